@@ -1,0 +1,222 @@
+#pragma once
+// The database layer: SQLite files with the behaviour the system expects of its engine.
+//
+// Conventions kept by every table created here:
+// - text columns are declared TEXT(n) or LONGTEXT with the collation JET (case-insensitive,
+//   blind to trailing blanks), so keys, indexes, '=' and ORDER BY agree;
+// - amounts are INTEGER ten-thousandths, declared CURRENCY; dates are ISO text, declared
+//   DATETIME; booleans are 1/0, declared BOOLEAN;
+// - a counter is the table's INTEGER PRIMARY KEY AUTOINCREMENT (further counters of one table,
+//   declared COUNTER, are numbered by a trigger);
+// - an index named N of table T is stored as "T:N" ("T:N:primary" for the primary index).
+// Sums of CURRENCY columns come back as integers of ten-thousandths: read them with
+// Statement::columnCurrency or Currency::fromRaw.
+#include <cstdint>
+#include <filesystem>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "error.h"
+#include "value.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace vorlan::db {
+
+// Field types, numbered as the original engine's.
+enum class FieldType {
+    Boolean = 1, Byte = 2, Integer = 3, Long = 4, Currency = 5, Single = 6, Double = 7, Date = 8,
+    Text = 10, Memo = 12, Numeric = 19
+};
+bool isNumericGroup(FieldType t);   // Byte, Long, Currency, Double, Numeric
+
+struct FieldDef {
+    std::string name;
+    FieldType type = FieldType::Text;
+    int size = 0;                          // characters for text; the engine's sizes otherwise
+    bool counter = false;
+    bool required = false;
+    bool allowZeroLength = true;
+    std::optional<std::string> defaultValue;   // an SQL literal: 0, '', '1980-01-01'
+};
+
+struct IndexField {
+    std::string name;
+    bool descending = false;
+};
+
+struct IndexDef {
+    std::string name;
+    std::vector<IndexField> fields;
+    bool unique = false;
+    bool primary = false;
+};
+
+struct TableDef {
+    std::string name;
+    std::vector<FieldDef> fields;
+    std::vector<IndexDef> indexes;
+    const FieldDef* field(std::string_view name) const;   // case-insensitive
+};
+
+// Quotes an identifier for SQL text. Names that come from data must pass isValidName first.
+std::string quoteName(std::string_view name);
+// A table, field or index name as the system makes them: letters, digits, '_', '$', blank,
+// and Latin letters with accents; no quote, bracket, dot or control character; 1 to 64 long.
+bool isValidName(std::string_view name);
+
+class Database;
+
+class Statement {
+public:
+    Statement() = default;
+    Statement(Database& db, std::string_view sql);
+    Statement(Statement&&) noexcept;
+    Statement& operator=(Statement&&) noexcept;
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    ~Statement();
+
+    Statement& bind(int index1, const Value& v);          // 1-based
+    Statement& bindAll(std::initializer_list<Value> values);
+    Statement& bindAll(const std::vector<Value>& values);
+    // Advances to the next row; false at the end. Throws DbError.
+    bool step();
+    // Runs a statement that returns no rows; returns the number of changed rows.
+    std::int64_t run();
+    void reset();      // ready to run again; bindings are kept
+
+    int columnCount() const;
+    std::string columnName(int i) const;
+    int columnIndex(std::string_view name) const;        // case-insensitive; -1 when absent
+    Value column(int i) const;                          // typed by the declared type
+    Value column(std::string_view name) const;          // throws DbError(ItemNotFound) when absent
+    Value operator[](std::string_view name) const { return column(name); }
+    bool isNull(int i) const;
+    std::int64_t columnInt(int i) const;
+    double columnDouble(int i) const;
+    std::string columnText(int i) const;
+    Currency columnCurrency(int i) const;               // the integer read as ten-thousandths
+    const std::string& sql() const { return sql_; }
+
+private:
+    friend class Database;
+    void fail(int rc) const;
+    Database* db_ = nullptr;
+    sqlite3_stmt* stmt_ = nullptr;
+    std::string sql_;
+};
+
+class Transaction;
+
+class Database {
+public:
+    struct Options {
+        std::string password;       // checked against the file's stored verifier
+        bool readOnly = false;
+        bool exclusive = false;     // fails with the exclusive condition when others use the file
+        int busyTimeoutMs = 1500;   // then the lock conflict goes to the caller
+        int cacheMB = 64;
+    };
+
+    Database() = default;
+    Database(Database&&) noexcept;
+    Database& operator=(Database&&) noexcept;
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+    ~Database();
+
+    // Opens an existing file. Throws DbError: FileNotFound, Unrecognized (not a database),
+    // Damaged, InvalidPassword, Exclusive, Locked.
+    static Database open(const std::filesystem::path& file, const Options& options);
+    static Database open(const std::filesystem::path& file, std::string_view password = {});
+    // Creates a new file (ExistingDatabase when it exists), with a password when one is given.
+    static Database create(const std::filesystem::path& file, std::string_view password = {});
+    // A database in memory, for work that needs no file.
+    static Database memory();
+
+    bool isOpen() const { return db_ != nullptr; }
+    void close();
+    const std::filesystem::path& path() const { return path_; }   // the full file name
+    sqlite3* handle() const { return db_; }
+
+    Statement prepare(std::string_view sql) { return Statement(*this, sql); }
+    // A prepared statement kept for reuse across calls (reset, bindings cleared).
+    Statement& cached(std::string_view sql);
+    std::int64_t execute(std::string_view sql, std::initializer_list<Value> params = {});
+    std::int64_t execute(std::string_view sql, const std::vector<Value>& params);
+    // Runs several statements without parameters (schema scripts).
+    void executeScript(std::string_view sql);
+    // The first field of the first row; nullopt when there is no row.
+    std::optional<Value> scalar(std::string_view sql, std::initializer_list<Value> params = {});
+    std::int64_t lastInsertId() const;
+
+    // Transactions nest: the outermost begins a write transaction, inner ones are savepoints.
+    Transaction transaction();
+    bool inTransaction() const { return depth_ > 0; }
+
+    // Attaches another file under an alias ([path].table of the original's SQL).
+    void attach(const std::filesystem::path& file, std::string_view alias, std::string_view password = {});
+    void detach(std::string_view alias);
+
+    // Table definitions. schema is "main" or an attached alias.
+    std::vector<std::string> tableNames(std::string_view schema = "main");
+    bool hasTable(std::string_view name, std::string_view schema = "main");   // case-insensitive
+    TableDef tableDef(std::string_view name, std::string_view schema = "main");  // TableNotFound
+    void createTable(const TableDef& def, std::string_view schema = "main");     // TableExists
+    void dropTable(std::string_view name, std::string_view schema = "main");
+    void renameTable(std::string_view from, std::string_view to, std::string_view schema = "main");
+    void createIndex(std::string_view table, const IndexDef& index, std::string_view schema = "main");
+
+    // Maintenance.
+    std::string integrityCheck();                       // "ok" when sound
+    void compactInto(const std::filesystem::path& target);   // VACUUM INTO a new file
+    void setPassword(std::string_view password);        // empty removes it
+    void setCacheSizeMB(int megabytes);
+    std::int64_t memoryUsed() const;                    // bytes of this connection's caches
+
+    // Recovers what can be read of a damaged file into a new file at target. Returns the
+    // number of rows that could not be read.
+    static std::int64_t salvage(const std::filesystem::path& damaged, const std::filesystem::path& target);
+
+    [[noreturn]] void fail(int rc, std::string_view context = {}) const;
+
+private:
+    friend class Transaction;
+    friend class Statement;
+    void configure(const Options& options);
+    void checkPassword(std::string_view schema, std::string_view password);
+    sqlite3* db_ = nullptr;
+    std::filesystem::path path_;
+    int depth_ = 0;
+    int savepointSeq_ = 0;
+    std::unordered_map<std::string, std::unique_ptr<Statement>> cache_;
+};
+
+// RAII transaction: rolls back unless committed.
+class Transaction {
+public:
+    explicit Transaction(Database& db);
+    Transaction(Transaction&&) noexcept;
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    Transaction& operator=(Transaction&&) = delete;
+    ~Transaction();
+    void commit();
+    void rollback();
+private:
+    Database* db_;
+    std::string savepoint_;   // empty for the outermost
+    bool done_ = false;
+};
+
+// Registers the collation and the expression functions on a connection (done by open).
+void registerFunctions(sqlite3* db);
+
+} // namespace vorlan::db

@@ -1,0 +1,81 @@
+#pragma once
+// Every modal message box and modal choice of the program goes through one service, so that
+// tests replace it with a script that records each box and answers it.
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vorlan::ui {
+
+enum class Icon { None, Information, Question, Warning, Critical };
+enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore };
+enum class Answer { Ok, Cancel, Yes, No, Retry, Abort, Ignore };
+
+struct MessageBox {
+    std::string text;
+    std::string title;
+    Icon icon = Icon::None;
+    Buttons buttons = Buttons::Ok;
+    Answer defaultButton = Answer::Ok;
+};
+
+struct FileChoice {
+    std::string title;
+    std::filesystem::path startFolder;
+    std::string filter;          // "Bases de datos (*.db);;Todos (*)"
+    bool save = false;
+    bool folder = false;         // choose a folder instead of a file
+};
+
+class MessageService {
+public:
+    virtual ~MessageService() = default;
+    virtual Answer show(const MessageBox& box) = 0;
+    // nullopt when the user cancelled.
+    virtual std::optional<std::filesystem::path> choose(const FileChoice& choice) = 0;
+};
+
+// The service in use: the Qt one unless a test installed another.
+MessageService& messages();
+// Installs a service (nullptr restores the Qt one). The caller keeps ownership.
+void setMessageService(MessageService* service);
+
+// The program's application title, used where a box takes "the program's default title".
+const std::string& applicationTitle();
+
+// Shows one box through the service.
+Answer showMessage(const std::string& text, const std::string& title, Icon icon, Buttons buttons = Buttons::Ok,
+                   Answer defaultButton = Answer::Ok);
+
+// A script for tests: records every box; answers each with the next queued answer, or with
+// the box's default button when the queue is empty. Installs itself while it lives.
+class ScriptedMessages : public MessageService {
+public:
+    ScriptedMessages();
+    ~ScriptedMessages() override;
+    ScriptedMessages(const ScriptedMessages&) = delete;
+    ScriptedMessages& operator=(const ScriptedMessages&) = delete;
+
+    Answer show(const MessageBox& box) override;
+    std::optional<std::filesystem::path> choose(const FileChoice& choice) override;
+
+    void answer(Answer a) { answers_.push_back(a); }
+    void choice(std::optional<std::filesystem::path> p) { choices_.push_back(std::move(p)); }
+    // Called for every box before it is answered (to act while a box "is open").
+    std::function<void(const MessageBox&)> onShow;
+
+    const std::vector<MessageBox>& boxes() const { return boxes_; }
+    std::vector<std::string> texts() const;
+    void clear() { boxes_.clear(); }
+
+private:
+    MessageService* previous_;
+    std::deque<Answer> answers_;
+    std::deque<std::optional<std::filesystem::path>> choices_;
+    std::vector<MessageBox> boxes_;
+};
+
+} // namespace vorlan::ui

@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "db/database.h"
+#include "testutil.h"
+
+using namespace vorlan::db;
+using vorlan::test::TempDir;
+
+namespace {
+
+TableDef sampleTable(const std::string& name) {
+    TableDef t{name, {}, {}};
+    FieldDef id{"IdReg", FieldType::Long, 4, true};
+    FieldDef cuenta{"Cuenta", FieldType::Text, 7};
+    cuenta.defaultValue = "''";
+    FieldDef nombre{"Nombre", FieldType::Text, 60};
+    nombre.required = true;
+    FieldDef monto{"Monto", FieldType::Currency, 8};
+    monto.defaultValue = "0";
+    FieldDef fecha{"Fecha", FieldType::Date, 8};
+    fecha.defaultValue = "'1980-01-01'";
+    t.fields = {id, cuenta, nombre, monto, fecha};
+    t.indexes = {IndexDef{"Cuenta", {{"Cuenta", false}}, false, false},
+                 IndexDef{"Fecha", {{"Fecha", true}, {"Cuenta", false}}, false, false},
+                 IndexDef{"IdReg", {{"IdReg", false}}, true, true}};
+    return t;
+}
+
+} // namespace
+
+TEST(Database, TableDefinitionRoundTrip) {
+    TempDir dir;
+    auto db = Database::create(dir / "a.db");
+    db.createTable(sampleTable("Pl2024"));
+    TableDef back = db.tableDef("PL2024");
+    EXPECT_EQ(back.name, "Pl2024");
+    ASSERT_EQ(back.fields.size(), 5u);
+    EXPECT_TRUE(back.fields[0].counter);
+    EXPECT_EQ(back.fields[1].type, FieldType::Text);
+    EXPECT_EQ(back.fields[1].size, 7);
+    EXPECT_TRUE(back.fields[2].required);
+    EXPECT_EQ(back.fields[3].type, FieldType::Currency);
+    EXPECT_EQ(back.fields[4].type, FieldType::Date);
+    EXPECT_EQ(back.fields[4].defaultValue.value_or(""), "'1980-01-01'");
+    ASSERT_EQ(back.indexes.size(), 3u);
+    EXPECT_EQ(back.indexes[0].name, "Cuenta");
+    EXPECT_EQ(back.indexes[1].name, "Fecha");
+    EXPECT_TRUE(back.indexes[1].fields[0].descending);
+    EXPECT_EQ(back.indexes[1].fields[1].name, "Cuenta");
+    EXPECT_TRUE(back.indexes[2].primary);
+
+    // Rename keeps the definition and the index names follow the table.
+    db.renameTable("Pl2024", "Pl2025");
+    EXPECT_FALSE(db.hasTable("Pl2024"));
+    EXPECT_EQ(db.tableDef("Pl2025").indexes.size(), 3u);
+    EXPECT_THROW(db.createTable(sampleTable("pl2025")), DbError);
+    db.dropTable("PL2025");
+    EXPECT_TRUE(db.tableNames().empty());
+}
+
+TEST(Database, CountersNumberRowsEvenWhenTwoInOneTable) {
+    auto db = Database::memory();
+    TableDef t{"T", {FieldDef{"IdVou", FieldType::Long, 4, true}, FieldDef{"Registro", FieldType::Long, 4, true},
+                     FieldDef{"X", FieldType::Text, 5}}, {}};
+    db.createTable(t);
+    db.execute("INSERT INTO T (X) VALUES ('a'), ('b')");
+    auto st = db.prepare("SELECT IdVou, Registro FROM T ORDER BY IdVou");
+    ASSERT_TRUE(st.step());
+    EXPECT_EQ(st.columnInt(0), 1);
+    EXPECT_EQ(st.columnInt(1), 1);
+    ASSERT_TRUE(st.step());
+    EXPECT_EQ(st.columnInt(1), 2);
+}
+
+TEST(Database, TransactionFailingHalfWayLeavesNothing) {
+    TempDir dir;
+    auto db = Database::create(dir / "t.db");
+    db.createTable(sampleTable("T"));
+    db.execute("INSERT INTO T (Cuenta, Nombre) VALUES ('10', 'Caja')");
+    try {
+        auto tx = db.transaction();
+        db.execute("INSERT INTO T (Cuenta, Nombre) VALUES ('12', 'Clientes')");
+        {
+            auto inner = db.transaction();
+            db.execute("UPDATE T SET Nombre = 'X'");
+            inner.commit();
+        }
+        db.execute("INSERT INTO T (Cuenta) VALUES ('14')");   // Nombre is required
+        tx.commit();
+        FAIL() << "the insert without a required field must fail";
+    } catch (const DbError&) {
+    }
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM T")->toInt(), 1);
+    EXPECT_EQ(db.scalar("SELECT Nombre FROM T")->toText(), "Caja");
+    EXPECT_FALSE(db.inTransaction());
+}
+
+TEST(Database, TwoConnectionsGiveTheLockConflict) {
+    TempDir dir;
+    { auto db = Database::create(dir / "l.db"); db.execute("CREATE TABLE T (x)"); }
+    Database::Options o;
+    o.busyTimeoutMs = 50;
+    auto a = Database::open(dir / "l.db", o);
+    auto b = Database::open(dir / "l.db", o);
+    auto tx = a.transaction();
+    a.execute("INSERT INTO T VALUES (1)");
+    try {
+        b.execute("INSERT INTO T VALUES (2)");
+        FAIL() << "expected a lock conflict";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(jet::isLockConflict(e.code())) << e.code();
+    }
+    tx.commit();
+    b.execute("INSERT INTO T VALUES (2)");
+    EXPECT_EQ(a.scalar("SELECT count(*) FROM T")->toInt(), 2);
+}
+
+TEST(Database, OpeningConditions) {
+    TempDir dir;
+    try { Database::open(dir / "missing.db"); FAIL(); } catch (const DbError& e) { EXPECT_EQ(e.code(), jet::FileNotFound); }
+    { std::ofstream f(dir / "junk.db", std::ios::binary); f << std::string(8192, 'x'); }
+    try { Database::open(dir / "junk.db"); FAIL(); } catch (const DbError& e) { EXPECT_EQ(e.code(), jet::Unrecognized); }
+
+    { auto db = Database::create(dir / "p.db", "qzk"); db.execute("CREATE TABLE T (x)"); }
+    EXPECT_NO_THROW(Database::open(dir / "p.db", "qzk"));
+    for (const char* wrong : {"", "QZK", "qzk "}) {
+        try { Database::open(dir / "p.db", wrong); FAIL() << wrong; } catch (const DbError& e) { EXPECT_EQ(e.code(), jet::InvalidPassword); }
+    }
+    // The verifier is not a table of the data.
+    EXPECT_EQ(Database::open(dir / "p.db", "qzk").tableNames(), std::vector<std::string>{"T"});
+    // A file without a password opens with any.
+    { auto db = Database::create(dir / "n.db"); }
+    EXPECT_NO_THROW(Database::open(dir / "n.db", "qzk"));
+}
+
+TEST(Database, AttachCopiesBetweenFilesWithExplicitColumns) {
+    TempDir dir;
+    {
+        auto src = Database::create(dir / "src.db", "clave");
+        src.createTable(sampleTable("Pl2024"));
+        src.execute("INSERT INTO Pl2024 (Cuenta, Nombre, Monto) VALUES ('10', 'Caja', ?1), ('12', 'Clientes', ?2)",
+                    {Value(Currency::fromRaw(15000)), Value(Currency::fromRaw(-5))});
+    }
+    auto dst = Database::create(dir / "dst.db");
+    TableDef t = sampleTable("Pl2024");
+    std::swap(t.fields[1], t.fields[2]);   // another column order: names, not positions, decide
+    dst.createTable(t);
+    EXPECT_THROW(dst.attach(dir / "src.db", "src", "mala"), DbError);
+    dst.attach(dir / "src.db", "src", "clave");
+    EXPECT_TRUE(dst.hasTable("pl2024", "src"));
+    dst.execute("INSERT INTO Pl2024 (Cuenta, Nombre, Monto) SELECT Cuenta, Nombre, Monto FROM src.Pl2024 ORDER BY Cuenta");
+    dst.detach("src");
+    auto st = dst.prepare("SELECT Cuenta, Nombre, Monto FROM Pl2024 ORDER BY IdReg");
+    ASSERT_TRUE(st.step());
+    EXPECT_EQ(st["Cuenta"].toText(), "10");
+    EXPECT_EQ(st["Monto"].toCurrency().raw(), 15000);
+    ASSERT_TRUE(st.step());
+    EXPECT_EQ(st.column("Monto").toCurrency().raw(), -5);
+    EXPECT_EQ(st.column(2).kind(), Value::Kind::Currency);
+    EXPECT_EQ(dst.scalar("SELECT SUM(Monto) FROM Pl2024")->toInt(), 14995);   // exact integer sum
+}
+
+TEST(Database, TextComparesWithoutCaseOrTrailingBlanks) {
+    auto db = Database::memory();
+    db.createTable(sampleTable("T"));
+    db.execute("INSERT INTO T (Cuenta, Nombre) VALUES ('10', 'ñandú'), ('104', 'CAJA'), ('12', 'caja chica'), ('101', 'Ñandú')");
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM T WHERE Nombre = 'caja'")->toInt(), 1);
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM T WHERE Cuenta = '10     '")->toInt(), 1);
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM T WHERE Nombre = 'ÑANDÚ'")->toInt(), 2);
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM T WHERE Nombre = 'NANDU'")->toInt(), 0);   // accents kept apart
+    std::vector<std::string> order;
+    auto st = db.prepare("SELECT Nombre FROM T ORDER BY Nombre, Cuenta");
+    while (st.step()) order.push_back(st.columnText(0));
+    EXPECT_EQ(order, (std::vector<std::string>{"CAJA", "caja chica", "ñandú", "Ñandú"}));
+}
+
+TEST(Database, SalvageRecoversTheReadableRows) {
+    TempDir dir;
+    {
+        auto db = Database::create(dir / "s.db");
+        db.createTable(sampleTable("T"));
+        auto tx = db.transaction();
+        for (int i = 0; i < 200; ++i) db.execute("INSERT INTO T (Cuenta, Nombre) VALUES (?1, 'x')", {Value(std::to_string(i))});
+        tx.commit();
+    }
+    EXPECT_EQ(Database::salvage(dir / "s.db", dir / "r.db"), 0);
+    auto r = Database::open(dir / "r.db");
+    EXPECT_EQ(r.scalar("SELECT count(*) FROM T")->toInt(), 200);
+    EXPECT_EQ(r.tableDef("T").indexes.size(), 3u);
+    EXPECT_EQ(r.integrityCheck(), "ok");
+}
