@@ -1,0 +1,86 @@
+#pragma once
+// ParametrosdeSesion: the session values that a caller sets on a command plug-in before it
+// runs the plug-in's action. The main program owns every database and connection named here;
+// a plug-in only uses them and closes only what it opened itself.
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+class QWidget;
+
+namespace vorlan::db {
+class Database;
+}
+
+namespace vorlan::common {
+
+class ConexionADO;
+
+// A password held for opening files. It has no stream output and no implicit conversion to
+// text, so it is not printed or logged by accident; revelar() hands it to the call that opens
+// a file. Comparisons are deliberately not offered.
+class ClaveOculta {
+public:
+    ClaveOculta() = default;
+    explicit ClaveOculta(std::string clave) : clave_(std::move(clave)) {}
+    ClaveOculta& operator=(std::string_view clave) { clave_ = std::string(clave); return *this; }
+    const std::string& revelar() const { return clave_; }
+    bool empty() const { return clave_.empty(); }
+
+private:
+    std::string clave_;
+};
+
+// The selector of the plug-ins that serve several reports or registers.
+struct SelectorPlugin {
+    int tiReporte = 0;
+    std::string tcTipo;
+    std::string tsCodigo;
+    std::string tsTipo;
+};
+
+struct ParametrosdeSesion {
+    vorlan::db::Database* tdb = nullptr;           // the system database
+    vorlan::db::Database* tdbEmpresa = nullptr;    // the company-year database
+    vorlan::db::Database* tdbWorkArea = nullptr;   // the work database (plug-ins name it tdbWorkArea
+    vorlan::db::Database* tdbWork = nullptr;       //   or tdbWork: both point to it)
+    ConexionADO* tadoCn1 = nullptr;                // connection on the company-year database
+    ConexionADO* tadoCnWrk = nullptr;              // connection on the work database
+
+    std::filesystem::path tcPath;                  // the company data folder (also LocalizacionData)
+    std::filesystem::path LocalizacionData;
+    std::filesystem::path LocalizacionExe;         // the program folder
+
+    std::string tpsUserName;                       // the user code
+    ClaveOculta tpsUserPasswordDBase;              // the database password; never shown or logged
+
+    std::string tcCia;       // company name
+    std::string tcRUC;       // company RUC
+    std::string tcEmpPro;    // company code
+    std::string tcMesPro;    // processing period "01".."14"
+    std::string tcAnoPro;    // processing year "YYYY"
+    std::string tcFechSys;   // session date "DD-MM-YYYY"
+    int tiLongCta = 0;       // account length, the sum of the level digits
+    std::string tcNiveles;   // account level string, e.g. "21112"
+
+    QWidget* NewHDC = nullptr;   // the owner of the plug-in's modal window
+
+    // Selector members.
+    int tiReporte = 0;
+    std::string tcTipo;
+    std::string tsCodigo;
+    std::string tsTipo;
+
+    // Sets the work database under both of its names.
+    void setWorkDatabase(vorlan::db::Database* db) { tdbWorkArea = db; tdbWork = db; }
+    // Sets the company data folder under both of its names.
+    void setDataFolder(const std::filesystem::path& folder) { tcPath = folder; LocalizacionData = folder; }
+    void setSelector(const SelectorPlugin& s) {
+        tiReporte = s.tiReporte;
+        tcTipo = s.tcTipo;
+        tsCodigo = s.tsCodigo;
+        tsTipo = s.tsTipo;
+    }
+};
+
+} // namespace vorlan::common
