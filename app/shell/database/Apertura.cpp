@@ -1,0 +1,165 @@
+#include "database/Apertura.h"
+
+#include <stdexcept>
+
+#include "common/clsCadenas.h"
+#include "database/Copia.h"
+#include "database/Interno.h"
+#include "database/TablasEmpresa.h"
+#include "db/text.h"
+#include "plugins/ZQ0ARCDB/Archivodb.h"
+
+namespace vorlan::shell {
+
+namespace fs = std::filesystem;
+using namespace interno;
+
+namespace {
+
+std::string textoCampo(const db::Statement& fila, std::string_view campo) {
+    return common::clsCadenas::LeerCampo(fila, campo).toText();
+}
+
+// Releasing the splash closes it.
+void cerrarPantallaInicio(Sesion& s) { s.PantallaInicio.reset(); }
+
+} // namespace
+
+void CargarEmpresa(Sesion& s, db::Database& sistema) {
+    {
+        CursorOcupado cursor(s);
+        estado(s, 1, 2);
+        menus(s, false);
+        if (!db::isValidName(s.TablaEmpresas)) throw std::invalid_argument("Nombre de tabla no válido");
+        auto fila = sistema.prepare("SELECT * FROM " + db::quoteName(s.TablaEmpresas) + " WHERE Codigo = ?1");
+        fila.bind(1, s.CodigoEmpresa);
+        if (!fila.step()) throw std::runtime_error("No existe la empresa " + s.CodigoEmpresa);
+        if (fila.column("Niveles").isNull())
+            throw std::runtime_error("La empresa " + s.CodigoEmpresa + " no tiene niveles de cuenta");
+        s.CodigoEmpresa = fila.column("Codigo").toText();
+        s.NombreEmpresa = db::text::trim(textoCampo(fila, "Nombre"));
+        s.RucEmpresa = "RUC:" + textoCampo(fila, "RUC");
+        s.CarpetaDatos = db::text::trim(textoCampo(fila, "Path"));
+        s.TipoPlan = static_cast<std::int16_t>(common::clsCadenas::LeerCampo(fila, "Tipo_Plan").toInt());
+        s.NivelesCuenta.Niveles = db::text::trim(textoCampo(fila, "Niveles"));
+        s.NivelesCuenta.INiveles = db::text::trim(textoCampo(fila, "INiveles"));
+        s.NivelesCuenta.ENiveles = db::text::trim(textoCampo(fila, "ENiveles"));
+        s.NivelesCuenta.LongitudCuenta = static_cast<std::int16_t>(common::clsCadenas::LongitudNiveles(s.NivelesCuenta.Niveles));
+        s.NivelesCuenta.LongitudIngresos = static_cast<std::int16_t>(common::clsCadenas::LongitudNiveles(s.NivelesCuenta.INiveles));
+        s.NivelesCuenta.LongitudEgresos = static_cast<std::int16_t>(common::clsCadenas::LongitudNiveles(s.NivelesCuenta.ENiveles));
+    }
+    estado(s, 2, 2);
+    estado(s, 3, 1);
+    estado(s, 4, 1);
+}
+
+bool AbrirBaseEmpresa(Sesion& s, const fs::path& carpetaPedida, const std::string& codigo, const std::string& ano2) {
+    // A company without a data folder keeps its databases in the shared data folder, never in
+    // whatever the current folder happens to be.
+    fs::path carpeta = carpetaPedida;
+    if (carpeta.empty()) {
+        carpeta = s.UnidadDatos;
+        if (s.CarpetaDatos.empty()) s.CarpetaDatos = carpeta;
+    }
+    std::error_code ec;
+    if (!carpeta.empty() && !fs::exists(carpeta, ec)) fs::create_directories(carpeta, ec);
+
+    if (db::text::trim(codigo).empty() || db::text::trim(ano2).empty()) {
+        msgError("No Empresa:" + s.CodigoEmpresa + "\n No Año :" + s.AnoProceso);
+        if (s.enlaces.TerminarSesion) s.enlaces.TerminarSesion();
+        return false;
+    }
+
+    fs::path archivo;
+    try {
+        archivo = carpeta / nombreBaseEmpresa(codigo, ano2);
+    } catch (const std::invalid_argument& e) {
+        msgError(e.what());
+        if (s.enlaces.TerminarSesion) s.enlaces.TerminarSesion();
+        return false;
+    }
+    if (!fs::exists(archivo, ec)) {
+        // A compacted copy left without its original by an interrupted compaction is the
+        // company's data: it takes the file's place instead of a new empty database.
+        const fs::path copia = carpeta / (archivo.stem().string() + "N.db");
+        if (fs::exists(copia, ec)) {
+            fs::rename(copia, archivo, ec);
+        } else {
+            try {
+                db::Database::create(archivo).close();
+            } catch (const std::exception&) {
+                // the open below decides
+            }
+        }
+    }
+
+    // RepairAndOpen sets BaseEmpresa only once the file is open: until then the previous
+    // company database stays in place for the windows that use it.
+    if (!s.GestorBases->RepairAndOpen(archivo, s.BaseEmpresa, s.ClaveBase)) {
+        cerrarPantallaInicio(s);
+        if (s.enlaces.TerminarSesion) s.enlaces.TerminarSesion();
+        return false;
+    }
+
+    const int largo = s.NivelesCuenta.LongitudCuenta;
+    auto& gestor = *s.GestorBases;
+    try {
+        gestor.CopyStructCTB(s.BaseSistemaLocal, s.BaseEmpresa, "xCtbEmp", "xCtbEmp", true, largo);
+        copiarFilas(s.BaseSistema, "xCtbEmp", s.BaseEmpresa, "xCtbEmp", "Codigo = ?1", {db::Value(codigo)}, true);
+    } catch (const std::exception& e) {
+        msgError(e.what());
+    }
+    for (const char* tabla : {"xCtbPas", "xCtbPa1"}) {
+        try {
+            gestor.CopyStructCTB(s.BaseSistemaLocal, s.BaseEmpresa, tabla, tabla, true, largo);
+            copiarFilas(s.BaseSistema, tabla, s.BaseEmpresa, tabla, {}, {}, true);
+        } catch (const std::exception& e) {
+            msgError(e.what());
+        }
+    }
+    return true;
+}
+
+bool AbrirBaseSistema(Sesion& s, const fs::path& raiz) {
+    const fs::path carpeta = carpetaBaseSistema(raiz);
+    const fs::path archivo = carpeta / "VORLAN20.db";
+    std::error_code ec;
+    fs::create_directories(carpeta, ec);
+    if (!fs::exists(archivo, ec)) {
+        try {
+            db::Database::create(archivo, s.ClaveBaseNueva).close();
+        } catch (const std::exception&) {
+            // the open below decides
+        }
+    }
+
+    // A handle of its own: the company database of the session stays open meanwhile.
+    db::Database sistema;
+    if (!s.GestorBases->RepairAndOpen(archivo, sistema, s.ClaveBaseNueva)) {
+        cerrarPantallaInicio(s);
+        msgError("No se logra conectar la Base de Datos VORLAN20.db\n"
+                 "Use Microsoft Access 97 para reparar la base de Datos; luego, reintente ingresar.\n"
+                 "Se recomienda hacer una Copia de la Base de Datos por el explorador Windows antes de usar Access.");
+        return false;
+    }
+
+    auto& gestor = *s.GestorBases;
+    try {
+        auto tr = sistema.transaction();
+        for (const char* tabla : {"xCtbEmp", "SysUsers", "xCtbPas", "xCtbPa1"}) {
+            if (gestor.CopyStructCTB(s.BaseSistemaLocal, sistema, tabla, tabla, true, 0) != -1)
+                throw std::runtime_error(std::string("No se pudo crear la tabla ") + tabla);
+            copiarFilas(s.BaseSistemaLocal, tabla, sistema, tabla, {}, {}, true);
+        }
+        if (gestor.CopyStructCTB(s.BaseSistemaLocal, sistema, "xCtbTrap", "xCtbTrap", true, 0) != -1)
+            throw std::runtime_error("No se pudo crear la tabla xCtbTrap");
+        tr.commit();
+    } catch (const std::exception& e) {
+        msgError(e.what());
+        return false;
+    }
+    sistema.close();
+    return true;
+}
+
+} // namespace vorlan::shell

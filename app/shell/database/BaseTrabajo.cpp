@@ -1,0 +1,114 @@
+#include "database/BaseTrabajo.h"
+
+#include <QLocale>
+#include <QString>
+
+#include "common/clsConexionADO.h"
+#include "database/Interno.h"
+#include "database/TablasEmpresa.h"
+
+namespace vorlan::shell {
+
+namespace fs = std::filesystem;
+using namespace interno;
+
+bool AbrirBaseTemporal(Sesion& s) {
+    s.NombreBaseTrabajo = nombreBaseTrabajo(s.CodigoEmpresa, anoDosDigitos(s.AnoProceso));
+    const fs::path carpeta = carpetaTemporal(s.UnidadPrograma);
+    const fs::path ruta = carpeta / s.NombreBaseTrabajo;
+    bool creada = false;
+    if (!fs::exists(ruta)) {
+        fs::create_directories(carpeta);
+        db::Database::create(ruta).close();
+        creada = true;
+    }
+    // The new file is open before it replaces the previous work database.
+    s.BaseTrabajo = db::Database::open(ruta);
+    auto& ayudante = *s.AyudantesADO[kConexionTrabajo];
+    ayudante.CerrarConexion();
+    ayudante.AbrirConexion(s.UsuarioActual, s.ClaveBase, ruta);
+    return creada;
+}
+
+void BorrarBaseTemporal(Sesion& s) {
+    try {
+        const fs::path ruta = rutaBaseTrabajo(s);
+        std::error_code ec;
+        if (fs::exists(ruta, ec) && !s.BaseTrabajo.isOpen()) fs::remove(ruta, ec);
+    } catch (...) {
+        // A file that cannot be deleted is simply reopened.
+    }
+}
+
+bool VerificarTamanoBase(Sesion& s) {
+    BorrarBaseTemporal(s);
+    s.AyudantesADO[kConexionEmpresa]->CerrarConexion();
+
+    const fs::path ruta = rutaBaseEmpresa(s);
+    const std::uintmax_t tamano = fs::file_size(ruta);
+    if (tamano > kTamanoMaximoBase) {
+        QLocale local = QLocale::system();
+        local.setNumberOptions(QLocale::OmitGroupSeparator);
+        const QString mb = local.toString(static_cast<double>(kTamanoMaximoBase) / 1024000.0, 'f', 5);
+        msgWarning("El tamaño de la Base de datos supera los " + mb.toStdString() +
+                   " MB. Se recomienda hacer un Backup para reorganizar los datos.\n"
+                   "En caso de volverle a salir este mensaje continuamente, le sugerimos contactar con ZELQUOR SAC.");
+    }
+
+    if (s.enlaces.RegistrarODBC) {
+        const std::string fuente = "M" + s.CodigoEmpresa + anoDosDigitos(s.AnoProceso) + ".db";
+        if (!s.enlaces.RegistrarODBC(s.NombreEmpresa, fuente, ruta))
+            msgError("Problemas al registrar la Base de Datos " + fuente + ". \n"
+                     "Intentelo desde Fuentes de Datos ODBC, en Panel de Control.");
+    }
+
+    const bool abierta = s.AyudantesADO[kConexionEmpresa]->AbrirConexion(s.UsuarioActual, s.ClaveBase, ruta);
+    AbrirBaseTemporal(s);
+    return abierta;
+}
+
+fs::path rutaCopiaCompactada(const fs::path& carpeta, const std::string& nombreBase) {
+    return carpeta / (nombreBase + "N.db");
+}
+
+bool CompactarBase(Sesion& s, const fs::path& carpeta, const std::string& nombreBase) {
+    CursorOcupado cursor(s);
+    const fs::path archivo = carpeta / (nombreBase + ".db");
+    const fs::path copia = rutaCopiaCompactada(carpeta, nombreBase);
+    std::error_code ec;
+    // A copy left by an interrupted compaction: when the file itself is missing, the copy is the
+    // company's data and takes its place; otherwise it is stale.
+    if (fs::exists(copia, ec)) {
+        if (!fs::exists(archivo, ec)) fs::rename(copia, archivo, ec);
+        else fs::remove(copia, ec);
+    }
+    try {
+        db::Database::Options o;
+        o.exclusive = true;   // fails when another station has the file in use
+        db::Database base = db::Database::open(archivo, o);
+        // VACUUM rebuilds the file and writes it back through the rollback journal: all or
+        // nothing, and the file keeps its identity for every other handle on it.
+        base.executeScript("VACUUM;");
+        base.close();
+        return true;
+    } catch (const db::DbError& e) {
+        switch (e.code()) {
+        case db::jet::FileSystemNotFound:
+        case db::jet::PathAccess:
+        case db::jet::FileNotFound:
+        case db::jet::Damaged:
+        case db::jet::Unrecognized:
+        case db::jet::Exclusive:
+        case db::jet::Locked:
+        case db::jet::WriteConflict:
+            break;   // the file stays as it was, without a message
+        default:
+            msgError(e.what());
+        }
+    } catch (const std::exception& e) {
+        msgError(e.what());
+    }
+    return false;
+}
+
+} // namespace vorlan::shell

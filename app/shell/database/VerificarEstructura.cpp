@@ -1,0 +1,329 @@
+#include "database/VerificarEstructura.h"
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "common/clsCadenas.h"
+#include "database/ClavePortal.h"
+#include "database/Copia.h"
+#include "database/Interno.h"
+#include "database/TablasEmpresa.h"
+#include "db/text.h"
+#include "plugins/ZQ0ARCDB/Archivodb.h"
+
+namespace vorlan::shell {
+
+using namespace interno;
+
+namespace {
+
+bool empiezaCon(const std::string& texto, std::string_view prefijo) {
+    return texto.compare(0, prefijo.size(), prefijo) == 0;
+}
+
+class Verificacion {
+public:
+    Verificacion(Sesion& s, db::Database& modelos, db::Database& empresa)
+        : s_(s), m_(modelos), e_(empresa), g_(*s.GestorBases) {}
+
+    void ejecutar();
+
+private:
+    const std::string& t(int indice) const { return s_.ArchivosEmpresa[static_cast<std::size_t>(indice)]; }
+
+    // A step that failed after its failure was shown: undone, and the run goes on.
+    struct PasoFallido {};
+
+    // One step: all or nothing on the company database.
+    void paso(const std::function<void()>& f) {
+        auto tr = e_.transaction();
+        try {
+            f();
+        } catch (const PasoFallido&) {
+            tr.rollback();
+            return;
+        } catch (const db::DbError& ex) {
+            // A table of the step whose creation failed (and was reported) is missing.
+            if (ex.code() != db::jet::TableNotFound) throw;
+            tr.rollback();
+            return;
+        }
+        tr.commit();
+    }
+    // Creates `tabla` from the model `modelo` unless it exists (the manager reports a failure).
+    bool crear(const std::string& modelo, const std::string& tabla) {
+        return g_.CopyStructCTB(m_, e_, modelo, tabla, true, largo_) == -1;
+    }
+    // Copies all rows of the template into the table when the table is empty. A failed copy
+    // (shown by the manager) fails the step.
+    void sembrar(const std::string& plantilla, const std::string& tabla) {
+        if (contar(tabla) != 0) return;
+        if (!g_.CopyFileEmpty(m_, e_, plantilla, tabla, false)) throw PasoFallido{};
+    }
+    // Creates the table, then seeds it from the same model, in one step.
+    void crearYSembrar(const std::string& modelo, const std::string& tabla) {
+        paso([&] {
+            if (crear(modelo, tabla)) sembrar(modelo, tabla);
+        });
+    }
+    // Copies the template rows meeting the condition (values bound); only into an empty table
+    // when `soloSiVacia`. A failure is shown and the run goes on.
+    void copiar(const std::string& plantilla, const std::string& tabla, const std::string& condicion,
+                const std::vector<db::Value>& valores, bool soloSiVacia) {
+        try {
+            copiarFilas(m_, plantilla, e_, tabla, condicion, valores, soloSiVacia);
+        } catch (const std::exception& ex) {
+            ui::showMessage(std::string(ex.what()) + "\n" + plantilla, "Error en CopyFileParcial", ui::Icon::Critical);
+            throw PasoFallido{};
+        }
+    }
+    std::int64_t contar(const std::string& tabla, const std::string& condicion = {},
+                        const std::vector<db::Value>& valores = {}) {
+        std::string sql = "SELECT COUNT(*) FROM " + db::quoteName(tabla);
+        if (!condicion.empty()) sql += " WHERE " + condicion;
+        auto st = e_.prepare(sql);
+        st.bindAll(valores);
+        return st.step() ? st.columnInt(0) : 0;
+    }
+
+    void leerEmpresa();
+    void sembrarVouchers();
+    void sembrarPlan();
+    void completarReportes();
+    void completarTitulos();
+    void leerBloqueo();
+
+    Sesion& s_;
+    db::Database& m_;
+    db::Database& e_;
+    plugins::Archivodb& g_;
+    int largo_ = 0;
+};
+
+void Verificacion::leerEmpresa() {
+    auto fila = e_.prepare("SELECT Niveles, INiveles, ENiveles FROM xCtbEmp ORDER BY rowid LIMIT 1");
+    if (!fila.step()) throw std::runtime_error("No se encuentra el registro de la empresa en xCtbEmp");
+    auto& n = s_.NivelesCuenta;
+    n.Niveles = db::text::trim(common::clsCadenas::LeerCampo(fila, 0).toText());
+    n.INiveles = db::text::trim(common::clsCadenas::LeerCampo(fila, 1).toText());
+    n.ENiveles = db::text::trim(common::clsCadenas::LeerCampo(fila, 2).toText());
+    fila = db::Statement();
+    try {
+        leerCredencialesPortal(s_, e_);
+    } catch (const std::runtime_error& ex) {
+        // The installation key cannot be read or the stored value does not decrypt: the company
+        // opens without portal credentials.
+        if (dynamic_cast<const db::DbError*>(&ex)) throw;
+        msgError(ex.what());
+    }
+    n.LongitudCuenta = static_cast<std::int16_t>(common::clsCadenas::LongitudNiveles(n.Niveles));
+    n.LongitudIngresos = static_cast<std::int16_t>(common::clsCadenas::LongitudNiveles(n.INiveles));
+    n.LongitudEgresos = static_cast<std::int16_t>(common::clsCadenas::LongitudNiveles(n.ENiveles));
+    largo_ = n.LongitudCuenta;
+}
+
+// Voucher types and their entry lines, for the level strings that the templates are made for.
+void Verificacion::sembrarVouchers() {
+    const std::string& niveles = s_.NivelesCuenta.Niveles;
+    if (!empiezaCon(niveles, "2111")) return;   // "21112" begins with "2111" as well
+    paso([&] {
+        if (contar(t(tabla::MVo)) != 0) return;
+        sembrar("MVouchersEmpresarial", t(tabla::MVo));
+        // Entry-line accounts padded with blanks to the account length.
+        e_.execute("UPDATE " + db::quoteName(t(tabla::MVo)) +
+                       " SET Cuenta = printf('%-!*s', ?1, trim(Cuenta)) WHERE Cuenta IS NOT NULL",
+                   {db::Value(largo_)});
+        sembrar("VouchersEmpresarial", t(tabla::Vo));
+    });
+}
+
+// The chart of accounts and its destination lines, chosen by the level string.
+void Verificacion::sembrarPlan() {
+    const std::string& niveles = s_.NivelesCuenta.Niveles;
+    paso([&] {
+        if (contar(t(tabla::Pl)) != 0) return;
+        int longitudMaxima = 2;   // "Longitud <= n"; 0 = every row
+        bool destinos = false;
+        int ultimoNivel = 0;      // length of the accounts that become the last level
+        if (empiezaCon(niveles, "21112")) {
+            longitudMaxima = 0;
+            destinos = true;
+        } else if (empiezaCon(niveles, "2111")) {
+            longitudMaxima = 5;
+            destinos = true;
+            if (niveles.size() == 4) ultimoNivel = 5;
+        } else if (empiezaCon(niveles, "211")) {
+            longitudMaxima = 4;
+            if (niveles.size() == 3) ultimoNivel = 4;
+        } else if (empiezaCon(niveles, "21")) {
+            longitudMaxima = 3;
+        }
+        if (longitudMaxima == 0) sembrar("PlanEmpresarial", t(tabla::Pl));
+        else copiar("PlanEmpresarial", t(tabla::Pl), "Longitud <= ?1", {db::Value(longitudMaxima)}, true);
+        if (destinos) sembrar("MPlanEmpresarial", t(tabla::MPl));
+        if (ultimoNivel != 0) {
+            // The template's accounts of that length are the plan's last level: they take
+            // movements, so they are analysis accounts. Does not stop the run.
+            try {
+                auto sp = e_.transaction();
+                e_.execute("UPDATE " + db::quoteName(t(tabla::Pl)) + " SET Analisis = 1 WHERE length(trim(Cuenta)) = ?1",
+                           {db::Value(ultimoNivel)});
+                sp.commit();
+            } catch (const std::exception&) {
+            }
+        }
+    });
+}
+
+// Account lists and column order of the registers: the rows of each report code that has none.
+void Verificacion::completarReportes() {
+    paso([&] {
+        if (!crear("CueReporte", "CueReporte")) return;
+        for (int n = 1; n <= 15; ++n) {
+            const std::string c = common::clsCadenas::PadLeft(std::to_string(n), 2, "0");
+            if (contar("CueReporte", "Codigo = ?1", {db::Value(c)}) == 0)
+                copiar("CuentasEmpresarial", "CueReporte", "Codigo = ?1", {db::Value(c)}, false);
+        }
+    });
+    paso([&] {
+        if (!crear("OrdReporte", "OrdReporte")) return;
+        for (int n = 1; n <= 15; ++n) {
+            const std::string c = common::clsCadenas::PadLeft(std::to_string(n), 2, "0");
+            if (contar("OrdReporte", "Codigo = ?1", {db::Value(c)}) == 0)
+                copiar("OrdReporte", "OrdReporte", "Codigo = ?1", {db::Value(c)}, false);
+        }
+    });
+}
+
+// Title rows of the registers: seven per report code, ORDEN 0 to 6.
+void Verificacion::completarTitulos() {
+    paso([&] {
+        if (!crear("TitReporte", "TitReporte")) return;
+        sembrar("TitReporte", "TitReporte");
+        for (int n = 1; n <= 15; ++n) {
+            const std::string c = common::clsCadenas::PadLeft(std::to_string(n), 2, "0");
+            const std::int64_t k = contar("TitReporte", "Codigo = ?1", {db::Value(c)});
+            if (k == 0) {
+                copiar("TitReporte", "TitReporte", "Codigo = ?1", {db::Value(c)}, false);
+            } else if (c == "06" && k == 2) {
+                // An old layout of code "06": replaced by the model's rows.
+                e_.execute("DELETE FROM TitReporte WHERE Codigo = ?1", {db::Value(c)});
+                copiar("TitReporte", "TitReporte", "Codigo = ?1", {db::Value(c)}, false);
+            } else if (k < 7) {
+                auto& ins = e_.cached("INSERT INTO TitReporte (Codigo, ORDEN) VALUES (?1, ?2)");
+                for (std::int64_t j = k + 1; j <= 7; ++j) {
+                    ins.bindAll({db::Value(c), db::Value(static_cast<long long>(j - 1))});
+                    ins.run();
+                    ins.reset();
+                }
+            }
+        }
+    });
+}
+
+void Verificacion::leerBloqueo() {
+    const int mes = std::stoi(s_.MesProceso);
+    const std::string columna = common::clsCadenas::NombreMes(mes - 1);
+    auto st = e_.prepare("SELECT " + db::quoteName(columna) + " FROM xCtbCierres WHERE " + db::quoteName("Año") +
+                         " = ?1");
+    st.bind(1, s_.AnoProceso);
+    s_.MesBloqueado = st.step() ? static_cast<std::int16_t>(common::clsCadenas::LeerCampo(st, 0).toInt()) : 0;
+}
+
+// Tables are created and seeded in a fixed order; each table is created only when missing and
+// seeded only when empty, so a complete database costs one count per seeded table.
+void Verificacion::ejecutar() {
+    leerEmpresa();
+    crear("xCtbEmp", "xCtbEmp");
+    g_.LoadDbFiles(e_);
+    crear("xCtbAgrupacion", t(tabla::Ag));
+    crear("xCtbPre", t(tabla::Pr));
+    crear("xCtbPre", t(tabla::El));
+    crearYSembrar("xCtbDif", t(tabla::Di));
+    for (const char* nombre : {"ForIngyEgr", "xCtbRatios", "xCtbVariables", "xCtbCtas_Variable", "xCtbEstFin",
+                               "xCtbMEstFin", "xCtbCtas_Estados", "xCtbVariables_EstFin"})
+        crearYSembrar(nombre, nombre);
+    crear("xCtbImptr", "xCtbImptr");
+    crearYSembrar("xCtbFlujo", "xCtbFlujo");
+    crear("xCtbVou", t(tabla::Vo));
+    crear("xCtbMVou", t(tabla::MVo));
+    sembrarVouchers();
+    crear("xCtbSal", t(tabla::Sa));
+    crear("xCtbSal", t(tabla::Ex));
+    crearYSembrar("xCtbDoc", t(tabla::Do));
+    crear("xCtbAux", t(tabla::Au));
+    crear("xCtbMAux2", t(tabla::M2Au));
+    crear("xCtbBan", t(tabla::Ba));
+    // Exchange rates from 1 January of the previous year on.
+    paso([&] {
+        if (!crear("xCtbCam", t(tabla::Ca))) return;
+        const std::string desde = std::to_string(std::stoi(s_.AnoProceso) - 1) + "-01-01";
+        copiar("xCtbCam", t(tabla::Ca), "Fecha >= ?1", {db::Value(desde)}, true);
+    });
+    crear("xCtbNum", t(tabla::SN));
+    crear("xCtbNum", t(tabla::SE));
+    crearYSembrar("xCtbGrupos", "xCtbGrupos");
+    // Code tables, with the reserved group row "VR999999".
+    paso([&] {
+        if (!crear("xCtbGroup", t(tabla::Gr))) return;
+        sembrar("xCtbGroup", t(tabla::Gr));
+        const std::string gr = db::quoteName(t(tabla::Gr));
+        if (contar(t(tabla::Gr), "PrefijoCodigo = ?1", {db::Value("VR999999")}) == 0)
+            e_.execute("INSERT INTO " + gr + " (Prefijo, Codigo, PrefijoCodigo, Nombre) VALUES (?1, ?2, ?3, ?4)",
+                       {db::Value("VR"), db::Value("999999"), db::Value("VR999999"), db::Value("00000000000000")});
+    });
+    // Month tables of every period up to the processing period.
+    paso([&] {
+        g_.IsFileCompletedCTB("Tr", "xCtbTra", s_.MesProceso, s_.AnoProceso, largo_, m_, e_);
+        g_.IsFileCompletedCTB("MTr", "xCtbMTra", s_.MesProceso, s_.AnoProceso, largo_, m_, e_);
+    });
+    crear("xCtbAct", t(tabla::Ac));
+    crear("xCtbPla", t(tabla::Pl));
+    crear("xCtbMPla", t(tabla::MPl));
+    paso([&] {
+        if (crear("xCtbComercial", "xCtbBalance")) sembrar("xCtbComercial", "xCtbBalance");
+    });
+    sembrarPlan();
+    crearYSembrar("xCtbCtasCierre", "xCtbCtasCierre");
+    completarReportes();
+    completarTitulos();
+    // Profit and loss designs "001" and "002", each when missing.
+    paso([&] {
+        if (!crear("Formatos", "Formatos")) return;
+        for (const char* c : {"001", "002"})
+            if (contar("Formatos", "Codigo = ?1", {db::Value(c)}) == 0)
+                copiar("Formatos", "Formatos", "Codigo = ?1", {db::Value(c)}, false);
+    });
+    for (const char* nombre : {"xCtbCierres", "xCtbPas", "xCtbPa1", "xCtbLibroInv", "PatCue", "PatTit", "PatNom",
+                               "xCtbCapital"})
+        crearYSembrar(nombre, nombre);
+    crear("xComplete", "xComplete");
+    crear("xCtbSAct", t(tabla::AN));
+    crear("xCtbSAct", t(tabla::AE));
+    crearYSembrar("xCtbDestino", "xCtbDestino");
+    g_.DowndbFiles();
+    menus(s_, true);
+    estado(s_, 1, 1);
+    leerBloqueo();
+    estado(s_, 3, 2);
+}
+
+} // namespace
+
+void VerificarEstructura(Sesion& s, db::Database& modelos, db::Database& empresa) {
+    CursorOcupado cursor(s);
+    try {
+        InitTableNames(s);
+        estado(s, 1, 2);
+        if (!empresa.isOpen()) return;
+        Verificacion v(s, modelos, empresa);
+        v.ejecutar();
+    } catch (const std::exception& e) {
+        s.GestorBases->DowndbFiles();
+        msgRuntimeError(e.what());
+    }
+}
+
+} // namespace vorlan::shell

@@ -1,0 +1,855 @@
+#include "Archivodb.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QEventLoop>
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <limits>
+#include <mutex>
+#include <optional>
+#include <random>
+#include <regex>
+#include <stdexcept>
+#include <thread>
+#include <unordered_set>
+
+#include "db/text.h"
+#include "ui/messages.h"
+
+namespace vorlan::plugins {
+
+namespace fs = std::filesystem;
+namespace jet = vorlan::db::jet;
+namespace text = vorlan::db::text;
+using vorlan::common::ConexionADO;
+using vorlan::common::Recordset;
+using vorlan::db::Currency;
+using vorlan::db::Database;
+using vorlan::db::DbError;
+using vorlan::db::FieldDef;
+using vorlan::db::FieldType;
+using vorlan::db::IndexDef;
+using vorlan::db::quoteName;
+using vorlan::db::TableDef;
+using vorlan::db::Value;
+using vorlan::ui::Answer;
+using vorlan::ui::Buttons;
+using vorlan::ui::Icon;
+
+namespace {
+
+constexpr const char* UnverifiedMark = "00000000000000";   // one character per period 01..14
+constexpr int MarkPeriods = 14;
+constexpr int TempNameCount = 100000;                     // "Z0" .. "Z99999"
+
+// Work-table names handed out by this process, whatever the database: a name is never given
+// twice, so two callers cannot receive the same name before either has created its table.
+struct TempNames {
+    std::mutex mutex;
+    std::unordered_set<int> handedOut;
+    std::mt19937 generator{std::random_device{}()};
+};
+
+TempNames& tempNames() {
+    static TempNames names;
+    return names;
+}
+
+// The hourglass pointer for the whole application while a long step runs.
+class WaitCursor {
+public:
+    WaitCursor() {
+        if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            active_ = true;
+        }
+    }
+    ~WaitCursor() {
+        if (active_) QApplication::restoreOverrideCursor();
+    }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+
+private:
+    bool active_ = false;
+};
+
+// Hands control to the event loop once.
+void yieldToEventLoop() {
+    if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::AllEvents);
+    else std::this_thread::yield();
+}
+
+// The wait of the lock-retry rule: Int(Rnd * 3000 + 1000) * attempt^2 yields to the event loop.
+void lockRetryWait(int attempt) {
+    thread_local std::mt19937 generator{std::random_device{}()};
+    std::uniform_real_distribution<double> random(0.0, 1.0);
+    const long yields = static_cast<long>(random(generator) * 3000 + 1000) * attempt * attempt;
+    for (long i = 0; i < yields; ++i) yieldToEventLoop();
+}
+
+// The leading whole number of a text, as the original's Val: " 03" gives 3, "abc" gives 0.
+int leadingNumber(const std::string& s) {
+    std::size_t i = 0;
+    while (i < s.size() && s[i] == ' ') ++i;
+    long value = 0;
+    for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) {
+        value = value * 10 + (s[i] - '0');
+        if (value > INT_MAX) return INT_MAX;
+    }
+    return static_cast<int>(value);
+}
+
+// A default value read from a model table goes into the new table's definition: only plain
+// literals are accepted.
+bool isPlainLiteral(const std::string& literal) {
+    static const std::regex plain(
+        R"(^\s*\(?\s*(NULL|TRUE|FALSE|[-+]?[0-9]+(\.[0-9]*)?([eE][-+]?[0-9]+)?|'([^']|'')*')\s*\)?\s*$)",
+        std::regex::icase);
+    return std::regex_match(literal, plain);
+}
+
+bool isCopyCounter(const std::string& name) { return name == "IdReg" || name == "Registro"; }
+
+std::string normalisedMark(const Value& v) {
+    std::string mark = v.isText() ? text::trim(v.toText()) : std::string();
+    if (mark.size() != static_cast<std::size_t>(MarkPeriods)) mark = UnverifiedMark;
+    return mark;
+}
+
+// The sum of an amount column (ten-thousandths); a sum over no rows is 0. An engine error is
+// shown and gives no amount.
+std::optional<Currency> sumAmount(Database& db, const std::string& sql) {
+    try {
+        auto st = db.prepare(sql);
+        if (!st.step()) return Currency();
+        return st.columnCurrency(0);
+    } catch (const DbError& e) {
+        vorlan::ui::showMessage(e.what(), "Error", Icon::Critical);
+        return std::nullopt;
+    }
+}
+
+bool sameFile(Database& a, Database& b) {
+    if (&a == &b || (a.handle() && a.handle() == b.handle())) return true;
+    if (a.path().empty() || b.path().empty()) return false;
+    std::error_code ec;
+    const bool same = fs::equivalent(a.path(), b.path(), ec);
+    return !ec && same;
+}
+
+// Attaches the source file of a cross-file copy to the target connection for one statement.
+// The file is already open, and its password checked, through the caller's source database.
+class AttachedSource {
+public:
+    AttachedSource(Database& target, const fs::path& file, std::string alias) : target_(target), alias_(std::move(alias)) {
+        target_.execute("ATTACH DATABASE ?1 AS " + quoteName(alias_), {Value(file.string())});
+    }
+    ~AttachedSource() {
+        try {
+            target_.detach(alias_);
+        } catch (const std::exception&) {
+        }
+    }
+    AttachedSource(const AttachedSource&) = delete;
+    AttachedSource& operator=(const AttachedSource&) = delete;
+
+private:
+    Database& target_;
+    std::string alias_;
+};
+
+} // namespace
+
+// ---------------------------------------------------------------- construction
+
+Archivodb::Archivodb() : Archivodb(RetryWait()) {}
+
+Archivodb::Archivodb(RetryWait retryWait) : retryWait_(std::move(retryWait)) {
+    if (!retryWait_) retryWait_ = lockRetryWait;
+    DescripcionArchivos = {"Transacciones",
+                           "Ingresos",
+                           "Elementos Presupuestales",
+                           "Tabla de T/C en M.E.",
+                           "Flujo de Efectivo",
+                           "Tabla de Ajuste x Inflación",
+                           "Tipos de Vouchers",
+                           "Saldos",
+                           "Saldos de Documentos",
+                           "Documentos",
+                           "Auxiliares",
+                           "Bancos",
+                           "Tipos de Cambio",
+                           "Grupos",
+                           "Activos Fijos",
+                           "Plan de Cuentas",
+                           "Registros de C.V.y R.",
+                           "Formatos",
+                           ""};
+}
+
+Archivodb::~Archivodb() = default;
+
+void registrarZQ0ARCDB(vorlan::common::RegistroPlugins& registro) {
+    registro.Registrar("ZQ0ARCDB.Archivodb", [] { return std::make_unique<Archivodb>(); });
+}
+
+// ---------------------------------------------------------------- table-name list
+
+void Archivodb::LoadDbFiles(Database& vFromDB) {
+    std::vector<std::string> names = vFromDB.tableNames();
+    for (auto& name : names) name = text::upper(name);
+    std::sort(names.begin(), names.end());
+    ListaTablas = std::move(names);
+    listaHandle_ = vFromDB.handle();
+    listaPath_ = vFromDB.path();
+}
+
+void Archivodb::DowndbFiles() {
+    ListaTablas.clear();
+    listaHandle_ = nullptr;
+    listaPath_.clear();
+}
+
+std::int16_t Archivodb::BuscaenArray(const std::string& sABuscar) const {
+    const std::string wanted = text::upper(sABuscar);
+    const std::size_t rows = std::min<std::size_t>(ListaTablas.size(), std::numeric_limits<std::int16_t>::max());
+    for (std::size_t i = 0; i < rows; ++i)
+        if (ListaTablas[i] == wanted) return static_cast<std::int16_t>(i + 1);
+    return 0;
+}
+
+bool Archivodb::IsTableNameArrayDb(const std::string& rName) const { return BuscaenArray(rName) != 0; }
+
+// The target of a structure copy exists when the database itself has the table. The loaded
+// list answers first, but only when it was loaded from this very database.
+bool Archivodb::targetExists(Database& vToDB, const std::string& vToName) {
+    if (!ListaTablas.empty() && listaHandle_ != nullptr && listaHandle_ == vToDB.handle() &&
+        listaPath_ == vToDB.path() && BuscaenArray(vToName) != 0)
+        return true;
+    return vToDB.hasTable(vToName);
+}
+
+// ---------------------------------------------------------------- structure copy
+
+bool Archivodb::CopyStruct(Database& vFromDB, Database& vToDB, const std::string& vFromName,
+                           const std::string& vToName, bool bCreateIndex, int iLongCta) {
+    return copyStructure(Variant::Plain, vFromDB, vToDB, vFromName, vToName, bCreateIndex, iLongCta);
+}
+
+std::int16_t Archivodb::CopyStructCTB(Database& vFromDB, Database& vToDB, const std::string& vFromName,
+                                      const std::string& vToName, bool bCreateIndex, int iLongCta) {
+    return copyStructure(Variant::Ctb, vFromDB, vToDB, vFromName, vToName, bCreateIndex, iLongCta) ? -1 : 0;
+}
+
+bool Archivodb::CopyStructEspecial(Database& vFromDB, Database& vToDB, const std::string& vFromName,
+                                   const std::string& vToName, bool bCreateIndex, int iLongCta) {
+    return copyStructure(Variant::Especial, vFromDB, vToDB, vFromName, vToName, bCreateIndex, iLongCta);
+}
+
+bool Archivodb::copyStructure(Variant variant, Database& vFromDB, Database& vToDB, const std::string& vFromName,
+                              const std::string& vToName, bool bCreateIndex, int iLongCta) {
+    try {
+        // The sizes are byte values, all computed before anything else is done.
+        auto byteSize = [](long size) {
+            if (size < 0 || size > 255) throw std::out_of_range("Tamaño de campo fuera de rango: " + std::to_string(size));
+            return static_cast<int>(size);
+        };
+        struct Resized {
+            const char* name;
+            int size;
+        };
+        std::vector<Resized> resized;
+        const int accountSize = byteSize(iLongCta);
+        resized.push_back({"Cuenta", accountSize});
+        resized.push_back({"Centro_de_Costo", accountSize});
+        if (variant == Variant::Ctb) {
+            const long length = iLongCta;
+            resized.push_back({"Cuenta_Generadora", accountSize});
+            resized.push_back({"CuentaACM", accountSize});
+            resized.push_back({"Busqueda", byteSize(2 * length + 11)});
+            resized.push_back({"BusquedaDoc", byteSize(length + 53)});
+            resized.push_back({"Banco", accountSize});
+        }
+        auto isCounterName = [variant](const std::string& name) {
+            if (variant == Variant::Plain) return name == "IdReg";
+            return name == "IdVou" || name == "IdReg" || name == "Id" || name == "IdPlan" || name == "Registro";
+        };
+
+        if (targetExists(vToDB, vToName)) return true;
+
+        const TableDef model = vFromDB.tableDef(vFromName);
+        TableDef def;
+        def.name = vToName;
+        for (const FieldDef& source : model.fields) {
+            FieldDef f;
+            f.name = source.name;
+            f.type = source.type;
+            f.size = source.size;
+            for (const auto& r : resized)
+                if (text::equalsNoCase(source.name, r.name)) f.size = r.size;
+            f.allowZeroLength = source.allowZeroLength;
+            f.required = source.required;
+            f.counter = vorlan::db::isNumericGroup(source.type) && isCounterName(source.name);
+            if (f.counter) {
+                f.required = false;
+            } else if (vorlan::db::isNumericGroup(source.type)) {
+                f.defaultValue = source.defaultValue;
+            } else if (source.type == FieldType::Date) {
+                f.defaultValue = "'1980-01-01'";
+            } else if (source.type == FieldType::Text) {
+                f.defaultValue = source.defaultValue;
+                if (variant == Variant::Especial && !f.defaultValue) f.defaultValue = "''";
+            } else if (variant == Variant::Ctb) {
+                f.defaultValue = source.defaultValue;
+            }
+            if (f.defaultValue && !isPlainLiteral(*f.defaultValue))
+                throw DbError(jet::General, "Valor predeterminado no admitido en " + source.name);
+            def.fields.push_back(std::move(f));
+        }
+        if (bCreateIndex) {
+            for (const IndexDef& ix : model.indexes) {
+                IndexDef copy;
+                copy.name = ix.name;
+                copy.fields = ix.fields;
+                copy.unique = ix.unique;
+                copy.primary = ix.primary;
+                def.indexes.push_back(std::move(copy));
+            }
+        }
+        auto tx = vToDB.transaction();
+        vToDB.createTable(def);
+        tx.commit();
+        return true;
+    } catch (const std::exception&) {
+        vorlan::ui::showMessage(variant == Variant::Ctb ? "Error en CopyStructCTB" : "Error en CopyStruct", "Error",
+                                Icon::Critical);
+        return false;
+    }
+}
+
+// ---------------------------------------------------------------- row copy
+
+bool Archivodb::CopyFileEmpty(Database& vFromDB, Database& vToDB, const std::string& vFromName,
+                              const std::string& vToName, bool bAddOn, const std::string& sWhere) {
+    if (!bAddOn) {
+        try {
+            if (!vorlan::db::isValidName(vToName)) throw std::invalid_argument("Nombre de tabla no válido: " + vToName);
+            const Value count = DAOExecuteReturn(vToDB, "SELECT COUNT(*) FROM " + quoteName(vToName), Value(0));
+            // A failed count was shown by DAOExecuteReturn; the copy then reports its own failure.
+            if (count.isNumeric() && count.toInt() > 0) return false;
+        } catch (const std::exception&) {
+            vorlan::ui::showMessage("Error en CopyFileNoEmpty", "Error", Icon::Critical);
+            return false;
+        }
+    }
+    return CopyFile(vFromDB, vToDB, vFromName, vToName, sWhere, std::string());
+}
+
+bool Archivodb::CopyFile(Database& vFromDB, Database& vToDB, const std::string& vFromName,
+                         const std::string& vToName, const std::string& sWhere, const std::string& sOrder) {
+    try {
+        if (!vorlan::db::isValidName(vFromName)) throw DbError(jet::General, "Nombre de tabla no válido: " + vFromName);
+        if (!vorlan::db::isValidName(vToName)) throw DbError(jet::General, "Nombre de tabla no válido: " + vToName);
+        if (sWhere.find(';') != std::string::npos || sOrder.find(';') != std::string::npos)
+            throw DbError(jet::Syntax, "La condición o el orden de la copia contiene ';'.");
+
+        const TableDef source = vFromDB.tableDef(vFromName);
+        std::vector<std::string> fields;
+        for (const FieldDef& f : source.fields)
+            if (!isCopyCounter(f.name)) fields.push_back(f.name);
+        if (fields.empty()) throw DbError(jet::General, "La tabla " + vFromName + " no tiene campos que copiar.");
+        std::string list;
+        for (std::size_t i = 0; i < fields.size(); ++i) list += (i ? ", " : "") + quoteName(fields[i]);
+        std::string tail;
+        if (!sWhere.empty()) tail += " WHERE " + sWhere;
+        if (!sOrder.empty()) tail += " ORDER BY " + sOrder;
+        const std::string target = "main." + quoteName(vToName);
+
+        if (sameFile(vFromDB, vToDB)) {
+            auto tx = vToDB.transaction();
+            vToDB.execute("INSERT INTO " + target + " (" + list + ") SELECT " + list + " FROM main." +
+                          quoteName(source.name) + tail);
+            tx.commit();
+        } else if (!vToDB.inTransaction() && !vFromDB.inTransaction() && !vFromDB.path().empty()) {
+            // One statement across the two files. (ATTACH is refused inside a transaction, and a
+            // source inside one must be read through its own connection to see its own rows.)
+            const std::string alias = "arcdb_origen";
+            AttachedSource attached(vToDB, vFromDB.path(), alias);
+            auto tx = vToDB.transaction();
+            vToDB.execute("INSERT INTO " + target + " (" + list + ") SELECT " + list + " FROM " + quoteName(alias) +
+                          "." + quoteName(source.name) + tail);
+            tx.commit();
+        } else {
+            // A caller's transaction is open (or the source has no file): the rows are read
+            // through the source connection and written with one prepared insert.
+            auto select = vFromDB.prepare("SELECT " + list + " FROM main." + quoteName(source.name) + tail);
+            std::string params;
+            for (std::size_t i = 0; i < fields.size(); ++i) params += (i ? ", ?" : "?") + std::to_string(i + 1);
+            auto insert = vToDB.prepare("INSERT INTO " + target + " (" + list + ") VALUES (" + params + ")");
+            auto tx = vToDB.transaction();
+            const int columns = static_cast<int>(fields.size());
+            while (select.step()) {
+                for (int i = 0; i < columns; ++i) insert.bind(i + 1, select.column(i));
+                insert.run();
+            }
+            tx.commit();
+        }
+        return true;
+    } catch (const std::exception& e) {
+        vorlan::ui::showMessage(std::string(e.what()) + "\n" + vFromName, "Error en CopyFileParcial", Icon::Critical);
+        return false;
+    }
+}
+
+// ---------------------------------------------------------------- small database tools
+
+bool Archivodb::IsTableName(Database& wdb, const std::string& rName) {
+    try {
+        return wdb.hasTable(rName);
+    } catch (const DbError& e) {
+        vorlan::ui::showMessage(std::string("No se puede Consultar...\n") + e.what(), "Error", Icon::Critical);
+        return false;
+    }
+}
+
+bool Archivodb::IsFileCompleted(const std::string& Prefijo, const std::string& Plantilla, const std::string& MesPro,
+                                const std::string& AnoPro, int iLongCode, Database& dbFileDesde,
+                                Database& dbFileHasta) {
+    bool result = true;
+    const int last = leadingNumber(MesPro);
+    for (int p = 1; p <= last; ++p) {
+        const std::string name = Prefijo + PadLeft(std::to_string(p), 2, "0") + AnoPro;
+        if (IsTableNameArrayDb(name)) continue;
+        if (!CopyStruct(dbFileDesde, dbFileHasta, Plantilla, name, true, iLongCode))
+            vorlan::ui::showMessage("Error en IsFileCompleted", "Error", Icon::Critical);
+        result = false;
+    }
+    return result;
+}
+
+bool Archivodb::IsFileCompletedCTB(const std::string& Prefijo, const std::string& Plantilla,
+                                   const std::string& MesPro, const std::string& AnoPro, int iLongCuenta,
+                                   Database& dbFileDesde, Database& dbFileHasta) {
+    bool result = true;
+    const int last = leadingNumber(MesPro);
+    for (int p = 1; p <= last; ++p) {
+        const std::string name = Prefijo + PadLeft(std::to_string(p), 2, "0") + AnoPro;
+        if (CopyStructCTB(dbFileDesde, dbFileHasta, Plantilla, name, true, iLongCuenta) != -1) {
+            vorlan::ui::showMessage("Error en IsFileCompletedCTB", "Error", Icon::Critical);
+            result = false;
+        }
+    }
+    return result;
+}
+
+std::string Archivodb::FileTemp(Database& db) {
+    TempNames& names = tempNames();
+    std::uniform_int_distribution<int> draw(0, TempNameCount - 1);
+    for (long attempt = 0; attempt < 50L * TempNameCount; ++attempt) {
+        int number = 0;
+        {
+            std::lock_guard lock(names.mutex);
+            if (names.handedOut.size() >= static_cast<std::size_t>(TempNameCount))
+                throw std::runtime_error("No quedan nombres libres para tablas de trabajo.");
+            number = draw(names.generator);
+            if (names.handedOut.count(number)) continue;
+        }
+        std::string name(1, 'Z');
+        name += std::to_string(number);
+        if (IsTableName(db, name)) continue;
+        std::lock_guard lock(names.mutex);
+        if (names.handedOut.insert(number).second) return name;
+    }
+    throw std::runtime_error("No se encontró un nombre libre para una tabla de trabajo.");
+}
+
+void Archivodb::Delay(int iSegundos) {
+    if (iSegundos <= 0) return;
+    // A steady clock: the wait ends after its time even across midnight or a clock change.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(iSegundos);
+    while (std::chrono::steady_clock::now() < end) {
+        if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+bool Archivodb::FileReadyADO(const std::string& File, ConexionADO& cCnn) {
+    auto passOver = [](auto&& step) {
+        try {
+            step();
+        } catch (const std::exception&) {
+        }
+    };
+    passOver([&] { cCnn.close(); });
+    passOver([&] { cCnn.open(); });
+    bool ready = false;
+    if (vorlan::db::isValidName(File)) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+        while (std::chrono::steady_clock::now() < end) {
+            yieldToEventLoop();
+            try {
+                Recordset rs;
+                rs.open(cCnn, "SELECT * FROM " + quoteName(File));
+                ready = true;
+                break;
+            } catch (const std::exception&) {
+            }
+            passOver([&] { cCnn.close(); });
+            yieldToEventLoop();
+            passOver([&] { cCnn.open(); });
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    }
+    if (!ready)
+        vorlan::ui::showMessage("Tiempo de espera agotado. No se encuentra el archivo " + File, "Error", Icon::Critical);
+    return ready;
+}
+
+bool Archivodb::IsFileODBCOK(const std::string& DNS, const std::string& CommandType, const std::string& Sql,
+                             std::int32_t Registros) {
+    if (Registros == 0) return true;
+    const std::string type = text::trim(CommandType);
+    std::string countSql;
+    if (type == "2" || type == "512") {   // a table
+        if (!vorlan::db::isValidName(Sql)) throw DbError(jet::TableNotFound, "Nombre de tabla no válido: " + Sql);
+        countSql = "SELECT COUNT(*) FROM " + quoteName(Sql);
+    } else if (type == "1" || type == "8") {   // an SQL text written by the program
+        countSql = "SELECT COUNT(*) FROM (" + Sql + ")";
+    } else {
+        throw std::invalid_argument("Tipo de comando no admitido: " + CommandType);
+    }
+    ConexionADO connection;
+    connection.openWith(DNS, "");
+    for (;;) {
+        for (int attempt = 1; attempt <= 4; ++attempt) {
+            Recordset rs;
+            rs.open(connection, countSql);
+            const std::int64_t count = rs.eof() ? 0 : rs.field(0).toInt();
+            if (count >= Registros) return true;
+            if (attempt < 4) retryWait_(attempt);
+        }
+        if (!ShowMsgQuestion("No se Reaccesa al archivo File Printer\n ¿Desea reintentar?")) return false;
+    }
+}
+
+// ---------------------------------------------------------------- messages
+
+bool Archivodb::ShowMsgQuestion(const std::string& xMessage) {
+    return vorlan::ui::showMessage(xMessage, "Pregunta", Icon::Question, Buttons::YesNo, Answer::No) == Answer::Yes;
+}
+
+bool Archivodb::ShowMsgError(const std::string& xMessage) {
+    vorlan::ui::showMessage(xMessage, "Error", Icon::Critical, Buttons::Ok, Answer::Ok);
+    return false;
+}
+
+void Archivodb::ShowErrorFile(int File) {
+    if (File < 0 || File >= static_cast<int>(DescripcionArchivos.size()))
+        throw std::out_of_range("Índice de archivo fuera de rango: " + std::to_string(File));
+    ShowMsgError("Problemas en " + DescripcionArchivos[static_cast<std::size_t>(File)]);
+}
+
+Value Archivodb::DAOExecuteReturn(Database& db, const std::string& SqlString, const Value& DefaultReturn,
+                                  const std::vector<Value>& params) {
+    try {
+        auto st = db.prepare(SqlString);
+        st.bindAll(params);
+        if (!st.step()) return DefaultReturn;
+        Value v = st.column(0);
+        return v.isNull() ? DefaultReturn : v;
+    } catch (const DbError& e) {
+        vorlan::ui::showMessage(e.what(), "Error", Icon::Critical);
+        return Value();
+    }
+}
+
+bool Archivodb::FileEmpty(const Recordset& adors, int File) {
+    if (!adors.isOpen()) throw DbError(jet::General, "El objeto no contiene un conjunto de registros abierto.");
+    if (!adors.eof()) return false;
+    if (File < 0 || File >= static_cast<int>(DescripcionArchivos.size()))
+        throw std::out_of_range("Índice de archivo fuera de rango: " + std::to_string(File));
+    ShowMsgError("Archivo de " + DescripcionArchivos[static_cast<std::size_t>(File)] + " vacio.");
+    return true;
+}
+
+// ---------------------------------------------------------------- opening and repair
+
+bool Archivodb::RepairAndOpen(const fs::path& strDbPath, Database& dbComprometida,
+                              const std::string& psUserPasswordDBase) {
+    int code = 0;
+    std::string engineText;
+    auto attempt = [&]() -> std::optional<Database> {
+        try {
+            Database::Options options;
+            options.password = psUserPasswordDBase;
+            return Database::open(strDbPath, options);
+        } catch (const DbError& e) {
+            code = e.code();
+            engineText = e.what();
+        } catch (const std::exception& e) {
+            code = jet::General;
+            engineText = e.what();
+        }
+        return std::nullopt;
+    };
+
+    std::optional<Database> db = attempt();
+    if (!db && code == jet::Damaged) {
+        ShowMsgError("Database Dañada Intento de recuperarla...");
+        repairFile(strDbPath, psUserPasswordDBase);
+        db = attempt();
+    } else if (!db && code == jet::Unrecognized) {
+        if (CompactarArchivo(strDbPath)) db = attempt();
+    }
+    if (db) {
+        dbComprometida = std::move(*db);
+        return true;
+    }
+    ShowMsgError("Database no puede ser Abierta.\r\n" + std::to_string(code) + ": " + engineText +
+                 "\r\n"
+                 "Si Vorlan se esta usando en redes, verifique la conectividad entre computadoras con el "
+                 "Explorador de Windows. Ingresando desde la \r\n"
+                 "estación al servidor, verificando que el directorio donde se encuentran las bases de datos "
+                 "este visible y se puedan leer y escribir datos.");
+    return false;
+}
+
+// Repairs a damaged file: what can be read goes into a new file beside it; only when that file
+// is complete and opens is it put in place of the damaged one, which is kept as
+// "<name>.dañada". Never throws; false when the file was left as it was.
+bool Archivodb::repairFile(const fs::path& file, const std::string& password) {
+    const fs::path folder = file.parent_path();
+    const std::string name = file.filename().string();
+    const fs::path salvaged = folder / (name + ".reparada");
+    const fs::path sideCopy = folder / (name + ".dañada");
+    std::error_code ec;
+    fs::remove(salvaged, ec);
+    fs::remove(fs::path(salvaged.string() + "-journal"), ec);
+    try {
+        const std::int64_t lost = Database::salvage(file, salvaged);
+        {
+            Database::Options options;
+            options.password = password;
+            Database check = Database::open(salvaged, options);
+            if (check.integrityCheck() != "ok") throw DbError(jet::Damaged, "La base recuperada no es íntegra.");
+            // Nothing could be read: that is no repair.
+            if (lost > 0 && check.tableNames().empty()) throw DbError(jet::Damaged, "No se pudo recuperar nada.");
+            // The repaired file keeps the password it was opened with, even when the damage took
+            // the stored verifier with it.
+            if (!password.empty()) check.setPassword(password);
+        }
+        fs::copy_file(file, sideCopy, fs::copy_options::overwrite_existing);
+        // A journal left beside the damaged file belongs to it, not to the repaired one.
+        const fs::path journal = fs::path(file.string() + "-journal");
+        if (fs::exists(journal, ec)) fs::rename(journal, fs::path(sideCopy.string() + "-journal"));
+        fs::rename(salvaged, file);
+        return true;
+    } catch (const std::exception&) {
+        fs::remove(salvaged, ec);
+        fs::remove(fs::path(salvaged.string() + "-journal"), ec);
+        return false;
+    }
+}
+
+// Compacts strDbPath through a new file "N" + name in the same folder, which replaces the
+// original only once it is complete and opens soundly. A failure leaves the original as it was.
+bool Archivodb::CompactarArchivo(const fs::path& strDbPath) {
+    WaitCursor cursor;
+    const fs::path temp = strDbPath.parent_path() / ("N" + strDbPath.filename().string());
+    std::error_code ec;
+
+    // A leftover of an earlier run goes first; a missing file is no error.
+    fs::remove(temp, ec);
+    if (!ec) fs::remove(fs::path(temp.string() + "-journal"), ec);
+    if (ec) {
+        ShowMsgError(ec.message());
+        return false;
+    }
+
+    try {
+        Database::Options options;
+        options.exclusive = true;   // nobody else may be in the file while it is replaced
+        Database source = Database::open(strDbPath, options);
+        source.compactInto(temp);
+        {
+            Database check = Database::open(temp, Database::Options{});
+            if (check.integrityCheck() != "ok") throw DbError(jet::Damaged, "La copia compactada no es íntegra.");
+        }
+        fs::rename(temp, strDbPath);   // replaces the original in one step
+    } catch (const DbError& e) {
+        fs::remove(temp, ec);
+        if (e.code() != jet::Damaged && e.code() != jet::Exclusive) ShowMsgError(e.what());
+        return false;
+    } catch (const std::exception& e) {
+        fs::remove(temp, ec);
+        ShowMsgError(e.what());
+        return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- structure alignment
+
+void Archivodb::VerificaciondeStructura(Database& vFromDB, Database& vToDB, const std::string& FileDebeSer,
+                                        const std::string& FileEs, int iLongCta) {
+    try {
+        const TableDef model = vFromDB.tableDef(FileDebeSer);
+        // All or nothing: a table that another connection is writing cannot be taken, and then
+        // nothing happens.
+        auto tx = vToDB.transaction();
+        const TableDef table = vToDB.tableDef(FileEs);
+        if (table.fields.size() == model.fields.size()) return;
+
+        std::vector<std::string> tableFields, modelFields, common;
+        for (const auto& f : table.fields) tableFields.push_back(f.name);
+        for (const auto& f : model.fields) modelFields.push_back(f.name);
+        const std::string select = StringdeIntercambioDeA(tableFields, modelFields);
+        for (const auto& f : table.fields)
+            if (!isCopyCounter(f.name) && model.field(f.name)) common.push_back(f.name);
+        std::string columns;
+        for (std::size_t i = 0; i < common.size(); ++i) columns += (i ? ", " : "") + quoteName(common[i]);
+
+        const std::string work = FileTemp(vToDB);
+        if (!CopyStructEspecial(vFromDB, vToDB, FileDebeSer, work, true, iLongCta)) return;
+        vToDB.execute("INSERT INTO " + quoteName(work) + " (" + columns + ") SELECT " + select + " FROM " +
+                      quoteName(table.name) + " a ORDER BY a.rowid");
+        const auto before = vToDB.scalar("SELECT COUNT(*) FROM " + quoteName(table.name));
+        const auto after = vToDB.scalar("SELECT COUNT(*) FROM " + quoteName(work));
+        if (!before || !after || before->toInt() != after->toInt()) return;
+        vToDB.dropTable(table.name);
+        vToDB.renameTable(work, table.name);
+        tx.commit();
+    } catch (const std::exception&) {
+        // Silent: the transaction rolled back and the table stays as it was.
+    }
+}
+
+namespace {
+
+std::string exchangeList(const std::vector<std::string>& names) {
+    if (names.empty()) throw std::invalid_argument("No hay campos para la lista de intercambio.");
+    std::string list = "a.`";
+    for (const auto& name : names) {
+        if (!vorlan::db::isValidName(name)) throw std::invalid_argument("Nombre de campo no válido: " + name);
+        list += name;
+        list += "`, a.`";
+    }
+    list.resize(list.size() - 5);
+    return list;
+}
+
+std::vector<std::string> fieldNames(const TableDef& def) {
+    std::vector<std::string> names;
+    for (const auto& f : def.fields) names.push_back(f.name);
+    return names;
+}
+
+} // namespace
+
+std::string Archivodb::StringdeIntercambio(const TableDef& daoA) { return StringdeIntercambio(fieldNames(daoA)); }
+
+std::string Archivodb::StringdeIntercambio(const std::vector<std::string>& daoA) {
+    std::vector<std::string> listed;
+    for (const auto& name : daoA)
+        if (!isCopyCounter(name)) listed.push_back(name);
+    return exchangeList(listed);
+}
+
+std::string Archivodb::StringdeIntercambioDeA(const TableDef& FileDesde, const TableDef& FileHasta) {
+    return StringdeIntercambioDeA(fieldNames(FileDesde), fieldNames(FileHasta));
+}
+
+// The engine treats two names that differ only in case as one field, and so does the match.
+std::string Archivodb::StringdeIntercambioDeA(const std::vector<std::string>& FileDesde,
+                                              const std::vector<std::string>& FileHasta) {
+    std::vector<std::string> listed;
+    for (const auto& name : FileDesde) {
+        if (isCopyCounter(name)) continue;
+        for (const auto& other : FileHasta) {
+            if (text::equalsNoCase(name, other)) {
+                listed.push_back(name);
+                break;
+            }
+        }
+    }
+    return exchangeList(listed);
+}
+
+// ---------------------------------------------------------------- text helpers
+
+std::string Archivodb::PadLeft(const std::string& vString, int vLong, const std::string& vPad) {
+    const std::string trimmed = text::trim(vString);
+    const auto length = static_cast<long>(text::length(trimmed));
+    if (length > vLong) throw std::invalid_argument("PadLeft: el texto es más largo que el ancho " + std::to_string(vLong));
+    return Replicate(static_cast<int>(vLong - length), vPad) + trimmed;
+}
+
+std::string Archivodb::Replicate(int zLon, const std::string& zPad) {
+    if (zLon < 0) throw std::invalid_argument("Replicate: cantidad negativa");
+    if (zPad.empty()) throw std::invalid_argument("Replicate: texto de relleno vacío");
+    const std::string first = text::left(zPad, 1);
+    std::string out;
+    out.reserve(first.size() * static_cast<std::size_t>(zLon));
+    for (int i = 0; i < zLon; ++i) out += first;
+    return out;
+}
+
+// ---------------------------------------------------------------- annual balance check
+
+std::int16_t Archivodb::IsOkVerificandoSaldosAnual(Database& dbEmpresa, int Mes, const std::string& cAnoPro) {
+    if (cAnoPro.empty() || cAnoPro.size() > 4 ||
+        !std::all_of(cAnoPro.begin(), cAnoPro.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        throw std::invalid_argument("Año no válido: " + cAnoPro);
+    static const std::string markSql = "SELECT Nombre FROM Gr WHERE PrefijoCodigo = 'VR999999'";
+    const std::string mark = normalisedMark(DAOExecuteReturn(dbEmpresa, markSql, Value(UnverifiedMark)));
+
+    const std::string balances = quoteName("Sa" + cAnoPro);
+    const std::string plan = quoteName("Pl" + cAnoPro);
+    const Currency tolerance = Currency::fromUnits(1);
+    std::vector<int> verifiedNow;
+    const int last = std::min(Mes, MarkPeriods);
+    for (int p = 1; p <= last; ++p) {
+        if (mark[static_cast<std::size_t>(p - 1)] != '0') continue;
+        auto balanceSum = [&](int column) {
+            return sumAmount(dbEmpresa, "SELECT SUM(Sa." + quoteName(vorlan::common::clsCadenas::ColumnaSaldo(column)) +
+                                            ") FROM " + balances + " Sa INNER JOIN " + plan +
+                                            " Pl ON Sa.Cuenta = Pl.Cuenta WHERE Sa.Tipo = '01' AND Pl.Analisis AND "
+                                            "Mid(Sa.Cuenta, 1, 1) < '6'");
+        };
+        const std::string journal = quoteName("Tr" + Cadenas.PadLeft(std::to_string(p), 2, "0") + cAnoPro);
+        auto journalSum = [&](const char* column) {
+            return sumAmount(dbEmpresa, std::string("SELECT SUM(") + column + ") FROM " + journal +
+                                            " WHERE Mid(Cuenta, 1, 1) < '6'");
+        };
+        // A sum that could not be taken leaves the period unverified.
+        const auto balanceDebit = balanceSum(2 * (p - 1));
+        if (!balanceDebit) return static_cast<std::int16_t>(p);
+        const auto balanceCredit = balanceSum(2 * (p - 1) + 1);
+        if (!balanceCredit) return static_cast<std::int16_t>(p);
+        const auto journalDebit = journalSum("DebeMN");
+        if (!journalDebit) return static_cast<std::int16_t>(p);
+        const auto journalCredit = journalSum("HaberMN");
+        if (!journalCredit) return static_cast<std::int16_t>(p);
+        if ((*balanceDebit - *journalDebit).abs() > tolerance || (*balanceCredit - *journalCredit).abs() > tolerance)
+            return static_cast<std::int16_t>(p);
+        verifiedNow.push_back(p);
+    }
+
+    if (!verifiedNow.empty()) {
+        // The mark is read again inside the write: a period that another workstation set back
+        // to "0" meanwhile keeps its "0" unless this call verified it.
+        auto tx = dbEmpresa.transaction();
+        std::optional<Value> current = dbEmpresa.scalar(markSql);
+        std::string updated = normalisedMark(current ? *current : Value());
+        for (int p : verifiedNow) updated[static_cast<std::size_t>(p - 1)] = '1';
+        dbEmpresa.execute("UPDATE Gr SET Nombre = ?1 WHERE PrefijoCodigo = 'VR999999'", {Value(updated)});
+        tx.commit();
+    }
+    return 0;
+}
+
+} // namespace vorlan::plugins

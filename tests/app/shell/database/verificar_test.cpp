@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+
+#include "database/ClavePortal.h"
+#include "database/TablasEmpresa.h"
+#include "database/VerificarEstructura.h"
+#include "fixture.h"
+
+using namespace vorlan;
+using namespace vorlan::shell;
+using vorlan::test::Entorno;
+using vorlan::test::filas;
+using vorlan::test::foto;
+
+namespace {
+
+void verificar(Entorno& e) { VerificarEstructura(e.s, e.s.BaseSistemaLocal, e.s.BaseEmpresa); }
+
+int tamano(db::Database& d, const std::string& tabla, const std::string& campo) {
+    const auto def = d.tableDef(tabla);
+    const auto* f = def.field(campo);
+    return f ? f->size : -1;
+}
+
+} // namespace
+
+TEST(VerificarEstructura, NewCompanyBecomesComplete) {
+    Entorno e("21112");
+    ASSERT_TRUE(e.abrirEmpresa());
+    verificar(e);
+    db::Database& d = e.s.BaseEmpresa;
+    EXPECT_TRUE(e.msgs.texts().empty()) << e.msgs.texts().front();
+
+    // Every table of the array and the same-name tables.
+    for (const auto& t : e.s.ArchivosEmpresa) EXPECT_TRUE(d.hasTable(t)) << t;
+    for (const char* t : {"xCtbEmp", "ForIngyEgr", "xCtbRatios", "xCtbVariables", "xCtbCtas_Variable", "xCtbEstFin",
+                          "xCtbCtas_Estados", "xCtbVariables_EstFin", "xCtbImptr", "xCtbFlujo", "xCtbGrupos",
+                          "xCtbBalance", "xCtbCtasCierre", "CueReporte", "OrdReporte", "TitReporte", "Formatos",
+                          "xCtbCierres", "xCtbPas", "xCtbPa1", "xCtbLibroInv", "PatCue", "PatTit", "PatNom",
+                          "xCtbCapital", "xComplete", "xCtbDestino"})
+        EXPECT_TRUE(d.hasTable(t)) << t;
+
+    // Month tables up to the processing period, none beyond.
+    for (const char* t : {"Tr012024", "Tr022024", "Tr032024", "MTr012024", "MTr022024", "MTr032024"})
+        EXPECT_TRUE(d.hasTable(t)) << t;
+    EXPECT_FALSE(d.hasTable("Tr042024"));
+
+    // Field sizes follow the account length 7.
+    EXPECT_EQ(tamano(d, "Pl2024", "Cuenta"), 7);
+    EXPECT_EQ(tamano(d, "Tr032024", "Centro_de_Costo"), 7);
+    EXPECT_EQ(tamano(d, "Sa2024", "Busqueda"), 25);
+    EXPECT_EQ(tamano(d, "SN2024", "BusquedaDoc"), 60);
+
+    // Seeds for "21112": the whole plan, destination lines, voucher types with padded lines.
+    EXPECT_EQ(filas(d, "Pl2024"), 5);
+    EXPECT_EQ(filas(d, "MPl2024"), 2);
+    EXPECT_EQ(filas(d, "Vo2024"), 2);
+    EXPECT_EQ(filas(d, "MVo2024"), 2);
+    EXPECT_EQ(filas(d, "MVo2024", "length(Cuenta) = 7"), 2);
+    EXPECT_EQ(filas(d, "MVo2024", "Cuenta = '104    '"), 1);
+    // Exchange rates from 1 January of the previous year on.
+    EXPECT_EQ(filas(d, "Ca"), 2);
+    EXPECT_EQ(filas(d, "Ca", "Fecha < '2023-01-01'"), 0);
+    EXPECT_EQ(filas(d, "Do2024"), 2);
+    EXPECT_EQ(filas(d, "xCtbMEstFin"), 2);
+    EXPECT_EQ(filas(d, "xCtbBalance"), 2);
+    EXPECT_EQ(filas(d, "Au2024"), 0);
+    // The reserved group row.
+    EXPECT_EQ(filas(d, "Gr"), 2);
+    EXPECT_EQ(filas(d, "Gr", "PrefijoCodigo = 'VR999999' AND Prefijo = 'VR' AND Codigo = '999999' AND "
+                             "Nombre = '00000000000000'"), 1);
+    // Registers: account lists, column order and titles of the codes the templates have.
+    EXPECT_EQ(filas(d, "CueReporte"), 3);
+    EXPECT_EQ(filas(d, "OrdReporte"), 2);
+    EXPECT_EQ(filas(d, "TitReporte"), 2 * 7);
+    EXPECT_EQ(filas(d, "TitReporte", "Codigo = '06' AND Titulo = 'N3'"), 1);
+    EXPECT_EQ(filas(d, "Formatos"), 2);
+    // The company's row, and the users and rights of the shared system database.
+    EXPECT_EQ(filas(d, "xCtbEmp"), 1);
+    EXPECT_EQ(filas(d, "xCtbPas"), 2);
+    EXPECT_EQ(filas(d, "xCtbPa1"), 3);
+
+    // Session values.
+    EXPECT_EQ(e.s.NivelesCuenta.Niveles, "21112");
+    EXPECT_EQ(e.s.NivelesCuenta.LongitudCuenta, 7);
+    EXPECT_EQ(e.s.NivelesCuenta.LongitudEgresos, 3);
+    EXPECT_EQ(e.s.MesBloqueado, 0);
+    EXPECT_EQ(e.s.ArchivoTrMes, "Tr032024");
+    ASSERT_FALSE(e.llamadasMenus.empty());
+    EXPECT_TRUE(e.llamadasMenus.back());
+
+    // A second run changes nothing.
+    const auto antes = foto(d);
+    verificar(e);
+    EXPECT_EQ(foto(d), antes);
+    EXPECT_TRUE(e.msgs.texts().empty());
+}
+
+TEST(VerificarEstructura, SeedsFollowTheLevelString) {
+    struct Caso {
+        const char* niveles;
+        std::int64_t plan, destinos, vouchers;
+        std::int64_t analisis;   // plan rows marked as analysis accounts
+    };
+    const Caso casos[] = {
+        {"21113", 4, 2, 2, 0},   // accounts up to length 5, destination lines, voucher types
+        {"2111", 4, 2, 2, 1},    // accounts of length 5 are the last level
+        {"211", 3, 0, 0, 1},     // accounts of length 4 are the last level
+        {"2113", 3, 0, 0, 0},
+        {"21", 2, 0, 0, 0},
+        {"2222", 1, 0, 0, 0},
+    };
+    for (const auto& c : casos) {
+        Entorno e(c.niveles);
+        ASSERT_TRUE(e.abrirEmpresa());
+        verificar(e);
+        db::Database& d = e.s.BaseEmpresa;
+        SCOPED_TRACE(c.niveles);
+        EXPECT_TRUE(e.msgs.texts().empty());
+        EXPECT_EQ(filas(d, "Pl2024"), c.plan);
+        EXPECT_EQ(filas(d, "MPl2024"), c.destinos);
+        EXPECT_EQ(filas(d, "Vo2024"), c.vouchers);
+        EXPECT_EQ(filas(d, "MVo2024"), c.vouchers);
+        EXPECT_EQ(filas(d, "Pl2024", "Analisis <> 0"), c.analisis);
+    }
+}
+
+TEST(VerificarEstructura, ExistingRowsAreKeptAndGapsCompleted) {
+    Entorno e("21112");
+    ASSERT_TRUE(e.abrirEmpresa());
+    verificar(e);
+    db::Database& d = e.s.BaseEmpresa;
+    // A user's own plan, voucher entry lines removed, titles left short, a month locked.
+    d.executeScript(
+        "DELETE FROM Pl2024; INSERT INTO Pl2024 (Cuenta, Nombre, Longitud) VALUES ('50', 'Capital', 2);"
+        "DELETE FROM MPl2024; DELETE FROM MVo2024; UPDATE Vo2024 SET Nombre = 'Propio';"
+        "INSERT INTO TitReporte (Codigo, ORDEN) VALUES ('04', 0), ('04', 1), ('04', 2);"
+        "DELETE FROM TitReporte WHERE Codigo = '06' AND ORDEN > 1; UPDATE TitReporte SET Titulo = 'viejo' WHERE Codigo = '06';"
+        "DELETE FROM Gr WHERE PrefijoCodigo = 'VR999999';"
+        "INSERT INTO xCtbCierres (\"Año\", Febrero) VALUES ('2024', 1), ('2023', 0);");
+    verificar(e);
+    EXPECT_TRUE(e.msgs.texts().empty());
+    // The plan has rows: nothing is added to it nor to its destination lines.
+    EXPECT_EQ(filas(d, "Pl2024"), 1);
+    EXPECT_EQ(filas(d, "MPl2024"), 0);
+    // Entry lines are seeded and padded again; the voucher types keep their rows.
+    EXPECT_EQ(filas(d, "MVo2024", "length(Cuenta) = 7"), 2);
+    EXPECT_EQ(filas(d, "Vo2024"), 2);
+    EXPECT_EQ(filas(d, "Vo2024", "Nombre = 'Propio'"), 2);
+    // Code "04" completed to seven rows; code "06" with two rows replaced by the model's.
+    EXPECT_EQ(filas(d, "TitReporte", "Codigo = '04'"), 7);
+    EXPECT_EQ(filas(d, "TitReporte", "Codigo = '04' AND ORDEN IN (3, 4, 5, 6)"), 4);
+    EXPECT_EQ(filas(d, "TitReporte", "Codigo = '06'"), 7);
+    EXPECT_EQ(filas(d, "TitReporte", "Codigo = '06' AND Titulo = 'viejo'"), 0);
+    EXPECT_EQ(filas(d, "Gr", "PrefijoCodigo = 'VR999999'"), 1);
+    EXPECT_EQ(e.s.MesBloqueado, 1);
+}
+
+TEST(VerificarEstructura, LaterPeriodAddsItsMonthTables) {
+    Entorno e;
+    e.s.MesProceso = "01";
+    ASSERT_TRUE(e.abrirEmpresa());
+    verificar(e);
+    EXPECT_TRUE(e.s.BaseEmpresa.hasTable("Tr012024"));
+    EXPECT_FALSE(e.s.BaseEmpresa.hasTable("Tr022024"));
+    e.s.MesProceso = "14";
+    verificar(e);
+    EXPECT_TRUE(e.s.BaseEmpresa.hasTable("Tr142024"));
+    EXPECT_TRUE(e.s.BaseEmpresa.hasTable("MTr072024"));
+    EXPECT_EQ(e.s.ArchivoMTrMes, "MTr142024");
+}
+
+TEST(VerificarEstructura, ClosedCompanyDatabaseOnlyRefreshesNames) {
+    Entorno e;
+    e.s.MesProceso = "05";
+    verificar(e);
+    EXPECT_EQ(e.s.ArchivoTrMes, "Tr052024");
+    EXPECT_TRUE(e.llamadasMenus.empty());
+    EXPECT_TRUE(e.msgs.texts().empty());
+}
+
+TEST(VerificarEstructura, MissingCompanyRowStopsTheRunWithAMessage) {
+    Entorno e;
+    ASSERT_TRUE(e.abrirEmpresa());
+    e.s.BaseEmpresa.execute("DELETE FROM xCtbEmp");
+    verificar(e);
+    ASSERT_EQ(e.msgs.boxes().size(), 1u);
+    EXPECT_EQ(e.msgs.boxes()[0].title, "Error");
+    EXPECT_EQ(e.msgs.boxes()[0].text.rfind("Error:", 0), 0u);
+    EXPECT_FALSE(e.s.BaseEmpresa.hasTable("Pl2024"));
+    EXPECT_FALSE(std::find(e.llamadasMenus.begin(), e.llamadasMenus.end(), true) != e.llamadasMenus.end());
+}
+
+TEST(VerificarEstructura, FailedStepLeavesNoHalfBuiltTable) {
+    Entorno e;
+    ASSERT_TRUE(e.abrirEmpresa());
+    // A template whose rows do not fit: the voucher seed fails and is undone as a whole.
+    e.s.BaseSistemaLocal.execute("DROP TABLE VouchersEmpresarial");
+    verificar(e);
+    ASSERT_FALSE(e.msgs.boxes().empty());
+    EXPECT_EQ(e.msgs.boxes()[0].title, "Error en CopyFileParcial");
+    db::Database& d = e.s.BaseEmpresa;
+    EXPECT_EQ(filas(d, "MVo2024"), 0);
+    EXPECT_EQ(filas(d, "Vo2024"), 0);
+    // The rest of the run went on.
+    EXPECT_EQ(filas(d, "Pl2024"), 5);
+    EXPECT_TRUE(d.hasTable("xCtbDestino"));
+}
+
+TEST(VerificarEstructura, EndToEndAgainstShippedSystemDatabase) {
+    const std::filesystem::path sistema = VORLAN_SYSTEM_DB;
+    db::Database modelos = db::Database::open(sistema);
+    for (const char* t : {"xCtbPla", "PlanEmpresarial", "xCtbTra", "xCtbMTra", "xCtbEmp", "xCtbGroup", "TitReporte",
+                          "xCtbCierres", "xCtbDestino", "CuentasEmpresarial", "MVouchersEmpresarial"})
+        if (!modelos.hasTable(t)) GTEST_SKIP() << "the shipped system database has no table " << t << " yet";
+    Entorno e;
+    e.s.BaseSistemaLocal = std::move(modelos);
+    // Users of the shared database are rows of the shipped model's shape; start without them.
+    e.s.BaseSistema.executeScript("DELETE FROM xCtbPas; DELETE FROM xCtbPa1;");
+    ASSERT_TRUE(e.abrirEmpresa());
+    verificar(e);
+    EXPECT_TRUE(e.msgs.texts().empty()) << e.msgs.texts().front();
+    db::Database& d = e.s.BaseEmpresa;
+    for (const auto& t : e.s.ArchivosEmpresa) EXPECT_TRUE(d.hasTable(t)) << t;
+    EXPECT_GT(filas(d, "Pl2024"), 0);
+    EXPECT_EQ(tamano(d, "Pl2024", "Cuenta"), 7);
+    EXPECT_EQ(tamano(d, "Sa2024", "Busqueda"), 25);
+    EXPECT_EQ(tamano(d, "SN2024", "BusquedaDoc"), 60);
+    EXPECT_EQ(filas(d, "Gr", "PrefijoCodigo = 'VR999999'"), 1);
+    EXPECT_TRUE(d.hasTable("Tr032024"));
+    const auto antes = foto(d);
+    verificar(e);
+    EXPECT_EQ(foto(d), antes);
+}
