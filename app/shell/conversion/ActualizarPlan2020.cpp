@@ -1,0 +1,122 @@
+#include <algorithm>
+
+#include "Comun.h"
+#include "ZQ0ARCDB/Archivodb.h"
+#include "db/text.h"
+#include "session/Sesion.h"
+#include "ui/messages.h"
+
+namespace vorlan::shell::conversion {
+
+using vorlan::db::Database;
+using vorlan::db::DbError;
+namespace jet = vorlan::db::jet;
+namespace text = vorlan::db::text;
+
+namespace {
+
+constexpr const char* Alias = "plan_sistema";
+
+// The columns that a source table of the system and a table of the company have in common,
+// in the company table's order, without its counters: the target numbers its rows itself.
+std::string columnasComunes(const vorlan::db::TableDef& origen, const vorlan::db::TableDef& destino) {
+    std::string r;
+    for (const auto& f : destino.fields) {
+        if (f.counter || text::equalsNoCase(f.name, "IdReg") || text::equalsNoCase(f.name, "Registro")) continue;
+        if (!origen.field(f.name) || !vorlan::db::isValidName(f.name)) continue;
+        if (!r.empty()) r += ", ";
+        r += vorlan::db::quoteName(f.name);
+    }
+    if (r.empty())
+        throw DbError(jet::FieldNotFound, "Las tablas " + origen.name + " y " + destino.name + " no tienen campos en común.");
+    return r;
+}
+
+// Detaches the system database when the update ends, whichever way.
+class Adjunta {
+public:
+    Adjunta(Database& db, const std::filesystem::path& archivo, const std::string& clave) : db_(db) {
+        db_.attach(archivo, Alias, clave);
+    }
+    ~Adjunta() {
+        try {
+            db_.detach(Alias);
+        } catch (...) {
+        }
+    }
+    Adjunta(const Adjunta&) = delete;
+    Adjunta& operator=(const Adjunta&) = delete;
+
+private:
+    Database& db_;
+};
+
+} // namespace
+
+bool ActualizarPlan2020(Sesion& s, const std::function<void(const std::string&)>& mostrar) {
+    auto linea = [&](const std::string& t) {
+        if (mostrar) mostrar(t);
+    };
+    if (s.enlaces.CursorOcupado) s.enlaces.CursorOcupado(true);
+    linea("Actualizando Plan de Cuentas ...");
+
+    Database& empresa = s.BaseEmpresa;
+    Database& sistema = s.BaseSistemaLocal;
+    vorlan::plugins::Archivodb gestor;
+    const std::string sis = vorlan::db::quoteName(Alias);
+    try {
+        Adjunta adjunta(empresa, sistema.path(), s.ClaveBase);
+        auto tx = empresa.transaction();
+
+        if (empresa.hasTable("Pl2020")) {
+            empresa.execute("UPDATE Pl2020 SET CUENTAACM = Cuenta");
+            empresa.execute("UPDATE Pl2020 SET CUENTA = m.CUENTAACM, NOMBRE = m.NOMBRE1 FROM " + sis +
+                            ".PLANACTUALIZADO AS m WHERE Pl2020.CUENTAACM = m.CUENTA");
+            const std::string cols =
+                columnasComunes(empresa.tableDef("PlanEmpresarial", Alias), empresa.tableDef("Pl2020"));
+            empresa.execute("INSERT INTO Pl2020 (" + cols + ") SELECT " + cols + " FROM " + sis +
+                            ".PlanEmpresarial AS p WHERE NOT EXISTS (SELECT 1 FROM Pl2020 WHERE Pl2020.CUENTA = p.CUENTA)");
+        }
+
+        linea("Insertando Cuentas ...");
+        if (empresa.hasTable("MPl2020")) {
+            empresa.execute("DELETE FROM MPl2020 WHERE CUENTA_GENERADORA IN (SELECT DISTINCT CUENTA FROM " + sis +
+                            ".MPlanEmpresarial)");
+            const std::string cols =
+                columnasComunes(empresa.tableDef("MPlanEmpresarial", Alias), empresa.tableDef("MPl2020"));
+            empresa.execute("INSERT INTO MPl2020 (" + cols + ") SELECT " + cols + " FROM " + sis + ".MPlanEmpresarial");
+        }
+
+        // The journal lines of every period.
+        for (const auto& tabla : empresa.tableNames()) {
+            if (!detalle::empiezaCon(tabla, "TR") || !detalle::nombreTablaSeguro(tabla)) continue;
+            if (!empresa.tableDef(tabla).field("CUENTA")) continue;
+            linea("Cuentas de " + tabla + "...");
+            const std::string t = vorlan::db::quoteName(tabla);
+            empresa.execute("UPDATE " + t + " SET CUENTA = m.CUENTAACM FROM " + sis + ".PLANACTUALIZADO AS m WHERE " + t +
+                            ".CUENTA = m.CUENTA");
+        }
+
+        // The marker of the update, written last.
+        if (empresa.hasTable("PLANACTUALIZADO"))
+            throw DbError(jet::TableExists, "La tabla PLANACTUALIZADO ya existe.");
+        if (gestor.CopyStructCTB(sistema, empresa, "PLANACTUALIZADO", "PLANACTUALIZADO", true,
+                                 s.NivelesCuenta.LongitudCuenta) == 0 ||
+            !empresa.hasTable("PLANACTUALIZADO"))
+            throw DbError(jet::TableNotFound, "Al copiar estructura PLANACTUALIZADO");
+        std::string cols;
+        for (const auto& f : sistema.tableDef("PLANACTUALIZADO").fields) {
+            if (!vorlan::db::isValidName(f.name)) throw DbError(jet::General, "Nombre de campo no válido: " + f.name);
+            cols += (cols.empty() ? "" : ", ") + vorlan::db::quoteName(f.name);
+        }
+        empresa.execute("INSERT INTO PLANACTUALIZADO (" + cols + ") SELECT " + cols + " FROM " + sis +
+                        ".PLANACTUALIZADO");
+        tx.commit();
+    } catch (const std::exception& e) {
+        vorlan::ui::showMessage(std::string("Error:") + e.what(), "Error", vorlan::ui::Icon::Critical);
+        return false;
+    }
+    return true;
+}
+
+} // namespace vorlan::shell::conversion

@@ -1,0 +1,25 @@
+#include "Mensajesfrm.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace vorlan::shell::conversion {
+
+Mensajesfrm::Mensajesfrm(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint) {
+    setObjectName("Mensajesfrm");
+    setWindowTitle(QStringLiteral("Vorlan 2"));
+    vsMensaje_ = new QLabel(this);
+    vsMensaje_->setObjectName("vsMensaje");
+    vsMensaje_->setFrameShape(QFrame::Panel);
+    vsMensaje_->setFrameShadow(QFrame::Sunken);
+    vsMensaje_->setMinimumWidth(360);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(vsMensaje_);
+}
+
+void Mensajesfrm::mostrar(const QString& texto) {
+    vsMensaje_->setText(texto);
+    vsMensaje_->repaint();
+}
+
+} // namespace vorlan::shell::conversion
