@@ -306,7 +306,7 @@ void Database::configure(const Options& o) {
     registerFunctions(db_);
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, o.busyTimeoutMs);
-    executeScript("PRAGMA journal_mode=DELETE; PRAGMA foreign_keys=OFF; PRAGMA recursive_triggers=OFF;");
+    executeScript("PRAGMA journal_mode=DELETE; PRAGMA temp_store=MEMORY; PRAGMA foreign_keys=OFF; PRAGMA recursive_triggers=OFF;");
     setCacheSizeMB(o.cacheMB);
 }
 

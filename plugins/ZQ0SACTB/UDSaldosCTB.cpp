@@ -1,0 +1,738 @@
+#include "UDSaldosCTB.h"
+
+#include <array>
+#include <cmath>
+#include <stdexcept>
+#include <unordered_map>
+
+#include "db/date.h"
+#include "db/text.h"
+#include "db/value.h"
+
+namespace vorlan::plugins {
+
+using vorlan::db::Currency;
+using vorlan::db::Database;
+using vorlan::db::Date;
+using vorlan::db::DbError;
+using vorlan::db::Value;
+namespace jet = vorlan::db::jet;
+namespace text = vorlan::db::text;
+
+namespace {
+
+// The periods of a year, in the order of the period columns: "01" opening, "02" to "13"
+// January to December, "14" closing.
+constexpr std::array<const char*, 14> Periodos = {"Apertura", "Enero", "Febrero", "Marzo", "Abril", "Mayo", "Junio",
+                                                  "Julio", "Agosto", "Setiembre", "Octubre", "Noviembre",
+                                                  "Diciembre", "Cierre"};
+
+// Counterpart account of every cost-centre posting, cut to the account length.
+constexpr std::string_view CuentaContrapartida = "7911101     ";
+
+[[noreturn]] void invalido(const std::string& mensaje) { throw DbError(jet::General, mensaje); }
+
+std::string columnaPeriodo(int periodo, int lado) {
+    return std::string(Periodos[static_cast<std::size_t>(periodo - 1)]) + (lado == 0 ? "_Debe" : "_Haber");
+}
+
+// A field filled out to its width; the field must fit.
+std::string ancho(std::string_view valor, int width, const char* campo) {
+    std::string t = text::trim(valor);
+    if (text::length(t) > static_cast<std::size_t>(width))
+        invalido(std::string("El valor '") + t + "' no cabe en " + campo + " (" + std::to_string(width) + " caracteres).");
+    return text::padRight(t, static_cast<std::size_t>(width));
+}
+
+bool enBlanco(std::string_view s) { return text::trim(s).empty(); }
+
+// Reads a number of the chart null-safe, as the engine's readers of the chart do.
+std::int64_t leerEntero(const Value& v) {
+    try {
+        return v.toInt();
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+// A date argument of a line: "DD/MM/YYYY" or ISO; a blank text is the empty date.
+Date leerFecha(const std::string& valor, const char* campo) {
+    if (enBlanco(valor)) return Date::empty();
+    auto d = Date::parse(text::trim(valor));
+    if (!d) invalido(std::string("La fecha '") + valor + "' de " + campo + " no es válida.");
+    return *d;
+}
+
+std::string q(const std::string& name) { return vorlan::db::quoteName(name); }
+
+void validarTabla(const std::string& tabla) {
+    if (!vorlan::db::isValidName(tabla)) invalido("Nombre de tabla no válido: " + tabla);
+}
+
+} // namespace
+
+// ------------------------------------------------------------------------------------ helpers
+
+std::string nombreTabla(std::string_view prefijo, std::string_view ano) {
+    static constexpr std::array<std::string_view, 10> Prefijos = {"Pl", "Sa", "Ex", "SN", "SE", "AN", "AE", "Pr", "El", "Ac"};
+    bool conocido = false;
+    for (auto p : Prefijos) conocido = conocido || p == prefijo;
+    if (!conocido) invalido("Prefijo de tabla desconocido: " + std::string(prefijo));
+    bool anoValido = ano.size() == 4;
+    for (char c : ano) anoValido = anoValido && c >= '0' && c <= '9';
+    if (!anoValido) invalido("Año de proceso no válido: " + std::string(ano));
+    std::string nombre = std::string(prefijo) + std::string(ano);
+    validarTabla(nombre);
+    return nombre;
+}
+
+std::vector<int> longitudesNiveles(std::string_view niveles) {
+    std::vector<int> out;
+    int n = 0;
+    for (char c : niveles) {
+        if (c < '1' || c > '9') invalido("Niveles no válidos: " + std::string(niveles));
+        n += c - '0';
+        out.push_back(n);
+    }
+    return out;
+}
+
+ImportesLinea importesLinea(Currency importe, std::string_view moneda, double tipoCambio, bool extranjeraAlCentimo) {
+    if (!std::isfinite(tipoCambio) || tipoCambio < 0)
+        invalido("Tipo de cambio no válido: " + std::to_string(tipoCambio));
+    ImportesLinea r;
+    r.nacional = importe;
+    r.extranjera = importe;
+    r.conExtranjera = tipoCambio != 0;
+    if (tipoCambio == 0 || importe.isZero()) return r;
+    try {
+        if (moneda == "N") {
+            r.extranjera = importe.dividedBy(tipoCambio, vorlan::db::Rounding::HalfEven);
+            if (extranjeraAlCentimo) r.extranjera = r.extranjera.rounded(2, vorlan::db::Rounding::HalfEven);
+        } else {
+            r.nacional = importe.times(tipoCambio, vorlan::db::Rounding::HalfEven);
+        }
+    } catch (const std::exception& e) {
+        invalido(std::string("Importe fuera de rango: ") + e.what());
+    }
+    return r;
+}
+
+ClaveSaldos::ClaveSaldos(int longCta) : longCta_(longCta) {
+    if (longCta < 1 || longCta > 100) invalido("Longitud de cuenta no válida: " + std::to_string(longCta));
+}
+
+std::string ClaveSaldos::cuenta(std::string_view codigo) const { return ancho(codigo, longCta_, "la cuenta"); }
+
+std::string ClaveSaldos::auxiliar(std::string_view codigo) const { return ancho(codigo, AnchoAuxiliar, "el auxiliar"); }
+
+std::string ClaveSaldos::nivel(std::string_view codigo, int n) const {
+    const std::string t = text::trim(codigo);
+    return text::padRight(text::left(t, static_cast<std::size_t>(std::max(n, 0))), static_cast<std::size_t>(longCta_));
+}
+
+std::string ClaveSaldos::busqueda(std::string_view cuenta, std::string_view auxiliar, std::string_view centroCosto) const {
+    // The cost centre is the last field, but Sa/Ex keep it at its full width like the other two.
+    return this->cuenta(cuenta) + this->auxiliar(auxiliar) + ancho(centroCosto, longCta_, "el centro de costo");
+}
+
+std::string ClaveSaldos::busquedaDoc(std::string_view cuenta, std::string_view auxiliar, std::string_view tipoDocumento,
+                                     std::string_view serie, std::string_view numero) const {
+    return this->cuenta(cuenta) + this->auxiliar(auxiliar) +
+           ancho(tipoDocumento, AnchoTipoDocumento, "el tipo de documento") + ancho(serie, AnchoSerie, "la serie") +
+           text::trim(numero);
+}
+
+std::string ClaveSaldos::busquedaActivo(std::string_view cuenta, std::string_view activo, std::string_view tipoActivo,
+                                        std::string_view numeroActivo) const {
+    return this->cuenta(cuenta) + ancho(activo, AnchoActivo, "el activo") +
+           ancho(tipoActivo, AnchoTipoActivo, "el tipo de activo") + text::trim(numeroActivo);
+}
+
+// ----------------------------------------------------------------------------------- settings
+
+void UDSaldosCTB::trsPlan(std::string tabla) { validarTabla(tabla); trsPlan_ = std::move(tabla); }
+void UDSaldosCTB::trsControlMN(std::string tabla) { validarTabla(tabla); trsControlMN_ = std::move(tabla); }
+void UDSaldosCTB::trsControlME(std::string tabla) { validarTabla(tabla); trsControlME_ = std::move(tabla); }
+void UDSaldosCTB::trsControlActMN(std::string tabla) { validarTabla(tabla); trsControlActMN_ = std::move(tabla); }
+void UDSaldosCTB::trsControlActME(std::string tabla) { validarTabla(tabla); trsControlActME_ = std::move(tabla); }
+void UDSaldosCTB::trsControlDocMN(std::string tabla) { validarTabla(tabla); trsControlDocMN_ = std::move(tabla); }
+void UDSaldosCTB::trsControlDocME(std::string tabla) { validarTabla(tabla); trsControlDocME_ = std::move(tabla); }
+void UDSaldosCTB::trsControlPre(std::string tabla) { validarTabla(tabla); trsControlPre_ = std::move(tabla); }
+void UDSaldosCTB::trsControlIng(std::string tabla) { validarTabla(tabla); trsControlIng_ = std::move(tabla); }
+
+// ------------------------------------------------------------------------------------ context
+
+// What one posting call needs, checked once: the connection, the period, the account levels.
+// The balance deltas of a batch of lines, added up in memory and written once per row. Only
+// the purely additive rows are gathered (account rows and budget execution); document and asset
+// rows, whose descriptive fields follow the order of the lines, are written line by line.
+struct UDSaldosCTB::Lote {
+    struct FilaCuenta {
+        std::string cuenta, auxiliar, centro;   // filled out to their widths
+        Currency lado[2];                       // debit, credit of the period
+    };
+    std::unordered_map<std::string, FilaCuenta> cuentas[2];          // by currency, keyed by Busqueda
+    std::unordered_map<std::string, Currency> presupuesto[4];        // income N/E, expense N/E, by Presupuesto
+    std::size_t filas() const {
+        std::size_t n = 0;
+        for (const auto& m : cuentas) n += m.size();
+        for (const auto& m : presupuesto) n += m.size();
+        return n;
+    }
+};
+
+// Rows gathered before the batch is written out, to keep its memory bounded.
+constexpr std::size_t FilasPorLote = 50000;
+
+struct UDSaldosCTB::Contexto {
+    Database* db = nullptr;
+    int periodo = 0;                 // 1 opening ... 14 closing
+    std::vector<int> niveles;        // account level lengths
+    ClaveSaldos clave{1};
+    mutable std::array<std::string, 4> sqlCuenta;   // account-row upsert by currency and side
+    Lote* lote = nullptr;            // set while a batch gathers its deltas
+};
+
+struct UDSaldosCTB::Plan {
+    std::int64_t ctaCte = 0;
+    std::int64_t costo = 0;
+    std::int64_t auxiliar = 0;
+    std::string ingreso;
+    std::string egreso;
+    std::int64_t tipo = 0;
+    std::int64_t activoFijo = 0;
+};
+
+UDSaldosCTB::Contexto UDSaldosCTB::contexto() const {
+    Contexto ctx;
+    if (!tdbEmpresa_ || !tdbEmpresa_->isOpen()) invalido("El motor de saldos no tiene la base de datos de la empresa.");
+    ctx.db = tdbEmpresa_;
+    int p = 0;
+    bool ok = tcMespro_.size() == 2;
+    for (char c : tcMespro_) {
+        ok = ok && c >= '0' && c <= '9';
+        p = p * 10 + (c - '0');
+    }
+    if (!ok || p < 1 || p > 14) invalido("Periodo de proceso no válido: '" + tcMespro_ + "'.");
+    ctx.periodo = p;
+    ctx.niveles = longitudesNiveles(tcNiveles_);
+    ctx.clave = ClaveSaldos(tiLongcta_);
+    return ctx;
+}
+
+UDSaldosCTB::Plan UDSaldosCTB::leerPlan(Database& db, const std::string& cuenta) const {
+    if (trsPlan_.empty()) invalido("El motor de saldos no tiene el plan de cuentas.");
+    auto& st = db.cached("SELECT CtaCte, Costo, Auxiliar, Ingreso_Presupuesto, Egreso_Presupuesto, Tipo, Activo_Fijo FROM " +
+                         q(trsPlan_) + " WHERE Cuenta = ?1 LIMIT 1");
+    st.bind(1, Value(text::trim(cuenta)));
+    Plan plan;
+    if (st.step()) {
+        plan.ctaCte = leerEntero(st.column(0));
+        plan.costo = leerEntero(st.column(1));
+        plan.auxiliar = leerEntero(st.column(2));
+        plan.ingreso = st.column(3).toText();
+        plan.egreso = st.column(4).toText();
+        plan.tipo = leerEntero(st.column(5));
+        plan.activoFijo = leerEntero(st.column(6));
+    }
+    st.reset();
+    return plan;
+}
+
+// ------------------------------------------------------------------------------------ posting
+
+void UDSaldosCTB::SaldosdeCuentas(const std::string& Cuenta, std::string Auxiliar, std::string CC, Currency Importe,
+                                  int Partida, const std::string& Moneda, double TipodeCambio, const std::string& TipDoc,
+                                  std::string& SerieDoc, std::string& NumDoc, const std::string& FechDoc,
+                                  const std::string& FechVen, const std::string& TipoVoucher,
+                                  const std::string& NumeroVoucher, std::int32_t Registro,
+                                  const std::string& Codigo_Referencia, const std::string& SerieReferencia,
+                                  const std::string& Numero_Referencia, const std::string& Denominacion,
+                                  Currency Valor, double Cantidad, const std::string& Intangible,
+                                  const std::string& Tipo_Accion, const std::string& NPresupuesto, std::string Activo,
+                                  std::string Tipo_Activo, std::string Numero_Activo, const std::string& Detalle) {
+    LineaSaldos l;
+    l.Cuenta = Cuenta;
+    l.Auxiliar = std::move(Auxiliar);
+    l.CC = std::move(CC);
+    l.Importe = Importe;
+    l.Partida = Partida;
+    l.Moneda = Moneda;
+    l.TipodeCambio = TipodeCambio;
+    l.TipDoc = TipDoc;
+    l.SerieDoc = SerieDoc;
+    l.NumDoc = NumDoc;
+    l.FechDoc = FechDoc;
+    l.FechVen = FechVen;
+    l.TipoVoucher = TipoVoucher;
+    l.NumeroVoucher = NumeroVoucher;
+    l.Registro = Registro;
+    l.Codigo_Referencia = Codigo_Referencia;
+    l.SerieReferencia = SerieReferencia;
+    l.Numero_Referencia = Numero_Referencia;
+    l.Denominacion = Denominacion;
+    l.Valor = Valor;
+    l.Cantidad = Cantidad;
+    l.Intangible = Intangible;
+    l.Tipo_Accion = Tipo_Accion;
+    l.NPresupuesto = NPresupuesto;
+    l.Activo = std::move(Activo);
+    l.Tipo_Activo = std::move(Tipo_Activo);
+    l.Numero_Activo = std::move(Numero_Activo);
+    l.Detalle = Detalle;
+    SaldosdeCuentas(l);
+    SerieDoc = l.SerieDoc;
+    NumDoc = l.NumDoc;
+}
+
+void UDSaldosCTB::SaldosdeCuentas(LineaSaldos& linea) {
+    const Contexto ctx = contexto();
+    // The caller's series and number change only when the line is posted.
+    const std::string serie = linea.SerieDoc;
+    const std::string numero = linea.NumDoc;
+    try {
+        auto tx = ctx.db->transaction();
+        postearLinea(ctx, linea);
+        tx.commit();
+    } catch (...) {
+        linea.SerieDoc = serie;
+        linea.NumDoc = numero;
+        throw;
+    }
+}
+
+void UDSaldosCTB::SaldosdeLineas(std::vector<LineaSaldos>& lineas) {
+    Contexto ctx = contexto();
+    Lote lote;
+    ctx.lote = &lote;
+    std::vector<std::pair<std::string, std::string>> documentos;
+    documentos.reserve(lineas.size());
+    for (const auto& l : lineas) documentos.emplace_back(l.SerieDoc, l.NumDoc);
+    try {
+        auto tx = ctx.db->transaction();
+        for (auto& l : lineas) {
+            postearLinea(ctx, l);
+            if (lote.filas() >= FilasPorLote) escribirLote(ctx);
+        }
+        escribirLote(ctx);
+        tx.commit();
+    } catch (...) {
+        for (std::size_t i = 0; i < lineas.size(); ++i) {
+            lineas[i].SerieDoc = std::move(documentos[i].first);
+            lineas[i].NumDoc = std::move(documentos[i].second);
+        }
+        throw;
+    }
+}
+
+void UDSaldosCTB::postearLinea(const Contexto& ctx, LineaSaldos& l) const {
+    try {
+        if (l.Partida != 0 && l.Partida != 1) invalido("Partida no válida: " + std::to_string(l.Partida));
+        const ImportesLinea importes = importesLinea(l.Importe, l.Moneda, l.TipodeCambio);
+        const Plan plan = leerPlan(*ctx.db, l.Cuenta);
+
+        // What the account does not take is left out.
+        const std::string auxiliar = plan.auxiliar != 0 ? l.Auxiliar : std::string();
+        const std::string cc = plan.costo != 0 ? l.CC : std::string();
+        const std::string activo = plan.activoFijo == 1 ? l.Activo : std::string();
+
+        updateSaldoCuenta(ctx, l.Cuenta, auxiliar, cc, importes.nacional, l.Partida, 0);
+        if (importes.conExtranjera) updateSaldoCuenta(ctx, l.Cuenta, auxiliar, cc, importes.extranjera, l.Partida, 1);
+
+        if (!enBlanco(auxiliar) && plan.ctaCte == 1) {
+            if (text::trim(l.TipDoc) == "03" && text::trim(auxiliar) == "99998") l.NumDoc = "99999999";
+            if (!enBlanco(l.TipDoc) && !enBlanco(l.NumDoc)) {
+                l.SerieDoc = text::trim(l.SerieDoc);
+                l.NumDoc = text::trim(l.NumDoc);
+                const int tipoCuenta = static_cast<int>(plan.tipo);
+                updateSaldoDocumento(ctx, l, l.Cuenta, auxiliar, importes.nacional, 0, tipoCuenta);
+                if (importes.conExtranjera)
+                    updateSaldoDocumento(ctx, l, l.Cuenta, auxiliar, importes.extranjera, 1, tipoCuenta);
+            }
+        }
+
+        if (!enBlanco(activo) && plan.activoFijo == 1 && !enBlanco(l.Tipo_Activo) && !enBlanco(l.Numero_Activo)) {
+            saldosdeActivos(ctx, l, l.Cuenta, activo, importes.nacional, 0);
+            if (importes.conExtranjera) saldosdeActivos(ctx, l, l.Cuenta, activo, importes.extranjera, 1);
+        }
+
+        // Executed budget accumulates as negative values: income is negated on the credit side,
+        // expense on the debit side.
+        if (!enBlanco(plan.ingreso) && l.NPresupuesto == "0") {
+            const bool negar = l.Partida == 1;
+            saldosdePresupuesto(ctx, true, plan.ingreso, negar ? -importes.nacional : importes.nacional, 0);
+            if (importes.conExtranjera)
+                saldosdePresupuesto(ctx, true, plan.ingreso, negar ? -importes.extranjera : importes.extranjera, 1);
+        }
+        if (!enBlanco(plan.egreso) && l.NPresupuesto == "0") {
+            const bool negar = l.Partida == 0;
+            saldosdePresupuesto(ctx, false, plan.egreso, negar ? -importes.nacional : importes.nacional, 0);
+            if (importes.conExtranjera)
+                saldosdePresupuesto(ctx, false, plan.egreso, negar ? -importes.extranjera : importes.extranjera, 1);
+        }
+    } catch (const DbError&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw DbError(jet::General, e.what());
+    }
+}
+
+// ---------------------------------------------------------------------------- account balances
+
+void UDSaldosCTB::postearCuenta(const Contexto& ctx, int moneda, int lado, const std::string& cuenta,
+                                const std::string& auxiliar, const std::string& centro, Currency importe) const {
+    // cuenta, auxiliar and centro come filled out to their widths.
+    if (ctx.lote) {
+        auto [it, nueva] = ctx.lote->cuentas[moneda].try_emplace(cuenta + auxiliar + centro);
+        if (nueva) it->second = {cuenta, auxiliar, centro, {}};
+        it->second.lado[lado] += importe;
+        return;
+    }
+    std::string& sql = ctx.sqlCuenta[static_cast<std::size_t>(moneda * 2 + lado)];
+    if (sql.empty()) {
+        const std::string col = q(columnaPeriodo(ctx.periodo, lado));
+        sql = "INSERT INTO " + q(moneda == 0 ? trsControlMN_ : trsControlME_) +
+              " (Cuenta, Auxiliar, Centro_de_Costo, Busqueda, Tipo, Longitud, " + col +
+              ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7) ON CONFLICT (Busqueda) DO UPDATE SET " + col + " = COALESCE(" + col +
+              ", 0) + excluded." + col;
+    }
+    const char* tipo = enBlanco(auxiliar) && enBlanco(centro) ? "01" : (enBlanco(centro) ? "02" : "03");
+    auto& st = ctx.db->cached(sql);
+    st.bind(1, Value(cuenta));
+    st.bind(2, Value(auxiliar));
+    st.bind(3, Value(centro));
+    st.bind(4, Value(cuenta + auxiliar + centro));
+    st.bind(5, Value(tipo));
+    st.bind(6, Value(static_cast<long long>(text::length(text::trim(cuenta)))));
+    st.bind(7, Value(importe));
+    st.run();
+}
+
+void UDSaldosCTB::updateSaldoCuenta(const Contexto& ctx, const std::string& cuenta, const std::string& auxiliar,
+                                    const std::string& cc, Currency importe, int partida, int moneda) const {
+    const std::string& tabla = moneda == 0 ? trsControlMN_ : trsControlME_;
+    if (tabla.empty()) invalido("El motor de saldos no tiene la tabla de saldos de cuentas.");
+    const ClaveSaldos& k = ctx.clave;
+    const std::string sinAuxiliar = k.auxiliar("");
+    const std::string sinCentro = k.cuenta("");
+    const std::string aux = k.auxiliar(auxiliar);
+    const std::string cta = k.cuenta(cuenta);
+    const std::string centro = k.cuenta(cc);
+    const std::size_t largoCuenta = text::length(text::trim(cuenta));
+    const std::size_t largoCentro = text::length(text::trim(cc));
+
+    // Account by auxiliary.
+    if (!enBlanco(aux)) postearCuenta(ctx, moneda, partida, cta, aux, sinCentro, importe);
+    // Account levels.
+    for (int n : ctx.niveles) {
+        if (largoCuenta < static_cast<std::size_t>(n)) break;
+        postearCuenta(ctx, moneda, partida, k.nivel(cuenta, n), sinAuxiliar, sinCentro, importe);
+    }
+    if (enBlanco(centro)) return;
+    // Cost-centre levels, then the cost centre by account.
+    for (int n : ctx.niveles) {
+        if (largoCentro < static_cast<std::size_t>(n)) break;
+        postearCuenta(ctx, moneda, partida, k.nivel(cc, n), sinAuxiliar, sinCentro, importe);
+    }
+    for (int n : ctx.niveles) {
+        if (largoCentro < static_cast<std::size_t>(n)) break;
+        postearCuenta(ctx, moneda, partida, k.nivel(cc, n), sinAuxiliar, cta, importe);
+    }
+    // Counterpart levels, on the other side.
+    const std::string contrapartida = text::left(CuentaContrapartida, static_cast<std::size_t>(k.longCta()));
+    const std::size_t largoContrapartida = text::length(text::trim(contrapartida));
+    const int otroLado = partida == 1 ? 0 : 1;
+    for (int n : ctx.niveles) {
+        if (largoContrapartida < static_cast<std::size_t>(n)) break;
+        postearCuenta(ctx, moneda, otroLado, k.nivel(contrapartida, n), sinAuxiliar, sinCentro, importe);
+    }
+}
+
+void UDSaldosCTB::updateSaldoCentroCosto(const Contexto& ctx, const std::string& cuenta, const std::string& cc,
+                                         Currency importe, int partida, int moneda) const {
+    const std::string& tabla = moneda == 0 ? trsControlMN_ : trsControlME_;
+    if (tabla.empty()) invalido("El motor de saldos no tiene la tabla de saldos de cuentas.");
+    const ClaveSaldos& k = ctx.clave;
+    const std::string sinAuxiliar = k.auxiliar("");
+    const std::string cta = k.cuenta(cuenta);
+    k.cuenta(cc);   // a centre that does not fit is refused before anything is posted
+    const std::size_t largoCentro = text::length(text::trim(cc));
+    for (int n : ctx.niveles) {
+        if (largoCentro < static_cast<std::size_t>(n)) break;
+        postearCuenta(ctx, moneda, partida, k.nivel(cc, n), sinAuxiliar, cta, importe);
+    }
+}
+
+void UDSaldosCTB::SaldosdeCuentasEspecial(const std::string& Cuenta, std::string CC, Currency Importe, int Partida,
+                                          const std::string& Moneda, double TipodeCambio) {
+    const Contexto ctx = contexto();
+    auto tx = ctx.db->transaction();
+    especial(ctx, Cuenta, CC, Importe, Partida, Moneda, TipodeCambio);
+    tx.commit();
+}
+
+void UDSaldosCTB::especial(const Contexto& ctx, const std::string& cuenta, const std::string& cc, Currency importe,
+                           int partida, const std::string& moneda, double tipoCambio) const {
+    try {
+        if (partida != 0 && partida != 1) invalido("Partida no válida: " + std::to_string(partida));
+        const ImportesLinea importes = importesLinea(importe, moneda, tipoCambio, false);
+        updateSaldoCentroCosto(ctx, cuenta, cc, importes.nacional, partida, 0);
+        if (importes.conExtranjera) updateSaldoCentroCosto(ctx, cuenta, cc, importes.extranjera, partida, 1);
+    } catch (const DbError&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw DbError(jet::General, e.what());
+    }
+}
+
+// --------------------------------------------------------------------------- document balances
+
+void UDSaldosCTB::updateSaldoDocumento(const Contexto& ctx, const LineaSaldos& l, const std::string& cuenta,
+                                       const std::string& auxiliar, Currency importe, int moneda,
+                                       int tipoCuenta) const {
+    const std::string& tabla = moneda == 0 ? trsControlDocMN_ : trsControlDocME_;
+    if (tabla.empty()) invalido("El motor de saldos no tiene la tabla de saldos de documentos.");
+    const ClaveSaldos& k = ctx.clave;
+    const std::string busqueda = k.busquedaDoc(cuenta, auxiliar, l.TipDoc, l.SerieDoc, l.NumDoc);
+    const Date fechaDoc = leerFecha(l.FechDoc, "FechDoc");
+    const Date fechaVen = leerFecha(l.FechVen, "FechVen");
+    const std::string tipoDoc = text::trim(l.TipDoc);
+
+    // The document's own side: a debit on an account of type 1 or 2, a credit on one of type 3
+    // or 4, unless the voucher is one the system generates (type beginning with "8" or "3").
+    const char primero = l.TipoVoucher.empty() ? ' ' : l.TipoVoucher.front();
+    const bool ladoPropio = ((l.Partida == 0 && (tipoCuenta == 1 || tipoCuenta == 2)) ||
+                             (l.Partida == 1 && (tipoCuenta == 3 || tipoCuenta == 4))) &&
+                            primero != '8' && primero != '3';
+    // A stored date of 01/01/2013 stands for a document date still missing: the first posting on
+    // the own side dated in the month of the processing period fills it in (not for credit notes).
+    const bool completaFecha = ladoPropio && tipoDoc != "07" && fechaDoc.month() == ctx.periodo - 1;
+    // Quantity and value follow the side, and go back out when the line is taken back.
+    const double signo = (l.Partida == 0 ? 1.0 : -1.0) * (l.Importe.raw() < 0 ? -1.0 : 1.0);
+    const Currency valor = signo < 0 ? -l.Valor : l.Valor;
+
+    const std::string col = q(columnaPeriodo(ctx.periodo, l.Partida));
+    auto& st = ctx.db->cached(
+        "INSERT INTO " + q(tabla) +
+        " (Cuenta, Auxiliar, Tipo, Serie, Numero, BusquedaDoc, Original, Fecha, Vencimiento, Detalle, Condicion, MesPro,"
+        " Denominacion, Intangible, Tipo_Accion, TipoNumero, Operacion, Codigo_Referencia, Serie_Referencia,"
+        " Numero_Referencia, Cantidad, Valor, Ultimo, " + col + ")"
+        " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, '00', ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20, ?21,"
+        " ?8, ?22)"
+        " ON CONFLICT (BusquedaDoc) DO UPDATE SET " + col + " = COALESCE(" + col + ", 0) + excluded." + col + ","
+        " Fecha = CASE WHEN ?23 <> 0 AND substr(Fecha, 1, 10) = '2013-01-01' THEN excluded.Fecha ELSE Fecha END,"
+        " Vencimiento = CASE WHEN ?24 <> 0 THEN excluded.Vencimiento ELSE Vencimiento END,"
+        " Detalle = CASE WHEN ?24 <> 0 THEN excluded.Detalle ELSE Detalle END,"
+        " Codigo_Referencia = excluded.Codigo_Referencia, Serie_Referencia = excluded.Serie_Referencia,"
+        " Numero_Referencia = excluded.Numero_Referencia, Denominacion = excluded.Denominacion,"
+        " Intangible = excluded.Intangible, Tipo_Accion = excluded.Tipo_Accion, Operacion = excluded.Operacion,"
+        " TipoNumero = excluded.TipoNumero, Cantidad = COALESCE(Cantidad, 0) + excluded.Cantidad,"
+        " Valor = COALESCE(Valor, 0) + excluded.Valor, Ultimo = excluded.Ultimo");
+    st.bind(1, Value(k.cuenta(cuenta)));
+    st.bind(2, Value(k.auxiliar(auxiliar)));
+    st.bind(3, Value(tipoDoc));
+    st.bind(4, Value(text::trim(l.SerieDoc)));
+    st.bind(5, Value(text::trim(l.NumDoc)));
+    st.bind(6, Value(busqueda));
+    st.bind(7, Value(l.Moneda));
+    st.bind(8, Value(fechaDoc));
+    st.bind(9, Value(fechaVen));
+    st.bind(10, Value(l.Detalle));
+    st.bind(11, Value(tcMespro_));
+    st.bind(12, Value(l.Denominacion));
+    st.bind(13, Value(l.Intangible));
+    st.bind(14, Value(l.Tipo_Accion));
+    st.bind(15, Value(l.TipoVoucher + l.NumeroVoucher));
+    st.bind(16, Value(static_cast<long long>(l.Registro)));
+    st.bind(17, Value(l.Codigo_Referencia));
+    st.bind(18, Value(l.SerieReferencia));
+    st.bind(19, Value(l.Numero_Referencia));
+    st.bind(20, Value(signo * l.Cantidad));
+    st.bind(21, Value(valor));
+    st.bind(22, Value(importe));
+    st.bind(23, Value(completaFecha ? 1 : 0));
+    st.bind(24, Value(ladoPropio ? 1 : 0));
+    st.run();
+}
+
+// ------------------------------------------------------------------------ fixed-asset balances
+
+void UDSaldosCTB::saldosdeActivos(const Contexto& ctx, const LineaSaldos& l, const std::string& cuenta,
+                                  const std::string& activo, Currency importe, int moneda) const {
+    const std::string& tabla = moneda == 0 ? trsControlActMN_ : trsControlActME_;
+    if (tabla.empty()) invalido("El motor de saldos no tiene la tabla de saldos de activos.");
+    const ClaveSaldos& k = ctx.clave;
+    const std::string busqueda = k.busquedaActivo(cuenta, activo, l.Tipo_Activo, l.Numero_Activo);
+    const Date fechaDoc = leerFecha(l.FechDoc, "FechDoc");
+
+    // The depreciation start of the asset master, else the document date (also when the master
+    // holds the empty date, its default).
+    Date depreciacion = fechaDoc;
+    {
+        auto& st = ctx.db->cached("SELECT FDepreciacion_Inicial FROM " + q(nombreTabla("Ac", tcAnoPro_)) +
+                                  " WHERE Codigo = ?1 AND Tipo = ?2 AND Numero = ?3 LIMIT 1");
+        st.bind(1, Value(text::trim(activo)));
+        st.bind(2, Value(text::trim(l.Tipo_Activo)));
+        st.bind(3, Value(text::trim(l.Numero_Activo)));
+        if (st.step() && !st.isNull(0)) {
+            const Value v = st.column(0);
+            try {
+                const Date inicio = v.toDate();
+                if (!inicio.isEmptyDate()) depreciacion = inicio;
+            } catch (const std::exception&) {
+                st.reset();
+                invalido("Fecha de depreciación no válida del activo " + text::trim(activo));
+            }
+        }
+        st.reset();
+    }
+
+    const std::string col = q(columnaPeriodo(ctx.periodo, l.Partida));
+    auto& st = ctx.db->cached("INSERT INTO " + q(tabla) +
+                              " (Cuenta, Activo, Tipo, Numero, Busqueda, Fecha_Adquisicion, Fecha_IDepresiacion, " + col +
+                              ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8) ON CONFLICT (Busqueda) DO UPDATE SET"
+                              " Fecha_IDepresiacion = excluded.Fecha_IDepresiacion, " +
+                              col + " = COALESCE(" + col + ", 0) + excluded." + col);
+    st.bind(1, Value(k.cuenta(cuenta)));
+    st.bind(2, Value(text::trim(activo)));
+    st.bind(3, Value(text::trim(l.Tipo_Activo)));
+    st.bind(4, Value(text::trim(l.Numero_Activo)));
+    st.bind(5, Value(busqueda));
+    st.bind(6, Value(fechaDoc));
+    st.bind(7, Value(depreciacion));
+    st.bind(8, Value(importe));
+    st.run();
+}
+
+// ---------------------------------------------------------------------------------- batches
+
+void UDSaldosCTB::escribirLote(const Contexto& ctx) const {
+    Lote& lote = *ctx.lote;
+    for (int moneda = 0; moneda < 2; ++moneda) {
+        if (lote.cuentas[moneda].empty()) continue;
+        const std::string debe = q(columnaPeriodo(ctx.periodo, 0));
+        const std::string haber = q(columnaPeriodo(ctx.periodo, 1));
+        auto& st = ctx.db->cached("INSERT INTO " + q(moneda == 0 ? trsControlMN_ : trsControlME_) +
+                                  " (Cuenta, Auxiliar, Centro_de_Costo, Busqueda, Tipo, Longitud, " + debe + ", " + haber +
+                                  ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8) ON CONFLICT (Busqueda) DO UPDATE SET " + debe +
+                                  " = COALESCE(" + debe + ", 0) + excluded." + debe + ", " + haber + " = COALESCE(" +
+                                  haber + ", 0) + excluded." + haber);
+        for (const auto& [busqueda, f] : lote.cuentas[moneda]) {
+            const char* tipo = enBlanco(f.auxiliar) && enBlanco(f.centro) ? "01" : (enBlanco(f.centro) ? "02" : "03");
+            st.bind(1, Value(f.cuenta));
+            st.bind(2, Value(f.auxiliar));
+            st.bind(3, Value(f.centro));
+            st.bind(4, Value(busqueda));
+            st.bind(5, Value(tipo));
+            st.bind(6, Value(static_cast<long long>(text::length(text::trim(f.cuenta)))));
+            st.bind(7, Value(f.lado[0]));
+            st.bind(8, Value(f.lado[1]));
+            st.run();
+        }
+        lote.cuentas[moneda].clear();
+    }
+    for (int i = 0; i < 4; ++i) {
+        if (lote.presupuesto[i].empty()) continue;
+        const std::string col = q((i % 2 == 0 ? "" : "E") + columnaPeriodo(ctx.periodo, 1));
+        auto& st = ctx.db->cached("UPDATE " + q(i < 2 ? trsControlIng_ : trsControlPre_) + " SET " + col + " = COALESCE(" +
+                                  col + ", 0) + ?1 WHERE Presupuesto = ?2");
+        for (const auto& [clave, importe] : lote.presupuesto[i]) {
+            st.bind(1, Value(importe));
+            st.bind(2, Value(clave));
+            st.run();
+        }
+        lote.presupuesto[i].clear();
+    }
+}
+
+// ------------------------------------------------------------------------------ budget elements
+
+void UDSaldosCTB::saldosdePresupuesto(const Contexto& ctx, bool ingreso, const std::string& elemento, Currency importe,
+                                      int moneda) const {
+    const std::string& tabla = ingreso ? trsControlIng_ : trsControlPre_;
+    if (tabla.empty()) invalido("El motor de saldos no tiene la tabla de presupuesto.");
+    const std::vector<int> niveles = longitudesNiveles(ingreso ? tcNivelesIngresos_ : tcNivelesEgresos_);
+    const int largo = ingreso ? tiLongIngresos_ : tiLongEgresos_;
+    const std::string codigo = text::trim(elemento);
+    const std::string col = q((moneda == 0 ? "" : "E") + columnaPeriodo(ctx.periodo, 1));
+    auto& st = ctx.db->cached("UPDATE " + q(tabla) + " SET " + col + " = COALESCE(" + col + ", 0) + ?1 WHERE Presupuesto = ?2");
+    // The element itself is the last level: it and every ancestor receive the amount, each row
+    // once. A missing row is skipped; the engine never creates budget rows.
+    std::string anterior;
+    for (int n : niveles) {
+        std::string clave = text::padRight(text::left(codigo, static_cast<std::size_t>(n)),
+                                           static_cast<std::size_t>(std::max(largo, 0)));
+        if (clave == anterior) continue;
+        if (ctx.lote) {
+            ctx.lote->presupuesto[(ingreso ? 0 : 2) + moneda][clave] += importe;
+            anterior = std::move(clave);
+            continue;
+        }
+        st.bind(1, Value(importe));
+        st.bind(2, Value(clave));
+        st.run();
+        anterior = std::move(clave);
+    }
+}
+
+void UDSaldosCTB::UpDateSaldoElementoIngreso(int Opcion, std::string_view sElemento, const std::string& rs1,
+                                             const std::string& rsControlElementoIngreso) {
+    rollUp(Opcion, sElemento, rs1, rsControlElementoIngreso, tcNivelesIngresos_, tiLongIngresos_);
+}
+
+void UDSaldosCTB::UpDateSaldoElementoEgreso(int Opcion, std::string_view sElemento, const std::string& rs1,
+                                            const std::string& rsControlElementoEgreso) {
+    rollUp(Opcion, sElemento, rs1, rsControlElementoEgreso, tcNivelesEgresos_, tiLongEgresos_);
+}
+
+void UDSaldosCTB::rollUp(int opcion, std::string_view elemento, const std::string& rs1, const std::string& control,
+                         const std::string& nivelesTexto, int longitud) const {
+    if (!tdbEmpresa_ || !tdbEmpresa_->isOpen()) invalido("El motor de saldos no tiene la base de datos de la empresa.");
+    validarTabla(rs1);
+    validarTabla(control);
+    Database& db = *tdbEmpresa_;
+    const std::vector<int> niveles = longitudesNiveles(nivelesTexto);
+    if (niveles.size() < 2) return;   // no level above the leaf
+    const std::string codigo = text::trim(elemento);
+
+    // The 26 budgeted columns: the national and the foreign "_Debe" of the opening and the months.
+    std::vector<std::string> columnas;
+    for (const char* prefijo : {"", "E"})
+        for (int p = 1; p <= 13; ++p) columnas.push_back(q(prefijo + columnaPeriodo(p, 0)));
+
+    std::string lista;
+    std::string asignaciones;
+    for (std::size_t i = 0; i < columnas.size(); ++i) {
+        lista += (i ? ", " : "") + columnas[i];
+        asignaciones += (i ? ", " : "") + columnas[i] + " = COALESCE(" + columnas[i] + ", 0) + ?" + std::to_string(i + 1);
+    }
+    std::vector<Currency> hoja(columnas.size());
+    {
+        auto& st = db.cached("SELECT " + lista + " FROM " + q(rs1) + " WHERE Presupuesto = ?1 LIMIT 1");
+        st.bind(1, Value(codigo));
+        if (!st.step()) {
+            st.reset();
+            throw DbError(jet::ItemNotFound, "No se encuentra el elemento de presupuesto '" + codigo + "'.");
+        }
+        for (std::size_t i = 0; i < columnas.size(); ++i) {
+            const Currency c = st.columnCurrency(static_cast<int>(i));
+            hoja[i] = opcion == 0 ? c : -c;
+        }
+        st.reset();
+    }
+
+    auto tx = db.transaction();
+    auto& up = db.cached("UPDATE " + q(control) + " SET " + asignaciones + " WHERE Presupuesto = ?" +
+                         std::to_string(columnas.size() + 1));
+    for (std::size_t i = 0; i + 1 < niveles.size(); ++i) {
+        for (std::size_t c = 0; c < hoja.size(); ++c) up.bind(static_cast<int>(c + 1), Value(hoja[c]));
+        up.bind(static_cast<int>(hoja.size() + 1),
+                Value(text::padRight(text::left(codigo, static_cast<std::size_t>(niveles[i])),
+                                     static_cast<std::size_t>(std::max(longitud, 0)))));
+        up.run();
+    }
+    tx.commit();
+}
+
+} // namespace vorlan::plugins

@@ -1,0 +1,257 @@
+#pragma once
+// UDSaldosCTB: the balance posting engine. For one journal line it adds the line's amount, in
+// national and in foreign currency, to every balance row that the line touches: the account at
+// every level of the chart, the account by auxiliary, the cost centres and their counterpart,
+// the document, the fixed asset and the budget elements. Taking a line back is the same call
+// with the amount negated and the same side.
+//
+// The caller owns the company-year database and hands the engine its connection and the names
+// of the tables to post into (built with nombreTabla from the year). Every balance row is
+// written with an upsert that adds to the stored value, so postings of several workstations
+// into one row all count.
+//
+// Transactions: a posting call runs inside the caller's transaction when one is open (as a
+// savepoint, so a failed line leaves nothing of itself behind) and in a transaction of its own
+// otherwise. SaldosdeLineas posts a set of lines in one transaction.
+//
+// Failures are reported to the caller: every member throws vorlan::db::DbError, with the
+// engine's condition number (jet::Locked / jet::WriteConflict for a lock conflict, which the
+// caller retries with its lock-retry rule; jet::TableNotFound, jet::FieldNotFound, ...) or
+// jet::General for a value the engine cannot post. After a failure nothing of that call is
+// posted.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "db/currency.h"
+#include "db/database.h"
+
+namespace vorlan::plugins {
+
+// Physical name of a yearly table of the company-year database: the prefix followed by the
+// four-digit year ("Sa" + "2024" gives "Sa2024"). The prefix must be one of the tables the
+// engine reads or writes: "Pl", "Sa", "Ex", "SN", "SE", "AN", "AE", "Pr", "El", "Ac".
+// Throws DbError(jet::General) for any other prefix or a year that is not four digits.
+std::string nombreTabla(std::string_view prefijo, std::string_view ano);
+
+// Level lengths of a level string: one digit per level, each the number of characters the
+// level adds ("21112" gives 2, 3, 4, 5, 7). Throws DbError(jet::General) on a character that
+// is not a digit 1 to 9.
+std::vector<int> longitudesNiveles(std::string_view niveles);
+
+// The amounts of a line in both currencies, derived from its amount in its own currency. The
+// journal-line writer derives the DebeMN/HaberMN and DebeME/HaberME columns with this same
+// function, so that the balances add up to the journal to the cent:
+// - rate 0 or amount 0: both amounts are the amount itself (and there is no foreign posting
+//   when the rate is 0);
+// - national line (moneda "N"): foreign = amount / rate, rounded to two decimals half to even;
+// - foreign line (any other moneda): national = amount x rate, kept at four decimals (half to
+//   even).
+// conExtranjera is true when the rate is not 0. A negative or non-finite rate throws
+// DbError(jet::General). The cost-centre posting of SaldosdeCuentasEspecial keeps the foreign
+// amount of a national line at four decimals (extranjeraAlCentimo false).
+struct ImportesLinea {
+    vorlan::db::Currency nacional;
+    vorlan::db::Currency extranjera;
+    bool conExtranjera = false;
+};
+ImportesLinea importesLinea(vorlan::db::Currency importe, std::string_view moneda, double tipoCambio,
+                            bool extranjeraAlCentimo = true);
+
+// The one builder of the balance-row keys. Every writer of the balance tables (posting,
+// importers, exchange difference, closing, balance recovery) builds its keys here, so the
+// same line always finds the same row.
+//
+// Every field is trimmed of blanks at both ends and filled out on the right with blanks to its
+// fixed width; the last field of a key keeps its own length. Fixed-width fields make the key of
+// one row unique: series "B001" number "123" and series "B00" number "1123" give two keys. A
+// field longer than its width cannot be placed and throws DbError(jet::General).
+class ClaveSaldos {
+public:
+    static constexpr int AnchoAuxiliar = 11;
+    static constexpr int AnchoTipoDocumento = 2;
+    static constexpr int AnchoSerie = 20;
+    static constexpr int AnchoActivo = 5;
+    static constexpr int AnchoTipoActivo = 6;
+
+    // longCta: the account code length L (1 to 100).
+    explicit ClaveSaldos(int longCta);
+    int longCta() const { return longCta_; }
+
+    // An account or cost-centre code filled out to L; blanks of L for an empty code.
+    std::string cuenta(std::string_view codigo) const;
+    // An auxiliary code filled out to 11.
+    std::string auxiliar(std::string_view codigo) const;
+    // The level code of length n: the first n characters of the trimmed code filled out to L.
+    std::string nivel(std::string_view codigo, int n) const;
+
+    // Account balances (Sa/Ex): Cuenta (L) & Auxiliar (11) & Centro_de_Costo (L).
+    std::string busqueda(std::string_view cuenta, std::string_view auxiliar, std::string_view centroCosto) const;
+    // Document balances (SN/SE): account (L) & auxiliary (11) & document type (2) & series (20)
+    // & number.
+    std::string busquedaDoc(std::string_view cuenta, std::string_view auxiliar, std::string_view tipoDocumento,
+                            std::string_view serie, std::string_view numero) const;
+    // Fixed-asset balances (AN/AE): account (L) & asset code (5) & asset type (6) & asset number.
+    std::string busquedaActivo(std::string_view cuenta, std::string_view activo, std::string_view tipoActivo,
+                               std::string_view numeroActivo) const;
+
+private:
+    int longCta_;
+};
+
+// One journal line as SaldosdeCuentas takes it; the members carry the parameter names.
+struct LineaSaldos {
+    std::string Cuenta;
+    std::string Auxiliar;
+    std::string CC;
+    vorlan::db::Currency Importe;          // in the line's currency; negated to take the line back
+    int Partida = 0;                       // 0 debit, 1 credit
+    std::string Moneda = "N";              // "N" national, "E" foreign
+    double TipodeCambio = 0;               // 0: no foreign-currency posting
+    std::string TipDoc;
+    std::string SerieDoc;                  // trimmed by the document posting
+    std::string NumDoc;                    // trimmed; "99999999" for type "03" of auxiliary "99998"
+    std::string FechDoc;                   // "DD/MM/YYYY" (or ISO); blank: the empty date
+    std::string FechVen;
+    std::string TipoVoucher;
+    std::string NumeroVoucher;
+    std::int32_t Registro = 0;
+    std::string Codigo_Referencia;
+    std::string SerieReferencia;
+    std::string Numero_Referencia;
+    std::string Denominacion;
+    vorlan::db::Currency Valor;
+    double Cantidad = 0;
+    std::string Intangible;
+    std::string Tipo_Accion;
+    std::string NPresupuesto = "0";        // "0": the line counts in the budget
+    std::string Activo;
+    std::string Tipo_Activo;
+    std::string Numero_Activo;
+    std::string Detalle;
+};
+
+class UDSaldosCTB {
+public:
+    UDSaldosCTB() = default;
+    UDSaldosCTB(const UDSaldosCTB&) = delete;
+    UDSaldosCTB& operator=(const UDSaldosCTB&) = delete;
+
+    // ---- Settings. Each object keeps its own. Table settings take a physical table name of
+    // ---- tdbEmpresa (nombreTabla); a name that is not a valid table name throws DbError.
+    void tiLongcta(int value) { tiLongcta_ = value; }              // account length (7 for "21112")
+    void tiLongIngresos(int value) { tiLongIngresos_ = value; }    // full code length, income budget
+    void tiLongEgresos(int value) { tiLongEgresos_ = value; }      // full code length, expense budget
+    void tcMespro(std::string value) { tcMespro_ = std::move(value); }   // "01" opening ... "14" closing
+    void tcAnoPro(std::string value) { tcAnoPro_ = std::move(value); }   // four digits
+    void tcNiveles(std::string value) { tcNiveles_ = std::move(value); }
+    void tcNivelesEgresos(std::string value) { tcNivelesEgresos_ = std::move(value); }
+    void tcNivelesIngresos(std::string value) { tcNivelesIngresos_ = std::move(value); }
+    void trsPlan(std::string tabla);             // chart of accounts "Pl"
+    const std::string& trsPlan() const { return trsPlan_; }
+    void trsControlMN(std::string tabla);        // account balances "Sa"
+    const std::string& trsControlMN() const { return trsControlMN_; }
+    void trsControlME(std::string tabla);        // account balances "Ex"
+    const std::string& trsControlME() const { return trsControlME_; }
+    void trsControlActMN(std::string tabla);     // fixed-asset balances "AN"
+    const std::string& trsControlActMN() const { return trsControlActMN_; }
+    void trsControlActME(std::string tabla);     // fixed-asset balances "AE"
+    const std::string& trsControlActME() const { return trsControlActME_; }
+    void trsControlDocMN(std::string tabla);     // document balances "SN"
+    const std::string& trsControlDocMN() const { return trsControlDocMN_; }
+    void trsControlDocME(std::string tabla);     // document balances "SE"
+    const std::string& trsControlDocME() const { return trsControlDocME_; }
+    void tdbEmpresa(vorlan::db::Database& db) { tdbEmpresa_ = &db; }   // the company-year database
+    vorlan::db::Database* tdbEmpresa() const { return tdbEmpresa_; }
+    void trsControlPre(std::string tabla);       // expense budget elements "Pr"
+    const std::string& trsControlPre() const { return trsControlPre_; }
+    void trsControlIng(std::string tabla);       // income budget elements "El"
+    const std::string& trsControlIng() const { return trsControlIng_; }
+
+    // ---- Posting.
+    // Posts one journal line: account rows (both currencies), document rows, fixed-asset rows
+    // and budget execution, as the chart's flags of the account ask. SerieDoc and NumDoc are
+    // the caller's variables: the document posting trims them, and NumDoc becomes "99999999"
+    // for document type "03" of the auxiliary "99998".
+    void SaldosdeCuentas(const std::string& Cuenta, std::string Auxiliar, std::string CC, vorlan::db::Currency Importe,
+                         int Partida, const std::string& Moneda, double TipodeCambio, const std::string& TipDoc,
+                         std::string& SerieDoc, std::string& NumDoc, const std::string& FechDoc,
+                         const std::string& FechVen, const std::string& TipoVoucher, const std::string& NumeroVoucher,
+                         std::int32_t Registro, const std::string& Codigo_Referencia,
+                         const std::string& SerieReferencia, const std::string& Numero_Referencia,
+                         const std::string& Denominacion, vorlan::db::Currency Valor, double Cantidad,
+                         const std::string& Intangible, const std::string& Tipo_Accion,
+                         const std::string& NPresupuesto, std::string Activo, std::string Tipo_Activo,
+                         std::string Numero_Activo, const std::string& Detalle = {});
+    // The same for a line held in a LineaSaldos (SerieDoc and NumDoc are updated in it).
+    void SaldosdeCuentas(LineaSaldos& linea);
+
+    // Posts an account amount into its cost centre by account rows only (the rows of every
+    // level of CC with the account in the cost-centre place): national amount always, foreign
+    // amount when the rate is not 0.
+    void SaldosdeCuentasEspecial(const std::string& Cuenta, std::string CC, vorlan::db::Currency Importe, int Partida,
+                                 const std::string& Moneda, double TipodeCambio);
+
+    // Budget roll-up: adds (Opcion 0) or subtracts (any other Opcion) the 26 budgeted columns of
+    // the leaf sElemento, read from its row in the table rs1, to the rows of all its ancestors
+    // in the table rsControlElemento (tables of tdbEmpresa). The leaf row never changes; a
+    // missing ancestor is skipped. A missing leaf row throws DbError(jet::ItemNotFound).
+    void UpDateSaldoElementoIngreso(int Opcion, std::string_view sElemento, const std::string& rs1,
+                                    const std::string& rsControlElementoIngreso);
+    void UpDateSaldoElementoEgreso(int Opcion, std::string_view sElemento, const std::string& rs1,
+                                   const std::string& rsControlElementoEgreso);
+
+    // Posts a set of lines in one transaction (inside the caller's, when one is open): all of
+    // them or, after a failure, none. The account and budget deltas of the lines are added up in
+    // memory and each balance row is written once (batch posting: recovery, imports).
+    void SaldosdeLineas(std::vector<LineaSaldos>& lineas);
+
+private:
+    struct Plan;
+    struct Lote;
+    struct Contexto;
+    Contexto contexto() const;
+    Plan leerPlan(vorlan::db::Database& db, const std::string& cuenta) const;
+    void postearLinea(const Contexto& ctx, LineaSaldos& linea) const;
+    void especial(const Contexto& ctx, const std::string& cuenta, const std::string& cc, vorlan::db::Currency importe,
+                  int partida, const std::string& moneda, double tipoCambio) const;
+    void updateSaldoCuenta(const Contexto& ctx, const std::string& cuenta, const std::string& auxiliar,
+                           const std::string& cc, vorlan::db::Currency importe, int partida, int moneda) const;
+    void updateSaldoCentroCosto(const Contexto& ctx, const std::string& cuenta, const std::string& cc,
+                                vorlan::db::Currency importe, int partida, int moneda) const;
+    void postearCuenta(const Contexto& ctx, int moneda, int lado, const std::string& cuenta,
+                       const std::string& auxiliar, const std::string& centro, vorlan::db::Currency importe) const;
+    void updateSaldoDocumento(const Contexto& ctx, const LineaSaldos& linea, const std::string& cuenta,
+                              const std::string& auxiliar, vorlan::db::Currency importe, int moneda,
+                              int tipoCuenta) const;
+    void saldosdeActivos(const Contexto& ctx, const LineaSaldos& linea, const std::string& cuenta,
+                         const std::string& activo, vorlan::db::Currency importe, int moneda) const;
+    void saldosdePresupuesto(const Contexto& ctx, bool ingreso, const std::string& elemento,
+                             vorlan::db::Currency importe, int moneda) const;
+    void escribirLote(const Contexto& ctx) const;
+    void rollUp(int opcion, std::string_view elemento, const std::string& rs1, const std::string& control,
+                const std::string& niveles, int longitud) const;
+
+    int tiLongcta_ = 0;
+    int tiLongIngresos_ = 0;
+    int tiLongEgresos_ = 0;
+    std::string tcMespro_;
+    std::string tcAnoPro_;
+    std::string tcNiveles_;
+    std::string tcNivelesEgresos_;
+    std::string tcNivelesIngresos_;
+    std::string trsPlan_;
+    std::string trsControlMN_;
+    std::string trsControlME_;
+    std::string trsControlActMN_;
+    std::string trsControlActME_;
+    std::string trsControlDocMN_;
+    std::string trsControlDocME_;
+    vorlan::db::Database* tdbEmpresa_ = nullptr;
+    std::string trsControlPre_;
+    std::string trsControlIng_;
+};
+
+} // namespace vorlan::plugins

@@ -1,0 +1,732 @@
+// The balance posting engine: conversions, keys, the rows and columns a line lands in, taking
+// lines back, concurrent postings and failures that must leave the balances untouched.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <random>
+
+#include "ZQ0SACTB/UDSaldosCTB.h"
+#include "db/text.h"
+#include "empresa_fixture.h"
+#include "testutil.h"
+
+using vorlan::db::Currency;
+using vorlan::db::Database;
+using vorlan::db::DbError;
+using vorlan::db::FieldType;
+using vorlan::db::Value;
+using vorlan::db::quoteName;
+using namespace vorlan::plugins;
+namespace sa = vorlan::test::sactb;
+namespace jet = vorlan::db::jet;
+
+namespace {
+
+Currency cur(const char* s) { return *Currency::parse(s); }
+
+std::string pad(const std::string& s, std::size_t n) { return vorlan::db::text::padRight(s, n); }
+
+// The non-zero amount cells of a table, "key|column" -> amount.
+using Celdas = std::map<std::string, Currency>;
+
+Celdas celdas(Database& db, const std::string& tabla) {
+    const auto def = db.tableDef(tabla);
+    const std::string clave = def.field("BusquedaDoc") ? "BusquedaDoc" : (def.field("Busqueda") ? "Busqueda" : "Presupuesto");
+    std::vector<std::string> cols;
+    for (const auto& f : def.fields)
+        if (f.type == FieldType::Currency) cols.push_back(f.name);
+    std::string sql = "SELECT " + quoteName(clave);
+    for (const auto& c : cols) sql += ", " + quoteName(c);
+    auto st = db.prepare(sql + " FROM " + quoteName(tabla));
+    Celdas out;
+    while (st.step())
+        for (std::size_t i = 0; i < cols.size(); ++i) {
+            const Currency c = st.columnCurrency(static_cast<int>(i + 1));
+            if (!c.isZero()) out[st.columnText(0) + "|" + cols[i]] = c;
+        }
+    return out;
+}
+
+Value campo(Database& db, const std::string& tabla, const std::string& clave, const std::string& columna) {
+    const char* campoClave = tabla.rfind("SN", 0) == 0 || tabla.rfind("SE", 0) == 0 ? "BusquedaDoc" : "Busqueda";
+    auto v = db.scalar("SELECT " + quoteName(columna) + " FROM " + quoteName(tabla) + " WHERE " + campoClave + " = ?1",
+                       {Value(clave)});
+    return v ? *v : Value::missing();
+}
+
+class Saldos : public ::testing::Test {
+protected:
+    void SetUp() override {
+        db = Database::memory();
+        sa::crearEmpresa(db, e);
+        sa::agregarCuenta(db, e, {"6561101", 1, 1, 1, "010203", "0102", 1, 1});
+        sa::agregarCuenta(db, e, {"1212101", 1, 1, 0, "", "", 0, 1});
+        sa::agregarCuenta(db, e, {"4212101", 1, 1, 0, "", "", 0, 3});
+        sa::agregarCuenta(db, e, {"6361101", 0, 0, 1, "", "", 0, 0});
+        sa::agregarCuenta(db, e, {"7011101", 0, 0, 0, "010203", "", 0, 0});
+        sa::agregarCuenta(db, e, {"3351101", 0, 0, 0, "", "", 1, 0});
+        for (const char* c : {"01", "0102", "010203"}) sa::agregarElemento(db, t("El"), c, e.longIngresos);
+        for (const char* c : {"01", "0102"}) sa::agregarElemento(db, t("Pr"), c, e.longEgresos);
+        db.execute("INSERT INTO " + quoteName(t("Ac")) + " (Codigo, Tipo, Numero, FDepreciacion_Inicial) VALUES "
+                   "('00001', '000002', '001', '2024-02-01'), ('00002', '000002', '001', '1980-01-01')");
+        sa::configurar(motor, db, e);
+    }
+
+    std::string t(const char* prefijo) const { return nombreTabla(prefijo, e.ano); }
+
+    LineaSaldos linea(const std::string& cuenta, const char* importe, int partida = 0) const {
+        LineaSaldos l;
+        l.Cuenta = cuenta;
+        l.Importe = cur(importe);
+        l.Partida = partida;
+        l.FechDoc = "15/04/2024";
+        l.FechVen = "15/05/2024";
+        l.TipoVoucher = "050";
+        l.NumeroVoucher = "000001";
+        return l;
+    }
+
+    bool sinSaldos() {
+        for (const char* p : {"Sa", "Ex", "SN", "SE", "AN", "AE", "El", "Pr"})
+            if (!celdas(db, t(p)).empty()) return false;
+        return true;
+    }
+
+    sa::Empresa e;
+    Database db;
+    UDSaldosCTB motor;
+    ClaveSaldos k{7};
+};
+
+} // namespace
+
+// ------------------------------------------------------------------------- conversions, keys
+
+TEST(SaldosConversion, BothCurrenciesFollowTheJournalLineWriter) {
+    struct Caso {
+        const char* importe;
+        const char* moneda;
+        double cambio;
+        const char* nacional;
+        const char* extranjera;
+        bool conExtranjera;
+    };
+    const Caso casos[] = {
+        {"100.00", "N", 3.333, "100.00", "30.00", true},       // foreign rounded to cents
+        {"100.00", "N", 3.0, "100.00", "33.33", true},
+        {"-100.00", "N", 3.333, "-100.00", "-30.00", true},    // a take-back mirrors the posting
+        {"0.25", "N", 10.0, "0.25", "0.02", true},             // 0.025: half to even
+        {"0.35", "N", 10.0, "0.35", "0.04", true},             // 0.035: half to even
+        {"12.34", "E", 3.3456, "41.2847", "12.34", true},      // national kept at four decimals
+        {"10.01", "E", 3.335, "33.3834", "10.01", true},
+        {"0.0001", "E", 0.5, "0", "0.0001", true},             // 0.00005: half to even
+        {"0.0003", "E", 0.5, "0.0002", "0.0003", true},        // 0.00015: half to even
+        {"-0.0003", "E", 0.5, "-0.0002", "-0.0003", true},
+        {"100.00", "N", 0, "100.00", "100.00", false},         // rate 0: no foreign posting
+        {"12.34", "E", 0, "12.34", "12.34", false},            // rate 0: the amount unconverted
+        {"0", "E", 3.5, "0", "0", true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.importe) + " " + c.moneda + " @ " + std::to_string(c.cambio));
+        const auto r = importesLinea(cur(c.importe), c.moneda, c.cambio);
+        EXPECT_EQ(r.nacional, cur(c.nacional));
+        EXPECT_EQ(r.extranjera, cur(c.extranjera));
+        EXPECT_EQ(r.conExtranjera, c.conExtranjera);
+    }
+    EXPECT_THROW(importesLinea(cur("1"), "E", -3.5), DbError);
+}
+
+TEST(SaldosClave, KeysHaveFixedWidthFieldsAndNormalisedPadding) {
+    const ClaveSaldos k(7);
+    EXPECT_EQ(k.busqueda("6361101", "20100070970", ""), "6361101" "20100070970" "       ");
+    EXPECT_EQ(k.busqueda("63", "", ""), pad("63", 7) + pad("", 11) + pad("", 7));
+    EXPECT_EQ(k.busqueda(" 6361101  ", "C0001   ", ""), k.busqueda("6361101", "C0001", ""));
+    EXPECT_EQ(k.busqueda("94", "", "6361101"), pad("94", 18) + "6361101");
+    EXPECT_EQ(k.nivel("6361101", 3), "636    ");
+
+    EXPECT_EQ(k.busquedaDoc("1212101", "C0001", "01", "F001", "123"), "1212101" + pad("C0001", 11) + "01" + pad("F001", 20) + "123");
+    EXPECT_NE(k.busquedaDoc("1212101", "C0001", "01", "B001", "123"), k.busquedaDoc("1212101", "C0001", "01", "B00", "1123"));
+    EXPECT_EQ(k.busquedaDoc("1212101 ", "C0001", "01", "  F001 ", " 123 "), k.busquedaDoc("1212101", "C0001     ", "01", "F001", "123"));
+    EXPECT_NE(k.busquedaActivo("A1", "2", "000001", "001"), k.busquedaActivo("A", "12", "000001", "001"));
+    EXPECT_EQ(k.busquedaActivo("3351101", "00001", "000002", "001"), "3351101" "00001" "000002" "001");
+    EXPECT_EQ(k.busquedaDoc("1212101", "C1", "01", "F1", "123456789012345678901234").size(), 7u + 53u + 4u);
+
+    // A field that does not fit its width cannot be placed.
+    EXPECT_THROW(k.busqueda("63611011", "", ""), DbError);
+    EXPECT_THROW(k.busqueda("6361101", "201000709701", ""), DbError);
+    EXPECT_THROW(k.busquedaDoc("1212101", "C1", "011", "F1", "1"), DbError);
+    EXPECT_THROW(k.busquedaDoc("1212101", "C1", "01", std::string(21, 'S'), "1"), DbError);
+    EXPECT_THROW(k.busquedaActivo("3351101", "000011", "000002", "1"), DbError);
+
+    EXPECT_EQ(longitudesNiveles("21112"), (std::vector<int>{2, 3, 4, 5, 7}));
+    EXPECT_TRUE(longitudesNiveles("").empty());
+    EXPECT_THROW(longitudesNiveles("2a"), DbError);
+}
+
+TEST(SaldosClave, TableNamesComeFromTheYearOnly) {
+    EXPECT_EQ(nombreTabla("Sa", "2024"), "Sa2024");
+    EXPECT_EQ(nombreTabla("SN", "2025"), "SN2025");
+    EXPECT_THROW(nombreTabla("Sa", "24"), DbError);
+    EXPECT_THROW(nombreTabla("Sa", "2024; DROP TABLE Pl2024"), DbError);
+    EXPECT_THROW(nombreTabla("Xx", "2024"), DbError);
+    UDSaldosCTB motor;
+    EXPECT_THROW(motor.trsControlMN("Sa2024\"; --"), DbError);
+    EXPECT_THROW(motor.trsPlan(""), DbError);
+}
+
+// ------------------------------------------------------------------------------ where it lands
+
+TEST_F(Saldos, OneLineLandsInExactlyItsRowsAndColumnsAtEveryLevel) {
+    auto l = linea("6561101", "100.00");
+    l.Auxiliar = "20100070970";
+    l.CC = "9411101";
+    l.Moneda = "E";
+    l.TipodeCambio = 3.5;                 // 350.00 national
+    l.TipDoc = "01";
+    l.SerieDoc = "F001";
+    l.NumDoc = "123";
+    l.Registro = 7;
+    l.Activo = "00001";
+    l.Tipo_Activo = "000002";
+    l.Numero_Activo = "001";
+    motor.SaldosdeCuentas(l);
+
+    for (int moneda = 0; moneda < 2; ++moneda) {
+        const Currency a = cur(moneda == 0 ? "350" : "100");
+        Celdas esperado;
+        auto fila = [&](const std::string& clave, const char* col, Currency v) { esperado[clave + "|" + col] = v; };
+        fila(k.busqueda("6561101", "20100070970", ""), "Abril_Debe", a);
+        for (int n : {2, 3, 4, 5, 7}) {
+            fila(k.busqueda(k.nivel("6561101", n), "", ""), "Abril_Debe", a);
+            fila(k.busqueda(k.nivel("9411101", n), "", ""), "Abril_Debe", a);
+            fila(k.busqueda(k.nivel("9411101", n), "", "6561101"), "Abril_Debe", a);
+            fila(k.busqueda(k.nivel("7911101", n), "", ""), "Abril_Haber", a);   // counterpart, other side
+        }
+        EXPECT_EQ(celdas(db, t(moneda == 0 ? "Sa" : "Ex")), esperado);
+
+        EXPECT_EQ(celdas(db, t(moneda == 0 ? "SN" : "SE")),
+                  (Celdas{{k.busquedaDoc("6561101", "20100070970", "01", "F001", "123") + "|Abril_Debe", a}}));
+        EXPECT_EQ(celdas(db, t(moneda == 0 ? "AN" : "AE")),
+                  (Celdas{{k.busquedaActivo("6561101", "00001", "000002", "001") + "|Abril_Debe", a}}));
+    }
+    // Budget execution: income unchanged on the debit side, expense negated; element and ancestors.
+    EXPECT_EQ(celdas(db, t("El")), (Celdas{{pad("01", 6) + "|Abril_Haber", cur("350")},
+                                           {pad("01", 6) + "|EAbril_Haber", cur("100")},
+                                           {pad("0102", 6) + "|Abril_Haber", cur("350")},
+                                           {pad("0102", 6) + "|EAbril_Haber", cur("100")},
+                                           {"010203|Abril_Haber", cur("350")},
+                                           {"010203|EAbril_Haber", cur("100")}}));
+    EXPECT_EQ(celdas(db, t("Pr")), (Celdas{{pad("01", 4) + "|Abril_Haber", cur("-350")},
+                                           {pad("01", 4) + "|EAbril_Haber", cur("-100")},
+                                           {"0102|Abril_Haber", cur("-350")},
+                                           {"0102|EAbril_Haber", cur("-100")}}));
+
+    // What the new rows describe.
+    const std::string sa = t("Sa");
+    EXPECT_EQ(campo(db, sa, k.busqueda("6561101", "20100070970", ""), "Tipo").toText(), "02");
+    EXPECT_EQ(campo(db, sa, k.busqueda("94", "", "6561101"), "Tipo").toText(), "03");
+    EXPECT_EQ(campo(db, sa, k.busqueda("94", "", "6561101"), "Longitud").toInt(), 2);
+    EXPECT_EQ(campo(db, sa, k.busqueda("6561", "", ""), "Tipo").toText(), "01");
+    EXPECT_EQ(campo(db, sa, k.busqueda("6561", "", ""), "Longitud").toInt(), 4);
+    const std::string doc = k.busquedaDoc("6561101", "20100070970", "01", "F001", "123");
+    EXPECT_EQ(campo(db, t("SN"), doc, "Original").toText(), "E");
+    EXPECT_EQ(campo(db, t("SN"), doc, "Condicion").toText(), "00");
+    EXPECT_EQ(campo(db, t("SN"), doc, "MesPro").toText(), "05");
+    EXPECT_EQ(campo(db, t("SN"), doc, "Fecha").toDate().iso(), "2024-04-15");
+    EXPECT_EQ(campo(db, t("SN"), doc, "TipoNumero").toText(), "050000001");
+    EXPECT_EQ(campo(db, t("SN"), doc, "Operacion").toInt(), 7);
+    const std::string act = k.busquedaActivo("6561101", "00001", "000002", "001");
+    EXPECT_EQ(campo(db, t("AN"), act, "Fecha_Adquisicion").toDate().iso(), "2024-04-15");
+    EXPECT_EQ(campo(db, t("AN"), act, "Fecha_IDepresiacion").toDate().iso(), "2024-02-01");   // from the master
+}
+
+TEST(SaldosNiveles, AccountLevelsCostCentresAndCounterpartByLevelString) {
+    struct Caso {
+        const char* niveles;
+        int largo;
+        const char* cuenta;
+        const char* auxiliar;
+        const char* centro;
+        std::vector<std::pair<std::string, const char*>> filas;   // (Cuenta, Auxiliar, Centro) keys, column
+    };
+    // Keys written as "cuenta/auxiliar/centro".
+    const Caso casos[] = {
+        {"21", 3, "636", "C0001", "", {{"63//", "Abril_Debe"}, {"636//", "Abril_Debe"}, {"636/C0001/", "Abril_Debe"}}},
+        {"21", 3, "636", "", "941",
+         {{"63//", "Abril_Debe"}, {"636//", "Abril_Debe"}, {"94//", "Abril_Debe"}, {"941//", "Abril_Debe"},
+          {"94//636", "Abril_Debe"}, {"941//636", "Abril_Debe"}, {"79//", "Abril_Haber"}, {"791//", "Abril_Haber"}}},
+        // "7911101 " cut to 8: its length 7 is no level length, so its own row is left out.
+        {"21113", 8, "63611011", "", "94111011",
+         {{"63//", "Abril_Debe"}, {"636//", "Abril_Debe"}, {"6361//", "Abril_Debe"}, {"63611//", "Abril_Debe"},
+          {"63611011//", "Abril_Debe"}, {"94//", "Abril_Debe"}, {"941//", "Abril_Debe"}, {"9411//", "Abril_Debe"},
+          {"94111//", "Abril_Debe"}, {"94111011//", "Abril_Debe"}, {"94//63611011", "Abril_Debe"},
+          {"941//63611011", "Abril_Debe"}, {"9411//63611011", "Abril_Debe"}, {"94111//63611011", "Abril_Debe"},
+          {"94111011//63611011", "Abril_Debe"}, {"79//", "Abril_Haber"}, {"791//", "Abril_Haber"},
+          {"7911//", "Abril_Haber"}, {"79111//", "Abril_Haber"}}},
+        {"21", 3, "6", "C0001", "", {{"6/C0001/", "Abril_Debe"}}},   // shorter than the first level
+        {"", 3, "636", "C0001", "", {{"636/C0001/", "Abril_Debe"}}},  // no levels: the auxiliary row only
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.niveles) + " " + c.cuenta + " " + c.centro);
+        sa::Empresa e;
+        e.niveles = c.niveles;
+        e.longCta = c.largo;
+        Database db = Database::memory();
+        sa::crearEmpresa(db, e);
+        sa::agregarCuenta(db, e, {c.cuenta, 1, 0, 1, "", "", 0, 0});
+        UDSaldosCTB motor;
+        sa::configurar(motor, db, e);
+        LineaSaldos l;
+        l.Cuenta = c.cuenta;
+        l.Auxiliar = c.auxiliar;
+        l.CC = c.centro;
+        l.Importe = cur("100");
+        motor.SaldosdeCuentas(l);
+
+        const ClaveSaldos k(c.largo);
+        Celdas esperado;
+        for (const auto& [f, col] : c.filas) {
+            const auto a = f.find('/'), b = f.find('/', a + 1);
+            esperado[k.busqueda(f.substr(0, a), f.substr(a + 1, b - a - 1), f.substr(b + 1)) + "|" + col] = cur("100");
+        }
+        EXPECT_EQ(celdas(db, nombreTabla("Sa", e.ano)), esperado);
+        // The credit side mirrors every column, the counterpart's included.
+        l.Partida = 1;
+        l.Importe = cur("-100");
+        motor.SaldosdeCuentas(l);
+        Celdas espejo;
+        for (const auto& [clave, v] : esperado) {
+            const bool debe = clave.ends_with("_Debe");
+            espejo[clave.substr(0, clave.rfind('|')) + (debe ? "|Abril_Haber" : "|Abril_Debe")] = -v;
+        }
+        for (const auto& [clave, v] : esperado) espejo[clave] = v;
+        EXPECT_EQ(celdas(db, nombreTabla("Sa", e.ano)), espejo);
+    }
+}
+
+TEST_F(Saldos, SpecialPostingReachesOnlyTheCostCentreByAccountRows) {
+    motor.SaldosdeCuentasEspecial("6361101", "9411101", cur("100"), 0, "N", 3.333);
+    Celdas mn, me;
+    for (int n : {2, 3, 4, 5, 7}) {
+        mn[k.busqueda(k.nivel("9411101", n), "", "6361101") + "|Abril_Debe"] = cur("100");
+        me[k.busqueda(k.nivel("9411101", n), "", "6361101") + "|Abril_Debe"] = cur("30.003");
+    }
+    EXPECT_EQ(celdas(db, t("Sa")), mn);
+    EXPECT_EQ(celdas(db, t("Ex")), me);
+
+    motor.SaldosdeCuentasEspecial("6361101", "9411101", cur("-100"), 0, "N", 0);   // rate 0: national only
+    EXPECT_TRUE(celdas(db, t("Sa")).empty());
+    EXPECT_EQ(celdas(db, t("Ex")), me);
+}
+
+TEST_F(Saldos, AccountFlagsDecideWhatALineTakes) {
+    // No auxiliary flag: the auxiliary is ignored, no document. No cost flag: no centre rows.
+    auto l = linea("7011101", "50");
+    l.Auxiliar = "C0001";
+    l.CC = "9411101";
+    l.TipDoc = "01";
+    l.NumDoc = "1";
+    l.NPresupuesto = "1";
+    motor.SaldosdeCuentas(l);
+    EXPECT_EQ(celdas(db, t("Sa")).size(), 5u);
+    EXPECT_TRUE(celdas(db, t("SN")).empty());
+    EXPECT_TRUE(celdas(db, t("El")).empty());   // NPresupuesto "1": no budget
+    l.NPresupuesto = " 0";
+    motor.SaldosdeCuentas(l);
+    EXPECT_TRUE(celdas(db, t("El")).empty());
+    // An account missing from the chart still posts its levels.
+    auto fuera = linea("5011101", "10");
+    motor.SaldosdeCuentas(fuera);
+    EXPECT_EQ(celdas(db, t("Sa")).count(k.busqueda("5011101", "", "") + "|Abril_Debe"), 1u);
+    // A zero amount creates the rows it touches, amounts unchanged.
+    auto cero = linea("4212101", "0");
+    cero.Moneda = "E";
+    cero.TipodeCambio = 3.5;
+    motor.SaldosdeCuentas(cero);
+    for (const char* p : {"Sa", "Ex"})
+        EXPECT_TRUE(db.scalar("SELECT COUNT(*) FROM " + quoteName(t(p)) + " WHERE Busqueda = ?1",
+                              {Value(k.busqueda("4212101", "", ""))})->toInt() == 1);
+}
+
+// ---------------------------------------------------------------------------------- documents
+
+TEST_F(Saldos, DocumentRowsFollowTheOwnSideRulesAndTheCallersVariablesAreTrimmed) {
+    // Type "03" of the auxiliary "99998" posts to one document number; series and number come
+    // back trimmed in the caller's variables.
+    std::string serie = "  B001 ", numero = " 456 ";
+    motor.SaldosdeCuentas("1212101", "99998", "", cur("20"), 0, "N", 0, "03", serie, numero, "15/04/2024", "15/04/2024",
+                          "050", "000002", 3, "", "", "", "", Currency(), 0, "", "", "0", "", "", "", "Boletas");
+    EXPECT_EQ(serie, "B001");
+    EXPECT_EQ(numero, "99999999");
+    EXPECT_EQ(celdas(db, t("SN")).count(k.busquedaDoc("1212101", "99998", "03", "B001", "99999999") + "|Abril_Debe"), 1u);
+
+    // An invoice (own side: debit on an account of type 1), then its payment on the other side.
+    auto factura = linea("1212101", "118");
+    factura.Auxiliar = "C0001";
+    factura.TipDoc = "01";
+    factura.SerieDoc = "F001";
+    factura.NumDoc = "77";
+    factura.Detalle = "Venta";
+    factura.Cantidad = 5;
+    factura.Valor = cur("10");
+    motor.SaldosdeCuentas(factura);
+    auto pago = factura;
+    pago.Partida = 1;
+    pago.TipoVoucher = "010";
+    pago.NumeroVoucher = "000009";
+    pago.Registro = 12;
+    pago.FechDoc = "30/04/2024";
+    pago.FechVen = "30/06/2024";
+    pago.Detalle = "Cobranza";
+    pago.Codigo_Referencia = "01";
+    pago.SerieReferencia = "F001";
+    pago.Numero_Referencia = "77";
+    motor.SaldosdeCuentas(pago);
+
+    const std::string d = k.busquedaDoc("1212101", "C0001", "01", "F001", "77");
+    const std::string sn = t("SN");
+    EXPECT_EQ(celdas(db, sn)[d + "|Abril_Debe"], cur("118"));
+    EXPECT_EQ(celdas(db, sn)[d + "|Abril_Haber"], cur("118"));
+    EXPECT_EQ(campo(db, sn, d, "Vencimiento").toDate().iso(), "2024-05-15");   // own side only
+    EXPECT_EQ(campo(db, sn, d, "Detalle").toText(), "Venta");
+    EXPECT_EQ(campo(db, sn, d, "TipoNumero").toText(), "010000009");          // any posting
+    EXPECT_EQ(campo(db, sn, d, "Operacion").toInt(), 12);
+    EXPECT_EQ(campo(db, sn, d, "Numero_Referencia").toText(), "77");
+    EXPECT_EQ(campo(db, sn, d, "Ultimo").toDate().iso(), "2024-04-30");
+    EXPECT_EQ(campo(db, sn, d, "Cantidad").toDouble(), 0.0);                   // +5 on the debit, -5 on the credit
+    EXPECT_EQ(campo(db, sn, d, "Valor").toCurrency(), Currency());
+
+    // Taking the invoice back removes its quantity and value instead of adding them again.
+    auto otra = factura;
+    otra.NumDoc = "78";
+    motor.SaldosdeCuentas(otra);
+    const std::string d78 = k.busquedaDoc("1212101", "C0001", "01", "F001", "78");
+    EXPECT_EQ(campo(db, sn, d78, "Cantidad").toDouble(), 5.0);
+    otra.Importe = -otra.Importe;
+    motor.SaldosdeCuentas(otra);
+    EXPECT_EQ(campo(db, sn, d78, "Cantidad").toDouble(), 0.0);
+    EXPECT_EQ(campo(db, sn, d78, "Valor").toCurrency(), Currency());
+    EXPECT_EQ(celdas(db, sn).count(d78 + "|Abril_Debe"), 0u);
+}
+
+TEST_F(Saldos, AMissingDocumentDateIsFilledOnlyByAnOwnSidePostingOfThePeriodsMonth) {
+    struct Caso {
+        const char* tipoDoc;
+        const char* voucher;
+        const char* fecha;
+        int partida;
+        const char* esperada;
+    };
+    const Caso casos[] = {
+        {"01", "050", "20/04/2024", 0, "2024-04-20"},   // April is the month of period "05"
+        {"01", "050", "10/03/2024", 0, "2013-01-01"},   // another month
+        {"07", "050", "20/04/2024", 0, "2013-01-01"},   // credit notes keep theirs
+        {"01", "800", "20/04/2024", 0, "2013-01-01"},   // generated vouchers are not the own side
+        {"01", "350", "20/04/2024", 0, "2013-01-01"},
+        {"01", "050", "20/04/2024", 1, "2013-01-01"},   // a credit on an account of type 1
+    };
+    int n = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.tipoDoc) + " " + c.voucher + " " + c.fecha);
+        const std::string numero = std::to_string(++n);
+        const std::string clave = k.busquedaDoc("1212101", "C0001", c.tipoDoc, "F001", numero);
+        db.execute("INSERT INTO " + quoteName(t("SN")) + " (Cuenta, Auxiliar, Tipo, Serie, Numero, BusquedaDoc, Fecha)"
+                   " VALUES ('1212101', 'C0001', ?1, 'F001', ?2, ?3, '2013-01-01')",
+                   {Value(c.tipoDoc), Value(numero), Value(clave)});
+        auto l = linea("1212101", "5", c.partida);
+        l.Auxiliar = "C0001";
+        l.TipDoc = c.tipoDoc;
+        l.SerieDoc = "F001";
+        l.NumDoc = numero;
+        l.TipoVoucher = c.voucher;
+        l.FechDoc = c.fecha;
+        motor.SaldosdeCuentas(l);
+        EXPECT_EQ(campo(db, t("SN"), clave, "Fecha").toDate().iso(), c.esperada);
+    }
+}
+
+// ------------------------------------------------------------------------------- fixed assets
+
+TEST_F(Saldos, AssetRowsTakeTheDepreciationStartOfTheMasterOrTheDocumentDate) {
+    auto l = linea("3351101", "1000");
+    l.Activo = "00002";          // in the master with the empty date as its start
+    l.Tipo_Activo = "000002";
+    l.Numero_Activo = "001";
+    motor.SaldosdeCuentas(l);
+    const std::string clave = k.busquedaActivo("3351101", "00002", "000002", "001");
+    EXPECT_EQ(campo(db, t("AN"), clave, "Fecha_IDepresiacion").toDate().iso(), "2024-04-15");
+    db.execute("UPDATE " + quoteName(t("Ac")) + " SET FDepreciacion_Inicial = '2024-05-01' WHERE Codigo = '00002'");
+    l.Partida = 1;
+    l.FechDoc = "20/04/2024";
+    motor.SaldosdeCuentas(l);
+    EXPECT_EQ(campo(db, t("AN"), clave, "Fecha_IDepresiacion").toDate().iso(), "2024-05-01");
+    EXPECT_EQ(campo(db, t("AN"), clave, "Fecha_Adquisicion").toDate().iso(), "2024-04-15");
+    EXPECT_EQ(celdas(db, t("AN")), (Celdas{{clave + "|Abril_Debe", cur("1000")}, {clave + "|Abril_Haber", cur("1000")}}));
+    EXPECT_TRUE(celdas(db, t("AE")).empty());   // rate 0
+    // Without a complete asset (type or number blank) nothing is posted to the asset balances.
+    l.Numero_Activo = " ";
+    motor.SaldosdeCuentas(l);
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM " + quoteName(t("AN")))->toInt(), 1);
+}
+
+// ----------------------------------------------------------------------------------- budgets
+
+TEST_F(Saldos, BudgetExecutionPostsTheElementAndItsAncestorsNeverCreatingRows) {
+    db.execute("DELETE FROM " + quoteName(t("El")) + " WHERE Presupuesto = '0102'");
+    auto l = linea("7011101", "100", 1);     // a credit on an income element: -100
+    l.Moneda = "E";
+    l.TipodeCambio = 2;
+    motor.SaldosdeCuentas(l);
+    EXPECT_EQ(celdas(db, t("El")), (Celdas{{pad("01", 6) + "|Abril_Haber", cur("-200")},
+                                           {pad("01", 6) + "|EAbril_Haber", cur("-100")},
+                                           {"010203|Abril_Haber", cur("-200")},
+                                           {"010203|EAbril_Haber", cur("-100")}}));
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM " + quoteName(t("El")))->toInt(), 2);
+
+    // An account linked to both trees, on the credit side: income negated, expense unchanged.
+    db.execute("DELETE FROM " + quoteName(t("El")));
+    sa::agregarElemento(db, t("El"), "010203", 6);
+    auto ambos = linea("6561101", "40", 1);
+    motor.SaldosdeCuentas(ambos);
+    EXPECT_EQ(celdas(db, t("El")), (Celdas{{"010203|Abril_Haber", cur("-40")}}));
+    EXPECT_EQ(celdas(db, t("Pr")), (Celdas{{pad("01", 4) + "|Abril_Haber", cur("40")}, {"0102|Abril_Haber", cur("40")}}));
+
+    // The closing period posts to the closing column.
+    UDSaldosCTB cierre;
+    sa::configurar(cierre, db, e);
+    cierre.tcMespro("14");
+    cierre.SaldosdeCuentas(ambos);
+    EXPECT_EQ(celdas(db, t("El"))["010203|Cierre_Haber"], cur("-40"));
+}
+
+TEST_F(Saldos, BudgetRollUpAddsAndTakesTheLeafOutOfItsAncestorsOnly) {
+    const std::string el = t("El");
+    db.execute("UPDATE " + quoteName(el) + " SET Apertura_Debe = 10000, Enero_Debe = 200000, EDiciembre_Debe = 50000,"
+               " Enero_Haber = 70000 WHERE Presupuesto = '010203'");
+    const Celdas antes = celdas(db, el);
+    motor.UpDateSaldoElementoIngreso(0, "010203", el, el);
+    Celdas esperado = antes;
+    for (const char* anc : {"01", "0102"}) {
+        esperado[pad(anc, 6) + "|Apertura_Debe"] = cur("1");
+        esperado[pad(anc, 6) + "|Enero_Debe"] = cur("20");
+        esperado[pad(anc, 6) + "|EDiciembre_Debe"] = cur("5");
+    }
+    EXPECT_EQ(celdas(db, el), esperado);   // executed columns and the leaf itself untouched
+    motor.UpDateSaldoElementoIngreso(1, "010203  ", el, el);
+    EXPECT_EQ(celdas(db, el), antes);
+
+    // The expense tree has its own levels and length: "22", 4.
+    const std::string pr = t("Pr");
+    db.execute("UPDATE " + quoteName(pr) + " SET Marzo_Debe = 30000 WHERE Presupuesto = '0102'");
+    motor.UpDateSaldoElementoEgreso(0, "0102", pr, pr);
+    EXPECT_EQ(celdas(db, pr), (Celdas{{"0102|Marzo_Debe", cur("3")}, {pad("01", 4) + "|Marzo_Debe", cur("3")}}));
+    EXPECT_THROW(motor.UpDateSaldoElementoEgreso(0, "0199", pr, pr), DbError);
+}
+
+// -------------------------------------------------------------------- taking lines back: zero
+
+TEST_F(Saldos, PostingThenTakingBackReturnsEveryBalanceToZero) {
+    std::mt19937 rnd(20240415);
+    auto elegir = [&](auto const& v) { return v[std::uniform_int_distribution<std::size_t>(0, std::size(v) - 1)(rnd)]; };
+    const std::vector<std::string> cuentas = {"6561101", "1212101", "4212101", "6361101", "7011101", "3351101", "5011101"};
+    const std::vector<std::string> auxiliares = {"", "C0001", "20100070970", "99998"};
+    const std::vector<std::string> centros = {"", "9411101", "9421", "94"};
+    const std::vector<std::string> tiposDoc = {"01", "03", "07", ""};
+    const std::vector<std::string> series = {"F001", "B001", " F002 ", ""};
+    const std::vector<std::string> numeros = {"1", "123", "  1123", "9"};
+    const std::vector<std::string> activos = {"00001", "00002", ""};
+    const std::vector<std::string> vouchers = {"050", "010", "800", "350"};
+    const std::vector<double> cambios = {0, 3.333, 3.75, 3.4567};
+    const std::vector<std::string> fechas = {"15/04/2024", "03/01/2024", "30/04/2024", ""};
+
+    std::vector<LineaSaldos> lineas;
+    for (int i = 0; i < 300; ++i) {
+        LineaSaldos l;
+        l.Cuenta = elegir(cuentas);
+        l.Auxiliar = elegir(auxiliares);
+        l.CC = elegir(centros);
+        const auto centavos = std::uniform_int_distribution<std::int64_t>(1, 5000000)(rnd);
+        l.Importe = Currency::fromRaw((i % 7 == 0 ? -centavos : centavos) * 100 + (i % 3));
+        l.Partida = i % 2;
+        l.Moneda = i % 3 == 0 ? "E" : "N";
+        l.TipodeCambio = elegir(cambios);
+        l.TipDoc = elegir(tiposDoc);
+        l.SerieDoc = elegir(series);
+        l.NumDoc = elegir(numeros);
+        l.FechDoc = elegir(fechas);
+        l.FechVen = elegir(fechas);
+        l.TipoVoucher = elegir(vouchers);
+        l.NumeroVoucher = "000001";
+        l.Cantidad = static_cast<double>(std::uniform_int_distribution<int>(0, 50)(rnd));
+        l.Valor = Currency::fromRaw(std::uniform_int_distribution<std::int64_t>(0, 1000000)(rnd));
+        l.NPresupuesto = i % 5 == 0 ? "1" : "0";
+        l.Activo = elegir(activos);
+        l.Tipo_Activo = "000002";
+        l.Numero_Activo = "001";
+        lineas.push_back(l);
+    }
+    // Posted in vouchers of four lines, taken back one by one in another order.
+    for (std::size_t i = 0; i < lineas.size(); i += 4) {
+        std::vector<LineaSaldos> voucher(lineas.begin() + static_cast<long>(i),
+                                         lineas.begin() + static_cast<long>(std::min(i + 4, lineas.size())));
+        motor.SaldosdeLineas(voucher);
+        std::copy(voucher.begin(), voucher.end(), lineas.begin() + static_cast<long>(i));
+    }
+    for (const char* p : {"Sa", "Ex", "SN", "SE", "AN", "AE", "El", "Pr"}) EXPECT_FALSE(celdas(db, t(p)).empty()) << p;
+    EXPECT_GT(db.scalar("SELECT COUNT(*) FROM " + quoteName(t("SN")) + " WHERE Cantidad <> 0")->toInt(), 0);
+
+    std::shuffle(lineas.begin(), lineas.end(), rnd);
+    for (auto l : lineas) {
+        l.Importe = -l.Importe;
+        motor.SaldosdeCuentas(l);
+    }
+    for (const char* p : {"Sa", "Ex", "SN", "SE", "AN", "AE", "El", "Pr"}) EXPECT_EQ(celdas(db, t(p)), Celdas{}) << p;
+    for (const char* p : {"SN", "SE"})
+        EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM " + quoteName(t(p)) + " WHERE Cantidad <> 0")->toInt(), 0) << p;
+}
+
+// ------------------------------------------------------------------------ concurrency, failure
+
+TEST(SaldosConcurrencia, TwoConnectionsPostingIntoOneRowBothCount) {
+    vorlan::test::TempDir dir;
+    const auto archivo = dir / "D20100070970_24.db";
+    sa::Empresa e;
+    {
+        Database db = Database::create(archivo);
+        sa::crearEmpresa(db, e);
+        sa::agregarCuenta(db, e, {"6361101", 0, 0, 0, "", "", 0, 0});
+    }
+    Database::Options rapido;
+    rapido.busyTimeoutMs = 50;
+    Database a = Database::open(archivo, rapido);
+    Database b = Database::open(archivo, rapido);
+    UDSaldosCTB ma, mb;
+    sa::configurar(ma, a, e);
+    sa::configurar(mb, b, e);
+    LineaSaldos l;
+    l.Cuenta = "6361101";
+    l.Importe = cur("100");
+    ma.SaldosdeCuentas(l);
+    l.Importe = cur("50");
+    mb.SaldosdeCuentas(l);
+
+    // While one workstation holds its voucher open, the other meets the lock conflict and
+    // retries afterwards; nothing is lost.
+    {
+        auto tx = a.transaction();
+        l.Importe = cur("10");
+        ma.SaldosdeCuentas(l);
+        l.Importe = cur("5");
+        try {
+            mb.SaldosdeCuentas(l);
+            ADD_FAILURE() << "expected a lock conflict";
+        } catch (const DbError& err) {
+            EXPECT_TRUE(jet::isLockConflict(err.code())) << err.code();
+        }
+        tx.commit();
+    }
+    mb.SaldosdeCuentas(l);
+    const ClaveSaldos k(7);
+    EXPECT_EQ(celdas(a, nombreTabla("Sa", e.ano))[k.busqueda("6361101", "", "") + "|Abril_Debe"], cur("165"));
+    EXPECT_EQ(celdas(b, nombreTabla("Sa", e.ano))[k.busqueda("63", "", "") + "|Abril_Debe"], cur("165"));
+}
+
+TEST_F(Saldos, AFailureInsideAVoucherLeavesNoBalanceChanged) {
+    auto l1 = linea("1212101", "100");
+    l1.Auxiliar = "C0001";
+    l1.TipDoc = "01";
+    l1.SerieDoc = " F001";
+    l1.NumDoc = "1";
+    auto l2 = linea("4212101", "100", 1);
+    auto l3 = linea("6561101", "100");
+    l3.Auxiliar = "C0001";
+    l3.TipDoc = "01";
+    l3.SerieDoc = std::string(21, 'S');   // a series the document key cannot hold
+    l3.NumDoc = "1";
+    const std::vector<LineaSaldos> lineas = {l1, l2, l3};
+
+    // The caller's transaction spans the voucher: the error reaches it and nothing stays.
+    try {
+        auto tx = db.transaction();
+        motor.SaldosdeCuentas(l1);
+        motor.SaldosdeCuentas(l2);
+        motor.SaldosdeCuentas(l3);
+        tx.commit();
+        ADD_FAILURE() << "expected the third line to fail";
+    } catch (const DbError& err) {
+        EXPECT_EQ(err.code(), jet::General);
+    }
+    EXPECT_TRUE(sinSaldos());
+
+    // The convenience for callers without a transaction: all lines or none.
+    std::vector<LineaSaldos> voucher = lineas;
+    EXPECT_THROW(motor.SaldosdeLineas(voucher), DbError);
+    EXPECT_TRUE(sinSaldos());
+    EXPECT_EQ(voucher[0].SerieDoc, " F001");   // the caller's values are left as they were
+
+    // A failed line leaves nothing of itself even when the caller goes on with its voucher.
+    {
+        auto tx = db.transaction();
+        motor.SaldosdeCuentas(l1);
+        EXPECT_THROW(motor.SaldosdeCuentas(l3), DbError);   // its account rows were written first
+        tx.commit();
+    }
+    EXPECT_EQ(celdas(db, t("Sa")).count(k.busqueda("6561101", "", "") + "|Abril_Debe"), 0u);
+    EXPECT_EQ(celdas(db, t("Sa"))[k.busqueda("1212101", "", "") + "|Abril_Debe"], cur("100"));
+}
+
+TEST_F(Saldos, AMissingBalanceTableFailsTheWholeLine) {
+    db.dropTable(t("SE"));
+    auto l = linea("1212101", "100");
+    l.Auxiliar = "C0001";
+    l.TipDoc = "01";
+    l.NumDoc = "5";
+    l.Moneda = "E";
+    l.TipodeCambio = 3.5;
+    try {
+        motor.SaldosdeCuentas(l);
+        ADD_FAILURE() << "expected the missing table to be reported";
+    } catch (const DbError& err) {
+        EXPECT_EQ(err.code(), jet::TableNotFound);
+    }
+    for (const char* p : {"Sa", "Ex", "SN"}) EXPECT_TRUE(celdas(db, t(p)).empty()) << p;
+
+    // A batch writes its account rows at the end: a table missing there fails the whole batch.
+    db.dropTable(t("Ex"));
+    std::vector<LineaSaldos> lote = {linea("6361101", "10"), linea("6361101", "20", 1)};
+    lote[1].TipodeCambio = 3.5;
+    try {
+        motor.SaldosdeLineas(lote);
+        ADD_FAILURE() << "expected the missing table to be reported";
+    } catch (const DbError& err) {
+        EXPECT_EQ(err.code(), jet::TableNotFound);
+    }
+    EXPECT_TRUE(celdas(db, t("Sa")).empty());
+}
+
+TEST_F(Saldos, SettingsAndValuesTheEngineCannotPostAreReported) {
+    auto l = linea("6361101", "1");
+    UDSaldosCTB sinBase;
+    EXPECT_THROW(sinBase.SaldosdeCuentas(l), DbError);
+    UDSaldosCTB sinPlan;   // every setting but the chart
+    sinPlan.tdbEmpresa(db);
+    sinPlan.tiLongcta(7);
+    sinPlan.tcNiveles("21112");
+    sinPlan.tcMespro("05");
+    sinPlan.trsControlMN(t("Sa"));
+    EXPECT_THROW(sinPlan.SaldosdeCuentas(l), DbError);
+    motor.tcMespro("15");
+    EXPECT_THROW(motor.SaldosdeCuentas(l), DbError);
+    motor.tcMespro("05");
+    l.Partida = 2;
+    EXPECT_THROW(motor.SaldosdeCuentas(l), DbError);
+    l.Partida = 0;
+    l.FechDoc = "31/02/2024";
+    l.Cuenta = "1212101";
+    l.Auxiliar = "C0001";
+    l.TipDoc = "01";
+    l.NumDoc = "1";
+    EXPECT_THROW(motor.SaldosdeCuentas(l), DbError);
+    EXPECT_TRUE(sinSaldos());
+}
