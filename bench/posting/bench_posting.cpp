@@ -145,14 +145,9 @@ void BM_PostingLines(benchmark::State& state) {
             Database db = Database::create(dir / "D20100070970_24.db");
             db.setCacheSizeMB(128);
             // Road 0: line by line inside the caller's transaction (voucher posting); road 1: one
-            // SaldosdeLineas call (batch posting). Option temp_store=MEMORY keeps savepoint and
-            // statement journals in memory instead of temporary files (a connection setting of
-            // the database layer, not of the engine).
+            // SaldosdeLineas call (batch posting).
             const bool lote = state.range(0) == 1;
-            const bool tempMemoria = state.range(1) == 1;
-            if (tempMemoria) db.executeScript("PRAGMA temp_store=MEMORY;");
-            std::printf("\n%s, %s\n", lote ? "batch: SaldosdeLineas over all lines" : "line by line: SaldosdeCuentas",
-                        tempMemoria ? "temp_store=MEMORY" : "connection as the database layer opens it");
+            std::printf("\n%s\n", lote ? "batch: SaldosdeLineas over all lines" : "line by line: SaldosdeCuentas");
             sa::crearEmpresa(db, e, true);
             const Catalogo catalogo = prepararEmpresa(db, e);
             std::vector<LineaSaldos> lineas = generarLineas(catalogo);
@@ -215,6 +210,6 @@ void BM_PostingLines(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_PostingLines)->Args({0, 0})->Args({0, 1})->Args({1, 0})->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK(BM_PostingLines)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 BENCHMARK_MAIN();
