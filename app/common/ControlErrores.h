@@ -1,0 +1,60 @@
+#pragma once
+// Unexpected errors and lock conflicts. Several workstations may write the same files: a lock
+// conflict (3197, 3260) is waited out and the failed statement run again.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace vorlan::shell {
+
+// The error-report object of the session: the class form of the lock rule.
+class clsControldeErrores {
+public:
+    // 0: a lock conflict, the wait is over, run the statement again; 1: the error was shown.
+    std::int16_t ControldeErrores(int numero, const std::string& descripcion);
+    bool ShowMsgQuestion(const std::string& texto);
+    bool ShowMsgError(const std::string& texto);
+};
+
+} // namespace vorlan::shell
+
+namespace vorlan::app {
+
+// The lock-conflict rule of one run of a routine: the attempt counter is shared by all the
+// statements of the run.
+class ReintentoPorBloqueo {
+public:
+    enum class Decision { Reintentar, Abandonar };
+    // Called with a failed statement's error; Reintentar after the wait, Abandonar otherwise.
+    // A number that is not a lock conflict gives Abandonar without a box: the caller reports it.
+    Decision operator()(int numero, const std::string& descripcion);
+    std::int16_t intentos() const { return intentos_; }
+
+    // Runs f, retrying it under the rule; rethrows what the rule gives up on.
+    template <class F> auto ejecutar(F&& f) -> decltype(f());
+
+    // Yields to the event loop; replaceable by tests.
+    static std::function<void()> ceder;
+
+private:
+    std::int16_t intentos_ = 0;
+};
+
+// A pseudo-random fraction in [0, 1).
+double FraccionAzar();
+// Wait count for an attempt: floor(r * 3000 + 1000) * a^2.
+std::int32_t CuentaEspera(double r, int intento);
+
+} // namespace vorlan::app
+
+#include "db/error.h"
+
+template <class F> auto vorlan::app::ReintentoPorBloqueo::ejecutar(F&& f) -> decltype(f()) {
+    for (;;) {
+        try {
+            return f();
+        } catch (const db::DbError& e) {
+            if ((*this)(e.code(), e.what()) == Decision::Abandonar) throw;
+        }
+    }
+}

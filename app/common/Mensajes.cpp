@@ -1,0 +1,118 @@
+#include "common/Mensajes.h"
+
+#include <array>
+
+#include "db/text.h"
+#include "ui/messages.h"
+
+namespace vorlan::app {
+namespace {
+
+using vorlan::ui::Answer;
+using vorlan::ui::Buttons;
+using vorlan::ui::Icon;
+
+enum Tipo { Informacion = 1, Pregunta = 2, PreguntaAviso = 3, Falla = 4 };
+
+struct Fila {
+    int numero;
+    int tipo;
+    const char* texto;
+};
+
+constexpr std::array<Fila, 28> kCatalogo{{
+    {1, Falla, "Es indispensable completar información"},
+    {2, Falla, "Información ya se encuentra registrada"},
+    {3, Falla, "Información no ha sido Encontrada"},
+    {4, Informacion, "Espere un momento."},
+    {5, Pregunta, "Confirma eliminación de información"},
+    {6, Pregunta, "Desea Imprimir Archivo"},
+    {7, Falla, "Mes Bloqueado. No se puede actualizar.\nDesbloquee en Mes de Proceso, para Actualizar."},
+    {8, Falla, "Fecha no válida. Ingresar según Formato dd-mm-yyyy"},
+    {9, Falla, "Campo ya ingresado."},
+    {10, Falla, "Imposible Eliminar Cuenta.\nExisten cuentas analíticas."},
+    {11, Falla, "Cuenta no tiene el nivel necesario."},
+    {12, Falla, "Ingrese solo cuentas analíticas."},
+    {13, Falla, "Importe al Debe o al Haber ? "},
+    {14, Informacion, "Proceso completo."},
+    {15, Falla, "Cuenta ingresada en Voucher Predefinido ha sido eliminada\no cambiada por otra cuenta. Revise el Tipo de Voucher."},
+    {16, Pregunta, "Mes final del Periodo.\nSe trasladan los saldos al año siguiente"},
+    {17, Falla, "Ingrese proporciones que sumadas den 100% tanto al Debe como al Haber."},
+    {18, Falla, "Archivo sin datos."},
+    {19, Falla, "La Base de Datos esta siendo actualizada por otro(s) usuario(s).\nEl registro seleccionado ya no se encuentra."},
+    {20, Falla, "La Base de Datos a ser actualizada está siendo usada.\nPida a los usuarios salir de Vorlan 2 y reintente..."},
+    {21, Falla, "Ingrese el porcentaje al Debe o Haber."},
+    {22, Pregunta, "Han Cambiado los Valores.\nSe actualiza la ventana."},
+    {23, PreguntaAviso, "Confirma Modificación Grupal de Información"},
+    {24, Pregunta, "¿ Desea guardar éste Archivo como Plantilla ?"},
+    {25, Falla, "No se puede ligar la cuenta a si misma. Esto crearía un lazo redundante."},
+    {26, Falla, "Esta cuenta tiene Cta.Cte. por lo que debe consignar el Documento de la transacción.\nNo puede ser Código de Documento '00'."},
+    {27, Falla, "Cuenta de menor número de dígitos ya es de análisis.\nModifique esta cuenta y después ingrese el análisis."},
+    {30, Informacion, "Se han agregado nuevos Voucher que no estan considerados en los saldos por periodo.\nDebe ejecutar las opciones de Ordenamiento de Base de Datos y Recuperación de Saldos del Menú de Utilitarios, para mantener los saldos consistentes."},
+}};
+
+const Fila* buscar(int numero) {
+    for (const auto& f : kCatalogo)
+        if (f.numero == numero) return &f;
+    return nullptr;
+}
+
+} // namespace
+
+bool MsgInformation(const std::string& texto) {
+    ui::showMessage(texto, "Información", Icon::Information, Buttons::Ok, Answer::Ok);
+    return true;
+}
+
+bool MsgQuestion(const std::string& texto) {
+    return ui::showMessage(texto, "Pregunta", Icon::Question, Buttons::YesNo, Answer::No) == Answer::Yes;
+}
+
+bool MsgQuestionDefaultYes(const std::string& texto) {
+    return ui::showMessage(texto, "Pregunta", Icon::Question, Buttons::YesNo, Answer::Yes) == Answer::Yes;
+}
+
+bool MsgWarning(const std::string& texto) {
+    ui::showMessage(texto, "Precaución", Icon::Warning, Buttons::Ok, Answer::Ok);
+    return false;
+}
+
+bool MsgWarningQuestion(const std::string& texto) {
+    return ui::showMessage(texto, "Precaución", Icon::Warning, Buttons::YesNo, Answer::No) == Answer::Yes;
+}
+
+bool MsgError(const std::string& texto) {
+    ui::showMessage(texto, "Error", Icon::Critical, Buttons::Ok, Answer::Ok);
+    return false;
+}
+
+void MsgRuntimeError(const std::string& descripcion) { MsgError("Error:" + descripcion); }
+
+std::string TextoMensajeEstandar(int numero) {
+    const Fila* f = buscar(numero);
+    return f ? std::string(f->texto) : std::string();
+}
+
+bool ShowStandardMessage(int numero) {
+    const Fila* f = buscar(numero);
+    if (!f) return false;
+    switch (f->tipo) {
+    case Informacion: return MsgInformation(f->texto);
+    case Pregunta: return MsgQuestion(f->texto);
+    case PreguntaAviso: return MsgWarningQuestion(f->texto);
+    case Falla: return MsgError(f->texto);
+    default: return false;
+    }
+}
+
+void ReportaError(long numero, const std::string& descripcion, const std::string& modulo,
+                  const std::string& procedimiento) {
+    try {
+        if (numero != 0 && !db::text::trim(descripcion).empty())
+            ui::showMessage(descripcion, modulo + "." + procedimiento, Icon::Critical, Buttons::Ok, Answer::Ok);
+    } catch (...) {
+        // A report never raises an error of its own.
+    }
+}
+
+} // namespace vorlan::app

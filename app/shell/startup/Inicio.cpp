@@ -1,0 +1,396 @@
+#include "shell/startup/Inicio.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QDialog>
+#include <QPainter>
+#include <QPixmap>
+#include <QSplashScreen>
+#include <QStandardPaths>
+
+#include "conversion/Conversion.h"
+#include "conversion/Convertir2020.h"
+#include "ZQ0ARCDB/Archivodb.h"
+#include "clsCadenas.h"
+#include "common/ControlErrores.h"
+#include "common/Formularios.h"
+#include "common/Mensajes.h"
+#include "common/clsStack.h"
+#include "database/Apertura.h"
+#include "database/BaseTrabajo.h"
+#include "database/TablasEmpresa.h"
+#include "database/VerificarEstructura.h"
+#include "db/text.h"
+#include "mainwindow/Herramientas.h"
+#include "shell/startup/BackupDiario.h"
+#include "shell/startup/Dialogos.h"
+#include "shell/startup/Directorios.h"
+#include "shell/startup/EstadoSesion.h"
+#include "shell/startup/Login.h"
+#include "shell/startup/Meses.h"
+#include "shell/startup/RegistroODBC.h"
+#include "shell/startup/Seleccion.h"
+#include "ui/messages.h"
+
+namespace vorlan::shell {
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr const char* kEmpresaDemostracion = "10842097316";
+
+std::string dosDigitos(int n) { return common::clsCadenas::PadLeft(std::to_string(n), 2, "0"); }
+
+// Runs one step; an unexpected error is shown and start-up goes on with the next step.
+template <class F> void paso(F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        app::MsgRuntimeError(e.what());
+    }
+}
+} // namespace
+
+Aplicacion::Aplicacion(Sesion& s, Entorno& e) : s_(s), e_(e) {
+    mostrarDialogo = [](QDialog& d) { d.exec(); };
+}
+
+Aplicacion::~Aplicacion() {
+    if (principal_) principal_->setControlador(nullptr);
+}
+
+void Aplicacion::cerrarSplash() {
+    if (!splash_) return;
+    if (e_.lineaComandos != "/N") splash_->close();
+    splash_.reset();
+}
+
+bool Aplicacion::Main() {
+    // 1-2.
+    for (auto& fila : s_.DerechosUsuario) fila.fill(0);
+    e_.lineaComandos = db::text::upper(e_.lineaComandos);
+    // 3. The shared objects (the database file manager and the string utility come with the session).
+    s_.ControlErrores = std::make_shared<clsControldeErrores>();
+    for (auto& p : s_.PilaCursor) p = std::make_shared<clsStack>();
+    // 4. Paths and the version caption.
+    const fs::path raiz = RaizPrograma(*e_.settings);
+    fijarUnidadPrograma(s_, raiz);
+    s_.TablaEmpresas = "xCtbEmp";
+    s_.NombreEmpresa = "Vorlan Vers. " + QCoreApplication::applicationVersion().toStdString();
+    // 5. Session defaults.
+    leerClaves(s_, *e_.settings);
+    s_.CarpetaDatos = s_.CarpetaInstalacion;
+    const QDate hoy = QDate::currentDate();
+    s_.FechaTrabajo = hoy.toString(QStringLiteral("dd-MM-yyyy")).toStdString();
+    s_.MesProceso = dosDigitos(hoy.month());
+    s_.AnoProceso = std::to_string(hoy.year());
+    s_.CodigoEmpresa.clear();
+    // 6.
+    if (!VerificarDirectorios(raiz, e_.carpetaPrograma)) return false;
+    // 7.
+    bool abierta = false;
+    try {
+        abierta = s_.GestorBases->RepairAndOpen(s_.RutaBaseSistema, s_.BaseSistemaLocal, s_.ClaveBase);
+    } catch (const std::exception& ex) {
+        app::MsgRuntimeError(ex.what());
+    }
+    if (!abierta) {
+        app::MsgError("No se encuentra el archivo VORLAN20.db\nEn el Directorio: " + s_.RutaBaseSistema.string());
+        return false;
+    }
+    // 8. The three connections exist with the session and are bound to their helpers; none is open.
+    // 9-10. The shared system database is the one of the program's root folder.
+    (void)LeerConfiguracion(*e_.settings, "DriveVorlan", raiz.string());
+    s_.UnidadDatos = carpetaBaseSistema(raiz);
+    s_.CarpetaDatos = s_.UnidadDatos;
+    // 11.
+    abierta = false;
+    try {
+        abierta = s_.GestorBases->RepairAndOpen(s_.UnidadDatos / "VORLAN20.db", s_.BaseSistema, s_.ClaveBase);
+    } catch (const std::exception& ex) {
+        app::MsgRuntimeError(ex.what());
+    }
+    if (!abierta) {
+        app::MsgError("No se encuentra el archivo VORLAN20.db\nEn el Directorio " + (e_.carpetaPrograma / "Database Files").string());
+        return false;
+    }
+    // 12. Start-up never goes on without an accepted user.
+    bool aceptado = false;
+    try {
+        aceptado = ValidarUsuario(s_, s_.BaseSistema, *e_.settings);
+    } catch (const std::exception& ex) {
+        app::MsgRuntimeError(ex.what());
+    }
+    if (!aceptado) {
+        TerminarSesion(s_, e_);
+        return false;
+    }
+    // 13. The splash.
+    if (QGuiApplication::platformName() != QStringLiteral("offscreen")) {
+        QPixmap fondo(420, 200);
+        fondo.fill(QColor(0, 0, 64));
+        splash_ = std::make_unique<QSplashScreen>(fondo);
+        splash_->showMessage(QString::fromStdString(ui::applicationTitle()), Qt::AlignCenter, Qt::white);
+        splash_->show();
+        QCoreApplication::processEvents();
+    }
+    // 14.
+    paso([&] { CargarPreferencias(s_, s_.BaseSistema); });
+    // 15. Demonstration company and first run.
+    paso([&] {
+        auto n = s_.BaseSistema.scalar("SELECT Count(*) FROM xCtbEmp WHERE Codigo <> ?", {kEmpresaDemostracion});
+        // The shipped demonstration company has no folder yet: it is pointed at the install
+        // folder as well, so that it can be chosen on a first run.
+        auto sinCarpeta = s_.BaseSistema.scalar("SELECT Count(*) FROM xCtbEmp WHERE Codigo = ? AND Trim(Nz([Path], '')) = ''",
+                                                {kEmpresaDemostracion});
+        if (sinCarpeta && sinCarpeta->toInt() > 0)
+            s_.BaseSistema.execute("UPDATE xCtbEmp SET [Path] = ? WHERE Codigo = ?",
+                                   {carpetaBaseSistema(raiz).string(), kEmpresaDemostracion});
+        if (n && n->toInt() != 0) {
+            s_.BaseSistema.execute("UPDATE xCtbEmp SET [Path] = ? WHERE Codigo = ?",
+                                   {carpetaBaseSistema(raiz).string(), kEmpresaDemostracion});
+        } else {
+            conversion::ConvertirVersionAnterior(s_);
+            s_.CodigoEmpresa.clear();
+            s_.AnoProceso.clear();
+        }
+    });
+    // 16. The main window.
+    principal_ = std::make_unique<app::Principal>();
+    s_.VentanaPrincipal = principal_.get();
+    e_.principal = principal_.get();
+    principal_->setControlador(this);
+    principal_->setDireccionWeb(
+        e_.settings->value(QStringLiteral("ApVorlanII/PaginaWeb"), QStringLiteral("https://www.vorlan.com")).toString());
+    registrarComandos();
+    auto& h = principal_->herramientas();
+    s_.enlaces.MostrarEstado = [this](int panel, int modo) {
+        if (principal_) MostrarEstado(s_, principal_->herramientas(), panel, modo);
+    };
+    s_.enlaces.ConfigurarMenus = [this](bool on) {
+        if (principal_) ConfigurarMenus(s_, principal_->herramientas(), on);
+    };
+    s_.enlaces.RegistrarODBC = [this](const std::string& d, const std::string& n, const fs::path& p) {
+        return RegistrarODBC(d, n, p, e_.odbcIni.empty() ? ArchivoOdbcIni() : e_.odbcIni);
+    };
+    s_.enlaces.TerminarSesion = [this] {
+        cerrarSplash();
+        TerminarSesion(s_, e_);
+    };
+    s_.enlaces.CursorOcupado = [this](bool on) {
+        if (on) {
+            s_.PilaCursor[0]->Push(db::Value(static_cast<int>(Qt::WaitCursor)));
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        } else {
+            s_.PilaCursor[0]->Pop();
+            QApplication::restoreOverrideCursor();
+        }
+    };
+    paso([&] {
+        principal_->ConfiguraMDI(*e_.settings, s_.Ventana.Left, s_.Ventana.Top, s_.Ventana.Width, s_.Ventana.Height,
+                                 s_.OpcionMaximizado);
+    });
+    principal_->show();
+    h.setEnabled("arClose", false);
+    h.setEnabled("arCloseAll", false);
+    // 17.
+    MostrarEstado(s_, h, 1, 5, "");
+    MostrarEstado(s_, h, 1, 1);
+    MostrarEstado(s_, h, 2, 1);
+    MostrarEstado(s_, h, 4, 1);
+    MostrarEstado(s_, h, 5, 1);
+    // 18.
+    h.setChecked("edArrastre", s_.OpcionArrastre);
+    h.setChecked("edAutoCompletar", s_.OpcionAutocompletar);
+    // 19.
+    paso([&] { CargarAccesos(s_, s_.BaseSistema, true); });
+    ConfigurarMenus(s_, h, false);
+    MostrarEstado(s_, h, 6, 1);
+    // 20.
+    if (s_.CarpetaDatos.empty()) s_.CarpetaDatos = s_.UnidadDatos;
+    // 21.
+    paso([&] {
+        auto n = s_.BaseSistema.scalar("SELECT Count(*) FROM xCtbEmp");
+        h.setEnabled("prEmpresa", n && n->toInt() > 0);
+    });
+    h.setEnabled("barMes", false);
+    h.setEnabled("prMes", false);
+    h.setEnabled("barAno", false);
+    h.setEnabled("prCreaEmp", true);
+    // 22.
+    MostrarEstado(s_, h, 1, 5, "Creando la conexión");
+    // 23-27.
+    bool conEmpresa = !db::text::trim(s_.CodigoEmpresa).empty() && !db::text::trim(s_.AnoProceso).empty();
+    if (conEmpresa) {
+        paso([&] {
+            auto n = s_.BaseSistema.scalar("SELECT Count(*) FROM xCtbEmp WHERE Codigo = ?", {s_.CodigoEmpresa});
+            if (!n || n->toInt() == 0) return;
+            CargarEmpresa(s_, s_.BaseSistema);
+            backupDiario();
+            int indice = ValorPeriodo(s_.AnoProceso) - 2000;
+            // A year outside the year tool's list opens nothing; the user chooses the period.
+            if (indice >= 0 && indice < h.listCount("barAno")) h.setListIndex("barAno", indice);
+        });
+    } else {
+        paso([&] {
+            s_.MesProceso = dosDigitos(hoy.month() + 1);
+            s_.AnoProceso = std::to_string(hoy.year());
+            s_.CodigoEmpresa.clear();
+            s_.CarpetaDatos.clear();
+            auto t = s_.BaseSistema.transaction();
+            s_.BaseSistema.execute("UPDATE SysUsers SET Empresa = ?, Mes = ?, Ano = ?",
+                                   {s_.CodigoEmpresa, s_.MesProceso, s_.AnoProceso});
+            t.commit();
+        });
+    }
+    // A company-year database that could not be opened has ended the session.
+    if (e_.terminado) {
+        cerrarSplash();
+        return false;
+    }
+    // 28.
+    for (auto& p : s_.PilaCursor) p->InitStack();
+    // 29.
+    cerrarSplash();
+    principal_->MostrarBotonesBarra();
+    MostrarEstado(s_, h, 1, 1);
+    return true;
+}
+
+void Aplicacion::backupDiario() {
+    const QDate hoy = QDate::currentDate();
+    std::string dd = dosDigitos(hoy.day()), mm = dosDigitos(hoy.month()), yyyy = std::to_string(hoy.year());
+    std::string yy = s_.anoCorto();
+    std::string clave = "D" + s_.CodigoEmpresa + yy + dd + mm + yyyy;
+    if (!CarpetaBackup(s_.CarpetaDatos) || !FaltaBackupDiario(s_.BaseSistemaLocal, clave)) return;
+    cerrarSplash();
+    auto& h = principal_->herramientas();
+    MostrarEstado(s_, h, 1, 5, "Haciendo el Backup Diario...");
+    app::CursorEspera cursor(s_.PilaCursor[0].get());
+    h.setBarEnabled(false);
+    GrabaBackupDiario(s_.BaseSistemaLocal, clave, s_.CarpetaDatos, nombreBaseEmpresa(s_.CodigoEmpresa, yy),
+                      s_.CarpetaDatos / "Backup Files", "BK" + dd + mm + yyyy + ".Zip");
+    h.setBarEnabled(true);
+}
+
+bool Aplicacion::esAdministrador() { return EsAdministrador(s_, *e_.settings); }
+
+void Aplicacion::registrarComandos() {
+    auto& p = *principal_;
+    auto& h = p.herramientas();
+    p.registrarComando("prEmpresa", [this, &p, &h] {
+        Seleccion d(s_, h, &p);
+        if (d.cerrar()) return;
+        mostrarDialogo(d);
+    });
+    p.registrarComando("prMes", [this, &p, &h] {
+        Meses d(s_, h, esAdministrador(), &p);
+        mostrarDialogo(d);
+    });
+    p.registrarComando("prFecha", [this, &p, &h] {
+        FecSys d(s_, &p);
+        mostrarDialogo(d);
+        MostrarEstado(s_, h, 5, 1);
+    });
+    // Every user but the administrator changes his own password here. The administrator gets
+    // the users window; until that window is part of the program he changes his own password
+    // here as well.
+    p.registrarComando("utAccesos", [this, &p] {
+        CambioPassword d(s_, &p);
+        mostrarDialogo(d);
+    });
+    p.registrarComando("Convertidor", [this, &p] { conversion::AbrirConvertidor(s_, &p); });
+    p.registrarComando("edArrastre", [this, &h] {
+        s_.OpcionArrastre = !s_.OpcionArrastre;
+        h.setChecked("edArrastre", s_.OpcionArrastre);
+    });
+    p.registrarComando("edAutoCompletar", [this, &h] {
+        s_.OpcionAutocompletar = !s_.OpcionAutocompletar;
+        h.setChecked("edAutoCompletar", s_.OpcionAutocompletar);
+    });
+}
+
+bool Aplicacion::permitido(const std::string& comando) {
+    if (!principal_) return false;
+    std::string m = principal_->herramientas().maestro(comando);
+    return ComandoPermitido(s_, m.empty() ? comando : m);
+}
+
+void Aplicacion::listaCambiada(const std::string& maestro, int indice) {
+    try {
+        if (maestro == "barAno") SeleccionAno(indice);
+        else if (maestro == "barMes") SeleccionMes(indice);
+    } catch (const std::exception& e) {
+        app::MsgRuntimeError(e.what());
+    }
+}
+
+void Aplicacion::SeleccionMes(int indice) {
+    if (db::text::trim(s_.CodigoEmpresa).empty() || db::text::trim(s_.MesProceso).empty()) return;
+    std::string nuevo = PeriodoTexto(indice + 1);
+    if (nuevo.empty()) return;
+    bool voucher = false;
+    if (nuevo != s_.MesProceso) {
+        voucher = principal_->CerrarVentanas(true);
+        if (voucher) MarcarTablaModificada(s_, 5, 0);
+    }
+    s_.MesProceso = nuevo;
+    VerificarEstructura(s_, s_.BaseSistemaLocal, s_.BaseEmpresa);
+    if (s_.BaseEmpresa.isOpen() && s_.BaseEmpresa.hasTable("xCtbCierres") && !db::text::trim(s_.MesProceso).empty())
+        s_.MesBloqueado = static_cast<std::int16_t>(LeerBloqueo(s_.BaseEmpresa, s_.AnoProceso, s_.MesProceso));
+    MostrarEstado(s_, principal_->herramientas(), 3, 2);
+    if (voucher) principal_->ActiveBar31_ToolClick("Transacciones");
+}
+
+void Aplicacion::SeleccionAno(int indice) {
+    if (db::text::trim(s_.CodigoEmpresa).empty() || db::text::trim(s_.MesProceso).empty() ||
+        db::text::trim(s_.AnoProceso).empty())
+        return;
+    auto& h = principal_->herramientas();
+    std::string ano = db::text::trim(h.listText("barAno", indice));
+    if (ano.empty()) return;
+    if (ano != s_.AnoProceso) {
+        if (principal_->CerrarVentanas(true)) MarcarTablaModificada(s_, 5, 0);
+    }
+    s_.AnoProceso = ano;
+    if (AbrirBaseEmpresa(s_, s_.CarpetaDatos, s_.CodigoEmpresa, anoDosDigitos(ano))) {
+        if (!CargarAccesos(s_, s_.BaseSistema, false)) return;
+        VerificarTamanoBase(s_);
+    }
+    h.setEnabled("barAno", true);
+    int mes = ValorPeriodo(s_.MesProceso);
+    if (mes >= 1 && mes <= 14) h.setListIndex("barMes", mes - 1);
+}
+
+void Aplicacion::descargar(app::Principal& ventana) {
+    sesionGrabada_ = GrabarSesion(s_, &ventana);
+    for (auto& f : s_.TablasModificadas) f.fill(0);
+    for (auto& f : s_.DerechosUsuario) f.fill(0);
+}
+
+int EjecutarPrograma(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Vorlan II"));
+    QApplication::setOrganizationName(QStringLiteral("Vorlan"));
+    QApplication::setApplicationVersion(QStringLiteral("2.0.0"));
+    QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Vorlan"), QStringLiteral("Vorlan II"));
+
+    // The deliverable classes that the program and the plug-ins create by name.
+    vorlan::plugins::registrarZQ0ARCDB(common::RegistroPlugins::Instancia());
+
+    Sesion s;
+    Entorno e;
+    e.settings = &settings;
+    e.carpetaPrograma = fs::path(QCoreApplication::applicationDirPath().toStdString());
+    e.odbcIni = ArchivoOdbcIni();
+    e.lineaComandos = argc > 1 ? argv[1] : "";
+    e.finPrograma = [](int codigo) {
+        if (QCoreApplication::instance()) QCoreApplication::exit(codigo);
+    };
+    Aplicacion aplicacion(s, e);
+    if (!aplicacion.Main() || e.terminado) return 0;
+    const int codigo = QApplication::exec();
+    return e.terminado ? 0 : codigo;
+}
+
+} // namespace vorlan::shell

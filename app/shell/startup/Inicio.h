@@ -1,0 +1,59 @@
+#pragma once
+// Start-up of the main program and the shell's side of the main window: the command
+// registrations, the period tools and the end of the program.
+#include <memory>
+#include <string>
+
+#include "mainwindow/Principal.h"
+#include "session/Sesion.h"
+#include "shell/startup/Entorno.h"
+#include "shell/startup/Menus.h"
+
+class QSplashScreen;
+
+namespace vorlan::shell {
+
+class Aplicacion : public app::ControladorPrincipal {
+public:
+    Aplicacion(Sesion& s, Entorno& e);
+    ~Aplicacion() override;
+
+    // Runs start-up to the main window. False when the program must end now (folder tree or
+    // system database missing, login refused).
+    bool Main();
+
+    app::Principal* principal() const { return principal_.get(); }
+    TablaVentanas& tablaVentanas() { return tablaVentanas_; }
+    bool esAdministrador();
+
+    // The main window's period tools.
+    void SeleccionAno(int indice);
+    void SeleccionMes(int indice);
+
+    // ControladorPrincipal
+    bool permitido(const std::string& comando) override;
+    void listaCambiada(const std::string& maestro, int indice) override;
+    void descargar(app::Principal& ventana) override;
+    std::string nombreEmpresa() const override { return s_.NombreEmpresa; }
+
+    // Dialog hooks: tests replace how the modal dialogs are shown (default: exec()).
+    std::function<void(QDialog&)> mostrarDialogo;
+
+    bool sesionGrabada() const { return sesionGrabada_; }
+
+private:
+    void registrarComandos();
+    void cerrarSplash();
+    void backupDiario();
+    Sesion& s_;
+    Entorno& e_;
+    std::unique_ptr<app::Principal> principal_;
+    std::unique_ptr<QSplashScreen> splash_;
+    TablaVentanas tablaVentanas_{};
+    bool sesionGrabada_ = false;
+};
+
+// The program: settings, start-up, event loop. Returns the exit code.
+int EjecutarPrograma(int argc, char** argv);
+
+} // namespace vorlan::shell

@@ -1,0 +1,283 @@
+#include "shell/startup/Meses.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDate>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTimer>
+
+#include "conversion/Conversion.h"
+#include "clsCadenas.h"
+#include "common/Formularios.h"
+#include "common/Mensajes.h"
+#include "database/Apertura.h"
+#include "database/BaseTrabajo.h"
+#include "database/TablasEmpresa.h"
+#include "database/VerificarEstructura.h"
+#include "db/text.h"
+#include "mainwindow/Herramientas.h"
+#include "shell/startup/EstadoSesion.h"
+#include "shell/startup/Login.h"
+
+namespace vorlan::shell {
+
+namespace fs = std::filesystem;
+
+namespace {
+std::string columnaMes(const std::string& mes) {
+    int p = ValorPeriodo(mes);
+    if (p < 1 || p > 14) throw std::invalid_argument("Periodo no válido: " + mes);
+    std::string c = common::clsCadenas::NombreMes(p - 1);
+    if (!db::isValidName(c)) throw std::invalid_argument("Periodo no válido: " + mes);
+    return c;
+}
+} // namespace
+
+int LeerBloqueo(db::Database& db, const std::string& ano, const std::string& mes) {
+    if (!db.isOpen() || !db.hasTable("xCtbCierres") || db::text::trim(mes).empty()) return 0;
+    auto v = db.scalar("SELECT " + db::quoteName(columnaMes(mes)) + " FROM xCtbCierres WHERE Año = ?", {ano});
+    if (!v || v->isNull()) return 0;
+    return static_cast<int>(v->toInt());
+}
+
+void GrabarBloqueo(db::Database& db, const std::string& ano, const std::string& mes, int valor) {
+    const std::string col = db::quoteName(columnaMes(mes));
+    auto t = db.transaction();
+    auto n = db.execute("UPDATE xCtbCierres SET " + col + " = ? WHERE Año = ?", {valor, ano});
+    if (n == 0) db.execute("INSERT INTO xCtbCierres (Año, " + col + ") VALUES (?, ?)", {ano, valor});
+    t.commit();
+}
+
+Meses::Meses(Sesion& s, app::Herramientas& h, bool administrador, QWidget* parent)
+    : QDialog(parent), s_(s), h_(h), administrador_(administrador) {
+    setObjectName(QStringLiteral("Meses"));
+    setWindowTitle(QStringLiteral("Periodo de Proceso"));
+    lstMeses = new QListWidget(this);
+    lstMeses->setObjectName(QStringLiteral("lstMeses"));
+    for (int i = 0; i < 14; ++i) lstMeses->addItem(QString::fromStdString(common::clsCadenas::NombreMes(i)));
+    txtAno = new QSpinBox(this);
+    txtAno->setObjectName(QStringLiteral("txtAno"));
+    txtAno->setRange(2000, 2030);
+    txtAno->setGroupSeparatorShown(false);
+    lblMes = new QLabel(this);
+    lblMes->setObjectName(QStringLiteral("lblMes"));
+    lblMes->setMinimumWidth(200);
+    imgMes = new QLabel(QStringLiteral("🔒"), this);
+    imgMes->setObjectName(QStringLiteral("imgMes"));
+    cmdCierres = new QPushButton(QStringLiteral("Bloquear el Mes"), this);
+    cmdCierres->setObjectName(QStringLiteral("cmdCierres"));
+    cmdCierres->setVisible(false);
+    chkPlan = new QCheckBox(QStringLiteral("Actualizar Plan de Cuentas 2020"), this);
+    chkPlan->setVisible(false);
+    chkPlan->setChecked(false);
+    Timer1 = new QTimer(this);
+
+    auto* aceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
+    auto* cancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
+    aceptar->setDefault(true);
+    cmdCierres->setAutoDefault(false);
+    auto* botones = new QDialogButtonBox(Qt::Vertical, this);
+    botones->addButton(aceptar, QDialogButtonBox::AcceptRole);
+    botones->addButton(cancelar, QDialogButtonBox::RejectRole);
+    auto* g = new QGridLayout(this);
+    g->addWidget(new QLabel(QStringLiteral("Mes a Procesar"), this), 0, 0);
+    g->addWidget(lstMeses, 1, 0, 4, 1);
+    g->addWidget(new QLabel(QStringLiteral("Año"), this), 0, 1);
+    g->addWidget(txtAno, 1, 1);
+    g->addWidget(lblMes, 2, 1);
+    g->addWidget(imgMes, 3, 1);
+    g->addWidget(cmdCierres, 4, 1);
+    g->addWidget(chkPlan, 5, 0, 1, 2);
+    g->addWidget(botones, 0, 2, 5, 1);
+
+    connect(aceptar, &QPushButton::clicked, this, [this] { Aceptar(); });
+    connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(lstMeses, &QListWidget::itemDoubleClicked, this, [this] { Aceptar(); });
+    connect(lstMeses, &QListWidget::itemClicked, this, [this] { lblMes->setText(QString::fromStdString(captionPeriodo())); });
+    connect(lstMeses, &QListWidget::currentRowChanged, this, [this] { Timer1->start(1000); });
+    connect(txtAno, qOverload<int>(&QSpinBox::valueChanged), this, [this] { Timer1->start(1000); });
+    connect(cmdCierres, &QPushButton::clicked, this, [this] { CambiarBloqueo(); });
+    connect(Timer1, &QTimer::timeout, this, &Meses::RefrescarPeriodo);
+
+    int ano = ValorPeriodo(s.AnoProceso);
+    txtAno->setValue(ano > 0 ? ano : QDate::currentDate().year());
+    int mes = ValorPeriodo(s.MesProceso);
+    lstMeses->setCurrentRow(mes > 0 && mes <= 14 ? mes - 1 : 0);
+    lblMes->setText(QString::fromStdString(captionPeriodo()));
+    try {
+        if (s.BaseEmpresa.isOpen() && !db::text::trim(s.MesProceso).empty())
+            s.MesBloqueado = static_cast<std::int16_t>(LeerBloqueo(s.BaseEmpresa, s.AnoProceso, s.MesProceso));
+    } catch (const std::exception&) {
+    }
+    bloqueo_ = s.MesBloqueado;
+    imgMes->setVisible(s.MesBloqueado == 1);
+    if (administrador_) {
+        cmdCierres->setText(s.MesBloqueado == 1 ? QStringLiteral("Desbloquear el Mes") : QStringLiteral("Bloquear el Mes"));
+        cmdCierres->setVisible(true);
+    }
+    Timer1->start(1000);
+    app::CentrarFormulario(this);
+}
+
+std::string Meses::periodoMostrado() const { return PeriodoTexto(lstMeses->currentRow() + 1); }
+
+std::string Meses::captionPeriodo() const {
+    int r = std::max(0, lstMeses->currentRow());
+    return db::text::trim(common::clsCadenas::NombreMes(r)) + " " + std::to_string(txtAno->value());
+}
+
+fs::path Meses::archivoMostrado() const {
+    std::string ano = std::to_string(txtAno->value());
+    return fs::path(s_.CarpetaDatos) / nombreBaseEmpresa(s_.CodigoEmpresa, ano.substr(2));
+}
+
+void Meses::RefrescarPeriodo() {
+    imgMes->setVisible(false);
+    try {
+        fs::path archivo = archivoMostrado();
+        std::error_code ec;
+        if (!fs::exists(archivo, ec)) {
+            lblMes->setText(QString::fromStdString(captionPeriodo()));
+            return;
+        }
+        db::Database propia;
+        db::Database* base = nullptr;
+        if (s_.BaseEmpresa.isOpen() && fs::equivalent(s_.BaseEmpresa.path(), archivo, ec)) base = &s_.BaseEmpresa;
+        else {
+            db::Database::Options o;
+            o.password = s_.ClaveBase;
+            o.readOnly = true;
+            propia = db::Database::open(archivo, o);
+            base = &propia;
+        }
+        const std::string ano = std::to_string(txtAno->value());
+        const std::string mes = periodoMostrado();
+        auto nombres = nombresTablas(ano, mes);
+        if (!base->hasTable(nombres.trMes)) {
+            cmdCierres->setVisible(false);
+            lblMes->setText(QString::fromStdString(captionPeriodo()));
+            return;
+        }
+        auto cuenta = base->scalar("SELECT Count(*) FROM " + db::quoteName(nombres.trMes));
+        std::int64_t n = cuenta ? cuenta->toInt() : 0;
+        if (ano != "2020") {
+            chkPlan->setVisible(false);
+            chkPlan->setChecked(false);
+        } else {
+            chkPlan->setVisible(!base->hasTable("PLANACTUALIZADO"));
+        }
+        if (n > 0) {
+            lblMes->setText(QString::number(n) + QStringLiteral(" Registros"));
+            if (administrador_) cmdCierres->setVisible(true);
+            bloqueo_ = LeerBloqueo(*base, ano, mes);
+            cmdCierres->setText(bloqueo_ > 0 ? QStringLiteral("Desbloquear el Mes") : QStringLiteral("Bloquear el Mes"));
+            imgMes->setVisible(bloqueo_ == 1);
+        } else {
+            cmdCierres->setVisible(false);
+            lblMes->setText(QString::fromStdString(captionPeriodo()));
+        }
+    } catch (const db::DbError& e) {
+        if (e.code() == db::jet::FileNotFound) lblMes->setText(QString::fromStdString(captionPeriodo()));
+    } catch (const std::exception&) {
+    }
+}
+
+bool Meses::CambiarBloqueo() {
+    if (!administrador_) return false;
+    const bool desbloquear = cmdCierres->text().startsWith(QLatin1Char('D'));
+    const int nuevo = desbloquear ? 0 : 1;
+    const std::string ano = std::to_string(txtAno->value());
+    const std::string mes = periodoMostrado();
+    try {
+        fs::path archivo = archivoMostrado();
+        std::error_code ec;
+        bool esAbierta = s_.BaseEmpresa.isOpen() && fs::equivalent(s_.BaseEmpresa.path(), archivo, ec);
+        if (esAbierta) {
+            GrabarBloqueo(s_.BaseEmpresa, ano, mes, nuevo);
+        } else {
+            db::Database base = db::Database::open(archivo, s_.ClaveBase);
+            GrabarBloqueo(base, ano, mes, nuevo);
+        }
+        if (esAbierta && mes == s_.MesProceso && ano == s_.AnoProceso) s_.MesBloqueado = static_cast<std::int16_t>(nuevo);
+    } catch (const std::exception& e) {
+        app::MsgRuntimeError(e.what());
+        return false;
+    }
+    bloqueo_ = nuevo;
+    cmdCierres->setText(desbloquear ? QStringLiteral("Bloquear el Mes") : QStringLiteral("Desbloquear el Mes"));
+    imgMes->setVisible(nuevo == 1);
+    return true;
+}
+
+bool Meses::Aceptar() {
+    if (ocupado_) return false;
+    ocupado_ = true;
+    struct Libre {
+        bool& b;
+        ~Libre() { b = false; }
+    } libre{ocupado_};
+    const std::string mes = PeriodoTexto(lstMeses->currentRow() + 1);
+    const std::string ano = std::to_string(txtAno->value());
+    if (mes.empty()) return false;
+    bool abierto = false;
+    try {
+        s_.MesProceso = mes;
+        s_.AnoProceso = ano;
+        if (!AbrirBaseEmpresa(s_, s_.CarpetaDatos, s_.CodigoEmpresa, anoDosDigitos(ano))) {
+            reject();
+            return false;
+        }
+        if (!CargarAccesos(s_, s_.BaseSistema, false)) {
+            reject();
+            return false;
+        }
+        abierto = VerificarTamanoBase(s_);
+    } catch (const std::exception& e) {
+        app::MsgRuntimeError(e.what());
+    }
+    for (const char* k : {"barMes", "prMes", "barAno"}) h_.setEnabled(k, abierto);
+    if (!abierto) {
+        reject();
+        return false;
+    }
+    s_.MesProceso = mes;
+    s_.AnoProceso = ano;
+    h_.setListIndex("barMes", ValorPeriodo(mes) - 1, false);
+    h_.setListIndex("barAno", ValorPeriodo(ano) - 2000, false);
+    try {
+        VerificarEstructura(s_, s_.BaseSistemaLocal, s_.BaseEmpresa);
+    } catch (const std::exception& e) {
+        app::MsgRuntimeError(e.what());
+    }
+    try {
+        if (s_.RucEmpresa != "RUC:" && s_.BaseEmpresa.hasTable("xCtbEmp")) {
+            std::string ruc = s_.RucEmpresa.substr(4);
+            s_.BaseEmpresa.execute("UPDATE xCtbEmp SET RUC = ? WHERE Codigo = ?", {ruc, s_.CodigoEmpresa});
+        }
+    } catch (const std::exception& e) {
+        app::MsgRuntimeError(e.what());
+    }
+    try {
+        if (s_.BaseEmpresa.hasTable("xCtbCierres") && !db::text::trim(s_.MesProceso).empty())
+            s_.MesBloqueado = static_cast<std::int16_t>(LeerBloqueo(s_.BaseEmpresa, s_.AnoProceso, s_.MesProceso));
+    } catch (const std::exception& e) {
+        app::MsgRuntimeError(e.what());
+    }
+    MostrarEstado(s_, h_, 3, 2);
+    QCoreApplication::processEvents();
+    if (!chkPlan->isHidden() && chkPlan->isChecked()) {
+        conversion::ActualizarPlan2020(s_, [this](const std::string& t) {
+            lblMes->setText(QString::fromStdString(t));
+            QCoreApplication::processEvents();
+        });
+    }
+    accept();
+    return true;
+}
+
+} // namespace vorlan::shell

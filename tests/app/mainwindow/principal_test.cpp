@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <memory>
+#include <set>
+
+#include "mainwindow/Disposicion.h"
+#include "mainwindow/Herramientas.h"
+#include "mainwindow/Principal.h"
+#include "qapp.h"
+#include "ui/messages.h"
+
+using namespace vorlan;
+
+namespace {
+struct Controlador : app::ControladorPrincipal {
+    std::set<std::string> negados;
+    std::vector<std::pair<std::string, int>> listas;
+    int descargas = 0;
+    bool permitido(const std::string& c) override { return !negados.count(c); }
+    void listaCambiada(const std::string& m, int i) override { listas.emplace_back(m, i); }
+    void descargar(app::Principal&) override { ++descargas; }
+    std::string nombreEmpresa() const override { return "EMPRESA"; }
+};
+
+class PrincipalTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        qapp();
+        p = std::make_unique<app::Principal>();
+        p->setControlador(&c);
+    }
+    Controlador c;
+    std::unique_ptr<app::Principal> p;
+};
+} // namespace
+
+TEST_F(PrincipalTest, ListasDelPeriodo) {
+    auto& h = p->herramientas();
+    EXPECT_EQ(p->objectName(), "Principal");
+    ASSERT_EQ(h.listCount("barMes"), 14);
+    EXPECT_EQ(h.listText("barMes", 0), "Apertura");
+    EXPECT_EQ(h.listText("barMes", 13), "Cierre");
+    ASSERT_EQ(h.listCount("barAno"), 30);
+    EXPECT_EQ(h.listText("barAno", 0), "2000");
+    EXPECT_EQ(h.listText("barAno", 29), "2029");
+    h.setListIndex("barMes", 3);
+    h.setListIndex("barAno", 24, false);
+    ASSERT_EQ(c.listas.size(), 1u);
+    EXPECT_EQ(c.listas[0], std::make_pair(std::string("barMes"), 3));
+    EXPECT_EQ(h.listIndex("barAno"), 24);
+}
+
+TEST_F(PrincipalTest, ElMaestroGobiernaSusInstancias) {
+    auto& h = p->herramientas();
+    ASSERT_TRUE(h.existe("taPlan"));
+    EXPECT_EQ(h.maestro("Plan"), "taPlan");
+    EXPECT_EQ(h.comando("taPlan"), "Plan");
+    h.setEnabled("taPlan", false);
+    EXPECT_FALSE(h.isEnabled("Plan"));
+    // Every menu and tool-bar instance is the master's action.
+    int instancias = 0;
+    for (auto* a : p->findChildren<QAction*>())
+        if (a == h.accion("taPlan")) ++instancias;
+    for (auto* m : p->findChildren<QMenu*>())
+        for (auto* a : m->actions()) instancias += a == h.accion("taPlan");
+    EXPECT_GE(instancias, 1);
+    // Every rights-bound master is in the registry, also those that stand on no band.
+    for (const auto& v : app::VinculosDerechos()) EXPECT_TRUE(h.existe(std::string(v.maestro))) << v.maestro;
+    EXPECT_EQ(app::FilaDerechos("LibrosElectronicos"), 39);
+    EXPECT_EQ(app::FilaDerechos("Formato_3_11"), 38);
+    EXPECT_EQ(app::FilaDerechos("Formato_3_19"), 46);
+    EXPECT_EQ(app::FilaDerechos("prEmpresa"), -1);
+}
+
+TEST_F(PrincipalTest, ElDespachadorSoloEjecutaLoConstruidoYPermitido) {
+    auto& h = p->herramientas();
+    int corridas = 0;
+    p->registrarComando("Plan", [&] { ++corridas; });
+    EXPECT_TRUE(p->ActiveBar31_ToolClick("Plan"));
+    h.setEnabled("taPlan", false);
+    EXPECT_FALSE(p->ActiveBar31_ToolClick("Plan"));
+    h.setEnabled("taPlan", true);
+    c.negados.insert("Plan");
+    EXPECT_FALSE(p->ActiveBar31_ToolClick("Plan"));
+    EXPECT_EQ(corridas, 1);
+    // A command whose window is not built runs nothing.
+    EXPECT_FALSE(p->ActiveBar31_ToolClick("Formato_3_1"));
+    h.setVisible("ChangeTipo", true);
+    p->ActiveBar31_ToolClick("Formato_3_1");
+    EXPECT_FALSE(h.isVisible("ChangeTipo"));
+}
+
+TEST_F(PrincipalTest, SalirPreguntaSoloConVentanasAbiertas) {
+    ui::ScriptedMessages guion;
+    auto* hija = new QWidget;
+    hija->setObjectName("Plan");
+    p->mdi()->addSubWindow(hija)->show();
+    guion.answer(ui::Answer::No);
+    EXPECT_FALSE(p->close());
+    ASSERT_EQ(guion.texts(), std::vector<std::string>{"¿ Desea Salir de VORLAN II ?"});
+    EXPECT_EQ(p->ventanasAbiertas(), 1);
+    EXPECT_EQ(c.descargas, 0);
+    // The exit command leaves without the question.
+    p->ActiveBar31_ToolClick("prSalir");
+    EXPECT_EQ(guion.boxes().size(), 1u);
+    EXPECT_EQ(c.descargas, 1);
+}
+
+TEST_F(PrincipalTest, ListaDeVentanas) {
+    auto* a = new QWidget;
+    a->setObjectName("Plan");
+    a->setProperty("Tag", "View");
+    p->mdi()->addSubWindow(a)->setWindowTitle("Plan de Cuentas");
+    auto* b = new QWidget;
+    b->setObjectName("Otra");
+    p->mdi()->addSubWindow(b)->setWindowTitle("Sin etiqueta");
+    p->reconstruirVentanas();
+    QMenu* m = p->findChild<QMenu*>("Ventanas");
+    ASSERT_NE(m, nullptr);
+    QStringList textos;
+    for (auto* x : m->actions())
+        if (!x->isSeparator()) textos << x->text();
+    ASSERT_EQ(textos.size(), 4);
+    EXPECT_EQ(textos[3], "&1 Plan de Cuentas");
+}

@@ -1,0 +1,134 @@
+#include "Fixture.h"
+
+#include <QDate>
+#include <QDialog>
+#include <fstream>
+
+#include "shell/startup/Claves.h"
+#include "shell/startup/Directorios.h"
+
+using namespace vorlan;
+using namespace vorlan::shell;
+
+TEST_F(ArranqueTest, PrimerArranqueCreaCarpetasYAdministrador) {
+    claves = {{0, "Secreto"}};
+    ASSERT_TRUE(arrancar()) << ::testing::PrintToString(guion.texts());
+    for (const fs::path& p : {raiz / "Vorlan" / "VORLAN20" / "Database Files" / "VORLAN20.db",
+                              raiz / "Vorlan" / "VORLAN20" / "Layout Files", raiz / "Temp"})
+        EXPECT_TRUE(fs::exists(p)) << p;
+    // The administrator exists with a hashed password and every right; no built-in login.
+    auto clave = s.BaseSistema.scalar("SELECT Password FROM xCtbPas WHERE Abreviatura = 'DIVUDAVO'");
+    ASSERT_TRUE(clave);
+    EXPECT_TRUE(EsHashClave(clave->toText()));
+    EXPECT_EQ(VerificarClave(clave->toText(), "SECRETO"), ResultadoClave::Aceptada);
+    EXPECT_EQ(s.BaseSistema.scalar("SELECT Count(*) FROM xCtbPa1 WHERE Acceso = 1")->toInt(), 90);
+    EXPECT_EQ(s.UsuarioActual, "DIVUDAVO");
+    EXPECT_TRUE(s.ClaveIngresada.empty());
+    EXPECT_TRUE(app->esAdministrador());
+    // Rights-bound commands stay off until a company and period are open.
+    EXPECT_EQ(h().caption("Usuario"), "DIVUDAVO");
+    EXPECT_EQ(h().caption("Empresa"), "Seleccione Empresa");
+    EXPECT_EQ(h().caption("Status"), "Listo...");
+    EXPECT_TRUE(h().isEnabled("prEmpresa"));
+    EXPECT_FALSE(h().isEnabled("taPlan"));
+    EXPECT_FALSE(h().isEnabled("prMes"));
+    EXPECT_TRUE(h().isEnabled("Restore"));
+    // No company: the session row holds the period of the current month.
+    EXPECT_TRUE(s.CodigoEmpresa.empty());
+    auto ano = s.BaseSistema.scalar("SELECT Ano FROM SysUsers");
+    EXPECT_EQ(ano->toText(), std::to_string(QDate::currentDate().year()));
+}
+
+TEST_F(ArranqueTest, SinPasswordDelAdministradorNoHaySesion) {
+    claveAdmin.reset();
+    EXPECT_FALSE(arrancar());
+    EXPECT_EQ(fines, 1);
+    EXPECT_EQ(s.BaseSistema.isOpen() ? s.BaseSistema.scalar("SELECT Count(*) FROM xCtbPas")->toInt() : 0, 0);
+}
+
+TEST_F(ArranqueTest, TresPasswordsErroneosTerminanLaSesion) {
+    {
+        db::Database d = db::Database::open(sistemaPreparado(), "qzk");
+        CrearAdministrador(d, "DIVUDAVO", "bueno");
+        d.execute("UPDATE SysUsers SET Empresa = '20100000001', Mes = '05', Ano = '2024'");
+    }
+    claves = {{0, "malo1"}, {0, "malo2"}, {0, ""}};
+    EXPECT_FALSE(arrancar());
+    EXPECT_EQ(guion.texts(), std::vector<std::string>(3, "Password Incorrecto."));
+    EXPECT_EQ(fines, 1);
+    db::Database d = db::Database::open(sistemaPreparado(), "qzk");
+    auto st = d.prepare("SELECT Empresa, Mes, Ano FROM SysUsers");
+    ASSERT_TRUE(st.step());
+    EXPECT_EQ(st.columnText(0), "  ");
+    EXPECT_EQ(st.columnText(1), "  ");
+    EXPECT_EQ(st.columnText(2), "    ");
+}
+
+TEST_F(ArranqueTest, PasswordAntiguoSeGuardaComoResumen) {
+    {
+        db::Database d = db::Database::open(sistemaPreparado(), "qzk");
+        d.execute("INSERT INTO xCtbPas (Abreviatura, Password) VALUES ('ANA', 'CLAVE'), ('LUIS', '')");
+    }
+    // A user without a stored password is refused; the second dialog offers the user chosen first.
+    claves = {{1, "otra"}, {0, "clave"}};
+    ASSERT_TRUE(arrancar());
+    EXPECT_EQ(usuariosVistos, (std::vector<std::string>{"ANA", "LUIS"}));
+    EXPECT_EQ(indicesVistos, (std::vector<int>{0, 1}));
+    EXPECT_EQ(guion.texts(), std::vector<std::string>{"Password Incorrecto."});   // LUIS has no password
+    EXPECT_EQ(s.UsuarioActual, "ANA");
+    auto guardada = s.BaseSistema.scalar("SELECT Password FROM xCtbPas WHERE Abreviatura = 'ANA'")->toText();
+    EXPECT_TRUE(EsHashClave(guardada));
+    EXPECT_EQ(VerificarClave(guardada, "Clave"), ResultadoClave::Aceptada);
+    // ANA has no rights rows: every right is 0 and she is not the administrator.
+    EXPECT_FALSE(app->esAdministrador());
+    EXPECT_FALSE(h().isEnabled("Restore"));
+    // The right is checked again when the command runs, whatever the menu state says.
+    int dialogos = 0;
+    app->mostrarDialogo = [&](QDialog&) { ++dialogos; };
+    h().setEnabled("prFecha", true);
+    EXPECT_FALSE(app->principal()->ActiveBar31_ToolClick("prFecha"));
+    s.DerechosUsuario[2][0] = 1;
+    EXPECT_TRUE(app->principal()->ActiveBar31_ToolClick("prFecha"));
+    EXPECT_EQ(dialogos, 1);
+}
+
+TEST(Claves, FormaAlmacenada) {
+    std::string h = HashClave("abc");
+    struct Caso {
+        std::string almacenada, tecleada;
+        ResultadoClave esperado;
+    };
+    const Caso casos[] = {
+        {h, "ABC", ResultadoClave::Aceptada},     {h, "abc", ResultadoClave::Aceptada},
+        {h, "abd", ResultadoClave::Rechazada},    {"", "", ResultadoClave::Rechazada},
+        {"", "x", ResultadoClave::Rechazada},     {"ABC", "abc", ResultadoClave::AceptadaAntigua},
+        {"ABC", "ab", ResultadoClave::Rechazada}, {"ABC", "", ResultadoClave::Rechazada},
+    };
+    for (const auto& c : casos) EXPECT_EQ(VerificarClave(c.almacenada, c.tecleada), c.esperado) << c.almacenada << "/" << c.tecleada;
+    EXPECT_NE(HashClave("abc"), h);   // salted
+}
+
+TEST(Directorios, CopiaSinSobrescribir) {
+    ui::ScriptedMessages guion;
+    test::TempDir t;
+    fs::path programa = t / "prog", raiz = t / "raiz";
+    fs::create_directories(programa / "Database Files");
+    std::ofstream(programa / "Database Files" / "A.db") << "nuevo";
+    std::ofstream(programa / "Database Files" / "B.db") << "nuevo";
+    fs::path destino = raiz / "Vorlan" / "VORLAN20" / "Database Files";
+    fs::create_directories(destino);
+    std::ofstream(destino / "A.db") << "mio";
+    EXPECT_TRUE(VerificarDirectorios(raiz, programa));
+    std::ifstream a(destino / "A.db"), b(destino / "B.db");
+    std::string ta, tb;
+    a >> ta;
+    b >> tb;
+    EXPECT_EQ(ta, "mio");
+    EXPECT_EQ(tb, "nuevo");
+    EXPECT_TRUE(fs::is_directory(raiz / "Temp"));
+    EXPECT_TRUE(guion.boxes().empty());
+    // A program folder without shipped databases: the message, and false.
+    fs::remove_all(programa / "Database Files");
+    EXPECT_FALSE(VerificarDirectorios(raiz, programa));
+    EXPECT_EQ(guion.texts(), std::vector<std::string>{"Ningún  *.db Archivo encontrado."});
+}

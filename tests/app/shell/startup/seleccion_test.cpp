@@ -1,0 +1,250 @@
+#include "Fixture.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
+#include <fstream>
+#include <sstream>
+
+#include "mainwindow/Principal.h"
+#include "shell/startup/BackupDiario.h"
+#include "shell/startup/Claves.h"
+#include "shell/startup/Dialogos.h"
+#include "shell/startup/Meses.h"
+#include "shell/startup/RegistroODBC.h"
+#include "shell/startup/Seleccion.h"
+
+using namespace vorlan;
+using namespace vorlan::shell;
+
+namespace {
+constexpr const char* kCodigo = "20100000001";
+
+std::string leer(const fs::path& p) {
+    std::ifstream in(p);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+} // namespace
+
+class SeleccionTest : public ArranqueTest {
+protected:
+    void SetUp() override {
+        ArranqueTest::SetUp();
+        datos = raiz / "datos";
+        db::Database d = db::Database::open(sistemaPreparado(), "qzk");
+        CrearAdministrador(d, "DIVUDAVO", "clave");
+        d.execute("INSERT INTO xCtbEmp (Codigo, Nombre, RUC, Path, Niveles, INiveles, ENiveles, Tipo_Plan) "
+                  "VALUES (?, 'EMPRESA UNO', '20100000001', ?, '21112', '', '', 0)",
+                  {kCodigo, datos.string()});
+        claves = {{0, "clave"}};
+    }
+    // Start-up, then the company chosen in the list.
+    void elegirEmpresa() {
+        ASSERT_TRUE(arrancar()) << ::testing::PrintToString(guion.texts());
+        Seleccion sel(s, h());
+        ASSERT_FALSE(sel.cerrar());
+        ASSERT_EQ(sel.filas(), 2);
+        ASSERT_TRUE(sel.Elegir(sel.filaDe(kCodigo)));
+    }
+    fs::path datos;
+};
+
+TEST_F(SeleccionTest, EmpresaYPeriodoAbrenVerificanYBloquean) {
+    elegirEmpresa();
+    EXPECT_EQ(s.CodigoEmpresa, kCodigo);
+    EXPECT_EQ(s.NombreEmpresa, "EMPRESA UNO");
+    EXPECT_EQ(s.RucEmpresa, "RUC:20100000001");
+    EXPECT_EQ(s.NivelesCuenta.LongitudCuenta, 7);
+    EXPECT_FALSE(s.BaseEmpresa.isOpen());
+    EXPECT_TRUE(h().isEnabled("prMes"));
+    EXPECT_FALSE(h().isEnabled("taPlan"));
+    EXPECT_TRUE(h().isEnabled("prCreaEmp"));
+    EXPECT_EQ(h().caption("Empresa"), "EMPRESA UNO");
+
+    Meses m(s, h(), app->esAdministrador());
+    m.txtAno->setValue(2024);
+    m.lstMeses->setCurrentRow(3);
+    ASSERT_TRUE(m.Aceptar()) << ::testing::PrintToString(guion.texts());
+    EXPECT_EQ(s.MesProceso, "04");
+    EXPECT_EQ(s.AnoProceso, "2024");
+    ASSERT_TRUE(s.BaseEmpresa.isOpen());
+    EXPECT_TRUE(fs::exists(datos / ("D" + std::string(kCodigo) + "24.db")));
+    EXPECT_TRUE(s.BaseEmpresa.hasTable("Tr042024"));
+    EXPECT_EQ(h().listIndex("barMes"), 3);
+    EXPECT_EQ(h().listIndex("barAno"), 24);
+    EXPECT_TRUE(h().isEnabled("taPlan"));   // the administrator holds every right
+    EXPECT_TRUE(h().isEnabled("barAno"));
+    EXPECT_EQ(s.MesBloqueado, 0);
+    // The refresh of the shown month: no lines, only the caption; with lines, their count and
+    // the lock button for the administrator.
+    m.RefrescarPeriodo();
+    EXPECT_EQ(m.lblMes->text(), "Marzo 2024");
+    EXPECT_TRUE(m.cmdCierres->isHidden());
+    s.BaseEmpresa.execute("INSERT INTO Tr042024 (Tipo, Numero) VALUES ('001', '000001')");
+    m.RefrescarPeriodo();
+    EXPECT_EQ(m.lblMes->text(), "1 Registros");
+    EXPECT_FALSE(m.cmdCierres->isHidden());
+    // The company-year database is a data source of the SQLite ODBC driver.
+    std::string ini = leer(e.odbcIni);
+    EXPECT_NE(ini.find("[M" + std::string(kCodigo) + "24.db]"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("Driver=/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so"), std::string::npos);
+    EXPECT_NE(ini.find("Description=EMPRESA UNO"), std::string::npos);
+
+    // Locking the processing month of a year without its row adds the row.
+    Meses m2(s, h(), true);
+    ASSERT_EQ(m2.periodoMostrado(), "04");
+    s.BaseEmpresa.execute("DELETE FROM xCtbCierres");
+    ASSERT_TRUE(m2.CambiarBloqueo());
+    EXPECT_EQ(s.MesBloqueado, 1);
+    EXPECT_EQ(LeerBloqueo(s.BaseEmpresa, "2024", "04"), 1);
+    EXPECT_EQ(m2.cmdCierres->text(), "Desbloquear el Mes");
+    EXPECT_FALSE(m2.imgMes->isHidden());
+    ASSERT_TRUE(m2.CambiarBloqueo());
+    EXPECT_EQ(s.MesBloqueado, 0);
+    EXPECT_EQ(s.BaseEmpresa.scalar("SELECT Count(*) FROM xCtbCierres WHERE Año = '2024'")->toInt(), 1);
+
+    // The year tool opens the database of another year and selects the session period.
+    h().setListIndex("barAno", 25);
+    EXPECT_EQ(s.AnoProceso, "2025");
+    EXPECT_TRUE(fs::exists(datos / ("D" + std::string(kCodigo) + "25.db")));
+    EXPECT_TRUE(s.BaseEmpresa.hasTable("Tr042025"));
+    EXPECT_EQ(h().listIndex("barMes"), 3);
+    h().setListIndex("barMes", 5);
+    EXPECT_EQ(s.MesProceso, "06");
+    EXPECT_TRUE(s.BaseEmpresa.hasTable("Tr062025"));
+
+    // Shutdown writes company, period and year into the session row.
+    app->principal()->salirPorMenu();
+    EXPECT_TRUE(app->sesionGrabada());
+    db::Database d = db::Database::open(s.RutaBaseSistema, "qzk");
+    auto st = d.prepare("SELECT Empresa, Mes, Ano, wWidth, wHeight FROM SysUsers");
+    ASSERT_TRUE(st.step());
+    EXPECT_EQ(st.columnText(0), kCodigo);
+    EXPECT_EQ(st.columnText(1), "06");
+    EXPECT_EQ(st.columnText(2), "2025");
+    EXPECT_GT(st.columnInt(3), 0);
+    EXPECT_GT(st.columnInt(4), 0);
+}
+
+TEST_F(SeleccionTest, ElSiguienteArranqueReabreLaEmpresaDeLaSesion) {
+    {
+        db::Database d = db::Database::open(sistemaPreparado(), "qzk");
+        d.execute("UPDATE SysUsers SET Empresa = ?, Mes = '03', Ano = '2023'", {kCodigo});
+    }
+    ASSERT_TRUE(arrancar()) << ::testing::PrintToString(guion.texts());
+    EXPECT_EQ(s.CodigoEmpresa, kCodigo);
+    ASSERT_TRUE(s.BaseEmpresa.isOpen());
+    EXPECT_TRUE(s.BaseEmpresa.hasTable("Tr032023"));
+    EXPECT_EQ(h().listIndex("barAno"), 23);
+    EXPECT_EQ(h().listIndex("barMes"), 2);
+    EXPECT_TRUE(h().isEnabled("taPlan"));
+    EXPECT_EQ(h().caption("Mes"), "Febrero 2023");
+}
+
+TEST_F(SeleccionTest, ErrorDeBloqueoSeInformaYNoCambiaLaPantalla) {
+    elegirEmpresa();
+    // The shown year has no database: the write fails and is reported.
+    Meses m(s, h(), true);
+    m.txtAno->setValue(2019);
+    std::string antes = m.cmdCierres->text().toStdString();
+    guion.clear();
+    EXPECT_FALSE(m.CambiarBloqueo());
+    ASSERT_EQ(guion.boxes().size(), 1u);
+    EXPECT_EQ(guion.boxes()[0].title, "Error");
+    EXPECT_EQ(m.cmdCierres->text().toStdString(), antes);
+    EXPECT_EQ(m.bloqueoMostrado(), 0);
+    // Another user never gets the lock button.
+    Meses otro(s, h(), false);
+    EXPECT_TRUE(otro.cmdCierres->isHidden());
+    EXPECT_FALSE(otro.CambiarBloqueo());
+}
+
+TEST_F(SeleccionTest, CambioDePasswordVerificaYGrabaLaTablaDelLogin) {
+    elegirEmpresa();
+    {
+        Meses m(s, h(), true);
+        m.txtAno->setValue(2024);
+        ASSERT_TRUE(m.Aceptar());
+    }
+    CambioPassword d(s);
+    d.txtCurrentPassword->setText("mala");
+    d.txtNewPassword->setText("nueva");
+    d.txtBisNewPassword->setText("nueva");
+    guion.clear();
+    EXPECT_FALSE(d.Aceptar());
+    EXPECT_EQ(guion.texts(), std::vector<std::string>{"El password actual ingresado no es válido"});
+    d.txtCurrentPassword->setText("CLAVE");
+    d.txtBisNewPassword->setText("otra");
+    guion.clear();
+    EXPECT_FALSE(d.Aceptar());
+    EXPECT_EQ(guion.texts(), std::vector<std::string>{"El password reingresado no es válido"});
+    d.txtBisNewPassword->setText("nueva");
+    guion.clear();
+    EXPECT_TRUE(d.Aceptar());
+    EXPECT_EQ(guion.texts(), std::vector<std::string>{"Password Cambiado"});
+    auto guardada = s.BaseSistema.scalar("SELECT Password FROM xCtbPas WHERE Abreviatura = 'DIVUDAVO'")->toText();
+    EXPECT_EQ(VerificarClave(guardada, "NUEVA"), ResultadoClave::Aceptada);
+    EXPECT_EQ(VerificarClave(guardada, "clave"), ResultadoClave::Rechazada);
+    // The company-year database's copy of the user follows.
+    auto copia = s.BaseEmpresa.scalar("SELECT Password FROM xCtbPas WHERE Abreviatura = 'DIVUDAVO'");
+    ASSERT_TRUE(copia);
+    EXPECT_EQ(VerificarClave(copia->toText(), "nueva"), ResultadoClave::Aceptada);
+    EXPECT_TRUE(d.fallidos().empty());
+}
+
+TEST(BackupDiario, ArchivoYClaveUnaVezAlDia) {
+    test::TempDir t;
+    fs::path datos = t / "datos";
+    fs::create_directories(datos);
+    { db::Database::create(datos / "D1024.db"); }
+    db::Database sistema = db::Database::create(t / "sistema.db");
+    EXPECT_FALSE(FaltaBackupDiario(sistema, "D1024"));   // without the table nothing is due
+    sistema.execute("CREATE TABLE BackupDiario (Campo TEXT)");
+    ASSERT_TRUE(CarpetaBackup(datos));
+    ASSERT_TRUE(FaltaBackupDiario(sistema, "D1024"));
+    ASSERT_TRUE(GrabaBackupDiario(sistema, "D1024", datos, "D1024.db", datos / "Backup Files", "BK01012024.Zip"));
+    EXPECT_TRUE(fs::is_regular_file(datos / "Backup Files" / "BK01012024.Zip"));
+    EXPECT_FALSE(FaltaBackupDiario(sistema, "D1024"));
+    // A missing database file makes no archive and records nothing.
+    EXPECT_FALSE(GrabaBackupDiario(sistema, "D9924", datos, "D9924.db", datos / "Backup Files", "BK02012024.Zip"));
+    EXPECT_TRUE(FaltaBackupDiario(sistema, "D9924"));
+}
+
+TEST(RegistroODBC, ReemplazaSoloSuSeccion) {
+    test::TempDir t;
+    fs::path ini = t / "odbc.ini";
+    std::ofstream(ini) << "[Otra]\nDriver=x\n\n[M1024.db]\nDescription=vieja\n";
+    ASSERT_TRUE(RegistrarODBC("NUEVA", "M1024.db", t / "D1024.db", ini));
+    std::string texto = leer(ini);
+    EXPECT_NE(texto.find("[Otra]\nDriver=x"), std::string::npos);
+    EXPECT_EQ(texto.find("vieja"), std::string::npos);
+    EXPECT_NE(texto.find("Database=" + (t / "D1024.db").string()), std::string::npos);
+    ui::ScriptedMessages guion;
+    EXPECT_FALSE(RegistrarODBC("X", "mal]nombre", t / "a.db", ini));
+    EXPECT_EQ(guion.boxes().size(), 1u);
+}
+
+TEST(FechaDelSistema, FechaValidaVaciaOErronea) {
+    qapp();
+    ui::ScriptedMessages guion;
+    Sesion s;
+    s.FechaTrabajo = "16-12-2026";
+    FecSys d(s);
+    EXPECT_EQ(d.txtDate->text(), "16/12/2026");
+    d.txtDate->setText("31/02/2024");
+    EXPECT_FALSE(d.Aceptar());
+    EXPECT_EQ(s.FechaTrabajo, "16-12-2026");
+    EXPECT_EQ(guion.texts(), std::vector<std::string>{"Fecha no válida. Ingresar según Formato dd-mm-yyyy"});
+    d.txtDate->setText("05/03/2024");
+    EXPECT_TRUE(d.Aceptar());
+    EXPECT_EQ(s.FechaTrabajo, "05/03/2024");
+    FecSys vacia(s);
+    vacia.txtDate->clear();
+    EXPECT_TRUE(vacia.Aceptar());
+    EXPECT_TRUE(s.FechaTrabajo.empty());
+}
