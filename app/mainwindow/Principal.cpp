@@ -228,6 +228,15 @@ void Principal::registrarComando(const std::string& comando, std::function<void(
     acciones_[comando] = std::move(accion);
 }
 
+void Principal::OcultarComandosSinAccion() {
+    for (const auto& b : Bandas())
+        for (const auto& e : b.entradas) {
+            if (e.key.empty() || !e.abre.empty() || e.key == "barAno" || e.key == "barMes") continue;
+            const std::string maestro(MaestroDeComando(e.key));
+            if (!tieneComando(herramientas_->comando(maestro)) && !tieneComando(e.key)) herramientas_->setVisible(maestro, false);
+        }
+}
+
 bool Principal::ActiveBar31_ToolClick(const std::string& comando) {
     herramientas_->setVisible("ChangeTipo", false);
     auto it = acciones_.find(comando);

@@ -46,6 +46,9 @@ public:
     // Adds a command to the dispatcher. Only commands with a built action are registered.
     void registrarComando(const std::string& comando, std::function<void()> accion);
     bool tieneComando(const std::string& comando) const { return acciones_.count(comando) > 0; }
+    // Hides the menu and tool-bar entries whose command has no action in this program yet, so
+    // that every entry shown does what it says. Their rights binding stays in the registry.
+    void OcultarComandosSinAccion();
 
     // The dispatcher: runs the command of a key when its master is enabled and the controller
     // grants it. True when an action ran.

@@ -30,7 +30,9 @@ bool nuncaConvertir(const std::string& nombre) {
 
 // The new company-year database of an earlier file: "D" in place of its letter, ".db".
 fs::path nombreNuevo(const fs::path& destino, const std::string& nombreAnterior) {
-    fs::path n("D" + nombreAnterior.substr(1));
+    std::string nuevo = nombreAnterior.empty() ? std::string("D") : nombreAnterior;
+    nuevo.front() = 'D';
+    fs::path n(nuevo);
     n.replace_extension(".db");
     return destino / n;
 }

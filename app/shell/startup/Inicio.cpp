@@ -308,6 +308,7 @@ void Aplicacion::registrarComandos() {
         s_.OpcionAutocompletar = !s_.OpcionAutocompletar;
         h.setChecked("edAutoCompletar", s_.OpcionAutocompletar);
     });
+    p.OcultarComandosSinAccion();
 }
 
 bool Aplicacion::permitido(const std::string& comando) {
