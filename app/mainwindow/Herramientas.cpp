@@ -8,6 +8,11 @@
 
 namespace vorlan::app {
 
+namespace {
+// The enabled state set on a master, whether or not its action is shown.
+constexpr const char* kHabilitado = "vorlanHabilitado";
+} // namespace
+
 Herramientas::Herramientas(QObject* parent) : QObject(parent) {}
 
 QAction* Herramientas::agregar(const std::string& maestroKey, const QString& caption, const std::string& comandoKey) {
@@ -79,7 +84,11 @@ std::vector<std::string> Herramientas::maestros() const {
 void Herramientas::setEnabled(const std::string& key, bool v) {
     const auto* h = buscar(key);
     if (!h) return;
-    if (h->accion) h->accion->setEnabled(v);
+    if (h->accion) {
+        h->accion->setEnabled(v);
+        // A hidden action reports itself disabled; the master's own state is kept beside it.
+        h->accion->setProperty(kHabilitado, v);
+    }
     if (h->lista) h->lista->setEnabled(v);
     if (h->texto) h->texto->setEnabled(v);
 }
@@ -87,7 +96,10 @@ void Herramientas::setEnabled(const std::string& key, bool v) {
 bool Herramientas::isEnabled(const std::string& key) const {
     const auto* h = buscar(key);
     if (!h) return false;
-    if (h->accion) return h->accion->isEnabled();
+    if (h->accion) {
+        const QVariant propio = h->accion->property(kHabilitado);
+        return propio.isValid() ? propio.toBool() : h->accion->isEnabled();
+    }
     return h->texto && h->texto->isEnabled();
 }
 

@@ -5,6 +5,7 @@
 #include "common/clsCadenas.h"
 #include "db/text.h"
 #include "session/Sesion.h"
+#include "startup/Directorios.h"
 #include "ui/messages.h"
 
 namespace vorlan::shell::conversion {
@@ -157,12 +158,7 @@ void ConvertirVersionAnterior(Sesion& s, const AbridorOrigen& abrir) {
     const fs::path anterior = BuscarBaseVersionAnterior(s, abrir);
     if (anterior.empty()) return;
 
-    vorlan::ui::FileChoice eleccion;
-    eleccion.title = "Directorio de destino de archivos actualizados 2020";
-    eleccion.startFolder = s.CarpetaInstalacion / "Database Files";
-    eleccion.folder = true;
-    auto carpeta = vorlan::ui::messages().choose(eleccion);
-    s.ResultadoDialogo = carpeta ? carpeta->string() : std::string();
+    vorlan::shell::MostrarDirectorio(s);
     if (s.ResultadoDialogo.empty()) return;
     const fs::path destino(s.ResultadoDialogo);
 

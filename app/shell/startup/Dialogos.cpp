@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "clsCadenas.h"
+#include "common/FiltroTeclas.h"
 #include "common/Formularios.h"
 #include "common/Mensajes.h"
 #include "common/clsStack.h"
@@ -29,6 +31,7 @@ CambioPassword::CambioPassword(Sesion& s, QWidget* parent) : QDialog(parent), s_
     for (auto* e : {txtCurrentPassword, txtNewPassword, txtBisNewPassword}) {
         e->setEchoMode(QLineEdit::Password);
         e->setMaxLength(8);
+        app::InstalarFiltroTecla(e, {common::filtro::Texto});
     }
     txtCurrentPassword->setObjectName(QStringLiteral("txtCurrentPassword"));
     txtNewPassword->setObjectName(QStringLiteral("txtNewPassword"));

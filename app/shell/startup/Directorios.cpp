@@ -1,8 +1,19 @@
 #include "shell/startup/Directorios.h"
 
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStorageInfo>
+#include <QVBoxLayout>
+#include <algorithm>
 #include <system_error>
 
+#include "common/Formularios.h"
 #include "common/Mensajes.h"
+#include "db/text.h"
 #include "ui/messages.h"
 
 namespace vorlan::shell {
@@ -85,5 +96,102 @@ std::string BrowseForFolder(const std::string& titulo, const std::string& inicio
 }
 
 std::string BrowseFolderOfForm(const std::string& titulo, QWidget*) { return BrowseForFolder(titulo, {}); }
+
+Directorio::Directorio(Sesion& s, QWidget* parent) : QDialog(parent), s_(s) {
+    setObjectName(QStringLiteral("Directorio"));
+    setWindowTitle(QStringLiteral("Directorio de destino de archivos actualizados 2020"));
+    lblExplicacion = new QLabel(QStringLiteral(
+        "Esta version de Vorlan convierte automaticamente los datos de versiones anteriores a la actual. "
+        "Indique el directorio donde se guardaran los datos convertidos de esta nueva version."), this);
+    lblExplicacion->setWordWrap(true);
+    txtDirectorio = new QLineEdit(this);
+    txtDirectorio->setObjectName(QStringLiteral("txtDirectorio"));
+    cmdExaminar = new QPushButton(QStringLiteral("E&xaminar"), this);
+    cmdExaminar->setObjectName(QStringLiteral("cmdExaminar"));
+    cmdExaminar->setAutoDefault(false);
+    cmdStandard[0] = new QPushButton(QStringLiteral("&Aceptar"), this);
+    cmdStandard[1] = new QPushButton(QStringLiteral("&Cancelar"), this);
+    cmdStandard[0]->setDefault(true);
+    auto* botones = new QDialogButtonBox(this);
+    for (int i = 0; i < 2; ++i) {
+        cmdStandard[static_cast<std::size_t>(i)]->setObjectName(QStringLiteral("cmdStandard%1").arg(i));
+        botones->addButton(cmdStandard[static_cast<std::size_t>(i)],
+                           i == 0 ? QDialogButtonBox::AcceptRole : QDialogButtonBox::RejectRole);
+        connect(cmdStandard[static_cast<std::size_t>(i)], &QPushButton::clicked, this, [this, i] { cmdStandard_Click(i); });
+    }
+    connect(cmdExaminar, &QPushButton::clicked, this, [this] { cmdExaminar_Click(); });
+    auto* fila = new QHBoxLayout;
+    fila->addWidget(txtDirectorio, 1);
+    fila->addWidget(cmdExaminar);
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(lblExplicacion);
+    v->addLayout(fila);
+    v->addWidget(botones);
+    resize(520, sizeHint().height());
+    txtDirectorio->setText(QString::fromStdString(carpetaPorDefecto().string()));
+    app::CentrarFormulario(this);
+}
+
+fs::path Directorio::carpetaPorDefecto() const { return s_.CarpetaInstalacion / "Database Files"; }
+
+void Directorio::cmdExaminar_Click() {
+    const std::string defecto = carpetaPorDefecto().string();
+    std::string elegida = BrowseForFolder("Seleccione el Directorio para los archivos del 2021", defecto);
+    txtDirectorio->setText(QString::fromStdString(elegida.empty() ? defecto : elegida));
+}
+
+void Directorio::cmdStandard_Click(int indice) {
+    s_.ResultadoDialogo.clear();
+    if (indice == 0) s_.ResultadoDialogo = txtDirectorio->text().toStdString();
+    if (indice == 0) QDialog::accept();
+    else QDialog::reject();
+}
+
+// Escape and the window's close button are the same as "Cancelar".
+void Directorio::reject() {
+    s_.ResultadoDialogo.clear();
+    QDialog::reject();
+}
+
+std::vector<VolumenMontado> VolumenesMontados() {
+    std::vector<VolumenMontado> v;
+    for (const QStorageInfo& i : QStorageInfo::mountedVolumes())
+        v.push_back({i.rootPath().toStdString(), QString::fromUtf8(i.device()).toStdString(),
+                     QString::fromUtf8(i.fileSystemType()).toStdString()});
+    return v;
+}
+
+bool EsSistemaDeRed(const std::string& tipo) {
+    static const char* const kTipos[] = {"nfs",  "nfs4", "cifs", "smb3",      "smbfs", "ncpfs",           "fuse.sshfs",
+                                         "sshfs", "9p",  "afs",  "ceph",      "glusterfs", "fuse.glusterfs", "davfs",
+                                         "fuse.davfs2", "fuse.rclone", "lustre"};
+    const std::string t = db::text::lower(tipo);
+    return std::any_of(std::begin(kTipos), std::end(kTipos), [&](const char* k) { return t == k; });
+}
+
+std::int16_t ListarConexionesRed(std::vector<std::string>& lista, QListWidget* lb, const fs::path& unidadPrograma,
+                                 const std::vector<VolumenMontado>& volumenes) {
+    // Room for as many connections as the listing reads in one call.
+    constexpr std::size_t kMaximo = 1024;
+    lista.assign(1, std::string());
+    if (lb) lb->clear();
+    std::vector<std::string> entradas;
+    for (const auto& v : volumenes) {
+        if (entradas.size() >= kMaximo) break;
+        if (!EsSistemaDeRed(v.tipo) || v.raiz.empty()) continue;
+        entradas.push_back(v.raiz + "\t" + v.origen);
+    }
+    if (entradas.empty()) {
+        if (lb) {
+            lb->addItem(QString::fromStdString((unidadPrograma / "Database Files" / "VORLAN20").string()));
+            lb->addItem(QStringLiteral("Error en la Red o no existen Conectores Logicos."));
+        }
+        return -1;
+    }
+    lista = entradas;
+    if (lb)
+        for (const auto& e : entradas) lb->addItem(QString::fromStdString(e));
+    return static_cast<std::int16_t>(entradas.size());
+}
 
 } // namespace vorlan::shell

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QDate>
 #include <QDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPainter>
 #include <QPixmap>
 #include <QSplashScreen>
@@ -12,6 +14,7 @@
 #include "conversion/Convertir2020.h"
 #include "ZQ0ARCDB/Archivodb.h"
 #include "clsCadenas.h"
+#include "common/Ayuda.h"
 #include "common/ControlErrores.h"
 #include "common/Formularios.h"
 #include "common/Mensajes.h"
@@ -71,6 +74,7 @@ bool Aplicacion::Main() {
     e_.lineaComandos = db::text::upper(e_.lineaComandos);
     // 3. The shared objects (the database file manager and the string utility come with the session).
     s_.ControlErrores = std::make_shared<clsControldeErrores>();
+    s_.AyudaHtml = std::make_shared<cHtmlHelp>();
     for (auto& p : s_.PilaCursor) p = std::make_shared<clsStack>();
     // 4. Paths and the version caption.
     const fs::path raiz = RaizPrograma(*e_.settings);
@@ -160,6 +164,9 @@ bool Aplicacion::Main() {
     s_.VentanaPrincipal = principal_.get();
     e_.principal = principal_.get();
     principal_->setControlador(this);
+    principal_->setProperty("HelpContextID", app::kAyudaPrincipal);
+    s_.AyudaHtml->LocalizacionExe(e_.carpetaPrograma);
+    s_.AyudaHtml->Init_Help();
     principal_->setDireccionWeb(
         e_.settings->value(QStringLiteral("ApVorlanII/PaginaWeb"), QStringLiteral("https://www.vorlan.com")).toString());
     registrarComandos();
@@ -308,6 +315,18 @@ void Aplicacion::registrarComandos() {
         s_.OpcionAutocompletar = !s_.OpcionAutocompletar;
         h.setChecked("edAutoCompletar", s_.OpcionAutocompletar);
     });
+    // Help contents: the page of the active child window, or of the main window when no child
+    // window is open.
+    p.registrarComando("hpContenido", [this, &p] {
+        int contexto = app::kAyudaPrincipal;
+        if (auto* activa = p.mdi()->activeSubWindow()) {
+            QWidget* w = activa->widget() ? activa->widget() : activa;
+            bool ok = false;
+            int id = w->property("HelpContextID").toInt(&ok);
+            if (ok && id > 0) contexto = id;
+        }
+        AbrirAyudaContexto(s_.AyudaHtml.get(), contexto);
+    });
     p.OcultarComandosSinAccion();
 }
 
@@ -387,6 +406,10 @@ int EjecutarPrograma(int argc, char** argv) {
     e.lineaComandos = argc > 1 ? argv[1] : "";
     e.finPrograma = [](int codigo) {
         if (QCoreApplication::instance()) QCoreApplication::exit(codigo);
+    };
+    dialogoDirectorio() = [](Sesion& sesion) {
+        Directorio d(sesion, QApplication::activeWindow());
+        d.exec();
     };
     Aplicacion aplicacion(s, e);
     if (!aplicacion.Main() || e.terminado) return 0;

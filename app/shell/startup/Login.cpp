@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "clsCadenas.h"
+#include "common/FiltroTeclas.h"
 #include "common/Formularios.h"
 #include "common/Mensajes.h"
 #include "common/clsStack.h"
@@ -40,6 +41,7 @@ std::optional<RespuestaLogon> mostrarLogon(const std::vector<std::string>& usuar
     txtUserPassword->setObjectName(QStringLiteral("txtUserPassword"));
     txtUserPassword->setEchoMode(QLineEdit::Password);
     txtUserPassword->setMaxLength(10);
+    app::InstalarFiltroTecla(txtUserPassword, {common::filtro::Texto});
     form->addRow(QStringLiteral("Usuario"), cmbUser);
     form->addRow(QStringLiteral("Password"), txtUserPassword);
     auto* botones = new QDialogButtonBox(&d);

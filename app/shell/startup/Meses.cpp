@@ -13,6 +13,7 @@
 
 #include "conversion/Conversion.h"
 #include "clsCadenas.h"
+#include "common/Ayuda.h"
 #include "common/Formularios.h"
 #include "common/Mensajes.h"
 #include "database/Apertura.h"
@@ -84,6 +85,15 @@ Meses::Meses(Sesion& s, app::Herramientas& h, bool administrador, QWidget* paren
     auto* botones = new QDialogButtonBox(Qt::Vertical, this);
     botones->addButton(aceptar, QDialogButtonBox::AcceptRole);
     botones->addButton(cancelar, QDialogButtonBox::RejectRole);
+    auto* ayuda = new QPushButton(QStringLiteral("A&yuda"), this);
+    ayuda->setObjectName(QStringLiteral("cmdAyuda"));
+    ayuda->setAutoDefault(false);
+    botones->addButton(ayuda, QDialogButtonBox::HelpRole);
+    setProperty("HelpContextID", app::kAyudaMeses);
+    connect(ayuda, &QPushButton::clicked, this, [this, aceptar] {
+        AbrirAyudaContexto(s_.AyudaHtml.get(), app::kAyudaMeses);
+        aceptar->setFocus();
+    });
     auto* g = new QGridLayout(this);
     g->addWidget(new QLabel(QStringLiteral("Mes a Procesar"), this), 0, 0);
     g->addWidget(lstMeses, 1, 0, 4, 1);

@@ -12,6 +12,7 @@
 #include "ConexionADO.h"
 #include "clsCadenas.h"
 #include "clsConexionADO.h"
+#include "common/Ayuda.h"
 #include "common/Formularios.h"
 #include "common/Mensajes.h"
 #include "db/text.h"
@@ -57,6 +58,15 @@ Seleccion::Seleccion(Sesion& s, app::Herramientas& h, QWidget* parent)
     connect(seleccionar, &QPushButton::clicked, this, [this] {
         auto idx = TDBGrid1->currentIndex();
         if (idx.isValid()) Elegir(idx.row());
+    });
+    auto* ayuda = new QPushButton(QStringLiteral("&Help"), this);
+    ayuda->setObjectName(QStringLiteral("cmdAyuda"));
+    ayuda->setAutoDefault(false);
+    botones->addButton(ayuda, QDialogButtonBox::HelpRole);
+    setProperty("HelpContextID", app::kAyudaSeleccion);
+    connect(ayuda, &QPushButton::clicked, this, [this, seleccionar] {
+        AbrirAyudaContexto(s_.AyudaHtml.get(), app::kAyudaSeleccion);
+        seleccionar->setFocus();
     });
     connect(TDBGrid1, &QTableView::doubleClicked, this, [this](const QModelIndex& i) { Elegir(i.row()); });
     auto* v = new QVBoxLayout(this);
