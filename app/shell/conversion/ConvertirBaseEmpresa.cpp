@@ -154,6 +154,23 @@ fs::path BuscarBaseVersionAnterior(Sesion& s, const AbridorOrigen& abrir) {
     return {};
 }
 
+namespace {
+
+// Registers the companies of the converted folder in the install folder's system database.
+// False after telling the user that the system database could not be opened.
+bool registrarDestino(Sesion& s, const fs::path& destino) {
+    vorlan::plugins::Archivodb gestor;
+    Database sistema;
+    if (!gestor.RepairAndOpen(s.RutaBaseSistema, sistema, s.ClaveBase)) {
+        msgNoSeEncuentra(s.RutaBaseSistema);
+        return false;
+    }
+    RegistrarEmpresas(s, destino, sistema);
+    return true;
+}
+
+} // namespace
+
 void ConvertirVersionAnterior(Sesion& s, const AbridorOrigen& abrir) {
     const fs::path anterior = BuscarBaseVersionAnterior(s, abrir);
     if (anterior.empty()) return;
@@ -164,14 +181,7 @@ void ConvertirVersionAnterior(Sesion& s, const AbridorOrigen& abrir) {
 
     ConvertirBaseEmpresa(s, anterior, destino, abrir);
 
-    vorlan::plugins::Archivodb gestor;
-    Database sistema;
-    if (!gestor.RepairAndOpen(s.RutaBaseSistema, sistema, s.ClaveBase)) {
-        msgNoSeEncuentra(s.RutaBaseSistema);
-        return;
-    }
-    RegistrarEmpresas(s, destino, sistema);
-    sistema.close();
+    if (!registrarDestino(s, destino)) return;
     vorlan::ui::showMessage("Proceso Completo. Archivos generados en la carpeta:\n" + s.ResultadoDialogo + "\n",
                             "Vorlan 2", vorlan::ui::Icon::Information);
 }
@@ -228,13 +238,7 @@ void ejecutarConvertidor(Sesion& s, const fs::path& origen, const fs::path& dest
         informe = ConvertirCarpeta(s, origen.parent_path(), destino, sistema, abrir, avance);
     }
     if (!informe.conArchivos) return;
-    Database sistema;
-    if (!gestor.RepairAndOpen(s.RutaBaseSistema, sistema, s.ClaveBase)) {
-        msgNoSeEncuentra(s.RutaBaseSistema);
-        return;
-    }
-    RegistrarEmpresas(s, destino, sistema);
-    sistema.close();
+    if (!registrarDestino(s, destino)) return;
     vorlan::ui::showMessage("Proceso Completo.\nHaga el Proceso de Recuperación de Saldos (Menú Utiitarios) \n"
                             "desde Apertura hasta Diciembre por cada año que tenga datos.",
                             "Informe", vorlan::ui::Icon::None);
