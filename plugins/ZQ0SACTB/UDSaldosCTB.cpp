@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <memory>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -733,6 +734,10 @@ void UDSaldosCTB::rollUp(int opcion, std::string_view elemento, const std::strin
         up.run();
     }
     tx.commit();
+}
+
+void registrarZQ0SACTB(vorlan::common::RegistroPlugins& registro) {
+    registro.Registrar("ZQ0SACTB.UDSaldosCTB", [] { return std::make_unique<UDSaldosCTB>(); });
 }
 
 } // namespace vorlan::plugins

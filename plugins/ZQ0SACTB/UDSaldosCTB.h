@@ -25,6 +25,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/Plugins.h"
 #include "db/currency.h"
 #include "db/database.h"
 
@@ -133,7 +134,7 @@ struct LineaSaldos {
     std::string Detalle;
 };
 
-class UDSaldosCTB {
+class UDSaldosCTB : public vorlan::common::ServicioPlugin {
 public:
     UDSaldosCTB() = default;
     UDSaldosCTB(const UDSaldosCTB&) = delete;
@@ -253,5 +254,8 @@ private:
     std::string trsControlPre_;
     std::string trsControlIng_;
 };
+
+// Registers the class as "ZQ0SACTB.UDSaldosCTB" for callers that create it by name.
+void registrarZQ0SACTB(vorlan::common::RegistroPlugins& registro);
 
 } // namespace vorlan::plugins

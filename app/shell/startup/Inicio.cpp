@@ -13,6 +13,7 @@
 #include "conversion/Conversion.h"
 #include "conversion/Convertir2020.h"
 #include "ZQ0ARCDB/Archivodb.h"
+#include "ZQ0SACTB/UDSaldosCTB.h"
 #include "clsCadenas.h"
 #include "common/Ayuda.h"
 #include "common/ControlErrores.h"
@@ -397,6 +398,7 @@ int EjecutarPrograma(int argc, char** argv) {
 
     // The deliverable classes that the program and the plug-ins create by name.
     vorlan::plugins::registrarZQ0ARCDB(common::RegistroPlugins::Instancia());
+    vorlan::plugins::registrarZQ0SACTB(common::RegistroPlugins::Instancia());
 
     Sesion s;
     Entorno e;
