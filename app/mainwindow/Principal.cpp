@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSettings>
@@ -15,6 +16,7 @@
 #include <QToolBar>
 #include <QUrl>
 #include <QWidgetAction>
+#include <functional>
 #include <map>
 
 #include "clsCadenas.h"
@@ -235,6 +237,43 @@ void Principal::OcultarComandosSinAccion() {
             const std::string maestro(MaestroDeComando(e.key));
             if (!tieneComando(herramientas_->comando(maestro)) && !tieneComando(e.key)) herramientas_->setVisible(maestro, false);
         }
+    // A menu without a visible command hides its entries in the menu bar, tool bars and parent
+    // menus (through the master of the entry that opens it).
+    std::function<bool(const QMenu*)> conContenido = [&](const QMenu* m) {
+        for (QAction* a : m->actions()) {
+            if (a->isSeparator()) continue;
+            if (const QMenu* sub = a->menu()) {
+                if (sub == menuVentanas_ || conContenido(sub)) return true;
+            } else if (a->isVisible()) {
+                return true;
+            }
+        }
+        return false;
+    };
+    for (const auto& b : Bandas())
+        for (const auto& e : b.entradas) {
+            if (e.abre.empty()) continue;
+            const QMenu* m = findChild<QMenu*>(QString::fromStdString(e.abre));
+            if (m && m != menuVentanas_) herramientas_->setVisible(e.key, conContenido(m));
+        }
+    // A tool bar keeps a separator only between two visible entries, and hides itself when it
+    // has none left.
+    for (QToolBar* tb : findChildren<QToolBar*>()) {
+        QAction* pendiente = nullptr;
+        bool contenido = false;
+        for (QAction* a : tb->actions()) {
+            if (a->isSeparator()) {
+                a->setVisible(false);
+                if (contenido) pendiente = a;
+                continue;
+            }
+            if (!a->isVisible()) continue;
+            if (pendiente) pendiente->setVisible(true);
+            pendiente = nullptr;
+            contenido = true;
+        }
+        tb->setVisible(contenido);
+    }
 }
 
 bool Principal::ActiveBar31_ToolClick(const std::string& comando) {
