@@ -44,6 +44,7 @@ void Recordset::open(Database& db, std::string_view sql, const std::vector<vorla
     st_ = std::move(st);
     open_ = true;
     eof_ = !fila;
+    sinFilas_ = !fila;
 }
 
 void Recordset::close() {
@@ -52,6 +53,7 @@ void Recordset::close() {
     seguido_ = false;
     open_ = false;
     eof_ = true;
+    sinFilas_ = true;
 }
 
 void Recordset::requireConnection() const {

@@ -70,6 +70,9 @@ public:
     void close();
     bool isOpen() const { return open_; }
     bool eof() const { return !open_ || eof_; }
+    // Before the first row: a forward-only set is there only when the query gave no rows at
+    // all (then eof() is true as well). Reading to the end sets eof() but not bof().
+    bool bof() const { return !open_ || sinFilas_; }
     // Moves to the next row; false when the end is reached. Throws DbError.
     bool moveNext();
 
@@ -93,6 +96,7 @@ private:
     vorlan::db::Statement st_;
     bool open_ = false;
     bool eof_ = true;
+    bool sinFilas_ = true;
 };
 
 } // namespace vorlan::common

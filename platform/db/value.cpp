@@ -7,12 +7,24 @@
 namespace vorlan::db {
 namespace {
 
+// A decimal number with blanks around it. strtod alone would also take "nan", "inf" and
+// hexadecimal forms, which are no numbers of the system's texts.
 bool parseNumber(const std::string& s, double& out) {
     if (s.find_first_not_of(' ') == std::string::npos) return false;
+    for (char c : s)
+        if (c == 'x' || c == 'X' || c == 'n' || c == 'N' || c == 'i' || c == 'I') return false;
     char* end = nullptr;
     out = std::strtod(s.c_str(), &end);
     while (end && *end == ' ') ++end;
-    return end && *end == '\0';
+    return end && *end == '\0' && std::isfinite(out);
+}
+
+// A double rounded half to even into a 64-bit integer; out of range is an error, never a
+// wrapped or undefined value.
+std::int64_t roundedInteger(double d) {
+    const double r = std::nearbyint(d);
+    if (!(r >= -9223372036854775808.0 && r < 9223372036854775808.0)) throw std::overflow_error("Value: overflow");
+    return static_cast<std::int64_t>(r);
 }
 
 std::string trimZeros(std::string s) {
@@ -37,12 +49,12 @@ std::int64_t Value::toInt() const {
     case Kind::Boolean: return std::get<bool>(v_) ? -1 : 0;
     case Kind::Integer: return std::get<std::int64_t>(v_);
     case Kind::Currency: return std::get<Currency>(v_).rounded(0).raw() / Currency::Scale;
-    case Kind::Double: return static_cast<std::int64_t>(std::nearbyint(std::get<double>(v_)));
+    case Kind::Double: return roundedInteger(std::get<double>(v_));
     case Kind::Date: return std::get<Date>(v_).serial();
     case Kind::Text: {
         double d;
         if (!parseNumber(std::get<std::string>(v_), d)) throw std::invalid_argument("Value: not a number: " + std::get<std::string>(v_));
-        return static_cast<std::int64_t>(std::nearbyint(d));
+        return roundedInteger(d);
     }
     case Kind::Missing: break;
     }

@@ -162,6 +162,21 @@ private:
     std::string alias_;
 };
 
+// True when the alias is free on the connection. A source left attached by an earlier copy
+// (its detach was refused while a reader was open on the connection) is detached now; when
+// that is refused again the alias stays taken.
+bool aliasFree(Database& db, const std::string& alias) {
+    auto attached = [&] {
+        return db.scalar("SELECT COUNT(*) FROM pragma_database_list WHERE name = ?1", {Value(alias)})->toInt() != 0;
+    };
+    if (!attached()) return true;
+    try {
+        db.detach(alias);
+    } catch (const DbError&) {
+    }
+    return !attached();
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- construction
@@ -374,18 +389,19 @@ bool Archivodb::CopyFile(Database& vFromDB, Database& vToDB, const std::string& 
             vToDB.execute("INSERT INTO " + target + " (" + list + ") SELECT " + list + " FROM main." +
                           quoteName(source.name) + tail);
             tx.commit();
-        } else if (!vToDB.inTransaction() && !vFromDB.inTransaction() && !vFromDB.path().empty()) {
+        } else if (const std::string alias = "arcdb_origen"; !vToDB.inTransaction() && !vFromDB.inTransaction() &&
+                                                               !vFromDB.path().empty() && aliasFree(vToDB, alias)) {
             // One statement across the two files. (ATTACH is refused inside a transaction, and a
             // source inside one must be read through its own connection to see its own rows.)
-            const std::string alias = "arcdb_origen";
             AttachedSource attached(vToDB, vFromDB.path(), alias);
             auto tx = vToDB.transaction();
             vToDB.execute("INSERT INTO " + target + " (" + list + ") SELECT " + list + " FROM " + quoteName(alias) +
                           "." + quoteName(source.name) + tail);
             tx.commit();
         } else {
-            // A caller's transaction is open (or the source has no file): the rows are read
-            // through the source connection and written with one prepared insert.
+            // A caller's transaction is open, the source has no file, or an earlier source is
+            // still attached: the rows are read through the source connection and written with
+            // one prepared insert.
             auto select = vFromDB.prepare("SELECT " + list + " FROM main." + quoteName(source.name) + tail);
             std::string params;
             for (std::size_t i = 0; i < fields.size(); ++i) params += (i ? ", ?" : "?") + std::to_string(i + 1);
@@ -569,7 +585,8 @@ Value Archivodb::DAOExecuteReturn(Database& db, const std::string& SqlString, co
 
 bool Archivodb::FileEmpty(const Recordset& adors, int File) {
     if (!adors.isOpen()) throw DbError(jet::General, "El objeto no contiene un conjunto de registros abierto.");
-    if (!adors.eof()) return false;
+    // Empty only when both end and start of the rows are set: a set read to its end is not.
+    if (!(adors.eof() && adors.bof())) return false;
     if (File < 0 || File >= static_cast<int>(DescripcionArchivos.size()))
         throw std::out_of_range("Índice de archivo fuera de rango: " + std::to_string(File));
     ShowMsgError("Archivo de " + DescripcionArchivos[static_cast<std::size_t>(File)] + " vacio.");

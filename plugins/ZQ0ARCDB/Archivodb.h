@@ -100,8 +100,8 @@ public:
     vorlan::db::Value DAOExecuteReturn(vorlan::db::Database& db, const std::string& SqlString,
                                        const vorlan::db::Value& DefaultReturn = vorlan::db::Value::missing(),
                                        const std::vector<vorlan::db::Value>& params = {});
-    // 21. True when the recordset, just opened, has no rows; then "Archivo de <description>
-    //     vacio." is shown. A closed recordset throws DbError.
+    // 21. True when the recordset has no rows (end and start flags both set); then "Archivo de
+    //     <description> vacio." is shown. A closed recordset throws DbError.
     bool FileEmpty(const vorlan::common::Recordset& adors, int File);
     // 22. Opens strDbPath with the password into dbComprometida (set only on success), repairing
     //     a damaged file and compacting one of an unrecognised format. Every failure is shown.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 
 #include "db/database.h"
@@ -190,4 +191,20 @@ TEST(Database, SalvageRecoversTheReadableRows) {
     EXPECT_EQ(r.scalar("SELECT count(*) FROM T")->toInt(), 200);
     EXPECT_EQ(r.tableDef("T").indexes.size(), 3u);
     EXPECT_EQ(r.integrityCheck(), "ok");
+}
+
+// Numbers read from texts and doubles: a text that is no decimal number, or a value outside
+// the 64-bit range, is an error instead of an undefined conversion.
+TEST(Value, NumbersFromTextAndDoubleStayInRange) {
+    EXPECT_EQ(Value(std::string(" 12.5 ")).toInt(), 12);   // half to even
+    EXPECT_EQ(Value(std::string("-3.5")).toInt(), -4);
+    EXPECT_DOUBLE_EQ(Value(std::string("1e3")).toDouble(), 1000.0);
+    for (const char* notANumber : {"nan", "inf", "-Infinity", "0x1A", "abc", "  "}) {
+        SCOPED_TRACE(notANumber);
+        EXPECT_THROW(Value(std::string(notANumber)).toInt(), std::invalid_argument);
+        EXPECT_THROW(Value(std::string(notANumber)).toDouble(), std::invalid_argument);
+    }
+    EXPECT_THROW(Value(std::string("1e30")).toInt(), std::overflow_error);
+    EXPECT_THROW(Value(1e19).toInt(), std::overflow_error);
+    EXPECT_THROW(Value(std::nan("")).toInt(), std::overflow_error);
 }

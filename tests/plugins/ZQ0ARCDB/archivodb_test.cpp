@@ -254,6 +254,12 @@ TEST_F(ArchivodbTest, FileEmptyLooksAtTheRecordsetFirst) {
     boxes.clear();
     EXPECT_FALSE(archivo.FileEmpty(rs, 99));
     EXPECT_TRUE(boxes.boxes().empty());
+
+    // A set with rows that was read to its end is at its end but not before its start: not empty.
+    EXPECT_FALSE(rs.moveNext());
+    ASSERT_TRUE(rs.eof());
+    EXPECT_FALSE(archivo.FileEmpty(rs, 15));
+    EXPECT_TRUE(boxes.boxes().empty());
 }
 
 TEST_F(ArchivodbTest, PadLeftAndReplicate) {
@@ -578,11 +584,37 @@ TEST_F(RowCopyTest, CopyAcrossTwoFiles) {
     company.execute("DELETE FROM Pl2024");
     {
         auto tx = company.transaction();
-        ASSERT_TRUE(archivo.CopyFile(system, company, "Plantilla", "Pl2024", "Cuenta >= '30'"));
+        EXPECT_TRUE(archivo.CopyFile(system, company, "Plantilla", "Pl2024", "Cuenta >= '30'"));
+    for (const auto& b : boxes.boxes()) ADD_FAILURE() << b.text;
         EXPECT_EQ(company.scalar("SELECT COUNT(*) FROM Pl2024")->toInt(), 2);
     }
     EXPECT_EQ(company.scalar("SELECT COUNT(*) FROM Pl2024")->toInt(), 0);
     EXPECT_TRUE(boxes.boxes().empty());
+}
+
+// A reader left open on the target connection must not keep the source file attached: the
+// next copy across the two files works as the first.
+TEST_F(RowCopyTest, CopyAcrossFilesWhileAReaderIsOpenOnTheTarget) {
+    auto system = Database::create(dir / "Sis.db");
+    auto company = Database::create(dir / "Emp.db");
+    system.createTable(accounts("Plantilla"));
+    company.createTable(accounts("Pl2024"));
+    company.createTable(accounts("Otra"));
+    fill(system, "Plantilla");
+    fill(company, "Otra");
+    vorlan::common::Recordset reader;
+    reader.open(company, "SELECT Cuenta FROM Otra");
+    ASSERT_FALSE(reader.eof());
+    ASSERT_TRUE(archivo.CopyFile(system, company, "Plantilla", "Pl2024", "Cuenta < '30'", "Cuenta DESC"));
+    ASSERT_TRUE(archivo.CopyFile(system, company, "Plantilla", "Pl2024", "Cuenta >= '30'", "Cuenta"));
+    EXPECT_TRUE(boxes.boxes().empty());
+    reader.close();
+    EXPECT_EQ(rows(company, "Pl2024"),
+              (std::vector<std::string>{"1:20:Cuenta 20:202500", "2:10:Cuenta 10:102500", "3:30:Cuenta 30:302500",
+                                        "4:40:Cuenta 40:402500"}));
+    // Once the reader is closed, the next copy takes the leftover away.
+    ASSERT_TRUE(archivo.CopyFile(system, company, "Plantilla", "Pl2024", "1 = 0"));
+    EXPECT_EQ(column(company, "SELECT name FROM pragma_database_list"), std::vector<std::string>{"main"});
 }
 
 TEST_F(RowCopyTest, FailuresCopyNothing) {
