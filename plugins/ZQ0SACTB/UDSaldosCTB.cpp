@@ -56,12 +56,13 @@ std::int64_t leerEntero(const Value& v) {
     }
 }
 
-// A date argument of a line: "DD/MM/YYYY" or ISO; a blank text is the empty date.
+// A date argument of a line: "DD/MM/YYYY" or ISO; a blank text is the empty date. The balance
+// rows keep the day only: a time of day given with it is dropped.
 Date leerFecha(const std::string& valor, const char* campo) {
     if (enBlanco(valor)) return Date::empty();
     auto d = Date::parse(text::trim(valor));
     if (!d) invalido(std::string("La fecha '") + valor + "' de " + campo + " no es válida.");
-    return *d;
+    return *Date::make(d->year(), d->month(), d->day());
 }
 
 std::string q(const std::string& name) { return vorlan::db::quoteName(name); }
@@ -108,8 +109,16 @@ ImportesLinea importesLinea(Currency importe, std::string_view moneda, double ti
     if (tipoCambio == 0 || importe.isZero()) return r;
     try {
         if (moneda == "N") {
-            r.extranjera = importe.dividedBy(tipoCambio, vorlan::db::Rounding::HalfEven);
-            if (extranjeraAlCentimo) r.extranjera = r.extranjera.rounded(2, vorlan::db::Rounding::HalfEven);
+            // To the cent in one rounding: rounding to four decimals first and then to two would
+            // round twice (0.88 / 3.745 = 0.234979... must give 0.23, not 0.2350 and then 0.24).
+            if (extranjeraAlCentimo) {
+                const std::int64_t centimos =
+                    importe.dividedBy(tipoCambio * 100.0, vorlan::db::Rounding::HalfEven).raw();
+                std::int64_t raw = 0;
+                if (__builtin_mul_overflow(centimos, std::int64_t{100}, &raw)) throw std::overflow_error("Currency: overflow");
+                r.extranjera = Currency::fromRaw(raw);
+            } else
+                r.extranjera = importe.dividedBy(tipoCambio, vorlan::db::Rounding::HalfEven);
         } else {
             r.nacional = importe.times(tipoCambio, vorlan::db::Rounding::HalfEven);
         }
@@ -580,7 +589,7 @@ void UDSaldosCTB::saldosdeActivos(const Contexto& ctx, const LineaSaldos& l, con
             const Value v = st.column(0);
             try {
                 const Date inicio = v.toDate();
-                if (!inicio.isEmptyDate()) depreciacion = inicio;
+                if (!inicio.isEmptyDate()) depreciacion = *Date::make(inicio.year(), inicio.month(), inicio.day());
             } catch (const std::exception&) {
                 st.reset();
                 invalido("Fecha de depreciación no válida del activo " + text::trim(activo));

@@ -118,6 +118,9 @@ TEST(SaldosConversion, BothCurrenciesFollowTheJournalLineWriter) {
         {"-100.00", "N", 3.333, "-100.00", "-30.00", true},    // a take-back mirrors the posting
         {"0.25", "N", 10.0, "0.25", "0.02", true},             // 0.025: half to even
         {"0.35", "N", 10.0, "0.35", "0.04", true},             // 0.035: half to even
+        {"0.88", "N", 3.745, "0.88", "0.23", true},            // 0.23497...: one rounding, not 0.2350 -> 0.24
+        {"2.94", "N", 3.745, "2.94", "0.79", true},            // 0.78504...: not 0.7850 -> 0.78
+        {"-4.55", "N", 3.745, "-4.55", "-1.21", true},         // -1.21495...
         {"12.34", "E", 3.3456, "41.2847", "12.34", true},      // national kept at four decimals
         {"10.01", "E", 3.335, "33.3834", "10.01", true},
         {"0.0001", "E", 0.5, "0", "0.0001", true},             // 0.00005: half to even
@@ -376,7 +379,7 @@ TEST_F(Saldos, DocumentRowsFollowTheOwnSideRulesAndTheCallersVariablesAreTrimmed
     pago.TipoVoucher = "010";
     pago.NumeroVoucher = "000009";
     pago.Registro = 12;
-    pago.FechDoc = "30/04/2024";
+    pago.FechDoc = "30/04/2024 10:30";   // the rows keep the day only
     pago.FechVen = "30/06/2024";
     pago.Detalle = "Cobranza";
     pago.Codigo_Referencia = "01";
@@ -456,7 +459,9 @@ TEST_F(Saldos, AssetRowsTakeTheDepreciationStartOfTheMasterOrTheDocumentDate) {
     motor.SaldosdeCuentas(l);
     const std::string clave = k.busquedaActivo("3351101", "00002", "000002", "001");
     EXPECT_EQ(campo(db, t("AN"), clave, "Fecha_IDepresiacion").toDate().iso(), "2024-04-15");
-    db.execute("UPDATE " + quoteName(t("Ac")) + " SET FDepreciacion_Inicial = '2024-05-01' WHERE Codigo = '00002'");
+    // A start date held with a time of day: the row keeps the day.
+    db.execute("UPDATE " + quoteName(t("Ac")) +
+               " SET FDepreciacion_Inicial = '2024-05-01 08:00:00' WHERE Codigo = '00002'");
     l.Partida = 1;
     l.FechDoc = "20/04/2024";
     motor.SaldosdeCuentas(l);
