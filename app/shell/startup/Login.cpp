@@ -211,6 +211,8 @@ bool CargarAccesos(Sesion& s, db::Database& db, bool silencioso) {
     while (k < s.DerechosUsuario.size() && st.step()) {
         for (int c = 0; c < 6; ++c) {
             std::int64_t v = st.isNull(c) ? 0 : st.columnInt(c);
+            // A value beyond the 16-bit range grants nothing (a plain cast would turn 65537 into 1).
+            if (v < INT16_MIN || v > INT16_MAX) v = 0;
             s.DerechosUsuario[k][static_cast<std::size_t>(c)] = static_cast<std::int16_t>(v);
         }
         ++k;

@@ -148,6 +148,12 @@ fs::path Meses::archivoMostrado() const {
 
 void Meses::RefrescarPeriodo() {
     imgMes->setVisible(false);
+    // The chart update of 2020 is offered for no other year, also when the shown year has no
+    // database or no table of the month (the box could stay ticked from a 2020 month).
+    if (txtAno->value() != 2020) {
+        chkPlan->setVisible(false);
+        chkPlan->setChecked(false);
+    }
     try {
         fs::path archivo = archivoMostrado();
         std::error_code ec;
@@ -266,7 +272,7 @@ bool Meses::Aceptar() {
     }
     try {
         if (s_.RucEmpresa != "RUC:" && s_.BaseEmpresa.hasTable("xCtbEmp")) {
-            std::string ruc = s_.RucEmpresa.substr(4);
+            std::string ruc = common::clsCadenas::ReplaceVariable(s_.RucEmpresa, "RUC:", "");
             s_.BaseEmpresa.execute("UPDATE xCtbEmp SET RUC = ? WHERE Codigo = ?", {ruc, s_.CodigoEmpresa});
         }
     } catch (const std::exception& e) {
@@ -280,11 +286,15 @@ bool Meses::Aceptar() {
     }
     MostrarEstado(s_, h_, 3, 2);
     QCoreApplication::processEvents();
-    if (!chkPlan->isHidden() && chkPlan->isChecked()) {
+    // Only a 2020 database is brought to the chart of 2020: run on another year, the update
+    // would renumber that year's journal lines with the 2020 mapping.
+    if (ano == "2020" && !chkPlan->isHidden() && chkPlan->isChecked()) {
         conversion::ActualizarPlan2020(s_, [this](const std::string& t) {
             lblMes->setText(QString::fromStdString(t));
             QCoreApplication::processEvents();
         });
+        // The update leaves its hourglass on: the arrow comes back here.
+        if (s_.enlaces.CursorOcupado) s_.enlaces.CursorOcupado(false);
     }
     accept();
     return true;

@@ -126,6 +126,18 @@ bool Seleccion::Elegir(int fila) {
             return false;
         }
     }
+    // The plan kind must be a 16-bit number; anything else counts as a missing value, before
+    // anything of the session changes.
+    int tipoPlan = 0;
+    try {
+        std::size_t usados = 0;
+        const std::string t = db::text::trim(valor(TipoPlan));
+        tipoPlan = std::stoi(t, &usados);
+        if (usados != t.size() || tipoPlan < INT16_MIN || tipoPlan > INT16_MAX) throw std::out_of_range(t);
+    } catch (const std::exception&) {
+        app::ShowStandardMessage(1);
+        return false;
+    }
     int longitudes[3] = {0, 0, 0};
     try {
         longitudes[0] = common::clsCadenas::LongitudNiveles(db::text::trim(valor(Niveles)));
@@ -145,7 +157,7 @@ bool Seleccion::Elegir(int fila) {
     s_.NivelesCuenta.Niveles = db::text::trim(valor(Niveles));
     s_.NivelesCuenta.INiveles = db::text::trim(valor(INiveles));
     s_.NivelesCuenta.ENiveles = db::text::trim(valor(ENiveles));
-    s_.TipoPlan = static_cast<std::int16_t>(std::stoi(db::text::trim(valor(TipoPlan))));
+    s_.TipoPlan = static_cast<std::int16_t>(tipoPlan);
     s_.NivelesCuenta.LongitudCuenta = static_cast<std::int16_t>(longitudes[0]);
     s_.NivelesCuenta.LongitudIngresos = static_cast<std::int16_t>(longitudes[1]);
     s_.NivelesCuenta.LongitudEgresos = static_cast<std::int16_t>(longitudes[2]);

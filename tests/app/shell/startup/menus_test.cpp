@@ -9,7 +9,10 @@
 #include "qapp.h"
 #include "session/Sesion.h"
 #include "shell/startup/EstadoSesion.h"
+#include "shell/startup/Login.h"
 #include "shell/startup/Menus.h"
+#include "testutil.h"
+#include "ui/messages.h"
 
 using namespace vorlan;
 using namespace vorlan::shell;
@@ -167,4 +170,44 @@ TEST_F(MenusTest, BarraDeEstado) {
     s.MesBloqueado = 0;
     MostrarEstado(s, h(), 3, 3);
     EXPECT_FALSE(h().isVisible("Bloqueo"));
+}
+
+TEST(CargarAccesosTest, FilasPorPosicionYSoloElUnoOtorga) {
+    test::TempDir tmp;
+    std::filesystem::copy_file(VORLAN_SYSTEM_DB, tmp / "sistema.db");
+    auto db = db::Database::open(tmp / "sistema.db");
+    db.execute("DELETE FROM xCtbPas");
+    db.execute("DELETE FROM xCtbPa1");
+    db.execute("INSERT INTO xCtbPas (Abreviatura, Password) VALUES ('ANA', '')");
+    // Orden values with gaps, inserted out of order: the row is the position, not the value.
+    struct Fila {
+        int orden, acceso, imprimir;
+    };
+    for (Fila f : {Fila{50, 1, 0}, Fila{10, -1, 1}, Fila{30, 65537, 1}, Fila{20, 1, 2}})
+        db.execute("INSERT INTO xCtbPa1 (Abreviatura, Orden, Acceso, Imprimir) VALUES ('ANA', ?, ?, ?)",
+                   {f.orden, f.acceso, f.imprimir});
+    db.execute("INSERT INTO xCtbPa1 (Abreviatura, Orden, Acceso) VALUES ('OTRO', 1, 1)");
+
+    Sesion s;
+    s.DerechosUsuario[60][0] = 1;   // left over from an earlier load
+    s.UsuarioActual = "ANA";
+    ASSERT_TRUE(CargarAccesos(s, db, false));
+    EXPECT_FALSE(TieneDerecho(s, 0, 0));   // Orden 10: -1 grants nothing
+    EXPECT_TRUE(TieneDerecho(s, 0, 4));
+    EXPECT_TRUE(TieneDerecho(s, 1, 0));    // Orden 20
+    EXPECT_FALSE(TieneDerecho(s, 1, 4));   // 2 grants nothing
+    EXPECT_FALSE(TieneDerecho(s, 2, 0));   // Orden 30: beyond 16 bits, grants nothing
+    EXPECT_TRUE(TieneDerecho(s, 2, 4));
+    EXPECT_TRUE(TieneDerecho(s, 3, 0));    // Orden 50
+    EXPECT_FALSE(TieneDerecho(s, 4, 0));   // fewer than 90 rows: the rest stay refused
+    EXPECT_FALSE(TieneDerecho(s, 60, 0));
+
+    // A user who is not registered: every right 0, with the message unless silent.
+    ui::ScriptedMessages guion;
+    s.UsuarioActual = "OTRO";
+    EXPECT_FALSE(CargarAccesos(s, db, true));
+    EXPECT_TRUE(guion.boxes().empty());
+    EXPECT_FALSE(TieneDerecho(s, 1, 0));
+    EXPECT_FALSE(CargarAccesos(s, db, false));
+    EXPECT_EQ(guion.texts(), std::vector<std::string>{"No esta registrado como usuario de esta empresa."});
 }

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "common/clsStack.h"
 #include "mainwindow/Principal.h"
 #include "shell/startup/BackupDiario.h"
 #include "shell/startup/Claves.h"
@@ -247,4 +248,71 @@ TEST(FechaDelSistema, FechaValidaVaciaOErronea) {
     vacia.txtDate->clear();
     EXPECT_TRUE(vacia.Aceptar());
     EXPECT_TRUE(s.FechaTrabajo.empty());
+}
+
+TEST_F(SeleccionTest, ActualizacionDelPlan2020SoloEnElAno2020) {
+    elegirEmpresa();
+    Meses m(s, h(), true);
+    // The box ticked while a 2020 month was shown, then another year chosen.
+    m.txtAno->setValue(2020);
+    m.chkPlan->setVisible(true);
+    m.chkPlan->setChecked(true);
+    m.txtAno->setValue(2023);
+    m.RefrescarPeriodo();   // no database of 2023 yet
+    EXPECT_TRUE(m.chkPlan->isHidden());
+    EXPECT_FALSE(m.chkPlan->isChecked());
+
+    // Accepted before the refresh could hide it: the 2020 update never runs on another year.
+    m.txtAno->setValue(2024);
+    m.lstMeses->setCurrentRow(3);
+    m.chkPlan->setVisible(true);
+    m.chkPlan->setChecked(true);
+    const auto antes = guion.boxes().size();
+    ASSERT_TRUE(m.Aceptar()) << ::testing::PrintToString(guion.texts());
+    ASSERT_TRUE(s.BaseEmpresa.isOpen());
+    EXPECT_EQ(s.AnoProceso, "2024");
+    EXPECT_FALSE(s.BaseEmpresa.hasTable("PLANACTUALIZADO"));
+    EXPECT_EQ(guion.boxes().size(), antes) << ::testing::PrintToString(guion.texts());
+    // The company's RUC reached the company row of the company-year database.
+    auto ruc = s.BaseEmpresa.scalar("SELECT RUC FROM xCtbEmp WHERE Codigo = ?", {std::string(kCodigo)});
+    ASSERT_TRUE(ruc);
+    EXPECT_EQ(ruc->toText(), "20100000001");
+}
+
+TEST_F(SeleccionTest, TipoDePlanNoNumericoNoEligeNada) {
+    {
+        db::Database d = db::Database::open(sistemaPreparado(), "qzk");
+        d.execute("INSERT INTO xCtbEmp (Codigo, Nombre, RUC, Path, Niveles, INiveles, ENiveles, Tipo_Plan) "
+                  "VALUES ('20100000002', 'EMPRESA DOS', '', ?, '21112', '', '', 'X')",
+                  {datos.string()});
+    }
+    ASSERT_TRUE(arrancar()) << ::testing::PrintToString(guion.texts());
+    Seleccion sel(s, h());
+    ASSERT_FALSE(sel.cerrar());
+    const auto antes = guion.boxes().size();
+    const std::string codigo = s.CodigoEmpresa;
+    EXPECT_FALSE(sel.Elegir(sel.filaDe("20100000002")));
+    ASSERT_EQ(guion.boxes().size(), antes + 1);
+    EXPECT_EQ(guion.texts().back(), "Es indispensable completar información");
+    EXPECT_EQ(s.CodigoEmpresa, codigo);
+    // The company of the list with sound values is still chosen as usual.
+    EXPECT_TRUE(sel.Elegir(sel.filaDe(kCodigo)));
+    EXPECT_EQ(s.CodigoEmpresa, kCodigo);
+}
+
+TEST_F(SeleccionTest, ActualizacionDelPlan2020DevuelveLaFlecha) {
+    elegirEmpresa();
+    Meses m(s, h(), true);
+    m.txtAno->setValue(2020);
+    m.lstMeses->setCurrentRow(1);
+    m.chkPlan->setVisible(true);
+    m.chkPlan->setChecked(true);
+    ASSERT_TRUE(m.Aceptar()) << ::testing::PrintToString(guion.texts());
+    EXPECT_EQ(s.AnoProceso, "2020");
+    EXPECT_TRUE(s.BaseEmpresa.hasTable("PLANACTUALIZADO")) << ::testing::PrintToString(guion.texts());
+    // No hourglass is left behind: the company list answers again.
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(s.PilaCursor[0]->StackCount(), 0);
+    Seleccion sel(s, h());
+    EXPECT_TRUE(sel.Elegir(sel.filaDe(kCodigo)));
 }
