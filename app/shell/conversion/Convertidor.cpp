@@ -364,23 +364,27 @@ void Convertidor::convertirTabla(BaseOrigen& origen, Database& nueva, const std:
 }
 
 void Convertidor::reglaGrupos(Database& nueva, const std::string& tabla, int longCta, const std::string& archivo) {
-    // The code groups of the system replace those of the earlier company.
+    // The code groups of the system replace those of the earlier company. A group that the
+    // system's code table does not hold keeps the earlier company's rows: deleting them would
+    // leave the converted company without them.
     const std::vector<Value> grupos{Value("01"), Value("GR"), Value("UM"), Value("CL"), Value("CM")};
     const std::string t = vorlan::db::quoteName(tabla);
     const std::string sis = vorlan::db::quoteName(AliasSistema);
-    for (const auto& g : grupos) nueva.execute("DELETE FROM main." + t + " WHERE Prefijo = ?1", {g});
-    const std::string filtro = " WHERE Prefijo IN (?1, ?2, ?3, ?4, ?5)";
-    std::int64_t ofrecidas = nueva.scalar("SELECT count(*) FROM " + sis + ".xCtbGroup" + filtro,
-                                          {grupos[0], grupos[1], grupos[2], grupos[3], grupos[4]})
-                                 ->toInt();
-    std::int64_t copiadas = nueva.execute("INSERT OR IGNORE INTO main." + t +
-                                              " (Prefijo, Codigo, Nombre, Abreviatura) SELECT Prefijo, Codigo, "
-                                              "Nombre, Abreviatura FROM " + sis + ".xCtbGroup" + filtro,
-                                          grupos);
-    if (copiadas < ofrecidas) {
-        informe_.filasRechazadas += ofrecidas - copiadas;
-        informe_.rechazos.push_back(archivo + ", " + tabla + " (grupos del sistema): " +
-                                    std::to_string(ofrecidas - copiadas));
+    for (const auto& g : grupos) {
+        const std::int64_t ofrecidas =
+            nueva.scalar("SELECT count(*) FROM " + sis + ".xCtbGroup WHERE Prefijo = ?1", {g})->toInt();
+        if (ofrecidas == 0) continue;
+        nueva.execute("DELETE FROM main." + t + " WHERE Prefijo = ?1", {g});
+        const std::int64_t copiadas = nueva.execute("INSERT OR IGNORE INTO main." + t +
+                                                        " (Prefijo, Codigo, Nombre, Abreviatura) SELECT Prefijo, "
+                                                        "Codigo, Nombre, Abreviatura FROM " + sis +
+                                                        ".xCtbGroup WHERE Prefijo = ?1",
+                                                    {g});
+        if (copiadas < ofrecidas) {
+            informe_.filasRechazadas += ofrecidas - copiadas;
+            informe_.rechazos.push_back(archivo + ", " + tabla + " (grupos del sistema): " +
+                                        std::to_string(ofrecidas - copiadas));
+        }
     }
 
     // The system's chart mapping, whole, replaces any table of that name.

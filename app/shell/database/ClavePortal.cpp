@@ -160,10 +160,15 @@ void leerCredencialesPortal(Sesion& s, db::Database& empresa) {
     const LlaveInstalacion llave = llaveInstalacion(s.CarpetaInstalacion);
     s.ClavePortalEmpresa = descifrarClavePortal(almacenado, llave);
     if (!esClaveCifrada(almacenado)) {
-        auto tr = empresa.transaction();
-        empresa.execute("UPDATE xCtbEmp SET \"Password\" = ? WHERE rowid = ?",
-                        {cifrarClavePortal(s.ClavePortalEmpresa, llave), fila});
-        tr.commit();
+        // The plain value has been read; storing it encrypted is done when the database can be
+        // written (a read-only or busy file keeps it plain until the next opening).
+        try {
+            auto tr = empresa.transaction();
+            empresa.execute("UPDATE xCtbEmp SET \"Password\" = ? WHERE rowid = ?",
+                            {cifrarClavePortal(s.ClavePortalEmpresa, llave), fila});
+            tr.commit();
+        } catch (const db::DbError&) {
+        }
     }
 }
 

@@ -38,8 +38,8 @@ void guardarCredencialesPortal(db::Database& empresa, const std::string& codigo,
                                std::string_view clave, const LlaveInstalacion& llave);
 
 // Reads User and Password of the first xCtbEmp row into UsuarioPortalEmpresa and
-// ClavePortalEmpresa; a plain stored password is replaced by its encrypted form. No row reads
-// as empty values.
+// ClavePortalEmpresa; a plain stored password is replaced by its encrypted form when the
+// database can be written. No row reads as empty values.
 void leerCredencialesPortal(Sesion& s, db::Database& empresa);
 
 } // namespace vorlan::shell

@@ -3,6 +3,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/clsCadenas.h"
@@ -62,11 +63,10 @@ private:
         if (contar(tabla) != 0) return;
         if (!g_.CopyFileEmpty(m_, e_, plantilla, tabla, false)) throw PasoFallido{};
     }
-    // Creates the table, then seeds it from the same model, in one step.
+    // Creates the table, then seeds it from the same model. The table is created outside the
+    // seed's step: a seed that fails is undone, the created table stays.
     void crearYSembrar(const std::string& modelo, const std::string& tabla) {
-        paso([&] {
-            if (crear(modelo, tabla)) sembrar(modelo, tabla);
-        });
+        if (crear(modelo, tabla)) paso([&] { sembrar(modelo, tabla); });
     }
     // Copies the template rows meeting the condition (values bound); only into an empty table
     // when `soloSiVacia`. A failure is shown and the run goes on.
@@ -178,32 +178,33 @@ void Verificacion::sembrarPlan() {
 }
 
 // Account lists and column order of the registers: the rows of each report code that has none.
+// Each code is copied on its own: a code whose rows cannot be copied is reported and the other
+// codes are still completed.
 void Verificacion::completarReportes() {
-    paso([&] {
-        if (!crear("CueReporte", "CueReporte")) return;
+    const std::pair<const char*, const char*> tablas[] = {{"CuentasEmpresarial", "CueReporte"},
+                                                          {"OrdReporte", "OrdReporte"}};
+    for (const auto& par : tablas) {
+        const std::string plantilla = par.first, tabla = par.second;
+        if (!crear(tabla, tabla)) continue;
         for (int n = 1; n <= 15; ++n) {
             const std::string c = common::clsCadenas::PadLeft(std::to_string(n), 2, "0");
-            if (contar("CueReporte", "Codigo = ?1", {db::Value(c)}) == 0)
-                copiar("CuentasEmpresarial", "CueReporte", "Codigo = ?1", {db::Value(c)}, false);
+            paso([&] {
+                if (contar(tabla, "Codigo = ?1", {db::Value(c)}) == 0)
+                    copiar(plantilla, tabla, "Codigo = ?1", {db::Value(c)}, false);
+            });
         }
-    });
-    paso([&] {
-        if (!crear("OrdReporte", "OrdReporte")) return;
-        for (int n = 1; n <= 15; ++n) {
-            const std::string c = common::clsCadenas::PadLeft(std::to_string(n), 2, "0");
-            if (contar("OrdReporte", "Codigo = ?1", {db::Value(c)}) == 0)
-                copiar("OrdReporte", "OrdReporte", "Codigo = ?1", {db::Value(c)}, false);
-        }
-    });
+    }
 }
 
 // Title rows of the registers: seven per report code, ORDEN 0 to 6.
 void Verificacion::completarTitulos() {
-    paso([&] {
-        if (!crear("TitReporte", "TitReporte")) return;
-        sembrar("TitReporte", "TitReporte");
-        for (int n = 1; n <= 15; ++n) {
-            const std::string c = common::clsCadenas::PadLeft(std::to_string(n), 2, "0");
+    if (!crear("TitReporte", "TitReporte")) return;
+    paso([&] { sembrar("TitReporte", "TitReporte"); });
+    // One step per code: the replacement of code "06" deletes its rows only together with the
+    // copy of the model's.
+    for (int n = 1; n <= 15; ++n) {
+        const std::string c = common::clsCadenas::PadLeft(std::to_string(n), 2, "0");
+        paso([&] {
             const std::int64_t k = contar("TitReporte", "Codigo = ?1", {db::Value(c)});
             if (k == 0) {
                 copiar("TitReporte", "TitReporte", "Codigo = ?1", {db::Value(c)}, false);
@@ -219,8 +220,8 @@ void Verificacion::completarTitulos() {
                     ins.reset();
                 }
             }
-        }
-    });
+        });
+    }
 }
 
 void Verificacion::leerBloqueo() {
@@ -257,8 +258,7 @@ void Verificacion::ejecutar() {
     crear("xCtbMAux2", t(tabla::M2Au));
     crear("xCtbBan", t(tabla::Ba));
     // Exchange rates from 1 January of the previous year on.
-    paso([&] {
-        if (!crear("xCtbCam", t(tabla::Ca))) return;
+    if (crear("xCtbCam", t(tabla::Ca))) paso([&] {
         const std::string desde = std::to_string(std::stoi(s_.AnoProceso) - 1) + "-01-01";
         copiar("xCtbCam", t(tabla::Ca), "Fecha >= ?1", {db::Value(desde)}, true);
     });
@@ -266,14 +266,15 @@ void Verificacion::ejecutar() {
     crear("xCtbNum", t(tabla::SE));
     crearYSembrar("xCtbGrupos", "xCtbGrupos");
     // Code tables, with the reserved group row "VR999999".
-    paso([&] {
-        if (!crear("xCtbGroup", t(tabla::Gr))) return;
-        sembrar("xCtbGroup", t(tabla::Gr));
-        const std::string gr = db::quoteName(t(tabla::Gr));
-        if (contar(t(tabla::Gr), "PrefijoCodigo = ?1", {db::Value("VR999999")}) == 0)
-            e_.execute("INSERT INTO " + gr + " (Prefijo, Codigo, PrefijoCodigo, Nombre) VALUES (?1, ?2, ?3, ?4)",
-                       {db::Value("VR"), db::Value("999999"), db::Value("VR999999"), db::Value("00000000000000")});
-    });
+    if (crear("xCtbGroup", t(tabla::Gr))) {
+        paso([&] { sembrar("xCtbGroup", t(tabla::Gr)); });
+        paso([&] {
+            if (contar(t(tabla::Gr), "PrefijoCodigo = ?1", {db::Value("VR999999")}) == 0)
+                e_.execute("INSERT INTO " + db::quoteName(t(tabla::Gr)) +
+                               " (Prefijo, Codigo, PrefijoCodigo, Nombre) VALUES (?1, ?2, ?3, ?4)",
+                           {db::Value("VR"), db::Value("999999"), db::Value("VR999999"), db::Value("00000000000000")});
+        });
+    }
     // Month tables of every period up to the processing period.
     paso([&] {
         g_.IsFileCompletedCTB("Tr", "xCtbTra", s_.MesProceso, s_.AnoProceso, largo_, m_, e_);
@@ -282,20 +283,18 @@ void Verificacion::ejecutar() {
     crear("xCtbAct", t(tabla::Ac));
     crear("xCtbPla", t(tabla::Pl));
     crear("xCtbMPla", t(tabla::MPl));
-    paso([&] {
-        if (crear("xCtbComercial", "xCtbBalance")) sembrar("xCtbComercial", "xCtbBalance");
-    });
+    if (crear("xCtbComercial", "xCtbBalance")) paso([&] { sembrar("xCtbComercial", "xCtbBalance"); });
     sembrarPlan();
     crearYSembrar("xCtbCtasCierre", "xCtbCtasCierre");
     completarReportes();
     completarTitulos();
     // Profit and loss designs "001" and "002", each when missing.
-    paso([&] {
-        if (!crear("Formatos", "Formatos")) return;
+    if (crear("Formatos", "Formatos"))
         for (const char* c : {"001", "002"})
-            if (contar("Formatos", "Codigo = ?1", {db::Value(c)}) == 0)
-                copiar("Formatos", "Formatos", "Codigo = ?1", {db::Value(c)}, false);
-    });
+            paso([&] {
+                if (contar("Formatos", "Codigo = ?1", {db::Value(c)}) == 0)
+                    copiar("Formatos", "Formatos", "Codigo = ?1", {db::Value(c)}, false);
+            });
     for (const char* nombre : {"xCtbCierres", "xCtbPas", "xCtbPa1", "xCtbLibroInv", "PatCue", "PatTit", "PatNom",
                                "xCtbCapital"})
         crearYSembrar(nombre, nombre);

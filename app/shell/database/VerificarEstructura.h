@@ -9,10 +9,10 @@ namespace vorlan::shell {
 // session's year and period, reads the level strings and the tax-portal credentials, creates
 // every missing table, seeds the empty ones, adds the reserved group row "VR999999", makes the
 // month tables up to MesProceso, reads the month lock into MesBloqueado and switches the
-// rights-bound commands on (Enlaces::ConfigurarMenus). Each step runs in a transaction of its
-// own; a failed step is reported and leaves nothing half done. Existing tables keep their
-// columns and rows; a second run changes nothing. When `empresa` is not open only the table
-// names and the status panel are refreshed.
+// rights-bound commands on (Enlaces::ConfigurarMenus). Each seed runs in a transaction of its
+// own; a failed seed is reported and undone, and the table it was meant for stays created.
+// Existing tables keep their columns and rows; a second run changes nothing. When `empresa`
+// is not open only the table names and the status panel are refreshed.
 void VerificarEstructura(Sesion& s, db::Database& modelos, db::Database& empresa);
 
 } // namespace vorlan::shell

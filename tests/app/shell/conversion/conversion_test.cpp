@@ -73,7 +73,8 @@ TEST(ConversionVersionAnterior, ConvertsRegistersAndLeavesNoPartialFile) {
                       {"Sa2019", {"Cuenta"}, {{Value("101")}}},
                       {"Gr",
                        {"Prefijo", "Codigo", "Nombre", "Abreviatura"},
-                       {{Value("01"), Value("1"), Value("Soles viejo"), Value("S")}, {Value("XX"), Value("9"), Value("Otro"), Value("O")}}},
+                       {{Value("01"), Value("1"), Value("Soles viejo"), Value("S")}, {Value("XX"), Value("9"), Value("Otro"), Value("O")},
+                        {Value("CL"), Value("010101"), Value("Clase propia"), Value("C")}}},
                       {"Pl2019; DROP TABLE xCtbEmp", {"Cuenta"}, {{Value("1")}}},
                       empresa("20100000001")});
     archivos.agregar(emp / "M2010000000120.mdb",
@@ -124,13 +125,15 @@ TEST(ConversionVersionAnterior, ConvertsRegistersAndLeavesNoPartialFile) {
     EXPECT_TRUE(algunaCaja(m, "Informe", "Pl2019; DROP TABLE xCtbEmp"));
     EXPECT_TRUE(algunaCaja(m, "Informe", "M2010000000118.mdb"));
 
-    // Code groups: the system's for 01, GR, UM, CL, CM; the company's for the others.
+    // Code groups: the system's for 01, GR, UM, CL, CM; the company's for the others, and for
+    // a group of those five that the system's table does not hold (here CL).
     auto gr = filas(d, "SELECT Prefijo, Nombre FROM Gr ORDER BY Prefijo, Codigo");
-    ASSERT_EQ(gr.size(), 4u);
+    ASSERT_EQ(gr.size(), 5u);
     EXPECT_EQ(gr[0][1], Value("Soles sistema"));
-    EXPECT_EQ(gr[1][1], Value("Grupo sistema"));
-    EXPECT_EQ(gr[2][1], Value("Kilos"));
-    EXPECT_EQ(gr[3][1], Value("Otro"));
+    EXPECT_EQ(gr[1][1], Value("Clase propia"));
+    EXPECT_EQ(gr[2][1], Value("Grupo sistema"));
+    EXPECT_EQ(gr[3][1], Value("Kilos"));
+    EXPECT_EQ(gr[4][1], Value("Otro"));
     EXPECT_EQ(d.scalar("SELECT count(*) FROM PLANACTUALIZADO")->toInt(), 2);
     EXPECT_EQ(d.scalar("SELECT Nombre FROM xCtbEmp")->toText(), "Empresa Uno");
     d.close();

@@ -41,6 +41,20 @@ TEST(ClavePortal, PlainLegacyValueIsReadThenStoredEncrypted) {
     EXPECT_EQ(e.s.ClavePortalEmpresa, "ñandú 2024");
 }
 
+TEST(ClavePortal, PlainValueOfAReadOnlyDatabaseIsReadAllTheSame) {
+    Entorno e;
+    ASSERT_TRUE(e.abrirEmpresa());
+    const fs::path archivo = e.s.BaseEmpresa.path();
+    e.s.BaseEmpresa.close();
+    db::Database::Options o;
+    o.readOnly = true;
+    db::Database soloLectura = db::Database::open(archivo, o);
+    EXPECT_NO_THROW(leerCredencialesPortal(e.s, soloLectura));
+    EXPECT_EQ(e.s.UsuarioPortalEmpresa, "ANDINA01");
+    EXPECT_EQ(e.s.ClavePortalEmpresa, "clave plana");
+    EXPECT_EQ(soloLectura.scalar("SELECT Password FROM xCtbEmp")->toText(), "clave plana");
+}
+
 TEST(ClavePortal, KeyIsKeptAndOtherKeysCannotRead) {
     vorlan::test::TempDir a, b;
     const LlaveInstalacion llave = llaveInstalacion(a.path());

@@ -3,6 +3,7 @@
 #include "database/ClavePortal.h"
 #include "database/TablasEmpresa.h"
 #include "database/VerificarEstructura.h"
+#include "db/schemafile.h"
 #include "fixture.h"
 
 using namespace vorlan;
@@ -204,6 +205,29 @@ TEST(VerificarEstructura, FailedStepLeavesNoHalfBuiltTable) {
     // The rest of the run went on.
     EXPECT_EQ(filas(d, "Pl2024"), 5);
     EXPECT_TRUE(d.hasTable("xCtbDestino"));
+}
+
+TEST(VerificarEstructura, FailedSeedKeepsItsTableAndTheRestOfItsRows) {
+    Entorno e;
+    ASSERT_TRUE(e.abrirEmpresa());
+    // The account lists of code "03" cannot be copied: their model requires an account.
+    db::Database& m = e.s.BaseSistemaLocal;
+    m.execute("DROP TABLE CueReporte");
+    m.createTable(db::parseSchema("table CueReporte\n  IdReg counter\n  Codigo text(2)\n  Orden integer\n"
+                                  "  Cuenta1 text(20) required\n")
+                      .front());
+    m.execute("INSERT INTO CuentasEmpresarial (Codigo, Orden, Cuenta1) VALUES ('03', 1, NULL)");
+    verificar(e);
+    ASSERT_EQ(e.msgs.boxes().size(), 1u);
+    EXPECT_EQ(e.msgs.boxes()[0].title, "Error en CopyFileParcial");
+    db::Database& d = e.s.BaseEmpresa;
+    // The table stays, with the codes that could be copied; the run went on to the end.
+    ASSERT_TRUE(d.hasTable("CueReporte"));
+    EXPECT_EQ(filas(d, "CueReporte"), 3);
+    EXPECT_EQ(filas(d, "CueReporte", "Codigo = '03'"), 0);
+    EXPECT_EQ(filas(d, "OrdReporte"), 2);
+    ASSERT_FALSE(e.llamadasMenus.empty());
+    EXPECT_TRUE(e.llamadasMenus.back());
 }
 
 TEST(VerificarEstructura, EndToEndAgainstShippedSystemDatabase) {
