@@ -133,7 +133,8 @@ double valorNivel(const Value& v) {
     if (v.isNull() || v.isEmpty() || v.isMissing()) return 0;
     if (v.isNumeric()) return v.toDouble();
     // The original read "0" + text as a number: leading digits count, the rest is ignored.
-    std::string t = "0" + text::trim(v.toText());
+    std::string t("0");
+    t += text::trim(v.toText());
     return std::strtod(t.c_str(), nullptr);
 }
 
