@@ -7,6 +7,7 @@
 #include "Comun.h"
 #include "ZQ0ARCDB/Archivodb.h"
 #include "db/text.h"
+#include "common/Mensajes.h"
 #include "session/Sesion.h"
 #include "ui/messages.h"
 
@@ -104,7 +105,7 @@ bool nombreTablaSeguro(const std::string& nombre) {
            });
 }
 
-void msgError(const std::string& texto) { vorlan::ui::showMessage(texto, "Error", vorlan::ui::Icon::Critical); }
+void msgError(const std::string& texto) { app::MsgError(texto); }
 
 void msgNoSeEncuentra(const fs::path& archivo) { msgError("No se encuentra el archivo: \n" + archivo.string()); }
 

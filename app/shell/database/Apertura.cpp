@@ -65,7 +65,7 @@ bool AbrirBaseEmpresa(Sesion& s, const fs::path& carpetaPedida, const std::strin
     if (!carpeta.empty() && !fs::exists(carpeta, ec)) fs::create_directories(carpeta, ec);
 
     if (db::text::trim(codigo).empty() || db::text::trim(ano2).empty()) {
-        msgError("No Empresa:" + s.CodigoEmpresa + "\n No Año :" + s.AnoProceso);
+        MsgError("No Empresa:" + s.CodigoEmpresa + "\n No Año :" + s.AnoProceso);
         if (s.enlaces.TerminarSesion) s.enlaces.TerminarSesion();
         return false;
     }
@@ -74,7 +74,7 @@ bool AbrirBaseEmpresa(Sesion& s, const fs::path& carpetaPedida, const std::strin
     try {
         archivo = carpeta / nombreBaseEmpresa(codigo, ano2);
     } catch (const std::invalid_argument& e) {
-        msgError(e.what());
+        MsgError(e.what());
         if (s.enlaces.TerminarSesion) s.enlaces.TerminarSesion();
         return false;
     }
@@ -107,14 +107,14 @@ bool AbrirBaseEmpresa(Sesion& s, const fs::path& carpetaPedida, const std::strin
         gestor.CopyStructCTB(s.BaseSistemaLocal, s.BaseEmpresa, "xCtbEmp", "xCtbEmp", true, largo);
         copiarFilas(s.BaseSistema, "xCtbEmp", s.BaseEmpresa, "xCtbEmp", "Codigo = ?1", {db::Value(codigo)}, true);
     } catch (const std::exception& e) {
-        msgError(e.what());
+        MsgError(e.what());
     }
     for (const char* tabla : {"xCtbPas", "xCtbPa1"}) {
         try {
             gestor.CopyStructCTB(s.BaseSistemaLocal, s.BaseEmpresa, tabla, tabla, true, largo);
             copiarFilas(s.BaseSistema, tabla, s.BaseEmpresa, tabla, {}, {}, true);
         } catch (const std::exception& e) {
-            msgError(e.what());
+            MsgError(e.what());
         }
     }
     return true;
@@ -137,7 +137,7 @@ bool AbrirBaseSistema(Sesion& s, const fs::path& raiz) {
     db::Database sistema;
     if (!s.GestorBases->RepairAndOpen(archivo, sistema, s.ClaveBaseNueva)) {
         cerrarPantallaInicio(s);
-        msgError("No se logra conectar la Base de Datos VORLAN20.db\n"
+        MsgError("No se logra conectar la Base de Datos VORLAN20.db\n"
                  "Use Microsoft Access 97 para reparar la base de Datos; luego, reintente ingresar.\n"
                  "Se recomienda hacer una Copia de la Base de Datos por el explorador Windows antes de usar Access.");
         return false;
@@ -155,7 +155,7 @@ bool AbrirBaseSistema(Sesion& s, const fs::path& raiz) {
             throw std::runtime_error("No se pudo crear la tabla xCtbTrap");
         tr.commit();
     } catch (const std::exception& e) {
-        msgError(e.what());
+        MsgError(e.what());
         return false;
     }
     sistema.close();

@@ -50,7 +50,7 @@ bool VerificarTamanoBase(Sesion& s) {
         QLocale local = QLocale::system();
         local.setNumberOptions(QLocale::OmitGroupSeparator);
         const QString mb = local.toString(static_cast<double>(kTamanoMaximoBase) / 1024000.0, 'f', 5);
-        msgWarning("El tamaño de la Base de datos supera los " + mb.toStdString() +
+        MsgWarning("El tamaño de la Base de datos supera los " + mb.toStdString() +
                    " MB. Se recomienda hacer un Backup para reorganizar los datos.\n"
                    "En caso de volverle a salir este mensaje continuamente, le sugerimos contactar con ZELQUOR SAC.");
     }
@@ -58,7 +58,7 @@ bool VerificarTamanoBase(Sesion& s) {
     if (s.enlaces.RegistrarODBC) {
         const std::string fuente = "M" + s.CodigoEmpresa + anoDosDigitos(s.AnoProceso) + ".db";
         if (!s.enlaces.RegistrarODBC(s.NombreEmpresa, fuente, ruta))
-            msgError("Problemas al registrar la Base de Datos " + fuente + ". \n"
+            MsgError("Problemas al registrar la Base de Datos " + fuente + ". \n"
                      "Intentelo desde Fuentes de Datos ODBC, en Panel de Control.");
     }
 
@@ -103,10 +103,10 @@ bool CompactarBase(Sesion& s, const fs::path& carpeta, const std::string& nombre
         case db::jet::WriteConflict:
             break;   // the file stays as it was, without a message
         default:
-            msgError(e.what());
+            MsgError(e.what());
         }
     } catch (const std::exception& e) {
-        msgError(e.what());
+        MsgError(e.what());
     }
     return false;
 }

@@ -3,17 +3,14 @@
 #include <string>
 
 #include "session/Sesion.h"
+#include "common/Mensajes.h"
 #include "ui/messages.h"
 
 namespace vorlan::shell::interno {
 
-inline void msgError(const std::string& texto) {
-    ui::showMessage(texto, "Error", ui::Icon::Critical);
-}
-inline void msgWarning(const std::string& texto) {
-    ui::showMessage(texto, "Precaución", ui::Icon::Warning);
-}
-inline void msgRuntimeError(const std::string& descripcion) { msgError("Error:" + descripcion); }
+using app::MsgError;
+using app::MsgRuntimeError;
+using app::MsgWarning;
 
 inline void estado(Sesion& s, int panel, int modo) {
     if (s.enlaces.MostrarEstado) s.enlaces.MostrarEstado(panel, modo);

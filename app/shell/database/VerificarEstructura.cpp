@@ -116,7 +116,7 @@ void Verificacion::leerEmpresa() {
         // The installation key cannot be read or the stored value does not decrypt: the company
         // opens without portal credentials.
         if (dynamic_cast<const db::DbError*>(&ex)) throw;
-        msgError(ex.what());
+        MsgError(ex.what());
     }
     n.LongitudCuenta = static_cast<std::int16_t>(common::clsCadenas::LongitudNiveles(n.Niveles));
     n.LongitudIngresos = static_cast<std::int16_t>(common::clsCadenas::LongitudNiveles(n.INiveles));
@@ -321,7 +321,7 @@ void VerificarEstructura(Sesion& s, db::Database& modelos, db::Database& empresa
         v.ejecutar();
     } catch (const std::exception& e) {
         s.GestorBases->DowndbFiles();
-        msgRuntimeError(e.what());
+        MsgRuntimeError(e.what());
     }
 }
 
