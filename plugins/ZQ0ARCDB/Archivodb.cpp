@@ -16,6 +16,7 @@
 #include <thread>
 #include <unordered_set>
 
+#include "common/NombresTablas.h"
 #include "db/text.h"
 #include "ui/messages.h"
 
@@ -818,14 +819,12 @@ std::string Archivodb::Replicate(int zLon, const std::string& zPad) {
 // ---------------------------------------------------------------- annual balance check
 
 std::int16_t Archivodb::IsOkVerificandoSaldosAnual(Database& dbEmpresa, int Mes, const std::string& cAnoPro) {
-    if (cAnoPro.empty() || cAnoPro.size() > 4 ||
-        !std::all_of(cAnoPro.begin(), cAnoPro.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        throw std::invalid_argument("Año no válido: " + cAnoPro);
+    // The table names refuse a year that is not four digits (std::invalid_argument).
+    const std::string balances = quoteName(vorlan::common::NombreTablaAnual("Sa", cAnoPro));
+    const std::string plan = quoteName(vorlan::common::NombreTablaAnual("Pl", cAnoPro));
     static const std::string markSql = "SELECT Nombre FROM Gr WHERE PrefijoCodigo = 'VR999999'";
     const std::string mark = normalisedMark(DAOExecuteReturn(dbEmpresa, markSql, Value(UnverifiedMark)));
 
-    const std::string balances = quoteName("Sa" + cAnoPro);
-    const std::string plan = quoteName("Pl" + cAnoPro);
     const Currency tolerance = Currency::fromUnits(1);
     std::vector<int> verifiedNow;
     const int last = std::min(Mes, MarkPeriods);
@@ -837,7 +836,7 @@ std::int16_t Archivodb::IsOkVerificandoSaldosAnual(Database& dbEmpresa, int Mes,
                                             " Pl ON Sa.Cuenta = Pl.Cuenta WHERE Sa.Tipo = '01' AND Pl.Analisis AND "
                                             "Mid(Sa.Cuenta, 1, 1) < '6'");
         };
-        const std::string journal = quoteName("Tr" + Cadenas.PadLeft(std::to_string(p), 2, "0") + cAnoPro);
+        const std::string journal = quoteName(vorlan::common::NombreTablaMes("Tr", Cadenas.PadLeft(std::to_string(p), 2, "0"), cAnoPro));
         auto journalSum = [&](const char* column) {
             return sumAmount(dbEmpresa, std::string("SELECT SUM(") + column + ") FROM " + journal +
                                             " WHERE Mid(Cuenta, 1, 1) < '6'");

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <unordered_map>
 
+#include "common/NombresTablas.h"
 #include "db/date.h"
 #include "db/text.h"
 #include "db/value.h"
@@ -80,10 +81,8 @@ std::string nombreTabla(std::string_view prefijo, std::string_view ano) {
     bool conocido = false;
     for (auto p : Prefijos) conocido = conocido || p == prefijo;
     if (!conocido) invalido("Prefijo de tabla desconocido: " + std::string(prefijo));
-    bool anoValido = ano.size() == 4;
-    for (char c : ano) anoValido = anoValido && c >= '0' && c <= '9';
-    if (!anoValido) invalido("Año de proceso no válido: " + std::string(ano));
-    std::string nombre = std::string(prefijo) + std::string(ano);
+    if (!vorlan::common::EsAnoProceso(ano)) invalido("Año de proceso no válido: " + std::string(ano));
+    std::string nombre = vorlan::common::NombreTablaAnual(prefijo, ano);
     validarTabla(nombre);
     return nombre;
 }

@@ -41,12 +41,9 @@ void CargarEmpresa(Sesion& s, db::Database& sistema) {
         s.RucEmpresa = "RUC:" + textoCampo(fila, "RUC");
         s.CarpetaDatos = db::text::trim(textoCampo(fila, "Path"));
         s.TipoPlan = static_cast<std::int16_t>(common::clsCadenas::LeerCampo(fila, "Tipo_Plan").toInt());
-        s.NivelesCuenta.Niveles = db::text::trim(textoCampo(fila, "Niveles"));
-        s.NivelesCuenta.INiveles = db::text::trim(textoCampo(fila, "INiveles"));
-        s.NivelesCuenta.ENiveles = db::text::trim(textoCampo(fila, "ENiveles"));
-        s.NivelesCuenta.LongitudCuenta = static_cast<std::int16_t>(common::clsCadenas::LongitudNiveles(s.NivelesCuenta.Niveles));
-        s.NivelesCuenta.LongitudIngresos = static_cast<std::int16_t>(common::clsCadenas::LongitudNiveles(s.NivelesCuenta.INiveles));
-        s.NivelesCuenta.LongitudEgresos = static_cast<std::int16_t>(common::clsCadenas::LongitudNiveles(s.NivelesCuenta.ENiveles));
+        s.NivelesCuenta = NivelesEmpresa::Desde(db::text::trim(textoCampo(fila, "Niveles")),
+                                                db::text::trim(textoCampo(fila, "INiveles")),
+                                                db::text::trim(textoCampo(fila, "ENiveles")));
     }
     estado(s, 2, 2);
     estado(s, 3, 1);

@@ -2,54 +2,45 @@
 
 #include <stdexcept>
 
+#include "common/NombresTablas.h"
+
 namespace vorlan::shell {
 
-namespace {
-bool digitos(std::string_view t, std::size_t n) {
-    if (t.size() != n) return false;
-    for (char c : t)
-        if (c < '0' || c > '9') return false;
-    return true;
-}
-} // namespace
-
 std::string anoDosDigitos(std::string_view ano) {
-    if (!digitos(ano, 4)) throw std::invalid_argument("Año de proceso no válido: " + std::string(ano));
+    if (!common::EsAnoProceso(ano)) throw std::invalid_argument("Año de proceso no válido: " + std::string(ano));
     return std::string(ano.substr(2));
 }
 
 NombresTablas nombresTablas(std::string_view ano, std::string_view mes) {
-    if (!digitos(ano, 4)) throw std::invalid_argument("Año de proceso no válido: " + std::string(ano));
-    if (!digitos(mes, 2) || mes < "01" || mes > "14")
-        throw std::invalid_argument("Periodo de proceso no válido: " + std::string(mes));
-    const std::string a(ano);
+    // The month names first: they refuse a year or period that is not one.
     NombresTablas n;
+    n.trMes = common::NombreTablaMes("Tr", mes, ano);
+    n.mTrMes = common::NombreTablaMes("MTr", mes, ano);
+    const auto anual = [&](const char* prefijo) { return common::NombreTablaAnual(prefijo, ano); };
     auto& t = n.archivos;
-    t[tabla::Pl] = "Pl" + a;
-    t[tabla::MPl] = "MPl" + a;
-    t[tabla::Pr] = "Pr" + a;
-    t[tabla::El] = "El" + a;
-    t[tabla::Do] = "Do" + a;
+    t[tabla::Pl] = anual("Pl");
+    t[tabla::MPl] = anual("MPl");
+    t[tabla::Pr] = anual("Pr");
+    t[tabla::El] = anual("El");
+    t[tabla::Do] = anual("Do");
     t[tabla::Ca] = "Ca";
     t[tabla::Di] = "Di";
     t[tabla::MEstFin] = "xCtbMEstFin";
-    t[tabla::Au] = "Au" + a;
-    t[tabla::M2Au] = "M2Au" + a;
-    t[tabla::Vo] = "Vo" + a;
-    t[tabla::Sa] = "Sa" + a;
-    t[tabla::Ex] = "Ex" + a;
+    t[tabla::Au] = anual("Au");
+    t[tabla::M2Au] = anual("M2Au");
+    t[tabla::Vo] = anual("Vo");
+    t[tabla::Sa] = anual("Sa");
+    t[tabla::Ex] = anual("Ex");
     t[tabla::Gr] = "Gr";
     t[tabla::MEstFin2] = "xCtbMEstFin";
-    t[tabla::Ba] = "Ba" + a;
-    t[tabla::Ac] = "Ac" + a;
-    t[tabla::MVo] = "MVo" + a;
-    t[tabla::SN] = "SN" + a;
-    t[tabla::SE] = "SE" + a;
-    t[tabla::Ag] = "Ag" + a;
-    t[tabla::AN] = "AN" + a;
-    t[tabla::AE] = "AE" + a;
-    n.trMes = "Tr" + std::string(mes) + a;
-    n.mTrMes = "MTr" + std::string(mes) + a;
+    t[tabla::Ba] = anual("Ba");
+    t[tabla::Ac] = anual("Ac");
+    t[tabla::MVo] = anual("MVo");
+    t[tabla::SN] = anual("SN");
+    t[tabla::SE] = anual("SE");
+    t[tabla::Ag] = anual("Ag");
+    t[tabla::AN] = anual("AN");
+    t[tabla::AE] = anual("AE");
     return n;
 }
 

@@ -118,9 +118,7 @@ void Verificacion::leerEmpresa() {
         if (dynamic_cast<const db::DbError*>(&ex)) throw;
         MsgError(ex.what());
     }
-    n.LongitudCuenta = static_cast<std::int16_t>(common::clsCadenas::LongitudNiveles(n.Niveles));
-    n.LongitudIngresos = static_cast<std::int16_t>(common::clsCadenas::LongitudNiveles(n.INiveles));
-    n.LongitudEgresos = static_cast<std::int16_t>(common::clsCadenas::LongitudNiveles(n.ENiveles));
+    n = NivelesEmpresa::Desde(n.Niveles, n.INiveles, n.ENiveles);
     largo_ = n.LongitudCuenta;
 }
 

@@ -12,6 +12,17 @@
 
 namespace vorlan::shell {
 
+NivelesEmpresa NivelesEmpresa::Desde(std::string niveles, std::string iniveles, std::string eniveles) {
+    NivelesEmpresa n;
+    n.LongitudCuenta = static_cast<std::int16_t>(common::clsCadenas::LongitudNiveles(niveles));
+    n.LongitudIngresos = static_cast<std::int16_t>(common::clsCadenas::LongitudNiveles(iniveles));
+    n.LongitudEgresos = static_cast<std::int16_t>(common::clsCadenas::LongitudNiveles(eniveles));
+    n.Niveles = std::move(niveles);
+    n.INiveles = std::move(iniveles);
+    n.ENiveles = std::move(eniveles);
+    return n;
+}
+
 namespace fs = std::filesystem;
 
 Sesion::Sesion()

@@ -56,6 +56,10 @@ struct NivelesEmpresa {
     std::int16_t LongitudCuenta = 0;     // L, the account length
     std::int16_t LongitudIngresos = 0;
     std::int16_t LongitudEgresos = 0;
+
+    // The three level strings with the lengths they give (the sum of their digits). Throws
+    // std::invalid_argument on a level string that is not digits.
+    static NivelesEmpresa Desde(std::string niveles, std::string iniveles, std::string eniveles);
 };
 
 // Last position and size of the main window, from the session row.

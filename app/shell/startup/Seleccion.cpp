@@ -138,11 +138,10 @@ bool Seleccion::Elegir(int fila) {
         app::ShowStandardMessage(1);
         return false;
     }
-    int longitudes[3] = {0, 0, 0};
+    NivelesEmpresa niveles;
     try {
-        longitudes[0] = common::clsCadenas::LongitudNiveles(db::text::trim(valor(Niveles)));
-        longitudes[1] = common::clsCadenas::LongitudNiveles(db::text::trim(valor(INiveles)));
-        longitudes[2] = common::clsCadenas::LongitudNiveles(db::text::trim(valor(ENiveles)));
+        niveles = NivelesEmpresa::Desde(db::text::trim(valor(Niveles)), db::text::trim(valor(INiveles)),
+                                        db::text::trim(valor(ENiveles)));
     } catch (const std::exception& e) {
         app::MsgRuntimeError(e.what());
         return false;
@@ -154,13 +153,8 @@ bool Seleccion::Elegir(int fila) {
     s_.NombreEmpresa = db::text::trim(valor(Nombre));
     s_.RucEmpresa = "RUC:" + valor(Ruc);
     s_.CarpetaDatos = db::text::trim(valor(Path));
-    s_.NivelesCuenta.Niveles = db::text::trim(valor(Niveles));
-    s_.NivelesCuenta.INiveles = db::text::trim(valor(INiveles));
-    s_.NivelesCuenta.ENiveles = db::text::trim(valor(ENiveles));
+    s_.NivelesCuenta = std::move(niveles);
     s_.TipoPlan = static_cast<std::int16_t>(tipoPlan);
-    s_.NivelesCuenta.LongitudCuenta = static_cast<std::int16_t>(longitudes[0]);
-    s_.NivelesCuenta.LongitudIngresos = static_cast<std::int16_t>(longitudes[1]);
-    s_.NivelesCuenta.LongitudEgresos = static_cast<std::int16_t>(longitudes[2]);
     MostrarEstado(s_, h_, 2, 2);
     MostrarEstado(s_, h_, 3, 1);
     MostrarEstado(s_, h_, 4, 1);
