@@ -800,21 +800,14 @@ std::string Archivodb::StringdeIntercambioDeA(const std::vector<std::string>& Fi
 // ---------------------------------------------------------------- text helpers
 
 std::string Archivodb::PadLeft(const std::string& vString, int vLong, const std::string& vPad) {
+    // Unlike the string utility's, this one trims first and never returns a text wider than vLong.
     const std::string trimmed = text::trim(vString);
-    const auto length = static_cast<long>(text::length(trimmed));
-    if (length > vLong) throw std::invalid_argument("PadLeft: el texto es más largo que el ancho " + std::to_string(vLong));
-    return Replicate(static_cast<int>(vLong - length), vPad) + trimmed;
+    if (static_cast<long>(text::length(trimmed)) > vLong)
+        throw std::invalid_argument("PadLeft: el texto es más largo que el ancho " + std::to_string(vLong));
+    return Cadenas.PadLeft(trimmed, vLong, vPad);
 }
 
-std::string Archivodb::Replicate(int zLon, const std::string& zPad) {
-    if (zLon < 0) throw std::invalid_argument("Replicate: cantidad negativa");
-    if (zPad.empty()) throw std::invalid_argument("Replicate: texto de relleno vacío");
-    const std::string first = text::left(zPad, 1);
-    std::string out;
-    out.reserve(first.size() * static_cast<std::size_t>(zLon));
-    for (int i = 0; i < zLon; ++i) out += first;
-    return out;
-}
+std::string Archivodb::Replicate(int zLon, const std::string& zPad) { return Cadenas.Replicate(zLon, zPad); }
 
 // ---------------------------------------------------------------- annual balance check
 
