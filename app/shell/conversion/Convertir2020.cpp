@@ -13,7 +13,7 @@
 #include <memory>
 
 #include "Comun.h"
-#include "Mensajesfrm.h"
+#include "common/Mensajesfrm.h"
 #include "session/Sesion.h"
 #include "ui/messages.h"
 
@@ -175,11 +175,11 @@ Informe ConvertirBaseEmpresa(Sesion& s, const fs::path& baseAnterior, const fs::
     if (avance.mensaje || !qobject_cast<QApplication*>(QCoreApplication::instance()))
         return detalle::convertirBaseEmpresa(s, baseAnterior, destino, abrir, avance);
     // The progress window lives while the conversion runs.
-    auto ventana = std::make_unique<Mensajesfrm>();
+    auto ventana = std::make_unique<app::Mensajesfrm>();
     ventana->show();
     ventana->raise();
     Avance conVentana = avance;
-    Mensajesfrm* v = ventana.get();
+    app::Mensajesfrm* v = ventana.get();
     conVentana.mensaje = [v](const std::string& t) { v->mostrar(QString::fromStdString(t)); };
     conVentana.eventos = [] { QCoreApplication::processEvents(); };
     return detalle::convertirBaseEmpresa(s, baseAnterior, destino, abrir, conVentana);

@@ -1,9 +1,9 @@
-#include "Mensajesfrm.h"
+#include "common/Mensajesfrm.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
 
-namespace vorlan::shell::conversion {
+namespace vorlan::app {
 
 Mensajesfrm::Mensajesfrm(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint) {
     setObjectName("Mensajesfrm");
@@ -22,4 +22,4 @@ void Mensajesfrm::mostrar(const QString& texto) {
     vsMensaje_->repaint();
 }
 
-} // namespace vorlan::shell::conversion
+} // namespace vorlan::app
