@@ -21,6 +21,7 @@
 
 #include "clsCadenas.h"
 #include "common/Mensajes.h"
+#include "common/Ventanas.h"
 #include "db/text.h"
 #include "mainwindow/Disposicion.h"
 #include "mainwindow/Herramientas.h"
@@ -324,16 +325,7 @@ void Principal::ConfiguraMDI(QSettings& settings, int left, int top, int width, 
 
 int Principal::ventanasAbiertas() const { return static_cast<int>(mdi_->subWindowList().size()); }
 
-bool Principal::CerrarVentanas(bool soloPeriodo) {
-    bool voucher = false;
-    for (auto* w : mdi_->subWindowList()) {
-        QWidget* hijo = w->widget();
-        if (soloPeriodo && hijo && hijo->property("IndependienteDelPeriodo").toBool()) continue;
-        if (hijo && hijo->objectName() == QStringLiteral("Transacciones")) voucher = true;
-        w->close();
-    }
-    return voucher;
-}
+bool Principal::CerrarVentanas(bool soloPeriodo) { return app::CerrarVentanas(mdi_, soloPeriodo); }
 
 void Principal::VentanasEnCascada() {
     mdi_->cascadeSubWindows();

@@ -16,6 +16,7 @@
 #include "ZQ0SACTB/UDSaldosCTB.h"
 #include "clsCadenas.h"
 #include "common/Ayuda.h"
+#include "common/Ventanas.h"
 #include "common/ControlErrores.h"
 #include "common/Formularios.h"
 #include "common/Mensajes.h"
@@ -166,6 +167,7 @@ bool Aplicacion::Main() {
     e_.principal = principal_.get();
     principal_->setControlador(this);
     principal_->setProperty("HelpContextID", app::kAyudaPrincipal);
+    s_.AyudaHtml->Formato(principal_.get());
     s_.AyudaHtml->LocalizacionExe(e_.carpetaPrograma);
     s_.AyudaHtml->Init_Help();
     principal_->setDireccionWeb(
@@ -328,6 +330,9 @@ void Aplicacion::registrarComandos() {
         }
         AbrirAyudaContexto(s_.AyudaHtml.get(), contexto);
     });
+    p.registrarComando("hpIndice", [this] { AbrirAyudaIndice(s_.AyudaHtml.get()); });
+    p.registrarComando("hpBusqueda", [this] { AbrirAyudaBusqueda(s_.AyudaHtml.get()); });
+    p.registrarComando("Calculadora", [this] { app::AbrirCalculadora(*e_.settings); });
     p.OcultarComandosSinAccion();
 }
 
