@@ -1,6 +1,9 @@
 #include "mainwindow/Principal.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QDialog>
+#include <QProgressBar>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -16,6 +19,7 @@
 #include <QToolBar>
 #include <QUrl>
 #include <QWidgetAction>
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -55,6 +59,7 @@ constexpr Tecla kTeclas[] = {
 
 Principal::Principal(QWidget* parent) : QMainWindow(parent), herramientas_(new Herramientas(this)), mdi_(new QMdiArea(this)) {
     setObjectName(QStringLiteral("Principal"));
+    mostrarDialogo = [](QDialog& d) { d.exec(); };
     setCentralWidget(mdi_);
     construir();
     setWindowTitle(QString::fromStdString(captionVersion()));
@@ -203,7 +208,7 @@ void Principal::construir() {
     // Hosted buttons, shown by MostrarBotonesBarra.
     animacion_ = new QLabel(this);
     animacion_->setVisible(false);
-    cmdVorlan_ = new QPushButton(QStringLiteral("VORLAN 2"), this);
+    cmdVorlan_ = new QPushButton(QStringLiteral("VORLAN II"), this);
     cmdVorlan_->setVisible(false);
     connect(cmdVorlan_, &QPushButton::clicked, this, [this] {
         if (!direccionWeb_.isEmpty()) QDesktopServices::openUrl(QUrl(direccionWeb_));
@@ -219,9 +224,6 @@ void Principal::construir() {
     registrarComando("veCascada", [this] { VentanasEnCascada(); });
     registrarComando("veMosaicoH", [this] { VentanasEnMosaicoHorizontal(); });
     registrarComando("veMosaicoV", [this] { VentanasEnMosaicoVertical(); });
-    registrarComando("arClose", [this] {
-        if (auto* w = mdi_->activeSubWindow()) w->close();
-    });
     registrarComando("arCloseAll", [this] { CerrarVentanas(false); });
     registrarComando("prSalir", [this] { salirPorMenu(); });
 }
@@ -230,12 +232,88 @@ void Principal::registrarComando(const std::string& comando, std::function<void(
     acciones_[comando] = std::move(accion);
 }
 
+void Principal::registrarVentana(const std::string& comando, std::function<QWidget*()> crear) {
+    const Comando* c = BuscarComando(comando);
+    ventanasConocidas_.insert(c ? c->destino : comando);
+    acciones_[comando] = [this, comando, crear = std::move(crear)] { abrirVentana(comando, crear); };
+}
+
+void Principal::registrarDialogo(const std::string& comando, std::function<std::unique_ptr<QDialog>()> crear,
+                                 std::function<void()> alCerrar) {
+    const Comando* c = BuscarComando(comando);
+    const bool unico = !c || c->patron == Patron::DialogoUnico;
+    acciones_[comando] = [this, comando, unico, crear = std::move(crear), alCerrar = std::move(alCerrar)] {
+        if (unico && dialogosRetenidos_.count(comando)) return;
+        // Held from creation to release: a click that reaches the dispatcher meanwhile is ignored.
+        struct Retencion {
+            std::set<std::string>* s;
+            std::string k;
+            bool activa;
+            ~Retencion() {
+                if (activa) s->erase(k);
+            }
+        } retencion{&dialogosRetenidos_, comando, unico};
+        if (unico) dialogosRetenidos_.insert(comando);
+        std::unique_ptr<QDialog> d = crear();
+        if (!d) return;
+        mostrarDialogo(*d);
+        if (alCerrar) alCerrar();
+    };
+}
+
+void Principal::abrirVentana(const std::string& key, const std::function<QWidget*()>& crear) {
+    QPointer<QMdiSubWindow>& sub = ventanas_[key];
+    if (!sub) {
+        QWidget* w = crear();
+        if (!w) return;   // the window refused to load
+        if (!w->property("Tag").isValid()) w->setProperty("Tag", QStringLiteral("View"));
+        sub = mdi_->addSubWindow(w);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    sub->show();
+    mdi_->setActiveSubWindow(sub);
+    sub->raise();
+}
+
+QWidget* Principal::ventanaAbierta(const std::string& nombre) const {
+    const QString n = QString::fromStdString(nombre);
+    for (auto* w : mdi_->subWindowList())
+        if (w->widget() && w->widget()->objectName() == n) return w->widget();
+    return nullptr;
+}
+
+QWidget* Principal::ventanaActiva() const {
+    QMdiSubWindow* sub = mdi_->activeSubWindow();
+    return sub ? sub->widget() : nullptr;
+}
+
+bool Principal::tieneComando(const std::string& comando) const {
+    if (acciones_.count(comando)) return true;
+    const Comando* c = BuscarComando(comando);
+    if (!c) return false;
+    switch (c->patron) {
+    case Patron::Plugin:
+    case Patron::PluginNuevo:
+        return controlador_ && controlador_->pluginDisponible(*c);
+    case Patron::VentanaActiva:
+        for (const auto& r : c->rutas) {
+            if (r.ventanas.empty() || r.via == Via::Cerrar) return true;
+            if (r.via == Via::Comando && tieneComando(r.miembro)) return true;
+            for (const auto& v : r.ventanas)
+                if (ventanasConocidas_.count(v)) return true;
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
 void Principal::OcultarComandosSinAccion() {
     for (const auto& b : Bandas())
         for (const auto& e : b.entradas) {
             if (e.key.empty() || !e.abre.empty() || e.key == "barAno" || e.key == "barMes") continue;
             const std::string maestro(MaestroDeComando(e.key));
-            if (!tieneComando(herramientas_->comando(maestro)) && !tieneComando(e.key)) herramientas_->setVisible(maestro, false);
+            herramientas_->setVisible(maestro, tieneComando(herramientas_->comando(maestro)) || tieneComando(e.key));
         }
     // A menu without a visible command hides its entries in the menu bar, tool bars and parent
     // menus (through the master of the entry that opens it).
@@ -276,31 +354,101 @@ void Principal::OcultarComandosSinAccion() {
     }
 }
 
-bool Principal::ActiveBar31_ToolClick(const std::string& comando) {
+bool Principal::ActiveBar31_ToolClick(const std::string& comando, int id) {
     herramientas_->setVisible("ChangeTipo", false);
-    auto it = acciones_.find(comando);
-    if (it == acciones_.end()) {
-        // A window of the window list is brought to the front.
-        for (auto* w : mdi_->subWindowList()) {
-            if (w->widget() && w->widget()->objectName().toStdString() == comando) {
-                w->show();
-                mdi_->setActiveSubWindow(w);
-                return true;
-            }
-        }
+    const Comando* c = BuscarComando(comando);
+    if (!c && !acciones_.count(comando)) {
+        // An entry of the window list brings its window to the front.
+        if (id > 20000)
+            for (auto* w : mdi_->subWindowList())
+                if (w->widget() && w->widget()->objectName().toStdString() == comando) {
+                    w->show();
+                    mdi_->setActiveSubWindow(w);
+                    return true;
+                }
         herramientas_->recalcular();
+        raise();
         return false;
     }
     // Rights are checked again at run time: a disabled master or a refused right runs nothing.
     std::string m = herramientas_->maestro(comando);
-    if (!m.empty() && !herramientas_->isEnabled(m)) return false;
-    if (controlador_ && !controlador_->permitido(comando)) return false;
-    auto accion = it->second;   // the action may replace the registry entry
-    accion();
-    if (comando == "prSalir") return true;
+    bool corre = tieneComando(comando) && (m.empty() || herramientas_->isEnabled(m)) &&
+                 (!controlador_ || controlador_->permitido(comando));
+    if (corre) {
+        // An error of a window or plug-in is reported; the main window goes on.
+        try {
+            ejecutar(c, comando);
+        } catch (const std::exception& e) {
+            MsgRuntimeError(e.what());
+        }
+        if (comando == "prSalir") return true;
+    }
     herramientas_->recalcular();
     raise();
-    return true;
+    return corre;
+}
+
+void Principal::ejecutar(const Comando* c, const std::string& key) {
+    if (auto it = acciones_.find(key); it != acciones_.end()) {
+        auto accion = it->second;   // the action may replace the registry entry
+        accion();
+        return;
+    }
+    if (!c) return;
+    switch (c->patron) {
+    case Patron::Plugin:
+    case Patron::PluginNuevo:
+        if (controlador_) controlador_->ejecutarPlugin(*c);
+        break;
+    case Patron::VentanaActiva:
+        ejecutarActiva(*c);
+        break;
+    default:
+        break;
+    }
+}
+
+void Principal::ejecutarActiva(const Comando& c) {
+    QMdiSubWindow* sub = mdi_->activeSubWindow();
+    QWidget* w = sub ? sub->widget() : nullptr;
+    if (!w) return;
+    if (c.requiereOtraVentana && ventanasAbiertas() < 1) return;
+    const std::string nombre = w->objectName().toStdString();
+    for (const auto& r : c.rutas) {
+        if (!r.ventanas.empty() && std::find(r.ventanas.begin(), r.ventanas.end(), nombre) == r.ventanas.end()) continue;
+        switch (r.via) {
+        case Via::Miembro:
+            LlamarMiembro(w, "", r.miembro);
+            break;
+        case Via::GridManager:
+            LlamarMiembro(w, "GridManager", r.miembro);
+            break;
+        case Via::Lineas:
+            LlamarMiembro(w, PestanaActual(w) > 0 ? "GridManagerDetails" : "GridManager", r.miembro);
+            break;
+        case Via::BotonEdicion:
+        case Via::BotonStandard:
+            if (auto* b = BotonDeArreglo(w, r.via == Via::BotonEdicion ? "cmdEditButtons" : "cmdStandard", r.boton))
+                b->click();
+            break;
+        case Via::LineaVoucher:
+            if (r.unoMas >= 0) w->setProperty("swUnoMas", r.unoMas == 1);
+            if (PestanaActual(w) > 0)
+                if (auto* b = BotonDeArreglo(w, "cmdEditCuentas", r.boton)) b->click();
+            break;
+        case Via::Comando:
+            if (tieneComando(r.miembro) && (!controlador_ || controlador_->permitido(r.miembro)))
+                ejecutar(BuscarComando(r.miembro), r.miembro);
+            break;
+        case Via::Cerrar:
+            // Closing a list window in the middle of an edit cancels the edit first.
+            if (nombre == "Plan" || nombre == "Vouchers")
+                if (auto* b = BotonDeArreglo(w, "cmdStandard", 1); b && b->isVisible()) b->click();
+            sub->close();
+            break;
+        }
+        return;
+    }
 }
 
 void Principal::ConfiguraMDI(QSettings& settings, int left, int top, int width, int height, bool maximizado) {
@@ -380,7 +528,7 @@ void Principal::reconstruirVentanas() {
         a->setChecked(activa && activa->windowTitle() == w->windowTitle());
         a->setData(20000 + n);
         QString nombre = hijo->objectName();
-        connect(a, &QAction::triggered, this, [this, nombre] { ActiveBar31_ToolClick(nombre.toStdString()); });
+        connect(a, &QAction::triggered, this, [this, nombre, n] { ActiveBar31_ToolClick(nombre.toStdString(), 20000 + n); });
     }
 }
 
@@ -418,7 +566,7 @@ void Principal::closeEvent(QCloseEvent* e) {
 void Principal::changeEvent(QEvent* e) {
     if (e->type() == QEvent::WindowStateChange) {
         if (isMinimized() && controlador_)
-            setWindowTitle(QString::fromStdString(db::text::trim(controlador_->nombreEmpresa()) + " - Vorlan 2"));
+            setWindowTitle(QString::fromStdString(db::text::trim(controlador_->nombreEmpresa()) + " - Vorlan II"));
         else
             setWindowTitle(QString::fromStdString(captionVersion()));
     }

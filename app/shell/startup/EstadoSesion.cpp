@@ -64,7 +64,7 @@ void MostrarEstado(Sesion& s, app::Herramientas& h, int panel, int modo, const s
     case 1:
         switch (modo) {
         case 1: h.setCaption("Status", "Listo..."); break;
-        case 2: h.setCaption("Status", "Verificando files"); break;
+        case 2: h.setCaption("Status", "Verificando archivos"); break;
         case 3: h.setCaption("Status", "Abriendo Archivo"); break;
         case 4: h.setCaption("Status", ""); break;
         default: h.setCaption("Status", texto); break;

@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QDate>
 #include <QDialog>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPainter>
@@ -27,6 +30,7 @@
 #include "db/text.h"
 #include "mainwindow/Herramientas.h"
 #include "shell/startup/BackupDiario.h"
+#include "shell/startup/ComandosPlugin.h"
 #include "shell/startup/Dialogos.h"
 #include "shell/startup/Directorios.h"
 #include "shell/startup/EstadoSesion.h"
@@ -81,7 +85,7 @@ bool Aplicacion::Main() {
     const fs::path raiz = RaizPrograma(*e_.settings);
     fijarUnidadPrograma(s_, raiz);
     s_.TablaEmpresas = "xCtbEmp";
-    s_.NombreEmpresa = "Vorlan Vers. " + QCoreApplication::applicationVersion().toStdString();
+    s_.NombreEmpresa = ui::applicationTitle() + " Versión " + QCoreApplication::applicationVersion().toStdString();
     // 5. Session defaults.
     leerClaves(s_, *e_.settings);
     s_.CarpetaDatos = s_.CarpetaInstalacion;
@@ -165,6 +169,7 @@ bool Aplicacion::Main() {
     s_.VentanaPrincipal = principal_.get();
     e_.principal = principal_.get();
     principal_->setControlador(this);
+    principal_->mostrarDialogo = [this](QDialog& d) { mostrarDialogo(d); };
     principal_->setProperty("HelpContextID", app::kAyudaPrincipal);
     s_.AyudaHtml->LocalizacionExe(e_.carpetaPrograma);
     s_.AyudaHtml->Init_Help();
@@ -286,20 +291,14 @@ bool Aplicacion::esAdministrador() { return EsAdministrador(s_, *e_.settings); }
 void Aplicacion::registrarComandos() {
     auto& p = *principal_;
     auto& h = p.herramientas();
-    p.registrarComando("prEmpresa", [this, &p, &h] {
-        Seleccion d(s_, h, &p);
-        if (d.cerrar()) return;
-        mostrarDialogo(d);
+    p.registrarDialogo("prEmpresa", [this, &p, &h]() -> std::unique_ptr<QDialog> {
+        auto d = std::make_unique<Seleccion>(s_, h, &p);
+        if (d->cerrar()) return nullptr;
+        return d;
     });
-    p.registrarComando("prMes", [this, &p, &h] {
-        Meses d(s_, h, esAdministrador(), &p);
-        mostrarDialogo(d);
-    });
-    p.registrarComando("prFecha", [this, &p, &h] {
-        FecSys d(s_, &p);
-        mostrarDialogo(d);
-        MostrarEstado(s_, h, 5, 1);
-    });
+    p.registrarDialogo("prMes", [this, &p, &h] { return std::make_unique<Meses>(s_, h, esAdministrador(), &p); });
+    p.registrarDialogo("prFecha", [this, &p] { return std::make_unique<FecSys>(s_, &p); },
+                       [this, &h] { MostrarEstado(s_, h, 5, 1); });
     // Every user but the administrator changes his own password here. The administrator gets
     // the users window; until that window is part of the program he changes his own password
     // here as well.
@@ -335,6 +334,15 @@ bool Aplicacion::permitido(const std::string& comando) {
     if (!principal_) return false;
     std::string m = principal_->herramientas().maestro(comando);
     return ComandoPermitido(s_, m.empty() ? comando : m);
+}
+
+bool Aplicacion::pluginDisponible(const app::Comando& c) {
+    return common::RegistroPlugins::Instancia().Registrado(c.destino);
+}
+
+void Aplicacion::ejecutarPlugin(const app::Comando& c) {
+    std::string m = principal_ ? principal_->herramientas().maestro(c.key) : std::string();
+    (void)EjecutarComandoPlugin(s_, c, principal_.get(), VerificacionDeAcceso(s_, m.empty() ? c.key : m));
 }
 
 void Aplicacion::listaCambiada(const std::string& maestro, int indice) {
@@ -389,8 +397,20 @@ void Aplicacion::descargar(app::Principal& ventana) {
     for (auto& f : s_.DerechosUsuario) f.fill(0);
 }
 
+bool CargarTraduccionesQt() {
+    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Peru));
+    auto* traduccion = new QTranslator(QCoreApplication::instance());
+    if (!traduccion->load(QLocale(QLocale::Spanish), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete traduccion;
+        return false;
+    }
+    return QCoreApplication::installTranslator(traduccion);
+}
+
 int EjecutarPrograma(int argc, char** argv) {
     QApplication app(argc, argv);
+    CargarTraduccionesQt();
     QApplication::setApplicationName(QStringLiteral("Vorlan II"));
     QApplication::setOrganizationName(QStringLiteral("Vorlan"));
     QApplication::setApplicationVersion(QStringLiteral("2.0.0"));
