@@ -2,6 +2,12 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QCursor>
+#include <QIcon>
+#include <QLineEdit>
+#include <QLinearGradient>
 #include <QDialog>
 #include <QProgressBar>
 #include <QCloseEvent>
@@ -43,6 +49,32 @@ constexpr HerramientaEstado kEstado[] = {
     {"Bloqueo", "Mes Bloqueado"},     {"Codigo", "Código de la Empresa"}, {"Fecha", "Fecha del Sistema"},
     {"Usuario", "Nombre del Usuario"},
 };
+
+// The pictures of the tools: our own drawings in the resource folder "iconos".
+struct Dibujo {
+    const char* key;
+    const char* icono;
+};
+constexpr Dibujo kDibujos[] = {
+    {"prEmpresa", "empresa"},        {"prCreaEmp", "empresa"},          {"prMes", "calendario"},
+    {"prFecha", "fecha"},            {"prImprimir", "imprimir"},        {"Transacciones", "asiento"},
+    {"ActualizacionDocumentos", "pendientes"}, {"Plan", "cuentas"},     {"ActivoFijo", "activo"},
+    {"Auxiliares", "personas"},      {"Documentos", "documentos"},      {"Vouchers", "tipos"},
+    {"Grupos", "grupos"},            {"Cambios", "cambio"},             {"ConciliacionBancaria", "conciliacion"},
+    {"Bancos", "banco"},             {"GenerarPLE", "ple"},             {"edCopiar", "copiar"},
+    {"edPegar", "pegar"},            {"edBuscar", "buscar"},            {"edGrilla", "grilla"},
+    {"BusquedaPeriodo", "busquedaperiodo"}, {"utIndex", "indice"},      {"Consistencia", "verificar"},
+    {"utCierre", "recuperar"},       {"Calculadora", "calculadora"},    {"Backup", "backup"},
+    {"Formato_5_1", "libro"},        {"Formato_5_2", "libro"},          {"Formato_6_1", "libro"},
+    {"Formato_8_1", "libro"},        {"Formato_14_1", "libro"},         {"Formato_3_1", "balance"},
+    {"Formato_3_17", "balance"},     {"Formato_3_18", "balance"},       {"Formato_3_20", "balance"},
+    {"reNaturaleza", "balance"},     {"Formato_3_2", "banco"},          {"ConsultaEstadodeCuentaxCuentas", "estadocuenta"},
+    {"ConsultaEstadodeCuentaxAuxiliar", "estadocuenta"}, {"ConsultaAnalisisdeAuxiliares", "analisis"},
+    {"SAgrupacion", "agrupacion"},   {"AporAgrupacion", "agrupacion"},  {"reAnaCuentas", "analisis"},
+    {"SumasporCuenta", "suma"},      {"Consultas", "consultas"},
+};
+
+QIcon dibujo(const char* nombre) { return QIcon(QStringLiteral(":/iconos/%1.svg").arg(QLatin1String(nombre))); }
 
 struct Tecla {
     Qt::Key tecla;
@@ -190,29 +222,73 @@ void Principal::construir() {
         }
     }
 
-    // Status bar.
+    // Pictures: the tools of the tool bars and their menu entries; a report tool without a
+    // drawing of its own shows the report picture.
+    for (const auto& d : kDibujos) {
+        if (QAction* a = herramientas_->accion(maestroDe(d.key))) a->setIcon(dibujo(d.icono));
+        else if (auto* m = findChild<QMenu*>(QString::fromLatin1(d.key))) m->menuAction()->setIcon(dibujo(d.icono));
+    }
+    for (QToolBar* tb : findChildren<QToolBar*>()) {
+        tb->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        tb->setIconSize(QSize(22, 22));
+        for (QAction* a : tb->actions())
+            if (!a->isSeparator() && a->icon().isNull() && !qobject_cast<QWidgetAction*>(a)) a->setIcon(dibujo("reporte"));
+    }
+    setWindowIcon(dibujo("vorlan"));
+    // A quiet background for the client area.
+    QLinearGradient fondo(0, 0, 0, 1);
+    fondo.setCoordinateMode(QGradient::StretchToDeviceMode);
+    fondo.setColorAt(0, QColor(0xe9, 0xee, 0xf4));
+    fondo.setColorAt(1, QColor(0xc9, 0xd5, 0xe3));
+    mdi_->setBackground(fondo);
+
+    // Status bar: the state text, the progress bar, the session's values and the web address.
     for (const auto& h : kEstado) {
         auto* l = new QLabel(this);
         l->setObjectName(QString::fromLatin1(h.key));
         l->setToolTip(QString::fromUtf8(h.tooltip));
         l->setMinimumWidth(std::string_view(h.key) == "Status" ? 220 : 60);
         if (std::string_view(h.key) == "Bloqueo") {
-            l->setText(QStringLiteral("🔒"));
+            l->setPixmap(dibujo("candado").pixmap(16, 16));
+            l->setMinimumWidth(20);
             l->setVisible(false);
         }
         statusBar()->addWidget(l, std::string_view(h.key) == "Status" || std::string_view(h.key) == "Empresa" ? 2 : 0);
         herramientas_->agregarTexto(h.key, l);
+        if (std::string_view(h.key) == "Status") {
+            // The progress tool hosts the progress bar.
+            vsProgress_ = new QProgressBar(this);
+            vsProgress_->setObjectName(QStringLiteral("vsProgress"));
+            vsProgress_->setRange(0, 100);
+            vsProgress_->setMaximumWidth(160);
+            vsProgress_->setVisible(false);
+            auto* ctl = new QLabel(this);
+            ctl->setObjectName(QStringLiteral("ctlProgress"));
+            ctl->setToolTip(QStringLiteral("Progress Control"));
+            statusBar()->addWidget(vsProgress_);
+            herramientas_->agregarTexto("ctlProgress", ctl);
+        }
+    }
+    for (const char* k : {"Web", "Separador", "Vorlan"}) {
+        auto* l = new QLabel(this);
+        l->setObjectName(QString::fromLatin1(k));
+        if (std::string_view(k) == "Web") l->setToolTip(QStringLiteral("Nuestra página Web"));
+        if (std::string_view(k) == "Vorlan") l->setToolTip(QStringLiteral("Página Web Vorlan"));
+        statusBar()->addPermanentWidget(l);
+        herramientas_->agregarTexto(k, l);
     }
     herramientas_->setCaption("Status", "Listo...");
+    // The hidden text box of the window.
+    auto* txtHidden = new QLineEdit(this);
+    txtHidden->setObjectName(QStringLiteral("txtHidden"));
+    txtHidden->setVisible(false);
 
     // Hosted buttons, shown by MostrarBotonesBarra.
     animacion_ = new QLabel(this);
     animacion_->setVisible(false);
     cmdVorlan_ = new QPushButton(QStringLiteral("VORLAN II"), this);
     cmdVorlan_->setVisible(false);
-    connect(cmdVorlan_, &QPushButton::clicked, this, [this] {
-        if (!direccionWeb_.isEmpty()) QDesktopServices::openUrl(QUrl(direccionWeb_));
-    });
+    connect(cmdVorlan_, &QPushButton::clicked, this, [this] { AbrirSitioWeb(); });
     cmdV2_ = new QPushButton(QStringLiteral("V2"), this);
     cmdV2_->setVisible(false);
 
@@ -226,6 +302,11 @@ void Principal::construir() {
     registrarComando("veMosaicoV", [this] { VentanasEnMosaicoVertical(); });
     registrarComando("arCloseAll", [this] { CerrarVentanas(false); });
     registrarComando("prSalir", [this] { salirPorMenu(); });
+    registrarComando("hWeb", [this] { AbrirSitioWeb(); });
+    registrarComando("Web", [this] { AbrirSitioWeb(); });
+    registrarComando("Consultas", [this] {
+        if (auto* m = findChild<QMenu*>(QStringLiteral("Consultas"))) m->popup(QCursor::pos());
+    });
 }
 
 void Principal::registrarComando(const std::string& comando, std::function<void()> accion) {
@@ -465,9 +546,30 @@ void Principal::ConfiguraMDI(QSettings& settings, int left, int top, int width, 
     double t = settings.value(QStringLiteral("MainTop"), dt).toDouble();
     double h = settings.value(QStringLiteral("MainHeight"), dh).toDouble();
     settings.endGroup();
-    setGeometry(static_cast<int>(l / kTwipsPorPixel), static_cast<int>(t / kTwipsPorPixel),
-                std::max(200, static_cast<int>(w / kTwipsPorPixel)), std::max(150, static_cast<int>(h / kTwipsPorPixel)));
+    // The position is the frame's corner and the size the inner one, as RectanguloGuardado
+    // gives them, so the window comes back where it was and as large as it was.
+    QPoint esquina(static_cast<int>(l / kTwipsPorPixel), static_cast<int>(t / kTwipsPorPixel));
+    QSize tam(std::max(200, static_cast<int>(w / kTwipsPorPixel)), std::max(150, static_cast<int>(h / kTwipsPorPixel)));
+    // A corner off every screen (a screen removed, a value put there from outside) puts the
+    // window back on the primary screen.
+    QScreen* pantalla = QGuiApplication::screenAt(esquina + QPoint(20, 20));
+    if (!pantalla) {
+        pantalla = QGuiApplication::primaryScreen();
+        if (pantalla) esquina = pantalla->availableGeometry().topLeft() + QPoint(400 / kTwipsPorPixel, 400 / kTwipsPorPixel);
+    }
+    if (pantalla) tam = tam.boundedTo(pantalla->availableGeometry().size());
+    resize(tam);
+    move(esquina);
     if (maximizado) setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+QRect Principal::RectanguloGuardado() const {
+    // The normal (not maximized) rectangle: its frame corner and its inner size.
+    const QRect interior = isMaximized() || isMinimized() ? normalGeometry() : geometry();
+    const QPoint borde = geometry().topLeft() - frameGeometry().topLeft();
+    QRect r(interior.topLeft() - borde, interior.size());
+    if (r.isEmpty()) r = QRect(frameGeometry().topLeft(), size());
+    return r;
 }
 
 int Principal::ventanasAbiertas() const { return static_cast<int>(mdi_->subWindowList().size()); }
@@ -541,6 +643,17 @@ void Principal::MostrarBotonesBarra() {
     cmdV2_->setFixedSize(420 / kTwipsPorPixel, 300 / kTwipsPorPixel);
     cmdV2_->setFlat(true);
     cmdV2_->setVisible(true);
+}
+
+void Principal::setDireccionWeb(const QString& url) {
+    direccionWeb_ = url;
+    herramientas_->setCaption("Web", url.toStdString());
+}
+
+void Principal::AbrirSitioWeb() {
+    if (direccionWeb_.isEmpty()) return;
+    if (abridorWeb) abridorWeb(QUrl(direccionWeb_));
+    else QDesktopServices::openUrl(QUrl(direccionWeb_));
 }
 
 void Principal::salirPorMenu() {

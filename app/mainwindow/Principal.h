@@ -18,6 +18,7 @@ class QMdiSubWindow;
 class QLabel;
 class QPushButton;
 class QSettings;
+class QUrl;
 class QDialog;
 class QProgressBar;
 
@@ -88,6 +89,9 @@ public:
     // Places the window from the "Settings" keys, with the session row's rectangle (twips) as
     // the defaults, then maximizes it when asked.
     void ConfiguraMDI(QSettings& settings, int left, int top, int width, int height, bool maximizado);
+    // The rectangle saved with the session (pixels): the corner of the window's frame and the
+    // size of its inner area, of the normal window also while it is maximized.
+    QRect RectanguloGuardado() const;
 
     // Closes the child windows: all of them, or those that depend on the period.
     // True when the voucher window was among them.
@@ -104,7 +108,10 @@ public:
     void MostrarBotonesBarra();
 
     // The maker's web page, opened by the hosted button "VORLAN 2".
-    void setDireccionWeb(const QString& url) { direccionWeb_ = url; }
+    void setDireccionWeb(const QString& url);
+    void AbrirSitioWeb();
+    // Opens the web page; the shell gives the opener that checks the connection first.
+    std::function<void(const QUrl&)> abridorWeb;
 
     // The exit command: leave without the question.
     void salirPorMenu();

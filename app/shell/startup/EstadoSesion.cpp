@@ -153,8 +153,7 @@ bool GrabarSesion(Sesion& s, app::Principal* ventana) {
                                  {s.CodigoEmpresa, s.MesProceso, s.AnoProceso, arrastre, "N", generico});
         } else {
             const int tw = app::Principal::kTwipsPorPixel;
-            QRect g = ventana->isMaximized() ? ventana->normalGeometry() : ventana->frameGeometry();
-            if (g.isEmpty()) g = ventana->frameGeometry();
+            const QRect g = ventana->RectanguloGuardado();
             auto twips = [&](int px) { return std::clamp(px * tw, 0, static_cast<int>(INT16_MAX)); };
             ayudante.EjecutarSQL(
                 "UPDATE SysUsers SET Empresa = ?, Mes = ?, Ano = ?, wLeft = ?, wTop = ?, wHeight = ?, wWidth = ?, "

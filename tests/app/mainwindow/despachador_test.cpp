@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QMenu>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -324,4 +329,40 @@ TEST_F(DespachadorTest, UnErrorDeUnaVentanaSeInformaYSigue) {
     EXPECT_TRUE(p->ActiveBar31_ToolClick("Plan"));
     ASSERT_EQ(guion.boxes().size(), 1u);
     EXPECT_NE(guion.texts()[0].find("falla al abrir"), std::string::npos);
+}
+// In every menu each access key leads to one entry only.
+TEST_F(DespachadorTest, TeclasDeAccesoSinRepetirEnCadaMenu) {
+    const QList<QMenu*> menus = p->findChildren<QMenu*>();
+    ASSERT_GT(menus.size(), 20);
+    for (QMenu* m : menus) {
+        std::map<int, QString> teclas;
+        for (QAction* a : m->actions()) {
+            if (a->isSeparator()) continue;
+            const QKeySequence k = QKeySequence::mnemonic(a->text());
+            if (k.isEmpty()) continue;
+            auto [it, nueva] = teclas.emplace(k[0].toCombined(), a->text());
+            EXPECT_TRUE(nueva) << m->objectName().toStdString() << ": " << it->second.toStdString() << " / "
+                               << a->text().toStdString();
+        }
+    }
+}
+
+// The window comes back where it was saved and as large: saving and placing again neither
+// moves nor grows it; a corner off every screen brings it back onto the screen.
+TEST_F(DespachadorTest, LaVentanaVuelveDondeEstabaSinCrecer) {
+    QTemporaryDir dir;
+    QSettings settings(dir.filePath("v.ini"), QSettings::IniFormat);
+    const int tw = app::Principal::kTwipsPorPixel;
+    p->ConfiguraMDI(settings, 40 * tw, 60 * tw, 500 * tw, 350 * tw, false);
+    EXPECT_EQ(p->RectanguloGuardado(), QRect(40, 60, 500, 350));
+    for (int vez = 0; vez < 2; ++vez) {
+        const QRect r = p->RectanguloGuardado();
+        app::Principal otra;
+        otra.ConfiguraMDI(settings, r.left() * tw, r.top() * tw, r.width() * tw, r.height() * tw, false);
+        EXPECT_EQ(otra.RectanguloGuardado(), r);
+    }
+    app::Principal fuera;
+    fuera.ConfiguraMDI(settings, 30000 * tw, 30000 * tw, 500 * tw, 350 * tw, false);
+    ASSERT_NE(QGuiApplication::primaryScreen(), nullptr);
+    EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(fuera.RectanguloGuardado().topLeft()));
 }
