@@ -82,7 +82,8 @@ common::ResultadoPlugin EjecutarComandoPlugin(Sesion& s, const app::Comando& c, 
         // The files are copied or replaced with the company database closed.
         if (s.BaseEmpresa.isOpen()) s.BaseEmpresa.close();
         if (ayudante) ayudante->CerrarConexion();
-        if (!s.BaseTrabajo.isOpen()) AbrirBaseTemporal(s);
+        // The work database is the company's: without a company there is none to open.
+        if (!s.BaseTrabajo.isOpen() && !db::text::trim(s.CodigoEmpresa).empty()) AbrirBaseTemporal(s);
     } else if (ayudante) {
         ayudante->CerrarConexion();
     }

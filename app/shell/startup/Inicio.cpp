@@ -378,6 +378,17 @@ void Aplicacion::SeleccionAno(int indice) {
     auto& h = principal_->herramientas();
     std::string ano = db::text::trim(h.listText("barAno", indice));
     if (ano.empty()) return;
+    // A year without its database is created only when the user agrees to it.
+    const fs::path archivo = s_.CarpetaDatos / nombreBaseEmpresa(s_.CodigoEmpresa, anoDosDigitos(ano));
+    std::error_code ec;
+    if (ano != s_.AnoProceso && !fs::exists(archivo, ec) &&
+        !app::MsgQuestion("No existe la base de datos del año " + ano + " de la empresa " +
+                          db::text::trim(s_.NombreEmpresa) + ":\n" + archivo.string() +
+                          "\n\n¿ Desea crearla y trabajar en el año " + ano + " ?")) {
+        const int anterior = ValorPeriodo(s_.AnoProceso) - 2000;
+        if (anterior >= 0 && anterior < h.listCount("barAno")) h.setListIndex("barAno", anterior, false);
+        return;
+    }
     if (ano != s_.AnoProceso) {
         if (principal_->CerrarVentanas(true)) MarcarTablaModificada(s_, 5, 0);
     }

@@ -111,7 +111,18 @@ TEST_F(SeleccionTest, EmpresaYPeriodoAbrenVerificanYBloquean) {
     EXPECT_EQ(s.MesBloqueado, 0);
     EXPECT_EQ(s.BaseEmpresa.scalar("SELECT Count(*) FROM xCtbCierres WHERE Año = '2024'")->toInt(), 1);
 
+    // A year without its database is created only after the user agrees.
+    guion.clear();
+    guion.answer(ui::Answer::No);
+    h().setListIndex("barAno", 25);
+    EXPECT_EQ(s.AnoProceso, "2024");
+    EXPECT_FALSE(fs::exists(datos / ("D" + std::string(kCodigo) + "25.db")));
+    EXPECT_EQ(h().listIndex("barAno"), 24);
+    ASSERT_EQ(guion.boxes().size(), 1u);
+    EXPECT_NE(guion.texts()[0].find("No existe la base de datos del año 2025"), std::string::npos) << guion.texts()[0];
+
     // The year tool opens the database of another year and selects the session period.
+    guion.answer(ui::Answer::Yes);
     h().setListIndex("barAno", 25);
     EXPECT_EQ(s.AnoProceso, "2025");
     EXPECT_TRUE(fs::exists(datos / ("D" + std::string(kCodigo) + "25.db")));
