@@ -3,11 +3,13 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "ui/messages.h"
+
 namespace vorlan::app {
 
 Mensajesfrm::Mensajesfrm(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint) {
     setObjectName("Mensajesfrm");
-    setWindowTitle(QStringLiteral("Vorlan 2"));
+    setWindowTitle(QString::fromStdString(ui::applicationTitle()));
     vsMensaje_ = new QLabel(this);
     vsMensaje_->setObjectName("vsMensaje");
     vsMensaje_->setFrameShape(QFrame::Panel);

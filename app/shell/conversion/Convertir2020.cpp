@@ -133,9 +133,12 @@ void Convertir2020::cmdStandard_Click(int indice) {
         QDialog::reject();
         return;
     }
-    if (txtOrigen_->text().trimmed().isEmpty() || txtDestino_->text().trimmed().isEmpty()) return;
+    if (txtOrigen_->text().trimmed().isEmpty() || txtDestino_->text().trimmed().isEmpty()) {
+        detalle::msgError("Indique la base de datos de origen y la carpeta de destino.");
+        return;
+    }
     if (s_.enlaces.CursorOcupado) s_.enlaces.CursorOcupado(true);
-    if (s_.enlaces.MostrarEstado) s_.enlaces.MostrarEstado(1, 2);   // "Verificando files"
+    if (s_.enlaces.MostrarEstado) s_.enlaces.MostrarEstado(1, 2);   // "Verificando archivos"
     habilitar(false);
     convirtiendo_ = true;
     try {

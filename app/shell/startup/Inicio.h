@@ -35,6 +35,8 @@ public:
     void listaCambiada(const std::string& maestro, int indice) override;
     void descargar(app::Principal& ventana) override;
     std::string nombreEmpresa() const override { return s_.NombreEmpresa; }
+    bool pluginDisponible(const app::Comando& c) override;
+    void ejecutarPlugin(const app::Comando& c) override;
 
     // Dialog hooks: tests replace how the modal dialogs are shown (default: exec()).
     std::function<void(QDialog&)> mostrarDialogo;
@@ -52,6 +54,10 @@ private:
     TablaVentanas tablaVentanas_{};
     bool sesionGrabada_ = false;
 };
+
+// Qt's own texts (standard buttons, file and folder dialogs, the text boxes' context menus) in
+// Spanish. False when the translations are not installed.
+bool CargarTraduccionesQt();
 
 // The program: settings, start-up, event loop. Returns the exit code.
 int EjecutarPrograma(int argc, char** argv);

@@ -1,4 +1,5 @@
 #include "shell/startup/Seleccion.h"
+#include "shell/startup/Dialogos.h"
 
 #include <QDialogButtonBox>
 #include <QHeaderView>
@@ -59,8 +60,8 @@ Seleccion::Seleccion(Sesion& s, app::Herramientas& h, QWidget* parent)
         auto idx = TDBGrid1->currentIndex();
         if (idx.isValid()) Elegir(idx.row());
     });
-    auto* ayuda = new QPushButton(QStringLiteral("&Help"), this);
-    ayuda->setObjectName(QStringLiteral("cmdAyuda"));
+    auto* ayuda = new QPushButton(QStringLiteral("A&yuda"), this);
+    NombrarArreglo({seleccionar, ayuda}, "cmdStandard");
     ayuda->setAutoDefault(false);
     botones->addButton(ayuda, QDialogButtonBox::HelpRole);
     setProperty("HelpContextID", app::kAyudaSeleccion);
@@ -96,7 +97,7 @@ Seleccion::Seleccion(Sesion& s, app::Herramientas& h, QWidget* parent)
         app::MsgRuntimeError(e.what());
         cerrar_ = true;
     }
-    app::CentrarFormulario(this);
+    PrepararDialogo(this);
 }
 
 Seleccion::~Seleccion() = default;
