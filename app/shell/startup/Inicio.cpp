@@ -25,6 +25,7 @@
 #include "database/TablasEmpresa.h"
 #include "database/VerificarEstructura.h"
 #include "db/text.h"
+#include "listgrid/ComandosListas.h"
 #include "mainwindow/Herramientas.h"
 #include "shell/startup/BackupDiario.h"
 #include "shell/startup/Dialogos.h"
@@ -286,6 +287,7 @@ bool Aplicacion::esAdministrador() { return EsAdministrador(s_, *e_.settings); }
 void Aplicacion::registrarComandos() {
     auto& p = *principal_;
     auto& h = p.herramientas();
+    app::RegistrarComandosListas(p);
     p.registrarComando("prEmpresa", [this, &p, &h] {
         Seleccion d(s_, h, &p);
         if (d.cerrar()) return;
