@@ -30,6 +30,7 @@
 #include "database/TablasEmpresa.h"
 #include "database/VerificarEstructura.h"
 #include "db/text.h"
+#include "listgrid/ComandosListas.h"
 #include "mainwindow/Herramientas.h"
 #include "shell/startup/BackupDiario.h"
 #include "shell/startup/ComandosPlugin.h"
@@ -296,6 +297,7 @@ bool Aplicacion::esAdministrador() { return EsAdministrador(s_, *e_.settings); }
 void Aplicacion::registrarComandos() {
     auto& p = *principal_;
     auto& h = p.herramientas();
+    app::RegistrarComandosListas(p);
     p.registrarDialogo("prEmpresa", [this, &p, &h]() -> std::unique_ptr<QDialog> {
         auto d = std::make_unique<Seleccion>(s_, h, &p);
         if (d->cerrar()) return nullptr;

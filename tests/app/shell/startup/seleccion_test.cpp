@@ -1,6 +1,7 @@
 #include "Fixture.h"
 
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -399,4 +400,37 @@ TEST_F(SeleccionTest, ActualizacionDelPlan2020DevuelveLaFlecha) {
     EXPECT_EQ(s.PilaCursor[0]->StackCount(), 0);
     Seleccion sel(s, h());
     EXPECT_TRUE(sel.Elegir(sel.filaDe(kCodigo)));
+}
+
+TEST_F(SeleccionTest, ListaDeEmpresasOrdenaMarcaYBuscaPorLaColumnaOrdenada) {
+    {
+        db::Database d = db::Database::open(sistemaPreparado(), "qzk");
+        d.execute("INSERT INTO xCtbEmp (Codigo, Nombre, RUC, Path, Niveles, Tipo_Plan) VALUES "
+                  "('20300000003', 'ALFA SAC', '1', 'x', '21112', 0), ('10400000004', 'ZETA EIRL', '1', 'x', '21112', 0)");
+    }
+    ASSERT_TRUE(arrancar());
+    Seleccion sel(s, h());
+    ASSERT_FALSE(sel.cerrar());
+    auto* marco = sel.findChild<QGroupBox*>();
+    ASSERT_TRUE(marco);
+    EXPECT_EQ(marco->title(), "Archivo de Empresas");
+    auto& g = *sel.TDBGrid1();
+    auto codigo = [&] { return g.Array()->Value(g.Bookmark(), 0).toText(); };
+    // Sorted by name at first; a header click sorts by the code and marks that column.
+    g.HeadClick(0);
+    EXPECT_TRUE(g.ColumnaMarcada(0));
+    EXPECT_EQ(g.Array()->Value(0, 0).toText(), "10400000004");
+    // Typing finds by the sorted column; a text that matches nothing starts afresh.
+    for (char c : std::string("203")) g.KeyPress(c);
+    EXPECT_EQ(codigo(), "20300000003");
+    g.KeyPress('9');
+    EXPECT_EQ(codigo(), "20300000003");
+    EXPECT_EQ(sel.iQueueLastStrike(), "");
+    g.HeadClick(1);
+    EXPECT_FALSE(g.ColumnaMarcada(0));
+    EXPECT_TRUE(g.ColumnaMarcada(1));
+    for (char c : std::string("ze")) g.KeyPress(c);
+    EXPECT_EQ(codigo(), "10400000004");
+    ASSERT_TRUE(sel.Elegir(g.Bookmark()));
+    EXPECT_EQ(s.CodigoEmpresa, "10400000004");
 }
