@@ -3,6 +3,7 @@
 
 #include "conversion/Comun.h"
 #include "conversion/Conversion.h"
+#include "database/ClavePortal.h"
 #include "fixtures.h"
 #include "testutil.h"
 #include "ui/messages.h"
@@ -205,6 +206,30 @@ TEST(ConvertidorCarpeta, FailedTableIsReportedAndTheRestConverted) {
     EXPECT_EQ(m.boxes().back().text.rfind("Proceso Completo.\nHaga el Proceso de Recuperación de Saldos", 0), 0u);
     auto sis = Database::open(s.RutaBaseSistema);
     EXPECT_EQ(sis.scalar("SELECT count(*) FROM xCtbEmp WHERE Codigo = '20200000002'")->toInt(), 1);
+}
+
+TEST(ConvertidorCarpeta, PortalPasswordOfTheEarlierVersionIsNeverStoredInTheClear) {
+    vorlan::test::TempDir dir;
+    vorlan::shell::Sesion s;
+    vorlan::test::crearSistema(s, dir.path()).close();
+    const fs::path origen = dir / "origen", destino = dir / "destino";
+    fs::create_directories(destino);
+    ArchivosFijos archivos;
+    archivos.agregar(origen / "C2020000000321.mdb",
+                     {{"xCtbEmp", {"Codigo", "Nombre", "User", "Password"},
+                       {{Value("20200000003"), Value("Con Clave"), Value("SOL01"), Value("plana-sol")}}}});
+    vorlan::ui::ScriptedMessages m;
+    conv::detalle::ejecutarConvertidor(s, origen / "C2020000000321.mdb", destino, archivos.abridor(), {});
+
+    const auto llave = vorlan::shell::llaveInstalacion(s.CarpetaInstalacion);
+    auto d = Database::open(destino / "D2020000000321.db");
+    auto sis = Database::open(s.RutaBaseSistema);
+    for (Database* base : {&d, &sis}) {
+        const std::string almacenado =
+            base->scalar("SELECT Password FROM xCtbEmp WHERE Codigo = '20200000003'")->toText();
+        EXPECT_TRUE(vorlan::shell::esClaveCifrada(almacenado)) << base->path();
+        EXPECT_EQ(vorlan::shell::descifrarClavePortal(almacenado, llave), "plana-sol");
+    }
 }
 
 TEST(ConvertidorCarpeta, EmptySourceFolderEndsWithoutMessage) {
