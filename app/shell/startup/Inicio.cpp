@@ -286,6 +286,11 @@ void Aplicacion::backupDiario() {
 
 bool Aplicacion::esAdministrador() { return EsAdministrador(s_, *e_.settings); }
 
+std::vector<RegistroComandos>& registrosComandos() {
+    static std::vector<RegistroComandos> r;
+    return r;
+}
+
 void Aplicacion::registrarComandos() {
     auto& p = *principal_;
     auto& h = p.herramientas();
@@ -331,6 +336,7 @@ void Aplicacion::registrarComandos() {
         }
         AbrirAyudaContexto(s_.AyudaHtml.get(), contexto);
     });
+    for (const auto& registro : registrosComandos()) registro(*this, s_, e_);
     p.OcultarComandosSinAccion();
 }
 

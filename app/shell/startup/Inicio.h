@@ -1,8 +1,10 @@
 #pragma once
 // Start-up of the main program and the shell's side of the main window: the command
 // registrations, the period tools and the end of the program.
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "mainwindow/Principal.h"
 #include "session/Sesion.h"
@@ -52,6 +54,12 @@ private:
     TablaVentanas tablaVentanas_{};
     bool sesionGrabada_ = false;
 };
+
+// The windows of the folders built on the shell add their commands to the main window through
+// these: the program adds them before start-up, and they run after the shell's own
+// registrations, so a key registered by both gets the window's action.
+using RegistroComandos = std::function<void(Aplicacion&, Sesion&, Entorno&)>;
+std::vector<RegistroComandos>& registrosComandos();
 
 // The program: settings, start-up, event loop. Returns the exit code.
 int EjecutarPrograma(int argc, char** argv);
