@@ -294,6 +294,11 @@ void Aplicacion::backupDiario() {
 
 bool Aplicacion::esAdministrador() { return EsAdministrador(s_, *e_.settings); }
 
+std::vector<RegistroComandos>& registrosComandos() {
+    static std::vector<RegistroComandos> r;
+    return r;
+}
+
 void Aplicacion::registrarComandos() {
     auto& p = *principal_;
     auto& h = p.herramientas();
@@ -337,6 +342,7 @@ void Aplicacion::registrarComandos() {
     p.registrarComando("hpIndice", [this] { AbrirAyudaIndice(s_.AyudaHtml.get()); });
     p.registrarComando("hpBusqueda", [this] { AbrirAyudaBusqueda(s_.AyudaHtml.get()); });
     p.registrarComando("Calculadora", [this] { app::AbrirCalculadora(*e_.settings); });
+    for (const auto& registro : registrosComandos()) registro(*this, s_, e_);
     p.OcultarComandosSinAccion();
 }
 

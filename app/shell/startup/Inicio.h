@@ -1,8 +1,10 @@
 #pragma once
 // Start-up of the main program and the shell's side of the main window: the command
 // registrations, the period tools and the end of the program.
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "mainwindow/Principal.h"
 #include "session/Sesion.h"
@@ -58,6 +60,12 @@ private:
 // Qt's own texts (standard buttons, file and folder dialogs, the text boxes' context menus) in
 // Spanish. False when the translations are not installed.
 bool CargarTraduccionesQt();
+
+// The windows of the folders built on the shell add their commands to the main window through
+// these: the program adds them before start-up, and they run after the shell's own
+// registrations, so a key registered by both gets the window's action.
+using RegistroComandos = std::function<void(Aplicacion&, Sesion&, Entorno&)>;
+std::vector<RegistroComandos>& registrosComandos();
 
 // The program: settings, start-up, event loop. Returns the exit code.
 int EjecutarPrograma(int argc, char** argv);

@@ -3,6 +3,7 @@
 
 #include "conversion/Comun.h"
 #include "conversion/Conversion.h"
+#include "database/ClavePortal.h"
 #include "fixtures.h"
 #include "testutil.h"
 #include "ui/messages.h"
@@ -235,6 +236,30 @@ TEST(ConvertidorCarpeta, NothingConvertedIsSaidSo) {
         ASSERT_EQ(m.boxes().size(), 1u) << c.carpeta;
         EXPECT_NE(m.boxes()[0].text.find(c.texto), std::string::npos) << m.boxes()[0].text;
         EXPECT_EQ(m.boxes()[0].text.find("Proceso Completo"), std::string::npos) << c.carpeta;
+    }
+}
+
+TEST(ConvertidorCarpeta, PortalPasswordOfTheEarlierVersionIsNeverStoredInTheClear) {
+    vorlan::test::TempDir dir;
+    vorlan::shell::Sesion s;
+    vorlan::test::crearSistema(s, dir.path()).close();
+    const fs::path origen = dir / "origen", destino = dir / "destino";
+    fs::create_directories(destino);
+    ArchivosFijos archivos;
+    archivos.agregar(origen / "C2020000000321.mdb",
+                     {{"xCtbEmp", {"Codigo", "Nombre", "User", "Password"},
+                       {{Value("20200000003"), Value("Con Clave"), Value("SOL01"), Value("plana-sol")}}}});
+    vorlan::ui::ScriptedMessages m;
+    conv::detalle::ejecutarConvertidor(s, origen / "C2020000000321.mdb", destino, archivos.abridor(), {});
+
+    const auto llave = vorlan::shell::llaveInstalacion(s.CarpetaInstalacion);
+    auto d = Database::open(destino / "D2020000000321.db");
+    auto sis = Database::open(s.RutaBaseSistema);
+    for (Database* base : {&d, &sis}) {
+        const std::string almacenado =
+            base->scalar("SELECT Password FROM xCtbEmp WHERE Codigo = '20200000003'")->toText();
+        EXPECT_TRUE(vorlan::shell::esClaveCifrada(almacenado)) << base->path();
+        EXPECT_EQ(vorlan::shell::descifrarClavePortal(almacenado, llave), "plana-sol");
     }
 }
 
