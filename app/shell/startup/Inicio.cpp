@@ -10,6 +10,7 @@
 #include <QSplashScreen>
 #include <QStandardPaths>
 
+#include "accounts/DialogosPlan.h"
 #include "conversion/Conversion.h"
 #include "conversion/Convertir2020.h"
 #include "ZQ0ARCDB/Archivodb.h"
@@ -308,6 +309,7 @@ void Aplicacion::registrarComandos() {
         mostrarDialogo(d);
     });
     p.registrarComando("Convertidor", [this, &p] { conversion::AbrirConvertidor(s_, &p); });
+    accounts::RegistrarComandosPlan(s_, p, [this] { MarcarTablaModificada(s_, 2, -1); }, [this](QDialog& d) { mostrarDialogo(d); });
     p.registrarComando("edArrastre", [this, &h] {
         s_.OpcionArrastre = !s_.OpcionArrastre;
         h.setChecked("edArrastre", s_.OpcionArrastre);
