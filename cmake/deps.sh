@@ -8,6 +8,7 @@ PACKAGES=(
   mdbtools-dev unixodbc-dev libsqliteodbc
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
+  fonts-dejavu-core
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -1,15 +1,10 @@
 #include "cRUCAduana.h"
 
-#include <QEventLoop>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QRegularExpression>
 #include <QSettings>
-#include <QStringDecoder>
-#include <QTimer>
 #include <QUrl>
-#include <optional>
+
+#include "PedidoWeb.h"
 
 #include "common/Mensajes.h"
 
@@ -70,61 +65,17 @@ bool cRUCAduana::InvokeWeb(std::string& respuesta, const std::string& ruc, const
     if (!trimmed(nombre).isEmpty()) nombre_ = nombre;
 
     if (numeroError_ == 0) {
-        const QUrl url(q(getUrl()), QUrl::StrictMode);
-        if (!url.isValid() || (url.scheme() != QStringLiteral("http") && url.scheme() != QStringLiteral("https")) ||
-            url.host().isEmpty())
-            registrarError(kErrorAplicacion, "La dirección del servicio no es válida: " + Url());
-        else {
-            QNetworkAccessManager red;
-            QNetworkRequest pedido(url);
-            pedido.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("text/html; charset=iso-8859-1"));
-            pedido.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-            QNetworkReply* r = red.get(pedido);
-            bool agotado = false, excedido = false;
-            QEventLoop espera;
-            QTimer reloj;
-            reloj.setSingleShot(true);
-            QObject::connect(&reloj, &QTimer::timeout, r, [&] {
-                agotado = true;
-                r->abort();
-            });
-            QObject::connect(r, &QNetworkReply::downloadProgress, r, [&](qint64 recibido, qint64) {
-                if (recibido > kRespuestaMaxima && !excedido) {
-                    excedido = true;
-                    r->abort();
-                }
-            });
-            QObject::connect(r, &QNetworkReply::finished, &espera, &QEventLoop::quit);
-            reloj.start(tiempoEsperaMs);
-            if (!r->isFinished()) espera.exec(QEventLoop::ExcludeUserInputEvents);
-            reloj.stop();
-            const QVariant estado = r->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-            if (agotado)
-                registrarError(QNetworkReply::TimeoutError,
-                               "El servicio no respondió a tiempo (" + std::to_string((tiempoEsperaMs + 999) / 1000) + " s)");
-            else if (excedido)
-                registrarError(kErrorAplicacion, "La respuesta del servicio excede el tamaño permitido");
-            else if (estado.isValid() && estado.toInt() != 200)
-                registrarError(kErrorAplicacion, "");   // no description: nothing is shown
-            else if (r->error() != QNetworkReply::NoError)
-                registrarError(r->error(), r->errorString().toStdString());
-            else {
-                const QByteArray cuerpo = r->read(kRespuestaMaxima + 1);
-                if (cuerpo.size() > kRespuestaMaxima)
-                    registrarError(kErrorAplicacion, "La respuesta del servicio excede el tamaño permitido");
-                else {
-                    // The page's own character set when it names one; the requested one otherwise.
-                    static const QRegularExpression juego(QStringLiteral("charset\\s*=\\s*\"?([A-Za-z0-9_.:-]+)"),
-                                                          QRegularExpression::CaseInsensitiveOption);
-                    const auto m = juego.match(r->header(QNetworkRequest::ContentTypeHeader).toString());
-                    std::optional<QStringConverter::Encoding> cod;
-                    if (m.hasMatch()) cod = QStringConverter::encodingForName(m.captured(1).toLatin1().constData());
-                    QStringDecoder decodificador(cod.value_or(QStringConverter::Latin1));
-                    respuesta = QString(decodificador(cuerpo)).toStdString();
-                }
-            }
-            delete r;
-        }
+        PedidoWeb pedido;
+        pedido.url = q(getUrl());
+        pedido.tipoContenido = QStringLiteral("text/html; charset=iso-8859-1");
+        pedido.tiempoEsperaMs = tiempoEsperaMs;
+        pedido.maximo = kRespuestaMaxima;
+        pedido.latin1PorDefecto = true;   // the page's own character set when it names one
+        const RespuestaWeb r = PedirPagina(pedido);
+        if (r.numeroError != 0)
+            registrarError(r.numeroError, r.error);
+        else
+            respuesta = r.cuerpo.toStdString();
     }
     const bool ok = numeroError_ == 0;
     if (!ok) app::ReportaError(numeroError_, descripcionError_, kModulo, "InvokeWeb");
@@ -191,11 +142,7 @@ bool LeerDeclarante(const std::string& limpia, std::string& nombre, std::string&
 }
 
 std::string PlantillaDeclarante(QSettings& settings) {
-    QString base = settings.value(QString::fromLatin1(kClaveServicio)).toString().trimmed();
-    if (base.isEmpty()) return {};
-    if (base.contains(QStringLiteral("@RUC@"), Qt::CaseInsensitive)) return base.toStdString();
-    while (base.endsWith(QLatin1Char('/'))) base.chop(1);
-    return (base + QString::fromLatin1(kRutaDeclarante)).toStdString();
+    return PlantillaServicio(settings.value(QString::fromLatin1(kClaveServicio)).toString(), kRutaDeclarante, "@RUC@");
 }
 
 bool ConsultarContribuyente(DatosContribuyente& datos, const std::string& ruc, QSettings& settings) {

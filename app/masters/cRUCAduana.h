@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <string>
 
+#include "PedidoWeb.h"
+
 class QSettings;
 
 namespace vorlan::masters {
@@ -20,8 +22,6 @@ using DatosContribuyente = std::array<std::string, 6>;
 
 inline constexpr const char* kRutaDeclarante = "/servlet/CGDeclarante?accion=init&CG_Codigo=@RUC@&CG_DNombre=@Nombre@";
 inline constexpr const char* kClaveServicio = "ApVorlan28/ServicioDeclaranteAduanas";
-// Number of the errors that the lookup records itself (first application error number).
-inline constexpr long kErrorAplicacion = 0x80040001L;
 inline constexpr const char* kAvisoTemporal = "Si el problema persiste, avisar a nuestra oficina.";
 
 class cRUCAduana {

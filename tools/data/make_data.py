@@ -248,6 +248,18 @@ def make_codes():
                            "LAMBAYEQUE", "LIMA", "LORETO", "MADRE DE DIOS", "MOQUEGUA", "PASCO", "PIURA",
                            "PUNO", "SAN MARTÍN", "TACNA", "TUMBES", "UCAYALI"], 1):
         add("DP", f"0000{i:02d}", n)
+    # Provinces ("00" + department + province) and districts (the six-digit ubigeo) from the
+    # national statistics office's table, in code order.
+    provincias = {}
+    distritos = []
+    for ubigeo, dpto, prov, dist in read_csv(os.path.join(REF, "ubigeo.csv")):
+        assert len(ubigeo) == 6 and ubigeo.isdigit() and 1 <= int(ubigeo[:2]) <= 25, ubigeo
+        provincias.setdefault(ubigeo[:4], prov)
+        distritos.append((ubigeo, dist))
+    for codigo, nombre in sorted(provincias.items()):
+        add("PR", "00" + codigo, nombre)
+    for codigo, nombre in sorted(distritos):
+        add("DS", codigo, nombre)
     # Road types of an address, as the tax authority's registry codes them.
     for c, n, a in [("01", "AVENIDA", "AV."), ("02", "JIRÓN", "JR."), ("03", "CALLE", "CAL."),
                     ("04", "PASAJE", "PSJ."), ("05", "ALAMEDA", "ALM."), ("06", "MALECÓN", "MLC."),

@@ -2,59 +2,19 @@
 #include <gtest/gtest.h>
 
 #include <QSettings>
-#include <QTcpServer>
-#include <QTcpSocket>
-#include <deque>
 
 #include "cRUCAduana.h"
 #include "qapp.h"
+#include "servidor_falso.h"
 #include "testutil.h"
 #include "ui/messages.h"
 
 using namespace vorlan;
 using namespace vorlan::masters;
+using vorlan::test::Respuesta;
+using vorlan::test::ServidorFalso;
 
 namespace {
-
-struct Respuesta {
-    int estado = 200;
-    QByteArray cuerpo;
-    QByteArray tipo = "text/html; charset=iso-8859-1";
-    bool callar = false;   // accept the request and never answer
-};
-
-// One HTTP/1.0 answer per request, from a queue; the last answer repeats.
-class ServidorFalso : public QObject {
-public:
-    ServidorFalso() {
-        servidor_.listen(QHostAddress::LocalHost);
-        QObject::connect(&servidor_, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* c = servidor_.nextPendingConnection()) {
-                auto* leido = new QByteArray;
-                QObject::connect(c, &QObject::destroyed, [leido] { delete leido; });
-                QObject::connect(c, &QTcpSocket::readyRead, c, [this, c, leido] {
-                    leido->append(c->readAll());
-                    if (!leido->contains("\r\n\r\n")) return;
-                    pedidos.push_back(QString::fromLatin1(leido->left(leido->indexOf("\r\n"))).toStdString());
-                    Respuesta r = respuestas.size() > 1 ? respuestas.front() : respuestas.back();
-                    if (respuestas.size() > 1) respuestas.pop_front();
-                    if (r.callar) return;
-                    QByteArray m = "HTTP/1.0 " + QByteArray::number(r.estado) + " X\r\nContent-Type: " + r.tipo +
-                                   "\r\nContent-Length: " + QByteArray::number(r.cuerpo.size()) +
-                                   "\r\nConnection: close\r\n\r\n" + r.cuerpo;
-                    c->write(m);
-                    c->disconnectFromHost();
-                });
-            }
-        });
-    }
-    std::string base() const { return "http://127.0.0.1:" + std::to_string(servidor_.serverPort()); }
-    std::deque<Respuesta> respuestas{Respuesta{}};
-    std::vector<std::string> pedidos;
-
-private:
-    QTcpServer servidor_;
-};
 
 // A declarant page as the service returns it (Latin-1, upper-case tags, line breaks).
 QByteArray pagina(const std::string& nombre, const std::string& direccion) {

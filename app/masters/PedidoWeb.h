@@ -1,0 +1,38 @@
+#pragma once
+// One HTTP GET of a web service, waited for with a time-out while the window keeps painting.
+// Used by the exchange-rate client and the customs declarant lookup.
+#include <QString>
+#include <cstdint>
+#include <string>
+
+namespace vorlan::masters {
+
+struct RespuestaWeb {
+    int estado = 0;          // HTTP status; 0 when no reply came
+    long numeroError = 0;    // 0 when the request got a reply with status 200
+    std::string error;       // description; empty for a status other than 200
+    QString cuerpo;          // the body decoded by the reply's character set
+};
+
+struct PedidoWeb {
+    QString url;
+    QString tipoContenido;                     // the "Content-Type" request header
+    int tiempoEsperaMs = 20000;
+    std::int64_t maximo = 2 * 1024 * 1024;     // largest body accepted, in bytes
+    bool latin1PorDefecto = false;             // the body's character set when the reply names none (else UTF-8)
+};
+
+// Number of the errors recorded by the program itself (first application error number).
+inline constexpr long kErrorAplicacion = 0x80040001L;
+
+// Sends the request. Only http and https addresses with a host are asked; https certificates are
+// verified and a redirect never goes from https to http. The wait lets window events other than
+// user input run, so the window repaints while it waits.
+RespuestaWeb PedirPagina(const PedidoWeb& pedido);
+
+// The template of a service address from a setting that holds its base address (scheme and
+// host): the base followed by ruta. A value that already holds marca is the whole template.
+// Empty when the setting is empty.
+std::string PlantillaServicio(const QString& base, const char* ruta, const char* marca);
+
+} // namespace vorlan::masters

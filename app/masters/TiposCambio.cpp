@@ -1,0 +1,180 @@
+#include "TiposCambio.h"
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <stdexcept>
+
+#include "PedidoWeb.h"
+#include "common/Mensajes.h"
+
+namespace vorlan::masters {
+
+namespace {
+
+struct Par {
+    double compra = 0, venta = 0;
+};
+
+std::string dosDigitos(int n) {
+    char b[8];
+    std::snprintf(b, sizeof b, "%02d", n);
+    return b;
+}
+
+std::string tasa(double v) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%.4f", v);
+    return b;
+}
+
+int entero(const std::string& t, const char* que) {
+    try {
+        size_t usado = 0;
+        const int n = std::stoi(t, &usado);
+        if (usado == t.size()) return n;
+    } catch (const std::exception&) {
+    }
+    throw std::runtime_error(std::string("Valor no válido del ") + que + ": " + t);
+}
+
+bool salto(double antes, double ahora) { return antes > 0 && std::fabs(ahora / antes - 1.0) > kSaltoMaximoTC; }
+
+void estado(const DestinoTC& d, const std::string& texto) {
+    if (d.estado) d.estado(texto);
+}
+
+} // namespace
+
+std::pair<std::string, std::string> MesAnterior(const std::string& mes, const std::string& ano) {
+    const int m = entero(mes, "mes"), a = entero(ano, "año");
+    if (m == 1) return {"12", std::to_string(a - 1)};
+    return {dosDigitos(m - 1), ano};
+}
+
+ResultadoTC GrabarTiposdeCambio(const DestinoTC& destino, const RecordsetTC& anterior, const RecordsetTC& actual, int dia,
+                                const std::string& mes, const std::string& ano) {
+    const int m = entero(mes, "mes"), a = entero(ano, "año");
+    std::array<Par, 32> tabla{};   // index 1 to 31
+    for (const auto& f : actual) {
+        if (!(f.Dia >= 1 && f.Dia <= 31) || f.Dia != std::floor(f.Dia))
+            throw std::runtime_error("Día fuera de rango en los tipos de cambio descargados: " + tasa(f.Dia));
+        if (f.Compra < 0 || f.Venta < 0 || (f.Compra == 0) != (f.Venta == 0))
+            throw std::runtime_error("Tipo de cambio no válido para el día " + dosDigitos(static_cast<int>(f.Dia)) +
+                                     ": compra " + tasa(f.Compra) + ", venta " + tasa(f.Venta) +
+                                     ". No se guardó ningún tipo de cambio.");
+        tabla[static_cast<size_t>(f.Dia)] = {f.Compra, f.Venta};
+    }
+    if (tabla[1].compra == 0 && !anterior.empty() && anterior.back().Compra > 0 && anterior.back().Venta > 0)
+        tabla[1] = {anterior.back().Compra, anterior.back().Venta};
+
+    // Gaps up to the given day take the last known pair; a jump beyond the bound is refused.
+    Par ultimo;
+    for (int d = 1; d <= 31; ++d) {
+        Par& p = tabla[static_cast<size_t>(d)];
+        if (p.compra != 0) {
+            if (salto(ultimo.compra, p.compra) || salto(ultimo.venta, p.venta))
+                throw std::runtime_error("El tipo de cambio descargado del día " + dosDigitos(d) + "/" + mes + "/" + ano +
+                                         " (compra " + tasa(p.compra) + ", venta " + tasa(p.venta) +
+                                         ") difiere demasiado del anterior (compra " + tasa(ultimo.compra) + ", venta " +
+                                         tasa(ultimo.venta) + "). No se guardó ningún tipo de cambio.");
+            ultimo = p;
+        } else if (d <= dia)
+            p = ultimo;
+    }
+
+    struct Fila {
+        db::Date fecha;
+        Par par;
+        bool existe = false, distinta = false;
+    };
+    std::vector<Fila> filas;
+    db::Database& base = *destino.base;
+    const std::string sel = "SELECT Compra, Venta FROM " + db::quoteName(destino.tabla) + " WHERE Fecha = ?1";
+    for (int d = 1; d <= 31; ++d) {
+        const Par& p = tabla[static_cast<size_t>(d)];
+        const auto fecha = db::Date::make(a, m, d);
+        if (p.compra == 0 || p.venta == 0 || !fecha) continue;
+        Fila f{*fecha, p};
+        db::Statement s = base.prepare(sel);
+        s.bind(1, db::Value(*fecha));
+        if (s.step()) {
+            f.existe = true;
+            f.distinta = std::fabs(s.columnDouble(0) - p.compra) > 1e-9 || std::fabs(s.columnDouble(1) - p.venta) > 1e-9;
+        }
+        filas.push_back(f);
+    }
+
+    // Rates typed earlier with other values are replaced only when the user says so.
+    std::string fechas;
+    int distintas = 0;
+    for (const auto& f : filas)
+        if (f.distinta) {
+            if (distintas < 10) fechas += "\n" + f.fecha.display();
+            ++distintas;
+        }
+    if (distintas > 10) fechas += "\n...";
+    const bool reemplazar =
+        distintas == 0 || app::MsgQuestion("Los siguientes días ya tienen un tipo de cambio distinto al descargado:" + fechas +
+                                           "\n¿Desea reemplazarlos con los tipos de cambio descargados?");
+
+    ResultadoTC r;
+    const std::string t = db::quoteName(destino.tabla);
+    db::Transaction tx(base);
+    for (const auto& f : filas) {
+        if (f.existe && !f.distinta) continue;
+        if (f.distinta && !reemplazar) {
+            ++r.conservados;
+            continue;
+        }
+        const db::Value hoy(db::Date::today());
+        if (f.existe)
+            base.execute("UPDATE " + t + " SET Compra = ?1, Venta = ?2, Ingreso = ?3, Usuario = ?4 WHERE Fecha = ?5",
+                         {f.par.compra, f.par.venta, hoy, destino.usuario, db::Value(f.fecha)});
+        else
+            base.execute("INSERT INTO " + t + " (Fecha, Compra, Venta, Ingreso, Usuario) VALUES (?1, ?2, ?3, ?4, ?5)",
+                         {db::Value(f.fecha), f.par.compra, f.par.venta, hoy, destino.usuario});
+        ++r.guardados;
+        estado(destino, "Guardando T/C:" + f.fecha.display());
+    }
+    tx.commit();
+    return r;
+}
+
+bool DescargarTiposCambio(const DestinoTC& destino, const std::string& plantilla, const std::string& fecha,
+                          const std::string& modulo, int tiempoEsperaMs) {
+    long numero = 0;
+    std::string texto;
+    bool ok = false;
+    RecordsetTC anterior, actual;
+    clsVorlanWeb web(plantilla);
+    web.tiempoEsperaMs = tiempoEsperaMs;
+    const std::string mes = fecha.size() >= 10 ? fecha.substr(3, 2) : std::string();
+    const std::string ano = fecha.size() >= 10 ? fecha.substr(fecha.size() - 4) : std::string();
+    std::pair<std::string, std::string> previo;
+    try {
+        previo = MesAnterior(mes, ano);
+    } catch (const std::exception& e) {
+        numero = kErrorAplicacion;
+        texto = e.what();
+    }
+    estado(destino, "Cargando T/C Anteriores desde SUNAT...");
+    if (numero == 0 && !web.InvokeWebRecordset(anterior, previo.first, previo.second, "")) numero = kErrorAplicacion;
+    estado(destino, "Cargando T/C Actuales desde SUNAT...");
+    if (numero == 0 && !web.InvokeWebRecordset(actual, mes, ano, "")) numero = kErrorAplicacion;
+    estado(destino, "Cargando T/C a Base de Datos...");
+    if (numero == 0) {
+        try {
+            GrabarTiposdeCambio(destino, anterior, actual, entero(fecha.substr(0, 2), "día"), mes, ano);
+            ok = true;
+        } catch (const std::exception& e) {
+            numero = kErrorAplicacion;
+            texto = e.what();
+        }
+    }
+    app::ReportaError(numero, texto, modulo, "cmdTipodeCambio_Click");
+    estado(destino, "Listo...");
+    return ok;
+}
+
+} // namespace vorlan::masters

@@ -1,0 +1,51 @@
+#pragma once
+// Storing of downloaded exchange rates in the company's rate table, and the download of the
+// rates around a date that the three download buttons share.
+#include <functional>
+#include <string>
+
+#include "clsVorlanWeb.h"
+#include "db/database.h"
+
+namespace vorlan::masters {
+
+// Largest relative change of a published rate against the last known rate before it that a
+// download accepts (0.25 = 25 %); a bigger jump is taken for an error of the service.
+inline constexpr double kSaltoMaximoTC = 0.25;
+
+struct DestinoTC {
+    db::Database* base = nullptr;   // the company-year database
+    std::string tabla;              // physical name of the rate table ("Ca")
+    std::string usuario;            // written into Usuario
+    // Status-panel text ("Guardando T/C:" and the date); may be empty.
+    std::function<void(const std::string&)> estado;
+};
+
+struct ResultadoTC {
+    int guardados = 0;      // rows added or replaced
+    int conservados = 0;    // rows typed earlier with other rates that the user chose to keep
+};
+
+// Stores the two months in the rate table, carrying the last known rate over the days without
+// one up to `dia` (previous month's last row into day 1 when day 1 has none). Dates that do not
+// exist (30 February) are passed over. Every row is written in one transaction: a failure stores
+// nothing. A date already holding other rates is replaced only when the user confirms it (one
+// question for all of them); rows holding the same rates are left as they are. Throws
+// std::runtime_error with the text to show: a day outside 1 to 31, a negative rate, a buying or
+// selling rate missing on its own, or a jump beyond kSaltoMaximoTC; db::DbError for a database
+// failure.
+ResultadoTC GrabarTiposdeCambio(const DestinoTC& destino, const RecordsetTC& anterior, const RecordsetTC& actual, int dia,
+                                const std::string& mes, const std::string& ano);
+
+// The month before (mes, ano): {"12", ano - 1} for January.
+std::pair<std::string, std::string> MesAnterior(const std::string& mes, const std::string& ano);
+
+// The download of a date's rates, as every download button runs it: the previous month and the
+// month of `fecha` ("DD/MM/YYYY") from the service, then GrabarTiposdeCambio up to its day. The
+// status panel shows each step; a failure of the store is reported in an error box titled
+// modulo + ".cmdTipodeCambio_Click" (the client shows its own failures). True when the rates
+// were stored.
+bool DescargarTiposCambio(const DestinoTC& destino, const std::string& plantilla, const std::string& fecha,
+                          const std::string& modulo, int tiempoEsperaMs = 20000);
+
+} // namespace vorlan::masters
