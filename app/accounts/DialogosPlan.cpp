@@ -16,6 +16,7 @@
 #include "common/Mensajes.h"
 #include "mainwindow/Principal.h"
 #include "session/Sesion.h"
+#include "shell/startup/Menus.h"
 #include "ui_ModificaPlan.h"
 
 namespace vorlan::accounts {
@@ -205,20 +206,19 @@ void GeneracionAmarres::cmdStandard_Click(int indice) {
 
 // ---- commands ----------------------------------------------------------------------------------
 
-void RegistrarComandosPlan(vorlan::shell::Sesion& s, vorlan::app::Principal& p, std::function<void()> marcar,
-                           std::function<void(QDialog&)> mostrar) {
+void RegistrarComandosPlan(vorlan::shell::Sesion& s, vorlan::app::Principal& p, std::function<void(QDialog&)> mostrar) {
     auto mostrarDialogo = [mostrar](QDialog& d) {
         if (mostrar) mostrar(d);
         else d.exec();
     };
-    p.registrarComando("Plan", [&s, &p, marcar] {
+    p.registrarComando("Plan", [&s, &p] {
         if (!s.BaseEmpresa.isOpen()) return;
         if (auto* abierto = PlanAbierto()) {
             if (auto* sub = qobject_cast<QMdiSubWindow*>(abierto->parentWidget())) p.mdi()->setActiveSubWindow(sub);
             return;
         }
-        auto* plan = new Plan(s);
-        plan->MarcarTablaModificada = marcar;
+        auto* plan = new Plan(s, &p.herramientas());
+        plan->MarcarTablaModificada = [&s] { vorlan::shell::MarcarTablaModificada(s, 2, -1); };
         instancia() = plan;
         auto* sub = p.mdi()->addSubWindow(plan);
         sub->setAttribute(Qt::WA_DeleteOnClose);

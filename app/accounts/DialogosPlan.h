@@ -72,10 +72,8 @@ private:
 
 // Registers on the main window the commands "Plan" (the chart window, one instance),
 // "ModificaPlan" and "GeneracionAmarres" (on the accounts selected in it) and "CopyPlantilla".
-// marcar is called after every change of the chart. mostrar shows a modal dialog (exec()
-// when empty).
-void RegistrarComandosPlan(vorlan::shell::Sesion& s, vorlan::app::Principal& p, std::function<void()> marcar,
-                           std::function<void(QDialog&)> mostrar = {});
+// mostrar shows a modal dialog (exec() when empty).
+void RegistrarComandosPlan(vorlan::shell::Sesion& s, vorlan::app::Principal& p, std::function<void(QDialog&)> mostrar = {});
 // The open chart window, if any.
 Plan* PlanAbierto();
 

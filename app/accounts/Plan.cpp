@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <QComboBox>
 #include <QHeaderView>
-#include <QStandardItemModel>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 
@@ -12,7 +11,11 @@
 #include "clsTDBGridPlan.h"
 #include "common/Mensajes.h"
 #include "common/clsCadenas.h"
+#include "grid/DisenoGrilla.h"
+#include "listgrid/ConsultasListas.h"
+#include "listgrid/clsTDBGridOLE6.h"
 #include "session/Sesion.h"
+#include "shell/startup/Menus.h"
 #include "ui_Plan.h"
 
 namespace vorlan::accounts {
@@ -55,6 +58,10 @@ const char* const kDescripciones[11] = {
     "Enlace para los Reportes de Presupuesto Ingreso.",
     "Enlace para los Reportes de Presupuesto Egreso."};
 
+// Fields and captions of the list's 17 columns.
+const char* const kCampos[17] = {"Cuenta", "Analisis", "Nombre", "Auxiliar", "CtaCte", "Tipo", "Costo",
+                                 "Flujo_de_Efectivo", "Activo_Fijo", "Diferencia", "Agrupacion", "Ingreso_Presupuesto",
+                                 "Egreso_Presupuesto", "Usuario", "Fecha", "Usuario_mod", "Actualizacion"};
 const char* const kColumnas[17] = {"Cuenta", "Análisis", "Nombre", "Auxiliar", "Cta.Cte.", "Tipo", "Centro de Costos",
                                    "Flujo de Efectivo", "Activo Fijo", "Diferencia de Cambio", "Agrupación en",
                                    "Presupuesto Ingreso", "Presupuesto Egreso", "Usuario Ingreso", "Fecha",
@@ -103,19 +110,21 @@ int FilaAlfabetico(int fila) {
     return -1;
 }
 
-Plan::Plan(vorlan::shell::Sesion& s, QWidget* parent)
+Plan::Plan(vorlan::shell::Sesion& s, vorlan::app::Herramientas* h, QWidget* parent)
     : QWidget(parent), s_(s), c_(ContextoPlan::desde(s)), ui_(std::make_unique<Ui::Plan>()) {
     ui_->setupUi(this);
 
-    // The list.
-    lista_ = new QStandardItemModel(0, 17, this);
-    for (int i = 0; i < 17; ++i) lista_->setHeaderData(i, Qt::Horizontal, QString::fromUtf8(kColumnas[i]));
-    ui_->TDBGrid1->setModel(lista_);
-    ui_->TDBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    ui_->TDBGrid1->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    ui_->TDBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    ui_->TDBGrid1->verticalHeader()->setVisible(false);
-    connect(ui_->TDBGrid1, &QAbstractItemView::doubleClicked, this, [this] { ui_->VSIndexTab->setCurrentIndex(1); });
+    // The list record of the chart.
+    auto& r = vorlan::app::DefinicionListas[vorlan::app::lista::Plan];
+    r = {};
+    r.SqlConsulta = ConsultaLista(c_);
+    r.SqlOrderBy = "Cuenta";
+    r.ClaveHallada = "Cuenta";
+    r.CampoClave = "Cuenta";
+    r.SqlImpresion = "SELECT Cuenta, Analisis, Nombre, Auxiliar, CtaCte, Costo, Flujo_de_Efectivo, Activo_Fijo FROM " +
+                     vorlan::db::quoteName(c_.Pl);
+    r.ArchivoDiseno = "Plan.grx";
+    asegurarDiseno();
 
     // The destination lines.
     GridManagerDetails = new clsTDBGridPlan(c_, ui_->TDBGrid2, &GridCalculoTransferencia, false, this);
@@ -124,8 +133,8 @@ Plan::Plan(vorlan::shell::Sesion& s, QWidget* parent)
     GridManagerDetails->insertDestinos = [this] { return boInsertDestinos; };
     GridManagerDetails->setInsertDestinos = [this](bool v) { boInsertDestinos = v; };
     GridManagerDetails->Init_Object();
-    GridCalculoTransferencia.setPies([this](const std::string& d, const std::string& h) {
-        ui_->lblTotales->setText(q("Totales:  % al Debe " + d + "   % al Haber " + h));
+    GridCalculoTransferencia.setPies([this](const std::string& debe, const std::string& haber) {
+        ui_->lblTotales->setText(q("Totales:  % al Debe " + debe + "   % al Haber " + haber));
     });
     ui_->TDBGrid2->setContextMenuPolicy(Qt::ActionsContextMenu);
     auto accion = [this](const char* texto, const char* nombre, void (Plan::*f)()) {
@@ -155,7 +164,6 @@ Plan::Plan(vorlan::shell::Sesion& s, QWidget* parent)
     connect(ui_->cmdStandard_1, &QPushButton::clicked, this, [this] { cmdStandard_Click(1); });
     connect(ui_->opAnalisis_0, &QRadioButton::toggled, this, [this](bool on) { if (on) opAnalisis_Click(0); });
     connect(ui_->opAnalisis_1, &QRadioButton::toggled, this, [this](bool on) { if (on) opAnalisis_Click(1); });
-    connect(ui_->VSIndexTab, &QTabWidget::currentChanged, this, &Plan::VSIndexTab_Click);
     connect(ui_->vsIndexTab1, &QTabWidget::currentChanged, this, [this](int t) {
         if (t == 0) {
             const int f = FilaAlfabetico(ui_->Flex1->currentRow());
@@ -169,150 +177,110 @@ Plan::Plan(vorlan::shell::Sesion& s, QWidget* parent)
     });
 
     ui_->frmMain->hide();
-    FillxArray();
-    ui_->VSIndexTab->setCurrentIndex(0);
+    connect(ui_->VSIndexTab, &QTabWidget::currentChanged, this, &Plan::VSIndexTab_Click);
+    GridManager = std::make_unique<vorlan::app::clsTDBGridOLE6>(s_, h);
+    GridManager->Grid(ui_->TDBGrid1);
+    GridManager->Formato(this);
+    GridManager->DAODB(c_.db());
+    GridManager->ADORsMain(vorlan::app::TablaRecordset(c_.db(), c_.Pl, "Cuenta"));
+    GridManager->NroAcceso(kAccesoPlan);
+    GridManager->NroArchivo(vorlan::app::lista::Plan);
+    GridManager->vsIndexTab1(ui_->VSIndexTab);
+    GridManager->Init_Object(0);
     VSIndexTab_Click(0);
-    ClearForm();
-    CurrentOption = 3;
 }
 
 Plan::~Plan() = default;
 
 // ---- list ------------------------------------------------------------------------------------
 
-void Plan::filaLista(int fila, const std::vector<Value>& valores) {
-    for (int col = 0; col < 17 && col < static_cast<int>(valores.size()); ++col) {
-        const Value& v = valores[static_cast<std::size_t>(col)];
-        QString t;
-        if (col == 0) {
-            const std::string cod = Recortar(v.toText());
-            t = q(clsCadenas::FormatoCuenta(cod, c_.niveles, c_.longitud));
-        } else if (col == 1) {
-            t = v.toBool() ? "Si" : "No";
-        } else if (v.kind() == Value::Kind::Date) {
-            t = v.toDate().isEmptyDate() ? QString() : q(v.toDate().display());
-        } else {
-            t = q(v.toText());
+void Plan::asegurarDiseno() {
+    // The list's layouts: the form's own columns until the user saves one of his own.
+    const auto archivo = s_.CarpetaInstalacion / "Layout Files" / "Plan.grx";
+    vorlan::grid::Diseno d{"Default", {}};
+    for (int i = 0; i < 17; ++i)
+        // Codes are shown by their levels, dates as the list shows dates (the list's text event).
+        d.Columnas.push_back({kCampos[i], kColumnas[i], i == 2 ? 260 : (i == 0 ? 90 : 80), (i == 14 || i == 16) ? "&" : "",
+                              (i == 0 || i == 14 || i == 16) ? "FormatText Event" : "", true});
+    for (const char* nombre : {"Default", "Usuario"}) {
+        try {
+            vorlan::grid::CargarDiseno(archivo, nombre);
+        } catch (const std::exception&) {
+            std::filesystem::create_directories(archivo.parent_path());
+            d.Nombre = nombre;
+            vorlan::grid::GuardarDiseno(archivo, d);
         }
-        auto* it = new QStandardItem(t);
-        if (col == 0) {
-            it->setData(q(Recortar(v.toText())), Qt::UserRole);
-            QFont f = it->font();
-            // Codes shown by digits alone (the first level) stand out in bold.
-            f.setBold(!t.isEmpty() && std::all_of(t.begin(), t.end(), [](QChar ch) { return ch.isDigit(); }));
-            it->setFont(f);
-        }
-        lista_->setItem(fila, col, it);
     }
 }
 
 void Plan::FillxArray() {
-    lista_->removeRows(0, lista_->rowCount());
-    auto st = c_.db().prepare(ConsultaLista(c_) + " ORDER BY p.Cuenta");
-    int fila = 0;
-    while (st.step()) {
-        std::vector<Value> v;
-        for (int i = 0; i < st.columnCount(); ++i) v.push_back(clsCadenas::LeerCampo(st.column(i)));
-        lista_->insertRow(fila);
-        filaLista(fila++, v);
-    }
-    if (fila > 0) ui_->TDBGrid1->setCurrentIndex(lista_->index(0, 0));
-    CmdsMgrEdit();
+    GridManager->FillxArray(0);
+    ui_->TDBGrid1->ReBind();
+    GridManager->CmdsMgrEdit();
 }
 
 int Plan::filaDe(const std::string& codigo) const {
-    const QString c = q(Recortar(codigo));
-    for (int i = 0; i < lista_->rowCount(); ++i)
-        if (lista_->item(i, 0)->data(Qt::UserRole).toString() == c) return i;
+    const auto& a = *GridManager->DataArray;
+    const std::string c = Recortar(codigo);
+    for (int i = 0; i < a.Count(1); ++i)
+        if (Recortar(a.Value(i, 0).toText()) == c) return i;
     return -1;
 }
 
 QString Plan::celda(int fila, int columna) const {
-    auto* it = lista_->item(fila, columna);
-    return it ? it->text() : QString();
+    const auto& a = *GridManager->DataArray;
+    if (fila < 0 || fila >= a.Count(1) || columna >= a.Count(2)) return {};
+    return GridManager->CeldaTexto(columna, a.Value(fila, columna));
 }
 
 std::vector<std::string> Plan::CuentasSeleccionadas() const {
     std::vector<std::string> r;
-    for (const auto& ix : ui_->TDBGrid1->selectionModel()->selectedRows())
-        r.push_back(lista_->item(ix.row(), 0)->data(Qt::UserRole).toString().toStdString());
+    const auto& a = *GridManager->DataArray;
+    for (int b : ui_->TDBGrid1->SelBookmarks())
+        if (b >= 0 && b < a.Count(1)) r.push_back(Recortar(a.Value(b, 0).toText()));
     return r;
 }
 
 void Plan::seleccionar(const std::vector<std::string>& codigos) {
-    ui_->TDBGrid1->clearSelection();
-    for (const auto& c : codigos) {
-        const int f = filaDe(c);
-        if (f < 0) continue;
-        ui_->TDBGrid1->selectionModel()->select(lista_->index(f, 0),
-                                                QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    }
+    ui_->TDBGrid1->ClearSelBookmarks();
+    for (const auto& c : codigos)
+        if (int f = filaDe(c); f >= 0) ui_->TDBGrid1->AddSelBookmark(f);
 }
 
 void Plan::actualizarCeldas(const std::string& codigo, const std::vector<std::pair<int, Value>>& columnas) {
     const int f = filaDe(codigo);
     if (f < 0) return;
-    for (const auto& [col, v] : columnas) lista_->item(f, col)->setText(q(v.toText()));
+    for (const auto& [col, v] : columnas) GridManager->DataArray->SetValue(f, col, v);
+    ui_->TDBGrid1->RefreshRow(f);
 }
 
 std::string Plan::cuentaActual() const {
-    const auto ix = ui_->TDBGrid1->currentIndex();
-    if (!ix.isValid()) return {};
-    return lista_->item(ix.row(), 0)->data(Qt::UserRole).toString().toStdString();
+    const int b = ui_->TDBGrid1->Bookmark();
+    const auto& a = *GridManager->DataArray;
+    if (b < 0 || b >= a.Count(1)) return {};
+    return Recortar(a.Value(b, 0).toText());
 }
 
-void Plan::CmdsMgrEdit() {
-    auto derecho = [this](int col) { return s_.DerechosUsuario[kAccesoPlan][static_cast<std::size_t>(col)] == 1; };
-    const bool filas = lista_->rowCount() > 0;
-    ui_->cmdEditButtons_0->setEnabled(derecho(1));
-    ui_->cmdEditButtons_1->setEnabled(derecho(2) && filas);
-    ui_->cmdEditButtons_2->setEnabled(derecho(3) && filas);
-    ui_->VSIndexTab->setTabEnabled(1, filas);
-    ui_->VSIndexTab->setTabEnabled(2, derecho(1));
-    ui_->VSIndexTab->setTabEnabled(3, derecho(2) && filas);
-    ui_->VSIndexTab->setTabEnabled(4, derecho(3) && filas);
+QAbstractButton* Plan::cmdStandard(int indice) { return indice == 0 ? ui_->cmdStandard_0 : ui_->cmdStandard_1; }
+
+QAbstractButton* Plan::cmdEditButtons(int indice) {
+    return findChild<QPushButton*>(QString("cmdEditButtons_%1").arg(indice));
 }
 
 // ---- edit cycle --------------------------------------------------------------------------------
 
 void Plan::VSIndexTab_Click(int tab) {
-    if (cambiandoTab_) return;
-    cambiandoTab_ = true;
-    ui_->cmdStandard_0->setVisible(tab >= 2);
-    ui_->cmdStandard_1->setVisible(tab >= 2);
+    // The record area stands on the record tabs; the list manager drives the rest.
     if (tab >= 1) {
         ui_->VSIndexTab->widget(tab)->layout()->addWidget(ui_->frmMain);
         ui_->frmMain->show();
     }
-    for (int i = 0; i < 3; ++i) findChild<QPushButton*>(QString("cmdEditButtons_%1").arg(i))->setVisible(tab <= 1);
-    switch (tab) {
-    case 0:
-        for (int i = 0; i < 5; ++i) ui_->VSIndexTab->setTabEnabled(i, true);
-        CmdsMgrEdit();
-        ui_->TDBGrid1->setFocus();
-        break;
-    case 1:
-        EnableForm(false);
-        ClearForm();
-        DataToForm();
-        break;
-    default: {
-        const auto opcion = static_cast<std::int16_t>(tab - 2);
-        CurrentOption = opcion;
-        ClearForm();
-        EnableForm(opcion != 2);
-        if (opcion != 0) DataToForm();
-        for (int i = 0; i < 5; ++i) ui_->VSIndexTab->setTabEnabled(i, i == tab);
-        if (opcion == 2) ui_->cmdStandard_1->setFocus();
-        PreparacionDeDatos(opcion);
-    }
-    }
-    cambiandoTab_ = false;
+    for (int i = 0; i < 3; ++i) cmdEditButtons(i)->setVisible(tab <= 1);
 }
 
 void Plan::cmdEditButtons_Click(int indice) {
     CurrentOption = static_cast<std::int16_t>(indice);
-    if (indice == 2 && CuentasSeleccionadas().size() > 1) {
+    if (indice == 2 && ui_->TDBGrid1->SelBookmarks().size() > 1) {
         if (msg::ShowStandardMessage(5)) {
             std::int16_t op = 2;
             ActualizacionDatos(op);
@@ -486,6 +454,7 @@ bool Plan::ValidateField(QWidget* control) {
 bool Plan::ActualizacionDatos(std::int16_t& opcion) {
     const auto seleccion = CuentasSeleccionadas();
     const bool variasSeleccionadas = opcion == 2 && ui_->VSIndexTab->currentIndex() == 0 && seleccion.size() > 1;
+    const bool todas = variasSeleccionadas && vorlan::app::DefinicionListas[vorlan::app::lista::Plan].ModoSeleccion == -1;
     if (!variasSeleccionadas) {
         if (!ValidateField(ui_->txtCuenta)) {
             if (ui_->txtCuenta->isEnabled()) ui_->txtCuenta->setFocus();
@@ -507,11 +476,10 @@ bool Plan::ActualizacionDatos(std::int16_t& opcion) {
                 return false;
             }
             FillxArray();
-            const int f = filaDe(codigo);
-            if (f >= 0) ui_->TDBGrid1->setCurrentIndex(lista_->index(f, 0));
+            GridManager->LocalizarLinea(codigo, 0);
         } else if (opcion == 2) {
             std::vector<std::string> rechazadas;
-            if (variasSeleccionadas && static_cast<int>(seleccion.size()) == lista_->rowCount()) rechazadas = EliminarTodo(c_);
+            if (todas) rechazadas = EliminarTodo(c_);
             else rechazadas = EliminarCuentas(c_, variasSeleccionadas ? seleccion : std::vector<std::string>{codigo});
             FillxArray();
             if (!rechazadas.empty()) {
@@ -527,7 +495,7 @@ bool Plan::ActualizacionDatos(std::int16_t& opcion) {
         return false;
     }
     if (MarcarTablaModificada) MarcarTablaModificada();
-    CmdsMgrEdit();
+    GridManager->CmdsMgrEdit();
     opcion = 3;
     return true;
 }

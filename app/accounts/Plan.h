@@ -13,8 +13,8 @@
 
 #include "PlanDatos.h"
 #include "clsCalculoPlan.h"
+#include "listgrid/FormularioLista.h"
 
-class QStandardItemModel;
 class QTableWidget;
 
 namespace Ui {
@@ -24,18 +24,24 @@ class Plan;
 namespace vorlan::shell {
 struct Sesion;
 }
+namespace vorlan::app {
+class Herramientas;
+class clsTDBGridOLE6;
+}
 
 namespace vorlan::accounts {
 
 class clsTDBGridPlan;
 
-class Plan : public QWidget {
+class Plan : public QWidget, public vorlan::app::FormularioLista {
     Q_OBJECT
 public:
-    explicit Plan(vorlan::shell::Sesion& s, QWidget* parent = nullptr);
+    // h: the main window's commands (null without a main window).
+    explicit Plan(vorlan::shell::Sesion& s, vorlan::app::Herramientas* h = nullptr, QWidget* parent = nullptr);
     ~Plan() override;
 
     // ---- public members ------------------------------------------------------------------
+    std::unique_ptr<vorlan::app::clsTDBGridOLE6> GridManager;
     clsTDBGridPlan* GridManagerDetails = nullptr;
     clsCalculoPlan GridCalculoTransferencia;
     std::int16_t CurrentOption = 3;   // 0 new, 1 modify, 2 delete, 3 browse
@@ -44,11 +50,15 @@ public:
     std::function<void()> MarcarTablaModificada;
 
     // ---- the window's interface --------------------------------------------------------------
-    void PreparacionDeDatos(std::int16_t opcion);
+    QWidget* Ventana() override { return this; }
+    void setCurrentOption(std::int16_t opcion) override { CurrentOption = opcion; }
+    QAbstractButton* cmdStandard(int indice) override;
+    QAbstractButton* cmdEditButtons(int indice) override;
+    void PreparacionDeDatos(std::int16_t opcion) override;
     bool ActualizacionDatos(std::int16_t& opcion);
-    void DataToForm();
-    void ClearForm();
-    void EnableForm(bool habilitar);
+    void DataToForm() override;
+    void ClearForm() override;
+    void EnableForm(bool habilitar) override;
     void ArchivoPlantilla();
     bool ValidateField(QWidget* control);
     void CalculoTotales();
@@ -59,7 +69,7 @@ public:
     // ---- list --------------------------------------------------------------------------------
     void FillxArray();
     std::vector<std::string> CuentasSeleccionadas() const;   // codes of the selected rows
-    // The list column of the row of a code (-1 none) and the value of a cell.
+    // The list row of a code (-1 none) and the text of a cell.
     int filaDe(const std::string& codigo) const;
     QString celda(int fila, int columna) const;
     void seleccionar(const std::vector<std::string>& codigos);
@@ -70,7 +80,6 @@ public:
     // ---- controls ----------------------------------------------------------------------------
     void cmdEditButtons_Click(int indice);
     void cmdStandard_Click(int indice);
-    void VSIndexTab_Click(int tab);
     void opAnalisis_Click(int indice);
     Ui::Plan* controles() const { return ui_.get(); }
     Propiedades propiedades() const;
@@ -89,18 +98,16 @@ private:
     void DescripcionPropiedad(int propiedad);
     bool VerificarDivisionarias(const std::string& codigo, int nivel);
     void captionDestinos(const std::string& codigo);
-    void CmdsMgrEdit();
-    void filaLista(int fila, const std::vector<vorlan::db::Value>& valores);
+    void VSIndexTab_Click(int tab);
+    void asegurarDiseno();
     std::string cuentaActual() const;
 
     vorlan::shell::Sesion& s_;
     ContextoPlan c_;
     std::unique_ptr<Ui::Plan> ui_;
-    QStandardItemModel* lista_ = nullptr;
     bool swDivisionarias = false;
     bool swCargando = false;
     bool swPropiedades = false;
-    bool cambiandoTab_ = false;
 };
 
 // Row of `Flex1` of a property of `flex` (0..10) and back; -1 for any other number.

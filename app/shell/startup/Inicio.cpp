@@ -10,7 +10,6 @@
 #include <QSplashScreen>
 #include <QStandardPaths>
 
-#include "accounts/DialogosPlan.h"
 #include "conversion/Conversion.h"
 #include "conversion/Convertir2020.h"
 #include "ZQ0ARCDB/Archivodb.h"
@@ -312,7 +311,7 @@ void Aplicacion::registrarComandos() {
         mostrarDialogo(d);
     });
     p.registrarComando("Convertidor", [this, &p] { conversion::AbrirConvertidor(s_, &p); });
-    accounts::RegistrarComandosPlan(s_, p, [this] { MarcarTablaModificada(s_, 2, -1); }, [this](QDialog& d) { mostrarDialogo(d); });
+    for (const auto& r : registros) r(s_, p, [this](QDialog& d) { mostrarDialogo(d); });
     p.registrarComando("edArrastre", [this, &h] {
         s_.OpcionArrastre = !s_.OpcionArrastre;
         h.setChecked("edArrastre", s_.OpcionArrastre);
@@ -394,7 +393,7 @@ void Aplicacion::descargar(app::Principal& ventana) {
     for (auto& f : s_.DerechosUsuario) f.fill(0);
 }
 
-int EjecutarPrograma(int argc, char** argv) {
+int EjecutarPrograma(int argc, char** argv, std::vector<RegistroComandos> registros) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vorlan II"));
     QApplication::setOrganizationName(QStringLiteral("Vorlan"));
@@ -419,6 +418,7 @@ int EjecutarPrograma(int argc, char** argv) {
         d.exec();
     };
     Aplicacion aplicacion(s, e);
+    aplicacion.registros = std::move(registros);
     if (!aplicacion.Main() || e.terminado) return 0;
     const int codigo = QApplication::exec();
     return e.terminado ? 0 : codigo;

@@ -1,8 +1,10 @@
 #pragma once
 // Start-up of the main program and the shell's side of the main window: the command
 // registrations, the period tools and the end of the program.
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "mainwindow/Principal.h"
 #include "session/Sesion.h"
@@ -12,6 +14,10 @@
 class QSplashScreen;
 
 namespace vorlan::shell {
+
+// Registers the commands of windows whose libraries build on start-up (the chart of accounts and
+// the like) on the main window, while start-up builds it.
+using RegistroComandos = std::function<void(Sesion& s, app::Principal& p, std::function<void(QDialog&)> mostrar)>;
 
 class Aplicacion : public app::ControladorPrincipal {
 public:
@@ -38,6 +44,8 @@ public:
 
     // Dialog hooks: tests replace how the modal dialogs are shown (default: exec()).
     std::function<void(QDialog&)> mostrarDialogo;
+    // Set before Main(): the commands of the windows above start-up.
+    std::vector<RegistroComandos> registros;
 
     bool sesionGrabada() const { return sesionGrabada_; }
 
@@ -54,6 +62,6 @@ private:
 };
 
 // The program: settings, start-up, event loop. Returns the exit code.
-int EjecutarPrograma(int argc, char** argv);
+int EjecutarPrograma(int argc, char** argv, std::vector<RegistroComandos> registros = {});
 
 } // namespace vorlan::shell

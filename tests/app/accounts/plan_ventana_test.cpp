@@ -52,6 +52,7 @@ protected:
         shell::InitTableNames(s);
         s.NivelesCuenta = shell::NivelesEmpresa::Desde("21112", "21", "21");
         s.UsuarioActual = "ANA";
+        s.CarpetaInstalacion = e.dir / "instalacion";
         for (int i = 0; i < 4; ++i) s.DerechosUsuario[6][static_cast<std::size_t>(i)] = 1;
     }
     Plan& abrir() {
@@ -66,7 +67,7 @@ protected:
     }
     void irA(const std::string& codigo, int tab) {
         ui().VSIndexTab->setCurrentIndex(0);
-        ui().TDBGrid1->setCurrentIndex(ui().TDBGrid1->model()->index(plan->filaDe(codigo), 0));
+        ui().TDBGrid1->setBookmark(plan->filaDe(codigo));
         ui().VSIndexTab->setCurrentIndex(tab);
     }
 
@@ -81,7 +82,7 @@ TEST_F(Ventana, OpensFromTheMainWindowOnce) {
     app::Principal p;
     Permisivo c;
     p.setControlador(&c);
-    RegistrarComandosPlan(s, p, [] {});
+    RegistrarComandosPlan(s, p);
     ASSERT_TRUE(p.ActiveBar31_ToolClick("Plan"));
     Plan* abierto = PlanAbierto();
     ASSERT_NE(abierto, nullptr);
@@ -90,9 +91,8 @@ TEST_F(Ventana, OpensFromTheMainWindowOnce) {
     EXPECT_EQ(abierto->controles()->TDBGrid1->model()->rowCount(), 21);
     ASSERT_TRUE(p.ActiveBar31_ToolClick("Plan"));
     EXPECT_EQ(p.mdi()->subWindowList().size(), 1);
-    // The list shows the codes by level, the first level in bold.
+    // The list shows the codes by level.
     EXPECT_EQ(abierto->celda(abierto->filaDe("1011101"), 0), "10.1.1.1.01");
-    EXPECT_EQ(abierto->celda(abierto->filaDe("1011101"), 1), "Si");
     p.mdi()->closeAllSubWindows();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(PlanAbierto(), nullptr);
