@@ -15,6 +15,7 @@ class QSplashScreen;
 
 namespace vorlan::shell {
 
+
 class Aplicacion : public app::ControladorPrincipal {
 public:
     Aplicacion(Sesion& s, Entorno& e);
