@@ -26,6 +26,7 @@
 #include "database/VerificarEstructura.h"
 #include "db/text.h"
 #include "mainwindow/Herramientas.h"
+#include "RegistroMaestros.h"
 #include "shell/startup/BackupDiario.h"
 #include "shell/startup/Dialogos.h"
 #include "shell/startup/Directorios.h"
@@ -308,6 +309,14 @@ void Aplicacion::registrarComandos() {
         mostrarDialogo(d);
     });
     p.registrarComando("Convertidor", [this, &p] { conversion::AbrirConvertidor(s_, &p); });
+    // The master forms of the company's tables.
+    masters::ServiciosMaestros maestros;
+    maestros.sesion = &s_;
+    maestros.settings = e_.settings;
+    maestros.ventanaPrincipal = &p;
+    maestros.marcarTablaModificada = [this](int tipo) { MarcarTablaModificada(s_, tipo, -1); };
+    maestros.estado = [this, &h](const std::string& texto) { MostrarEstado(s_, h, 1, 5, texto); };
+    masters::RegistrarMaestros(p, maestros);
     p.registrarComando("edArrastre", [this, &h] {
         s_.OpcionArrastre = !s_.OpcionArrastre;
         h.setChecked("edArrastre", s_.OpcionArrastre);
