@@ -3,11 +3,12 @@
 set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
-  qt6-base-dev libgl-dev
+  qt6-base-dev qt6-base-dev-tools libgl-dev
   libsqlite3-dev libsodium-dev libzip-dev libxlsxwriter-dev
   mdbtools-dev unixodbc-dev libsqliteodbc
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
+  fonts-dejavu-core
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

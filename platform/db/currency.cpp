@@ -32,24 +32,55 @@ std::int64_t roundToInteger(long double v, Rounding mode) {
     return diff < 0.5L ? f : f + 1;
 }
 
-// Integer division of a raw amount by 10^k with rounding.
-std::int64_t roundRaw(std::int64_t raw, int k, Rounding mode) {
-    if (k <= 0) return raw;
-    const std::int64_t d = pow10(k);
-    std::int64_t q = raw / d;
-    std::int64_t r = raw % d;
-    if (r == 0) return q * d;
-    const std::int64_t twice = 2 * (r < 0 ? -r : r);
-    const int sign = raw < 0 ? -1 : 1;
+__extension__ typedef __int128 Wide;
+
+[[noreturn]] void overflow() { throw std::overflow_error("Currency: overflow"); }
+
+std::int64_t narrow(Wide v) {
+    if (v > std::numeric_limits<std::int64_t>::max() || v < std::numeric_limits<std::int64_t>::min()) overflow();
+    return static_cast<std::int64_t>(v);
+}
+
+// n / d rounded to an integer with the given rule; the half is decided on the exact remainder.
+Wide roundDiv(Wide n, Wide d, Rounding mode) {
+    if (d < 0) { n = -n; d = -d; }
+    Wide q = n / d;
+    Wide r = n % d;
+    if (r == 0) return q;
+    const Wide twice = 2 * (r < 0 ? -r : r);
     bool up;
     if (twice > d) up = true;
     else if (twice < d) up = false;
-    else up = (mode == Rounding::HalfAwayFromZero) || (q % 2 != 0);
-    if (up) q += sign;
-    return q * d;
+    else up = mode == Rounding::HalfAwayFromZero || q % 2 != 0;
+    if (up) q += n < 0 ? -1 : 1;
+    return q;
+}
+
+// A raw amount rounded to a multiple of 10^k (the value may leave the 64-bit range).
+Wide roundRaw(std::int64_t raw, int k, Rounding mode) {
+    if (k <= 0) return raw;
+    const Wide d = pow10(k);
+    return roundDiv(raw, d, mode) * d;
+}
+
+void checkDecimals(int decimals) {
+    if (decimals < 0 || decimals > 4) throw std::invalid_argument("Currency: decimals 0 to 4");
 }
 
 } // namespace
+
+Rate Rate::fromDouble(double value) {
+    if (!std::isfinite(value)) throw std::invalid_argument("Rate: not a number");
+    const long double scaled = static_cast<long double>(value) * Scale;
+    if (std::fabs(scaled) >= 9.2e18L) throw std::overflow_error("Rate: overflow");
+    return fromMillionths(std::llround(scaled));
+}
+
+Currency Currency::fromUnits(std::int64_t units) {
+    std::int64_t raw = 0;
+    if (__builtin_mul_overflow(units, Scale, &raw)) overflow();
+    return fromRaw(raw);
+}
 
 Currency Currency::fromDouble(double value, Rounding mode) {
     return fromRaw(roundToInteger(static_cast<long double>(value) * Scale, mode));
@@ -95,26 +126,40 @@ std::optional<Currency> Currency::parse(std::string_view text) {
 }
 
 Currency Currency::rounded(int decimals, Rounding mode) const {
-    if (decimals < 0 || decimals > 4) throw std::invalid_argument("Currency::rounded: decimals 0 to 4");
-    return fromRaw(roundRaw(raw_, 4 - decimals, mode));
+    checkDecimals(decimals);
+    return fromRaw(narrow(roundRaw(raw_, 4 - decimals, mode)));
 }
 
-Currency Currency::times(double factor, Rounding mode) const {
-    return fromRaw(roundToInteger(static_cast<long double>(raw_) * static_cast<long double>(factor), mode));
+// amount x rate = raw x millionths / 10^6 ten-thousandths; both factors fit 64 bits, so the
+// product fits 128.
+Currency Currency::times(Rate factor, int decimals, Rounding mode) const {
+    checkDecimals(decimals);
+    const Wide step = pow10(4 - decimals);
+    const Wide n = static_cast<Wide>(raw_) * factor.millionths();
+    return fromRaw(narrow(roundDiv(n, Rate::Scale * step, mode) * step));
 }
 
-Currency Currency::dividedBy(double divisor, Rounding mode) const {
-    if (divisor == 0.0) throw std::domain_error("Currency: division by zero");
-    return fromRaw(roundToInteger(static_cast<long double>(raw_) / static_cast<long double>(divisor), mode));
+// amount / rate = raw x 10^6 / millionths ten-thousandths.
+Currency Currency::dividedBy(Rate divisor, int decimals, Rounding mode) const {
+    checkDecimals(decimals);
+    if (divisor.isZero()) throw std::domain_error("Currency: division by zero");
+    const Wide step = pow10(4 - decimals);
+    const Wide n = static_cast<Wide>(raw_) * Rate::Scale;
+    return fromRaw(narrow(roundDiv(n, static_cast<Wide>(divisor.millionths()) * step, mode) * step));
+}
+
+Currency Currency::operator-() const {
+    if (raw_ == std::numeric_limits<std::int64_t>::min()) overflow();
+    return fromRaw(-raw_);
 }
 
 Currency& Currency::operator+=(Currency o) {
-    if (__builtin_add_overflow(raw_, o.raw_, &raw_)) throw std::overflow_error("Currency: overflow");
+    if (__builtin_add_overflow(raw_, o.raw_, &raw_)) overflow();
     return *this;
 }
 
 Currency& Currency::operator-=(Currency o) {
-    if (__builtin_sub_overflow(raw_, o.raw_, &raw_)) throw std::overflow_error("Currency: overflow");
+    if (__builtin_sub_overflow(raw_, o.raw_, &raw_)) overflow();
     return *this;
 }
 
@@ -134,11 +179,13 @@ std::string Currency::format(std::string_view pattern) const {
     std::string_view integerPart = pattern.substr(0, dot);
     bool grouping = integerPart.find(',') != std::string_view::npos;
     std::size_t minDigits = static_cast<std::size_t>(std::count(integerPart.begin(), integerPart.end(), '0'));
-    std::int64_t r = roundRaw(raw_, 4 - decimals, Rounding::HalfAwayFromZero);
-    bool negative = r < 0;
-    std::uint64_t a = negative ? static_cast<std::uint64_t>(-(r + 1)) + 1 : static_cast<std::uint64_t>(r);
-    std::uint64_t whole = a / Scale;
-    std::uint64_t frac = (a % Scale) / static_cast<std::uint64_t>(pow10(4 - decimals));
+    // The rounded value may pass the 64-bit limit (922337203685477.5807 shows as ...477.58 but
+    // rounds to ...477.581 at three decimals): it is formatted in 128 bits.
+    const Wide r = roundRaw(raw_, 4 - decimals, Rounding::HalfAwayFromZero);
+    const bool negative = r < 0;
+    const Wide a = negative ? -r : r;
+    const auto whole = static_cast<std::uint64_t>(a / Scale);
+    const auto frac = static_cast<std::uint64_t>((a % Scale) / pow10(4 - decimals));
     std::string w = std::to_string(whole);
     if (w.size() < minDigits) w.insert(0, minDigits - w.size(), '0');
     if (minDigits == 0 && w == "0") w.clear();

@@ -234,8 +234,10 @@ std::string Statement::columnText(int i) const {
 Currency Statement::columnCurrency(int i) const {
     switch (sqlite3_column_type(stmt_, i)) {
     case SQLITE_NULL: return Currency();
-    case SQLITE_FLOAT: return Currency::fromRaw(static_cast<std::int64_t>(std::llround(sqlite3_column_double(stmt_, i))));
-    default: return Currency::fromRaw(sqlite3_column_int64(stmt_, i));
+    case SQLITE_INTEGER: return Currency::fromRaw(sqlite3_column_int64(stmt_, i));
+    // A REAL is what an overflowed integer sum becomes, a text was never an amount: both are
+    // errors, never a value.
+    default: throw DbError(jet::General, std::string(NoEsImporte) + " (" + columnName(i) + ")");
     }
 }
 

@@ -10,7 +10,9 @@
 //   declared COUNTER, are numbered by a trigger);
 // - an index named N of table T is stored as "T:N" ("T:N:primary" for the primary index).
 // Sums of CURRENCY columns come back as integers of ten-thousandths: read them with
-// Statement::columnCurrency or Currency::fromRaw.
+// Statement::columnCurrency or Currency::fromRaw. A sum beyond the 64-bit range is an error
+// (jet::Overflow); a balance cell is added to with the SQL function SumaImporte(cell, amount),
+// never with +, which would store an overflowed sum as a REAL.
 #include <cstdint>
 #include <filesystem>
 #include <initializer_list>
@@ -102,7 +104,9 @@ public:
     std::int64_t columnInt(int i) const;
     double columnDouble(int i) const;
     std::string columnText(int i) const;
-    Currency columnCurrency(int i) const;               // the integer read as ten-thousandths
+    // The integer read as ten-thousandths; NULL reads as 0. Any other type (a REAL, a text)
+    // throws DbError(jet::General).
+    Currency columnCurrency(int i) const;
     const std::string& sql() const { return sql_; }
 
 private:

@@ -22,6 +22,7 @@ int jetCodeFor(int ext, const std::string& msg) {
         if (msg.rfind("no such column", 0) == 0 || msg.find("has no column named") != std::string::npos) return jet::FieldNotFound;
         if (msg.find("already exists") != std::string::npos) return jet::TableExists;
         if (msg.find("syntax error") != std::string::npos) return jet::Syntax;
+        if (msg == DesbordamientoImporte || msg == "integer overflow") return jet::Overflow;
         return jet::General;
     default: return jet::General;
     }

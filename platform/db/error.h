@@ -23,11 +23,16 @@ constexpr int Unrecognized = 3343;       // unrecognised database format
 constexpr int Exclusive = 3356;          // opened exclusively by another user
 constexpr int Syntax = 3075;
 constexpr int ItemNotFound = 3265;
+constexpr int Overflow = 6;              // an amount, sum or balance beyond the range of its type
 constexpr int FileSystemNotFound = 53;   // file system: file not found
 constexpr int PathAccess = 75;           // file system: path or file access error
 
 inline bool isLockConflict(int code) { return code == WriteConflict || code == Locked; }
 } // namespace jet
+
+// Messages of the amount checks of the SQL layer; jetCodeFor maps the overflow onto jet::Overflow.
+inline constexpr const char* DesbordamientoImporte = "Desbordamiento: el importe sale del rango de la moneda.";
+inline constexpr const char* NoEsImporte = "El importe guardado no es un número entero de diezmilésimas.";
 
 class DbError : public std::runtime_error {
 public:

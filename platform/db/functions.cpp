@@ -120,6 +120,26 @@ void fnCCur(sqlite3_context* ctx, int, sqlite3_value** argv) {
     }
 }
 
+// SumaImporte(cell, amount): a balance cell plus an amount, both integers of ten-thousandths
+// (a NULL counts as 0). A cell or amount that is not an integer, and a sum beyond the 64-bit
+// range, fail the statement: SQLite's own + would turn the sum into a REAL.
+void fnSumaImporte(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    std::int64_t sum = 0;
+    for (int i = 0; i < 2; ++i) {
+        const int type = sqlite3_value_type(argv[i]);
+        if (type == SQLITE_NULL) continue;
+        if (type != SQLITE_INTEGER) {
+            sqlite3_result_error(ctx, NoEsImporte, -1);
+            return;
+        }
+        if (__builtin_add_overflow(sum, sqlite3_value_int64(argv[i]), &sum)) {
+            sqlite3_result_error(ctx, DesbordamientoImporte, -1);
+            return;
+        }
+    }
+    sqlite3_result_int64(ctx, sum);
+}
+
 void fnInt(sqlite3_context* ctx, int, sqlite3_value** argv) {
     NULL_IN_NULL_OUT(0)
     sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(std::floor(sqlite3_value_double(argv[0]))));
@@ -223,6 +243,7 @@ void registerFunctions(sqlite3* db) {
         {"Round", 1, fnRound}, {"Round", 2, fnRound}, {"CDate", 1, fnCDate}, {"Year", 1, fnYear},
         {"Month", 1, fnMonth}, {"Day", 1, fnDay}, {"DateSerial", 3, fnDateSerial}, {"Space", 1, fnSpace},
         {"InStr", 3, fnInStr3}, {"Format", 1, fnFormat}, {"Format", 2, fnFormat},
+        {"SumaImporte", 2, fnSumaImporte},
     };
     for (const auto& f : fns)
         sqlite3_create_function_v2(db, f.name, f.args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, f.fn, nullptr, nullptr, nullptr);

@@ -68,6 +68,12 @@ Date leerFecha(const std::string& valor, const char* campo) {
 
 std::string q(const std::string& name) { return vorlan::db::quoteName(name); }
 
+// The assignment that adds an amount to a balance cell: SumaImporte refuses a cell that is not
+// an integer and a sum beyond the 64-bit range, so the statement fails instead of storing a REAL.
+std::string sumar(const std::string& columna, const std::string& importe) {
+    return columna + " = SumaImporte(" + columna + ", " + importe + ")";
+}
+
 void validarTabla(const std::string& tabla) {
     if (!vorlan::db::isValidName(tabla)) invalido("Nombre de tabla no válido: " + tabla);
 }
@@ -98,31 +104,26 @@ std::vector<int> longitudesNiveles(std::string_view niveles) {
     return out;
 }
 
-ImportesLinea importesLinea(Currency importe, std::string_view moneda, double tipoCambio, bool extranjeraAlCentimo) {
+ImportesLinea importesLinea(Currency importe, std::string_view moneda, double tipoCambio, bool alCentimo) {
     if (!std::isfinite(tipoCambio) || tipoCambio < 0)
         invalido("Tipo de cambio no válido: " + std::to_string(tipoCambio));
     ImportesLinea r;
     r.nacional = importe;
-    r.extranjera = importe;
-    r.conExtranjera = tipoCambio != 0;
-    if (tipoCambio == 0 || importe.isZero()) return r;
     try {
+        // The rate as the decimal it was typed with: a rate that rounds to 0 at six places is 0.
+        const vorlan::db::Rate cambio = vorlan::db::Rate::fromDouble(tipoCambio);
+        r.conExtranjera = !cambio.isZero();
+        if (!r.conExtranjera) return r;
+        const int decimales = alCentimo ? 2 : 4;
         if (moneda == "N") {
-            // To the cent in one rounding: rounding to four decimals first and then to two would
-            // round twice (0.88 / 3.745 = 0.234979... must give 0.23, not 0.2350 and then 0.24).
-            if (extranjeraAlCentimo) {
-                const std::int64_t centimos =
-                    importe.dividedBy(tipoCambio * 100.0, vorlan::db::Rounding::HalfEven).raw();
-                std::int64_t raw = 0;
-                if (__builtin_mul_overflow(centimos, std::int64_t{100}, &raw)) throw std::overflow_error("Currency: overflow");
-                r.extranjera = Currency::fromRaw(raw);
-            } else
-                r.extranjera = importe.dividedBy(tipoCambio, vorlan::db::Rounding::HalfEven);
+            r.extranjera = importe.dividedBy(cambio, decimales, vorlan::db::Rounding::HalfEven);
         } else {
-            r.nacional = importe.times(tipoCambio, vorlan::db::Rounding::HalfEven);
+            r.extranjera = importe;
+            r.nacional = importe.times(cambio, decimales,
+                                       alCentimo ? vorlan::db::Rounding::HalfAwayFromZero : vorlan::db::Rounding::HalfEven);
         }
     } catch (const std::exception& e) {
-        invalido(std::string("Importe fuera de rango: ") + e.what());
+        throw DbError(jet::Overflow, std::string("Importe fuera de rango: ") + e.what());
     }
     return r;
 }
@@ -338,6 +339,7 @@ void UDSaldosCTB::SaldosdeLineas(std::vector<LineaSaldos>& lineas) {
 void UDSaldosCTB::postearLinea(const Contexto& ctx, LineaSaldos& l) const {
     try {
         if (l.Partida != 0 && l.Partida != 1) invalido("Partida no válida: " + std::to_string(l.Partida));
+        if (enBlanco(l.Cuenta)) invalido("La línea no tiene cuenta.");
         const ImportesLinea importes = importesLinea(l.Importe, l.Moneda, l.TipodeCambio);
         const Plan plan = leerPlan(*ctx.db, l.Cuenta);
 
@@ -382,6 +384,8 @@ void UDSaldosCTB::postearLinea(const Contexto& ctx, LineaSaldos& l) const {
         }
     } catch (const DbError&) {
         throw;
+    } catch (const std::overflow_error& e) {
+        throw DbError(jet::Overflow, e.what());
     } catch (const std::exception& e) {
         throw DbError(jet::General, e.what());
     }
@@ -403,8 +407,7 @@ void UDSaldosCTB::postearCuenta(const Contexto& ctx, int moneda, int lado, const
         const std::string col = q(columnaPeriodo(ctx.periodo, lado));
         sql = "INSERT INTO " + q(moneda == 0 ? trsControlMN_ : trsControlME_) +
               " (Cuenta, Auxiliar, Centro_de_Costo, Busqueda, Tipo, Longitud, " + col +
-              ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7) ON CONFLICT (Busqueda) DO UPDATE SET " + col + " = COALESCE(" + col +
-              ", 0) + excluded." + col;
+              ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7) ON CONFLICT (Busqueda) DO UPDATE SET " + sumar(col, "excluded." + col);
     }
     const char* tipo = enBlanco(auxiliar) && enBlanco(centro) ? "01" : (enBlanco(centro) ? "02" : "03");
     auto& st = ctx.db->cached(sql);
@@ -485,11 +488,14 @@ void UDSaldosCTB::especial(const Contexto& ctx, const std::string& cuenta, const
                            int partida, const std::string& moneda, double tipoCambio) const {
     try {
         if (partida != 0 && partida != 1) invalido("Partida no válida: " + std::to_string(partida));
+        if (enBlanco(cuenta)) invalido("La línea no tiene cuenta.");
         const ImportesLinea importes = importesLinea(importe, moneda, tipoCambio, false);
         updateSaldoCentroCosto(ctx, cuenta, cc, importes.nacional, partida, 0);
         if (importes.conExtranjera) updateSaldoCentroCosto(ctx, cuenta, cc, importes.extranjera, partida, 1);
     } catch (const DbError&) {
         throw;
+    } catch (const std::overflow_error& e) {
+        throw DbError(jet::Overflow, e.what());
     } catch (const std::exception& e) {
         throw DbError(jet::General, e.what());
     }
@@ -529,7 +535,7 @@ void UDSaldosCTB::updateSaldoDocumento(const Contexto& ctx, const LineaSaldos& l
         " Numero_Referencia, Cantidad, Valor, Ultimo, " + col + ")"
         " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, '00', ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20, ?21,"
         " ?8, ?22)"
-        " ON CONFLICT (BusquedaDoc) DO UPDATE SET " + col + " = COALESCE(" + col + ", 0) + excluded." + col + ","
+        " ON CONFLICT (BusquedaDoc) DO UPDATE SET " + sumar(col, "excluded." + col) + ","
         " Fecha = CASE WHEN ?23 <> 0 AND substr(Fecha, 1, 10) = '2013-01-01' THEN excluded.Fecha ELSE Fecha END,"
         " Vencimiento = CASE WHEN ?24 <> 0 THEN excluded.Vencimiento ELSE Vencimiento END,"
         " Detalle = CASE WHEN ?24 <> 0 THEN excluded.Detalle ELSE Detalle END,"
@@ -537,7 +543,7 @@ void UDSaldosCTB::updateSaldoDocumento(const Contexto& ctx, const LineaSaldos& l
         " Numero_Referencia = excluded.Numero_Referencia, Denominacion = excluded.Denominacion,"
         " Intangible = excluded.Intangible, Tipo_Accion = excluded.Tipo_Accion, Operacion = excluded.Operacion,"
         " TipoNumero = excluded.TipoNumero, Cantidad = COALESCE(Cantidad, 0) + excluded.Cantidad,"
-        " Valor = COALESCE(Valor, 0) + excluded.Valor, Ultimo = excluded.Ultimo");
+        " Valor = SumaImporte(Valor, excluded.Valor), Ultimo = excluded.Ultimo");
     st.bind(1, Value(k.cuenta(cuenta)));
     st.bind(2, Value(k.auxiliar(auxiliar)));
     st.bind(3, Value(tipoDoc));
@@ -602,7 +608,7 @@ void UDSaldosCTB::saldosdeActivos(const Contexto& ctx, const LineaSaldos& l, con
                               " (Cuenta, Activo, Tipo, Numero, Busqueda, Fecha_Adquisicion, Fecha_IDepresiacion, " + col +
                               ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8) ON CONFLICT (Busqueda) DO UPDATE SET"
                               " Fecha_IDepresiacion = excluded.Fecha_IDepresiacion, " +
-                              col + " = COALESCE(" + col + ", 0) + excluded." + col);
+                              sumar(col, "excluded." + col));
     st.bind(1, Value(k.cuenta(cuenta)));
     st.bind(2, Value(text::trim(activo)));
     st.bind(3, Value(text::trim(l.Tipo_Activo)));
@@ -624,9 +630,8 @@ void UDSaldosCTB::escribirLote(const Contexto& ctx) const {
         const std::string haber = q(columnaPeriodo(ctx.periodo, 1));
         auto& st = ctx.db->cached("INSERT INTO " + q(moneda == 0 ? trsControlMN_ : trsControlME_) +
                                   " (Cuenta, Auxiliar, Centro_de_Costo, Busqueda, Tipo, Longitud, " + debe + ", " + haber +
-                                  ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8) ON CONFLICT (Busqueda) DO UPDATE SET " + debe +
-                                  " = COALESCE(" + debe + ", 0) + excluded." + debe + ", " + haber + " = COALESCE(" +
-                                  haber + ", 0) + excluded." + haber);
+                                  ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8) ON CONFLICT (Busqueda) DO UPDATE SET " +
+                                  sumar(debe, "excluded." + debe) + ", " + sumar(haber, "excluded." + haber));
         for (const auto& [busqueda, f] : lote.cuentas[moneda]) {
             const char* tipo = enBlanco(f.auxiliar) && enBlanco(f.centro) ? "01" : (enBlanco(f.centro) ? "02" : "03");
             st.bind(1, Value(f.cuenta));
@@ -644,8 +649,8 @@ void UDSaldosCTB::escribirLote(const Contexto& ctx) const {
     for (int i = 0; i < 4; ++i) {
         if (lote.presupuesto[i].empty()) continue;
         const std::string col = q((i % 2 == 0 ? "" : "E") + columnaPeriodo(ctx.periodo, 1));
-        auto& st = ctx.db->cached("UPDATE " + q(i < 2 ? trsControlIng_ : trsControlPre_) + " SET " + col + " = COALESCE(" +
-                                  col + ", 0) + ?1 WHERE Presupuesto = ?2");
+        auto& st = ctx.db->cached("UPDATE " + q(i < 2 ? trsControlIng_ : trsControlPre_) + " SET " + sumar(col, "?1") +
+                                  " WHERE Presupuesto = ?2");
         for (const auto& [clave, importe] : lote.presupuesto[i]) {
             st.bind(1, Value(importe));
             st.bind(2, Value(clave));
@@ -665,7 +670,7 @@ void UDSaldosCTB::saldosdePresupuesto(const Contexto& ctx, bool ingreso, const s
     const int largo = ingreso ? tiLongIngresos_ : tiLongEgresos_;
     const std::string codigo = text::trim(elemento);
     const std::string col = q((moneda == 0 ? "" : "E") + columnaPeriodo(ctx.periodo, 1));
-    auto& st = ctx.db->cached("UPDATE " + q(tabla) + " SET " + col + " = COALESCE(" + col + ", 0) + ?1 WHERE Presupuesto = ?2");
+    auto& st = ctx.db->cached("UPDATE " + q(tabla) + " SET " + sumar(col, "?1") + " WHERE Presupuesto = ?2");
     // The element itself is the last level: it and every ancestor receive the amount, each row
     // once. A missing row is skipped; the engine never creates budget rows.
     std::string anterior;
@@ -714,7 +719,7 @@ void UDSaldosCTB::rollUp(int opcion, std::string_view elemento, const std::strin
     std::string asignaciones;
     for (std::size_t i = 0; i < columnas.size(); ++i) {
         lista += (i ? ", " : "") + columnas[i];
-        asignaciones += (i ? ", " : "") + columnas[i] + " = COALESCE(" + columnas[i] + ", 0) + ?" + std::to_string(i + 1);
+        asignaciones += (i ? ", " : "") + sumar(columnas[i], "?" + std::to_string(i + 1));
     }
     std::vector<Currency> hoja(columnas.size());
     {

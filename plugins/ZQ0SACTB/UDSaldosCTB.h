@@ -42,24 +42,29 @@ std::string nombreTabla(std::string_view prefijo, std::string_view ano);
 // is not a digit 1 to 9.
 std::vector<int> longitudesNiveles(std::string_view niveles);
 
-// The amounts of a line in both currencies, derived from its amount in its own currency. The
-// journal-line writer derives the DebeMN/HaberMN and DebeME/HaberME columns with this same
-// function, so that the balances add up to the journal to the cent:
-// - rate 0 or amount 0: both amounts are the amount itself (and there is no foreign posting
-//   when the rate is 0);
-// - national line (moneda "N"): foreign = amount / rate, rounded to two decimals half to even;
-// - foreign line (any other moneda): national = amount x rate, kept at four decimals (half to
-//   even).
-// conExtranjera is true when the rate is not 0. A negative or non-finite rate throws
-// DbError(jet::General). The cost-centre posting of SaldosdeCuentasEspecial keeps the foreign
-// amount of a national line at four decimals (extranjeraAlCentimo false).
+// The one amount rule for the two currencies of a journal line: the amounts of a line in national
+// and foreign currency, derived from its amount in its own currency. Every writer of amounts in
+// the other currency (the journal-line writer for DebeMN/HaberMN and DebeME/HaberME, this posting
+// engine, the balance recovery, the importers, the exchange difference, the closing) derives its
+// columns through this function and nothing else, so that the journal and the balances agree to
+// the cent. The rate is taken as the decimal it was typed with (six places at most) and every
+// product and quotient is exact before its one rounding:
+// - national line (moneda "N"): foreign = amount / rate, rounded to two decimals, half to even;
+// - foreign line (any other moneda): national = amount x rate, rounded to two decimals, half
+//   away from zero (10.01 at 3.335 gives 33.38); the foreign amount is the amount itself;
+// - rate 0 (or a rate below a millionth): no foreign amount (extranjera 0, conExtranjera false)
+//   and the national amount is the amount itself, unconverted.
+// An amount 0 gives 0 in both currencies (conExtranjera still follows the rate). A negative or
+// non-finite rate throws DbError(jet::General); a result beyond the range of Currency throws
+// DbError(jet::Overflow). The cost-centre posting of SaldosdeCuentasEspecial keeps both
+// conversions at four decimals, half to even (alCentimo false).
 struct ImportesLinea {
     vorlan::db::Currency nacional;
     vorlan::db::Currency extranjera;
     bool conExtranjera = false;
 };
 ImportesLinea importesLinea(vorlan::db::Currency importe, std::string_view moneda, double tipoCambio,
-                            bool extranjeraAlCentimo = true);
+                            bool alCentimo = true);
 
 // The one builder of the balance-row keys. Every writer of the balance tables (posting,
 // importers, exchange difference, closing, balance recovery) builds its keys here, so the

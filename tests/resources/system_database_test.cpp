@@ -244,7 +244,12 @@ TEST(SystemDatabase, ChartOfAccountsHoldsThePcge) {
     EXPECT_EQ(count(db, "SELECT COUNT(*) FROM MVouchersEmpresarial m WHERE NOT EXISTS (SELECT 1 FROM "
                         "VouchersEmpresarial v WHERE v.Codigo = m.Codigo)"),
               0);
-    EXPECT_EQ(count(db, "SELECT COUNT(*) FROM PLANACTUALIZADO"), count(db, "SELECT COUNT(*) FROM PlanEmpresarial"));
+    // The 2020 mapping lists only accounts that change, each onto an account of the template.
+    EXPECT_GT(count(db, "SELECT COUNT(*) FROM PLANACTUALIZADO"), 0);
+    EXPECT_EQ(count(db, "SELECT COUNT(*) FROM PLANACTUALIZADO WHERE CUENTA = CUENTAACM"), 0);
+    EXPECT_EQ(count(db, "SELECT COUNT(*) FROM PLANACTUALIZADO m WHERE NOT EXISTS (SELECT 1 FROM PlanEmpresarial p "
+                        "WHERE p.Cuenta = m.CUENTAACM) OR EXISTS (SELECT 1 FROM PlanEmpresarial p WHERE p.Cuenta = m.CUENTA)"),
+              0);
 }
 
 TEST(SystemDatabase, SeedRowsTheVerificationNeeds) {

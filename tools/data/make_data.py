@@ -15,6 +15,10 @@ Rules for the chart of accounts (PlanEmpresarial):
   leaves class 9 (analytical accounts) to each company: the rows 92, 94, 95 and 97 with one
   analysis sub-account each are added so that expenses have somewhere to go (destination
   lines below).
+- Every code has a length of the level string of new companies ("21112": 2, 3, 4, 5 and 7
+  characters), so that each account that takes postings gets balance rows of its own. The
+  PCGE's six-digit accounts (682111 "Costo" and the like) become accounts of the last level:
+  their five-digit parent followed by "0" and their last digit (6821101).
 - Longitud is the length of the code.
 - Tipo is the statement heading (xCtbComercial.Id) of the account's two-digit class, by the
   ranges of HEADINGS; Tipo1 is Tipo as three digits.
@@ -105,8 +109,23 @@ ANALYTIC = [("92", "COSTOS DE PRODUCCIÓN"), ("921", "Costos de producción"),
             ("97", "GASTOS FINANCIEROS"), ("971", "Gastos financieros")]
 
 
+LEVELS = (2, 3, 4, 5, 7)   # cumulative widths of the level string "21112"
+
+
+def fit_level(code):
+    """The code moved onto a level of LEVELS: a six-digit code becomes its five-digit parent,
+    "0" and its last digit."""
+    if len(code) == 6:
+        return code[:5] + "0" + code[5]
+    if len(code) not in LEVELS:
+        raise ValueError("account code fits no level: " + code)
+    return code
+
+
 def load_chart():
     rows = [(c, n) for c, n in read_csv(os.path.join(REF, "plan_contable.csv")) if len(c) >= 2]
+    moved = {fit_level(c): c for c, _ in rows if fit_level(c) != c}
+    rows = [(fit_level(c), n) for c, n in rows]
     have = {c for c, _ in rows}
     rows += [(c, n) for c, n in ANALYTIC if c not in have]
     rows.sort(key=lambda r: r[0])
@@ -117,7 +136,7 @@ def load_chart():
         nxt = codes[i + 1] if i + 1 < len(codes) else ""
         if not nxt.startswith(c):
             leaves.add(c)
-    return rows, leaves
+    return rows, leaves, moved
 
 
 def plan_row(code, name, leaf):
@@ -158,13 +177,16 @@ PLAN_HEADER = ["Cuenta", "Nombre", "Analisis", "Longitud", "Tipo", "Tipo1", "Aux
 
 
 def make_chart():
-    rows, leaves = load_chart()
+    rows, leaves, moved = load_chart()
     plan = [plan_row(c, n, c in leaves) for c, n in rows]
     write_csv("PlanEmpresarial", PLAN_HEADER, plan)
-    # The chart of 2020: every account of the 2019 PCGE (in force from 2020) maps onto itself
-    # and takes its standard name.
+    # The chart update of 2020 renumbers what changed between the template's editions: the
+    # six-digit accounts of the earlier template become their seven-digit codes, with their
+    # standard names. Accounts that kept their code are not listed (the update leaves them and
+    # adds the template's new accounts by itself).
+    names = dict(rows)
     write_csv("PLANACTUALIZADO", ["CUENTA", "CUENTAACM", "NOMBRE1"],
-              [[c, c, cut(n, 100)] for c, n in rows])
+              [[old, new, cut(names[new], 100)] for new, old in sorted(moved.items())])
     dest = []
     for c, _ in rows:
         if "62" <= c[:2] <= "68" and (c in leaves or len(c) == 5):

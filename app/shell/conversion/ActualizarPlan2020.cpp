@@ -66,6 +66,20 @@ bool ActualizarPlan2020(Sesion& s, const std::function<void(const std::string&)>
     const std::string sis = vorlan::db::quoteName(Alias);
     try {
         Adjunta adjunta(empresa, sistema.path(), s.ClaveBase);
+        // A mapping that changes no account is not applied and leaves no marker, so that a
+        // mapping that does change accounts can still be applied to this database later.
+        const bool renumera =
+            empresa.scalar("SELECT COUNT(*) FROM " + sis + ".PLANACTUALIZADO WHERE CUENTA <> CUENTAACM").value_or(0).toInt() > 0;
+        const bool renombra =
+            empresa.hasTable("Pl2020") &&
+            empresa.scalar("SELECT COUNT(*) FROM Pl2020 AS p JOIN " + sis +
+                           ".PLANACTUALIZADO AS m ON p.CUENTA = m.CUENTA WHERE p.NOMBRE <> m.NOMBRE1")
+                    .value_or(0)
+                    .toInt() > 0;
+        if (!renumera && !renombra) {
+            linea("El Plan de Cuentas no requiere cambios.");
+            return true;
+        }
         auto tx = empresa.transaction();
 
         if (empresa.hasTable("Pl2020")) {
@@ -80,6 +94,10 @@ bool ActualizarPlan2020(Sesion& s, const std::function<void(const std::string&)>
 
         linea("Insertando Cuentas ...");
         if (empresa.hasTable("MPl2020")) {
+            // The lines follow their renumbered accounts before the standard lines replace theirs.
+            for (const char* campo : {"CUENTA_GENERADORA", "CUENTA"})
+                empresa.execute(std::string("UPDATE MPl2020 SET ") + campo + " = m.CUENTAACM FROM " + sis +
+                                ".PLANACTUALIZADO AS m WHERE MPl2020." + campo + " = m.CUENTA");
             empresa.execute("DELETE FROM MPl2020 WHERE CUENTA_GENERADORA IN (SELECT DISTINCT CUENTA FROM " + sis +
                             ".MPlanEmpresarial)");
             const std::string cols =

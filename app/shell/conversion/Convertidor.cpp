@@ -8,6 +8,7 @@
 #include "ZQ0ARCDB/Archivodb.h"
 #include "db/text.h"
 #include "common/Mensajes.h"
+#include "database/ClavePortal.h"
 #include "session/Sesion.h"
 #include "ui/messages.h"
 
@@ -264,6 +265,8 @@ void Convertidor::escribirArchivo(BaseOrigen& origen, const fs::path& destino, i
             if (avance_.porcentaje) avance_.porcentaje(static_cast<int>(contador * 100 / tablas.size()));
             if (avance_.eventos) avance_.eventos();
         }
+        // The portal password of an earlier version's company row is never kept in the clear.
+        vorlan::shell::cifrarClavesPlanas(nueva, s_.CarpetaInstalacion);
         tx.commit();
     }
     nueva.detach(AliasSistema);

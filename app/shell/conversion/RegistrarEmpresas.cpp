@@ -3,6 +3,7 @@
 #include "Comun.h"
 #include "ZQ0ARCDB/Archivodb.h"
 #include "common/clsCadenas.h"
+#include "database/ClavePortal.h"
 #include "db/text.h"
 #include "session/Sesion.h"
 #include "ui/messages.h"
@@ -123,6 +124,9 @@ void RegistrarEmpresas(Sesion& s, const fs::path& carpeta, Database& sistema) {
                 rechazadas.push_back(archivo.filename().string() + ": " + e.what());
             }
         }
+        // A portal password copied in the clear (a database of an earlier version) is stored
+        // encrypted, as are plain values left in the list by earlier runs.
+        cifrarClavesPlanas(sistema, s.CarpetaInstalacion);
         tx.commit();
     } catch (const std::exception& e) {
         detalle::msgError(e.what());

@@ -144,6 +144,27 @@ void guardarCredencialesPortal(db::Database& empresa, const std::string& codigo,
     tr.commit();
 }
 
+int cifrarClavesPlanas(db::Database& base, const fs::path& carpetaInstalacion) {
+    if (!base.hasTable("xCtbEmp") || !base.tableDef("xCtbEmp").field("Password")) return 0;
+    std::vector<std::pair<std::int64_t, std::string>> planas;
+    {
+        auto st = base.prepare("SELECT rowid, \"Password\" FROM xCtbEmp WHERE \"Password\" IS NOT NULL AND \"Password\" <> ''");
+        while (st.step()) {
+            std::string almacenado = st.columnText(1);
+            if (!esClaveCifrada(almacenado)) planas.emplace_back(st.columnInt(0), std::move(almacenado));
+        }
+    }
+    if (planas.empty()) return 0;
+    const LlaveInstalacion llave = llaveInstalacion(carpetaInstalacion);
+    auto tr = base.transaction();
+    for (auto& [fila, clave] : planas) {
+        base.execute("UPDATE xCtbEmp SET \"Password\" = ? WHERE rowid = ?", {cifrarClavePortal(clave, llave), fila});
+        sodium_memzero(clave.data(), clave.size());
+    }
+    tr.commit();
+    return static_cast<int>(planas.size());
+}
+
 void leerCredencialesPortal(Sesion& s, db::Database& empresa) {
     s.UsuarioPortalEmpresa.clear();
     s.ClavePortalEmpresa.clear();

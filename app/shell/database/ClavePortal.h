@@ -37,6 +37,11 @@ std::string descifrarClavePortal(std::string_view almacenado, const LlaveInstala
 void guardarCredencialesPortal(db::Database& empresa, const std::string& codigo, const std::string& usuario,
                                std::string_view clave, const LlaveInstalacion& llave);
 
+// Replaces every plain (not yet encrypted) Password of xCtbEmp in the database by its encrypted
+// form, with the key of the install folder (read only when a plain value is found), in one
+// transaction; the number of rows changed. A table without the column changes nothing.
+int cifrarClavesPlanas(db::Database& base, const std::filesystem::path& carpetaInstalacion);
+
 // Reads User and Password of the first xCtbEmp row into UsuarioPortalEmpresa and
 // ClavePortalEmpresa; a plain stored password is replaced by its encrypted form when the
 // database can be written. No row reads as empty values.

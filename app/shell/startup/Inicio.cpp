@@ -22,6 +22,7 @@
 #include "common/clsStack.h"
 #include "database/Apertura.h"
 #include "database/BaseTrabajo.h"
+#include "database/ClavePortal.h"
 #include "database/TablasEmpresa.h"
 #include "database/VerificarEstructura.h"
 #include "db/text.h"
@@ -142,6 +143,8 @@ bool Aplicacion::Main() {
     }
     // 14.
     paso([&] { CargarPreferencias(s_, s_.BaseSistema); });
+    // Portal passwords left in the clear by earlier versions are stored encrypted.
+    paso([&] { cifrarClavesPlanas(s_.BaseSistema, s_.CarpetaInstalacion); });
     // 15. Demonstration company and first run.
     paso([&] {
         auto n = s_.BaseSistema.scalar("SELECT Count(*) FROM xCtbEmp WHERE Codigo <> ?", {kEmpresaDemostracion});

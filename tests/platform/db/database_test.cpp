@@ -208,3 +208,60 @@ TEST(Value, NumbersFromTextAndDoubleStayInRange) {
     EXPECT_THROW(Value(1e19).toInt(), std::overflow_error);
     EXPECT_THROW(Value(std::nan("")).toInt(), std::overflow_error);
 }
+
+TEST(Database, AmountCellsHoldIntegersAndAddWithoutLeavingTheRange) {
+    auto db = Database::memory();
+    db.createTable(sampleTable("Sa2024"));
+    db.execute("INSERT INTO Sa2024 (Nombre, Monto) VALUES ('entero', 125000), ('real', 12.5), ('texto', 'doce'),"
+               " ('nulo', NULL), ('limite', 9223372036854775807)");
+    struct Caso { const char* nombre; bool legible; long long raw; };
+    const Caso lecturas[] = {
+        {"entero", true, 125000}, {"nulo", true, 0}, {"limite", true, INT64_MAX}, {"real", false, 0}, {"texto", false, 0},
+    };
+    for (const auto& c : lecturas) {
+        SCOPED_TRACE(c.nombre);
+        auto st = db.prepare("SELECT Monto FROM Sa2024 WHERE Nombre = ?1");
+        st.bind(1, Value(c.nombre));
+        ASSERT_TRUE(st.step());
+        if (c.legible) {
+            EXPECT_EQ(st.columnCurrency(0).raw(), c.raw);
+            EXPECT_EQ(st.column(0).toCurrency().raw(), c.raw);
+        } else {
+            EXPECT_THROW(st.columnCurrency(0), DbError);
+            EXPECT_THROW(st.column(0), DbError);
+        }
+    }
+
+    // SumaImporte: the one addition onto a cell; a NULL counts as 0.
+    struct Suma { const char* nombre; long long importe; long long resultado; int error; };
+    const Suma sumas[] = {
+        {"entero", -25000, 100000, 0},
+        {"nulo", 7, 7, 0},
+        {"limite", 0, INT64_MAX, 0},
+        {"limite", 1, 0, jet::Overflow},
+        {"real", 1, 0, jet::General},
+        {"texto", 1, 0, jet::General},
+    };
+    for (const auto& c : sumas) {
+        SCOPED_TRACE(std::string(c.nombre) + " + " + std::to_string(c.importe));
+        try {
+            db.execute("UPDATE Sa2024 SET Monto = SumaImporte(Monto, ?1) WHERE Nombre = ?2",
+                       {Value(Currency::fromRaw(c.importe)), Value(c.nombre)});
+            EXPECT_EQ(c.error, 0);
+            EXPECT_EQ(db.scalar("SELECT Monto FROM Sa2024 WHERE Nombre = ?1", {Value(c.nombre)})->toCurrency().raw(),
+                      c.resultado);
+        } catch (const DbError& err) {
+            EXPECT_EQ(err.code(), c.error);
+        }
+    }
+    EXPECT_EQ(db.scalar("SELECT Monto FROM Sa2024 WHERE Nombre = 'limite'")->toCurrency().raw(), INT64_MAX);
+    EXPECT_THROW(db.execute("UPDATE Sa2024 SET Monto = SumaImporte(Monto, -1) WHERE Nombre = 'real'"), DbError);
+    // A sum of a column beyond the range is an error too, not a REAL.
+    db.execute("UPDATE Sa2024 SET Monto = 1 WHERE Nombre <> 'limite'");
+    try {
+        db.scalar("SELECT SUM(Monto) FROM Sa2024");
+        ADD_FAILURE() << "expected an overflow";
+    } catch (const DbError& err) {
+        EXPECT_EQ(err.code(), jet::Overflow);
+    }
+}

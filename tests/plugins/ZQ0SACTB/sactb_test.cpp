@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <random>
 
@@ -103,7 +104,7 @@ protected:
 
 // ------------------------------------------------------------------------- conversions, keys
 
-TEST(SaldosConversion, BothCurrenciesFollowTheJournalLineWriter) {
+TEST(SaldosConversion, BothDerivedAmountsAreWholeCents) {
     struct Caso {
         const char* importe;
         const char* moneda;
@@ -121,13 +122,17 @@ TEST(SaldosConversion, BothCurrenciesFollowTheJournalLineWriter) {
         {"0.88", "N", 3.745, "0.88", "0.23", true},            // 0.23497...: one rounding, not 0.2350 -> 0.24
         {"2.94", "N", 3.745, "2.94", "0.79", true},            // 0.78504...: not 0.7850 -> 0.78
         {"-4.55", "N", 3.745, "-4.55", "-1.21", true},         // -1.21495...
-        {"12.34", "E", 3.3456, "41.2847", "12.34", true},      // national kept at four decimals
-        {"10.01", "E", 3.335, "33.3834", "10.01", true},
-        {"0.0001", "E", 0.5, "0", "0.0001", true},             // 0.00005: half to even
-        {"0.0003", "E", 0.5, "0.0002", "0.0003", true},        // 0.00015: half to even
-        {"-0.0003", "E", 0.5, "-0.0002", "-0.0003", true},
-        {"100.00", "N", 0, "100.00", "100.00", false},         // rate 0: no foreign posting
-        {"12.34", "E", 0, "12.34", "12.34", false},            // rate 0: the amount unconverted
+        {"1000000184.88", "N", 3.7123, "1000000184.88", "269374830.93", true},   // ...830.93499998...
+        {"12.34", "E", 3.3456, "41.28", "12.34", true},        // 41.284704: national to cents too
+        {"10.01", "E", 3.335, "33.38", "10.01", true},         // 33.38335
+        {"0.01", "E", 0.5, "0.01", "0.01", true},              // 0.005: half away from zero
+        {"-0.01", "E", 0.5, "-0.01", "-0.01", true},
+        {"0.03", "E", 0.5, "0.02", "0.03", true},              // 0.015
+        {"595463", "E", 3.335, "1985869.11", "595463", true},  // 1985869.105
+        {"2700000.1187", "E", 3.7123, "10023210.44", "2700000.1187", true},
+        {"15109842.77", "E", 4.811722, "72704362.87", "15109842.77", true},
+        {"100.00", "N", 0, "100.00", "0", false},              // rate 0: no foreign amount
+        {"12.34", "E", 0, "12.34", "0", false},                // rate 0: the amount unconverted, national only
         {"0", "E", 3.5, "0", "0", true},
     };
     for (const auto& c : casos) {
@@ -137,7 +142,18 @@ TEST(SaldosConversion, BothCurrenciesFollowTheJournalLineWriter) {
         EXPECT_EQ(r.extranjera, cur(c.extranjera));
         EXPECT_EQ(r.conExtranjera, c.conExtranjera);
     }
+    // The cost-centre posting keeps four decimals, half to even, in both directions.
+    EXPECT_EQ(importesLinea(cur("100"), "N", 3.333, false).extranjera, cur("30.003"));
+    EXPECT_EQ(importesLinea(cur("12.34"), "E", 3.3456, false).nacional, cur("41.2847"));
+    EXPECT_EQ(importesLinea(cur("2700000.1187"), "E", 3.7123, false).nacional, cur("10023210.4407"));
+
     EXPECT_THROW(importesLinea(cur("1"), "E", -3.5), DbError);
+    try {
+        importesLinea(cur("900000000000000"), "E", 3.5);
+        ADD_FAILURE() << "expected an overflow";
+    } catch (const DbError& err) {
+        EXPECT_EQ(err.code(), jet::Overflow);
+    }
 }
 
 TEST(SaldosClave, KeysHaveFixedWidthFieldsAndNormalisedPadding) {
@@ -734,4 +750,155 @@ TEST_F(Saldos, SettingsAndValuesTheEngineCannotPostAreReported) {
     l.NumDoc = "1";
     EXPECT_THROW(motor.SaldosdeCuentas(l), DbError);
     EXPECT_TRUE(sinSaldos());
+}
+
+// ----------------------------------------------------------------- the limits of the amounts
+
+namespace {
+
+// Every amount cell of every balance table.
+std::map<std::string, Celdas> todasLasCeldas(Database& db, const std::function<std::string(const char*)>& t) {
+    std::map<std::string, Celdas> out;
+    for (const char* p : {"Sa", "Ex", "SN", "SE", "AN", "AE", "El", "Pr"}) out[p] = celdas(db, t(p));
+    return out;
+}
+
+// Sets every non-zero amount cell of a table to a value, in place.
+void fijarCeldas(Database& db, const std::string& tabla, const Value& valor) {
+    const char* campoClave = tabla.rfind("SN", 0) == 0 || tabla.rfind("SE", 0) == 0
+                                 ? "BusquedaDoc"
+                                 : (tabla.rfind("El", 0) == 0 || tabla.rfind("Pr", 0) == 0 ? "Presupuesto" : "Busqueda");
+    for (const auto& [clave, importe] : celdas(db, tabla)) {
+        const auto barra = clave.rfind('|');
+        db.execute("UPDATE " + quoteName(tabla) + " SET " + quoteName(clave.substr(barra + 1)) + " = ?1 WHERE " +
+                       campoClave + " = ?2",
+                   {valor, Value(clave.substr(0, barra))});
+    }
+}
+
+} // namespace
+
+TEST_F(Saldos, AnAccountCellThatWouldLeaveTheRangeIsAnErrorAndNothingIsWritten) {
+    struct Caso { std::int64_t cerca; const char* importe; bool lote; };
+    const Caso casos[] = {
+        {INT64_MAX - 7, "1", false},   // 922337203685477.58, whole cents in both currencies
+        {INT64_MAX - 7, "1", true},
+        {INT64_MIN + 8, "-1", false},
+        {INT64_MIN + 8, "-1", true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.importe) + (c.lote ? " in a batch" : " line by line"));
+        auto cerca = linea("6361101", "0");
+        cerca.Importe = Currency::fromRaw(c.cerca);
+        cerca.Moneda = "E";
+        cerca.TipodeCambio = 1;   // both currencies at the limit
+        motor.SaldosdeCuentas(cerca);
+        const auto antes = todasLasCeldas(db, [&](const char* p) { return t(p); });
+        ASSERT_EQ(antes.at("Sa").at(k.busqueda("63", "", "") + "|Abril_Debe").raw(), c.cerca);
+
+        auto otra = linea("7011101", "5");
+        auto mas = linea("6361101", c.importe);
+        try {
+            if (c.lote) {
+                std::vector<LineaSaldos> voucher = {otra, mas};
+                motor.SaldosdeLineas(voucher);
+            } else {
+                auto tx = db.transaction();
+                motor.SaldosdeCuentas(otra);
+                motor.SaldosdeCuentas(mas);
+                tx.commit();
+            }
+            ADD_FAILURE() << "expected an overflow";
+        } catch (const DbError& err) {
+            EXPECT_EQ(err.code(), jet::Overflow);
+        }
+        EXPECT_EQ(todasLasCeldas(db, [&](const char* p) { return t(p); }), antes);
+        for (const char* p : {"Sa", "Ex"})
+            EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM " + quoteName(t(p)) + " WHERE typeof(Abril_Debe) = 'real'")->toInt(),
+                      0);
+
+        cerca.Importe = -cerca.Importe;
+        motor.SaldosdeCuentas(cerca);
+        ASSERT_TRUE(sinSaldos());
+    }
+    // Two lines that overflow only together, in one batch.
+    std::vector<LineaSaldos> dos = {linea("6361101", "0"), linea("6361101", "0")};
+    dos[0].Importe = dos[1].Importe = Currency::fromRaw(INT64_MAX / 2 + 1);
+    EXPECT_THROW(motor.SaldosdeLineas(dos), DbError);
+    EXPECT_TRUE(sinSaldos());
+}
+
+TEST_F(Saldos, DocumentAssetAndBudgetCellsAtTheLimitFailTheWholeLine) {
+    auto documento = linea("1212101", "1");
+    documento.Auxiliar = "C0001";
+    documento.TipDoc = "01";
+    documento.NumDoc = "7";
+    documento.Valor = cur("1");
+    auto activo = linea("3351101", "1");
+    activo.Activo = "00001";
+    activo.Tipo_Activo = "000002";
+    activo.Numero_Activo = "001";
+    auto presupuesto = linea("7011101", "1");   // income budget, debit side
+    struct Caso { const char* tabla; LineaSaldos linea; };
+    const Caso casos[] = {{"SN", documento}, {"AN", activo}, {"El", presupuesto}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tabla);
+        for (bool lote : {false, true}) {
+            auto l = c.linea;
+            motor.SaldosdeCuentas(l);
+            fijarCeldas(db, t(c.tabla), Value(Currency::fromRaw(INT64_MAX)));
+            const auto antes = todasLasCeldas(db, [&](const char* p) { return t(p); });
+            l = c.linea;
+            try {
+                if (lote) {
+                    std::vector<LineaSaldos> v = {l};
+                    motor.SaldosdeLineas(v);
+                } else {
+                    motor.SaldosdeCuentas(l);
+                }
+                ADD_FAILURE() << "expected an overflow";
+            } catch (const DbError& err) {
+                EXPECT_EQ(err.code(), jet::Overflow);
+            }
+            // The account rows written before the failing cell are gone with it.
+            EXPECT_EQ(todasLasCeldas(db, [&](const char* p) { return t(p); }), antes);
+            for (const char* p : {"Sa", "Ex", "SN", "SE", "AN", "AE"}) db.execute("DELETE FROM " + quoteName(t(p)));
+            fijarCeldas(db, t("El"), Value::null());
+            fijarCeldas(db, t("Pr"), Value::null());
+        }
+    }
+}
+
+TEST_F(Saldos, AStoredAmountThatIsNotAnIntegerIsAnErrorNeverAValue) {
+    auto diez = linea("6361101", "10");
+    motor.SaldosdeCuentas(diez);
+    const std::string sa = quoteName(t("Sa"));
+    db.execute("UPDATE " + sa + " SET Abril_Debe = 9.3e18 WHERE Busqueda = ?1", {Value(k.busqueda("63", "", ""))});
+    // Reading it is refused, and so is adding to it: the cell stays as it was.
+    EXPECT_THROW(celdas(db, t("Sa")), DbError);
+    auto uno = linea("6361101", "1");
+    EXPECT_THROW(motor.SaldosdeCuentas(uno), DbError);
+    std::vector<LineaSaldos> v = {linea("6361101", "1")};
+    EXPECT_THROW(motor.SaldosdeLineas(v), DbError);
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM " + sa + " WHERE Abril_Debe = 100000")->toInt(), 4);
+    EXPECT_EQ(db.scalar("SELECT typeof(Abril_Debe) FROM " + sa + " WHERE Busqueda = ?1", {Value(k.busqueda("63", "", ""))})
+                  ->toText(),
+              "real");
+}
+
+TEST_F(Saldos, ALineWithoutAccountIsRefused) {
+    for (const char* cuenta : {"", "   "}) {
+        SCOPED_TRACE(std::string("'") + cuenta + "'");
+        auto l = linea(cuenta, "10");
+        try {
+            motor.SaldosdeCuentas(l);
+            ADD_FAILURE() << "expected the line to be refused";
+        } catch (const DbError& err) {
+            EXPECT_EQ(err.code(), jet::General);
+        }
+        std::vector<LineaSaldos> voucher = {linea("6361101", "10"), l};
+        EXPECT_THROW(motor.SaldosdeLineas(voucher), DbError);
+        EXPECT_THROW(motor.SaldosdeCuentasEspecial(cuenta, "9411101", cur("10"), 0, "N", 3.5), DbError);
+        EXPECT_TRUE(sinSaldos());
+    }
 }

@@ -133,4 +133,30 @@ TEST(ActualizarPlan2020, AFailureChangesNothing) {
     EXPECT_FALSE(s.BaseEmpresa.hasTable("PLANACTUALIZADO"));   // the update is offered again
 }
 
+// A mapping that changes no account is not applied, and the update stays available.
+TEST(ActualizarPlan2020, AMappingWithoutChangesWritesNoMarker) {
+    vorlan::test::TempDir dir;
+    vorlan::shell::Sesion s;
+    s.BaseSistemaLocal = vorlan::test::crearSistema(s, dir.path());
+    s.BaseEmpresa = empresa2020(s, dir.path());
+    s.BaseSistemaLocal.execute("DELETE FROM PLANACTUALIZADO");
+    s.BaseSistemaLocal.execute("INSERT INTO PLANACTUALIZADO (CUENTA, CUENTAACM, NOMBRE1) VALUES ('101', '101', 'Caja')");
+    const std::string antes = volcado(s.BaseEmpresa);
+    vorlan::ui::ScriptedMessages m;
+    std::vector<std::string> lineas;
+    EXPECT_TRUE(conv::ActualizarPlan2020(s, [&](const std::string& l) { lineas.push_back(l); }));
+    EXPECT_TRUE(m.boxes().empty());
+    EXPECT_EQ(lineas.back(), "El Plan de Cuentas no requiere cambios.");
+    EXPECT_EQ(volcado(s.BaseEmpresa), antes);
+    EXPECT_FALSE(s.BaseEmpresa.hasTable("PLANACTUALIZADO"));
+
+    // A renumbering carries the destination lines of the account with it.
+    s.BaseSistemaLocal.execute("INSERT INTO PLANACTUALIZADO (CUENTA, CUENTAACM, NOMBRE1) VALUES ('602', '6021', 'Materias')");
+    s.BaseEmpresa.execute("INSERT INTO MPl2020 (Cuenta_Generadora, Cuenta) VALUES ('101', '602')");
+    ASSERT_TRUE(conv::ActualizarPlan2020(s));
+    EXPECT_EQ(s.BaseEmpresa.scalar("SELECT Cuenta FROM MPl2020 WHERE Cuenta_Generadora = '6021'")->toText(), "9602");
+    EXPECT_EQ(s.BaseEmpresa.scalar("SELECT Cuenta FROM MPl2020 WHERE Cuenta_Generadora = '101'")->toText(), "6021");
+    EXPECT_TRUE(s.BaseEmpresa.hasTable("PLANACTUALIZADO"));
+}
+
 } // namespace

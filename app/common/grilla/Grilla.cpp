@@ -1,0 +1,103 @@
+#include "grilla/Grilla.h"
+
+#include <QAbstractButton>
+#include <stdexcept>
+
+#include "common/Formularios.h"
+#include "db/text.h"
+#include "session/Sesion.h"
+
+namespace vorlan::app {
+namespace {
+
+void pulsar(VentanaConGrilla& v, int indice) {
+    if (QAbstractButton* b = v.cmdEditButtons(indice); b && b->isEnabled()) b->click();
+}
+
+bool hayFilas(VentanaConGrilla& v) {
+    grid::TDBGrid* g = v.TDBGrid1();
+    return g && g->Array() && g->Array()->Count(1) > 0;
+}
+
+void ordenar(grid::TDBGrid& g, int columna, std::int16_t& sortField) {
+    g.MarcarColumna(sortField, false);
+    sortField = static_cast<std::int16_t>(columna);
+    g.MarcarColumna(columna, true);
+    if (auto a = g.Array(); a && a->Count(1) > 0 && columna < a->Count(2))
+        a->QuickSort(0, a->UpperBound(1), columna, grid::kOrdenAscendente,
+                     grid::TipoPorMarca(g.EditMask(columna), grid::kTipoNumero));
+    g.ReBind();
+}
+
+} // namespace
+
+void OrdenarGrillaPorColumna(grid::TDBGrid& grid, int columna, std::int16_t& sortField) {
+    if (CursorOcupadoVisible()) return;
+    ordenar(grid, columna, sortField);
+}
+
+void OrdenarPendientesPorColumna(grid::TDBGrid& grid, int columna, std::int16_t& sortField) {
+    if (CursorOcupadoVisible()) return;
+    static const char* const kIndices[] = {"Auxiliar", "Nombre", "Fecha_Documento", "Tipo_Documento", "Serie",
+                                           "Numero_Documento"};
+    std::string campo = grid.DataField(columna);
+    for (const char* i : kIndices)
+        if (db::text::equalsNoCase(campo, i)) {
+            ordenar(grid, columna, sortField);
+            return;
+        }
+}
+
+void TeclasEdicionGrilla(VentanaConGrilla& v, int tecla) {
+    if (CursorOcupadoVisible()) return;
+    switch (tecla) {
+    case 45: pulsar(v, 0); break;
+    case 46:
+        if (hayFilas(v)) pulsar(v, 2);
+        break;
+    case 32: v.iQueueLastStrike().clear(); break;
+    default: break;
+    }
+}
+
+void BuscarEnGrilla(VentanaConGrilla& v, int caracter) {
+    if (CursorOcupadoVisible()) return;
+    try {
+        if (caracter == 8) {
+            if (hayFilas(v)) pulsar(v, 1);
+            return;
+        }
+        std::string& cola = v.iQueueLastStrike();
+        if (caracter == 27 || caracter == 32) {
+            cola.clear();
+            return;
+        }
+        grid::TDBGrid* g = v.TDBGrid1();
+        if (!g || !g->Array() || caracter <= 0) return;
+        cola += QString(QChar(static_cast<char16_t>(caracter))).toStdString();
+        std::int32_t r = g->Array()->Find(0, v.iSortField(), db::Value(cola), grid::kOrdenAscendente,
+                                          grid::kComparaComienzo, grid::kTipoTexto);
+        if (r >= 0) g->setBookmark(r);
+        else cola.clear();
+    } catch (...) {
+    }
+}
+
+std::filesystem::path CarpetaDisenos(const shell::Sesion& s) { return s.CarpetaInstalacion / "Layout Files"; }
+
+std::filesystem::path ArchivoDisenoGrilla(const shell::Sesion& s, const std::string& archivo) {
+    std::filesystem::path p(archivo);
+    if (archivo.empty() || p.has_parent_path() || archivo.find('\\') != std::string::npos || archivo == "." ||
+        archivo == "..")
+        throw std::invalid_argument("Nombre de archivo de diseño no válido: " + archivo);
+    return CarpetaDisenos(s) / p;
+}
+
+void GrabarDisenoGrilla(const shell::Sesion& s, grid::TDBGrid& grid, int columnaOrden, const std::string& archivo,
+                        bool segundo) {
+    grid.MarcarColumna(columnaOrden, false);
+    grid.LayoutFileName = ArchivoDisenoGrilla(s, archivo);
+    grid::GuardarDiseno(grid.LayoutFileName, grid.CurrentLayout(segundo ? "Usuario1" : "Usuario"));
+}
+
+} // namespace vorlan::app

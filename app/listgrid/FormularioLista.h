@@ -1,0 +1,45 @@
+#pragma once
+// What a list window offers its grid manager. The window implements this interface and hands
+// itself to the manager as `Formato`; the manager calls it on the tab changes and edit gestures.
+#include <QString>
+#include <cstdint>
+
+class QAbstractButton;
+class QIcon;
+class QTabWidget;
+class QWidget;
+
+namespace vorlan::app {
+
+class FormularioLista {
+public:
+    virtual ~FormularioLista() = default;
+
+    // The window itself: its object name ("Plan", "Cambios", "Transacciones"...) selects the
+    // special cases, its title is the caption of the find dialog.
+    virtual QWidget* Ventana() = 0;
+
+    virtual void ClearForm() = 0;
+    virtual void EnableForm(bool habilitar) = 0;
+    // Shows the record of the list's current row.
+    virtual void DataToForm() = 0;
+    // Last step of a switch to a record tab: 0 new, 1 modify, 2 delete.
+    virtual void PreparacionDeDatos(std::int16_t opcion) = 0;
+    // The edit in progress: 0 adding, 1 modifying, 2 deleting, 3 none.
+    virtual void setCurrentOption(std::int16_t opcion) = 0;
+
+    // Accept (0) and cancel (1) buttons; nullptr when the window has none.
+    virtual QAbstractButton* cmdStandard(int /*indice*/) { return nullptr; }
+    // Edit buttons: 0 new, 1 modify, 2 delete; nullptr when the window has none.
+    virtual QAbstractButton* cmdEditButtons(int /*indice*/) { return nullptr; }
+    // Pictures of tabs 0 and 1; a null icon leaves the tab as it is.
+    virtual QIcon mImage1(int indice);
+    // The groups window: the text of its group combo (empty: no group chosen yet).
+    virtual QString cmbGruposText() { return {}; }
+    // The financial statement designs window: shows or hides its pages 2 to 5.
+    virtual void MostrarPaginas(bool /*mostrar*/) {}
+    // The exchange-rate and chart windows: the copy from another company (key "PegarTipodeCambio").
+    virtual void PonerDesdeOtraEmpresa() {}
+};
+
+} // namespace vorlan::app

@@ -1,0 +1,342 @@
+#include "grid/TDBGrid.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QToolTip>
+#include <algorithm>
+
+#include "db/currency.h"
+#include "db/text.h"
+
+namespace vorlan::grid {
+
+// ---- model ----------------------------------------------------------------------------------
+
+ModeloArreglo::ModeloArreglo(QObject* parent) : QAbstractTableModel(parent), arreglo_(std::make_shared<XArrayDB>()) {}
+
+void ModeloArreglo::setArreglo(std::shared_ptr<XArrayDB> a) {
+    beginResetModel();
+    arreglo_ = a ? std::move(a) : std::make_shared<XArrayDB>();
+    endResetModel();
+}
+
+void ModeloArreglo::setColumnas(std::vector<ColumnaDiseno> c) {
+    beginResetModel();
+    columnas_ = std::move(c);
+    marcadas_.assign(columnas_.size(), false);
+    endResetModel();
+}
+
+void ModeloArreglo::refrescar() {
+    beginResetModel();
+    endResetModel();
+}
+
+void ModeloArreglo::refrescarFila(int fila) {
+    if (fila >= 0 && fila < rowCount()) emit dataChanged(index(fila, 0), index(fila, columnCount() - 1));
+}
+
+void ModeloArreglo::setMarcada(int columna, bool m) {
+    if (columna < 0 || columna >= static_cast<int>(marcadas_.size())) return;
+    marcadas_[static_cast<std::size_t>(columna)] = m;
+    if (rowCount() > 0) emit dataChanged(index(0, columna), index(rowCount() - 1, columna));
+    emit headerDataChanged(Qt::Horizontal, columna, columna);
+}
+
+bool ModeloArreglo::marcada(int columna) const {
+    return columna >= 0 && columna < static_cast<int>(marcadas_.size()) && marcadas_[static_cast<std::size_t>(columna)];
+}
+
+int ModeloArreglo::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : arreglo_->Count(1);
+}
+
+int ModeloArreglo::columnCount(const QModelIndex& parent) const {
+    if (parent.isValid()) return 0;
+    return columnas_.empty() ? arreglo_->Count(2) : static_cast<int>(columnas_.size());
+}
+
+QString ModeloArreglo::textoCelda(int columna, const db::Value& v) const {
+    if (columna >= 0 && columna < static_cast<int>(columnas_.size()) &&
+        columnas_[static_cast<std::size_t>(columna)].NumberFormat == "FormatText Event" && formatoTexto)
+        return formatoTexto(columna, v);
+    switch (v.kind()) {
+    case db::Value::Kind::Currency: return QString::fromStdString(v.toCurrency().format("###,###,###,##0.00"));
+    case db::Value::Kind::Date: return QString::fromStdString(v.toDate().display());
+    default: return QString::fromStdString(v.toText());
+    }
+}
+
+QVariant ModeloArreglo::data(const QModelIndex& index, int role) const {
+    if (!index.isValid()) return {};
+    int r = index.row(), c = index.column();
+    switch (role) {
+    case Qt::DisplayRole:
+        if (c >= arreglo_->Count(2)) return {};
+        return textoCelda(c, arreglo_->Value(r, c));
+    case Qt::BackgroundRole:
+        if (marcada(c)) return QApplication::palette().color(QPalette::Dark);
+        if (coloresEstandar_) return (r % 2) ? QColor(255, 255, 192) : QColor(Qt::white);
+        return {};
+    case Qt::ForegroundRole:
+        if (marcada(c)) return QApplication::palette().color(QPalette::BrightText);
+        return QColor(Qt::black);
+    case Qt::FontRole:
+        if (marcada(c)) {
+            QFont f = QApplication::font();
+            f.setBold(true);
+            return f;
+        }
+        return {};
+    case Qt::TextAlignmentRole: {
+        if (c < static_cast<int>(columnas_.size()) && columnas_[static_cast<std::size_t>(c)].EditMask == "#")
+            return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+        if (c < arreglo_->Count(2) && arreglo_->Value(r, c).kind() == db::Value::Kind::Currency)
+            return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+        return {};
+    }
+    default: return {};
+    }
+}
+
+QVariant ModeloArreglo::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal) return QAbstractTableModel::headerData(section, orientation, role);
+    if (role == Qt::DisplayRole) {
+        if (section < static_cast<int>(columnas_.size()))
+            return QString::fromStdString(columnas_[static_cast<std::size_t>(section)].Caption);
+        return section;
+    }
+    if (role == Qt::FontRole && marcada(section)) {
+        QFont f = QApplication::font();
+        f.setBold(true);
+        return f;
+    }
+    return {};
+}
+
+// ---- grid -----------------------------------------------------------------------------------
+
+TDBGrid::TDBGrid(QWidget* parent) : QTableView(parent), modelo_(new ModeloArreglo(this)) {
+    setModel(modelo_);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setAlternatingRowColors(false);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    horizontalHeader()->setSectionsMovable(true);
+    horizontalHeader()->setHighlightSections(false);
+    QPalette p = palette();
+    p.setColor(QPalette::Highlight, QColor(0, 0, 64));
+    p.setColor(QPalette::HighlightedText, Qt::white);
+    setPalette(p);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { emit HeadClick(c); });
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int c, int, int) {
+        if (!aplicando_) emit ColResize(c);
+    });
+    connect(horizontalHeader(), &QHeaderView::sectionMoved, this, [this](int c, int, int) {
+        if (!aplicando_) emit ColResize(c);
+    });
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &TDBGrid::seleccionCambiada);
+    connect(this, &QTableView::clicked, this, [this](const QModelIndex&) { emit Click(); });
+}
+
+void TDBGrid::setArray(std::shared_ptr<XArrayDB> a) {
+    seleccion_.clear();
+    modelo_->setArreglo(std::move(a));
+}
+
+void TDBGrid::ReBind() {
+    int actual = Bookmark();
+    std::vector<int> sel = seleccion_;
+    modelo_->refrescar();
+    int n = modelo_->rowCount();
+    seleccion_.clear();
+    for (int f : sel)
+        if (f < n) AddSelBookmark(f);
+    if (actual >= 0 && actual < n) setBookmark(actual);
+}
+
+void TDBGrid::RefreshRow(int fila) { modelo_->refrescarFila(fila); }
+
+void TDBGrid::LoadLayout() { ApplyLayout(CargarDiseno(LayoutFileName, LayoutName)); }
+
+void TDBGrid::ApplyLayout(const Diseno& d) {
+    aplicando_ = true;
+    QHeaderView* h = horizontalHeader();
+    // Back to logical order before the new columns come in.
+    for (int v = 0; v < h->count(); ++v) {
+        int l = h->logicalIndex(v);
+        if (l != v) h->moveSection(h->visualIndex(v), v);
+    }
+    modelo_->setColumnas(d.Columnas);
+    for (int c = 0; c < static_cast<int>(d.Columnas.size()); ++c) {
+        setColumnWidth(c, d.Columnas[static_cast<std::size_t>(c)].Width);
+        setColumnHidden(c, !d.Columnas[static_cast<std::size_t>(c)].Visible);
+    }
+    aplicando_ = false;
+}
+
+Diseno TDBGrid::CurrentLayout(const std::string& nombre) const {
+    Diseno d{nombre, {}};
+    const QHeaderView* h = horizontalHeader();
+    const auto& cols = modelo_->columnas();
+    // Grid column i shows array column i: the saved order is the logical one, with the widths
+    // and visibility of the screen.
+    for (int c = 0; c < static_cast<int>(cols.size()); ++c) {
+        ColumnaDiseno col = cols[static_cast<std::size_t>(c)];
+        col.Width = h->sectionSize(c) > 0 ? h->sectionSize(c) : col.Width;
+        col.Visible = !isColumnHidden(c);
+        d.Columnas.push_back(col);
+    }
+    return d;
+}
+
+std::string TDBGrid::Caption(int c) const {
+    const auto& cols = modelo_->columnas();
+    return c >= 0 && c < static_cast<int>(cols.size()) ? cols[static_cast<std::size_t>(c)].Caption : std::string();
+}
+std::string TDBGrid::DataField(int c) const {
+    const auto& cols = modelo_->columnas();
+    return c >= 0 && c < static_cast<int>(cols.size()) ? cols[static_cast<std::size_t>(c)].DataField : std::string();
+}
+std::string TDBGrid::EditMask(int c) const {
+    const auto& cols = modelo_->columnas();
+    return c >= 0 && c < static_cast<int>(cols.size()) ? cols[static_cast<std::size_t>(c)].EditMask : std::string();
+}
+std::string TDBGrid::NumberFormat(int c) const {
+    const auto& cols = modelo_->columnas();
+    return c >= 0 && c < static_cast<int>(cols.size()) ? cols[static_cast<std::size_t>(c)].NumberFormat : std::string();
+}
+
+int TDBGrid::ColumnIndex(const std::string& dataField) const {
+    const auto& cols = modelo_->columnas();
+    for (std::size_t i = 0; i < cols.size(); ++i)
+        if (db::text::equalsNoCase(cols[i].DataField, dataField)) return static_cast<int>(i);
+    return -1;
+}
+
+void TDBGrid::MarcarColumna(int c, bool marcada) { modelo_->setMarcada(c, marcada); }
+
+int TDBGrid::Bookmark() const {
+    QModelIndex i = currentIndex();
+    return i.isValid() ? i.row() : -1;
+}
+
+void TDBGrid::setBookmark(int fila) {
+    if (fila < 0 || fila >= modelo_->rowCount()) {
+        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+        return;
+    }
+    int c = std::max(0, currentIndex().column());
+    selectionModel()->setCurrentIndex(modelo_->index(fila, c), QItemSelectionModel::NoUpdate);
+    scrollTo(modelo_->index(fila, c));
+}
+
+void TDBGrid::AddSelBookmark(int fila) {
+    if (fila < 0 || fila >= modelo_->rowCount()) return;
+    selectionModel()->select(modelo_->index(fila, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
+void TDBGrid::ClearSelBookmarks() {
+    selectionModel()->clearSelection();
+    seleccion_.clear();
+}
+
+void TDBGrid::seleccionCambiada(const QItemSelection& nuevos, const QItemSelection& quitados) {
+    for (const QModelIndex& i : quitados.indexes())
+        if (i.column() == 0) seleccion_.erase(std::remove(seleccion_.begin(), seleccion_.end(), i.row()), seleccion_.end());
+    for (const QModelIndex& i : nuevos.indexes())
+        if (i.column() == 0 && std::find(seleccion_.begin(), seleccion_.end(), i.row()) == seleccion_.end())
+            seleccion_.push_back(i.row());
+    emit SelChange();
+}
+
+int TDBGrid::FirstRow() const { return rowAt(0); }
+
+int TDBGrid::RowContaining(int y) const {
+    int f = rowAt(y);
+    if (f < 0) return -1;
+    return f - std::max(0, FirstRow());
+}
+
+int TDBGrid::VisibleRows() const {
+    int h = verticalHeader()->defaultSectionSize();
+    return h > 0 ? viewport()->height() / h : 0;
+}
+
+void TDBGrid::keyPressEvent(QKeyEvent* e) {
+    int shift = (e->modifiers() & Qt::ShiftModifier ? 1 : 0) | (e->modifiers() & Qt::ControlModifier ? 2 : 0) |
+                (e->modifiers() & Qt::AltModifier ? 4 : 0);
+    switch (e->key()) {
+    case Qt::Key_Insert: emit KeyDown(45, shift); return;
+    case Qt::Key_Delete: emit KeyDown(46, shift); return;
+    case Qt::Key_Backspace: emit KeyPress(8); return;
+    case Qt::Key_Escape: emit KeyPress(27); return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: emit KeyPress(13); return;
+    default: break;
+    }
+    QString t = e->text();
+    if (!t.isEmpty() && t.at(0).isPrint() && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        emit KeyDown(e->key(), shift);
+        emit KeyPress(static_cast<int>(t.at(0).unicode()));
+        return;
+    }
+    emit KeyDown(e->key(), shift);
+    QTableView::keyPressEvent(e);
+}
+
+void TDBGrid::mousePressEvent(QMouseEvent* e) {
+    int boton = e->button() == Qt::LeftButton ? 1 : (e->button() == Qt::RightButton ? 2 : 4);
+    presionado_ = e->button() == Qt::LeftButton;
+    arrastrando_ = false;
+    inicio_ = e->pos();
+    emit MouseDown(boton, 0, e->pos().x(), e->pos().y());
+    QTableView::mousePressEvent(e);
+}
+
+void TDBGrid::mouseMoveEvent(QMouseEvent* e) {
+    if (presionado_ && (e->buttons() & Qt::LeftButton)) {
+        if (!arrastrando_ && (e->pos() - inicio_).manhattanLength() >= QApplication::startDragDistance()) {
+            arrastrando_ = true;
+            QModelIndex i = indexAt(inicio_);
+            emit DragCell(i.row(), i.column());
+        }
+        if (arrastrando_) {
+            emit DragOver(e->pos().y());
+            return;
+        }
+    }
+    QTableView::mouseMoveEvent(e);
+}
+
+void TDBGrid::mouseReleaseEvent(QMouseEvent* e) {
+    presionado_ = false;
+    arrastrando_ = false;
+    QTableView::mouseReleaseEvent(e);
+    emit MouseUp(e->button() == Qt::LeftButton ? 1 : (e->button() == Qt::RightButton ? 2 : 4));
+}
+
+void TDBGrid::mouseDoubleClickEvent(QMouseEvent* e) {
+    QTableView::mouseDoubleClickEvent(e);
+    emit DblClick();
+}
+
+bool TDBGrid::viewportEvent(QEvent* e) {
+    if (e->type() == QEvent::ToolTip && tipCelda) {
+        auto* h = static_cast<QHelpEvent*>(e);
+        int fila = rowAt(h->pos().y());
+        int visible = fila < 0 ? -1 : fila - std::max(0, FirstRow());
+        QString tip = tipCelda(columnAt(h->pos().x()), visible);
+        if (tip.isEmpty()) QToolTip::hideText();
+        else QToolTip::showText(h->globalPos(), tip, this);
+        return true;
+    }
+    return QTableView::viewportEvent(e);
+}
+
+} // namespace vorlan::grid

@@ -1,0 +1,132 @@
+#pragma once
+// The list grid: a table view over an XArrayDB array with the columns of a named layout. Grid
+// column i shows array column i. Rows are addressed by bookmark, the array row number.
+#include <QAbstractTableModel>
+#include <QTableView>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "grid/DisenoGrilla.h"
+#include "grid/XArrayDB.h"
+
+namespace vorlan::grid {
+
+class ModeloArreglo : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit ModeloArreglo(QObject* parent = nullptr);
+
+    void setArreglo(std::shared_ptr<XArrayDB> a);
+    const std::shared_ptr<XArrayDB>& arreglo() const { return arreglo_; }
+    void setColumnas(std::vector<ColumnaDiseno> c);
+    const std::vector<ColumnaDiseno>& columnas() const { return columnas_; }
+    std::vector<ColumnaDiseno>& columnas() { return columnas_; }
+    void refrescar();
+    void refrescarFila(int fila);
+
+    // Sort mark of a column (shaded background, bold text).
+    void setMarcada(int columna, bool marcada);
+    bool marcada(int columna) const;
+    void setColoresEstandar(bool v) { coloresEstandar_ = v; }
+    bool coloresEstandar() const { return coloresEstandar_; }
+
+    // Text of a cell whose layout format is "FormatText Event": (column, value) -> text.
+    std::function<QString(int, const db::Value&)> formatoTexto;
+    // Text shown for a value under a column (dates DD/MM/YYYY, amounts with two decimals).
+    QString textoCelda(int columna, const db::Value& v) const;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+    std::shared_ptr<XArrayDB> arreglo_;
+    std::vector<ColumnaDiseno> columnas_;
+    std::vector<bool> marcadas_;
+    bool coloresEstandar_ = true;
+};
+
+class TDBGrid : public QTableView {
+    Q_OBJECT
+public:
+    explicit TDBGrid(QWidget* parent = nullptr);
+
+    // The array is the grid's data storage; Rebind shows its current contents.
+    void setArray(std::shared_ptr<XArrayDB> a);
+    const std::shared_ptr<XArrayDB>& Array() const { return modelo_->arreglo(); }
+    void ReBind();
+    void RefreshRow(int fila);
+    ModeloArreglo& modelo() { return *modelo_; }
+
+    // Layouts: file and name, then LoadLayout (throws std::runtime_error when the file or the
+    // name is missing). CurrentLayout is the arrangement on screen (order, widths, visibility).
+    std::filesystem::path LayoutFileName;
+    std::string LayoutName;
+    void LoadLayout();
+    void ApplyLayout(const Diseno& d);
+    Diseno CurrentLayout(const std::string& nombre) const;
+
+    int ColumnCount() const { return static_cast<int>(modelo_->columnas().size()); }
+    std::string Caption(int c) const;
+    std::string DataField(int c) const;
+    std::string EditMask(int c) const;     // the column mark
+    std::string NumberFormat(int c) const;
+    int ColumnIndex(const std::string& dataField) const;   // -1 when no column has that field
+
+    void MarcarColumna(int c, bool marcada);
+    bool ColumnaMarcada(int c) const { return modelo_->marcada(c); }
+
+    // Current row (bookmark); -1 when none.
+    int Bookmark() const;
+    void setBookmark(int fila);
+    // Selected rows, in the order they were selected.
+    const std::vector<int>& SelBookmarks() const { return seleccion_; }
+    void AddSelBookmark(int fila);
+    void ClearSelBookmarks();
+    // First visible row, and the visible row index under a vertical position (-1 when none).
+    int FirstRow() const;
+    int RowContaining(int y) const;
+    int VisibleRows() const;
+
+    // Cell tips: the handler returns the tip of (column, display row); column -1 is the row header.
+    std::function<QString(int columna, int filaVisible)> tipCelda;
+    int CellTips = 0;
+    int CellTipsWidth = 0;
+
+signals:
+    void HeadClick(int columna);
+    void Click();
+    void DblClick();
+    void KeyDown(int tecla, int shift);
+    void KeyPress(int caracter);
+    void MouseDown(int boton, int shift, int x, int y);
+    void SelChange();
+    void ColResize(int columna);      // a user change of the columns' layout (resize or move)
+    void DragCell(int fila, int columna);
+    void DragOver(int y);
+    void MouseUp(int boton);
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    bool viewportEvent(QEvent* e) override;
+
+private:
+    void seleccionCambiada(const QItemSelection& nuevos, const QItemSelection& quitados);
+    ModeloArreglo* modelo_;
+    std::vector<int> seleccion_;
+    bool arrastrando_ = false;
+    bool presionado_ = false;
+    bool aplicando_ = false;
+    QPoint inicio_;
+};
+
+} // namespace vorlan::grid

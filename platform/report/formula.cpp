@@ -1,0 +1,467 @@
+#include "report/formula.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <optional>
+
+#include "db/currency.h"
+#include "db/date.h"
+#include "db/text.h"
+
+namespace vorlan::report {
+
+using db::Currency;
+using db::Date;
+using db::Value;
+using K = Value::Kind;
+
+struct Formula::Nodo {
+    enum class Tipo { Literal, Campo, Parametro, FormulaRef, Unario, Binario, Rango, IIf };
+    Tipo tipo = Tipo::Literal;
+    std::string op;                 // operator, or the field/parameter/formula name
+    std::string alias;              // for Campo
+    Value valor;                    // for Literal
+    std::vector<std::unique_ptr<Nodo>> hijos;
+};
+
+namespace {
+
+[[noreturn]] void falla(const std::string& texto) { throw ErrorReporte(errores::Formula, texto); }
+
+enum class Tok { Fin, Numero, Cadena, Ref, Nombre, Op, AbreP, CierraP, Coma };
+
+struct Token {
+    Tok tipo = Tok::Fin;
+    std::string texto;
+    std::size_t pos = 0;
+};
+
+class Lector {
+public:
+    explicit Lector(std::string_view s) : s_(s) { avanzar(); }
+    const Token& actual() const { return t_; }
+    Token tomar() {
+        Token t = t_;
+        avanzar();
+        return t;
+    }
+    bool esPalabra(std::string_view p) const { return t_.tipo == Tok::Nombre && db::text::equalsNoCase(t_.texto, p); }
+    bool esOp(std::string_view o) const { return t_.tipo == Tok::Op && t_.texto == o; }
+    [[noreturn]] void error(const std::string& que) const {
+        falla("Error en la fórmula, posición " + std::to_string(t_.pos + 1) + ": " + que);
+    }
+
+private:
+    void avanzar() {
+        while (i_ < s_.size() && std::isspace(static_cast<unsigned char>(s_[i_]))) ++i_;
+        t_ = Token{};
+        t_.pos = i_;
+        if (i_ >= s_.size()) return;
+        char c = s_[i_];
+        if (std::isdigit(static_cast<unsigned char>(c)) || (c == '.' && i_ + 1 < s_.size() && std::isdigit(static_cast<unsigned char>(s_[i_ + 1])))) {
+            std::size_t j = i_;
+            while (j < s_.size() && (std::isdigit(static_cast<unsigned char>(s_[j])) || s_[j] == '.')) ++j;
+            t_ = {Tok::Numero, std::string(s_.substr(i_, j - i_)), i_};
+            i_ = j;
+        } else if (c == '\'' || c == '"') {
+            std::string v;
+            std::size_t j = i_ + 1;
+            for (;;) {
+                if (j >= s_.size()) falla("Error en la fórmula, posición " + std::to_string(i_ + 1) + ": texto sin cerrar");
+                if (s_[j] == c) {
+                    if (j + 1 < s_.size() && s_[j + 1] == c) { v += c; j += 2; continue; }
+                    break;
+                }
+                v += s_[j++];
+            }
+            t_ = {Tok::Cadena, v, i_};
+            i_ = j + 1;
+        } else if (c == '{') {
+            std::size_t j = s_.find('}', i_);
+            if (j == std::string_view::npos) falla("Error en la fórmula, posición " + std::to_string(i_ + 1) + ": falta }");
+            t_ = {Tok::Ref, std::string(s_.substr(i_ + 1, j - i_ - 1)), i_};
+            i_ = j + 1;
+        } else if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
+            std::size_t j = i_;
+            while (j < s_.size() && (std::isalnum(static_cast<unsigned char>(s_[j])) || s_[j] == '_')) ++j;
+            t_ = {Tok::Nombre, std::string(s_.substr(i_, j - i_)), i_};
+            i_ = j;
+        } else if (c == '(') { t_ = {Tok::AbreP, "(", i_}; ++i_; }
+        else if (c == ')') { t_ = {Tok::CierraP, ")", i_}; ++i_; }
+        else if (c == ',') { t_ = {Tok::Coma, ",", i_}; ++i_; }
+        else {
+            std::string_view dos = s_.substr(i_, 2);
+            if (dos == "<>" || dos == "<=" || dos == ">=") { t_ = {Tok::Op, std::string(dos), i_}; i_ += 2; }
+            else if (std::string_view("=<>+-*/&").find(c) != std::string_view::npos) { t_ = {Tok::Op, std::string(1, c), i_}; ++i_; }
+            else falla("Error en la fórmula, posición " + std::to_string(i_ + 1) + ": carácter no válido '" + std::string(1, c) + "'");
+        }
+    }
+
+    std::string_view s_;
+    std::size_t i_ = 0;
+    Token t_;
+};
+
+using NodoP = std::unique_ptr<Formula::Nodo>;
+
+NodoP nodo(Formula::Nodo::Tipo t, std::string op = {}) {
+    auto n = std::make_unique<Formula::Nodo>();
+    n->tipo = t;
+    n->op = std::move(op);
+    return n;
+}
+
+NodoP binario(std::string op, NodoP a, NodoP b) {
+    auto n = nodo(Formula::Nodo::Tipo::Binario, std::move(op));
+    n->hijos.push_back(std::move(a));
+    n->hijos.push_back(std::move(b));
+    return n;
+}
+
+class Analizador {
+public:
+    explicit Analizador(std::string_view s) : l_(s) {}
+    NodoP todo() {
+        if (l_.actual().tipo == Tok::Fin) return nullptr;
+        auto n = oExpr();
+        if (l_.actual().tipo != Tok::Fin) l_.error("sobra '" + l_.actual().texto + "'");
+        return n;
+    }
+
+private:
+    NodoP oExpr() {
+        auto a = yExpr();
+        while (l_.esPalabra("Or")) { l_.tomar(); a = binario("or", std::move(a), yExpr()); }
+        return a;
+    }
+    NodoP yExpr() {
+        auto a = noExpr();
+        while (l_.esPalabra("And")) { l_.tomar(); a = binario("and", std::move(a), noExpr()); }
+        return a;
+    }
+    NodoP noExpr() {
+        if (l_.esPalabra("Not")) {
+            l_.tomar();
+            auto n = nodo(Formula::Nodo::Tipo::Unario, "not");
+            n->hijos.push_back(noExpr());
+            return n;
+        }
+        return comparacion();
+    }
+    NodoP comparacion() {
+        auto a = union_();
+        const Token& t = l_.actual();
+        if (t.tipo == Tok::Op && (t.texto == "=" || t.texto == "<>" || t.texto == "<" || t.texto == ">" || t.texto == "<=" || t.texto == ">=")) {
+            std::string op = l_.tomar().texto;
+            return binario(op, std::move(a), union_());
+        }
+        if (l_.esPalabra("In")) {
+            l_.tomar();
+            auto desde = union_();
+            if (!l_.esPalabra("To")) l_.error("se esperaba To");
+            l_.tomar();
+            auto n = nodo(Formula::Nodo::Tipo::Rango);
+            n->hijos.push_back(std::move(a));
+            n->hijos.push_back(std::move(desde));
+            n->hijos.push_back(union_());
+            return n;
+        }
+        return a;
+    }
+    NodoP union_() {
+        auto a = suma();
+        while (l_.esOp("&")) { l_.tomar(); a = binario("&", std::move(a), suma()); }
+        return a;
+    }
+    NodoP suma() {
+        auto a = producto();
+        while (l_.esOp("+") || l_.esOp("-")) {
+            std::string op = l_.tomar().texto;
+            a = binario(op, std::move(a), producto());
+        }
+        return a;
+    }
+    NodoP producto() {
+        auto a = unario();
+        while (l_.esOp("*") || l_.esOp("/")) {
+            std::string op = l_.tomar().texto;
+            a = binario(op, std::move(a), unario());
+        }
+        return a;
+    }
+    NodoP unario() {
+        if (l_.esOp("-")) {
+            l_.tomar();
+            auto n = nodo(Formula::Nodo::Tipo::Unario, "-");
+            n->hijos.push_back(unario());
+            return n;
+        }
+        return primario();
+    }
+    void espera(Tok t, const char* que) {
+        if (l_.actual().tipo != t) l_.error(std::string("se esperaba ") + que);
+        l_.tomar();
+    }
+    NodoP primario() {
+        Token t = l_.actual();
+        switch (t.tipo) {
+        case Tok::Numero: {
+            l_.tomar();
+            auto n = nodo(Formula::Nodo::Tipo::Literal);
+            if (t.texto.find('.') == std::string::npos) {
+                n->valor = Value(static_cast<long long>(std::stoll(t.texto)));
+            } else {
+                auto c = Currency::parse(t.texto);
+                if (!c) l_.error("número no válido");
+                n->valor = Value(*c);
+            }
+            return n;
+        }
+        case Tok::Cadena: {
+            l_.tomar();
+            auto n = nodo(Formula::Nodo::Tipo::Literal);
+            n->valor = Value(t.texto);
+            return n;
+        }
+        case Tok::Ref: {
+            l_.tomar();
+            std::string r = db::text::trim(t.texto);
+            if (!r.empty() && r[0] == '?') return nodo(Formula::Nodo::Tipo::Parametro, db::text::trim(r.substr(1)));
+            if (!r.empty() && r[0] == '@') return nodo(Formula::Nodo::Tipo::FormulaRef, db::text::trim(r.substr(1)));
+            auto p = r.rfind('.');
+            if (p == std::string::npos || p == 0 || p + 1 == r.size()) l_.error("referencia no válida {" + r + "}");
+            auto n = nodo(Formula::Nodo::Tipo::Campo, db::text::trim(r.substr(p + 1)));
+            n->alias = db::text::trim(r.substr(0, p));
+            return n;
+        }
+        case Tok::AbreP: {
+            l_.tomar();
+            auto n = oExpr();
+            espera(Tok::CierraP, ")");
+            return n;
+        }
+        case Tok::Nombre: {
+            if (l_.esPalabra("True") || l_.esPalabra("False")) {
+                l_.tomar();
+                auto n = nodo(Formula::Nodo::Tipo::Literal);
+                n->valor = Value(db::text::equalsNoCase(t.texto, "True"));
+                return n;
+            }
+            if (l_.esPalabra("CDate")) {
+                l_.tomar();
+                espera(Tok::AbreP, "(");
+                Token c = l_.actual();
+                if (c.tipo != Tok::Cadena) l_.error("CDATE espera una fecha 'dd/mm/yyyy'");
+                l_.tomar();
+                espera(Tok::CierraP, ")");
+                int d = 0, m = 0, y = 0;
+                char sobra = 0;
+                std::optional<Date> f;
+                if (std::sscanf(c.texto.c_str(), "%d/%d/%d%c", &d, &m, &y, &sobra) == 3) f = Date::make(y, m, d);
+                if (!f) falla("Error en la fórmula, posición " + std::to_string(c.pos + 1) + ": fecha no válida '" + c.texto + "'");
+                auto n = nodo(Formula::Nodo::Tipo::Literal);
+                n->valor = Value(*f);
+                return n;
+            }
+            if (l_.esPalabra("IIf")) {
+                l_.tomar();
+                espera(Tok::AbreP, "(");
+                auto n = nodo(Formula::Nodo::Tipo::IIf);
+                n->hijos.push_back(oExpr());
+                espera(Tok::Coma, ",");
+                n->hijos.push_back(oExpr());
+                espera(Tok::Coma, ",");
+                n->hijos.push_back(oExpr());
+                espera(Tok::CierraP, ")");
+                return n;
+            }
+            l_.error("nombre desconocido '" + t.texto + "'");
+        }
+        default:
+            l_.error(t.tipo == Tok::Fin ? "la fórmula termina antes de tiempo" : "no se esperaba '" + t.texto + "'");
+        }
+    }
+
+    Lector l_;
+};
+
+bool esNulo(const Value& v) { return v.isNull() || v.isEmpty() || v.isMissing(); }
+bool esEntero(const Value& v) { return v.kind() == K::Integer || v.kind() == K::Boolean; }
+bool esExacto(const Value& v) { return v.kind() == K::Currency || esEntero(v); }
+
+// Integers and currency as exact ten-thousandths.
+Currency comoMoneda(const Value& v) {
+    if (v.kind() == K::Currency) return v.toCurrency();
+    return Currency::fromUnits(v.toInt());
+}
+
+void exigeNumero(const Value& v, const std::string& op) {
+    if (!esNulo(v) && !v.isNumeric() && v.kind() != K::Boolean) falla("La operación " + op + " requiere números: '" + v.toText() + "'");
+}
+
+Value aritmetica(const std::string& op, const Value& a, const Value& b) {
+    // A date plus or minus a number of days; the days between two dates.
+    if (a.kind() == K::Date && (op == "+" || op == "-") && b.isNumeric()) {
+        long n = static_cast<long>(b.toInt());
+        return Value(a.toDate().addDays(op == "+" ? n : -n));
+    }
+    if (a.kind() == K::Date && b.kind() == K::Date && op == "-")
+        return Value(static_cast<long long>(a.toDate().serial() - b.toDate().serial()));
+    exigeNumero(a, op);
+    exigeNumero(b, op);
+    if (op == "+" || op == "-") {
+        if (esEntero(a) && esEntero(b)) return Value(static_cast<long long>(op == "+" ? a.toInt() + b.toInt() : a.toInt() - b.toInt()));
+        if (esExacto(a) && esExacto(b)) return Value(op == "+" ? comoMoneda(a) + comoMoneda(b) : comoMoneda(a) - comoMoneda(b));
+        if (esNulo(a) && esExacto(b)) return op == "+" ? b : aritmetica(op, Value(0), b);
+        if (esNulo(b) && esExacto(a)) return a;
+        return Value(op == "+" ? a.toDouble() + b.toDouble() : a.toDouble() - b.toDouble());
+    }
+    if (op == "*") {
+        if (esEntero(a) && esEntero(b)) return Value(static_cast<long long>(a.toInt() * b.toInt()));
+        if (a.kind() == K::Currency && esEntero(b)) return Value(Currency::fromRaw(a.toCurrency().raw() * b.toInt()));
+        if (b.kind() == K::Currency && esEntero(a)) return Value(Currency::fromRaw(b.toCurrency().raw() * a.toInt()));
+        if (a.kind() == K::Currency && !esNulo(b)) return Value(a.toCurrency().times(b.toDouble()));
+        if (b.kind() == K::Currency && !esNulo(a)) return Value(b.toCurrency().times(a.toDouble()));
+        return Value(a.toDouble() * b.toDouble());
+    }
+    // "/"
+    if (b.toDouble() == 0.0) falla("División por cero");
+    if (a.kind() == K::Currency) return Value(a.toCurrency().dividedBy(b.toDouble()));
+    return Value(a.toDouble() / b.toDouble());
+}
+
+int compara(const Value& a, const Value& b) {
+    if ((a.isNumeric() || a.kind() == K::Boolean || esNulo(a)) && (b.isNumeric() || b.kind() == K::Boolean || esNulo(b)) &&
+        !(esNulo(a) && esNulo(b))) {
+        if (esExacto(a) && esExacto(b)) {
+            Currency x = comoMoneda(a), y = comoMoneda(b);
+            return x < y ? -1 : (y < x ? 1 : 0);
+        }
+        double x = a.toDouble(), y = b.toDouble();
+        return x < y ? -1 : (y < x ? 1 : 0);
+    }
+    if (a.kind() == K::Date || b.kind() == K::Date) {
+        Date x = a.toDate(), y = b.toDate();
+        return x < y ? -1 : (y < x ? 1 : 0);
+    }
+    int c = db::text::compareJet(a.toText(), b.toText());
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+struct Evaluador {
+    const ContextoFormula& c;
+    int profundidad = 0;
+
+    Value eval(const Formula::Nodo& n) {
+        using T = Formula::Nodo::Tipo;
+        switch (n.tipo) {
+        case T::Literal: return n.valor;
+        case T::Campo:
+            if (!c.campo) falla("Campo {" + n.alias + "." + n.op + "} fuera de un reporte");
+            return c.campo(n.alias, n.op);
+        case T::Parametro:
+            if (!c.parametro) falla("Parámetro {?" + n.op + "} fuera de un reporte");
+            return c.parametro(n.op);
+        case T::FormulaRef:
+            if (!c.formula) falla("Fórmula {@" + n.op + "} fuera de un reporte");
+            return c.formula(n.op);
+        case T::Unario: {
+            Value v = eval(*n.hijos[0]);
+            if (n.op == "not") return Value(!EsVerdadero(v));
+            return aritmetica("-", Value(0), v);
+        }
+        case T::IIf: return EsVerdadero(eval(*n.hijos[0])) ? eval(*n.hijos[1]) : eval(*n.hijos[2]);
+        case T::Rango: {
+            Value v = eval(*n.hijos[0]);
+            return Value(compara(v, eval(*n.hijos[1])) >= 0 && compara(v, eval(*n.hijos[2])) <= 0);
+        }
+        case T::Binario: {
+            const std::string& op = n.op;
+            if (op == "and") return Value(EsVerdadero(eval(*n.hijos[0])) && EsVerdadero(eval(*n.hijos[1])));
+            if (op == "or") return Value(EsVerdadero(eval(*n.hijos[0])) || EsVerdadero(eval(*n.hijos[1])));
+            Value a = eval(*n.hijos[0]);
+            Value b = eval(*n.hijos[1]);
+            if (op == "&") return Value(a.toText() + b.toText());
+            if (op == "+" && a.isText() && b.isText()) return Value(a.toText() + b.toText());
+            if (op == "+" || op == "-" || op == "*" || op == "/") return aritmetica(op, a, b);
+            int r = compara(a, b);
+            if (op == "=") return Value(r == 0);
+            if (op == "<>") return Value(r != 0);
+            if (op == "<") return Value(r < 0);
+            if (op == ">") return Value(r > 0);
+            if (op == "<=") return Value(r <= 0);
+            return Value(r >= 0);
+        }
+        }
+        return {};
+    }
+};
+
+void juntaCampos(const Formula::Nodo& n, std::vector<std::pair<std::string, std::string>>& out) {
+    if (n.tipo == Formula::Nodo::Tipo::Campo) out.emplace_back(n.alias, n.op);
+    for (const auto& h : n.hijos) juntaCampos(*h, out);
+}
+
+} // namespace
+
+Formula::Formula(std::string_view texto) : texto_(texto) { raiz_ = Analizador(texto).todo(); }
+Formula::~Formula() = default;
+Formula::Formula(Formula&&) noexcept = default;
+Formula& Formula::operator=(Formula&&) noexcept = default;
+
+Value Formula::evaluar(const ContextoFormula& c) const {
+    if (!raiz_) return {};
+    try {
+        Evaluador e{c};
+        return e.eval(*raiz_);
+    } catch (const std::invalid_argument& e) {
+        falla(std::string("Error en la fórmula ") + texto_ + ": " + e.what());
+    }
+}
+
+std::vector<std::pair<std::string, std::string>> Formula::campos() const {
+    std::vector<std::pair<std::string, std::string>> out;
+    if (raiz_) juntaCampos(*raiz_, out);
+    return out;
+}
+
+int CompararValores(const Value& a, const Value& b) { return compara(a, b); }
+
+bool EsVerdadero(const Value& v) {
+    switch (v.kind()) {
+    case K::Boolean: return v.toBool();
+    case K::Integer: case K::Currency: case K::Double: return v.toDouble() != 0.0;
+    case K::Text: return db::text::equalsNoCase(v.toText(), "True");
+    default: return false;
+    }
+}
+
+std::string CitarEnFormula(const Value& v) {
+    switch (v.kind()) {
+    case K::Boolean: return v.toBool() ? "True" : "False";
+    case K::Integer: return std::to_string(v.toInt());
+    case K::Currency: {
+        std::string s = v.toText();
+        return s[0] == '-' ? "(" + s + ")" : s;
+    }
+    case K::Double: {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.15g", v.toDouble());
+        std::string s = buf;
+        if (s.find_first_not_of("0123456789.-") != std::string::npos) falla("Número no representable en una fórmula: " + s);
+        return s[0] == '-' ? "(" + s + ")" : s;
+    }
+    case K::Date: return "CDATE('" + v.toDate().format("dd/mm/yyyy") + "')";
+    default: {
+        std::string s = "'";
+        for (char ch : v.toText()) {
+            if (ch == '\'') s += '\'';
+            s += ch;
+        }
+        return s + "'";
+    }
+    }
+}
+
+} // namespace vorlan::report

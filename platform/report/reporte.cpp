@@ -1,0 +1,517 @@
+#include "report/reporte.h"
+
+#include <algorithm>
+#include <map>
+#include <unordered_map>
+
+#include "db/currency.h"
+#include "db/database.h"
+#include "db/error.h"
+#include "db/text.h"
+
+namespace vorlan::report {
+
+using db::Currency;
+using db::Value;
+
+namespace {
+
+[[noreturn]] void fallaTabla(const std::string& t) { throw ErrorReporte(errores::Tabla, t); }
+
+std::string clave(std::string_view alias, std::string_view campo) {
+    return db::text::lower(alias) + "." + db::text::lower(campo);
+}
+
+// The rows of the report's tables, joined by the definition's links.
+struct Datos {
+    std::unordered_map<std::string, int> columnas;   // "alias.campo" in lower case
+    std::vector<std::vector<Value>> filas;
+};
+
+// A sum or count of an item, or the bars of a chart.
+struct Acumulador {
+    Currency exacto;
+    double aproximado = 0;
+    bool usaDoble = false;
+    long long cuenta = 0;
+    std::vector<std::pair<std::string, Value>> barras;   // chart: label and running sum
+
+    void reiniciar() { *this = Acumulador{}; }
+    void sumar(const Value& v) {
+        using K = Value::Kind;
+        if (v.kind() == K::Currency) exacto += v.toCurrency();
+        else if (v.kind() == K::Integer) exacto += Currency::fromUnits(v.toInt());
+        else if (v.kind() == K::Double) { usaDoble = true; aproximado += v.toDouble(); }
+        else if (!v.isNull() && !v.isEmpty() && v.isNumeric()) { usaDoble = true; aproximado += v.toDouble(); }
+    }
+    Value suma() const {
+        if (usaDoble) return Value(exacto.toDouble() + aproximado);
+        return Value(exacto);
+    }
+};
+
+double valorBarra(const Value& v) { return v.isNumeric() ? v.toDouble() : 0.0; }
+
+} // namespace
+
+Reporte::Reporte(Definicion d) : def_(std::move(d)) {
+    for (const auto& t : def_.tablas) tablas_.push_back({{}, t.tabla});
+    valoresParametro_.resize(def_.parametros.size());
+    orden_ = def_.orden;
+    horizontal_ = def_.horizontal;
+    seleccion_ = def_.seleccion;
+    if (seleccion_) seleccionTexto_ = seleccion_->texto();
+}
+
+std::unique_ptr<Reporte> Reporte::Abrir(const std::filesystem::path& archivo) {
+    return std::unique_ptr<Reporte>(new Reporte(CargarDefinicion(archivo)));
+}
+
+const std::string& Reporte::NombreTabla(int i) const { return def_.tablas.at(static_cast<std::size_t>(i)).alias; }
+const std::string& Reporte::UbicacionTabla(int i) const { return tablas_.at(static_cast<std::size_t>(i)).tabla; }
+
+void Reporte::FijarUbicacion(int i, const std::filesystem::path& baseDatos, const std::string& tabla) {
+    if (i < 0 || i >= CantidadTablas()) fallaTabla("El reporte no tiene la tabla número " + std::to_string(i + 1));
+    if (!db::isValidName(tabla)) fallaTabla("Nombre de tabla no válido: \"" + tabla + "\"");
+    tablas_[static_cast<std::size_t>(i)] = {baseDatos, tabla};
+}
+
+int Reporte::IndiceTabla(std::string_view alias) const {
+    for (std::size_t i = 0; i < def_.tablas.size(); ++i)
+        if (def_.tablas[i].alias == alias) return static_cast<int>(i);
+    return -1;
+}
+
+const ParametroDef& Reporte::Parametro(int n) const {
+    if (n < 1 || n > CantidadParametros())
+        throw ErrorReporte(errores::Parametro, "El reporte " + def_.archivo.filename().string() + " no tiene el parámetro número " + std::to_string(n));
+    return def_.parametros[static_cast<std::size_t>(n - 1)];
+}
+
+void Reporte::AgregarValorParametro(int n, const Value& v) {
+    Parametro(n);
+    valoresParametro_[static_cast<std::size_t>(n - 1)] = v;
+}
+
+void Reporte::FormulaSeleccion(const std::string& formula) {
+    if (db::text::trim(formula).empty()) {
+        seleccion_.reset();
+        seleccionTexto_.clear();
+        return;
+    }
+    seleccion_ = std::make_shared<Formula>(formula);
+    for (const auto& [alias, campo] : seleccion_->campos())
+        if (!std::any_of(def_.tablas.begin(), def_.tablas.end(), [&](const TablaDef& t) { return db::text::equalsNoCase(t.alias, alias); }))
+            throw ErrorReporte(errores::Formula, "La selección nombra la tabla " + alias + ", que el reporte no tiene");
+    seleccionTexto_ = formula;
+}
+
+void Reporte::BorrarOrden(int n) {
+    if (n < 1 || n > CantidadOrden()) throw ErrorReporte(errores::Orden, "El reporte no tiene el campo de orden " + std::to_string(n));
+    orden_.erase(orden_.begin() + (n - 1));
+}
+
+void Reporte::AgregarOrden(int tabla, const std::string& campo, bool descendente) {
+    if (tabla < 0 || tabla >= CantidadTablas())
+        throw ErrorReporte(errores::Orden, "El reporte no tiene la tabla número " + std::to_string(tabla + 1));
+    if (campo.empty() || !db::isValidName(campo))
+        throw ErrorReporte(errores::Orden, "Campo de orden no válido: \"" + campo + "\"");
+    orden_.push_back({def_.tablas[static_cast<std::size_t>(tabla)].alias, campo, descendente});
+}
+
+void Reporte::Orientacion(int codigo) { horizontal_ = codigo == 2; }
+
+namespace {
+
+class Ejecucion {
+public:
+    Ejecucion(const Definicion& d, const std::vector<std::optional<Value>>& params, bool horizontal)
+        : d_(d), params_(params) {
+        doc_.anchoPagina = horizontal ? d.altoPagina : d.anchoPagina;
+        doc_.altoPagina = horizontal ? d.anchoPagina : d.altoPagina;
+        doc_.fuente = d.fuente;
+        doc_.titulo = d.titulo;
+        doc_.juegoTexto = d.juegoTexto;
+        for (const auto& f : d.formulas) formulas_[db::text::lower(f.first)] = f.second.get();
+        for (std::size_t i = 0; i < d.parametros.size(); ++i) indiceParam_[db::text::lower(d.parametros[i].nombre)] = i;
+    }
+
+    Datos datos;
+
+    ContextoFormula contexto(const std::vector<Value>* fila) {
+        ContextoFormula c;
+        c.campo = [this, fila](std::string_view a, std::string_view f) -> Value {
+            auto it = datos.columnas.find(clave(a, f));
+            if (it == datos.columnas.end()) fallaTabla("El campo {" + std::string(a) + "." + std::string(f) + "} no existe en la base de datos");
+            if (!fila) return Value::null();
+            return (*fila)[static_cast<std::size_t>(it->second)];
+        };
+        c.parametro = [this](std::string_view n) -> Value {
+            auto it = indiceParam_.find(db::text::lower(n));
+            if (it == indiceParam_.end()) throw ErrorReporte(errores::Parametro, "El parámetro {?" + std::string(n) + "} no existe");
+            const auto& v = params_[it->second];
+            return v ? *v : Value::null();
+        };
+        c.formula = [this, fila](std::string_view n) -> Value {
+            auto it = formulas_.find(db::text::lower(n));
+            if (it == formulas_.end()) throw ErrorReporte(errores::Formula, "La fórmula {@" + std::string(n) + "} no existe");
+            if (++profundidad_ > 32) {
+                profundidad_ = 0;
+                throw ErrorReporte(errores::Formula, "La fórmula {@" + std::string(n) + "} se refiere a sí misma");
+            }
+            Value v = it->second->evaluar(contexto(fila));
+            --profundidad_;
+            return v;
+        };
+        return c;
+    }
+
+    Value evalua(const Formula* f, const std::vector<Value>* fila) {
+        return f ? f->evaluar(contexto(fila)) : Value{};
+    }
+    bool cumple(const std::shared_ptr<Formula>& f, const std::vector<Value>* fila) {
+        return !f || EsVerdadero(evalua(f.get(), fila));
+    }
+
+    Documento maquetar(const std::vector<const std::vector<Value>*>& filas) {
+        // Every item that sums, counts or charts, with the group that resets it (-1: never).
+        auto registra = [&](const BandaDef& b) {
+            for (const auto& e : b.elementos)
+                if (e.tipo == TipoElemento::Suma || e.tipo == TipoElemento::Cuenta || e.tipo == TipoElemento::Grafico) {
+                    int g = -1;
+                    for (std::size_t i = 0; i < d_.grupos.size(); ++i)
+                        if (db::text::equalsNoCase(d_.grupos[i].nombre, e.ambito)) g = static_cast<int>(i);
+                    acumulados_.push_back({&e, g});
+                    acum_[&e];
+                }
+        };
+        registra(d_.encabezadoReporte);
+        registra(d_.encabezadoPagina);
+        registra(d_.detalle);
+        registra(d_.piePagina);
+        registra(d_.pieReporte);
+        for (const auto& g : d_.grupos) { registra(g.encabezado); registra(g.pie); }
+
+        limite_ = doc_.altoPagina - d_.margenInferior - (d_.piePagina.presente ? d_.piePagina.alto : 0);
+        const std::vector<Value>* primera = filas.empty() ? nullptr : filas.front();
+        nuevaPagina(primera);
+        emitir(d_.encabezadoReporte, primera, true);
+
+        std::vector<Value> anteriores;
+        const std::vector<Value>* previa = nullptr;
+        for (const auto* fila : filas) {
+            std::vector<Value> claves;
+            for (const auto& g : d_.grupos) claves.push_back(evalua(g.por.get(), fila));
+            std::size_t nivel = d_.grupos.size();
+            if (!previa) nivel = 0;
+            else
+                for (std::size_t g = 0; g < claves.size(); ++g)
+                    if (CompararValores(claves[g], anteriores[g]) != 0) { nivel = g; break; }
+            if (previa)
+                for (std::size_t g = d_.grupos.size(); g-- > nivel;) emitir(d_.grupos[g].pie, previa, true);
+            for (std::size_t g = nivel; g < d_.grupos.size(); ++g) {
+                for (const auto& [e, grupo] : acumulados_)
+                    if (grupo == static_cast<int>(g)) acum_[e].reiniciar();
+                emitir(d_.grupos[g].encabezado, fila, true);
+            }
+            for (const auto& [e, grupo] : acumulados_) acumular(*e, fila);
+            emitir(d_.detalle, fila, true);
+            anteriores = std::move(claves);
+            previa = fila;
+        }
+        if (previa)
+            for (std::size_t g = d_.grupos.size(); g-- > 0;) emitir(d_.grupos[g].pie, previa, true);
+        emitir(d_.pieReporte, previa, true);
+        cerrarPagina(previa);
+
+        if (!d_.texto.empty())
+            for (const auto* fila : filas) doc_.registros.push_back(registro(fila));
+        return std::move(doc_);
+    }
+
+private:
+    void acumular(const ElementoDef& e, const std::vector<Value>* fila) {
+        if (!cumple(e.condicion, fila)) return;
+        Acumulador& a = acum_[&e];
+        if (e.tipo == TipoElemento::Cuenta) {
+            if (!e.valor) ++a.cuenta;
+            else {
+                Value v = evalua(e.valor.get(), fila);
+                if (!v.isNull() && !v.isEmpty()) ++a.cuenta;
+            }
+        } else if (e.tipo == TipoElemento::Suma) {
+            a.sumar(evalua(e.valor.get(), fila));
+        } else {
+            std::string etiqueta = evalua(e.categoria.get(), fila).toText();
+            Value v = evalua(e.valor.get(), fila);
+            auto it = std::find_if(a.barras.begin(), a.barras.end(), [&](const auto& b) { return b.first == etiqueta; });
+            if (it == a.barras.end()) a.barras.emplace_back(etiqueta, Value(0));
+            it = std::find_if(a.barras.begin(), a.barras.end(), [&](const auto& b) { return b.first == etiqueta; });
+            Acumulador t;
+            t.sumar(it->second);
+            t.sumar(v);
+            it->second = t.suma();
+        }
+    }
+
+    void nuevaPagina(const std::vector<Value>* fila) {
+        doc_.paginas.emplace_back();
+        y_ = d_.margenSuperior;
+        emitir(d_.encabezadoPagina, fila, doc_.paginas.size() == 1, true);
+    }
+
+    void cerrarPagina(const std::vector<Value>* fila) {
+        if (!d_.piePagina.presente) return;
+        y_ = doc_.altoPagina - d_.margenInferior - d_.piePagina.alto;
+        emitir(d_.piePagina, fila, false, true);
+    }
+
+    // Draws a band at the current position, starting a new page when it does not fit.
+    void emitir(const BandaDef& b, const std::vector<Value>* fila, bool enHoja, bool fija = false) {
+        if (!b.presente || !cumple(b.condicion, fila)) return;
+        if (!fija && y_ + b.alto > limite_ + 1e-9 && y_ > d_.margenSuperior + encabezado() + 1e-9) {
+            cerrarPagina(fila);
+            nuevaPagina(fila);
+        }
+        FilaHoja hoja;
+        for (const auto& e : b.elementos) {
+            if (!cumple(e.condicion, fila)) continue;
+            Trazo t;
+            t.x = d_.margenIzquierdo + e.x;
+            t.y = y_ + e.y;
+            t.ancho = e.ancho;
+            t.alto = e.alto;
+            t.alinear = e.alinear;
+            t.negrita = e.negrita;
+            t.puntos = e.puntos > 0 ? e.puntos : d_.puntos;
+            Value v;
+            switch (e.tipo) {
+            case TipoElemento::Texto: v = Value(e.texto); break;
+            case TipoElemento::Campo: v = evalua(e.valor.get(), fila); break;
+            case TipoElemento::Suma: v = acum_[&e].suma(); break;
+            case TipoElemento::Cuenta: v = Value(static_cast<long long>(acum_[&e].cuenta)); break;
+            case TipoElemento::Pagina:
+                t.texto = "Página " + std::to_string(doc_.paginas.size()) + " de ";
+                t.totalPaginas = true;
+                pagina().trazos.push_back(t);
+                continue;
+            case TipoElemento::Linea:
+                t.tipo = Trazo::Tipo::Linea;
+                t.alto = 0;
+                pagina().trazos.push_back(t);
+                if (e.doble) {
+                    t.y += 0.6;
+                    pagina().trazos.push_back(t);
+                }
+                continue;
+            case TipoElemento::Grafico:
+                grafico(e, t);
+                continue;
+            }
+            t.texto = FormatearValor(v, e.formato);
+            pagina().trazos.push_back(t);
+            if (enHoja) hoja.push_back({e.x, e.ancho, e.alinear, t.texto, v, e.formato});
+        }
+        if (enHoja && !hoja.empty()) doc_.filas.push_back(std::move(hoja));
+        y_ += b.alto;
+    }
+
+    void grafico(const ElementoDef& e, const Trazo& marco) {
+        const auto& barras = acum_[&e].barras;
+        if (barras.empty()) return;
+        double maximo = 0;
+        for (const auto& b : barras) maximo = std::max(maximo, std::abs(valorBarra(b.second)));
+        if (maximo <= 0) maximo = 1;
+        const double etiqueta = 4;
+        const double alto = std::max(1.0, marco.alto - etiqueta);
+        const double paso = marco.ancho / static_cast<double>(barras.size());
+        for (std::size_t i = 0; i < barras.size(); ++i) {
+            double h = alto * std::abs(valorBarra(barras[i].second)) / maximo;
+            Trazo barra = marco;
+            barra.tipo = Trazo::Tipo::Barra;
+            barra.x = marco.x + paso * static_cast<double>(i) + paso * 0.15;
+            barra.ancho = paso * 0.7;
+            barra.y = marco.y + alto - h;
+            barra.alto = h;
+            pagina().trazos.push_back(barra);
+            Trazo texto = marco;
+            texto.x = marco.x + paso * static_cast<double>(i);
+            texto.ancho = paso;
+            texto.y = marco.y + alto;
+            texto.alto = etiqueta;
+            texto.alinear = Alineacion::Centro;
+            texto.texto = barras[i].first;
+            pagina().trazos.push_back(texto);
+        }
+    }
+
+    std::string registro(const std::vector<Value>* fila) {
+        std::string r;
+        for (const auto& c : d_.texto) {
+            std::string v = FormatearValor(evalua(c.valor.get(), fila), c.formato);
+            // A separator or line break inside a value would split the record.
+            for (char& ch : v)
+                if (ch == '|' || ch == '\r' || ch == '\n') ch = ' ';
+            r += v;
+            r += '|';
+        }
+        return r;
+    }
+
+    double encabezado() const { return d_.encabezadoPagina.presente ? d_.encabezadoPagina.alto : 0; }
+    Pagina& pagina() { return doc_.paginas.back(); }
+
+    const Definicion& d_;
+    const std::vector<std::optional<Value>>& params_;
+    std::unordered_map<std::string, const Formula*> formulas_;
+    std::unordered_map<std::string, std::size_t> indiceParam_;
+    std::vector<std::pair<const ElementoDef*, int>> acumulados_;
+    std::map<const ElementoDef*, Acumulador> acum_;
+    Documento doc_;
+    double y_ = 0, limite_ = 0;
+    int profundidad_ = 0;
+};
+
+} // namespace
+
+Documento Reporte::Ejecutar() const {
+    Ejecucion ej(def_, valoresParametro_, horizontal_);
+    Datos& datos = ej.datos;
+
+    // One connection, read-only, with every other file attached.
+    if (tablas_.front().base.empty()) fallaTabla("La tabla " + def_.tablas.front().alias + " no apunta a una base de datos");
+    db::Database base;
+    std::map<std::filesystem::path, std::string> esquemas;
+    try {
+        db::Database::Options o;
+        o.readOnly = true;
+        base = db::Database::open(tablas_.front().base, o);
+        esquemas[tablas_.front().base] = "main";
+        for (const auto& t : tablas_) {
+            if (t.base.empty()) fallaTabla("Una tabla del reporte no apunta a una base de datos");
+            if (!esquemas.count(t.base)) {
+                std::string nombre = "b" + std::to_string(esquemas.size());
+                base.attach(t.base, nombre);
+                esquemas[t.base] = nombre;
+            }
+        }
+    } catch (const db::DbError& e) {
+        fallaTabla(std::string("No se puede leer la base de datos del reporte: ") + e.what());
+    }
+
+    std::string columnas, desde;
+    std::vector<db::TableDef> defs;
+    for (std::size_t i = 0; i < tablas_.size(); ++i) {
+        const auto& t = tablas_[i];
+        const std::string& esquema = esquemas[t.base];
+        if (!base.hasTable(t.tabla, esquema))
+            fallaTabla("La tabla " + t.tabla + " (" + def_.tablas[i].alias + ") no existe en " + t.base.filename().string());
+        defs.push_back(base.tableDef(t.tabla, esquema));
+        const std::string a = "t" + std::to_string(i);
+        for (const auto& f : defs.back().fields) {
+            if (!db::isValidName(f.name)) continue;
+            if (!columnas.empty()) columnas += ", ";
+            columnas += a + "." + db::quoteName(f.name);
+            datos.columnas[clave(def_.tablas[i].alias, f.name)] = static_cast<int>(datos.columnas.size());
+        }
+        std::string origen = (esquema == "main" ? std::string() : esquema + ".") + db::quoteName(defs.back().name) + " AS " + a;
+        if (i == 0) {
+            desde = origen;
+            continue;
+        }
+        const TablaDef& td = def_.tablas[i];
+        int otra = -1;
+        for (std::size_t j = 0; j < i; ++j)
+            if (db::text::equalsNoCase(def_.tablas[j].alias, td.enlazaCon)) otra = static_cast<int>(j);
+        desde += (td.tipoEnlace == TipoEnlace::Izquierdo ? " LEFT JOIN " : " INNER JOIN ") + origen + " ON ";
+        for (std::size_t k = 0; k < td.campos.size(); ++k) {
+            const auto* propio = defs.back().field(td.campos[k].first);
+            const auto* ajeno = defs[static_cast<std::size_t>(otra)].field(td.campos[k].second);
+            if (!propio || !ajeno)
+                fallaTabla("El enlace de " + td.alias + " con " + td.enlazaCon + " nombra un campo que no existe: " +
+                           (propio ? td.campos[k].second : td.campos[k].first));
+            if (k) desde += " AND ";
+            desde += a + "." + db::quoteName(propio->name) + " = t" + std::to_string(otra) + "." + db::quoteName(ajeno->name);
+        }
+    }
+
+    // Every field that a formula or a sort names must exist.
+    auto verifica = [&](const std::shared_ptr<Formula>& f) {
+        if (!f) return;
+        for (const auto& [a, c] : f->campos())
+            if (!datos.columnas.count(clave(a, c))) fallaTabla("El campo {" + a + "." + c + "} no existe en la base de datos");
+    };
+    verifica(seleccion_);
+    for (const auto& f : def_.formulas) verifica(f.second);
+    for (const auto& g : def_.grupos) {
+        verifica(g.por);
+        for (const auto* b : {&g.encabezado, &g.pie})
+            for (const auto& e : b->elementos) { verifica(e.valor); verifica(e.categoria); verifica(e.condicion); }
+    }
+    for (const auto* b : {&def_.encabezadoReporte, &def_.encabezadoPagina, &def_.detalle, &def_.piePagina, &def_.pieReporte}) {
+        verifica(b->condicion);
+        for (const auto& e : b->elementos) { verifica(e.valor); verifica(e.categoria); verifica(e.condicion); }
+    }
+    for (const auto& c : def_.texto) verifica(c.valor);
+    std::vector<int> columnaOrden;
+    for (const auto& o : orden_) {
+        auto it = datos.columnas.find(clave(o.alias, o.campo));
+        if (it == datos.columnas.end()) throw ErrorReporte(errores::Orden, "El campo de orden " + o.alias + "." + o.campo + " no existe");
+        columnaOrden.push_back(it->second);
+    }
+
+    try {
+        auto st = base.prepare("SELECT " + columnas + " FROM " + desde);
+        const int n = st.columnCount();
+        while (st.step()) {
+            std::vector<Value> fila;
+            fila.reserve(static_cast<std::size_t>(n));
+            for (int i = 0; i < n; ++i) fila.push_back(st.column(i));
+            datos.filas.push_back(std::move(fila));
+        }
+    } catch (const db::DbError& e) {
+        fallaTabla(std::string("No se pueden leer las tablas del reporte: ") + e.what());
+    }
+
+    std::vector<const std::vector<Value>*> filas;
+    for (const auto& f : datos.filas)
+        if (ej.cumple(seleccion_, &f)) filas.push_back(&f);
+
+    // Groups first, outermost first, then the record sort fields.
+    std::map<const std::vector<Value>*, std::vector<Value>> claves;
+    for (const auto* f : filas) {
+        auto& k = claves[f];
+        for (const auto& g : def_.grupos) k.push_back(ej.evalua(g.por.get(), f));
+    }
+    std::stable_sort(filas.begin(), filas.end(), [&](const auto* a, const auto* b) {
+        const auto& ka = claves[a];
+        const auto& kb = claves[b];
+        for (std::size_t i = 0; i < ka.size(); ++i)
+            if (int c = CompararValores(ka[i], kb[i])) return c < 0;
+        for (std::size_t i = 0; i < columnaOrden.size(); ++i) {
+            auto col = static_cast<std::size_t>(columnaOrden[i]);
+            if (int c = CompararValores((*a)[col], (*b)[col])) return orden_[i].descendente ? c > 0 : c < 0;
+        }
+        return false;
+    });
+    return ej.maquetar(filas);
+}
+
+std::vector<int> SecuenciaImpresion(int paginas, int copias, bool intercalar, int desde, int hasta) {
+    std::vector<int> r;
+    if (paginas <= 0) return r;
+    int a = desde <= 0 ? 1 : desde;
+    int b = hasta <= 0 ? paginas : std::min(hasta, paginas);
+    if (a > b) return r;
+    copias = std::max(1, copias);
+    if (intercalar) {
+        for (int c = 0; c < copias; ++c)
+            for (int p = a; p <= b; ++p) r.push_back(p - 1);
+    } else {
+        for (int p = a; p <= b; ++p)
+            for (int c = 0; c < copias; ++c) r.push_back(p - 1);
+    }
+    return r;
+}
+
+} // namespace vorlan::report

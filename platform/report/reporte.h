@@ -1,0 +1,109 @@
+#pragma once
+// The report engine: an open report definition whose tables are pointed at database tables,
+// with parameter values, a record selection formula and sort fields. Ejecutar() reads the
+// data and lays it out once; the pages that preview, printer and PDF paint, the rows of the
+// spreadsheet and the records of the text file all come from that one pass.
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "report/definicion.h"
+
+namespace vorlan::report {
+
+// One thing drawn on a page, in millimetres from the page's top left corner.
+struct Trazo {
+    enum class Tipo { Texto, Linea, Barra } tipo = Tipo::Texto;
+    double x = 0, y = 0, ancho = 0, alto = 0;
+    std::string texto;
+    Alineacion alinear = Alineacion::Izquierda;
+    bool negrita = false;
+    double puntos = 8;
+    bool totalPaginas = false;   // "Página n de " + the page count, known once laid out
+};
+
+struct Pagina {
+    std::vector<Trazo> trazos;
+};
+
+// One printed band instance as a row of the spreadsheet and of the plain text output.
+struct CeldaHoja {
+    double x = 0, ancho = 0;
+    Alineacion alinear = Alineacion::Izquierda;
+    std::string texto;      // as printed
+    db::Value valor;
+    std::string formato;
+};
+using FilaHoja = std::vector<CeldaHoja>;
+
+struct Documento {
+    double anchoPagina = 210, altoPagina = 297;   // of the laid-out orientation
+    std::string fuente = "DejaVu Sans";
+    std::string titulo;
+    std::vector<Pagina> paginas;
+    std::vector<FilaHoja> filas;
+    // Text records, each a line without its end; written in the definition's charset with CR LF.
+    std::vector<std::string> registros;
+    std::string juegoTexto = "ISO-8859-1";
+};
+
+class Reporte {
+public:
+    // Opens a definition; ErrorReporte for a missing or unreadable file.
+    static std::unique_ptr<Reporte> Abrir(const std::filesystem::path& archivo);
+
+    const Definicion& definicion() const { return def_; }
+
+    // The report's tables, in the definition's order.
+    int CantidadTablas() const { return static_cast<int>(tablas_.size()); }
+    const std::string& NombreTabla(int i) const;         // the alias, 0-based
+    const std::string& UbicacionTabla(int i) const;      // the table it reads now
+    void FijarUbicacion(int i, const std::filesystem::path& baseDatos, const std::string& tabla);
+    int IndiceTabla(std::string_view alias) const;       // exact comparison; -1 when absent
+
+    // Parameter fields by position from 1; a number beyond the last is an ErrorReporte.
+    int CantidadParametros() const { return static_cast<int>(def_.parametros.size()); }
+    const ParametroDef& Parametro(int n) const;
+    void AgregarValorParametro(int n, const db::Value& v);
+
+    // Record selection: parsed here, never handed to the database as SQL. Empty selects all.
+    void FormulaSeleccion(const std::string& formula);
+    const std::string& FormulaSeleccion() const { return seleccionTexto_; }
+
+    // Record sort fields.
+    int CantidadOrden() const { return static_cast<int>(orden_.size()); }
+    void BorrarOrden(int n);                             // 1-based
+    void AgregarOrden(int tabla, const std::string& campo, bool descendente = false);   // tabla 0-based
+    const std::vector<OrdenDef>& Orden() const { return orden_; }
+
+    // Paper orientation: 1 portrait, 2 landscape.
+    void Orientacion(int codigo);
+    bool Horizontal() const { return horizontal_; }
+
+    // Reads every table (checked against the database), selects, sorts, groups and lays out.
+    // ErrorReporte on a table, field or formula fault.
+    Documento Ejecutar() const;
+
+private:
+    explicit Reporte(Definicion d);
+    struct TablaVinculada {
+        std::filesystem::path base;
+        std::string tabla;
+    };
+    Definicion def_;
+    std::vector<TablaVinculada> tablas_;
+    std::vector<std::optional<db::Value>> valoresParametro_;
+    std::string seleccionTexto_;
+    std::shared_ptr<Formula> seleccion_;
+    std::vector<OrdenDef> orden_;
+    bool horizontal_ = false;
+};
+
+// Pages printed for a print-out: each page index (0-based) in print order, for the copies,
+// collation and range asked (desde/hasta 1-based and inclusive; 0 means from the first or to
+// the last page).
+std::vector<int> SecuenciaImpresion(int paginas, int copias, bool intercalar, int desde, int hasta);
+
+} // namespace vorlan::report

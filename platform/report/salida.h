@@ -1,0 +1,82 @@
+#pragma once
+// The outputs of a laid-out report: painting its pages (preview, printer, PDF and images all
+// paint the same pages), the spreadsheet, the plain text file, the export prompt and the
+// printers of the system.
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "report/reporte.h"
+
+class QPainter;
+class QPrinter;
+class QImage;
+
+namespace vorlan::report {
+
+// Paints page `indice` (0-based) filling the painter's device, which has the page's proportions.
+void PintarPagina(QPainter& p, const Documento& doc, int indice);
+
+// A page as an image at the given resolution (dots per inch).
+QImage ImagenPagina(const Documento& doc, int indice, int dpi = 100);
+
+// A printer of the system.
+struct Impresora {
+    std::string driver;
+    std::string dispositivo;
+    std::string puerto;
+};
+
+// The printers installed, in the system's order, and the default one (empty device name when
+// there is none). Tests may replace the source.
+std::vector<Impresora> ImpresorasInstaladas();
+Impresora ImpresoraPredeterminada();
+struct FuenteImpresoras {
+    std::function<std::vector<Impresora>()> lista;
+    std::function<Impresora()> predeterminada;
+    // Makes the device that prints on a printer; the default makes a QPrinter for it.
+    std::function<std::unique_ptr<QPrinter>(const Impresora&)> dispositivo;
+};
+// Installs a source (an empty member keeps the system's); FuenteImpresoras{} restores it all.
+void FijarFuenteImpresoras(FuenteImpresoras fuente);
+
+struct OpcionesImpresion {
+    int copias = 1;
+    bool intercalar = false;
+    int desde = 0, hasta = 0;   // 1-based, inclusive; 0: from the first or to the last page
+};
+
+// Prints on a printer. No printer, a printer that cannot print or a range without pages is an
+// ErrorReporte; the copies are printed here, so every printer and the PDF writer honour them.
+void Imprimir(const Documento& doc, const Impresora& impresora, const OpcionesImpresion& o);
+// Paints the pages on a printer set up by the caller (used by Imprimir and the preview).
+void ImprimirEn(QPrinter& printer, const Documento& doc, const OpcionesImpresion& o);
+
+// File outputs; ErrorReporte(errores::Archivo) when the file cannot be written.
+void ExportarPdf(const Documento& doc, const std::filesystem::path& archivo);
+// The rows of the report as an .xlsx workbook, numbers as numbers. A name ending in ".xls"
+// (any case) is written as ".xlsx"; returns the file written.
+std::filesystem::path ExportarXlsx(const Documento& doc, const std::filesystem::path& archivo);
+// The text records (or, for a definition without a text layout, the printed rows laid out in
+// columns), in the single-byte charset, every line ending in CR LF.
+void ExportarTexto(const Documento& doc, const std::filesystem::path& archivo);
+// Creates an empty file (an existing one is emptied).
+void CrearArchivoVacio(const std::filesystem::path& archivo);
+
+enum class FormatoExportacion { Pdf, Xlsx, Texto };
+// Writes the export in the format; returns the file written.
+std::filesystem::path Exportar(const Documento& doc, FormatoExportacion formato, const std::filesystem::path& archivo);
+
+// The export prompt: asks through the message service for the format and the file (the
+// filter picks the format, the extension too); writes the export and returns the file, or
+// nullopt when the user cancels.
+std::optional<std::filesystem::path> ExportarConDialogo(const Documento& doc, const std::filesystem::path& carpeta);
+
+// Opens a file in the desktop's application for its kind. Tests may replace the opener.
+void AbrirEnAplicacion(const std::filesystem::path& archivo);
+void FijarAbridor(std::function<void(const std::filesystem::path&)> abridor);
+
+} // namespace vorlan::report

@@ -1,0 +1,136 @@
+#pragma once
+// A program folder with the shipped report definitions, and the work database of company
+// "C01", year 2018, holding a journal work table and the chart: the road every report takes.
+#include <QString>
+#include <QXmlStreamReader>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+#include <zip.h>
+
+#include "db/currency.h"
+#include "db/database.h"
+#include "db/date.h"
+#include "testutil.h"
+
+namespace vorlan::test {
+
+struct LineaDiario {
+    std::string cuenta, tipo, numero, fecha, detalle, moneda;
+    double debe, haber;
+};
+
+class ProgramaReportes {
+public:
+    ProgramaReportes() {
+        namespace fs = std::filesystem;
+        exe_ = tmp_.path() / "Vorlan" / "VORLAN20";
+        fs::create_directories(exe_);
+        fs::create_directories(tmp_.path() / "Temp");
+        fs::create_directories(tmp_.path() / "Datos");
+        const fs::path origen = fs::path(VORLAN_SOURCE_DIR) / "resources" / "reports";
+        fs::copy(origen / "Report Files", exe_ / "Report Files", fs::copy_options::recursive);
+        fs::copy(origen / "Text Files", exe_ / "Text Files", fs::copy_options::recursive);
+    }
+    const std::filesystem::path& exe() const { return exe_; }
+    std::filesystem::path raiz() const { return tmp_.path(); }
+    std::filesystem::path datos() const { return tmp_.path() / "Datos"; }
+    std::filesystem::path trabajo() const { return tmp_.path() / "Temp" / "DmmC0118.db"; }
+    std::filesystem::path archivo(const std::string& n) const { return tmp_.path() / n; }
+
+    // The work table xCtbDiario in the work database and Pl2018 beside it.
+    void crearDiario(const std::vector<LineaDiario>& lineas, const std::filesystem::path& base = {}) {
+        using namespace vorlan::db;
+        Database d = Database::create(base.empty() ? trabajo() : base);
+        TableDef t;
+        t.name = "xCtbDiario";
+        for (const char* n : {"Cuenta", "Tipo", "Numero"}) t.fields.push_back({n, FieldType::Text, 20});
+        t.fields.push_back({"Fecha", FieldType::Date});
+        t.fields.push_back({"Detalle", FieldType::Text, 60});
+        t.fields.push_back({"Moneda", FieldType::Text, 1});
+        t.fields.push_back({"DebeMN", FieldType::Currency});
+        t.fields.push_back({"HaberMN", FieldType::Currency});
+        d.createTable(t);
+        TableDef p;
+        p.name = "Pl2018";
+        p.fields = {{"Cuenta", FieldType::Text, 20}, {"Nombre", FieldType::Text, 100}};
+        d.createTable(p);
+        auto tx = d.transaction();
+        for (const auto& l : lineas)
+            d.execute("INSERT INTO xCtbDiario (Cuenta, Tipo, Numero, Fecha, Detalle, Moneda, DebeMN, HaberMN) VALUES (?,?,?,?,?,?,?,?)",
+                      {l.cuenta, l.tipo, l.numero, *Date::parse(l.fecha), l.detalle, l.moneda,
+                       Currency::fromDouble(l.debe), Currency::fromDouble(l.haber)});
+        for (auto [c, n] : std::vector<std::pair<const char*, const char*>>{
+                 {"101", "Caja"}, {"421", "Facturas por pagar"}, {"601", "Mercaderías"}, {"701", "Ventas"}})
+            d.execute("INSERT INTO Pl2018 (Cuenta, Nombre) VALUES (?, ?)", {c, n});
+        tx.commit();
+    }
+
+    // n lines over three accounts: account k gets the lines i with i % 3 == k.
+    static std::vector<LineaDiario> lineas(int n) {
+        std::vector<LineaDiario> r;
+        const char* cuentas[] = {"101", "421", "601"};
+        for (int i = 0; i < n; ++i) {
+            char fecha[16];
+            std::snprintf(fecha, sizeof fecha, "2018-03-%02d", 1 + i % 28);
+            char numero[8];
+            std::snprintf(numero, sizeof numero, "%04d", i + 1);
+            r.push_back({cuentas[i % 3], i % 2 ? "05" : "02", numero, fecha, "Línea " + std::to_string(i + 1), i % 5 ? "N" : "E",
+                         i % 2 ? 0.0 : 10.5 + i, i % 2 ? 10.25 + i : 0.0});
+        }
+        return r;
+    }
+
+private:
+    TempDir tmp_;
+    std::filesystem::path exe_;
+};
+
+// The cells of the first sheet of an .xlsx file: (row, column) -> (type, text). Type "n" for
+// numbers, "s" for text.
+inline std::map<std::pair<int, int>, std::pair<std::string, std::string>> LeerXlsx(const std::filesystem::path& archivo) {
+    std::map<std::pair<int, int>, std::pair<std::string, std::string>> celdas;
+    int err = 0;
+    zip_t* z = zip_open(archivo.c_str(), ZIP_RDONLY, &err);
+    if (!z) return celdas;
+    auto leer = [&](const char* nombre) {
+        std::string r;
+        zip_file_t* f = zip_fopen(z, nombre, 0);
+        if (!f) return r;
+        char buf[4096];
+        zip_int64_t n;
+        while ((n = zip_fread(f, buf, sizeof buf)) > 0) r.append(buf, static_cast<std::size_t>(n));
+        zip_fclose(f);
+        return r;
+    };
+    std::vector<std::string> compartidos;
+    {
+        QXmlStreamReader x(QByteArray::fromStdString(leer("xl/sharedStrings.xml")));
+        while (!x.atEnd())
+            if (x.readNext() == QXmlStreamReader::StartElement && x.name() == QLatin1String("t"))
+                compartidos.push_back(x.readElementText().toStdString());
+    }
+    QXmlStreamReader x(QByteArray::fromStdString(leer("xl/worksheets/sheet1.xml")));
+    std::string ref, tipo;
+    while (!x.atEnd()) {
+        x.readNext();
+        if (x.isStartElement() && x.name() == QLatin1String("c")) {
+            ref = x.attributes().value(QLatin1String("r")).toString().toStdString();
+            tipo = x.attributes().value(QLatin1String("t")).toString().toStdString();
+        } else if (x.isStartElement() && x.name() == QLatin1String("v")) {
+            std::string v = x.readElementText().toStdString();
+            int col = 0;
+            std::size_t i = 0;
+            while (i < ref.size() && std::isalpha(static_cast<unsigned char>(ref[i]))) col = col * 26 + (ref[i++] - 'A' + 1);
+            const int fila = std::stoi(ref.substr(i));
+            if (tipo == "s") celdas[{fila, col}] = {"s", compartidos.at(std::stoul(v))};
+            else celdas[{fila, col}] = {"n", v};
+        }
+    }
+    zip_close(z);
+    return celdas;
+}
+
+} // namespace vorlan::test

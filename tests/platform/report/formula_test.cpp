@@ -1,0 +1,118 @@
+// The formula language: every operator, literals, references and the faults the parser reports.
+#include <gtest/gtest.h>
+
+#include "db/currency.h"
+#include "db/date.h"
+#include "report/formula.h"
+
+using namespace vorlan;
+using report::Formula;
+
+namespace {
+
+report::ContextoFormula contexto() {
+    report::ContextoFormula c;
+    c.campo = [](std::string_view a, std::string_view f) -> db::Value {
+        if (a != "T") throw report::ErrorReporte(report::errores::Tabla, "alias");
+        if (f == "A") return db::Value(db::Currency::fromRaw(105000));   // 10.50
+        if (f == "B") return db::Value(3);
+        if (f == "N") return db::Value("Ñandú");
+        if (f == "F") return db::Value(*db::Date::make(2018, 3, 15));
+        if (f == "Z") return db::Value::null();
+        throw report::ErrorReporte(report::errores::Tabla, "campo");
+    };
+    c.parametro = [](std::string_view n) { return n == "P" ? db::Value("abc") : db::Value::null(); };
+    c.formula = [](std::string_view n) { return n == "Doble" ? db::Value(6) : db::Value::null(); };
+    return c;
+}
+
+std::string evalua(const std::string& f) { return Formula(f).evaluar(contexto()).toText(); }
+
+} // namespace
+
+TEST(Formula, EachOperatorGivesTheValueAnAccountantExpects) {
+    struct Caso { const char* formula; const char* esperado; };
+    const Caso casos[] = {
+        {"{T.A} + {T.B}", "13.5"},
+        {"{T.A} - 0.25", "10.25"},
+        {"{T.A} * {T.B}", "31.5"},
+        {"{T.A} / 2", "5.25"},
+        {"-{T.A} + 1", "-9.5"},
+        {"0.1 + 0.2 = 0.3", "True"},                      // exact decimals, not binary doubles
+        {"{T.B} * 2 + 1", "7"},
+        {"({T.B} + 1) * 2", "8"},
+        {"'x' & {T.B} & \"y\"", "x3y"},
+        {"'It''s'", "It's"},
+        {"{T.B} = 3", "True"},
+        {"{T.B} <> 3", "False"},
+        {"{T.B} < 4", "True"},
+        {"{T.B} > 4", "False"},
+        {"{T.B} <= 3", "True"},
+        {"{T.B} >= 3.01", "False"},
+        {"{T.A} > {T.B}", "True"},
+        {"{T.F} = CDATE('15/03/2018')", "True"},
+        {"{T.F} < CDATE('1/4/2018')", "True"},
+        {"{T.F} IN CDATE('01/03/2018') TO CDATE('31/03/2018')", "True"},
+        {"{T.F} + 17", "01/04/2018"},
+        {"'b' in 'a' to 'c'", "True"},
+        {"'d' IN 'a' TO 'c'", "False"},
+        {"Not ({T.B} = 3)", "False"},
+        {"{T.B} = 1 Or {T.B} = 3 And {T.B} > 2", "True"},      // And binds tighter than Or
+        {"Not {T.B} = 3 Or {T.B} = 3", "True"},
+        {"{T.B} = 3 And Not ({T.B} = 4)", "True"},
+        {"IIf({T.B} > 2, 'alto', 'bajo')", "alto"},
+        {"IIf({T.B} > 5, 'alto', 'bajo')", "bajo"},
+        {"{?P} = 'ABC  '", "True"},                         // text ignores case and trailing blanks
+        {"{T.N} = 'ÑANDÚ'", "True"},
+        {"{@Doble} * {T.B}", "18"},
+        {"{T.Z} + {T.A}", "10.5"},                          // an empty amount counts as 0
+        {"True And False", "False"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.formula);
+        EXPECT_EQ(evalua(c.formula), c.esperado);
+    }
+}
+
+TEST(Formula, FaultsAreReportedWithTheirPlace) {
+    const char* malas[] = {
+        "{T.A} +", "'sin cerrar", "IIf(1, 2)", "CDATE('31/02/2018')", "{T.A} $ 1", "Foo(1)", "{T.A} IN 1", "(1 + 2",
+        "{SinPunto}", "1 2",
+    };
+    for (const char* m : malas) {
+        SCOPED_TRACE(m);
+        try {
+            Formula f(m);
+            FAIL() << "parsed";
+        } catch (const report::ErrorReporte& e) {
+            EXPECT_EQ(e.numero(), report::errores::Formula);
+        }
+    }
+    const char* alEvaluar[] = {"{T.A} / 0", "'a' * 2", "{T.N} - 1"};
+    for (const char* m : alEvaluar) {
+        SCOPED_TRACE(m);
+        EXPECT_THROW(evalua(m), report::ErrorReporte);
+    }
+}
+
+TEST(Formula, QuotedCallerValuesStayLiterals) {
+    struct Caso { db::Value valor; const char* igualA; };
+    const Caso casos[] = {
+        {db::Value("x' Or 'a' = 'a"), "'x'' Or ''a'' = ''a'"},
+        {db::Value("O'Brien"), "'O''Brien'"},
+        {db::Value(db::Currency::fromRaw(-12500)), "(-1.25)"},
+        {db::Value(7), "7"},
+        {db::Value(*db::Date::make(2018, 3, 5)), "CDATE('05/03/2018')"},
+        {db::Value(true), "True"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.igualA);
+        const std::string citado = report::CitarEnFormula(c.valor);
+        EXPECT_EQ(citado, c.igualA);
+        // The literal reads back as the caller's value, never as more formula.
+        EXPECT_TRUE(report::EsVerdadero(Formula(citado + " = " + citado).evaluar(contexto())));
+        EXPECT_EQ(Formula(citado).evaluar(contexto()).toText(), c.valor.toText());
+    }
+    // A hostile value compared with a field selects nothing.
+    EXPECT_EQ(evalua("{T.N} = " + report::CitarEnFormula(db::Value("x' Or 'a' = 'a"))), "False");
+}

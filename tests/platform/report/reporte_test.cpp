@@ -1,0 +1,298 @@
+// The report engine on a real work table: pages, sums, the spreadsheet, the text book, PDF
+// and the printer, and the faults of definitions, tables and printers.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPrinter>
+#include <fstream>
+#include <numeric>
+#include <sstream>
+
+#include "../../app/mainwindow/qapp.h"
+#include "db/currency.h"
+#include "fixture_reporte.h"
+#include "report/reporte.h"
+#include "report/salida.h"
+
+using namespace vorlan;
+using report::Documento;
+using report::Reporte;
+
+namespace {
+
+std::string leer(const std::filesystem::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+int paginasPdf(const std::string& pdf) {
+    int n = 0;
+    for (std::size_t i = pdf.find("/Type /Page"); i != std::string::npos; i = pdf.find("/Type /Page", i + 1))
+        if (pdf.compare(i, 12, "/Type /Pages") != 0) ++n;
+    return n;
+}
+
+bool tieneTexto(const report::Pagina& p, const std::string& t) {
+    return std::any_of(p.trazos.begin(), p.trazos.end(), [&](const report::Trazo& x) { return x.texto == t; });
+}
+
+class ReporteDiario : public ::testing::Test {
+protected:
+    void SetUp() override { qapp(); }
+
+    std::unique_ptr<Reporte> abrir(const std::string& nombre, const std::string& carpeta = "Report Files") {
+        auto r = Reporte::Abrir(prog.exe() / carpeta / nombre);
+        for (int i = 0; i < r->CantidadTablas(); ++i)
+            r->FijarUbicacion(i, prog.trabajo(), r->NombreTabla(i) == "Pl" ? "Pl2018" : "xCtbDiario");
+        const char* valores[] = {"Comercial Andina S.A.C.", "20123456789", "MARZO 2018", "31/03/2018", "ADMIN", "Nuevos Soles"};
+        for (int n = 1; n <= r->CantidadParametros(); ++n) r->AgregarValorParametro(n, db::Value(valores[n - 1]));
+        return r;
+    }
+
+    test::ProgramaReportes prog;
+};
+
+} // namespace
+
+TEST_F(ReporteDiario, PagesRepeatTheHeadingsAndCarryGroupSumsAndTotals) {
+    const auto lineas = test::ProgramaReportes::lineas(150);
+    prog.crearDiario(lineas);
+    Documento doc = abrir("LibroDiario.rpt")->Ejecutar();
+
+    ASSERT_GE(doc.paginas.size(), 3u);
+    for (std::size_t i = 0; i < doc.paginas.size(); ++i) {
+        SCOPED_TRACE(i);
+        const auto& p = doc.paginas[i];
+        for (const char* t : {"Comercial Andina S.A.C.", "RUC: 20123456789", "LIBRO DIARIO", "Fecha", "Debe", "Haber",
+                              "Periodo: MARZO 2018    Moneda: Nuevos Soles", "Fecha: 31/03/2018", "Usuario: ADMIN"})
+            EXPECT_TRUE(tieneTexto(p, t)) << t;
+        EXPECT_TRUE(tieneTexto(p, "Página " + std::to_string(i + 1) + " de "));
+        // Nothing is drawn below the bottom margin.
+        for (const auto& t : p.trazos) EXPECT_LE(t.y + t.alto, doc.altoPagina - 10 + 1e-6) << t.texto;
+    }
+
+    // Group sums per account and the report totals, exactly.
+    std::map<std::string, std::pair<db::Currency, db::Currency>> esperado;
+    db::Currency debe, haber;
+    for (const auto& l : lineas) {
+        esperado[l.cuenta].first += db::Currency::fromDouble(l.debe);
+        esperado[l.cuenta].second += db::Currency::fromDouble(l.haber);
+        debe += db::Currency::fromDouble(l.debe);
+        haber += db::Currency::fromDouble(l.haber);
+    }
+    std::vector<std::pair<db::Currency, db::Currency>> subtotales;
+    std::vector<std::string> cuentas;
+    for (const auto& f : doc.filas) {
+        if (f.size() == 2 && f[0].texto.size() == 3) cuentas.push_back(f[0].texto);
+        if (f.size() == 3 && f[0].texto == "Total cuenta") subtotales.push_back({f[1].valor.toCurrency(), f[2].valor.toCurrency()});
+        if (f.size() == 3 && f[0].texto == "TOTAL GENERAL") {
+            EXPECT_EQ(f[1].valor.toCurrency(), debe);
+            EXPECT_EQ(f[2].valor.toCurrency(), haber);
+            EXPECT_EQ(f[1].texto, debe.format("###,###,##0.00"));
+        }
+    }
+    ASSERT_EQ(cuentas, (std::vector<std::string>{"101", "421", "601"}));
+    ASSERT_EQ(subtotales.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(subtotales[i].first, esperado[cuentas[i]].first) << cuentas[i];
+        EXPECT_EQ(subtotales[i].second, esperado[cuentas[i]].second) << cuentas[i];
+    }
+    // The account's name comes through the left link; the foreign-currency mark only on its lines.
+    const auto& primera = doc.paginas.front();
+    EXPECT_TRUE(tieneTexto(primera, "Caja"));
+    const auto marcas = std::count_if(doc.filas.begin(), doc.filas.end(), [](const report::FilaHoja& f) {
+        return std::any_of(f.begin(), f.end(), [](const report::CeldaHoja& c) { return c.texto == "ME"; });
+    });
+    EXPECT_EQ(marcas, 30);
+}
+
+TEST_F(ReporteDiario, SelectionAndSortFieldsDecideTheRows) {
+    prog.crearDiario(test::ProgramaReportes::lineas(30));
+    auto r = abrir("LibroDiario.rpt");
+    r->FormulaSeleccion("{xCtb.Cuenta} = '421' And {xCtb.Numero} IN '0001' TO '0020'");
+    while (r->CantidadOrden()) r->BorrarOrden(1);
+    r->AgregarOrden(0, "Numero", true);
+    Documento doc = r->Ejecutar();
+    std::vector<std::string> comprobantes;
+    for (const auto& f : doc.filas)
+        if (f.size() >= 3 && f[1].texto.size() == 7 && f[1].texto[2] == '-') comprobantes.push_back(f[1].texto.substr(3));
+    EXPECT_EQ(comprobantes, (std::vector<std::string>{"0020", "0017", "0014", "0011", "0008", "0005", "0002"}));
+
+    EXPECT_THROW(r->FormulaSeleccion("{Otra.Cuenta} = '1'"), report::ErrorReporte);
+    r->AgregarOrden(0, "NoExiste");
+    EXPECT_THROW(r->Ejecutar(), report::ErrorReporte);
+}
+
+TEST_F(ReporteDiario, PdfAndPageImagesPaintTheSamePages) {
+    prog.crearDiario(test::ProgramaReportes::lineas(150));
+    Documento doc = abrir("LibroDiario.rpt")->Ejecutar();
+    const auto pdf = prog.archivo("diario.pdf");
+    report::ExportarPdf(doc, pdf);
+    const std::string bytes = leer(pdf);
+    ASSERT_EQ(bytes.substr(0, 5), "%PDF-");
+    EXPECT_EQ(paginasPdf(bytes), static_cast<int>(doc.paginas.size()));
+
+    // The first page as an image: ink in the heading band, white in the margins.
+    QImage img = report::ImagenPagina(doc, 0, 100);
+    ASSERT_FALSE(img.isNull());
+    const char* destino = std::getenv("VORLAN_REPORT_PNG");
+    if (destino) img.save(QString::fromLocal8Bit(destino));
+    auto tinta = [&](int x0, int y0, int x1, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) n += qGray(img.pixel(x, y)) < 128;
+        return n;
+    };
+    const double px = 100 / 25.4;
+    EXPECT_GT(tinta(int(12 * px), int(10 * px), int(130 * px), int(14 * px)), 50);     // company name
+    EXPECT_EQ(tinta(0, 0, int(11 * px), img.height()), 0);                            // left margin
+    EXPECT_GT(tinta(int(140 * px), int(40 * px), int(200 * px), int(100 * px)), 100);  // amounts
+}
+
+TEST_F(ReporteDiario, PrinterHonoursCopiesCollationAndRange) {
+    prog.crearDiario(test::ProgramaReportes::lineas(150));
+    Documento doc = abrir("LibroDiario.rpt")->Ejecutar();
+    ASSERT_GE(doc.paginas.size(), 3u);
+    const auto salida = prog.archivo("impresora.pdf");
+    report::FijarFuenteImpresoras({{}, {}, [&](const report::Impresora&) {
+        auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        p->setOutputFormat(QPrinter::PdfFormat);
+        p->setOutputFileName(QString::fromStdString(salida.string()));
+        return p;
+    }});
+    struct Caso { int copias; bool intercalar; int desde, hasta; int paginas; };
+    const int total = static_cast<int>(doc.paginas.size());
+    const Caso casos[] = {{1, false, 0, 0, total}, {2, true, 2, 3, 4}, {3, false, 1, 1, 3}, {2, false, 0, 0, 2 * total}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.copias * 100 + c.desde * 10 + c.hasta);
+        report::Imprimir(doc, {"PDF", "Impresora PDF", "archivo"}, {c.copias, c.intercalar, c.desde, c.hasta});
+        EXPECT_EQ(paginasPdf(leer(salida)), c.paginas);
+    }
+    EXPECT_THROW(report::Imprimir(doc, {"PDF", "Impresora PDF", ""}, {1, false, total + 1, total + 2}), report::ErrorReporte);
+    report::FijarFuenteImpresoras({});
+    // Without a printer nothing is printed and the caller hears of it.
+    try {
+        report::Imprimir(doc, {}, {});
+        FAIL();
+    } catch (const report::ErrorReporte& e) {
+        EXPECT_EQ(e.numero(), report::errores::Impresora);
+    }
+}
+
+TEST(SecuenciaImpresion, CopiesCollationAndRange) {
+    struct Caso { int paginas, copias; bool intercalar; int desde, hasta; std::vector<int> orden; };
+    const Caso casos[] = {
+        {3, 1, false, 0, 0, {0, 1, 2}},
+        {3, 2, true, 0, 0, {0, 1, 2, 0, 1, 2}},
+        {3, 2, false, 0, 0, {0, 0, 1, 1, 2, 2}},
+        {5, 2, true, 2, 3, {1, 2, 1, 2}},
+        {5, 1, false, 4, 9, {3, 4}},
+        {5, 1, false, 6, 9, {}},
+        {0, 3, true, 0, 0, {}},
+        {2, 0, false, 0, 0, {0, 1}},
+    };
+    for (const auto& c : casos) EXPECT_EQ(report::SecuenciaImpresion(c.paginas, c.copias, c.intercalar, c.desde, c.hasta), c.orden);
+}
+
+TEST_F(ReporteDiario, SpreadsheetHoldsTheRowsWithNumbersAsNumbers) {
+    const auto lineas = test::ProgramaReportes::lineas(12);
+    prog.crearDiario(lineas);
+    Documento doc = abrir("LibroDiario.rpt")->Ejecutar();
+    const auto escrito = report::ExportarXlsx(doc, prog.archivo("Analisis.Xls"));
+    EXPECT_EQ(escrito.filename(), "Analisis.xlsx");
+    ASSERT_TRUE(std::filesystem::exists(escrito));
+    const auto celdas = test::LeerXlsx(escrito);
+    ASSERT_FALSE(celdas.empty());
+    // The heading row, then account 101's first line: date, voucher, text and the amount as a number.
+    int filaTotal = 0;
+    for (const auto& [pos, v] : celdas)
+        if (v.second == "TOTAL GENERAL") filaTotal = pos.first;
+    ASSERT_GT(filaTotal, 0);
+    double debe = 0;
+    for (const auto& l : lineas) debe += l.debe;
+    // The total stands in the column headed "Debe", as a number.
+    int columnaDebe = 0;
+    for (const auto& [pos, v] : celdas)
+        if (v == std::make_pair(std::string("s"), std::string("Debe"))) columnaDebe = pos.second;
+    ASSERT_GT(columnaDebe, 0);
+    const auto total = celdas.find({filaTotal, columnaDebe});
+    ASSERT_NE(total, celdas.end());
+    EXPECT_EQ(total->second.first, "n");
+    EXPECT_DOUBLE_EQ(std::stod(total->second.second), debe);
+    // A detail line: its date is a date serial (a number) in the column headed "Fecha".
+    const auto fecha = celdas.find({filaTotal - 4, 1});
+    ASSERT_NE(fecha, celdas.end());
+    EXPECT_EQ(fecha->second.first, "n");
+}
+
+TEST_F(ReporteDiario, TextBookIsSingleByteWithCrLfAndWholeRecords) {
+    auto lineas = test::ProgramaReportes::lineas(3);
+    lineas[1].detalle = "Pago | cheque\r\nÑuñoa";
+    lineas.push_back({"101", "02", "0009", "2018-03-09", "Sin importe", "N", 0, 0});   // not selected
+    prog.crearDiario(lineas);
+    auto r = Reporte::Abrir(prog.exe() / "Report Files" / "LibroDiarioPLE.rpt");
+    r->FijarUbicacion(0, prog.trabajo(), "xCtbDiario");
+    r->AgregarValorParametro(1, db::Value("201803"));
+    Documento doc = r->Ejecutar();
+    const auto archivo = prog.archivo("LE2012345678920180300050100001111.txt");
+    report::ExportarTexto(doc, archivo);
+    const std::string b = leer(archivo);
+    const std::string esperado =
+        "20180300|020001|M0001|101|01/03/2018|Línea 1|10.50|0.00|1|\r\n"
+        "20180300|020003|M0003|601|03/03/2018|Línea 3|12.50|0.00|1|\r\n"
+        "20180300|050002|M0002|421|02/03/2018|Pago   cheque  Ñuñoa|0.00|11.25|1|\r\n";
+    std::string latin1;
+    for (std::size_t i = 0; i < esperado.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(esperado[i]);
+        if (c == 0xC3) latin1 += static_cast<char>(static_cast<unsigned char>(esperado[++i]) + 0x40);
+        else latin1 += esperado[i];
+    }
+    EXPECT_EQ(b, latin1);
+    EXPECT_NE(b.find('\xD1'), std::string::npos);   // Ñ is one byte
+
+    // An empty file is 0 bytes, also over an existing one.
+    report::CrearArchivoVacio(archivo);
+    EXPECT_EQ(std::filesystem::file_size(archivo), 0u);
+    EXPECT_THROW(report::CrearArchivoVacio(prog.archivo("no/existe/x.txt")), report::ErrorReporte);
+}
+
+TEST_F(ReporteDiario, FaultsOfDefinitionsAndTablesAreReported) {
+    struct Caso { const char* contenido; const char* parte; };
+    const Caso casos[] = {
+        {"{ \"tablas\": [ {\"alias\": \"x\"} ", "posición"},
+        {"{\"tablas\": [{\"alias\": \"x\"}], \"bandas\": {\"detalle\": {\"elementos\": [{\"tipo\": \"campo\", \"ancho\": 10, \"valor\": \"{y.Campo}\"}]}}}", "{y.Campo}"},
+        {"{\"tablas\": [{\"alias\": \"x\"}], \"colores\": 1}", "colores"},
+        {"{\"tablas\": [{\"alias\": \"x\"}], \"bandas\": {\"detalle\": {\"elementos\": [{\"tipo\": \"campo\", \"ancho\": 10, \"valor\": \"{?NOPE}\"}]}}}", "{?NOPE}"},
+        {"{\"tablas\": [{\"alias\": \"x\"}], \"seleccion\": \"{x.A} = \"}", "seleccion"},
+        {"{\"tablas\": [{\"alias\": \"x\"}, {\"alias\": \"y\"}]}", "enlaza"},
+        {"{\"tablas\": []}", "no tiene tablas"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.contenido);
+        const auto f = prog.archivo("malo.rpt");
+        std::ofstream(f) << c.contenido;
+        try {
+            Reporte::Abrir(f);
+            FAIL() << "opened";
+        } catch (const report::ErrorReporte& e) {
+            EXPECT_EQ(e.numero(), report::errores::Definicion);
+            EXPECT_NE(std::string(e.what()).find(c.parte), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_THROW(Reporte::Abrir(prog.archivo("no-existe.rpt")), report::ErrorReporte);
+
+    prog.crearDiario(test::ProgramaReportes::lineas(3));
+    auto r = abrir("LibroDiario.rpt");
+    r->FijarUbicacion(1, prog.trabajo(), "PL2099");
+    try {
+        r->Ejecutar();
+        FAIL();
+    } catch (const report::ErrorReporte& e) {
+        EXPECT_EQ(e.numero(), report::errores::Tabla);
+        EXPECT_NE(std::string(e.what()).find("PL2099"), std::string::npos);
+    }
+    EXPECT_THROW(r->FijarUbicacion(0, prog.trabajo(), "x\"; DROP TABLE Pl2018; --"), report::ErrorReporte);
+    EXPECT_THROW(r->AgregarValorParametro(7, db::Value("x")), report::ErrorReporte);
+}
