@@ -84,15 +84,18 @@ TEST_F(ReporteDiario, PagesRepeatTheHeadingsAndCarryGroupSumsAndTotals) {
     }
     std::vector<std::pair<db::Currency, db::Currency>> subtotales;
     std::vector<std::string> cuentas;
+    bool totales = false;
     for (const auto& f : doc.filas) {
         if (f.size() == 2 && f[0].texto.size() == 3) cuentas.push_back(f[0].texto);
         if (f.size() == 3 && f[0].texto == "Total cuenta") subtotales.push_back({f[1].valor.toCurrency(), f[2].valor.toCurrency()});
         if (f.size() == 3 && f[0].texto == "TOTAL GENERAL") {
+            totales = true;
             EXPECT_EQ(f[1].valor.toCurrency(), debe);
             EXPECT_EQ(f[2].valor.toCurrency(), haber);
             EXPECT_EQ(f[1].texto, debe.format("###,###,##0.00"));
         }
     }
+    EXPECT_TRUE(totales);
     ASSERT_EQ(cuentas, (std::vector<std::string>{"101", "421", "601"}));
     ASSERT_EQ(subtotales.size(), 3u);
     for (std::size_t i = 0; i < 3; ++i) {
