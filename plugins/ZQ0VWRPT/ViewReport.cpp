@@ -16,14 +16,6 @@ using report::ErrorReporte;
 
 namespace {
 
-QWidget* exige(QWidget* form, const std::string& nombre, int indice = -1) {
-    QWidget* w = indice < 0 ? BuscarControl(form, nombre) : BuscarControl(form, nombre, indice);
-    if (!w)
-        throw ErrorReporte(report::errores::Definicion,
-                           "El formulario no tiene el control " + nombre + (indice < 0 ? "" : "(" + std::to_string(indice) + ")"));
-    return w;
-}
-
 bool marcado(QWidget* w) {
     auto* b = qobject_cast<QAbstractButton*>(w);
     return b && b->isChecked();
@@ -34,7 +26,6 @@ int numero(QWidget* w) {
     return 0;
 }
 
-void muestra(const ErrorReporte& e) { ui::showMessage(e.texto(), "Error", ui::Icon::Critical); }
 
 } // namespace
 
@@ -69,13 +60,13 @@ bool ViewReport::LoadParameters() {
         report::LlenarParametros(*reporte_, r);
         impresora_.reset();
         if (e_.ImpresorasCargadas) {
-            auto* lista = qobject_cast<QComboBox*>(exige(form, "CmBImpresoras"));
+            auto* lista = qobject_cast<QComboBox*>(report::ExigirControl(form, "CmBImpresoras"));
             const int i = lista ? lista->currentIndex() : -1;
             if (i < 0 || i >= static_cast<int>(e_.ListaImpresoras.size()))
                 throw ErrorReporte(report::errores::Impresora, "No hay una impresora elegida en la lista.");
             impresora_ = e_.ListaImpresoras[static_cast<std::size_t>(i)];
         }
-        e_.Orientacion = marcado(exige(form, "opOrientacion", 0)) ? 0 : 1;
+        e_.Orientacion = marcado(report::ExigirControl(form, "opOrientacion", 0)) ? 0 : 1;
         if (report::OrdenReemplazableVisor(r.crArchivo) && r.sSort.find('.') != std::string::npos)
             report::ReemplazarOrden(*reporte_, r.sSort, true);
         reporte_->FormulaSeleccion(r.sWhere);
@@ -85,7 +76,7 @@ bool ViewReport::LoadParameters() {
         return true;
     } catch (const ErrorReporte& e) {
         doc_.reset();
-        muestra(e);
+        report::MostrarError(e);
         return false;
     }
 }
@@ -101,18 +92,18 @@ bool ViewReport::EnviaReporte() {
             return true;
         }
         if (!impresora_) throw ErrorReporte(report::errores::Impresora, "No hay una impresora instalada.");
-        o.copias = numero(exige(form, "txtCopias"));
+        o.copias = numero(report::ExigirControl(form, "txtCopias"));
         if (o.copias < 1) throw ErrorReporte(report::errores::Impresora, "El número de copias debe ser al menos 1.");
-        if (marcado(exige(form, "opIntervalo"))) {
-            o.desde = numero(exige(form, "txtDesde"));
-            o.hasta = numero(exige(form, "txtHasta"));
+        if (marcado(report::ExigirControl(form, "opIntervalo"))) {
+            o.desde = numero(report::ExigirControl(form, "txtDesde"));
+            o.hasta = numero(report::ExigirControl(form, "txtHasta"));
             if (o.desde < 1 || o.hasta < o.desde)
                 throw ErrorReporte(report::errores::Impresora, "El intervalo de páginas no es válido.");
         }
         report::Imprimir(*doc_, *impresora_, o);
         return true;
     } catch (const ErrorReporte& e) {
-        muestra(e);
+        report::MostrarError(e);
         return false;
     }
 }

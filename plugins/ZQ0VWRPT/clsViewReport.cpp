@@ -22,11 +22,8 @@ const std::array<const char*, 3> kOpciones = {"opMoneda", "opOrientacion", "opRe
 
 template <class T>
 T* control(QWidget* form, const std::string& nombre, int indice = -1) {
-    QWidget* w = indice < 0 ? BuscarControl(form, nombre) : BuscarControl(form, nombre, indice);
-    auto* t = qobject_cast<T*>(w);
-    if (!t)
-        throw ErrorReporte(report::errores::Definicion,
-                           "El formulario no tiene el control " + nombre + (indice < 0 ? "" : "(" + std::to_string(indice) + ")"));
+    auto* t = qobject_cast<T*>(report::ExigirControl(form, nombre, indice));
+    if (!t) throw ErrorReporte(report::errores::Definicion, "El control " + nombre + " no es del tipo esperado");
     return t;
 }
 
@@ -35,7 +32,6 @@ void fijarTexto(QWidget* w, const QString& t) {
     else if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(t);
 }
 
-void muestra(const ErrorReporte& e) { ui::showMessage(e.what(), "Error", ui::Icon::Critical); }
 
 } // namespace
 
@@ -122,7 +118,7 @@ void clsViewReport::ClearPrint() {
             chk->setChecked(ok && v == 1.0);
         }
     } catch (const ErrorReporte& e) {
-        muestra(e);
+        report::MostrarError(e);
     }
 }
 
@@ -179,7 +175,7 @@ void clsViewReport::cmdPreliminar_Click() {
             return;
         }
     } catch (const ErrorReporte& e) {
-        muestra(e);
+        report::MostrarError(e);
         restaurarOpciones();
         return;
     }
@@ -199,7 +195,7 @@ void clsViewReport::cmdAceptar_Click() {
             return;
         }
     } catch (const ErrorReporte& e) {
-        muestra(e);
+        report::MostrarError(e);
         restaurarOpciones();
         return;
     }

@@ -10,8 +10,6 @@ using report::ErrorReporte;
 
 namespace {
 
-void muestra(const ErrorReporte& e) { ui::showMessage(e.texto(), "Error", ui::Icon::Critical); }
-
 // Runs an output, showing its failure.
 template <class F>
 bool salida(F&& f) {
@@ -19,7 +17,7 @@ bool salida(F&& f) {
         f();
         return true;
     } catch (const ErrorReporte& e) {
-        muestra(e);
+        report::MostrarError(e);
         return false;
     }
 }

@@ -26,16 +26,7 @@ using plugins::clsViewReport;
 
 namespace {
 
-int paginasPdf(const std::filesystem::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    const std::string pdf = s.str();
-    int n = 0;
-    for (std::size_t i = pdf.find("/Type /Page"); i != std::string::npos; i = pdf.find("/Type /Page", i + 1))
-        if (pdf.compare(i, 12, "/Type /Pages") != 0) ++n;
-    return n;
-}
+int paginasPdf(const std::filesystem::path& p) { return test::PaginasPdf(test::LeerArchivo(p)); }
 
 // A report dialog as the report plug-ins build it.
 class DialogoPrueba : public QDialog, public plugins::DialogoReporte {

@@ -20,12 +20,7 @@ using plugins::clsViewWin;
 
 namespace {
 
-std::string leer(const std::filesystem::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
+using test::LeerArchivo;
 
 class VisorVentana : public ::testing::Test {
 protected:
@@ -113,7 +108,7 @@ TEST_F(VisorVentana, FileOutputsWriteTextSpreadsheetAndEmptyFiles) {
     ple->Parameters1("PERIODO", db::Value("201803"), 4, 0);
     const auto txt = prog.archivo("LE201803.txt");
     ASSERT_TRUE(ple->cmdImprimiraFileTxt(txt));
-    const std::string b = leer(txt);
+    const std::string b = LeerArchivo(txt);
     EXPECT_EQ(std::count(b.begin(), b.end(), '\n'), 40);
     EXPECT_EQ(std::count(b.begin(), b.end(), '\r'), 40);
     EXPECT_EQ(std::count(b.begin(), b.end(), '|'), 40 * 9);
@@ -122,7 +117,7 @@ TEST_F(VisorVentana, FileOutputsWriteTextSpreadsheetAndEmptyFiles) {
     // A report without a text layout comes out as its printed rows in columns.
     auto diario = preparar("LibroDiario.rpt", "101");
     ASSERT_TRUE(diario->cmdImprimiraFileTxt(prog.archivo("diario.txt")));
-    const std::string d = leer(prog.archivo("diario.txt"));
+    const std::string d = LeerArchivo(prog.archivo("diario.txt"));
     EXPECT_NE(d.find("TOTAL GENERAL"), std::string::npos);
     EXPECT_NE(d.find("\r\n101          Caja\r\n"), std::string::npos);
     EXPECT_NE(d.find("\r\n01/03/2018 02-0001"), std::string::npos);
@@ -147,7 +142,7 @@ TEST_F(VisorVentana, PrinterOutputUsesTheDefaultPrinterAndTheTextSetting) {
     auto v = preparar("LibroDiario.rpt");
     ASSERT_TRUE(v->cmdImprimir());
     EXPECT_EQ(usada, "Oficina");
-    const std::string normal = leer(prog.archivo("impreso.pdf"));
+    const std::string normal = LeerArchivo(prog.archivo("impreso.pdf"));
     EXPECT_EQ(normal.substr(0, 5), "%PDF-");
     EXPECT_NE(normal.find("/MediaBox [0 0 595"), std::string::npos);   // A4
 
@@ -155,7 +150,7 @@ TEST_F(VisorVentana, PrinterOutputUsesTheDefaultPrinterAndTheTextSetting) {
     report::GrabarConfiguracionVisor("Text0", "1");
     auto t = preparar("LibroDiario.rpt");
     ASSERT_TRUE(t->cmdImprimir());
-    EXPECT_NE(leer(prog.archivo("impreso.pdf")).find("/MediaBox [0 0 684"), std::string::npos);
+    EXPECT_NE(LeerArchivo(prog.archivo("impreso.pdf")).find("/MediaBox [0 0 684"), std::string::npos);
     EXPECT_TRUE(msgs.boxes().empty());
 }
 
