@@ -17,6 +17,8 @@
 #include "conversion/Convertir2020.h"
 #include "ZQ0ARCDB/Archivodb.h"
 #include "ZQ0SACTB/UDSaldosCTB.h"
+#include "ZQ0VWRPT/clsViewReport.h"
+#include "ZQ0VWWIN/clsViewWin.h"
 #include "clsCadenas.h"
 #include "common/Ayuda.h"
 #include "common/Ventanas.h"
@@ -455,6 +457,8 @@ int EjecutarPrograma(int argc, char** argv) {
     // The deliverable classes that the program and the plug-ins create by name.
     vorlan::plugins::registrarZQ0ARCDB(common::RegistroPlugins::Instancia());
     vorlan::plugins::registrarZQ0SACTB(common::RegistroPlugins::Instancia());
+    vorlan::plugins::registrarZQ0VWRPT(common::RegistroPlugins::Instancia());
+    vorlan::plugins::registrarZQ0VWWIN(common::RegistroPlugins::Instancia());
 
     Sesion s;
     Entorno e;
