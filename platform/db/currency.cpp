@@ -1,9 +1,12 @@
 #include "currency.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <stdexcept>
+#include <system_error>
 
 namespace vorlan::db {
 namespace {
@@ -14,22 +17,56 @@ constexpr std::int64_t pow10(int n) {
     return r;
 }
 
-// Rounds a long double to the nearest integer with the given rule.
-std::int64_t roundToInteger(long double v, Rounding mode) {
-    if (std::isnan(v)) throw std::invalid_argument("Currency: not a number");
-    constexpr long double limit = 9.2e18L;
-    if (v > limit || v < -limit) throw std::overflow_error("Currency: overflow");
-    long double floorV = std::floor(v);
-    long double diff = v - floorV;
-    auto f = static_cast<std::int64_t>(floorV);
-    // Values are products of decimal fractions held in binary: treat a remainder within a
-    // few ulps of one half as exactly one half.
-    const long double eps = std::max(std::fabs(v), 1.0L) * 1e-15L;
-    if (std::fabs(diff - 0.5L) <= eps) {
-        if (mode == Rounding::HalfAwayFromZero) return v >= 0 ? f + 1 : f;
-        return (f % 2 == 0) ? f : f + 1;
+// The shortest fixed-notation text that reads back as the double: the number as it was typed
+// or stored, without the tail of its binary expansion (0.1 + 0.2 is "0.30000000000000004",
+// 2.00005 is "2.00005").
+std::string shortestText(double v) {
+    char buf[400];   // the longest fixed text of a double has some 330 characters
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
+    if (ec != std::errc()) throw std::overflow_error("number too long");
+    return std::string(buf, end);
+}
+
+// A decimal text rounded once to `decimals` places with the rule, given as the digits of the
+// scaled whole number with its sign ("-2.00005" at 4 places, away from zero: "-20001").
+std::string roundedDigits(std::string_view fixed, int decimals, Rounding mode) {
+    const bool negative = !fixed.empty() && fixed.front() == '-';
+    if (negative) fixed.remove_prefix(1);
+    const auto dot = fixed.find('.');
+    std::string fraction(dot == std::string_view::npos ? std::string_view() : fixed.substr(dot + 1));
+    const auto places = static_cast<std::size_t>(decimals);
+    if (fraction.size() < places) fraction.append(places - fraction.size(), '0');
+    std::string digits = std::string(fixed.substr(0, dot)) + fraction.substr(0, places);
+    const std::string dropped = fraction.substr(places);
+    bool up = false;
+    if (!dropped.empty()) {
+        const bool restNonZero = dropped.find_first_not_of('0', 1) != std::string::npos;
+        if (dropped[0] > '5' || (dropped[0] == '5' && restNonZero)) up = true;
+        else if (dropped[0] == '5')
+            up = mode == Rounding::HalfAwayFromZero || (!digits.empty() && (digits.back() - '0') % 2 != 0);
     }
-    return diff < 0.5L ? f : f + 1;
+    if (up) {
+        std::size_t k = digits.size();
+        while (k > 0 && digits[k - 1] == '9') digits[--k] = '0';
+        if (k == 0) digits.insert(digits.begin(), '1');
+        else ++digits[k - 1];
+    }
+    const auto first = digits.find_first_not_of('0');
+    if (first == std::string::npos) return "0";
+    return (negative ? "-" : "") + digits.substr(first);
+}
+
+// The signed digits of roundedDigits as a 64-bit integer; nullopt beyond the range.
+std::optional<std::int64_t> toInt64(const std::string& digits) {
+    std::int64_t v = 0;
+    const bool negative = digits.front() == '-';
+    for (std::size_t i = negative ? 1 : 0; i < digits.size(); ++i) {
+        const int d = digits[i] - '0';
+        if (__builtin_mul_overflow(v, 10, &v) || __builtin_sub_overflow(v, d, &v)) return std::nullopt;
+    }
+    if (negative) return v;
+    if (v == std::numeric_limits<std::int64_t>::min()) return std::nullopt;
+    return -v;
 }
 
 __extension__ typedef __int128 Wide;
@@ -71,9 +108,8 @@ void checkDecimals(int decimals) {
 
 Rate Rate::fromDouble(double value) {
     if (!std::isfinite(value)) throw std::invalid_argument("Rate: not a number");
-    const long double scaled = static_cast<long double>(value) * Scale;
-    if (std::fabs(scaled) >= 9.2e18L) throw std::overflow_error("Rate: overflow");
-    return fromMillionths(std::llround(scaled));
+    if (std::fabs(value) >= 9.2e12) throw std::overflow_error("Rate: overflow");
+    return fromMillionths(*toInt64(roundedDigits(shortestText(value), 6, Rounding::HalfAwayFromZero)));
 }
 
 Currency Currency::fromUnits(std::int64_t units) {
@@ -83,7 +119,11 @@ Currency Currency::fromUnits(std::int64_t units) {
 }
 
 Currency Currency::fromDouble(double value, Rounding mode) {
-    return fromRaw(roundToInteger(static_cast<long double>(value) * Scale, mode));
+    if (std::isnan(value)) throw std::invalid_argument("Currency: not a number");
+    if (!(std::fabs(value) < 1e15)) overflow();
+    const auto raw = toInt64(roundedDigits(shortestText(value), 4, mode));
+    if (!raw) overflow();
+    return fromRaw(*raw);
 }
 
 std::optional<Currency> Currency::parse(std::string_view text) {
@@ -208,8 +248,15 @@ std::string Currency::format(std::string_view pattern) const {
 }
 
 double roundDecimals(double value, int decimals, Rounding mode) {
-    long double scale = std::pow(10.0L, decimals);
-    return static_cast<double>(static_cast<long double>(roundToInteger(static_cast<long double>(value) * scale, mode)) / scale);
+    if (decimals < 0) throw std::invalid_argument("roundDecimals: negative decimals");
+    if (!std::isfinite(value)) return value;
+    std::string digits = roundedDigits(shortestText(value), decimals, mode);
+    const bool negative = digits.front() == '-';
+    const auto places = static_cast<std::size_t>(decimals);
+    const std::size_t width = digits.size() - (negative ? 1 : 0);
+    if (width <= places) digits.insert(negative ? 1 : 0, places + 1 - width, '0');
+    digits.insert(digits.size() - places, ".");
+    return std::strtod(digits.c_str(), nullptr);
 }
 
 } // namespace vorlan::db

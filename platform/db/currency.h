@@ -23,8 +23,8 @@ public:
 
     constexpr Rate() = default;
     static constexpr Rate fromMillionths(std::int64_t millionths) { Rate r; r.m_ = millionths; return r; }
-    // The decimal of at most six places that a stored double stands for (rounded to six places,
-    // half away from zero). Throws std::invalid_argument for NaN or infinity and
+    // The decimal of at most six places that a stored double stands for (its shortest decimal
+    // text, rounded to six places half away from zero). Throws std::invalid_argument for NaN or infinity and
     // std::overflow_error when the rate does not fit.
     static Rate fromDouble(double value);
 
@@ -45,8 +45,9 @@ public:
     static constexpr Currency fromRaw(std::int64_t tenThousandths) { Currency c; c.raw_ = tenThousandths; return c; }
     // Whole units; throws std::overflow_error when they do not fit.
     static Currency fromUnits(std::int64_t units);
-    // Rounds to four decimals (half to even unless told otherwise). Throws std::overflow_error
-    // when the value does not fit, std::invalid_argument for NaN.
+    // Rounds to four decimals (half to even unless told otherwise), once and exactly, from the
+    // shortest decimal text of the double (2.00005 is a half). Throws std::overflow_error when
+    // the value does not fit, std::invalid_argument for NaN.
     static Currency fromDouble(double value, Rounding mode = Rounding::HalfEven);
     // Parses "1234.5", "-1,234.56", "  12 " (grouping commas allowed, at most four decimals
     // are kept with half-even rounding of the rest). nullopt when the text is not a number.
@@ -90,7 +91,8 @@ private:
     std::int64_t raw_ = 0;
 };
 
-// Rounds a double to a number of decimals the way the currency conversions do.
+// Rounds a double to a number of decimals (0 or more) the way the currency conversions do: from
+// its shortest decimal text, once. Negative decimals throw std::invalid_argument.
 double roundDecimals(double value, int decimals, Rounding mode = Rounding::HalfEven);
 
 } // namespace vorlan::db

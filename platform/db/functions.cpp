@@ -154,6 +154,7 @@ void fnFix(sqlite3_context* ctx, int, sqlite3_value** argv) {
 void fnRound(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     NULL_IN_NULL_OUT(0)
     int decimals = argc > 1 ? sqlite3_value_int(argv[1]) : 0;
+    if (decimals < 0) { sqlite3_result_error(ctx, "Round: invalid decimals", -1); return; }
     double r = roundDecimals(sqlite3_value_double(argv[0]), decimals, Rounding::HalfEven);
     if (decimals <= 0 && sqlite3_value_type(argv[0]) == SQLITE_INTEGER) sqlite3_result_int64(ctx, sqlite3_value_int64(argv[0]));
     else sqlite3_result_double(ctx, r);

@@ -47,8 +47,25 @@ TEST(Currency, RoundingRules) {
         {2.00005, Rounding::HalfAwayFromZero, 20001},
         {-2.00005, Rounding::HalfAwayFromZero, -20001},
         {0.1 + 0.2, Rounding::HalfEven, 3000},
+        // Large amounts: the half is decided on the decimal, not within a tolerance of it.
+        {10000000000.00004, Rounding::HalfAwayFromZero, 100000000000000LL},
+        {12345678901.23465, Rounding::HalfEven, 123456789012346LL},
+        {12345678901.23455, Rounding::HalfEven, 123456789012346LL},
+        {-12345678901.23465, Rounding::HalfAwayFromZero, -123456789012347LL},
+        {922337203685477.0, Rounding::HalfEven, 9223372036854770000LL},
     };
     for (const auto& c : cases) EXPECT_EQ(Currency::fromDouble(c.in, c.mode).raw(), c.raw) << c.in;
+    EXPECT_THROW(Currency::fromDouble(922337203685478.0), std::overflow_error);
+    EXPECT_THROW(Currency::fromDouble(HUGE_VAL), std::overflow_error);
+
+    struct Doble { double in; int decimals; Rounding mode; double out; };
+    const Doble dobles[] = {
+        {1.005, 2, Rounding::HalfAwayFromZero, 1.01}, {1.005, 2, Rounding::HalfEven, 1.0},
+        {-0.005, 2, Rounding::HalfAwayFromZero, -0.01}, {0.125, 2, Rounding::HalfAwayFromZero, 0.13},
+        {2.5, 0, Rounding::HalfEven, 2.0}, {12345678901.23465, 4, Rounding::HalfAwayFromZero, 12345678901.2347},
+    };
+    for (const auto& c : dobles) EXPECT_EQ(vorlan::db::roundDecimals(c.in, c.decimals, c.mode), c.out) << c.in;
+    EXPECT_EQ(Rate::fromDouble(1.0000005).millionths(), 1000001);
 
     // Rounding to two decimals of the display and of the conversions.
     EXPECT_EQ(Currency::fromRaw(12345).rounded(2).raw(), 12300);                                   // 1.2345 -> 1.23
