@@ -8,6 +8,7 @@
 #include "common/Formularios.h"
 #include "common/Mensajes.h"
 #include "db/text.h"
+#include "listgrid/Adjunta.h"
 #include "listgrid/Portapapeles.h"
 #include "listgrid/clsTDBGridOLE6.h"
 #include "mainwindow/Herramientas.h"
@@ -16,27 +17,6 @@ namespace vorlan::app {
 namespace {
 
 namespace fs = std::filesystem;
-
-// An attached database, detached when the guard ends.
-class Adjunta {
-public:
-    Adjunta(db::Database& base, const fs::path& archivo, const char* alias, const std::string& clave)
-        : base_(base), alias_(alias) {
-        base_.attach(archivo, alias_, clave);
-    }
-    ~Adjunta() {
-        try {
-            base_.detach(alias_);
-        } catch (...) {
-        }
-    }
-    Adjunta(const Adjunta&) = delete;
-    Adjunta& operator=(const Adjunta&) = delete;
-
-private:
-    db::Database& base_;
-    std::string alias_;
-};
 
 std::vector<std::string> columnasDe(db::Database& base, const std::string& tabla, const char* esquema) {
     std::vector<std::string> r;

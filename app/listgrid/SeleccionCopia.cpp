@@ -12,30 +12,13 @@
 #include "common/Mensajes.h"
 #include "db/text.h"
 #include "grilla/BotonBuscar.h"
+#include "listgrid/Adjunta.h"
 #include "shell/database/TablasEmpresa.h"
 
 namespace vorlan::app {
 namespace {
 
 namespace fs = std::filesystem;
-
-class Adjunta {
-public:
-    Adjunta(db::Database& base, const fs::path& archivo, const std::string& clave) : base_(base) {
-        base_.attach(archivo, "origen", clave);
-    }
-    ~Adjunta() {
-        try {
-            base_.detach("origen");
-        } catch (...) {
-        }
-    }
-    Adjunta(const Adjunta&) = delete;
-    Adjunta& operator=(const Adjunta&) = delete;
-
-private:
-    db::Database& base_;
-};
 
 // The listed columns that both tables have, in the listed order.
 std::string columnas(db::Database& base, const std::string& tabla, std::initializer_list<const char*> lista) {
@@ -55,7 +38,7 @@ fs::path BaseDeOtraEmpresa(const shell::Sesion& s, const std::string& carpeta, c
 
 std::int64_t CopiarTiposDeCambio(shell::Sesion& s, const fs::path& origen) {
     const std::string& ca = s.ArchivosEmpresa[shell::tabla::Ca];
-    Adjunta a(s.BaseEmpresa, origen, s.ClaveBase);
+    Adjunta a(s.BaseEmpresa, origen, "origen", s.ClaveBase);
     auto tx = s.BaseEmpresa.transaction();
     std::string t = db::quoteName(ca);
     std::int64_t n = s.BaseEmpresa.execute("INSERT INTO main." + t + " (Fecha, Compra, Venta) SELECT Fecha, Compra, Venta FROM origen." +
@@ -67,7 +50,7 @@ std::int64_t CopiarTiposDeCambio(shell::Sesion& s, const fs::path& origen) {
 void CopiarPlanDeCuentas(shell::Sesion& s, const fs::path& origen) {
     const std::string& pl = s.ArchivosEmpresa[shell::tabla::Pl];
     const std::string& mpl = s.ArchivosEmpresa[shell::tabla::MPl];
-    Adjunta a(s.BaseEmpresa, origen, s.ClaveBase);
+    Adjunta a(s.BaseEmpresa, origen, "origen", s.ClaveBase);
     std::string cPl = columnas(s.BaseEmpresa, pl,
                                {"Cuenta", "Analisis", "Nombre", "Auxiliar", "CtaCte", "Categoria", "Costo",
                                 "Ingreso_Presupuesto", "Egreso_Presupuesto", "Flujo_de_Efectivo", "Activo_Fijo",
@@ -140,7 +123,7 @@ void SeleccionCopia::cargar() {
         if (a->Count(2) == 0) a->ReDim(0, 3);
         grid_->setArray(a);
         grid_->ReBind();
-        grid_->setBookmark(0);
+        if (a->Count(1) > 0) grid_->selectRow(0);   // the chosen company shows on the dark row
         s_.ResultadoDialogo.clear();
     } catch (const std::exception& e) {
         MsgRuntimeError(e.what());

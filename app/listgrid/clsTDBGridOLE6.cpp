@@ -525,33 +525,20 @@ void clsTDBGridOLE6::TabClick(int t) {
         if (h_) shell::EstadoMenuGrilla(s_, *h_, tv, nroAcceso_, false);
         botones(false);
         break;
-    case 2:
+    case 2:   // new
+    case 3:   // modify
+    case 4: {  // delete
         if (!host_) break;
-        host_->setCurrentOption(0);
+        const auto opcion = static_cast<std::int16_t>(t - 2);
+        host_->setCurrentOption(opcion);
         host_->ClearForm();
-        host_->EnableForm(true);
+        host_->EnableForm(t != 4);
+        if (t != 2) host_->DataToForm();
         bloquear();
-        host_->PreparacionDeDatos(0);
+        if (QAbstractButton* b = host_->cmdStandard(1); t == 4 && b && b->isVisible() && b->isEnabled()) b->setFocus();
+        host_->PreparacionDeDatos(opcion);
         break;
-    case 3:
-        if (!host_) break;
-        host_->setCurrentOption(1);
-        host_->ClearForm();
-        host_->EnableForm(true);
-        host_->DataToForm();
-        bloquear();
-        host_->PreparacionDeDatos(1);
-        break;
-    case 4:
-        if (!host_) break;
-        host_->setCurrentOption(2);
-        host_->ClearForm();
-        host_->EnableForm(false);
-        host_->DataToForm();
-        bloquear();
-        if (QAbstractButton* b = host_->cmdStandard(1); b && b->isVisible() && b->isEnabled()) b->setFocus();
-        host_->PreparacionDeDatos(2);
-        break;
+    }
     default: break;
     }
 }

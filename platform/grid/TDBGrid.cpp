@@ -195,22 +195,15 @@ Diseno TDBGrid::CurrentLayout(const std::string& nombre) const {
     return d;
 }
 
-std::string TDBGrid::Caption(int c) const {
+const ColumnaDiseno* TDBGrid::columna(int c) const {
     const auto& cols = modelo_->columnas();
-    return c >= 0 && c < static_cast<int>(cols.size()) ? cols[static_cast<std::size_t>(c)].Caption : std::string();
+    return c >= 0 && c < static_cast<int>(cols.size()) ? &cols[static_cast<std::size_t>(c)] : nullptr;
 }
-std::string TDBGrid::DataField(int c) const {
-    const auto& cols = modelo_->columnas();
-    return c >= 0 && c < static_cast<int>(cols.size()) ? cols[static_cast<std::size_t>(c)].DataField : std::string();
-}
-std::string TDBGrid::EditMask(int c) const {
-    const auto& cols = modelo_->columnas();
-    return c >= 0 && c < static_cast<int>(cols.size()) ? cols[static_cast<std::size_t>(c)].EditMask : std::string();
-}
-std::string TDBGrid::NumberFormat(int c) const {
-    const auto& cols = modelo_->columnas();
-    return c >= 0 && c < static_cast<int>(cols.size()) ? cols[static_cast<std::size_t>(c)].NumberFormat : std::string();
-}
+
+std::string TDBGrid::Caption(int c) const { return columna(c) ? columna(c)->Caption : std::string(); }
+std::string TDBGrid::DataField(int c) const { return columna(c) ? columna(c)->DataField : std::string(); }
+std::string TDBGrid::EditMask(int c) const { return columna(c) ? columna(c)->EditMask : std::string(); }
+std::string TDBGrid::NumberFormat(int c) const { return columna(c) ? columna(c)->NumberFormat : std::string(); }
 
 int TDBGrid::ColumnIndex(const std::string& dataField) const {
     const auto& cols = modelo_->columnas();

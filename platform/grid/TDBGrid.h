@@ -120,6 +120,7 @@ protected:
     bool viewportEvent(QEvent* e) override;
 
 private:
+    const ColumnaDiseno* columna(int c) const;
     void seleccionCambiada(const QItemSelection& nuevos, const QItemSelection& quitados);
     ModeloArreglo* modelo_;
     std::vector<int> seleccion_;

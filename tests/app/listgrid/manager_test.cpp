@@ -325,3 +325,53 @@ TEST_F(ManagerTest, DeletingSelectedKeysRemovesOnlyRowsWithEqualKeys) {
     EXPECT_EQ(columna(*m, 0), (std::vector<std::string>{"0", "01", "12"}));
     EXPECT_EQ(base.scalar("SELECT COUNT(*) FROM Do")->toInt(), 3);
 }
+
+TEST_F(ManagerTest, RightClickShowsThePopUpToolsOfTheListAndOpensTheBand) {
+    auto m = crear();
+    int abiertos = 0;
+    m->abrirMenuEmergente = [&](const QPoint&) { ++abiertos; };
+    const std::vector<std::string> claves = {"ModificaPlan", "ChangeTipo", "InsertarVoucher", "PegarTipodeCambio",
+                                             "GeneracionAmarres"};
+    struct Caso {
+        int lista;
+        bool seleccion;
+        std::vector<std::string> visibles;
+    };
+    const std::vector<Caso> casos = {
+        {app::lista::Cambios, false, {"PegarTipodeCambio"}},
+        {app::lista::Plan, false, {"PegarTipodeCambio"}},
+        {app::lista::Plan, true, {"ModificaPlan", "PegarTipodeCambio", "GeneracionAmarres"}},
+        {app::lista::Vouchers, false, {"ChangeTipo", "PegarTipodeCambio"}},
+        {app::lista::Transacciones, false, {"InsertarVoucher"}},
+        {app::lista::Documentos, true, {}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.lista);
+        for (const auto& k : claves) h().setVisible(k, true);
+        m->NroArchivo(static_cast<std::int16_t>(c.lista));
+        anfitrion->grid->ClearSelBookmarks();
+        if (c.seleccion) anfitrion->grid->AddSelBookmark(1);
+        m->GridMouseDown(2, 5, 5);
+        std::vector<std::string> visibles;
+        for (const auto& k : claves)
+            if (h().isVisible(k)) visibles.push_back(k);
+        EXPECT_EQ(visibles, c.visibles);
+    }
+    EXPECT_EQ(abiertos, static_cast<int>(casos.size()));
+}
+
+TEST_F(ManagerTest, DraggingAddsTheRowsUnderThePointerButNeverTheTopVisibleRow) {
+    for (int i = 20; i < 40; ++i)
+        base.execute("INSERT INTO Do VALUES (?, 'x', 'ANA', '01/01/2024', NULL, NULL)", {Value(std::to_string(i))});
+    anfitrion->resize(600, 500);
+    anfitrion->show();
+    auto m = crear();
+    anfitrion->grid->scrollTo(anfitrion->grid->model()->index(2, 0), QAbstractItemView::PositionAtTop);
+    const int alto = anfitrion->grid->rowHeight(0);
+    m->GridDragCell();
+    EXPECT_EQ(m->lUbicacion, anfitrion->grid->FirstRow());
+    const int primera = m->lUbicacion;
+    for (int visible : {0, 2, 2, 3, 2}) m->GridDragOver(visible * alto + alto / 2);
+    std::vector<int> esperadas = {primera + 2, primera + 3};
+    EXPECT_EQ(anfitrion->grid->SelBookmarks(), esperadas);
+}

@@ -235,3 +235,28 @@ TEST_F(PortapapelesTest, LockedPeriodStopsThePasteAndAFailedCopyLeavesNoClipboar
     EXPECT_TRUE(clipboard().empty());
     EXPECT_FALSE(b.Cortado());
 }
+
+TEST_F(PortapapelesTest, ReplaceOverwritesTheCurrentRecordOnlyWithASingleCopiedRow) {
+    // Two windows: each keeps its own clipboard tables.
+    auto& a = plan();
+    seleccionar(a, {"1041102", "6011101"});
+    a.CopiarButton();
+    const QString dos = QApplication::clipboard()->text();
+    auto& otra = plan();
+    seleccionar(otra, {"1041102"});
+    otra.CopiarButton();
+    const QString una = QApplication::clipboard()->text();
+    abrir(kEmpresaB);
+    auto& b = plan();
+    b.Grid()->setBookmark(0);
+    QApplication::clipboard()->setText(dos);
+    b.ReemplazarButton();
+    EXPECT_EQ(texto("SELECT Nombre FROM Pl2024 WHERE Cuenta = '1041102'"), "Ahorros de B");
+    QApplication::clipboard()->setText(una);
+    b.ReemplazarButton();
+    ASSERT_TRUE(msgs.texts().empty()) << msgs.texts().front();
+    EXPECT_EQ(texto("SELECT Nombre FROM Pl2024 WHERE Cuenta = '1041102'"), "Ahorros");
+    EXPECT_EQ(texto("SELECT Usuario FROM Pl2024 WHERE Cuenta = '1041102'"), "ANA");
+    EXPECT_EQ(filas("Pl2024"), 1);
+    EXPECT_EQ(b.DataArray->Value(0, 1).toText(), "Ahorros");
+}
