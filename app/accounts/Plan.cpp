@@ -414,7 +414,7 @@ bool Plan::ValidateField(QWidget* control) {
         if (CurrentOption == 0 && ui_->opAnalisis_1->isChecked() && PadreEsAnalitico(c_, codigo))
             return msg::ShowStandardMessage(27), false;
         if (!clsCadenas::CuentaValida(codigo, c_.niveles)) return msg::ShowStandardMessage(11), false;
-        if (CurrentOption == 0 && !swDivisionarias) {
+        if ((CurrentOption == 0 || CurrentOption == 1) && !swDivisionarias) {
             for (int nivel = 1; nivel <= static_cast<int>(c_.niveles.size()); ++nivel) {
                 if (!VerificarDivisionarias(codigo, nivel)) return false;
                 if (swDivisionarias) break;
@@ -531,12 +531,15 @@ void Plan::closeEvent(QCloseEvent* e) {
 // ---- property grids ----------------------------------------------------------------------------
 
 void Plan::construirPropiedades() {
+    auto forma = [](QTableWidget* g, int filas, int columnas) {
+        g->setColumnCount(columnas);
+        g->setRowCount(filas);
+        g->horizontalHeader()->setVisible(false);
+        g->verticalHeader()->setVisible(false);
+        g->horizontalHeader()->setStretchLastSection(true);
+    };
     auto* flex = ui_->flex;
-    flex->setColumnCount(2);
-    flex->setRowCount(11);
-    flex->horizontalHeader()->setVisible(false);
-    flex->verticalHeader()->setVisible(false);
-    flex->horizontalHeader()->setStretchLastSection(true);
+    forma(flex, 11, 2);
     for (int i = 0; i < 11; ++i) {
         auto* it = new QTableWidgetItem(QString::fromUtf8(kEtiquetas[i]));
         it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
@@ -544,11 +547,7 @@ void Plan::construirPropiedades() {
         flex->setItem(i, 1, new QTableWidgetItem);
     }
     auto* cat = ui_->Flex1;
-    cat->setColumnCount(3);
-    cat->setRowCount(15);
-    cat->horizontalHeader()->setVisible(false);
-    cat->verticalHeader()->setVisible(false);
-    cat->horizontalHeader()->setStretchLastSection(true);
+    forma(cat, 15, 3);
     for (int r = 0; r < 15; ++r)
         for (int col = 0; col < 3; ++col) {
             auto* it = new QTableWidgetItem;
