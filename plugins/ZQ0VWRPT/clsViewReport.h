@@ -131,6 +131,8 @@ public:
     int IndiceImpresora() const { return IndiceImpresora_; }
 
 private:
+    template <class W, class Senal>
+    void enlazar(QPointer<W>& sink, W* c, Senal senal, void (clsViewReport::*callback)());
     void DisablePrint();
     void cerrarDialogo();
     void restaurarOpciones();
