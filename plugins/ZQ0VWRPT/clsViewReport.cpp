@@ -150,21 +150,19 @@ DialogoReporte* clsViewReport::dialogo() {
 }
 
 bool clsViewReport::preparar() {
-    ResetViewReport();
-    return dialogo()->PrepararReporte();
-}
-
-void clsViewReport::cmdPreliminar_Click() {
     try {
-        if (!preparar()) {
-            cerrarDialogo();
-            return;
-        }
+        ResetViewReport();
+        if (dialogo()->PrepararReporte()) return true;
+        cerrarDialogo();   // the dialog gave up
     } catch (const ErrorReporte& e) {
         report::MostrarError(e);
         restaurarOpciones();
-        return;
     }
+    return false;
+}
+
+void clsViewReport::cmdPreliminar_Click() {
+    if (!preparar()) return;
     // A report that could not be prepared is not shown; the dialog stays for another try.
     if (ventana_ && ventana_->LoadParameters()) {
         ventana_->setWindowModality(Qt::WindowModal);
@@ -175,16 +173,7 @@ void clsViewReport::cmdPreliminar_Click() {
 }
 
 void clsViewReport::cmdAceptar_Click() {
-    try {
-        if (!preparar()) {
-            cerrarDialogo();
-            return;
-        }
-    } catch (const ErrorReporte& e) {
-        report::MostrarError(e);
-        restaurarOpciones();
-        return;
-    }
+    if (!preparar()) return;
     // A print that failed leaves the dialog open with the user's choices.
     if (ventana_ && ventana_->LoadParameters() && ventana_->EnviaReporte()) {
         cerrarDialogo();

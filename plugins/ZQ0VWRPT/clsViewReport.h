@@ -137,6 +137,8 @@ private:
     void cerrarDialogo();
     void restaurarOpciones();
     DialogoReporte* dialogo();
+    // Resets the run and asks the dialog to prepare it; false when the run stops here (the
+    // dialog gave up and was closed, or a failure was shown).
     bool preparar();
 
     EstadoVisor e_;
