@@ -50,34 +50,20 @@ void clsViewReport::sFilePrefix(const std::string& v) {
     e_.reporte.PrefijoBase = v.empty() ? "E" : v;
 }
 
-void clsViewReport::CBImpresoras(QComboBox* c) {
-    moCBImpresoras = c;
-    if (c) QObject::connect(c, &QComboBox::activated, enlaces_.get(), [this] { CBImpresoras_Click(); });
+// Keeps a control in its sink and sends its notification to the callback.
+template <class W, class Senal>
+void clsViewReport::enlazar(QPointer<W>& sink, W* c, Senal senal, void (clsViewReport::*callback)()) {
+    sink = c;
+    if (c) QObject::connect(c, senal, enlaces_.get(), [this, callback] { (this->*callback)(); });
 }
 
-void clsViewReport::opIntervalo(QRadioButton* c) {
-    moopIntervalo = c;
-    if (c) QObject::connect(c, &QRadioButton::clicked, enlaces_.get(), [this] { opIntervalo_Click(); });
-}
-
-void clsViewReport::cmdCancelar(QAbstractButton* c) {
-    mocmdCancelar = c;
-    if (c) QObject::connect(c, &QAbstractButton::clicked, enlaces_.get(), [this] { cmdCancelar_Click(); });
-}
-
-void clsViewReport::txtHasta(QLineEdit* c) {
-    motxtHasta = c;
-    if (c) QObject::connect(c, &QLineEdit::textChanged, enlaces_.get(), [this] { txtHasta_Change(); });
-}
-
-void clsViewReport::cmdAceptar(QAbstractButton* c) {
-    mocmdAceptar = c;
-    if (c) QObject::connect(c, &QAbstractButton::clicked, enlaces_.get(), [this] { cmdAceptar_Click(); });
-}
-
+void clsViewReport::CBImpresoras(QComboBox* c) { enlazar(moCBImpresoras, c, &QComboBox::activated, &clsViewReport::CBImpresoras_Click); }
+void clsViewReport::opIntervalo(QRadioButton* c) { enlazar(moopIntervalo, c, &QRadioButton::clicked, &clsViewReport::opIntervalo_Click); }
+void clsViewReport::cmdCancelar(QAbstractButton* c) { enlazar(mocmdCancelar, c, &QAbstractButton::clicked, &clsViewReport::cmdCancelar_Click); }
+void clsViewReport::txtHasta(QLineEdit* c) { enlazar(motxtHasta, c, &QLineEdit::textChanged, &clsViewReport::txtHasta_Change); }
+void clsViewReport::cmdAceptar(QAbstractButton* c) { enlazar(mocmdAceptar, c, &QAbstractButton::clicked, &clsViewReport::cmdAceptar_Click); }
 void clsViewReport::cmdPreliminar(QAbstractButton* c) {
-    mocmdPreliminar = c;
-    if (c) QObject::connect(c, &QAbstractButton::clicked, enlaces_.get(), [this] { cmdPreliminar_Click(); });
+    enlazar(mocmdPreliminar, c, &QAbstractButton::clicked, &clsViewReport::cmdPreliminar_Click);
 }
 
 void clsViewReport::ClearPrint() {
@@ -164,21 +150,19 @@ DialogoReporte* clsViewReport::dialogo() {
 }
 
 bool clsViewReport::preparar() {
-    ResetViewReport();
-    return dialogo()->PrepararReporte();
-}
-
-void clsViewReport::cmdPreliminar_Click() {
     try {
-        if (!preparar()) {
-            cerrarDialogo();
-            return;
-        }
+        ResetViewReport();
+        if (dialogo()->PrepararReporte()) return true;
+        cerrarDialogo();   // the dialog gave up
     } catch (const ErrorReporte& e) {
         report::MostrarError(e);
         restaurarOpciones();
-        return;
     }
+    return false;
+}
+
+void clsViewReport::cmdPreliminar_Click() {
+    if (!preparar()) return;
     // A report that could not be prepared is not shown; the dialog stays for another try.
     if (ventana_ && ventana_->LoadParameters()) {
         ventana_->setWindowModality(Qt::WindowModal);
@@ -189,16 +173,7 @@ void clsViewReport::cmdPreliminar_Click() {
 }
 
 void clsViewReport::cmdAceptar_Click() {
-    try {
-        if (!preparar()) {
-            cerrarDialogo();
-            return;
-        }
-    } catch (const ErrorReporte& e) {
-        report::MostrarError(e);
-        restaurarOpciones();
-        return;
-    }
+    if (!preparar()) return;
     // A print that failed leaves the dialog open with the user's choices.
     if (ventana_ && ventana_->LoadParameters() && ventana_->EnviaReporte()) {
         cerrarDialogo();

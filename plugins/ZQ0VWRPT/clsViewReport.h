@@ -131,10 +131,14 @@ public:
     int IndiceImpresora() const { return IndiceImpresora_; }
 
 private:
+    template <class W, class Senal>
+    void enlazar(QPointer<W>& sink, W* c, Senal senal, void (clsViewReport::*callback)());
     void DisablePrint();
     void cerrarDialogo();
     void restaurarOpciones();
     DialogoReporte* dialogo();
+    // Resets the run and asks the dialog to prepare it; false when the run stops here (the
+    // dialog gave up and was closed, or a failure was shown).
     bool preparar();
 
     EstadoVisor e_;

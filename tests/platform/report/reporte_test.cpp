@@ -141,6 +141,15 @@ TEST_F(ReporteDiario, PdfAndPageImagesPaintTheSamePages) {
     EXPECT_GT(tinta(int(12 * px), int(10 * px), int(130 * px), int(14 * px)), 50);     // company name
     EXPECT_EQ(tinta(0, 0, int(11 * px), img.height()), 0);                            // left margin
     EXPECT_GT(tinta(int(140 * px), int(40 * px), int(200 * px), int(100 * px)), 100);  // amounts
+
+    // The chart of the report footer: one bar per voucher type, heights in proportion to the debits.
+    std::vector<report::Trazo> barras;
+    for (const auto& t : doc.paginas.back().trazos)
+        if (t.tipo == report::Trazo::Tipo::Barra) barras.push_back(t);
+    ASSERT_EQ(barras.size(), 2u);   // only type "02" lines carry debits: "05" has a bar of height 0
+    EXPECT_NEAR(barras[0].alto, 36.0, 1e-6);
+    EXPECT_NEAR(barras[1].alto, 0.0, 1e-6);
+    EXPECT_TRUE(tieneTexto(doc.paginas.back(), "05"));
 }
 
 TEST_F(ReporteDiario, PrinterHonoursCopiesCollationAndRange) {

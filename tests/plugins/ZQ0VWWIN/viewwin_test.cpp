@@ -46,8 +46,8 @@ protected:
         report::FijarAbridor({});
     }
 
-    // Steps 1 to 4 of every caller: a new instance by name, the session values, the run.
-    std::unique_ptr<clsViewWin> preparar(const std::string& archivo, const std::string& cuenta = "") {
+    // A new instance by name with the values of the open company and period.
+    std::unique_ptr<clsViewWin> nueva(const std::string& archivo) {
         auto v = registro.Crear<clsViewWin>("ZQ0VWWIN.clsViewWin");
         EXPECT_TRUE(v);
         v->LocalizacionExe(prog.exe());
@@ -56,10 +56,16 @@ protected:
         v->tcMesPro("03");
         v->tcAnoPro("2018");
         v->sFilePrefix("Dmm");
+        v->crArchivo(archivo);
+        return v;
+    }
+
+    // Steps 1 to 4 of every caller: the instance, the session values, the run.
+    std::unique_ptr<clsViewWin> preparar(const std::string& archivo, const std::string& cuenta = "") {
+        auto v = nueva(archivo);
         v->tpsUserName("ADMIN");
         v->tpsUserPasswordDBase(common::ClaveOculta("secreto"));
         v->sWhere("{xCtb.Cuenta} = '999'");   // cleared by OpencmdImprimir
-        v->crArchivo(archivo);
         EXPECT_TRUE(v->OpencmdImprimir());
         v->Files("xCtb", "xCtbDiario");
         for (const char* p : {"CIA", "RUC", "MESANO", "FECSYS", "USER", "MONEDA"}) v->Parameters1(p, db::Value(std::string("v") + p), 4, 0);
@@ -96,13 +102,7 @@ TEST_F(VisorVentana, WindowOutputShowsTheReportInTheCallersViewer) {
 TEST_F(VisorVentana, FileOutputsWriteTextSpreadsheetAndEmptyFiles) {
     ui::ScriptedMessages msgs;
     // A book laid out as a text file.
-    auto ple = registro.Crear<clsViewWin>("ZQ0VWWIN.clsViewWin");
-    ple->LocalizacionExe(prog.exe());
-    ple->tcEmpPro("C01");
-    ple->tcMesPro("03");
-    ple->tcAnoPro("2018");
-    ple->sFilePrefix("Dmm");
-    ple->crArchivo("LibroDiarioPLE.rpt");
+    auto ple = nueva("LibroDiarioPLE.rpt");
     ASSERT_TRUE(ple->OpencmdImprimir());
     ple->Files("xCtb", "xCtbDiario");
     ple->Parameters1("PERIODO", db::Value("201803"), 4, 0);
@@ -183,13 +183,7 @@ TEST_F(VisorVentana, FailuresAreReportedAndNeverTakenForSuccess) {
 
     // Each instance keeps its own run: another viewer's bindings do not leak in.
     auto a = preparar("LibroDiario.rpt");
-    auto b = registro.Crear<clsViewWin>("ZQ0VWWIN.clsViewWin");
-    b->LocalizacionExe(prog.exe());
-    b->tcEmpPro("C01");
-    b->tcMesPro("03");
-    b->tcAnoPro("2018");
-    b->sFilePrefix("Dmm");
-    b->crArchivo("LibroDiario.rpt");
+    auto b = nueva("LibroDiario.rpt");
     ASSERT_TRUE(b->OpencmdImprimir());
     b->Files("xCtb", "OtraTabla");
     msgs.clear();
