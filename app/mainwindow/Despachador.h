@@ -92,8 +92,8 @@ public:
 // Runs a member on a window ("" for the window itself, "GridManager" or "GridManagerDetails"
 // for its managers). False when there is no such target or member.
 bool LlamarMiembro(QObject* ventana, std::string_view gestor, std::string_view miembro);
-// The button `indice` of a window's button array (object name "cmdStandard" with the
-// property "Index", or "cmdStandard_1" / "cmdStandard1"); nullptr when there is none.
+// The button `indice` of a window's button array (object name "cmdStandard_1", or
+// "cmdStandard1", or "cmdStandard" with the property "Index"); nullptr when there is none.
 QAbstractButton* BotonDeArreglo(QWidget* ventana, std::string_view arreglo, int indice);
 // The tab the window shows: its tab control "VSIndexTab", or 0.
 int PestanaActual(QWidget* ventana);

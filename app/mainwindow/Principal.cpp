@@ -2,6 +2,9 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QCursor>
@@ -304,6 +307,7 @@ void Principal::construir() {
     registrarComando("arCloseAll", [this] { CerrarVentanas(false); });
     registrarComando("prSalir", [this] { salirPorMenu(); });
     registrarComando("hWeb", [this] { AbrirSitioWeb(); });
+    registrarComando("hManual", [this] { AbrirManual(); });
     registrarComando("Web", [this] { AbrirSitioWeb(); });
     registrarComando("Consultas", [this] {
         if (auto* m = findChild<QMenu*>(QStringLiteral("Consultas"))) m->popup(QCursor::pos());
@@ -646,6 +650,21 @@ void Principal::AbrirSitioWeb() {
     if (direccionWeb_.isEmpty()) return;
     if (abridorWeb) abridorWeb(QUrl(direccionWeb_));
     else QDesktopServices::openUrl(QUrl(direccionWeb_));
+}
+
+void Principal::AbrirManual() {
+    QStringList lector = RutaLectorPDF ? RutaLectorPDF() : QStringList();
+    herramientas_->setEnabled("hManual", !lector.isEmpty());
+    if (lector.isEmpty()) return;
+    const QString manual = QDir(carpetaPrograma_).filePath(QStringLiteral("Vorlan2018.pdf"));
+    if (!QFileInfo::exists(manual)) {
+        MsgError("No se encuentra el archivo: \n" + manual.toStdString());
+        return;
+    }
+    const QString programa = lector.takeFirst();
+    lector << manual;
+    const bool iniciado = iniciarPrograma ? iniciarPrograma(programa, lector) : QProcess::startDetached(programa, lector);
+    if (!iniciado) MsgError("No se pudo abrir el manual con " + programa.toStdString());
 }
 
 void Principal::salirPorMenu() {

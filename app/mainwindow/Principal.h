@@ -110,6 +110,13 @@ public:
     // The maker's web page, opened by the hosted button "VORLAN 2".
     void setDireccionWeb(const QString& url);
     void AbrirSitioWeb();
+    // The user manual "Vorlan2018.pdf" of the program folder, opened with the PDF reader that
+    // RutaLectorPDF gives (program and arguments, started without a shell). Without a reader
+    // the manual command is disabled.
+    void AbrirManual();
+    std::function<QStringList()> RutaLectorPDF;
+    std::function<bool(const QString& programa, const QStringList& argumentos)> iniciarPrograma;
+    void setCarpetaPrograma(const QString& carpeta) { carpetaPrograma_ = carpeta; }
     // Opens the web page; the shell gives the opener that checks the connection first.
     std::function<void(const QUrl&)> abridorWeb;
 
@@ -144,6 +151,7 @@ private:
     QProgressBar* vsProgress_ = nullptr;
     bool descargada_ = false;
     QString direccionWeb_;
+    QString carpetaPrograma_;
 };
 
 } // namespace vorlan::app

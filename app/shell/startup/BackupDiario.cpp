@@ -10,9 +10,25 @@ namespace vorlan::shell {
 
 namespace fs = std::filesystem;
 
-bool CarpetaBackup(const fs::path& carpetaDatos) {
+namespace {
+// True when the folder lies on a network file system (the mount that holds it is one).
+bool enRed(const fs::path& carpeta, const std::vector<VolumenMontado>& volumenes) {
+    std::error_code ec;
+    const std::string ruta = fs::weakly_canonical(fs::absolute(carpeta, ec), ec).string();
+    const VolumenMontado* mejor = nullptr;
+    for (const auto& v : volumenes) {
+        if (v.raiz.empty() || ruta.compare(0, v.raiz.size(), v.raiz) != 0) continue;
+        if (ruta.size() > v.raiz.size() && v.raiz != "/" && ruta[v.raiz.size()] != '/') continue;
+        if (!mejor || v.raiz.size() > mejor->raiz.size()) mejor = &v;
+    }
+    return mejor && EsSistemaDeRed(mejor->tipo);
+}
+} // namespace
+
+bool CarpetaBackup(const fs::path& carpetaDatos, const std::vector<VolumenMontado>& volumenes) {
     try {
-        if (carpetaDatos.empty()) return false;
+        if (carpetaDatos.empty() || enRed(carpetaDatos, volumenes)) return false;
+        fs::current_path(carpetaDatos);
         fs::path b = carpetaDatos / "Backup Files";
         if (!fs::exists(b)) fs::create_directories(b);
         return fs::is_directory(b);
@@ -37,8 +53,13 @@ bool GrabaBackupDiario(db::Database& db, const std::string& clave, const fs::pat
     fs::path tmp = destino;
     tmp += ".part";
     fs::remove(tmp, ec);
+    // The day's archive keeps the entries it already holds.
+    int modo = ZIP_CREATE | ZIP_TRUNCATE;
+    if (fs::is_regular_file(destino, ec) && fs::copy_file(destino, tmp, fs::copy_options::overwrite_existing, ec))
+        modo = ZIP_CREATE;
     int err = 0;
-    zip_t* z = zip_open(tmp.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    zip_t* z = zip_open(tmp.c_str(), modo, &err);
+    if (!z && modo == ZIP_CREATE) z = zip_open(tmp.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
     if (!z) return false;
     zip_source_t* src = zip_source_file(z, origen.c_str(), 0, -1);
     bool ok = src != nullptr;
@@ -53,6 +74,7 @@ bool GrabaBackupDiario(db::Database& db, const std::string& clave, const fs::pat
     }
     if (!ok) {
         zip_discard(z);
+        fs::remove(tmp, ec);
         return false;
     }
     if (zip_close(z) != 0) {

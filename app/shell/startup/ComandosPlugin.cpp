@@ -87,19 +87,20 @@ common::ResultadoPlugin EjecutarComandoPlugin(Sesion& s, const app::Comando& c, 
     } else if (ayudante) {
         ayudante->CerrarConexion();
     }
+    // The session's company and year are opened again afterwards, also when the plug-in failed.
+    auto reabrir = [&s] {
+        if (!db::text::trim(s.CodigoEmpresa).empty() && !db::text::trim(s.AnoProceso).empty() &&
+            AbrirBaseEmpresa(s, s.CarpetaDatos, s.CodigoEmpresa, anoDosDigitos(s.AnoProceso)))
+            VerificarTamanoBase(s);
+    };
     common::ResultadoPlugin r = common::ResultadoPlugin::NoRegistrado;
     try {
         r = common::EjecutarPlugin(registro, c.destino, ParametrosPlugin(s, c, principal), SelectorDePlugin(s, c), acceso);
     } catch (...) {
-        // The company database is opened again before the error is reported.
-        if (!db::text::trim(s.CodigoEmpresa).empty() && !db::text::trim(s.AnoProceso).empty() &&
-            AbrirBaseEmpresa(s, s.CarpetaDatos, s.CodigoEmpresa, anoDosDigitos(s.AnoProceso)))
-            VerificarTamanoBase(s);
+        reabrir();
         throw;
     }
-    if (!db::text::trim(s.CodigoEmpresa).empty() && !db::text::trim(s.AnoProceso).empty() &&
-        AbrirBaseEmpresa(s, s.CarpetaDatos, s.CodigoEmpresa, anoDosDigitos(s.AnoProceso)))
-        VerificarTamanoBase(s);
+    reabrir();
     return r;
 }
 

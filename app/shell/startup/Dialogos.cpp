@@ -33,7 +33,7 @@ void PrepararDialogo(QWidget* d) {
 void NombrarArreglo(std::initializer_list<QWidget*> controles, const char* nombre) {
     int i = 0;
     for (QWidget* c : controles) {
-        c->setObjectName(QString::fromLatin1(nombre));
+        c->setObjectName(QStringLiteral("%1_%2").arg(QLatin1String(nombre)).arg(i));
         c->setProperty("Index", i++);
     }
 }

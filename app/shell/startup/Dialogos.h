@@ -15,7 +15,8 @@ namespace vorlan::shell {
 // Sizes a dialog to its contents, wide enough to show its whole title, and centres it on the
 // screen.
 void PrepararDialogo(QWidget* d);
-// Names the controls of an array: each gets the array's name and its index (property "Index").
+// Names the controls of an array: each gets the array's name and its index ("cmdStandard_1"),
+// and its index as the property "Index".
 void NombrarArreglo(std::initializer_list<QWidget*> controles, const char* nombre);
 
 // "Cambio de Password": the logged-in user changes his own password. The current password is

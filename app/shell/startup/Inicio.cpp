@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDate>
 #include <QDialog>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -184,6 +185,16 @@ bool Aplicacion::Main() {
     s_.AyudaHtml->Init_Help();
     principal_->setDireccionWeb(
         e_.settings->value(QStringLiteral("ApVorlanII/PaginaWeb"), QStringLiteral("https://www.vorlan.com")).toString());
+    principal_->setCarpetaPrograma(QString::fromStdString(e_.carpetaPrograma.string()));
+    // The PDF reader: the program named in the settings, else the desktop's opener.
+    principal_->RutaLectorPDF = [this]() -> QStringList {
+        QStringList lector = e_.settings->value(QStringLiteral("ApVorlanII/LectorPDF")).toStringList();
+        if (lector.isEmpty()) {
+            const QString abridor = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+            if (!abridor.isEmpty()) lector << abridor;
+        }
+        return lector;
+    };
     registrarComandos();
     auto& h = principal_->herramientas();
     s_.enlaces.MostrarEstado = [this](int panel, int modo) {
@@ -450,6 +461,7 @@ int EjecutarPrograma(int argc, char** argv) {
     QApplication app(argc, argv);
     CargarTraduccionesQt();
     QApplication::setApplicationName(QStringLiteral("Vorlan II"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/iconos/vorlan.svg")));
     QApplication::setOrganizationName(QStringLiteral("Vorlan"));
     QApplication::setApplicationVersion(QStringLiteral("2.0.0"));
     QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Vorlan"), QStringLiteral("Vorlan II"));

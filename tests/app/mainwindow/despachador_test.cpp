@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSettings>
@@ -365,4 +366,25 @@ TEST_F(DespachadorTest, LaVentanaVuelveDondeEstabaSinCrecer) {
     fuera.ConfiguraMDI(settings, 30000 * tw, 30000 * tw, 500 * tw, 350 * tw, false);
     ASSERT_NE(QGuiApplication::primaryScreen(), nullptr);
     EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(fuera.RectanguloGuardado().topLeft()));
+}
+
+// The manual opens with the reader's program and its arguments, the manual's path last; without
+// a reader the command is disabled and nothing starts.
+TEST_F(DespachadorTest, ManualConElLectorDePDF) {
+    QTemporaryDir dir;
+    QFile(dir.filePath("Vorlan2018.pdf")).open(QIODevice::WriteOnly);
+    p->setCarpetaPrograma(dir.path());
+    std::vector<QStringList> iniciados;
+    p->iniciarPrograma = [&](const QString& programa, const QStringList& argumentos) {
+        iniciados.push_back(QStringList{programa} + argumentos);
+        return true;
+    };
+    p->RutaLectorPDF = [] { return QStringList{"/usr/bin/lector", "--nueva-ventana"}; };
+    EXPECT_TRUE(p->ActiveBar31_ToolClick("hManual"));
+    ASSERT_EQ(iniciados.size(), 1u);
+    EXPECT_EQ(iniciados[0], (QStringList{"/usr/bin/lector", "--nueva-ventana", dir.filePath("Vorlan2018.pdf")}));
+    p->RutaLectorPDF = [] { return QStringList{}; };
+    p->ActiveBar31_ToolClick("hManual");
+    EXPECT_EQ(iniciados.size(), 1u);
+    EXPECT_FALSE(p->herramientas().isEnabled("hManual"));
 }

@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTimer>
+#include <zip.h>
+
 #include <fstream>
 #include <sstream>
 
@@ -269,6 +271,34 @@ TEST(BackupDiario, ArchivoYClaveUnaVezAlDia) {
     // A missing database file makes no archive and records nothing.
     EXPECT_FALSE(GrabaBackupDiario(sistema, "D9924", datos, "D9924.db", datos / "Backup Files", "BK02012024.Zip"));
     EXPECT_TRUE(FaltaBackupDiario(sistema, "D9924"));
+}
+
+// Two companies that share a data folder share the day's archive, each database an entry of
+// its own; a data folder on a network file system gets no daily backup and no message.
+TEST(BackupDiario, ArchivoCompartidoYCarpetaDeRed) {
+    test::TempDir t;
+    fs::path datos = t / "datos";
+    fs::create_directories(datos);
+    { db::Database::create(datos / "D1024.db"); }
+    { db::Database::create(datos / "D2024.db"); }
+    db::Database sistema = db::Database::create(t / "sistema.db");
+    sistema.execute("CREATE TABLE BackupDiario (Campo TEXT)");
+    ASSERT_TRUE(CarpetaBackup(datos, {}));
+    EXPECT_TRUE(fs::equivalent(fs::current_path(), datos));
+    for (const char* base : {"D1024.db", "D2024.db", "D1024.db"})
+        ASSERT_TRUE(GrabaBackupDiario(sistema, std::string("K") + base, datos, base, datos / "Backup Files", "BK01012024.Zip"));
+    int err = 0;
+    zip_t* z = zip_open((datos / "Backup Files" / "BK01012024.Zip").c_str(), ZIP_RDONLY, &err);
+    ASSERT_NE(z, nullptr);
+    EXPECT_EQ(zip_get_num_entries(z, 0), 2);
+    EXPECT_GE(zip_name_locate(z, "D1024.db", 0), 0);
+    EXPECT_GE(zip_name_locate(z, "D2024.db", 0), 0);
+    zip_discard(z);
+
+    ui::ScriptedMessages guion;
+    const std::vector<VolumenMontado> red = {{"/", "/dev/sda1", "ext4"}, {t.path().string(), "srv:/x", "nfs4"}};
+    EXPECT_FALSE(CarpetaBackup(datos, red));
+    EXPECT_TRUE(guion.boxes().empty());
 }
 
 TEST(RegistroODBC, ReemplazaSoloSuSeccion) {
