@@ -51,6 +51,7 @@ void clsCombo::Refrescar() {
     cargando_ = false;
     if (!db_) throw std::logic_error("clsCombo sin base de datos");
     auto st = db_->prepare(sql_);
+    st.bindAll(parametros_);
     const int columnas = st.columnCount();
     while (st.step()) {
         std::vector<QString> fila;

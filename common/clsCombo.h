@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "db/value.h"
+
 class QWidget;
 
 namespace vorlan::db {
@@ -48,7 +50,15 @@ public:
     void LngRelleno(int n) { lngRelleno_ = n; }
     void BaseDatos(vorlan::db::Database* db) { db_ = db; }
     // Stores the query; nothing is read until Refrescar.
-    void sQL(std::string sql) { sql_ = std::move(sql); }
+    void sQL(std::string sql) {
+        sql_ = std::move(sql);
+        parametros_.clear();
+    }
+    // A query whose values travel as bound parameters.
+    void sQL(std::string sql, std::vector<vorlan::db::Value> parametros) {
+        sql_ = std::move(sql);
+        parametros_ = std::move(parametros);
+    }
     const std::string& sQL() const { return sql_; }
 
     // Reads the rows of the query again and shows them in the combo. An error of the query
@@ -82,6 +92,7 @@ private:
     int colRetorno_ = 0;
     int lngRelleno_ = 0;
     std::string sql_;
+    std::vector<vorlan::db::Value> parametros_;
     std::vector<std::vector<QString>> filas_;
     bool cargando_ = false;
 };

@@ -22,6 +22,7 @@
 #include "ZQ0VWWIN/clsViewWin.h"
 #include "clsCadenas.h"
 #include "common/Ayuda.h"
+#include "busqueda/BusquedaPeriodo.h"
 #include "common/Ventanas.h"
 #include "common/ControlErrores.h"
 #include "common/Formularios.h"
@@ -364,6 +365,7 @@ void Aplicacion::registrarComandos() {
     p.registrarComando("hpIndice", [this] { AbrirAyudaIndice(s_.AyudaHtml.get()); });
     p.registrarComando("hpBusqueda", [this] { AbrirAyudaBusqueda(s_.AyudaHtml.get()); });
     p.registrarComando("Calculadora", [this] { app::AbrirCalculadora(*e_.settings); });
+    p.registrarComando("BusquedaPeriodo", [this, &p] { app::AbrirBusquedaPeriodo(s_, p, &tablaVentanas_); });
     for (const auto& registro : registrosComandos()) registro(*this, s_, e_);
     p.OcultarComandosSinAccion();
 }
