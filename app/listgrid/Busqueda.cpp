@@ -11,61 +11,6 @@
 #include "shell/database/TablasEmpresa.h"
 
 namespace vorlan::app {
-namespace {
-
-bool ocupado = false;
-
-void abrir(shell::Sesion& s, int lista, const std::string& caption, BotonBuscar& d) {
-    d.setWindowTitle(QString::fromStdString("Buscar en archivo de " + caption));
-    d.LoaderFieldsSearch();
-    s.ResultadoDialogo.clear();
-    MostrarDialogoModal()(d);
-    ConsultasListas.at(static_cast<std::size_t>(lista)).ClaveHallada = s.ResultadoDialogo;
-}
-
-struct Ranura {
-    Ranura() { ocupado = true; }
-    ~Ranura() { ocupado = false; }
-};
-
-} // namespace
-
-void AbrirBusqueda(shell::Sesion& s, int lista, const std::string& caption) {
-    if (ocupado) return;
-    Ranura r;
-    const RegistroLista& reg = ConsultasListas.at(static_cast<std::size_t>(lista));
-    BotonBuscar d(s, s.VentanaPrincipal);
-    d.sSqlString = lista == lista::Plan ? reg.SqlImpresion : reg.SqlConsulta;
-    d.sGroupBy = reg.SqlGroupBy;
-    d.sWhere = reg.SqlWhere;
-    d.sOrderBy = reg.SqlOrderBy;
-    d.sKey = reg.CampoClave;
-    d.sFileLayout = reg.ArchivoDiseno;
-    d.sLayout = "Default";
-    d.adoCnTmp = (lista == lista::Conciliacion || lista == lista::BusquedaPeriodos) ? &s.BaseTrabajo : &s.BaseEmpresa;
-    abrir(s, lista, caption, d);
-}
-
-void BuscarTransacciones(shell::Sesion& s, int lista, const std::string& caption, const std::string& filtro) {
-    if (ocupado) return;
-    Ranura r;
-    const auto& t = s.ArchivosEmpresa;
-    BotonBuscar d(s, s.VentanaPrincipal);
-    d.sSqlString = "SELECT Tipo, (SELECT Nombre FROM " + db::quoteName(t[shell::tabla::Vo]) +
-                   " b WHERE b.Codigo = a.Tipo) AS NombreVoucher, Numero, Orden, Cuenta, Centro_de_Costo, Auxiliar, "
-                   "(SELECT Nombre FROM " + db::quoteName(t[shell::tabla::Au]) +
-                   " c WHERE c.Auxiliar = a.Auxiliar) AS NombreAuxiliar, Tipo_Documento, Serie_Documento, "
-                   "Numero_Documento, Fecha_Documento, Vencimiento, Debe, Haber, Moneda, Grupo, Flujo, Activo, "
-                   "TipoNumero FROM " + db::quoteName(s.ArchivoTrMes) + " a";
-    d.sWhere = filtro;
-    d.sOrderBy = "TipoNumero";
-    d.sKey = "TipoNumero";
-    d.sFileLayout = "Transacciones.grx";
-    d.sLayout = "Default2";
-    d.adoCnTmp = &s.BaseEmpresa;
-    abrir(s, lista, caption, d);
-}
-
 void clsTDBGridOLE6::SearchWithTable() {
     std::string caption = host_ && host_->Ventana() ? host_->Ventana()->windowTitle().toStdString() : std::string();
     RegistroLista& r = Registro();

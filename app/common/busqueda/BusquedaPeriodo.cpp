@@ -12,7 +12,7 @@
 
 #include "ZQ0ARCDB/Archivodb.h"
 #include "NombresTablas.h"
-#include "busqueda/Aperturas.h"
+#include "listgrid/Aperturas.h"
 #include "clsCadenas.h"
 #include "common/Ayuda.h"
 #include "common/Formularios.h"

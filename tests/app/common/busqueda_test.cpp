@@ -7,7 +7,7 @@
 
 #include "ZQ0ARCDB/Archivodb.h"
 #include "app/mainwindow/qapp.h"
-#include "busqueda/Aperturas.h"
+#include "listgrid/Aperturas.h"
 #include "busqueda/BusquedaPeriodo.h"
 #include "empresa.h"
 #include "listgrid/ConsultasListas.h"

@@ -1,14 +1,15 @@
 #pragma once
 // The openers of the find dialog: each fills the dialog's values from a list record or from its
 // caller, shows it over the main window and hands back the key of the row the user chose
-// (empty when he left without choosing). The find dialog itself is installed by its own module
-// through AbridorBusqueda; while none is installed the openers find nothing.
+// (empty when he left without choosing). The find dialog BotonBuscar answers them, unless a
+// caller (a test) installs another opener through AbridorBusqueda.
 #include <functional>
 #include <string>
 
 class QWidget;
 
 namespace vorlan::common { class ConexionADO; }
+namespace vorlan::db { class Database; }
 namespace vorlan::shell { struct Sesion; }
 
 namespace vorlan::app {
@@ -23,7 +24,7 @@ struct ParametrosBusqueda {
     std::string sKey;          // data field of the key column
     std::string sFileLayout;   // layout file, e.g. "Busquedas.grx"
     std::string sLayout;       // layout inside it, e.g. "Default"
-    common::ConexionADO* adoCnTmp = nullptr;
+    db::Database* adoCnTmp = nullptr;
 };
 
 // What the dialog hands back: the chosen key (RetornoDialogo) and, for journal lines, the
@@ -34,7 +35,7 @@ struct ResultadoBusqueda {
 };
 
 using Abridor = std::function<ResultadoBusqueda(const ParametrosBusqueda&, QWidget* owner)>;
-// The installed find dialog (empty: none).
+// The installed opener (empty: the find dialog BotonBuscar).
 Abridor& AbridorBusqueda();
 
 // Searches list n's own query (the chart of accounts, list 2, through its print query) with its

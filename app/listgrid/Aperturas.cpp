@@ -1,8 +1,9 @@
-#include "busqueda/Aperturas.h"
+#include "listgrid/Aperturas.h"
 
 #include <QMainWindow>
 
 #include "ConexionADO.h"
+#include "grilla/BotonBuscar.h"
 #include "database/TablasEmpresa.h"
 #include "listgrid/ConsultasListas.h"
 #include "session/Sesion.h"
@@ -27,14 +28,30 @@ private:
     Ranura& r_;
 };
 
-common::ConexionADO* conexion(shell::Sesion& s, int n) {
-    return s.ConexionesADO[static_cast<std::size_t>(n)].get();
+// The find dialog over the search's values; the chosen key and line order, or both empty.
+ResultadoBusqueda abrirBotonBuscar(shell::Sesion& s, const ParametrosBusqueda& p, QWidget* owner) {
+    BotonBuscar d(s, owner);
+    d.setWindowTitle(QString::fromStdString(p.caption));
+    d.sSqlString = p.sSqlString;
+    d.sWhere = p.sWhere;
+    d.sGroupBy = p.sGroupBy;
+    d.sOrderBy = p.sOrderBy;
+    d.sKey = p.sKey;
+    d.sFileLayout = p.sFileLayout;
+    d.sLayout = p.sLayout;
+    d.adoCnTmp = p.adoCnTmp;
+    d.LoaderFieldsSearch();
+    s.ResultadoDialogo.clear();
+    RetornoDialogoAux.clear();
+    MostrarDialogoModal()(d);
+    return {s.ResultadoDialogo, RetornoDialogoAux};
 }
 
 ResultadoBusqueda abrir(shell::Sesion& s, const ParametrosBusqueda& p) {
-    const Abridor& a = AbridorBusqueda();
-    if (!a) return {};
-    return a(p, static_cast<QWidget*>(s.VentanaPrincipal));
+    QWidget* owner = static_cast<QWidget*>(s.VentanaPrincipal);
+    if (const Abridor& a = AbridorBusqueda()) return a(p, owner);
+    if (!p.adoCnTmp || !p.adoCnTmp->isOpen()) return {};
+    return abrirBotonBuscar(s, p, owner);
 }
 
 } // namespace
@@ -57,8 +74,7 @@ void AbrirBusqueda(shell::Sesion& s, int lista, const std::string& caption) {
     p.sKey = r.CampoClave;
     p.sFileLayout = r.ArchivoDiseno;
     p.sLayout = "Default";
-    p.adoCnTmp = conexion(s, (lista == lista::Conciliacion || lista == lista::BusquedaPeriodos) ? shell::kConexionTrabajo
-                                                                                                 : shell::kConexionEmpresa);
+    p.adoCnTmp = (lista == lista::Conciliacion || lista == lista::BusquedaPeriodos) ? &s.BaseTrabajo : &s.BaseEmpresa;
     r.ClaveHallada = abrir(s, p).clave;
 }
 
@@ -83,7 +99,7 @@ void BuscarTransacciones(shell::Sesion& s, int lista, const std::string& caption
     p.sKey = "TipoNumero";
     p.sFileLayout = "Transacciones.grx";
     p.sLayout = "Default2";
-    p.adoCnTmp = conexion(s, shell::kConexionEmpresa);
+    p.adoCnTmp = &s.BaseEmpresa;
     const ResultadoBusqueda r = abrir(s, p);
     ConsultasListas.at(static_cast<std::size_t>(lista)).ClaveHallada = r.clave;
     if (orden) *orden = r.aux;
@@ -101,7 +117,7 @@ std::string BuscarEnArchivo(shell::Sesion& s, const std::string& caption, const 
     p.sSqlString = consulta;
     p.sFileLayout = archivoDiseno;
     p.sLayout = diseno;
-    p.adoCnTmp = conexionAdo;
+    p.adoCnTmp = conexionAdo && conexionAdo->isOpen() ? &conexionAdo->database() : nullptr;
     p.caption = "Buscar en archivo de " + caption;
     return abrir(s, p).clave;
 }
