@@ -15,6 +15,7 @@ class QSplashScreen;
 
 namespace vorlan::shell {
 
+
 class Aplicacion : public app::ControladorPrincipal {
 public:
     Aplicacion(Sesion& s, Entorno& e);
@@ -37,6 +38,8 @@ public:
     void listaCambiada(const std::string& maestro, int indice) override;
     void descargar(app::Principal& ventana) override;
     std::string nombreEmpresa() const override { return s_.NombreEmpresa; }
+    bool pluginDisponible(const app::Comando& c) override;
+    void ejecutarPlugin(const app::Comando& c) override;
 
     // Dialog hooks: tests replace how the modal dialogs are shown (default: exec()).
     std::function<void(QDialog&)> mostrarDialogo;
@@ -54,6 +57,10 @@ private:
     TablaVentanas tablaVentanas_{};
     bool sesionGrabada_ = false;
 };
+
+// Qt's own texts (standard buttons, file and folder dialogs, the text boxes' context menus) in
+// Spanish. False when the translations are not installed.
+bool CargarTraduccionesQt();
 
 // The windows of the folders built on the shell add their commands to the main window through
 // these: the program adds them before start-up, and they run after the shell's own

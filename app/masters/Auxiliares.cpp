@@ -1,0 +1,424 @@
+#include "Auxiliares.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include "clsVorlanWeb.h"
+#include "common/Formularios.h"
+#include "common/Mensajes.h"
+#include "database/TablasEmpresa.h"
+#include "session/Sesion.h"
+
+namespace vorlan::masters {
+
+namespace {
+
+// Rows of the refresh flags watched by the two forms, and the flags of the tables they read.
+constexpr size_t kFilaAuxiliares = 11, kFilaBancos = 7;
+constexpr size_t kFlagGrupos = 8, kFlagPlan = 0;
+
+std::string lista(const shell::Sesion& s, const char* prefijo, bool ordenada) {
+    return "SELECT Nombre, Codigo FROM " + db::quoteName(s.ArchivosEmpresa[shell::tabla::Gr]) + " WHERE Prefijo = '" +
+           prefijo + "'" + (ordenada ? " ORDER BY Nombre" : "");
+}
+
+std::string campo(const db::Statement& s, const char* c) {
+    const int i = s.columnIndex(c);
+    return i < 0 || s.isNull(i) ? std::string() : s.column(i).toText();
+}
+
+void texto(QLineEdit* e, const std::string& t) { e->setText(QString::fromStdString(t)); }
+
+bool marcada(shell::Sesion& s, size_t fila, size_t flag) {
+    if (s.TablasModificadas[fila][flag] == 0) return false;
+    s.TablasModificadas[fila][flag] = 0;
+    return true;
+}
+
+} // namespace
+
+clsDireccion* MontarDireccion(shell::Sesion& s, FormularioMaestro* host, QWidget* contenedor, Ui::BloqueDireccion& dir) {
+    auto* l = new QVBoxLayout(contenedor);
+    l->setContentsMargins(0, 0, 0, 0);
+    auto* bloque = new QWidget(contenedor);
+    dir.setupUi(bloque);
+    l->addWidget(bloque);
+    for (QPushButton* b : {dir.cmdVia, dir.cmdUbigeo, dir.cmdDepartamento, dir.cmdProvincia, dir.cmdDistrito}) b->setFixedWidth(36);
+    for (QComboBox* c : {dir.cmbVia, dir.cmbDepartamento, dir.cmbProvincia, dir.cmbDistrito}) c->setMinimumWidth(260);
+    const std::string gr = s.ArchivosEmpresa[shell::tabla::Gr];
+    LlenarCombo(dir.cmbDepartamento, s.BaseEmpresa, lista(s, "DP", true));
+    LlenarCombo(dir.cmbVia, s.BaseEmpresa, lista(s, "VI", true));
+    auto* d = new clsDireccion(s, host);
+    d->Formato = host;
+    d->txtUbigeo(dir.txtUbigeo);
+    d->cmdUbigeo(dir.cmdUbigeo);
+    d->cmbDepartamento(dir.cmbDepartamento);
+    d->txtDpto(dir.txtDpto);
+    d->cmbProvincia(dir.cmbProvincia);
+    d->txtProvincia(dir.txtProvincia);
+    d->cmbDistrito(dir.cmbDistrito);
+    d->txtDistrito(dir.txtDistrito);
+    d->cmbVia(dir.cmbVia);
+    d->cmdVia(dir.cmdVia);
+    d->cmdDepartamento(dir.cmdDepartamento);
+    d->cmdProvincia(dir.cmdProvincia);
+    d->cmdDistrito(dir.cmdDistrito);
+    d->txtNombreVia = dir.txtNombreVia;
+    d->txtNroVia = dir.txtNroVia;
+    d->txtInterior = dir.txtInterior;
+    d->txtDZona = dir.txtDZona;
+    return d;
+}
+
+// --- auxiliaries ------------------------------------------------------------------------------------
+
+Auxiliares::Auxiliares(const ServiciosMaestros& sv, QWidget* parent) : FormularioMaestro(sv, 7, 6, parent) {
+    setObjectName(QStringLiteral("Auxiliares"));
+    app::CursorEspera espera(sesion().PilaCursor[0].get());
+    estado("Verificando files");
+    tabla_ = sesion().ArchivosEmpresa[shell::tabla::Au];
+    columnaClave_ = "Auxiliar";
+    auto* registro = new QWidget(this);
+    ui.setupUi(registro);
+    direccion = MontarDireccion(sesion(), this, ui.contDireccion, dir);
+    refrescarListas();
+    EnlazarCodigo(ui.txtEstado, ui.cmbEstados, 6);
+    EnlazarCodigo(ui.txtPais, ui.cmbPais, 6);
+    EnlazarCodigo(ui.txtCargo, ui.cmbCargos, 6);
+    EnlazarCodigo(ui.txtDocumento, ui.cmbDocumento, 6);
+    ui.cmdAuxiliar->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+    connect(ui.cmdAuxiliar, &QPushButton::clicked, this, [this] { cmdAuxiliar_Click(); });
+    hayInternet = [] { return HayInternet(); };
+    consultar = [this](DatosContribuyente& d, const std::string& ruc) {
+        return servicios().settings && ConsultarContribuyente(d, ruc, *servicios().settings);
+    };
+    definicion.Consulta = "SELECT Auxiliar, Nombre, Usuario, Fecha, Usuario_Mod, Actualizacion FROM " + db::quoteName(tabla_);
+    definicion.Orden = definicion.Clave = "Auxiliar";
+    definicion.ConsultaReporte = "SELECT Au.`Auxiliar`, Au.`Nombre`, Au.`NVia`, Au.`Nro`, Au.`Interior`, Au.`Telefono`, Au.`RUC` FROM " +
+                                 db::quoteName(tabla_) + " Au ";
+    definicion.ArchivoDiseno = "Auxiliares.grx";
+    definicion.titulos = {"Código", "Nombre", "Ingreso", "Fecha", "Modificación", "Fecha"};
+    montar(registro, QStringLiteral("Auxiliares"), QStringLiteral("Archivo de Auxiliares"));
+    estado("Listo...");
+}
+
+void Auxiliares::refrescarListas() {
+    direccion->Refrescar();
+    LlenarCombo(ui.cmbPais, base(), lista(sesion(), "PA", true));
+    LlenarCombo(ui.cmbCargos, base(), lista(sesion(), "CG", false));
+    LlenarCombo(ui.cmbEstados, base(), lista(sesion(), "CN", false));
+    LlenarCombo(ui.cmbDocumento, base(), lista(sesion(), "DI", true));
+}
+
+bool Auxiliares::event(QEvent* e) {
+    if (e->type() == QEvent::WindowActivate) Activar();
+    return FormularioMaestro::event(e);
+}
+
+void Auxiliares::Activar() {
+    if (marcada(sesion(), kFilaAuxiliares, kFlagGrupos)) refrescarListas();
+}
+
+void Auxiliares::ClearForm() {
+    FormularioMaestro::ClearForm();
+    ui.txtEstado->setText(QStringLiteral("000001"));
+    MostrarCodigo(ui.cmbEstados, "000001");
+}
+
+void Auxiliares::EnableForm(bool bOption) {
+    FormularioMaestro::EnableForm(bOption);
+    for (QPushButton* b : {dir.cmdDepartamento, dir.cmdVia, dir.cmdDistrito, dir.cmdProvincia, dir.cmdUbigeo}) b->setEnabled(bOption);
+}
+
+void Auxiliares::PreparacionDeDatos(std::uint8_t opcion) {
+    if (opcion == 0) {
+        ui.txtCodigo->setFocus();
+        return;
+    }
+    ui.txtCodigo->setEnabled(false);
+    if (opcion == 1) ui.txtNombre->setFocus();
+}
+
+bool Auxiliares::ValidateField(QWidget* ctrl) {
+    if (CurrentOption == 2) return true;
+    Falla f;
+    if (ctrl == ui.txtCodigo) {
+        const std::string codigo = TextoDe(ctrl);
+        f = ValidarCodigoAuxiliar(base(), tabla_, static_cast<Opcion>(CurrentOption), codigo);
+        if (f.ok())
+            if (const auto d = DocumentoDesdeCodigo(codigo, TextoDe(ui.txtRUC))) {
+                texto(ui.txtRUC, d->numero);
+                texto(ui.txtDocumento, d->tipo);
+                MostrarCodigo(ui.cmbDocumento, d->tipo);
+            }
+    } else if (ctrl == ui.txtNombre) {
+        if (Recortar(TextoDe(ctrl)).empty()) f = Falla::estandar(1);
+    } else if (ctrl == ui.txtDocumento) {
+        if (Recortar(TextoDe(ctrl)).empty())
+            f = Falla::estandar(1);
+        else if (BuscarCodigo(ui.txtDocumento, ui.cmbDocumento, 6).empty())
+            f = Falla::estandar(3);
+    } else if (ctrl == ui.txtRUC)
+        f = ValidarNumeroDocumento(TextoDe(ui.txtDocumento), TextoDe(ctrl));
+    else if (ctrl == dir.txtUbigeo)
+        f = ValidarUbigeo(sesion().BaseSistemaLocal, TextoDe(ctrl));
+    return rechazar(ctrl, f);
+}
+
+void Auxiliares::DataToForm() {
+    auto s = base().prepare("SELECT * FROM " + db::quoteName(tabla_) + " WHERE Auxiliar = ?1");
+    s.bind(1, db::Value(celda(0)));
+    if (!s.step()) {
+        app::ShowStandardMessage(19);
+        return;
+    }
+    texto(ui.txtCodigo, campo(s, "Auxiliar"));
+    texto(ui.txtNombre, campo(s, "Nombre"));
+    texto(ui.txtComercial, campo(s, "Comercial"));
+    direccion->LlenarUbigeo(s);
+    texto(ui.txtPais, campo(s, "Pais"));
+    MostrarCodigo(ui.cmbPais, campo(s, "Pais"));
+    texto(ui.txtTelefono, campo(s, "Telefono"));
+    texto(ui.txtCorreo, campo(s, "Correo_Electronico"));
+    texto(ui.txtEncargado, campo(s, "Encargado"));
+    texto(ui.txtCargo, campo(s, "Cargo"));
+    MostrarCodigo(ui.cmbCargos, campo(s, "Cargo"));
+    texto(ui.txtEstado, campo(s, "Estado"));
+    MostrarCodigo(ui.cmbEstados, campo(s, "Estado"));
+    texto(ui.txtRUC, campo(s, "RUC"));
+    texto(ui.txtDocumento, campo(s, "Tipo_Documento"));
+    MostrarCodigo(ui.cmbDocumento, campo(s, "Tipo_Documento"));
+}
+
+bool Auxiliares::guardar(Opcion opcion) {
+    Auxiliar a;
+    a.Auxiliar = TextoDe(ui.txtCodigo);
+    a.Nombre = TextoDe(ui.txtNombre);
+    a.Comercial = TextoDe(ui.txtComercial);
+    a.TVia = CodigoCombo(dir.cmbVia);
+    a.NVia = TextoDe(dir.txtNombreVia);
+    a.Nro = TextoDe(dir.txtNroVia);
+    a.Interior = TextoDe(dir.txtInterior);
+    a.DZona = TextoDe(dir.txtDZona);
+    a.Distrito = TextoDe(dir.txtDistrito);
+    a.Provincia = TextoDe(dir.txtProvincia);
+    a.Departamento = TextoDe(dir.txtDpto);
+    a.Pais = TextoDe(ui.txtPais);
+    a.Telefono = TextoDe(ui.txtTelefono);
+    a.Correo_Electronico = TextoDe(ui.txtCorreo);
+    a.Encargado = TextoDe(ui.txtEncargado);
+    a.Cargo = TextoDe(ui.txtCargo);
+    a.Estado = TextoDe(ui.txtEstado);
+    a.Tipo_Documento = TextoDe(ui.txtDocumento);
+    a.RUC = TextoDe(ui.txtRUC);
+    return GuardarAuxiliar(base(), tabla_, opcion, a, sesion().UsuarioActual);
+}
+
+bool Auxiliares::eliminar(const std::vector<std::string>& claves) {
+    bool eliminados = false;
+    EliminarAuxiliares(base(), tabla_, sesion().ArchivosEmpresa[shell::tabla::Sa], claves, eliminados);
+    return eliminados;
+}
+
+bool Auxiliares::eliminarTodos() {
+    // Also after select-all an auxiliary with balances stays: every code is checked.
+    std::vector<std::string> todos;
+    auto s = base().prepare("SELECT Auxiliar FROM " + db::quoteName(tabla_));
+    while (s.step()) todos.push_back(s.columnText(0));
+    return eliminar(todos);
+}
+
+void Auxiliares::cmdAuxiliar_Click() {
+    if (hayInternet && !hayInternet()) {
+        app::MsgInformation("No se puede acceder a Internet.");
+        return;
+    }
+    const std::string codigo = Recortar(TextoDe(ui.txtCodigo));
+    std::string tipo, ruc;
+    if (Largo(codigo) == 11) {
+        if (!IsValidRUC(codigo)) {
+            app::MsgError("Ingreso de RUC Errado.");
+            return;
+        }
+        tipo = kTipoRUC;
+        ruc = codigo;
+    } else if (Largo(codigo) == 8) {
+        tipo = kTipoDNI;
+        ruc = RUCdesdeDNI(codigo);
+    } else
+        return;
+    DatosContribuyente datos{};
+    const bool encontrado = !ruc.empty() && consultar && consultar(datos, ruc);
+    texto(ui.txtRUC, codigo);
+    texto(ui.txtDocumento, tipo);
+    MostrarCodigo(ui.cmbDocumento, tipo);
+    // A failed lookup keeps what the user typed.
+    if (encontrado) {
+        QString nombre = QString::fromStdString(Primeros(datos[0], 50));
+        nombre.replace(QStringLiteral("&amp;"), QStringLiteral("&"))
+            .replace(QStringLiteral("&#209;"), QStringLiteral("N"))
+            .replace(QStringLiteral("&#39;"), QStringLiteral(" "))
+            .replace(QStringLiteral("?"), QStringLiteral(" "));
+        ui.txtNombre->setText(nombre);
+        texto(dir.txtNombreVia, Primeros(datos[3], 100));
+    }
+    ui.txtComercial->setFocus();
+}
+
+// --- bank accounts ----------------------------------------------------------------------------------
+
+Bancos::Bancos(const ServiciosMaestros& sv, QWidget* parent) : FormularioMaestro(sv, 14, 7, parent) {
+    setObjectName(QStringLiteral("Bancos"));
+    app::CursorEspera espera(sesion().PilaCursor[0].get());
+    estado("Verificando files");
+    tabla_ = sesion().ArchivosEmpresa[shell::tabla::Ba];
+    auto* registro = new QWidget(this);
+    ui.setupUi(registro);
+    LlenarCombo(ui.cmbSunat, base(), lista(sesion(), "CS", true));
+    LlenarCombo(ui.cmbMoneda, base(), lista(sesion(), "MN", true));
+    EnlazarCodigo(ui.txtSunat, ui.cmbSunat, 6);
+    EnlazarCodigo(ui.txtMoneda, ui.cmbMoneda, 6);
+    direccion = MontarDireccion(sesion(), this, ui.contDireccion, dir);
+    refrescarCuentas();
+    const auto nombreCuenta = [this] { ui.lblCuenta->setText(ui.cmbPlan->currentData().toString()); };
+    connect(ui.cmbPlan, QOverload<int>::of(&QComboBox::currentIndexChanged), this, nombreCuenta);
+    const std::string gr = db::quoteName(sesion().ArchivosEmpresa[shell::tabla::Gr]);
+    definicion.Consulta = "SELECT Codigo, Cuenta, Nombre, (SELECT Nombre FROM " + gr +
+                          " WHERE Prefijo = 'MN' AND Codigo = Moneda), Usuario, Fecha, Usuario_Mod, Actualizacion FROM " +
+                          db::quoteName(tabla_);
+    definicion.Orden = "Codigo";
+    definicion.Clave = "Cuenta";
+    definicion.ConsultaReporte = "SELECT Ba.`Cuenta`, Ba.`Nombre`, Ba.`Numero_de_Cuenta`, Ba.`Apoderado`, Ba.`Telefono` FROM " +
+                                 db::quoteName(tabla_) + " Ba ";
+    definicion.ArchivoDiseno = "Bancos.grx";
+    definicion.titulos = {"Código", "Cuenta", "Nombre", "Moneda", "Ingreso", "Fecha", "Modificación", "Fecha"};
+    montar(registro, QStringLiteral("Bancos"), QStringLiteral("Archivo de Bancos"));
+    estado("Listo...");
+}
+
+void Bancos::refrescarCuentas() {
+    // Class-10 analysis accounts: from "10" and (length - 3) zeros up to "109" and (length - 3) nines.
+    const int largo = std::max<int>(sesion().NivelesCuenta.LongitudCuenta, 3);
+    const std::string desde = "10" + std::string(static_cast<size_t>(largo - 3), '0');
+    const std::string hasta = "109" + std::string(static_cast<size_t>(largo - 3), '9');
+    LlenarCombo(ui.cmbPlan, base(),
+                "SELECT Cuenta, Nombre FROM " + db::quoteName(sesion().ArchivosEmpresa[shell::tabla::Pl]) +
+                    " WHERE Cuenta >= ?1 AND Cuenta <= ?2 AND Analisis <> 0 ORDER BY Cuenta",
+                {desde, hasta});
+}
+
+bool Bancos::event(QEvent* e) {
+    if (e->type() == QEvent::WindowActivate) Activar();
+    return FormularioMaestro::event(e);
+}
+
+void Bancos::Activar() {
+    if (!activado_) {
+        activado_ = true;
+        return;
+    }
+    if (marcada(sesion(), kFilaBancos, kFlagGrupos)) direccion->Refrescar();
+    if (marcada(sesion(), kFilaBancos, kFlagPlan)) refrescarCuentas();
+}
+
+void Bancos::ClearForm() {
+    FormularioMaestro::ClearForm();
+    ui.lblCuenta->clear();
+    ui.txtMoneda->setText(QStringLiteral("000001"));
+    MostrarCodigo(ui.cmbMoneda, "000001");
+    ui.txtSunat->setText(QStringLiteral("000099"));
+    MostrarCodigo(ui.cmbSunat, "000099");
+}
+
+void Bancos::EnableForm(bool bOption) {
+    FormularioMaestro::EnableForm(bOption);
+    for (QPushButton* b : {dir.cmdDepartamento, dir.cmdVia, dir.cmdDistrito, dir.cmdProvincia, dir.cmdUbigeo}) b->setEnabled(bOption);
+}
+
+void Bancos::PreparacionDeDatos(std::uint8_t opcion) {
+    if (opcion == 0) {
+        ui.txtCodigo->setText(QString::fromStdString(SiguienteCodigo(base(), tabla_, "Codigo", 5)));
+        ui.txtCodigo->setEnabled(true);
+        ui.txtCodigo->setFocus();
+    } else if (opcion == 1) {
+        ui.txtCodigo->setEnabled(false);
+        ui.cmbPlan->setFocus();
+    }
+}
+
+bool Bancos::ValidateField(QWidget* ctrl) {
+    if (CurrentOption == 2) return true;
+    Falla f;
+    const Opcion op = static_cast<Opcion>(CurrentOption);
+    if (ctrl == ui.txtCodigo) {
+        std::string c = TextoDe(ctrl);
+        f = ValidarCodigoRelleno(base(), tabla_, op, c, 5);
+        if (!Recortar(c).empty()) PonerTexto(ctrl, c);
+    } else if (ctrl == ui.cmbPlan)
+        f = ValidarCuentaBanco(base(), tabla_, TextoDe(ctrl), TextoDe(ui.txtCodigo), op);
+    else if (ctrl == ui.txtNumero)
+        f = ValidarNumeroCuenta(Recortar(TextoDe(ui.cmbPlan)), TextoDe(ctrl));
+    else if (ctrl == ui.txtSunat || ctrl == ui.txtMoneda) {
+        auto* txt = static_cast<QLineEdit*>(ctrl);
+        if (Recortar(TextoDe(txt)).empty())
+            f = Falla::estandar(1);
+        else if (BuscarCodigo(txt, ctrl == ui.txtSunat ? ui.cmbSunat : ui.cmbMoneda, 6).empty())
+            f = Falla::estandar(3);
+    } else if (ctrl == dir.txtUbigeo)
+        f = ValidarUbigeo(sesion().BaseSistemaLocal, TextoDe(ctrl));
+    return rechazar(ctrl, f);
+}
+
+void Bancos::DataToForm() {
+    auto s = base().prepare("SELECT * FROM " + db::quoteName(tabla_) + " WHERE Codigo = ?1");
+    s.bind(1, db::Value(celda(0)));
+    if (!s.step()) {
+        app::ShowStandardMessage(19);
+        return;
+    }
+    texto(ui.txtCodigo, campo(s, "Codigo"));
+    const int i = ui.cmbPlan->findText(QString::fromStdString(campo(s, "Cuenta")));
+    ui.cmbPlan->setCurrentIndex(i);
+    ui.cmbPlan->setEditText(QString::fromStdString(campo(s, "Cuenta")));
+    ui.lblCuenta->setText(i >= 0 ? ui.cmbPlan->itemData(i).toString() : QString());
+    texto(ui.txtNumero, campo(s, "Numero_de_Cuenta"));
+    texto(ui.txtApoderado, campo(s, "Apoderado"));
+    direccion->LlenarUbigeo(s);
+    texto(ui.txtTelefono, campo(s, "Telefono"));
+    texto(ui.txtObservaciones, campo(s, "Observaciones"));
+    texto(ui.txtMoneda, campo(s, "Moneda"));
+    MostrarCodigo(ui.cmbMoneda, campo(s, "Moneda"));
+    texto(ui.txtSunat, campo(s, "Codigo_Sunat"));
+    MostrarCodigo(ui.cmbSunat, campo(s, "Codigo_Sunat"));
+}
+
+bool Bancos::guardar(Opcion opcion) {
+    Banco b;
+    b.Codigo = TextoDe(ui.txtCodigo);
+    b.Cuenta = Recortar(TextoDe(ui.cmbPlan));
+    const int i = ui.cmbPlan->findText(QString::fromStdString(b.Cuenta));
+    b.Nombre = i >= 0 ? ui.cmbPlan->itemData(i).toString().toStdString() : std::string();
+    b.Numero_de_Cuenta = TextoDe(ui.txtNumero);
+    b.Apoderado = TextoDe(ui.txtApoderado);
+    b.TVia = CodigoCombo(dir.cmbVia);
+    b.NVia = TextoDe(dir.txtNombreVia);
+    b.Nro = TextoDe(dir.txtNroVia);
+    b.Interior = TextoDe(dir.txtInterior);
+    b.DZona = TextoDe(dir.txtDZona);
+    b.Distrito = TextoDe(dir.txtDistrito);
+    b.Provincia = TextoDe(dir.txtProvincia);
+    b.Departamento = TextoDe(dir.txtDpto);
+    b.Telefono = TextoDe(ui.txtTelefono);
+    b.Observaciones = TextoDe(ui.txtObservaciones);
+    b.Moneda = TextoDe(ui.txtMoneda);
+    b.Codigo_Sunat = TextoDe(ui.txtSunat);
+    return GuardarBanco(base(), tabla_, opcion, b, sesion().UsuarioActual);
+}
+
+} // namespace vorlan::masters

@@ -1,0 +1,243 @@
+#include "Cambios.h"
+
+#include <QApplication>
+#include <QDoubleValidator>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QStyle>
+#include <QTabBar>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "TiposCambio.h"
+#include "clsCadenas.h"
+#include "common/Formularios.h"
+#include "common/Mensajes.h"
+#include "database/TablasEmpresa.h"
+#include "session/Sesion.h"
+
+namespace vorlan::masters {
+
+namespace {
+
+QString tasa(double v) { return QString::number(v, 'f', 4); }
+
+} // namespace
+
+Cambios::Cambios(const ServiciosMaestros& sv, QWidget* parent) : FormularioMaestro(sv, 16, 10, parent) {
+    setObjectName(QStringLiteral("Cambios"));
+    app::CursorEspera espera(sesion().PilaCursor[0].get());
+    estado("Verificando files");
+    tabla_ = sesion().ArchivosEmpresa[shell::tabla::Ca];
+    columnaClave_ = "Fecha";
+    auto* registro = new QWidget(this);
+    ui.setupUi(registro);
+    ui.cmdTipodeCambio->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+    connect(ui.cmdTipodeCambio, &QPushButton::clicked, this, [this] { cmdTipodeCambio_Click(); });
+    definicion.Consulta = "SELECT Fecha, Compra, Venta, Usuario, Ingreso, Usuario_Mod, Actualizacion FROM " + db::quoteName(tabla_);
+    definicion.ConsultaReporte = "SELECT Ca.Fecha, Ca.Compra, Ca.Venta FROM " + db::quoteName(tabla_) + " Ca";
+    definicion.Orden = "Fecha DESC";
+    definicion.Clave = "Fecha";
+    definicion.ArchivoDiseno = "Cambios.grx";
+    definicion.titulos = {"Fecha", "Compra", "Venta", "Ingreso", "Fecha", "Modificación", "Fecha"};
+    montar(registro, QStringLiteral("Tipos de Cambio"), QStringLiteral("Archivo de Tipos de Cambio"));
+    estado("Listo...");
+}
+
+void Cambios::PreparacionDeDatos(std::uint8_t opcion) {
+    if (opcion == 0) {
+        if (const auto f = db::Date::parse(sesion().FechaTrabajo)) ui.txtFecha->setText(QString::fromStdString(f->display()));
+        ui.txtFecha->setEnabled(true);
+        ui.txtFecha->setFocus();
+    } else {
+        ui.txtFecha->setEnabled(false);
+        if (opcion == 1) ui.txtCompra->setFocus();
+    }
+}
+
+bool Cambios::ValidateField(QWidget* ctrl) {
+    if (CurrentOption == 2) return true;
+    Falla f;
+    if (ctrl == ui.txtFecha) {
+        f = ValidarFechaCambio(base(), tabla_, static_cast<Opcion>(CurrentOption), TextoDe(ctrl));
+        if (f.mensaje == 8) {
+            // The month is selected when it is beyond 12, otherwise the day.
+            const QString t = ui.txtFecha->text();
+            const bool mes = t.mid(3, 2).toInt() > 12;
+            Mostrar(f);
+            ui.txtFecha->setFocus();
+            ui.txtFecha->setSelection(mes ? 3 : 0, 2);
+            return false;
+        }
+    } else if (ctrl == ui.txtCompra || ctrl == ui.txtVenta)
+        f = ValidarTasaCambio(NumeroDe(ctrl));
+    return rechazar(ctrl, f);
+}
+
+void Cambios::DataToForm() {
+    const auto fecha = db::Date::parse(celda(0));
+    auto s = base().prepare("SELECT * FROM " + db::quoteName(tabla_) + " WHERE Fecha = ?1");
+    s.bind(1, fecha ? db::Value(*fecha) : db::Value(celda(0)));
+    if (!s.step()) {
+        app::ShowStandardMessage(19);
+        return;
+    }
+    ui.txtFecha->setText(QString::fromStdString(s.column("Fecha").toDate().display()));
+    ui.txtCompra->setText(tasa(s.column("Compra").toDouble()));
+    ui.txtVenta->setText(tasa(s.column("Venta").toDouble()));
+}
+
+bool Cambios::guardar(Opcion opcion) {
+    const auto fecha = FechaDeTexto(TextoDe(ui.txtFecha));
+    if (!fecha) return false;
+    return GuardarCambio(base(), tabla_, opcion, *fecha, NumeroDe(ui.txtCompra), NumeroDe(ui.txtVenta), sesion().UsuarioActual);
+}
+
+std::string Cambios::claveEnPantalla() {
+    const auto f = FechaDeTexto(TextoDe(ui.txtFecha));
+    return f ? f->display() : std::string();
+}
+
+bool Cambios::despuesDeGuardar() {
+    if (VSIndexTab->currentIndex() != 2) return false;
+    // After an add the new-record tab stays for the next date, with the rates just saved.
+    const auto fecha = FechaDeTexto(TextoDe(ui.txtFecha));
+    const QString compra = ui.txtCompra->text(), venta = ui.txtVenta->text();
+    cambiarPestana(2);
+    if (fecha) ui.txtFecha->setText(QString::fromStdString(fecha->addDays(1).display()));
+    ui.txtCompra->setText(compra);
+    ui.txtVenta->setText(venta);
+    QApplication::processEvents();
+    return true;
+}
+
+void Cambios::cmdTipodeCambio_Click() {
+    {
+        app::CursorEspera espera(sesion().PilaCursor[0].get());
+        DestinoTC destino;
+        destino.base = &base();
+        destino.tabla = tabla_;
+        destino.usuario = sesion().UsuarioActual;
+        destino.estado = [this](const std::string& t) { estado(t); };
+        const std::string plantilla = servicios().settings ? PlantillaTipoCambio(*servicios().settings) : std::string();
+        if (DescargarTiposCambio(destino, plantilla, TextoDe(ui.txtFecha), "Principal.frmCambios", tiempoEsperaMs))
+            marcarModificada();
+    }
+    Init_Object();
+}
+
+// --- the rate-entry dialog ---------------------------------------------------------------------------
+
+AgregarTC::AgregarTC(shell::Sesion& sesion, QSettings* settings, QWidget* parent)
+    : QDialog(parent), s_(sesion), settings_(settings) {
+    setObjectName(QStringLiteral("AgregarTC"));
+    setWindowTitle(QStringLiteral("Tipo de Cambio"));
+    auto* l = new QVBoxLayout(this);
+    lblTC[0] = new QLabel(QStringLiteral("Ingreso del Tipo de Cambio del Dia"), this);
+    lblTC[1] = new QLabel(this);
+    l->addWidget(lblTC[0]);
+    l->addWidget(lblTC[1]);
+    auto* f = new QFormLayout;
+    txtCompra = new QLineEdit(this);
+    txtCompra->setObjectName(QStringLiteral("txtCompra"));
+    txtVenta = new QLineEdit(this);
+    txtVenta->setObjectName(QStringLiteral("txtVenta"));
+    for (QLineEdit* e : {txtCompra, txtVenta}) {
+        e->setAlignment(Qt::AlignRight);
+        e->setValidator(new QDoubleValidator(0, 99999, 4, e));
+        connect(e, &QLineEdit::editingFinished, this, [this, e] {
+            if (!e->hasFocus() && NumeroDe(e) == 0 && isVisible()) {
+                app::ShowStandardMessage(1);
+                e->setFocus();
+            }
+        });
+    }
+    f->addRow(QStringLiteral("&Compra"), txtCompra);
+    f->addRow(QStringLiteral("&Venta"), txtVenta);
+    l->addLayout(f);
+    auto* fila = new QHBoxLayout;
+    cmdTipodeCambio = new QPushButton(style()->standardIcon(QStyle::SP_BrowserReload), QString(), this);
+    cmdTipodeCambio->setObjectName(QStringLiteral("cmdTipodeCambio"));
+    cmdTipodeCambio->setToolTip(QStringLiteral("Buscar el Tipo de Cambio en la Web"));
+    connect(cmdTipodeCambio, &QPushButton::clicked, this, [this] { cmdTipodeCambio_Click(); });
+    fila->addWidget(cmdTipodeCambio);
+    fila->addStretch(1);
+    const char* textos[2] = {"&Aceptar", "&Cancelar"};
+    for (int i = 0; i < 2; ++i) {
+        cmdStandard[i] = new QPushButton(QString::fromUtf8(textos[i]), this);
+        cmdStandard[i]->setObjectName(QStringLiteral("cmdStandard_%1").arg(i));
+        connect(cmdStandard[i], &QPushButton::clicked, this, [this, i] { cmdStandard_Click(i); });
+        fila->addWidget(cmdStandard[i]);
+    }
+    l->addLayout(fila);
+    app::CentrarFormulario(this);
+}
+
+void AgregarTC::showEvent(QShowEvent* e) {
+    if (const auto f = FechaDeTexto(StringFecha)) lblTC[1]->setText(QString::fromStdString(common::clsCadenas::FechaTexto(*f)));
+    QDialog::showEvent(e);
+}
+
+void AgregarTC::cmdStandard_Click(int index) {
+    CodigoSeleccionado.clear();
+    if (index != 0) {
+        reject();
+        return;
+    }
+    const auto fecha = FechaDeTexto(StringFecha);
+    const double compra = NumeroDe(txtCompra), venta = NumeroDe(txtVenta);
+    for (QLineEdit* e : {txtCompra, txtVenta})
+        if (NumeroDe(e) <= 0) {
+            app::ShowStandardMessage(1);
+            e->setFocus();
+            return;
+        }
+    if (!fecha) return;
+    const std::string tabla = s_.ArchivosEmpresa[shell::tabla::Ca];
+    // What the boxes show is what is stored: the downloaded row is corrected when the user
+    // changed it, and a date another workstation added meanwhile is not added twice.
+    const bool existe = ClaveExiste(s_.BaseEmpresa, tabla, "Fecha", fecha->iso());
+    bool ok = true;
+    if (!existe)
+        ok = GuardarCambio(s_.BaseEmpresa, tabla, Opcion::Nuevo, *fecha, compra, venta, s_.UsuarioActual);
+    else {
+        auto q = s_.BaseEmpresa.prepare("SELECT Compra, Venta FROM " + db::quoteName(tabla) + " WHERE Fecha = ?1");
+        q.bind(1, db::Value(*fecha));
+        if (q.step() && (std::abs(q.columnDouble(0) - compra) > 1e-9 || std::abs(q.columnDouble(1) - venta) > 1e-9))
+            ok = GuardarCambio(s_.BaseEmpresa, tabla, Opcion::Modificar, *fecha, compra, venta, s_.UsuarioActual);
+    }
+    if (!ok) return;   // the failure was shown; the dialog stays open
+    CodigoSeleccionado = "Ok";
+    accept();
+}
+
+void AgregarTC::cmdTipodeCambio_Click() {
+    const std::string tabla = s_.ArchivosEmpresa[shell::tabla::Ca];
+    {
+        app::CursorEspera espera(s_.PilaCursor[0].get());
+        DestinoTC destino;
+        destino.base = &s_.BaseEmpresa;
+        destino.tabla = tabla;
+        destino.usuario = s_.UsuarioActual;
+        DescargarTiposCambio(destino, settings_ ? PlantillaTipoCambio(*settings_) : std::string(), StringFecha,
+                             "Principal.Transaciones.frmAgregarTC", tiempoEsperaMs);
+    }
+    if (const auto fecha = FechaDeTexto(StringFecha)) {
+        auto q = s_.BaseEmpresa.prepare("SELECT Compra, Venta FROM " + db::quoteName(tabla) + " WHERE Fecha = ?1");
+        q.bind(1, db::Value(*fecha));
+        if (q.step()) {
+            txtCompra->setText(QString::number(q.columnDouble(0), 'f', 4));
+            txtVenta->setText(QString::number(q.columnDouble(1), 'f', 4));
+            IsLoad = true;
+        }
+    }
+    cmdStandard[0]->setFocus();
+}
+
+void Cambios::ArchivoPlantilla() { GuardarPlantilla(sesion(), tabla_, "xCtbCam"); }
+
+} // namespace vorlan::masters

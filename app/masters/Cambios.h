@@ -1,0 +1,61 @@
+#pragma once
+// The master form of the exchange rates (Ca): one row per date, the download of a month's rates
+// and the entry of consecutive dates.
+#include <QDialog>
+
+#include "FormularioMaestro.h"
+#include "ui_RegistroCambios.h"
+
+class QLabel;
+
+namespace vorlan::masters {
+
+class Cambios : public FormularioMaestro {
+    Q_OBJECT
+public:
+    explicit Cambios(const ServiciosMaestros& servicios, QWidget* parent = nullptr);
+    void DataToForm() override;
+    void PreparacionDeDatos(std::uint8_t opcion) override;
+    bool ValidateField(QWidget* ctrl) override;
+    void ArchivoPlantilla() override;
+    // The download of the rates around the date of txtFecha; the list is read again afterwards.
+    void cmdTipodeCambio_Click();
+    Ui::RegistroCambios ui;
+    int tiempoEsperaMs = 20000;
+
+protected:
+    std::vector<QWidget*> controlesValidados() override { return {ui.txtFecha, ui.txtCompra, ui.txtVenta}; }
+    bool validaAlSalir(QWidget* w) override { return w == ui.txtFecha; }
+    bool guardar(Opcion opcion) override;
+    bool despuesDeGuardar() override;
+    std::string claveEnPantalla() override;
+};
+
+// The dialog that asks the buying and selling rate of one date without a row in the rate table,
+// or downloads them. "&Aceptar" stores what the boxes show; closing the window is "&Cancelar".
+class AgregarTC : public QDialog {
+    Q_OBJECT
+public:
+    AgregarTC(shell::Sesion& sesion, QSettings* settings, QWidget* parent = nullptr);
+    std::string StringFecha;   // "DD/MM/YYYY", set by the caller before showing
+    bool IsLoad = false;       // a download put the date's rates into the boxes
+    QLabel* lblTC[2] = {nullptr, nullptr};
+    QLineEdit* txtCompra = nullptr;
+    QLineEdit* txtVenta = nullptr;
+    QPushButton* cmdStandard[2] = {nullptr, nullptr};
+    QPushButton* cmdTipodeCambio = nullptr;
+    // "Ok" after "&Aceptar", empty otherwise (the outcome the callers read).
+    std::string CodigoSeleccionado;
+    void cmdStandard_Click(int index);
+    void cmdTipodeCambio_Click();
+    int tiempoEsperaMs = 20000;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    shell::Sesion& s_;
+    QSettings* settings_;
+};
+
+} // namespace vorlan::masters

@@ -1,0 +1,306 @@
+#include "Direccion.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "FormularioMaestro.h"
+#include "common/Formularios.h"
+#include "common/Mensajes.h"
+#include "database/TablasEmpresa.h"
+#include "session/Sesion.h"
+
+namespace vorlan::masters {
+
+namespace {
+
+std::string lista(const shell::Sesion& s, const char* condicion) {
+    return "SELECT Nombre, Codigo FROM " + db::quoteName(s.ArchivosEmpresa[shell::tabla::Gr]) + " WHERE " + condicion +
+           " ORDER BY Nombre";
+}
+
+std::string ultimos(const std::string& t, size_t n) { return t.size() <= n ? t : t.substr(t.size() - n); }
+
+} // namespace
+
+clsDireccion::clsDireccion(shell::Sesion& sesion, QObject* parent) : QObject(parent), s_(sesion) {
+    elegirUbigeo = [this] {
+        Ubigeo u(s_, s_.VentanaPrincipal);
+        u.exec();
+        return u.CodigoSeleccionado;
+    };
+    agregar = [this](const std::string& item, const std::string& prefijo, const std::string& nombre) {
+        return AgregarElementoDireccion(s_, s_.VentanaPrincipal, item, prefijo, nombre);
+    };
+}
+
+void clsDireccion::txtUbigeo(QLineEdit* c) {
+    ubigeo_ = c;
+    connect(c, &QLineEdit::editingFinished, this, [this] {
+        // The host checks the box first; a refused ubigeo keeps the focus and is not split.
+        if (Formato && !Formato->ValidateField(ubigeo_)) return;
+        DescomponerUbigeo();
+    });
+}
+
+void clsDireccion::cmdUbigeo(QPushButton* c) {
+    connect(c, &QPushButton::clicked, this, [this] {
+        const std::string codigo = elegirUbigeo ? elegirUbigeo() : std::string();
+        if (codigo.empty() || !ubigeo_) return;   // a cancelled picker changes nothing
+        ubigeo_->setText(QString::fromStdString(codigo));
+        DescomponerUbigeo();
+    });
+}
+
+void clsDireccion::txtDpto(QLineEdit* c) {
+    dpto_ = c;
+    connect(c, &QLineEdit::editingFinished, this, [this] {
+        if (departamentos_) {
+            BuscarCodigo(dpto_, departamentos_, 6);
+            CascadaProvincias(CodigoCombo(departamentos_));
+        }
+    });
+}
+
+void clsDireccion::cmbDepartamento(QComboBox* c) {
+    departamentos_ = c;
+    connect(c, QOverload<int>::of(&QComboBox::activated), this, [this](int) {
+        if (dpto_) dpto_->setText(QString::fromStdString(CodigoCombo(departamentos_)));
+        CascadaProvincias(CodigoCombo(departamentos_));
+    });
+}
+
+void clsDireccion::txtProvincia(QLineEdit* c) {
+    provincia_ = c;
+    connect(c, &QLineEdit::editingFinished, this, [this] {
+        if (provincias_) {
+            BuscarCodigo(provincia_, provincias_, 6);
+            CascadaDistritos(CodigoCombo(provincias_));
+        }
+    });
+}
+
+void clsDireccion::cmbProvincia(QComboBox* c) {
+    provincias_ = c;
+    connect(c, QOverload<int>::of(&QComboBox::activated), this, [this](int) {
+        if (provincia_) provincia_->setText(QString::fromStdString(CodigoCombo(provincias_)));
+        CascadaDistritos(CodigoCombo(provincias_));
+    });
+}
+
+void clsDireccion::txtDistrito(QLineEdit* c) {
+    distrito_ = c;
+    connect(c, &QLineEdit::editingFinished, this, [this] {
+        if (distritos_) BuscarCodigo(distrito_, distritos_, 6);
+        // The ubigeo takes the district when it is still blank.
+        if (ubigeo_ && ubigeo_->text().trimmed().isEmpty()) ubigeo_->setText(distrito_->text());
+    });
+}
+
+void clsDireccion::cmbDistrito(QComboBox* c) {
+    distritos_ = c;
+    connect(c, QOverload<int>::of(&QComboBox::activated), this, [this](int) {
+        if (distrito_) distrito_->setText(QString::fromStdString(CodigoCombo(distritos_)));
+        if (ubigeo_ && distrito_ && ubigeo_->text().trimmed().isEmpty()) ubigeo_->setText(distrito_->text());
+    });
+}
+
+void clsDireccion::cmbVia(QComboBox* c) { vias_ = c; }
+
+void clsDireccion::cmdDepartamento(QPushButton* c) {
+    connect(c, &QPushButton::clicked, this, [this] { agregarElemento("Nuevo Departamento", "DP", departamentos_, dpto_); });
+}
+void clsDireccion::cmdProvincia(QPushButton* c) {
+    connect(c, &QPushButton::clicked, this, [this] { agregarElemento("Nueva Provincia", "PR", provincias_, provincia_); });
+}
+void clsDireccion::cmdDistrito(QPushButton* c) {
+    connect(c, &QPushButton::clicked, this, [this] { agregarElemento("Nuevo Distrito", "DS", distritos_, distrito_); });
+}
+void clsDireccion::cmdVia(QPushButton* c) {
+    connect(c, &QPushButton::clicked, this, [this] { agregarElemento("Nueva Via", "VI", vias_, nullptr); });
+}
+
+void clsDireccion::agregarElemento(const char* item, const char* prefijo, QComboBox* cmb, QLineEdit* txt) {
+    if (!cmb || !agregar) return;
+    const std::string codigo = agregar(item, prefijo, cmb->currentText().toStdString());
+    if (codigo.empty()) return;
+    // The list is read again with its current filter.
+    if (cmb == departamentos_ || cmb == vias_)
+        LlenarCombo(cmb, s_.BaseEmpresa, lista(s_, cmb == vias_ ? "Prefijo = 'VI'" : "Prefijo = 'DP'"));
+    else if (cmb == provincias_)
+        CascadaProvincias(dpto_ ? dpto_->text().toStdString() : std::string());
+    else if (cmb == distritos_)
+        CascadaDistritos(provincia_ ? provincia_->text().toStdString() : std::string());
+    if (txt) txt->setText(QString::fromStdString(codigo));
+    MostrarCodigo(cmb, codigo);
+    cmb->setFocus();
+}
+
+void clsDireccion::CascadaProvincias(const std::string& departamento) {
+    if (provincias_)
+        LlenarCombo(provincias_, s_.BaseEmpresa, lista(s_, "Prefijo = 'PR' AND substr(Codigo, 3, 2) = ?1"),
+                    {ultimos(departamento, 2)});
+}
+
+void clsDireccion::CascadaDistritos(const std::string& provincia) {
+    if (distritos_)
+        LlenarCombo(distritos_, s_.BaseEmpresa, lista(s_, "Prefijo = 'DS' AND substr(Codigo, 1, 4) = ?1"),
+                    {ultimos(provincia, 4)});
+}
+
+void clsDireccion::Refrescar() {
+    if (departamentos_) LlenarCombo(departamentos_, s_.BaseEmpresa, lista(s_, "Prefijo = 'DP'"));
+    if (vias_) LlenarCombo(vias_, s_.BaseEmpresa, lista(s_, "Prefijo = 'VI'"));
+    CascadaProvincias(dpto_ ? dpto_->text().toStdString() : std::string());
+    CascadaDistritos(provincia_ ? provincia_->text().toStdString() : std::string());
+}
+
+void clsDireccion::LlenarUbigeo(const db::Statement& fila) {
+    const auto campo = [&](const char* c) {
+        const int i = fila.columnIndex(c);
+        return i < 0 || fila.isNull(i) ? std::string() : fila.column(i).toText();
+    };
+    if (txtNombreVia) txtNombreVia->setText(QString::fromStdString(campo("NVia")));
+    if (txtNroVia) txtNroVia->setText(QString::fromStdString(campo("Nro")));
+    if (vias_) MostrarCodigo(vias_, campo("TVia"));
+    if (txtInterior) txtInterior->setText(QString::fromStdString(campo("Interior")));
+    if (txtDZona) txtDZona->setText(QString::fromStdString(campo("DZona")));
+    const std::string dp = campo("Departamento"), pr = campo("Provincia"), ds = campo("Distrito");
+    if (dpto_) dpto_->setText(QString::fromStdString(dp));
+    if (departamentos_) MostrarCodigo(departamentos_, dp);
+    CascadaProvincias(dp);
+    if (provincia_) provincia_->setText(QString::fromStdString(pr));
+    if (provincias_) MostrarCodigo(provincias_, pr);
+    CascadaDistritos(pr);
+    if (distrito_) distrito_->setText(QString::fromStdString(ds));
+    if (distritos_) MostrarCodigo(distritos_, ds);
+}
+
+void clsDireccion::DescomponerUbigeo() {
+    const std::string u = ubigeo_ ? ubigeo_->text().toStdString() : std::string();
+    const std::string dd = u.substr(0, std::min<size_t>(2, u.size())), ddpp = u.substr(0, std::min<size_t>(4, u.size()));
+    if (dpto_) dpto_->setText(QString::fromStdString("0000" + dd));
+    CascadaProvincias(dd);
+    if (provincia_) provincia_->setText(QString::fromStdString("00" + ddpp));
+    CascadaDistritos(ddpp);
+    if (distrito_) distrito_->setText(QString::fromStdString(u));
+    if (departamentos_ && dpto_) MostrarCodigo(departamentos_, dpto_->text().toStdString());
+    if (provincias_ && provincia_) MostrarCodigo(provincias_, provincia_->text().toStdString());
+    if (distritos_ && distrito_) MostrarCodigo(distritos_, distrito_->text().toStdString());
+}
+
+// --- geographic picker ------------------------------------------------------------------------------
+
+Ubigeo::Ubigeo(shell::Sesion& s, QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("Ubigeo"));
+    setWindowTitle(QStringLiteral("Click en el Distrito para seleccionar"));
+    auto* l = new QVBoxLayout(this);
+    SSTree1 = new QTreeWidget(this);
+    SSTree1->setObjectName(QStringLiteral("SSTree1"));
+    SSTree1->setHeaderHidden(true);
+    l->addWidget(SSTree1);
+    resize(420, 520);
+    app::CentrarFormulario(this);
+    auto* raiz = new QTreeWidgetItem(SSTree1, {QStringLiteral("Seleccione el Departamento, Provincia y Distrito")});
+    raiz->setData(0, Qt::UserRole, QStringLiteral("Tabla"));
+    QFont negrita = raiz->font(0);
+    negrita.setBold(true);
+    raiz->setFont(0, negrita);
+    db::Database& sis = s.BaseSistema.isOpen() ? s.BaseSistema : s.BaseSistemaLocal;
+    const auto hijos = [&](const char* prefijo, const char* condicion, const std::string& padre) {
+        std::vector<std::pair<std::string, std::string>> r;
+        auto q = sis.prepare(std::string("SELECT Codigo, Nombre FROM xCtbGroup WHERE Prefijo = '") + prefijo + "'" + condicion +
+                             " ORDER BY Nombre");
+        if (*condicion) q.bind(1, db::Value(padre));
+        while (q.step()) r.emplace_back(q.columnText(0), q.columnText(1));
+        return r;
+    };
+    for (const auto& [dp, ndp] : hijos("DP", "", {})) {
+        auto* d = new QTreeWidgetItem(raiz, {QString::fromStdString(ndp)});
+        d->setData(0, Qt::UserRole, QString::fromStdString(dp));
+        for (const auto& [pr, npr] : hijos("PR", " AND substr(Codigo, 3, 2) = ?1", ultimos(dp, 2))) {
+            auto* p = new QTreeWidgetItem(d, {QString::fromStdString(npr)});
+            p->setData(0, Qt::UserRole, QString::fromStdString(pr));
+            for (const auto& [ds, nds] : hijos("DS", " AND substr(Codigo, 1, 4) = ?1", ultimos(pr, 4))) {
+                auto* x = new QTreeWidgetItem(p, {QString::fromStdString(nds)});
+                x->setData(0, Qt::UserRole, QString::fromStdString(ds));
+            }
+        }
+    }
+    raiz->setExpanded(true);
+    connect(SSTree1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* n) { nodoPulsado(n); });
+}
+
+void Ubigeo::nodoPulsado(QTreeWidgetItem* nodo) {
+    // Only a district (the child of a province, level 4 of the tree) is chosen.
+    int nivel = 0;
+    for (QTreeWidgetItem* p = nodo; p; p = p->parent()) ++nivel;
+    if (nivel != 4) return;
+    CodigoSeleccionado = nodo->data(0, Qt::UserRole).toString().toStdString();
+    accept();
+}
+
+// --- quick add --------------------------------------------------------------------------------------
+
+AgregarGrupo::AgregarGrupo(shell::Sesion& s, QWidget* parent) : QDialog(parent), s_(s) {
+    setObjectName(QStringLiteral("AgregarGrupo"));
+    auto* l = new QVBoxLayout(this);
+    auto* f = new QFormLayout;
+    txtNombre = new QLineEdit(this);
+    txtNombre->setObjectName(QStringLiteral("txtNombre"));
+    txtNombre->setMaxLength(150);
+    txtAbreviatura = new QLineEdit(this);
+    txtAbreviatura->setObjectName(QStringLiteral("txtAbreviatura"));
+    txtAbreviatura->setMaxLength(10);
+    f->addRow(QStringLiteral("&Nombre"), txtNombre);
+    f->addRow(QStringLiteral("A&breviatura"), txtAbreviatura);
+    l->addLayout(f);
+    auto* botones = new QDialogButtonBox(this);
+    auto* aceptar = botones->addButton(QStringLiteral("&Aceptar"), QDialogButtonBox::AcceptRole);
+    auto* cancelar = botones->addButton(QStringLiteral("&Cancelar"), QDialogButtonBox::RejectRole);
+    aceptar->setObjectName(QStringLiteral("cmdStandard_0"));
+    cancelar->setObjectName(QStringLiteral("cmdStandard_1"));
+    aceptar->setDefault(true);
+    connect(aceptar, &QPushButton::clicked, this, [this] { cmdStandard_Click(0); });
+    connect(cancelar, &QPushButton::clicked, this, [this] { cmdStandard_Click(1); });
+    l->addWidget(botones);
+    app::CentrarFormulario(this);
+}
+
+void AgregarGrupo::cmdStandard_Click(int index) {
+    CodigoSeleccionado.clear();
+    if (index != 0) {
+        reject();
+        return;
+    }
+    for (QLineEdit* e : {txtNombre, txtAbreviatura})
+        if (e->text().trimmed().isEmpty()) {
+            app::ShowStandardMessage(1);
+            e->setFocus();
+            return;
+        }
+    CodigoSeleccionado = AgregarCodigo(s_.BaseEmpresa, s_.ArchivosEmpresa[shell::tabla::Gr], PreCode,
+                                       txtNombre->text().toStdString(), txtAbreviatura->text().toStdString(), s_.UsuarioActual);
+    if (CodigoSeleccionado.empty()) return;
+    accept();
+}
+
+std::string AgregarElementoDireccion(shell::Sesion& s, QWidget* owner, const std::string& item, const std::string& prefijo,
+                                     const std::string& nombre) {
+    AgregarGrupo f(s, owner);
+    f.setWindowTitle(QString::fromStdString("Agregar " + item));
+    f.PreCode = prefijo;
+    f.txtNombre->setText(QString::fromStdString(nombre));
+    f.exec();
+    // Closing the window any other way hands back nothing.
+    return f.result() == QDialog::Accepted ? f.CodigoSeleccionado : std::string();
+}
+
+} // namespace vorlan::masters

@@ -1,0 +1,177 @@
+#include "Grupos.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+#include "common/Formularios.h"
+#include "common/Mensajes.h"
+#include "database/TablasEmpresa.h"
+#include "session/Sesion.h"
+
+namespace vorlan::masters {
+
+namespace {
+
+const char* kConsultaOrdinaria = "SELECT Codigo, Nombre, Abreviatura, Usuario, Fecha, Usuario_Mod, Actualizacion FROM ";
+const char* kConsultaTasas = "SELECT Codigo, Nombre, Ingreso, Fecha, Actualizacion FROM ";
+
+// A kind read from xCtbGrupos goes into the list's filter: two letters or digits only.
+bool grupoValido(const std::string& g) {
+    return g.size() == 2 && std::isalnum(static_cast<unsigned char>(g[0])) && std::isalnum(static_cast<unsigned char>(g[1]));
+}
+
+} // namespace
+
+Grupos::Grupos(const ServiciosMaestros& sv, QWidget* parent) : FormularioMaestro(sv, 17, 14, parent) {
+    setObjectName(QStringLiteral("Grupos"));
+    app::CursorEspera espera(sesion().PilaCursor[0].get());
+    estado("Verificando files");
+    auto* cabecera = new QHBoxLayout;
+    auto* titulo = new QLabel(QStringLiteral("Grupo a Actualizar"), this);
+    cmbGrupos = new QComboBox(this);
+    cmbGrupos->setObjectName(QStringLiteral("cmbGrupos"));
+    cmbGrupos->setMinimumWidth(260);
+    auto* Label1 = new QLabel(QStringLiteral("    <=  Use el Mouse para elegir un Grupo"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    lblGrupo = new QLabel(this);
+    lblGrupo->setObjectName(QStringLiteral("lblGrupo"));
+    cabecera->addWidget(titulo);
+    cabecera->addWidget(cmbGrupos);
+    cabecera->addWidget(Label1);
+    cabecera->addStretch(1);
+    cabecera->addWidget(lblGrupo);
+    static_cast<QVBoxLayout*>(layout())->insertLayout(0, cabecera);
+    LlenarCombo(cmbGrupos, base(), "SELECT Nombre, Codigo FROM xCtbGrupos WHERE Nombre <> '' ORDER BY Nombre ");
+    tabla_ = sesion().ArchivosEmpresa[shell::tabla::Gr];
+    auto* registro = new QWidget(this);
+    ui.setupUi(registro);
+    definicion.Clave = definicion.Orden = "Codigo";
+    definicion.ArchivoDiseno = "Grupos.grx";
+    definicion.Consulta = kConsultaOrdinaria + db::quoteName(tabla_);
+    definicion.ConsultaReporte = "SELECT xCtb.`Codigo`, xCtb.`Nombre`, Gr.`Codigo`, Gr.`Nombre`, Gr.`Abreviatura` FROM xCtbGrupos xCtb "
+                                 "INNER JOIN " + db::quoteName(tabla_) + " Gr ON xCtb.`Codigo` = Gr.`Prefijo`";
+    definicion.OrdenReporte = "xCtb.Codigo";
+    // No kind yet: an empty list.
+    definicion.Filtro = "Prefijo = ''";
+    definicion.titulos = {"Código", "Nombre", "Código PLE", "Ingreso", "Fecha", "Modificación", "Fecha"};
+    connect(cmbGrupos, QOverload<int>::of(&QComboBox::activated), this, [this](int i) { ElegirGrupo(i); });
+    montar(registro, QStringLiteral("Grupos"), QStringLiteral("Archivo de "));
+    for (int t = 1; t < 5; ++t) habilitarPestana(t, false);
+    cmdEditButtons[0]->setEnabled(false);
+    CurrentOption = 3;
+    estado("Listo...");
+}
+
+void Grupos::ElegirGrupo(int fila) {
+    if (fila < 0 || fila >= cmbGrupos->count()) return;
+    const std::string g = cmbGrupos->itemData(fila).toString().toStdString();
+    if (!grupoValido(g)) return;
+    app::CursorEspera espera(sesion().PilaCursor[0].get());
+    estado("Verificando files");
+    grupo_ = g;
+    fijos_ = {{"Prefijo", grupo_}};
+    definicion.Filtro = "Prefijo = '" + grupo_ + "'";
+    definicion.Consulta = (EsTasa(grupo_) ? kConsultaTasas : kConsultaOrdinaria) + db::quoteName(tabla_);
+    definicion.titulos = EsTasa(grupo_) ? std::vector<QString>{"Código", "Nombre", "Tasa", "Inicial", "Final"}
+                                        : std::vector<QString>{"Código", "Nombre", EsCuenta(grupo_) ? "Cuenta" : "Código PLE",
+                                                               "Ingreso", "Fecha", "Modificación", "Fecha"};
+    if (EsCuenta(grupo_))
+        definicion.Consulta = "SELECT Codigo, Nombre, Cuenta, Usuario, Fecha, Usuario_Mod, Actualizacion FROM " + db::quoteName(tabla_);
+    definicion.TodoSeleccionado = false;
+    const QString nombre = cmbGrupos->itemText(fila);
+    Init_Object();
+    lblGrupo->setText(nombre);
+    TDBGrid1->setToolTip(QStringLiteral("Archivo de ") + nombre);
+    const bool tasa = EsTasa(grupo_);
+    for (QWidget* w : {static_cast<QWidget*>(ui.txtFInicial), static_cast<QWidget*>(ui.lblFInicial),
+                       static_cast<QWidget*>(ui.txtFFinal), static_cast<QWidget*>(ui.lblFFinal),
+                       static_cast<QWidget*>(ui.txtTasa), static_cast<QWidget*>(ui.lblTasa)})
+        w->setVisible(tasa);
+    ui.txtAbreviatura->setVisible(!tasa);
+    ui.lblAbreviatura->setVisible(!tasa);
+    ui.lblAbreviatura->setText(EsCuenta(grupo_) ? QStringLiteral("C&uenta") : QStringLiteral("A&breviatura"));
+    ui.txtCodigo->setMaxLength(AnchoCodigo(grupo_));
+    cmbGrupos->setCurrentIndex(fila);
+    estado("Listo...");
+}
+
+void Grupos::ClearForm() {
+    FormularioMaestro::ClearForm();
+    const auto f = db::Date::parse(sesion().FechaTrabajo);
+    const QString hoy = QString::fromStdString(f ? f->display() : std::string());
+    ui.txtFInicial->setText(hoy);
+    ui.txtFFinal->setText(hoy);
+}
+
+void Grupos::EnableForm(bool bOption) {
+    FormularioMaestro::EnableForm(bOption);
+    cmbGrupos->setEnabled(true);
+}
+
+std::vector<QWidget*> Grupos::controlesValidados() {
+    std::vector<QWidget*> r{ui.txtCodigo, ui.txtNombre, ui.txtAbreviatura};
+    if (EsTasa(grupo_)) r.insert(r.end(), {ui.txtFInicial, ui.txtFFinal, ui.txtTasa});
+    return r;
+}
+
+void Grupos::PreparacionDeDatos(std::uint8_t opcion) {
+    if (opcion == 0 && EsTasa(grupo_)) {
+        ui.txtCodigo->setEnabled(true);
+        ui.txtCodigo->setFocus();
+    } else if (opcion == 0) {
+        ui.txtCodigo->setText(QString::fromStdString(SiguienteCodigo(base(), tabla_, "Codigo", 6, fijos_)));
+        ui.txtCodigo->setEnabled(false);
+        ui.txtNombre->setFocus();
+    } else if (opcion == 1) {
+        ui.txtCodigo->setEnabled(false);
+        ui.txtNombre->setFocus();
+    }
+}
+
+bool Grupos::ValidateField(QWidget* ctrl) {
+    if (CurrentOption == 2) return true;
+    Falla f;
+    if (ctrl == ui.txtCodigo) {
+        std::string c = TextoDe(ctrl);
+        f = ValidarCodigoGrupo(base(), tabla_, static_cast<Opcion>(CurrentOption), grupo_, c);
+        if (!Recortar(c).empty()) PonerTexto(ctrl, c);
+    } else if (ctrl == ui.txtNombre) {
+        if (Recortar(TextoDe(ctrl)).empty()) f = Falla::estandar(1);
+    } else if (ctrl == ui.txtFInicial) {
+        if (!FechaDeTexto(TextoDe(ctrl))) f = Falla::estandar(1);
+    } else if (ctrl == ui.txtFFinal) {
+        f = FechaDeTexto(TextoDe(ctrl)) ? ValidarVigencia(TextoDe(ui.txtFInicial), TextoDe(ctrl)) : Falla::estandar(1);
+    } else if (ctrl == ui.txtTasa) {
+        if (NumeroDe(ctrl) == 0) f = Falla::estandar(1);
+    }
+    return rechazar(ctrl, f);
+}
+
+void Grupos::DataToForm() {
+    auto s = base().prepare("SELECT * FROM " + db::quoteName(tabla_) + " WHERE Codigo = ?1 AND Prefijo = ?2");
+    s.bindAll({db::Value(celda(0)), db::Value(grupo_)});
+    if (!s.step()) {
+        app::ShowStandardMessage(19);
+        return;
+    }
+    const auto texto = [&](const char* c) { return QString::fromStdString(s.isNull(s.columnIndex(c)) ? std::string() : s.column(c).toText()); };
+    ui.txtCodigo->setText(texto("Codigo"));
+    ui.txtNombre->setText(texto("Nombre"));
+    ui.txtAbreviatura->setText(texto(EsCuenta(grupo_) ? "Cuenta" : "Abreviatura"));
+    ui.txtTasa->setText(QString::number(s.column("Ingreso").toDouble(), 'f', 4));
+    ui.txtFInicial->setText(QString::fromStdString(s.column("Fecha").toDate().display()));
+    ui.txtFFinal->setText(QString::fromStdString(s.column("Actualizacion").toDate().display()));
+}
+
+bool Grupos::guardar(Opcion opcion) {
+    const CodigoGrupo c{TextoDe(ui.txtCodigo), TextoDe(ui.txtNombre), TextoDe(ui.txtAbreviatura),
+                        TextoDe(ui.txtFInicial), TextoDe(ui.txtFFinal), NumeroDe(ui.txtTasa)};
+    return GuardarCodigoGrupo(base(), tabla_, opcion, grupo_, c, sesion().UsuarioActual);
+}
+
+} // namespace vorlan::masters

@@ -1,0 +1,14 @@
+#pragma once
+// The master forms on the main window: each command key opens its form as a child window, or
+// brings the open one to the front.
+#include "FormularioMaestro.h"
+
+namespace vorlan::app {
+class Principal;
+}
+
+namespace vorlan::masters {
+
+void RegistrarMaestros(app::Principal& principal, const ServiciosMaestros& servicios);
+
+} // namespace vorlan::masters

@@ -1,0 +1,357 @@
+// The master forms offscreen: the frame's tabs and buttons over a company database made from the
+// shipped models, with the scripted message service.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QSettings>
+#include <QTabBar>
+#include <QTableView>
+#include <cstdlib>
+
+#include "Auxiliares.h"
+#include "common/Mensajes.h"
+#include "Cambios.h"
+#include "Documentos.h"
+#include "Grupos.h"
+#include "RegistroMaestros.h"
+#include "database/TablasEmpresa.h"
+#include "empresa.h"
+#include "mainwindow/Principal.h"
+#include "qapp.h"
+#include "session/Sesion.h"
+#include "ui/messages.h"
+
+using namespace vorlan;
+using namespace vorlan::masters;
+namespace tabla = vorlan::shell::tabla;
+
+namespace {
+
+struct FormasTest : ::testing::Test {
+    void SetUp() override {
+        qapp();
+        const auto n = shell::nombresTablas("2024", "03");
+        s.ArchivosEmpresa = n.archivos;
+        s.UsuarioActual = "ANA";
+        s.FechaTrabajo = "05-03-2021";
+        s.NivelesCuenta = shell::NivelesEmpresa::Desde("21112", "21", "21");
+        db::Database modelos = db::Database::open(VORLAN_SYSTEM_DB);
+        s.BaseEmpresa = db::Database::create(dir / "D2024.db");
+        const std::pair<int, const char*> tablas[] = {{tabla::Do, "xCtbDoc"}, {tabla::Ca, "xCtbCam"}, {tabla::Au, "xCtbAux"},
+                                                      {tabla::Gr, "xCtbGroup"}, {tabla::Ba, "xCtbBan"}, {tabla::Ag, "xCtbAgrupacion"},
+                                                      {tabla::Sa, "xCtbSal"}, {tabla::Pl, "xCtbPla"}};
+        for (const auto& [i, m] : tablas) {
+            db::TableDef def = modelos.tableDef(m);
+            def.name = s.ArchivosEmpresa[static_cast<size_t>(i)];
+            s.BaseEmpresa.createTable(def);
+        }
+        s.BaseEmpresa.createTable(modelos.tableDef("xCtbGrupos"));
+        modelos.close();
+        // The code table and its kinds start with the shipped rows, as a new company does.
+        s.BaseEmpresa.attach(VORLAN_SYSTEM_DB, "sis");
+        s.BaseEmpresa.executeScript(
+            "INSERT INTO Gr (Prefijo, Codigo, PrefijoCodigo, Nombre, Abreviatura) "
+            "SELECT Prefijo, Codigo, PrefijoCodigo, Nombre, Abreviatura FROM sis.xCtbGroup;"
+            "INSERT INTO xCtbGrupos (Codigo, Nombre) SELECT Codigo, Nombre FROM sis.xCtbGrupos;");
+        s.BaseEmpresa.detach("sis");
+        s.BaseSistemaLocal = db::Database::open(VORLAN_SYSTEM_DB, db::Database::Options{{}, true});
+        for (int acceso : {7, 8, 10, 14, 16, 17})
+            for (int c : {1, 2, 3}) s.DerechosUsuario[static_cast<size_t>(acceso)][static_cast<size_t>(c)] = 1;
+        sv.sesion = &s;
+        sv.marcarTablaModificada = [this](int t) { marcadas.push_back(t); };
+        sv.estado = [this](const std::string& t) { estados.push_back(t); };
+    }
+    std::string texto(const std::string& sql) {
+        const auto v = s.BaseEmpresa.scalar(sql);
+        return v ? v->toText() : "<sin fila>";
+    }
+    // Types into a box as the user does: the text, then the focus leaves.
+    static void teclear(QLineEdit* e, const QString& t) { e->setText(t); }
+    test::TempDir dir;
+    shell::Sesion s;
+    ServiciosMaestros sv;
+    ui::ScriptedMessages guion;
+    std::vector<int> marcadas;
+    std::vector<std::string> estados;
+};
+
+} // namespace
+
+TEST_F(FormasTest, DocumentosAgregarModificarEliminar) {
+    Documentos f(sv);
+    EXPECT_EQ(f.filas(), 0);
+    EXPECT_FALSE(f.VSIndexTab->isTabEnabled(1));   // an empty table: no detail, modify or delete
+    EXPECT_TRUE(f.VSIndexTab->isTabEnabled(2));
+    f.cmdEditButtons_Click(0);
+    EXPECT_EQ(f.CurrentOption, 0);
+    EXPECT_EQ(f.ui.txtCodigo->text(), "01");   // the lowest free code
+    teclear(f.ui.txtNombre, "  FACTURA ");
+    f.cmdStandard_Click(0);   // no abbreviation: refused, the tab stays
+    ASSERT_EQ(guion.texts().size(), 1u);
+    EXPECT_EQ(guion.texts()[0], app::TextoMensajeEstandar(1));
+    EXPECT_EQ(f.VSIndexTab->currentIndex(), 2);
+    EXPECT_EQ(texto("SELECT Count(*) FROM Do2024"), "0");
+    teclear(f.ui.txtAbreviatura, "FAC");
+    teclear(f.ui.txtMedio, "1");   // a payment method found by its short code
+    f.cmdStandard_Click(0);
+    EXPECT_EQ(f.VSIndexTab->currentIndex(), 0);
+    EXPECT_EQ(texto("SELECT Codigo || '|' || Nombre || '|' || Medio_de_Pago FROM Do2024"), "01|FACTURA|000001");
+    EXPECT_EQ(f.filas(), 1);
+    EXPECT_EQ(marcadas, std::vector<int>{3});
+    // A payment method that is not in the list is refused.
+    f.cmdEditButtons_Click(0);
+    teclear(f.ui.txtNombre, "BOLETA");
+    teclear(f.ui.txtAbreviatura, "BV");
+    teclear(f.ui.txtMedio, "555");
+    guion.clear();
+    f.cmdStandard_Click(0);
+    EXPECT_EQ(guion.texts(), std::vector<std::string>{app::TextoMensajeEstandar(3)});
+    f.cmdStandard_Click(1);
+    // Modify: the key is locked; the name changes.
+    f.seleccionarFila(0);
+    f.cmdEditButtons_Click(1);
+    EXPECT_FALSE(f.ui.txtCodigo->isEnabled());
+    EXPECT_EQ(f.ui.txtNombre->text(), "FACTURA");
+    EXPECT_EQ(f.ui.cmbMedio->currentText().toStdString(), texto("SELECT Nombre FROM Gr WHERE Prefijo = 'MP' AND Codigo = '000001'"));
+    teclear(f.ui.txtNombre, "FACTURA ELECTRONICA");
+    f.cmdStandard_Click(0);
+    EXPECT_EQ(texto("SELECT Nombre || '|' || Usuario_mod FROM Do2024"), "FACTURA ELECTRONICA|ANA");
+    // Delete: the record read-only, "Aceptar" deletes without a further question.
+    f.seleccionarFila(0);
+    f.cmdEditButtons_Click(2);
+    EXPECT_FALSE(f.ui.txtNombre->isEnabled());
+    f.cmdStandard_Click(0);
+    EXPECT_EQ(texto("SELECT Count(*) FROM Do2024"), "0");
+    EXPECT_EQ(f.filas(), 0);
+}
+
+TEST_F(FormasTest, CambiosSiguienteFechaTrasAgregar) {
+    Cambios f(sv);
+    f.cmdEditButtons_Click(0);
+    EXPECT_EQ(f.ui.txtFecha->text(), "05/03/2021");   // the working date
+    teclear(f.ui.txtCompra, "3.3150");
+    teclear(f.ui.txtVenta, "3.3200");
+    f.cmdStandard_Click(0);
+    EXPECT_EQ(f.VSIndexTab->currentIndex(), 2);
+    EXPECT_EQ(f.ui.txtFecha->text(), "06/03/2021");
+    EXPECT_EQ(f.ui.txtCompra->text(), "3.3150");
+    f.cmdStandard_Click(0);
+    EXPECT_EQ(texto("SELECT group_concat(Fecha || '=' || Compra || '/' || Venta, ' ') FROM Ca"),
+              "2021-03-05=3.315/3.32 2021-03-06=3.315/3.32");
+    // The same date again: message 9; a rate of 0: message 1.
+    teclear(f.ui.txtFecha, "05/03/2021");
+    f.cmdStandard_Click(0);
+    teclear(f.ui.txtFecha, "07/03/2021");
+    teclear(f.ui.txtVenta, "0");
+    f.cmdStandard_Click(0);
+    EXPECT_EQ(guion.texts(), (std::vector<std::string>{app::TextoMensajeEstandar(9), app::TextoMensajeEstandar(1)}));
+    f.cmdStandard_Click(1);
+    EXPECT_EQ(f.VSIndexTab->currentIndex(), 0);
+    EXPECT_EQ(f.filas(), 2);
+}
+
+TEST_F(FormasTest, GruposPorTipoElegido) {
+    Grupos f(sv);
+    EXPECT_FALSE(f.VSIndexTab->isTabEnabled(2));   // no kind yet
+    const int tv = f.cmbGrupos->findData(QStringLiteral("TV"));
+    const int cg = f.cmbGrupos->findData(QStringLiteral("CG"));
+    ASSERT_GE(tv, 0);
+    f.ElegirGrupo(tv);
+    EXPECT_TRUE(f.ui.txtAbreviatura->isHidden());
+    EXPECT_FALSE(f.ui.txtTasa->isHidden());
+    f.cmdEditButtons_Click(0);
+    EXPECT_TRUE(f.ui.txtCodigo->isEnabled());   // rate codes are typed
+    teclear(f.ui.txtCodigo, "7");
+    teclear(f.ui.txtNombre, "PERCEPCION");
+    teclear(f.ui.txtFInicial, "02/03/2021");
+    teclear(f.ui.txtFFinal, "01/03/2021");
+    teclear(f.ui.txtTasa, "2");
+    f.cmdStandard_Click(0);
+    EXPECT_EQ(guion.texts(), std::vector<std::string>{kFechasInvertidas});
+    teclear(f.ui.txtFFinal, "31/12/2021");
+    f.cmdStandard_Click(0);
+    EXPECT_EQ(texto("SELECT Codigo || '|' || Ingreso FROM Gr WHERE Prefijo = 'TV'"), "00007|2.0");
+    EXPECT_EQ(f.filas(), 1);
+    // Another kind: proposed code, abbreviation shown.
+    f.ElegirGrupo(cg);
+    EXPECT_EQ(f.filas(), 0);
+    f.cmdEditButtons_Click(0);
+    EXPECT_EQ(f.ui.txtCodigo->text(), "000001");
+    EXPECT_FALSE(f.ui.txtCodigo->isEnabled());
+    EXPECT_FALSE(f.ui.txtAbreviatura->isHidden());
+}
+
+TEST_F(FormasTest, AuxiliaresDerivacionConsultaYSaldos) {
+    Auxiliares f(sv);
+    f.cmdEditButtons_Click(0);
+    EXPECT_EQ(f.ui.txtEstado->text(), "000001");
+    teclear(f.ui.txtCodigo, "20100000009");
+    EXPECT_TRUE(f.ValidateField(f.ui.txtCodigo));
+    EXPECT_EQ(f.ui.txtRUC->text(), "20100000009");
+    EXPECT_EQ(f.ui.txtDocumento->text(), "000006");
+    EXPECT_FALSE(f.ui.cmbDocumento->currentText().isEmpty());
+    // A lookup that fails keeps the typed name; one that succeeds fills it.
+    teclear(f.ui.txtNombre, "TECLEADO");
+    f.hayInternet = [] { return true; };
+    std::vector<std::string> pedidos;
+    bool responde = false;
+    f.consultar = [&](DatosContribuyente& d, const std::string& ruc) {
+        pedidos.push_back(ruc);
+        if (responde) d[0] = "PEÑA &amp; HIJOS S.A.C.", d[3] = "AV. LIMA 123";
+        return responde;
+    };
+    f.cmdAuxiliar_Click();
+    EXPECT_EQ(f.ui.txtNombre->text(), "TECLEADO");
+    responde = true;
+    teclear(f.ui.txtCodigo, "12345678");
+    f.cmdAuxiliar_Click();
+    EXPECT_EQ(pedidos.back(), "10123456781");
+    EXPECT_EQ(f.ui.txtNombre->text(), "PEÑA & HIJOS S.A.C.");
+    EXPECT_EQ(f.dir.txtNombreVia->text(), "AV. LIMA 123");
+    EXPECT_EQ(f.ui.txtRUC->text(), "12345678");
+    EXPECT_EQ(f.ui.txtDocumento->text(), "000001");
+    teclear(f.dir.txtUbigeo, "150101");
+    f.cmdStandard_Click(0);
+    EXPECT_TRUE(guion.texts().empty()) << guion.texts().front();
+    EXPECT_EQ(texto("SELECT Auxiliar || '|' || RUC || '|' || Tipo_Documento FROM Au2024"), "12345678   |12345678|000001");
+    // With balances the current row is not deleted.
+    s.BaseEmpresa.execute("INSERT INTO Sa2024 (Cuenta, Auxiliar, Busqueda) VALUES ('4212', '12345678', 'x')");
+    f.seleccionarFila(0);
+    f.cmdEditButtons_Click(2);
+    f.cmdStandard_Click(0);
+    EXPECT_EQ(texto("SELECT Count(*) FROM Au2024"), "1");
+    ASSERT_FALSE(guion.texts().empty());
+    EXPECT_EQ(guion.texts().back(), kAuxiliarConSaldos);
+    EXPECT_EQ(f.VSIndexTab->currentIndex(), 0);
+}
+
+TEST_F(FormasTest, DireccionCascadas) {
+    Bancos f(sv);
+    f.cmdEditButtons_Click(0);
+    EXPECT_EQ(f.ui.txtCodigo->text(), "00001");
+    EXPECT_EQ(f.ui.txtMoneda->text(), "000001");
+    EXPECT_EQ(f.ui.cmbMoneda->currentText(), "Sol");
+    EXPECT_EQ(f.ui.txtSunat->text(), "000099");
+    struct Caso {
+        QString ubigeo, dpto, provincia, distrito;
+        bool nombres;
+    };
+    for (const Caso& c : {Caso{"150101", "000015", "001501", "150101", true}, Caso{"15", "000015", "0015", "15", false},
+                          Caso{"", "0000", "00", "", false}}) {
+        f.dir.txtUbigeo->setText(c.ubigeo);
+        f.direccion->DescomponerUbigeo();
+        EXPECT_EQ(f.dir.txtDpto->text(), c.dpto);
+        EXPECT_EQ(f.dir.txtProvincia->text(), c.provincia);
+        EXPECT_EQ(f.dir.txtDistrito->text(), c.distrito);
+        EXPECT_EQ(f.dir.cmbDistrito->currentText().isEmpty(), !c.nombres) << c.ubigeo.toStdString();
+    }
+    f.dir.txtUbigeo->setText("150101");
+    f.direccion->DescomponerUbigeo();
+    EXPECT_EQ(f.dir.cmbDepartamento->currentText(), "LIMA");
+    EXPECT_EQ(f.dir.cmbProvincia->count(), 10);   // the provinces of Lima
+    for (int i = 0; i < f.dir.cmbDistrito->count(); ++i)
+        EXPECT_TRUE(f.dir.cmbDistrito->itemData(i).toString().startsWith("1501"));
+    // A quick add of a district lists it when it belongs to the shown province's filter.
+    f.direccion->agregar = [](const std::string& item, const std::string& prefijo, const std::string&) {
+        EXPECT_EQ(item, "Nuevo Distrito");
+        EXPECT_EQ(prefijo, "DS");
+        return std::string("150199");
+    };
+    f.dir.cmdDistrito->click();
+    EXPECT_EQ(f.dir.txtDistrito->text(), "150199");
+}
+
+TEST_F(FormasTest, BancosCuentaUnicaYCuentasDeClase10) {
+    s.BaseEmpresa.executeScript(
+        "INSERT INTO Pl2024 (Cuenta, Nombre, Analisis) VALUES ('1041101', 'BANCO UNO CTA CTE', 1), ('1041102', 'BANCO DOS', 1), "
+        "('10411', 'CUENTAS CORRIENTES', 0), ('1211101', 'FACTURAS', 1), ('1011101', 'CAJA', 1)");
+    Bancos f(sv);
+    std::vector<std::string> cuentas;
+    for (int i = 0; i < f.ui.cmbPlan->count(); ++i) cuentas.push_back(f.ui.cmbPlan->itemText(i).toStdString());
+    EXPECT_EQ(cuentas, (std::vector<std::string>{"1011101", "1041101", "1041102"}));
+    f.cmdEditButtons_Click(0);
+    f.ui.cmbPlan->setCurrentIndex(1);
+    EXPECT_EQ(f.ui.lblCuenta->text(), "BANCO UNO CTA CTE");
+    teclear(f.ui.txtNumero, "191-0001");
+    f.cmdStandard_Click(0);
+    EXPECT_TRUE(guion.texts().empty()) << guion.texts().front();
+    EXPECT_EQ(texto("SELECT Codigo || '|' || Cuenta || '|' || Nombre || '|' || Moneda || '|' || Codigo_Sunat FROM Ba2024"),
+              "00001|1041101|BANCO UNO CTA CTE|000001|000099");
+    // A second record on the same account is refused; the cash account needs no number.
+    f.cmdEditButtons_Click(0);
+    f.ui.cmbPlan->setCurrentIndex(1);
+    f.cmdStandard_Click(0);
+    EXPECT_EQ(guion.texts(), std::vector<std::string>{app::TextoMensajeEstandar(9)});
+    f.ui.cmbPlan->setCurrentIndex(0);
+    f.cmdStandard_Click(0);
+    EXPECT_EQ(texto("SELECT Count(*) FROM Ba2024"), "2");
+}
+
+TEST_F(FormasTest, VentanaPrincipalAbreLasFormasPorSuClave) {
+    app::Principal p;
+    sv.ventanaPrincipal = &p;
+    RegistrarMaestros(p, sv);
+    for (const char* clave : {"Documentos", "Agrupacion", "Cambios", "Grupos", "Auxiliares", "Bancos"}) {
+        ASSERT_TRUE(p.tieneComando(clave)) << clave;
+        p.ActiveBar31_ToolClick(clave);
+        QMdiSubWindow* w = p.mdi()->activeSubWindow();
+        ASSERT_NE(w, nullptr) << clave;
+        EXPECT_EQ(w->widget()->objectName().toStdString(), clave);
+    }
+    const int abiertas = static_cast<int>(p.mdi()->subWindowList().size());
+    p.ActiveBar31_ToolClick("Cambios");   // the open form comes to the front
+    EXPECT_EQ(static_cast<int>(p.mdi()->subWindowList().size()), abiertas);
+    EXPECT_EQ(p.mdi()->activeSubWindow()->widget()->objectName(), "Cambios");
+    // Screenshots of the forms for a look, when asked.
+    if (const char* carpeta = std::getenv("VORLAN_CAPTURAS")) {
+        p.resize(1100, 800);
+        for (QMdiSubWindow* w : p.mdi()->subWindowList()) {
+            auto* f = qobject_cast<FormularioMaestro*>(w->widget());
+            f->cambiarPestana(f->VSIndexTab->isTabEnabled(2) ? 2 : 0);
+            w->widget()->grab().save(QString::fromUtf8(carpeta) + "/" + w->widget()->objectName() + ".png");
+        }
+    }
+}
+
+TEST_F(FormasTest, AgregarTCGuardaLoQueMuestra) {
+    {
+        AgregarTC d(s, nullptr);
+        d.StringFecha = "08/03/2021";
+        d.txtCompra->setText("3.3");
+        d.txtVenta->setText("0");
+        d.cmdStandard_Click(0);   // a rate of 0 is refused
+        EXPECT_EQ(guion.texts(), std::vector<std::string>{app::TextoMensajeEstandar(1)});
+        EXPECT_EQ(d.CodigoSeleccionado, "");
+        d.txtVenta->setText("3.31");
+        d.cmdStandard_Click(0);
+        EXPECT_EQ(d.CodigoSeleccionado, "Ok");
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+    }
+    EXPECT_EQ(texto("SELECT Compra || '/' || Venta || '|' || Usuario FROM Ca WHERE Fecha = '2021-03-08'"), "3.3/3.31|ANA");
+    {
+        // The row is there (a download found it) and the user corrects the selling rate.
+        AgregarTC d(s, nullptr);
+        d.StringFecha = "08/03/2021";
+        d.IsLoad = true;
+        d.txtCompra->setText("3.3");
+        d.txtVenta->setText("3.32");
+        d.cmdStandard_Click(0);
+    }
+    EXPECT_EQ(texto("SELECT Count(*) || '|' || Venta FROM Ca"), "1|3.32");
+    {
+        AgregarTC d(s, nullptr);
+        d.StringFecha = "09/03/2021";
+        d.txtCompra->setText("3.3");
+        d.txtVenta->setText("3.31");
+        d.show();
+        d.close();   // closing the window is "Cancelar"
+        EXPECT_EQ(d.CodigoSeleccionado, "");
+        EXPECT_EQ(d.result(), QDialog::Rejected);
+    }
+    EXPECT_EQ(texto("SELECT Count(*) FROM Ca"), "1");
+}
