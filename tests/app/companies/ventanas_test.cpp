@@ -166,6 +166,7 @@ TEST_F(VentanasEmpresas, AdministradorCreaUnUsuarioYLosDemasCambianSuPassword) {
     EXPECT_EQ(control<QTabWidget>(f, "VSIndexTab")->currentIndex(), 0);
     EXPECT_TRUE(s.BaseSistema.scalar("SELECT 1 FROM xCtbPas WHERE Abreviatura = 'DIVUDAVO'").has_value());
     p.mdi()->closeAllSubWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);   // as the event loop would
 
     // Another user gets the password change, not the users window.
     s.UsuarioActual = "ANA";
