@@ -119,33 +119,18 @@ Empresas::Empresas(shell::Sesion& s, Herramientas* h, shell::TablaVentanas* vent
     if (s_.BaseEmpresa.isOpen()) s_.BaseEmpresa.close();
     if (s_.AyudantesADO[shell::kConexionEmpresa]) s_.AyudantesADO[shell::kConexionEmpresa]->CerrarConexion();
 
-    RegistroLista& r = DefinicionListas[lista::Empresas];
-    r = RegistroLista{};
-    r.SqlConsulta = "SELECT Codigo, Nombre, RUC, Path, Usuario, Fecha, Usuario_mod, Actualizacion FROM xCtbEmp";
-    r.SqlOrderBy = "Codigo";
-    r.CampoClave = "Codigo";
-    r.SqlImpresion = "SELECT * FROM xCtbEmp";
-    r.OrdenImpresion = "Codigo";
-    r.ArchivoDiseno = kArchivoDiseno;
-    AsegurarDisenoLista(s_.CarpetaInstalacion / "Layout Files" / kArchivoDiseno,
-                        {{"Codigo", "Código", 100, ""},
-                         {"Nombre", "Nombre", 260, ""},
-                         {"RUC", "RUC", 100, ""},
-                         {"Path", "Directorio", 240, ""},
-                         {"Usuario", "Ingreso", 70, ""},
-                         {"Fecha", "Fecha", 80, "&"},
-                         {"Usuario_mod", "Modificación", 90, ""},
-                         {"Actualizacion", "Fecha", 80, "&"}});
-
-    GridManager = std::make_unique<clsTDBGridOLE6>(s_, h_, ventanas_);
-    GridManager->Grid(ui_->TDBGrid1);
-    GridManager->Formato(this);
-    GridManager->DAODB(s_.BaseSistema);
-    GridManager->ADORsMain(TablaRecordset(s_.BaseSistema, s_.TablaEmpresas, "Codigo"));
-    GridManager->NroAcceso(1);
-    GridManager->NroArchivo(lista::Empresas);
-    GridManager->vsIndexTab1(ui_->VSIndexTab);
-    GridManager->Init_Object(0);
+    GridManager = AbrirListaSistema(
+        s_, h_, ventanas_, *this, ui_->TDBGrid1, ui_->VSIndexTab,
+        {lista::Empresas, s_.TablaEmpresas, "Codigo", "Codigo, Nombre, RUC, Path, Usuario, Fecha, Usuario_mod, Actualizacion",
+         kArchivoDiseno, 1},
+        {{"Codigo", "Código", 100, ""},
+         {"Nombre", "Nombre", 260, ""},
+         {"RUC", "RUC", 100, ""},
+         {"Path", "Directorio", 240, ""},
+         {"Usuario", "Ingreso", 70, ""},
+         {"Fecha", "Fecha", 80, "&"},
+         {"Usuario_mod", "Modificación", 90, ""},
+         {"Actualizacion", "Fecha", 80, "&"}});
     if (s_.enlaces.MostrarEstado) s_.enlaces.MostrarEstado(1, 1);
     if (s_.enlaces.CursorOcupado) s_.enlaces.CursorOcupado(false);
 }
@@ -174,12 +159,7 @@ shell::LlaveInstalacion Empresas::llave() const { return shell::llaveInstalacion
 
 void Empresas::ubicarRegistro(int tab) { UbicarPaginaRegistro(ui_->VSIndexTab, ui_->frmRegistro, tab); }
 
-std::string Empresas::codigoActual() const {
-    if (!GridManager || !GridManager->Grid()) return {};
-    const int fila = GridManager->Grid()->Bookmark();
-    if (fila < 0 || fila >= GridManager->DataArray->Count(1)) return {};
-    return GridManager->DataArray->Value(fila, 0).toText();
-}
+std::string Empresas::codigoActual() const { return ClaveFilaActual(GridManager.get()); }
 
 // ---- the host interface ---------------------------------------------------------------------------
 
@@ -190,9 +170,7 @@ void Empresas::ClearForm() {
         mostrarTextos(txtINivel, {"2", "1", "", "", "", "", ""});
         mostrarTextos(txtENivel, {"2", "1", "", "", "", "", ""});
     }
-    MostrarNivelesCuenta();
-    MostrarNivelesIngreso();
-    MostrarNivelesEgreso();
+    mostrarNiveles();
 }
 
 void Empresas::EnableForm(bool habilitar) {
@@ -221,9 +199,7 @@ void Empresas::PreparacionDeDatos(std::int16_t opcion) {
         ui_->txtCodigo->setFocus();
         break;
     case 1:
-        MostrarNivelesCuenta();
-        MostrarNivelesIngreso();
-        MostrarNivelesEgreso();
+        mostrarNiveles();
         if (GridManager) GridManager->EnableForm(false);
         for (QWidget* w : std::initializer_list<QWidget*>{ui_->cmdExaminar, ui_->txtNombre, ui_->txtRuc, ui_->txtDirectorio,
                                                           opEnLinea[0], opEnLinea[1], ui_->txtUser, ui_->txtPsw})
@@ -231,9 +207,7 @@ void Empresas::PreparacionDeDatos(std::int16_t opcion) {
         ui_->txtNombre->setFocus();
         break;
     case 2:
-        MostrarNivelesCuenta();
-        MostrarNivelesIngreso();
-        MostrarNivelesEgreso();
+        mostrarNiveles();
         ui_->txtCodigo->setEnabled(false);
         break;
     default: break;
@@ -273,6 +247,12 @@ void Empresas::MostrarDatos(const DatosEmpresa& d) {
 void Empresas::MostrarNivelesCuenta() { mostrarEtiquetas(txtNivel, ui_->Label7, ui_->Label11); }
 void Empresas::MostrarNivelesIngreso() { mostrarEtiquetas(txtINivel, ui_->Label1, ui_->Label2); }
 void Empresas::MostrarNivelesEgreso() { mostrarEtiquetas(txtENivel, ui_->Label4, ui_->Label3); }
+
+void Empresas::mostrarNiveles() {
+    MostrarNivelesCuenta();
+    MostrarNivelesIngreso();
+    MostrarNivelesEgreso();
+}
 
 // ---- checks ---------------------------------------------------------------------------------------
 

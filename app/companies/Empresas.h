@@ -87,6 +87,7 @@ private:
     void MostrarNivelesCuenta();
     void MostrarNivelesIngreso();
     void MostrarNivelesEgreso();
+    void mostrarNiveles();
     bool chequearGrupo(std::array<QLineEdit*, 7>& boxes, const char* faltan);
     void pulsarEdicion(int indice);
     void pulsarEstandar(int indice);

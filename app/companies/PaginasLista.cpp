@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "db/text.h"
+#include "listgrid/ConsultasListas.h"
+#include "listgrid/clsTDBGridOLE6.h"
 
 namespace vorlan::app {
 
@@ -41,6 +43,38 @@ void AsegurarDisenoLista(const std::filesystem::path& archivo, std::initializer_
         for (const auto& c : columnas) d.Columnas.push_back({c.campo, c.titulo, c.ancho, c.marca, "", true});
         grid::GuardarDiseno(archivo, d);
     }
+}
+
+std::unique_ptr<clsTDBGridOLE6> AbrirListaSistema(shell::Sesion& s, Herramientas* h, shell::TablaVentanas* ventanas,
+                                                  FormularioLista& ventana, grid::TDBGrid* grilla, QTabWidget* tabs,
+                                                  const ListaSistema& l, std::initializer_list<ColumnaLista> diseno) {
+    RegistroLista& r = DefinicionListas.at(static_cast<std::size_t>(l.lista));
+    r = RegistroLista{};
+    r.SqlConsulta = "SELECT " + l.columnas + " FROM " + l.tabla;
+    r.SqlOrderBy = l.clave;
+    r.CampoClave = l.clave;
+    r.SqlImpresion = "SELECT * FROM " + l.tabla;
+    r.OrdenImpresion = l.clave;
+    r.ArchivoDiseno = l.archivoDiseno;
+    AsegurarDisenoLista(s.CarpetaInstalacion / "Layout Files" / l.archivoDiseno, diseno);
+
+    auto gestor = std::make_unique<clsTDBGridOLE6>(s, h, ventanas);
+    gestor->Grid(grilla);
+    gestor->Formato(&ventana);
+    gestor->DAODB(s.BaseSistema);
+    gestor->ADORsMain(TablaRecordset(s.BaseSistema, l.tabla, l.clave));
+    gestor->NroAcceso(l.acceso);
+    gestor->NroArchivo(static_cast<std::int16_t>(l.lista));
+    gestor->vsIndexTab1(tabs);
+    gestor->Init_Object(0);
+    return gestor;
+}
+
+std::string ClaveFilaActual(const clsTDBGridOLE6* gestor) {
+    if (!gestor || !gestor->Grid()) return {};
+    const int fila = gestor->Grid()->Bookmark();
+    if (fila < 0 || fila >= gestor->DataArray->Count(1)) return {};
+    return gestor->DataArray->Value(fila, 0).toText();
 }
 
 } // namespace vorlan::app

@@ -112,31 +112,16 @@ Usuarios::Usuarios(shell::Sesion& s, Herramientas* h, shell::TablaVentanas* vent
     if (s_.enlaces.MostrarEstado) s_.enlaces.MostrarEstado(1, 3);
     // Users without rights rows are kept: a save writes a user and his rights together, and a
     // user without options is one the administrator made so.
-    RegistroLista& r = DefinicionListas[lista::Usuarios];
-    r = RegistroLista{};
-    r.SqlConsulta = "SELECT Abreviatura, Nombre, Usuario, Fecha, Usuario_mod, Actualizacion FROM xCtbPas";
-    r.SqlOrderBy = "Abreviatura";
-    r.CampoClave = "Abreviatura";
-    r.SqlImpresion = "SELECT * FROM xCtbPas";
-    r.OrdenImpresion = "Abreviatura";
-    r.ArchivoDiseno = kArchivoDiseno;
-    AsegurarDisenoLista(s_.CarpetaInstalacion / "Layout Files" / kArchivoDiseno,
-                        {{"Abreviatura", "Usuario", 90, ""},
-                         {"Nombre", "Nombre", 240, ""},
-                         {"Usuario", "Ingreso", 70, ""},
-                         {"Fecha", "Fecha", 80, "&"},
-                         {"Usuario_mod", "Modificación", 90, ""},
-                         {"Actualizacion", "Fecha", 80, "&"}});
-
-    GridManager = std::make_unique<clsTDBGridOLE6>(s_, h_, ventanas_);
-    GridManager->Grid(ui_->TDBGrid1);
-    GridManager->Formato(this);
-    GridManager->DAODB(s_.BaseSistema);
-    GridManager->ADORsMain(TablaRecordset(s_.BaseSistema, "xCtbPas", "Abreviatura"));
-    GridManager->NroAcceso(kFilaDerechos);
-    GridManager->NroArchivo(lista::Usuarios);
-    GridManager->vsIndexTab1(ui_->VSIndexTab);
-    GridManager->Init_Object(0);
+    GridManager = AbrirListaSistema(s_, h_, ventanas_, *this, ui_->TDBGrid1, ui_->VSIndexTab,
+                                    {lista::Usuarios, "xCtbPas", "Abreviatura",
+                                     "Abreviatura, Nombre, Usuario, Fecha, Usuario_mod, Actualizacion", kArchivoDiseno,
+                                     kFilaDerechos},
+                                    {{"Abreviatura", "Usuario", 90, ""},
+                                     {"Nombre", "Nombre", 240, ""},
+                                     {"Usuario", "Ingreso", 70, ""},
+                                     {"Fecha", "Fecha", 80, "&"},
+                                     {"Usuario_mod", "Modificación", 90, ""},
+                                     {"Actualizacion", "Fecha", 80, "&"}});
     CurrentOption = 3;
     if (s_.enlaces.CursorOcupado) s_.enlaces.CursorOcupado(false);
     if (s_.enlaces.MostrarEstado) s_.enlaces.MostrarEstado(1, 1);
@@ -163,12 +148,7 @@ QAbstractButton* Usuarios::cmdEditButtons(int indice) {
     }
 }
 
-std::string Usuarios::codigoActual() const {
-    if (!GridManager || !GridManager->Grid()) return {};
-    const int fila = GridManager->Grid()->Bookmark();
-    if (fila < 0 || fila >= GridManager->DataArray->Count(1)) return {};
-    return GridManager->DataArray->Value(fila, 0).toText();
-}
+std::string Usuarios::codigoActual() const { return ClaveFilaActual(GridManager.get()); }
 
 bool Usuarios::esAdministrador(const std::string& codigo) const {
     return !administrador_.empty() && text::equalsNoCase(text::trim(codigo), text::trim(administrador_));

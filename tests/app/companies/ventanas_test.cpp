@@ -9,6 +9,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QToolButton>
 #include <cstdlib>
 #include <fstream>
 
@@ -165,6 +166,7 @@ TEST_F(VentanasEmpresas, AdministradorCreaUnUsuarioYLosDemasCambianSuPassword) {
     EXPECT_EQ(control<QTabWidget>(f, "VSIndexTab")->currentIndex(), 0);
     EXPECT_TRUE(s.BaseSistema.scalar("SELECT 1 FROM xCtbPas WHERE Abreviatura = 'DIVUDAVO'").has_value());
     p.mdi()->closeAllSubWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);   // as the event loop would
 
     // Another user gets the password change, not the users window.
     s.UsuarioActual = "ANA";
@@ -176,4 +178,72 @@ TEST_F(VentanasEmpresas, AdministradorCreaUnUsuarioYLosDemasCambianSuPassword) {
     ASSERT_TRUE(p.ActiveBar31_ToolClick("utAccesos"));
     EXPECT_EQ(dialogos, 1);
     EXPECT_EQ(ventana<app::Usuarios>(p), nullptr);
+}
+
+TEST_F(VentanasEmpresas, RucBusquedaWebYExaminarCarpeta) {
+    app::Principal& p = *app->principal();
+    ASSERT_TRUE(p.ActiveBar31_ToolClick("prCreaEmp"));
+    app::Empresas* f = ventana<app::Empresas>(p);
+    ASSERT_NE(f, nullptr);
+    pulsar(f, "cmdEditButtons_0");
+    auto* ruc = control(f, "txtRuc");
+
+    // Only an RUC of eleven characters is checked, by its module-11 digit.
+    const std::pair<const char*, bool> casos[] = {{"20100070970", true}, {"20100070971", false}, {"10088888880", false},
+                                                  {"2010", true},        {"201000709701", true}, {"", true},
+                                                  {" 20100070970 ", true}};
+    for (const auto& [texto, valido] : casos) {
+        guion.clear();
+        ruc->setText(texto);
+        EXPECT_EQ(f->ValidateField(ruc), valido) << texto;
+        EXPECT_EQ(guion.texts().size(), valido ? 0u : 1u) << texto;
+    }
+
+    // The look-up: nothing without a connection; a failed one keeps the typed name; a found
+    // one takes the name; an empty RUC takes a code that is a valid RUC first.
+    bool conexion = false;
+    std::vector<std::string> pedidos;
+    std::string respuesta;
+    f->hayInternet = [&] { return conexion; };
+    f->consultarContribuyente = [&](const std::string& r, std::string& nombre) {
+        pedidos.push_back(r);
+        if (respuesta.empty()) return false;
+        nombre = respuesta;
+        return true;
+    };
+    control(f, "txtNombre")->setText("Tecleado");
+    control(f, "txtCodigo")->setText("20100070970");
+    ruc->clear();
+    control<QToolButton>(f, "cmdAuxiliar")->click();
+    EXPECT_TRUE(pedidos.empty());
+    conexion = true;
+    control<QToolButton>(f, "cmdAuxiliar")->click();
+    EXPECT_EQ(ruc->text(), "20100070970");
+    EXPECT_EQ(pedidos, std::vector<std::string>{"20100070970"});
+    EXPECT_EQ(control(f, "txtNombre")->text(), "Tecleado");
+    respuesta = "EMPRESA HALLADA SAC";
+    control<QToolButton>(f, "cmdAuxiliar")->click();
+    EXPECT_EQ(control(f, "txtNombre")->text(), "EMPRESA HALLADA SAC");
+
+    // Examining: a cancelled dialog changes nothing; a folder with a copied database registers it.
+    const QString directorio = control(f, "txtDirectorio")->text();
+    const auto filas = s.BaseSistema.scalar("SELECT count(*) FROM xCtbEmp")->toInt();
+    guion.choice(std::nullopt);
+    pulsar(f, "cmdExaminar");
+    EXPECT_EQ(control(f, "txtDirectorio")->text(), directorio);
+    EXPECT_EQ(s.BaseSistema.scalar("SELECT count(*) FROM xCtbEmp")->toInt(), filas);
+
+    const std::filesystem::path copia = tmp.path() / "copiadas";
+    std::filesystem::create_directories(copia);
+    {
+        auto b = db::Database::create(copia / "DCOPIADA24.db");
+        b.createTable(s.BaseSistema.tableDef("xCtbEmp"));
+        b.execute("INSERT INTO xCtbEmp (Codigo, Nombre, Niveles) VALUES ('COPIADA', 'Copiada SAC', '21112')");
+    }
+    guion.choice(copia);
+    pulsar(f, "cmdExaminar");
+    EXPECT_EQ(control(f, "txtDirectorio")->text().toStdString(), copia.string());
+    EXPECT_EQ(s.BaseSistema.scalar("SELECT Path FROM xCtbEmp WHERE Codigo = 'COPIADA'")->toText(), copia.string());
+    EXPECT_GE(f->GridManager->LocalizarLinea("COPIADA", 0), 0);
+    p.mdi()->closeAllSubWindows();
 }
