@@ -98,13 +98,12 @@ Auxiliares::Auxiliares(const ServiciosMaestros& sv, QWidget* parent) : Formulari
     consultar = [this](DatosContribuyente& d, const std::string& ruc) {
         return servicios().settings && ConsultarContribuyente(d, ruc, *servicios().settings);
     };
-    definicion.Consulta = "SELECT Auxiliar, Nombre, Usuario, Fecha, Usuario_Mod, Actualizacion FROM " + db::quoteName(tabla_);
-    definicion.Orden = definicion.Clave = "Auxiliar";
-    definicion.ConsultaReporte = "SELECT Au.`Auxiliar`, Au.`Nombre`, Au.`NVia`, Au.`Nro`, Au.`Interior`, Au.`Telefono`, Au.`RUC` FROM " +
+    definicion().SqlConsulta = "SELECT Auxiliar, Nombre, Usuario, Fecha, Usuario_Mod, Actualizacion FROM " + db::quoteName(tabla_);
+    definicion().SqlOrderBy = definicion().CampoClave = "Auxiliar";
+    definicion().SqlImpresion = "SELECT Au.`Auxiliar`, Au.`Nombre`, Au.`NVia`, Au.`Nro`, Au.`Interior`, Au.`Telefono`, Au.`RUC` FROM " +
                                  db::quoteName(tabla_) + " Au ";
-    definicion.ArchivoDiseno = "Auxiliares.grx";
-    definicion.titulos = {"Código", "Nombre", "Ingreso", "Fecha", "Modificación", "Fecha"};
-    montar(registro, QStringLiteral("Auxiliares"), QStringLiteral("Archivo de Auxiliares"));
+    definicion().ArchivoDiseno = "Auxiliares.grx";
+    montar(registro, QStringLiteral("Auxiliares"), "Auxiliar");
     estado("Listo...");
 }
 
@@ -136,7 +135,7 @@ void Auxiliares::EnableForm(bool bOption) {
     for (QPushButton* b : {dir.cmdDepartamento, dir.cmdVia, dir.cmdDistrito, dir.cmdProvincia, dir.cmdUbigeo}) b->setEnabled(bOption);
 }
 
-void Auxiliares::PreparacionDeDatos(std::uint8_t opcion) {
+void Auxiliares::PreparacionDeDatos(std::int16_t opcion) {
     if (opcion == 0) {
         ui.txtCodigo->setFocus();
         return;
@@ -289,16 +288,15 @@ Bancos::Bancos(const ServiciosMaestros& sv, QWidget* parent) : FormularioMaestro
     const auto nombreCuenta = [this] { ui.lblCuenta->setText(ui.cmbPlan->currentData().toString()); };
     connect(ui.cmbPlan, QOverload<int>::of(&QComboBox::currentIndexChanged), this, nombreCuenta);
     const std::string gr = db::quoteName(sesion().ArchivosEmpresa[shell::tabla::Gr]);
-    definicion.Consulta = "SELECT Codigo, Cuenta, Nombre, (SELECT Nombre FROM " + gr +
+    definicion().SqlConsulta = "SELECT Codigo, Cuenta, Nombre, (SELECT Nombre FROM " + gr +
                           " WHERE Prefijo = 'MN' AND Codigo = Moneda), Usuario, Fecha, Usuario_Mod, Actualizacion FROM " +
                           db::quoteName(tabla_);
-    definicion.Orden = "Codigo";
-    definicion.Clave = "Cuenta";
-    definicion.ConsultaReporte = "SELECT Ba.`Cuenta`, Ba.`Nombre`, Ba.`Numero_de_Cuenta`, Ba.`Apoderado`, Ba.`Telefono` FROM " +
+    definicion().SqlOrderBy = "Codigo";
+    definicion().CampoClave = "Cuenta";
+    definicion().SqlImpresion = "SELECT Ba.`Cuenta`, Ba.`Nombre`, Ba.`Numero_de_Cuenta`, Ba.`Apoderado`, Ba.`Telefono` FROM " +
                                  db::quoteName(tabla_) + " Ba ";
-    definicion.ArchivoDiseno = "Bancos.grx";
-    definicion.titulos = {"Código", "Cuenta", "Nombre", "Moneda", "Ingreso", "Fecha", "Modificación", "Fecha"};
-    montar(registro, QStringLiteral("Bancos"), QStringLiteral("Archivo de Bancos"));
+    definicion().ArchivoDiseno = "Bancos.grx";
+    montar(registro, QStringLiteral("Bancos"), "Codigo");
     estado("Listo...");
 }
 
@@ -341,7 +339,7 @@ void Bancos::EnableForm(bool bOption) {
     for (QPushButton* b : {dir.cmdDepartamento, dir.cmdVia, dir.cmdDistrito, dir.cmdProvincia, dir.cmdUbigeo}) b->setEnabled(bOption);
 }
 
-void Bancos::PreparacionDeDatos(std::uint8_t opcion) {
+void Bancos::PreparacionDeDatos(std::int16_t opcion) {
     if (opcion == 0) {
         ui.txtCodigo->setText(QString::fromStdString(SiguienteCodigo(base(), tabla_, "Codigo", 5)));
         ui.txtCodigo->setEnabled(true);

@@ -317,6 +317,8 @@ void Aplicacion::registrarComandos() {
     maestros.sesion = &s_;
     maestros.settings = e_.settings;
     maestros.ventanaPrincipal = &p;
+    maestros.herramientas = &h;
+    maestros.ventanas = &tablaVentanas_;
     maestros.marcarTablaModificada = [this](int tipo) { MarcarTablaModificada(s_, tipo, -1); };
     maestros.estado = [this, &h](const std::string& texto) { MostrarEstado(s_, h, 1, 5, texto); };
     masters::RegistrarMaestros(p, maestros);
