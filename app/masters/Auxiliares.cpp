@@ -171,12 +171,9 @@ bool Auxiliares::ValidateField(QWidget* ctrl) {
 }
 
 void Auxiliares::DataToForm() {
-    auto s = base().prepare("SELECT * FROM " + db::quoteName(tabla_) + " WHERE Auxiliar = ?1");
-    s.bind(1, db::Value(celda(0)));
-    if (!s.step()) {
-        app::ShowStandardMessage(19);
-        return;
-    }
+    auto r = registroActual("Auxiliar", db::Value(celda(0)));
+    if (!r) return;
+    db::Statement& s = *r;
     texto(ui.txtCodigo, campo(s, "Auxiliar"));
     texto(ui.txtNombre, campo(s, "Nombre"));
     texto(ui.txtComercial, campo(s, "Comercial"));
@@ -200,14 +197,7 @@ bool Auxiliares::guardar(Opcion opcion) {
     a.Auxiliar = TextoDe(ui.txtCodigo);
     a.Nombre = TextoDe(ui.txtNombre);
     a.Comercial = TextoDe(ui.txtComercial);
-    a.TVia = CodigoCombo(dir.cmbVia);
-    a.NVia = TextoDe(dir.txtNombreVia);
-    a.Nro = TextoDe(dir.txtNroVia);
-    a.Interior = TextoDe(dir.txtInterior);
-    a.DZona = TextoDe(dir.txtDZona);
-    a.Distrito = TextoDe(dir.txtDistrito);
-    a.Provincia = TextoDe(dir.txtProvincia);
-    a.Departamento = TextoDe(dir.txtDpto);
+    a.Direccion = direccion->Leer();
     a.Pais = TextoDe(ui.txtPais);
     a.Telefono = TextoDe(ui.txtTelefono);
     a.Correo_Electronico = TextoDe(ui.txtCorreo);
@@ -374,12 +364,9 @@ bool Bancos::ValidateField(QWidget* ctrl) {
 }
 
 void Bancos::DataToForm() {
-    auto s = base().prepare("SELECT * FROM " + db::quoteName(tabla_) + " WHERE Codigo = ?1");
-    s.bind(1, db::Value(celda(0)));
-    if (!s.step()) {
-        app::ShowStandardMessage(19);
-        return;
-    }
+    auto r = registroActual("Codigo", db::Value(celda(0)));
+    if (!r) return;
+    db::Statement& s = *r;
     texto(ui.txtCodigo, campo(s, "Codigo"));
     const int i = ui.cmbPlan->findText(QString::fromStdString(campo(s, "Cuenta")));
     ui.cmbPlan->setCurrentIndex(i);
@@ -404,14 +391,7 @@ bool Bancos::guardar(Opcion opcion) {
     b.Nombre = i >= 0 ? ui.cmbPlan->itemData(i).toString().toStdString() : std::string();
     b.Numero_de_Cuenta = TextoDe(ui.txtNumero);
     b.Apoderado = TextoDe(ui.txtApoderado);
-    b.TVia = CodigoCombo(dir.cmbVia);
-    b.NVia = TextoDe(dir.txtNombreVia);
-    b.Nro = TextoDe(dir.txtNroVia);
-    b.Interior = TextoDe(dir.txtInterior);
-    b.DZona = TextoDe(dir.txtDZona);
-    b.Distrito = TextoDe(dir.txtDistrito);
-    b.Provincia = TextoDe(dir.txtProvincia);
-    b.Departamento = TextoDe(dir.txtDpto);
+    b.Direccion = direccion->Leer();
     b.Telefono = TextoDe(ui.txtTelefono);
     b.Observaciones = TextoDe(ui.txtObservaciones);
     b.Moneda = TextoDe(ui.txtMoneda);

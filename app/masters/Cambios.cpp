@@ -79,12 +79,9 @@ bool Cambios::ValidateField(QWidget* ctrl) {
 
 void Cambios::DataToForm() {
     const auto fecha = db::Date::parse(celda(0));
-    auto s = base().prepare("SELECT * FROM " + db::quoteName(tabla_) + " WHERE Fecha = ?1");
-    s.bind(1, fecha ? db::Value(*fecha) : db::Value(celda(0)));
-    if (!s.step()) {
-        app::ShowStandardMessage(19);
-        return;
-    }
+    auto r = registroActual("Fecha", fecha ? db::Value(*fecha) : db::Value(celda(0)));
+    if (!r) return;
+    db::Statement& s = *r;
     ui.txtFecha->setText(QString::fromStdString(s.column("Fecha").toDate().display()));
     ui.txtCompra->setText(tasa(s.column("Compra").toDouble()));
     ui.txtVenta->setText(tasa(s.column("Venta").toDouble()));

@@ -68,12 +68,9 @@ bool Documentos::ValidateField(QWidget* ctrl) {
 }
 
 void Documentos::DataToForm() {
-    auto s = base().prepare("SELECT * FROM " + db::quoteName(tabla_) + " WHERE Codigo = ?1");
-    s.bind(1, db::Value(celda(0)));
-    if (!s.step()) {
-        app::ShowStandardMessage(19);
-        return;
-    }
+    auto r = registroActual("Codigo", db::Value(celda(0)));
+    if (!r) return;
+    db::Statement& s = *r;
     ui.txtCodigo->setText(QString::fromStdString(s.column("Codigo").toText()));
     ui.txtNombre->setText(QString::fromStdString(s.column("Nombre").toText()));
     ui.txtAbreviatura->setText(QString::fromStdString(s.column("Abreviatura").toText()));
@@ -127,12 +124,9 @@ bool Agrupacion::ValidateField(QWidget* ctrl) {
 }
 
 void Agrupacion::DataToForm() {
-    auto s = base().prepare("SELECT * FROM " + db::quoteName(tabla_) + " WHERE Codigo = ?1");
-    s.bind(1, db::Value(celda(0)));
-    if (!s.step()) {
-        app::ShowStandardMessage(19);
-        return;
-    }
+    auto r = registroActual("Codigo", db::Value(celda(0)));
+    if (!r) return;
+    db::Statement& s = *r;
     ui.txtCodigo->setText(QString::fromStdString(s.column("Codigo").toText()));
     ui.txtNombre->setText(QString::fromStdString(s.column("Nombre").toText()));
 }

@@ -210,6 +210,21 @@ bool FormularioMaestro::rechazar(QWidget* ctrl, const Falla& f) {
     return false;
 }
 
+std::optional<db::Statement> FormularioMaestro::registroActual(const std::string& columna, const db::Value& clave) {
+    Campos c = fijos_;
+    c.emplace_back(columna, clave);
+    std::string sql = "SELECT * FROM " + db::quoteName(tabla_);
+    for (size_t i = 0; i < c.size(); ++i)
+        sql += (i == 0 ? " WHERE " : " AND ") + db::quoteName(c[i].first) + " = ?" + std::to_string(i + 1);
+    db::Statement s = base().prepare(sql);
+    for (size_t i = 0; i < c.size(); ++i) s.bind(static_cast<int>(i + 1), c[i].second);
+    if (!s.step()) {
+        app::ShowStandardMessage(19);
+        return std::nullopt;
+    }
+    return s;
+}
+
 bool FormularioMaestro::eliminar(const std::vector<std::string>& claves) {
     return EliminarRegistros(base(), tabla_, fijos_, columnaClave_, claves);
 }

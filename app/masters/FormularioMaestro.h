@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,9 @@ protected:
     // Reads the list again and makes the row of a key current.
     void releerLista(const std::string& clave);
 
+    // The table row of the list's current record (key column = clave, and the fixed columns);
+    // standard message 19 and nothing when another user deleted it.
+    std::optional<db::Statement> registroActual(const std::string& columna, const db::Value& clave);
     // A failed check: its box, the focus back to the control, false.
     bool rechazar(QWidget* ctrl, const Falla& f);
     // The current list row's cell of a column (by its position).

@@ -154,12 +154,9 @@ bool Grupos::ValidateField(QWidget* ctrl) {
 }
 
 void Grupos::DataToForm() {
-    auto s = base().prepare("SELECT * FROM " + db::quoteName(tabla_) + " WHERE Codigo = ?1 AND Prefijo = ?2");
-    s.bindAll({db::Value(celda(0)), db::Value(grupo_)});
-    if (!s.step()) {
-        app::ShowStandardMessage(19);
-        return;
-    }
+    auto r = registroActual("Codigo", db::Value(celda(0)));
+    if (!r) return;
+    db::Statement& s = *r;
     const auto texto = [&](const char* c) { return QString::fromStdString(s.isNull(s.columnIndex(c)) ? std::string() : s.column(c).toText()); };
     ui.txtCodigo->setText(texto("Codigo"));
     ui.txtNombre->setText(texto("Nombre"));

@@ -25,6 +25,18 @@ int digitoRUC(const std::string& diez) {
     return d;
 }
 
+// The address columns, in the order both tables write them.
+void agregarDireccion(Campos& c, const DireccionPostal& d) {
+    c.insert(c.end(), {{"TVia", d.TVia},
+                       {"NVia", d.NVia},
+                       {"Nro", d.Nro},
+                       {"Interior", d.Interior},
+                       {"DZona", d.DZona},
+                       {"Distrito", d.Distrito},
+                       {"Provincia", d.Provincia},
+                       {"Departamento", d.Departamento}});
+}
+
 } // namespace
 
 void Mostrar(const Falla& f) {
@@ -232,26 +244,17 @@ bool GuardarAuxiliar(db::Database& base, const std::string& tabla, Opcion opcion
     Auditoria a;
     a.usuario = usuario;
     const std::string clave = opcion == Opcion::Nuevo ? RellenarDerecha(x.Auxiliar, 11) : x.Auxiliar;
-    return GuardarRegistro(base, tabla, opcion, {{"Auxiliar", clave}},
-                           {{"Nombre", x.Nombre},
-                            {"Comercial", x.Comercial},
-                            {"TVia", x.TVia},
-                            {"NVia", x.NVia},
-                            {"Nro", x.Nro},
-                            {"Interior", x.Interior},
-                            {"DZona", x.DZona},
-                            {"Distrito", x.Distrito},
-                            {"Provincia", x.Provincia},
-                            {"Departamento", x.Departamento},
-                            {"Pais", x.Pais},
-                            {"Telefono", x.Telefono},
-                            {"Correo_Electronico", x.Correo_Electronico},
-                            {"Encargado", x.Encargado},
-                            {"Cargo", x.Cargo},
-                            {"Estado", x.Estado.empty() ? std::string(kTipoDNI) : x.Estado},
-                            {"Tipo_Documento", x.Tipo_Documento},
-                            {"RUC", x.RUC}},
-                           a);
+    Campos c{{"Nombre", x.Nombre}, {"Comercial", x.Comercial}};
+    agregarDireccion(c, x.Direccion);
+    c.insert(c.end(), {{"Pais", x.Pais},
+                       {"Telefono", x.Telefono},
+                       {"Correo_Electronico", x.Correo_Electronico},
+                       {"Encargado", x.Encargado},
+                       {"Cargo", x.Cargo},
+                       {"Estado", x.Estado.empty() ? std::string(kTipoDNI) : x.Estado},
+                       {"Tipo_Documento", x.Tipo_Documento},
+                       {"RUC", x.RUC}});
+    return GuardarRegistro(base, tabla, opcion, {{"Auxiliar", clave}}, c, a);
 }
 
 // --- bank accounts ----------------------------------------------------------------------------------
@@ -274,24 +277,16 @@ bool GuardarBanco(db::Database& base, const std::string& tabla, Opcion opcion, c
     Auditoria a;
     a.usuario = usuario;
     a.conHora = true;
-    return GuardarRegistro(base, tabla, opcion, {{"Codigo", b.Codigo}},
-                           {{"Cuenta", b.Cuenta},
-                            {"Nombre", Primeros(b.Nombre, 40)},
-                            {"Numero_de_Cuenta", Recortar(b.Numero_de_Cuenta)},
-                            {"Apoderado", Recortar(b.Apoderado)},
-                            {"TVia", b.TVia},
-                            {"NVia", b.NVia},
-                            {"Nro", b.Nro},
-                            {"Interior", b.Interior},
-                            {"DZona", b.DZona},
-                            {"Distrito", b.Distrito},
-                            {"Provincia", b.Provincia},
-                            {"Departamento", b.Departamento},
-                            {"Telefono", Recortar(b.Telefono)},
-                            {"Observaciones", Recortar(b.Observaciones)},
-                            {"Moneda", b.Moneda},
-                            {"Codigo_Sunat", b.Codigo_Sunat}},
-                           a);
+    Campos c{{"Cuenta", b.Cuenta},
+             {"Nombre", Primeros(b.Nombre, 40)},
+             {"Numero_de_Cuenta", Recortar(b.Numero_de_Cuenta)},
+             {"Apoderado", Recortar(b.Apoderado)}};
+    agregarDireccion(c, b.Direccion);
+    c.insert(c.end(), {{"Telefono", Recortar(b.Telefono)},
+                       {"Observaciones", Recortar(b.Observaciones)},
+                       {"Moneda", b.Moneda},
+                       {"Codigo_Sunat", b.Codigo_Sunat}});
+    return GuardarRegistro(base, tabla, opcion, {{"Codigo", b.Codigo}}, c, a);
 }
 
 } // namespace vorlan::masters
