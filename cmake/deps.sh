@@ -5,7 +5,7 @@ PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libsqlite3-dev libsodium-dev libzip-dev libxlsxwriter-dev
-  mdbtools-dev unixodbc-dev libsqliteodbc
+  mdbtools-dev unixodbc-dev libsqliteodbc qt6-translations-l10n libqt6svg6
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
   fonts-dejavu-core

@@ -37,6 +37,11 @@ struct SelectorPlugin {
     std::string tcTipo;
     std::string tsCodigo;
     std::string tsTipo;
+    int tiAcceso = 0;               // the access level of the user's option row
+    bool IsSimplificado = false;    // simplified-regime books
+    bool boBackupRestore = false;   // True backup, False restore
+    int tiCerrado = 0;              // the processing period is closed
+    std::string tcCuenta;           // account filter
 };
 
 struct ParametrosdeSesion {
@@ -62,6 +67,9 @@ struct ParametrosdeSesion {
     std::string tcFechSys;   // session date "DD-MM-YYYY"
     int tiLongCta = 0;       // account length, the sum of the level digits
     std::string tcNiveles;   // account level string, e.g. "21112"
+    std::string tcNivelesIngresos, tcNivelesEgresos;   // level strings of the budget items
+    int tiLongIngresos = 0, tiLongEgresos = 0;         // lengths of a full budget item code
+    std::string RUC;         // the bare RUC: the last 11 characters of tcRUC
 
     QWidget* NewHDC = nullptr;   // the owner of the plug-in's modal window
 
@@ -70,6 +78,11 @@ struct ParametrosdeSesion {
     std::string tcTipo;
     std::string tsCodigo;
     std::string tsTipo;
+    int tiAcceso = 0;
+    bool IsSimplificado = false;
+    bool boBackupRestore = false;
+    int tiCerrado = 0;
+    std::string tcCuenta;
 
     // Sets the work database under both of its names.
     void setWorkDatabase(vorlan::db::Database* db) { tdbWorkArea = db; tdbWork = db; }
@@ -80,6 +93,11 @@ struct ParametrosdeSesion {
         tcTipo = s.tcTipo;
         tsCodigo = s.tsCodigo;
         tsTipo = s.tsTipo;
+        tiAcceso = s.tiAcceso;
+        IsSimplificado = s.IsSimplificado;
+        boBackupRestore = s.boBackupRestore;
+        tiCerrado = s.tiCerrado;
+        tcCuenta = s.tcCuenta;
     }
 };
 

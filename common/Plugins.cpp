@@ -1,5 +1,6 @@
 #include "Plugins.h"
 
+#include <optional>
 #include <stdexcept>
 
 #include "db/text.h"
@@ -60,14 +61,16 @@ bool RegistroPlugins::EnUso(std::string_view nombre) const {
 }
 
 ResultadoPlugin EjecutarPlugin(RegistroPlugins& registro, std::string_view clase, const ParametrosdeSesion& sesion,
-                               const SelectorPlugin& selector, const VerificacionAcceso& acceso) {
-    if (registro.EnUso(clase)) return ResultadoPlugin::Ignorado;
+                               const SelectorPlugin& selector, const VerificacionAcceso& acceso,
+                               bool instanciaNueva) {
+    if (!instanciaNueva && registro.EnUso(clase)) return ResultadoPlugin::Ignorado;
     if (!registro.Registrado(clase)) return ResultadoPlugin::NoRegistrado;
     if (acceso && !acceso()) return ResultadoPlugin::AccesoDenegado;
 
     // Held from creation to release, so that a click reaching the dispatcher while the
     // plug-in's modal window runs is ignored.
-    InstanciaRetenida retenida(registro, vorlan::db::text::lower(vorlan::db::text::trim(clase)));
+    std::optional<InstanciaRetenida> retenida;
+    if (!instanciaNueva) retenida.emplace(registro, vorlan::db::text::lower(vorlan::db::text::trim(clase)));
     auto plugin = registro.Crear<ComandoPlugin>(clase);
     if (!plugin) return ResultadoPlugin::NoEsComando;
 

@@ -95,10 +95,11 @@ using VerificacionAcceso = std::function<bool()>;
 // Runs a command plug-in: ignores the call while an instance of that class is held; otherwise
 // creates the class, sets the session values and the selector, runs its action synchronously
 // and releases it. An error thrown by the action reaches the caller after the instance is
-// released.
+// released. With instanciaNueva the class gets a new instance on every call, held or not.
 [[nodiscard]] ResultadoPlugin EjecutarPlugin(RegistroPlugins& registro, std::string_view clase,
                                              const ParametrosdeSesion& sesion,
                                              const SelectorPlugin& selector = {},
-                                             const VerificacionAcceso& acceso = {});
+                                             const VerificacionAcceso& acceso = {},
+                                             bool instanciaNueva = false);
 
 } // namespace vorlan::common

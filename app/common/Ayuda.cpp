@@ -1,11 +1,14 @@
 #include "common/Ayuda.h"
 
-#include <QDesktopServices>
+#include <QFile>
+#include <QRegularExpression>
+#include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <sstream>
 
 #include "common/Mensajes.h"
+#include "common/VentanaAyuda.h"
 
 namespace vorlan::shell {
 
@@ -24,7 +27,57 @@ bool nombreDePaginaValido(const std::string& n) {
 }
 } // namespace
 
-cHtmlHelp::cHtmlHelp() : abridor([](const QUrl& url) { return QDesktopServices::openUrl(url); }) {}
+cHtmlHelp::cHtmlHelp()
+    : abridor([this](const QUrl& url) {
+          app::VentanaAyuda* v = asegurarVentana();
+          if (!v) return false;
+          v->mostrarPagina(url.toLocalFile().toStdString());
+          return true;
+      }) {}
+
+cHtmlHelp::~cHtmlHelp() {
+    if (ventana_ && !ventana_->parent()) delete ventana_.data();
+}
+
+std::vector<std::pair<std::string, std::string>> cHtmlHelp::paginas() const {
+    std::vector<std::pair<std::string, std::string>> r;
+    for (const auto& [id, pagina] : mapa_) {
+        if (std::any_of(r.begin(), r.end(), [&](const auto& p) { return p.first == pagina; })) continue;
+        // The page's title names it in the lists; its file name when it has none.
+        std::string titulo = pagina;
+        QFile f(QString::fromStdString((carpeta_ / pagina).string()));
+        if (f.open(QIODevice::ReadOnly)) {
+            static const QRegularExpression re(QStringLiteral("<title>(.*?)</title>"),
+                                               QRegularExpression::CaseInsensitiveOption |
+                                                   QRegularExpression::DotMatchesEverythingOption);
+            auto m = re.match(QString::fromUtf8(f.readAll()));
+            if (m.hasMatch()) titulo = m.captured(1).simplified().toStdString();
+        }
+        r.emplace_back(pagina, titulo);
+    }
+    return r;
+}
+
+app::VentanaAyuda* cHtmlHelp::asegurarVentana() {
+    if (carpeta_.empty()) Init_Help();
+    if (!ventana_) ventana_ = new app::VentanaAyuda(carpeta_, paginas(), owner_);
+    return ventana_;
+}
+
+bool cHtmlHelp::DisplayTOC() {
+    if (auto* v = asegurarVentana()) v->mostrarContenido();
+    return true;
+}
+
+bool cHtmlHelp::DisplayIndex(const std::string& sKeyWord) {
+    if (auto* v = asegurarVentana()) v->mostrarIndice(QString::fromStdString(sKeyWord));
+    return true;
+}
+
+bool cHtmlHelp::DisplaySearch() {
+    if (auto* v = asegurarVentana()) v->mostrarBusqueda();
+    return true;
+}
 
 void cHtmlHelp::Init_Help() {
     carpeta_ = programa_ / "Help Files";
@@ -63,7 +116,7 @@ bool cHtmlHelp::DisplayTopic(const std::string& topicName) {
     }
     const QUrl url = QUrl::fromLocalFile(QString::fromStdString(pagina.string()));
     if (!abridor || !abridor(url)) {
-        app::MsgError("No se pudo abrir la ayuda " + pagina.string());
+        app::MsgError("No se pudo mostrar la ayuda " + pagina.string());
         return false;
     }
     return true;
@@ -71,6 +124,14 @@ bool cHtmlHelp::DisplayTopic(const std::string& topicName) {
 
 void AbrirAyudaContexto(cHtmlHelp* ayuda, std::int32_t contexto) {
     if (ayuda) ayuda->DisplayContext(contexto);
+}
+
+void AbrirAyudaIndice(cHtmlHelp* ayuda) {
+    if (ayuda) ayuda->DisplayIndex({});
+}
+
+void AbrirAyudaBusqueda(cHtmlHelp* ayuda) {
+    if (ayuda) ayuda->DisplaySearch();
 }
 
 } // namespace vorlan::shell

@@ -1,22 +1,159 @@
 #include "common/Formularios.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QGuiApplication>
+#include <QLineEdit>
+#include <QPalette>
 #include <QScreen>
 #include <QWidget>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
 
+#include "clsCadenas.h"
 #include "common/clsStack.h"
+#include "db/database.h"
+#include "session/Sesion.h"
 
 namespace vorlan::app {
 
+Geometria GeometriaVista(int sw, int sh, int w, int h) {
+    const double left = (sw - w) / 8.0;
+    const double top = (sh - h) / 10.0;
+    return {static_cast<int>(left + 0.5), static_cast<int>(top + 0.5), static_cast<int>(sw - 6 * left + 0.5),
+            static_cast<int>(sh - 8 * top + 0.5)};
+}
+
 void CentrarFormulario(QWidget* ventana) {
-    if (!ventana) return;
-    if (ventana->property("Tag").toString() == QStringLiteral("View")) return;
+    if (!ventana || ventana->isMinimized()) return;
     QScreen* pantalla = ventana->screen() ? ventana->screen() : QGuiApplication::primaryScreen();
     if (!pantalla) return;
-    QRect area = pantalla->availableGeometry();
-    QSize tam = ventana->frameSize().isValid() ? ventana->frameSize() : ventana->sizeHint();
+    const QRect area = pantalla->availableGeometry();
+    const QSize tam = ventana->frameSize().isValid() ? ventana->frameSize() : ventana->sizeHint();
+    if (ventana->property("Tag").toString() == QStringLiteral("View")) {
+        const Geometria g = GeometriaVista(area.width(), area.height(), tam.width(), tam.height());
+        ventana->move(area.left() + g.left, area.top() + g.top);
+        ventana->resize(g.width, g.height);
+        return;
+    }
     ventana->move(area.center() - QPoint(tam.width() / 2, tam.height() / 2));
+}
+
+void ColoresGrilla(QWidget* ventana, QAbstractItemView* grilla) {
+    if (!grilla && ventana) grilla = ventana->findChild<QAbstractItemView*>(QStringLiteral("TDBGrid1"));
+    if (!grilla) return;
+    QPalette p = grilla->palette();
+    for (auto grupo : {QPalette::Active, QPalette::Inactive}) {
+        p.setColor(grupo, QPalette::Base, QColor(255, 255, 255));
+        p.setColor(grupo, QPalette::AlternateBase, QColor(255, 255, 192));
+        p.setColor(grupo, QPalette::Highlight, QColor(0, 0, 64));
+        p.setColor(grupo, QPalette::HighlightedText, QColor(255, 255, 255));
+    }
+    grilla->setPalette(p);
+    grilla->setAlternatingRowColors(true);
+}
+
+std::optional<std::string> FormatoColumnas(const std::string& caption, const db::Value& valor,
+                                           const shell::NivelesEmpresa& niveles) {
+    static const std::array<const char*, 4> fechas{"Fecha", "Vencimiento", "Fecha Inicial", "Fecha Final"};
+    static const std::array<const char*, 30> importes{
+        "Total Debe (MN)", "Total Haber (MN)", "Diferencia (MN)", "Total Debe (ME)", "Total Haber (ME)",
+        "Diferencia (ME)", "Cargo/Debe", "Abono/Haber", "Debe", "Haber", "Precio Unitario", "Deuda", "Pago",
+        "Apertura", "Enero", "Febrero", "Marzo", "Abril", "Mayo", "Junio", "Julio", "Agosto", "Setiembre",
+        "Octubre", "Noviembre", "Diciembre", "Actual", "Cierre", "Monto", "Tasa"};
+    auto en = [&](const auto& lista) { return std::find(lista.begin(), lista.end(), caption) != lista.end(); };
+    if (en(fechas)) {
+        if (valor.isNull() || valor.isEmpty() || (valor.isText() && valor.toText().empty())) return std::string();
+        return valor.toDate().format("DD-MM-YYYY");
+    }
+    if (caption == "Niveles de Cuenta") return common::clsCadenas::MascaraCuenta(valor.toText(), false);
+    if (caption == "Cuenta") return common::clsCadenas::FormatoCuenta(valor.toText(), niveles.Niveles, niveles.LongitudCuenta);
+    if (caption == "Código")
+        return common::clsCadenas::FormatoCuenta(valor.toText(), niveles.INiveles, niveles.LongitudIngresos);
+    if (en(importes)) return valor.toCurrency().format("###,###,##0.00");
+    return std::nullopt;
+}
+
+void AutocompletarCombo(QComboBox* lista, int tecla, QWidget* destino, int ancho, int modo) {
+    if (!lista || tecla == 8 || tecla == 9) return;
+    const QString escrito = lista->currentText().toUpper();
+    if (escrito.isEmpty()) return;
+    for (int i = 0; i < lista->count(); ++i) {
+        const QString texto = lista->itemText(i);
+        if (!texto.toUpper().startsWith(escrito)) continue;
+        lista->setCurrentIndex(i);
+        if (QLineEdit* e = lista->lineEdit()) e->setSelection(static_cast<int>(escrito.size()),
+                                                            static_cast<int>(texto.size() - escrito.size()));
+        QString valor;
+        if (modo == 1)
+            valor = QString::fromStdString(
+                common::clsCadenas::PadLeft(std::to_string(lista->itemData(i).toLongLong()), ancho, "0"));
+        else if (modo == 2)
+            valor = texto.left(1);
+        else
+            return;
+        if (auto* e = qobject_cast<QLineEdit*>(destino)) e->setText(valor);
+        else if (auto* c = qobject_cast<QComboBox*>(destino)) c->setEditText(valor);
+        return;
+    }
+}
+
+int BuscarItemData(const QComboBox* lista, const std::string& valor) {
+    if (!lista) return -1;
+    // The value is read as a number and rounded to a whole one, halves to even.
+    const QString buscado = QString::number(static_cast<long long>(std::nearbyint(std::strtod(valor.c_str(), nullptr))));
+    auto dato = [&](int i) { return QString::number(lista->itemData(i).toLongLong()); };
+    int bajo = 0, alto = lista->count() - 1;
+    while (bajo <= alto) {
+        const int medio = (bajo + alto) / 2;
+        const int cmp = QString::compare(dato(medio), buscado, Qt::CaseSensitive);
+        if (cmp == 0) {
+            int r = medio;
+            while (r > 0 && dato(r - 1) == buscado) --r;   // the first of equal items
+            return r;
+        }
+        if (cmp < 0) bajo = medio + 1;
+        else alto = medio - 1;
+    }
+    return -1;
+}
+
+std::int32_t ContarRegistros(std::vector<std::vector<QString>>& filas, db::Database& base, const std::string& sql,
+                             const std::vector<db::Value>& parametros) {
+    auto st = base.prepare(sql);
+    st.bindAll(parametros);
+    std::vector<std::vector<QString>> leidas;
+    const int columnas = st.columnCount();
+    while (st.step()) {
+        std::vector<QString> f;
+        f.reserve(static_cast<std::size_t>(columnas));
+        for (int c = 0; c < columnas; ++c) f.push_back(st.isNull(c) ? QString() : QString::fromStdString(st.columnText(c)));
+        leidas.push_back(std::move(f));
+    }
+    const auto n = static_cast<std::int32_t>(leidas.size());
+    if (n > 0) filas = std::move(leidas);
+    return n;
+}
+
+QString BuscarCampoAyuda(const std::vector<std::vector<QString>>& filas, QComboBox* lista, const QString& codigo,
+                         int colBusqueda, int colRetorno) {
+    if (filas.empty() || codigo.isEmpty()) return {};
+    for (std::size_t f = 0; f < filas.size(); ++f) {
+        const auto& fila = filas[f];
+        if (colBusqueda < 0 || colBusqueda >= static_cast<int>(fila.size())) return {};
+        if (fila[static_cast<std::size_t>(colBusqueda)] != codigo) continue;
+        if (lista) lista->setCurrentIndex(static_cast<int>(f));
+        if (colRetorno < 0 || colRetorno >= static_cast<int>(fila.size())) return {};
+        return fila[static_cast<std::size_t>(colRetorno)];
+    }
+    if (lista) {
+        lista->setCurrentIndex(-1);
+        lista->setEditText(codigo);
+    }
+    return {};
 }
 
 CursorEspera::CursorEspera(shell::clsStack* pila) : pila_(pila) {

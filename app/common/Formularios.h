@@ -1,13 +1,63 @@
 #pragma once
-// Small window helpers shared by the forms of the main program.
+// Small window helpers shared by the forms of the main program: placement, the standard grid
+// look and cell formats, type-ahead and look-ups in lists, the busy pointer.
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "db/value.h"
+
+class QAbstractItemView;
+class QComboBox;
 class QWidget;
 
-namespace vorlan::shell { class clsStack; }
+namespace vorlan::db { class Database; }
+namespace vorlan::shell {
+class clsStack;
+struct NivelesEmpresa;
+}
 
 namespace vorlan::app {
 
-// Centres a window on the screen, unless its tag (property "Tag") is "View".
+// Places a window: centred on its screen; a window whose property "Tag" is "View" takes the
+// view geometry instead (left = (SW - W) / 8, top = (SH - H) / 10, width SW - 6 left, height
+// SH - 8 top). A minimised window stays where it is.
 void CentrarFormulario(QWidget* ventana);
+// The view geometry of a window of size (w, h) on an area of size (sw, sh): left, top, width, height.
+struct Geometria { int left, top, width, height; };
+Geometria GeometriaVista(int sw, int sh, int w, int h);
+
+// The standard grid look: white rows alternating with pale yellow (255, 255, 192), the current
+// row in white on dark navy (0, 0, 64). Without a grid, the window's grid "TDBGrid1".
+void ColoresGrilla(QWidget* ventana, QAbstractItemView* grilla = nullptr);
+
+// The display text of a cell by its column caption: dates "DD-MM-YYYY", accounts and budget
+// codes laid out by their levels, the amount captions "###,###,##0.00". Another caption gives
+// no value (nullopt).
+std::optional<std::string> FormatoColumnas(const std::string& caption, const db::Value& valor,
+                                           const shell::NivelesEmpresa& niveles);
+
+// Type-ahead in a drop-down list: the first item that begins with the typed text (letter case
+// ignored) is chosen and its completed part selected. Mode 1 writes the item's data, filled with
+// "0" to `ancho`, into `destino`; mode 2 the first character of its text. Backspace and Tab
+// (keys 8 and 9) change nothing.
+void AutocompletarCombo(QComboBox* lista, int tecla, QWidget* destino, int ancho, int modo);
+
+// The index of the first item whose data equals the value, by binary search over a list sorted
+// by its data as text; -1 when no item holds it.
+int BuscarItemData(const QComboBox* lista, const std::string& valor);
+
+// The rows of a query as text, one vector per row; the count. No row leaves `filas` as it was.
+std::int32_t ContarRegistros(std::vector<std::vector<QString>>& filas, db::Database& base, const std::string& sql,
+                             const std::vector<db::Value>& parametros = {});
+
+// Looks a code up in column `colBusqueda` of rows loaded by ContarRegistros and places the
+// drop-down on the first row that holds it: the row's column `colRetorno`. Not found: the list is
+// left without a row, showing the code, and "" is answered; a column beyond the rows gives "".
+QString BuscarCampoAyuda(const std::vector<std::vector<QString>>& filas, QComboBox* lista, const QString& codigo,
+                         int colBusqueda, int colRetorno);
 
 // Saves the mouse pointer on the stack and shows the hourglass; the guard's end pops it back.
 class CursorEspera {

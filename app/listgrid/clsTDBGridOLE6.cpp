@@ -5,6 +5,8 @@
 #include <QComboBox>
 #include <QIcon>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QPlainTextEdit>
@@ -32,6 +34,11 @@ QIcon FormularioLista::mImage1(int) { return {}; }
 
 namespace {
 
+std::vector<clsTDBGridOLE6*>& vivos() {
+    static std::vector<clsTDBGridOLE6*> v;
+    return v;
+}
+
 // The window stack that counts the live grid managers.
 shell::clsStack& pilaListas(shell::Sesion& s) {
     if (!s.PilaCursor[1]) s.PilaCursor[1] = std::make_shared<shell::clsStack>();
@@ -48,9 +55,24 @@ clsTDBGridOLE6::clsTDBGridOLE6(shell::Sesion& s, Herramientas* h, shell::TablaVe
         while (db::text::equalsNoCase(tablaB_, tablaA_));
     }
     pilaListas(s_).Push(db::Value(0));
+    vivos().push_back(this);
+    abrirMenuEmergente = [this](const QPoint& p) {
+        if (!s_.VentanaPrincipal) return;
+        if (auto* menu = s_.VentanaPrincipal->findChild<QMenu*>(QStringLiteral("EdicionParcial"))) menu->popup(p);
+    };
+}
+
+clsTDBGridOLE6* clsTDBGridOLE6::DeVentana(const QWidget* ventana) {
+    if (!ventana) return nullptr;
+    for (auto* m : vivos()) {
+        QWidget* w = m->host_ ? m->host_->Ventana() : nullptr;
+        if (w && (w == ventana || ventana->isAncestorOf(w))) return m;
+    }
+    return nullptr;
 }
 
 clsTDBGridOLE6::~clsTDBGridOLE6() {
+    vivos().erase(std::remove(vivos().begin(), vivos().end(), this), vivos().end());
     for (auto& c : conexiones_) QObject::disconnect(c);
     try {
         auto& pila = pilaListas(s_);

@@ -136,6 +136,9 @@ public:
     // How the pop-up band is shown (tests replace it); the default opens "EdicionParcial".
     std::function<void(const QPoint&)> abrirMenuEmergente;
 
+    // The live manager of a list window (the window or one of its children); nullptr for none.
+    static clsTDBGridOLE6* DeVentana(const QWidget* ventana);
+
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 

@@ -38,7 +38,7 @@ prFecha|&Fecha de Proceso|
 -
 prImprimir|&Imprimir|
 -
-prSalir|&Salir|
+prSalir|Sa&lir|
 @Edicion|&Edición|menu
 edNuevo|&Nuevo Registro|
 edModificar|&Modificar Registro|
@@ -75,7 +75,7 @@ ConciliacionBancaria|Conciliación &Bancaria|
 Cambios|Tipos de Ca&mbio|
 Grupos|&Grupos|
 -|Asientos del Sistema Mensuales
-UtDifdeCambio|Actualización de &Moneda Extranjera|
+UtDifdeCambio|Actualización de Moneda E&xtranjera|
 Depreciacion|Asient&o por Depreciación de Activos|
 @Contabilidad|C&ontabilidad|menu
 Analizando|Análisis de Cuentas y Registros|AnalisisT
@@ -136,7 +136,7 @@ Restore|R&estore de Archivos|
 Consistencia|Co&nsistencia|
 -
 ImportarHojaExcel|Importar &Hoja Excel|
-ImportarDatosExcel|Importar Asientos en &Archivo|
+ImportarDatosExcel|Impor&tar Asientos en Archivo|
 -
 CopiarDB|Copiar Datos desde DB Vorlan|
 -
@@ -144,7 +144,7 @@ CopyPlantilla|Co&piar como Archivo Plantilla|
 -
 AsientodeCierre|Asiento de C&ierre|
 -
-Disenno|Diseño de &Reportes|
+Disenno|&Diseño de Reportes|
 Convertidor|Convertidor base de datos versiones anteriores|
 @Ventanas|&Ventanas|menu
 veCascada|Ventanas en &Cascada|
@@ -207,9 +207,9 @@ Formato_3_16|&50 Capital (Formato 3.16)|
 -
 Formato_3_17|Balance de &Comprobación (Formato 3.17)|
 Formato_3_18|&Estado de Flujo de Efectivo (Formato 3.18)|
-Formato_3_19|Estado de Ca&mbios en el Patrimonio Neto (Formato 3.19)|
+Formato_3_19|Estado de Cambios en el Patrimonio Net&o (Formato 3.19)|
 -
-reEstGanyPer|&Estados de Ganancias y Pérdidas|Estados
+reEstGanyPer|Estados de Ganancias y Pérdida&s|Estados
 -
 ResumendeInventarios|Resumen de Inventarios|
 @Estados|Estados|menu
@@ -354,7 +354,7 @@ prImprimir||
 -
 edSeleccionar||
 -
-edNew|&Nuevo Asiento Contable|
+edNew|Nuevo Asien&to Contable|
 @EdicionParcial|EdicionParcial|contexto
 -
 edNuevo||
@@ -377,7 +377,7 @@ ModificaPlan|Modificación de Cuentas G&rupales|
 -
 InsertarVoucher|Insertar Vouc&her|
 -
-PegarTipodeCambio|Copiar este archivo de &Otra Empresa|
+PegarTipodeCambio|Copiar este archivo de Otra Empre&sa|
 -
 GeneracionAmarres|Generación Grupal de Amarres|
 @Eliminar|Eliminar|contexto

@@ -1,6 +1,15 @@
 #include "mainwindow/Principal.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QCursor>
+#include <QIcon>
+#include <QLineEdit>
+#include <QLinearGradient>
+#include <QDialog>
+#include <QProgressBar>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -16,11 +25,13 @@
 #include <QToolBar>
 #include <QUrl>
 #include <QWidgetAction>
+#include <algorithm>
 #include <functional>
 #include <map>
 
 #include "clsCadenas.h"
 #include "common/Mensajes.h"
+#include "common/Ventanas.h"
 #include "db/text.h"
 #include "mainwindow/Disposicion.h"
 #include "mainwindow/Herramientas.h"
@@ -40,6 +51,32 @@ constexpr HerramientaEstado kEstado[] = {
     {"Usuario", "Nombre del Usuario"},
 };
 
+// The pictures of the tools: our own drawings in the resource folder "iconos".
+struct Dibujo {
+    const char* key;
+    const char* icono;
+};
+constexpr Dibujo kDibujos[] = {
+    {"prEmpresa", "empresa"},        {"prCreaEmp", "empresa"},          {"prMes", "calendario"},
+    {"prFecha", "fecha"},            {"prImprimir", "imprimir"},        {"Transacciones", "asiento"},
+    {"ActualizacionDocumentos", "pendientes"}, {"Plan", "cuentas"},     {"ActivoFijo", "activo"},
+    {"Auxiliares", "personas"},      {"Documentos", "documentos"},      {"Vouchers", "tipos"},
+    {"Grupos", "grupos"},            {"Cambios", "cambio"},             {"ConciliacionBancaria", "conciliacion"},
+    {"Bancos", "banco"},             {"GenerarPLE", "ple"},             {"edCopiar", "copiar"},
+    {"edPegar", "pegar"},            {"edBuscar", "buscar"},            {"edGrilla", "grilla"},
+    {"BusquedaPeriodo", "busquedaperiodo"}, {"utIndex", "indice"},      {"Consistencia", "verificar"},
+    {"utCierre", "recuperar"},       {"Calculadora", "calculadora"},    {"Backup", "backup"},
+    {"Formato_5_1", "libro"},        {"Formato_5_2", "libro"},          {"Formato_6_1", "libro"},
+    {"Formato_8_1", "libro"},        {"Formato_14_1", "libro"},         {"Formato_3_1", "balance"},
+    {"Formato_3_17", "balance"},     {"Formato_3_18", "balance"},       {"Formato_3_20", "balance"},
+    {"reNaturaleza", "balance"},     {"Formato_3_2", "banco"},          {"ConsultaEstadodeCuentaxCuentas", "estadocuenta"},
+    {"ConsultaEstadodeCuentaxAuxiliar", "estadocuenta"}, {"ConsultaAnalisisdeAuxiliares", "analisis"},
+    {"SAgrupacion", "agrupacion"},   {"AporAgrupacion", "agrupacion"},  {"reAnaCuentas", "analisis"},
+    {"SumasporCuenta", "suma"},      {"Consultas", "consultas"},
+};
+
+QIcon dibujo(const char* nombre) { return QIcon(QStringLiteral(":/iconos/%1.svg").arg(QLatin1String(nombre))); }
+
 struct Tecla {
     Qt::Key tecla;
     const char* comando;
@@ -55,6 +92,7 @@ constexpr Tecla kTeclas[] = {
 
 Principal::Principal(QWidget* parent) : QMainWindow(parent), herramientas_(new Herramientas(this)), mdi_(new QMdiArea(this)) {
     setObjectName(QStringLiteral("Principal"));
+    mostrarDialogo = [](QDialog& d) { d.exec(); };
     setCentralWidget(mdi_);
     construir();
     setWindowTitle(QString::fromStdString(captionVersion()));
@@ -185,29 +223,73 @@ void Principal::construir() {
         }
     }
 
-    // Status bar.
+    // Pictures: the tools of the tool bars and their menu entries; a report tool without a
+    // drawing of its own shows the report picture.
+    for (const auto& d : kDibujos) {
+        if (QAction* a = herramientas_->accion(maestroDe(d.key))) a->setIcon(dibujo(d.icono));
+        else if (auto* m = findChild<QMenu*>(QString::fromLatin1(d.key))) m->menuAction()->setIcon(dibujo(d.icono));
+    }
+    for (QToolBar* tb : findChildren<QToolBar*>()) {
+        tb->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        tb->setIconSize(QSize(22, 22));
+        for (QAction* a : tb->actions())
+            if (!a->isSeparator() && a->icon().isNull() && !qobject_cast<QWidgetAction*>(a)) a->setIcon(dibujo("reporte"));
+    }
+    setWindowIcon(dibujo("vorlan"));
+    // A quiet background for the client area.
+    QLinearGradient fondo(0, 0, 0, 1);
+    fondo.setCoordinateMode(QGradient::StretchToDeviceMode);
+    fondo.setColorAt(0, QColor(0xe9, 0xee, 0xf4));
+    fondo.setColorAt(1, QColor(0xc9, 0xd5, 0xe3));
+    mdi_->setBackground(fondo);
+
+    // Status bar: the state text, the progress bar, the session's values and the web address.
     for (const auto& h : kEstado) {
         auto* l = new QLabel(this);
         l->setObjectName(QString::fromLatin1(h.key));
         l->setToolTip(QString::fromUtf8(h.tooltip));
         l->setMinimumWidth(std::string_view(h.key) == "Status" ? 220 : 60);
         if (std::string_view(h.key) == "Bloqueo") {
-            l->setText(QStringLiteral("🔒"));
+            l->setPixmap(dibujo("candado").pixmap(16, 16));
+            l->setMinimumWidth(20);
             l->setVisible(false);
         }
         statusBar()->addWidget(l, std::string_view(h.key) == "Status" || std::string_view(h.key) == "Empresa" ? 2 : 0);
         herramientas_->agregarTexto(h.key, l);
+        if (std::string_view(h.key) == "Status") {
+            // The progress tool hosts the progress bar.
+            vsProgress_ = new QProgressBar(this);
+            vsProgress_->setObjectName(QStringLiteral("vsProgress"));
+            vsProgress_->setRange(0, 100);
+            vsProgress_->setMaximumWidth(160);
+            vsProgress_->setVisible(false);
+            auto* ctl = new QLabel(this);
+            ctl->setObjectName(QStringLiteral("ctlProgress"));
+            ctl->setToolTip(QStringLiteral("Progress Control"));
+            statusBar()->addWidget(vsProgress_);
+            herramientas_->agregarTexto("ctlProgress", ctl);
+        }
+    }
+    for (const char* k : {"Web", "Separador", "Vorlan"}) {
+        auto* l = new QLabel(this);
+        l->setObjectName(QString::fromLatin1(k));
+        if (std::string_view(k) == "Web") l->setToolTip(QStringLiteral("Nuestra página Web"));
+        if (std::string_view(k) == "Vorlan") l->setToolTip(QStringLiteral("Página Web Vorlan"));
+        statusBar()->addPermanentWidget(l);
+        herramientas_->agregarTexto(k, l);
     }
     herramientas_->setCaption("Status", "Listo...");
+    // The hidden text box of the window.
+    auto* txtHidden = new QLineEdit(this);
+    txtHidden->setObjectName(QStringLiteral("txtHidden"));
+    txtHidden->setVisible(false);
 
     // Hosted buttons, shown by MostrarBotonesBarra.
     animacion_ = new QLabel(this);
     animacion_->setVisible(false);
-    cmdVorlan_ = new QPushButton(QStringLiteral("VORLAN 2"), this);
+    cmdVorlan_ = new QPushButton(QStringLiteral("VORLAN II"), this);
     cmdVorlan_->setVisible(false);
-    connect(cmdVorlan_, &QPushButton::clicked, this, [this] {
-        if (!direccionWeb_.isEmpty()) QDesktopServices::openUrl(QUrl(direccionWeb_));
-    });
+    connect(cmdVorlan_, &QPushButton::clicked, this, [this] { AbrirSitioWeb(); });
     cmdV2_ = new QPushButton(QStringLiteral("V2"), this);
     cmdV2_->setVisible(false);
 
@@ -219,15 +301,93 @@ void Principal::construir() {
     registrarComando("veCascada", [this] { VentanasEnCascada(); });
     registrarComando("veMosaicoH", [this] { VentanasEnMosaicoHorizontal(); });
     registrarComando("veMosaicoV", [this] { VentanasEnMosaicoVertical(); });
-    registrarComando("arClose", [this] {
-        if (auto* w = mdi_->activeSubWindow()) w->close();
-    });
     registrarComando("arCloseAll", [this] { CerrarVentanas(false); });
     registrarComando("prSalir", [this] { salirPorMenu(); });
+    registrarComando("hWeb", [this] { AbrirSitioWeb(); });
+    registrarComando("Web", [this] { AbrirSitioWeb(); });
+    registrarComando("Consultas", [this] {
+        if (auto* m = findChild<QMenu*>(QStringLiteral("Consultas"))) m->popup(QCursor::pos());
+    });
 }
 
 void Principal::registrarComando(const std::string& comando, std::function<void()> accion) {
     acciones_[comando] = std::move(accion);
+}
+
+void Principal::registrarVentana(const std::string& comando, std::function<QWidget*()> crear) {
+    const Comando* c = BuscarComando(comando);
+    ventanasConocidas_.insert(c ? c->destino : comando);
+    acciones_[comando] = [this, comando, crear = std::move(crear)] { abrirVentana(comando, crear); };
+}
+
+void Principal::registrarDialogo(const std::string& comando, std::function<std::unique_ptr<QDialog>()> crear,
+                                 std::function<void()> alCerrar) {
+    const Comando* c = BuscarComando(comando);
+    const bool unico = !c || c->patron == Patron::DialogoUnico;
+    acciones_[comando] = [this, comando, unico, crear = std::move(crear), alCerrar = std::move(alCerrar)] {
+        if (unico && dialogosRetenidos_.count(comando)) return;
+        // Held from creation to release: a click that reaches the dispatcher meanwhile is ignored.
+        struct Retencion {
+            std::set<std::string>* s;
+            std::string k;
+            bool activa;
+            ~Retencion() {
+                if (activa) s->erase(k);
+            }
+        } retencion{&dialogosRetenidos_, comando, unico};
+        if (unico) dialogosRetenidos_.insert(comando);
+        std::unique_ptr<QDialog> d = crear();
+        if (!d) return;
+        mostrarDialogo(*d);
+        if (alCerrar) alCerrar();
+    };
+}
+
+void Principal::abrirVentana(const std::string& key, const std::function<QWidget*()>& crear) {
+    QPointer<QMdiSubWindow>& sub = ventanas_[key];
+    if (!sub) {
+        QWidget* w = crear();
+        if (!w) return;   // the window refused to load
+        if (!w->property("Tag").isValid()) w->setProperty("Tag", QStringLiteral("View"));
+        sub = mdi_->addSubWindow(w);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    sub->show();
+    mdi_->setActiveSubWindow(sub);
+    sub->raise();
+}
+
+QWidget* Principal::ventanaAbierta(const std::string& nombre) const {
+    const QString n = QString::fromStdString(nombre);
+    for (auto* w : mdi_->subWindowList())
+        if (w->widget() && w->widget()->objectName() == n) return w->widget();
+    return nullptr;
+}
+
+QWidget* Principal::ventanaActiva() const {
+    QMdiSubWindow* sub = mdi_->activeSubWindow();
+    return sub ? sub->widget() : nullptr;
+}
+
+bool Principal::tieneComando(const std::string& comando) const {
+    if (acciones_.count(comando)) return true;
+    const Comando* c = BuscarComando(comando);
+    if (!c) return false;
+    switch (c->patron) {
+    case Patron::Plugin:
+    case Patron::PluginNuevo:
+        return controlador_ && controlador_->pluginDisponible(*c);
+    case Patron::VentanaActiva:
+        for (const auto& r : c->rutas) {
+            if (r.ventanas.empty() || r.via == Via::Cerrar) return true;
+            if (r.via == Via::Comando && tieneComando(r.miembro)) return true;
+            for (const auto& v : r.ventanas)
+                if (ventanasConocidas_.count(v)) return true;
+        }
+        return false;
+    default:
+        return false;
+    }
 }
 
 void Principal::OcultarComandosSinAccion() {
@@ -235,7 +395,7 @@ void Principal::OcultarComandosSinAccion() {
         for (const auto& e : b.entradas) {
             if (e.key.empty() || !e.abre.empty() || e.key == "barAno" || e.key == "barMes") continue;
             const std::string maestro(MaestroDeComando(e.key));
-            if (!tieneComando(herramientas_->comando(maestro)) && !tieneComando(e.key)) herramientas_->setVisible(maestro, false);
+            herramientas_->setVisible(maestro, tieneComando(herramientas_->comando(maestro)) || tieneComando(e.key));
         }
     // A menu without a visible command hides its entries in the menu bar, tool bars and parent
     // menus (through the master of the entry that opens it).
@@ -276,31 +436,101 @@ void Principal::OcultarComandosSinAccion() {
     }
 }
 
-bool Principal::ActiveBar31_ToolClick(const std::string& comando) {
+bool Principal::ActiveBar31_ToolClick(const std::string& comando, int id) {
     herramientas_->setVisible("ChangeTipo", false);
-    auto it = acciones_.find(comando);
-    if (it == acciones_.end()) {
-        // A window of the window list is brought to the front.
-        for (auto* w : mdi_->subWindowList()) {
-            if (w->widget() && w->widget()->objectName().toStdString() == comando) {
-                w->show();
-                mdi_->setActiveSubWindow(w);
-                return true;
-            }
-        }
+    const Comando* c = BuscarComando(comando);
+    if (!c && !acciones_.count(comando)) {
+        // An entry of the window list brings its window to the front.
+        if (id > 20000)
+            for (auto* w : mdi_->subWindowList())
+                if (w->widget() && w->widget()->objectName().toStdString() == comando) {
+                    w->show();
+                    mdi_->setActiveSubWindow(w);
+                    return true;
+                }
         herramientas_->recalcular();
+        raise();
         return false;
     }
     // Rights are checked again at run time: a disabled master or a refused right runs nothing.
     std::string m = herramientas_->maestro(comando);
-    if (!m.empty() && !herramientas_->isEnabled(m)) return false;
-    if (controlador_ && !controlador_->permitido(comando)) return false;
-    auto accion = it->second;   // the action may replace the registry entry
-    accion();
-    if (comando == "prSalir") return true;
+    bool corre = tieneComando(comando) && (m.empty() || herramientas_->isEnabled(m)) &&
+                 (!controlador_ || controlador_->permitido(comando));
+    if (corre) {
+        // An error of a window or plug-in is reported; the main window goes on.
+        try {
+            ejecutar(c, comando);
+        } catch (const std::exception& e) {
+            MsgRuntimeError(e.what());
+        }
+        if (comando == "prSalir") return true;
+    }
     herramientas_->recalcular();
     raise();
-    return true;
+    return corre;
+}
+
+void Principal::ejecutar(const Comando* c, const std::string& key) {
+    if (auto it = acciones_.find(key); it != acciones_.end()) {
+        auto accion = it->second;   // the action may replace the registry entry
+        accion();
+        return;
+    }
+    if (!c) return;
+    switch (c->patron) {
+    case Patron::Plugin:
+    case Patron::PluginNuevo:
+        if (controlador_) controlador_->ejecutarPlugin(*c);
+        break;
+    case Patron::VentanaActiva:
+        ejecutarActiva(*c);
+        break;
+    default:
+        break;
+    }
+}
+
+void Principal::ejecutarActiva(const Comando& c) {
+    QMdiSubWindow* sub = mdi_->activeSubWindow();
+    QWidget* w = sub ? sub->widget() : nullptr;
+    if (!w) return;
+    if (c.requiereOtraVentana && ventanasAbiertas() < 1) return;
+    const std::string nombre = w->objectName().toStdString();
+    for (const auto& r : c.rutas) {
+        if (!r.ventanas.empty() && std::find(r.ventanas.begin(), r.ventanas.end(), nombre) == r.ventanas.end()) continue;
+        switch (r.via) {
+        case Via::Miembro:
+            LlamarMiembro(w, "", r.miembro);
+            break;
+        case Via::GridManager:
+            LlamarMiembro(w, "GridManager", r.miembro);
+            break;
+        case Via::Lineas:
+            LlamarMiembro(w, PestanaActual(w) > 0 ? "GridManagerDetails" : "GridManager", r.miembro);
+            break;
+        case Via::BotonEdicion:
+        case Via::BotonStandard:
+            if (auto* b = BotonDeArreglo(w, r.via == Via::BotonEdicion ? "cmdEditButtons" : "cmdStandard", r.boton))
+                b->click();
+            break;
+        case Via::LineaVoucher:
+            if (r.unoMas >= 0) w->setProperty("swUnoMas", r.unoMas == 1);
+            if (PestanaActual(w) > 0)
+                if (auto* b = BotonDeArreglo(w, "cmdEditCuentas", r.boton)) b->click();
+            break;
+        case Via::Comando:
+            if (tieneComando(r.miembro) && (!controlador_ || controlador_->permitido(r.miembro)))
+                ejecutar(BuscarComando(r.miembro), r.miembro);
+            break;
+        case Via::Cerrar:
+            // Closing a list window in the middle of an edit cancels the edit first.
+            if (nombre == "Plan" || nombre == "Vouchers")
+                if (auto* b = BotonDeArreglo(w, "cmdStandard", 1); b && b->isVisible()) b->click();
+            sub->close();
+            break;
+        }
+        return;
+    }
 }
 
 void Principal::ConfiguraMDI(QSettings& settings, int left, int top, int width, int height, bool maximizado) {
@@ -317,23 +547,35 @@ void Principal::ConfiguraMDI(QSettings& settings, int left, int top, int width, 
     double t = settings.value(QStringLiteral("MainTop"), dt).toDouble();
     double h = settings.value(QStringLiteral("MainHeight"), dh).toDouble();
     settings.endGroup();
-    setGeometry(static_cast<int>(l / kTwipsPorPixel), static_cast<int>(t / kTwipsPorPixel),
-                std::max(200, static_cast<int>(w / kTwipsPorPixel)), std::max(150, static_cast<int>(h / kTwipsPorPixel)));
+    // The position is the frame's corner and the size the inner one, as RectanguloGuardado
+    // gives them, so the window comes back where it was and as large as it was.
+    QPoint esquina(static_cast<int>(l / kTwipsPorPixel), static_cast<int>(t / kTwipsPorPixel));
+    QSize tam(std::max(200, static_cast<int>(w / kTwipsPorPixel)), std::max(150, static_cast<int>(h / kTwipsPorPixel)));
+    // A corner off every screen (a screen removed, a value put there from outside) puts the
+    // window back on the primary screen.
+    QScreen* pantalla = QGuiApplication::screenAt(esquina + QPoint(20, 20));
+    if (!pantalla) {
+        pantalla = QGuiApplication::primaryScreen();
+        if (pantalla) esquina = pantalla->availableGeometry().topLeft() + QPoint(400 / kTwipsPorPixel, 400 / kTwipsPorPixel);
+    }
+    if (pantalla) tam = tam.boundedTo(pantalla->availableGeometry().size());
+    resize(tam);
+    move(esquina);
     if (maximizado) setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+QRect Principal::RectanguloGuardado() const {
+    // The normal (not maximized) rectangle: its frame corner and its inner size.
+    const QRect interior = isMaximized() || isMinimized() ? normalGeometry() : geometry();
+    const QPoint borde = geometry().topLeft() - frameGeometry().topLeft();
+    QRect r(interior.topLeft() - borde, interior.size());
+    if (r.isEmpty()) r = QRect(frameGeometry().topLeft(), size());
+    return r;
 }
 
 int Principal::ventanasAbiertas() const { return static_cast<int>(mdi_->subWindowList().size()); }
 
-bool Principal::CerrarVentanas(bool soloPeriodo) {
-    bool voucher = false;
-    for (auto* w : mdi_->subWindowList()) {
-        QWidget* hijo = w->widget();
-        if (soloPeriodo && hijo && hijo->property("IndependienteDelPeriodo").toBool()) continue;
-        if (hijo && hijo->objectName() == QStringLiteral("Transacciones")) voucher = true;
-        w->close();
-    }
-    return voucher;
-}
+bool Principal::CerrarVentanas(bool soloPeriodo) { return app::CerrarVentanas(mdi_, soloPeriodo); }
 
 void Principal::VentanasEnCascada() {
     mdi_->cascadeSubWindows();
@@ -380,7 +622,7 @@ void Principal::reconstruirVentanas() {
         a->setChecked(activa && activa->windowTitle() == w->windowTitle());
         a->setData(20000 + n);
         QString nombre = hijo->objectName();
-        connect(a, &QAction::triggered, this, [this, nombre] { ActiveBar31_ToolClick(nombre.toStdString()); });
+        connect(a, &QAction::triggered, this, [this, nombre, n] { ActiveBar31_ToolClick(nombre.toStdString(), 20000 + n); });
     }
 }
 
@@ -393,6 +635,17 @@ void Principal::MostrarBotonesBarra() {
     cmdV2_->setFixedSize(420 / kTwipsPorPixel, 300 / kTwipsPorPixel);
     cmdV2_->setFlat(true);
     cmdV2_->setVisible(true);
+}
+
+void Principal::setDireccionWeb(const QString& url) {
+    direccionWeb_ = url;
+    herramientas_->setCaption("Web", url.toStdString());
+}
+
+void Principal::AbrirSitioWeb() {
+    if (direccionWeb_.isEmpty()) return;
+    if (abridorWeb) abridorWeb(QUrl(direccionWeb_));
+    else QDesktopServices::openUrl(QUrl(direccionWeb_));
 }
 
 void Principal::salirPorMenu() {
@@ -418,7 +671,7 @@ void Principal::closeEvent(QCloseEvent* e) {
 void Principal::changeEvent(QEvent* e) {
     if (e->type() == QEvent::WindowStateChange) {
         if (isMinimized() && controlador_)
-            setWindowTitle(QString::fromStdString(db::text::trim(controlador_->nombreEmpresa()) + " - Vorlan 2"));
+            setWindowTitle(QString::fromStdString(db::text::trim(controlador_->nombreEmpresa()) + " - Vorlan II"));
         else
             setWindowTitle(QString::fromStdString(captionVersion()));
     }

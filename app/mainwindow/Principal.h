@@ -4,15 +4,23 @@
 // commands that are registered with it; the shell decides rights, period changes and the end
 // of the session through the controller.
 #include <QMainWindow>
+#include <QPointer>
 #include <functional>
 #include <map>
+#include <memory>
+#include <set>
 #include <string>
+
+#include "mainwindow/Despachador.h"
 
 class QMdiArea;
 class QMdiSubWindow;
 class QLabel;
 class QPushButton;
 class QSettings;
+class QUrl;
+class QDialog;
+class QProgressBar;
 
 namespace vorlan::app {
 
@@ -31,6 +39,10 @@ public:
     virtual void descargar(Principal& ventana) = 0;
     // Caption of the minimized window (the company name).
     virtual std::string nombreEmpresa() const = 0;
+    // Plug-in commands: whether the row's class is part of the program, and running it with
+    // the session values (the database steps of its key included).
+    virtual bool pluginDisponible(const Comando&) { return false; }
+    virtual void ejecutarPlugin(const Comando&) {}
 };
 
 class Principal : public QMainWindow {
@@ -43,20 +55,43 @@ public:
     QMdiArea* mdi() const { return mdi_; }
     void setControlador(ControladorPrincipal* c) { controlador_ = c; }
 
-    // Adds a command to the dispatcher. Only commands with a built action are registered.
+    // Gives a key of the command table its target: the action run by a click (it replaces the
+    // row's pattern). A key outside the table becomes a command of its own.
     void registrarComando(const std::string& comando, std::function<void()> accion);
-    bool tieneComando(const std::string& comando) const { return acciones_.count(comando) > 0; }
-    // Hides the menu and tool-bar entries whose command has no action in this program yet, so
+    // A child window for a key of the table: created by `crear` when no window of the key is
+    // held, then shown and brought to the front.
+    void registrarVentana(const std::string& comando, std::function<QWidget*()> crear);
+    // A modal dialog for a key of the table, single-instance or fresh as the table says;
+    // `alCerrar` runs after the dialog closes, before it is released. `crear` may return
+    // nullptr to open nothing.
+    void registrarDialogo(const std::string& comando, std::function<std::unique_ptr<QDialog>()> crear,
+                          std::function<void()> alCerrar = {});
+    // A window that a command opens in a way of its own, so that the commands on the active
+    // window that name it are shown.
+    void registrarNombreVentana(const std::string& nombre) { ventanasConocidas_.insert(nombre); }
+    // True when the key's target is part of the program.
+    bool tieneComando(const std::string& comando) const;
+    // Shows the menu and tool-bar entries whose command has a target and hides the others, so
     // that every entry shown does what it says. Their rights binding stays in the registry.
     void OcultarComandosSinAccion();
 
     // The dispatcher: runs the command of a key when its master is enabled and the controller
-    // grants it. True when an action ran.
-    bool ActiveBar31_ToolClick(const std::string& comando);
+    // grants it. `id` is the tool's identifier: above 20000 a key outside the table names a
+    // window of the window list. True when an action ran.
+    bool ActiveBar31_ToolClick(const std::string& comando, int id = 0);
+    // How modal dialogs are shown (default exec(); tests replace it).
+    std::function<void(QDialog&)> mostrarDialogo;
+    // The open child window of that name (the widget inside its frame); nullptr when none.
+    QWidget* ventanaAbierta(const std::string& nombre) const;
+    // The active child window; nullptr when none.
+    QWidget* ventanaActiva() const;
 
     // Places the window from the "Settings" keys, with the session row's rectangle (twips) as
     // the defaults, then maximizes it when asked.
     void ConfiguraMDI(QSettings& settings, int left, int top, int width, int height, bool maximizado);
+    // The rectangle saved with the session (pixels): the corner of the window's frame and the
+    // size of its inner area, of the normal window also while it is maximized.
+    QRect RectanguloGuardado() const;
 
     // Closes the child windows: all of them, or those that depend on the period.
     // True when the voucher window was among them.
@@ -73,7 +108,10 @@ public:
     void MostrarBotonesBarra();
 
     // The maker's web page, opened by the hosted button "VORLAN 2".
-    void setDireccionWeb(const QString& url) { direccionWeb_ = url; }
+    void setDireccionWeb(const QString& url);
+    void AbrirSitioWeb();
+    // Opens the web page; the shell gives the opener that checks the connection first.
+    std::function<void(const QUrl&)> abridorWeb;
 
     // The exit command: leave without the question.
     void salirPorMenu();
@@ -89,6 +127,9 @@ protected:
 
 private:
     void construir();
+    void ejecutar(const Comando* c, const std::string& key);
+    void ejecutarActiva(const Comando& c);
+    void abrirVentana(const std::string& key, const std::function<QWidget*()>& crear);
     Herramientas* herramientas_;
     QMdiArea* mdi_;
     QMenu* menuVentanas_ = nullptr;
@@ -97,6 +138,10 @@ private:
     QLabel* animacion_ = nullptr;
     ControladorPrincipal* controlador_ = nullptr;
     std::map<std::string, std::function<void()>> acciones_;
+    std::map<std::string, QPointer<class QMdiSubWindow>> ventanas_;   // held child windows by key
+    std::set<std::string> dialogosRetenidos_;
+    std::set<std::string> ventanasConocidas_;
+    QProgressBar* vsProgress_ = nullptr;
     bool descargada_ = false;
     QString direccionWeb_;
 };

@@ -9,22 +9,6 @@ namespace vorlan::masters {
 
 namespace {
 
-bool soloDigitos(const std::string& t, size_t n) {
-    if (t.size() != n) return false;
-    for (char c : t)
-        if (!std::isdigit(static_cast<unsigned char>(c))) return false;
-    return true;
-}
-
-int digitoRUC(const std::string& diez) {
-    static const int pesos[10] = {5, 4, 3, 2, 7, 6, 5, 4, 3, 2};
-    int suma = 0;
-    for (int i = 0; i < 10; ++i) suma += (diez[static_cast<size_t>(i)] - '0') * pesos[i];
-    int d = 11 - suma % 11;
-    if (d >= 10) d -= 10;
-    return d;
-}
-
 // The address columns, in the order both tables write them.
 void agregarDireccion(Campos& c, const DireccionPostal& d) {
     c.insert(c.end(), {{"TVia", d.TVia},
@@ -177,16 +161,6 @@ std::string AgregarCodigo(db::Database& base, const std::string& tabla, const st
 // --- auxiliaries ------------------------------------------------------------------------------------
 
 bool EsCodigoReservado(const std::string& codigo) { return codigo == "99998" || codigo == "99999"; }
-
-bool IsValidRUC(const std::string& ruc) {
-    return soloDigitos(ruc, 11) && digitoRUC(ruc) == ruc[10] - '0';
-}
-
-std::string RUCdesdeDNI(const std::string& dni) {
-    if (!soloDigitos(dni, 8)) return {};
-    const std::string diez = "10" + dni;
-    return diez + static_cast<char>('0' + digitoRUC(diez));
-}
 
 std::optional<DocumentoIdentidad> DocumentoDesdeCodigo(const std::string& codigo, const std::string& numeroActual) {
     const std::string c = Recortar(codigo);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Identidad.h"
 #include "Maestros.h"
 
 namespace vorlan::masters {
@@ -123,10 +124,8 @@ struct Auxiliar {
 // Writes the row: a new code right-filled with blanks to 11 characters, a blank state "000001".
 bool GuardarAuxiliar(db::Database& base, const std::string& tabla, Opcion opcion, const Auxiliar& a,
                      const std::string& usuario);
-// The RUC check digit over 11 digits (anything else is refused).
-bool IsValidRUC(const std::string& ruc);
-// "10", the DNI and its check digit; empty when the DNI is not 8 digits.
-std::string RUCdesdeDNI(const std::string& dni);
+using common::IsValidRUC;
+using common::RUCdesdeDNI;
 
 // --- bank accounts (Ba) --------------------------------------------------------------------------
 // cmbPlan: blank gives message 1; an account that another bank record (other than `codigo`)

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "ZQ0SACTB/UDSaldosCTB.h"
 #include "db/database.h"
 
 namespace vorlan::bench {
@@ -42,7 +43,8 @@ inline void insertJournalRows(vorlan::db::Database& db, const std::string& table
         // 25,000.00, whole cents.
         const Currency amount = Currency::fromRaw((static_cast<std::int64_t>(i / 2) * 7919 % 2500000 + 100) * 100);
         const double rate = 3.75;
-        const Currency amountMe = dollars ? amount.dividedBy(rate).rounded(2) : Currency{};
+        // The other currency through the one amount rule of every journal writer.
+        const Currency amountMe = dollars ? vorlan::plugins::importesLinea(amount, "N", rate).extranjera : Currency{};
         const std::string tipo = (i % 3 == 0) ? "02" : "05";
         std::string numero = std::to_string(voucher % 1000000);
         numero.insert(0, 6 - numero.size(), '0');

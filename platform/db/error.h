@@ -38,7 +38,7 @@ class DbError : public std::runtime_error {
 public:
     DbError(int jetCode, const std::string& message, int engineCode = 0)
         : std::runtime_error(message), jet_(jetCode), engine_(engineCode) {}
-    int code() const { return jet_; }          // the number the Parts' rules test
+    int code() const { return jet_; }          // the error number the program's rules test
     int engineCode() const { return engine_; } // SQLite's extended result code, 0 when none
 private:
     int jet_;

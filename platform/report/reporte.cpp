@@ -310,9 +310,18 @@ private:
             }
             t.texto = FormatearValor(v, e.formato);
             pagina().trazos.push_back(t);
-            if (enHoja) hoja.push_back({e.x, e.ancho, e.alinear, t.texto, v, e.formato});
+            if (enHoja) hoja.push_back({e.x, e.y, e.ancho, e.alinear, t.texto, v, e.formato});
         }
-        if (enHoja && !hoja.empty()) doc_.filas.push_back(std::move(hoja));
+        // Items on different lines of the band are different rows of the sheet and the text.
+        std::stable_sort(hoja.begin(), hoja.end(), [](const CeldaHoja& a, const CeldaHoja& c) { return a.y + 0.5 < c.y; });
+        for (std::size_t i = 0; i < hoja.size();) {
+            std::size_t j = i + 1;
+            while (j < hoja.size() && hoja[j].y < hoja[i].y + 0.5) ++j;
+            FilaHoja renglon(hoja.begin() + static_cast<std::ptrdiff_t>(i), hoja.begin() + static_cast<std::ptrdiff_t>(j));
+            std::stable_sort(renglon.begin(), renglon.end(), [](const CeldaHoja& a, const CeldaHoja& c) { return a.x < c.x; });
+            doc_.filas.push_back(std::move(renglon));
+            i = j;
+        }
         y_ += b.alto;
     }
 

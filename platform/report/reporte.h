@@ -30,7 +30,7 @@ struct Pagina {
 
 // One printed band instance as a row of the spreadsheet and of the plain text output.
 struct CeldaHoja {
-    double x = 0, ancho = 0;
+    double x = 0, y = 0, ancho = 0;   // y within the band
     Alineacion alinear = Alineacion::Izquierda;
     std::string texto;      // as printed
     db::Value valor;

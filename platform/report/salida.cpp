@@ -252,7 +252,7 @@ std::vector<std::string> renglones(const Documento& doc) {
             else if (c.alinear == Alineacion::Centro && largo < ancho) col = inicio + (ancho - largo) / 2;
             const std::size_t actual = db::text::length(l);
             if (actual < col) l += std::string(col - actual, ' ');
-            else if (actual > col && !l.empty()) l += ' ';
+            else if (!l.empty()) l += ' ';   // never two items run together
             l += t;
         }
         r.push_back(db::text::rtrim(l));

@@ -8,6 +8,7 @@
 
 #include "NombresTablas.h"
 #include "db/text.h"
+#include "ui/messages.h"
 
 namespace vorlan::report {
 
@@ -187,6 +188,8 @@ void ReemplazarOrden(Reporte& r, const std::string& sSort, bool porNombre) {
     for (const auto& [t, campo] : nuevos) r.AgregarOrden(t, campo, false);
 }
 
+void MostrarError(const ErrorReporte& e) { ui::showMessage(e.texto(), "Error", ui::Icon::Critical); }
+
 std::filesystem::path RutaDefinicion(const std::filesystem::path& LocalizacionExe, bool texto, const std::string& crArchivo) {
     if (crArchivo.empty() || crArchivo.find('/') != std::string::npos || crArchivo.find('\\') != std::string::npos || crArchivo == ".." )
         throw ErrorReporte(errores::Definicion, "Nombre de reporte no válido: \"" + crArchivo + "\"");
@@ -217,6 +220,14 @@ QWidget* BuscarControl(QWidget* formulario, const std::string& nombre) {
 
 QWidget* BuscarControl(QWidget* formulario, const std::string& nombre, int indice) {
     return BuscarControl(formulario, nombre + "_" + std::to_string(indice));
+}
+
+QWidget* ExigirControl(QWidget* formulario, const std::string& nombre, int indice) {
+    QWidget* w = indice < 0 ? BuscarControl(formulario, nombre) : BuscarControl(formulario, nombre, indice);
+    if (!w)
+        throw ErrorReporte(errores::Definicion,
+                           "El formulario no tiene el control " + nombre + (indice < 0 ? "" : "(" + std::to_string(indice) + ")"));
+    return w;
 }
 
 } // namespace vorlan::report

@@ -79,6 +79,9 @@ bool OrdenReemplazableVentana(const std::string& crArchivo);   // the window vie
 // otherwise the n-th distinct table named is the report's n-th table.
 void ReemplazarOrden(Reporte& r, const std::string& sSort, bool porNombre);
 
+// The error box of the viewers: "n description", title "Error", the critical icon.
+void MostrarError(const ErrorReporte& e);
+
 // The report definition to open: LocalizacionExe/"Report Files" (or "Text Files") / name,
 // or the one shipped beside the program when the folder does not hold it.
 std::filesystem::path RutaDefinicion(const std::filesystem::path& LocalizacionExe, bool texto, const std::string& crArchivo);
@@ -89,5 +92,8 @@ void EnableControls(QWidget* formulario, bool valor);
 // control array is named nombre + "_" + i. nullptr when there is none.
 QWidget* BuscarControl(QWidget* formulario, const std::string& nombre);
 QWidget* BuscarControl(QWidget* formulario, const std::string& nombre, int indice);
+// The same, as an ErrorReporte naming the control when the form does not have it (indice < 0:
+// a single control).
+QWidget* ExigirControl(QWidget* formulario, const std::string& nombre, int indice = -1);
 
 } // namespace vorlan::report

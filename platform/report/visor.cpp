@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "report/salida.h"
+#include "report/vinculacion.h"
 #include "ui/messages.h"
 
 namespace vorlan::report {
@@ -89,7 +90,7 @@ void VisorReporte::pintar(QPrinter* printer) {
     try {
         ImprimirEn(*printer, *doc_, {});
     } catch (const ErrorReporte& e) {
-        ui::showMessage(e.texto(), "Error", ui::Icon::Critical);
+        MostrarError(e);
     }
 }
 
@@ -114,7 +115,7 @@ void VisorReporte::ImprimirConDialogo() {
     try {
         ImprimirEn(printer, *doc_, o);
     } catch (const ErrorReporte& e) {
-        ui::showMessage(e.texto(), "Error", ui::Icon::Critical);
+        MostrarError(e);
     }
 }
 
@@ -123,7 +124,7 @@ void VisorReporte::ExportarConPrompt() {
     try {
         ExportarConDialogo(*doc_, {});
     } catch (const ErrorReporte& e) {
-        ui::showMessage(e.texto(), "Error", ui::Icon::Critical);
+        MostrarError(e);
     }
 }
 

@@ -16,9 +16,10 @@
 //
 // Failures are reported to the caller: every member throws vorlan::db::DbError, with the
 // engine's condition number (jet::Locked / jet::WriteConflict for a lock conflict, which the
-// caller retries with its lock-retry rule; jet::TableNotFound, jet::FieldNotFound, ...) or
-// jet::General for a value the engine cannot post. After a failure nothing of that call is
-// posted.
+// caller retries with its lock-retry rule; jet::TableNotFound, jet::FieldNotFound, ...),
+// jet::Overflow for an amount or a balance cell that would leave the range of Currency, or
+// jet::General for a value the engine cannot post (a line without account among them). After a
+// failure nothing of that call is posted.
 #include <cstdint>
 #include <string>
 #include <string_view>

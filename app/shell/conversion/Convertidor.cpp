@@ -108,7 +108,12 @@ bool nombreTablaSeguro(const std::string& nombre) {
 
 void msgError(const std::string& texto) { app::MsgError(texto); }
 
-void msgNoSeEncuentra(const fs::path& archivo) { msgError("No se encuentra el archivo: \n" + archivo.string()); }
+void msgNoSeEncuentra(const fs::path& archivo) {
+    // A file that is there but cannot be opened is not a missing file.
+    std::error_code ec;
+    if (fs::exists(archivo, ec)) msgError("No se puede abrir el archivo: \n" + archivo.string());
+    else msgError("No se encuentra el archivo: \n" + archivo.string());
+}
 
 bool archivoVisible(const fs::path& archivo) {
     std::error_code ec;

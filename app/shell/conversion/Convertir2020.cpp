@@ -13,7 +13,7 @@
 #include <memory>
 
 #include "Comun.h"
-#include "Mensajesfrm.h"
+#include "common/Mensajesfrm.h"
 #include "session/Sesion.h"
 #include "ui/messages.h"
 
@@ -133,9 +133,12 @@ void Convertir2020::cmdStandard_Click(int indice) {
         QDialog::reject();
         return;
     }
-    if (txtOrigen_->text().trimmed().isEmpty() || txtDestino_->text().trimmed().isEmpty()) return;
+    if (txtOrigen_->text().trimmed().isEmpty() || txtDestino_->text().trimmed().isEmpty()) {
+        detalle::msgError("Indique la base de datos de origen y la carpeta de destino.");
+        return;
+    }
     if (s_.enlaces.CursorOcupado) s_.enlaces.CursorOcupado(true);
-    if (s_.enlaces.MostrarEstado) s_.enlaces.MostrarEstado(1, 2);   // "Verificando files"
+    if (s_.enlaces.MostrarEstado) s_.enlaces.MostrarEstado(1, 2);   // "Verificando archivos"
     habilitar(false);
     convirtiendo_ = true;
     try {
@@ -175,11 +178,11 @@ Informe ConvertirBaseEmpresa(Sesion& s, const fs::path& baseAnterior, const fs::
     if (avance.mensaje || !qobject_cast<QApplication*>(QCoreApplication::instance()))
         return detalle::convertirBaseEmpresa(s, baseAnterior, destino, abrir, avance);
     // The progress window lives while the conversion runs.
-    auto ventana = std::make_unique<Mensajesfrm>();
+    auto ventana = std::make_unique<app::Mensajesfrm>();
     ventana->show();
     ventana->raise();
     Avance conVentana = avance;
-    Mensajesfrm* v = ventana.get();
+    app::Mensajesfrm* v = ventana.get();
     conVentana.mensaje = [v](const std::string& t) { v->mostrar(QString::fromStdString(t)); };
     conVentana.eventos = [] { QCoreApplication::processEvents(); };
     return detalle::convertirBaseEmpresa(s, baseAnterior, destino, abrir, conVentana);

@@ -183,7 +183,7 @@ void ConvertirVersionAnterior(Sesion& s, const AbridorOrigen& abrir) {
 
     if (!registrarDestino(s, destino)) return;
     vorlan::ui::showMessage("Proceso Completo. Archivos generados en la carpeta:\n" + s.ResultadoDialogo + "\n",
-                            "Vorlan 2", vorlan::ui::Icon::Information);
+                            vorlan::ui::applicationTitle(), vorlan::ui::Icon::Information);
 }
 
 Informe ConvertirCarpeta(Sesion& s, const fs::path& origen, const fs::path& destino, Database& sistema,
@@ -235,12 +235,26 @@ void ejecutarConvertidor(Sesion& s, const fs::path& origen, const fs::path& dest
             msgNoSeEncuentra(s.RutaBaseSistema);
             return;
         }
+        std::error_code ec;
+        if (!fs::is_directory(origen.parent_path(), ec)) {
+            msgError("No existe la carpeta de origen: \n" + origen.parent_path().string());
+            return;
+        }
         informe = ConvertirCarpeta(s, origen.parent_path(), destino, sistema, abrir, avance);
     }
-    if (!informe.conArchivos) return;
+    // Success is reported only for databases actually written.
+    if (informe.archivos.empty()) {
+        std::string texto = "No se convirtió ninguna base de datos de la carpeta:\n" + origen.parent_path().string();
+        if (!informe.conArchivos) texto += "\nLa carpeta no tiene archivos .mdb.";
+        else if (informe.noReconocidos.empty())
+            texto += "\nSus archivos no son bases de datos de empresa, o ya estaban convertidos en el destino.";
+        vorlan::ui::showMessage(texto, "Informe", vorlan::ui::Icon::Warning);
+        return;
+    }
     if (!registrarDestino(s, destino)) return;
-    vorlan::ui::showMessage("Proceso Completo.\nHaga el Proceso de Recuperación de Saldos (Menú Utiitarios) \n"
-                            "desde Apertura hasta Diciembre por cada año que tenga datos.",
+    vorlan::ui::showMessage("Proceso Completo. Bases de datos convertidas: " + std::to_string(informe.archivos.size()) +
+                                ".\nHaga el Proceso de Recuperación de Saldos (Utilitarios, Recuperación de Saldos)\n"
+                                "desde Apertura hasta Diciembre por cada año que tenga datos.",
                             "Informe", vorlan::ui::Icon::None);
 }
 

@@ -51,4 +51,8 @@ void BorrarTexto(std::string& texto) {
     texto.clear();
 }
 
+bool ClaveValida(std::string_view clave) {
+    return clave.find_first_not_of(" \t") != std::string_view::npos;
+}
+
 } // namespace vorlan::shell

@@ -12,6 +12,11 @@ enum class ResultadoClave {
     AceptadaAntigua,  // matches an older plain value: the caller stores the hashed form
 };
 
+// The most characters of every password box (login, first run, password change).
+inline constexpr int kLongitudClave = 10;
+// A password that may be stored: at least one character that is not a blank.
+bool ClaveValida(std::string_view clave);
+
 // The hashed form of a typed password (letter case ignored). Throws std::runtime_error when
 // the hash cannot be computed.
 std::string HashClave(std::string_view clave);

@@ -1,6 +1,7 @@
 #include "shell/startup/Dialogos.h"
 
 #include <QDate>
+#include <algorithm>
 #include <QDialogButtonBox>
 #include <QEvent>
 #include <QFormLayout>
@@ -21,6 +22,22 @@ namespace vorlan::shell {
 
 namespace fs = std::filesystem;
 
+void PrepararDialogo(QWidget* d) {
+    // Wide enough for the whole title beside the frame's buttons.
+    const int titulo = d->fontMetrics().horizontalAdvance(d->windowTitle()) + 160;
+    d->setMinimumWidth(std::max(d->minimumWidth(), titulo));
+    d->adjustSize();
+    app::CentrarFormulario(d);
+}
+
+void NombrarArreglo(std::initializer_list<QWidget*> controles, const char* nombre) {
+    int i = 0;
+    for (QWidget* c : controles) {
+        c->setObjectName(QString::fromLatin1(nombre));
+        c->setProperty("Index", i++);
+    }
+}
+
 CambioPassword::CambioPassword(Sesion& s, QWidget* parent) : QDialog(parent), s_(s) {
     setObjectName(QStringLiteral("CambioPassword"));
     setWindowTitle(QStringLiteral("Cambio de Password"));
@@ -30,7 +47,7 @@ CambioPassword::CambioPassword(Sesion& s, QWidget* parent) : QDialog(parent), s_
     txtBisNewPassword = new QLineEdit(this);
     for (auto* e : {txtCurrentPassword, txtNewPassword, txtBisNewPassword}) {
         e->setEchoMode(QLineEdit::Password);
-        e->setMaxLength(8);
+        e->setMaxLength(kLongitudClave);
         app::InstalarFiltroTecla(e, {common::filtro::Texto});
     }
     txtCurrentPassword->setObjectName(QStringLiteral("txtCurrentPassword"));
@@ -41,6 +58,7 @@ CambioPassword::CambioPassword(Sesion& s, QWidget* parent) : QDialog(parent), s_
     form->addRow(QStringLiteral("Reingresar Nuevo Password"), txtBisNewPassword);
     cmdAceptar = new QPushButton(QStringLiteral("Aceptar"), this);
     cmdCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
+    NombrarArreglo({cmdAceptar, cmdCancelar}, "cmdStandard");
     cmdAceptar->setEnabled(false);
     cmdAceptar->setDefault(true);
     auto* botones = new QDialogButtonBox(this);
@@ -53,7 +71,7 @@ CambioPassword::CambioPassword(Sesion& s, QWidget* parent) : QDialog(parent), s_
     v->addWidget(botones);
     txtNewPassword->installEventFilter(this);
     txtBisNewPassword->installEventFilter(this);
-    app::CentrarFormulario(this);
+    PrepararDialogo(this);
 }
 
 bool CambioPassword::eventFilter(QObject* o, QEvent* e) {
@@ -132,8 +150,9 @@ bool CambioPassword::Aceptar() {
         return false;
     }
     BorrarTexto(bis);
-    // An empty stored password accepts nothing: a new password must be given.
-    if (nueva.empty()) {
+    // An empty stored password accepts nothing: a new password must be given, not only blanks.
+    if (!ClaveValida(nueva)) {
+        BorrarTexto(nueva);
         app::ShowStandardMessage(1);
         txtNewPassword->setFocus();
         return false;
@@ -180,6 +199,7 @@ FecSys::FecSys(Sesion& s, QWidget* parent) : QDialog(parent), s_(s) {
     txtDate->setText(QString::fromStdString(f));
     auto* ok = new QPushButton(QStringLiteral("Aceptar"), this);
     ok->setObjectName(QStringLiteral("OKButton"));
+    ok->setDefault(true);
     auto* cancel = new QPushButton(QStringLiteral("Cancelar"), this);
     cancel->setObjectName(QStringLiteral("CancelButton"));
     connect(ok, &QPushButton::clicked, this, [this] { Aceptar(); });
@@ -190,21 +210,19 @@ FecSys::FecSys(Sesion& s, QWidget* parent) : QDialog(parent), s_(s) {
     b->addButton(ok, QDialogButtonBox::AcceptRole);
     b->addButton(cancel, QDialogButtonBox::RejectRole);
     v->addWidget(b);
-    app::CentrarFormulario(this);
+    PrepararDialogo(this);
 }
 
 bool FecSys::Aceptar() {
-    QString t = txtDate->text();
-    if (t == QStringLiteral("//") || t == QStringLiteral("__/__/____") || t.trimmed().isEmpty()) {
-        s_.FechaTrabajo.clear();
-    } else {
-        QDate d = QDate::fromString(t, QStringLiteral("dd/MM/yyyy"));
-        if (!d.isValid()) {
-            app::ShowStandardMessage(8);
-            return false;
-        }
-        s_.FechaTrabajo = t.toStdString();
+    // The session works on a date: an empty or incomplete one is refused like a wrong one.
+    const QString t = txtDate->text();
+    const QDate d = QDate::fromString(t, QStringLiteral("dd/MM/yyyy"));
+    if (!d.isValid()) {
+        app::ShowStandardMessage(8);
+        txtDate->setFocus();
+        return false;
     }
+    s_.FechaTrabajo = t.toStdString();
     accept();
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The password change and the working-date dialogs of the main window.
 #include <QDialog>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,12 @@ class QLineEdit;
 class QPushButton;
 
 namespace vorlan::shell {
+
+// Sizes a dialog to its contents, wide enough to show its whole title, and centres it on the
+// screen.
+void PrepararDialogo(QWidget* d);
+// Names the controls of an array: each gets the array's name and its index (property "Index").
+void NombrarArreglo(std::initializer_list<QWidget*> controles, const char* nombre);
 
 // "Cambio de Password": the logged-in user changes his own password. The current password is
 // checked against the stored hash; the new one is written, hashed, to the user table that the

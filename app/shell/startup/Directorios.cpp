@@ -1,4 +1,5 @@
 #include "shell/startup/Directorios.h"
+#include "shell/startup/Dialogos.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -112,9 +113,9 @@ Directorio::Directorio(Sesion& s, QWidget* parent) : QDialog(parent), s_(s) {
     cmdStandard[0] = new QPushButton(QStringLiteral("&Aceptar"), this);
     cmdStandard[1] = new QPushButton(QStringLiteral("&Cancelar"), this);
     cmdStandard[0]->setDefault(true);
+    NombrarArreglo({cmdStandard[0], cmdStandard[1]}, "cmdStandard");
     auto* botones = new QDialogButtonBox(this);
     for (int i = 0; i < 2; ++i) {
-        cmdStandard[static_cast<std::size_t>(i)]->setObjectName(QStringLiteral("cmdStandard%1").arg(i));
         botones->addButton(cmdStandard[static_cast<std::size_t>(i)],
                            i == 0 ? QDialogButtonBox::AcceptRole : QDialogButtonBox::RejectRole);
         connect(cmdStandard[static_cast<std::size_t>(i)], &QPushButton::clicked, this, [this, i] { cmdStandard_Click(i); });
@@ -129,7 +130,7 @@ Directorio::Directorio(Sesion& s, QWidget* parent) : QDialog(parent), s_(s) {
     v->addWidget(botones);
     resize(520, sizeHint().height());
     txtDirectorio->setText(QString::fromStdString(carpetaPorDefecto().string()));
-    app::CentrarFormulario(this);
+    PrepararDialogo(this);
 }
 
 fs::path Directorio::carpetaPorDefecto() const { return s_.CarpetaInstalacion / "Database Files"; }

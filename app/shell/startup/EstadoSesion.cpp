@@ -64,7 +64,7 @@ void MostrarEstado(Sesion& s, app::Herramientas& h, int panel, int modo, const s
     case 1:
         switch (modo) {
         case 1: h.setCaption("Status", "Listo..."); break;
-        case 2: h.setCaption("Status", "Verificando files"); break;
+        case 2: h.setCaption("Status", "Verificando archivos"); break;
         case 3: h.setCaption("Status", "Abriendo Archivo"); break;
         case 4: h.setCaption("Status", ""); break;
         default: h.setCaption("Status", texto); break;
@@ -153,8 +153,7 @@ bool GrabarSesion(Sesion& s, app::Principal* ventana) {
                                  {s.CodigoEmpresa, s.MesProceso, s.AnoProceso, arrastre, "N", generico});
         } else {
             const int tw = app::Principal::kTwipsPorPixel;
-            QRect g = ventana->isMaximized() ? ventana->normalGeometry() : ventana->frameGeometry();
-            if (g.isEmpty()) g = ventana->frameGeometry();
+            const QRect g = ventana->RectanguloGuardado();
             auto twips = [&](int px) { return std::clamp(px * tw, 0, static_cast<int>(INT16_MAX)); };
             ayudante.EjecutarSQL(
                 "UPDATE SysUsers SET Empresa = ?, Mes = ?, Ano = ?, wLeft = ?, wTop = ?, wHeight = ?, wWidth = ?, "

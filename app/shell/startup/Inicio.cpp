@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QDate>
 #include <QDialog>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPainter>
@@ -14,8 +17,11 @@
 #include "conversion/Convertir2020.h"
 #include "ZQ0ARCDB/Archivodb.h"
 #include "ZQ0SACTB/UDSaldosCTB.h"
+#include "ZQ0VWRPT/clsViewReport.h"
+#include "ZQ0VWWIN/clsViewWin.h"
 #include "clsCadenas.h"
 #include "common/Ayuda.h"
+#include "common/Ventanas.h"
 #include "common/ControlErrores.h"
 #include "common/Formularios.h"
 #include "common/Mensajes.h"
@@ -26,9 +32,10 @@
 #include "database/TablasEmpresa.h"
 #include "database/VerificarEstructura.h"
 #include "db/text.h"
+#include "listgrid/ComandosListas.h"
 #include "mainwindow/Herramientas.h"
-#include "RegistroMaestros.h"
 #include "shell/startup/BackupDiario.h"
+#include "shell/startup/ComandosPlugin.h"
 #include "shell/startup/Dialogos.h"
 #include "shell/startup/Directorios.h"
 #include "shell/startup/EstadoSesion.h"
@@ -83,7 +90,7 @@ bool Aplicacion::Main() {
     const fs::path raiz = RaizPrograma(*e_.settings);
     fijarUnidadPrograma(s_, raiz);
     s_.TablaEmpresas = "xCtbEmp";
-    s_.NombreEmpresa = "Vorlan Vers. " + QCoreApplication::applicationVersion().toStdString();
+    s_.NombreEmpresa = ui::applicationTitle() + " Versión " + QCoreApplication::applicationVersion().toStdString();
     // 5. Session defaults.
     leerClaves(s_, *e_.settings);
     s_.CarpetaDatos = s_.CarpetaInstalacion;
@@ -169,7 +176,9 @@ bool Aplicacion::Main() {
     s_.VentanaPrincipal = principal_.get();
     e_.principal = principal_.get();
     principal_->setControlador(this);
+    principal_->mostrarDialogo = [this](QDialog& d) { mostrarDialogo(d); };
     principal_->setProperty("HelpContextID", app::kAyudaPrincipal);
+    s_.AyudaHtml->Formato(principal_.get());
     s_.AyudaHtml->LocalizacionExe(e_.carpetaPrograma);
     s_.AyudaHtml->Init_Help();
     principal_->setDireccionWeb(
@@ -287,23 +296,23 @@ void Aplicacion::backupDiario() {
 
 bool Aplicacion::esAdministrador() { return EsAdministrador(s_, *e_.settings); }
 
+std::vector<RegistroComandos>& registrosComandos() {
+    static std::vector<RegistroComandos> r;
+    return r;
+}
+
 void Aplicacion::registrarComandos() {
     auto& p = *principal_;
     auto& h = p.herramientas();
-    p.registrarComando("prEmpresa", [this, &p, &h] {
-        Seleccion d(s_, h, &p);
-        if (d.cerrar()) return;
-        mostrarDialogo(d);
+    app::RegistrarComandosListas(p);
+    p.registrarDialogo("prEmpresa", [this, &p, &h]() -> std::unique_ptr<QDialog> {
+        auto d = std::make_unique<Seleccion>(s_, h, &p);
+        if (d->cerrar()) return nullptr;
+        return d;
     });
-    p.registrarComando("prMes", [this, &p, &h] {
-        Meses d(s_, h, esAdministrador(), &p);
-        mostrarDialogo(d);
-    });
-    p.registrarComando("prFecha", [this, &p, &h] {
-        FecSys d(s_, &p);
-        mostrarDialogo(d);
-        MostrarEstado(s_, h, 5, 1);
-    });
+    p.registrarDialogo("prMes", [this, &p, &h] { return std::make_unique<Meses>(s_, h, esAdministrador(), &p); });
+    p.registrarDialogo("prFecha", [this, &p] { return std::make_unique<FecSys>(s_, &p); },
+                       [this, &h] { MostrarEstado(s_, h, 5, 1); });
     // Every user but the administrator changes his own password here. The administrator gets
     // the users window; until that window is part of the program he changes his own password
     // here as well.
@@ -312,16 +321,6 @@ void Aplicacion::registrarComandos() {
         mostrarDialogo(d);
     });
     p.registrarComando("Convertidor", [this, &p] { conversion::AbrirConvertidor(s_, &p); });
-    // The master forms of the company's tables.
-    masters::ServiciosMaestros maestros;
-    maestros.sesion = &s_;
-    maestros.settings = e_.settings;
-    maestros.ventanaPrincipal = &p;
-    maestros.herramientas = &h;
-    maestros.ventanas = &tablaVentanas_;
-    maestros.marcarTablaModificada = [this](int tipo) { MarcarTablaModificada(s_, tipo, -1); };
-    maestros.estado = [this, &h](const std::string& texto) { MostrarEstado(s_, h, 1, 5, texto); };
-    masters::RegistrarMaestros(p, maestros);
     p.registrarComando("edArrastre", [this, &h] {
         s_.OpcionArrastre = !s_.OpcionArrastre;
         h.setChecked("edArrastre", s_.OpcionArrastre);
@@ -342,6 +341,10 @@ void Aplicacion::registrarComandos() {
         }
         AbrirAyudaContexto(s_.AyudaHtml.get(), contexto);
     });
+    p.registrarComando("hpIndice", [this] { AbrirAyudaIndice(s_.AyudaHtml.get()); });
+    p.registrarComando("hpBusqueda", [this] { AbrirAyudaBusqueda(s_.AyudaHtml.get()); });
+    p.registrarComando("Calculadora", [this] { app::AbrirCalculadora(*e_.settings); });
+    for (const auto& registro : registrosComandos()) registro(*this, s_, e_);
     p.OcultarComandosSinAccion();
 }
 
@@ -349,6 +352,15 @@ bool Aplicacion::permitido(const std::string& comando) {
     if (!principal_) return false;
     std::string m = principal_->herramientas().maestro(comando);
     return ComandoPermitido(s_, m.empty() ? comando : m);
+}
+
+bool Aplicacion::pluginDisponible(const app::Comando& c) {
+    return common::RegistroPlugins::Instancia().Registrado(c.destino);
+}
+
+void Aplicacion::ejecutarPlugin(const app::Comando& c) {
+    std::string m = principal_ ? principal_->herramientas().maestro(c.key) : std::string();
+    (void)EjecutarComandoPlugin(s_, c, principal_.get(), VerificacionDeAcceso(s_, m.empty() ? c.key : m));
 }
 
 void Aplicacion::listaCambiada(const std::string& maestro, int indice) {
@@ -384,6 +396,17 @@ void Aplicacion::SeleccionAno(int indice) {
     auto& h = principal_->herramientas();
     std::string ano = db::text::trim(h.listText("barAno", indice));
     if (ano.empty()) return;
+    // A year without its database is created only when the user agrees to it.
+    const fs::path archivo = s_.CarpetaDatos / nombreBaseEmpresa(s_.CodigoEmpresa, anoDosDigitos(ano));
+    std::error_code ec;
+    if (ano != s_.AnoProceso && !fs::exists(archivo, ec) &&
+        !app::MsgQuestion("No existe la base de datos del año " + ano + " de la empresa " +
+                          db::text::trim(s_.NombreEmpresa) + ":\n" + archivo.string() +
+                          "\n\n¿ Desea crearla y trabajar en el año " + ano + " ?")) {
+        const int anterior = ValorPeriodo(s_.AnoProceso) - 2000;
+        if (anterior >= 0 && anterior < h.listCount("barAno")) h.setListIndex("barAno", anterior, false);
+        return;
+    }
     if (ano != s_.AnoProceso) {
         if (principal_->CerrarVentanas(true)) MarcarTablaModificada(s_, 5, 0);
     }
@@ -403,8 +426,20 @@ void Aplicacion::descargar(app::Principal& ventana) {
     for (auto& f : s_.DerechosUsuario) f.fill(0);
 }
 
+bool CargarTraduccionesQt() {
+    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Peru));
+    auto* traduccion = new QTranslator(QCoreApplication::instance());
+    if (!traduccion->load(QLocale(QLocale::Spanish), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete traduccion;
+        return false;
+    }
+    return QCoreApplication::installTranslator(traduccion);
+}
+
 int EjecutarPrograma(int argc, char** argv) {
     QApplication app(argc, argv);
+    CargarTraduccionesQt();
     QApplication::setApplicationName(QStringLiteral("Vorlan II"));
     QApplication::setOrganizationName(QStringLiteral("Vorlan"));
     QApplication::setApplicationVersion(QStringLiteral("2.0.0"));
@@ -413,6 +448,8 @@ int EjecutarPrograma(int argc, char** argv) {
     // The deliverable classes that the program and the plug-ins create by name.
     vorlan::plugins::registrarZQ0ARCDB(common::RegistroPlugins::Instancia());
     vorlan::plugins::registrarZQ0SACTB(common::RegistroPlugins::Instancia());
+    vorlan::plugins::registrarZQ0VWRPT(common::RegistroPlugins::Instancia());
+    vorlan::plugins::registrarZQ0VWWIN(common::RegistroPlugins::Instancia());
 
     Sesion s;
     Entorno e;

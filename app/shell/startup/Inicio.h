@@ -1,8 +1,10 @@
 #pragma once
 // Start-up of the main program and the shell's side of the main window: the command
 // registrations, the period tools and the end of the program.
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "mainwindow/Principal.h"
 #include "session/Sesion.h"
@@ -12,6 +14,7 @@
 class QSplashScreen;
 
 namespace vorlan::shell {
+
 
 class Aplicacion : public app::ControladorPrincipal {
 public:
@@ -35,6 +38,8 @@ public:
     void listaCambiada(const std::string& maestro, int indice) override;
     void descargar(app::Principal& ventana) override;
     std::string nombreEmpresa() const override { return s_.NombreEmpresa; }
+    bool pluginDisponible(const app::Comando& c) override;
+    void ejecutarPlugin(const app::Comando& c) override;
 
     // Dialog hooks: tests replace how the modal dialogs are shown (default: exec()).
     std::function<void(QDialog&)> mostrarDialogo;
@@ -52,6 +57,16 @@ private:
     TablaVentanas tablaVentanas_{};
     bool sesionGrabada_ = false;
 };
+
+// Qt's own texts (standard buttons, file and folder dialogs, the text boxes' context menus) in
+// Spanish. False when the translations are not installed.
+bool CargarTraduccionesQt();
+
+// The windows of the folders built on the shell add their commands to the main window through
+// these: the program adds them before start-up, and they run after the shell's own
+// registrations, so a key registered by both gets the window's action.
+using RegistroComandos = std::function<void(Aplicacion&, Sesion&, Entorno&)>;
+std::vector<RegistroComandos>& registrosComandos();
 
 // The program: settings, start-up, event loop. Returns the exit code.
 int EjecutarPrograma(int argc, char** argv);

@@ -1,4 +1,5 @@
 #include "shell/startup/Login.h"
+#include "shell/startup/Dialogos.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -31,7 +32,7 @@ constexpr int kOpciones = 90;
 std::optional<RespuestaLogon> mostrarLogon(const std::vector<std::string>& usuarios, int indice) {
     QDialog d(QApplication::activeWindow());
     d.setObjectName(QStringLiteral("Logon"));
-    d.setWindowTitle(QStringLiteral("Identificación del usuario Vorlan 2 - 2021"));
+    d.setWindowTitle(QStringLiteral("Identificación del usuario Vorlan II"));
     auto* form = new QFormLayout;
     auto* cmbUser = new QComboBox(&d);
     cmbUser->setObjectName(QStringLiteral("cmbUser"));
@@ -40,7 +41,7 @@ std::optional<RespuestaLogon> mostrarLogon(const std::vector<std::string>& usuar
     auto* txtUserPassword = new QLineEdit(&d);
     txtUserPassword->setObjectName(QStringLiteral("txtUserPassword"));
     txtUserPassword->setEchoMode(QLineEdit::Password);
-    txtUserPassword->setMaxLength(10);
+    txtUserPassword->setMaxLength(kLongitudClave);
     app::InstalarFiltroTecla(txtUserPassword, {common::filtro::Texto});
     form->addRow(QStringLiteral("Usuario"), cmbUser);
     form->addRow(QStringLiteral("Password"), txtUserPassword);
@@ -52,8 +53,8 @@ std::optional<RespuestaLogon> mostrarLogon(const std::vector<std::string>& usuar
     auto* v = new QVBoxLayout(&d);
     v->addLayout(form);
     v->addWidget(botones);
-    d.setFixedSize(d.sizeHint().expandedTo(QSize(360, 0)));
-    app::CentrarFormulario(&d);
+    d.setMinimumWidth(360);
+    PrepararDialogo(&d);
     txtUserPassword->setFocus();
     if (d.exec() != QDialog::Accepted) return std::nullopt;
     RespuestaLogon r{cmbUser->currentIndex(), txtUserPassword->text().toStdString()};
@@ -66,7 +67,7 @@ std::optional<std::string> mostrarClaveNueva(const std::string& usuario) {
     for (;;) {
         QDialog d(QApplication::activeWindow());
         d.setObjectName(QStringLiteral("ClaveAdministrador"));
-        d.setWindowTitle(QStringLiteral("Identificación del usuario Vorlan 2 - 2021"));
+        d.setWindowTitle(QStringLiteral("Identificación del usuario Vorlan II"));
         auto* v = new QVBoxLayout(&d);
         v->addWidget(new QLabel(QStringLiteral("Ingrese el password del administrador %1").arg(QString::fromStdString(usuario)), &d));
         auto* form = new QFormLayout;
@@ -74,7 +75,7 @@ std::optional<std::string> mostrarClaveNueva(const std::string& usuario) {
         auto* dos = new QLineEdit(&d);
         for (auto* e : {uno, dos}) {
             e->setEchoMode(QLineEdit::Password);
-            e->setMaxLength(10);
+            e->setMaxLength(kLongitudClave);
         }
         form->addRow(QStringLiteral("Password"), uno);
         form->addRow(QStringLiteral("Reingresar Password"), dos);
@@ -85,11 +86,11 @@ std::optional<std::string> mostrarClaveNueva(const std::string& usuario) {
         QObject::connect(botones, &QDialogButtonBox::accepted, &d, &QDialog::accept);
         QObject::connect(botones, &QDialogButtonBox::rejected, &d, &QDialog::reject);
         v->addWidget(botones);
-        app::CentrarFormulario(&d);
+        PrepararDialogo(&d);
         if (d.exec() != QDialog::Accepted) return std::nullopt;
         std::string a = uno->text().toStdString();
         std::string b = dos->text().toStdString();
-        if (a.empty()) {
+        if (!ClaveValida(a)) {
             app::MsgError("Es indispensable completar información");
             continue;
         }
@@ -189,7 +190,9 @@ bool ValidarUsuario(Sesion& s, db::Database& db, QSettings& settings) {
             s.UsuarioActual = u.Abreviatura;
             return true;
         }
-        app::MsgError("Password Incorrecto.");
+        // The third wrong password ends the program: say so.
+        if (intento + 1 < kIntentos) app::MsgError("Password Incorrecto.");
+        else app::MsgError("Password Incorrecto.\nSe ingresó un password incorrecto tres veces: el programa se cerrará.");
     }
     return false;
 }

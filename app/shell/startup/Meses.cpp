@@ -1,4 +1,5 @@
 #include "shell/startup/Meses.h"
+#include "shell/startup/Dialogos.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -74,9 +75,11 @@ Meses::Meses(Sesion& s, app::Herramientas& h, bool administrador, QWidget* paren
     cmdCierres->setObjectName(QStringLiteral("cmdCierres"));
     cmdCierres->setVisible(false);
     chkPlan = new QCheckBox(QStringLiteral("Actualizar Plan de Cuentas 2020"), this);
+    chkPlan->setObjectName(QStringLiteral("chkPlan"));
     chkPlan->setVisible(false);
     chkPlan->setChecked(false);
     Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
 
     auto* aceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
     auto* cancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
@@ -86,7 +89,7 @@ Meses::Meses(Sesion& s, app::Herramientas& h, bool administrador, QWidget* paren
     botones->addButton(aceptar, QDialogButtonBox::AcceptRole);
     botones->addButton(cancelar, QDialogButtonBox::RejectRole);
     auto* ayuda = new QPushButton(QStringLiteral("A&yuda"), this);
-    ayuda->setObjectName(QStringLiteral("cmdAyuda"));
+    NombrarArreglo({aceptar, cancelar, ayuda}, "cmdStandard");
     ayuda->setAutoDefault(false);
     botones->addButton(ayuda, QDialogButtonBox::HelpRole);
     setProperty("HelpContextID", app::kAyudaMeses);
@@ -131,7 +134,7 @@ Meses::Meses(Sesion& s, app::Herramientas& h, bool administrador, QWidget* paren
         cmdCierres->setVisible(true);
     }
     Timer1->start(1000);
-    app::CentrarFormulario(this);
+    PrepararDialogo(this);
 }
 
 std::string Meses::periodoMostrado() const { return PeriodoTexto(lstMeses->currentRow() + 1); }

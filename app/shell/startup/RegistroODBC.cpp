@@ -19,6 +19,29 @@ fs::path ArchivoOdbcIni() {
     return fs::path(home ? home : ".") / ".odbc.ini";
 }
 
+fs::path ArchivoOdbcInst() {
+    if (const char* e = std::getenv("ODBCSYSINI"); e && *e) return fs::path(e) / "odbcinst.ini";
+    return fs::path("/etc/odbcinst.ini");
+}
+
+std::string DriverSQLiteODBC(const fs::path& odbcInst) {
+    std::ifstream in(odbcInst);
+    std::string linea, seccion;
+    while (std::getline(in, linea)) {
+        const std::string t = db::text::trim(linea);
+        if (t.size() > 1 && t.front() == '[' && t.back() == ']') {
+            seccion = t.substr(1, t.size() - 2);
+            continue;
+        }
+        const auto igual = t.find('=');
+        if (seccion.empty() || igual == std::string::npos) continue;
+        if (db::text::lower(db::text::trim(t.substr(0, igual))) != "driver") continue;
+        const std::string biblioteca = fs::path(db::text::trim(t.substr(igual + 1))).filename().string();
+        if (biblioteca.rfind("libsqlite3odbc", 0) == 0) return seccion;
+    }
+    return {};
+}
+
 namespace {
 // A value written into the file must not break its line structure.
 std::string limpiar(std::string v) {
@@ -34,6 +57,8 @@ bool RegistrarODBC(const std::string& descripcion, const std::string& nombreFuen
         std::string nombre = limpiar(nombreFuente);
         if (db::text::trim(nombre).empty() || nombre.find_first_of("[]") != std::string::npos)
             throw std::invalid_argument("Nombre de origen de datos no válido: " + nombre);
+        if (db::text::trim(driver).empty())
+            throw std::runtime_error("El controlador ODBC de SQLite no está instalado.");
         std::vector<std::string> lineas;
         {
             std::ifstream in(odbcIni);

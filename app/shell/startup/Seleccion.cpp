@@ -1,11 +1,10 @@
 #include "shell/startup/Seleccion.h"
+#include "shell/startup/Dialogos.h"
 
 #include <QDialogButtonBox>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QPushButton>
-#include <QSortFilterProxyModel>
-#include <QStandardItemModel>
-#include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -25,42 +24,34 @@ namespace vorlan::shell {
 
 namespace {
 enum Columna { Codigo, Nombre, Path, Ruc, Niveles, INiveles, ENiveles, TipoPlan, NColumnas };
-
-QStandardItem* celda(const db::Value& v) {
-    auto* i = new QStandardItem(QString::fromStdString(v.isNull() ? std::string() : v.toText()));
-    i->setData(v.isNull(), Qt::UserRole + 1);   // null marker
-    return i;
-}
 } // namespace
 
-Seleccion::Seleccion(Sesion& s, app::Herramientas& h, QWidget* parent)
-    : QDialog(parent), s_(s), h_(h), modelo_(new QStandardItemModel(this)), orden_(new QSortFilterProxyModel(this)) {
+Seleccion::Seleccion(Sesion& s, app::Herramientas& h, QWidget* parent) : QDialog(parent), s_(s), h_(h) {
     setObjectName(QStringLiteral("Seleccion"));
     setWindowTitle(QStringLiteral("Selección de Empresa"));
     resize(640, 360);
-    TDBGrid1 = new QTableView(this);
-    TDBGrid1->setObjectName(QStringLiteral("TDBGrid1"));
-    TDBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    TDBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    TDBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    TDBGrid1->setAlternatingRowColors(true);
-    TDBGrid1->setStyleSheet(QStringLiteral("alternate-background-color: rgb(255,255,192); background: white;"
-                                           "selection-background-color: rgb(0,0,64); selection-color: white;"));
-    modelo_->setHorizontalHeaderLabels({QStringLiteral("Código"), QStringLiteral("Empresa"), QStringLiteral("Directorio")});
-    orden_->setSourceModel(modelo_);
-    orden_->setSortCaseSensitivity(Qt::CaseInsensitive);
-    TDBGrid1->setModel(orden_);
-    TDBGrid1->setSortingEnabled(true);
+    auto* marco = new QGroupBox(QStringLiteral("Archivo de Empresas"), this);
+    grid_ = new grid::TDBGrid(marco);
+    grid_->setObjectName(QStringLiteral("TDBGrid1"));
+    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid::Diseno diseno{"Default",
+                        {{"Codigo", "Código", 110, "", "", true},
+                         {"Nombre", "Empresa", 300, "", "", true},
+                         {"Path", "Directorio", 200, "", "", true}}};
+    for (const char* oculta : {"RUC", "Niveles", "INiveles", "ENiveles", "Tipo_Plan"})
+        diseno.Columnas.push_back({oculta, oculta, 0, "N", "", false});
+    grid_->ApplyLayout(diseno);
+    grid_->modelo().setColoresEstandar(true);
+    (new QVBoxLayout(marco))->addWidget(grid_);
     auto* seleccionar = new QPushButton(QStringLiteral("&Seleccionar"), this);
     seleccionar->setDefault(true);
     auto* botones = new QDialogButtonBox(this);
     botones->addButton(seleccionar, QDialogButtonBox::AcceptRole);
     connect(seleccionar, &QPushButton::clicked, this, [this] {
-        auto idx = TDBGrid1->currentIndex();
-        if (idx.isValid()) Elegir(idx.row());
+        if (grid_->Bookmark() >= 0) Elegir(grid_->Bookmark());
     });
-    auto* ayuda = new QPushButton(QStringLiteral("&Help"), this);
-    ayuda->setObjectName(QStringLiteral("cmdAyuda"));
+    auto* ayuda = new QPushButton(QStringLiteral("A&yuda"), this);
+    NombrarArreglo({seleccionar, ayuda}, "cmdStandard");
     ayuda->setAutoDefault(false);
     botones->addButton(ayuda, QDialogButtonBox::HelpRole);
     setProperty("HelpContextID", app::kAyudaSeleccion);
@@ -68,9 +59,11 @@ Seleccion::Seleccion(Sesion& s, app::Herramientas& h, QWidget* parent)
         AbrirAyudaContexto(s_.AyudaHtml.get(), app::kAyudaSeleccion);
         seleccionar->setFocus();
     });
-    connect(TDBGrid1, &QTableView::doubleClicked, this, [this](const QModelIndex& i) { Elegir(i.row()); });
+    connect(grid_, &grid::TDBGrid::DblClick, this, [this] { Elegir(grid_->Bookmark()); });
+    connect(grid_, &grid::TDBGrid::HeadClick, this, [this](int c) { app::OrdenarGrillaPorColumna(*grid_, c, iSortField_); });
+    connect(grid_, &grid::TDBGrid::KeyPress, this, [this](int c) { app::BuscarEnGrilla(*this, c); });
     auto* v = new QVBoxLayout(this);
-    v->addWidget(TDBGrid1);
+    v->addWidget(marco);
     v->addWidget(botones);
 
     try {
@@ -83,29 +76,37 @@ Seleccion::Seleccion(Sesion& s, app::Herramientas& h, QWidget* parent)
         auto& base = ayudante.Conexion().database();
         auto st = base.prepare("SELECT Codigo, Nombre, Path, RUC, Niveles, INiveles, ENiveles, Tipo_Plan FROM xCtbEmp "
                                "ORDER BY Nombre");
+        std::vector<grid::XArrayDB::Fila> filas;
         while (st.step()) {
-            QList<QStandardItem*> fila;
-            for (int c = 0; c < NColumnas; ++c) fila.push_back(celda(st.column(c)));
-            modelo_->appendRow(fila);
+            grid::XArrayDB::Fila fila;
+            for (int c = 0; c < NColumnas; ++c) fila.push_back(st.column(c));
+            filas.push_back(std::move(fila));
         }
-        for (int c = Ruc; c < NColumnas; ++c) TDBGrid1->hideColumn(c);
-        TDBGrid1->horizontalHeader()->setSectionResizeMode(Nombre, QHeaderView::Stretch);
-        TDBGrid1->sortByColumn(Nombre, Qt::AscendingOrder);
-        if (modelo_->rowCount() > 0) TDBGrid1->selectRow(0);
+        auto arreglo = std::make_shared<grid::XArrayDB>();
+        arreglo->LoadRows(std::move(filas));
+        if (arreglo->Count(2) == 0) arreglo->ReDim(0, NColumnas);
+        grid_->setArray(arreglo);
+        grid_->ReBind();
+        grid_->horizontalHeader()->setSectionResizeMode(Nombre, QHeaderView::Stretch);
+        if (arreglo->Count(1) > 0) {
+            grid_->selectRow(0);
+            grid_->setBookmark(0);
+        }
     } catch (const std::exception& e) {
         app::MsgRuntimeError(e.what());
         cerrar_ = true;
     }
-    app::CentrarFormulario(this);
+    PrepararDialogo(this);
 }
 
 Seleccion::~Seleccion() = default;
 
-int Seleccion::filas() const { return orden_->rowCount(); }
+int Seleccion::filas() const { return grid_->Array()->Count(1); }
 
 int Seleccion::filaDe(const std::string& codigo) const {
-    for (int r = 0; r < orden_->rowCount(); ++r)
-        if (db::text::trim(orden_->index(r, Codigo).data().toString().toStdString()) == db::text::trim(codigo)) return r;
+    const auto& a = *grid_->Array();
+    for (int r = 0; r < a.Count(1); ++r)
+        if (db::text::trim(a.Value(r, Codigo).toText()) == db::text::trim(codigo)) return r;
     return -1;
 }
 
@@ -116,9 +117,10 @@ void Seleccion::showEvent(QShowEvent* e) {
 
 bool Seleccion::Elegir(int fila) {
     if (app::CursorOcupadoVisible()) return false;
-    if (fila < 0 || fila >= orden_->rowCount()) return false;
-    auto valor = [&](int c) { return orden_->index(fila, c).data().toString().toStdString(); };
-    auto esNulo = [&](int c) { return orden_->index(fila, c).data(Qt::UserRole + 1).toBool(); };
+    const auto& a = *grid_->Array();
+    if (fila < 0 || fila >= a.Count(1)) return false;
+    auto valor = [&](int c) { return a.Value(fila, c).toText(); };
+    auto esNulo = [&](int c) { return a.Value(fila, c).isNull(); };
     // A company needs its code, folder, levels and plan kind.
     for (int c : {Codigo, Path, Niveles, TipoPlan}) {
         if (esNulo(c) || db::text::trim(valor(c)).empty()) {

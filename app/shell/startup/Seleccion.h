@@ -2,23 +2,26 @@
 // "Selección de Empresa": the list of registered companies; choosing one loads its values into
 // the session, switches the rights-bound commands off and enables the period command.
 #include <QDialog>
+#include <cstdint>
+#include <string>
 
+#include "grilla/Grilla.h"
 #include "session/Sesion.h"
-
-class QStandardItemModel;
-class QSortFilterProxyModel;
-class QTableView;
 
 namespace vorlan::app { class Herramientas; }
 
 namespace vorlan::shell {
 
-class Seleccion : public QDialog {
+class Seleccion : public QDialog, public app::VentanaConGrilla {
     Q_OBJECT
 public:
     Seleccion(Sesion& s, app::Herramientas& h, QWidget* parent = nullptr);
     ~Seleccion() override;
-    QTableView* TDBGrid1;
+    // The list "Archivo de Empresas": a header click sorts and marks a column, typing finds the
+    // first company whose sorted column begins with the typed text.
+    grid::TDBGrid* TDBGrid1() override { return grid_; }
+    std::int16_t& iSortField() override { return iSortField_; }
+    std::string& iQueueLastStrike() override { return iQueueLastStrike_; }
     // True when the list could not be loaded: the dialog closes as soon as it is shown.
     bool cerrar() const { return cerrar_; }
     int filas() const;
@@ -34,8 +37,9 @@ protected:
 private:
     Sesion& s_;
     app::Herramientas& h_;
-    QStandardItemModel* modelo_;
-    QSortFilterProxyModel* orden_;
+    grid::TDBGrid* grid_;
+    std::int16_t iSortField_ = 0;
+    std::string iQueueLastStrike_;
     bool cerrar_ = false;
 };
 

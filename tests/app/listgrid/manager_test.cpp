@@ -289,3 +289,39 @@ TEST_F(ManagerTest, EditGesturesPressTheWindowButtonsByRights) {
         EXPECT_EQ(anfitrion->pulsados, c.pulsados);
     }
 }
+
+TEST_F(ManagerTest, SelectAllThenDeleteTheSelectedRowsAndTheirRecords) {
+    auto m = crear();
+    m->SeleccionarButton();
+    EXPECT_EQ(app::ConsultasListas[app::lista::Documentos].ModoSeleccion, -1);
+    EXPECT_EQ(anfitrion->grid->SelBookmarks().size(), 4u);
+    for (const char* k : {"edNuevo", "edModificar", "edReemplazar", "edBuscar", "edSeleccionar"})
+        EXPECT_FALSE(h().isEnabled(k)) << k;
+    EXPECT_FALSE(m->TabEnabled(1));
+    m->LoadaPointerSelectArray();
+    EXPECT_EQ(m->WhatPointer(0), "01");
+    EXPECT_EQ(m->WhatPointer(3), "12");
+    EXPECT_EQ(m->WhatPointer(4), "");   // one element more than rows, left empty
+    EXPECT_EQ(m->DeleteInRowDataArraySelected(true), 0);
+    EXPECT_EQ(m->lRegistros, 0);
+    EXPECT_EQ(m->DataArray->Count(1), 0);
+    EXPECT_EQ(base.scalar("SELECT COUNT(*) FROM Do")->toInt(), 0);
+}
+
+TEST_F(ManagerTest, DeletingSelectedKeysRemovesOnlyRowsWithEqualKeys) {
+    base.execute("INSERT INTO Do VALUES ('0', 'Otro', 'ANA', '01/01/2024', NULL, NULL)");
+    auto m = crear();
+    // Rows "03" and "07" selected; "03" is deleted meanwhile from the list by another path.
+    anfitrion->grid->AddSelBookmark(2);
+    anfitrion->grid->AddSelBookmark(3);
+    m->LoadaPointerSelectArray();
+    std::int32_t fila = 2;
+    anfitrion->grid->setBookmark(2);
+    m->EraseRowDataArray(fila, true);
+    const auto antes = m->lRegistros;
+    m->DeleteInRowDataArraySelected(true);
+    // Both selected rows count as deleted; "0" and "01" stay although "03" no longer matched.
+    EXPECT_EQ(m->lRegistros, antes - 2);
+    EXPECT_EQ(columna(*m, 0), (std::vector<std::string>{"0", "01", "12"}));
+    EXPECT_EQ(base.scalar("SELECT COUNT(*) FROM Do")->toInt(), 3);
+}

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QXmlStreamReader>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <map>
 #include <string>
 #include <utility>
@@ -87,6 +89,22 @@ private:
     TempDir tmp_;
     std::filesystem::path exe_;
 };
+
+// The bytes of a file.
+inline std::string LeerArchivo(const std::filesystem::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+// The pages of a PDF file.
+inline int PaginasPdf(const std::string& pdf) {
+    int n = 0;
+    for (std::size_t i = pdf.find("/Type /Page"); i != std::string::npos; i = pdf.find("/Type /Page", i + 1))
+        if (pdf.compare(i, 12, "/Type /Pages") != 0) ++n;
+    return n;
+}
 
 // The cells of the first sheet of an .xlsx file: (row, column) -> (type, text). Type "n" for
 // numbers, "s" for text.

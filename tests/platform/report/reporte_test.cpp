@@ -20,19 +20,8 @@ using report::Reporte;
 
 namespace {
 
-std::string leer(const std::filesystem::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
-int paginasPdf(const std::string& pdf) {
-    int n = 0;
-    for (std::size_t i = pdf.find("/Type /Page"); i != std::string::npos; i = pdf.find("/Type /Page", i + 1))
-        if (pdf.compare(i, 12, "/Type /Pages") != 0) ++n;
-    return n;
-}
+using test::LeerArchivo;
+using test::PaginasPdf;
 
 bool tieneTexto(const report::Pagina& p, const std::string& t) {
     return std::any_of(p.trazos.begin(), p.trazos.end(), [&](const report::Trazo& x) { return x.texto == t; });
@@ -84,15 +73,18 @@ TEST_F(ReporteDiario, PagesRepeatTheHeadingsAndCarryGroupSumsAndTotals) {
     }
     std::vector<std::pair<db::Currency, db::Currency>> subtotales;
     std::vector<std::string> cuentas;
+    bool totales = false;
     for (const auto& f : doc.filas) {
         if (f.size() == 2 && f[0].texto.size() == 3) cuentas.push_back(f[0].texto);
         if (f.size() == 3 && f[0].texto == "Total cuenta") subtotales.push_back({f[1].valor.toCurrency(), f[2].valor.toCurrency()});
         if (f.size() == 3 && f[0].texto == "TOTAL GENERAL") {
+            totales = true;
             EXPECT_EQ(f[1].valor.toCurrency(), debe);
             EXPECT_EQ(f[2].valor.toCurrency(), haber);
             EXPECT_EQ(f[1].texto, debe.format("###,###,##0.00"));
         }
     }
+    EXPECT_TRUE(totales);
     ASSERT_EQ(cuentas, (std::vector<std::string>{"101", "421", "601"}));
     ASSERT_EQ(subtotales.size(), 3u);
     for (std::size_t i = 0; i < 3; ++i) {
@@ -130,9 +122,9 @@ TEST_F(ReporteDiario, PdfAndPageImagesPaintTheSamePages) {
     Documento doc = abrir("LibroDiario.rpt")->Ejecutar();
     const auto pdf = prog.archivo("diario.pdf");
     report::ExportarPdf(doc, pdf);
-    const std::string bytes = leer(pdf);
+    const std::string bytes = LeerArchivo(pdf);
     ASSERT_EQ(bytes.substr(0, 5), "%PDF-");
-    EXPECT_EQ(paginasPdf(bytes), static_cast<int>(doc.paginas.size()));
+    EXPECT_EQ(PaginasPdf(bytes), static_cast<int>(doc.paginas.size()));
 
     // The first page as an image: ink in the heading band, white in the margins.
     QImage img = report::ImagenPagina(doc, 0, 100);
@@ -168,7 +160,7 @@ TEST_F(ReporteDiario, PrinterHonoursCopiesCollationAndRange) {
     for (const auto& c : casos) {
         SCOPED_TRACE(c.copias * 100 + c.desde * 10 + c.hasta);
         report::Imprimir(doc, {"PDF", "Impresora PDF", "archivo"}, {c.copias, c.intercalar, c.desde, c.hasta});
-        EXPECT_EQ(paginasPdf(leer(salida)), c.paginas);
+        EXPECT_EQ(PaginasPdf(LeerArchivo(salida)), c.paginas);
     }
     EXPECT_THROW(report::Imprimir(doc, {"PDF", "Impresora PDF", ""}, {1, false, total + 1, total + 2}), report::ErrorReporte);
     report::FijarFuenteImpresoras({});
@@ -238,7 +230,7 @@ TEST_F(ReporteDiario, TextBookIsSingleByteWithCrLfAndWholeRecords) {
     Documento doc = r->Ejecutar();
     const auto archivo = prog.archivo("LE2012345678920180300050100001111.txt");
     report::ExportarTexto(doc, archivo);
-    const std::string b = leer(archivo);
+    const std::string b = LeerArchivo(archivo);
     const std::string esperado =
         "20180300|020001|M0001|101|01/03/2018|Línea 1|10.50|0.00|1|\r\n"
         "20180300|020003|M0003|601|03/03/2018|Línea 3|12.50|0.00|1|\r\n"

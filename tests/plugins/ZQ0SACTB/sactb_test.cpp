@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 #include <map>
 #include <random>
 
@@ -86,6 +85,13 @@ protected:
         l.TipoVoucher = "050";
         l.NumeroVoucher = "000001";
         return l;
+    }
+
+    // Every amount cell of every balance table.
+    std::map<std::string, Celdas> todasLasCeldas() {
+        std::map<std::string, Celdas> out;
+        for (const char* p : {"Sa", "Ex", "SN", "SE", "AN", "AE", "El", "Pr"}) out[p] = celdas(db, t(p));
+        return out;
     }
 
     bool sinSaldos() {
@@ -756,13 +762,6 @@ TEST_F(Saldos, SettingsAndValuesTheEngineCannotPostAreReported) {
 
 namespace {
 
-// Every amount cell of every balance table.
-std::map<std::string, Celdas> todasLasCeldas(Database& db, const std::function<std::string(const char*)>& t) {
-    std::map<std::string, Celdas> out;
-    for (const char* p : {"Sa", "Ex", "SN", "SE", "AN", "AE", "El", "Pr"}) out[p] = celdas(db, t(p));
-    return out;
-}
-
 // Sets every non-zero amount cell of a table to a value, in place.
 void fijarCeldas(Database& db, const std::string& tabla, const Value& valor) {
     const char* campoClave = tabla.rfind("SN", 0) == 0 || tabla.rfind("SE", 0) == 0
@@ -793,7 +792,7 @@ TEST_F(Saldos, AnAccountCellThatWouldLeaveTheRangeIsAnErrorAndNothingIsWritten) 
         cerca.Moneda = "E";
         cerca.TipodeCambio = 1;   // both currencies at the limit
         motor.SaldosdeCuentas(cerca);
-        const auto antes = todasLasCeldas(db, [&](const char* p) { return t(p); });
+        const auto antes = todasLasCeldas();
         ASSERT_EQ(antes.at("Sa").at(k.busqueda("63", "", "") + "|Abril_Debe").raw(), c.cerca);
 
         auto otra = linea("7011101", "5");
@@ -812,7 +811,7 @@ TEST_F(Saldos, AnAccountCellThatWouldLeaveTheRangeIsAnErrorAndNothingIsWritten) 
         } catch (const DbError& err) {
             EXPECT_EQ(err.code(), jet::Overflow);
         }
-        EXPECT_EQ(todasLasCeldas(db, [&](const char* p) { return t(p); }), antes);
+        EXPECT_EQ(todasLasCeldas(), antes);
         for (const char* p : {"Sa", "Ex"})
             EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM " + quoteName(t(p)) + " WHERE typeof(Abril_Debe) = 'real'")->toInt(),
                       0);
@@ -847,7 +846,7 @@ TEST_F(Saldos, DocumentAssetAndBudgetCellsAtTheLimitFailTheWholeLine) {
             auto l = c.linea;
             motor.SaldosdeCuentas(l);
             fijarCeldas(db, t(c.tabla), Value(Currency::fromRaw(INT64_MAX)));
-            const auto antes = todasLasCeldas(db, [&](const char* p) { return t(p); });
+            const auto antes = todasLasCeldas();
             l = c.linea;
             try {
                 if (lote) {
@@ -861,7 +860,7 @@ TEST_F(Saldos, DocumentAssetAndBudgetCellsAtTheLimitFailTheWholeLine) {
                 EXPECT_EQ(err.code(), jet::Overflow);
             }
             // The account rows written before the failing cell are gone with it.
-            EXPECT_EQ(todasLasCeldas(db, [&](const char* p) { return t(p); }), antes);
+            EXPECT_EQ(todasLasCeldas(), antes);
             for (const char* p : {"Sa", "Ex", "SN", "SE", "AN", "AE"}) db.execute("DELETE FROM " + quoteName(t(p)));
             fijarCeldas(db, t("El"), Value::null());
             fijarCeldas(db, t("Pr"), Value::null());

@@ -3,6 +3,7 @@
 
 #include "conversion/Comun.h"
 #include "conversion/Conversion.h"
+#include "database/ClavePortal.h"
 #include "fixtures.h"
 #include "testutil.h"
 #include "ui/messages.h"
@@ -146,7 +147,7 @@ TEST(ConversionVersionAnterior, ConvertsRegistersAndLeavesNoPartialFile) {
     EXPECT_EQ(e[0][1], Value(destino.string()));
     EXPECT_EQ(e[0][2], Value("21112"));
     ASSERT_FALSE(m.boxes().empty());
-    EXPECT_EQ(m.boxes().back().title, "Vorlan 2");
+    EXPECT_EQ(m.boxes().back().title, vorlan::ui::applicationTitle());
     EXPECT_EQ(m.boxes().back().text, "Proceso Completo. Archivos generados en la carpeta:\n" + destino.string() + "\n");
 }
 
@@ -202,20 +203,64 @@ TEST(ConvertidorCarpeta, FailedTableIsReportedAndTheRestConverted) {
     EXPECT_EQ(contenido, "kept as it is");
     ASSERT_FALSE(m.boxes().empty());
     EXPECT_EQ(m.boxes().back().title, "Informe");
-    EXPECT_EQ(m.boxes().back().text.rfind("Proceso Completo.\nHaga el Proceso de Recuperación de Saldos", 0), 0u);
+    EXPECT_EQ(m.boxes().back().text.rfind("Proceso Completo. Bases de datos convertidas: 1.\n"
+                                          "Haga el Proceso de Recuperación de Saldos (Utilitarios, Recuperación de Saldos)", 0),
+              0u);
     auto sis = Database::open(s.RutaBaseSistema);
     EXPECT_EQ(sis.scalar("SELECT count(*) FROM xCtbEmp WHERE Codigo = '20200000002'")->toInt(), 1);
 }
 
-TEST(ConvertidorCarpeta, EmptySourceFolderEndsWithoutMessage) {
+// Converting nothing is never reported as done: an empty folder, a folder of files that are not
+// company databases and a folder that does not exist each say what happened.
+TEST(ConvertidorCarpeta, NothingConvertedIsSaidSo) {
+    struct Caso {
+        const char* carpeta;
+        bool crear;
+        bool conArchivoAjeno;
+        const char* texto;
+    };
+    const Caso casos[] = {
+        {"vacia", true, false, "La carpeta no tiene archivos .mdb."},
+        {"ajena", true, true, "no son bases de datos de empresa"},
+        {"falta", false, false, "No existe la carpeta de origen"},
+    };
+    for (const auto& c : casos) {
+        vorlan::test::TempDir dir;
+        vorlan::shell::Sesion s;
+        vorlan::test::crearSistema(s, dir.path()).close();
+        if (c.crear) fs::create_directories(dir / c.carpeta);
+        ArchivosFijos archivos;
+        if (c.conArchivoAjeno) archivos.agregar(dir / c.carpeta / "Notas.mdb", {empresa("20200000009")});
+        vorlan::ui::ScriptedMessages m;
+        conv::detalle::ejecutarConvertidor(s, dir / c.carpeta / "x.mdb", dir / "destino", archivos.abridor(), {});
+        ASSERT_EQ(m.boxes().size(), 1u) << c.carpeta;
+        EXPECT_NE(m.boxes()[0].text.find(c.texto), std::string::npos) << m.boxes()[0].text;
+        EXPECT_EQ(m.boxes()[0].text.find("Proceso Completo"), std::string::npos) << c.carpeta;
+    }
+}
+
+TEST(ConvertidorCarpeta, PortalPasswordOfTheEarlierVersionIsNeverStoredInTheClear) {
     vorlan::test::TempDir dir;
     vorlan::shell::Sesion s;
     vorlan::test::crearSistema(s, dir.path()).close();
-    fs::create_directories(dir / "origen");
+    const fs::path origen = dir / "origen", destino = dir / "destino";
+    fs::create_directories(destino);
     ArchivosFijos archivos;
+    archivos.agregar(origen / "C2020000000321.mdb",
+                     {{"xCtbEmp", {"Codigo", "Nombre", "User", "Password"},
+                       {{Value("20200000003"), Value("Con Clave"), Value("SOL01"), Value("plana-sol")}}}});
     vorlan::ui::ScriptedMessages m;
-    conv::detalle::ejecutarConvertidor(s, dir / "origen" / "x.mdb", dir / "destino", archivos.abridor(), {});
-    EXPECT_TRUE(m.boxes().empty());
+    conv::detalle::ejecutarConvertidor(s, origen / "C2020000000321.mdb", destino, archivos.abridor(), {});
+
+    const auto llave = vorlan::shell::llaveInstalacion(s.CarpetaInstalacion);
+    auto d = Database::open(destino / "D2020000000321.db");
+    auto sis = Database::open(s.RutaBaseSistema);
+    for (Database* base : {&d, &sis}) {
+        const std::string almacenado =
+            base->scalar("SELECT Password FROM xCtbEmp WHERE Codigo = '20200000003'")->toText();
+        EXPECT_TRUE(vorlan::shell::esClaveCifrada(almacenado)) << base->path();
+        EXPECT_EQ(vorlan::shell::descifrarClavePortal(almacenado, llave), "plana-sol");
+    }
 }
 
 TEST(ConversionRutas, LevelsAndEarlierPaths) {

@@ -60,10 +60,10 @@ TEST(Convertir2020, ChoicesAcceptAndConversion) {
     EXPECT_EQ(txtOrigen->text().toStdString(), fuente.string());
     EXPECT_EQ(txtDestino->text().toStdString(), w.carpetaDestinoPredeterminada().string());
 
-    // Accepting with an empty field does nothing.
+    // Accepting with an empty field converts nothing and says what is missing.
     txtDestino->setText("  ");
     w.cmdStandard_Click(0);
-    EXPECT_TRUE(m.boxes().empty());
+    EXPECT_EQ(m.texts(), std::vector<std::string>{"Indique la base de datos de origen y la carpeta de destino."});
     EXPECT_TRUE(estados.empty());
 
     txtDestino->setText(QString::fromStdString(destino.string()));

@@ -146,6 +146,8 @@ table xCtbEmp
   Nivel1      text(1) default ''
   Nivel2      text(1) default ''
   Tipo_Plan   integer default 0
+  User        text(20) default ''
+  Password    memo
   unique index Codigo (Codigo)
 )";
 

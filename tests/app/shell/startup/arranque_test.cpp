@@ -54,7 +54,10 @@ TEST_F(ArranqueTest, TresPasswordsErroneosTerminanLaSesion) {
     }
     claves = {{0, "malo1"}, {0, "malo2"}, {0, ""}};
     EXPECT_FALSE(arrancar());
-    EXPECT_EQ(guion.texts(), std::vector<std::string>(3, "Password Incorrecto."));
+    // The third wrong password says that the program ends.
+    EXPECT_EQ(guion.texts(), (std::vector<std::string>{"Password Incorrecto.", "Password Incorrecto.",
+                                                       "Password Incorrecto.\nSe ingresó un password incorrecto tres "
+                                                       "veces: el programa se cerrará."}));
     EXPECT_EQ(fines, 1);
     db::Database d = db::Database::open(sistemaPreparado(), "qzk");
     auto st = d.prepare("SELECT Empresa, Mes, Ano FROM SysUsers");

@@ -5,6 +5,7 @@
 #include <QDialogButtonBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -13,7 +14,11 @@
 #include "clsCadenas.h"
 #include "common/Ayuda.h"
 #include "common/FiltroTeclas.h"
+#include "mainwindow/Despachador.h"
+#include "shell/startup/ApoyoConectores.h"
 #include "shell/startup/Dialogos.h"
+#include "shell/startup/Inicio.h"
+#include "shell/startup/Meses.h"
 #include "shell/startup/Directorios.h"
 #include "shell/startup/Seleccion.h"
 
@@ -128,6 +133,66 @@ void teclear(QWidget* w, QChar c) {
 }
 } // namespace
 
+// The connection picker hands back the chosen connection's folder, the program's database
+// folder for the error line, and nothing without a choice or on "Cancelar".
+TEST(ApoyoConectores, DevuelveLaConexionElegida) {
+    qapp();
+    Sesion s;
+    fijarUnidadPrograma(s, "/raiz");
+    const std::vector<VolumenMontado> red = {{"/mnt/contab", "servidor:/export/contab", "nfs4"},
+                                             {"/mnt/oficina", "//servidor/oficina", "cifs"}};
+    const std::string carpetaPrograma = (fs::path("/raiz") / "Database Files" / "VORLAN20").string();
+    struct Caso {
+        bool conRed;
+        int fila;     // -1: nothing selected
+        int boton;
+        std::string esperado;
+    };
+    const Caso casos[] = {
+        {true, 1, 0, "/mnt/oficina"},        {true, -1, 0, ""},     {true, 0, 1, ""},
+        {false, 0, 0, carpetaPrograma},      {false, 1, 0, carpetaPrograma},
+    };
+    for (const auto& c : casos) {
+        s.ResultadoDialogo = "anterior";
+        ApoyoConectores d(s);
+        EXPECT_EQ(d.windowTitle(), "Seleccione la conección");
+        EXPECT_TRUE(s.ResultadoDialogo.empty());
+        std::vector<std::string> lista;
+        d.LoadDrivesLogicalList(lista, c.conRed ? red : std::vector<VolumenMontado>{});
+        ASSERT_EQ(d.List1->count(), 2);
+        if (c.fila >= 0) d.List1->setCurrentRow(c.fila);
+        d.cmdStandard_Click(c.boton);
+        EXPECT_EQ(s.ResultadoDialogo, c.esperado) << c.conRed << " " << c.fila << " " << c.boton;
+        EXPECT_EQ(app::BotonDeArreglo(&d, "cmdStandard", 1), d.cmdStandard[1]);
+    }
+    // The opener's connection is selected when the window shows.
+    std::string elegida = ElegirConexion(s, "/MNT/CONTAB", nullptr, [&](QDialog& dlg) {
+        auto& d = static_cast<ApoyoConectores&>(dlg);
+        std::vector<std::string> lista;
+        d.LoadDrivesLogicalList(lista, red);
+        d.show();
+        EXPECT_EQ(d.List1->currentRow(), 0);
+        d.cmdStandard_Click(0);
+    });
+    EXPECT_EQ(elegida, "/mnt/contab");
+}
+
+// Qt's own texts come in Spanish: standard buttons and the text boxes' context menus.
+TEST(TraduccionesQt, BotonesYMenusEnCastellano) {
+    qapp();
+    ASSERT_TRUE(CargarTraduccionesQt());
+    QDialogButtonBox caja(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help);
+    EXPECT_EQ(caja.button(QDialogButtonBox::Ok)->text().remove('&'), "Aceptar");
+    EXPECT_EQ(caja.button(QDialogButtonBox::Cancel)->text().remove('&'), "Cancelar");
+    EXPECT_EQ(caja.button(QDialogButtonBox::Help)->text().remove('&'), "Ayuda");
+    QLineEdit campo;
+    std::unique_ptr<QMenu> menu(campo.createStandardContextMenu());
+    QStringList textos;
+    for (QAction* a : menu->actions())
+        if (!a->isSeparator()) textos << a->text().remove('&').section('\t', 0, 0);
+    EXPECT_TRUE(textos.contains(QStringLiteral("Pegar"))) << textos.join(", ").toStdString();
+}
+
 TEST_F(ArranqueTest, FiltroDeTeclasEnLosPasswords) {
     claves = {{0, "Secreto"}};
     ASSERT_TRUE(arrancar());
@@ -168,9 +233,9 @@ TEST_F(ArranqueTest, F1AbreLaAyudaDeLaVentanaActiva) {
     {
         Seleccion d(s, h(), p);
         ASSERT_FALSE(d.cerrar());
-        auto* ayuda = d.findChild<QPushButton*>(QStringLiteral("cmdAyuda"));
+        auto* ayuda = qobject_cast<QPushButton*>(app::BotonDeArreglo(&d, "cmdStandard", 1));
         ASSERT_TRUE(ayuda);
-        EXPECT_EQ(ayuda->text(), "&Help");
+        EXPECT_EQ(ayuda->text(), "A&yuda");   // the program speaks Spanish
         ayuda->click();
     }
     const std::vector<std::string> esperadas = {(programa / "Help Files" / "index.html").string(),

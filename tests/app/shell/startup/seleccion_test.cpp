@@ -1,11 +1,13 @@
 #include "Fixture.h"
 
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTimer>
 #include <fstream>
 #include <sstream>
 
@@ -93,7 +95,8 @@ TEST_F(SeleccionTest, EmpresaYPeriodoAbrenVerificanYBloquean) {
     // The company-year database is a data source of the SQLite ODBC driver.
     std::string ini = leer(e.odbcIni);
     EXPECT_NE(ini.find("[M" + std::string(kCodigo) + "24.db]"), std::string::npos) << ini;
-    EXPECT_NE(ini.find("Driver=/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so"), std::string::npos);
+    ASSERT_FALSE(DriverSQLiteODBC().empty());
+    EXPECT_NE(ini.find("Driver=" + DriverSQLiteODBC() + "\n"), std::string::npos);
     EXPECT_NE(ini.find("Description=EMPRESA UNO"), std::string::npos);
 
     // Locking the processing month of a year without its row adds the row.
@@ -109,7 +112,18 @@ TEST_F(SeleccionTest, EmpresaYPeriodoAbrenVerificanYBloquean) {
     EXPECT_EQ(s.MesBloqueado, 0);
     EXPECT_EQ(s.BaseEmpresa.scalar("SELECT Count(*) FROM xCtbCierres WHERE Año = '2024'")->toInt(), 1);
 
+    // A year without its database is created only after the user agrees.
+    guion.clear();
+    guion.answer(ui::Answer::No);
+    h().setListIndex("barAno", 25);
+    EXPECT_EQ(s.AnoProceso, "2024");
+    EXPECT_FALSE(fs::exists(datos / ("D" + std::string(kCodigo) + "25.db")));
+    EXPECT_EQ(h().listIndex("barAno"), 24);
+    ASSERT_EQ(guion.boxes().size(), 1u);
+    EXPECT_NE(guion.texts()[0].find("No existe la base de datos del año 2025"), std::string::npos) << guion.texts()[0];
+
     // The year tool opens the database of another year and selects the session period.
+    guion.answer(ui::Answer::Yes);
     h().setListIndex("barAno", 25);
     EXPECT_EQ(s.AnoProceso, "2025");
     EXPECT_TRUE(fs::exists(datos / ("D" + std::string(kCodigo) + "25.db")));
@@ -198,6 +212,47 @@ TEST_F(SeleccionTest, CambioDePasswordVerificaYGrabaLaTablaDelLogin) {
     EXPECT_TRUE(d.fallidos().empty());
 }
 
+// The controls carry the names the other code finds them by: the button arrays, the chart
+// check box and the refresh timer.
+TEST_F(SeleccionTest, LosControlesLlevanSusNombres) {
+    elegirEmpresa();
+    Meses m(s, h(), true);
+    EXPECT_NE(m.findChild<QCheckBox*>("chkPlan"), nullptr);
+    EXPECT_NE(m.findChild<QTimer*>("Timer1"), nullptr);
+    const char* meses[] = {"&Aceptar", "&Cancelar", "A&yuda"};
+    for (int i = 0; i < 3; ++i) {
+        auto* b = app::BotonDeArreglo(&m, "cmdStandard", i);
+        ASSERT_NE(b, nullptr) << i;
+        EXPECT_EQ(b->text(), meses[i]);
+    }
+    CambioPassword d(s);
+    EXPECT_EQ(app::BotonDeArreglo(&d, "cmdStandard", 0), d.cmdAceptar);
+    EXPECT_EQ(app::BotonDeArreglo(&d, "cmdStandard", 1), d.cmdCancelar);
+}
+
+// Every password box takes the login's length, so a password the login accepts can be changed;
+// a password of blanks only is refused.
+TEST_F(SeleccionTest, CambioDePasswordConLaLongitudDelLoginYSinSoloBlancos) {
+    elegirEmpresa();
+    CambioPassword d(s);
+    for (QLineEdit* campo : {d.txtCurrentPassword, d.txtNewPassword, d.txtBisNewPassword}) EXPECT_EQ(campo->maxLength(), kLongitudClave);
+    d.txtCurrentPassword->setText("CLAVE");
+    d.txtNewPassword->setText("   ");
+    d.txtBisNewPassword->setText("   ");
+    guion.clear();
+    EXPECT_FALSE(d.Aceptar());
+    EXPECT_EQ(guion.boxes().size(), 1u);
+    auto antes = s.BaseSistema.scalar("SELECT Password FROM xCtbPas WHERE Abreviatura = 'DIVUDAVO'")->toText();
+    EXPECT_EQ(VerificarClave(antes, "CLAVE"), ResultadoClave::Aceptada);
+    d.txtNewPassword->setText("NUEVECITA");
+    d.txtBisNewPassword->setText("NUEVECITA");
+    EXPECT_TRUE(d.Aceptar());
+    auto guardada = s.BaseSistema.scalar("SELECT Password FROM xCtbPas WHERE Abreviatura = 'DIVUDAVO'")->toText();
+    EXPECT_EQ(VerificarClave(guardada, "NUEVECITA"), ResultadoClave::Aceptada);
+    for (std::string clave : {"", " ", " \t "}) EXPECT_FALSE(ClaveValida(clave)) << "[" << clave << "]";
+    EXPECT_TRUE(ClaveValida(" a "));
+}
+
 TEST(BackupDiario, ArchivoYClaveUnaVezAlDia) {
     test::TempDir t;
     fs::path datos = t / "datos";
@@ -230,6 +285,32 @@ TEST(RegistroODBC, ReemplazaSoloSuSeccion) {
     EXPECT_EQ(guion.boxes().size(), 1u);
 }
 
+// The driver is the one the driver manager has registered, whatever folder its library is in.
+TEST(RegistroODBC, ControladorDesdeSuRegistro) {
+    test::TempDir t;
+    struct Caso {
+        const char* inst;
+        const char* esperado;
+    };
+    const Caso casos[] = {
+        {"[SQLite]\nDriver=libsqliteodbc.so\n\n[SQLite3]\nDescription=x\nDriver=libsqlite3odbc.so\n", "SQLite3"},
+        {"[Sqlite 3 (arm)]\n driver = /usr/lib/aarch64-linux-gnu/odbc/libsqlite3odbc.so \n", "Sqlite 3 (arm)"},
+        {"[SQLite]\nDriver=libsqliteodbc.so\n[MDBTools]\nDriver=libmdbodbc.so\n", ""},
+        {"", ""},
+    };
+    for (const auto& c : casos) {
+        fs::path inst = t / "odbcinst.ini";
+        std::ofstream(inst, std::ios::trunc) << c.inst;
+        EXPECT_EQ(DriverSQLiteODBC(inst), c.esperado) << c.inst;
+    }
+    EXPECT_EQ(DriverSQLiteODBC(t / "falta.ini"), "");
+    // Without a registered driver nothing is written and the failure is shown.
+    ui::ScriptedMessages guion;
+    EXPECT_FALSE(RegistrarODBC("X", "M1.db", t / "a.db", t / "odbc.ini", ""));
+    EXPECT_EQ(guion.boxes().size(), 1u);
+    EXPECT_FALSE(fs::exists(t / "odbc.ini"));
+}
+
 TEST(FechaDelSistema, FechaValidaVaciaOErronea) {
     qapp();
     ui::ScriptedMessages guion;
@@ -244,10 +325,14 @@ TEST(FechaDelSistema, FechaValidaVaciaOErronea) {
     d.txtDate->setText("05/03/2024");
     EXPECT_TRUE(d.Aceptar());
     EXPECT_EQ(s.FechaTrabajo, "05/03/2024");
-    FecSys vacia(s);
-    vacia.txtDate->clear();
-    EXPECT_TRUE(vacia.Aceptar());
-    EXPECT_TRUE(s.FechaTrabajo.empty());
+    // An empty or incomplete date is refused like a wrong one; the session keeps its date.
+    for (const char* texto : {"", "__/__/____", "05/03/____"}) {
+        FecSys vacia(s);
+        vacia.txtDate->setText(texto);
+        EXPECT_FALSE(vacia.Aceptar()) << texto;
+        EXPECT_EQ(s.FechaTrabajo, "05/03/2024");
+    }
+    EXPECT_EQ(guion.boxes().size(), 4u);
 }
 
 TEST_F(SeleccionTest, ActualizacionDelPlan2020SoloEnElAno2020) {
@@ -315,4 +400,37 @@ TEST_F(SeleccionTest, ActualizacionDelPlan2020DevuelveLaFlecha) {
     EXPECT_EQ(s.PilaCursor[0]->StackCount(), 0);
     Seleccion sel(s, h());
     EXPECT_TRUE(sel.Elegir(sel.filaDe(kCodigo)));
+}
+
+TEST_F(SeleccionTest, ListaDeEmpresasOrdenaMarcaYBuscaPorLaColumnaOrdenada) {
+    {
+        db::Database d = db::Database::open(sistemaPreparado(), "qzk");
+        d.execute("INSERT INTO xCtbEmp (Codigo, Nombre, RUC, Path, Niveles, Tipo_Plan) VALUES "
+                  "('20300000003', 'ALFA SAC', '1', 'x', '21112', 0), ('10400000004', 'ZETA EIRL', '1', 'x', '21112', 0)");
+    }
+    ASSERT_TRUE(arrancar());
+    Seleccion sel(s, h());
+    ASSERT_FALSE(sel.cerrar());
+    auto* marco = sel.findChild<QGroupBox*>();
+    ASSERT_TRUE(marco);
+    EXPECT_EQ(marco->title(), "Archivo de Empresas");
+    auto& g = *sel.TDBGrid1();
+    auto codigo = [&] { return g.Array()->Value(g.Bookmark(), 0).toText(); };
+    // Sorted by name at first; a header click sorts by the code and marks that column.
+    g.HeadClick(0);
+    EXPECT_TRUE(g.ColumnaMarcada(0));
+    EXPECT_EQ(g.Array()->Value(0, 0).toText(), "10400000004");
+    // Typing finds by the sorted column; a text that matches nothing starts afresh.
+    for (char c : std::string("203")) g.KeyPress(c);
+    EXPECT_EQ(codigo(), "20300000003");
+    g.KeyPress('9');
+    EXPECT_EQ(codigo(), "20300000003");
+    EXPECT_EQ(sel.iQueueLastStrike(), "");
+    g.HeadClick(1);
+    EXPECT_FALSE(g.ColumnaMarcada(0));
+    EXPECT_TRUE(g.ColumnaMarcada(1));
+    for (char c : std::string("ze")) g.KeyPress(c);
+    EXPECT_EQ(codigo(), "10400000004");
+    ASSERT_TRUE(sel.Elegir(g.Bookmark()));
+    EXPECT_EQ(s.CodigoEmpresa, "10400000004");
 }

@@ -1,13 +1,15 @@
-#include "Mensajesfrm.h"
+#include "common/Mensajesfrm.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
 
-namespace vorlan::shell::conversion {
+#include "ui/messages.h"
+
+namespace vorlan::app {
 
 Mensajesfrm::Mensajesfrm(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint) {
     setObjectName("Mensajesfrm");
-    setWindowTitle(QStringLiteral("Vorlan 2"));
+    setWindowTitle(QString::fromStdString(ui::applicationTitle()));
     vsMensaje_ = new QLabel(this);
     vsMensaje_->setObjectName("vsMensaje");
     vsMensaje_->setFrameShape(QFrame::Panel);
@@ -22,4 +24,4 @@ void Mensajesfrm::mostrar(const QString& texto) {
     vsMensaje_->repaint();
 }
 
-} // namespace vorlan::shell::conversion
+} // namespace vorlan::app

@@ -1,11 +1,11 @@
 #pragma once
-// Mensajesfrm: the small modeless window in which the start-up conversion shows its progress,
-// one line at a time in the panel vsMensaje.
+// Mensajesfrm: the small modeless waiting window in which long searches, copies and the
+// conversions show what they are doing, one line at a time in the panel vsMensaje.
 #include <QWidget>
 
 class QLabel;
 
-namespace vorlan::shell::conversion {
+namespace vorlan::app {
 
 class Mensajesfrm : public QWidget {
     Q_OBJECT
@@ -19,4 +19,4 @@ private:
     QLabel* vsMensaje_;
 };
 
-} // namespace vorlan::shell::conversion
+} // namespace vorlan::app

@@ -1,4 +1,4 @@
-#include "common/Mensajes.h"
+#include "Mensajes.h"
 
 #include <array>
 

@@ -1,10 +1,10 @@
-#include "common/ControlErrores.h"
+#include "ControlErrores.h"
 
 #include <QCoreApplication>
 #include <cmath>
 #include <random>
 
-#include "common/Mensajes.h"
+#include "Mensajes.h"
 #include "db/error.h"
 
 namespace vorlan::app {

@@ -1,0 +1,10 @@
+#pragma once
+// The main window's commands that act on the active list window's grid manager: find, layout,
+// select-all, copy, cut, paste, replace and the copy of rates or chart from another company.
+namespace vorlan::app {
+
+class Principal;
+
+void RegistrarComandosListas(Principal& p);
+
+} // namespace vorlan::app

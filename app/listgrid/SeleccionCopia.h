@@ -1,0 +1,62 @@
+#pragma once
+// The two small windows that take master data from another company of the same fiscal year:
+// `SeleccionTC` adds the exchange rates of the dates the open company lacks; `SeleccionPlan`
+// replaces the open company's chart of accounts and destination lines by the chosen company's.
+#include <QDialog>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "grilla/Grilla.h"
+#include "session/Sesion.h"
+
+class QLabel;
+class QPushButton;
+
+namespace vorlan::app {
+
+// The chosen company's database of the processing year: its trimmed folder + "D" + code + yy.
+std::filesystem::path BaseDeOtraEmpresa(const shell::Sesion& s, const std::string& carpeta, const std::string& codigo);
+
+// Adds to the open company's rate table the dates of the source's that it lacks; the rates of
+// dates both hold stay the target's. One transaction. Returns the rows added; throws db::DbError.
+std::int64_t CopiarTiposDeCambio(shell::Sesion& s, const std::filesystem::path& origen);
+// Replaces the chart of accounts and the destination lines by the source's, in one transaction:
+// a failure leaves the chart as it was. Throws db::DbError.
+void CopiarPlanDeCuentas(shell::Sesion& s, const std::filesystem::path& origen);
+
+class SeleccionCopia : public QDialog, public VentanaConGrilla {
+    Q_OBJECT
+public:
+    enum class Tipo { TiposDeCambio, PlanDeCuentas };
+    SeleccionCopia(shell::Sesion& s, Tipo tipo, QWidget* parent = nullptr);
+
+    // Copies from the company of the current row, then closes.
+    void Aceptar();
+    bool cerrarAlActivar() const { return cerrar_; }
+
+    grid::TDBGrid* TDBGrid1() override { return grid_; }
+    std::int16_t& iSortField() override { return iSortField_; }
+    std::string& iQueueLastStrike() override { return cola_; }
+
+    QLabel* Label1;
+    QPushButton* cmdStandard[2];
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void cargar();
+    shell::Sesion& s_;
+    Tipo tipo_;
+    grid::TDBGrid* grid_;
+    std::int16_t iSortField_ = 0;
+    std::string cola_;
+    bool cerrar_ = false;
+};
+
+// Shows the window modally; true when it copied (the caller then reloads its list).
+bool MostrarSeleccionTC(shell::Sesion& s);
+bool MostrarSeleccionPlan(shell::Sesion& s);
+
+} // namespace vorlan::app

@@ -1,0 +1,80 @@
+#include "Controles.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QWidget>
+#include <stdexcept>
+
+namespace vorlan::common {
+namespace {
+
+// The named controls of a window in creation order; Qt's own inner widgets have no name or a
+// "qt_" one and are not the window's controls.
+QList<QWidget*> controles(QWidget* ventana) {
+    QList<QWidget*> r;
+    if (!ventana) return r;
+    for (QWidget* w : ventana->findChildren<QWidget*>()) {
+        const QString n = w->objectName();
+        if (!n.isEmpty() && !n.startsWith(QStringLiteral("qt_"))) r.push_back(w);
+    }
+    return r;
+}
+
+bool empieza(const QWidget* w, std::initializer_list<const char*> prefijos) {
+    for (const char* p : prefijos)
+        if (w->objectName().startsWith(QLatin1String(p), Qt::CaseSensitive)) return true;
+    return false;
+}
+
+// A control that takes input or acts: the kinds that have an enabled state of their own.
+bool esControl(const QWidget* w) {
+    return qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QLineEdit*>(w) ||
+           qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
+           qobject_cast<const QTextEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w) ||
+           qobject_cast<const QAbstractItemView*>(w);
+}
+
+void pintar() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+
+} // namespace
+
+void FormatoControles(QWidget* ventana) {
+    for (QWidget* w : controles(ventana)) {
+        if (!empieza(w, {"txt", "cmb"})) continue;
+        if (auto* e = qobject_cast<QLineEdit*>(w)) e->clear();
+        else if (auto* c = qobject_cast<QComboBox*>(w)) {
+            c->setCurrentIndex(-1);
+            if (c->isEditable()) c->clearEditText();
+        } else if (auto* t = qobject_cast<QTextEdit*>(w)) t->clear();
+        else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) p->clear();
+        else if (auto* s = qobject_cast<QAbstractSpinBox*>(w)) s->clear();
+    }
+    pintar();
+}
+
+void HabilitaControles(QWidget* ventana, bool habilitado) {
+    for (QWidget* w : controles(ventana))
+        if (empieza(w, {"txt", "cmb", "op"})) w->setEnabled(habilitado);
+    pintar();
+}
+
+void EnableControls(QWidget* ventana, bool habilitado) {
+    for (QWidget* w : controles(ventana))
+        if (!empieza(w, {"lbl"}) && esControl(w)) w->setEnabled(habilitado);
+    pintar();
+}
+
+void HabilitaArreglo(bool habilitado, std::span<QWidget* const> lista) {
+    for (QWidget* w : lista) {
+        if (!w) throw std::invalid_argument("Control inexistente en el arreglo");
+        w->setEnabled(habilitado);
+    }
+}
+
+} // namespace vorlan::common

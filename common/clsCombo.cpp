@@ -1,0 +1,181 @@
+#include "clsCombo.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QLineEdit>
+#include <QStandardItemModel>
+#include <QTimer>
+
+#include "Mensajes.h"
+#include "clsCadenas.h"
+#include "db/database.h"
+
+namespace vorlan::common {
+
+clsCombo::clsCombo(QObject* parent) : QObject(parent) {}
+
+clsCombo::~clsCombo() = default;
+
+void clsCombo::Combo(QComboBox* combo) {
+    if (cmbCombo_) cmbCombo_->removeEventFilter(this);
+    cmbCombo_ = combo;
+    if (!combo) return;
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->installEventFilter(this);
+    if (combo->lineEdit()) combo->lineEdit()->installEventFilter(this);
+    connect(combo, &QComboBox::currentIndexChanged, this, [this] { comboCambio(); });
+    connect(combo, &QComboBox::editTextChanged, this, [this](const QString& t) {
+        if (t.isEmpty()) comboCambio();
+    });
+}
+
+void clsCombo::txtCode(QLineEdit* codigo) {
+    if (txtCodigo_) txtCodigo_->removeEventFilter(this);
+    txtCodigo_ = codigo;
+    if (codigo) codigo->installEventFilter(this);
+}
+
+QString clsCombo::valor(int fila, int columna) const {
+    if (fila < 0 || fila >= filas() || columna < 0) return {};
+    const auto& f = filas_[static_cast<std::size_t>(fila)];
+    return columna < static_cast<int>(f.size()) ? f[static_cast<std::size_t>(columna)] : QString();
+}
+
+void clsCombo::Refrescar() {
+    filas_.clear();
+    cargando_ = true;
+    if (cmbCombo_) cmbCombo_->clear();
+    cargando_ = false;
+    if (!db_) throw std::logic_error("clsCombo sin base de datos");
+    auto st = db_->prepare(sql_);
+    const int columnas = st.columnCount();
+    while (st.step()) {
+        std::vector<QString> fila;
+        fila.reserve(static_cast<std::size_t>(columnas));
+        for (int c = 0; c < columnas; ++c)
+            fila.push_back(st.isNull(c) ? QString() : QString::fromStdString(st.columnText(c)));
+        filas_.push_back(std::move(fila));
+    }
+    if (!cmbCombo_) return;
+    auto* modelo = new QStandardItemModel(static_cast<int>(filas_.size()), columnas, cmbCombo_);
+    for (int f = 0; f < filas(); ++f)
+        for (int c = 0; c < columnas; ++c) modelo->setItem(f, c, new QStandardItem(valor(f, c)));
+    cargando_ = true;
+    cmbCombo_->setModel(modelo);   // the combo deletes the model it owned before
+    cmbCombo_->setModelColumn(0);
+    cmbCombo_->setCurrentIndex(-1);
+    cmbCombo_->setEditText(QString());
+    cargando_ = false;
+}
+
+QString clsCombo::FindComboTrue(const QString& codigo, int colBusqueda, int colRetorno) {
+    if (codigo.isEmpty() || filas_.empty()) return {};
+    // Placing the combo from here is no choice of the user: the code box is left alone.
+    cargando_ = true;
+    QString resultado;
+    int fila = -1;
+    for (int f = 0; f < filas() && fila < 0; ++f)
+        if (valor(f, colBusqueda) == codigo) fila = f;
+    if (fila >= 0) resultado = valor(fila, colRetorno);
+    if (cmbCombo_) {
+        cmbCombo_->setCurrentIndex(fila);
+        if (fila < 0) cmbCombo_->setEditText(QString());
+    }
+    cargando_ = false;
+    return resultado;
+}
+
+QString clsCombo::codigoDeFilaActual() const {
+    return cmbCombo_ ? valor(cmbCombo_->currentIndex(), 1) : QString();
+}
+
+void clsCombo::comboCambio() {
+    if (cargando_ || !txtCodigo_ || !cmbCombo_) return;
+    txtCodigo_->setText(cmbCombo_->currentText().isEmpty() ? QString() : codigoDeFilaActual());
+}
+
+void clsCombo::abrirCombo() {
+    if (!cmbCombo_ || !cmbCombo_->isEnabled() || !cmbCombo_->isVisible()) return;
+    cmbCombo_->setFocus();
+    cmbCombo_->showPopup();
+}
+
+// The focus goes on as the Tab key would take it from the code box.
+void clsCombo::siguienteControl() {
+    for (QWidget* w = txtCodigo_->nextInFocusChain(); w && w != txtCodigo_; w = w->nextInFocusChain()) {
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisible() && w->focusProxy() == nullptr) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+}
+
+void clsCombo::BuscarCodigo(int colBusqueda, int colRetorno, int relleno) {
+    if (!txtCodigo_ || !cmbCombo_) return;
+    const std::string codigo = txtCodigo_->text().trimmed().toStdString();
+    if (codigo.empty()) {
+        cargando_ = true;
+        cmbCombo_->setCurrentIndex(-1);
+        cmbCombo_->setEditText(QString());
+        cargando_ = false;
+        return;
+    }
+    const QString lleno = QString::fromStdString(clsCadenas::PadLeft(codigo, relleno, "0"));
+    txtCodigo_->setText(lleno);
+    const QString texto = FindComboTrue(lleno, colBusqueda, colRetorno);
+    cargando_ = true;
+    cmbCombo_->setEditText(texto);
+    cargando_ = false;
+    if (!texto.isEmpty()) {
+        siguienteControl();
+        return;
+    }
+    vorlan::app::ShowStandardMessage(3);
+    if (txtCodigo_->isEnabled() && txtCodigo_->isVisible()) txtCodigo_->setFocus();
+}
+
+bool clsCombo::eventFilter(QObject* objeto, QEvent* evento) {
+    const auto tipo = evento->type();
+    if (tipo != QEvent::KeyPress && tipo != QEvent::FocusOut) return QObject::eventFilter(objeto, evento);
+    const bool enCodigo = txtCodigo_ && objeto == txtCodigo_;
+    const bool enCombo = cmbCombo_ && (objeto == cmbCombo_ || objeto == cmbCombo_->lineEdit());
+    if (evento->type() == QEvent::KeyPress && enCodigo) {
+        auto* tecla = static_cast<QKeyEvent*>(evento);
+        if (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) {
+            const bool vacio = txtCodigo_->text().trimmed().isEmpty();
+            BuscarCodigo(colBusqueda_, colRetorno_, lngRelleno_);
+            if (vacio) abrirCombo();   // an empty code opens the list, its text emptied
+            return true;
+        }
+        if (tecla->text() == QStringLiteral("+")) {
+            abrirCombo();
+            return true;
+        }
+    } else if (evento->type() == QEvent::FocusOut && enCodigo) {
+        const std::string codigo = txtCodigo_->text().trimmed().toStdString();
+        if (!codigo.empty())
+            txtCodigo_->setText(QString::fromStdString(clsCadenas::PadLeft(codigo, lngRelleno_, "0")));
+    } else if (evento->type() == QEvent::FocusOut && objeto == cmbCombo_) {
+        if (txtCodigo_ && !cmbCombo_->currentText().isEmpty()) txtCodigo_->setText(codigoDeFilaActual());
+        if (auto* validador = dynamic_cast<ValidaCampo*>(host_); validador && !validador->ValidateField(cmbCombo_)) {
+            QComboBox* combo = cmbCombo_;
+            QTimer::singleShot(0, combo, [combo] {
+                if (combo->isVisible() && combo->isEnabled()) combo->setFocus();
+            });
+        }
+    } else if (evento->type() == QEvent::KeyPress && enCombo) {
+        auto* tecla = static_cast<QKeyEvent*>(evento);
+        const QString t = tecla->text();
+        if (t.size() == 1 && t[0].isPrint()) {
+            int codigo = t[0].unicode();
+            clsCadenas::FiltroTecla(codigo, {filtro::Texto});
+            if (codigo == 0) return true;
+        }
+    }
+    return QObject::eventFilter(objeto, evento);
+}
+
+} // namespace vorlan::common

@@ -1,0 +1,248 @@
+// The chart of accounts window: opened from the main window (F6), the edit cycle, the checks and
+// their messages, deletion guarded by movements, the bulk edit and the group generation.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTableWidget>
+
+#include "accounts/DialogosPlan.h"
+#include "accounts/Plan.h"
+#include "accounts/clsTDBGridPlan.h"
+#include "app/mainwindow/qapp.h"
+#include "database/TablasEmpresa.h"
+#include "fixture.h"
+#include "mainwindow/Principal.h"
+#include "session/Sesion.h"
+#include "ui/messages.h"
+#include "ui_ModificaPlan.h"
+#include "ui_Plan.h"
+
+namespace {
+
+using namespace vorlan;
+using namespace vorlan::accounts;
+using vorlan::db::Value;
+
+struct Permisivo : app::ControladorPrincipal {
+    bool permitido(const std::string&) override { return true; }
+    void listaCambiada(const std::string&, int) override {}
+    void descargar(app::Principal&) override {}
+    std::string nombreEmpresa() const override { return "EMPRESA"; }
+};
+
+class Ventana : public ::testing::Test {
+protected:
+    void SetUp() override {
+        qapp();
+        for (const char* c : {"10", "101", "1011", "10111", "62", "621", "6211", "62111", "79", "791", "7911", "79111", "94",
+                              "941", "9411", "94111"})
+            e.cuenta(c, false, std::string("Cuenta ") + c);
+        for (const char* c : {"1011101", "6211101", "6211102", "7911101", "9411101"}) e.cuenta(c, true, std::string("Cuenta ") + c);
+        e.db.execute("INSERT INTO Sa2024 (Cuenta, Busqueda, Enero_Debe) VALUES (?1, 'k', 10)", {Value(e.c.padded("1011101"))});
+        s.BaseEmpresa = db::Database::open(e.db.path());
+        s.AnoProceso = "2024";
+        s.MesProceso = "03";
+        shell::InitTableNames(s);
+        s.NivelesCuenta = shell::NivelesEmpresa::Desde("21112", "21", "21");
+        s.UsuarioActual = "ANA";
+        s.CarpetaInstalacion = e.dir / "instalacion";
+        for (int i = 0; i < 4; ++i) s.DerechosUsuario[6][static_cast<std::size_t>(i)] = 1;
+    }
+    Plan& abrir() {
+        plan = std::make_unique<Plan>(s);
+        plan->MarcarTablaModificada = [this] { ++marcas; };
+        return *plan;
+    }
+    Ui::Plan& ui() { return *plan->controles(); }
+    Value campo(const std::string& c, const char* f) {
+        return s.BaseEmpresa.scalar(std::string("SELECT ") + f + " FROM Pl2024 WHERE Cuenta = ?1", {Value(e.c.padded(c))})
+            .value_or(Value::missing());
+    }
+    void irA(const std::string& codigo, int tab) {
+        ui().VSIndexTab->setCurrentIndex(0);
+        ui().TDBGrid1->setBookmark(plan->filaDe(codigo));
+        ui().VSIndexTab->setCurrentIndex(tab);
+    }
+
+    vorlan::test::EmpresaPlan e;
+    shell::Sesion s;
+    ui::ScriptedMessages msgs;
+    std::unique_ptr<Plan> plan;
+    int marcas = 0;
+};
+
+TEST_F(Ventana, OpensFromTheMainWindowOnce) {
+    app::Principal p;
+    Permisivo c;
+    p.setControlador(&c);
+    RegistrarComandosPlan(s, p);
+    ASSERT_TRUE(p.ActiveBar31_ToolClick("Plan"));
+    Plan* abierto = PlanAbierto();
+    ASSERT_NE(abierto, nullptr);
+    EXPECT_EQ(abierto->objectName(), "Plan");
+    EXPECT_EQ(abierto->windowTitle(), "Plan de Cuentas");
+    EXPECT_EQ(abierto->controles()->TDBGrid1->model()->rowCount(), 21);
+    ASSERT_TRUE(p.ActiveBar31_ToolClick("Plan"));
+    EXPECT_EQ(p.mdi()->subWindowList().size(), 1);
+    // The list shows the codes by level.
+    EXPECT_EQ(abierto->celda(abierto->filaDe("1011101"), 0), "10.1.1.1.01");
+    p.mdi()->closeAllSubWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(PlanAbierto(), nullptr);
+}
+
+TEST_F(Ventana, NewAccountWithItsParentsAndDestinationLines) {
+    abrir();
+    plan->cmdEditButtons_Click(0);
+    ASSERT_EQ(ui().VSIndexTab->currentIndex(), 2);
+    EXPECT_EQ(plan->CurrentOption, 0);
+    EXPECT_TRUE(ui().txtCuenta->isEnabled());
+    ui().txtCuenta->setText("6311101");
+    ui().txtNombre->setText("Transporte");
+    msgs.answer(ui::Answer::Yes);   // create the missing parents
+    ASSERT_TRUE(plan->ValidateField(ui().txtCuenta));
+    // Full length selects the analysis kind; the class and the cost centre come from the code.
+    EXPECT_TRUE(ui().opAnalisis_1->isChecked());
+    EXPECT_EQ(plan->propiedades()[4], " 6 - Gastos");
+    EXPECT_EQ(plan->propiedades()[3], "Si");
+    EXPECT_EQ(ui().Flex1->item(13, 2)->text(), "Si");
+    ASSERT_EQ(msgs.boxes().size(), 1u);
+    plan->GridManagerDetails->cargar({{"9411101", "", 100, 0}, {"7911101", "", 0, 100}});
+    plan->cmdStandard_Click(0);
+    EXPECT_EQ(ui().VSIndexTab->currentIndex(), 0);
+    EXPECT_EQ(plan->CurrentOption, 3);
+    EXPECT_EQ(marcas, 1);
+    for (const char* c : {"63", "631", "6311", "63111"}) EXPECT_EQ(campo(c, "Nombre"), Value("Transporte")) << c;
+    EXPECT_EQ(campo("6311101", "Tipo").toInt(), 6);
+    EXPECT_EQ(campo("6311101", "Costo").toInt(), 0);   // lines to a 9 and a 7 account
+    EXPECT_EQ(LeerDestinos(plan->contexto(), "6311101").size(), 2u);
+    EXPECT_GE(plan->filaDe("63111"), 0);
+}
+
+TEST_F(Ventana, RefusedSavesKeepTheEditAndShowingARecordShowsNoMessage) {
+    abrir();
+    irA("6211101", 3);
+    ASSERT_EQ(plan->CurrentOption, 1);
+    EXPECT_EQ(ui().txtCuenta->text(), "6211101");
+    EXPECT_FALSE(ui().txtCuenta->isEnabled());
+    plan->GridManagerDetails->cargar({{"9411101", "", 60, 0}, {"7911101", "", 0, 100}});
+    plan->cmdStandard_Click(0);
+    ASSERT_EQ(msgs.texts().size(), 1u);
+    EXPECT_EQ(msgs.texts()[0], "Ingrese proporciones que sumadas den 100% tanto al Debe como al Haber.");
+    EXPECT_EQ(ui().VSIndexTab->currentIndex(), 3);
+    EXPECT_TRUE(LeerDestinos(plan->contexto(), "6211101").empty());
+
+    // Cancel ends the edit; a cancelled new account leaves no duplicate-code rule behind.
+    plan->cmdStandard_Click(1);
+    EXPECT_EQ(plan->CurrentOption, 3);
+    plan->cmdEditButtons_Click(0);
+    plan->cmdStandard_Click(1);
+    msgs.clear();
+    irA("6211101", 1);
+    EXPECT_EQ(ui().txtNombre->text(), "Cuenta 6211101");
+    EXPECT_FALSE(ui().txtNombre->isEnabled());
+    EXPECT_FALSE(ui().cmdStandard_0->isVisible());
+    EXPECT_TRUE(msgs.boxes().empty()) << ::testing::PrintToString(msgs.texts());
+    // A summary account with sub-accounts cannot become an analysis account.
+    irA("621", 3);
+    EXPECT_TRUE(ui().txtNombre->isEnabled());
+    EXPECT_FALSE(ui().opAnalisis_1->isEnabled());
+    plan->cmdStandard_Click(1);
+    EXPECT_EQ(ui().Picture1->title(), "Cuentas de Transferencia");
+}
+
+TEST_F(Ventana, DeletionIsRefusedForAccountsWithMovements) {
+    abrir();
+    irA("1011101", 4);
+    plan->cmdStandard_Click(0);
+    ASSERT_EQ(msgs.texts().size(), 1u);
+    EXPECT_EQ(msgs.texts()[0].rfind("No se pueden borrar Cuentas que tienen transacciones.\n", 0), 0u);
+    EXPECT_TRUE(campo("1011101", "Nombre").isText());
+
+    // A selection asks once, deletes the accounts without movements and reports the others.
+    msgs.clear();
+    plan->seleccionar({"1011101", "6211102"});
+    msgs.answer(ui::Answer::Yes);
+    plan->cmdEditButtons_Click(2);
+    ASSERT_EQ(msgs.texts().size(), 2u);
+    EXPECT_EQ(msgs.texts()[0], "Confirma eliminación de información");
+    EXPECT_EQ(plan->CurrentOption, 3);
+    EXPECT_TRUE(campo("6211102", "Nombre").isMissing());
+    EXPECT_TRUE(campo("1011101", "Nombre").isText());
+    EXPECT_EQ(plan->filaDe("6211102"), -1);
+}
+
+TEST_F(Ventana, DestinationGridChecksEachCell) {
+    abrir();
+    irA("6211101", 3);
+    auto* g = plan->GridManagerDetails;
+    g->AgregarLinea();
+    auto* grid = ui().TDBGrid2;
+    grid->item(0, 0) ? grid->item(0, 0)->setText("94") : grid->setItem(0, 0, new QTableWidgetItem("94"));
+    // A summary account stands for its first analysis sub-account.
+    EXPECT_EQ(grid->item(0, 0)->text(), "9411101");
+    EXPECT_EQ(grid->item(0, 1)->text(), "Cuenta 9411101");
+    grid->item(0, 2)->setText("150");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid->item(0, 2)->text(), "0.00");
+    grid->item(0, 0)->setText("6211101");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(msgs.texts(), (std::vector<std::string>{
+                                "Ingrese proporciones que sumadas den 100% tanto al Debe como al Haber.",
+                                "No se puede ligar la cuenta a si misma. Esto crearía un lazo redundante."}));
+    // An account that is not in the chart: the user may have it created with the line.
+    msgs.answer(ui::Answer::Yes);
+    grid->item(0, 0)->setText("9511101");
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(plan->boInsertDestinos);
+    EXPECT_EQ(grid->item(0, 1)->text(), "Cuenta 6211101");
+}
+
+TEST_F(Ventana, BulkEditAndGroupGenerationActOnTheSelection) {
+    abrir();
+    plan->seleccionar({"6211101", "621", "6211102"});
+    {
+        ModificaPlan d(*plan);
+        EXPECT_EQ(d.windowTitle(), "Modificación de Parametros Grupal");
+        d.Check1(1)->setChecked(true);   // current account ticks auxiliary too
+        EXPECT_TRUE(d.Check1(0)->isChecked());
+        EXPECT_TRUE(d.chkUData(0)->isChecked());
+        EXPECT_TRUE(d.chkUData(1)->isChecked());
+        d.Check1(6)->setChecked(true);
+        d.Check1(2)->setChecked(true);
+        d.Check1(3)->setChecked(true);   // exclusive with "Al Saldo"
+        EXPECT_FALSE(d.Check1(2)->isChecked());
+        EXPECT_FALSE(d.chkUData(6)->isChecked());
+        d.cmdStandard_Click(0);
+    }
+    for (const char* c : {"6211101", "6211102"}) {
+        EXPECT_EQ(campo(c, "Costo").toInt(), 1) << c;
+        EXPECT_EQ(campo(c, "CtaCte").toInt(), 1) << c;
+        EXPECT_EQ(campo(c, "DiferenciaMovimiento").toInt(), 1) << c;
+        EXPECT_EQ(plan->celda(plan->filaDe(c), 9), "TRANSACCIONES");
+    }
+    EXPECT_EQ(campo("621", "CtaCte").toInt(), 0);
+
+    GeneracionAmarres g(*plan);
+    g.manager()->cargar({{"9411101", "", 100, 0}, {"7911101", "", 0, 60}});
+    g.cmdStandard_Click(0);
+    EXPECT_EQ(msgs.texts().back(), "Ingrese proporciones que sumadas den 100% tanto al Debe como al Haber.");
+    EXPECT_TRUE(LeerDestinos(plan->contexto(), "6211102").empty());
+    g.manager()->cargar({{"9411101", "", 100, 0}, {"7911101", "", 0, 100}});
+    g.cmdStandard_Click(0);
+    for (const char* c : {"6211101", "6211102"}) {
+        EXPECT_EQ(LeerDestinos(plan->contexto(), c).size(), 2u) << c;
+        EXPECT_EQ(campo(c, "Costo").toInt(), 0) << c;
+        EXPECT_EQ(plan->celda(plan->filaDe(c), 6), "0");
+    }
+    EXPECT_TRUE(LeerDestinos(plan->contexto(), "621").empty());
+}
+
+} // namespace

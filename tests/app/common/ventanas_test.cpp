@@ -1,0 +1,128 @@
+// Closing the child windows, and starting the outside programs by path with a list of arguments.
+#include <gtest/gtest.h>
+
+#include <QCloseEvent>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QSettings>
+#include <QThread>
+#include <fstream>
+
+#include "app/mainwindow/qapp.h"
+#include "common/Ventanas.h"
+#include "testutil.h"
+
+using namespace vorlan;
+
+namespace {
+
+class Hija : public QWidget {
+public:
+    bool rechazar = false;
+    int cancelados = 0;
+    explicit Hija(const char* nombre) {
+        setObjectName(nombre);
+        auto* cancelar = new QPushButton("&Cancelar", this);
+        cancelar->setObjectName("cmdStandard_1");
+        QObject::connect(cancelar, &QPushButton::clicked, [this] { ++cancelados; });
+    }
+
+protected:
+    void closeEvent(QCloseEvent* e) override {
+        if (rechazar) e->ignore();
+        else e->accept();
+    }
+};
+
+QStringList abiertas(QMdiArea& a) {
+    QStringList r;
+    for (auto* w : a.subWindowList(QMdiArea::CreationOrder)) r << w->widget()->objectName();
+    return r;
+}
+
+} // namespace
+
+TEST(CerrarVentanas, SoloLasDelPeriodoOTodas) {
+    qapp();
+    const QStringList nombres{"ConsultaSaldos", "Plan", "Transacciones", "CfgyConsultaDiario51", "Transacciones1",
+                              "Vouchers", "ConfiguraFlujo", "Auxiliares"};
+    struct Caso { bool soloPeriodo; bool resultado; QStringList quedan; };
+    const Caso casos[] = {
+        {true, true, {"Plan", "Transacciones1", "Vouchers", "Auxiliares"}},
+        {false, false, {"Transacciones1"}},
+    };
+    for (const auto& c : casos) {
+        QMdiArea area;
+        area.show();
+        std::map<QString, Hija*> hijas;
+        for (const auto& n : nombres) {
+            hijas[n] = new Hija(n.toUtf8().constData());
+            area.addSubWindow(hijas[n])->show();
+        }
+        int cancelados = 0;
+        QObject::connect(hijas["Plan"]->findChild<QPushButton*>("cmdStandard_1"), &QPushButton::clicked,
+                         [&] { ++cancelados; });
+        QObject::connect(hijas["Vouchers"]->findChild<QPushButton*>("cmdStandard_1"), &QPushButton::clicked,
+                         [&] { ++cancelados; });
+        EXPECT_EQ(app::CerrarVentanas(&area, c.soloPeriodo), c.resultado);
+        QApplication::processEvents();
+        EXPECT_EQ(abiertas(area), c.quedan) << c.soloPeriodo;
+        EXPECT_EQ(cancelados, c.soloPeriodo ? 0 : 2);   // the edit of Plan and Vouchers is cancelled first
+    }
+}
+
+TEST(CerrarVentanas, UnaQueNoSeCierraNoDetieneALasDemas) {
+    qapp();
+    QMdiArea area;
+    area.show();
+    auto* terca = new Hija("Bancos");
+    terca->rechazar = true;
+    area.addSubWindow(terca)->show();
+    area.addSubWindow(new Hija("Cambios"))->show();
+    EXPECT_FALSE(app::CerrarVentanas(&area, false));
+    QApplication::processEvents();
+    EXPECT_EQ(abiertas(area), QStringList{"Bancos"});
+    QMdiArea vacia;
+    EXPECT_FALSE(app::CerrarVentanas(&vacia, true));
+}
+
+TEST(ProgramasExternos, PorRutaYArgumentosSinShell) {
+    qapp();
+    test::TempDir dir;
+    const auto guion = dir / "calc.sh";
+    const auto salida = dir / "args.txt";
+    {
+        std::ofstream f(guion);
+        f << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" << salida.string() << "\"\n";
+    }
+    std::filesystem::permissions(guion, std::filesystem::perms::owner_all);
+    QSettings settings(QString::fromStdString((dir / "v.ini").string()), QSettings::IniFormat);
+    settings.setValue("ApVorlanII/Calculadora", QString::fromStdString(guion.string()));
+    settings.setValue("ApVorlanII/CalculadoraArgumentos", QStringList{"--modo", "a b; touch " +
+                                                                                    QString::fromStdString((dir / "X").string())});
+    auto p = app::ProgramaCalculadora(settings);
+    ASSERT_TRUE(p.has_value());
+    EXPECT_EQ(p->programa.toStdString(), guion.string());
+    app::AbrirCalculadora(settings);
+    for (int i = 0; i < 100 && !std::filesystem::exists(salida); ++i) QThread::msleep(20);
+    QThread::msleep(50);
+    std::ifstream in(salida);
+    std::vector<std::string> lineas;
+    for (std::string l; std::getline(in, l);) lineas.push_back(l);
+    ASSERT_EQ(lineas.size(), 2u);
+    EXPECT_EQ(lineas[1], "a b; touch " + (dir / "X").string());   // one argument, never a command
+    EXPECT_FALSE(std::filesystem::exists(dir / "X"));
+
+    settings.setValue("ApVorlanII/LectorPDF", "/usr/bin/lector");
+    settings.setValue("ApVorlanII/LectorPDFArgumentos", QStringList{"--sin-ventana"});
+    auto lector = app::RutaLectorPDF(settings);
+    ASSERT_TRUE(lector.has_value());
+    EXPECT_EQ(lector->programa, "/usr/bin/lector");
+    EXPECT_EQ(lector->argumentos, QStringList{"--sin-ventana"});
+    // A program that does not exist starts nothing and says nothing.
+    settings.setValue("ApVorlanII/Calculadora", "/no/existe/calc");
+    app::AbrirCalculadora(settings);
+    EXPECT_FALSE(app::IniciarPrograma({"", {}}));
+}

@@ -1,0 +1,179 @@
+// The company registry and users windows, opened from the main window's commands.
+#include "Fixture.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTabWidget>
+#include <cstdlib>
+#include <fstream>
+
+#include "Comandos.h"
+#include "Empresas.h"
+#include "Usuarios.h"
+#include "database/ClavePortal.h"
+#include "grid/TDBGrid.h"
+#include "listgrid/clsTDBGridOLE6.h"
+#include "shell/startup/Claves.h"
+
+using namespace vorlan;
+
+namespace {
+
+template <typename T>
+T* ventana(app::Principal& p) {
+    for (QMdiSubWindow* w : p.mdi()->subWindowList())
+        if (auto* v = qobject_cast<T*>(w->widget())) return v;
+    return nullptr;
+}
+
+template <typename T = QLineEdit>
+T* control(QWidget* w, const char* nombre) {
+    T* c = w->findChild<T*>(nombre);
+    EXPECT_NE(c, nullptr) << nombre;
+    return c;
+}
+
+void pulsar(QWidget* w, const char* nombre) { control<QPushButton>(w, nombre)->click(); }
+
+void guardarImagen(QWidget* w, const std::string& nombre) {
+    w->resize(980, 640);
+    w->grab().save(QString::fromStdString((std::filesystem::temp_directory_path() / nombre).string()));
+}
+
+class VentanasEmpresas : public ArranqueTest {
+protected:
+    void SetUp() override {
+        ArranqueTest::SetUp();
+        const char* antes = std::getenv("XDG_DATA_HOME");
+        xdgAntes = antes ? antes : "";
+        ::setenv("XDG_DATA_HOME", (tmp.path() / "xdg").c_str(), 1);
+        app::RegistrarComandosEmpresas();
+        claves = {{0, "Secreto"}};
+        ASSERT_TRUE(arrancar()) << ::testing::PrintToString(guion.texts());
+    }
+    void TearDown() override {
+        if (xdgAntes.empty()) ::unsetenv("XDG_DATA_HOME");
+        else ::setenv("XDG_DATA_HOME", xdgAntes.c_str(), 1);
+        ArranqueTest::TearDown();
+    }
+    std::string xdgAntes;
+};
+
+} // namespace
+
+TEST_F(VentanasEmpresas, EmpresaNuevaSeGrabaYSeEliminaConSusBasesALaPapelera) {
+    app::Principal& p = *app->principal();
+    ASSERT_TRUE(p.ActiveBar31_ToolClick("prCreaEmp"));
+    app::Empresas* f = ventana<app::Empresas>(p);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->objectName(), "Empresas");
+    EXPECT_EQ(s.NombreEmpresa, "Vorlan Vers. 2.0.0");
+    EXPECT_TRUE(s.CodigoEmpresa.empty());
+    const int antes = f->GridManager->lRegistros;
+
+    // New: the default levels and their labels.
+    pulsar(f, "cmdEditButtons_0");
+    auto* tabs = control<QTabWidget>(f, "VSIndexTab");
+    EXPECT_EQ(tabs->currentIndex(), 2);
+    EXPECT_EQ(f->CurrentOption, 0);
+    EXPECT_EQ(control<QLabel>(f, "Label11")->text(), "7");
+    EXPECT_EQ(control<QLabel>(f, "Label2")->text(), "3");
+    EXPECT_EQ(control<QLineEdit>(f, "txtDirectorio")->text().toStdString(), s.UnidadDatos.string());
+
+    control(f, "txtCodigo")->setText("ANDINA");
+    control(f, "txtNombre")->setText("Comercial Andina");
+    control(f, "txtRuc")->setText("20100070971");   // wrong check digit
+    control(f, "txtPsw")->setText("sol-secreta");
+    guion.clear();
+    pulsar(f, "cmdStandard_0");
+    EXPECT_EQ(guion.texts(), std::vector<std::string>{"Código RUC errado..."});
+    EXPECT_EQ(tabs->currentIndex(), 2);   // the page stays with what was typed
+    EXPECT_EQ(s.BaseSistema.scalar("SELECT count(*) FROM xCtbEmp WHERE Codigo = 'ANDINA'")->toInt(), 0);
+
+    control(f, "txtRuc")->setText("20100070970");
+    guardarImagen(f, "w11_empresas.png");
+    pulsar(f, "cmdStandard_0");
+    EXPECT_EQ(tabs->currentIndex(), 0);
+    EXPECT_EQ(f->CurrentOption, 3);
+    EXPECT_EQ(f->GridManager->lRegistros, antes + 1);
+    auto fila = s.BaseSistema.prepare("SELECT Nombre, Niveles, Password FROM xCtbEmp WHERE Codigo = 'ANDINA'");
+    ASSERT_TRUE(fila.step());
+    EXPECT_EQ(fila.columnText(0), "Comercial Andina");
+    EXPECT_EQ(fila.columnText(1), "21112");
+    EXPECT_TRUE(shell::esClaveCifrada(fila.columnText(2)));
+    fila = db::Statement();
+
+    // Delete with no line selected: asked, the databases go to the trash, the row goes.
+    const std::filesystem::path base = s.UnidadDatos / "DANDINA24.db";
+    std::ofstream(base) << "base";
+    const int filaAndina = f->GridManager->LocalizarLinea("ANDINA", 0);
+    ASSERT_GE(filaAndina, 0);
+    guion.clear();
+    guion.answer(ui::Answer::Yes);
+    guion.answer(ui::Answer::Yes);
+    pulsar(f, "cmdEditButtons_2");
+    EXPECT_EQ(guion.texts(), (std::vector<std::string>{"Confirma eliminación de información",
+                                                      "¿ Desea eliminar la base de datos de la Empresa ?"}));
+    EXPECT_FALSE(std::filesystem::exists(base));
+    EXPECT_TRUE(std::filesystem::exists(tmp.path() / "xdg" / "Trash" / "files" / "DANDINA24.db"));
+    EXPECT_EQ(s.BaseSistema.scalar("SELECT count(*) FROM xCtbEmp WHERE Codigo = 'ANDINA'")->toInt(), 0);
+    EXPECT_EQ(f->GridManager->lRegistros, antes);
+    EXPECT_EQ(f->CurrentOption, 3);
+
+    // Closing leaves the company choice on when a company is registered.
+    p.mdi()->closeAllSubWindows();
+    EXPECT_EQ(h().isEnabled("prEmpresa"), antes > 0);
+    EXPECT_TRUE(h().isEnabled("Restore"));
+    EXPECT_FALSE(h().isEnabled("prMes"));
+}
+
+TEST_F(VentanasEmpresas, AdministradorCreaUnUsuarioYLosDemasCambianSuPassword) {
+    app::Principal& p = *app->principal();
+    h().setEnabled("utAccesos", true);
+    ASSERT_TRUE(p.ActiveBar31_ToolClick("utAccesos"));
+    app::Usuarios* f = ventana<app::Usuarios>(p);
+    ASSERT_NE(f, nullptr);
+
+    pulsar(f, "cmdEditButtons_0");
+    EXPECT_EQ(f->derechos.rowCount(), 90);   // the administrator's options
+    control(f, "txtAbreviatura")->setText("ANA");
+    control(f, "txtNombre")->setText("Ana Pérez");
+    guion.clear();
+    pulsar(f, "cmdStandard_0");   // no password: refused
+    EXPECT_EQ(guion.texts(), std::vector<std::string>{"Ingrese el password del usuario."});
+    EXPECT_FALSE(s.BaseSistema.scalar("SELECT 1 FROM xCtbPas WHERE Abreviatura = 'ANA'").has_value());
+    control(f, "txtPassword1")->setText("clave");
+    control(f, "txtPassword2")->setText("clave ");
+    guardarImagen(f, "w11_usuarios.png");
+    pulsar(f, "cmdStandard_0");
+    EXPECT_EQ(control<QTabWidget>(f, "VSIndexTab")->currentIndex(), 0);
+    const auto hash = s.BaseSistema.scalar("SELECT Password FROM xCtbPas WHERE Abreviatura = 'ANA'");
+    ASSERT_TRUE(hash);
+    EXPECT_EQ(shell::VerificarClave(hash->toText(), "CLAVE"), shell::ResultadoClave::Aceptada);
+    EXPECT_EQ(s.BaseSistema.scalar("SELECT count(*) FROM xCtbPa1 WHERE Abreviatura = 'ANA'")->toInt(), 90);
+
+    // Deleting the administrator from the list does nothing.
+    ASSERT_GE(f->GridManager->LocalizarLinea("DIVUDAVO", 0), 0);
+    guion.clear();
+    pulsar(f, "cmdEditButtons_2");
+    EXPECT_TRUE(guion.texts().empty());
+    EXPECT_EQ(control<QTabWidget>(f, "VSIndexTab")->currentIndex(), 0);
+    EXPECT_TRUE(s.BaseSistema.scalar("SELECT 1 FROM xCtbPas WHERE Abreviatura = 'DIVUDAVO'").has_value());
+    p.mdi()->closeAllSubWindows();
+
+    // Another user gets the password change, not the users window.
+    s.UsuarioActual = "ANA";
+    int dialogos = 0;
+    app->mostrarDialogo = [&](QDialog& d) {
+        ++dialogos;
+        EXPECT_EQ(d.objectName(), "CambioPassword");
+    };
+    ASSERT_TRUE(p.ActiveBar31_ToolClick("utAccesos"));
+    EXPECT_EQ(dialogos, 1);
+    EXPECT_EQ(ventana<app::Usuarios>(p), nullptr);
+}
