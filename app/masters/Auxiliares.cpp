@@ -98,13 +98,12 @@ Auxiliares::Auxiliares(const ServiciosMaestros& sv, QWidget* parent) : Formulari
     consultar = [this](DatosContribuyente& d, const std::string& ruc) {
         return servicios().settings && ConsultarContribuyente(d, ruc, *servicios().settings);
     };
-    definicion.Consulta = "SELECT Auxiliar, Nombre, Usuario, Fecha, Usuario_Mod, Actualizacion FROM " + db::quoteName(tabla_);
-    definicion.Orden = definicion.Clave = "Auxiliar";
-    definicion.ConsultaReporte = "SELECT Au.`Auxiliar`, Au.`Nombre`, Au.`NVia`, Au.`Nro`, Au.`Interior`, Au.`Telefono`, Au.`RUC` FROM " +
+    definicion().SqlConsulta = "SELECT Auxiliar, Nombre, Usuario, Fecha, Usuario_Mod, Actualizacion FROM " + db::quoteName(tabla_);
+    definicion().SqlOrderBy = definicion().CampoClave = "Auxiliar";
+    definicion().SqlImpresion = "SELECT Au.`Auxiliar`, Au.`Nombre`, Au.`NVia`, Au.`Nro`, Au.`Interior`, Au.`Telefono`, Au.`RUC` FROM " +
                                  db::quoteName(tabla_) + " Au ";
-    definicion.ArchivoDiseno = "Auxiliares.grx";
-    definicion.titulos = {"Código", "Nombre", "Ingreso", "Fecha", "Modificación", "Fecha"};
-    montar(registro, QStringLiteral("Auxiliares"), QStringLiteral("Archivo de Auxiliares"));
+    definicion().ArchivoDiseno = "Auxiliares.grx";
+    montar(registro, QStringLiteral("Auxiliares"), "Auxiliar");
     estado("Listo...");
 }
 
@@ -136,7 +135,7 @@ void Auxiliares::EnableForm(bool bOption) {
     for (QPushButton* b : {dir.cmdDepartamento, dir.cmdVia, dir.cmdDistrito, dir.cmdProvincia, dir.cmdUbigeo}) b->setEnabled(bOption);
 }
 
-void Auxiliares::PreparacionDeDatos(std::uint8_t opcion) {
+void Auxiliares::PreparacionDeDatos(std::int16_t opcion) {
     if (opcion == 0) {
         ui.txtCodigo->setFocus();
         return;
@@ -172,12 +171,9 @@ bool Auxiliares::ValidateField(QWidget* ctrl) {
 }
 
 void Auxiliares::DataToForm() {
-    auto s = base().prepare("SELECT * FROM " + db::quoteName(tabla_) + " WHERE Auxiliar = ?1");
-    s.bind(1, db::Value(celda(0)));
-    if (!s.step()) {
-        app::ShowStandardMessage(19);
-        return;
-    }
+    auto r = registroActual("Auxiliar", db::Value(celda(0)));
+    if (!r) return;
+    db::Statement& s = *r;
     texto(ui.txtCodigo, campo(s, "Auxiliar"));
     texto(ui.txtNombre, campo(s, "Nombre"));
     texto(ui.txtComercial, campo(s, "Comercial"));
@@ -201,14 +197,7 @@ bool Auxiliares::guardar(Opcion opcion) {
     a.Auxiliar = TextoDe(ui.txtCodigo);
     a.Nombre = TextoDe(ui.txtNombre);
     a.Comercial = TextoDe(ui.txtComercial);
-    a.TVia = CodigoCombo(dir.cmbVia);
-    a.NVia = TextoDe(dir.txtNombreVia);
-    a.Nro = TextoDe(dir.txtNroVia);
-    a.Interior = TextoDe(dir.txtInterior);
-    a.DZona = TextoDe(dir.txtDZona);
-    a.Distrito = TextoDe(dir.txtDistrito);
-    a.Provincia = TextoDe(dir.txtProvincia);
-    a.Departamento = TextoDe(dir.txtDpto);
+    a.Direccion = direccion->Leer();
     a.Pais = TextoDe(ui.txtPais);
     a.Telefono = TextoDe(ui.txtTelefono);
     a.Correo_Electronico = TextoDe(ui.txtCorreo);
@@ -289,16 +278,15 @@ Bancos::Bancos(const ServiciosMaestros& sv, QWidget* parent) : FormularioMaestro
     const auto nombreCuenta = [this] { ui.lblCuenta->setText(ui.cmbPlan->currentData().toString()); };
     connect(ui.cmbPlan, QOverload<int>::of(&QComboBox::currentIndexChanged), this, nombreCuenta);
     const std::string gr = db::quoteName(sesion().ArchivosEmpresa[shell::tabla::Gr]);
-    definicion.Consulta = "SELECT Codigo, Cuenta, Nombre, (SELECT Nombre FROM " + gr +
+    definicion().SqlConsulta = "SELECT Codigo, Cuenta, Nombre, (SELECT Nombre FROM " + gr +
                           " WHERE Prefijo = 'MN' AND Codigo = Moneda), Usuario, Fecha, Usuario_Mod, Actualizacion FROM " +
                           db::quoteName(tabla_);
-    definicion.Orden = "Codigo";
-    definicion.Clave = "Cuenta";
-    definicion.ConsultaReporte = "SELECT Ba.`Cuenta`, Ba.`Nombre`, Ba.`Numero_de_Cuenta`, Ba.`Apoderado`, Ba.`Telefono` FROM " +
+    definicion().SqlOrderBy = "Codigo";
+    definicion().CampoClave = "Cuenta";
+    definicion().SqlImpresion = "SELECT Ba.`Cuenta`, Ba.`Nombre`, Ba.`Numero_de_Cuenta`, Ba.`Apoderado`, Ba.`Telefono` FROM " +
                                  db::quoteName(tabla_) + " Ba ";
-    definicion.ArchivoDiseno = "Bancos.grx";
-    definicion.titulos = {"Código", "Cuenta", "Nombre", "Moneda", "Ingreso", "Fecha", "Modificación", "Fecha"};
-    montar(registro, QStringLiteral("Bancos"), QStringLiteral("Archivo de Bancos"));
+    definicion().ArchivoDiseno = "Bancos.grx";
+    montar(registro, QStringLiteral("Bancos"), "Codigo");
     estado("Listo...");
 }
 
@@ -341,7 +329,7 @@ void Bancos::EnableForm(bool bOption) {
     for (QPushButton* b : {dir.cmdDepartamento, dir.cmdVia, dir.cmdDistrito, dir.cmdProvincia, dir.cmdUbigeo}) b->setEnabled(bOption);
 }
 
-void Bancos::PreparacionDeDatos(std::uint8_t opcion) {
+void Bancos::PreparacionDeDatos(std::int16_t opcion) {
     if (opcion == 0) {
         ui.txtCodigo->setText(QString::fromStdString(SiguienteCodigo(base(), tabla_, "Codigo", 5)));
         ui.txtCodigo->setEnabled(true);
@@ -376,12 +364,9 @@ bool Bancos::ValidateField(QWidget* ctrl) {
 }
 
 void Bancos::DataToForm() {
-    auto s = base().prepare("SELECT * FROM " + db::quoteName(tabla_) + " WHERE Codigo = ?1");
-    s.bind(1, db::Value(celda(0)));
-    if (!s.step()) {
-        app::ShowStandardMessage(19);
-        return;
-    }
+    auto r = registroActual("Codigo", db::Value(celda(0)));
+    if (!r) return;
+    db::Statement& s = *r;
     texto(ui.txtCodigo, campo(s, "Codigo"));
     const int i = ui.cmbPlan->findText(QString::fromStdString(campo(s, "Cuenta")));
     ui.cmbPlan->setCurrentIndex(i);
@@ -406,14 +391,7 @@ bool Bancos::guardar(Opcion opcion) {
     b.Nombre = i >= 0 ? ui.cmbPlan->itemData(i).toString().toStdString() : std::string();
     b.Numero_de_Cuenta = TextoDe(ui.txtNumero);
     b.Apoderado = TextoDe(ui.txtApoderado);
-    b.TVia = CodigoCombo(dir.cmbVia);
-    b.NVia = TextoDe(dir.txtNombreVia);
-    b.Nro = TextoDe(dir.txtNroVia);
-    b.Interior = TextoDe(dir.txtInterior);
-    b.DZona = TextoDe(dir.txtDZona);
-    b.Distrito = TextoDe(dir.txtDistrito);
-    b.Provincia = TextoDe(dir.txtProvincia);
-    b.Departamento = TextoDe(dir.txtDpto);
+    b.Direccion = direccion->Leer();
     b.Telefono = TextoDe(ui.txtTelefono);
     b.Observaciones = TextoDe(ui.txtObservaciones);
     b.Moneda = TextoDe(ui.txtMoneda);

@@ -17,7 +17,7 @@ public:
     void ClearForm() override;
     void EnableForm(bool bOption) override;
     void DataToForm() override;
-    void PreparacionDeDatos(std::uint8_t opcion) override;
+    void PreparacionDeDatos(std::int16_t opcion) override;
     bool ValidateField(QWidget* ctrl) override;
     // The online lookup of the taxpayer of the code.
     void cmdAuxiliar_Click();
@@ -51,7 +51,7 @@ public:
     void ClearForm() override;
     void EnableForm(bool bOption) override;
     void DataToForm() override;
-    void PreparacionDeDatos(std::uint8_t opcion) override;
+    void PreparacionDeDatos(std::int16_t opcion) override;
     bool ValidateField(QWidget* ctrl) override;
     void Activar();
     Ui::RegistroBancos ui;

@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QStyle>
-#include <QTabBar>
+#include <QTabWidget>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -38,17 +38,16 @@ Cambios::Cambios(const ServiciosMaestros& sv, QWidget* parent) : FormularioMaest
     ui.setupUi(registro);
     ui.cmdTipodeCambio->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
     connect(ui.cmdTipodeCambio, &QPushButton::clicked, this, [this] { cmdTipodeCambio_Click(); });
-    definicion.Consulta = "SELECT Fecha, Compra, Venta, Usuario, Ingreso, Usuario_Mod, Actualizacion FROM " + db::quoteName(tabla_);
-    definicion.ConsultaReporte = "SELECT Ca.Fecha, Ca.Compra, Ca.Venta FROM " + db::quoteName(tabla_) + " Ca";
-    definicion.Orden = "Fecha DESC";
-    definicion.Clave = "Fecha";
-    definicion.ArchivoDiseno = "Cambios.grx";
-    definicion.titulos = {"Fecha", "Compra", "Venta", "Ingreso", "Fecha", "Modificación", "Fecha"};
-    montar(registro, QStringLiteral("Tipos de Cambio"), QStringLiteral("Archivo de Tipos de Cambio"));
+    definicion().SqlConsulta = "SELECT Fecha, Compra, Venta, Usuario, Ingreso, Usuario_Mod, Actualizacion FROM " + db::quoteName(tabla_);
+    definicion().SqlImpresion = "SELECT Ca.Fecha, Ca.Compra, Ca.Venta FROM " + db::quoteName(tabla_) + " Ca";
+    definicion().SqlOrderBy = "Fecha DESC";
+    definicion().CampoClave = "Fecha";
+    definicion().ArchivoDiseno = "Cambios.grx";
+    montar(registro, QStringLiteral("Tipos de Cambio"), "Fecha");
     estado("Listo...");
 }
 
-void Cambios::PreparacionDeDatos(std::uint8_t opcion) {
+void Cambios::PreparacionDeDatos(std::int16_t opcion) {
     if (opcion == 0) {
         if (const auto f = db::Date::parse(sesion().FechaTrabajo)) ui.txtFecha->setText(QString::fromStdString(f->display()));
         ui.txtFecha->setEnabled(true);
@@ -80,12 +79,9 @@ bool Cambios::ValidateField(QWidget* ctrl) {
 
 void Cambios::DataToForm() {
     const auto fecha = db::Date::parse(celda(0));
-    auto s = base().prepare("SELECT * FROM " + db::quoteName(tabla_) + " WHERE Fecha = ?1");
-    s.bind(1, fecha ? db::Value(*fecha) : db::Value(celda(0)));
-    if (!s.step()) {
-        app::ShowStandardMessage(19);
-        return;
-    }
+    auto r = registroActual("Fecha", fecha ? db::Value(*fecha) : db::Value(celda(0)));
+    if (!r) return;
+    db::Statement& s = *r;
     ui.txtFecha->setText(QString::fromStdString(s.column("Fecha").toDate().display()));
     ui.txtCompra->setText(tasa(s.column("Compra").toDouble()));
     ui.txtVenta->setText(tasa(s.column("Venta").toDouble()));
@@ -107,7 +103,11 @@ bool Cambios::despuesDeGuardar() {
     // After an add the new-record tab stays for the next date, with the rates just saved.
     const auto fecha = FechaDeTexto(TextoDe(ui.txtFecha));
     const QString compra = ui.txtCompra->text(), venta = ui.txtVenta->text();
-    cambiarPestana(2);
+    // The new-record tab again: what the switch to it does.
+    CurrentOption = 0;
+    ClearForm();
+    EnableForm(true);
+    PreparacionDeDatos(0);
     if (fecha) ui.txtFecha->setText(QString::fromStdString(fecha->addDays(1).display()));
     ui.txtCompra->setText(compra);
     ui.txtVenta->setText(venta);
@@ -127,7 +127,11 @@ void Cambios::cmdTipodeCambio_Click() {
         if (DescargarTiposCambio(destino, plantilla, TextoDe(ui.txtFecha), "Principal.frmCambios", tiempoEsperaMs))
             marcarModificada();
     }
-    Init_Object();
+    try {
+        GridManager->Init_Object(0);
+    } catch (const std::exception& e) {
+        app::MsgRuntimeError(e.what());
+    }
 }
 
 // --- the rate-entry dialog ---------------------------------------------------------------------------

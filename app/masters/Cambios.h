@@ -15,7 +15,7 @@ class Cambios : public FormularioMaestro {
 public:
     explicit Cambios(const ServiciosMaestros& servicios, QWidget* parent = nullptr);
     void DataToForm() override;
-    void PreparacionDeDatos(std::uint8_t opcion) override;
+    void PreparacionDeDatos(std::int16_t opcion) override;
     bool ValidateField(QWidget* ctrl) override;
     void ArchivoPlantilla() override;
     // The download of the rates around the date of txtFecha; the list is read again afterwards.

@@ -183,6 +183,19 @@ void clsDireccion::LlenarUbigeo(const db::Statement& fila) {
     if (distritos_) MostrarCodigo(distritos_, ds);
 }
 
+DireccionPostal clsDireccion::Leer() const {
+    DireccionPostal d;
+    d.TVia = vias_ ? CodigoCombo(vias_) : std::string();
+    d.NVia = TextoDe(txtNombreVia);
+    d.Nro = TextoDe(txtNroVia);
+    d.Interior = TextoDe(txtInterior);
+    d.DZona = TextoDe(txtDZona);
+    d.Distrito = TextoDe(distrito_);
+    d.Provincia = TextoDe(provincia_);
+    d.Departamento = TextoDe(dpto_);
+    return d;
+}
+
 void clsDireccion::DescomponerUbigeo() {
     const std::string u = ubigeo_ ? ubigeo_->text().toStdString() : std::string();
     const std::string dd = u.substr(0, std::min<size_t>(2, u.size())), ddpp = u.substr(0, std::min<size_t>(4, u.size()));

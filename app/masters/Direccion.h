@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "Reglas.h"
 #include "db/database.h"
 
 class QComboBox;
@@ -50,6 +51,8 @@ public:
     // Interior, DZona, Departamento, Provincia, Distrito), filtering the lists by its codes. The
     // ubigeo box is left as it is.
     void LlenarUbigeo(const db::Statement& fila);
+    // The address the controls show, as the tables store it.
+    DireccionPostal Leer() const;
     // Fills the department, province and district boxes and lists from a ubigeo DDPPdd.
     void DescomponerUbigeo();
     // Filters the province list by a department code, the district list by a province code.

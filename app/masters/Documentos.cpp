@@ -19,14 +19,13 @@ Documentos::Documentos(const ServiciosMaestros& sv, QWidget* parent) : Formulari
                 "SELECT Nombre, Codigo FROM " + db::quoteName(sesion().ArchivosEmpresa[shell::tabla::Gr]) +
                     " WHERE Prefijo = 'MP' ORDER BY Nombre");
     EnlazarCodigo(ui.txtMedio, ui.cmbMedio, 6);
-    definicion.Consulta = "SELECT Codigo, Nombre, Abreviatura, Vencimiento, Referencia, Usuario, Fecha, Usuario_Mod, "
+    definicion().SqlConsulta = "SELECT Codigo, Nombre, Abreviatura, Vencimiento, Referencia, Usuario, Fecha, Usuario_Mod, "
                           "Actualizacion FROM " + db::quoteName(tabla_);
-    definicion.ConsultaReporte = "SELECT Do.Codigo, Do.Nombre, Do.Abreviatura, Do.Vencimiento, Do.Referencia, Do.Usuario, "
+    definicion().SqlImpresion = "SELECT Do.Codigo, Do.Nombre, Do.Abreviatura, Do.Vencimiento, Do.Referencia, Do.Usuario, "
                                  "Do.Fecha, Do.Usuario_Mod, Do.Actualizacion FROM " + db::quoteName(tabla_) + " Do";
-    definicion.Orden = definicion.Clave = "Codigo";
-    definicion.ArchivoDiseno = "Documentos.grx";
-    definicion.titulos = {"Código", "Nombre", "Abreviatura", "Vencimiento", "Referencia", "Ingreso", "Fecha", "Modificación", "Fecha"};
-    montar(registro, QStringLiteral("Documentos"), QStringLiteral("Archivo de Documentos"));
+    definicion().SqlOrderBy = definicion().CampoClave = "Codigo";
+    definicion().ArchivoDiseno = "Documentos.grx";
+    montar(registro, QStringLiteral("Documentos"), "Codigo");
     estado("Listo...");
 }
 
@@ -42,7 +41,7 @@ void Documentos::EnableForm(bool bOption) {
     ui.chReferencia->setEnabled(bOption);
 }
 
-void Documentos::PreparacionDeDatos(std::uint8_t opcion) {
+void Documentos::PreparacionDeDatos(std::int16_t opcion) {
     if (opcion == 0) {
         ui.txtCodigo->setText(QString::fromStdString(SiguienteCodigo(base(), tabla_, "Codigo", 2)));
         ui.txtCodigo->setEnabled(true);
@@ -69,12 +68,9 @@ bool Documentos::ValidateField(QWidget* ctrl) {
 }
 
 void Documentos::DataToForm() {
-    auto s = base().prepare("SELECT * FROM " + db::quoteName(tabla_) + " WHERE Codigo = ?1");
-    s.bind(1, db::Value(celda(0)));
-    if (!s.step()) {
-        app::ShowStandardMessage(19);
-        return;
-    }
+    auto r = registroActual("Codigo", db::Value(celda(0)));
+    if (!r) return;
+    db::Statement& s = *r;
     ui.txtCodigo->setText(QString::fromStdString(s.column("Codigo").toText()));
     ui.txtNombre->setText(QString::fromStdString(s.column("Nombre").toText()));
     ui.txtAbreviatura->setText(QString::fromStdString(s.column("Abreviatura").toText()));
@@ -101,16 +97,15 @@ Agrupacion::Agrupacion(const ServiciosMaestros& sv, QWidget* parent) : Formulari
     tabla_ = sesion().ArchivosEmpresa[shell::tabla::Ag];
     auto* registro = new QWidget(this);
     ui.setupUi(registro);
-    definicion.Consulta = "SELECT Codigo, Nombre, Usuario, Fecha, Usuario_Mod, Actualizacion FROM " + db::quoteName(tabla_);
-    definicion.ConsultaReporte = "SELECT xCtb.`Codigo`, xCtb.`Nombre` FROM " + db::quoteName(tabla_) + " xCtb";
-    definicion.Orden = definicion.Clave = "Codigo";
-    definicion.ArchivoDiseno = "Agrupaciones.grx";
-    definicion.titulos = {"Código", "Nombre", "Ingreso", "Fecha", "Modificación", "Fecha"};
-    montar(registro, QStringLiteral("Códigos de Agrupación"), QStringLiteral("Archivo de Códigos de Agrupación"));
+    definicion().SqlConsulta = "SELECT Codigo, Nombre, Usuario, Fecha, Usuario_Mod, Actualizacion FROM " + db::quoteName(tabla_);
+    definicion().SqlImpresion = "SELECT xCtb.`Codigo`, xCtb.`Nombre` FROM " + db::quoteName(tabla_) + " xCtb";
+    definicion().SqlOrderBy = definicion().CampoClave = "Codigo";
+    definicion().ArchivoDiseno = "Agrupaciones.grx";
+    montar(registro, QStringLiteral("Códigos de Agrupación"), "Codigo");
     estado("Listo...");
 }
 
-void Agrupacion::PreparacionDeDatos(std::uint8_t opcion) {
+void Agrupacion::PreparacionDeDatos(std::int16_t opcion) {
     ui.txtCodigo->setEnabled(opcion == 0);
     if (opcion == 0) ui.txtCodigo->setFocus();
     if (opcion == 1) ui.txtNombre->setFocus();
@@ -129,12 +124,9 @@ bool Agrupacion::ValidateField(QWidget* ctrl) {
 }
 
 void Agrupacion::DataToForm() {
-    auto s = base().prepare("SELECT * FROM " + db::quoteName(tabla_) + " WHERE Codigo = ?1");
-    s.bind(1, db::Value(celda(0)));
-    if (!s.step()) {
-        app::ShowStandardMessage(19);
-        return;
-    }
+    auto r = registroActual("Codigo", db::Value(celda(0)));
+    if (!r) return;
+    db::Statement& s = *r;
     ui.txtCodigo->setText(QString::fromStdString(s.column("Codigo").toText()));
     ui.txtNombre->setText(QString::fromStdString(s.column("Nombre").toText()));
 }

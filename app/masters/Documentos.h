@@ -13,7 +13,7 @@ public:
     void ClearForm() override;
     void EnableForm(bool bOption) override;
     void DataToForm() override;
-    void PreparacionDeDatos(std::uint8_t opcion) override;
+    void PreparacionDeDatos(std::int16_t opcion) override;
     bool ValidateField(QWidget* ctrl) override;
     void ArchivoPlantilla() override;
     Ui::RegistroDocumentos ui;
@@ -31,7 +31,7 @@ class Agrupacion : public FormularioMaestro {
 public:
     explicit Agrupacion(const ServiciosMaestros& servicios, QWidget* parent = nullptr);
     void DataToForm() override;
-    void PreparacionDeDatos(std::uint8_t opcion) override;
+    void PreparacionDeDatos(std::int16_t opcion) override;
     bool ValidateField(QWidget* ctrl) override;
     Ui::RegistroAgrupacion ui;
 

@@ -9,11 +9,9 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QShortcut>
-#include <QStackedWidget>
-#include <QStandardItemModel>
+#include <QApplication>
 #include <QStyle>
-#include <QTabBar>
-#include <QTableView>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "common/Formularios.h"
@@ -23,40 +21,19 @@
 
 namespace vorlan::masters {
 
-namespace {
-
-bool empieza(const QString& nombre, const std::vector<QString>& prefijos) {
-    for (const auto& p : prefijos)
-        if (nombre.startsWith(p)) return true;
-    return false;
-}
-
-} // namespace
 
 FormularioMaestro::FormularioMaestro(const ServiciosMaestros& servicios, int nroAcceso, int nroArchivo, QWidget* parent)
     : QWidget(parent), servicios_(servicios), nroAcceso_(nroAcceso), nroArchivo_(nroArchivo) {
     setAttribute(Qt::WA_DeleteOnClose);
     auto* todo = new QVBoxLayout(this);
-    VSIndexTab = new QTabBar(this);
+    VSIndexTab = new QTabWidget(this);
     VSIndexTab->setObjectName(QStringLiteral("VSIndexTab"));
-    for (const auto& t : QStringLiteral("&Lista|&Detalle|&Nuevo|&Modificar|&Eliminar").split(QLatin1Char('|')))
-        VSIndexTab->addTab(t);
-    todo->addWidget(VSIndexTab);
-    paginas_ = new QStackedWidget(this);
-    todo->addWidget(paginas_, 1);
+    todo->addWidget(VSIndexTab, 1);
 
-    auto* lista = new QWidget(paginas_);
+    auto* lista = new QWidget(VSIndexTab);
     auto* ll = new QVBoxLayout(lista);
-    TDBGrid1 = new QTableView(lista);
+    TDBGrid1 = new grid::TDBGrid(lista);
     TDBGrid1->setObjectName(QStringLiteral("TDBGrid1"));
-    TDBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    TDBGrid1->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    TDBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    TDBGrid1->setAlternatingRowColors(true);
-    TDBGrid1->setSortingEnabled(true);
-    TDBGrid1->verticalHeader()->setDefaultSectionSize(TDBGrid1->fontMetrics().height() + 6);
-    modelo_ = new QStandardItemModel(this);
-    TDBGrid1->setModel(modelo_);
     ll->addWidget(TDBGrid1, 1);
     auto* botones = new QHBoxLayout;
     const QStyle::StandardPixmap iconos[3] = {QStyle::SP_FileIcon, QStyle::SP_FileDialogDetailedView, QStyle::SP_TrashIcon};
@@ -67,32 +44,41 @@ FormularioMaestro::FormularioMaestro(const ServiciosMaestros& servicios, int nro
         b->setToolTip(QString::fromUtf8(ayudas[i]));
         connect(b, &QPushButton::clicked, this, [this, i] { cmdEditButtons_Click(i); });
         botones->addWidget(b);
-        cmdEditButtons[static_cast<size_t>(i)] = b;
+        botonesEdicion_[static_cast<size_t>(i)] = b;
     }
     botones->addStretch(1);
     ll->addLayout(botones);
-    paginas_->addWidget(lista);
-    connect(TDBGrid1, &QTableView::doubleClicked, this, [this] {
-        if (VSIndexTab->isTabEnabled(1)) cambiarPestana(1);
-    });
-
-    connect(VSIndexTab, &QTabBar::currentChanged, this, [this](int t) {
-        if (!cambiando_) cambiarPestana(t);
-    });
-    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(esc, &QShortcut::activated, this, [this] {
-        if (VSIndexTab->currentIndex() != 0) cmdStandard_Click(1);
-    });
+    const QStringList titulos = QStringLiteral("&Lista|&Detalle|&Nuevo|&Modificar|&Eliminar").split(QLatin1Char('|'));
+    VSIndexTab->addTab(lista, titulos[0]);
+    for (int t = 1; t < 5; ++t) {
+        auto* p = new QWidget(VSIndexTab);
+        new QVBoxLayout(p);
+        VSIndexTab->addTab(p, titulos[t]);
+    }
 }
 
-FormularioMaestro::~FormularioMaestro() = default;
+FormularioMaestro::~FormularioMaestro() {
+    // The manager lets go of the window before the window's controls go.
+    GridManager.reset();
+}
 
-void FormularioMaestro::montar(QWidget* registro, const QString& titulo, const QString& tituloGrilla) {
+QAbstractButton* FormularioMaestro::cmdStandard(int i) {
+    return i >= 0 && i < 2 ? botonesEstandar_[static_cast<size_t>(i)] : nullptr;
+}
+
+QAbstractButton* FormularioMaestro::cmdEditButtons(int i) {
+    return i >= 0 && i < 3 ? botonesEdicion_[static_cast<size_t>(i)] : nullptr;
+}
+
+app::RegistroLista& FormularioMaestro::definicion() { return app::ConsultasListas.at(static_cast<size_t>(nroArchivo_)); }
+
+void FormularioMaestro::montar(QWidget* registro, const QString& titulo, const std::string& indice) {
     setWindowTitle(titulo);
-    TDBGrid1->setToolTip(tituloGrilla);
     registro_ = registro;
-    auto* pagina = new QWidget(paginas_);
+    // One record page for the four record tabs: it moves to the tab shown.
+    auto* pagina = new QWidget(this);
     auto* pl = new QVBoxLayout(pagina);
+    pl->setContentsMargins(0, 0, 0, 0);
     // A record page taller than the window scrolls instead of squeezing its boxes.
     auto* desplazable = new QScrollArea(pagina);
     desplazable->setWidgetResizable(true);
@@ -107,28 +93,40 @@ void FormularioMaestro::montar(QWidget* registro, const QString& titulo, const Q
         b->setObjectName(QStringLiteral("cmdStandard_%1").arg(i));
         connect(b, &QPushButton::clicked, this, [this, i] { cmdStandard_Click(i); });
         fila->addWidget(b);
-        cmdStandard[static_cast<size_t>(i)] = b;
+        botonesEstandar_[static_cast<size_t>(i)] = b;
     }
-    cmdStandard[0]->setDefault(true);
+    botonesEstandar_[0]->setDefault(true);
     pl->addLayout(fila);
-    paginas_->addWidget(pagina);
+    VSIndexTab->widget(1)->layout()->addWidget(pagina);
+    connect(VSIndexTab, &QTabWidget::currentChanged, this, [this, pagina](int t) {
+        if (t >= 1 && t <= 4 && pagina->parentWidget() != VSIndexTab->widget(t)) VSIndexTab->widget(t)->layout()->addWidget(pagina);
+    });
     for (QLineEdit* e : registro->findChildren<QLineEdit*>())
         if (e->objectName().startsWith(QStringLiteral("txt")))
             connect(e, &QLineEdit::editingFinished, this, [this, e] {
                 // The Validate event: a failed check keeps the focus in the box.
-                if (CurrentOption <= 1 && e->isEnabled() && paginas_->currentIndex() == 1 && !e->hasFocus() &&
-                    validaAlSalir(e))
+                if (CurrentOption <= 1 && e->isEnabled() && VSIndexTab->currentIndex() >= 2 && !e->hasFocus() && validaAlSalir(e))
                     ValidateField(e);
             });
-    Init_Object();
+
+    GridManager = std::make_unique<app::clsTDBGridOLE6>(sesion(), servicios_.herramientas, servicios_.ventanas);
+    GridManager->Grid(TDBGrid1);
+    GridManager->Formato(this);
+    GridManager->DAODB(base());
+    GridManager->ADORsMain(app::TablaRecordset(base(), tabla_, indice));
+    GridManager->NroAcceso(static_cast<std::int16_t>(nroAcceso_));
+    GridManager->NroArchivo(static_cast<std::int16_t>(nroArchivo_));
+    GridManager->vsIndexTab1(VSIndexTab);
+    try {
+        GridManager->Init_Object(0);
+    } catch (const std::exception& e) {
+        // A missing layout file or a damaged table: the window stays usable with what it could read.
+        app::MsgRuntimeError(e.what());
+    }
+    CurrentOption = 3;
 }
 
 db::Database& FormularioMaestro::base() { return servicios_.sesion->BaseEmpresa; }
-
-bool FormularioMaestro::derecho(int columna) const {
-    if (nroAcceso_ < 0 || nroAcceso_ >= static_cast<int>(servicios_.sesion->DerechosUsuario.size())) return false;
-    return servicios_.sesion->DerechosUsuario[static_cast<size_t>(nroAcceso_)][static_cast<size_t>(columna)] == 1;
-}
 
 void FormularioMaestro::estado(const std::string& texto) {
     if (servicios_.estado) servicios_.estado(texto);
@@ -138,177 +136,55 @@ void FormularioMaestro::marcarModificada() {
     if (servicios_.marcarTablaModificada) servicios_.marcarTablaModificada(nroArchivo_);
 }
 
-std::vector<QWidget*> FormularioMaestro::controles(const std::vector<QString>& prefijos) const {
-    std::vector<QWidget*> r;
-    if (!registro_) return r;
-    for (QWidget* w : registro_->findChildren<QWidget*>())
-        if (empieza(w->objectName(), prefijos) && (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) ||
-                                                    qobject_cast<QAbstractButton*>(w)))
-            r.push_back(w);
-    return r;
-}
-
 void FormularioMaestro::ClearForm() {
-    for (QWidget* w : controles({QStringLiteral("txt"), QStringLiteral("cmb")})) {
-        if (auto* e = qobject_cast<QLineEdit*>(w)) e->clear();
-        if (auto* c = qobject_cast<QComboBox*>(w)) {
-            c->setCurrentIndex(-1);
-            if (c->isEditable()) c->clearEditText();
-        }
-    }
+    if (GridManager) GridManager->ClearForm();
 }
 
 void FormularioMaestro::EnableForm(bool bOption) {
-    for (QWidget* w : controles({QStringLiteral("txt"), QStringLiteral("cmb"), QStringLiteral("op")}))
-        w->setEnabled(bOption);
+    if (GridManager) GridManager->EnableForm(bOption);
 }
 
-void FormularioMaestro::llenarLista() {
-    modelo_->clear();
-    std::string sql = definicion.Consulta;
-    if (!definicion.Filtro.empty()) sql += " WHERE " + definicion.Filtro;
-    if (!definicion.Orden.empty()) sql += " ORDER BY " + definicion.Orden;
-    try {
-        auto s = base().prepare(sql);
-        const int n = s.columnCount();
-        modelo_->setColumnCount(n);
-        for (int i = 0; i < n && i < static_cast<int>(definicion.titulos.size()); ++i)
-            modelo_->setHeaderData(i, Qt::Horizontal, definicion.titulos[static_cast<size_t>(i)]);
-        while (s.step()) {
-            QList<QStandardItem*> fila;
-            for (int i = 0; i < n; ++i) {
-                const db::Value v = s.column(i);
-                auto* item = new QStandardItem(QString::fromStdString(v.isNull() ? std::string() : v.toText()));
-                if (v.kind() == db::Value::Kind::Double) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-                fila.push_back(item);
-            }
-            modelo_->appendRow(fila);
-        }
-    } catch (const std::exception& e) {
-        app::MsgRuntimeError(e.what());
-    }
-    TDBGrid1->resizeColumnsToContents();
-}
-
-int FormularioMaestro::filas() const { return modelo_->rowCount(); }
+int FormularioMaestro::filas() const { return GridManager ? GridManager->lRegistros : 0; }
 
 void FormularioMaestro::seleccionarFila(int fila) {
-    if (fila < 0 || fila >= modelo_->rowCount()) return;
-    TDBGrid1->clearSelection();
-    TDBGrid1->setCurrentIndex(modelo_->index(fila, 0));
+    TDBGrid1->ClearSelBookmarks();
+    TDBGrid1->setBookmark(fila);
 }
 
 std::string FormularioMaestro::celda(int columna) const {
-    const QModelIndex i = TDBGrid1->currentIndex();
-    if (!i.isValid()) return {};
-    return modelo_->index(i.row(), columna).data().toString().toStdString();
+    const int f = TDBGrid1->Bookmark();
+    if (!GridManager || f < 0 || f >= GridManager->DataArray->Count(1)) return {};
+    return GridManager->DataArray->Value(f, columna).toText();
 }
 
 std::vector<std::string> FormularioMaestro::clavesSeleccionadas() const {
     std::vector<std::string> r;
-    for (const QModelIndex& i : TDBGrid1->selectionModel()->selectedRows(0)) r.push_back(i.data().toString().toStdString());
+    if (!GridManager) return r;
+    for (int f : TDBGrid1->SelBookmarks())
+        if (f >= 0 && f < GridManager->DataArray->Count(1)) r.push_back(GridManager->DataArray->Value(f, 0).toText());
     return r;
 }
 
-void FormularioMaestro::habilitarPestana(int tab, bool v) {
-    // Disabling the current tab makes the tab bar move on by itself: that is no tab switch.
-    const bool antes = cambiando_;
-    const int actual = VSIndexTab->currentIndex();
-    cambiando_ = true;
-    VSIndexTab->setTabEnabled(tab, v || tab == actual);
-    if (VSIndexTab->currentIndex() != actual) VSIndexTab->setCurrentIndex(actual);
-    cambiando_ = antes;
-}
-
-void FormularioMaestro::CmdsMgrEdit() {
-    const bool hay = filas() > 0;
-    habilitarPestana(0, true);
-    habilitarPestana(1, hay);
-    habilitarPestana(2, derecho(1));
-    habilitarPestana(3, hay && derecho(2));
-    habilitarPestana(4, hay && derecho(3));
-    cmdEditButtons[0]->setEnabled(derecho(1));
-    cmdEditButtons[1]->setEnabled(hay && derecho(2));
-    cmdEditButtons[2]->setEnabled(hay && derecho(3));
-}
-
-void FormularioMaestro::Init_Object() {
-    llenarLista();
-    definicion.TodoSeleccionado = false;
-    cambiando_ = true;
-    VSIndexTab->setCurrentIndex(0);
-    cambiando_ = false;
-    paginas_->setCurrentIndex(0);
-    CmdsMgrEdit();
-    ClearForm();
-    CurrentOption = 3;
-    if (filas() > 0) seleccionarFila(0);
-    if (TDBGrid1->isVisible() && TDBGrid1->isEnabled()) TDBGrid1->setFocus();
-}
-
-void FormularioMaestro::cambiarPestana(int tab) {
-    cambiando_ = true;
-    VSIndexTab->setTabEnabled(tab, true);
-    VSIndexTab->setCurrentIndex(tab);
-    cambiando_ = false;
-    paginas_->setCurrentIndex(tab == 0 ? 0 : 1);
-    for (auto* b : cmdStandard) b->setVisible(true);
-    const auto bloquear = [this] {
-        for (int t = 0; t < 5; ++t)
-            if (t != VSIndexTab->currentIndex()) habilitarPestana(t, false);
-    };
-    switch (tab) {
-    case 0:
-        CmdsMgrEdit();
-        TDBGrid1->setFocus();
-        break;
-    case 1:
-        EnableForm(false);
-        ClearForm();
-        DataToForm();
-        for (auto* b : cmdStandard) b->setVisible(false);
-        break;
-    case 2:
-        CurrentOption = 0;
-        ClearForm();
-        EnableForm(true);
-        bloquear();
-        PreparacionDeDatos(0);
-        break;
-    case 3:
-        CurrentOption = 1;
-        ClearForm();
-        EnableForm(true);
-        DataToForm();
-        bloquear();
-        PreparacionDeDatos(1);
-        break;
-    case 4:
-        CurrentOption = 2;
-        ClearForm();
-        EnableForm(false);
-        DataToForm();
-        bloquear();
-        cmdStandard[1]->setFocus();
-        PreparacionDeDatos(2);
-        break;
-    default:
-        break;
-    }
+void FormularioMaestro::releerLista(const std::string& clave) {
+    const int antes = TDBGrid1->Bookmark();
+    GridManager->FillxArray(0);
+    TDBGrid1->setArray(GridManager->DataArray);
+    TDBGrid1->ReBind();
+    int fila = -1;
+    for (int i = 0; !clave.empty() && i < GridManager->DataArray->Count(1); ++i)
+        if (Recortar(GridManager->DataArray->Value(i, 0).toText()) == Recortar(clave)) fila = i;
+    seleccionarFila(fila >= 0 ? fila : std::min(antes, GridManager->DataArray->Count(1) - 1));
 }
 
 void FormularioMaestro::cmdEditButtons_Click(int index) {
-    CurrentOption = static_cast<std::uint8_t>(index);
-    const auto seleccion = clavesSeleccionadas();
-    if (index == 2 && seleccion.size() > 1) {
-        if (app::ShowStandardMessage(5)) {
-            definicion.TodoSeleccionado = static_cast<int>(seleccion.size()) == filas();
-            ActualizacionDatos(2);
-        }
+    CurrentOption = static_cast<std::int16_t>(index);
+    // Several rows selected: the delete of the selection, from the list.
+    if (index == 2 && (clavesSeleccionadas().size() > 1 || definicion().ModoSeleccion == -1)) {
+        if (app::ShowStandardMessage(5)) ActualizacionDatos(2);
         CurrentOption = 3;
         return;
     }
-    cambiarPestana(index + 2);
+    VSIndexTab->setCurrentIndex(index + 2);
 }
 
 void FormularioMaestro::cmdStandard_Click(int index) {
@@ -321,7 +197,8 @@ void FormularioMaestro::cmdStandard_Click(int index) {
         if (!ok) return;   // the record tab stays, with what the user typed
         if (despuesDeGuardar()) return;
     }
-    cambiarPestana(0);
+    VSIndexTab->setCurrentIndex(0);
+    QApplication::processEvents();
 }
 
 std::string FormularioMaestro::claveEnPantalla() { return TextoDe(controlesValidados().front()); }
@@ -333,13 +210,28 @@ bool FormularioMaestro::rechazar(QWidget* ctrl, const Falla& f) {
     return false;
 }
 
+std::optional<db::Statement> FormularioMaestro::registroActual(const std::string& columna, const db::Value& clave) {
+    Campos c = fijos_;
+    c.emplace_back(columna, clave);
+    std::string sql = "SELECT * FROM " + db::quoteName(tabla_);
+    for (size_t i = 0; i < c.size(); ++i)
+        sql += (i == 0 ? " WHERE " : " AND ") + db::quoteName(c[i].first) + " = ?" + std::to_string(i + 1);
+    db::Statement s = base().prepare(sql);
+    for (size_t i = 0; i < c.size(); ++i) s.bind(static_cast<int>(i + 1), c[i].second);
+    if (!s.step()) {
+        app::ShowStandardMessage(19);
+        return std::nullopt;
+    }
+    return s;
+}
+
 bool FormularioMaestro::eliminar(const std::vector<std::string>& claves) {
     return EliminarRegistros(base(), tabla_, fijos_, columnaClave_, claves);
 }
 
 bool FormularioMaestro::eliminarTodos() { return EliminarTodos(base(), tabla_, fijos_); }
 
-bool FormularioMaestro::ActualizacionDatos(std::uint8_t opcion) {
+bool FormularioMaestro::ActualizacionDatos(std::int16_t opcion) {
     const Opcion op = static_cast<Opcion>(opcion);
     if (op != Opcion::Eliminar)
         for (QWidget* c : controlesValidados())
@@ -351,24 +243,23 @@ bool FormularioMaestro::ActualizacionDatos(std::uint8_t opcion) {
     } else if (op == Opcion::Eliminar) {
         const auto seleccion = clavesSeleccionadas();
         bool ok;
-        if (seleccion.size() > 1) {
+        if (definicion().ModoSeleccion == -1) {
             app::CursorEspera espera(sesion().PilaCursor[0].get());
-            ok = definicion.TodoSeleccionado ? eliminarTodos() : eliminar(seleccion);
+            ok = eliminarTodos();
+            estado("Listo...");
+        } else if (seleccion.size() > 1) {
+            app::CursorEspera espera(sesion().PilaCursor[0].get());
+            ok = eliminar(seleccion);
             estado("Listo...");
         } else
             ok = eliminar({celda(0)});
         if (!ok) return false;
-    }
+        definicion().ModoSeleccion = 0;
+    } else
+        return true;
     marcarModificada();
-    const int antes = TDBGrid1->currentIndex().row();
-    llenarLista();
-    int fila = -1;
-    if (!clave.empty())
-        for (int i = 0; i < filas(); ++i)
-            if (Recortar(modelo_->index(i, 0).data().toString().toStdString()) == Recortar(clave)) fila = i;
-    seleccionarFila(fila >= 0 ? fila : std::min(antes, filas() - 1));
-    definicion.TodoSeleccionado = false;
-    CmdsMgrEdit();
+    releerLista(clave);
+    GridManager->CmdsMgrEdit();
     CurrentOption = 3;
     return true;
 }

@@ -1,29 +1,28 @@
 #pragma once
-// The frame every master form follows: a list tab and four record tabs over one record page,
-// the list of the table, the edit and standard buttons, and the host-form members that the list
+// The frame every master form follows, on the list-grid manager: the host-form members that the
 // manager and the main window call (ClearForm, EnableForm, DataToForm, PreparacionDeDatos,
-// ActualizacionDatos, ValidateField, cmdImprimir, ArchivoPlantilla, CurrentOption).
+// ActualizacionDatos, ValidateField, ArchivoPlantilla, CurrentOption).
 #include <QWidget>
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "Maestros.h"
 #include "Reglas.h"
+#include "listgrid/clsTDBGridOLE6.h"
 
 class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QSettings;
-class QStackedWidget;
-class QStandardItemModel;
-class QTabBar;
-class QTableView;
+class QTabWidget;
 
-namespace vorlan::shell {
-struct Sesion;
+namespace vorlan::app {
+class Herramientas;
 }
 
 namespace vorlan::masters {
@@ -31,67 +30,61 @@ namespace vorlan::masters {
 // What the master forms need of the program around them. The shell fills it once.
 struct ServiciosMaestros {
     shell::Sesion* sesion = nullptr;
+    app::Herramientas* herramientas = nullptr;               // the main window's commands; may be null
+    shell::TablaVentanas* ventanas = nullptr;                // saved command states of the windows
     QSettings* settings = nullptr;
     QWidget* ventanaPrincipal = nullptr;                     // owner of the modal dialogs
     std::function<void(int tabla)> marcarTablaModificada;    // refresh flags of the table number
     std::function<void(const std::string& texto)> estado;    // status panel text
 };
 
-// The list definition of a master form (its element of the program-wide list definitions).
-struct DefinicionGrilla {
-    std::string Consulta, Filtro, Orden, Clave, ConsultaReporte, OrdenReporte, ArchivoDiseno;
-    std::vector<QString> titulos;   // captions of the list columns
-    bool TodoSeleccionado = false;
-};
-
-// The text of a "txt" control (line edit or date/number box).
-std::string TextoDe(const QWidget* w);
-
-class FormularioMaestro : public QWidget {
+// The frame of every master form: the host of the list-grid manager (GridManager), with the
+// list tab and the four record tabs over one record page, the edit and standard buttons.
+class FormularioMaestro : public QWidget, public app::FormularioLista {
     Q_OBJECT
 public:
     FormularioMaestro(const ServiciosMaestros& servicios, int nroAcceso, int nroArchivo, QWidget* parent = nullptr);
     ~FormularioMaestro() override;
 
-    // --- the host-form interface --------------------------------------------------------------
-    // Empties every "txt" and "cmb" control of the record page; forms add their own resets.
-    virtual void ClearForm();
-    // Enables every "txt", "cmb" and "op" control of the record page; forms add their own.
-    virtual void EnableForm(bool bOption);
+    // --- the host-form interface the list manager calls --------------------------------------
+    QWidget* Ventana() override { return this; }
+    // Empties every "txt" and "cmb" control; forms add their own resets.
+    void ClearForm() override;
+    // Enables every "txt", "cmb" and "op" control; forms add their own.
+    void EnableForm(bool bOption) override;
     // Fills the controls from the table row of the list's current record.
-    virtual void DataToForm() = 0;
+    void DataToForm() override = 0;
     // Prepares the record tab: 0 new, 1 modify, 2 delete.
-    virtual void PreparacionDeDatos(std::uint8_t opcion) = 0;
+    void PreparacionDeDatos(std::int16_t opcion) override = 0;
+    void setCurrentOption(std::int16_t opcion) override { CurrentOption = opcion; }
+    QAbstractButton* cmdStandard(int indice) override;
+    QAbstractButton* cmdEditButtons(int indice) override;
     // Validates and stores an add, modify or delete. False when a check failed or the write
     // failed: the record tab then stays with what the user typed.
-    bool ActualizacionDatos(std::uint8_t opcion);
+    bool ActualizacionDatos(std::int16_t opcion);
     // Checks one control, found by its object name; shows the message and answers false.
     virtual bool ValidateField(QWidget* ctrl) = 0;
     // Stores the company's rows as the template of new companies (forms with a template).
     virtual void ArchivoPlantilla() {}
-    std::uint8_t CurrentOption = 3;
+    std::int16_t CurrentOption = 3;
 
-    // --- the frame's controls ----------------------------------------------------------------
-    QTabBar* VSIndexTab = nullptr;
-    QTableView* TDBGrid1 = nullptr;
-    std::array<QPushButton*, 3> cmdEditButtons{};
-    std::array<QPushButton*, 2> cmdStandard{};
+    // --- the frame's members -----------------------------------------------------------------
+    std::unique_ptr<app::clsTDBGridOLE6> GridManager;
+    QTabWidget* VSIndexTab = nullptr;
+    grid::TDBGrid* TDBGrid1 = nullptr;
 
-    // The buttons' Click handlers and the tab switch, as the user runs them.
+    // The buttons' Click handlers, as the user runs them.
     void cmdEditButtons_Click(int index);
     void cmdStandard_Click(int index);
-    void cambiarPestana(int tab);
-
-    // Reads the list again from the table, clears the form and shows the list (Init_Object).
-    void Init_Object();
     int filas() const;                 // rows of the list
     void seleccionarFila(int fila);    // makes a list row the current one
-    DefinicionGrilla definicion;
+    app::RegistroLista& definicion();  // the form's list record
     const std::string& tabla() const { return tabla_; }
 
 protected:
-    // Places the form's record page (its Designer form) and finishes the frame.
-    void montar(QWidget* registro, const QString& titulo, const QString& tituloGrilla);
+    // Places the form's record page (its Designer form), binds the list manager on the table
+    // with its key index and reads the list.
+    void montar(QWidget* registro, const QString& titulo, const std::string& indice);
     // After a successful save of cmdStandard: true when the form stays on its tab (the next date
     // of the exchange rates).
     virtual bool despuesDeGuardar() { return false; }
@@ -107,15 +100,19 @@ protected:
     virtual bool eliminar(const std::vector<std::string>& claves);
     // Deletes every row of the table (the select-all delete).
     virtual bool eliminarTodos();
+    // Reads the list again and makes the row of a key current.
+    void releerLista(const std::string& clave);
 
+    // The table row of the list's current record (key column = clave, and the fixed columns);
+    // standard message 19 and nothing when another user deleted it.
+    std::optional<db::Statement> registroActual(const std::string& columna, const db::Value& clave);
     // A failed check: its box, the focus back to the control, false.
     bool rechazar(QWidget* ctrl, const Falla& f);
-    // The current list row's cell of a column (by its position), or of the first column.
+    // The current list row's cell of a column (by its position).
     std::string celda(int columna = 0) const;
     std::vector<std::string> clavesSeleccionadas() const;
     void marcarModificada();
     void estado(const std::string& texto);
-    bool derecho(int columna) const;   // 1 Adicionar, 2 Modificar, 3 Eliminar
     db::Database& base();
     shell::Sesion& sesion() { return *servicios_.sesion; }
     const ServiciosMaestros& servicios() const { return servicios_; }
@@ -124,18 +121,12 @@ protected:
     Campos fijos_;            // fixed columns of every delete (the kind of Grupos)
     std::string tabla_;
     QWidget* registro_ = nullptr;
-    // The controls of the record page whose names begin with a prefix.
-    std::vector<QWidget*> controles(const std::vector<QString>& prefijos) const;
-    void CmdsMgrEdit();
-    void habilitarPestana(int tab, bool v);
 
 private:
-    void llenarLista();
     ServiciosMaestros servicios_;
     int nroAcceso_, nroArchivo_;
-    QStackedWidget* paginas_ = nullptr;
-    QStandardItemModel* modelo_ = nullptr;
-    bool cambiando_ = false;
+    std::array<QPushButton*, 3> botonesEdicion_{};
+    std::array<QPushButton*, 2> botonesEstandar_{};
 };
 
 // --- code lists of the record pages ---------------------------------------------------------------
@@ -155,6 +146,8 @@ double NumeroDe(const QWidget* w);
 // Stores the company table's rows as the template table of the install folder's system database,
 // after standard message 24. The old template is replaced in one transaction: a failure keeps it.
 void GuardarPlantilla(shell::Sesion& s, const std::string& tablaEmpresa, const std::string& plantilla);
+// The text of a "txt" control (line edit or list).
+std::string TextoDe(const QWidget* w);
 void PonerTexto(QWidget* w, const std::string& texto);
 
 } // namespace vorlan::masters

@@ -4,8 +4,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QTableView>
-#include <QTabBar>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "common/Formularios.h"
@@ -50,19 +49,16 @@ Grupos::Grupos(const ServiciosMaestros& sv, QWidget* parent) : FormularioMaestro
     tabla_ = sesion().ArchivosEmpresa[shell::tabla::Gr];
     auto* registro = new QWidget(this);
     ui.setupUi(registro);
-    definicion.Clave = definicion.Orden = "Codigo";
-    definicion.ArchivoDiseno = "Grupos.grx";
-    definicion.Consulta = kConsultaOrdinaria + db::quoteName(tabla_);
-    definicion.ConsultaReporte = "SELECT xCtb.`Codigo`, xCtb.`Nombre`, Gr.`Codigo`, Gr.`Nombre`, Gr.`Abreviatura` FROM xCtbGrupos xCtb "
-                                 "INNER JOIN " + db::quoteName(tabla_) + " Gr ON xCtb.`Codigo` = Gr.`Prefijo`";
-    definicion.OrdenReporte = "xCtb.Codigo";
+    definicion().CampoClave = definicion().SqlOrderBy = "Codigo";
+    definicion().ArchivoDiseno = "Grupos.grx";
+    definicion().SqlConsulta = kConsultaOrdinaria + db::quoteName(tabla_);
+    definicion().OrdenImpresion = "xCtb.Codigo";
     // No kind yet: an empty list.
-    definicion.Filtro = "Prefijo = ''";
-    definicion.titulos = {"Código", "Nombre", "Código PLE", "Ingreso", "Fecha", "Modificación", "Fecha"};
+    definicion().SqlWhere = "Prefijo = ''";
     connect(cmbGrupos, QOverload<int>::of(&QComboBox::activated), this, [this](int i) { ElegirGrupo(i); });
-    montar(registro, QStringLiteral("Grupos"), QStringLiteral("Archivo de "));
-    for (int t = 1; t < 5; ++t) habilitarPestana(t, false);
-    cmdEditButtons[0]->setEnabled(false);
+    montar(registro, QStringLiteral("Grupos"), "Codigo");
+    for (int t = 1; t < 5; ++t) VSIndexTab->setTabEnabled(t, false);
+    cmdEditButtons(0)->setEnabled(false);
     CurrentOption = 3;
     estado("Listo...");
 }
@@ -75,18 +71,21 @@ void Grupos::ElegirGrupo(int fila) {
     estado("Verificando files");
     grupo_ = g;
     fijos_ = {{"Prefijo", grupo_}};
-    definicion.Filtro = "Prefijo = '" + grupo_ + "'";
-    definicion.Consulta = (EsTasa(grupo_) ? kConsultaTasas : kConsultaOrdinaria) + db::quoteName(tabla_);
-    definicion.titulos = EsTasa(grupo_) ? std::vector<QString>{"Código", "Nombre", "Tasa", "Inicial", "Final"}
-                                        : std::vector<QString>{"Código", "Nombre", EsCuenta(grupo_) ? "Cuenta" : "Código PLE",
-                                                               "Ingreso", "Fecha", "Modificación", "Fecha"};
+    definicion().SqlWhere = "Prefijo = '" + grupo_ + "'";
+    definicion().SqlConsulta = (EsTasa(grupo_) ? kConsultaTasas : kConsultaOrdinaria) + db::quoteName(tabla_);
     if (EsCuenta(grupo_))
-        definicion.Consulta = "SELECT Codigo, Nombre, Cuenta, Usuario, Fecha, Usuario_Mod, Actualizacion FROM " + db::quoteName(tabla_);
-    definicion.TodoSeleccionado = false;
+        definicion().SqlConsulta = "SELECT Codigo, Nombre, Cuenta, Usuario, Fecha, Usuario_Mod, Actualizacion FROM " + db::quoteName(tabla_);
+    definicion().ModoSeleccion = 0;
     const QString nombre = cmbGrupos->itemText(fila);
-    Init_Object();
+    definicion().SqlImpresion = grupo_;   // the manager's choice of layout goes by the kind
     lblGrupo->setText(nombre);
-    TDBGrid1->setToolTip(QStringLiteral("Archivo de ") + nombre);
+    try {
+        GridManager->Init_Object(0);
+    } catch (const std::exception& e) {
+        app::MsgRuntimeError(e.what());
+    }
+    GridManager->CmdsMgrEdit();
+    lblGrupo->setText(nombre);
     const bool tasa = EsTasa(grupo_);
     for (QWidget* w : {static_cast<QWidget*>(ui.txtFInicial), static_cast<QWidget*>(ui.lblFInicial),
                        static_cast<QWidget*>(ui.txtFFinal), static_cast<QWidget*>(ui.lblFFinal),
@@ -99,6 +98,8 @@ void Grupos::ElegirGrupo(int fila) {
     cmbGrupos->setCurrentIndex(fila);
     estado("Listo...");
 }
+
+QString Grupos::cmbGruposText() { return lblGrupo->text(); }
 
 void Grupos::ClearForm() {
     FormularioMaestro::ClearForm();
@@ -119,7 +120,7 @@ std::vector<QWidget*> Grupos::controlesValidados() {
     return r;
 }
 
-void Grupos::PreparacionDeDatos(std::uint8_t opcion) {
+void Grupos::PreparacionDeDatos(std::int16_t opcion) {
     if (opcion == 0 && EsTasa(grupo_)) {
         ui.txtCodigo->setEnabled(true);
         ui.txtCodigo->setFocus();
@@ -153,12 +154,9 @@ bool Grupos::ValidateField(QWidget* ctrl) {
 }
 
 void Grupos::DataToForm() {
-    auto s = base().prepare("SELECT * FROM " + db::quoteName(tabla_) + " WHERE Codigo = ?1 AND Prefijo = ?2");
-    s.bindAll({db::Value(celda(0)), db::Value(grupo_)});
-    if (!s.step()) {
-        app::ShowStandardMessage(19);
-        return;
-    }
+    auto r = registroActual("Codigo", db::Value(celda(0)));
+    if (!r) return;
+    db::Statement& s = *r;
     const auto texto = [&](const char* c) { return QString::fromStdString(s.isNull(s.columnIndex(c)) ? std::string() : s.column(c).toText()); };
     ui.txtCodigo->setText(texto("Codigo"));
     ui.txtNombre->setText(texto("Nombre"));

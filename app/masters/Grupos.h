@@ -15,11 +15,12 @@ public:
     void ClearForm() override;
     void EnableForm(bool bOption) override;
     void DataToForm() override;
-    void PreparacionDeDatos(std::uint8_t opcion) override;
+    void PreparacionDeDatos(std::int16_t opcion) override;
     bool ValidateField(QWidget* ctrl) override;
     // Shows the codes of the kind of a row of cmbGrupos.
     void ElegirGrupo(int fila);
     const std::string& grupo() const { return grupo_; }
+    QString cmbGruposText() override;
     Ui::RegistroGrupos ui;
     QComboBox* cmbGrupos = nullptr;
     QLabel* lblGrupo = nullptr;

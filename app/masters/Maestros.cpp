@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "Codigos.h"
 #include "common/ControlErrores.h"
 #include "common/Mensajes.h"
 
@@ -146,31 +147,8 @@ bool ClaveExiste(db::Database& base, const std::string& tabla, const std::string
 
 std::string SiguienteCodigo(db::Database& base, const std::string& tabla, const std::string& colClave, int ancho,
                             const Campos& fijos) {
-    int n = 0;
-    auto s = base.prepare("SELECT " + db::quoteName(colClave) + " FROM " + db::quoteName(tabla) + donde(fijos, n));
-    s.bindAll(valores(fijos));
-    long maximo = 1;
-    for (int i = 0; i < ancho; ++i) maximo *= 10;
-    // The codes of the table that are numbers of the width, marked by their value.
-    std::vector<bool> usados(static_cast<size_t>(maximo), false);
-    while (s.step()) {
-        const std::string t = Recortar(s.columnText(0));
-        if (static_cast<int>(t.size()) != ancho) continue;
-        long v = 0;
-        bool digitos = true;
-        for (char ch : t) {
-            if (ch < '0' || ch > '9') {
-                digitos = false;
-                break;
-            }
-            v = v * 10 + (ch - '0');
-        }
-        if (digitos) usados[static_cast<size_t>(v)] = true;
-    }
-    long i = 1;
-    while (i < maximo - 1 && usados[static_cast<size_t>(i)]) ++i;
-    const std::string c = RellenarIzquierda(std::to_string(i), ancho);
-    return c;
+    if (fijos.empty()) return common::SiguienteCodigo(base, tabla, colClave, ancho);
+    return common::SiguienteCodigoPrefijo(base, tabla, fijos.front().first, colClave, ancho, fijos.front().second.toText());
 }
 
 std::string RellenarIzquierda(const std::string& texto, int ancho, char relleno) {

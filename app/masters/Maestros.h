@@ -53,8 +53,8 @@ db::Value ValorConsulta(db::Database& base, const std::string& sql, std::initial
 bool ClaveExiste(db::Database& base, const std::string& tabla, const std::string& colClave, const std::string& valor,
                  const Campos& fijos = {});
 
-// The lowest free code of 1, 2, 3 ... up to `ancho` nines, padded on the left with "0", among
-// the rows that match the fixed columns; the last one tried ("99...9") when every one is taken.
+// The lowest free code of `ancho` digits among the rows that match the fixed column (at most one:
+// the kind of the code table); the last one ("99...9") when every one is taken.
 std::string SiguienteCodigo(db::Database& base, const std::string& tabla, const std::string& colClave, int ancho,
                             const Campos& fijos = {});
 

@@ -11,6 +11,9 @@
 #include "Documentos.h"
 #include "Grupos.h"
 #include "mainwindow/Principal.h"
+#include "shell/startup/EstadoSesion.h"
+#include "shell/startup/Inicio.h"
+#include "shell/startup/Menus.h"
 
 namespace vorlan::masters {
 
@@ -57,6 +60,22 @@ void RegistrarMaestros(app::Principal& p, const ServiciosMaestros& sv) {
     }
     p.registrarComando("CopyPlantilla", [&p] {
         if (FormularioMaestro* f = activo(p)) f->ArchivoPlantilla();
+    });
+}
+
+void RegistrarComandosMaestros() {
+    shell::registrosComandos().push_back([](shell::Aplicacion& a, shell::Sesion& s, shell::Entorno& e) {
+        app::Principal& p = *a.principal();
+        app::Herramientas* h = &p.herramientas();
+        ServiciosMaestros sv;
+        sv.sesion = &s;
+        sv.settings = e.settings;
+        sv.ventanaPrincipal = &p;
+        sv.herramientas = h;
+        sv.ventanas = &a.tablaVentanas();
+        sv.marcarTablaModificada = [&s](int tipo) { shell::MarcarTablaModificada(s, tipo, -1); };
+        sv.estado = [&s, h](const std::string& texto) { shell::MostrarEstado(s, *h, 1, 5, texto); };
+        RegistrarMaestros(p, sv);
     });
 }
 

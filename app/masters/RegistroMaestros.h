@@ -10,5 +10,7 @@ class Principal;
 namespace vorlan::masters {
 
 void RegistrarMaestros(app::Principal& principal, const ServiciosMaestros& servicios);
+// Adds the registration of the master forms to the program's start-up.
+void RegistrarComandosMaestros();
 
 } // namespace vorlan::masters

@@ -9,20 +9,16 @@ namespace vorlan::masters {
 
 namespace {
 
-bool soloDigitos(const std::string& t, size_t n) {
-    if (t.size() != n) return false;
-    for (char c : t)
-        if (!std::isdigit(static_cast<unsigned char>(c))) return false;
-    return true;
-}
-
-int digitoRUC(const std::string& diez) {
-    static const int pesos[10] = {5, 4, 3, 2, 7, 6, 5, 4, 3, 2};
-    int suma = 0;
-    for (int i = 0; i < 10; ++i) suma += (diez[static_cast<size_t>(i)] - '0') * pesos[i];
-    int d = 11 - suma % 11;
-    if (d >= 10) d -= 10;
-    return d;
+// The address columns, in the order both tables write them.
+void agregarDireccion(Campos& c, const DireccionPostal& d) {
+    c.insert(c.end(), {{"TVia", d.TVia},
+                       {"NVia", d.NVia},
+                       {"Nro", d.Nro},
+                       {"Interior", d.Interior},
+                       {"DZona", d.DZona},
+                       {"Distrito", d.Distrito},
+                       {"Provincia", d.Provincia},
+                       {"Departamento", d.Departamento}});
 }
 
 } // namespace
@@ -166,16 +162,6 @@ std::string AgregarCodigo(db::Database& base, const std::string& tabla, const st
 
 bool EsCodigoReservado(const std::string& codigo) { return codigo == "99998" || codigo == "99999"; }
 
-bool IsValidRUC(const std::string& ruc) {
-    return soloDigitos(ruc, 11) && digitoRUC(ruc) == ruc[10] - '0';
-}
-
-std::string RUCdesdeDNI(const std::string& dni) {
-    if (!soloDigitos(dni, 8)) return {};
-    const std::string diez = "10" + dni;
-    return diez + static_cast<char>('0' + digitoRUC(diez));
-}
-
 std::optional<DocumentoIdentidad> DocumentoDesdeCodigo(const std::string& codigo, const std::string& numeroActual) {
     const std::string c = Recortar(codigo);
     if (!Recortar(numeroActual).empty()) return std::nullopt;
@@ -232,26 +218,17 @@ bool GuardarAuxiliar(db::Database& base, const std::string& tabla, Opcion opcion
     Auditoria a;
     a.usuario = usuario;
     const std::string clave = opcion == Opcion::Nuevo ? RellenarDerecha(x.Auxiliar, 11) : x.Auxiliar;
-    return GuardarRegistro(base, tabla, opcion, {{"Auxiliar", clave}},
-                           {{"Nombre", x.Nombre},
-                            {"Comercial", x.Comercial},
-                            {"TVia", x.TVia},
-                            {"NVia", x.NVia},
-                            {"Nro", x.Nro},
-                            {"Interior", x.Interior},
-                            {"DZona", x.DZona},
-                            {"Distrito", x.Distrito},
-                            {"Provincia", x.Provincia},
-                            {"Departamento", x.Departamento},
-                            {"Pais", x.Pais},
-                            {"Telefono", x.Telefono},
-                            {"Correo_Electronico", x.Correo_Electronico},
-                            {"Encargado", x.Encargado},
-                            {"Cargo", x.Cargo},
-                            {"Estado", x.Estado.empty() ? std::string(kTipoDNI) : x.Estado},
-                            {"Tipo_Documento", x.Tipo_Documento},
-                            {"RUC", x.RUC}},
-                           a);
+    Campos c{{"Nombre", x.Nombre}, {"Comercial", x.Comercial}};
+    agregarDireccion(c, x.Direccion);
+    c.insert(c.end(), {{"Pais", x.Pais},
+                       {"Telefono", x.Telefono},
+                       {"Correo_Electronico", x.Correo_Electronico},
+                       {"Encargado", x.Encargado},
+                       {"Cargo", x.Cargo},
+                       {"Estado", x.Estado.empty() ? std::string(kTipoDNI) : x.Estado},
+                       {"Tipo_Documento", x.Tipo_Documento},
+                       {"RUC", x.RUC}});
+    return GuardarRegistro(base, tabla, opcion, {{"Auxiliar", clave}}, c, a);
 }
 
 // --- bank accounts ----------------------------------------------------------------------------------
@@ -274,24 +251,16 @@ bool GuardarBanco(db::Database& base, const std::string& tabla, Opcion opcion, c
     Auditoria a;
     a.usuario = usuario;
     a.conHora = true;
-    return GuardarRegistro(base, tabla, opcion, {{"Codigo", b.Codigo}},
-                           {{"Cuenta", b.Cuenta},
-                            {"Nombre", Primeros(b.Nombre, 40)},
-                            {"Numero_de_Cuenta", Recortar(b.Numero_de_Cuenta)},
-                            {"Apoderado", Recortar(b.Apoderado)},
-                            {"TVia", b.TVia},
-                            {"NVia", b.NVia},
-                            {"Nro", b.Nro},
-                            {"Interior", b.Interior},
-                            {"DZona", b.DZona},
-                            {"Distrito", b.Distrito},
-                            {"Provincia", b.Provincia},
-                            {"Departamento", b.Departamento},
-                            {"Telefono", Recortar(b.Telefono)},
-                            {"Observaciones", Recortar(b.Observaciones)},
-                            {"Moneda", b.Moneda},
-                            {"Codigo_Sunat", b.Codigo_Sunat}},
-                           a);
+    Campos c{{"Cuenta", b.Cuenta},
+             {"Nombre", Primeros(b.Nombre, 40)},
+             {"Numero_de_Cuenta", Recortar(b.Numero_de_Cuenta)},
+             {"Apoderado", Recortar(b.Apoderado)}};
+    agregarDireccion(c, b.Direccion);
+    c.insert(c.end(), {{"Telefono", Recortar(b.Telefono)},
+                       {"Observaciones", Recortar(b.Observaciones)},
+                       {"Moneda", b.Moneda},
+                       {"Codigo_Sunat", b.Codigo_Sunat}});
+    return GuardarRegistro(base, tabla, opcion, {{"Codigo", b.Codigo}}, c, a);
 }
 
 } // namespace vorlan::masters

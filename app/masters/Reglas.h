@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Identidad.h"
 #include "Maestros.h"
 
 namespace vorlan::masters {
@@ -111,17 +112,20 @@ bool AuxiliarConSaldos(db::Database& base, const std::string& tablaSaldos, const
 std::vector<std::string> EliminarAuxiliares(db::Database& base, const std::string& tabla, const std::string& tablaSaldos,
                                             const std::vector<std::string>& codigos, bool& eliminados);
 
+// The address columns of auxiliaries and bank accounts.
+struct DireccionPostal {
+    std::string TVia, NVia, Nro, Interior, DZona, Distrito, Provincia, Departamento;
+};
 struct Auxiliar {
-    std::string Auxiliar, Nombre, Comercial, TVia, NVia, Nro, Interior, DZona, Distrito, Provincia, Departamento, Pais,
-        Telefono, Correo_Electronico, Encargado, Cargo, Estado, Tipo_Documento, RUC;
+    std::string Auxiliar, Nombre, Comercial;
+    DireccionPostal Direccion;
+    std::string Pais, Telefono, Correo_Electronico, Encargado, Cargo, Estado, Tipo_Documento, RUC;
 };
 // Writes the row: a new code right-filled with blanks to 11 characters, a blank state "000001".
 bool GuardarAuxiliar(db::Database& base, const std::string& tabla, Opcion opcion, const Auxiliar& a,
                      const std::string& usuario);
-// The RUC check digit over 11 digits (anything else is refused).
-bool IsValidRUC(const std::string& ruc);
-// "10", the DNI and its check digit; empty when the DNI is not 8 digits.
-std::string RUCdesdeDNI(const std::string& dni);
+using common::IsValidRUC;
+using common::RUCdesdeDNI;
 
 // --- bank accounts (Ba) --------------------------------------------------------------------------
 // cmbPlan: blank gives message 1; an account that another bank record (other than `codigo`)
@@ -132,8 +136,9 @@ Falla ValidarCuentaBanco(db::Database& base, const std::string& tabla, const std
 Falla ValidarNumeroCuenta(const std::string& cuenta, const std::string& numero);
 
 struct Banco {
-    std::string Codigo, Cuenta, Nombre, Numero_de_Cuenta, Apoderado, TVia, NVia, Nro, Interior, DZona, Distrito,
-        Provincia, Departamento, Telefono, Observaciones, Moneda, Codigo_Sunat;
+    std::string Codigo, Cuenta, Nombre, Numero_de_Cuenta, Apoderado;
+    DireccionPostal Direccion;
+    std::string Telefono, Observaciones, Moneda, Codigo_Sunat;
 };
 // Writes the row: Nombre cut to 40 characters, the typed texts trimmed as the table says, the
 // audit dates with the time.

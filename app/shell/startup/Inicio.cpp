@@ -36,7 +36,6 @@
 #include "db/text.h"
 #include "listgrid/ComandosListas.h"
 #include "mainwindow/Herramientas.h"
-#include "RegistroMaestros.h"
 #include "shell/startup/BackupDiario.h"
 #include "shell/startup/ComandosPlugin.h"
 #include "shell/startup/Dialogos.h"
@@ -334,14 +333,6 @@ void Aplicacion::registrarComandos() {
         mostrarDialogo(d);
     });
     p.registrarComando("Convertidor", [this, &p] { conversion::AbrirConvertidor(s_, &p); });
-    // The master forms of the company's tables.
-    masters::ServiciosMaestros maestros;
-    maestros.sesion = &s_;
-    maestros.settings = e_.settings;
-    maestros.ventanaPrincipal = &p;
-    maestros.marcarTablaModificada = [this](int tipo) { MarcarTablaModificada(s_, tipo, -1); };
-    maestros.estado = [this, &h](const std::string& texto) { MostrarEstado(s_, h, 1, 5, texto); };
-    masters::RegistrarMaestros(p, maestros);
     p.registrarComando("edArrastre", [this, &h] {
         s_.OpcionArrastre = !s_.OpcionArrastre;
         h.setChecked("edArrastre", s_.OpcionArrastre);

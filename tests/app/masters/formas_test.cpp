@@ -9,8 +9,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QSettings>
-#include <QTabBar>
-#include <QTableView>
+#include <QTabWidget>
 #include <cstdlib>
 
 #include "Auxiliares.h"
@@ -38,6 +37,11 @@ struct FormasTest : ::testing::Test {
         const auto n = shell::nombresTablas("2024", "03");
         s.ArchivosEmpresa = n.archivos;
         s.UsuarioActual = "ANA";
+        // The shipped grid layouts in the install folder's "Layout Files".
+        s.CarpetaInstalacion = dir / "instalacion";
+        std::filesystem::create_directories(s.CarpetaInstalacion / "Layout Files");
+        for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(VORLAN_SOURCE_DIR) / "resources" / "layouts"))
+            std::filesystem::copy_file(e.path(), s.CarpetaInstalacion / "Layout Files" / e.path().filename());
         s.FechaTrabajo = "05-03-2021";
         s.NivelesCuenta = shell::NivelesEmpresa::Desde("21112", "21", "21");
         db::Database modelos = db::Database::open(VORLAN_SYSTEM_DB);
@@ -312,7 +316,7 @@ TEST_F(FormasTest, VentanaPrincipalAbreLasFormasPorSuClave) {
         p.resize(1100, 800);
         for (QMdiSubWindow* w : p.mdi()->subWindowList()) {
             auto* f = qobject_cast<FormularioMaestro*>(w->widget());
-            f->cambiarPestana(f->VSIndexTab->isTabEnabled(2) ? 2 : 0);
+            f->VSIndexTab->setCurrentIndex(f->VSIndexTab->isTabEnabled(2) ? 2 : 0);
             w->widget()->grab().save(QString::fromUtf8(carpeta) + "/" + w->widget()->objectName() + ".png");
         }
     }
