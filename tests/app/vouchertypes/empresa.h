@@ -31,6 +31,25 @@ struct EmpresaVouchers {
         base.execute("INSERT INTO " + a[shell::tabla::Gr] + " (Prefijo, Codigo, Nombre) VALUES ('MP', '001', 'Efectivo')");
         base.execute("INSERT INTO " + a[shell::tabla::Do] + " (Codigo, Nombre) VALUES ('01', 'Factura')");
     }
+    // The journal-line table of a period and, for the processing period, its header table.
+    void crearDiario(const std::string& mes) {
+        auto modelos = db::Database::open(VORLAN_SYSTEM_DB);
+        db::TableDef def = modelos.tableDef("xCtbTra");
+        def.name = "Tr" + mes + "2024";
+        base.createTable(def);
+        if (mes == "06") {
+            def = modelos.tableDef("xCtbMTra");
+            def.name = t.mTrMes;
+            base.createTable(def);
+        }
+    }
+    void asiento(const std::string& mes, const std::string& tipo, const std::string& numero, const std::string& cuenta,
+                 long long debe) {
+        base.execute("INSERT INTO Tr" + mes + "2024 (Tipo, Numero, TipoNumero, Mes, Cuenta, Debe, DebeMN) "
+                     "VALUES (?,?,?,?,?,?,?)",
+                     {db::Value(tipo), db::Value(numero), db::Value(tipo + numero), db::Value(mes), db::Value(cuenta),
+                      db::Value(db::Currency::fromUnits(debe)), db::Value(db::Currency::fromUnits(debe))});
+    }
     std::int64_t contar(const std::string& sql, std::initializer_list<db::Value> p = {}) {
         return base.scalar(sql, p)->toInt();
     }
