@@ -88,3 +88,30 @@ ResultadoCopia CopiarTiposVoucher(db::Database& empresa, const shell::NombresTab
 }
 
 } // namespace vorlan::vouchertypes
+
+namespace vorlan::vouchertypes {
+
+void ArchivoPlantilla(db::Database& sistema, const std::filesystem::path& baseEmpresa, const std::string& clave,
+                      const shell::NombresTablas& t) {
+    Adjunta adjunta(sistema, baseEmpresa, clave);
+    auto columnasComunes = [&](const std::string& destino, const std::string& origen) {
+        auto d = sistema.tableDef(destino, "main");
+        auto o = sistema.tableDef(origen, "origen");
+        std::string r;
+        for (const auto& f : d.fields)
+            if (!f.counter && o.field(f.name)) r += (r.empty() ? "" : ", ") + db::quoteName(f.name);
+        return r;
+    };
+    const std::pair<const char*, std::string> pares[] = {{"VouchersEmpresarial", t.archivos[shell::tabla::Vo]},
+                                                         {"MVouchersEmpresarial", t.archivos[shell::tabla::MVo]}};
+    auto tx = sistema.transaction();
+    for (const auto& [plantilla, tabla] : pares) {
+        const std::string columnas = columnasComunes(plantilla, tabla);
+        sistema.execute("DELETE FROM main." + db::quoteName(plantilla));
+        sistema.execute("INSERT INTO main." + db::quoteName(plantilla) + " (" + columnas + ") SELECT " + columnas +
+                        " FROM origen." + db::quoteName(tabla) + " ORDER BY IdReg");
+    }
+    tx.commit();
+}
+
+} // namespace vorlan::vouchertypes

@@ -29,3 +29,15 @@ bool VinculoRechazado(db::Database& empresa, const std::string& tablaVo, const s
                       const std::string& vinculo);
 
 } // namespace vorlan::vouchertypes
+
+namespace vorlan::vouchertypes {
+
+// Replaces the system template tables "VouchersEmpresarial" and "MVouchersEmpresarial" of the
+// install folder's system database with the company's voucher types and template lines. The
+// company file is attached by its bound path; the columns both sides have are copied, and the
+// old rows give way to the new in one transaction, so an interrupted copy leaves the template as
+// it was. Throws db::DbError.
+void ArchivoPlantilla(db::Database& sistema, const std::filesystem::path& baseEmpresa, const std::string& clave,
+                      const shell::NombresTablas& t);
+
+} // namespace vorlan::vouchertypes

@@ -95,3 +95,25 @@ TEST_F(Copia, AFailingInsertAddsNothing) {
     EXPECT_THROW(CopiarTiposVoucher(e.base, e.t, e.dir / "no" / "D1_24.db", ""), db::DbError);
     EXPECT_EQ(estado(), antes);
 }
+
+TEST_F(Copia, CompanyTypesBecomeTheSystemTemplateOrNothingChanges) {
+    auto sistemaArchivo = e.dir / "VORLAN20.db";
+    std::filesystem::copy_file(VORLAN_SYSTEM_DB, sistemaArchivo);
+    auto sistema = db::Database::open(sistemaArchivo);
+    auto plantilla = [&]() {
+        std::string r;
+        auto st = sistema.prepare("SELECT Codigo || Nombre FROM VouchersEmpresarial ORDER BY Codigo");
+        while (st.step()) r += st.column(0).toText() + " ";
+        auto m = sistema.prepare("SELECT Codigo || Fila || Cuenta FROM MVouchersEmpresarial ORDER BY Codigo, Fila");
+        while (m.step()) r += m.column(0).toText() + " ";
+        return r;
+    };
+    const std::string antes = plantilla();
+    // Interrupted while the lines are written: the template stays whole.
+    sistema.execute("CREATE TRIGGER falla BEFORE INSERT ON MVouchersEmpresarial BEGIN SELECT RAISE(ABORT, 'x'); END");
+    EXPECT_THROW(ArchivoPlantilla(sistema, e.base.path(), "", e.t), db::DbError);
+    EXPECT_EQ(plantilla(), antes);
+    sistema.execute("DROP TRIGGER falla");
+    ArchivoPlantilla(sistema, e.base.path(), "", e.t);
+    EXPECT_EQ(plantilla(), "001Aqui 001 002Aqui 002 001A101 ");
+}
