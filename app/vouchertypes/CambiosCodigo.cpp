@@ -1,16 +1,11 @@
 #include "vouchertypes/CambiosCodigo.h"
+#include "db/text.h"
 
 #include "common/NombresTablas.h"
 
 namespace vorlan::vouchertypes {
 
 namespace {
-
-std::string recortar(const std::string& s) {
-    auto a = s.find_first_not_of(' ');
-    if (a == std::string::npos) return {};
-    return s.substr(a, s.find_last_not_of(' ') - a + 1);
-}
 
 bool hayFilas(db::Database& base, const std::string& sql, std::initializer_list<db::Value> p) {
     return base.scalar(sql, p).has_value();
@@ -19,7 +14,7 @@ bool hayFilas(db::Database& base, const std::string& sql, std::initializer_list<
 } // namespace
 
 std::string RellenarCeros(const std::string& texto, std::size_t ancho) {
-    std::string t = recortar(texto);
+    std::string t = db::text::trim(texto);
     if (t.empty() || t.size() >= ancho) return t;
     return std::string(ancho - t.size(), '0') + t;
 }

@@ -1,4 +1,5 @@
 #include "vouchertypes/CopiaTipos.h"
+#include "db/text.h"
 
 #include <set>
 
@@ -24,12 +25,6 @@ private:
     db::Database& base_;
 };
 
-std::string recortar(const std::string& s) {
-    auto a = s.find_first_not_of(' ');
-    if (a == std::string::npos) return {};
-    return s.substr(a, s.find_last_not_of(' ') - a + 1);
-}
-
 const char* const kColumnasTipo =
     "Codigo, Nombre, Cuentas, Moneda, Abreviatura, Impreso, Interfase, SubDiario, Vinculo, Fila, Usuario, Fecha, "
     "Usuario_mod, Actualizacion";
@@ -42,14 +37,14 @@ const char* const kColumnasLineas =
 
 bool VinculoRechazado(db::Database& empresa, const std::string& tablaVo, const std::string& codigo,
                       const std::string& vinculo) {
-    std::set<std::string> visitados = {recortar(codigo)};
-    std::string actual = recortar(vinculo);
+    std::set<std::string> visitados = {db::text::trim(codigo)};
+    std::string actual = db::text::trim(vinculo);
     // Each step visits a new type, so the walk ends within the table's row count.
     while (!actual.empty()) {
         if (!visitados.insert(actual).second) return true;
         auto v = empresa.scalar("SELECT Vinculo FROM " + tablaVo + " WHERE Codigo = ?", {db::Value(actual)});
         if (!v) return true;
-        actual = recortar(v->toText());
+        actual = db::text::trim(v->toText());
     }
     return false;
 }
@@ -74,7 +69,7 @@ ResultadoCopia CopiarTiposVoucher(db::Database& empresa, const shell::NombresTab
                                ") ORDER BY a.Codigo, a.Fila, a.IdReg");
     for (const auto& codigo : nuevos) {
         auto v = empresa.scalar("SELECT Vinculo FROM main." + vo + " WHERE Codigo = ?", {db::Value(codigo)});
-        std::string vinculo = v ? recortar(v->toText()) : std::string();
+        std::string vinculo = v ? db::text::trim(v->toText()) : std::string();
         if (!vinculo.empty() && VinculoRechazado(empresa, "main." + vo, codigo, vinculo)) {
             empresa.execute("UPDATE main." + vo + " SET Vinculo = '', Fila = '' WHERE Codigo = ?", {db::Value(codigo)});
             r.vinculosLimpios.push_back(codigo + " -> " + vinculo);

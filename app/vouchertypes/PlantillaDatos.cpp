@@ -1,4 +1,5 @@
 #include "vouchertypes/PlantillaDatos.h"
+#include "db/text.h"
 
 #include <algorithm>
 #include <cctype>
@@ -10,18 +11,6 @@
 namespace vorlan::vouchertypes {
 
 namespace {
-
-std::string recortar(const std::string& s) {
-    std::size_t a = 0, b = s.size();
-    while (a < b && std::isspace(static_cast<unsigned char>(s[a]))) ++a;
-    while (b > a && std::isspace(static_cast<unsigned char>(s[b - 1]))) --b;
-    return s.substr(a, b - a);
-}
-
-std::string mayusculas(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
 
 std::string letra(std::size_t posicion) { return std::string(1, static_cast<char>('A' + posicion)); }
 
@@ -93,7 +82,7 @@ std::vector<char> letrasFormula(const std::string& f) {
 // Letters move to their new positions: old letter of each line -> its letter after the change.
 void aplicarMapa(std::vector<LineaPlantilla>& lineas, const std::map<char, char>& mapa, std::string* filaVinculo) {
     auto mapear = [&](std::string& s) {
-        std::string t = recortar(s);
+        std::string t = db::text::trim(s);
         if (t.size() == 1) {
             auto it = mapa.find(static_cast<char>(std::toupper(static_cast<unsigned char>(t[0]))));
             if (it != mapa.end()) s = std::string(1, it->second);
@@ -110,7 +99,7 @@ void aplicarMapa(std::vector<LineaPlantilla>& lineas, const std::map<char, char>
 } // namespace
 
 ResultadoFormula ValidarFormula(std::string& formula, int lineas) {
-    formula = mayusculas(recortar(formula));
+    formula = db::text::upper(db::text::trim(formula));
     ResultadoFormula r;
     if (formula.empty()) return r;
     bool distintos = false;
@@ -119,7 +108,7 @@ ResultadoFormula ValidarFormula(std::string& formula, int lineas) {
         aceptar = true;
         std::string n = nombre;
         n.erase(0, n.find_first_not_of(' '));
-        n = mayusculas(n);
+        n = db::text::upper(n);
         if (n.size() == 1 && n[0] >= 'A' && n[0] < 'A' + std::min(lineas, kMaxLineas)) {
             valor = valorPrueba(n, distintos);
         } else if (std::find(std::begin(kVariables), std::end(kVariables), n) != std::end(kVariables)) {
@@ -149,7 +138,7 @@ std::string ChequeoLineas::buscar(const std::string& sql, const std::string& val
 }
 
 std::string ChequeoLineas::atributo(const LineaPlantilla& l, const char* campo, const char* defecto) {
-    std::string cuenta = recortar(l.Debe).empty() ? recortar(l.Haber) : recortar(l.Debe);
+    std::string cuenta = db::text::trim(l.Debe).empty() ? db::text::trim(l.Haber) : db::text::trim(l.Debe);
     if (cuenta.empty()) return {};
     auto v = db_.scalar("SELECT " + std::string(campo) + " FROM " + t_.archivos[shell::tabla::Pl] +
                             " WHERE Cuenta = ?",
@@ -165,12 +154,12 @@ int ChequeoLineas::ValidarColumna(const std::string& caption, LineaPlantilla& l,
         "SELECT Cuenta FROM " + a[shell::tabla::Pl] + " WHERE Analisis <> 0 AND Cuenta = ?";
     try {
         if (caption == "Debe") {
-            std::string d = recortar(l.Debe);
+            std::string d = db::text::trim(l.Debe);
             if (d.empty()) return 0;
             return buscar(cuentaAnalisis, d).empty() ? 2 : 0;
         }
         if (caption == "Haber") {
-            std::string d = recortar(l.Debe), h = recortar(l.Haber);
+            std::string d = db::text::trim(l.Debe), h = db::text::trim(l.Haber);
             if (d.empty() && h.empty()) return 1;
             if (h.empty()) return 0;
             if (!d.empty()) return 12;
@@ -209,22 +198,22 @@ int ChequeoLineas::ValidarColumna(const std::string& caption, LineaPlantilla& l,
         };
         for (const auto& v : valores) {
             if (caption != v.caption) continue;
-            std::string valor = recortar(l.*v.valor);
+            std::string valor = db::text::trim(l.*v.valor);
             if (!valor.empty()) return buscar(v.sql, valor).empty() ? 2 : 0;
             if (l.*v.codigo != 2) return 0;
             if (!v.campo) return v.codigoFalta;
-            std::string attr = recortar(atributo(l, v.campo, v.atributoTexto ? "" : "0"));
+            std::string attr = db::text::trim(atributo(l, v.campo, v.atributoTexto ? "" : "0"));
             bool pide = v.atributoTexto ? !attr.empty() : (attr == "1" || attr == "-1");
             return pide ? v.codigoFalta : 0;
         }
         if (caption == "Fila Referencia") {
-            std::string r = recortar(l.Referencia);
+            std::string r = db::text::trim(l.Referencia);
             if (r.empty()) return 0;
             bool letraAnterior = r.size() == 1 && r[0] >= 'A' && r[0] <= 'Z' && l.Fila.size() == 1 && r[0] < l.Fila[0];
             return letraAnterior ? 0 : 7;
         }
         if (caption == "Col.Compras") {
-            std::string c = recortar(l.Columna);
+            std::string c = db::text::trim(l.Columna);
             if (c.empty()) return 0;
             return (c.size() == 1 && c[0] >= 'A' && c[0] <= 'D') ? 0 : 8;
         }
@@ -289,12 +278,12 @@ bool EliminarLinea(std::vector<LineaPlantilla>& lineas, std::size_t posicion, st
         for (std::size_t i = 0; i < lineas.size(); ++i) {
             if (i == posicion) continue;
             auto f = letrasFormula(lineas[i].Formula);
-            if (recortar(lineas[i].Referencia) == propia || std::find(f.begin(), f.end(), propia[0]) != f.end()) {
+            if (db::text::trim(lineas[i].Referencia) == propia || std::find(f.begin(), f.end(), propia[0]) != f.end()) {
                 referidaPor = lineas[i].Fila;
                 return false;
             }
         }
-        if (filaVinculo && recortar(*filaVinculo) == propia) {
+        if (filaVinculo && db::text::trim(*filaVinculo) == propia) {
             referidaPor.clear();
             return false;
         }
@@ -390,7 +379,7 @@ LineaPlantilla LineaAGrabar(const LineaPlantilla& l, std::size_t posicion) {
     LineaPlantilla g = l;
     g.Fila = letra(posicion);
     if (g.Fila == "A") g.CodCuenta = 1;
-    if (!recortar(l.Debe).empty()) {
+    if (!db::text::trim(l.Debe).empty()) {
         g.Partida = "D";
         g.Cuenta = l.Debe;
     } else {
@@ -401,7 +390,7 @@ LineaPlantilla LineaAGrabar(const LineaPlantilla& l, std::size_t posicion) {
         {&g.Auxiliar, &g.CodAuxiliar}, {&g.Grupo, &g.CodGrupo}, {&g.Documento, &g.CodDocumento},
         {&g.Flujo, &g.CodFlujo},       {&g.Activo, &g.CodActivo}, {&g.Medio, &g.CodMedio}};
     for (auto& [valor, codigo] : pares)
-        if (!recortar(*valor).empty() && *codigo == 0) *codigo = 2;
+        if (!db::text::trim(*valor).empty() && *codigo == 0) *codigo = 2;
     return g;
 }
 
@@ -443,7 +432,7 @@ ResultadoGrabar GrabarTipo(db::Database& empresa, const shell::NombresTablas& t,
             ins.reset();
         }
         const int cuentas = lineas.empty() ? 0 : 1;
-        std::vector<db::Value> comunes = {db::Value(recortar(tipo.Nombre)), db::Value(recortar(tipo.Abreviatura)),
+        std::vector<db::Value> comunes = {db::Value(db::text::trim(tipo.Nombre)), db::Value(db::text::trim(tipo.Abreviatura)),
                                           db::Value(tipo.Moneda), db::Value(cuentas), db::Value(tipo.SubDiario),
                                           db::Value(tipo.PDB), db::Value(tipo.FF), db::Value(tipo.Impreso),
                                           db::Value(tipo.Vinculo), db::Value(tipo.Fila), db::Value(usuario),
