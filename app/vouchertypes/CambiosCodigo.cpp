@@ -1,0 +1,115 @@
+#include "vouchertypes/CambiosCodigo.h"
+#include "db/text.h"
+
+#include "common/NombresTablas.h"
+
+namespace vorlan::vouchertypes {
+
+namespace {
+
+bool hayFilas(db::Database& base, const std::string& sql, std::initializer_list<db::Value> p) {
+    return base.scalar(sql, p).has_value();
+}
+
+} // namespace
+
+std::string RellenarCeros(const std::string& texto, std::size_t ancho) {
+    std::string t = db::text::trim(texto);
+    if (t.empty() || t.size() >= ancho) return t;
+    return std::string(ancho - t.size(), '0') + t;
+}
+
+ResultadoCambio CambiarCodigoTipo(db::Database& empresa, const shell::NombresTablas& t, const std::string& ano,
+                                  const std::string& viejo, const std::string& nuevoEntrada) {
+    ResultadoCambio r;
+    const std::string nuevo = RellenarCeros(nuevoEntrada, 3);
+    if (nuevo.empty()) {
+        r.mensajeEstandar = 1;
+        return r;
+    }
+    const std::string& vo = t.archivos[shell::tabla::Vo];
+    const std::string& mvo = t.archivos[shell::tabla::MVo];
+    try {
+        auto tx = empresa.transaction();
+        if (hayFilas(empresa, "SELECT Codigo FROM " + vo + " WHERE Codigo = ?", {db::Value(nuevo)})) {
+            r.mensajeEstandar = 9;
+            return r;
+        }
+        if (!hayFilas(empresa, "SELECT Codigo FROM " + vo + " WHERE Codigo = ?", {db::Value(viejo)})) {
+            r.error = "El tipo de voucher " + viejo + " ya no existe.";
+            return r;
+        }
+        if (hayFilas(empresa, "SELECT Codigo FROM " + mvo + " WHERE Codigo = ?", {db::Value(nuevo)})) {
+            r.error = "Ya existen líneas de plantilla con el código " + nuevo + ".";
+            return r;
+        }
+        for (int m = 1; m <= 14; ++m) {
+            const std::string mes = (m < 10 ? "0" : "") + std::to_string(m);
+            const std::string tr = common::NombreTablaMes("Tr", mes, ano);
+            if (!empresa.hasTable(tr)) continue;
+            if (hayFilas(empresa, "SELECT Tipo FROM " + tr + " WHERE Tipo = ?", {db::Value(viejo)})) {
+                r.error = "El tipo de voucher " + viejo + " tiene asientos en el periodo " + mes + ".";
+                return r;
+            }
+        }
+        empresa.execute("UPDATE " + vo + " SET Codigo = ? WHERE Codigo = ?", {db::Value(nuevo), db::Value(viejo)});
+        empresa.execute("UPDATE " + mvo + " SET Codigo = ? WHERE Codigo = ?", {db::Value(nuevo), db::Value(viejo)});
+        empresa.execute("UPDATE " + vo + " SET Vinculo = ? WHERE Vinculo = ?", {db::Value(nuevo), db::Value(viejo)});
+        tx.commit();
+        r.ok = true;
+    } catch (const std::exception& e) {
+        r.error = e.what();
+    }
+    return r;
+}
+
+bool ExisteVoucher(db::Database& empresa, const shell::NombresTablas& t, const std::string& tipoNumero) {
+    return hayFilas(empresa, "SELECT TipoNumero FROM " + t.trMes + " WHERE TipoNumero = ?", {db::Value(tipoNumero)});
+}
+
+ResultadoRenumerar RenumerarVoucher(db::Database& empresa, const shell::NombresTablas& t,
+                                    const std::string& tipoViejo, const std::string& numeroViejo,
+                                    const std::string& tipoNuevoEntrada, const std::string& numeroNuevoEntrada) {
+    ResultadoRenumerar r;
+    const std::string tipo = RellenarCeros(tipoNuevoEntrada, 3);
+    const std::string numero = RellenarCeros(numeroNuevoEntrada, 6);
+    const std::string viejo = tipoViejo + numeroViejo;
+    const std::string nuevo = tipo + numero;
+    if (tipo.empty() || numero.empty()) {
+        r.estado = ResultadoRenumerar::Rechazado;
+        r.mensaje = "Es indispensable completar información";
+        return r;
+    }
+    if (nuevo == viejo) return r;
+    try {
+        auto tx = empresa.transaction();
+        if (!hayFilas(empresa, "SELECT Codigo FROM " + t.archivos[shell::tabla::Vo] + " WHERE Codigo = ?",
+                      {db::Value(tipo)})) {
+            r.estado = ResultadoRenumerar::Rechazado;
+            r.mensaje = "El tipo de voucher " + tipo + " no existe.";
+            return r;
+        }
+        const bool cabeceraVieja = empresa.hasTable(t.mTrMes) &&
+            hayFilas(empresa, "SELECT TipoNumero FROM " + t.mTrMes + " WHERE TipoNumero = ?", {db::Value(viejo)});
+        const bool cabeceraNueva = empresa.hasTable(t.mTrMes) &&
+            hayFilas(empresa, "SELECT TipoNumero FROM " + t.mTrMes + " WHERE TipoNumero = ?", {db::Value(nuevo)});
+        if (cabeceraVieja && cabeceraNueva) {
+            r.estado = ResultadoRenumerar::Rechazado;
+            r.mensaje = "Los dos vouchers tienen datos de cabecera; no se pueden unir.";
+            return r;
+        }
+        empresa.execute("UPDATE " + t.trMes + " SET Tipo = ?, Numero = ?, TipoNumero = ? WHERE TipoNumero = ?",
+                        {db::Value(tipo), db::Value(numero), db::Value(nuevo), db::Value(viejo)});
+        if (cabeceraVieja)
+            empresa.execute("UPDATE " + t.mTrMes + " SET TipoNumero = ? WHERE TipoNumero = ?",
+                            {db::Value(nuevo), db::Value(viejo)});
+        tx.commit();
+        r.estado = ResultadoRenumerar::Renumerado;
+    } catch (const std::exception& e) {
+        r.estado = ResultadoRenumerar::Fallo;
+        r.mensaje = e.what();
+    }
+    return r;
+}
+
+} // namespace vorlan::vouchertypes
