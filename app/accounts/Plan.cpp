@@ -608,7 +608,11 @@ QStringList Plan::ListaCombo(const std::string& sql, bool conNinguno) const {
     auto st = c_.db().prepare(sql);
     while (st.step()) {
         const long n = static_cast<long>(st.column(0).toDouble());
-        r << q((n >= 0 ? " " : "") + std::to_string(n) + " - " + (st.isNull(1) ? "" : st.column(1).toText()));
+        std::string t(n >= 0 ? 1 : 0, ' ');
+        t += std::to_string(n);
+        t += " - ";
+        if (!st.isNull(1)) t += st.column(1).toText();
+        r << q(t);
     }
     return r;
 }

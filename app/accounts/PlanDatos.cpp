@@ -105,7 +105,8 @@ std::vector<std::string> tablasDiario(const ContextoPlan& c) {
     std::vector<std::string> r;
     if (!vorlan::common::EsAnoProceso(c.ano)) return r;
     for (int m = 1; m <= 14; ++m) {
-        const std::string mes = (m < 10 ? "0" : "") + std::to_string(m);
+        std::string mes = std::to_string(m);
+        if (m < 10) mes.insert(mes.begin(), '0');
         const std::string t = vorlan::common::NombreTablaMes("Tr", mes, c.ano);
         if (c.db().hasTable(t) && tieneCampo(c.db(), t, "Cuenta")) r.push_back(t);
     }

@@ -162,7 +162,7 @@ void SeleccionCopia::Aceptar() {
         if (tipo_ == Tipo::TiposDeCambio) {
             CursorEspera espera(s_.PilaCursor[0].get());
             CopiarTiposDeCambio(s_, origen);
-            s_.ResultadoDialogo = "1";
+            s_.ResultadoDialogo.assign(1, '1');
         } else {
             // The chart is only taken from a company whose accounts have the same levels.
             auto st = s_.BaseSistema.prepare("SELECT Niveles FROM " + db::quoteName(s_.TablaEmpresas) + " WHERE Codigo = ?");

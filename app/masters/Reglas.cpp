@@ -206,7 +206,10 @@ std::vector<std::string> EliminarAuxiliares(db::Database& base, const std::strin
     eliminados = libres.empty() || EliminarRegistros(base, tabla, {}, "Auxiliar", libres);
     if (!conSaldos.empty()) {
         std::string lista;
-        for (size_t i = 0; i < conSaldos.size() && i < 10; ++i) lista += "\n" + Recortar(conSaldos[i]);
+        for (size_t i = 0; i < conSaldos.size() && i < 10; ++i) {
+            lista += '\n';
+            lista += Recortar(conSaldos[i]);
+        }
         if (conSaldos.size() > 10) lista += "\n...";
         app::MsgError(std::string(kAuxiliarConSaldos) + (codigos.size() > 1 ? lista : std::string()));
     }

@@ -17,7 +17,7 @@ struct Par {
 };
 
 std::string dosDigitos(int n) {
-    char b[8];
+    char b[16];
     std::snprintf(b, sizeof b, "%02d", n);
     return b;
 }
@@ -110,7 +110,10 @@ ResultadoTC GrabarTiposdeCambio(const DestinoTC& destino, const RecordsetTC& ant
     int distintas = 0;
     for (const auto& f : filas)
         if (f.distinta) {
-            if (distintas < 10) fechas += "\n" + f.fecha.display();
+            if (distintas < 10) {
+                fechas += '\n';
+                fechas += f.fecha.display();
+            }
             ++distintas;
         }
     if (distintas > 10) fechas += "\n...";

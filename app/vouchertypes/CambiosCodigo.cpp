@@ -44,7 +44,8 @@ ResultadoCambio CambiarCodigoTipo(db::Database& empresa, const shell::NombresTab
             return r;
         }
         for (int m = 1; m <= 14; ++m) {
-            const std::string mes = (m < 10 ? "0" : "") + std::to_string(m);
+            std::string mes = std::to_string(m);
+            if (m < 10) mes.insert(mes.begin(), '0');
             const std::string tr = common::NombreTablaMes("Tr", mes, ano);
             if (!empresa.hasTable(tr)) continue;
             if (hayFilas(empresa, "SELECT Tipo FROM " + tr + " WHERE Tipo = ?", {db::Value(viejo)})) {

@@ -53,7 +53,9 @@ std::string roundedDigits(std::string_view fixed, int decimals, Rounding mode) {
     }
     const auto first = digits.find_first_not_of('0');
     if (first == std::string::npos) return "0";
-    return (negative ? "-" : "") + digits.substr(first);
+    std::string r = digits.substr(first);
+    if (negative) r.insert(r.begin(), '-');
+    return r;
 }
 
 // The signed digits of roundedDigits as a 64-bit integer; nullopt beyond the range.
@@ -255,7 +257,7 @@ double roundDecimals(double value, int decimals, Rounding mode) {
     const auto places = static_cast<std::size_t>(decimals);
     const std::size_t width = digits.size() - (negative ? 1 : 0);
     if (width <= places) digits.insert(negative ? 1 : 0, places + 1 - width, '0');
-    digits.insert(digits.size() - places, ".");
+    digits.insert(digits.begin() + static_cast<std::ptrdiff_t>(digits.size() - places), '.');
     return std::strtod(digits.c_str(), nullptr);
 }
 
