@@ -1,5 +1,5 @@
 #pragma once
-// The desktop's trash (freedesktop.org trash specification): files sent there can be restored
+// The desktop's trash (the freedesktop.org trash layout): files sent there can be restored
 // by the desktop's file manager, or by RestaurarDePapelera. A file on the home volume goes to
 // $XDG_DATA_HOME/Trash (~/.local/share/Trash by default); a file on another volume goes to the
 // volume's own "$topdir/.Trash-$uid", so that nothing is copied across volumes.

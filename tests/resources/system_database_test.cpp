@@ -134,12 +134,12 @@ const std::vector<ModelSpec>& models() {
 
 TEST(SystemDatabase, ModelTablesHaveTheirColumnsAndIndexes) {
     auto db = openSystem();
-    for (const auto& spec : models()) {
-        SCOPED_TRACE(spec.table);
-        ASSERT_TRUE(db.hasTable(spec.table));
-        TableDef def = db.tableDef(spec.table);
-        for (const auto& c : spec.columns) EXPECT_NE(def.field(c), nullptr) << c;
-        for (const auto& want : spec.indexes) {
+    for (const auto& modelo : models()) {
+        SCOPED_TRACE(modelo.table);
+        ASSERT_TRUE(db.hasTable(modelo.table));
+        TableDef def = db.tableDef(modelo.table);
+        for (const auto& c : modelo.columns) EXPECT_NE(def.field(c), nullptr) << c;
+        for (const auto& want : modelo.indexes) {
             const vorlan::db::IndexDef* found = nullptr;
             for (const auto& ix : def.indexes)
                 if (upper(ix.name) == upper(want.name)) found = &ix;
