@@ -90,7 +90,7 @@ constexpr const char* ColumnasMes =
 auto escritos(const LineaMes& l) {
     return std::tie(l.Cuenta, l.Auxiliar, l.Cambio, l.Tipo_de_Cambio, l.Numero_Documento, l.Serie_Documento,
                     l.Numero_Referencia, l.Serie_Referencia, l.DebeMN, l.DebeME, l.HaberMN, l.HaberME, l.TipoNumero,
-                    l.Mes, l.ORDEN, l.ORDENId, l.Nro_Al);
+                    l.Mes, l.ORDEN, l.Nro_Al);
 }
 
 } // namespace
@@ -415,8 +415,8 @@ void RecuperacionSaldos::escribirCambios(const std::vector<LineaMes>& antes, con
         "UPDATE " + q(s_.ArchivoTrMes) +
         " SET Cuenta = ?1, Auxiliar = ?2, Cambio = ?3, Tipo_de_Cambio = ?4, Numero_Documento = ?5,"
         " Serie_Documento = ?6, Numero_Referencia = ?7, Serie_Referencia = ?8, DebeMN = ?9, DebeME = ?10,"
-        " HaberMN = ?11, HaberME = ?12, TipoNumero = ?13, Mes = ?14, ORDEN = ?15, ORDENId = ?16, Nro_Al = ?17"
-        " WHERE Registro = ?18");
+        " HaberMN = ?11, HaberME = ?12, TipoNumero = ?13, Mes = ?14, ORDEN = ?15, ORDENId = ?15, Nro_Al = ?16"
+        " WHERE Registro = ?17");
     for (std::size_t i = 0; i < despues.size(); ++i) {
         const LineaMes& l = despues[i];
         if (escritos(l) == escritos(antes[i])) continue;
@@ -424,7 +424,7 @@ void RecuperacionSaldos::escribirCambios(const std::vector<LineaMes>& antes, con
                     Value(l.Numero_Documento), Value(l.Serie_Documento), Value(l.Numero_Referencia),
                     Value(l.Serie_Referencia), Value(l.DebeMN), Value(l.DebeME), Value(l.HaberMN), Value(l.HaberME),
                     Value(l.TipoNumero), Value(l.Mes), Value(static_cast<long long>(l.ORDEN)),
-                    Value(static_cast<long long>(l.ORDENId)), Value(l.Nro_Al), Value(static_cast<long long>(l.Registro))});
+                    Value(l.Nro_Al), Value(static_cast<long long>(l.Registro))});
         st.run();
     }
 }
@@ -510,10 +510,7 @@ void RecuperacionSaldos::CalcularSaldosMes(bool bloqueado) {
     auto tx = db.transaction();
     const std::vector<LineaMes> antes = bloqueado ? std::vector<LineaMes>{} : lineas;
     const std::vector<std::string> companeras = PrepararLineas(lineas, c, !bloqueado);
-    if (!bloqueado) {
-        escribirCambios(antes, lineas);
-        db.execute("UPDATE " + q(s_.ArchivoTrMes) + " SET ORDEN = ORDENId WHERE ORDEN IS NOT ORDENId");
-    }
+    if (!bloqueado) escribirCambios(antes, lineas);
 
     motor_.tcMespro(s_.MesProceso);
     motor_.tcAnoPro(s_.AnoProceso);
@@ -768,13 +765,19 @@ ResultadoRecuperacion RecuperacionSaldos::Ejecutar(const OpcionesRecuperacion& o
     }
     r.completo = true;
     if (o.hastaEsteMes) {
-        // The dropped tables' pages go back to the file after the commit; a file that another
+        // The file is compacted after the commit when the run left free pages worth giving back
+        // (the re-created tables take the dropped tables' pages first); a file that another
         // station keeps open is compacted another time, the balances stay rebuilt.
         try {
-            avance_.Titulo("Compactado de Base de Datos");
-            avance_.Detalle("Precaución. No cerrar la aplicación por ningún motivo...");
-            avance_.Refrescar();
-            db.executeScript("VACUUM;");
+            const auto libres = db.scalar("PRAGMA freelist_count");
+            const auto paginas = db.scalar("PRAGMA page_count");
+            if (libres && paginas && libres->toInt() * 10 >= paginas->toInt()) {
+                avance_.Estado("Compactando...");
+                avance_.Titulo("Compactado de Base de Datos");
+                avance_.Detalle("Precaución. No cerrar la aplicación por ningún motivo...");
+                avance_.Refrescar();
+                db.executeScript("VACUUM;");
+            }
         } catch (const DbError&) {
             r.compactada = false;
         }

@@ -9,6 +9,7 @@
 // less), and whether every balance row equals the saved one.
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 
 #include <unistd.h>
@@ -28,33 +29,40 @@ struct Mezcla {
     std::vector<std::string> corrientes, gastos, centros, activos, ingresos, otras;
 };
 
+// An account code: a prefix and a number.
+std::string codigo(const char* prefijo, int numero) {
+    std::string c = prefijo;
+    c += std::to_string(numero);
+    return c;
+}
+
 Mezcla plan(Compania& c) {
     Mezcla m;
     auto tx = c.db().transaction();
     for (int i = 0; i < 40; ++i) {
-        m.corrientes.push_back("12" + std::to_string(10000 + i));
+        m.corrientes.push_back(codigo("12", 10000 + i));
         c.cuenta(m.corrientes.back(), 1, 1, 0, "", "", 0, 1);
-        m.corrientes.push_back("42" + std::to_string(10000 + i));
+        m.corrientes.push_back(codigo("42", 10000 + i));
         c.cuenta(m.corrientes.back(), 1, 1, 0, "", "", 0, 3);
     }
     for (int i = 0; i < 120; ++i) {
-        m.gastos.push_back("6" + std::to_string(310000 + i * 37 % 89999));
+        m.gastos.push_back(codigo("6", 310000 + i * 37 % 89999));
         c.cuenta(m.gastos.back(), 0, 0, 1, "", i % 2 ? "0102" : "", 0, 0);
     }
     for (int i = 0; i < 60; ++i) {
-        m.centros.push_back("94" + std::to_string(10000 + i * 13));
+        m.centros.push_back(codigo("94", 10000 + i * 13));
         c.cuenta(m.centros.back());
     }
     for (int i = 0; i < 20; ++i) {
-        m.activos.push_back("33" + std::to_string(10000 + i));
+        m.activos.push_back(codigo("33", 10000 + i));
         c.cuenta(m.activos.back(), 0, 0, 0, "", "", 1, 0);
     }
     for (int i = 0; i < 30; ++i) {
-        m.ingresos.push_back("70" + std::to_string(10000 + i));
+        m.ingresos.push_back(codigo("70", 10000 + i));
         c.cuenta(m.ingresos.back(), 0, 0, 0, "010203", "", 0, 0);
     }
     for (int i = 0; i < 60; ++i) {
-        m.otras.push_back((i % 2 ? "10" : "40") + std::to_string(10000 + i));
+        m.otras.push_back(codigo(i % 2 ? "10" : "40", 10000 + i));
         c.cuenta(m.otras.back());
     }
     for (int i = 0; i < 100; ++i) {
@@ -76,9 +84,9 @@ std::vector<Linea> mes(const Mezcla& m, int periodo, int cuantas, std::mt19937& 
     const int mesCalendario = periodo - 1;
     for (int v = 0; out.size() + 1 < static_cast<std::size_t>(cuantas) || out.size() < 2; ++v) {
         const int dia = 1 + uno(28);
-        char fecha[16];
+        char fecha[32];
         std::snprintf(fecha, sizeof fecha, "%02d/%02d/2024", dia, mesCalendario);
-        char numero[8];
+        char numero[16];
         std::snprintf(numero, sizeof numero, "%06d", v + 1);
         const Currency importe = Currency::fromRaw(static_cast<std::int64_t>(1 + uno(2000000)) * 100);
         const std::string moneda = uno(10) < 3 ? "E" : "N";
@@ -96,9 +104,9 @@ std::vector<Linea> mes(const Mezcla& m, int periodo, int cuantas, std::mt19937& 
         const int k = uno(100);
         if (k < 40) {   // an invoice on a current account, against cash or tax
             a.cuenta = de(m.corrientes);
-            a.auxiliar = "C" + std::to_string(1000 + uno(500));
+            a.auxiliar = codigo("C", 1000 + uno(500));
             a.tipoDoc = "01";
-            a.serie = "F00" + std::to_string(1 + uno(3));
+            a.serie = codigo("F00", 1 + uno(3));
             a.numeroDoc = std::to_string(++factura);
             b.cuenta = de(m.otras);
         } else if (k < 60) {   // an expense with its cost centre
@@ -153,7 +161,14 @@ LineaSaldos aSaldos(const Linea& l) {
     return s;
 }
 
-class Silencio : public vorlan::recovery::Avance {};
+// With VORLAN_DETALLE set, the time at which each step of the recovery starts.
+class Pasos : public vorlan::recovery::Avance {
+public:
+    void Estado(const std::string& t) override {
+        if (std::getenv("VORLAN_DETALLE")) std::printf("  %8.3f s  %s\n", segundos(inicio), t.c_str());
+    }
+    Reloj::time_point inicio = Reloj::now();
+};
 
 } // namespace
 
@@ -201,9 +216,10 @@ int main(int argc, char** argv) {
         for (const char* t : saldos) c.db().executeScript(std::string("CREATE TABLE \"copia_") + t + "\" AS SELECT * FROM \"" + t + "\";");
 
         // 2. The full recovery.
-        Silencio silencio;
-        vorlan::recovery::RecuperacionSaldos r(c.s, silencio);
+        Pasos pasos;
+        vorlan::recovery::RecuperacionSaldos r(c.s, pasos);
         t0 = Reloj::now();
+        pasos.inicio = t0;
         const auto resultado = r.Ejecutar({true, false});
         const double recuperacion = segundos(t0);
         if (!resultado.completo) {

@@ -177,6 +177,16 @@ void UDSaldosCTB::trsControlIng(std::string tabla) { validarTabla(tabla); trsCon
 // The balance deltas of a batch of lines, added up in memory and written once per row. Only
 // the purely additive rows are gathered (account rows and budget execution); document and asset
 // rows, whose descriptive fields follow the order of the lines, are written line by line.
+struct UDSaldosCTB::Plan {
+    std::int64_t ctaCte = 0;
+    std::int64_t costo = 0;
+    std::int64_t auxiliar = 0;
+    std::string ingreso;
+    std::string egreso;
+    std::int64_t tipo = 0;
+    std::int64_t activoFijo = 0;
+};
+
 struct UDSaldosCTB::Lote {
     struct FilaCuenta {
         std::string cuenta, auxiliar, centro;   // filled out to their widths
@@ -184,6 +194,7 @@ struct UDSaldosCTB::Lote {
     };
     std::unordered_map<std::string, FilaCuenta> cuentas[2];          // by currency, keyed by Busqueda
     std::unordered_map<std::string, Currency> presupuesto[4];        // income N/E, expense N/E, by Presupuesto
+    std::unordered_map<std::string, Plan> planes;                    // the chart's flags, read once per account
     std::size_t filas() const {
         std::size_t n = 0;
         for (const auto& m : cuentas) n += m.size();
@@ -204,15 +215,6 @@ struct UDSaldosCTB::Contexto {
     Lote* lote = nullptr;            // set while a batch gathers its deltas
 };
 
-struct UDSaldosCTB::Plan {
-    std::int64_t ctaCte = 0;
-    std::int64_t costo = 0;
-    std::int64_t auxiliar = 0;
-    std::string ingreso;
-    std::string egreso;
-    std::int64_t tipo = 0;
-    std::int64_t activoFijo = 0;
-};
 
 UDSaldosCTB::Contexto UDSaldosCTB::contexto() const {
     Contexto ctx;
@@ -342,7 +344,12 @@ void UDSaldosCTB::postearLinea(const Contexto& ctx, LineaSaldos& l) const {
         if (l.Partida != 0 && l.Partida != 1) invalido("Partida no válida: " + std::to_string(l.Partida));
         if (enBlanco(l.Cuenta)) invalido("La línea no tiene cuenta.");
         const ImportesLinea importes = importesLinea(l.Importe, l.Moneda, l.TipodeCambio);
-        const Plan plan = leerPlan(*ctx.db, l.Cuenta);
+        const Plan plan = [&] {
+            if (!ctx.lote) return leerPlan(*ctx.db, l.Cuenta);
+            auto [it, nueva] = ctx.lote->planes.try_emplace(l.Cuenta);
+            if (nueva) it->second = leerPlan(*ctx.db, l.Cuenta);
+            return it->second;
+        }();
 
         // What the account does not take is left out.
         const std::string auxiliar = plan.auxiliar != 0 ? l.Auxiliar : std::string();

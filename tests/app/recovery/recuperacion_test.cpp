@@ -7,6 +7,7 @@
 #include <random>
 
 #include "compania.h"
+#include "plugins/ZQ0SACTB/empresa_fixture.h"
 #include "recovery/Destinos.h"
 #include "recovery/Recuperacion.h"
 #include "db/text.h"
@@ -158,31 +159,17 @@ TEST(NormalizarLinea, PlaceholderDocumentNumberAndCompanionAccounts) {
 
 class Silencio : public Avance {};
 
-using Celdas = std::map<std::string, Currency>;
+using vorlan::test::sactb::Celdas;
 
-// The non-zero amount cells and the additive document values of every balance table.
+// The non-zero amount cells of every balance table, and the quantities of the document rows.
 std::map<std::string, Celdas> saldos(Compania& c) {
     std::map<std::string, Celdas> out;
     for (int t : {tabla::Sa, tabla::Ex, tabla::SN, tabla::SE, tabla::AN, tabla::AE, tabla::El, tabla::Pr}) {
         const std::string nombre = c.s.ArchivosEmpresa[static_cast<std::size_t>(t)];
-        const auto def = c.db().tableDef(nombre);
-        const std::string clave = def.field("BusquedaDoc") ? "BusquedaDoc" : (def.field("Busqueda") ? "Busqueda" : "Presupuesto");
-        std::vector<std::string> cols;
-        for (const auto& f : def.fields)
-            if (f.type == FieldType::Currency) cols.push_back(f.name);
-        std::string sql = "SELECT " + quoteName(clave);
-        for (const auto& col : cols) sql += ", " + quoteName(col);
-        if (def.field("Cantidad")) sql += ", Cantidad";
-        auto st = c.db().prepare(sql + " FROM " + quoteName(nombre));
-        Celdas& celdas = out[nombre];
-        while (st.step()) {
-            for (std::size_t i = 0; i < cols.size(); ++i) {
-                const Currency v = st.columnCurrency(static_cast<int>(i + 1));
-                if (!v.isZero()) celdas[st.columnText(0) + "|" + cols[i]] = v;
-            }
-            if (def.field("Cantidad") && st.columnDouble(static_cast<int>(cols.size() + 1)) != 0)
-                celdas[st.columnText(0) + "|Cantidad"] = Currency::fromDouble(st.columnDouble(static_cast<int>(cols.size() + 1)));
-        }
+        Celdas& celdas = out[nombre] = vorlan::test::sactb::celdas(c.db(), nombre);
+        if (t != tabla::SN && t != tabla::SE) continue;
+        auto st = c.db().prepare("SELECT BusquedaDoc, Cantidad FROM " + quoteName(nombre) + " WHERE Cantidad <> 0");
+        while (st.step()) celdas[st.columnText(0) + "|Cantidad"] = Currency::fromDouble(st.columnDouble(1));
     }
     return out;
 }

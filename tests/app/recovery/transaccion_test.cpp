@@ -146,25 +146,8 @@ TEST(GrabarTransaccion, TheRowIsSavedWithBoundValuesAndGetsItsRegistro) {
 
 namespace {
 
-using Celdas = std::map<std::string, Currency>;
-
-Celdas celdas(Database& db, const std::string& tabla) {
-    const auto def = db.tableDef(tabla);
-    const std::string clave = def.field("BusquedaDoc") ? "BusquedaDoc" : (def.field("Busqueda") ? "Busqueda" : "Presupuesto");
-    std::vector<std::string> cols;
-    for (const auto& f : def.fields)
-        if (f.type == FieldType::Currency) cols.push_back(f.name);
-    std::string sql = "SELECT " + quoteName(clave);
-    for (const auto& c : cols) sql += ", " + quoteName(c);
-    auto st = db.prepare(sql + " FROM " + quoteName(tabla));
-    Celdas out;
-    while (st.step())
-        for (std::size_t i = 0; i < cols.size(); ++i) {
-            const Currency c = st.columnCurrency(static_cast<int>(i + 1));
-            if (!c.isZero()) out[st.columnText(0) + "|" + cols[i]] = c;
-        }
-    return out;
-}
+using sa::Celdas;
+using sa::celdas;
 
 class Reversion : public ::testing::Test {
 protected:

@@ -2,6 +2,7 @@
 // A company-year database for the balance engine's tests and benchmark: the balance tables made
 // from the shipped models (resources/schema/balances.schema, journal.schema) and sized for the
 // company's account length, plus a small chart of accounts and asset register of our own.
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -98,6 +99,27 @@ inline void crearEmpresa(vorlan::db::Database& db, const Empresa& e, bool conDia
         const auto diario = vorlan::db::readSchemaFile(dir + "journal.schema");
         db.createTable(dimensionar(modelo(diario, "xCtbTra"), "Tr" + e.mes + e.ano, e.longCta));
     }
+}
+
+// The non-zero amount cells of a balance table, "key|column" -> amount.
+using Celdas = std::map<std::string, vorlan::db::Currency>;
+
+inline Celdas celdas(vorlan::db::Database& db, const std::string& tabla) {
+    const auto def = db.tableDef(tabla);
+    const std::string clave = def.field("BusquedaDoc") ? "BusquedaDoc" : (def.field("Busqueda") ? "Busqueda" : "Presupuesto");
+    std::vector<std::string> cols;
+    for (const auto& f : def.fields)
+        if (f.type == vorlan::db::FieldType::Currency) cols.push_back(f.name);
+    std::string sql = "SELECT " + vorlan::db::quoteName(clave);
+    for (const auto& c : cols) sql += ", " + vorlan::db::quoteName(c);
+    auto st = db.prepare(sql + " FROM " + vorlan::db::quoteName(tabla));
+    Celdas out;
+    while (st.step())
+        for (std::size_t i = 0; i < cols.size(); ++i) {
+            const vorlan::db::Currency c = st.columnCurrency(static_cast<int>(i + 1));
+            if (!c.isZero()) out[st.columnText(0) + "|" + cols[i]] = c;
+        }
+    return out;
 }
 
 // Flags of one account of the chart.

@@ -27,26 +27,8 @@ Currency cur(const char* s) { return *Currency::parse(s); }
 
 std::string pad(const std::string& s, std::size_t n) { return vorlan::db::text::padRight(s, n); }
 
-// The non-zero amount cells of a table, "key|column" -> amount.
-using Celdas = std::map<std::string, Currency>;
-
-Celdas celdas(Database& db, const std::string& tabla) {
-    const auto def = db.tableDef(tabla);
-    const std::string clave = def.field("BusquedaDoc") ? "BusquedaDoc" : (def.field("Busqueda") ? "Busqueda" : "Presupuesto");
-    std::vector<std::string> cols;
-    for (const auto& f : def.fields)
-        if (f.type == FieldType::Currency) cols.push_back(f.name);
-    std::string sql = "SELECT " + quoteName(clave);
-    for (const auto& c : cols) sql += ", " + quoteName(c);
-    auto st = db.prepare(sql + " FROM " + quoteName(tabla));
-    Celdas out;
-    while (st.step())
-        for (std::size_t i = 0; i < cols.size(); ++i) {
-            const Currency c = st.columnCurrency(static_cast<int>(i + 1));
-            if (!c.isZero()) out[st.columnText(0) + "|" + cols[i]] = c;
-        }
-    return out;
-}
+using sa::Celdas;
+using sa::celdas;
 
 Value campo(Database& db, const std::string& tabla, const std::string& clave, const std::string& columna) {
     const char* campoClave = tabla.rfind("SN", 0) == 0 || tabla.rfind("SE", 0) == 0 ? "BusquedaDoc" : "Busqueda";
