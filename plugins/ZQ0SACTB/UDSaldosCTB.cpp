@@ -195,8 +195,28 @@ struct UDSaldosCTB::Lote {
     std::unordered_map<std::string, FilaCuenta> cuentas[2];          // by currency, keyed by Busqueda
     std::unordered_map<std::string, Currency> presupuesto[4];        // income N/E, expense N/E, by Presupuesto
     std::unordered_map<std::string, Plan> planes;                    // the chart's flags, read once per account
+    // A document row: the lines of the batch composed in their order, for both ways the row
+    // can be met when the batch is written: new (the first line inserts it) or existing.
+    struct FilaDocumento {
+        std::string busqueda, cuenta, auxiliar, tipo, serie, numero, original;   // from the first line
+        Date fechaNueva, vencimientoNueva;   // a new row: the first line's, replaced as later lines ask
+        std::string detalleNueva;
+        Date fechaCompleta;                  // an existing row still without its date gets this one
+        bool propio = false;                 // an own-side line: the last one's due date and detail
+        Date vencimientoPropio;
+        std::string detallePropio;
+        std::string denominacion, intangible, tipoAccion, tipoNumero, codigoReferencia, serieReferencia,
+            numeroReferencia;                // the last line's
+        long long operacion = 0;
+        Date ultimo;
+        double cantidad = 0;
+        Currency valor;
+        Currency lado[2];
+    };
+    std::unordered_map<std::string, FilaDocumento> documentos[2];    // by currency, keyed by BusquedaDoc
     std::size_t filas() const {
         std::size_t n = 0;
+        for (const auto& m : documentos) n += m.size();
         for (const auto& m : cuentas) n += m.size();
         for (const auto& m : presupuesto) n += m.size();
         return n;
@@ -535,6 +555,50 @@ void UDSaldosCTB::updateSaldoDocumento(const Contexto& ctx, const LineaSaldos& l
     const double signo = (l.Partida == 0 ? 1.0 : -1.0) * (l.Importe.raw() < 0 ? -1.0 : 1.0);
     const Currency valor = signo < 0 ? -l.Valor : l.Valor;
 
+    if (ctx.lote) {
+        static const Date sinFecha = *Date::make(2013, 1, 1);
+        auto [it, nueva] = ctx.lote->documentos[moneda].try_emplace(text::upper(busqueda));
+        Lote::FilaDocumento& f = it->second;
+        if (nueva) {
+            f.busqueda = busqueda;
+            f.cuenta = k.cuenta(cuenta);
+            f.auxiliar = k.auxiliar(auxiliar);
+            f.tipo = tipoDoc;
+            f.serie = text::trim(l.SerieDoc);
+            f.numero = text::trim(l.NumDoc);
+            f.original = l.Moneda;
+            f.fechaNueva = fechaDoc;
+            f.vencimientoNueva = fechaVen;
+            f.detalleNueva = l.Detalle;
+            f.fechaCompleta = sinFecha;
+        } else {
+            if (completaFecha && f.fechaNueva == sinFecha) f.fechaNueva = fechaDoc;
+            if (ladoPropio) {
+                f.vencimientoNueva = fechaVen;
+                f.detalleNueva = l.Detalle;
+            }
+        }
+        if (completaFecha && f.fechaCompleta == sinFecha) f.fechaCompleta = fechaDoc;
+        if (ladoPropio) {
+            f.propio = true;
+            f.vencimientoPropio = fechaVen;
+            f.detallePropio = l.Detalle;
+        }
+        f.denominacion = l.Denominacion;
+        f.intangible = l.Intangible;
+        f.tipoAccion = l.Tipo_Accion;
+        f.tipoNumero = l.TipoVoucher + l.NumeroVoucher;
+        f.codigoReferencia = l.Codigo_Referencia;
+        f.serieReferencia = l.SerieReferencia;
+        f.numeroReferencia = l.Numero_Referencia;
+        f.operacion = l.Registro;
+        f.ultimo = fechaDoc;
+        f.cantidad += signo * l.Cantidad;
+        f.valor += valor;
+        f.lado[l.Partida] += importe;
+        return;
+    }
+
     const std::string col = q(columnaPeriodo(ctx.periodo, l.Partida));
     auto& st = ctx.db->cached(
         "INSERT INTO " + q(tabla) +
@@ -633,6 +697,39 @@ void UDSaldosCTB::saldosdeActivos(const Contexto& ctx, const LineaSaldos& l, con
 void UDSaldosCTB::escribirLote(const Contexto& ctx) const {
     Lote& lote = *ctx.lote;
     for (int moneda = 0; moneda < 2; ++moneda) {
+        if (lote.documentos[moneda].empty()) continue;
+        const std::string debe = q(columnaPeriodo(ctx.periodo, 0));
+        const std::string haber = q(columnaPeriodo(ctx.periodo, 1));
+        auto& st = ctx.db->cached(
+            "INSERT INTO " + q(moneda == 0 ? trsControlDocMN_ : trsControlDocME_) +
+            " (Cuenta, Auxiliar, Tipo, Serie, Numero, BusquedaDoc, Original, Fecha, Vencimiento, Detalle, Condicion,"
+            " MesPro, Denominacion, Intangible, Tipo_Accion, TipoNumero, Operacion, Codigo_Referencia, Serie_Referencia,"
+            " Numero_Referencia, Cantidad, Valor, Ultimo, " + debe + ", " + haber + ")"
+            " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, '00', ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20,"
+            " ?21, ?22, ?23, ?24)"
+            " ON CONFLICT (BusquedaDoc) DO UPDATE SET " + sumar(debe, "excluded." + debe) + ", " +
+            sumar(haber, "excluded." + haber) + ","
+            " Fecha = CASE WHEN substr(Fecha, 1, 10) = '2013-01-01' THEN ?25 ELSE Fecha END,"
+            " Vencimiento = CASE WHEN ?26 <> 0 THEN ?27 ELSE Vencimiento END,"
+            " Detalle = CASE WHEN ?26 <> 0 THEN ?28 ELSE Detalle END,"
+            " Codigo_Referencia = excluded.Codigo_Referencia, Serie_Referencia = excluded.Serie_Referencia,"
+            " Numero_Referencia = excluded.Numero_Referencia, Denominacion = excluded.Denominacion,"
+            " Intangible = excluded.Intangible, Tipo_Accion = excluded.Tipo_Accion, Operacion = excluded.Operacion,"
+            " TipoNumero = excluded.TipoNumero, Cantidad = COALESCE(Cantidad, 0) + excluded.Cantidad,"
+            " Valor = SumaImporte(Valor, excluded.Valor), Ultimo = excluded.Ultimo");
+        for (const auto& [clave, f] : lote.documentos[moneda]) {
+            st.bindAll({Value(f.cuenta), Value(f.auxiliar), Value(f.tipo), Value(f.serie), Value(f.numero),
+                        Value(f.busqueda), Value(f.original), Value(f.fechaNueva), Value(f.vencimientoNueva),
+                        Value(f.detalleNueva), Value(tcMespro_), Value(f.denominacion), Value(f.intangible),
+                        Value(f.tipoAccion), Value(f.tipoNumero), Value(f.operacion), Value(f.codigoReferencia),
+                        Value(f.serieReferencia), Value(f.numeroReferencia), Value(f.cantidad), Value(f.valor),
+                        Value(f.ultimo), Value(f.lado[0]), Value(f.lado[1]), Value(f.fechaCompleta),
+                        Value(f.propio ? 1 : 0), Value(f.vencimientoPropio), Value(f.detallePropio)});
+            st.run();
+        }
+        lote.documentos[moneda].clear();
+    }
+    for (int moneda = 0; moneda < 2; ++moneda) {
         if (lote.cuentas[moneda].empty()) continue;
         const std::string debe = q(columnaPeriodo(ctx.periodo, 0));
         const std::string haber = q(columnaPeriodo(ctx.periodo, 1));
@@ -727,7 +824,9 @@ void UDSaldosCTB::rollUp(int opcion, std::string_view elemento, const std::strin
     std::string asignaciones;
     for (std::size_t i = 0; i < columnas.size(); ++i) {
         lista += (i ? ", " : "") + columnas[i];
-        asignaciones += (i ? ", " : "") + sumar(columnas[i], "?" + std::to_string(i + 1));
+        std::string marca = "?";
+        marca += std::to_string(i + 1);
+        asignaciones += (i ? ", " : "") + sumar(columnas[i], marca);
     }
     std::vector<Currency> hoja(columnas.size());
     {

@@ -595,6 +595,58 @@ TEST_F(Saldos, PostingThenTakingBackReturnsEveryBalanceToZero) {
         EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM " + quoteName(t(p)) + " WHERE Cantidad <> 0")->toInt(), 0) << p;
 }
 
+// Every column of every row of a table, sorted.
+std::vector<std::string> filas(Database& db, const std::string& tabla) {
+    std::vector<std::string> out;
+    auto st = db.prepare("SELECT * FROM " + quoteName(tabla));
+    while (st.step()) {
+        std::string fila;
+        for (int i = 0; i < st.columnCount(); ++i) fila += (st.isNull(i) ? "<null>" : st.columnText(i)) + "|";
+        out.push_back(fila);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+TEST_F(Saldos, ABatchLeavesEveryRowAsPostingItsLinesOneByOneDoes) {
+    // A second database with the same chart and a document row already there, still undated.
+    Database uno = Database::memory();
+    sa::crearEmpresa(uno, e);
+    for (auto* d : {&db, &uno}) {
+        d->execute("INSERT INTO " + quoteName(t("Pl")) + " (Cuenta, Auxiliar, CtaCte, Costo, Tipo) VALUES ('1212101', 1, 1, 0, 1), ('4212101', 1, 1, 0, 3)");
+        d->execute("INSERT INTO " + quoteName(t("SN")) + " (Cuenta, Auxiliar, Tipo, Serie, Numero, BusquedaDoc, Fecha, Detalle) VALUES "
+                   "(?1, ?2, '01', 'F001', '7', ?3, '2013-01-01', 'antes')",
+                   {Value(k.cuenta("1212101")), Value(k.auxiliar("C0001")), Value(k.busquedaDoc("1212101", "C0001", "01", "F001", "7"))});
+    }
+    UDSaldosCTB otro;
+    sa::configurar(otro, uno, e);
+    std::mt19937 rnd(42);
+    auto azar = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(rnd); };
+    std::vector<LineaSaldos> lineas;
+    for (int i = 0; i < 200; ++i) {
+        LineaSaldos l = linea(azar(0, 1) ? "1212101" : "4212101", "10", azar(0, 1));
+        l.Importe = Currency::fromRaw(static_cast<std::int64_t>(azar(-5000, 90000)) * 100);
+        l.Auxiliar = azar(0, 1) ? "C0001" : "C0002";
+        l.TipDoc = azar(0, 4) ? "01" : "07";
+        l.SerieDoc = "F001";
+        l.NumDoc = std::to_string(azar(1, 9));
+        l.FechDoc = azar(0, 1) ? "03/04/2024" : (azar(0, 1) ? "01/01/2013" : "20/03/2024");
+        l.FechVen = std::to_string(azar(10, 28)) + "/05/2024";
+        l.Detalle = "línea " + std::to_string(i);
+        l.TipoVoucher = azar(0, 5) ? "050" : "800";
+        l.Registro = i + 1;
+        l.Cantidad = azar(0, 3);
+        l.Valor = Currency::fromUnits(azar(0, 9));
+        l.Moneda = azar(0, 2) ? "N" : "E";
+        l.TipodeCambio = 3.5;
+        lineas.push_back(l);
+    }
+    for (auto l : lineas) otro.SaldosdeCuentas(l);
+    auto lote = lineas;
+    motor.SaldosdeLineas(lote);
+    for (const char* p : {"Sa", "Ex", "SN", "SE"}) EXPECT_EQ(filas(db, t(p)), filas(uno, t(p))) << p;
+}
+
 // ------------------------------------------------------------------------ concurrency, failure
 
 TEST(SaldosConcurrencia, TwoConnectionsPostingIntoOneRowBothCount) {
