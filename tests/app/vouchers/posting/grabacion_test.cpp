@@ -153,6 +153,12 @@ TEST_F(Posting, DestinationSharesInCents) {
         }
         EXPECT_EQ(grilla.filas.size(), ls.size());
     }
+    // A class-6 line without cost centre also posts its class-9 destinations by cost centre.
+    const plugins::ClaveSaldos clave(7);
+    EXPECT_EQ(s.BaseEmpresa.scalar("SELECT Febrero_Debe FROM Sa2024 WHERE Busqueda = ?",
+                                   {Value(clave.busqueda("9412", "", "6311"))})
+                  ->toCurrency(),
+              pesos("50.01"));
     EXPECT_EQ(saldos(), repostear());
 }
 
@@ -242,4 +248,29 @@ TEST_F(Posting, EncuadreSumsPositiveAmounts) {
     EXPECT_EQ(sm[1][0], pesos("1499.99"));
     EXPECT_EQ(sm[2][0], pesos("0.01"));
     EXPECT_EQ(p->Encuadre("011000077")[0][0], Currency());
+}
+
+// Changing only the budget flag takes back the budget amount as it was posted.
+TEST_F(Posting, BudgetFlagChangeTakesBackWhatWasPosted) {
+    s.BaseEmpresa.execute("UPDATE Pl2024 SET Egreso_Presupuesto = '0101' WHERE Cuenta = '6211'");
+    s.BaseEmpresa.execute("INSERT INTO Pr2024 (Presupuesto, Longitud) VALUES ('01      ', 2), ('0101    ', 4)");
+    auto presupuesto = [&] {
+        const auto def = s.BaseEmpresa.tableDef("Pr2024");
+        auto st = s.BaseEmpresa.prepare("SELECT * FROM Pr2024 WHERE Presupuesto = '0101'");
+        Currency total;
+        if (st.step())
+            for (int i = 0; i < st.columnCount(); ++i)
+                if (def.fields[static_cast<std::size_t>(i)].type == db::FieldType::Currency) total += st.columnCurrency(i);
+        return total;
+    };
+    auto e = linea("6211", "100.00", "0");
+    e.CentroCosto = "9411";
+    ASSERT_TRUE(vouchers::ComandoNuevaLinea(*p, e));
+    EXPECT_NE(presupuesto(), Currency());
+    const auto l = lineas().front();
+    auto m = vouchers::EntradaDesde(l);
+    m.NPresupuesto = 1;
+    ASSERT_TRUE(vouchers::ComandoModificarLinea(*p, l.Registro, m));
+    EXPECT_EQ(presupuesto(), Currency());
+    EXPECT_EQ(lineas().front().Centro_de_Costo, "9411");
 }
