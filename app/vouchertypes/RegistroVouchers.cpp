@@ -13,6 +13,18 @@
 
 namespace vorlan::vouchertypes {
 
+void RegistrarVouchers(app::Principal& p, const masters::ServiciosMaestros& sv) {
+    p.registrarVentana("Vouchers", [sv] { return new Vouchers(sv); });
+    // The window's activation and deactivation switch the "ChangeTipo" tool.
+    auto anterior = std::make_shared<QPointer<Vouchers>>();
+    QObject::connect(p.mdi(), &QMdiArea::subWindowActivated, &p, [anterior](QMdiSubWindow* w) {
+        Vouchers* v = w ? qobject_cast<Vouchers*>(w->widget()) : nullptr;
+        if (*anterior && *anterior != v) (*anterior)->Desactivar();
+        if (v) v->Activar();
+        *anterior = v;
+    });
+}
+
 void RegistrarComandosVouchers() {
     shell::registrosComandos().push_back([](shell::Aplicacion& a, shell::Sesion& s, shell::Entorno& e) {
         app::Principal& p = *a.principal();
@@ -25,15 +37,7 @@ void RegistrarComandosVouchers() {
         sv.marcarTablaModificada = [&s](int tipo) { shell::MarcarTablaModificada(s, tipo, -1); };
         app::Herramientas* h = sv.herramientas;
         sv.estado = [&s, h](const std::string& texto) { shell::MostrarEstado(s, *h, 1, 5, texto); };
-        p.registrarVentana("Vouchers", [sv] { return new Vouchers(sv); });
-        // The window's activation and deactivation switch the "ChangeTipo" tool.
-        auto anterior = std::make_shared<QPointer<Vouchers>>();
-        QObject::connect(p.mdi(), &QMdiArea::subWindowActivated, &p, [anterior](QMdiSubWindow* w) {
-            Vouchers* v = w ? qobject_cast<Vouchers*>(w->widget()) : nullptr;
-            if (*anterior && *anterior != v) (*anterior)->Desactivar();
-            if (v) v->Activar();
-            *anterior = v;
-        });
+        RegistrarVouchers(p, sv);
     });
 }
 

@@ -384,7 +384,15 @@ void Vouchers::IrALinea(int fila, int columna) {
 }
 
 void Vouchers::herramientaCambio() {
-    if (servicios().herramientas) servicios().herramientas->setEnabled("ChangeTipo", filas() > 0);
+    if (!servicios().herramientas) return;
+    // The table, not the list: a save or delete reads the list again only after this.
+    bool hay = false;
+    try {
+        hay = base().scalar("SELECT Codigo FROM " + tabla_ + " LIMIT 1").has_value();
+    } catch (const std::exception&) {
+        hay = filas() > 0;
+    }
+    servicios().herramientas->setEnabled("ChangeTipo", hay);
 }
 
 void Vouchers::Activar() {

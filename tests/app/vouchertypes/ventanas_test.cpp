@@ -6,6 +6,8 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -13,12 +15,15 @@
 
 #include "common/Mensajes.h"
 #include "empresa.h"
+#include "mainwindow/Herramientas.h"
+#include "mainwindow/Principal.h"
 #include "qapp.h"
 #include "report/reporte.h"
 #include "session/Sesion.h"
 #include "ui/messages.h"
 #include "vouchertypes/Dialogos.h"
 #include "vouchertypes/Impresion.h"
+#include "vouchertypes/RegistroVouchers.h"
 #include "vouchertypes/Vouchers.h"
 
 using namespace vorlan;
@@ -356,4 +361,41 @@ TEST_F(Ventanas, PrintoutListsTypesWithTheirLines) {
     auto r = ReporteTipos(s, TablasDeSesion(s), "Tipos de Vouchers", {"001"});
     const report::Documento doc = r->Ejecutar();
     EXPECT_GE(doc.paginas.size(), 1u);
+}
+
+TEST_F(Ventanas, MainWindowAddsSavesAndReopensAType) {
+    app::Principal p;
+    sv.ventanaPrincipal = &p;
+    sv.herramientas = &p.herramientas();
+    RegistrarVouchers(p, sv);
+    ASSERT_TRUE(p.tieneComando("Vouchers"));
+    p.ActiveBar31_ToolClick("Vouchers");
+    QMdiSubWindow* sub = p.mdi()->activeSubWindow();
+    ASSERT_NE(sub, nullptr);
+    auto* v = qobject_cast<Vouchers*>(sub->widget());
+    ASSERT_NE(v, nullptr);
+    p.ActiveBar31_ToolClick("edNuevo");
+    ASSERT_EQ(v->VSIndexTab->currentIndex(), 2);
+    v->ui.txtNombre->setText("Caja");
+    v->ui.txtAbreviatura->setText("CJ");
+    p.ActiveBar31_ToolClick("AgregarLinea");
+    ASSERT_EQ(v->Lineas().size(), 1u);
+    v->EditarCelda(0, 2, "101");
+    p.ActiveBar31_ToolClick("AgregarLinea");
+    v->EditarCelda(1, 3, "401");
+    p.ActiveBar31_ToolClick("InsertarLinea");   // before the current line B
+    ASSERT_EQ(v->Lineas().size(), 3u);
+    p.ActiveBar31_ToolClick("EliminarLinea");   // the new blank line goes again
+    ASSERT_EQ(v->Lineas().size(), 2u);
+    v->cmdStandard(0)->click();
+    EXPECT_EQ(v->VSIndexTab->currentIndex(), 0);
+    EXPECT_EQ(texto("SELECT Nombre FROM Vo2024 WHERE Codigo = '001'"), "Caja");
+    EXPECT_TRUE(p.herramientas().isEnabled("ChangeTipo"));
+    p.ActiveBar31_ToolClick("edModificar");
+    ASSERT_EQ(v->VSIndexTab->currentIndex(), 3);
+    ASSERT_EQ(v->Lineas().size(), 2u);
+    EXPECT_EQ(v->Lineas()[1].Haber, "401");
+    p.ActiveBar31_ToolClick("arClose");
+    procesar();
+    EXPECT_TRUE(p.mdi()->subWindowList().isEmpty());
 }
