@@ -49,28 +49,19 @@ void clsCalculoPagos::caja(const char* nombre, Currency valor) {
     else w->setProperty("value", valor.toDouble());
 }
 
-void clsCalculoPagos::refrescarCobros() {
-    caja("txtDeuda", suma(0));
-    caja("txtPagos", suma(1));
-    caja("txtPercepcion", suma(2));
-    caja("txtDetraccion", suma(3));
-    caja("txtMonto", suma(1));
-    caja("txtTotal", suma(4));
-}
-
-void clsCalculoPagos::refrescarPagos() {
+void clsCalculoPagos::refrescarPanel(bool pagos) {
     // On the payments side the debt is the credit column and the payment the debit column.
-    caja("txtDeuda", suma(1));
-    caja("txtPagos", suma(0));
+    const int deuda = pagos ? 1 : 0, pago = pagos ? 0 : 1;
+    caja("txtDeuda", suma(deuda));
+    caja("txtPagos", suma(pago));
     caja("txtPercepcion", suma(2));
     caja("txtDetraccion", suma(3));
-    caja("txtMonto", suma(0));
+    caja("txtMonto", suma(pago));
     caja("txtTotal", suma(4));
 }
 
 void clsCalculoPagos::refrescar() {
-    if (mvarFormato && mvarFormato->objectName() == QStringLiteral("PagosaProveedor")) refrescarPagos();
-    else refrescarCobros();
+    refrescarPanel(mvarFormato && mvarFormato->objectName() == QStringLiteral("PagosaProveedor"));
 }
 
 void clsCalculoPagos::cargar(db::Database& trabajo) {
@@ -91,12 +82,12 @@ void clsCalculoPagos::cargar(db::Database& trabajo) {
 
 void clsCalculoPagos::LoadComprobanteCobros(db::Database& trabajo) {
     cargar(trabajo);
-    refrescarCobros();
+    refrescarPanel(false);
 }
 
 void clsCalculoPagos::LoadComprobantePagos(db::Database& trabajo) {
     cargar(trabajo);
-    refrescarPagos();
+    refrescarPanel(true);
 }
 
 void clsCalculoPagos::UDTValores(std::int32_t& index) {

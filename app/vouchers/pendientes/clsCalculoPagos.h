@@ -53,8 +53,7 @@ public:
 
 private:
     void cargar(db::Database& trabajo);
-    void refrescarCobros();
-    void refrescarPagos();
+    void refrescarPanel(bool pagos);
     void refrescar();
     db::Currency suma(int columna) const;
     void caja(const char* nombre, db::Currency valor);
