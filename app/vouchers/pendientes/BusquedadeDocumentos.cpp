@@ -7,6 +7,7 @@
 
 #include "common/Formularios.h"
 #include "Mensajes.h"
+#include "Rectangulo.h"
 #include "VentanaPendientes.h"
 #include "db/database.h"
 #include "grid/TDBGrid.h"
@@ -21,13 +22,6 @@ using db::Value;
 namespace {
 
 constexpr const char* kDiseno = "BusquedaDocumentos.grx";
-
-int leerTwips(QSettings* st, const char* clave, int defecto) {
-    if (!st) return defecto;
-    bool ok = false;
-    const int v = st->value(QStringLiteral("ApVorlan28/") + QLatin1String(clave), defecto).toString().toInt(&ok);
-    return ok ? v : defecto;
-}
 
 // The text as a LIKE pattern that finds it anywhere: "%" and "_" stand for themselves.
 std::string patron(const std::string& texto) {
@@ -75,9 +69,7 @@ BusquedadeDocumentos::BusquedadeDocumentos(shell::Sesion& s, QSettings* settings
             app::MsgError(e.what());
         }
     });
-    const int px = 15;
-    setGeometry(leerTwips(settings_, "WCCLeft", 0) / px, leerTwips(settings_, "WCCTop", 0) / px,
-                leerTwips(settings_, "WCCWidth", 9495) / px, leerTwips(settings_, "WCCHeight", 5640) / px);
+    setGeometry(LeerRectangulo(settings_, "WCC", QRect(0, 0, 9495, 5640)));
 }
 
 BusquedadeDocumentos::~BusquedadeDocumentos() = default;
@@ -141,14 +133,6 @@ void BusquedadeDocumentos::closeEvent(QCloseEvent* e) {
     QDialog::closeEvent(e);
 }
 
-void BusquedadeDocumentos::guardarRectangulo() {
-    if (!settings_) return;
-    const int px = 15;
-    const QRect r = geometry();
-    settings_->setValue(QStringLiteral("ApVorlan28/WCCLeft"), QString::number(r.x() * px));
-    settings_->setValue(QStringLiteral("ApVorlan28/WCCTop"), QString::number(r.y() * px));
-    settings_->setValue(QStringLiteral("ApVorlan28/WCCWidth"), QString::number(r.width() * px));
-    settings_->setValue(QStringLiteral("ApVorlan28/WCCHeight"), QString::number(r.height() * px));
-}
+void BusquedadeDocumentos::guardarRectangulo() { GuardarRectangulo(settings_, "WCC", *this); }
 
 } // namespace vorlan::vouchers::pendientes

@@ -113,19 +113,17 @@ bool ImprimirVoucher(shell::Sesion& s, const std::string& tipo, const std::strin
             visor.Parameters1(nombre, Value(valor), 4, static_cast<std::int16_t>(n));
         };
         int n = 0;
-        switch (*impreso) {
-        case 0:
+        if (*impreso != 2) {   // the heading of the voucher report and the bank-payment voucher
             texto("CIA", s.NombreEmpresa, n++);
             texto("MESANO", mesAno, n++);
             texto("FECSYS", s.FechaTrabajo, n++);
             texto("USER", s.UsuarioActual, n++);
+        }
+        switch (*impreso) {
+        case 0:
             texto("RUC", s.RucEmpresa, n++);
             break;
         case 1:
-            texto("CIA", s.NombreEmpresa, n++);
-            texto("MESANO", mesAno, n++);
-            texto("FECSYS", s.FechaTrabajo, n++);
-            texto("USER", s.UsuarioActual, n++);
             texto("ANOMBRE", banco.ANombre, n++);
             texto("CONCEPTO", banco.Detalle, n++);
             texto("BNOMBRE", banco.BNombre, n++);

@@ -192,7 +192,7 @@ std::vector<FilaPendiente> leer(shell::Sesion& s, const std::string& tabla, bool
         "SELECT IdReg, Auxiliar, Nombre, Tipo_Documento, Serie, Numero_Documento, Fecha_Documento, Vencimiento, Moneda,"
         " Columna1, Columna2, Columna3, Signo, Columna5 FROM " +
         q(tabla) + (soloMarcados ? " WHERE Columna3 = ?1" : "") + " ORDER BY Columna5, IdReg");
-    if (soloMarcados) st.bind(1, Value(Currency::fromUnits(1)));
+    if (soloMarcados) st.bind(1, Value(1));
     std::vector<FilaPendiente> r;
     while (st.step()) {
         FilaPendiente f;
@@ -207,7 +207,7 @@ std::vector<FilaPendiente> leer(shell::Sesion& s, const std::string& tabla, bool
         f.Moneda = st.columnText(8);
         f.Columna1 = st.columnCurrency(9);
         f.Columna2 = st.columnCurrency(10);
-        f.Columna3 = st.columnCurrency(11) > Currency();
+        f.Columna3 = !st.isNull(11) && st.columnInt(11) != 0;
         f.Signo = st.columnText(12);
         f.Columna5 = st.columnCurrency(13).rounded(0).raw() / Currency::Scale;
         r.push_back(std::move(f));
@@ -225,7 +225,7 @@ std::vector<FilaPendiente> DocumentosMarcados(shell::Sesion& s, const std::strin
 
 void GrabarPago(shell::Sesion& s, const std::string& tabla, const FilaPendiente& f) {
     s.BaseTrabajo.execute("UPDATE " + q(tabla) + " SET Columna2 = ?1, Columna3 = ?2 WHERE IdReg = ?3",
-                          {Value(f.Columna2), Value(Currency::fromUnits(f.Columna3 ? 1 : 0)), Value(f.IdReg)});
+                          {Value(f.Columna2), Value(f.Columna3 ? 1 : 0), Value(f.IdReg)});
 }
 
 void VaciarPendientes(shell::Sesion& s, const std::string& tabla) { s.BaseTrabajo.execute("DELETE FROM " + q(tabla)); }

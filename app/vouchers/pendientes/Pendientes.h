@@ -61,7 +61,7 @@ struct FilaPendiente {
     std::string Moneda;               // "N" national, anything else foreign
     db::Currency Columna1;            // the open balance (Deuda)
     db::Currency Columna2;            // the amount to pay (Pago)
-    bool Columna3 = false;            // settled mark (Cancelado)
+    bool Columna3 = false;            // settled mark (Cancelado), stored as the whole number 0 or 1
     std::string Signo;                // side of the settling entry, "D" or "H"
     std::int64_t Columna5 = 0;        // row number of the several-auxiliaries search
 };

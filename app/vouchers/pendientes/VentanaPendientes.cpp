@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "BusquedadeDocumentos.h"
+#include "Rectangulo.h"
 #include "Cambios.h"
 #include "common/Formularios.h"
 #include "Mensajes.h"
@@ -99,15 +100,6 @@ protected:
     }
 };
 
-constexpr const char* kSeccion = "ApVorlan28/";
-
-int leerTwips(QSettings* st, const char* clave, int defecto) {
-    if (!st) return defecto;
-    bool ok = false;
-    const int v = st->value(QString::fromLatin1(kSeccion) + QLatin1String(clave), defecto).toString().toInt(&ok);
-    return ok ? v : defecto;
-}
-
 bool gPickerAbierto = false;
 
 } // namespace
@@ -192,10 +184,7 @@ VentanaPendientes::VentanaPendientes(Tipo tipo, shell::Sesion& s, QSettings* set
 
     // Loading: the user's layout and the rectangle shared by the two pickers.
     cmdGridDefault(true);
-    const int px = 15;   // twips per pixel
-    setGeometry(leerTwips(settings_, "W1Left", 0) / px, leerTwips(settings_, "W1Top", 0) / px,
-                leerTwips(settings_, "W1Width", tipo == Tipo::Varios ? 12795 : 9300) / px,
-                leerTwips(settings_, "W1Height", 5505) / px);
+    setGeometry(LeerRectangulo(settings_, "W1", QRect(0, 0, tipo == Tipo::Varios ? 12795 : 9300, 5505)));
 }
 
 VentanaPendientes::~VentanaPendientes() = default;
@@ -569,15 +558,7 @@ void VentanaPendientes::closeEvent(QCloseEvent* e) {
     QDialog::closeEvent(e);
 }
 
-void VentanaPendientes::guardarRectangulo() {
-    if (!settings_) return;
-    const int px = 15;
-    const QRect r = geometry();
-    settings_->setValue(QStringLiteral("ApVorlan28/W1Left"), QString::number(r.x() * px));
-    settings_->setValue(QStringLiteral("ApVorlan28/W1Top"), QString::number(r.y() * px));
-    settings_->setValue(QStringLiteral("ApVorlan28/W1Width"), QString::number(r.width() * px));
-    settings_->setValue(QStringLiteral("ApVorlan28/W1Height"), QString::number(r.height() * px));
-}
+void VentanaPendientes::guardarRectangulo() { GuardarRectangulo(settings_, "W1", *this); }
 
 void VentanaPendientes::cmdSearch_Click() {
     if (ui_->txtBusqueda->text().trimmed().isEmpty()) return;

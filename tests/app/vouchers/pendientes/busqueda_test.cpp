@@ -126,6 +126,8 @@ TEST_F(Busquedas, LosMarcadosSeLeenEnSuOrden) {
     f[1].Columna2 = monto("15.00");
     f[1].Columna3 = true;
     p::GrabarPago(s, tabla, f[1]);
+    // The mark is the whole number 1, as the posting of marked documents reads it.
+    EXPECT_EQ(s.BaseTrabajo.scalar("SELECT COUNT(*) FROM " + tabla + " WHERE Columna3 = 1")->toInt(), 1);
     const auto m = p::DocumentosMarcados(s, tabla);
     ASSERT_EQ(m.size(), 1u);
     EXPECT_EQ(m[0].Numero_Documento, "2");

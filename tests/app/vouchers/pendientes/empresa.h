@@ -9,6 +9,7 @@
 
 #include "ZQ0ARCDB/Archivodb.h"
 #include "ZQ0SACTB/UDSaldosCTB.h"
+#include "vouchers/AsientosDatos.h"
 #include "app/mainwindow/qapp.h"
 #include "database/Apertura.h"
 #include "database/BaseTrabajo.h"
@@ -63,12 +64,7 @@ protected:
         shell::AbrirBaseTemporal(s);
         ASSERT_TRUE(s.BaseTrabajo.isOpen());
         // The work table of the selected documents, as the voucher window makes it.
-        tabla = s.GestorBases->FileTemp(s.BaseTrabajo);
-        ASSERT_NE(s.GestorBases->CopyStructCTB(s.BaseSistemaLocal, s.BaseTrabajo, "xCtbCompras", tabla, false,
-                                                s.NivelesCuenta.LongitudCuenta), 0);
-        for (const char* i : {"Columna5", "Auxiliar", "Nombre", "Fecha_Documento", "Tipo_Documento", "Serie",
-                              "Numero_Documento"})
-            s.BaseTrabajo.createIndex(tabla, {i, {{i, false}}, false, false});
+        tabla = vouchers::CrearTablaPendientes(s);
 
         const std::string pl = s.ArchivosEmpresa[shell::tabla::Pl];
         for (auto [c, tipo] : {std::pair{"1212101", 1}, std::pair{"4212101", 3}, std::pair{"4699101", 4}}) {
