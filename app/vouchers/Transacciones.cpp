@@ -250,7 +250,12 @@ void Transacciones::cargar() {
     ui_->TDBGrid3->setHorizontalHeaderLabels({"Moneda Nacional", "Moneda Extranjera"});
     ui_->TDBGrid3->setVerticalHeaderLabels({"Debe", "Haber", "Dif."});
     ui_->TDBGrid3->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    ui_->TDBGrid3->setMaximumHeight(110);
+    ui_->TDBGrid3->setMinimumSize(340, 112);
+    ui_->TDBGrid3->setMaximumHeight(112);
+    ui_->TDBGrid3->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    ui_->TDBGrid3->verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    ui_->TDBGrid2->setMinimumHeight(170);
+    ui_->vsBody->setStretch(1, 1);
     ui_->cmdUp->setText(QString::fromUtf8("▲"));
     ui_->cmdDown->setText(QString::fromUtf8("▼"));
     ClearForm();
@@ -440,6 +445,7 @@ void Transacciones::HeaderIcon(int categoria, const std::string& tipo) {
     for (std::int32_t f = 0; f < GridManager->lRegistros && f < a.Count(1); ++f)
         for (int c = 4; c <= 9 && c < a.Count(2); ++c) a.SetValue(f, c, importe(a.Value(f, c)));
     ui_->TDBGrid1->ReBind();
+    if (GridManager->lRegistros > 0 && ui_->TDBGrid1->Bookmark() < 0) ui_->TDBGrid1->setBookmark(0);
     cmdGridDefault();
 }
 

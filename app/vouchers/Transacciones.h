@@ -48,6 +48,8 @@ private:
 
 class Transacciones : public QWidget, public app::FormularioLista, public common::ValidaCampo {
     Q_OBJECT
+    // The main window sets it before it presses the new-line button ("NuevoAsiento", "edNew").
+    Q_PROPERTY(bool swUnoMas MEMBER swUnoMas)
 public:
     // h: the main window's commands (null without a main window). Loading runs here; after a
     // failure or with an empty chart `Cargada()`/`swSinPlan` tell the opener.

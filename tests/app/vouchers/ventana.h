@@ -10,6 +10,7 @@
 #include "empresa.h"
 #include "grid/TDBGrid.h"
 #include "listgrid/clsTDBGridOLE6.h"
+#include "mainwindow/Herramientas.h"
 #include "mainwindow/Principal.h"
 #include "ui_Transacciones.h"
 #include "vouchers/RegistroTransacciones.h"
@@ -23,6 +24,7 @@ protected:
         EmpresaAsientos::SetUp();
         principal = std::make_unique<app::Principal>();
         vouchers::RegistrarVentanaTransacciones(*principal, s);
+        principal->show();
         for (const auto& [c, n] : std::vector<std::pair<std::string, std::string>>{
                  {"001", "Apertura"}, {"011", "Caja Soles"}, {"300", "Cierre"}, {"601", "Compras Locales"},
                  {"602", "Compras Servicios"}, {"699", "Otras Compras"}, {"700", "Ventas"}})

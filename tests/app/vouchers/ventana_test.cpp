@@ -323,13 +323,46 @@ TEST_F(VentanaAsientos, ChangingAVoucherOntoAnotherRereadsTheList) {
     EXPECT_EQ(w->GridManager->DataArray->Value(1, 2).toText(), "Compras Servicios");
 }
 
+// The main window's commands reach the voucher window while it is the active window.
+TEST_F(VentanaAsientos, MainWindowCommandsActOnTheWindow) {
+    asiento("601", "000001", {{"6011101", 1000000}, {"4211101", 0, 1000000}});
+    std::vector<std::pair<int, bool>> llamadas;
+    vouchers::RegistrarComandoLinea([&](vouchers::Transacciones& v, int i) { llamadas.emplace_back(i, v.swUnoMas); });
+    auto* w = abrir();
+    ASSERT_NE(w, nullptr);
+    int cambios = 0;
+    w->abrirCambioVoucher = [&](const std::string& tipo, const std::string& numero) {
+        ++cambios;
+        EXPECT_EQ(tipo + numero, "601000001");
+        return std::string("0");
+    };
+    ir(*w, "601000001");
+    principal->ActiveBar31_ToolClick("ChangeVoucher");
+    EXPECT_EQ(cambios, 1);
+    boton(*w, "cmdEditButtons_1")->click();
+    principal->ActiveBar31_ToolClick("NuevoAsiento");
+    principal->ActiveBar31_ToolClick("edNew");
+    principal->ActiveBar31_ToolClick("edEdit");
+    EXPECT_EQ(llamadas, (std::vector<std::pair<int, bool>>{{0, true}, {0, false}, {1, false}}));
+    principal->ActiveBar31_ToolClick("edSeleccionar");
+    EXPECT_EQ(w->controles()->TDBGrid2->SelBookmarks().size(), 2u);
+    vouchers::RegistrarComandoLinea({});
+    // Closing the window drops its work table and hides its tool.
+    const std::string tabla = w->cfFile10;
+    ASSERT_TRUE(s.BaseTrabajo.hasTable(tabla));
+    principal->ActiveBar31_ToolClick("arClose");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(s.BaseTrabajo.hasTable(tabla));
+    EXPECT_FALSE(principal->herramientas().isVisible("ChangeVoucher"));
+}
+
 // The window as the user sees it (saved when VORLAN_CAPTURA names a folder).
 TEST_F(VentanaAsientos, Captura) {
     asiento("601", "000001", {{"6011101", 1000000}, {"4011101", 180000}, {"4211101", 0, 1180000}});
     asiento("700", "000001", {{"1211101", 1180000}, {"7011101", 0, 1000000}});
     auto* w = abrir();
     ASSERT_NE(w, nullptr);
-    w->resize(1100, 650);
+    w->parentWidget()->resize(1100, 650);
     const char* carpeta = std::getenv("VORLAN_CAPTURA");
     if (carpeta) w->grab().save(QString(carpeta) + "/transacciones_lista.png");
     ir(*w, "601000001");
