@@ -7,6 +7,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QTimer>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -100,6 +101,10 @@ Transacciones::Transacciones(shell::Sesion& s, app::Herramientas* h, QWidget* pa
     ConectarEvaluador(vsAwk1);
     reversaVoucher = [this](const std::string& clave, plugins::UDSaldosCTB& motor) {
         recovery::ActualizarSaldosVoucher(s_.BaseEmpresa, s_.ArchivoTrMes, clave, motor);
+    };
+    abrirMenuLineas = [this](const QPoint& punto) {
+        if (!s_.VentanaPrincipal) return;
+        if (auto* menu = s_.VentanaPrincipal->findChild<QMenu*>(QStringLiteral("Asientos"))) menu->popup(punto);
     };
     try {
         cargar();
@@ -292,9 +297,12 @@ void Transacciones::Form_Activate() {
             if (!ComboTipo->sQL().empty()) ComboTipo->Refrescar();
             fila[col(app::lista::Vouchers)] = 0;
         }
-        // The line editor's lists follow the chart and the document types; it reads them itself.
-        fila[col(app::lista::Plan)] = 0;
-        fila[col(app::lista::Documentos)] = 0;
+        // The line editor's cached lists follow the chart and the document types.
+        for (int tipo : {app::lista::Plan, app::lista::Documentos})
+            if (fila[col(tipo)] != 0) {
+                if (refrescarEditor) refrescarEditor(tipo);
+                fila[col(tipo)] = 0;
+            }
         if (ui_->TDBGrid1->isVisible()) ui_->TDBGrid1->setFocus();
     } catch (const std::exception&) {
         // An activation goes on without a message.

@@ -86,7 +86,10 @@ public:
     // Opens the voucher renumbering dialog and returns its answer ("0" or the new key and name);
     // the default asks for the new type and number in a small input box.
     std::function<std::string(const std::string& tipo, const std::string& numero)> abrirCambioVoucher;
-    // Shows the main window's "Asientos" band at a point (default: nothing without a main window).
+    // Rebuilds the line editor's cached lists after the chart (2) or the document types (3)
+    // changed elsewhere; posting sets it, since the window does not know the editor.
+    std::function<void(int tipo)> refrescarEditor;
+    // Shows the main window's "Asientos" band at a point (nothing without a main window).
     std::function<void(const QPoint&)> abrirMenuLineas;
 
     // ---- header controls ----------------------------------------------------------------------

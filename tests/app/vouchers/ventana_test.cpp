@@ -282,6 +282,61 @@ TEST_F(LineasVoucher, ShortcutsFollowTheRightsOfTheButtons) {
     EXPECT_EQ(msgs.boxes().size(), 1u);
 }
 
+TEST_F(LineasVoucher, HeadingSortAlternatesAndTypeAheadFindsOnTheSortedColumn) {
+    auto* w = mostrar();
+    ASSERT_NE(w, nullptr);
+    auto& m = *w->GridManagerDetails;
+    auto* g = w->controles()->TDBGrid2;
+    const int debe = g->ColumnIndex("Debe"), cuenta = g->ColumnIndex("Cuenta");
+    m.HeadClick(debe);
+    EXPECT_EQ(grilla(*w), (std::vector<std::string>{"4211101:3", "4011101:2", "6011101:1"}));
+    EXPECT_TRUE(g->ColumnaMarcada(debe));
+    m.HeadClick(debe);
+    EXPECT_EQ(grilla(*w), (std::vector<std::string>{"6011101:1", "4011101:2", "4211101:3"}));
+    EXPECT_FALSE(g->ColumnaMarcada(debe));
+    m.HeadClick(cuenta);
+    EXPECT_EQ(grilla(*w), (std::vector<std::string>{"4011101:2", "4211101:3", "6011101:1"}));
+    EXPECT_TRUE(g->ColumnaMarcada(cuenta));
+    m.KeyPress('4');
+    m.KeyPress('2');
+    EXPECT_EQ(g->Bookmark(), 1);
+    m.KeyPress(27);
+    EXPECT_TRUE(m.sBusqueda().empty());
+    m.KeyPress('6');
+    EXPECT_EQ(g->Bookmark(), 2);
+}
+
+TEST_F(VentanaAsientos, ANewVoucherProposesTheNextNumberAndADayOfTheMonth) {
+    tipo("603", "Compras Importadas");
+    tipo("701", "Ventas Exterior");
+    asiento("601", "000007", {{"6011101", 10000}, {"4211101", 0, 10000}});
+    asiento("602", "000012", {{"6011101", 10000}, {"4211101", 0, 10000}});
+    auto* w = abrir();
+    ASSERT_NE(w, nullptr);
+    boton(*w, "cmdEditButtons_0")->click();
+    ASSERT_EQ(w->PestanaActual(), 2);
+    EXPECT_EQ(w->txtFecha()->text(), "16/02/2024");
+    w->txtTipo()->setText("603");
+    w->txtTipo_LostFocus();
+    EXPECT_EQ(w->txtNumero()->text(), "000013");
+    w->txtTipo()->setText("701");
+    w->txtTipo_LostFocus();
+    EXPECT_EQ(w->txtNumero()->text(), "000001");
+    w->txtTipo()->setText("1");
+    w->txtTipo_LostFocus();
+    EXPECT_EQ(w->txtTipo()->text(), "001");
+    w->UpDown1_Click(1);
+    EXPECT_EQ(w->txtNumero()->text(), "000002");
+}
+
+TEST(FechaNuevoVoucherTest, ARealDayOfTheProcessingMonth) {
+    const std::tuple<const char*, const char*, const char*> casos[] = {
+        {"16-03-2026", "04", "16/03/2026"}, {"31-03-2024", "05", "30/04/2024"}, {"30-01-2024", "03", "29/02/2024"},
+        {"15-06-2024", "01", "15/01/2024"}, {"31-12-2024", "14", "31/12/2024"}};
+    for (const auto& [trabajo, mes, esperado] : casos)
+        EXPECT_EQ(vouchers::FechaNuevoVoucher(trabajo, mes, std::string(trabajo).substr(6)), esperado) << trabajo << " " << mes;
+}
+
 TEST(EvaluadorIF, AnswersIfAndRefusesWhatItCannotAnswer) {
     expr::vsAwk e;
     vouchers::ConectarEvaluador(e);
