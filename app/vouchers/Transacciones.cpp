@@ -4,7 +4,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -31,7 +30,8 @@
 #include "recovery/Transaccion.h"
 #include "shell/startup/Menus.h"
 #include "ui_Transacciones.h"
-#include "vouchertypes/CambiosCodigo.h"
+#include "vouchertypes/Dialogos.h"
+#include "vouchers/pendientes/Impresion.h"
 
 namespace vorlan::vouchers {
 
@@ -99,6 +99,9 @@ Transacciones::Transacciones(shell::Sesion& s, app::Herramientas* h, QWidget* pa
     ui_->vsTreeTipo->hide();
     ui_->frmMain->hide();
     ConectarEvaluador(vsAwk1);
+    abrirCambioVoucher = [this](const std::string& tipo, const std::string& numero) {
+        return vouchertypes::AbrirChangeVoucher(s_, tipo, numero, s_.VentanaPrincipal ? s_.VentanaPrincipal : window());
+    };
     reversaVoucher = [this](const std::string& clave, plugins::UDSaldosCTB& motor) {
         recovery::ActualizarSaldosVoucher(s_.BaseEmpresa, s_.ArchivoTrMes, clave, motor);
     };
@@ -647,12 +650,16 @@ void Transacciones::CargarTipodeVoucher(const std::string& codigo) {
 }
 
 void Transacciones::cmdVerAsiento_Click() {
-    // The template view of the voucher-types window shows the type's lines by their letter.
-    std::string texto;
-    for (std::int32_t i = 0; i < VouchersDetails->Count(1); ++i)
-        texto += std::string(1, static_cast<char>('A' + i)) + "  " + VouchersDetails->Value(i, 1).toText() + "  " +
-                 VouchersDetails->Value(i, 7).toText() + "  " + VouchersDetails->Value(i, 6).toText() + "\n";
-    app::MsgInformation(t(ui_->cmbTipo->currentText()) + "\n\n" + texto);
+    vouchertypes::ViewVoucher vista(s_, TipoTexto(), t(ui_->cmbTipo->currentText()), this);
+    vista.exec();
+}
+
+void Transacciones::cmdImprimir() {
+    const int f = ui_->TDBGrid1->Bookmark();
+    auto& lista = *GridManager->DataArray;
+    const std::string tipoLista =
+        (f >= 0 && f < lista.Count(1) && GridManager->lRegistros > 0) ? lista.Value(f, kColTipo).toText() : std::string();
+    pendientes::cmdImprimir(s_, PestanaActual() == 0, tipoLista, TipoTexto(), NumeroTexto(), s_.VentanaPrincipal);
 }
 
 void Transacciones::cmdIsOk_Click() {
@@ -959,34 +966,7 @@ void Transacciones::cmdChangeVoucher() {
     auto& lista = *GridManager->DataArray;
     if (f < 0 || f >= lista.Count(1) || GridManager->lRegistros == 0) return;
     const std::string tipo = lista.Value(f, kColTipo).toText(), numero = lista.Value(f, kColNumero).toText();
-    std::string respuesta;
-    if (abrirCambioVoucher) {
-        respuesta = abrirCambioVoucher(tipo, numero);
-    } else {
-        bool ok = false;
-        const QString nuevo = QInputDialog::getText(this, "Cambio de Número de Voucher", "Código y número (ttt-nnnnnn):",
-                                                    QLineEdit::Normal, q(tipo + "-" + numero), &ok);
-        respuesta = "0";
-        const QStringList partes = nuevo.split('-');
-        if (ok && partes.size() == 2) {
-            const std::string nt = vouchertypes::RellenarCeros(recortar(partes[0]), 3);
-            const std::string nn = vouchertypes::RellenarCeros(recortar(partes[1]), 6);
-            const auto tablas = shell::nombresTablas(s_.AnoProceso, s_.MesProceso);
-            if ((nt != tipo || nn != numero) &&
-                (!vouchertypes::ExisteVoucher(s_.BaseEmpresa, tablas, nt + nn) ||
-                 app::MsgQuestion("El voucher " + nt + "-" + nn + " ya existe. ¿Desea unirlos?"))) {
-                const auto r = vouchertypes::RenumerarVoucher(s_.BaseEmpresa, tablas, tipo, numero, nt, nn);
-                if (r.estado == vouchertypes::ResultadoRenumerar::Renumerado) {
-                    auto nombre = s_.BaseEmpresa.scalar("SELECT Nombre FROM " +
-                                                            db::quoteName(s_.ArchivosEmpresa[tabla::Vo]) + " WHERE Codigo = ?",
-                                                        {Value(nt)});
-                    respuesta = nt + nn + (nombre ? nombre->toText() : std::string());
-                } else if (!r.mensaje.empty()) {
-                    app::MsgError(r.mensaje);
-                }
-            }
-        }
-    }
+    const std::string respuesta = abrirCambioVoucher ? abrirCambioVoucher(tipo, numero) : std::string("0");
     if (respuesta.empty() || respuesta == "0" || respuesta.size() < 9) return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const std::string clave = respuesta.substr(0, 9);

@@ -83,8 +83,7 @@ public:
     expr::vsAwk vsAwk1;
     // Takes a voucher's effect off the balances before deletion (balance recovery's reversal).
     ReversaVoucher reversaVoucher;
-    // Opens the voucher renumbering dialog and returns its answer ("0" or the new key and name);
-    // the default asks for the new type and number in a small input box.
+    // Opens the voucher renumbering dialog and returns its answer ("0" or the new key and name).
     std::function<std::string(const std::string& tipo, const std::string& numero)> abrirCambioVoucher;
     // Rebuilds the line editor's cached lists after the chart (2) or the document types (3)
     // changed elsewhere; posting sets it, since the window does not know the editor.
@@ -128,6 +127,7 @@ public:
     void cmdEditCuentas_Click(int indice);
     void cmdStandard_Click(int indice);
     Q_INVOKABLE void cmdChangeVoucher();
+    Q_INVOKABLE void cmdImprimir();
     void cmdUp_Click();
     void cmdDown_Click();
     Q_INVOKABLE void cmdGridDefault();
