@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QMainWindow>
 #include <QMenu>
 #include <QTimer>
 #include <QPainter>
@@ -100,7 +101,11 @@ Transacciones::Transacciones(shell::Sesion& s, app::Herramientas* h, QWidget* pa
     ui_->frmMain->hide();
     ConectarEvaluador(vsAwk1);
     abrirCambioVoucher = [this](const std::string& tipo, const std::string& numero) {
-        return vouchertypes::AbrirChangeVoucher(s_, tipo, numero, s_.VentanaPrincipal ? s_.VentanaPrincipal : window());
+        s_.ResultadoDialogo = "0";
+        QWidget* dueno = s_.VentanaPrincipal ? static_cast<QWidget*>(s_.VentanaPrincipal) : window();
+        vouchertypes::ChangeVoucher dialogo(s_, tipo, numero, dueno);
+        dialogo.exec();
+        return s_.ResultadoDialogo;
     };
     reversaVoucher = [this](const std::string& clave, plugins::UDSaldosCTB& motor) {
         recovery::ActualizarSaldosVoucher(s_.BaseEmpresa, s_.ArchivoTrMes, clave, motor);
@@ -659,7 +664,8 @@ void Transacciones::cmdImprimir() {
     auto& lista = *GridManager->DataArray;
     const std::string tipoLista =
         (f >= 0 && f < lista.Count(1) && GridManager->lRegistros > 0) ? lista.Value(f, kColTipo).toText() : std::string();
-    pendientes::cmdImprimir(s_, PestanaActual() == 0, tipoLista, TipoTexto(), NumeroTexto(), s_.VentanaPrincipal);
+    pendientes::cmdImprimir(s_, PestanaActual() == 0, tipoLista, TipoTexto(), NumeroTexto(),
+                            static_cast<QWidget*>(s_.VentanaPrincipal));
 }
 
 void Transacciones::cmdIsOk_Click() {
