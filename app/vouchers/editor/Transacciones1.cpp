@@ -121,6 +121,14 @@ Transacciones1::Transacciones1(AnfitrionEditor& anfitrion, QWidget* parent) : QD
         Formato(caja, caja->maxLength(), true);
     for (QWidget* f : {ui.txtFDocumento, ui.txtVencimiento})
         static_cast<QLineEdit*>(f)->setText(QString::fromLatin1(kFechaNunca));
+    // The exchange-rate entry of the master tables; it stores the date's rates itself.
+    AbrirAgregarTC = [this](const std::string& fecha) {
+        QSettings configuracion;
+        masters::AgregarTC dialogo(host_.Sesion(), &configuracion, this);
+        dialogo.StringFecha = fecha;
+        dialogo.exec();
+        host_.Tag() = dialogo.CodigoSeleccionado == "Ok" ? "TC" : "NTC";
+    };
     ConfigurarEventos();
     Cargar();
 }
@@ -1161,17 +1169,18 @@ void Transacciones1::txtHaber_LostFocus() {
     if (Importe(ui.txtHaber) > db::Currency()) PonerImporte(ui.txtDebe, db::Currency());
 }
 
-bool Transacciones1::EnterCuenta() {
+// Enter in the account: checked, then on to the first analysis field the account calls for, or
+// the detail. The Enter itself is consumed (an editable list would take it as a new item).
+void Transacciones1::EnterCuenta() {
     ValidateField(ui.cmbPlan);
-    if (!isVisible()) return true;
-    for (QWidget* w : std::initializer_list<QWidget*>{ui.cmbCentro, ui.txtAuxiliar, ui.txtGrupo, ui.txtFlujo, ui.txtActivo}) {
+    if (!isVisible()) return;
+    for (QWidget* w : std::initializer_list<QWidget*>{ui.cmbCentro, ui.txtAuxiliar, ui.txtGrupo, ui.txtFlujo, ui.txtActivo,
+                                                      ui.txtDetalle}) {
         if (visible(w)) {
             w->setFocus();
-            return false;
+            return;
         }
     }
-    if (visible(ui.txtDetalle)) ui.txtDetalle->setFocus();
-    return true;
 }
 
 void Transacciones1::EnterCentro() {
@@ -1272,7 +1281,10 @@ bool Transacciones1::eventFilter(QObject* objeto, QEvent* evento) {
                 return true;
             }
         }
-        if (w == ui.cmbPlan && enter) return EnterCuenta();
+        if (w == ui.cmbPlan && enter) {
+            EnterCuenta();
+            return true;
+        }
         if (w == ui.cmbCentro && enter) {
             EnterCentro();
             return false;

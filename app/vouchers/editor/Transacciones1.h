@@ -187,7 +187,7 @@ private:
     void txtDebe_LostFocus();
     void txtHaber_LostFocus();
     void RellenarNumero(QLineEdit* caja, bool siVacio);
-    bool EnterCuenta();
+    void EnterCuenta();
     void EnterCentro();
     void PasarFocoTrasFechas(bool trasFechas);
     void EnviarTab();

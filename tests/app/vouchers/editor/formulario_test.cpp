@@ -1,5 +1,6 @@
 #include <QComboBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -239,4 +240,57 @@ TEST_F(EditorPrueba, Captura) {
     const QPixmap p = e.grab();
     EXPECT_FALSE(p.isNull());
     if (const char* ruta = std::getenv("VORLAN_CAPTURA")) p.save(QString::fromLocal8Bit(ruta));
+}
+
+TEST_F(EditorPrueba, PaginaDeDetraccionSegunClaseYPDB) {
+    struct Caso {
+        const char* tipo;
+        int pdb;
+        bool pagina;
+        const char* titulo;
+        bool frames, retencion;
+    };
+    for (const Caso& c : {Caso{"601", 1, true, "Detracción", true, true}, Caso{"601", 0, true, "Detracción", false, false},
+                          Caso{"701", 1, true, "Percepción", true, false}, Caso{"701", 0, false, "Percepción", false, false},
+                          Caso{"011", 1, false, nullptr, false, false}}) {
+        host.tipo = {c.tipo, "000001", 0, c.pdb, 0};
+        auto& e = abrir(ModoLineaNueva);
+        EXPECT_EQ(e.ui.vsIndexTab1->isTabVisible(1), c.pagina) << c.tipo << " " << c.pdb;
+        if (c.titulo) {
+            EXPECT_EQ(e.ui.vsIndexTab1->tabText(1).toStdString(), c.titulo) << c.tipo;
+        }
+        QWidget* pagina = e.ui.vsIndexTab1->widget(1);
+        EXPECT_EQ(e.ui.frmPDBSujeto->isVisibleTo(pagina), c.frames) << c.tipo << " " << c.pdb;
+        EXPECT_EQ(e.ui.chkIndRetencion->isVisibleTo(pagina), c.retencion) << c.tipo << " " << c.pdb;
+        EXPECT_EQ(e.chkPosicion[0]->isHidden(), std::string(c.tipo) == "011") << c.tipo;
+        e.hide();
+    }
+}
+
+TEST_F(EditorPrueba, SalirDeUnCampoLoValidaYLoRetiene) {
+    auto& e = abrir(ModoLineaNueva);
+    QApplication::setActiveWindow(&e);
+    e.activateWindow();
+    e.ui.cmbPlan->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    if (QApplication::focusWidget() != e.ui.cmbPlan) GTEST_SKIP() << "the offscreen platform gave no focus";
+    e.ui.cmbPlan->setEditText(QStringLiteral("5555"));
+    e.ui.txtDetalle->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(textos().back(), "Información no ha sido Encontrada");
+    EXPECT_EQ(QApplication::focusWidget(), e.ui.cmbPlan);
+    // Leaving with a valid account goes on.
+    e.ui.cmbPlan->setEditText(QStringLiteral("6011"));
+    e.ui.txtDetalle->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), e.ui.txtDetalle);
+    EXPECT_EQ(e.Label2[0]->text().toStdString(), "Mercaderías");
+    // A debit typed by hand moves the focus on when the box is left.
+    e.ui.txtDebe->setFocus(Qt::TabFocusReason);
+    QKeyEvent k(QEvent::KeyPress, Qt::Key_1, Qt::NoModifier, QStringLiteral("1"));
+    QApplication::sendEvent(e.ui.txtDebe, &k);
+    EXPECT_EQ(e.swMonto, 1);
+    e.ui.txtHaber->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), e.cmdStandard[0]);
 }
