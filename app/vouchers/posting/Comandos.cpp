@@ -1,6 +1,6 @@
 #include "Comandos.h"
 
-#include "common/Codigos.h"
+#include "vouchers/Numeracion.h"
 #include "common/ControlErrores.h"
 #include "common/Mensajes.h"
 #include "db/error.h"
@@ -63,17 +63,6 @@ LineaDiario leer(Posteo& p, std::int32_t registro) {
     if (!l)
         throw db::DbError(db::jet::ItemNotFound, app::TextoMensajeEstandar(19));
     return *l;
-}
-
-// The next free number of the voucher's type in the month (purchase types share one sequence).
-std::string numeroLibre(Posteo& p, const std::string& tipo) {
-    const bool compras = empieza(tipo, "6");
-    auto st = p.base().prepare("SELECT MAX(Numero) FROM " + db::quoteName(p.tablaMes()) +
-                               (compras ? std::string(" WHERE Tipo LIKE '6%'") : std::string(" WHERE Tipo = ?")));
-    if (!compras) st.bind(1, Value(tipo));
-    std::int64_t n = 0;
-    if (st.step() && !st.isNull(0)) n = common::ValorEntero(st.columnText(0));
-    return text::padLeft(std::to_string(n + 1), 6, '0');
 }
 
 // Nothing of the command stays: the window shows the voucher as it was.
@@ -141,10 +130,8 @@ bool EjecutarComando(Posteo& p, int derecho, const std::function<void()>& cuerpo
 
 bool ComandoNuevaLinea(Posteo& p, EntradaLinea& e, const std::optional<DatosNoDomiciliados>& datos) {
     return EjecutarComando(p, kDerechoAgregar, [&] {
-        if (p.lineas() == 0 &&
-            p.base().scalar("SELECT 1 FROM " + db::quoteName(p.tablaMes()) + " WHERE TipoNumero = ?",
-                            {Value(p.cabecera.tipoNumero())}))
-            p.cabecera.Numero = numeroLibre(p, p.cabecera.Tipo);
+        if (p.lineas() == 0)
+            p.cabecera.Numero = ConfirmarNumero(p.base(), p.tablaMes(), p.cabecera.Tipo, p.cabecera.Numero);
         p.AgregarLineaAsiento(e);
         p.ActualizacionNoDomiciliados(p.cabecera.tipoNumero(), datos);
     });
