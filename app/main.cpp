@@ -2,10 +2,12 @@
 #include "RegistroMaestros.h"
 #include "companies/Comandos.h"
 #include "shell/startup/Inicio.h"
+#include "vouchers/RegistroTransacciones.h"
 
 int main(int argc, char** argv) {
     vorlan::app::RegistrarComandosEmpresas();
     vorlan::masters::RegistrarComandosMaestros();
+    vorlan::vouchers::RegistrarComandosTransacciones();
     vorlan::shell::registrosComandos().push_back(
         [](vorlan::shell::Aplicacion& a, vorlan::shell::Sesion& s, vorlan::shell::Entorno&) {
             vorlan::accounts::RegistrarComandosPlan(s, *a.principal(), [&a](QDialog& d) { a.mostrarDialogo(d); });

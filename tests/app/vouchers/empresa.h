@@ -89,7 +89,7 @@ protected:
         plugins::UDSaldosCTB& m = motor ? *motor : *saldos;
         int orden = 0;
         for (const auto& l : lineas) {
-            const db::Currency importe = db::Currency::fromUnits(l.debe ? l.debe : l.haber);
+            const db::Currency importe = db::Currency::fromRaw(l.debe ? l.debe : l.haber);
             const auto im = plugins::importesLinea(importe, l.moneda, l.cambio);
             const bool debe = l.debe != 0;
             const db::Currency cero;
@@ -119,7 +119,7 @@ protected:
         st.bindAll(p);
         return st.step() ? st.columnInt(0) : -1;
     }
-    // Every balance row of the account and document tables, as text, for comparisons.
+    // Every balance row of the account and document tables that holds an amount, as text.
     std::vector<std::string> balances() {
         std::vector<std::string> r;
         for (int t : {shell::tabla::Sa, shell::tabla::Ex, shell::tabla::SN, shell::tabla::SE}) {
@@ -127,11 +127,15 @@ protected:
                                             " ORDER BY 1, 2, 3");
             while (st.step()) {
                 std::string f = std::to_string(t) + ":";
+                bool importes = false;
                 for (int i = 0; i < st.columnCount(); ++i) {
                     if (st.columnName(i) == "IdReg") continue;
-                    f += st.column(i).toText() + "|";
+                    const db::Value v = st.column(i);
+                    if (v.kind() == db::Value::Kind::Currency && v.toCurrency() != db::Currency()) importes = true;
+                    f += v.toText() + "|";
                 }
-                r.push_back(f);
+                // A row whose amounts all came back to zero is a row that holds nothing.
+                if (importes) r.push_back(f);
             }
         }
         std::sort(r.begin(), r.end());

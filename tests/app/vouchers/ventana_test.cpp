@@ -1,0 +1,342 @@
+#include <QImage>
+#include <QTableWidget>
+
+#include "ventana.h"
+#include "vouchers/ComandoLinea.h"
+#include "vouchers/Evaluador.h"
+#include "vouchertypes/CambiosCodigo.h"
+
+namespace vorlan::test {
+namespace {
+
+using db::Currency;
+using db::Value;
+
+// The list shows one row per voucher with its sums; the category buttons narrow it by type.
+TEST_F(VentanaAsientos, ListsTheMonthsVouchersByCategory) {
+    asiento("601", "000001", {{"6011101", 1000000}, {"4211101", 0, 1000000}});
+    asiento("699", "000002", {{"6011101", 2500000, 0, "E", 3.5}, {"4211101", 0, 8750000}});
+    asiento("700", "000001", {{"1211101", 1180000}, {"7011101", 0, 1000000}});
+    asiento("300", "000001", {{"1041101", 10000}, {"4011101", 0, 10000}});
+    auto* w = abrir();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(claves(*w), (std::vector<std::string>{"300000001", "601000001", "699000002", "700000001"}));
+    auto& a = *w->GridManager->DataArray;
+    // 601: 100.00 on each side; 700 is short by 18.00 (a voucher not yet complete).
+    EXPECT_EQ(a.Value(1, 4).toCurrency(), Currency::fromRaw(1000000));
+    EXPECT_EQ(a.Value(3, 6).toCurrency(), Currency::fromRaw(180000));
+    // 699 in foreign currency: 250.00 at 3.5 is 875.00 in national currency.
+    EXPECT_EQ(a.Value(2, 4).toCurrency(), Currency::fromRaw(8750000));
+    EXPECT_EQ(a.Value(2, 7).toCurrency(), Currency::fromRaw(2500000));
+
+    boton(*w, "cmdTipo_2")->click();
+    EXPECT_EQ(claves(*w), (std::vector<std::string>{"601000001", "699000002"}));
+    EXPECT_EQ(w->controles()->PnlHeader->text(), "Compras");
+    for (int i = 0; i < w->cmbTipo()->count(); ++i) EXPECT_TRUE(w->cmbTipo()->itemText(i).contains("Compras")) << i;
+    boton(*w, "cmdTipo_4")->click();
+    EXPECT_EQ(claves(*w), (std::vector<std::string>{"300000001"}));
+    boton(*w, "cmdTipo_0")->click();
+    EXPECT_EQ(claves(*w).size(), 4u);
+
+    // The difference of the shown voucher reaches the totals panel.
+    ir(*w, "700000001");
+    w->MostrarSumasVoucher();
+    EXPECT_EQ(w->SumasdelVoucher->Value(2, 0).toCurrency(), Currency::fromRaw(180000));
+    EXPECT_EQ(w->controles()->TDBGrid3->item(2, 0)->foreground().color(), QColor(255, 0, 0));
+}
+
+TEST_F(VentanaAsientos, TypeTreeGroupsTheTypesByTheirFirstCategory) {
+    s.BaseEmpresa.execute("DELETE FROM " + s.ArchivosEmpresa[shell::tabla::Vo]);
+    for (const char* c : {"700", "001", "040", "600", "010", "006"}) tipo(c, std::string("Tipo ") + c);
+    asiento("040", "000001", {{"6011101", 10000}, {"4011101", 0, 10000}});
+    asiento("600", "000001", {{"6011101", 10000}, {"4211101", 0, 10000}});
+    auto* w = abrir();
+    ASSERT_NE(w, nullptr);
+    boton(*w, "cmdTipo_6")->click();
+    auto* arbol = w->controles()->TreeTipo;
+    ASSERT_EQ(arbol->topLevelItemCount(), 2);
+    EXPECT_EQ(arbol->topLevelItem(1)->text(0), "Todos los Vouchers");
+    auto* raiz = arbol->topLevelItem(0);
+    EXPECT_EQ(raiz->text(0), "Vouchers");
+    std::vector<std::string> ramas;
+    for (int i = 0; i < raiz->childCount(); ++i) ramas.push_back(raiz->child(i)->text(0).toStdString());
+    EXPECT_EQ(ramas, (std::vector<std::string>{"Otros", "Planilla", "Bancos", "Compras", "Ventas"}));
+    ASSERT_EQ(raiz->child(1)->childCount(), 2);
+    EXPECT_EQ(raiz->child(1)->child(0)->text(0), "006 Tipo 006");
+    EXPECT_EQ(raiz->child(1)->child(1)->text(0), "040 Tipo 040");
+
+    // The first node event after the button only arms the tree; the next one acts.
+    w->TreeTipo_NodeClick("600", 2);
+    EXPECT_EQ(claves(*w).size(), 2u);
+    w->TreeTipo_NodeClick("600", 2);
+    EXPECT_EQ(claves(*w), (std::vector<std::string>{"600000001"}));
+    EXPECT_EQ(w->controles()->PnlHeader->text(), "600 Tipo 600");
+    EXPECT_FALSE(w->txtTipo()->isEnabled());
+}
+
+TEST(CategoriasArbol, CodesFallIntoTheFirstCategoryTheyMeet) {
+    const std::pair<const char*, const char*> casos[] = {
+        {"006", "Planilla"}, {"040", "Planilla"}, {"050", "Planilla"}, {"005", "Otros"}, {"051", "Otros"},
+        {"300", "Generados por el Sistema"}, {"849", "Generados por el Sistema"}, {"900", "Generados por el Sistema"},
+        {"950", "Generados por el Sistema"}, {"850", "Otros"}, {"010", "Bancos"}, {"699", "Compras"}, {"700", "Ventas"}};
+    for (const auto& [codigo, categoria] : casos) EXPECT_EQ(vouchers::CategoriaArbol(codigo), categoria) << codigo;
+}
+
+TEST_F(VentanaAsientos, AnEmptyChartIsReportedAndTheWindowClosesWhenShown) {
+    s.BaseEmpresa.execute("DELETE FROM " + s.ArchivosEmpresa[shell::tabla::Pl]);
+    auto* w = abrir();
+    ASSERT_NE(w, nullptr);
+    ASSERT_FALSE(msgs.boxes().empty());
+    EXPECT_EQ(msgs.texts().front(), "Archivo de Plan de Ctas. no tiene Cuentas Analíticas\nIngrese cuentas a nivel de  7 dígitos.");
+    EXPECT_TRUE(w->swSinPlan);
+    w->Form_Activate();
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_EQ(principal->ventanaAbierta("Transacciones"), nullptr);
+}
+
+// Deleting vouchers takes their effect off the balances: what stays equals posting the
+// remaining voucher alone.
+TEST_F(VentanaAsientos, DeletingVouchersLeavesTheBalancesOfTheRest) {
+    const std::vector<LineaPrueba> a{{"1211101", 1180000, 0, "N", 3.5, "20100000009", "01", "F001", "123"},
+                                     {"7011101", 0, 1180000}};
+    const std::vector<LineaPrueba> b{{"6011101", 333300, 0, "E", 3.335}, {"4211101", 0, 333300, "E", 3.335}};
+    const std::vector<LineaPrueba> c{{"1041101", 500000}, {"1211101", 0, 500000, "N", 3.5, "20100000009", "01", "F001", "123"}};
+    // The third voucher alone, in a copy of the empty company.
+    asiento("700", "000002", c);
+    const auto soloTercero = balances();
+    s.BaseEmpresa.execute("DELETE FROM " + s.ArchivoTrMes);
+    for (int t : {shell::tabla::Sa, shell::tabla::Ex, shell::tabla::SN, shell::tabla::SE})
+        s.BaseEmpresa.execute("DELETE FROM " + s.ArchivosEmpresa[static_cast<std::size_t>(t)]);
+    asiento("700", "000001", a);
+    asiento("601", "000001", b);
+    asiento("700", "000002", c);
+    auto* w = abrir();
+    ASSERT_NE(w, nullptr);
+    w->controles()->TDBGrid1->ClearSelBookmarks();
+    w->controles()->TDBGrid1->AddSelBookmark(w->GridManager->LocalizarLinea("601000001", 0));
+    w->controles()->TDBGrid1->AddSelBookmark(w->GridManager->LocalizarLinea("700000001", 0));
+    msgs.answer(ui::Answer::Yes);
+    boton(*w, "cmdEditButtons_2")->click();
+    EXPECT_EQ(claves(*w), (std::vector<std::string>{"700000002"}));
+    EXPECT_EQ(filas(s.ArchivoTrMes), 2);
+    EXPECT_EQ(balances(), soloTercero);
+    EXPECT_EQ(w->CurrentOption, 3);
+    EXPECT_EQ(s.TablasModificadas[0][static_cast<std::size_t>(shell::ColumnaRefresco(5))], -1);
+}
+
+TEST_F(VentanaAsientos, AFailedDeletionChangesNothing) {
+    asiento("601", "000001", {{"6011101", 1000000}, {"4211101", 0, 1000000}});
+    asiento("601", "000002", {{"6011101", 500000}, {"4211101", 0, 500000}});
+    asiento("601", "000003", {{"6011101", 200000}, {"4211101", 0, 200000}});
+    const auto antes = balances();
+    s.BaseEmpresa.execute("CREATE TRIGGER falla BEFORE DELETE ON " + s.ArchivoTrMes +
+                          " WHEN old.TipoNumero = '601000002' BEGIN SELECT RAISE(ABORT, 'registro bloqueado'); END");
+    auto* w = abrir();
+    ASSERT_NE(w, nullptr);
+    auto* g = w->controles()->TDBGrid1;
+    g->ClearSelBookmarks();
+    g->AddSelBookmark(0);
+    g->AddSelBookmark(1);
+    msgs.answer(ui::Answer::Yes);
+    boton(*w, "cmdEditButtons_2")->click();
+    EXPECT_EQ(filas(s.ArchivoTrMes), 6);
+    EXPECT_EQ(balances(), antes);
+    EXPECT_EQ(claves(*w).size(), 3u);
+    ASSERT_GE(msgs.boxes().size(), 2u);
+    EXPECT_NE(msgs.texts().back().find("registro bloqueado"), std::string::npos);
+
+    // A locked month refuses before anything is asked.
+    s.MesBloqueado = 1;
+    msgs.clear();
+    boton(*w, "cmdEditButtons_2")->click();
+    ASSERT_EQ(msgs.boxes().size(), 1u);
+    EXPECT_EQ(msgs.texts()[0], "Mes Bloqueado. No se puede actualizar.\nDesbloquee en Mes de Proceso, para Actualizar.");
+    EXPECT_EQ(filas(s.ArchivoTrMes), 6);
+}
+
+// "Otro Voucher" writes the header's date and sub-journal on every line of the voucher.
+TEST_F(VentanaAsientos, TheFirstHeaderButtonWritesDateAndSubJournal) {
+    asiento("011", "000001", {{"1041101", 1000000}, {"1211101", 0, 1000000}});
+    auto* w = abrir();
+    ASSERT_NE(w, nullptr);
+    ir(*w, "011000001");
+    boton(*w, "cmdEditButtons_1")->click();
+    ASSERT_EQ(w->PestanaActual(), 3);
+    EXPECT_EQ(w->txtFecha()->text(), "10/02/2024");
+    EXPECT_TRUE(w->cmbSubDiario()->isVisibleTo(w));
+    w->txtFecha()->setText("15/02/2024");
+    w->cmbSubDiario()->setCurrentIndex(w->cmbSubDiario()->findText("Caja"));
+    boton(*w, "cmdStandard_0")->click();
+    EXPECT_EQ(filas(s.ArchivoTrMes, "Fecha_Operacion = '2024-02-15' AND SubDiario = '000001'"), 2);
+    // Straight into a new voucher, which keeps the date.
+    EXPECT_EQ(w->PestanaActual(), 2);
+    EXPECT_EQ(w->CurrentOption, 0);
+}
+
+TEST_F(VentanaAsientos, ALockedMonthTakesNoHeaderWrite) {
+    asiento("011", "000001", {{"1041101", 1000000}, {"1211101", 0, 1000000}});
+    auto* w = abrir();
+    ASSERT_NE(w, nullptr);
+    ir(*w, "011000001");
+    boton(*w, "cmdEditButtons_1")->click();
+    s.MesBloqueado = 1;
+    w->txtFecha()->setText("15/02/2024");
+    w->cmbSubDiario()->setCurrentIndex(w->cmbSubDiario()->findText("Caja"));
+    msgs.clear();
+    boton(*w, "cmdStandard_0")->click();
+    ASSERT_EQ(msgs.boxes().size(), 1u);
+    EXPECT_EQ(msgs.texts()[0], "Mes Bloqueado. No se puede actualizar.\nDesbloquee en Mes de Proceso, para Actualizar.");
+    EXPECT_EQ(filas(s.ArchivoTrMes, "Fecha_Operacion = '2024-02-10'"), 2);
+    EXPECT_EQ(w->PestanaActual(), 3);
+}
+
+class LineasVoucher : public VentanaAsientos {
+protected:
+    vouchers::Transacciones* mostrar() {
+        asiento("601", "000001", {{"6011101", 1000000}, {"4011101", 180000}, {"4211101", 0, 1180000}}, nullptr, {3, 7, 8});
+        auto* w = abrir();
+        if (!w) return nullptr;
+        ir(*w, "601000001");
+        boton(*w, "cmdEditButtons_1")->click();
+        return w;
+    }
+    std::vector<std::string> ordenes() {
+        std::vector<std::string> r;
+        auto st = s.BaseEmpresa.prepare("SELECT Cuenta || ':' || ORDEN FROM " + s.ArchivoTrMes + " ORDER BY Registro");
+        while (st.step()) r.push_back(st.columnText(0));
+        return r;
+    }
+    static std::vector<std::string> grilla(vouchers::Transacciones& w) {
+        std::vector<std::string> r;
+        auto& a = *w.GridManagerDetails->DataArray;
+        for (std::int32_t i = 0; i < w.GridManagerDetails->lRegistros; ++i)
+            r.push_back(a.Value(i, 2).toText() + ":" + a.Value(i, 0).toText());
+        return r;
+    }
+};
+
+TEST_F(LineasVoucher, StoredOrdersShowAsOneTwoThreeAndDeletingRenumbers) {
+    auto* w = mostrar();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(grilla(*w), (std::vector<std::string>{"6011101:1", "4011101:2", "4211101:3"}));
+    EXPECT_EQ(ordenes(), (std::vector<std::string>{"6011101:3", "4011101:7", "4211101:8"}));
+    EXPECT_TRUE(w->controles()->cmdUp->isVisibleTo(w));
+    // The line command removes the middle line from the table, then from the grid.
+    const auto registro = w->GridManagerDetails->QueRegistro(1);
+    s.BaseEmpresa.execute("DELETE FROM " + s.ArchivoTrMes + " WHERE Registro = ?", {Value(registro)});
+    w->GridManagerDetails->EraseRowDataArray(1, true);
+    EXPECT_EQ(grilla(*w), (std::vector<std::string>{"6011101:1", "4211101:2"}));
+    EXPECT_EQ(ordenes(), (std::vector<std::string>{"6011101:1", "4211101:2"}));
+    EXPECT_EQ(w->GridManagerDetails->CantidaddeLineas(), 3);
+}
+
+TEST_F(LineasVoucher, MovingALineStoresTheOrderAndAFailureLeavesBoth) {
+    auto* w = mostrar();
+    ASSERT_NE(w, nullptr);
+    auto* g = w->controles()->TDBGrid2;
+    g->setBookmark(1);
+    w->cmdDown_Click();
+    EXPECT_EQ(grilla(*w), (std::vector<std::string>{"6011101:1", "4211101:2", "4011101:3"}));
+    EXPECT_EQ(g->Bookmark(), 2);
+    EXPECT_EQ(ordenes(), (std::vector<std::string>{"6011101:3", "4011101:3", "4211101:2"}));
+    w->cmdUp_Click();
+    EXPECT_EQ(grilla(*w), (std::vector<std::string>{"6011101:1", "4011101:2", "4211101:3"}));
+    EXPECT_EQ(ordenes(), (std::vector<std::string>{"6011101:3", "4011101:2", "4211101:3"}));
+
+    // The second row's write fails: neither the grid nor the table changes.
+    s.BaseEmpresa.execute("CREATE TRIGGER falla BEFORE UPDATE OF ORDEN ON " + s.ArchivoTrMes +
+                          " WHEN old.Cuenta = '4211101' BEGIN SELECT RAISE(ABORT, 'registro bloqueado'); END");
+    const auto antes = ordenes();
+    g->setBookmark(1);
+    w->cmdDown_Click();
+    EXPECT_EQ(grilla(*w), (std::vector<std::string>{"6011101:1", "4011101:2", "4211101:3"}));
+    EXPECT_EQ(ordenes(), antes);
+    EXPECT_NE(msgs.texts().back().find("registro bloqueado"), std::string::npos);
+}
+
+// The grid's shortcuts press a line button only when the button could be pressed.
+TEST_F(LineasVoucher, ShortcutsFollowTheRightsOfTheButtons) {
+    std::vector<int> llamadas;
+    vouchers::RegistrarComandoLinea([&](vouchers::Transacciones&, int i) { llamadas.push_back(i); });
+    s.DerechosUsuario[4][1] = 0;
+    auto* w = mostrar();
+    ASSERT_NE(w, nullptr);
+    EXPECT_FALSE(w->cmdEditCuentas(0)->isEnabled());
+    w->GridManagerDetails->KeyPress('+');
+    w->GridManagerDetails->KeyDown(Qt::Key_Insert, 0);
+    EXPECT_TRUE(llamadas.empty());
+    w->GridManagerDetails->KeyPress(8);
+    w->GridManagerDetails->KeyDown(Qt::Key_Delete, 0);
+    EXPECT_EQ(llamadas, (std::vector<int>{1, 2}));
+    s.DerechosUsuario[4][1] = 1;
+    w->GridManagerDetails->CmdsMgrEdit();
+    w->GridManagerDetails->KeyPress('+');
+    EXPECT_EQ(llamadas.back(), 0);
+    EXPECT_TRUE(w->swUnoMas);
+    vouchers::RegistrarComandoLinea({});
+    msgs.clear();
+    w->cmdEditCuentas_Click(0);
+    EXPECT_EQ(msgs.boxes().size(), 1u);
+}
+
+TEST(EvaluadorIF, AnswersIfAndRefusesWhatItCannotAnswer) {
+    expr::vsAwk e;
+    vouchers::ConectarEvaluador(e);
+    const std::pair<const char*, double> casos[] = {
+        {"IF(1,10,20)", 10}, {"if(0,10,20)", 20}, {"If(2-2,5,7)", 7}, {"IF(1,IF(0,3,4),0)", 4}, {"2*IF(1,3,0)+1", 7}};
+    for (const auto& [f, v] : casos) {
+        e.setExpression(f);
+        EXPECT_EQ(e.Status(), 0) << f;
+        EXPECT_DOUBLE_EQ(e.Value(), v) << f;
+    }
+    for (const char* f : {"IF(1,10)", "MAX(1,2)", "IF(1,X,2)", "A+1"}) {
+        e.setExpression(f);
+        EXPECT_NE(e.Status(), 0) << f;
+    }
+    double v = 99;
+    EXPECT_FALSE(vouchers::EvaluateUserDefinedFunction(e, "IF(1,10)", v));
+    EXPECT_EQ(v, 99);
+}
+
+// A voucher renumbered onto one that is listed already: the list is read again, no key twice.
+TEST_F(VentanaAsientos, ChangingAVoucherOntoAnotherRereadsTheList) {
+    asiento("601", "000001", {{"6011101", 1000000}, {"4211101", 0, 1000000}});
+    asiento("601", "000002", {{"6011101", 500000}, {"4211101", 0, 500000}});
+    asiento("601", "000003", {{"6011101", 200000}, {"4211101", 0, 200000}});
+    auto* w = abrir();
+    ASSERT_NE(w, nullptr);
+    w->abrirCambioVoucher = [this](const std::string& tipo, const std::string& numero) {
+        const auto t = shell::nombresTablas(s.AnoProceso, s.MesProceso);
+        vouchertypes::RenumerarVoucher(s.BaseEmpresa, t, tipo, numero, "601", "000002");
+        return std::string("601000002Compras Locales");
+    };
+    ir(*w, "601000001");
+    w->cmdChangeVoucher();
+    EXPECT_EQ(claves(*w), (std::vector<std::string>{"601000002", "601000003"}));
+    w->abrirCambioVoucher = [](const std::string&, const std::string&) { return std::string("602000009Compras Servicios"); };
+    ir(*w, "601000003");
+    w->cmdChangeVoucher();
+    EXPECT_EQ(claves(*w), (std::vector<std::string>{"601000002", "602000009"}));
+    EXPECT_EQ(w->GridManager->DataArray->Value(1, 2).toText(), "Compras Servicios");
+}
+
+// The window as the user sees it (saved when VORLAN_CAPTURA names a folder).
+TEST_F(VentanaAsientos, Captura) {
+    asiento("601", "000001", {{"6011101", 1000000}, {"4011101", 180000}, {"4211101", 0, 1180000}});
+    asiento("700", "000001", {{"1211101", 1180000}, {"7011101", 0, 1000000}});
+    auto* w = abrir();
+    ASSERT_NE(w, nullptr);
+    w->resize(1100, 650);
+    const char* carpeta = std::getenv("VORLAN_CAPTURA");
+    if (carpeta) w->grab().save(QString(carpeta) + "/transacciones_lista.png");
+    ir(*w, "601000001");
+    boton(*w, "cmdEditButtons_1")->click();
+    if (carpeta) w->grab().save(QString(carpeta) + "/transacciones_voucher.png");
+    EXPECT_EQ(w->GridManagerDetails->lRegistros, 3);
+}
+
+} // namespace
+} // namespace vorlan::test
