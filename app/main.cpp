@@ -3,11 +3,13 @@
 #include "companies/Comandos.h"
 #include "shell/startup/Inicio.h"
 #include "vouchers/RegistroTransacciones.h"
+#include "vouchers/posting/LineaComando.h"
 
 int main(int argc, char** argv) {
     vorlan::app::RegistrarComandosEmpresas();
     vorlan::masters::RegistrarComandosMaestros();
     vorlan::vouchers::RegistrarComandosTransacciones();
+    vorlan::vouchers::RegistrarLineas();
     vorlan::shell::registrosComandos().push_back(
         [](vorlan::shell::Aplicacion& a, vorlan::shell::Sesion& s, vorlan::shell::Entorno&) {
             vorlan::accounts::RegistrarComandosPlan(s, *a.principal(), [&a](QDialog& d) { a.mostrarDialogo(d); });
