@@ -144,6 +144,10 @@ void AnfitrionPosteo::GrabarLineaAceptada(const AceptacionLinea& pendiente) {
         return;
     }
     EntradaLinea e = EntradaDesdeEditor(*editor);
+    if (validarLinea) {
+        const std::string error = validarLinea(e);
+        if (!error.empty()) throw std::runtime_error(error);
+    }
     const bool nueva = modo == ModoLineaNueva;
     EjecutarTransaccion(p_, nueva ? kDerechoAgregar : kDerechoModificar, [&] {
         if (nueva) CuerpoNuevaLinea(p_, e, noDomiciliados);

@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "Comandos.h"
+#include "Recorrido.h"
 #include "vouchers/Transacciones.h"
 #include "Transacciones1.h"
 #include "vouchers/clsTDBGrid6Detalle.h"
@@ -169,6 +170,159 @@ void fin(Transacciones& w, LineasVentana& l) {
 
 bool respuestaOk(const std::string& r) { return text::equalsNoCase(r, "OK"); }
 
+// Columns of a predefined line (the type's template lines, in loading order).
+namespace col {
+constexpr int CodCuenta = 0, Cuenta = 1, CodAuxiliar = 2, Auxiliar = 3, CodGrupo = 4, Grupo = 5, Formula = 6,
+              Partida = 7, Moneda = 8, Titulo = 9, CodDocumento = 10, Documento = 11, Referencia = 12, Columna = 13,
+              Repetir = 14, CodFlujo = 15, Flujo = 16, CodMedio = 17, Medio = 18, CodActivo = 19, Activo = 20,
+              TipoActivo = 21, NumeroActivo = 22;
+}
+
+// The predefined-voucher walk of a new voucher: each template line is either shown in the editor
+// prefilled, or posted at once when nothing needs the user. Every posted line is one command.
+// True when the walk reached its end (the completion of a new line follows); false when the user
+// cancelled it (only the closing steps follow).
+bool recorrerPredefinidos(Transacciones& w, LineasVentana& l) {
+    auto& s = w.sesion();
+    auto& p = l.posteo;
+    auto& h = l.anfitrion;
+    Transacciones1& ed = *l.editor;
+    const grid::XArrayDB& t = *w.VouchersDetails;
+    const std::int32_t n = w.CantidadPredefinidas;
+    auto txt = [&](std::int32_t k, int c) { return text::trim(t.Value(k, c).toText()); };
+    auto num = [&](std::int32_t k, int c) { return t.Value(k, c).toInt(); };
+    std::vector<double> montos(static_cast<std::size_t>(n), 0.0);
+    BufferLinea& b = h.Buffer();
+    b.mCuenta.clear();
+    b.mCC.clear();
+    b.mAuxiliar.clear();
+    b.mGrupo.clear();
+    b.mFlujo.clear();
+    b.mActivo.clear();
+    b.mTipo_Activo.clear();
+    b.mNumero_Activo.clear();
+    b.mMedio.clear();
+    b.mClasificacion.clear();
+    s.ResultadoDialogo = "OK";
+    struct Guarda {
+        AnfitrionPosteo& h;
+        ~Guarda() { h.validarLinea = {}; }
+    } guarda{h};
+
+    for (std::int32_t k = 0; k < n; ++k) {
+        const std::string partida = txt(k, col::Partida);
+        const std::string moneda = text::upper(txt(k, col::Moneda));
+        const bool repetir = num(k, col::Repetir) == 1;
+        w.swShowForm = false;
+        h.swShowForm() = false;
+        ed.cmdStandard[2]->setVisible(repetir);
+        if (!txt(k, col::Titulo).empty()) ed.setWindowTitle(QString::fromStdString(txt(k, col::Titulo)));
+        ed.ui.cmbPlan->setEditText(QString::fromStdString(txt(k, col::Cuenta)));
+        if (p.MostrarTexto) p.MostrarTexto("Validando Cuenta " + txt(k, col::Cuenta) + "...");
+        ed.ValidateField(ed.ui.cmbPlan);
+        // Prefill from the template.
+        if (num(k, col::CodDocumento) != 0) ed.ui.txtDocumento->setText(QString::fromStdString(txt(k, col::Documento)));
+        if (num(k, col::CodAuxiliar) != 0)
+            ed.ui.txtAuxiliar->setText(QString::fromStdString(text::padRight(txt(k, col::Auxiliar), kAnchoAuxiliar)));
+        if (num(k, col::CodGrupo) != 0) ed.ui.txtGrupo->setText(QString::fromStdString(txt(k, col::Grupo)));
+        if (num(k, col::CodFlujo) != 0) ed.ui.txtFlujo->setText(QString::fromStdString(txt(k, col::Flujo)));
+        if (num(k, col::CodMedio) != 0) ed.ui.txtMedio->setText(QString::fromStdString(txt(k, col::Medio)));
+        if (num(k, col::CodActivo) != 0) ed.ui.txtActivo->setText(QString::fromStdString(txt(k, col::Activo)));
+        if (!moneda.empty() && moneda != "A") ed.ui.txtMoneda->setText(QString::fromStdString(moneda));
+        const std::string columna = txt(k, col::Columna);
+        if (!columna.empty() && columna[0] >= 'A' && columna[0] <= 'D')
+            if (auto* c = ed.chkPosicion[static_cast<std::size_t>(columna[0] - 'A')]) c->setChecked(true);
+
+        // The amount: typed by the user, or computed from the formula.
+        bool mostrar = true;
+        const std::string formula = txt(k, col::Formula);
+        if (!formula.empty()) {
+            ContextoFormula c;
+            c.montos = montos;
+            c.sumas = p.SumasdelVoucher;
+            c.monedaEditor = S(ed.ui.txtMoneda->text());
+            const auto fecha = db::Date::parse(Transacciones1::TextoFecha(ed.ui.txtFDocumento));
+            if (fecha) {
+                auto st = s.BaseEmpresa.prepare("SELECT Compra, Venta FROM " + db::quoteName(s.ArchivosEmpresa[5]) +
+                                                " WHERE Fecha = ?");
+                st.bind(1, Value(*fecha));
+                if (st.step()) {
+                    c.compra = st.columnDouble(0);
+                    c.venta = st.columnDouble(1);
+                }
+            }
+            const auto valor = EvaluarFormula(SustituirFormula(formula, static_cast<std::size_t>(k), c));
+            if (valor) {
+                montos[static_cast<std::size_t>(k)] = *valor;
+                if (SaltarLineaCero(p.cabecera.Tipo, static_cast<std::size_t>(k), *valor)) continue;
+                mostrar = repetir || num(k, col::CodCuenta) == 1;
+                // Attributes left to the user, or to the previous line when it had none.
+                const struct {
+                    int columna;
+                    bool pide;
+                    const std::string& anterior;
+                } atributos[] = {{col::CodAuxiliar, ed.swAuxiliar == 1, b.mAuxiliar},
+                                 {col::CodGrupo, ed.swAgrupacion == 1, b.mGrupo},
+                                 {col::CodFlujo, ed.swFlujo == 1, b.mFlujo},
+                                 {col::CodActivo, ed.swActivo == 1, b.mActivo},
+                                 {col::CodDocumento, true, b.mTipo},
+                                 {col::CodMedio, ed.swCaja == 1, b.mMedio}};
+                for (const auto& a : atributos) {
+                    const auto kind = num(k, a.columna);
+                    if ((kind == 1 && a.pide) || (kind == 0 && a.pide && text::trim(a.anterior).empty())) mostrar = true;
+                }
+            }
+        }
+        const db::Currency monto = MontoDeFormula(montos[static_cast<std::size_t>(k)]);
+        ed.ui.txtDebe->setEnabled(true);
+        ed.ui.txtHaber->setEnabled(true);
+        Transacciones1::PonerImporte(ed.ui.txtDebe, partida == "D" ? monto : db::Currency());
+        Transacciones1::PonerImporte(ed.ui.txtHaber, partida == "D" ? db::Currency() : monto);
+        (partida == "D" ? ed.ui.txtHaber : ed.ui.txtDebe)->setEnabled(false);
+        h.validarLinea = [partida](const EntradaLinea& e) {
+            return PartidaContradice(partida, e.Debe, e.Haber) ? std::string(kPartidaNoCorresponde) : std::string();
+        };
+
+        for (bool otra = true; otra;) {
+            otra = false;
+            if (mostrar) {
+                w.CurrentFocus = 0;
+                mostrarEditor()(ed);
+            } else {
+                try {
+                    h.GrabarLineaAceptada({});
+                    s.ResultadoDialogo = "OK";
+                } catch (const std::exception& e) {
+                    app::MsgError(e.what());
+                    return false;
+                }
+            }
+            const std::string r = s.ResultadoDialogo;
+            if (respuestaOk(r) || r == "R") {
+                const EntradaLinea e = EntradaDesdeEditor(ed);
+                const double a = (e.esDebe() ? e.Debe : e.Haber).toDouble();
+                if (mostrar) montos[static_cast<std::size_t>(k)] = repetir ? montos[static_cast<std::size_t>(k)] + a : a;
+                b.mTipo = e.TipoDocumento;
+                if (r == "R" && repetir) {
+                    mostrar = true;
+                    otra = true;
+                }
+            } else if (r == "V") {
+                EntradaLinea e = EntradaDesdeEditor(ed);
+                db::Currency total;
+                if (!ComandoLineasDocumentos(p, e, s.BaseTrabajo, w.cfFile10, &total, h.noDomiciliados)) return false;
+                montos[static_cast<std::size_t>(k)] = total.abs().toDouble();
+                s.ResultadoDialogo = "OK";
+            } else if (r == "C") {
+                s.ResultadoDialogo = "OK";
+            } else {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 void cmdEditCuentas(Transacciones& w, int index) {
@@ -209,6 +363,14 @@ void cmdEditCuentas(Transacciones& w, int index) {
         ed.sMonedaPendiente = moneda;
         w.CurrentFocus = 0;
         h.CurrentFocus() = 0;
+        if (!w.swUnoMas && w.CantidadPredefinidas > 0 && !w.controles()->cmdIsOk->isVisibleTo(&w)) {
+            const bool completo = recorrerPredefinidos(w, l);
+            if (completo && w.GridManagerDetails) w.GridManagerDetails->CorrigeVinculado();
+            if (completo) w.swUnoMas = false;
+            cerrar(w, l);
+            fin(w, l);
+            return;
+        }
         mostrarEditor()(ed);
         const std::string r = s.ResultadoDialogo;
         if (respuestaOk(r)) {

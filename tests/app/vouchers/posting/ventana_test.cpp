@@ -5,6 +5,7 @@
 #include "ventana.h"
 #include "vouchers/posting/AnfitrionPosteo.h"
 #include "vouchers/posting/LineaComando.h"
+#include "vouchers/posting/Recorrido.h"
 
 namespace vorlan::test {
 namespace {
@@ -93,6 +94,51 @@ TEST_F(LineaComandoVentana, LockedMonthRefusesTheNewLine) {
     ASSERT_FALSE(msgs.texts().empty());
     EXPECT_EQ(msgs.texts().back(), app::TextoMensajeEstandar(7));
     EXPECT_EQ(lineas("601000001"), 2);
+}
+
+// A type with lines A (typed, debit) and B (formula "A", credit, everything fixed): the editor
+// opens for A only; B is posted with A's amount. A credit typed on A is refused before posting.
+TEST_F(LineaComandoVentana, PredefinedWalkPostsTheComputedLine) {
+    const std::string mvo = s.ArchivosEmpresa[shell::tabla::MVo];
+    auto fila = [&](const char* f, const char* cuenta, const char* formula, const char* partida) {
+        s.BaseEmpresa.execute("INSERT INTO " + mvo +
+                                  " (Codigo, Fila, CodCuenta, Cuenta, Partida, Moneda, Formula, CodAuxiliar, CodFlujo, "
+                                  "CodGrupo, CodActivo, CodMedio, CodDocumento, Documento, Repetir) "
+                                  "VALUES ('011', ?, 0, ?, ?, 'N', ?, 2, 2, 2, 2, 2, 2, '00', 0)",
+                              {Value(f), Value(cuenta), Value(partida), Value(formula)});
+    };
+    fila("A", "1041101", "", "D");
+    fila("B", "4211101", "A", "H");
+    auto* w = abrir();
+    ASSERT_NE(w, nullptr);
+    boton(*w, "cmdEditButtons_0")->click();
+    w->txtTipo()->setText(QStringLiteral("011"));
+    w->txtTipo_LostFocus();
+    ASSERT_EQ(w->CantidadPredefinidas, 2);
+    int mostradas = 0;
+    std::string refusal;
+    vouchers::FijarMostrarEditor([&](vouchers::Transacciones1& e) {
+        ++mostradas;
+        EXPECT_EQ(e.ui.cmbPlan->currentText().toStdString(), "1041101");
+        e.ui.txtDebe->setText(QStringLiteral("0"));
+        e.ui.txtHaber->setText(QStringLiteral("80.00"));
+        try {
+            vouchers::AnfitrionDe(*w).GrabarLineaAceptada({});
+        } catch (const std::exception& x) {
+            refusal = x.what();
+        }
+        e.ui.txtHaber->setText(QStringLiteral("0"));
+        e.ui.txtDebe->setText(QStringLiteral("80.00"));
+        vouchers::AnfitrionDe(*w).GrabarLineaAceptada({});
+        s.ResultadoDialogo = "Ok";
+    });
+    boton(*w, "cmdEditCuentas_0")->click();
+    EXPECT_EQ(mostradas, 1);
+    EXPECT_EQ(refusal, vouchers::kPartidaNoCorresponde);
+    const std::string clave = "011" + w->NumeroTexto();
+    EXPECT_EQ(lineas(clave), 2);
+    EXPECT_EQ(texto("SELECT Haber FROM " + s.ArchivoTrMes + " WHERE Cuenta = '4211101'"), "80");
+    EXPECT_EQ(w->SumasdelVoucher->Value(2, 0).toCurrency(), Currency());
 }
 
 } // namespace
