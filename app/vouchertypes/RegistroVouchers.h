@@ -1,0 +1,15 @@
+#pragma once
+// The main window's command "Vouchers" (F11): the voucher-types window, one instance.
+namespace vorlan::app {
+class Principal;
+}
+namespace vorlan::masters {
+struct ServiciosMaestros;
+}
+
+namespace vorlan::vouchertypes {
+// Registers the command on a main window, and the window's activation switches.
+void RegistrarVouchers(app::Principal& p, const masters::ServiciosMaestros& sv);
+// Adds the registration to the program's start-up.
+void RegistrarComandosVouchers();
+}
