@@ -3,15 +3,17 @@
 #include "companies/Comandos.h"
 #include "recovery/Cierre.h"
 #include "shell/startup/Inicio.h"
-#include "vouchertypes/RegistroVouchers.h"
 #include "vouchers/RegistroTransacciones.h"
+#include "vouchers/posting/LineaComando.h"
+#include "vouchertypes/RegistroVouchers.h"
 
 int main(int argc, char** argv) {
     vorlan::app::RegistrarComandosEmpresas();
     vorlan::masters::RegistrarComandosMaestros();
+    vorlan::vouchers::RegistrarComandosTransacciones();
+    vorlan::vouchers::RegistrarLineas();
     vorlan::recovery::RegistrarComandoCierre();
     vorlan::vouchertypes::RegistrarComandosVouchers();
-    vorlan::vouchers::RegistrarComandosTransacciones();
     vorlan::shell::registrosComandos().push_back(
         [](vorlan::shell::Aplicacion& a, vorlan::shell::Sesion& s, vorlan::shell::Entorno&) {
             vorlan::accounts::RegistrarComandosPlan(s, *a.principal(), [&a](QDialog& d) { a.mostrarDialogo(d); });

@@ -1,6 +1,6 @@
 #include "Comandos.h"
 
-#include "common/Codigos.h"
+#include "vouchers/Numeracion.h"
 #include "common/ControlErrores.h"
 #include "common/Mensajes.h"
 #include "db/error.h"
@@ -63,17 +63,6 @@ LineaDiario leer(Posteo& p, std::int32_t registro) {
     if (!l)
         throw db::DbError(db::jet::ItemNotFound, app::TextoMensajeEstandar(19));
     return *l;
-}
-
-// The next free number of the voucher's type in the month (purchase types share one sequence).
-std::string numeroLibre(Posteo& p, const std::string& tipo) {
-    const bool compras = empieza(tipo, "6");
-    auto st = p.base().prepare("SELECT MAX(Numero) FROM " + db::quoteName(p.tablaMes()) +
-                               (compras ? std::string(" WHERE Tipo LIKE '6%'") : std::string(" WHERE Tipo = ?")));
-    if (!compras) st.bind(1, Value(tipo));
-    std::int64_t n = 0;
-    if (st.step() && !st.isNull(0)) n = common::ValorEntero(st.columnText(0));
-    return text::padLeft(std::to_string(n + 1), 6, '0');
 }
 
 // Nothing of the command stays: the window shows the voucher as it was.
@@ -139,15 +128,47 @@ bool EjecutarComando(Posteo& p, int derecho, const std::function<void()>& cuerpo
     return false;
 }
 
+void CuerpoNuevaLinea(Posteo& p, EntradaLinea& e, const std::optional<DatosNoDomiciliados>& datos) {
+    if (p.lineas() == 0)
+        p.cabecera.Numero = ConfirmarNumero(p.base(), p.tablaMes(), p.cabecera.Tipo, p.cabecera.Numero);
+    p.AgregarLineaAsiento(e);
+    p.ActualizacionNoDomiciliados(p.cabecera.tipoNumero(), datos);
+}
+
+void CuerpoModificarLinea(Posteo& p, std::int32_t registro, EntradaLinea& e,
+                          const std::optional<DatosNoDomiciliados>& datos) {
+    const LineaDiario vieja = leer(p, registro);
+    const bool grupo = tieneCadena(p, registro) || (empieza(text::trim(e.Cuenta), "6") && p.tieneDestinos(e.Cuenta));
+    if (grupo) repostearGrupo(p, vieja, e);
+    else reescribir(p, vieja, e);
+    p.Encuadre(p.cabecera.tipoNumero());
+    p.ActualizacionNoDomiciliados(p.cabecera.tipoNumero(), datos);
+}
+
+void CuerpoEliminarLinea(Posteo& p, std::int32_t registro) {
+    const std::int32_t cabeza = p.PosicionRegistros(registro);
+    p.EliminarLineaAsiento(cabeza != 0 ? cabeza : registro, true);
+    p.EliminarNoDomiciliados();
+}
+
+void CuerpoModificacionGrupal(Posteo& p, const std::vector<std::int32_t>& registros, const ValoresGrupales& v,
+                              const std::optional<DatosNoDomiciliados>& datos) {
+    for (std::int32_t r : registros) {
+        // A selected automatic line may have gone with the group of a line changed before it.
+        const auto vieja = LeerLinea(p.base(), p.tablaMes(), r);
+        if (!vieja) continue;
+        EntradaLinea e = EntradaDesde(*vieja);
+        AplicarValoresGrupales(p, e, v);
+        if (tieneCadena(p, r)) repostearGrupo(p, *vieja, e);
+        else reescribir(p, *vieja, e);
+    }
+    p.lSalto = 0;
+    p.Encuadre(p.cabecera.tipoNumero());
+    p.ActualizacionNoDomiciliados(p.cabecera.tipoNumero(), datos);
+}
+
 bool ComandoNuevaLinea(Posteo& p, EntradaLinea& e, const std::optional<DatosNoDomiciliados>& datos) {
-    return EjecutarComando(p, kDerechoAgregar, [&] {
-        if (p.lineas() == 0 &&
-            p.base().scalar("SELECT 1 FROM " + db::quoteName(p.tablaMes()) + " WHERE TipoNumero = ?",
-                            {Value(p.cabecera.tipoNumero())}))
-            p.cabecera.Numero = numeroLibre(p, p.cabecera.Tipo);
-        p.AgregarLineaAsiento(e);
-        p.ActualizacionNoDomiciliados(p.cabecera.tipoNumero(), datos);
-    });
+    return EjecutarComando(p, kDerechoAgregar, [&] { CuerpoNuevaLinea(p, e, datos); });
 }
 
 bool ComandoLineasDocumentos(Posteo& p, EntradaLinea& e, db::Database& trabajo, const std::string& tabla,
@@ -163,23 +184,11 @@ bool ComandoLineasDocumentos(Posteo& p, EntradaLinea& e, db::Database& trabajo, 
 
 bool ComandoModificarLinea(Posteo& p, std::int32_t registro, EntradaLinea& e,
                            const std::optional<DatosNoDomiciliados>& datos) {
-    return EjecutarComando(p, kDerechoModificar, [&] {
-        const LineaDiario vieja = leer(p, registro);
-        const bool grupo =
-            tieneCadena(p, registro) || (empieza(text::trim(e.Cuenta), "6") && p.tieneDestinos(e.Cuenta));
-        if (grupo) repostearGrupo(p, vieja, e);
-        else reescribir(p, vieja, e);
-        p.Encuadre(p.cabecera.tipoNumero());
-        p.ActualizacionNoDomiciliados(p.cabecera.tipoNumero(), datos);
-    });
+    return EjecutarComando(p, kDerechoModificar, [&] { CuerpoModificarLinea(p, registro, e, datos); });
 }
 
 bool ComandoEliminarLinea(Posteo& p, std::int32_t registro) {
-    return EjecutarComando(p, kDerechoEliminar, [&] {
-        const std::int32_t cabeza = p.PosicionRegistros(registro);
-        p.EliminarLineaAsiento(cabeza != 0 ? cabeza : registro, true);
-        p.EliminarNoDomiciliados();
-    });
+    return EjecutarComando(p, kDerechoEliminar, [&] { CuerpoEliminarLinea(p, registro); });
 }
 
 bool ComandoEliminarSeleccion(Posteo& p, const std::vector<std::int32_t>& registros) {
@@ -239,20 +248,7 @@ void AplicarValoresGrupales(Posteo& p, EntradaLinea& e, const ValoresGrupales& v
 
 bool ComandoModificacionGrupal(Posteo& p, const std::vector<std::int32_t>& registros, const ValoresGrupales& v,
                                const std::optional<DatosNoDomiciliados>& datos) {
-    return EjecutarComando(p, kDerechoModificar, [&] {
-        for (std::int32_t r : registros) {
-            // A selected automatic line may have gone with the group of a line changed before it.
-            const auto vieja = LeerLinea(p.base(), p.tablaMes(), r);
-            if (!vieja) continue;
-            EntradaLinea e = EntradaDesde(*vieja);
-            AplicarValoresGrupales(p, e, v);
-            if (tieneCadena(p, r)) repostearGrupo(p, *vieja, e);
-            else reescribir(p, *vieja, e);
-        }
-        p.lSalto = 0;
-        p.Encuadre(p.cabecera.tipoNumero());
-        p.ActualizacionNoDomiciliados(p.cabecera.tipoNumero(), datos);
-    });
+    return EjecutarComando(p, kDerechoModificar, [&] { CuerpoModificacionGrupal(p, registros, v, datos); });
 }
 
 bool ComandoInsertarVoucher(Posteo& p, const std::string& tipoNumero, std::string* seleccion) {

@@ -89,6 +89,15 @@ bool ComandoModificacionGrupal(Posteo& p, const std::vector<std::int32_t>& regis
 // Makes room for a voucher at `tipoNumero`; the key to select afterwards in `seleccion`.
 bool ComandoInsertarVoucher(Posteo& p, const std::string& tipoNumero, std::string* seleccion = nullptr);
 
+// The bodies of the commands, for a caller that runs them in its own command transaction
+// (EjecutarTransaccion) with further writes of its own.
+void CuerpoNuevaLinea(Posteo& p, EntradaLinea& e, const std::optional<DatosNoDomiciliados>& datos);
+void CuerpoModificarLinea(Posteo& p, std::int32_t registro, EntradaLinea& e,
+                          const std::optional<DatosNoDomiciliados>& datos);
+void CuerpoEliminarLinea(Posteo& p, std::int32_t registro);
+void CuerpoModificacionGrupal(Posteo& p, const std::vector<std::int32_t>& registros, const ValoresGrupales& v,
+                              const std::optional<DatosNoDomiciliados>& datos);
+
 // Applies the group values to one line's editor values (`cuenta` is the line's account).
 void AplicarValoresGrupales(Posteo& p, EntradaLinea& e, const ValoresGrupales& v);
 

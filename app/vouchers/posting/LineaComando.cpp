@@ -1,0 +1,440 @@
+#include "LineaComando.h"
+
+#include <QComboBox>
+#include <QMainWindow>
+#include <QStatusBar>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "Comandos.h"
+#include "Recorrido.h"
+#include "vouchers/Transacciones.h"
+#include "Transacciones1.h"
+#include "vouchers/clsTDBGrid6Detalle.h"
+#include "common/Mensajes.h"
+#include "db/text.h"
+#include "grid/TDBGrid.h"
+#include "ui_Transacciones.h"
+#include "vouchers/ComandoLinea.h"
+
+namespace vorlan::vouchers {
+
+namespace {
+
+using db::Value;
+namespace text = db::text;
+
+std::string S(const QString& s) { return s.toStdString(); }
+
+// The lines grid of the window as posting keeps it in step.
+class GrillaVentana : public GrillaLineas {
+public:
+    explicit GrillaVentana(Transacciones& w) : w_(w) {}
+    std::int32_t lRegistros() const override { return m() ? m()->lRegistros : 0; }
+    void AgregarFila(const FilaGrilla& fila) override {
+        if (!m()) return;
+        std::int32_t r = 0;
+        m()->UpdateArray(false, r, fila);
+    }
+    void ModificarFila(std::int32_t registro, const FilaGrilla& fila) override {
+        if (!m()) return;
+        std::int32_t r = m()->QuePosicion(17, Value(registro));
+        if (r >= 0) m()->UpdateArray(true, r, fila);
+    }
+    void EliminarFila(std::int32_t registro, bool redibujar) override {
+        if (!m()) return;
+        const std::int32_t r = m()->QuePosicion(17, Value(registro));
+        if (r >= 0) m()->EraseRowDataArray(r, redibujar);
+    }
+    void Recargar() override {
+        if (m()) m()->FillxArray(false);
+    }
+
+private:
+    clsTDBGrid6Detalle* m() const { return w_.GridManagerDetails; }
+    Transacciones& w_;
+};
+
+MostrarEditor& mostrarEditor() {
+    static MostrarEditor f = [](Transacciones1& e) { e.exec(); };
+    return f;
+}
+
+} // namespace
+
+struct LineasVentana : QObject {
+    explicit LineasVentana(Transacciones& w)
+        : QObject(&w), ventana(w), grilla(w), posteo(w.sesion(), *w.oUDSaldos), anfitrion(posteo) {
+        setObjectName(QStringLiteral("LineasVentana"));
+        posteo.grilla = &grilla;
+        posteo.MostrarTexto = [&w](const std::string& t) {
+            if (auto* principal = w.sesion().VentanaPrincipal)
+                principal->statusBar()->showMessage(QString::fromStdString(t));
+        };
+        anfitrion.enfocar = [&w] {
+            if (auto* g = w.GridManagerDetails ? w.GridManagerDetails->Grid() : nullptr)
+                if (g->isEnabled() && g->isVisible()) g->setFocus();
+        };
+        anfitrion.confirmarGrupo = [] { return app::ShowStandardMessage(23); };
+        editor = std::make_unique<Transacciones1>(anfitrion, &w);
+        anfitrion.editor = editor.get();
+        posteo.RecordarDetalle = [this](const std::string& t) {
+            editor->ui.txtDetalle->addItem(QString::fromStdString(t));
+        };
+    }
+    ~LineasVentana() override { anfitrion.editor = nullptr; }
+    Transacciones& ventana;
+    GrillaVentana grilla;
+    Posteo posteo;
+    AnfitrionPosteo anfitrion;
+    std::unique_ptr<Transacciones1> editor;
+};
+
+LineasVentana& LineasDe(Transacciones& w) {
+    if (auto* l = w.findChild<LineasVentana*>(QStringLiteral("LineasVentana"), Qt::FindDirectChildrenOnly)) return *l;
+    return *new LineasVentana(w);
+}
+Posteo& PosteoDe(Transacciones& w) { return LineasDe(w).posteo; }
+AnfitrionPosteo& AnfitrionDe(Transacciones& w) { return LineasDe(w).anfitrion; }
+Transacciones1& EditorDe(Transacciones& w) { return *LineasDe(w).editor; }
+
+void FijarMostrarEditor(MostrarEditor mostrar) {
+    mostrarEditor() = mostrar ? std::move(mostrar) : [](Transacciones1& e) { e.exec(); };
+}
+
+namespace {
+
+// The header, type record, grid rows and sums of the window, taken before the editor opens.
+void tomarVentana(Transacciones& w, LineasVentana& l, int index) {
+    auto& s = w.sesion();
+    auto& p = l.posteo;
+    auto& h = l.anfitrion;
+    p.cabecera.Tipo = w.TipoTexto();
+    p.cabecera.Numero = w.NumeroTexto();
+    const auto fecha = db::Date::parse(S(w.txtFecha()->text()));
+    p.cabecera.Fecha = fecha ? *fecha : db::Date::empty();
+    p.cabecera.SubDiario.clear();
+    const std::string nombreSub = S(w.cmbSubDiario()->currentText());
+    if (!text::trim(nombreSub).empty()) {
+        auto v = s.BaseEmpresa.scalar("SELECT Codigo FROM " + db::quoteName(s.ArchivosEmpresa[13]) +
+                                          " WHERE Prefijo = 'SB' AND Nombre = ?",
+                                      {Value(nombreSub)});
+        if (v && !v->isNull()) p.cabecera.SubDiario = v->toText();
+    }
+    h.fechaTexto = S(w.txtFecha()->text());
+    h.tipo = {p.cabecera.Tipo, "000001", 0, 0, 0};
+    auto st = s.BaseEmpresa.prepare("SELECT Moneda, FF, PDB, SubDiario FROM " + db::quoteName(s.ArchivosEmpresa[10]) +
+                                    " WHERE Codigo = ?");
+    st.bind(1, Value(p.cabecera.Tipo));
+    if (st.step()) {
+        h.tipo.Moneda = st.isNull(0) ? std::string() : st.columnText(0);
+        h.tipo.FF = static_cast<std::int32_t>(st.isNull(1) ? 0 : st.columnInt(1));
+        h.tipo.PDB = static_cast<std::int32_t>(st.isNull(2) ? 0 : st.columnInt(2));
+        h.tipo.SubDiario = static_cast<std::int32_t>(st.isNull(3) ? 0 : st.columnInt(3));
+    }
+    h.modo = index;
+    h.tablaPendientes = w.cfFile10;
+    h.seleccion.clear();
+    h.registroActual = 0;
+    if (auto* m = w.GridManagerDetails) {
+        if (auto* g = m->Grid()) {
+            for (int b : g->SelBookmarks()) h.seleccion.push_back(m->QueRegistro(b));
+            if (m->lRegistros > 0 && g->Bookmark() >= 0) h.registroActual = m->QueRegistro(g->Bookmark());
+        }
+    }
+    for (int f = 0; f < 3; ++f)
+        for (int c = 0; c < 2; ++c)
+            p.SumasdelVoucher[static_cast<std::size_t>(f)][static_cast<std::size_t>(c)] =
+                w.SumasdelVoucher->Count(1) > f ? w.SumasdelVoucher->Value(f, c).toCurrency() : db::Currency();
+}
+
+// The closing steps of a completed command: sums, totals panel, line buttons.
+void cerrar(Transacciones& w, LineasVentana& l) {
+    if (w.SumasdelVoucher->Count(1) < 3) w.SumasdelVoucher->ReDim(3, 2);
+    for (int f = 0; f < 3; ++f)
+        for (int c = 0; c < 2; ++c)
+            w.SumasdelVoucher->SetValue(f, c, Value(l.posteo.SumasdelVoucher[static_cast<std::size_t>(f)]
+                                                                          [static_cast<std::size_t>(c)]));
+    // A new voucher's number may have been confirmed as another one under the write lock.
+    if (w.NumeroTexto() != l.posteo.cabecera.Numero)
+        w.txtNumero()->setText(QString::fromStdString(l.posteo.cabecera.Numero));
+    w.RefreshCuadro();
+    if (w.GridManagerDetails) w.GridManagerDetails->CmdsMgrEdit();
+}
+
+void fin(Transacciones& w, LineasVentana& l) {
+    l.anfitrion.EnfocarLineas();
+    if (l.posteo.MostrarTexto) l.posteo.MostrarTexto("Listo...");
+    (void)w;
+}
+
+bool respuestaOk(const std::string& r) { return text::equalsNoCase(r, "OK"); }
+
+// Columns of a predefined line (the type's template lines, in loading order).
+namespace col {
+constexpr int CodCuenta = 0, Cuenta = 1, CodAuxiliar = 2, Auxiliar = 3, CodGrupo = 4, Grupo = 5, Formula = 6,
+              Partida = 7, Moneda = 8, Titulo = 9, CodDocumento = 10, Documento = 11, Referencia = 12, Columna = 13,
+              Repetir = 14, CodFlujo = 15, Flujo = 16, CodMedio = 17, Medio = 18, CodActivo = 19, Activo = 20,
+              TipoActivo = 21, NumeroActivo = 22;
+}
+
+// The predefined-voucher walk of a new voucher: each template line is either shown in the editor
+// prefilled, or posted at once when nothing needs the user. Every posted line is one command.
+// True when the walk reached its end (the completion of a new line follows); false when the user
+// cancelled it (only the closing steps follow).
+bool recorrerPredefinidos(Transacciones& w, LineasVentana& l) {
+    auto& s = w.sesion();
+    auto& p = l.posteo;
+    auto& h = l.anfitrion;
+    Transacciones1& ed = *l.editor;
+    const grid::XArrayDB& t = *w.VouchersDetails;
+    const std::int32_t n = w.CantidadPredefinidas;
+    auto txt = [&](std::int32_t k, int c) { return text::trim(t.Value(k, c).toText()); };
+    auto num = [&](std::int32_t k, int c) { return t.Value(k, c).toInt(); };
+    std::vector<double> montos(static_cast<std::size_t>(n), 0.0);
+    BufferLinea& b = h.Buffer();
+    b.mCuenta.clear();
+    b.mCC.clear();
+    b.mAuxiliar.clear();
+    b.mGrupo.clear();
+    b.mFlujo.clear();
+    b.mActivo.clear();
+    b.mTipo_Activo.clear();
+    b.mNumero_Activo.clear();
+    b.mMedio.clear();
+    b.mClasificacion.clear();
+    s.ResultadoDialogo = "OK";
+    struct Guarda {
+        AnfitrionPosteo& h;
+        ~Guarda() { h.validarLinea = {}; }
+    } guarda{h};
+
+    for (std::int32_t k = 0; k < n; ++k) {
+        const std::string partida = txt(k, col::Partida);
+        const std::string moneda = text::upper(txt(k, col::Moneda));
+        const bool repetir = num(k, col::Repetir) == 1;
+        w.swShowForm = false;
+        h.swShowForm() = false;
+        ed.cmdStandard[2]->setVisible(repetir);
+        if (!txt(k, col::Titulo).empty()) ed.setWindowTitle(QString::fromStdString(txt(k, col::Titulo)));
+        ed.ui.cmbPlan->setEditText(QString::fromStdString(txt(k, col::Cuenta)));
+        if (p.MostrarTexto) p.MostrarTexto("Validando Cuenta " + txt(k, col::Cuenta) + "...");
+        ed.ValidateField(ed.ui.cmbPlan);
+        // Prefill from the template.
+        if (num(k, col::CodDocumento) != 0) ed.ui.txtDocumento->setText(QString::fromStdString(txt(k, col::Documento)));
+        if (num(k, col::CodAuxiliar) != 0)
+            ed.ui.txtAuxiliar->setText(QString::fromStdString(text::padRight(txt(k, col::Auxiliar), kAnchoAuxiliar)));
+        if (num(k, col::CodGrupo) != 0) ed.ui.txtGrupo->setText(QString::fromStdString(txt(k, col::Grupo)));
+        if (num(k, col::CodFlujo) != 0) ed.ui.txtFlujo->setText(QString::fromStdString(txt(k, col::Flujo)));
+        if (num(k, col::CodMedio) != 0) ed.ui.txtMedio->setText(QString::fromStdString(txt(k, col::Medio)));
+        if (num(k, col::CodActivo) != 0) ed.ui.txtActivo->setText(QString::fromStdString(txt(k, col::Activo)));
+        if (!moneda.empty() && moneda != "A") ed.ui.txtMoneda->setText(QString::fromStdString(moneda));
+        const std::string columna = txt(k, col::Columna);
+        if (!columna.empty() && columna[0] >= 'A' && columna[0] <= 'D')
+            if (auto* c = ed.chkPosicion[static_cast<std::size_t>(columna[0] - 'A')]) c->setChecked(true);
+
+        // The amount: typed by the user, or computed from the formula.
+        bool mostrar = true;
+        const std::string formula = txt(k, col::Formula);
+        if (!formula.empty()) {
+            ContextoFormula c;
+            c.montos = montos;
+            c.sumas = p.SumasdelVoucher;
+            c.monedaEditor = S(ed.ui.txtMoneda->text());
+            const auto fecha = db::Date::parse(Transacciones1::TextoFecha(ed.ui.txtFDocumento));
+            if (fecha) {
+                auto st = s.BaseEmpresa.prepare("SELECT Compra, Venta FROM " + db::quoteName(s.ArchivosEmpresa[5]) +
+                                                " WHERE Fecha = ?");
+                st.bind(1, Value(*fecha));
+                if (st.step()) {
+                    c.compra = st.columnDouble(0);
+                    c.venta = st.columnDouble(1);
+                }
+            }
+            const auto valor = EvaluarFormula(SustituirFormula(formula, static_cast<std::size_t>(k), c));
+            if (valor) {
+                montos[static_cast<std::size_t>(k)] = *valor;
+                if (SaltarLineaCero(p.cabecera.Tipo, static_cast<std::size_t>(k), *valor)) continue;
+                mostrar = repetir || num(k, col::CodCuenta) == 1;
+                // Attributes left to the user, or to the previous line when it had none.
+                const struct {
+                    int columna;
+                    bool pide;
+                    const std::string& anterior;
+                } atributos[] = {{col::CodAuxiliar, ed.swAuxiliar == 1, b.mAuxiliar},
+                                 {col::CodGrupo, ed.swAgrupacion == 1, b.mGrupo},
+                                 {col::CodFlujo, ed.swFlujo == 1, b.mFlujo},
+                                 {col::CodActivo, ed.swActivo == 1, b.mActivo},
+                                 {col::CodDocumento, true, b.mTipo},
+                                 {col::CodMedio, ed.swCaja == 1, b.mMedio}};
+                for (const auto& a : atributos) {
+                    const auto kind = num(k, a.columna);
+                    if ((kind == 1 && a.pide) || (kind == 0 && a.pide && text::trim(a.anterior).empty())) mostrar = true;
+                }
+            }
+        }
+        const db::Currency monto = MontoDeFormula(montos[static_cast<std::size_t>(k)]);
+        ed.ui.txtDebe->setEnabled(true);
+        ed.ui.txtHaber->setEnabled(true);
+        Transacciones1::PonerImporte(ed.ui.txtDebe, partida == "D" ? monto : db::Currency());
+        Transacciones1::PonerImporte(ed.ui.txtHaber, partida == "D" ? db::Currency() : monto);
+        (partida == "D" ? ed.ui.txtHaber : ed.ui.txtDebe)->setEnabled(false);
+        h.validarLinea = [partida](const EntradaLinea& e) {
+            return PartidaContradice(partida, e.Debe, e.Haber) ? std::string(kPartidaNoCorresponde) : std::string();
+        };
+
+        for (bool otra = true; otra;) {
+            otra = false;
+            if (mostrar) {
+                w.CurrentFocus = 0;
+                mostrarEditor()(ed);
+            } else {
+                try {
+                    h.GrabarLineaAceptada({});
+                    s.ResultadoDialogo = "OK";
+                } catch (const std::exception& e) {
+                    app::MsgError(e.what());
+                    return false;
+                }
+            }
+            const std::string r = s.ResultadoDialogo;
+            if (respuestaOk(r) || r == "R") {
+                const EntradaLinea e = EntradaDesdeEditor(ed);
+                const double a = (e.esDebe() ? e.Debe : e.Haber).toDouble();
+                if (mostrar) montos[static_cast<std::size_t>(k)] = repetir ? montos[static_cast<std::size_t>(k)] + a : a;
+                b.mTipo = e.TipoDocumento;
+                if (r == "R" && repetir) {
+                    mostrar = true;
+                    otra = true;
+                }
+            } else if (r == "V") {
+                EntradaLinea e = EntradaDesdeEditor(ed);
+                db::Currency total;
+                if (!ComandoLineasDocumentos(p, e, s.BaseTrabajo, w.cfFile10, &total, h.noDomiciliados)) return false;
+                montos[static_cast<std::size_t>(k)] = total.abs().toDouble();
+                s.ResultadoDialogo = "OK";
+            } else if (r == "C") {
+                s.ResultadoDialogo = "OK";
+            } else {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+void cmdEditCuentas(Transacciones& w, int index) {
+    auto& s = w.sesion();
+    auto& l = LineasDe(w);
+    auto& p = l.posteo;
+    auto& h = l.anfitrion;
+    Transacciones1& ed = *l.editor;
+
+    w.trLastUserAction = static_cast<std::int16_t>(index);
+    s.ResultadoDialogo.clear();
+    p.lSalto = 0;
+    p.OrdenInsercion = 0;
+    tomarVentana(w, l, index);
+
+    // A line of an automatic chain is worked on through the line that generated it.
+    if (index != 0 && h.seleccion.size() < 2 && h.registroActual != 0) {
+        const std::int32_t cabeza = p.PosicionRegistros(h.registroActual);
+        if (cabeza != 0 && w.GridManagerDetails) {
+            const std::int32_t fila = w.GridManagerDetails->QuePosicion(17, Value(cabeza));
+            if (fila >= 0 && w.GridManagerDetails->Grid()) w.GridManagerDetails->Grid()->setBookmark(fila);
+            h.registroActual = cabeza;
+        }
+        p.lSalto = cabeza;
+    }
+    w.lSalto = p.lSalto;
+    const std::string moneda = h.tipo.Moneda == "000001" ? "N" : "E";
+
+    if (index == 0) {
+        if (s.MesBloqueado == 1) {
+            app::ShowStandardMessage(7);
+            fin(w, l);
+            return;
+        }
+        ed.PrepararForm(0);
+        ed.setWindowTitle(QString::fromUtf8(w.swUnoMas ? "Nueva Linea en " : "Nuevo") +
+                          QStringLiteral(" Asiento Contable"));
+        ed.sMonedaPendiente = moneda;
+        w.CurrentFocus = 0;
+        h.CurrentFocus() = 0;
+        if (!w.swUnoMas && w.CantidadPredefinidas > 0 && !w.controles()->cmdIsOk->isVisibleTo(&w)) {
+            const bool completo = recorrerPredefinidos(w, l);
+            if (completo && w.GridManagerDetails) w.GridManagerDetails->CorrigeVinculado();
+            if (completo) w.swUnoMas = false;
+            cerrar(w, l);
+            fin(w, l);
+            return;
+        }
+        mostrarEditor()(ed);
+        const std::string r = s.ResultadoDialogo;
+        if (respuestaOk(r)) {
+            // Written by the editor's accept, in one transaction.
+        } else if (r == "V") {
+            EntradaLinea e = EntradaDesdeEditor(ed);
+            if (!ComandoLineasDocumentos(p, e, s.BaseTrabajo, w.cfFile10, nullptr, h.noDomiciliados)) {
+                fin(w, l);
+                return;
+            }
+        } else {
+            fin(w, l);
+            return;
+        }
+        if (w.GridManagerDetails && !p.cabecera.Tipo.empty()) w.GridManagerDetails->CorrigeVinculado();
+        w.swUnoMas = false;
+        cerrar(w, l);
+        fin(w, l);
+        return;
+    }
+
+    if (index == 1) {
+        ed.sMonedaPendiente = moneda;
+        ed.PrepararForm(1);
+        w.CurrentFocus = 0;
+        h.CurrentFocus() = 0;
+        mostrarEditor()(ed);
+        const std::string r = s.ResultadoDialogo;
+        if (r == "V") {
+            EntradaLinea e = EntradaDesdeEditor(ed);
+            if (!ComandoLineasDocumentos(p, e, s.BaseTrabajo, w.cfFile10, nullptr, h.noDomiciliados)) {
+                fin(w, l);
+                return;
+            }
+        } else if (!respuestaOk(r)) {
+            fin(w, l);
+            return;
+        }
+        cerrar(w, l);
+        fin(w, l);
+        return;
+    }
+
+    // Delete.
+    if (h.seleccion.empty()) {
+        ed.cmdStandard[2]->hide();
+        ed.PrepararForm(2);
+        mostrarEditor()(ed);
+        if (!respuestaOk(s.ResultadoDialogo)) {
+            fin(w, l);
+            return;
+        }
+    } else {
+        if (!app::ShowStandardMessage(5) ||
+            !ComandoEliminarSeleccion(p, h.seleccion)) {
+            fin(w, l);
+            return;
+        }
+        if (auto* g = w.GridManagerDetails ? w.GridManagerDetails->Grid() : nullptr) g->ClearSelBookmarks();
+    }
+    cerrar(w, l);
+    fin(w, l);
+}
+
+void RegistrarLineas() { RegistrarComandoLinea(&cmdEditCuentas); }
+
+} // namespace vorlan::vouchers

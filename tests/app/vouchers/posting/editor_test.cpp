@@ -1,0 +1,106 @@
+// The editor's host on the posting side: an accepted line read from the real line editor's
+// controls and written as one command.
+#include "Transacciones1.h"
+#include "fixture.h"
+#include "qapp.h"
+#include "vouchers/posting/AnfitrionPosteo.h"
+
+using namespace vorlan;
+using namespace vorlan::test;
+using vorlan::db::Value;
+using vouchers::Transacciones1;
+
+namespace {
+
+class EditorPosteo : public Posting {
+protected:
+    void SetUp() override {
+        qapp();
+        Posting::SetUp();
+        host = std::make_unique<vouchers::AnfitrionPosteo>(*p);
+        host->tipo = {"011", "000001", 0, 0, 0};
+        host->fechaTexto = "10/02/2024";
+        editor = std::make_unique<Transacciones1>(*host);
+        host->editor = editor.get();
+    }
+    void TearDown() override {
+        editor.reset();
+        host.reset();
+        Posting::TearDown();
+    }
+    void llenar(const char* cuenta, const char* debe, const char* haber) {
+        auto& u = editor->ui;
+        u.cmbPlan->setEditText(QString::fromUtf8(cuenta));
+        u.txtAuxiliar->setText(QStringLiteral("123"));
+        u.txtDebe->setText(QString::fromUtf8(debe));
+        u.txtHaber->setText(QString::fromUtf8(haber));
+        u.txtMoneda->setText(QStringLiteral("N"));
+        u.txtCambio->setText(QStringLiteral("3.5"));
+        u.txtDocumento->setText(QStringLiteral("01"));
+        u.txtSerie->setText(QStringLiteral("F001"));
+        u.txtNDocumento->setText(QStringLiteral("77"));
+        Transacciones1::PonerFecha(u.txtFDocumento, "10/02/2024");
+        u.txtDetalle->setEditText(QStringLiteral("Flete"));
+    }
+    std::unique_ptr<vouchers::AnfitrionPosteo> host;
+    std::unique_ptr<Transacciones1> editor;
+};
+
+} // namespace
+
+TEST_F(EditorPosteo, AcceptedNewLineIsWrittenWithItsChainAndContract) {
+    editor->PrepararForm(vouchers::ModoLineaNueva);
+    llenar("6311", "100.01", "0");
+    host->GrabarLineaAceptada({"JV-9", {}, {}, {}});
+    const auto ls = lineas(" ORDER BY ORDEN");
+    ASSERT_EQ(ls.size(), 3u);
+    EXPECT_EQ(ls[0].Cuenta, "6311");
+    EXPECT_EQ(ls[0].Debe, pesos("100.01"));
+    EXPECT_EQ(ls[0].Numero_Documento, "77");
+    EXPECT_EQ(ls[0].Fecha_Documento, *db::Date::make(2024, 2, 10));
+    EXPECT_EQ(ls[0].Detalle, "Flete");
+    EXPECT_EQ(ls[2].Debe, pesos("50.01"));
+    for (const auto& l : ls) EXPECT_EQ(l.Contrato, "JV-9");
+    // The editor shows the codes as written; the buffer proposes them for the next line.
+    EXPECT_EQ(editor->ui.txtAuxiliar->text().toStdString(), std::string(11, ' '));
+    EXPECT_EQ(host->Buffer().mCuenta, "6311");
+    EXPECT_EQ(grilla.filas.size(), 3u);
+    EXPECT_EQ(estampa().substr(2, 1), "0");
+}
+
+TEST_F(EditorPosteo, FailedWriteThrowsAndKeepsEverything) {
+    editor->PrepararForm(vouchers::ModoLineaNueva);
+    llenar("6311", "10.00", "0");
+    auto otra = db::Database::open(s.BaseEmpresa.path(), s.ClaveBase);
+    otra.executeScript("BEGIN IMMEDIATE");
+    EXPECT_THROW(host->GrabarLineaAceptada({}), std::exception);
+    otra.executeScript("ROLLBACK");
+    EXPECT_TRUE(lineas().empty());
+    EXPECT_TRUE(grilla.filas.empty());
+    EXPECT_EQ(editor->ui.txtDebe->text().toStdString().substr(0, 2), "10");
+    EXPECT_EQ(editor->ui.txtAuxiliar->text().toStdString(), "123");
+}
+
+TEST_F(EditorPosteo, GroupEditChangesTheSelectedLines) {
+    auto a = linea("4212", "10.00", "0");
+    auto b = linea("1041", "0", "10.00");
+    ASSERT_TRUE(vouchers::ComandoNuevaLinea(*p, a));
+    ASSERT_TRUE(vouchers::ComandoNuevaLinea(*p, b));
+    const auto ls = lineas();
+    host->modo = vouchers::ModoLineaModificar;
+    host->seleccion = {ls[0].Registro, ls[1].Registro};
+    int preguntas = 0;
+    host->confirmarGrupo = [&] { return ++preguntas > 0; };
+    editor->PrepararForm(vouchers::ModoLineaModificar);
+    editor->ui.txtAuxiliar->setText(QStringLiteral("999"));
+    editor->ui.txtDetalle->setEditText(QStringLiteral("Nuevo detalle"));
+    host->GrabarLineaAceptada({});
+    EXPECT_EQ(preguntas, 1);
+    const auto despues = lineas();
+    EXPECT_EQ(despues[0].Auxiliar, "999        ");
+    EXPECT_EQ(despues[1].Auxiliar, std::string(11, ' '));
+    EXPECT_EQ(despues[0].Detalle, "Nuevo detalle");
+    EXPECT_EQ(despues[1].Detalle, "Nuevo detalle");
+    EXPECT_EQ(despues[0].Debe, pesos("10.00"));
+    EXPECT_EQ(saldos(), repostear());
+}

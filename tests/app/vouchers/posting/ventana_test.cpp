@@ -1,0 +1,145 @@
+// The line command on the voucher window opened from the main window: the editor is scripted,
+// the lines, grid, sums and stamp follow each command.
+#include "Transacciones1.h"
+#include "common/Mensajes.h"
+#include "ventana.h"
+#include "vouchers/posting/AnfitrionPosteo.h"
+#include "vouchers/posting/LineaComando.h"
+#include "vouchers/posting/Recorrido.h"
+
+namespace vorlan::test {
+namespace {
+
+using db::Currency;
+using db::Value;
+
+class LineaComandoVentana : public VentanaAsientos {
+protected:
+    void SetUp() override {
+        VentanaAsientos::SetUp();
+        vouchers::RegistrarLineas();
+    }
+    void TearDown() override {
+        vouchers::FijarMostrarEditor({});
+        VentanaAsientos::TearDown();
+    }
+    // Accepts the editor with a line on this account and amounts.
+    void aceptarCon(vouchers::Transacciones& w, const char* cuenta, const char* debe, const char* haber) {
+        vouchers::FijarMostrarEditor([&w, cuenta, debe, haber, this](vouchers::Transacciones1& e) {
+            e.ui.cmbPlan->setEditText(QString::fromUtf8(cuenta));
+            e.ui.txtDebe->setText(QString::fromUtf8(debe));
+            e.ui.txtHaber->setText(QString::fromUtf8(haber));
+            e.ui.txtMoneda->setText(QStringLiteral("N"));
+            e.ui.txtDetalle->setEditText(QStringLiteral("Linea"));
+            vouchers::AnfitrionDe(w).GrabarLineaAceptada({});
+            s.ResultadoDialogo = "Ok";
+        });
+    }
+    std::int64_t lineas(const std::string& clave) {
+        return s.BaseEmpresa.scalar("SELECT COUNT(*) FROM " + s.ArchivoTrMes + " WHERE TipoNumero = ?", {Value(clave)})
+            ->toInt();
+    }
+};
+
+TEST_F(LineaComandoVentana, NewModifyAndDeleteThroughTheLineButtons) {
+    asiento("601", "000001", {{"6011101", 1000000}, {"4211101", 0, 1000000}});
+    auto* w = abrir();
+    ASSERT_NE(w, nullptr);
+    ir(*w, "601000001");
+    boton(*w, "cmdEditButtons_1")->click();
+    ASSERT_EQ(w->GridManagerDetails->lRegistros, 2);
+
+    aceptarCon(*w, "1041101", "25.00", "0");
+    boton(*w, "cmdEditCuentas_0")->click();
+    EXPECT_TRUE(msgs.texts().empty()) << msgs.texts().front();
+    EXPECT_EQ(lineas("601000001"), 3);
+    EXPECT_EQ(w->GridManagerDetails->lRegistros, 3);
+    EXPECT_EQ(w->SumasdelVoucher->Value(0, 0).toCurrency(), *Currency::parse("125.00"));
+    EXPECT_EQ(w->SumasdelVoucher->Value(2, 0).toCurrency(), *Currency::parse("25.00"));
+    EXPECT_EQ(texto("SELECT substr(Nombre, 3, 1) FROM Gr WHERE PrefijoCodigo = 'VR999999'"), "0");
+
+    // Modify the new line (the grid's current row) to a credit.
+    aceptarCon(*w, "1041101", "0", "25.00");
+    boton(*w, "cmdEditCuentas_1")->click();
+    EXPECT_EQ(w->SumasdelVoucher->Value(1, 0).toCurrency(), *Currency::parse("125.00"));
+    EXPECT_EQ(lineas("601000001"), 3);
+
+    // A cancelled editor changes nothing.
+    vouchers::FijarMostrarEditor([this](vouchers::Transacciones1&) { s.ResultadoDialogo.clear(); });
+    boton(*w, "cmdEditCuentas_2")->click();
+    EXPECT_EQ(lineas("601000001"), 3);
+
+    // Delete the selected rows after the confirmation.
+    auto* g = w->controles()->TDBGrid2;
+    g->ClearSelBookmarks();
+    g->AddSelBookmark(0);
+    g->AddSelBookmark(2);
+    msgs.answer(ui::Answer::Yes);
+    boton(*w, "cmdEditCuentas_2")->click();
+    EXPECT_EQ(lineas("601000001"), 1);
+    EXPECT_EQ(w->GridManagerDetails->lRegistros, 1);
+}
+
+TEST_F(LineaComandoVentana, LockedMonthRefusesTheNewLine) {
+    asiento("601", "000001", {{"6011101", 1000000}, {"4211101", 0, 1000000}});
+    auto* w = abrir();
+    ASSERT_NE(w, nullptr);
+    ir(*w, "601000001");
+    boton(*w, "cmdEditButtons_1")->click();
+    s.MesBloqueado = 1;
+    bool mostrado = false;
+    vouchers::FijarMostrarEditor([&](vouchers::Transacciones1&) { mostrado = true; });
+    boton(*w, "cmdEditCuentas_0")->click();
+    EXPECT_FALSE(mostrado);
+    ASSERT_FALSE(msgs.texts().empty());
+    EXPECT_EQ(msgs.texts().back(), app::TextoMensajeEstandar(7));
+    EXPECT_EQ(lineas("601000001"), 2);
+}
+
+// A type with lines A (typed, debit) and B (formula "A", credit, everything fixed): the editor
+// opens for A only; B is posted with A's amount. A credit typed on A is refused before posting.
+TEST_F(LineaComandoVentana, PredefinedWalkPostsTheComputedLine) {
+    const std::string mvo = s.ArchivosEmpresa[shell::tabla::MVo];
+    auto fila = [&](const char* f, const char* cuenta, const char* formula, const char* partida) {
+        s.BaseEmpresa.execute("INSERT INTO " + mvo +
+                                  " (Codigo, Fila, CodCuenta, Cuenta, Partida, Moneda, Formula, CodAuxiliar, CodFlujo, "
+                                  "CodGrupo, CodActivo, CodMedio, CodDocumento, Documento, Repetir) "
+                                  "VALUES ('011', ?, 0, ?, ?, 'N', ?, 2, 2, 2, 2, 2, 2, '00', 0)",
+                              {Value(f), Value(cuenta), Value(partida), Value(formula)});
+    };
+    fila("A", "1041101", "", "D");
+    fila("B", "4211101", "A", "H");
+    auto* w = abrir();
+    ASSERT_NE(w, nullptr);
+    boton(*w, "cmdEditButtons_0")->click();
+    w->txtTipo()->setText(QStringLiteral("011"));
+    w->txtTipo_LostFocus();
+    ASSERT_EQ(w->CantidadPredefinidas, 2);
+    int mostradas = 0;
+    std::string refusal;
+    vouchers::FijarMostrarEditor([&](vouchers::Transacciones1& e) {
+        ++mostradas;
+        EXPECT_EQ(e.ui.cmbPlan->currentText().toStdString(), "1041101");
+        e.ui.txtDebe->setText(QStringLiteral("0"));
+        e.ui.txtHaber->setText(QStringLiteral("80.00"));
+        try {
+            vouchers::AnfitrionDe(*w).GrabarLineaAceptada({});
+        } catch (const std::exception& x) {
+            refusal = x.what();
+        }
+        e.ui.txtHaber->setText(QStringLiteral("0"));
+        e.ui.txtDebe->setText(QStringLiteral("80.00"));
+        vouchers::AnfitrionDe(*w).GrabarLineaAceptada({});
+        s.ResultadoDialogo = "Ok";
+    });
+    boton(*w, "cmdEditCuentas_0")->click();
+    EXPECT_EQ(mostradas, 1);
+    EXPECT_EQ(refusal, vouchers::kPartidaNoCorresponde);
+    const std::string clave = "011" + w->NumeroTexto();
+    EXPECT_EQ(lineas(clave), 2);
+    EXPECT_EQ(texto("SELECT Haber FROM " + s.ArchivoTrMes + " WHERE Cuenta = '4211101'"), "80");
+    EXPECT_EQ(w->SumasdelVoucher->Value(2, 0).toCurrency(), Currency());
+}
+
+} // namespace
+} // namespace vorlan::test
