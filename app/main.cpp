@@ -1,12 +1,14 @@
 #include "accounts/DialogosPlan.h"
 #include "RegistroMaestros.h"
 #include "companies/Comandos.h"
+#include "recovery/Cierre.h"
 #include "shell/startup/Inicio.h"
 #include "vouchertypes/RegistroVouchers.h"
 
 int main(int argc, char** argv) {
     vorlan::app::RegistrarComandosEmpresas();
     vorlan::masters::RegistrarComandosMaestros();
+    vorlan::recovery::RegistrarComandoCierre();
     vorlan::vouchertypes::RegistrarComandosVouchers();
     vorlan::shell::registrosComandos().push_back(
         [](vorlan::shell::Aplicacion& a, vorlan::shell::Sesion& s, vorlan::shell::Entorno&) {

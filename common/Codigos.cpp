@@ -124,7 +124,12 @@ std::int64_t ValorEntero(std::string_view t) {
 }
 
 std::string BuscaNumero(vorlan::db::Database& db, std::string_view sql, int longitud) {
-    auto r = db.scalar(sql);
+    return BuscaNumero(db, sql, {}, longitud);
+}
+
+std::string BuscaNumero(vorlan::db::Database& db, std::string_view sql, std::initializer_list<vorlan::db::Value> parametros,
+                        int longitud) {
+    auto r = db.scalar(sql, parametros);
     const std::string texto = (!r || r->isNull() || r->isEmpty()) ? std::string("0") : r->toText();
     const std::int64_t siguiente = texto.empty() ? 1 : ValorEntero(texto) + 1;
     return clsCadenas::PadLeft(std::to_string(siguiente), longitud, "0");

@@ -3,6 +3,7 @@
 // statement template, the next free code or number of a table, document series, the foreign-
 // currency balance columns and field lists.
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +44,9 @@ std::string SiguienteCodigoPrefijo(vorlan::db::Database& db, std::string_view ta
 // "SELECT MAX(Codigo) From " + table); its numeric value plus one, filled with "0" on the left
 // to `longitud`. No row or a null maximum gives 1. An error of the query goes to the caller.
 std::string BuscaNumero(vorlan::db::Database& db, std::string_view sql, int longitud);
+// The same with the query's values bound as parameters.
+std::string BuscaNumero(vorlan::db::Database& db, std::string_view sql, std::initializer_list<vorlan::db::Value> parametros,
+                        int longitud);
 
 // The whole number that a text begins with, as the original's Val reads it (blanks skipped,
 // an optional sign, digits up to the first other character); 0 when it begins with none.

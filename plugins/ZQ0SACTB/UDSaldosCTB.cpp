@@ -322,7 +322,8 @@ void UDSaldosCTB::SaldosdeLineas(std::vector<LineaSaldos>& lineas) {
     try {
         auto tx = ctx.db->transaction();
         for (auto& l : lineas) {
-            postearLinea(ctx, l);
+            if (l.Especial) especial(ctx, l.Cuenta, l.CC, l.Importe, l.Partida, l.Moneda, l.TipodeCambio);
+            else postearLinea(ctx, l);
             if (lote.filas() >= FilasPorLote) escribirLote(ctx);
         }
         escribirLote(ctx);

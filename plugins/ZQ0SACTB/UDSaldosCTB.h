@@ -138,6 +138,10 @@ struct LineaSaldos {
     std::string Tipo_Activo;
     std::string Numero_Activo;
     std::string Detalle;
+    // A class 6 / class 9 cross posting: SaldosdeLineas posts the line as SaldosdeCuentasEspecial
+    // (Cuenta the class 6 account, CC the class 9 account, Importe, Partida, Moneda, TipodeCambio)
+    // and reads none of its other members.
+    bool Especial = false;
 };
 
 class UDSaldosCTB : public vorlan::common::ServicioPlugin {
@@ -212,7 +216,8 @@ public:
 
     // Posts a set of lines in one transaction (inside the caller's, when one is open): all of
     // them or, after a failure, none. The account and budget deltas of the lines are added up in
-    // memory and each balance row is written once (batch posting: recovery, imports).
+    // memory and each balance row is written once (batch posting: recovery, imports). Lines
+    // marked Especial are the cross postings of class 6 / class 9 pairs.
     void SaldosdeLineas(std::vector<LineaSaldos>& lineas);
 
 private:

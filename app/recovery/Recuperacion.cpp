@@ -1,0 +1,813 @@
+#include "Recuperacion.h"
+
+#include <algorithm>
+#include <chrono>
+#include <optional>
+#include <tuple>
+
+#include "Transaccion.h"
+#include "ZQ0ARCDB/Archivodb.h"
+#include "common/Mensajes.h"
+#include "common/NombresTablas.h"
+#include "common/clsCadenas.h"
+#include "database/TablasEmpresa.h"
+#include "db/date.h"
+#include "db/error.h"
+#include "db/text.h"
+#include "startup/Meses.h"
+
+namespace vorlan::recovery {
+
+using db::Currency;
+using db::Database;
+using db::Date;
+using db::DbError;
+using db::Value;
+namespace jet = db::jet;
+namespace text = db::text;
+namespace tabla = shell::tabla;
+
+namespace {
+
+constexpr const char* Periodos[14] = {"Apertura", "Enero", "Febrero", "Marzo", "Abril", "Mayo", "Junio",
+                                      "Julio", "Agosto", "Setiembre", "Octubre", "Noviembre", "Diciembre", "Cierre"};
+constexpr const char* Marca = "VR999999";
+constexpr const char* MarcaVacia = "00000000000000";
+
+std::string q(const std::string& n) { return db::quoteName(n); }
+
+// The national name of period p's (1..14) debit (lado 0) or credit column; "E" in front for the
+// foreign name of the budget tables.
+std::string columna(int p, int lado, const char* prefijo = "") {
+    return q(std::string(prefijo) + Periodos[p - 1] + (lado == 0 ? "_Debe" : "_Haber"));
+}
+
+int numeroPeriodo(const std::string& mes) {
+    if (!common::EsMesProceso(mes)) throw DbError(jet::General, "Periodo no válido: '" + mes + "'.");
+    return std::stoi(mes);
+}
+
+std::string dosDigitos(int k) { return (k < 10 ? "0" : "") + std::to_string(k); }
+
+bool empiezaCon(const std::string& s, char c) { return !s.empty() && s.front() == c; }
+
+std::string textoDe(const db::Statement& st, int i) { return st.isNull(i) ? std::string() : st.columnText(i); }
+
+std::string fechaDe(const db::Statement& st, int i) {
+    if (st.isNull(i)) return {};
+    return st.column(i).toDate().display();
+}
+
+// The ISO date of a "DD/MM/YYYY" text; empty when it is not a date.
+std::string isoDe(const std::string& fecha) {
+    auto d = Date::parse(text::trim(fecha));
+    if (!d) return {};
+    return Date::make(d->year(), d->month(), d->day())->iso();
+}
+
+const std::vector<std::pair<std::string, std::vector<std::string>>>& indicesDiario() {
+    static const std::vector<std::pair<std::string, std::vector<std::string>>> v = {
+        {"Chain", {"Chain"}},
+        {"EnFacturacion", {"EnFacturacion"}},
+        {"FechaDocRegistro", {"Fecha_Documento", "Registro"}},
+        {"Orden", {"TipoNumero", "ORDEN"}},
+        {"TipoNumero", {"TipoNumero"}},
+        {"CuentaAuxiliar", {"Cuenta", "Auxiliar"}},
+        {"Tipo", {"Tipo"}},
+    };
+    return v;
+}
+
+// The columns a month is read with, in the order leerMes takes them.
+constexpr const char* ColumnasMes =
+    "Registro, Tipo, Numero, TipoNumero, Cuenta, Auxiliar, Centro_de_Costo, Tipo_Documento, Serie_Documento,"
+    " Numero_Documento, Moneda, Cambio, Codigo_Referencia, Serie_Referencia, Numero_Referencia, Denominacion,"
+    " Intangible, Tipo_Accion, Activo, Tipo_Activo, Numero_Activo, Detalle, Nro_Al, Mes, Grupo, Abreviatura,"
+    " Fecha_Documento, Vencimiento, Tipo_de_Cambio, Cantidad, Debe, Haber, DebeMN, DebeME, HaberMN, HaberME, Valor,"
+    " NPresupuesto, Chain, ORDEN, ORDENId";
+
+// The columns the preparation writes, as a tuple to tell a changed line.
+auto escritos(const LineaMes& l) {
+    return std::tie(l.Cuenta, l.Auxiliar, l.Cambio, l.Tipo_de_Cambio, l.Numero_Documento, l.Serie_Documento,
+                    l.Numero_Referencia, l.Serie_Referencia, l.DebeMN, l.DebeME, l.HaberMN, l.HaberME, l.TipoNumero,
+                    l.Mes, l.ORDEN, l.ORDENId, l.Nro_Al);
+}
+
+} // namespace
+
+// ------------------------------------------------------------------------------- preparation
+
+std::string ContextoPreparacion::clave(const std::string& cuenta) { return text::upper(text::trim(cuenta)); }
+
+std::string CuentaCompanera(const LineaMes& l, const std::unordered_map<std::int64_t, std::string>& cuentas) {
+    if (!text::trim(l.Centro_de_Costo).empty()) return {};
+    if (!empiezaCon(l.Cuenta, '6') && !empiezaCon(l.Cuenta, '9')) return {};
+    if (l.Chain != 0 && l.Nro_Al.empty()) {
+        auto it = cuentas.find(l.Chain);
+        if (it != cuentas.end() && (empiezaCon(it->second, '6') || empiezaCon(it->second, '9'))) return it->second;
+    }
+    if (!text::trim(l.Nro_Al).empty()) return l.Nro_Al;
+    return {};
+}
+
+void NormalizarLinea(LineaMes& l, const std::string& companera, const ContextoPreparacion& c) {
+    if (empiezaCon(l.Tipo, '8')) return;
+    auto tasa = c.tasas.find(isoDe(l.Fecha_Documento));
+    if (tasa == c.tasas.end()) return;
+    const bool tipo991 = text::trim(l.Tipo) == "991";
+    double r = 0;
+    if (l.Cambio == "C") {
+        r = tasa->second.Compra;
+    } else if (l.Cambio == "V") {
+        r = tasa->second.Venta;
+    } else if (l.Cambio == "E" || l.Cambio.empty()) {
+        // A special rate is the line's own; a special line without rate takes the selling rate.
+        if (tipo991 || l.Tipo_de_Cambio != 0) return;
+        l.Cambio = "V";
+        r = tasa->second.Venta;
+    } else {
+        // Another kind keeps a rate of its own; without one it takes the selling rate.
+        if (tipo991 || l.Tipo_de_Cambio != 0) return;
+        r = tasa->second.Venta;
+    }
+
+    l.Cuenta = text::padRight(text::trim(l.Cuenta), static_cast<std::size_t>(c.longCta));
+    l.Tipo_de_Cambio = r;
+    if (text::trim(l.Numero_Documento).empty()) {
+        auto cta = c.cuentaCorriente.find(ContextoPreparacion::clave(l.Cuenta));
+        if (cta != c.cuentaCorriente.end() && cta->second) l.Numero_Documento = "999999999999";
+    }
+    if (l.Moneda == "N") {
+        l.DebeMN = l.Debe;
+        l.HaberMN = l.Haber;
+        l.DebeME = plugins::importesLinea(l.Debe, "N", r).extranjera;
+        l.HaberME = plugins::importesLinea(l.Haber, "N", r).extranjera;
+    } else if (l.Moneda == "E") {
+        l.DebeME = l.Debe;
+        l.HaberME = l.Haber;
+        l.DebeMN = plugins::importesLinea(l.Debe, "E", r).nacional;
+        l.HaberMN = plugins::importesLinea(l.Haber, "E", r).nacional;
+    }
+    if (empiezaCon(l.Cuenta, '6') && empiezaCon(l.Centro_de_Costo, '9')) l.Nro_Al = l.Cuenta;
+    else if (text::trim(l.Nro_Al).empty() && empiezaCon(text::trim(companera), '9')) l.Nro_Al = companera;
+}
+
+std::vector<std::string> PrepararLineas(std::vector<LineaMes>& lineas, const ContextoPreparacion& c, bool reescribir) {
+    std::unordered_map<std::int64_t, std::string> cuentas;
+    cuentas.reserve(lineas.size());
+    for (const auto& l : lineas) cuentas.emplace(l.Registro, l.Cuenta);
+    std::vector<std::string> companeras;
+    companeras.reserve(lineas.size());
+    for (const auto& l : lineas) companeras.push_back(CuentaCompanera(l, cuentas));
+    if (!reescribir) return companeras;
+
+    const std::string sinAuxiliar(11, ' ');
+    std::size_t i = 0;
+    while (i < lineas.size()) {
+        const std::string voucher = lineas[i].TipoNumero;
+        std::int64_t n = 0;
+        for (; i < lineas.size() && lineas[i].TipoNumero == voucher; ++i) {
+            LineaMes& l = lineas[i];
+            if (text::trim(l.Auxiliar).empty()) l.Auxiliar = sinAuxiliar;
+            l.TipoNumero = l.Tipo + l.Numero;
+            l.Numero_Documento = text::trim(l.Numero_Documento);
+            l.Serie_Documento = text::trim(l.Serie_Documento);
+            l.Numero_Referencia = text::trim(l.Numero_Referencia);
+            l.Serie_Referencia = text::trim(l.Serie_Referencia);
+            l.ORDENId = ++n;
+            l.ORDEN = n;
+            l.Mes = c.mesProceso;
+            NormalizarLinea(l, companeras[i], c);
+        }
+    }
+    return companeras;
+}
+
+// ------------------------------------------------------------------------------------ the run
+
+struct RecuperacionSaldos::Plan {
+    struct Cuenta {
+        bool auxiliar = false, ctaCte = false, costoIngreso = false, costoEgreso = false, activoFijo = false;
+    };
+    std::unordered_map<std::string, Cuenta> cuentas;   // by ContextoPreparacion::clave
+};
+
+RecuperacionSaldos::RecuperacionSaldos(shell::Sesion& s, Avance& avance) : s_(s), avance_(avance) {}
+
+RecuperacionSaldos::~RecuperacionSaldos() = default;
+
+std::string RecuperacionSaldos::tabla(int indice) const {
+    const std::string& n = s_.ArchivosEmpresa[static_cast<std::size_t>(indice)];
+    if (!db::isValidName(n)) throw DbError(jet::General, "Nombre de tabla no válido: '" + n + "'.");
+    return n;
+}
+
+bool RecuperacionSaldos::TablasEnUso() {
+    try {
+        auto tx = s_.BaseEmpresa.transaction();
+        tx.rollback();
+        return false;
+    } catch (const DbError& e) {
+        if (!jet::isLockConflict(e.code())) throw;
+        app::ShowStandardMessage(20);
+        return true;
+    }
+}
+
+void RecuperacionSaldos::configurarMotor() {
+    const auto& n = s_.NivelesCuenta;
+    motor_.tiLongcta(n.LongitudCuenta);
+    motor_.tcNiveles(n.Niveles);
+    motor_.tcNivelesEgresos(n.ENiveles);
+    motor_.tcNivelesIngresos(n.INiveles);
+    motor_.tdbEmpresa(s_.BaseEmpresa);
+    motor_.tiLongIngresos(n.LongitudIngresos);
+    motor_.tiLongEgresos(n.LongitudEgresos);
+    motor_.trsControlActME(tabla(tabla::AE));
+    motor_.trsControlActMN(tabla(tabla::AN));
+    motor_.trsControlDocME(tabla(tabla::SE));
+    motor_.trsControlDocMN(tabla(tabla::SN));
+    motor_.trsControlIng(tabla(tabla::El));
+    motor_.trsControlPre(tabla(tabla::Pr));
+    motor_.trsControlME(tabla(tabla::Ex));
+    motor_.trsControlMN(tabla(tabla::Sa));
+    motor_.trsPlan(tabla(tabla::Pl));
+    motor_.tcMespro(s_.MesProceso);
+    motor_.tcAnoPro(s_.AnoProceso);
+}
+
+void RecuperacionSaldos::cargarPlan() {
+    plan_ = std::make_unique<Plan>();
+    Database& db = s_.BaseEmpresa;
+    auto st = db.prepare("SELECT Cuenta, Auxiliar, CtaCte, Costo_Ingreso, Costo_Egreso, Activo_Fijo FROM " +
+                         q(tabla(tabla::Pl)));
+    auto uno = [&](int i) { return !st.isNull(i) && st.column(i).toInt() == 1; };
+    while (st.step())
+        plan_->cuentas.try_emplace(ContextoPreparacion::clave(textoDe(st, 0)),
+                                   Plan::Cuenta{uno(1), uno(2), uno(3), uno(4), uno(5)});
+    destinos_.clear();
+    const std::string mpl = tabla(tabla::MPl);
+    if (db.hasTable(mpl)) {
+        auto d = db.prepare("SELECT Cuenta_Generadora, Cuenta, Debe, Haber FROM " + q(mpl) +
+                            " ORDER BY Cuenta_Generadora, IdReg");
+        while (d.step())
+            destinos_[ContextoPreparacion::clave(textoDe(d, 0))].push_back(
+                {textoDe(d, 1), d.isNull(2) ? 0.0 : d.columnDouble(2), d.isNull(3) ? 0.0 : d.columnDouble(3)});
+    }
+}
+
+ContextoPreparacion RecuperacionSaldos::contextoPreparacion() {
+    if (!plan_) cargarPlan();
+    ContextoPreparacion c;
+    c.longCta = s_.NivelesCuenta.LongitudCuenta;
+    c.mesProceso = s_.MesProceso;
+    for (const auto& [k, v] : plan_->cuentas) c.cuentaCorriente.emplace(k, v.ctaCte);
+    const std::string ca = tabla(tabla::Ca);
+    if (s_.BaseEmpresa.hasTable(ca)) {
+        auto st = s_.BaseEmpresa.prepare("SELECT Fecha, Compra, Venta FROM " + q(ca));
+        while (st.step()) {
+            if (st.isNull(0)) continue;
+            const Date d = st.column(0).toDate();
+            c.tasas.try_emplace(Date::make(d.year(), d.month(), d.day())->iso(),
+                                ContextoPreparacion::Tasa{st.isNull(1) ? 0.0 : st.columnDouble(1),
+                                                          st.isNull(2) ? 0.0 : st.columnDouble(2)});
+        }
+    }
+    return c;
+}
+
+void RecuperacionSaldos::avanzar(int hecho, int total, bool forzar) {
+    const auto ahora = std::chrono::duration_cast<std::chrono::milliseconds>(
+                           std::chrono::steady_clock::now().time_since_epoch())
+                           .count();
+    if (!forzar && ahora - ultimoAvance_ < 100) return;
+    ultimoAvance_ = ahora;
+    const int maximo = total + 1;
+    avance_.Barra(1, maximo, std::min(hecho, maximo));
+    avance_.Detalle(std::to_string(static_cast<long long>(hecho) * 100 / maximo) + "% Completado");
+    avance_.Refrescar();
+}
+
+// ----------------------------------------------------------------------- clearing and pruning
+
+void RecuperacionSaldos::BorrarSaldosPeriodo(const std::string& mes) {
+    const int p = numeroPeriodo(mes);
+    avance_.Estado("Borrando Saldos...");
+    avance_.Titulo("Borrando Saldos...");
+    avance_.Detalle("");
+    avance_.Refrescar();
+    Database& db = s_.BaseEmpresa;
+    auto tx = db.transaction();
+    const std::string asignacion = " SET " + columna(p, 0) + " = 0, " + columna(p, 1) + " = 0";
+    for (int t : {tabla::Sa, tabla::SN, tabla::AN, tabla::Ex, tabla::SE, tabla::AE})
+        db.execute("UPDATE " + q(tabla(t)) + asignacion);
+    BorrarPresupuestoPeriodo(mes);
+    tx.commit();
+    avance_.Barra(0, 100, 2);
+    avance_.Detalle("2% Completado");
+}
+
+void RecuperacionSaldos::BorrarPresupuestoPeriodo(const std::string& mes) {
+    const int p = numeroPeriodo(mes);
+    Database& db = s_.BaseEmpresa;
+    auto tx = db.transaction();
+    for (auto [t, largo] : {std::pair{tabla::Pr, s_.NivelesCuenta.LongitudEgresos},
+                            std::pair{tabla::El, s_.NivelesCuenta.LongitudIngresos}}) {
+        const std::string nombre = q(tabla(t));
+        const std::string resumen = " WHERE Longitud <> " + std::to_string(largo);
+        db.execute("UPDATE " + nombre + " SET " + columna(p, 1) + " = 0, " + columna(p, 1, "E") + " = 0");
+        db.execute("UPDATE " + nombre + " SET " + columna(p, 0) + " = 0, " + columna(p, 0, "E") + " = 0" + resumen);
+    }
+    tx.commit();
+}
+
+void RecuperacionSaldos::EliminarCeros() {
+    avance_.Estado("Eliminando Ceros...");
+    std::string condicion;
+    for (int p = 1; p <= 14; ++p)
+        condicion += (p > 1 ? " AND " : "") + columna(p, 0) + " = 0 AND " + columna(p, 1) + " = 0";
+    Database& db = s_.BaseEmpresa;
+    auto tx = db.transaction();
+    for (int t : {tabla::Sa, tabla::Ex, tabla::SN, tabla::SE, tabla::AN, tabla::AE})
+        db.execute("DELETE FROM " + q(tabla(t)) + " WHERE " + condicion);
+    tx.commit();
+}
+
+// ------------------------------------------------------------------------------ journal table
+
+void RecuperacionSaldos::ReconstruirIndices() {
+    avance_.Estado("Verificando files");
+    Database& db = s_.BaseEmpresa;
+    const std::string tr = s_.ArchivoTrMes;
+    if (!db::isValidName(tr)) throw DbError(jet::General, "Nombre de tabla no válido: '" + tr + "'.");
+    const db::TableDef def = db.tableDef(tr);
+    auto tx = db.transaction();
+    auto iguales = [](const db::IndexDef& ix, const std::vector<std::string>& campos) {
+        if (ix.fields.size() != campos.size()) return false;
+        for (std::size_t i = 0; i < campos.size(); ++i)
+            if (!text::equalsNoCase(ix.fields[i].name, campos[i]) || ix.fields[i].descending) return false;
+        return true;
+    };
+    auto buscar = [&](const std::string& nombre) -> const db::IndexDef* {
+        for (const auto& ix : def.indexes)
+            if (text::equalsNoCase(ix.name, nombre)) return &ix;
+        return nullptr;
+    };
+    // Indexes that exist as they should are kept: the engine keeps every index in step with its
+    // rows, so only a missing or different one is (re)built.
+    for (const auto& [nombre, campos] : indicesDiario()) {
+        const db::IndexDef* actual = buscar(nombre);
+        if (actual && iguales(*actual, campos) && !actual->unique) continue;
+        if (actual) {
+            db::IndexDef viejo = *actual;
+            db.execute("DROP INDEX " + q(tr + ":" + viejo.name + (viejo.primary ? ":primary" : "")));
+        }
+        db::IndexDef ix;
+        ix.name = nombre;
+        for (const auto& c : campos) ix.fields.push_back({c, false});
+        db.createIndex(tr, ix);
+    }
+    // Registro stays the table's primary key.
+    if (!buscar("Registro")) {
+        db::IndexDef ix;
+        ix.name = "Registro";
+        ix.fields.push_back({"Registro", false});
+        db.createIndex(tr, ix);
+    }
+    tx.commit();
+}
+
+std::vector<LineaMes> RecuperacionSaldos::leerMes() {
+    std::vector<LineaMes> lineas;
+    const std::string tr = s_.ArchivoTrMes;
+    if (!db::isValidName(tr)) throw DbError(jet::General, "Nombre de tabla no válido: '" + tr + "'.");
+    auto st = s_.BaseEmpresa.prepare(std::string("SELECT ") + ColumnasMes + " FROM " + q(tr) +
+                                     " ORDER BY TipoNumero, ORDEN, Registro");
+    auto entero = [&](int i) { return st.isNull(i) ? std::int64_t{0} : st.columnInt(i); };
+    auto real = [&](int i) { return st.isNull(i) ? 0.0 : st.columnDouble(i); };
+    while (st.step()) {
+        LineaMes l;
+        int i = 0;
+        l.Registro = entero(i++);
+        for (std::string* t : {&l.Tipo, &l.Numero, &l.TipoNumero, &l.Cuenta, &l.Auxiliar, &l.Centro_de_Costo,
+                               &l.Tipo_Documento, &l.Serie_Documento, &l.Numero_Documento, &l.Moneda, &l.Cambio,
+                               &l.Codigo_Referencia, &l.Serie_Referencia, &l.Numero_Referencia, &l.Denominacion,
+                               &l.Intangible, &l.Tipo_Accion, &l.Activo, &l.Tipo_Activo, &l.Numero_Activo, &l.Detalle,
+                               &l.Nro_Al, &l.Mes, &l.Grupo, &l.Abreviatura})
+            *t = textoDe(st, i++);
+        l.Fecha_Documento = fechaDe(st, i++);
+        l.Vencimiento = fechaDe(st, i++);
+        l.Tipo_de_Cambio = real(i++);
+        l.Cantidad = real(i++);
+        for (Currency* c : {&l.Debe, &l.Haber, &l.DebeMN, &l.DebeME, &l.HaberMN, &l.HaberME, &l.Valor})
+            *c = st.columnCurrency(i++);
+        l.NPresupuesto = entero(i++);
+        l.Chain = entero(i++);
+        l.ORDEN = entero(i++);
+        l.ORDENId = entero(i++);
+        lineas.push_back(std::move(l));
+    }
+    return lineas;
+}
+
+void RecuperacionSaldos::escribirCambios(const std::vector<LineaMes>& antes, const std::vector<LineaMes>& despues) {
+    auto& st = s_.BaseEmpresa.cached(
+        "UPDATE " + q(s_.ArchivoTrMes) +
+        " SET Cuenta = ?1, Auxiliar = ?2, Cambio = ?3, Tipo_de_Cambio = ?4, Numero_Documento = ?5,"
+        " Serie_Documento = ?6, Numero_Referencia = ?7, Serie_Referencia = ?8, DebeMN = ?9, DebeME = ?10,"
+        " HaberMN = ?11, HaberME = ?12, TipoNumero = ?13, Mes = ?14, ORDEN = ?15, ORDENId = ?16, Nro_Al = ?17"
+        " WHERE Registro = ?18");
+    for (std::size_t i = 0; i < despues.size(); ++i) {
+        const LineaMes& l = despues[i];
+        if (escritos(l) == escritos(antes[i])) continue;
+        st.bindAll({Value(l.Cuenta), Value(l.Auxiliar), Value(l.Cambio), Value(l.Tipo_de_Cambio),
+                    Value(l.Numero_Documento), Value(l.Serie_Documento), Value(l.Numero_Referencia),
+                    Value(l.Serie_Referencia), Value(l.DebeMN), Value(l.DebeME), Value(l.HaberMN), Value(l.HaberME),
+                    Value(l.TipoNumero), Value(l.Mes), Value(static_cast<long long>(l.ORDEN)),
+                    Value(static_cast<long long>(l.ORDENId)), Value(l.Nro_Al), Value(static_cast<long long>(l.Registro))});
+        st.run();
+    }
+}
+
+// ------------------------------------------------------------------------- recomputation
+
+namespace {
+
+plugins::LineaSaldos lineaSaldos(const LineaMes& l, Currency importe, int partida) {
+    plugins::LineaSaldos s;
+    s.Cuenta = l.Cuenta;
+    s.Auxiliar = l.Auxiliar;
+    s.CC = l.Centro_de_Costo;
+    s.Importe = importe;
+    s.Partida = partida;
+    s.Moneda = l.Moneda;
+    s.TipodeCambio = l.Tipo_de_Cambio;
+    s.TipDoc = l.Tipo_Documento;
+    s.SerieDoc = l.Serie_Documento;
+    s.NumDoc = l.Numero_Documento;
+    s.FechDoc = l.Fecha_Documento;
+    s.FechVen = l.Vencimiento;
+    s.TipoVoucher = l.Tipo;
+    s.NumeroVoucher = l.Numero;
+    s.Registro = static_cast<std::int32_t>(l.ORDEN);
+    s.Codigo_Referencia = l.Codigo_Referencia;
+    s.SerieReferencia = l.Serie_Referencia;
+    s.Numero_Referencia = l.Numero_Referencia;
+    s.Denominacion = l.Denominacion;
+    s.Valor = l.Valor;
+    s.Cantidad = l.Cantidad;
+    s.Intangible = l.Intangible;
+    s.Tipo_Accion = l.Tipo_Accion;
+    s.NPresupuesto = std::to_string(l.NPresupuesto);
+    s.Activo = l.Activo;
+    s.Tipo_Activo = l.Tipo_Activo;
+    s.Numero_Activo = l.Numero_Activo;
+    s.Detalle = l.Detalle;
+    return s;
+}
+
+// The postings of one side of a line: the line itself and, for a class 6 / class 9 pair without
+// cost centre, the cross posting on the class 6 account with the class 9 account as centre.
+void postearLado(std::vector<plugins::LineaSaldos>& out, const LineaMes& l, const std::string& companera,
+                 Currency importe, int partida) {
+    out.push_back(lineaSaldos(l, importe, partida));
+    if (!text::trim(l.Centro_de_Costo).empty()) return;
+    std::string cuenta, centro;
+    if (empiezaCon(l.Cuenta, '6') && empiezaCon(companera, '9')) {
+        cuenta = l.Cuenta;
+        centro = companera;
+    } else if (empiezaCon(l.Cuenta, '9') && empiezaCon(companera, '6')) {
+        cuenta = companera;
+        centro = l.Cuenta;
+    } else {
+        return;
+    }
+    plugins::LineaSaldos e;
+    e.Especial = true;
+    e.Cuenta = cuenta;
+    e.CC = centro;
+    e.Importe = importe;
+    e.Partida = partida;
+    e.Moneda = l.Moneda;
+    e.TipodeCambio = l.Tipo_de_Cambio;
+    out.push_back(std::move(e));
+}
+
+} // namespace
+
+void RecuperacionSaldos::CalcularSaldosMes(bool bloqueado) {
+    ContextoPreparacion c = contextoPreparacion();
+    std::vector<LineaMes> lineas = leerMes();
+    if (lineas.empty()) return;
+    const int n = static_cast<int>(lineas.size());
+    avance_.Barra(1, n + 1, 1);
+    avance_.Titulo("Transacciones a Procesar : " + std::to_string(n));
+    avance_.Detalle("0% Completado");
+    avance_.Estado("Calculando Saldos...");
+    avance_.Refrescar();
+
+    Database& db = s_.BaseEmpresa;
+    auto tx = db.transaction();
+    const std::vector<LineaMes> antes = bloqueado ? std::vector<LineaMes>{} : lineas;
+    const std::vector<std::string> companeras = PrepararLineas(lineas, c, !bloqueado);
+    if (!bloqueado) {
+        escribirCambios(antes, lineas);
+        db.execute("UPDATE " + q(s_.ArchivoTrMes) + " SET ORDEN = ORDENId WHERE ORDEN IS NOT ORDENId");
+    }
+
+    motor_.tcMespro(s_.MesProceso);
+    motor_.tcAnoPro(s_.AnoProceso);
+    // Posted in batches, each balance row written once per batch.
+    constexpr int PorLote = 20000;
+    std::vector<plugins::LineaSaldos> lote;
+    for (int i = 0; i < n; ++i) {
+        const LineaMes& l = lineas[static_cast<std::size_t>(i)];
+        const std::string& companera = companeras[static_cast<std::size_t>(i)];
+        if (l.Debe > Currency()) postearLado(lote, l, companera, l.Debe, 0);
+        // A credit is posted when above 0, and a negative credit of a line without debit as
+        // posting took it.
+        if (l.Haber > Currency() || (l.Haber < Currency() && l.Debe <= Currency()))
+            postearLado(lote, l, companera, l.Haber, 1);
+        if ((i + 1) % PorLote == 0 || i + 1 == n) {
+            motor_.SaldosdeLineas(lote);
+            lote.clear();
+            avanzar(i + 1, n, i + 1 == n);
+        }
+    }
+    tx.commit();
+}
+
+// ------------------------------------------------------------------------------------ budget
+
+void RecuperacionSaldos::CalcularSaldosPresupuesto() {
+    avance_.Estado("Cálculo de Saldos...");
+    Database& db = s_.BaseEmpresa;
+    auto tx = db.transaction();
+    // Every summary row's budgeted columns are rebuilt from its leaves: zeroed first, so that
+    // the roll-up never adds onto an earlier one.
+    std::string ceros;
+    for (const char* prefijo : {"", "E"})
+        for (int p = 1; p <= 13; ++p) ceros += (ceros.empty() ? "" : ", ") + columna(p, 0, prefijo) + " = 0";
+    struct Arbol {
+        int t;
+        int largo;
+        const char* titulo;
+        bool ingreso;
+    };
+    for (const Arbol& a : {Arbol{tabla::El, s_.NivelesCuenta.LongitudIngresos, "Presupuesto Ingresos...", true},
+                           Arbol{tabla::Pr, s_.NivelesCuenta.LongitudEgresos, "Presupuesto Egresos...", false}}) {
+        avance_.Titulo(a.titulo);
+        const std::string nombre = tabla(a.t);
+        db.execute("UPDATE " + q(nombre) + " SET " + ceros + " WHERE Longitud <> ?1", {Value(a.largo)});
+        std::vector<std::string> hojas;
+        {
+            auto st = db.prepare("SELECT Presupuesto FROM " + q(nombre) + " WHERE Longitud = ?1");
+            st.bind(1, Value(a.largo));
+            while (st.step()) hojas.push_back(textoDe(st, 0));
+        }
+        const int total = static_cast<int>(hojas.size());
+        for (int i = 0; i < total; ++i) {
+            if (a.ingreso) motor_.UpDateSaldoElementoIngreso(0, hojas[static_cast<std::size_t>(i)], nombre, nombre);
+            else motor_.UpDateSaldoElementoEgreso(0, hojas[static_cast<std::size_t>(i)], nombre, nombre);
+            avanzar(i + 1, total + 1, i + 1 == total);
+        }
+    }
+    tx.commit();
+}
+
+// ------------------------------------------------------------------------ destination lines
+
+void RecuperacionSaldos::RegenerarAsientosDestino() {
+    if (!plan_) cargarPlan();
+    Database& db = s_.BaseEmpresa;
+    const std::string tr = s_.ArchivoTrMes;
+    if (!db::isValidName(tr)) throw DbError(jet::General, "Nombre de tabla no válido: '" + tr + "'.");
+    auto tx = db.transaction();
+    const std::string mpl = tabla(tabla::MPl);
+    const std::string noAjuste = " AND substr(COALESCE(Tipo, ''), 1, 1) <> '9'";
+    if (db.hasTable(mpl))
+        db.execute("DELETE FROM " + q(tr) + " WHERE Cuenta IN (SELECT Cuenta FROM " + q(mpl) + ")" + noAjuste);
+    db.execute("DELETE FROM " + q(tr) + " WHERE COALESCE(Chain, 0) <> 0" + noAjuste);
+
+    std::vector<LineaMes> lineas = leerMes();
+    std::stable_sort(lineas.begin(), lineas.end(), [](const LineaMes& a, const LineaMes& b) {
+        return std::tie(a.TipoNumero, a.Registro) < std::tie(b.TipoNumero, b.Registro);
+    });
+    if (!lineas.empty()) {
+        const int n = static_cast<int>(lineas.size());
+        avance_.Titulo("Transacciones a Procesar : " + std::to_string(n));
+        avance_.Detalle("0% Completado");
+        avance_.Estado("Verificando Transferencias...");
+        int hecho = 0;
+        for (const auto& l : lineas) {
+            if (empiezaCon(l.Tipo, '9')) continue;
+            avanzar(++hecho, n);
+            std::vector<std::string> camino;
+            DistribuirLineaDestino(l, camino);
+        }
+    }
+    tx.commit();
+}
+
+void RecuperacionSaldos::DistribuirLineaDestino(const LineaMes& l, std::vector<std::string>& camino) {
+    auto it = destinos_.find(ContextoPreparacion::clave(l.Cuenta));
+    if (it == destinos_.end()) return;
+    camino.push_back(it->first);
+    for (const auto& parte : RepartirLinea(l.Debe, l.Haber, it->second))
+        GrabarLineaDestino(parte.Cuenta, l, parte.Importe, parte.Lado, l.Activo, l.Tipo_Activo, l.Numero_Activo,
+                           camino);
+    camino.pop_back();
+}
+
+void RecuperacionSaldos::GrabarLineaDestino(const std::string& cuenta, const LineaMes& l, Currency importe, int lado,
+                                            std::string activo, std::string tipoActivo, std::string numeroActivo,
+                                            std::vector<std::string>& camino) {
+    const std::string clave = ContextoPreparacion::clave(cuenta);
+    if (std::find(camino.begin(), camino.end(), clave) != camino.end()) {
+        std::string ciclo;
+        for (const auto& c : camino) ciclo += c + " → ";
+        throw DbError(jet::General, "Las cuentas de destino forman un ciclo: " + ciclo + clave +
+                                        ". Corrija las cuentas de destino del plan y vuelva a procesar.");
+    }
+    auto plan = plan_->cuentas.find(clave);
+    const bool enPlan = plan != plan_->cuentas.end();
+    const Plan::Cuenta flags = enPlan ? plan->second : Plan::Cuenta{};
+
+    DatosTransaccion d;
+    d.Tipo = l.Tipo;
+    d.Numero = l.Numero;
+    d.Cuenta = cuenta;
+    d.Auxiliar = !enPlan ? std::string() : (flags.auxiliar ? l.Auxiliar : std::string(11, ' '));
+    d.Centro_de_Costo = std::string(static_cast<std::size_t>(s_.NivelesCuenta.LongitudCuenta), ' ');
+    d.Tipo_Documento = l.Tipo_Documento;
+    d.Abreviatura = l.Abreviatura;
+    d.Serie_Documento = l.Serie_Documento;
+    d.Numero_Documento = l.Numero_Documento;
+    d.Fecha_Documento = l.Fecha_Documento;
+    d.Vencimiento = l.Vencimiento;
+    (lado == 0 ? d.Debe : d.Haber) = importe;
+    d.Tipo_de_Cambio = l.Tipo_de_Cambio;
+    d.Moneda = l.Moneda;
+    d.Detalle = l.Detalle;
+    d.Cambio = l.Cambio;
+    d.Grupo = !enPlan ? std::string() : (flags.costoIngreso || flags.costoEgreso ? l.Grupo : std::string(6, ' '));
+    d.Mes = s_.MesProceso;
+    FilaDiario fila;
+    GrabarTransaccion(fila, d, s_.MesProceso);
+    const bool conActivo = enPlan && flags.activoFijo;
+    fila.Campo("Activo", Value(!enPlan ? std::string() : (conActivo ? activo : std::string(5, ' '))));
+    fila.Campo("Tipo_Activo", Value(!enPlan ? std::string() : (conActivo ? tipoActivo : std::string(6, ' '))));
+    fila.Campo("Numero_Activo", Value(!enPlan ? std::string() : (conActivo ? numeroActivo : std::string(3, ' '))));
+    fila.Campo("Fecha_Operacion", fila["Fecha_Documento"]);
+    fila.Campo("Cobrado", Value(0));
+    fila.Campo("ORDEN", Value(static_cast<long long>(++contadorOrden_)));
+    fila.Campo("Chain", Value(static_cast<long long>(l.Registro)));
+    fila.Campo("Fecha", Value(Date::today()));
+    fila.Campo("Usuario", Value(s_.UsuarioActual));
+    fila.Grabar(s_.BaseEmpresa, s_.ArchivoTrMes);
+
+    auto hijos = destinos_.find(clave);
+    if (hijos == destinos_.end()) return;
+    camino.push_back(clave);
+    for (const auto& parte : RepartirDestino(importe, lado, hijos->second)) {
+        auto sub = plan_->cuentas.find(ContextoPreparacion::clave(parte.Cuenta));
+        const bool subActivo = sub == plan_->cuentas.end() || sub->second.activoFijo;
+        GrabarLineaDestino(parte.Cuenta, l, parte.Importe, parte.Lado, subActivo ? activo : std::string(5, ' '),
+                           subActivo ? tipoActivo : std::string(6, ' '), subActivo ? numeroActivo : std::string(3, ' '),
+                           camino);
+    }
+    camino.pop_back();
+}
+
+// ------------------------------------------------------------------------------------- driver
+
+ResultadoRecuperacion RecuperacionSaldos::Ejecutar(const OpcionesRecuperacion& o) {
+    ResultadoRecuperacion r;
+    Database& db = s_.BaseEmpresa;
+    // The session's period and journal table come back on every exit.
+    struct Restaurar {
+        shell::Sesion& s;
+        std::string mes, tr;
+        ~Restaurar() {
+            s.MesProceso = mes;
+            s.ArchivoTrMes = tr;
+        }
+    } restaurar{s_, s_.MesProceso, s_.ArchivoTrMes};
+    const int ultimo = numeroPeriodo(s_.MesProceso);
+    const std::string ano = s_.AnoProceso;
+
+    std::optional<db::Transaction> tx;
+    try {
+        tx.emplace(db.transaction());
+    } catch (const DbError& e) {
+        if (!jet::isLockConflict(e.code())) throw;
+        app::ShowStandardMessage(20);
+        r.error = app::TextoMensajeEstandar(20);
+        return r;
+    }
+    try {
+        configurarMotor();
+        cargarPlan();
+        contadorOrden_ = 0;
+        int primero = ultimo;
+        if (o.hastaEsteMes) {
+            primero = 1;
+            avance_.Estado("Borrando Saldos Anteriores");
+            if (!s_.GestorBases) throw DbError(jet::General, "No está disponible el gestor de bases de datos.");
+            const std::pair<int, const char*> tablas[] = {{tabla::Sa, "xCtbSal"},  {tabla::Ex, "xCtbSal"},
+                                                          {tabla::SN, "xCtbNum"},  {tabla::SE, "xCtbNum"},
+                                                          {tabla::AN, "xCtbSAct"}, {tabla::AE, "xCtbSAct"}};
+            // Dropped and made again from their models, inside the run's transaction.
+            for (const auto& [t, modelo] : tablas)
+                if (db.hasTable(tabla(t))) db.dropTable(tabla(t));
+            for (const auto& [t, modelo] : tablas)
+                if (s_.GestorBases->CopyStructCTB(s_.BaseSistemaLocal, db, modelo, tabla(t), true,
+                                                  s_.NivelesCuenta.LongitudCuenta) == 0)
+                    throw DbError(jet::General, std::string("Problemas en ") +
+                                                    (t == tabla::SN || t == tabla::SE ? "Saldos de Documentos" : "Saldos"));
+            for (int k = 1; k <= ultimo; ++k) BorrarPresupuestoPeriodo(dosDigitos(k));
+        }
+
+        auto leida = db.scalar("SELECT Nombre FROM " + q(tabla(tabla::Gr)) + " WHERE PrefijoCodigo = ?1", {Value(Marca)});
+        std::string marca = leida && !leida->isNull() ? leida->toText() : MarcaVacia;
+        if (text::trim(marca).size() != 14) marca = MarcaVacia;
+        marca = text::trim(marca);
+
+        for (int k = primero; k <= ultimo; ++k) {
+            const std::string mes = dosDigitos(k);
+            avance_.Caption("Recuperación de Saldos " + common::clsCadenas::NombreMes(k - 1) + " " + ano);
+            s_.MesProceso = mes;
+            motor_.tcMespro(mes);
+            motor_.tcAnoPro(ano);
+            const bool bloqueado = shell::LeerBloqueo(db, ano, mes) == 1;
+            if (!o.hastaEsteMes) {
+                BorrarSaldosPeriodo(mes);
+                EliminarCeros();
+            }
+            s_.ArchivoTrMes = common::NombreTablaMes("Tr", mes, ano);
+            if (db.hasTable(s_.ArchivoTrMes)) {
+                if (bloqueado) {
+                    r.periodosBloqueados.push_back(common::clsCadenas::NombreMes(k - 1));
+                } else {
+                    if (o.amarres) RegenerarAsientosDestino();
+                    ReconstruirIndices();
+                }
+                CalcularSaldosMes(bloqueado);
+            }
+            marca[static_cast<std::size_t>(k - 1)] = '1';
+        }
+        db.execute("UPDATE " + q(tabla(tabla::Gr)) + " SET Nombre = ?1 WHERE PrefijoCodigo = ?2",
+                   {Value(marca), Value(Marca)});
+        CalcularSaldosPresupuesto();
+        tx->commit();
+    } catch (const std::exception& e) {
+        tx.reset();   // rolls the whole run back
+        r.error = e.what();
+        avance_.Estado("Listo...");
+        return r;
+    }
+    r.completo = true;
+    if (o.hastaEsteMes) {
+        // The dropped tables' pages go back to the file after the commit; a file that another
+        // station keeps open is compacted another time, the balances stay rebuilt.
+        try {
+            avance_.Titulo("Compactado de Base de Datos");
+            avance_.Detalle("Precaución. No cerrar la aplicación por ningún motivo...");
+            avance_.Refrescar();
+            db.executeScript("VACUUM;");
+        } catch (const DbError&) {
+            r.compactada = false;
+        }
+    }
+    for (auto& fila : s_.TablasModificadas) fila.fill(-1);
+    avance_.Estado("Listo...");
+    return r;
+}
+
+// ------------------------------------------------------------------------------- year change
+
+bool AbrirTablasCambioAno(shell::Sesion& s) {
+    try {
+        Database& db = s.BaseEmpresa;
+        for (const std::string& t : {s.ArchivosEmpresa[tabla::Pl], s.ArchivoTrMes, s.ArchivosEmpresa[tabla::Sa],
+                                     s.ArchivosEmpresa[tabla::Ex], s.ArchivosEmpresa[tabla::SN],
+                                     s.ArchivosEmpresa[tabla::SE], s.ArchivosEmpresa[tabla::Pr],
+                                     s.ArchivosEmpresa[tabla::El]})
+            if (!db::isValidName(t) || !db.hasTable(t)) {
+                app::MsgError("No se encuentra la tabla " + t + " de la base de datos de la empresa.");
+                return false;
+            }
+        auto tx = db.transaction();
+        tx.rollback();
+        return true;
+    } catch (const DbError& e) {
+        if (jet::isLockConflict(e.code())) app::ShowStandardMessage(20);
+        else app::MsgError(e.what());
+        return false;
+    } catch (const std::exception& e) {
+        app::MsgError(e.what());
+        return false;
+    }
+}
+
+} // namespace vorlan::recovery

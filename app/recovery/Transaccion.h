@@ -1,0 +1,98 @@
+#pragma once
+// The journal-line routines the rest of the program borrows from the balance recovery:
+// - GrabarTransaccion fills the common fields of a journal line being added (voucher, account,
+//   document, reference, currency, and the amount in its own, national and foreign currency);
+// - ActualizarSaldosVoucher takes one voucher's effect out of the balance tables before the
+//   voucher's lines are deleted.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "ZQ0SACTB/UDSaldosCTB.h"
+#include "db/currency.h"
+#include "db/database.h"
+#include "db/value.h"
+
+namespace vorlan::recovery {
+
+// A journal row being added: it receives its fields by column name. The caller owns the row
+// and saves it when its own fields are set too.
+class FilaNueva {
+public:
+    virtual ~FilaNueva() = default;
+    virtual void Campo(std::string_view columna, db::Value valor) = 0;
+};
+
+// A row held as columns and values, written with bound values by Grabar.
+class FilaDiario : public FilaNueva {
+public:
+    // Sets a column (a second value for the same column replaces the first).
+    void Campo(std::string_view columna, db::Value valor) override;
+    // The value of a column; the empty value when it was never set.
+    const db::Value& operator[](std::string_view columna) const;
+    bool tiene(std::string_view columna) const;
+    const std::vector<std::pair<std::string, db::Value>>& campos() const { return campos_; }
+    // Inserts the row into a table of db and returns its new Registro. Table and column names
+    // must be valid names (db::isValidName); every value is a bound parameter. Throws DbError.
+    std::int64_t Grabar(db::Database& db, const std::string& tabla) const;
+
+private:
+    std::vector<std::pair<std::string, db::Value>> campos_;
+};
+
+// The values GrabarTransaccion writes, named as the columns they go to. Dates are "DD/MM/YYYY"
+// (ISO is accepted too); an empty date is the empty date 01/01/1980.
+struct DatosTransaccion {
+    std::string Tipo;                 // voucher type code, kept as given
+    std::string Numero;               // voucher number, kept as given
+    std::string Cuenta;
+    std::string Auxiliar;
+    std::string Centro_de_Costo;
+    std::string Tipo_Documento;
+    std::string Abreviatura;
+    std::string Serie_Documento;      // trimmed in place
+    std::string Numero_Documento;     // trimmed in place
+    std::string Fecha_Documento;
+    std::string Vencimiento;
+    db::Currency Debe;                // in the line's currency
+    db::Currency Haber;
+    double Tipo_de_Cambio = 0;
+    std::string Moneda = "N";         // "N" national, any other code foreign
+    std::string Detalle;              // trimmed in place
+    std::string Cambio;               // rate kind "C", "V" or "E"
+    std::string Grupo;
+    std::string Codigo_Referencia;
+    std::string Serie_Referencia;     // trimmed in place
+    std::string Numero_Referencia;    // trimmed in place
+    std::string Fecha_Referencia;     // empty: the empty date
+    std::string Mes;                  // "01".."14"; empty: the processing period
+};
+
+// Fills the common fields of a journal line on a row being added; saves nothing and posts no
+// balance. The line is a debit line when Debe is above 0, otherwise a credit line; its own side
+// receives the amount in its own column and, through plugins::importesLinea (the one amount rule
+// of journal and balances), in national (MN) and foreign (ME) currency; the other side's three
+// columns are 0. A line whose other side holds an amount (a negative debit, or a debit with a
+// credit beside it) would lose that amount and is refused with DbError(jet::General) before any
+// field is set, as is a date that is not a date. TipoNumero is Tipo followed by Numero, untrimmed.
+void GrabarTransaccion(FilaNueva& rs, DatosTransaccion& datos, std::string_view mesProceso);
+
+// Status texts of the main window's status panel ("Actualizando Saldos...", "Listo...").
+using MostrarTexto = std::function<void(const std::string&)>;
+
+// Takes the voucher TipoNumero out of the balances: each of its lines in archivoTrMes (a journal
+// table of db), in Registro order, is handed to the engine again with its amount negated, and a
+// class 6 / class 9 line without cost centre whose Chain line is of the other class is taken out
+// of the cost-centre by account rows too (SaldosdeCuentasEspecial, the 6 account with the 9
+// account as cost centre). The engine must be set up for the period of archivoTrMes.
+//
+// The lines stay in the table: the caller deletes them right after, in the same transaction,
+// so that a failure of either step changes nothing. The reversal is all or nothing by itself
+// too (a savepoint inside the caller's transaction). Errors reach the caller as DbError.
+void ActualizarSaldosVoucher(db::Database& db, const std::string& archivoTrMes, const std::string& TipoNumero,
+                             plugins::UDSaldosCTB& motor, const MostrarTexto& estado = {});
+
+} // namespace vorlan::recovery

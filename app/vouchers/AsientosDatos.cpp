@@ -1,0 +1,248 @@
+#include "AsientosDatos.h"
+
+#include <algorithm>
+
+#include "ZQ0ARCDB/Archivodb.h"
+#include "common/Codigos.h"
+#include "common/ControlErrores.h"
+#include "common/clsCadenas.h"
+#include "database/TablasEmpresa.h"
+#include "db/date.h"
+#include "db/text.h"
+
+namespace vorlan::vouchers {
+
+using common::clsCadenas;
+using db::Value;
+namespace tabla = shell::tabla;
+
+namespace {
+
+std::string q(const std::string& nombre) { return db::quoteName(nombre); }
+
+// Runs the whole write again under the lock-retry rule: each attempt is one transaction.
+template <class F> void EnTransaccion(db::Database& base, F&& f) {
+    app::ReintentoPorBloqueo regla;
+    regla.ejecutar([&] {
+        auto tx = base.transaction();
+        f();
+        tx.commit();
+    });
+}
+
+} // namespace
+
+// ---- what the window keeps --------------------------------------------------------------------
+
+std::unique_ptr<plugins::UDSaldosCTB> CrearSaldos(shell::Sesion& s) {
+    auto o = std::make_unique<plugins::UDSaldosCTB>();
+    const auto& n = s.NivelesCuenta;
+    const auto& a = s.ArchivosEmpresa;
+    o->tiLongcta(n.LongitudCuenta);
+    o->tcNiveles(n.Niveles);
+    o->tcNivelesEgresos(n.ENiveles);
+    o->tcNivelesIngresos(n.INiveles);
+    o->tdbEmpresa(s.BaseEmpresa);
+    o->tiLongIngresos(n.LongitudIngresos);
+    o->tiLongEgresos(n.LongitudEgresos);
+    o->trsControlActME(a[tabla::AE]);
+    o->trsControlActMN(a[tabla::AN]);
+    o->trsControlDocME(a[tabla::SE]);
+    o->trsControlDocMN(a[tabla::SN]);
+    o->trsControlIng(a[tabla::El]);
+    o->trsControlPre(a[tabla::Pr]);
+    o->trsControlME(a[tabla::Ex]);
+    o->trsControlMN(a[tabla::Sa]);
+    o->trsPlan(a[tabla::Pl]);
+    o->tcMespro(s.MesProceso);
+    o->tcAnoPro(s.AnoProceso);
+    return o;
+}
+
+std::string CrearTablaPendientes(shell::Sesion& s) {
+    const std::string nombre = s.GestorBases->FileTemp(s.BaseTrabajo);
+    if (!s.GestorBases->CopyStructCTB(s.BaseSistemaLocal, s.BaseTrabajo, "xCtbCompras", nombre, false,
+                                      s.NivelesCuenta.LongitudCuenta))
+        throw db::DbError(db::jet::General, "No se pudo crear la tabla de trabajo " + nombre);
+    for (const char* c : {"Columna5", "Auxiliar", "Nombre", "Fecha_Documento", "Tipo_Documento", "Serie",
+                          "Numero_Documento"})
+        s.BaseTrabajo.createIndex(nombre, db::IndexDef{c, {{c, false}}, false, false});
+    return nombre;
+}
+
+void BorrarTablaPendientes(shell::Sesion& s, const std::string& nombre) {
+    if (!nombre.empty() && s.BaseTrabajo.isOpen() && s.BaseTrabajo.hasTable(nombre)) s.BaseTrabajo.dropTable(nombre);
+}
+
+// ---- the voucher list -------------------------------------------------------------------------
+
+const char* const kCategorias[7] = {"Todos", "Ventas", "Compras", "Caja", "Sistema", "Planilla", "Escoger"};
+
+std::string CondicionCategoria(int categoria) {
+    switch (categoria) {
+    case 1: return "Codigo Like '7*'";
+    case 2: return "Codigo Like '6*'";
+    case 3: return "Codigo Between '010' AND '039'";
+    case 4: return "Codigo = '300' Or Codigo = '900' Or Codigo = '950' Or Codigo Between '800' AND '849'";
+    case 5: return "Codigo = '006' Or Codigo Between '040' AND '050'";
+    default: return {};
+    }
+}
+
+namespace {
+// The category condition in SQL the database runs, over the given code column.
+std::string CondicionSql(int categoria, const std::string& campo) {
+    std::string c = CondicionCategoria(categoria);
+    c = clsCadenas::ReplaceText(c, "Like '7*'", "LIKE '7%'");
+    c = clsCadenas::ReplaceText(c, "Like '6*'", "LIKE '6%'");
+    return c.empty() ? c : "(" + clsCadenas::ReplaceText(c, "Codigo", campo) + ")";
+}
+} // namespace
+
+std::string CondicionLista(int categoria) { return CondicionSql(categoria, "a.Tipo"); }
+
+std::string ConsultaLista(const shell::Sesion& s, bool impresion) {
+    return std::string(impresion ? "SELECT a.Tipo, b.Nombre AS Nombre, a.Numero, a.TipoNumero, SUM(a.DebeMN) AS DebeMN, "
+                                 : "SELECT a.TipoNumero, a.Tipo, b.Nombre AS Nombre, a.Numero, SUM(a.DebeMN) AS DebeMN, ") +
+           "SUM(a.HaberMN) AS HaberMN, SUM((a.DebeMN - a.HaberMN)) AS DiferenciaMN, "
+           "SUM(a.DebeME) AS DebeME, SUM(a.HaberME) AS HaberME, SUM((a.DebeME - a.HaberME)) AS DiferenciaME FROM " +
+           q(s.ArchivoTrMes) + " a " + "INNER JOIN " + q(s.ArchivosEmpresa[tabla::Vo]) + " b ON a.Tipo = b.Codigo ";
+}
+
+ConsultaParametrizada ConsultaCategoria(const shell::Sesion& s, int categoria, const std::string& tipo) {
+    ConsultaParametrizada c{ConsultaLista(s), {}};
+    if (categoria >= 1 && categoria <= 5) c.sql += "WHERE " + CondicionLista(categoria) + " ";
+    if (categoria == 6) {
+        c.sql += "WHERE a.Tipo = ? ";
+        c.parametros.push_back(Value(tipo));
+    }
+    c.sql += "GROUP BY a.TipoNumero, a.Tipo, b.Nombre, a.Numero ORDER BY a.TipoNumero";
+    return c;
+}
+
+std::string ConsultaTipos(const shell::Sesion& s, int categoria) {
+    std::string sql = "Select Nombre, Codigo, Cuentas FROM " + q(s.ArchivosEmpresa[tabla::Vo]);
+    if (categoria >= 1 && categoria <= 5) sql += " WHERE " + CondicionSql(categoria, "Codigo");
+    return sql + " ORDER BY Nombre";
+}
+
+// ---- the type tree --------------------------------------------------------------------------
+
+std::string CategoriaArbol(const std::string& codigo) {
+    const std::string& c = codigo;
+    if (c >= "010" && c <= "039") return "Bancos";
+    if ((c >= "040" && c <= "050") || c == "006") return "Planilla";
+    if (c >= "700" && c <= "799") return "Ventas";
+    if (c >= "600" && c <= "699") return "Compras";
+    if ((c >= "800" && c <= "849") || c == "900" || c == "950" || c == "300") return "Generados por el Sistema";
+    return "Otros";
+}
+
+std::vector<RamaArbol> ArbolTipos(shell::Sesion& s) {
+    std::vector<RamaArbol> ramas;
+    auto st = s.BaseEmpresa.prepare("SELECT Codigo, Nombre FROM " + q(s.ArchivosEmpresa[tabla::Vo]) + " ORDER BY Codigo");
+    while (st.step()) {
+        const std::string codigo = st.column(0).toText();
+        const std::string cat = CategoriaArbol(codigo);
+        auto it = std::find_if(ramas.begin(), ramas.end(), [&](const RamaArbol& r) { return r.categoria == cat; });
+        if (it == ramas.end()) {
+            ramas.push_back({cat, {}});
+            it = std::prev(ramas.end());
+        }
+        it->tipos.emplace_back(codigo, codigo + " " + st.column(1).toText());
+    }
+    return ramas;
+}
+
+// ---- the voucher shown ------------------------------------------------------------------------
+
+Predefinidas CargarPredefinidas(shell::Sesion& s, const std::string& tipo) {
+    Predefinidas p;
+    const std::string mvo = q(s.ArchivosEmpresa[tabla::MVo]);
+    auto st = s.BaseEmpresa.prepare(
+        "SELECT CodCuenta, Cuenta, CodAuxiliar, Auxiliar, CodGrupo, Grupo, Formula, Partida, Moneda, Titulo, "
+        "CodDocumento, Documento, Referencia, Columna, Repetir, CodFlujo, Flujo, CodMedio, Medio, CodActivo, Activo, "
+        "Tipo_Activo, Numero_Activo FROM " + mvo + " WHERE Codigo = ? ORDER BY Fila");
+    st.bindAll({Value(tipo)});
+    std::vector<grid::XArrayDB::Fila> filas;
+    while (st.step()) {
+        grid::XArrayDB::Fila f;
+        for (int i = 0; i < 23; ++i) f.push_back(st.column(i));
+        filas.push_back(std::move(f));
+    }
+    p.cantidad = static_cast<std::int32_t>(filas.size());
+    p.lineas->LoadRows(std::move(filas));
+    auto n = s.BaseEmpresa.scalar("SELECT COUNT(*) FROM " + mvo + " WHERE Codigo = ? AND Cuenta NOT IN (SELECT Cuenta FROM " +
+                                      q(s.ArchivosEmpresa[tabla::Pl]) + " WHERE Analisis <> 0)",
+                                  {Value(tipo)});
+    p.cuentasInvalidas = n ? n->toInt() : 0;
+    return p;
+}
+
+std::string FechaGuardada(shell::Sesion& s, const std::string& clave, const std::string& defecto) {
+    auto v = s.BaseEmpresa.scalar("SELECT MAX(Fecha_Operacion) FROM " + q(s.ArchivoTrMes) + " WHERE TipoNumero = ?",
+                                  {Value(clave)});
+    if (!v || v->isNull() || v->isEmpty()) return defecto;
+    auto d = db::Date::parse(v->toText());
+    return d ? d->display() : defecto;
+}
+
+std::string SubDiarioGuardado(shell::Sesion& s, const std::string& clave) {
+    auto v = s.BaseEmpresa.scalar("SELECT SubDiario FROM " + q(s.ArchivoTrMes) + " WHERE TipoNumero = ? ORDER BY Registro LIMIT 1",
+                                  {Value(clave)});
+    return v && !v->isNull() ? v->toText() : std::string();
+}
+
+std::string FechaNuevoVoucher(const std::string& fechaTrabajo, const std::string& mesProceso,
+                              const std::string& anoProceso) {
+    int mes = std::clamp(static_cast<int>(common::ValorEntero(mesProceso)) - 1, 1, 12);
+    const int ano = static_cast<int>(common::ValorEntero(anoProceso));
+    int dia = static_cast<int>(common::ValorEntero(fechaTrabajo.substr(0, 2)));
+    dia = std::clamp(dia, 1, db::Date::daysInMonth(ano, mes));
+    return clsCadenas::PadLeft(std::to_string(dia), 2, "0") + "/" + clsCadenas::PadLeft(std::to_string(mes), 2, "0") + "/" +
+           anoProceso;
+}
+
+// ---- writes -----------------------------------------------------------------------------------
+
+void EliminarVouchers(shell::Sesion& s, plugins::UDSaldosCTB& saldos, const std::vector<std::string>& claves,
+                      const ReversaVoucher& reversa) {
+    EnTransaccion(s.BaseEmpresa, [&] {
+        for (const auto& clave : claves) {
+            reversa(clave, saldos);
+            s.BaseEmpresa.execute("DELETE FROM " + q(s.ArchivoTrMes) + " WHERE TipoNumero = ?", {Value(clave)});
+        }
+    });
+}
+
+void GrabarCabecera(shell::Sesion& s, const std::string& clave, const CambiosCabecera& c) {
+    const std::string tr = q(s.ArchivoTrMes);
+    EnTransaccion(s.BaseEmpresa, [&] {
+        if (!c.fecha.empty()) {
+            auto d = db::Date::parse(c.fecha);
+            if (!d) throw db::DbError(db::jet::General, "Fecha no válida: " + c.fecha);
+            s.BaseEmpresa.execute("UPDATE " + tr + " SET Fecha_Operacion = ? WHERE TipoNumero = ?",
+                                  {Value(d->iso()), Value(clave)});
+        }
+        if (!c.subDiario.empty())
+            s.BaseEmpresa.execute("UPDATE " + tr + " SET SubDiario = ? WHERE TipoNumero = ?",
+                                  {Value(c.subDiario), Value(clave)});
+        if (c.cajaChica) {
+            auto ff = s.BaseEmpresa.scalar("SELECT FF FROM " + tr +
+                                               " WHERE TipoNumero = ? AND Cuenta LIKE '102%' ORDER BY Registro LIMIT 1",
+                                           {Value(clave)});
+            if (ff && !ff->isNull() && !ff->toText().empty())
+                s.BaseEmpresa.execute("UPDATE " + tr + " SET FF = ? WHERE TipoNumero = ?", {*ff, Value(clave)});
+        }
+    });
+}
+
+void GrabarOrden(shell::Sesion& s, const std::vector<std::pair<std::int32_t, std::int32_t>>& registroOrden) {
+    EnTransaccion(s.BaseEmpresa, [&] {
+        for (const auto& [registro, orden] : registroOrden)
+            s.BaseEmpresa.execute("UPDATE " + q(s.ArchivoTrMes) + " SET ORDEN = ? WHERE Registro = ?",
+                                  {Value(orden), Value(registro)});
+    });
+}
+
+} // namespace vorlan::vouchers

@@ -1,0 +1,12 @@
+#pragma once
+// The line command of the voucher window: new (0), modify (1) or delete (2) of the shown
+// voucher's lines. The posting code registers it at start-up; the window's line buttons run it.
+#include <functional>
+
+namespace vorlan::vouchers {
+class Transacciones;
+// Runs new (0), modify (1) or delete (2) of the voucher's lines; posting registers it at start-up.
+using ComandoLinea = std::function<void(Transacciones&, int index)>;
+void RegistrarComandoLinea(ComandoLinea);
+const ComandoLinea& comandoLinea();   // empty: cmdEditCuentas shows the dispatcher's "not available" message
+} // namespace vorlan::vouchers

@@ -1,0 +1,1303 @@
+#include "Transacciones1.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCompleter>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+#include <QScrollBar>
+#include <QSettings>
+#include <QShortcut>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTimer>
+#include <cmath>
+#include <stdexcept>
+
+#include "Aceptacion.h"
+#include "Codigos.h"
+#include "Mensajes.h"
+#include "ReglasLinea.h"
+#include "ZQ0ARCDB/Archivodb.h"
+#include "clsCadenas.h"
+#include "common/Documentos.h"
+#include "common/FiltroTeclas.h"
+#include "common/Formularios.h"
+#include "common/clsStack.h"
+#include "database/TablasEmpresa.h"
+#include "db/database.h"
+#include "db/text.h"
+#include "masters/Cambios.h"
+#include "session/Sesion.h"
+
+namespace vorlan::vouchers {
+
+namespace {
+
+using common::clsCadenas;
+namespace tx = db::text;
+
+constexpr const char* kMascaraFecha = "__/__/____";
+constexpr const char* kFechaNunca = "29/10/1998";
+constexpr const char* kPropiedadLargo = "largoFormato";
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+std::string S(const QString& s) { return s.toStdString(); }
+std::string Trim(const QString& s) { return tx::trim(S(s)); }
+bool Empieza(const std::string& s, std::initializer_list<const char*> prefijos) {
+    for (const char* p : prefijos)
+        if (s.rfind(p, 0) == 0) return true;
+    return false;
+}
+std::string Primero(const std::string& s) { return s.empty() ? std::string() : s.substr(0, 1); }
+
+// The pattern of LIKE for the codes that begin with a text.
+std::string PatronPrefijo(const std::string& prefijo) {
+    std::string p;
+    for (char c : prefijo) {
+        if (c == '\\' || c == '%' || c == '_') p += '\\';
+        p += c;
+    }
+    return p + "%";
+}
+
+std::optional<db::Date> FechaDeTexto(const std::string& texto) {
+    if (!clsCadenas::EsFecha(texto)) return std::nullopt;
+    return db::Date::parse(tx::trim(texto));
+}
+
+// Gives a combo the rows of an in-memory list, every column shown in its drop-down.
+void LlenarCombo(QComboBox* combo, const FilasLista& filas, int columnas) {
+    auto* modelo = new QStandardItemModel(static_cast<int>(filas.size()), columnas, combo);
+    for (std::size_t f = 0; f < filas.size(); ++f)
+        for (int c = 0; c < columnas && c < static_cast<int>(filas[f].size()); ++c)
+            modelo->setItem(static_cast<int>(f), c, new QStandardItem(filas[f][static_cast<std::size_t>(c)]));
+    const QString texto = combo->currentText();
+    combo->setModel(modelo);
+    combo->setModelColumn(0);
+    combo->setCurrentIndex(-1);
+    combo->setEditText(texto);
+}
+
+void VistaTabla(QComboBox* combo) {
+    auto* vista = new QTableView(combo);
+    vista->verticalHeader()->hide();
+    vista->horizontalHeader()->hide();
+    vista->setSelectionBehavior(QAbstractItemView::SelectRows);
+    vista->setMinimumWidth(420);
+    vista->horizontalHeader()->setStretchLastSection(true);
+    combo->setView(vista);
+}
+
+} // namespace
+
+Transacciones1*& DialogoLineaActual() {
+    static Transacciones1* actual = nullptr;
+    return actual;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Form and load
+
+Transacciones1::Transacciones1(AnfitrionEditor& anfitrion, QWidget* parent) : QDialog(parent), host_(anfitrion) {
+    ui.setupUi(this);
+    setModal(true);
+    Label1 = {ui.Label1_0, ui.Label1_1, ui.Label1_2, ui.Label1_3, ui.Label1_4};
+    Label2 = {ui.Label2_0, ui.Label2_1, ui.Label2_2};
+    cmdStandard = {ui.cmdStandard_0, ui.cmdStandard_1, ui.cmdStandard_2};
+    opCambio = {ui.opCambio_0, ui.opCambio_1, ui.opCambio_2};
+    chkPosicion = {ui.chkPosicion_0, ui.chkPosicion_1, ui.chkPosicion_2, ui.chkPosicion_3};
+    cmdLista = {ui.cmdLista_0, ui.cmdLista_1, ui.cmdLista_2};
+    for (QLabel* l : findChildren<QLabel*>())
+        if (l->buddy()) captions_.emplace_back(l->buddy(), l);
+    ui.cmbMoneda->addItem(QStringLiteral("Nacional"), QStringLiteral("0"));
+    ui.cmbMoneda->addItem(QStringLiteral("Extranjera"), QStringLiteral("1"));
+    for (QLineEdit* caja : {ui.txtSerie, ui.txtNDocumento, ui.txtNroAl, ui.txtSerieReferencia, ui.txtReferencia})
+        Formato(caja, caja->maxLength(), true);
+    for (QWidget* f : {ui.txtFDocumento, ui.txtVencimiento})
+        static_cast<QLineEdit*>(f)->setText(QString::fromLatin1(kFechaNunca));
+    ConfigurarEventos();
+    Cargar();
+}
+
+Transacciones1::~Transacciones1() {
+    // Unload: every step runs even when an earlier one fails.
+    rsDocumento.Close();
+    mnDocumento.reset();
+    mnReferencia.reset();
+    mnAgrupacion_.reset();
+    mnFlujo_.reset();
+    mnDenominacion_.reset();
+    mnAcciones_.reset();
+    mnMedio.reset();
+    mnClasificacion.reset();
+    mnTipo.reset();
+    mnNumero.reset();
+    mnDestino.reset();
+    mnTasa.reset();
+    WSEnviosSUNAT.reset();
+    try {
+        auto& trabajo = host_.Sesion().BaseTrabajo;
+        for (const auto& t : tablasFondo_)
+            if (!t.empty() && trabajo.isOpen() && db::isValidName(t)) {
+                try {
+                    if (trabajo.hasTable(t)) trabajo.execute("DROP TABLE " + db::quoteName(t) + ";");
+                } catch (const std::exception&) {
+                    // a table that cannot be dropped stays in the work database
+                }
+            }
+    } catch (const std::exception&) {
+    }
+    if (DialogoLineaActual() == this) DialogoLineaActual() = nullptr;
+}
+
+void Transacciones1::Cargar() {
+    try {
+        auto& s = host_.Sesion();
+        auto& base = s.BaseEmpresa;
+        app::CentrarFormulario(this);
+        const std::string plan = db::quoteName(tabla(shell::tabla::Pl));
+        app::ContarRegistros(cmbPlanArray, base, "SELECT Cuenta, Nombre, Analisis FROM " + plan + " ORDER BY Cuenta");
+        VistaTabla(ui.cmbPlan);
+        LlenarCombo(ui.cmbPlan, cmbPlanArray, 3);
+        app::ContarRegistros(cmbCentroArray, base,
+                             "SELECT Cuenta, Nombre, Analisis FROM " + plan + " WHERE Cuenta LIKE '9%' ORDER BY Cuenta");
+        VistaTabla(ui.cmbCentro);
+        LlenarCombo(ui.cmbCentro, cmbCentroArray, 3);
+        app::ContarRegistros(txtDetalleArray, base, "SELECT Nombre FROM xComplete ORDER BY Nombre");
+        LlenarCombo(ui.txtDetalle, txtDetalleArray, 1);
+
+        if (s.GestorBases && s.BaseTrabajo.isOpen()) tablaActivos_ = s.GestorBases->FileTemp(s.BaseTrabajo);
+        rsDocumento.Abrir(base, tabla(shell::tabla::Do));
+
+        const auto binder = [&](QComboBox* combo, QLineEdit* codigo, int busqueda, int retorno, int relleno,
+                                const std::string& sql, std::vector<db::Value> p) {
+            auto b = std::make_unique<common::clsCombo>(this);
+            b->Combo(combo);
+            b->Formato(this);
+            if (codigo) b->txtCode(codigo);
+            b->ColBusqueda(busqueda);
+            b->ColRetorno(retorno);
+            b->LngRelleno(relleno);
+            b->BaseDatos(&base);
+            if (!sql.empty()) {
+                b->sQL(sql, std::move(p));
+                b->Refrescar();
+            }
+            return b;
+        };
+        const std::string documentos = "SELECT Nombre, Codigo FROM " + db::quoteName(tabla(shell::tabla::Do)) + " ORDER BY Nombre";
+        const std::string grupos = db::quoteName(tabla(shell::tabla::Ag));
+        const std::string codigos =
+            "SELECT Nombre, Codigo FROM " + db::quoteName(tabla(shell::tabla::Gr)) + " WHERE Prefijo = ? ORDER BY Nombre";
+        mnDocumento = binder(ui.cmbDocumento1, ui.txtDocumento, 1, 0, 2, documentos, {});
+        mnAgrupacion_ = binder(ui.cmbAgrupacion, ui.txtGrupo, 1, 0, 6,
+                               "SELECT Nombre, Codigo, (SELECT b.Nombre FROM " + grupos +
+                                   " b WHERE b.Codigo = substr(a.Codigo, 1, 1)) AS Grupo, (SELECT c.Nombre FROM " + grupos +
+                                   " c WHERE c.Codigo = substr(a.Codigo, 1, 3)) AS SubGrupo FROM " + grupos +
+                                   " a WHERE LONGITUD = 6 ORDER BY Nombre",
+                               {});
+        mnFlujo_ = binder(ui.cmbFlujo, ui.txtFlujo, 1, 0, 5,
+                          "SELECT Nombre, Codigo, Grupo, SubGrupo FROM " + db::quoteName(tabla(shell::tabla::MEstFin)) +
+                              " WHERE Grupo < 4 AND Prefijo = ? AND NOT Rubro IS NULL ORDER BY Codigo",
+                          {db::Value("FD")});
+        mnDenominacion_ = binder(ui.cmbDenominacion, nullptr, 1, 0, 6, codigos, {db::Value("DV")});
+        mnAcciones_ = binder(ui.cmbAcciones, nullptr, 1, 0, 6, codigos, {db::Value("TA")});
+        mnReferencia = binder(ui.cmbReferencia, ui.txtCodigoReferencia, 1, 0, 2, documentos, {});
+        mnMedio = binder(ui.cmbMedio, ui.txtMedio, 1, 0, 6, codigos, {db::Value("MP")});
+        mnClasificacion = binder(ui.cmbClasificacion, ui.txtClasificacion, 1, 0, 6, codigos, {db::Value("CB")});
+        mnTipo = binder(ui.cmbTipo, nullptr, 1, 0, 6, {}, {});
+        mnNumero = binder(ui.cmbNumero, nullptr, 1, 0, 3, {}, {});
+
+        if (s.BaseSistemaLocal.isOpen() && s.BaseSistemaLocal.hasTable("xCtbAduanas")) hayAduanas_ = true;
+        if (s.GestorBases && s.BaseTrabajo.isOpen()) {
+            tablasFondo_[0] = s.GestorBases->FileTemp(s.BaseTrabajo);
+            tablasFondo_[1] = s.GestorBases->FileTemp(s.BaseTrabajo);
+        }
+        mnDestino = binder(ui.cmbDestino, nullptr, 0, 0, 3, {}, {});
+        mnTasa = binder(ui.cmbTasa, nullptr, 0, 0, 5, {}, {});
+
+        DialogoLineaActual() = this;
+
+        if (!s.UsuarioPortalEmpresa.empty() && !s.ClavePortalEmpresa.empty()) {
+            WSEnviosSUNAT = std::make_unique<ClienteSUNAT>();
+            WSEnviosSUNAT->Clave = s.ClavePortalEmpresa;
+            WSEnviosSUNAT->Usuario = s.UsuarioPortalEmpresa;
+            WSEnviosSUNAT->RUCEmpresa = tx::trim(clsCadenas::ReplaceText(s.RucEmpresa, "RUC:", ""));
+            WSEnviosSUNAT->Direccion = QSettings().value(QString::fromLatin1(kClaveServicioComprobantes)).toString();
+        }
+    } catch (const std::exception& e) {
+        app::MsgRuntimeError(e.what());
+    }
+}
+
+void Transacciones1::ConfigurarEventos() {
+    for (int i = 0; i < 3; ++i) {
+        connect(cmdStandard[static_cast<std::size_t>(i)], &QPushButton::clicked, this, [this, i] { cmdStandard_Click(i); });
+        connect(opCambio[static_cast<std::size_t>(i)], &QRadioButton::clicked, this, [this, i] { opCambio_Click(i); });
+        cmdStandard[static_cast<std::size_t>(i)]->installEventFilter(this);
+    }
+    for (int i = 0; i < 4; ++i)
+        connect(chkPosicion[static_cast<std::size_t>(i)], &QCheckBox::clicked, this, [this, i] { chkPosicion_Click(i); });
+    connect(ui.cmdDiferencia, &QToolButton::clicked, this, [this] { cmdDiferencia_Click(); });
+    connect(ui.cmdDiferenciaSave, &QToolButton::clicked, this, [this] { cmdDiferenciaSave_Click(); });
+    connect(ui.cmdSave, &QPushButton::clicked, this, [this] { cmdDiferenciaSave_Click(); });
+    connect(ui.cmdAjuste, &QToolButton::clicked, this, [this] { cmdAjuste_Click(); });
+    connect(ui.cmdNuevoActivo, &QToolButton::clicked, this, [this] { cmdNuevoActivo_Click(); });
+    // Lookups and companion dialogs of the line: their handlers come with the search dialogs.
+    for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{ui.cmdSearch1, ui.cmdAuxiliar, ui.cmdTipodeCambio,
+                                                                     ui.cmdSearch2, ui.cmdLista_0, ui.cmdLista_1,
+                                                                     ui.cmdLista_2})
+        connect(b, &QAbstractButton::clicked, this, [] {});
+    connect(ui.cmbMoneda, &QComboBox::activated, this, [this](int i) {
+        ui.txtMoneda->setText(ui.cmbMoneda->itemText(i).left(1));
+    });
+    connect(ui.cmbMoneda, &QComboBox::editTextChanged, this, [this] {
+        if (!autocompletando_) {
+            autocompletando_ = true;
+            app::AutocompletarCombo(ui.cmbMoneda, ultimaTecla_, nullptr, 0, 0);
+            autocompletando_ = false;
+        }
+    });
+    connect(ui.UpDown1, &QScrollBar::actionTriggered, this, [this](int accion) {
+        if (accion == QAbstractSlider::SliderSingleStepSub) PasoNumero(1);
+        else if (accion == QAbstractSlider::SliderSingleStepAdd) PasoNumero(-1);
+        QTimer::singleShot(0, ui.UpDown1, [this] { ui.UpDown1->setValue(0); });
+    });
+    auto* f4 = new QShortcut(QKeySequence(Qt::Key_F4), this);
+    connect(f4, &QShortcut::activated, this, [this] {
+        if (ui.cmdDiferencia->isEnabled()) ui.cmdDiferencia->click();
+    });
+    auto* f8 = new QShortcut(QKeySequence(Qt::Key_F8), this);
+    connect(f8, &QShortcut::activated, this, [this] {
+        if (cmdStandard[0]->isEnabled() && cmdStandard[0]->isVisible()) cmdStandard_Click(0);
+    });
+    auto* f12 = new QShortcut(QKeySequence(Qt::Key_F12), this);
+    connect(f12, &QShortcut::activated, this, [this] {
+        if (ui.cmdSave->isEnabled()) cmdDiferenciaSave_Click();
+    });
+
+    app::InstalarFiltroTecla(ui.txtDetalle, {common::filtro::Codigo});
+    app::InstalarFiltroTecla(ui.txtMoneda, {common::filtro::Codigo});
+    app::InstalarFiltroTecla(ui.cmbMoneda, {common::filtro::Texto});
+    app::InstalarFiltroTecla(ui.cmbTipo, {common::filtro::Texto});
+    app::InstalarFiltroTecla(ui.cmbNumero, {common::filtro::Mayusculas});
+    app::InstalarFiltroTecla(ui.cmbFF, {common::filtro::Mayusculas});
+    for (QWidget* w : std::initializer_list<QWidget*>{ui.cmbPlan, ui.cmbCentro, ui.txtDocumento, ui.txtSerie,
+                                                      ui.txtNDocumento, ui.txtFDocumento, ui.txtSerieReferencia,
+                                                      ui.txtCodigoReferencia, ui.txtDebe, ui.txtHaber, ui.txtCambio,
+                                                      ui.txtMoneda, ui.cmbMoneda, ui.txtDetalle, ui.txtReferencia,
+                                                      ui.txtNroAl, ui.txtVencimiento, ui.txtFReferencia, ui.txtNombre})
+        w->installEventFilter(this);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Small helpers
+
+bool Transacciones1::visible(const QWidget* w) const { return w && w->isEnabled() && w->isVisibleTo(this); }
+std::string Transacciones1::tipoVoucher() const { return host_.txtTipo(); }
+std::string Transacciones1::textoPlan() const { return S(ui.cmbPlan->currentText()); }
+int Transacciones1::longitudCuenta() const { return host_.Sesion().NivelesCuenta.LongitudCuenta; }
+std::string Transacciones1::tabla(int indice) const {
+    const std::string& t = host_.Sesion().ArchivosEmpresa[static_cast<std::size_t>(indice)];
+    if (!db::isValidName(t)) throw std::invalid_argument("Nombre de tabla no válido: " + t);
+    return t;
+}
+std::string Transacciones1::tablaMes() const {
+    const std::string& t = host_.Sesion().ArchivoTrMes;
+    if (!db::isValidName(t)) throw std::invalid_argument("Nombre de tabla no válido: " + t);
+    return t;
+}
+
+QString Transacciones1::Caption(const QWidget* caja) const {
+    for (const auto& [c, l] : captions_)
+        if (c == caja) return l->text();
+    return {};
+}
+
+void Transacciones1::Caption(QWidget* caja, const QString& texto) {
+    for (const auto& [c, l] : captions_)
+        if (c == caja && l->text() != texto) l->setText(texto);
+}
+
+void Transacciones1::MostrarCaja(QWidget* caja, bool mostrar) {
+    caja->setVisible(mostrar);
+    for (const auto& [c, l] : captions_)
+        if (c == caja) l->setVisible(mostrar);
+}
+
+void Transacciones1::MostrarPagina(int pagina, bool mostrar) {
+    ui.vsIndexTab1->setTabVisible(pagina, mostrar);
+    ui.vsIndexTab1->setTabEnabled(pagina, mostrar);
+}
+
+void Transacciones1::Formato(QLineEdit* caja, int largo, bool libre) {
+    caja->setProperty(kPropiedadLargo, largo);
+    // A stored text longer than the format is shown whole: the box never cuts it.
+    caja->setMaxLength(std::max(largo, static_cast<int>(caja->text().size())));
+    if (libre) caja->setValidator(nullptr);
+    else
+        caja->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[A-Za-z0-9]*")), caja));
+}
+
+int Transacciones1::Largo(const QLineEdit* caja) {
+    const QVariant v = caja->property(kPropiedadLargo);
+    return v.isValid() ? v.toInt() : caja->maxLength();
+}
+
+bool Transacciones1::EntradaLibre(const QLineEdit* caja) const { return caja->validator() == nullptr; }
+
+std::string Transacciones1::TextoFecha(const QLineEdit* caja) {
+    const QString t = caja->displayText();
+    return t.isEmpty() && !caja->inputMask().isEmpty() ? std::string(kMascaraFecha) : S(t);
+}
+
+void Transacciones1::PonerFecha(QLineEdit* caja, const std::string& texto) {
+    if (texto == kMascaraFecha) caja->clear();
+    else caja->setText(Q(clsCadenas::ReplaceText(texto, "-", "/")));
+}
+
+db::Currency Transacciones1::Importe(const QLineEdit* caja) {
+    const auto v = db::Currency::parse(S(caja->text()));
+    return v.value_or(db::Currency());
+}
+
+void Transacciones1::PonerImporte(QLineEdit* caja, db::Currency valor) {
+    caja->setText(Q(valor.format("###,###,##0.00")));
+}
+
+double Transacciones1::Tasa(const QLineEdit* caja) {
+    bool ok = false;
+    const double v = QString(caja->text()).remove(QLatin1Char(',')).trimmed().toDouble(&ok);
+    return ok ? v : 0.0;
+}
+
+void Transacciones1::PonerTasa(QLineEdit* caja, double valor) {
+    caja->setText(Q(TextoTasa(db::Rate::fromDouble(valor).millionths())));
+}
+
+double Transacciones1::Numero(const QLineEdit* caja) { return Tasa(caja); }
+
+void Transacciones1::PonerNumero(QLineEdit* caja, double valor) {
+    caja->setText(QString::number(valor, 'f', valor == std::floor(valor) ? 0 : 4));
+}
+
+void Transacciones1::EnviarTab() { focusNextChild(); }
+
+void Transacciones1::Enfocar(QWidget* w) {
+    if (!w) return;
+    if (enEventoFoco_) QTimer::singleShot(0, w, [w] { w->setFocus(); });
+    else w->setFocus();
+}
+
+void Transacciones1::AjustarAlto(int ocultas) { setFixedHeight(Pixeles(kAltoEditor - kAltoFila * ocultas)); }
+
+int Transacciones1::FilasOcultas() const {
+    int n = 0;
+    for (const QWidget* w : {ui.vs01, ui.vs02, ui.vs03, ui.vs04, ui.vs05, ui.vs06, ui.vs07})
+        if (w->isHidden()) ++n;
+    return n;
+}
+
+// Lines of the system-generated vouchers keep the voucher's currency and rate.
+void Transacciones1::AplicarModo8() {
+    if (Primero(tipoVoucher()) != "8") return;
+    for (QWidget* w : std::initializer_list<QWidget*>{opCambio[0], opCambio[1], opCambio[2], ui.txtMoneda, ui.cmbMoneda,
+                                                      ui.txtCambio})
+        w->setEnabled(false);
+}
+
+void Transacciones1::ElegirCambio(int indice) {
+    for (int i = 0; i < 3; ++i) {
+        opCambio[static_cast<std::size_t>(i)]->setAutoExclusive(false);
+        opCambio[static_cast<std::size_t>(i)]->setChecked(i == indice);
+        opCambio[static_cast<std::size_t>(i)]->setAutoExclusive(true);
+    }
+    if (indice >= 0) opCambio_Click(indice);
+}
+
+int Transacciones1::OpcionCambio() const {
+    for (int i = 0; i < 3; ++i)
+        if (opCambio[static_cast<std::size_t>(i)]->isChecked()) return i;
+    return -1;
+}
+
+void Transacciones1::PonerPosicion(int indice) {
+    for (int i = 0; i < 4; ++i) chkPosicion[static_cast<std::size_t>(i)]->setChecked(i == indice);
+}
+
+std::optional<CuentaPlan> Transacciones1::BuscarCuenta(const std::string& cuenta) {
+    auto st = host_.Sesion().BaseEmpresa.prepare(
+        "SELECT Cuenta, Nombre, Analisis, Tipo, Auxiliar, Costo, CtaCte, Activo_Fijo, Flujo_de_Efectivo, "
+        "Ingreso_Presupuesto, Egreso_Presupuesto, Costo_Ingreso, Costo_Egreso FROM " +
+        db::quoteName(tabla(shell::tabla::Pl)) + " WHERE Cuenta = ? ORDER BY Cuenta");
+    st.bind(1, db::Value(cuenta));
+    if (!st.step()) return std::nullopt;
+    CuentaPlan c;
+    c.Cuenta = st.columnText(0);
+    c.Nombre = st.columnText(1);
+    c.Analisis = st.columnInt(2) != 0;
+    c.Tipo = static_cast<std::int32_t>(st.columnInt(3));
+    c.Auxiliar = static_cast<std::int32_t>(st.columnInt(4));
+    c.Costo = static_cast<std::int32_t>(st.columnInt(5));
+    c.CtaCte = static_cast<std::int32_t>(st.columnInt(6));
+    c.Activo_Fijo = static_cast<std::int32_t>(st.columnInt(7));
+    c.Flujo_de_Efectivo = static_cast<std::int32_t>(st.columnInt(8));
+    c.Ingreso_Presupuesto = st.columnText(9);
+    c.Egreso_Presupuesto = st.columnText(10);
+    c.Costo_Ingreso = static_cast<std::int32_t>(st.columnInt(11));
+    c.Costo_Egreso = static_cast<std::int32_t>(st.columnInt(12));
+    return c;
+}
+
+std::string Transacciones1::PrimeraAnalitica(const std::string& prefijo) {
+    const auto v = host_.Sesion().BaseEmpresa.scalar(
+        "SELECT MIN(Cuenta) FROM " + db::quoteName(tabla(shell::tabla::Pl)) +
+            " WHERE Cuenta LIKE ? ESCAPE '\\' AND Analisis <> 0",
+        {db::Value(PatronPrefijo(prefijo))});
+    return v && !v->isNull() ? v->toText() : std::string();
+}
+
+std::string Transacciones1::Valor(const std::string& sql, std::initializer_list<db::Value> p) {
+    const auto v = host_.Sesion().BaseEmpresa.scalar(sql, p);
+    return v && !v->isNull() ? v->toText() : std::string();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Preparation, activation, repaint
+
+void Transacciones1::PrepararForm(int Index) {
+    auto& s = host_.Sesion();
+    app::CursorEspera espera(s.PilaCursor[0].get());
+    try {
+        swMonto = 0;
+        swGrupal = 0;
+        if (Index == ModoLineaNueva) {
+            setWindowTitle(QStringLiteral("Nuevo ingreso al Asiento Contable"));
+            Label2[0]->clear();
+            Label2[1]->clear();
+            if (Trim(ui.txtGrupo->text()).empty()) ui.cmbAgrupacion->setEditText(QString());
+            if (Trim(ui.txtAuxiliar->text()).empty()) ui.txtNombre->clear();
+            auto& b = host_.Buffer();
+            b.mTipo.clear();
+            b.mNumero.clear();
+            b.mDebe = db::Currency();
+            b.mHaber = db::Currency();
+            cmdStandard[2]->hide();
+            strCuenta.clear();
+            swIsDocPendientes = false;
+            for (QWidget* w : {ui.vs03, ui.vs04, ui.vs05, ui.vs06, ui.vs07}) w->hide();
+            MostrarPagina(1, false);
+            MostrarPagina(2, false);
+            if (S(ui.txtFDocumento->text()) == kFechaNunca) {
+                PonerFecha(ui.txtFDocumento, host_.txtFecha());
+                PonerFecha(ui.txtVencimiento, host_.txtFecha());
+                ui.txtFReferencia->clear();
+            }
+            ui.txtNDetraccion->clear();
+            ui.txtFDetraccion->clear();
+            if (!s.OpcionArrastre) {
+                ClearForm();
+                ElegirCambio(1);
+            }
+            if (opCambio[2]->isChecked()) ElegirCambio(1);
+            ui.txtMoneda->setText(host_.TipoVoucher().Moneda == "000001" ? QStringLiteral("N") : QStringLiteral("E"));
+            ui.cmbMoneda->setCurrentIndex(app::BuscarItemData(ui.cmbMoneda, S(ui.txtMoneda->text()) == "E" ? "1" : "0"));
+            EnabledForm(true);
+            AplicarModo8();
+            AjustarAlto(0);
+            ui.vsIndexTab1->setTabEnabled(1, false);
+            for (QWidget* w : {ui.frmReferencia, ui.frmAcciones, ui.frmDenominacion}) w->hide();
+            PonerPosicion(-1);
+            if (visible(ui.cmbPlan)) ui.cmbPlan->setFocus();
+        } else if (Index == ModoLineaModificar) {
+            ClearForm();
+            EnabledForm(true);
+            AplicarModo8();
+            if (host_.FilasSeleccionadas() > 1) {
+                setWindowTitle(QStringLiteral("PRECAUCION! Edición Global de Asientos Contables"));
+                ui.txtMoneda->clear();
+                ui.cmbMoneda->setCurrentIndex(-1);
+                ui.txtFDocumento->clear();
+                ui.txtVencimiento->clear();
+                ElegirCambio(-1);
+                swGrupal = 1;
+                cmdLista[0]->setEnabled(false);
+                cmdLista[1]->setEnabled(false);
+            } else {
+                DataToForm();
+                setWindowTitle(QStringLiteral("Modificar Asiento Contable"));
+            }
+            if (visible(ui.cmbPlan)) ui.cmbPlan->setFocus();
+        } else if (Index == ModoLineaEliminar) {
+            ClearForm();
+            DataToForm();
+            EnabledForm(false);
+            setWindowTitle(QStringLiteral("Pulse Aceptar para eliminar ésta linea."));
+            if (visible(cmdStandard[1])) cmdStandard[1]->setFocus();
+        }
+    } catch (const std::exception& e) {
+        app::MsgRuntimeError(e.what());
+    }
+}
+
+void Transacciones1::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    Activar();
+}
+
+void Transacciones1::Activar() {
+    swBotonMouse_ = false;
+    swRepetirMouse_ = false;
+    fondoCargado_ = false;
+    if (boIsAuxiliar) {
+        LocateFocus();
+        boIsAuxiliar = false;
+        return;
+    }
+    try {
+        const std::string tipo = tipoVoucher();
+        const TipoVoucherLinea rs2 = host_.TipoVoucher();
+        const std::string doc = S(ui.txtDocumento->text());
+        const bool sinContrato = doc == "98" || doc == "97" || doc == "91" || doc == "00";
+        const auto columnas = [&](bool mostrar, const std::array<const char*, 4>& tips) {
+            for (std::size_t i = 0; i < 4; ++i) {
+                chkPosicion[i]->setVisible(mostrar);
+                if (mostrar) chkPosicion[i]->setToolTip(QString::fromUtf8(tips[i]));
+            }
+            ui.lblColumna->setVisible(mostrar);
+        };
+        if (Primero(tipo) == "6") {
+            columnas(true, {"Operaciones Grabadas con Destino Grabado", "Operación Destino Grav. y No Grav.",
+                            "Operación Grabada Destino no Grabado", "Operaciones No Grabadas"});
+            MostrarPagina(1, true);
+            ui.vsIndexTab1->setTabText(1, QStringLiteral("Detracción"));
+            ui.frmDetraccion->setTitle(QStringLiteral("Documento de Detracción"));
+            ui.frmPDBSujeto->setTitle(QStringLiteral("Sujeto a Detracción (Solo PDB)"));
+            ui.frmDetraccion->show();
+            if (!sinContrato) Mostrar(ui.txtContrato);
+            if (rs2.PDB == 1) {
+                for (QWidget* w : {static_cast<QWidget*>(ui.chkIndRetencion), static_cast<QWidget*>(ui.frmPDBSujeto),
+                                   static_cast<QWidget*>(ui.frmPDB), static_cast<QWidget*>(ui.frmPDBMontos)})
+                    w->show();
+                ConfigurarPDB("TC", "1");
+            } else {
+                for (QWidget* w : {ui.frmPDBSujeto, ui.frmPDB, ui.frmPDBMontos}) w->hide();
+            }
+        } else if (Primero(tipo) == "7") {
+            columnas(true, {"Valor Exportación", "Base Imponible", "Exonerado", "Inafecto"});
+            ui.vsIndexTab1->setTabText(1, QStringLiteral("Percepción"));
+            if (!sinContrato) Mostrar(ui.txtContrato);
+            MostrarCaja(ui.txtNroAl, doc == "12" || doc == "03");
+            Caption(ui.txtNroAl, QStringLiteral("Al"));
+            Formato(ui.txtNroAl, 20, EntradaLibre(ui.txtNroAl));
+            ui.frmDetraccion->setTitle(QStringLiteral("Documento de Percepción"));
+            ui.frmPDBSujeto->setTitle(QStringLiteral("Sujeto a Percepción (Solo PDB)"));
+            if (rs2.PDB == 1) {
+                MostrarPagina(1, true);
+                ui.frmDetraccion->show();
+                ui.chkIndRetencion->hide();
+                for (QWidget* w : {ui.frmPDBSujeto, ui.frmPDB, ui.frmPDBMontos}) w->show();
+                ConfigurarPDB("TV", "2");
+            } else {
+                MostrarPagina(1, false);
+                for (QWidget* w : {ui.frmDetraccion, ui.frmPDBSujeto, ui.frmPDB, ui.frmPDBMontos}) w->hide();
+            }
+        } else {
+            columnas(false, {"", "", "", ""});
+            MostrarPagina(1, false);
+        }
+        const std::int64_t numeroTipo = common::ValorEntero(host_.Buffer().vTipo.empty() ? tipo : host_.Buffer().vTipo);
+        if (host_.trLastUserAction() == ModoLineaModificar && Empieza(textoPlan(), {"42", "43", "44", "46"}) &&
+            numeroTipo >= 10 && numeroTipo <= 40) {
+            MostrarPagina(1, true);
+            ui.vsIndexTab1->setTabText(1, QStringLiteral("Detracción"));
+            for (QWidget* w : {ui.frmPDBSujeto, ui.frmPDB, ui.frmPDBMontos}) w->hide();
+        }
+        if (host_.trLastUserAction() == ModoLineaEliminar && visible(cmdStandard[1])) cmdStandard[1]->setFocus();
+        ui.vsIndexTab1->setCurrentIndex(0);
+        ui.txtDetalle->setCompleter(nullptr);
+        if (host_.Sesion().OpcionAutocompletar) {
+            auto* c = new QCompleter(ui.txtDetalle->model(), ui.txtDetalle);
+            c->setCompletionMode(QCompleter::InlineCompletion);
+            c->setCaseSensitivity(Qt::CaseInsensitive);
+            ui.txtDetalle->setCompleter(c);
+        }
+        if (host_.trLastUserAction() == ModoLineaModificar && host_.FilasSeleccionadas() > 1) {
+            ui.vs01->hide();
+            for (QWidget* w : {ui.vs02, ui.vs03, ui.vs04, ui.vs05, ui.vs06, ui.vs07}) w->show();
+            ui.cmdDiferencia->setEnabled(false);
+            ui.cmdDiferenciaSave->setEnabled(false);
+            if (visible(ui.cmbCentro)) ui.cmbCentro->setFocus();
+        } else
+            ui.vs01->show();
+        AjustarAlto(FilasOcultas());
+        Repintar();
+        if (!Trim(ui.cmbPlan->currentText()).empty()) ValidateField(ui.cmbPlan);
+    } catch (const std::exception& e) {
+        app::MsgRuntimeError(e.what());
+    }
+    LocateFocus();
+}
+
+void Transacciones1::ConfigurarPDB(const char* prefijoTasa, const char* tipoDestino) {
+    auto& base = host_.Sesion().BaseEmpresa;
+    mnTasa->Combo(ui.cmbTasa);
+    mnTasa->Formato(this);
+    mnTasa->ColBusqueda(0);
+    mnTasa->ColRetorno(0);
+    mnTasa->LngRelleno(5);
+    mnTasa->BaseDatos(&base);
+    mnTasa->sQL("Select Codigo, Ingreso, Nombre, Fecha, Actualizacion FROM " + db::quoteName(tabla(shell::tabla::Gr)) +
+                    " WHERE PreFijo = ? ORDER BY Codigo",
+                {db::Value(prefijoTasa)});
+    mnTasa->Refrescar();
+    mnDestino->Combo(ui.cmbDestino);
+    mnDestino->Formato(this);
+    mnDestino->ColBusqueda(0);
+    mnDestino->ColRetorno(0);
+    mnDestino->LngRelleno(3);
+    mnDestino->BaseDatos(&base);
+    mnDestino->sQL("Select Codigo, Nombre FROM xCtbDestino WHERE Tipo = ? ORDER BY Codigo", {db::Value(tipoDestino)});
+    mnDestino->Refrescar();
+}
+
+// The captions built into the amount boxes (their access keys reach the boxes).
+void Transacciones1::Repintar() {
+    Caption(ui.txtCambio, QStringLiteral("T&ipo de Cambio"));
+    Caption(ui.txtMoneda, QStringLiteral("&Moneda"));
+    Caption(ui.txtDebe, QStringLiteral("&DEBE"));
+    Caption(ui.txtHaber, QStringLiteral("&HABER"));
+}
+
+void Transacciones1::paintEvent(QPaintEvent* e) {
+    Repintar();
+    QDialog::paintEvent(e);
+}
+
+void Transacciones1::chkPosicion_Click(int Index) {
+    if (!chkPosicion[static_cast<std::size_t>(Index)]->isChecked()) return;
+    for (int i = 0; i < 4; ++i)
+        if (i != Index) chkPosicion[static_cast<std::size_t>(i)]->setChecked(false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Load of a stored line
+
+void Transacciones1::DataToForm() {
+    auto& s = host_.Sesion();
+    auto& b = host_.Buffer();
+    const std::int32_t registro = host_.RegistroActual();
+    auto st = s.BaseEmpresa.prepare("SELECT * FROM " + db::quoteName(tablaMes()) + " WHERE Registro = ?");
+    st.bind(1, db::Value(registro));
+    const bool hay = st.step();
+    host_.lSalto() = registro;
+    if (!hay) throw db::DbError(3021, "No hay un registro activo.");
+    const auto campo = [&](const char* n) { return clsCadenas::LeerCampo(st, n); };
+    const auto texto = [&](const char* n) { return campo(n).toText(); };
+    const auto fecha = [&](const char* n) {
+        const db::Value v = campo(n);
+        return v.isEmpty() ? std::string() : v.toDate().format("dd-mm-yyyy");
+    };
+
+    // 3-5: the account first; its validation lays the analysis fields out.
+    ui.cmbPlan->setEditText(app::BuscarCampoAyuda(cmbPlanArray, ui.cmbPlan, Q(texto("Cuenta")), 0, 0));
+    ValidateField(ui.cmbPlan);
+    if (adoRsUpdatePlan_) {
+        b.mCuenta = texto("Cuenta");
+        b.mClase = std::to_string(adoRsUpdatePlan_->Tipo);
+        cmdLista[0]->setEnabled(adoRsUpdatePlan_->CtaCte == 1);
+        cmdLista[1]->setEnabled(adoRsUpdatePlan_->CtaCte == 1);
+    }
+    // 6-8: cost centre, generated-line account, fund.
+    ui.cmbCentro->setEditText(Q(texto("Centro_de_Costo")));
+    if (!Trim(ui.cmbCentro->currentText()).empty()) {
+        const QString cc = ui.cmbCentro->currentText();
+        Label2[1]->setText(app::BuscarCampoAyuda(cmbCentroArray, ui.cmbCentro, cc, 0, 1));
+        b.mCC = texto("Centro_de_Costo");
+    }
+    const std::string plan = textoPlan();
+    strCuenta = Trim(ui.cmbCentro->currentText()).empty() && (Primero(plan) == "6" || Primero(plan) == "9") ? plan : "";
+    ui.cmbFF->setEditText(Q(texto("FF")));
+    // 9-11: auxiliary, grouping, fixed asset.
+    ui.txtAuxiliar->setText(Q(texto("Auxiliar")));
+    if (!Trim(ui.txtAuxiliar->text()).empty())
+        ui.txtNombre->setText(Q(Valor("SELECT Nombre FROM " + db::quoteName(tabla(shell::tabla::Au)) + " WHERE Auxiliar = ?",
+                                      {db::Value(S(ui.txtAuxiliar->text()))})));
+    b.mAuxiliar = texto("Auxiliar");
+    ui.txtGrupo->setText(Q(texto("Grupo")));
+    if (!Trim(ui.txtGrupo->text()).empty())
+        ui.cmbAgrupacion->setEditText(mnAgrupacion_->FindComboTrue(ui.txtGrupo->text(), 1, 0));
+    ui.txtActivo->setText(Q(texto("Activo")));
+    if (!Trim(ui.txtActivo->text()).empty()) {
+        const std::string codigo = S(ui.txtActivo->text());
+        Label2[2]->setText(Q(Valor("SELECT Nombre FROM " + db::quoteName(tabla(shell::tabla::Ac)) + " WHERE Codigo = ?",
+                                   {db::Value(codigo)})));
+        b.mActivo = codigo;
+        CargarTiposActivo(codigo);
+        ui.cmbTipo->setEditText(mnTipo->FindComboTrue(Q(texto("Tipo_Activo")), 1, 0));
+        CargarNumerosActivo(texto("Tipo_Activo"));
+        ui.cmbNumero->setEditText(mnNumero->FindComboTrue(Q(texto("Numero_Activo")), 1, 0));
+        b.mActivo = codigo;
+        b.mTipo_Activo = S(mnTipo->valor(ui.cmbTipo->currentIndex(), 1));
+        b.mNumero_Activo = S(ui.cmbNumero->currentText());
+    }
+    // 12-14: the document type first, for the formats of the series and number.
+    ui.txtDocumento->setText(Q(texto("Tipo_Documento")));
+    b.mTipo = texto("Tipo_Documento");
+    ui.cmbDocumento1->setEditText(mnDocumento->FindComboTrue(ui.txtDocumento->text(), 1, 0));
+    ValidateField(ui.cmbDocumento1);
+    ui.txtSerie->setText(Q(texto("Serie_Documento")));
+    // The stored number is shown whole, also when it is longer than the type's format.
+    const std::string numero = texto("Numero_Documento");
+    ui.txtNDocumento->setMaxLength(std::max(Largo(ui.txtNDocumento), static_cast<int>(numero.size())));
+    ui.txtNDocumento->setText(Q(numero));
+    b.mSerie = texto("Serie_Documento");
+    b.mNumero = numero;
+    // 15-17: dates, amounts, detail, rate.
+    b.mFDocumento = fecha("Fecha_Documento");
+    PonerFecha(ui.txtFDocumento, b.mFDocumento);
+    PonerFecha(ui.txtFReferencia, fecha("Fecha_Referencia"));
+    b.mVencimiento = fecha("Vencimiento");
+    PonerFecha(ui.txtVencimiento, b.mVencimiento);
+    PonerImporte(ui.txtDebe, campo("Debe").toCurrency());
+    PonerImporte(ui.txtHaber, campo("Haber").toCurrency());
+    ui.txtDetalle->setEditText(Q(texto("Detalle")));
+    PonerTasa(ui.txtCambio, campo("Tipo_de_Cambio").toDouble());
+    b.mGrupo = texto("Grupo");
+    b.mDebe = campo("Debe").toCurrency();
+    b.mHaber = campo("Haber").toCurrency();
+    b.mMoneda = texto("Moneda");
+    b.mCambio = campo("Tipo_de_Cambio").toDouble();
+    b.mOrden = static_cast<std::int32_t>(campo("ORDEN").toInt());
+    b.vTipo = texto("Tipo");
+    b.vNumero = texto("Numero");
+    // 18-21: currency and rate kind.
+    ui.txtMoneda->setText(Q(texto("Moneda")));
+    ui.cmbMoneda->setCurrentIndex(S(ui.txtMoneda->text()) == "E" ? 1 : 0);
+    ElegirCambio(-1);
+    b.sVendedor = texto("Vendedor");
+    b.sCaja = texto("Caja");
+    b.sCorrelativoCaja = texto("Correlativo_Caja");
+    b.sConcepto = texto("Concepto");
+    b.sTipoPago = texto("Tipo_Pago");
+    const std::string cambio = texto("Cambio");
+    if (cambio == "C") ElegirCambio(0);
+    else if (cambio == "V") ElegirCambio(1);
+    else if (cambio == "E") ElegirCambio(2);
+    ui.cmdAjuste->setEnabled(S(ui.txtMoneda->text()) == "E");
+    // 22-23: reference document and register column.
+    ui.txtCodigoReferencia->setText(Q(texto("Codigo_Referencia")));
+    ui.txtSerieReferencia->setText(Q(texto("Serie_Referencia")));
+    ui.cmbReferencia->setEditText(mnReferencia->FindComboTrue(ui.txtCodigoReferencia->text(), 1, 0));
+    ui.txtReferencia->setText(Q(texto("Numero_Referencia")));
+    const std::string columna = texto("Columna");
+    const int col = columna == "A" ? 0 : columna == "B" ? 1 : columna == "C" ? 2 : columna == "D" ? 3 : -1;
+    PonerPosicion(col);
+    // 24-31: securities, exclusions, payment means, classification, cash flow, detraction.
+    ui.cmbDenominacion->setEditText(mnDenominacion_->FindComboTrue(Q(texto("Denominacion")), 1, 0));
+    PonerNumero(ui.txtCantidad, campo("Cantidad").toDouble());
+    b.mCantidad = Numero(ui.txtCantidad);
+    PonerImporte(ui.txtValor, campo("Valor").toCurrency());
+    b.mValor = Importe(ui.txtValor);
+    ui.cmbAcciones->setEditText(mnAcciones_->FindComboTrue(Q(texto("Tipo_Accion")), 1, 0));
+    ui.chkGrupo->setChecked(campo("NGrupo").toInt() != 0);
+    ui.chkPresupuesto->setChecked(campo("NPresupuesto").toInt() != 0);
+    ui.txtMedio->setText(Q(texto("Medio_de_Pago")));
+    b.mMedio = texto("Medio_de_Pago");
+    if (!Trim(ui.txtMedio->text()).empty()) ui.cmbMedio->setEditText(mnMedio->FindComboTrue(ui.txtMedio->text(), 1, 0));
+    ui.txtClasificacion->setText(Q(texto("Clasificacion")));
+    if (!Trim(ui.txtClasificacion->text()).empty())
+        ui.cmbClasificacion->setEditText(mnClasificacion->FindComboTrue(ui.txtClasificacion->text(), 1, 0));
+    ui.txtFlujo->setText(Q(texto("Flujo")));
+    b.mFlujo = texto("Flujo");
+    if (!Trim(ui.txtFlujo->text()).empty()) ui.cmbFlujo->setEditText(mnFlujo_->FindComboTrue(ui.txtFlujo->text(), 1, 0));
+    ui.cmbTasa->setEditText(mnTasa->FindComboTrue(Q(texto("Tasa")), 0, 1));
+    ui.cmbDestino->setEditText(Q(texto("Destino")));
+    ui.chkIndDetraccion->setChecked(campo("Sujeto_Detraccion").toInt() != 0);
+    ui.txtNDetraccion->setText(Q(texto("NDetraccion")));
+    ui.txtFDetraccion->setText(Q(fecha("FDetraccion")));
+    ui.txtNDestino->setText(Q(texto("NDestino")));
+    ui.chkIndRetencion->setChecked(campo("Sujeto_Retencion").toInt() != 0);
+    PonerImporte(ui.txtBase, campo("Base").toCurrency());
+    PonerImporte(ui.txtIGV, campo("IGV").toCurrency());
+    ui.txtNroAl->setMaxLength(std::max(Largo(ui.txtNroAl), static_cast<int>(texto("Nro_Al").size())));
+    ui.txtNroAl->setText(Q(texto("Nro_Al")));
+    ui.txtContrato->setText(Q(texto("Contrato")));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Clearing and enabling
+
+void Transacciones1::ClearForm() {
+    ui.txtMoneda->setText(QStringLiteral("N"));
+    ui.cmbMoneda->setCurrentIndex(0);
+    ElegirCambio(0);
+    swLoadTipoActivo = false;
+    ui.cmbPlan->setEditText(QString());
+    ui.cmbCentro->setEditText(QString());
+    ui.cmbFF->setCurrentIndex(-1);
+    ui.cmbFF->setEditText(QString());
+    for (QLineEdit* w : {ui.txtNombre, ui.txtAuxiliar, ui.txtActivo, ui.txtDocumento, ui.txtSerie, ui.txtNDocumento,
+                         ui.txtCodigoReferencia, ui.txtSerieReferencia, ui.txtReferencia})
+        w->clear();
+    ui.cmbDocumento1->setEditText(QString());
+    ui.cmbReferencia->setEditText(QString());
+    ui.cmbAgrupacion->setEditText(QString());
+    ui.txtFReferencia->clear();
+    const std::string& trabajo = host_.Sesion().FechaTrabajo;
+    if (!trabajo.empty()) {
+        PonerFecha(ui.txtFDocumento, trabajo);
+        PonerFecha(ui.txtVencimiento, trabajo);
+    }
+    ui.txtDebe->clear();
+    ui.txtHaber->clear();
+    ui.txtCambio->clear();
+    ui.txtDetalle->setEditText(QString());
+    ui.txtNroAl->clear();
+    swCaja = 0;
+    swCosto = 0;
+    swVencimiento = 0;
+    swFlujo = 0;
+    swActivo = 0;
+    swFF = 0;
+    swReferencia = 0;
+    swBotonMouse_ = false;
+    swRepetirMouse_ = false;
+    swAuxiliar = 0;
+    for (QLabel* l : Label2) l->clear();
+    host_.Buffer().mTipo.clear();
+    host_.Buffer().mNumero.clear();
+    ui.cmdAjuste->setEnabled(false);
+    PonerPosicion(-1);
+    ui.cmbDenominacion->setCurrentIndex(-1);
+    PonerNumero(ui.txtCantidad, 0);
+    PonerImporte(ui.txtValor, db::Currency());
+    ui.cmbAcciones->setCurrentIndex(-1);
+    ui.cmbTipo->setEditText(QString());
+    ui.cmbNumero->setEditText(QString());
+    ui.chkGrupo->setChecked(false);
+    ui.chkPresupuesto->setChecked(false);
+    ui.cmbMedio->setCurrentIndex(-1);
+    ui.cmbClasificacion->setCurrentIndex(-1);
+    ui.chkIndDetraccion->setChecked(false);
+    ui.chkIndRetencion->setChecked(false);
+    ui.cmbTasa->setCurrentIndex(-1);
+    ui.txtNDetraccion->clear();
+    ui.txtFDetraccion->clear();
+    ui.cmbDestino->setCurrentIndex(-1);
+    PonerNumero(ui.txtNDestino, 0);
+    PonerImporte(ui.txtBase, db::Currency());
+    PonerImporte(ui.txtIGV, db::Currency());
+}
+
+void Transacciones1::EnabledForm(bool boOption) {
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             ui.cmbPlan, ui.cmbCentro, ui.cmbFF, ui.txtAuxiliar, ui.cmdSearch1, ui.cmdSearch2, ui.cmdAuxiliar,
+             ui.cmdTipodeCambio, ui.cmdNuevoActivo, ui.txtGrupo, ui.cmbAgrupacion, ui.txtFlujo, ui.cmbFlujo,
+             ui.txtDocumento, ui.cmbDocumento1, ui.txtSerie, ui.txtReferencia, ui.cmbReferencia, ui.txtNDocumento,
+             ui.txtFDocumento, ui.txtFReferencia, ui.txtCodigoReferencia, ui.txtSerieReferencia, ui.txtVencimiento,
+             ui.txtDebe, ui.txtDetalle, ui.txtNombre, ui.txtHaber, ui.txtCambio, ui.cmbNumero, cmdLista[0], cmdLista[1],
+             ui.cmdDiferencia, ui.cmdDiferenciaSave, ui.txtMoneda, opCambio[0], opCambio[1], opCambio[2], ui.cmbMoneda,
+             chkPosicion[0], chkPosicion[1], chkPosicion[2], chkPosicion[3], ui.cmbDenominacion, ui.txtCantidad,
+             ui.txtValor, ui.txtActivo, ui.cmbAcciones, ui.cmbTipo, ui.chkGrupo, ui.chkPresupuesto, ui.txtMedio,
+             ui.cmbMedio, ui.txtClasificacion, ui.cmbClasificacion, ui.UpDown1, ui.cmbTasa, ui.cmbDestino,
+             ui.chkIndDetraccion, ui.txtNDetraccion, ui.txtFDetraccion, ui.txtNDestino, ui.chkIndRetencion, ui.txtBase,
+             ui.txtIGV})
+        w->setEnabled(boOption);
+    ui.cmdAjuste->setEnabled(false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Accept, cancel, repeat
+
+void Transacciones1::cmdStandard_Click(int Index) {
+    auto& s = host_.Sesion();
+    app::CursorEspera espera(s.PilaCursor[0].get());
+    swBotonMouse_ = false;
+    swRepetirMouse_ = false;
+    if (Index == 2) {
+        s.ResultadoDialogo = "R";
+    } else if (Index == 1) {
+        if (cmdStandard[2]->isEnabled() && !cmdStandard[2]->isHidden()) {
+            if (!s.ResultadoDialogo.empty()) s.ResultadoDialogo = "C";
+        } else if (s.ResultadoDialogo != "V")
+            s.ResultadoDialogo.clear();
+    } else {
+        if (s.MesBloqueado == 1) {
+            app::ShowStandardMessage(7);
+            return;
+        }
+        if (host_.FilasSeleccionadas() < 2) {
+            const auto valida = [&](QWidget* w) { return ValidateField(w); };
+            if (!valida(ui.cmbPlan) || !valida(ui.cmbCentro) || !valida(ui.txtAuxiliar) || !valida(ui.txtGrupo) ||
+                !valida(ui.txtFlujo))
+                return;
+            swLoadTipoActivo = true;
+            const bool activo = valida(ui.txtActivo);
+            swLoadTipoActivo = false;
+            if (!activo) return;
+            for (QWidget* w : std::initializer_list<QWidget*>{
+                     ui.txtFlujo, ui.txtDetalle, ui.cmbTipo, ui.cmbNumero, ui.txtDocumento, ui.txtSerie, ui.txtNDocumento,
+                     ui.txtFDocumento, ui.cmbMoneda, ui.txtVencimiento, ui.txtCambio, ui.txtCodigoReferencia,
+                     ui.txtFReferencia, ui.txtMedio, ui.txtClasificacion})
+                if (!valida(w)) return;
+        }
+        // The line, its pending asset record and the contract are written in one transaction
+        // by the line command; a failure leaves the editor open and the reply as it was.
+        AceptacionLinea pendiente;
+        pendiente.Contrato = S(ui.txtContrato->text());
+        pendiente.CodigoActivo = sCodigoAuxiliarActivo;
+        pendiente.TipoActivo = sTipoAuxiliarActivo;
+        pendiente.NumeroActivo = sNumeroAuxiliarActivo;
+        try {
+            host_.GrabarLineaAceptada(pendiente);
+        } catch (const std::exception& e) {
+            app::MsgError(e.what());
+            return;
+        }
+        sCodigoAuxiliarActivo.clear();
+        s.ResultadoDialogo = "Ok";
+    }
+    Cerrar();
+}
+
+void Transacciones1::Cerrar() {
+    host_.swShowForm() = true;
+    cerrando_ = true;
+    hide();
+    cerrando_ = false;
+    host_.EnfocarLineas();
+}
+
+void Transacciones1::reject() { cmdStandard_Click(1); }
+
+void Transacciones1::closeEvent(QCloseEvent* e) {
+    if (cerrando_) {
+        QDialog::closeEvent(e);
+        return;
+    }
+    e->ignore();
+    cmdStandard_Click(1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Balancing amount and rate adjustment
+
+void Transacciones1::cmdDiferencia_Click() {
+    try {
+        const std::string moneda = S(ui.txtMoneda->text());
+        if (moneda == "N" || moneda == "E") {
+            const int col = moneda == "N" ? 0 : 1;
+            if (!Cuadrado(host_.DiferenciaVoucher(col))) {
+                PonerImporte(ui.txtDebe, db::Currency());
+                PonerImporte(ui.txtHaber, db::Currency());
+                const std::string debe = col == 0 ? "DebeMN" : "DebeME";
+                const std::string haber = col == 0 ? "HaberMN" : "HaberME";
+                auto st = host_.Sesion().BaseEmpresa.prepare("SELECT SUM(" + debe + ") AS Debe, SUM(" + haber +
+                                                             ") AS Haber FROM " + db::quoteName(tablaMes()) +
+                                                             " WHERE Tipo = ? AND Numero = ?");
+                st.bindAll({db::Value(host_.txtTipo()), db::Value(host_.txtNumero())});
+                if (st.step()) {
+                    const auto& b = host_.Buffer();
+                    const Cuadre c = ImporteCuadre(st.columnCurrency(0), st.columnCurrency(1), b.mDebe, b.mHaber);
+                    if (!c.debe.isZero()) PonerImporte(ui.txtDebe, c.debe);
+                    if (!c.haber.isZero()) PonerImporte(ui.txtHaber, c.haber);
+                }
+            }
+        }
+    } catch (const std::exception& e) {
+        app::MsgRuntimeError(e.what());
+    }
+    if (visible(cmdStandard[0])) cmdStandard[0]->setFocus();
+}
+
+void Transacciones1::cmdDiferenciaSave_Click() {
+    cmdDiferencia_Click();
+    cmdStandard_Click(0);
+}
+
+void Transacciones1::cmdAjuste_Click() {
+    try {
+        const db::Currency diferencia = host_.DiferenciaVoucher(0);
+        if (Cuadrado(diferencia) || S(ui.txtMoneda->text()) != "E") return;
+        auto st = host_.Sesion().BaseEmpresa.prepare("SELECT DebeMN, HaberMN, DebeME, HaberME FROM " +
+                                                     db::quoteName(tablaMes()) + " WHERE Registro = ?");
+        st.bind(1, db::Value(host_.RegistroActual()));
+        if (host_.RegistroActual() == 0 || !st.step()) {
+            app::MsgInformation("La línea aún no está grabada: no hay un tipo de cambio que ajustar.");
+            return;
+        }
+        const db::Currency debeMN = st.columnCurrency(0), haberMN = st.columnCurrency(1);
+        const db::Currency debeME = st.columnCurrency(2), haberME = st.columnCurrency(3);
+        const auto tasa = debeMN > db::Currency() ? TasaAjuste(debeMN - diferencia, debeME)
+                                                  : TasaAjuste(haberMN + diferencia, haberME);
+        if (!tasa) {
+            app::MsgInformation("El importe en moneda extranjera de la línea es cero: no se puede calcular el tipo de cambio.");
+            return;
+        }
+        ElegirCambio(2);
+        ui.txtCambio->setText(Q(TextoTasa(*tasa)));
+    } catch (const std::exception& e) {
+        app::MsgRuntimeError(e.what());
+    }
+}
+
+void Transacciones1::cmdNuevoActivo_Click() {
+    try {
+        if (!AbrirActivoFijo) {
+            app::MsgInformation("El registro de activos fijos no está disponible.");
+            return;
+        }
+        {
+            app::CursorEspera espera(host_.Sesion().PilaCursor[0].get());
+            QApplication::setOverrideCursor(Qt::ArrowCursor);
+            AbrirActivoFijo(*this);
+            QApplication::restoreOverrideCursor();
+        }
+        ui.txtActivo->setText(Q(sCodigoAuxiliarActivo));
+        CargarTiposActivo(sCodigoAuxiliarActivo);
+        CargarNumerosActivo(sTipoAuxiliarActivo);
+        ui.cmbTipo->setEditText(mnTipo->FindComboTrue(Q(sTipoAuxiliarActivo), 1, 0));
+        ui.cmbNumero->setEditText(mnNumero->FindComboTrue(Q(sNumeroAuxiliarActivo), 0, 0));
+        host_.CurrentFocus() = 8;
+    } catch (const std::exception& e) {
+        app::MsgRuntimeError(e.what());
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Currency and rate
+
+void Transacciones1::opCambio_Click(int Index) {
+    const std::string fecha = TextoFecha(ui.txtFDocumento);
+    if (fecha == kMascaraFecha || Primero(tipoVoucher()) == "8") return;
+    const auto f = FechaDeTexto(fecha);
+    if (!f) return;
+    auto st = host_.Sesion().BaseEmpresa.prepare("SELECT Compra, Venta FROM " + db::quoteName(tabla(shell::tabla::Ca)) +
+                                                 " WHERE Fecha = ?");
+    st.bind(1, db::Value(*f));
+    if (!st.step()) return;
+    if (Index == 0) PonerTasa(ui.txtCambio, clsCadenas::LeerCampo(st, 0).toDouble());
+    else if (Index == 1) PonerTasa(ui.txtCambio, clsCadenas::LeerCampo(st, 1).toDouble());
+    else if (visible(ui.txtCambio)) ui.txtCambio->setFocus();
+}
+
+void Transacciones1::txtMoneda_LostFocus() {
+    const std::string m = S(ui.txtMoneda->text());
+    ui.cmbMoneda->setCurrentIndex(app::BuscarItemData(ui.cmbMoneda, Primero(m) == "E" ? "1" : "0"));
+    ui.cmdAjuste->setEnabled(m == "E");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Focus routing
+
+void Transacciones1::LocateFocus() {
+    std::string& tag = host_.Tag();
+    if (tag == "TC") {
+        if (visible(ui.txtFDocumento)) ui.txtFDocumento->setFocus();
+        EnviarTab();
+    } else if (tag == "NTC") {
+        if (visible(ui.txtFDocumento)) ui.txtFDocumento->setFocus();
+    } else if (tag == "AUX") {
+        if (visible(ui.txtAuxiliar)) ui.txtAuxiliar->setFocus();
+        EnviarTab();
+    } else if (tag == "NAUX") {
+        if (visible(ui.txtAuxiliar)) ui.txtAuxiliar->setFocus();
+    } else if (visible(ui.cmbPlan)) {
+        if (ui.cmbPlan->lineEdit()) ui.cmbPlan->lineEdit()->setSelection(0, longitudCuenta());
+        ui.cmbPlan->setFocus();
+    }
+    tag.clear();
+}
+
+void Transacciones1::PasarFocoTrasFechas(bool trasFechas) {
+    if (trasFechas && !ui.frmReferencia->isHidden() && ui.vsIndexTab1->isTabVisible(0) && visible(ui.txtCodigoReferencia)) {
+        Enfocar(ui.txtCodigoReferencia);
+        return;
+    }
+    if (boIsAdicional && ui.vsIndexTab1->isTabEnabled(2) && ui.vsIndexTab1->isTabVisible(2)) {
+        QWidget* destino = !ui.frmDenominacion->isHidden() ? static_cast<QWidget*>(ui.cmbDenominacion)
+                           : !ui.frmAcciones->isHidden() ? static_cast<QWidget*>(ui.cmbAcciones)
+                                                         : nullptr;
+        if (destino) {
+            ui.vsIndexTab1->setCurrentIndex(2);
+            Enfocar(destino);
+        }
+    }
+}
+
+void Transacciones1::PasoNumero(int paso) {
+    const std::string texto = Trim(ui.txtNDocumento->text());
+    const std::int64_t valor = common::ValorEntero(texto);
+    if (valor == 0) return;
+    const std::string nuevo = std::to_string(valor + paso);
+    if (nuevo.size() < 8) ui.txtNDocumento->setText(Q(nuevo));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Field events
+
+void Transacciones1::RellenarNumero(QLineEdit* caja, bool siVacio) {
+    if (Largo(caja) != 8) return;
+    if (!siVacio && Trim(caja->text()).empty()) return;
+    caja->setText(Q(clsCadenas::PadLeft(S(caja->text()), 8, "0")));
+}
+
+void Transacciones1::txtDebe_LostFocus() {
+    if (Importe(ui.txtDebe) > db::Currency()) PonerImporte(ui.txtHaber, db::Currency());
+    if (swMonto != 0) {
+        if (visible(cmdStandard[2])) Enfocar(cmdStandard[2]);
+        else if (visible(cmdStandard[0])) Enfocar(cmdStandard[0]);
+    }
+}
+
+void Transacciones1::txtHaber_LostFocus() {
+    if (Importe(ui.txtHaber) > db::Currency()) PonerImporte(ui.txtDebe, db::Currency());
+}
+
+bool Transacciones1::EnterCuenta() {
+    ValidateField(ui.cmbPlan);
+    if (!isVisible()) return true;
+    for (QWidget* w : std::initializer_list<QWidget*>{ui.cmbCentro, ui.txtAuxiliar, ui.txtGrupo, ui.txtFlujo, ui.txtActivo}) {
+        if (visible(w)) {
+            w->setFocus();
+            return false;
+        }
+    }
+    if (visible(ui.txtDetalle)) ui.txtDetalle->setFocus();
+    return true;
+}
+
+void Transacciones1::EnterCentro() {
+    const int fila = ui.cmbCentro->currentIndex();
+    const bool sumaria = fila >= 0 && fila < static_cast<int>(cmbCentroArray.size()) &&
+                         cmbCentroArray[static_cast<std::size_t>(fila)].size() > 2 &&
+                         cmbCentroArray[static_cast<std::size_t>(fila)][2] == QStringLiteral("0");
+    if (!sumaria) return;
+    const std::string typed = Trim(ui.cmbCentro->currentText());
+    const std::string primera = PrimeraAnalitica(typed);
+    ui.cmbCentro->setEditText(Q(primera.empty() ? typed : primera));
+}
+
+void Transacciones1::TeclaLista() {
+    if (app::CursorOcupadoVisible()) return;
+    if (cmdLista[0]->isVisible() && cmdLista[0]->isEnabled()) cmdLista[0]->click();
+}
+
+bool Transacciones1::CorrerValidacion(QWidget* control) {
+    validando_ = true;
+    const bool r = ValidateField(control);
+    validando_ = false;
+    return r;
+}
+
+bool Transacciones1::eventFilter(QObject* objeto, QEvent* evento) {
+    const auto tipo = evento->type();
+    auto* w = qobject_cast<QWidget*>(objeto);
+    if (tipo == QEvent::MouseButtonPress) {
+        for (int i = 0; i < 3; ++i)
+            if (objeto == cmdStandard[static_cast<std::size_t>(i)]) {
+                swBotonMouse_ = true;
+                swRepetirMouse_ = i == 2;
+            }
+        return false;
+    }
+    if (tipo == QEvent::FocusOut && w) {
+        auto* fe = static_cast<QFocusEvent*>(evento);
+        if (validando_ || !isVisible() || fe->reason() == Qt::PopupFocusReason ||
+            fe->reason() == Qt::ActiveWindowFocusReason)
+            return false;
+        // A mouse press on a standard button moves the focus before its click arrives.
+        QWidget* nuevo = QApplication::focusWidget();
+        if (fe->reason() == Qt::MouseFocusReason)
+            for (int i = 0; i < 3; ++i)
+                if (nuevo == cmdStandard[static_cast<std::size_t>(i)]) {
+                    swBotonMouse_ = true;
+                    swRepetirMouse_ = i == 2;
+                }
+        if (nuevo == cmdStandard[1]) return false;   // cancelling never checks the field left
+        enEventoFoco_ = true;
+        const bool tab = fe->reason() == Qt::TabFocusReason || fe->reason() == Qt::BacktabFocusReason;
+        if (w == ui.cmbPlan) {
+            if (!swRepetirMouse_) CorrerValidacion(w);
+        } else if (w == ui.txtDocumento || w == ui.txtSerieReferencia || w == ui.txtCodigoReferencia ||
+                   w == ui.cmbCentro || w == ui.txtFDocumento || w == ui.txtSerie || w == ui.txtCambio ||
+                   w == ui.cmbMoneda) {
+            CorrerValidacion(w);
+        } else if (w == ui.txtDebe) {
+            if (CorrerValidacion(w)) txtDebe_LostFocus();
+        } else if (w == ui.txtHaber) {
+            if (CorrerValidacion(w)) txtHaber_LostFocus();
+        } else if (w == ui.txtMoneda) {
+            if (CorrerValidacion(w)) txtMoneda_LostFocus();
+        } else if (w == ui.txtDetalle) {
+            ui.vsIndexTab1->setCurrentIndex(0);
+        } else if (w == ui.txtNDocumento || w == ui.txtReferencia) {
+            RellenarNumero(static_cast<QLineEdit*>(w), true);
+        } else if (w == ui.txtNroAl) {
+            RellenarNumero(ui.txtNroAl, false);
+        } else if (w == ui.txtVencimiento && tab) {
+            PasarFocoTrasFechas(true);
+        } else if (w == ui.txtFReferencia && tab) {
+            PasarFocoTrasFechas(false);
+        }
+        enEventoFoco_ = false;
+        return false;
+    }
+    if (tipo == QEvent::FocusIn && w == ui.cmbCentro) {
+        if (ui.cmbCentro->lineEdit()) ui.cmbCentro->lineEdit()->setSelection(0, longitudCuenta());
+        return false;
+    }
+    if (tipo == QEvent::KeyPress && w) {
+        auto* k = static_cast<QKeyEvent*>(evento);
+        if (w == ui.cmbMoneda) ultimaTecla_ = k->key() == Qt::Key_Backspace ? 8 : k->key() == Qt::Key_Tab ? 9 : 0;
+        const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+        if (k->key() == Qt::Key_Insert && (w == ui.txtSerie || w == ui.txtDocumento || w == ui.txtNDocumento)) {
+            TeclaLista();
+            return true;
+        }
+        if (w == ui.txtNombre && (k->modifiers() & Qt::ControlModifier)) {
+            if (k->key() == Qt::Key_S) {
+                ui.cmdAuxiliar->click();
+                return true;
+            }
+            if (k->key() == Qt::Key_B) {
+                ui.cmdSearch1->click();
+                return true;
+            }
+        }
+        if (w == ui.cmbPlan && enter) return EnterCuenta();
+        if (w == ui.cmbCentro && enter) {
+            EnterCentro();
+            return false;
+        }
+        const QString t = k->text();
+        if (t.size() != 1 || (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) return false;
+        if (w == ui.txtNDocumento && (t == QStringLiteral("+") || t == QStringLiteral("/"))) {
+            PasoNumero(t == QStringLiteral("+") ? 1 : -1);
+            return true;
+        }
+        if ((w == ui.txtDebe || w == ui.cmbCentro) && t[0].isPrint()) {
+            int codigo = t[0].unicode();
+            clsCadenas::FiltroTecla(codigo, {common::filtro::Mayusculas});
+            if (codigo == 0) return true;
+            if (w == ui.txtDebe) swMonto = 1;
+            if (codigo != t[0].unicode()) {
+                if (auto* le = qobject_cast<QLineEdit*>(w)) le->insert(QString(QChar(codigo)));
+                else if (auto* cb = qobject_cast<QComboBox*>(w); cb && cb->lineEdit())
+                    cb->lineEdit()->insert(QString(QChar(codigo)));
+                return true;
+            }
+        }
+        return false;
+    }
+    return QDialog::eventFilter(objeto, evento);
+}
+
+} // namespace vorlan::vouchers

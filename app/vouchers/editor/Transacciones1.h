@@ -1,0 +1,235 @@
+#pragma once
+// Transacciones1: the modal dialog of one journal line. One instance serves every line of the
+// voucher window that owns it: the window prepares it for a mode (PrepararForm), shows it
+// modally and, once it hides itself, reads RespuestaDialogo (the session's ResultadoDialogo),
+// the controls and the public members below. The window is known only through
+// AnfitrionEditor.
+#include <QDialog>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "AnfitrionEditor.h"
+#include "ClienteSUNAT.h"
+#include "TablaDocumentos.h"
+#include "clsCombo.h"
+#include "db/currency.h"
+#include "ui_Transacciones1.h"
+
+class QLabel;
+class QLineEdit;
+
+namespace vorlan::vouchers {
+
+// Rows loaded whole into memory behind a list (column values as text).
+using FilasLista = std::vector<std::vector<QString>>;
+
+// Form measures of the layout, in twips; a collapsed row takes one row height off the dialog.
+inline constexpr int kAltoEditor = 8280;
+inline constexpr int kAltoFila = 360;
+inline constexpr int kTwipsPorPixel = 12;
+constexpr int Pixeles(int twips) { return twips / kTwipsPorPixel; }
+
+// A chart-of-accounts row as the editor reads it.
+struct CuentaPlan {
+    std::string Cuenta, Nombre, Ingreso_Presupuesto, Egreso_Presupuesto;
+    bool Analisis = false;
+    std::int32_t Tipo = 0, Auxiliar = 0, Costo = 0, CtaCte = 0, Activo_Fijo = 0, Flujo_de_Efectivo = 0;
+    std::int32_t Costo_Ingreso = 0, Costo_Egreso = 0;
+};
+
+class Transacciones1 : public QDialog, public common::ValidaCampo {
+    Q_OBJECT
+public:
+    // The load: lists, binders, the document-type table, work-table names and the checker.
+    explicit Transacciones1(AnfitrionEditor& anfitrion, QWidget* parent = nullptr);
+    ~Transacciones1() override;
+
+    Ui::Transacciones1 ui;
+    // Control arrays by index, as the form names them.
+    std::array<QLabel*, 5> Label1{};
+    std::array<QLabel*, 3> Label2{};
+    std::array<QPushButton*, 3> cmdStandard{};
+    std::array<QRadioButton*, 3> opCambio{};
+    std::array<QCheckBox*, 4> chkPosicion{};
+    std::array<QPushButton*, 3> cmdLista{};
+
+    // --- public members ------------------------------------------------------------------
+    bool swLoadTipoActivo = false;
+    std::uint8_t swAuxiliar = 0, swCosto = 0, swAgrupacion = 0, swCtacte = 0, swMonto = 0, swGrupal = 0;
+    std::uint8_t swFlujo = 0, swActivo = 0, swFF = 0;
+    float swVencimiento = 0, swReferencia = 0;
+    int swCaja = 0;
+    std::string strCuenta;
+    bool boIsAdicional = false, boIsActivo = false, boIsAuxiliar = false;
+    int iIndex = 0;
+    FilasLista cmbPlanArray, cmbCentroArray, txtDetalleArray, cmbFFArray;
+    std::unique_ptr<common::clsCombo> mnDocumento, mnReferencia, mnMedio, mnClasificacion, mnTipo, mnNumero, mnDestino,
+        mnTasa;
+    TablaDocumentos rsDocumento;
+    db::Currency curValor;
+    std::string sAuxiliar, sSerieDocumento, sNroDocumento, sVencimiento, sSigno, sTipoDocumento, sMonedaPendiente,
+        sFechaDocumento;
+    bool swIsDocPendientes = false;
+    std::string sCodigoAuxiliarActivo, sTipoAuxiliarActivo, sNumeroAuxiliarActivo;
+    // The tax authority's document checker; present only when the company has portal credentials.
+    std::unique_ptr<ClienteSUNAT> WSEnviosSUNAT;
+
+    // --- public methods ------------------------------------------------------------------
+    void PrepararForm(int Index);
+    void DataToForm();
+    void ClearForm();
+    void EnabledForm(bool boOption);
+    bool ValidateField(QWidget* control) override;
+    void LocateFocus();
+
+    // Commands.
+    void cmdStandard_Click(int Index);
+    void cmdDiferencia_Click();
+    void cmdDiferenciaSave_Click();
+    void cmdAjuste_Click();
+    void cmdNuevoActivo_Click();
+    void chkPosicion_Click(int Index);
+    void opCambio_Click(int Index);
+    // The number box stepped by one up (+1) or down (-1), as "+" and "/" step it.
+    void PasoNumero(int paso);
+
+    // The dialog's height in twips (from its height in pixels).
+    int AltoTwips() const { return height() * kTwipsPorPixel; }
+    // Caption of a text, number or date box (its label).
+    QString Caption(const QWidget* caja) const;
+    void Caption(QWidget* caja, const QString& texto);
+    // The format length of a series or number box (the box itself never cuts a longer stored text).
+    static int Largo(const QLineEdit* caja);
+    // The chosen rate kind: 0 buying, 1 selling, 2 special, -1 none.
+    int OpcionCambio() const;
+    // Free-entry setting of a series or number box (on for the free formats).
+    bool EntradaLibre(const QLineEdit* caja) const;
+
+    // Text of a date box as it shows ("__/__/____" when empty).
+    static std::string TextoFecha(const QLineEdit* caja);
+    static void PonerFecha(QLineEdit* caja, const std::string& texto);
+    // Number boxes.
+    static db::Currency Importe(const QLineEdit* caja);
+    static void PonerImporte(QLineEdit* caja, db::Currency valor);
+    static double Tasa(const QLineEdit* caja);
+    static void PonerTasa(QLineEdit* caja, double valor);
+    static double Numero(const QLineEdit* caja);
+    static void PonerNumero(QLineEdit* caja, double valor);
+
+    // Outside dialogs, replaceable (tests script them):
+    // the exchange-rate entry for a date; leaves "TC" (stored) or "NTC" (cancelled) in Tag.
+    std::function<void(const std::string& fecha)> AbrirAgregarTC;
+    // the fixed-asset detail form; writes sCodigoAuxiliarActivo... when an asset is saved.
+    std::function<void(Transacciones1&)> AbrirActivoFijo;
+
+    // The last search of the chart of accounts (the account or cost-centre check).
+    const std::optional<CuentaPlan>& UltimaCuenta() const { return adoRsUpdatePlan_; }
+    // Names of the three work tables reserved at load.
+    const std::string& TablaBusquedaActivos() const { return tablaActivos_; }
+    const std::array<std::string, 2>& TablasFondo() const { return tablasFondo_; }
+
+    AnfitrionEditor& Anfitrion() { return host_; }
+
+    // The chart row of an account code as stored (padded), or nullopt.
+    std::optional<CuentaPlan> BuscarCuenta(const std::string& cuenta);
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void reject() override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+private:
+    void Cargar();
+    void Activar();
+    void Repintar();
+    void Cerrar();
+    void ConfigurarEventos();
+    void AplicarModo8();
+    void AjustarAlto(int ocultas);
+    int FilasOcultas() const;
+    bool CorrerValidacion(QWidget* control);
+
+    // Cases of ValidateField.
+    bool CasoCuenta();
+    bool CasoCentro();
+    bool CasoAuxiliar();
+    bool CasoActivo();
+    bool CasoTipoActivo();
+    bool CasoNumeroActivo();
+    bool CasoCodigoLista(QLineEdit* codigo, common::clsCombo* binder, int pagina);
+    bool CasoDetalle();
+    bool CasoDocumento(QWidget* control);
+    bool CasoSerie();
+    bool CasoNDocumento();
+    bool CasoFDocumento();
+    bool CasoHaber();
+    bool CasoCambio();
+    bool CasoCmbMoneda();
+    bool CasoTxtMoneda();
+    bool CasoVencimiento();
+    bool CasoCodigoReferencia();
+    bool CasoSerieReferencia();
+    bool CasoFReferencia();
+    bool FormatoSerie(QLineEdit* caja, const std::string& letras);
+    void ReglasClase(const std::string& cuenta);
+    void CargarTiposActivo(const std::string& codigo);
+    void CargarNumerosActivo(const std::string& tipo);
+
+    // Handlers.
+    void txtMoneda_LostFocus();
+    void txtDebe_LostFocus();
+    void txtHaber_LostFocus();
+    void RellenarNumero(QLineEdit* caja, bool siVacio);
+    bool EnterCuenta();
+    void EnterCentro();
+    void PasarFocoTrasFechas(bool trasFechas);
+    void EnviarTab();
+    void TeclaLista();
+
+    bool visible(const QWidget* w) const;   // enabled and shown
+    std::string tipoVoucher() const;
+    std::string textoPlan() const;
+    int longitudCuenta() const;
+    std::string tabla(int indice) const;
+    std::string tablaMes() const;
+    void MostrarCaja(QWidget* caja, bool mostrar);
+    void Formato(QLineEdit* caja, int largo, bool libre);
+    void Mostrar(QWidget* w) { MostrarCaja(w, true); }
+    void MostrarPagina(int pagina, bool mostrar);
+    void Enfocar(QWidget* w);
+    void ElegirCambio(int indice);   // -1: no rate kind
+    void PonerPosicion(int indice);  // -1: no register column
+    void ConfigurarPDB(const char* prefijoTasa, const char* tipoDestino);
+    std::string PrimeraAnalitica(const std::string& prefijo);
+    std::string Valor(const std::string& sql, std::initializer_list<db::Value> p);
+
+    AnfitrionEditor& host_;
+    std::unique_ptr<common::clsCombo> mnAgrupacion_, mnFlujo_, mnDenominacion_, mnAcciones_;
+    std::optional<CuentaPlan> adoRsUpdatePlan_;
+    bool swBotonMouse_ = false;
+    bool swRepetirMouse_ = false;
+    bool fondoCargado_ = false;
+    int filasOcultas_ = 0;
+    std::string tablaActivos_;
+    std::array<std::string, 2> tablasFondo_;
+    bool validando_ = false;
+    bool enEventoFoco_ = false;
+    bool hayAduanas_ = false;
+    bool autocompletando_ = false;
+    int ultimaTecla_ = 0;
+    bool cerrando_ = false;
+    std::vector<std::pair<const QWidget*, QLabel*>> captions_;
+};
+
+// The loaded line editor (set by its load, cleared by its unload); the companion forms write
+// into its fields through it.
+Transacciones1*& DialogoLineaActual();
+
+} // namespace vorlan::vouchers

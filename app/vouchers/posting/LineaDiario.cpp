@@ -1,0 +1,239 @@
+#include "LineaDiario.h"
+
+#include <array>
+#include <variant>
+
+#include "db/text.h"
+
+namespace vorlan::vouchers {
+
+namespace {
+
+using db::Currency;
+using db::Date;
+using db::Value;
+
+using Miembro = std::variant<std::string LineaDiario::*, Currency LineaDiario::*, double LineaDiario::*,
+                             std::int32_t LineaDiario::*, Date LineaDiario::*>;
+
+struct Campo {
+    const char* nombre;
+    Miembro miembro;
+};
+
+// Every stored field but Registro, in the table's order.
+const std::array<Campo, 70> kCampos{{
+    {"Tipo", &LineaDiario::Tipo},
+    {"Numero", &LineaDiario::Numero},
+    {"Cuenta", &LineaDiario::Cuenta},
+    {"Auxiliar", &LineaDiario::Auxiliar},
+    {"Grupo", &LineaDiario::Grupo},
+    {"Centro_de_Costo", &LineaDiario::Centro_de_Costo},
+    {"Tipo_Documento", &LineaDiario::Tipo_Documento},
+    {"Abreviatura", &LineaDiario::Abreviatura},
+    {"Serie_Documento", &LineaDiario::Serie_Documento},
+    {"Numero_Documento", &LineaDiario::Numero_Documento},
+    {"Fecha_Documento", &LineaDiario::Fecha_Documento},
+    {"Vencimiento", &LineaDiario::Vencimiento},
+    {"Detalle", &LineaDiario::Detalle},
+    {"Moneda", &LineaDiario::Moneda},
+    {"Serie_Referencia", &LineaDiario::Serie_Referencia},
+    {"Numero_Referencia", &LineaDiario::Numero_Referencia},
+    {"Codigo_Referencia", &LineaDiario::Codigo_Referencia},
+    {"Fecha_Referencia", &LineaDiario::Fecha_Referencia},
+    {"TipoNumero", &LineaDiario::TipoNumero},
+    {"Mes", &LineaDiario::Mes},
+    {"Cambio", &LineaDiario::Cambio},
+    {"Tipo_de_Cambio", &LineaDiario::Tipo_de_Cambio},
+    {"Debe", &LineaDiario::Debe},
+    {"DebeMN", &LineaDiario::DebeMN},
+    {"DebeME", &LineaDiario::DebeME},
+    {"Haber", &LineaDiario::Haber},
+    {"HaberMN", &LineaDiario::HaberMN},
+    {"HaberME", &LineaDiario::HaberME},
+    {"Cobrado", &LineaDiario::Cobrado},
+    {"Fecha", &LineaDiario::Fecha},
+    {"Columna", &LineaDiario::Columna},
+    {"ORDEN", &LineaDiario::ORDEN},
+    {"ORDENId", &LineaDiario::ORDENId},
+    {"Denominacion", &LineaDiario::Denominacion},
+    {"Valor", &LineaDiario::Valor},
+    {"Cantidad", &LineaDiario::Cantidad},
+    {"Intangible", &LineaDiario::Intangible},
+    {"Tipo_Accion", &LineaDiario::Tipo_Accion},
+    {"NGrupo", &LineaDiario::NGrupo},
+    {"NPresupuesto", &LineaDiario::NPresupuesto},
+    {"Medio_de_Pago", &LineaDiario::Medio_de_Pago},
+    {"Flujo", &LineaDiario::Flujo},
+    {"Activo", &LineaDiario::Activo},
+    {"Tipo_Activo", &LineaDiario::Tipo_Activo},
+    {"Numero_Activo", &LineaDiario::Numero_Activo},
+    {"SubDiario", &LineaDiario::SubDiario},
+    {"Sujeto_Detraccion", &LineaDiario::Sujeto_Detraccion},
+    {"Sujeto_Retencion", &LineaDiario::Sujeto_Retencion},
+    {"Tasa", &LineaDiario::Tasa},
+    {"NDetraccion", &LineaDiario::NDetraccion},
+    {"FDetraccion", &LineaDiario::FDetraccion},
+    {"Destino", &LineaDiario::Destino},
+    {"NDestino", &LineaDiario::NDestino},
+    {"Base", &LineaDiario::Base},
+    {"IGV", &LineaDiario::IGV},
+    {"Nro_Al", &LineaDiario::Nro_Al},
+    {"Contrato", &LineaDiario::Contrato},
+    {"Fecha_Operacion", &LineaDiario::Fecha_Operacion},
+    {"Vendedor", &LineaDiario::Vendedor},
+    {"Caja", &LineaDiario::Caja},
+    {"Correlativo_Caja", &LineaDiario::Correlativo_Caja},
+    {"Concepto", &LineaDiario::Concepto},
+    {"Tipo_Pago", &LineaDiario::Tipo_Pago},
+    {"Clasificacion", &LineaDiario::Clasificacion},
+    {"FF", &LineaDiario::FF},
+    {"Usuario", &LineaDiario::Usuario},
+    {"Actualizacion", &LineaDiario::Actualizacion},
+    {"Usuario_mod", &LineaDiario::Usuario_mod},
+    {"Chain", &LineaDiario::Chain},
+    {"EnFacturacion", &LineaDiario::EnFacturacion},
+}};
+
+Value valorDe(const LineaDiario& l, const Miembro& m) {
+    return std::visit([&](auto p) { return Value(l.*p); }, m);
+}
+
+void leerCampo(LineaDiario& l, const Miembro& m, const Value& v) {
+    std::visit(
+        [&](auto p) {
+            using T = std::decay_t<decltype(l.*p)>;
+            if (v.isNull() || v.isEmpty()) {
+                l.*p = T{};
+            } else if constexpr (std::is_same_v<T, std::string>) {
+                l.*p = v.toText();
+            } else if constexpr (std::is_same_v<T, Currency>) {
+                l.*p = v.toCurrency();
+            } else if constexpr (std::is_same_v<T, double>) {
+                l.*p = v.toDouble();
+            } else if constexpr (std::is_same_v<T, std::int32_t>) {
+                l.*p = static_cast<std::int32_t>(v.toInt());
+            } else {
+                l.*p = v.toDate();
+            }
+        },
+        m);
+}
+
+const std::string& listaCampos() {
+    static const std::string lista = [] {
+        std::string s = "Registro";
+        for (const auto& c : kCampos) s += std::string(", ") + c.nombre;
+        return s;
+    }();
+    return lista;
+}
+
+LineaDiario leerFila(const db::Statement& st) {
+    LineaDiario l;
+    l.Registro = static_cast<std::int32_t>(st.columnInt(0));
+    for (std::size_t i = 0; i < kCampos.size(); ++i) leerCampo(l, kCampos[i].miembro, st.column(static_cast<int>(i) + 1));
+    return l;
+}
+
+} // namespace
+
+bool FijarCampo(LineaDiario& l, std::string_view columna, const Value& valor) {
+    if (db::text::equalsNoCase(columna, "Registro")) {
+        l.Registro = static_cast<std::int32_t>(valor.toInt());
+        return true;
+    }
+    for (const auto& c : kCampos)
+        if (db::text::equalsNoCase(columna, c.nombre)) {
+            leerCampo(l, c.miembro, valor);
+            return true;
+        }
+    return false;
+}
+
+std::optional<LineaDiario> LeerLinea(db::Database& db, const std::string& tabla, std::int32_t registro) {
+    auto filas = LeerLineas(db, tabla, " WHERE Registro = ?", {Value(registro)});
+    if (filas.empty()) return std::nullopt;
+    return filas.front();
+}
+
+std::vector<LineaDiario> LeerLineas(db::Database& db, const std::string& tabla, const std::string& donde,
+                                    const std::vector<Value>& parametros) {
+    auto st = db.prepare("SELECT " + listaCampos() + " FROM " + db::quoteName(tabla) + donde);
+    st.bindAll(parametros);
+    std::vector<LineaDiario> r;
+    while (st.step()) r.push_back(leerFila(st));
+    return r;
+}
+
+std::int32_t InsertarLinea(db::Database& db, const std::string& tabla, const LineaDiario& l) {
+    std::string campos;
+    std::string marcas;
+    std::vector<Value> valores;
+    for (const auto& c : kCampos) {
+        campos += std::string(campos.empty() ? "" : ", ") + c.nombre;
+        marcas += marcas.empty() ? "?" : ", ?";
+        valores.push_back(valorDe(l, c.miembro));
+    }
+    db.execute("INSERT INTO " + db::quoteName(tabla) + " (" + campos + ") VALUES (" + marcas + ")", valores);
+    return static_cast<std::int32_t>(db.lastInsertId());
+}
+
+bool ActualizarLinea(db::Database& db, const std::string& tabla, const LineaDiario& l) {
+    std::string asignaciones;
+    std::vector<Value> valores;
+    for (const auto& c : kCampos) {
+        asignaciones += std::string(asignaciones.empty() ? "" : ", ") + c.nombre + " = ?";
+        valores.push_back(valorDe(l, c.miembro));
+    }
+    valores.emplace_back(l.Registro);
+    return db.execute("UPDATE " + db::quoteName(tabla) + " SET " + asignaciones + " WHERE Registro = ?", valores) > 0;
+}
+
+bool BorrarLinea(db::Database& db, const std::string& tabla, std::int32_t registro) {
+    return db.execute("DELETE FROM " + db::quoteName(tabla) + " WHERE Registro = ?", {Value(registro)}) > 0;
+}
+
+plugins::LineaSaldos SaldosDeLinea(const LineaDiario& l, int signo) {
+    plugins::LineaSaldos s;
+    s.Cuenta = l.Cuenta;
+    s.Auxiliar = l.Auxiliar;
+    s.CC = l.Centro_de_Costo;
+    s.Importe = signo < 0 ? -l.importe() : l.importe();
+    s.Partida = l.partida();
+    s.Moneda = l.Moneda;
+    s.TipodeCambio = l.Tipo_de_Cambio;
+    s.TipDoc = l.Tipo_Documento;
+    s.SerieDoc = l.Serie_Documento;
+    s.NumDoc = l.Numero_Documento;
+    s.FechDoc = l.Fecha_Documento.iso();
+    s.FechVen = l.Vencimiento.iso();
+    s.TipoVoucher = l.Tipo;
+    s.NumeroVoucher = l.Numero;
+    s.Registro = l.ORDEN;
+    s.Codigo_Referencia = l.Codigo_Referencia;
+    s.SerieReferencia = l.Serie_Referencia;
+    s.Numero_Referencia = l.Numero_Referencia;
+    s.Denominacion = l.Denominacion;
+    s.Valor = l.Valor;
+    s.Cantidad = l.Cantidad;
+    s.Tipo_Accion = l.Tipo_Accion;
+    s.NPresupuesto = std::to_string(l.NPresupuesto);
+    s.Activo = l.Activo;
+    s.Tipo_Activo = l.Tipo_Activo;
+    s.Numero_Activo = l.Numero_Activo;
+    return s;
+}
+
+std::optional<std::pair<std::string, std::string>> ParAnalitico(std::string_view cuentaOrigen,
+                                                               std::string_view centroOrigen,
+                                                               std::string_view cuentaDestino) {
+    if (!db::text::trim(centroOrigen).empty() || cuentaOrigen.empty() || cuentaDestino.empty()) return std::nullopt;
+    const char a = cuentaOrigen.front();
+    const char b = cuentaDestino.front();
+    if (a == '6' && b == '9') return std::make_pair(std::string(cuentaOrigen), std::string(cuentaDestino));
+    if (a == '9' && b == '6') return std::make_pair(std::string(cuentaDestino), std::string(cuentaOrigen));
+    return std::nullopt;
+}
+
+} // namespace vorlan::vouchers

@@ -1,0 +1,58 @@
+#pragma once
+// clsCalculoSaldos: the balance of one row of the balance tables over a range of periods, read
+// from the company-year database. The row is found by the key the posting engine writes
+// (ClaveSaldos), so a balance is always the balance of the row asked for.
+//
+// Periods are numbered as the processing period: 1 the opening, 2 to 13 January to December,
+// 14 the closing. A balance is the debit minus the credit of the periods in the range: positive
+// is a debit balance (settled by a credit), negative a credit balance. Amounts are exact; a sum
+// beyond the range of Currency throws std::overflow_error.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "db/currency.h"
+
+namespace vorlan::db { class Database; }
+
+namespace vorlan::common {
+
+class clsCalculoSaldos {
+public:
+    // db: the company-year database; longCta: the company's account length.
+    clsCalculoSaldos(vorlan::db::Database& db, int longCta);
+
+    // The processing period, "01" to "14": the last period of a balance unless a call says
+    // otherwise. Throws std::invalid_argument for any other text.
+    void Periodo(std::string_view mesProceso);
+    void tcMesPro(std::string_view mesProceso) { Periodo(mesProceso); }
+    int Periodo() const { return periodo_; }
+
+    // The balance of a document row of the document balances `tabla` ("SN" or "SE" + year).
+    // desde / hasta: the periods of the range (by default 1 and the processing period). lado:
+    // when given, only that side's amount over the range (0 the debit, 1 the credit).
+    // A document without a row in the table has had no movement there: 0. Throws
+    // vorlan::db::DbError when the table cannot be read, std::invalid_argument for a period outside 1..14 or a side
+    // other than 0 and 1, and the key builder's error for a field too long for its key.
+    vorlan::db::Currency SaldoDocumento(std::string_view tipo, std::string_view serie, std::string_view numero,
+                                        std::string_view cuenta, std::string_view auxiliar, const std::string& tabla,
+                                        std::optional<int> desde = std::nullopt,
+                                        std::optional<int> hasta = std::nullopt,
+                                        std::optional<int> lado = std::nullopt) const;
+
+    // The balance of an account row of the account balances `tabla` ("Sa" or "Ex" + year):
+    // account, auxiliary and cost centre as the row's key has them (blanks for none).
+    vorlan::db::Currency SaldoCuenta(std::string_view cuenta, std::string_view auxiliar, std::string_view centroCosto,
+                                     const std::string& tabla, std::optional<int> desde = std::nullopt,
+                                     std::optional<int> hasta = std::nullopt,
+                                     std::optional<int> lado = std::nullopt) const;
+
+private:
+    vorlan::db::Currency saldo(const std::string& tabla, const char* campoClave, const std::string& clave,
+                               std::optional<int> desde, std::optional<int> hasta, std::optional<int> lado) const;
+    vorlan::db::Database& db_;
+    int longCta_;
+    int periodo_ = 14;
+};
+
+} // namespace vorlan::common

@@ -1,0 +1,91 @@
+// The recovery window: its controls, the warning of the regeneration option, a run to the end
+// with the completion message, cancel, and a database held by another station.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QPushButton>
+
+#include "compania.h"
+#include "recovery/Cierre.h"
+#include "ui/messages.h"
+#include "ui_Cierre.h"
+
+using namespace vorlan::test::recovery;
+using vorlan::recovery::Cierre;
+using vorlan::ui::ScriptedMessages;
+
+namespace {
+
+QApplication& qapp() {
+    static int argc = 1;
+    static char nombre[] = "vorlan-test";
+    static char* argv[] = {nombre, nullptr};
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
+}
+
+TEST(Cierre, ARunToTheEndStampsThePeriodAndSaysSo) {
+    qapp();
+    ScriptedMessages mensajes;
+    Compania c("03");
+    Linea l;
+    l.cuenta = "1041101";
+    l.fecha = "10/02/2024";
+    l.debe = cur("10");
+    escribir(c, 3, l);
+    std::vector<std::string> estados;
+    Cierre w(c.s, [&](const std::string& t) { estados.push_back(t); });
+    EXPECT_EQ(w.objectName(), "Cierre");
+    EXPECT_EQ(w.windowTitle(), "Recuperación de Saldos");
+    EXPECT_EQ(w.ui->Label1->text(), "Si desea procesar todos los meses desde la Apertura hasta");
+    EXPECT_EQ(w.ui->cmdStandard_0->text(), "&Aceptar");
+    EXPECT_FALSE(w.bloqueado());
+    w.show();
+    w.ui->chkAmarres->click();
+    ASSERT_EQ(mensajes.boxes().size(), 1u);
+    EXPECT_EQ(mensajes.boxes()[0].title, "Precaución");
+    EXPECT_NE(mensajes.boxes()[0].text.find("Voucher de Codigo '900'"), std::string::npos);
+    w.ui->chkAmarres->click();   // unchecking says nothing
+    EXPECT_EQ(mensajes.boxes().size(), 1u);
+    const QString archivo = QDir::temp().filePath("vorlan-cierre.png");
+    w.grab().save(archivo);
+    w.ui->chkMes->setChecked(true);
+    w.ui->cmdStandard_0->click();
+    ASSERT_EQ(mensajes.boxes().size(), 2u);
+    EXPECT_EQ(mensajes.boxes()[1].text, "Proceso completo.");
+    EXPECT_EQ(c.db().scalar("SELECT Nombre FROM Gr WHERE PrefijoCodigo = 'VR999999'")->toText(), "11100000000000");
+    EXPECT_EQ(estados.back(), "Listo...");
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+    EXPECT_EQ(c.s.MesProceso, "03");
+}
+
+TEST(Cierre, CancelClosesAndChangesNothing) {
+    qapp();
+    ScriptedMessages mensajes;
+    Compania c("02");
+    Cierre w(c.s, {});
+    w.show();
+    w.ui->cmdStandard_1->click();
+    EXPECT_EQ(w.result(), QDialog::Rejected);
+    EXPECT_EQ(c.db().scalar("SELECT Nombre FROM Gr WHERE PrefijoCodigo = 'VR999999'")->toText(), "00000000000000");
+    EXPECT_TRUE(mensajes.boxes().empty());
+}
+
+TEST(Cierre, ADatabaseHeldElsewhereIsMessage20AndTheWindowCloses) {
+    qapp();
+    ScriptedMessages mensajes;
+    Compania c("02");
+    auto otra = vorlan::db::Database::open(c.db().path());
+    otra.executeScript("BEGIN IMMEDIATE");
+    Cierre w(c.s, {});
+    EXPECT_TRUE(w.bloqueado());
+    ASSERT_EQ(mensajes.boxes().size(), 1u);
+    EXPECT_EQ(mensajes.boxes()[0].title, "Error");
+    w.show();
+    QApplication::processEvents();
+    EXPECT_FALSE(w.isVisible());
+    otra.executeScript("ROLLBACK");
+}
+
+} // namespace

@@ -1,0 +1,524 @@
+// The balance recovery run and its steps: the split of destination lines, the preparation and
+// renumbering of a month's lines, failures that must leave everything as it was, and the
+// identity property: a recovery of balances that posting left right changes nothing.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <random>
+
+#include "compania.h"
+#include "recovery/Destinos.h"
+#include "recovery/Recuperacion.h"
+#include "db/text.h"
+#include "ui/messages.h"
+
+using namespace vorlan::recovery;
+using namespace vorlan::test::recovery;
+using vorlan::db::DbError;
+using vorlan::db::FieldType;
+using vorlan::db::quoteName;
+using vorlan::ui::ScriptedMessages;
+
+namespace {
+
+// ----------------------------------------------------------------------------- the split
+
+TEST(RepartirDestino, SharesInCentsAndTheRemainderToTheRowThatReaches100) {
+    struct Caso {
+        const char *nombre, *debe, *haber;
+        std::vector<FilaDestino> filas;
+        std::vector<std::tuple<std::string, const char*, int>> partes;
+    };
+    const Caso casos[] = {
+        {"123.45 at 40/60", "123.45", "0", {{"9A", 40, 0}, {"9B", 60, 0}}, {{"9A", "49.38", 0}, {"9B", "74.07", 0}}},
+        {"0.05 at 50/50", "0.05", "0", {{"9A", 50, 0}, {"9B", 50, 0}}, {{"9A", "0.02", 0}, {"9B", "0.03", 0}}},
+        {"40/40 never reaches 100", "123.45", "0", {{"9A", 40, 0}, {"9B", 40, 0}}, {{"9A", "49.38", 0}, {"9B", "49.38", 0}}},
+        {"100.01 at 50/50", "100.01", "0", {{"9A", 50, 0}, {"9B", 50, 0}}, {{"9A", "50.00", 0}, {"9B", "50.01", 0}}},
+        {"debit and credit kinds apart", "1000", "0", {{"9A", 60, 0}, {"9B", 40, 0}, {"79", 0, 100}},
+         {{"9A", "600", 0}, {"9B", "400", 0}, {"79", "1000", 1}}},
+        {"a credit line turns the sides", "0", "500", {{"9A", 100, 0}, {"79", 0, 100}}, {{"9A", "500", 1}, {"79", "500", 0}}},
+        {"a negative debit is a credit line of its credit", "-20", "0", {{"9A", 100, 0}}, {{"9A", "0", 1}}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const auto partes = RepartirLinea(cur(c.debe), cur(c.haber), c.filas);
+        ASSERT_EQ(partes.size(), c.partes.size());
+        for (std::size_t i = 0; i < partes.size(); ++i) {
+            EXPECT_EQ(partes[i].Cuenta, std::get<0>(c.partes[i]));
+            EXPECT_EQ(partes[i].Importe, cur(std::get<1>(c.partes[i])));
+            EXPECT_EQ(partes[i].Lado, std::get<2>(c.partes[i]));
+        }
+    }
+}
+
+// ----------------------------------------------------------------------------- preparation
+
+LineaMes linea(const char* tipo, const char* cuenta, const char* cambio, double tasa, const char* moneda = "N") {
+    LineaMes l;
+    l.Registro = 1;
+    l.Tipo = tipo;
+    l.Numero = "000001";
+    l.TipoNumero = l.Tipo + l.Numero;
+    l.Cuenta = cuenta;
+    l.Cambio = cambio;
+    l.Tipo_de_Cambio = tasa;
+    l.Moneda = moneda;
+    l.Fecha_Documento = "15/04/2024";
+    l.Debe = cur("100");
+    return l;
+}
+
+ContextoPreparacion contexto() {
+    ContextoPreparacion c;
+    c.longCta = 7;
+    c.mesProceso = "05";
+    c.tasas["2024-04-15"] = {3.456, 3.462};
+    c.cuentaCorriente[ContextoPreparacion::clave("1212")] = true;
+    c.cuentaCorriente[ContextoPreparacion::clave("1041")] = false;
+    return c;
+}
+
+TEST(NormalizarLinea, RateOfTheDateAmountsPaddingAndExemptions) {
+    const auto c = contexto();
+    struct Caso {
+        const char* nombre;
+        LineaMes l;
+        const char* cambio;
+        double tasa;
+        const char* cuenta;
+        const char *debeMN, *debeME;
+    };
+    auto conFecha = [](LineaMes l, const char* fecha) { l.Fecha_Documento = fecha; return l; };
+    auto extranjera = [](LineaMes l, const char* debe) { l.Debe = cur(debe); return l; };
+    const Caso casos[] = {
+        {"C takes the buying rate", linea("005", "1041", "C", 1), "C", 3.456, "1041   ", "100", "28.94"},
+        {"V takes the selling rate", linea("005", "1041", "V", 1), "V", 3.462, "1041   ", "100", "28.89"},
+        {"a special rate is kept", linea("005", "1041", "E", 3.6), "E", 3.6, "1041", "0", "0"},
+        {"E without rate becomes V", linea("005", "1041", "E", 0), "V", 3.462, "1041   ", "100", "28.89"},
+        {"991 keeps its special line", linea("991", "1041", "E", 0), "E", 0, "1041", "0", "0"},
+        {"991 still takes C", linea("991", "1041", "C", 0), "C", 3.456, "1041   ", "100", "28.94"},
+        {"800 is untouched", linea("800", "1041", "V", 1), "V", 1, "1041", "0", "0"},
+        {"no rate row: untouched", conFecha(linea("005", "1041", "V", 1), "16/04/2024"), "V", 1, "1041", "0", "0"},
+        {"foreign in whole cents", extranjera(linea("005", "1041", "V", 1, "E"), "10.01"), "V", 3.462, "1041   ",
+         "34.65", "10.01"},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.nombre);
+        LineaMes l = k.l;
+        NormalizarLinea(l, "", c);
+        EXPECT_EQ(l.Cambio, k.cambio);
+        EXPECT_DOUBLE_EQ(l.Tipo_de_Cambio, k.tasa);
+        EXPECT_EQ(l.Cuenta, k.cuenta);
+        EXPECT_EQ(l.DebeMN, cur(k.debeMN));
+        EXPECT_EQ(l.DebeME, cur(k.debeME));
+        EXPECT_EQ(l.Debe, k.l.Debe);   // the own amount never changes
+    }
+}
+
+TEST(NormalizarLinea, PlaceholderDocumentNumberAndCompanionAccounts) {
+    const auto c = contexto();
+    LineaMes cc = linea("005", "1212", "V", 0);
+    NormalizarLinea(cc, "", c);
+    EXPECT_EQ(cc.Numero_Documento, "999999999999");
+    LineaMes sin = linea("005", "1041", "V", 0);
+    NormalizarLinea(sin, "", c);
+    EXPECT_EQ(sin.Numero_Documento, "");
+    LineaMes otro = linea("005", "1212", "V", 0);
+    otro.Numero_Documento = "123";
+    NormalizarLinea(otro, "", c);
+    EXPECT_EQ(otro.Numero_Documento, "123");
+
+    // Companions: the line a generated line comes from, else Nro_Al.
+    std::unordered_map<std::int64_t, std::string> cuentas = {{10, "6311   "}, {11, "9411   "}, {12, "1041   "}};
+    LineaMes nueve = linea("005", "9411", "V", 0);
+    nueve.Chain = 10;
+    EXPECT_EQ(CuentaCompanera(nueve, cuentas), "6311   ");
+    NormalizarLinea(nueve, "6311   ", c);
+    EXPECT_EQ(nueve.Nro_Al, "");   // a class 6 companion is not stored
+    LineaMes seis = linea("005", "6311", "V", 0);
+    seis.Chain = 11;
+    EXPECT_EQ(CuentaCompanera(seis, cuentas), "9411   ");
+    NormalizarLinea(seis, "9411   ", c);
+    EXPECT_EQ(seis.Nro_Al, "9411   ");
+    LineaMes aMano = linea("005", "6311", "V", 0);
+    aMano.Nro_Al = "9411";
+    EXPECT_EQ(CuentaCompanera(aMano, cuentas), "9411");
+    LineaMes conCentro = linea("005", "6311", "V", 0);
+    conCentro.Centro_de_Costo = "9411";
+    conCentro.Chain = 11;
+    EXPECT_EQ(CuentaCompanera(conCentro, cuentas), "");
+    NormalizarLinea(conCentro, "", c);
+    EXPECT_EQ(conCentro.Nro_Al, "6311   ");
+    LineaMes deUnaPlana = linea("005", "6311", "V", 0);
+    deUnaPlana.Chain = 12;
+    EXPECT_EQ(CuentaCompanera(deUnaPlana, cuentas), "");
+}
+
+// ----------------------------------------------------------------------------- runs
+
+class Silencio : public Avance {};
+
+using Celdas = std::map<std::string, Currency>;
+
+// The non-zero amount cells and the additive document values of every balance table.
+std::map<std::string, Celdas> saldos(Compania& c) {
+    std::map<std::string, Celdas> out;
+    for (int t : {tabla::Sa, tabla::Ex, tabla::SN, tabla::SE, tabla::AN, tabla::AE, tabla::El, tabla::Pr}) {
+        const std::string nombre = c.s.ArchivosEmpresa[static_cast<std::size_t>(t)];
+        const auto def = c.db().tableDef(nombre);
+        const std::string clave = def.field("BusquedaDoc") ? "BusquedaDoc" : (def.field("Busqueda") ? "Busqueda" : "Presupuesto");
+        std::vector<std::string> cols;
+        for (const auto& f : def.fields)
+            if (f.type == FieldType::Currency) cols.push_back(f.name);
+        std::string sql = "SELECT " + quoteName(clave);
+        for (const auto& col : cols) sql += ", " + quoteName(col);
+        if (def.field("Cantidad")) sql += ", Cantidad";
+        auto st = c.db().prepare(sql + " FROM " + quoteName(nombre));
+        Celdas& celdas = out[nombre];
+        while (st.step()) {
+            for (std::size_t i = 0; i < cols.size(); ++i) {
+                const Currency v = st.columnCurrency(static_cast<int>(i + 1));
+                if (!v.isZero()) celdas[st.columnText(0) + "|" + cols[i]] = v;
+            }
+            if (def.field("Cantidad") && st.columnDouble(static_cast<int>(cols.size() + 1)) != 0)
+                celdas[st.columnText(0) + "|Cantidad"] = Currency::fromDouble(st.columnDouble(static_cast<int>(cols.size() + 1)));
+        }
+    }
+    return out;
+}
+
+// Every journal line of the year's months, as text rows.
+std::vector<std::string> diario(Compania& c, int hasta) {
+    std::vector<std::string> out;
+    for (int k = 1; k <= hasta; ++k) {
+        auto st = c.db().prepare("SELECT * FROM " + Compania::tr(k) + " ORDER BY Registro");
+        while (st.step()) {
+            std::string fila;
+            for (int i = 0; i < st.columnCount(); ++i) fila += (st.isNull(i) ? "<null>" : st.columnText(i)) + "|";
+            out.push_back(fila);
+        }
+    }
+    return out;
+}
+
+std::string marca(Compania& c) {
+    return c.db().scalar("SELECT Nombre FROM Gr WHERE PrefijoCodigo = 'VR999999'")->toText();
+}
+
+// Random vouchers over February to April as posting writes them: documents, assets, budget,
+// foreign lines, and class 6 lines with the class 9 line generated from them.
+void vouchersAlAzar(Compania& c, unsigned semilla, int porMes) {
+    std::mt19937 rnd(semilla);
+    auto azar = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(rnd); };
+    for (int mes = 2; mes <= 4; ++mes) {
+        vorlan::plugins::UDSaldosCTB motor;
+        c.configurar(motor, Compania::tr(mes).substr(2, 2));
+        auto tx = c.db().transaction();
+        for (int v = 1; v <= porMes; ++v) {
+            const std::string numero = std::string(5, '0') + std::to_string(v);
+            const std::string fecha = (azar(1, 28) < 10 ? "0" : "") + std::to_string(azar(1, 28)) + "/0" +
+                                      std::to_string(mes - 1) + "/2024";
+            const Currency importe = Currency::fromRaw(static_cast<std::int64_t>(azar(1, 5000000)) * 100);
+            const std::string moneda = azar(0, 2) == 0 ? "E" : "N";
+            const std::string cambio = azar(0, 3) == 0 ? "C" : "V";
+            int orden = 0;
+            auto base = [&](const char* cuenta) {
+                Linea l;
+                l.numero = numero.substr(numero.size() - 6);
+                l.cuenta = cuenta;
+                l.fecha = fecha;
+                l.moneda = moneda;
+                l.cambio = cambio;
+                l.orden = ++orden;
+                return l;
+            };
+            switch (azar(0, 3)) {
+            case 0: {   // a sale with its document
+                Linea d = base("1212101");
+                d.auxiliar = "C000" + std::to_string(azar(1, 5));
+                d.tipoDoc = "01";
+                d.serie = "F001";
+                d.numeroDoc = std::to_string(azar(1, 40));
+                d.debe = importe;
+                escribir(c, mes, d, &motor);
+                Linea h = base("7011101");
+                h.haber = importe;
+                escribir(c, mes, h, &motor);
+                break;
+            }
+            case 1: {   // an asset bought on a supplier's invoice
+                Linea d = base("3351101");
+                d.activo = "00001";
+                d.tipoActivo = "000002";
+                d.numeroActivo = "001";
+                d.debe = importe;
+                escribir(c, mes, d, &motor);
+                Linea h = base("4212101");
+                h.auxiliar = "P0001";
+                h.tipoDoc = "01";
+                h.serie = "E001";
+                h.numeroDoc = std::to_string(azar(1, 40));
+                h.haber = importe;
+                escribir(c, mes, h, &motor);
+                break;
+            }
+            case 2: {   // an expense with its class 9 line and the counterpart
+                Linea g = base("6361101");
+                g.debe = importe;
+                const auto registro = escribir(c, mes, g, &motor);
+                Linea nueve = base("9411101");
+                nueve.debe = importe;
+                nueve.chain = registro;
+                escribir(c, mes, nueve, &motor);
+                const int dia = std::stoi(fecha);
+                motor.SaldosdeCuentasEspecial("6361101", "9411101", importe, 0, moneda,
+                                              cambio == "C" ? compra(mes - 1, dia) : venta(mes - 1, dia));
+                Linea contra = base("7911101");
+                contra.haber = importe;
+                contra.chain = registro;
+                escribir(c, mes, contra, &motor);
+                Linea h = base("1041101");
+                h.haber = importe;
+                escribir(c, mes, h, &motor);
+                break;
+            }
+            default: {   // cash against a budgeted income, and a special-rate line
+                Linea d = base("1041101");
+                d.debe = importe;
+                d.cambio = "E";
+                d.tasa = 3.5;
+                escribir(c, mes, d, &motor);
+                Linea h = base("7011101");
+                h.haber = importe;
+                h.cambio = "E";
+                h.tasa = 3.5;
+                escribir(c, mes, h, &motor);
+                break;
+            }
+            }
+        }
+        tx.commit();
+    }
+}
+
+TEST(Recuperacion, ARecoveryOfBalancesThatPostingKeptChangesNothing) {
+    for (unsigned semilla : {7u, 1234u, 99991u}) {
+        SCOPED_TRACE(semilla);
+        ScriptedMessages mensajes;
+        Compania c("04");
+        vouchersAlAzar(c, semilla, 40);
+        const auto posteados = saldos(c);
+        for (const auto& [tabla, celdas] : posteados) EXPECT_FALSE(celdas.empty()) << tabla;
+        Silencio silencio;
+
+        // Single period, then the full rebuild, then the full rebuild again.
+        RecuperacionSaldos uno(c.s, silencio);
+        auto r = uno.Ejecutar({false, false});
+        ASSERT_TRUE(r.completo) << r.error;
+        EXPECT_EQ(saldos(c), posteados);
+        EXPECT_EQ(marca(c), "00010000000000");
+
+        RecuperacionSaldos todo(c.s, silencio);
+        r = todo.Ejecutar({true, false});
+        ASSERT_TRUE(r.completo) << r.error;
+        EXPECT_EQ(saldos(c), posteados);
+        EXPECT_EQ(marca(c), "11110000000000");
+        const auto lineas = diario(c, 4);
+
+        RecuperacionSaldos otra(c.s, silencio);
+        r = otra.Ejecutar({true, false});
+        ASSERT_TRUE(r.completo) << r.error;
+        EXPECT_EQ(saldos(c), posteados);
+        EXPECT_EQ(diario(c, 4), lineas);   // a second run rewrites nothing
+        EXPECT_EQ(c.s.MesProceso, "04");
+        EXPECT_EQ(c.s.ArchivoTrMes, "Tr042024");
+        EXPECT_TRUE(mensajes.boxes().empty());
+    }
+}
+
+TEST(Recuperacion, VouchersAreRenumberedInTheirOrder) {
+    Compania c("02");
+    for (auto [numero, orden] : {std::pair{"000001", 9}, std::pair{"000001", 3}, std::pair{"000002", 5},
+                                 std::pair{"000001", 7}}) {
+        Linea l;
+        l.numero = numero;
+        l.cuenta = "1041101";
+        l.fecha = "10/01/2024";
+        l.debe = cur("10");
+        l.orden = orden;
+        escribir(c, 2, l);
+    }
+    Silencio silencio;
+    RecuperacionSaldos r(c.s, silencio);
+    ASSERT_TRUE(r.Ejecutar({false, false}).completo);
+    auto st = c.db().prepare("SELECT Registro, ORDEN, ORDENId FROM Tr022024 ORDER BY Registro");
+    std::vector<std::pair<long long, long long>> ordenes;
+    while (st.step()) {
+        ordenes.emplace_back(st.columnInt(0), st.columnInt(1));
+        EXPECT_EQ(st.columnInt(1), st.columnInt(2));
+    }
+    EXPECT_EQ(ordenes, (std::vector<std::pair<long long, long long>>{{1, 3}, {2, 1}, {3, 1}, {4, 2}}));
+    const auto indices = c.db().tableDef("Tr022024").indexes;
+    for (const char* nombre : {"Chain", "EnFacturacion", "FechaDocRegistro", "Orden", "TipoNumero", "CuentaAuxiliar", "Tipo"})
+        EXPECT_TRUE(std::any_of(indices.begin(), indices.end(), [&](const auto& ix) { return ix.name == nombre; })) << nombre;
+    EXPECT_TRUE(std::any_of(indices.begin(), indices.end(), [](const auto& ix) { return ix.name == "Registro" && ix.primary; }));
+}
+
+class Destinos : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (auto [g, d, debe, haber] : {std::tuple{"6011101", "9411101", 100.0, 0.0},
+                                         std::tuple{"6011101", "7911101", 0.0, 100.0},
+                                         std::tuple{"9411101", "9511101", 50.0, 0.0},
+                                         std::tuple{"9411101", "9611101", 50.0, 0.0}})
+            c.db().execute("INSERT INTO " + c.t(tabla::MPl) + " (Cuenta_Generadora, Cuenta, Debe, Haber) VALUES (?1, ?2, ?3, ?4)",
+                           {Value(g), Value(d), Value(debe), Value(haber)});
+        for (const char* cta : {"6011101", "9511101", "9611101"}) c.cuenta(cta);
+    }
+
+    std::vector<std::tuple<std::string, std::string, std::string, long long>> lineas() {
+        std::vector<std::tuple<std::string, std::string, std::string, long long>> out;
+        auto st = c.db().prepare("SELECT Cuenta, Debe, Haber, Chain FROM Tr022024 ORDER BY Registro");
+        while (st.step())
+            out.emplace_back(vorlan::db::text::trim(st.columnText(0)), st.columnCurrency(1).toPlain(),
+                             st.columnCurrency(2).toPlain(), st.columnInt(3));
+        return out;
+    }
+
+    Compania c{"02"};
+};
+
+TEST_F(Destinos, TheChainIsRegeneratedToEveryDepthWithTheStartingLineInChain) {
+    Linea l;
+    l.cuenta = "6011101";
+    l.fecha = "10/01/2024";
+    l.debe = cur("100");
+    const auto registro = escribir(c, 2, l);
+    Linea viejo = l;   // a stale generated line and a hand line on a destination account go
+    viejo.cuenta = "9411101";
+    viejo.chain = registro;
+    viejo.debe = cur("1");
+    escribir(c, 2, viejo);
+    Linea ajuste = viejo;   // a line of an adjustment voucher stays
+    ajuste.tipo = "900";
+    escribir(c, 2, ajuste);
+    Silencio silencio;
+    RecuperacionSaldos r(c.s, silencio);
+    auto res = r.Ejecutar({false, true});
+    ASSERT_TRUE(res.completo) << res.error;
+    const std::vector<std::tuple<std::string, std::string, std::string, long long>> esperadas = {
+        {"6011101", "100.00", "0.00", 0},          {"9411101", "1.00", "0.00", registro},
+        {"9411101", "100.00", "0.00", registro},   {"9511101", "50.00", "0.00", registro},
+        {"9611101", "50.00", "0.00", registro},    {"7911101", "0.00", "100.00", registro}};
+    EXPECT_EQ(lineas(), esperadas);
+    // A second regeneration gives the same lines.
+    RecuperacionSaldos otra(c.s, silencio);
+    ASSERT_TRUE(otra.Ejecutar({false, true}).completo);
+    auto segunda = lineas();
+    EXPECT_EQ(std::multiset(segunda.begin(), segunda.end()), std::multiset(esperadas.begin(), esperadas.end()));
+}
+
+TEST_F(Destinos, ACycleStopsTheRunAndChangesNothing) {
+    c.db().execute("INSERT INTO " + c.t(tabla::MPl) + " (Cuenta_Generadora, Cuenta, Debe, Haber) VALUES ('9511101', '9411101', 100, 0)");
+    Linea l;
+    l.cuenta = "6011101";
+    l.fecha = "10/01/2024";
+    l.debe = cur("100");
+    escribir(c, 2, l);
+    const auto antes = lineas();
+    const auto saldosAntes = saldos(c);
+    Silencio silencio;
+    RecuperacionSaldos r(c.s, silencio);
+    auto res = r.Ejecutar({false, true});
+    EXPECT_FALSE(res.completo);
+    EXPECT_NE(res.error.find("ciclo"), std::string::npos) << res.error;
+    EXPECT_EQ(lineas(), antes);
+    EXPECT_EQ(saldos(c), saldosAntes);
+    EXPECT_EQ(marca(c), "00000000000000");
+}
+
+TEST(Recuperacion, AnErrorInPeriod3Of5ChangesNothing) {
+    Compania c("05");
+    vouchersAlAzar(c, 5, 10);
+    // A line whose auxiliary does not fit its balance key.
+    Linea malo;
+    malo.cuenta = "1212101";
+    malo.auxiliar = "123456789012345";
+    malo.fecha = "10/02/2024";
+    malo.debe = cur("5");
+    escribir(c, 3, malo);
+    c.db().execute("UPDATE Tr022024 SET ORDEN = 99");   // something the run would rewrite
+    const auto antes = saldos(c);
+    const auto lineas = diario(c, 5);
+    Silencio silencio;
+    for (bool todo : {true, false}) {
+        RecuperacionSaldos r(c.s, silencio);
+        c.s.MesProceso = todo ? "05" : "03";
+        c.s.ArchivoTrMes = todo ? "Tr052024" : "Tr032024";
+        auto res = r.Ejecutar({todo, true});
+        EXPECT_FALSE(res.completo);
+        EXPECT_FALSE(res.error.empty());
+        EXPECT_EQ(saldos(c), antes);
+        EXPECT_EQ(diario(c, 5), lineas);
+        EXPECT_EQ(marca(c), "00000000000000");
+        EXPECT_EQ(c.s.MesProceso, todo ? "05" : "03");
+    }
+}
+
+TEST(Recuperacion, AHeldWriteLockIsMessage20AndNothingRuns) {
+    ScriptedMessages mensajes;
+    Compania c("02");
+    auto otra = Database::open(c.db().path());
+    otra.executeScript("BEGIN IMMEDIATE");
+    Silencio silencio;
+    RecuperacionSaldos r(c.s, silencio);
+    EXPECT_TRUE(r.TablasEnUso());
+    auto res = r.Ejecutar({false, false});
+    EXPECT_FALSE(res.completo);
+    ASSERT_EQ(mensajes.boxes().size(), 2u);
+    EXPECT_NE(mensajes.boxes()[0].text.find("La Base de Datos a ser actualizada está siendo usada."), std::string::npos);
+    EXPECT_FALSE(AbrirTablasCambioAno(c.s));
+    otra.executeScript("ROLLBACK");
+    EXPECT_FALSE(r.TablasEnUso());
+    EXPECT_TRUE(AbrirTablasCambioAno(c.s));
+    c.db().execute("DROP TABLE " + c.t(tabla::SE));
+    EXPECT_FALSE(AbrirTablasCambioAno(c.s));   // a missing table is not free
+}
+
+TEST(Recuperacion, SinglePeriodRunsNeverDoubleABudgetParent) {
+    Compania c("02");
+    auto padre = [&] {
+        return c.db().scalar("SELECT Enero_Debe FROM " + c.t(tabla::El) + " WHERE Presupuesto = '01    '")->toCurrency();
+    };
+    const Currency antes = Currency::fromRaw(padre().raw());
+    EXPECT_EQ(antes, Currency::fromRaw(cur("1750.50").raw() * 1));   // 1500 + 250.50
+    Silencio silencio;
+    for (int i = 0; i < 2; ++i) {
+        RecuperacionSaldos r(c.s, silencio);
+        ASSERT_TRUE(r.Ejecutar({false, false}).completo);
+        EXPECT_EQ(padre(), antes);
+    }
+}
+
+TEST(Recuperacion, ALockedPeriodIsRecomputedFromItsLinesAsStored) {
+    Compania c("02");
+    Linea l;
+    l.cuenta = "1041101";
+    l.fecha = "10/01/2024";
+    l.debe = cur("10");
+    l.tasa = 9;   // not the rate of the date
+    escribir(c, 2, l);
+    c.db().execute("INSERT INTO xCtbCierres (\"Año\", Enero) VALUES ('2024', 1)");
+    const auto lineas = diario(c, 2);
+    Silencio silencio;
+    RecuperacionSaldos r(c.s, silencio);
+    auto res = r.Ejecutar({false, false});
+    ASSERT_TRUE(res.completo) << res.error;
+    EXPECT_EQ(res.periodosBloqueados, std::vector<std::string>{"Enero"});
+    EXPECT_EQ(diario(c, 2), lineas);
+    auto me = c.db().scalar("SELECT Enero_Debe FROM " + c.t(tabla::Ex) + " WHERE Cuenta = '1041101' AND Tipo = '01'");
+    ASSERT_TRUE(me);
+    EXPECT_EQ(me->toCurrency(), cur("1.11"));   // 10 / 9, as stored
+}
+
+} // namespace

@@ -1,0 +1,278 @@
+// The journal-line writer and the voucher reversal that other subsystems borrow.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "plugins/ZQ0SACTB/empresa_fixture.h"
+#include "recovery/Transaccion.h"
+#include "testutil.h"
+
+using vorlan::db::Currency;
+using vorlan::db::Database;
+using vorlan::db::Date;
+using vorlan::db::DbError;
+using vorlan::db::FieldType;
+using vorlan::db::Value;
+using vorlan::db::quoteName;
+using namespace vorlan::recovery;
+namespace sa = vorlan::test::sactb;
+
+namespace {
+
+Currency cur(const char* s) { return *Currency::parse(s); }
+
+DatosTransaccion datos(const char* cuenta, const char* debe, const char* haber, const char* moneda = "N",
+                       double cambio = 0) {
+    DatosTransaccion d;
+    d.Tipo = "050";
+    d.Numero = "000001";
+    d.Cuenta = cuenta;
+    d.Debe = cur(debe);
+    d.Haber = cur(haber);
+    d.Moneda = moneda;
+    d.Tipo_de_Cambio = cambio;
+    d.Fecha_Documento = "15/04/2024";
+    d.Vencimiento = "15/05/2024";
+    d.Cambio = "V";
+    return d;
+}
+
+} // namespace
+
+// ------------------------------------------------------------------------- GrabarTransaccion
+
+TEST(GrabarTransaccion, AmountsInTheThreeCurrenciesFollowTheOneAmountRule) {
+    struct Caso {
+        const char* nombre;
+        const char *debe, *haber, *moneda;
+        double cambio;
+        const char *propio, *mn, *me;   // expected own-side columns
+        bool debito;
+    };
+    const Caso casos[] = {
+        {"foreign debit", "12.34", "0", "E", 3.456, "12.34", "42.65", "12.34", true},
+        {"national credit, foreign amount in whole cents", "0", "100", "N", 3, "100", "100", "33.33", false},
+        {"national at rate 0: no foreign amount", "250", "0", "N", 0, "250", "250", "0", true},
+        {"foreign at rate 0: national is the amount, as the balances post it", "0", "80", "E", 0, "80", "80", "80",
+         false},
+        {"both zero: a credit line of zeros", "0", "0", "N", 3.5, "0", "0", "0", false},
+        {"negative credit kept", "0", "-40", "N", 4, "-40", "-40", "-10", false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        FilaDiario fila;
+        auto d = datos("1041101", c.debe, c.haber, c.moneda, c.cambio);
+        GrabarTransaccion(fila, d, "05");
+        const char* p[3] = {"Debe", "DebeMN", "DebeME"};
+        const char* o[3] = {"Haber", "HaberMN", "HaberME"};
+        if (!c.debito) std::swap(p, o);
+        EXPECT_EQ(fila[p[0]], Value(cur(c.propio)));
+        EXPECT_EQ(fila[p[1]], Value(cur(c.mn)));
+        EXPECT_EQ(fila[p[2]], Value(cur(c.me)));
+        for (const char* col : o) EXPECT_EQ(fila[col], Value(Currency())) << col;
+    }
+}
+
+TEST(GrabarTransaccion, ALineThatWouldLoseAnAmountIsRefusedBeforeAnyField) {
+    for (auto [debe, haber] : {std::pair{"10", "5"}, std::pair{"-10", "0"}, std::pair{"-1", "3"}}) {
+        FilaDiario fila;
+        auto d = datos("1041101", debe, haber);
+        EXPECT_THROW(GrabarTransaccion(fila, d, "05"), DbError) << debe << " / " << haber;
+        EXPECT_TRUE(fila.campos().empty());
+    }
+    FilaDiario fila;
+    auto d = datos("1041101", "10", "0");
+    d.Fecha_Documento = "31/02/2024";
+    EXPECT_THROW(GrabarTransaccion(fila, d, "05"), DbError);
+    EXPECT_TRUE(fila.campos().empty());
+}
+
+TEST(GrabarTransaccion, TextsDatesKeyAndPeriod) {
+    FilaDiario fila;
+    auto d = datos("4212101", "0", "118", "N", 3.7);
+    d.Tipo = "05 ";
+    d.Serie_Documento = "  F001 ";
+    d.Numero_Documento = " 123 ";
+    d.Detalle = " Compra de mercadería  ";
+    d.Serie_Referencia = " F002";
+    d.Numero_Referencia = "9 ";
+    GrabarTransaccion(fila, d, "05");
+    EXPECT_EQ(d.Serie_Documento, "F001");   // the caller's variables are trimmed
+    EXPECT_EQ(d.Numero_Documento, "123");
+    EXPECT_EQ(d.Detalle, "Compra de mercadería");
+    EXPECT_EQ(d.Serie_Referencia, "F002");
+    EXPECT_EQ(d.Numero_Referencia, "9");
+    EXPECT_EQ(fila["TipoNumero"], Value("05 000001"));
+    EXPECT_EQ(fila["Serie_Documento"], Value("F001"));
+    EXPECT_EQ(fila["Fecha_Documento"], Value(*Date::make(2024, 4, 15)));
+    EXPECT_EQ(fila["Fecha_Referencia"], Value(Date::empty()));
+    EXPECT_EQ(fila["Mes"], Value("05"));
+
+    FilaDiario otra;
+    auto e = datos("4212101", "5", "0");
+    e.Mes = "01";
+    e.Fecha_Referencia = "02/01/2024";
+    GrabarTransaccion(otra, e, "05");
+    EXPECT_EQ(otra["Mes"], Value("01"));
+    EXPECT_EQ(otra["Fecha_Referencia"], Value(*Date::make(2024, 1, 2)));
+}
+
+TEST(GrabarTransaccion, TheRowIsSavedWithBoundValuesAndGetsItsRegistro) {
+    Database db = Database::memory();
+    sa::Empresa e;
+    sa::crearEmpresa(db, e, true);
+    const std::string tr = "Tr" + e.mes + e.ano;
+    FilaDiario fila;
+    auto d = datos("4212101", "0", "118", "E", 3.7);
+    d.Detalle = "O'Brien; DROP TABLE x";
+    GrabarTransaccion(fila, d, e.mes);
+    fila.Campo("ORDEN", Value(1));
+    const auto registro = fila.Grabar(db, tr);
+    auto st = db.prepare("SELECT Detalle, HaberMN, HaberME, TipoNumero FROM " + tr + " WHERE Registro = ?1");
+    st.bind(1, Value(static_cast<long long>(registro)));
+    ASSERT_TRUE(st.step());
+    EXPECT_EQ(st.columnText(0), "O'Brien; DROP TABLE x");
+    EXPECT_EQ(st.columnCurrency(1), cur("436.60"));
+    EXPECT_EQ(st.columnCurrency(2), cur("118"));
+    EXPECT_EQ(st.columnText(3), "050000001");
+
+    FilaDiario mala;
+    mala.Campo("Cuenta\"; --", Value("x"));
+    EXPECT_THROW(mala.Grabar(db, tr), DbError);
+    EXPECT_THROW(fila.Grabar(db, "Tr\"x"), DbError);
+}
+
+// -------------------------------------------------------------------- ActualizarSaldosVoucher
+
+namespace {
+
+using Celdas = std::map<std::string, Currency>;
+
+Celdas celdas(Database& db, const std::string& tabla) {
+    const auto def = db.tableDef(tabla);
+    const std::string clave = def.field("BusquedaDoc") ? "BusquedaDoc" : (def.field("Busqueda") ? "Busqueda" : "Presupuesto");
+    std::vector<std::string> cols;
+    for (const auto& f : def.fields)
+        if (f.type == FieldType::Currency) cols.push_back(f.name);
+    std::string sql = "SELECT " + quoteName(clave);
+    for (const auto& c : cols) sql += ", " + quoteName(c);
+    auto st = db.prepare(sql + " FROM " + quoteName(tabla));
+    Celdas out;
+    while (st.step())
+        for (std::size_t i = 0; i < cols.size(); ++i) {
+            const Currency c = st.columnCurrency(static_cast<int>(i + 1));
+            if (!c.isZero()) out[st.columnText(0) + "|" + cols[i]] = c;
+        }
+    return out;
+}
+
+class Reversion : public ::testing::Test {
+protected:
+    void SetUp() override {
+        db = Database::memory();
+        sa::crearEmpresa(db, e, true);
+        tr = "Tr" + e.mes + e.ano;
+        sa::agregarCuenta(db, e, {"6561101", 1, 1, 1, "010203", "0102", 1, 1});
+        sa::agregarCuenta(db, e, {"1212101", 1, 1, 0, "", "", 0, 1});
+        sa::agregarCuenta(db, e, {"4212101", 1, 1, 0, "", "", 0, 3});
+        sa::agregarCuenta(db, e, {"9411101", 0, 0, 0, "", "", 0, 0});
+        sa::agregarCuenta(db, e, {"7911101", 0, 0, 0, "", "", 0, 0});
+        for (const char* c : {"01", "0102", "010203"}) sa::agregarElemento(db, t("El"), c, e.longIngresos);
+        for (const char* c : {"01", "0102"}) sa::agregarElemento(db, t("Pr"), c, e.longEgresos);
+        db.execute("INSERT INTO " + quoteName(t("Ac")) + " (Codigo, Tipo, Numero, FDepreciacion_Inicial) VALUES "
+                   "('00001', '000002', '001', '2024-02-01')");
+        sa::configurar(motor, db, e);
+    }
+
+    std::string t(const char* p) const { return vorlan::plugins::nombreTabla(p, e.ano); }
+
+    std::map<std::string, Celdas> todas() {
+        std::map<std::string, Celdas> out;
+        for (const char* p : {"Sa", "Ex", "SN", "SE", "AN", "AE", "El", "Pr"}) out[p] = celdas(db, t(p));
+        return out;
+    }
+
+    // Writes a line and posts it as voucher posting does; returns its Registro.
+    std::int64_t postear(const std::string& numero, DatosTransaccion d, std::int64_t chain = 0,
+                         const std::string& cuentaPar = {}) {
+        d.Numero = numero;
+        d.Auxiliar = "20100070970";
+        d.Tipo_Documento = "01";
+        d.Serie_Documento = "F001";
+        d.Numero_Documento = numero;
+        FilaDiario fila;
+        GrabarTransaccion(fila, d, e.mes);
+        fila.Campo("Chain", Value(static_cast<long long>(chain)));
+        fila.Campo("ORDEN", Value(++orden));
+        fila.Campo("Activo", Value("00001"));
+        fila.Campo("Tipo_Activo", Value("000002"));
+        fila.Campo("Numero_Activo", Value("001"));
+        const auto registro = fila.Grabar(db, tr);
+        const bool debito = d.Debe > Currency();
+        std::string serie = d.Serie_Documento, num = d.Numero_Documento;
+        motor.SaldosdeCuentas(d.Cuenta, d.Auxiliar, d.Centro_de_Costo, debito ? d.Debe : d.Haber, debito ? 0 : 1,
+                              d.Moneda, d.Tipo_de_Cambio, d.Tipo_Documento, serie, num, d.Fecha_Documento,
+                              d.Vencimiento, d.Tipo, d.Numero, orden, "", "", "", "", Currency(), 0, "", "", "0",
+                              "00001", "000002", "001");
+        if (!cuentaPar.empty())
+            motor.SaldosdeCuentasEspecial(cuentaPar, d.Cuenta, debito ? d.Debe : d.Haber, debito ? 0 : 1, d.Moneda,
+                                          d.Tipo_de_Cambio);
+        return registro;
+    }
+
+    // Voucher 000001: a purchase with a 6/9 pair in foreign currency.
+    void voucherConPar() {
+        const auto gasto = postear("000001", datos("6561101", "100.10", "0", "E", 3.456));
+        postear("000001", datos("4212101", "0", "100.10", "E", 3.456));
+        auto destino = datos("9411101", "100.10", "0", "E", 3.456);
+        postear("000001", destino, gasto, "6561101");
+        postear("000001", datos("7911101", "0", "100.10", "E", 3.456), gasto);
+    }
+
+    sa::Empresa e;
+    Database db;
+    std::string tr;
+    vorlan::plugins::UDSaldosCTB motor;
+    std::int32_t orden = 0;
+};
+
+} // namespace
+
+TEST_F(Reversion, TakingAVoucherOutLeavesTheBalancesOfTheOthersExactly) {
+    postear("000002", datos("1212101", "59", "0", "N", 3.333));
+    postear("000002", datos("7911101", "0", "59", "N", 3.333));
+    const auto antes = todas();
+    voucherConPar();
+    ASSERT_NE(todas(), antes);
+
+    std::vector<std::string> textos;
+    {
+        auto tx = db.transaction();
+        ActualizarSaldosVoucher(db, tr, "050000001", motor, [&](const std::string& s) { textos.push_back(s); });
+        db.execute("DELETE FROM " + tr + " WHERE TipoNumero = ?1", {Value("050000001")});
+        tx.commit();
+    }
+    EXPECT_EQ(todas(), antes);
+    EXPECT_EQ(textos, (std::vector<std::string>{"Actualizando Saldos...", "Listo..."}));
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM " + tr)->toInt(), 2);
+}
+
+TEST_F(Reversion, AVoucherWithoutLinesChangesNothing) {
+    voucherConPar();
+    const auto antes = todas();
+    std::vector<std::string> textos;
+    ActualizarSaldosVoucher(db, tr, "050999999", motor, [&](const std::string& s) { textos.push_back(s); });
+    EXPECT_EQ(todas(), antes);
+    EXPECT_EQ(textos, (std::vector<std::string>{"Actualizando Saldos...", "Listo..."}));
+}
+
+TEST_F(Reversion, AFailingLineLeavesEveryBalanceAsItWas) {
+    voucherConPar();
+    // A line the engine cannot take back: an auxiliary too long for its key.
+    db.execute("INSERT INTO " + tr + " (Tipo, Numero, TipoNumero, Cuenta, Auxiliar, Debe, DebeMN) VALUES "
+               "('050', '000001', '050000001', '1212101', '123456789012345', 10000, 10000)");
+    const auto antes = todas();
+    EXPECT_THROW(ActualizarSaldosVoucher(db, tr, "050000001", motor), DbError);
+    EXPECT_EQ(todas(), antes);
+    EXPECT_THROW(ActualizarSaldosVoucher(db, "Tr\"; x", "050000001", motor), DbError);
+}

@@ -1,0 +1,147 @@
+#pragma once
+// A registered company with a real company-year database of 2024 (the shipped model tables),
+// processing period "03" (February), its work database and the shipped grid layouts; a small
+// chart of analysis accounts, voucher types, and vouchers whose lines carry the amounts of
+// importesLinea and are posted into the balances through UDSaldosCTB.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ZQ0SACTB/UDSaldosCTB.h"
+#include "database/Apertura.h"
+#include "database/BaseTrabajo.h"
+#include "database/TablasEmpresa.h"
+#include "database/VerificarEstructura.h"
+#include "db/database.h"
+#include "qapp.h"
+#include "testutil.h"
+#include "ui/messages.h"
+#include "vouchers/AsientosDatos.h"
+
+namespace vorlan::test {
+
+struct LineaPrueba {
+    std::string cuenta;
+    long long debe = 0;    // ten-thousandths, in the line's currency
+    long long haber = 0;
+    std::string moneda = "N";
+    double cambio = 3.5;
+    std::string auxiliar;
+    std::string tipoDocumento;
+    std::string serie;
+    std::string numeroDocumento;
+};
+
+class EmpresaAsientos : public ::testing::Test {
+protected:
+    static constexpr const char* kCodigo = "20100000001";
+    void SetUp() override {
+        qapp();
+        namespace fs = std::filesystem;
+        shell::fijarUnidadPrograma(s, tmp.path() / "raiz");
+        fs::create_directories(s.CarpetaInstalacion / "Layout Files");
+        fs::create_directories(s.RutaBaseSistema.parent_path());
+        for (const auto& f : fs::directory_iterator(fs::path(VORLAN_SOURCE_DIR) / "resources" / "layouts"))
+            if (f.path().extension() == ".grx")
+                fs::copy_file(f.path(), s.CarpetaInstalacion / "Layout Files" / f.path().filename());
+        fs::copy_file(VORLAN_SYSTEM_DB, s.RutaBaseSistema);
+        fs::copy_file(VORLAN_SYSTEM_DB, tmp / "modelos.db");
+        s.BaseSistema = db::Database::open(s.RutaBaseSistema);
+        s.BaseSistemaLocal = db::Database::open(tmp / "modelos.db");
+        s.BaseSistema.execute("DELETE FROM xCtbEmp");
+        s.BaseSistema.execute("INSERT INTO xCtbEmp (Codigo, Nombre, RUC, Path, Niveles, INiveles, ENiveles) "
+                              "VALUES (?, 'Empresa de prueba', ?, ?, '21112', '2222', '2222')",
+                              {db::Value(kCodigo), db::Value(kCodigo), db::Value((tmp.path() / "datos").string())});
+        s.ClaveBase = "qzk";
+        s.AnoProceso = "2024";
+        s.MesProceso = "03";
+        s.FechaTrabajo = "16-03-2024";
+        s.UsuarioActual = "ANA";
+        s.DerechosUsuario[4].fill(1);
+        s.CodigoEmpresa = kCodigo;
+        shell::CargarEmpresa(s, s.BaseSistema);
+        ASSERT_TRUE(shell::AbrirBaseEmpresa(s, tmp.path() / "datos", kCodigo, "24"));
+        shell::VerificarEstructura(s, s.BaseSistemaLocal, s.BaseEmpresa);
+        s.NombreBaseTrabajo = "Dmm" + std::string(kCodigo) + "24.db";
+        shell::AbrirBaseTemporal(s);
+        const auto& a = s.ArchivosEmpresa;
+        s.BaseEmpresa.execute("DELETE FROM " + a[shell::tabla::Vo]);
+        s.BaseEmpresa.execute("DELETE FROM " + a[shell::tabla::MVo]);
+        s.BaseEmpresa.execute("DELETE FROM " + a[shell::tabla::Pl]);
+        for (const char* c : {"1041101", "4011101", "4211101", "6011101", "7011101", "1211101", "1021101"})
+            s.BaseEmpresa.execute("INSERT INTO " + a[shell::tabla::Pl] + " (Cuenta, Nombre, Analisis) VALUES (?, ?, 1)",
+                                  {db::Value(c), db::Value(std::string("Cuenta ") + c)});
+        s.BaseEmpresa.execute("INSERT INTO " + a[shell::tabla::Pl] + " (Cuenta, Nombre, Analisis) VALUES ('10', 'Caja', 0)");
+        saldos = vouchers::CrearSaldos(s);
+    }
+    void tipo(const std::string& codigo, const std::string& nombre, int subDiario = 0, const std::string& vinculo = "",
+              int ff = 0) {
+        s.BaseEmpresa.execute("INSERT INTO " + s.ArchivosEmpresa[shell::tabla::Vo] +
+                                  " (Codigo, Nombre, SubDiario, Vinculo, FF) VALUES (?, ?, ?, ?, ?)",
+                              {db::Value(codigo), db::Value(nombre), db::Value(subDiario), db::Value(vinculo), db::Value(ff)});
+    }
+    // Writes the voucher's lines (orders 1, 2, ...) and posts each into the balances.
+    void asiento(const std::string& tipo, const std::string& numero, const std::vector<LineaPrueba>& lineas,
+                 plugins::UDSaldosCTB* motor = nullptr, std::vector<int> ordenes = {}) {
+        plugins::UDSaldosCTB& m = motor ? *motor : *saldos;
+        int orden = 0;
+        for (const auto& l : lineas) {
+            const db::Currency importe = db::Currency::fromUnits(l.debe ? l.debe : l.haber);
+            const auto im = plugins::importesLinea(importe, l.moneda, l.cambio);
+            const bool debe = l.debe != 0;
+            const db::Currency cero;
+            const int o = ordenes.empty() ? orden + 1 : ordenes[static_cast<std::size_t>(orden)];
+            ++orden;
+            s.BaseEmpresa.execute(
+                "INSERT INTO " + s.ArchivoTrMes +
+                    " (Tipo, Numero, TipoNumero, Mes, Cuenta, Auxiliar, Tipo_Documento, Serie_Documento, Numero_Documento,"
+                    " Moneda, Tipo_de_Cambio, Debe, Haber, DebeMN, HaberMN, DebeME, HaberME, ORDEN, Fecha_Operacion)"
+                    " VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?, '2024-02-10')",
+                {db::Value(tipo), db::Value(numero), db::Value(tipo + numero), db::Value(s.MesProceso), db::Value(l.cuenta),
+                 db::Value(l.auxiliar), db::Value(l.tipoDocumento), db::Value(l.serie), db::Value(l.numeroDocumento),
+                 db::Value(l.moneda), db::Value(l.cambio), db::Value(debe ? importe : cero),
+                 db::Value(debe ? cero : importe), db::Value(debe ? im.nacional : cero),
+                 db::Value(debe ? cero : im.nacional), db::Value(debe ? im.extranjera : cero),
+                 db::Value(debe ? cero : im.extranjera), db::Value(o)});
+            const auto registro = static_cast<std::int32_t>(s.BaseEmpresa.lastInsertId());
+            std::string serie = l.serie, numeroDoc = l.numeroDocumento;
+            m.SaldosdeCuentas(l.cuenta, l.auxiliar, "", importe, debe ? 0 : 1, l.moneda, l.cambio, l.tipoDocumento, serie,
+                              numeroDoc, "10/02/2024", "10/02/2024", tipo, numero, registro, "", "", "", "", db::Currency(),
+                              0, "", "", "0", "", "", "");
+        }
+    }
+    std::int64_t filas(const std::string& tabla, const std::string& condicion = {}, std::vector<db::Value> p = {}) {
+        auto st = s.BaseEmpresa.prepare("SELECT COUNT(*) FROM " + db::quoteName(tabla) +
+                                        (condicion.empty() ? "" : " WHERE " + condicion));
+        st.bindAll(p);
+        return st.step() ? st.columnInt(0) : -1;
+    }
+    // Every balance row of the account and document tables, as text, for comparisons.
+    std::vector<std::string> balances() {
+        std::vector<std::string> r;
+        for (int t : {shell::tabla::Sa, shell::tabla::Ex, shell::tabla::SN, shell::tabla::SE}) {
+            auto st = s.BaseEmpresa.prepare("SELECT * FROM " + db::quoteName(s.ArchivosEmpresa[static_cast<std::size_t>(t)]) +
+                                            " ORDER BY 1, 2, 3");
+            while (st.step()) {
+                std::string f = std::to_string(t) + ":";
+                for (int i = 0; i < st.columnCount(); ++i) {
+                    if (st.columnName(i) == "IdReg") continue;
+                    f += st.column(i).toText() + "|";
+                }
+                r.push_back(f);
+            }
+        }
+        std::sort(r.begin(), r.end());
+        return r;
+    }
+
+    TempDir tmp;
+    ui::ScriptedMessages msgs;
+    shell::Sesion s;
+    std::unique_ptr<plugins::UDSaldosCTB> saldos;
+};
+
+} // namespace vorlan::test

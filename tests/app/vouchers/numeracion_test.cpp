@@ -1,0 +1,42 @@
+#include "empresa.h"
+#include "vouchers/Numeracion.h"
+
+namespace vorlan::test {
+namespace {
+
+using vouchers::ConfirmarNumero;
+using vouchers::PasoNumero;
+using vouchers::SiguienteNumero;
+
+class Numeracion : public EmpresaAsientos {};
+
+TEST_F(Numeracion, PurchaseTypesShareOneSequenceOtherTypesRunAlone) {
+    asiento("601", "000007", {{"6011101", 1000000}, {"4211101", 0, 1000000}});
+    asiento("602", "000012", {{"6011101", 500000}, {"4211101", 0, 500000}});
+    asiento("011", "000004", {{"1041101", 500000}, {"1211101", 0, 500000}});
+    EXPECT_EQ(SiguienteNumero(s.BaseEmpresa, s.ArchivoTrMes, "603"), "000013");
+    EXPECT_EQ(SiguienteNumero(s.BaseEmpresa, s.ArchivoTrMes, "601"), "000013");
+    EXPECT_EQ(SiguienteNumero(s.BaseEmpresa, s.ArchivoTrMes, "701"), "000001");
+    EXPECT_EQ(SiguienteNumero(s.BaseEmpresa, s.ArchivoTrMes, "011"), "000005");
+    // A code with an apostrophe is a value, not SQL.
+    EXPECT_EQ(SiguienteNumero(s.BaseEmpresa, s.ArchivoTrMes, "0'1"), "000001");
+    asiento("0'1", "000003", {{"1041101", 10000}, {"1211101", 0, 10000}});
+    EXPECT_EQ(SiguienteNumero(s.BaseEmpresa, s.ArchivoTrMes, "0'1"), "000004");
+}
+
+TEST_F(Numeracion, AFirstLineTakesTheProposedNumberOnlyWhileItIsFree) {
+    EXPECT_EQ(ConfirmarNumero(s.BaseEmpresa, s.ArchivoTrMes, "011", "000001"), "000001");
+    // Another workstation wrote voucher 011-000001 after it was proposed here.
+    asiento("011", "000001", {{"1041101", 10000}, {"1211101", 0, 10000}});
+    EXPECT_EQ(ConfirmarNumero(s.BaseEmpresa, s.ArchivoTrMes, "011", "000001"), "000002");
+}
+
+TEST(PasoNumeroTest, StepsKeepSixDigits) {
+    EXPECT_EQ(PasoNumero("000009", 1), "000010");
+    EXPECT_EQ(PasoNumero("000010", -1), "000009");
+    EXPECT_EQ(PasoNumero("", 1), "000001");
+    EXPECT_EQ(PasoNumero("000000", -1), "000000");
+}
+
+} // namespace
+} // namespace vorlan::test

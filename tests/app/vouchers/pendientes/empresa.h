@@ -1,0 +1,137 @@
+#pragma once
+// One registered company with a real company-year database of 2024 made from the shipped model
+// tables, its work database and the shipped layouts; balances posted through the posting engine;
+// the selected-documents work table made the way the voucher window makes it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "ZQ0ARCDB/Archivodb.h"
+#include "ZQ0SACTB/UDSaldosCTB.h"
+#include "app/mainwindow/qapp.h"
+#include "database/Apertura.h"
+#include "database/BaseTrabajo.h"
+#include "database/TablasEmpresa.h"
+#include "database/VerificarEstructura.h"
+#include "session/Sesion.h"
+#include "testutil.h"
+#include "ui/messages.h"
+
+namespace vorlan::test {
+
+inline constexpr const char* kEmpresa = "20100000001";
+
+struct Documento {
+    std::string cuenta, auxiliar, tipo, serie, numero;
+    double importe = 0;      // in the line's currency
+    int partida = 0;         // 0 debit, 1 credit
+    std::string moneda = "N";
+    double cambio = 3.5;
+    std::string fecha = "10/04/2024";
+    std::string mes;         // empty: the session's period
+};
+
+class EmpresaPendientes : public ::testing::Test {
+protected:
+    void SetUp() override {
+        qapp();
+        namespace fs = std::filesystem;
+        shell::fijarUnidadPrograma(s, tmp.path() / "raiz");
+        fs::create_directories(s.CarpetaInstalacion / "Layout Files");
+        fs::create_directories(s.RutaBaseSistema.parent_path());
+        for (const auto& f : fs::directory_iterator(fs::path(VORLAN_SOURCE_DIR) / "resources" / "layouts"))
+            if (f.path().extension() == ".grx")
+                fs::copy_file(f.path(), s.CarpetaInstalacion / "Layout Files" / f.path().filename());
+        fs::copy_file(VORLAN_SYSTEM_DB, s.RutaBaseSistema);
+        fs::copy_file(VORLAN_SYSTEM_DB, tmp / "modelos.db");
+        s.BaseSistema = db::Database::open(s.RutaBaseSistema);
+        s.BaseSistemaLocal = db::Database::open(tmp / "modelos.db");
+        s.BaseSistema.execute("DELETE FROM xCtbEmp");
+        s.BaseSistema.execute("INSERT INTO xCtbEmp (Codigo, Nombre, RUC, Path, Niveles, INiveles, ENiveles) "
+                              "VALUES (?, 'Empresa de Prueba', ?, ?, '21112', '2222', '2222')",
+                              {db::Value(kEmpresa), db::Value(kEmpresa), db::Value((tmp.path() / "datos").string())});
+        s.AnoProceso = "2024";
+        s.MesProceso = "05";
+        s.UsuarioActual = "ANA";
+        s.CodigoEmpresa = kEmpresa;
+        s.GestorBases = std::make_unique<plugins::Archivodb>();
+        shell::CargarEmpresa(s, s.BaseSistema);
+        ASSERT_TRUE(shell::AbrirBaseEmpresa(s, tmp.path() / "datos", kEmpresa, "24"));
+        shell::VerificarEstructura(s, s.BaseSistemaLocal, s.BaseEmpresa);
+        s.NombreBaseTrabajo = std::string("Dmm") + kEmpresa + "24.db";
+        shell::AbrirBaseTemporal(s);
+        ASSERT_TRUE(s.BaseTrabajo.isOpen());
+        // The work table of the selected documents, as the voucher window makes it.
+        tabla = s.GestorBases->FileTemp(s.BaseTrabajo);
+        ASSERT_NE(s.GestorBases->CopyStructCTB(s.BaseSistemaLocal, s.BaseTrabajo, "xCtbCompras", tabla, false,
+                                                s.NivelesCuenta.LongitudCuenta), 0);
+        for (const char* i : {"Columna5", "Auxiliar", "Nombre", "Fecha_Documento", "Tipo_Documento", "Serie",
+                              "Numero_Documento"})
+            s.BaseTrabajo.createIndex(tabla, {i, {{i, false}}, false, false});
+
+        const std::string pl = s.ArchivosEmpresa[shell::tabla::Pl];
+        for (auto [c, tipo] : {std::pair{"1212101", 1}, std::pair{"4212101", 3}, std::pair{"4699101", 4}}) {
+            s.BaseEmpresa.execute("DELETE FROM " + pl + " WHERE Cuenta = ?", {db::Value(c)});
+            s.BaseEmpresa.execute("INSERT INTO " + pl + " (Cuenta, Nombre, Analisis, Auxiliar, CtaCte, Tipo) "
+                                  "VALUES (?, ?, 1, 1, 1, ?)",
+                                  {db::Value(c), db::Value(std::string("Cuenta ") + c), db::Value(tipo)});
+        }
+        const std::string au = s.ArchivosEmpresa[shell::tabla::Au];
+        for (auto [a, n] : {std::pair{"2010", "Comercial Lima"}, std::pair{"20100070970", "Distribuidora Sur"}})
+            s.BaseEmpresa.execute("INSERT INTO " + au + " (Auxiliar, Nombre) VALUES (?, ?)",
+                                  {db::Value(a), db::Value(n)});
+        const std::string doc = s.ArchivosEmpresa[shell::tabla::Do];
+        if (!s.BaseEmpresa.scalar("SELECT COUNT(*) FROM " + doc + " WHERE Codigo = '01'")->toInt())
+            s.BaseEmpresa.execute("INSERT INTO " + doc + " (Codigo, Nombre, Abreviatura) VALUES ('01', 'Factura', 'FAC')");
+        s.BaseEmpresa.execute("UPDATE " + doc + " SET Abreviatura = 'FAC' WHERE Codigo = '01'");
+        s.BaseEmpresa.execute("DELETE FROM " + doc + " WHERE Codigo = '99'");
+    }
+
+    // Posts one journal line's balances through the engine, in the line's period.
+    void postear(const Documento& d) {
+        plugins::UDSaldosCTB motor;
+        const auto& a = s.ArchivosEmpresa;
+        namespace t = shell::tabla;
+        motor.tiLongcta(s.NivelesCuenta.LongitudCuenta);
+        motor.tcNiveles(s.NivelesCuenta.Niveles);
+        motor.tcNivelesEgresos(s.NivelesCuenta.ENiveles);
+        motor.tcNivelesIngresos(s.NivelesCuenta.INiveles);
+        motor.tdbEmpresa(s.BaseEmpresa);
+        motor.tiLongIngresos(s.NivelesCuenta.LongitudIngresos);
+        motor.tiLongEgresos(s.NivelesCuenta.LongitudEgresos);
+        motor.trsControlActME(a[t::AE]);
+        motor.trsControlActMN(a[t::AN]);
+        motor.trsControlDocME(a[t::SE]);
+        motor.trsControlDocMN(a[t::SN]);
+        motor.trsControlIng(a[t::El]);
+        motor.trsControlPre(a[t::Pr]);
+        motor.trsControlME(a[t::Ex]);
+        motor.trsControlMN(a[t::Sa]);
+        motor.trsPlan(a[t::Pl]);
+        motor.tcMespro(d.mes.empty() ? s.MesProceso : d.mes);
+        motor.tcAnoPro(s.AnoProceso);
+        plugins::LineaSaldos l;
+        l.Cuenta = d.cuenta;
+        l.Auxiliar = d.auxiliar;
+        l.Importe = db::Currency::fromDouble(d.importe);
+        l.Partida = d.partida;
+        l.Moneda = d.moneda;
+        l.TipodeCambio = d.cambio;
+        l.TipDoc = d.tipo;
+        l.SerieDoc = d.serie;
+        l.NumDoc = d.numero;
+        l.FechDoc = d.fecha;
+        l.FechVen = d.fecha;
+        l.TipoVoucher = "021";
+        l.NumeroVoucher = "000001";
+        motor.SaldosdeCuentas(l);
+    }
+
+    TempDir tmp;
+    ui::ScriptedMessages guion;
+    shell::Sesion s;
+    std::string tabla;
+};
+
+} // namespace vorlan::test
