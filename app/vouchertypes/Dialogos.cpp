@@ -612,4 +612,15 @@ void ChangeVoucher::cmdStandard_Click(int indice) {
     }
 }
 
+std::string AbrirChangeVoucher(shell::Sesion& s, const std::string& sTipo, const std::string& sNumero, QWidget* parent) {
+    if (s.MesBloqueado == 1) {
+        app::ShowStandardMessage(7);
+        s.ResultadoDialogo = "0";
+        return s.ResultadoDialogo;
+    }
+    ChangeVoucher d(s, sTipo, sNumero, parent);
+    d.exec();
+    return s.ResultadoDialogo;
+}
+
 } // namespace vorlan::vouchertypes

@@ -130,4 +130,8 @@ private:
     std::string tipo_, numero_;
 };
 
+// The voucher window's renumbering: refused with standard message 7 while the month is locked;
+// otherwise the dialog, modal over `parent`. Answers RespuestaDialogo ("0" when nothing changed).
+std::string AbrirChangeVoucher(shell::Sesion& s, const std::string& sTipo, const std::string& sNumero, QWidget* parent);
+
 } // namespace vorlan::vouchertypes

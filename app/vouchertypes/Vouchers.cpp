@@ -136,6 +136,8 @@ public:
         } else if (auto* le = qobject_cast<QLineEdit*>(e)) {
             v = le->text();
         }
+        // Letters and auxiliary codes are kept in upper case.
+        if (i.column() == 7 || i.column() == 21 || i.column() == 22) v = v.toUpper();
         m->setData(i, v, Qt::UserRole);
         m->setData(i, QString::fromStdString(TextoColumna(i.column(), v.toStdString())), Qt::DisplayRole);
     }

@@ -81,7 +81,7 @@ protected:
     std::vector<QWidget*> controlesValidados() override {
         return {ui.txtCodigo, ui.txtNombre, ui.txtAbreviatura, ui.cmbMoneda, ui.TDBGrid2, ui.txtTipo, ui.txtFila};
     }
-    bool validaAlSalir(QWidget* w) override { return w != ui.txtFila || true; }
+    bool validaAlSalir(QWidget*) override { return true; }
     bool guardar(masters::Opcion opcion) override;
     bool eliminar(const std::vector<std::string>& claves) override;
     bool eliminarTodos() override;

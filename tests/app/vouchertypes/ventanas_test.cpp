@@ -307,6 +307,12 @@ TEST_F(Ventanas, RenumberDialog) {
     d.cmdStandard_Click(0);
     EXPECT_EQ(s.ResultadoDialogo, "002000007Tipo 002");
     EXPECT_EQ(texto("SELECT Count(*) FROM Tr062024 WHERE TipoNumero = '002000007'"), "2");
+    // A locked month: refused before the dialog opens.
+    s.MesBloqueado = 1;
+    guion.clear();
+    EXPECT_EQ(AbrirChangeVoucher(s, "002", "000007", nullptr), "0");
+    ASSERT_EQ(guion.texts().size(), 1u);
+    EXPECT_EQ(guion.texts()[0].substr(0, 14), "Mes Bloqueado.");
 }
 
 TEST_F(Ventanas, TemplateViewShowsBothTemplates) {
