@@ -40,7 +40,7 @@ constexpr std::array<Fila, 28> kCatalogo{{
     {17, Falla, "Ingrese proporciones que sumadas den 100% tanto al Debe como al Haber."},
     {18, Falla, "Archivo sin datos."},
     {19, Falla, "La Base de Datos esta siendo actualizada por otro(s) usuario(s).\nEl registro seleccionado ya no se encuentra."},
-    {20, Falla, "La Base de Datos a ser actualizada está siendo usada.\nPida a los usuarios salir de Vorlan 2 y reintente..."},
+    {20, Falla, "La Base de Datos a ser actualizada está siendo usada.\nPida a los usuarios salir de {programa} y reintente..."},
     {21, Falla, "Ingrese el porcentaje al Debe o Haber."},
     {22, Pregunta, "Han Cambiado los Valores.\nSe actualiza la ventana."},
     {23, PreguntaAviso, "Confirma Modificación Grupal de Información"},
@@ -88,19 +88,27 @@ bool MsgError(const std::string& texto) {
 
 void MsgRuntimeError(const std::string& descripcion) { MsgError("Error:" + descripcion); }
 
+// The text of a catalogue row, the program's one name in place of "{programa}".
+static std::string texto(const Fila& f) {
+    std::string t = f.texto;
+    const std::string marca = "{programa}";
+    if (const auto i = t.find(marca); i != std::string::npos) t.replace(i, marca.size(), ui::applicationTitle());
+    return t;
+}
+
 std::string TextoMensajeEstandar(int numero) {
     const Fila* f = buscar(numero);
-    return f ? std::string(f->texto) : std::string();
+    return f ? texto(*f) : std::string();
 }
 
 bool ShowStandardMessage(int numero) {
     const Fila* f = buscar(numero);
     if (!f) return false;
     switch (f->tipo) {
-    case Informacion: return MsgInformation(f->texto);
-    case Pregunta: return MsgQuestion(f->texto);
-    case PreguntaAviso: return MsgWarningQuestion(f->texto);
-    case Falla: return MsgError(f->texto);
+    case Informacion: return MsgInformation(texto(*f));
+    case Pregunta: return MsgQuestion(texto(*f));
+    case PreguntaAviso: return MsgWarningQuestion(texto(*f));
+    case Falla: return MsgError(texto(*f));
     default: return false;
     }
 }

@@ -6,13 +6,16 @@
 #include <QHeaderView>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
+#include <QTimer>
 
 #include "Niveles.h"
 #include "clsTDBGridPlan.h"
 #include "common/Mensajes.h"
 #include "common/clsCadenas.h"
 #include "grid/DisenoGrilla.h"
+#include "listgrid/Aperturas.h"
 #include "listgrid/ConsultasListas.h"
+#include "listgrid/SeleccionCopia.h"
 #include "listgrid/clsTDBGridOLE6.h"
 #include "session/Sesion.h"
 #include "shell/startup/Menus.h"
@@ -73,10 +76,13 @@ QString q(const std::string& s) { return QString::fromStdString(s); }
 // account may change that property.
 class DelegadoPropiedad : public QStyledItemDelegate {
 public:
-    DelegadoPropiedad(QObject* parent, std::function<bool(int fila, QStringList&)> preparar, int columnaValor)
-        : QStyledItemDelegate(parent), preparar_(std::move(preparar)), columna_(columnaValor) {}
+    // boton: the rows whose value is chosen in a picker; it answers true when it opens one.
+    DelegadoPropiedad(QObject* parent, std::function<bool(int fila, QStringList&)> preparar, int columnaValor,
+                      std::function<bool(int fila)> boton)
+        : QStyledItemDelegate(parent), preparar_(std::move(preparar)), boton_(std::move(boton)), columna_(columnaValor) {}
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& ix) const override {
         if (ix.column() != columna_) return nullptr;
+        if (boton_ && boton_(ix.row())) return nullptr;
         QStringList lista;
         if (preparar_(ix.row(), lista) || lista.isEmpty()) return nullptr;
         auto* cb = new QComboBox(parent);
@@ -94,6 +100,7 @@ public:
 
 private:
     std::function<bool(int, QStringList&)> preparar_;
+    std::function<bool(int)> boton_;
     int columna_;
 };
 
@@ -259,12 +266,6 @@ std::string Plan::cuentaActual() const {
     const auto& a = *GridManager->DataArray;
     if (b < 0 || b >= a.Count(1)) return {};
     return Recortar(a.Value(b, 0).toText());
-}
-
-QAbstractButton* Plan::cmdStandard(int indice) { return indice == 0 ? ui_->cmdStandard_0 : ui_->cmdStandard_1; }
-
-QAbstractButton* Plan::cmdEditButtons(int indice) {
-    return findChild<QPushButton*>(QString("cmdEditButtons_%1").arg(indice));
 }
 
 // ---- edit cycle --------------------------------------------------------------------------------
@@ -509,6 +510,17 @@ void Plan::ArchivoPlantilla() {
     }
 }
 
+void Plan::cmdImprimir() {
+    vorlan::app::DefinicionListas[vorlan::app::lista::Plan].OrdenImpresion = "Cuenta";
+    vorlan::app::ImprimirReporteFormulario(s_, "FilePlan.rpt", windowTitle().toStdString(), vorlan::app::lista::Plan);
+}
+
+void Plan::PonerPlandeCuentas() {
+    if (!vorlan::app::MostrarSeleccionPlan(s_)) return;
+    if (MarcarTablaModificada) MarcarTablaModificada();
+    FillxArray();
+}
+
 void Plan::CalculoTotales() {
     std::vector<std::array<double, 2>> v;
     for (const auto& l : GridManagerDetails->lineas()) v.push_back({l.debe, l.haber});
@@ -563,9 +575,22 @@ void Plan::construirPropiedades() {
     }
     for (int p = 0; p < 11; ++p) cat->item(FilaCategoria(p), 1)->setText(QString::fromUtf8(kEtiquetasCategoria[p]));
 
-    flex->setItemDelegate(new DelegadoPropiedad(flex, [this](int fila, QStringList& l) { return PrepararEdicionPropiedad(fila, l); }, 1));
+    // The budget rows (9 and 10 of flex) open the budget pickers once the edit gesture is over.
+    auto boton = [this](QTableWidget* grid, int propiedad) {
+        if ((propiedad != 9 && propiedad != 10) || ui_->opAnalisis_0->isChecked()) return false;
+        QTimer::singleShot(0, this, [this, grid, propiedad] {
+            const int fila = grid == ui_->flex ? propiedad : FilaCategoria(propiedad);
+            if (propiedad == 9) BuscarPresupuestoIngreso(grid, fila);
+            else BuscarPresupuestoEgreso(grid, fila);
+        });
+        return true;
+    };
+    flex->setItemDelegate(new DelegadoPropiedad(
+        flex, [this](int fila, QStringList& l) { return PrepararEdicionPropiedad(fila, l); }, 1,
+        [boton, flex](int fila) { return boton(flex, fila); }));
     cat->setItemDelegate(new DelegadoPropiedad(
-        cat, [this](int fila, QStringList& l) { return PrepararEdicionPropiedad(FilaAlfabetico(fila), l); }, 2));
+        cat, [this](int fila, QStringList& l) { return PrepararEdicionPropiedad(FilaAlfabetico(fila), l); }, 2,
+        [boton, cat](int fila) { return boton(cat, FilaAlfabetico(fila)); }));
     // Whatever changes in one grid is copied into the other.
     connect(flex, &QTableWidget::cellChanged, this, [this](int fila, int col) {
         if (col != 1) return;
@@ -619,15 +644,6 @@ QStringList Plan::ListaCombo(const std::string& sql, bool conNinguno) const {
 
 bool Plan::PrepararEdicionPropiedad(int p, QStringList& lista) const {
     const bool divisionaria = ui_->opAnalisis_0->isChecked();
-    auto presupuesto = [&](const std::string& tabla, int longitud) {
-        QStringList l{"(Ninguno)"};
-        if (!c_.db().hasTable(tabla)) return l;
-        auto st = c_.db().prepare("SELECT Presupuesto, Nombre FROM " + vorlan::db::quoteName(tabla) +
-                                  " WHERE Longitud = ?1 ORDER BY Presupuesto");
-        st.bind(1, Value(longitud));
-        while (st.step()) l << q(Recortar(st.column(0).toText()) + " - " + (st.isNull(1) ? "" : st.column(1).toText()));
-        return l;
-    };
     switch (p) {
     case 4:
         lista = c_.db().hasTable("xCtbBalance") ? ListaCombo("SELECT Id, Nombre FROM xCtbBalance ORDER BY Id", false) : QStringList{};
@@ -638,12 +654,35 @@ bool Plan::PrepararEdicionPropiedad(int p, QStringList& lista) const {
         break;
     case 6: if (!divisionaria) lista = {"(Ninguno)", "Al Saldo", "A las Transacciones"}; break;
     case 8: if (!divisionaria) lista = {"(Ninguno)", "Ingreso", "Egreso"}; break;
-    case 9: if (!divisionaria) lista = presupuesto(c_.El, c_.longitudIngresos); break;
-    case 10: if (!divisionaria) lista = presupuesto(c_.Pr, c_.longitudEgresos); break;
+    case 9: case 10: return true;   // chosen in the budget pickers
     case 0: case 1: case 3: case 5: case 7: if (!divisionaria) lista = {"Si", "No"}; break;
     default: return true;
     }
     return divisionaria;
+}
+
+void Plan::BuscarPresupuestoIngreso(QTableWidget* grid, int fila) { BuscarPresupuesto(grid, fila, true); }
+void Plan::BuscarPresupuestoEgreso(QTableWidget* grid, int fila) { BuscarPresupuesto(grid, fila, false); }
+
+void Plan::BuscarPresupuesto(QTableWidget* grid, int fila, bool ingreso) {
+    const bool esFlex = grid == ui_->flex;
+    const int columna = esFlex ? 1 : 2;
+    const std::string tabla = ingreso ? c_.El : c_.Pr;
+    const int longitud = ingreso ? c_.longitudIngresos : c_.longitudEgresos;
+    const std::string codigo = vorlan::app::BuscarEnArchivo(
+        s_, ingreso ? "Presupuesto - Ingresos" : "Presupuesto - Egresos", "Busquedas.grx", "Presupuesto",
+        "SELECT Presupuesto, Nombre FROM " + vorlan::db::quoteName(tabla), "Longitud = " + std::to_string(longitud),
+        "Presupuesto", "Presupuesto", s_.ConexionesADO[vorlan::shell::kConexionEmpresa].get());
+    std::string texto = "(Ninguno)";
+    if (!Recortar(codigo).empty()) {
+        std::string nombre;
+        if (c_.db().hasTable(tabla))
+            if (auto v = c_.db().scalar("SELECT Nombre FROM " + vorlan::db::quoteName(tabla) + " WHERE Presupuesto = ?", {Value(codigo)}))
+                nombre = v->isNull() ? std::string() : v->toText();
+        texto = codigo + " - " + nombre;
+    }
+    grid->item(fila, columna)->setText(q(texto));   // the twin grid follows through cellChanged
+    grid->setFocus();
 }
 
 Propiedades Plan::propiedades() const {

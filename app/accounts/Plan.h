@@ -52,8 +52,6 @@ public:
     // ---- the window's interface --------------------------------------------------------------
     QWidget* Ventana() override { return this; }
     void setCurrentOption(std::int16_t opcion) override { CurrentOption = opcion; }
-    QAbstractButton* cmdStandard(int indice) override;
-    QAbstractButton* cmdEditButtons(int indice) override;
     void PreparacionDeDatos(std::int16_t opcion) override;
     bool ActualizacionDatos(std::int16_t& opcion);
     void DataToForm() override;
@@ -62,9 +60,19 @@ public:
     void ArchivoPlantilla();
     bool ValidateField(QWidget* control);
     void CalculoTotales();
+    void PonerDesdeOtraEmpresa() override { PonerPlandeCuentas(); }
+
+public slots:
+    // The main window's commands on the active chart window.
     void AgregarLinea();
     void EliminarLinea();
     void Eliminartodaslaslineas();
+    // Prints the chart by account.
+    void cmdImprimir();
+    // Replaces the chart by another company's of the same year; the list is read again.
+    void PonerPlandeCuentas();
+
+public:
 
     // ---- list --------------------------------------------------------------------------------
     void FillxArray();
@@ -84,6 +92,11 @@ public:
     Ui::Plan* controles() const { return ui_.get(); }
     Propiedades propiedades() const;
     void ponerPropiedad(int fila, const std::string& texto);   // both grids
+    // The budget pickers of the property grids: the element chosen in the find dialog (only
+    // elements of the full code length), written as code + " - " + name into the row's value
+    // cell of `grid` and of its twin; leaving without a choice writes "(Ninguno)".
+    void BuscarPresupuestoIngreso(QTableWidget* grid, int fila);
+    void BuscarPresupuestoEgreso(QTableWidget* grid, int fila);
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -94,6 +107,7 @@ private:
     void CopiarPropiedadesCategoria();
     void filaPropiedad(QTableWidget* grid);
     bool PrepararEdicionPropiedad(int propiedad, QStringList& lista) const;
+    void BuscarPresupuesto(QTableWidget* grid, int fila, bool ingreso);
     QStringList ListaCombo(const std::string& sql, bool conNinguno) const;
     void DescripcionPropiedad(int propiedad);
     bool VerificarDivisionarias(const std::string& codigo, int nivel);

@@ -1,6 +1,9 @@
 #include "common/Ayuda.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QWhatsThis>
+#include <QWidget>
 #include <QRegularExpression>
 #include <algorithm>
 #include <cctype>
@@ -17,6 +20,10 @@ namespace fs = std::filesystem;
 namespace {
 constexpr const char* kIndice = "index.html";
 constexpr const char* kMapa = "mapa.txt";
+constexpr const char* kEmergentes = "emergentes.txt";
+
+// The help context id of a control: its property "HelpContextID"; 0 when it has none.
+std::int32_t contextoDe(const QWidget* w) { return w ? w->property("HelpContextID").toInt() : 0; }
 
 // A page name from the map: a plain file name of the help folder, nothing else.
 bool nombreDePaginaValido(const std::string& n) {
@@ -92,6 +99,60 @@ void cHtmlHelp::Init_Help() {
         if (!(campos >> id >> pagina) || !nombreDePaginaValido(pagina)) continue;
         mapa_.emplace_back(static_cast<std::int32_t>(id), pagina);
     }
+    emergentes_.clear();
+    std::ifstream textos(carpeta_ / kEmergentes);
+    while (std::getline(textos, linea)) {
+        if (!linea.empty() && linea.back() == '\r') linea.pop_back();
+        if (linea.empty() || linea.front() == '#') continue;
+        std::istringstream campos(linea);
+        long id = 0;
+        if (!(campos >> id)) continue;
+        std::string texto;
+        std::getline(campos >> std::ws, texto);
+        if (!texto.empty()) emergentes_.emplace_back(static_cast<std::int32_t>(id), texto);
+    }
+}
+
+std::string cHtmlHelp::TextoEmergente(std::int32_t contexto) const {
+    for (const auto& [id, texto] : emergentes_)
+        if (id == contexto) return texto;
+    return {};
+}
+
+void cHtmlHelp::PopUp(const std::string& texto) {
+    QPoint punto;
+    if (QWidget* activa = QApplication::activeWindow()) {
+        const QRect r = activa->frameGeometry();
+        punto = QPoint(r.left() + 24, r.top() + r.height() / 2 + 16);
+    }
+    const QString t = QString::fromStdString(texto);
+    if (mostrarEmergente) mostrarEmergente(punto, t);
+    else QWhatsThis::showText(punto, t);
+}
+
+bool cHtmlHelp::HelpContextPop(QWidget* elControl) {
+    QWidget* c = elControl ? elControl : QApplication::focusWidget();
+    if (carpeta_.empty()) Init_Help();
+    const std::string texto = TextoEmergente(contextoDe(c));
+    if (texto.empty()) return false;
+    const QPoint punto = c->mapToGlobal(QPoint(c->width() / 2, c->height()));
+    if (mostrarEmergente) mostrarEmergente(punto, QString::fromStdString(texto));
+    else QWhatsThis::showText(punto, QString::fromStdString(texto), c);
+    return true;
+}
+
+bool cHtmlHelp::HelpContext(QWidget* elControl) {
+    QWidget* c = elControl ? elControl : QApplication::focusWidget();
+    const std::int32_t id = contextoDe(c);
+    return id != 0 && DisplayContext(id);
+}
+
+void cHtmlHelp::mnuWhatsThisHelp_Click() {
+    if (carpeta_.empty()) Init_Help();
+    if (owner_)
+        for (QWidget* w : owner_->findChildren<QWidget*>())
+            if (const std::string t = TextoEmergente(contextoDe(w)); !t.empty()) w->setWhatsThis(QString::fromStdString(t));
+    QWhatsThis::enterWhatsThisMode();
 }
 
 fs::path cHtmlHelp::paginaDeContexto(std::int32_t topicNum) const {

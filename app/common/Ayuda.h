@@ -2,6 +2,8 @@
 // The program's help: HTML pages in the folder "Help Files" beside the program, shown in a help
 // window of the program (no web browser is needed). The file "mapa.txt" of that folder maps help
 // context ids to pages, one "<id> <page>" a line; "index.html" is the contents page.
+#include <QPoint>
+#include <QString>
 #include <QUrl>
 #include <QPointer>
 #include <cstdint>
@@ -57,6 +59,23 @@ public:
     // Every page of the map with its title, in the map's order (the contents list).
     std::vector<std::pair<std::string, std::string>> paginas() const;
 
+    // Short pop-up texts: the file "emergentes.txt" of the help folder, one "<id> <text>" a line
+    // (read by Init_Help). A control takes the text of its help context id, the property
+    // "HelpContextID" of the control.
+    std::string TextoEmergente(std::int32_t contexto) const;
+    // Shows a text in a pop-up near the active window.
+    void PopUp(const std::string& texto);
+    // The pop-up of a control (the focused control when none is given); false when it has no
+    // help context id or its id has no text.
+    bool HelpContextPop(QWidget* elControl = nullptr);
+    // Opens the page of a control's help context id (the focused control when none is given).
+    bool HelpContext(QWidget* elControl = nullptr);
+    // What's-This mode: every control of the owner window that has a pop-up text shows it when
+    // it is clicked with the question-mark pointer.
+    void mnuWhatsThisHelp_Click();
+
+    // How a pop-up is shown (default: the desktop's What's-This bubble). Tests replace it.
+    std::function<void(const QPoint&, const QString&)> mostrarEmergente;
     // How a page is shown (default: the help window). Tests replace it.
     std::function<bool(const QUrl&)> abridor;
     // The help window, created on first use (null before).
@@ -67,6 +86,7 @@ private:
     std::filesystem::path programa_;
     std::filesystem::path carpeta_;
     std::vector<std::pair<std::int32_t, std::string>> mapa_;
+    std::vector<std::pair<std::int32_t, std::string>> emergentes_;
     QWidget* owner_ = nullptr;
     QPointer<app::VentanaAyuda> ventana_;
 };

@@ -137,18 +137,6 @@ Empresas::Empresas(shell::Sesion& s, Herramientas* h, shell::TablaVentanas* vent
 
 Empresas::~Empresas() { descargar(); }
 
-QAbstractButton* Empresas::cmdStandard(int indice) {
-    return indice == 0 ? ui_->cmdStandard_0 : indice == 1 ? ui_->cmdStandard_1 : nullptr;
-}
-
-QAbstractButton* Empresas::cmdEditButtons(int indice) {
-    switch (indice) {
-    case 0: return ui_->cmdEditButtons_0;
-    case 1: return ui_->cmdEditButtons_1;
-    case 2: return ui_->cmdEditButtons_2;
-    default: return nullptr;
-    }
-}
 
 std::string Empresas::version() const {
     const std::string v = QCoreApplication::applicationVersion().toStdString();

@@ -45,8 +45,6 @@ public:
     void DataToForm() override;
     void PreparacionDeDatos(std::int16_t opcion) override;
     void setCurrentOption(std::int16_t opcion) override { CurrentOption = opcion; }
-    QAbstractButton* cmdStandard(int indice) override;
-    QAbstractButton* cmdEditButtons(int indice) override;
 
     // ---- the window's own members ---------------------------------------------------------------
     std::int16_t CurrentOption = 3;

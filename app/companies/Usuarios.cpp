@@ -135,18 +135,6 @@ void Usuarios::closeEvent(QCloseEvent* e) {
     QWidget::closeEvent(e);
 }
 
-QAbstractButton* Usuarios::cmdStandard(int indice) {
-    return indice == 0 ? ui_->cmdStandard_0 : indice == 1 ? ui_->cmdStandard_1 : nullptr;
-}
-
-QAbstractButton* Usuarios::cmdEditButtons(int indice) {
-    switch (indice) {
-    case 0: return ui_->cmdEditButtons_0;
-    case 1: return ui_->cmdEditButtons_1;
-    case 2: return ui_->cmdEditButtons_2;
-    default: return nullptr;
-    }
-}
 
 std::string Usuarios::codigoActual() const { return ClaveFilaActual(GridManager.get()); }
 

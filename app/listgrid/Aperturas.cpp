@@ -1,6 +1,15 @@
 #include "listgrid/Aperturas.h"
 
+#include <QDialog>
 #include <QMainWindow>
+#include <QVBoxLayout>
+#include <stdexcept>
+
+#include "Plugins.h"
+#include "ZQ0VWWIN/clsViewWin.h"
+#include "common/TablasTrabajo.h"
+#include "db/text.h"
+#include "report/visor.h"
 
 #include "ConexionADO.h"
 #include "grilla/BotonBuscar.h"
@@ -16,7 +25,7 @@ namespace {
 struct Ranura {
     bool ocupada = false;
 };
-Ranura ranuraLista, ranuraArchivo;
+Ranura ranuraLista, ranuraArchivo, ranuraReporte;
 
 class Ocupar {
 public:
@@ -54,7 +63,92 @@ ResultadoBusqueda abrir(shell::Sesion& s, const ParametrosBusqueda& p) {
     return abrirBotonBuscar(s, p, owner);
 }
 
+// One term of a print order, written again with its names quoted: "Ca.Fecha Desc" gives
+// "Ca"."Fecha" DESC. Empty text when the term is not a plain (qualified) column name.
+std::string terminoOrden(std::string t) {
+    t = db::text::trim(t);
+    std::string sentido;
+    const auto blanco = t.find_last_of(' ');
+    if (blanco != std::string::npos) {
+        const std::string ultima = db::text::upper(t.substr(blanco + 1));
+        if (ultima == "DESC" || ultima == "ASC") {
+            sentido = " " + ultima;
+            t = db::text::trim(t.substr(0, blanco));
+        }
+    }
+    std::string r;
+    std::size_t desde = 0;
+    while (desde <= t.size()) {
+        std::size_t punto = t.find('.', desde);
+        if (punto == std::string::npos) punto = t.size();
+        std::string parte = t.substr(desde, punto - desde);
+        if (parte.size() >= 2 && ((parte.front() == '`' && parte.back() == '`') || (parte.front() == '[' && parte.back() == ']')))
+            parte = parte.substr(1, parte.size() - 2);
+        if (!EsNombreSimple(parte)) return {};
+        if (!r.empty()) r += ".";
+        r += db::quoteName(parte);
+        desde = punto + 1;
+    }
+    return r + sentido;
+}
+
 } // namespace
+
+std::string ConsultaImpresion(const RegistroLista& r) {
+    std::string sql = r.SqlImpresion;
+    if (!db::text::trim(r.SqlWhere).empty()) sql += " Where " + r.SqlWhere + " ";
+    if (db::text::trim(r.OrdenImpresion).empty()) return sql;
+    std::string orden;
+    std::size_t desde = 0;
+    while (desde <= r.OrdenImpresion.size()) {
+        std::size_t coma = r.OrdenImpresion.find(',', desde);
+        if (coma == std::string::npos) coma = r.OrdenImpresion.size();
+        const std::string t = terminoOrden(r.OrdenImpresion.substr(desde, coma - desde));
+        if (t.empty()) throw std::invalid_argument("Orden de impresión no válido: " + r.OrdenImpresion);
+        orden += (orden.empty() ? "" : ", ") + t;
+        desde = coma + 1;
+    }
+    return sql + " ORDER BY " + orden;
+}
+
+std::string TablaImpresion(int lista) { return "ImpresionLista" + std::to_string(lista); }
+
+void ImprimirReporteFormulario(shell::Sesion& s, const std::string& archivo, const std::string& titulo, int lista) {
+    if (ranuraReporte.ocupada) return;
+    Ocupar o(ranuraReporte);
+    const RegistroLista& r = ConsultasListas.at(static_cast<std::size_t>(lista));
+    const std::string sql = ConsultaImpresion(r);
+    db::Database& origen = (lista == lista::Conciliacion || lista == lista::BusquedaPeriodos) ? s.BaseTrabajo : s.BaseEmpresa;
+    const std::string tabla = TablaImpresion(lista);
+    CopiarConsultaEnTabla(origen, sql, s.BaseTrabajo, tabla);
+
+    auto visor = common::RegistroPlugins::Instancia().Crear<plugins::clsViewWin>("ZQ0VWWIN.clsViewWin");
+    if (!visor) throw std::runtime_error("No se puede crear el objeto del reporte ZQ0VWWIN.clsViewWin.");
+    visor->tcEmpPro(s.CodigoEmpresa);
+    visor->tcAnoPro(s.AnoProceso);
+    visor->tcMesPro(s.MesProceso);
+    visor->LocalizacionExe(s.CarpetaInstalacion);
+    visor->LocalizacionData(s.CarpetaDatos);
+    visor->tpsUserName(s.UsuarioActual);
+    visor->sFilePrefix("Dmm");
+    visor->crArchivo(archivo);
+    if (!visor->OpencmdImprimir()) return;
+    visor->Files("xCtb", tabla);
+    for (const std::string& v : {s.NombreEmpresa, s.RucEmpresa, titulo, s.FechaTrabajo, s.UsuarioActual})
+        visor->Parameters1({}, db::Value(v), 2, 0);
+
+    QDialog d(static_cast<QWidget*>(s.VentanaPrincipal));
+    d.setObjectName(QStringLiteral("ViewReport"));
+    d.setWindowTitle(QString::fromStdString(titulo));
+    auto* capa = new QVBoxLayout(&d);
+    capa->setContentsMargins(0, 0, 0, 0);
+    auto* ventana = new report::VisorReporte(&d);
+    ventana->setObjectName(QStringLiteral("CRViewer1"));
+    capa->addWidget(ventana);
+    d.resize(900, 650);
+    if (!visor->cmdVentana(ventana)) return;
+    MostrarDialogoModal()(d);
+}
 
 Abridor& AbridorBusqueda() {
     static Abridor abridor;

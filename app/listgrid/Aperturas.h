@@ -14,6 +14,8 @@ namespace vorlan::shell { struct Sesion; }
 
 namespace vorlan::app {
 
+struct RegistroLista;
+
 // The values of one search, as the find dialog takes them.
 struct ParametrosBusqueda {
     std::string caption;       // "Buscar en archivo de " + the caller's caption
@@ -50,6 +52,22 @@ void BuscarTransacciones(shell::Sesion& s, int lista, const std::string& caption
 std::string BuscarEnArchivo(shell::Sesion& s, const std::string& caption, const std::string& archivoDiseno,
                             const std::string& diseno, const std::string& consulta, const std::string& filtro,
                             const std::string& orden, const std::string& campoClave, common::ConexionADO* conexion);
+
+// The query a list prints: its print query, then " Where " + its filter + " " when the filter is
+// not blank, then " ORDER BY " + its print order when one is set. The order must be a list of
+// column names ("Fecha Desc", "Ca.Fecha, Ca.Venta"); anything else is refused
+// (std::invalid_argument) before any SQL runs.
+std::string ConsultaImpresion(const RegistroLista& r);
+// The work table that holds list n's rows while its report is shown.
+std::string TablaImpresion(int lista);
+
+// Prints list n: its print query (ConsultaImpresion; lists 8 and 19 read the work database,
+// the others the company's) is copied into a work table in the query's order, and the report
+// definition `archivo` ("FilePlan.rpt") is shown over it in the report window, the title and
+// the open company's values as its parameters CIA, RUC, TITULO, FECSYS and USER; the report's
+// table "xCtb" reads the work table, whose column "NroFila" keeps the query's order. Does
+// nothing while another list is being printed. Database errors reach the caller.
+void ImprimirReporteFormulario(shell::Sesion& s, const std::string& archivo, const std::string& titulo, int lista);
 
 // The journal-line query of BuscarTransacciones for the session's month.
 std::string ConsultaTransacciones(const shell::Sesion& s);

@@ -8,7 +8,7 @@
 #include "common/Formularios.h"
 #include "common/Mensajes.h"
 #include "db/text.h"
-#include "listgrid/Adjunta.h"
+#include "db/adjunta.h"
 #include "listgrid/Portapapeles.h"
 #include "listgrid/clsTDBGridOLE6.h"
 #include "mainwindow/Herramientas.h"
@@ -103,7 +103,7 @@ void clsTDBGridOLE6::CopiarButton() {
 
         ReintentoPorBloqueo reintento;
         reintento.ejecutar([&] {
-            Adjunta origen(s_.BaseTrabajo, s_.BaseEmpresa.path(), "origen", s_.ClaveBase);
+            db::Adjunta origen(s_.BaseTrabajo, s_.BaseEmpresa.path(), "origen", s_.ClaveBase);
             auto tx = s_.BaseTrabajo.transaction();
             for (const std::string& t : {tablaA_, tablaB_})
                 if (s_.BaseTrabajo.hasTable(t)) s_.BaseTrabajo.dropTable(t);
@@ -197,9 +197,9 @@ void clsTDBGridOLE6::PegarButton() {
         reintento.ejecutar([&] {
             pegado = false;
             std::vector<db::Value> agregadas;   // source keys of the rows this paste added
-            Adjunta clipboard(*base_, partes->baseTrabajo, "portapapeles", s_.ClaveBase);
-            std::unique_ptr<Adjunta> origen;
-            if (cortado) origen = std::make_unique<Adjunta>(*base_, partes->baseOrigen, "origen", s_.ClaveBase);
+            db::Adjunta clipboard(*base_, partes->baseTrabajo, "portapapeles", s_.ClaveBase);
+            std::unique_ptr<db::Adjunta> origen;
+            if (cortado) origen = std::make_unique<db::Adjunta>(*base_, partes->baseOrigen, "origen", s_.ClaveBase);
             for (const std::string& t : {partes->tablaA})
                 if (!base_->hasTable(t, "portapapeles"))
                     throw std::runtime_error("Las filas copiadas ya no están en la base de trabajo. Copie de nuevo.");
@@ -354,7 +354,7 @@ void clsTDBGridOLE6::ReemplazarButton() {
     try {
         ReintentoPorBloqueo reintento;
         reintento.ejecutar([&] {
-            Adjunta clipboard(*base_, partes->baseTrabajo, "portapapeles", s_.ClaveBase);
+            db::Adjunta clipboard(*base_, partes->baseTrabajo, "portapapeles", s_.ClaveBase);
             const std::string A = "portapapeles." + db::quoteName(partes->tablaA);
             if (!base_->hasTable(partes->tablaA, "portapapeles")) return;
             auto n = base_->scalar("SELECT COUNT(*) FROM " + A);

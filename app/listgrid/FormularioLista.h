@@ -28,10 +28,11 @@ public:
     // The edit in progress: 0 adding, 1 modifying, 2 deleting, 3 none.
     virtual void setCurrentOption(std::int16_t opcion) = 0;
 
-    // Accept (0) and cancel (1) buttons; nullptr when the window has none.
-    virtual QAbstractButton* cmdStandard(int /*indice*/) { return nullptr; }
-    // Edit buttons: 0 new, 1 modify, 2 delete; nullptr when the window has none.
-    virtual QAbstractButton* cmdEditButtons(int /*indice*/) { return nullptr; }
+    // Accept (0) and cancel (1) buttons: the window's buttons named "cmdStandard_0" and
+    // "cmdStandard_1"; nullptr when the window has none.
+    virtual QAbstractButton* cmdStandard(int indice);
+    // Edit buttons 0 new, 1 modify, 2 delete: the buttons named "cmdEditButtons_0" to "_2".
+    virtual QAbstractButton* cmdEditButtons(int indice);
     // Pictures of tabs 0 and 1; a null icon leaves the tab as it is.
     virtual QIcon mImage1(int indice);
     // The groups window: the text of its group combo (empty: no group chosen yet).

@@ -12,7 +12,7 @@
 #include "common/Mensajes.h"
 #include "db/text.h"
 #include "grilla/BotonBuscar.h"
-#include "listgrid/Adjunta.h"
+#include "db/adjunta.h"
 #include "shell/database/TablasEmpresa.h"
 
 namespace vorlan::app {
@@ -38,7 +38,7 @@ fs::path BaseDeOtraEmpresa(const shell::Sesion& s, const std::string& carpeta, c
 
 std::int64_t CopiarTiposDeCambio(shell::Sesion& s, const fs::path& origen) {
     const std::string& ca = s.ArchivosEmpresa[shell::tabla::Ca];
-    Adjunta a(s.BaseEmpresa, origen, "origen", s.ClaveBase);
+    db::Adjunta a(s.BaseEmpresa, origen, "origen", s.ClaveBase);
     auto tx = s.BaseEmpresa.transaction();
     std::string t = db::quoteName(ca);
     std::int64_t n = s.BaseEmpresa.execute("INSERT INTO main." + t + " (Fecha, Compra, Venta) SELECT Fecha, Compra, Venta FROM origen." +
@@ -50,7 +50,7 @@ std::int64_t CopiarTiposDeCambio(shell::Sesion& s, const fs::path& origen) {
 void CopiarPlanDeCuentas(shell::Sesion& s, const fs::path& origen) {
     const std::string& pl = s.ArchivosEmpresa[shell::tabla::Pl];
     const std::string& mpl = s.ArchivosEmpresa[shell::tabla::MPl];
-    Adjunta a(s.BaseEmpresa, origen, "origen", s.ClaveBase);
+    db::Adjunta a(s.BaseEmpresa, origen, "origen", s.ClaveBase);
     std::string cPl = columnas(s.BaseEmpresa, pl,
                                {"Cuenta", "Analisis", "Nombre", "Auxiliar", "CtaCte", "Categoria", "Costo",
                                 "Ingreso_Presupuesto", "Egreso_Presupuesto", "Flujo_de_Efectivo", "Activo_Fijo",

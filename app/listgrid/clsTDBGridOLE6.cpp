@@ -9,6 +9,8 @@
 #include <QMenu>
 #include <QTabWidget>
 #include <QTextEdit>
+
+#include "mainwindow/Despachador.h"
 #include <QPlainTextEdit>
 #include <algorithm>
 #include <stdexcept>
@@ -31,6 +33,8 @@ std::array<RegistroLista, kListas> ConsultasListas{};
 bool RegistroLista::Descendente() const { return db::text::upper(SqlOrderBy).find("DESC") != std::string::npos; }
 
 QIcon FormularioLista::mImage1(int) { return {}; }
+QAbstractButton* FormularioLista::cmdStandard(int indice) { return BotonDeArreglo(Ventana(), "cmdStandard", indice); }
+QAbstractButton* FormularioLista::cmdEditButtons(int indice) { return BotonDeArreglo(Ventana(), "cmdEditButtons", indice); }
 
 namespace {
 

@@ -43,6 +43,11 @@ bool marcada(shell::Sesion& s, size_t fila, size_t flag) {
 
 } // namespace
 
+// The address block's buttons follow the record's edit state.
+static void HabilitarDireccion(Ui::BloqueDireccion& dir, bool habilitar) {
+    for (QPushButton* b : {dir.cmdDepartamento, dir.cmdVia, dir.cmdDistrito, dir.cmdProvincia, dir.cmdUbigeo}) b->setEnabled(habilitar);
+}
+
 clsDireccion* MontarDireccion(shell::Sesion& s, FormularioMaestro* host, QWidget* contenedor, Ui::BloqueDireccion& dir) {
     auto* l = new QVBoxLayout(contenedor);
     l->setContentsMargins(0, 0, 0, 0);
@@ -103,6 +108,7 @@ Auxiliares::Auxiliares(const ServiciosMaestros& sv, QWidget* parent) : Formulari
     definicion().SqlImpresion = "SELECT Au.`Auxiliar`, Au.`Nombre`, Au.`NVia`, Au.`Nro`, Au.`Interior`, Au.`Telefono`, Au.`RUC` FROM " +
                                  db::quoteName(tabla_) + " Au ";
     definicion().ArchivoDiseno = "Auxiliares.grx";
+    archivoReporte_ = "FileAuxiliares.rpt";
     montar(registro, QStringLiteral("Auxiliares"), "Auxiliar");
     estado("Listo...");
 }
@@ -132,7 +138,7 @@ void Auxiliares::ClearForm() {
 
 void Auxiliares::EnableForm(bool bOption) {
     FormularioMaestro::EnableForm(bOption);
-    for (QPushButton* b : {dir.cmdDepartamento, dir.cmdVia, dir.cmdDistrito, dir.cmdProvincia, dir.cmdUbigeo}) b->setEnabled(bOption);
+    HabilitarDireccion(dir, bOption);
 }
 
 void Auxiliares::PreparacionDeDatos(std::int16_t opcion) {
@@ -283,9 +289,10 @@ Bancos::Bancos(const ServiciosMaestros& sv, QWidget* parent) : FormularioMaestro
                           db::quoteName(tabla_);
     definicion().SqlOrderBy = "Codigo";
     definicion().CampoClave = "Cuenta";
-    definicion().SqlImpresion = "SELECT Ba.`Cuenta`, Ba.`Nombre`, Ba.`Numero_de_Cuenta`, Ba.`Apoderado`, Ba.`Telefono` FROM " +
+    definicion().SqlImpresion = "SELECT Ba.`Codigo`, Ba.`Cuenta`, Ba.`Nombre`, Ba.`Numero_de_Cuenta`, Ba.`Apoderado`, Ba.`Telefono` FROM " +
                                  db::quoteName(tabla_) + " Ba ";
     definicion().ArchivoDiseno = "Bancos.grx";
+    archivoReporte_ = "FileBancos.rpt";
     montar(registro, QStringLiteral("Bancos"), "Codigo");
     estado("Listo...");
 }
@@ -326,7 +333,7 @@ void Bancos::ClearForm() {
 
 void Bancos::EnableForm(bool bOption) {
     FormularioMaestro::EnableForm(bOption);
-    for (QPushButton* b : {dir.cmdDepartamento, dir.cmdVia, dir.cmdDistrito, dir.cmdProvincia, dir.cmdUbigeo}) b->setEnabled(bOption);
+    HabilitarDireccion(dir, bOption);
 }
 
 void Bancos::PreparacionDeDatos(std::int16_t opcion) {

@@ -14,6 +14,9 @@
 #include <cmath>
 
 #include "TiposCambio.h"
+#include "listgrid/Aperturas.h"
+#include "listgrid/ConsultasListas.h"
+#include "listgrid/SeleccionCopia.h"
 #include "clsCadenas.h"
 #include "common/Formularios.h"
 #include "common/Mensajes.h"
@@ -43,6 +46,7 @@ Cambios::Cambios(const ServiciosMaestros& sv, QWidget* parent) : FormularioMaest
     definicion().SqlOrderBy = "Fecha DESC";
     definicion().CampoClave = "Fecha";
     definicion().ArchivoDiseno = "Cambios.grx";
+    archivoReporte_ = "FileCambios.rpt";
     montar(registro, QStringLiteral("Tipos de Cambio"), "Fecha");
     estado("Listo...");
 }
@@ -243,5 +247,17 @@ void AgregarTC::cmdTipodeCambio_Click() {
 }
 
 void Cambios::ArchivoPlantilla() { GuardarPlantilla(sesion(), tabla_, "xCtbCam"); }
+
+
+void Cambios::cmdImprimir() {
+    definicion().OrdenImpresion = "Fecha Desc";
+    app::ImprimirReporteFormulario(sesion(), archivoReporte_, windowTitle().toStdString(), app::lista::Cambios);
+}
+
+void Cambios::PonerTipodeCambio() {
+    if (!app::MostrarSeleccionTC(sesion())) return;
+    marcarModificada();
+    releerLista(celda(0));
+}
 
 } // namespace vorlan::masters

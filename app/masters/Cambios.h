@@ -18,6 +18,11 @@ public:
     void PreparacionDeDatos(std::int16_t opcion) override;
     bool ValidateField(QWidget* ctrl) override;
     void ArchivoPlantilla() override;
+    // Always by date, newest first, whatever column the list is sorted by.
+    void cmdImprimir() override;
+    // Takes the rates of the dates it lacks from another company of the same year.
+    void PonerTipodeCambio();
+    void PonerDesdeOtraEmpresa() override { PonerTipodeCambio(); }
     // The download of the rates around the date of txtFecha; the list is read again afterwards.
     void cmdTipodeCambio_Click();
     Ui::RegistroCambios ui;

@@ -15,6 +15,7 @@
 #include "common/Formularios.h"
 #include "common/Mensajes.h"
 #include "database/TablasEmpresa.h"
+#include "grilla/BotonBuscar.h"
 #include "session/Sesion.h"
 
 namespace vorlan::masters {
@@ -211,16 +212,24 @@ void clsDireccion::DescomponerUbigeo() {
 
 // --- geographic picker ------------------------------------------------------------------------------
 
+namespace {
+// The frame of a tree picker: the dialog's name, caption and size, centred, with its one tree.
+QTreeWidget* ArbolSelector(QDialog* d, const QString& nombre, const QString& titulo, QSize tam) {
+    d->setObjectName(nombre);
+    d->setWindowTitle(titulo);
+    auto* l = new QVBoxLayout(d);
+    auto* arbol = new QTreeWidget(d);
+    arbol->setObjectName(QStringLiteral("SSTree1"));
+    arbol->setHeaderHidden(true);
+    l->addWidget(arbol);
+    d->resize(tam);
+    app::CentrarFormulario(d);
+    return arbol;
+}
+} // namespace
+
 Ubigeo::Ubigeo(shell::Sesion& s, QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("Ubigeo"));
-    setWindowTitle(QStringLiteral("Click en el Distrito para seleccionar"));
-    auto* l = new QVBoxLayout(this);
-    SSTree1 = new QTreeWidget(this);
-    SSTree1->setObjectName(QStringLiteral("SSTree1"));
-    SSTree1->setHeaderHidden(true);
-    l->addWidget(SSTree1);
-    resize(420, 520);
-    app::CentrarFormulario(this);
+    SSTree1 = ArbolSelector(this, QStringLiteral("Ubigeo"), QStringLiteral("Click en el Distrito para seleccionar"), {420, 520});
     auto* raiz = new QTreeWidgetItem(SSTree1, {QStringLiteral("Seleccione el Departamento, Provincia y Distrito")});
     raiz->setData(0, Qt::UserRole, QStringLiteral("Tabla"));
     QFont negrita = raiz->font(0);
@@ -258,6 +267,70 @@ void Ubigeo::nodoPulsado(QTreeWidgetItem* nodo) {
     if (nivel != 4) return;
     CodigoSeleccionado = nodo->data(0, Qt::UserRole).toString().toStdString();
     accept();
+}
+
+// --- product catalogue -----------------------------------------------------------------------------
+
+namespace {
+constexpr int kCargado = Qt::UserRole + 1;
+int nivelDe(const QTreeWidgetItem* n) {
+    int nivel = 0;
+    for (; n; n = n->parent()) ++nivel;
+    return nivel;
+}
+} // namespace
+
+Productos::Productos(shell::Sesion& s, QWidget* parent)
+    : QDialog(parent), sistema_(s.BaseSistema.isOpen() ? s.BaseSistema : s.BaseSistemaLocal) {
+    SSTree1 = ArbolSelector(this, QStringLiteral("Productos"), QStringLiteral("Click en el Producto para seleccionar"), {520, 560});
+    cargarHijos(nullptr);
+    connect(SSTree1, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* n) { cargarHijos(n); });
+    connect(SSTree1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* n) { nodoPulsado(n); });
+}
+
+void Productos::cargarHijos(QTreeWidgetItem* nodo) {
+    if (nodo && nodo->data(0, kCargado).toBool()) return;
+    struct Nivel {
+        const char* prefijo;
+        const char* condicion;
+        std::size_t parte;
+    };
+    static const Nivel niveles[] = {{"01", "", 0},
+                                    {"GR", " AND substr(Codigo, 3, 2) = ?1", 2},
+                                    {"CL", " AND substr(Codigo, 1, 4) = ?1", 4},
+                                    {"CM", " AND substr(Codigo, 1, 6) = ?1", 6}};
+    const int nivel = nivelDe(nodo);
+    if (nivel > 3) return;
+    const Nivel& n = niveles[nivel];
+    auto q = sistema_.prepare(std::string("SELECT Codigo, Nombre FROM xCtbGroup WHERE Prefijo = '") + n.prefijo + "'" +
+                              n.condicion + " ORDER BY Nombre");
+    if (nodo) q.bind(1, db::Value(ultimos(Recortar(nodo->data(0, Qt::UserRole).toString().toStdString()), n.parte)));
+    while (q.step()) {
+        auto* x = nodo ? new QTreeWidgetItem(nodo, {QString::fromStdString(q.columnText(1))})
+                       : new QTreeWidgetItem(SSTree1, {QString::fromStdString(q.columnText(1))});
+        x->setData(0, Qt::UserRole, QString::fromStdString(q.columnText(0)));
+        // Segments, families and classes offer to open; commodities are leaves.
+        if (nivel < 3) x->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+    }
+    if (nodo) {
+        nodo->setData(0, kCargado, true);
+        if (nodo->childCount() == 0) nodo->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicator);
+    }
+}
+
+void Productos::nodoPulsado(QTreeWidgetItem* nodo) {
+    const int nivel = nivelDe(nodo);
+    if (nivel <= 1) return;
+    if (nivel < 4 && nodo->childCount() > 0) return;
+    const std::string codigo = Recortar(nodo->data(0, Qt::UserRole).toString().toStdString());
+    CodigoSeleccionado = nivel == 2 ? ultimos(codigo, 4) : nivel == 3 ? ultimos(codigo, 6) : codigo;
+    accept();
+}
+
+std::string ElegirProducto(shell::Sesion& s) {
+    Productos p(s, s.VentanaPrincipal);
+    app::MostrarDialogoModal()(p);
+    return p.CodigoSeleccionado;
 }
 
 // --- quick add --------------------------------------------------------------------------------------

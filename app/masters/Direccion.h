@@ -83,6 +83,27 @@ public:
     void nodoPulsado(QTreeWidgetItem* nodo);
 };
 
+// The product-catalogue picker: segments, families, classes and commodities of the model code
+// table of the shared system database, each level read when the tree opens its parent. A click on
+// a family or class that has not been opened chooses its own code (4 or 6 digits), a click on a
+// commodity its 8-digit code; a segment chooses nothing.
+class Productos : public QDialog {
+    Q_OBJECT
+public:
+    Productos(shell::Sesion& sesion, QWidget* parent = nullptr);
+    QTreeWidget* SSTree1 = nullptr;
+    std::string CodigoSeleccionado;
+    // Reads the children of a node (nullptr: the first level) into the tree.
+    void cargarHijos(QTreeWidgetItem* nodo);
+    void nodoPulsado(QTreeWidgetItem* nodo);
+
+private:
+    db::Database& sistema_;
+};
+
+// Opens Productos over the main window; the code chosen, or empty text.
+std::string ElegirProducto(shell::Sesion& sesion);
+
 // The quick add of one code of a kind: name and abbreviation, the kind's lowest free code.
 class AgregarGrupo : public QDialog {
     Q_OBJECT

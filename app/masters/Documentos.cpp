@@ -25,6 +25,7 @@ Documentos::Documentos(const ServiciosMaestros& sv, QWidget* parent) : Formulari
                                  "Do.Fecha, Do.Usuario_Mod, Do.Actualizacion FROM " + db::quoteName(tabla_) + " Do";
     definicion().SqlOrderBy = definicion().CampoClave = "Codigo";
     definicion().ArchivoDiseno = "Documentos.grx";
+    archivoReporte_ = "FileDocumentos.rpt";
     montar(registro, QStringLiteral("Documentos"), "Codigo");
     estado("Listo...");
 }
@@ -101,6 +102,7 @@ Agrupacion::Agrupacion(const ServiciosMaestros& sv, QWidget* parent) : Formulari
     definicion().SqlImpresion = "SELECT xCtb.`Codigo`, xCtb.`Nombre` FROM " + db::quoteName(tabla_) + " xCtb";
     definicion().SqlOrderBy = definicion().CampoClave = "Codigo";
     definicion().ArchivoDiseno = "Agrupaciones.grx";
+    archivoReporte_ = "FileAgrupacion.rpt";
     montar(registro, QStringLiteral("Códigos de Agrupación"), "Codigo");
     estado("Listo...");
 }

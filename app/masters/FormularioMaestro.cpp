@@ -1,5 +1,7 @@
 #include "FormularioMaestro.h"
 
+#include "listgrid/Aperturas.h"
+
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -62,12 +64,11 @@ FormularioMaestro::~FormularioMaestro() {
     GridManager.reset();
 }
 
-QAbstractButton* FormularioMaestro::cmdStandard(int i) {
-    return i >= 0 && i < 2 ? botonesEstandar_[static_cast<size_t>(i)] : nullptr;
-}
 
-QAbstractButton* FormularioMaestro::cmdEditButtons(int i) {
-    return i >= 0 && i < 3 ? botonesEdicion_[static_cast<size_t>(i)] : nullptr;
+void FormularioMaestro::cmdImprimir() {
+    if (TDBGrid1 && GridManager && GridManager->iSort >= 0 && GridManager->iSort < TDBGrid1->ColumnCount())
+        definicion().OrdenImpresion = TDBGrid1->DataField(GridManager->iSort);
+    app::ImprimirReporteFormulario(sesion(), archivoReporte_, windowTitle().toStdString(), nroArchivo_);
 }
 
 app::RegistroLista& FormularioMaestro::definicion() { return app::ConsultasListas.at(static_cast<size_t>(nroArchivo_)); }

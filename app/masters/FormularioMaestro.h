@@ -57,8 +57,6 @@ public:
     // Prepares the record tab: 0 new, 1 modify, 2 delete.
     void PreparacionDeDatos(std::int16_t opcion) override = 0;
     void setCurrentOption(std::int16_t opcion) override { CurrentOption = opcion; }
-    QAbstractButton* cmdStandard(int indice) override;
-    QAbstractButton* cmdEditButtons(int indice) override;
     // Validates and stores an add, modify or delete. False when a check failed or the write
     // failed: the record tab then stays with what the user typed.
     bool ActualizacionDatos(std::int16_t opcion);
@@ -67,6 +65,13 @@ public:
     // Stores the company's rows as the template of new companies (forms with a template).
     virtual void ArchivoPlantilla() {}
     std::int16_t CurrentOption = 3;
+
+public slots:
+    // The main window's print: the form's list report, in the order of the column the list was
+    // last sorted by, filtered as the list is.
+    virtual void cmdImprimir();
+
+public:
 
     // --- the frame's members -----------------------------------------------------------------
     std::unique_ptr<app::clsTDBGridOLE6> GridManager;
@@ -116,6 +121,8 @@ protected:
     db::Database& base();
     shell::Sesion& sesion() { return *servicios_.sesion; }
     const ServiciosMaestros& servicios() const { return servicios_; }
+    // The report definition of the form's list ("FileDocumentos.rpt").
+    std::string archivoReporte_;
     // The list's key column in the table, for the delete of rows (Codigo, Fecha, Auxiliar...).
     std::string columnaClave_ = "Codigo";
     Campos fijos_;            // fixed columns of every delete (the kind of Grupos)

@@ -1,5 +1,7 @@
 #include "Grupos.h"
 
+#include "listgrid/Aperturas.h"
+
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -51,6 +53,7 @@ Grupos::Grupos(const ServiciosMaestros& sv, QWidget* parent) : FormularioMaestro
     ui.setupUi(registro);
     definicion().CampoClave = definicion().SqlOrderBy = "Codigo";
     definicion().ArchivoDiseno = "Grupos.grx";
+    archivoReporte_ = "FileGrupos.rpt";
     definicion().SqlConsulta = kConsultaOrdinaria + db::quoteName(tabla_);
     definicion().OrdenImpresion = "xCtb.Codigo";
     // No kind yet: an empty list.
@@ -170,6 +173,22 @@ bool Grupos::guardar(Opcion opcion) {
     const CodigoGrupo c{TextoDe(ui.txtCodigo), TextoDe(ui.txtNombre), TextoDe(ui.txtAbreviatura),
                         TextoDe(ui.txtFInicial), TextoDe(ui.txtFFinal), NumeroDe(ui.txtTasa)};
     return GuardarCodigoGrupo(base(), tabla_, opcion, grupo_, c, sesion().UsuarioActual);
+}
+
+void Grupos::cmdImprimir() {
+    if (grupo_.empty()) return;
+    // The list record keeps the kind where the print query goes; it is given back afterwards.
+    struct Restaurar {
+        app::RegistroLista& r;
+        std::string guardado;
+        ~Restaurar() { r.SqlImpresion = guardado; }
+    } restaurar{definicion(), definicion().SqlImpresion};
+    const std::string tercera = EsTasa(grupo_) ? "xCtb.Ingreso" : EsCuenta(grupo_) ? "xCtb.Cuenta" : "xCtb.Abreviatura";
+    definicion().SqlImpresion = "SELECT xCtb.Codigo, xCtb.Nombre, " + tercera + " AS Abreviatura FROM " + db::quoteName(tabla_) + " xCtb";
+    definicion().OrdenImpresion = "xCtb.Codigo";
+    app::ImprimirReporteFormulario(sesion(), archivoReporte_,
+                                   windowTitle().toStdString() + " - " + cmbGrupos->currentText().toStdString(),
+                                   app::lista::Grupos);
 }
 
 } // namespace vorlan::masters

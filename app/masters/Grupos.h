@@ -21,6 +21,8 @@ public:
     void ElegirGrupo(int fila);
     const std::string& grupo() const { return grupo_; }
     QString cmbGruposText() override;
+    // The shown kind's codes, by code; the title names the kind.
+    void cmdImprimir() override;
     Ui::RegistroGrupos ui;
     QComboBox* cmbGrupos = nullptr;
     QLabel* lblGrupo = nullptr;

@@ -20,6 +20,7 @@
 #include "common/Mensajesfrm.h"
 #include "common/clsStack.h"
 #include "database/VerificarEstructura.h"
+#include "db/adjunta.h"
 #include "db/database.h"
 #include "db/text.h"
 #include "listgrid/ConsultasListas.h"
@@ -152,7 +153,7 @@ void BusquedaPeriodo::construirTabla() {
     const std::string alias = "empresa_busqueda";
     try {
         s_.BaseTrabajo.createTable(destino);
-        s_.BaseTrabajo.attach(s_.BaseEmpresa.path(), alias, s_.ClaveBase);
+        db::Adjunta empresa(s_.BaseTrabajo, s_.BaseEmpresa.path(), alias, s_.ClaveBase);
         // Every period goes in, or none: one transaction for the whole copy.
         auto t = s_.BaseTrabajo.transaction();
         auto aviso = std::make_unique<Mensajesfrm>();
@@ -167,12 +168,7 @@ void BusquedaPeriodo::construirTabla() {
                                    listaColumnas() + ", Mes || '-' || Registro FROM " + alias + "." + periodo);
         }
         t.commit();
-        s_.BaseTrabajo.detach(alias);
     } catch (...) {
-        try {
-            s_.BaseTrabajo.detach(alias);
-        } catch (...) {
-        }
         try {
             if (s_.BaseTrabajo.hasTable(tabla_)) s_.BaseTrabajo.dropTable(tabla_);
         } catch (...) {
@@ -262,6 +258,10 @@ void BusquedaPeriodo::cmdBuscar() {
 void BusquedaPeriodo::cmdGrid1() {
     cargarDiseno("Default");
     ColoresGrilla(this, grilla_);
+}
+
+void BusquedaPeriodo::cmdImprimir() {
+    ImprimirReporteFormulario(s_, "FileBusquedaPeriodos.rpt", windowTitle().toStdString(), lista::BusquedaPeriodos);
 }
 
 void BusquedaPeriodo::IrAlVoucher() {

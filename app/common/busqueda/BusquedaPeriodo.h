@@ -42,9 +42,14 @@ public:
     BusquedaPeriodo(shell::Sesion& s, Principal* principal, shell::TablaVentanas* ventanas, QWidget* parent = nullptr);
     ~BusquedaPeriodo() override;
 
+public slots:
     // The commands of the main window while this window is active.
     void cmdBuscar();
     void cmdGrid1();
+    // Prints the whole year's lines as the work table holds them.
+    void cmdImprimir();
+
+public:
     // Jump to the voucher of the current line (the grid's double click).
     void IrAlVoucher();
 

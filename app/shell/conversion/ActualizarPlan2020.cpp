@@ -2,6 +2,7 @@
 
 #include "Comun.h"
 #include "ZQ0ARCDB/Archivodb.h"
+#include "db/adjunta.h"
 #include "db/text.h"
 #include "session/Sesion.h"
 #include "ui/messages.h"
@@ -32,24 +33,6 @@ std::string columnasComunes(const vorlan::db::TableDef& origen, const vorlan::db
     return r;
 }
 
-// Detaches the system database when the update ends, whichever way.
-class Adjunta {
-public:
-    Adjunta(Database& db, const std::filesystem::path& archivo, const std::string& clave) : db_(db) {
-        db_.attach(archivo, Alias, clave);
-    }
-    ~Adjunta() {
-        try {
-            db_.detach(Alias);
-        } catch (...) {
-        }
-    }
-    Adjunta(const Adjunta&) = delete;
-    Adjunta& operator=(const Adjunta&) = delete;
-
-private:
-    Database& db_;
-};
 
 } // namespace
 
@@ -65,7 +48,7 @@ bool ActualizarPlan2020(Sesion& s, const std::function<void(const std::string&)>
     vorlan::plugins::Archivodb gestor;
     const std::string sis = vorlan::db::quoteName(Alias);
     try {
-        Adjunta adjunta(empresa, sistema.path(), s.ClaveBase);
+        vorlan::db::Adjunta adjunta(empresa, sistema.path(), Alias, s.ClaveBase);
         // A mapping that changes no account is not applied and leaves no marker, so that a
         // mapping that does change accounts can still be applied to this database later.
         const bool renumera =

@@ -61,13 +61,9 @@ bool VerificarDirectorios(const fs::path& raiz, const fs::path& carpetaPrograma)
         }
         fs::current_path(instalacion);
         resultado = BuscaArchivos(carpetaPrograma / "Database Files", ".db", instalacion / "Database Files", "*.db");
-        if (resultado) {
-            // Grid layouts are optional: a program folder without them copies nothing.
-            std::error_code ec;
-            fs::path layouts = carpetaPrograma / "Layout Files";
-            if (fs::is_directory(layouts, ec) && !fs::is_empty(layouts, ec))
-                resultado = BuscaArchivos(layouts, "", instalacion / "Layout Files", "*.grx");
-        }
+        // The grid layouts ship with the program: a layout folder that is missing or holds no
+        // file is reported by BuscaArchivos, and start-up ends.
+        if (resultado) resultado = BuscaArchivos(carpetaPrograma / "Layout Files", "", instalacion / "Layout Files", "*.grx");
     } catch (const std::exception& e) {
         ui::showMessage(e.what(), "Error", ui::Icon::Critical);
     }

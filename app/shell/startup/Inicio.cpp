@@ -11,8 +11,8 @@
 #include <QMdiSubWindow>
 #include <QPainter>
 #include <QPixmap>
+#include <QShortcut>
 #include <QSplashScreen>
-#include <QStandardPaths>
 
 #include "conversion/Conversion.h"
 #include "conversion/Convertir2020.h"
@@ -183,17 +183,19 @@ bool Aplicacion::Main() {
     s_.AyudaHtml->Formato(principal_.get());
     s_.AyudaHtml->LocalizacionExe(e_.carpetaPrograma);
     s_.AyudaHtml->Init_Help();
+    // Shift+F1: What's-This mode, the pop-up of the control clicked next.
+    auto* queEsEsto = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F1), principal_.get());
+    queEsEsto->setContext(Qt::ApplicationShortcut);
+    QObject::connect(queEsEsto, &QShortcut::activated, principal_.get(), [this] {
+        if (s_.AyudaHtml) s_.AyudaHtml->mnuWhatsThisHelp_Click();
+    });
     principal_->setDireccionWeb(
         e_.settings->value(QStringLiteral("ApVorlanII/PaginaWeb"), QStringLiteral("https://www.vorlan.com")).toString());
     principal_->setCarpetaPrograma(QString::fromStdString(e_.carpetaPrograma.string()));
     // The PDF reader: the program named in the settings, else the desktop's opener.
     principal_->RutaLectorPDF = [this]() -> QStringList {
-        QStringList lector = e_.settings->value(QStringLiteral("ApVorlanII/LectorPDF")).toStringList();
-        if (lector.isEmpty()) {
-            const QString abridor = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
-            if (!abridor.isEmpty()) lector << abridor;
-        }
-        return lector;
+        const auto lector = app::RutaLectorPDF(*e_.settings);
+        return lector ? QStringList{lector->programa} + lector->argumentos : QStringList{};
     };
     registrarComandos();
     auto& h = principal_->herramientas();

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QDialog>
+#include <algorithm>
+#include <cstdlib>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -14,7 +17,12 @@
 
 #include "accounts/DialogosPlan.h"
 #include "accounts/Plan.h"
+#include "Plugins.h"
+#include "ZQ0VWWIN/clsViewWin.h"
 #include "accounts/clsTDBGridPlan.h"
+#include "grilla/BotonBuscar.h"
+#include "report/visor.h"
+#include "listgrid/Aperturas.h"
 #include "app/mainwindow/qapp.h"
 #include "database/TablasEmpresa.h"
 #include "fixture.h"
@@ -246,3 +254,64 @@ TEST_F(Ventana, BulkEditAndGroupGenerationActOnTheSelection) {
 }
 
 } // namespace
+
+TEST_F(Ventana, BudgetPickersOfferTheLastLevelAndWriteCodeAndName) {
+    s.BaseEmpresa.executeScript("CREATE TABLE IF NOT EXISTS El2024 (Presupuesto TEXT, Nombre TEXT, Longitud INTEGER);"
+                                "INSERT INTO El2024 VALUES ('01', 'Ventas', 2), ('011', 'Ventas locales', 3);");
+    abrir();
+    irA("6211101", 3);
+    std::vector<app::ParametrosBusqueda> pedidos;
+    std::string respuesta = "011";
+    app::AbridorBusqueda() = [&](const app::ParametrosBusqueda& p, QWidget*) {
+        pedidos.push_back(p);
+        return app::ResultadoBusqueda{respuesta, ""};
+    };
+    plan->BuscarPresupuestoIngreso(ui().flex, 9);
+    ASSERT_EQ(pedidos.size(), 1u);
+    EXPECT_EQ(pedidos[0].caption, "Buscar en archivo de Presupuesto - Ingresos");
+    EXPECT_EQ(pedidos[0].sWhere, "Longitud = 3");
+    EXPECT_EQ(pedidos[0].sLayout, "Presupuesto");
+    EXPECT_EQ(ui().flex->item(9, 1)->text(), "011 - Ventas locales");
+    EXPECT_EQ(ui().Flex1->item(FilaCategoria(9), 2)->text(), "011 - Ventas locales");
+    // Leaving the picker without a choice clears the link, in the twin grid too.
+    respuesta.clear();
+    plan->BuscarPresupuestoIngreso(ui().Flex1, FilaCategoria(9));
+    EXPECT_EQ(ui().flex->item(9, 1)->text(), "(Ninguno)");
+    app::AbridorBusqueda() = nullptr;
+}
+
+TEST_F(Ventana, PrintListsTheChartByAccountThroughItsDefinition) {
+    namespace fs = std::filesystem;
+    s.CodigoEmpresa = "C01";
+    s.NombreEmpresa = "EMPRESA";
+    shell::fijarUnidadPrograma(s, e.dir / "raiz");
+    fs::create_directories(s.CarpetaInstalacion / "Report Files");
+    fs::copy_file(fs::path(VORLAN_SOURCE_DIR) / "resources" / "reports" / "Report Files" / "FilePlan.rpt",
+                  s.CarpetaInstalacion / "Report Files" / "FilePlan.rpt");
+    fs::create_directories(s.UnidadPrograma / "Temp");
+    s.BaseTrabajo = db::Database::create(s.UnidadPrograma / "Temp" / "DmmC0124.db");
+    if (!common::RegistroPlugins::Instancia().Registrado("ZQ0VWWIN.clsViewWin"))
+        plugins::registrarZQ0VWWIN(common::RegistroPlugins::Instancia());
+    std::shared_ptr<const report::Documento> doc;
+    app::MostrarDialogoModal() = [&](QDialog& d) {
+        auto* v = d.findChild<report::VisorReporte*>();
+        ASSERT_TRUE(v);
+        doc = v->ReportSource();
+        if (const char* captura = std::getenv("VORLAN_CAPTURA")) d.grab().save(captura);
+    };
+    abrir();
+    plan->cmdImprimir();
+    app::MostrarDialogoModal() = [](QDialog& d) { d.exec(); };
+    EXPECT_TRUE(msgs.texts().empty());
+    ASSERT_TRUE(doc);
+    std::vector<std::string> cuentas;
+    for (const auto& f : doc->filas)
+        if (!f.empty() && (f[0].texto.rfind("10", 0) == 0 || f[0].texto.rfind("94", 0) == 0)) cuentas.push_back(f[0].texto);
+    ASSERT_FALSE(cuentas.empty());
+    EXPECT_TRUE(std::is_sorted(cuentas.begin(), cuentas.end()));
+    // An analysis account says so in its column.
+    bool analisis = false;
+    for (const auto& f : doc->filas)
+        if (f.size() > 2 && f[0].texto.rfind("1011101", 0) == 0) analisis = f[2].texto == "Sí";
+    EXPECT_TRUE(analisis);
+}

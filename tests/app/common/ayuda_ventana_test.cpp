@@ -5,6 +5,7 @@
 #include <QListWidget>
 #include <QTabWidget>
 #include <QTextBrowser>
+#include <QWhatsThis>
 
 #include "app/mainwindow/qapp.h"
 #include "common/Ayuda.h"
@@ -75,4 +76,39 @@ TEST_F(AyudaPropia, ContextoIndiceYBusquedaEnLaVentanaDelPrograma) {
     ayuda.DisplayContext(app::kAyudaBusquedaPeriodo);
     EXPECT_EQ(ayuda.ventana(), v);
     EXPECT_EQ(v->navegador()->source().fileName(), "busqueda_periodo.html");
+}
+
+TEST_F(AyudaPropia, EmergentesPorElContextoDelControl) {
+    std::vector<QString> mostrados;
+    ayuda.mostrarEmergente = [&](const QPoint&, const QString& t) { mostrados.push_back(t); };
+    std::vector<QUrl> abiertas;
+    ayuda.abridor = [&](const QUrl& u) {
+        abiertas.push_back(u);
+        return true;
+    };
+    auto* conTexto = new QLineEdit(&principal);
+    conTexto->setProperty("HelpContextID", app::kAyudaBusquedaPeriodo);
+    auto* sinContexto = new QLineEdit(&principal);
+    auto* sinTexto = new QLineEdit(&principal);
+    sinTexto->setProperty("HelpContextID", 4242);
+
+    EXPECT_TRUE(ayuda.HelpContextPop(conTexto));
+    ASSERT_EQ(mostrados.size(), 1u);
+    EXPECT_TRUE(mostrados[0].startsWith(QStringLiteral("Todas las líneas")));
+    EXPECT_FALSE(ayuda.HelpContextPop(sinContexto));
+    EXPECT_FALSE(ayuda.HelpContextPop(sinTexto));
+    EXPECT_EQ(mostrados.size(), 1u);
+
+    // The page of the control's context; none without a context.
+    EXPECT_TRUE(ayuda.HelpContext(conTexto));
+    EXPECT_FALSE(ayuda.HelpContext(sinContexto));
+    ASSERT_EQ(abiertas.size(), 1u);
+    EXPECT_TRUE(abiertas[0].toString().endsWith(QStringLiteral("busqueda_periodo.html")));
+
+    // What's-This mode gives each control with a text its text.
+    ayuda.mnuWhatsThisHelp_Click();
+    QWhatsThis::leaveWhatsThisMode();
+    EXPECT_EQ(conTexto->whatsThis(), mostrados[0]);
+    EXPECT_TRUE(sinContexto->whatsThis().isEmpty());
+    EXPECT_TRUE(guion.texts().empty());
 }

@@ -5,7 +5,13 @@
 #include <QMdiSubWindow>
 #include <cstdlib>
 
+#include <QDialog>
+
+#include "Plugins.h"
 #include "ZQ0ARCDB/Archivodb.h"
+#include "ZQ0VWWIN/clsViewWin.h"
+#include "grilla/BotonBuscar.h"
+#include "report/visor.h"
 #include "app/mainwindow/qapp.h"
 #include "listgrid/Aperturas.h"
 #include "busqueda/BusquedaPeriodo.h"
@@ -149,4 +155,39 @@ TEST_F(Busqueda, SaltoAlVoucherCambiaElMesCuandoEsOtro) {
     p.mdi()->closeAllSubWindows();
     QApplication::processEvents();
     EXPECT_FALSE(e.s.BaseTrabajo.hasTable(tabla));
+}
+
+TEST_F(Busqueda, ImprimeLasLineasDelAnoConSuDefinicion) {
+    namespace fs = std::filesystem;
+    // The program's folders as start-up makes them: the work database under the drive's Temp.
+    e.s.CarpetaInstalacion = e.dir / "Vorlan" / "VORLAN20";
+    fs::create_directories(e.s.CarpetaInstalacion / "Report Files");
+    fs::copy_file(fs::path(VORLAN_SOURCE_DIR) / "resources" / "reports" / "Report Files" / "FileBusquedaPeriodos.rpt",
+                  e.s.CarpetaInstalacion / "Report Files" / "FileBusquedaPeriodos.rpt");
+    fs::create_directories(e.dir / "Temp");
+    e.s.BaseTrabajo = db::Database::create(e.dir / "Temp" / "Dmm2012345678924.db");
+    if (!common::RegistroPlugins::Instancia().Registrado("ZQ0VWWIN.clsViewWin"))
+        plugins::registrarZQ0VWWIN(common::RegistroPlugins::Instancia());
+    std::shared_ptr<const report::Documento> doc;
+    app::MostrarDialogoModal() = [&](QDialog& d) {
+        if (auto* v = d.findChild<report::VisorReporte*>()) doc = v->ReportSource();
+    };
+    {
+        app::BusquedaPeriodo b(e.s, nullptr, nullptr);
+        b.cmdImprimir();
+    }
+    app::MostrarDialogoModal() = [](QDialog& d) { d.exec(); };
+    EXPECT_TRUE(guion.texts().empty());
+    ASSERT_TRUE(doc);
+    // Nine lines of periods 01, 03 and 06, and their total of 1 + 2 + ... + 9.
+    int lineas = 0;
+    bool total = false;
+    for (const auto& f : doc->filas) {
+        std::string t;
+        for (const auto& c : f) t += c.texto + "|";
+        if (t.find("COM0000") != std::string::npos) ++lineas;
+        if (t.find("registros") != std::string::npos) total = t.find("45.00") != std::string::npos;
+    }
+    EXPECT_EQ(lineas, 9);
+    EXPECT_TRUE(total);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -10,13 +11,21 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTabWidget>
+#include <QTreeWidget>
 #include <cstdlib>
 
 #include "Auxiliares.h"
 #include "common/Mensajes.h"
 #include "Cambios.h"
+#include "Direccion.h"
 #include "Documentos.h"
 #include "Grupos.h"
+#include "Plugins.h"
+#include "ZQ0VWWIN/clsViewWin.h"
+#include "grilla/BotonBuscar.h"
+#include "listgrid/Aperturas.h"
+#include "listgrid/ConsultasListas.h"
+#include "report/visor.h"
 #include "RegistroMaestros.h"
 #include "database/TablasEmpresa.h"
 #include "empresa.h"
@@ -358,4 +367,182 @@ TEST_F(FormasTest, AgregarTCGuardaLoQueMuestra) {
         EXPECT_EQ(d.result(), QDialog::Rejected);
     }
     EXPECT_EQ(texto("SELECT Count(*) FROM Ca"), "1");
+}
+
+TEST_F(FormasTest, ProductosLeeCadaNivelAlAbrirloYEligeSegunElNivel) {
+    {
+        db::Database modelos = db::Database::open(VORLAN_SYSTEM_DB, db::Database::Options{{}, true});
+        s.BaseSistema = db::Database::memory();
+        s.BaseSistema.createTable(modelos.tableDef("xCtbGroup"));
+    }
+    s.BaseSistema.executeScript(
+        "INSERT INTO xCtbGroup (Prefijo, Codigo, Nombre) VALUES"
+        " ('01', '000043', 'TECNOLOGIA'), ('01', '000010', 'ANIMALES VIVOS'),"
+        " ('GR', '004321', 'COMPUTADORES'), ('GR', '004399', 'SIN CLASES'), ('GR', '001011', 'GANADO'),"
+        " ('CL', '432115', 'PORTATILES'), ('CM', '43211503', 'NOTEBOOK');");
+    Productos p(s);
+    ASSERT_EQ(p.SSTree1->topLevelItemCount(), 2);
+    QTreeWidgetItem* tecnologia = p.SSTree1->topLevelItem(1);   // by name
+    EXPECT_EQ(tecnologia->text(0), "TECNOLOGIA");
+    EXPECT_EQ(tecnologia->childCount(), 0);   // read when opened
+    p.nodoPulsado(tecnologia);
+    EXPECT_EQ(p.CodigoSeleccionado, "");   // a segment chooses nothing
+    tecnologia->setExpanded(true);
+    ASSERT_EQ(tecnologia->childCount(), 2);   // not the family of the other segment
+    QTreeWidgetItem* computadores = tecnologia->child(0);
+    QTreeWidgetItem* sinClases = tecnologia->child(1);
+    p.nodoPulsado(sinClases);
+    EXPECT_EQ(p.CodigoSeleccionado, "4399");   // a family not opened: its 4 digits
+    p.CodigoSeleccionado.clear();
+    computadores->setExpanded(true);
+    p.nodoPulsado(computadores);
+    EXPECT_EQ(p.CodigoSeleccionado, "");   // opened, with classes: nothing
+    QTreeWidgetItem* portatiles = computadores->child(0);
+    p.nodoPulsado(portatiles);
+    EXPECT_EQ(p.CodigoSeleccionado, "432115");
+    portatiles->setExpanded(true);
+    p.nodoPulsado(portatiles->child(0));
+    EXPECT_EQ(p.CodigoSeleccionado, "43211503");
+}
+
+namespace {
+
+// The master forms' print: each form's list through its report definition, over the rows the list
+// shows, in the list's print order, with the list's filter. The program's folders as start-up
+// makes them, with the shipped report definitions, and the session's work database.
+struct ImpresionTest : FormasTest {
+    void SetUp() override {
+        FormasTest::SetUp();
+        s.CodigoEmpresa = "C01";
+        s.NombreEmpresa = "Comercial Andina SAC";
+        s.RucEmpresa = "RUC:20100000001";
+        s.AnoProceso = "2024";
+        s.MesProceso = "03";
+        shell::fijarUnidadPrograma(s, dir / "raiz");
+        for (const char* carpeta : {"Layout Files", "Report Files"}) {
+            std::filesystem::create_directories(s.CarpetaInstalacion / carpeta);
+            const auto fuente = std::filesystem::path(VORLAN_SOURCE_DIR) / "resources" / (carpeta[0] == 'L' ? "layouts" : "reports/Report Files");
+            for (const auto& e : std::filesystem::directory_iterator(fuente))
+                std::filesystem::copy_file(e.path(), s.CarpetaInstalacion / carpeta / e.path().filename());
+        }
+        std::filesystem::create_directories(s.UnidadPrograma / "Temp");
+        s.BaseTrabajo = db::Database::create(s.UnidadPrograma / "Temp" / "DmmC0124.db");
+        if (!common::RegistroPlugins::Instancia().Registrado("ZQ0VWWIN.clsViewWin"))
+            plugins::registrarZQ0VWWIN(common::RegistroPlugins::Instancia());
+        app::MostrarDialogoModal() = [this](QDialog& d) {
+            titulos.push_back(d.windowTitle().toStdString());
+            auto* v = d.findChild<report::VisorReporte*>();
+            ASSERT_TRUE(v);
+            doc = v->ReportSource();
+        };
+    }
+    void TearDown() override { app::MostrarDialogoModal() = [](QDialog& d) { d.exec(); }; }
+
+    // The printed text of each line, cells joined by "|".
+    std::vector<std::string> detalle() const {
+        std::vector<std::string> r;
+        if (!doc) return r;
+        for (const auto& f : doc->filas) {
+            std::string t;
+            for (const auto& c : f) t += (t.empty() ? "" : "|") + c.texto;
+            r.push_back(t);
+        }
+        return r;
+    }
+    bool contiene(const std::string& texto) const {
+        for (const auto& l : detalle())
+            if (l.find(texto) != std::string::npos) return true;
+        return false;
+    }
+
+    std::vector<std::string> titulos;
+    std::shared_ptr<const report::Documento> doc;
+};
+
+} // namespace
+
+TEST_F(ImpresionTest, CambiosNewestFirstWithTheListFilter) {
+    s.BaseEmpresa.executeScript("INSERT INTO " + s.ArchivosEmpresa[tabla::Ca] + " (Fecha, Compra, Venta) VALUES ('2024-03-01', 3.701, 3.712),"
+                                " ('2024-03-04', 3.705, 3.718), ('2024-02-28', 3.699, 3.709);");
+    Cambios f(sv);
+    f.definicion().SqlWhere = "Fecha >= '2024-03-01'";
+    f.cmdImprimir();
+    EXPECT_TRUE(guion.texts().empty());
+    ASSERT_TRUE(doc);
+    ASSERT_EQ(titulos.size(), 1u);
+    EXPECT_EQ(titulos[0], f.windowTitle().toStdString());
+    std::vector<std::string> fechas;
+    for (const auto& l : detalle())
+        for (const char* d : {"01/03/2024", "04/03/2024", "28/02/2024"})
+            if (l.rfind(d, 0) == 0) fechas.push_back(d);
+    EXPECT_EQ(fechas, (std::vector<std::string>{"04/03/2024", "01/03/2024"}));
+    EXPECT_TRUE(contiene("3.718"));
+    EXPECT_TRUE(contiene("Comercial Andina SAC"));
+    EXPECT_TRUE(contiene("2 registros") || contiene("2|registros"));
+}
+
+TEST_F(ImpresionTest, EveryMasterFormPrintsItsRowsThroughItsDefinition) {
+    const auto nombreDe = [this](int n) { return s.ArchivosEmpresa[static_cast<size_t>(n)]; };
+    s.BaseEmpresa.executeScript(
+        "INSERT INTO " + nombreDe(tabla::Do) + " (Codigo, Nombre, Abreviatura, Vencimiento) VALUES ('01', 'FACTURA', 'FAC', 1), ('03', 'BOLETA DE VENTA', 'BV', 0);"
+        "INSERT INTO " + nombreDe(tabla::Ag) + " (Codigo, Nombre) VALUES ('A1', 'AGRUPACION UNO');"
+        "INSERT INTO " + nombreDe(tabla::Au) + " (Auxiliar, Nombre, NVia, Nro, Telefono, RUC) VALUES ('20100000009', 'PROVEEDOR O''HIGGINS SA', 'AV. LIMA', '123', '4445555', '20100000009');"
+        "INSERT INTO " + nombreDe(tabla::Ba) + " (Codigo, Cuenta, Nombre, Numero_de_Cuenta) VALUES ('00001', '1041101', 'BANCO UNO', '191-0001');"
+        "INSERT INTO " + nombreDe(tabla::Gr) + " (Prefijo, Codigo, PrefijoCodigo, Nombre, Abreviatura) VALUES ('CG', '000001', 'CG000001', 'GESTION NORTE', 'GN'),"
+        " ('CC', '000001', 'CC000001', 'OTRO TIPO', 'OT');");
+    struct Caso {
+        const char* nombre;
+        std::function<std::unique_ptr<FormularioMaestro>()> crear;
+        std::vector<std::string> textos;
+    };
+    const std::vector<Caso> casos = {
+        {"Documentos", [&] { return std::make_unique<Documentos>(sv); }, {"FACTURA", "BOLETA DE VENTA", "FAC"}},
+        {"Agrupacion", [&] { return std::make_unique<Agrupacion>(sv); }, {"AGRUPACION UNO"}},
+        {"Auxiliares", [&] { return std::make_unique<Auxiliares>(sv); }, {"PROVEEDOR O'HIGGINS SA", "AV. LIMA 123", "4445555"}},
+        {"Bancos", [&] { return std::make_unique<Bancos>(sv); }, {"BANCO UNO", "191-0001", "1041101"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        doc.reset();
+        auto f = c.crear();
+        f->cmdImprimir();
+        EXPECT_TRUE(guion.texts().empty());
+        ASSERT_TRUE(doc);
+        for (const auto& t : c.textos) EXPECT_TRUE(contiene(t)) << t;
+    }
+    // The code tables print the kind shown, and the record keeps the kind afterwards.
+    doc.reset();
+    Grupos g(sv);
+    g.ElegirGrupo(g.cmbGrupos->findData(QStringLiteral("CG")));
+    g.cmdImprimir();
+    ASSERT_TRUE(doc);
+    EXPECT_TRUE(contiene("GESTION NORTE"));
+    EXPECT_FALSE(contiene("OTRO TIPO"));
+    EXPECT_EQ(g.definicion().SqlImpresion, "CG");
+    EXPECT_EQ(titulos.back(), g.windowTitle().toStdString() + " - " + g.cmbGrupos->currentText().toStdString());
+}
+
+TEST(ConsultaImpresion, FilterAndOrderAsTheListGivesThem) {
+    struct Caso {
+        std::string filtro, orden, esperado;
+    };
+    const std::vector<Caso> casos = {
+        {"", "", "SELECT a FROM t"},
+        {"   ", "Fecha Desc", "SELECT a FROM t ORDER BY \"Fecha\" DESC"},
+        {"Prefijo = 'CG'", "xCtb.Codigo", "SELECT a FROM t Where Prefijo = 'CG'  ORDER BY \"xCtb\".\"Codigo\""},
+        {"", "`xCtb`.`Id`, `Pl`.`Cuenta` asc", "SELECT a FROM t ORDER BY \"xCtb\".\"Id\", \"Pl\".\"Cuenta\" ASC"},
+    };
+    for (const auto& c : casos) {
+        app::RegistroLista r;
+        r.SqlImpresion = "SELECT a FROM t";
+        r.SqlWhere = c.filtro;
+        r.OrdenImpresion = c.orden;
+        EXPECT_EQ(app::ConsultaImpresion(r), c.esperado);
+    }
+    for (const char* malo : {"Fecha; DROP TABLE Ca", "(SELECT 1)", "Fecha,", "Fecha Desc Desc", "a.\"b\""}) {
+        app::RegistroLista r;
+        r.SqlImpresion = "SELECT a FROM t";
+        r.OrdenImpresion = malo;
+        EXPECT_THROW(app::ConsultaImpresion(r), std::invalid_argument) << malo;
+    }
 }

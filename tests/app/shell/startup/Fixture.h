@@ -28,6 +28,10 @@ protected:
         raiz = tmp.path() / "raiz";
         fs::create_directories(programa / "Database Files");
         fs::copy_file(VORLAN_SYSTEM_DB, programa / "Database Files" / "VORLAN20.db");
+        // The shipped grid layouts go beside the program too.
+        fs::create_directories(programa / "Layout Files");
+        for (const auto& d : fs::directory_iterator(fs::path(VORLAN_SOURCE_DIR) / "resources" / "layouts"))
+            fs::copy_file(d.path(), programa / "Layout Files" / d.path().filename());
         settings = std::make_unique<QSettings>(QString::fromStdString((tmp.path() / "vorlan.ini").string()),
                                                QSettings::IniFormat);
         settings->setValue("ApVorlan28/DriveVorlan", QString::fromStdString(raiz.string()));

@@ -118,6 +118,8 @@ TEST(Directorios, CopiaSinSobrescribir) {
     fs::create_directories(programa / "Database Files");
     std::ofstream(programa / "Database Files" / "A.db") << "nuevo";
     std::ofstream(programa / "Database Files" / "B.db") << "nuevo";
+    fs::create_directories(programa / "Layout Files");
+    std::ofstream(programa / "Layout Files" / "Plan.grx") << "# Vorlan grid layouts";
     fs::path destino = raiz / "Vorlan" / "VORLAN20" / "Database Files";
     fs::create_directories(destino);
     std::ofstream(destino / "A.db") << "mio";
@@ -130,8 +132,14 @@ TEST(Directorios, CopiaSinSobrescribir) {
     EXPECT_EQ(tb, "nuevo");
     EXPECT_TRUE(fs::is_directory(raiz / "Temp"));
     EXPECT_TRUE(guion.boxes().empty());
-    // A program folder without shipped databases: the message, and false.
+    EXPECT_TRUE(fs::is_regular_file(raiz / "Vorlan" / "VORLAN20" / "Layout Files" / "Plan.grx"));
+    // A program folder without its layouts, or without shipped databases: the message, and false.
+    fs::remove_all(programa / "Layout Files");
+    EXPECT_FALSE(VerificarDirectorios(raiz, programa));
+    fs::create_directories(programa / "Layout Files");
+    EXPECT_FALSE(VerificarDirectorios(raiz, programa));
     fs::remove_all(programa / "Database Files");
     EXPECT_FALSE(VerificarDirectorios(raiz, programa));
-    EXPECT_EQ(guion.texts(), std::vector<std::string>{"Ningún  *.db Archivo encontrado."});
+    EXPECT_EQ(guion.texts(), (std::vector<std::string>{"Ningún  *.grx Archivo encontrado.", "Ningún  *.grx Archivo encontrado.",
+                                                       "Ningún  *.db Archivo encontrado."}));
 }

@@ -1,0 +1,45 @@
+#pragma once
+// Database helpers of the windows: one value read through the first program-wide helper, the
+// refill of a work table behind a grid, and the copy of a query's rows into a work table that a
+// report reads.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "db/database.h"
+
+namespace vorlan::common {
+class clsConexionADO;
+}
+namespace vorlan::plugins {
+class Archivodb;
+}
+
+namespace vorlan::app {
+
+// A plain column or table name: letters, digits and "_", not starting with a digit, at most 64
+// long. Names that reach SQL text from layouts or list records are checked with it.
+bool EsNombreSimple(std::string_view nombre);
+
+// The first field of the first row of the query as text: "" when it is null. A query without a
+// row is an error (DbError, "no current record"), never the empty text.
+std::string ConsultaValorADO(common::clsConexionADO& cn, std::string_view sql, const std::vector<db::Value>& params = {});
+
+// Empties the work table of the work database and copies into it the rows of the source table
+// that meet the condition (empty: every row), in IdReg order, leaving IdReg for the work table to
+// number. A source table that does not exist leaves the work table empty. Answers the rows the
+// work table holds afterwards. The condition is SQL written by the program, never user input.
+std::int64_t RecargarTablaTrabajo(plugins::Archivodb& gestor, db::Database& origen, db::Database& trabajo,
+                                  const std::string& tablaOrigen, const std::string& tablaTrabajo,
+                                  const std::string& condicion);
+
+// Creates the table anew in the target database with the columns of the query's result (types
+// taken from the values: amounts stay amounts, dates dates, yes/no values become 1 and 0) plus a
+// first column "NroFila" that numbers the rows in the query's order, and copies the rows in one
+// transaction. A column name that is not a plain name, or repeats an earlier one, becomes
+// "Campo" + its position. Returns the rows copied.
+std::int64_t CopiarConsultaEnTabla(db::Database& origen, const std::string& sql, db::Database& destino,
+                                   const std::string& tabla);
+
+} // namespace vorlan::app
