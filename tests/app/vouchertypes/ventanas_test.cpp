@@ -397,6 +397,8 @@ TEST_F(Ventanas, MainWindowAddsSavesAndReopensAType) {
     EXPECT_EQ(v->VSIndexTab->currentIndex(), 0);
     EXPECT_EQ(texto("SELECT Nombre FROM Vo2024 WHERE Codigo = '001'"), "Caja");
     EXPECT_TRUE(p.herramientas().isEnabled("ChangeTipo"));
+    EXPECT_EQ(v->TDBGrid1->model()->index(0, 3).data().toString(), "Soles");   // the list's currency name
+    mirar(*v, "VouchersLista");
     p.ActiveBar31_ToolClick("edModificar");
     ASSERT_EQ(v->VSIndexTab->currentIndex(), 3);
     ASSERT_EQ(v->Lineas().size(), 2u);
