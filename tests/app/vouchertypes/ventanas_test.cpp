@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -184,6 +185,11 @@ TEST_F(Ventanas, RowCommandsAndSheetWriteBack) {
     v.EditarFormula();
     EXPECT_EQ(v.Lineas()[1].Formula, "B+1");
     EXPECT_EQ(v.ui.flex->item(15, 1)->text(), "B+1");
+    // Enter goes on to the next column.
+    v.IrALinea(1, 2);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(v.ui.TDBGrid2, &enter);
+    EXPECT_EQ(v.ui.TDBGrid2->currentColumn(), 3);
     v.Eliminartodaslaslineas();
     EXPECT_TRUE(v.Lineas().empty());
     EXPECT_FALSE(v.ui.txtTipo->isEnabled());
