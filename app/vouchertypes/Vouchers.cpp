@@ -251,6 +251,7 @@ Vouchers::Vouchers(const masters::ServiciosMaestros& sv, QWidget* parent)
     g->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                        QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
     g->setContextMenuPolicy(Qt::CustomContextMenu);
+    g->installEventFilter(this);
     g->setColumnWidth(0, 28);
     connect(g, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* it) {
         if (llenando_) return;
@@ -373,6 +374,19 @@ Vouchers::~Vouchers() {
     // A box that loses the focus while the controls go would call back into a window that is
     // already gone: the controls' signals to the window end here.
     SoltarSenales(this);
+}
+
+bool Vouchers::eventFilter(QObject* o, QEvent* e) {
+    // Enter in the line grid (no cell being edited) goes on to the next column.
+    if (o == ui.TDBGrid2 && e->type() == QEvent::KeyPress) {
+        const auto* k = static_cast<QKeyEvent*>(e);
+        const int f = ui.TDBGrid2->currentRow(), c = ui.TDBGrid2->currentColumn();
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && f >= 0 && c + 1 < kColumnasLinea) {
+            ui.TDBGrid2->setCurrentCell(f, c + 1);
+            return true;
+        }
+    }
+    return FormularioMaestro::eventFilter(o, e);
 }
 
 int Vouchers::LineaActual() const {

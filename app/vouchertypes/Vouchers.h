@@ -78,6 +78,7 @@ public:
     std::function<std::optional<std::string>(const std::string& formula)> abrirFormula;
 
 protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
     std::vector<QWidget*> controlesValidados() override {
         return {ui.txtCodigo, ui.txtNombre, ui.txtAbreviatura, ui.cmbMoneda, ui.TDBGrid2, ui.txtTipo, ui.txtFila};
     }

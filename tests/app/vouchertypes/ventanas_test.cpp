@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -184,6 +185,11 @@ TEST_F(Ventanas, RowCommandsAndSheetWriteBack) {
     v.EditarFormula();
     EXPECT_EQ(v.Lineas()[1].Formula, "B+1");
     EXPECT_EQ(v.ui.flex->item(15, 1)->text(), "B+1");
+    // Enter goes on to the next column.
+    v.IrALinea(1, 2);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(v.ui.TDBGrid2, &enter);
+    EXPECT_EQ(v.ui.TDBGrid2->currentColumn(), 3);
     v.Eliminartodaslaslineas();
     EXPECT_TRUE(v.Lineas().empty());
     EXPECT_FALSE(v.ui.txtTipo->isEnabled());
@@ -397,6 +403,8 @@ TEST_F(Ventanas, MainWindowAddsSavesAndReopensAType) {
     EXPECT_EQ(v->VSIndexTab->currentIndex(), 0);
     EXPECT_EQ(texto("SELECT Nombre FROM Vo2024 WHERE Codigo = '001'"), "Caja");
     EXPECT_TRUE(p.herramientas().isEnabled("ChangeTipo"));
+    EXPECT_EQ(v->TDBGrid1->model()->index(0, 3).data().toString(), "Soles");   // the list's currency name
+    mirar(*v, "VouchersLista");
     p.ActiveBar31_ToolClick("edModificar");
     ASSERT_EQ(v->VSIndexTab->currentIndex(), 3);
     ASSERT_EQ(v->Lineas().size(), 2u);
