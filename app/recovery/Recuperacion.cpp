@@ -208,8 +208,11 @@ bool RecuperacionSaldos::TablasEnUso() {
         tx.rollback();
         return false;
     } catch (const DbError& e) {
-        if (!jet::isLockConflict(e.code())) throw;
-        app::ShowStandardMessage(20);
+        if (jet::isLockConflict(e.code())) app::ShowStandardMessage(20);
+        else app::MsgError(e.what());
+        return true;
+    } catch (const std::exception& e) {
+        app::MsgError(e.what());
         return true;
     }
 }

@@ -108,8 +108,8 @@ public:
     RecuperacionSaldos(const RecuperacionSaldos&) = delete;
     RecuperacionSaldos& operator=(const RecuperacionSaldos&) = delete;
 
-    // True when another station holds the company-year database's write lock; standard message 20
-    // has then been shown.
+    // True when another station holds the company-year database's write lock (standard message 20
+    // has then been shown) or the database cannot be written at all (its error has been shown).
     bool TablasEnUso();
 
     // The run. Shows nothing itself but standard message 20 for a held lock: the caller shows the
