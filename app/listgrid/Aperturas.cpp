@@ -121,6 +121,18 @@ void ImprimirReporteFormulario(shell::Sesion& s, const std::string& archivo, con
     db::Database& origen = (lista == lista::Conciliacion || lista == lista::BusquedaPeriodos) ? s.BaseTrabajo : s.BaseEmpresa;
     const std::string tabla = TablaImpresion(lista);
     CopiarConsultaEnTabla(origen, sql, s.BaseTrabajo, tabla);
+    // The report is laid out before it is shown: its work table goes when the call ends.
+    struct Soltar {
+        db::Database& base;
+        const std::string& tabla;
+        ~Soltar() {
+            try {
+                if (base.hasTable(tabla)) base.dropTable(tabla);
+            } catch (...) {
+                // A work table left behind is emptied by the next print of the list.
+            }
+        }
+    } soltar{s.BaseTrabajo, tabla};
 
     auto visor = common::RegistroPlugins::Instancia().Crear<plugins::clsViewWin>("ZQ0VWWIN.clsViewWin");
     if (!visor) throw std::runtime_error("No se puede crear el objeto del reporte ZQ0VWWIN.clsViewWin.");

@@ -65,8 +65,9 @@ std::string TablaImpresion(int lista);
 // the others the company's) is copied into a work table in the query's order, and the report
 // definition `archivo` ("FilePlan.rpt") is shown over it in the report window, the title and
 // the open company's values as its parameters CIA, RUC, TITULO, FECSYS and USER; the report's
-// table "xCtb" reads the work table, whose column "NroFila" keeps the query's order. Does
-// nothing while another list is being printed. Database errors reach the caller.
+// table "xCtb" reads the work table, whose column "NroFila" keeps the query's order; the work
+// table is dropped when the report window closes. Does nothing while another list is being
+// printed. Database errors reach the caller.
 void ImprimirReporteFormulario(shell::Sesion& s, const std::string& archivo, const std::string& titulo, int lista);
 
 // The journal-line query of BuscarTransacciones for the session's month.

@@ -479,6 +479,7 @@ TEST_F(ImpresionTest, CambiosNewestFirstWithTheListFilter) {
     EXPECT_TRUE(contiene("3.718"));
     EXPECT_TRUE(contiene("Comercial Andina SAC"));
     EXPECT_TRUE(contiene("2 registros") || contiene("2|registros"));
+    EXPECT_FALSE(s.BaseTrabajo.hasTable(app::TablaImpresion(app::lista::Cambios)));   // dropped once shown
 }
 
 TEST_F(ImpresionTest, EveryMasterFormPrintsItsRowsThroughItsDefinition) {
