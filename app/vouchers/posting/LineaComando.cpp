@@ -14,6 +14,7 @@
 #include "common/Mensajes.h"
 #include "db/text.h"
 #include "grid/TDBGrid.h"
+#include "listgrid/clsTDBGridOLE6.h"
 #include "ui_Transacciones.h"
 #include "vouchers/ComandoLinea.h"
 
@@ -433,6 +434,17 @@ void cmdEditCuentas(Transacciones& w, int index) {
     }
     cerrar(w, l);
     fin(w, l);
+}
+
+void InsertarVoucher(Transacciones& w) {
+    auto& lista = *w.GridManager;
+    auto* g = w.controles()->TDBGrid1;
+    if (lista.lRegistros == 0 || !g || g->Bookmark() < 0) return;
+    const std::string clave = lista.DataArray->Value(g->Bookmark(), 0).toText();
+    std::string seleccion;
+    if (!ComandoInsertarVoucher(PosteoDe(w), clave, &seleccion)) return;
+    lista.FillxArray(0);
+    lista.LocalizarLinea(seleccion, 0);
 }
 
 void RegistrarLineas() { RegistrarComandoLinea(&cmdEditCuentas); }

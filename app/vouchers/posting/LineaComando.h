@@ -30,6 +30,10 @@ void cmdEditCuentas(Transacciones& w, int index);
 using MostrarEditor = std::function<void(Transacciones1& editor)>;
 void FijarMostrarEditor(MostrarEditor mostrar);
 
+// "InsertarVoucher": makes room for a voucher at the list's current voucher, shifting the
+// following numbers of its sequence up by one, and selects the number before it.
+void InsertarVoucher(Transacciones& w);
+
 // Registers the line command into the voucher window (start-up).
 void RegistrarLineas();
 

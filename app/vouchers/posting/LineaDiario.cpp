@@ -226,9 +226,9 @@ plugins::LineaSaldos SaldosDeLinea(const LineaDiario& l, int signo) {
 }
 
 std::optional<std::pair<std::string, std::string>> ParAnalitico(std::string_view cuentaOrigen,
-                                                               std::string_view centroOrigen,
+                                                               std::string_view centroLinea,
                                                                std::string_view cuentaDestino) {
-    if (!db::text::trim(centroOrigen).empty() || cuentaOrigen.empty() || cuentaDestino.empty()) return std::nullopt;
+    if (!db::text::trim(centroLinea).empty() || cuentaOrigen.empty() || cuentaDestino.empty()) return std::nullopt;
     const char a = cuentaOrigen.front();
     const char b = cuentaDestino.front();
     if (a == '6' && b == '9') return std::make_pair(std::string(cuentaOrigen), std::string(cuentaDestino));

@@ -338,19 +338,19 @@ std::int32_t Posteo::GrabarLinea(int modo, EntradaLinea& e, std::int32_t registr
     return l.Registro;
 }
 
-void Posteo::postear(const LineaDiario& l, int signo, const std::string& cuentaOrigen, const std::string& centroOrigen) {
+void Posteo::postear(const LineaDiario& l, int signo, const std::string& cuentaOrigen) {
     auto linea = SaldosDeLinea(l, signo);
     saldos_.SaldosdeCuentas(linea);
     if (l.Chain == 0) return;
-    if (auto par = ParAnalitico(cuentaOrigen, centroOrigen, l.Cuenta))
+    if (auto par = ParAnalitico(cuentaOrigen, l.Centro_de_Costo, l.Cuenta))
         saldos_.SaldosdeCuentasEspecial(par->first, par->second, linea.Importe, linea.Partida, l.Moneda,
                                         l.Tipo_de_Cambio);
 }
 
 void Posteo::PostearLinea(const LineaDiario& l, int signo) {
-    if (l.Chain == 0) return postear(l, signo, {}, {});
+    if (l.Chain == 0) return postear(l, signo, {});
     const auto cabeza = LeerLinea(base(), tablaMes(), l.Chain);
-    postear(l, signo, cabeza ? cabeza->Cuenta : std::string(), cabeza ? cabeza->Centro_de_Costo : std::string());
+    postear(l, signo, cabeza ? cabeza->Cuenta : std::string());
 }
 
 void Posteo::RecargarGrilla() {
@@ -366,11 +366,10 @@ std::int32_t Posteo::AgregarLineaAsiento(EntradaLinea& e, bool usarVoucherOrigin
     Encuadre(cabecera.tipoNumero());
     const auto l = LeerLinea(base(), tablaMes(), registro);
     if (!l) throw db::DbError(db::jet::ItemNotFound, kLineaNoEncontrada);
-    postear(*l, 1, {}, {});
+    postear(*l, 1, {});
     if (empieza(l->Cuenta, "33") || empieza(l->Cuenta, "34") || cabecera.Tipo == "900") return registro;
     RegistroGenerador = registro;
     origenCuenta_ = l->Cuenta;
-    origenCentro_ = l->Centro_de_Costo;
     std::vector<std::string> ruta{l->Cuenta};
     repartir(e, l->importe(), l->partida(), l->Cuenta, registro, ruta, Activos{e.Activo, e.TipoActivo, e.NumeroActivo});
     if (MostrarTexto) MostrarTexto("Cuenta " + l->Cuenta + " agregada ...");
@@ -458,7 +457,7 @@ void Posteo::GenerarAsientosDestino(const EntradaLinea& e, const std::string& cu
         if (grilla) grilla->AgregarFila(valores);
     });
 
-    postear(l, 1, origenCuenta_, origenCentro_);
+    postear(l, 1, origenCuenta_);
     Encuadre(cabecera.tipoNumero());
     repartir(e, importe, partida, cuenta, cadena, ruta, activos);
     ruta.pop_back();
@@ -471,7 +470,7 @@ void Posteo::EliminarLineaAsiento(std::int32_t registro, bool redibujar) {
     GrabarLinea(2, vacia, registro, redibujar);
     if (l) {
         for (const auto& c : LeerLineas(base(), tablaMes(), " WHERE Chain = ? ORDER BY Registro", {Value(registro)})) {
-            postear(c, -1, l->Cuenta, l->Centro_de_Costo);
+            postear(c, -1, l->Cuenta);
             GrabarLinea(2, vacia, c.Registro, redibujar);
         }
     }

@@ -235,15 +235,14 @@ private:
     std::vector<Destino> destinos(const std::string& cuenta);
     void repartir(const EntradaLinea& e, db::Currency importe, int partida, const std::string& cuenta,
                   std::int32_t cadena, std::vector<std::string>& ruta, const Activos& activos);
-    void postear(const LineaDiario& l, int signo, const std::string& cuentaOrigen, const std::string& centroOrigen);
+    void postear(const LineaDiario& l, int signo, const std::string& cuentaOrigen);
     FilaGrilla fila(const LineaDiario& l, std::int32_t linea, const EntradaLinea& e) const;
     std::int32_t siguienteOrden();
 
     shell::Sesion& s_;
     plugins::UDSaldosCTB& saldos_;
     std::int32_t lineas_ = 0;
-    std::string origenCuenta_;   // account and cost centre of the line that heads the chain
-    std::string origenCentro_;
+    std::string origenCuenta_;   // account of the line that heads the chain
     std::vector<std::function<void()>> cambios_;
 };
 

@@ -141,5 +141,14 @@ TEST_F(LineaComandoVentana, PredefinedWalkPostsTheComputedLine) {
     EXPECT_EQ(w->SumasdelVoucher->Value(2, 0).toCurrency(), Currency());
 }
 
+TEST_F(LineaComandoVentana, InsertarVoucherShiftsTheFollowingNumbers) {
+    for (const char* n : {"000005", "000006", "000010"}) asiento("011", n, {{"1041101", 10000}, {"4011101", 0, 10000}});
+    auto* w = abrir();
+    ASSERT_NE(w, nullptr);
+    ir(*w, "011000005");
+    vouchers::InsertarVoucher(*w);
+    EXPECT_EQ(claves(*w), (std::vector<std::string>{"011000006", "011000007", "011000010"}));
+}
+
 } // namespace
 } // namespace vorlan::test
