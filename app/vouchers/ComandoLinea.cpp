@@ -6,9 +6,15 @@ ComandoLinea& registrado() {
     static ComandoLinea c;
     return c;
 }
+ComandoInsertar& insertar() {
+    static ComandoInsertar c;
+    return c;
+}
 } // namespace
 
 void RegistrarComandoLinea(ComandoLinea c) { registrado() = std::move(c); }
 const ComandoLinea& comandoLinea() { return registrado(); }
+void RegistrarComandoInsertar(ComandoInsertar c) { insertar() = std::move(c); }
+const ComandoInsertar& comandoInsertar() { return insertar(); }
 
 } // namespace vorlan::vouchers

@@ -9,4 +9,9 @@ class Transacciones;
 using ComandoLinea = std::function<void(Transacciones&, int index)>;
 void RegistrarComandoLinea(ComandoLinea);
 const ComandoLinea& comandoLinea();   // empty: cmdEditCuentas shows the dispatcher's "not available" message
+
+// "InsertarVoucher": makes room for a voucher at the list's current voucher; posting registers it.
+using ComandoInsertar = std::function<void(Transacciones&)>;
+void RegistrarComandoInsertar(ComandoInsertar);
+const ComandoInsertar& comandoInsertar();
 } // namespace vorlan::vouchers

@@ -827,6 +827,15 @@ void Transacciones::cmdEditCuentas_Click(int i) {
     c(*this, i);
 }
 
+void Transacciones::InsertRow() {
+    const ComandoInsertar& c = comandoInsertar();
+    if (!c) {
+        app::MsgInformation("La edición de líneas no está disponible.");
+        return;
+    }
+    c(*this);
+}
+
 void Transacciones::MostrarMenuLineas(const QPoint& punto) {
     if (abrirMenuLineas) abrirMenuLineas(punto);
 }

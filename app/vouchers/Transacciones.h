@@ -127,6 +127,7 @@ public:
     void cmdEditCuentas_Click(int indice);
     void cmdStandard_Click(int indice);
     Q_INVOKABLE void cmdChangeVoucher();
+    Q_INVOKABLE void InsertRow();
     Q_INVOKABLE void cmdImprimir();
     void cmdUp_Click();
     void cmdDown_Click();

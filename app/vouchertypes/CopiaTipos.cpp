@@ -1,4 +1,5 @@
 #include "vouchertypes/CopiaTipos.h"
+#include "db/adjunta.h"
 #include "db/text.h"
 
 #include <set>
@@ -6,24 +7,6 @@
 namespace vorlan::vouchertypes {
 
 namespace {
-
-class Adjunta {
-public:
-    Adjunta(db::Database& base, const std::filesystem::path& archivo, const std::string& clave) : base_(base) {
-        base_.attach(archivo, "origen", clave);
-    }
-    ~Adjunta() {
-        try {
-            base_.detach("origen");
-        } catch (...) {
-        }
-    }
-    Adjunta(const Adjunta&) = delete;
-    Adjunta& operator=(const Adjunta&) = delete;
-
-private:
-    db::Database& base_;
-};
 
 const char* const kColumnasTipo =
     "Codigo, Nombre, Cuentas, Moneda, Abreviatura, Impreso, Interfase, SubDiario, Vinculo, Fila, Usuario, Fecha, "
@@ -53,7 +36,7 @@ ResultadoCopia CopiarTiposVoucher(db::Database& empresa, const shell::NombresTab
                                   const std::filesystem::path& origen, const std::string& clave) {
     const std::string& vo = t.archivos[shell::tabla::Vo];
     const std::string& mvo = t.archivos[shell::tabla::MVo];
-    Adjunta adjunta(empresa, origen, clave);
+    db::Adjunta adjunta(empresa, origen, "origen", clave);
     ResultadoCopia r;
     auto tx = empresa.transaction();
     std::vector<std::string> nuevos;
@@ -88,7 +71,7 @@ namespace vorlan::vouchertypes {
 
 void ArchivoPlantilla(db::Database& sistema, const std::filesystem::path& baseEmpresa, const std::string& clave,
                       const shell::NombresTablas& t) {
-    Adjunta adjunta(sistema, baseEmpresa, clave);
+    db::Adjunta adjunta(sistema, baseEmpresa, "origen", clave);
     auto columnasComunes = [&](const std::string& destino, const std::string& origen) {
         auto d = sistema.tableDef(destino, "main");
         auto o = sistema.tableDef(origen, "origen");

@@ -447,6 +447,9 @@ void InsertarVoucher(Transacciones& w) {
     lista.LocalizarLinea(seleccion, 0);
 }
 
-void RegistrarLineas() { RegistrarComandoLinea(&cmdEditCuentas); }
+void RegistrarLineas() {
+    RegistrarComandoLinea(&cmdEditCuentas);
+    RegistrarComandoInsertar(&InsertarVoucher);
+}
 
 } // namespace vorlan::vouchers
