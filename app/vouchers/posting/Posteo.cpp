@@ -5,6 +5,7 @@
 #include "common/Codigos.h"
 #include "db/error.h"
 #include "db/text.h"
+#include "recovery/Destinos.h"
 #include "recovery/Transaccion.h"
 #include "startup/Menus.h"
 
@@ -26,20 +27,6 @@ bool empieza(std::string_view s, std::string_view prefijo) { return s.substr(0, 
 std::string blancos(std::size_t n) { return std::string(n, ' '); }
 
 std::string letraCambio(int opcion) { return opcion == 0 ? "C" : opcion == 1 ? "V" : "E"; }
-
-__extension__ typedef __int128 Ancho;
-
-// The share of a destination row: Int(p x A) / 100, cut to whole cents.
-Currency parteTruncada(double porcentaje, Currency importe) {
-    const db::Rate p = db::Rate::fromDouble(porcentaje);
-    const Ancho producto = static_cast<Ancho>(p.millionths()) * importe.raw();
-    constexpr Ancho escala = static_cast<Ancho>(10000000000LL);   // 1e6 (rate) x 1e4 (units)
-    Ancho entero = producto / escala;
-    if (producto % escala != 0 && producto < 0) --entero;   // Int floors
-    const Ancho raw = entero * 100;
-    if (raw > INT64_MAX || raw < INT64_MIN) throw db::DbError(db::jet::Overflow, db::DesbordamientoImporte);
-    return Currency::fromRaw(static_cast<std::int64_t>(raw));
-}
 
 } // namespace
 
@@ -379,24 +366,15 @@ std::int32_t Posteo::AgregarLineaAsiento(EntradaLinea& e, bool usarVoucherOrigin
 void Posteo::repartir(const EntradaLinea& e, Currency importe, int partida, const std::string& cuenta,
                       std::int32_t cadena, std::vector<std::string>& ruta, const Activos& activos) {
     if (partida != 0 && partida != 1) return;
-    std::array<db::Rate, 2> porcentaje{};    // Debe, Haber columns
-    std::array<Currency, 2> asignado{};
-    const db::Rate cien = db::Rate::fromMillionths(100 * db::Rate::Scale);
-    for (const auto& d : destinos(cuenta)) {
-        const bool usaDebe = d.debe > 0;
-        const std::size_t col = usaDebe ? 0 : 1;
-        const double p = usaDebe ? d.debe : d.haber;
-        const db::Rate pr = db::Rate::fromDouble(p);
-        const int lado = usaDebe ? partida : 1 - partida;
-        Currency parte;
-        if (pr == cien) {
-            parte = importe;
-        } else {
-            porcentaje[col] = db::Rate::fromMillionths(porcentaje[col].millionths() + pr.millionths());
-            const Currency truncada = parteTruncada(p, importe);
-            parte = porcentaje[col] == cien ? importe - asignado[col] : truncada;
-            asignado[col] += truncada;
-        }
+    const auto filas = destinos(cuenta);
+    std::vector<recovery::FilaDestino> porcentajes;
+    porcentajes.reserve(filas.size());
+    for (const auto& d : filas) porcentajes.push_back({d.cuenta, d.debe, d.haber});
+    const auto partes = recovery::RepartirDestino(importe, partida, porcentajes);
+    for (std::size_t i = 0; i < filas.size(); ++i) {
+        const auto& d = filas[i];
+        const Currency parte = partes[i].Importe;
+        const int lado = partes[i].Lado;
         // The asset values handed down follow the destination account's own flag.
         const Plan pd = plan(d.cuenta);
         Activos siguientes = activos;
