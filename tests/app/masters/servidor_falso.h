@@ -1,6 +1,7 @@
 #pragma once
 // A local HTTP server that stands for a web service in the tests: one HTTP/1.0 answer per
-// request, from a queue; the last answer repeats. The request lines are kept.
+// request, from a queue; the last answer repeats. The request lines, and the whole requests with
+// their bodies, are kept.
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <deque>
@@ -27,8 +28,13 @@ public:
                 QObject::connect(c, &QObject::destroyed, [leido] { delete leido; });
                 QObject::connect(c, &QTcpSocket::readyRead, c, [this, c, leido] {
                     leido->append(c->readAll());
-                    if (!leido->contains("\r\n\r\n")) return;
+                    const auto fin = leido->indexOf("\r\n\r\n");
+                    if (fin < 0) return;
+                    const auto i = leido->toLower().indexOf("content-length:");
+                    const int largo = i < 0 ? 0 : leido->mid(i + 15, leido->indexOf("\r\n", i) - i - 15).trimmed().toInt();
+                    if (leido->size() < fin + 4 + largo) return;   // the body is still coming
                     pedidos.push_back(QString::fromLatin1(leido->left(leido->indexOf("\r\n"))).toStdString());
+                    completos.push_back(*leido);
                     Respuesta r = respuestas.size() > 1 ? respuestas.front() : respuestas.back();
                     if (respuestas.size() > 1) respuestas.pop_front();
                     if (r.callar) return;
@@ -44,6 +50,7 @@ public:
     std::string base() const { return "http://127.0.0.1:" + std::to_string(servidor_.serverPort()); }
     std::deque<Respuesta> respuestas{Respuesta{}};
     std::vector<std::string> pedidos;
+    std::vector<QByteArray> completos;   // each request whole: headers and body
 
 private:
     QTcpServer servidor_;

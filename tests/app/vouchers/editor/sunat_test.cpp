@@ -1,11 +1,10 @@
 // The tax authority's document check against a local test server.
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QTcpServer>
-#include <QTcpSocket>
 
 #include "ClienteSUNAT.h"
 #include "editor_fixture.h"
+#include "app/masters/servidor_falso.h"
 
 using namespace vorlan;
 using namespace vorlan::test;
@@ -14,37 +13,10 @@ using vouchers::Transacciones1;
 
 namespace {
 
-// Answers every POST with the queued JSON body; keeps the requests whole.
-class ServidorSUNAT : public QObject {
-public:
-    ServidorSUNAT() {
-        servidor_.listen(QHostAddress::LocalHost);
-        QObject::connect(&servidor_, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* c = servidor_.nextPendingConnection()) {
-                auto* leido = new QByteArray;
-                QObject::connect(c, &QObject::destroyed, [leido] { delete leido; });
-                QObject::connect(c, &QTcpSocket::readyRead, c, [this, c, leido] {
-                    leido->append(c->readAll());
-                    const auto fin = leido->indexOf("\r\n\r\n");
-                    if (fin < 0) return;
-                    const auto i = leido->toLower().indexOf("content-length:");
-                    const int largo = i < 0 ? 0 : leido->mid(i + 15, leido->indexOf("\r\n", i) - i - 15).trimmed().toInt();
-                    if (leido->size() < fin + 4 + largo) return;
-                    pedidos.push_back(*leido);
-                    const QByteArray cuerpo = respuesta;
-                    c->write("HTTP/1.0 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
-                             QByteArray::number(cuerpo.size()) + "\r\nConnection: close\r\n\r\n" + cuerpo);
-                    c->disconnectFromHost();
-                });
-            }
-        });
-    }
-    QString base() const { return QStringLiteral("http://127.0.0.1:%1/consulta").arg(servidor_.serverPort()); }
-    QByteArray respuesta;
-    std::vector<QByteArray> pedidos;
-
-private:
-    QTcpServer servidor_;
+// The tax authority's service: every request is answered with the JSON body given.
+struct ServidorSUNAT : test::ServidorFalso {
+    void responder(const QByteArray& cuerpo) { respuestas = {test::Respuesta{200, cuerpo, "application/json"}}; }
+    QString direccion() const { return QString::fromStdString(base() + "/consulta"); }
 };
 
 } // namespace
@@ -52,15 +24,15 @@ private:
 TEST(ClienteSUNAT, ConsultaConCredencialesYSoloPorConexionSegura) {
     qapp();
     ServidorSUNAT srv;
-    srv.respuesta = R"({"codigo":"0001","mensaje":"El comprobante existe y está aceptado."})";
+    srv.responder(R"({"codigo":"0001","mensaje":"El comprobante existe y está aceptado."})");
     vouchers::ClienteSUNAT c;
     c.Usuario = "MODDATOS";
     c.Clave = "s3creta";
     c.RUCEmpresa = "20100000001";
-    c.Direccion = srv.base();
+    c.Direccion = srv.direccion();
     EXPECT_EQ(c.ConsultarComprobante("20100066603", "01", "F001", "00000123"), "0001El comprobante existe y está aceptado.");
     ASSERT_EQ(srv.pedidos.size(), 1u);
-    const QByteArray& p = srv.pedidos[0];
+    const QByteArray& p = srv.completos[0];
     EXPECT_TRUE(p.startsWith("POST /consulta "));
     EXPECT_FALSE(p.contains("s3creta"));   // only inside the basic credential, never in the clear
     EXPECT_TRUE(p.contains("Authorization: Basic " + QByteArray("20100000001MODDATOS:s3creta").toBase64()));
@@ -82,7 +54,7 @@ TEST_F(EditorPrueba, NumeroDeCompraConsultadoEnSUNAT) {
     auto& e = abrir(ModoLineaNueva);
     ASSERT_TRUE(e.WSEnviosSUNAT);
     EXPECT_EQ(e.WSEnviosSUNAT->RUCEmpresa, "20100000001");
-    e.WSEnviosSUNAT->Direccion = srv.base();
+    e.WSEnviosSUNAT->Direccion = srv.direccion();
     e.ui.cmbPlan->setEditText(QStringLiteral("4212"));
     ASSERT_TRUE(e.ValidateField(e.ui.cmbPlan));
     e.ui.txtAuxiliar->setText(QStringLiteral("20100066603"));
@@ -92,11 +64,11 @@ TEST_F(EditorPrueba, NumeroDeCompraConsultadoEnSUNAT) {
     e.ui.txtHaber->setText(QStringLiteral("118.00"));
     e.ui.txtNDocumento->setText(QStringLiteral("123"));
     // Confirmed: accepted without a question.
-    srv.respuesta = R"({"codigo":"0001","mensaje":"Aceptado"})";
+    srv.responder(R"({"codigo":"0001","mensaje":"Aceptado"})");
     EXPECT_TRUE(e.ValidateField(e.ui.txtNDocumento));
     EXPECT_TRUE(textos().empty());
     // Not confirmed: the reply is shown without the provider tag, and No refuses.
-    srv.respuesta = R"({"codigo":"0002","mensaje":"[VorlanWS]El comprobante no existe"})";
+    srv.responder(R"({"codigo":"0002","mensaje":"[VorlanWS]El comprobante no existe"})");
     e.ui.txtNDocumento->setText(QStringLiteral("124"));
     msgs.answer(ui::Answer::No);
     EXPECT_FALSE(e.ValidateField(e.ui.txtNDocumento));
