@@ -16,12 +16,15 @@
 #include "AnfitrionEditor.h"
 #include "ClienteSUNAT.h"
 #include "TablaDocumentos.h"
+#include "cRUCAduana.h"
 #include "clsCombo.h"
 #include "db/currency.h"
 #include "ui_Transacciones1.h"
 
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
+class QSettings;
 
 namespace vorlan::vouchers {
 
@@ -138,6 +141,17 @@ public:
     // The chart row of an account code as stored (padded), or nullopt.
     std::optional<CuentaPlan> BuscarCuenta(const std::string& cuenta);
 
+    // --- the auxiliary of the line: search, online taxpayer check, quick add (AuxiliarLinea.cpp)
+    void cmdSearch1_Click();
+    void cmdAuxiliar_Click();
+    void txtDocumento_LostFocus();
+    void txtFDocumento_LostFocus();
+    void txtNombre_LostFocus();
+    // The settings that hold the taxpayer service's address (null: the program's own).
+    QSettings* Configuracion = nullptr;
+    // Whether the computer is online; replaceable (tests).
+    std::function<bool()> HayInternet;
+
 protected:
     void showEvent(QShowEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
@@ -192,6 +206,12 @@ private:
     void PasarFocoTrasFechas(bool trasFechas);
     void EnviarTab();
     void TeclaLista();
+
+    // The auxiliary of the line (AuxiliarLinea.cpp).
+    bool TeclaAuxiliar(QKeyEvent* tecla);   // Enter, "+" and Ctrl+B in txtAuxiliar; true when consumed
+    void EnterAuxiliar();
+    void TrasBusquedaAuxiliar();
+    bool ConsultarContribuyente(masters::DatosContribuyente& datos, const std::string& ruc);
 
     bool visible(const QWidget* w) const;   // enabled and shown
     std::string tipoVoucher() const;
