@@ -135,8 +135,12 @@ void AnfitrionPosteo::GrabarLineaAceptada(const AceptacionLinea& pendiente) {
     if (modo == ModoLineaModificar && seleccion.size() >= 2) {
         const ValoresGrupales v = ValoresDesdeEditor(*editor);
         if (confirmarGrupo && !confirmarGrupo()) throw ComandoRechazado("Modificación grupal cancelada.", true);
-        EjecutarTransaccion(p_, kDerechoModificar,
-                            [&] { CuerpoModificacionGrupal(p_, seleccion, v, noDomiciliados); });
+        EjecutarTransaccion(p_, kDerechoModificar, [&] {
+            if (!pendiente.CodigoActivo.empty())
+                p_.UpdateActivos(EntradaDesdeEditor(*editor), pendiente.CodigoActivo, pendiente.TipoActivo,
+                                 pendiente.NumeroActivo);
+            CuerpoModificacionGrupal(p_, seleccion, v, noDomiciliados);
+        });
         return;
     }
     if (modo == ModoLineaEliminar) {
@@ -150,6 +154,9 @@ void AnfitrionPosteo::GrabarLineaAceptada(const AceptacionLinea& pendiente) {
     }
     const bool nueva = modo == ModoLineaNueva;
     EjecutarTransaccion(p_, nueva ? kDerechoAgregar : kDerechoModificar, [&] {
+        // The asset entered for this line takes the purchase data as the voucher stood before it.
+        if (!pendiente.CodigoActivo.empty())
+            p_.UpdateActivos(e, pendiente.CodigoActivo, pendiente.TipoActivo, pendiente.NumeroActivo);
         if (nueva) CuerpoNuevaLinea(p_, e, noDomiciliados);
         else CuerpoModificarLinea(p_, registroActual, e, noDomiciliados);
         ActualizarContrato(p_.base(), p_.tablaMes(), p_.cabecera.tipoNumero(), pendiente.Contrato);
