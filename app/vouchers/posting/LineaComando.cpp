@@ -232,8 +232,9 @@ int indiceLetra(const std::string& letra) {
 // voucher (if any) is walked the same way, opened with the amount of the chosen line and posted
 // without the editor. Every posted line is one command. True when the walk reached its end (the
 // completion of a new line follows); false when the user cancelled it or a line failed (only the
-// closing steps follow; the lines posted before stay).
-bool recorrerPredefinidos(Transacciones& w, LineasVentana& l) {
+// closing steps follow; the lines posted before stay). `propia` keeps the own voucher's header
+// once a linked voucher starts.
+bool recorrer(Transacciones& w, LineasVentana& l, std::optional<Cabecera>& propia) {
     auto& s = w.sesion();
     auto& p = l.posteo;
     auto& h = l.anfitrion;
@@ -456,6 +457,7 @@ bool recorrerPredefinidos(Transacciones& w, LineasVentana& l) {
         const int fila = indiceLetra(vinculo.fila);
         if (fila < 0 || fila >= n) return true;
         arrastre = montos[static_cast<std::size_t>(fila)];
+        if (!propia) propia = p.cabecera;
         const std::string numero = SiguienteNumero(s.BaseEmpresa, s.ArchivoTrMes, vinculo.tipo);
         w.txtTipo()->setText(QString::fromStdString(vinculo.tipo));
         w.txtNumero()->setText(QString::fromStdString(numero));
@@ -465,6 +467,29 @@ bool recorrerPredefinidos(Transacciones& w, LineasVentana& l) {
         p.SumasdelVoucher = {};
         h.tipo = leerTipo(s, vinculo.tipo);
     }
+}
+
+// The walk, after which the header shows the own voucher again, as its lines grid does.
+bool recorrerPredefinidos(Transacciones& w, LineasVentana& l) {
+    auto& p = l.posteo;
+    auto& h = l.anfitrion;
+    const TipoVoucherLinea tipoPropio = h.tipo;
+    std::optional<Cabecera> propia;
+    const bool completo = recorrer(w, l, propia);
+    if (propia) {
+        p.cabecera = *propia;
+        p.NumeroPorConfirmar = false;
+        h.tipo = tipoPropio;
+        w.txtTipo()->setText(QString::fromStdString(propia->Tipo));
+        w.txtNumero()->setText(QString::fromStdString(propia->Numero));
+        try {
+            w.CargarTipodeVoucher(propia->Tipo);
+            p.Encuadre(propia->tipoNumero());
+        } catch (const std::exception& e) {
+            app::MsgRuntimeError(e.what());
+        }
+    }
+    return completo;
 }
 
 } // namespace

@@ -198,14 +198,19 @@ TEST_F(LineaComandoVentana, PredefinedWalkGoesOnIntoTheLinkedVoucher) {
                     {Value(propio)}),
               "01F00177|2024-01-20");
     // The linked voucher: A carries 80.00, B = A/2, C = A-B.
-    EXPECT_EQ(w->TipoTexto(), "601");
-    EXPECT_EQ(w->NumeroTexto(), "000008");
     // Amounts are stored in ten-thousandths.
     EXPECT_EQ(texto("SELECT group_concat(Cuenta || ':' || (Debe / 10000) || '/' || (Haber / 10000), ' ') FROM (SELECT * FROM " + tr +
                     " WHERE TipoNumero = '601000008' ORDER BY Registro)"),
               "6011101:80/0 4011101:0/40 4211101:0/40");
     EXPECT_EQ(texto("SELECT COUNT(DISTINCT TipoNumero) FROM " + tr + " WHERE Tipo = '011'"), "1");
+    // The header shows the own voucher again; its grid holds both vouchers' lines, each with its key.
+    EXPECT_EQ(w->TipoTexto() + w->NumeroTexto(), propio);
+    EXPECT_EQ(w->SumasdelVoucher->Value(0, 0).toCurrency(), *Currency::parse("80.00"));
     EXPECT_EQ(w->SumasdelVoucher->Value(2, 0).toCurrency(), Currency());
+    std::vector<std::string> claves;
+    for (std::int32_t i = 0; i < w->GridManagerDetails->lRegistros; ++i)
+        claves.push_back(w->GridManagerDetails->DataArray->Value(i, 1).toText());
+    EXPECT_EQ(claves, (std::vector<std::string>{propio, propio, "601000008", "601000008", "601000008"}));
 }
 
 TEST_F(LineaComandoVentana, InsertarVoucherShiftsTheFollowingNumbers) {
