@@ -213,6 +213,59 @@ TEST_F(LineaComandoVentana, PredefinedWalkGoesOnIntoTheLinkedVoucher) {
     EXPECT_EQ(claves, (std::vector<std::string>{propio, propio, "601000008", "601000008", "601000008"}));
 }
 
+// A repeatable line answered "R" twice and then "OK" is posted three times and counts the sum of
+// its amounts. A formula over a rate the day lacks opens the editor instead of posting; "C" there
+// skips the line and the walk goes on. Cancelling a line ends the walk and keeps what was posted.
+TEST_F(LineaComandoVentana, PredefinedWalkRepeatsSkipsAndStops) {
+    s.BaseEmpresa.execute("DELETE FROM " + s.ArchivosEmpresa[shell::tabla::Ca]);
+    const std::string mvo = s.ArchivosEmpresa[shell::tabla::MVo];
+    auto fila = [&](const char* f, const char* cuenta, const char* formula, const char* partida, int repetir) {
+        s.BaseEmpresa.execute("INSERT INTO " + mvo +
+                                  " (Codigo, Fila, CodCuenta, Cuenta, Partida, Moneda, Formula, CodAuxiliar, CodFlujo, "
+                                  "CodGrupo, CodActivo, CodMedio, CodDocumento, Documento, Repetir) "
+                                  "VALUES ('011', ?, 0, ?, ?, 'N', ?, 2, 2, 2, 2, 2, 2, '00', ?)",
+                              {Value(f), Value(cuenta), Value(partida), Value(formula), Value(repetir)});
+    };
+    fila("A", "1041101", "", "D", 1);
+    fila("B", "4211101", "A", "H", 0);
+    fila("C", "4011101", "A*TCV", "H", 1);
+    fila("D", "7011101", "B+1", "H", 0);
+    fila("E", "1211101", "", "D", 0);
+    auto* w = abrir();
+    ASSERT_NE(w, nullptr);
+    boton(*w, "cmdEditButtons_0")->click();
+    w->txtTipo()->setText(QStringLiteral("011"));
+    w->txtTipo_LostFocus();
+    const std::string clave = "011" + w->NumeroTexto();
+    // What the user does at each show: the amount accepted (and the answer), or the answer alone.
+    struct Paso {
+        const char* cuenta;     // the account the editor shows
+        const char* debe;       // nullptr: the line is not accepted
+        std::string respuesta;
+    };
+    const std::vector<Paso> pasos = {{"1041101", "10.00", "R"}, {"1041101", "20.00", "R"}, {"1041101", "30.00", "Ok"},
+                                      {"4011101", nullptr, "C"}, {"1211101", nullptr, ""}};
+    std::size_t paso = 0;
+    vouchers::FijarMostrarEditor([&](vouchers::Transacciones1& e) {
+        ASSERT_LT(paso, pasos.size());
+        const Paso& p = pasos[paso++];
+        EXPECT_EQ(e.ui.cmbPlan->currentText().toStdString(), p.cuenta);
+        if (p.debe) {
+            e.ui.txtDebe->setText(QString::fromUtf8(p.debe));
+            vouchers::AnfitrionDe(*w).GrabarLineaAceptada({});
+        }
+        s.ResultadoDialogo = p.respuesta;
+    });
+    boton(*w, "cmdEditCuentas_0")->click();
+    EXPECT_EQ(paso, pasos.size());
+    EXPECT_TRUE(msgs.texts().empty()) << msgs.texts().front();
+    EXPECT_EQ(texto("SELECT group_concat(Cuenta || ':' || (Debe / 10000) || '/' || (Haber / 10000), ' ') FROM "
+                    "(SELECT * FROM " + s.ArchivoTrMes + " WHERE TipoNumero = ? ORDER BY Registro)",
+                    {Value(clave)}),
+              "1041101:10/0 1041101:20/0 1041101:30/0 4211101:0/60 7011101:0/61");
+    EXPECT_EQ(texto("SELECT substr(Nombre, 3, 1) FROM Gr WHERE PrefijoCodigo = 'VR999999'"), "0");
+}
+
 TEST_F(LineaComandoVentana, InsertarVoucherShiftsTheFollowingNumbers) {
     for (const char* n : {"000005", "000006", "000010"}) asiento("011", n, {{"1041101", 10000}, {"4011101", 0, 10000}});
     auto* w = abrir();
