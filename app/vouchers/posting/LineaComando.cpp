@@ -437,7 +437,7 @@ bool recorrer(Transacciones& w, LineasVentana& l, std::optional<Cabecera>& propi
                 } else if (r == "V") {
                     EntradaLinea e = EntradaDesdeEditor(ed);
                     db::Currency total;
-                    if (!ComandoLineasDocumentos(p, e, s.BaseTrabajo, w.cfFile10, &total, h.noDomiciliados))
+                    if (!ComandoLineasDocumentos(p, e, s.BaseTrabajo, w.cfFile10, &total, h.NoDomiciliados()))
                         return false;
                     montos[uk] = total.abs().toDouble();
                     s.ResultadoDialogo = "OK";
@@ -546,7 +546,7 @@ void cmdEditCuentas(Transacciones& w, int index) {
             // Written by the editor's accept, in one transaction.
         } else if (r == "V") {
             EntradaLinea e = EntradaDesdeEditor(ed);
-            if (!ComandoLineasDocumentos(p, e, s.BaseTrabajo, w.cfFile10, nullptr, h.noDomiciliados)) {
+            if (!ComandoLineasDocumentos(p, e, s.BaseTrabajo, w.cfFile10, nullptr, h.NoDomiciliados())) {
                 fin(w, l);
                 return;
             }
@@ -570,7 +570,7 @@ void cmdEditCuentas(Transacciones& w, int index) {
         const std::string r = s.ResultadoDialogo;
         if (r == "V") {
             EntradaLinea e = EntradaDesdeEditor(ed);
-            if (!ComandoLineasDocumentos(p, e, s.BaseTrabajo, w.cfFile10, nullptr, h.noDomiciliados)) {
+            if (!ComandoLineasDocumentos(p, e, s.BaseTrabajo, w.cfFile10, nullptr, h.NoDomiciliados())) {
                 fin(w, l);
                 return;
             }

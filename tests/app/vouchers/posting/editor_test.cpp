@@ -175,3 +175,23 @@ TEST_F(EditorPosteo, PendingAssetIsNotWrittenWithoutItsLine) {
     EXPECT_TRUE(lineas().empty());
     EXPECT_EQ(texto("SELECT Moneda || '|' || Auxiliar || '|' || Numero_Documento FROM " + ac), "||");
 }
+
+// Non-domiciled data entered for one voucher reach its header row only; the next voucher's lines
+// never carry them.
+TEST_F(EditorPosteo, NonDomiciledDataStayWithTheirVoucher) {
+    vouchers::DatosNoDomiciliados d;
+    d.NroFiscalBeneficiario = "X1";
+    d.RentaBruta = pesos("10.50");
+    host->FijarNoDomiciliados(d);
+    editor->PrepararForm(vouchers::ModoLineaNueva);
+    llenar("1041", "10.00", "0");
+    host->GrabarLineaAceptada({});
+    p->cabecera.Numero = "000002";
+    grilla.filas.clear();
+    editor->PrepararForm(vouchers::ModoLineaNueva);
+    llenar("1041", "20.00", "0");
+    host->GrabarLineaAceptada({});
+    EXPECT_EQ(texto("SELECT group_concat(TipoNumero || ':' || NroFiscalBeneficiario, ' ') FROM "
+                    "(SELECT * FROM MTr032024 ORDER BY TipoNumero)"),
+              "011000001:X1 011000002:");
+}
