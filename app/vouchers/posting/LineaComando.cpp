@@ -338,6 +338,9 @@ bool recorrer(Transacciones& w, LineasVentana& l, std::optional<Cabecera>& propi
             // else computed. A formula that cannot be evaluated (or a rate the day lacks) opens the
             // editor on the line instead of posting a wrong amount, in a linked voucher too.
             bool mostrar = true;
+            // "Validate and show": the fields the user must complete are checked first, so the
+            // editor opens with the first one that fails already reported.
+            bool validar = true;
             if (!formula.empty() || !propio) {
                 std::optional<double> valor = 0.0;
                 if (!formula.empty()) {
@@ -365,25 +368,32 @@ bool recorrer(Transacciones& w, LineasVentana& l, std::optional<Cabecera>& propi
                     // when it had none), in this order; the first one that needs the user is
                     // where the editor opens.
                     mostrar = false;
+                    validar = false;
                     if (codCuenta == 1) {
                         mostrar = true;
+                        validar = true;
                     } else {
                         if (codCuenta == 0) enfocar(1);
+                        // kind 0 "Anterior" and kind 1 "Variable": whether the editor then
+                        // validates before it shows.
                         const struct {
                             int columna;
                             bool pide;
                             std::string anterior;
                             int foco;
-                        } atributos[] = {{col::CodAuxiliar, ed.swAuxiliar == 1, b.mAuxiliar, 1},
-                                         {col::CodGrupo, ed.swAgrupacion == 1, b.mGrupo, 2},
-                                         {col::CodFlujo, ed.swFlujo == 1, b.mFlujo, 3},
-                                         {col::CodActivo, ed.swActivo == 1, b.mActivo, 4},
-                                         {col::CodDocumento, true, S(ed.ui.txtDocumento->text()), 5},
-                                         {col::CodMedio, ed.swCaja == 1, b.mMedio, 6}};
+                            bool validaAnterior;
+                            bool validaVariable;
+                        } atributos[] = {{col::CodAuxiliar, ed.swAuxiliar == 1, b.mAuxiliar, 1, false, true},
+                                         {col::CodGrupo, ed.swAgrupacion == 1, b.mGrupo, 2, true, false},
+                                         {col::CodFlujo, ed.swFlujo == 1, b.mFlujo, 3, true, false},
+                                         {col::CodActivo, ed.swActivo == 1, b.mActivo, 4, true, false},
+                                         {col::CodDocumento, true, S(ed.ui.txtDocumento->text()), 5, true, true},
+                                         {col::CodMedio, ed.swCaja == 1, b.mMedio, 6, true, false}};
                         for (const auto& a : atributos) {
                             const auto kind = num(k, a.columna);
                             if ((kind == 1 && a.pide) || (kind == 0 && a.pide && text::trim(a.anterior).empty())) {
                                 mostrar = true;
+                                validar = kind == 0 ? a.validaAnterior : a.validaVariable;
                                 enfocar(a.foco);
                                 break;
                             }
@@ -406,8 +416,15 @@ bool recorrer(Transacciones& w, LineasVentana& l, std::optional<Cabecera>& propi
                                                                    : std::string();
             };
 
+            if (mostrar && validar && k > 0)
+                for (QWidget* c : std::initializer_list<QWidget*>{ed.ui.txtAuxiliar, ed.ui.txtGrupo, ed.ui.txtFlujo,
+                                                                  ed.ui.txtActivo, ed.ui.txtDocumento,
+                                                                  ed.ui.txtCodigoReferencia})
+                    if (!ed.ValidateField(c)) break;
+
             for (bool otra = true; otra;) {
                 otra = false;
+                const BufferLinea antes = b;
                 if (mostrar) {
                     mostrarEditor()(ed);
                 } else {
@@ -422,6 +439,16 @@ bool recorrer(Transacciones& w, LineasVentana& l, std::optional<Cabecera>& propi
                         return false;
                     }
                 }
+                // The walk's buffer holds the last code the user gave: a line posted without the
+                // editor, or shown and left without that code, keeps the previous one.
+                for (auto [nuevo, previo] : {std::pair{&b.mCuenta, &antes.mCuenta}, std::pair{&b.mCC, &antes.mCC},
+                                             std::pair{&b.mAuxiliar, &antes.mAuxiliar}, std::pair{&b.mGrupo, &antes.mGrupo},
+                                             std::pair{&b.mFlujo, &antes.mFlujo}, std::pair{&b.mActivo, &antes.mActivo},
+                                             std::pair{&b.mTipo_Activo, &antes.mTipo_Activo},
+                                             std::pair{&b.mNumero_Activo, &antes.mNumero_Activo},
+                                             std::pair{&b.mMedio, &antes.mMedio},
+                                             std::pair{&b.mClasificacion, &antes.mClasificacion}})
+                    if (!mostrar || text::trim(*nuevo).empty()) *nuevo = *previo;
                 const std::string r = s.ResultadoDialogo;
                 if (respuestaOk(r) || r == "R") {
                     const EntradaLinea e = EntradaDesdeEditor(ed);

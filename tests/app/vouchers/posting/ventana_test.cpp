@@ -266,6 +266,32 @@ TEST_F(LineaComandoVentana, PredefinedWalkRepeatsSkipsAndStops) {
     EXPECT_EQ(texto("SELECT substr(Nombre, 3, 1) FROM Gr WHERE PrefijoCodigo = 'VR999999'"), "0");
 }
 
+// A computed line whose variable auxiliary the account does not take, followed by a variable
+// document: the walk passes the auxiliary and opens the editor on the document.
+TEST_F(LineaComandoVentana, PredefinedWalkOpensTheEditorOnTheFieldTheUserMustGive) {
+    const std::string mvo = s.ArchivosEmpresa[shell::tabla::MVo];
+    s.BaseEmpresa.execute("INSERT INTO " + mvo +
+                          " (Codigo, Fila, CodCuenta, Cuenta, Partida, Moneda, Formula, CodAuxiliar, CodFlujo, CodGrupo, "
+                          "CodActivo, CodMedio, CodDocumento, Documento, Repetir) VALUES "
+                          "('011', 'A', 0, '1041101', 'D', 'N', '', 2, 2, 2, 2, 2, 2, '00', 0), "
+                          "('011', 'B', 0, '4211101', 'H', 'N', 'A', 1, 2, 2, 2, 2, 1, '', 0)");
+    auto* w = abrir();
+    ASSERT_NE(w, nullptr);
+    boton(*w, "cmdEditButtons_0")->click();
+    w->txtTipo()->setText(QStringLiteral("011"));
+    w->txtTipo_LostFocus();
+    std::vector<int> focos;
+    vouchers::FijarMostrarEditor([&](vouchers::Transacciones1& e) {
+        focos.push_back(vouchers::AnfitrionDe(*w).CurrentFocus());
+        if (focos.size() == 1) e.ui.txtDebe->setText(QStringLiteral("15.00"));
+        vouchers::AnfitrionDe(*w).GrabarLineaAceptada({});
+        s.ResultadoDialogo = "Ok";
+    });
+    boton(*w, "cmdEditCuentas_0")->click();
+    EXPECT_EQ(focos, (std::vector<int>{0, 5}));
+    EXPECT_EQ(lineas("011" + w->NumeroTexto()), 2);
+}
+
 TEST_F(LineaComandoVentana, InsertarVoucherShiftsTheFollowingNumbers) {
     for (const char* n : {"000005", "000006", "000010"}) asiento("011", n, {{"1041101", 10000}, {"4011101", 0, 10000}});
     auto* w = abrir();
