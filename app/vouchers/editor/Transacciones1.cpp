@@ -96,6 +96,11 @@ void VistaTabla(QComboBox* combo) {
 
 } // namespace
 
+void LlenarListaTabla(QComboBox* combo, const FilasLista& filas, int columnas) {
+    if (!qobject_cast<QTableView*>(combo->view())) VistaTabla(combo);
+    LlenarCombo(combo, filas, columnas);
+}
+
 Transacciones1*& DialogoLineaActual() {
     static Transacciones1* actual = nullptr;
     return actual;
@@ -258,14 +263,13 @@ void Transacciones1::ConfigurarEventos() {
     connect(ui.cmdAjuste, &QToolButton::clicked, this, [this] { cmdAjuste_Click(); });
     connect(ui.cmdNuevoActivo, &QToolButton::clicked, this, [this] { cmdNuevoActivo_Click(); });
     // Lookups and companion dialogs of the line: their handlers come with the search dialogs.
-    for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{ui.cmdTipodeCambio,
-                                                                     ui.cmdSearch2, ui.cmdLista_0, ui.cmdLista_1,
-                                                                     ui.cmdLista_2})
+    for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{ui.cmdLista_0, ui.cmdLista_1, ui.cmdLista_2})
         connect(b, &QAbstractButton::clicked, this, [] {});
     // The auxiliary: search, online taxpayer check, keys of the code box.
     connect(ui.cmdSearch1, &QAbstractButton::clicked, this, [this] { cmdSearch1_Click(); });
     connect(ui.cmdAuxiliar, &QAbstractButton::clicked, this, [this] { cmdAuxiliar_Click(); });
     ui.txtAuxiliar->installEventFilter(this);
+    ConectarActivosFondo();
     connect(ui.cmbMoneda, &QComboBox::activated, this, [this](int i) {
         ui.txtMoneda->setText(ui.cmbMoneda->itemText(i).left(1));
     });

@@ -30,6 +30,8 @@ namespace vorlan::vouchers {
 
 // Rows loaded whole into memory behind a list (column values as text).
 using FilasLista = std::vector<std::vector<QString>>;
+// Gives a combo the rows of an in-memory list in a drop-down table of every column.
+void LlenarListaTabla(QComboBox* combo, const FilasLista& filas, int columnas);
 
 // Form measures of the layout, in twips; a collapsed row takes one row height off the dialog.
 inline constexpr int kAltoEditor = 8280;
@@ -246,6 +248,29 @@ private:
     int ultimaTecla_ = 0;
     bool cerrando_ = false;
     std::vector<std::pair<const QWidget*, QLabel*>> captions_;
+
+    // --- exchange-rate download, fixed-asset search and record, petty-cash fund list ----------
+public:
+    // Downloads the rates of the document's month and the month before into the rate table.
+    void cmdTipodeCambio_Click();
+    // Searches every fixed asset of the company; the chosen one fills the asset's three keys.
+    void cmdSearch2_Click();
+    // Writes the line's purchase data into the asset entered through the detail form
+    // (sCodigoAuxiliarActivo, sTipoAuxiliarActivo, sNumeroAuxiliarActivo). Inside a transaction
+    // of the caller it writes in it; alone, lock conflicts are retried by the lock rule. Throws on
+    // failure. An asset that is not there is passed over without a message.
+    void UpdateActivos();
+    // Lists the petty-cash funds of the line's account in cmbFF (once per activation).
+    void LoadFondoFijo();
+    // The rate service's address template (tests); empty: the setting of the master tables.
+    std::function<std::string()> DireccionTipoCambio;
+    int tiempoEsperaTC = 20000;
+
+private:
+    void ConectarActivosFondo();
+    bool EventoActivosFondo(QObject* objeto, QEvent* evento);
+    // Gone with the members, before the controls it watches: no event reaches a half-destroyed editor.
+    std::unique_ptr<QObject> filtroActivosFondo_;
 };
 
 // The loaded line editor (set by its load, cleared by its unload); the companion forms write
