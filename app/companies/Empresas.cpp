@@ -98,7 +98,7 @@ Empresas::Empresas(shell::Sesion& s, Herramientas* h, shell::TablaVentanas* vent
         w->installEventFilter(this);
     for (int i = 0; i < 3; ++i)
         connect(cmdEditButtons(i), &QAbstractButton::clicked, this, [this, i] { pulsarEdicion(i); });
-    for (int i = 0; i < 2; ++i) connect(cmdStandard(i), &QAbstractButton::clicked, this, [this, i] { pulsarEstandar(i); });
+    for (int i = 0; i < 2; ++i) connect(cmdStandard(i), &QAbstractButton::clicked, this, [this, i] { PulsarEstandar(i, ui_->VSIndexTab, s_.enlaces.CursorOcupado); });
     connect(ui_->cmdAuxiliar, &QAbstractButton::clicked, this, [this] { BuscarRuc(); });
     connect(ui_->cmdExaminar, &QAbstractButton::clicked, this, [this] { ExaminarCarpetaDatos(); });
     connect(ui_->VSIndexTab, &QTabWidget::currentChanged, this, [this](int t) { ubicarRegistro(t); });
@@ -345,18 +345,9 @@ void Empresas::pulsarEdicion(int indice) {
     CurrentOption = 3;
 }
 
-void Empresas::pulsarEstandar(int indice) {
-    const int tab = ui_->VSIndexTab->currentIndex();
-    if (tab >= 2 && indice == 0) {
-        if (s_.enlaces.CursorOcupado) s_.enlaces.CursorOcupado(true);
-        std::int16_t op = CurrentOption;
-        const bool ok = GrabarEmpresa(op);
-        CurrentOption = op;
-        if (s_.enlaces.CursorOcupado) s_.enlaces.CursorOcupado(false);
-        if (!ok) return;
-    }
-    ui_->VSIndexTab->setCurrentIndex(0);
-    QApplication::processEvents();
+bool Empresas::GrabarRegistro() {
+    std::int16_t op = CurrentOption;
+    return GrabarEmpresa(op);
 }
 
 bool Empresas::GrabarEmpresa(std::int16_t& opcion) {

@@ -45,6 +45,7 @@ public:
     void DataToForm() override;
     void PreparacionDeDatos(std::int16_t opcion) override;
     void setCurrentOption(std::int16_t opcion) override { CurrentOption = opcion; }
+    bool GrabarRegistro() override;
 
     // ---- the window's own members ---------------------------------------------------------------
     std::int16_t CurrentOption = 3;
@@ -88,7 +89,6 @@ private:
     void mostrarNiveles();
     bool chequearGrupo(std::array<QLineEdit*, 7>& boxes, const char* faltan);
     void pulsarEdicion(int indice);
-    void pulsarEstandar(int indice);
     void ubicarRegistro(int tab);
     void descargar();
     std::string codigoActual() const;

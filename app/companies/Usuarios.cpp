@@ -97,7 +97,7 @@ Usuarios::Usuarios(shell::Sesion& s, Herramientas* h, shell::TablaVentanas* vent
     ui_->TDBGrid2->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     for (int i = 0; i < 3; ++i)
         connect(cmdEditButtons(i), &QAbstractButton::clicked, this, [this, i] { pulsarEdicion(i); });
-    for (int i = 0; i < 2; ++i) connect(cmdStandard(i), &QAbstractButton::clicked, this, [this, i] { pulsarEstandar(i); });
+    for (int i = 0; i < 2; ++i) connect(cmdStandard(i), &QAbstractButton::clicked, this, [this, i] { PulsarEstandar(i, ui_->VSIndexTab, s_.enlaces.CursorOcupado); });
     connect(ui_->VSIndexTab, &QTabWidget::currentChanged, this,
             [this](int t) { UbicarPaginaRegistro(ui_->VSIndexTab, ui_->frmRegistro, t); });
     connect(ui_->txtPassword1, &QLineEdit::textEdited, this, [this](const QString& t) {
@@ -246,17 +246,9 @@ void Usuarios::pulsarEdicion(int indice) {
     ui_->VSIndexTab->setCurrentIndex(indice + 2);
 }
 
-void Usuarios::pulsarEstandar(int indice) {
-    if (ui_->VSIndexTab->currentIndex() > 1 && indice == 0) {
-        if (s_.enlaces.CursorOcupado) s_.enlaces.CursorOcupado(true);
-        std::int16_t op = CurrentOption;
-        const bool ok = GrabarUsuario(op);
-        CurrentOption = op;
-        if (s_.enlaces.CursorOcupado) s_.enlaces.CursorOcupado(false);
-        if (!ok) return;
-    }
-    ui_->VSIndexTab->setCurrentIndex(0);
-    QApplication::processEvents();
+bool Usuarios::GrabarRegistro() {
+    std::int16_t op = CurrentOption;
+    return GrabarUsuario(op);
 }
 
 void Usuarios::recargarLista() {

@@ -59,6 +59,7 @@ public:
     void DataToForm() override;
     void PreparacionDeDatos(std::int16_t opcion) override;
     void setCurrentOption(std::int16_t opcion) override { CurrentOption = opcion; }
+    bool GrabarRegistro() override;
 
     std::int16_t CurrentOption = 3;
     std::unique_ptr<clsTDBGridOLE6> GridManager;
@@ -76,7 +77,6 @@ protected:
 
 private:
     void pulsarEdicion(int indice);
-    void pulsarEstandar(int indice);
     std::string codigoActual() const;
     bool esAdministrador(const std::string& codigo) const;
     void recargarLista();

@@ -3,6 +3,7 @@
 // itself to the manager as `Formato`; the manager calls it on the tab changes and edit gestures.
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 class QAbstractButton;
 class QIcon;
@@ -41,6 +42,15 @@ public:
     virtual void MostrarPaginas(bool /*mostrar*/) {}
     // The exchange-rate and chart windows: the copy from another company (key "PegarTipodeCambio").
     virtual void PonerDesdeOtraEmpresa() {}
+
+    // Accept (0) and cancel (1) of the record page shown on `tabs`: accept on a record tab (2 and
+    // up) saves through GrabarRegistro under the busy cursor (`cursorOcupado` may be empty) and a
+    // refused or failed save keeps the page with what was typed; otherwise the list tab (0) comes
+    // back.
+    void PulsarEstandar(int indice, QTabWidget* tabs, const std::function<void(bool)>& cursorOcupado);
+    // The save behind PulsarEstandar's accept: the edit in progress (0 new, 1 modify, 2 delete);
+    // false when a box is refused or the write failed.
+    virtual bool GrabarRegistro() { return true; }
 };
 
 } // namespace vorlan::app

@@ -36,6 +36,17 @@ QIcon FormularioLista::mImage1(int) { return {}; }
 QAbstractButton* FormularioLista::cmdStandard(int indice) { return BotonDeArreglo(Ventana(), "cmdStandard", indice); }
 QAbstractButton* FormularioLista::cmdEditButtons(int indice) { return BotonDeArreglo(Ventana(), "cmdEditButtons", indice); }
 
+void FormularioLista::PulsarEstandar(int indice, QTabWidget* tabs, const std::function<void(bool)>& cursorOcupado) {
+    if (tabs->currentIndex() >= 2 && indice == 0) {
+        if (cursorOcupado) cursorOcupado(true);
+        const bool ok = GrabarRegistro();
+        if (cursorOcupado) cursorOcupado(false);
+        if (!ok) return;
+    }
+    tabs->setCurrentIndex(0);
+    QApplication::processEvents();
+}
+
 namespace {
 
 std::vector<clsTDBGridOLE6*>& vivos() {

@@ -62,6 +62,11 @@ FormularioMaestro::FormularioMaestro(const ServiciosMaestros& servicios, int nro
 FormularioMaestro::~FormularioMaestro() {
     // The manager lets go of the window before the window's controls go.
     GridManager.reset();
+    SoltarSenales(this);
+}
+
+void SoltarSenales(QObject* ventana) {
+    for (QObject* hijo : ventana->findChildren<QObject*>()) QObject::disconnect(hijo, nullptr, ventana, nullptr);
 }
 
 

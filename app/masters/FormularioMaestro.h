@@ -136,6 +136,11 @@ private:
     std::array<QPushButton*, 2> botonesEstandar_{};
 };
 
+// Ends every connection from the window's controls to the window. A window calls it in its
+// destructor: a box that holds the focus loses it while the controls go, and its handlers would
+// run on a window that is already half gone. The master-form frame does it for every form.
+void SoltarSenales(QObject* ventana);
+
 // --- code lists of the record pages ---------------------------------------------------------------
 // Loads a combo with the rows of a query (column 0 shown, column 1 kept as the item's code).
 void LlenarCombo(QComboBox* combo, db::Database& base, const std::string& sql, std::initializer_list<db::Value> p = {});

@@ -436,44 +436,11 @@ void RecuperacionSaldos::escribirCambios(const std::vector<LineaMes>& antes, con
 
 namespace {
 
-plugins::LineaSaldos lineaSaldos(const LineaMes& l, Currency importe, int partida) {
-    plugins::LineaSaldos s;
-    s.Cuenta = l.Cuenta;
-    s.Auxiliar = l.Auxiliar;
-    s.CC = l.Centro_de_Costo;
-    s.Importe = importe;
-    s.Partida = partida;
-    s.Moneda = l.Moneda;
-    s.TipodeCambio = l.Tipo_de_Cambio;
-    s.TipDoc = l.Tipo_Documento;
-    s.SerieDoc = l.Serie_Documento;
-    s.NumDoc = l.Numero_Documento;
-    s.FechDoc = l.Fecha_Documento;
-    s.FechVen = l.Vencimiento;
-    s.TipoVoucher = l.Tipo;
-    s.NumeroVoucher = l.Numero;
-    s.Registro = static_cast<std::int32_t>(l.ORDEN);
-    s.Codigo_Referencia = l.Codigo_Referencia;
-    s.SerieReferencia = l.Serie_Referencia;
-    s.Numero_Referencia = l.Numero_Referencia;
-    s.Denominacion = l.Denominacion;
-    s.Valor = l.Valor;
-    s.Cantidad = l.Cantidad;
-    s.Intangible = l.Intangible;
-    s.Tipo_Accion = l.Tipo_Accion;
-    s.NPresupuesto = std::to_string(l.NPresupuesto);
-    s.Activo = l.Activo;
-    s.Tipo_Activo = l.Tipo_Activo;
-    s.Numero_Activo = l.Numero_Activo;
-    s.Detalle = l.Detalle;
-    return s;
-}
-
 // The postings of one side of a line: the line itself and, for a class 6 / class 9 pair without
 // cost centre, the cross posting on the class 6 account with the class 9 account as centre.
 void postearLado(std::vector<plugins::LineaSaldos>& out, const LineaMes& l, const std::string& companera,
                  Currency importe, int partida) {
-    out.push_back(lineaSaldos(l, importe, partida));
+    out.push_back(LineaSaldosDe(l, importe, partida));
     if (!text::trim(l.Centro_de_Costo).empty()) return;
     std::string cuenta, centro;
     if (empiezaCon(l.Cuenta, '6') && empiezaCon(companera, '9')) {

@@ -14,6 +14,7 @@
 #include "ZQ0SACTB/UDSaldosCTB.h"
 #include "db/currency.h"
 #include "db/database.h"
+#include "db/date.h"
 #include "db/value.h"
 
 namespace vorlan::recovery {
@@ -79,6 +80,49 @@ struct DatosTransaccion {
 // credit beside it) would lose that amount and is refused with DbError(jet::General) before any
 // field is set, as is a date that is not a date. TipoNumero is Tipo followed by Numero, untrimmed.
 void GrabarTransaccion(FilaNueva& rs, DatosTransaccion& datos, std::string_view mesProceso);
+
+// A date field of a journal row as the balance engine takes it: a "DD/MM/YYYY" text as it is,
+// a date as ISO text.
+inline const std::string& FechaSaldos(const std::string& fecha) { return fecha; }
+inline std::string FechaSaldos(const db::Date& fecha) { return fecha.iso(); }
+
+// The balance posting of a journal row `l` (any row type with the journal table's field names:
+// the recovery's month line, the voucher window's journal line): `importe` on side `partida`
+// (0 debit, 1 credit), with the document, reference, asset and budget fields the row holds;
+// Registro is the row's ORDEN. The one conversion of a stored line for the engine.
+template <class Fila>
+plugins::LineaSaldos LineaSaldosDe(const Fila& l, db::Currency importe, int partida) {
+    plugins::LineaSaldos s;
+    s.Cuenta = l.Cuenta;
+    s.Auxiliar = l.Auxiliar;
+    s.CC = l.Centro_de_Costo;
+    s.Importe = importe;
+    s.Partida = partida;
+    s.Moneda = l.Moneda;
+    s.TipodeCambio = l.Tipo_de_Cambio;
+    s.TipDoc = l.Tipo_Documento;
+    s.SerieDoc = l.Serie_Documento;
+    s.NumDoc = l.Numero_Documento;
+    s.FechDoc = FechaSaldos(l.Fecha_Documento);
+    s.FechVen = FechaSaldos(l.Vencimiento);
+    s.TipoVoucher = l.Tipo;
+    s.NumeroVoucher = l.Numero;
+    s.Registro = static_cast<std::int32_t>(l.ORDEN);
+    s.Codigo_Referencia = l.Codigo_Referencia;
+    s.SerieReferencia = l.Serie_Referencia;
+    s.Numero_Referencia = l.Numero_Referencia;
+    s.Denominacion = l.Denominacion;
+    s.Valor = l.Valor;
+    s.Cantidad = l.Cantidad;
+    s.Intangible = l.Intangible;
+    s.Tipo_Accion = l.Tipo_Accion;
+    s.NPresupuesto = std::to_string(l.NPresupuesto);
+    s.Activo = l.Activo;
+    s.Tipo_Activo = l.Tipo_Activo;
+    s.Numero_Activo = l.Numero_Activo;
+    s.Detalle = l.Detalle;
+    return s;
+}
 
 // Status texts of the main window's status panel ("Actualizando Saldos...", "Listo...").
 using MostrarTexto = std::function<void(const std::string&)>;

@@ -125,10 +125,6 @@ void llenarVista(QTableWidget* g, const std::vector<LineaVista>& lineas, bool in
 
 } // namespace
 
-void SoltarSenales(QObject* ventana) {
-    for (QObject* hijo : ventana->findChildren<QObject*>()) QObject::disconnect(hijo, nullptr, ventana, nullptr);
-}
-
 shell::NombresTablas TablasDeSesion(const shell::Sesion& s) { return {s.ArchivosEmpresa, s.ArchivoTrMes, s.ArchivoMTrMes}; }
 
 // --- formula editor ---------------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "database/TablasEmpresa.h"
+#include "FormularioMaestro.h"
 #include "vouchertypes/Vinculos.h"
 
 class QComboBox;
@@ -23,9 +24,8 @@ struct Sesion;
 
 namespace vorlan::vouchertypes {
 
-// Ends the signals of a window's controls to the window: called as the window goes, so that a
-// box losing the focus while the controls are destroyed does not call back into it.
-void SoltarSenales(QObject* ventana);
+// The dialogs end their controls' signals to them as they go, as the master forms do.
+using masters::SoltarSenales;
 
 // The session's table names as the voucher-type code takes them.
 shell::NombresTablas TablasDeSesion(const shell::Sesion& s);

@@ -371,9 +371,6 @@ Vouchers::Vouchers(const masters::ServiciosMaestros& sv, QWidget* parent)
 
 Vouchers::~Vouchers() {
     if (servicios().herramientas) servicios().herramientas->setEnabled("ChangeTipo", false);
-    // A box that loses the focus while the controls go would call back into a window that is
-    // already gone: the controls' signals to the window end here.
-    SoltarSenales(this);
 }
 
 bool Vouchers::eventFilter(QObject* o, QEvent* e) {

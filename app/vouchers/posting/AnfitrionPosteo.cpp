@@ -130,13 +130,27 @@ ValoresGrupales ValoresDesdeEditor(Transacciones1& ed) {
 
 AnfitrionPosteo::AnfitrionPosteo(Posteo& posteo) : p_(posteo) {}
 
+void AnfitrionPosteo::FijarNoDomiciliados(const std::optional<DatosNoDomiciliados>& datos) {
+    noDomiciliados_ = datos;
+    claveNoDomiciliados_ = p_.cabecera.tipoNumero();
+}
+
+std::optional<DatosNoDomiciliados> AnfitrionPosteo::NoDomiciliados() const {
+    if (claveNoDomiciliados_ != p_.cabecera.tipoNumero()) return std::nullopt;
+    return noDomiciliados_;
+}
+
 void AnfitrionPosteo::GrabarLineaAceptada(const AceptacionLinea& pendiente) {
     if (!editor) throw std::logic_error("El editor de líneas no está abierto.");
     if (modo == ModoLineaModificar && seleccion.size() >= 2) {
         const ValoresGrupales v = ValoresDesdeEditor(*editor);
         if (confirmarGrupo && !confirmarGrupo()) throw ComandoRechazado("Modificación grupal cancelada.", true);
-        EjecutarTransaccion(p_, kDerechoModificar,
-                            [&] { CuerpoModificacionGrupal(p_, seleccion, v, noDomiciliados); });
+        EjecutarTransaccion(p_, kDerechoModificar, [&] {
+            if (!pendiente.CodigoActivo.empty())
+                p_.UpdateActivos(EntradaDesdeEditor(*editor), pendiente.CodigoActivo, pendiente.TipoActivo,
+                                 pendiente.NumeroActivo);
+            CuerpoModificacionGrupal(p_, seleccion, v, NoDomiciliados());
+        });
         return;
     }
     if (modo == ModoLineaEliminar) {
@@ -150,8 +164,11 @@ void AnfitrionPosteo::GrabarLineaAceptada(const AceptacionLinea& pendiente) {
     }
     const bool nueva = modo == ModoLineaNueva;
     EjecutarTransaccion(p_, nueva ? kDerechoAgregar : kDerechoModificar, [&] {
-        if (nueva) CuerpoNuevaLinea(p_, e, noDomiciliados);
-        else CuerpoModificarLinea(p_, registroActual, e, noDomiciliados);
+        // The asset entered for this line takes the purchase data as the voucher stood before it.
+        if (!pendiente.CodigoActivo.empty())
+            p_.UpdateActivos(e, pendiente.CodigoActivo, pendiente.TipoActivo, pendiente.NumeroActivo);
+        if (nueva) CuerpoNuevaLinea(p_, e, NoDomiciliados());
+        else CuerpoModificarLinea(p_, registroActual, e, NoDomiciliados());
         ActualizarContrato(p_.base(), p_.tablaMes(), p_.cabecera.tipoNumero(), pendiente.Contrato);
     });
     DevolverCodigos(*editor, e);

@@ -36,7 +36,6 @@ public:
     std::int32_t registroActual = 0;            // Registro of the grid's current row
     std::function<void()> enfocar;              // focus back to the lines grid
     std::string tablaPendientes;                // cfFile10
-    std::optional<DatosNoDomiciliados> noDomiciliados;   // the current voucher's data, or nothing
     Transacciones1* editor = nullptr;
     // Asked before a group modification is written; false leaves everything as it was.
     std::function<bool()> confirmarGrupo;
@@ -72,7 +71,14 @@ public:
 
     Posteo& posteo() { return p_; }
 
+    // The non-domiciled data entered for the voucher shown now; they belong to that voucher only.
+    void FijarNoDomiciliados(const std::optional<DatosNoDomiciliados>& datos);
+    // The shown voucher's data, or nothing (data entered for another voucher never carry over).
+    std::optional<DatosNoDomiciliados> NoDomiciliados() const;
+
 private:
+    std::optional<DatosNoDomiciliados> noDomiciliados_;
+    std::string claveNoDomiciliados_;
     Posteo& p_;
     BufferLinea buffer_;
     bool swShowForm_ = false;

@@ -21,16 +21,20 @@ struct Estado {
     std::int32_t lSalto;
     std::int32_t OrdenInsercion;
     std::int32_t RegistroGenerador;
+    bool NumeroPorConfirmar;
     SumasVoucher sumas;
 };
 
-Estado guardar(const Posteo& p) { return {p.cabecera, p.lSalto, p.OrdenInsercion, p.RegistroGenerador, p.SumasdelVoucher}; }
+Estado guardar(const Posteo& p) {
+    return {p.cabecera, p.lSalto, p.OrdenInsercion, p.RegistroGenerador, p.NumeroPorConfirmar, p.SumasdelVoucher};
+}
 
 void restaurar(Posteo& p, const Estado& e) {
     p.cabecera = e.cabecera;
     p.lSalto = e.lSalto;
     p.OrdenInsercion = e.OrdenInsercion;
     p.RegistroGenerador = e.RegistroGenerador;
+    p.NumeroPorConfirmar = e.NumeroPorConfirmar;
     p.SumasdelVoucher = e.sumas;
 }
 
@@ -128,9 +132,19 @@ bool EjecutarComando(Posteo& p, int derecho, const std::function<void()>& cuerpo
     return false;
 }
 
+namespace {
+
+// A new voucher's number is confirmed under the write lock by the command of its first line.
+void confirmarNumero(Posteo& p) {
+    if (p.lineas() != 0 && !p.NumeroPorConfirmar) return;
+    p.cabecera.Numero = ConfirmarNumero(p.base(), p.tablaMes(), p.cabecera.Tipo, p.cabecera.Numero);
+    p.NumeroPorConfirmar = false;
+}
+
+} // namespace
+
 void CuerpoNuevaLinea(Posteo& p, EntradaLinea& e, const std::optional<DatosNoDomiciliados>& datos) {
-    if (p.lineas() == 0)
-        p.cabecera.Numero = ConfirmarNumero(p.base(), p.tablaMes(), p.cabecera.Tipo, p.cabecera.Numero);
+    confirmarNumero(p);
     p.AgregarLineaAsiento(e);
     p.ActualizacionNoDomiciliados(p.cabecera.tipoNumero(), datos);
 }
@@ -175,6 +189,7 @@ bool ComandoLineasDocumentos(Posteo& p, EntradaLinea& e, db::Database& trabajo, 
                              Currency* total, const std::optional<DatosNoDomiciliados>& datos) {
     Currency suma;
     const bool ok = EjecutarComando(p, kDerechoAgregar, [&] {
+        confirmarNumero(p);
         suma = p.AgregarLineasDocumentos(e, trabajo, tabla);
         p.ActualizacionNoDomiciliados(p.cabecera.tipoNumero(), datos);
     });

@@ -1,6 +1,9 @@
 #include "LineaComando.h"
 
+#include <set>
+
 #include <QComboBox>
+#include <QCheckBox>
 #include <QMainWindow>
 #include <QStatusBar>
 #include <QLineEdit>
@@ -12,7 +15,9 @@
 #include "Transacciones1.h"
 #include "vouchers/clsTDBGrid6Detalle.h"
 #include "common/Mensajes.h"
+#include "database/TablasEmpresa.h"
 #include "db/text.h"
+#include "vouchers/Numeracion.h"
 #include "grid/TDBGrid.h"
 #include "listgrid/clsTDBGridOLE6.h"
 #include "ui_Transacciones.h"
@@ -105,6 +110,21 @@ void FijarMostrarEditor(MostrarEditor mostrar) {
 
 namespace {
 
+// The record of a voucher type that the editor reads (rs2).
+TipoVoucherLinea leerTipo(shell::Sesion& s, const std::string& codigo) {
+    TipoVoucherLinea t{codigo, "000001", 0, 0, 0};
+    auto st = s.BaseEmpresa.prepare("SELECT Moneda, FF, PDB, SubDiario FROM " +
+                                    db::quoteName(s.ArchivosEmpresa[shell::tabla::Vo]) + " WHERE Codigo = ?");
+    st.bind(1, Value(codigo));
+    if (st.step()) {
+        t.Moneda = st.isNull(0) ? std::string() : st.columnText(0);
+        t.FF = static_cast<std::int32_t>(st.isNull(1) ? 0 : st.columnInt(1));
+        t.PDB = static_cast<std::int32_t>(st.isNull(2) ? 0 : st.columnInt(2));
+        t.SubDiario = static_cast<std::int32_t>(st.isNull(3) ? 0 : st.columnInt(3));
+    }
+    return t;
+}
+
 // The header, type record, grid rows and sums of the window, taken before the editor opens.
 void tomarVentana(Transacciones& w, LineasVentana& l, int index) {
     auto& s = w.sesion();
@@ -123,16 +143,7 @@ void tomarVentana(Transacciones& w, LineasVentana& l, int index) {
         if (v && !v->isNull()) p.cabecera.SubDiario = v->toText();
     }
     h.fechaTexto = S(w.txtFecha()->text());
-    h.tipo = {p.cabecera.Tipo, "000001", 0, 0, 0};
-    auto st = s.BaseEmpresa.prepare("SELECT Moneda, FF, PDB, SubDiario FROM " + db::quoteName(s.ArchivosEmpresa[10]) +
-                                    " WHERE Codigo = ?");
-    st.bind(1, Value(p.cabecera.Tipo));
-    if (st.step()) {
-        h.tipo.Moneda = st.isNull(0) ? std::string() : st.columnText(0);
-        h.tipo.FF = static_cast<std::int32_t>(st.isNull(1) ? 0 : st.columnInt(1));
-        h.tipo.PDB = static_cast<std::int32_t>(st.isNull(2) ? 0 : st.columnInt(2));
-        h.tipo.SubDiario = static_cast<std::int32_t>(st.isNull(3) ? 0 : st.columnInt(3));
-    }
+    h.tipo = leerTipo(s, p.cabecera.Tipo);
     h.modo = index;
     h.tablaPendientes = w.cfFile10;
     h.seleccion.clear();
@@ -179,149 +190,333 @@ constexpr int CodCuenta = 0, Cuenta = 1, CodAuxiliar = 2, Auxiliar = 3, CodGrupo
               TipoActivo = 21, NumeroActivo = 22;
 }
 
+// The type a voucher type links to, and the letter of the line whose amount opens it.
+struct Vinculo {
+    std::string tipo;
+    std::string fila;
+};
+
+Vinculo leerVinculo(shell::Sesion& s, const std::string& tipo) {
+    Vinculo v;
+    auto st = s.BaseEmpresa.prepare("SELECT Vinculo, Fila FROM " + db::quoteName(s.ArchivosEmpresa[shell::tabla::Vo]) +
+                                    " WHERE Codigo = ?");
+    st.bind(1, Value(tipo));
+    if (st.step()) {
+        v.tipo = st.isNull(0) ? std::string() : text::trim(st.columnText(0));
+        v.fila = st.isNull(1) ? std::string() : text::trim(st.columnText(1));
+    }
+    return v;
+}
+
+bool tienePredefinidas(shell::Sesion& s, const std::string& tipo) {
+    return s.BaseEmpresa
+        .scalar("SELECT 1 FROM " + db::quoteName(s.ArchivosEmpresa[shell::tabla::MVo]) + " WHERE Codigo = ?",
+                {Value(tipo)})
+        .has_value();
+}
+
+// The editor's currency from a template's "N" or "E" ("A" keeps the editor's).
+void ponerMoneda(Transacciones1& ed, const std::string& moneda) {
+    if (moneda.empty() || moneda == "A") return;
+    ed.ui.txtMoneda->setText(QString::fromStdString(moneda));
+    ed.ui.cmbMoneda->setCurrentIndex(moneda == "E" ? 1 : 0);
+}
+
+// Line k's index in the template from a letter column ("A" is line 0); -1 for none.
+int indiceLetra(const std::string& letra) {
+    return letra.empty() || letra[0] < 'A' || letra[0] > 'Z' ? -1 : letra[0] - 'A';
+}
+
 // The predefined-voucher walk of a new voucher: each template line is either shown in the editor
-// prefilled, or posted at once when nothing needs the user. Every posted line is one command.
-// True when the walk reached its end (the completion of a new line follows); false when the user
-// cancelled it (only the closing steps follow).
-bool recorrerPredefinidos(Transacciones& w, LineasVentana& l) {
+// prefilled, or posted at once when nothing needs the user; after the last line the type's linked
+// voucher (if any) is walked the same way, opened with the amount of the chosen line and posted
+// without the editor. Every posted line is one command. True when the walk reached its end (the
+// completion of a new line follows); false when the user cancelled it or a line failed (only the
+// closing steps follow; the lines posted before stay). `propia` keeps the own voucher's header
+// once a linked voucher starts.
+bool recorrer(Transacciones& w, LineasVentana& l, std::optional<Cabecera>& propia) {
     auto& s = w.sesion();
     auto& p = l.posteo;
     auto& h = l.anfitrion;
     Transacciones1& ed = *l.editor;
-    const grid::XArrayDB& t = *w.VouchersDetails;
-    const std::int32_t n = w.CantidadPredefinidas;
-    auto txt = [&](std::int32_t k, int c) { return text::trim(t.Value(k, c).toText()); };
-    auto num = [&](std::int32_t k, int c) { return t.Value(k, c).toInt(); };
-    std::vector<double> montos(static_cast<std::size_t>(n), 0.0);
     BufferLinea& b = h.Buffer();
-    b.mCuenta.clear();
-    b.mCC.clear();
-    b.mAuxiliar.clear();
-    b.mGrupo.clear();
-    b.mFlujo.clear();
-    b.mActivo.clear();
-    b.mTipo_Activo.clear();
-    b.mNumero_Activo.clear();
-    b.mMedio.clear();
-    b.mClasificacion.clear();
+    for (std::string* m : {&b.mCuenta, &b.mCC, &b.mAuxiliar, &b.mGrupo, &b.mFlujo, &b.mActivo, &b.mTipo_Activo,
+                           &b.mNumero_Activo, &b.mMedio, &b.mClasificacion})
+        m->clear();
     s.ResultadoDialogo = "OK";
     struct Guarda {
         AnfitrionPosteo& h;
         ~Guarda() { h.validarLinea = {}; }
     } guarda{h};
+    auto enfocar = [&](int campo) {
+        w.CurrentFocus = static_cast<std::uint8_t>(campo);
+        h.CurrentFocus() = campo;
+    };
 
-    for (std::int32_t k = 0; k < n; ++k) {
-        const std::string partida = txt(k, col::Partida);
-        const std::string moneda = text::upper(txt(k, col::Moneda));
-        const bool repetir = num(k, col::Repetir) == 1;
-        w.swShowForm = false;
-        h.swShowForm() = false;
-        ed.cmdStandard[2]->setVisible(repetir);
-        if (!txt(k, col::Titulo).empty()) ed.setWindowTitle(QString::fromStdString(txt(k, col::Titulo)));
-        ed.ui.cmbPlan->setEditText(QString::fromStdString(txt(k, col::Cuenta)));
-        if (p.MostrarTexto) p.MostrarTexto("Validando Cuenta " + txt(k, col::Cuenta) + "...");
-        ed.ValidateField(ed.ui.cmbPlan);
-        // Prefill from the template.
-        if (num(k, col::CodDocumento) != 0) ed.ui.txtDocumento->setText(QString::fromStdString(txt(k, col::Documento)));
-        if (num(k, col::CodAuxiliar) != 0)
-            ed.ui.txtAuxiliar->setText(QString::fromStdString(text::padRight(txt(k, col::Auxiliar), kAnchoAuxiliar)));
-        if (num(k, col::CodGrupo) != 0) ed.ui.txtGrupo->setText(QString::fromStdString(txt(k, col::Grupo)));
-        if (num(k, col::CodFlujo) != 0) ed.ui.txtFlujo->setText(QString::fromStdString(txt(k, col::Flujo)));
-        if (num(k, col::CodMedio) != 0) ed.ui.txtMedio->setText(QString::fromStdString(txt(k, col::Medio)));
-        if (num(k, col::CodActivo) != 0) ed.ui.txtActivo->setText(QString::fromStdString(txt(k, col::Activo)));
-        if (!moneda.empty() && moneda != "A") ed.ui.txtMoneda->setText(QString::fromStdString(moneda));
-        const std::string columna = txt(k, col::Columna);
-        if (!columna.empty() && columna[0] >= 'A' && columna[0] <= 'D')
-            if (auto* c = ed.chkPosicion[static_cast<std::size_t>(columna[0] - 'A')]) c->setChecked(true);
+    std::set<std::string> recorridos;     // a chain of links that comes back ends the walk
+    std::optional<double> arrastre;       // the amount that opens a linked voucher
 
-        // The amount: typed by the user, or computed from the formula.
-        bool mostrar = true;
-        const std::string formula = txt(k, col::Formula);
-        if (!formula.empty()) {
-            ContextoFormula c;
-            c.montos = montos;
-            c.sumas = p.SumasdelVoucher;
-            c.monedaEditor = S(ed.ui.txtMoneda->text());
-            const auto fecha = db::Date::parse(Transacciones1::TextoFecha(ed.ui.txtFDocumento));
-            if (fecha) {
-                auto st = s.BaseEmpresa.prepare("SELECT Compra, Venta FROM " + db::quoteName(s.ArchivosEmpresa[5]) +
-                                                " WHERE Fecha = ?");
-                st.bind(1, Value(*fecha));
-                if (st.step()) {
-                    c.compra = st.columnDouble(0);
-                    c.venta = st.columnDouble(1);
-                }
-            }
-            const auto valor = EvaluarFormula(SustituirFormula(formula, static_cast<std::size_t>(k), c));
-            if (valor) {
-                montos[static_cast<std::size_t>(k)] = *valor;
-                if (SaltarLineaCero(p.cabecera.Tipo, static_cast<std::size_t>(k), *valor)) continue;
-                mostrar = repetir || num(k, col::CodCuenta) == 1;
-                // Attributes left to the user, or to the previous line when it had none.
-                const struct {
-                    int columna;
-                    bool pide;
-                    const std::string& anterior;
-                } atributos[] = {{col::CodAuxiliar, ed.swAuxiliar == 1, b.mAuxiliar},
-                                 {col::CodGrupo, ed.swAgrupacion == 1, b.mGrupo},
-                                 {col::CodFlujo, ed.swFlujo == 1, b.mFlujo},
-                                 {col::CodActivo, ed.swActivo == 1, b.mActivo},
-                                 {col::CodDocumento, true, b.mTipo},
-                                 {col::CodMedio, ed.swCaja == 1, b.mMedio}};
-                for (const auto& a : atributos) {
-                    const auto kind = num(k, a.columna);
-                    if ((kind == 1 && a.pide) || (kind == 0 && a.pide && text::trim(a.anterior).empty())) mostrar = true;
-                }
-            }
+    for (;;) {
+        const bool propio = !arrastre.has_value();
+        recorridos.insert(p.cabecera.Tipo);
+        const Vinculo vinculo = leerVinculo(s, p.cabecera.Tipo);
+        if (!propio) w.CargarTipodeVoucher(p.cabecera.Tipo);
+        const std::shared_ptr<grid::XArrayDB> detalles = w.VouchersDetails;
+        const grid::XArrayDB& t = *detalles;
+        const std::int32_t n = w.CantidadPredefinidas;
+        auto txt = [&](std::int32_t k, int c) { return text::trim(t.Value(k, c).toText()); };
+        auto num = [&](std::int32_t k, int c) { return t.Value(k, c).toInt(); };
+        std::vector<double> montos(static_cast<std::size_t>(n), 0.0);                    // MontosPredefinidos
+        std::vector<std::array<std::string, 3>> documentos(static_cast<std::size_t>(n)); // DocumentosPredefinidos
+        if (!propio && n > 0) {
+            montos[0] = *arrastre;
+            ponerMoneda(ed, text::upper(txt(0, col::Moneda)));
         }
-        const db::Currency monto = MontoDeFormula(montos[static_cast<std::size_t>(k)]);
-        ed.ui.txtDebe->setEnabled(true);
-        ed.ui.txtHaber->setEnabled(true);
-        Transacciones1::PonerImporte(ed.ui.txtDebe, partida == "D" ? monto : db::Currency());
-        Transacciones1::PonerImporte(ed.ui.txtHaber, partida == "D" ? db::Currency() : monto);
-        (partida == "D" ? ed.ui.txtHaber : ed.ui.txtDebe)->setEnabled(false);
-        h.validarLinea = [partida](const EntradaLinea& e) {
-            return PartidaContradice(partida, e.Debe, e.Haber) ? std::string(kPartidaNoCorresponde) : std::string();
-        };
+        for (QLineEdit* c : {ed.ui.txtCodigoReferencia, ed.ui.txtSerieReferencia, ed.ui.txtReferencia,
+                             ed.ui.txtFReferencia})
+            c->clear();
+        ed.ui.cmbReferencia->setEditText(QString());
 
-        for (bool otra = true; otra;) {
-            otra = false;
-            if (mostrar) {
-                w.CurrentFocus = 0;
-                mostrarEditor()(ed);
-            } else {
-                try {
-                    h.GrabarLineaAceptada({});
+        for (std::int32_t k = 0; k < n; ++k) {
+            const auto uk = static_cast<std::size_t>(k);
+            // Line "A" of a linked voucher takes the carried amount on a fixed account.
+            const bool lineaA = !propio && k == 0;
+            const auto codCuenta = lineaA ? 0 : num(k, col::CodCuenta);
+            const std::string formula = lineaA ? std::string("A") : txt(k, col::Formula);
+            const std::string partida = txt(k, col::Partida);
+            const std::string moneda = text::upper(txt(k, col::Moneda));
+            const bool repetir = num(k, col::Repetir) == 1;
+            w.swShowForm = false;
+            h.swShowForm() = false;
+            enfocar(0);
+            ed.cmdStandard[2]->setVisible(repetir);
+            if (!txt(k, col::Titulo).empty()) ed.setWindowTitle(QString::fromStdString(txt(k, col::Titulo)));
+            ed.ui.cmbPlan->setEditText(QString::fromStdString(txt(k, col::Cuenta)));
+            if (p.MostrarTexto) p.MostrarTexto("Validando Cuenta " + txt(k, col::Cuenta) + "...");
+            ed.ValidateField(ed.ui.cmbPlan);
+
+            // Prefill from the template.
+            if (num(k, col::CodDocumento) != 0) {
+                ed.ui.txtDocumento->setText(QString::fromStdString(txt(k, col::Documento)));
+                if (ed.mnDocumento)
+                    ed.ui.cmbDocumento1->setEditText(ed.mnDocumento->FindComboTrue(ed.ui.txtDocumento->text(), 1, 0));
+            }
+            const int ref = indiceLetra(txt(k, col::Referencia));
+            if (ref >= 0 && ref < k) {
+                const auto& d = documentos[static_cast<std::size_t>(ref)];
+                ed.ui.txtCodigoReferencia->setText(QString::fromStdString(d[0]));
+                ed.ui.txtSerieReferencia->setText(QString::fromStdString(d[1]));
+                ed.ui.txtReferencia->setText(QString::fromStdString(d[2]));
+                if (ed.mnReferencia)
+                    ed.ui.cmbReferencia->setEditText(
+                        ed.mnReferencia->FindComboTrue(ed.ui.txtCodigoReferencia->text(), 1, 0));
+                const auto fecha = p.FechaDocumentoSaldos(txt(ref, col::Cuenta), S(ed.ui.txtAuxiliar->text()), d[0],
+                                                          d[1], d[2]);
+                if (fecha) Transacciones1::PonerFecha(ed.ui.txtFReferencia, fecha->display());
+                else ed.ui.txtFReferencia->clear();
+            }
+            if (num(k, col::CodAuxiliar) != 0)
+                ed.ui.txtAuxiliar->setText(
+                    QString::fromStdString(text::padRight(txt(k, col::Auxiliar), kAnchoAuxiliar)));
+            if (num(k, col::CodGrupo) != 0) ed.ui.txtGrupo->setText(QString::fromStdString(txt(k, col::Grupo)));
+            if (num(k, col::CodFlujo) != 0) ed.ui.txtFlujo->setText(QString::fromStdString(txt(k, col::Flujo)));
+            if (num(k, col::CodMedio) != 0) {
+                ed.ui.txtMedio->setText(QString::fromStdString(txt(k, col::Medio)));
+                if (ed.mnMedio) ed.ui.cmbMedio->setEditText(ed.mnMedio->FindComboTrue(ed.ui.txtMedio->text(), 1, 0));
+            }
+            if (num(k, col::CodActivo) != 0) {
+                ed.ui.txtActivo->setText(QString::fromStdString(txt(k, col::Activo)));
+                ed.ui.cmbTipo->setEditText(QString::fromStdString(txt(k, col::TipoActivo)));
+                ed.ui.cmbNumero->setEditText(QString::fromStdString(txt(k, col::NumeroActivo)));
+            }
+            ponerMoneda(ed, moneda);
+            const int columna = indiceLetra(txt(k, col::Columna));
+            if (columna >= 0 && columna < static_cast<int>(ed.chkPosicion.size()))
+                if (auto* c = ed.chkPosicion[static_cast<std::size_t>(columna)]) c->setChecked(true);
+
+            // The amount: typed by the user on a line without formula of the voucher's own type,
+            // else computed. A formula that cannot be evaluated (or a rate the day lacks) opens the
+            // editor on the line instead of posting a wrong amount, in a linked voucher too.
+            bool mostrar = true;
+            // "Validate and show": the fields the user must complete are checked first, so the
+            // editor opens with the first one that fails already reported.
+            bool validar = true;
+            if (!formula.empty() || !propio) {
+                std::optional<double> valor = 0.0;
+                if (!formula.empty()) {
+                    ContextoFormula c;
+                    c.montos = montos;
+                    c.sumas = p.SumasdelVoucher;
+                    c.monedaEditor = S(ed.ui.txtMoneda->text());
+                    const auto fecha = db::Date::parse(Transacciones1::TextoFecha(ed.ui.txtFDocumento));
+                    if (fecha) {
+                        auto st = s.BaseEmpresa.prepare("SELECT Compra, Venta FROM " +
+                                                        db::quoteName(s.ArchivosEmpresa[shell::tabla::Ca]) +
+                                                        " WHERE Fecha = ?");
+                        st.bind(1, Value(*fecha));
+                        if (st.step()) {
+                            c.compra = st.columnDouble(0);
+                            c.venta = st.columnDouble(1);
+                        }
+                    }
+                    valor = EvaluarFormula(SustituirFormula(formula, uk, c));
+                }
+                if (valor) {
+                    montos[uk] = *valor;
+                    if (SaltarLineaCero(p.cabecera.Tipo, uk, *valor)) continue;
+                    // The account, then the attributes left to the user (or to the previous line
+                    // when it had none), in this order; the first one that needs the user is
+                    // where the editor opens.
+                    mostrar = false;
+                    validar = false;
+                    if (codCuenta == 1) {
+                        mostrar = true;
+                        validar = true;
+                    } else {
+                        if (codCuenta == 0) enfocar(1);
+                        // kind 0 "Anterior" and kind 1 "Variable": whether the editor then
+                        // validates before it shows.
+                        const struct {
+                            int columna;
+                            bool pide;
+                            std::string anterior;
+                            int foco;
+                            bool validaAnterior;
+                            bool validaVariable;
+                        } atributos[] = {{col::CodAuxiliar, ed.swAuxiliar == 1, b.mAuxiliar, 1, false, true},
+                                         {col::CodGrupo, ed.swAgrupacion == 1, b.mGrupo, 2, true, false},
+                                         {col::CodFlujo, ed.swFlujo == 1, b.mFlujo, 3, true, false},
+                                         {col::CodActivo, ed.swActivo == 1, b.mActivo, 4, true, false},
+                                         {col::CodDocumento, true, S(ed.ui.txtDocumento->text()), 5, true, true},
+                                         {col::CodMedio, ed.swCaja == 1, b.mMedio, 6, true, false}};
+                        for (const auto& a : atributos) {
+                            const auto kind = num(k, a.columna);
+                            if ((kind == 1 && a.pide) || (kind == 0 && a.pide && text::trim(a.anterior).empty())) {
+                                mostrar = true;
+                                validar = kind == 0 ? a.validaAnterior : a.validaVariable;
+                                enfocar(a.foco);
+                                break;
+                            }
+                        }
+                    }
+                    if (repetir) mostrar = true;
+                    // A linked voucher is posted without the editor.
+                    if (!propio) mostrar = false;
+                }
+            }
+            const db::Currency monto = MontoDeFormula(montos[uk]);
+            ed.ui.txtDebe->setEnabled(true);
+            ed.ui.txtHaber->setEnabled(true);
+            Transacciones1::PonerImporte(ed.ui.txtDebe, partida == "D" ? monto : db::Currency());
+            Transacciones1::PonerImporte(ed.ui.txtHaber, partida == "D" ? db::Currency() : monto);
+            (partida == "D" ? ed.ui.txtHaber : ed.ui.txtDebe)->setEnabled(false);
+            // The side is checked before the line is written; the editor stays open on it.
+            h.validarLinea = [partida](const EntradaLinea& e) {
+                return PartidaContradice(partida, e.Debe, e.Haber) ? std::string(kPartidaNoCorresponde)
+                                                                   : std::string();
+            };
+
+            if (mostrar && validar && k > 0)
+                for (QWidget* c : std::initializer_list<QWidget*>{ed.ui.txtAuxiliar, ed.ui.txtGrupo, ed.ui.txtFlujo,
+                                                                  ed.ui.txtActivo, ed.ui.txtDocumento,
+                                                                  ed.ui.txtCodigoReferencia})
+                    if (!ed.ValidateField(c)) break;
+
+            for (bool otra = true; otra;) {
+                otra = false;
+                const BufferLinea antes = b;
+                if (mostrar) {
+                    mostrarEditor()(ed);
+                } else {
+                    try {
+                        h.GrabarLineaAceptada({});
+                        s.ResultadoDialogo = "OK";
+                    } catch (const ComandoRechazado& e) {
+                        if (!e.mostrado()) app::MsgError(e.what());
+                        return false;
+                    } catch (const std::exception& e) {
+                        app::MsgError(e.what());
+                        return false;
+                    }
+                }
+                // The walk's buffer holds the last code the user gave: a line posted without the
+                // editor, or shown and left without that code, keeps the previous one.
+                for (auto [nuevo, previo] : {std::pair{&b.mCuenta, &antes.mCuenta}, std::pair{&b.mCC, &antes.mCC},
+                                             std::pair{&b.mAuxiliar, &antes.mAuxiliar}, std::pair{&b.mGrupo, &antes.mGrupo},
+                                             std::pair{&b.mFlujo, &antes.mFlujo}, std::pair{&b.mActivo, &antes.mActivo},
+                                             std::pair{&b.mTipo_Activo, &antes.mTipo_Activo},
+                                             std::pair{&b.mNumero_Activo, &antes.mNumero_Activo},
+                                             std::pair{&b.mMedio, &antes.mMedio},
+                                             std::pair{&b.mClasificacion, &antes.mClasificacion}})
+                    if (!mostrar || text::trim(*nuevo).empty()) *nuevo = *previo;
+                const std::string r = s.ResultadoDialogo;
+                if (respuestaOk(r) || r == "R") {
+                    const EntradaLinea e = EntradaDesdeEditor(ed);
+                    const double a = (e.esDebe() ? e.Debe : e.Haber).toDouble();
+                    if (mostrar) montos[uk] = repetir ? montos[uk] + a : a;
+                    documentos[uk] = {e.TipoDocumento, e.Serie, e.NumeroDocumento};
+                    if (p.MostrarTexto) p.MostrarTexto("Esperando por Cuenta...");
+                    if (r == "R" && repetir) {
+                        enfocar(0);
+                        mostrar = true;
+                        otra = true;
+                    }
+                } else if (r == "V") {
+                    EntradaLinea e = EntradaDesdeEditor(ed);
+                    db::Currency total;
+                    if (!ComandoLineasDocumentos(p, e, s.BaseTrabajo, w.cfFile10, &total, h.NoDomiciliados()))
+                        return false;
+                    montos[uk] = total.abs().toDouble();
                     s.ResultadoDialogo = "OK";
-                } catch (const std::exception& e) {
-                    app::MsgError(e.what());
+                } else if (r == "C") {
+                    s.ResultadoDialogo = "OK";
+                } else {
                     return false;
                 }
             }
-            const std::string r = s.ResultadoDialogo;
-            if (respuestaOk(r) || r == "R") {
-                const EntradaLinea e = EntradaDesdeEditor(ed);
-                const double a = (e.esDebe() ? e.Debe : e.Haber).toDouble();
-                if (mostrar) montos[static_cast<std::size_t>(k)] = repetir ? montos[static_cast<std::size_t>(k)] + a : a;
-                b.mTipo = e.TipoDocumento;
-                if (r == "R" && repetir) {
-                    mostrar = true;
-                    otra = true;
-                }
-            } else if (r == "V") {
-                EntradaLinea e = EntradaDesdeEditor(ed);
-                db::Currency total;
-                if (!ComandoLineasDocumentos(p, e, s.BaseTrabajo, w.cfFile10, &total, h.noDomiciliados)) return false;
-                montos[static_cast<std::size_t>(k)] = total.abs().toDouble();
-                s.ResultadoDialogo = "OK";
-            } else if (r == "C") {
-                s.ResultadoDialogo = "OK";
-            } else {
-                return false;
-            }
+        }
+
+        // The linked voucher: the next free number of the linked type, opened with the amount of
+        // the chosen line of the voucher just walked.
+        if (vinculo.tipo.empty() || vinculo.fila.empty() || recorridos.count(vinculo.tipo) != 0 ||
+            !tienePredefinidas(s, vinculo.tipo))
+            return true;
+        const int fila = indiceLetra(vinculo.fila);
+        if (fila < 0 || fila >= n) return true;
+        arrastre = montos[static_cast<std::size_t>(fila)];
+        if (!propia) propia = p.cabecera;
+        const std::string numero = SiguienteNumero(s.BaseEmpresa, s.ArchivoTrMes, vinculo.tipo);
+        w.txtTipo()->setText(QString::fromStdString(vinculo.tipo));
+        w.txtNumero()->setText(QString::fromStdString(numero));
+        p.cabecera.Tipo = vinculo.tipo;
+        p.cabecera.Numero = numero;
+        p.NumeroPorConfirmar = true;
+        p.SumasdelVoucher = {};
+        h.tipo = leerTipo(s, vinculo.tipo);
+    }
+}
+
+// The walk, after which the header shows the own voucher again, as its lines grid does.
+bool recorrerPredefinidos(Transacciones& w, LineasVentana& l) {
+    auto& p = l.posteo;
+    auto& h = l.anfitrion;
+    const TipoVoucherLinea tipoPropio = h.tipo;
+    std::optional<Cabecera> propia;
+    const bool completo = recorrer(w, l, propia);
+    if (propia) {
+        p.cabecera = *propia;
+        p.NumeroPorConfirmar = false;
+        h.tipo = tipoPropio;
+        w.txtTipo()->setText(QString::fromStdString(propia->Tipo));
+        w.txtNumero()->setText(QString::fromStdString(propia->Numero));
+        try {
+            w.CargarTipodeVoucher(propia->Tipo);
+            p.Encuadre(propia->tipoNumero());
+        } catch (const std::exception& e) {
+            app::MsgRuntimeError(e.what());
         }
     }
-    return true;
+    return completo;
 }
 
 } // namespace
@@ -378,7 +573,7 @@ void cmdEditCuentas(Transacciones& w, int index) {
             // Written by the editor's accept, in one transaction.
         } else if (r == "V") {
             EntradaLinea e = EntradaDesdeEditor(ed);
-            if (!ComandoLineasDocumentos(p, e, s.BaseTrabajo, w.cfFile10, nullptr, h.noDomiciliados)) {
+            if (!ComandoLineasDocumentos(p, e, s.BaseTrabajo, w.cfFile10, nullptr, h.NoDomiciliados())) {
                 fin(w, l);
                 return;
             }
@@ -402,7 +597,7 @@ void cmdEditCuentas(Transacciones& w, int index) {
         const std::string r = s.ResultadoDialogo;
         if (r == "V") {
             EntradaLinea e = EntradaDesdeEditor(ed);
-            if (!ComandoLineasDocumentos(p, e, s.BaseTrabajo, w.cfFile10, nullptr, h.noDomiciliados)) {
+            if (!ComandoLineasDocumentos(p, e, s.BaseTrabajo, w.cfFile10, nullptr, h.NoDomiciliados())) {
                 fin(w, l);
                 return;
             }

@@ -4,6 +4,7 @@
 #include <variant>
 
 #include "db/text.h"
+#include "recovery/Transaccion.h"
 
 namespace vorlan::vouchers {
 
@@ -195,34 +196,7 @@ bool BorrarLinea(db::Database& db, const std::string& tabla, std::int32_t regist
 }
 
 plugins::LineaSaldos SaldosDeLinea(const LineaDiario& l, int signo) {
-    plugins::LineaSaldos s;
-    s.Cuenta = l.Cuenta;
-    s.Auxiliar = l.Auxiliar;
-    s.CC = l.Centro_de_Costo;
-    s.Importe = signo < 0 ? -l.importe() : l.importe();
-    s.Partida = l.partida();
-    s.Moneda = l.Moneda;
-    s.TipodeCambio = l.Tipo_de_Cambio;
-    s.TipDoc = l.Tipo_Documento;
-    s.SerieDoc = l.Serie_Documento;
-    s.NumDoc = l.Numero_Documento;
-    s.FechDoc = l.Fecha_Documento.iso();
-    s.FechVen = l.Vencimiento.iso();
-    s.TipoVoucher = l.Tipo;
-    s.NumeroVoucher = l.Numero;
-    s.Registro = l.ORDEN;
-    s.Codigo_Referencia = l.Codigo_Referencia;
-    s.SerieReferencia = l.Serie_Referencia;
-    s.Numero_Referencia = l.Numero_Referencia;
-    s.Denominacion = l.Denominacion;
-    s.Valor = l.Valor;
-    s.Cantidad = l.Cantidad;
-    s.Tipo_Accion = l.Tipo_Accion;
-    s.NPresupuesto = std::to_string(l.NPresupuesto);
-    s.Activo = l.Activo;
-    s.Tipo_Activo = l.Tipo_Activo;
-    s.Numero_Activo = l.Numero_Activo;
-    return s;
+    return recovery::LineaSaldosDe(l, signo < 0 ? -l.importe() : l.importe(), l.partida());
 }
 
 std::optional<std::pair<std::string, std::string>> ParAnalitico(std::string_view cuentaOrigen,

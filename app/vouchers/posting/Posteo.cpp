@@ -4,6 +4,7 @@
 
 #include "common/Codigos.h"
 #include "db/error.h"
+#include "database/TablasEmpresa.h"
 #include "db/text.h"
 #include "recovery/Destinos.h"
 #include "recovery/Transaccion.h"
@@ -537,6 +538,48 @@ void Posteo::ActualizarDetraccion(const LineaDiario& l) {
                        "AND Serie_Documento = ? AND Numero_Documento = ?",
                    {Value(l.NDetraccion), Value(l.FDetraccion), Value(l.Cuenta), Value(l.Auxiliar),
                     Value(l.Tipo_Documento), Value(l.Serie_Documento), Value(l.Numero_Documento)});
+}
+
+bool Posteo::UpdateActivos(const EntradaLinea& e, const std::string& codigo, const std::string& tipo,
+                          const std::string& numero) {
+    const std::string tabla = db::quoteName(s_.ArchivosEmpresa[shell::tabla::Ac]);
+    // The asset the detail form gave back; the first row of the code when it gave no type.
+    std::optional<db::Value> id;
+    if (!text::trim(tipo).empty())
+        id = base().scalar("SELECT IdReg FROM " + tabla + " WHERE Codigo = ? AND Tipo = ? AND Numero = ? ORDER BY IdReg",
+                           {Value(codigo), Value(tipo), Value(numero)});
+    else
+        id = base().scalar("SELECT IdReg FROM " + tabla + " WHERE Codigo = ? ORDER BY IdReg", {Value(codigo)});
+    if (!id || id->isNull()) return false;
+    auto proveedor = base().scalar("SELECT MAX(Auxiliar) FROM " + db::quoteName(tablaMes()) +
+                                       " WHERE TipoNumero = ? AND TRIM(Auxiliar) <> ''",
+                                   {Value(cabecera.tipoNumero())});
+    const std::string auxiliar = proveedor && !proveedor->isNull() ? proveedor->toText() : e.Auxiliar;
+    const bool nacional = e.Moneda.empty() || e.Moneda[0] != 'E';
+    const db::Currency precio =
+        nacional ? e.Debe : e.Debe.times(db::Rate::fromDouble(e.Cambio), 2, db::Rounding::HalfAwayFromZero);
+    base().execute("UPDATE " + tabla +
+                       " SET Auxiliar = ?, Precio = ?, Moneda = ?, Tipo_Documento = ?, Serie_Documento = ?, "
+                       "Numero_Documento = ?, Fecha_de_Adquisicion = ? WHERE IdReg = ?",
+                   {Value(auxiliar), Value(precio), Value(std::string(nacional ? "N" : "E")), Value(e.TipoDocumento),
+                    Value(e.Serie), Value(e.NumeroDocumento), Value(e.FechaDocumento), *id});
+    return true;
+}
+
+std::optional<db::Date> Posteo::FechaDocumentoSaldos(const std::string& cuenta, const std::string& auxiliar,
+                                                     const std::string& tipo, const std::string& serie,
+                                                     const std::string& numero) {
+    std::string busqueda;
+    try {
+        busqueda = plugins::ClaveSaldos(s_.NivelesCuenta.LongitudCuenta).busquedaDoc(cuenta, auxiliar, tipo, serie, numero);
+    } catch (const db::DbError&) {
+        return std::nullopt;   // a code too long for a document key names no document
+    }
+    auto v = base().scalar("SELECT Fecha FROM " + db::quoteName(s_.ArchivosEmpresa[shell::tabla::SN]) +
+                               " WHERE BusquedaDoc = ?",
+                           {Value(busqueda)});
+    if (!v || v->isNull()) return std::nullopt;
+    return v->toDate();
 }
 
 void Posteo::EstampaPeriodos() {

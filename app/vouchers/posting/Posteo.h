@@ -137,6 +137,9 @@ public:
     std::int32_t lSalto = 0;           // Registro of the line being re-posted at its place, or 0
     std::int32_t OrdenInsercion = 0;   // ORDEN of the next line re-posted at its place
     std::int32_t RegistroGenerador = 0;
+    // The header's number was proposed, not confirmed: the voucher's first line confirms it under
+    // the write lock (a voucher started while the grid still shows another one's lines).
+    bool NumeroPorConfirmar = false;
     SumasVoucher SumasdelVoucher{};
     std::function<void(const std::string&)> MostrarTexto;       // status panel
     std::function<void(const std::string&)> RecordarDetalle;    // the editor's description list
@@ -167,6 +170,17 @@ public:
     std::int32_t PosicionRegistros(std::int32_t registro);
     // Copies the detraction certificate of a saved payment line onto its document's lines.
     void ActualizarDetraccion(const LineaDiario& l);
+    // Completes the fixed asset entered for a purchase line (code, and type and number when the
+    // detail form gave them) with the line's purchase data: the supplier (the greatest auxiliary
+    // of the voucher's lines, else the line's own), the price in national currency, the currency,
+    // the document and its date as acquisition date. False when the asset is not in the table.
+    bool UpdateActivos(const EntradaLinea& e, const std::string& codigo, const std::string& tipo = {},
+                       const std::string& numero = {});
+    // The date of a document in the national-currency document balances, read with the document
+    // key the balances use; nothing when the document has no balance row.
+    std::optional<db::Date> FechaDocumentoSaldos(const std::string& cuenta, const std::string& auxiliar,
+                                                 const std::string& tipo, const std::string& serie,
+                                                 const std::string& numero);
     // Marks the processing period "0" in the per-period recalculation stamp.
     void EstampaPeriodos();
     // Writes the header row of the voucher key; removes rows of keys without lines.

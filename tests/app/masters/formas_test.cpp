@@ -2,6 +2,7 @@
 // shipped models, with the scripted message service.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
@@ -141,6 +142,40 @@ TEST_F(FormasTest, DocumentosAgregarModificarEliminar) {
     f.cmdStandard_Click(0);
     EXPECT_EQ(texto("SELECT Count(*) FROM Do2024"), "0");
     EXPECT_EQ(f.filas(), 0);
+}
+
+// A form closed while a box it checks on leaving holds the focus: the box loses the focus as the
+// controls go, and no check may run on the half-destroyed form (no message, no crash).
+TEST_F(FormasTest, AFormClosedWithTheFocusInACheckedBoxRunsNoCheck) {
+    struct Caso {
+        const char* nombre;
+        std::function<std::unique_ptr<FormularioMaestro>()> crear;
+        const char* caja;
+        const char* valor;   // refused by the box's check
+    };
+    const std::vector<Caso> casos = {
+        {"Documentos", [&] { return std::make_unique<Documentos>(sv); }, "txtNombre", ""},
+        {"Cambios", [&] { return std::make_unique<Cambios>(sv); }, "txtFecha", "99/99/2021"},
+        {"Auxiliares", [&] { return std::make_unique<Auxiliares>(sv); }, "txtNombre", ""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        guion.clear();
+        auto f = c.crear();
+        f->show();
+        f->cmdEditButtons_Click(0);
+        auto* caja = f->findChild<QLineEdit*>(QString::fromUtf8(c.caja));
+        ASSERT_TRUE(caja);
+        QApplication::setActiveWindow(f.get());
+        f->activateWindow();
+        caja->setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+        if (QApplication::focusWidget() != caja) GTEST_SKIP() << "the offscreen platform gave no focus";
+        caja->setText(QString::fromUtf8(c.valor));
+        f.reset();
+        QApplication::processEvents();
+        EXPECT_TRUE(guion.texts().empty()) << guion.texts().front();
+    }
 }
 
 TEST_F(FormasTest, CambiosSiguienteFechaTrasAgregar) {

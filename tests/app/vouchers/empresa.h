@@ -1,8 +1,8 @@
 #pragma once
-// A registered company with a real company-year database of 2024 (the shipped model tables),
-// processing period "03" (February), its work database and the shipped grid layouts; a small
-// chart of analysis accounts, voucher types, and vouchers whose lines carry the amounts of
-// importesLinea and are posted into the balances through UDSaldosCTB.
+// A registered company with a real company-year database of 2024 (the shipped model tables), its
+// work database and the shipped grid layouts, and the two fixtures on it: vouchers posted into
+// the balances through UDSaldosCTB (EmpresaAsientos), and the open documents of the pickers
+// (EmpresaPendientes in pendientes/empresa.h).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -16,7 +16,8 @@
 #include "database/TablasEmpresa.h"
 #include "database/VerificarEstructura.h"
 #include "db/database.h"
-#include "qapp.h"
+#include "session/Sesion.h"
+#include "app/mainwindow/qapp.h"
 #include "testutil.h"
 #include "ui/messages.h"
 #include "vouchers/AsientosDatos.h"
@@ -35,10 +36,17 @@ struct LineaPrueba {
     std::string numeroDocumento;
 };
 
-class EmpresaAsientos : public ::testing::Test {
+inline constexpr const char* kEmpresa = "20100000001";
+
+// The registered company both voucher fixtures open: the system database and the model tables
+// copied into a program folder of its own, the company-year database of 2024 opened in the
+// period `mes` and checked against the models, and its work database. Session fields a fixture
+// sets before (password, working date, rights, database manager) are kept.
+class EmpresaPrueba : public ::testing::Test {
 protected:
-    static constexpr const char* kCodigo = "20100000001";
-    void SetUp() override {
+    static constexpr const char* kCodigo = kEmpresa;
+
+    void abrirEmpresa(const std::string& mes) {
         qapp();
         namespace fs = std::filesystem;
         shell::fijarUnidadPrograma(s, tmp.path() / "raiz");
@@ -53,20 +61,34 @@ protected:
         s.BaseSistemaLocal = db::Database::open(tmp / "modelos.db");
         s.BaseSistema.execute("DELETE FROM xCtbEmp");
         s.BaseSistema.execute("INSERT INTO xCtbEmp (Codigo, Nombre, RUC, Path, Niveles, INiveles, ENiveles) "
-                              "VALUES (?, 'Empresa de prueba', ?, ?, '21112', '2222', '2222')",
+                              "VALUES (?, 'Empresa de Prueba', ?, ?, '21112', '2222', '2222')",
                               {db::Value(kCodigo), db::Value(kCodigo), db::Value((tmp.path() / "datos").string())});
-        s.ClaveBase = "qzk";
         s.AnoProceso = "2024";
-        s.MesProceso = "03";
-        s.FechaTrabajo = "16-03-2024";
+        s.MesProceso = mes;
         s.UsuarioActual = "ANA";
-        s.DerechosUsuario[4].fill(1);
         s.CodigoEmpresa = kCodigo;
         shell::CargarEmpresa(s, s.BaseSistema);
         ASSERT_TRUE(shell::AbrirBaseEmpresa(s, tmp.path() / "datos", kCodigo, "24"));
         shell::VerificarEstructura(s, s.BaseSistemaLocal, s.BaseEmpresa);
         s.NombreBaseTrabajo = "Dmm" + std::string(kCodigo) + "24.db";
         shell::AbrirBaseTemporal(s);
+        ASSERT_TRUE(s.BaseTrabajo.isOpen());
+    }
+
+    TempDir tmp;
+    shell::Sesion s;
+};
+
+// Processing period "03" (February), a small chart of analysis accounts, voucher types, and
+// vouchers whose lines carry the amounts of importesLinea and are posted into the balances.
+class EmpresaAsientos : public EmpresaPrueba {
+protected:
+    void SetUp() override {
+        s.ClaveBase = "qzk";
+        s.FechaTrabajo = "16-03-2024";
+        s.DerechosUsuario[4].fill(1);
+        abrirEmpresa("03");
+        if (HasFatalFailure()) return;
         const auto& a = s.ArchivosEmpresa;
         s.BaseEmpresa.execute("DELETE FROM " + a[shell::tabla::Vo]);
         s.BaseEmpresa.execute("DELETE FROM " + a[shell::tabla::MVo]);
@@ -142,9 +164,7 @@ protected:
         return r;
     }
 
-    TempDir tmp;
     ui::ScriptedMessages msgs;
-    shell::Sesion s;
     std::unique_ptr<plugins::UDSaldosCTB> saldos;
 };
 

@@ -1,27 +1,13 @@
 #pragma once
-// One registered company with a real company-year database of 2024 made from the shipped model
-// tables, its work database and the shipped layouts; balances posted through the posting engine;
-// the selected-documents work table made the way the voucher window makes it.
-#include <gtest/gtest.h>
-
-#include <filesystem>
+// The open documents of the pickers on the test company: balances posted through the posting
+// engine, the selected-documents work table made the way the voucher window makes it.
 #include <string>
 
+#include "../empresa.h"
 #include "ZQ0ARCDB/Archivodb.h"
-#include "ZQ0SACTB/UDSaldosCTB.h"
 #include "vouchers/AsientosDatos.h"
-#include "app/mainwindow/qapp.h"
-#include "database/Apertura.h"
-#include "database/BaseTrabajo.h"
-#include "database/TablasEmpresa.h"
-#include "database/VerificarEstructura.h"
-#include "session/Sesion.h"
-#include "testutil.h"
-#include "ui/messages.h"
 
 namespace vorlan::test {
-
-inline constexpr const char* kEmpresa = "20100000001";
 
 struct Documento {
     std::string cuenta, auxiliar, tipo, serie, numero;
@@ -33,36 +19,14 @@ struct Documento {
     std::string mes;         // empty: the session's period
 };
 
-class EmpresaPendientes : public ::testing::Test {
+// Processing period "05", the selected-documents work table, current accounts of the three
+// kinds, auxiliaries and the invoice document type.
+class EmpresaPendientes : public EmpresaPrueba {
 protected:
     void SetUp() override {
-        qapp();
-        namespace fs = std::filesystem;
-        shell::fijarUnidadPrograma(s, tmp.path() / "raiz");
-        fs::create_directories(s.CarpetaInstalacion / "Layout Files");
-        fs::create_directories(s.RutaBaseSistema.parent_path());
-        for (const auto& f : fs::directory_iterator(fs::path(VORLAN_SOURCE_DIR) / "resources" / "layouts"))
-            if (f.path().extension() == ".grx")
-                fs::copy_file(f.path(), s.CarpetaInstalacion / "Layout Files" / f.path().filename());
-        fs::copy_file(VORLAN_SYSTEM_DB, s.RutaBaseSistema);
-        fs::copy_file(VORLAN_SYSTEM_DB, tmp / "modelos.db");
-        s.BaseSistema = db::Database::open(s.RutaBaseSistema);
-        s.BaseSistemaLocal = db::Database::open(tmp / "modelos.db");
-        s.BaseSistema.execute("DELETE FROM xCtbEmp");
-        s.BaseSistema.execute("INSERT INTO xCtbEmp (Codigo, Nombre, RUC, Path, Niveles, INiveles, ENiveles) "
-                              "VALUES (?, 'Empresa de Prueba', ?, ?, '21112', '2222', '2222')",
-                              {db::Value(kEmpresa), db::Value(kEmpresa), db::Value((tmp.path() / "datos").string())});
-        s.AnoProceso = "2024";
-        s.MesProceso = "05";
-        s.UsuarioActual = "ANA";
-        s.CodigoEmpresa = kEmpresa;
         s.GestorBases = std::make_unique<plugins::Archivodb>();
-        shell::CargarEmpresa(s, s.BaseSistema);
-        ASSERT_TRUE(shell::AbrirBaseEmpresa(s, tmp.path() / "datos", kEmpresa, "24"));
-        shell::VerificarEstructura(s, s.BaseSistemaLocal, s.BaseEmpresa);
-        s.NombreBaseTrabajo = std::string("Dmm") + kEmpresa + "24.db";
-        shell::AbrirBaseTemporal(s);
-        ASSERT_TRUE(s.BaseTrabajo.isOpen());
+        abrirEmpresa("05");
+        if (HasFatalFailure()) return;
         // The work table of the selected documents, as the voucher window makes it.
         tabla = vouchers::CrearTablaPendientes(s);
 
@@ -86,27 +50,8 @@ protected:
 
     // Posts one journal line's balances through the engine, in the line's period.
     void postear(const Documento& d) {
-        plugins::UDSaldosCTB motor;
-        const auto& a = s.ArchivosEmpresa;
-        namespace t = shell::tabla;
-        motor.tiLongcta(s.NivelesCuenta.LongitudCuenta);
-        motor.tcNiveles(s.NivelesCuenta.Niveles);
-        motor.tcNivelesEgresos(s.NivelesCuenta.ENiveles);
-        motor.tcNivelesIngresos(s.NivelesCuenta.INiveles);
-        motor.tdbEmpresa(s.BaseEmpresa);
-        motor.tiLongIngresos(s.NivelesCuenta.LongitudIngresos);
-        motor.tiLongEgresos(s.NivelesCuenta.LongitudEgresos);
-        motor.trsControlActME(a[t::AE]);
-        motor.trsControlActMN(a[t::AN]);
-        motor.trsControlDocME(a[t::SE]);
-        motor.trsControlDocMN(a[t::SN]);
-        motor.trsControlIng(a[t::El]);
-        motor.trsControlPre(a[t::Pr]);
-        motor.trsControlME(a[t::Ex]);
-        motor.trsControlMN(a[t::Sa]);
-        motor.trsPlan(a[t::Pl]);
-        motor.tcMespro(d.mes.empty() ? s.MesProceso : d.mes);
-        motor.tcAnoPro(s.AnoProceso);
+        auto motor = vouchers::CrearSaldos(s);
+        motor->tcMespro(d.mes.empty() ? s.MesProceso : d.mes);
         plugins::LineaSaldos l;
         l.Cuenta = d.cuenta;
         l.Auxiliar = d.auxiliar;
@@ -121,12 +66,10 @@ protected:
         l.FechVen = d.fecha;
         l.TipoVoucher = "021";
         l.NumeroVoucher = "000001";
-        motor.SaldosdeCuentas(l);
+        motor->SaldosdeCuentas(l);
     }
 
-    TempDir tmp;
     ui::ScriptedMessages guion;
-    shell::Sesion s;
     std::string tabla;
 };
 

@@ -1,6 +1,7 @@
 // The line command on the voucher window opened from the main window: the editor is scripted,
 // the lines, grid, sums and stamp follow each command.
 #include "Transacciones1.h"
+#include "ZQ0SACTB/UDSaldosCTB.h"
 #include "common/Mensajes.h"
 #include "ventana.h"
 #include "vouchers/posting/AnfitrionPosteo.h"
@@ -139,6 +140,156 @@ TEST_F(LineaComandoVentana, PredefinedWalkPostsTheComputedLine) {
     EXPECT_EQ(lineas(clave), 2);
     EXPECT_EQ(texto("SELECT Haber FROM " + s.ArchivoTrMes + " WHERE Cuenta = '4211101'"), "80");
     EXPECT_EQ(w->SumasdelVoucher->Value(2, 0).toCurrency(), Currency());
+}
+
+// A type linked to a purchase type. Line B of the own voucher takes line A's document as its
+// reference, dated from the document balances. After it, the linked voucher is numbered after the
+// month's highest purchase number, opened with line B's amount and posted without the editor; its
+// own link back to the first type ends the walk.
+TEST_F(LineaComandoVentana, PredefinedWalkGoesOnIntoTheLinkedVoucher) {
+    asiento("602", "000007", {{"6011101", 10000}, {"4211101", 0, 10000}});
+    const std::string mvo = s.ArchivosEmpresa[shell::tabla::MVo];
+    auto fila = [&](const char* tipo, const char* f, const char* cuenta, const char* formula, const char* partida,
+                    const char* referencia) {
+        s.BaseEmpresa.execute("INSERT INTO " + mvo +
+                                  " (Codigo, Fila, CodCuenta, Cuenta, Partida, Moneda, Formula, CodAuxiliar, CodFlujo, "
+                                  "CodGrupo, CodActivo, CodMedio, CodDocumento, Documento, Repetir, Referencia) "
+                                  "VALUES (?, ?, 0, ?, ?, 'N', ?, 2, 2, 2, 2, 2, 0, '', 0, ?)",
+                              {Value(tipo), Value(f), Value(cuenta), Value(partida), Value(formula), Value(referencia)});
+    };
+    fila("011", "A", "1041101", "", "D", "");
+    fila("011", "B", "4211101", "A", "H", "A");
+    fila("601", "A", "6011101", "", "D", "");
+    fila("601", "B", "4011101", "A/2", "H", "");
+    fila("601", "C", "4211101", "A-B", "H", "");
+    const std::string vo = s.ArchivosEmpresa[shell::tabla::Vo];
+    s.BaseEmpresa.execute("UPDATE " + vo + " SET Vinculo = '601', Fila = 'B' WHERE Codigo = '011'");
+    s.BaseEmpresa.execute("UPDATE " + vo + " SET Vinculo = '011', Fila = 'A' WHERE Codigo = '601'");
+    const std::string busqueda =
+        plugins::ClaveSaldos(s.NivelesCuenta.LongitudCuenta).busquedaDoc("1041101", "", "01", "F001", "77");
+    s.BaseEmpresa.execute("INSERT INTO " + s.ArchivosEmpresa[shell::tabla::SN] +
+                              " (Cuenta, Auxiliar, Tipo, Serie, Numero, BusquedaDoc, Fecha) "
+                              "VALUES ('1041101', '', '01', 'F001', '77', ?, '2024-01-20')",
+                          {Value(busqueda)});
+
+    auto* w = abrir();
+    ASSERT_NE(w, nullptr);
+    boton(*w, "cmdEditButtons_0")->click();
+    w->txtTipo()->setText(QStringLiteral("011"));
+    w->txtTipo_LostFocus();
+    const std::string propio = "011" + w->NumeroTexto();
+    int mostradas = 0;
+    vouchers::FijarMostrarEditor([&](vouchers::Transacciones1& e) {
+        ++mostradas;
+        e.ui.txtDebe->setText(QStringLiteral("80.00"));
+        e.ui.txtDocumento->setText(QStringLiteral("01"));
+        e.ui.txtSerie->setText(QStringLiteral("F001"));
+        e.ui.txtNDocumento->setText(QStringLiteral("77"));
+        vouchers::AnfitrionDe(*w).GrabarLineaAceptada({});
+        s.ResultadoDialogo = "Ok";
+    });
+    boton(*w, "cmdEditCuentas_0")->click();
+    EXPECT_TRUE(msgs.texts().empty()) << msgs.texts().front();
+    EXPECT_EQ(mostradas, 1);
+    EXPECT_EQ(lineas(propio), 2);
+    const std::string tr = s.ArchivoTrMes;
+    EXPECT_EQ(texto("SELECT Codigo_Referencia || Serie_Referencia || Numero_Referencia || '|' || "
+                    "substr(Fecha_Referencia, 1, 10) FROM " + tr + " WHERE TipoNumero = ? AND Cuenta = '4211101'",
+                    {Value(propio)}),
+              "01F00177|2024-01-20");
+    // The linked voucher: A carries 80.00, B = A/2, C = A-B.
+    // Amounts are stored in ten-thousandths.
+    EXPECT_EQ(texto("SELECT group_concat(Cuenta || ':' || (Debe / 10000) || '/' || (Haber / 10000), ' ') FROM (SELECT * FROM " + tr +
+                    " WHERE TipoNumero = '601000008' ORDER BY Registro)"),
+              "6011101:80/0 4011101:0/40 4211101:0/40");
+    EXPECT_EQ(texto("SELECT COUNT(DISTINCT TipoNumero) FROM " + tr + " WHERE Tipo = '011'"), "1");
+    // The header shows the own voucher again; its grid holds both vouchers' lines, each with its key.
+    EXPECT_EQ(w->TipoTexto() + w->NumeroTexto(), propio);
+    EXPECT_EQ(w->SumasdelVoucher->Value(0, 0).toCurrency(), *Currency::parse("80.00"));
+    EXPECT_EQ(w->SumasdelVoucher->Value(2, 0).toCurrency(), Currency());
+    std::vector<std::string> claves;
+    for (std::int32_t i = 0; i < w->GridManagerDetails->lRegistros; ++i)
+        claves.push_back(w->GridManagerDetails->DataArray->Value(i, 1).toText());
+    EXPECT_EQ(claves, (std::vector<std::string>{propio, propio, "601000008", "601000008", "601000008"}));
+}
+
+// A repeatable line answered "R" twice and then "OK" is posted three times and counts the sum of
+// its amounts. A formula over a rate the day lacks opens the editor instead of posting; "C" there
+// skips the line and the walk goes on. Cancelling a line ends the walk and keeps what was posted.
+TEST_F(LineaComandoVentana, PredefinedWalkRepeatsSkipsAndStops) {
+    s.BaseEmpresa.execute("DELETE FROM " + s.ArchivosEmpresa[shell::tabla::Ca]);
+    const std::string mvo = s.ArchivosEmpresa[shell::tabla::MVo];
+    auto fila = [&](const char* f, const char* cuenta, const char* formula, const char* partida, int repetir) {
+        s.BaseEmpresa.execute("INSERT INTO " + mvo +
+                                  " (Codigo, Fila, CodCuenta, Cuenta, Partida, Moneda, Formula, CodAuxiliar, CodFlujo, "
+                                  "CodGrupo, CodActivo, CodMedio, CodDocumento, Documento, Repetir) "
+                                  "VALUES ('011', ?, 0, ?, ?, 'N', ?, 2, 2, 2, 2, 2, 2, '00', ?)",
+                              {Value(f), Value(cuenta), Value(partida), Value(formula), Value(repetir)});
+    };
+    fila("A", "1041101", "", "D", 1);
+    fila("B", "4211101", "A", "H", 0);
+    fila("C", "4011101", "A*TCV", "H", 1);
+    fila("D", "7011101", "B+1", "H", 0);
+    fila("E", "1211101", "", "D", 0);
+    auto* w = abrir();
+    ASSERT_NE(w, nullptr);
+    boton(*w, "cmdEditButtons_0")->click();
+    w->txtTipo()->setText(QStringLiteral("011"));
+    w->txtTipo_LostFocus();
+    const std::string clave = "011" + w->NumeroTexto();
+    // What the user does at each show: the amount accepted (and the answer), or the answer alone.
+    struct Paso {
+        const char* cuenta;     // the account the editor shows
+        const char* debe;       // nullptr: the line is not accepted
+        std::string respuesta;
+    };
+    const std::vector<Paso> pasos = {{"1041101", "10.00", "R"}, {"1041101", "20.00", "R"}, {"1041101", "30.00", "Ok"},
+                                      {"4011101", nullptr, "C"}, {"1211101", nullptr, ""}};
+    std::size_t paso = 0;
+    vouchers::FijarMostrarEditor([&](vouchers::Transacciones1& e) {
+        ASSERT_LT(paso, pasos.size());
+        const Paso& p = pasos[paso++];
+        EXPECT_EQ(e.ui.cmbPlan->currentText().toStdString(), p.cuenta);
+        if (p.debe) {
+            e.ui.txtDebe->setText(QString::fromUtf8(p.debe));
+            vouchers::AnfitrionDe(*w).GrabarLineaAceptada({});
+        }
+        s.ResultadoDialogo = p.respuesta;
+    });
+    boton(*w, "cmdEditCuentas_0")->click();
+    EXPECT_EQ(paso, pasos.size());
+    EXPECT_TRUE(msgs.texts().empty()) << msgs.texts().front();
+    EXPECT_EQ(texto("SELECT group_concat(Cuenta || ':' || (Debe / 10000) || '/' || (Haber / 10000), ' ') FROM "
+                    "(SELECT * FROM " + s.ArchivoTrMes + " WHERE TipoNumero = ? ORDER BY Registro)",
+                    {Value(clave)}),
+              "1041101:10/0 1041101:20/0 1041101:30/0 4211101:0/60 7011101:0/61");
+    EXPECT_EQ(texto("SELECT substr(Nombre, 3, 1) FROM Gr WHERE PrefijoCodigo = 'VR999999'"), "0");
+}
+
+// A computed line whose variable auxiliary the account does not take, followed by a variable
+// document: the walk passes the auxiliary and opens the editor on the document.
+TEST_F(LineaComandoVentana, PredefinedWalkOpensTheEditorOnTheFieldTheUserMustGive) {
+    const std::string mvo = s.ArchivosEmpresa[shell::tabla::MVo];
+    s.BaseEmpresa.execute("INSERT INTO " + mvo +
+                          " (Codigo, Fila, CodCuenta, Cuenta, Partida, Moneda, Formula, CodAuxiliar, CodFlujo, CodGrupo, "
+                          "CodActivo, CodMedio, CodDocumento, Documento, Repetir) VALUES "
+                          "('011', 'A', 0, '1041101', 'D', 'N', '', 2, 2, 2, 2, 2, 2, '00', 0), "
+                          "('011', 'B', 0, '4211101', 'H', 'N', 'A', 1, 2, 2, 2, 2, 1, '', 0)");
+    auto* w = abrir();
+    ASSERT_NE(w, nullptr);
+    boton(*w, "cmdEditButtons_0")->click();
+    w->txtTipo()->setText(QStringLiteral("011"));
+    w->txtTipo_LostFocus();
+    std::vector<int> focos;
+    vouchers::FijarMostrarEditor([&](vouchers::Transacciones1& e) {
+        focos.push_back(vouchers::AnfitrionDe(*w).CurrentFocus());
+        if (focos.size() == 1) e.ui.txtDebe->setText(QStringLiteral("15.00"));
+        vouchers::AnfitrionDe(*w).GrabarLineaAceptada({});
+        s.ResultadoDialogo = "Ok";
+    });
+    boton(*w, "cmdEditCuentas_0")->click();
+    EXPECT_EQ(focos, (std::vector<int>{0, 5}));
+    EXPECT_EQ(lineas("011" + w->NumeroTexto()), 2);
 }
 
 TEST_F(LineaComandoVentana, InsertarVoucherShiftsTheFollowingNumbers) {
