@@ -3,8 +3,10 @@
 // includes the window: the window's owner (posting) implements this interface over the
 // window, and the editor's tests implement it over a small test host.
 #include <cstdint>
+#include <optional>
 #include <string>
 
+#include "DatosNoDomiciliados.h"
 #include "db/currency.h"
 
 namespace vorlan::shell { struct Sesion; }
@@ -89,6 +91,9 @@ public:
     virtual std::string& Tag() = 0;
     // cfFile10: the work table of the pending-document lists.
     virtual std::string cfFile10() const = 0;
+    // The non-domiciled data of the current voucher as the editor's dialog loaded or took them
+    // (nothing before the first load); the line command stores them in the voucher's header row.
+    virtual std::optional<DatosNoDomiciliados>& NoDomiciliadosVoucher() = 0;
 
     // Called by accept once every field has passed, before the editor closes with "Ok": writes
     // the accepted line (new, changed or deleted) together with the contract and the pending

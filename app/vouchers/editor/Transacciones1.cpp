@@ -22,6 +22,7 @@
 #include "Aceptacion.h"
 #include "Codigos.h"
 #include "Mensajes.h"
+#include "NoDomiciliados.h"
 #include "ReglasLinea.h"
 #include "ZQ0ARCDB/Archivodb.h"
 #include "clsCadenas.h"
@@ -154,6 +155,7 @@ Transacciones1::~Transacciones1() {
     mnDestino.reset();
     mnTasa.reset();
     WSEnviosSUNAT.reset();
+    frmNoDomiciliados.reset();
     try {
         auto& trabajo = host_.Sesion().BaseTrabajo;
         for (const auto& t : tablasFondo_)
@@ -235,6 +237,7 @@ void Transacciones1::Cargar() {
         mnDestino = binder(ui.cmbDestino, nullptr, 0, 0, 3, {}, {});
         mnTasa = binder(ui.cmbTasa, nullptr, 0, 0, 5, {}, {});
 
+        frmNoDomiciliados = std::make_unique<NoDomiciliados>(host_, this);
         DialogoLineaActual() = this;
 
         if (!s.UsuarioPortalEmpresa.empty() && !s.ClavePortalEmpresa.empty()) {
@@ -262,9 +265,9 @@ void Transacciones1::ConfigurarEventos() {
     connect(ui.cmdSave, &QPushButton::clicked, this, [this] { cmdDiferenciaSave_Click(); });
     connect(ui.cmdAjuste, &QToolButton::clicked, this, [this] { cmdAjuste_Click(); });
     connect(ui.cmdNuevoActivo, &QToolButton::clicked, this, [this] { cmdNuevoActivo_Click(); });
-    // Lookups and companion dialogs of the line: their handlers come with the search dialogs.
-    for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{ui.cmdLista_0, ui.cmdLista_1, ui.cmdLista_2})
-        connect(b, &QAbstractButton::clicked, this, [] {});
+    // The list buttons: pending documents (0, 1) and the non-domiciled data (2).
+    for (int i = 0; i < 3; ++i)
+        connect(cmdLista[static_cast<std::size_t>(i)], &QAbstractButton::clicked, this, [this, i] { cmdLista_Click(i); });
     // The auxiliary: search, online taxpayer check, keys of the code box.
     connect(ui.cmdSearch1, &QAbstractButton::clicked, this, [this] { cmdSearch1_Click(); });
     connect(ui.cmdAuxiliar, &QAbstractButton::clicked, this, [this] { cmdAuxiliar_Click(); });
@@ -490,6 +493,15 @@ std::string Transacciones1::Valor(const std::string& sql, std::initializer_list<
 void Transacciones1::PrepararForm(int Index) {
     auto& s = host_.Sesion();
     app::CursorEspera espera(s.PilaCursor[0].get());
+    // The voucher's non-domiciled data are read anew for every line command, so a new voucher
+    // starts empty whatever the previous one held; when they cannot be read nothing is handed
+    // on and the stored row stays as it is.
+    host_.NoDomiciliadosVoucher().reset();
+    try {
+        if (frmNoDomiciliados) frmNoDomiciliados->DataToForm();
+    } catch (const std::exception& e) {
+        app::MsgRuntimeError(e.what());
+    }
     try {
         swMonto = 0;
         swGrupal = 0;

@@ -28,6 +28,8 @@ class QSettings;
 
 namespace vorlan::vouchers {
 
+class NoDomiciliados;
+
 // Rows loaded whole into memory behind a list (column values as text).
 using FilasLista = std::vector<std::vector<QString>>;
 // Gives a combo the rows of an in-memory list in a drop-down table of every column.
@@ -140,6 +142,13 @@ public:
 
     AnfitrionEditor& Anfitrion() { return host_; }
 
+    // --- pending-document lists and non-domiciled data ---------------------------------------
+    // The voucher's non-domiciled data dialog, from the load to the unload.
+    std::unique_ptr<NoDomiciliados> frmNoDomiciliados;
+    // 0 and 1: a pending document taken as the line's document or as its reference (the
+    // account's documents of every auxiliary while the line has none); 2: the non-domiciled data.
+    void cmdLista_Click(int Index);
+
     // The chart row of an account code as stored (padded), or nullopt.
     std::optional<CuentaPlan> BuscarCuenta(const std::string& cuenta);
 
@@ -162,6 +171,12 @@ protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
+    // --- pending-document lists ----------------------------------------------------------------
+    void MostrarPendientesVarios();
+    void MostrarDocumentosPendientes(int Index);
+    std::string AbrirPendientes(bool varios, int Index);
+    void TomarDocumento();
+
     void Cargar();
     void Activar();
     void Repintar();

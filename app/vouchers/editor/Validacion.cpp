@@ -45,6 +45,38 @@ std::optional<db::Date> FechaDeTexto(const std::string& texto) {
     return db::Date::parse(tx::trim(texto));
 }
 
+// The opening steps of a required field: in the global edit an empty field is left as it is, a
+// field the account does not ask for passes, an empty one is refused with message 1. The verdict
+// when these steps decide; nothing when the field's own check follows.
+std::optional<bool> Requerido(const std::string& texto, bool grupal, bool pedido = true) {
+    if (texto.empty() && grupal) return true;
+    if (!pedido) return true;
+    if (texto.empty()) {
+        app::ShowStandardMessage(1);
+        return false;
+    }
+    return std::nullopt;
+}
+
+// The opening steps of a document date: given, a valid date and not after the processing
+// period (`posterior` is the message of a later date). The date, or nothing after the message.
+std::optional<db::Date> FechaDelPeriodo(const std::string& texto, const shell::Sesion& s, const char* posterior) {
+    if (texto == kMascaraFecha) {
+        app::ShowStandardMessage(1);
+        return std::nullopt;
+    }
+    const auto fecha = FechaDeTexto(texto);
+    if (!fecha) {
+        app::ShowStandardMessage(8);
+        return std::nullopt;
+    }
+    if (const auto limite = UltimoDiaPeriodo(s.MesProceso, s.AnoProceso); limite && *fecha > *limite) {
+        app::MsgError(posterior);
+        return std::nullopt;
+    }
+    return fecha;
+}
+
 } // namespace
 
 bool Transacciones1::ValidateField(QWidget* control) {
@@ -249,12 +281,7 @@ void Transacciones1::ReglasClase(const std::string& cuenta) {
 
 bool Transacciones1::CasoCentro() {
     const std::string typed = Trim(ui.cmbCentro->currentText());
-    if (typed.empty() && swGrupal == 1) return true;
-    if (swCosto == 0) return true;
-    if (typed.empty()) {
-        app::ShowStandardMessage(1);
-        return false;
-    }
+    if (const auto r = Requerido(typed, swGrupal == 1, swCosto != 0)) return *r;
     const std::string cc = clsCadenas::PadRight(typed, longitudCuenta());
     ui.cmbCentro->setEditText(Q(cc));
     auto c = BuscarCuenta(cc);
@@ -284,12 +311,7 @@ bool Transacciones1::CasoCentro() {
 
 bool Transacciones1::CasoAuxiliar() {
     const std::string typed = Trim(ui.txtAuxiliar->text());
-    if (typed.empty() && swGrupal == 1) return true;
-    if (swAuxiliar == 0) return true;
-    if (typed.empty()) {
-        app::ShowStandardMessage(1);
-        return false;
-    }
+    if (const auto r = Requerido(typed, swGrupal == 1, swAuxiliar != 0)) return *r;
     const std::string codigo = clsCadenas::PadRight(S(ui.txtAuxiliar->text()), 11);
     ui.txtAuxiliar->setText(Q(codigo));
     ui.txtNombre->setText(Q(Valor("SELECT Nombre FROM " + db::quoteName(tabla(shell::tabla::Au)) + " WHERE Auxiliar = ?",
@@ -307,12 +329,7 @@ bool Transacciones1::CasoAuxiliar() {
 
 bool Transacciones1::CasoActivo() {
     const std::string typed = Trim(ui.txtActivo->text());
-    if (typed.empty() && swGrupal == 1) return true;
-    if (swActivo == 0) return true;
-    if (typed.empty()) {
-        app::ShowStandardMessage(1);
-        return false;
-    }
+    if (const auto r = Requerido(typed, swGrupal == 1, swActivo != 0)) return *r;
     const std::string codigo = clsCadenas::PadLeft(typed, 5, "0");
     ui.txtActivo->setText(Q(codigo));
     Label2[2]->setText(Q(Valor("SELECT Nombre FROM " + db::quoteName(tabla(shell::tabla::Ac)) + " WHERE Codigo = ?",
@@ -327,12 +344,7 @@ bool Transacciones1::CasoActivo() {
 
 bool Transacciones1::CasoTipoActivo() {
     const std::string typed = Trim(ui.cmbTipo->currentText());
-    if (typed.empty() && swGrupal == 1) return true;
-    if (swActivo == 0) return true;
-    if (typed.empty()) {
-        app::ShowStandardMessage(1);
-        return false;
-    }
+    if (const auto r = Requerido(typed, swGrupal == 1, swActivo != 0)) return *r;
     const std::string codigo = clsCadenas::PadLeft(Trim(ui.txtActivo->text()), 5, "0");
     ui.txtActivo->setText(Q(codigo));
     const std::string tipo = S(mnTipo->valor(ui.cmbTipo->currentIndex(), 1));
@@ -357,12 +369,7 @@ bool Transacciones1::CasoTipoActivo() {
 
 bool Transacciones1::CasoNumeroActivo() {
     const std::string typed = Trim(ui.cmbNumero->currentText());
-    if (typed.empty() && swGrupal == 1) return true;
-    if (swActivo == 0) return true;
-    if (typed.empty()) {
-        app::ShowStandardMessage(1);
-        return false;
-    }
+    if (const auto r = Requerido(typed, swGrupal == 1, swActivo != 0)) return *r;
     const std::string tipo = S(mnTipo->valor(ui.cmbTipo->currentIndex(), 1));
     if (Valor("SELECT Nombre FROM " + db::quoteName(tabla(shell::tabla::Ac)) + " WHERE Codigo = ? AND Tipo = ? AND Numero = ?",
               {db::Value(S(ui.txtActivo->text())), db::Value(tipo), db::Value(S(ui.cmbNumero->currentText()))})
@@ -381,10 +388,7 @@ bool Transacciones1::CasoCodigoLista(QLineEdit* codigo, common::clsCombo* binder
     if (codigo == ui.txtMedio && ui.frmMediodePago->isHidden()) return true;
     if (codigo == ui.txtClasificacion && ui.frmClasificacion->isHidden()) return true;
     if (pagina >= 0) ui.vsIndexTab1->setCurrentIndex(pagina);
-    if (typed.empty()) {
-        app::ShowStandardMessage(1);
-        return false;
-    }
+    if (const auto r = Requerido(typed, false)) return *r;
     QComboBox* combo = binder->Combo();
     const QString nombre = binder->FindComboTrue(codigo->text(), 1, 0);
     combo->setEditText(nombre);
@@ -577,20 +581,8 @@ bool Transacciones1::CasoNDocumento() {
 bool Transacciones1::CasoFDocumento() {
     const std::string texto = TextoFecha(ui.txtFDocumento);
     if ((texto == kMascaraFecha && swGrupal == 1) || Trim(ui.txtAuxiliar->text()) == "99999") return true;
-    if (texto == kMascaraFecha) {
-        app::ShowStandardMessage(1);
-        return false;
-    }
-    const auto fecha = FechaDeTexto(texto);
-    if (!fecha) {
-        app::ShowStandardMessage(8);
-        return false;
-    }
-    const auto& s = host_.Sesion();
-    if (const auto limite = UltimoDiaPeriodo(s.MesProceso, s.AnoProceso); limite && *fecha > *limite) {
-        app::MsgError("Fecha de Documento es porterior al mes de proceso.");
-        return false;
-    }
+    const auto fecha = FechaDelPeriodo(texto, host_.Sesion(), "Fecha de Documento es porterior al mes de proceso.");
+    if (!fecha) return false;
     const int modo = host_.trLastUserAction();
     if (modo == ModoLineaNueva || modo == ModoLineaModificar) {
         if (Primero(tipoVoucher()) == "8") {
@@ -686,11 +678,7 @@ bool Transacciones1::CasoCmbMoneda() {
 
 bool Transacciones1::CasoTxtMoneda() {
     const std::string codigo = Trim(ui.txtMoneda->text());
-    if (codigo.empty() && swGrupal == 1) return true;
-    if (codigo.empty()) {
-        app::ShowStandardMessage(1);
-        return false;
-    }
+    if (const auto r = Requerido(codigo, swGrupal == 1)) return *r;
     if (codigo[0] != 'N' && codigo[0] != 'E') {
         app::ShowStandardMessage(3);
         return false;
@@ -740,21 +728,8 @@ bool Transacciones1::CasoFReferencia() {
     const std::string tipo = S(ui.txtDocumento->text());
     const std::string clase = Primero(tipoVoucher());
     if (clase != "6" && clase != "7" && (tipo == "07" || tipo == "08")) return true;
-    if (texto == kMascaraFecha) {
-        app::ShowStandardMessage(1);
-        return false;
-    }
-    const auto fecha = FechaDeTexto(texto);
-    if (!fecha) {
-        app::ShowStandardMessage(8);
-        return false;
-    }
-    const auto& s = host_.Sesion();
-    if (const auto limite = UltimoDiaPeriodo(s.MesProceso, s.AnoProceso); limite && *fecha > *limite) {
-        app::MsgError("Fecha de Documento Referencia es porterior al mes de proceso.");
-        return false;
-    }
-    return true;
+    return FechaDelPeriodo(texto, host_.Sesion(), "Fecha de Documento Referencia es porterior al mes de proceso.")
+        .has_value();
 }
 
 } // namespace vorlan::vouchers

@@ -65,6 +65,7 @@ public:
     int& CurrentFocus() override { return currentFocus_; }
     std::string& Tag() override { return tag_; }
     std::string cfFile10() const override { return tablaPendientes; }
+    std::optional<DatosNoDomiciliados>& NoDomiciliadosVoucher() override { return noDomiciliados; }
     // Writes the accepted line as one command; throws what failed, having written nothing.
     void GrabarLineaAceptada(const AceptacionLinea& pendiente) override;
 

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "DatosNoDomiciliados.h"
 #include "LineaDiario.h"
 #include "ZQ0SACTB/UDSaldosCTB.h"
 #include "db/currency.h"
@@ -111,22 +112,6 @@ public:
 
 // Voucher sums: rows debit, credit, difference; columns national, foreign currency.
 using SumasVoucher = std::array<std::array<db::Currency, 2>, 3>;
-
-// The non-domiciled data of a voucher (dialog NoDomiciliados).
-struct DatosNoDomiciliados {
-    std::string NroFiscalBeneficiario;
-    std::string VinculoContribuyente;
-    db::Currency RentaBruta;
-    db::Currency Deduccion;
-    db::Currency RentaNeta;
-    double Tasa = 0;
-    db::Currency ImpuestoRetenido;
-    std::string Convenio;
-    std::string TablaExoneracion;
-    std::string TipoRenta;
-    std::string ModalidaddeServicio;
-    int AplicacionParrafo = 0;
-};
 
 // A destination chain that leads back to an account already in it. The command stops and nothing
 // of it is written.

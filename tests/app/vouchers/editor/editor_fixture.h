@@ -41,6 +41,7 @@ struct AnfitrionPrueba : vouchers::AnfitrionEditor {
     int& CurrentFocus() override { return focus; }
     std::string& Tag() override { return tag; }
     std::string cfFile10() const override { return "Z10"; }
+    std::optional<vouchers::DatosNoDomiciliados>& NoDomiciliadosVoucher() override { return noDomiciliados; }
     void GrabarLineaAceptada(const vouchers::AceptacionLinea& p) override {
         ++grabaciones;
         pendiente = p;
@@ -67,6 +68,7 @@ struct AnfitrionPrueba : vouchers::AnfitrionEditor {
     int grabaciones = 0;
     vouchers::AceptacionLinea pendiente;
     std::string falla;
+    std::optional<vouchers::DatosNoDomiciliados> noDomiciliados;
 };
 
 class EditorPrueba : public ::testing::Test {
