@@ -36,6 +36,15 @@ protected:
             s.ResultadoDialogo = "Ok";
         });
     }
+    // The window in its new-voucher mode on a type (its predefined lines loaded).
+    vouchers::Transacciones* nuevoVoucher(const char* tipo) {
+        auto* w = abrir();
+        if (!w) return nullptr;
+        boton(*w, "cmdEditButtons_0")->click();
+        w->txtTipo()->setText(QString::fromUtf8(tipo));
+        w->txtTipo_LostFocus();
+        return w;
+    }
     std::int64_t lineas(const std::string& clave) {
         return s.BaseEmpresa.scalar("SELECT COUNT(*) FROM " + s.ArchivoTrMes + " WHERE TipoNumero = ?", {Value(clave)})
             ->toInt();
@@ -172,11 +181,8 @@ TEST_F(LineaComandoVentana, PredefinedWalkGoesOnIntoTheLinkedVoucher) {
                               "VALUES ('1041101', '', '01', 'F001', '77', ?, '2024-01-20')",
                           {Value(busqueda)});
 
-    auto* w = abrir();
+    auto* w = nuevoVoucher("011");
     ASSERT_NE(w, nullptr);
-    boton(*w, "cmdEditButtons_0")->click();
-    w->txtTipo()->setText(QStringLiteral("011"));
-    w->txtTipo_LostFocus();
     const std::string propio = "011" + w->NumeroTexto();
     int mostradas = 0;
     vouchers::FijarMostrarEditor([&](vouchers::Transacciones1& e) {
@@ -231,11 +237,8 @@ TEST_F(LineaComandoVentana, PredefinedWalkRepeatsSkipsAndStops) {
     fila("C", "4011101", "A*TCV", "H", 1);
     fila("D", "7011101", "B+1", "H", 0);
     fila("E", "1211101", "", "D", 0);
-    auto* w = abrir();
+    auto* w = nuevoVoucher("011");
     ASSERT_NE(w, nullptr);
-    boton(*w, "cmdEditButtons_0")->click();
-    w->txtTipo()->setText(QStringLiteral("011"));
-    w->txtTipo_LostFocus();
     const std::string clave = "011" + w->NumeroTexto();
     // What the user does at each show: the amount accepted (and the answer), or the answer alone.
     struct Paso {
@@ -275,11 +278,8 @@ TEST_F(LineaComandoVentana, PredefinedWalkOpensTheEditorOnTheFieldTheUserMustGiv
                           "CodActivo, CodMedio, CodDocumento, Documento, Repetir) VALUES "
                           "('011', 'A', 0, '1041101', 'D', 'N', '', 2, 2, 2, 2, 2, 2, '00', 0), "
                           "('011', 'B', 0, '4211101', 'H', 'N', 'A', 1, 2, 2, 2, 2, 1, '', 0)");
-    auto* w = abrir();
+    auto* w = nuevoVoucher("011");
     ASSERT_NE(w, nullptr);
-    boton(*w, "cmdEditButtons_0")->click();
-    w->txtTipo()->setText(QStringLiteral("011"));
-    w->txtTipo_LostFocus();
     std::vector<int> focos;
     vouchers::FijarMostrarEditor([&](vouchers::Transacciones1& e) {
         focos.push_back(vouchers::AnfitrionDe(*w).CurrentFocus());
