@@ -62,8 +62,11 @@ void clsCombo::Refrescar() {
     }
     if (!cmbCombo_) return;
     auto* modelo = new QStandardItemModel(static_cast<int>(filas_.size()), columnas, cmbCombo_);
-    for (int f = 0; f < filas(); ++f)
+    for (int f = 0; f < filas(); ++f) {
         for (int c = 0; c < columnas; ++c) modelo->setItem(f, c, new QStandardItem(valor(f, c)));
+        // The row's code as the item's data, as the lists without a binder keep it.
+        if (columnas > 1) modelo->item(f, 0)->setData(valor(f, 1), Qt::UserRole);
+    }
     cargando_ = true;
     cmbCombo_->setModel(modelo);   // the combo deletes the model it owned before
     cmbCombo_->setModelColumn(0);
@@ -89,13 +92,9 @@ QString clsCombo::FindComboTrue(const QString& codigo, int colBusqueda, int colR
     return resultado;
 }
 
-QString clsCombo::codigoDeFilaActual() const {
-    return cmbCombo_ ? valor(cmbCombo_->currentIndex(), 1) : QString();
-}
-
 void clsCombo::comboCambio() {
     if (cargando_ || !txtCodigo_ || !cmbCombo_) return;
-    txtCodigo_->setText(cmbCombo_->currentText().isEmpty() ? QString() : codigoDeFilaActual());
+    txtCodigo_->setText(QString::fromStdString(CodigoCombo(cmbCombo_)));
 }
 
 void clsCombo::abrirCombo() {
@@ -114,17 +113,16 @@ void clsCombo::siguienteControl() {
     }
 }
 
-void clsCombo::BuscarCodigo(int colBusqueda, int colRetorno, int relleno) {
+void clsCombo::buscarTecleado(int colBusqueda, int colRetorno, int relleno) {
     if (!txtCodigo_ || !cmbCombo_) return;
-    const std::string codigo = txtCodigo_->text().trimmed().toStdString();
-    if (codigo.empty()) {
+    if (txtCodigo_->text().trimmed().isEmpty()) {
         cargando_ = true;
         cmbCombo_->setCurrentIndex(-1);
         cmbCombo_->setEditText(QString());
         cargando_ = false;
         return;
     }
-    const QString lleno = QString::fromStdString(clsCadenas::PadLeft(codigo, relleno, "0"));
+    const QString lleno = QString::fromStdString(RellenarCodigo(txtCodigo_->text(), relleno));
     txtCodigo_->setText(lleno);
     const QString texto = FindComboTrue(lleno, colBusqueda, colRetorno);
     cargando_ = true;
@@ -147,7 +145,7 @@ bool clsCombo::eventFilter(QObject* objeto, QEvent* evento) {
         auto* tecla = static_cast<QKeyEvent*>(evento);
         if (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) {
             const bool vacio = txtCodigo_->text().trimmed().isEmpty();
-            BuscarCodigo(colBusqueda_, colRetorno_, lngRelleno_);
+            buscarTecleado(colBusqueda_, colRetorno_, lngRelleno_);
             if (vacio) abrirCombo();   // an empty code opens the list, its text emptied
             return true;
         }
@@ -156,11 +154,11 @@ bool clsCombo::eventFilter(QObject* objeto, QEvent* evento) {
             return true;
         }
     } else if (evento->type() == QEvent::FocusOut && enCodigo) {
-        const std::string codigo = txtCodigo_->text().trimmed().toStdString();
-        if (!codigo.empty())
-            txtCodigo_->setText(QString::fromStdString(clsCadenas::PadLeft(codigo, lngRelleno_, "0")));
+        if (!txtCodigo_->text().trimmed().isEmpty())
+            txtCodigo_->setText(QString::fromStdString(RellenarCodigo(txtCodigo_->text(), lngRelleno_)));
     } else if (evento->type() == QEvent::FocusOut && objeto == cmbCombo_) {
-        if (txtCodigo_ && !cmbCombo_->currentText().isEmpty()) txtCodigo_->setText(codigoDeFilaActual());
+        if (txtCodigo_ && !cmbCombo_->currentText().isEmpty())
+            txtCodigo_->setText(QString::fromStdString(CodigoCombo(cmbCombo_)));
         if (auto* validador = dynamic_cast<ValidaCampo*>(host_); validador && !validador->ValidateField(cmbCombo_)) {
             QComboBox* combo = cmbCombo_;
             QTimer::singleShot(0, combo, [combo] {
@@ -177,6 +175,53 @@ bool clsCombo::eventFilter(QObject* objeto, QEvent* evento) {
         }
     }
     return QObject::eventFilter(objeto, evento);
+}
+
+// ---- lists without a binder object ------------------------------------------------------------
+
+void clsCombo::LlenarCombo(QComboBox* combo, vorlan::db::Database& base, const std::string& sql,
+                           const std::vector<vorlan::db::Value>& parametros) {
+    const QSignalBlocker bloqueo(combo);
+    combo->clear();
+    auto st = base.prepare(sql);
+    st.bindAll(parametros);
+    while (st.step()) combo->addItem(QString::fromStdString(st.columnText(0)), QString::fromStdString(st.columnText(1)));
+    combo->setCurrentIndex(-1);
+}
+
+std::string clsCombo::MostrarCodigo(QComboBox* combo, const std::string& codigo) {
+    const QString c = QString::fromStdString(codigo).trimmed();
+    const int i = c.isEmpty() ? -1 : combo->findData(c);
+    combo->setCurrentIndex(i);
+    if (i < 0 && combo->isEditable()) combo->clearEditText();
+    return i < 0 ? std::string() : combo->itemText(i).toStdString();
+}
+
+std::string clsCombo::CodigoCombo(const QComboBox* combo) {
+    if (combo->currentIndex() < 0 || combo->currentText().isEmpty()) return {};
+    return combo->currentData().toString().toStdString();
+}
+
+std::string clsCombo::RellenarCodigo(const QString& codigo, int largo) {
+    return clsCadenas::PadLeft(codigo.trimmed().toStdString(), largo, "0");
+}
+
+std::string clsCombo::BuscarCodigo(QLineEdit* txt, QComboBox* cmb, int largo) {
+    if (txt->text().trimmed().isEmpty()) {
+        MostrarCodigo(cmb, {});
+        return {};
+    }
+    const std::string c = RellenarCodigo(txt->text(), largo);
+    txt->setText(QString::fromStdString(c));
+    return MostrarCodigo(cmb, c);
+}
+
+void clsCombo::EnlazarCodigo(QLineEdit* txt, QComboBox* cmb, int largo) {
+    QObject::connect(cmb, QOverload<int>::of(&QComboBox::activated), txt,
+                     [txt, cmb](int) { txt->setText(QString::fromStdString(CodigoCombo(cmb))); });
+    QObject::connect(txt, &QLineEdit::editingFinished, cmb, [txt, cmb, largo] {
+        if (!txt->text().trimmed().isEmpty()) BuscarCodigo(txt, cmb, largo);
+    });
 }
 
 } // namespace vorlan::common

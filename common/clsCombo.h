@@ -74,15 +74,35 @@ public:
     // The value of a column of a loaded row ("" outside the rows).
     QString valor(int fila, int columna) const;
 
+    // ---- The same lists without a binder object (the master forms' record pages): a combo of a
+    // ---- query's rows, column 0 shown and column 1 kept as the row's code (the item's data).
+    // Loads the rows of the query (values bound); no row is current afterwards, and the combo
+    // sends no signal while it loads.
+    static void LlenarCombo(QComboBox* combo, vorlan::db::Database& base, const std::string& sql,
+                            const std::vector<vorlan::db::Value>& parametros = {});
+    // Makes the combo show the row of a code (trimmed) and returns its name; empty, with no row
+    // and no text, when the code is empty or absent.
+    static std::string MostrarCodigo(QComboBox* combo, const std::string& codigo);
+    // The code of the combo's current row; empty when it shows nothing. A binder's combo answers
+    // its rows' column 1 too.
+    static std::string CodigoCombo(const QComboBox* combo);
+    // A typed code as the lists hold it: trimmed and filled with "0" on the left up to `largo`.
+    static std::string RellenarCodigo(const QString& codigo, int largo);
+    // Shows a code's name: the box's code filled out and written back, the combo on its row; the
+    // name (empty when absent). An empty box empties the combo.
+    static std::string BuscarCodigo(QLineEdit* txt, QComboBox* cmb, int largo);
+    // Binds a code box to its combo: choosing a row writes its code into the box; leaving a box
+    // that holds a code fills it out and shows its row (no message: the form checks the box).
+    static void EnlazarCodigo(QLineEdit* txt, QComboBox* cmb, int largo);
+
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
-    void BuscarCodigo(int colBusqueda, int colRetorno, int relleno);
+    void buscarTecleado(int colBusqueda, int colRetorno, int relleno);
     void comboCambio();
     void abrirCombo();
     void siguienteControl();
-    QString codigoDeFilaActual() const;
 
     QPointer<QComboBox> cmbCombo_;
     QPointer<QLineEdit> txtCodigo_;

@@ -57,8 +57,8 @@ clsDireccion* MontarDireccion(shell::Sesion& s, FormularioMaestro* host, QWidget
     for (QPushButton* b : {dir.cmdVia, dir.cmdUbigeo, dir.cmdDepartamento, dir.cmdProvincia, dir.cmdDistrito}) b->setFixedWidth(36);
     for (QComboBox* c : {dir.cmbVia, dir.cmbDepartamento, dir.cmbProvincia, dir.cmbDistrito}) c->setMinimumWidth(260);
     const std::string gr = s.ArchivosEmpresa[shell::tabla::Gr];
-    LlenarCombo(dir.cmbDepartamento, s.BaseEmpresa, lista(s, "DP", true));
-    LlenarCombo(dir.cmbVia, s.BaseEmpresa, lista(s, "VI", true));
+    clsCombo::LlenarCombo(dir.cmbDepartamento, s.BaseEmpresa, lista(s, "DP", true));
+    clsCombo::LlenarCombo(dir.cmbVia, s.BaseEmpresa, lista(s, "VI", true));
     auto* d = new clsDireccion(s, host);
     d->Formato = host;
     d->txtUbigeo(dir.txtUbigeo);
@@ -93,10 +93,10 @@ Auxiliares::Auxiliares(const ServiciosMaestros& sv, QWidget* parent) : Formulari
     ui.setupUi(registro);
     direccion = MontarDireccion(sesion(), this, ui.contDireccion, dir);
     refrescarListas();
-    EnlazarCodigo(ui.txtEstado, ui.cmbEstados, 6);
-    EnlazarCodigo(ui.txtPais, ui.cmbPais, 6);
-    EnlazarCodigo(ui.txtCargo, ui.cmbCargos, 6);
-    EnlazarCodigo(ui.txtDocumento, ui.cmbDocumento, 6);
+    clsCombo::EnlazarCodigo(ui.txtEstado, ui.cmbEstados, 6);
+    clsCombo::EnlazarCodigo(ui.txtPais, ui.cmbPais, 6);
+    clsCombo::EnlazarCodigo(ui.txtCargo, ui.cmbCargos, 6);
+    clsCombo::EnlazarCodigo(ui.txtDocumento, ui.cmbDocumento, 6);
     ui.cmdAuxiliar->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
     connect(ui.cmdAuxiliar, &QPushButton::clicked, this, [this] { cmdAuxiliar_Click(); });
     hayInternet = [] { return HayInternet(); };
@@ -115,10 +115,10 @@ Auxiliares::Auxiliares(const ServiciosMaestros& sv, QWidget* parent) : Formulari
 
 void Auxiliares::refrescarListas() {
     direccion->Refrescar();
-    LlenarCombo(ui.cmbPais, base(), lista(sesion(), "PA", true));
-    LlenarCombo(ui.cmbCargos, base(), lista(sesion(), "CG", false));
-    LlenarCombo(ui.cmbEstados, base(), lista(sesion(), "CN", false));
-    LlenarCombo(ui.cmbDocumento, base(), lista(sesion(), "DI", true));
+    clsCombo::LlenarCombo(ui.cmbPais, base(), lista(sesion(), "PA", true));
+    clsCombo::LlenarCombo(ui.cmbCargos, base(), lista(sesion(), "CG", false));
+    clsCombo::LlenarCombo(ui.cmbEstados, base(), lista(sesion(), "CN", false));
+    clsCombo::LlenarCombo(ui.cmbDocumento, base(), lista(sesion(), "DI", true));
 }
 
 bool Auxiliares::event(QEvent* e) {
@@ -133,7 +133,7 @@ void Auxiliares::Activar() {
 void Auxiliares::ClearForm() {
     FormularioMaestro::ClearForm();
     ui.txtEstado->setText(QStringLiteral("000001"));
-    MostrarCodigo(ui.cmbEstados, "000001");
+    clsCombo::MostrarCodigo(ui.cmbEstados, "000001");
 }
 
 void Auxiliares::EnableForm(bool bOption) {
@@ -160,14 +160,14 @@ bool Auxiliares::ValidateField(QWidget* ctrl) {
             if (const auto d = DocumentoDesdeCodigo(codigo, TextoDe(ui.txtRUC))) {
                 texto(ui.txtRUC, d->numero);
                 texto(ui.txtDocumento, d->tipo);
-                MostrarCodigo(ui.cmbDocumento, d->tipo);
+                clsCombo::MostrarCodigo(ui.cmbDocumento, d->tipo);
             }
     } else if (ctrl == ui.txtNombre) {
         if (Recortar(TextoDe(ctrl)).empty()) f = Falla::estandar(1);
     } else if (ctrl == ui.txtDocumento) {
         if (Recortar(TextoDe(ctrl)).empty())
             f = Falla::estandar(1);
-        else if (BuscarCodigo(ui.txtDocumento, ui.cmbDocumento, 6).empty())
+        else if (clsCombo::BuscarCodigo(ui.txtDocumento, ui.cmbDocumento, 6).empty())
             f = Falla::estandar(3);
     } else if (ctrl == ui.txtRUC)
         f = ValidarNumeroDocumento(TextoDe(ui.txtDocumento), TextoDe(ctrl));
@@ -185,17 +185,17 @@ void Auxiliares::DataToForm() {
     texto(ui.txtComercial, campo(s, "Comercial"));
     direccion->LlenarUbigeo(s);
     texto(ui.txtPais, campo(s, "Pais"));
-    MostrarCodigo(ui.cmbPais, campo(s, "Pais"));
+    clsCombo::MostrarCodigo(ui.cmbPais, campo(s, "Pais"));
     texto(ui.txtTelefono, campo(s, "Telefono"));
     texto(ui.txtCorreo, campo(s, "Correo_Electronico"));
     texto(ui.txtEncargado, campo(s, "Encargado"));
     texto(ui.txtCargo, campo(s, "Cargo"));
-    MostrarCodigo(ui.cmbCargos, campo(s, "Cargo"));
+    clsCombo::MostrarCodigo(ui.cmbCargos, campo(s, "Cargo"));
     texto(ui.txtEstado, campo(s, "Estado"));
-    MostrarCodigo(ui.cmbEstados, campo(s, "Estado"));
+    clsCombo::MostrarCodigo(ui.cmbEstados, campo(s, "Estado"));
     texto(ui.txtRUC, campo(s, "RUC"));
     texto(ui.txtDocumento, campo(s, "Tipo_Documento"));
-    MostrarCodigo(ui.cmbDocumento, campo(s, "Tipo_Documento"));
+    clsCombo::MostrarCodigo(ui.cmbDocumento, campo(s, "Tipo_Documento"));
 }
 
 bool Auxiliares::guardar(Opcion opcion) {
@@ -252,7 +252,7 @@ void Auxiliares::cmdAuxiliar_Click() {
     const bool encontrado = !ruc.empty() && consultar && consultar(datos, ruc);
     texto(ui.txtRUC, codigo);
     texto(ui.txtDocumento, tipo);
-    MostrarCodigo(ui.cmbDocumento, tipo);
+    clsCombo::MostrarCodigo(ui.cmbDocumento, tipo);
     // A failed lookup keeps what the user typed.
     if (encontrado) {
         QString nombre = QString::fromStdString(Primeros(datos[0], 50));
@@ -275,10 +275,10 @@ Bancos::Bancos(const ServiciosMaestros& sv, QWidget* parent) : FormularioMaestro
     tabla_ = sesion().ArchivosEmpresa[shell::tabla::Ba];
     auto* registro = new QWidget(this);
     ui.setupUi(registro);
-    LlenarCombo(ui.cmbSunat, base(), lista(sesion(), "CS", true));
-    LlenarCombo(ui.cmbMoneda, base(), lista(sesion(), "MN", true));
-    EnlazarCodigo(ui.txtSunat, ui.cmbSunat, 6);
-    EnlazarCodigo(ui.txtMoneda, ui.cmbMoneda, 6);
+    clsCombo::LlenarCombo(ui.cmbSunat, base(), lista(sesion(), "CS", true));
+    clsCombo::LlenarCombo(ui.cmbMoneda, base(), lista(sesion(), "MN", true));
+    clsCombo::EnlazarCodigo(ui.txtSunat, ui.cmbSunat, 6);
+    clsCombo::EnlazarCodigo(ui.txtMoneda, ui.cmbMoneda, 6);
     direccion = MontarDireccion(sesion(), this, ui.contDireccion, dir);
     refrescarCuentas();
     const auto nombreCuenta = [this] { ui.lblCuenta->setText(ui.cmbPlan->currentData().toString()); };
@@ -302,7 +302,7 @@ void Bancos::refrescarCuentas() {
     const int largo = std::max<int>(sesion().NivelesCuenta.LongitudCuenta, 3);
     const std::string desde = "10" + std::string(static_cast<size_t>(largo - 3), '0');
     const std::string hasta = "109" + std::string(static_cast<size_t>(largo - 3), '9');
-    LlenarCombo(ui.cmbPlan, base(),
+    clsCombo::LlenarCombo(ui.cmbPlan, base(),
                 "SELECT Cuenta, Nombre FROM " + db::quoteName(sesion().ArchivosEmpresa[shell::tabla::Pl]) +
                     " WHERE Cuenta >= ?1 AND Cuenta <= ?2 AND Analisis <> 0 ORDER BY Cuenta",
                 {desde, hasta});
@@ -326,9 +326,9 @@ void Bancos::ClearForm() {
     FormularioMaestro::ClearForm();
     ui.lblCuenta->clear();
     ui.txtMoneda->setText(QStringLiteral("000001"));
-    MostrarCodigo(ui.cmbMoneda, "000001");
+    clsCombo::MostrarCodigo(ui.cmbMoneda, "000001");
     ui.txtSunat->setText(QStringLiteral("000099"));
-    MostrarCodigo(ui.cmbSunat, "000099");
+    clsCombo::MostrarCodigo(ui.cmbSunat, "000099");
 }
 
 void Bancos::EnableForm(bool bOption) {
@@ -363,7 +363,7 @@ bool Bancos::ValidateField(QWidget* ctrl) {
         auto* txt = static_cast<QLineEdit*>(ctrl);
         if (Recortar(TextoDe(txt)).empty())
             f = Falla::estandar(1);
-        else if (BuscarCodigo(txt, ctrl == ui.txtSunat ? ui.cmbSunat : ui.cmbMoneda, 6).empty())
+        else if (clsCombo::BuscarCodigo(txt, ctrl == ui.txtSunat ? ui.cmbSunat : ui.cmbMoneda, 6).empty())
             f = Falla::estandar(3);
     } else if (ctrl == dir.txtUbigeo)
         f = ValidarUbigeo(sesion().BaseSistemaLocal, TextoDe(ctrl));
@@ -385,9 +385,9 @@ void Bancos::DataToForm() {
     texto(ui.txtTelefono, campo(s, "Telefono"));
     texto(ui.txtObservaciones, campo(s, "Observaciones"));
     texto(ui.txtMoneda, campo(s, "Moneda"));
-    MostrarCodigo(ui.cmbMoneda, campo(s, "Moneda"));
+    clsCombo::MostrarCodigo(ui.cmbMoneda, campo(s, "Moneda"));
     texto(ui.txtSunat, campo(s, "Codigo_Sunat"));
-    MostrarCodigo(ui.cmbSunat, campo(s, "Codigo_Sunat"));
+    clsCombo::MostrarCodigo(ui.cmbSunat, campo(s, "Codigo_Sunat"));
 }
 
 bool Bancos::guardar(Opcion opcion) {

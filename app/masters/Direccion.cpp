@@ -64,8 +64,8 @@ void clsDireccion::txtDpto(QLineEdit* c) {
     dpto_ = c;
     connect(c, &QLineEdit::editingFinished, this, [this] {
         if (departamentos_) {
-            BuscarCodigo(dpto_, departamentos_, 6);
-            CascadaProvincias(CodigoCombo(departamentos_));
+            clsCombo::BuscarCodigo(dpto_, departamentos_, 6);
+            CascadaProvincias(clsCombo::CodigoCombo(departamentos_));
         }
     });
 }
@@ -73,8 +73,8 @@ void clsDireccion::txtDpto(QLineEdit* c) {
 void clsDireccion::cmbDepartamento(QComboBox* c) {
     departamentos_ = c;
     connect(c, QOverload<int>::of(&QComboBox::activated), this, [this](int) {
-        if (dpto_) dpto_->setText(QString::fromStdString(CodigoCombo(departamentos_)));
-        CascadaProvincias(CodigoCombo(departamentos_));
+        if (dpto_) dpto_->setText(QString::fromStdString(clsCombo::CodigoCombo(departamentos_)));
+        CascadaProvincias(clsCombo::CodigoCombo(departamentos_));
     });
 }
 
@@ -82,8 +82,8 @@ void clsDireccion::txtProvincia(QLineEdit* c) {
     provincia_ = c;
     connect(c, &QLineEdit::editingFinished, this, [this] {
         if (provincias_) {
-            BuscarCodigo(provincia_, provincias_, 6);
-            CascadaDistritos(CodigoCombo(provincias_));
+            clsCombo::BuscarCodigo(provincia_, provincias_, 6);
+            CascadaDistritos(clsCombo::CodigoCombo(provincias_));
         }
     });
 }
@@ -91,15 +91,15 @@ void clsDireccion::txtProvincia(QLineEdit* c) {
 void clsDireccion::cmbProvincia(QComboBox* c) {
     provincias_ = c;
     connect(c, QOverload<int>::of(&QComboBox::activated), this, [this](int) {
-        if (provincia_) provincia_->setText(QString::fromStdString(CodigoCombo(provincias_)));
-        CascadaDistritos(CodigoCombo(provincias_));
+        if (provincia_) provincia_->setText(QString::fromStdString(clsCombo::CodigoCombo(provincias_)));
+        CascadaDistritos(clsCombo::CodigoCombo(provincias_));
     });
 }
 
 void clsDireccion::txtDistrito(QLineEdit* c) {
     distrito_ = c;
     connect(c, &QLineEdit::editingFinished, this, [this] {
-        if (distritos_) BuscarCodigo(distrito_, distritos_, 6);
+        if (distritos_) clsCombo::BuscarCodigo(distrito_, distritos_, 6);
         // The ubigeo takes the district when it is still blank.
         if (ubigeo_ && ubigeo_->text().trimmed().isEmpty()) ubigeo_->setText(distrito_->text());
     });
@@ -108,7 +108,7 @@ void clsDireccion::txtDistrito(QLineEdit* c) {
 void clsDireccion::cmbDistrito(QComboBox* c) {
     distritos_ = c;
     connect(c, QOverload<int>::of(&QComboBox::activated), this, [this](int) {
-        if (distrito_) distrito_->setText(QString::fromStdString(CodigoCombo(distritos_)));
+        if (distrito_) distrito_->setText(QString::fromStdString(clsCombo::CodigoCombo(distritos_)));
         if (ubigeo_ && distrito_ && ubigeo_->text().trimmed().isEmpty()) ubigeo_->setText(distrito_->text());
     });
 }
@@ -134,31 +134,31 @@ void clsDireccion::agregarElemento(const char* item, const char* prefijo, QCombo
     if (codigo.empty()) return;
     // The list is read again with its current filter.
     if (cmb == departamentos_ || cmb == vias_)
-        LlenarCombo(cmb, s_.BaseEmpresa, lista(s_, cmb == vias_ ? "Prefijo = 'VI'" : "Prefijo = 'DP'"));
+        clsCombo::LlenarCombo(cmb, s_.BaseEmpresa, lista(s_, cmb == vias_ ? "Prefijo = 'VI'" : "Prefijo = 'DP'"));
     else if (cmb == provincias_)
         CascadaProvincias(dpto_ ? dpto_->text().toStdString() : std::string());
     else if (cmb == distritos_)
         CascadaDistritos(provincia_ ? provincia_->text().toStdString() : std::string());
     if (txt) txt->setText(QString::fromStdString(codigo));
-    MostrarCodigo(cmb, codigo);
+    clsCombo::MostrarCodigo(cmb, codigo);
     cmb->setFocus();
 }
 
 void clsDireccion::CascadaProvincias(const std::string& departamento) {
     if (provincias_)
-        LlenarCombo(provincias_, s_.BaseEmpresa, lista(s_, "Prefijo = 'PR' AND substr(Codigo, 3, 2) = ?1"),
+        clsCombo::LlenarCombo(provincias_, s_.BaseEmpresa, lista(s_, "Prefijo = 'PR' AND substr(Codigo, 3, 2) = ?1"),
                     {ultimos(departamento, 2)});
 }
 
 void clsDireccion::CascadaDistritos(const std::string& provincia) {
     if (distritos_)
-        LlenarCombo(distritos_, s_.BaseEmpresa, lista(s_, "Prefijo = 'DS' AND substr(Codigo, 1, 4) = ?1"),
+        clsCombo::LlenarCombo(distritos_, s_.BaseEmpresa, lista(s_, "Prefijo = 'DS' AND substr(Codigo, 1, 4) = ?1"),
                     {ultimos(provincia, 4)});
 }
 
 void clsDireccion::Refrescar() {
-    if (departamentos_) LlenarCombo(departamentos_, s_.BaseEmpresa, lista(s_, "Prefijo = 'DP'"));
-    if (vias_) LlenarCombo(vias_, s_.BaseEmpresa, lista(s_, "Prefijo = 'VI'"));
+    if (departamentos_) clsCombo::LlenarCombo(departamentos_, s_.BaseEmpresa, lista(s_, "Prefijo = 'DP'"));
+    if (vias_) clsCombo::LlenarCombo(vias_, s_.BaseEmpresa, lista(s_, "Prefijo = 'VI'"));
     CascadaProvincias(dpto_ ? dpto_->text().toStdString() : std::string());
     CascadaDistritos(provincia_ ? provincia_->text().toStdString() : std::string());
 }
@@ -170,23 +170,23 @@ void clsDireccion::LlenarUbigeo(const db::Statement& fila) {
     };
     if (txtNombreVia) txtNombreVia->setText(QString::fromStdString(campo("NVia")));
     if (txtNroVia) txtNroVia->setText(QString::fromStdString(campo("Nro")));
-    if (vias_) MostrarCodigo(vias_, campo("TVia"));
+    if (vias_) clsCombo::MostrarCodigo(vias_, campo("TVia"));
     if (txtInterior) txtInterior->setText(QString::fromStdString(campo("Interior")));
     if (txtDZona) txtDZona->setText(QString::fromStdString(campo("DZona")));
     const std::string dp = campo("Departamento"), pr = campo("Provincia"), ds = campo("Distrito");
     if (dpto_) dpto_->setText(QString::fromStdString(dp));
-    if (departamentos_) MostrarCodigo(departamentos_, dp);
+    if (departamentos_) clsCombo::MostrarCodigo(departamentos_, dp);
     CascadaProvincias(dp);
     if (provincia_) provincia_->setText(QString::fromStdString(pr));
-    if (provincias_) MostrarCodigo(provincias_, pr);
+    if (provincias_) clsCombo::MostrarCodigo(provincias_, pr);
     CascadaDistritos(pr);
     if (distrito_) distrito_->setText(QString::fromStdString(ds));
-    if (distritos_) MostrarCodigo(distritos_, ds);
+    if (distritos_) clsCombo::MostrarCodigo(distritos_, ds);
 }
 
 DireccionPostal clsDireccion::Leer() const {
     DireccionPostal d;
-    d.TVia = vias_ ? CodigoCombo(vias_) : std::string();
+    d.TVia = vias_ ? clsCombo::CodigoCombo(vias_) : std::string();
     d.NVia = TextoDe(txtNombreVia);
     d.Nro = TextoDe(txtNroVia);
     d.Interior = TextoDe(txtInterior);
@@ -205,9 +205,9 @@ void clsDireccion::DescomponerUbigeo() {
     if (provincia_) provincia_->setText(QString::fromStdString("00" + ddpp));
     CascadaDistritos(ddpp);
     if (distrito_) distrito_->setText(QString::fromStdString(u));
-    if (departamentos_ && dpto_) MostrarCodigo(departamentos_, dpto_->text().toStdString());
-    if (provincias_ && provincia_) MostrarCodigo(provincias_, provincia_->text().toStdString());
-    if (distritos_ && distrito_) MostrarCodigo(distritos_, distrito_->text().toStdString());
+    if (departamentos_ && dpto_) clsCombo::MostrarCodigo(departamentos_, dpto_->text().toStdString());
+    if (provincias_ && provincia_) clsCombo::MostrarCodigo(provincias_, provincia_->text().toStdString());
+    if (distritos_ && distrito_) clsCombo::MostrarCodigo(distritos_, distrito_->text().toStdString());
 }
 
 // --- geographic picker ------------------------------------------------------------------------------

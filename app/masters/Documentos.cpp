@@ -15,10 +15,10 @@ Documentos::Documentos(const ServiciosMaestros& sv, QWidget* parent) : Formulari
     tabla_ = sesion().ArchivosEmpresa[shell::tabla::Do];
     auto* registro = new QWidget(this);
     ui.setupUi(registro);
-    LlenarCombo(ui.cmbMedio, base(),
+    clsCombo::LlenarCombo(ui.cmbMedio, base(),
                 "SELECT Nombre, Codigo FROM " + db::quoteName(sesion().ArchivosEmpresa[shell::tabla::Gr]) +
                     " WHERE Prefijo = 'MP' ORDER BY Nombre");
-    EnlazarCodigo(ui.txtMedio, ui.cmbMedio, 6);
+    clsCombo::EnlazarCodigo(ui.txtMedio, ui.cmbMedio, 6);
     definicion().SqlConsulta = "SELECT Codigo, Nombre, Abreviatura, Vencimiento, Referencia, Usuario, Fecha, Usuario_Mod, "
                           "Actualizacion FROM " + db::quoteName(tabla_);
     definicion().SqlImpresion = "SELECT Do.Codigo, Do.Nombre, Do.Abreviatura, Do.Vencimiento, Do.Referencia, Do.Usuario, "
@@ -63,7 +63,7 @@ bool Documentos::ValidateField(QWidget* ctrl) {
     } else if (ctrl == ui.txtNombre || ctrl == ui.txtAbreviatura) {
         if (Recortar(TextoDe(ctrl)).empty()) f = Falla::estandar(1);
     } else if (ctrl == ui.txtMedio) {
-        if (!Recortar(TextoDe(ctrl)).empty() && BuscarCodigo(ui.txtMedio, ui.cmbMedio, 6).empty()) f = Falla::estandar(3);
+        if (!Recortar(TextoDe(ctrl)).empty() && clsCombo::BuscarCodigo(ui.txtMedio, ui.cmbMedio, 6).empty()) f = Falla::estandar(3);
     }
     return rechazar(ctrl, f);
 }
@@ -78,7 +78,7 @@ void Documentos::DataToForm() {
     ui.txtMedio->setText(QString::fromStdString(s.column("Medio_de_Pago").toText()));
     ui.chVencimiento->setChecked(s.column("Vencimiento").toInt() == 1);
     ui.chReferencia->setChecked(s.column("Referencia").toInt() == 1);
-    if (!Recortar(TextoDe(ui.txtMedio)).empty()) MostrarCodigo(ui.cmbMedio, TextoDe(ui.txtMedio));
+    if (!Recortar(TextoDe(ui.txtMedio)).empty()) clsCombo::MostrarCodigo(ui.cmbMedio, TextoDe(ui.txtMedio));
 }
 
 bool Documentos::guardar(Opcion opcion) {

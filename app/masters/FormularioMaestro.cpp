@@ -272,51 +272,6 @@ bool FormularioMaestro::ActualizacionDatos(std::int16_t opcion) {
 
 // --- code lists -------------------------------------------------------------------------------------
 
-void LlenarCombo(QComboBox* combo, db::Database& base, const std::string& sql, std::initializer_list<db::Value> p) {
-    const QString antes = combo->currentText();
-    combo->blockSignals(true);
-    combo->clear();
-    auto s = base.prepare(sql);
-    s.bindAll(p);
-    while (s.step())
-        combo->addItem(QString::fromStdString(s.columnText(0)), QString::fromStdString(s.columnText(1)));
-    combo->setCurrentIndex(-1);
-    combo->blockSignals(false);
-    (void)antes;
-}
-
-std::string MostrarCodigo(QComboBox* combo, const std::string& codigo) {
-    const QString c = QString::fromStdString(codigo).trimmed();
-    const int i = c.isEmpty() ? -1 : combo->findData(c);
-    combo->setCurrentIndex(i);
-    if (i < 0 && combo->isEditable()) combo->clearEditText();
-    return i < 0 ? std::string() : combo->itemText(i).toStdString();
-}
-
-std::string CodigoCombo(const QComboBox* combo) {
-    if (combo->currentIndex() < 0 || combo->currentText().isEmpty()) return {};
-    return combo->currentData().toString().toStdString();
-}
-
-void EnlazarCodigo(QLineEdit* txt, QComboBox* cmb, int largo) {
-    QObject::connect(cmb, QOverload<int>::of(&QComboBox::activated), txt, [txt, cmb](int) {
-        txt->setText(QString::fromStdString(CodigoCombo(cmb)));
-    });
-    QObject::connect(txt, &QLineEdit::editingFinished, cmb, [txt, cmb, largo] {
-        if (!txt->text().trimmed().isEmpty()) BuscarCodigo(txt, cmb, largo);
-    });
-}
-
-std::string BuscarCodigo(QLineEdit* txt, QComboBox* cmb, int largo) {
-    if (txt->text().trimmed().isEmpty()) {
-        MostrarCodigo(cmb, {});
-        return {};
-    }
-    const std::string c = RellenarIzquierda(Recortar(txt->text().toStdString()), largo);
-    txt->setText(QString::fromStdString(c));
-    return MostrarCodigo(cmb, c);
-}
-
 double NumeroDe(const QWidget* w) {
     bool ok = false;
     const double v = QString::fromStdString(TextoDe(w)).trimmed().remove(QLatin1Char(',')).toDouble(&ok);

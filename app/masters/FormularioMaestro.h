@@ -13,6 +13,7 @@
 
 #include "Maestros.h"
 #include "Reglas.h"
+#include "common/clsCombo.h"
 #include "listgrid/clsTDBGridOLE6.h"
 
 class QComboBox;
@@ -142,17 +143,9 @@ private:
 void SoltarSenales(QObject* ventana);
 
 // --- code lists of the record pages ---------------------------------------------------------------
-// Loads a combo with the rows of a query (column 0 shown, column 1 kept as the item's code).
-void LlenarCombo(QComboBox* combo, db::Database& base, const std::string& sql, std::initializer_list<db::Value> p = {});
-// Makes the combo show the row of a code and returns its name; empty (and no row) when absent.
-std::string MostrarCodigo(QComboBox* combo, const std::string& codigo);
-// The code of the combo's current row; empty when it shows nothing.
-std::string CodigoCombo(const QComboBox* combo);
-// Binds a code box to its list: choosing a row writes its code into the box; leaving the box pads
-// its code with "0" to largo and shows the code's name in the list (empty when absent).
-void EnlazarCodigo(QLineEdit* txt, QComboBox* cmb, int largo);
-// Shows a code's name: the box padded and written back, the list on its row; the name.
-std::string BuscarCodigo(QLineEdit* txt, QComboBox* cmb, int largo);
+// The code lists are clsCombo's lists without a binder object (LlenarCombo, MostrarCodigo,
+// CodigoCombo, EnlazarCodigo, BuscarCodigo).
+using common::clsCombo;
 // The number typed in a box (0 when none).
 double NumeroDe(const QWidget* w);
 // Stores the company table's rows as the template table of the install folder's system database,

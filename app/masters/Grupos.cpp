@@ -47,7 +47,7 @@ Grupos::Grupos(const ServiciosMaestros& sv, QWidget* parent) : FormularioMaestro
     cabecera->addStretch(1);
     cabecera->addWidget(lblGrupo);
     static_cast<QVBoxLayout*>(layout())->insertLayout(0, cabecera);
-    LlenarCombo(cmbGrupos, base(), "SELECT Nombre, Codigo FROM xCtbGrupos WHERE Nombre <> '' ORDER BY Nombre ");
+    clsCombo::LlenarCombo(cmbGrupos, base(), "SELECT Nombre, Codigo FROM xCtbGrupos WHERE Nombre <> '' ORDER BY Nombre ");
     tabla_ = sesion().ArchivosEmpresa[shell::tabla::Gr];
     auto* registro = new QWidget(this);
     ui.setupUi(registro);

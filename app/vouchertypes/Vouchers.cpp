@@ -224,10 +224,10 @@ Vouchers::Vouchers(const masters::ServiciosMaestros& sv, QWidget* parent)
         " Vo Where Vo.Codigo = Vou.Vinculo), Usuario, Fecha, Usuario_Mod, Actualizacion FROM " + vo + " Vou ";
     definicion().SqlImpresion = ConsultaImpresion(t_);
     definicion().SqlOrderBy = "Codigo";
-    masters::LlenarCombo(ui.cmbMoneda, base(), "SELECT Nombre, Codigo FROM " + gr + " WHERE Prefijo = 'MN' ORDER BY Nombre");
+    common::clsCombo::LlenarCombo(ui.cmbMoneda, base(), "SELECT Nombre, Codigo FROM " + gr + " WHERE Prefijo = 'MN' ORDER BY Nombre");
     estado("Moneda");
-    masters::LlenarCombo(ui.cmbTipo, base(), "SELECT Nombre, Codigo FROM " + vo + " ORDER BY Nombre");
-    masters::EnlazarCodigo(ui.txtTipo, ui.cmbTipo, 3);
+    common::clsCombo::LlenarCombo(ui.cmbTipo, base(), "SELECT Nombre, Codigo FROM " + vo + " ORDER BY Nombre");
+    common::clsCombo::EnlazarCodigo(ui.txtTipo, ui.cmbTipo, 3);
     estado("Tipo");
     connect(ui.txtCodigo, &QLineEdit::editingFinished, this, [this] {
         const std::string c = db::text::trim(ui.txtCodigo->text().toStdString());
@@ -414,10 +414,10 @@ void Vouchers::Activar() {
     auto& fila = sesion().TablasModificadas[10];
     fila[0] = 0;
     if (fila[8]) {
-        const std::string moneda = masters::CodigoCombo(ui.cmbMoneda);
-        masters::LlenarCombo(ui.cmbMoneda, base(),
+        const std::string moneda = common::clsCombo::CodigoCombo(ui.cmbMoneda);
+        common::clsCombo::LlenarCombo(ui.cmbMoneda, base(),
                              "SELECT Nombre, Codigo FROM " + t_.archivos[shell::tabla::Gr] + " WHERE Prefijo = 'MN' ORDER BY Nombre");
-        masters::MostrarCodigo(ui.cmbMoneda, moneda);
+        common::clsCombo::MostrarCodigo(ui.cmbMoneda, moneda);
         fila[8] = 0;
     }
 }
@@ -431,7 +431,7 @@ void Vouchers::Desactivar() {
 void Vouchers::ClearForm() {
     FormularioMaestro::ClearForm();
     ui.cmbFormato->setCurrentIndex(0);
-    masters::MostrarCodigo(ui.cmbMoneda, "000001");
+    common::clsCombo::MostrarCodigo(ui.cmbMoneda, "000001");
     ui.chkSubDiario->setChecked(false);
     ui.chkFF->setChecked(false);
     ui.chkPDB->setChecked(false);
@@ -462,8 +462,8 @@ void Vouchers::EnableForm(bool b) {
 
 void Vouchers::cargarCandidatos(const std::string& codigo) {
     const std::string vinculo = ui.txtTipo->text().toStdString();
-    masters::LlenarCombo(ui.cmbTipo, base(), ConsultaCandidatos(t_), {db::Value(codigo)});
-    if (!db::text::trim(vinculo).empty()) masters::MostrarCodigo(ui.cmbTipo, vinculo);
+    common::clsCombo::LlenarCombo(ui.cmbTipo, base(), ConsultaCandidatos(t_), {db::Value(codigo)});
+    if (!db::text::trim(vinculo).empty()) common::clsCombo::MostrarCodigo(ui.cmbTipo, vinculo);
 }
 
 void Vouchers::PreparacionDeDatos(std::int16_t opcion) {
@@ -501,7 +501,7 @@ void Vouchers::DataToForm() {
     ui.chkSubDiario->setChecked(s.column("SubDiario").toInt() != 0);
     ui.chkPDB->setChecked(s.column("PDB").toInt() != 0);
     ui.chkFF->setChecked(s.column("FF").toInt() != 0);
-    masters::MostrarCodigo(ui.cmbMoneda, s.column("Moneda").toText());
+    common::clsCombo::MostrarCodigo(ui.cmbMoneda, s.column("Moneda").toText());
     const int impreso = static_cast<int>(s.column("Impreso").toInt());
     ui.cmbFormato->setCurrentIndex(impreso >= 0 && impreso <= 2 ? impreso : 0);
     const std::string vinculo = s.column("Vinculo").toText();
@@ -534,21 +534,21 @@ bool Vouchers::ValidateField(QWidget* ctrl) {
         return true;
     }
     if (ctrl == ui.txtNombre || ctrl == ui.txtAbreviatura || ctrl == ui.cmbMoneda) {
-        const std::string texto = ctrl == ui.cmbMoneda ? masters::CodigoCombo(ui.cmbMoneda) : masters::TextoDe(ctrl);
+        const std::string texto = ctrl == ui.cmbMoneda ? common::clsCombo::CodigoCombo(ui.cmbMoneda) : masters::TextoDe(ctrl);
         if (db::text::trim(texto).empty()) f = masters::Falla::estandar(1);
         return rechazar(ctrl, f);
     }
     if (ctrl == ui.txtTipo) {
         std::string c = db::text::trim(ui.txtTipo->text().toStdString());
         if (c.empty()) {
-            masters::MostrarCodigo(ui.cmbTipo, {});
+            common::clsCombo::MostrarCodigo(ui.cmbTipo, {});
             lineasVinculo_.clear();
             mostrarVinculo();
             return true;
         }
         c = RellenarCeros(c, 3);
         ui.txtTipo->setText(QString::fromStdString(c));
-        if (db::text::trim(masters::MostrarCodigo(ui.cmbTipo, c)).empty())
+        if (db::text::trim(common::clsCombo::MostrarCodigo(ui.cmbTipo, c)).empty())
             return rechazar(ctrl, masters::Falla::estandar(3));
         const ChequeoVinculo v = IngresarTabla(base(), tabla_, c);
         if (v.estado == ChequeoVinculo::Circular) return rechazar(ctrl, masters::Falla::error(MensajeCircular(v.codigo)));
@@ -578,7 +578,7 @@ bool Vouchers::guardar(masters::Opcion opcion) {
     tipo.Codigo = RellenarCeros(db::text::trim(ui.txtCodigo->text().toStdString()), 3);
     tipo.Nombre = ui.txtNombre->text().toStdString();
     tipo.Abreviatura = ui.txtAbreviatura->text().toStdString();
-    tipo.Moneda = masters::CodigoCombo(ui.cmbMoneda);
+    tipo.Moneda = common::clsCombo::CodigoCombo(ui.cmbMoneda);
     tipo.SubDiario = ui.chkSubDiario->isChecked() ? 1 : 0;
     tipo.PDB = ui.chkPDB->isChecked() ? 1 : 0;
     tipo.FF = ui.chkFF->isChecked() ? 1 : 0;

@@ -191,3 +191,40 @@ TEST_F(Binder, RefrescarConOtraConsultaCambiaLasFilas) {
     EXPECT_ANY_THROW(mn.Refrescar());
     EXPECT_EQ(mn.filas(), 0);
 }
+
+// The lists without a binder object: a combo loaded with a query's rows, a code box bound to it.
+TEST_F(Binder, ListaSinEnlazadorBuscaMuestraYDevuelveElCodigo) {
+    QComboBox lista(&ventana);
+    lista.setEditable(true);
+    QLineEdit codigo(&ventana);
+    int cambios = 0;
+    QObject::connect(&lista, &QComboBox::currentIndexChanged, [&] { ++cambios; });
+    clsCombo::LlenarCombo(&lista, db, "SELECT Nombre, Codigo FROM Grupos WHERE Prefijo = ?1", {vorlan::db::Value("MP")});
+    EXPECT_EQ(lista.count(), 6);
+    EXPECT_EQ(lista.currentIndex(), -1);
+    EXPECT_EQ(cambios, 0);   // loading sends nothing
+    clsCombo::EnlazarCodigo(&codigo, &lista, 6);
+
+    struct Caso { const char* tecleado; const char* codigo; const char* nombre; };
+    for (const Caso& c : {Caso{"7", "000007", "Efectivo"}, Caso{" 10 ", "000010", "Banco"},
+                          Caso{"20", "000020", "Duplicado A"}, Caso{"99", "000099", ""}, Caso{"  ", "  ", ""}}) {
+        SCOPED_TRACE(c.tecleado);
+        codigo.setText(QString::fromUtf8(c.tecleado));
+        EXPECT_EQ(clsCombo::BuscarCodigo(&codigo, &lista, 6), c.nombre);
+        EXPECT_EQ(codigo.text().toStdString(), c.codigo);
+        EXPECT_EQ(lista.currentText().toStdString(), c.nombre);
+        EXPECT_EQ(clsCombo::CodigoCombo(&lista), *c.nombre ? std::string(c.codigo) : std::string());
+    }
+    EXPECT_EQ(clsCombo::MostrarCodigo(&lista, " 000010 "), "Banco");
+    EXPECT_EQ(clsCombo::MostrarCodigo(&lista, ""), "");
+    EXPECT_EQ(lista.currentIndex(), -1);
+    // Choosing a row writes its code into the box.
+    lista.setCurrentIndex(0);
+    emit lista.activated(0);
+    EXPECT_EQ(codigo.text(), "000007");
+
+    // A binder's combo answers the code of its row too.
+    mn.Refrescar();
+    mn.FindComboTrue("000010", 1, 0);
+    EXPECT_EQ(clsCombo::CodigoCombo(cmb), "000010");
+}

@@ -97,7 +97,7 @@ TEST_F(Ventanas, AddSaveAndReopenAType) {
     EXPECT_EQ(v.filas(), 0);
     v.cmdEditButtons_Click(0);
     EXPECT_EQ(v.ui.txtCodigo->text(), "001");
-    EXPECT_EQ(masters::CodigoCombo(v.ui.cmbMoneda), "000001");
+    EXPECT_EQ(common::clsCombo::CodigoCombo(v.ui.cmbMoneda), "000001");
     EXPECT_FALSE(v.ui.txtTipo->isEnabled());   // no lines yet: no link
     v.ui.txtNombre->setText("Compras");
     v.ui.txtAbreviatura->setText("CP");
