@@ -25,7 +25,7 @@ std::string ConfirmarNumero(db::Database& base, const std::string& archivoTrMes,
 
 std::string PasoNumero(const std::string& numero, int paso) {
     std::int64_t v = common::ValorEntero(numero) + paso;
-    if (v < 0) v = 0;
+    if (v < 1) v = 1;
     return clsCadenas::PadLeft(std::to_string(v), 6, "0");
 }
 

@@ -21,7 +21,7 @@ std::string ConfirmarNumero(db::Database& base, const std::string& archivoTrMes,
                             const std::string& propuesto);
 
 // The spin buttons beside the number: the number's whole value plus `paso`, written back with six
-// digits. No bound applies, except that the number never goes below zero.
+// digits. No bound applies, except that a voucher number never goes below 000001.
 std::string PasoNumero(const std::string& numero, int paso);
 
 // The voucher key of a type and a number.

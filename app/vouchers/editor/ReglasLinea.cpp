@@ -179,7 +179,11 @@ std::string TextoTasa(std::int64_t m) {
     const std::uint64_t a = negativo ? static_cast<std::uint64_t>(-(m + 1)) + 1 : static_cast<std::uint64_t>(m);
     std::string frac = std::to_string(a % 1000000);
     frac.insert(0, 6 - frac.size(), '0');
-    return (negativo ? "-" : "") + std::to_string(a / 1000000) + "." + frac;
+    std::string r = negativo ? "-" : "";
+    r += std::to_string(a / 1000000);
+    r += '.';
+    r += frac;
+    return r;
 }
 
 bool TipoControlaDocumento(const std::string& t) {

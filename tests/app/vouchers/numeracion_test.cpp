@@ -35,7 +35,8 @@ TEST(PasoNumeroTest, StepsKeepSixDigits) {
     EXPECT_EQ(PasoNumero("000009", 1), "000010");
     EXPECT_EQ(PasoNumero("000010", -1), "000009");
     EXPECT_EQ(PasoNumero("", 1), "000001");
-    EXPECT_EQ(PasoNumero("000000", -1), "000000");
+    EXPECT_EQ(PasoNumero("000001", -1), "000001");
+    EXPECT_EQ(PasoNumero("000000", -1), "000001");
 }
 
 } // namespace
