@@ -8,7 +8,6 @@
 #include "Mensajes.h"
 #include "Transacciones1.h"
 #include "common/ConexionADO.h"
-#include "common/ControlErrores.h"
 #include "common/Formularios.h"
 #include "database/TablasEmpresa.h"
 #include "db/adjunta.h"
@@ -69,22 +68,6 @@ void LlenarTablaActivos(shell::Sesion& s, const std::string& tabla) {
                     {db::Value("TT")});
 }
 
-bool EscribirCompraActivo(db::Database& base, const std::string& tablaActivos, const std::string& tablaMes,
-                          const CompraActivo& c) {
-    std::string auxiliar = c.Auxiliar;
-    const auto mayor = base.scalar("SELECT MAX(Auxiliar) FROM " + NombreTabla(tablaMes) +
-                                       " WHERE TipoNumero = ?1 AND trim(Auxiliar) <> ''",
-                                   {db::Value(c.TipoNumero)});
-    if (mayor && !mayor->isNull()) auxiliar = mayor->toText();
-    const db::Currency precio = c.Moneda == "N" ? c.Debe : c.Debe.times(c.Cambio, 2);
-    return base.execute("UPDATE " + NombreTabla(tablaActivos) +
-                            " SET Auxiliar = ?1, Precio = ?2, Moneda = ?3, Tipo_Documento = ?4, Serie_Documento = ?5, "
-                            "Numero_Documento = ?6, Fecha_de_Adquisicion = ?7 WHERE Codigo = ?8 AND Tipo = ?9 AND Numero = ?10",
-                        {db::Value(auxiliar), db::Value(precio), db::Value(c.Moneda), db::Value(c.TipoDocumento),
-                         db::Value(c.SerieDocumento), db::Value(c.NumeroDocumento), db::Value(c.FechaDocumento),
-                         db::Value(c.Codigo), db::Value(c.Tipo), db::Value(c.Numero)}) > 0;
-}
-
 // ---------------------------------------------------------------------------------------------
 // The editor's side
 
@@ -125,28 +108,6 @@ void Transacciones1::cmdSearch2_Click() {
     } catch (const std::exception& e) {
         app::MsgRuntimeError(e.what());
     }
-}
-
-void Transacciones1::UpdateActivos() {
-    auto& base = host_.Sesion().BaseEmpresa;
-    CompraActivo c;
-    c.Codigo = sCodigoAuxiliarActivo;
-    c.Tipo = sTipoAuxiliarActivo;
-    c.Numero = sNumeroAuxiliarActivo;
-    c.TipoNumero = host_.txtTipo() + host_.txtNumero();
-    c.Auxiliar = S(ui.txtAuxiliar->text());
-    c.Moneda = S(ui.cmbMoneda->currentText().left(1));
-    c.Debe = Importe(ui.txtDebe);
-    c.Cambio = db::Rate::fromDouble(Tasa(ui.txtCambio));
-    c.TipoDocumento = S(ui.txtDocumento->text());
-    c.SerieDocumento = S(ui.txtSerie->text());
-    c.NumeroDocumento = S(ui.txtNDocumento->text());
-    c.FechaDocumento = db::Date::parse(tx::trim(TextoFecha(ui.txtFDocumento))).value_or(db::Date::empty());
-    const std::string activos = tabla(shell::tabla::Ac), mes = tablaMes();
-    const auto escribir = [&] { EscribirCompraActivo(base, activos, mes, c); };
-    // Inside the line command's transaction its own lock rule repeats the whole of it.
-    if (base.inTransaction()) escribir();
-    else app::ReintentoPorBloqueo().ejecutar(escribir);
 }
 
 void Transacciones1::ConectarActivosFondo() {

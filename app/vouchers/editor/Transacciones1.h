@@ -270,11 +270,6 @@ public:
     void cmdTipodeCambio_Click();
     // Searches every fixed asset of the company; the chosen one fills the asset's three keys.
     void cmdSearch2_Click();
-    // Writes the line's purchase data into the asset entered through the detail form
-    // (sCodigoAuxiliarActivo, sTipoAuxiliarActivo, sNumeroAuxiliarActivo). Inside a transaction
-    // of the caller it writes in it; alone, lock conflicts are retried by the lock rule. Throws on
-    // failure. An asset that is not there is passed over without a message.
-    void UpdateActivos();
     // Lists the petty-cash funds of the line's account in cmbFF (once per activation).
     void LoadFondoFijo();
     // The rate service's address template (tests); empty: the setting of the master tables.

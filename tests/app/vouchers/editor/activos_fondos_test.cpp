@@ -1,12 +1,10 @@
-// The fixed-asset search, keys and purchase record of a line, and the petty-cash fund list, over
+// The fixed-asset search and keys of a line, and the petty-cash fund list, over
 // a company whose data folder has a bracket and a quote in its path.
 #include <QKeyEvent>
 #include <filesystem>
 
-#include "EditorActivos.h"
 #include "FondoFijo.h"
 #include "ZQ0ARCDB/Archivodb.h"
-#include "common/ControlErrores.h"
 #include "database/BaseTrabajo.h"
 #include "editor_fixture.h"
 #include "listgrid/Aperturas.h"
@@ -39,12 +37,8 @@ protected:
         Activo("00001", "000001", "001", "Local");
         Activo("00001", "000002", "001", "Torno");
         Activo("00002", "000009", "001", "Sin tipo");
-        app::ReintentoPorBloqueo::ceder = [] {};
     }
-    void TearDown() override {
-        app::AbridorBusqueda() = {};
-        app::ReintentoPorBloqueo::ceder = [] {};
-    }
+    void TearDown() override { app::AbridorBusqueda() = {}; }
     std::int64_t Activo(const char* codigo, const char* tipo, const char* numero, const char* nombre) {
         s.BaseEmpresa.execute("INSERT INTO Ac2024 (Codigo, Tipo, Numero, Nombre, Cuenta) VALUES (?, ?, ?, ?, '3311')",
                               {db::Value(codigo), db::Value(tipo), db::Value(numero), db::Value(nombre)});
@@ -157,83 +151,6 @@ TEST_F(ActivosFondos, CodigoVacioAlSalirVaALaBusqueda) {
     QApplication::processEvents();
     EXPECT_EQ(QApplication::focusWidget(), e.ui.cmdSearch2);
     EXPECT_TRUE(msgs.boxes().empty());
-}
-
-// The purchase data go to the asset of the line's code, type and number; another asset of the
-// same code keeps its data.
-TEST_F(ActivosFondos, RegistroDeCompraDelActivo) {
-    struct Caso {
-        const char* moneda;
-        const char* debe;
-        std::vector<const char*> auxiliaresGrabados;   // saved lines of the voucher
-        const char* precio;
-        const char* auxiliar;
-    };
-    const Caso casos[] = {
-        {"Extranjera", "1,000.00", {"20100066603", "20600000001"}, "3500.0000", "20600000001"},
-        {"Nacional", "1,000.00", {}, "1000.0000", "20100066603"},
-        {"Nacional", "1,000.00", {""}, "1000.0000", "20100066603"},
-        {"Nacional", "0.00", {}, "0.0000", "20100066603"},
-    };
-    auto& e = abrir(ModoLineaNueva);
-    for (const auto& c : casos) {
-        s.BaseEmpresa.execute("DELETE FROM Tr052024");
-        for (const char* a : c.auxiliaresGrabados) linea("6011", M("1.00"), M("0"), ", Auxiliar", {db::Value(a)});
-        e.sCodigoAuxiliarActivo = "00001";
-        e.sTipoAuxiliarActivo = "000002";
-        e.sNumeroAuxiliarActivo = "001";
-        e.ui.cmbMoneda->setCurrentText(QString::fromLatin1(c.moneda));
-        e.ui.txtDebe->setText(QString::fromLatin1(c.debe));
-        e.ui.txtCambio->setText(QStringLiteral("3.500000"));
-        e.ui.txtAuxiliar->setText(QStringLiteral("20100066603"));
-        e.ui.txtDocumento->setText(QStringLiteral("01"));
-        e.ui.txtSerie->setText(QStringLiteral("F001"));
-        e.ui.txtNDocumento->setText(QStringLiteral("00000123"));
-        e.ui.txtFDocumento->setText(QStringLiteral("12/05/2024"));
-        e.UpdateActivos();
-        auto st = s.BaseEmpresa.prepare("SELECT Auxiliar, Precio, Moneda, Tipo_Documento, Serie_Documento, Numero_Documento, "
-                                        "Fecha_de_Adquisicion, Nombre FROM Ac2024 WHERE Codigo = '00001' ORDER BY Tipo");
-        ASSERT_TRUE(st.step());
-        EXPECT_EQ(st.columnText(7), "Local");
-        EXPECT_EQ(st.columnText(0), "");
-        EXPECT_TRUE(st.columnCurrency(1).isZero());
-        ASSERT_TRUE(st.step());
-        EXPECT_EQ(st.columnText(7), "Torno");
-        EXPECT_EQ(st.columnText(0), c.auxiliar) << c.moneda << c.debe;
-        EXPECT_EQ(st.columnCurrency(1).format("0.0000"), c.precio) << c.moneda << c.debe;
-        EXPECT_EQ(st.columnText(2), std::string(c.moneda, 1));
-        EXPECT_EQ(st.columnText(3), "01");
-        EXPECT_EQ(st.columnText(4), "F001");
-        EXPECT_EQ(st.columnText(5), "00000123");
-        EXPECT_EQ(st.column(6).toDate().display(), "12/05/2024");
-    }
-    // An asset that is not there: nothing written, nothing said.
-    e.sCodigoAuxiliarActivo = "00009";
-    const auto antes = s.BaseEmpresa.scalar("SELECT group_concat(Auxiliar || Precio) FROM Ac2024")->toText();
-    EXPECT_NO_THROW(e.UpdateActivos());
-    EXPECT_EQ(s.BaseEmpresa.scalar("SELECT group_concat(Auxiliar || Precio) FROM Ac2024")->toText(), antes);
-    EXPECT_TRUE(msgs.boxes().empty());
-}
-
-// Another station holds the write lock: after the silent retries the user is asked; No leaves the
-// asset as it was and the failure reaches the caller. Once the lock is gone the write goes through.
-TEST_F(ActivosFondos, RegistroDeCompraConBloqueo) {
-    auto& e = abrir(ModoLineaNueva);
-    e.sCodigoAuxiliarActivo = "00001";
-    e.sTipoAuxiliarActivo = "000001";
-    e.sNumeroAuxiliarActivo = "001";
-    e.ui.cmbMoneda->setCurrentText(QStringLiteral("Nacional"));
-    e.ui.txtDebe->setText(QStringLiteral("250.00"));
-    auto otra = db::Database::open(s.BaseEmpresa.path(), s.ClaveBase);
-    otra.executeScript("BEGIN IMMEDIATE");
-    msgs.answer(ui::Answer::No);
-    EXPECT_THROW(e.UpdateActivos(), db::DbError);
-    otra.executeScript("ROLLBACK");
-    ASSERT_EQ(msgs.boxes().size(), 1u);
-    EXPECT_NE(msgs.boxes()[0].text.find("¿Desea reintentar?"), std::string::npos);
-    EXPECT_TRUE(s.BaseEmpresa.scalar("SELECT Precio FROM Ac2024 WHERE Nombre = 'Local'")->toCurrency().isZero());
-    e.UpdateActivos();
-    EXPECT_EQ(s.BaseEmpresa.scalar("SELECT Precio FROM Ac2024 WHERE Nombre = 'Local'")->toCurrency(), M("250.00"));
 }
 
 // --- petty-cash funds ------------------------------------------------------------------------
