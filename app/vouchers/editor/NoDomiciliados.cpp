@@ -152,7 +152,7 @@ DatosNoDomiciliados NoDomiciliados::Datos() const {
 }
 
 // The window's line command stores what the dialog holds for the voucher.
-void NoDomiciliados::Entregar() { host_.NoDomiciliadosVoucher() = Datos(); }
+void NoDomiciliados::Entregar() { host_.FijarNoDomiciliados(Datos()); }
 
 bool NoDomiciliados::ValidateField(QWidget* control) {
     if (control != ui.txtAuxiliar) return true;

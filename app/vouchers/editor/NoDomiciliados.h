@@ -4,7 +4,7 @@
 // one instance from its load to its unload, loads it for the current voucher before every line
 // command (DataToForm) and shows it from its list button "No Domiciliado". The dialog itself never
 // writes to the database: when it closes, and whenever it is loaded, it hands its values to the
-// voucher window (AnfitrionEditor::NoDomiciliadosVoucher), whose line command stores them in the
+// voucher window (AnfitrionEditor::FijarNoDomiciliados), whose line command stores them in the
 // voucher's header row.
 #include <QDialog>
 #include <array>

@@ -489,7 +489,7 @@ void Transacciones1::PrepararForm(int Index) {
     // The voucher's non-domiciled data are read anew for every line command, so a new voucher
     // starts empty whatever the previous one held; when they cannot be read nothing is handed
     // on and the stored row stays as it is.
-    host_.NoDomiciliadosVoucher().reset();
+    host_.FijarNoDomiciliados(std::nullopt);
     try {
         if (frmNoDomiciliados) frmNoDomiciliados->DataToForm();
     } catch (const std::exception& e) {

@@ -65,14 +65,13 @@ public:
     int& CurrentFocus() override { return currentFocus_; }
     std::string& Tag() override { return tag_; }
     std::string cfFile10() const override { return tablaPendientes; }
-    std::optional<DatosNoDomiciliados>& NoDomiciliadosVoucher() override { return noDomiciliados; }
     // Writes the accepted line as one command; throws what failed, having written nothing.
     void GrabarLineaAceptada(const AceptacionLinea& pendiente) override;
 
     Posteo& posteo() { return p_; }
 
     // The non-domiciled data entered for the voucher shown now; they belong to that voucher only.
-    void FijarNoDomiciliados(const std::optional<DatosNoDomiciliados>& datos);
+    void FijarNoDomiciliados(const std::optional<DatosNoDomiciliados>& datos) override;
     // The shown voucher's data, or nothing (data entered for another voucher never carry over).
     std::optional<DatosNoDomiciliados> NoDomiciliados() const;
 
