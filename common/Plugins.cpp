@@ -62,7 +62,7 @@ bool RegistroPlugins::EnUso(std::string_view nombre) const {
 
 ResultadoPlugin EjecutarPlugin(RegistroPlugins& registro, std::string_view clase, const ParametrosdeSesion& sesion,
                                const SelectorPlugin& selector, const VerificacionAcceso& acceso,
-                               bool instanciaNueva) {
+                               bool instanciaNueva, const PreparacionPlugin& preparar) {
     if (!instanciaNueva && registro.EnUso(clase)) return ResultadoPlugin::Ignorado;
     if (!registro.Registrado(clase)) return ResultadoPlugin::NoRegistrado;
     if (acceso && !acceso()) return ResultadoPlugin::AccesoDenegado;
@@ -77,6 +77,7 @@ ResultadoPlugin EjecutarPlugin(RegistroPlugins& registro, std::string_view clase
     ParametrosdeSesion p = sesion;
     p.setSelector(selector);
     plugin->AsignarParametros(p);
+    if (preparar) preparar(*plugin);
     plugin->Execute();
     plugin.reset();
     return ResultadoPlugin::Ejecutado;

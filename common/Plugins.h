@@ -91,15 +91,19 @@ enum class ResultadoPlugin {
 
 // Whether the user may run the command now; called just before the plug-in is created.
 using VerificacionAcceso = std::function<bool()>;
+// Sets a class's own members (beyond the session values) just before its action runs.
+using PreparacionPlugin = std::function<void(ComandoPlugin&)>;
 
 // Runs a command plug-in: ignores the call while an instance of that class is held; otherwise
 // creates the class, sets the session values and the selector, runs its action synchronously
 // and releases it. An error thrown by the action reaches the caller after the instance is
 // released. With instanciaNueva the class gets a new instance on every call, held or not.
+// `preparar` sets the members of the class's own after the session values.
 [[nodiscard]] ResultadoPlugin EjecutarPlugin(RegistroPlugins& registro, std::string_view clase,
                                              const ParametrosdeSesion& sesion,
                                              const SelectorPlugin& selector = {},
                                              const VerificacionAcceso& acceso = {},
-                                             bool instanciaNueva = false);
+                                             bool instanciaNueva = false,
+                                             const PreparacionPlugin& preparar = {});
 
 } // namespace vorlan::common

@@ -56,6 +56,15 @@ void ColoresGrilla(QWidget* ventana, QAbstractItemView* grilla) {
     grilla->setAlternatingRowColors(true);
 }
 
+std::optional<std::string> FormatoFecha(const db::Value& valor) {
+    if (valor.isNull() || valor.isEmpty() || (valor.isText() && valor.toText().empty())) return std::string();
+    std::optional<db::Date> fecha;
+    if (valor.isText()) fecha = db::Date::parse(valor.toText());
+    else if (valor.kind() == db::Value::Kind::Date || valor.isNumeric()) fecha = valor.toDate();
+    if (!fecha) return std::nullopt;
+    return fecha->isEmptyDate() ? std::string() : fecha->format("DD-MM-YYYY");
+}
+
 std::optional<std::string> FormatoColumnas(const std::string& caption, const db::Value& valor,
                                            const shell::NivelesEmpresa& niveles) {
     static const std::array<const char*, 4> fechas{"Fecha", "Vencimiento", "Fecha Inicial", "Fecha Final"};
@@ -65,10 +74,7 @@ std::optional<std::string> FormatoColumnas(const std::string& caption, const db:
         "Apertura", "Enero", "Febrero", "Marzo", "Abril", "Mayo", "Junio", "Julio", "Agosto", "Setiembre",
         "Octubre", "Noviembre", "Diciembre", "Actual", "Cierre", "Monto", "Tasa"};
     auto en = [&](const auto& lista) { return std::find(lista.begin(), lista.end(), caption) != lista.end(); };
-    if (en(fechas)) {
-        if (valor.isNull() || valor.isEmpty() || (valor.isText() && valor.toText().empty())) return std::string();
-        return valor.toDate().format("DD-MM-YYYY");
-    }
+    if (en(fechas)) return FormatoFecha(valor);
     if (caption == "Niveles de Cuenta") return common::clsCadenas::MascaraCuenta(valor.toText(), false);
     if (caption == "Cuenta") return common::clsCadenas::FormatoCuenta(valor.toText(), niveles.Niveles, niveles.LongitudCuenta);
     if (caption == "Código")

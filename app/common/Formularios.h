@@ -33,9 +33,12 @@ Geometria GeometriaVista(int sw, int sh, int w, int h);
 // row in white on dark navy (0, 0, 64). Without a grid, the window's grid "TDBGrid1".
 void ColoresGrilla(QWidget* ventana, QAbstractItemView* grilla = nullptr);
 
-// The display text of a cell by its column caption: dates "DD-MM-YYYY", accounts and budget
+// The display text of a date cell: "DD-MM-YYYY"; blank for no value and for the empty date
+// (01/01/1980). A value that is not a date gives no text (nullopt): the cell shows it as it is.
+std::optional<std::string> FormatoFecha(const db::Value& valor);
+// The display text of a cell by its column caption: dates as FormatoFecha, accounts and budget
 // codes laid out by their levels, the amount captions "###,###,##0.00". Another caption gives
-// no value (nullopt).
+// no value (nullopt), and so does a date caption over a value that is not a date.
 std::optional<std::string> FormatoColumnas(const std::string& caption, const db::Value& valor,
                                            const shell::NivelesEmpresa& niveles);
 

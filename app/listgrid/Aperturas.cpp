@@ -1,20 +1,19 @@
 #include "listgrid/Aperturas.h"
 
-#include <QDialog>
 #include <QMainWindow>
-#include <QVBoxLayout>
 #include <stdexcept>
 
+#include "Mensajes.h"
 #include "Plugins.h"
-#include "ZQ0VWWIN/clsViewWin.h"
+#include "RFormato52/RFormato52.h"
 #include "common/TablasTrabajo.h"
 #include "db/text.h"
-#include "report/visor.h"
 
 #include "ConexionADO.h"
 #include "grilla/BotonBuscar.h"
 #include "database/TablasEmpresa.h"
 #include "listgrid/ConsultasListas.h"
+#include "session/ParametrosSesion.h"
 #include "session/Sesion.h"
 
 namespace vorlan::app {
@@ -25,7 +24,7 @@ namespace {
 struct Ranura {
     bool ocupada = false;
 };
-Ranura ranuraLista, ranuraArchivo, ranuraReporte;
+Ranura ranuraLista, ranuraArchivo;
 
 class Ocupar {
 public:
@@ -111,55 +110,34 @@ std::string ConsultaImpresion(const RegistroLista& r) {
     return sql + " ORDER BY " + orden;
 }
 
-std::string TablaImpresion(int lista) { return "ImpresionLista" + std::to_string(lista); }
+std::string TablaImpresion(int lista) { return plugins::TablaImpresion(lista); }
 
 void ImprimirReporteFormulario(shell::Sesion& s, const std::string& archivo, const std::string& titulo, int lista) {
-    if (ranuraReporte.ocupada) return;
-    Ocupar o(ranuraReporte);
     const RegistroLista& r = ConsultasListas.at(static_cast<std::size_t>(lista));
-    const std::string sql = ConsultaImpresion(r);
-    db::Database& origen = (lista == lista::Conciliacion || lista == lista::BusquedaPeriodos) ? s.BaseTrabajo : s.BaseEmpresa;
-    const std::string tabla = TablaImpresion(lista);
-    CopiarConsultaEnTabla(origen, sql, s.BaseTrabajo, tabla);
-    // The report is laid out before it is shown: its work table goes when the call ends.
-    struct Soltar {
-        db::Database& base;
-        const std::string& tabla;
-        ~Soltar() {
-            try {
-                if (base.hasTable(tabla)) base.dropTable(tabla);
-            } catch (...) {
-                // A work table left behind is emptied by the next print of the list.
+    std::string sql;
+    try {
+        sql = ConsultaImpresion(r);
+    } catch (const std::exception& e) {
+        MsgError(std::string("No se pudo imprimir el reporte: ") + e.what());
+        return;
+    }
+    // The databases are open: the component gets no password.
+    const common::ParametrosdeSesion p = shell::ParametrosSesion(s, static_cast<QWidget*>(s.VentanaPrincipal));
+    common::SelectorPlugin selector;
+    selector.tiReporte = lista;
+    // The period search and the bank reconciliation list rows of work tables.
+    db::Database* origen = (lista == lista::Conciliacion || lista == lista::BusquedaPeriodos) ? p.tdbWork : p.tdbEmpresa;
+    const auto resultado = common::EjecutarPlugin(
+        common::RegistroPlugins::Instancia(), "RFormato52", p, selector, {}, false, [&](common::ComandoPlugin& c) {
+            if (auto* reporte = dynamic_cast<plugins::RFormato52*>(&c)) {
+                reporte->Titulo(titulo);
+                reporte->ArchivoReporte(archivo);
+                reporte->ConsultaReporte(sql);
+                reporte->BaseConsulta(origen);
             }
-        }
-    } soltar{s.BaseTrabajo, tabla};
-
-    auto visor = common::RegistroPlugins::Instancia().Crear<plugins::clsViewWin>("ZQ0VWWIN.clsViewWin");
-    if (!visor) throw std::runtime_error("No se puede crear el objeto del reporte ZQ0VWWIN.clsViewWin.");
-    visor->tcEmpPro(s.CodigoEmpresa);
-    visor->tcAnoPro(s.AnoProceso);
-    visor->tcMesPro(s.MesProceso);
-    visor->LocalizacionExe(s.CarpetaInstalacion);
-    visor->LocalizacionData(s.CarpetaDatos);
-    visor->tpsUserName(s.UsuarioActual);
-    visor->sFilePrefix("Dmm");
-    visor->crArchivo(archivo);
-    if (!visor->OpencmdImprimir()) return;
-    visor->Files("xCtb", tabla);
-    for (const std::string& v : {s.NombreEmpresa, s.RucEmpresa, titulo, s.FechaTrabajo, s.UsuarioActual})
-        visor->Parameters1({}, db::Value(v), 2, 0);
-
-    QDialog d(static_cast<QWidget*>(s.VentanaPrincipal));
-    d.setObjectName(QStringLiteral("ViewReport"));
-    d.setWindowTitle(QString::fromStdString(titulo));
-    auto* capa = new QVBoxLayout(&d);
-    capa->setContentsMargins(0, 0, 0, 0);
-    auto* ventana = new report::VisorReporte(&d);
-    ventana->setObjectName(QStringLiteral("CRViewer1"));
-    capa->addWidget(ventana);
-    d.resize(900, 650);
-    if (!visor->cmdVentana(ventana)) return;
-    MostrarDialogoModal()(d);
+        });
+    if (resultado == common::ResultadoPlugin::NoRegistrado || resultado == common::ResultadoPlugin::NoEsComando)
+        MsgError("El reporte RFormato52 no está instalado.");
 }
 
 Abridor& AbridorBusqueda() {

@@ -61,13 +61,12 @@ std::string ConsultaImpresion(const RegistroLista& r);
 // The work table that holds list n's rows while its report is shown.
 std::string TablaImpresion(int lista);
 
-// Prints list n: its print query (ConsultaImpresion; lists 8 and 19 read the work database,
-// the others the company's) is copied into a work table in the query's order, and the report
-// definition `archivo` ("FilePlan.rpt") is shown over it in the report window, the title and
-// the open company's values as its parameters CIA, RUC, TITULO, FECSYS and USER; the report's
-// table "xCtb" reads the work table, whose column "NroFila" keeps the query's order; the work
-// table is dropped when the report window closes. Does nothing while another list is being
-// printed. Database errors reach the caller.
+// Prints list n through the report component RFormato52 (selector: the list number), handing
+// it the report definition `archivo` ("FilePlan.rpt"), the title and the print query
+// (ConsultaImpresion; lists 8 and 19 read the work database, the others the company's) with the
+// open databases and no password. The component copies the rows into a work table in the query's
+// order and shows the report over it. Does nothing while the component is running; a failure
+// (an invalid print order, the component missing, a database error) is shown.
 void ImprimirReporteFormulario(shell::Sesion& s, const std::string& archivo, const std::string& titulo, int lista);
 
 // The journal-line query of BuscarTransacciones for the session's month.

@@ -145,7 +145,7 @@ ResultadoTC GrabarTiposdeCambio(const DestinoTC& destino, const RecordsetTC& ant
 }
 
 bool DescargarTiposCambio(const DestinoTC& destino, const std::string& plantilla, const std::string& fecha,
-                          const std::string& modulo, int tiempoEsperaMs) {
+                          const std::string& modulo, int tiempoEsperaMs, bool informarDescarga) {
     long numero = 0;
     std::string texto;
     bool ok = false;
@@ -161,10 +161,16 @@ bool DescargarTiposCambio(const DestinoTC& destino, const std::string& plantilla
         numero = kErrorAplicacion;
         texto = e.what();
     }
+    const auto descargar = [&](RecordsetTC& rs, const std::string& m, const std::string& a) {
+        if (numero != 0 || web.InvokeWebRecordset(rs, m, a, "")) return;
+        numero = kErrorAplicacion;
+        if (informarDescarga && !web.ultimaFallaMostrada)
+            texto = "No se pudieron descargar los tipos de cambio de " + m + "/" + a + ".";
+    };
     estado(destino, "Cargando T/C Anteriores desde SUNAT...");
-    if (numero == 0 && !web.InvokeWebRecordset(anterior, previo.first, previo.second, "")) numero = kErrorAplicacion;
+    descargar(anterior, previo.first, previo.second);
     estado(destino, "Cargando T/C Actuales desde SUNAT...");
-    if (numero == 0 && !web.InvokeWebRecordset(actual, mes, ano, "")) numero = kErrorAplicacion;
+    descargar(actual, mes, ano);
     estado(destino, "Cargando T/C a Base de Datos...");
     if (numero == 0) {
         try {

@@ -44,8 +44,9 @@ std::pair<std::string, std::string> MesAnterior(const std::string& mes, const st
 // month of `fecha` ("DD/MM/YYYY") from the service, then GrabarTiposdeCambio up to its day. The
 // status panel shows each step; a failure of the store is reported in an error box titled
 // modulo + ".cmdTipodeCambio_Click" (the client shows its own failures). True when the rates
-// were stored.
+// were stored. With informarDescarga, a failed download that the client left without a text (a
+// status other than 200) is reported in that box too.
 bool DescargarTiposCambio(const DestinoTC& destino, const std::string& plantilla, const std::string& fecha,
-                          const std::string& modulo, int tiempoEsperaMs = 20000);
+                          const std::string& modulo, int tiempoEsperaMs = 20000, bool informarDescarga = false);
 
 } // namespace vorlan::masters

@@ -43,6 +43,7 @@ std::string clsVorlanWeb::getUrl() {
 
 void clsVorlanWeb::NotifyError(long plngErrNumber, const std::string& pstrErrDesc, const std::string& pstrModulo,
                                const std::string& pstrFuncname) {
+    ultimaFallaMostrada = plngErrNumber != 0 && !blanco(pstrErrDesc);
     app::ReportaError(plngErrNumber, pstrErrDesc, pstrModulo, pstrFuncname);
 }
 

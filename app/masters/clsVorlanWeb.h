@@ -52,6 +52,8 @@ public:
                      const std::string& pstrFuncname);
 
     int tiempoEsperaMs = 20000;   // time allowed for one request
+    // Whether the last NotifyError showed a box (a failure without a text shows none).
+    bool ultimaFallaMostrada = false;
 
 private:
     std::string plantilla_;

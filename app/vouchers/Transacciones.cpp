@@ -22,6 +22,7 @@
 #include "common/Mensajes.h"
 #include "common/clsCadenas.h"
 #include "common/clsCombo.h"
+#include "common/grilla/LineasGrilla.h"
 #include "database/TablasEmpresa.h"
 #include "db/date.h"
 #include "db/text.h"
@@ -1004,17 +1005,15 @@ void Transacciones::cmdChangeVoucher() {
 
 void Transacciones::moverLinea(int r, int otra) {
     auto& a = *GridManagerDetails->DataArray;
-    const Value d = a.Value(r, 0), t1 = a.Value(otra, 0);
-    const std::int32_t h = GridManagerDetails->QueRegistro(r), w = GridManagerDetails->QueRegistro(otra);
+    const auto numero = [&a](int fila) { return static_cast<std::int32_t>(a.Value(fila, 0).toInt()); };
+    // The two lines exchange their numbers: in the table first, then in the grid.
     try {
-        GrabarOrden(s_, {{w, static_cast<std::int32_t>(d.toInt())}, {h, static_cast<std::int32_t>(t1.toInt())}});
+        GrabarOrden(s_, {{GridManagerDetails->QueRegistro(otra), numero(r)}, {GridManagerDetails->QueRegistro(r), numero(otra)}});
     } catch (const std::exception& e) {
         app::MsgRuntimeError(e.what());
         return;
     }
-    a.SetValue(otra, 0, d);
-    a.SetValue(r, 0, t1);
-    a.QuickSort(0, a.UpperBound(1), 0, grid::kOrdenAscendente, grid::kTipoNumero);
+    app::MoverLinea(a, r, otra);
     ui_->TDBGrid2->ReBind();
     ui_->TDBGrid2->setBookmark(otra);
 }

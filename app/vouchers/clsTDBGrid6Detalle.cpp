@@ -13,6 +13,7 @@
 #include "common/ControlErrores.h"
 #include "common/Formularios.h"
 #include "common/grilla/Grilla.h"
+#include "common/grilla/LineasGrilla.h"
 #include "db/date.h"
 #include "db/text.h"
 #include "grid/DisenoGrilla.h"
@@ -95,7 +96,6 @@ void clsTDBGrid6Detalle::Init_Object(bool IsNotRepeat) {
 
 void clsTDBGrid6Detalle::FillxArray(bool /*IsNotRepeat*/) {
     EraseAllDataArray();
-    DataArray->Clear();
     if (!base_) return;
     std::vector<Value> p;
     auto st = base_->prepare(consulta(p));
@@ -109,7 +109,7 @@ void clsTDBGrid6Detalle::FillxArray(bool /*IsNotRepeat*/) {
     lRegistros = static_cast<std::int32_t>(filas.size());
     DataArray->LoadRows(std::move(filas));
     // The grid shows the lines numbered by their place, whatever their stored order.
-    for (std::int32_t i = 0; i < lRegistros; ++i) DataArray->SetValue(i, 0, Value(i + 1));
+    app::NumerarLineas(*DataArray);
     if (WHERE != clavesAgregadas_) {
         // Another voucher: the keys remembered for the rows added before belong to it.
         tiposAgregados_.clear();
@@ -126,23 +126,19 @@ void clsTDBGrid6Detalle::UpdateArray(bool ModeEdit, std::int32_t& lRow, const st
     if (Params.size() < 2) return;
     const auto ultimo = static_cast<std::int32_t>(Params.size()) - 1;
     if (!ModeEdit) {
-        if (lRegistros > 0) {
-            DataArray->AppendRows(1);
-            lRow = DataArray->UpperBound(1);
-        } else {
-            DataArray->ReDim(1, kColumnas);
-            lRow = 0;
+        // The key is remembered by the row the line takes when appended; the first line of an
+        // empty array starts the list afresh, for the voucher shown now.
+        const std::int32_t agregada = app::LineasEnArreglo(*DataArray);
+        if (agregada == 0) {
             tiposAgregados_.clear();
             clavesAgregadas_ = WHERE;
         }
-        if (static_cast<std::int32_t>(tiposAgregados_.size()) < lRow + 1)
-            tiposAgregados_.resize(static_cast<std::size_t>(lRow + 1));
-        tiposAgregados_[static_cast<std::size_t>(lRow)] = Params[1].toText();
-        for (std::int32_t k = 0; k <= ultimo && k < kColumnas; ++k) DataArray->SetValue(lRow, k, Params[static_cast<std::size_t>(k)]);
-        DataArray->QuickSort(0, lRow, 0, grid::kOrdenAscendente, grid::kTipoNumero);
-        const std::int32_t f = DataArray->Find(0, 0, Value(entero(Params[0])), grid::kOrdenAscendente,
-                                               grid::kComparaIgual, grid::kTipoNumero);
-        if (f >= 0) lRow = f;
+        if (static_cast<std::int32_t>(tiposAgregados_.size()) < agregada + 1)
+            tiposAgregados_.resize(static_cast<std::size_t>(agregada + 1));
+        tiposAgregados_[static_cast<std::size_t>(agregada)] = Params[1].toText();
+        grid::XArrayDB::Fila fila(Params.begin(), Params.begin() + std::min<std::ptrdiff_t>(ultimo + 1, kColumnas));
+        fila.resize(static_cast<std::size_t>(std::max(kColumnas, DataArray->Count(2))));
+        lRow = app::InsertarLinea(*DataArray, fila);
         ++lRegistros;
         if (grid_) {
             grid_->ReBind();
@@ -167,60 +163,54 @@ void clsTDBGrid6Detalle::ResetDataArray() {
     }
 }
 
-void clsTDBGrid6Detalle::EraseAllDataArray() {
-    const std::int32_t n = DataArray->Count(1);
-    if (n == 0) return;
-    DataArray->ReDim(1, std::max(DataArray->Count(2), kColumnas));
-    for (std::int32_t c = 0; c < DataArray->Count(2); ++c) DataArray->SetValue(0, c, Value());
-}
+void clsTDBGrid6Detalle::EraseAllDataArray() { app::VaciarLineas(*DataArray); }
 
 std::int32_t clsTDBGrid6Detalle::EraseRowDataArray(std::int32_t lRow, bool IsDraw) {
-    if (lRow < 0 || lRow >= DataArray->Count(1)) return 0;
-    const std::int32_t n = DataArray->DeleteRows(lRow) ? 1 : 0;
-    lRegistros -= n;
+    if (!DataArray->DeleteRows(lRow)) return 0;
+    lRegistros = std::max(0, lRegistros - 1);
     if (IsDraw) {
-        if (lRegistros <= 0) {
-            lRegistros = 0;
+        if (lRegistros == 0) {
             if (grid_) grid_->ReBind();
         } else {
             RenumerarFilas(lRow);
         }
     }
-    return n;
+    return 1;
 }
 
 void clsTDBGrid6Detalle::ReordenarFilas(std::int32_t Bookmark) {
     if (lRegistros == 0) return;
-    DataArray->QuickSort(0, DataArray->UpperBound(1), 0, grid::kOrdenAscendente, grid::kTipoNumero);
-    if (grid_) {
-        grid_->ReBind();
-        grid_->setBookmark(Bookmark <= lRegistros - 1 ? Bookmark : lRegistros - 1);
-    }
+    app::OrdenarLineas(*DataArray);
+    mostrarFila(Bookmark);
 }
 
 bool clsTDBGrid6Detalle::RenumerarFilas(std::int32_t Bookmark) {
     if (lRegistros == 0) return true;
     // The new numbering is built on a copy and written to the table first.
     grid::XArrayDB copia = *DataArray;
-    copia.QuickSort(0, copia.UpperBound(1), 0, grid::kOrdenAscendente, grid::kTipoNumero);
+    app::OrdenarLineas(copia);
+    app::NumerarLineas(copia);
     std::vector<std::pair<std::int32_t, std::int32_t>> orden;
-    for (std::int32_t i = 0; i < copia.Count(1); ++i) {
-        copia.SetValue(i, 0, Value(i + 1));
-        const std::int32_t registro = entero(copia.Value(i, kColRegistro));
-        if (registro != 0) orden.emplace_back(registro, i + 1);
-    }
+    for (std::int32_t i = 0; i < copia.Count(1); ++i)
+        if (const std::int32_t registro = entero(copia.Value(i, kColRegistro)); registro != 0)
+            orden.emplace_back(registro, i + 1);
     try {
         GrabarOrden(s_, orden);
     } catch (const std::exception& e) {
+        // The grid still shows what the array holds (a row may have left it before).
+        if (grid_) grid_->ReBind();
         app::MsgRuntimeError(e.what());
         return false;
     }
     *DataArray = std::move(copia);
-    if (grid_) {
-        grid_->ReBind();
-        grid_->setBookmark(Bookmark <= lRegistros - 1 ? Bookmark : lRegistros - 1);
-    }
+    mostrarFila(Bookmark);
     return true;
+}
+
+void clsTDBGrid6Detalle::mostrarFila(std::int32_t Bookmark) {
+    if (!grid_) return;
+    grid_->ReBind();
+    grid_->setBookmark(app::FilaTrasQuitar(Bookmark, lRegistros));
 }
 
 std::filesystem::path clsTDBGrid6Detalle::archivoDiseno() const {
@@ -274,10 +264,8 @@ void clsTDBGrid6Detalle::LoadaPointerSelectArray() {
 
 std::int32_t clsTDBGrid6Detalle::DeleteInRowDataArraySelected() {
     std::int32_t n = 0;
-    for (std::int32_t registro : registrosSeleccionados_) {
-        const std::int32_t f = QuePosicion(kColRegistro, Value(registro));
-        if (f >= 0 && DataArray->DeleteRows(f)) ++n;
-    }
+    for (std::int32_t registro : registrosSeleccionados_)
+        if (DataArray->DeleteRows(QuePosicion(kColRegistro, Value(registro)))) ++n;
     lRegistros = std::max(0, lRegistros - n);
     if (grid_) grid_->ClearSelBookmarks();
     if (lRegistros == 0) {
@@ -328,11 +316,7 @@ std::int32_t clsTDBGrid6Detalle::QuePosicion(std::int32_t Columna, const Value& 
     return -1;
 }
 
-std::int32_t clsTDBGrid6Detalle::CantidaddeLineas() const {
-    const std::int32_t n = DataArray->Count(1);
-    if (n == 0 || lRegistros == 0 || (n == 1 && QueLinea(0) == 0)) return 1;
-    return n + 1;
-}
+std::int32_t clsTDBGrid6Detalle::CantidaddeLineas() const { return app::NumeroLineaNueva(*DataArray); }
 
 void clsTDBGrid6Detalle::CorrigeVinculado() {
     const auto n = std::min<std::size_t>(tiposAgregados_.size(), static_cast<std::size_t>(DataArray->Count(1)));
@@ -347,6 +331,10 @@ QString clsTDBGrid6Detalle::FormatText(int columna, const Value& v) const {
     if (!grid_ || columna < 0 || columna >= grid_->ColumnCount()) return QString::fromStdString(v.toText());
     const std::string c = grid_->Caption(columna);
     if (c == "Tipo de Cambio") return QString::number(v.toDouble(), 'f', 3);
+    if (c == "Fecha Documento" || c == "Vencimiento" || c == "Fecha") {
+        const auto t = app::FormatoFecha(v);
+        return QString::fromStdString(t ? *t : v.toText());
+    }
     if (auto t = app::FormatoColumnas(c, v, s_.NivelesCuenta)) return QString::fromStdString(*t);
     return QString::fromStdString(v.toText());
 }
@@ -373,7 +361,7 @@ void clsTDBGrid6Detalle::HeadClick(int columna) {
     iSort = static_cast<std::int16_t>(columna);
     grid_->MarcarColumna(columna, !marcada);
     const std::string marca = grid_->EditMask(columna);
-    const int tipo = marca == "&" ? grid::kTipoFecha : marca == "#" ? grid::kTipoNumero : marca == "N" ? grid::kTipoNumeroGuardado : grid::kTipoTexto;
+    const int tipo = marca == "N" ? grid::kTipoNumeroGuardado : grid::TipoPorMarca(marca, grid::kTipoNumero);
     DataArray->QuickSort(0, lRegistros - 1, columna, marcada ? grid::kOrdenDescendente : grid::kOrdenAscendente, tipo);
     grid_->ReBind();
 }
@@ -439,7 +427,7 @@ void clsTDBGrid6Detalle::KeyPress(int caracter) {
     if (!grid_ || lRegistros == 0 || caracter < 32) return;
     sBusqueda_ += static_cast<char>(caracter);
     const std::string marca = grid_->EditMask(iSort);
-    const int tipo = marca == "&" ? grid::kTipoFecha : marca == "#" ? grid::kTipoNumeroBusqueda : grid::kTipoTexto;
+    const int tipo = grid::TipoPorMarca(marca, grid::kTipoNumeroBusqueda);
     const std::int32_t f = DataArray->Find(0, iSort, Value(sBusqueda_), grid::kOrdenAscendente, grid::kComparaComienzo, tipo);
     if (f >= 0) grid_->setBookmark(f);
 }

@@ -104,6 +104,8 @@ private:
     std::string consulta(std::vector<db::Value>& p) const;
     std::filesystem::path archivoDiseno() const;
     bool ocupado() const;
+    // Rebinds the grid and makes current the row at Bookmark, or the last one.
+    void mostrarFila(std::int32_t Bookmark);
     void pulsar(int boton);
     void estadoMenu();
 

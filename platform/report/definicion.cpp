@@ -309,12 +309,13 @@ Definicion CargarDefinicion(const std::filesystem::path& archivo) {
     for (const auto& gv : o.value(QLatin1String("grupos")).toArray()) {
         std::string donde = "grupo " + std::to_string(++i);
         QJsonObject g = l.objeto(gv, donde);
-        l.soloClaves(g, {"nombre", "por", "encabezado", "pie"}, donde);
+        l.soloClaves(g, {"nombre", "por", "encabezado", "pie", "saltoPagina"}, donde);
         GrupoDef gd;
         gd.nombre = l.texto(g, "nombre", donde, true);
         gd.por = l.formula(l.texto(g, "por", donde, true), donde);
         gd.encabezado = l.banda(g.value(QLatin1String("encabezado")), donde + " encabezado");
         gd.pie = l.banda(g.value(QLatin1String("pie")), donde + " pie");
+        gd.saltoPagina = l.booleano(g, "saltoPagina", donde);
         d.grupos.push_back(std::move(gd));
     }
 

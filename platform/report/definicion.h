@@ -64,6 +64,7 @@ struct GrupoDef {
     std::string nombre;
     std::shared_ptr<Formula> por;
     BandaDef encabezado, pie;
+    bool saltoPagina = false;   // every group after the first starts on a new page
 };
 
 struct CampoTextoDef {

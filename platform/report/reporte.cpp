@@ -209,6 +209,13 @@ public:
                     if (CompararValores(claves[g], anteriores[g]) != 0) { nivel = g; break; }
             if (previa)
                 for (std::size_t g = d_.grupos.size(); g-- > nivel;) emitir(d_.grupos[g].pie, previa, true);
+            // A group that starts on a new page: the page header then shows the new row.
+            bool salto = false;
+            for (std::size_t g = nivel; previa && g < d_.grupos.size(); ++g) salto = salto || d_.grupos[g].saltoPagina;
+            if (salto) {
+                cerrarPagina(previa);
+                nuevaPagina(fila);
+            }
             for (std::size_t g = nivel; g < d_.grupos.size(); ++g) {
                 for (const auto& [e, grupo] : acumulados_)
                     if (grupo == static_cast<int>(g)) acum_[e].reiniciar();

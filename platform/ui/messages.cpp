@@ -1,6 +1,7 @@
 #include "messages.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -108,6 +109,11 @@ std::vector<std::string> ScriptedMessages::texts() const {
     std::vector<std::string> t;
     for (const auto& b : boxes_) t.push_back(b.text);
     return t;
+}
+
+std::function<void(QDialog&)>& modalDialogs() {
+    static std::function<void(QDialog&)> f = [](QDialog& d) { d.exec(); };
+    return f;
 }
 
 } // namespace vorlan::ui

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+class QDialog;
+
 namespace vorlan::ui {
 
 enum class Icon { None, Information, Question, Warning, Critical };
@@ -37,6 +39,10 @@ public:
     // nullopt when the user cancelled.
     virtual std::optional<std::filesystem::path> choose(const FileChoice& choice) = 0;
 };
+
+// How the program's modal windows (dialogs, report previews) are shown: exec() unless a test
+// installed another way, so that no test waits on a window.
+std::function<void(QDialog&)>& modalDialogs();
 
 // The service in use: the Qt one unless a test installed another.
 MessageService& messages();

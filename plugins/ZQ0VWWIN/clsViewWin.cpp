@@ -68,15 +68,26 @@ std::shared_ptr<report::Documento> clsViewWin::preparar(report::Reporte& r, bool
     return std::make_shared<report::Documento>(r.Ejecutar());
 }
 
-bool clsViewWin::cmdVentana(report::VisorReporte* CRViewer) {
-    return salida([&] {
-        if (!CRViewer) throw ErrorReporte(report::errores::Definicion, "No hay un visor donde mostrar el reporte.");
+std::shared_ptr<report::Documento> clsViewWin::cmdDocumento() {
+    std::shared_ptr<report::Documento> doc;
+    salida([&] {
         auto r = report::Reporte::Abrir(report::RutaDefinicion(e_.LocalizacionExe, false, e_.crArchivo));
-        auto doc = preparar(*r, false);
+        doc = preparar(*r, false);
         abierto_ = std::move(r);
-        CRViewer->ReportSource(doc);
-        CRViewer->ViewReport();
     });
+    return doc;
+}
+
+bool clsViewWin::cmdVentana(report::VisorReporte* CRViewer) {
+    if (!CRViewer) {
+        report::MostrarError(ErrorReporte(report::errores::Definicion, "No hay un visor donde mostrar el reporte."));
+        return false;
+    }
+    auto doc = cmdDocumento();
+    if (!doc) return false;
+    CRViewer->ReportSource(doc);
+    CRViewer->ViewReport();
+    return true;
 }
 
 bool clsViewWin::cmdImprimiraFileTxt(const std::filesystem::path& gPrint_File) {

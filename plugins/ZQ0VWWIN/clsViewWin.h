@@ -64,6 +64,9 @@ public:
 
     // The outputs.
     bool cmdVentana(report::VisorReporte* CRViewer);
+    // The run laid out, for a caller that shows or joins documents itself; nullptr after the
+    // error box.
+    std::shared_ptr<report::Documento> cmdDocumento();
     bool cmdImprimiraFileTxt(const std::filesystem::path& gPrint_File);
     // Writes the .xlsx (a name ending in ".Xls" is written as ".xlsx") and opens it in the
     // desktop's application for spreadsheets.

@@ -17,15 +17,13 @@
 #include "common/clsStack.h"
 #include "db/text.h"
 #include "session/Sesion.h"
+#include "ui/messages.h"
 
 namespace vorlan::app {
 
 std::string RetornoDialogoAux;
 
-std::function<void(QDialog&)>& MostrarDialogoModal() {
-    static std::function<void(QDialog&)> f = [](QDialog& d) { d.exec(); };
-    return f;
-}
+std::function<void(QDialog&)>& MostrarDialogoModal() { return ui::modalDialogs(); }
 
 namespace {
 

@@ -24,7 +24,7 @@ namespace vorlan::app {
 // The line order a find over journal lines leaves for its opener.
 extern std::string RetornoDialogoAux;
 
-// How the program's modal dialogs are shown; tests replace it (default: exec()).
+// How the program's modal dialogs are shown (the one hook of ui::modalDialogs); tests replace it.
 std::function<void(QDialog&)>& MostrarDialogoModal();
 
 class BotonBuscar : public QDialog, public VentanaConGrilla {

@@ -4,11 +4,43 @@
 // stored yet is the grid's pending line: the grid keeps its row in the property "FilaPendiente"
 // (-1 or absent: none), set by PosicionarUltimaLinea and cleared by the owner once it keeps the
 // line (LineaConfirmada).
+//
+// The array work is shared too: a lines array has one row a line, and where its lines are
+// numbered the line number is column 0 (1, 2, 3, ... in the order the user sees). An emptied
+// array may keep one blank row; it holds no line.
 #include <QPoint>
+#include <cstdint>
 
 #include "grid/TDBGrid.h"
+#include "grid/XArrayDB.h"
 
 namespace vorlan::app {
+
+// ---- the lines array ----------------------------------------------------------------------------
+
+// The lines the array holds: its rows, except the one blank row (line number empty or 0) an
+// emptied array may keep.
+std::int32_t LineasEnArreglo(const grid::XArrayDB& a);
+// The number a line added at the end takes: one more than the lines held.
+std::int32_t NumeroLineaNueva(const grid::XArrayDB& a);
+// Removes every line (the blank row too); the columns stay.
+void VaciarLineas(grid::XArrayDB& a);
+// Sorts the lines by their number; lines of one number keep their order.
+void OrdenarLineas(grid::XArrayDB& a);
+// Numbers the lines 1, 2, 3, ... in their row order.
+void NumerarLineas(grid::XArrayDB& a);
+// Adds a line whose number is its value 0 (the values in column order; the array widens to
+// them): it goes after the lines of lower or equal number, and its row is returned. A blank row
+// left by emptying is replaced.
+std::int32_t InsertarLinea(grid::XArrayDB& a, const grid::XArrayDB::Fila& valores);
+// The row to make current once lines were taken out at row `fila` and `lineas` are left: the
+// line now at that row (the next one), else the last (the previous one); -1 with no line left.
+std::int32_t FilaTrasQuitar(std::int32_t fila, std::int32_t lineas);
+// Moves the line of row `fila` to row `otra` of a numbered array: the two lines exchange their
+// numbers and the lines are sorted by number again. False (nothing changed) for a row out of range.
+bool MoverLinea(grid::XArrayDB& a, std::int32_t fila, std::int32_t otra);
+
+// ---- the lines grid -----------------------------------------------------------------------------
 
 class Herramientas;
 

@@ -1,5 +1,7 @@
 #include "shell/startup/ComandosPlugin.h"
 
+#include "session/ParametrosSesion.h"
+
 #include "clsConexionADO.h"
 #include "database/Apertura.h"
 #include "database/BaseTrabajo.h"
@@ -10,36 +12,9 @@ namespace vorlan::shell {
 
 namespace fs = std::filesystem;
 
-namespace {
-std::string ultimos(const std::string& t, std::size_t n) { return t.size() <= n ? t : t.substr(t.size() - n); }
-} // namespace
-
 common::ParametrosdeSesion ParametrosPlugin(Sesion& s, const app::Comando& c, QWidget* principal) {
-    common::ParametrosdeSesion p;
-    auto base = [](db::Database& d) { return d.isOpen() ? &d : nullptr; };
-    p.tdb = base(s.BaseSistemaLocal);
-    p.tdbEmpresa = base(s.BaseEmpresa);
-    p.setWorkDatabase(base(s.BaseTrabajo));
-    p.tadoCn1 = s.ConexionesADO[kConexionEmpresa].get();
-    p.tadoCnWrk = s.ConexionesADO[kConexionTrabajo].get();
-    p.setDataFolder(s.CarpetaDatos);
-    p.LocalizacionExe = s.CarpetaInstalacion;
-    p.tpsUserName = s.UsuarioActual;
+    common::ParametrosdeSesion p = ParametrosSesion(s, principal);
     p.tpsUserPasswordDBase = s.ClaveBase;
-    p.tcCia = s.NombreEmpresa;
-    p.tcRUC = s.RucEmpresa;
-    p.RUC = ultimos(s.RucEmpresa, 11);
-    p.tcEmpPro = s.CodigoEmpresa;
-    p.tcMesPro = s.MesProceso;
-    p.tcAnoPro = s.AnoProceso;
-    p.tcFechSys = s.FechaTrabajo;
-    p.tiLongCta = s.NivelesCuenta.LongitudCuenta;
-    p.tcNiveles = s.NivelesCuenta.Niveles;
-    p.tcNivelesIngresos = s.NivelesCuenta.INiveles;
-    p.tcNivelesEgresos = s.NivelesCuenta.ENiveles;
-    p.tiLongIngresos = s.NivelesCuenta.LongitudIngresos;
-    p.tiLongEgresos = s.NivelesCuenta.LongitudEgresos;
-    p.NewHDC = principal;
 
     const std::string& clase = c.destino;
     if (clase == "ZQ0UDME.ActualizacionME") p.tcRUC = p.RUC;
@@ -50,6 +25,11 @@ common::ParametrosdeSesion ParametrosPlugin(Sesion& s, const app::Comando& c, QW
     // The data transfer finds its files beside the system database.
     if (clase == "ZQ0IMEX.PasarDatos") p.LocalizacionExe = s.BaseSistemaLocal.path().parent_path();
     if (clase == "ZQ0IMHEC.ImportarHojaExcel" || clase == "ZQ0CONVE.Convertidor") p.tpsUserPasswordDBase = s.ClaveBaseNueva;
+    // The report component reads the open databases on the work connection; it gets no password.
+    if (clase == "RFormato52") {
+        p.tadoCn1 = s.ConexionesADO[kConexionTrabajo].get();
+        p.tpsUserPasswordDBase = common::ClaveOculta();
+    }
     p.setSelector(SelectorDePlugin(s, c));
     return p;
 }

@@ -20,6 +20,7 @@
 #include "ZQ0SACTB/UDSaldosCTB.h"
 #include "ZQ0VWRPT/clsViewReport.h"
 #include "ZQ0VWWIN/clsViewWin.h"
+#include "RFormato52/RFormato52.h"
 #include "clsCadenas.h"
 #include "common/Ayuda.h"
 #include "busqueda/BusquedaPeriodo.h"
@@ -466,6 +467,7 @@ int EjecutarPrograma(int argc, char** argv) {
     vorlan::plugins::registrarZQ0SACTB(common::RegistroPlugins::Instancia());
     vorlan::plugins::registrarZQ0VWRPT(common::RegistroPlugins::Instancia());
     vorlan::plugins::registrarZQ0VWWIN(common::RegistroPlugins::Instancia());
+    vorlan::plugins::registrarRFormato52(common::RegistroPlugins::Instancia());
 
     Sesion s;
     Entorno e;

@@ -19,20 +19,22 @@ constexpr qint64 kMaximo = 256 * 1024;
 
 std::string Falla(const std::string& descripcion) { return "9999" + descripcion; }
 
-bool DireccionLocal(const QUrl& url) {
+} // namespace
+
+bool DireccionServicioSegura(const QUrl& url) {
+    if (!url.isValid() || url.host().isEmpty()) return false;
+    if (url.scheme() == QStringLiteral("https")) return true;
+    if (url.scheme() != QStringLiteral("http")) return false;
     if (url.host().compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0) return true;
     const QHostAddress a(url.host());
     return !a.isNull() && a.isLoopback();
 }
 
-} // namespace
-
 std::string ClienteSUNAT::ConsultarComprobante(const std::string& ruc, const std::string& tipo,
                                                const std::string& serie, const std::string& numero) const {
     if (Direccion.trimmed().isEmpty()) return Falla("No se ha informado la url");
     const QUrl url(Direccion.trimmed(), QUrl::StrictMode);
-    const bool seguro = url.scheme() == QStringLiteral("https");
-    if (!url.isValid() || url.host().isEmpty() || !(seguro || (url.scheme() == QStringLiteral("http") && DireccionLocal(url))))
+    if (!DireccionServicioSegura(url))
         return Falla("La dirección del servicio no es válida o no es segura (https)");
 
     QJsonObject cuerpo;

@@ -14,12 +14,17 @@
 // message. A failure of the request gives the code "9999" and its description. The provider
 // tag kEtiquetaProveedor may stand in a message; the caller removes it before showing it.
 #include <QString>
+#include <QUrl>
 #include <string>
 
 namespace vorlan::vouchers {
 
 inline constexpr const char* kClaveServicioComprobantes = "ApVorlan28/ServicioComprobantesSUNAT";
 inline constexpr const char* kEtiquetaProveedor = "[VorlanWS]";
+
+// True for an address the program may send a request to: https, or plain http to this
+// computer (a local test server).
+bool DireccionServicioSegura(const QUrl& url);
 
 class ClienteSUNAT {
 public:

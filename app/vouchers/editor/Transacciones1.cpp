@@ -97,6 +97,11 @@ void VistaTabla(QComboBox* combo) {
 
 } // namespace
 
+void LlenarListaTabla(QComboBox* combo, const FilasLista& filas, int columnas) {
+    if (!qobject_cast<QTableView*>(combo->view())) VistaTabla(combo);
+    LlenarCombo(combo, filas, columnas);
+}
+
 Transacciones1*& DialogoLineaActual() {
     static Transacciones1* actual = nullptr;
     return actual;
@@ -260,12 +265,14 @@ void Transacciones1::ConfigurarEventos() {
     connect(ui.cmdSave, &QPushButton::clicked, this, [this] { cmdDiferenciaSave_Click(); });
     connect(ui.cmdAjuste, &QToolButton::clicked, this, [this] { cmdAjuste_Click(); });
     connect(ui.cmdNuevoActivo, &QToolButton::clicked, this, [this] { cmdNuevoActivo_Click(); });
-    // Lookups and companion dialogs of the line: their handlers come with the search dialogs.
-    for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{ui.cmdSearch1, ui.cmdAuxiliar, ui.cmdTipodeCambio,
-                                                                     ui.cmdSearch2})
-        connect(b, &QAbstractButton::clicked, this, [] {});
+    // The list buttons: pending documents (0, 1) and the non-domiciled data (2).
     for (int i = 0; i < 3; ++i)
         connect(cmdLista[static_cast<std::size_t>(i)], &QAbstractButton::clicked, this, [this, i] { cmdLista_Click(i); });
+    // The auxiliary: search, online taxpayer check, keys of the code box.
+    connect(ui.cmdSearch1, &QAbstractButton::clicked, this, [this] { cmdSearch1_Click(); });
+    connect(ui.cmdAuxiliar, &QAbstractButton::clicked, this, [this] { cmdAuxiliar_Click(); });
+    ui.txtAuxiliar->installEventFilter(this);
+    ConectarActivosFondo();
     connect(ui.cmbMoneda, &QComboBox::activated, this, [this](int i) {
         ui.txtMoneda->setText(ui.cmbMoneda->itemText(i).left(1));
     });
@@ -1248,8 +1255,14 @@ bool Transacciones1::eventFilter(QObject* objeto, QEvent* evento) {
         const bool tab = fe->reason() == Qt::TabFocusReason || fe->reason() == Qt::BacktabFocusReason;
         if (w == ui.cmbPlan) {
             if (!swRepetirMouse_) CorrerValidacion(w);
-        } else if (w == ui.txtDocumento || w == ui.txtSerieReferencia || w == ui.txtCodigoReferencia ||
-                   w == ui.cmbCentro || w == ui.txtFDocumento || w == ui.txtSerie || w == ui.txtCambio ||
+        } else if (w == ui.txtDocumento) {
+            if (CorrerValidacion(w)) txtDocumento_LostFocus();
+        } else if (w == ui.txtFDocumento) {
+            if (CorrerValidacion(w)) txtFDocumento_LostFocus();
+        } else if (w == ui.txtNombre) {
+            txtNombre_LostFocus();
+        } else if (w == ui.txtSerieReferencia || w == ui.txtCodigoReferencia ||
+                   w == ui.cmbCentro || w == ui.txtSerie || w == ui.txtCambio ||
                    w == ui.cmbMoneda) {
             CorrerValidacion(w);
         } else if (w == ui.txtDebe) {
@@ -1280,6 +1293,7 @@ bool Transacciones1::eventFilter(QObject* objeto, QEvent* evento) {
         auto* k = static_cast<QKeyEvent*>(evento);
         if (w == ui.cmbMoneda) ultimaTecla_ = k->key() == Qt::Key_Backspace ? 8 : k->key() == Qt::Key_Tab ? 9 : 0;
         const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+        if (w == ui.txtAuxiliar && TeclaAuxiliar(k)) return true;
         if (k->key() == Qt::Key_Insert && (w == ui.txtSerie || w == ui.txtDocumento || w == ui.txtNDocumento)) {
             TeclaLista();
             return true;

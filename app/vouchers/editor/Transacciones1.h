@@ -16,12 +16,15 @@
 #include "AnfitrionEditor.h"
 #include "ClienteSUNAT.h"
 #include "TablaDocumentos.h"
+#include "cRUCAduana.h"
 #include "clsCombo.h"
 #include "db/currency.h"
 #include "ui_Transacciones1.h"
 
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
+class QSettings;
 
 namespace vorlan::vouchers {
 
@@ -29,6 +32,8 @@ class NoDomiciliados;
 
 // Rows loaded whole into memory behind a list (column values as text).
 using FilasLista = std::vector<std::vector<QString>>;
+// Gives a combo the rows of an in-memory list in a drop-down table of every column.
+void LlenarListaTabla(QComboBox* combo, const FilasLista& filas, int columnas);
 
 // Form measures of the layout, in twips; a collapsed row takes one row height off the dialog.
 inline constexpr int kAltoEditor = 8280;
@@ -147,6 +152,17 @@ public:
     // The chart row of an account code as stored (padded), or nullopt.
     std::optional<CuentaPlan> BuscarCuenta(const std::string& cuenta);
 
+    // --- the auxiliary of the line: search, online taxpayer check, quick add (AuxiliarLinea.cpp)
+    void cmdSearch1_Click();
+    void cmdAuxiliar_Click();
+    void txtDocumento_LostFocus();
+    void txtFDocumento_LostFocus();
+    void txtNombre_LostFocus();
+    // The settings that hold the taxpayer service's address (null: the program's own).
+    QSettings* Configuracion = nullptr;
+    // Whether the computer is online; replaceable (tests).
+    std::function<bool()> HayInternet;
+
 protected:
     void showEvent(QShowEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
@@ -208,6 +224,12 @@ private:
     void EnviarTab();
     void TeclaLista();
 
+    // The auxiliary of the line (AuxiliarLinea.cpp).
+    bool TeclaAuxiliar(QKeyEvent* tecla);   // Enter, "+" and Ctrl+B in txtAuxiliar; true when consumed
+    void EnterAuxiliar();
+    void TrasBusquedaAuxiliar();
+    bool ConsultarContribuyente(masters::DatosContribuyente& datos, const std::string& ruc);
+
     bool visible(const QWidget* w) const;   // enabled and shown
     std::string tipoVoucher() const;
     std::string textoPlan() const;
@@ -241,6 +263,29 @@ private:
     int ultimaTecla_ = 0;
     bool cerrando_ = false;
     std::vector<std::pair<const QWidget*, QLabel*>> captions_;
+
+    // --- exchange-rate download, fixed-asset search and record, petty-cash fund list ----------
+public:
+    // Downloads the rates of the document's month and the month before into the rate table.
+    void cmdTipodeCambio_Click();
+    // Searches every fixed asset of the company; the chosen one fills the asset's three keys.
+    void cmdSearch2_Click();
+    // Writes the line's purchase data into the asset entered through the detail form
+    // (sCodigoAuxiliarActivo, sTipoAuxiliarActivo, sNumeroAuxiliarActivo). Inside a transaction
+    // of the caller it writes in it; alone, lock conflicts are retried by the lock rule. Throws on
+    // failure. An asset that is not there is passed over without a message.
+    void UpdateActivos();
+    // Lists the petty-cash funds of the line's account in cmbFF (once per activation).
+    void LoadFondoFijo();
+    // The rate service's address template (tests); empty: the setting of the master tables.
+    std::function<std::string()> DireccionTipoCambio;
+    int tiempoEsperaTC = 20000;
+
+private:
+    void ConectarActivosFondo();
+    bool EventoActivosFondo(QObject* objeto, QEvent* evento);
+    // Gone with the members, before the controls it watches: no event reaches a half-destroyed editor.
+    std::unique_ptr<QObject> filtroActivosFondo_;
 };
 
 // The loaded line editor (set by its load, cleared by its unload); the companion forms write

@@ -18,6 +18,7 @@
 #include "accounts/DialogosPlan.h"
 #include "accounts/Plan.h"
 #include "Plugins.h"
+#include "RFormato52/RFormato52.h"
 #include "ZQ0VWWIN/clsViewWin.h"
 #include "accounts/clsTDBGridPlan.h"
 #include "grilla/BotonBuscar.h"
@@ -292,6 +293,8 @@ TEST_F(Ventana, PrintListsTheChartByAccountThroughItsDefinition) {
     s.BaseTrabajo = db::Database::create(s.UnidadPrograma / "Temp" / "DmmC0124.db");
     if (!common::RegistroPlugins::Instancia().Registrado("ZQ0VWWIN.clsViewWin"))
         plugins::registrarZQ0VWWIN(common::RegistroPlugins::Instancia());
+    if (!common::RegistroPlugins::Instancia().Registrado("RFormato52"))
+        plugins::registrarRFormato52(common::RegistroPlugins::Instancia());
     std::shared_ptr<const report::Documento> doc;
     app::MostrarDialogoModal() = [&](QDialog& d) {
         auto* v = d.findChild<report::VisorReporte*>();

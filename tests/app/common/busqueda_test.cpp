@@ -9,6 +9,7 @@
 
 #include "Plugins.h"
 #include "ZQ0ARCDB/Archivodb.h"
+#include "RFormato52/RFormato52.h"
 #include "ZQ0VWWIN/clsViewWin.h"
 #include "grilla/BotonBuscar.h"
 #include "report/visor.h"
@@ -168,6 +169,8 @@ TEST_F(Busqueda, ImprimeLasLineasDelAnoConSuDefinicion) {
     e.s.BaseTrabajo = db::Database::create(e.dir / "Temp" / "Dmm2012345678924.db");
     if (!common::RegistroPlugins::Instancia().Registrado("ZQ0VWWIN.clsViewWin"))
         plugins::registrarZQ0VWWIN(common::RegistroPlugins::Instancia());
+    if (!common::RegistroPlugins::Instancia().Registrado("RFormato52"))
+        plugins::registrarRFormato52(common::RegistroPlugins::Instancia());
     std::shared_ptr<const report::Documento> doc;
     app::MostrarDialogoModal() = [&](QDialog& d) {
         if (auto* v = d.findChild<report::VisorReporte*>()) doc = v->ReportSource();

@@ -30,6 +30,10 @@ TEST(Formularios, FormatoColumnasPorCaption) {
     const Caso casos[] = {
         {"Fecha", db::Value(*db::Date::parse("2024-03-05")), "05-03-2024"},
         {"Vencimiento", db::Value("2024-12-31"), "31-12-2024"},
+        {"Fecha", db::Value(db::Date::empty()), ""},          // the empty date shows blank
+        {"Vencimiento", db::Value("01/01/1980"), ""},
+        {"Fecha", db::Value::null(), ""},
+        {"Fecha", db::Value("pendiente"), std::nullopt},       // not a date: shown as it is
         {"Setiembre", db::Value(db::Currency::fromRaw(12345678900)), "1,234,567.89"},
         {"Debe", db::Value(db::Currency::fromRaw(-5000)), "-0.50"},
         {"Cuenta", db::Value("1041101"), "10.4.1.1.01"},

@@ -113,3 +113,90 @@ TEST_F(Lineas, MenuContextualSegunLasLineas) {
         EXPECT_TRUE(h.isEnabled("AgregarLinea"));
     }
 }
+
+namespace {
+
+// A numbered lines array from "number:account" texts ("" for a blank row).
+grid::XArrayDB arregloDe(std::initializer_list<const char*> lineas) {
+    std::vector<grid::XArrayDB::Fila> filas;
+    for (std::string l : lineas) {
+        const auto dos = l.find(':');
+        filas.push_back({db::Value(l.substr(0, dos)), db::Value(dos == std::string::npos ? "" : l.substr(dos + 1))});
+    }
+    grid::XArrayDB a;
+    a.LoadRows(filas);
+    if (a.Count(2) == 0) a.ReDim(0, 2);
+    return a;
+}
+
+std::vector<std::string> contenido(const grid::XArrayDB& a) {
+    std::vector<std::string> r;
+    for (int f = 0; f < a.Count(1); ++f) r.push_back(a.Value(f, 0).toText() + ":" + a.Value(f, 1).toText());
+    return r;
+}
+
+} // namespace
+
+TEST(ArregloLineas, LineasYNumeroDeLaLineaNueva) {
+    struct Caso {
+        grid::XArrayDB a;
+        int lineas;
+    };
+    const Caso casos[] = {
+        {arregloDe({}), 0}, {arregloDe({""}), 0}, {arregloDe({"0:"}), 0}, {arregloDe({"1:601"}), 1},
+        {arregloDe({"1:601", "2:602"}), 2}, {arregloDe({":601", ":602"}), 2},   // numbers are not looked at past one row
+    };
+    for (const auto& c : casos) {
+        EXPECT_EQ(app::LineasEnArreglo(c.a), c.lineas) << ::testing::PrintToString(contenido(c.a));
+        EXPECT_EQ(app::NumeroLineaNueva(c.a), c.lineas + 1);
+    }
+}
+
+TEST(ArregloLineas, InsertarVaEnSuLugarYDevuelveSuFila) {
+    struct Caso {
+        std::initializer_list<const char*> antes;
+        int numero;
+        int fila;
+        std::vector<std::string> despues;
+    };
+    const Caso casos[] = {
+        {{}, 1, 0, {"1:nueva"}},
+        {{""}, 1, 0, {"1:nueva"}},   // the blank row of an emptied array is replaced
+        {{"1:601", "3:603"}, 2, 1, {"1:601", "2:nueva", "3:603"}},
+        {{"1:601", "2:602", "3:603"}, 2, 2, {"1:601", "2:602", "2:nueva", "3:603"}},   // after its equals
+        {{"1:601", "2:602"}, 3, 2, {"1:601", "2:602", "3:nueva"}},
+        {{"2:602", "1:601"}, 9, 2, {"1:601", "2:602", "9:nueva"}},   // a re-sorted grid goes back to line order
+    };
+    for (const auto& c : casos) {
+        auto a = arregloDe(c.antes);
+        EXPECT_EQ(app::InsertarLinea(a, {db::Value(c.numero), db::Value("nueva")}), c.fila) << c.numero;
+        EXPECT_EQ(contenido(a), c.despues) << c.numero;
+    }
+    // A line wider than the array widens it.
+    auto a = arregloDe({"1:601"});
+    EXPECT_EQ(app::InsertarLinea(a, {db::Value(2), db::Value("602"), db::Value("x")}), 1);
+    EXPECT_EQ(a.Count(2), 3);
+    EXPECT_EQ(a.Value(1, 2).toText(), "x");
+}
+
+TEST(ArregloLineas, QuitarMoverYNumerar) {
+    const std::tuple<int, int, int> quitar[] = {{0, 2, 0}, {1, 2, 1}, {2, 2, 1}, {5, 3, 2}, {0, 0, -1}};
+    for (const auto& [fila, quedan, actual] : quitar) EXPECT_EQ(app::FilaTrasQuitar(fila, quedan), actual) << fila;
+
+    auto a = arregloDe({"1:601", "2:602", "3:603"});
+    EXPECT_TRUE(app::MoverLinea(a, 1, 2));
+    EXPECT_EQ(contenido(a), (std::vector<std::string>{"1:601", "2:603", "3:602"}));
+    EXPECT_TRUE(app::MoverLinea(a, 1, 0));
+    EXPECT_EQ(contenido(a), (std::vector<std::string>{"1:603", "2:601", "3:602"}));
+    EXPECT_FALSE(app::MoverLinea(a, 2, 3));
+    EXPECT_FALSE(app::MoverLinea(a, -1, 0));
+    EXPECT_EQ(contenido(a), (std::vector<std::string>{"1:603", "2:601", "3:602"}));
+
+    auto b = arregloDe({"7:607", "3:603", "8:608"});
+    app::OrdenarLineas(b);
+    app::NumerarLineas(b);
+    EXPECT_EQ(contenido(b), (std::vector<std::string>{"1:603", "2:607", "3:608"}));
+    app::VaciarLineas(b);
+    EXPECT_EQ(b.Count(1), 0);
+    EXPECT_EQ(b.Count(2), 2);
+}

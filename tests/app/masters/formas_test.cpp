@@ -22,6 +22,7 @@
 #include "Documentos.h"
 #include "Grupos.h"
 #include "Plugins.h"
+#include "RFormato52/RFormato52.h"
 #include "ZQ0VWWIN/clsViewWin.h"
 #include "grilla/BotonBuscar.h"
 #include "listgrid/Aperturas.h"
@@ -464,6 +465,8 @@ struct ImpresionTest : FormasTest {
         s.BaseTrabajo = db::Database::create(s.UnidadPrograma / "Temp" / "DmmC0124.db");
         if (!common::RegistroPlugins::Instancia().Registrado("ZQ0VWWIN.clsViewWin"))
             plugins::registrarZQ0VWWIN(common::RegistroPlugins::Instancia());
+        if (!common::RegistroPlugins::Instancia().Registrado("RFormato52"))
+            plugins::registrarRFormato52(common::RegistroPlugins::Instancia());
         app::MostrarDialogoModal() = [this](QDialog& d) {
             titulos.push_back(d.windowTitle().toStdString());
             auto* v = d.findChild<report::VisorReporte*>();

@@ -1,3 +1,4 @@
+#include <QHeaderView>
 #include <QImage>
 #include <QTableWidget>
 
@@ -255,6 +256,87 @@ TEST_F(LineasVoucher, MovingALineStoresTheOrderAndAFailureLeavesBoth) {
     EXPECT_EQ(grilla(*w), (std::vector<std::string>{"6011101:1", "4011101:2", "4211101:3"}));
     EXPECT_EQ(ordenes(), antes);
     EXPECT_NE(msgs.texts().back().find("registro bloqueado"), std::string::npos);
+}
+
+// A line as posting hands it to the grid: number, voucher key, account, ..., Registro, then the
+// user and the date of the operation.
+std::vector<Value> lineaGrilla(int numero, const std::string& clave, const std::string& cuenta, int registro,
+                               const std::string& usuario = "ANA", const std::string& fecha = "16/03/2024") {
+    std::vector<Value> p(21);
+    p[0] = Value(numero);
+    p[1] = Value(clave);
+    p[2] = Value(cuenta);
+    p[17] = Value(registro);
+    p[19] = Value(usuario);
+    p[20] = Value(fecha);
+    return p;
+}
+
+TEST_F(LineasVoucher, AddedLinesTakeTheirPlaceByNumberAndBecomeCurrent) {
+    auto* w = mostrar();
+    ASSERT_NE(w, nullptr);
+    auto& m = *w->GridManagerDetails;
+    auto* g = w->controles()->TDBGrid2;
+    EXPECT_EQ(m.CantidaddeLineas(), 4);
+    // A line numbered like one already there goes after it, and it is the new line that is current.
+    std::int32_t fila = 0;
+    m.UpdateArray(false, fila, lineaGrilla(2, "601000001", "1041101", 901));
+    EXPECT_EQ(grilla(*w), (std::vector<std::string>{"6011101:1", "4011101:2", "1041101:2", "4211101:3"}));
+    EXPECT_EQ(fila, 2);
+    EXPECT_EQ(g->Bookmark(), 2);
+    EXPECT_EQ(m.QueRegistro(2), 901);
+    EXPECT_EQ(m.CantidaddeLineas(), 5);
+    EXPECT_EQ(g->model()->rowCount(), 4);
+
+    // The window is cleared; the first line of the next voucher starts the array and the keys afresh.
+    m.ResetDataArray();
+    m.lRegistros = 0;
+    EXPECT_EQ(m.CantidaddeLineas(), 1);
+    EXPECT_EQ(g->model()->rowCount(), 0);
+    fila = 0;
+    m.UpdateArray(false, fila, lineaGrilla(1, "601000002", "6011101", 902));
+    EXPECT_EQ(fila, 0);
+    EXPECT_EQ(m.TiposAgregados(), (std::vector<std::string>{"601000002"}));
+    EXPECT_EQ(m.CantidaddeLineas(), 2);
+    // Modifying it keeps who entered it and when, and writes who changed it and when.
+    m.UpdateArray(true, fila, lineaGrilla(1, "601000002", "6011102", 902, "LUIS", "17/03/2024"));
+    const auto& a = *m.DataArray;
+    EXPECT_EQ(a.Value(0, 2).toText(), "6011102");
+    EXPECT_EQ(a.Value(0, 19).toText(), "ANA");
+    EXPECT_EQ(a.Value(0, 20).toText(), "16/03/2024");
+    EXPECT_EQ(a.Value(0, 21).toText(), "LUIS");
+    EXPECT_EQ(a.Value(0, 22).toText(), "17/03/2024");
+}
+
+// Dates show as day-month-year; the empty date 01/01/1980 of a line without one shows blank.
+TEST_F(LineasVoucher, EmptyDocumentDatesShowBlank) {
+    asiento("601", "000001", {{"6011101", 1000000}, {"4211101", 0, 1000000}});
+    s.BaseEmpresa.execute("UPDATE " + s.ArchivoTrMes + " SET Fecha_Documento = '2024-02-05', Vencimiento = '2024-03-06'"
+                          " WHERE Cuenta = '4211101'");
+    auto* w = abrir();
+    ASSERT_NE(w, nullptr);
+    ir(*w, "601000001");
+    boton(*w, "cmdEditButtons_1")->click();
+    auto* g = w->controles()->TDBGrid2;
+    auto celda = [g](int fila, const char* campo) {
+        return g->model()->index(fila, g->ColumnIndex(campo)).data().toString().toStdString();
+    };
+    EXPECT_EQ(celda(0, "Fecha_Documento"), "");
+    EXPECT_EQ(celda(0, "Vencimiento"), "");
+    EXPECT_EQ(celda(1, "Fecha_Documento"), "05-02-2024");
+    EXPECT_EQ(celda(1, "Vencimiento"), "06-03-2024");
+}
+
+// The shipped layout of the lines grid shows every heading whole.
+TEST_F(LineasVoucher, ShippedLayoutShowsEveryHeadingWhole) {
+    auto* w = mostrar();
+    ASSERT_NE(w, nullptr);
+    auto* g = w->controles()->TDBGrid2;
+    auto* cabecera = g->horizontalHeader();
+    for (int c = 0; c < g->ColumnCount(); ++c) {
+        if (g->isColumnHidden(c)) continue;
+        EXPECT_GE(cabecera->sectionSize(c), cabecera->sectionSizeHint(c)) << g->Caption(c);
+    }
 }
 
 // The grid's shortcuts press a line button only when the button could be pressed.

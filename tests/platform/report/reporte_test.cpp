@@ -297,3 +297,37 @@ TEST_F(ReporteDiario, FaultsOfDefinitionsAndTablesAreReported) {
     EXPECT_THROW(r->FijarUbicacion(0, prog.trabajo(), "x\"; DROP TABLE Pl2018; --"), report::ErrorReporte);
     EXPECT_THROW(r->AgregarValorParametro(7, db::Value("x")), report::ErrorReporte);
 }
+
+TEST_F(ReporteDiario, AGroupThatBreaksThePageStartsEachValueOnItsOwnPage) {
+    prog.crearDiario(test::ProgramaReportes::lineas(9));
+    const auto archivo = prog.archivo("PorCuenta.rpt");
+    std::ofstream(archivo) << R"({
+      "tablas": [{"alias": "xCtb", "tabla": "xCtbDiario"}],
+      "grupos": [{"nombre": "Cuenta", "por": "{xCtb.Cuenta}", "saltoPagina": true,
+                  "pie": {"alto": 4, "elementos": [{"tipo": "suma", "x": 0, "y": 0, "ancho": 30, "valor": "{xCtb.DebeMN}", "ambito": "Cuenta"}]}}],
+      "bandas": {"encabezadoPagina": {"alto": 5, "elementos": [{"tipo": "campo", "x": 0, "y": 0, "ancho": 60, "valor": "'Cuenta ' & {xCtb.Cuenta}"}]},
+                 "detalle": {"alto": 4, "elementos": [{"tipo": "campo", "x": 0, "y": 0, "ancho": 30, "valor": "{xCtb.Numero}"}]}}
+    })";
+    auto r = Reporte::Abrir(archivo);
+    r->FijarUbicacion(0, prog.trabajo(), "xCtbDiario");
+    const Documento doc = r->Ejecutar();
+    // Three accounts, three lines each: one page per account, its heading from its own rows.
+    ASSERT_EQ(doc.paginas.size(), 3u);
+    const char* cuentas[] = {"101", "421", "601"};
+    for (std::size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(tieneTexto(doc.paginas[i], std::string("Cuenta ") + cuentas[i]));
+        for (std::size_t j = 0; j < 3; ++j) {
+            char numero[8];
+            std::snprintf(numero, sizeof numero, "%04zu", i + 1 + 3 * j);
+            EXPECT_TRUE(tieneTexto(doc.paginas[i], numero)) << numero;
+        }
+    }
+    // Without the break the three groups share the first page.
+    std::string texto = LeerArchivo(archivo);
+    texto.replace(texto.find("\"saltoPagina\": true,"), 20, "");
+    std::ofstream(archivo) << texto;
+    auto sinSalto = Reporte::Abrir(archivo);
+    sinSalto->FijarUbicacion(0, prog.trabajo(), "xCtbDiario");
+    EXPECT_EQ(sinSalto->Ejecutar().paginas.size(), 1u);
+}

@@ -48,6 +48,27 @@ protected:
         s.BaseEmpresa.execute("DELETE FROM " + doc + " WHERE Codigo = '99'");
     }
 
+    // The shipped report definitions beside the program, and the company's print headings.
+    void prepararImpresion() {
+        namespace fs = std::filesystem;
+        fs::copy(fs::path(VORLAN_SOURCE_DIR) / "resources" / "reports" / "Report Files",
+                 s.CarpetaInstalacion / "Report Files", fs::copy_options::recursive);
+        s.NombreEmpresa = "Empresa de Prueba";
+        s.RucEmpresa = std::string("RUC: ") + kEmpresa;
+        s.FechaTrabajo = "16-05-2024";
+    }
+
+    // A bank on account 1041101 and the voucher types 021 to 024 of the print formats 0 to 3.
+    void tiposDeImpresion() {
+        const auto& a = s.ArchivosEmpresa;
+        s.BaseEmpresa.execute("INSERT INTO " + a[shell::tabla::Ba] +
+                              " (Codigo, Cuenta, Nombre, Numero_de_Cuenta) VALUES ('01', '1041101', 'Banco Andino', '193-222')");
+        s.BaseEmpresa.execute("DELETE FROM " + a[shell::tabla::Vo] + " WHERE Codigo IN ('021', '022', '023', '024')");
+        for (auto [codigo, impreso] : {std::pair{"021", 0}, std::pair{"022", 1}, std::pair{"023", 2}, std::pair{"024", 3}})
+            s.BaseEmpresa.execute("INSERT INTO " + a[shell::tabla::Vo] + " (Codigo, Nombre, Impreso) VALUES (?, ?, ?)",
+                                  {db::Value(codigo), db::Value(std::string("Egresos ") + codigo), db::Value(impreso)});
+    }
+
     // Posts one journal line's balances through the engine, in the line's period.
     void postear(const Documento& d) {
         auto motor = vouchers::CrearSaldos(s);

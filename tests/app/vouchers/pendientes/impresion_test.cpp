@@ -25,19 +25,8 @@ class Impresion : public test::EmpresaPendientes {
 protected:
     void SetUp() override {
         EmpresaPendientes::SetUp();
-        namespace fs = std::filesystem;
-        fs::copy(fs::path(VORLAN_SOURCE_DIR) / "resources" / "reports" / "Report Files",
-                 s.CarpetaInstalacion / "Report Files", fs::copy_options::recursive);
-        s.NombreEmpresa = "Empresa de Prueba";
-        s.RucEmpresa = std::string("RUC: ") + test::kEmpresa;
-        s.FechaTrabajo = "16-05-2024";
-        const auto& a = s.ArchivosEmpresa;
-        s.BaseEmpresa.execute("INSERT INTO " + a[shell::tabla::Ba] +
-                              " (Codigo, Cuenta, Nombre, Numero_de_Cuenta) VALUES ('01', '1041101', 'Banco Andino', '193-222')");
-        s.BaseEmpresa.execute("DELETE FROM " + a[shell::tabla::Vo] + " WHERE Codigo IN ('021', '022', '023', '024')");
-        for (auto [codigo, impreso] : {std::pair{"021", 0}, std::pair{"022", 1}, std::pair{"023", 2}, std::pair{"024", 3}})
-            s.BaseEmpresa.execute("INSERT INTO " + a[shell::tabla::Vo] + " (Codigo, Nombre, Impreso) VALUES (?, ?, ?)",
-                                  {db::Value(codigo), db::Value(std::string("Egresos ") + codigo), db::Value(impreso)});
+        prepararImpresion();
+        tiposDeImpresion();
     }
     void voucher(const std::string& tipo, const std::vector<LineaVoucher>& lineas) {
         for (const auto& l : lineas)

@@ -1,0 +1,136 @@
+#include "RFormato52/DiarioSimplificado.h"
+
+#include <algorithm>
+#include <set>
+
+#include "db/database.h"
+#include "db/text.h"
+
+namespace vorlan::plugins::formato52 {
+
+using db::Currency;
+using db::Value;
+
+namespace {
+
+db::Date fechaDe(const Value& v) {
+    if (v.isNull() || v.isEmpty()) return db::Date::empty();
+    if (v.kind() == Value::Kind::Date) return v.toDate();
+    return db::Date::parse(v.toText()).value_or(db::Date::empty());
+}
+
+std::string slot(const char* prefijo, int n) { return prefijo + std::to_string(n); }
+
+} // namespace
+
+DiarioSimplificado LeerDiarioSimplificado(db::Database& empresa, const std::string& trMes, const std::string& vo,
+                                          const std::string& pl) {
+    const std::string tr = db::quoteName(trMes);
+    DiarioSimplificado d;
+    {
+        auto st = empresa.prepare(
+            "SELECT a.TipoNumero, a.Tipo, a.Numero,"
+            " MAX(CASE WHEN a.Fecha_Operacion > '1980-01-01' THEN a.Fecha_Operacion END) AS FechaOperacion,"
+            " MIN(CASE WHEN a.Fecha_Documento > '1980-01-01' THEN a.Fecha_Documento END) AS FechaDocumento,"
+            " (SELECT b.Detalle FROM " + tr + " b WHERE b.TipoNumero = a.TipoNumero AND TRIM(b.Detalle) <> ''"
+            " ORDER BY b.ORDEN, b.Registro LIMIT 1) AS Glosa,"
+            " (SELECT v.Nombre FROM " + db::quoteName(vo) + " v WHERE v.Codigo = a.Tipo) AS NombreTipo"
+            " FROM " + tr + " a GROUP BY a.TipoNumero, a.Tipo, a.Numero ORDER BY a.TipoNumero");
+        while (st.step()) {
+            OperacionDiario o;
+            o.tipoNumero = st.columnText(0);
+            o.correlativo = db::text::trim(st.columnText(1)) + "-" + db::text::trim(st.columnText(2));
+            o.fecha = fechaDe(st.column(3));
+            if (o.fecha.isEmptyDate()) o.fecha = fechaDe(st.column(4));
+            o.glosa = db::text::trim(st.isNull(5) ? std::string() : st.columnText(5));
+            if (o.glosa.empty() && !st.isNull(6)) o.glosa = db::text::trim(st.columnText(6));
+            d.operaciones.push_back(std::move(o));
+        }
+    }
+    std::set<std::string> elementos;
+    {
+        auto st = empresa.prepare(
+            "SELECT TipoNumero, SUBSTR(TRIM(Cuenta), 1, 2) AS Elemento, SUM(DebeMN) AS Debe, SUM(HaberMN) AS Haber"
+            " FROM " + tr + " WHERE TRIM(Cuenta) <> '' GROUP BY TipoNumero, SUBSTR(TRIM(Cuenta), 1, 2)"
+            " HAVING SUM(DebeMN) <> 0 OR SUM(HaberMN) <> 0 ORDER BY TipoNumero");
+        auto o = d.operaciones.begin();
+        while (st.step()) {
+            const std::string clave = st.columnText(0);
+            while (o != d.operaciones.end() && o->tipoNumero != clave) ++o;
+            if (o == d.operaciones.end()) break;   // both statements list the keys in one order
+            const std::string e = st.columnText(1);
+            o->importes[e] = {st.columnCurrency(2), st.columnCurrency(3)};
+            elementos.insert(e);
+        }
+    }
+    d.elementos.assign(elementos.begin(), elementos.end());
+    auto nombre = empresa.prepare("SELECT Nombre FROM " + db::quoteName(pl) + " WHERE Cuenta = ?1");
+    for (const auto& e : d.elementos) {
+        nombre.reset();
+        nombre.bind(1, Value(e));
+        d.nombres[e] = nombre.step() && !nombre.isNull(0) ? db::text::trim(nombre.columnText(0)) : std::string();
+    }
+    return d;
+}
+
+void GrabarDiarioSimplificado(db::Database& trabajo, const std::string& tabla, const DiarioSimplificado& d) {
+    if (!db::isValidName(tabla)) throw std::invalid_argument("Nombre de tabla no válido: " + tabla);
+    db::TableDef def;
+    def.name = tabla;
+    def.fields = {{"NroFila", db::FieldType::Long}, {"Hoja", db::FieldType::Long}, {"Ultima", db::FieldType::Long},
+                  {"Correlativo", db::FieldType::Text, 20}, {"Fecha", db::FieldType::Date},
+                  {"Glosa", db::FieldType::Text, 100}};
+    for (int n = 1; n <= kElementosPorHoja; ++n) {
+        def.fields.push_back({slot("E", n), db::FieldType::Text, 2});
+        def.fields.push_back({slot("N", n), db::FieldType::Text, 100});
+        def.fields.push_back({slot("D", n), db::FieldType::Currency});
+        def.fields.push_back({slot("H", n), db::FieldType::Currency});
+    }
+    def.fields.push_back({"TDebe", db::FieldType::Currency});
+    def.fields.push_back({"THaber", db::FieldType::Currency});
+
+    std::string columnas, marcas;
+    for (std::size_t i = 0; i < def.fields.size(); ++i) {
+        columnas += (i ? ", " : "") + db::quoteName(def.fields[i].name);
+        marcas += (i ? ", ?" : "?");
+    }
+    const int hojas = std::max<int>(1, static_cast<int>((d.elementos.size() + kElementosPorHoja - 1) / kElementosPorHoja));
+
+    auto tx = trabajo.transaction();
+    if (trabajo.hasTable(tabla)) trabajo.dropTable(tabla);
+    trabajo.createTable(def);
+    auto ins = trabajo.prepare("INSERT INTO " + db::quoteName(tabla) + " (" + columnas + ") VALUES (" + marcas + ")");
+    long long fila = 0;
+    for (int h = 0; h < hojas; ++h) {
+        const bool ultima = h == hojas - 1;
+        for (const auto& o : d.operaciones) {
+            std::vector<Value> v{Value(++fila), Value(static_cast<long long>(h + 1)), Value(ultima ? 1LL : 0LL),
+                                 Value(o.correlativo), Value(o.fecha), Value(o.glosa)};
+            for (int n = 0; n < kElementosPorHoja; ++n) {
+                const std::size_t i = static_cast<std::size_t>(h * kElementosPorHoja + n);
+                std::string e, nombre;
+                Currency debe, haber;
+                if (i < d.elementos.size()) {
+                    e = d.elementos[i];
+                    nombre = d.nombres.count(e) ? d.nombres.at(e) : std::string();
+                    if (auto it = o.importes.find(e); it != o.importes.end()) std::tie(debe, haber) = it->second;
+                }
+                v.insert(v.end(), {Value(e), Value(nombre), Value(debe), Value(haber)});
+            }
+            Currency tDebe, tHaber;
+            if (ultima)
+                for (const auto& [e, importe] : o.importes) {
+                    tDebe += importe.first;
+                    tHaber += importe.second;
+                }
+            v.push_back(Value(tDebe));
+            v.push_back(Value(tHaber));
+            ins.reset();
+            ins.bindAll(v);
+            ins.run();
+        }
+    }
+    tx.commit();
+}
+
+} // namespace vorlan::plugins::formato52
