@@ -91,9 +91,8 @@ public:
     virtual std::string& Tag() = 0;
     // cfFile10: the work table of the pending-document lists.
     virtual std::string cfFile10() const = 0;
-    // The non-domiciled data of the current voucher as the editor's dialog loaded or took them
-    // (nothing clears them); the line command stores them in the voucher's header row, and they
-    // belong to the voucher shown when they were given.
+    // Hands on the non-domiciled data of the voucher shown now, as the editor's dialog loaded or
+    // took them (nothing: none to store); the line command stores them in the voucher's header row.
     virtual void FijarNoDomiciliados(const std::optional<DatosNoDomiciliados>& datos) = 0;
 
     // Called by accept once every field has passed, before the editor closes with "Ok": writes

@@ -181,12 +181,15 @@ bool NoDomiciliados::ValidateField(QWidget* control) {
 }
 
 void NoDomiciliados::cmdSearch_Click() {
+    auto& s = host_.Sesion();
+    // The search leaves its key in the dialog answer; the line editor's own answer stays.
+    const std::string respuestaEditor = s.ResultadoDialogo;
     try {
-        auto& s = host_.Sesion();
         const std::string codigo = app::BuscarEnArchivo(
             s, "Auxiliares", "Busquedas.grx", "Proveedores",
             "SELECT Au.Nombre, Au.Auxiliar, Au.Ruc FROM " + tablaAuxiliares() + " Au", "", "Au.Auxiliar", "Auxiliar",
-            s.ConexionesADO[0].get());
+            s.ConexionesADO[shell::kConexionEmpresa].get());
+        s.ResultadoDialogo = respuestaEditor;
         ui.txtAuxiliar->setText(Q(codigo));
         if (!codigo.empty()) {
             ValidateField(ui.txtAuxiliar);
@@ -195,6 +198,7 @@ void NoDomiciliados::cmdSearch_Click() {
             ui.txtAuxiliar->setFocus();
         }
     } catch (const std::exception& e) {
+        s.ResultadoDialogo = respuestaEditor;
         app::MsgRuntimeError(e.what());
     }
 }

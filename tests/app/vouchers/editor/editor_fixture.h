@@ -41,7 +41,7 @@ struct AnfitrionPrueba : vouchers::AnfitrionEditor {
     int& CurrentFocus() override { return focus; }
     std::string& Tag() override { return tag; }
     std::string cfFile10() const override { return "Z10"; }
-    void FijarNoDomiciliados(const std::optional<vouchers::DatosNoDomiciliados>& datos) override { noDomiciliados = datos; }
+    void FijarNoDomiciliados(const std::optional<vouchers::DatosNoDomiciliados>& d) override { noDomiciliados = d; }
     void GrabarLineaAceptada(const vouchers::AceptacionLinea& p) override {
         ++grabaciones;
         pendiente = p;

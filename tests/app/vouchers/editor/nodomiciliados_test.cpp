@@ -207,12 +207,15 @@ TEST_F(NoDomiciliadosPrueba, LaBusquedaLlenaElBeneficiarioOLoVacia) {
     std::vector<app::ParametrosBusqueda> pedidos;
     app::AbridorBusqueda() = [&](const app::ParametrosBusqueda& p, QWidget*) {
         pedidos.push_back(p);
+        s.ResultadoDialogo = respuesta;   // the search dialog leaves its key there
         return app::ResultadoBusqueda{respuesta, {}};
     };
     struct Restaurar {
         ~Restaurar() { app::AbridorBusqueda() = {}; }
     } restaurar;
+    s.ResultadoDialogo = "Ok";
     d.cmdSearch_Click();
+    EXPECT_EQ(s.ResultadoDialogo, "Ok");   // the line editor's answer is not the search's
     ASSERT_EQ(pedidos.size(), 1u);
     EXPECT_EQ(pedidos[0].caption, "Buscar en archivo de Auxiliares");
     EXPECT_EQ(pedidos[0].sFileLayout, "Busquedas.grx");

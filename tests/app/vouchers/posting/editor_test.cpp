@@ -182,8 +182,8 @@ TEST_F(EditorPosteo, NonDomiciledDataStayWithTheirVoucher) {
     vouchers::DatosNoDomiciliados d;
     d.NroFiscalBeneficiario = "X1";
     d.RentaBruta = pesos("10.50");
-    host->FijarNoDomiciliados(d);
     editor->PrepararForm(vouchers::ModoLineaNueva);
+    host->FijarNoDomiciliados(d);   // as the editor's dialog hands them on when it closes
     llenar("1041", "10.00", "0");
     host->GrabarLineaAceptada({});
     p->cabecera.Numero = "000002";
