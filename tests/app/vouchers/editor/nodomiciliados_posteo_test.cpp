@@ -2,10 +2,7 @@
 // posting side's host: what a line command stores comes back with the next line, and a new
 // voucher starts empty.
 #include "NoDomiciliados.h"
-#include "Transacciones1.h"
-#include "posting/fixture.h"
-#include "qapp.h"
-#include "vouchers/posting/AnfitrionPosteo.h"
+#include "posting/con_editor.h"
 
 using namespace vorlan;
 using namespace vorlan::test;
@@ -15,22 +12,11 @@ using vouchers::Transacciones1;
 
 namespace {
 
-class NoDomiciliadosPosteo : public Posting {
+class NoDomiciliadosPosteo : public PostingConEditor {
 protected:
     void SetUp() override {
-        qapp();
-        Posting::SetUp();
+        PostingConEditor::SetUp();
         s.BaseEmpresa.execute("INSERT INTO Au2024 (Auxiliar, Nombre) VALUES ('12345678', 'Beneficiario Exterior')");
-        host = std::make_unique<vouchers::AnfitrionPosteo>(*p);
-        host->tipo = {"011", "000001", 0, 0, 0};
-        host->fechaTexto = "10/02/2024";
-        editor = std::make_unique<Transacciones1>(*host);
-        host->editor = editor.get();
-    }
-    void TearDown() override {
-        editor.reset();
-        host.reset();
-        Posting::TearDown();
     }
     // A new line prepared, filled and accepted through the host.
     void nuevaLinea(const std::function<void(vouchers::NoDomiciliados&)>& enDialogo = {}) {
@@ -62,8 +48,6 @@ protected:
         return std::make_tuple(db::text::trim(st.columnText(0)), st.columnCurrency(1), st.columnDouble(2),
                                st.columnInt(3));
     }
-    std::unique_ptr<vouchers::AnfitrionPosteo> host;
-    std::unique_ptr<Transacciones1> editor;
 };
 
 } // namespace

@@ -1,9 +1,6 @@
 // The editor's host on the posting side: an accepted line read from the real line editor's
 // controls and written as one command.
-#include "Transacciones1.h"
-#include "fixture.h"
-#include "qapp.h"
-#include "vouchers/posting/AnfitrionPosteo.h"
+#include "con_editor.h"
 
 using namespace vorlan;
 using namespace vorlan::test;
@@ -12,22 +9,8 @@ using vouchers::Transacciones1;
 
 namespace {
 
-class EditorPosteo : public Posting {
+class EditorPosteo : public PostingConEditor {
 protected:
-    void SetUp() override {
-        qapp();
-        Posting::SetUp();
-        host = std::make_unique<vouchers::AnfitrionPosteo>(*p);
-        host->tipo = {"011", "000001", 0, 0, 0};
-        host->fechaTexto = "10/02/2024";
-        editor = std::make_unique<Transacciones1>(*host);
-        host->editor = editor.get();
-    }
-    void TearDown() override {
-        editor.reset();
-        host.reset();
-        Posting::TearDown();
-    }
     void llenar(const char* cuenta, const char* debe, const char* haber) {
         auto& u = editor->ui;
         u.cmbPlan->setEditText(QString::fromUtf8(cuenta));
@@ -46,8 +29,6 @@ protected:
         auto v = s.BaseEmpresa.scalar(sql);
         return v && !v->isNull() ? v->toText() : std::string("<none>");
     }
-    std::unique_ptr<vouchers::AnfitrionPosteo> host;
-    std::unique_ptr<Transacciones1> editor;
 };
 
 } // namespace
