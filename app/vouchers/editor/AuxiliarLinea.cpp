@@ -15,6 +15,7 @@
 #include "database/TablasEmpresa.h"
 #include "db/error.h"
 #include "db/text.h"
+#include <stdexcept>
 #include "grilla/BotonBuscar.h"
 #include "listgrid/Aperturas.h"
 #include "session/Sesion.h"
@@ -87,17 +88,23 @@ void Transacciones1::EnterAuxiliar() {
 // ---------------------------------------------------------------------------------------------
 // Search
 
+std::string BuscarAuxiliarLinea(shell::Sesion& s, const std::string& tablaAuxiliares) {
+    if (!db::isValidName(tablaAuxiliares))
+        throw std::invalid_argument("Nombre de tabla no válido: " + tablaAuxiliares);
+    const std::string respuesta = s.ResultadoDialogo;
+    struct Devolver {
+        shell::Sesion& s;
+        const std::string& r;
+        ~Devolver() { s.ResultadoDialogo = r; }
+    } devolver{s, respuesta};
+    return app::BuscarEnArchivo(s, "Auxiliares", "Busquedas.grx", "Proveedores",
+                                "Select Au.Nombre, Au.Auxiliar, Au.Ruc FROM " + db::quoteName(tablaAuxiliares) + " Au",
+                                "", "Au.Auxiliar", "Auxiliar", s.ConexionesADO[shell::kConexionEmpresa].get());
+}
+
 void Transacciones1::cmdSearch1_Click() {
-    auto& s = host_.Sesion();
-    const std::string respuestaEditor = s.ResultadoDialogo;
     try {
-        const std::string clave = app::BuscarEnArchivo(
-            s, "Auxiliares", "Busquedas.grx", "Proveedores",
-            "Select Au.Nombre, Au.Auxiliar, Au.Ruc FROM " + db::quoteName(tabla(shell::tabla::Au)) + " Au", "",
-            "Au.Auxiliar", "Auxiliar", s.ConexionesADO[shell::kConexionEmpresa].get());
-        // The search's answer (its key, also left in the dialog answer) is read here; the
-        // editor's own answer to the voucher window stays.
-        s.ResultadoDialogo = respuestaEditor;
+        const std::string clave = BuscarAuxiliarLinea(host_.Sesion(), tabla(shell::tabla::Au));
         std::string& tag = host_.Tag();
         tag = clave.empty() ? "NAUX" : "AUX";
         ui.txtAuxiliar->setText(Q(clave));
@@ -109,7 +116,6 @@ void Transacciones1::cmdSearch1_Click() {
             ui.txtNombre->clear();
         }
     } catch (const std::exception& e) {
-        s.ResultadoDialogo = respuestaEditor;
         MostrarFalla(e);
     }
     boIsAuxiliar = true;

@@ -181,15 +181,8 @@ bool NoDomiciliados::ValidateField(QWidget* control) {
 }
 
 void NoDomiciliados::cmdSearch_Click() {
-    auto& s = host_.Sesion();
-    // The search leaves its key in the dialog answer; the line editor's own answer stays.
-    const std::string respuestaEditor = s.ResultadoDialogo;
     try {
-        const std::string codigo = app::BuscarEnArchivo(
-            s, "Auxiliares", "Busquedas.grx", "Proveedores",
-            "SELECT Au.Nombre, Au.Auxiliar, Au.Ruc FROM " + tablaAuxiliares() + " Au", "", "Au.Auxiliar", "Auxiliar",
-            s.ConexionesADO[shell::kConexionEmpresa].get());
-        s.ResultadoDialogo = respuestaEditor;
+        const std::string codigo = BuscarAuxiliarLinea(host_.Sesion(), host_.Sesion().ArchivosEmpresa[shell::tabla::Au]);
         ui.txtAuxiliar->setText(Q(codigo));
         if (!codigo.empty()) {
             ValidateField(ui.txtAuxiliar);
@@ -198,7 +191,6 @@ void NoDomiciliados::cmdSearch_Click() {
             ui.txtAuxiliar->setFocus();
         }
     } catch (const std::exception& e) {
-        s.ResultadoDialogo = respuestaEditor;
         app::MsgRuntimeError(e.what());
     }
 }

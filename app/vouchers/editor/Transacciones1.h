@@ -34,6 +34,10 @@ class NoDomiciliados;
 using FilasLista = std::vector<std::vector<QString>>;
 // Gives a combo the rows of an in-memory list in a drop-down table of every column.
 void LlenarListaTabla(QComboBox* combo, const FilasLista& filas, int columnas);
+// The line's auxiliary search over `tablaAuxiliares` ("Auxiliares", layout "Proveedores" of
+// "Busquedas.grx"): the chosen code, empty when none. The search leaves its key in the dialog
+// answer; the session's answer is given back as it was, so the editor's own answer stays.
+std::string BuscarAuxiliarLinea(shell::Sesion& s, const std::string& tablaAuxiliares);
 
 // Form measures of the layout, in twips; a collapsed row takes one row height off the dialog.
 inline constexpr int kAltoEditor = 8280;

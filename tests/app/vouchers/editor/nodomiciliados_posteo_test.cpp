@@ -25,17 +25,7 @@ protected:
             enDialogo(*editor->frmNoDomiciliados);
             editor->frmNoDomiciliados->cmdStandard_Click(0);
         }
-        auto& u = editor->ui;
-        u.cmbPlan->setEditText(QStringLiteral("6011"));
-        u.txtDebe->setText(QStringLiteral("100"));
-        u.txtHaber->setText(QStringLiteral("0"));
-        u.txtMoneda->setText(QStringLiteral("N"));
-        u.txtCambio->setText(QStringLiteral("3.5"));
-        u.txtDocumento->setText(QStringLiteral("01"));
-        u.txtSerie->setText(QStringLiteral("F001"));
-        u.txtNDocumento->setText(QStringLiteral("77"));
-        Transacciones1::PonerFecha(u.txtFDocumento, "10/02/2024");
-        u.txtDetalle->setEditText(QStringLiteral("Servicio del exterior"));
+        llenar("6011", "100", "0", "Servicio del exterior", "");
         host->GrabarLineaAceptada({});
     }
     // The stored header row of a voucher key: beneficiary (blind to the blanks that fill codes

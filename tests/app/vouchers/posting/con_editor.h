@@ -26,6 +26,22 @@ protected:
         host.reset();
         Posting::TearDown();
     }
+    // The editor's boxes of a national line of invoice 01-F001-77 of 10/02/2024 at rate 3.5.
+    void llenar(const char* cuenta, const char* debe, const char* haber, const char* detalle = "Flete",
+                const char* auxiliar = "123") {
+        auto& u = editor->ui;
+        u.cmbPlan->setEditText(QString::fromUtf8(cuenta));
+        u.txtAuxiliar->setText(QString::fromUtf8(auxiliar));
+        u.txtDebe->setText(QString::fromUtf8(debe));
+        u.txtHaber->setText(QString::fromUtf8(haber));
+        u.txtMoneda->setText(QStringLiteral("N"));
+        u.txtCambio->setText(QStringLiteral("3.5"));
+        u.txtDocumento->setText(QStringLiteral("01"));
+        u.txtSerie->setText(QStringLiteral("F001"));
+        u.txtNDocumento->setText(QStringLiteral("77"));
+        vouchers::Transacciones1::PonerFecha(u.txtFDocumento, "10/02/2024");
+        u.txtDetalle->setEditText(QString::fromUtf8(detalle));
+    }
     std::unique_ptr<vouchers::AnfitrionPosteo> host;
     std::unique_ptr<vouchers::Transacciones1> editor;
 };

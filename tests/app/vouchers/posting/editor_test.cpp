@@ -11,20 +11,6 @@ namespace {
 
 class EditorPosteo : public PostingConEditor {
 protected:
-    void llenar(const char* cuenta, const char* debe, const char* haber) {
-        auto& u = editor->ui;
-        u.cmbPlan->setEditText(QString::fromUtf8(cuenta));
-        u.txtAuxiliar->setText(QStringLiteral("123"));
-        u.txtDebe->setText(QString::fromUtf8(debe));
-        u.txtHaber->setText(QString::fromUtf8(haber));
-        u.txtMoneda->setText(QStringLiteral("N"));
-        u.txtCambio->setText(QStringLiteral("3.5"));
-        u.txtDocumento->setText(QStringLiteral("01"));
-        u.txtSerie->setText(QStringLiteral("F001"));
-        u.txtNDocumento->setText(QStringLiteral("77"));
-        Transacciones1::PonerFecha(u.txtFDocumento, "10/02/2024");
-        u.txtDetalle->setEditText(QStringLiteral("Flete"));
-    }
     std::string texto(const std::string& sql) {
         auto v = s.BaseEmpresa.scalar(sql);
         return v && !v->isNull() ? v->toText() : std::string("<none>");
