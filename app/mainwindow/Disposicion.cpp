@@ -384,6 +384,8 @@ GeneracionAmarres|Generación Grupal de Amarres|
 Eliminar|Retirar del Grupo|
 @Sumas|Sumas|contexto
 Sumatoria|Sumatoria|
+@barTaskbar|Tareas|tareas
+miTaskbarWindowList||
 )";
 
 std::vector<std::string> partir(const std::string& linea) {
@@ -411,6 +413,7 @@ std::vector<Banda> construir() {
             b.caption = p[1];
             b.tipo = p[2] == "menu" ? Banda::Tipo::Menu
                    : p[2] == "contexto" ? Banda::Tipo::Contexto
+                   : p[2] == "tareas"   ? Banda::Tipo::Tareas
                    : b.nombre == "Principal" ? Banda::Tipo::MenuBar : Banda::Tipo::ToolBar;
             bandas.push_back(std::move(b));
             continue;

@@ -18,7 +18,8 @@ struct Entrada {
 struct Banda {
     std::string nombre;
     std::string caption;
-    enum class Tipo { MenuBar, Menu, ToolBar, Contexto } tipo;
+    // Tareas: the task band, whose one entry is the window list.
+    enum class Tipo { MenuBar, Menu, ToolBar, Contexto, Tareas } tipo;
     std::vector<Entrada> entradas;
 };
 

@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QUrl>
 #include <QWidgetAction>
@@ -106,7 +107,12 @@ Principal::Principal(QWidget* parent) : QMainWindow(parent), herramientas_(new H
     });
 }
 
-Principal::~Principal() = default;
+Principal::~Principal() {
+    // The child windows go after this window's own part: their last signals must not reach it.
+    mdi_->viewport()->removeEventFilter(this);
+    mdi_->disconnect(this);
+    for (auto* w : mdi_->subWindowList()) w->disconnect(this);
+}
 
 std::string Principal::captionVersion() const {
     return ui::applicationTitle() + " Versión " + QCoreApplication::applicationVersion().toStdString();
@@ -121,6 +127,7 @@ void Principal::construir() {
     auto maestroDe = [](const std::string& key) { return std::string(MaestroDeComando(key)); };
     for (const auto& b : bandas)
         for (const auto& e : b.entradas) {
+            if (b.tipo == Banda::Tipo::Tareas) continue;
             if (e.key.empty() || !e.abre.empty() || e.key == "barAno" || e.key == "barMes" || e.key == "V2") continue;
             std::string m = maestroDe(e.key);
             if (!herramientas_->existe(m) || (herramientas_->caption(m).empty() && !e.caption.empty()))
@@ -225,6 +232,21 @@ void Principal::construir() {
             tb->addAction(herramientas_->accion(maestroDe(e.key)));
         }
     }
+
+    // The task band at the foot of the window: its one tool is the window list.
+    for (const auto& b : bandas) {
+        if (b.tipo != Banda::Tipo::Tareas) continue;
+        auto* tb = new QToolBar(QString::fromStdString(b.caption), this);
+        tb->setObjectName(QString::fromStdString(b.nombre));
+        addToolBar(Qt::BottomToolBarArea, tb);
+        tareas_ = new BarraTareas(tb);
+        tareas_->pulsada = [this](const QString& nombre, int id) { ActiveBar31_ToolClick(nombre.toStdString(), id); };
+        tb->addWidget(tareas_);
+        tb->setVisible(false);
+    }
+    // The list follows the child windows: opened, closed, activated or renamed.
+    connect(mdi_, &QMdiArea::subWindowActivated, this, &Principal::programarTareas);
+    mdi_->viewport()->installEventFilter(this);
 
     // Pictures: the tools of the tool bars and their menu entries; a report tool without a
     // drawing of its own shows the report picture.
@@ -397,6 +419,7 @@ bool Principal::tieneComando(const std::string& comando) const {
 void Principal::OcultarComandosSinAccion() {
     for (const auto& b : Bandas())
         for (const auto& e : b.entradas) {
+            if (b.tipo == Banda::Tipo::Tareas) continue;
             if (e.key.empty() || !e.abre.empty() || e.key == "barAno" || e.key == "barMes") continue;
             const std::string maestro(MaestroDeComando(e.key));
             herramientas_->setVisible(maestro, tieneComando(herramientas_->comando(maestro)) || tieneComando(e.key));
@@ -423,6 +446,7 @@ void Principal::OcultarComandosSinAccion() {
     // A tool bar keeps a separator only between two visible entries, and hides itself when it
     // has none left.
     for (QToolBar* tb : findChildren<QToolBar*>()) {
+        if (tb->objectName() == QStringLiteral("barTaskbar")) continue;   // shown while windows are open
         QAction* pendiente = nullptr;
         bool contenido = false;
         for (QAction* a : tb->actions()) {
@@ -448,7 +472,8 @@ bool Principal::ActiveBar31_ToolClick(const std::string& comando, int id) {
         if (id > 20000)
             for (auto* w : mdi_->subWindowList())
                 if (w->widget() && w->widget()->objectName().toStdString() == comando) {
-                    w->show();
+                    if (w->isMinimized()) w->showNormal();
+                    else w->show();
                     mdi_->setActiveSubWindow(w);
                     return true;
                 }
@@ -612,22 +637,58 @@ void Principal::VentanasEnMosaicoVertical() {
     herramientas_->setChecked("veCascada", false);
 }
 
-void Principal::reconstruirVentanas() {
-    menuVentanas_->clear();
-    for (const char* k : {"veCascada", "veMosaicoV", "veMosaicoH"}) menuVentanas_->addAction(herramientas_->accion(k));
-    int n = 0;
-    QMdiSubWindow* activa = mdi_->activeSubWindow();
+std::vector<EntradaVentana> Principal::ListaVentanas() const {
+    std::vector<EntradaVentana> lista;
+    // The current child window stays current while the program is not the active application.
+    QMdiSubWindow* activa = mdi_->currentSubWindow();
     for (auto* w : mdi_->subWindowList()) {
         QWidget* hijo = w->widget();
         if (!hijo || hijo->property("Tag").toString() != QStringLiteral("View")) continue;
-        if (++n == 1) menuVentanas_->addSeparator();
-        auto* a = menuVentanas_->addAction(QStringLiteral("&%1 %2").arg(n).arg(w->windowTitle()));
-        a->setCheckable(true);
-        a->setChecked(activa && activa->windowTitle() == w->windowTitle());
-        a->setData(20000 + n);
-        QString nombre = hijo->objectName();
-        connect(a, &QAction::triggered, this, [this, nombre, n] { ActiveBar31_ToolClick(nombre.toStdString(), 20000 + n); });
+        const int n = static_cast<int>(lista.size()) + 1;
+        lista.push_back({20000 + n, hijo->objectName(), w->windowTitle(),
+                         activa && activa->windowTitle() == w->windowTitle()});
     }
+    return lista;
+}
+
+void Principal::reconstruirVentanas() {
+    menuVentanas_->clear();
+    for (const char* k : {"veCascada", "veMosaicoV", "veMosaicoH"}) menuVentanas_->addAction(herramientas_->accion(k));
+    const auto lista = ListaVentanas();
+    if (!lista.empty()) menuVentanas_->addSeparator();
+    for (const auto& e : lista) {
+        auto* a = menuVentanas_->addAction(QStringLiteral("&%1 %2").arg(e.id - 20000).arg(e.caption));
+        a->setCheckable(true);
+        a->setChecked(e.activa);
+        a->setData(e.id);
+        connect(a, &QAction::triggered, this, [this, nombre = e.nombre, id = e.id] { ActiveBar31_ToolClick(nombre.toStdString(), id); });
+    }
+}
+
+void Principal::reconstruirTareas() {
+    tareasPendientes_ = false;
+    if (!tareas_) return;
+    const auto lista = ListaVentanas();
+    // A renamed child window shows its new caption at once.
+    for (auto* w : mdi_->subWindowList())
+        if (!w->property("enTareas").toBool()) {
+            w->setProperty("enTareas", true);
+            connect(w, &QWidget::windowTitleChanged, this, &Principal::programarTareas);
+        }
+    tareas_->mostrar(lista);
+    if (auto* banda = qobject_cast<QToolBar*>(tareas_->parentWidget())) banda->setVisible(!lista.empty());
+}
+
+void Principal::programarTareas() {
+    if (tareasPendientes_) return;
+    tareasPendientes_ = true;
+    QTimer::singleShot(0, this, &Principal::reconstruirTareas);
+}
+
+bool Principal::eventFilter(QObject* o, QEvent* e) {
+    if (o == mdi_->viewport() && (e->type() == QEvent::ChildAdded || e->type() == QEvent::ChildRemoved))
+        programarTareas();
+    return QMainWindow::eventFilter(o, e);
 }
 
 void Principal::MostrarBotonesBarra() {

@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 
+#include "mainwindow/BarraTareas.h"
 #include "mainwindow/Despachador.h"
 
 class QMdiArea;
@@ -101,8 +102,13 @@ public:
     void VentanasEnCascada();
     void VentanasEnMosaicoHorizontal();
     void VentanasEnMosaicoVertical();
+    // The window list: the child windows tagged "View", in the area's order, numbered from 1.
+    std::vector<EntradaVentana> ListaVentanas() const;
     // Rebuilds the window list of the "Ventanas" menu.
     void reconstruirVentanas();
+    // Rebuilds the task band "barTaskbar" from the window list; the band shows while the list
+    // has an entry. Runs by itself after a child window opens, closes, activates or is renamed.
+    void reconstruirTareas();
 
     // The hosted buttons of the tool bar, placed at the end of start-up.
     void MostrarBotonesBarra();
@@ -131,15 +137,19 @@ public:
 protected:
     void closeEvent(QCloseEvent* e) override;
     void changeEvent(QEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void construir();
+    void programarTareas();
     void ejecutar(const Comando* c, const std::string& key);
     void ejecutarActiva(const Comando& c);
     void abrirVentana(const std::string& key, const std::function<QWidget*()>& crear);
     Herramientas* herramientas_;
     QMdiArea* mdi_;
     QMenu* menuVentanas_ = nullptr;
+    BarraTareas* tareas_ = nullptr;
+    bool tareasPendientes_ = false;
     QPushButton* cmdVorlan_ = nullptr;
     QPushButton* cmdV2_ = nullptr;
     QLabel* animacion_ = nullptr;

@@ -167,7 +167,7 @@ TEST(TablaComandos, SelectoresDePlugins) {
 // Every command of the menus, tool bars and context menus of the main window is a key of the
 // dispatcher (or opens a band).
 TEST_F(DespachadorTest, CadaEntradaDeLaDisposicionEsUnaClave) {
-    const std::set<std::string> sinComando{"V2", "barAno", "barMes"};
+    const std::set<std::string> sinComando{"V2", "barAno", "barMes", "miTaskbarWindowList"};
     for (const auto& b : app::Bandas())
         for (const auto& e : b.entradas) {
             if (e.key.empty() || !e.abre.empty() || sinComando.count(e.key)) continue;

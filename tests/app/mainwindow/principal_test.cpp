@@ -5,9 +5,13 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
+#include <cstdlib>
 #include <memory>
 #include <set>
 
+#include "mainwindow/BarraTareas.h"
 #include "mainwindow/Disposicion.h"
 #include "mainwindow/Herramientas.h"
 #include "mainwindow/Principal.h"
@@ -127,4 +131,68 @@ TEST_F(PrincipalTest, ListaDeVentanas) {
         if (!x->isSeparator()) textos << x->text();
     ASSERT_EQ(textos.size(), 4);
     EXPECT_EQ(textos[3], "&1 Plan de Cuentas");
+}
+
+// The task band follows the child windows: one button per listed window, the active one
+// pressed; a click brings its window forward; a renamed window shows its new caption; the
+// band hides when the last listed window closes.
+TEST_F(PrincipalTest, BarraDeTareas) {
+    auto* banda = p->findChild<QToolBar*>("barTaskbar");
+    ASSERT_NE(banda, nullptr);
+    EXPECT_EQ(banda->windowTitle(), "Tareas");
+    EXPECT_EQ(p->toolBarArea(banda), Qt::BottomToolBarArea);
+    EXPECT_TRUE(banda->isHidden());
+    auto* lista = p->findChild<app::BarraTareas*>("miTaskbarWindowList");
+    ASSERT_NE(lista, nullptr);
+    p->resize(1000, 650);
+    p->show();
+
+    auto abrir = [&](const char* nombre, const char* titulo, bool listada) {
+        auto* w = new QWidget;
+        w->setObjectName(nombre);
+        if (listada) w->setProperty("Tag", "View");
+        QMdiSubWindow* sub = p->mdi()->addSubWindow(w);
+        sub->setWindowTitle(titulo);
+        p->mdi()->setActiveSubWindow(sub);
+        return sub;
+    };
+    QMdiSubWindow* uno = abrir("VentanaUno", "Análisis de Cuentas", true);
+    abrir("SinLista", "Sin etiqueta", false);
+    QMdiSubWindow* dos = abrir("VentanaDos", "Auxiliares", true);
+    QCoreApplication::processEvents();
+    auto estado = [&] {
+        std::vector<std::pair<QString, bool>> r;
+        for (QToolButton* b : lista->botones()) r.emplace_back(b->text(), b->isChecked());
+        return r;
+    };
+    using Estado = std::vector<std::pair<QString, bool>>;
+    EXPECT_FALSE(banda->isHidden());
+    EXPECT_EQ(estado(), (Estado{{"Análisis de Cuentas", false}, {"Auxiliares", true}}));
+    for (QToolButton* b : lista->botones()) EXPECT_TRUE(b->isVisible()) << b->text().toStdString();
+    // The window with its band (saved when VORLAN_CAPTURA names a picture).
+    if (const char* ruta = std::getenv("VORLAN_CAPTURA")) p->grab().save(QString::fromLocal8Bit(ruta));
+
+    lista->botones()[0]->click();
+    EXPECT_EQ(p->ventanaActiva()->objectName(), "VentanaUno");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(estado(), (Estado{{"Análisis de Cuentas", true}, {"Auxiliares", false}}));
+
+    uno->showMinimized();
+    p->mdi()->setActiveSubWindow(dos);
+    QCoreApplication::processEvents();
+    lista->botones()[0]->click();
+    EXPECT_FALSE(uno->isMinimized());
+    EXPECT_EQ(p->ventanaActiva()->objectName(), "VentanaUno");
+
+    dos->setWindowTitle("Auxiliares - Clientes");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(lista->botones()[1]->text(), "Auxiliares - Clientes");
+
+    delete uno;
+    QCoreApplication::processEvents();
+    EXPECT_EQ(estado().size(), 1u);
+    delete dos;
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(lista->botones().empty());
+    EXPECT_TRUE(banda->isHidden());
 }
