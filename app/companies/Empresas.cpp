@@ -119,16 +119,8 @@ Empresas::Empresas(shell::Sesion& s, Herramientas* h, shell::TablaVentanas* vent
 
     GridManager = AbrirListaSistema(
         s_, h_, ventanas_, *this, ui_->TDBGrid1, ui_->VSIndexTab,
-        {lista::Empresas, s_.TablaEmpresas, "Codigo", "Codigo, Nombre, RUC, Path, Usuario, Fecha, Usuario_mod, Actualizacion",
-         kArchivoDiseno, 1},
-        {{"Codigo", "Código", 100, ""},
-         {"Nombre", "Nombre", 260, ""},
-         {"RUC", "RUC", 100, ""},
-         {"Path", "Directorio", 240, ""},
-         {"Usuario", "Ingreso", 70, ""},
-         {"Fecha", "Fecha", 80, "&"},
-         {"Usuario_mod", "Modificación", 90, ""},
-         {"Actualizacion", "Fecha", 80, "&"}});
+        {lista::Empresas, s_.TablaEmpresas, "Codigo", "Codigo, Nombre, RUC, Path", kArchivoDiseno, 1},
+        {{"Codigo", "Código", 100, ""}, {"Nombre", "Nombre", 260, ""}, {"RUC", "RUC", 100, ""}, {"Path", "Directorio", 240, ""}});
     if (s_.enlaces.MostrarEstado) s_.enlaces.MostrarEstado(1, 1);
     if (s_.enlaces.CursorOcupado) s_.enlaces.CursorOcupado(false);
 }

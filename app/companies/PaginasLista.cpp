@@ -28,7 +28,7 @@ void UbicarPaginaRegistro(QTabWidget* tabs, QWidget* pagina, int tab) {
     pagina->setVisible(true);
 }
 
-void AsegurarDisenoLista(const std::filesystem::path& archivo, std::initializer_list<ColumnaLista> columnas) {
+void AsegurarDisenoLista(const std::filesystem::path& archivo, const std::vector<ColumnaLista>& columnas) {
     std::vector<grid::Diseno> hay;
     try {
         hay = grid::LeerArchivoDiseno(archivo);
@@ -54,13 +54,18 @@ std::unique_ptr<clsTDBGridOLE6> AbrirListaSistema(shell::Sesion& s, Herramientas
                                                   const ListaSistema& l, std::initializer_list<ColumnaLista> diseno) {
     RegistroLista& r = DefinicionListas.at(static_cast<std::size_t>(l.lista));
     r = RegistroLista{};
-    r.SqlConsulta = "SELECT " + l.columnas + " FROM " + l.tabla;
+    r.SqlConsulta = "SELECT " + l.columnas + ", Usuario, Fecha, Usuario_mod, Actualizacion FROM " + l.tabla;
     r.SqlOrderBy = l.clave;
     r.CampoClave = l.clave;
     r.SqlImpresion = "SELECT * FROM " + l.tabla;
     r.OrdenImpresion = l.clave;
     r.ArchivoDiseno = l.archivoDiseno;
-    AsegurarDisenoLista(s.CarpetaInstalacion / "Layout Files" / l.archivoDiseno, diseno);
+    std::vector<ColumnaLista> columnas(diseno);
+    columnas.insert(columnas.end(), {{"Usuario", "Ingreso", 70, ""},
+                                     {"Fecha", "Fecha", 80, "&"},
+                                     {"Usuario_mod", "Modificación", 90, ""},
+                                     {"Actualizacion", "Fecha", 80, "&"}});
+    AsegurarDisenoLista(s.CarpetaInstalacion / "Layout Files" / l.archivoDiseno, columnas);
 
     auto gestor = std::make_unique<clsTDBGridOLE6>(s, h, ventanas);
     gestor->Grid(grilla);

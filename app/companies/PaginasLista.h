@@ -40,19 +40,21 @@ struct ColumnaLista {
     int ancho;
     const char* marca;
 };
-void AsegurarDisenoLista(const std::filesystem::path& archivo, std::initializer_list<ColumnaLista> columnas);
+void AsegurarDisenoLista(const std::filesystem::path& archivo, const std::vector<ColumnaLista>& columnas);
 
 // A list of a system database table: its list record, its layout file and the rights row.
 struct ListaSistema {
     int lista;                   // entry of DefinicionListas
     std::string tabla;           // the main table, opened on its key
     std::string clave;           // key field: the list's order and first column
-    std::string columnas;        // the list query's columns
+    std::string columnas;        // the list query's own columns (the audit columns follow)
     std::string archivoDiseno;   // layout file
     std::int16_t acceso;         // rights row of the window
 };
 // Writes the list record, makes sure of the layout file, and hands the window to a new grid
-// manager in the manager's order, which fills the list and shows its first tab.
+// manager in the manager's order, which fills the list and shows its first tab. Both the query
+// and the layout end with the table's audit columns: who added the row and when ("Ingreso",
+// "Fecha"), who changed it last and when ("Modificación", "Fecha").
 std::unique_ptr<clsTDBGridOLE6> AbrirListaSistema(shell::Sesion& s, Herramientas* h, shell::TablaVentanas* ventanas,
                                                   FormularioLista& ventana, grid::TDBGrid* grilla, QTabWidget* tabs,
                                                   const ListaSistema& l, std::initializer_list<ColumnaLista> diseno);

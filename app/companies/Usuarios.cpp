@@ -111,15 +111,9 @@ Usuarios::Usuarios(shell::Sesion& s, Herramientas* h, shell::TablaVentanas* vent
     // Users without rights rows are kept: a save writes a user and his rights together, and a
     // user without options is one the administrator made so.
     GridManager = AbrirListaSistema(s_, h_, ventanas_, *this, ui_->TDBGrid1, ui_->VSIndexTab,
-                                    {lista::Usuarios, "xCtbPas", "Abreviatura",
-                                     "Abreviatura, Nombre, Usuario, Fecha, Usuario_mod, Actualizacion", kArchivoDiseno,
+                                    {lista::Usuarios, "xCtbPas", "Abreviatura", "Abreviatura, Nombre", kArchivoDiseno,
                                      kFilaDerechos},
-                                    {{"Abreviatura", "Usuario", 90, ""},
-                                     {"Nombre", "Nombre", 240, ""},
-                                     {"Usuario", "Ingreso", 70, ""},
-                                     {"Fecha", "Fecha", 80, "&"},
-                                     {"Usuario_mod", "Modificación", 90, ""},
-                                     {"Actualizacion", "Fecha", 80, "&"}});
+                                    {{"Abreviatura", "Usuario", 90, ""}, {"Nombre", "Nombre", 240, ""}});
     CurrentOption = 3;
     if (s_.enlaces.CursorOcupado) s_.enlaces.CursorOcupado(false);
     if (s_.enlaces.MostrarEstado) s_.enlaces.MostrarEstado(1, 1);

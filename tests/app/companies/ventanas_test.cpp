@@ -18,7 +18,9 @@
 #include "RegistroUsuarios.h"
 #include "Usuarios.h"
 #include "database/ClavePortal.h"
+#include "grid/DisenoGrilla.h"
 #include "grid/TDBGrid.h"
+#include "listgrid/ConsultasListas.h"
 #include "listgrid/clsTDBGridOLE6.h"
 #include "shell/startup/Claves.h"
 
@@ -299,4 +301,45 @@ TEST_F(VentanasEmpresas, FilasMarcadasSeEliminanJuntas) {
     EXPECT_LT(u->GridManager->LocalizarLinea("ANA", 0), 0);
     EXPECT_GE(u->GridManager->LocalizarLinea("LUIS", 0), 0);
     p.mdi()->closeAllSubWindows();
+}
+
+// Both lists end with the audit columns, in the query and in the layout written when the
+// shipped one is missing.
+TEST_F(VentanasEmpresas, ListasTerminanConLasColumnasDeAuditoria) {
+    app::Principal& p = *app->principal();
+    const std::filesystem::path disenos = s.CarpetaInstalacion / "Layout Files";
+    std::filesystem::remove(disenos / "Empresa.grx");
+    std::filesystem::remove(disenos / "Password.grx");
+    struct Caso {
+        const char* comando;
+        int lista;
+        const char* archivo;
+        std::string consulta;
+        std::vector<std::string> campos;
+    };
+    const std::vector<std::string> auditoria{"Usuario", "Fecha", "Usuario_mod", "Actualizacion"};
+    const Caso casos[] = {
+        {"prCreaEmp", app::lista::Empresas, "Empresa.grx", "SELECT Codigo, Nombre, RUC, Path, Usuario, Fecha, Usuario_mod, Actualizacion FROM " + s.TablaEmpresas,
+         {"Codigo", "Nombre", "RUC", "Path"}},
+        {"utAccesos", app::lista::Usuarios, "Password.grx", "SELECT Abreviatura, Nombre, Usuario, Fecha, Usuario_mod, Actualizacion FROM xCtbPas",
+         {"Abreviatura", "Nombre"}},
+    };
+    for (const Caso& c : casos) {
+        h().setEnabled(c.comando, true);
+        ASSERT_TRUE(p.ActiveBar31_ToolClick(c.comando)) << c.comando;
+        p.mdi()->closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(app::DefinicionListas.at(static_cast<std::size_t>(c.lista)).SqlConsulta, c.consulta);
+        std::vector<std::string> esperados = c.campos;
+        esperados.insert(esperados.end(), auditoria.begin(), auditoria.end());
+        const auto leidos = grid::LeerArchivoDiseno(disenos / c.archivo);
+        ASSERT_EQ(leidos.size(), 2u) << c.archivo;   // "Default" and "Usuario"
+        for (const grid::Diseno& d : leidos) {
+            std::vector<std::string> campos;
+            for (const auto& col : d.Columnas) campos.push_back(col.DataField);
+            EXPECT_EQ(campos, esperados) << c.archivo << " " << d.Nombre;
+            EXPECT_EQ(d.Columnas.back().Caption, "Fecha");
+            EXPECT_EQ(d.Columnas.back().EditMask, "&");
+        }
+    }
 }
