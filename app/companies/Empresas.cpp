@@ -96,9 +96,7 @@ Empresas::Empresas(shell::Sesion& s, Herramientas* h, shell::TablaVentanas* vent
     for (QWidget* w : {static_cast<QWidget*>(ui_->txtCodigo), static_cast<QWidget*>(ui_->txtRuc),
                        static_cast<QWidget*>(ui_->txtDirectorio)})
         w->installEventFilter(this);
-    for (int i = 0; i < 3; ++i)
-        connect(cmdEditButtons(i), &QAbstractButton::clicked, this, [this, i] { pulsarEdicion(i); });
-    for (int i = 0; i < 2; ++i) connect(cmdStandard(i), &QAbstractButton::clicked, this, [this, i] { PulsarEstandar(i, ui_->VSIndexTab, s_.enlaces.CursorOcupado); });
+    ConectarBotonesLista(*this, ui_->VSIndexTab, s_, [this](int i) { pulsarEdicion(i); });
     connect(ui_->cmdAuxiliar, &QAbstractButton::clicked, this, [this] { BuscarRuc(); });
     connect(ui_->cmdExaminar, &QAbstractButton::clicked, this, [this] { ExaminarCarpetaDatos(); });
     connect(ui_->VSIndexTab, &QTabWidget::currentChanged, this, [this](int t) { ubicarRegistro(t); });
@@ -121,16 +119,8 @@ Empresas::Empresas(shell::Sesion& s, Herramientas* h, shell::TablaVentanas* vent
 
     GridManager = AbrirListaSistema(
         s_, h_, ventanas_, *this, ui_->TDBGrid1, ui_->VSIndexTab,
-        {lista::Empresas, s_.TablaEmpresas, "Codigo", "Codigo, Nombre, RUC, Path, Usuario, Fecha, Usuario_mod, Actualizacion",
-         kArchivoDiseno, 1},
-        {{"Codigo", "Código", 100, ""},
-         {"Nombre", "Nombre", 260, ""},
-         {"RUC", "RUC", 100, ""},
-         {"Path", "Directorio", 240, ""},
-         {"Usuario", "Ingreso", 70, ""},
-         {"Fecha", "Fecha", 80, "&"},
-         {"Usuario_mod", "Modificación", 90, ""},
-         {"Actualizacion", "Fecha", 80, "&"}});
+        {lista::Empresas, s_.TablaEmpresas, "Codigo", "Codigo, Nombre, RUC, Path", kArchivoDiseno, 1},
+        {{"Codigo", "Código", 100, ""}, {"Nombre", "Nombre", 260, ""}, {"RUC", "RUC", 100, ""}, {"Path", "Directorio", 240, ""}});
     if (s_.enlaces.MostrarEstado) s_.enlaces.MostrarEstado(1, 1);
     if (s_.enlaces.CursorOcupado) s_.enlaces.CursorOcupado(false);
 }
@@ -321,11 +311,9 @@ bool Empresas::eventFilter(QObject* objeto, QEvent* evento) {
         }
     }
     // The boxes validated when the focus leaves them keep it while their value is refused.
-    if (w && evento->type() == QEvent::FocusOut && w != ui_->txtCodigo && w->isEnabled() && isVisible() &&
-        CurrentOption != 3 && static_cast<QFocusEvent*>(evento)->reason() != Qt::PopupFocusReason &&
-        QApplication::focusWidget() != cmdStandard(1)) {
-        if (!ValidateField(w)) return true;
-    }
+    if (w != ui_->txtCodigo &&
+        SalidaRechazada(*this, CurrentOption, objeto, evento, [this](QWidget* c) { return ValidateField(c); }))
+        return true;
     return QWidget::eventFilter(objeto, evento);
 }
 
@@ -359,7 +347,7 @@ bool Empresas::GrabarEmpresa(std::int16_t& opcion) {
         for (QLineEdit* e : *grupo)
             if (!ValidateField(e)) return false;
 
-    try {
+    return GrabarEdicion(*GridManager, opcion, CurrentOption, [&] {
         if (opcion == 0 || opcion == 1) {
             const DatosEmpresa d = Datos();
             const shell::LlaveInstalacion k = llave();
@@ -400,14 +388,7 @@ bool Empresas::GrabarEmpresa(std::int16_t& opcion) {
                     empresas::EliminarRegistroEmpresas(s_.BaseSistema, {}, true);
                     GridManager->EraseAllDataArray();
                 } else {
-                    GridManager->LoadaPointerSelectArray();
-                    std::vector<std::string> codigos;
-                    for (std::int16_t i = 0;; ++i) {
-                        const std::string c = GridManager->WhatPointer(i);
-                        if (c.empty()) break;
-                        codigos.push_back(c);
-                    }
-                    empresas::EliminarRegistroEmpresas(s_.BaseSistema, codigos);
+                    empresas::EliminarRegistroEmpresas(s_.BaseSistema, ClavesMarcadas(*GridManager));
                     GridManager->DeleteInRowDataArraySelected(false);
                     if (g) g->ClearSelBookmarks();
                 }
@@ -415,15 +396,8 @@ bool Empresas::GrabarEmpresa(std::int16_t& opcion) {
                 if (s_.enlaces.CursorOcupado) s_.enlaces.CursorOcupado(false);
             }
         }
-    } catch (const std::exception& e) {
-        // Nothing was written: the page stays with what was typed.
-        MsgRuntimeError(e.what());
-        return false;
-    }
-    GridManager->CmdsMgrEdit();
-    opcion = 3;
-    CurrentOption = 3;
-    return true;
+        return true;
+    });
 }
 
 // ---- data folder and look-up ----------------------------------------------------------------------

@@ -1,10 +1,14 @@
 #include "PaginasLista.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFocusEvent>
 #include <QLayout>
 #include <QTabWidget>
 #include <QWidget>
 #include <vector>
 
+#include "common/Mensajes.h"
 #include "db/text.h"
 #include "listgrid/ConsultasListas.h"
 #include "listgrid/clsTDBGridOLE6.h"
@@ -24,7 +28,7 @@ void UbicarPaginaRegistro(QTabWidget* tabs, QWidget* pagina, int tab) {
     pagina->setVisible(true);
 }
 
-void AsegurarDisenoLista(const std::filesystem::path& archivo, std::initializer_list<ColumnaLista> columnas) {
+void AsegurarDisenoLista(const std::filesystem::path& archivo, const std::vector<ColumnaLista>& columnas) {
     std::vector<grid::Diseno> hay;
     try {
         hay = grid::LeerArchivoDiseno(archivo);
@@ -50,13 +54,18 @@ std::unique_ptr<clsTDBGridOLE6> AbrirListaSistema(shell::Sesion& s, Herramientas
                                                   const ListaSistema& l, std::initializer_list<ColumnaLista> diseno) {
     RegistroLista& r = DefinicionListas.at(static_cast<std::size_t>(l.lista));
     r = RegistroLista{};
-    r.SqlConsulta = "SELECT " + l.columnas + " FROM " + l.tabla;
+    r.SqlConsulta = "SELECT " + l.columnas + ", Usuario, Fecha, Usuario_mod, Actualizacion FROM " + l.tabla;
     r.SqlOrderBy = l.clave;
     r.CampoClave = l.clave;
     r.SqlImpresion = "SELECT * FROM " + l.tabla;
     r.OrdenImpresion = l.clave;
     r.ArchivoDiseno = l.archivoDiseno;
-    AsegurarDisenoLista(s.CarpetaInstalacion / "Layout Files" / l.archivoDiseno, diseno);
+    std::vector<ColumnaLista> columnas(diseno);
+    columnas.insert(columnas.end(), {{"Usuario", "Ingreso", 70, ""},
+                                     {"Fecha", "Fecha", 80, "&"},
+                                     {"Usuario_mod", "Modificación", 90, ""},
+                                     {"Actualizacion", "Fecha", 80, "&"}});
+    AsegurarDisenoLista(s.CarpetaInstalacion / "Layout Files" / l.archivoDiseno, columnas);
 
     auto gestor = std::make_unique<clsTDBGridOLE6>(s, h, ventanas);
     gestor->Grid(grilla);
@@ -75,6 +84,51 @@ std::string ClaveFilaActual(const clsTDBGridOLE6* gestor) {
     const int fila = gestor->Grid()->Bookmark();
     if (fila < 0 || fila >= gestor->DataArray->Count(1)) return {};
     return gestor->DataArray->Value(fila, 0).toText();
+}
+
+std::vector<std::string> ClavesMarcadas(clsTDBGridOLE6& gestor) {
+    gestor.LoadaPointerSelectArray();
+    std::vector<std::string> claves;
+    for (std::int16_t i = 0;; ++i) {
+        std::string c = gestor.WhatPointer(i);
+        if (c.empty()) break;
+        claves.push_back(std::move(c));
+    }
+    return claves;
+}
+
+void ConectarBotonesLista(FormularioLista& ventana, QTabWidget* tabs, shell::Sesion& s, std::function<void(int)> edicion) {
+    QWidget* w = ventana.Ventana();
+    for (int i = 0; i < 3; ++i)
+        QObject::connect(ventana.cmdEditButtons(i), &QAbstractButton::clicked, w, [edicion, i] { edicion(i); });
+    for (int i = 0; i < 2; ++i)
+        QObject::connect(ventana.cmdStandard(i), &QAbstractButton::clicked, w,
+                         [&ventana, tabs, &s, i] { ventana.PulsarEstandar(i, tabs, s.enlaces.CursorOcupado); });
+}
+
+bool SalidaRechazada(FormularioLista& ventana, std::int16_t opcion, QObject* objeto, QEvent* evento,
+                     const std::function<bool(QWidget*)>& validar) {
+    auto* w = qobject_cast<QWidget*>(objeto);
+    if (!w || evento->type() != QEvent::FocusOut || !w->isEnabled() || !ventana.Ventana()->isVisible() || opcion == 3)
+        return false;
+    if (static_cast<QFocusEvent*>(evento)->reason() == Qt::PopupFocusReason) return false;
+    // Cancel is free to take the focus: what was typed is dropped anyway.
+    if (QApplication::focusWidget() == ventana.cmdStandard(1)) return false;
+    return !validar(w);
+}
+
+bool GrabarEdicion(clsTDBGridOLE6& gestor, std::int16_t& opcion, std::int16_t& actual, const std::function<bool()>& escribir) {
+    try {
+        if (!escribir()) return false;
+    } catch (const std::exception& e) {
+        // The page keeps what was typed and the edit goes on.
+        MsgRuntimeError(e.what());
+        return false;
+    }
+    gestor.CmdsMgrEdit();
+    opcion = 3;
+    actual = 3;
+    return true;
 }
 
 } // namespace vorlan::app

@@ -95,9 +95,7 @@ Usuarios::Usuarios(shell::Sesion& s, Herramientas* h, shell::TablaVentanas* vent
     setProperty("IndependienteDelPeriodo", true);
     ui_->TDBGrid2->setModel(&derechos);
     ui_->TDBGrid2->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-    for (int i = 0; i < 3; ++i)
-        connect(cmdEditButtons(i), &QAbstractButton::clicked, this, [this, i] { pulsarEdicion(i); });
-    for (int i = 0; i < 2; ++i) connect(cmdStandard(i), &QAbstractButton::clicked, this, [this, i] { PulsarEstandar(i, ui_->VSIndexTab, s_.enlaces.CursorOcupado); });
+    ConectarBotonesLista(*this, ui_->VSIndexTab, s_, [this](int i) { pulsarEdicion(i); });
     connect(ui_->VSIndexTab, &QTabWidget::currentChanged, this,
             [this](int t) { UbicarPaginaRegistro(ui_->VSIndexTab, ui_->frmRegistro, t); });
     connect(ui_->txtPassword1, &QLineEdit::textEdited, this, [this](const QString& t) {
@@ -113,15 +111,9 @@ Usuarios::Usuarios(shell::Sesion& s, Herramientas* h, shell::TablaVentanas* vent
     // Users without rights rows are kept: a save writes a user and his rights together, and a
     // user without options is one the administrator made so.
     GridManager = AbrirListaSistema(s_, h_, ventanas_, *this, ui_->TDBGrid1, ui_->VSIndexTab,
-                                    {lista::Usuarios, "xCtbPas", "Abreviatura",
-                                     "Abreviatura, Nombre, Usuario, Fecha, Usuario_mod, Actualizacion", kArchivoDiseno,
+                                    {lista::Usuarios, "xCtbPas", "Abreviatura", "Abreviatura, Nombre", kArchivoDiseno,
                                      kFilaDerechos},
-                                    {{"Abreviatura", "Usuario", 90, ""},
-                                     {"Nombre", "Nombre", 240, ""},
-                                     {"Usuario", "Ingreso", 70, ""},
-                                     {"Fecha", "Fecha", 80, "&"},
-                                     {"Usuario_mod", "Modificación", 90, ""},
-                                     {"Actualizacion", "Fecha", 80, "&"}});
+                                    {{"Abreviatura", "Usuario", 90, ""}, {"Nombre", "Nombre", 240, ""}});
     CurrentOption = 3;
     if (s_.enlaces.CursorOcupado) s_.enlaces.CursorOcupado(false);
     if (s_.enlaces.MostrarEstado) s_.enlaces.MostrarEstado(1, 1);
@@ -223,12 +215,7 @@ bool Usuarios::ValidateField(QWidget* control) {
 }
 
 bool Usuarios::eventFilter(QObject* objeto, QEvent* evento) {
-    auto* w = qobject_cast<QWidget*>(objeto);
-    if (w && evento->type() == QEvent::FocusOut && w->isEnabled() && isVisible() && CurrentOption != 3 &&
-        static_cast<QFocusEvent*>(evento)->reason() != Qt::PopupFocusReason &&
-        QApplication::focusWidget() != cmdStandard(1)) {
-        if (!ValidateField(w)) return true;
-    }
+    if (SalidaRechazada(*this, CurrentOption, objeto, evento, [this](QWidget* w) { return ValidateField(w); })) return true;
     return QWidget::eventFilter(objeto, evento);
 }
 
@@ -261,7 +248,7 @@ void Usuarios::recargarLista() {
 
 bool Usuarios::GrabarUsuario(std::int16_t& opcion) {
     CurrentOption = opcion;
-    try {
+    return GrabarEdicion(*GridManager, opcion, CurrentOption, [&] {
         if (opcion == 0 || opcion == 1) {
             for (QWidget* w : {static_cast<QWidget*>(ui_->txtNombre), static_cast<QWidget*>(ui_->txtAbreviatura),
                                static_cast<QWidget*>(ui_->txtPassword2)})
@@ -289,25 +276,13 @@ bool Usuarios::GrabarUsuario(std::int16_t& opcion) {
             if (sel.empty()) {
                 codigos.push_back(codigoActual());
             } else {
-                GridManager->LoadaPointerSelectArray();
-                for (std::int16_t i = 0;; ++i) {
-                    const std::string c = GridManager->WhatPointer(i);
-                    if (c.empty()) break;
-                    codigos.push_back(c);
-                }
+                codigos = ClavesMarcadas(*GridManager);
             }
             usuarios::EliminarUsuarios(s_.BaseSistema, codigos, administrador_);
             recargarLista();
         }
-    } catch (const std::exception& e) {
-        // The save is one transaction: nothing was written, and the page keeps what was typed.
-        MsgRuntimeError(e.what());
-        return false;
-    }
-    GridManager->CmdsMgrEdit();
-    opcion = 3;
-    CurrentOption = 3;
-    return true;
+        return true;
+    });
 }
 
 } // namespace vorlan::app

@@ -56,9 +56,6 @@ clsDireccion* MontarDireccion(shell::Sesion& s, FormularioMaestro* host, QWidget
     l->addWidget(bloque);
     for (QPushButton* b : {dir.cmdVia, dir.cmdUbigeo, dir.cmdDepartamento, dir.cmdProvincia, dir.cmdDistrito}) b->setFixedWidth(36);
     for (QComboBox* c : {dir.cmbVia, dir.cmbDepartamento, dir.cmbProvincia, dir.cmbDistrito}) c->setMinimumWidth(260);
-    const std::string gr = s.ArchivosEmpresa[shell::tabla::Gr];
-    clsCombo::LlenarCombo(dir.cmbDepartamento, s.BaseEmpresa, lista(s, "DP", true));
-    clsCombo::LlenarCombo(dir.cmbVia, s.BaseEmpresa, lista(s, "VI", true));
     auto* d = new clsDireccion(s, host);
     d->Formato = host;
     d->txtUbigeo(dir.txtUbigeo);
@@ -74,10 +71,9 @@ clsDireccion* MontarDireccion(shell::Sesion& s, FormularioMaestro* host, QWidget
     d->cmdDepartamento(dir.cmdDepartamento);
     d->cmdProvincia(dir.cmdProvincia);
     d->cmdDistrito(dir.cmdDistrito);
-    d->txtNombreVia = dir.txtNombreVia;
-    d->txtNroVia = dir.txtNroVia;
-    d->txtInterior = dir.txtInterior;
-    d->txtDZona = dir.txtDZona;
+    d->Calles(dir.txtNombreVia, dir.txtNroVia, dir.txtInterior, dir.txtDZona);
+    // The departments and road types in full; the provinces and districts wait for a department.
+    d->Refrescar();
     return d;
 }
 

@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "FormularioMaestro.h"
+#include "common/Direcciones.h"
 #include "common/Formularios.h"
 #include "common/Mensajes.h"
 #include "database/TablasEmpresa.h"
@@ -22,16 +23,12 @@ namespace vorlan::masters {
 
 namespace {
 
-std::string lista(const shell::Sesion& s, const char* condicion) {
-    return "SELECT Nombre, Codigo FROM " + db::quoteName(s.ArchivosEmpresa[shell::tabla::Gr]) + " WHERE " + condicion +
-           " ORDER BY Nombre";
-}
-
 std::string ultimos(const std::string& t, size_t n) { return t.size() <= n ? t : t.substr(t.size() - n); }
 
 } // namespace
 
 clsDireccion::clsDireccion(shell::Sesion& sesion, QObject* parent) : QObject(parent), s_(sesion) {
+    c_.base = &s_.BaseEmpresa;
     elegirUbigeo = [this] {
         Ubigeo u(s_, s_.VentanaPrincipal);
         u.exec();
@@ -61,71 +58,71 @@ void clsDireccion::cmdUbigeo(QPushButton* c) {
 }
 
 void clsDireccion::txtDpto(QLineEdit* c) {
-    dpto_ = c;
+    c_.txtDpto = c;
     connect(c, &QLineEdit::editingFinished, this, [this] {
-        if (departamentos_) {
-            clsCombo::BuscarCodigo(dpto_, departamentos_, 6);
-            CascadaProvincias(clsCombo::CodigoCombo(departamentos_));
+        if (c_.cmbDepartamento) {
+            clsCombo::BuscarCodigo(c_.txtDpto, c_.cmbDepartamento, 6);
+            CascadaProvincias(clsCombo::CodigoCombo(c_.cmbDepartamento));
         }
     });
 }
 
 void clsDireccion::cmbDepartamento(QComboBox* c) {
-    departamentos_ = c;
+    c_.cmbDepartamento = c;
     connect(c, QOverload<int>::of(&QComboBox::activated), this, [this](int) {
-        if (dpto_) dpto_->setText(QString::fromStdString(clsCombo::CodigoCombo(departamentos_)));
-        CascadaProvincias(clsCombo::CodigoCombo(departamentos_));
+        if (c_.txtDpto) c_.txtDpto->setText(QString::fromStdString(clsCombo::CodigoCombo(c_.cmbDepartamento)));
+        CascadaProvincias(clsCombo::CodigoCombo(c_.cmbDepartamento));
     });
 }
 
 void clsDireccion::txtProvincia(QLineEdit* c) {
-    provincia_ = c;
+    c_.txtProvincia = c;
     connect(c, &QLineEdit::editingFinished, this, [this] {
-        if (provincias_) {
-            clsCombo::BuscarCodigo(provincia_, provincias_, 6);
-            CascadaDistritos(clsCombo::CodigoCombo(provincias_));
+        if (c_.cmbProvincia) {
+            clsCombo::BuscarCodigo(c_.txtProvincia, c_.cmbProvincia, 6);
+            CascadaDistritos(clsCombo::CodigoCombo(c_.cmbProvincia));
         }
     });
 }
 
 void clsDireccion::cmbProvincia(QComboBox* c) {
-    provincias_ = c;
+    c_.cmbProvincia = c;
     connect(c, QOverload<int>::of(&QComboBox::activated), this, [this](int) {
-        if (provincia_) provincia_->setText(QString::fromStdString(clsCombo::CodigoCombo(provincias_)));
-        CascadaDistritos(clsCombo::CodigoCombo(provincias_));
+        if (c_.txtProvincia) c_.txtProvincia->setText(QString::fromStdString(clsCombo::CodigoCombo(c_.cmbProvincia)));
+        CascadaDistritos(clsCombo::CodigoCombo(c_.cmbProvincia));
     });
 }
 
 void clsDireccion::txtDistrito(QLineEdit* c) {
-    distrito_ = c;
+    c_.txtDistrito = c;
     connect(c, &QLineEdit::editingFinished, this, [this] {
-        if (distritos_) clsCombo::BuscarCodigo(distrito_, distritos_, 6);
+        if (c_.cmbDistrito) clsCombo::BuscarCodigo(c_.txtDistrito, c_.cmbDistrito, 6);
         // The ubigeo takes the district when it is still blank.
-        if (ubigeo_ && ubigeo_->text().trimmed().isEmpty()) ubigeo_->setText(distrito_->text());
+        if (ubigeo_ && ubigeo_->text().trimmed().isEmpty()) ubigeo_->setText(c_.txtDistrito->text());
     });
 }
 
 void clsDireccion::cmbDistrito(QComboBox* c) {
-    distritos_ = c;
+    c_.cmbDistrito = c;
     connect(c, QOverload<int>::of(&QComboBox::activated), this, [this](int) {
-        if (distrito_) distrito_->setText(QString::fromStdString(clsCombo::CodigoCombo(distritos_)));
-        if (ubigeo_ && distrito_ && ubigeo_->text().trimmed().isEmpty()) ubigeo_->setText(distrito_->text());
+        if (c_.txtDistrito) c_.txtDistrito->setText(QString::fromStdString(clsCombo::CodigoCombo(c_.cmbDistrito)));
+        if (ubigeo_ && c_.txtDistrito && ubigeo_->text().trimmed().isEmpty()) ubigeo_->setText(c_.txtDistrito->text());
     });
 }
 
-void clsDireccion::cmbVia(QComboBox* c) { vias_ = c; }
+void clsDireccion::cmbVia(QComboBox* c) { c_.cmbVia = c; }
 
 void clsDireccion::cmdDepartamento(QPushButton* c) {
-    connect(c, &QPushButton::clicked, this, [this] { agregarElemento("Nuevo Departamento", "DP", departamentos_, dpto_); });
+    connect(c, &QPushButton::clicked, this, [this] { agregarElemento("Nuevo Departamento", "DP", c_.cmbDepartamento, c_.txtDpto); });
 }
 void clsDireccion::cmdProvincia(QPushButton* c) {
-    connect(c, &QPushButton::clicked, this, [this] { agregarElemento("Nueva Provincia", "PR", provincias_, provincia_); });
+    connect(c, &QPushButton::clicked, this, [this] { agregarElemento("Nueva Provincia", "PR", c_.cmbProvincia, c_.txtProvincia); });
 }
 void clsDireccion::cmdDistrito(QPushButton* c) {
-    connect(c, &QPushButton::clicked, this, [this] { agregarElemento("Nuevo Distrito", "DS", distritos_, distrito_); });
+    connect(c, &QPushButton::clicked, this, [this] { agregarElemento("Nuevo Distrito", "DS", c_.cmbDistrito, c_.txtDistrito); });
 }
 void clsDireccion::cmdVia(QPushButton* c) {
-    connect(c, &QPushButton::clicked, this, [this] { agregarElemento("Nueva Via", "VI", vias_, nullptr); });
+    connect(c, &QPushButton::clicked, this, [this] { agregarElemento("Nueva Via", "VI", c_.cmbVia, nullptr); });
 }
 
 void clsDireccion::agregarElemento(const char* item, const char* prefijo, QComboBox* cmb, QLineEdit* txt) {
@@ -133,81 +130,74 @@ void clsDireccion::agregarElemento(const char* item, const char* prefijo, QCombo
     const std::string codigo = agregar(item, prefijo, cmb->currentText().toStdString());
     if (codigo.empty()) return;
     // The list is read again with its current filter.
-    if (cmb == departamentos_ || cmb == vias_)
-        clsCombo::LlenarCombo(cmb, s_.BaseEmpresa, lista(s_, cmb == vias_ ? "Prefijo = 'VI'" : "Prefijo = 'DP'"));
-    else if (cmb == provincias_)
-        CascadaProvincias(dpto_ ? dpto_->text().toStdString() : std::string());
-    else if (cmb == distritos_)
-        CascadaDistritos(provincia_ ? provincia_->text().toStdString() : std::string());
+    if (cmb == c_.cmbDepartamento || cmb == c_.cmbVia)
+        llenarGrupo(cmb, cmb == c_.cmbVia ? "VI" : "DP");
+    else if (cmb == c_.cmbProvincia)
+        CascadaProvincias(c_.txtDpto ? c_.txtDpto->text().toStdString() : std::string());
+    else if (cmb == c_.cmbDistrito)
+        CascadaDistritos(c_.txtProvincia ? c_.txtProvincia->text().toStdString() : std::string());
     if (txt) txt->setText(QString::fromStdString(codigo));
     clsCombo::MostrarCodigo(cmb, codigo);
     cmb->setFocus();
 }
 
+void clsDireccion::Calles(QLineEdit* nombreVia, QLineEdit* nroVia, QLineEdit* interior, QLineEdit* zona) {
+    c_.txtNombreVia = nombreVia;
+    c_.txtNroVia = nroVia;
+    c_.txtInterior = interior;
+    c_.txtDZona = zona;
+}
+
+const std::string& clsDireccion::tablaGrupos() const { return s_.ArchivosEmpresa[shell::tabla::Gr]; }
+
+void clsDireccion::llenarGrupo(QComboBox* cmb, const char* prefijo) {
+    const app::ConsultaDireccion q = app::ConsultaGrupo(tablaGrupos(), prefijo);
+    clsCombo::LlenarCombo(cmb, s_.BaseEmpresa, q.sql, q.parametros);
+}
+
 void clsDireccion::CascadaProvincias(const std::string& departamento) {
-    if (provincias_)
-        clsCombo::LlenarCombo(provincias_, s_.BaseEmpresa, lista(s_, "Prefijo = 'PR' AND substr(Codigo, 3, 2) = ?1"),
-                    {ultimos(departamento, 2)});
+    app::AcotarProvincias(c_, tablaGrupos(), departamento);
 }
 
 void clsDireccion::CascadaDistritos(const std::string& provincia) {
-    if (distritos_)
-        clsCombo::LlenarCombo(distritos_, s_.BaseEmpresa, lista(s_, "Prefijo = 'DS' AND substr(Codigo, 1, 4) = ?1"),
-                    {ultimos(provincia, 4)});
+    app::AcotarDistritos(c_, tablaGrupos(), provincia);
 }
 
 void clsDireccion::Refrescar() {
-    if (departamentos_) clsCombo::LlenarCombo(departamentos_, s_.BaseEmpresa, lista(s_, "Prefijo = 'DP'"));
-    if (vias_) clsCombo::LlenarCombo(vias_, s_.BaseEmpresa, lista(s_, "Prefijo = 'VI'"));
-    CascadaProvincias(dpto_ ? dpto_->text().toStdString() : std::string());
-    CascadaDistritos(provincia_ ? provincia_->text().toStdString() : std::string());
+    if (c_.cmbDepartamento) llenarGrupo(c_.cmbDepartamento, "DP");
+    if (c_.cmbVia) llenarGrupo(c_.cmbVia, "VI");
+    CascadaProvincias(c_.txtDpto ? c_.txtDpto->text().toStdString() : std::string());
+    CascadaDistritos(c_.txtProvincia ? c_.txtProvincia->text().toStdString() : std::string());
 }
 
 void clsDireccion::LlenarUbigeo(const db::Statement& fila) {
-    const auto campo = [&](const char* c) {
-        const int i = fila.columnIndex(c);
-        return i < 0 || fila.isNull(i) ? std::string() : fila.column(i).toText();
-    };
-    if (txtNombreVia) txtNombreVia->setText(QString::fromStdString(campo("NVia")));
-    if (txtNroVia) txtNroVia->setText(QString::fromStdString(campo("Nro")));
-    if (vias_) clsCombo::MostrarCodigo(vias_, campo("TVia"));
-    if (txtInterior) txtInterior->setText(QString::fromStdString(campo("Interior")));
-    if (txtDZona) txtDZona->setText(QString::fromStdString(campo("DZona")));
-    const std::string dp = campo("Departamento"), pr = campo("Provincia"), ds = campo("Distrito");
-    if (dpto_) dpto_->setText(QString::fromStdString(dp));
-    if (departamentos_) clsCombo::MostrarCodigo(departamentos_, dp);
-    CascadaProvincias(dp);
-    if (provincia_) provincia_->setText(QString::fromStdString(pr));
-    if (provincias_) clsCombo::MostrarCodigo(provincias_, pr);
-    CascadaDistritos(pr);
-    if (distrito_) distrito_->setText(QString::fromStdString(ds));
-    if (distritos_) clsCombo::MostrarCodigo(distritos_, ds);
+    app::LlenarUbigeo(app::LeerDireccion(fila), c_, tablaGrupos());
 }
 
 DireccionPostal clsDireccion::Leer() const {
     DireccionPostal d;
-    d.TVia = vias_ ? clsCombo::CodigoCombo(vias_) : std::string();
-    d.NVia = TextoDe(txtNombreVia);
-    d.Nro = TextoDe(txtNroVia);
-    d.Interior = TextoDe(txtInterior);
-    d.DZona = TextoDe(txtDZona);
-    d.Distrito = TextoDe(distrito_);
-    d.Provincia = TextoDe(provincia_);
-    d.Departamento = TextoDe(dpto_);
+    d.TVia = c_.cmbVia ? clsCombo::CodigoCombo(c_.cmbVia) : std::string();
+    d.NVia = TextoDe(c_.txtNombreVia);
+    d.Nro = TextoDe(c_.txtNroVia);
+    d.Interior = TextoDe(c_.txtInterior);
+    d.DZona = TextoDe(c_.txtDZona);
+    d.Distrito = TextoDe(c_.txtDistrito);
+    d.Provincia = TextoDe(c_.txtProvincia);
+    d.Departamento = TextoDe(c_.txtDpto);
     return d;
 }
 
 void clsDireccion::DescomponerUbigeo() {
     const std::string u = ubigeo_ ? ubigeo_->text().toStdString() : std::string();
     const std::string dd = u.substr(0, std::min<size_t>(2, u.size())), ddpp = u.substr(0, std::min<size_t>(4, u.size()));
-    if (dpto_) dpto_->setText(QString::fromStdString("0000" + dd));
+    if (c_.txtDpto) c_.txtDpto->setText(QString::fromStdString("0000" + dd));
     CascadaProvincias(dd);
-    if (provincia_) provincia_->setText(QString::fromStdString("00" + ddpp));
+    if (c_.txtProvincia) c_.txtProvincia->setText(QString::fromStdString("00" + ddpp));
     CascadaDistritos(ddpp);
-    if (distrito_) distrito_->setText(QString::fromStdString(u));
-    if (departamentos_ && dpto_) clsCombo::MostrarCodigo(departamentos_, dpto_->text().toStdString());
-    if (provincias_ && provincia_) clsCombo::MostrarCodigo(provincias_, provincia_->text().toStdString());
-    if (distritos_ && distrito_) clsCombo::MostrarCodigo(distritos_, distrito_->text().toStdString());
+    if (c_.txtDistrito) c_.txtDistrito->setText(QString::fromStdString(u));
+    if (c_.cmbDepartamento && c_.txtDpto) clsCombo::MostrarCodigo(c_.cmbDepartamento, c_.txtDpto->text().toStdString());
+    if (c_.cmbProvincia && c_.txtProvincia) clsCombo::MostrarCodigo(c_.cmbProvincia, c_.txtProvincia->text().toStdString());
+    if (c_.cmbDistrito && c_.txtDistrito) clsCombo::MostrarCodigo(c_.cmbDistrito, c_.txtDistrito->text().toStdString());
 }
 
 // --- geographic picker ------------------------------------------------------------------------------
@@ -236,21 +226,22 @@ Ubigeo::Ubigeo(shell::Sesion& s, QWidget* parent) : QDialog(parent) {
     negrita.setBold(true);
     raiz->setFont(0, negrita);
     db::Database& sis = s.BaseSistema.isOpen() ? s.BaseSistema : s.BaseSistemaLocal;
-    const auto hijos = [&](const char* prefijo, const char* condicion, const std::string& padre) {
+    // The departments, and under each the provinces and districts its code narrows to.
+    const auto hijos = [&](const app::ConsultaDireccion& consulta) {
         std::vector<std::pair<std::string, std::string>> r;
-        auto q = sis.prepare(std::string("SELECT Codigo, Nombre FROM xCtbGroup WHERE Prefijo = '") + prefijo + "'" + condicion +
-                             " ORDER BY Nombre");
-        if (*condicion) q.bind(1, db::Value(padre));
-        while (q.step()) r.emplace_back(q.columnText(0), q.columnText(1));
+        auto q = sis.prepare(consulta.sql);
+        q.bindAll(consulta.parametros);
+        while (q.step()) r.emplace_back(q.columnText(1), q.columnText(0));
         return r;
     };
-    for (const auto& [dp, ndp] : hijos("DP", "", {})) {
+    const std::string tabla = "xCtbGroup";
+    for (const auto& [dp, ndp] : hijos(app::ConsultaGrupo(tabla, "DP"))) {
         auto* d = new QTreeWidgetItem(raiz, {QString::fromStdString(ndp)});
         d->setData(0, Qt::UserRole, QString::fromStdString(dp));
-        for (const auto& [pr, npr] : hijos("PR", " AND substr(Codigo, 3, 2) = ?1", ultimos(dp, 2))) {
+        for (const auto& [pr, npr] : hijos(app::ConsultaProvincias(tabla, dp))) {
             auto* p = new QTreeWidgetItem(d, {QString::fromStdString(npr)});
             p->setData(0, Qt::UserRole, QString::fromStdString(pr));
-            for (const auto& [ds, nds] : hijos("DS", " AND substr(Codigo, 1, 4) = ?1", ultimos(pr, 4))) {
+            for (const auto& [ds, nds] : hijos(app::ConsultaDistritos(tabla, pr))) {
                 auto* x = new QTreeWidgetItem(p, {QString::fromStdString(nds)});
                 x->setData(0, Qt::UserRole, QString::fromStdString(ds));
             }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Reglas.h"
+#include "common/Direcciones.h"
 #include "db/database.h"
 
 class QComboBox;
@@ -19,6 +20,7 @@ class QTreeWidgetItem;
 namespace vorlan::shell {
 struct Sesion;
 }
+
 
 namespace vorlan::masters {
 
@@ -45,8 +47,8 @@ public:
     void cmdDistrito(QPushButton* c);
     void cmdVia(QPushButton* c);
 
-    // The street boxes, filled from a record by LlenarUbigeo.
-    QLineEdit *txtNombreVia = nullptr, *txtNroVia = nullptr, *txtInterior = nullptr, *txtDZona = nullptr;
+    // The street boxes (road name, number, interior, zone), filled from a record by LlenarUbigeo.
+    void Calles(QLineEdit* nombreVia, QLineEdit* nroVia, QLineEdit* interior, QLineEdit* zona);
     // Fills the address controls from a record with the address columns (TVia, NVia, Nro,
     // Interior, DZona, Departamento, Provincia, Distrito), filtering the lists by its codes. The
     // ubigeo box is left as it is.
@@ -67,9 +69,12 @@ public:
 
 private:
     void agregarElemento(const char* item, const char* prefijo, QComboBox* cmb, QLineEdit* txt);
+    const std::string& tablaGrupos() const;
+    void llenarGrupo(QComboBox* cmb, const char* prefijo);
     shell::Sesion& s_;
-    QLineEdit *ubigeo_ = nullptr, *dpto_ = nullptr, *provincia_ = nullptr, *distrito_ = nullptr;
-    QComboBox *departamentos_ = nullptr, *provincias_ = nullptr, *distritos_ = nullptr, *vias_ = nullptr;
+    QLineEdit* ubigeo_ = nullptr;
+    // The block's controls as the shared address helpers take them: plain combos of the company.
+    app::ControlesDireccion c_;
 };
 
 // The geographic picker: departments, provinces and districts of the model code table of the

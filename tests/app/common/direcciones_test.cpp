@@ -89,3 +89,60 @@ TEST(Direcciones, SinDireccionTodoVacio) {
     EXPECT_EQ(v.dists.filas(), 0);
     EXPECT_THROW(app::LlenarUbigeo(r, v.c, "Grupos; DROP TABLE Grupos"), std::invalid_argument);
 }
+
+TEST(Direcciones, AcotarPorCodigo) {
+    Ventana v;
+    struct Caso {
+        bool provincias;
+        std::string codigo;
+        int filas;
+    };
+    // The department's last two characters, the province's last four; blanks at the end of a
+    // stored code do not count.
+    for (const Caso& c : {Caso{true, "000015", 3}, Caso{true, "15", 3}, Caso{true, "000015  ", 3}, Caso{true, "000004", 1},
+                          Caso{true, "", 0}, Caso{true, "5", 0}, Caso{false, "001501", 2}, Caso{false, "1501", 2},
+                          Caso{false, "000401", 1}, Caso{false, "01", 0}}) {
+        if (c.provincias)
+            app::AcotarProvincias(v.c, "Grupos", c.codigo);
+        else
+            app::AcotarDistritos(v.c, "Grupos", c.codigo);
+        EXPECT_EQ((c.provincias ? v.c.cmbProvincia : v.c.cmbDistrito)->count(), c.filas) << c.codigo;
+    }
+    // The code travels as a value: a quote in it is no SQL.
+    app::AcotarProvincias(v.c, "Grupos", "x' OR '1'='1");
+    EXPECT_EQ(v.c.cmbProvincia->count(), 0);
+}
+
+// The master forms' plain combos hold each row's code as item data and read their rows from the
+// window's database: the same fill and the same narrowing.
+TEST(Direcciones, CombosSinBinder) {
+    Ventana v;
+    app::ControlesDireccion c = v.c;
+    c.mnVia = c.mnDepartamentos = c.mnProvincias = c.mnDistritos = nullptr;
+    c.base = &v.d;
+    auto lista = [&](QComboBox*& b, const char* prefijo) {
+        b = new QComboBox(&v.w);
+        b->setEditable(true);
+        common::clsCombo::LlenarCombo(b, v.d, std::string("SELECT Nombre, Codigo FROM Grupos WHERE Prefijo = '") + prefijo +
+                                                  "' ORDER BY Nombre");
+    };
+    lista(c.cmbVia, "VI");
+    lista(c.cmbDepartamento, "DP");
+    c.cmbProvincia = new QComboBox(&v.w);
+    c.cmbDistrito = new QComboBox(&v.w);
+    app::RegistroDireccion r{db::Value("Arequipa"), db::Value("123"), db::Value("02"), db::Value::null(),
+                             db::Value("Cercado"), db::Value("000015"), db::Value("001502"), db::Value("150102")};
+    app::LlenarUbigeo(r, c, "Grupos");
+    EXPECT_EQ(c.cmbVia->currentText(), "Jirón");
+    EXPECT_EQ(c.txtInterior->text(), "");
+    EXPECT_EQ(c.cmbDepartamento->currentText(), "Lima");
+    EXPECT_EQ(c.cmbProvincia->count(), 3);
+    EXPECT_EQ(c.cmbProvincia->currentText(), "Barranca");
+    EXPECT_EQ(c.txtProvincia->text(), "001502");
+    // Barranca has no districts here: the stored district is kept in its box, its combo is empty.
+    EXPECT_EQ(c.cmbDistrito->count(), 0);
+    EXPECT_EQ(c.cmbDistrito->currentIndex(), -1);
+    EXPECT_EQ(c.txtDistrito->text(), "150102");
+    // The binders of the other window keep their rows (every province).
+    EXPECT_EQ(v.provs.filas(), 4);
+}

@@ -15,9 +15,12 @@
 
 #include "Comandos.h"
 #include "Empresas.h"
+#include "RegistroUsuarios.h"
 #include "Usuarios.h"
 #include "database/ClavePortal.h"
+#include "grid/DisenoGrilla.h"
 #include "grid/TDBGrid.h"
+#include "listgrid/ConsultasListas.h"
 #include "listgrid/clsTDBGridOLE6.h"
 #include "shell/startup/Claves.h"
 
@@ -246,4 +249,97 @@ TEST_F(VentanasEmpresas, RucBusquedaWebYExaminarCarpeta) {
     EXPECT_EQ(s.BaseSistema.scalar("SELECT Path FROM xCtbEmp WHERE Codigo = 'COPIADA'")->toText(), copia.string());
     EXPECT_GE(f->GridManager->LocalizarLinea("COPIADA", 0), 0);
     p.mdi()->closeAllSubWindows();
+}
+
+// Rows marked in the list are deleted together; the administrator among them is kept.
+TEST_F(VentanasEmpresas, FilasMarcadasSeEliminanJuntas) {
+    app::Principal& p = *app->principal();
+    s.BaseSistema.execute("INSERT INTO xCtbEmp (Codigo, Nombre, Niveles) VALUES ('ALFA', 'Alfa SAC', '21112'), "
+                          "('BETA', 'Beta SAC', '21112'), ('GAMMA', 'Gamma SAC', '21112')");
+    ASSERT_TRUE(p.ActiveBar31_ToolClick("prCreaEmp"));
+    app::Empresas* f = ventana<app::Empresas>(p);
+    ASSERT_NE(f, nullptr);
+    const int antes = f->GridManager->lRegistros;
+    for (const char* c : {"ALFA", "GAMMA"}) {
+        const int fila = f->GridManager->LocalizarLinea(c, 0);
+        ASSERT_GE(fila, 0) << c;
+        f->GridManager->Grid()->AddSelBookmark(fila);
+    }
+    pulsar(f, "cmdEditButtons_2");
+    EXPECT_EQ(control<QTabWidget>(f, "VSIndexTab")->currentIndex(), 4);
+    guion.clear();
+    pulsar(f, "cmdStandard_0");
+    EXPECT_TRUE(guion.texts().empty()) << guion.texts().front();
+    EXPECT_EQ(control<QTabWidget>(f, "VSIndexTab")->currentIndex(), 0);
+    EXPECT_EQ(f->CurrentOption, 3);
+    EXPECT_EQ(s.BaseSistema.scalar("SELECT group_concat(Codigo) FROM xCtbEmp WHERE Codigo IN ('ALFA', 'BETA', 'GAMMA')")->toText(),
+              "BETA");
+    EXPECT_EQ(f->GridManager->lRegistros, antes - 2);
+    p.mdi()->closeAllSubWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    const auto derechos = app::usuarios::LeerDerechos(s.BaseSistema, "DIVUDAVO");
+    for (const char* u : {"ANA", "LUIS", "EVA"})
+        app::usuarios::GrabarUsuario(s.BaseSistema, {u, u, std::string("clave")}, true, derechos, "DIVUDAVO");
+    h().setEnabled("utAccesos", true);
+    ASSERT_TRUE(p.ActiveBar31_ToolClick("utAccesos"));
+    app::Usuarios* u = ventana<app::Usuarios>(p);
+    ASSERT_NE(u, nullptr);
+    for (const char* c : {"ANA", "DIVUDAVO", "EVA"}) {
+        const int fila = u->GridManager->LocalizarLinea(c, 0);
+        ASSERT_GE(fila, 0) << c;
+        u->GridManager->Grid()->AddSelBookmark(fila);
+    }
+    guion.clear();
+    guion.answer(ui::Answer::Yes);
+    pulsar(u, "cmdEditButtons_2");
+    EXPECT_EQ(guion.texts(), std::vector<std::string>{"Confirma eliminación de información"});
+    EXPECT_EQ(u->CurrentOption, 3);
+    EXPECT_EQ(s.BaseSistema.scalar("SELECT group_concat(Abreviatura) FROM (SELECT Abreviatura FROM xCtbPas ORDER BY Abreviatura)")->toText(),
+              "DIVUDAVO,LUIS");
+    EXPECT_EQ(s.BaseSistema.scalar("SELECT count(*) FROM xCtbPa1 WHERE Abreviatura IN ('ANA', 'EVA')")->toInt(), 0);
+    EXPECT_LT(u->GridManager->LocalizarLinea("ANA", 0), 0);
+    EXPECT_GE(u->GridManager->LocalizarLinea("LUIS", 0), 0);
+    p.mdi()->closeAllSubWindows();
+}
+
+// Both lists end with the audit columns, in the query and in the layout written when the
+// shipped one is missing.
+TEST_F(VentanasEmpresas, ListasTerminanConLasColumnasDeAuditoria) {
+    app::Principal& p = *app->principal();
+    const std::filesystem::path disenos = s.CarpetaInstalacion / "Layout Files";
+    std::filesystem::remove(disenos / "Empresa.grx");
+    std::filesystem::remove(disenos / "Password.grx");
+    struct Caso {
+        const char* comando;
+        int lista;
+        const char* archivo;
+        std::string consulta;
+        std::vector<std::string> campos;
+    };
+    const std::vector<std::string> auditoria{"Usuario", "Fecha", "Usuario_mod", "Actualizacion"};
+    const Caso casos[] = {
+        {"prCreaEmp", app::lista::Empresas, "Empresa.grx", "SELECT Codigo, Nombre, RUC, Path, Usuario, Fecha, Usuario_mod, Actualizacion FROM " + s.TablaEmpresas,
+         {"Codigo", "Nombre", "RUC", "Path"}},
+        {"utAccesos", app::lista::Usuarios, "Password.grx", "SELECT Abreviatura, Nombre, Usuario, Fecha, Usuario_mod, Actualizacion FROM xCtbPas",
+         {"Abreviatura", "Nombre"}},
+    };
+    for (const Caso& c : casos) {
+        h().setEnabled(c.comando, true);
+        ASSERT_TRUE(p.ActiveBar31_ToolClick(c.comando)) << c.comando;
+        p.mdi()->closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(app::DefinicionListas.at(static_cast<std::size_t>(c.lista)).SqlConsulta, c.consulta);
+        std::vector<std::string> esperados = c.campos;
+        esperados.insert(esperados.end(), auditoria.begin(), auditoria.end());
+        const auto leidos = grid::LeerArchivoDiseno(disenos / c.archivo);
+        ASSERT_EQ(leidos.size(), 2u) << c.archivo;   // "Default" and "Usuario"
+        for (const grid::Diseno& d : leidos) {
+            std::vector<std::string> campos;
+            for (const auto& col : d.Columnas) campos.push_back(col.DataField);
+            EXPECT_EQ(campos, esperados) << c.archivo << " " << d.Nombre;
+            EXPECT_EQ(d.Columnas.back().Caption, "Fecha");
+            EXPECT_EQ(d.Columnas.back().EditMask, "&");
+        }
+    }
 }

@@ -85,6 +85,16 @@ struct FormasTest : ::testing::Test {
         const auto v = s.BaseEmpresa.scalar(sql);
         return v ? v->toText() : "<sin fila>";
     }
+    // The shared system database in memory with only the model code table, holding the rows
+    // (Prefijo, Codigo, Nombre) of `valores`.
+    void codigosDelSistema(const std::string& valores) {
+        {
+            db::Database modelos = db::Database::open(VORLAN_SYSTEM_DB, db::Database::Options{{}, true});
+            s.BaseSistema = db::Database::memory();
+            s.BaseSistema.createTable(modelos.tableDef("xCtbGroup"));
+        }
+        s.BaseSistema.executeScript("INSERT INTO xCtbGroup (Prefijo, Codigo, Nombre) VALUES" + valores);
+    }
     // Types into a box as the user does: the text, then the focus leaves.
     static void teclear(QLineEdit* e, const QString& t) { e->setText(t); }
     test::TempDir dir;
@@ -315,6 +325,43 @@ TEST_F(FormasTest, DireccionCascadas) {
     EXPECT_EQ(f.dir.txtDistrito->text(), "150199");
 }
 
+TEST_F(FormasTest, DireccionDesdeRegistro) {
+    Bancos f(sv);
+    f.cmdEditButtons_Click(0);   // the record page, where the block is
+    const std::string via = texto("SELECT Codigo FROM Gr WHERE Prefijo = 'VI' ORDER BY Nombre LIMIT 1");
+    f.dir.txtUbigeo->setText("040101");
+    auto fila = s.BaseEmpresa.prepare(
+        "SELECT 'AV. SOL' AS NVia, '12' AS Nro, ? AS TVia, NULL AS Interior, 'CERCADO' AS DZona, '000015' AS Departamento, "
+        "'001501' AS Provincia, '150101' AS Distrito");
+    fila.bind(1, db::Value(via));
+    ASSERT_TRUE(fila.step());
+    f.direccion->LlenarUbigeo(fila);
+    EXPECT_EQ(f.dir.txtNombreVia->text(), "AV. SOL");
+    EXPECT_EQ(f.dir.txtNroVia->text(), "12");
+    EXPECT_EQ(f.dir.cmbVia->currentText().toStdString(), texto("SELECT Nombre FROM Gr WHERE Prefijo = 'VI' AND Codigo = '" + via + "'"));
+    EXPECT_EQ(f.dir.txtInterior->text(), "");
+    EXPECT_EQ(f.dir.txtDZona->text(), "CERCADO");
+    EXPECT_EQ(f.dir.txtDpto->text(), "000015");
+    EXPECT_EQ(f.dir.cmbDepartamento->currentText(), "LIMA");
+    EXPECT_EQ(f.dir.cmbProvincia->count(), 10);   // the provinces of Lima
+    EXPECT_EQ(f.dir.cmbProvincia->currentText().toStdString(), texto("SELECT Nombre FROM Gr WHERE Prefijo = 'PR' AND Codigo = '001501'"));
+    ASSERT_GT(f.dir.cmbDistrito->count(), 0);
+    for (int i = 0; i < f.dir.cmbDistrito->count(); ++i)
+        EXPECT_TRUE(f.dir.cmbDistrito->itemData(i).toString().startsWith("1501"));
+    EXPECT_EQ(f.dir.cmbDistrito->currentText().toStdString(), texto("SELECT Nombre FROM Gr WHERE Prefijo = 'DS' AND Codigo = '150101'"));
+    EXPECT_EQ(f.dir.txtUbigeo->text(), "040101");   // the ubigeo box is the host's
+    // A row without the address columns empties the block and its narrowed lists.
+    auto otra = s.BaseEmpresa.prepare("SELECT 1 AS Otro");
+    ASSERT_TRUE(otra.step());
+    f.direccion->LlenarUbigeo(otra);
+    EXPECT_EQ(f.dir.txtNombreVia->text(), "");
+    EXPECT_EQ(f.dir.txtDistrito->text(), "");
+    EXPECT_EQ(f.dir.cmbDepartamento->currentIndex(), -1);
+    EXPECT_EQ(f.dir.cmbProvincia->count(), 0);
+    EXPECT_EQ(f.dir.cmbDistrito->count(), 0);
+    EXPECT_EQ(f.dir.txtUbigeo->text(), "040101");
+}
+
 TEST_F(FormasTest, BancosCuentaUnicaYCuentasDeClase10) {
     s.BaseEmpresa.executeScript(
         "INSERT INTO Pl2024 (Cuenta, Nombre, Analisis) VALUES ('1041101', 'BANCO UNO CTA CTE', 1), ('1041102', 'BANCO DOS', 1), "
@@ -406,13 +453,7 @@ TEST_F(FormasTest, AgregarTCGuardaLoQueMuestra) {
 }
 
 TEST_F(FormasTest, ProductosLeeCadaNivelAlAbrirloYEligeSegunElNivel) {
-    {
-        db::Database modelos = db::Database::open(VORLAN_SYSTEM_DB, db::Database::Options{{}, true});
-        s.BaseSistema = db::Database::memory();
-        s.BaseSistema.createTable(modelos.tableDef("xCtbGroup"));
-    }
-    s.BaseSistema.executeScript(
-        "INSERT INTO xCtbGroup (Prefijo, Codigo, Nombre) VALUES"
+    codigosDelSistema(
         " ('01', '000043', 'TECNOLOGIA'), ('01', '000010', 'ANIMALES VIVOS'),"
         " ('GR', '004321', 'COMPUTADORES'), ('GR', '004399', 'SIN CLASES'), ('GR', '001011', 'GANADO'),"
         " ('CL', '432115', 'PORTATILES'), ('CM', '43211503', 'NOTEBOOK');");
@@ -439,6 +480,29 @@ TEST_F(FormasTest, ProductosLeeCadaNivelAlAbrirloYEligeSegunElNivel) {
     portatiles->setExpanded(true);
     p.nodoPulsado(portatiles->child(0));
     EXPECT_EQ(p.CodigoSeleccionado, "43211503");
+}
+
+TEST_F(FormasTest, UbigeoArbolPorCodigosYEligeSoloDistritos) {
+    codigosDelSistema(
+        " ('DP', '000015', 'LIMA'), ('DP', '000004', 'AREQUIPA'),"
+        " ('PR', '001501', 'LIMA'), ('PR', '001502', 'BARRANCA'), ('PR', '000401', 'AREQUIPA'),"
+        " ('DS', '150102', 'ANCON'), ('DS', '150101', 'LIMA'), ('DS', '150201', 'BARRANCA'), ('DS', '040101', 'AREQUIPA');");
+    Ubigeo u(s);
+    ASSERT_EQ(u.SSTree1->topLevelItemCount(), 1);
+    QTreeWidgetItem* raiz = u.SSTree1->topLevelItem(0);
+    ASSERT_EQ(raiz->childCount(), 2);
+    QTreeWidgetItem* lima = raiz->child(1);   // by name
+    EXPECT_EQ(lima->text(0), "LIMA");
+    ASSERT_EQ(lima->childCount(), 2);   // the provinces with 15 at characters 3 and 4
+    EXPECT_EQ(lima->child(0)->text(0), "BARRANCA");
+    QTreeWidgetItem* provinciaLima = lima->child(1);
+    ASSERT_EQ(provinciaLima->childCount(), 2);   // the districts that begin with 1501
+    EXPECT_EQ(provinciaLima->child(0)->text(0), "ANCON");
+    EXPECT_EQ(raiz->child(0)->child(0)->childCount(), 1);
+    u.nodoPulsado(provinciaLima);
+    EXPECT_EQ(u.CodigoSeleccionado, "");   // a province chooses nothing
+    u.nodoPulsado(provinciaLima->child(0));
+    EXPECT_EQ(u.CodigoSeleccionado, "150102");
 }
 
 namespace {
