@@ -108,10 +108,14 @@ Principal::Principal(QWidget* parent) : QMainWindow(parent), herramientas_(new H
 }
 
 Principal::~Principal() {
-    // The child windows go after this window's own part: their last signals must not reach it.
+    // The child windows still open go first, while the tools they update as they unload exist;
+    // their last signals no longer reach this window.
     mdi_->viewport()->removeEventFilter(this);
     mdi_->disconnect(this);
-    for (auto* w : mdi_->subWindowList()) w->disconnect(this);
+    for (auto* w : mdi_->subWindowList()) {
+        w->disconnect(this);
+        delete w;
+    }
 }
 
 std::string Principal::captionVersion() const {

@@ -196,3 +196,15 @@ TEST_F(PrincipalTest, BarraDeTareas) {
     EXPECT_TRUE(lista->botones().empty());
     EXPECT_TRUE(banda->isHidden());
 }
+
+// A child window still open when the main window goes unloads while the tools it updates exist.
+TEST_F(PrincipalTest, VentanasAbiertasSeDescarganAntesQueLasHerramientas) {
+    struct Hija : QWidget {
+        app::Herramientas* h;
+        explicit Hija(app::Herramientas* herramientas) : h(herramientas) {}
+        ~Hija() override { h->setEnabled("prImprimir", true); }
+    };
+    p->mdi()->addSubWindow(new Hija(&p->herramientas()));
+    p->mdi()->addSubWindow(new Hija(&p->herramientas()));
+    p.reset();   // under the address checker, an unload after the tools would fail here
+}
