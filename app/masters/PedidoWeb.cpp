@@ -1,6 +1,7 @@
 #include "PedidoWeb.h"
 
 #include <QEventLoop>
+#include <QHostAddress>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -77,6 +78,15 @@ RespuestaWeb PedirPagina(const PedidoWeb& p) {
         }
     }
     return r;
+}
+
+bool DireccionServicioSegura(const QUrl& url) {
+    if (!url.isValid() || url.host().isEmpty()) return false;
+    if (url.scheme() == QStringLiteral("https")) return true;
+    if (url.scheme() != QStringLiteral("http")) return false;
+    if (url.host().compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0) return true;
+    const QHostAddress a(url.host());
+    return !a.isNull() && a.isLoopback();
 }
 
 std::string PlantillaServicio(const QString& valor, const char* ruta, const char* marca) {

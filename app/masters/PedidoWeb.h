@@ -2,6 +2,7 @@
 // One HTTP GET of a web service, waited for with a time-out while the window keeps painting.
 // Used by the exchange-rate client and the customs declarant lookup.
 #include <QString>
+#include <QUrl>
 #include <cstdint>
 #include <string>
 
@@ -29,6 +30,10 @@ inline constexpr long kErrorAplicacion = 0x80040001L;
 // verified and a redirect never goes from https to http. The wait lets window events other than
 // user input run, so the window repaints while it waits.
 RespuestaWeb PedirPagina(const PedidoWeb& pedido);
+
+// True for an address the program may send a request to: https, or plain http to this
+// computer (a local test server).
+bool DireccionServicioSegura(const QUrl& url);
 
 // The template of a service address from a setting that holds its base address (scheme and
 // host): the base followed by ruta. A value that already holds marca is the whole template.

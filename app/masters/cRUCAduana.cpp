@@ -63,6 +63,9 @@ bool cRUCAduana::InvokeWeb(std::string& respuesta, const std::string& ruc, const
     if (!trimmed(ruc).isEmpty()) ruc_ = ruc;
     if (trimmed(ruc_).isEmpty()) registrarError(kErrorAplicacion, "No se ha informado el RUC");
     if (!trimmed(nombre).isEmpty()) nombre_ = nombre;
+    // The lookup names the taxpayer: it goes over a secure address only.
+    if (numeroError_ == 0 && !DireccionServicioSegura(QUrl(q(getUrl()), QUrl::StrictMode)))
+        registrarError(kErrorAplicacion, "La dirección del servicio no es válida o no es segura (https)");
 
     if (numeroError_ == 0) {
         PedidoWeb pedido;

@@ -380,12 +380,12 @@ void RecuperacionSaldos::ReconstruirIndices() {
     tx.commit();
 }
 
-std::vector<LineaMes> RecuperacionSaldos::leerMes() {
+std::vector<LineaMes> LeerLineasMes(Database& db, const std::string& tr, const std::optional<std::string>& tipoNumero) {
     std::vector<LineaMes> lineas;
-    const std::string tr = s_.ArchivoTrMes;
     if (!db::isValidName(tr)) throw DbError(jet::General, "Nombre de tabla no válido: '" + tr + "'.");
-    auto st = s_.BaseEmpresa.prepare(std::string("SELECT ") + ColumnasMes + " FROM " + q(tr) +
-                                     " ORDER BY TipoNumero, ORDEN, Registro");
+    auto st = db.prepare(std::string("SELECT ") + ColumnasMes + " FROM " + q(tr) +
+                         (tipoNumero ? " WHERE TipoNumero = ?1 ORDER BY Registro" : " ORDER BY TipoNumero, ORDEN, Registro"));
+    if (tipoNumero) st.bind(1, Value(*tipoNumero));
     auto entero = [&](int i) { return st.isNull(i) ? std::int64_t{0} : st.columnInt(i); };
     auto real = [&](int i) { return st.isNull(i) ? 0.0 : st.columnDouble(i); };
     while (st.step()) {
@@ -441,21 +441,12 @@ namespace {
 void postearLado(std::vector<plugins::LineaSaldos>& out, const LineaMes& l, const std::string& companera,
                  Currency importe, int partida) {
     out.push_back(LineaSaldosDe(l, importe, partida));
-    if (!text::trim(l.Centro_de_Costo).empty()) return;
-    std::string cuenta, centro;
-    if (empiezaCon(l.Cuenta, '6') && empiezaCon(companera, '9')) {
-        cuenta = l.Cuenta;
-        centro = companera;
-    } else if (empiezaCon(l.Cuenta, '9') && empiezaCon(companera, '6')) {
-        cuenta = companera;
-        centro = l.Cuenta;
-    } else {
-        return;
-    }
+    const auto par = ParCentroDeCosto(l.Cuenta, l.Centro_de_Costo, companera);
+    if (!par) return;
     plugins::LineaSaldos e;
     e.Especial = true;
-    e.Cuenta = cuenta;
-    e.CC = centro;
+    e.Cuenta = par->first;
+    e.CC = par->second;
     e.Importe = importe;
     e.Partida = partida;
     e.Moneda = l.Moneda;
@@ -467,7 +458,7 @@ void postearLado(std::vector<plugins::LineaSaldos>& out, const LineaMes& l, cons
 
 void RecuperacionSaldos::CalcularSaldosMes(bool bloqueado) {
     ContextoPreparacion c = contextoPreparacion();
-    std::vector<LineaMes> lineas = leerMes();
+    std::vector<LineaMes> lineas = LeerLineasMes(s_.BaseEmpresa, s_.ArchivoTrMes);
     if (lineas.empty()) return;
     const int n = static_cast<int>(lineas.size());
     avance_.Barra(1, n + 1, 1);
@@ -556,7 +547,7 @@ void RecuperacionSaldos::RegenerarAsientosDestino() {
         db.execute("DELETE FROM " + q(tr) + " WHERE Cuenta IN (SELECT Cuenta FROM " + q(mpl) + ")" + noAjuste);
     db.execute("DELETE FROM " + q(tr) + " WHERE COALESCE(Chain, 0) <> 0" + noAjuste);
 
-    std::vector<LineaMes> lineas = leerMes();
+    std::vector<LineaMes> lineas = LeerLineasMes(s_.BaseEmpresa, s_.ArchivoTrMes);
     std::stable_sort(lineas.begin(), lineas.end(), [](const LineaMes& a, const LineaMes& b) {
         return std::tie(a.TipoNumero, a.Registro) < std::tie(b.TipoNumero, b.Registro);
     });

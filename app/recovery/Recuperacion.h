@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -67,6 +68,11 @@ struct ContextoPreparacion {
     // The key of an account in cuentaCorriente: trimmed, upper case, as the text collation compares.
     static std::string clave(const std::string& cuenta);
 };
+
+// The journal lines of a month table (`tabla` of db, a checked name): all of them in voucher
+// and line order (TipoNumero, ORDEN, Registro), or those of one voucher in Registro order.
+std::vector<LineaMes> LeerLineasMes(db::Database& db, const std::string& tabla,
+                                    const std::optional<std::string>& tipoNumero = std::nullopt);
 
 // The companion account of a class 6 or class 9 line without cost centre: the account of the
 // line its Chain names (looked up in `cuentas`, by Registro) when that line is of class 6 or 9
@@ -136,7 +142,6 @@ private:
     void configurarMotor();
     void cargarPlan();
     ContextoPreparacion contextoPreparacion();
-    std::vector<LineaMes> leerMes();
     void escribirCambios(const std::vector<LineaMes>& antes, const std::vector<LineaMes>& despues);
     void DistribuirLineaDestino(const LineaMes& l, std::vector<std::string>& camino);
     void GrabarLineaDestino(const std::string& cuenta, const LineaMes& l, db::Currency importe, int lado,

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "Recuperacion.h"
 #include "db/date.h"
 #include "db/error.h"
 #include "db/text.h"
@@ -133,99 +134,43 @@ void GrabarTransaccion(FilaNueva& rs, DatosTransaccion& d, std::string_view mesP
 
 // -------------------------------------------------------------------- ActualizarSaldosVoucher
 
-namespace {
-
-struct LineaVoucher {
-    plugins::LineaSaldos saldos;
-    std::int64_t chain = 0;
-};
-
-std::string textoDe(const db::Statement& st, int i) { return st.isNull(i) ? std::string() : st.columnText(i); }
-
-std::string fechaTexto(const db::Statement& st, int i) {
-    if (st.isNull(i)) return {};
-    return st.column(i).toDate().display();
+std::optional<std::pair<std::string, std::string>> ParCentroDeCosto(std::string_view cuenta, std::string_view centro,
+                                                                    std::string_view companera) {
+    if (!text::trim(centro).empty()) return std::nullopt;
+    auto clase = [](std::string_view c) {
+        const std::string t = text::trim(c);
+        return t.empty() ? '\0' : t.front();
+    };
+    const char a = clase(cuenta);
+    const char b = clase(companera);
+    if (a == '6' && b == '9') return std::make_pair(std::string(cuenta), std::string(companera));
+    if (a == '9' && b == '6') return std::make_pair(std::string(companera), std::string(cuenta));
+    return std::nullopt;
 }
-
-bool empiezaCon(const std::string& cuenta, char c) {
-    const std::string t = text::trim(cuenta);
-    return !t.empty() && t.front() == c;
-}
-
-} // namespace
 
 void ActualizarSaldosVoucher(db::Database& db, const std::string& archivoTrMes, const std::string& TipoNumero,
                              plugins::UDSaldosCTB& motor, const MostrarTexto& estado) {
     if (!db::isValidName(archivoTrMes)) rechazar("Nombre de tabla no válido: " + archivoTrMes);
-    const std::string tabla = db::quoteName(archivoTrMes);
-
     // The voucher's lines are read whole before the first posting.
-    std::vector<LineaVoucher> lineas;
-    {
-        auto st = db.prepare(
-            "SELECT Cuenta, Centro_de_Costo, Auxiliar, Debe, Haber, Tipo_de_Cambio, Moneda, Tipo_Documento,"
-            " Serie_Documento, Numero_Documento, Fecha_Documento, Vencimiento, Activo, Tipo, Chain, Codigo_Referencia,"
-            " Serie_Referencia, Numero_Referencia, Denominacion, Valor, Cantidad, Intangible, Tipo_Accion,"
-            " NPresupuesto, Tipo_Activo, Numero_Activo, Numero, ORDEN FROM " +
-            tabla + " WHERE TipoNumero = ?1 ORDER BY Registro");
-        st.bind(1, Value(TipoNumero));
-        if (estado) estado("Actualizando Saldos...");
-        while (st.step()) {
-            LineaVoucher lv;
-            plugins::LineaSaldos& l = lv.saldos;
-            l.Cuenta = textoDe(st, 0);
-            l.CC = textoDe(st, 1);
-            l.Auxiliar = textoDe(st, 2);
-            const Currency debe = st.columnCurrency(3);
-            const Currency haber = st.columnCurrency(4);
-            const bool debito = debe > Currency();
-            l.Importe = -(debito ? debe : haber);
-            l.Partida = debito ? 0 : 1;
-            l.TipodeCambio = st.isNull(5) ? 0.0 : st.columnDouble(5);
-            l.Moneda = textoDe(st, 6);
-            l.TipDoc = textoDe(st, 7);
-            l.SerieDoc = textoDe(st, 8);
-            l.NumDoc = textoDe(st, 9);
-            l.FechDoc = fechaTexto(st, 10);
-            l.FechVen = fechaTexto(st, 11);
-            l.Activo = textoDe(st, 12);
-            l.TipoVoucher = textoDe(st, 13);
-            lv.chain = st.isNull(14) ? 0 : st.columnInt(14);
-            l.Codigo_Referencia = textoDe(st, 15);
-            l.SerieReferencia = textoDe(st, 16);
-            l.Numero_Referencia = textoDe(st, 17);
-            l.Denominacion = textoDe(st, 18);
-            l.Valor = st.columnCurrency(19);
-            l.Cantidad = st.isNull(20) ? 0.0 : st.columnDouble(20);
-            l.Intangible = textoDe(st, 21);
-            l.Tipo_Accion = textoDe(st, 22);
-            l.NPresupuesto = st.isNull(23) ? std::string("0") : st.column(23).toText();
-            l.Tipo_Activo = textoDe(st, 24);
-            l.Numero_Activo = textoDe(st, 25);
-            l.NumeroVoucher = textoDe(st, 26);
-            l.Registro = static_cast<std::int32_t>(st.isNull(27) ? 0 : st.columnInt(27));
-            lineas.push_back(std::move(lv));
-        }
-    }
+    const std::vector<LineaMes> lineas = LeerLineasMes(db, archivoTrMes, TipoNumero);
+    if (estado) estado("Actualizando Saldos...");
 
     auto tx = db.transaction();
-    auto& enlace = db.cached("SELECT Cuenta FROM " + tabla + " WHERE Registro = ?1");
-    for (auto& lv : lineas) {
-        plugins::LineaSaldos& l = lv.saldos;
-        if ((empiezaCon(l.Cuenta, '9') || empiezaCon(l.Cuenta, '6')) && text::trim(l.CC).empty() && lv.chain != 0) {
-            enlace.bind(1, Value(static_cast<long long>(lv.chain)));
-            std::string enlazada;
-            const bool hallada = enlace.step();
-            if (hallada) enlazada = textoDe(enlace, 0);
+    auto& enlace = db.cached("SELECT Cuenta FROM " + db::quoteName(archivoTrMes) + " WHERE Registro = ?1");
+    for (const LineaMes& l : lineas) {
+        const bool debito = l.Debe > Currency();
+        plugins::LineaSaldos saldos = LineaSaldosDe(l, -(debito ? l.Debe : l.Haber), debito ? 0 : 1);
+        if (l.Chain != 0 && text::trim(l.Centro_de_Costo).empty()) {
+            enlace.bind(1, Value(static_cast<long long>(l.Chain)));
+            std::optional<std::string> enlazada;
+            if (enlace.step()) enlazada = enlace.isNull(0) ? std::string() : enlace.columnText(0);
             enlace.reset();
-            if (hallada) {
-                if (empiezaCon(l.Cuenta, '6') && empiezaCon(enlazada, '9'))
-                    motor.SaldosdeCuentasEspecial(l.Cuenta, enlazada, l.Importe, l.Partida, l.Moneda, l.TipodeCambio);
-                else if (empiezaCon(l.Cuenta, '9') && empiezaCon(enlazada, '6'))
-                    motor.SaldosdeCuentasEspecial(enlazada, l.Cuenta, l.Importe, l.Partida, l.Moneda, l.TipodeCambio);
-            }
+            if (enlazada)
+                if (const auto par = ParCentroDeCosto(l.Cuenta, l.Centro_de_Costo, *enlazada))
+                    motor.SaldosdeCuentasEspecial(par->first, par->second, saldos.Importe, saldos.Partida, l.Moneda,
+                                                  l.Tipo_de_Cambio);
         }
-        motor.SaldosdeCuentas(l);
+        motor.SaldosdeCuentas(saldos);
     }
     tx.commit();
     if (estado) estado("Listo...");

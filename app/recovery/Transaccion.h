@@ -6,6 +6,7 @@
 //   voucher's lines are deleted.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -123,6 +124,14 @@ plugins::LineaSaldos LineaSaldosDe(const Fila& l, db::Currency importe, int part
     s.Detalle = l.Detalle;
     return s;
 }
+
+// The cost centre by account of a class 6 / class 9 pair: a line without cost centre whose
+// account and companion account (the account of the line its chain names) are one of class 6
+// and the other of class 9 is posted once more on the class 6 account with the class 9 account
+// in the cost-centre place. Returns {class 6 account, class 9 account} as given; nothing for
+// any other line.
+std::optional<std::pair<std::string, std::string>> ParCentroDeCosto(std::string_view cuenta, std::string_view centro,
+                                                                    std::string_view companera);
 
 // Status texts of the main window's status panel ("Actualizando Saldos...", "Listo...").
 using MostrarTexto = std::function<void(const std::string&)>;

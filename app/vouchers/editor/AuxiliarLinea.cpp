@@ -135,9 +135,9 @@ void Transacciones1::TrasBusquedaAuxiliar() {
 
 bool Transacciones1::ConsultarContribuyente(masters::DatosContribuyente& datos, const std::string& ruc) {
     app::CursorEspera espera(host_.Sesion().PilaCursor[0].get());
-    if (Configuracion) return ConsultarContribuyenteSeguro(datos, ruc, *Configuracion);
+    if (Configuracion) return masters::ConsultarContribuyente(datos, ruc, *Configuracion);
     QSettings configuracion;
-    return ConsultarContribuyenteSeguro(datos, ruc, configuracion);
+    return masters::ConsultarContribuyente(datos, ruc, configuracion);
 }
 
 void Transacciones1::cmdAuxiliar_Click() {

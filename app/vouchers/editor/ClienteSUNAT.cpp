@@ -1,7 +1,6 @@
 #include "ClienteSUNAT.h"
 
 #include <QEventLoop>
-#include <QHostAddress>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
@@ -10,6 +9,8 @@
 #include <QTimer>
 #include <QUrl>
 #include <memory>
+
+#include "PedidoWeb.h"
 
 namespace vorlan::vouchers {
 
@@ -21,20 +22,11 @@ std::string Falla(const std::string& descripcion) { return "9999" + descripcion;
 
 } // namespace
 
-bool DireccionServicioSegura(const QUrl& url) {
-    if (!url.isValid() || url.host().isEmpty()) return false;
-    if (url.scheme() == QStringLiteral("https")) return true;
-    if (url.scheme() != QStringLiteral("http")) return false;
-    if (url.host().compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0) return true;
-    const QHostAddress a(url.host());
-    return !a.isNull() && a.isLoopback();
-}
-
 std::string ClienteSUNAT::ConsultarComprobante(const std::string& ruc, const std::string& tipo,
                                                const std::string& serie, const std::string& numero) const {
     if (Direccion.trimmed().isEmpty()) return Falla("No se ha informado la url");
     const QUrl url(Direccion.trimmed(), QUrl::StrictMode);
-    if (!DireccionServicioSegura(url))
+    if (!masters::DireccionServicioSegura(url))
         return Falla("La dirección del servicio no es válida o no es segura (https)");
 
     QJsonObject cuerpo;

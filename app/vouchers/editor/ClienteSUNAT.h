@@ -22,10 +22,6 @@ namespace vorlan::vouchers {
 inline constexpr const char* kClaveServicioComprobantes = "ApVorlan28/ServicioComprobantesSUNAT";
 inline constexpr const char* kEtiquetaProveedor = "[VorlanWS]";
 
-// True for an address the program may send a request to: https, or plain http to this
-// computer (a local test server).
-bool DireccionServicioSegura(const QUrl& url);
-
 class ClienteSUNAT {
 public:
     std::string Clave;        // portal password (memory only)

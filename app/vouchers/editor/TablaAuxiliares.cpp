@@ -1,9 +1,7 @@
 #include "TablaAuxiliares.h"
 
 #include <QRegularExpression>
-#include <QSettings>
 #include <QTextDocumentFragment>
-#include <QUrl>
 #include <stdexcept>
 
 #include "ClienteSUNAT.h"
@@ -131,16 +129,6 @@ std::string LimpiarNombreContribuyente(const std::string& nombre, int largo) {
     limpio.replace(QLatin1Char('\''), QLatin1Char(' ')).replace(QLatin1Char('?'), QLatin1Char(' '));
     limpio.replace(QChar(0x00A0), QLatin1Char(' '));
     return limpio.left(largo).trimmed().toStdString();
-}
-
-bool ConsultarContribuyenteSeguro(masters::DatosContribuyente& datos, const std::string& ruc, QSettings& settings) {
-    const QString plantilla = QString::fromStdString(masters::PlantillaDeclarante(settings));
-    if (!plantilla.isEmpty() && !DireccionServicioSegura(QUrl(plantilla, QUrl::TolerantMode))) {
-        app::ReportaError(masters::kErrorAplicacion, "La dirección del servicio no es válida o no es segura (https)",
-                          "BuscarDatosSUNAT", "Principal.BoletaFactura.BuscarDatosSUNAT");
-        return false;
-    }
-    return masters::ConsultarContribuyente(datos, ruc, settings);
 }
 
 } // namespace vorlan::vouchers

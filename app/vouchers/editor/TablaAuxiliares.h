@@ -12,8 +12,6 @@
 
 #include "cRUCAduana.h"
 
-class QSettings;
-
 namespace vorlan::db { class Database; }
 
 namespace vorlan::vouchers {
@@ -76,11 +74,5 @@ std::string RUCParaConsulta(const std::string& codigo);
 // the apostrophe entity and "?" (a character the page could not show) become blanks; cut to
 // `largo` characters.
 std::string LimpiarNombreContribuyente(const std::string& nombre, int largo);
-
-// The taxpayer lookup of the master tables over a secure address only: the service's address
-// (the setting) must be https, or plain http to this computer (a local test server). Another
-// address is reported as the lookup reports its failures and nothing is asked. True when the
-// taxpayer was found (element 0 the name, element 3 the address).
-bool ConsultarContribuyenteSeguro(masters::DatosContribuyente& datos, const std::string& ruc, QSettings& settings);
 
 } // namespace vorlan::vouchers

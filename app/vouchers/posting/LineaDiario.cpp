@@ -199,15 +199,4 @@ plugins::LineaSaldos SaldosDeLinea(const LineaDiario& l, int signo) {
     return recovery::LineaSaldosDe(l, signo < 0 ? -l.importe() : l.importe(), l.partida());
 }
 
-std::optional<std::pair<std::string, std::string>> ParAnalitico(std::string_view cuentaOrigen,
-                                                               std::string_view centroLinea,
-                                                               std::string_view cuentaDestino) {
-    if (!db::text::trim(centroLinea).empty() || cuentaOrigen.empty() || cuentaDestino.empty()) return std::nullopt;
-    const char a = cuentaOrigen.front();
-    const char b = cuentaDestino.front();
-    if (a == '6' && b == '9') return std::make_pair(std::string(cuentaOrigen), std::string(cuentaDestino));
-    if (a == '9' && b == '6') return std::make_pair(std::string(cuentaDestino), std::string(cuentaOrigen));
-    return std::nullopt;
-}
-
 } // namespace vorlan::vouchers

@@ -119,12 +119,4 @@ bool BorrarLinea(db::Database& db, const std::string& tabla, std::int32_t regist
 // with the values the line was written with; Registro is its ORDEN.
 plugins::LineaSaldos SaldosDeLinea(const LineaDiario& l, int signo);
 
-// The cost-centre pair of an automatic line (the rule the balance recovery rebuilds with): when
-// the automatic line has no cost centre and one of its account and the account of the line that
-// heads its chain is of class 6 and the other of class 9, the class-6 account is posted with the
-// class-9 account in the cost-centre place. Returns {cuenta, cc} or nothing.
-std::optional<std::pair<std::string, std::string>> ParAnalitico(std::string_view cuentaOrigen,
-                                                               std::string_view centroLinea,
-                                                               std::string_view cuentaDestino);
-
 } // namespace vorlan::vouchers

@@ -330,7 +330,8 @@ void Posteo::postear(const LineaDiario& l, int signo, const std::string& cuentaO
     auto linea = SaldosDeLinea(l, signo);
     saldos_.SaldosdeCuentas(linea);
     if (l.Chain == 0) return;
-    if (auto par = ParAnalitico(cuentaOrigen, l.Centro_de_Costo, l.Cuenta))
+    // An automatic line of a class 6 / class 9 pair: its companion heads the chain.
+    if (auto par = recovery::ParCentroDeCosto(l.Cuenta, l.Centro_de_Costo, cuentaOrigen))
         saldos_.SaldosdeCuentasEspecial(par->first, par->second, linea.Importe, linea.Partida, l.Moneda,
                                         l.Tipo_de_Cambio);
 }

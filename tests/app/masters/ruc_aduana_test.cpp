@@ -134,3 +134,28 @@ TEST(RucAduana, LimpiezaYLectura) {
     EXPECT_EQ(n, "SOLO");
     EXPECT_FALSE(conDireccion);
 }
+
+// The lookup names the taxpayer: plain http goes only to this computer; any other address that
+// is not https is refused before anything is asked, in the master tables as in the voucher lines.
+TEST_F(RucAduanaTest, SoloDireccionesSeguras) {
+    const struct {
+        const char* base;
+        bool segura;
+    } casos[] = {
+        {"http://sunat.example.com/", false},
+        {"ftp://sunat.example.com/", false},
+        {"https://sunat.example.com/", true},
+        {"http://localhost/", true},
+        {"http://127.0.0.1/", true},
+        {"http://[::1]/", true},
+    };
+    for (const auto& c : casos) {
+        cRUCAduana consulta(PlantillaServicio(QString::fromLatin1(c.base), kRutaDeclarante, "@RUC@"));
+        EXPECT_EQ(DireccionServicioSegura(QUrl(QString::fromStdString(consulta.getUrl()))), c.segura) << c.base;
+    }
+    settings->setValue(kClaveServicio, "http://sunat.example.com/");
+    EXPECT_FALSE(ConsultarContribuyente(datos, "20100000001", *settings));
+    ASSERT_FALSE(guion.texts().empty());
+    EXPECT_EQ(guion.texts()[0], "La dirección del servicio no es válida o no es segura (https)");
+    EXPECT_EQ(datos[0], "");
+}

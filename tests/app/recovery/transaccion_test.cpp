@@ -153,15 +153,9 @@ class Reversion : public ::testing::Test {
 protected:
     void SetUp() override {
         db = Database::memory();
-        sa::crearEmpresa(db, e, true);
+        sa::crearEmpresaConAnalisis(db, e, {{"9411101", 0, 0, 0, "", "", 0, 0}, {"7911101", 0, 0, 0, "", "", 0, 0}},
+                                    true);
         tr = "Tr" + e.mes + e.ano;
-        sa::agregarCuenta(db, e, {"6561101", 1, 1, 1, "010203", "0102", 1, 1});
-        sa::agregarCuenta(db, e, {"1212101", 1, 1, 0, "", "", 0, 1});
-        sa::agregarCuenta(db, e, {"4212101", 1, 1, 0, "", "", 0, 3});
-        sa::agregarCuenta(db, e, {"9411101", 0, 0, 0, "", "", 0, 0});
-        sa::agregarCuenta(db, e, {"7911101", 0, 0, 0, "", "", 0, 0});
-        for (const char* c : {"01", "0102", "010203"}) sa::agregarElemento(db, t("El"), c, e.longIngresos);
-        for (const char* c : {"01", "0102"}) sa::agregarElemento(db, t("Pr"), c, e.longEgresos);
         db.execute("INSERT INTO " + quoteName(t("Ac")) + " (Codigo, Tipo, Numero, FDepreciacion_Inicial) VALUES "
                    "('00001', '000002', '001', '2024-02-01')");
         sa::configurar(motor, db, e);

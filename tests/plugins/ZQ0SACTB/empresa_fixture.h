@@ -152,6 +152,22 @@ inline void agregarElemento(vorlan::db::Database& db, const std::string& tabla, 
                {Value(c), Value(static_cast<int>(codigo.size()))});
 }
 
+// The company of the engine's cases: its tables (crearEmpresa), an expense account with every
+// analysis (auxiliary, current account, cost centre, both budget trees, fixed asset), a
+// receivable and a payable, the case's `otras` accounts after them, and the two budget trees
+// 01 > 0102 > 010203 (income) and 01 > 0102 (expense).
+inline void crearEmpresaConAnalisis(vorlan::db::Database& db, const Empresa& e, const std::vector<CuentaPlan>& otras,
+                                    bool conDiario = false) {
+    using vorlan::plugins::nombreTabla;
+    crearEmpresa(db, e, conDiario);
+    agregarCuenta(db, e, {"6561101", 1, 1, 1, "010203", "0102", 1, 1});
+    agregarCuenta(db, e, {"1212101", 1, 1, 0, "", "", 0, 1});
+    agregarCuenta(db, e, {"4212101", 1, 1, 0, "", "", 0, 3});
+    for (const auto& c : otras) agregarCuenta(db, e, c);
+    for (const char* c : {"01", "0102", "010203"}) agregarElemento(db, nombreTabla("El", e.ano), c, e.longIngresos);
+    for (const char* c : {"01", "0102"}) agregarElemento(db, nombreTabla("Pr", e.ano), c, e.longEgresos);
+}
+
 // Hands the engine every setting, as the voucher window does when it opens.
 inline void configurar(vorlan::plugins::UDSaldosCTB& motor, vorlan::db::Database& db, const Empresa& e) {
     using vorlan::plugins::nombreTabla;

@@ -41,15 +41,10 @@ class Saldos : public ::testing::Test {
 protected:
     void SetUp() override {
         db = Database::memory();
-        sa::crearEmpresa(db, e);
-        sa::agregarCuenta(db, e, {"6561101", 1, 1, 1, "010203", "0102", 1, 1});
-        sa::agregarCuenta(db, e, {"1212101", 1, 1, 0, "", "", 0, 1});
-        sa::agregarCuenta(db, e, {"4212101", 1, 1, 0, "", "", 0, 3});
-        sa::agregarCuenta(db, e, {"6361101", 0, 0, 1, "", "", 0, 0});
-        sa::agregarCuenta(db, e, {"7011101", 0, 0, 0, "010203", "", 0, 0});
-        sa::agregarCuenta(db, e, {"3351101", 0, 0, 0, "", "", 1, 0});
-        for (const char* c : {"01", "0102", "010203"}) sa::agregarElemento(db, t("El"), c, e.longIngresos);
-        for (const char* c : {"01", "0102"}) sa::agregarElemento(db, t("Pr"), c, e.longEgresos);
+        sa::crearEmpresaConAnalisis(db, e,
+                                    {{"6361101", 0, 0, 1, "", "", 0, 0},
+                                     {"7011101", 0, 0, 0, "010203", "", 0, 0},
+                                     {"3351101", 0, 0, 0, "", "", 1, 0}});
         db.execute("INSERT INTO " + quoteName(t("Ac")) + " (Codigo, Tipo, Numero, FDepreciacion_Inicial) VALUES "
                    "('00001', '000002', '001', '2024-02-01'), ('00002', '000002', '001', '1980-01-01')");
         sa::configurar(motor, db, e);
@@ -66,6 +61,16 @@ protected:
         l.FechVen = "15/05/2024";
         l.TipoVoucher = "050";
         l.NumeroVoucher = "000001";
+        return l;
+    }
+    // A line of a document of auxiliary C0001.
+    LineaSaldos documento(const std::string& cuenta, const char* importe, const std::string& serie,
+                          const std::string& numero, int partida = 0, const std::string& tipo = "01") const {
+        LineaSaldos l = linea(cuenta, importe, partida);
+        l.Auxiliar = "C0001";
+        l.TipDoc = tipo;
+        l.SerieDoc = serie;
+        l.NumDoc = numero;
         return l;
     }
 
@@ -329,11 +334,8 @@ TEST_F(Saldos, SpecialPostingReachesOnlyTheCostCentreByAccountRows) {
 
 TEST_F(Saldos, AccountFlagsDecideWhatALineTakes) {
     // No auxiliary flag: the auxiliary is ignored, no document. No cost flag: no centre rows.
-    auto l = linea("7011101", "50");
-    l.Auxiliar = "C0001";
+    auto l = documento("7011101", "50", "", "1");
     l.CC = "9411101";
-    l.TipDoc = "01";
-    l.NumDoc = "1";
     l.NPresupuesto = "1";
     motor.SaldosdeCuentas(l);
     EXPECT_EQ(celdas(db, t("Sa")).size(), 5u);
@@ -369,11 +371,7 @@ TEST_F(Saldos, DocumentRowsFollowTheOwnSideRulesAndTheCallersVariablesAreTrimmed
     EXPECT_EQ(celdas(db, t("SN")).count(k.busquedaDoc("1212101", "99998", "03", "B001", "99999999") + "|Abril_Debe"), 1u);
 
     // An invoice (own side: debit on an account of type 1), then its payment on the other side.
-    auto factura = linea("1212101", "118");
-    factura.Auxiliar = "C0001";
-    factura.TipDoc = "01";
-    factura.SerieDoc = "F001";
-    factura.NumDoc = "77";
+    auto factura = documento("1212101", "118", "F001", "77");
     factura.Detalle = "Venta";
     factura.Cantidad = 5;
     factura.Valor = cur("10");
@@ -441,11 +439,7 @@ TEST_F(Saldos, AMissingDocumentDateIsFilledOnlyByAnOwnSidePostingOfThePeriodsMon
         db.execute("INSERT INTO " + quoteName(t("SN")) + " (Cuenta, Auxiliar, Tipo, Serie, Numero, BusquedaDoc, Fecha)"
                    " VALUES ('1212101', 'C0001', ?1, 'F001', ?2, ?3, '2013-01-01')",
                    {Value(c.tipoDoc), Value(numero), Value(clave)});
-        auto l = linea("1212101", "5", c.partida);
-        l.Auxiliar = "C0001";
-        l.TipDoc = c.tipoDoc;
-        l.SerieDoc = "F001";
-        l.NumDoc = numero;
+        auto l = documento("1212101", "5", "F001", numero, c.partida, c.tipoDoc);
         l.TipoVoucher = c.voucher;
         l.FechDoc = c.fecha;
         motor.SaldosdeCuentas(l);
@@ -694,17 +688,9 @@ TEST(SaldosConcurrencia, TwoConnectionsPostingIntoOneRowBothCount) {
 }
 
 TEST_F(Saldos, AFailureInsideAVoucherLeavesNoBalanceChanged) {
-    auto l1 = linea("1212101", "100");
-    l1.Auxiliar = "C0001";
-    l1.TipDoc = "01";
-    l1.SerieDoc = " F001";
-    l1.NumDoc = "1";
+    auto l1 = documento("1212101", "100", " F001", "1");
     auto l2 = linea("4212101", "100", 1);
-    auto l3 = linea("6561101", "100");
-    l3.Auxiliar = "C0001";
-    l3.TipDoc = "01";
-    l3.SerieDoc = std::string(21, 'S');   // a series the document key cannot hold
-    l3.NumDoc = "1";
+    auto l3 = documento("6561101", "100", std::string(21, 'S'), "1");   // a series the document key cannot hold
     const std::vector<LineaSaldos> lineas = {l1, l2, l3};
 
     // The caller's transaction spans the voucher: the error reaches it and nothing stays.
@@ -739,10 +725,7 @@ TEST_F(Saldos, AFailureInsideAVoucherLeavesNoBalanceChanged) {
 
 TEST_F(Saldos, AMissingBalanceTableFailsTheWholeLine) {
     db.dropTable(t("SE"));
-    auto l = linea("1212101", "100");
-    l.Auxiliar = "C0001";
-    l.TipDoc = "01";
-    l.NumDoc = "5";
+    auto l = documento("1212101", "100", "", "5");
     l.Moneda = "E";
     l.TipodeCambio = 3.5;
     try {
@@ -782,12 +765,8 @@ TEST_F(Saldos, SettingsAndValuesTheEngineCannotPostAreReported) {
     motor.tcMespro("05");
     l.Partida = 2;
     EXPECT_THROW(motor.SaldosdeCuentas(l), DbError);
-    l.Partida = 0;
+    l = documento("1212101", "1", "", "1");
     l.FechDoc = "31/02/2024";
-    l.Cuenta = "1212101";
-    l.Auxiliar = "C0001";
-    l.TipDoc = "01";
-    l.NumDoc = "1";
     EXPECT_THROW(motor.SaldosdeCuentas(l), DbError);
     EXPECT_TRUE(sinSaldos());
 }
@@ -862,18 +841,15 @@ TEST_F(Saldos, AnAccountCellThatWouldLeaveTheRangeIsAnErrorAndNothingIsWritten) 
 }
 
 TEST_F(Saldos, DocumentAssetAndBudgetCellsAtTheLimitFailTheWholeLine) {
-    auto documento = linea("1212101", "1");
-    documento.Auxiliar = "C0001";
-    documento.TipDoc = "01";
-    documento.NumDoc = "7";
-    documento.Valor = cur("1");
+    auto factura = documento("1212101", "1", "", "7");
+    factura.Valor = cur("1");
     auto activo = linea("3351101", "1");
     activo.Activo = "00001";
     activo.Tipo_Activo = "000002";
     activo.Numero_Activo = "001";
     auto presupuesto = linea("7011101", "1");   // income budget, debit side
     struct Caso { const char* tabla; LineaSaldos linea; };
-    const Caso casos[] = {{"SN", documento}, {"AN", activo}, {"El", presupuesto}};
+    const Caso casos[] = {{"SN", factura}, {"AN", activo}, {"El", presupuesto}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.tabla);
         for (bool lote : {false, true}) {

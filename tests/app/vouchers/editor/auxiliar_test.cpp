@@ -65,6 +65,23 @@ protected:
         msgs.clear();
         return e;
     }
+    // A new line (see linea) with the auxiliary's code and, when given, its name typed in.
+    Transacciones1& escrita(const std::string& codigo, const char* nombre = nullptr) {
+        auto& e = linea();
+        e.ui.txtAuxiliar->setText(QString::fromStdString(codigo));
+        if (nombre) e.ui.txtNombre->setText(QString::fromUtf8(nombre));
+        return e;
+    }
+    // Types into the quick-add form: code, name, document type (its box and its list) and, when
+    // given, the document number.
+    static void llenar(AgregarAuxiliar& f, const char* codigo, const char* nombre, const char* tipo,
+                       const char* numero = nullptr) {
+        f.ui.txtCodigo->setText(QString::fromUtf8(codigo));
+        f.ui.txtNombre->setText(QString::fromUtf8(nombre));
+        f.ui.txtDocumento->setText(QString::fromUtf8(tipo));
+        f.ui.cmbDocumento->setEditText(f.mnDocumento->FindComboTrue(QString::fromUtf8(tipo), 1, 0));
+        if (numero) f.ui.txtRuc->setText(QString::fromUtf8(numero));
+    }
     std::optional<FilaAuxiliar> fila(const std::string& codigo) {
         auto st = s.BaseEmpresa.prepare("SELECT Auxiliar, Nombre, NVia, Tipo_Documento, RUC, Comercial, Usuario, Fecha "
                                         "FROM Au2024 WHERE Auxiliar = ?");
@@ -138,10 +155,8 @@ TEST_F(AuxiliarPrueba, ConsultaWebRechazaSinPreguntarNiEscribir) {
                           Caso{"20100066604", true, "Ingreso de RUC Errado."},
                           Caso{"1234567A", true, "Ingreso de DNI Errado."}, Caso{"2010006660", true, nullptr},
                           Caso{"ABC123", true, nullptr}}) {
-        auto& e = linea();
         enLinea = c.enLinea;
-        e.ui.txtAuxiliar->setText(QString::fromLatin1(c.codigo));
-        e.ui.txtNombre->setText(QStringLiteral("Escrito"));
+        auto& e = escrita(c.codigo, "Escrito");
         e.cmdAuxiliar_Click();
         if (c.mensaje) {
             ASSERT_EQ(msgs.boxes().size(), 1u) << c.codigo;
@@ -158,8 +173,7 @@ TEST_F(AuxiliarPrueba, ConsultaWebRechazaSinPreguntarNiEscribir) {
 TEST_F(AuxiliarPrueba, ConsultaWebCreaElAuxiliarConNombreYDireccion) {
     const std::string ruc = Ruc("2060123456");
     responder(Declarante("COMERCIAL PE&#209;A &amp; G&Uuml;ELL S.A.C.", "AV. LIMA 123"));
-    auto& e = linea();
-    e.ui.txtAuxiliar->setText(QString::fromStdString(ruc));
+    auto& e = escrita(ruc);
     e.cmdAuxiliar_Click();
     EXPECT_TRUE(msgs.boxes().empty());
     EXPECT_EQ(pedido(0), "GET /servlet/CGDeclarante?accion=init&CG_Codigo=" + ruc + "&CG_DNombre= HTTP/1.1");
@@ -176,8 +190,7 @@ TEST_F(AuxiliarPrueba, ConsultaWebCreaElAuxiliarConNombreYDireccion) {
 
 TEST_F(AuxiliarPrueba, UnDNISeConsultaPorSuRUCYSeGuardaBajoElDNI) {
     responder(Declarante("QUISPE MAMANI JUAN", "JR. PUNO 456"));
-    auto& e = linea();
-    e.ui.txtAuxiliar->setText(QStringLiteral("12345678"));
+    auto& e = escrita("12345678");
     e.cmdAuxiliar_Click();
     EXPECT_EQ(pedido(0), "GET /servlet/CGDeclarante?accion=init&CG_Codigo=10123456781&CG_DNombre= HTTP/1.1");
     const auto f = fila("12345678");
@@ -197,9 +210,7 @@ TEST_F(AuxiliarPrueba, AuxiliarExistenteConservaSusDatosCuandoNoSeHallaNada) {
     for (const Caso& c : {Caso{kSinDeclarante, 200, "no taxpayer"}, Caso{Declarante(""), 200, "empty name"},
                           Caso{"no", 500, "service failing"}}) {
         responder(c.cuerpo, c.estado);
-        auto& e = linea();
-        e.ui.txtAuxiliar->setText(QStringLiteral("20100066603"));
-        e.ui.txtNombre->setText(QStringLiteral("Nombre escrito"));
+        auto& e = escrita("20100066603", "Nombre escrito");
         e.cmdAuxiliar_Click();
         EXPECT_EQ(e.ui.txtNombre->text().toStdString(), "Nombre escrito") << c.que;
         const auto f = fila("20100066603");
@@ -212,8 +223,7 @@ TEST_F(AuxiliarPrueba, AuxiliarExistenteConservaSusDatosCuandoNoSeHallaNada) {
     }
     // A code the service does not know is not created either.
     responder(kSinDeclarante);
-    auto& e = linea();
-    e.ui.txtAuxiliar->setText(QString::fromStdString(Ruc("2099999999")));
+    auto& e = escrita(Ruc("2099999999"));
     e.cmdAuxiliar_Click();
     EXPECT_FALSE(fila(Ruc("2099999999")));
 }
@@ -221,8 +231,7 @@ TEST_F(AuxiliarPrueba, AuxiliarExistenteConservaSusDatosCuandoNoSeHallaNada) {
 TEST_F(AuxiliarPrueba, AuxiliarExistenteSeActualizaEnSuLugar) {
     // A page without the address row: the name is replaced, the stored address stays.
     responder(Declarante(std::string(60, 'P')));
-    auto& e = linea();
-    e.ui.txtAuxiliar->setText(QStringLiteral("20100066603"));
+    auto& e = escrita("20100066603");
     e.cmdAuxiliar_Click();
     const auto f = fila("20100066603");
     ASSERT_TRUE(f);
@@ -239,8 +248,7 @@ TEST_F(AuxiliarPrueba, AuxiliarExistenteSeActualizaEnSuLugar) {
 
 TEST_F(AuxiliarPrueba, ConsultaWebSoloPorDireccionSegura) {
     ini->setValue(masters::kClaveServicio, QStringLiteral("http://sunat.example.com/"));
-    auto& e = linea();
-    e.ui.txtAuxiliar->setText(QStringLiteral("20100066603"));
+    auto& e = escrita("20100066603");
     e.cmdAuxiliar_Click();
     ASSERT_EQ(msgs.boxes().size(), 1u);
     EXPECT_EQ(msgs.boxes()[0].text, "La dirección del servicio no es válida o no es segura (https)");
@@ -250,9 +258,8 @@ TEST_F(AuxiliarPrueba, ConsultaWebSoloPorDireccionSegura) {
 TEST_F(AuxiliarPrueba, UnaEscrituraFallidaSeMuestraYNoDejaNada) {
     s.BaseEmpresa.execute("CREATE TRIGGER falla BEFORE INSERT ON Au2024 BEGIN SELECT RAISE(ABORT, 'disco lleno'); END");
     responder(Declarante("NUEVO SAC"));
-    auto& e = linea();
     const std::string ruc = Ruc("2060123456");
-    e.ui.txtAuxiliar->setText(QString::fromStdString(ruc));
+    auto& e = escrita(ruc);
     e.cmdAuxiliar_Click();
     ASSERT_EQ(msgs.boxes().size(), 1u);
     EXPECT_NE(msgs.boxes()[0].text.find("disco lleno"), std::string::npos);
@@ -454,9 +461,7 @@ TEST_F(AuxiliarPrueba, SalirDelNombreOfreceElAltaRapidaPrellenada) {
                      {"titulo", f.windowTitle().toStdString()}};
             f.cmdStandard_Click(1);
         };
-        auto& e = linea();
-        e.ui.txtAuxiliar->setText(QString::fromStdString(c.codigo));
-        e.ui.txtNombre->setText(QStringLiteral("Juan escrito"));
+        auto& e = escrita(c.codigo, "Juan escrito");
         e.txtNombre_LostFocus();
         ASSERT_FALSE(visto.empty()) << c.codigo;
         EXPECT_EQ(visto["titulo"], "Agregar Auxiliar");
@@ -482,9 +487,7 @@ TEST_F(AuxiliarPrueba, SalirDelNombreNoOfreceNadaSiNoCorresponde) {
     };
     for (const Caso& c : {Caso{"20100066603", "Otro nombre", nullptr}, Caso{"20100066604", "Nuevo", "Ingreso de RUC Errado."},
                           Caso{"", "Nuevo", nullptr}, Caso{"12345678", "", nullptr}}) {
-        auto& e = linea();
-        e.ui.txtAuxiliar->setText(QString::fromLatin1(c.codigo));
-        e.ui.txtNombre->setText(QString::fromLatin1(c.nombre));
+        auto& e = escrita(c.codigo, c.nombre);
         e.txtNombre_LostFocus();
         if (c.mensaje) {
             ASSERT_EQ(msgs.boxes().size(), 1u);
@@ -494,9 +497,7 @@ TEST_F(AuxiliarPrueba, SalirDelNombreNoOfreceNadaSiNoCorresponde) {
         e.hide();
     }
     // The mouse going down on a standard button first: nothing is offered.
-    auto& e = linea();
-    e.ui.txtAuxiliar->setText(QStringLiteral("ABC123"));
-    e.ui.txtNombre->setText(QStringLiteral("Nuevo"));
+    auto& e = escrita("ABC123", "Nuevo");
     QMouseEvent abajo(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(e.cmdStandard[0], &abajo);
     e.txtNombre_LostFocus();
@@ -538,10 +539,8 @@ TEST_F(AuxiliarPrueba, AltaRapidaDesdeLaLineaDevuelveElCodigo) {
         f.ui.txtDireccion->setText(QStringLiteral("  CALLE 1  "));
         f.cmdStandard_Click(0);
     };
-    auto& e = linea();
+    auto& e = escrita("ABC123", "Cliente Varios");
     s.ResultadoDialogo = "";
-    e.ui.txtAuxiliar->setText(QStringLiteral("ABC123"));
-    e.ui.txtNombre->setText(QStringLiteral("Cliente Varios"));
     e.txtNombre_LostFocus();
     EXPECT_TRUE(msgs.boxes().empty());
     const auto f = fila("ABC123");
@@ -581,11 +580,7 @@ TEST_F(AuxiliarPrueba, AltaRapidaRechazaCamposErradosYDuplicados) {
         s.ResultadoDialogo = "antes";
         AgregarAuxiliar f(host);
         f.show();
-        f.ui.txtCodigo->setText(QString::fromUtf8(c.codigo));
-        f.ui.txtNombre->setText(QString::fromUtf8(c.nombre));
-        f.ui.txtDocumento->setText(QString::fromUtf8(c.tipo));
-        f.ui.cmbDocumento->setEditText(f.mnDocumento->FindComboTrue(QString::fromUtf8(c.tipo), 1, 0));
-        f.ui.txtRuc->setText(QString::fromUtf8(c.numero));
+        llenar(f, c.codigo, c.nombre, c.tipo, c.numero);
         msgs.clear();
         f.cmdStandard_Click(0);
         ASSERT_EQ(msgs.boxes().size(), 1u) << c.codigo << " " << c.numero;
@@ -646,11 +641,7 @@ TEST_F(AuxiliarPrueba, AltaRapidaGrabaYDevuelveElCodigoOCancela) {
     {
         AgregarAuxiliar f(host);
         f.show();
-        f.ui.txtCodigo->setText(QStringLiteral("20601234561"));
-        f.ui.txtNombre->setText(QStringLiteral("  Nuevo Proveedor SAC  "));
-        f.ui.txtDocumento->setText(QStringLiteral("000001"));
-        f.ui.cmbDocumento->setEditText(f.mnDocumento->FindComboTrue(QStringLiteral("000001"), 1, 0));
-        f.ui.txtRuc->setText(QStringLiteral("45678912"));
+        llenar(f, "20601234561", "  Nuevo Proveedor SAC  ", "000001", "45678912");
         f.ui.txtComercial->setText(QStringLiteral(" NP "));
         f.cmdStandard_Click(0);
         EXPECT_TRUE(msgs.boxes().empty());
@@ -674,10 +665,7 @@ TEST_F(AuxiliarPrueba, AltaRapidaGrabaYDevuelveElCodigoOCancela) {
     {
         AgregarAuxiliar f(host);
         f.show();
-        f.ui.txtCodigo->setText(QStringLiteral("99999"));
-        f.ui.txtNombre->setText(QStringLiteral("Varios"));
-        f.ui.txtDocumento->setText(QStringLiteral("000000"));
-        f.ui.cmbDocumento->setEditText(f.mnDocumento->FindComboTrue(QStringLiteral("000000"), 1, 0));
+        llenar(f, "99999", "Varios", "000000");
         f.cmdStandard_Click(1);
         EXPECT_EQ(s.ResultadoDialogo, "");
         EXPECT_EQ(host.tag, "NAUX");
@@ -702,10 +690,7 @@ TEST_F(AuxiliarPrueba, AltaRapidaFallidaSeMuestraYElFormularioSigueAbierto) {
     host.tag = "antes";
     AgregarAuxiliar f(host);
     f.show();
-    f.ui.txtCodigo->setText(QStringLiteral("NUEVO1"));
-    f.ui.txtNombre->setText(QStringLiteral("Nuevo"));
-    f.ui.txtDocumento->setText(QStringLiteral("000000"));
-    f.ui.cmbDocumento->setEditText(f.mnDocumento->FindComboTrue(QStringLiteral("000000"), 1, 0));
+    llenar(f, "NUEVO1", "Nuevo", "000000");
     f.cmdStandard_Click(0);
     ASSERT_EQ(msgs.boxes().size(), 1u);
     EXPECT_EQ(msgs.boxes()[0].text.rfind("Error ", 0), 0u);
@@ -719,11 +704,7 @@ TEST_F(AuxiliarPrueba, AltaRapidaFallidaSeMuestraYElFormularioSigueAbierto) {
 TEST_F(AuxiliarPrueba, CapturaAltaRapida) {
     linea();
     AgregarAuxiliar f(host);
-    f.ui.txtCodigo->setText(QStringLiteral("20601234561"));
-    f.ui.txtNombre->setText(QStringLiteral("COMERCIAL PEÑA & HIJOS S.A.C."));
-    f.ui.txtDocumento->setText(QStringLiteral("000006"));
-    f.ui.cmbDocumento->setEditText(f.mnDocumento->FindComboTrue(QStringLiteral("000006"), 1, 0));
-    f.ui.txtRuc->setText(QStringLiteral("20601234561"));
+    llenar(f, "20601234561", "COMERCIAL PEÑA & HIJOS S.A.C.", "000006", "20601234561");
     f.ui.txtDireccion->setText(QStringLiteral("AV. LIMA 123 - SAN ISIDRO"));
     f.show();
     QApplication::processEvents();

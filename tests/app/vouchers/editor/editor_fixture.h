@@ -1,23 +1,19 @@
 #pragma once
-// A line editor over a real company-year database of 2024 (the shipped model tables, processing
-// period "05", April), shown offscreen by a small test host that stands for the voucher window.
+// A line editor over the test company (EmpresaPrueba: a real company-year database of 2024, the
+// shipped model tables) in processing period "05", April, shown offscreen by a small test host
+// that stands for the voucher window.
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <filesystem>
 #include <memory>
 #include <stdexcept>
 
+#include "../empresa.h"
 #include "AnfitrionEditor.h"
 #include "Aceptacion.h"
 #include "Transacciones1.h"
-#include "database/Apertura.h"
-#include "database/TablasEmpresa.h"
-#include "database/VerificarEstructura.h"
 #include "db/database.h"
-#include "qapp.h"
 #include "session/Sesion.h"
-#include "testutil.h"
 #include "ui/messages.h"
 
 namespace vorlan::test {
@@ -71,30 +67,12 @@ struct AnfitrionPrueba : vouchers::AnfitrionEditor {
     std::optional<vouchers::DatosNoDomiciliados> noDomiciliados;
 };
 
-class EditorPrueba : public ::testing::Test {
+class EditorPrueba : public EmpresaPrueba {
 protected:
     void SetUp() override {
-        qapp();
-        namespace fs = std::filesystem;
-        shell::fijarUnidadPrograma(s, tmp.path() / "raiz");
-        fs::create_directories(s.RutaBaseSistema.parent_path());
-        fs::copy_file(VORLAN_SYSTEM_DB, s.RutaBaseSistema);
-        fs::copy_file(VORLAN_SYSTEM_DB, tmp / "modelos.db");
-        s.BaseSistema = db::Database::open(s.RutaBaseSistema);
-        s.BaseSistemaLocal = db::Database::open(tmp / "modelos.db");
-        s.BaseSistema.execute("DELETE FROM xCtbEmp");
-        s.BaseSistema.execute("INSERT INTO xCtbEmp (Codigo, Nombre, RUC, Path, Niveles, INiveles, ENiveles) "
-                              "VALUES ('20100000001', 'Empresa', '20100000001', ?, '21112', '2222', '2222')",
-                              {db::Value((tmp.path() / "datos").string())});
         s.ClaveBase = "qzk";
-        s.AnoProceso = "2024";
-        s.MesProceso = "05";
-        s.UsuarioActual = "ANA";
-        s.CodigoEmpresa = "20100000001";
-        s.RucEmpresa = "RUC:20100000001";
-        shell::CargarEmpresa(s, s.BaseSistema);
-        ASSERT_TRUE(shell::AbrirBaseEmpresa(s, tmp.path() / "datos", "20100000001", "24"));
-        shell::VerificarEstructura(s, s.BaseSistemaLocal, s.BaseEmpresa);
+        abrirEmpresa("05");
+        if (HasFatalFailure()) return;
         s.MesBloqueado = 0;
         sembrar();
     }
@@ -178,8 +156,6 @@ protected:
     static db::Currency M(const char* t) { return *db::Currency::parse(t); }
     std::vector<std::string> textos() { return msgs.texts(); }
 
-    TempDir tmp;
-    shell::Sesion s;
     ui::ScriptedMessages msgs;
     AnfitrionPrueba host{s};
     std::unique_ptr<vouchers::Transacciones1> ed;

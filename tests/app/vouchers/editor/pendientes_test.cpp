@@ -37,11 +37,8 @@ protected:
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
                            QString::fromStdString((tmp / "config").string()));
         host.tabla = tabla;
-        // Customer invoices (debit balances) of two auxiliaries, one in foreign currency, and a
-        // supplier invoice (credit balance).
-        postear({"1212101", "2010", "01", "F001", "1", 300.00, 0});
-        postear({"1212101", "2010", "01", "F001", "2", 120.50, 0, "E", 3.5});
-        postear({"1212101", "20100070970", "01", "F100", "77", 80.00, 0});
+        // The customer invoices and a supplier invoice (credit balance).
+        facturasDeClientes();
         postear({"4212101", "20100070970", "01", "E001", "123456789012", 75.25, 1, "E", 3.5});
         s.BaseEmpresa.execute("INSERT INTO " + s.ArchivosEmpresa[shell::tabla::Ca] +
                               " (Fecha, Compra, Venta) VALUES ('2024-04-15', 3.71, 3.75)");
@@ -61,14 +58,6 @@ protected:
         ed->ui.txtAuxiliar->setText(QString::fromStdString(auxiliar));
         ed->ui.txtDetalle->setEditText(QStringLiteral("Cobranza"));
         return *ed;
-    }
-    // The grid row that shows a document number.
-    static int fila(p::VentanaPendientes& v, const std::string& numero) {
-        auto* g = v.TDBGrid1();
-        const int c = g->ColumnIndex("Numero_Documento");
-        for (int r = 0; r < g->Array()->Count(1); ++r)
-            if (g->Array()->Value(r, c).toText() == numero) return r;
-        return -1;
     }
     // Presses list button `index` and works the picker that opens with `enLista`; the picker's
     // object name, or "" when none opened.

@@ -1,3 +1,4 @@
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -12,6 +13,15 @@ using vouchers::Transacciones1;
 
 namespace {
 std::string T(const QLineEdit* c) { return c->text().toStdString(); }
+// Types a text into a box (the edit text of a list) and checks it as leaving the box does.
+bool Escribir(Transacciones1& e, QLineEdit* caja, const QString& texto) {
+    caja->setText(texto);
+    return e.ValidateField(caja);
+}
+bool Escribir(Transacciones1& e, QComboBox* lista, const QString& texto) {
+    lista->setEditText(texto);
+    return e.ValidateField(lista);
+}
 } // namespace
 
 TEST_F(EditorPrueba, TipoDeDocumentoFijaLosFormatos) {
@@ -28,8 +38,7 @@ TEST_F(EditorPrueba, TipoDeDocumentoFijaLosFormatos) {
                           Caso{"03", 4, 8, false, true, false, "Serie"}, Caso{"12", 20, 20, true, true, false, "Serie"},
                           Caso{"50", 3, 20, false, false, false, "A&duana"}, Caso{"51", 3, 20, false, false, false, "Aduana"},
                           Caso{"11", 20, 15, true, false, false, "Serie"}}) {
-        e.ui.txtDocumento->setText(QString::fromLatin1(c.tipo));
-        EXPECT_TRUE(e.ValidateField(e.ui.txtDocumento)) << c.tipo;
+        EXPECT_TRUE(Escribir(e, e.ui.txtDocumento, QString::fromLatin1(c.tipo))) << c.tipo;
         EXPECT_EQ(Transacciones1::Largo(e.ui.txtSerie), c.serie) << c.tipo;
         EXPECT_EQ(Transacciones1::Largo(e.ui.txtNDocumento), c.numero) << c.tipo;
         EXPECT_EQ(e.EntradaLibre(e.ui.txtSerie), c.libre) << c.tipo;
@@ -38,54 +47,43 @@ TEST_F(EditorPrueba, TipoDeDocumentoFijaLosFormatos) {
         EXPECT_EQ(e.Caption(e.ui.txtSerie).toStdString(), c.caption) << c.tipo;
     }
     EXPECT_EQ(T(e.ui.txtDocumento), "11");
-    e.ui.txtDocumento->setText(QStringLiteral("1"));
-    e.ValidateField(e.ui.txtDocumento);
+    Escribir(e, e.ui.txtDocumento, QStringLiteral("1"));
     EXPECT_EQ(T(e.ui.txtDocumento), "01");
     EXPECT_EQ(e.Caption(e.ui.txtNroAl).toStdString(), "Al");
-    e.ui.txtDocumento->setText(QStringLiteral("02"));
-    e.ValidateField(e.ui.txtDocumento);
+    Escribir(e, e.ui.txtDocumento, QStringLiteral("02"));
     EXPECT_EQ(e.Caption(e.ui.txtVencimiento).toStdString(), "F.Pago");
-    e.ui.txtDocumento->setText(QStringLiteral("10"));
-    e.ValidateField(e.ui.txtDocumento);
+    Escribir(e, e.ui.txtDocumento, QStringLiteral("10"));
     EXPECT_EQ(T(e.ui.txtSerie), "1683");
     // Choosing by name finds the code.
-    e.ui.cmbDocumento1->setEditText(QStringLiteral("Documento 05"));
-    EXPECT_TRUE(e.ValidateField(e.ui.cmbDocumento1));
+    EXPECT_TRUE(Escribir(e, e.ui.cmbDocumento1, QStringLiteral("Documento 05")));
     EXPECT_EQ(T(e.ui.txtDocumento), "05");
     EXPECT_EQ(Transacciones1::Largo(e.ui.txtNDocumento), 11);
 }
 
 TEST_F(EditorPrueba, TipoDeDocumentoVacioDesconocidoOCeroEnCuentaCorrienteSeRechaza) {
     auto& e = abrir(ModoLineaNueva);
-    e.ui.cmbPlan->setEditText(QStringLiteral("4212"));
-    ASSERT_TRUE(e.ValidateField(e.ui.cmbPlan));
-    e.ui.txtDocumento->setText(QStringLiteral("01"));
-    ASSERT_TRUE(e.ValidateField(e.ui.txtDocumento));
-    e.ui.txtDocumento->setText(QStringLiteral("00"));
-    EXPECT_FALSE(e.ValidateField(e.ui.txtDocumento));
+    ASSERT_TRUE(Escribir(e, e.ui.cmbPlan, QStringLiteral("4212")));
+    ASSERT_TRUE(Escribir(e, e.ui.txtDocumento, QStringLiteral("01")));
+    EXPECT_FALSE(Escribir(e, e.ui.txtDocumento, QStringLiteral("00")));
     EXPECT_EQ(textos().back(), "Esta cuenta tiene Cta.Cte. por lo que debe consignar el Documento de la transacción.\n"
                                "No puede ser Código de Documento '00'.");
     EXPECT_EQ(Transacciones1::Largo(e.ui.txtNDocumento), 8);   // the previous type's formats stay
     e.ui.txtDocumento->clear();
     EXPECT_FALSE(e.ValidateField(e.ui.txtDocumento));
     EXPECT_EQ(textos().back(), "Es indispensable completar información");
-    e.ui.txtDocumento->setText(QStringLiteral("77"));
-    EXPECT_FALSE(e.ValidateField(e.ui.txtDocumento));
+    EXPECT_FALSE(Escribir(e, e.ui.txtDocumento, QStringLiteral("77")));
     EXPECT_EQ(textos().back(), "Información no ha sido Encontrada");
     EXPECT_TRUE(e.ui.txtDocumento->text().isEmpty());
     // The same type on an account without current account opens the free formats.
-    e.ui.cmbPlan->setEditText(QStringLiteral("6011"));
-    ASSERT_TRUE(e.ValidateField(e.ui.cmbPlan));
-    e.ui.txtDocumento->setText(QStringLiteral("00"));
-    EXPECT_TRUE(e.ValidateField(e.ui.txtDocumento));
+    ASSERT_TRUE(Escribir(e, e.ui.cmbPlan, QStringLiteral("6011")));
+    EXPECT_TRUE(Escribir(e, e.ui.txtDocumento, QStringLiteral("00")));
     EXPECT_EQ(Transacciones1::Largo(e.ui.txtNDocumento), 20);
 }
 
 TEST_F(EditorPrueba, SeriesSegunElTipo) {
     s.BaseSistemaLocal.execute("INSERT INTO xCtbAduanas (Codigo, Nombre) VALUES ('007', 'Aduana de prueba')");
     auto& e = abrir(ModoLineaNueva);
-    e.ui.cmbPlan->setEditText(QStringLiteral("6011"));
-    ASSERT_TRUE(e.ValidateField(e.ui.cmbPlan));
+    ASSERT_TRUE(Escribir(e, e.ui.cmbPlan, QStringLiteral("6011")));
     struct Caso {
         const char* tipo;
         const char* serie;
@@ -95,10 +93,8 @@ TEST_F(EditorPrueba, SeriesSegunElTipo) {
     for (const Caso& c : {Caso{"01", "f1", true, "F001"}, Caso{"01", "X001", false, "X001"}, Caso{"01", "12", true, "0012"},
                           Caso{"02", "E001", true, "E001"}, Caso{"02", "B001", false, "B001"}, Caso{"50", "7", true, "007"},
                           Caso{"50", "8", false, "008"}, Caso{"00", "", true, ""}, Caso{"01", "", false, ""}}) {
-        e.ui.txtDocumento->setText(QString::fromLatin1(c.tipo));
-        ASSERT_TRUE(e.ValidateField(e.ui.txtDocumento)) << c.tipo;
-        e.ui.txtSerie->setText(QString::fromLatin1(c.serie));
-        EXPECT_EQ(e.ValidateField(e.ui.txtSerie), c.aceptada) << c.tipo << " " << c.serie;
+        ASSERT_TRUE(Escribir(e, e.ui.txtDocumento, QString::fromLatin1(c.tipo))) << c.tipo;
+        EXPECT_EQ(Escribir(e, e.ui.txtSerie, QString::fromLatin1(c.serie)), c.aceptada) << c.tipo << " " << c.serie;
         EXPECT_EQ(T(e.ui.txtSerie), c.resultado) << c.tipo << " " << c.serie;
     }
     EXPECT_EQ(textos()[textos().size() - 2], "Código consignado no es de Aduana.");
@@ -106,8 +102,7 @@ TEST_F(EditorPrueba, SeriesSegunElTipo) {
 
 TEST_F(EditorPrueba, FechaDelDocumentoDentroDelPeriodo) {
     auto& e = abrir(ModoLineaNueva);
-    e.ui.cmbPlan->setEditText(QStringLiteral("6011"));
-    ASSERT_TRUE(e.ValidateField(e.ui.cmbPlan));
+    ASSERT_TRUE(Escribir(e, e.ui.cmbPlan, QStringLiteral("6011")));
     s.BaseEmpresa.execute("INSERT INTO Ca (Fecha, Compra, Venta) VALUES ('2024-04-30', 3.7, 3.71), "
                           "('2024-05-01', 3.7, 3.71), ('2024-12-31', 3.7, 3.71)");
     struct Caso {
@@ -137,8 +132,7 @@ TEST_F(EditorPrueba, FechaDelDocumentoDentroDelPeriodo) {
 
 TEST_F(EditorPrueba, TasaDeLaFecha) {
     auto& e = abrir(ModoLineaNueva);
-    e.ui.cmbPlan->setEditText(QStringLiteral("6011"));
-    ASSERT_TRUE(e.ValidateField(e.ui.cmbPlan));
+    ASSERT_TRUE(Escribir(e, e.ui.cmbPlan, QStringLiteral("6011")));
     Transacciones1::PonerFecha(e.ui.txtFDocumento, "15/04/2024");
     e.opCambio[0]->click();
     EXPECT_TRUE(e.ValidateField(e.ui.txtFDocumento));
@@ -176,20 +170,16 @@ TEST_F(EditorPrueba, TasaDeLaFecha) {
 
 TEST_F(EditorPrueba, ImportesTasaMonedaYVencimiento) {
     auto& e = abrir(ModoLineaNueva);
-    e.ui.cmbPlan->setEditText(QStringLiteral("1041101"));
-    ASSERT_TRUE(e.ValidateField(e.ui.cmbPlan));
+    ASSERT_TRUE(Escribir(e, e.ui.cmbPlan, QStringLiteral("1041101")));
     // Both sides filled: refused.
     e.ui.txtDebe->setText(QStringLiteral("100.00"));
-    e.ui.txtHaber->setText(QStringLiteral("50.00"));
-    EXPECT_FALSE(e.ValidateField(e.ui.txtHaber));
+    EXPECT_FALSE(Escribir(e, e.ui.txtHaber, QStringLiteral("50.00")));
     EXPECT_EQ(textos().back(), "Importe al Debe o al Haber ? ");
     e.ui.txtHaber->clear();
     EXPECT_TRUE(e.ValidateField(e.ui.txtHaber));
     // Rates.
-    e.ui.txtCambio->setText(QStringLiteral("-1"));
-    EXPECT_FALSE(e.ValidateField(e.ui.txtCambio));
-    e.ui.txtCambio->setText(QStringLiteral("0.000000"));
-    EXPECT_FALSE(e.ValidateField(e.ui.txtCambio));
+    EXPECT_FALSE(Escribir(e, e.ui.txtCambio, QStringLiteral("-1")));
+    EXPECT_FALSE(Escribir(e, e.ui.txtCambio, QStringLiteral("0.000000")));
     e.opCambio[2]->setChecked(true);
     EXPECT_TRUE(e.ValidateField(e.ui.txtCambio));
     // A national line on a bank account opened in foreign currency asks; No refuses.
@@ -204,21 +194,17 @@ TEST_F(EditorPrueba, ImportesTasaMonedaYVencimiento) {
     EXPECT_TRUE(e.ValidateField(e.ui.cmbMoneda));
     EXPECT_EQ(msgs.boxes().size(), cajas);
     EXPECT_EQ(e.ui.cmbMoneda->currentText().toStdString(), "Extranjera");
-    e.ui.txtMoneda->setText(QStringLiteral("X"));
-    EXPECT_FALSE(e.ValidateField(e.ui.txtMoneda));
+    EXPECT_FALSE(Escribir(e, e.ui.txtMoneda, QStringLiteral("X")));
     // Due date: checked only for types that call for a due date and a reference.
-    e.ui.cmbPlan->setEditText(QStringLiteral("6011"));
-    ASSERT_TRUE(e.ValidateField(e.ui.cmbPlan));
-    e.ui.txtDocumento->setText(QStringLiteral("07"));
-    ASSERT_TRUE(e.ValidateField(e.ui.txtDocumento));
+    ASSERT_TRUE(Escribir(e, e.ui.cmbPlan, QStringLiteral("6011")));
+    ASSERT_TRUE(Escribir(e, e.ui.txtDocumento, QStringLiteral("07")));
     Transacciones1::PonerFecha(e.ui.txtVencimiento, "30/12/1899");
     EXPECT_FALSE(e.ValidateField(e.ui.txtVencimiento));
     Transacciones1::PonerFecha(e.ui.txtVencimiento, "31/04/2024");
     EXPECT_FALSE(e.ValidateField(e.ui.txtVencimiento));
     Transacciones1::PonerFecha(e.ui.txtVencimiento, "30/04/2024");
     EXPECT_TRUE(e.ValidateField(e.ui.txtVencimiento));
-    e.ui.txtDocumento->setText(QStringLiteral("01"));
-    ASSERT_TRUE(e.ValidateField(e.ui.txtDocumento));
+    ASSERT_TRUE(Escribir(e, e.ui.txtDocumento, QStringLiteral("01")));
     Transacciones1::PonerFecha(e.ui.txtVencimiento, "30/12/1899");
     EXPECT_TRUE(e.ValidateField(e.ui.txtVencimiento));
 }
@@ -226,18 +212,13 @@ TEST_F(EditorPrueba, ImportesTasaMonedaYVencimiento) {
 TEST_F(EditorPrueba, ReferenciaFormatosYFecha) {
     host.tipo.Codigo = "601";
     auto& e = abrir(ModoLineaNueva);
-    e.ui.cmbPlan->setEditText(QStringLiteral("6011"));
-    ASSERT_TRUE(e.ValidateField(e.ui.cmbPlan));
-    e.ui.txtDocumento->setText(QStringLiteral("07"));
-    ASSERT_TRUE(e.ValidateField(e.ui.txtDocumento));
+    ASSERT_TRUE(Escribir(e, e.ui.cmbPlan, QStringLiteral("6011")));
+    ASSERT_TRUE(Escribir(e, e.ui.txtDocumento, QStringLiteral("07")));
     EXPECT_FALSE(e.ui.frmReferencia->isHidden());
-    e.ui.txtCodigoReferencia->setText(QStringLiteral("01"));
-    EXPECT_TRUE(e.ValidateField(e.ui.txtCodigoReferencia));
+    EXPECT_TRUE(Escribir(e, e.ui.txtCodigoReferencia, QStringLiteral("01")));
     EXPECT_EQ(Transacciones1::Largo(e.ui.txtReferencia), 8);
-    e.ui.txtSerieReferencia->setText(QStringLiteral("B001"));
-    EXPECT_FALSE(e.ValidateField(e.ui.txtSerieReferencia));
-    e.ui.txtSerieReferencia->setText(QStringLiteral("f1"));
-    EXPECT_TRUE(e.ValidateField(e.ui.txtSerieReferencia));
+    EXPECT_FALSE(Escribir(e, e.ui.txtSerieReferencia, QStringLiteral("B001")));
+    EXPECT_TRUE(Escribir(e, e.ui.txtSerieReferencia, QStringLiteral("f1")));
     EXPECT_EQ(T(e.ui.txtSerieReferencia), "F001");
     e.ui.txtFReferencia->clear();
     EXPECT_FALSE(e.ValidateField(e.ui.txtFReferencia));
@@ -254,8 +235,7 @@ TEST_F(EditorPrueba, ReferenciaFormatosYFecha) {
 
 TEST_F(EditorPrueba, ElNumeroSePasaConMasBarraYElSpin) {
     auto& e = abrir(ModoLineaNueva);
-    e.ui.txtDocumento->setText(QStringLiteral("01"));
-    e.ValidateField(e.ui.txtDocumento);
+    Escribir(e, e.ui.txtDocumento, QStringLiteral("01"));
     e.ui.txtNDocumento->setText(QStringLiteral("00000123"));
     e.ui.txtNDocumento->setFocus();
     const auto tecla = [&](const QString& t) {
@@ -283,21 +263,15 @@ TEST_F(EditorPrueba, ElNumeroSePasaConMasBarraYElSpin) {
 
 TEST_F(EditorPrueba, CentroDeCostoAuxiliarYDetalle) {
     auto& e = abrir(ModoLineaNueva);
-    e.ui.cmbPlan->setEditText(QStringLiteral("6311"));
-    ASSERT_TRUE(e.ValidateField(e.ui.cmbPlan));
-    e.ui.cmbCentro->setEditText(QStringLiteral("9"));
-    EXPECT_TRUE(e.ValidateField(e.ui.cmbCentro));
+    ASSERT_TRUE(Escribir(e, e.ui.cmbPlan, QStringLiteral("6311")));
+    EXPECT_TRUE(Escribir(e, e.ui.cmbCentro, QStringLiteral("9")));
     EXPECT_EQ(e.ui.cmbCentro->currentText().trimmed().toStdString(), "9101");
     EXPECT_EQ(e.Label2[1]->text().toStdString(), "Administración");
-    e.ui.cmbPlan->setEditText(QStringLiteral("4212"));
-    ASSERT_TRUE(e.ValidateField(e.ui.cmbPlan));
-    e.ui.txtAuxiliar->setText(QStringLiteral("20100066603"));
-    EXPECT_TRUE(e.ValidateField(e.ui.txtAuxiliar));
+    ASSERT_TRUE(Escribir(e, e.ui.cmbPlan, QStringLiteral("4212")));
+    EXPECT_TRUE(Escribir(e, e.ui.txtAuxiliar, QStringLiteral("20100066603")));
     EXPECT_EQ(T(e.ui.txtNombre), "Proveedor SAC");
     s.BaseEmpresa.execute("INSERT INTO Au2024 (Auxiliar, Nombre) VALUES ('20100066604', 'Errado SAC')");
-    e.ui.txtAuxiliar->setText(QStringLiteral("20100066604"));
-    EXPECT_FALSE(e.ValidateField(e.ui.txtAuxiliar));
+    EXPECT_FALSE(Escribir(e, e.ui.txtAuxiliar, QStringLiteral("20100066604")));
     EXPECT_EQ(textos().back(), "Ingreso de RUC Errado.");
-    e.ui.txtDetalle->setEditText(QString());
-    EXPECT_FALSE(e.ValidateField(e.ui.txtDetalle));
+    EXPECT_FALSE(Escribir(e, e.ui.txtDetalle, QString()));
 }

@@ -5,6 +5,9 @@
 
 #include "../empresa.h"
 #include "ZQ0ARCDB/Archivodb.h"
+#include "grid/TDBGrid.h"
+#include "grid/XArrayDB.h"
+#include "pendientes/VentanaPendientes.h"
 #include "vouchers/AsientosDatos.h"
 
 namespace vorlan::test {
@@ -67,6 +70,21 @@ protected:
         for (auto [codigo, impreso] : {std::pair{"021", 0}, std::pair{"022", 1}, std::pair{"023", 2}, std::pair{"024", 3}})
             s.BaseEmpresa.execute("INSERT INTO " + a[shell::tabla::Vo] + " (Codigo, Nombre, Impreso) VALUES (?, ?, ?)",
                                   {db::Value(codigo), db::Value(std::string("Egresos ") + codigo), db::Value(impreso)});
+    }
+
+    // Customer invoices (debit balances) of two auxiliaries, one of them in foreign currency.
+    void facturasDeClientes() {
+        postear({"1212101", "2010", "01", "F001", "1", 300.00, 0});
+        postear({"1212101", "2010", "01", "F001", "2", 120.50, 0, "E", 3.5});
+        postear({"1212101", "20100070970", "01", "F100", "77", 80.00, 0});
+    }
+    // The picker's grid row (bookmark) that shows a document number; -1 when none does.
+    static int fila(vouchers::pendientes::VentanaPendientes& v, const std::string& numero) {
+        auto* g = v.TDBGrid1();
+        const int c = g->ColumnIndex("Numero_Documento");
+        for (int r = 0; r < g->Array()->Count(1); ++r)
+            if (g->Array()->Value(r, c).toText() == numero) return r;
+        return -1;
     }
 
     // Posts one journal line's balances through the engine, in the line's period.

@@ -49,9 +49,7 @@ protected:
     void SetUp() override {
         EmpresaPendientes::SetUp();
         settings = std::make_unique<QSettings>(QString::fromStdString((tmp / "vorlan.ini").string()), QSettings::IniFormat);
-        postear({"1212101", "2010", "01", "F001", "1", 300.00, 0});
-        postear({"1212101", "2010", "01", "F001", "2", 120.50, 0, "E", 3.5});
-        postear({"1212101", "20100070970", "01", "F100", "77", 80.00, 0});
+        facturasDeClientes();
         postear({"1212101", "20100070970", "01", "B002", "5%_'", 45.00, 0, "E", 3.5});
         s.BaseEmpresa.execute("INSERT INTO " + s.ArchivosEmpresa[shell::tabla::Ca] +
                               " (Fecha, Compra, Venta) VALUES ('2024-04-30', 3.71, 3.75)");
@@ -62,14 +60,6 @@ protected:
         v->cfFile = tabla;
         v->Activar();
         return v;
-    }
-    // The grid row (bookmark) that shows a document number.
-    static int fila(p::VentanaPendientes& v, const std::string& numero) {
-        auto* g = v.TDBGrid1();
-        const int c = g->ColumnIndex("Numero_Documento");
-        for (int r = 0; r < g->Array()->Count(1); ++r)
-            if (g->Array()->Value(r, c).toText() == numero) return r;
-        return -1;
     }
     static std::string total(Currency c) { return c.format("###,###,##0.00"); }
     std::vector<std::string> textos() {

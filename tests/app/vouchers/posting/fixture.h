@@ -1,30 +1,24 @@
 #pragma once
-// A real company-year database of 2024 (the shipped system database's models, verified as the
-// program opens a company), period "03", with a small chart of our own and its destination rows,
-// the balance engine set up as the voucher window sets it, and a posting object over an in-memory
-// lines grid.
+// The test company (EmpresaPrueba: a real company-year database of 2024 from the shipped system
+// database's models, verified as the program opens a company) in period "03", with a small chart
+// of our own and its destination rows, the balance engine set up as the voucher window sets it,
+// and a posting object over an in-memory lines grid.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <map>
 #include <memory>
 
+#include "../empresa.h"
 #include "ZQ0SACTB/UDSaldosCTB.h"
 #include "common/ControlErrores.h"
 #include "common/Mensajes.h"
-#include "database/Apertura.h"
-#include "database/TablasEmpresa.h"
-#include "database/VerificarEstructura.h"
 #include "db/text.h"
-#include "testutil.h"
 #include "ui/messages.h"
 #include "vouchers/posting/Comandos.h"
 #include "vouchers/posting/Posteo.h"
 
 namespace vorlan::test {
-
-inline constexpr const char* kEmpresa = "20100000001";
 
 // The lines grid as a plain list of rows.
 struct GrillaPrueba : vouchers::GrillaLineas {
@@ -52,30 +46,14 @@ struct CuentaPrueba {
     int activo = 0;
 };
 
-class Posting : public ::testing::Test {
+class Posting : public EmpresaPrueba {
 protected:
     void SetUp() override {
-        namespace fs = std::filesystem;
         app::ReintentoPorBloqueo::ceder = [] {};
-        shell::fijarUnidadPrograma(s, tmp.path() / "raiz");
-        fs::create_directories(s.RutaBaseSistema.parent_path());
-        fs::copy_file(VORLAN_SYSTEM_DB, s.RutaBaseSistema);
-        fs::copy_file(VORLAN_SYSTEM_DB, tmp / "modelos.db");
-        s.BaseSistema = db::Database::open(s.RutaBaseSistema);
-        s.BaseSistemaLocal = db::Database::open(tmp / "modelos.db");
-        s.BaseSistema.execute("DELETE FROM xCtbEmp");
-        s.BaseSistema.execute("INSERT INTO xCtbEmp (Codigo, Nombre, RUC, Path, Niveles, INiveles, ENiveles) "
-                              "VALUES (?, 'Empresa', ?, ?, '21112', '2222', '2222')",
-                              {db::Value(kEmpresa), db::Value(kEmpresa), db::Value((tmp / "datos").string())});
         s.ClaveBase = "qzk";
-        s.AnoProceso = "2024";
-        s.MesProceso = "03";
-        s.UsuarioActual = "ANA";
-        s.CodigoEmpresa = kEmpresa;
         s.DerechosUsuario[4].fill(1);
-        shell::CargarEmpresa(s, s.BaseSistema);
-        ASSERT_TRUE(shell::AbrirBaseEmpresa(s, tmp / "datos", kEmpresa, "24"));
-        shell::VerificarEstructura(s, s.BaseSistemaLocal, s.BaseEmpresa);
+        abrirEmpresa("03");
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(msgs.texts().empty()) << msgs.texts().front();
         // Short lock waits: the lock tests hold a lock from a second connection.
         db::Database::Options o;
@@ -207,9 +185,7 @@ protected:
         return v ? v->toText() : std::string("<none>");
     }
 
-    TempDir tmp;
     ui::ScriptedMessages msgs;
-    shell::Sesion s;
     plugins::UDSaldosCTB motor;
     GrillaPrueba grilla;
     std::unique_ptr<vouchers::Posteo> p;
