@@ -95,7 +95,7 @@ std::string CondicionSql(int categoria, const std::string& campo) {
     std::string c = CondicionCategoria(categoria);
     c = clsCadenas::ReplaceText(c, "Like '7*'", "LIKE '7%'");
     c = clsCadenas::ReplaceText(c, "Like '6*'", "LIKE '6%'");
-    return c.empty() ? c : "(" + clsCadenas::ReplaceText(c, "Codigo", campo) + ")";
+    return c.empty() ? c : std::string("(").append(clsCadenas::ReplaceText(c, "Codigo", campo)).append(")");
 }
 } // namespace
 

@@ -102,7 +102,7 @@ Transacciones::Transacciones(shell::Sesion& s, app::Herramientas* h, QWidget* pa
     ui_->frmMain->hide();
     ConectarEvaluador(vsAwk1);
     abrirCambioVoucher = [this](const std::string& tipo, const std::string& numero) {
-        s_.ResultadoDialogo = "0";
+        s_.ResultadoDialogo = std::string("0");
         QWidget* dueno = s_.VentanaPrincipal ? static_cast<QWidget*>(s_.VentanaPrincipal) : window();
         vouchertypes::ChangeVoucher dialogo(s_, tipo, numero, dueno);
         dialogo.exec();

@@ -34,7 +34,9 @@ constexpr int kColumnas = 23;
 
 std::int32_t entero(const Value& v) {
     if (v.isNull() || v.isEmpty()) return 0;
-    return static_cast<std::int32_t>(common::ValorEntero("0" + v.toText()));
+    std::string texto = "0";
+    texto += v.toText();
+    return static_cast<std::int32_t>(common::ValorEntero(texto));
 }
 } // namespace
 

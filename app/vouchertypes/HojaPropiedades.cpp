@@ -118,7 +118,7 @@ std::string ListaDeFila(int fila, const std::vector<LineaPlantilla>& lineas, int
     case 12: {
         std::string r = "(Ninguna)";
         if (lineas.size() > 1)
-            for (int i = 0; i < actual && i < kMaxLineas; ++i) r += "|" + std::string(1, static_cast<char>('A' + i));
+            for (int i = 0; i < actual && i < kMaxLineas; ++i) r += {'|', static_cast<char>('A' + i)};
         return r;
     }
     case 15:

@@ -94,6 +94,9 @@ public:
     // Hands on the non-domiciled data of the voucher shown now, as the editor's dialog loaded or
     // took them (nothing: none to store); the line command stores them in the voucher's header row.
     virtual void FijarNoDomiciliados(const std::optional<DatosNoDomiciliados>& datos) = 0;
+    // The voucher key whose header row holds the shown voucher's non-domiciled data; "" when the
+    // voucher has none stored yet (a row under a number only proposed is another voucher's).
+    virtual std::string ClaveNoDomiciliados() const { return txtTipo() + txtNumero(); }
 
     // Called by accept once every field has passed, before the editor closes with "Ok": writes
     // the accepted line (new, changed or deleted) together with the contract and the pending

@@ -59,7 +59,7 @@ std::vector<std::vector<QString>> ListaFondosFijos(shell::Sesion& s, const std::
         db::Adjunta empresa(trabajo, s.BaseEmpresa.path(), kAliasEmpresa, s.ClaveBase);
         auto t = trabajo.transaction();
         for (int i = 1; i <= ultimo; ++i) {
-            const std::string mes = (i < 10 ? "0" : "") + std::to_string(i);
+            const std::string mes = db::text::padLeft(std::to_string(i), 2, '0');
             const std::string origen = db::quoteName(kAliasEmpresa) + "." +
                                        NombreTabla(common::NombreTablaMes("Tr", mes, s.AnoProceso));
             trabajo.execute("INSERT INTO " + fondos + " (Cuenta, Monto, Fecha, Detalle, Mes, Moneda, FF) SELECT Cuenta, Debe, "

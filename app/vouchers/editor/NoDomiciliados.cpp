@@ -110,9 +110,11 @@ void NoDomiciliados::DataToForm() {
         "SELECT NroFiscalBeneficiario, VinculoContribuyente, RentaBruta, Deduccion, RentaNeta, Tasa, ImpuestoRetenido, "
         "Convenio, TablaExoneracion, TipoRenta, ModalidaddeServicio, AplicacionParrafo FROM " +
         nombreTabla(s.ArchivoMTrMes) + " WHERE TipoNumero = ?");
-    st.bind(1, db::Value(host_.txtTipo() + host_.txtNumero()));
+    // A voucher without a header row of its own yet starts empty.
+    const std::string clave = host_.ClaveNoDomiciliados();
+    st.bind(1, db::Value(clave));
     Limpiar();
-    if (st.step()) {
+    if (!clave.empty() && st.step()) {
         const auto campo = [&](int c) { return clsCadenas::LeerCampo(st, c); };
         ui.txtAuxiliar->setText(Q(campo(0).toText()));
         if (!tx::trim(S(ui.txtAuxiliar->text())).empty()) ValidateField(ui.txtAuxiliar);

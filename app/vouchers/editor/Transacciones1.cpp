@@ -156,10 +156,11 @@ Transacciones1::~Transacciones1() {
     mnTasa.reset();
     WSEnviosSUNAT.reset();
     frmNoDomiciliados.reset();
+    // The work tables of the asset search and the fund list go with the editor.
     try {
         auto& trabajo = host_.Sesion().BaseTrabajo;
-        for (const auto& t : tablasFondo_)
-            if (!t.empty() && trabajo.isOpen() && db::isValidName(t)) {
+        for (const std::string* tabla : {&tablaActivos_, &tablasFondo_[0], &tablasFondo_[1]})
+            if (const std::string& t = *tabla; !t.empty() && trabajo.isOpen() && db::isValidName(t)) {
                 try {
                     if (trabajo.hasTable(t)) trabajo.execute("DROP TABLE " + db::quoteName(t) + ";");
                 } catch (const std::exception&) {

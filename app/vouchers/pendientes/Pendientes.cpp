@@ -126,11 +126,9 @@ bool buscarPendientes(shell::Sesion& s, const TablasPendientes& t, const std::st
         // A balance that rounds to zero at two decimals is settled.
         if (modo != Modo::PorAuxiliar && saldo.rounded(2, db::Rounding::HalfAwayFromZero).isZero()) continue;
         const int tipoCta = modo == Modo::PorAuxiliar ? tipoCuenta(rCuenta) : tipoBuscada;
-        std::string signo;
-        if (tipoCta == 1 || tipoCta == 2)
-            signo = saldo >= Currency() ? "H" : "D";
-        else
-            signo = saldo <= Currency() ? "D" : "H";
+        // Accounts of kinds 1 and 2 show a nonnegative balance as a credit, the others as a debit.
+        const bool haberSiPositivo = tipoCta == 1 || tipoCta == 2;
+        const std::string signo(haberSiPositivo ? (saldo >= Currency() ? "H" : "D") : (saldo <= Currency() ? "D" : "H"));
         const auto abrev = buscar(empresa, sqlDoc, Value(tipo));
         const std::string abreviatura = abrev ? common::clsCadenas::LeerCampo(*abrev).toText() : std::string();
         std::string nombre = abreviatura;

@@ -515,7 +515,7 @@ void VentanaPendientes::devolverActual() {
     }
     if (fFormato) fFormato->Devolver(d);
     guardado_ = true;
-    s_.ResultadoDialogo = "1";
+    s_.ResultadoDialogo = std::string("1");
     accept();
 }
 

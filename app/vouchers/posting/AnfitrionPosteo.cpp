@@ -140,6 +140,10 @@ std::optional<DatosNoDomiciliados> AnfitrionPosteo::NoDomiciliados() const {
     return noDomiciliados_;
 }
 
+std::string AnfitrionPosteo::ClaveNoDomiciliados() const {
+    return NumeroPropuesto(p_) ? std::string() : p_.cabecera.tipoNumero();
+}
+
 void AnfitrionPosteo::GrabarLineaAceptada(const AceptacionLinea& pendiente) {
     if (!editor) throw std::logic_error("El editor de líneas no está abierto.");
     if (modo == ModoLineaModificar && seleccion.size() >= 2) {

@@ -74,6 +74,8 @@ public:
     void FijarNoDomiciliados(const std::optional<DatosNoDomiciliados>& datos) override;
     // The shown voucher's data, or nothing (data entered for another voucher never carry over).
     std::optional<DatosNoDomiciliados> NoDomiciliados() const;
+    // A new voucher's number is only proposed until its first line: it has no header row yet.
+    std::string ClaveNoDomiciliados() const override;
 
 private:
     std::optional<DatosNoDomiciliados> noDomiciliados_;

@@ -132,11 +132,16 @@ bool EjecutarComando(Posteo& p, int derecho, const std::function<void()>& cuerpo
     return false;
 }
 
+bool NumeroPropuesto(const Posteo& p) {
+    const std::int32_t lineas = p.grilla ? p.grilla->lRegistros() : p.lineas();
+    return lineas == 0 || p.NumeroPorConfirmar;
+}
+
 namespace {
 
 // A new voucher's number is confirmed under the write lock by the command of its first line.
 void confirmarNumero(Posteo& p) {
-    if (p.lineas() != 0 && !p.NumeroPorConfirmar) return;
+    if (!NumeroPropuesto(p)) return;
     p.cabecera.Numero = ConfirmarNumero(p.base(), p.tablaMes(), p.cabecera.Tipo, p.cabecera.Numero);
     p.NumeroPorConfirmar = false;
 }

@@ -67,6 +67,10 @@ void EjecutarTransaccion(Posteo& p, int derecho, const std::function<void()>& cu
 // The same, showing the failure; false when the command did not go through.
 bool EjecutarComando(Posteo& p, int derecho, const std::function<void()>& cuerpo);
 
+// Whether the header's number is only proposed: the voucher has no line yet (the grid shows
+// none) or the number was marked to be confirmed. Its first line command confirms it.
+bool NumeroPropuesto(const Posteo& p);
+
 // A new line and its automatic lines. A voucher that has no line yet takes its number under the
 // write lock: when another workstation took the proposed number meanwhile, the next free number
 // is used and left in p.cabecera.
