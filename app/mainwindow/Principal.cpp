@@ -240,13 +240,13 @@ void Principal::construir() {
     // The task band at the foot of the window: its one tool is the window list.
     for (const auto& b : bandas) {
         if (b.tipo != Banda::Tipo::Tareas) continue;
-        auto* tb = new QToolBar(QString::fromStdString(b.caption), this);
-        tb->setObjectName(QString::fromStdString(b.nombre));
-        addToolBar(Qt::BottomToolBarArea, tb);
-        tareas_ = new BarraTareas(tb);
+        bandaTareas_ = new QToolBar(QString::fromStdString(b.caption), this);
+        bandaTareas_->setObjectName(QString::fromStdString(b.nombre));
+        addToolBar(Qt::BottomToolBarArea, bandaTareas_);
+        tareas_ = new BarraTareas(bandaTareas_);
         tareas_->pulsada = [this](const QString& nombre, int id) { ActiveBar31_ToolClick(nombre.toStdString(), id); };
-        tb->addWidget(tareas_);
-        tb->setVisible(false);
+        bandaTareas_->addWidget(tareas_);
+        bandaTareas_->setVisible(false);
     }
     // The list follows the child windows: opened, closed, activated or renamed.
     connect(mdi_, &QMdiArea::subWindowActivated, this, &Principal::programarTareas);
@@ -450,7 +450,7 @@ void Principal::OcultarComandosSinAccion() {
     // A tool bar keeps a separator only between two visible entries, and hides itself when it
     // has none left.
     for (QToolBar* tb : findChildren<QToolBar*>()) {
-        if (tb->objectName() == QStringLiteral("barTaskbar")) continue;   // shown while windows are open
+        if (tb == bandaTareas_) continue;   // shown while windows are open
         QAction* pendiente = nullptr;
         bool contenido = false;
         for (QAction* a : tb->actions()) {
@@ -680,7 +680,7 @@ void Principal::reconstruirTareas() {
             connect(w, &QWidget::windowTitleChanged, this, &Principal::programarTareas);
         }
     tareas_->mostrar(lista);
-    if (auto* banda = qobject_cast<QToolBar*>(tareas_->parentWidget())) banda->setVisible(!lista.empty());
+    bandaTareas_->setVisible(!lista.empty());
 }
 
 void Principal::programarTareas() {

@@ -22,6 +22,7 @@ class QSettings;
 class QUrl;
 class QDialog;
 class QProgressBar;
+class QToolBar;
 
 namespace vorlan::app {
 
@@ -148,6 +149,7 @@ private:
     Herramientas* herramientas_;
     QMdiArea* mdi_;
     QMenu* menuVentanas_ = nullptr;
+    QToolBar* bandaTareas_ = nullptr;
     BarraTareas* tareas_ = nullptr;
     bool tareasPendientes_ = false;
     QPushButton* cmdVorlan_ = nullptr;

@@ -1,6 +1,7 @@
 #include "Transaccion.h"
 
 #include <exception>
+#include <unordered_map>
 
 #include "Recuperacion.h"
 #include "db/date.h"
@@ -155,21 +156,19 @@ void ActualizarSaldosVoucher(db::Database& db, const std::string& archivoTrMes, 
     const std::vector<LineaMes> lineas = LeerLineasMes(db, archivoTrMes, TipoNumero);
     if (estado) estado("Actualizando Saldos...");
 
+    // The line that heads a chain is one of the voucher's own lines.
+    std::unordered_map<std::int64_t, const std::string*> cuentas;
+    for (const LineaMes& l : lineas) cuentas.emplace(l.Registro, &l.Cuenta);
+
     auto tx = db.transaction();
-    auto& enlace = db.cached("SELECT Cuenta FROM " + db::quoteName(archivoTrMes) + " WHERE Registro = ?1");
     for (const LineaMes& l : lineas) {
         const bool debito = l.Debe > Currency();
         plugins::LineaSaldos saldos = LineaSaldosDe(l, -(debito ? l.Debe : l.Haber), debito ? 0 : 1);
-        if (l.Chain != 0 && text::trim(l.Centro_de_Costo).empty()) {
-            enlace.bind(1, Value(static_cast<long long>(l.Chain)));
-            std::optional<std::string> enlazada;
-            if (enlace.step()) enlazada = enlace.isNull(0) ? std::string() : enlace.columnText(0);
-            enlace.reset();
-            if (enlazada)
-                if (const auto par = ParCentroDeCosto(l.Cuenta, l.Centro_de_Costo, *enlazada))
-                    motor.SaldosdeCuentasEspecial(par->first, par->second, saldos.Importe, saldos.Partida, l.Moneda,
-                                                  l.Tipo_de_Cambio);
-        }
+        const auto cabeza = l.Chain != 0 ? cuentas.find(l.Chain) : cuentas.end();
+        if (cabeza != cuentas.end())
+            if (const auto par = ParCentroDeCosto(l.Cuenta, l.Centro_de_Costo, *cabeza->second))
+                motor.SaldosdeCuentasEspecial(par->first, par->second, saldos.Importe, saldos.Partida, l.Moneda,
+                                              l.Tipo_de_Cambio);
         motor.SaldosdeCuentas(saldos);
     }
     tx.commit();
