@@ -110,7 +110,6 @@ std::string ConsultaImpresion(const RegistroLista& r) {
     return sql + " ORDER BY " + orden;
 }
 
-std::string TablaImpresion(int lista) { return plugins::TablaImpresion(lista); }
 
 void ImprimirReporteFormulario(shell::Sesion& s, const std::string& archivo, const std::string& titulo, int lista) {
     const RegistroLista& r = ConsultasListas.at(static_cast<std::size_t>(lista));

@@ -58,8 +58,6 @@ std::string BuscarEnArchivo(shell::Sesion& s, const std::string& caption, const 
 // column names ("Fecha Desc", "Ca.Fecha, Ca.Venta"); anything else is refused
 // (std::invalid_argument) before any SQL runs.
 std::string ConsultaImpresion(const RegistroLista& r);
-// The work table that holds list n's rows while its report is shown.
-std::string TablaImpresion(int lista);
 
 // Prints list n through the report component RFormato52 (selector: the list number), handing
 // it the report definition `archivo` ("FilePlan.rpt"), the title and the print query

@@ -72,8 +72,6 @@ clsDireccion* MontarDireccion(shell::Sesion& s, FormularioMaestro* host, QWidget
     d->cmdProvincia(dir.cmdProvincia);
     d->cmdDistrito(dir.cmdDistrito);
     d->Calles(dir.txtNombreVia, dir.txtNroVia, dir.txtInterior, dir.txtDZona);
-    // The departments and road types in full; the provinces and districts wait for a department.
-    d->Refrescar();
     return d;
 }
 
@@ -276,6 +274,7 @@ Bancos::Bancos(const ServiciosMaestros& sv, QWidget* parent) : FormularioMaestro
     clsCombo::EnlazarCodigo(ui.txtSunat, ui.cmbSunat, 6);
     clsCombo::EnlazarCodigo(ui.txtMoneda, ui.cmbMoneda, 6);
     direccion = MontarDireccion(sesion(), this, ui.contDireccion, dir);
+    direccion->Refrescar();
     refrescarCuentas();
     const auto nombreCuenta = [this] { ui.lblCuenta->setText(ui.cmbPlan->currentData().toString()); };
     connect(ui.cmbPlan, QOverload<int>::of(&QComboBox::currentIndexChanged), this, nombreCuenta);

@@ -19,7 +19,6 @@
 #include "accounts/Plan.h"
 #include "Plugins.h"
 #include "RFormato52/RFormato52.h"
-#include "ZQ0VWWIN/clsViewWin.h"
 #include "accounts/clsTDBGridPlan.h"
 #include "grilla/BotonBuscar.h"
 #include "report/visor.h"
@@ -291,8 +290,6 @@ TEST_F(Ventana, PrintListsTheChartByAccountThroughItsDefinition) {
                   s.CarpetaInstalacion / "Report Files" / "FilePlan.rpt");
     fs::create_directories(s.UnidadPrograma / "Temp");
     s.BaseTrabajo = db::Database::create(s.UnidadPrograma / "Temp" / "DmmC0124.db");
-    if (!common::RegistroPlugins::Instancia().Registrado("ZQ0VWWIN.clsViewWin"))
-        plugins::registrarZQ0VWWIN(common::RegistroPlugins::Instancia());
     if (!common::RegistroPlugins::Instancia().Registrado("RFormato52"))
         plugins::registrarRFormato52(common::RegistroPlugins::Instancia());
     std::shared_ptr<const report::Documento> doc;

@@ -23,7 +23,6 @@
 #include "Grupos.h"
 #include "Plugins.h"
 #include "RFormato52/RFormato52.h"
-#include "ZQ0VWWIN/clsViewWin.h"
 #include "grilla/BotonBuscar.h"
 #include "listgrid/Aperturas.h"
 #include "listgrid/ConsultasListas.h"
@@ -527,8 +526,6 @@ struct ImpresionTest : FormasTest {
         }
         std::filesystem::create_directories(s.UnidadPrograma / "Temp");
         s.BaseTrabajo = db::Database::create(s.UnidadPrograma / "Temp" / "DmmC0124.db");
-        if (!common::RegistroPlugins::Instancia().Registrado("ZQ0VWWIN.clsViewWin"))
-            plugins::registrarZQ0VWWIN(common::RegistroPlugins::Instancia());
         if (!common::RegistroPlugins::Instancia().Registrado("RFormato52"))
             plugins::registrarRFormato52(common::RegistroPlugins::Instancia());
         app::MostrarDialogoModal() = [this](QDialog& d) {
@@ -581,7 +578,7 @@ TEST_F(ImpresionTest, CambiosNewestFirstWithTheListFilter) {
     EXPECT_TRUE(contiene("3.718"));
     EXPECT_TRUE(contiene("Comercial Andina SAC"));
     EXPECT_TRUE(contiene("2 registros") || contiene("2|registros"));
-    EXPECT_FALSE(s.BaseTrabajo.hasTable(app::TablaImpresion(app::lista::Cambios)));   // dropped once shown
+    EXPECT_FALSE(s.BaseTrabajo.hasTable(plugins::TablaImpresion(app::lista::Cambios)));   // dropped once shown
 }
 
 TEST_F(ImpresionTest, EveryMasterFormPrintsItsRowsThroughItsDefinition) {
