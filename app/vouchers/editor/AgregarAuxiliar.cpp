@@ -6,12 +6,12 @@
 #include <QFocusEvent>
 #include <QTimer>
 
-#include "Identidad.h"
 #include "Mensajes.h"
 #include "Transacciones1.h"
 #include "clsCadenas.h"
 #include "common/Formularios.h"
 #include "database/TablasEmpresa.h"
+#include "masters/Reglas.h"
 #include "db/error.h"
 #include "db/text.h"
 #include "session/Sesion.h"
@@ -55,11 +55,6 @@ AgregarAuxiliar::AgregarAuxiliar(AnfitrionEditor& form, QWidget* parent)
     ui.txtRuc->installEventFilter(this);
 }
 
-AgregarAuxiliar::~AgregarAuxiliar() {
-    mnDocumento.reset();
-    fForm = nullptr;
-}
-
 bool AgregarAuxiliar::CampoConError(QWidget* control) {
     validando_ = true;
     const bool error = Revisar(control);
@@ -72,17 +67,15 @@ bool AgregarAuxiliar::Revisar(QWidget* control) {
     bool error = false;
     if (nombre == QStringLiteral("txtCodigo")) {
         const std::string codigo = S(ui.txtCodigo->text());
-        if (codigo == "99999") return false;
-        if (tx::trim(codigo).empty()) {
-            app::ShowStandardMessage(1);
-            return true;
-        }
-        if (rsAuxiliar.Seek(codigo)) {
-            app::MsgError("Código ya ingresado en otro Auxiliar...\n" + codigo + " " + rsAuxiliar.Nombre(codigo));
-            ui.txtCodigo->setFocus();
-            return true;
-        }
-        return false;
+        // A reserved code passes here; the add itself still refuses one that is stored.
+        if (masters::EsCodigoReservado(tx::trim(codigo))) return false;
+        const masters::Falla falla = masters::ValidarCodigoAuxiliar(fForm->Sesion().BaseEmpresa,
+                                                                    Tabla(fForm->Sesion(), shell::tabla::Au),
+                                                                    masters::Opcion::Nuevo, codigo);
+        if (falla.ok()) return false;
+        masters::Mostrar(falla);
+        if (!falla.texto.empty()) ui.txtCodigo->setFocus();
+        return true;
     }
     if (nombre == QStringLiteral("txtNombre")) {
         if (Trim(ui.txtNombre->text()).empty()) {
@@ -92,10 +85,11 @@ bool AgregarAuxiliar::Revisar(QWidget* control) {
         return false;
     }
     if (nombre == QStringLiteral("txtRuc")) {
-        const std::string numero = Trim(ui.txtRuc->text());
-        if (!numero.empty() && S(ui.txtDocumento->text()) == kDocumentoRUC && !common::IsValidRUC(numero)) {
-            app::MsgError("Código RUC errado...");
-            error = true;
+        // An empty number is accepted here: the quick add keeps a code without a document.
+        if (const std::string numero = Trim(ui.txtRuc->text()); !numero.empty()) {
+            const masters::Falla falla = masters::ValidarNumeroDocumento(S(ui.txtDocumento->text()), numero);
+            masters::Mostrar(falla);
+            error = !falla.ok();
         }
     } else if (nombre == QStringLiteral("cmbDocumento")) {
         if (Trim(ui.cmbDocumento->currentText()).empty()) {

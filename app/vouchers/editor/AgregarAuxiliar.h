@@ -21,7 +21,6 @@ class AgregarAuxiliar : public QDialog {
 public:
     // fForm: the voucher window whose auxiliaries receive the new row.
     explicit AgregarAuxiliar(AnfitrionEditor& fForm, QWidget* parent = nullptr);
-    ~AgregarAuxiliar() override;
 
     Ui::AgregarAuxiliar ui;
     std::array<QPushButton*, 2> cmdStandard{};

@@ -18,6 +18,7 @@
 #include <stdexcept>
 #include "grilla/BotonBuscar.h"
 #include "listgrid/Aperturas.h"
+#include "masters/Reglas.h"
 #include "session/Sesion.h"
 
 namespace vorlan::vouchers {
@@ -89,8 +90,7 @@ void Transacciones1::EnterAuxiliar() {
 // Search
 
 std::string BuscarAuxiliarLinea(shell::Sesion& s, const std::string& tablaAuxiliares) {
-    if (!db::isValidName(tablaAuxiliares))
-        throw std::invalid_argument("Nombre de tabla no válido: " + tablaAuxiliares);
+    TablaValida(tablaAuxiliares);
     const std::string respuesta = s.ResultadoDialogo;
     struct Devolver {
         shell::Sesion& s;
@@ -153,13 +153,13 @@ void Transacciones1::cmdAuxiliar_Click() {
                 app::MsgError("Ingreso de RUC Errado.");
                 return;
             }
-            tipo = kDocumentoRUC;
+            tipo = masters::kTipoRUC;
         } else if (codigo.size() == 8) {
             if (!common::ValidarDNI(codigo)) {
                 app::MsgError("Ingreso de DNI Errado.");
                 return;
             }
-            tipo = kDocumentoDNI;
+            tipo = masters::kTipoDNI;
         } else {
             if (visible(ui.txtNombre)) Enfocar(ui.txtNombre);
             return;

@@ -14,7 +14,6 @@
 // message. A failure of the request gives the code "9999" and its description. The provider
 // tag kEtiquetaProveedor may stand in a message; the caller removes it before showing it.
 #include <QString>
-#include <QUrl>
 #include <string>
 
 namespace vorlan::vouchers {

@@ -27,11 +27,6 @@ constexpr const char* kAliasEmpresa = "empresa_activos";
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 std::string S(const QString& s) { return s.toStdString(); }
 
-std::string NombreTabla(const std::string& t) {
-    if (!db::isValidName(t)) throw std::invalid_argument("Nombre de tabla no válido: " + t);
-    return db::quoteName(t);
-}
-
 // Hands the events of some controls of the editor to one of its members.
 class FiltroEditor : public QObject {
 public:
@@ -46,14 +41,10 @@ private:
 
 void LlenarTablaActivos(shell::Sesion& s, const std::string& tabla) {
     auto& trabajo = s.BaseTrabajo;
-    const std::string destino = NombreTabla(tabla);
-    const std::string activos = NombreTabla(s.ArchivosEmpresa[shell::tabla::Ac]);
-    const std::string grupos = NombreTabla(s.ArchivosEmpresa[shell::tabla::Gr]);
-    try {
-        trabajo.execute("DROP TABLE " + destino + ";");
-    } catch (const db::DbError&) {
-        // not there yet
-    }
+    const std::string destino = TablaCitada(tabla);
+    const std::string activos = TablaCitada(s.ArchivosEmpresa[shell::tabla::Ac]);
+    const std::string grupos = TablaCitada(s.ArchivosEmpresa[shell::tabla::Gr]);
+    if (trabajo.hasTable(tabla)) trabajo.dropTable(tabla);
     db::TableDef def;
     def.name = tabla;
     const auto texto = [](const char* nombre, int largo) { return db::FieldDef{nombre, db::FieldType::Text, largo}; };
@@ -91,7 +82,7 @@ void Transacciones1::cmdSearch2_Click() {
     }
     try {
         std::string codigo, tipo = "000001", numero = "000";
-        auto st = s.BaseEmpresa.prepare("SELECT Codigo, Tipo, Numero FROM " + NombreTabla(tabla(shell::tabla::Ac)) +
+        auto st = s.BaseEmpresa.prepare("SELECT Codigo, Tipo, Numero FROM " + db::quoteName(tabla(shell::tabla::Ac)) +
                                         " WHERE IdReg = ?1");
         st.bind(1, db::Value(static_cast<long long>(std::stoll(clave))));
         if (st.step()) {

@@ -16,11 +16,6 @@ namespace {
 
 constexpr const char* kAliasEmpresa = "empresa_fondos";
 
-std::string NombreTabla(const std::string& t) {
-    if (!db::isValidName(t)) throw std::invalid_argument("Nombre de tabla no válido: " + t);
-    return db::quoteName(t);
-}
-
 db::FieldDef Texto(const char* nombre, int largo) { return db::FieldDef{nombre, db::FieldType::Text, largo}; }
 db::FieldDef Importe(const char* nombre) { return db::FieldDef{nombre, db::FieldType::Currency, 8}; }
 
@@ -44,7 +39,7 @@ std::vector<std::vector<QString>> ListaFondosFijos(shell::Sesion& s, const std::
     auto& trabajo = s.BaseTrabajo;
     if (!trabajo.isOpen() || tablas[0].empty() || tablas[1].empty())
         throw std::runtime_error("La base de datos de trabajo no está abierta.");
-    const std::string fondos = NombreTabla(tablas[0]), gastos = NombreTabla(tablas[1]);
+    const std::string fondos = TablaCitada(tablas[0]), gastos = TablaCitada(tablas[1]);
     const int ultimo = Periodo(s.MesProceso);
     for (const auto& t : tablas)
         if (trabajo.hasTable(t)) trabajo.dropTable(t);
@@ -61,7 +56,7 @@ std::vector<std::vector<QString>> ListaFondosFijos(shell::Sesion& s, const std::
         for (int i = 1; i <= ultimo; ++i) {
             const std::string mes = db::text::padLeft(std::to_string(i), 2, '0');
             const std::string origen = db::quoteName(kAliasEmpresa) + "." +
-                                       NombreTabla(common::NombreTablaMes("Tr", mes, s.AnoProceso));
+                                       TablaCitada(common::NombreTablaMes("Tr", mes, s.AnoProceso));
             trabajo.execute("INSERT INTO " + fondos + " (Cuenta, Monto, Fecha, Detalle, Mes, Moneda, FF) SELECT Cuenta, Debe, "
                             "Fecha, Detalle, Mes, Moneda, Mes || TipoNumero FROM " + origen + " WHERE Cuenta = ?1 AND Debe > 0",
                             {db::Value(cuenta)});

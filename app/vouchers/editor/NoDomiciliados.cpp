@@ -7,6 +7,7 @@
 #include "AnfitrionEditor.h"
 #include "Identidad.h"
 #include "Mensajes.h"
+#include "TablaAuxiliares.h"
 #include "Transacciones1.h"
 #include "clsCadenas.h"
 #include "common/FiltroTeclas.h"
@@ -30,10 +31,8 @@ std::string S(const QString& s) { return s.toStdString(); }
 // The coded fields in the order the header row keeps them, with their code-table prefix.
 constexpr std::array<const char*, 5> kPrefijos{"VN", "CD", "EX", "TR", "MD"};
 
-std::string nombreTabla(const std::string& t) {
-    if (!db::isValidName(t)) throw std::invalid_argument("Nombre de tabla no válido: " + t);
-    return db::quoteName(t);
-}
+// The beneficiary code as the auxiliaries store it: right-filled with blanks.
+std::string CodigoBeneficiario(const std::string& codigo) { return clsCadenas::PadRight(codigo, kLargoAuxiliar); }
 
 void PonerTasaRetencion(QLineEdit* caja, double valor) { caja->setText(QString::number(valor, 'f', 3)); }
 
@@ -59,7 +58,7 @@ NoDomiciliados::NoDomiciliados(AnfitrionEditor& anfitrion, QWidget* parent) : QD
     app::InstalarFiltroTecla(ui.chkAplica, {common::filtro::Texto});
 
     auto& s = host_.Sesion();
-    const std::string sql = "SELECT Nombre, Codigo FROM " + nombreTabla(s.ArchivosEmpresa[shell::tabla::Gr]) +
+    const std::string sql = "SELECT Nombre, Codigo FROM " + TablaCitada(s.ArchivosEmpresa[shell::tabla::Gr]) +
                             " WHERE Prefijo = ?";
     const std::array<std::pair<QComboBox*, QLineEdit*>, 5> campos{{{ui.cmbVinculo, ui.txtVinculo},
                                                                    {ui.cmbConvenio, ui.txtConvenio},
@@ -82,12 +81,9 @@ NoDomiciliados::NoDomiciliados(AnfitrionEditor& anfitrion, QWidget* parent) : QD
     Limpiar();
 }
 
-NoDomiciliados::~NoDomiciliados() {
-    for (auto& b : mnCodigos) b.reset();
-}
-
-std::string NoDomiciliados::tablaAuxiliares() const {
-    return nombreTabla(host_.Sesion().ArchivosEmpresa[shell::tabla::Au]);
+TablaAuxiliares NoDomiciliados::auxiliares() const {
+    auto& s = host_.Sesion();
+    return TablaAuxiliares(s.BaseEmpresa, s.ArchivosEmpresa[shell::tabla::Au]);
 }
 
 void NoDomiciliados::Limpiar() {
@@ -109,15 +105,22 @@ void NoDomiciliados::DataToForm() {
     auto st = s.BaseEmpresa.prepare(
         "SELECT NroFiscalBeneficiario, VinculoContribuyente, RentaBruta, Deduccion, RentaNeta, Tasa, ImpuestoRetenido, "
         "Convenio, TablaExoneracion, TipoRenta, ModalidaddeServicio, AplicacionParrafo FROM " +
-        nombreTabla(s.ArchivoMTrMes) + " WHERE TipoNumero = ?");
+        TablaCitada(s.ArchivoMTrMes) + " WHERE TipoNumero = ?");
     // A voucher without a header row of its own yet starts empty.
     const std::string clave = host_.ClaveNoDomiciliados();
     st.bind(1, db::Value(clave));
     Limpiar();
     if (!clave.empty() && st.step()) {
         const auto campo = [&](int c) { return clsCadenas::LeerCampo(st, c); };
-        ui.txtAuxiliar->setText(Q(campo(0).toText()));
-        if (!tx::trim(S(ui.txtAuxiliar->text())).empty()) ValidateField(ui.txtAuxiliar);
+        // The stored beneficiary is shown as it is, its name by a plain lookup: a code since removed
+        // from the auxiliaries leaves the name empty without a message on every line opened.
+        const std::string beneficiario = campo(0).toText();
+        if (tx::trim(beneficiario).empty()) {
+            ui.txtAuxiliar->setText(Q(beneficiario));
+        } else {
+            ui.txtAuxiliar->setText(Q(CodigoBeneficiario(beneficiario)));
+            ui.txtNombre->setText(Q(auxiliares().Nombre(beneficiario)));
+        }
         Transacciones1::PonerImporte(ui.txtRentaBruta, campo(2).toCurrency());
         Transacciones1::PonerImporte(ui.txtDeduccion, campo(3).toCurrency());
         Transacciones1::PonerImporte(ui.txtRentaNeta, campo(4).toCurrency());
@@ -164,11 +167,9 @@ bool NoDomiciliados::ValidateField(QWidget* control) {
         if (typed.empty()) {
             app::ShowStandardMessage(1);
         } else {
-            const std::string codigo = clsCadenas::PadRight(S(ui.txtAuxiliar->text()), 11);
+            const std::string codigo = CodigoBeneficiario(S(ui.txtAuxiliar->text()));
             ui.txtAuxiliar->setText(Q(codigo));
-            const auto nombre = host_.Sesion().BaseEmpresa.scalar(
-                "SELECT Nombre FROM " + tablaAuxiliares() + " WHERE Auxiliar = ?", {db::Value(codigo)});
-            ui.txtNombre->setText(nombre && !nombre->isNull() ? Q(nombre->toText()) : QString());
+            ui.txtNombre->setText(Q(auxiliares().Nombre(codigo)));
             if (ui.txtNombre->text().isEmpty()) app::ShowStandardMessage(3);
             else if (tx::trim(codigo).size() == 11 && !common::IsValidRUC(tx::trim(codigo)))
                 app::MsgError("Ingreso de RUC Errado.");

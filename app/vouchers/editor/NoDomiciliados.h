@@ -18,13 +18,13 @@
 namespace vorlan::vouchers {
 
 class AnfitrionEditor;
+class TablaAuxiliares;
 
 class NoDomiciliados : public QDialog, public common::ValidaCampo {
     Q_OBJECT
 public:
     // The load: centred, the five code binders set up and read.
     explicit NoDomiciliados(AnfitrionEditor& anfitrion, QWidget* parent = nullptr);
-    ~NoDomiciliados() override;
 
     Ui::NoDomiciliados ui;
     // The binders of the coded fields: link, agreement, exemption, kind of income, kind of service.
@@ -49,7 +49,7 @@ protected:
 private:
     void Limpiar();
     void Entregar();
-    std::string tablaAuxiliares() const;
+    TablaAuxiliares auxiliares() const;
 
     AnfitrionEditor& host_;
 };

@@ -12,6 +12,7 @@
 #include "db/database.h"
 #include "db/date.h"
 #include "db/text.h"
+#include "masters/Reglas.h"
 
 namespace vorlan::vouchers {
 
@@ -103,8 +104,8 @@ void TablaAuxiliares::Agregar(const DatosAuxiliar& d, const std::string& usuario
 }
 
 std::string TipoDocumentoDeCodigo(const std::string& codigo) {
-    const auto n = tx::trim(codigo).size();
-    return n == 11 ? kDocumentoRUC : n == 8 ? kDocumentoDNI : kDocumentoOtro;
+    const auto documento = masters::DocumentoDesdeCodigo(codigo, {});
+    return documento ? documento->tipo : masters::kSinDocumento;
 }
 
 std::string RUCParaConsulta(const std::string& codigo) {

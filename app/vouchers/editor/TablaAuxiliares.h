@@ -10,16 +10,10 @@
 #include <optional>
 #include <string>
 
-#include "cRUCAduana.h"
-
 namespace vorlan::db { class Database; }
 
 namespace vorlan::vouchers {
 
-// Identity-document types of the code table (prefix "DI").
-inline constexpr const char* kDocumentoRUC = "000006";
-inline constexpr const char* kDocumentoDNI = "000001";
-inline constexpr const char* kDocumentoOtro = "000000";
 inline constexpr int kLargoAuxiliar = 11;
 
 // The values written into an auxiliaries row.
@@ -63,8 +57,8 @@ private:
     std::string tabla_;
 };
 
-// "000006" for a code of 11 characters, "000001" for 8, "000000" for any other length (the
-// code trimmed).
+// The identity-document type a code stands for (the masters' rule, the code trimmed): "000006"
+// for a valid RUC of 11 characters, "000001" for 8 characters, "000000" for any other code.
 std::string TipoDocumentoDeCodigo(const std::string& codigo);
 // The taxpayer number under which a code is looked up online: an 11-character code itself, the
 // RUC derived from an 8-digit DNI; "" for any other code (nothing to look up).

@@ -323,16 +323,17 @@ bool Transacciones1::visible(const QWidget* w) const { return w && w->isEnabled(
 std::string Transacciones1::tipoVoucher() const { return host_.txtTipo(); }
 std::string Transacciones1::textoPlan() const { return S(ui.cmbPlan->currentText()); }
 int Transacciones1::longitudCuenta() const { return host_.Sesion().NivelesCuenta.LongitudCuenta; }
+const std::string& TablaValida(const std::string& tabla) {
+    if (!db::isValidName(tabla)) throw std::invalid_argument("Nombre de tabla no válido: " + tabla);
+    return tabla;
+}
+
+std::string TablaCitada(const std::string& tabla) { return db::quoteName(TablaValida(tabla)); }
+
 std::string Transacciones1::tabla(int indice) const {
-    const std::string& t = host_.Sesion().ArchivosEmpresa[static_cast<std::size_t>(indice)];
-    if (!db::isValidName(t)) throw std::invalid_argument("Nombre de tabla no válido: " + t);
-    return t;
+    return TablaValida(host_.Sesion().ArchivosEmpresa[static_cast<std::size_t>(indice)]);
 }
-std::string Transacciones1::tablaMes() const {
-    const std::string& t = host_.Sesion().ArchivoTrMes;
-    if (!db::isValidName(t)) throw std::invalid_argument("Nombre de tabla no válido: " + t);
-    return t;
-}
+std::string Transacciones1::tablaMes() const { return TablaValida(host_.Sesion().ArchivoTrMes); }
 
 QString Transacciones1::Caption(const QWidget* caja) const {
     for (const auto& [c, l] : captions_)

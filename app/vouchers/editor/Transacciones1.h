@@ -30,6 +30,11 @@ namespace vorlan::vouchers {
 
 class NoDomiciliados;
 
+// A table name of the session checked before it goes into SQL: the name itself, or
+// std::invalid_argument when it is no plain table name. TablaCitada gives it quoted.
+const std::string& TablaValida(const std::string& tabla);
+std::string TablaCitada(const std::string& tabla);
+
 // Rows loaded whole into memory behind a list (column values as text).
 using FilasLista = std::vector<std::vector<QString>>;
 // Gives a combo the rows of an in-memory list in a drop-down table of every column.

@@ -700,8 +700,11 @@ TEST_F(AuxiliarPrueba, AltaRapidaFallidaSeMuestraYElFormularioSigueAbierto) {
     EXPECT_FALSE(fila("NUEVO1"));
 }
 
-// Renders the quick-add form to a picture (the path in VORLAN_CAPTURA, when set) for a look at it.
+// Renders the quick-add form to a picture (the path in VORLAN_CAPTURA, when set) for a look at it;
+// skipped unless VORLAN_CAPTURA is set.
 TEST_F(AuxiliarPrueba, CapturaAltaRapida) {
+    const char* ruta = std::getenv("VORLAN_CAPTURA");
+    if (!ruta) GTEST_SKIP() << "only for a look at the window: VORLAN_CAPTURA names the picture";
     linea();
     AgregarAuxiliar f(host);
     llenar(f, "20601234561", "COMERCIAL PEÑA & HIJOS S.A.C.", "000006", "20601234561");
@@ -710,5 +713,5 @@ TEST_F(AuxiliarPrueba, CapturaAltaRapida) {
     QApplication::processEvents();
     const QPixmap p = f.grab();
     EXPECT_FALSE(p.isNull());
-    if (const char* ruta = std::getenv("VORLAN_CAPTURA")) p.save(QString::fromLocal8Bit(ruta));
+    EXPECT_TRUE(p.save(QString::fromLocal8Bit(ruta)));
 }

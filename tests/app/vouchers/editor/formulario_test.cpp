@@ -225,8 +225,11 @@ TEST_F(EditorPrueba, ColumnaDelRegistroUnaALaVez) {
     for (auto* c : e.chkPosicion) EXPECT_FALSE(c->isChecked());
 }
 
-// Renders the dialog to a picture (the path in VORLAN_CAPTURA, when set) for a look at it.
+// Renders the dialog to a picture (the path in VORLAN_CAPTURA, when set) for a look at it;
+// skipped unless VORLAN_CAPTURA is set.
 TEST_F(EditorPrueba, Captura) {
+    const char* ruta = std::getenv("VORLAN_CAPTURA");
+    if (!ruta) GTEST_SKIP() << "only for a look at the window: VORLAN_CAPTURA names the picture";
     host.tipo = {"601", "000001", 0, 1, 0};
     auto& e = abrir(ModoLineaNueva);
     e.ui.cmbPlan->setEditText(QStringLiteral("4212"));
@@ -239,7 +242,7 @@ TEST_F(EditorPrueba, Captura) {
     QApplication::processEvents();
     const QPixmap p = e.grab();
     EXPECT_FALSE(p.isNull());
-    if (const char* ruta = std::getenv("VORLAN_CAPTURA")) p.save(QString::fromLocal8Bit(ruta));
+    EXPECT_TRUE(p.save(QString::fromLocal8Bit(ruta)));
 }
 
 TEST_F(EditorPrueba, PaginaDeDetraccionSegunClaseYPDB) {

@@ -2,9 +2,13 @@
 // voucher's stored values, and the load for every line command, so a new voucher starts empty.
 #include <QApplication>
 #include <QKeyEvent>
+#include <QKeySequence>
+#include <QLabel>
+#include <QAbstractButton>
 #include <QPushButton>
 #include <QTimer>
 #include <cstdlib>
+#include <map>
 
 #include "Identidad.h"
 #include "NoDomiciliados.h"
@@ -150,13 +154,34 @@ TEST_F(NoDomiciliadosPrueba, CargaLoGuardadoDelVoucherOLoLimpia) {
     EXPECT_EQ(T(d.ui.txtRentaBruta), "0.00");
     EXPECT_EQ(*host.noDomiciliados, DatosNoDomiciliados{});
 
-    // A stored beneficiary that is no longer an auxiliary: message 3, no name.
+    // A stored beneficiary that is no longer an auxiliary loads silently: no message box each
+    // time a line is opened, the code shown and its name empty. The check stays for what the
+    // user types: leaving the box gives message 3.
     guardar("000003", "20999999999");
     host.numero = "000003";
     d.DataToForm();
-    EXPECT_EQ(textos(), std::vector<std::string>{"Información no ha sido Encontrada"});
+    d.DataToForm();
+    EXPECT_TRUE(textos().empty());
     EXPECT_TRUE(d.ui.txtNombre->text().isEmpty());
     EXPECT_EQ(T(d.ui.txtAuxiliar), "20999999999");
+    EXPECT_EQ(host.noDomiciliados->NroFiscalBeneficiario, "20999999999");
+    EXPECT_FALSE(d.ValidateField(d.ui.txtAuxiliar));
+    EXPECT_EQ(textos(), std::vector<std::string>{"Información no ha sido Encontrada"});
+}
+
+// Every access key of the dialog leads to one control only.
+TEST_F(NoDomiciliadosPrueba, LasTeclasDeAccesoNoSeRepiten) {
+    auto& d = dialogo();
+    std::map<int, QString> teclas;
+    const auto anotar = [&](const QString& texto) {
+        const QKeySequence k = QKeySequence::mnemonic(texto);
+        if (k.isEmpty()) return;
+        const auto [it, nueva] = teclas.emplace(k[0].toCombined(), texto);
+        EXPECT_TRUE(nueva) << it->second.toStdString() << " / " << texto.toStdString();
+    };
+    for (const QLabel* l : d.findChildren<QLabel*>()) anotar(l->text());
+    for (const QAbstractButton* b : d.findChildren<QAbstractButton*>()) anotar(b->text());
+    EXPECT_GE(teclas.size(), 13u);
 }
 
 TEST_F(NoDomiciliadosPrueba, CadaComandoDeLineaLosCargaYUnVoucherNuevoEmpiezaVacio) {
