@@ -67,8 +67,8 @@ bool AgregarAuxiliar::Revisar(QWidget* control) {
     bool error = false;
     if (nombre == QStringLiteral("txtCodigo")) {
         const std::string codigo = S(ui.txtCodigo->text());
-        // A reserved code passes here; the add itself still refuses one that is stored.
-        if (masters::EsCodigoReservado(tx::trim(codigo))) return false;
+        // The code 99999 passes here; the add itself still refuses it when it is stored.
+        if (codigo == "99999") return false;
         const masters::Falla falla = masters::ValidarCodigoAuxiliar(fForm->Sesion().BaseEmpresa,
                                                                     Tabla(fForm->Sesion(), shell::tabla::Au),
                                                                     masters::Opcion::Nuevo, codigo);
