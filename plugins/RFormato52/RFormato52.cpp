@@ -1,7 +1,6 @@
 #include "RFormato52/RFormato52.h"
 
-#include <QDialog>
-#include <QVBoxLayout>
+#include <QSize>
 #include <stdexcept>
 
 #include "Mensajes.h"
@@ -12,7 +11,6 @@
 #include "db/database.h"
 #include "db/text.h"
 #include "report/visor.h"
-#include "ui/messages.h"
 
 namespace vorlan::plugins {
 
@@ -59,18 +57,7 @@ db::Database& exigir(db::Database* base, const char* cual) {
 std::string TablaImpresion(int lista) { return "ImpresionLista" + std::to_string(lista); }
 
 void MostrarReporte(std::shared_ptr<const report::Documento> doc, const std::string& titulo, QWidget* owner) {
-    QDialog d(owner);
-    d.setObjectName(QStringLiteral("ViewReport"));
-    d.setWindowTitle(QString::fromStdString(titulo));
-    auto* capa = new QVBoxLayout(&d);
-    capa->setContentsMargins(0, 0, 0, 0);
-    auto* ventana = new report::VisorReporte(&d);
-    ventana->setObjectName(QStringLiteral("CRViewer1"));
-    capa->addWidget(ventana);
-    d.resize(900, 650);
-    ventana->ReportSource(std::move(doc));
-    ventana->ViewReport();
-    ui::modalDialogs()(d);
+    report::MostrarEnVistaPrevia(std::move(doc), titulo, QSize(900, 650), owner);
 }
 
 std::shared_ptr<report::Documento> UnirDocumentos(const std::vector<std::shared_ptr<report::Documento>>& docs) {

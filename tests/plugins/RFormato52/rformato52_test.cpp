@@ -3,6 +3,7 @@
 // and the failures it reports.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QImage>
 #include <cctype>
@@ -47,7 +48,11 @@ protected:
             ASSERT_TRUE(v);
             doc = v->ReportSource();
             if (const char* captura = std::getenv("VORLAN_CAPTURA")) {
+                // The window as the user sees it once it is on screen.
+                d.show();
+                QCoreApplication::processEvents();
                 d.grab().save(captura);
+                d.hide();
                 report::ImagenPagina(*doc, 0, 110).save(QString::fromUtf8(captura) + QStringLiteral(".pagina.png"));
             }
         };
