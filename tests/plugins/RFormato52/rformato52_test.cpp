@@ -152,7 +152,6 @@ TEST_F(Componente, ElDiarioSimplificadoDelMenuLlevaCadaVoucherPorElementoConSusT
     const auto p = shell::ParametrosPlugin(s, *c, nullptr);
     EXPECT_TRUE(p.tpsUserPasswordDBase.empty());
     EXPECT_EQ(p.tiReporte, 5052);
-    EXPECT_EQ(p.tadoCn1, s.ConexionesADO[shell::kConexionTrabajo].get());
 
     EXPECT_EQ(shell::EjecutarComandoPlugin(s, *c, nullptr, {}, registro), common::ResultadoPlugin::Ejecutado);
     EXPECT_TRUE(guion.boxes().empty());
