@@ -35,18 +35,6 @@ private:
     std::string tabla_;
 };
 
-// The viewer's session values of a report over the work database.
-void prepararVisorTrabajo(clsViewWin& visor, const common::ParametrosdeSesion& p, const std::string& archivo) {
-    visor.tcEmpPro(p.tcEmpPro);
-    visor.tcAnoPro(p.tcAnoPro);
-    visor.tcMesPro(p.tcMesPro);
-    visor.LocalizacionExe(p.LocalizacionExe);
-    visor.LocalizacionData(p.LocalizacionData.empty() ? p.tcPath : p.LocalizacionData);
-    visor.tpsUserName(p.tpsUserName);
-    visor.sFilePrefix("Dmm");
-    visor.crArchivo(archivo);
-}
-
 db::Database& exigir(db::Database* base, const char* cual) {
     if (!base || !base->isOpen()) throw std::runtime_error(std::string("No está abierta la base de datos ") + cual + ".");
     return *base;
@@ -113,7 +101,7 @@ void RFormato52::ImprimirLista() {
     TablaDeTrabajo soltar(trabajo, tabla);
 
     clsViewWin visor;
-    prepararVisorTrabajo(visor, parametros_, archivo_);
+    formato52::PrepararVisor(visor, formato52::DatosGeneralesDeSesion(parametros_), "Dmm", archivo_);
     if (!visor.OpencmdImprimir()) return;
     visor.Files("xCtb", tabla);
     for (const std::string& v : {parametros_.tcCia, parametros_.tcRUC, titulo_, parametros_.tcFechSys, parametros_.tpsUserName})
@@ -135,11 +123,10 @@ void RFormato52::ImprimirDiarioSimplificado() {
     TablaDeTrabajo soltar(trabajo, kTablaDiarioSimplificado);
 
     clsViewWin visor;
-    prepararVisorTrabajo(visor, parametros_, "LibroDiarioSimplificado.rpt");
+    formato52::PrepararVisor(visor, d, "Dmm", "LibroDiarioSimplificado.rpt");
     if (!visor.OpencmdImprimir()) return;
     visor.Files("xCtb", kTablaDiarioSimplificado);
-    const std::string& ruc = parametros_.tcRUC;
-    for (const std::string& v : {parametros_.tcCia, ruc.size() <= 11 ? ruc : ruc.substr(ruc.size() - 11), periodo,
+    for (const std::string& v : {parametros_.tcCia, parametros_.RUC, periodo,
                                  parametros_.tcFechSys, parametros_.tpsUserName})
         visor.Parameters1({}, db::Value(v), 2, 0);
     if (auto doc = visor.cmdDocumento()) MostrarReporte(std::move(doc), kTituloDiarioSimplificado, parametros_.NewHDC);
