@@ -67,7 +67,8 @@ std::optional<std::string> FormatoFecha(const db::Value& valor) {
 
 std::optional<std::string> FormatoColumnas(const std::string& caption, const db::Value& valor,
                                            const shell::NivelesEmpresa& niveles) {
-    static const std::array<const char*, 4> fechas{"Fecha", "Vencimiento", "Fecha Inicial", "Fecha Final"};
+    static const std::array<const char*, 5> fechas{"Fecha", "Fecha Documento", "Vencimiento", "Fecha Inicial",
+                                                   "Fecha Final"};
     static const std::array<const char*, 30> importes{
         "Total Debe (MN)", "Total Haber (MN)", "Diferencia (MN)", "Total Debe (ME)", "Total Haber (ME)",
         "Diferencia (ME)", "Cargo/Debe", "Abono/Haber", "Debe", "Haber", "Precio Unitario", "Deuda", "Pago",

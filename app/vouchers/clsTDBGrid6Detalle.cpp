@@ -333,10 +333,6 @@ QString clsTDBGrid6Detalle::FormatText(int columna, const Value& v) const {
     if (!grid_ || columna < 0 || columna >= grid_->ColumnCount()) return QString::fromStdString(v.toText());
     const std::string c = grid_->Caption(columna);
     if (c == "Tipo de Cambio") return QString::number(v.toDouble(), 'f', 3);
-    if (c == "Fecha Documento" || c == "Vencimiento" || c == "Fecha") {
-        const auto t = app::FormatoFecha(v);
-        return QString::fromStdString(t ? *t : v.toText());
-    }
     if (auto t = app::FormatoColumnas(c, v, s_.NivelesCuenta)) return QString::fromStdString(*t);
     return QString::fromStdString(v.toText());
 }

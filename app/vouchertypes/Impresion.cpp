@@ -2,8 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDate>
-#include <QDialog>
-#include <QVBoxLayout>
+#include <QSize>
 
 #include "common/Mensajes.h"
 #include "report/formula.h"
@@ -52,16 +51,7 @@ void ImprimirTipos(shell::Sesion& s, const shell::NombresTablas& t, const std::s
         app::MsgError(e.what());
         return;
     }
-    QDialog d(parent);
-    d.setObjectName(QStringLiteral("ViewReport"));
-    d.setWindowTitle(QString::fromStdString(titulo));
-    auto* l = new QVBoxLayout(&d);
-    auto* visor = new report::VisorReporte(&d);
-    l->addWidget(visor);
-    visor->ReportSource(doc);
-    visor->ViewReport();
-    d.resize(900, 700);
-    d.exec();
+    report::MostrarEnVistaPrevia(std::move(doc), titulo, QSize(900, 700), parent);
 }
 
 } // namespace vorlan::vouchertypes

@@ -1,11 +1,15 @@
 #include "report/visor.h"
 
 #include <QComboBox>
+#include <QDialog>
+#include <QGraphicsView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QScrollBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -65,6 +69,27 @@ void VisorReporte::ReportSource(std::shared_ptr<const Documento> doc) { doc_ = s
 void VisorReporte::ViewReport() {
     vista_->updatePreview();
     Zoom(zoom_);
+    actualizarEtiqueta();
+    if (isVisible()) alInicio();
+    else inicioPendiente_ = true;
+}
+
+void VisorReporte::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (!inicioPendiente_) return;
+    inicioPendiente_ = false;
+    // The preview centres its page when it is first shown; the reader starts at the heading.
+    alInicio();
+    // Once more after the window's first layout passes, which may move the view again.
+    QTimer::singleShot(0, this, [this] { alInicio(); });
+}
+
+void VisorReporte::alInicio() {
+    if (CantidadPaginas() > 0) vista_->setCurrentPage(1);
+    if (auto* vista = vista_->findChild<QGraphicsView*>()) {
+        vista->horizontalScrollBar()->setValue(vista->horizontalScrollBar()->minimum());
+        vista->verticalScrollBar()->setValue(vista->verticalScrollBar()->minimum());
+    }
     actualizarEtiqueta();
 }
 
@@ -126,6 +151,21 @@ void VisorReporte::ExportarConPrompt() {
     } catch (const ErrorReporte& e) {
         MostrarError(e);
     }
+}
+
+void MostrarEnVistaPrevia(std::shared_ptr<const Documento> doc, const std::string& titulo, QSize tamano, QWidget* owner) {
+    QDialog d(owner);
+    d.setObjectName(QStringLiteral("ViewReport"));
+    d.setWindowTitle(QString::fromStdString(titulo));
+    auto* capa = new QVBoxLayout(&d);
+    capa->setContentsMargins(0, 0, 0, 0);
+    auto* visor = new VisorReporte(&d);
+    visor->setObjectName(QStringLiteral("CRViewer1"));
+    capa->addWidget(visor);
+    d.resize(tamano);
+    visor->ReportSource(std::move(doc));
+    visor->ViewReport();
+    ui::modalDialogs()(d);
 }
 
 } // namespace vorlan::report

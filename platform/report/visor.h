@@ -1,13 +1,16 @@
 #pragma once
 // The report viewer control: shows the pages of a laid-out report with zoom, page moves,
 // printing and export. Windows place it where they show a report.
+#include <QSize>
 #include <QWidget>
 #include <memory>
+#include <string>
 
 #include "report/reporte.h"
 
 class QComboBox;
 class QLabel;
+class QShowEvent;
 class QPrintPreviewWidget;
 class QPrinter;
 class QToolButton;
@@ -23,7 +26,8 @@ public:
     // The report to show; nullptr clears the viewer.
     void ReportSource(std::shared_ptr<const Documento> doc);
     const std::shared_ptr<const Documento>& ReportSource() const { return doc_; }
-    // Starts the display of the report source.
+    // Starts the display of the report source: at the top-left corner of page 1 with the chosen
+    // zoom, at once when the viewer is visible, else when it is first shown.
     void ViewReport();
     // Zoom in percent of the page's real size.
     void Zoom(int porcentaje);
@@ -41,8 +45,12 @@ public:
     // The toolbar's export: the export prompt.
     void ExportarConPrompt();
 
+protected:
+    void showEvent(QShowEvent* e) override;
+
 private:
     void pintar(QPrinter* printer);
+    void alInicio();
     void actualizarEtiqueta();
 
     std::shared_ptr<const Documento> doc_;
@@ -51,6 +59,11 @@ private:
     QComboBox* cmbZoom_ = nullptr;
     QLabel* lblPagina_ = nullptr;
     int zoom_ = 100;
+    bool inicioPendiente_ = false;
 };
+
+// Shows `doc` in a modal preview window over `owner` (object name "ViewReport", its viewer
+// "CRViewer1") of the given title and size, through the program's modal hook.
+void MostrarEnVistaPrevia(std::shared_ptr<const Documento> doc, const std::string& titulo, QSize tamano, QWidget* owner);
 
 } // namespace vorlan::report

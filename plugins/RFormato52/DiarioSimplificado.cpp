@@ -73,6 +73,18 @@ DiarioSimplificado LeerDiarioSimplificado(db::Database& empresa, const std::stri
     return d;
 }
 
+std::pair<std::string, std::string> DosLineas(const std::string& nombre, std::size_t letras) {
+    // Byte offsets where each UTF-8 character starts.
+    std::vector<std::size_t> inicios;
+    for (std::size_t i = 0; i < nombre.size(); ++i)
+        if ((static_cast<unsigned char>(nombre[i]) & 0xC0) != 0x80) inicios.push_back(i);
+    if (inicios.size() <= letras) return {nombre, {}};
+    const std::size_t limite = inicios[letras];   // the first byte that does not fit
+    std::size_t corte = nombre.rfind(' ', limite);
+    if (corte == std::string::npos || corte == 0) corte = limite;
+    return {db::text::trim(nombre.substr(0, corte)), db::text::trim(nombre.substr(corte))};
+}
+
 void GrabarDiarioSimplificado(db::Database& trabajo, const std::string& tabla, const DiarioSimplificado& d) {
     if (!db::isValidName(tabla)) throw std::invalid_argument("Nombre de tabla no válido: " + tabla);
     db::TableDef def;
@@ -83,6 +95,7 @@ void GrabarDiarioSimplificado(db::Database& trabajo, const std::string& tabla, c
     for (int n = 1; n <= kElementosPorHoja; ++n) {
         def.fields.push_back({slot("E", n), db::FieldType::Text, 2});
         def.fields.push_back({slot("N", n), db::FieldType::Text, 100});
+        def.fields.push_back({slot("NB", n), db::FieldType::Text, 100});
         def.fields.push_back({slot("D", n), db::FieldType::Currency});
         def.fields.push_back({slot("H", n), db::FieldType::Currency});
     }
@@ -115,7 +128,8 @@ void GrabarDiarioSimplificado(db::Database& trabajo, const std::string& tabla, c
                     nombre = d.nombres.count(e) ? d.nombres.at(e) : std::string();
                     if (auto it = o.importes.find(e); it != o.importes.end()) std::tie(debe, haber) = it->second;
                 }
-                v.insert(v.end(), {Value(e), Value(nombre), Value(debe), Value(haber)});
+                const auto [linea1, linea2] = DosLineas(nombre);
+                v.insert(v.end(), {Value(e), Value(linea1), Value(linea2), Value(debe), Value(haber)});
             }
             Currency tDebe, tHaber;
             if (ultima)

@@ -42,9 +42,16 @@ inline constexpr int kElementosPorHoja = 5;
 // Writes the book into a new work table `tabla` (replacing one left behind), in one
 // transaction: for each sheet of kElementosPorHoja elements one row per voucher, with the
 // columns NroFila, Hoja, Ultima (1 on the last sheet), Correlativo, Fecha, Glosa, and for the
-// slots 1 to kElementosPorHoja the element E<n>, its name N<n>, its debit D<n> and credit H<n>;
+// slots 1 to kElementosPorHoja the element E<n>, its name N<n> (the first of its two heading
+// lines, NB<n> the second), its debit D<n> and credit H<n>;
 // TDebe and THaber hold the voucher's totals of all elements on the last sheet only, so that
 // the report's sum of them is the period's total.
 void GrabarDiarioSimplificado(db::Database& trabajo, const std::string& tabla, const DiarioSimplificado& d);
+
+// The characters of one heading line of an element's name in the report's column.
+inline constexpr std::size_t kLetrasLineaNombre = 38;
+// A name cut at a blank into two heading lines, the first of at most `letras` characters (a
+// word longer than that is cut); the second holds the rest.
+std::pair<std::string, std::string> DosLineas(const std::string& nombre, std::size_t letras = kLetrasLineaNombre);
 
 } // namespace vorlan::plugins::formato52

@@ -1,6 +1,7 @@
 #include "RFormato52/ImpresionVouchers.h"
 
 #include <QString>
+#include <stdexcept>
 
 #include "Mensajes.h"
 #include "NombresTablas.h"
@@ -14,13 +15,18 @@ namespace vorlan::plugins::formato52 {
 using db::Value;
 
 DatosVoucher DatosDeSesion(const common::ParametrosdeSesion& p) {
-    DatosVoucher d;
-    d.empresa = p.tdbEmpresa;
+    DatosVoucher d = DatosGeneralesDeSesion(p);
     d.trMes = common::NombreTablaMes("Tr", p.tcMesPro, p.tcAnoPro);
     d.pl = common::NombreTablaAnual("Pl", p.tcAnoPro);
     d.vo = common::NombreTablaAnual("Vo", p.tcAnoPro);
     d.au = common::NombreTablaAnual("Au", p.tcAnoPro);
     d.ba = common::NombreTablaAnual("Ba", p.tcAnoPro);
+    return d;
+}
+
+DatosVoucher DatosGeneralesDeSesion(const common::ParametrosdeSesion& p) {
+    DatosVoucher d;
+    d.empresa = p.tdbEmpresa;
     d.codigoEmpresa = p.tcEmpPro;
     d.mesProceso = p.tcMesPro;
     d.anoProceso = p.tcAnoPro;
@@ -94,6 +100,7 @@ bool BuscarLineaBanco(const DatosVoucher& d, const std::string& tipoNumero, Line
 }
 
 std::optional<int> ImpresoDeTipo(const DatosVoucher& d, const std::string& tipo) {
+    if (!d.empresa || !d.empresa->isOpen()) throw std::runtime_error("No está abierta la base de datos de la empresa.");
     const auto v = d.empresa->scalar("SELECT Impreso FROM " + db::quoteName(d.vo) + " WHERE Codigo = ?1", {Value(tipo)});
     if (!v) return std::nullopt;
     return static_cast<int>(common::clsCadenas::LeerCampo(*v).toInt());
@@ -101,14 +108,7 @@ std::optional<int> ImpresoDeTipo(const DatosVoucher& d, const std::string& tipo)
 
 bool PrepararVoucher(clsViewWin& visor, const DatosVoucher& d, int impreso, const std::string& tipoNumero,
                      const LineaBanco& banco) {
-    visor.LocalizacionExe(d.carpetaPrograma);
-    visor.tcEmpPro(d.codigoEmpresa);
-    visor.tcMesPro(d.mesProceso);
-    visor.tcAnoPro(d.anoProceso);
-    visor.LocalizacionData(d.carpetaDatos);
-    visor.sFilePrefix("D");
-    visor.tpsUserName(d.usuario);
-    visor.crArchivo(DefinicionImpreso(impreso));
+    PrepararVisor(visor, d, "D", DefinicionImpreso(impreso));
     if (!visor.OpencmdImprimir()) return false;
     const std::string mesAno = TextoMesAno(d.mesProceso, d.anoProceso);
     auto texto = [&](const char* nombre, const std::string& valor, int n) {
@@ -151,6 +151,17 @@ bool PrepararVoucher(clsViewWin& visor, const DatosVoucher& d, int impreso, cons
         visor.Files("Au", d.au);
     }
     return true;
+}
+
+void PrepararVisor(clsViewWin& visor, const DatosVoucher& d, const std::string& prefijo, const std::string& archivo) {
+    visor.LocalizacionExe(d.carpetaPrograma);
+    visor.tcEmpPro(d.codigoEmpresa);
+    visor.tcMesPro(d.mesProceso);
+    visor.tcAnoPro(d.anoProceso);
+    visor.LocalizacionData(d.carpetaDatos);
+    visor.sFilePrefix(prefijo);
+    visor.tpsUserName(d.usuario);
+    visor.crArchivo(archivo);
 }
 
 bool ImprimirVoucher(const DatosVoucher& d, const std::string& tipo, const std::string& numero,

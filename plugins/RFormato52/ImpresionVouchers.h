@@ -31,6 +31,8 @@ struct DatosVoucher {
 };
 // The values of a plug-in's session: the tables are named after its year and period.
 DatosVoucher DatosDeSesion(const common::ParametrosdeSesion& p);
+// The same values without the table names, for a print that needs no valid period.
+DatosVoucher DatosGeneralesDeSesion(const common::ParametrosdeSesion& p);
 
 // The report definitions by print format (0, 1, 2); empty for any other format.
 std::string DefinicionImpreso(int impreso);
@@ -68,6 +70,10 @@ std::optional<int> ImpresoDeTipo(const DatosVoucher& d, const std::string& tipo)
 // False when the definition could not be opened (the viewer showed why).
 bool PrepararVoucher(clsViewWin& visor, const DatosVoucher& d, int impreso, const std::string& tipoNumero,
                      const LineaBanco& banco);
+
+// The viewer's first values, shared by every print of the component: the program and data
+// folders, company, period and user, the prefix of the work database and the definition.
+void PrepararVisor(clsViewWin& visor, const DatosVoucher& d, const std::string& prefijo, const std::string& archivo);
 
 // The output of a run prepared on the viewer: by default the viewer's cmdImprimir (the default
 // printer). A preview or a test may take another output of the same run.

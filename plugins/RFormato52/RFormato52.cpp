@@ -1,7 +1,6 @@
 #include "RFormato52/RFormato52.h"
 
-#include <QDialog>
-#include <QVBoxLayout>
+#include <QSize>
 #include <stdexcept>
 
 #include "Mensajes.h"
@@ -12,7 +11,6 @@
 #include "db/database.h"
 #include "db/text.h"
 #include "report/visor.h"
-#include "ui/messages.h"
 
 namespace vorlan::plugins {
 
@@ -37,18 +35,6 @@ private:
     std::string tabla_;
 };
 
-// The viewer's session values of a report over the work database.
-void prepararVisorTrabajo(clsViewWin& visor, const common::ParametrosdeSesion& p, const std::string& archivo) {
-    visor.tcEmpPro(p.tcEmpPro);
-    visor.tcAnoPro(p.tcAnoPro);
-    visor.tcMesPro(p.tcMesPro);
-    visor.LocalizacionExe(p.LocalizacionExe);
-    visor.LocalizacionData(p.LocalizacionData.empty() ? p.tcPath : p.LocalizacionData);
-    visor.tpsUserName(p.tpsUserName);
-    visor.sFilePrefix("Dmm");
-    visor.crArchivo(archivo);
-}
-
 db::Database& exigir(db::Database* base, const char* cual) {
     if (!base || !base->isOpen()) throw std::runtime_error(std::string("No está abierta la base de datos ") + cual + ".");
     return *base;
@@ -59,18 +45,7 @@ db::Database& exigir(db::Database* base, const char* cual) {
 std::string TablaImpresion(int lista) { return "ImpresionLista" + std::to_string(lista); }
 
 void MostrarReporte(std::shared_ptr<const report::Documento> doc, const std::string& titulo, QWidget* owner) {
-    QDialog d(owner);
-    d.setObjectName(QStringLiteral("ViewReport"));
-    d.setWindowTitle(QString::fromStdString(titulo));
-    auto* capa = new QVBoxLayout(&d);
-    capa->setContentsMargins(0, 0, 0, 0);
-    auto* ventana = new report::VisorReporte(&d);
-    ventana->setObjectName(QStringLiteral("CRViewer1"));
-    capa->addWidget(ventana);
-    d.resize(900, 650);
-    ventana->ReportSource(std::move(doc));
-    ventana->ViewReport();
-    ui::modalDialogs()(d);
+    report::MostrarEnVistaPrevia(std::move(doc), titulo, QSize(900, 650), owner);
 }
 
 std::shared_ptr<report::Documento> UnirDocumentos(const std::vector<std::shared_ptr<report::Documento>>& docs) {
@@ -126,7 +101,7 @@ void RFormato52::ImprimirLista() {
     TablaDeTrabajo soltar(trabajo, tabla);
 
     clsViewWin visor;
-    prepararVisorTrabajo(visor, parametros_, archivo_);
+    formato52::PrepararVisor(visor, formato52::DatosGeneralesDeSesion(parametros_), "Dmm", archivo_);
     if (!visor.OpencmdImprimir()) return;
     visor.Files("xCtb", tabla);
     for (const std::string& v : {parametros_.tcCia, parametros_.tcRUC, titulo_, parametros_.tcFechSys, parametros_.tpsUserName})
@@ -148,11 +123,10 @@ void RFormato52::ImprimirDiarioSimplificado() {
     TablaDeTrabajo soltar(trabajo, kTablaDiarioSimplificado);
 
     clsViewWin visor;
-    prepararVisorTrabajo(visor, parametros_, "LibroDiarioSimplificado.rpt");
+    formato52::PrepararVisor(visor, d, "Dmm", "LibroDiarioSimplificado.rpt");
     if (!visor.OpencmdImprimir()) return;
     visor.Files("xCtb", kTablaDiarioSimplificado);
-    const std::string& ruc = parametros_.tcRUC;
-    for (const std::string& v : {parametros_.tcCia, ruc.size() <= 11 ? ruc : ruc.substr(ruc.size() - 11), periodo,
+    for (const std::string& v : {parametros_.tcCia, parametros_.RUC, periodo,
                                  parametros_.tcFechSys, parametros_.tpsUserName})
         visor.Parameters1({}, db::Value(v), 2, 0);
     if (auto doc = visor.cmdDocumento()) MostrarReporte(std::move(doc), kTituloDiarioSimplificado, parametros_.NewHDC);

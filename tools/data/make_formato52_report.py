@@ -3,7 +3,7 @@
 
 The report reads the work table that the report component RFormato52 fills (alias "xCtb"): per
 sheet of five account elements one row per voucher, with the columns Hoja, Ultima, Correlativo,
-Fecha, Glosa, E1..E5 (element), N1..N5 (its name), D1..D5 and H1..H5 (debit and credit), TDebe
+Fecha, Glosa, E1..E5 (element), N1..N5 and NB1..NB5 (its name's two heading lines), D1..D5 and H1..H5 (debit and credit), TDebe
 and THaber (the voucher's totals, on the last sheet only). Parameters: CIA, RUC, PERIODO,
 FECSYS, USER. Run it again after changing the layout below.
 """
@@ -65,7 +65,9 @@ for i, (a, b, c) in enumerate([("N° CORRELATIVO", "FECHA O", "GLOSA O DESCRIPCI
 for n, xd, xh in columnas_elementos():
     cabecera += [
         campo(xd, 19, ANCHO_ELEMENTO - 1, "{xCtb.E%d}" % n, alinear="centro", negrita=True, condicion=hay(n)),
-        campo(xd, 22.5, ANCHO_ELEMENTO - 1, "{xCtb.N%d}" % n, puntos=5.5, condicion=hay(n)),
+        # The name in two centred lines (the component cuts it at a blank), small enough for the column.
+        campo(xd, 21.6, ANCHO_ELEMENTO - 1, "{xCtb.N%d}" % n, alinear="centro", puntos=4.5, condicion=hay(n)),
+        campo(xd, 23.6, ANCHO_ELEMENTO - 1, "{xCtb.NB%d}" % n, alinear="centro", puntos=4.5, condicion=hay(n)),
         texto(xd, 26, ANCHO_IMPORTE, "DEBE", alinear="derecha", negrita=True, puntos=6, condicion=hay(n)),
         texto(xh, 26, ANCHO_IMPORTE, "HABER", alinear="derecha", negrita=True, puntos=6, condicion=hay(n)),
     ]

@@ -25,11 +25,8 @@ common::ParametrosdeSesion ParametrosPlugin(Sesion& s, const app::Comando& c, QW
     // The data transfer finds its files beside the system database.
     if (clase == "ZQ0IMEX.PasarDatos") p.LocalizacionExe = s.BaseSistemaLocal.path().parent_path();
     if (clase == "ZQ0IMHEC.ImportarHojaExcel" || clase == "ZQ0CONVE.Convertidor") p.tpsUserPasswordDBase = s.ClaveBaseNueva;
-    // The report component reads the open databases on the work connection; it gets no password.
-    if (clase == "RFormato52") {
-        p.tadoCn1 = s.ConexionesADO[kConexionTrabajo].get();
-        p.tpsUserPasswordDBase = common::ClaveOculta();
-    }
+    // The report component reads the databases the program has open; it gets no password.
+    if (clase == "RFormato52") p.tpsUserPasswordDBase = common::ClaveOculta();
     p.setSelector(SelectorDePlugin(s, c));
     return p;
 }

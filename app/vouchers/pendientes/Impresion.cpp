@@ -1,6 +1,5 @@
 #include "Impresion.h"
 
-#include "database/TablasEmpresa.h"
 #include "Mensajes.h"
 #include "RFormato52/RFormato52.h"
 #include "session/ParametrosSesion.h"
@@ -9,24 +8,7 @@
 namespace vorlan::vouchers::pendientes {
 
 plugins::formato52::DatosVoucher DatosImpresion(shell::Sesion& s) {
-    namespace t = shell::tabla;
-    plugins::formato52::DatosVoucher d;
-    d.empresa = &s.BaseEmpresa;
-    d.trMes = s.ArchivoTrMes;
-    d.pl = s.ArchivosEmpresa[t::Pl];
-    d.vo = s.ArchivosEmpresa[t::Vo];
-    d.au = s.ArchivosEmpresa[t::Au];
-    d.ba = s.ArchivosEmpresa[t::Ba];
-    d.codigoEmpresa = s.CodigoEmpresa;
-    d.mesProceso = s.MesProceso;
-    d.anoProceso = s.AnoProceso;
-    d.nombreEmpresa = s.NombreEmpresa;
-    d.rucEmpresa = s.RucEmpresa;
-    d.fechaTrabajo = s.FechaTrabajo;
-    d.usuario = s.UsuarioActual;
-    d.carpetaPrograma = s.CarpetaInstalacion;
-    d.carpetaDatos = s.CarpetaDatos;
-    return d;
+    return plugins::formato52::DatosDeSesion(shell::ParametrosSesion(s, nullptr));
 }
 
 bool ImprimirVoucher(shell::Sesion& s, const std::string& tipo, const std::string& numero, const SalidaVisor& salida) {

@@ -32,6 +32,7 @@ TEST(Formularios, FormatoColumnasPorCaption) {
         {"Vencimiento", db::Value("2024-12-31"), "31-12-2024"},
         {"Fecha", db::Value(db::Date::empty()), ""},          // the empty date shows blank
         {"Vencimiento", db::Value("01/01/1980"), ""},
+        {"Fecha Documento", db::Value(*db::Date::parse("2024-04-22")), "22-04-2024"},
         {"Fecha", db::Value::null(), ""},
         {"Fecha", db::Value("pendiente"), std::nullopt},       // not a date: shown as it is
         {"Setiembre", db::Value(db::Currency::fromRaw(12345678900)), "1,234,567.89"},

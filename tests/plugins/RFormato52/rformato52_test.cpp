@@ -3,6 +3,7 @@
 // and the failures it reports.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QImage>
 #include <cctype>
@@ -47,13 +48,17 @@ protected:
             ASSERT_TRUE(v);
             doc = v->ReportSource();
             if (const char* captura = std::getenv("VORLAN_CAPTURA")) {
+                // The window as the user sees it once it is on screen.
+                d.show();
+                QCoreApplication::processEvents();
                 d.grab().save(captura);
+                d.hide();
                 report::ImagenPagina(*doc, 0, 110).save(QString::fromUtf8(captura) + QStringLiteral(".pagina.png"));
             }
         };
         const auto& a = s.ArchivosEmpresa;
         s.BaseEmpresa.execute("DELETE FROM " + a[shell::tabla::Pl] + " WHERE Cuenta IN ('10', '40', '70')");
-        for (auto [c, n] : {std::pair{"10", "EFECTIVO Y EQUIVALENTES DE EFECTIVO"}, std::pair{"40", "TRIBUTOS POR PAGAR"},
+        for (auto [c, n] : {std::pair{"10", "EFECTIVO Y EQUIVALENTES DE EFECTIVO"}, std::pair{"40", "TRIBUTOS, CONTRAPRESTACIONES Y APORTES AL SISTEMA DE PENSIONES"},
                             std::pair{"70", "VENTAS"}})
             s.BaseEmpresa.execute("INSERT INTO " + a[shell::tabla::Pl] + " (Cuenta, Nombre) VALUES (?, ?)",
                                   {db::Value(c), db::Value(n)});
@@ -147,7 +152,6 @@ TEST_F(Componente, ElDiarioSimplificadoDelMenuLlevaCadaVoucherPorElementoConSusT
     const auto p = shell::ParametrosPlugin(s, *c, nullptr);
     EXPECT_TRUE(p.tpsUserPasswordDBase.empty());
     EXPECT_EQ(p.tiReporte, 5052);
-    EXPECT_EQ(p.tadoCn1, s.ConexionesADO[shell::kConexionTrabajo].get());
 
     EXPECT_EQ(shell::EjecutarComandoPlugin(s, *c, nullptr, {}, registro), common::ResultadoPlugin::Ejecutado);
     EXPECT_TRUE(guion.boxes().empty());
@@ -156,6 +160,7 @@ TEST_F(Componente, ElDiarioSimplificadoDelMenuLlevaCadaVoucherPorElementoConSusT
     ASSERT_EQ(doc->paginas.size(), 1u);
     for (const char* t : {"FORMATO 5.2: LIBRO DIARIO DE FORMATO SIMPLIFICADO", "PERIODO: ABRIL DEL 2024",
                           "RUC: 20100000001", "10", "40", "70", "EFECTIVO Y EQUIVALENTES DE EFECTIVO", "VENTAS",
+                          "TRIBUTOS, CONTRAPRESTACIONES Y APORTES", "AL SISTEMA DE PENSIONES",
                           "APELLIDOS Y NOMBRES, DENOMINACIÓN O RAZÓN SOCIAL: Empresa de Prueba"})
         EXPECT_TRUE(paginaTiene(0, t)) << t;
     // One row per voucher; the lines of one element add up (40: 18.00 + 0.01).
@@ -284,4 +289,20 @@ TEST_F(Componente, LaListaImprimeLosVouchersDelTipoEnSuFormato) {
     EXPECT_FALSE(doc);
     ASSERT_EQ(guion.boxes().size(), 1u);
     EXPECT_TRUE(contiene(guion.boxes()[0].text, "024")) << guion.boxes()[0].text;
+}
+
+TEST(NombreDeElemento, SeParteEnDosLineasDeEncabezadoPorUnBlanco) {
+    struct Caso {
+        std::string nombre, linea1, linea2;
+    } casos[] = {
+        {"VENTAS", "VENTAS", ""},
+        {"EFECTIVO Y EQUIVALENTES DE EFECTIVO", "EFECTIVO Y EQUIVALENTES DE EFECTIVO", ""},
+        {"GANANCIA POR MEDICIÓN DE ACTIVOS NO FINANCIEROS AL VALOR RAZONABLE",
+         "GANANCIA POR MEDICIÓN DE ACTIVOS NO", "FINANCIEROS AL VALOR RAZONABLE"},
+        // A line's characters exactly, the accent counting as one.
+        {"ÁBCDEFGHIJ ABCDEFGHIJ ABCDEFGHIJ ABCDE", "ÁBCDEFGHIJ ABCDEFGHIJ ABCDEFGHIJ ABCDE", ""},
+        {"ABCDEFGHIJABCDEFGHIJABCDEFGHIJABCDEFGHXYZ", "ABCDEFGHIJABCDEFGHIJABCDEFGHIJABCDEFGH", "XYZ"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(f52::DosLineas(c.nombre), std::make_pair(c.linea1, c.linea2)) << c.nombre;
 }

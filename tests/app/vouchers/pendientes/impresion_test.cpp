@@ -133,6 +133,17 @@ TEST_F(Impresion, UnaFallaDeImpresionSeInforma) {
     EXPECT_EQ(guion.boxes()[0].title.rfind("Error", 0), 0u) << guion.boxes()[0].title;
 }
 
+TEST_F(Impresion, SinLaBaseDeLaEmpresaAbiertaSeInformaYNoSeImprime) {
+    voucher("021", kPago);
+    s.BaseEmpresa.close();
+    bool llamado = false;
+    EXPECT_FALSE(p::ImprimirVoucher(s, "021", "000001", [&](plugins::clsViewWin&) { return llamado = true; }));
+    EXPECT_FALSE(llamado);
+    ASSERT_EQ(guion.boxes().size(), 1u);
+    EXPECT_NE(guion.boxes()[0].text.find("No está abierta la base de datos de la empresa"), std::string::npos)
+        << guion.boxes()[0].text;
+}
+
 namespace {
 
 struct RFormato52Falso : common::ComandoPlugin {

@@ -1,0 +1,112 @@
+// The report viewer as the user meets it: the preview window opens at the top-left corner of
+// the first page, where the heading is, whatever the page's size and the zoom.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QGraphicsView>
+#include <QLabel>
+#include <QPrintPreviewWidget>
+#include <QScrollBar>
+
+#include "../../app/mainwindow/qapp.h"
+#include "report/visor.h"
+#include "ui/messages.h"
+
+using namespace vorlan;
+
+namespace {
+
+// Two landscape pages, each with its heading at the top-left corner.
+std::shared_ptr<report::Documento> dosPaginasApaisadas() {
+    auto doc = std::make_shared<report::Documento>();
+    doc->anchoPagina = 297;
+    doc->altoPagina = 210;
+    for (int n = 1; n <= 2; ++n) {
+        report::Pagina p;
+        report::Trazo t;
+        t.x = 10;
+        t.y = 10;
+        t.ancho = 100;
+        t.alto = 5;
+        t.texto = "Hoja " + std::to_string(n);
+        p.trazos.push_back(t);
+        doc->paginas.push_back(p);
+    }
+    return doc;
+}
+
+QGraphicsView& vistaDe(report::VisorReporte& v) {
+    auto* g = v.findChild<QGraphicsView*>();
+    if (!g) throw std::runtime_error("the viewer has no page view");
+    return *g;
+}
+
+// Where the page view stands: each scroll bar's distance from its start, and whether there
+// is anything to scroll (else the test would prove nothing).
+struct Posicion {
+    int x = -1, y = -1;
+    bool desplazable = false;
+};
+Posicion posicion(report::VisorReporte& v) {
+    auto& g = vistaDe(v);
+    const auto* h = g.horizontalScrollBar();
+    const auto* s = g.verticalScrollBar();
+    return {h->value() - h->minimum(), s->value() - s->minimum(), h->maximum() > h->minimum() && s->maximum() > s->minimum()};
+}
+
+class VistaPrevia : public ::testing::Test {
+protected:
+    void SetUp() override { qapp(); }
+    void TearDown() override { ui::modalDialogs() = [](QDialog& d) { d.exec(); }; }
+};
+
+} // namespace
+
+TEST_F(VistaPrevia, ThePreviewWindowOpensAtTheTopLeftOfTheFirstPage) {
+    for (int zoom : {100, 200}) {
+        bool visto = false;
+        ui::modalDialogs() = [&](QDialog& d) {
+            visto = true;
+            EXPECT_EQ(d.objectName(), QStringLiteral("ViewReport"));
+            EXPECT_EQ(d.windowTitle(), QStringLiteral("Libro de prueba"));
+            auto* v = d.findChild<report::VisorReporte*>(QStringLiteral("CRViewer1"));
+            ASSERT_TRUE(v);
+            v->Zoom(zoom);
+            d.show();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(d.size(), QSize(700, 500));
+            const Posicion p = posicion(*v);
+            EXPECT_TRUE(p.desplazable) << zoom;
+            EXPECT_EQ(p.x, 0) << zoom;
+            EXPECT_EQ(p.y, 0) << zoom;
+            EXPECT_EQ(v->PaginaActual(), 1);
+            EXPECT_EQ(v->findChild<QLabel*>(QStringLiteral("lblPagina"))->text(), QStringLiteral("Página 1 de 2"));
+            d.hide();
+        };
+        report::MostrarEnVistaPrevia(dosPaginasApaisadas(), "Libro de prueba", QSize(700, 500), nullptr);
+        EXPECT_TRUE(visto);
+    }
+}
+
+TEST_F(VistaPrevia, ANewReportInAShownViewerStartsAtTheTopLeftAgain) {
+    report::VisorReporte v;
+    v.resize(700, 500);
+    v.ReportSource(dosPaginasApaisadas());
+    v.ViewReport();
+    v.show();
+    QCoreApplication::processEvents();
+    auto& g = vistaDe(v);
+    g.horizontalScrollBar()->setValue(g.horizontalScrollBar()->maximum());
+    v.IrAPagina(2);
+    ASSERT_NE(posicion(v).x, 0);
+    ASSERT_EQ(v.PaginaActual(), 2);
+
+    v.ReportSource(dosPaginasApaisadas());
+    v.ViewReport();
+    const Posicion p = posicion(v);
+    EXPECT_TRUE(p.desplazable);
+    EXPECT_EQ(p.x, 0);
+    EXPECT_EQ(p.y, 0);
+    EXPECT_EQ(v.PaginaActual(), 1);
+}
