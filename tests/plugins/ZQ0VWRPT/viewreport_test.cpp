@@ -146,7 +146,8 @@ protected:
     }
     // Closes the preview once it shows, keeping what it displayed.
     void cerrarVistaAlMostrarse() {
-        QTimer::singleShot(50, [this] {
+        // The timer goes with the test: a preview that never showed leaves no call behind.
+        QTimer::singleShot(50, &contexto, [this] {
             for (QWidget* w : QApplication::topLevelWidgets())
                 if (auto* vr = qobject_cast<plugins::ViewReport*>(w); vr && vr->isVisible()) {
                     vistas.push_back(vr->CRViewer1->ReportSource());
@@ -160,6 +161,7 @@ protected:
     std::filesystem::path pdf;
     std::string impresoraUsada;
     std::vector<std::shared_ptr<const report::Documento>> vistas;
+    QObject contexto;
 };
 
 } // namespace
