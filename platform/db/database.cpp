@@ -576,6 +576,62 @@ void Database::createIndex(std::string_view table, const IndexDef& ix, std::stri
     execute(indexSql(schema, table, ix));
 }
 
+void Database::dropIndex(std::string_view table, const IndexDef& ix, std::string_view schema) {
+    cache_.clear();
+    execute("DROP INDEX " + schemaPrefix(schema) + quoteName(indexStorageName(table, ix)));
+}
+
+std::vector<IndexDef> Database::redundantIndexes(std::string_view table, std::string_view schema) {
+    const TableDef def = tableDef(table, schema);
+    std::string rowKey;
+    for (const auto& f : def.fields)
+        if (f.counter && !rowKey.empty()) break;
+        else if (f.counter) rowKey = f.name;
+    // Only an INTEGER PRIMARY KEY is the row key; a further counter is an ordinary column.
+    if (!rowKey.empty()) {
+        auto pk = prepare("SELECT count(*) FROM pragma_table_info(?1, ?2) WHERE pk = 1 AND upper(type) LIKE 'INTEGER%'");
+        pk.bindAll({Value(def.name), Value(schema.empty() ? std::string("main") : std::string(schema))});
+        if (!pk.step() || pk.columnInt(0) != 1) rowKey.clear();
+    }
+    auto leads = [](const IndexDef& shortIx, const IndexDef& longIx) {
+        if (shortIx.fields.size() > longIx.fields.size()) return false;
+        for (std::size_t i = 0; i < shortIx.fields.size(); ++i)
+            if (!text::equalsNoCase(shortIx.fields[i].name, longIx.fields[i].name) ||
+                shortIx.fields[i].descending != longIx.fields[i].descending)
+                return false;
+        return true;
+    };
+    std::vector<IndexDef> redundant;
+    for (std::size_t i = 0; i < def.indexes.size(); ++i) {
+        const IndexDef& ix = def.indexes[i];
+        bool extra = !rowKey.empty() && ix.fields.size() == 1 && text::equalsNoCase(ix.fields[0].name, rowKey);
+        for (std::size_t j = 0; !extra && j < def.indexes.size(); ++j) {
+            const IndexDef& other = def.indexes[j];
+            if (j == i || ix.unique || ix.primary || !leads(ix, other)) continue;
+            extra = other.fields.size() > ix.fields.size() || other.unique || other.primary || j < i;
+        }
+        if (extra) redundant.push_back(ix);
+    }
+    return redundant;
+}
+
+void Database::addColumn(std::string_view table, const FieldDef& f, std::string_view schema) {
+    if (!isValidName(table)) throw DbError(jet::General, "Nombre de tabla no válido: " + std::string(table));
+    if (!isValidName(f.name)) throw DbError(jet::General, "Nombre de campo no válido: " + f.name);
+    const TableDef def = tableDef(table, schema);
+    if (def.field(f.name))
+        throw DbError(jet::FieldExists, "El campo '" + f.name + "' ya existe en la tabla '" + def.name + "'.");
+    const bool conDefecto = f.defaultValue && !f.defaultValue->empty();
+    if (f.counter || (f.required && !conDefecto))
+        throw DbError(jet::General, "No se puede agregar el campo '" + f.name + "' a la tabla '" + def.name + "'.");
+    std::string sql = "ALTER TABLE " + schemaPrefix(schema) + quoteName(def.name) + " ADD COLUMN " + quoteName(f.name) +
+                      " " + declaredType(f, false);
+    if (f.required) sql += " NOT NULL";
+    if (conDefecto) sql += " DEFAULT " + *f.defaultValue;
+    cache_.clear();
+    execute(sql);
+}
+
 void Database::dropTable(std::string_view name, std::string_view schema) {
     if (!hasTable(name, schema)) throw DbError(jet::TableNotFound, "No se encuentra la tabla '" + std::string(name) + "'.");
     cache_.clear();

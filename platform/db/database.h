@@ -177,6 +177,16 @@ public:
     void dropTable(std::string_view name, std::string_view schema = "main");
     void renameTable(std::string_view from, std::string_view to, std::string_view schema = "main");
     void createIndex(std::string_view table, const IndexDef& index, std::string_view schema = "main");
+    void dropIndex(std::string_view table, const IndexDef& index, std::string_view schema = "main");
+    // The indexes of a table that add no access path: one on the row key alone (the table's
+    // INTEGER PRIMARY KEY), and a non-unique one whose columns are the leading columns of
+    // another index (of a longer one, or the later of two alike).
+    std::vector<IndexDef> redundantIndexes(std::string_view table, std::string_view schema = "main");
+    // Appends a column to an existing table, declared as createTable declares it (type, size,
+    // collation, NOT NULL, default); the rows already there read the default. A counter, or a
+    // required column without a default, cannot be added to a table that has rows and is
+    // refused (jet::General); so is a name the table already has (jet::FieldExists).
+    void addColumn(std::string_view table, const FieldDef& field, std::string_view schema = "main");
 
     // Maintenance.
     std::string integrityCheck();                       // "ok" when sound

@@ -23,6 +23,7 @@ constexpr int Unrecognized = 3343;       // unrecognised database format
 constexpr int Exclusive = 3356;          // opened exclusively by another user
 constexpr int Syntax = 3075;
 constexpr int ItemNotFound = 3265;
+constexpr int FieldExists = 3191;       // a field defined twice in one table
 constexpr int Overflow = 6;              // an amount, sum or balance beyond the range of its type
 constexpr int FileSystemNotFound = 53;   // file system: file not found
 constexpr int PathAccess = 75;           // file system: path or file access error

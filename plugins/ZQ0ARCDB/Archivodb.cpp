@@ -266,76 +266,96 @@ bool Archivodb::CopyStructEspecial(Database& vFromDB, Database& vToDB, const std
     return copyStructure(Variant::Especial, vFromDB, vToDB, vFromName, vToName, bCreateIndex, iLongCta);
 }
 
+TableDef Archivodb::EstructuraCTB(Database& vFromDB, const std::string& vFromName, const std::string& vToName,
+                                  int iLongCta) {
+    return structureOf(Variant::Ctb, vFromDB, vFromName, vToName, true, iLongCta);
+}
+
+namespace {
+struct Resized {
+    const char* name;
+    int size;
+};
+
+// The account-sized fields of a copy. The sizes are byte values, all computed before anything
+// else is done.
+std::vector<Resized> resizedFields(bool ctb, int iLongCta) {
+    auto byteSize = [](long size) {
+        if (size < 0 || size > 255) throw std::out_of_range("Tamaño de campo fuera de rango: " + std::to_string(size));
+        return static_cast<int>(size);
+    };
+    std::vector<Resized> resized;
+    const int accountSize = byteSize(iLongCta);
+    resized.push_back({"Cuenta", accountSize});
+    resized.push_back({"Centro_de_Costo", accountSize});
+    if (ctb) {
+        const long length = iLongCta;
+        resized.push_back({"Cuenta_Generadora", accountSize});
+        resized.push_back({"CuentaACM", accountSize});
+        resized.push_back({"Busqueda", byteSize(2 * length + 11)});
+        resized.push_back({"BusquedaDoc", byteSize(length + 53)});
+        resized.push_back({"Banco", accountSize});
+    }
+    return resized;
+}
+} // namespace
+
+TableDef Archivodb::structureOf(Variant variant, Database& vFromDB, const std::string& vFromName,
+                                const std::string& vToName, bool bCreateIndex, int iLongCta) {
+    const std::vector<Resized> resized = resizedFields(variant == Variant::Ctb, iLongCta);
+    auto isCounterName = [variant](const std::string& name) {
+        if (variant == Variant::Plain) return name == "IdReg";
+        return name == "IdVou" || name == "IdReg" || name == "Id" || name == "IdPlan" || name == "Registro";
+    };
+
+    const TableDef model = vFromDB.tableDef(vFromName);
+    TableDef def;
+    def.name = vToName;
+    for (const FieldDef& source : model.fields) {
+        FieldDef f;
+        f.name = source.name;
+        f.type = source.type;
+        f.size = source.size;
+        for (const auto& r : resized)
+            if (text::equalsNoCase(source.name, r.name)) f.size = r.size;
+        f.allowZeroLength = source.allowZeroLength;
+        f.required = source.required;
+        f.counter = vorlan::db::isNumericGroup(source.type) && isCounterName(source.name);
+        if (f.counter) {
+            f.required = false;
+        } else if (vorlan::db::isNumericGroup(source.type)) {
+            f.defaultValue = source.defaultValue;
+        } else if (source.type == FieldType::Date) {
+            f.defaultValue = "'1980-01-01'";
+        } else if (source.type == FieldType::Text) {
+            f.defaultValue = source.defaultValue;
+            if (variant == Variant::Especial && !f.defaultValue) f.defaultValue = "''";
+        } else if (variant == Variant::Ctb) {
+            f.defaultValue = source.defaultValue;
+        }
+        if (f.defaultValue && !isPlainLiteral(*f.defaultValue))
+            throw DbError(jet::General, "Valor predeterminado no admitido en " + source.name);
+        def.fields.push_back(std::move(f));
+    }
+    if (bCreateIndex) {
+        for (const IndexDef& ix : model.indexes) {
+            IndexDef copy;
+            copy.name = ix.name;
+            copy.fields = ix.fields;
+            copy.unique = ix.unique;
+            copy.primary = ix.primary;
+            def.indexes.push_back(std::move(copy));
+        }
+    }
+    return def;
+}
+
 bool Archivodb::copyStructure(Variant variant, Database& vFromDB, Database& vToDB, const std::string& vFromName,
                               const std::string& vToName, bool bCreateIndex, int iLongCta) {
     try {
-        // The sizes are byte values, all computed before anything else is done.
-        auto byteSize = [](long size) {
-            if (size < 0 || size > 255) throw std::out_of_range("Tamaño de campo fuera de rango: " + std::to_string(size));
-            return static_cast<int>(size);
-        };
-        struct Resized {
-            const char* name;
-            int size;
-        };
-        std::vector<Resized> resized;
-        const int accountSize = byteSize(iLongCta);
-        resized.push_back({"Cuenta", accountSize});
-        resized.push_back({"Centro_de_Costo", accountSize});
-        if (variant == Variant::Ctb) {
-            const long length = iLongCta;
-            resized.push_back({"Cuenta_Generadora", accountSize});
-            resized.push_back({"CuentaACM", accountSize});
-            resized.push_back({"Busqueda", byteSize(2 * length + 11)});
-            resized.push_back({"BusquedaDoc", byteSize(length + 53)});
-            resized.push_back({"Banco", accountSize});
-        }
-        auto isCounterName = [variant](const std::string& name) {
-            if (variant == Variant::Plain) return name == "IdReg";
-            return name == "IdVou" || name == "IdReg" || name == "Id" || name == "IdPlan" || name == "Registro";
-        };
-
+        resizedFields(variant == Variant::Ctb, iLongCta);
         if (targetExists(vToDB, vToName)) return true;
-
-        const TableDef model = vFromDB.tableDef(vFromName);
-        TableDef def;
-        def.name = vToName;
-        for (const FieldDef& source : model.fields) {
-            FieldDef f;
-            f.name = source.name;
-            f.type = source.type;
-            f.size = source.size;
-            for (const auto& r : resized)
-                if (text::equalsNoCase(source.name, r.name)) f.size = r.size;
-            f.allowZeroLength = source.allowZeroLength;
-            f.required = source.required;
-            f.counter = vorlan::db::isNumericGroup(source.type) && isCounterName(source.name);
-            if (f.counter) {
-                f.required = false;
-            } else if (vorlan::db::isNumericGroup(source.type)) {
-                f.defaultValue = source.defaultValue;
-            } else if (source.type == FieldType::Date) {
-                f.defaultValue = "'1980-01-01'";
-            } else if (source.type == FieldType::Text) {
-                f.defaultValue = source.defaultValue;
-                if (variant == Variant::Especial && !f.defaultValue) f.defaultValue = "''";
-            } else if (variant == Variant::Ctb) {
-                f.defaultValue = source.defaultValue;
-            }
-            if (f.defaultValue && !isPlainLiteral(*f.defaultValue))
-                throw DbError(jet::General, "Valor predeterminado no admitido en " + source.name);
-            def.fields.push_back(std::move(f));
-        }
-        if (bCreateIndex) {
-            for (const IndexDef& ix : model.indexes) {
-                IndexDef copy;
-                copy.name = ix.name;
-                copy.fields = ix.fields;
-                copy.unique = ix.unique;
-                copy.primary = ix.primary;
-                def.indexes.push_back(std::move(copy));
-            }
-        }
+        const TableDef def = structureOf(variant, vFromDB, vFromName, vToName, bCreateIndex, iLongCta);
         auto tx = vToDB.transaction();
         vToDB.createTable(def);
         tx.commit();

@@ -47,6 +47,10 @@ public:
     std::int16_t CopyStructCTB(vorlan::db::Database& vFromDB, vorlan::db::Database& vToDB,
                                const std::string& vFromName, const std::string& vToName, bool bCreateIndex,
                                int iLongCta);
+    // The table CopyStructCTB makes from the model vFromName, with its indexes: the model's
+    //    fields with the account sizes of iLongCta and the copy's defaults. Throws on failure.
+    vorlan::db::TableDef EstructuraCTB(vorlan::db::Database& vFromDB, const std::string& vFromName,
+                                       const std::string& vToName, int iLongCta);
     // 5. The row (from 1) of the table-name list that holds the name, any case; 0 when none.
     std::int16_t BuscaenArray(const std::string& sABuscar) const;
     // 6. The variant with which VerificaciondeStructura builds the replacement table.
@@ -137,6 +141,8 @@ private:
     enum class Variant { Plain, Ctb, Especial };
     bool copyStructure(Variant variant, vorlan::db::Database& vFromDB, vorlan::db::Database& vToDB,
                        const std::string& vFromName, const std::string& vToName, bool bCreateIndex, int iLongCta);
+    vorlan::db::TableDef structureOf(Variant variant, vorlan::db::Database& vFromDB, const std::string& vFromName,
+                                     const std::string& vToName, bool bCreateIndex, int iLongCta);
     bool targetExists(vorlan::db::Database& vToDB, const std::string& vToName);
     bool repairFile(const std::filesystem::path& file, const std::string& password);
 

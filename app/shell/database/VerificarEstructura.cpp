@@ -1,5 +1,6 @@
 #include "database/VerificarEstructura.h"
 
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -53,10 +54,14 @@ private:
         }
         tr.commit();
     }
-    // Creates `tabla` from the model `modelo` unless it exists (the manager reports a failure).
+    // Creates `tabla` from the model `modelo` unless it exists (the manager reports a failure);
+    // an existing table is brought up to its model. True when the table exists.
     bool crear(const std::string& modelo, const std::string& tabla) {
-        return g_.CopyStructCTB(m_, e_, modelo, tabla, true, largo_) == -1;
+        if (g_.CopyStructCTB(m_, e_, modelo, tabla, true, largo_) != -1) return false;
+        actualizar(modelo, tabla);
+        return true;
     }
+    void actualizar(const std::string& modelo, const std::string& tabla);
     // Copies all rows of the template into the table when the table is empty. A failed copy
     // (shown by the manager) fails the step.
     void sembrar(const std::string& plantilla, const std::string& tabla) {
@@ -94,6 +99,7 @@ private:
     void completarReportes();
     void completarTitulos();
     void leerBloqueo();
+    void actualizarMeses();
 
     Sesion& s_;
     db::Database& m_;
@@ -222,6 +228,45 @@ void Verificacion::completarTitulos() {
     }
 }
 
+// An existing table gains the model's columns it lacks, with the model's type, size, collation
+// and default (its rows read the default), at the end in the model's order; and it loses the
+// indexes that the model no longer has and that add no access path. One transaction per table:
+// a failure is reported, the table stays as it was and the run goes on.
+void Verificacion::actualizar(const std::string& modelo, const std::string& tabla) {
+    try {
+        const db::TableDef debe = g_.EstructuraCTB(m_, modelo, tabla, largo_);
+        const db::TableDef es = e_.tableDef(tabla);
+        std::vector<const db::FieldDef*> faltan;
+        for (const auto& f : debe.fields)
+            if (!es.field(f.name)) faltan.push_back(&f);
+        std::vector<db::IndexDef> sobran;
+        for (auto& ix : e_.redundantIndexes(tabla)) {
+            const bool enModelo = std::any_of(debe.indexes.begin(), debe.indexes.end(), [&](const db::IndexDef& m) {
+                return db::text::equalsNoCase(m.name, ix.name);
+            });
+            if (!enModelo) sobran.push_back(std::move(ix));
+        }
+        if (faltan.empty() && sobran.empty()) return;
+        auto tr = e_.transaction();
+        for (const db::FieldDef* f : faltan) e_.addColumn(es.name, *f);
+        for (const auto& ix : sobran) e_.dropIndex(es.name, ix);
+        tr.commit();
+    } catch (const std::exception& ex) {
+        ui::showMessage("No se pudo actualizar la estructura de la tabla " + tabla + ".\n" + ex.what(), "Error",
+                        ui::Icon::Critical);
+    }
+}
+
+// Every month table of the year that exists, up to the closing period, follows its model.
+void Verificacion::actualizarMeses() {
+    for (const auto& [prefijo, modelo] : {std::pair{"Tr", "xCtbTra"}, std::pair{"MTr", "xCtbMTra"}})
+        for (int p = 1; p <= 14; ++p) {
+            const std::string tabla =
+                prefijo + common::clsCadenas::PadLeft(std::to_string(p), 2, "0") + s_.AnoProceso;
+            if (e_.hasTable(tabla)) actualizar(modelo, tabla);
+        }
+}
+
 void Verificacion::leerBloqueo() {
     const int mes = std::stoi(s_.MesProceso);
     const std::string columna = common::clsCadenas::NombreMes(mes - 1);
@@ -278,6 +323,7 @@ void Verificacion::ejecutar() {
         g_.IsFileCompletedCTB("Tr", "xCtbTra", s_.MesProceso, s_.AnoProceso, largo_, m_, e_);
         g_.IsFileCompletedCTB("MTr", "xCtbMTra", s_.MesProceso, s_.AnoProceso, largo_, m_, e_);
     });
+    actualizarMeses();
     crear("xCtbAct", t(tabla::Ac));
     crear("xCtbPla", t(tabla::Pl));
     crear("xCtbMPla", t(tabla::MPl));

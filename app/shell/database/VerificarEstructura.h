@@ -11,8 +11,11 @@ namespace vorlan::shell {
 // month tables up to MesProceso, reads the month lock into MesBloqueado and switches the
 // rights-bound commands on (Enlaces::ConfigurarMenus). Each seed runs in a transaction of its
 // own; a failed seed is reported and undone, and the table it was meant for stays created.
-// Existing tables keep their columns and rows; a second run changes nothing. When `empresa`
-// is not open only the table names and the status panel are refreshed.
+// An existing table (every month table of the year included) keeps its rows and gains the model
+// columns it lacks, at their defaults, and drops the indexes the model no longer has that add no
+// access path; one transaction per table, a failure reported and the table left as it was.
+// A second run changes nothing. When `empresa` is not open only the table names and the status
+// panel are refreshed.
 void VerificarEstructura(Sesion& s, db::Database& modelos, db::Database& empresa);
 
 } // namespace vorlan::shell

@@ -118,6 +118,60 @@ TEST(Database, TwoConnectionsGiveTheLockConflict) {
     EXPECT_EQ(a.scalar("SELECT count(*) FROM T")->toInt(), 2);
 }
 
+TEST(Database, AddedColumnsComeLastWithTheirDefaultAndCollation) {
+    TempDir dir;
+    auto db = Database::create(dir / "c.db");
+    db.createTable(sampleTable("Tr012024"));
+    db.execute("INSERT INTO Tr012024 (Cuenta, Nombre, Monto) VALUES ('104', 'Caja', 1250000), ('421', 'Pago', -5)");
+    FieldDef mes{"MesPro", FieldType::Text, 2};
+    mes.defaultValue = "''";
+    FieldDef sw{"swPlan", FieldType::Integer, 2};
+    sw.defaultValue = "1";
+    sw.required = true;
+    db.addColumn("TR012024", mes);
+    db.addColumn("Tr012024", sw);
+    const TableDef def = db.tableDef("Tr012024");
+    ASSERT_EQ(def.fields.size(), 7u);
+    EXPECT_EQ(def.fields[5].name, "MesPro");
+    EXPECT_EQ(def.fields[5].size, 2);
+    EXPECT_EQ(def.fields[6].type, FieldType::Integer);
+    EXPECT_TRUE(def.fields[6].required);
+    EXPECT_EQ(def.indexes.size(), 3u);
+    // The rows keep their values and read the defaults.
+    auto st = db.prepare("SELECT Cuenta, Nombre, Monto, MesPro, swPlan FROM Tr012024 ORDER BY IdReg");
+    ASSERT_TRUE(st.step());
+    EXPECT_EQ(st.columnText(0), "104");
+    EXPECT_EQ(st.columnCurrency(2), Currency::fromRaw(1250000));
+    EXPECT_EQ(st.columnText(3), "");
+    EXPECT_EQ(st.columnInt(4), 1);
+    ASSERT_TRUE(st.step());
+    EXPECT_EQ(st.columnCurrency(2), Currency::fromRaw(-5));
+    st = Statement();
+    // The new text column compares as every text column does.
+    db.execute("UPDATE Tr012024 SET MesPro = 'ab' WHERE Cuenta = '104'");
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM Tr012024 WHERE MesPro = 'AB  '")->toInt(), 1);
+
+    // Refused: a name the table has (any case), a counter, a required column without a default.
+    const auto refused = [&](FieldDef f, int code) {
+        try {
+            db.addColumn("Tr012024", f);
+            ADD_FAILURE() << f.name;
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.code(), code) << f.name;
+        }
+    };
+    refused(FieldDef{"mespro", FieldType::Text, 2}, jet::FieldExists);
+    refused(FieldDef{"Otro", FieldType::Long, 4, true}, jet::General);
+    FieldDef sinDefecto{"Obligatorio", FieldType::Text, 5};
+    sinDefecto.required = true;
+    refused(sinDefecto, jet::General);
+    EXPECT_EQ(db.tableDef("Tr012024").fields.size(), 7u);
+
+    // An index dropped by its definition.
+    db.dropIndex("Tr012024", def.indexes[0]);
+    EXPECT_EQ(db.tableDef("Tr012024").indexes.size(), 2u);
+}
+
 TEST(Database, OpeningConditions) {
     TempDir dir;
     try { Database::open(dir / "missing.db"); FAIL(); } catch (const DbError& e) { EXPECT_EQ(e.code(), jet::FileNotFound); }

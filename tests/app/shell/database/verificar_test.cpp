@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+
 #include "database/ClavePortal.h"
 #include "database/TablasEmpresa.h"
 #include "database/VerificarEstructura.h"
@@ -254,4 +257,159 @@ TEST(VerificarEstructura, EndToEndAgainstShippedSystemDatabase) {
     const auto antes = foto(d);
     verificar(e);
     EXPECT_EQ(foto(d), antes);
+}
+
+namespace {
+
+// The shipped models as they were before the journal's clearing period, the consistency
+// switches and the journal's one-path-per-index rule: a file made from them has today's layout.
+std::filesystem::path modelosAnteriores(const std::filesystem::path& carpeta) {
+    const std::filesystem::path copia = carpeta / "anteriores.db";
+    std::filesystem::copy_file(VORLAN_SYSTEM_DB, copia);
+    db::Database m = db::Database::open(copia);
+    m.execute("ALTER TABLE xCtbTra DROP COLUMN MesPro");
+    for (const auto& f : m.tableDef("xCtbEmp").fields)
+        if (f.name.rfind("sw", 0) == 0) m.execute("ALTER TABLE xCtbEmp DROP COLUMN " + db::quoteName(f.name));
+    m.createIndex("xCtbTra", db::IndexDef{"Registro", {{"Registro", false}}, true, true});
+    for (const char* c : {"TipoNumero", "Tipo", "Cuenta"}) m.createIndex("xCtbTra", db::IndexDef{c, {{c, false}}, false, false});
+    return copia;
+}
+
+// Every row of every table, column by column, in row order.
+std::map<std::string, std::vector<std::map<std::string, std::string>>> contenido(db::Database& d) {
+    std::map<std::string, std::vector<std::map<std::string, std::string>>> r;
+    for (const auto& t : d.tableNames()) {
+        auto st = d.prepare("SELECT * FROM " + db::quoteName(t) + " ORDER BY rowid");
+        auto& filasTabla = r[t];
+        while (st.step()) {
+            std::map<std::string, std::string> fila;
+            for (int i = 0; i < st.columnCount(); ++i)
+                fila[st.columnName(i)] = st.isNull(i) ? "<null>" : st.columnText(i);
+            filasTabla.push_back(std::move(fila));
+        }
+    }
+    return r;
+}
+
+std::vector<std::string> nombres(const db::TableDef& def, bool indices) {
+    std::vector<std::string> r;
+    if (indices)
+        for (const auto& ix : def.indexes) r.push_back(ix.name);
+    else
+        for (const auto& f : def.fields) r.push_back(f.name);
+    std::sort(r.begin(), r.end());
+    return r;
+}
+
+// A company-year file of today's layout with journal lines in three months and its own row.
+struct EmpresaAnterior {
+    EmpresaAnterior() {
+        e.s.BaseSistemaLocal = db::Database::open(modelosAnteriores(e.dir.path()));
+        e.s.BaseSistema.executeScript("DELETE FROM xCtbPas; DELETE FROM xCtbPa1;");
+        EXPECT_TRUE(e.abrirEmpresa());
+        verificar(e);
+        EXPECT_TRUE(e.msgs.texts().empty()) << e.msgs.texts().front();
+        db::Database& d = e.s.BaseEmpresa;
+        int n = 0;
+        for (const char* tr : {"Tr012024", "Tr022024", "Tr032024"})
+            for (const char* detalle : {"Apertura Ñandú", "Pago | 'caja'"}) {
+                ++n;
+                d.execute("INSERT INTO " + std::string(tr) +
+                              " (Tipo, Numero, TipoNumero, Cuenta, Auxiliar, Debe, DebeMN, DebeME, Tipo_de_Cambio, "
+                              "Fecha_Documento, Detalle, Cobrado, Chain) VALUES ('601', ?1, '601' || ?1, '1041101', "
+                              "'20123456789', ?2, ?2, 0, 3.751, '2024-02-29', ?3, 1, ?4)",
+                          {db::Value(std::to_string(100000 + n)), db::Value(db::Currency::fromRaw(1234567 * n)),
+                           db::Value(detalle), db::Value(n)});
+            }
+        d.execute("UPDATE xCtbEmp SET Nombre = 'Comercial Ñ SAC', EnRER = 1, Version = '2.0'");
+        antes = contenido(d);
+    }
+    Entorno e;
+    std::map<std::string, std::vector<std::map<std::string, std::string>>> antes;
+};
+
+const char* const kSwitches[] = {"swDocumentos", "swVouchers", "swAuxiliares", "swCC", "swGrupos", "swPresupuesto",
+                                 "swPlan", "swActivos", "swMN", "swME", "swDIF", "sw60", "sw62", "sw63", "sw64",
+                                 "sw65", "sw66", "sw67", "sw68", "swXDocumento", "swIDocumento", "swIAuxiliar",
+                                 "swIGrupo", "swICC", "swIActivo", "swDifdeCambio"};
+
+} // namespace
+
+TEST(VerificarEstructura, UpgradeKeepsEveryRowAndAddsTheModelColumnsAtTheirDefaults) {
+    EmpresaAnterior a;
+    Entorno& e = a.e;
+    db::Database& d = e.s.BaseEmpresa;
+    ASSERT_FALSE(d.tableDef("Tr022024").field("MesPro"));
+    e.s.BaseSistemaLocal = db::Database::open(VORLAN_SYSTEM_DB);
+    e.s.MesProceso = "04";
+    verificar(e);
+    EXPECT_TRUE(e.msgs.texts().empty()) << e.msgs.texts().front();
+
+    // Every row and value kept; the new columns at their defaults.
+    const auto despues = contenido(d);
+    for (const auto& [tabla, filasAntes] : a.antes) {
+        SCOPED_TRACE(tabla);
+        const auto& filasDespues = despues.at(tabla);
+        ASSERT_EQ(filasDespues.size(), filasAntes.size());
+        std::size_t distintos = 0;
+        for (std::size_t i = 0; i < filasAntes.size(); ++i)
+            for (const auto& [columna, valor] : filasAntes[i]) {
+                const auto celda = filasDespues[i].find(columna);
+                if (celda == filasDespues[i].end() || celda->second != valor) ++distintos;
+            }
+        EXPECT_EQ(distintos, 0u);
+    }
+    EXPECT_EQ(filas(d, "Tr022024", "MesPro = ''"), 2);
+    EXPECT_EQ(filas(d, "Tr032024", "Detalle = 'Pago | ''caja''' AND DebeMN = 7407402"), 1);
+    for (const char* sw : kSwitches) EXPECT_EQ(filas(d, "xCtbEmp", std::string(sw) + " = 1"), 1) << sw;
+
+    // Upgraded and new month tables have one column order and the same indexes; the switches
+    // end the company row.
+    const db::TableDef nuevo = d.tableDef("Tr042024");
+    for (const char* tr : {"Tr012024", "Tr022024", "Tr032024"}) {
+        const db::TableDef viejo = d.tableDef(tr);
+        ASSERT_EQ(viejo.fields.size(), nuevo.fields.size()) << tr;
+        for (std::size_t i = 0; i < nuevo.fields.size(); ++i) EXPECT_EQ(viejo.fields[i].name, nuevo.fields[i].name);
+        EXPECT_EQ(nombres(viejo, true), nombres(nuevo, true)) << tr;
+    }
+    EXPECT_EQ(nombres(nuevo, true), (std::vector<std::string>{"Chain", "CuentaAuxiliar", "EnFacturacion",
+                                                               "FechaDocRegistro", "Orden", "TIPOCTAAUXTDSNRO"}));
+    EXPECT_EQ(d.tableDef("xCtbEmp").fields.back().name, "swDifdeCambio");
+
+    // A second run changes nothing.
+    const auto foto1 = foto(d);
+    verificar(e);
+    EXPECT_EQ(foto(d), foto1);
+    EXPECT_TRUE(e.msgs.texts().empty());
+}
+
+TEST(VerificarEstructura, UpgradeOfATableHeldElsewhereIsReportedAndChangesNothing) {
+    EmpresaAnterior a;
+    Entorno& e = a.e;
+    const std::filesystem::path archivo = e.s.BaseEmpresa.path();
+    db::Database::Options rapido;
+    rapido.busyTimeoutMs = 20;
+    e.s.BaseEmpresa = db::Database::open(archivo, rapido);
+    db::Database& d = e.s.BaseEmpresa;
+    const auto antes = foto(d);
+
+    // Another workstation is reading a month's lines: the first table to upgrade, the company
+    // row, cannot be changed; that is reported and the file stays as it was.
+    db::Database otra = db::Database::open(archivo, rapido);
+    auto lectura = otra.prepare("SELECT Registro FROM Tr022024");
+    ASSERT_TRUE(lectura.step());
+    e.s.BaseSistemaLocal = db::Database::open(VORLAN_SYSTEM_DB);
+    verificar(e);
+    const auto textos = e.msgs.texts();
+    ASSERT_FALSE(textos.empty());
+    EXPECT_EQ(textos.front().rfind("No se pudo actualizar la estructura de la tabla xCtbEmp.", 0), 0u) << textos.front();
+    lectura = db::Statement();
+    EXPECT_EQ(foto(d), antes);
+    EXPECT_EQ(contenido(d), a.antes);
+
+    // Once the other workstation lets go, the next run upgrades.
+    e.msgs.clear();
+    verificar(e);
+    EXPECT_TRUE(e.msgs.texts().empty()) << e.msgs.texts().front();
+    EXPECT_TRUE(d.tableDef("Tr022024").field("MesPro"));
 }
