@@ -24,6 +24,11 @@ TablaRecordset TablaRecordset::DesdeConsulta(db::Database& base, std::string con
 
 std::int32_t TablaRecordset::RecordCount() const {
     if (!base_) return 0;
+    // A query is read once: its count is the rows read, which the next Filas hands out.
+    if (EsConsulta()) {
+        if (!leidas_) leidas_ = leer(-1);
+        return static_cast<std::int32_t>(leidas_->size());
+    }
     std::string sql = EsConsulta() ? "SELECT COUNT(*) FROM (" + consulta_ + ")"
                                    : "SELECT COUNT(*) FROM " + db::quoteName(nombre_);
     auto st = base_->prepare(sql);
@@ -43,6 +48,16 @@ std::vector<std::string> TablaRecordset::FieldNames() const {
 }
 
 std::vector<std::vector<db::Value>> TablaRecordset::Filas(std::int32_t maximo) const {
+    if (leidas_) {
+        auto r = std::move(*leidas_);
+        leidas_.reset();
+        if (maximo >= 0 && static_cast<std::int32_t>(r.size()) > maximo) r.resize(static_cast<std::size_t>(maximo));
+        return r;
+    }
+    return leer(maximo);
+}
+
+std::vector<std::vector<db::Value>> TablaRecordset::leer(std::int32_t maximo) const {
     std::vector<std::vector<db::Value>> r;
     if (!base_) return r;
     std::string sql = EsConsulta() ? consulta_

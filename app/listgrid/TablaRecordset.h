@@ -5,6 +5,7 @@
 // For the voucher window the list comes from a query: `Consulta` holds it and `Name` the
 // query text, as the original recordset's name did.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,16 +23,21 @@ public:
                                         std::string indice);
 
     bool isOpen() const { return base_ != nullptr; }
-    void Close() { base_ = nullptr; }
+    void Close() {
+        base_ = nullptr;
+        leidas_.reset();
+    }
     db::Database* Base() const { return base_; }
     const std::string& Name() const { return nombre_; }
     const std::string& Index() const { return indice_; }
     bool EsConsulta() const { return !consulta_.empty(); }
 
+    // The number of records. For a query, the rows are read here and kept for the next Filas.
     std::int32_t RecordCount() const;
     std::int32_t FieldCount() const;
     std::vector<std::string> FieldNames() const;
-    // The rows of the recordset, in key order for a table, in the query's order otherwise.
+    // The rows of the recordset, in key order for a table, in the query's order otherwise: those
+    // a RecordCount has just read, else read now.
     std::vector<std::vector<db::Value>> Filas(std::int32_t maximo) const;
     // True when a record with that key exists ("=" on the current index).
     bool Seek(const db::Value& clave) const;
@@ -39,11 +45,13 @@ public:
     std::int64_t Delete(const db::Value& clave);
 
 private:
+    std::vector<std::vector<db::Value>> leer(std::int32_t maximo) const;
     db::Database* base_ = nullptr;
     std::string nombre_;
     std::string indice_;
     std::string consulta_;
     std::vector<db::Value> parametros_;
+    mutable std::optional<std::vector<std::vector<db::Value>>> leidas_;
 };
 
 } // namespace vorlan::app

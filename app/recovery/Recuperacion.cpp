@@ -65,15 +65,15 @@ std::string isoDe(const std::string& fecha) {
     return Date::make(d->year(), d->month(), d->day())->iso();
 }
 
+// The journal indexes a recovery rebuilds. Registro is the row key itself, and the Tipo and
+// TipoNumero paths are the leading columns of TIPOCTAAUXTDSNRO and Orden: no index of their own.
 const std::vector<std::pair<std::string, std::vector<std::string>>>& indicesDiario() {
     static const std::vector<std::pair<std::string, std::vector<std::string>>> v = {
         {"Chain", {"Chain"}},
         {"EnFacturacion", {"EnFacturacion"}},
         {"FechaDocRegistro", {"Fecha_Documento", "Registro"}},
         {"Orden", {"TipoNumero", "ORDEN"}},
-        {"TipoNumero", {"TipoNumero"}},
         {"CuentaAuxiliar", {"Cuenta", "Auxiliar"}},
-        {"Tipo", {"Tipo"}},
     };
     return v;
 }
@@ -368,13 +368,6 @@ void RecuperacionSaldos::ReconstruirIndices() {
         db::IndexDef ix;
         ix.name = nombre;
         for (const auto& c : campos) ix.fields.push_back({c, false});
-        db.createIndex(tr, ix);
-    }
-    // Registro stays the table's primary key.
-    if (!buscar("Registro")) {
-        db::IndexDef ix;
-        ix.name = "Registro";
-        ix.fields.push_back({"Registro", false});
         db.createIndex(tr, ix);
     }
     tx.commit();

@@ -110,13 +110,24 @@ std::string ConsultaLista(const shell::Sesion& s, bool impresion) {
 }
 
 ConsultaParametrizada ConsultaCategoria(const shell::Sesion& s, int categoria, const std::string& tipo) {
-    ConsultaParametrizada c{ConsultaLista(s), {}};
-    if (categoria >= 1 && categoria <= 5) c.sql += "WHERE " + CondicionLista(categoria) + " ";
+    // One pass over the month's lines sums each voucher; only the vouchers then meet the types
+    // table, whose rows each voucher is listed with (a type's sums counted once per row of it).
+    ConsultaParametrizada c;
+    std::string donde;
+    if (categoria >= 1 && categoria <= 5) donde = "WHERE " + CondicionSql(categoria, "Tipo") + " ";
     if (categoria == 6) {
-        c.sql += "WHERE a.Tipo = ? ";
+        donde = "WHERE Tipo = ? ";
         c.parametros.push_back(Value(tipo));
     }
-    c.sql += "GROUP BY a.TipoNumero, a.Tipo, b.Nombre, a.Numero ORDER BY a.TipoNumero";
+    c.sql = "SELECT a.TipoNumero, a.Tipo, b.Nombre AS Nombre, a.Numero, SUM(a.DebeMN) AS DebeMN, "
+            "SUM(a.HaberMN) AS HaberMN, SUM(a.DiferenciaMN) AS DiferenciaMN, "
+            "SUM(a.DebeME) AS DebeME, SUM(a.HaberME) AS HaberME, SUM(a.DiferenciaME) AS DiferenciaME FROM "
+            "(SELECT TipoNumero, Tipo, Numero, SUM(DebeMN) AS DebeMN, SUM(HaberMN) AS HaberMN, "
+            "SUM(DebeMN - HaberMN) AS DiferenciaMN, SUM(DebeME) AS DebeME, SUM(HaberME) AS HaberME, "
+            "SUM(DebeME - HaberME) AS DiferenciaME FROM " +
+            q(s.ArchivoTrMes) + " " + donde + "GROUP BY TipoNumero, Tipo, Numero) a INNER JOIN " +
+            q(s.ArchivosEmpresa[tabla::Vo]) +
+            " b ON a.Tipo = b.Codigo GROUP BY a.TipoNumero, a.Tipo, b.Nombre, a.Numero ORDER BY a.TipoNumero";
     return c;
 }
 

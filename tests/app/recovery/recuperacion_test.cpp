@@ -346,9 +346,10 @@ TEST(Recuperacion, VouchersAreRenumberedInTheirOrder) {
     }
     EXPECT_EQ(ordenes, (std::vector<std::pair<long long, long long>>{{1, 3}, {2, 1}, {3, 1}, {4, 2}}));
     const auto indices = c.db().tableDef("Tr022024").indexes;
-    for (const char* nombre : {"Chain", "EnFacturacion", "FechaDocRegistro", "Orden", "TipoNumero", "CuentaAuxiliar", "Tipo"})
+    for (const char* nombre : {"Chain", "EnFacturacion", "FechaDocRegistro", "Orden", "CuentaAuxiliar"})
         EXPECT_TRUE(std::any_of(indices.begin(), indices.end(), [&](const auto& ix) { return ix.name == nombre; })) << nombre;
-    EXPECT_TRUE(std::any_of(indices.begin(), indices.end(), [](const auto& ix) { return ix.name == "Registro" && ix.primary; }));
+    // No b-tree duplicates the row key or the leading columns of another index.
+    EXPECT_TRUE(c.db().redundantIndexes("Tr022024").empty());
 }
 
 class Destinos : public ::testing::Test {
