@@ -22,6 +22,7 @@ struct Trazo {
     bool negrita = false;
     double puntos = 8;
     bool totalPaginas = false;   // "Página n de " + the page count, known once laid out
+    unsigned color = 0;          // of a text, 0xRRGGBB
 };
 
 struct Pagina {

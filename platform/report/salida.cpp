@@ -80,7 +80,7 @@ void PintarPagina(QPainter& p, const Documento& doc, int indice) {
             f.setPixelSize(std::max(1, static_cast<int>(std::lround(t.puntos * dpi / 72.0))));
             f.setBold(t.negrita);
             p.setFont(f);
-            p.setPen(Qt::black);
+            p.setPen(QColor(static_cast<QRgb>(t.color)));
             int al = Qt::AlignVCenter | Qt::TextSingleLine;
             al |= t.alinear == Alineacion::Derecha ? Qt::AlignRight : (t.alinear == Alineacion::Centro ? Qt::AlignHCenter : Qt::AlignLeft);
             QString texto = qs(t.texto);

@@ -1,10 +1,10 @@
 #include "shell/startup/BackupDiario.h"
 
-#include <zip.h>
 
 #include <system_error>
 
 #include "ui/messages.h"
+#include "zip/zip.h"
 
 namespace vorlan::shell {
 
@@ -49,44 +49,11 @@ bool GrabaBackupDiario(db::Database& db, const std::string& clave, const fs::pat
     fs::path origen = carpeta / nombreBase;
     std::error_code ec;
     if (!fs::is_regular_file(origen, ec)) return false;
-    fs::path destino = carpetaBackup / archivo;
-    fs::path tmp = destino;
-    tmp += ".part";
-    fs::remove(tmp, ec);
-    // The day's archive keeps the entries it already holds.
-    int modo = ZIP_CREATE | ZIP_TRUNCATE;
-    if (fs::is_regular_file(destino, ec) && fs::copy_file(destino, tmp, fs::copy_options::overwrite_existing, ec))
-        modo = ZIP_CREATE;
-    int err = 0;
-    zip_t* z = zip_open(tmp.c_str(), modo, &err);
-    if (!z && modo == ZIP_CREATE) z = zip_open(tmp.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
-    if (!z) return false;
-    zip_source_t* src = zip_source_file(z, origen.c_str(), 0, -1);
-    bool ok = src != nullptr;
-    if (ok) {
-        zip_int64_t idx = zip_file_add(z, nombreBase.c_str(), src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
-        if (idx < 0) {
-            zip_source_free(src);
-            ok = false;
-        } else {
-            zip_set_file_compression(z, static_cast<zip_uint64_t>(idx), ZIP_CM_DEFLATE, 2);
-        }
-    }
-    if (!ok) {
-        zip_discard(z);
-        fs::remove(tmp, ec);
-        return false;
-    }
-    if (zip_close(z) != 0) {
-        zip_discard(z);
-        fs::remove(tmp, ec);
-        return false;
-    }
-    fs::rename(tmp, destino, ec);
-    if (ec) {
-        fs::remove(tmp, ec);
-        return false;
-    }
+    const fs::path destino = carpetaBackup / archivo;
+    // The day's archive keeps the entries it already holds; one that cannot be read is replaced.
+    zip::Modo modo = zip::Modo::Agregar;
+    if (fs::exists(destino, ec) && !zip::Lectura(destino).ok()) modo = zip::Modo::Nuevo;
+    if (!zip::Escribir(destino, {origen}, 2, modo).empty()) return false;
     try {
         if (FaltaBackupDiario(db, clave)) db.execute("INSERT INTO BackupDiario (Campo) VALUES (?)", {clave});
     } catch (const std::exception&) {

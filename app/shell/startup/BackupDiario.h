@@ -20,7 +20,7 @@ bool FaltaBackupDiario(db::Database& db, const std::string& clave);
 // Adds carpeta/nombreBase, without its folder, to backupFolder/archivo (zip): an entry of the
 // same name is replaced, the archive's other entries are kept (companies that share a folder
 // share the day's archive). Then records the key in BackupDiario. The archive is written under a
-// temporary name and swapped in. True when both were done.
+// temporary name, its checksums read back, and swapped in. True when both were done.
 bool GrabaBackupDiario(db::Database& db, const std::string& clave, const std::filesystem::path& carpeta,
                        const std::string& nombreBase, const std::filesystem::path& carpetaBackup,
                        const std::string& archivo);

@@ -1,0 +1,143 @@
+#include "frmErrores.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QGuiApplication>
+#include <QListWidget>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QScreen>
+
+#include "report/salida.h"
+#include "ui/messages.h"
+
+namespace vorlan {
+
+namespace {
+
+// Positions of the listing are character cells: 1/12 inch across, 1/6 inch down.
+constexpr double kColumna = 25.4 / 12;
+constexpr double kLinea = 25.4 / 6;
+constexpr double kMargenX = 4.5;   // centres the 95-cell line on the page's width
+constexpr double kMargenY = 8;
+constexpr unsigned kAzul = 0x0000FF;
+constexpr int kPrimeraEntrada = 9;
+
+frmErrores::Impresion& impresion() {
+    static frmErrores::Impresion i;
+    return i;
+}
+
+int dialogoDelSistema(QPrinter& printer, QWidget* owner) {
+    QPrintDialog d(&printer, owner);
+    if (d.exec() != QDialog::Accepted) return 0;
+    const int copias = printer.copyCount();
+    printer.setCopyCount(1);   // each copy is a job of its own
+    return copias;
+}
+
+// One cursor wait while it lives.
+struct CursorEspera {
+    CursorEspera() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~CursorEspera() { QApplication::restoreOverrideCursor(); }
+    CursorEspera(const CursorEspera&) = delete;
+    CursorEspera& operator=(const CursorEspera&) = delete;
+};
+
+} // namespace
+
+report::Documento ListadoErrores(const std::vector<std::string>& entradas, const std::string& fecha) {
+    report::Documento doc;
+    doc.titulo = "LISTADO DE ERRORES";
+    const int ultimaLinea = static_cast<int>((doc.altoPagina - 2 * kMargenY) / kLinea);
+    auto texto = [](report::Pagina& p, int linea, double columna, double ancho, std::string t, double puntos,
+                    bool negrita, unsigned color, report::Alineacion al = report::Alineacion::Izquierda) {
+        report::Trazo z;
+        z.x = kMargenX + columna * kColumna;
+        z.y = kMargenY + linea * kLinea;
+        z.ancho = ancho * kColumna;
+        z.alto = kLinea;
+        z.texto = std::move(t);
+        z.puntos = puntos;
+        z.negrita = negrita;
+        z.color = color;
+        z.alinear = al;
+        p.trazos.push_back(std::move(z));
+    };
+    const double resto = doc.anchoPagina / kColumna;
+    std::size_t siguiente = 0;
+    do {
+        report::Pagina p;
+        texto(p, 2, 0, 95, "LISTADO DE ERRORES", 12, true, kAzul, report::Alineacion::Centro);
+        texto(p, 3, 9, resto - 9, "Fecha:  " + fecha, 10, false, 0);
+        texto(p, 4, 9, resto - 9, "TOTAL ERRORES:  " + std::to_string(entradas.size()), 10, false, 0);
+        texto(p, 7, 22, 30, "LINEA", 10, true, kAzul);
+        texto(p, 7, 55, resto - 55, "DESCRIPCION", 10, true, kAzul);
+        for (int l = kPrimeraEntrada; l <= ultimaLinea && siguiente < entradas.size(); ++l)
+            texto(p, l, 9, resto - 9, entradas[siguiente++], 8, false, 0);
+        doc.paginas.push_back(std::move(p));
+    } while (siguiente < entradas.size());
+    return doc;
+}
+
+frmErrores::frmErrores(QWidget* owner) : QDialog(owner) {
+    setObjectName(QStringLiteral("frmErrores"));
+    setWindowTitle(QStringLiteral("Listado de Errores"));
+    // No close box: "&Aceptar" closes the window.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFixedSize(488, 380);   // 7320 × 5700 twips
+    List1_ = new QListWidget(this);
+    List1_->setObjectName(QStringLiteral("List1"));
+    List1_->setGeometry(8, 8, 472, 318);
+    QFont f(QStringLiteral("Tahoma"));
+    f.setPointSizeF(9.75);
+    List1_->setFont(f);
+    cmdListado_ = new QPushButton(QStringLiteral("&Imprimir"), this);
+    cmdListado_->setObjectName(QStringLiteral("cmdListado"));
+    cmdListado_->setGeometry(8, 336, 80, 27);
+    cmdListado_->setAutoDefault(false);
+    cmdStandard_ = new QPushButton(QStringLiteral("&Aceptar"), this);
+    cmdStandard_->setObjectName(QStringLiteral("cmdStandard"));
+    cmdStandard_->setGeometry(392, 336, 80, 27);
+    cmdStandard_->setAutoDefault(false);
+    connect(cmdStandard_, &QPushButton::clicked, this, &frmErrores::cmdStandard_Click);
+    connect(cmdListado_, &QPushButton::clicked, this, &frmErrores::cmdListado_Click);
+    if (const QScreen* s = QGuiApplication::primaryScreen()) {
+        const QRect r = s->geometry();
+        move(r.x() + (r.width() - width()) / 2, r.y() + (r.height() - height()) / 2);
+    }
+}
+
+void frmErrores::AddItem(const QString& entrada) { List1_->addItem(entrada); }
+
+void frmErrores::FijarImpresion(Impresion i) { impresion() = std::move(i); }
+
+void frmErrores::cmdStandard_Click() {
+    List1_->clear();
+    accept();
+}
+
+void frmErrores::cmdListado_Click() {
+    try {
+        QPrinter printer(QPrinter::HighResolution);
+        const int copias = impresion().dialogo ? impresion().dialogo(printer, this) : dialogoDelSistema(printer, this);
+        if (copias <= 0) throw std::runtime_error("cancelado");
+        std::vector<std::string> entradas;
+        for (int i = 0; i < List1_->count(); ++i) {
+            List1_->setCurrentRow(i);
+            entradas.push_back(List1_->item(i)->text().toStdString());
+        }
+        const report::Documento doc =
+            ListadoErrores(entradas, QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")).toStdString());
+        for (int c = 0; c < copias; ++c) {
+            CursorEspera espera;
+            if (impresion().imprimir) impresion().imprimir(printer, doc);
+            else report::ImprimirEn(printer, doc, {});
+        }
+    } catch (const std::exception&) {
+        ui::showMessage("Selección Cancelada", ui::applicationTitle(), ui::Icon::None, ui::Buttons::Ok);
+    }
+}
+
+} // namespace vorlan

@@ -1,0 +1,53 @@
+#pragma once
+// The error-list window "Listado de Errores" that the importers share: its owner adds one
+// entry per faulty line to List1 and shows it modally; "&Imprimir" prints the listing
+// "LISTADO DE ERRORES", one print job per copy asked for.
+#include <QDialog>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "report/reporte.h"
+
+class QListWidget;
+class QPushButton;
+class QPrinter;
+
+namespace vorlan {
+
+class frmErrores : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmErrores(QWidget* owner = nullptr);
+
+    QListWidget* List1() const { return List1_; }
+    void AddItem(const QString& entrada);
+
+    // "&Aceptar": closes the window; its entries go with it.
+    void cmdStandard_Click();
+    // "&Imprimir": the printer dialog, then the listing once per copy. A cancelled dialog or any
+    // failure shows "Selección Cancelada"; copies already printed stay printed.
+    void cmdListado_Click();
+
+    // How the listing reaches a printer; tests replace it. `dialogo` shows the printer dialog
+    // on the printer and answers the copies chosen (0 when cancelled); `imprimir` prints one
+    // job. An empty member keeps the system's.
+    struct Impresion {
+        std::function<int(QPrinter&, QWidget*)> dialogo;
+        std::function<void(QPrinter&, const report::Documento&)> imprimir;
+    };
+    static void FijarImpresion(Impresion impresion);
+
+private:
+    QListWidget* List1_;
+    QPushButton* cmdStandard_;
+    QPushButton* cmdListado_;
+};
+
+// The listing's pages: on each page the title "LISTADO DE ERRORES", "Fecha:  " with `fecha`,
+// "TOTAL ERRORES: " with the count, the headings "LINEA" and "DESCRIPCION", then the entries
+// one a line from column 9; a page full starts a new one with the same headings.
+report::Documento ListadoErrores(const std::vector<std::string>& entradas, const std::string& fecha);
+
+} // namespace vorlan

@@ -1,0 +1,218 @@
+#include "sheet/sheet.h"
+
+#include <gtest/gtest.h>
+#include <xlsxwriter.h>
+#include <zip.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "testutil.h"
+
+namespace vorlan::sheet {
+namespace {
+
+namespace fs = std::filesystem;
+using T = Celda::Tipo;
+
+void escribir(const fs::path& p, const std::string& datos) {
+    std::ofstream f(p, std::ios::binary);
+    f << datos;
+}
+
+// Replaces text in one part of a workbook (to make what the writer cannot).
+void cambiarParte(const fs::path& libro, const char* parte, const std::string& de, const std::string& a) {
+    int err = 0;
+    zip_t* z = zip_open(libro.c_str(), 0, &err);
+    ASSERT_NE(z, nullptr);
+    zip_file_t* f = zip_fopen(z, parte, 0);
+    ASSERT_NE(f, nullptr);
+    std::string xml;
+    char buf[4096];
+    zip_int64_t n;
+    while ((n = zip_fread(f, buf, sizeof buf)) > 0) xml.append(buf, static_cast<std::size_t>(n));
+    zip_fclose(f);
+    const auto p = xml.find(de);
+    ASSERT_NE(p, std::string::npos) << de;
+    xml.replace(p, de.size(), a);
+    auto* copia = static_cast<char*>(malloc(xml.size()));
+    memcpy(copia, xml.data(), xml.size());
+    zip_source_t* s = zip_source_buffer(z, copia, xml.size(), 1);
+    ASSERT_GE(zip_file_add(z, parte, s, ZIP_FL_OVERWRITE), 0);
+    ASSERT_EQ(zip_close(z), 0);
+}
+
+// Two sheets: strings, an amount, a date shown dd/mm/yyyy, a formula with its cached value,
+// a boolean, gaps between cells and rows.
+void libroDePrueba(const fs::path& p, bool enLinea) {
+    lxw_workbook_options o{};
+    o.constant_memory = enLinea ? LXW_TRUE : LXW_FALSE;   // constant memory writes inline strings
+    lxw_workbook* wb = workbook_new_opt(p.c_str(), &o);
+    lxw_worksheet* a = workbook_add_worksheet(wb, "Asientos");
+    lxw_worksheet* b = workbook_add_worksheet(wb, "Otra Ñ");
+    lxw_format* fecha = workbook_add_format(wb);
+    format_set_num_format(fecha, "dd/mm/yyyy");
+    worksheet_write_string(a, 0, 0, "Cuenta", nullptr);
+    worksheet_write_string(a, 0, 2, "Importe", nullptr);
+    worksheet_write_string(a, 1, 0, "421201 Año", nullptr);
+    worksheet_write_number(a, 1, 2, 1180.50, nullptr);
+    lxw_datetime d{2024, 3, 15, 0, 0, 0};
+    worksheet_write_datetime(a, 1, 3, &d, fecha);
+    worksheet_write_formula_num(a, 1, 4, "=C2*2", nullptr, 2361);
+    worksheet_write_boolean(a, 1, 5, 1, nullptr);
+    worksheet_write_number(a, 3, 1, -0.0001, nullptr);
+    worksheet_write_string(b, 0, 0, "segunda", nullptr);
+    ASSERT_EQ(workbook_close(wb), LXW_NO_ERROR);
+}
+
+TEST(Hoja, LibroConTextosNumerosFechasYFormulas) {
+    for (bool enLinea : {false, true}) {
+        SCOPED_TRACE(enLinea ? "textos en línea" : "textos compartidos");
+        test::TempDir t;
+        libroDePrueba(t / "l.xlsx", enLinea);
+        const Libro l = LeerXlsx(t / "l.xlsx");
+        ASSERT_EQ(l.hojas.size(), 2u);
+        EXPECT_EQ(l.hojas[0].nombre, "Asientos");
+        ASSERT_NE(l.hoja("otra ñ"), nullptr);
+        EXPECT_EQ(l.hoja("OTRA Ñ")->celda(1, 1).texto, "segunda");
+        const Hoja& h = l.hojas[0];
+        EXPECT_EQ(h.celda(1, 1).tipo, T::Texto);
+        EXPECT_EQ(h.celda(1, 1).texto, "Cuenta");
+        EXPECT_TRUE(h.celda(1, 2).vacia());
+        EXPECT_EQ(h.celda(2, 1).texto, "421201 Año");
+        EXPECT_EQ(h.celda(2, 3).tipo, T::Numero);
+        EXPECT_EQ(h.celda(2, 3).texto, "1180.5");
+        EXPECT_EQ(h.celda(2, 3).importe(), db::Currency::parse("1180.50"));
+        EXPECT_EQ(h.celda(2, 4).tipo, T::Fecha);
+        EXPECT_EQ(h.celda(2, 4).fecha, *db::Date::make(2024, 3, 15));
+        EXPECT_EQ(h.celda(2, 5).tipo, T::Numero);
+        EXPECT_EQ(h.celda(2, 5).texto, "2361");
+        EXPECT_EQ(h.celda(2, 6).tipo, T::Booleano);
+        EXPECT_EQ(h.celda(2, 6).texto, "1");
+        EXPECT_TRUE(h.celda(3, 1).vacia());
+        EXPECT_EQ(h.celda(4, 2).importe(), db::Currency::fromRaw(-1));
+        EXPECT_TRUE(h.celda(99, 99).vacia());
+    }
+}
+
+// A workbook of the 1904 date system counts its days from 1904-01-01.
+TEST(Hoja, SistemaDeFechas1904) {
+    test::TempDir t;
+    lxw_workbook* wb = workbook_new((t / "l.xlsx").c_str());
+    lxw_worksheet* a = workbook_add_worksheet(wb, nullptr);
+    lxw_format* fecha = workbook_add_format(wb);
+    format_set_num_format(fecha, "dd/mm/yyyy hh:mm");
+    lxw_datetime d{2024, 3, 15, 12, 30, 0};
+    worksheet_write_number(a, 0, 0, lxw_datetime_to_excel_date_epoch(&d, 1), fecha);
+    worksheet_write_number(a, 0, 1, 61, fecha);   // 1904-03-02 there, 1900-03-01 in the 1900 system
+    ASSERT_EQ(workbook_close(wb), LXW_NO_ERROR);
+    cambiarParte(t / "l.xlsx", "xl/workbook.xml", "<workbookPr ", "<workbookPr date1904=\"1\" ");
+    const Hoja h = LeerXlsx(t / "l.xlsx").hojas.at(0);
+    EXPECT_EQ(h.celda(1, 1).fecha, *db::Date::make(2024, 3, 15, 12 * 3600 + 30 * 60));
+    EXPECT_EQ(h.celda(1, 1).texto, "2024-03-15 12:30:00");
+    EXPECT_EQ(h.celda(1, 2).fecha, *db::Date::make(1904, 3, 2));
+}
+
+// A malformed, hostile or oversized workbook is an error naming the part, never a crash.
+TEST(Hoja, LibroDefectuosoEsUnErrorQueNombraLaParte) {
+    struct Caso {
+        const char* que;
+        const char* parte;
+        std::string de, a;
+        Limites limites;
+        std::string nombrada;
+    };
+    const std::string dtd = "<!DOCTYPE w [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;\">]>";
+    const std::vector<Caso> casos = {
+        {"tipo de documento", "xl/worksheets/sheet1.xml", "<worksheet ", dtd + "<worksheet ", {}, "xl/worksheets/sheet1.xml"},
+        {"xml roto", "xl/worksheets/sheet1.xml", "</sheetData>", "</sheetDat>", {}, "xl/worksheets/sheet1.xml"},
+        {"texto compartido inexistente", "xl/worksheets/sheet1.xml", "<v>0</v>", "<v>99</v>", {}, "sheet1.xml"},
+        {"número no válido", "xl/worksheets/sheet1.xml", "<v>1180.5</v>", "<v>1,180.50</v>", {}, "C2"},
+        {"celda larga", "xl/worksheets/sheet1.xml", "", "", Limites{.caracteres = 8}, "8"},
+        {"fila fuera de límite", "xl/worksheets/sheet1.xml", "", "", Limites{.filas = 3}, "3 filas"},
+        {"columna fuera de límite", "xl/worksheets/sheet1.xml", "", "", Limites{.columnas = 5}, "5 columnas"},
+        {"parte demasiado grande", "xl/worksheets/sheet1.xml", "", "", Limites{.bytesParte = 200}, "excede"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.que);
+        test::TempDir t;
+        libroDePrueba(t / "l.xlsx", false);
+        if (!c.de.empty()) cambiarParte(t / "l.xlsx", c.parte, c.de, c.a);
+        try {
+            LeerXlsx(t / "l.xlsx", c.limites);
+            ADD_FAILURE() << "sin error";
+        } catch (const ErrorHoja& e) {
+            EXPECT_NE(std::string(e.what()).find(c.nombrada), std::string::npos) << e.what();
+        }
+    }
+    test::TempDir t;
+    escribir(t / "no.xlsx", "no es un zip");
+    EXPECT_THROW(LeerXlsx(t / "no.xlsx"), ErrorHoja);
+    EXPECT_THROW(Leer(t / "libro.xls"), ErrorHoja);
+}
+
+TEST(Hoja, TextoDelimitado) {
+    struct Caso {
+        const char* que;
+        std::string bytes;
+        std::vector<std::vector<std::string>> filas;
+    };
+    const std::vector<Caso> casos = {
+        {"coma citada", "a,\"b,c\",d\n1,2\n", {{"a", "b,c", "d"}, {"1", "2"}}},
+        {"comilla doblada", "\"di \"\"hola\"\"\",x\r\n", {{"di \"hola\"", "x"}}},
+        {"CR LF y LF", "a;b\r\nc;d\ne;\"f\r\ng\"\r\n", {{"a", "b"}, {"c", "d"}, {"e", "f\r\ng"}}},
+        {"tabulador", "a\tb,c\t1180.50\n", {{"a", "b,c", "1180.50"}}},
+        {"marca UTF-8", "\xEF\xBB\xBF" "Año,Ñu\n", {{"Año", "Ñu"}}},
+        {"Windows-1252", "A\xD1O;\x80\n", {{"AÑO", "€"}}},
+        {"huecos", "a,,c\n\n,,\nz\n", {{"a", "", "c"}, {}, {}, {"z"}}},
+        {"sin fin de línea", "x,y", {{"x", "y"}}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.que);
+        test::TempDir t;
+        escribir(t / "d.csv", c.bytes);
+        const Hoja h = Leer(t / "d.csv").hojas.at(0);
+        EXPECT_EQ(h.nombre, "d");
+        std::vector<std::vector<std::string>> filas;
+        for (const auto& f : h.filas) {
+            filas.emplace_back();
+            for (const auto& celda : f) filas.back().push_back(celda.texto);
+        }
+        EXPECT_EQ(filas, c.filas);
+    }
+}
+
+TEST(Hoja, TextoDelimitadoFueraDeLimites) {
+    test::TempDir t;
+    escribir(t / "d.csv", "1,2\n3,4\n5,6\n");
+    EXPECT_EQ(LeerCsv(t / "d.csv", Limites{.filas = 3}).filas.size(), 3u);
+    EXPECT_THROW(LeerCsv(t / "d.csv", Limites{.filas = 2}), ErrorHoja);
+    EXPECT_THROW(LeerCsv(t / "d.csv", Limites{.columnas = 1}), ErrorHoja);
+    escribir(t / "d.csv", "\"" + std::string(40'000, 'x') + "\"\n");
+    try {
+        LeerCsv(t / "d.csv");
+        ADD_FAILURE() << "sin error";
+    } catch (const ErrorHoja& e) {
+        EXPECT_NE(std::string(e.what()).find("32767"), std::string::npos) << e.what();
+    }
+    escribir(t / "d.csv", "a,\"sin cerrar\n");
+    EXPECT_THROW(LeerCsv(t / "d.csv"), ErrorHoja);
+}
+
+TEST(Hoja, NumeroColumnaYDecimales) {
+    EXPECT_EQ(NumeroColumna("A"), 1);
+    EXPECT_EQ(NumeroColumna("az"), 52);
+    EXPECT_EQ(NumeroColumna("XFD"), 16384);
+    EXPECT_EQ(NumeroColumna("A1"), 0);
+    Celda c{T::Numero, "1.1805E3", {}};
+    EXPECT_EQ(c.importe(), db::Currency::parse("1180.5"));
+    c.texto = "1.23456E2";
+    EXPECT_EQ(c.importe(), db::Currency::parse("123.456"));
+    c.texto = "1E";
+    EXPECT_EQ(c.importe(), std::nullopt);
+    c.texto = "2.5E-3";
+    EXPECT_EQ(c.importe(), db::Currency::fromRaw(25));
+}
+
+} // namespace
+} // namespace vorlan::sheet
