@@ -51,34 +51,14 @@ constexpr std::array<Fila, 28> kCatalogo{{
     {30, Informacion, "Se han agregado nuevos Voucher que no estan considerados en los saldos por periodo.\nDebe ejecutar las opciones de Ordenamiento de Base de Datos y Recuperación de Saldos del Menú de Utilitarios, para mantener los saldos consistentes."},
 }};
 
-// The catalogue of the report and configurator plug-ins: the first 24 numbers of the program's,
-// with its own text of 2 and 17 and message 5 a warning question.
-constexpr std::array<Fila, 24> kMensajesReporte{{
-    {1, Falla, "Es indispensable completar información"},
+// The catalogue of the report and configurator plug-ins: numbers 1 to 24 of the program's,
+// but for these rows.
+constexpr std::array<Fila, 3> kDiferenciasReporte{{
     {2, Falla, "Información ya se encuetra registrada"},
-    {3, Falla, "Información no ha sido Encontrada"},
-    {4, Informacion, "Espere un momento."},
     {5, PreguntaAviso, "Confirma eliminación de información"},
-    {6, Pregunta, "Desea Imprimir Archivo"},
-    {7, Falla, "Mes Bloqueado. No se puede actualizar.\nDesbloquee en Mes de Proceso, para Actualizar."},
-    {8, Falla, "Fecha no válida. Ingresar según Formato dd-mm-yyyy"},
-    {9, Falla, "Campo ya ingresado."},
-    {10, Falla, "Imposible Eliminar Cuenta.\nExisten cuentas analíticas."},
-    {11, Falla, "Cuenta no tiene el nivel necesario."},
-    {12, Falla, "Ingrese solo cuentas analíticas."},
-    {13, Falla, "Importe al Debe o al Haber ? "},
-    {14, Informacion, "Proceso completo."},
-    {15, Falla, "Cuenta ingresada en Voucher Predefinido ha sido eliminada\no cambiada por otra cuenta. Revise el Tipo de Voucher."},
-    {16, Pregunta, "Mes final del Periodo.\nSe trasladan los saldos al año siguiente"},
     {17, Falla, "Ingrese proporciones que sumadas den 100%."},
-    {18, Falla, "Archivo sin datos."},
-    {19, Falla, "La Base de Datos esta siendo actualizada por otro(s) usuario(s).\nEl registro seleccionado ya no se encuentra."},
-    {20, Falla, "La Base de Datos a ser actualizada está siendo usada.\nPida a los usuarios salir de {programa} y reintente..."},
-    {21, Falla, "Ingrese el porcentaje al Debe o Haber."},
-    {22, Pregunta, "Han Cambiado los Valores.\nSe actualiza la ventana."},
-    {23, PreguntaAviso, "Confirma Modificación Grupal de Información"},
-    {24, Pregunta, "¿ Desea guardar éste Archivo como Plantilla ?"},
 }};
+constexpr int kUltimoMensajeReporte = 24;
 
 template <std::size_t N>
 const Fila* buscar(const std::array<Fila, N>& tabla, int numero) {
@@ -145,7 +125,11 @@ static bool mostrar(const Fila* f) {
 
 bool ShowStandardMessage(int numero) { return mostrar(buscar(kCatalogo, numero)); }
 
-bool ShowMsg(int iMessage) { return mostrar(buscar(kMensajesReporte, iMessage)); }
+bool ShowMsg(int iMessage) {
+    if (iMessage < 1 || iMessage > kUltimoMensajeReporte) return false;
+    const Fila* f = buscar(kDiferenciasReporte, iMessage);
+    return mostrar(f ? f : buscar(kCatalogo, iMessage));
+}
 
 void ReportaError(long numero, const std::string& descripcion, const std::string& modulo,
                   const std::string& procedimiento) {

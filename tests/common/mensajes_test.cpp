@@ -51,6 +51,15 @@ TEST(ShowMsg, EachNumberThroughItsBoxWithItsTextAndAnswer) {
         EXPECT_EQ(b.icon, c.icono);
         EXPECT_EQ(b.text, c.texto);
         // Questions default to No.
-        if (b.buttons == ui::Buttons::YesNo) EXPECT_EQ(b.defaultButton, Answer::No);
+        if (b.buttons == ui::Buttons::YesNo) {
+            EXPECT_EQ(b.defaultButton, Answer::No);
+        }
     }
+}
+
+TEST(ShowMsg, EveryNumberFromOneToTwentyFourHasItsBox) {
+    ui::ScriptedMessages guion;
+    for (int n = 1; n <= 24; ++n) (void)app::ShowMsg(n);
+    ASSERT_EQ(guion.boxes().size(), 24u);
+    for (const auto& b : guion.boxes()) EXPECT_FALSE(b.text.empty());
 }

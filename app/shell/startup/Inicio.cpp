@@ -17,6 +17,7 @@
 #include "conversion/Conversion.h"
 #include "conversion/Convertir2020.h"
 #include "RegistroPrograma.h"
+#include "ZQ0ARCDB/Archivodb.h"   // the session's database file manager
 #include "clsCadenas.h"
 #include "common/Ayuda.h"
 #include "busqueda/BusquedaPeriodo.h"

@@ -157,7 +157,7 @@ TEST(Parametros, FilledByPositionNotByName) {
     e.ListaArchivos = {{"xCtb", "xCtbDiario"}};
     // The caller names RUC first: position decides, so the RUC value lands in CIA.
     e.ListaParametros = {{db::Value("20123456789"), 4}, {db::Value("Comercial Andina"), 4}};
-    report::VincularTablas(*r, e, false);
+    report::VincularTablas(*r, e, false, common::TablasDeReporte(e.tcMesPro, e.tcAnoPro));
     report::LlenarParametros(*r, e);
     auto doc = r->Ejecutar();
     const auto& t = doc.paginas.at(0).trazos;
