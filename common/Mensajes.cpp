@@ -51,8 +51,18 @@ constexpr std::array<Fila, 28> kCatalogo{{
     {30, Informacion, "Se han agregado nuevos Voucher que no estan considerados en los saldos por periodo.\nDebe ejecutar las opciones de Ordenamiento de Base de Datos y Recuperación de Saldos del Menú de Utilitarios, para mantener los saldos consistentes."},
 }};
 
-const Fila* buscar(int numero) {
-    for (const auto& f : kCatalogo)
+// The catalogue of the report and configurator plug-ins: numbers 1 to 24 of the program's,
+// but for these rows.
+constexpr std::array<Fila, 3> kDiferenciasReporte{{
+    {2, Falla, "Información ya se encuetra registrada"},
+    {5, PreguntaAviso, "Confirma eliminación de información"},
+    {17, Falla, "Ingrese proporciones que sumadas den 100%."},
+}};
+constexpr int kUltimoMensajeReporte = 24;
+
+template <std::size_t N>
+const Fila* buscar(const std::array<Fila, N>& tabla, int numero) {
+    for (const auto& f : tabla)
         if (f.numero == numero) return &f;
     return nullptr;
 }
@@ -97,12 +107,12 @@ static std::string texto(const Fila& f) {
 }
 
 std::string TextoMensajeEstandar(int numero) {
-    const Fila* f = buscar(numero);
+    const Fila* f = buscar(kCatalogo, numero);
     return f ? texto(*f) : std::string();
 }
 
-bool ShowStandardMessage(int numero) {
-    const Fila* f = buscar(numero);
+// Shows a catalogue row through the box of its kind; false for no row.
+static bool mostrar(const Fila* f) {
     if (!f) return false;
     switch (f->tipo) {
     case Informacion: return MsgInformation(texto(*f));
@@ -111,6 +121,14 @@ bool ShowStandardMessage(int numero) {
     case Falla: return MsgError(texto(*f));
     default: return false;
     }
+}
+
+bool ShowStandardMessage(int numero) { return mostrar(buscar(kCatalogo, numero)); }
+
+bool ShowMsg(int iMessage) {
+    if (iMessage < 1 || iMessage > kUltimoMensajeReporte) return false;
+    const Fila* f = buscar(kDiferenciasReporte, iMessage);
+    return mostrar(f ? f : buscar(kCatalogo, iMessage));
 }
 
 void ReportaError(long numero, const std::string& descripcion, const std::string& modulo,

@@ -16,6 +16,10 @@ void MsgRuntimeError(const std::string& descripcion);
 
 // Shows catalogue message numero through the box of its kind; false for an unknown number.
 bool ShowStandardMessage(int numero);
+// Shows message iMessage (1 to 24) of the report and configurator plug-ins' catalogue through
+// the box of its kind: information true; error false; question and warning question true when
+// the user answers Yes. Any other number shows nothing and gives false.
+bool ShowMsg(int iMessage);
 // The catalogue text of a number; empty when the number has no row.
 std::string TextoMensajeEstandar(int numero);
 

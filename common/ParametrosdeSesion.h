@@ -1,35 +1,21 @@
 #pragma once
 // ParametrosdeSesion: the session values that a caller sets on a command plug-in before it
 // runs the plug-in's action. The main program owns every database and connection named here;
-// a plug-in only uses them and closes only what it opened itself.
+// a plug-in only uses them and closes only what it opened itself. No password is among them:
+// a plug-in that opens a database file itself does so through AbrirBaseDatos, which the main
+// program runs with the password it keeps.
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
-class QWidget;
+#include "db/database.h"
 
-namespace vorlan::db {
-class Database;
-}
+class QWidget;
 
 namespace vorlan::common {
 
 class ConexionADO;
-
-// A password held for opening files. It has no stream output and no implicit conversion to
-// text, so it is not printed or logged by accident; revelar() hands it to the call that opens
-// a file. Comparisons are deliberately not offered.
-class ClaveOculta {
-public:
-    ClaveOculta() = default;
-    explicit ClaveOculta(std::string clave) : clave_(std::move(clave)) {}
-    ClaveOculta& operator=(std::string_view clave) { clave_ = std::string(clave); return *this; }
-    const std::string& revelar() const { return clave_; }
-    bool empty() const { return clave_.empty(); }
-
-private:
-    std::string clave_;
-};
 
 // The selector of the plug-ins that serve several reports or registers.
 struct SelectorPlugin {
@@ -57,7 +43,10 @@ struct ParametrosdeSesion {
     std::filesystem::path LocalizacionExe;         // the program folder
 
     std::string tpsUserName;                       // the user code
-    ClaveOculta tpsUserPasswordDBase;              // the database password; never shown or logged
+    // Opens a database file of the plug-in's own (the taxpayer lookup database, a copy, a
+    // restore) with the password the main program keeps. Empty for a plug-in that opens no
+    // file itself. Throws as db::Database::open does.
+    std::function<vorlan::db::Database(const std::filesystem::path& archivo)> AbrirBaseDatos;
 
     std::string tcCia;       // company name
     std::string tcRUC;       // company RUC

@@ -6,8 +6,10 @@
 //     void registrarZQ0RBGEN(vorlan::common::RegistroPlugins& r) {
 //         r.Registrar("ZQ0RBGEN.RBGeneral", [] { return std::make_unique<RBGeneral>(); });
 //     }
-// and the program calls those functions once at start-up. (Static libraries drop objects that
-// nothing references, so registration by static initialisation is not used.)
+// and declares itself in its folder's CMakeLists with vorlan_plugin(ZQ0RBGEN); the build
+// generates the one list that calls every such function at start-up (plugins/RegistroPrograma.h).
+// (Static libraries drop objects that nothing references, so registration by static
+// initialisation is not used.)
 #include <functional>
 #include <memory>
 #include <set>

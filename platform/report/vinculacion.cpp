@@ -3,29 +3,14 @@
 #include <QCoreApplication>
 #include <QSettings>
 #include <QWidget>
-#include <array>
 #include <cstdlib>
 
-#include "NombresTablas.h"
 #include "db/text.h"
 #include "ui/messages.h"
 
 namespace vorlan::report {
 
 namespace {
-
-struct Prefijo {
-    const char* entrada;
-    enum { Ano, MesAno, Ninguno } sufijo;
-};
-
-constexpr std::array<Prefijo, 24> kPrefijos = {{
-    {"PL", Prefijo::Ano}, {"MPL", Prefijo::Ano}, {"PR", Prefijo::Ano}, {"EL", Prefijo::Ano}, {"DO", Prefijo::Ano},
-    {"VO", Prefijo::Ano}, {"MVO", Prefijo::Ano}, {"CA", Prefijo::Ano}, {"AU", Prefijo::Ano}, {"SA", Prefijo::Ano},
-    {"EX", Prefijo::Ano}, {"AJ", Prefijo::Ano}, {"A1", Prefijo::Ano}, {"A2", Prefijo::Ano}, {"BA", Prefijo::Ano},
-    {"AC", Prefijo::Ano}, {"AG", Prefijo::Ano}, {"PA", Prefijo::Ano}, {"SN", Prefijo::Ninguno}, {"SE", Prefijo::Ninguno},
-    {"FL", Prefijo::Ninguno}, {"DI", Prefijo::Ninguno}, {"GR", Prefijo::Ninguno}, {"TR", Prefijo::MesAno},
-}};
 
 QSettings ajustes() {
     return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Vorlan"), QStringLiteral("Vorlan II"));
@@ -34,23 +19,6 @@ QSettings ajustes() {
 std::string anoDosDigitos(const std::string& ano) { return ano.size() >= 2 ? ano.substr(ano.size() - 2) : ano; }
 
 } // namespace
-
-std::string NombreTablaReporte(const std::string& prefijo, const std::string& tcMesPro, const std::string& tcAnoPro) {
-    const std::string p = db::text::upper(prefijo);
-    for (const auto& e : kPrefijos) {
-        if (p != e.entrada) continue;
-        try {
-            switch (e.sufijo) {
-            case Prefijo::Ano: return common::NombreTablaAnual(e.entrada, tcAnoPro);
-            case Prefijo::MesAno: return common::NombreTablaMes(e.entrada, tcMesPro, tcAnoPro);
-            case Prefijo::Ninguno: return e.entrada;
-            }
-        } catch (const std::invalid_argument& x) {
-            throw ErrorReporte(errores::Tabla, x.what());
-        }
-    }
-    return {};
-}
 
 std::string ArchivoDeAlias(const std::vector<ArchivoAlias>& lista, const std::string& alias) {
     for (const auto& a : lista)
@@ -98,7 +66,7 @@ std::filesystem::path BaseReporte(const EstadoReporte& e) {
     return UnidadDePrograma(e.LocalizacionExe) / "Temp" / nombre;
 }
 
-void VincularTablas(Reporte& r, const EstadoReporte& e, bool aliasExacto) {
+void VincularTablas(Reporte& r, const EstadoReporte& e, bool aliasExacto, const TablaPorDefecto& porDefecto) {
     const std::filesystem::path base = BaseReporte(e);
     for (int i = 0; i < r.CantidadTablas(); ++i) {
         const std::string alias = r.NombreTabla(i);
@@ -112,9 +80,12 @@ void VincularTablas(Reporte& r, const EstadoReporte& e, bool aliasExacto) {
         } else if (!e.ListaArchivos.empty()) {
             archivo = ArchivoDeAlias(e.ListaArchivos, alias);
         }
-        if (archivo.empty()) {
-            const std::string prefijo = !alias.empty() && alias[0] == 'M' ? alias.substr(0, 3) : alias.substr(0, 2);
-            archivo = NombreTablaReporte(prefijo, e.tcMesPro, e.tcAnoPro);
+        if (archivo.empty() && porDefecto) {
+            try {
+                archivo = porDefecto(alias);
+            } catch (const std::invalid_argument& x) {
+                throw ErrorReporte(errores::Tabla, x.what());
+            }
         }
         if (archivo.empty()) archivo = r.UbicacionTabla(i);
         r.FijarUbicacion(i, base, archivo);
@@ -190,6 +161,18 @@ void ReemplazarOrden(Reporte& r, const std::string& sSort, bool porNombre) {
 
 void MostrarError(const ErrorReporte& e) { ui::showMessage(e.texto(), "Error", ui::Icon::Critical); }
 
+void MostrarExcepcionActual() {
+    try {
+        throw;
+    } catch (const ErrorReporte& e) {
+        MostrarError(e);
+    } catch (const std::exception& e) {
+        ui::showMessage(e.what(), "Error", ui::Icon::Critical);
+    } catch (...) {
+        ui::showMessage("Error inesperado al preparar el reporte.", "Error", ui::Icon::Critical);
+    }
+}
+
 std::filesystem::path RutaDefinicion(const std::filesystem::path& LocalizacionExe, bool texto, const std::string& crArchivo) {
     if (crArchivo.empty() || crArchivo.find('/') != std::string::npos || crArchivo.find('\\') != std::string::npos || crArchivo == ".." )
         throw ErrorReporte(errores::Definicion, "Nombre de reporte no válido: \"" + crArchivo + "\"");
@@ -199,15 +182,6 @@ std::filesystem::path RutaDefinicion(const std::filesystem::path& LocalizacionEx
     if (std::filesystem::exists(ruta, ec) || !QCoreApplication::instance()) return ruta;
     std::filesystem::path junto = std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) / carpeta / crArchivo;
     return std::filesystem::exists(junto, ec) ? junto : ruta;
-}
-
-void EnableControls(QWidget* formulario, bool valor) {
-    if (!formulario) return;
-    for (QWidget* w : formulario->findChildren<QWidget*>()) {
-        const QString n = w->objectName();
-        if (n.isEmpty() || n.startsWith(QLatin1String("qt_")) || n.left(3) == QLatin1String("lbl")) continue;
-        w->setEnabled(valor);
-    }
 }
 
 QWidget* BuscarControl(QWidget* formulario, const std::string& nombre) {

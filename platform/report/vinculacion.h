@@ -3,6 +3,7 @@
 // tables, the parameter values by position and type code, the sort override, the viewer
 // setting and the helpers the dialogs use.
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,9 +39,10 @@ struct EstadoReporte {
     std::vector<ArchivoAlias> ListaArchivos;
 };
 
-// The table that a report-table prefix stands for ("SA" -> "SA" + year, "TR" -> "TR" + period +
-// year, "DI" -> "DI"), compared in upper case; empty text when the prefix is not in the list.
-std::string NombreTablaReporte(const std::string& prefijo, const std::string& tcMesPro, const std::string& tcAnoPro);
+// The caller's table for a report table alias that no binding names: a table name, or empty text
+// to keep the table stored in the definition. A std::invalid_argument it throws is reported as
+// an ErrorReporte of a table.
+using TablaPorDefecto = std::function<std::string(const std::string& alias)>;
 // The File of the first binding whose Alias equals the alias without regard to case; "" when none.
 std::string ArchivoDeAlias(const std::vector<ArchivoAlias>& lista, const std::string& alias);
 // Index of the first element from `inicio` to cuenta - 1 exactly equal to the value; -1 when none.
@@ -61,9 +63,9 @@ std::filesystem::path BaseReporte(const EstadoReporte& e);
 std::filesystem::path UnidadDePrograma(const std::filesystem::path& LocalizacionExe);
 
 // Points every table of the report at BaseReporte: a binding of ListaArchivos first (alias
-// compared without regard to case, or exactly when `aliasExacto`), then the prefix rule, then
-// the table's own stored name.
-void VincularTablas(Reporte& r, const EstadoReporte& e, bool aliasExacto);
+// compared without regard to case, or exactly when `aliasExacto`), then the caller's default
+// table, then the table's own stored name.
+void VincularTablas(Reporte& r, const EstadoReporte& e, bool aliasExacto, const TablaPorDefecto& porDefecto);
 
 // A parameter value by its type code: 0, 1, 3 or no code, the leading number of its text as a
 // double (0 when none); 2 or 4, unchanged; any other code, nothing.
@@ -81,13 +83,14 @@ void ReemplazarOrden(Reporte& r, const std::string& sSort, bool porNombre);
 
 // The error box of the viewers: "n description", title "Error", the critical icon.
 void MostrarError(const ErrorReporte& e);
+// Called inside a catch block: shows the exception being handled in the same box (an
+// ErrorReporte as above, any other error with its description).
+void MostrarExcepcionActual();
 
 // The report definition to open: LocalizacionExe/"Report Files" (or "Text Files") / name,
 // or the one shipped beside the program when the folder does not hold it.
 std::filesystem::path RutaDefinicion(const std::filesystem::path& LocalizacionExe, bool texto, const std::string& crArchivo);
 
-// Enabled = valor on every child control of the form whose name does not begin with "lbl".
-void EnableControls(QWidget* formulario, bool valor);
 // A child control of the form by its name, compared without regard to case; element i of a
 // control array is named nombre + "_" + i. nullptr when there is none.
 QWidget* BuscarControl(QWidget* formulario, const std::string& nombre);

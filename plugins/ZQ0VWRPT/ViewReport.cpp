@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include "NombresTablas.h"
 #include "clsViewReport.h"
 #include "report/visor.h"
 #include "ui/messages.h"
@@ -56,7 +57,7 @@ bool ViewReport::LoadParameters() {
         reporte_ = report::Reporte::Abrir(report::RutaDefinicion(r.LocalizacionExe, texto, r.crArchivo));
         doc_.reset();
         CRViewer1->ReportSource(nullptr);
-        report::VincularTablas(*reporte_, r, false);
+        report::VincularTablas(*reporte_, r, false, common::TablasDeReporte(r.tcMesPro, r.tcAnoPro));
         report::LlenarParametros(*reporte_, r);
         impresora_.reset();
         if (e_.ImpresorasCargadas) {
@@ -74,9 +75,10 @@ bool ViewReport::LoadParameters() {
         doc_ = std::make_shared<report::Documento>(reporte_->Ejecutar());
         CRViewer1->ReportSource(doc_);
         return true;
-    } catch (const ErrorReporte& e) {
+    } catch (...) {
+        // Whatever failed (the definition, a table, the database), the dialog stays usable.
         doc_.reset();
-        report::MostrarError(e);
+        report::MostrarExcepcionActual();
         return false;
     }
 }
@@ -102,8 +104,8 @@ bool ViewReport::EnviaReporte() {
         }
         report::Imprimir(*doc_, *impresora_, o);
         return true;
-    } catch (const ErrorReporte& e) {
-        report::MostrarError(e);
+    } catch (...) {
+        report::MostrarExcepcionActual();
         return false;
     }
 }

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
+#include "Controles.h"
 #include "ViewReport.h"
 #include "ui/messages.h"
 
@@ -119,7 +120,7 @@ void clsViewReport::LoadPrint() {
         EstadoOpciones[k * 3 + 1] = a->isChecked() ? -1 : 0;
         EstadoOpciones[k * 3 + 2] = b->isChecked() ? -1 : 0;
     }
-    report::EnableControls(form, false);
+    common::EnableControls(form, false);
     if (!ventana_) ventana_ = std::make_unique<ViewReport>(e_, form);
 }
 
@@ -154,8 +155,10 @@ bool clsViewReport::preparar() {
         ResetViewReport();
         if (dialogo()->PrepararReporte()) return true;
         cerrarDialogo();   // the dialog gave up
-    } catch (const ErrorReporte& e) {
-        report::MostrarError(e);
+    } catch (...) {
+        // A failed preparation (a report error, a database error, any other) is shown and
+        // the dialog stays open with the user's choices.
+        report::MostrarExcepcionActual();
         restaurarOpciones();
     }
     return false;
@@ -222,7 +225,7 @@ void clsViewReport::DisablePrint() {
 void clsViewReport::restaurarOpciones() {
     QWidget* form = e_.Formato;
     if (!form) return;
-    report::EnableControls(form, true);
+    common::EnableControls(form, true);
     if (!e_.ImpresorasCargadas) DisablePrint();
     // Orientation, summary and currency show again what they showed before the run.
     for (std::size_t k : {std::size_t{1}, std::size_t{2}, std::size_t{0}}) {

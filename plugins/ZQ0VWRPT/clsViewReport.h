@@ -73,8 +73,6 @@ public:
     void tcPath(const std::filesystem::path& v) { e_.reporte.tcPath = v; }
     void LocalizacionExe(const std::filesystem::path& v) { e_.reporte.LocalizacionExe = v; }
     void LocalizacionData(const std::filesystem::path& v) { e_.reporte.LocalizacionData = v; }
-    // Accepted for the callers' sake and dropped at once: the viewer never keeps a password.
-    void tpsUserPasswordDBase(const common::ClaveOculta&) {}
     void tpsUserName(const std::string& v) { e_.reporte.tpsUserName = v; }
     // "D": the company-year database; "Dmm": the work database; empty gives "E".
     void sFilePrefix(const std::string& v);

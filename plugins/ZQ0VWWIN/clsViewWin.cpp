@@ -1,5 +1,7 @@
 #include "clsViewWin.h"
 
+#include "NombresTablas.h"
+
 #include "report/salida.h"
 #include "report/visor.h"
 #include "ui/messages.h"
@@ -59,7 +61,7 @@ bool clsViewWin::OpencmdImprimir() {
 }
 
 std::shared_ptr<report::Documento> clsViewWin::preparar(report::Reporte& r, bool horizontal) {
-    report::VincularTablas(r, e_, true);
+    report::VincularTablas(r, e_, true, common::TablasDeReporte(e_.tcMesPro, e_.tcAnoPro));
     report::LlenarParametros(r, e_);
     r.FormulaSeleccion(e_.sWhere);
     if (horizontal) r.Orientacion(2);

@@ -41,8 +41,6 @@ public:
     void sSql(const std::string& v) { e_.sSql = v; }
     void LocalizacionExe(const std::filesystem::path& v) { e_.LocalizacionExe = v; }
     void LocalizacionData(const std::filesystem::path& v) { e_.LocalizacionData = v; }
-    // Accepted for the callers' sake and dropped at once: the viewer never keeps a password.
-    void tpsUserPasswordDBase(const common::ClaveOculta&) {}
     void tpsUserName(const std::string& v) { e_.tpsUserName = v; }
     // "D" or empty: the company-year database; any other prefix ("Dmm"): a work database.
     void sFilePrefix(const std::string& v);

@@ -1,7 +1,8 @@
 #pragma once
 // The session values that the program hands a plug-in or report component: the open databases
 // and connections, the folders and the company's values. The database password is not among
-// them: a caller adds it only for the plug-ins that open database files themselves.
+// them: a caller adds an opener (AbrirBaseDatos) for the plug-ins that open database files
+// themselves.
 #include "ParametrosdeSesion.h"
 
 class QWidget;

@@ -12,9 +12,29 @@ namespace vorlan::shell {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// The plug-ins that open database files themselves, and the session password of those files.
+struct AbreArchivos {
+    const char* clase;
+    std::string Sesion::*clave;
+};
+const AbreArchivos kAbrenArchivos[] = {
+    {"ZQ0CONVE.Convertidor", &Sesion::ClaveBaseNueva},         // the taxpayer lookup database
+    {"ZQ0IMHEC.ImportarHojaExcel", &Sesion::ClaveBaseNueva},
+    {"ZQ0BKRST.BackupRestore", &Sesion::ClaveBase},            // backup and restore
+    {"ZQ0IMEX.PasarDatos", &Sesion::ClaveBase},                // the copy of a company's data
+};
+
+} // namespace
+
 common::ParametrosdeSesion ParametrosPlugin(Sesion& s, const app::Comando& c, QWidget* principal) {
     common::ParametrosdeSesion p = ParametrosSesion(s, principal);
-    p.tpsUserPasswordDBase = s.ClaveBase;
+    // No plug-in receives the password: the one that opens a file itself gets an opener that
+    // reads the password from the session when it runs.
+    for (const auto& a : kAbrenArchivos)
+        if (c.destino == a.clase)
+            p.AbrirBaseDatos = [&s, clave = a.clave](const fs::path& archivo) { return db::Database::open(archivo, s.*clave); };
 
     const std::string& clase = c.destino;
     if (clase == "ZQ0UDME.ActualizacionME") p.tcRUC = p.RUC;
@@ -24,9 +44,6 @@ common::ParametrosdeSesion ParametrosPlugin(Sesion& s, const app::Comando& c, QW
     }
     // The data transfer finds its files beside the system database.
     if (clase == "ZQ0IMEX.PasarDatos") p.LocalizacionExe = s.BaseSistemaLocal.path().parent_path();
-    if (clase == "ZQ0IMHEC.ImportarHojaExcel" || clase == "ZQ0CONVE.Convertidor") p.tpsUserPasswordDBase = s.ClaveBaseNueva;
-    // The report component reads the databases the program has open; it gets no password.
-    if (clase == "RFormato52") p.tpsUserPasswordDBase = common::ClaveOculta();
     p.setSelector(SelectorDePlugin(s, c));
     return p;
 }

@@ -16,11 +16,8 @@
 
 #include "conversion/Conversion.h"
 #include "conversion/Convertir2020.h"
-#include "ZQ0ARCDB/Archivodb.h"
-#include "ZQ0SACTB/UDSaldosCTB.h"
-#include "ZQ0VWRPT/clsViewReport.h"
-#include "ZQ0VWWIN/clsViewWin.h"
-#include "RFormato52/RFormato52.h"
+#include "RegistroPrograma.h"
+#include "ZQ0ARCDB/Archivodb.h"   // the session's database file manager
 #include "clsCadenas.h"
 #include "common/Ayuda.h"
 #include "busqueda/BusquedaPeriodo.h"
@@ -462,12 +459,9 @@ int EjecutarPrograma(int argc, char** argv) {
     QApplication::setApplicationVersion(QStringLiteral("2.0.0"));
     QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Vorlan"), QStringLiteral("Vorlan II"));
 
-    // The deliverable classes that the program and the plug-ins create by name.
-    vorlan::plugins::registrarZQ0ARCDB(common::RegistroPlugins::Instancia());
-    vorlan::plugins::registrarZQ0SACTB(common::RegistroPlugins::Instancia());
-    vorlan::plugins::registrarZQ0VWRPT(common::RegistroPlugins::Instancia());
-    vorlan::plugins::registrarZQ0VWWIN(common::RegistroPlugins::Instancia());
-    vorlan::plugins::registrarRFormato52(common::RegistroPlugins::Instancia());
+    // The deliverable classes that the program and the plug-ins create by name: every
+    // plug-in library of the build.
+    vorlan::plugins::RegistrarPlugins(common::RegistroPlugins::Instancia());
 
     Sesion s;
     Entorno e;

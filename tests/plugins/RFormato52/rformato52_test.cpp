@@ -148,9 +148,9 @@ TEST_F(Componente, ElDiarioSimplificadoDelMenuLlevaCadaVoucherPorElementoConSusT
     const app::Comando* c = app::BuscarComando("Formato_5_2");
     ASSERT_TRUE(c);
     EXPECT_EQ(c->destino, "RFormato52");
-    // The component reads the open databases: the password is never handed over.
+    // The component reads the open databases: it opens no file of its own.
     const auto p = shell::ParametrosPlugin(s, *c, nullptr);
-    EXPECT_TRUE(p.tpsUserPasswordDBase.empty());
+    EXPECT_FALSE(p.AbrirBaseDatos);
     EXPECT_EQ(p.tiReporte, 5052);
 
     EXPECT_EQ(shell::EjecutarComandoPlugin(s, *c, nullptr, {}, registro), common::ResultadoPlugin::Ejecutado);

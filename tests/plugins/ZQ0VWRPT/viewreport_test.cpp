@@ -77,7 +77,6 @@ public:
         v.tcAnoPro("2018");
         v.tcPath(prog.datos());
         v.tpsUserName("ADMIN");
-        v.tpsUserPasswordDBase(common::ClaveOculta("secreto"));
         v.sFilePrefix("Dmm");
         v.ClearPrint();
         show();

@@ -6,6 +6,7 @@
 
 #include "../../app/mainwindow/qapp.h"
 #include "platform/report/fixture_reporte.h"
+#include "NombresTablas.h"
 #include "report/vinculacion.h"
 
 using namespace vorlan;
@@ -64,7 +65,7 @@ TEST(Vinculacion, TablesFollowBindingsThenPrefixesThenTheirStoredNames) {
         auto r = reporteDeAlias(tmp.path());
         EstadoReporte e = estado(tmp.path(), "Dmm");
         e.ListaArchivos = c.archivos;
-        report::VincularTablas(*r, e, c.exacto);
+        report::VincularTablas(*r, e, c.exacto, common::TablasDeReporte(e.tcMesPro, e.tcAnoPro));
         std::vector<std::string> tablas;
         for (int i = 0; i < r->CantidadTablas(); ++i) tablas.push_back(r->UbicacionTabla(i));
         EXPECT_EQ(tablas, c.tablas);
@@ -72,8 +73,26 @@ TEST(Vinculacion, TablesFollowBindingsThenPrefixesThenTheirStoredNames) {
     // The "M" test is case-sensitive: mpl is looked up by "mp", which is no prefix.
     std::ofstream(tmp.path() / "mpl.rpt") << R"({"tablas": [{"alias": "mpl", "tabla": "mplGuardada"}]})";
     auto r = report::Reporte::Abrir(tmp.path() / "mpl.rpt");
-    report::VincularTablas(*r, estado(tmp.path(), "D"), false);
+    report::VincularTablas(*r, estado(tmp.path(), "D"), false, common::TablasDeReporte("03", "2018"));
     EXPECT_EQ(r->UbicacionTabla(0), "mplGuardada");
+}
+
+TEST(Vinculacion, TheEngineTakesTheCallersDefaultNames) {
+    test::TempDir tmp;
+    const EstadoReporte e = estado(tmp.path(), "Dmm");
+    // The engine knows no table names of its own: without the caller's rule every unbound
+    // alias keeps its stored table.
+    auto r = reporteDeAlias(tmp.path());
+    report::VincularTablas(*r, e, false, {});
+    EXPECT_EQ(r->UbicacionTabla(0), "TrGuardada");
+    EXPECT_EQ(r->UbicacionTabla(3), "SaGuardada");
+    r = reporteDeAlias(tmp.path());
+    report::VincularTablas(*r, e, false, [](const std::string& alias) { return alias == "Sa" ? "Saldos" : ""; });
+    EXPECT_EQ(r->UbicacionTabla(0), "TrGuardada");
+    EXPECT_EQ(r->UbicacionTabla(3), "Saldos");
+    // A year the caller's rule refuses is a report error, never a name spliced into SQL.
+    r = reporteDeAlias(tmp.path());
+    EXPECT_THROW(report::VincularTablas(*r, e, false, common::TablasDeReporte("03", "18; DROP")), report::ErrorReporte);
 }
 
 TEST(Vinculacion, ReportDatabaseByPrefix) {
@@ -94,10 +113,12 @@ TEST(Vinculacion, ReportDatabaseByPrefix) {
 }
 
 TEST(Vinculacion, NameHelpers) {
-    EXPECT_EQ(report::NombreTablaReporte("tr", "12", "2018"), "TR122018");
-    EXPECT_EQ(report::NombreTablaReporte("Gr", "12", "2018"), "GR");
-    EXPECT_EQ(report::NombreTablaReporte("ZZ", "12", "2018"), "");
-    EXPECT_THROW(report::NombreTablaReporte("Sa", "03", "18; DROP"), report::ErrorReporte);
+    EXPECT_EQ(common::TablaDeReporte("tr", "12", "2018"), "TR122018");
+    EXPECT_EQ(common::TablaDeReporte("Gr", "12", "2018"), "GR");
+    EXPECT_EQ(common::TablaDeReporte("MVoucher", "12", "2018"), "MVO2018");
+    EXPECT_EQ(common::TablaDeReporte("ZZ", "12", "2018"), "");
+    EXPECT_EQ(common::TablaDeReporte("", "12", "2018"), "");
+    EXPECT_THROW(common::TablaDeReporte("Sa", "03", "18; DROP"), std::invalid_argument);
     const std::vector<std::string> a = {"Sa", "Tr", "sa", "Tr"};
     EXPECT_EQ(report::PosicionEnArreglo(a, "Tr", 4), 1);
     EXPECT_EQ(report::PosicionEnArreglo(a, "Tr", 4, 2), 3);
@@ -136,7 +157,7 @@ TEST(Parametros, FilledByPositionNotByName) {
     e.ListaArchivos = {{"xCtb", "xCtbDiario"}};
     // The caller names RUC first: position decides, so the RUC value lands in CIA.
     e.ListaParametros = {{db::Value("20123456789"), 4}, {db::Value("Comercial Andina"), 4}};
-    report::VincularTablas(*r, e, false);
+    report::VincularTablas(*r, e, false, common::TablasDeReporte(e.tcMesPro, e.tcAnoPro));
     report::LlenarParametros(*r, e);
     auto doc = r->Ejecutar();
     const auto& t = doc.paginas.at(0).trazos;

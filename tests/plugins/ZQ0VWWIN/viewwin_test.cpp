@@ -64,7 +64,6 @@ protected:
     std::unique_ptr<clsViewWin> preparar(const std::string& archivo, const std::string& cuenta = "") {
         auto v = nueva(archivo);
         v->tpsUserName("ADMIN");
-        v->tpsUserPasswordDBase(common::ClaveOculta("secreto"));
         v->sWhere("{xCtb.Cuenta} = '999'");   // cleared by OpencmdImprimir
         EXPECT_TRUE(v->OpencmdImprimir());
         v->Files("xCtb", "xCtbDiario");

@@ -2,9 +2,12 @@
 // guarded and fresh ways of running it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <map>
 
 #include "Plugins.h"
+#include "RegistroPrograma.h"
 #include "mainwindow/Despachador.h"
 #include "session/Sesion.h"
 #include "shell/startup/ComandosPlugin.h"
@@ -77,7 +80,7 @@ TEST_F(PluginsShellTest, ValoresYSelectoresPorClase) {
     EXPECT_EQ(r[0].tcRUC, "RUC: 20100000001");
     EXPECT_EQ(r[0].RUC, "20100000001");
     EXPECT_EQ(r[0].tiLongCta, 7);
-    EXPECT_EQ(r[0].tpsUserPasswordDBase.revelar(), "base");
+    EXPECT_FALSE(r[0].AbrirBaseDatos);
     // "reRetenciones" sets neither the type nor the access level.
     EXPECT_EQ(r[1].tcTipo, "");
     EXPECT_EQ(r[1].tiAcceso, 0);
@@ -86,8 +89,9 @@ TEST_F(PluginsShellTest, ValoresYSelectoresPorClase) {
     EXPECT_EQ(r[2].tiCerrado, 1);
     // The data transfer finds its files in the system database's folder.
     EXPECT_EQ(r[3].LocalizacionExe, s.CarpetaInstalacion / "Database Files");
-    // The converter opens its files with the second password.
-    EXPECT_EQ(r[4].tpsUserPasswordDBase.revelar(), "nueva");
+    // The data transfer and the converter open their own files through the main program.
+    EXPECT_TRUE(r[3].AbrirBaseDatos);
+    EXPECT_TRUE(r[4].AbrirBaseDatos);
 }
 
 TEST_F(PluginsShellTest, GuardadoIgnoraElSegundoClicYNuevoNo) {
@@ -113,4 +117,65 @@ TEST_F(PluginsShellTest, BackupSinEmpresaUsaLaCarpetaDeInstalacion) {
     EXPECT_EQ(Espia::recibidos[0].tadoCn1, s.ConexionesADO[kConexionTrabajo].get());
     // Without a company no company database is opened again.
     EXPECT_FALSE(s.BaseEmpresa.isOpen());
+}
+
+// No row hands a plug-in the password. Those that open files of their own get an opener that
+// opens a protected file with the session's password (the second one for the converter and the
+// spreadsheet import), read when it runs; every other row gets none.
+TEST_F(PluginsShellTest, NingunaFilaRecibeLaClave) {
+    s.ClaveBase = "base";
+    s.ClaveBaseNueva = "nueva";
+    struct Archivo { const char* nombre; const char* clave; };
+    const fs::path conBase = tmp.path() / "base.db", conNueva = tmp.path() / "nueva.db";
+    db::Database::create(conBase, "base").close();
+    db::Database::create(conNueva, "nueva").close();
+    const std::map<std::string, fs::path> abren = {{"ZQ0CONVE.Convertidor", conNueva},
+                                                   {"ZQ0IMHEC.ImportarHojaExcel", conNueva},
+                                                   {"ZQ0BKRST.BackupRestore", conBase},
+                                                   {"ZQ0IMEX.PasarDatos", conBase}};
+    int filas = 0;
+    for (const app::Comando& c : app::TablaComandos()) {
+        if (c.patron != app::Patron::Plugin && c.patron != app::Patron::PluginNuevo) continue;
+        SCOPED_TRACE(c.key);
+        ++filas;
+        const common::ParametrosdeSesion p = ParametrosPlugin(s, c, nullptr);
+        const auto a = abren.find(c.destino);
+        if (a == abren.end()) {
+            EXPECT_FALSE(p.AbrirBaseDatos);
+            continue;
+        }
+        ASSERT_TRUE(p.AbrirBaseDatos);
+        EXPECT_TRUE(p.AbrirBaseDatos(a->second).isOpen());
+        // The file of the other password does not open.
+        EXPECT_ANY_THROW(p.AbrirBaseDatos(a->second == conBase ? conNueva : conBase));
+    }
+    EXPECT_GT(filas, 60);
+    // The password is read when the plug-in opens the file, not copied at the click.
+    const app::Comando* copia = app::BuscarComando("CopiarDB");
+    ASSERT_NE(copia, nullptr);
+    const auto p = ParametrosPlugin(s, *copia, nullptr);
+    s.ClaveBase = "otra";
+    EXPECT_ANY_THROW(p.AbrirBaseDatos(conBase));
+}
+
+// The build's registration list: every class that a command row names is registered when the
+// build has its plug-in library.
+TEST(RegistroDelPrograma, CadaClaseDeUnaFilaConSuBibliotecaEstaRegistrada) {
+    common::RegistroPlugins registro;
+    plugins::RegistrarPlugins(registro);
+    const auto& construidos = plugins::PluginsDelPrograma();
+    for (const char* p : {"ZQ0ARCDB", "ZQ0SACTB", "ZQ0VWRPT", "ZQ0VWWIN", "RFormato52"})
+        EXPECT_NE(std::find(construidos.begin(), construidos.end(), p), construidos.end()) << p;
+    int comprobadas = 0;
+    for (const app::Comando& c : app::TablaComandos()) {
+        if (c.patron != app::Patron::Plugin && c.patron != app::Patron::PluginNuevo) continue;
+        const std::string biblioteca = c.destino.substr(0, c.destino.find('.'));
+        if (std::find(construidos.begin(), construidos.end(), biblioteca) == construidos.end()) continue;
+        ++comprobadas;
+        EXPECT_TRUE(registro.Registrado(c.destino)) << c.key << " " << c.destino;
+    }
+    EXPECT_GT(comprobadas, 0);
+    // The service libraries are registered under their class names.
+    for (const char* clase : {"ZQ0ARCDB.Archivodb", "ZQ0VWRPT.clsViewReport", "ZQ0VWWIN.clsViewWin"})
+        EXPECT_TRUE(registro.Registrado(clase)) << clase;
 }

@@ -164,7 +164,7 @@ TEST_F(Impresion, LaListaLlamaAlReporteConElSelectorDelTipo) {
         ASSERT_FALSE(RFormato52Falso::vistos.empty());
         const auto& v = RFormato52Falso::vistos.back();
         EXPECT_EQ(v.tiReporte, c.selector) << c.tipo;
-        EXPECT_TRUE(v.tpsUserPasswordDBase.empty());
+        EXPECT_FALSE(v.AbrirBaseDatos);
         EXPECT_EQ(v.tdbEmpresa, &s.BaseEmpresa);
         EXPECT_EQ(v.tdbWork, &s.BaseTrabajo);
         EXPECT_EQ(v.tdb, &s.BaseSistemaLocal);

@@ -1,0 +1,148 @@
+#include "FormularioReporte.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QScreen>
+#include <cstdlib>
+
+#include "NombresTablas.h"
+#include "report/vinculacion.h"
+#include "ui/messages.h"
+
+namespace vorlan::common {
+
+namespace {
+
+// The hourglass while a step runs; the arrow again however it ends.
+class RelojDeArena {
+public:
+    RelojDeArena() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~RelojDeArena() { QApplication::restoreOverrideCursor(); }
+    RelojDeArena(const RelojDeArena&) = delete;
+    RelojDeArena& operator=(const RelojDeArena&) = delete;
+};
+
+template <class T>
+T* control(QWidget* form, const char* nombre) {
+    auto* t = qobject_cast<T*>(report::ExigirControl(form, nombre));
+    if (!t) throw report::ErrorReporte(report::errores::Definicion, std::string("El control ") + nombre + " no es del tipo esperado");
+    return t;
+}
+
+} // namespace
+
+FormularioReporte::FormularioReporte(const ParametrosdeSesion& sesion)
+    : QDialog(sesion.NewHDC), sesion_(sesion), gestor_(std::make_unique<plugins::Archivodb>()),
+      visor_(std::make_unique<plugins::clsViewReport>()) {}
+
+FormularioReporte::~FormularioReporte() { Descargar(); }
+
+void FormularioReporte::Cargar(int tablasTrabajo) {
+    RelojDeArena reloj;
+    if (!parentWidget())
+        if (const QScreen* pantalla = QGuiApplication::primaryScreen()) {
+            const QRect r = pantalla->availableGeometry();
+            move(r.left() + (r.width() - width()) / 2, r.top() + (r.height() - height()) / 2);
+        }
+    if (tablasTrabajo > 0 && !sesion_.tdbWork)
+        throw report::ErrorReporte(report::errores::Tabla, "El reporte no tiene la base de datos de trabajo.");
+    for (int i = 0; i < tablasTrabajo; ++i) tablas_.push_back(gestor_->FileTemp(*sesion_.tdbWork));
+
+    plugins::clsViewReport& v = *visor_;
+    v.Formato(this);
+    v.CBImpresoras(control<QComboBox>(this, "cmbImpresoras"));
+    v.cmdAceptar(control<QAbstractButton>(this, "cmdAceptar"));
+    v.cmdCancelar(control<QAbstractButton>(this, "cmdCancelar"));
+    v.cmdPreliminar(control<QAbstractButton>(this, "cmdPreliminar"));
+    v.opIntervalo(control<QRadioButton>(this, "opIntervalo"));
+    v.opTodo(control<QRadioButton>(this, "opTodo"));
+    v.txtDesde(control<QLineEdit>(this, "txtDesde"));
+    v.txtHasta(control<QLineEdit>(this, "txtHasta"));
+    v.LocalizacionData(sesion_.tcPath);
+    v.LocalizacionExe(sesion_.LocalizacionExe);
+    v.tcEmpPro(sesion_.tcEmpPro);
+    v.tcMesPro(sesion_.tcMesPro);
+    v.tcAnoPro(sesion_.tcAnoPro);
+    v.tcPath(sesion_.tcPath);
+    v.tdb(sesion_.tdb);
+    v.tdbWrk(sesion_.tdbWork);
+    v.sFilePrefix("Dmm");
+    v.tpsUserName(sesion_.tpsUserName);
+    v.tadoCn1(sesion_.tadoCn1);
+    v.ClearPrint();
+
+    // A journal table that cannot be read counts as holding lines: the balance check runs.
+    periodoVacio_ = false;
+    if (sesion_.tdbEmpresa) {
+        try {
+            const std::string tabla = NombreTablaMes("Tr", sesion_.tcMesPro, sesion_.tcAnoPro);
+            periodoVacio_ = !sesion_.tdbEmpresa->scalar("SELECT Cuenta FROM " + db::quoteName(tabla) + " LIMIT 1").has_value();
+        } catch (const std::exception&) {
+            periodoVacio_ = false;
+        }
+    }
+}
+
+bool FormularioReporte::Form_Activate() {
+    // A box shown by the check gives the focus back to the dialog: that activation is not
+    // checked again, nor one after the dialog unloaded.
+    if (verificando_ || descargado_ || !VerificarSaldos() || !sesion_.tdbEmpresa) return true;
+    verificando_ = true;
+    struct Fin {
+        bool& b;
+        ~Fin() { b = false; }
+    } fin{verificando_};
+    try {
+        const int periodo = std::atoi(sesion_.tcMesPro.c_str());
+        const int fuera = gestor_->IsOkVerificandoSaldosAnual(*sesion_.tdbEmpresa, periodo, sesion_.tcAnoPro);
+        const std::int64_t tipoPlan =
+            gestor_->DAOExecuteReturn(*sesion_.tdbEmpresa, "SELECT Tipo_Plan FROM xCtbEmp", db::Value(std::int64_t{0})).toInt();
+        if (fuera <= 0 || tipoPlan != 0) return true;
+        ui::showMessage("El sistema requiere se haga una Recuperación de Saldos, previo al Reporte. Periodo " +
+                            clsCadenas::NombreMes(fuera - 1) + ".\nOpción Recuperación de Saldos del Menú de Utilitarios.",
+                        "Error", ui::Icon::Critical);
+    } catch (...) {
+        // Balances that cannot be checked are not reported on: the error is shown and the
+        // dialog closes.
+        report::MostrarExcepcionActual();
+    }
+    reject();
+    return false;
+}
+
+void FormularioReporte::Mostrar() {
+    setWindowModality(Qt::ApplicationModal);
+    ui::modalDialogs()(*this);
+}
+
+bool FormularioReporte::event(QEvent* e) {
+    const bool r = QDialog::event(e);
+    if (e->type() == QEvent::WindowActivate) Form_Activate();
+    return r;
+}
+
+void FormularioReporte::done(int r) {
+    Descargar();
+    QDialog::done(r);
+}
+
+void FormularioReporte::Descargar() {
+    if (descargado_) return;
+    descargado_ = true;
+    // Each table goes on its own: one that was never built, or is already gone, is no error.
+    if (sesion_.tdbWork)
+        for (const std::string& t : tablas_) {
+            try {
+                if (sesion_.tdbWork->hasTable(t)) sesion_.tdbWork->dropTable(t);
+            } catch (const std::exception&) {
+            }
+        }
+    tablas_.clear();
+}
+
+} // namespace vorlan::common

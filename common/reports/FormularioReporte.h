@@ -1,0 +1,79 @@
+#pragma once
+// The frame of every report plug-in's options dialog. The dialog holds the session values of
+// its own run, draws its work-table names when it loads and drops those tables when it
+// unloads, sets its report viewer up on its print panel, and checks on every activation that
+// the balances agree with the journal before a report is built from them.
+//
+// A report dialog derives from FormularioReporte, builds its controls (its .ui form carries
+// the print panel under the viewer's names: cmbImpresoras, Label2_0, Label2_1, txtCopias,
+// UpDown1, txtDesde, txtHasta, opTodo, opIntervalo, chkSansSerif, chkIntercalar, chkArchivo,
+// opOrientacion_0/_1, cmdAceptar, cmdCancelar, cmdPreliminar), calls Cargar and fills in
+// PrepararReporte, which the viewer calls on Preliminar and Aceptar.
+#include <QDialog>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ParametrosdeSesion.h"
+#include "ZQ0ARCDB/Archivodb.h"
+#include "ZQ0VWRPT/clsViewReport.h"
+#include "clsCadenas.h"
+
+namespace vorlan::common {
+
+class FormularioReporte : public QDialog, public plugins::DialogoReporte {
+    Q_OBJECT
+public:
+    // The dialog keeps its own copy of the session values, so two report dialogs never share
+    // a year, a period or a company. Its owner is the session's main window (NewHDC).
+    explicit FormularioReporte(const ParametrosdeSesion& sesion);
+    ~FormularioReporte() override;
+    FormularioReporte(const FormularioReporte&) = delete;
+    FormularioReporte& operator=(const FormularioReporte&) = delete;
+
+    // The load, once the derived dialog's controls exist: draws `tablasTrabajo` free work-table
+    // names in the work database, hands the viewer the print panel and the session values
+    // (report tables in the work database, prefix "Dmm"; no password), fills the printer list
+    // and reads whether the processing period has any journal line. A print control missing
+    // from the dialog throws report::ErrorReporte.
+    void Cargar(int tablasTrabajo);
+
+    // The activation check, run each time the dialog becomes active: unless the period has no
+    // journal line, when the balances are out of step with the journal up to the period and
+    // the company's chart is of type 0, the user is told to recover the balances first and
+    // the dialog closes. False when it closed the dialog.
+    bool Form_Activate();
+
+    // Shows the dialog modally over the session's main window; returns when it has closed.
+    void Mostrar();
+
+    const ParametrosdeSesion& Sesion() const { return sesion_; }
+    plugins::clsViewReport& VisorReporte() { return *visor_; }
+    plugins::Archivodb& GestorBases() { return *gestor_; }
+    clsCadenas& Utilitario() { return cadenas_; }
+    // The work-table names drawn at load, in drawing order; empty once the dialog unloaded.
+    const std::vector<std::string>& TablasTrabajo() const { return tablas_; }
+    // The processing period's journal-line table holds no line.
+    bool PeriodoSinLineas() const { return periodoVacio_; }
+
+protected:
+    bool event(QEvent* e) override;
+    // Unload: every drawn work table is dropped, also those never built.
+    void done(int r) override;
+    // Whether activation checks the balances: by default unless the period has no line.
+    virtual bool VerificarSaldos() const { return !periodoVacio_; }
+
+private:
+    void Descargar();
+
+    ParametrosdeSesion sesion_;
+    std::unique_ptr<plugins::Archivodb> gestor_;
+    clsCadenas cadenas_;
+    std::unique_ptr<plugins::clsViewReport> visor_;
+    std::vector<std::string> tablas_;
+    bool periodoVacio_ = false;
+    bool verificando_ = false;
+    bool descargado_ = false;
+};
+
+} // namespace vorlan::common
