@@ -137,6 +137,27 @@ TEST_F(VisorVentana, FileOutputsWriteTextSpreadsheetAndEmptyFiles) {
     EXPECT_TRUE(msgs.boxes().empty());
 }
 
+TEST_F(VisorVentana, TextOutputTellsHowManyCharactersBecameQuestionMarks) {
+    {
+        auto d = db::Database::open(prog.trabajo());
+        d.execute("UPDATE xCtbDiario SET Detalle = ? WHERE rowid = 1", {db::Value(std::string("a≠b “c” Erdős"))});
+        d.execute("UPDATE xCtbDiario SET Detalle = ? WHERE rowid = 2", {db::Value(std::string("😀"))});
+    }
+    ui::ScriptedMessages msgs;
+    auto ple = nueva("LibroDiarioPLE.rpt");
+    ASSERT_TRUE(ple->OpencmdImprimir());
+    ple->Files("xCtb", "xCtbDiario");
+    ple->Parameters1("PERIODO", db::Value("201803"), 4, 0);
+    const auto txt = prog.archivo("LE201803.txt");
+    ASSERT_TRUE(ple->cmdImprimiraFileTxt(txt));
+    EXPECT_EQ(ple->SinEquivalente(), 2);
+    const std::string b = LeerArchivo(txt);
+    EXPECT_NE(b.find("|a?b \x93" "c\x94 Erdos|"), std::string::npos);
+    ASSERT_EQ(msgs.boxes().size(), 1u);
+    EXPECT_EQ(msgs.boxes()[0].icon, ui::Icon::Information);
+    EXPECT_EQ(msgs.boxes()[0].text.rfind("2 caracteres no tienen equivalente en el juego de caracteres Windows-1252", 0), 0u);
+}
+
 TEST_F(VisorVentana, PrinterOutputUsesTheDefaultPrinterAndTheTextSetting) {
     ui::ScriptedMessages msgs;
     auto v = preparar("LibroDiario.rpt");
