@@ -73,6 +73,15 @@ protected:
         return v;
     }
 
+    // The journal book laid out as a text file, its run set.
+    std::unique_ptr<clsViewWin> libroPLE() {
+        auto v = nueva("LibroDiarioPLE.rpt");
+        EXPECT_TRUE(v->OpencmdImprimir());
+        v->Files("xCtb", "xCtbDiario");
+        v->Parameters1("PERIODO", db::Value("201803"), 4, 0);
+        return v;
+    }
+
     test::ProgramaReportes prog;
     common::RegistroPlugins registro;
     std::string usada;
@@ -102,10 +111,7 @@ TEST_F(VisorVentana, WindowOutputShowsTheReportInTheCallersViewer) {
 TEST_F(VisorVentana, FileOutputsWriteTextSpreadsheetAndEmptyFiles) {
     ui::ScriptedMessages msgs;
     // A book laid out as a text file.
-    auto ple = nueva("LibroDiarioPLE.rpt");
-    ASSERT_TRUE(ple->OpencmdImprimir());
-    ple->Files("xCtb", "xCtbDiario");
-    ple->Parameters1("PERIODO", db::Value("201803"), 4, 0);
+    auto ple = libroPLE();
     const auto txt = prog.archivo("LE201803.txt");
     ASSERT_TRUE(ple->cmdImprimiraFileTxt(txt));
     const std::string b = LeerArchivo(txt);
@@ -144,10 +150,7 @@ TEST_F(VisorVentana, TextOutputTellsHowManyCharactersBecameQuestionMarks) {
         d.execute("UPDATE xCtbDiario SET Detalle = ? WHERE rowid = 2", {db::Value(std::string("😀"))});
     }
     ui::ScriptedMessages msgs;
-    auto ple = nueva("LibroDiarioPLE.rpt");
-    ASSERT_TRUE(ple->OpencmdImprimir());
-    ple->Files("xCtb", "xCtbDiario");
-    ple->Parameters1("PERIODO", db::Value("201803"), 4, 0);
+    auto ple = libroPLE();
     const auto txt = prog.archivo("LE201803.txt");
     ASSERT_TRUE(ple->cmdImprimiraFileTxt(txt));
     EXPECT_EQ(ple->SinEquivalente(), 2);
