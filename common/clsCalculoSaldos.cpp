@@ -5,6 +5,7 @@
 #include "ZQ0SACTB/UDSaldosCTB.h"
 #include "clsCadenas.h"
 #include "db/database.h"
+#include "db/text.h"
 
 namespace vorlan::common {
 
@@ -35,6 +36,21 @@ Currency clsCalculoSaldos::SaldoCuenta(std::string_view cuenta, std::string_view
                                        std::optional<int> lado) const {
     const plugins::ClaveSaldos clave(longCta_);
     return saldo(tabla, "Busqueda", clave.busqueda(cuenta, auxiliar, centroCosto), desde, hasta, lado);
+}
+
+Currency clsCalculoSaldos::SaldoActivo(std::string_view cuenta, std::string_view activo, std::string_view tipo,
+                                       std::string_view numero, const std::string& tabla, std::optional<int> desde,
+                                       std::optional<int> hasta, std::optional<int> lado) const {
+    const plugins::ClaveSaldos clave(longCta_);
+    return saldo(tabla, "Busqueda", clave.busquedaActivo(cuenta, activo, tipo, numero), desde, hasta, lado);
+}
+
+Currency clsSaldos::SaldoDeDocumento(std::string_view tipo, std::string_view serie, std::string_view numero,
+                                     std::string_view cuenta, std::string_view auxiliar, const std::string& tabla,
+                                     std::optional<int> desde, std::optional<int> hasta, std::optional<int> lado) const {
+    const bool activos = tabla.size() >= 2 && (db::text::upper(tabla.substr(0, 2)) == "AN" || db::text::upper(tabla.substr(0, 2)) == "AE");
+    if (activos) return c_.SaldoActivo(cuenta, auxiliar, tipo, numero, tabla, desde, hasta, lado);
+    return c_.SaldoDocumento(tipo, serie, numero, cuenta, auxiliar, tabla, desde, hasta, lado);
 }
 
 Currency clsCalculoSaldos::saldo(const std::string& tabla, const char* campoClave, const std::string& clave,

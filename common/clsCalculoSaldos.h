@@ -47,12 +47,85 @@ public:
                                      std::optional<int> hasta = std::nullopt,
                                      std::optional<int> lado = std::nullopt) const;
 
+    // The balance of a fixed-asset row of the asset balances `tabla` ("AN" or "AE" + year): the
+    // account, the asset code, its type and number, as the posting engine keys the row.
+    vorlan::db::Currency SaldoActivo(std::string_view cuenta, std::string_view activo, std::string_view tipo,
+                                     std::string_view numero, const std::string& tabla,
+                                     std::optional<int> desde = std::nullopt, std::optional<int> hasta = std::nullopt,
+                                     std::optional<int> lado = std::nullopt) const;
+
 private:
     vorlan::db::Currency saldo(const std::string& tabla, const char* campoClave, const std::string& clave,
                                std::optional<int> desde, std::optional<int> hasta, std::optional<int> lado) const;
     vorlan::db::Database& db_;
     int longCta_;
     int periodo_ = 14;
+};
+
+// The faces the windows and plug-ins call the balance reader by; each only passes its call on.
+
+// Account balances (bank reconciliation, ratios, profit and loss).
+class clsSaldosCuenta {
+public:
+    clsSaldosCuenta(vorlan::db::Database& db, int longCta) : c_(db, longCta) {}
+    void Inicializar(std::string_view mesProceso) { c_.Periodo(mesProceso); }
+    void AsignarPeriodo(std::string_view mesProceso) { c_.Periodo(mesProceso); }
+    vorlan::db::Currency SaldoCuenta(std::string_view cuenta, std::string_view auxiliar, std::string_view centroCosto,
+                                     const std::string& tabla, int desde, int hasta,
+                                     std::optional<int> lado = std::nullopt) const {
+        return c_.SaldoCuenta(cuenta, auxiliar, centroCosto, tabla, desde, hasta, lado);
+    }
+    // The amount of SaldoCuenta, handed back in `monto`.
+    void SaldoRango(std::string_view cuenta, std::string_view auxiliar, std::string_view centroCosto,
+                    const std::string& tabla, int desde, int hasta, std::optional<int> lado,
+                    vorlan::db::Currency& monto) const {
+        monto = SaldoCuenta(cuenta, auxiliar, centroCosto, tabla, desde, hasta, lado);
+    }
+
+private:
+    clsCalculoSaldos c_;
+};
+
+// Fixed-asset balances accumulated from a period to another (depreciation).
+class clsSaldosAcumulados {
+public:
+    clsSaldosAcumulados(vorlan::db::Database& db, int longCta) : c_(db, longCta) {}
+    void Periodo(std::string_view mesProceso) { c_.Periodo(mesProceso); }
+    // tipo, the empty second key part, number, account and asset code; debit minus credit, the
+    // opposite with opcionSigno 1.
+    vorlan::db::Currency SaldoAcumulado(std::string_view tipo, std::string_view, std::string_view numero,
+                                        std::string_view cuenta, std::string_view codigo, const std::string& tabla,
+                                        int desde, int hasta, std::optional<int> opcionSigno = std::nullopt) const {
+        const vorlan::db::Currency s = c_.SaldoActivo(cuenta, codigo, tipo, numero, tabla, desde, hasta);
+        return opcionSigno == 1 ? -s : s;
+    }
+
+private:
+    clsCalculoSaldos c_;
+};
+
+// Account, document and asset balances (statements, registers, exchange difference).
+class clsSaldos {
+public:
+    clsSaldos(vorlan::db::Database& db, int longCta) : c_(db, longCta) {}
+    void MesProceso(std::string_view mesProceso) { c_.Periodo(mesProceso); }
+    void FijarPeriodo(std::string_view mesProceso) { c_.Periodo(mesProceso); }
+    vorlan::db::Currency SaldoCuenta(std::string_view cuenta, std::string_view auxiliar, std::string_view centroCosto,
+                                     const std::string& tabla, std::optional<int> desde = std::nullopt,
+                                     std::optional<int> hasta = std::nullopt,
+                                     std::optional<int> lado = std::nullopt) const {
+        return c_.SaldoCuenta(cuenta, auxiliar, centroCosto, tabla, desde, hasta, lado);
+    }
+    // A document of the document balances ("SN"/"SE"), or, on the asset balances ("AN"/"AE"),
+    // the asset row of type `tipo`, number `numero` and asset code `auxiliar` (the series empty).
+    vorlan::db::Currency SaldoDeDocumento(std::string_view tipo, std::string_view serie, std::string_view numero,
+                                          std::string_view cuenta, std::string_view auxiliar, const std::string& tabla,
+                                          std::optional<int> desde = std::nullopt,
+                                          std::optional<int> hasta = std::nullopt,
+                                          std::optional<int> lado = std::nullopt) const;
+
+private:
+    clsCalculoSaldos c_;
 };
 
 } // namespace vorlan::common

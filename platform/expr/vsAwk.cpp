@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <stdexcept>
+#include <string_view>
 
 namespace vorlan::expr {
 
@@ -80,7 +82,7 @@ private:
         for (;;) {
             if (toma("*")) a *= unario();
             else if (toma("/")) {
-                double b = unario();
+                const double b = unario();
                 if (b == 0) {
                     if (mudo_ == 0) throw Fallo{kEstadoDivisionCero};
                     a = 0;
@@ -95,6 +97,19 @@ private:
     double unario() {
         if (toma("-")) return -unario();
         if (toma("+")) return unario();
+        return potencia();
+    }
+    double potencia() {
+        double a = operando();
+        while (toma("^")) a = std::pow(a, conSigno());
+        return a;
+    }
+    double conSigno() {
+        if (toma("-")) return -conSigno();
+        if (toma("+")) return conSigno();
+        return operando();
+    }
+    double operando() {
         espacios();
         if (p_ >= t_.size()) throw Fallo{kEstadoSintaxis};
         char c = t_[p_];
@@ -106,6 +121,7 @@ private:
         }
         if (esDigito(c) || c == '.') return numero();
         if (esLetra(c)) return nombre();
+        if (c == '[') return cuenta();
         throw Fallo{c == ')' ? kEstadoParentesis : kEstadoSintaxis};
     }
     double numero() {
@@ -119,6 +135,23 @@ private:
         if (!digitos) throw Fallo{kEstadoSintaxis};
         if (p_ < t_.size() && (esLetra(t_[p_]) || t_[p_] == '.')) throw Fallo{kEstadoSintaxis};
         return std::strtod(t_.substr(inicio, p_ - inicio).c_str(), nullptr);
+    }
+    // An account operand: "[" and everything up to the next operator, blanks at its end left out.
+    double cuenta() {
+        const std::size_t inicio = p_;
+        while (p_ < t_.size() && std::string_view("()/*-+^<>=,").find(t_[p_]) == std::string_view::npos) ++p_;
+        std::size_t fin = p_;
+        while (fin > inicio && std::isspace(static_cast<unsigned char>(t_[fin - 1]))) --fin;
+        if (mudo_ > 0) return 0;
+        return resolver(t_.substr(inicio, fin - inicio));
+    }
+    double resolver(std::string n) {
+        double valor = 0;
+        bool aceptar = true;
+        if (cb_) cb_(n, valor, aceptar);
+        else aceptar = false;
+        if (!aceptar) throw Fallo{kEstadoVariable};
+        return valor;
     }
     double nombre() {
         std::size_t inicio = p_;
@@ -139,13 +172,7 @@ private:
             p_ = fin;
         }
         if (mudo_ > 0) return 0;
-        std::string n = t_.substr(inicio, fin - inicio);
-        double valor = 0;
-        bool aceptar = true;
-        if (cb_) cb_(n, valor, aceptar);
-        else aceptar = false;
-        if (!aceptar) throw Fallo{kEstadoVariable};
-        return valor;
+        return resolver(t_.substr(inicio, fin - inicio));
     }
 
     // A copy: the callback may give the evaluator a new expression while this one runs.
@@ -173,6 +200,29 @@ void vsAwk::setExpression(const std::string& texto) {
     expresion_ = texto;
     valor_ = estado == kEstadoCorrecto ? valor : 0;
     estado_ = estado;
+}
+
+void vsAwk::F(int indice, const std::string& texto) {
+    if (indice != 0) throw std::out_of_range("Solo el campo 0 recibe un texto.");
+    texto_ = texto;
+    campos_.clear();
+    if (texto.empty()) return;
+    std::string actual;
+    for (char c : texto) {
+        if (fs_.find(c) != std::string::npos) {
+            campos_.push_back(actual);
+            actual.clear();
+        } else {
+            actual += c;
+        }
+    }
+    campos_.push_back(actual);
+}
+
+const std::string& vsAwk::F(int indice) const {
+    if (indice == 0) return texto_;
+    if (indice < 0 || indice > NF()) throw std::out_of_range("Campo " + std::to_string(indice) + " fuera de la división.");
+    return campos_[static_cast<std::size_t>(indice - 1)];
 }
 
 Llamada PartirLlamada(const std::string& texto) {

@@ -332,7 +332,7 @@ Definicion CargarDefinicion(const std::filesystem::path& archivo) {
         l.soloClaves(t, {"campos", "juego"}, "texto");
         std::string juego = l.texto(t, "juego", "texto");
         if (!juego.empty()) d.juegoTexto = juego;
-        if (d.juegoTexto != "ISO-8859-1") l.falla("texto: el juego de caracteres es ISO-8859-1");
+        if (d.juegoTexto != "Windows-1252") l.falla("texto: el juego de caracteres es Windows-1252");
         for (const auto& cv : t.value(QLatin1String("campos")).toArray()) {
             CampoTextoDef c;
             if (cv.isString()) {

@@ -89,7 +89,7 @@ struct Definicion {
     BandaDef encabezadoReporte, encabezadoPagina, detalle, piePagina, pieReporte;
     // The optional text layout: one record per detail row, every field followed by "|".
     std::vector<CampoTextoDef> texto;
-    std::string juegoTexto = "ISO-8859-1";
+    std::string juegoTexto = "Windows-1252";
 };
 
 // Reads and checks a definition; throws ErrorReporte(errores::Definicion) naming the file and

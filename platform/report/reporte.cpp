@@ -8,6 +8,7 @@
 #include "db/database.h"
 #include "db/error.h"
 #include "db/text.h"
+#include "files/windows1252.h"
 
 namespace vorlan::report {
 
@@ -364,11 +365,7 @@ private:
     std::string registro(const std::vector<Value>* fila) {
         std::string r;
         for (const auto& c : d_.texto) {
-            std::string v = FormatearValor(evalua(c.valor.get(), fila), c.formato);
-            // A separator or line break inside a value would split the record.
-            for (char& ch : v)
-                if (ch == '|' || ch == '\r' || ch == '\n') ch = ' ';
-            r += v;
+            r += files::TextoDeCampo(FormatearValor(evalua(c.valor.get(), fila), c.formato));
             r += '|';
         }
         return r;

@@ -47,7 +47,7 @@ struct Documento {
     std::vector<FilaHoja> filas;
     // Text records, each a line without its end; written in the definition's charset with CR LF.
     std::vector<std::string> registros;
-    std::string juegoTexto = "ISO-8859-1";
+    std::string juegoTexto = "Windows-1252";
 };
 
 class Reporte {

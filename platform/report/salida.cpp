@@ -9,13 +9,14 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QStringEncoder>
 #include <QUrl>
 #include <cmath>
 #include <fstream>
 #include <xlsxwriter.h>
 
 #include "db/currency.h"
+#include "files/escritura.h"
+#include "files/windows1252.h"
 #include "db/text.h"
 #include "ui/messages.h"
 
@@ -37,6 +38,14 @@ std::function<void(const std::filesystem::path&)>& abridor() {
 
 [[noreturn]] void fallaArchivo(const std::filesystem::path& a, const std::string& por) {
     throw ErrorReporte(errores::Archivo, "No se puede escribir el archivo " + a.string() + (por.empty() ? "" : ": " + por));
+}
+
+void escribir(const std::filesystem::path& archivo, std::string_view bytes) {
+    try {
+        files::EscribirArchivo(archivo, bytes);
+    } catch (const files::ErrorArchivo& e) {
+        throw ErrorReporte(errores::Archivo, e.what());
+    }
 }
 
 Impresora desdeQt(const QPrinterInfo& i) {
@@ -262,33 +271,33 @@ std::vector<std::string> renglones(const Documento& doc) {
 
 } // namespace
 
-void ExportarTexto(const Documento& doc, const std::filesystem::path& archivo) {
+std::int64_t ExportarTexto(const Documento& doc, const std::filesystem::path& archivo) {
     const std::vector<std::string> lineas = doc.registros.empty() && !doc.filas.empty() ? renglones(doc) : doc.registros;
-    QStringEncoder latin1(QStringConverter::Latin1);
-    QByteArray bytes;
+    std::string bytes;
+    std::int64_t sinEquivalente = 0;
     for (const auto& l : lineas) {
-        QString s = QString::fromStdString(l);
-        // Characters outside the charset become "?" rather than a multi-byte sequence.
-        for (QChar& ch : s)
-            if (ch.unicode() > 0xFF) ch = QLatin1Char('?');
-        bytes += latin1.encode(s);
+        sinEquivalente += files::AgregarWindows1252(bytes, l);
         bytes += "\r\n";
     }
-    QFile f(QString::fromStdString(archivo.string()));
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) fallaArchivo(archivo, f.errorString().toStdString());
-    if (f.write(bytes) != bytes.size() || !f.flush()) fallaArchivo(archivo, f.errorString().toStdString());
+    escribir(archivo, bytes);
+    return sinEquivalente;
 }
 
-void CrearArchivoVacio(const std::filesystem::path& archivo) {
-    std::ofstream f(archivo, std::ios::binary | std::ios::trunc);
-    if (!f) fallaArchivo(archivo, "");
+void AvisarSinEquivalente(std::int64_t cantidad, const std::filesystem::path& archivo) {
+    if (cantidad <= 0) return;
+    ui::showMessage(std::to_string(cantidad) + (cantidad == 1 ? " carácter no tiene equivalente" : " caracteres no tienen equivalente") +
+                        " en el juego de caracteres Windows-1252 y se escribi" + (cantidad == 1 ? "ó" : "eron") +
+                        " como \"?\" en el archivo " + archivo.string() + ".",
+                    "Exportar", ui::Icon::Information);
 }
+
+void CrearArchivoVacio(const std::filesystem::path& archivo) { escribir(archivo, {}); }
 
 std::filesystem::path Exportar(const Documento& doc, FormatoExportacion formato, const std::filesystem::path& archivo) {
     switch (formato) {
     case FormatoExportacion::Pdf: ExportarPdf(doc, archivo); return archivo;
     case FormatoExportacion::Xlsx: return ExportarXlsx(doc, archivo);
-    case FormatoExportacion::Texto: ExportarTexto(doc, archivo); return archivo;
+    case FormatoExportacion::Texto: AvisarSinEquivalente(ExportarTexto(doc, archivo), archivo); return archivo;
     }
     return archivo;
 }

@@ -2,6 +2,7 @@
 // The outputs of a laid-out report: painting its pages (preview, printer, PDF and images all
 // paint the same pages), the spreadsheet, the plain text file, the export prompt and the
 // printers of the system.
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -61,8 +62,13 @@ void ExportarPdf(const Documento& doc, const std::filesystem::path& archivo);
 // (any case) is written as ".xlsx"; returns the file written.
 std::filesystem::path ExportarXlsx(const Documento& doc, const std::filesystem::path& archivo);
 // The text records (or, for a definition without a text layout, the printed rows laid out in
-// columns), in the single-byte charset, every line ending in CR LF.
-void ExportarTexto(const Documento& doc, const std::filesystem::path& archivo);
+// columns) in Windows-1252, every line ending in CR LF, written whole or not at all (an older
+// file stays as it was when the write fails). Returns how many characters had no equivalent in
+// the charset and were written as "?".
+std::int64_t ExportarTexto(const Documento& doc, const std::filesystem::path& archivo);
+// The information box that tells the user how many characters were written as "?"; nothing
+// when there were none.
+void AvisarSinEquivalente(std::int64_t cantidad, const std::filesystem::path& archivo);
 // Creates an empty file (an existing one is emptied).
 void CrearArchivoVacio(const std::filesystem::path& archivo);
 

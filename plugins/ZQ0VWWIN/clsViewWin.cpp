@@ -93,11 +93,13 @@ bool clsViewWin::cmdVentana(report::VisorReporte* CRViewer) {
 }
 
 bool clsViewWin::cmdImprimiraFileTxt(const std::filesystem::path& gPrint_File) {
+    sinEquivalente_ = 0;
     return salida([&] {
         auto r = report::Reporte::Abrir(report::RutaDefinicion(e_.LocalizacionExe, false, e_.crArchivo));
         auto doc = preparar(*r, true);
         abierto_ = std::move(r);
-        report::ExportarTexto(*doc, gPrint_File);
+        sinEquivalente_ = report::ExportarTexto(*doc, gPrint_File);
+        report::AvisarSinEquivalente(sinEquivalente_, gPrint_File);
     });
 }
 

@@ -65,6 +65,8 @@ public:
     // The run laid out, for a caller that shows or joins documents itself; nullptr after the
     // error box.
     std::shared_ptr<report::Documento> cmdDocumento();
+    // The text file in Windows-1252; a character without equivalent is written as "?", and how
+    // many there were is told in an information box and kept in SinEquivalente.
     bool cmdImprimiraFileTxt(const std::filesystem::path& gPrint_File);
     // Writes the .xlsx (a name ending in ".Xls" is written as ".xlsx") and opens it in the
     // desktop's application for spreadsheets.
@@ -75,6 +77,8 @@ public:
 
     // The file the last spreadsheet output wrote.
     const std::filesystem::path& ArchivoEscrito() const { return escrito_; }
+    // The characters the last text output wrote as "?".
+    std::int64_t SinEquivalente() const { return sinEquivalente_; }
 
 private:
     std::shared_ptr<report::Documento> preparar(report::Reporte& r, bool horizontal);
@@ -86,6 +90,7 @@ private:
     std::int16_t orientacion_ = 0;
     std::unique_ptr<report::Reporte> abierto_;
     std::filesystem::path escrito_;
+    std::int64_t sinEquivalente_ = 0;
 };
 
 void registrarZQ0VWWIN(common::RegistroPlugins& registro);

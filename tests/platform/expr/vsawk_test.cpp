@@ -128,3 +128,76 @@ TEST(vsAwk, PartirLlamadaSplitsAtTopLevelCommas) {
     EXPECT_EQ(l.argumentos, (std::vector<std::string>{"A>(B,C)", "MAX(1,2)", "C"}));
     EXPECT_TRUE(PartirLlamada("SUMMN").argumentos.empty());
 }
+
+TEST(vsAwk, PowerBindsAboveProductAndSignLeftToRight) {
+    struct Caso {
+        const char* texto;
+        int estado;
+        double valor;
+    } casos[] = {
+        {"2^3^2", 0, 64},   // left to right
+        {"-2^2", 0, -4},    // the sign applies to the power
+        {"2*3^2", 0, 18},
+        {"2^-1", 0, 0.5},   // a sign after "^" belongs to the exponent
+        {"(1+1)^(1+2)", 0, 8},
+        {"10--5", 0, 15},   // a substituted negative amount after an operator
+        {"10*-2", 0, -20},
+        {"2^", kEstadoSintaxis, 0},
+        {"0^-1", kEstadoDivisionCero, 0},
+        {"([1011]+5", kEstadoParentesis, 0},
+        {"[1011]/0", kEstadoDivisionCero, 0},
+        {"VENTASX", kEstadoVariable, 0},
+        {"[9999]", kEstadoVariable, 0},
+        {"1 ^ ^ 2", kEstadoSintaxis, 0},
+    };
+    Nombres n;
+    n.valores = {{"[1011]", 4}, {"VENTAS", 3}};
+    vsAwk e;
+    e.setCallback(n.callback());
+    for (const auto& c : casos) {
+        e.setExpression(c.texto);
+        EXPECT_EQ(e.Status(), c.estado) << c.texto;
+        EXPECT_DOUBLE_EQ(e.Val(), c.valor) << c.texto;
+    }
+}
+
+TEST(vsAwk, AccountOperandsAndNamesReachTheCallbackWhole) {
+    Nombres n;
+    n.valores = {{"[1011]", 4}, {"VENTAS", 3}, {"VENTA", 100}, {"[40111", 2}};
+    vsAwk e;
+    e.setCallback(n.callback());
+    e.setExpression("([1011]+VENTAS)^2/-3");
+    EXPECT_EQ(e.Status(), 0);
+    EXPECT_DOUBLE_EQ(e.Val(), -49.0 / 3);
+    e.setExpression("VENTAS - VENTA + [40111 * 2");
+    EXPECT_EQ(e.Status(), 0);
+    EXPECT_DOUBLE_EQ(e.Val(), 3 - 100 + 4);
+    EXPECT_EQ(n.vistos, (std::vector<std::string>{"[1011]", "VENTAS", "VENTAS", "VENTA", "[40111"}));
+}
+
+TEST(vsAwk, SplitsAtEverySeparatorKeepingEmptyFields) {
+    vsAwk e;
+    e.FS("()/*-+^");
+    struct Caso {
+        const char* texto;
+        std::vector<std::string> campos;
+    } casos[] = {
+        {"([1011]+VENTAS)^2/-3", {"", "[1011]", "VENTAS", "", "2", "", "3"}},
+        {"10--5", {"10", "", "5"}},
+        {" A + B ", {" A ", " B "}},
+        {"100", {"100"}},
+        {"", {}},
+    };
+    for (const auto& c : casos) {
+        e.F(0, c.texto);
+        EXPECT_EQ(e.F(0), c.texto);
+        ASSERT_EQ(e.NF(), static_cast<int>(c.campos.size())) << c.texto;
+        for (int i = 1; i <= e.NF(); ++i) EXPECT_EQ(e.F(i), c.campos[static_cast<std::size_t>(i - 1)]) << c.texto << " " << i;
+    }
+    EXPECT_THROW(e.F(e.NF() + 1), std::out_of_range);
+    EXPECT_THROW(e.F(1, "x"), std::out_of_range);
+    // Splitting does not touch the evaluation.
+    e.setExpression("1+1");
+    e.F(0, "a-b");
+    EXPECT_DOUBLE_EQ(e.Val(), 2);
+}

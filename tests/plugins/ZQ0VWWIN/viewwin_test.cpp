@@ -72,6 +72,15 @@ protected:
         return v;
     }
 
+    // The journal book laid out as a text file, its run set.
+    std::unique_ptr<clsViewWin> libroPLE() {
+        auto v = nueva("LibroDiarioPLE.rpt");
+        EXPECT_TRUE(v->OpencmdImprimir());
+        v->Files("xCtb", "xCtbDiario");
+        v->Parameters1("PERIODO", db::Value("201803"), 4, 0);
+        return v;
+    }
+
     test::ProgramaReportes prog;
     common::RegistroPlugins registro;
     std::string usada;
@@ -101,10 +110,7 @@ TEST_F(VisorVentana, WindowOutputShowsTheReportInTheCallersViewer) {
 TEST_F(VisorVentana, FileOutputsWriteTextSpreadsheetAndEmptyFiles) {
     ui::ScriptedMessages msgs;
     // A book laid out as a text file.
-    auto ple = nueva("LibroDiarioPLE.rpt");
-    ASSERT_TRUE(ple->OpencmdImprimir());
-    ple->Files("xCtb", "xCtbDiario");
-    ple->Parameters1("PERIODO", db::Value("201803"), 4, 0);
+    auto ple = libroPLE();
     const auto txt = prog.archivo("LE201803.txt");
     ASSERT_TRUE(ple->cmdImprimiraFileTxt(txt));
     const std::string b = LeerArchivo(txt);
@@ -134,6 +140,24 @@ TEST_F(VisorVentana, FileOutputsWriteTextSpreadsheetAndEmptyFiles) {
     ASSERT_TRUE(vacio->cmdImprimiraFileTxtEmpty(prog.archivo("vacio.txt")));
     EXPECT_EQ(std::filesystem::file_size(prog.archivo("vacio.txt")), 0u);
     EXPECT_TRUE(msgs.boxes().empty());
+}
+
+TEST_F(VisorVentana, TextOutputTellsHowManyCharactersBecameQuestionMarks) {
+    {
+        auto d = db::Database::open(prog.trabajo());
+        d.execute("UPDATE xCtbDiario SET Detalle = ? WHERE rowid = 1", {db::Value(std::string("a≠b “c” Erdős"))});
+        d.execute("UPDATE xCtbDiario SET Detalle = ? WHERE rowid = 2", {db::Value(std::string("😀"))});
+    }
+    ui::ScriptedMessages msgs;
+    auto ple = libroPLE();
+    const auto txt = prog.archivo("LE201803.txt");
+    ASSERT_TRUE(ple->cmdImprimiraFileTxt(txt));
+    EXPECT_EQ(ple->SinEquivalente(), 2);
+    const std::string b = LeerArchivo(txt);
+    EXPECT_NE(b.find("|a?b \x93" "c\x94 Erdos|"), std::string::npos);
+    ASSERT_EQ(msgs.boxes().size(), 1u);
+    EXPECT_EQ(msgs.boxes()[0].icon, ui::Icon::Information);
+    EXPECT_EQ(msgs.boxes()[0].text.rfind("2 caracteres no tienen equivalente en el juego de caracteres Windows-1252", 0), 0u);
 }
 
 TEST_F(VisorVentana, PrinterOutputUsesTheDefaultPrinterAndTheTextSetting) {

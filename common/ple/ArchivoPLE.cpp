@@ -1,0 +1,64 @@
+#include "ple/ArchivoPLE.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace vorlan::common::ple {
+
+namespace {
+
+bool digitos(std::string_view t, std::size_t n) {
+    return t.size() == n && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::string dos(int n) { return std::string(1, static_cast<char>('0' + n / 10)) + static_cast<char>('0' + n % 10); }
+
+int numeroAno(std::string_view ano) {
+    if (!digitos(ano, 4)) throw std::invalid_argument("Año no válido: " + std::string(ano));
+    return std::stoi(std::string(ano));
+}
+
+} // namespace
+
+int NumeroPeriodo(std::string_view periodo) {
+    const int p = digitos(periodo, 2) ? (periodo[0] - '0') * 10 + (periodo[1] - '0') : 0;
+    if (p < 1 || p > 14) throw std::invalid_argument("Periodo no válido: " + std::string(periodo));
+    return p;
+}
+
+FechasPeriodo FechasDelPeriodo(std::string_view ano, std::string_view periodo) {
+    const int a = numeroAno(ano);
+    const int p = NumeroPeriodo(periodo);
+    const auto fecha = [a](int mes, int dia) {
+        auto d = db::Date::make(a, mes, dia);
+        if (!d) throw std::invalid_argument("Año no válido: " + std::to_string(a));
+        return *d;
+    };
+    if (p == 1) return {fecha(1, 1), fecha(1, 1)};
+    if (p == 14) return {fecha(12, 31), fecha(12, 31)};
+    const int mes = p - 1;
+    return {fecha(mes, 1), fecha(mes, db::Date::daysInMonth(a, mes))};
+}
+
+std::string ArchivoPLE(std::string_view ruc, std::string_view ano, std::string_view periodo,
+                       std::string_view codigoLibro, std::int64_t lineas) {
+    if (!digitos(ruc, 11)) throw std::invalid_argument("RUC no válido: " + std::string(ruc));
+    if (!digitos(codigoLibro, 6)) throw std::invalid_argument("Código de libro no válido: " + std::string(codigoLibro));
+    const FechasPeriodo f = FechasDelPeriodo(ano, periodo);
+    const int p = NumeroPeriodo(periodo);
+    const bool inventarios = codigoLibro.substr(0, 2) == "03";
+    const bool activos = codigoLibro.substr(0, 2) == "07";
+    std::string n = "LE";
+    n += ruc;
+    n += ano;
+    n += activos ? "00" : dos(p - 1);
+    n += inventarios ? dos(f.final.day()) : "00";
+    n += codigoLibro;
+    n += inventarios ? "01" : "00";
+    n += "1";
+    n += lineas > 0 ? "1" : "0";
+    n += "11.TXT";
+    return n;
+}
+
+} // namespace vorlan::common::ple

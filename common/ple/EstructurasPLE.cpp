@@ -1,0 +1,17 @@
+#include "ple/EstructurasPLE.h"
+
+namespace vorlan::common::ple {
+
+namespace {
+#include "EstructurasPLE.inc"
+} // namespace
+
+std::span<const LibroPLE> LibrosPLE() { return kLibrosPLE; }
+
+const LibroPLE* BuscarLibroPLE(std::string_view codigo) {
+    for (const auto& l : kLibrosPLE)
+        if (l.codigo == codigo) return &l;
+    return nullptr;
+}
+
+} // namespace vorlan::common::ple

@@ -1,0 +1,79 @@
+#include "ple/TextoPLE.h"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "files/escritura.h"
+#include "files/windows1252.h"
+
+namespace vorlan::common::ple {
+
+ResultadoEscritura ImprimirDesdeArray(const std::filesystem::path& gPrint_File, const grid::XArrayDB& aResultado,
+                                      const LibroPLE& libro, int Solo9) {
+    ResultadoEscritura r;
+    std::string bytes;
+    const std::int32_t campos = libro.CantidadCampos();
+    const std::int32_t ancho = aResultado.Count(2);
+    const auto celda = [&](std::int32_t fila, std::int32_t col) {
+        return col < ancho ? aResultado.Value(fila, col).toText() : std::string();
+    };
+    const std::int32_t filas = Solo9 == 0 || Solo9 == 1 ? aResultado.Count(1) : 0;
+    for (std::int32_t fila = 0; fila < filas; ++fila) {
+        if (Solo9 == 1 && celda(fila, libro.CampoEstado()) != "9") continue;
+        for (std::int32_t col = 1; col <= campos; ++col) {
+            r.sinEquivalente += files::AgregarWindows1252(bytes, files::TextoDeCampo(celda(fila, col)));
+            bytes += '|';
+        }
+        bytes += "\r\n";
+        ++r.lineas;
+    }
+    files::EscribirArchivo(gPrint_File, bytes);
+    return r;
+}
+
+std::int64_t LoadFileTxt(const std::filesystem::path& cFileName, grid::XArrayDB& aResultado, const LibroPLE& libro,
+                         EtiquetaFila etiqueta) {
+    if (cFileName.empty()) return 0;
+    const std::string texto = files::DecodificarWindows1252(files::LeerArchivo(cFileName));
+
+    // Lines end at CR LF, CR or LF; a last line without its end counts too.
+    std::vector<std::string_view> lineas;
+    const std::string_view t = texto;
+    std::size_t inicio = 0;
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        if (t[i] != '\r' && t[i] != '\n') continue;
+        lineas.push_back(t.substr(inicio, i - inicio));
+        if (t[i] == '\r' && i + 1 < t.size() && t[i + 1] == '\n') ++i;
+        inicio = i + 1;
+    }
+    if (inicio < t.size()) lineas.push_back(t.substr(inicio));
+
+    const std::int32_t campos = libro.CantidadCampos();
+    grid::XArrayDB nuevo;
+    nuevo.ReDim(static_cast<std::int32_t>(lineas.size()), std::max(aResultado.Count(2), campos + 1));
+    for (std::size_t k = 0; k < lineas.size(); ++k) {
+        const auto fila = static_cast<std::int32_t>(k);
+        std::vector<std::string_view> piezas;
+        std::string_view resto = lineas[k];
+        while (!resto.empty()) {
+            const std::size_t barra = resto.find('|');
+            piezas.push_back(resto.substr(0, barra));
+            if (barra == std::string_view::npos) break;
+            resto.remove_prefix(barra + 1);
+        }
+        if (static_cast<std::int64_t>(piezas.size()) > campos)
+            throw files::ErrorArchivo("La línea " + std::to_string(k + 1) + " del archivo " + cFileName.string() + " tiene " +
+                                      std::to_string(piezas.size()) + " campos; el libro " + std::string(libro.codigo) +
+                                      " tiene " + std::to_string(campos) + ".");
+        if (etiqueta == EtiquetaFila::NumeroDeLinea) nuevo.SetValue(fila, 0, db::Value(static_cast<std::int64_t>(k + 1)));
+        else if (!piezas.empty()) nuevo.SetValue(fila, 0, db::Value(std::string(piezas.back())));
+        for (std::size_t i = 0; i < piezas.size(); ++i)
+            nuevo.SetValue(fila, static_cast<std::int32_t>(i + 1), db::Value(std::string(piezas[i])));
+    }
+    aResultado = std::move(nuevo);
+    return static_cast<std::int64_t>(lineas.size());
+}
+
+} // namespace vorlan::common::ple

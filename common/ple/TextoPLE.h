@@ -1,0 +1,43 @@
+#pragma once
+// Electronic-book files and the result arrays that show them on screen.
+//
+// A file holds one record per line, no header: every field followed by "|", every line ended
+// by CR LF, in Windows-1252 (a character without equivalent is written as "?" and counted). A
+// "|", CR or LF inside a value is written as a blank, so it never breaks a record.
+//
+// An array holds one record per row: column 0 a label that never goes to the file, columns 1
+// to N the record's fields, N being the book's number of fields; a window may hand in a wider
+// array (its own columns after the fields) or a narrower one (missing cells are empty fields).
+#include <cstdint>
+#include <filesystem>
+
+#include "grid/XArrayDB.h"
+#include "ple/EstructurasPLE.h"
+
+namespace vorlan::common::ple {
+
+struct ResultadoEscritura {
+    std::int64_t lineas = 0;           // records written
+    std::int64_t sinEquivalente = 0;   // characters written as "?"
+};
+
+// Writes the rows of the array as the book's records, exactly the book's fields each.
+// Solo9: 0 every row; 1 only the rows whose state field holds "9" (the corrections); any other
+// value no row (an empty file). The file is written whole under a temporary name and renamed
+// into place, so a failure leaves an older file as it was. Throws files::ErrorArchivo.
+ResultadoEscritura ImprimirDesdeArray(const std::filesystem::path& gPrint_File, const grid::XArrayDB& aResultado,
+                                      const LibroPLE& libro, int Solo9 = 0);
+
+// What a loaded row holds in column 0.
+enum class EtiquetaFila { NumeroDeLinea, UltimoCampo };
+
+// Reads a book file into aResultado: one row per line, column 0 the 1-based line number (or the
+// line's last field), columns 1 to N the fields whole, also the last one of a line without its
+// final "|". The new array is as wide as the one handed in, at least N + 1 columns. A line with
+// more fields than the book has is refused with its line number (files::ErrorArchivo), and so
+// is a file that cannot be read; aResultado is then unchanged. An empty name loads nothing.
+// Returns the number of lines read.
+std::int64_t LoadFileTxt(const std::filesystem::path& cFileName, grid::XArrayDB& aResultado, const LibroPLE& libro,
+                         EtiquetaFila etiqueta = EtiquetaFila::NumeroDeLinea);
+
+} // namespace vorlan::common::ple

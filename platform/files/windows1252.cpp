@@ -1,0 +1,147 @@
+#include "files/windows1252.h"
+
+#include <QChar>
+#include <QList>
+#include <QString>
+#include <array>
+
+namespace vorlan::files {
+
+namespace {
+
+// The code points of 0x80 to 0x9F; 0 where the code page defines nothing.
+constexpr std::array<char32_t, 32> kAlto = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+// The byte of a code point, or -1 when the code page has none.
+int byteDe(char32_t c) {
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<int>(c);
+    for (std::size_t i = 0; i < kAlto.size(); ++i)
+        if (kAlto[i] != 0 && kAlto[i] == c) return static_cast<int>(0x80 + i);
+    return -1;
+}
+
+// The ASCII form of the quotes, dashes and spaces the code page lacks; 0 for any other.
+char ascii(char32_t c) {
+    switch (c) {
+    case 0x201B: case 0x2032: case 0x02BC: case 0x02B9: case 0xFF07: return '\'';
+    case 0x201F: case 0x2033: case 0x02BA: case 0xFF02: return '"';
+    case 0x2010: case 0x2011: case 0x2012: case 0x2015: case 0x2043: case 0x2212: case 0xFE63: case 0xFF0D:
+        return '-';
+    case 0x202F: case 0x205F: case 0x3000: return ' ';
+    default: break;
+    }
+    if (c >= 0x2000 && c <= 0x200A) return ' ';
+    return 0;
+}
+
+// Decomposes a letter and keeps it without its marks; empty when the character is no letter
+// (the stroke of "≠" is no accent) or some part of it is still outside the code page.
+std::string sinAcentos(char32_t c) {
+    const QString d = QString::fromUcs4(&c, 1).normalized(QString::NormalizationForm_D);
+    const QList<uint> partes = d.toUcs4();
+    if (partes.isEmpty() || !QChar::isLetter(partes.front())) return {};
+    std::string r;
+    for (char32_t p : partes) {
+        const auto cat = QChar::category(p);
+        if (cat == QChar::Mark_NonSpacing || cat == QChar::Mark_SpacingCombining || cat == QChar::Mark_Enclosing) continue;
+        const int b = byteDe(p);
+        if (b < 0) return {};
+        r += static_cast<char>(b);
+    }
+    return r;
+}
+
+// The next code point of UTF-8 text at `i`, advancing it; 0xFFFFFFFF for an invalid sequence.
+char32_t siguiente(std::string_view s, std::size_t& i) {
+    const auto b0 = static_cast<unsigned char>(s[i++]);
+    if (b0 < 0x80) return b0;
+    int n = 0;
+    char32_t c = 0;
+    if ((b0 & 0xE0) == 0xC0) { n = 1; c = b0 & 0x1F; }
+    else if ((b0 & 0xF0) == 0xE0) { n = 2; c = b0 & 0x0F; }
+    else if ((b0 & 0xF8) == 0xF0) { n = 3; c = b0 & 0x07; }
+    else return 0xFFFFFFFF;
+    for (int k = 0; k < n; ++k) {
+        if (i >= s.size()) return 0xFFFFFFFF;
+        const auto b = static_cast<unsigned char>(s[i]);
+        if ((b & 0xC0) != 0x80) return 0xFFFFFFFF;
+        c = (c << 6) | (b & 0x3F);
+        ++i;
+    }
+    return c;
+}
+
+void agregarUtf8(std::string& r, char32_t c) {
+    if (c < 0x80) {
+        r += static_cast<char>(c);
+    } else if (c < 0x800) {
+        r += static_cast<char>(0xC0 | (c >> 6));
+        r += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        r += static_cast<char>(0xE0 | (c >> 12));
+        r += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        r += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        r += static_cast<char>(0xF0 | (c >> 18));
+        r += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        r += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        r += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+} // namespace
+
+std::int64_t AgregarWindows1252(std::string& destino, std::string_view utf8) {
+    std::int64_t sin = 0;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const char32_t c = siguiente(utf8, i);
+        if (c != 0xFFFFFFFF) {
+            if (const int b = byteDe(c); b >= 0) {
+                destino += static_cast<char>(b);
+                continue;
+            }
+            if (const char a = ascii(c)) {
+                destino += a;
+                continue;
+            }
+            if (std::string s = sinAcentos(c); !s.empty()) {
+                destino += s;
+                continue;
+            }
+        }
+        destino += '?';
+        ++sin;
+    }
+    return sin;
+}
+
+Codificado CodificarWindows1252(std::string_view utf8) {
+    Codificado r;
+    r.bytes.reserve(utf8.size());
+    r.sinEquivalente = AgregarWindows1252(r.bytes, utf8);
+    return r;
+}
+
+std::string TextoDeCampo(std::string_view utf8) {
+    std::string r(utf8);
+    for (char& ch : r)
+        if (ch == '|' || ch == '\r' || ch == '\n') ch = ' ';
+    return r;
+}
+
+std::string DecodificarWindows1252(std::string_view bytes) {
+    std::string r;
+    r.reserve(bytes.size());
+    for (char ch : bytes) {
+        const auto b = static_cast<unsigned char>(ch);
+        char32_t c = b;
+        if (b >= 0x80 && b < 0xA0) c = kAlto[b - 0x80] ? kAlto[b - 0x80] : 0xFFFD;
+        agregarUtf8(r, c);
+    }
+    return r;
+}
+
+} // namespace vorlan::files

@@ -1,0 +1,35 @@
+#pragma once
+// The one character set of the files this program hands to the tax authority and of the report
+// engine's text export: Windows-1252, the code page of a Spanish Windows workstation (Latin-1
+// plus 27 characters at 0x80 to 0x9F).
+//
+// A character outside it is transliterated: decomposed, its accents dropped ("ő" -> "o"), and the
+// typographic quotes, dashes and spaces that the code page lacks written as their ASCII forms.
+// What is still left becomes "?" and is counted, so the caller can tell the user; an emoji or any
+// other character beyond the basic plane is one "?".
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace vorlan::files {
+
+struct Codificado {
+    std::string bytes;               // Windows-1252
+    std::int64_t sinEquivalente = 0; // characters written as "?"
+};
+
+// UTF-8 text -> Windows-1252. An invalid UTF-8 sequence counts as one character without
+// equivalent.
+Codificado CodificarWindows1252(std::string_view utf8);
+// Adds the encoding of the text to `destino`, returning how many characters became "?".
+std::int64_t AgregarWindows1252(std::string& destino, std::string_view utf8);
+
+// The text of one field of a record separated by "|": a "|", carriage return or line feed
+// inside it becomes a blank, so a value never splits its record. UTF-8 in, UTF-8 out.
+std::string TextoDeCampo(std::string_view utf8);
+
+// Windows-1252 -> UTF-8. The five positions the code page leaves undefined (0x81, 0x8D, 0x8F,
+// 0x90, 0x9D) read as U+FFFD.
+std::string DecodificarWindows1252(std::string_view bytes);
+
+} // namespace vorlan::files

@@ -1,0 +1,250 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <set>
+#include <tuple>
+
+#include "files/escritura.h"
+#include "ple/ArchivoPLE.h"
+#include "ple/EstructurasPLE.h"
+#include "ple/TextoPLE.h"
+#include "testutil.h"
+
+using namespace vorlan;
+using namespace vorlan::common::ple;
+
+namespace {
+
+std::string leer(const std::filesystem::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(f), {}};
+}
+
+const LibroPLE& libro(std::string_view codigo) {
+    const LibroPLE* l = BuscarLibroPLE(codigo);
+    if (!l) throw std::runtime_error("no book " + std::string(codigo));
+    return *l;
+}
+
+} // namespace
+
+TEST(ArchivoPLE, NamesFollowTheBookRule) {
+    struct Caso {
+        const char* periodo;
+        const char* ano;
+        const char* libro;
+        std::int64_t lineas;
+        const char* nombre;
+    } casos[] = {
+        {"02", "2024", "140100", 5, "LE2013131295520240100140100001111.TXT"},
+        {"01", "2024", "080100", 1, "LE2013131295520240000080100001111.TXT"},   // opening: month 00
+        {"14", "2024", "080100", 1, "LE2013131295520241300080100001111.TXT"},   // closing: month 13
+        {"03", "2024", "031700", 9, "LE2013131295520240229031700011111.TXT"},   // 3.x: day of the last date
+        {"01", "2024", "030100", 9, "LE2013131295520240001030100011111.TXT"},   // 3.x opening: 1 January
+        {"14", "2024", "030100", 9, "LE2013131295520241331030100011111.TXT"},   // 3.x closing: 31 December
+        {"05", "2024", "070100", 2, "LE2013131295520240000070100001111.TXT"},   // 7.x: month and day 00
+        {"02", "2024", "140100", 0, "LE2013131295520240100140100001011.TXT"},   // empty: indicator 0
+    };
+    for (const auto& c : casos) {
+        const std::string n = ArchivoPLE("20131312955", c.ano, c.periodo, c.libro, c.lineas);
+        EXPECT_EQ(n, c.nombre) << c.periodo << " " << c.libro;
+        EXPECT_EQ(n.size(), 37u);
+    }
+    for (auto [ruc, ano, periodo, libro] : {std::tuple{"2013131295", "2024", "02", "140100"},
+                                           std::tuple{"../13131295", "2024", "02", "140100"},
+                                           std::tuple{"20131312955", "24", "02", "140100"},
+                                           std::tuple{"20131312955", "2024", "15", "140100"},
+                                           std::tuple{"20131312955", "2024", "00", "140100"},
+                                           std::tuple{"20131312955", "2024", "02", "14.1"}})
+        EXPECT_THROW(ArchivoPLE(ruc, ano, periodo, libro, 1), std::invalid_argument) << ruc << ano << periodo << libro;
+}
+
+TEST(ArchivoPLE, PeriodDates) {
+    struct Caso {
+        const char* periodo;
+        const char* inicial;
+        const char* final;
+    } casos[] = {{"01", "01/01/2024", "01/01/2024"}, {"02", "01/01/2024", "31/01/2024"},
+                 {"03", "01/02/2024", "29/02/2024"}, {"13", "01/12/2024", "31/12/2024"},
+                 {"14", "31/12/2024", "31/12/2024"}};
+    for (const auto& c : casos) {
+        const FechasPeriodo f = FechasDelPeriodo("2024", c.periodo);
+        EXPECT_EQ(f.inicial.display(), c.inicial) << c.periodo;
+        EXPECT_EQ(f.final.display(), c.final) << c.periodo;
+    }
+    EXPECT_EQ(FechasDelPeriodo("2023", "03").final.display(), "28/02/2023");
+    EXPECT_THROW(FechasDelPeriodo("2024", "1"), std::invalid_argument);
+}
+
+TEST(EstructurasPLE, MatchThePublishedStructures) {
+    EXPECT_EQ(libro("080100").CantidadCampos(), 42);
+    EXPECT_EQ(libro("140100").CantidadCampos(), 35);
+    EXPECT_EQ(libro("140100").CampoEstado(), 35);
+    EXPECT_EQ(BuscarLibroPLE("999999"), nullptr);
+
+    QFile f(QStringLiteral(VORLAN_SHARED_DATA "/ple-structures.json"));
+    if (!f.open(QIODevice::ReadOnly)) GTEST_SKIP() << "the published structures are not beside the checkout";
+    const QJsonObject todos = QJsonDocument::fromJson(f.readAll()).object();
+    EXPECT_EQ(LibrosPLE().size(), static_cast<std::size_t>(todos.size()));
+    const std::map<QString, FormatoPLE> formatos = {{QStringLiteral("Numérico"), FormatoPLE::Numerico},
+                                                    {QStringLiteral("Texto"), FormatoPLE::Texto},
+                                                    {QStringLiteral("Alfanumérico"), FormatoPLE::Alfanumerico},
+                                                    {QStringLiteral("DD/MM/AAAA"), FormatoPLE::Fecha}};
+    for (auto it = todos.begin(); it != todos.end(); ++it) {
+        const std::string codigo = it.key().toStdString();
+        const LibroPLE* l = BuscarLibroPLE(codigo);
+        ASSERT_NE(l, nullptr) << codigo;
+        std::set<int> vistos;
+        std::size_t i = 0;
+        for (const auto& v : it.value().toObject().value(QStringLiteral("fields")).toArray()) {
+            const QJsonObject c = v.toObject();
+            const int n = c.value(QStringLiteral("n")).toInt();
+            if (!vistos.insert(n).second) continue;
+            ASSERT_LT(i, l->campos.size()) << codigo;
+            const CampoPLE& k = l->campos[i++];
+            EXPECT_EQ(k.numero, n) << codigo;
+            EXPECT_EQ(k.formato, formatos.at(c.value(QStringLiteral("format")).toString())) << codigo << " " << n;
+            EXPECT_EQ(k.obligatorio, c.value(QStringLiteral("required")).toBool()) << codigo << " " << n;
+            const QJsonObject largo = c.value(QStringLiteral("len")).toObject();
+            if (largo.contains(QStringLiteral("raw"))) continue;
+            EXPECT_EQ(k.fijo, largo.value(QStringLiteral("fixed")).toInt()) << codigo << " " << n;
+            EXPECT_EQ(k.maximo, largo.value(QStringLiteral("max")).toInt()) << codigo << " " << n;
+            EXPECT_EQ(k.minimo, largo.value(QStringLiteral("min")).toInt()) << codigo << " " << n;
+            EXPECT_EQ(k.enteros, largo.value(QStringLiteral("int")).toInt()) << codigo << " " << n;
+            EXPECT_EQ(k.decimales, largo.value(QStringLiteral("dec")).toInt()) << codigo << " " << n;
+        }
+        EXPECT_EQ(i, l->campos.size()) << codigo;
+        const QJsonArray libre = it.value().toObject().value(QStringLiteral("free")).toArray();
+        EXPECT_EQ(l->libreDesde, libre.at(0).toInt()) << codigo;
+        EXPECT_EQ(l->libreHasta, libre.at(1).toInt()) << codigo;
+    }
+}
+
+class TextoPLETest : public ::testing::Test {
+protected:
+    // An 8.1 array as the purchase window hands it in: 45 columns after the label.
+    static grid::XArrayDB compras(int filas, int columnas = 46) {
+        grid::XArrayDB a;
+        a.ReDim(filas, columnas);
+        for (int f = 0; f < filas; ++f) {
+            a.SetValue(f, 0, db::Value("fila"));
+            for (int c = 1; c < columnas; ++c) a.SetValue(f, c, db::Value("f" + std::to_string(f) + "c" + std::to_string(c)));
+        }
+        return a;
+    }
+    test::TempDir d;
+};
+
+TEST_F(TextoPLETest, WritesExactlyTheBookFieldsWhateverTheArrayWidth) {
+    const auto archivo = d / "LIBRO.TXT";
+    auto ancho = compras(2);
+    const ResultadoEscritura r = ImprimirDesdeArray(archivo, ancho, libro("080100"));
+    EXPECT_EQ(r.lineas, 2);
+    EXPECT_EQ(r.sinEquivalente, 0);
+    const std::string b = leer(archivo);
+    EXPECT_EQ(std::count(b.begin(), b.end(), '|'), 2 * 42);
+    EXPECT_EQ(b.substr(0, 10), "f0c1|f0c2|");
+    EXPECT_NE(b.find("|f0c42|\r\nf1c1|"), std::string::npos);
+    EXPECT_EQ(b.find("c43"), std::string::npos);
+
+    // A narrower array: the missing cells are empty fields.
+    auto estrecho = compras(1, 4);
+    ImprimirDesdeArray(archivo, estrecho, libro("080100"));
+    EXPECT_EQ(leer(archivo), "f0c1|f0c2|f0c3|" + std::string(39, '|') + "\r\n");
+}
+
+TEST_F(TextoPLETest, CorrectionsOnlyReadTheStateField) {
+    const auto archivo = d / "LIBRO.TXT";
+    auto a = compras(3);
+    a.SetValue(0, 42, db::Value("1"));
+    a.SetValue(1, 42, db::Value("9"));
+    a.SetValue(2, 42, db::Value("8"));
+    a.SetValue(2, 45, db::Value("9"));   // a window column after the fields is no state field
+    EXPECT_EQ(ImprimirDesdeArray(archivo, a, libro("080100"), 1).lineas, 1);
+    EXPECT_EQ(leer(archivo).substr(0, 5), "f1c1|");
+    EXPECT_EQ(ImprimirDesdeArray(archivo, a, libro("080100"), 2).lineas, 0);
+    EXPECT_EQ(leer(archivo), "");
+}
+
+TEST_F(TextoPLETest, ValuesNeverBreakTheRecordAndMissingCharactersAreCounted) {
+    const auto archivo = d / "LIBRO.TXT";
+    grid::XArrayDB a;
+    a.ReDim(1, 4);
+    a.SetValue(0, 1, db::Value("A|B"));
+    a.SetValue(0, 2, db::Value("Ñ≠\r\n"));
+    a.SetValue(0, 3, db::Value(7));
+    const ResultadoEscritura r = ImprimirDesdeArray(archivo, a, libro("030100"));
+    EXPECT_EQ(r.sinEquivalente, 1);
+    EXPECT_EQ(leer(archivo), "A B|\xD1?  |7|||\r\n");
+}
+
+TEST_F(TextoPLETest, LoadKeepsEveryFieldWholeAndRoundTrips) {
+    const auto archivo = d / "LIBRO.TXT";
+    auto a = compras(3, 43);
+    a.SetValue(1, 5, db::Value("Ñandú “x”"));
+    ImprimirDesdeArray(archivo, a, libro("080100"));
+    const std::string antes = leer(archivo);
+
+    grid::XArrayDB b = compras(1, 46);
+    EXPECT_EQ(LoadFileTxt(archivo, b, libro("080100")), 3);
+    ASSERT_EQ(b.Count(1), 3);
+    EXPECT_EQ(b.Count(2), 46);   // as wide as the window's array
+    EXPECT_EQ(b.Value(0, 0).toText(), "1");
+    EXPECT_EQ(b.Value(2, 0).toText(), "3");
+    EXPECT_EQ(b.Value(0, 2).toText(), "f0c2");   // the second field whole
+    EXPECT_EQ(b.Value(1, 5).toText(), "Ñandú “x”");
+    EXPECT_EQ(b.Value(2, 42).toText(), "f2c42");
+
+    const auto otra = d / "OTRO.TXT";
+    ImprimirDesdeArray(otra, b, libro("080100"));
+    EXPECT_EQ(leer(otra), antes);
+}
+
+TEST_F(TextoPLETest, LoadLinesAndLabels) {
+    const auto archivo = d / "LIBRO.TXT";
+    files::EscribirArchivo(archivo, "P|AB12|C|x|\r\nx|y\rabc\n\r\n");
+    grid::XArrayDB a;
+    ASSERT_EQ(LoadFileTxt(archivo, a, libro("030100")), 4);
+    EXPECT_EQ(a.Count(2), 6);
+    EXPECT_EQ(a.Value(0, 1).toText(), "P");
+    EXPECT_EQ(a.Value(0, 2).toText(), "AB12");
+    EXPECT_EQ(a.Value(0, 4).toText(), "x");
+    EXPECT_EQ(a.Value(0, 5).toText(), "");
+    EXPECT_EQ(a.Value(1, 2).toText(), "y");      // the last field without its "|" is kept
+    EXPECT_EQ(a.Value(2, 1).toText(), "abc");
+    EXPECT_EQ(a.Value(3, 0).toText(), "4");      // an empty line still counts
+    EXPECT_EQ(a.Value(3, 1).toText(), "");
+
+    ASSERT_EQ(LoadFileTxt(archivo, a, libro("030100"), EtiquetaFila::UltimoCampo), 4);
+    EXPECT_EQ(a.Value(0, 0).toText(), "x");
+    EXPECT_EQ(a.Value(1, 0).toText(), "y");
+}
+
+TEST_F(TextoPLETest, LoadRefusesLongLinesAndKeepsTheArray) {
+    const auto archivo = d / "LIBRO.TXT";
+    files::EscribirArchivo(archivo, "1|2|3|4|5|\r\n1|2|3|4|5|6|\r\n");
+    grid::XArrayDB a = compras(2, 3);
+    try {
+        LoadFileTxt(archivo, a, libro("030100"));
+        FAIL() << "a line of six fields in a book of five";
+    } catch (const files::ErrorArchivo& e) {
+        EXPECT_NE(std::string(e.what()).find("La línea 2 "), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(a.Count(1), 2);
+    EXPECT_EQ(a.Value(0, 1).toText(), "f0c1");
+
+    EXPECT_EQ(LoadFileTxt("", a, libro("030100")), 0);
+    EXPECT_EQ(a.Count(1), 2);
+    EXPECT_THROW(LoadFileTxt(d / "NOHAY.TXT", a, libro("030100")), files::ErrorArchivo);
+    EXPECT_EQ(a.Count(1), 2);
+
+    files::EscribirArchivo(archivo, "");
+    EXPECT_EQ(LoadFileTxt(archivo, a, libro("030100")), 0);
+    EXPECT_EQ(a.Count(1), 0);
+}
