@@ -56,10 +56,9 @@ void crearCopiaVacia(db::Database& trabajo, const std::string& origen, const std
     trabajo.createTable(def);
 }
 
-std::string mostrarError(const std::exception& e) {
-    std::string t = e.what();
-    MsgError(t);
-    return t;
+void mostrarError(const std::exception& e) {
+    // A lock conflict the user declined to retry was told by its question.
+    if (!dynamic_cast<const BloqueoAbandonado*>(&e)) MsgError(e.what());
 }
 
 } // namespace

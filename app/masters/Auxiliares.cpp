@@ -351,7 +351,8 @@ bool Bancos::ValidateField(QWidget* ctrl) {
         f = ValidarCodigoRelleno(base(), tabla_, op, c, 5);
         if (!Recortar(c).empty()) PonerTexto(ctrl, c);
     } else if (ctrl == ui.cmbPlan)
-        f = ValidarCuentaBanco(base(), tabla_, TextoDe(ctrl), TextoDe(ui.txtCodigo), op);
+        f = ValidarCuentaBanco(base(), tabla_, sesion().ArchivosEmpresa[shell::tabla::Pl], TextoDe(ctrl),
+                               TextoDe(ui.txtCodigo), op);
     else if (ctrl == ui.txtNumero)
         f = ValidarNumeroCuenta(Recortar(TextoDe(ui.cmbPlan)), TextoDe(ctrl));
     else if (ctrl == ui.txtSunat || ctrl == ui.txtMoneda) {

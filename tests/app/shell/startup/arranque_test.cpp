@@ -143,3 +143,16 @@ TEST(Directorios, CopiaSinSobrescribir) {
     EXPECT_EQ(guion.texts(), (std::vector<std::string>{"Ningún  *.grx Archivo encontrado.", "Ningún  *.grx Archivo encontrado.",
                                                        "Ningún  *.db Archivo encontrado."}));
 }
+
+// The editor's service addresses and every other setting read without naming the file come from
+// the program's own settings file, the one start-up reads.
+TEST(Programa, LosAjustesSinArgumentosSonElArchivoDelPrograma) {
+    const QString nombre = QCoreApplication::applicationName(), organizacion = QCoreApplication::organizationName();
+    const QSettings::Format formato = QSettings::defaultFormat();
+    IdentidadPrograma();
+    const QSettings programa(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Vorlan"), QStringLiteral("Vorlan II"));
+    EXPECT_EQ(QSettings().fileName(), programa.fileName());
+    QCoreApplication::setApplicationName(nombre);
+    QCoreApplication::setOrganizationName(organizacion);
+    QSettings::setDefaultFormat(formato);
+}
