@@ -6,6 +6,7 @@
 
 #include "Mensajes.h"
 #include "db/error.h"
+#include "db/mensajes.h"
 
 namespace vorlan::app {
 double FraccionAzar() {

@@ -1,4 +1,5 @@
 #include "database.h"
+#include "mensajes.h"
 
 #include <sodium.h>
 #include <sqlite3.h>

@@ -1,4 +1,5 @@
 #include "error.h"
+#include "mensajes.h"
 
 #include <sqlite3.h>
 

@@ -5,6 +5,8 @@
 #include "Reglas.h"
 
 #include <sqlite3.h>
+
+#include "db/mensajes.h"
 #include "common/ControlErrores.h"
 #include "common/Mensajes.h"
 #include "empresa.h"
