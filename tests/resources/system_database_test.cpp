@@ -283,7 +283,7 @@ TEST(SystemDatabase, SeedRowsTheVerificationNeeds) {
     EXPECT_EQ(count(db, "SELECT COUNT(*) FROM xCtbEmp WHERE Codigo = '10842097316' AND Niveles = '21112'"), 1);
     EXPECT_EQ(count(db, "SELECT COUNT(*) FROM SysUsers"), 1);
     EXPECT_EQ(count(db, "SELECT COUNT(*) FROM xCtbPas"), 0);
-    EXPECT_EQ(count(db, "SELECT COUNT(*) FROM xCtbPa1"), 0);
+    EXPECT_EQ(count(db, "SELECT COUNT(*) FROM xCtbPa1 WHERE Abreviatura <> ''"), 0);   // only the option list
     EXPECT_EQ(count(db, "SELECT COUNT(*) FROM xCtbCam"), 0);
 }
 

@@ -215,7 +215,7 @@ TEST_F(CopiaTest, ChartCopyOverAChartWithMovementsKeepsThoseAccounts) {
                                 "('9411101', 'Gastos A', 'ANA');"
                                 "INSERT INTO MPl2024 (Cuenta_Generadora, Cuenta, Debe) VALUES ('6311101', '9411101', 100);");
     // 1041101 has a balance in March, 6311101 a journal line (with its destination line).
-    s.BaseEmpresa.execute("INSERT INTO Sa2024 (Cuenta, Marzo_Debe) VALUES ('1041101', 1000000)");
+    s.BaseEmpresa.execute("INSERT INTO Sa2024 (Busqueda, Cuenta, Marzo_Debe) VALUES ('1041101', '1041101', 1000000)");
     ASSERT_TRUE(s.BaseEmpresa.hasTable("Tr032024"));
     s.BaseEmpresa.execute("INSERT INTO Tr032024 (Cuenta) VALUES ('6311101')");
     msgs.answer(ui::Answer::Yes);

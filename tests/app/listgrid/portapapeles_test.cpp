@@ -99,7 +99,7 @@ TEST_F(PortapapelesTest, AccountsPastedRowByRowBringTheirDestinationLinesAndKeep
 // changed) removes the source rows the paste added, with the chart's own delete check: an account
 // with movements stays in its source, and the user is told which.
 TEST_F(PortapapelesTest, CutPastedInAnotherCompanyRemovesTheSourceRowsButNotThoseWithMovements) {
-    s.BaseEmpresa.execute("INSERT INTO Sa2024 (Cuenta, Marzo_Debe) VALUES ('1041101', 50000)");
+    s.BaseEmpresa.execute("INSERT INTO Sa2024 (Busqueda, Cuenta, Marzo_Debe) VALUES ('1041101', '1041101', 50000)");
     auto& a = plan();
     seleccionar(a, {"6011101", "1041101"});
     a.CortarButton();

@@ -21,7 +21,10 @@ TEST_F(ArranqueTest, PrimerArranqueCreaCarpetasYAdministrador) {
     ASSERT_TRUE(clave);
     EXPECT_TRUE(EsHashClave(clave->toText()));
     EXPECT_EQ(VerificarClave(clave->toText(), "SECRETO"), ResultadoClave::Aceptada);
-    EXPECT_EQ(s.BaseSistema.scalar("SELECT Count(*) FROM xCtbPa1 WHERE Acceso = 1")->toInt(), 90);
+    // The administrator's rows: the shipped option list, every right granted, texts kept.
+    EXPECT_EQ(s.BaseSistema.scalar("SELECT Count(*) FROM xCtbPa1 WHERE Abreviatura = 'DIVUDAVO' AND Acceso = 1 "
+                                   "AND Opciones <> ''")->toInt(),
+              90);
     EXPECT_EQ(s.UsuarioActual, "DIVUDAVO");
     EXPECT_TRUE(s.ClaveIngresada.empty());
     EXPECT_TRUE(app->esAdministrador());
