@@ -6,6 +6,7 @@
 
 #include "Mensajes.h"
 #include "db/error.h"
+#include "db/mensajes.h"
 
 namespace vorlan::app {
 double FraccionAzar() {
@@ -29,12 +30,21 @@ ReintentoPorBloqueo::Decision ReintentoPorBloqueo::operator()(int numero, const 
     if (!db::jet::isLockConflict(numero)) return Decision::Abandonar;
     ++intentos_;
     if (intentos_ > 3) {
-        if (!MsgQuestion(descripcion + " ¿Desea reintentar?")) return Decision::Abandonar;
+        // The condition alone: the engine's detail line stays out of the question.
+        if (!MsgQuestion(db::mainLine(descripcion) + " ¿Desea reintentar?")) {
+            rechazado_ = true;
+            return Decision::Abandonar;
+        }
         intentos_ = 1;
     }
     ceder();
     esperar(CuentaEspera(FraccionAzar(), intentos_));
     return Decision::Reintentar;
+}
+
+void MostrarError(const std::exception& e) {
+    if (dynamic_cast<const BloqueoAbandonado*>(&e)) return;
+    MsgRuntimeError(e.what());
 }
 
 } // namespace vorlan::app

@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "db/error.h"
+
 namespace vorlan::shell {
 
 // The error-report object of the session: the class form of the lock rule.
@@ -20,6 +22,17 @@ public:
 
 namespace vorlan::app {
 
+// A lock conflict the user chose not to retry: the question was the message, so whoever catches it
+// shows no second box (MostrarError).
+class BloqueoAbandonado : public db::DbError {
+public:
+    explicit BloqueoAbandonado(const db::DbError& e) : db::DbError(e) {}
+};
+
+// Shows a caught error in the error box ("Error:" and its description); nothing for a lock
+// conflict the user already declined to retry.
+void MostrarError(const std::exception& e);
+
 // The lock-conflict rule of one run of a routine: the attempt counter is shared by all the
 // statements of the run.
 class ReintentoPorBloqueo {
@@ -29,6 +42,8 @@ public:
     // A number that is not a lock conflict gives Abandonar without a box: the caller reports it.
     Decision operator()(int numero, const std::string& descripcion);
     std::int16_t intentos() const { return intentos_; }
+    // True once the user answered No to the retry question.
+    bool rechazado() const { return rechazado_; }
 
     // Runs f, retrying it under the rule; rethrows what the rule gives up on.
     template <class F> auto ejecutar(F&& f) -> decltype(f());
@@ -38,6 +53,7 @@ public:
 
 private:
     std::int16_t intentos_ = 0;
+    bool rechazado_ = false;
 };
 
 // A pseudo-random fraction in [0, 1).
@@ -54,7 +70,10 @@ template <class F> auto vorlan::app::ReintentoPorBloqueo::ejecutar(F&& f) -> dec
         try {
             return f();
         } catch (const db::DbError& e) {
-            if ((*this)(e.code(), e.what()) == Decision::Abandonar) throw;
+            if ((*this)(e.code(), e.what()) == Decision::Abandonar) {
+                if (rechazado_) throw BloqueoAbandonado(e);
+                throw;
+            }
         }
     }
 }

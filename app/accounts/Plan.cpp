@@ -515,8 +515,25 @@ void Plan::cmdImprimir() {
     vorlan::app::ImprimirReporteFormulario(s_, "FilePlan.rpt", windowTitle().toStdString(), vorlan::app::lista::Plan);
 }
 
+bool Plan::CrearCuentasDestino(vorlan::db::Database& base,
+                               const std::vector<std::pair<std::string, std::string>>& cuentas) {
+    ContextoPlan c = c_;
+    c.empresa = &base;
+    CrearCuentasFaltantes(c, cuentas);
+    return true;
+}
+
+std::vector<std::string> Plan::ConservarAlCortar(vorlan::db::Database& base, const std::string& tabla,
+                                                 const std::vector<vorlan::db::Value>& claves) {
+    std::vector<std::string> codigos;
+    for (const auto& k : claves) codigos.push_back(k.toText());
+    return CuentasConMovimientosEn(c_, base, tabla, codigos);
+}
+
 void Plan::PonerPlandeCuentas() {
-    if (!vorlan::app::MostrarSeleccionPlan(s_)) return;
+    if (!vorlan::app::MostrarSeleccionPlan(
+            s_, [this](const std::filesystem::path& origen) { return CopiarPlanDeOtraEmpresa(c_, origen, s_.ClaveBase); }))
+        return;
     if (MarcarTablaModificada) MarcarTablaModificada();
     FillxArray();
 }

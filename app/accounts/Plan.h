@@ -61,6 +61,12 @@ public:
     bool ValidateField(QWidget* control);
     void CalculoTotales();
     void PonerDesdeOtraEmpresa() override { PonerPlandeCuentas(); }
+    // Destination accounts of pasted lines that the chart lacks, created as the chart's save does.
+    bool CrearCuentasDestino(vorlan::db::Database& base,
+                             const std::vector<std::pair<std::string, std::string>>& cuentas) override;
+    // Accounts cut elsewhere that have movements or balances in their source chart stay there.
+    std::vector<std::string> ConservarAlCortar(vorlan::db::Database& base, const std::string& tabla,
+                                               const std::vector<vorlan::db::Value>& claves) override;
 
 public slots:
     // The main window's commands on the active chart window.

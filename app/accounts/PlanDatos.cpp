@@ -8,6 +8,7 @@
 #include "common/NombresTablas.h"
 #include "common/clsCadenas.h"
 #include "database/TablasEmpresa.h"
+#include "db/adjunta.h"
 #include "db/date.h"
 #include "session/Sesion.h"
 
@@ -463,6 +464,36 @@ bool TieneMovimientos(const ContextoPlan& c, const std::string& codigo) {
     return false;
 }
 
+void CrearCuentasFaltantes(const ContextoPlan& c, const std::vector<std::pair<std::string, std::string>>& cuentas) {
+    for (const auto& [codigo, nombre] : cuentas) {
+        const std::string cod = Recortar(codigo);
+        if (ExisteCuenta(c, cod)) continue;
+        const auto clase = ClaseDeCodigo(c, cod);
+        AgregarDivisionarias(c, cod, Recortar(nombre).empty() ? cod : Recortar(nombre), clase ? clase->Id : 0, true);
+        if (!ExisteCuenta(c, cod))
+            throw std::runtime_error("La cuenta " + cod + " no corresponde a los niveles del Plan de Cuentas.");
+    }
+}
+
+std::vector<std::string> CuentasConMovimientosEn(const ContextoPlan& c, vorlan::db::Database& base,
+                                                 const std::string& tablaPlan, const std::vector<std::string>& codigos) {
+    ContextoPlan otra = c;
+    otra.empresa = &base;
+    otra.ano = tablaPlan.size() > 4 ? tablaPlan.substr(tablaPlan.size() - 4) : c.ano;
+    if (vorlan::common::EsAnoProceso(otra.ano)) {
+        const auto n = vorlan::shell::nombresTablas(otra.ano, "01").archivos;
+        namespace t = vorlan::shell::tabla;
+        otra.Pl = tablaPlan;
+        otra.MPl = n[t::MPl];
+        otra.Sa = n[t::Sa];
+        otra.Ex = n[t::Ex];
+    }
+    std::vector<std::string> r;
+    for (const auto& cod : codigos)
+        if (TieneMovimientos(otra, cod)) r.push_back(Recortar(cod));
+    return r;
+}
+
 std::vector<std::string> EliminarCuentas(const ContextoPlan& c, const std::vector<std::string>& codigos) {
     std::vector<std::string> rechazadas;
     auto tx = c.db().transaction();
@@ -501,6 +532,51 @@ std::vector<std::string> EliminarTodo(const ContextoPlan& c) {
         c.db().execute("DELETE FROM " + q(c.MPl) + " WHERE NOT EXISTS (SELECT 1 FROM " + q(c.Pl) + " AS p WHERE p.Cuenta = " +
                        q(c.MPl) + ".Cuenta_Generadora)");
     }
+    tx.commit();
+    return conservadas;
+}
+
+std::vector<std::string> CopiarPlanDeOtraEmpresa(const ContextoPlan& c, const std::filesystem::path& origen,
+                                                 const std::string& clave) {
+    const auto conMov = cuentasConMovimientos(c);
+    vorlan::db::Adjunta a(c.db(), origen, "origen", clave);
+    // The listed columns that both charts (and both line tables) have.
+    const auto comunes = [&](const std::string& tabla, std::initializer_list<const char*> lista) {
+        const auto destino = c.db().tableDef(tabla, "main");
+        const auto fuente = c.db().tableDef(tabla, "origen");
+        std::string r;
+        for (const char* col : lista)
+            if (destino.field(col) && fuente.field(col)) r += (r.empty() ? "" : ", ") + q(col);
+        return r;
+    };
+    const std::string cPl = comunes(c.Pl, {"Cuenta", "Analisis", "Nombre", "Auxiliar", "CtaCte", "Categoria", "Costo",
+                                           "Ingreso_Presupuesto", "Egreso_Presupuesto", "Flujo_de_Efectivo", "Activo_Fijo",
+                                           "Diferencia_de_Cambio", "DiferenciaMovimiento", "Costo_Egreso", "Costo_Ingreso",
+                                           "Ingreso_Egreso", "Longitud", "Tipo", "Tipo1", "Usuario", "Fecha", "Usuario_mod",
+                                           "Actualizacion"});
+    const std::string cMpl = comunes(c.MPl, {"Cuenta", "Nombre", "Debe", "Haber", "Cuenta_Generadora"});
+    std::vector<std::string> todas, conservadas;
+    {
+        auto st = c.db().prepare("SELECT Cuenta FROM main." + q(c.Pl) + " ORDER BY Cuenta");
+        while (st.step()) todas.push_back(Recortar(st.column(0).toText()));
+    }
+    auto tx = c.db().transaction();
+    for (const auto& cod : todas) {
+        if (conMov.count(cod)) {
+            conservadas.push_back(cod);
+            continue;
+        }
+        c.db().execute("DELETE FROM main." + q(c.Pl) + " WHERE Cuenta = ?1", {Value(c.padded(cod))});
+        c.db().execute("DELETE FROM main." + q(c.MPl) + " WHERE Cuenta_Generadora = ?1", {Value(c.padded(cod))});
+    }
+    // Lines left without their account, whatever wrote them.
+    c.db().execute("DELETE FROM main." + q(c.MPl) + " WHERE NOT EXISTS (SELECT 1 FROM main." + q(c.Pl) +
+                   " AS p WHERE p.Cuenta = " + q(c.MPl) + ".Cuenta_Generadora)");
+    c.db().execute("INSERT INTO main." + q(c.MPl) + " (" + cMpl + ") SELECT " + cMpl + " FROM origen." + q(c.MPl) +
+                   " AS o WHERE NOT EXISTS (SELECT 1 FROM main." + q(c.Pl) + " AS p WHERE p.Cuenta = o.Cuenta_Generadora) "
+                   "ORDER BY IdReg");
+    c.db().execute("INSERT INTO main." + q(c.Pl) + " (" + cPl + ") SELECT " + cPl + " FROM origen." + q(c.Pl) +
+                   " AS o WHERE NOT EXISTS (SELECT 1 FROM main." + q(c.Pl) + " AS p WHERE p.Cuenta = o.Cuenta) ORDER BY IdReg");
     tx.commit();
     return conservadas;
 }

@@ -4,6 +4,7 @@
 // edit of attributes, the group generation of destination lines and the template for new
 // companies. Nothing here shows a window; every multi-row write is one transaction and every
 // typed value is a bound parameter.
+#include <filesystem>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -143,12 +144,30 @@ Resultado GuardarCuenta(const ContextoPlan& c, int opcion, const std::string& co
 // a journal line of the year on it.
 bool TieneMovimientos(const ContextoPlan& c, const std::string& codigo);
 
+// Creates the accounts (code, name) the chart lacks, each an analysis account with its missing
+// parents, of the class of its code, as the save creates a destination account. Runs in the
+// caller's transaction. Throws std::runtime_error for a code that fits no level.
+void CrearCuentasFaltantes(const ContextoPlan& c, const std::vector<std::pair<std::string, std::string>>& cuentas);
+
+// The accounts among the codes that have movements in the chart `tablaPlan` ("Pl" + year) of the
+// database `base`, with the balance and journal tables of that year: the delete checks of another
+// company's or year's chart (the source of a cut).
+std::vector<std::string> CuentasConMovimientosEn(const ContextoPlan& c, vorlan::db::Database& base,
+                                                 const std::string& tablaPlan, const std::vector<std::string>& codigos);
+
 // Deletes accounts and their destination lines in one transaction, skipping every account
 // with movements. Returns the codes refused.
 std::vector<std::string> EliminarCuentas(const ContextoPlan& c, const std::vector<std::string>& codigos);
 // Deletes the whole chart and its destination lines in one transaction, keeping the accounts
 // with movements (and their lines). Returns the codes kept.
 std::vector<std::string> EliminarTodo(const ContextoPlan& c);
+
+// Replaces the chart and its destination lines by those of another company's database of the
+// same year (`origen`, opened with `clave`), in one transaction. An account with movements or
+// balances (TieneMovimientos) is never deleted: it stays as it is, with its destination lines,
+// and the source's row of the same code is not taken. Returns the codes kept, in order.
+std::vector<std::string> CopiarPlanDeOtraEmpresa(const ContextoPlan& c, const std::filesystem::path& origen,
+                                                 const std::string& clave);
 
 // Bulk edit of attributes. marca[i] is the apply mark chkUData(i), opcion[i] the option
 // Check1(i); categoria is the chosen category's code and name (empty when none).

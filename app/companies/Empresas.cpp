@@ -170,6 +170,7 @@ void Empresas::DataToForm() {
 void Empresas::PreparacionDeDatos(std::int16_t opcion) {
     switch (opcion) {
     case 0:
+        codigoCabecera_.clear();
         ui_->txtDirectorio->setText(QString::fromStdString(
             s_.UnidadDatos.empty() ? (s_.UnidadPrograma / "Vorlan" / "VORLAN20" / "Database Files").string()
                                    : s_.UnidadDatos.string()));
@@ -269,8 +270,10 @@ bool Empresas::ValidateField(QWidget* control) {
             if (!text::trim(hallado.toText()).empty() && CurrentOption == 0) {
                 ShowStandardMessage(9);
                 valido = false;
-            } else if (CurrentOption == 0) {
-                // A company whose databases are already in the shared folder takes their header.
+            } else if (CurrentOption == 0 && text::trim(codigo) != codigoCabecera_) {
+                // A company whose databases are already in the shared folder takes their header,
+                // once for the code entered: the save does not read it over what was typed since.
+                codigoCabecera_ = text::trim(codigo);
                 DatosEmpresa d = Datos();
                 try {
                     if (empresas::CargarCabeceraDesdeBase(s_.UnidadDatos, d, gestor, s_.ClaveBase, llave())) MostrarDatos(d);

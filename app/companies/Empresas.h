@@ -101,6 +101,9 @@ private:
     QSettings* settings_;
     std::unique_ptr<Ui::Empresas> ui_;
     bool descargada_ = false;
+    // The code whose database header the new record took: it is read once, when the code is
+    // entered, so that what the user types afterwards stays.
+    std::string codigoCabecera_;
 };
 
 } // namespace vorlan::app

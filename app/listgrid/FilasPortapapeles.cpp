@@ -1,5 +1,6 @@
 // Copy, cut, paste and replace of list rows between companies.
 #include <QApplication>
+#include <algorithm>
 #include <QClipboard>
 #include <set>
 
@@ -56,18 +57,45 @@ void crearCopiaVacia(db::Database& trabajo, const std::string& origen, const std
     trabajo.createTable(def);
 }
 
-std::string mostrarError(const std::exception& e) {
-    std::string t = e.what();
-    MsgError(t);
+// The clipboard text of the last cut, for the whole program: the rows may be pasted in the list
+// window of another company, after the window that cut them has closed.
+std::string& textoCortado() {
+    static std::string t;
     return t;
 }
 
+void mostrarError(const std::exception& e) {
+    // A lock conflict the user declined to retry was told by its question.
+    if (!dynamic_cast<const BloqueoAbandonado*>(&e)) MsgError(e.what());
+}
+
 } // namespace
+
+// The destination accounts (code, name) that the lines of the clipboard's accounts point at and
+// that neither this chart nor the clipboard holds; only the accounts this chart lacks are pasted,
+// so only their lines count.
+static std::vector<std::pair<std::string, std::string>> DestinosFaltantes(db::Database& base, const TextoPortapapeles& t,
+                                                                          const std::string& plan, const std::string& clave) {
+    std::vector<std::pair<std::string, std::string>> r;
+    db::Adjunta clipboard(base, t.baseTrabajo, "portapapeles", clave);
+    if (!base.hasTable(t.tablaA, "portapapeles") || !base.hasTable(t.tablaB, "portapapeles")) return r;
+    const std::string A = "portapapeles." + db::quoteName(t.tablaA), B = "portapapeles." + db::quoteName(t.tablaB);
+    const std::string P = "main." + db::quoteName(plan);
+    const bool conNombre = base.tableDef(t.tablaB, "portapapeles").field("Nombre") != nullptr;
+    auto st = base.prepare("SELECT b.Cuenta, " + std::string(conNombre ? "MAX(b.Nombre)" : "''") + " FROM " + B +
+                           " AS b WHERE b.Cuenta_Generadora IN (SELECT Cuenta FROM " + A + ") AND NOT EXISTS (SELECT 1 FROM " +
+                           P + " AS p WHERE p.Cuenta = b.Cuenta_Generadora) AND NOT EXISTS (SELECT 1 FROM " + P +
+                           " AS p WHERE p.Cuenta = b.Cuenta) AND NOT EXISTS (SELECT 1 FROM " + A +
+                           " AS a WHERE a.Cuenta = b.Cuenta) GROUP BY b.Cuenta ORDER BY b.Cuenta");
+    while (st.step()) r.emplace_back(db::text::trim(st.columnText(0)), db::text::trim(st.columnText(1)));
+    return r;
+}
 
 // ---- copy -------------------------------------------------------------------------------------
 
 void clsTDBGridOLE6::CopiarButton() {
     swCortado_ = false;
+    textoCortado().clear();
     CursorEspera espera(s_.PilaCursor[0].get());
     QClipboard* clip = QApplication::clipboard();
     if (clip) clip->clear();
@@ -153,6 +181,7 @@ void clsTDBGridOLE6::CortarButton() {
     CopiarButton();
     QClipboard* clip = QApplication::clipboard();
     swCortado_ = clip && !clip->text().isEmpty();
+    if (swCortado_) textoCortado() = clip->text().toStdString();
 }
 
 // ---- paste ------------------------------------------------------------------------------------
@@ -175,7 +204,7 @@ void clsTDBGridOLE6::PegarButton() {
     if (error.empty() && (db::text::equalsNoCase(nombreHost(), "Transacciones") || rs_.EsConsulta()))
         error = "Los vouchers se copian y pegan desde la ventana de vouchers, que los numera y actualiza sus saldos; "
                 "en esta lista no se pueden pegar.";
-    const bool cortado = swCortado_;
+    const bool cortado = swCortado_ || (!textoCortado().empty() && texto == textoCortado());
     if (error.empty() && cortado && fs::equivalent(partes->baseOrigen, base_->path()) &&
         db::text::equalsNoCase(partes->tablaOrigen, destino))
         error = "Las filas cortadas no se pueden pegar en la misma tabla de donde se cortaron.";
@@ -184,12 +213,35 @@ void clsTDBGridOLE6::PegarButton() {
         MsgError(error);
         return;
     }
-    CursorEspera espera(s_.PilaCursor[0].get());
     const RegistroLista& r = Registro();
     std::string tipo = TipoDeTabla(destino);
     bool todo = r.ModoSeleccion != 0;
+    // Accounts pasted row by row bring destination lines: the accounts those lines point at must
+    // be in this chart. The user chooses to create the missing ones, or nothing is pasted.
+    std::vector<std::pair<std::string, std::string>> faltantes;
+    if (tipo == "Pl") {
+        try {
+            faltantes = DestinosFaltantes(*base_, *partes, destino, s_.ClaveBase);
+        } catch (const std::exception& e) {
+            mostrarError(e);
+            return;
+        }
+        if (!faltantes.empty()) {
+            std::string lista;
+            for (std::size_t i = 0; i < faltantes.size() && i < 20; ++i) lista += "\n" + faltantes[i].first;
+            if (faltantes.size() > 20) lista += "\n...";
+            if (!MsgQuestion("Las líneas de destino de las cuentas copiadas apuntan a cuentas que no existen en el Plan "
+                             "de Cuentas:" + lista + "\n¿ Desea crearlas ?")) {
+                MsgError("No se pegaron las cuentas: sus líneas de destino apuntan a cuentas que no existen en el Plan de "
+                         "Cuentas.");
+                return;
+            }
+        }
+    }
+    CursorEspera espera(s_.PilaCursor[0].get());
     db::Value ultimaClave;
     bool pegado = false;
+    std::vector<std::string> conservadas;   // cut rows the source window's delete would refuse
     try {
         if (!db::isValidName(r.CampoClave) || !db::isValidName(destino))
             throw std::runtime_error("La lista no tiene un campo clave válido para pegar.");
@@ -207,6 +259,8 @@ void clsTDBGridOLE6::PegarButton() {
             const std::string B = "portapapeles." + db::quoteName(partes->tablaB);
             const bool hayB = base_->hasTable(partes->tablaB, "portapapeles");
             auto tx = base_->transaction();
+            if (!faltantes.empty() && !(host_ && host_->CrearCuentasDestino(*base_, faltantes)))
+                throw std::runtime_error("No se pudieron crear las cuentas de destino: no se pegó nada.");
             auto cols = columnasComunes(*base_, destino, partes->tablaA, "portapapeles");
             const std::string detalle = detalleDe(destino);
             std::int64_t total = 0, n = 0;
@@ -292,7 +346,21 @@ void clsTDBGridOLE6::PegarButton() {
                     pegado = true;
                 }
             }
-            // A cut removes from its source only what this paste added, in the same transaction.
+            // A cut removes from its source only what this paste added, in the same transaction,
+            // and not what the window's own delete would refuse there (rows with movements).
+            conservadas.clear();
+            if (cortado && pegado && host_) {
+                db::Database::Options o;
+                o.password = s_.ClaveBase;
+                o.readOnly = true;
+                db::Database fuente = db::Database::open(partes->baseOrigen, o);
+                conservadas = host_->ConservarAlCortar(fuente, partes->tablaOrigen, agregadas);
+                const auto queda = [&](const db::Value& k) {
+                    return std::any_of(conservadas.begin(), conservadas.end(),
+                                       [&](const std::string& c) { return db::text::trim(c) == db::text::trim(k.toText()); });
+                };
+                agregadas.erase(std::remove_if(agregadas.begin(), agregadas.end(), queda), agregadas.end());
+            }
             if (cortado && pegado) {
                 auto& borrar = base_->cached("DELETE FROM origen." + db::quoteName(partes->tablaOrigen) + " WHERE " +
                                              db::quoteName(r.CampoClave) + " = ?");
@@ -312,7 +380,17 @@ void clsTDBGridOLE6::PegarButton() {
         estado(1);
         return;
     }
-    if (cortado && pegado) swCortado_ = false;
+    if (cortado && pegado) {
+        swCortado_ = false;
+        textoCortado().clear();
+        if (!conservadas.empty()) {
+            std::string lista;
+            for (std::size_t i = 0; i < conservadas.size() && i < 20; ++i) lista += "\n" + db::text::trim(conservadas[i]);
+            if (conservadas.size() > 20) lista += "\n...";
+            MsgInformation("Se pegaron las filas, pero estas filas cortadas tienen movimientos y se quedan en su origen:" +
+                           lista);
+        }
+    }
     shell::MarcarTablaModificada(s_, nroArchivo_, -1);
     ResetDataArray();
     FillxArray(0);

@@ -4,6 +4,11 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "db/database.h"
 
 class QAbstractButton;
 class QIcon;
@@ -42,6 +47,21 @@ public:
     virtual void MostrarPaginas(bool /*mostrar*/) {}
     // The exchange-rate and chart windows: the copy from another company (key "PegarTipodeCambio").
     virtual void PonerDesdeOtraEmpresa() {}
+    // The keys among `claves` that the window's own delete would refuse in the table `tabla` of the
+    // database `base` (an account with movements, an auxiliary with balances): rows cut there and
+    // pasted here stay in their source. None by default.
+    // The chart window: creates in the chart of `base` (inside the caller's transaction) the
+    // destination accounts (code, name) that pasted destination lines point at and the chart
+    // lacks, with their missing parents, as the chart's own save does. False when the window
+    // cannot create accounts: the paste is then refused.
+    virtual bool CrearCuentasDestino(db::Database& /*base*/,
+                                     const std::vector<std::pair<std::string, std::string>>& /*cuentas*/) {
+        return false;
+    }
+    virtual std::vector<std::string> ConservarAlCortar(db::Database& /*base*/, const std::string& /*tabla*/,
+                                                       const std::vector<db::Value>& /*claves*/) {
+        return {};
+    }
 
     // Accept (0) and cancel (1) of the record page shown on `tabs`: accept on a record tab (2 and
     // up) saves through GrabarRegistro under the busy cursor (`cursorOcupado` may be empty) and a

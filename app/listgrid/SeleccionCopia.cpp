@@ -20,16 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The listed columns that both tables have, in the listed order.
-std::string columnas(db::Database& base, const std::string& tabla, std::initializer_list<const char*> lista) {
-    auto destino = base.tableDef(tabla, "main");
-    auto origen = base.tableDef(tabla, "origen");
-    std::string r;
-    for (const char* c : lista)
-        if (destino.field(c) && origen.field(c)) r += (r.empty() ? "" : ", ") + db::quoteName(c);
-    return r;
-}
-
 } // namespace
 
 fs::path BaseDeOtraEmpresa(const shell::Sesion& s, const std::string& carpeta, const std::string& codigo) {
@@ -47,28 +37,8 @@ std::int64_t CopiarTiposDeCambio(shell::Sesion& s, const fs::path& origen) {
     return n;
 }
 
-void CopiarPlanDeCuentas(shell::Sesion& s, const fs::path& origen) {
-    const std::string& pl = s.ArchivosEmpresa[shell::tabla::Pl];
-    const std::string& mpl = s.ArchivosEmpresa[shell::tabla::MPl];
-    db::Adjunta a(s.BaseEmpresa, origen, "origen", s.ClaveBase);
-    std::string cPl = columnas(s.BaseEmpresa, pl,
-                               {"Cuenta", "Analisis", "Nombre", "Auxiliar", "CtaCte", "Categoria", "Costo",
-                                "Ingreso_Presupuesto", "Egreso_Presupuesto", "Flujo_de_Efectivo", "Activo_Fijo",
-                                "Diferencia_de_Cambio", "DiferenciaMovimiento", "Costo_Egreso", "Costo_Ingreso",
-                                "Ingreso_Egreso", "Longitud", "Tipo", "Tipo1", "Usuario", "Fecha", "Usuario_mod",
-                                "Actualizacion"});
-    std::string cMpl = columnas(s.BaseEmpresa, mpl, {"Cuenta", "Nombre", "Debe", "Haber", "Cuenta_Generadora"});
-    auto tx = s.BaseEmpresa.transaction();
-    s.BaseEmpresa.execute("DELETE FROM main." + db::quoteName(pl));
-    s.BaseEmpresa.execute("DELETE FROM main." + db::quoteName(mpl));
-    s.BaseEmpresa.execute("INSERT INTO main." + db::quoteName(pl) + " (" + cPl + ") SELECT " + cPl + " FROM origen." +
-                          db::quoteName(pl) + " ORDER BY IdReg");
-    s.BaseEmpresa.execute("INSERT INTO main." + db::quoteName(mpl) + " (" + cMpl + ") SELECT " + cMpl + " FROM origen." +
-                          db::quoteName(mpl) + " ORDER BY IdReg");
-    tx.commit();
-}
-
-SeleccionCopia::SeleccionCopia(shell::Sesion& s, Tipo tipo, QWidget* parent) : QDialog(parent), s_(s), tipo_(tipo) {
+SeleccionCopia::SeleccionCopia(shell::Sesion& s, Tipo tipo, QWidget* parent, CopiaPlan copiarPlan)
+    : QDialog(parent), s_(s), tipo_(tipo), copiarPlan_(std::move(copiarPlan)) {
     bool plan = tipo == Tipo::PlanDeCuentas;
     setObjectName(plan ? "SeleccionPlan" : "SeleccionTC");
     setWindowTitle(plan ? QStringLiteral("Seleccione la Empresa desde donde se copiará el Plan de Cuentas")
@@ -173,9 +143,21 @@ void SeleccionCopia::Aceptar() {
                          ") no son los de la empresa actual (" + s_.NivelesCuenta.Niveles +
                          "). No se copiará el Plan de Cuentas.");
             } else if (MsgQuestion("¿ Se va ha eliminar el Plan de Cuentas actual y se copiará uno nuevo ?")) {
-                CursorEspera espera(s_.PilaCursor[0].get());
-                CopiarPlanDeCuentas(s_, origen);
+                std::vector<std::string> conservadas;
+                {
+                    CursorEspera espera(s_.PilaCursor[0].get());
+                    if (!copiarPlan_) throw std::runtime_error("La copia del Plan de Cuentas no está disponible.");
+                    conservadas = copiarPlan_(origen);
+                }
                 s_.ResultadoDialogo = "1";
+                if (!conservadas.empty()) {
+                    // Accounts with movements or balances are never deleted: the user learns which stayed.
+                    std::string lista;
+                    for (std::size_t i = 0; i < conservadas.size() && i < 20; ++i) lista += "\n" + conservadas[i];
+                    if (conservadas.size() > 20) lista += "\n...";
+                    MsgInformation("Se conservaron " + std::to_string(conservadas.size()) +
+                                   " cuenta(s) con movimientos o saldos, con sus destinos:" + lista);
+                }
             }
         }
     } catch (const std::exception& e) {
@@ -187,8 +169,8 @@ void SeleccionCopia::Aceptar() {
 }
 
 namespace {
-bool mostrar(shell::Sesion& s, SeleccionCopia::Tipo t) {
-    SeleccionCopia d(s, t, s.VentanaPrincipal);
+bool mostrar(shell::Sesion& s, SeleccionCopia::Tipo t, CopiaPlan copiarPlan = {}) {
+    SeleccionCopia d(s, t, s.VentanaPrincipal, std::move(copiarPlan));
     if (d.cerrarAlActivar()) return false;
     MostrarDialogoModal()(d);
     return !s.ResultadoDialogo.empty();
@@ -196,6 +178,8 @@ bool mostrar(shell::Sesion& s, SeleccionCopia::Tipo t) {
 } // namespace
 
 bool MostrarSeleccionTC(shell::Sesion& s) { return mostrar(s, SeleccionCopia::Tipo::TiposDeCambio); }
-bool MostrarSeleccionPlan(shell::Sesion& s) { return mostrar(s, SeleccionCopia::Tipo::PlanDeCuentas); }
+bool MostrarSeleccionPlan(shell::Sesion& s, CopiaPlan copiarPlan) {
+    return mostrar(s, SeleccionCopia::Tipo::PlanDeCuentas, std::move(copiarPlan));
+}
 
 } // namespace vorlan::app

@@ -5,7 +5,9 @@
 #include <QDialog>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "grilla/Grilla.h"
 #include "session/Sesion.h"
@@ -21,15 +23,15 @@ std::filesystem::path BaseDeOtraEmpresa(const shell::Sesion& s, const std::strin
 // Adds to the open company's rate table the dates of the source's that it lacks; the rates of
 // dates both hold stay the target's. One transaction. Returns the rows added; throws db::DbError.
 std::int64_t CopiarTiposDeCambio(shell::Sesion& s, const std::filesystem::path& origen);
-// Replaces the chart of accounts and the destination lines by the source's, in one transaction:
-// a failure leaves the chart as it was. Throws db::DbError.
-void CopiarPlanDeCuentas(shell::Sesion& s, const std::filesystem::path& origen);
+// The chart copy of the chart window: replaces the chart by the source's and answers the accounts
+// it kept (those with movements or balances). Throws db::DbError.
+using CopiaPlan = std::function<std::vector<std::string>(const std::filesystem::path& origen)>;
 
 class SeleccionCopia : public QDialog, public VentanaConGrilla {
     Q_OBJECT
 public:
     enum class Tipo { TiposDeCambio, PlanDeCuentas };
-    SeleccionCopia(shell::Sesion& s, Tipo tipo, QWidget* parent = nullptr);
+    SeleccionCopia(shell::Sesion& s, Tipo tipo, QWidget* parent = nullptr, CopiaPlan copiarPlan = {});
 
     // Copies from the company of the current row, then closes.
     void Aceptar();
@@ -49,6 +51,7 @@ private:
     void cargar();
     shell::Sesion& s_;
     Tipo tipo_;
+    CopiaPlan copiarPlan_;
     grid::TDBGrid* grid_;
     std::int16_t iSortField_ = 0;
     std::string cola_;
@@ -57,6 +60,6 @@ private:
 
 // Shows the window modally; true when it copied (the caller then reloads its list).
 bool MostrarSeleccionTC(shell::Sesion& s);
-bool MostrarSeleccionPlan(shell::Sesion& s);
+bool MostrarSeleccionPlan(shell::Sesion& s, CopiaPlan copiarPlan);
 
 } // namespace vorlan::app

@@ -16,7 +16,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -713,8 +712,9 @@ void Principal::setDireccionWeb(const QString& url) {
 
 void Principal::AbrirSitioWeb() {
     if (direccionWeb_.isEmpty()) return;
+    // The page opener of the master tables (AbrirPaginaWeb: web pages only, never a program or a
+    // file), set when they register; without it nothing is opened.
     if (abridorWeb) abridorWeb(QUrl(direccionWeb_));
-    else QDesktopServices::openUrl(QUrl(direccionWeb_));
 }
 
 void Principal::AbrirManual() {

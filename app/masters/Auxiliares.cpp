@@ -215,6 +215,17 @@ bool Auxiliares::eliminar(const std::vector<std::string>& claves) {
     return eliminados;
 }
 
+std::vector<std::string> Auxiliares::ConservarAlCortar(db::Database& base, const std::string& tabla,
+                                                       const std::vector<db::Value>& claves) {
+    // The balance table of the source's year: the last four characters of its table name.
+    const std::string ano = tabla.size() > 4 ? tabla.substr(tabla.size() - 4) : sesion().AnoProceso;
+    const std::string saldos = shell::nombresTablas(ano, "01").archivos[shell::tabla::Sa];
+    std::vector<std::string> r;
+    for (const auto& k : claves)
+        if (AuxiliarConSaldos(base, saldos, k.toText())) r.push_back(Recortar(k.toText()));
+    return r;
+}
+
 bool Auxiliares::eliminarTodos() {
     // Also after select-all an auxiliary with balances stays: every code is checked.
     std::vector<std::string> todos;
@@ -351,7 +362,8 @@ bool Bancos::ValidateField(QWidget* ctrl) {
         f = ValidarCodigoRelleno(base(), tabla_, op, c, 5);
         if (!Recortar(c).empty()) PonerTexto(ctrl, c);
     } else if (ctrl == ui.cmbPlan)
-        f = ValidarCuentaBanco(base(), tabla_, TextoDe(ctrl), TextoDe(ui.txtCodigo), op);
+        f = ValidarCuentaBanco(base(), tabla_, sesion().ArchivosEmpresa[shell::tabla::Pl], TextoDe(ctrl),
+                               TextoDe(ui.txtCodigo), op);
     else if (ctrl == ui.txtNumero)
         f = ValidarNumeroCuenta(Recortar(TextoDe(ui.cmbPlan)), TextoDe(ctrl));
     else if (ctrl == ui.txtSunat || ctrl == ui.txtMoneda) {

@@ -38,6 +38,11 @@ protected:
     bool validaAlSalir(QWidget* w) override { return w == ui.txtCodigo || w == ui.txtNombre; }
     bool guardar(Opcion opcion) override;
     bool eliminar(const std::vector<std::string>& claves) override;
+public:
+    // Auxiliaries cut elsewhere that have balances in their source company stay there.
+    std::vector<std::string> ConservarAlCortar(db::Database& base, const std::string& tabla,
+                                               const std::vector<db::Value>& claves) override;
+protected:
     bool eliminarTodos() override;
 
 private:

@@ -81,9 +81,14 @@ bool Cambios::ValidateField(QWidget* ctrl) {
     return rechazar(ctrl, f);
 }
 
+db::Value Cambios::valorClave(const std::string& celda) const {
+    if (const auto f = db::Date::parse(celda)) return db::Value(*f);
+    if (const auto f = FechaDeTexto(celda)) return db::Value(*f);
+    return db::Value(celda);
+}
+
 void Cambios::DataToForm() {
-    const auto fecha = db::Date::parse(celda(0));
-    auto r = registroActual("Fecha", fecha ? db::Value(*fecha) : db::Value(celda(0)));
+    auto r = registroActual("Fecha", valorClave(celda(0)));
     if (!r) return;
     db::Statement& s = *r;
     ui.txtFecha->setText(QString::fromStdString(s.column("Fecha").toDate().display()));
@@ -182,6 +187,9 @@ AgregarTC::AgregarTC(shell::Sesion& sesion, QSettings* settings, QWidget* parent
         fila->addWidget(cmdStandard[i]);
     }
     l->addLayout(fila);
+    lblEstado = new QLabel(this);
+    lblEstado->setObjectName(QStringLiteral("lblEstado"));
+    l->addWidget(lblEstado);
     app::CentrarFormulario(this);
 }
 
@@ -204,7 +212,10 @@ void AgregarTC::cmdStandard_Click(int index) {
             e->setFocus();
             return;
         }
-    if (!fecha) return;
+    if (!fecha) {
+        app::MsgError("La fecha \"" + StringFecha + "\" no es válida: no se puede grabar su tipo de cambio.");
+        return;
+    }
     const std::string tabla = s_.ArchivosEmpresa[shell::tabla::Ca];
     // What the boxes show is what is stored: the downloaded row is corrected when the user
     // changed it, and a date another workstation added meanwhile is not added twice.
@@ -231,9 +242,15 @@ void AgregarTC::cmdTipodeCambio_Click() {
         destino.base = &s_.BaseEmpresa;
         destino.tabla = tabla;
         destino.usuario = s_.UsuarioActual;
+        destino.estado = [this](const std::string& t) {
+            lblEstado->setText(QString::fromStdString(t));
+            lblEstado->repaint();
+        };
+        // A download that fails is told in its box, not only in the status line.
         DescargarTiposCambio(destino, settings_ ? PlantillaTipoCambio(*settings_) : std::string(), StringFecha,
-                             "Principal.Transaciones.frmAgregarTC", tiempoEsperaMs);
+                             "Principal.Transaciones.frmAgregarTC", tiempoEsperaMs, true);
     }
+    bool hallado = false;
     if (const auto fecha = FechaDeTexto(StringFecha)) {
         auto q = s_.BaseEmpresa.prepare("SELECT Compra, Venta FROM " + db::quoteName(tabla) + " WHERE Fecha = ?1");
         q.bind(1, db::Value(*fecha));
@@ -241,8 +258,12 @@ void AgregarTC::cmdTipodeCambio_Click() {
             txtCompra->setText(QString::number(q.columnDouble(0), 'f', 4));
             txtVenta->setText(QString::number(q.columnDouble(1), 'f', 4));
             IsLoad = true;
+            hallado = true;
         }
     }
+    lblEstado->setText(hallado ? QStringLiteral("Tipo de cambio del %1 descargado.").arg(QString::fromStdString(StringFecha))
+                               : QStringLiteral("No se obtuvo el tipo de cambio del %1: ingréselo.")
+                                     .arg(QString::fromStdString(StringFecha)));
     cmdStandard[0]->setFocus();
 }
 

@@ -34,6 +34,7 @@ protected:
     bool guardar(Opcion opcion) override;
     bool despuesDeGuardar() override;
     std::string claveEnPantalla() override;
+    db::Value valorClave(const std::string& celda) const override;
 };
 
 // The dialog that asks the buying and selling rate of one date without a row in the rate table,
@@ -45,6 +46,7 @@ public:
     std::string StringFecha;   // "DD/MM/YYYY", set by the caller before showing
     bool IsLoad = false;       // a download put the date's rates into the boxes
     QLabel* lblTC[2] = {nullptr, nullptr};
+    QLabel* lblEstado = nullptr;   // the steps and the outcome of the download
     QLineEdit* txtCompra = nullptr;
     QLineEdit* txtVenta = nullptr;
     QPushButton* cmdStandard[2] = {nullptr, nullptr};

@@ -232,7 +232,10 @@ std::optional<db::Statement> FormularioMaestro::registroActual(const std::string
 }
 
 bool FormularioMaestro::eliminar(const std::vector<std::string>& claves) {
-    return EliminarRegistros(base(), tabla_, fijos_, columnaClave_, claves);
+    std::vector<db::Value> valores;
+    valores.reserve(claves.size());
+    for (const auto& c : claves) valores.push_back(valorClave(c));
+    return EliminarRegistros(base(), tabla_, fijos_, columnaClave_, valores);
 }
 
 bool FormularioMaestro::eliminarTodos() { return EliminarTodos(base(), tabla_, fijos_); }

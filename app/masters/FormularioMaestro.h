@@ -106,6 +106,8 @@ protected:
     virtual bool eliminar(const std::vector<std::string>& claves);
     // Deletes every row of the table (the select-all delete).
     virtual bool eliminarTodos();
+    // The stored value of a key as the list shows it (the exchange rates' "DD/MM/YYYY" is a date).
+    virtual db::Value valorClave(const std::string& celda) const { return db::Value(celda); }
     // Reads the list again and makes the row of a key current.
     void releerLista(const std::string& clave);
 

@@ -35,7 +35,7 @@ template <class F> bool protegido(F&& f) {
         reintento.ejecutar(f);
         return true;
     } catch (const std::exception& e) {
-        app::MsgRuntimeError(e.what());
+        app::MostrarError(e);
         return false;
     }
 }
@@ -103,8 +103,10 @@ bool GuardarRegistro(db::Database& base, const std::string& tabla, Opcion opcion
 }
 
 bool EliminarRegistros(db::Database& base, const std::string& tabla, const Campos& fijos, const std::string& colClave,
-                       const std::vector<std::string>& claves) {
-    return protegido([&] {
+                       const std::vector<db::Value>& claves) {
+    bool perdido = false;
+    const bool ok = protegido([&] {
+        perdido = false;
         int n = 0;
         std::string w = donde(fijos, n);
         w += (w.empty() ? " WHERE " : " AND ") + db::quoteName(colClave) + " = ?" + std::to_string(++n);
@@ -112,20 +114,43 @@ bool EliminarRegistros(db::Database& base, const std::string& tabla, const Campo
         p.emplace_back();
         db::Transaction tx(base);
         for (const auto& k : claves) {
-            p.back() = db::Value(k);
-            base.execute("DELETE FROM " + db::quoteName(tabla) + w, p);
+            p.back() = k;
+            // A key that deletes nothing: the whole delete is given up, nothing changes.
+            if (base.execute("DELETE FROM " + db::quoteName(tabla) + w, p) == 0) {
+                perdido = true;
+                return;
+            }
         }
         tx.commit();
     });
+    if (ok && perdido) {
+        app::ShowStandardMessage(19);
+        return false;
+    }
+    return ok;
+}
+
+bool EliminarRegistros(db::Database& base, const std::string& tabla, const Campos& fijos, const std::string& colClave,
+                       const std::vector<std::string>& claves) {
+    std::vector<db::Value> v;
+    v.reserve(claves.size());
+    for (const auto& k : claves) v.emplace_back(k);
+    return EliminarRegistros(base, tabla, fijos, colClave, v);
 }
 
 bool EliminarTodos(db::Database& base, const std::string& tabla, const Campos& fijos) {
-    return protegido([&] {
+    bool vacio = false;
+    const bool ok = protegido([&] {
         int n = 0;
         db::Transaction tx(base);
-        base.execute("DELETE FROM " + db::quoteName(tabla) + donde(fijos, n), valores(fijos));
+        vacio = base.execute("DELETE FROM " + db::quoteName(tabla) + donde(fijos, n), valores(fijos)) == 0;
         tx.commit();
     });
+    if (ok && vacio) {
+        app::ShowStandardMessage(19);
+        return false;
+    }
+    return ok;
 }
 
 db::Value ValorConsulta(db::Database& base, const std::string& sql, std::initializer_list<db::Value> parametros,

@@ -38,11 +38,16 @@ bool GuardarRegistro(db::Database& base, const std::string& tabla, Opcion opcion
                      const Campos& campos, const Auditoria& auditoria);
 
 // Deletes, in one transaction, the rows whose colClave is one of claves (and that match the fixed
-// columns). A failure is shown and deletes nothing. True when carried out.
+// columns); each key is bound as the value stored in the column (a date as a date). A failure is
+// shown and deletes nothing; so does a key that finds no row (standard message 19: another user
+// deleted it, or the key is wrong). True when carried out.
+bool EliminarRegistros(db::Database& base, const std::string& tabla, const Campos& fijos, const std::string& colClave,
+                       const std::vector<db::Value>& claves);
 bool EliminarRegistros(db::Database& base, const std::string& tabla, const Campos& fijos, const std::string& colClave,
                        const std::vector<std::string>& claves);
 // Deletes every row of the table, or those that match the fixed columns, in one statement inside
-// a transaction. A failure is shown and deletes nothing.
+// a transaction. A failure is shown and deletes nothing; a delete that finds no row is shown as
+// standard message 19 and answers false.
 bool EliminarTodos(db::Database& base, const std::string& tabla, const Campos& fijos = {});
 
 // The first field of the first row of a query, or defecto when there is no row or it is null.

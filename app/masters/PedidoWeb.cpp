@@ -17,19 +17,29 @@ namespace vorlan::masters {
 RespuestaWeb PedirPagina(const PedidoWeb& p) {
     RespuestaWeb r;
     const QUrl url(p.url, QUrl::StrictMode);
-    if (!url.isValid() || (url.scheme() != QStringLiteral("http") && url.scheme() != QStringLiteral("https")) ||
-        url.host().isEmpty()) {
+    if (!DireccionServicioSegura(url)) {
         r.numeroError = kErrorAplicacion;
-        r.error = "La dirección del servicio no es válida: " + p.url.toStdString();
+        r.error = "La dirección del servicio no es válida o no es segura (https): " + p.url.toStdString();
         return r;
     }
     QNetworkAccessManager red;
     QNetworkRequest pedido(url);
     if (!p.tipoContenido.isEmpty()) pedido.setHeader(QNetworkRequest::ContentTypeHeader, p.tipoContenido);
-    pedido.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    std::unique_ptr<QNetworkReply> reply(red.get(pedido));
+    for (const auto& [nombre, valor] : p.cabeceras) pedido.setRawHeader(nombre, valor);
+    pedido.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
+    pedido.setMaximumRedirectsAllowed(5);
+    std::unique_ptr<QNetworkReply> reply(p.envio.isEmpty() ? red.get(pedido) : red.post(pedido, p.envio));
     QNetworkReply* rp = reply.get();
-    bool agotado = false, excedido = false;
+    bool agotado = false, excedido = false, desviado = false;
+    // A redirect goes on only to an address the first one could have been.
+    QObject::connect(rp, &QNetworkReply::redirected, rp, [&](const QUrl& destino) {
+        if (DireccionServicioSegura(rp->url().resolved(destino))) {
+            emit rp->redirectAllowed();
+            return;
+        }
+        desviado = true;
+        rp->abort();
+    });
     QEventLoop espera;
     QTimer reloj;
     reloj.setSingleShot(true);
@@ -53,7 +63,10 @@ RespuestaWeb PedirPagina(const PedidoWeb& p) {
         r.numeroError = kErrorAplicacion;
         r.error = "La respuesta del servicio excede el tamaño permitido";
     };
-    if (agotado) {
+    if (desviado) {
+        r.numeroError = kErrorAplicacion;
+        r.error = "El servicio redirigió el pedido a una dirección que no es segura";
+    } else if (agotado) {
         r.numeroError = QNetworkReply::TimeoutError;
         r.error = "El servicio no respondió a tiempo (" + std::to_string((p.tiempoEsperaMs + 999) / 1000) + " s)";
     } else if (excedido)

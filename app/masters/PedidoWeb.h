@@ -1,10 +1,14 @@
 #pragma once
-// One HTTP GET of a web service, waited for with a time-out while the window keeps painting.
-// Used by the exchange-rate client and the customs declarant lookup.
+// The one path of every web request of the program: an HTTP GET or POST of a web service,
+// waited for with a time-out while the window keeps painting. Used by the exchange-rate client,
+// the customs declarant lookup and the tax authority's document check.
+#include <QByteArray>
 #include <QString>
 #include <QUrl>
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace vorlan::masters {
 
@@ -21,14 +25,16 @@ struct PedidoWeb {
     int tiempoEsperaMs = 20000;
     std::int64_t maximo = 2 * 1024 * 1024;     // largest body accepted, in bytes
     bool latin1PorDefecto = false;             // the body's character set when the reply names none (else UTF-8)
+    QByteArray envio;                          // a body to POST; empty: a GET
+    std::vector<std::pair<QByteArray, QByteArray>> cabeceras;   // further request headers
 };
 
 // Number of the errors recorded by the program itself (first application error number).
 inline constexpr long kErrorAplicacion = 0x80040001L;
 
-// Sends the request. Only http and https addresses with a host are asked; https certificates are
-// verified and a redirect never goes from https to http. The wait lets window events other than
-// user input run, so the window repaints while it waits.
+// Sends the request. Only an address DireccionServicioSegura accepts is asked, and a redirect is
+// followed only to such an address; https certificates are verified. The wait lets window events
+// other than user input run, so the window repaints while it waits.
 RespuestaWeb PedirPagina(const PedidoWeb& pedido);
 
 // True for an address the program may send a request to: https, or plain http to this

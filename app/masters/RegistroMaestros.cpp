@@ -1,5 +1,7 @@
 #include "RegistroMaestros.h"
 
+#include "clsVorlanWeb.h"
+
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -34,6 +36,8 @@ FormularioMaestro* activo(app::Principal& p) {
 } // namespace
 
 void RegistrarMaestros(app::Principal& p, const ServiciosMaestros& sv) {
+    // The main window's web command opens its address as a web page only.
+    p.abridorWeb = [](const QUrl& url) { AbrirPaginaWeb(url.toString().toStdString()); };
     // The open form of each key; emptied when the form closes, so the next command creates it again.
     auto abiertos = std::make_shared<std::map<std::string, QPointer<QMdiSubWindow>>>();
     const std::pair<const char*, Fabrica> formas[] = {

@@ -236,9 +236,12 @@ bool GuardarAuxiliar(db::Database& base, const std::string& tabla, Opcion opcion
 
 // --- bank accounts ----------------------------------------------------------------------------------
 
-Falla ValidarCuentaBanco(db::Database& base, const std::string& tabla, const std::string& cuenta, const std::string& codigo,
-                         Opcion opcion) {
+Falla ValidarCuentaBanco(db::Database& base, const std::string& tabla, const std::string& tablaPlan,
+                         const std::string& cuenta, const std::string& codigo, Opcion opcion) {
     if (Recortar(cuenta).empty()) return Falla::estandar(1);
+    if (Recortar(cuenta).rfind("10", 0) != 0 ||
+        !base.scalar("SELECT 1 FROM " + db::quoteName(tablaPlan) + " WHERE Cuenta = ?1 AND Analisis <> 0", {Recortar(cuenta)}))
+        return Falla::estandar(3);
     const auto otro = base.scalar("SELECT Codigo FROM " + db::quoteName(tabla) + " WHERE Cuenta = ?1 AND Codigo <> ?2 LIMIT 1",
                                   {Recortar(cuenta), opcion == Opcion::Nuevo ? std::string() : codigo});
     if (otro) return Falla::estandar(9);

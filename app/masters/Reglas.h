@@ -128,10 +128,11 @@ using common::IsValidRUC;
 using common::RUCdesdeDNI;
 
 // --- bank accounts (Ba) --------------------------------------------------------------------------
-// cmbPlan: blank gives message 1; an account that another bank record (other than `codigo`)
-// already uses gives message 9, on add and on modify.
-Falla ValidarCuentaBanco(db::Database& base, const std::string& tabla, const std::string& cuenta, const std::string& codigo,
-                         Opcion opcion);
+// cmbPlan: blank gives message 1; an account that is not a class-10 analysis account of the chart
+// `tablaPlan` (whatever was typed) message 3; an account that another bank record (other than
+// `codigo`) already uses gives message 9, on add and on modify.
+Falla ValidarCuentaBanco(db::Database& base, const std::string& tabla, const std::string& tablaPlan,
+                         const std::string& cuenta, const std::string& codigo, Opcion opcion);
 // txtNumero: optional when the third character of the account is "1", "2" or "3".
 Falla ValidarNumeroCuenta(const std::string& cuenta, const std::string& numero);
 

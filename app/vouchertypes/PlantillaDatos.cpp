@@ -459,6 +459,10 @@ ResultadoGrabar GrabarTipo(db::Database& empresa, const shell::NombresTablas& t,
         }
         tx.commit();
         r.ok = true;
+    } catch (const db::DbError& e) {
+        // A lock conflict goes to the caller's retry rule: the transaction was rolled back.
+        if (db::jet::isLockConflict(e.code())) throw;
+        r.error = e.what();
     } catch (const std::exception& e) {
         r.error = e.what();
     }

@@ -106,7 +106,7 @@ struct ResultadoGrabar {
 };
 // Saves a type: every line is checked again, then in one transaction the stored lines are
 // replaced and the header added (nuevo) or updated, with `Cuentas` = 1 when there are lines.
-// A failure changes nothing.
+// A failure changes nothing; a lock conflict is thrown (db::DbError) for the caller's retry rule.
 ResultadoGrabar GrabarTipo(db::Database& empresa, const shell::NombresTablas& t, const TipoVoucher& tipo,
                            const std::vector<LineaPlantilla>& lineas, bool nuevo, const std::string& usuario,
                            const std::string& fechaHoy);

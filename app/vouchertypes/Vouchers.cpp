@@ -11,6 +11,7 @@
 
 #include "common/Codigos.h"
 #include "common/Formularios.h"
+#include "common/ControlErrores.h"
 #include "common/Mensajes.h"
 #include "db/text.h"
 #include "listgrid/Aperturas.h"
@@ -585,8 +586,17 @@ bool Vouchers::guardar(masters::Opcion opcion) {
     tipo.Impreso = std::max(0, ui.cmbFormato->currentIndex());
     tipo.Vinculo = db::text::trim(ui.txtTipo->text().toStdString());
     tipo.Fila = db::text::trim(ui.txtFila->text().toStdString());
-    const ResultadoGrabar r = GrabarTipo(base(), t_, tipo, lineas_, opcion == masters::Opcion::Nuevo,
-                                         sesion().UsuarioActual, hoy());
+    ResultadoGrabar r;
+    try {
+        // A lock held by another workstation is waited out under the retry rule.
+        app::ReintentoPorBloqueo reintento;
+        r = reintento.ejecutar([&] {
+            return GrabarTipo(base(), t_, tipo, lineas_, opcion == masters::Opcion::Nuevo, sesion().UsuarioActual, hoy());
+        });
+    } catch (const std::exception& e) {
+        app::MostrarError(e);
+        return false;
+    }
     if (r.codigoMensaje) {
         // A line the checks refuse: its message, the grid on its line; nothing was written.
         const auto it = std::find_if(lineas_.begin(), lineas_.end(), [&](const LineaPlantilla& l) { return l.Fila == r.fila; });

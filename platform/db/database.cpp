@@ -1,4 +1,5 @@
 #include "database.h"
+#include "mensajes.h"
 
 #include <sodium.h>
 #include <sqlite3.h>
@@ -301,7 +302,7 @@ void Database::fail(int rc, std::string_view context) const {
     if ((ext & 0xFF) != (rc & 0xFF)) ext = rc;
     std::string msg = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
     (void)context;
-    throw DbError(jetCodeFor(ext, msg), msg, ext);
+    throw DbError(jetCodeFor(ext, msg), engineMessage(ext, msg), ext);
 }
 
 void Database::configure(const Options& o) {
@@ -442,7 +443,7 @@ void Database::executeScript(std::string_view sql) {
         std::string msg = err ? err : sqlite3_errstr(rc);
         sqlite3_free(err);
         int ext = sqlite3_extended_errcode(db_);
-        throw DbError(jetCodeFor(ext, msg), msg, ext);
+        throw DbError(jetCodeFor(ext, msg), engineMessage(ext, msg), ext);
     }
 }
 

@@ -1,4 +1,5 @@
 #include "error.h"
+#include "mensajes.h"
 
 #include <sqlite3.h>
 
@@ -36,5 +37,47 @@ std::string describeJetCode(int code, const std::string& engineMessage) {
     default: return engineMessage;
     }
 }
+
+namespace {
+
+const char* condicion(int ext, const std::string& msg) {
+    switch (ext & 0xFF) {
+    case SQLITE_BUSY: return "La base de datos está siendo usada por otro usuario.";
+    case SQLITE_LOCKED: return "El archivo está bloqueado por otro usuario.";
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_AUTH: return "La base de datos es de solo lectura: no se puede grabar en ella.";
+    case SQLITE_FULL: return "El disco está lleno: no se pudo grabar la información.";
+    case SQLITE_IOERR: return "Error de lectura o escritura en el disco de la base de datos.";
+    case SQLITE_CORRUPT: return "La base de datos está dañada; repárela antes de continuar.";
+    case SQLITE_NOTADB: return "El archivo no es una base de datos reconocida.";
+    case SQLITE_CANTOPEN: return "No se puede abrir el archivo de la base de datos.";
+    case SQLITE_TOOBIG: return "La información excede el tamaño que admite la base de datos.";
+    case SQLITE_CONSTRAINT:
+        if (ext == SQLITE_CONSTRAINT_UNIQUE || ext == SQLITE_CONSTRAINT_PRIMARYKEY)
+            return "El registro ya existe: la clave está duplicada.";
+        return "La información no cumple una restricción de la base de datos.";
+    default: break;
+    }
+    switch (jetCodeFor(ext, msg)) {
+    case jet::TableNotFound: return "No se encuentra la tabla en la base de datos.";
+    case jet::FieldNotFound: return "No se encuentra un campo en la tabla de la base de datos.";
+    case jet::TableExists: return "La tabla ya existe en la base de datos.";
+    case jet::Syntax: return "La instrucción enviada a la base de datos no es válida.";
+    default: return "Error de la base de datos.";
+    }
+}
+
+} // namespace
+
+std::string engineMessage(int ext, const std::string& msg) {
+    // The program's own texts, raised from its SQL functions.
+    if (msg == DesbordamientoImporte || msg.rfind(NoEsImporte, 0) == 0) return msg;
+    std::string r = condicion(ext, msg);
+    if (!msg.empty()) r += "\nDetalle: " + msg;
+    return r;
+}
+
+std::string mainLine(const std::string& message) { return message.substr(0, message.find('\n')); }
 
 } // namespace vorlan::db

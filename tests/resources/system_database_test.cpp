@@ -224,6 +224,16 @@ TEST(SystemDatabase, ChartOfAccountsHoldsThePcge) {
     EXPECT_EQ(count(db, "SELECT COUNT(*) FROM PlanEmpresarial WHERE NOT Analisis AND (Auxiliar <> 0 OR CtaCte <> 0 "
                         "OR Costo <> 0 OR Activo_Fijo <> 0 OR Flujo_de_Efectivo <> 0 OR Ingreso_Egreso <> '')"),
               0);
+    // Every account has its parent on each shorter level of "21112" (2, 3, 4, 5 characters).
+    EXPECT_EQ(count(db, "SELECT COUNT(*) FROM PlanEmpresarial p, (SELECT 2 AS L UNION SELECT 3 UNION SELECT 4 UNION "
+                        "SELECT 5) n WHERE Len(p.Cuenta) > n.L AND NOT EXISTS (SELECT 1 FROM PlanEmpresarial q WHERE "
+                        "q.Cuenta = Mid(p.Cuenta, 1, n.L))"),
+              0);
+    for (const char* code : {"3340", "383", "3835", "6833", "68335"})
+        EXPECT_EQ(count(db, "SELECT COUNT(*) FROM PlanEmpresarial WHERE Cuenta = ? AND NOT Analisis", {code}), 1) << code;
+    // The option list of the rights: 90 options in order, each with its text and mode.
+    EXPECT_EQ(count(db, "SELECT COUNT(*) FROM xCtbPa1 WHERE Abreviatura = '' AND Opciones <> '' AND Orden BETWEEN 0 AND 89"), 90);
+    EXPECT_EQ(count(db, "SELECT COUNT(DISTINCT Orden) FROM xCtbPa1 WHERE Abreviatura = ''"), 90);
     // Every account's class is a heading of the statement groups.
     EXPECT_EQ(count(db, "SELECT COUNT(*) FROM PlanEmpresarial WHERE Tipo NOT IN (SELECT Id FROM xCtbComercial)"), 0);
     EXPECT_EQ(count(db, "SELECT COUNT(*) FROM xCtbComercial WHERE Nombre = 'Patrimonio'"), 1);
@@ -273,7 +283,7 @@ TEST(SystemDatabase, SeedRowsTheVerificationNeeds) {
     EXPECT_EQ(count(db, "SELECT COUNT(*) FROM xCtbEmp WHERE Codigo = '10842097316' AND Niveles = '21112'"), 1);
     EXPECT_EQ(count(db, "SELECT COUNT(*) FROM SysUsers"), 1);
     EXPECT_EQ(count(db, "SELECT COUNT(*) FROM xCtbPas"), 0);
-    EXPECT_EQ(count(db, "SELECT COUNT(*) FROM xCtbPa1"), 0);
+    EXPECT_EQ(count(db, "SELECT COUNT(*) FROM xCtbPa1 WHERE Abreviatura <> ''"), 0);   // only the option list
     EXPECT_EQ(count(db, "SELECT COUNT(*) FROM xCtbCam"), 0);
 }
 

@@ -122,12 +122,36 @@ def fit_level(code):
     return code
 
 
+# The reference file prints three codes out of their place (33404 among the 3640x rows, 38352
+# among the 3935x rows, 683351 among the 68315x rows). The codes are kept as published, so that
+# stored charts still match; each gets the parent accounts it lacks, named as the parents of the
+# code it stands beside, so that every level of the chart has its account.
+MISPLACED = {"33404": "36404", "38352": "39352", "683351": "683151"}
+
+
+def missing_parents(rows):
+    names = dict(rows)
+    added = []
+    for printed, meant in MISPLACED.items():
+        code, like = fit_level(printed), fit_level(meant)
+        for w in LEVELS:
+            if w < len(code) and code[:w] not in names:
+                names[code[:w]] = names[like[:w]]
+                added.append((code[:w], names[like[:w]]))
+    for c, _ in rows:
+        for w in LEVELS:
+            if w < len(c) and c[:w] not in names:
+                raise ValueError("account without its parent " + c[:w] + ": " + c)
+    return added
+
+
 def load_chart():
     rows = [(c, n) for c, n in read_csv(os.path.join(REF, "plan_contable.csv")) if len(c) >= 2]
     moved = {fit_level(c): c for c, _ in rows if fit_level(c) != c}
     rows = [(fit_level(c), n) for c, n in rows]
     have = {c for c, _ in rows}
     rows += [(c, n) for c, n in ANALYTIC if c not in have]
+    rows += missing_parents(rows)
     rows.sort(key=lambda r: r[0])
     codes = [c for c, _ in rows]
     leaves = set()
@@ -754,6 +778,51 @@ def make_system():
               [["", "", "", 0, 0, 0, 0, "N", "S", 1, 0]])
 
 
+# The option list of the rights: one row per option, in Orden order; the position is the row of
+# the rights table that the menus test. Abreviatura is empty: the rows are the catalogue from
+# which the first administrator's rights rows are made (with every right granted). Modo says
+# which rights of the option the users window lets the administrator edit: 0 none (a heading,
+# its text set off by hyphens), 1 access, 2 access and print, 3 access, add, modify, delete and
+# print, 5 access and configure.
+OPTIONS = [
+    ("- ARCHIVOS -", 0), ("Empresas", 3), ("Fecha de Trabajo", 1), ("- MOVIMIENTOS -", 0),
+    ("Vouchers", 3), ("Actualización de Documentos Pendientes", 1), ("Plan de Cuentas", 3),
+    ("Auxiliares", 3), ("Agrupaciones", 3), ("Activos Fijos", 3), ("Tipos de Documentos", 3),
+    ("Tipos de Vouchers", 3), ("Partidas de Ingreso", 3), ("Partidas de Egreso", 3), ("Bancos", 3),
+    ("Conciliación Bancaria", 3), ("Tipos de Cambio", 3), ("Grupos", 3),
+    ("Actualización de Moneda Extranjera", 1), ("Depreciación de Activos Fijos", 1),
+    ("- CONSULTAS Y REPORTES -", 0), ("Análisis de Cuentas, Sumas y Registros", 2),
+    ("Libro Diario", 2), ("Libro Mayor", 2), ("- LIBROS -", 0), ("Libro Caja (1.1)", 2),
+    ("Libro Bancos (1.2)", 2), ("Documentos y Movimientos de Bancos", 2),
+    ("- INVENTARIOS Y BALANCES -", 0), ("Balance General (3.1) y Estados Financieros", 2),
+    ("Caja y Bancos (3.2)", 2), ("Formato 3.3", 2), ("Formato 3.4", 2), ("Formato 3.5", 2),
+    ("Formato 3.6", 2), ("Formato 3.8", 2), ("Formato 3.9", 2), ("Formato 3.10", 2), ("Formato 3.11", 2),
+    ("Formato 3.12, Libros Electrónicos y Declaraciones", 5), ("Formato 3.13", 2), ("Formato 3.14", 2),
+    ("Formato 3.15", 2), ("Formato 3.16", 2), ("Formato 3.17", 2), ("Formato 3.18", 2), ("Formato 3.19", 2),
+    ("- REGISTROS -", 0), ("Registro de Compras", 5), ("Registro de Ventas", 5), ("Libro de Retenciones (4.1)", 2),
+    ("Registro de Activos Fijos (7.1)", 2), ("Comprobantes de Percepción", 2), ("Comprobantes de Retención", 2),
+    ("Estado de Resultados por Función y Naturaleza", 2), ("Ingresos y Egresos", 2), ("Estado de Resultados", 2),
+    ("- ESTADOS DE CUENTA -", 0), ("Estado de Cuenta por Cuenta", 2), ("Estado de Cuenta por Auxiliar", 2),
+    ("Análisis de Auxiliares", 2), ("- AUXILIARES -", 0), ("Resumen de Cuentas por Auxiliar", 2),
+    ("Saldos de Auxiliares", 2), ("- AGRUPACIONES Y CENTROS DE COSTO -", 0), ("Cuentas por Agrupación", 2),
+    ("Agrupaciones por Cuenta", 2), ("Saldos por Centro de Costo", 2), ("Análisis por Centro de Costo", 2),
+    ("Análisis del Gasto", 2), ("- PRESUPUESTO -", 0), ("Ejecución Presupuestal de Egresos", 2),
+    ("Ejecución Presupuestal de Ingresos", 2), ("Presupuesto Mensual de Ingresos", 2),
+    ("Presupuesto Mensual de Egresos", 2), ("Detalle de Ingresos", 2), ("Detalle de Egresos", 2),
+    ("- UTILITARIOS -", 0), ("Búsqueda en Todos los Periodos", 1), ("Reindexar", 1),
+    ("Recuperación de Saldos", 1), ("Usuarios y Accesos", 1), ("Copia de Seguridad", 1),
+    ("Restaurar Copia de Seguridad", 1), ("Consistencia", 1), ("Importadores", 1),
+    ("Copiar de Otra Empresa", 1), ("Cambio de Año", 1), ("Asiento de Cierre", 1), ("- OTROS -", 0),
+]
+
+
+def make_rights():
+    assert len(OPTIONS) == 90
+    write_csv("xCtbPa1", ["Abreviatura", "Opciones", "Acceso", "Adicionar", "Modificar", "Eliminar", "Imprimir",
+                          "Configuracion", "Modo", "Orden"],
+              [["", t, 1, 1, 1, 1, 1, 1, m, i] for i, (t, m) in enumerate(OPTIONS)])
+
+
 def main():
     accounts, leaves = make_chart()
     names = {c: n for c, n in load_chart()[0]}
@@ -766,6 +835,7 @@ def main():
     make_ratios(accounts, names)
     make_closing_and_books(accounts, leaves)
     make_system()
+    make_rights()
 
 
 if __name__ == "__main__":

@@ -450,13 +450,18 @@ bool CargarTraduccionesQt() {
     return QCoreApplication::installTranslator(traduccion);
 }
 
+void IdentidadPrograma() {
+    QCoreApplication::setApplicationName(QStringLiteral("Vorlan II"));
+    QCoreApplication::setOrganizationName(QStringLiteral("Vorlan"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("2.0.0"));
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+}
+
 int EjecutarPrograma(int argc, char** argv) {
     QApplication app(argc, argv);
     CargarTraduccionesQt();
-    QApplication::setApplicationName(QStringLiteral("Vorlan II"));
+    IdentidadPrograma();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/iconos/vorlan.svg")));
-    QApplication::setOrganizationName(QStringLiteral("Vorlan"));
-    QApplication::setApplicationVersion(QStringLiteral("2.0.0"));
     QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Vorlan"), QStringLiteral("Vorlan II"));
 
     // The deliverable classes that the program and the plug-ins create by name: every

@@ -70,5 +70,8 @@ std::vector<RegistroComandos>& registrosComandos();
 
 // The program: settings, start-up, event loop. Returns the exit code.
 int EjecutarPrograma(int argc, char** argv);
+// The program's name, maker and version, and its settings file: a QSettings made without
+// arguments anywhere in the program reads the same INI file as the one start-up reads.
+void IdentidadPrograma();
 
 } // namespace vorlan::shell

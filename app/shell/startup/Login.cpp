@@ -134,12 +134,22 @@ void CrearAdministrador(db::Database& db, const std::string& codigo, const std::
                "VALUES (?, ?, ?, ?, ?, ?, ?)",
                {codigo, "Administrador", hash, codigo, hoy, codigo, hoy});
     db.execute("DELETE FROM xCtbPa1 WHERE Abreviatura = ?", {codigo});
-    auto& ins = db.cached("INSERT INTO xCtbPa1 (Abreviatura, Opciones, Acceso, Adicionar, Modificar, Eliminar, "
-                          "Imprimir, Configuracion, Modo, Orden) VALUES (?, ?, 1, 1, 1, 1, 1, 1, 0, ?)");
-    for (int i = 0; i < kOpciones; ++i) {
-        ins.reset();
-        ins.bindAll({codigo, "", i});
-        ins.run();
+    // The administrator's rows are the option list the system database ships (the rows without a
+    // user code), with every right granted: the users window copies them to each new user.
+    const auto hechas = db.execute(
+        "INSERT INTO xCtbPa1 (Abreviatura, Opciones, Acceso, Adicionar, Modificar, Eliminar, Imprimir, Configuracion, "
+        "Modo, Orden) SELECT ?, Opciones, 1, 1, 1, 1, 1, 1, Modo, Orden FROM xCtbPa1 WHERE Abreviatura = '' "
+        "ORDER BY Orden, IdReg",
+        {codigo});
+    if (hechas == 0) {
+        // A system database without the option list: numbered options, every right editable.
+        auto& ins = db.cached("INSERT INTO xCtbPa1 (Abreviatura, Opciones, Acceso, Adicionar, Modificar, Eliminar, "
+                              "Imprimir, Configuracion, Modo, Orden) VALUES (?, ?, 1, 1, 1, 1, 1, 1, 3, ?)");
+        for (int i = 0; i < kOpciones; ++i) {
+            ins.reset();
+            ins.bindAll({codigo, "Opción " + std::to_string(i), i});
+            ins.run();
+        }
     }
     t.commit();
 }

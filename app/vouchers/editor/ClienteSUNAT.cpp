@@ -1,14 +1,8 @@
 #include "ClienteSUNAT.h"
 
-#include <QEventLoop>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QTimer>
 #include <QUrl>
-#include <memory>
 
 #include "PedidoWeb.h"
 
@@ -35,34 +29,19 @@ std::string ClienteSUNAT::ConsultarComprobante(const std::string& ruc, const std
     cuerpo.insert(QStringLiteral("numeroSerie"), QString::fromStdString(serie).trimmed());
     cuerpo.insert(QStringLiteral("numero"), QString::fromStdString(numero).trimmed());
 
-    QNetworkAccessManager red;
-    QNetworkRequest pedido(url);
-    pedido.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-    pedido.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
+    masters::PedidoWeb pedido;
+    pedido.url = url.toString();
+    pedido.tipoContenido = QStringLiteral("application/json");
+    pedido.tiempoEsperaMs = tiempoEsperaMs;
+    pedido.maximo = kMaximo;
+    pedido.envio = QJsonDocument(cuerpo).toJson(QJsonDocument::Compact);
     const QByteArray credencial = QByteArray::fromStdString(RUCEmpresa + Usuario + ":" + Clave).toBase64();
-    pedido.setRawHeader("Authorization", "Basic " + credencial);
-    std::unique_ptr<QNetworkReply> respuesta(red.post(pedido, QJsonDocument(cuerpo).toJson(QJsonDocument::Compact)));
-    QNetworkReply* r = respuesta.get();
-    bool agotado = false;
-    QEventLoop espera;
-    QTimer reloj;
-    reloj.setSingleShot(true);
-    QObject::connect(&reloj, &QTimer::timeout, r, [&] {
-        agotado = true;
-        r->abort();
-    });
-    QObject::connect(r, &QNetworkReply::finished, &espera, &QEventLoop::quit);
-    reloj.start(tiempoEsperaMs);
-    if (!r->isFinished()) espera.exec(QEventLoop::ExcludeUserInputEvents);
-    reloj.stop();
-    if (agotado) return Falla("El servicio no respondió a tiempo");
-    const QVariant estado = r->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (r->error() != QNetworkReply::NoError && !(estado.isValid() && estado.toInt() != 200))
-        return Falla(r->errorString().toStdString());
-    if (estado.isValid() && estado.toInt() != 200)
-        return Falla("El servicio respondió con el estado " + std::to_string(estado.toInt()));
-    const QByteArray datos = r->read(kMaximo + 1);
-    if (datos.size() > kMaximo) return Falla("La respuesta del servicio excede el tamaño permitido");
+    pedido.cabeceras.emplace_back("Authorization", "Basic " + credencial);
+    const masters::RespuestaWeb r = masters::PedirPagina(pedido);
+    if (r.numeroError != 0 && r.estado != 0 && r.estado != 200)
+        return Falla("El servicio respondió con el estado " + std::to_string(r.estado));
+    if (r.numeroError != 0) return Falla(r.error);
+    const QByteArray datos = r.cuerpo.toUtf8();
     const QJsonDocument doc = QJsonDocument::fromJson(datos);
     if (!doc.isObject()) return Falla("La respuesta del servicio no es válida");
     const QString codigo = doc.object().value(QStringLiteral("codigo")).toString().left(4).leftJustified(4, QLatin1Char(' '));

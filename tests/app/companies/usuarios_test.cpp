@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "RegistroUsuarios.h"
+#include "mainwindow/Herramientas.h"
+#include "mainwindow/Principal.h"
+#include "qapp.h"
+#include "shell/startup/Menus.h"
 #include "fixture.h"
 #include "session/Sesion.h"
 #include "shell/startup/Claves.h"
@@ -137,4 +141,39 @@ TEST(Usuarios, GrabacionFallidaNoCambiaNadaYElAdministradorNoSeBorra) {
     EXPECT_EQ(cuenta(r.sistema, "SELECT count(*) FROM xCtbPa1 WHERE Abreviatura = 'LUIS'"), 0);
     EXPECT_EQ(cuenta(r.sistema, "SELECT count(*) FROM xCtbPa1 WHERE Abreviatura = ?", {kAdmin}), 5);
     EXPECT_TRUE(ExisteUsuario(r.sistema, kAdmin));
+}
+
+// The shipped system database carries the option list: the first administrator gets its 90 rows
+// with their texts, modes and order, every right granted; a user made from them with the
+// vouchers' access taken away finds the voucher command disabled, the chart's enabled.
+TEST(Usuarios, UsuarioRestringidoSinVouchersTieneElComandoApagado) {
+    qapp();
+    Registro r;
+    r.sistema.execute("DELETE FROM xCtbPas");
+    shell::CrearAdministrador(r.sistema, kAdmin, "maestra");
+    std::vector<FilaDerecho> derechos = LeerDerechos(r.sistema, kAdmin);
+    ASSERT_EQ(derechos.size(), 90u);
+    EXPECT_EQ(derechos[4].Opciones, "Vouchers");
+    EXPECT_EQ(derechos[4].Modo, 3);
+    EXPECT_EQ(derechos[6].Opciones, "Plan de Cuentas");
+    EXPECT_EQ(derechos[0].Modo, 0);   // a heading: nothing to edit
+    for (const auto& f : derechos) {
+        EXPECT_FALSE(f.Opciones.empty()) << f.Orden;
+        EXPECT_EQ(f.derechos[0], 1) << f.Orden;
+    }
+    ASSERT_TRUE(ColumnaEditable(derechos[4].Modo, 0));
+    derechos[4].derechos[0] = 0;
+    GrabarUsuario(r.sistema, {"ANA", "Ana", std::string("clave")}, true, derechos, kAdmin);
+
+    shell::Sesion s;
+    s.UsuarioActual = "ANA";
+    ASSERT_TRUE(shell::CargarAccesos(s, r.sistema, true));
+    app::Principal p;
+    shell::ConfigurarMenus(s, p.herramientas(), true);
+    EXPECT_FALSE(p.herramientas().isEnabled("taVouchers"));
+    EXPECT_TRUE(p.herramientas().isEnabled("taPlan"));
+    s.UsuarioActual = kAdmin;
+    ASSERT_TRUE(shell::CargarAccesos(s, r.sistema, true));
+    shell::ConfigurarMenus(s, p.herramientas(), true);
+    EXPECT_TRUE(p.herramientas().isEnabled("taVouchers"));
 }

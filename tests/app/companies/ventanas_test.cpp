@@ -343,3 +343,28 @@ TEST_F(VentanasEmpresas, ListasTerminanConLasColumnasDeAuditoria) {
         }
     }
 }
+
+// A new company whose database is already in the data folder takes the file's header once, when
+// its code is entered; what the user types afterwards is what the save stores.
+TEST_F(VentanasEmpresas, EmpresaNuevaConservaLoTecleadoTrasLeerLaCabecera) {
+    {
+        auto base = db::Database::create(s.UnidadDatos / "DHALLADA24.db", s.ClaveBase);
+        base.createTable(s.BaseSistema.tableDef("xCtbEmp"));
+        base.execute("INSERT INTO xCtbEmp (Codigo, Nombre, RUC, Nivel1, Nivel2, Nivel3, Nivel4, Nivel5, Niveles) "
+                     "VALUES ('HALLADA', 'NOMBRE DEL ARCHIVO', '20100070970', 2, 1, 1, 1, 2, '21112')");
+    }
+    app::Principal& p = *app->principal();
+    ASSERT_TRUE(p.ActiveBar31_ToolClick("prCreaEmp"));
+    app::Empresas* f = ventana<app::Empresas>(p);
+    ASSERT_NE(f, nullptr);
+    pulsar(f, "cmdEditButtons_0");
+    control(f, "txtCodigo")->setText("HALLADA");
+    ASSERT_TRUE(f->ValidateField(control(f, "txtCodigo")));   // leaving the code box
+    EXPECT_EQ(control(f, "txtNombre")->text(), "NOMBRE DEL ARCHIVO");
+    EXPECT_EQ(control(f, "txtRuc")->text(), "20100070970");
+    control(f, "txtNombre")->setText("Nombre Tecleado");
+    guion.clear();
+    pulsar(f, "cmdStandard_0");
+    EXPECT_EQ(control<QTabWidget>(f, "VSIndexTab")->currentIndex(), 0) << ::testing::PrintToString(guion.texts());
+    EXPECT_EQ(s.BaseSistema.scalar("SELECT Nombre FROM xCtbEmp WHERE Codigo = 'HALLADA'")->toText(), "Nombre Tecleado");
+}

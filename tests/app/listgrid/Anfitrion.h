@@ -4,6 +4,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,16 @@ public:
         }
     }
     QWidget* Ventana() override { return this; }
+    // The window's delete checks on the source of a cut (the chart's, the auxiliaries').
+    std::function<std::vector<std::string>(db::Database&, const std::string&, const std::vector<db::Value>&)> conservar;
+    std::function<bool(db::Database&, const std::vector<std::pair<std::string, std::string>>&)> crear;
+    bool CrearCuentasDestino(db::Database& base, const std::vector<std::pair<std::string, std::string>>& cuentas) override {
+        return crear && crear(base, cuentas);
+    }
+    std::vector<std::string> ConservarAlCortar(db::Database& base, const std::string& tabla,
+                                               const std::vector<db::Value>& claves) override {
+        return conservar ? conservar(base, tabla, claves) : std::vector<std::string>{};
+    }
     void ClearForm() override { log.push_back("ClearForm"); }
     void EnableForm(bool b) override { log.push_back(b ? "EnableForm(1)" : "EnableForm(0)"); }
     void DataToForm() override { log.push_back("DataToForm"); }

@@ -8,6 +8,7 @@
 #include "Empresas.h"
 #include "grilla/BotonBuscar.h"
 #include "listgrid/Busqueda.h"
+#include "accounts/PlanDatos.h"
 #include "listgrid/SeleccionCopia.h"
 
 using namespace vorlan;
@@ -122,7 +123,10 @@ protected:
             EXPECT_EQ(a->Value(0, 0).toText(), kEmpresaB);
             w.cmdStandard[0]->click();
         };
-        return plan ? app::MostrarSeleccionPlan(s) : app::MostrarSeleccionTC(s);
+        if (!plan) return app::MostrarSeleccionTC(s);
+        return app::MostrarSeleccionPlan(s, [this](const std::filesystem::path& origen) {
+            return accounts::CopiarPlanDeOtraEmpresa(accounts::ContextoPlan::desde(s), origen, s.ClaveBase);
+        });
     }
 };
 
@@ -194,4 +198,32 @@ TEST_F(CopiaTest, ACompanyWithoutTheYearsDatabaseIsNamedInTheMessage) {
     EXPECT_NE(msgs.texts()[0].find("No se encuentra el Ejercicio 2024 de la empresa seleccionada."), std::string::npos);
     EXPECT_NE(msgs.texts()[0].find(baseB().string()), std::string::npos);
     EXPECT_TRUE(s.ResultadoDialogo.empty());
+}
+
+// An account with movements or balances is never deleted by the copy: it stays with its own
+// destination lines, and the user is told which accounts stayed.
+TEST_F(CopiaTest, ChartCopyOverAChartWithMovementsKeepsThoseAccounts) {
+    abrir(kEmpresaB);
+    s.BaseEmpresa.executeScript("DELETE FROM Pl2024; DELETE FROM MPl2024;"
+                                "INSERT INTO Pl2024 (Cuenta, Nombre, Usuario) VALUES ('1011101', 'Caja B', 'EVA'), "
+                                "('6011101', 'Mercaderias B', 'EVA'), ('9411101', 'Gastos B', 'EVA');"
+                                "INSERT INTO MPl2024 (Cuenta_Generadora, Cuenta, Debe) VALUES ('6011101', '9411101', 100);");
+    abrir(kEmpresaA);
+    s.BaseEmpresa.executeScript("DELETE FROM Pl2024; DELETE FROM MPl2024;"
+                                "INSERT INTO Pl2024 (Cuenta, Nombre, Usuario) VALUES ('1041101', 'Banco A', 'ANA'), "
+                                "('6011101', 'Mercaderias A', 'ANA'), ('6311101', 'Servicios A', 'ANA'), "
+                                "('9411101', 'Gastos A', 'ANA');"
+                                "INSERT INTO MPl2024 (Cuenta_Generadora, Cuenta, Debe) VALUES ('6311101', '9411101', 100);");
+    // 1041101 has a balance in March, 6311101 a journal line (with its destination line).
+    s.BaseEmpresa.execute("INSERT INTO Sa2024 (Busqueda, Cuenta, Marzo_Debe) VALUES ('1041101', '1041101', 1000000)");
+    ASSERT_TRUE(s.BaseEmpresa.hasTable("Tr032024"));
+    s.BaseEmpresa.execute("INSERT INTO Tr032024 (Cuenta) VALUES ('6311101')");
+    msgs.answer(ui::Answer::Yes);
+    EXPECT_TRUE(elegirB(true));
+    EXPECT_EQ(texto("SELECT group_concat(Cuenta || '=' || Nombre, ' ') FROM (SELECT Cuenta, Nombre FROM Pl2024 ORDER BY Cuenta)"),
+              "1011101=Caja B 1041101=Banco A 6011101=Mercaderias B 6311101=Servicios A 9411101=Gastos B");
+    EXPECT_EQ(texto("SELECT group_concat(Cuenta_Generadora, ' ') FROM (SELECT Cuenta_Generadora FROM MPl2024 ORDER BY 1)"),
+              "6011101 6311101");
+    ASSERT_FALSE(msgs.texts().empty());
+    EXPECT_EQ(msgs.texts().back(), "Se conservaron 2 cuenta(s) con movimientos o saldos, con sus destinos:\n1041101\n6311101");
 }

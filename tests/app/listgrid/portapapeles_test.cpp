@@ -4,6 +4,7 @@
 #include <QClipboard>
 
 #include "Empresas.h"
+#include "accounts/PlanDatos.h"
 #include "listgrid/Portapapeles.h"
 #include "mainwindow/Herramientas.h"
 
@@ -22,6 +23,9 @@ protected:
         abrir(kEmpresaB);
         s.BaseEmpresa.executeScript("DELETE FROM Pl2024; DELETE FROM MPl2024; DELETE FROM MVo2024; DELETE FROM Vo2024;");
         s.BaseEmpresa.execute("INSERT INTO Pl2024 (Cuenta, Nombre) VALUES ('1041102', 'Ahorros de B')");
+        // The accounts A's destination lines point at.
+        s.BaseEmpresa.execute("INSERT INTO Pl2024 (Cuenta, Nombre, Analisis) VALUES ('7911101', 'Cargas B', 1), "
+                              "('9411101', 'Gastos B', 1), ('9511101', 'Ventas B', 1)");
         s.BaseEmpresa.execute("INSERT INTO Vo2024 (Codigo, Nombre) VALUES ('001', 'Caja de B')");
         // A: two accounts, the first with two destination lines; two voucher types with lines.
         abrir(kEmpresaA);
@@ -36,6 +40,15 @@ protected:
             " ('001', 'B', '7011101', 'H'), ('005', 'A', '1211101', 'D');");
     }
     std::string clipboard() { return QApplication::clipboard()->text().toStdString(); }
+    // The last list window opened creates missing destination accounts as the chart window does.
+    void conCreacionDeDestinos() {
+        ventanas.back()->crear = [this](db::Database& base, const std::vector<std::pair<std::string, std::string>>& cuentas) {
+            auto c = accounts::ContextoPlan::desde(s);
+            c.empresa = &base;
+            accounts::CrearCuentasFaltantes(c, cuentas);
+            return true;
+        };
+    }
 };
 
 } // namespace
@@ -49,15 +62,30 @@ TEST_F(PortapapelesTest, AccountsPastedRowByRowBringTheirDestinationLinesAndKeep
     EXPECT_EQ(copiado.rfind("Pl2024\t", 0), 0u);
 
     abrir(kEmpresaB);
+    s.BaseEmpresa.execute("DELETE FROM Pl2024 WHERE Cuenta IN ('7911101', '9411101')");
     auto& b = plan();
+    // The destination lines point at 7911101 and 9411101, which B lacks: No pastes nothing.
+    msgs.answer(ui::Answer::No);
     b.PegarButton();
-    ASSERT_TRUE(msgs.texts().empty()) << msgs.texts().front();
+    ASSERT_EQ(msgs.texts().size(), 2u);
+    EXPECT_EQ(msgs.texts()[0], "Las líneas de destino de las cuentas copiadas apuntan a cuentas que no existen en el Plan "
+                               "de Cuentas:\n7911101\n9411101\n¿ Desea crearlas ?");
+    EXPECT_EQ(filas("Pl2024", "Cuenta = '6011101'"), 0);
+    // Yes: the chart window creates them (analysis accounts with their parents), then pastes.
+    msgs.clear();
+    conCreacionDeDestinos();
+    msgs.answer(ui::Answer::Yes);
+    b.PegarButton();
+    ASSERT_EQ(msgs.texts().size(), 1u);
+    msgs.clear();
+    EXPECT_EQ(texto("SELECT Analisis FROM Pl2024 WHERE Cuenta = '9411101'"), "1");
+    EXPECT_EQ(filas("Pl2024", "Cuenta IN ('94', '941', '9411', '94111', '79', '791', '7911', '79111')"), 8);
     EXPECT_EQ(texto("SELECT Nombre FROM Pl2024 WHERE Cuenta = '6011101'"), "Mercaderías");
     EXPECT_EQ(texto("SELECT Usuario FROM Pl2024 WHERE Cuenta = '6011101'"), "ANA");
     EXPECT_EQ(texto("SELECT Nombre FROM Pl2024 WHERE Cuenta = '1041102'"), "Ahorros de B");   // untouched
     EXPECT_EQ(filas("MPl2024", "Cuenta_Generadora = '6011101'"), 2);
     EXPECT_EQ(filas("MPl2024", "Cuenta_Generadora = '1041102'"), 0);
-    EXPECT_EQ(b.lRegistros, 2);
+    EXPECT_EQ(b.lRegistros, 3 + 10);
     // The grid stands on the last clipboard row handled (the clipboard keeps the source's order).
     EXPECT_EQ(b.Grid()->Bookmark(), b.DataArray->Find(0, 0, Value("6011101"), 0, 1, 9));
 
@@ -67,18 +95,37 @@ TEST_F(PortapapelesTest, AccountsPastedRowByRowBringTheirDestinationLinesAndKeep
     EXPECT_EQ(filas("MPl2024"), 2);
 }
 
-TEST_F(PortapapelesTest, APasteInAnotherWindowThanTheCutNeverDeletes) {
+// A cut pasted in the list window of another company (the cutting window closed when the company
+// changed) removes the source rows the paste added, with the chart's own delete check: an account
+// with movements stays in its source, and the user is told which.
+TEST_F(PortapapelesTest, CutPastedInAnotherCompanyRemovesTheSourceRowsButNotThoseWithMovements) {
+    s.BaseEmpresa.execute("INSERT INTO Sa2024 (Busqueda, Cuenta, Marzo_Debe) VALUES ('1041101', '1041101', 50000)");
     auto& a = plan();
-    seleccionar(a, {"6011101", "1041102"});
+    seleccionar(a, {"6011101", "1041101"});
     a.CortarButton();
     ASSERT_TRUE(a.Cortado());
-    // The cut mark belongs to the window that cut: a window of B pastes a copy.
     abrir(kEmpresaB);
     auto& b = plan();
+    ventanas.back()->conservar = [this](db::Database& base, const std::string& tabla, const std::vector<Value>& claves) {
+        std::vector<std::string> codigos;
+        for (const auto& k : claves) codigos.push_back(k.toText());
+        return accounts::CuentasConMovimientosEn(accounts::ContextoPlan::desde(s), base, tabla, codigos);
+    };
     b.PegarButton();
-    EXPECT_EQ(filas("Pl2024", "Cuenta = '6011101'"), 1);
+    EXPECT_EQ(filas("Pl2024", "Cuenta IN ('6011101', '1041101')"), 2);
+    ASSERT_EQ(msgs.texts().size(), 1u);
+    EXPECT_EQ(msgs.texts()[0], "Se pegaron las filas, pero estas filas cortadas tienen movimientos y se quedan en su origen:\n1041101");
     abrir(kEmpresaA);
-    EXPECT_EQ(filas("Pl2024"), 3) << "a paste in another window never deletes the source rows";
+    EXPECT_EQ(filas("Pl2024", "Cuenta = '6011101'"), 0);
+    EXPECT_EQ(filas("MPl2024", "Cuenta_Generadora = '6011101'"), 0);
+    EXPECT_EQ(filas("Pl2024", "Cuenta = '1041101'"), 1);
+    EXPECT_EQ(filas("Pl2024"), 2);
+    // The cut is done: pasting the same clipboard again deletes nothing more.
+    msgs.clear();
+    abrir(kEmpresaB);
+    plan().PegarButton();
+    abrir(kEmpresaA);
+    EXPECT_EQ(filas("Pl2024"), 2);
 }
 
 TEST_F(PortapapelesTest, CutPastedInTheSameWindowDeletesAddedKeysAndTheirLinesInOneGo) {
@@ -143,14 +190,14 @@ TEST_F(PortapapelesTest, SelectAllCopiesTheWholeTableAndPastesOnlyMissingKeys) {
     QApplication::clipboard()->setText(copiado);
     b.PegarButton();
     ASSERT_TRUE(msgs.texts().empty()) << msgs.texts().front();
-    EXPECT_EQ(filas("Pl2024"), 3);
+    EXPECT_EQ(filas("Pl2024"), 6);
     EXPECT_EQ(texto("SELECT Nombre FROM Pl2024 WHERE Cuenta = '1041102'"), "Ahorros de B");
     // Destination lines come with the accounts that came in, not with those B kept.
     EXPECT_EQ(filas("MPl2024"), 2);
     EXPECT_EQ(filas("MPl2024", "Cuenta_Generadora = '6011101'"), 2);
     // A second whole-table paste adds nothing.
     b.PegarButton();
-    EXPECT_EQ(filas("Pl2024"), 3);
+    EXPECT_EQ(filas("Pl2024"), 6);
     EXPECT_EQ(filas("MPl2024"), 2);
 }
 
@@ -223,7 +270,7 @@ TEST_F(PortapapelesTest, LockedPeriodStopsThePasteAndAFailedCopyLeavesNoClipboar
     b.PegarButton();
     ASSERT_EQ(msgs.texts().size(), 1u);
     EXPECT_NE(msgs.texts()[0].find("Mes Bloqueado"), std::string::npos);
-    EXPECT_EQ(filas("Pl2024"), 1);
+    EXPECT_EQ(filas("Pl2024"), 4);
     s.MesBloqueado = 0;
 
     // A copy that fails midway clears the clipboard instead of leaving part of it.
@@ -257,6 +304,6 @@ TEST_F(PortapapelesTest, ReplaceOverwritesTheCurrentRecordOnlyWithASingleCopiedR
     ASSERT_TRUE(msgs.texts().empty()) << msgs.texts().front();
     EXPECT_EQ(texto("SELECT Nombre FROM Pl2024 WHERE Cuenta = '1041102'"), "Ahorros");
     EXPECT_EQ(texto("SELECT Usuario FROM Pl2024 WHERE Cuenta = '1041102'"), "ANA");
-    EXPECT_EQ(filas("Pl2024"), 1);
+    EXPECT_EQ(filas("Pl2024"), 4);
     EXPECT_EQ(b.DataArray->Value(0, 1).toText(), "Ahorros");
 }

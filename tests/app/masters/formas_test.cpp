@@ -213,6 +213,43 @@ TEST_F(FormasTest, CambiosSiguienteFechaTrasAgregar) {
     EXPECT_EQ(f.filas(), 2);
 }
 
+// The rates' key is a date: the list shows "DD/MM/YYYY", the table holds ISO text. One row and
+// selected rows are deleted by the stored date; a key that finds no row deletes nothing and says so.
+TEST_F(FormasTest, CambiosEliminaUnaYVariasFechas) {
+    s.BaseEmpresa.executeScript(
+        "INSERT INTO Ca (Fecha, Compra, Venta) VALUES ('2021-03-04', 3.3, 3.31), ('2021-03-05', 3.31, 3.32), "
+        "('2021-03-06', 3.32, 3.33), ('2021-03-07', 3.33, 3.34)");
+    Cambios f(sv);
+    ASSERT_EQ(f.filas(), 4);
+    // One row: the delete tab, then "Aceptar".
+    f.seleccionarFila(0);   // newest first: 06/03... is row 1, 07/03 row 0
+    f.cmdEditButtons_Click(2);
+    EXPECT_EQ(f.ui.txtFecha->text(), "07/03/2021");
+    f.cmdStandard_Click(0);
+    EXPECT_TRUE(guion.texts().empty()) << guion.texts().front();
+    EXPECT_EQ(texto("SELECT group_concat(Fecha, ' ') FROM (SELECT Fecha FROM Ca ORDER BY Fecha)"), "2021-03-04 2021-03-05 2021-03-06");
+    EXPECT_EQ(f.filas(), 3);
+    // Selected rows: message 5, then both go.
+    f.TDBGrid1->ClearSelBookmarks();
+    f.TDBGrid1->AddSelBookmark(0);
+    f.TDBGrid1->AddSelBookmark(2);
+    guion.answer(ui::Answer::Yes);
+    f.cmdEditButtons_Click(2);
+    EXPECT_EQ(guion.texts(), std::vector<std::string>{app::TextoMensajeEstandar(5)});
+    EXPECT_EQ(texto("SELECT group_concat(Fecha, ' ') FROM Ca"), "2021-03-05");
+    EXPECT_EQ(f.filas(), 1);
+    // A row another user deleted meanwhile: message 19, nothing deleted, the tab stays.
+    guion.clear();
+    f.seleccionarFila(0);
+    f.cmdEditButtons_Click(2);
+    s.BaseEmpresa.execute("DELETE FROM Ca");
+    s.BaseEmpresa.execute("INSERT INTO Ca (Fecha, Compra, Venta) VALUES ('2021-03-01', 3.3, 3.3)");
+    f.cmdStandard_Click(0);
+    EXPECT_EQ(guion.texts(), std::vector<std::string>{app::TextoMensajeEstandar(19)});
+    EXPECT_EQ(f.VSIndexTab->currentIndex(), 4);
+    EXPECT_EQ(texto("SELECT Count(*) FROM Ca"), "1");
+}
+
 TEST_F(FormasTest, GruposPorTipoElegido) {
     Grupos f(sv);
     EXPECT_FALSE(f.VSIndexTab->isTabEnabled(2));   // no kind yet
@@ -382,6 +419,13 @@ TEST_F(FormasTest, BancosCuentaUnicaYCuentasDeClase10) {
     f.ui.cmbPlan->setCurrentIndex(1);
     f.cmdStandard_Click(0);
     EXPECT_EQ(guion.texts(), std::vector<std::string>{app::TextoMensajeEstandar(9)});
+    // Typed text that is no class-10 analysis account of the chart is refused.
+    guion.clear();
+    for (const char* tecleado : {"9999", "1211101", "10411"}) {
+        f.ui.cmbPlan->setEditText(QString::fromUtf8(tecleado));
+        f.cmdStandard_Click(0);
+    }
+    EXPECT_EQ(guion.texts(), std::vector<std::string>(3, app::TextoMensajeEstandar(3)));
     f.ui.cmbPlan->setCurrentIndex(0);
     f.cmdStandard_Click(0);
     EXPECT_EQ(texto("SELECT Count(*) FROM Ba2024"), "2");
@@ -391,6 +435,7 @@ TEST_F(FormasTest, VentanaPrincipalAbreLasFormasPorSuClave) {
     app::Principal p;
     sv.ventanaPrincipal = &p;
     RegistrarMaestros(p, sv);
+    EXPECT_TRUE(p.abridorWeb);   // the web command opens its page through AbrirPaginaWeb
     for (const char* clave : {"Documentos", "Agrupacion", "Cambios", "Grupos", "Auxiliares", "Bancos"}) {
         ASSERT_TRUE(p.tieneComando(clave)) << clave;
         p.ActiveBar31_ToolClick(clave);
@@ -447,6 +492,25 @@ TEST_F(FormasTest, AgregarTCGuardaLoQueMuestra) {
         d.close();   // closing the window is "Cancelar"
         EXPECT_EQ(d.CodigoSeleccionado, "");
         EXPECT_EQ(d.result(), QDialog::Rejected);
+    }
+    EXPECT_EQ(texto("SELECT Count(*) FROM Ca"), "1");
+    {
+        // A date that is no date: "Aceptar" says why it stores nothing; a download that finds no
+        // rate says so in the dialog's status line.
+        AgregarTC d(s, nullptr);
+        d.StringFecha = "31/02/2021";
+        d.txtCompra->setText("3.3");
+        d.txtVenta->setText("3.31");
+        guion.clear();
+        d.cmdStandard_Click(0);
+        EXPECT_EQ(guion.texts(), std::vector<std::string>{"La fecha \"31/02/2021\" no es válida: no se puede grabar su tipo de cambio."});
+        EXPECT_EQ(d.CodigoSeleccionado, "");
+        d.StringFecha = "10/03/2021";
+        guion.clear();
+        d.cmdTipodeCambio_Click();   // no service address is set
+        EXPECT_FALSE(guion.texts().empty());
+        EXPECT_EQ(d.lblEstado->text(), "No se obtuvo el tipo de cambio del 10/03/2021: ingréselo.");
+        EXPECT_FALSE(d.IsLoad);
     }
     EXPECT_EQ(texto("SELECT Count(*) FROM Ca"), "1");
 }

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "Reglas.h"
+
+#include <sqlite3.h>
+
+#include "db/mensajes.h"
 #include "common/ControlErrores.h"
 #include "common/Mensajes.h"
 #include "empresa.h"
@@ -20,7 +24,8 @@ struct ReglasTest : ::testing::Test {
                              {"xCtbGroup", "Gr"},
                              {"xCtbAux", "Au2024"},
                              {"xCtbBan", "Ba2024"},
-                             {"xCtbSal", "Sa2024"}}};
+                             {"xCtbSal", "Sa2024"},
+                             {"xCtbPla", "Pl2024"}}};
     db::Database& b = emp.base;
     ui::ScriptedMessages guion;
     std::string texto(const std::string& sql, std::initializer_list<db::Value> p = {}) {
@@ -314,8 +319,14 @@ TEST_F(ReglasTest, BancosUnaCuentaPorRegistro) {
         {"1041", "00001", Opcion::Modificar, {}},                   // its own account
         {"1043", "00003", Opcion::Nuevo, {}},
         {"", "00003", Opcion::Nuevo, Falla::estandar(1)},
+        {"9999", "00003", Opcion::Nuevo, Falla::estandar(3)},   // not in the chart
+        {"104", "00003", Opcion::Nuevo, Falla::estandar(3)},    // a summary account
+        {"1211", "00003", Opcion::Nuevo, Falla::estandar(3)},   // an analysis account of another class
     };
-    for (const auto& c : casos) EXPECT_EQ(ValidarCuentaBanco(b, "Ba2024", c.cuenta, c.codigo, c.op), c.falla) << c.cuenta << c.codigo;
+    b.execute("INSERT INTO Pl2024 (Cuenta, Nombre, Analisis) VALUES ('104', 'CTAS', 0), ('1041', 'A', 1), ('1042', 'B', 1), "
+              "('1043', 'C', 1), ('1211', 'D', 1)");
+    for (const auto& c : casos)
+        EXPECT_EQ(ValidarCuentaBanco(b, "Ba2024", "Pl2024", c.cuenta, c.codigo, c.op), c.falla) << c.cuenta << c.codigo;
     for (const auto& [cuenta, numero, ok] : {std::tuple{"1011", "", true}, std::tuple{"1031", "", true}, std::tuple{"1041", "", false},
                                              std::tuple{"1041", "123", true}})
         EXPECT_EQ(ValidarNumeroCuenta(cuenta, numero).ok(), ok) << cuenta;
@@ -327,4 +338,50 @@ TEST_F(ReglasTest, UbigeoDelModelo) {
     EXPECT_TRUE(ValidarUbigeo(sis, " ").ok());
     EXPECT_EQ(ValidarUbigeo(sis, "159999"), Falla::error("Ubigeo errado..."));
     EXPECT_EQ(ValidarUbigeo(sis, "000015"), Falla::error("Ubigeo errado..."));   // a department, not a district
+}
+
+// Another workstation holds the write lock: the save waits, then asks in Spanish; after No nothing
+// is written and no second box repeats the question. A failure of another kind is told in Spanish
+// with the engine's text only as a detail.
+TEST_F(ReglasTest, BloqueoDeOtraConexionSePreguntaEnCastellanoUnaSolaVez) {
+    auto anterior = app::ReintentoPorBloqueo::ceder;
+    app::ReintentoPorBloqueo::ceder = [] {};
+    db::Database::Options o;
+    o.busyTimeoutMs = 5;
+    db::Database nuestra = db::Database::open(b.path(), o);
+    db::Database otra = db::Database::open(b.path(), o);
+    otra.execute("BEGIN IMMEDIATE");
+    otra.execute("INSERT INTO Do2024 (Codigo, Nombre) VALUES ('09', 'OTRA')");
+    guion.answer(ui::Answer::No);
+    Documento d{"05", "FACTURA", "FAC", 0, 0, ""};
+    EXPECT_FALSE(GuardarDocumento(nuestra, "Do2024", Opcion::Nuevo, d, "ANA"));
+    ASSERT_EQ(guion.texts().size(), 1u);
+    const std::string pregunta = guion.texts()[0];
+    EXPECT_EQ(guion.boxes()[0].title, "Pregunta");
+    EXPECT_EQ(pregunta, "La base de datos está siendo usada por otro usuario. ¿Desea reintentar?");
+    otra.execute("ROLLBACK");
+    EXPECT_EQ(texto("SELECT Count(*) FROM Do2024"), "0");
+    // The same delete twice: a missing table is named in Spanish, the engine's text after it.
+    guion.clear();
+    EXPECT_FALSE(EliminarRegistros(nuestra, "NoExiste", {}, "Codigo", std::vector<std::string>{"01"}));
+    ASSERT_EQ(guion.texts().size(), 1u);
+    EXPECT_EQ(guion.texts()[0].rfind("Error:No se encuentra la tabla en la base de datos.\nDetalle: ", 0), 0u) << guion.texts()[0];
+    app::ReintentoPorBloqueo::ceder = anterior;
+}
+
+TEST(MensajesDelMotor, CadaCondicionEnCastellano) {
+    const std::pair<int, const char*> casos[] = {
+        {SQLITE_BUSY, "La base de datos está siendo usada por otro usuario."},
+        {SQLITE_LOCKED, "El archivo está bloqueado por otro usuario."},
+        {SQLITE_READONLY, "La base de datos es de solo lectura: no se puede grabar en ella."},
+        {SQLITE_FULL, "El disco está lleno: no se pudo grabar la información."},
+        {SQLITE_CORRUPT, "La base de datos está dañada; repárela antes de continuar."},
+        {SQLITE_CONSTRAINT_UNIQUE, "El registro ya existe: la clave está duplicada."},
+        {SQLITE_CONSTRAINT_NOTNULL, "La información no cumple una restricción de la base de datos."},
+    };
+    for (const auto& [codigo, texto] : casos)
+        EXPECT_EQ(db::engineMessage(codigo, "engine text"), std::string(texto) + "\nDetalle: engine text") << codigo;
+    EXPECT_EQ(db::engineMessage(SQLITE_ERROR, "no such table: Pl2024"),
+              "No se encuentra la tabla en la base de datos.\nDetalle: no such table: Pl2024");
+    EXPECT_EQ(db::engineMessage(SQLITE_ERROR, db::DesbordamientoImporte), db::DesbordamientoImporte);
 }

@@ -15,6 +15,7 @@ struct Respuesta {
     QByteArray cuerpo;
     QByteArray tipo = "text/html; charset=iso-8859-1";
     bool callar = false;   // accept the request and never answer
+    QByteArray ubicacion;  // a "Location" header (a redirect), when not empty
 };
 
 // One HTTP/1.0 answer per request, from a queue; the last answer repeats.
@@ -40,6 +41,7 @@ public:
                     if (r.callar) return;
                     QByteArray m = "HTTP/1.0 " + QByteArray::number(r.estado) + " X\r\nContent-Type: " + r.tipo +
                                    "\r\nContent-Length: " + QByteArray::number(r.cuerpo.size()) +
+                                   (r.ubicacion.isEmpty() ? QByteArray() : "\r\nLocation: " + r.ubicacion) +
                                    "\r\nConnection: close\r\n\r\n" + r.cuerpo;
                     c->write(m);
                     c->disconnectFromHost();

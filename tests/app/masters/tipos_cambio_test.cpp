@@ -5,6 +5,7 @@
 #include <QSettings>
 
 #include "TiposCambio.h"
+#include "PedidoWeb.h"
 #include "clsVorlanWeb.h"
 #include "empresa.h"
 #include "qapp.h"
@@ -232,4 +233,43 @@ TEST_F(TiposCambioTest, FallaDeLaDescargaNoGuardaNada) {
     EXPECT_TRUE(filas().empty());
     EXPECT_TRUE(guion.boxes().empty());
     EXPECT_EQ(estados.size(), 4u);   // the three step texts and "Listo..."
+}
+
+// Every web request goes through one checked path: https, or plain http only to this computer;
+// a redirect goes on only to such an address; a POST carries its body and headers.
+TEST(PedidoWeb, SoloDireccionesSegurasTambienTrasUnaRedireccion) {
+    qapp();
+    test::ServidorFalso srv;
+    PedidoWeb p;
+    p.tiempoEsperaMs = 4000;
+    for (const char* url : {"http://tc.example.com/api", "ftp://127.0.0.1/x", "file:///etc/passwd", "http:///sinhost"}) {
+        p.url = QString::fromUtf8(url);
+        const RespuestaWeb r = PedirPagina(p);
+        EXPECT_EQ(r.numeroError, kErrorAplicacion) << url;
+        EXPECT_EQ(r.error.rfind("La dirección del servicio no es válida o no es segura (https)", 0), 0u) << url;
+    }
+    EXPECT_TRUE(srv.pedidos.empty());
+    // A redirect to another host over plain http is not followed.
+    srv.respuestas = {test::Respuesta{302, "", "text/plain", false, "http://tc.example.com/robado"}};
+    p.url = QString::fromStdString(srv.base() + "/tc");
+    RespuestaWeb r = PedirPagina(p);
+    EXPECT_EQ(r.numeroError, kErrorAplicacion);
+    EXPECT_EQ(r.error, "El servicio redirigió el pedido a una dirección que no es segura");
+    EXPECT_EQ(srv.pedidos.size(), 1u);
+    // A redirect on this computer is followed; a POST sends its body and headers.
+    srv.pedidos.clear();
+    srv.respuestas = {test::Respuesta{302, "", "text/plain", false, QByteArray::fromStdString(srv.base() + "/otro")},
+                      test::Respuesta{200, "listo", "text/plain"}};
+    r = PedirPagina(p);
+    EXPECT_EQ(r.numeroError, 0) << r.error;
+    EXPECT_EQ(r.cuerpo, "listo");
+    EXPECT_EQ(srv.pedidos, (std::vector<std::string>{"GET /tc HTTP/1.1", "GET /otro HTTP/1.1"}));
+    srv.completos.clear();
+    p.envio = "{\"a\":1}";
+    p.cabeceras = {{"X-Prueba", "si"}};
+    r = PedirPagina(p);
+    ASSERT_EQ(srv.completos.size(), 1u);
+    EXPECT_TRUE(srv.completos[0].startsWith("POST /tc "));
+    EXPECT_TRUE(srv.completos[0].contains("X-Prueba: si"));
+    EXPECT_TRUE(srv.completos[0].endsWith("{\"a\":1}"));
 }

@@ -21,7 +21,10 @@ TEST_F(ArranqueTest, PrimerArranqueCreaCarpetasYAdministrador) {
     ASSERT_TRUE(clave);
     EXPECT_TRUE(EsHashClave(clave->toText()));
     EXPECT_EQ(VerificarClave(clave->toText(), "SECRETO"), ResultadoClave::Aceptada);
-    EXPECT_EQ(s.BaseSistema.scalar("SELECT Count(*) FROM xCtbPa1 WHERE Acceso = 1")->toInt(), 90);
+    // The administrator's rows: the shipped option list, every right granted, texts kept.
+    EXPECT_EQ(s.BaseSistema.scalar("SELECT Count(*) FROM xCtbPa1 WHERE Abreviatura = 'DIVUDAVO' AND Acceso = 1 "
+                                   "AND Opciones <> ''")->toInt(),
+              90);
     EXPECT_EQ(s.UsuarioActual, "DIVUDAVO");
     EXPECT_TRUE(s.ClaveIngresada.empty());
     EXPECT_TRUE(app->esAdministrador());
@@ -142,4 +145,17 @@ TEST(Directorios, CopiaSinSobrescribir) {
     EXPECT_FALSE(VerificarDirectorios(raiz, programa));
     EXPECT_EQ(guion.texts(), (std::vector<std::string>{"Ningún  *.grx Archivo encontrado.", "Ningún  *.grx Archivo encontrado.",
                                                        "Ningún  *.db Archivo encontrado."}));
+}
+
+// The editor's service addresses and every other setting read without naming the file come from
+// the program's own settings file, the one start-up reads.
+TEST(Programa, LosAjustesSinArgumentosSonElArchivoDelPrograma) {
+    const QString nombre = QCoreApplication::applicationName(), organizacion = QCoreApplication::organizationName();
+    const QSettings::Format formato = QSettings::defaultFormat();
+    IdentidadPrograma();
+    const QSettings programa(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Vorlan"), QStringLiteral("Vorlan II"));
+    EXPECT_EQ(QSettings().fileName(), programa.fileName());
+    QCoreApplication::setApplicationName(nombre);
+    QCoreApplication::setOrganizationName(organizacion);
+    QSettings::setDefaultFormat(formato);
 }
