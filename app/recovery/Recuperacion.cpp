@@ -610,6 +610,7 @@ void RecuperacionSaldos::GrabarLineaDestino(const std::string& cuenta, const Lin
     d.Cambio = l.Cambio;
     d.Grupo = !enPlan ? std::string() : (flags.costoIngreso || flags.costoEgreso ? l.Grupo : std::string(6, ' '));
     d.Mes = s_.MesProceso;
+    d.Ano = s_.AnoProceso;
     FilaDiario fila;
     GrabarTransaccion(fila, d, s_.MesProceso);
     const bool conActivo = enPlan && flags.activoFijo;
