@@ -35,8 +35,8 @@ std::optional<std::int64_t> leer(QLineEdit* caja, const std::string& campo, int 
 
 std::string NombreCampo(const QWidget* caja, const std::string& caption) {
     if (!caption.empty()) return limpiar(QString::fromStdString(caption));
-    if (caja && caja->parentWidget())
-        for (const QLabel* l : caja->parentWidget()->findChildren<QLabel*>())
+    if (caja)
+        for (const QLabel* l : caja->window()->findChildren<QLabel*>())
             if (l->buddy() == caja && !l->text().trimmed().isEmpty()) return limpiar(l->text());
     return caja ? caja->objectName().toStdString() : std::string();
 }

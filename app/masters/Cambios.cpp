@@ -165,8 +165,8 @@ AgregarTC::AgregarTC(shell::Sesion& sesion, QSettings* settings, QWidget* parent
         e->setAlignment(Qt::AlignRight);
         connect(e, &QLineEdit::editingFinished, this, [this, e] {
             if (e->hasFocus() || !isVisible()) return;
-            if (const Falla f = NumeroTecleado(e, kDecimalesTC); !f.ok()) {
-                Mostrar(f);
+            if (const Falla falla = NumeroTecleado(e, kDecimalesTC); !falla.ok()) {
+                Mostrar(falla);
                 e->setFocus();
             } else if (NumeroDe(e, kDecimalesTC) == 0) {
                 app::ShowStandardMessage(1);

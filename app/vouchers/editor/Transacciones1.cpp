@@ -421,9 +421,8 @@ int Transacciones1::DecimalesCaja(const QLineEdit* caja) {
 bool Transacciones1::NumerosValidos(QWidget* solo) {
     for (QLineEdit* caja : {ui.txtDebe, ui.txtHaber, ui.txtCambio, ui.txtCantidad, ui.txtValor, ui.txtBase, ui.txtIGV}) {
         if (solo && solo != caja) continue;
-        const QString nombre = Caption(caja);
-        if (!app::NumeroCajaValido(caja, S(nombre.isEmpty() ? caja->objectName() : nombre), DecimalesCaja(caja)))
-            return false;
+        // Named by its caption, or else by the label that names it.
+        if (!app::NumeroCajaValido(caja, S(Caption(caja)), DecimalesCaja(caja))) return false;
     }
     return true;
 }

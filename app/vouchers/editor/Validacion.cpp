@@ -85,7 +85,7 @@ bool Transacciones1::ValidateField(QWidget* control) {
         if (host_.trLastUserAction() == ModoLineaEliminar) {
             resultado = true;
         } else if (!NumerosValidos(control)) {
-            return false;   // the reader's message is shown and the box keeps the focus
+            resultado = false;   // the reader's message is shown; the box keeps the focus
         } else {
             const QString n = control ? control->objectName() : QString();
             if (n == QStringLiteral("cmbPlan")) resultado = CasoCuenta();
