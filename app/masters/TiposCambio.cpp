@@ -46,6 +46,16 @@ void estado(const DestinoTC& d, const std::string& texto) {
 
 } // namespace
 
+namespace {
+
+std::string avisoLejana(const std::string& tipo, const TasaGuardada& cercana) {
+    return tipo + " difiere en más de " + std::to_string(static_cast<int>(kSaltoMaximoTC * 100)) +
+           " % del tipo de cambio guardado más cercano, del " + cercana.fecha.display() + " (compra " +
+           tasa(cercana.compra) + ", venta " + tasa(cercana.venta) + ").\n¿ Desea grabarlo de todas maneras ?";
+}
+
+} // namespace
+
 std::optional<TasaGuardada> TasaMasCercana(db::Database& base, const std::string& tabla, const db::Date& fecha) {
     const std::string t = db::quoteName(tabla);
     auto leer = [&](const std::string& sql) -> std::optional<TasaGuardada> {
@@ -65,10 +75,9 @@ std::string AvisoTasaLejana(db::Database& base, const std::string& tabla, const 
                             double venta) {
     const auto cercana = TasaMasCercana(base, tabla, fecha);
     if (!cercana || !(salto(cercana->compra, compra) || salto(cercana->venta, venta))) return {};
-    return "El tipo de cambio del " + fecha.display() + " (compra " + tasa(compra) + ", venta " + tasa(venta) +
-           ") difiere en más de " + std::to_string(static_cast<int>(kSaltoMaximoTC * 100)) +
-           " % del tipo de cambio guardado más cercano, del " + cercana->fecha.display() + " (compra " +
-           tasa(cercana->compra) + ", venta " + tasa(cercana->venta) + ").\n¿ Desea grabarlo de todas maneras ?";
+    return avisoLejana("El tipo de cambio del " + fecha.display() + " (compra " + tasa(compra) + ", venta " +
+                           tasa(venta) + ")",
+                       *cercana);
 }
 
 std::string AvisoTasaLineaLejana(db::Database& base, const std::string& tabla, const db::Date& fecha, double valor) {
@@ -80,10 +89,7 @@ std::string AvisoTasaLineaLejana(db::Database& base, const std::string& tabla, c
     }
     if (!cercana) cercana = TasaMasCercana(base, tabla, fecha);
     if (!cercana || !salto(cercana->compra, valor) || !salto(cercana->venta, valor)) return {};
-    return "El tipo de cambio " + tasa(valor) + " difiere en más de " +
-           std::to_string(static_cast<int>(kSaltoMaximoTC * 100)) + " % del tipo de cambio guardado más cercano, del " +
-           cercana->fecha.display() + " (compra " + tasa(cercana->compra) + ", venta " + tasa(cercana->venta) +
-           ").\n¿ Desea grabarlo de todas maneras ?";
+    return avisoLejana("El tipo de cambio " + tasa(valor), *cercana);
 }
 
 std::pair<std::string, std::string> MesAnterior(const std::string& mes, const std::string& ano) {
