@@ -40,7 +40,8 @@ std::optional<ProgramaExterno> programa(QSettings& settings, const QString& clav
 
 } // namespace
 
-bool CerrarVentanas(QMdiArea* area, bool soloPeriodo) {
+bool CerrarVentanas(QMdiArea* area, bool soloPeriodo, bool* todasCerradas) {
+    if (todasCerradas) *todasCerradas = true;
     if (!area) return false;
     const auto ventanas = area->subWindowList(QMdiArea::CreationOrder);
     std::unique_ptr<Mensajesfrm> aviso;
@@ -63,6 +64,7 @@ bool CerrarVentanas(QMdiArea* area, bool soloPeriodo) {
         }
         if (!w) continue;
         const bool cerrada = w->close();
+        if (!cerrada && todasCerradas) *todasCerradas = false;
         if (cerrada && soloPeriodo && nombre == QStringLiteral("Transacciones")) voucher = true;
     }
     return voucher;

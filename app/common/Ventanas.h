@@ -18,8 +18,9 @@ namespace vorlan::app {
 // and every "Consul..." and "CfgyCo..." window); otherwise all of them, and "Vouchers" and
 // "Plan" have their edit cancelled first (their button "cmdStandard_1", when visible). A window
 // that refuses to close stays open and the others still close. True when "Transacciones"
-// was closed by the period-only run.
-bool CerrarVentanas(QMdiArea* area, bool soloPeriodo);
+// was closed by the period-only run. `todasCerradas`, when given, tells whether every window the
+// run was to close did close.
+bool CerrarVentanas(QMdiArea* area, bool soloPeriodo, bool* todasCerradas = nullptr);
 
 struct ProgramaExterno {
     QString programa;        // a path, or a name looked up in the system's program folders

@@ -166,12 +166,12 @@ std::string ConsultaTransacciones(const shell::Sesion& s) {
            " b WHERE b.Codigo = a.Tipo) AS NombreVoucher, Numero, Orden, Cuenta, Centro_de_Costo, Auxiliar, "
            "(SELECT Nombre FROM " + s.ArchivosEmpresa[shell::tabla::Au] +
            " c WHERE c.Auxiliar = a.Auxiliar) AS NombreAuxiliar, Tipo_Documento, Serie_Documento, Numero_Documento, "
-           "Fecha_Documento, Vencimiento, Debe, Haber, Moneda, Grupo, Flujo, Activo, TipoNumero FROM " +
+           "Fecha_Documento, Vencimiento, Debe, Haber, Moneda, Grupo, Flujo, Activo, TipoNumero, Registro FROM " +
            s.ArchivoTrMes + " a";
 }
 
 void BuscarTransacciones(shell::Sesion& s, int lista, const std::string& caption, const std::string& filtro,
-                         std::string* orden) {
+                         std::string* registro) {
     if (ranuraLista.ocupada) return;
     Ocupar o(ranuraLista);
     ParametrosBusqueda p;
@@ -185,7 +185,7 @@ void BuscarTransacciones(shell::Sesion& s, int lista, const std::string& caption
     p.adoCnTmp = &s.BaseEmpresa;
     const ResultadoBusqueda r = abrir(s, p);
     ConsultasListas.at(static_cast<std::size_t>(lista)).ClaveHallada = r.clave;
-    if (orden) *orden = r.aux;
+    if (registro) *registro = r.aux;
 }
 
 std::string BuscarEnArchivo(shell::Sesion& s, const std::string& caption, const std::string& archivoDiseno,

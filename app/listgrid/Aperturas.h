@@ -30,7 +30,7 @@ struct ParametrosBusqueda {
 };
 
 // What the dialog hands back: the chosen key (RetornoDialogo) and, for journal lines, the
-// line's order (RetornoDialogoAux); both empty when nothing was chosen.
+// line's Registro (RetornoDialogoAux); both empty when nothing was chosen.
 struct ResultadoBusqueda {
     std::string clave;
     std::string aux;
@@ -45,9 +45,9 @@ Abridor& AbridorBusqueda();
 // and 19 search on the work connection. Does nothing while a search of this kind is open.
 void AbrirBusqueda(shell::Sesion& s, int lista, const std::string& caption);
 // Searches the journal lines of the processing month (layout "Default2" of "Transacciones.grx");
-// the voucher key found goes to list n's ClaveHallada, the line's order to `orden` when given.
+// the voucher key found goes to list n's ClaveHallada, the line's Registro to `registro` when given.
 void BuscarTransacciones(shell::Sesion& s, int lista, const std::string& caption, const std::string& filtro,
-                         std::string* orden = nullptr);
+                         std::string* registro = nullptr);
 // Searches any query; the key found, or "" (also when a search of this kind is already open).
 std::string BuscarEnArchivo(shell::Sesion& s, const std::string& caption, const std::string& archivoDiseno,
                             const std::string& diseno, const std::string& consulta, const std::string& filtro,

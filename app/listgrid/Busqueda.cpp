@@ -28,13 +28,16 @@ void clsTDBGridOLE6::SearchWithTable() {
         }
         return;
     }
-    BuscarTransacciones(s_, nroArchivo_, caption, ConsultasListas[lista::Transacciones].SqlWhere);
+    std::string linea;
+    BuscarTransacciones(s_, nroArchivo_, caption, ConsultasListas[lista::Transacciones].SqlWhere, &linea);
     if (r.ClaveHallada.empty()) return;
     if (tabs_) tabs_->setCurrentIndex(0);
     std::int32_t fila = DataArray->Find(0, 0, db::Value(r.ClaveHallada), grid::kOrdenAscendente, grid::kComparaComienzo,
                                         grid::kTipoTexto);
     if (grid_) grid_->setBookmark(fila);
     pulsar(1);
+    // The voucher is shown: its lines grid goes to the line found.
+    if (host_ && !db::text::trim(linea).empty()) host_->IrALineaHallada(linea);
 }
 
 } // namespace vorlan::app

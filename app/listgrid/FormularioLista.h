@@ -17,6 +17,8 @@ class QWidget;
 
 namespace vorlan::app {
 
+class clsTDBGridOLE6;
+
 class FormularioLista {
 public:
     virtual ~FormularioLista() = default;
@@ -39,6 +41,13 @@ public:
     virtual QAbstractButton* cmdStandard(int indice);
     // Edit buttons 0 new, 1 modify, 2 delete: the buttons named "cmdEditButtons_0" to "_2".
     virtual QAbstractButton* cmdEditButtons(int indice);
+    // The window's list manager and tab strip, for a jump that moves the list to one record
+    // (the voucher window); nullptr when the window does not take such jumps.
+    virtual clsTDBGridOLE6* GestorLista() { return nullptr; }
+    virtual QTabWidget* Pestanas() { return nullptr; }
+    // After the find over its lines opened the record: the line found (its key, as the find
+    // dialog hands it back) becomes the current line.
+    virtual void IrALineaHallada(const std::string& /*linea*/) {}
     // Pictures of tabs 0 and 1; a null icon leaves the tab as it is.
     virtual QIcon mImage1(int indice);
     // The groups window: the text of its group combo (empty: no group chosen yet).

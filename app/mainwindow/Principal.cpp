@@ -372,8 +372,15 @@ void Principal::registrarDialogo(const std::string& comando, std::function<std::
     };
 }
 
+namespace {
+// A child window closed a moment ago waits for its deletion: it is no longer the open window of
+// its command (closing takes its delete-on-close mark off as it schedules the deletion).
+bool cerrandose(const QMdiSubWindow* sub) { return !sub->testAttribute(Qt::WA_DeleteOnClose); }
+} // namespace
+
 void Principal::abrirVentana(const std::string& key, const std::function<QWidget*()>& crear) {
     QPointer<QMdiSubWindow>& sub = ventanas_[key];
+    if (sub && cerrandose(sub)) sub = nullptr;
     if (!sub) {
         QWidget* w = crear();
         if (!w) return;   // the window refused to load
@@ -389,7 +396,7 @@ void Principal::abrirVentana(const std::string& key, const std::function<QWidget
 QWidget* Principal::ventanaAbierta(const std::string& nombre) const {
     const QString n = QString::fromStdString(nombre);
     for (auto* w : mdi_->subWindowList())
-        if (w->widget() && w->widget()->objectName() == n) return w->widget();
+        if (w->widget() && w->widget()->objectName() == n && !cerrandose(w)) return w->widget();
     return nullptr;
 }
 
@@ -607,7 +614,9 @@ QRect Principal::RectanguloGuardado() const {
 
 int Principal::ventanasAbiertas() const { return static_cast<int>(mdi_->subWindowList().size()); }
 
-bool Principal::CerrarVentanas(bool soloPeriodo) { return app::CerrarVentanas(mdi_, soloPeriodo); }
+bool Principal::CerrarVentanas(bool soloPeriodo, bool* todasCerradas) {
+    return app::CerrarVentanas(mdi_, soloPeriodo, todasCerradas);
+}
 
 void Principal::VentanasEnCascada() {
     mdi_->cascadeSubWindows();

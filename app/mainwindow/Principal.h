@@ -97,7 +97,7 @@ public:
 
     // Closes the child windows: all of them, or those that depend on the period.
     // True when the voucher window was among them.
-    bool CerrarVentanas(bool soloPeriodo);
+    bool CerrarVentanas(bool soloPeriodo, bool* todasCerradas = nullptr);
     int ventanasAbiertas() const;
 
     void VentanasEnCascada();

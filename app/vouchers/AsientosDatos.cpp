@@ -218,6 +218,8 @@ std::string FechaNuevoVoucher(const std::string& fechaTrabajo, const std::string
 
 void EliminarVouchers(shell::Sesion& s, plugins::UDSaldosCTB& saldos, const std::vector<std::string>& claves,
                       const ReversaVoucher& reversa) {
+    // The balances taken back are those of the month whose lines are deleted.
+    saldos.tcMespro(s.MesProceso);
     EnTransaccion(s.BaseEmpresa, [&] {
         for (const auto& clave : claves) {
             reversa(clave, saldos);

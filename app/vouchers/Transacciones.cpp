@@ -1004,16 +1004,21 @@ void Transacciones::cmdChangeVoucher() {
 }
 
 void Transacciones::moverLinea(int r, int otra) {
-    auto& a = *GridManagerDetails->DataArray;
-    const auto numero = [&a](int fila) { return static_cast<std::int32_t>(a.Value(fila, 0).toInt()); };
-    // The two lines exchange their numbers: in the table first, then in the grid.
+    // The two lines exchange their numbers, on a copy first. The table takes the numbers the grid
+    // shows for every line: stored orders need not be 1, 2, 3 (3, 7, 8 after other writers), and
+    // the grid's numbers written on two lines alone would give the voucher another order.
+    grid::XArrayDB copia = *GridManagerDetails->DataArray;
+    if (!app::MoverLinea(copia, r, otra)) return;
+    std::vector<std::pair<std::int32_t, std::int32_t>> orden;
+    for (std::int32_t i = 0; i < GridManagerDetails->lRegistros && i < copia.Count(1); ++i)
+        orden.emplace_back(static_cast<std::int32_t>(copia.Value(i, 17).toInt()), i + 1);
     try {
-        GrabarOrden(s_, {{GridManagerDetails->QueRegistro(otra), numero(r)}, {GridManagerDetails->QueRegistro(r), numero(otra)}});
+        GrabarOrden(s_, orden);
     } catch (const std::exception& e) {
         app::MsgRuntimeError(e.what());
         return;
     }
-    app::MoverLinea(a, r, otra);
+    *GridManagerDetails->DataArray = std::move(copia);
     ui_->TDBGrid2->ReBind();
     ui_->TDBGrid2->setBookmark(otra);
 }

@@ -114,6 +114,11 @@ public:
     void setCurrentOption(std::int16_t opcion) override { CurrentOption = opcion; }
     QAbstractButton* cmdStandard(int indice) override;
     QAbstractButton* cmdEditButtons(int indice) override;
+    app::clsTDBGridOLE6* GestorLista() override { return GridManager.get(); }
+    QTabWidget* Pestanas() override { return VSIndexTab(); }
+    void IrALineaHallada(const std::string& linea) override {
+        if (GridManagerDetails) GridManagerDetails->IrALinea(linea);
+    }
 
     // ---- operations --------------------------------------------------------------------------
     void Form_Activate();

@@ -142,6 +142,9 @@ void clsTDBGrid6Detalle::UpdateArray(bool ModeEdit, std::int32_t& lRow, const st
         fila.resize(static_cast<std::size_t>(std::max(kColumnas, DataArray->Count(2))));
         lRow = app::InsertarLinea(*DataArray, fila);
         ++lRegistros;
+        // The row of the line just added is found by its stored key, not by its number.
+        if (const std::int32_t registro = entero(fila[kColRegistro]); registro != 0)
+            if (const std::int32_t r = QuePosicion(kColRegistro, Value(registro)); r >= 0) lRow = r;
         if (grid_) {
             grid_->ReBind();
             grid_->setBookmark(lRow);
@@ -285,17 +288,21 @@ void clsTDBGrid6Detalle::SearchWithTable() {
     const std::string r = app::BuscarEnArchivo(
         s_, "Buscar en archivo de Asiento Contable ", "Transacciones.grx", "Default3",
         "Select Orden, Cuenta, Centro_de_Costo, Auxiliar, Tipo_Documento, Serie_Documento, Numero_Documento, "
-        "Fecha_Documento, Debe, Haber, Moneda, Tipo_de_Cambio, Grupo, Flujo, Vencimiento, Activo FROM " +
+        "Fecha_Documento, Debe, Haber, Moneda, Tipo_de_Cambio, Grupo, Flujo, Vencimiento, Activo, Registro FROM " +
             db::quoteName(tabla_),
-        filtro, "Orden", "Orden", nullptr);
+        filtro, "Orden", "Registro", s_.ConexionesADO[shell::kConexionEmpresa].get());
     app::ConsultasListas.at(static_cast<std::size_t>(nroArchivo_)).ClaveHallada = r;
-    if (r.empty() || !grid_) return;
-    // The stored order of the line found; the grid numbers lines by place, so find it by Registro.
-    for (std::int32_t i = 0; i < lRegistros; ++i)
-        if (DataArray->Value(i, 0).toText() == r) {
-            grid_->setBookmark(i);
-            return;
-        }
+    IrALinea(r);
+}
+
+bool clsTDBGrid6Detalle::IrALinea(const std::string& registro) {
+    // The grid numbers the lines by their place: a line is found by its stored key.
+    const std::int32_t clave = entero(Value(db::text::trim(registro)));
+    if (clave == 0 || !grid_) return false;
+    const std::int32_t fila = QuePosicion(kColRegistro, Value(clave));
+    if (fila < 0) return false;
+    grid_->setBookmark(fila);
+    return true;
 }
 
 std::int32_t clsTDBGrid6Detalle::QueLinea(std::int32_t m) const {

@@ -73,6 +73,9 @@ public:
     void LoadaPointerSelectArray();
     std::int32_t DeleteInRowDataArraySelected();
     Q_INVOKABLE void SearchWithTable();
+    // Makes current the row of the line whose Registro is given (as text); false when no row
+    // holds it (the current row stays).
+    bool IrALinea(const std::string& registro);
 
     std::int32_t QueLinea(std::int32_t Marcador) const;
     std::int32_t QueChain(std::int32_t Marcador) const;

@@ -29,6 +29,7 @@
 #include "mainwindow/Herramientas.h"
 #include "mainwindow/Principal.h"
 #include "session/Sesion.h"
+#include "shell/startup/Meses.h"
 
 namespace vorlan::app {
 
@@ -268,37 +269,9 @@ void BusquedaPeriodo::IrAlVoucher() {
     const int fila = grilla_->Bookmark();
     const int colMes = grilla_->ColumnIndex("Mes");
     const int colVoucher = grilla_->ColumnIndex("TipoNumero");
-    if (fila < 0 || colMes < 0 || colVoucher < 0) return;
+    if (fila < 0 || colMes < 0 || colVoucher < 0 || !principal_) return;
     const std::string mes = db::text::trim(arreglo_->Value(fila, colMes).toText());
-    const std::string tipoNumero = arreglo_->Value(fila, colVoucher).toText();
-    if (common::EsMesProceso(mes) && mes != s_.MesProceso) {
-        s_.MesProceso = mes;
-        if (auto* h = herramientasDe(principal_)) h->setListIndex("barMes", std::stoi(mes) - 1, false);
-        if (s_.BaseSistemaLocal.isOpen()) shell::VerificarEstructura(s_, s_.BaseSistemaLocal, s_.BaseEmpresa);
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        if (s_.BaseEmpresa.hasTable("xCtbCierres")) {
-            const std::string columna = clsCadenas::NombreMes(std::stoi(mes) - 1);
-            auto v = s_.BaseEmpresa.scalar("SELECT " + db::quoteName(columna) + " FROM xCtbCierres WHERE Año = ?",
-                                          {db::Value(s_.AnoProceso)});
-            s_.MesBloqueado = static_cast<std::int16_t>(v && !v->isNull() ? v->toInt() : 0);
-        }
-    }
-    if (!principal_) return;
-    principal_->ActiveBar31_ToolClick("Transacciones");
-    QWidget* vouchers = nullptr;
-    for (auto* w : principal_->mdi()->subWindowList())
-        if (w->widget() && w->widget()->objectName() == QStringLiteral("Transacciones")) vouchers = w->widget();
-    auto* v = dynamic_cast<VentanaVouchers*>(vouchers);
-    if (!v || !v->GridManager()) return;
-    if (QTabWidget* tab = v->VSIndexTab(); tab && tab->currentIndex() != 0) tab->setCurrentIndex(0);
-    const std::int32_t linea = v->GridManager()->LocalizarLinea(tipoNumero, 0);
-    if (linea < 0) {
-        ShowStandardMessage(3);   // the voucher is not in the window's list: nothing is shown
-        return;
-    }
-    if (grid::TDBGrid* g = v->GridManager()->Grid()) g->setBookmark(linea);
-    if (auto* f = dynamic_cast<FormularioLista*>(vouchers))
-        if (QAbstractButton* b = f->cmdEditButtons(1)) b->click();
+    SaltarAlVoucher(s_, *principal_, arreglo_->Value(fila, colVoucher).toText(), mes, PoliticaMes::Cambiar);
 }
 
 void BusquedaPeriodo::estadoMenus(bool activa) {
@@ -335,6 +308,37 @@ void BusquedaPeriodo::descargar() {
 void BusquedaPeriodo::closeEvent(QCloseEvent* e) {
     descargar();
     e->accept();
+}
+
+bool SaltarAlVoucher(shell::Sesion& s, Principal& principal, const std::string& claveVoucher, const std::string& mes,
+                     PoliticaMes politica) {
+    if (!common::EsMesProceso(mes) || db::text::trim(claveVoucher).empty()) return false;
+    if (mes != s.MesProceso) {
+        if (politica == PoliticaMes::Rechazar) {
+            MsgInformation("Documento no está en este periodo. No se puede consultar directamente.");
+            return false;
+        }
+        // The voucher window never stays open on the period it was opened for.
+        try {
+            if (!shell::CambiarPeriodo(s, principal, mes)) return false;
+        } catch (const std::exception& e) {
+            MsgRuntimeError(e.what());
+            return false;
+        }
+    }
+    principal.ActiveBar31_ToolClick("Transacciones");
+    auto* v = dynamic_cast<FormularioLista*>(principal.ventanaAbierta("Transacciones"));
+    clsTDBGridOLE6* lista = v ? v->GestorLista() : nullptr;
+    if (!lista) return false;
+    if (QTabWidget* tab = v->Pestanas(); tab && tab->currentIndex() != 0) tab->setCurrentIndex(0);
+    const std::int32_t linea = lista->LocalizarLinea(claveVoucher, 0);
+    if (linea < 0) {
+        ShowStandardMessage(3);   // the voucher is not in the window's list: nothing is shown
+        return false;
+    }
+    if (grid::TDBGrid* g = lista->Grid()) g->setBookmark(linea);
+    if (QAbstractButton* b = v->cmdEditButtons(1)) b->click();
+    return true;
 }
 
 BusquedaPeriodo* AbrirBusquedaPeriodo(shell::Sesion& s, Principal& principal, shell::TablaVentanas* ventanas) {

@@ -272,8 +272,9 @@ void BotonBuscar::Seleccionar() {
     if (v.isNull() || v.isEmpty()) return;
     s_.ResultadoDialogo = v.toText();
     if (db::text::equalsNoCase(sFileLayout, "Transacciones.grx")) {
-        int orden = grid_->ColumnIndex("Orden");
-        if (orden >= 0 && orden < a->Count(2)) RetornoDialogoAux = a->Value(fila, orden).toText();
+        // The journal line chosen, by its stored key: the number it shows may be another line's.
+        const int linea = grid_->ColumnIndex("Registro");
+        if (linea >= 0 && linea < a->Count(2)) RetornoDialogoAux = a->Value(fila, linea).toText();
     }
     accept();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The find dialog: searches a statement in one chosen column or in all columns, shows the rows
 // in a grid laid out by a named layout, and leaves the key of the chosen row in the session's
-// dialog result (for journal lines also the line order in RetornoDialogoAux).
+// dialog result (for journal lines also the chosen line's Registro in RetornoDialogoAux).
 #include <QDialog>
 #include <cstdint>
 #include <functional>

@@ -322,7 +322,7 @@ void Aplicacion::registrarComandos() {
         if (d->cerrar()) return nullptr;
         return d;
     });
-    p.registrarDialogo("prMes", [this, &p, &h] { return std::make_unique<Meses>(s_, h, esAdministrador(), &p); });
+    p.registrarDialogo("prMes", [this, &p, &h] { return std::make_unique<Meses>(s_, h, esAdministrador(), &p, &p); });
     p.registrarDialogo("prFecha", [this, &p] { return std::make_unique<FecSys>(s_, &p); },
                        [this, &h] { MostrarEstado(s_, h, 5, 1); });
     // Every user but the administrator changes his own password here. The administrator gets
@@ -389,17 +389,7 @@ void Aplicacion::SeleccionMes(int indice) {
     if (db::text::trim(s_.CodigoEmpresa).empty() || db::text::trim(s_.MesProceso).empty()) return;
     std::string nuevo = PeriodoTexto(indice + 1);
     if (nuevo.empty()) return;
-    bool voucher = false;
-    if (nuevo != s_.MesProceso) {
-        voucher = principal_->CerrarVentanas(true);
-        if (voucher) MarcarTablaModificada(s_, 5, 0);
-    }
-    s_.MesProceso = nuevo;
-    VerificarEstructura(s_, s_.BaseSistemaLocal, s_.BaseEmpresa);
-    if (s_.BaseEmpresa.isOpen() && s_.BaseEmpresa.hasTable("xCtbCierres") && !db::text::trim(s_.MesProceso).empty())
-        s_.MesBloqueado = static_cast<std::int16_t>(LeerBloqueo(s_.BaseEmpresa, s_.AnoProceso, s_.MesProceso));
-    MostrarEstado(s_, principal_->herramientas(), 3, 2);
-    if (voucher) principal_->ActiveBar31_ToolClick("Transacciones");
+    CambiarPeriodo(s_, *principal_, nuevo);
 }
 
 void Aplicacion::SeleccionAno(int indice) {
@@ -420,8 +410,10 @@ void Aplicacion::SeleccionAno(int indice) {
         if (anterior >= 0 && anterior < h.listCount("barAno")) h.setListIndex("barAno", anterior, false);
         return;
     }
-    if (ano != s_.AnoProceso) {
-        if (principal_->CerrarVentanas(true)) MarcarTablaModificada(s_, 5, 0);
+    if (ano != s_.AnoProceso && !CerrarVentanasPeriodo(s_, *principal_).cerradas) {
+        const int anterior = ValorPeriodo(s_.AnoProceso) - 2000;
+        if (anterior >= 0 && anterior < h.listCount("barAno")) h.setListIndex("barAno", anterior, false);
+        return;
     }
     s_.AnoProceso = ano;
     if (AbrirBaseEmpresa(s_, s_.CarpetaDatos, s_.CodigoEmpresa, anoDosDigitos(ano))) {

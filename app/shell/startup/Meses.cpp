@@ -23,8 +23,10 @@
 #include "database/VerificarEstructura.h"
 #include "db/text.h"
 #include "mainwindow/Herramientas.h"
+#include "mainwindow/Principal.h"
 #include "shell/startup/EstadoSesion.h"
 #include "shell/startup/Login.h"
+#include "shell/startup/Menus.h"
 
 namespace vorlan::shell {
 
@@ -55,8 +57,43 @@ void GrabarBloqueo(db::Database& db, const std::string& ano, const std::string& 
     t.commit();
 }
 
-Meses::Meses(Sesion& s, app::Herramientas& h, bool administrador, QWidget* parent)
-    : QDialog(parent), s_(s), h_(h), administrador_(administrador) {
+void LeerBloqueoSesion(Sesion& s) {
+    if (s.BaseEmpresa.isOpen() && s.BaseEmpresa.hasTable("xCtbCierres") && !db::text::trim(s.MesProceso).empty())
+        s.MesBloqueado = static_cast<std::int16_t>(LeerBloqueo(s.BaseEmpresa, s.AnoProceso, s.MesProceso));
+}
+
+CierrePeriodo CerrarVentanasPeriodo(Sesion& s, app::Principal& p) {
+    CierrePeriodo r;
+    r.vouchers = p.CerrarVentanas(true, &r.cerradas);
+    if (r.vouchers) MarcarTablaModificada(s, 5, 0);
+    if (!r.cerradas && r.vouchers) p.ActiveBar31_ToolClick("Transacciones");
+    return r;
+}
+
+bool CambiarPeriodo(Sesion& s, app::Principal& p, const std::string& mes) {
+    const int numero = ValorPeriodo(mes);
+    if (mes.size() != 2 || numero < 1 || numero > 14) return false;
+    auto& h = p.herramientas();
+    CierrePeriodo cierre;
+    if (mes != s.MesProceso) {
+        cierre = CerrarVentanasPeriodo(s, p);
+        if (!cierre.cerradas) {
+            const int actual = ValorPeriodo(s.MesProceso);
+            if (actual >= 1 && actual <= 14) h.setListIndex("barMes", actual - 1, false);
+            return false;
+        }
+    }
+    s.MesProceso = mes;
+    if (h.listIndex("barMes") != numero - 1) h.setListIndex("barMes", numero - 1, false);
+    if (s.BaseSistemaLocal.isOpen() && s.BaseEmpresa.isOpen()) VerificarEstructura(s, s.BaseSistemaLocal, s.BaseEmpresa);
+    LeerBloqueoSesion(s);
+    MostrarEstado(s, h, 3, 2);
+    if (cierre.vouchers) p.ActiveBar31_ToolClick("Transacciones");
+    return true;
+}
+
+Meses::Meses(Sesion& s, app::Herramientas& h, bool administrador, QWidget* parent, app::Principal* principal)
+    : QDialog(parent), s_(s), h_(h), principal_(principal), administrador_(administrador) {
     setObjectName(QStringLiteral("Meses"));
     setWindowTitle(QStringLiteral("Periodo de Proceso"));
     lstMeses = new QListWidget(this);
@@ -123,8 +160,7 @@ Meses::Meses(Sesion& s, app::Herramientas& h, bool administrador, QWidget* paren
     lstMeses->setCurrentRow(mes > 0 && mes <= 14 ? mes - 1 : 0);
     lblMes->setText(QString::fromStdString(captionPeriodo()));
     try {
-        if (s.BaseEmpresa.isOpen() && !db::text::trim(s.MesProceso).empty())
-            s.MesBloqueado = static_cast<std::int16_t>(LeerBloqueo(s.BaseEmpresa, s.AnoProceso, s.MesProceso));
+        LeerBloqueoSesion(s);
     } catch (const std::exception&) {
     }
     bloqueo_ = s.MesBloqueado;
@@ -243,6 +279,14 @@ bool Meses::Aceptar() {
     const std::string mes = PeriodoTexto(lstMeses->currentRow() + 1);
     const std::string ano = std::to_string(txtAno->value());
     if (mes.empty()) return false;
+    // The windows of the period in force close before the period or the year changes under them;
+    // one that stays open keeps the dialog open and the period as it was.
+    CierrePeriodo cierre;
+    const bool mismoAno = ano == s_.AnoProceso;
+    if (principal_ && s_.BaseEmpresa.isOpen() && (mes != s_.MesProceso || !mismoAno)) {
+        cierre = CerrarVentanasPeriodo(s_, *principal_);
+        if (!cierre.cerradas) return false;
+    }
     bool abierto = false;
     try {
         s_.MesProceso = mes;
@@ -282,8 +326,7 @@ bool Meses::Aceptar() {
         app::MsgRuntimeError(e.what());
     }
     try {
-        if (s_.BaseEmpresa.hasTable("xCtbCierres") && !db::text::trim(s_.MesProceso).empty())
-            s_.MesBloqueado = static_cast<std::int16_t>(LeerBloqueo(s_.BaseEmpresa, s_.AnoProceso, s_.MesProceso));
+        LeerBloqueoSesion(s_);
     } catch (const std::exception& e) {
         app::MsgRuntimeError(e.what());
     }
@@ -300,6 +343,8 @@ bool Meses::Aceptar() {
         if (s_.enlaces.CursorOcupado) s_.enlaces.CursorOcupado(false);
     }
     accept();
+    // As the period bar does: the voucher window comes back on the new period (not on a new year).
+    if (cierre.vouchers && mismoAno && principal_) principal_->ActiveBar31_ToolClick("Transacciones");
     return true;
 }
 

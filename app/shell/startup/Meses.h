@@ -14,14 +14,20 @@ class QPushButton;
 class QSpinBox;
 class QTimer;
 
-namespace vorlan::app { class Herramientas; }
+namespace vorlan::app {
+class Herramientas;
+class Principal;
+}
 
 namespace vorlan::shell {
 
 class Meses : public QDialog {
     Q_OBJECT
 public:
-    Meses(Sesion& s, app::Herramientas& h, bool administrador, QWidget* parent = nullptr);
+    // `principal`: the main window whose period-bound windows an accepted change of period or
+    // year closes first (none in a dialog without main window).
+    Meses(Sesion& s, app::Herramientas& h, bool administrador, QWidget* parent = nullptr,
+          app::Principal* principal = nullptr);
     QListWidget* lstMeses;
     QSpinBox* txtAno;
     QLabel* lblMes;
@@ -45,6 +51,7 @@ private:
     std::string captionPeriodo() const;
     Sesion& s_;
     app::Herramientas& h_;
+    app::Principal* principal_;
     bool administrador_;
     bool ocupado_ = false;
     int bloqueo_ = 0;
@@ -55,5 +62,29 @@ private:
 int LeerBloqueo(db::Database& db, const std::string& ano, const std::string& mes);
 // Writes the lock of a period in one transaction, adding the year's row when missing.
 void GrabarBloqueo(db::Database& db, const std::string& ano, const std::string& mes, int valor);
+
+// The session's MesBloqueado from the stored lock of its period; kept when the open company-year
+// database has no lock table.
+void LeerBloqueoSesion(Sesion& s);
+
+// Closes the main window's period-bound windows before the working period or year changes, and
+// marks the journal lines as changed when the voucher window was among them. False when a window
+// stayed open: the period must not change then (the voucher window, when it was closed, is opened
+// again on the period it had).
+struct CierrePeriodo {
+    bool cerradas = true;   // every period-bound window closed
+    bool vouchers = false;  // the voucher window was one of them
+};
+CierrePeriodo CerrarVentanasPeriodo(Sesion& s, app::Principal& p);
+
+// The one change of the working period ("01".."14") of the open company year, for the period bar
+// and every jump to a voucher of another period (the period dialog closes the same windows through
+// CerrarVentanasPeriodo before it opens the chosen year): the period-bound
+// windows close, the period is taken, the period bar shows it, the structure is verified for it,
+// its lock is read and the status bar shows it; the voucher window, when it was open, opens again
+// on the new period. The same period only verifies and reads the lock again. False when nothing
+// changed (a period-bound window refused to close, or the text is no period). Throws what the
+// structure verification throws.
+bool CambiarPeriodo(Sesion& s, app::Principal& p, const std::string& mes);
 
 } // namespace vorlan::shell

@@ -116,6 +116,16 @@ void Transacciones1::TomarDocumento() {
     host_.CurrentFocus() = 8;
 }
 
+void Transacciones1::CerrarConDocumentos() {
+    // The documents chosen are the line command's to post: the editor closes with "V" as the
+    // picker left it. Its cancel would turn "V" into "C" on a repeatable line and the documents
+    // would be skipped.
+    swBotonMouse_ = false;
+    swRepetirMouse_ = false;
+    host_.Sesion().ResultadoDialogo = "V";
+    Cerrar();
+}
+
 void Transacciones1::MostrarPendientesVarios() {
     try {
         const std::string r = AbrirPendientes(true, 0);
@@ -128,7 +138,7 @@ void Transacciones1::MostrarPendientesVarios() {
                                           {db::Value(sAuxiliar)})));
             TomarDocumento();
         } else if (r == "V") {
-            cmdStandard_Click(1);
+            CerrarConDocumentos();
         } else if (visible(ui.txtDocumento)) {
             ui.txtDocumento->setFocus();
         }
@@ -158,7 +168,7 @@ void Transacciones1::MostrarDocumentosPendientes(int Index) {
                 ui.txtMoneda->setFocus();
             }
         } else if (r == "V") {
-            cmdStandard_Click(1);
+            CerrarConDocumentos();
         } else {
             QWidget* destino = Index == 1 ? static_cast<QWidget*>(ui.txtCodigoReferencia) : ui.txtDocumento;
             if (visible(destino)) destino->setFocus();

@@ -182,14 +182,9 @@ void Transacciones1::Cargar() {
         auto& s = host_.Sesion();
         auto& base = s.BaseEmpresa;
         app::CentrarFormulario(this);
-        const std::string plan = db::quoteName(tabla(shell::tabla::Pl));
-        app::ContarRegistros(cmbPlanArray, base, "SELECT Cuenta, Nombre, Analisis FROM " + plan + " ORDER BY Cuenta");
         VistaTabla(ui.cmbPlan);
-        LlenarCombo(ui.cmbPlan, cmbPlanArray, 3);
-        app::ContarRegistros(cmbCentroArray, base,
-                             "SELECT Cuenta, Nombre, Analisis FROM " + plan + " WHERE Cuenta LIKE '9%' ORDER BY Cuenta");
         VistaTabla(ui.cmbCentro);
-        LlenarCombo(ui.cmbCentro, cmbCentroArray, 3);
+        RefrescarCuentas();
         app::ContarRegistros(txtDetalleArray, base, "SELECT Nombre FROM xComplete ORDER BY Nombre");
         LlenarCombo(ui.txtDetalle, txtDetalleArray, 1);
 
@@ -256,6 +251,30 @@ void Transacciones1::Cargar() {
     } catch (const std::exception& e) {
         app::MsgRuntimeError(e.what());
     }
+}
+
+void Transacciones1::RefrescarCuentas() {
+    auto& base = host_.Sesion().BaseEmpresa;
+    const std::string plan = db::quoteName(tabla(shell::tabla::Pl));
+    // The combos keep what the user typed in them.
+    const QString cuenta = ui.cmbPlan->currentText(), centro = ui.cmbCentro->currentText();
+    app::ContarRegistros(cmbPlanArray, base, "SELECT Cuenta, Nombre, Analisis FROM " + plan + " ORDER BY Cuenta");
+    LlenarCombo(ui.cmbPlan, cmbPlanArray, 3);
+    app::ContarRegistros(cmbCentroArray, base,
+                         "SELECT Cuenta, Nombre, Analisis FROM " + plan + " WHERE Cuenta LIKE '9%' ORDER BY Cuenta");
+    LlenarCombo(ui.cmbCentro, cmbCentroArray, 3);
+    ui.cmbPlan->setEditText(cuenta);
+    ui.cmbCentro->setEditText(centro);
+}
+
+void Transacciones1::RefrescarDocumentos() {
+    for (common::clsCombo* b : {mnDocumento.get(), mnReferencia.get()})
+        if (b) {
+            QComboBox* combo = b->Combo();
+            const QString texto = combo ? combo->currentText() : QString();
+            b->Refrescar();
+            if (combo) combo->setEditText(texto);
+        }
 }
 
 void Transacciones1::ConfigurarEventos() {

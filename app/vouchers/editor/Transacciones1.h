@@ -164,6 +164,11 @@ public:
     // account's documents of every auxiliary while the line has none); 2: the non-domiciled data.
     void cmdLista_Click(int Index);
 
+    // The lists read at load read again, after the chart (accounts and cost centres) or the
+    // document types changed in another window; what the boxes hold stays.
+    void RefrescarCuentas();
+    void RefrescarDocumentos();
+
     // The chart row of an account code as stored (padded), or nullopt.
     std::optional<CuentaPlan> BuscarCuenta(const std::string& cuenta);
 
@@ -191,6 +196,7 @@ private:
     void MostrarDocumentosPendientes(int Index);
     std::string AbrirPendientes(bool varios, int Index);
     void TomarDocumento();
+    void CerrarConDocumentos();
 
     void Cargar();
     void Activar();

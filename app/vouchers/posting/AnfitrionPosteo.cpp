@@ -154,6 +154,8 @@ void AnfitrionPosteo::GrabarLineaAceptada(const AceptacionLinea& pendiente) {
                 p_.UpdateActivos(EntradaDesdeEditor(*editor), pendiente.CodigoActivo, pendiente.TipoActivo,
                                  pendiente.NumeroActivo);
             CuerpoModificacionGrupal(p_, seleccion, v, NoDomiciliados());
+            // The contract typed in the global edit goes on every line of the voucher too.
+            ActualizarContrato(p_.base(), p_.tablaMes(), p_.cabecera.tipoNumero(), pendiente.Contrato);
         });
         return;
     }

@@ -19,6 +19,7 @@
 #include "db/text.h"
 #include "vouchers/Numeracion.h"
 #include "grid/TDBGrid.h"
+#include "listgrid/ConsultasListas.h"
 #include "listgrid/clsTDBGridOLE6.h"
 #include "ui_Transacciones.h"
 #include "vouchers/ComandoLinea.h"
@@ -45,7 +46,11 @@ public:
     void ModificarFila(std::int32_t registro, const FilaGrilla& fila) override {
         if (!m()) return;
         std::int32_t r = m()->QuePosicion(17, Value(registro));
-        if (r >= 0) m()->UpdateArray(true, r, fila);
+        if (r < 0) return;
+        // The line keeps the number the grid shows it with: a later renumbering keeps its place.
+        FilaGrilla valores = fila;
+        if (!valores.empty()) valores[0] = Value(m()->QueLinea(r));
+        m()->UpdateArray(true, r, valores);
     }
     void EliminarFila(std::int32_t registro, bool redibujar) override {
         if (!m()) return;
@@ -87,8 +92,17 @@ struct LineasVentana : QObject {
         posteo.RecordarDetalle = [this](const std::string& t) {
             editor->ui.txtDetalle->addItem(QString::fromStdString(t));
         };
+        // The window, activated after the chart or the document types changed elsewhere, has
+        // the editor read its lists again.
+        w.refrescarEditor = [this](int tipo) {
+            if (tipo == app::lista::Plan) editor->RefrescarCuentas();
+            else if (tipo == app::lista::Documentos) editor->RefrescarDocumentos();
+        };
     }
-    ~LineasVentana() override { anfitrion.editor = nullptr; }
+    ~LineasVentana() override {
+        ventana.refrescarEditor = {};
+        anfitrion.editor = nullptr;
+    }
     Transacciones& ventana;
     GrillaVentana grilla;
     Posteo posteo;

@@ -314,7 +314,8 @@ std::int32_t Posteo::GrabarLinea(int modo, EntradaLinea& e, std::int32_t registr
     if (empieza(l.Cuenta, "102") && l.Haber > Currency())
         l.FF = e.FF == "(Ninguno)" ? std::string() : e.FF;
 
-    std::int32_t linea = 0;
+    // A rewritten line keeps its order.
+    std::int32_t linea = l.ORDEN;
     if (agregar) {
         l.Registro = InsertarLinea(base(), tabla, l);
         linea = lSalto != 0 ? OrdenInsercion : lineas_ + 1;
@@ -336,6 +337,8 @@ std::int32_t Posteo::GrabarLinea(int modo, EntradaLinea& e, std::int32_t registr
 }
 
 void Posteo::postear(const LineaDiario& l, int signo, const std::string& cuentaOrigen) {
+    // The engine posts into the month of the session, the month whose table holds the line.
+    saldos_.tcMespro(s_.MesProceso);
     auto linea = SaldosDeLinea(l, signo);
     saldos_.SaldosdeCuentas(linea);
     if (l.Chain == 0) return;

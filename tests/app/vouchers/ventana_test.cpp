@@ -3,6 +3,7 @@
 #include <QTableWidget>
 
 #include "ventana.h"
+#include "listgrid/Aperturas.h"
 #include "vouchers/ComandoLinea.h"
 #include "vouchers/Evaluador.h"
 #include "vouchertypes/CambiosCodigo.h"
@@ -234,6 +235,32 @@ TEST_F(LineasVoucher, StoredOrdersShowAsOneTwoThreeAndDeletingRenumbers) {
     EXPECT_EQ(w->GridManagerDetails->CantidaddeLineas(), 3);
 }
 
+// The find over the voucher's lines, and the voucher window's find over the month's lines, go to
+// the line found by its Registro: the numbers the grid shows are not the stored orders (3, 7, 8).
+TEST_F(LineasVoucher, FindsGoToTheLineFoundByItsKey) {
+    auto* w = mostrar();
+    ASSERT_NE(w, nullptr);
+    const std::string tercera = std::to_string(w->GridManagerDetails->QueRegistro(2));
+    app::ParametrosBusqueda visto;
+    app::AbridorBusqueda() = [&](const app::ParametrosBusqueda& p, QWidget*) {
+        visto = p;
+        return p.sKey == "TipoNumero" ? app::ResultadoBusqueda{"601000001", tercera} : app::ResultadoBusqueda{tercera, ""};
+    };
+    w->controles()->TDBGrid2->setBookmark(0);
+    w->GridManagerDetails->SearchWithTable();
+    EXPECT_EQ(visto.sKey, "Registro");
+    EXPECT_EQ(w->controles()->TDBGrid2->Bookmark(), 2);
+
+    boton(*w, "cmdStandard_1")->click();
+    ASSERT_EQ(w->PestanaActual(), 0);
+    w->GridManager->SearchWithTable();
+    app::AbridorBusqueda() = nullptr;
+    EXPECT_EQ(visto.sKey, "TipoNumero");
+    EXPECT_EQ(w->PestanaActual(), 3);
+    EXPECT_EQ(w->NumeroTexto(), "000001");
+    EXPECT_EQ(w->controles()->TDBGrid2->Bookmark(), 2);
+}
+
 TEST_F(LineasVoucher, MovingALineStoresTheOrderAndAFailureLeavesBoth) {
     auto* w = mostrar();
     ASSERT_NE(w, nullptr);
@@ -242,10 +269,12 @@ TEST_F(LineasVoucher, MovingALineStoresTheOrderAndAFailureLeavesBoth) {
     w->cmdDown_Click();
     EXPECT_EQ(grilla(*w), (std::vector<std::string>{"6011101:1", "4211101:2", "4011101:3"}));
     EXPECT_EQ(g->Bookmark(), 2);
-    EXPECT_EQ(ordenes(), (std::vector<std::string>{"6011101:3", "4011101:3", "4211101:2"}));
+    // Every line takes the number it shows (the stored orders were 3, 7, 8): read again, the
+    // voucher has the order the grid shows.
+    EXPECT_EQ(ordenes(), (std::vector<std::string>{"6011101:1", "4011101:3", "4211101:2"}));
     w->cmdUp_Click();
     EXPECT_EQ(grilla(*w), (std::vector<std::string>{"6011101:1", "4011101:2", "4211101:3"}));
-    EXPECT_EQ(ordenes(), (std::vector<std::string>{"6011101:3", "4011101:2", "4211101:3"}));
+    EXPECT_EQ(ordenes(), (std::vector<std::string>{"6011101:1", "4011101:2", "4211101:3"}));
 
     // The second row's write fails: neither the grid nor the table changes.
     s.BaseEmpresa.execute("CREATE TRIGGER falla BEFORE UPDATE OF ORDEN ON " + s.ArchivoTrMes +

@@ -1,6 +1,9 @@
 #include "Fixture.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -463,4 +466,77 @@ TEST_F(SeleccionTest, ListaDeEmpresasOrdenaMarcaYBuscaPorLaColumnaOrdenada) {
     EXPECT_EQ(codigo(), "10400000004");
     ASSERT_TRUE(sel.Elegir(g.Bookmark()));
     EXPECT_EQ(s.CodigoEmpresa, "10400000004");
+}
+
+namespace {
+// A period-bound window that refuses to close while asked to.
+class VentanaQueRehusa : public QWidget {
+public:
+    explicit VentanaQueRehusa(const bool& rehusar) : rehusar_(rehusar) { setObjectName(QStringLiteral("ConsultaBancos")); }
+
+protected:
+    void closeEvent(QCloseEvent* e) override {
+        if (rehusar_) e->ignore();
+        else e->accept();
+    }
+
+private:
+    const bool& rehusar_;
+};
+} // namespace
+
+// The period bar and the period dialog change the period only once the period-bound windows are
+// closed; the voucher window opens again on the new period (also after a refused change, on the
+// period it had).
+TEST_F(SeleccionTest, CambioDePeriodoCierraAntesLasVentanasDelPeriodo) {
+    elegirEmpresa();
+    {
+        Meses m(s, h(), true);
+        m.txtAno->setValue(2024);
+        m.lstMeses->setCurrentRow(3);
+        ASSERT_TRUE(m.Aceptar()) << ::testing::PrintToString(guion.texts());
+    }
+    auto& p = *app->principal();
+    int abiertas = 0;
+    p.registrarVentana("Transacciones", [&abiertas]() -> QWidget* {
+        ++abiertas;
+        auto* w = new QWidget;
+        w->setObjectName(QStringLiteral("Transacciones"));
+        return w;
+    });
+    bool rehusar = true;
+    QMdiSubWindow* consulta = p.mdi()->addSubWindow(new VentanaQueRehusa(rehusar));
+    consulta->setAttribute(Qt::WA_DeleteOnClose);
+    consulta->show();
+    p.ActiveBar31_ToolClick("Transacciones");
+    ASSERT_EQ(abiertas, 1);
+
+    {
+        Meses m(s, h(), true, nullptr, &p);
+        m.lstMeses->setCurrentRow(1);
+        EXPECT_FALSE(m.Aceptar());
+    }
+    h().setListIndex("barMes", 5);
+    EXPECT_EQ(s.MesProceso, "04");
+    EXPECT_EQ(s.ArchivoTrMes, "Tr042024");
+    EXPECT_EQ(h().listIndex("barMes"), 3);
+    EXPECT_EQ(abiertas, 3);
+    EXPECT_NE(p.ventanaAbierta("Transacciones"), nullptr);
+
+    rehusar = false;
+    h().setListIndex("barMes", 5);
+    EXPECT_EQ(s.MesProceso, "06");
+    EXPECT_EQ(s.ArchivoTrMes, "Tr062024");
+    EXPECT_EQ(p.ventanaAbierta("ConsultaBancos"), nullptr);
+    EXPECT_EQ(abiertas, 4);
+    EXPECT_NE(p.ventanaAbierta("Transacciones"), nullptr);
+    {
+        Meses m(s, h(), true, nullptr, &p);
+        m.lstMeses->setCurrentRow(1);
+        ASSERT_TRUE(m.Aceptar()) << ::testing::PrintToString(guion.texts());
+    }
+    EXPECT_EQ(s.MesProceso, "02");
+    EXPECT_EQ(h().listIndex("barMes"), 1);
+    EXPECT_EQ(abiertas, 5);
+    EXPECT_NE(p.ventanaAbierta("Transacciones"), nullptr);
 }

@@ -181,6 +181,15 @@ TEST_F(ListasEditor, VariosDocumentosCierranElEditorYSinDetalleNoSeAbreLista) {
     EXPECT_TRUE(host.showForm);
     EXPECT_EQ(p::DocumentosMarcados(s, tabla).size(), 2u);
 
+    // On a repeatable line of a predefined voucher ("&Repetir" shown) the answer stays "V": the
+    // line command posts the documents instead of taking a cancel.
+    auto& repetible = linea("1212101", "");
+    repetible.cmdStandard[2]->setVisible(true);
+    s.ResultadoDialogo = "OK";
+    EXPECT_EQ(pulsar(0, marcar({"1", "77"})), "PendientesVarios");
+    EXPECT_EQ(s.ResultadoDialogo, "V");
+    EXPECT_FALSE(repetible.isVisible());
+
     // Cancelled: nothing changes in the line and the focus goes back to the document.
     auto& otra = linea("1212101", "2010");
     EXPECT_EQ(pulsar(0, [](p::VentanaPendientes& v) { v.reject(); }), "ListaDocumentosPendientes");

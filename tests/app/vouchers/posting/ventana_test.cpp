@@ -7,6 +7,10 @@
 #include "vouchers/posting/AnfitrionPosteo.h"
 #include "vouchers/posting/LineaComando.h"
 #include "vouchers/posting/Recorrido.h"
+#include "busqueda/BusquedaPeriodo.h"
+#include "database/VerificarEstructura.h"
+#include "listgrid/ConsultasListas.h"
+#include "shell/startup/Menus.h"
 
 namespace vorlan::test {
 namespace {
@@ -299,6 +303,151 @@ TEST_F(LineaComandoVentana, InsertarVoucherShiftsTheFollowingNumbers) {
     ir(*w, "011000005");
     vouchers::InsertarVoucher(*w);
     EXPECT_EQ(claves(*w), (std::vector<std::string>{"011000006", "011000007", "011000010"}));
+}
+
+// A modified line keeps its place: deleting another line afterwards renumbers the lines in the
+// order they had (stored orders 3, 7, 8 become 1, 2), and the grid shows the same order.
+TEST_F(LineaComandoVentana, AModifiedLineKeepsItsPlaceWhenAnotherIsDeleted) {
+    asiento("601", "000001", {{"6011101", 1000000}, {"4011101", 180000}, {"4211101", 0, 1180000}}, nullptr, {3, 7, 8});
+    auto* w = abrir();
+    ASSERT_NE(w, nullptr);
+    ir(*w, "601000001");
+    boton(*w, "cmdEditButtons_1")->click();
+    auto* g = w->controles()->TDBGrid2;
+    const auto grilla = [w] {
+        std::vector<std::string> r;
+        auto& a = *w->GridManagerDetails->DataArray;
+        for (std::int32_t i = 0; i < w->GridManagerDetails->lRegistros; ++i)
+            r.push_back(a.Value(i, 2).toText() + ":" + a.Value(i, 0).toText());
+        return r;
+    };
+    const auto ordenes = [this] {
+        std::vector<std::string> r;
+        auto st = s.BaseEmpresa.prepare("SELECT Cuenta || ':' || ORDEN FROM " + s.ArchivoTrMes + " ORDER BY ORDEN");
+        while (st.step()) r.push_back(st.columnText(0));
+        return r;
+    };
+    // The last line is changed to another account.
+    g->setBookmark(2);
+    aceptarCon(*w, "4011101", "0", "118.00");
+    boton(*w, "cmdEditCuentas_1")->click();
+    EXPECT_EQ(grilla(), (std::vector<std::string>{"6011101:1", "4011101:2", "4011101:3"}));
+    EXPECT_EQ(ordenes(), (std::vector<std::string>{"6011101:3", "4011101:7", "4011101:8"}));
+    // The first line is deleted through the editor.
+    g->ClearSelBookmarks();
+    g->setBookmark(0);
+    vouchers::FijarMostrarEditor([&w, this](vouchers::Transacciones1&) {
+        vouchers::AnfitrionDe(*w).GrabarLineaAceptada({});
+        s.ResultadoDialogo = "Ok";
+    });
+    boton(*w, "cmdEditCuentas_2")->click();
+    EXPECT_EQ(ordenes(), (std::vector<std::string>{"4011101:1", "4011101:2"}));
+    EXPECT_EQ(texto("SELECT group_concat(Haber / 10000, ' ') FROM (SELECT Haber FROM " + s.ArchivoTrMes +
+                    " ORDER BY ORDEN)"),
+              "0 118");
+    EXPECT_EQ(grilla(), (std::vector<std::string>{"4011101:1", "4011101:2"}));
+}
+
+// A global edit of two lines writes the contract typed in the editor on every line of the voucher.
+TEST_F(LineaComandoVentana, AGlobalEditWritesTheContract) {
+    asiento("601", "000001", {{"6011101", 1000000}, {"4011101", 180000}, {"4211101", 0, 1180000}});
+    auto* w = abrir();
+    ASSERT_NE(w, nullptr);
+    ir(*w, "601000001");
+    boton(*w, "cmdEditButtons_1")->click();
+    auto* g = w->controles()->TDBGrid2;
+    g->AddSelBookmark(0);
+    g->AddSelBookmark(1);
+    msgs.answer(ui::Answer::Yes);
+    vouchers::FijarMostrarEditor([](vouchers::Transacciones1& e) {
+        e.ui.txtContrato->setText(QStringLiteral("JV-2024-01"));
+        e.cmdStandard_Click(0);
+    });
+    boton(*w, "cmdEditCuentas_1")->click();
+    EXPECT_EQ(s.ResultadoDialogo, "Ok");
+    EXPECT_EQ(texto("SELECT group_concat(Contrato, ' ') FROM " + s.ArchivoTrMes + " WHERE TipoNumero = '601000001'"),
+              "JV-2024-01 JV-2024-01 JV-2024-01");
+}
+
+// A document type, an account and a cost centre added in other windows are found by the open
+// window's editor once the window is active again.
+TEST_F(LineaComandoVentana, TheEditorSeesWhatOtherWindowsAdded) {
+    asiento("601", "000001", {{"6011101", 1000000}, {"4211101", 0, 1000000}});
+    auto* w = abrir();
+    ASSERT_NE(w, nullptr);
+    ir(*w, "601000001");
+    boton(*w, "cmdEditButtons_1")->click();
+    vouchers::Transacciones1& e = vouchers::EditorDe(*w);
+    const auto& a = s.ArchivosEmpresa;
+    s.BaseEmpresa.execute("INSERT INTO " + a[shell::tabla::Do] + " (Codigo, Nombre, Abreviatura) VALUES ('77', 'Nuevo', 'NUE')");
+    for (const char* c : {"1051101", "9111101"})
+        s.BaseEmpresa.execute("INSERT INTO " + a[shell::tabla::Pl] + " (Cuenta, Nombre, Analisis) VALUES (?, 'Nueva', 1)",
+                              {Value(c)});
+    shell::MarcarTablaModificada(s, app::lista::Documentos, -1);
+    shell::MarcarTablaModificada(s, app::lista::Plan, -1);
+    const auto enLista = [](const vouchers::FilasLista& filas, const char* cuenta) {
+        return std::any_of(filas.begin(), filas.end(),
+                           [&](const auto& f) { return !f.empty() && f[0].trimmed() == QString::fromUtf8(cuenta); });
+    };
+    e.ui.txtDocumento->setText(QStringLiteral("77"));
+    EXPECT_FALSE(e.ValidateField(e.ui.txtDocumento));
+    EXPECT_FALSE(enLista(e.cmbPlanArray, "1051101"));
+    msgs.clear();
+    w->Form_Activate();
+    e.ui.txtDocumento->setText(QStringLiteral("77"));
+    EXPECT_TRUE(e.ValidateField(e.ui.txtDocumento)) << (msgs.texts().empty() ? "" : msgs.texts().front());
+    EXPECT_TRUE(enLista(e.cmbPlanArray, "1051101"));
+    EXPECT_TRUE(enLista(e.cmbCentroArray, "9111101"));
+}
+
+// The voucher window is open on period 05; a jump to a voucher of period 03 with the same key
+// shows 03's voucher. A line posted there and the deletion of the voucher touch only period 03:
+// its table, its balance columns and its stamp; period 05 keeps its voucher and balances.
+TEST_F(LineaComandoVentana, AJumpToAnotherPeriodWorksOnThatPeriodOnly) {
+    asiento("601", "000001", {{"1041101", 1000000}, {"4011101", 0, 1000000}});
+    s.MesProceso = "05";
+    shell::VerificarEstructura(s, s.BaseSistemaLocal, s.BaseEmpresa);
+    ASSERT_EQ(s.ArchivoTrMes, "Tr052024");
+    saldos->tcMespro("05");
+    asiento("601", "000001", {{"1041101", 2000000}, {"4011101", 0, 2000000}});
+    s.BaseEmpresa.execute("UPDATE Gr SET Nombre = '11111111111111' WHERE PrefijoCodigo = 'VR999999'");
+    const auto saldo = [this](const char* columna) {
+        return texto(std::string("SELECT SUM(") + columna + ") / 10000 FROM " + s.ArchivosEmpresa[shell::tabla::Sa] +
+                     " WHERE Cuenta = '1041101'");
+    };
+    ASSERT_EQ(saldo("Febrero_Debe"), "100");
+    ASSERT_EQ(saldo("Abril_Debe"), "200");
+    ASSERT_NE(abrir(), nullptr);
+
+    ASSERT_TRUE(app::SaltarAlVoucher(s, *principal, "601000001", "03", app::PoliticaMes::Cambiar));
+    EXPECT_EQ(s.MesProceso, "03");
+    EXPECT_EQ(s.ArchivoTrMes, "Tr032024");
+    EXPECT_EQ(principal->herramientas().listIndex("barMes"), 2);
+    auto* w = dynamic_cast<vouchers::Transacciones*>(principal->ventanaAbierta("Transacciones"));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->PestanaActual(), 3);
+    ASSERT_EQ(w->GridManagerDetails->lRegistros, 2);
+    EXPECT_EQ(w->GridManagerDetails->DataArray->Value(0, 9).toCurrency(), *Currency::parse("100.00"));
+
+    aceptarCon(*w, "1041101", "25.00", "0");
+    boton(*w, "cmdEditCuentas_0")->click();
+    EXPECT_TRUE(msgs.texts().empty()) << msgs.texts().front();
+    EXPECT_EQ(filas("Tr032024", "TipoNumero = '601000001'"), 3);
+    EXPECT_EQ(filas("Tr052024", "TipoNumero = '601000001'"), 2);
+    EXPECT_EQ(saldo("Febrero_Debe"), "125");
+    EXPECT_EQ(saldo("Abril_Debe"), "200");
+    EXPECT_EQ(texto("SELECT Nombre FROM Gr WHERE PrefijoCodigo = 'VR999999'"), "11011111111111");
+
+    boton(*w, "cmdStandard_1")->click();
+    ASSERT_EQ(w->PestanaActual(), 0);
+    ir(*w, "601000001");
+    w->controles()->TDBGrid1->AddSelBookmark(w->controles()->TDBGrid1->Bookmark());
+    msgs.answer(ui::Answer::Yes);
+    boton(*w, "cmdEditButtons_2")->click();
+    EXPECT_EQ(filas("Tr032024", "TipoNumero = '601000001'"), 0);
+    EXPECT_EQ(filas("Tr052024", "TipoNumero = '601000001'"), 2);
+    EXPECT_EQ(saldo("Febrero_Debe"), "0");
+    EXPECT_EQ(saldo("Abril_Debe"), "200");
 }
 
 } // namespace
