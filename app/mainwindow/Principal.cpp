@@ -291,10 +291,14 @@ void Principal::construir() {
             vsProgress_->setRange(0, 100);
             vsProgress_->setMaximumWidth(160);
             vsProgress_->setVisible(false);
+            // The progress tool's caption holder sits hidden in the status bar (the bar beside
+            // it shows the progress); left loose in the window it would cover the menus.
             auto* ctl = new QLabel(this);
             ctl->setObjectName(QStringLiteral("ctlProgress"));
-            ctl->setToolTip(QStringLiteral("Progress Control"));
+            ctl->setToolTip(QStringLiteral("Progreso"));
             statusBar()->addWidget(vsProgress_);
+            statusBar()->addWidget(ctl);
+            ctl->setVisible(false);
             herramientas_->agregarTexto("ctlProgress", ctl);
         }
     }

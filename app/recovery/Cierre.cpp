@@ -66,6 +66,9 @@ void Cierre::cmdStandard_Click(int index) {
         // A held lock was already shown as message 20.
         if (r.error != app::TextoMensajeEstandar(20)) app::MsgError(r.error);
     } else {
+        // The run is over: the bar stands full before the end is announced.
+        ui->PgrsBarAll->setValue(ui->PgrsBarAll->maximum());
+        Refrescar();
         if (!r.periodosBloqueados.empty()) {
             std::string lista;
             for (const auto& p : r.periodosBloqueados) lista += (lista.empty() ? "" : ", ") + p;

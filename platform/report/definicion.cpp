@@ -70,7 +70,7 @@ struct Lectura {
     ElementoDef elemento(const QJsonValue& v, const std::string& donde) const {
         QJsonObject o = objeto(v, donde);
         soloClaves(o, {"tipo", "x", "y", "ancho", "alto", "texto", "valor", "categoria", "formato", "ambito", "alinear",
-                       "negrita", "puntos", "doble", "condicion"}, donde);
+                       "negrita", "puntos", "doble", "ajustar", "condicion"}, donde);
         ElementoDef e;
         static const std::map<std::string, TipoElemento> tipos = {
             {"texto", TipoElemento::Texto}, {"campo", TipoElemento::Campo}, {"linea", TipoElemento::Linea},
@@ -97,6 +97,9 @@ struct Lectura {
         e.negrita = booleano(o, "negrita", donde);
         e.puntos = numero(o, "puntos", 0, donde);
         e.doble = booleano(o, "doble", donde);
+        e.ajustar = booleano(o, "ajustar", donde);
+        if (e.ajustar && e.tipo != TipoElemento::Texto && e.tipo != TipoElemento::Campo)
+            falla(donde + ": \"ajustar\" solo vale para textos y campos");
         e.condicion = formulaOpcional(o, "condicion", donde);
         bool necesitaValor = e.tipo == TipoElemento::Campo || e.tipo == TipoElemento::Suma || e.tipo == TipoElemento::Grafico;
         if (necesitaValor && !e.valor) falla(donde + ": falta \"valor\"");

@@ -50,6 +50,7 @@ struct ElementoDef {
     bool negrita = false;
     double puntos = 0;                          // 0: the report's size
     bool doble = false;                         // Linea: a double rule
+    bool ajustar = false;                       // Texto, Campo: wrapped at blanks onto as many lines as it needs
     std::shared_ptr<Formula> condicion;         // printed only when true
 };
 

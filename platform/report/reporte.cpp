@@ -1,6 +1,11 @@
 #include "report/reporte.h"
 
+#include <QFont>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QStringList>
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <unordered_map>
 
@@ -21,6 +26,52 @@ namespace {
 
 std::string clave(std::string_view alias, std::string_view campo) {
     return db::text::lower(alias) + "." + db::text::lower(campo);
+}
+
+constexpr double kMmPorPunto = 25.4 / 72.0;
+
+// The height of one more line of a wrapped item, in millimetres.
+double AltoRenglon(double puntos) { return puntos * kMmPorPunto * 1.25; }
+
+// The lines of a wrapped text that fit `ancho` millimetres at `puntos` points: broken at blanks,
+// a word wider than the item on lines of its own. Measured in the report's font where a
+// graphical session is running; otherwise by an average character width.
+std::vector<std::string> LineasAjustadas(const std::string& texto, double ancho, double puntos,
+                                         const std::string& familia, bool negrita) {
+    const QString todo = QString::fromStdString(texto).simplified();
+    if (todo.isEmpty()) return {std::string()};
+    // A little room is left for the rounding of the font to the device's pixels.
+    const double limite = ancho * 0.95;
+    std::optional<QFontMetricsF> metrica;
+    if (qGuiApp) {
+        QFont f(QString::fromStdString(familia));
+        f.setPixelSize(std::max(1, static_cast<int>(std::lround(puntos * 10))));   // tenths of a point
+        f.setBold(negrita);
+        metrica.emplace(f);
+    }
+    auto mide = [&](const QString& t) {
+        return metrica ? metrica->horizontalAdvance(t) / 10.0 * kMmPorPunto : t.size() * puntos * 0.6 * kMmPorPunto;
+    };
+    std::vector<std::string> lineas;
+    QString actual;
+    for (QString palabra : todo.split(QLatin1Char(' '))) {
+        const QString junto = actual.isEmpty() ? palabra : actual + QLatin1Char(' ') + palabra;
+        if (mide(junto) <= limite) {
+            actual = junto;
+            continue;
+        }
+        if (!actual.isEmpty()) lineas.push_back(actual.toStdString());
+        actual.clear();
+        while (palabra.size() > 1 && mide(palabra) > limite) {
+            qsizetype n = palabra.size() - 1;
+            while (n > 1 && mide(palabra.left(n)) > limite) --n;
+            lineas.push_back(palabra.left(n).toStdString());
+            palabra = palabra.mid(n);
+        }
+        actual = palabra;
+    }
+    if (!actual.isEmpty()) lineas.push_back(actual.toStdString());
+    return lineas;
 }
 
 // The rows of the report's tables, joined by the definition's links.
@@ -277,7 +328,18 @@ private:
     // Draws a band at the current position, starting a new page when it does not fit.
     void emitir(const BandaDef& b, const std::vector<Value>* fila, bool enHoja, bool fija = false) {
         if (!b.presente || !cumple(b.condicion, fila)) return;
-        if (!fija && y_ + b.alto > limite_ + 1e-9 && y_ > d_.margenSuperior + encabezado() + 1e-9) {
+        // Wrapped items are laid out first: the band grows to hold their lines.
+        std::map<const ElementoDef*, std::vector<std::string>> ajustados;
+        double alto = b.alto;
+        for (const auto& e : b.elementos) {
+            if (!e.ajustar || !cumple(e.condicion, fila)) continue;
+            const Value v = e.tipo == TipoElemento::Texto ? Value(e.texto) : evalua(e.valor.get(), fila);
+            const double puntos = e.puntos > 0 ? e.puntos : d_.puntos;
+            auto lineas = LineasAjustadas(FormatearValor(v, e.formato), e.ancho, puntos, d_.fuente, e.negrita);
+            if (!fija) alto = std::max(alto, e.y + e.alto + static_cast<double>(lineas.size() - 1) * AltoRenglon(puntos));
+            ajustados.emplace(&e, std::move(lineas));
+        }
+        if (!fija && y_ + alto > limite_ + 1e-9 && y_ > d_.margenSuperior + encabezado() + 1e-9) {
             cerrarPagina(fila);
             nuevaPagina(fila);
         }
@@ -317,7 +379,19 @@ private:
                 continue;
             }
             t.texto = FormatearValor(v, e.formato);
-            pagina().trazos.push_back(t);
+            if (auto a = ajustados.find(&e); a != ajustados.end()) {
+                // A wrapped item: one line of text after another; the sheet keeps it whole.
+                const double renglon = AltoRenglon(t.puntos);
+                Trazo linea = t;
+                for (std::size_t i = 0; i < a->second.size(); ++i) {
+                    linea.texto = a->second[i];
+                    linea.y = t.y + static_cast<double>(i) * renglon;
+                    if (fija && linea.y + linea.alto > t.y + b.alto - e.y + 1e-9) break;
+                    pagina().trazos.push_back(linea);
+                }
+            } else {
+                pagina().trazos.push_back(t);
+            }
             if (enHoja) hoja.push_back({e.x, e.y, e.ancho, e.alinear, t.texto, v, e.formato});
         }
         // Items on different lines of the band are different rows of the sheet and the text.
@@ -330,7 +404,7 @@ private:
             doc_.filas.push_back(std::move(renglon));
             i = j;
         }
-        y_ += b.alto;
+        y_ += alto;
     }
 
     void grafico(const ElementoDef& e, const Trazo& marco) {

@@ -5,6 +5,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
 #include <cstdlib>
@@ -207,4 +209,22 @@ TEST_F(PrincipalTest, VentanasAbiertasSeDescarganAntesQueLasHerramientas) {
     p->mdi()->addSubWindow(new Hija(&p->herramientas()));
     p->mdi()->addSubWindow(new Hija(&p->herramientas()));
     p.reset();   // under the address checker, an unload after the tools would fail here
+}
+
+TEST_F(PrincipalTest, NadaSueltoTapaLaBarraDeMenus) {
+    p->resize(1366, 768);
+    p->show();
+    // Every visible widget of the window sits in its menu bar, tool bars, status bar or client
+    // area; a loose one would be drawn over the menus at the top-left corner.
+    for (QWidget* w : p->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!w->isVisible() || w->isWindow()) continue;
+        const bool colocado = w == p->menuBar() || w == p->statusBar() || w == p->centralWidget() ||
+                              qobject_cast<QToolBar*>(w) || w->inherits("QMainWindowLayout") ||
+                              w->inherits("QDockWidget") || w->inherits("QToolBarExtension") ||
+                              w->inherits("QWidgetResizeHandler");
+        EXPECT_TRUE(colocado || !w->geometry().intersects(p->menuBar()->geometry()))
+            << w->metaObject()->className() << " " << w->objectName().toStdString();
+    }
+    for (QWidget* w : p->findChildren<QWidget*>())
+        if (!w->toolTip().isEmpty()) EXPECT_NE(w->toolTip(), "Progress Control") << w->objectName().toStdString();
 }

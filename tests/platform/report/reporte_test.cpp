@@ -331,3 +331,54 @@ TEST_F(ReporteDiario, AGroupThatBreaksThePageStartsEachValueOnItsOwnPage) {
     sinSalto->FijarUbicacion(0, prog.trabajo(), "xCtbDiario");
     EXPECT_EQ(sinSalto->Ejecutar().paginas.size(), 1u);
 }
+
+TEST_F(ReporteDiario, AWrappedItemPrintsItsWholeTextAndItsBandGrows) {
+    const std::string largo = "Pago de la factura 001-4567 a Comercial Andina por servicios de marzo";
+    prog.crearDiario({{"101", "01", "0001", "2018-03-01", largo, "N", 10, 0},
+                      {"421", "01", "0002", "2018-03-02", "Corto", "N", 0, 10}});
+    const auto archivo = prog.archivo("Ajuste.rpt");
+    std::ofstream(archivo) << R"({
+      "tablas": [{"alias": "xCtb", "tabla": "xCtbDiario"}],
+      "orden": ["xCtb.Numero"],
+      "bandas": {"encabezadoPagina": {"alto": 5, "elementos": [
+                   {"tipo": "texto", "x": 0, "y": 0, "ancho": 12, "texto": "Un encabezado que no cabe en su banda", "ajustar": true}]},
+                 "detalle": {"alto": 4, "elementos": [
+                   {"tipo": "campo", "x": 0, "y": 0, "ancho": 12, "valor": "{xCtb.Numero}"},
+                   {"tipo": "campo", "x": 14, "y": 0, "ancho": 25, "valor": "{xCtb.Detalle}", "ajustar": true}]}}
+    })";
+    auto r = Reporte::Abrir(archivo);
+    r->FijarUbicacion(0, prog.trabajo(), "xCtbDiario");
+    const Documento doc = r->Ejecutar();
+    ASSERT_EQ(doc.paginas.size(), 1u);
+    const auto& trazos = doc.paginas[0].trazos;
+    auto y = [&](const std::string& t) {
+        auto it = std::find_if(trazos.begin(), trazos.end(), [&](const report::Trazo& x) { return x.texto == t; });
+        return it == trazos.end() ? -1.0 : it->y;
+    };
+    // The long detail takes several lines at its item's left edge, every word once, in order.
+    std::string junto;
+    int lineas = 0;
+    for (const auto& t : trazos)
+        if (t.x == 10 + 14) {   // the page's left margin and the item's x
+            junto += (junto.empty() ? "" : " ") + t.texto;
+            ++lineas;
+            EXPECT_EQ(t.ancho, 25);
+        }
+    EXPECT_GE(lineas, 3);
+    EXPECT_EQ(junto, largo + " Corto");
+    // The next row starts below the last line of the wrapped one.
+    ASSERT_GE(y("0002"), 0);
+    double ultima = 0;
+    for (const auto& t : trazos)
+        if (t.x == 24 && t.texto != "Corto") ultima = std::max(ultima, t.y);
+    EXPECT_GT(y("0002"), ultima);
+    EXPECT_GT(y("0002") - y("0001"), 4.0 * 2);
+    // The page header keeps to its own height.
+    for (const auto& t : trazos)
+        if (t.x == 10 && t.y < y("0001")) EXPECT_LE(t.y + t.alto, 10 + 5 + 1e-9) << t.texto;
+    // The sheet keeps the text whole in one cell.
+    bool entero = false;
+    for (const auto& f : doc.filas)
+        for (const auto& c : f) entero = entero || c.texto == largo;
+    EXPECT_TRUE(entero);
+}

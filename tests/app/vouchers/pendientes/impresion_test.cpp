@@ -90,6 +90,31 @@ TEST_F(Impresion, VoucherEstandarConSusLineas) {
     EXPECT_FALSE(contiene(t, "Otro voucher")) << t;     // only the voucher of the key
 }
 
+TEST_F(Impresion, UnVoucherEnDolaresMuestraElCambioYLosImportesEnAmbasMonedas) {
+    const std::string detalle = "Compra de repuestos importados segun factura 0001-2345 del proveedor de Miami";
+    struct Linea { const char* cuenta; long long debeME, haberME, debeMN, haberMN; int orden; const char* detalle; };
+    // Amounts in ten-thousandths: 100.00 dollars at 3.315 are 331.50 soles.
+    for (const Linea& l : {Linea{"6011101", 1000000, 0, 3315000, 0, 1, detalle.c_str()},
+                           Linea{"4212101", 0, 1000000, 0, 3315000, 2, "Proveedor"}})
+        s.BaseEmpresa.execute(
+            "INSERT INTO " + s.ArchivoTrMes +
+                " (Tipo, Numero, TipoNumero, Mes, Cuenta, Auxiliar, Detalle, Moneda, Cambio, Tipo_de_Cambio, "
+                "Debe, Haber, DebeMN, HaberMN, DebeME, HaberME, ORDEN) "
+                "VALUES ('021', '000001', '021000001', '05', ?, '2010', ?, 'E', 'V', 3.315, ?, ?, ?, ?, ?, ?, ?)",
+            {db::Value(l.cuenta), db::Value(l.detalle), db::Value(db::Currency::fromRaw(l.debeME)),
+             db::Value(db::Currency::fromRaw(l.haberME)), db::Value(db::Currency::fromRaw(l.debeMN)),
+             db::Value(db::Currency::fromRaw(l.haberMN)), db::Value(db::Currency::fromRaw(l.debeME)),
+             db::Value(db::Currency::fromRaw(l.haberME)), db::Value(l.orden)});
+    const std::string t = imprimir("021");
+    EXPECT_TRUE(contiene(t, "T. Cambio")) << t;
+    EXPECT_TRUE(contiene(t, "3.315")) << t;      // the rate, not its kind
+    EXPECT_TRUE(contiene(t, "331.50")) << t;     // national amounts of the foreign lines
+    EXPECT_TRUE(contiene(t, "100.00")) << t;     // and the foreign ones
+    EXPECT_TRUE(contiene(t, detalle)) << t;      // the whole detail
+    for (const char* titulo : {"Debe M.N.", "Haber M.N.", "Debe M.E.", "Haber M.E."})
+        EXPECT_TRUE(contiene(t, titulo)) << titulo;
+}
+
 TEST_F(Impresion, EgresoYChequeTomanLaPrimeraLineaDeBanco) {
     for (const char* tipo : {"022", "023"}) voucher(tipo, kPago);
     const std::string egreso = imprimir("022");
