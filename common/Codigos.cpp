@@ -1,6 +1,7 @@
 #include "Codigos.h"
 
-#include <set>
+#include <algorithm>
+#include <vector>
 #include <stdexcept>
 
 #include "NombresTablas.h"
@@ -44,15 +45,25 @@ void comprobarCampos(vorlan::db::Database& db, std::string_view tabla, std::init
 
 std::string primerLibre(vorlan::db::Statement& st, int longitud) {
     if (longitud < 1 || longitud > 9) throw std::invalid_argument("Longitud de código fuera de 1 a 9");
-    std::set<std::string> usados;
-    while (st.step()) usados.insert(sinBlancosFinales(st.columnText(0)));
-    const std::int64_t mayor = std::stoll(std::string(static_cast<std::size_t>(longitud), '9'));
-    std::string codigo;
-    for (std::int64_t n = 1; n <= mayor; ++n) {
-        codigo = clsCadenas::PadLeft(std::to_string(n), longitud, "0");
-        if (!usados.count(codigo)) break;
+    // Only a code of exactly `longitud` digits can equal a candidate: the used ones as numbers,
+    // sorted, and the first number missing from them (a full kind holds a million codes).
+    std::vector<std::int64_t> usados;
+    while (st.step()) {
+        const std::string c = sinBlancosFinales(st.columnText(0));
+        if (c.size() != static_cast<std::size_t>(longitud) ||
+            c.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        usados.push_back(std::stoll(c));
     }
-    return codigo;
+    std::sort(usados.begin(), usados.end());
+    const std::int64_t mayor = std::stoll(std::string(static_cast<std::size_t>(longitud), '9'));
+    std::int64_t n = 1;
+    for (const std::int64_t u : usados) {
+        if (u > n) break;
+        if (u == n) ++n;
+    }
+    // Every code taken: the last one, as before (the caller finds it used).
+    return clsCadenas::PadLeft(std::to_string(std::min(n, mayor)), longitud, "0");
 }
 
 } // namespace

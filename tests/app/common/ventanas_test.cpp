@@ -7,11 +7,11 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QSettings>
-#include <QThread>
 #include <fstream>
 
 #include "app/mainwindow/qapp.h"
 #include "common/Ventanas.h"
+#include "plantilla.h"
 #include "testutil.h"
 
 using namespace vorlan;
@@ -106,11 +106,14 @@ TEST(ProgramasExternos, PorRutaYArgumentosSinShell) {
     ASSERT_TRUE(p.has_value());
     EXPECT_EQ(p->programa.toStdString(), guion.string());
     app::AbrirCalculadora(settings);
-    for (int i = 0; i < 100 && !std::filesystem::exists(salida); ++i) QThread::msleep(20);
-    QThread::msleep(50);
-    std::ifstream in(salida);
+    // The program runs on its own: its output is read once both lines are there (bounded).
     std::vector<std::string> lineas;
-    for (std::string l; std::getline(in, l);) lineas.push_back(l);
+    test::EsperarHasta([&] {
+        std::ifstream in(salida);
+        lineas.clear();
+        for (std::string l; std::getline(in, l) && !in.eof();) lineas.push_back(l);   // whole lines only
+        return lineas.size() >= 2;
+    });
     ASSERT_EQ(lineas.size(), 2u);
     EXPECT_EQ(lineas[1], "a b; touch " + (dir / "X").string());   // one argument, never a command
     EXPECT_FALSE(std::filesystem::exists(dir / "X"));

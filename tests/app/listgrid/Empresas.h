@@ -14,6 +14,7 @@
 #include "listgrid/clsTDBGridOLE6.h"
 #include "mainwindow/Principal.h"
 #include "qapp.h"
+#include "plantilla.h"
 #include "testutil.h"
 #include "ui/messages.h"
 
@@ -26,27 +27,14 @@ class Empresas : public ::testing::Test {
 protected:
     void SetUp() override {
         qapp();
-        namespace fs = std::filesystem;
-        shell::fijarUnidadPrograma(s, tmp.path() / "raiz");
-        fs::create_directories(s.CarpetaInstalacion / "Layout Files");
-        fs::create_directories(s.RutaBaseSistema.parent_path());
-        for (const auto& f : fs::directory_iterator(fs::path(VORLAN_SOURCE_DIR) / "resources" / "layouts"))
-            if (f.path().extension() == ".grx") fs::copy_file(f.path(), s.CarpetaInstalacion / "Layout Files" / f.path().filename());
-        fs::copy_file(VORLAN_SYSTEM_DB, s.RutaBaseSistema);
-        fs::copy_file(VORLAN_SYSTEM_DB, tmp / "modelos.db");
-        s.BaseSistema = db::Database::open(s.RutaBaseSistema);
-        s.BaseSistemaLocal = db::Database::open(tmp / "modelos.db");
-        s.BaseSistema.execute("DELETE FROM xCtbEmp");
-        for (const char* c : {kEmpresaA, kEmpresaB})
-            s.BaseSistema.execute("INSERT INTO xCtbEmp (Codigo, Nombre, RUC, Path, Niveles, INiveles, ENiveles) "
-                                  "VALUES (?, ?, ?, ?, '21112', '2222', '2222')",
-                                  {db::Value(c), db::Value(std::string("Empresa ") + c), db::Value(c),
-                                   db::Value(carpeta(c).string())});
-        s.ClaveBase = "qzk";
-        s.AnoProceso = "2024";
-        s.MesProceso = "03";
-        s.UsuarioActual = "ANA";
-        for (int f : {6, 11, 16}) s.DerechosUsuario[static_cast<std::size_t>(f)].fill(1);
+        // Both companies' databases made from the models are built once per program and copied.
+        CopiaDePlantilla("listas-empresas", tmp.path(), [](const std::filesystem::path& c) {
+            shell::Sesion t;
+            preparar(t, c);
+            for (const char* codigo : {kEmpresaB, kEmpresaA}) abrirEn(t, c, codigo);
+        });
+        if (HasFatalFailure()) return;
+        preparar(s, tmp.path());
         principal = std::make_unique<app::Principal>();
         for (const char* c : {kEmpresaB, kEmpresaA}) abrir(c);
     }
@@ -54,18 +42,53 @@ protected:
         managers.clear();
         ventanas.clear();
     }
-    std::filesystem::path carpeta(const std::string& codigo) { return tmp.path() / ("datos" + codigo); }
+    static std::filesystem::path carpetaEn(const std::filesystem::path& raiz, const std::string& codigo) {
+        return raiz / ("datos" + codigo);
+    }
+    std::filesystem::path carpeta(const std::string& codigo) { return carpetaEn(tmp.path(), codigo); }
+    // The program folder under `raiz` with the system database, the models and the layouts, both
+    // companies registered with their data folders, and the session's user, period and rights.
+    static void preparar(shell::Sesion& s, const std::filesystem::path& raiz) {
+        namespace fs = std::filesystem;
+        shell::fijarUnidadPrograma(s, raiz / "raiz");
+        fs::create_directories(s.CarpetaInstalacion / "Layout Files");
+        fs::create_directories(s.RutaBaseSistema.parent_path());
+        for (const auto& f : fs::directory_iterator(fs::path(VORLAN_SOURCE_DIR) / "resources" / "layouts"))
+            if (f.path().extension() == ".grx")
+                fs::copy_file(f.path(), s.CarpetaInstalacion / "Layout Files" / f.path().filename(), fs::copy_options::skip_existing);
+        fs::copy_file(VORLAN_SYSTEM_DB, s.RutaBaseSistema, fs::copy_options::skip_existing);
+        fs::copy_file(VORLAN_SYSTEM_DB, raiz / "modelos.db", fs::copy_options::skip_existing);
+        s.BaseSistema = db::Database::open(s.RutaBaseSistema);
+        s.BaseSistemaLocal = db::Database::open(raiz / "modelos.db");
+        s.BaseSistema.execute("DELETE FROM xCtbEmp");
+        for (const char* c : {kEmpresaA, kEmpresaB})
+            s.BaseSistema.execute("INSERT INTO xCtbEmp (Codigo, Nombre, RUC, Path, Niveles, INiveles, ENiveles) "
+                                  "VALUES (?, ?, ?, ?, '21112', '2222', '2222')",
+                                  {db::Value(c), db::Value(std::string("Empresa ") + c), db::Value(c),
+                                   db::Value(carpetaEn(raiz, c).string())});
+        s.ClaveBase = "qzk";
+        s.AnoProceso = "2024";
+        s.MesProceso = "03";
+        s.UsuarioActual = "ANA";
+        for (int f : {6, 11, 16}) s.DerechosUsuario[static_cast<std::size_t>(f)].fill(1);
+    }
+    // Opens a company of the folder `raiz` as the session's company, with its work database.
+    static void abrirEn(shell::Sesion& s, const std::filesystem::path& raiz, const std::string& codigo) {
+        s.BaseTrabajo.close();
+        s.CodigoEmpresa = codigo;
+        shell::CargarEmpresa(s, s.BaseSistema);
+        ASSERT_TRUE(shell::AbrirBaseEmpresa(s, carpetaEn(raiz, codigo), codigo, "24"));
+        // A copied database holds the company row of the folder it was built in.
+        s.BaseEmpresa.execute("UPDATE xCtbEmp SET Path = ?", {db::Value(carpetaEn(raiz, codigo).string())});
+        shell::VerificarEstructura(s, s.BaseSistemaLocal, s.BaseEmpresa);
+        s.NombreBaseTrabajo = "Dmm" + codigo + "24.db";
+        shell::AbrirBaseTemporal(s);
+    }
     // Opens a company as the session's company, with its work database.
     void abrir(const std::string& codigo) {
         for (auto& m : managers) m.reset();
         ventanas.clear();
-        s.BaseTrabajo.close();
-        s.CodigoEmpresa = codigo;
-        shell::CargarEmpresa(s, s.BaseSistema);
-        ASSERT_TRUE(shell::AbrirBaseEmpresa(s, carpeta(codigo), codigo, "24"));
-        shell::VerificarEstructura(s, s.BaseSistemaLocal, s.BaseEmpresa);
-        s.NombreBaseTrabajo = "Dmm" + codigo + "24.db";
-        shell::AbrirBaseTemporal(s);
+        abrirEn(s, tmp.path(), codigo);
     }
     // A list window of the open company over one of its tables.
     app::clsTDBGridOLE6& lista(const char* nombre, int nroLista, int fila, const std::string& tabla,
