@@ -65,14 +65,15 @@ std::string isoDe(const std::string& fecha) {
     return Date::make(d->year(), d->month(), d->day())->iso();
 }
 
-// The journal indexes a recovery rebuilds. Registro is the row key itself, and the Tipo and
-// TipoNumero paths are the leading columns of TIPOCTAAUXTDSNRO and Orden: no index of their own.
+// The journal indexes a recovery rebuilds. Registro is the row key itself, and Tipo leads
+// TIPOCTAAUXTDSNRO: no index of their own.
 const std::vector<std::pair<std::string, std::vector<std::string>>>& indicesDiario() {
     static const std::vector<std::pair<std::string, std::vector<std::string>>> v = {
         {"Chain", {"Chain"}},
         {"EnFacturacion", {"EnFacturacion"}},
         {"FechaDocRegistro", {"Fecha_Documento", "Registro"}},
         {"Orden", {"TipoNumero", "ORDEN"}},
+        {"TipoNumero", {"TipoNumero"}},
         {"CuentaAuxiliar", {"Cuenta", "Auxiliar"}},
     };
     return v;

@@ -2,6 +2,7 @@
 // lines still finds them through an index where it did before.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -24,9 +25,10 @@ Acceso plan(Database& d, const std::string& sql) {
     while (st.step()) {
         const std::string detalle = st.columnText(3);
         if (detalle.find("TEMP B-TREE") != std::string::npos) ++a.ordenaciones;
-        const bool diario = detalle.find(" T ") != std::string::npos || detalle.find(" T") == detalle.size() - 2 ||
-                            detalle.find("(T)") != std::string::npos;
-        if (!diario) continue;
+        // The journal is T, or under the aliases Tr, ja and jb.
+        const auto inicio = detalle.find(' ');
+        const std::string tabla = inicio == std::string::npos ? std::string() : detalle.substr(inicio + 1, detalle.find(' ', inicio + 1) - inicio - 1);
+        if (tabla != "T" && tabla != "Tr" && tabla != "ja" && tabla != "jb") continue;
         if (detalle.rfind("SEARCH", 0) == 0) a.pasos.push_back(0);
         else if (detalle.rfind("SCAN", 0) == 0) a.pasos.push_back(detalle.find("USING") != std::string::npos ? 1 : 2);
     }
@@ -48,11 +50,16 @@ TEST(Diario, EveryJournalQueryKeepsItsIndex) {
         d->execute("CREATE INDEX Vo_Codigo ON Vo (Codigo)");
         d->execute("CREATE TABLE MPl (Cuenta TEXT(7) COLLATE JET)");
     }
-    // The indexes the journal had before: the row key and three leading columns of others.
+    // The indexes the journal had before: the row key, and two leading columns of others.
+    // TipoNumero stays: it reads a voucher's lines in the order they were written.
     anterior.createIndex("T", IndexDef{"Registro", {{"Registro", false}}, true, true});
-    for (const char* c : {"TipoNumero", "Tipo", "Cuenta"}) anterior.createIndex("T", IndexDef{c, {{c, false}}, false, false});
-    EXPECT_TRUE(nuevo.redundantIndexes("T").empty());
-    EXPECT_EQ(anterior.redundantIndexes("T").size(), 4u);
+    for (const char* c : {"Tipo", "Cuenta"}) anterior.createIndex("T", IndexDef{c, {{c, false}}, false, false});
+    // What the upgrade drops: the indexes that add no access path and the model does not have.
+    std::vector<std::string> sobran;
+    for (const auto& ix : anterior.redundantIndexes("T"))
+        if (std::none_of(modelo.indexes.begin(), modelo.indexes.end(), [&](const IndexDef& m) { return m.name == ix.name; }))
+            sobran.push_back(ix.name);
+    EXPECT_EQ(sobran, (std::vector<std::string>{"Registro", "Tipo", "Cuenta"}));
 
     const char* const consultas[] = {
         // voucher window: the month's list (all, a category, one type), its lines, numbering
@@ -88,9 +95,9 @@ TEST(Diario, EveryJournalQueryKeepsItsIndex) {
         "SELECT * FROM T WHERE TipoNumero = ?1 ORDER BY Registro",
         "DELETE FROM T WHERE Cuenta IN (SELECT Cuenta FROM MPl)",
         // reports: the simplified journal, a voucher's print
-        "SELECT a.TipoNumero, a.Tipo, a.Numero, (SELECT b.Detalle FROM T b WHERE b.TipoNumero = a.TipoNumero AND "
-        "TRIM(b.Detalle) <> '' ORDER BY b.ORDEN, b.Registro LIMIT 1) AS Glosa FROM T a GROUP BY a.TipoNumero, a.Tipo, "
-        "a.Numero ORDER BY a.TipoNumero",
+        "SELECT ja.TipoNumero, ja.Tipo, ja.Numero, (SELECT jb.Detalle FROM T jb WHERE jb.TipoNumero = ja.TipoNumero AND "
+        "TRIM(jb.Detalle) <> '' ORDER BY jb.ORDEN, jb.Registro LIMIT 1) AS Glosa FROM T ja GROUP BY ja.TipoNumero, "
+        "ja.Tipo, ja.Numero ORDER BY ja.TipoNumero",
         "SELECT TipoNumero, SUM(DebeMN) FROM T WHERE TRIM(Cuenta) <> '' GROUP BY TipoNumero, SUBSTR(TRIM(Cuenta), 1, 2) "
         "ORDER BY TipoNumero",
         "SELECT * FROM T Tr WHERE Tr.TipoNumero = ?1 ORDER BY Tr.ORDEN, Tr.Registro",

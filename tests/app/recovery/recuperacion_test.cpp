@@ -346,10 +346,11 @@ TEST(Recuperacion, VouchersAreRenumberedInTheirOrder) {
     }
     EXPECT_EQ(ordenes, (std::vector<std::pair<long long, long long>>{{1, 3}, {2, 1}, {3, 1}, {4, 2}}));
     const auto indices = c.db().tableDef("Tr022024").indexes;
-    for (const char* nombre : {"Chain", "EnFacturacion", "FechaDocRegistro", "Orden", "CuentaAuxiliar"})
+    for (const char* nombre : {"Chain", "EnFacturacion", "FechaDocRegistro", "Orden", "TipoNumero", "CuentaAuxiliar"})
         EXPECT_TRUE(std::any_of(indices.begin(), indices.end(), [&](const auto& ix) { return ix.name == nombre; })) << nombre;
-    // No b-tree duplicates the row key or the leading columns of another index.
-    EXPECT_TRUE(c.db().redundantIndexes("Tr022024").empty());
+    // None of its own for the row key, nor for Tipo or Cuenta, which lead longer indexes.
+    for (const char* nombre : {"Registro", "Tipo", "Cuenta"})
+        EXPECT_FALSE(std::any_of(indices.begin(), indices.end(), [&](const auto& ix) { return ix.name == nombre; })) << nombre;
 }
 
 class Destinos : public ::testing::Test {

@@ -271,7 +271,7 @@ std::filesystem::path modelosAnteriores(const std::filesystem::path& carpeta) {
     for (const auto& f : m.tableDef("xCtbEmp").fields)
         if (f.name.rfind("sw", 0) == 0) m.execute("ALTER TABLE xCtbEmp DROP COLUMN " + db::quoteName(f.name));
     m.createIndex("xCtbTra", db::IndexDef{"Registro", {{"Registro", false}}, true, true});
-    for (const char* c : {"TipoNumero", "Tipo", "Cuenta"}) m.createIndex("xCtbTra", db::IndexDef{c, {{c, false}}, false, false});
+    for (const char* c : {"Tipo", "Cuenta"}) m.createIndex("xCtbTra", db::IndexDef{c, {{c, false}}, false, false});
     return copia;
 }
 
@@ -373,7 +373,8 @@ TEST(VerificarEstructura, UpgradeKeepsEveryRowAndAddsTheModelColumnsAtTheirDefau
         EXPECT_EQ(nombres(viejo, true), nombres(nuevo, true)) << tr;
     }
     EXPECT_EQ(nombres(nuevo, true), (std::vector<std::string>{"Chain", "CuentaAuxiliar", "EnFacturacion",
-                                                               "FechaDocRegistro", "Orden", "TIPOCTAAUXTDSNRO"}));
+                                                               "FechaDocRegistro", "Orden", "TIPOCTAAUXTDSNRO",
+                                                               "TipoNumero"}));
     EXPECT_EQ(d.tableDef("xCtbEmp").fields.back().name, "swDifdeCambio");
 
     // A second run changes nothing.
