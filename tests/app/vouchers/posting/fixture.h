@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 
+#include "saldos_filas.h"
 #include "../empresa.h"
 #include "ZQ0SACTB/UDSaldosCTB.h"
 #include "common/ControlErrores.h"
@@ -147,31 +148,7 @@ protected:
     }
     // Every balance table's rows, as text, for comparing two states.
     std::map<std::string, std::vector<std::string>> saldos() {
-        std::map<std::string, std::vector<std::string>> r;
-        for (const char* t : {"Sa2024", "Ex2024", "SN2024", "SE2024", "AN2024", "AE2024"}) {
-            auto def = s.BaseEmpresa.tableDef(t);
-            auto st = s.BaseEmpresa.prepare(std::string("SELECT * FROM ") + t + " ORDER BY 1, 2, 3, 4");
-            std::vector<std::string> filas;
-            while (st.step()) {
-                std::string fila;
-                bool algo = false;
-                // The row's key and its amounts; the other columns keep who posted first.
-                for (int i = 0; i < st.columnCount(); ++i) {
-                    const auto& campo = def.fields[static_cast<std::size_t>(i)];
-                    const auto v = st.column(i);
-                    if (campo.type == db::FieldType::Currency) {
-                        if (v.toCurrency() != db::Currency()) algo = true;
-                    } else if (campo.name.rfind("Busqueda", 0) != 0) {
-                        continue;
-                    }
-                    fila += v.toText() + "|";
-                }
-                if (algo) filas.push_back(fila);
-            }
-            std::sort(filas.begin(), filas.end());
-            r[t] = filas;
-        }
-        return r;
+        return FilasDeSaldos(s.BaseEmpresa, {"Sa2024", "Ex2024", "SN2024", "SE2024", "AN2024", "AE2024"});
     }
     // The balances that the journal gives when every line is posted again from nothing.
     std::map<std::string, std::vector<std::string>> repostear() {
