@@ -438,6 +438,7 @@ bool Plan::ValidateField(QWidget* control) {
         return true;
     }
     if (nombre == "TDBGrid2") {
+        if (!GridManagerDetails->NumerosValidos()) return false;
         // The rule of 100, summed from the lines themselves.
         std::vector<std::array<double, 2>> v;
         for (const auto& l : GridManagerDetails->lineas()) v.push_back({l.debe, l.haber});

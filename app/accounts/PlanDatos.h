@@ -52,6 +52,7 @@ enum class ErrorLinea {
     SiMisma = 5,        // the generating account itself -> catalogue 25
     NoAnalitica = 6,    // not an analysis account -> catalogue 12
     NoExiste = 7,       // not in the chart -> question
+    Numero = 8,         // a percentage that is not a number -> the typed-number message
 };
 // Catalogue message of a line error (0 for none and for NoExiste, which is a question).
 int MensajeDeError(ErrorLinea e);

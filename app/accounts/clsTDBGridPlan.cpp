@@ -8,7 +8,9 @@
 #include <QTimer>
 
 #include "Niveles.h"
+#include "common/CajasNumero.h"
 #include "common/Mensajes.h"
+#include "db/numero.h"
 
 namespace vorlan::accounts {
 
@@ -76,11 +78,27 @@ std::string clsTDBGridPlan::texto(int fila, int columna) const {
 }
 
 double clsTDBGridPlan::numero(int fila, int columna) const {
-    auto* it = grid_->item(fila, columna);
-    if (!it) return 0;
-    bool ok = false;
-    const double v = it->text().trimmed().replace(',', '.').toDouble(&ok);
-    return ok ? v : 0;
+    return vorlan::db::LeerCantidad(texto(fila, columna), kDecimalesPorcentaje).value_or(0);
+}
+
+bool clsTDBGridPlan::numeroValido(int fila, int columna) const {
+    return vorlan::db::LeerNumero(texto(fila, columna), kDecimalesPorcentaje).valido();
+}
+
+bool clsTDBGridPlan::NumerosValidos() {
+    for (int i = 0; i < grid_->rowCount(); ++i)
+        for (int col : {colDebe, colHaber})
+            if (!numeroValido(i, col)) {
+                grid_->setCurrentCell(i, col);
+                rechazarNumero(i, col);
+                return false;
+            }
+    return true;
+}
+
+void clsTDBGridPlan::rechazarNumero(int fila, int columna) {
+    const auto* h = grid_->horizontalHeaderItem(columna);
+    vorlan::app::RechazarNumero(h ? h->text().toStdString() : std::string(), texto(fila, columna), kDecimalesPorcentaje);
 }
 
 void clsTDBGridPlan::poner(int fila, int columna, const QString& v) {
@@ -174,7 +192,8 @@ ErrorLinea clsTDBGridPlan::ValidarColumna(int fila, int columna) {
         }
     } else if (columna == colDebe || columna == colHaber) {
         const double v = numero(fila, columna);
-        if (v < 0 || v > 100) e = ErrorLinea::Porcentaje;
+        if (!numeroValido(fila, columna)) e = ErrorLinea::Numero;
+        else if (v < 0 || v > 100) e = ErrorLinea::Porcentaje;
         else if (v > 0) poner(fila, columna == colDebe ? colHaber : colDebe, FormatoPorcentaje(0));
     }
     return e;
@@ -206,6 +225,13 @@ void clsTDBGridPlan::celdaCambiada(int fila, int columna) {
         return;
     }
     if (columna == colDebe || columna == colHaber) {
+        if (!numeroValido(fila, columna)) {
+            // The text stays for the user to correct; the line is refused until then.
+            ocupado_ = false;
+            postear(ErrorLinea::Numero, fila, columna);
+            actualizarCalculo();
+            return;
+        }
         const double v = numero(fila, columna);
         if (v < 0 || v > 100) {
             // The edit is refused: the cell goes back to 0.
@@ -240,7 +266,10 @@ void clsTDBGridPlan::postear(ErrorLinea e, int fila, int columna) {
 void clsTDBGridPlan::mostrar(int codigo, int fila) {
     if (!grid_) return;
     const auto e = static_cast<ErrorLinea>(codigo);
-    if (e == ErrorLinea::NoExiste) {
+    if (e == ErrorLinea::Numero) {
+        const int columna = grid_->currentColumn() == colHaber ? colHaber : colDebe;
+        if (fila < grid_->rowCount()) rechazarNumero(fila, numeroValido(fila, columna) ? colDebe + colHaber - columna : columna);
+    } else if (e == ErrorLinea::NoExiste) {
         if (generacion_) {
             vorlan::app::MsgError("Cuenta no se encuentra en el Plan de Cuentas.");
         } else {

@@ -47,6 +47,10 @@ public:
     // The checks (also used by the tests); they post their message.
     ErrorLinea ValidarColumna(int fila, int columna);
     ErrorLinea ValidarFila(int fila);
+    // Every percentage cell holds a number of two decimals at most; the first that does not is
+    // made current and refused with its message.
+    bool NumerosValidos();
+    static constexpr int kDecimalesPorcentaje = 2;
     int iCodigoMensaje = 0;
 
 signals:
@@ -58,6 +62,8 @@ private:
     void postear(ErrorLinea e, int fila, int columna);
     void mostrar(int codigo, int fila);
     double numero(int fila, int columna) const;
+    bool numeroValido(int fila, int columna) const;
+    void rechazarNumero(int fila, int columna);
     std::string texto(int fila, int columna) const;
     void poner(int fila, int columna, const QString& v);
     void actualizarCalculo();

@@ -1,7 +1,6 @@
 #include "Cambios.h"
 
 #include <QApplication>
-#include <QDoubleValidator>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -76,8 +75,10 @@ bool Cambios::ValidateField(QWidget* ctrl) {
             ui.txtFecha->setSelection(mes ? 3 : 0, 2);
             return false;
         }
-    } else if (ctrl == ui.txtCompra || ctrl == ui.txtVenta)
-        f = ValidarTasaCambio(NumeroDe(ctrl));
+    } else if (ctrl == ui.txtCompra || ctrl == ui.txtVenta) {
+        f = NumeroTecleado(ctrl, kDecimalesTC);
+        if (f.ok()) f = ValidarTasaCambio(NumeroDe(ctrl, kDecimalesTC));
+    }
     return rechazar(ctrl, f);
 }
 
@@ -99,7 +100,13 @@ void Cambios::DataToForm() {
 bool Cambios::guardar(Opcion opcion) {
     const auto fecha = FechaDeTexto(TextoDe(ui.txtFecha));
     if (!fecha) return false;
-    return GuardarCambio(base(), tabla_, opcion, *fecha, NumeroDe(ui.txtCompra), NumeroDe(ui.txtVenta), sesion().UsuarioActual);
+    const double compra = NumeroDe(ui.txtCompra, kDecimalesTC), venta = NumeroDe(ui.txtVenta, kDecimalesTC);
+    if (const std::string aviso = AvisoTasaLejana(base(), tabla_, *fecha, compra, venta);
+        !aviso.empty() && !app::MsgQuestion(aviso)) {
+        ui.txtCompra->setFocus();
+        return false;
+    }
+    return GuardarCambio(base(), tabla_, opcion, *fecha, compra, venta, sesion().UsuarioActual);
 }
 
 std::string Cambios::claveEnPantalla() {
@@ -161,9 +168,12 @@ AgregarTC::AgregarTC(shell::Sesion& sesion, QSettings* settings, QWidget* parent
     txtVenta->setObjectName(QStringLiteral("txtVenta"));
     for (QLineEdit* e : {txtCompra, txtVenta}) {
         e->setAlignment(Qt::AlignRight);
-        e->setValidator(new QDoubleValidator(0, 99999, 4, e));
         connect(e, &QLineEdit::editingFinished, this, [this, e] {
-            if (!e->hasFocus() && NumeroDe(e) == 0 && isVisible()) {
+            if (e->hasFocus() || !isVisible()) return;
+            if (const Falla falla = NumeroTecleado(e, kDecimalesTC); !falla.ok()) {
+                Mostrar(falla);
+                e->setFocus();
+            } else if (NumeroDe(e, kDecimalesTC) == 0) {
                 app::ShowStandardMessage(1);
                 e->setFocus();
             }
@@ -205,18 +215,30 @@ void AgregarTC::cmdStandard_Click(int index) {
         return;
     }
     const auto fecha = FechaDeTexto(StringFecha);
-    const double compra = NumeroDe(txtCompra), venta = NumeroDe(txtVenta);
-    for (QLineEdit* e : {txtCompra, txtVenta})
-        if (NumeroDe(e) <= 0) {
+    for (QLineEdit* e : {txtCompra, txtVenta}) {
+        if (const Falla f = NumeroTecleado(e, kDecimalesTC); !f.ok()) {
+            Mostrar(f);
+            e->setFocus();
+            return;
+        }
+        if (NumeroDe(e, kDecimalesTC) <= 0) {
             app::ShowStandardMessage(1);
             e->setFocus();
             return;
         }
+    }
+    const double compra = NumeroDe(txtCompra, kDecimalesTC), venta = NumeroDe(txtVenta, kDecimalesTC);
     if (!fecha) {
         app::MsgError("La fecha \"" + StringFecha + "\" no es válida: no se puede grabar su tipo de cambio.");
         return;
     }
     const std::string tabla = s_.ArchivosEmpresa[shell::tabla::Ca];
+    // A rate far from the stored ones is asked about before it is stored.
+    if (const std::string aviso = AvisoTasaLejana(s_.BaseEmpresa, tabla, *fecha, compra, venta);
+        !aviso.empty() && !app::MsgQuestion(aviso)) {
+        txtCompra->setFocus();
+        return;
+    }
     // What the boxes show is what is stored: the downloaded row is corrected when the user
     // changed it, and a date another workstation added meanwhile is not added twice.
     const bool existe = ClaveExiste(s_.BaseEmpresa, tabla, "Fecha", fecha->iso());

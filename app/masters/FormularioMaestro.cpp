@@ -17,7 +17,9 @@
 #include <QVBoxLayout>
 
 #include "common/Formularios.h"
+#include "common/CajasNumero.h"
 #include "common/Mensajes.h"
+#include "db/numero.h"
 #include "ZQ0ARCDB/Archivodb.h"
 #include "session/Sesion.h"
 
@@ -275,10 +277,15 @@ bool FormularioMaestro::ActualizacionDatos(std::int16_t opcion) {
 
 // --- code lists -------------------------------------------------------------------------------------
 
-double NumeroDe(const QWidget* w) {
-    bool ok = false;
-    const double v = QString::fromStdString(TextoDe(w)).trimmed().remove(QLatin1Char(',')).toDouble(&ok);
-    return ok ? v : 0.0;
+double NumeroDe(const QWidget* w, int decimales) {
+    return db::LeerCantidad(TextoDe(w), decimales).value_or(0.0);
+}
+
+Falla NumeroTecleado(const QWidget* w, int decimales) {
+    const std::string texto = TextoDe(w);
+    const db::NumeroTecleado n = db::LeerNumero(texto, decimales);
+    if (n.valido()) return {};
+    return Falla::error(db::MensajeNumero(app::NombreCampo(w), texto, n));
 }
 
 void GuardarPlantilla(shell::Sesion& s, const std::string& tablaEmpresa, const std::string& plantilla) {

@@ -148,8 +148,12 @@ void SoltarSenales(QObject* ventana);
 // The code lists are clsCombo's lists without a binder object (LlenarCombo, MostrarCodigo,
 // CodigoCombo, EnlazarCodigo, BuscarCodigo).
 using common::clsCombo;
-// The number typed in a box (0 when none).
-double NumeroDe(const QWidget* w);
+// The number typed in a box with at most `decimales` decimals, through the one checked reader
+// (0 when empty, and 0 for a text that is not a number: NumeroTecleado refuses it first).
+double NumeroDe(const QWidget* w, int decimales = 4);
+// The check of a number box: its message (naming the field) when the text is not a number
+// with at most `decimales` decimals; accepted otherwise.
+Falla NumeroTecleado(const QWidget* w, int decimales = 4);
 // Stores the company table's rows as the template table of the install folder's system database,
 // after standard message 24. The old template is replaced in one transaction: a failure keeps it.
 void GuardarPlantilla(shell::Sesion& s, const std::string& tablaEmpresa, const std::string& plantilla);

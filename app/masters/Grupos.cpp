@@ -151,7 +151,8 @@ bool Grupos::ValidateField(QWidget* ctrl) {
     } else if (ctrl == ui.txtFFinal) {
         f = FechaDeTexto(TextoDe(ctrl)) ? ValidarVigencia(TextoDe(ui.txtFInicial), TextoDe(ctrl)) : Falla::estandar(1);
     } else if (ctrl == ui.txtTasa) {
-        if (NumeroDe(ctrl) == 0) f = Falla::estandar(1);
+        f = NumeroTecleado(ctrl);
+        if (f.ok() && NumeroDe(ctrl) == 0) f = Falla::estandar(1);
     }
     return rechazar(ctrl, f);
 }

@@ -46,6 +46,52 @@ void estado(const DestinoTC& d, const std::string& texto) {
 
 } // namespace
 
+namespace {
+
+std::string avisoLejana(const std::string& tipo, const TasaGuardada& cercana) {
+    return tipo + " difiere en más de " + std::to_string(static_cast<int>(kSaltoMaximoTC * 100)) +
+           " % del tipo de cambio guardado más cercano, del " + cercana.fecha.display() + " (compra " +
+           tasa(cercana.compra) + ", venta " + tasa(cercana.venta) + ").\n¿ Desea grabarlo de todas maneras ?";
+}
+
+} // namespace
+
+std::optional<TasaGuardada> TasaMasCercana(db::Database& base, const std::string& tabla, const db::Date& fecha) {
+    const std::string t = db::quoteName(tabla);
+    auto leer = [&](const std::string& sql) -> std::optional<TasaGuardada> {
+        auto st = base.prepare(sql);
+        st.bind(1, db::Value(fecha));
+        if (!st.step() || st.isNull(0)) return std::nullopt;
+        return TasaGuardada{st.column(0).toDate(), st.isNull(1) ? 0.0 : st.columnDouble(1),
+                            st.isNull(2) ? 0.0 : st.columnDouble(2)};
+    };
+    const auto antes = leer("SELECT Fecha, Compra, Venta FROM " + t + " WHERE Fecha < ?1 ORDER BY Fecha DESC LIMIT 1");
+    const auto despues = leer("SELECT Fecha, Compra, Venta FROM " + t + " WHERE Fecha > ?1 ORDER BY Fecha LIMIT 1");
+    if (!antes || !despues) return antes ? antes : despues;
+    return fecha.serial() - antes->fecha.serial() <= despues->fecha.serial() - fecha.serial() ? antes : despues;
+}
+
+std::string AvisoTasaLejana(db::Database& base, const std::string& tabla, const db::Date& fecha, double compra,
+                            double venta) {
+    const auto cercana = TasaMasCercana(base, tabla, fecha);
+    if (!cercana || !(salto(cercana->compra, compra) || salto(cercana->venta, venta))) return {};
+    return avisoLejana("El tipo de cambio del " + fecha.display() + " (compra " + tasa(compra) + ", venta " +
+                           tasa(venta) + ")",
+                       *cercana);
+}
+
+std::string AvisoTasaLineaLejana(db::Database& base, const std::string& tabla, const db::Date& fecha, double valor) {
+    std::optional<TasaGuardada> cercana;
+    {
+        auto st = base.prepare("SELECT Fecha, Compra, Venta FROM " + db::quoteName(tabla) + " WHERE Fecha = ?1");
+        st.bind(1, db::Value(fecha));
+        if (st.step()) cercana = TasaGuardada{fecha, st.columnDouble(1), st.columnDouble(2)};
+    }
+    if (!cercana) cercana = TasaMasCercana(base, tabla, fecha);
+    if (!cercana || !salto(cercana->compra, valor) || !salto(cercana->venta, valor)) return {};
+    return avisoLejana("El tipo de cambio " + tasa(valor), *cercana);
+}
+
 std::pair<std::string, std::string> MesAnterior(const std::string& mes, const std::string& ano) {
     const int m = entero(mes, "mes"), a = entero(ano, "año");
     if (m == 1) return {"12", std::to_string(a - 1)};

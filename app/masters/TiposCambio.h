@@ -2,16 +2,38 @@
 // Storing of downloaded exchange rates in the company's rate table, and the download of the
 // rates around a date that the three download buttons share.
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "clsVorlanWeb.h"
 #include "db/database.h"
+#include "db/date.h"
 
 namespace vorlan::masters {
 
 // Largest relative change of a published rate against the last known rate before it that a
 // download accepts (0.25 = 25 %); a bigger jump is taken for an error of the service.
 inline constexpr double kSaltoMaximoTC = 0.25;
+
+// Decimals the rate table keeps for a typed rate ("0.0000").
+inline constexpr int kDecimalesTC = 4;
+
+// A stored rate row.
+struct TasaGuardada {
+    db::Date fecha;
+    double compra = 0, venta = 0;
+};
+// The stored row nearest to `fecha` among the other dates (the earlier one on a tie); nothing
+// when the table holds no other date.
+std::optional<TasaGuardada> TasaMasCercana(db::Database& base, const std::string& tabla, const db::Date& fecha);
+// A rate typed by hand is checked against the nearest stored rate with the bound the download
+// applies (kSaltoMaximoTC): the question to ask before saving when the buying or the selling
+// rate lies beyond it, empty when both are within it or there is nothing to compare with.
+std::string AvisoTasaLejana(db::Database& base, const std::string& tabla, const db::Date& fecha, double compra,
+                            double venta);
+// The same for one rate of a journal line (its kind left open): beyond the bound from both the
+// buying and the selling rate nearest to the date, the dates themselves included.
+std::string AvisoTasaLineaLejana(db::Database& base, const std::string& tabla, const db::Date& fecha, double tasa);
 
 struct DestinoTC {
     db::Database* base = nullptr;   // the company-year database

@@ -56,4 +56,11 @@ std::vector<ParteDestino> RepartirDestino(Currency base, int lado, const std::ve
     return partes;
 }
 
+std::vector<ParteDestino> RepartirDestino(Currency base, Currency baseOtra, int lado, const std::vector<FilaDestino>& filas) {
+    std::vector<ParteDestino> partes = RepartirDestino(base, lado, filas);
+    const std::vector<ParteDestino> otras = RepartirDestino(baseOtra, lado, filas);
+    for (std::size_t i = 0; i < partes.size(); ++i) partes[i].Otra = otras[i].Importe;
+    return partes;
+}
+
 } // namespace vorlan::recovery

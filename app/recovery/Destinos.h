@@ -22,6 +22,7 @@ struct ParteDestino {
     std::string Cuenta;
     db::Currency Importe;
     int Lado = 0;
+    db::Currency Otra;   // the share of the line's amount in its other currency (RepartirDestino with two bases)
 };
 
 // Splits an amount of a line on side `lado` (0 debit, 1 credit) over the destination rows of its
@@ -32,6 +33,11 @@ struct ParteDestino {
 // given to that kind, so that the shares of a kind that reaches 100 add up to the base.
 // Percentages are taken as the decimals they were typed with (six places at most).
 std::vector<ParteDestino> RepartirDestino(db::Currency base, int lado, const std::vector<FilaDestino>& filas);
+// The split in both currencies of a line: `base` in the line's own currency and `baseOtra` in the
+// other one are split alike, each by the rule above, so that the shares of a kind that reaches
+// 100 add up to the line's amount in each currency (the automatic lines net to zero in MN and ME).
+std::vector<ParteDestino> RepartirDestino(db::Currency base, db::Currency baseOtra, int lado,
+                                          const std::vector<FilaDestino>& filas);
 // A journal line's split: its debit on the debit side when above 0, otherwise its credit on the
 // credit side.
 std::vector<ParteDestino> RepartirLinea(db::Currency debe, db::Currency haber, const std::vector<FilaDestino>& filas);

@@ -133,12 +133,16 @@ void NormalizarLinea(LineaMes& l, const std::string& companera, const ContextoPr
     }
 
     l.Cuenta = text::padRight(text::trim(l.Cuenta), static_cast<std::size_t>(c.longCta));
+    // An automatic line at the rate it was written with keeps its share of the split line in both
+    // currencies (the rule applied to the share alone would miss it by a cent).
+    const bool mismaTasa = db::Rate::fromDouble(l.Tipo_de_Cambio) == db::Rate::fromDouble(r);
     l.Tipo_de_Cambio = r;
     if (text::trim(l.Numero_Documento).empty()) {
         auto cta = c.cuentaCorriente.find(ContextoPreparacion::clave(l.Cuenta));
         if (cta != c.cuentaCorriente.end() && cta->second) l.Numero_Documento = "999999999999";
     }
-    if (l.Moneda == "N") {
+    if (l.Chain != 0 && mismaTasa) {
+    } else if (l.Moneda == "N") {
         l.DebeMN = l.Debe;
         l.HaberMN = l.Haber;
         l.DebeME = plugins::importesLinea(l.Debe, "N", r).extranjera;
@@ -565,15 +569,18 @@ void RecuperacionSaldos::DistribuirLineaDestino(const LineaMes& l, std::vector<s
     auto it = destinos_.find(ContextoPreparacion::clave(l.Cuenta));
     if (it == destinos_.end()) return;
     camino.push_back(it->first);
-    for (const auto& parte : RepartirLinea(l.Debe, l.Haber, it->second))
+    // The line is split in both currencies: its amount in the other one as it stores it.
+    const bool debito = l.Debe > Currency();
+    const Currency otro = l.Moneda == "N" ? (debito ? l.DebeME : l.HaberME) : (debito ? l.DebeMN : l.HaberMN);
+    for (const auto& parte : RepartirDestino(debito ? l.Debe : l.Haber, otro, debito ? 0 : 1, it->second))
         GrabarLineaDestino(parte.Cuenta, l, parte.Importe, parte.Lado, l.Activo, l.Tipo_Activo, l.Numero_Activo,
-                           camino);
+                           camino, parte.Otra);
     camino.pop_back();
 }
 
 void RecuperacionSaldos::GrabarLineaDestino(const std::string& cuenta, const LineaMes& l, Currency importe, int lado,
                                             std::string activo, std::string tipoActivo, std::string numeroActivo,
-                                            std::vector<std::string>& camino) {
+                                            std::vector<std::string>& camino, Currency otro) {
     const std::string clave = ContextoPreparacion::clave(cuenta);
     if (std::find(camino.begin(), camino.end(), clave) != camino.end()) {
         std::string ciclo;
@@ -604,6 +611,8 @@ void RecuperacionSaldos::GrabarLineaDestino(const std::string& cuenta, const Lin
     d.Cambio = l.Cambio;
     d.Grupo = !enPlan ? std::string() : (flags.costoIngreso || flags.costoEgreso ? l.Grupo : std::string(6, ' '));
     d.Mes = s_.MesProceso;
+    // The head line is stored already: its dates are copied as they are, unbounded.
+    d.ImporteOtro = otro;
     FilaDiario fila;
     GrabarTransaccion(fila, d, s_.MesProceso);
     const bool conActivo = enPlan && flags.activoFijo;
@@ -621,12 +630,12 @@ void RecuperacionSaldos::GrabarLineaDestino(const std::string& cuenta, const Lin
     auto hijos = destinos_.find(clave);
     if (hijos == destinos_.end()) return;
     camino.push_back(clave);
-    for (const auto& parte : RepartirDestino(importe, lado, hijos->second)) {
+    for (const auto& parte : RepartirDestino(importe, otro, lado, hijos->second)) {
         auto sub = plan_->cuentas.find(ContextoPreparacion::clave(parte.Cuenta));
         const bool subActivo = sub == plan_->cuentas.end() || sub->second.activoFijo;
         GrabarLineaDestino(parte.Cuenta, l, parte.Importe, parte.Lado, subActivo ? activo : std::string(5, ' '),
                            subActivo ? tipoActivo : std::string(6, ' '), subActivo ? numeroActivo : std::string(3, ' '),
-                           camino);
+                           camino, parte.Otra);
     }
     camino.pop_back();
 }

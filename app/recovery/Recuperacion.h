@@ -146,7 +146,7 @@ private:
     void DistribuirLineaDestino(const LineaMes& l, std::vector<std::string>& camino);
     void GrabarLineaDestino(const std::string& cuenta, const LineaMes& l, db::Currency importe, int lado,
                             std::string activo, std::string tipoActivo, std::string numeroActivo,
-                            std::vector<std::string>& camino);
+                            std::vector<std::string>& camino, db::Currency otro);
     void avanzar(int hecho, int total, bool forzar = false);
     std::string tabla(int indice) const;
 

@@ -79,6 +79,39 @@ std::int64_t FilaDiario::Grabar(db::Database& db, const std::string& tabla) cons
 
 // -------------------------------------------------------------------------- GrabarTransaccion
 
+namespace {
+
+std::optional<int> numero(std::string_view t, std::size_t largo) {
+    if (t.size() != largo) return std::nullopt;
+    int n = 0;
+    for (char c : t) {
+        if (c < '0' || c > '9') return std::nullopt;
+        n = n * 10 + (c - '0');
+    }
+    return n;
+}
+
+} // namespace
+
+std::optional<std::pair<Date, Date>> LimitesPeriodo(std::string_view mes, std::string_view ano) {
+    const auto m = numero(mes, 2), a = numero(ano, 4);
+    if (!m || !a || *m < 1 || *m > 14) return std::nullopt;
+    if (*m == 1 || *m == 14) {
+        const auto desde = Date::make(*a, 1, 1), hasta = Date::make(*a, 12, 31);
+        if (!desde || !hasta) return std::nullopt;
+        return std::make_pair(*desde, *hasta);
+    }
+    const auto desde = Date::make(*a, *m - 1, 1);
+    if (!desde) return std::nullopt;
+    return std::make_pair(*desde, desde->endOfMonth());
+}
+
+std::optional<Date> FinPeriodo(std::string_view mes, std::string_view ano) {
+    const auto l = LimitesPeriodo(mes, ano);
+    if (!l) return std::nullopt;
+    return l->second;
+}
+
 void GrabarTransaccion(FilaNueva& rs, DatosTransaccion& d, std::string_view mesProceso) {
     d.Serie_Documento = text::trim(d.Serie_Documento);
     d.Numero_Documento = text::trim(d.Numero_Documento);
@@ -96,10 +129,32 @@ void GrabarTransaccion(FilaNueva& rs, DatosTransaccion& d, std::string_view mesP
     const Date fechaDocumento = fechaDe(d.Fecha_Documento, "Fecha_Documento");
     const Date vencimiento = fechaDe(d.Vencimiento, "Vencimiento");
     const Date fechaReferencia = fechaDe(d.Fecha_Referencia, "Fecha_Referencia");
+    const std::string cuenta = text::trim(d.Cuenta);
+    if (d.Moneda != "N" && d.Moneda != "E")
+        rechazar("La línea de la cuenta " + cuenta + " tiene la moneda '" + d.Moneda +
+                 "': solo se admiten N (nacional) y E (extranjera).");
+    const std::string mes = d.Mes.empty() ? std::string(mesProceso) : d.Mes;
+    const auto m = numero(mes, 2);
+    if (!m || *m < 1 || *m > 14) rechazar("El periodo '" + mes + "' no es válido: los periodos van del 01 al 14.");
+    if (!d.Ano.empty()) {
+        const auto fin = FinPeriodo(mes, d.Ano);
+        if (!fin) rechazar("El año '" + d.Ano + "' no es válido.");
+        if (fechaDocumento > *fin)
+            rechazar("La fecha de documento " + fechaDocumento.display() + " de la cuenta " + cuenta +
+                     " es posterior al periodo " + mes + " del año " + d.Ano + ".");
+    }
     const bool nacional = d.Moneda == "N";
     const plugins::ImportesLinea importes = plugins::importesLinea(importe, d.Moneda, d.Tipo_de_Cambio);
-    const Currency mn = nacional ? importe : importes.nacional;
-    const Currency me = nacional ? importes.extranjera : importe;
+    // A foreign line needs its rate; rate 0 is an adjustment in MN only where it has that meaning.
+    if (!nacional && !importes.conExtranjera) {
+        const bool sistema = !d.Tipo.empty() && d.Tipo.front() == '8';
+        if (!sistema && d.Cambio != "E")
+            rechazar("La línea en moneda extranjera de la cuenta " + cuenta +
+                     " no tiene tipo de cambio: su importe en moneda nacional no se puede calcular.");
+    }
+    Currency mn = nacional ? importe : importes.nacional;
+    Currency me = nacional || !importes.conExtranjera ? importes.extranjera : importe;
+    if (d.ImporteOtro && importes.conExtranjera) (nacional ? me : mn) = *d.ImporteOtro;
 
     rs.Campo("Tipo", Value(d.Tipo));
     rs.Campo("Numero", Value(d.Numero));
@@ -120,7 +175,7 @@ void GrabarTransaccion(FilaNueva& rs, DatosTransaccion& d, std::string_view mesP
     rs.Campo("Codigo_Referencia", Value(d.Codigo_Referencia));
     rs.Campo("Fecha_Referencia", Value(fechaReferencia));
     rs.Campo("TipoNumero", Value(d.Tipo + d.Numero));
-    rs.Campo("Mes", Value(d.Mes.empty() ? std::string(mesProceso) : d.Mes));
+    rs.Campo("Mes", Value(mes));
     rs.Campo("Cambio", Value(d.Cambio));
     rs.Campo("Tipo_de_Cambio", Value(d.Tipo_de_Cambio));
 

@@ -214,6 +214,11 @@ std::string Statement::columnName(int i) const {
     return n ? n : "";
 }
 
+std::string Statement::columnDeclType(int i) const {
+    const char* t = sqlite3_column_decltype(stmt_, i);
+    return t ? t : "";
+}
+
 int Statement::columnIndex(std::string_view name) const {
     int n = columnCount();
     for (int i = 0; i < n; ++i) {

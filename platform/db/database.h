@@ -96,6 +96,9 @@ public:
 
     int columnCount() const;
     std::string columnName(int i) const;
+    // The declared type of a result column that is a table column ("CURRENCY", "TEXT"...);
+    // empty for an expression.
+    std::string columnDeclType(int i) const;
     int columnIndex(std::string_view name) const;        // case-insensitive; -1 when absent
     Value column(int i) const;                          // typed by the declared type
     Value column(std::string_view name) const;          // throws DbError(ItemNotFound) when absent

@@ -363,7 +363,9 @@ void UDSaldosCTB::postearLinea(const Contexto& ctx, LineaSaldos& l) const {
     try {
         if (l.Partida != 0 && l.Partida != 1) invalido("Partida no válida: " + std::to_string(l.Partida));
         if (enBlanco(l.Cuenta)) invalido("La línea no tiene cuenta.");
-        const ImportesLinea importes = importesLinea(l.Importe, l.Moneda, l.TipodeCambio);
+        ImportesLinea importes = importesLinea(l.Importe, l.Moneda, l.TipodeCambio);
+        if (l.ImporteMN) importes.nacional = *l.ImporteMN;
+        if (l.ImporteME && importes.conExtranjera) importes.extranjera = *l.ImporteME;
         const Plan plan = [&] {
             if (!ctx.lote) return leerPlan(*ctx.db, l.Cuenta);
             auto [it, nueva] = ctx.lote->planes.try_emplace(l.Cuenta);

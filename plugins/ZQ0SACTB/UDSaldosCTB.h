@@ -21,6 +21,7 @@
 // jet::General for a value the engine cannot post (a line without account among them). After a
 // failure nothing of that call is posted.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -142,6 +143,10 @@ struct LineaSaldos {
     // (Cuenta the class 6 account, CC the class 9 account, Importe, Partida, Moneda, TipodeCambio)
     // and reads none of its other members.
     bool Especial = false;
+    // A line whose amounts in both currencies are its own (a share of a split line, as the journal
+    // stores it): posted as they are, in place of the amounts importesLinea derives; whether the
+    // foreign amount is posted still follows the rate.
+    std::optional<vorlan::db::Currency> ImporteMN, ImporteME;
 };
 
 class UDSaldosCTB : public vorlan::common::ServicioPlugin {

@@ -13,7 +13,9 @@
 #include "clsCadenas.h"
 #include "common/FiltroTeclas.h"
 #include "common/Formularios.h"
+#include "common/CajasNumero.h"
 #include "common/Mensajes.h"
+#include "db/numero.h"
 #include "common/clsStack.h"
 #include "db/text.h"
 #include "session/Sesion.h"
@@ -134,13 +136,33 @@ bool conocida(const std::vector<std::string>& columnas, const std::string& campo
 
 } // namespace
 
+bool BotonBuscar::columnaImporte(const std::string& campo) const {
+    if (!adoCnTmp) return false;
+    auto st = adoCnTmp->prepare(sSqlString);
+    for (int i = 0; i < st.columnCount(); ++i)
+        if (db::text::equalsNoCase(st.columnName(i), campo)) return db::text::equalsNoCase(st.columnDeclType(i), "CURRENCY");
+    return false;
+}
+
 std::string BotonBuscar::LoadAllText(std::vector<db::Value>& parametros) const {
     std::vector<std::string> columnas = columnasSentencia();
+    // An amount column is compared as an amount, never as the digits it is stored with: the
+    // text typed (without the wrapping "%") when it is an amount, and not at all otherwise.
+    std::string_view tecleado = sTextoBusqueda;
+    if (tecleado.size() >= 2 && tecleado.front() == '%' && tecleado.back() == '%') tecleado = tecleado.substr(1, tecleado.size() - 2);
+    const auto importe = db::LeerImporte(tecleado, 4);
     std::string r;
     for (std::size_t j = 0; j < CamposColumnas.size(); ++j) {
         const std::string& m = MarcasColumnas[j];
         const std::string& campo = CamposColumnas[j];
         if (m == "N" || m == "NO" || m == "&" || sinBusquedaGlobal(campo) || !conocida(columnas, campo)) continue;
+        if (columnaImporte(campo)) {
+            if (!importe || db::text::trim(tecleado).empty()) continue;
+            if (!r.empty()) r += " OR ";
+            r += db::quoteName(campo) + " = ?";
+            parametros.emplace_back(*importe);
+            continue;
+        }
         if (!r.empty()) r += " OR ";
         r += db::quoteName(campo) + " LIKE ?";
         parametros.emplace_back(sTextoBusqueda);
@@ -152,6 +174,12 @@ std::string BotonBuscar::LoadText(std::vector<db::Value>& parametros) const {
     std::string campo = db::text::trim(cmbBusqueda->currentText().toStdString());
     if (campo.empty() || !conocida(columnasSentencia(), campo)) return {};
     int tipo = cmbBusqueda->currentData().toInt();
+    if (columnaImporte(campo)) {
+        const auto importe = db::LeerImporte(sTextoBusqueda, 4);
+        if (!importe) return {};
+        parametros.emplace_back(*importe);
+        return db::quoteName(campo) + " = ?";
+    }
     if (tipo == 2) {
         auto f = db::Date::parse(sTextoBusqueda);
         if (!f) return {};
@@ -159,11 +187,9 @@ std::string BotonBuscar::LoadText(std::vector<db::Value>& parametros) const {
         return db::quoteName(campo) + " = ?";
     }
     if (tipo == 1) {
-        try {
-            parametros.emplace_back(db::Value(sTextoBusqueda).toDouble());
-        } catch (const std::exception&) {
-            return {};
-        }
+        const auto numero = db::LeerCantidad(sTextoBusqueda, kDecimalesNumero);
+        if (!numero) return {};
+        parametros.emplace_back(*numero);
         return db::quoteName(campo) + " = ?";
     }
     parametros.emplace_back("%" + sTextoBusqueda + "%");
@@ -181,6 +207,17 @@ void BotonBuscar::Buscar() {
             sTextoBusqueda = "%" + sTextoBusqueda + "%";
             condicion = LoadAllText(parametros);
         } else {
+            // A number column takes a number: another text is refused with its message.
+            const std::string campo = db::text::trim(cmbBusqueda->currentText().toStdString());
+            const bool importe = !campo.empty() && columnaImporte(campo);
+            if (importe || cmbBusqueda->currentData().toInt() == 1) {
+                const int decimales = importe ? 4 : kDecimalesNumero;
+                if (!db::LeerNumero(sTextoBusqueda, decimales).valido()) {
+                    RechazarNumero(campo, sTextoBusqueda, decimales);
+                    txtTexto->setFocus();
+                    return;
+                }
+            }
             condicion = LoadText(parametros);
         }
     } catch (const std::exception&) {

@@ -62,6 +62,9 @@ public:
 private:
     QString formato(int columna, const db::Value& v) const;
     std::vector<std::string> columnasSentencia() const;
+    // The column is an amount (declared CURRENCY in its table): it is compared as an amount.
+    bool columnaImporte(const std::string& campo) const;
+    static constexpr int kDecimalesNumero = 6;
     shell::Sesion& s_;
     grid::TDBGrid* grid_;
     std::vector<std::string> CamposColumnas, MarcasColumnas;

@@ -8,6 +8,7 @@
 #include "Identidad.h"
 #include "Mensajes.h"
 #include "TablaAuxiliares.h"
+#include "CajasNumero.h"
 #include "Transacciones1.h"
 #include "clsCadenas.h"
 #include "common/FiltroTeclas.h"
@@ -45,13 +46,16 @@ NoDomiciliados::NoDomiciliados(AnfitrionEditor& anfitrion, QWidget* parent) : QD
     const auto importe = QRegularExpression(QStringLiteral("-?[0-9,]*\\.?[0-9]{0,2}"));
     for (QLineEdit* caja : {ui.txtRentaBruta, ui.txtDeduccion, ui.txtRentaNeta, ui.txtImpuesto}) {
         caja->setValidator(new QRegularExpressionValidator(importe, caja));
-        connect(caja, &QLineEdit::editingFinished, this,
-                [caja] { Transacciones1::PonerImporte(caja, Transacciones1::Importe(caja)); });
+        connect(caja, &QLineEdit::editingFinished, this, [this, caja] {
+            if (NumeroValido(caja)) Transacciones1::PonerImporte(caja, Transacciones1::Importe(caja));
+        });
     }
     ui.txtTasa->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,3}\\.?[0-9]{0,3}")), ui.txtTasa));
-    connect(ui.txtTasa, &QLineEdit::editingFinished, this,
-            [this] { PonerTasaRetencion(ui.txtTasa, Transacciones1::Tasa(ui.txtTasa)); });
+    ui.txtTasa->setProperty("decimalesNumero", 3);
+    connect(ui.txtTasa, &QLineEdit::editingFinished, this, [this] {
+        if (NumeroValido(ui.txtTasa)) PonerTasaRetencion(ui.txtTasa, Transacciones1::Tasa(ui.txtTasa));
+    });
     connect(ui.cmdStandard_0, &QPushButton::clicked, this, [this] { cmdStandard_Click(0); });
     connect(ui.cmdSearch, &QToolButton::clicked, this, [this] { cmdSearch_Click(); });
     ui.txtAuxiliar->installEventFilter(this);
@@ -198,8 +202,16 @@ void NoDomiciliados::cmdSearch_Click() {
     }
 }
 
+bool NoDomiciliados::NumeroValido(QLineEdit* caja) {
+    // A box shown again after its message is not checked twice by the same edit.
+    if (!isVisible()) return true;
+    return app::NumeroCajaValido(caja, {}, Transacciones1::DecimalesCaja(caja));
+}
+
 void NoDomiciliados::cmdStandard_Click(int Index) {
     if (Index != 0) return;
+    for (QLineEdit* caja : {ui.txtRentaBruta, ui.txtDeduccion, ui.txtRentaNeta, ui.txtTasa, ui.txtImpuesto})
+        if (!app::NumeroCajaValido(caja, {}, Transacciones1::DecimalesCaja(caja))) return;
     Entregar();
     hide();
 }

@@ -47,6 +47,8 @@ protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
+    // The box holds a number of its column; otherwise its message, and the focus stays there.
+    bool NumeroValido(QLineEdit* caja);
     void Limpiar();
     void Entregar();
     TablaAuxiliares auxiliares() const;

@@ -20,6 +20,7 @@
 #include <stdexcept>
 
 #include "Aceptacion.h"
+#include "CajasNumero.h"
 #include "Codigos.h"
 #include "Mensajes.h"
 #include "NoDomiciliados.h"
@@ -32,8 +33,10 @@
 #include "common/clsStack.h"
 #include "database/TablasEmpresa.h"
 #include "db/database.h"
+#include "db/numero.h"
 #include "db/text.h"
 #include "masters/Cambios.h"
+#include "masters/TiposCambio.h"
 #include "session/Sesion.h"
 
 namespace vorlan::vouchers {
@@ -46,6 +49,8 @@ namespace tx = db::text;
 constexpr const char* kMascaraFecha = "__/__/____";
 constexpr const char* kFechaNunca = "29/10/1998";
 constexpr const char* kPropiedadLargo = "largoFormato";
+// Decimals a number box keeps (2 when not set).
+constexpr const char* kPropiedadDecimales = "decimalesNumero";
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 std::string S(const QString& s) { return s.toStdString(); }
@@ -333,6 +338,8 @@ void Transacciones1::ConfigurarEventos() {
                                                       ui.txtMoneda, ui.cmbMoneda, ui.txtDetalle, ui.txtReferencia,
                                                       ui.txtNroAl, ui.txtVencimiento, ui.txtFReferencia, ui.txtNombre})
         w->installEventFilter(this);
+    ui.txtCambio->setProperty(kPropiedadDecimales, 6);
+    ui.txtCantidad->setProperty(kPropiedadDecimales, 4);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -402,9 +409,10 @@ void Transacciones1::PonerFecha(QLineEdit* caja, const std::string& texto) {
     else caja->setText(Q(clsCadenas::ReplaceText(texto, "-", "/")));
 }
 
+// The boxes are read through the one checked reader; a text that is not a number reads 0 here,
+// and NumerosValidos refuses it before anything is stored.
 db::Currency Transacciones1::Importe(const QLineEdit* caja) {
-    const auto v = db::Currency::parse(S(caja->text()));
-    return v.value_or(db::Currency());
+    return db::LeerImporte(S(caja->text()), DecimalesCaja(caja)).value_or(db::Currency());
 }
 
 void Transacciones1::PonerImporte(QLineEdit* caja, db::Currency valor) {
@@ -412,16 +420,31 @@ void Transacciones1::PonerImporte(QLineEdit* caja, db::Currency valor) {
 }
 
 double Transacciones1::Tasa(const QLineEdit* caja) {
-    bool ok = false;
-    const double v = QString(caja->text()).remove(QLatin1Char(',')).trimmed().toDouble(&ok);
-    return ok ? v : 0.0;
+    const auto v = db::LeerTasa(S(caja->text()), DecimalesCaja(caja));
+    return v ? v->toDouble() : 0.0;
 }
 
 void Transacciones1::PonerTasa(QLineEdit* caja, double valor) {
     caja->setText(Q(TextoTasa(db::Rate::fromDouble(valor).millionths())));
 }
 
-double Transacciones1::Numero(const QLineEdit* caja) { return Tasa(caja); }
+double Transacciones1::Numero(const QLineEdit* caja) {
+    return db::LeerCantidad(S(caja->text()), DecimalesCaja(caja)).value_or(0.0);
+}
+
+int Transacciones1::DecimalesCaja(const QLineEdit* caja) {
+    const QVariant v = caja->property(kPropiedadDecimales);
+    return v.isValid() ? v.toInt() : 2;
+}
+
+bool Transacciones1::NumerosValidos(QWidget* solo) {
+    for (QLineEdit* caja : {ui.txtDebe, ui.txtHaber, ui.txtCambio, ui.txtCantidad, ui.txtValor, ui.txtBase, ui.txtIGV}) {
+        if (solo && solo != caja) continue;
+        // Named by its caption, or else by the label that names it.
+        if (!app::NumeroCajaValido(caja, S(Caption(caja)), DecimalesCaja(caja))) return false;
+    }
+    return true;
+}
 
 void Transacciones1::PonerNumero(QLineEdit* caja, double valor) {
     caja->setText(QString::number(valor, 'f', valor == std::floor(valor) ? 0 : 4));
@@ -982,7 +1005,9 @@ void Transacciones1::cmdStandard_Click(int Index) {
             app::ShowStandardMessage(7);
             return;
         }
-        if (host_.FilasSeleccionadas() < 2) {
+        const bool borrado = host_.trLastUserAction() == ModoLineaEliminar;
+        const bool global = host_.FilasSeleccionadas() >= 2;
+        if (!global) {
             const auto valida = [&](QWidget* w) { return ValidateField(w); };
             if (!valida(ui.cmbPlan) || !valida(ui.cmbCentro) || !valida(ui.txtAuxiliar) || !valida(ui.txtGrupo) ||
                 !valida(ui.txtFlujo))
@@ -997,6 +1022,16 @@ void Transacciones1::cmdStandard_Click(int Index) {
                      ui.txtFReferencia, ui.txtMedio, ui.txtClasificacion})
                 if (!valida(w)) return;
         }
+        // Every number box holds a number of its column, in the global edit too: a text that is
+        // not one is never stored as 0. A line carries an amount: Debe and Haber both empty is
+        // refused.
+        if (!borrado && !NumerosValidos()) return;
+        if (!borrado && !global && Trim(ui.txtDebe->text()).empty() && Trim(ui.txtHaber->text()).empty()) {
+            app::ShowStandardMessage(1);
+            Enfocar(visible(ui.txtDebe) ? ui.txtDebe : ui.txtHaber);
+            return;
+        }
+        if (!global && !TasaCercana()) return;
         // The line, its pending asset record and the contract are written in one transaction
         // by the line command; a failure leaves the editor open and the reply as it was.
         AceptacionLinea pendiente;
@@ -1014,6 +1049,17 @@ void Transacciones1::cmdStandard_Click(int Index) {
         s.ResultadoDialogo = "Ok";
     }
     Cerrar();
+}
+
+bool Transacciones1::TasaCercana() {
+    if (host_.trLastUserAction() == ModoLineaEliminar || Trim(ui.txtMoneda->text()) != "E") return true;
+    const double tasa = Tasa(ui.txtCambio);
+    const auto fecha = db::Date::parse(tx::trim(TextoFecha(ui.txtFDocumento)));
+    if (!(tasa > 0) || !fecha) return true;
+    const std::string aviso = masters::AvisoTasaLineaLejana(host_.Sesion().BaseEmpresa, tabla(shell::tabla::Ca), *fecha, tasa);
+    if (aviso.empty() || app::MsgQuestion(aviso)) return true;
+    Enfocar(visible(ui.txtCambio) ? static_cast<QWidget*>(ui.txtCambio) : ui.txtFDocumento);
+    return false;
 }
 
 void Transacciones1::Cerrar() {

@@ -136,6 +136,12 @@ public:
     static void PonerTasa(QLineEdit* caja, double valor);
     static double Numero(const QLineEdit* caja);
     static void PonerNumero(QLineEdit* caja, double valor);
+    // Decimals a number box keeps: 6 for the rate, 4 for the quantity, 2 for amounts (or as set
+    // on the box's "decimalesNumero" property).
+    static int DecimalesCaja(const QLineEdit* caja);
+    // The number boxes (or only `solo`) hold numbers of their columns; the first that does not
+    // is refused with its message and keeps the focus.
+    bool NumerosValidos(QWidget* solo = nullptr);
 
     // Outside dialogs, replaceable (tests script them):
     // the exchange-rate entry for a date; leaves "TC" (stored) or "NTC" (cancelled) in Tag.
@@ -201,6 +207,9 @@ private:
     void AjustarAlto(int ocultas);
     int FilasOcultas() const;
     bool CorrerValidacion(QWidget* control);
+    // A foreign line's rate far from the stored rate of its document date (or the nearest one)
+    // is asked about before the line is accepted; false when the user keeps it open.
+    bool TasaCercana();
 
     // Cases of ValidateField.
     bool CasoCuenta();

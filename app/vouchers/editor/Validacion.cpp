@@ -84,6 +84,8 @@ bool Transacciones1::ValidateField(QWidget* control) {
     try {
         if (host_.trLastUserAction() == ModoLineaEliminar) {
             resultado = true;
+        } else if (!NumerosValidos(control)) {
+            resultado = false;   // the reader's message is shown; the box keeps the focus
         } else {
             const QString n = control ? control->objectName() : QString();
             if (n == QStringLiteral("cmbPlan")) resultado = CasoCuenta();

@@ -14,7 +14,9 @@
 #include "Rectangulo.h"
 #include "Cambios.h"
 #include "common/Formularios.h"
+#include "CajasNumero.h"
 #include "Mensajes.h"
+#include "db/numero.h"
 #include "clsCadenas.h"
 #include "database/TablasEmpresa.h"
 #include "db/database.h"
@@ -56,7 +58,7 @@ PagosPendientes::Resultado PagosPendientes::Pago(std::size_t fila, std::string_v
     t.erase(0, t.find_first_not_of(' '));
     t.erase(t.find_last_not_of(' ') + 1);
     if (t.empty()) return Resultado::Vacio;
-    const auto v = Currency::parse(t);
+    const auto v = db::LeerImporte(t);
     if (!v) return Resultado::NoNumero;
     if (*v < Currency()) return Resultado::Negativo;
     auto& f = filas.at(fila);
@@ -357,6 +359,7 @@ void VentanaPendientes::EditarPago(int filaArreglo, const std::string& texto) {
     switch (pagos_.Pago(fila, texto)) {
     case PagosPendientes::Resultado::Guardado: grabarFila(fila, antes); break;
     case PagosPendientes::Resultado::Negativo: app::MsgError("El importe a pagar no puede ser negativo."); break;
+    case PagosPendientes::Resultado::NoNumero: app::RechazarNumero("Pago", texto, 2); break;
     default: app::ShowStandardMessage(1); break;
     }
 }

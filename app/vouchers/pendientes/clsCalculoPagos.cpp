@@ -8,6 +8,7 @@
 
 #include "clsCadenas.h"
 #include "db/database.h"
+#include "db/numero.h"
 #include "grid/TDBGrid.h"
 #include "grid/XArrayDB.h"
 
@@ -28,7 +29,7 @@ Currency importe(const Value& v) {
     if (v.isText()) {
         const std::string t = v.toText();
         if (t.find_first_not_of(' ') == std::string::npos) return Currency();
-        if (const auto c = Currency::parse(t)) return *c;
+        if (const auto c = db::LeerImporte(t, 4)) return *c;
         throw std::invalid_argument("Importe no válido: " + t);
     }
     return v.toCurrency();

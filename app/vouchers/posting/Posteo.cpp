@@ -168,7 +168,8 @@ private:
 static void camposTransaccion(LineaDiario& l, const EntradaLinea& e, const std::string& tipo, const std::string& numero,
                               const std::string& cuenta, const std::string& auxiliar, const std::string& centro,
                               const std::string& abreviatura, Currency debe, Currency haber, const std::string& grupo,
-                              const std::string& mes) {
+                              const std::string& mes, const std::string& ano,
+                              std::optional<Currency> otro = std::nullopt) {
     recovery::DatosTransaccion d;
     d.Tipo = tipo;
     d.Numero = numero;
@@ -192,6 +193,8 @@ static void camposTransaccion(LineaDiario& l, const EntradaLinea& e, const std::
     d.Serie_Referencia = e.SerieReferencia;
     d.Numero_Referencia = e.NumeroReferencia;
     d.Fecha_Referencia = e.FechaReferencia.display();
+    d.Ano = ano;
+    d.ImporteOtro = otro;
     FilaLinea fila(l);
     recovery::GrabarTransaccion(fila, d, mes);
 }
@@ -251,8 +254,14 @@ std::int32_t Posteo::GrabarLinea(int modo, EntradaLinea& e, std::int32_t registr
     }
     const std::string tipo = agregar ? (vTipo.empty() ? cabecera.Tipo : vTipo) : l.Tipo;
     const std::string numero = agregar ? (vTipo.empty() ? cabecera.Numero : vNumero) : l.Numero;
+    // The voucher's operation date lies in the period the line is written into.
+    if (const auto limites = recovery::LimitesPeriodo(s_.MesProceso, s_.AnoProceso);
+        limites && !cabecera.Fecha.isEmptyDate() && (cabecera.Fecha < limites->first || cabecera.Fecha > limites->second))
+        throw db::DbError(db::jet::General, "La fecha de operación " + cabecera.Fecha.display() +
+                                                " no pertenece al periodo " + s_.MesProceso + " del año " +
+                                                s_.AnoProceso + ".");
     camposTransaccion(l, e, tipo, numero, e.Cuenta, e.Auxiliar, centro, abreviatura(e.TipoDocumento), e.Debe, e.Haber,
-                      e.Grupo, s_.MesProceso);
+                      e.Grupo, s_.MesProceso, s_.AnoProceso);
     if (empieza(cabecera.Tipo, "6") || empieza(cabecera.Tipo, "7")) {
         l.Columna.clear();
         for (std::size_t i = 0; i < e.Posicion.size(); ++i)
@@ -363,19 +372,24 @@ std::int32_t Posteo::AgregarLineaAsiento(EntradaLinea& e, bool usarVoucherOrigin
     RegistroGenerador = registro;
     origenCuenta_ = l->Cuenta;
     std::vector<std::string> ruta{l->Cuenta};
-    repartir(e, l->importe(), l->partida(), l->Cuenta, registro, ruta, Activos{e.Activo, e.TipoActivo, e.NumeroActivo});
+    // The line is split in both currencies: its amount in the other one as it stores it.
+    const Currency otro = l->Moneda == "N" ? (l->esDebe() ? l->DebeME : l->HaberME) : (l->esDebe() ? l->DebeMN : l->HaberMN);
+    repartir(e, l->importe(), otro, l->partida(), l->Cuenta, registro, ruta,
+             Activos{e.Activo, e.TipoActivo, e.NumeroActivo});
     if (MostrarTexto) MostrarTexto("Cuenta " + l->Cuenta + " agregada ...");
     return registro;
 }
 
-void Posteo::repartir(const EntradaLinea& e, Currency importe, int partida, const std::string& cuenta,
-                      std::int32_t cadena, std::vector<std::string>& ruta, const Activos& activos) {
+void Posteo::repartir(const EntradaLinea& e, Currency importe, std::optional<Currency> otro, int partida,
+                      const std::string& cuenta, std::int32_t cadena, std::vector<std::string>& ruta,
+                      const Activos& activos) {
     if (partida != 0 && partida != 1) return;
     const auto filas = destinos(cuenta);
     std::vector<recovery::FilaDestino> porcentajes;
     porcentajes.reserve(filas.size());
     for (const auto& d : filas) porcentajes.push_back({d.cuenta, d.debe, d.haber});
-    const auto partes = recovery::RepartirDestino(importe, partida, porcentajes);
+    const auto partes = otro ? recovery::RepartirDestino(importe, *otro, partida, porcentajes)
+                             : recovery::RepartirDestino(importe, partida, porcentajes);
     for (std::size_t i = 0; i < filas.size(); ++i) {
         const auto& d = filas[i];
         const Currency parte = partes[i].Importe;
@@ -384,13 +398,15 @@ void Posteo::repartir(const EntradaLinea& e, Currency importe, int partida, cons
         const Plan pd = plan(d.cuenta);
         Activos siguientes = activos;
         if (pd.existe && !pd.activo) siguientes = Activos{blancos(5), blancos(6), blancos(3)};
-        GenerarAsientosDestino(e, d.cuenta, parte, lado, cadena, cuenta, ruta, siguientes);
+        GenerarAsientosDestino(e, d.cuenta, parte, lado, cadena, cuenta, ruta, siguientes,
+                               otro ? std::optional<Currency>(partes[i].Otra) : std::nullopt);
     }
 }
 
 void Posteo::GenerarAsientosDestino(const EntradaLinea& e, const std::string& cuenta, Currency importe, int partida,
                                     std::int32_t cadena, const std::string& cuentaGeneradora,
-                                    std::vector<std::string>& ruta, const Activos& activos) {
+                                    std::vector<std::string>& ruta, const Activos& activos,
+                                    std::optional<Currency> otro) {
     if (std::find_if(ruta.begin(), ruta.end(), [&](const std::string& c) { return text::compareJet(c, cuenta) == 0; }) !=
         ruta.end()) {
         std::string camino;
@@ -410,11 +426,14 @@ void Posteo::GenerarAsientosDestino(const EntradaLinea& e, const std::string& cu
 
     LineaDiario l;
     camposTransaccion(l, e, cabecera.Tipo, cabecera.Numero, cuenta, auxiliar, centro, abreviatura(e.TipoDocumento),
-                      partida == 0 ? importe : Currency(), partida == 1 ? importe : Currency(), grupo, s_.MesProceso);
+                      partida == 0 ? importe : Currency(), partida == 1 ? importe : Currency(), grupo, s_.MesProceso,
+                      s_.AnoProceso, otro);
     // A zero share on the debit side is still a debit line.
     if (partida == 0 && !(importe > Currency())) {
         l.Debe = importe;
         l.DebeMN = l.DebeME = l.Haber = l.HaberMN = l.HaberME = Currency();
+        // Its share in the other currency stays with it, so that the split still adds up.
+        if (otro) (l.Moneda == "N" ? l.DebeME : l.DebeMN) = *otro;
     }
     l.Cobrado = 0;
     l.ORDEN = l.ORDENId = siguienteOrden();
@@ -442,7 +461,7 @@ void Posteo::GenerarAsientosDestino(const EntradaLinea& e, const std::string& cu
 
     postear(l, 1, origenCuenta_);
     Encuadre(cabecera.tipoNumero());
-    repartir(e, importe, partida, cuenta, cadena, ruta, activos);
+    repartir(e, importe, otro, partida, cuenta, cadena, ruta, activos);
     ruta.pop_back();
 }
 

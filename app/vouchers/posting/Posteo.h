@@ -155,10 +155,11 @@ public:
     std::int32_t AgregarLineaAsiento(EntradaLinea& e, bool usarVoucherOriginal = false, const std::string& vTipo = {},
                                      const std::string& vNumero = {});
     // One automatic line on `cuenta` for `importe` on `partida`, chained to `cadena`, then the
-    // destination rows of `cuenta`. `ruta` holds the accounts of the chain above it.
+    // destination rows of `cuenta`. `ruta` holds the accounts of the chain above it. `otro` is the
+    // share in the line's other currency (the split is made in both currencies).
     void GenerarAsientosDestino(const EntradaLinea& e, const std::string& cuenta, db::Currency importe, int partida,
                                 std::int32_t cadena, const std::string& cuentaGeneradora, std::vector<std::string>& ruta,
-                                const Activos& activos);
+                                const Activos& activos, std::optional<db::Currency> otro = std::nullopt);
     // Takes back and deletes the line and every line it generated, with the stored values.
     void EliminarLineaAsiento(std::int32_t registro, bool redibujar);
     // One line per marked document of the work table `tabla` of `trabajo`; the signed sum.
@@ -232,8 +233,8 @@ private:
         double haber = 0;
     };
     std::vector<Destino> destinos(const std::string& cuenta);
-    void repartir(const EntradaLinea& e, db::Currency importe, int partida, const std::string& cuenta,
-                  std::int32_t cadena, std::vector<std::string>& ruta, const Activos& activos);
+    void repartir(const EntradaLinea& e, db::Currency importe, std::optional<db::Currency> otro, int partida,
+                  const std::string& cuenta, std::int32_t cadena, std::vector<std::string>& ruta, const Activos& activos);
     void postear(const LineaDiario& l, int signo, const std::string& cuentaOrigen);
     FilaGrilla fila(const LineaDiario& l, std::int32_t linea, const EntradaLinea& e) const;
     std::int32_t siguienteOrden();

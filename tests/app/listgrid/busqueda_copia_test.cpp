@@ -92,6 +92,58 @@ TEST_F(BusquedaTest, FindDialogSearchesOneOrAllColumnsWithTheTextAsAValue) {
     EXPECT_EQ(s.BaseEmpresa.scalar("SELECT COUNT(*) FROM Pl2024")->toInt(), 3);
 }
 
+TEST_F(BusquedaTest, FindDialogComparesAmountColumnsAsAmounts) {
+    s.BaseEmpresa.executeScript("CREATE TABLE Montos (Orden INTEGER, Cuenta TEXT, Debe CURRENCY, Haber CURRENCY);"
+                                "INSERT INTO Montos VALUES (1, 'A', 1180000, 0), (2, 'B', 11800, 0),"
+                                " (3, 'C', 11800000, 0), (4, 'D', 0, 1180000);");
+    struct Caso {
+        const char* texto;
+        const char* columna;   // empty: all columns
+        std::vector<std::string> filas;
+        bool rechazado = false;   // the text is no amount: its message, no search
+    };
+    const Caso casos[] = {
+        {"118", "Debe", {"A"}},
+        {"118.00", "Debe", {"A"}},
+        {"1.18", "Debe", {"B"}},
+        {"1,180", "Debe", {"C"}},
+        {"118", "Haber", {"D"}},
+        {"118", "", {"A", "D"}},      // all columns: an amount in Debe or Haber, never 1.18 or 1,180
+        {"118.5", "Debe", {}},
+        {"11O", "Debe", {}, true},
+        {"100,5", "Debe", {}, true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.texto) + " in " + c.columna);
+        msgs.clear();
+        app::BotonBuscar b(s);
+        b.sSqlString = "SELECT Orden, Cuenta, Debe, Haber FROM Montos";
+        b.sKey = "Cuenta";
+        b.sOrderBy = "Orden";
+        b.sFileLayout = "Busquedas.grx";
+        b.sLayout = "Lineas";
+        b.adoCnTmp = &s.BaseEmpresa;
+        b.LoaderFieldsSearch();
+        b.txtTexto->setText(QString::fromUtf8(c.texto));
+        if (*c.columna) {
+            b.cmbBusqueda->setCurrentIndex(b.cmbBusqueda->findText(QString::fromUtf8(c.columna)));
+            b.opAproximacion->setChecked(false);
+        }
+        b.Buscar();
+        std::vector<std::string> vistas;
+        if (b.cmdStandard[2]->isEnabled()) {
+            auto a = b.TDBGrid1()->Array();
+            for (int i = 0; i < a->Count(1); ++i) vistas.push_back(a->Value(i, 1).toText());
+        }
+        EXPECT_EQ(vistas, c.filas);
+        if (c.filas.empty()) {
+            ASSERT_EQ(msgs.texts().size(), 1u);
+            if (c.rechazado) EXPECT_NE(msgs.texts()[0].find("Debe"), std::string::npos) << msgs.texts()[0];
+            else EXPECT_EQ(msgs.texts()[0], "Información no ha sido Encontrada");
+        }
+    }
+}
+
 TEST_F(BusquedaTest, LayoutChangesAreSavedAsTheUsersLayoutWithoutTheSortMark) {
     auto& m = plan();
     m.HeadClick(1);

@@ -250,6 +250,60 @@ TEST_F(FormasTest, CambiosEliminaUnaYVariasFechas) {
     EXPECT_EQ(texto("SELECT Count(*) FROM Ca"), "1");
 }
 
+TEST_F(FormasTest, CambiosRechazaTasasMalEscritasYPreguntaLasLejanas) {
+    s.BaseEmpresa.execute("INSERT INTO Ca (Fecha, Compra, Venta) VALUES ('2021-03-04', 3.31, 3.315)");
+    struct Caso {
+        const char *compra, *venta;
+        ui::Answer respuesta;
+        bool guardada;
+        const char* mensaje;   // part of the one box shown; empty: none
+    };
+    const Caso casos[] = {
+        {"3,3", "3.32", ui::Answer::Yes, false, "Compra"},          // never 33
+        {"3.3155555", "3.32", ui::Answer::Yes, false, "4 decimales"},  // never stored whole
+        {"3.31", "3,315", ui::Answer::No, false, "25 %"},             // 3315: asked, No keeps the form
+        {"3.31", "3.32", ui::Answer::No, true, ""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.compra) + " / " + c.venta);
+        s.BaseEmpresa.execute("DELETE FROM Ca WHERE Fecha = '2021-03-05'");
+        Cambios f(sv);
+        f.cmdEditButtons_Click(0);
+        teclear(f.ui.txtCompra, c.compra);
+        teclear(f.ui.txtVenta, c.venta);
+        guion.clear();
+        guion.answer(c.respuesta);
+        f.cmdStandard_Click(0);
+        EXPECT_EQ(texto("SELECT Count(*) FROM Ca WHERE Fecha = '2021-03-05'"), c.guardada ? "1" : "0");
+        if (*c.mensaje) {
+            ASSERT_EQ(guion.texts().size(), 1u);
+            EXPECT_NE(guion.texts()[0].find(c.mensaje), std::string::npos) << guion.texts()[0];
+        } else {
+            EXPECT_TRUE(guion.texts().empty()) << guion.texts().front();
+        }
+    }
+    // The rate-entry dialog follows the same reader and the same bound.
+    AgregarTC d(s, nullptr);
+    d.StringFecha = "08/03/2021";
+    d.txtCompra->setText("3,31");
+    d.txtVenta->setText("3.32");
+    guion.clear();
+    d.cmdStandard_Click(0);
+    EXPECT_EQ(d.CodigoSeleccionado, "");
+    ASSERT_EQ(guion.texts().size(), 1u);
+    EXPECT_NE(guion.texts()[0].find("Compra"), std::string::npos) << guion.texts()[0];
+    d.txtCompra->setText("33.1");
+    guion.clear();
+    guion.answer(ui::Answer::No);
+    d.cmdStandard_Click(0);
+    EXPECT_EQ(d.CodigoSeleccionado, "");
+    EXPECT_NE(guion.texts().at(0).find("25 %"), std::string::npos);
+    guion.answer(ui::Answer::Yes);
+    d.cmdStandard_Click(0);
+    EXPECT_EQ(d.CodigoSeleccionado, "Ok");
+    EXPECT_EQ(texto("SELECT Compra FROM Ca WHERE Fecha = '2021-03-08'"), "33.1");
+}
+
 TEST_F(FormasTest, GruposPorTipoElegido) {
     Grupos f(sv);
     EXPECT_FALSE(f.VSIndexTab->isTabEnabled(2));   // no kind yet

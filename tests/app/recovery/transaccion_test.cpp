@@ -1,6 +1,7 @@
 // The journal-line writer and the voucher reversal that other subsystems borrow.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
 #include "plugins/ZQ0SACTB/empresa_fixture.h"
@@ -53,8 +54,8 @@ TEST(GrabarTransaccion, AmountsInTheThreeCurrenciesFollowTheOneAmountRule) {
         {"foreign debit", "12.34", "0", "E", 3.456, "12.34", "42.65", "12.34", true},
         {"national credit, foreign amount in whole cents", "0", "100", "N", 3, "100", "100", "33.33", false},
         {"national at rate 0: no foreign amount", "250", "0", "N", 0, "250", "250", "0", true},
-        {"foreign at rate 0: national is the amount, as the balances post it", "0", "80", "E", 0, "80", "80", "80",
-         false},
+        {"foreign at the special rate 0: a national adjustment, nothing in ME, as the balances post it", "0", "80",
+         "E", 0, "80", "80", "0", false},
         {"both zero: a credit line of zeros", "0", "0", "N", 3.5, "0", "0", "0", false},
         {"negative credit kept", "0", "-40", "N", 4, "-40", "-40", "-10", false},
     };
@@ -62,6 +63,7 @@ TEST(GrabarTransaccion, AmountsInTheThreeCurrenciesFollowTheOneAmountRule) {
         SCOPED_TRACE(c.nombre);
         FilaDiario fila;
         auto d = datos("1041101", c.debe, c.haber, c.moneda, c.cambio);
+        if (c.cambio == 0) d.Cambio = "E";
         GrabarTransaccion(fila, d, "05");
         const char* p[3] = {"Debe", "DebeMN", "DebeME"};
         const char* o[3] = {"Haber", "HaberMN", "HaberME"};
@@ -85,6 +87,55 @@ TEST(GrabarTransaccion, ALineThatWouldLoseAnAmountIsRefusedBeforeAnyField) {
     d.Fecha_Documento = "31/02/2024";
     EXPECT_THROW(GrabarTransaccion(fila, d, "05"), DbError);
     EXPECT_TRUE(fila.campos().empty());
+}
+
+TEST(GrabarTransaccion, WhatTheJournalCannotHoldTrulyIsRefusedBeforeAnyField) {
+    struct Caso {
+        const char* nombre;
+        std::function<void(DatosTransaccion&)> cambiar;
+        bool rechazada;
+    };
+    const Caso casos[] = {
+        {"foreign line without rate", [](DatosTransaccion& d) { d.Moneda = "E"; d.Tipo_de_Cambio = 0; }, true},
+        {"foreign line at a rate below a millionth",
+         [](DatosTransaccion& d) { d.Moneda = "E"; d.Tipo_de_Cambio = 1e-8; }, true},
+        {"foreign line at rate 0 in a system voucher (8xx): a national adjustment",
+         [](DatosTransaccion& d) { d.Moneda = "E"; d.Tipo_de_Cambio = 0; d.Tipo = "810"; }, false},
+        {"foreign line at the special rate 0",
+         [](DatosTransaccion& d) { d.Moneda = "E"; d.Tipo_de_Cambio = 0; d.Cambio = "E"; }, false},
+        {"currency code other than N and E", [](DatosTransaccion& d) { d.Moneda = "D"; d.Tipo_de_Cambio = 3.5; }, true},
+        {"empty currency code", [](DatosTransaccion& d) { d.Moneda.clear(); }, true},
+        {"lower-case currency code", [](DatosTransaccion& d) { d.Moneda = "e"; d.Tipo_de_Cambio = 3.5; }, true},
+        {"period beyond 14", [](DatosTransaccion& d) { d.Mes = "15"; }, true},
+        {"period 00", [](DatosTransaccion& d) { d.Mes = "00"; }, true},
+        {"period of one digit", [](DatosTransaccion& d) { d.Mes = "5"; }, true},
+        {"closing period 14", [](DatosTransaccion& d) { d.Mes = "14"; }, false},
+        {"document date after the period", [](DatosTransaccion& d) { d.Ano = "2024"; d.Fecha_Documento = "01/05/2024"; },
+         true},
+        {"document date on the period's last day",
+         [](DatosTransaccion& d) { d.Ano = "2024"; d.Fecha_Documento = "30/04/2024"; }, false},
+        {"document of an earlier year", [](DatosTransaccion& d) { d.Ano = "2024"; d.Fecha_Documento = "20/11/2023"; },
+         false},
+        {"document date after the year in the closing period",
+         [](DatosTransaccion& d) { d.Ano = "2024"; d.Mes = "14"; d.Fecha_Documento = "02/01/2025"; }, true},
+        {"a year that is not one", [](DatosTransaccion& d) { d.Ano = "24"; }, true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        FilaDiario fila;
+        auto d = datos("1041101", "100", "0");   // period "05" is April
+        c.cambiar(d);
+        if (c.rechazada) {
+            EXPECT_THROW(GrabarTransaccion(fila, d, "05"), DbError);
+            EXPECT_TRUE(fila.campos().empty());
+        } else {
+            EXPECT_NO_THROW(GrabarTransaccion(fila, d, "05"));
+            if (d.Moneda == "E") {
+                EXPECT_EQ(fila["DebeMN"], Value(cur("100")));
+                EXPECT_EQ(fila["DebeME"], Value(Currency()));   // as the balances post it
+            }
+        }
+    }
 }
 
 TEST(GrabarTransaccion, TextsDatesKeyAndPeriod) {

@@ -218,3 +218,84 @@ TEST_F(EditorPrueba, FocoSegunElPedidoDeLaVentana) {
     e.LocateFocus();
     EXPECT_EQ(host.tag, "");
 }
+
+TEST_F(EditorPrueba, LasCajasDeNumerosRechazanLoQueNoEsUnNumero) {
+    struct Caso {
+        const char* caja;
+        const char* texto;
+        bool aceptada;
+        const char* campo;   // named by the refusal
+    };
+    const Caso casos[] = {
+        {"txtDebe", "1O0.00", false, "DEBE"},      // a letter O: never 0.00
+        {"txtDebe", "100,5", false, "DEBE"},       // never 1,005.00
+        {"txtDebe", "100.005", false, "DEBE"},
+        {"txtDebe", "1,000.50", true, ""},
+        {"txtCambio", "3.3155555", false, "Cambio"},   // never stored whole
+        {"txtCambio", "3.7", true, ""},
+        {"txtCantidad", "2,5", false, "Cantidad"},
+        {"txtCantidad", "2.5", true, ""},
+        {"txtValor", "12x", false, "Valor"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.caja) + " = " + c.texto);
+        const int antes = host.grabaciones;
+        auto& e = abrir(ModoLineaNueva);
+        LineaCompleta(e);
+        e.ui.txtMoneda->setText(QStringLiteral("E"));
+        e.opCambio[2]->setChecked(true);
+        e.ui.txtCambio->setText(QStringLiteral("3.725000"));
+        e.findChild<QLineEdit*>(QString::fromUtf8(c.caja))->setText(QString::fromUtf8(c.texto));
+        msgs.clear();
+        e.cmdStandard_Click(0);
+        if (c.aceptada) {
+            EXPECT_TRUE(textos().empty()) << textos().front();
+            EXPECT_EQ(host.grabaciones, antes + 1);
+            EXPECT_FALSE(e.isVisible());
+        } else {
+            ASSERT_EQ(textos().size(), 1u);
+            EXPECT_NE(textos()[0].find(c.campo), std::string::npos) << textos()[0];
+            EXPECT_NE(textos()[0].find(c.texto), std::string::npos) << textos()[0];
+            EXPECT_EQ(host.grabaciones, antes);
+            EXPECT_TRUE(e.isVisible());
+            e.hide();
+        }
+    }
+    // A line whose amount boxes hold no amount is refused.
+    auto& e = abrir(ModoLineaNueva);
+    LineaCompleta(e);
+    e.ui.txtDebe->clear();
+    e.ui.txtHaber->clear();
+    msgs.clear();
+    const int antes = host.grabaciones;
+    e.cmdStandard_Click(0);
+    EXPECT_EQ(textos(), std::vector<std::string>{"Es indispensable completar información"});
+    EXPECT_EQ(host.grabaciones, antes);
+    EXPECT_TRUE(e.isVisible());
+}
+
+TEST_F(EditorPrueba, UnTipoDeCambioLejanoDelGuardadoPreguntaAntesDeAceptar) {
+    // The stored rate of 15/04/2024 is 3.71 / 3.725; 3,725 is 3725 (a thousands separator).
+    for (const auto& [texto, respuesta, aceptada] :
+         {std::tuple{"3,725", ui::Answer::No, false}, std::tuple{"3,725", ui::Answer::Yes, true},
+          std::tuple{"4.5", ui::Answer::No, true}}) {
+        SCOPED_TRACE(texto);
+        const int antes = host.grabaciones;
+        auto& e = abrir(ModoLineaNueva);
+        LineaCompleta(e);
+        e.ui.txtMoneda->setText(QStringLiteral("E"));
+        e.opCambio[2]->setChecked(true);
+        e.ui.txtCambio->setText(QString::fromUtf8(texto));
+        msgs.clear();
+        msgs.answer(respuesta);
+        e.cmdStandard_Click(0);
+        EXPECT_EQ(host.grabaciones, antes + (aceptada ? 1 : 0));
+        if (std::string(texto) == "4.5") EXPECT_TRUE(textos().empty());   // within 25 %
+        else ASSERT_EQ(textos().size(), 1u);
+        if (!aceptada) {
+            EXPECT_NE(textos()[0].find("25 %"), std::string::npos) << textos()[0];
+            EXPECT_TRUE(e.isVisible());
+            e.hide();
+        }
+    }
+}

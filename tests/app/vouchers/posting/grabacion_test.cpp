@@ -30,12 +30,13 @@ TEST_F(Posting, AmountColumnsEqualTheEnginePostings) {
     const Caso casos[] = {{"E", 3.335, "10.01", "33.38", "10.01", true},
                           {"N", 3.0, "100.00", "100.00", "33.33", true},
                           {"N", 0.0, "100.00", "100.00", "0", false},
-                          {"E", 0.0, "25.00", "25.00", "25.00", false}};
+                          {"E", 0.0, "25.00", "25.00", "0", false}};   // special rate 0: MN only
     for (const auto& c : casos) {
         SCOPED_TRACE(std::string(c.moneda) + " " + std::to_string(c.cambio));
         s.BaseEmpresa.execute("DELETE FROM Sa2024");
         s.BaseEmpresa.execute("DELETE FROM Ex2024");
         auto e = linea("1041", c.debe, "0", c.moneda, c.cambio);
+        if (c.cambio == 0) e.OpcionCambio = 2;
         ASSERT_TRUE(vouchers::ComandoNuevaLinea(*p, e)) << msgs.texts().back();
         const auto l = lineas().back();
         EXPECT_EQ(l.Debe, pesos(c.debe));
@@ -160,6 +161,52 @@ TEST_F(Posting, DestinationSharesInCents) {
                   ->toCurrency(),
               pesos("50.01"));
     EXPECT_EQ(saldos(), repostear());
+}
+
+// A line split over destination rows is split in both currencies: its automatic lines net to
+// zero in MN and in ME, and the balances hold what the journal holds.
+TEST_F(Posting, DestinationSplitNetsInBothCurrencies) {
+    cuenta({"6711"});
+    destino("6711", "9611", 33.33, 0);
+    destino("6711", "9612", 33.33, 0);
+    destino("6711", "9613", 33.34, 0);
+    destino("6711", "7911", 0, 100);
+    struct Caso {
+        const char* moneda;
+        double cambio;
+        const char* importe;
+    };
+    // 100.01 at 3.335: the shares 33.33 / 33.33 / 33.35 converted one by one give 333.54 against
+    // the line's 333.53.
+    const Caso casos[] = {{"E", 3.335, "100.01"}, {"N", 3.5, "100.01"}, {"E", 3.7123, "0.07"}, {"N", 3.3, "1.00"}};
+    int numero = 1;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.moneda) + " " + c.importe);
+        p->cabecera.Numero = db::text::padLeft(std::to_string(numero++), 6, '0');
+        auto e = linea("6711", c.importe, "0", c.moneda, c.cambio);
+        ASSERT_TRUE(vouchers::ComandoNuevaLinea(*p, e)) << msgs.texts().back();
+        const auto ls = lineas(" WHERE TipoNumero = ? ORDER BY ORDEN", {Value(p->cabecera.tipoNumero())});
+        ASSERT_EQ(ls.size(), 5u);
+        Currency debeMN, haberMN, debeME, haberME;
+        for (std::size_t i = 1; i < ls.size(); ++i) {
+            debeMN += ls[i].DebeMN;
+            haberMN += ls[i].HaberMN;
+            debeME += ls[i].DebeME;
+            haberME += ls[i].HaberME;
+        }
+        EXPECT_EQ(debeMN, haberMN);
+        EXPECT_EQ(debeME, haberME);
+        EXPECT_EQ(debeMN, ls[0].DebeMN);
+        EXPECT_EQ(debeME, ls[0].DebeME);
+    }
+    // What was posted is what the journal holds: posting every line again gives the same balances.
+    EXPECT_EQ(saldos(), repostear());
+    // Deleting the line takes back exactly what was posted.
+    const auto cabeza = lineas(" WHERE TipoNumero = '011000001' ORDER BY ORDEN").front();
+    p->cabecera.Numero = "000001";
+    p->EliminarLineaAsiento(cabeza.Registro, false);
+    const auto antes = saldos();
+    EXPECT_EQ(antes, repostear());
 }
 
 TEST_F(Posting, CycleStopsWithAMessageAndWritesNothing) {
