@@ -104,9 +104,6 @@ void clsTDBGridOLE6::CopiarButton() {
     try {
         if (tablaA_.empty() || !s_.BaseTrabajo.isOpen() || !s_.BaseEmpresa.isOpen())
             throw std::runtime_error("No se puede copiar: la base de trabajo de la empresa no está abierta.");
-        if (db::text::equalsNoCase(nombreHost(), "Transacciones"))
-            throw std::runtime_error("Los vouchers se copian y pegan desde la ventana de vouchers, que los numera y "
-                                     "actualiza sus saldos; desde esta lista no se pueden copiar.");
         if (!db::isValidName(r.CampoClave) || !db::isValidName(tabla))
             throw std::runtime_error("La lista no tiene un campo clave válido para copiar.");
         std::string tipo = TipoDeTabla(tabla);
@@ -201,9 +198,9 @@ void clsTDBGridOLE6::PegarButton() {
                                : std::string("El portapapeles no contiene filas copiadas en este programa.");
     if (error.empty() && !db::text::equalsNoCase(TipoDeTabla(partes->tablaOrigen), TipoDeTabla(destino)))
         error = "Las filas del portapapeles son de otra clase de tabla y no se pueden pegar en esta lista.";
-    if (error.empty() && (db::text::equalsNoCase(nombreHost(), "Transacciones") || rs_.EsConsulta()))
-        error = "Los vouchers se copian y pegan desde la ventana de vouchers, que los numera y actualiza sus saldos; "
-                "en esta lista no se pueden pegar.";
+    const bool vouchers = db::text::equalsNoCase(nombreHost(), "Transacciones");
+    if (error.empty() && !vouchers && rs_.EsConsulta())
+        error = "Esta lista muestra una consulta: no se pueden pegar filas en ella.";
     const bool cortado = swCortado_ || (!textoCortado().empty() && texto == textoCortado());
     if (error.empty() && cortado && fs::equivalent(partes->baseOrigen, base_->path()) &&
         db::text::equalsNoCase(partes->tablaOrigen, destino))
@@ -214,6 +211,25 @@ void clsTDBGridOLE6::PegarButton() {
         return;
     }
     const RegistroLista& r = Registro();
+    if (vouchers) {
+        // The voucher window numbers and posts what it pastes, and removes cut vouchers itself.
+        std::optional<std::string> ultimo;
+        {
+            CursorEspera espera(s_.PilaCursor[0].get());
+            ultimo = host_ ? host_->PegarPropio(*partes, cortado) : std::nullopt;
+        }
+        if (!ultimo) MsgError("Esta ventana no puede pegar vouchers.");
+        if (!ultimo || ultimo->empty()) {
+            estado(1);
+            return;
+        }
+        if (cortado) {
+            swCortado_ = false;
+            textoCortado().clear();
+        }
+        refrescarPegado(db::Value(*ultimo), r.ModoSeleccion != 0);
+        return;
+    }
     std::string tipo = TipoDeTabla(destino);
     bool todo = r.ModoSeleccion != 0;
     // Accounts pasted row by row bring destination lines: the accounts those lines point at must
@@ -391,6 +407,11 @@ void clsTDBGridOLE6::PegarButton() {
                            lista);
         }
     }
+    refrescarPegado(ultimaClave, todo);
+}
+
+void clsTDBGridOLE6::refrescarPegado(const db::Value& ultimaClave, bool todo) {
+    const RegistroLista& r = Registro();
     shell::MarcarTablaModificada(s_, nroArchivo_, -1);
     ResetDataArray();
     FillxArray(0);

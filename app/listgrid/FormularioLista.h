@@ -4,6 +4,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +19,7 @@ class QWidget;
 namespace vorlan::app {
 
 class clsTDBGridOLE6;
+struct TextoPortapapeles;
 
 class FormularioLista {
 public:
@@ -70,6 +72,13 @@ public:
     virtual std::vector<std::string> ConservarAlCortar(db::Database& /*base*/, const std::string& /*tabla*/,
                                                        const std::vector<db::Value>& /*claves*/) {
         return {};
+    }
+    // The voucher window pastes the clipboard's vouchers itself, numbered and posted as its own
+    // line commands do, and removes cut ones from their source as its delete does. Nothing: the
+    // window leaves the paste to the list manager. Otherwise the key of the last voucher written,
+    // empty when none was (the reason has been shown).
+    virtual std::optional<std::string> PegarPropio(const TextoPortapapeles& /*t*/, bool /*cortado*/) {
+        return std::nullopt;
     }
 
     // Accept (0) and cancel (1) of the record page shown on `tabs`: accept on a record tab (2 and

@@ -153,6 +153,9 @@ private:
     void aplicarEstadoTabs();
     void cargarDiseno(const std::string& nombre);
     std::string tablaDestino() const;
+    // After a paste: the table kind marked changed, the list read again and, unless the whole
+    // table was pasted, the row of the last key handled made current.
+    void refrescarPegado(const db::Value& ultimaClave, bool todo);
 
     shell::Sesion& s_;
     Herramientas* h_;

@@ -106,12 +106,6 @@ std::optional<std::pair<Date, Date>> LimitesPeriodo(std::string_view mes, std::s
     return std::make_pair(*desde, desde->endOfMonth());
 }
 
-std::optional<Date> FinPeriodo(std::string_view mes, std::string_view ano) {
-    const auto l = LimitesPeriodo(mes, ano);
-    if (!l) return std::nullopt;
-    return l->second;
-}
-
 void GrabarTransaccion(FilaNueva& rs, DatosTransaccion& d, std::string_view mesProceso) {
     d.Serie_Documento = text::trim(d.Serie_Documento);
     d.Numero_Documento = text::trim(d.Numero_Documento);
@@ -136,13 +130,6 @@ void GrabarTransaccion(FilaNueva& rs, DatosTransaccion& d, std::string_view mesP
     const std::string mes = d.Mes.empty() ? std::string(mesProceso) : d.Mes;
     const auto m = numero(mes, 2);
     if (!m || *m < 1 || *m > 14) rechazar("El periodo '" + mes + "' no es válido: los periodos van del 01 al 14.");
-    if (!d.Ano.empty()) {
-        const auto fin = FinPeriodo(mes, d.Ano);
-        if (!fin) rechazar("El año '" + d.Ano + "' no es válido.");
-        if (fechaDocumento > *fin)
-            rechazar("La fecha de documento " + fechaDocumento.display() + " de la cuenta " + cuenta +
-                     " es posterior al periodo " + mes + " del año " + d.Ano + ".");
-    }
     const bool nacional = d.Moneda == "N";
     const plugins::ImportesLinea importes = plugins::importesLinea(importe, d.Moneda, d.Tipo_de_Cambio);
     // A foreign line needs its rate; rate 0 is an adjustment in MN only where it has that meaning.

@@ -828,6 +828,12 @@ void Transacciones::cmdEditCuentas_Click(int i) {
     c(*this, i);
 }
 
+std::optional<std::string> Transacciones::PegarPropio(const app::TextoPortapapeles& t, bool cortado) {
+    const ComandoPegar& c = comandoPegar();
+    if (!c) return std::nullopt;
+    return c(*this, t, cortado);
+}
+
 void Transacciones::InsertRow() {
     const ComandoInsertar& c = comandoInsertar();
     if (!c) {

@@ -119,6 +119,7 @@ public:
     void IrALineaHallada(const std::string& linea) override {
         if (GridManagerDetails) GridManagerDetails->IrALinea(linea);
     }
+    std::optional<std::string> PegarPropio(const app::TextoPortapapeles& t, bool cortado) override;
 
     // ---- operations --------------------------------------------------------------------------
     void Form_Activate();

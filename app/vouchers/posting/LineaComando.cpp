@@ -10,6 +10,7 @@
 #include <QPushButton>
 
 #include "Comandos.h"
+#include "Pegado.h"
 #include "Recorrido.h"
 #include "vouchers/Transacciones.h"
 #include "Transacciones1.h"
@@ -656,9 +657,44 @@ void InsertarVoucher(Transacciones& w) {
     lista.LocalizarLinea(seleccion, 0);
 }
 
+std::string PegarVouchersPortapapeles(Transacciones& w, const app::TextoPortapapeles& t, bool cortado) {
+    shell::Sesion& s = PosteoDe(w).sesion();
+    std::vector<LineaDiario> lineas;
+    try {
+        db::Database::Options o;
+        o.password = s.ClaveBase;
+        o.readOnly = true;
+        db::Database trabajo = db::Database::open(t.baseTrabajo, o);
+        if (!trabajo.hasTable(t.tablaA))
+            throw std::runtime_error("Las filas copiadas ya no están en la base de trabajo. Copie de nuevo.");
+        lineas = LeerLineas(trabajo, t.tablaA, " ORDER BY TipoNumero, ORDEN, Registro");
+    } catch (const std::exception& e) {
+        app::MsgRuntimeError(e.what());
+        return {};
+    }
+    // A posting object of its own: the window's header, sums and lines grid stay on its voucher.
+    auto saldos = CrearSaldos(s);
+    Posteo p(s, *saldos);
+    p.MostrarTexto = PosteoDe(w).MostrarTexto;
+    std::vector<VoucherPegado> pegados;
+    if (!EjecutarComando(p, kDerechoAgregar, [&] { pegados = PegarVouchers(p, lineas); }) || pegados.empty())
+        return {};
+    if (cortado) {
+        std::vector<std::string> claves;
+        for (const auto& v : pegados) claves.push_back(v.origen);
+        try {
+            BorrarVouchersCortados(s, t.baseOrigen, t.codigoEmpresa, t.tablaOrigen, claves);
+        } catch (const std::exception& e) {
+            app::MsgError(std::string("Se pegaron los vouchers, pero no se eliminaron de su origen:\n") + e.what());
+        }
+    }
+    return pegados.back().clave;
+}
+
 void RegistrarLineas() {
     RegistrarComandoLinea(&cmdEditCuentas);
     RegistrarComandoInsertar(&InsertarVoucher);
+    RegistrarComandoPegar(&PegarVouchersPortapapeles);
 }
 
 } // namespace vorlan::vouchers

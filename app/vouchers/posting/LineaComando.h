@@ -8,6 +8,7 @@
 
 #include "AnfitrionPosteo.h"
 #include "Posteo.h"
+#include "listgrid/Portapapeles.h"
 
 class QDialog;
 
@@ -33,6 +34,12 @@ void FijarMostrarEditor(MostrarEditor mostrar);
 // "InsertarVoucher": makes room for a voucher at the list's current voucher, shifting the
 // following numbers of its sequence up by one, and selects the number before it.
 void InsertarVoucher(Transacciones& w);
+
+// The paste of the list clipboard into the window's month: the copied vouchers written and posted
+// in one command (PegarVouchers), then, for a cut, removed from their source month
+// (BorrarVouchersCortados). The key of the last voucher written; empty when none was, or when the
+// paste failed (shown).
+std::string PegarVouchersPortapapeles(Transacciones& w, const app::TextoPortapapeles& t, bool cortado);
 
 // Registers the line command into the voucher window (start-up).
 void RegistrarLineas();

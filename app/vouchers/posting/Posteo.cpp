@@ -168,8 +168,7 @@ private:
 static void camposTransaccion(LineaDiario& l, const EntradaLinea& e, const std::string& tipo, const std::string& numero,
                               const std::string& cuenta, const std::string& auxiliar, const std::string& centro,
                               const std::string& abreviatura, Currency debe, Currency haber, const std::string& grupo,
-                              const std::string& mes, const std::string& ano,
-                              std::optional<Currency> otro = std::nullopt) {
+                              const std::string& mes, std::optional<Currency> otro = std::nullopt) {
     recovery::DatosTransaccion d;
     d.Tipo = tipo;
     d.Numero = numero;
@@ -193,7 +192,6 @@ static void camposTransaccion(LineaDiario& l, const EntradaLinea& e, const std::
     d.Serie_Referencia = e.SerieReferencia;
     d.Numero_Referencia = e.NumeroReferencia;
     d.Fecha_Referencia = e.FechaReferencia.display();
-    d.Ano = ano;
     d.ImporteOtro = otro;
     FilaLinea fila(l);
     recovery::GrabarTransaccion(fila, d, mes);
@@ -261,7 +259,7 @@ std::int32_t Posteo::GrabarLinea(int modo, EntradaLinea& e, std::int32_t registr
                                                 " no pertenece al periodo " + s_.MesProceso + " del año " +
                                                 s_.AnoProceso + ".");
     camposTransaccion(l, e, tipo, numero, e.Cuenta, e.Auxiliar, centro, abreviatura(e.TipoDocumento), e.Debe, e.Haber,
-                      e.Grupo, s_.MesProceso, s_.AnoProceso);
+                      e.Grupo, s_.MesProceso);
     if (empieza(cabecera.Tipo, "6") || empieza(cabecera.Tipo, "7")) {
         l.Columna.clear();
         for (std::size_t i = 0; i < e.Posicion.size(); ++i)
@@ -427,7 +425,7 @@ void Posteo::GenerarAsientosDestino(const EntradaLinea& e, const std::string& cu
     LineaDiario l;
     camposTransaccion(l, e, cabecera.Tipo, cabecera.Numero, cuenta, auxiliar, centro, abreviatura(e.TipoDocumento),
                       partida == 0 ? importe : Currency(), partida == 1 ? importe : Currency(), grupo, s_.MesProceso,
-                      s_.AnoProceso, otro);
+                      otro);
     // A zero share on the debit side is still a debit line.
     if (partida == 0 && !(importe > Currency())) {
         l.Debe = importe;

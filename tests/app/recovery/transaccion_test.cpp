@@ -110,15 +110,9 @@ TEST(GrabarTransaccion, WhatTheJournalCannotHoldTrulyIsRefusedBeforeAnyField) {
         {"period 00", [](DatosTransaccion& d) { d.Mes = "00"; }, true},
         {"period of one digit", [](DatosTransaccion& d) { d.Mes = "5"; }, true},
         {"closing period 14", [](DatosTransaccion& d) { d.Mes = "14"; }, false},
-        {"document date after the period", [](DatosTransaccion& d) { d.Ano = "2024"; d.Fecha_Documento = "01/05/2024"; },
-         true},
-        {"document date on the period's last day",
-         [](DatosTransaccion& d) { d.Ano = "2024"; d.Fecha_Documento = "30/04/2024"; }, false},
-        {"document of an earlier year", [](DatosTransaccion& d) { d.Ano = "2024"; d.Fecha_Documento = "20/11/2023"; },
-         false},
-        {"document date after the year in the closing period",
-         [](DatosTransaccion& d) { d.Ano = "2024"; d.Mes = "14"; d.Fecha_Documento = "02/01/2025"; }, true},
-        {"a year that is not one", [](DatosTransaccion& d) { d.Ano = "24"; }, true},
+        // The document's own date is not the voucher's: it may lie before or after the period.
+        {"document date after the period", [](DatosTransaccion& d) { d.Fecha_Documento = "01/05/2024"; }, false},
+        {"document of an earlier year", [](DatosTransaccion& d) { d.Fecha_Documento = "20/11/2023"; }, false},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nombre);

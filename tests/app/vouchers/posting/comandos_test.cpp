@@ -220,8 +220,10 @@ TEST_F(Posting, RandomCommandsKeepBalancesEqualToARepost) {
         const int accion = existentes.empty() ? 0 : static_cast<int>(elegir(4));
         if (accion <= 1) {
             const bool debe = azar() % 2 == 0;
-            auto e = linea(cuentasAzar[elegir(cuentasAzar.size())], "0", "0", azar() % 3 == 0 ? "E" : "N",
-                           azar() % 5 == 0 ? 0.0 : 3.335);
+            const char* moneda = azar() % 3 == 0 ? "E" : "N";
+            // A national line may come without a rate; a foreign one always has its rate.
+            const double cambio = azar() % 5 == 0 && moneda[0] == 'N' ? 0.0 : 3.335;
+            auto e = linea(cuentasAzar[elegir(cuentasAzar.size())], "0", "0", moneda, cambio);
             (debe ? e.Debe : e.Haber) = monto();
             e.Auxiliar = std::to_string(azar() % 3);
             e.NPresupuesto = static_cast<int>(azar() % 2);
@@ -232,6 +234,7 @@ TEST_F(Posting, RandomCommandsKeepBalancesEqualToARepost) {
             e.Cuenta = cuentasAzar[elegir(cuentasAzar.size())];
             (e.esDebe() ? e.Debe : e.Haber) = monto();
             e.Moneda = azar() % 2 == 0 ? "E" : "N";
+            if (e.Moneda == "E" && e.Cambio == 0) e.Cambio = 3.335;
             e.NPresupuesto = 1 - e.NPresupuesto;
             ASSERT_TRUE(vouchers::ComandoModificarLinea(*p, l.Registro, e)) << msgs.texts().back();
         } else {

@@ -6,6 +6,7 @@
 #include "ventana.h"
 #include "vouchers/posting/AnfitrionPosteo.h"
 #include "vouchers/posting/LineaComando.h"
+#include "vouchers/posting/Pegado.h"
 #include "vouchers/posting/Recorrido.h"
 #include "busqueda/BusquedaPeriodo.h"
 #include "database/VerificarEstructura.h"
@@ -448,6 +449,75 @@ TEST_F(LineaComandoVentana, AJumpToAnotherPeriodWorksOnThatPeriodOnly) {
     EXPECT_EQ(filas("Tr052024", "TipoNumero = '601000001'"), 2);
     EXPECT_EQ(saldo("Febrero_Debe"), "0");
     EXPECT_EQ(saldo("Abril_Debe"), "200");
+}
+
+// Vouchers copied through the list clipboard and pasted into the same month: the taken number
+// gives the next one of the type, and the pasted lines are posted like lines of the line command.
+TEST_F(LineaComandoVentana, APastedVoucherTakesTheNextNumberAndIsPosted) {
+    asiento("601", "000001", {{"6011101", 1000000}, {"4211101", 0, 1000000}});
+    auto* w = abrir();
+    ASSERT_NE(w, nullptr);
+    ir(*w, "601000001");
+    w->GridManager->CopiarButton();
+    w->GridManager->PegarButton();
+    EXPECT_TRUE(msgs.texts().empty()) << msgs.texts().front();
+    EXPECT_EQ(lineas("601000001"), 2);
+    EXPECT_EQ(lineas("601000002"), 2);
+    EXPECT_EQ(texto("SELECT group_concat(Cuenta || ':' || ORDEN || ':' || Fecha_Operacion, ' ') FROM (SELECT * FROM " +
+                    s.ArchivoTrMes + " WHERE TipoNumero = '601000002' ORDER BY ORDEN)"),
+              "6011101:1:2024-02-10 4211101:2:2024-02-10");
+    EXPECT_EQ(texto("SELECT SUM(Febrero_Debe) / 10000 FROM Sa2024 WHERE Cuenta = '6011101'"), "200");
+    EXPECT_EQ(texto("SELECT SUM(Febrero_Haber) / 10000 FROM Sa2024 WHERE Cuenta = '4211101'"), "200");
+    EXPECT_EQ(texto("SELECT substr(Nombre, 3, 1) FROM Gr WHERE PrefijoCodigo = 'VR999999'"), "0");
+    EXPECT_EQ(claves(*w), (std::vector<std::string>{"601000001", "601000002"}));
+
+    // A line on an account this chart lacks: nothing of the paste stays.
+    s.BaseEmpresa.execute("UPDATE " + s.ArchivoTrMes + " SET Cuenta = '9999999' WHERE TipoNumero = '601000002' AND ORDEN = 2");
+    ir(*w, "601000002");
+    w->GridManager->CopiarButton();
+    s.BaseEmpresa.execute("UPDATE " + s.ArchivoTrMes + " SET Cuenta = '4211101' WHERE TipoNumero = '601000002' AND ORDEN = 2");
+    w->GridManager->PegarButton();
+    ASSERT_EQ(msgs.texts().size(), 1u);
+    EXPECT_NE(msgs.texts()[0].find("9999999"), std::string::npos) << msgs.texts()[0];
+    EXPECT_EQ(lineas("601000003"), 0);
+    EXPECT_EQ(texto("SELECT SUM(Febrero_Debe) / 10000 FROM Sa2024 WHERE Cuenta = '6011101'"), "200");
+}
+
+// A voucher cut in period 03 and pasted in period 05: it leaves 03 with its balances, keeps its
+// free number in 05, takes a date of 05 and is posted there.
+TEST_F(LineaComandoVentana, ACutVoucherMovesToTheMonthItIsPastedIn) {
+    asiento("601", "000001", {{"6011101", 1000000}, {"4211101", 0, 1000000}});
+    auto* w = abrir();
+    ASSERT_NE(w, nullptr);
+    ir(*w, "601000001");
+    w->GridManager->CortarButton();
+    principal->CerrarVentanas(false);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    s.MesProceso = "05";
+    shell::VerificarEstructura(s, s.BaseSistemaLocal, s.BaseEmpresa);
+    ASSERT_EQ(s.ArchivoTrMes, "Tr052024");
+    w = abrir();
+    ASSERT_NE(w, nullptr);
+    w->GridManager->PegarButton();
+    EXPECT_TRUE(msgs.texts().empty()) << msgs.texts().front();
+    EXPECT_EQ(filas("Tr032024", "TipoNumero = '601000001'"), 0);
+    EXPECT_EQ(filas("Tr052024", "TipoNumero = '601000001' AND Fecha_Operacion = '2024-04-16'"), 2);
+    EXPECT_EQ(texto("SELECT SUM(Febrero_Debe) / 10000 FROM Sa2024 WHERE Cuenta = '6011101'"), "0");
+    EXPECT_EQ(texto("SELECT SUM(Abril_Debe) / 10000 FROM Sa2024 WHERE Cuenta = '6011101'"), "100");
+}
+
+// The removal of cut vouchers refuses a locked source month and changes nothing there.
+TEST_F(LineaComandoVentana, CutVouchersStayInALockedMonth) {
+    asiento("601", "000001", {{"6011101", 1000000}, {"4211101", 0, 1000000}});
+    s.BaseEmpresa.execute("DELETE FROM xCtbCierres WHERE \"Año\" = '2024'");
+    s.BaseEmpresa.execute("INSERT INTO xCtbCierres (\"Año\", Febrero) VALUES ('2024', 1)");
+    EXPECT_THROW(vouchers::BorrarVouchersCortados(s, s.BaseEmpresa.path(), kEmpresa, "Tr032024", {"601000001"}),
+                 std::runtime_error);
+    EXPECT_EQ(lineas("601000001"), 2);
+    s.BaseEmpresa.execute("DELETE FROM xCtbCierres");
+    vouchers::BorrarVouchersCortados(s, s.BaseEmpresa.path(), kEmpresa, "Tr032024", {"601000001"});
+    EXPECT_EQ(lineas("601000001"), 0);
+    EXPECT_EQ(texto("SELECT SUM(Febrero_Debe) / 10000 FROM Sa2024 WHERE Cuenta = '6011101'"), "0");
 }
 
 } // namespace
