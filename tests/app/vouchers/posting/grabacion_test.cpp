@@ -209,6 +209,31 @@ TEST_F(Posting, DestinationSplitNetsInBothCurrencies) {
     EXPECT_EQ(antes, repostear());
 }
 
+// The voucher's operation date lies in the processing period (03: February); the document's own
+// date may lie before or after it.
+TEST_F(Posting, OperationDateOutsideThePeriodIsRefused) {
+    struct Caso {
+        int mesOperacion, diaOperacion, mesDocumento;
+        bool aceptada;
+    };
+    const Caso casos[] = {{2, 29, 3, true}, {1, 31, 2, false}, {3, 1, 2, false}, {2, 1, 1, true}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::to_string(c.diaOperacion) + "/" + std::to_string(c.mesOperacion) + " doc " +
+                     std::to_string(c.mesDocumento));
+        msgs.clear();
+        const auto antes = lineas().size();
+        p->cabecera.Fecha = *db::Date::make(2024, c.mesOperacion, c.diaOperacion);
+        auto e = linea("1041", "10.00", "0");
+        e.FechaDocumento = *db::Date::make(2024, c.mesDocumento, 10);
+        EXPECT_EQ(vouchers::ComandoNuevaLinea(*p, e), c.aceptada);
+        EXPECT_EQ(lineas().size(), antes + (c.aceptada ? 1 : 0));
+        if (!c.aceptada) {
+            ASSERT_EQ(msgs.texts().size(), 1u);
+            EXPECT_NE(msgs.texts()[0].find("no pertenece al periodo 03"), std::string::npos) << msgs.texts()[0];
+        }
+    }
+}
+
 TEST_F(Posting, CycleStopsWithAMessageAndWritesNothing) {
     const auto antesSaldos = saldos();
     const auto antesEstampa = estampa();
