@@ -46,7 +46,10 @@ std::vector<VoucherPegado> PegarVouchers(Posteo& p, const std::vector<LineaDiari
             p.AgregarLineaAsiento(e);
             escrita = true;
         }
-        if (escrita) r.push_back({clave, p.cabecera.tipoNumero()});
+        if (!escrita) continue;
+        // The voucher's header row, as the line command leaves it for a new voucher.
+        p.ActualizacionNoDomiciliados(p.cabecera.tipoNumero(), std::nullopt);
+        r.push_back({clave, p.cabecera.tipoNumero()});
     }
     return r;
 }

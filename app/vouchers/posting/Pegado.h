@@ -23,7 +23,8 @@ struct VoucherPegado {
 // number while the month has no line under its key, otherwise it takes the next free number of
 // its type (SiguienteNumero; purchase types share one sequence). Each of its own lines is written
 // and posted in its order as a new line of the line command, with the automatic lines this
-// company's destination rows generate (the copied automatic lines are not written). The
+// company's destination rows generate (the copied automatic lines are not written), and the
+// voucher gets its header row as a new voucher of the line command does. The
 // operation date is the voucher's own when it lies in the processing period, otherwise the date a
 // new voucher proposes. Throws what failed (an account this chart lacks, ...).
 std::vector<VoucherPegado> PegarVouchers(Posteo& p, const std::vector<LineaDiario>& lineas);

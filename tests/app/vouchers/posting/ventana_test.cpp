@@ -469,6 +469,7 @@ TEST_F(LineaComandoVentana, APastedVoucherTakesTheNextNumberAndIsPosted) {
     EXPECT_EQ(texto("SELECT SUM(Febrero_Debe) / 10000 FROM Sa2024 WHERE Cuenta = '6011101'"), "200");
     EXPECT_EQ(texto("SELECT SUM(Febrero_Haber) / 10000 FROM Sa2024 WHERE Cuenta = '4211101'"), "200");
     EXPECT_EQ(texto("SELECT substr(Nombre, 3, 1) FROM Gr WHERE PrefijoCodigo = 'VR999999'"), "0");
+    EXPECT_EQ(filas("MTr032024", "TipoNumero = '601000002'"), 1);
     EXPECT_EQ(claves(*w), (std::vector<std::string>{"601000001", "601000002"}));
 
     // A line on an account this chart lacks: nothing of the paste stays.
