@@ -125,11 +125,14 @@ protected:
                                   " (Codigo, Nombre, SubDiario, Vinculo, FF) VALUES (?, ?, ?, ?, ?)",
                               {db::Value(codigo), db::Value(nombre), db::Value(subDiario), db::Value(vinculo), db::Value(ff)});
     }
-    // Writes the voucher's lines (orders 1, 2, ...) and posts each into the balances.
+    // Writes the voucher's lines (orders 1, 2, ...) and posts each into the balances; the
+    // operation date is the 10th of the processing period's month (January for 01 and 14).
     void asiento(const std::string& tipo, const std::string& numero, const std::vector<LineaPrueba>& lineas,
                  plugins::UDSaldosCTB* motor = nullptr, std::vector<int> ordenes = {}) {
         plugins::UDSaldosCTB& m = motor ? *motor : *saldos;
         int orden = 0;
+        const int mes = std::stoi(s.MesProceso) - 1;
+        const db::Date operacion = *db::Date::make(2024, mes < 1 || mes > 12 ? 1 : mes, 10);
         for (const auto& l : lineas) {
             const db::Currency importe = db::Currency::fromRaw(l.debe ? l.debe : l.haber);
             const auto im = plugins::importesLinea(importe, l.moneda, l.cambio);
@@ -141,13 +144,13 @@ protected:
                 "INSERT INTO " + s.ArchivoTrMes +
                     " (Tipo, Numero, TipoNumero, Mes, Cuenta, Auxiliar, Tipo_Documento, Serie_Documento, Numero_Documento,"
                     " Moneda, Tipo_de_Cambio, Debe, Haber, DebeMN, HaberMN, DebeME, HaberME, ORDEN, Fecha_Operacion)"
-                    " VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?, '2024-02-10')",
+                    " VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
                 {db::Value(tipo), db::Value(numero), db::Value(tipo + numero), db::Value(s.MesProceso), db::Value(l.cuenta),
                  db::Value(l.auxiliar), db::Value(l.tipoDocumento), db::Value(l.serie), db::Value(l.numeroDocumento),
                  db::Value(l.moneda), db::Value(l.cambio), db::Value(debe ? importe : cero),
                  db::Value(debe ? cero : importe), db::Value(debe ? im.nacional : cero),
                  db::Value(debe ? cero : im.nacional), db::Value(debe ? im.extranjera : cero),
-                 db::Value(debe ? cero : im.extranjera), db::Value(o)});
+                 db::Value(debe ? cero : im.extranjera), db::Value(o), db::Value(operacion)});
             const auto registro = static_cast<std::int32_t>(s.BaseEmpresa.lastInsertId());
             std::string serie = l.serie, numeroDoc = l.numeroDocumento;
             m.SaldosdeCuentas(l.cuenta, l.auxiliar, "", importe, debe ? 0 : 1, l.moneda, l.cambio, l.tipoDocumento, serie,
