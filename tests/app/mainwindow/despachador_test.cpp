@@ -15,9 +15,9 @@
 #include <memory>
 #include <set>
 
-#include "mainwindow/Despachador.h"
+#include "host/Despachador.h"
 #include "mainwindow/Disposicion.h"
-#include "mainwindow/Herramientas.h"
+#include "host/Herramientas.h"
 #include "mainwindow/Principal.h"
 #include "qapp.h"
 #include "ui/messages.h"

@@ -14,8 +14,9 @@
 #include <set>
 
 #include "mainwindow/BarraTareas.h"
+#include "host/Derechos.h"
 #include "mainwindow/Disposicion.h"
-#include "mainwindow/Herramientas.h"
+#include "host/Herramientas.h"
 #include "mainwindow/Principal.h"
 #include "qapp.h"
 #include "ui/messages.h"

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "mainwindow/Herramientas.h"
+#include "host/Herramientas.h"
 #include "qapp.h"
 #include "session/Sesion.h"
 #include "shell/startup/Entorno.h"

@@ -14,7 +14,7 @@
 #include "clsCadenas.h"
 #include "common/Ayuda.h"
 #include "common/FiltroTeclas.h"
-#include "mainwindow/Despachador.h"
+#include "host/Despachador.h"
 #include "shell/startup/ApoyoConectores.h"
 #include "shell/startup/Dialogos.h"
 #include "shell/startup/Inicio.h"
