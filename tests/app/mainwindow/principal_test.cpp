@@ -30,7 +30,7 @@ struct Controlador : app::ControladorPrincipal {
     int descargas = 0;
     bool permitido(const std::string& c) override { return !negados.count(c); }
     void listaCambiada(const std::string& m, int i) override { listas.emplace_back(m, i); }
-    void descargar(app::Principal&) override { ++descargas; }
+    void descargar(app::Anfitrion&) override { ++descargas; }
     std::string nombreEmpresa() const override { return "EMPRESA"; }
 };
 

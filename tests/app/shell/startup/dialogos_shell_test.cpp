@@ -221,7 +221,7 @@ TEST_F(ArranqueTest, F1AbreLaAyudaDeLaVentanaActiva) {
         abiertas.push_back(url.toLocalFile().toStdString());
         return true;
     };
-    auto* p = app->principal();
+    auto* p = principal.get();
     EXPECT_TRUE(p->ActiveBar31_ToolClick("hpContenido"));
     // A child window with its own help context id.
     auto* hija = new QWidget;
