@@ -28,7 +28,7 @@
 #include "db/text.h"
 #include "listgrid/ConsultasListas.h"
 #include "listgrid/clsTDBGridOLE6.h"
-#include "mainwindow/Herramientas.h"
+#include "host/Herramientas.h"
 #include "recovery/Transaccion.h"
 #include "shell/startup/Menus.h"
 #include "ui_Transacciones.h"

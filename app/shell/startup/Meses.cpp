@@ -22,8 +22,8 @@
 #include "database/TablasEmpresa.h"
 #include "database/VerificarEstructura.h"
 #include "db/text.h"
-#include "mainwindow/Herramientas.h"
-#include "mainwindow/Principal.h"
+#include "host/Herramientas.h"
+#include "host/Anfitrion.h"
 #include "shell/startup/EstadoSesion.h"
 #include "shell/startup/Login.h"
 #include "shell/startup/Menus.h"
@@ -62,7 +62,7 @@ void LeerBloqueoSesion(Sesion& s) {
         s.MesBloqueado = static_cast<std::int16_t>(LeerBloqueo(s.BaseEmpresa, s.AnoProceso, s.MesProceso));
 }
 
-CierrePeriodo CerrarVentanasPeriodo(Sesion& s, app::Principal& p) {
+CierrePeriodo CerrarVentanasPeriodo(Sesion& s, app::Anfitrion& p) {
     CierrePeriodo r;
     r.vouchers = p.CerrarVentanas(true, &r.cerradas);
     if (r.vouchers) MarcarTablaModificada(s, 5, 0);
@@ -70,7 +70,7 @@ CierrePeriodo CerrarVentanasPeriodo(Sesion& s, app::Principal& p) {
     return r;
 }
 
-bool CambiarPeriodo(Sesion& s, app::Principal& p, const std::string& mes) {
+bool CambiarPeriodo(Sesion& s, app::Anfitrion& p, const std::string& mes) {
     const int numero = ValorPeriodo(mes);
     if (mes.size() != 2 || numero < 1 || numero > 14) return false;
     auto& h = p.herramientas();
@@ -92,7 +92,7 @@ bool CambiarPeriodo(Sesion& s, app::Principal& p, const std::string& mes) {
     return true;
 }
 
-Meses::Meses(Sesion& s, app::Herramientas& h, bool administrador, QWidget* parent, app::Principal* principal)
+Meses::Meses(Sesion& s, app::Herramientas& h, bool administrador, QWidget* parent, app::Anfitrion* principal)
     : QDialog(parent), s_(s), h_(h), principal_(principal), administrador_(administrador) {
     setObjectName(QStringLiteral("Meses"));
     setWindowTitle(QStringLiteral("Periodo de Proceso"));
