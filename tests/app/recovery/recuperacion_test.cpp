@@ -8,12 +8,13 @@
 
 #include "compania.h"
 #include "plugins/ZQ0SACTB/empresa_fixture.h"
-#include "recovery/Destinos.h"
+#include "asientos/Destinos.h"
 #include "recovery/Recuperacion.h"
 #include "db/text.h"
 #include "ui/messages.h"
 
 using namespace vorlan::recovery;
+using namespace vorlan::asientos;
 using namespace vorlan::test::recovery;
 using vorlan::db::DbError;
 using vorlan::db::FieldType;
