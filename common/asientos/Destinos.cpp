@@ -193,7 +193,7 @@ void ExpansorDestinos::generar(const LineaDiario& h, const std::string& destino,
         l.Numero_Activo = h.Numero_Activo;
     }
     if ((empieza(destino, "6") && !empieza(destino, "60") && !empieza(destino, "61")) || empieza(destino, "9"))
-        l.Nro_Al = generadora;
+        l.Nro_Al = text::trim(generadora);
     l.Fecha = Date::today();
     l.Usuario = c_.usuario;
     l.Registro = InsertarLinea(*c_.db, c_.tablaMes, l);

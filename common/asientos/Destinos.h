@@ -86,7 +86,7 @@ public:
 // chart), blanks of the account length as cost centre, the typed line's sub-journal and operation
 // date (its document date when the operation date is empty), Chain the typed line's Registro,
 // Nro_Al the generating account when the destination account is of class 9 or of class 6 but not
-// 60 or 61, ORDEN and ORDENId from the caller, Fecha today and the context's user. It is inserted,
+// 60 or 61 (trimmed), ORDEN and ORDENId from the caller, Fecha today and the context's user. It is inserted,
 // handed to the sink (which posts it, or not), and its own destination rows run in turn, depth
 // first. A chain that comes back to an account in it throws CicloDestino naming the chain.
 class ExpansorDestinos {
