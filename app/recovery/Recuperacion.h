@@ -140,7 +140,7 @@ public:
     void RegenerarAsientosDestino();
 
     plugins::UDSaldosCTB& motor() { return motor_; }
-    // Generated destination lines written so far (the ORDEN counter of the run).
+    // Destination lines regenerated so far in the run.
     std::int32_t ContadorOrden() const { return contadorOrden_; }
 
 private:

@@ -542,9 +542,9 @@ TEST(Recuperacion, DocumentsKeepTheirQuantityAndValueAndNoPlaceholderBalanceIsMa
         l.haber = cur(haber);
         return escribir(c, mes, l);
     };
-    auto cantidad = [&](int mes, std::int64_t registro, double cantidad, const char* valor) {
+    auto cantidad = [&](int mes, std::int64_t registro, double unidades, const char* valor) {
         c.db().execute("UPDATE " + Compania::tr(mes) + " SET Cantidad = ?1, Valor = ?2 WHERE Registro = ?3",
-                       {Value(cantidad), Value(cur(valor)), Value(static_cast<long long>(registro))});
+                       {Value(unidades), Value(cur(valor)), Value(static_cast<long long>(registro))});
     };
     // A document with lines in two periods, one whose only line is of zero amount, and a line
     // without a document number on a current account.
