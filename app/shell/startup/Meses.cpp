@@ -32,25 +32,8 @@ namespace vorlan::shell {
 
 namespace fs = std::filesystem;
 
-namespace {
-std::string columnaMes(const std::string& mes) {
-    int p = ValorPeriodo(mes);
-    if (p < 1 || p > 14) throw std::invalid_argument("Periodo no válido: " + mes);
-    std::string c = common::clsCadenas::NombreMes(p - 1);
-    if (!db::isValidName(c)) throw std::invalid_argument("Periodo no válido: " + mes);
-    return c;
-}
-} // namespace
-
-int LeerBloqueo(db::Database& db, const std::string& ano, const std::string& mes) {
-    if (!db.isOpen() || !db.hasTable("xCtbCierres") || db::text::trim(mes).empty()) return 0;
-    auto v = db.scalar("SELECT " + db::quoteName(columnaMes(mes)) + " FROM xCtbCierres WHERE Año = ?", {ano});
-    if (!v || v->isNull()) return 0;
-    return static_cast<int>(v->toInt());
-}
-
 void GrabarBloqueo(db::Database& db, const std::string& ano, const std::string& mes, int valor) {
-    const std::string col = db::quoteName(columnaMes(mes));
+    const std::string col = db::quoteName(asientos::ColumnaBloqueo(mes));
     auto t = db.transaction();
     auto n = db.execute("UPDATE xCtbCierres SET " + col + " = ? WHERE Año = ?", {valor, ano});
     if (n == 0) db.execute("INSERT INTO xCtbCierres (Año, " + col + ") VALUES (?, ?)", {ano, valor});

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <string>
 
+#include "asientos/Numeracion.h"
 #include "session/Sesion.h"
 
 class QCheckBox;
@@ -57,9 +58,8 @@ private:
     int bloqueo_ = 0;
 };
 
-// The stored lock (1 locked) of a period "01".."14" of a year in xCtbCierres; 0 when the table,
-// the row or the value is missing.
-int LeerBloqueo(db::Database& db, const std::string& ano, const std::string& mes);
+// The stored lock of a period (asientos/Numeracion.h).
+using asientos::LeerBloqueo;
 // Writes the lock of a period in one transaction, adding the year's row when missing.
 void GrabarBloqueo(db::Database& db, const std::string& ano, const std::string& mes, int valor);
 
