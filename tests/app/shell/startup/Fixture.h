@@ -11,6 +11,7 @@
 #include "mainwindow/Herramientas.h"
 #include "qapp.h"
 #include "session/Sesion.h"
+#include "shell/startup/Claves.h"
 #include "shell/startup/Entorno.h"
 #include "shell/startup/Inicio.h"
 #include "shell/startup/Login.h"
@@ -23,6 +24,7 @@ class ArranqueTest : public ::testing::Test {
 protected:
     void SetUp() override {
         qapp();
+        vorlan::shell::UsarCostoMinimoClaves();   // the hash's cost is libsodium's; these tests test its use
         QCoreApplication::setApplicationVersion("2.0.0");
         programa = tmp.path() / "programa";
         raiz = tmp.path() / "raiz";
