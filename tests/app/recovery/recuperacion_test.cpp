@@ -458,6 +458,12 @@ TEST(Recuperacion, AnErrorInPeriod3Of5ChangesNothing) {
 TEST(Recuperacion, AHeldWriteLockIsMessage20AndNothingRuns) {
     ScriptedMessages mensajes;
     Compania c("02");
+    {   // the other station's lock is met after a short wait, not the program's usual one
+        vorlan::db::Database::Options rapido;
+        rapido.busyTimeoutMs = 20;
+        const auto ruta = c.db().path();
+        c.s.BaseEmpresa = vorlan::db::Database::open(ruta, rapido);
+    }
     auto otra = Database::open(c.db().path());
     otra.executeScript("BEGIN IMMEDIATE");
     Silencio silencio;

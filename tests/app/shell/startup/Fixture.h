@@ -12,6 +12,7 @@
 #include "mainwindow/Principal.h"
 #include "qapp.h"
 #include "session/Sesion.h"
+#include "shell/startup/Claves.h"
 #include "shell/startup/Entorno.h"
 #include "shell/startup/Inicio.h"
 #include "shell/startup/Login.h"
@@ -24,6 +25,7 @@ class ArranqueTest : public ::testing::Test {
 protected:
     void SetUp() override {
         qapp();
+        vorlan::shell::UsarCostoMinimoClaves();   // the hash's cost is libsodium's; these tests test its use
         QCoreApplication::setApplicationVersion("2.0.0");
         programa = tmp.path() / "programa";
         raiz = tmp.path() / "raiz";
