@@ -227,5 +227,7 @@ TEST_F(PrincipalTest, NadaSueltoTapaLaBarraDeMenus) {
             << w->metaObject()->className() << " " << w->objectName().toStdString();
     }
     for (QWidget* w : p->findChildren<QWidget*>())
-        if (!w->toolTip().isEmpty()) EXPECT_NE(w->toolTip(), "Progress Control") << w->objectName().toStdString();
+        if (!w->toolTip().isEmpty()) {
+            EXPECT_NE(w->toolTip(), "Progress Control") << w->objectName().toStdString();
+        }
 }

@@ -32,8 +32,8 @@ protected:
         sa::crearEmpresaConAnalisis(db, e, {{"9411101", 0, 0, 0, "", "", 0, 0}, {"9511101", 0, 0, 0, "", "", 0, 0},
                                             {"9711101", 0, 0, 0, "", "", 0, 0}, {"7911101", 0, 0, 0, "", "", 0, 0}},
                                     true);
-        for (const char* c : {"Costo_Ingreso", "Costo_Egreso", "Flujo_de_Efectivo"})
-            db.execute("ALTER TABLE Pl2024 ADD COLUMN " + std::string(c) + " INTEGER DEFAULT 0");
+        for (const char* columna : {"Costo_Ingreso", "Costo_Egreso", "Flujo_de_Efectivo"})
+            db.execute("ALTER TABLE Pl2024 ADD COLUMN " + std::string(columna) + " INTEGER DEFAULT 0");
         db.execute("CREATE TABLE MPl2024 (IdReg INTEGER PRIMARY KEY, Cuenta_Generadora TEXT, Cuenta TEXT, Debe REAL, "
                    "Haber REAL)");
         c = {&db, "Tr052024", "Pl2024", "MPl2024", e.longCta, "ANA", "05"};
