@@ -6,7 +6,7 @@
 
 #include "db/text.h"
 #include "database/TablasEmpresa.h"
-#include "recovery/Transaccion.h"
+#include "asientos/Transaccion.h"
 #include "startup/Meses.h"
 #include "vouchers/AsientosDatos.h"
 #include "vouchers/Numeracion.h"
@@ -20,7 +20,7 @@ std::vector<VoucherPegado> PegarVouchers(Posteo& p, const std::vector<LineaDiari
     // The vouchers in key order, each with its own lines in their order.
     std::map<std::string, std::vector<const LineaDiario*>> vouchers;
     for (const auto& l : lineas) vouchers[l.TipoNumero].push_back(&l);
-    const auto limites = recovery::LimitesPeriodo(s.MesProceso, s.AnoProceso);
+    const auto limites = asientos::LimitesPeriodo(s.MesProceso, s.AnoProceso);
     const auto fechaNueva = db::Date::parse(FechaNuevoVoucher(s.FechaTrabajo, s.MesProceso, s.AnoProceso));
     std::vector<VoucherPegado> r;
     for (auto& [clave, propias] : vouchers) {
@@ -65,7 +65,7 @@ void BorrarVouchersCortados(shell::Sesion& s, const std::filesystem::path& ruta,
     f.CodigoEmpresa = codigoEmpresa;
     f.MesProceso = tabla.substr(2, 2);
     f.AnoProceso = tabla.substr(4, 4);
-    if (!recovery::LimitesPeriodo(f.MesProceso, f.AnoProceso))
+    if (!asientos::LimitesPeriodo(f.MesProceso, f.AnoProceso))
         throw std::runtime_error("La tabla de origen '" + tabla + "' no es una tabla de asientos de un mes.");
     {
         auto fila = s.BaseSistema.prepare("SELECT Niveles, INiveles, ENiveles FROM " + db::quoteName(s.TablaEmpresas) +
@@ -85,7 +85,7 @@ void BorrarVouchersCortados(shell::Sesion& s, const std::filesystem::path& ruta,
         throw std::runtime_error("El mes de los vouchers cortados está bloqueado: se quedan en su origen.");
     auto saldos = CrearSaldos(f);
     EliminarVouchers(f, *saldos, claves, [&f](const std::string& clave, plugins::UDSaldosCTB& motor) {
-        recovery::ActualizarSaldosVoucher(f.BaseEmpresa, f.ArchivoTrMes, clave, motor);
+        asientos::ActualizarSaldosVoucher(f.BaseEmpresa, f.ArchivoTrMes, clave, motor);
     });
 }
 

@@ -3,12 +3,11 @@
 #include <exception>
 #include <unordered_map>
 
-#include "Recuperacion.h"
 #include "db/date.h"
 #include "db/error.h"
 #include "db/text.h"
 
-namespace vorlan::recovery {
+namespace vorlan::asientos {
 
 using db::Currency;
 using db::Date;
@@ -28,59 +27,6 @@ Date fechaDe(const std::string& valor, const char* campo) {
     return *d;
 }
 
-const Value& vacio() {
-    static const Value v;
-    return v;
-}
-
-} // namespace
-
-// ------------------------------------------------------------------------------- FilaDiario
-
-void FilaDiario::Campo(std::string_view columna, Value valor) {
-    for (auto& [nombre, v] : campos_)
-        if (text::equalsNoCase(nombre, columna)) {
-            v = std::move(valor);
-            return;
-        }
-    campos_.emplace_back(std::string(columna), std::move(valor));
-}
-
-const Value& FilaDiario::operator[](std::string_view columna) const {
-    for (const auto& [nombre, v] : campos_)
-        if (text::equalsNoCase(nombre, columna)) return v;
-    return vacio();
-}
-
-bool FilaDiario::tiene(std::string_view columna) const {
-    for (const auto& c : campos_)
-        if (text::equalsNoCase(c.first, columna)) return true;
-    return false;
-}
-
-std::int64_t FilaDiario::Grabar(db::Database& db, const std::string& tabla) const {
-    if (!db::isValidName(tabla)) rechazar("Nombre de tabla no válido: " + tabla);
-    if (campos_.empty()) rechazar("La línea no tiene campos.");
-    std::string columnas;
-    std::string marcas;
-    std::vector<Value> valores;
-    valores.reserve(campos_.size());
-    for (const auto& [nombre, v] : campos_) {
-        if (!db::isValidName(nombre)) rechazar("Nombre de campo no válido: " + nombre);
-        columnas += (columnas.empty() ? "" : ", ") + db::quoteName(nombre);
-        marcas += marcas.empty() ? "?" : ", ?";
-        valores.push_back(v);
-    }
-    auto& st = db.cached("INSERT INTO " + db::quoteName(tabla) + " (" + columnas + ") VALUES (" + marcas + ")");
-    st.bindAll(valores);
-    st.run();
-    return db.lastInsertId();
-}
-
-// -------------------------------------------------------------------------- GrabarTransaccion
-
-namespace {
-
 std::optional<int> numero(std::string_view t, std::size_t largo) {
     if (t.size() != largo) return std::nullopt;
     int n = 0;
@@ -92,6 +38,8 @@ std::optional<int> numero(std::string_view t, std::size_t largo) {
 }
 
 } // namespace
+
+// -------------------------------------------------------------------------- GrabarTransaccion
 
 std::optional<std::pair<Date, Date>> LimitesPeriodo(std::string_view mes, std::string_view ano) {
     const auto m = numero(mes, 2), a = numero(ano, 4);
@@ -106,7 +54,7 @@ std::optional<std::pair<Date, Date>> LimitesPeriodo(std::string_view mes, std::s
     return std::make_pair(*desde, desde->endOfMonth());
 }
 
-void GrabarTransaccion(FilaNueva& rs, DatosTransaccion& d, std::string_view mesProceso) {
+void GrabarTransaccion(LineaDiario& rs, DatosTransaccion& d, std::string_view mesProceso) {
     d.Serie_Documento = text::trim(d.Serie_Documento);
     d.Numero_Documento = text::trim(d.Numero_Documento);
     d.Serie_Referencia = text::trim(d.Serie_Referencia);
@@ -143,36 +91,35 @@ void GrabarTransaccion(FilaNueva& rs, DatosTransaccion& d, std::string_view mesP
     Currency me = nacional || !importes.conExtranjera ? importes.extranjera : importe;
     if (d.ImporteOtro && importes.conExtranjera) (nacional ? me : mn) = *d.ImporteOtro;
 
-    rs.Campo("Tipo", Value(d.Tipo));
-    rs.Campo("Numero", Value(d.Numero));
-    rs.Campo("Cuenta", Value(d.Cuenta));
-    rs.Campo("Auxiliar", Value(d.Auxiliar));
-    rs.Campo("Grupo", Value(d.Grupo));
-    rs.Campo("Centro_de_Costo", Value(d.Centro_de_Costo));
-    rs.Campo("Tipo_Documento", Value(d.Tipo_Documento));
-    rs.Campo("Abreviatura", Value(d.Abreviatura));
-    rs.Campo("Serie_Documento", Value(d.Serie_Documento));
-    rs.Campo("Numero_Documento", Value(d.Numero_Documento));
-    rs.Campo("Fecha_Documento", Value(fechaDocumento));
-    rs.Campo("Vencimiento", Value(vencimiento));
-    rs.Campo("Detalle", Value(d.Detalle));
-    rs.Campo("Moneda", Value(d.Moneda));
-    rs.Campo("Serie_Referencia", Value(d.Serie_Referencia));
-    rs.Campo("Numero_Referencia", Value(d.Numero_Referencia));
-    rs.Campo("Codigo_Referencia", Value(d.Codigo_Referencia));
-    rs.Campo("Fecha_Referencia", Value(fechaReferencia));
-    rs.Campo("TipoNumero", Value(d.Tipo + d.Numero));
-    rs.Campo("Mes", Value(mes));
-    rs.Campo("Cambio", Value(d.Cambio));
-    rs.Campo("Tipo_de_Cambio", Value(d.Tipo_de_Cambio));
-
-    const char* propio[3] = {"Debe", "DebeMN", "DebeME"};
-    const char* contrario[3] = {"Haber", "HaberMN", "HaberME"};
+    rs.Tipo = d.Tipo;
+    rs.Numero = d.Numero;
+    rs.Cuenta = d.Cuenta;
+    rs.Auxiliar = d.Auxiliar;
+    rs.Grupo = d.Grupo;
+    rs.Centro_de_Costo = d.Centro_de_Costo;
+    rs.Tipo_Documento = d.Tipo_Documento;
+    rs.Abreviatura = d.Abreviatura;
+    rs.Serie_Documento = d.Serie_Documento;
+    rs.Numero_Documento = d.Numero_Documento;
+    rs.Fecha_Documento = fechaDocumento;
+    rs.Vencimiento = vencimiento;
+    rs.Detalle = d.Detalle;
+    rs.Moneda = d.Moneda;
+    rs.Serie_Referencia = d.Serie_Referencia;
+    rs.Numero_Referencia = d.Numero_Referencia;
+    rs.Codigo_Referencia = d.Codigo_Referencia;
+    rs.Fecha_Referencia = fechaReferencia;
+    rs.TipoNumero = d.Tipo + d.Numero;
+    rs.Mes = mes;
+    rs.Cambio = d.Cambio;
+    rs.Tipo_de_Cambio = d.Tipo_de_Cambio;
+    Currency* propio[3] = {&rs.Debe, &rs.DebeMN, &rs.DebeME};
+    Currency* contrario[3] = {&rs.Haber, &rs.HaberMN, &rs.HaberME};
     if (!debito) std::swap(propio, contrario);
-    rs.Campo(propio[0], Value(importe));
-    rs.Campo(propio[1], Value(mn));
-    rs.Campo(propio[2], Value(me));
-    for (const char* c : contrario) rs.Campo(c, Value(Currency()));
+    *propio[0] = importe;
+    *propio[1] = mn;
+    *propio[2] = me;
+    for (Currency* c : contrario) *c = Currency();
 }
 
 // -------------------------------------------------------------------- ActualizarSaldosVoucher
@@ -191,30 +138,49 @@ std::optional<std::pair<std::string, std::string>> ParCentroDeCosto(std::string_
     return std::nullopt;
 }
 
+std::string CompaneraCadena(std::int64_t chain, const std::string& cuentaCabeza, const std::string& centroCabeza) {
+    if (chain == 0 || !text::trim(centroCabeza).empty()) return {};
+    return cuentaCabeza;
+}
+
+std::vector<std::pair<Currency, int>> LadosDe(Currency debe, Currency haber) {
+    std::vector<std::pair<Currency, int>> r;
+    if (debe > Currency()) r.emplace_back(debe, 0);
+    if (haber > Currency() || debe <= Currency()) r.emplace_back(haber, 1);
+    return r;
+}
+
+void Postear(plugins::UDSaldosCTB& motor, std::vector<plugins::LineaSaldos>& postings) {
+    for (auto& p : postings) {
+        if (p.Especial) motor.SaldosdeCuentasEspecial(p.Cuenta, p.CC, p.Importe, p.Partida, p.Moneda, p.TipodeCambio);
+        else motor.SaldosdeCuentas(p);
+    }
+}
+
 void ActualizarSaldosVoucher(db::Database& db, const std::string& archivoTrMes, const std::string& TipoNumero,
                              plugins::UDSaldosCTB& motor, const MostrarTexto& estado) {
     if (!db::isValidName(archivoTrMes)) rechazar("Nombre de tabla no válido: " + archivoTrMes);
     // The voucher's lines are read whole before the first posting.
-    const std::vector<LineaMes> lineas = LeerLineasMes(db, archivoTrMes, TipoNumero);
+    const std::vector<LineaDiario> lineas =
+        LeerLineas(db, archivoTrMes, " WHERE TipoNumero = ? ORDER BY Registro", {Value(TipoNumero)});
     if (estado) estado("Actualizando Saldos...");
 
     // The line that heads a chain is one of the voucher's own lines.
-    std::unordered_map<std::int64_t, const std::string*> cuentas;
-    for (const LineaMes& l : lineas) cuentas.emplace(l.Registro, &l.Cuenta);
+    std::unordered_map<std::int64_t, const LineaDiario*> cabezas;
+    for (const LineaDiario& l : lineas) cabezas.emplace(l.Registro, &l);
 
     auto tx = db.transaction();
-    for (const LineaMes& l : lineas) {
-        const bool debito = l.Debe > Currency();
-        plugins::LineaSaldos saldos = LineaSaldosDe(l, -(debito ? l.Debe : l.Haber), debito ? 0 : 1);
-        const auto cabeza = l.Chain != 0 ? cuentas.find(l.Chain) : cuentas.end();
-        if (cabeza != cuentas.end())
-            if (const auto par = ParCentroDeCosto(l.Cuenta, l.Centro_de_Costo, *cabeza->second))
-                motor.SaldosdeCuentasEspecial(par->first, par->second, saldos.Importe, saldos.Partida, l.Moneda,
-                                              l.Tipo_de_Cambio);
-        motor.SaldosdeCuentas(saldos);
+    std::vector<plugins::LineaSaldos> postings;
+    for (const LineaDiario& l : lineas) {
+        const auto cabeza = l.Chain != 0 ? cabezas.find(l.Chain) : cabezas.end();
+        const std::string companera =
+            cabeza == cabezas.end() ? std::string()
+                                    : CompaneraCadena(l.Chain, cabeza->second->Cuenta, cabeza->second->Centro_de_Costo);
+        PostingsDe(l, companera, -1, postings);
     }
+    Postear(motor, postings);
     tx.commit();
     if (estado) estado("Listo...");
 }
 
-} // namespace vorlan::recovery
+} // namespace vorlan::asientos
