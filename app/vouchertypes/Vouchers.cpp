@@ -221,8 +221,8 @@ Vouchers::Vouchers(const masters::ServiciosMaestros& sv, QWidget* parent)
     definicion().ArchivoDiseno = "Vouchers.grx";
     definicion().SqlConsulta =
         "SELECT Codigo, Nombre, Abreviatura, (Select Nombre From " + gr +
-        " Where Prefijo = 'MN' And Codigo = Moneda), Cuentas, SubDiario, PDB, FF, Vinculo, (Select Nombre From " + vo +
-        " Vo Where Vo.Codigo = Vou.Vinculo), Usuario, Fecha, Usuario_Mod, Actualizacion FROM " + vo + " Vou ";
+         " Where Prefijo = 'MN' And Codigo = Vou.Moneda) AS Moneda, Cuentas, SubDiario, PDB, FF, Vinculo, (Select Nombre From " + vo +
+        " Vo Where Vo.Codigo = Vou.Vinculo) AS NombreVinculo, Usuario, Fecha, Usuario_Mod, Actualizacion FROM " + vo + " Vou ";
     definicion().SqlImpresion = ConsultaImpresion(t_);
     definicion().SqlOrderBy = "Codigo";
     common::clsCombo::LlenarCombo(ui.cmbMoneda, base(), "SELECT Nombre, Codigo FROM " + gr + " WHERE Prefijo = 'MN' ORDER BY Nombre");
