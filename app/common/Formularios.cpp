@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <array>
@@ -25,6 +26,35 @@ Geometria GeometriaVista(int sw, int sh, int w, int h) {
     const double top = (sh - h) / 10.0;
     return {static_cast<int>(left + 0.5), static_cast<int>(top + 0.5), static_cast<int>(sw - 6 * left + 0.5),
             static_cast<int>(sh - 8 * top + 0.5)};
+}
+
+void AjustarListas(QWidget* ventana, int caracteres) {
+    if (!ventana) return;
+    for (QComboBox* c : ventana->findChildren<QComboBox*>()) {
+        if (c->maximumWidth() >= QWIDGETSIZE_MAX) {
+            c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+            c->setMinimumContentsLength(caracteres);
+        }
+        QAbstractItemView* vista = c->view();
+        vista->setTextElideMode(Qt::ElideNone);
+        const auto ancho = [c, vista] {
+            const QScreen* pantalla = c->screen() ? c->screen() : QGuiApplication::primaryScreen();
+            const int limite = pantalla ? pantalla->availableGeometry().width() - 20 : 1300;
+            vista->setMinimumWidth(std::min(limite, vista->sizeHintForColumn(0) + 32));
+        };
+        // Rows come in one by one: the width is measured once, after the filling.
+        const auto pendiente = [c, ancho] {
+            if (c->property("anchoPendiente").toBool()) return;
+            c->setProperty("anchoPendiente", true);
+            QTimer::singleShot(0, c, [c, ancho] {
+                c->setProperty("anchoPendiente", false);
+                ancho();
+            });
+        };
+        QObject::connect(c->model(), &QAbstractItemModel::modelReset, c, pendiente);
+        QObject::connect(c->model(), &QAbstractItemModel::rowsInserted, c, pendiente);
+        ancho();
+    }
 }
 
 void CentrarFormulario(QWidget* ventana) {

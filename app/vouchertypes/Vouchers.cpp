@@ -171,7 +171,8 @@ private:
     Lista lista_;
 };
 
-std::string hoy() { return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")).toStdString(); }
+// Today as every stored date is written (ISO).
+std::string hoy() { return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")).toStdString(); }
 
 } // namespace
 

@@ -774,7 +774,7 @@ void Transacciones1::DataToForm() {
     strCuenta = Trim(ui.cmbCentro->currentText()).empty() && (Primero(plan) == "6" || Primero(plan) == "9") ? plan : "";
     ui.cmbFF->setEditText(Q(texto("FF")));
     // 9-11: auxiliary, grouping, fixed asset.
-    ui.txtAuxiliar->setText(Q(texto("Auxiliar")));
+    ui.txtAuxiliar->setText(Q(tx::trim(texto("Auxiliar"))));   // stored padded: the box shows the code alone
     if (!Trim(ui.txtAuxiliar->text()).empty())
         ui.txtNombre->setText(Q(Valor("SELECT Nombre FROM " + db::quoteName(tabla(shell::tabla::Au)) + " WHERE Auxiliar = ?",
                                       {db::Value(S(ui.txtAuxiliar->text()))})));
