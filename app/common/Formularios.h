@@ -27,7 +27,7 @@ namespace vorlan::app {
 void CentrarFormulario(QWidget* ventana);
 // The drop-down lists of a window that have no fixed width take the room of `caracteres`
 // characters whatever their texts (a long text is cut in the box) and open wide enough to show
-// every text whole, up to the screen's width.
+// every text whole, up to the screen's width (measured as the user reaches for the list).
 void AjustarListas(QWidget* ventana, int caracteres);
 // The view geometry of a window of size (w, h) on an area of size (sw, sh): left, top, width, height.
 struct Geometria { int left, top, width, height; };

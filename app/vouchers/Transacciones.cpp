@@ -827,7 +827,14 @@ void Transacciones::cmdEditButtons_Click(int i) {
             return;
         }
         if (!ui_->TDBGrid1->SelBookmarks().empty()) {
-            if (app::ShowStandardMessage(5)) EliminarVoucher(CurrentOption);
+            // The question names the vouchers it deletes (type-number).
+            std::string nombres;
+            const auto& lista = *GridManager->DataArray;
+            for (int f : ui_->TDBGrid1->SelBookmarks())
+                if (f >= 0 && f < lista.Count(1))
+                    nombres += (nombres.empty() ? "" : ", ") + lista.Value(f, kColTipo).toText() + "-" +
+                               lista.Value(f, kColNumero).toText();
+            if (app::ShowStandardMessage(5, nombres)) EliminarVoucher(CurrentOption);
             CurrentOption = 3;
             return;
         }
@@ -881,9 +888,11 @@ void Transacciones::MostrarMenuLineas(const QPoint& punto) {
 
 bool Transacciones::EliminarVoucher(std::int16_t opcion) {
     swVoucherNuevo = false;
-    for (QWidget* w : {static_cast<QWidget*>(ui_->cmbTipo), static_cast<QWidget*>(ui_->txtNumero),
-                       static_cast<QWidget*>(ui_->cmbSubDiario)})
-        if (!ValidateField(w)) return false;
+    // Leaving (Salir) always leaves: the header is checked only when it is accepted.
+    if (cmdStandardIndex != 1)
+        for (QWidget* w : {static_cast<QWidget*>(ui_->cmbTipo), static_cast<QWidget*>(ui_->txtNumero),
+                           static_cast<QWidget*>(ui_->cmbSubDiario)})
+            if (!ValidateField(w)) return false;
     bool resultado = true;
     auto& lista = *GridManager->DataArray;
     if (opcion == 0 || opcion == 1) {

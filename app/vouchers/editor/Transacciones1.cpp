@@ -127,6 +127,8 @@ Transacciones1::Transacciones1(AnfitrionEditor& anfitrion, QWidget* parent) : QD
         Formato(caja, caja->maxLength(), true);
     for (QWidget* f : {ui.txtFDocumento, ui.txtVencimiento})
         static_cast<QLineEdit*>(f)->setText(QString::fromLatin1(kFechaNunca));
+    // Long list texts (means of payment, classifications) must not widen the dialog past the screen.
+    app::AjustarListas(this, 20);
     // The exchange-rate entry of the master tables; it stores the date's rates itself.
     AbrirAgregarTC = [this](const std::string& fecha) {
         QSettings configuracion;

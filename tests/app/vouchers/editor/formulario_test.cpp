@@ -157,6 +157,10 @@ TEST_F(EditorPrueba, LineaDeBancoCabeEnLaPantalla) {
     EXPECT_LE(minimo.height(), 768 - 60);   // room for the title bar and the task bar
     EXPECT_LE(e.sizeHint().width(), 1366);
     EXPECT_LE(e.ui.cmbMedio->sizeHint().width(), 400);
+    // Reaching for the list (a click, a key) widens it to its longest text.
+    QKeyEvent tecla(QEvent::KeyPress, Qt::Key_F4, Qt::NoModifier);
+    QApplication::sendEvent(e.ui.cmbMedio, &tecla);
+    e.ui.cmbMedio->hidePopup();
     QFontMetrics fm(e.ui.cmbMedio->view()->font());
     const int pantalla = e.ui.cmbMedio->screen()->availableGeometry().width() - 20;
     EXPECT_GE(e.ui.cmbMedio->view()->minimumWidth(), std::min(pantalla, fm.horizontalAdvance(QString::fromStdString(largo))));

@@ -155,6 +155,20 @@ TEST_F(LineaComandoVentana, TypedTypeShowsItsNameAndALockedMonthTakesNoNewVouche
     boton(*w, "cmdEditButtons_0")->click();
     EXPECT_EQ(msgs.texts(), std::vector<std::string>{app::TextoMensajeEstandar(7)});
     EXPECT_EQ(w->controles()->VSIndexTab->currentIndex(), 0);
+
+    // Salir leaves a header that would not pass its checks (a sub-diary type without its sub-diary).
+    s.MesBloqueado = 0;
+    asiento("011", "000001", {{"1011101", 1000000}, {"4211101", 0, 1000000}});
+    w->HeaderIcon(0, "");
+    ir(*w, "011000001");
+    boton(*w, "cmdEditButtons_1")->click();
+    ASSERT_EQ(w->controles()->VSIndexTab->currentIndex(), 3);
+    w->controles()->cmbSubDiario->setCurrentIndex(-1);
+    w->controles()->cmbSubDiario->setEditText(QString());
+    msgs.clear();
+    w->cmdStandard_Click(1);
+    EXPECT_TRUE(msgs.texts().empty()) << msgs.texts().front();
+    EXPECT_EQ(w->controles()->VSIndexTab->currentIndex(), 0);
 }
 
 TEST_F(LineaComandoVentana, LockedMonthRefusesTheNewLine) {
