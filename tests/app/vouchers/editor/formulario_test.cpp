@@ -3,6 +3,7 @@
 #include <QScreen>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -158,8 +159,10 @@ TEST_F(EditorPrueba, LineaDeBancoCabeEnLaPantalla) {
     EXPECT_LE(e.sizeHint().width(), 1366);
     EXPECT_LE(e.ui.cmbMedio->sizeHint().width(), 400);
     // Reaching for the list (a click, a key) widens it to its longest text.
-    QKeyEvent tecla(QEvent::KeyPress, Qt::Key_F4, Qt::NoModifier);
-    QApplication::sendEvent(e.ui.cmbMedio, &tecla);
+    const QPointF punto(e.ui.cmbMedio->width() - 5, e.ui.cmbMedio->height() / 2);
+    QMouseEvent clic(QEvent::MouseButtonPress, punto, e.ui.cmbMedio->mapToGlobal(punto), Qt::LeftButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(e.ui.cmbMedio, &clic);
     e.ui.cmbMedio->hidePopup();
     QFontMetrics fm(e.ui.cmbMedio->view()->font());
     const int pantalla = e.ui.cmbMedio->screen()->availableGeometry().width() - 20;
