@@ -1,22 +1,70 @@
-#include "accounts/DialogosPlan.h"
+#include <QApplication>
+#include <QDialog>
+#include <QStringList>
+
 #include "RegistroMaestros.h"
+#include "accounts/DialogosPlan.h"
+#include "busqueda/BusquedaPeriodo.h"
+#include "common/Ventanas.h"
 #include "companies/Comandos.h"
+#include "listgrid/ComandosListas.h"
+#include "mainwindow/Principal.h"
 #include "recovery/Cierre.h"
 #include "shell/startup/Inicio.h"
 #include "vouchers/RegistroTransacciones.h"
 #include "vouchers/posting/LineaComando.h"
 #include "vouchertypes/RegistroVouchers.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+using vorlan::app::Anfitrion;
+using vorlan::shell::Entorno;
+using vorlan::shell::Sesion;
+
+// The commands of every folder built on the shell, in the order they are given their targets:
+// a key registered twice keeps the later one.
+void RegistrarComandos() {
+    auto& registros = vorlan::shell::registrosComandos();
+    registros.push_back([](Anfitrion& p, Sesion&, Entorno&) { vorlan::app::RegistrarComandosListas(p); });
+    registros.push_back([](Anfitrion& p, Sesion& s, Entorno& e) {
+        p.registrarComando("BusquedaPeriodo", [&p, &s, &e] { vorlan::app::AbrirBusquedaPeriodo(s, p, &e.tablaVentanas); });
+    });
     vorlan::app::RegistrarComandosEmpresas();
     vorlan::masters::RegistrarComandosMaestros();
     vorlan::vouchers::RegistrarComandosTransacciones();
     vorlan::vouchers::RegistrarLineas();
     vorlan::recovery::RegistrarComandoCierre();
     vorlan::vouchertypes::RegistrarComandosVouchers();
-    vorlan::shell::registrosComandos().push_back(
-        [](vorlan::shell::Aplicacion& a, vorlan::shell::Sesion& s, vorlan::shell::Entorno&) {
-            vorlan::accounts::RegistrarComandosPlan(s, *a.principal(), [&a](QDialog& d) { a.mostrarDialogo(d); });
-        });
-    return vorlan::shell::EjecutarPrograma(argc, argv);
+    registros.push_back([](Anfitrion& p, Sesion& s, Entorno&) {
+        vorlan::accounts::RegistrarComandosPlan(s, p, [&p](QDialog& d) { p.mostrarDialogo(d); });
+    });
+}
+
+// What the main window takes from the program's surroundings: the maker's web page, the
+// program folder that holds the manual, and the PDF reader (the program named in the settings,
+// else the desktop's opener).
+void PrepararVentana(vorlan::app::Principal& principal, Entorno& e) {
+    principal.setDireccionWeb(
+        e.settings->value(QStringLiteral("ApVorlanII/PaginaWeb"), QStringLiteral("https://www.vorlan.com")).toString());
+    principal.setCarpetaPrograma(QString::fromStdString(e.carpetaPrograma.string()));
+    principal.RutaLectorPDF = [&e]() -> QStringList {
+        const auto lector = vorlan::app::RutaLectorPDF(*e.settings);
+        return lector ? QStringList{lector->programa} + lector->argumentos : QStringList{};
+    };
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication aplicacionQt(argc, argv);
+    vorlan::shell::Programa programa(argc, argv);
+    RegistrarComandos();
+    // The shell's start-up is the main window's controller; it is made first so that the
+    // window, which calls it until it is gone, goes first.
+    vorlan::shell::Aplicacion aplicacion(programa.sesion(), programa.entorno());
+    vorlan::app::Principal principal;
+    PrepararVentana(principal, programa.entorno());
+    principal.setControlador(&aplicacion);
+    aplicacion.setAnfitrion(principal);
+    return programa.Ejecutar(aplicacion);
 }

@@ -4,6 +4,7 @@
 // posted first.
 #include <algorithm>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,8 +13,12 @@
 
 namespace vorlan::test {
 
+// With `completas`, every column but IdReg (a counter) and those in `omitir`, as "name=value", of
+// every row that holds an amount, a quantity or a value.
 inline std::map<std::string, std::vector<std::string>> FilasDeSaldos(db::Database& base,
-                                                                     const std::vector<std::string>& tablas) {
+                                                                     const std::vector<std::string>& tablas,
+                                                                     bool completas = false,
+                                                                     const std::set<std::string>& omitir = {}) {
     std::map<std::string, std::vector<std::string>> r;
     for (const auto& t : tablas) {
         const auto def = base.tableDef(t);
@@ -27,10 +32,13 @@ inline std::map<std::string, std::vector<std::string>> FilasDeSaldos(db::Databas
                 const auto v = st.column(i);
                 if (campo.type == db::FieldType::Currency) {
                     if (v.toCurrency() != db::Currency()) algo = true;
-                } else if (campo.name.rfind("Busqueda", 0) != 0) {
+                } else if (completas && (campo.name == "Cantidad" || campo.name == "Valor")) {
+                    if (!v.isNull() && v.toDouble() != 0) algo = true;
+                } else if (!completas && campo.name.rfind("Busqueda", 0) != 0) {
                     continue;
                 }
-                fila += v.toText() + "|";
+                if (completas && (campo.name == "IdReg" || omitir.count(campo.name))) continue;
+                fila += completas ? campo.name + "=" + v.toText() + "|" : v.toText() + "|";
             }
             if (algo) filas.push_back(fila);
         }

@@ -14,7 +14,7 @@
 #include "PlanDatos.h"
 #include "clsTDBGridPlan.h"
 #include "common/Mensajes.h"
-#include "mainwindow/Principal.h"
+#include "host/Anfitrion.h"
 #include "session/Sesion.h"
 #include "shell/startup/Menus.h"
 #include "ui_ModificaPlan.h"
@@ -206,7 +206,7 @@ void GeneracionAmarres::cmdStandard_Click(int indice) {
 
 // ---- commands ----------------------------------------------------------------------------------
 
-void RegistrarComandosPlan(vorlan::shell::Sesion& s, vorlan::app::Principal& p, std::function<void(QDialog&)> mostrar) {
+void RegistrarComandosPlan(vorlan::shell::Sesion& s, vorlan::app::Anfitrion& p, std::function<void(QDialog&)> mostrar) {
     auto mostrarDialogo = [mostrar](QDialog& d) {
         if (mostrar) mostrar(d);
         else d.exec();
@@ -232,11 +232,11 @@ void RegistrarComandosPlan(vorlan::shell::Sesion& s, vorlan::app::Principal& p, 
         };
     };
     p.registrarComando("ModificaPlan", conSeleccion([&p, mostrarDialogo](Plan& plan) {
-                           ModificaPlan d(plan, &p);
+                           ModificaPlan d(plan, p.ventana());
                            mostrarDialogo(d);
                        }));
     p.registrarComando("GeneracionAmarres", conSeleccion([&p, mostrarDialogo](Plan& plan) {
-                           GeneracionAmarres d(plan, &p);
+                           GeneracionAmarres d(plan, p.ventana());
                            mostrarDialogo(d);
                        }));
     p.registrarComando("CopyPlantilla", [] {

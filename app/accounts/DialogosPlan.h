@@ -22,7 +22,7 @@ namespace vorlan::shell {
 struct Sesion;
 }
 namespace vorlan::app {
-class Principal;
+class Anfitrion;
 }
 
 namespace vorlan::accounts {
@@ -73,7 +73,7 @@ private:
 // Registers on the main window the commands "Plan" (the chart window, one instance),
 // "ModificaPlan" and "GeneracionAmarres" (on the accounts selected in it) and "CopyPlantilla".
 // mostrar shows a modal dialog (exec() when empty).
-void RegistrarComandosPlan(vorlan::shell::Sesion& s, vorlan::app::Principal& p, std::function<void(QDialog&)> mostrar = {});
+void RegistrarComandosPlan(vorlan::shell::Sesion& s, vorlan::app::Anfitrion& p, std::function<void(QDialog&)> mostrar = {});
 // The open chart window, if any.
 Plan* PlanAbierto();
 

@@ -2,6 +2,7 @@
 
 #include "Empresas.h"
 #include "Usuarios.h"
+#include "host/Anfitrion.h"
 #include "shell/startup/Dialogos.h"
 #include "shell/startup/Entorno.h"
 #include "shell/startup/Inicio.h"
@@ -10,17 +11,16 @@
 namespace vorlan::app {
 
 void RegistrarComandosEmpresas() {
-    shell::registrosComandos().push_back([](shell::Aplicacion& a, shell::Sesion& s, shell::Entorno& e) {
-        Principal& p = *a.principal();
+    shell::registrosComandos().push_back([](app::Anfitrion& p, shell::Sesion& s, shell::Entorno& e) {
         // Both windows are held by the main window's table: one of each at a time.
-        p.registrarVentana("prCreaEmp", [&a, &s, &e, &p]() -> QWidget* {
-            return new Empresas(s, &p.herramientas(), &a.tablaVentanas(), e.settings);
+        p.registrarVentana("prCreaEmp", [&s, &e, &p]() -> QWidget* {
+            return new Empresas(s, &p.herramientas(), &e.tablaVentanas, e.settings);
         });
-        p.registrarVentana("utAccesos", [&a, &s, &e, &p]() -> QWidget* {
+        p.registrarVentana("utAccesos", [&s, &e, &p]() -> QWidget* {
             if (e.settings && shell::EsAdministrador(s, *e.settings))
-                return new Usuarios(s, &p.herramientas(), &a.tablaVentanas(), shell::CodigoAdministrador(*e.settings));
-            shell::CambioPassword d(s, &p);
-            if (a.mostrarDialogo) a.mostrarDialogo(d);
+                return new Usuarios(s, &p.herramientas(), &e.tablaVentanas, shell::CodigoAdministrador(*e.settings));
+            shell::CambioPassword d(s, p.ventana());
+            if (p.mostrarDialogo) p.mostrarDialogo(d);
             else d.exec();
             return nullptr;
         });

@@ -16,7 +16,7 @@
 #include "db/text.h"
 #include "listgrid/ConsultasListas.h"
 #include "listgrid/clsTDBGridOLE6.h"
-#include "mainwindow/Herramientas.h"
+#include "host/Herramientas.h"
 #include "shell/startup/Directorios.h"
 #include "cRUCAduana.h"
 #include "clsVorlanWeb.h"

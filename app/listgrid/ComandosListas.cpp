@@ -5,11 +5,11 @@
 
 #include "common/Mensajes.h"
 #include "listgrid/clsTDBGridOLE6.h"
-#include "mainwindow/Principal.h"
+#include "host/Anfitrion.h"
 
 namespace vorlan::app {
 
-void RegistrarComandosListas(Principal& p) {
+void RegistrarComandosListas(Anfitrion& p) {
     auto activo = [&p]() -> clsTDBGridOLE6* {
         QMdiSubWindow* w = p.mdi() ? p.mdi()->activeSubWindow() : nullptr;
         return w ? clsTDBGridOLE6::DeVentana(w->widget()) : nullptr;

@@ -3,8 +3,8 @@
 // select-all, copy, cut, paste, replace and the copy of rates or chart from another company.
 namespace vorlan::app {
 
-class Principal;
+class Anfitrion;
 
-void RegistrarComandosListas(Principal& p);
+void RegistrarComandosListas(Anfitrion& p);
 
 } // namespace vorlan::app

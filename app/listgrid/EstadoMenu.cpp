@@ -1,6 +1,6 @@
 #include "listgrid/EstadoMenu.h"
 
-#include "mainwindow/Herramientas.h"
+#include "host/Herramientas.h"
 #include "shell/startup/Login.h"
 
 namespace vorlan::app {

@@ -12,7 +12,7 @@
 #include "db/adjunta.h"
 #include "listgrid/Portapapeles.h"
 #include "listgrid/clsTDBGridOLE6.h"
-#include "mainwindow/Herramientas.h"
+#include "host/Herramientas.h"
 
 namespace vorlan::app {
 namespace {

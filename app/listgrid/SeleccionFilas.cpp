@@ -6,7 +6,7 @@
 #include "common/Formularios.h"
 #include "db/text.h"
 #include "listgrid/clsTDBGridOLE6.h"
-#include "mainwindow/Herramientas.h"
+#include "host/Herramientas.h"
 
 namespace vorlan::app {
 

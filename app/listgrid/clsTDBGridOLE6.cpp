@@ -10,7 +10,7 @@
 #include <QTabWidget>
 #include <QTextEdit>
 
-#include "mainwindow/Despachador.h"
+#include "host/Despachador.h"
 #include <QPlainTextEdit>
 #include <algorithm>
 #include <stdexcept>
@@ -22,7 +22,7 @@
 #include "db/text.h"
 #include "grilla/Grilla.h"
 #include "listgrid/EstadoMenu.h"
-#include "mainwindow/Herramientas.h"
+#include "host/Herramientas.h"
 #include "shell/startup/EstadoSesion.h"
 #include "shell/startup/Login.h"
 

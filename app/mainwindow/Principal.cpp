@@ -36,8 +36,9 @@
 #include "common/Mensajes.h"
 #include "common/Ventanas.h"
 #include "db/text.h"
+#include "host/Derechos.h"
+#include "host/Herramientas.h"
 #include "mainwindow/Disposicion.h"
-#include "mainwindow/Herramientas.h"
 #include "ui/messages.h"
 
 namespace vorlan::app {

@@ -1,8 +1,8 @@
 #pragma once
 // The main window: a multiple-document window whose menus, tool bars and status bar stand
-// behind one registry of commands by key (Herramientas). The command dispatcher runs the
-// commands that are registered with it; the shell decides rights, period changes and the end
-// of the session through the controller.
+// behind one registry of commands by key (Herramientas). It is the subsystems' window host: the
+// command dispatcher runs the commands that are registered with it; the shell decides rights,
+// period changes and the end of the session through the controller.
 #include <QMainWindow>
 #include <QPointer>
 #include <functional>
@@ -11,8 +11,8 @@
 #include <set>
 #include <string>
 
+#include "host/Anfitrion.h"
 #include "mainwindow/BarraTareas.h"
-#include "mainwindow/Despachador.h"
 
 class QMdiArea;
 class QMdiSubWindow;
@@ -27,77 +27,57 @@ class QToolBar;
 namespace vorlan::app {
 
 class Herramientas;
-class Principal;
 
-// What the main window asks of the shell.
-class ControladorPrincipal {
-public:
-    virtual ~ControladorPrincipal() = default;
-    // True when the user may run the command now (its right, checked again at click time).
-    virtual bool permitido(const std::string& comando) = 0;
-    // A selection change of the year tool "barAno" or the period tool "barMes".
-    virtual void listaCambiada(const std::string& maestro, int indice) = 0;
-    // The end of the program: close the databases and write the session row.
-    virtual void descargar(Principal& ventana) = 0;
-    // Caption of the minimized window (the company name).
-    virtual std::string nombreEmpresa() const = 0;
-    // Plug-in commands: whether the row's class is part of the program, and running it with
-    // the session values (the database steps of its key included).
-    virtual bool pluginDisponible(const Comando&) { return false; }
-    virtual void ejecutarPlugin(const Comando&) {}
-};
-
-class Principal : public QMainWindow {
+class Principal : public QMainWindow, public Anfitrion {
     Q_OBJECT
 public:
     explicit Principal(QWidget* parent = nullptr);
     ~Principal() override;
 
-    Herramientas& herramientas() { return *herramientas_; }
-    QMdiArea* mdi() const { return mdi_; }
+    Herramientas& herramientas() override { return *herramientas_; }
+    QMdiArea* mdi() const override { return mdi_; }
+    QMainWindow* ventana() override { return this; }
     void setControlador(ControladorPrincipal* c) { controlador_ = c; }
 
     // Gives a key of the command table its target: the action run by a click (it replaces the
     // row's pattern). A key outside the table becomes a command of its own.
-    void registrarComando(const std::string& comando, std::function<void()> accion);
+    void registrarComando(const std::string& comando, std::function<void()> accion) override;
     // A child window for a key of the table: created by `crear` when no window of the key is
     // held, then shown and brought to the front.
-    void registrarVentana(const std::string& comando, std::function<QWidget*()> crear);
+    void registrarVentana(const std::string& comando, std::function<QWidget*()> crear) override;
     // A modal dialog for a key of the table, single-instance or fresh as the table says;
     // `alCerrar` runs after the dialog closes, before it is released. `crear` may return
     // nullptr to open nothing.
     void registrarDialogo(const std::string& comando, std::function<std::unique_ptr<QDialog>()> crear,
-                          std::function<void()> alCerrar = {});
+                          std::function<void()> alCerrar = {}) override;
     // A window that a command opens in a way of its own, so that the commands on the active
     // window that name it are shown.
-    void registrarNombreVentana(const std::string& nombre) { ventanasConocidas_.insert(nombre); }
+    void registrarNombreVentana(const std::string& nombre) override { ventanasConocidas_.insert(nombre); }
     // True when the key's target is part of the program.
-    bool tieneComando(const std::string& comando) const;
+    bool tieneComando(const std::string& comando) const override;
     // Shows the menu and tool-bar entries whose command has a target and hides the others, so
     // that every entry shown does what it says. Their rights binding stays in the registry.
-    void OcultarComandosSinAccion();
+    void OcultarComandosSinAccion() override;
 
     // The dispatcher: runs the command of a key when its master is enabled and the controller
     // grants it. `id` is the tool's identifier: above 20000 a key outside the table names a
     // window of the window list. True when an action ran.
-    bool ActiveBar31_ToolClick(const std::string& comando, int id = 0);
-    // How modal dialogs are shown (default exec(); tests replace it).
-    std::function<void(QDialog&)> mostrarDialogo;
+    bool ActiveBar31_ToolClick(const std::string& comando, int id = 0) override;
     // The open child window of that name (the widget inside its frame); nullptr when none.
-    QWidget* ventanaAbierta(const std::string& nombre) const;
+    QWidget* ventanaAbierta(const std::string& nombre) const override;
     // The active child window; nullptr when none.
-    QWidget* ventanaActiva() const;
+    QWidget* ventanaActiva() const override;
 
     // Places the window from the "Settings" keys, with the session row's rectangle (twips) as
     // the defaults, then maximizes it when asked.
-    void ConfiguraMDI(QSettings& settings, int left, int top, int width, int height, bool maximizado);
+    void ConfiguraMDI(QSettings& settings, int left, int top, int width, int height, bool maximizado) override;
     // The rectangle saved with the session (pixels): the corner of the window's frame and the
     // size of its inner area, of the normal window also while it is maximized.
-    QRect RectanguloGuardado() const;
+    QRect RectanguloGuardado() const override;
 
     // Closes the child windows: all of them, or those that depend on the period.
     // True when the voucher window was among them.
-    bool CerrarVentanas(bool soloPeriodo, bool* todasCerradas = nullptr);
+    bool CerrarVentanas(bool soloPeriodo, bool* todasCerradas = nullptr) override;
     int ventanasAbiertas() const;
 
     void VentanasEnCascada();
@@ -112,7 +92,7 @@ public:
     void reconstruirTareas();
 
     // The hosted buttons of the tool bar, placed at the end of start-up.
-    void MostrarBotonesBarra();
+    void MostrarBotonesBarra() override;
 
     // The maker's web page, opened by the hosted button "VORLAN 2".
     void setDireccionWeb(const QString& url);
@@ -124,16 +104,12 @@ public:
     std::function<QStringList()> RutaLectorPDF;
     std::function<bool(const QString& programa, const QStringList& argumentos)> iniciarPrograma;
     void setCarpetaPrograma(const QString& carpeta) { carpetaPrograma_ = carpeta; }
-    // Opens the web page; the shell gives the opener that checks the connection first.
-    std::function<void(const QUrl&)> abridorWeb;
 
     // The exit command: leave without the question.
     void salirPorMenu();
     bool SalidaPorMenu = false;
 
     std::string captionVersion() const;
-
-    static constexpr int kTwipsPorPixel = 15;
 
 protected:
     void closeEvent(QCloseEvent* e) override;

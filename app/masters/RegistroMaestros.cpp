@@ -12,7 +12,7 @@
 #include "Cambios.h"
 #include "Documentos.h"
 #include "Grupos.h"
-#include "mainwindow/Principal.h"
+#include "host/Anfitrion.h"
 #include "shell/startup/EstadoSesion.h"
 #include "shell/startup/Inicio.h"
 #include "shell/startup/Menus.h"
@@ -28,14 +28,14 @@ template <class T> Fabrica fabrica() {
 }
 
 // The master form of the active child window, when it is one.
-FormularioMaestro* activo(app::Principal& p) {
+FormularioMaestro* activo(app::Anfitrion& p) {
     QMdiSubWindow* w = p.mdi()->activeSubWindow();
     return w ? qobject_cast<FormularioMaestro*>(w->widget()) : nullptr;
 }
 
 } // namespace
 
-void RegistrarMaestros(app::Principal& p, const ServiciosMaestros& sv) {
+void RegistrarMaestros(app::Anfitrion& p, const ServiciosMaestros& sv) {
     // The main window's web command opens its address as a web page only.
     p.abridorWeb = [](const QUrl& url) { AbrirPaginaWeb(url.toString().toStdString()); };
     // The open form of each key; emptied when the form closes, so the next command creates it again.
@@ -68,15 +68,14 @@ void RegistrarMaestros(app::Principal& p, const ServiciosMaestros& sv) {
 }
 
 void RegistrarComandosMaestros() {
-    shell::registrosComandos().push_back([](shell::Aplicacion& a, shell::Sesion& s, shell::Entorno& e) {
-        app::Principal& p = *a.principal();
+    shell::registrosComandos().push_back([](app::Anfitrion& p, shell::Sesion& s, shell::Entorno& e) {
         app::Herramientas* h = &p.herramientas();
         ServiciosMaestros sv;
         sv.sesion = &s;
         sv.settings = e.settings;
-        sv.ventanaPrincipal = &p;
+        sv.ventanaPrincipal = p.ventana();
         sv.herramientas = h;
-        sv.ventanas = &a.tablaVentanas();
+        sv.ventanas = &e.tablaVentanas;
         sv.marcarTablaModificada = [&s](int tipo) { shell::MarcarTablaModificada(s, tipo, -1); };
         sv.estado = [&s, h](const std::string& texto) { shell::MostrarEstado(s, *h, 1, 5, texto); };
         RegistrarMaestros(p, sv);

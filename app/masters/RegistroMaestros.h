@@ -4,12 +4,12 @@
 #include "FormularioMaestro.h"
 
 namespace vorlan::app {
-class Principal;
+class Anfitrion;
 }
 
 namespace vorlan::masters {
 
-void RegistrarMaestros(app::Principal& principal, const ServiciosMaestros& servicios);
+void RegistrarMaestros(app::Anfitrion& principal, const ServiciosMaestros& servicios);
 // Adds the registration of the master forms to the program's start-up.
 void RegistrarComandosMaestros();
 

@@ -144,8 +144,9 @@ bool GuardarCodigoGrupo(db::Database& base, const std::string& tabla, Opcion opc
 }
 
 std::string AgregarCodigo(db::Database& base, const std::string& tabla, const std::string& prefijo,
-                          const std::string& nombre, const std::string& abreviatura, const std::string& usuario) {
-    const std::string codigo = SiguienteCodigo(base, tabla, "Codigo", 6, {{"Prefijo", prefijo}});
+                          const std::string& nombre, const std::string& abreviatura, const std::string& usuario,
+                          int ancho) {
+    const std::string codigo = SiguienteCodigo(base, tabla, "Codigo", ancho, {{"Prefijo", prefijo}});
     if (ClaveExiste(base, tabla, "Codigo", codigo, {{"Prefijo", prefijo}})) {
         app::MsgError(kTipoLleno);
         return {};

@@ -75,10 +75,12 @@ struct CodigoGrupo {
 };
 bool GuardarCodigoGrupo(db::Database& base, const std::string& tabla, Opcion opcion, const std::string& prefijo,
                         const CodigoGrupo& c, const std::string& usuario);
-// The quick add: the lowest free six-digit code of the kind; empty (after its message) when the
-// kind is full or the row could not be written.
+// The quick add: the lowest free code of the kind, `ancho` digits (six in the program); empty
+// (after its message) when the kind is full or the row could not be written.
+inline constexpr int kAnchoCodigoGrupo = 6;
 std::string AgregarCodigo(db::Database& base, const std::string& tabla, const std::string& prefijo,
-                          const std::string& nombre, const std::string& abreviatura, const std::string& usuario);
+                          const std::string& nombre, const std::string& abreviatura, const std::string& usuario,
+                          int ancho = kAnchoCodigoGrupo);
 
 // --- auxiliaries (Au) ----------------------------------------------------------------------------
 inline constexpr const char* kAuxiliarConSaldos =

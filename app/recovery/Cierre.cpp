@@ -7,8 +7,8 @@
 
 #include "app/common/Formularios.h"
 #include "common/Mensajes.h"
-#include "mainwindow/Herramientas.h"
-#include "mainwindow/Principal.h"
+#include "host/Anfitrion.h"
+#include "host/Herramientas.h"
 #include "startup/Inicio.h"
 #include "ui_Cierre.h"
 
@@ -98,11 +98,10 @@ void Cierre::Estado(const std::string& t) {
 void Cierre::Refrescar() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
 
 void RegistrarComandoCierre() {
-    shell::registrosComandos().push_back([](shell::Aplicacion& a, shell::Sesion& s, shell::Entorno&) {
-        app::Principal& p = *a.principal();
+    shell::registrosComandos().push_back([](app::Anfitrion& p, shell::Sesion& s, shell::Entorno&) {
         p.registrarDialogo("utCierre", [&s, &p]() -> std::unique_ptr<QDialog> {
             return std::make_unique<Cierre>(s, [&p](const std::string& t) { p.herramientas().setCaption("Status", t); },
-                                            &p);
+                                            p.ventana());
         });
     });
 }

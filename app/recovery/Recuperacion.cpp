@@ -5,8 +5,10 @@
 #include <optional>
 #include <tuple>
 
-#include "Transaccion.h"
 #include "ZQ0ARCDB/Archivodb.h"
+#include "asientos/Destinos.h"
+#include "asientos/Numeracion.h"
+#include "asientos/Transaccion.h"
 #include "common/Mensajes.h"
 #include "common/NombresTablas.h"
 #include "common/clsCadenas.h"
@@ -14,7 +16,6 @@
 #include "db/date.h"
 #include "db/error.h"
 #include "db/text.h"
-#include "startup/Meses.h"
 
 namespace vorlan::recovery {
 
@@ -187,10 +188,7 @@ std::vector<std::string> PrepararLineas(std::vector<LineaMes>& lineas, const Con
 // ------------------------------------------------------------------------------------ the run
 
 struct RecuperacionSaldos::Plan {
-    struct Cuenta {
-        bool auxiliar = false, ctaCte = false, costoIngreso = false, costoEgreso = false, activoFijo = false;
-    };
-    std::unordered_map<std::string, Cuenta> cuentas;   // by ContextoPreparacion::clave
+    std::unordered_map<std::string, bool> ctaCte;   // current-account flag, by ContextoPreparacion::clave
 };
 
 RecuperacionSaldos::RecuperacionSaldos(shell::Sesion& s, Avance& avance) : s_(s), avance_(avance) {}
@@ -242,22 +240,9 @@ void RecuperacionSaldos::configurarMotor() {
 
 void RecuperacionSaldos::cargarPlan() {
     plan_ = std::make_unique<Plan>();
-    Database& db = s_.BaseEmpresa;
-    auto st = db.prepare("SELECT Cuenta, Auxiliar, CtaCte, Costo_Ingreso, Costo_Egreso, Activo_Fijo FROM " +
-                         q(tabla(tabla::Pl)));
-    auto uno = [&](int i) { return !st.isNull(i) && st.column(i).toInt() == 1; };
+    auto st = s_.BaseEmpresa.prepare("SELECT Cuenta, CtaCte FROM " + q(tabla(tabla::Pl)));
     while (st.step())
-        plan_->cuentas.try_emplace(ContextoPreparacion::clave(textoDe(st, 0)),
-                                   Plan::Cuenta{uno(1), uno(2), uno(3), uno(4), uno(5)});
-    destinos_.clear();
-    const std::string mpl = tabla(tabla::MPl);
-    if (db.hasTable(mpl)) {
-        auto d = db.prepare("SELECT Cuenta_Generadora, Cuenta, Debe, Haber FROM " + q(mpl) +
-                            " ORDER BY Cuenta_Generadora, IdReg");
-        while (d.step())
-            destinos_[ContextoPreparacion::clave(textoDe(d, 0))].push_back(
-                {textoDe(d, 1), d.isNull(2) ? 0.0 : d.columnDouble(2), d.isNull(3) ? 0.0 : d.columnDouble(3)});
-    }
+        plan_->ctaCte.try_emplace(ContextoPreparacion::clave(textoDe(st, 0)), !st.isNull(1) && st.column(1).toInt() == 1);
 }
 
 ContextoPreparacion RecuperacionSaldos::contextoPreparacion() {
@@ -265,7 +250,7 @@ ContextoPreparacion RecuperacionSaldos::contextoPreparacion() {
     ContextoPreparacion c;
     c.longCta = s_.NivelesCuenta.LongitudCuenta;
     c.mesProceso = s_.MesProceso;
-    for (const auto& [k, v] : plan_->cuentas) c.cuentaCorriente.emplace(k, v.ctaCte);
+    c.cuentaCorriente = plan_->ctaCte;
     const std::string ca = tabla(tabla::Ca);
     if (s_.BaseEmpresa.hasTable(ca)) {
         auto st = s_.BaseEmpresa.prepare("SELECT Fecha, Compra, Venta FROM " + q(ca));
@@ -332,8 +317,14 @@ void RecuperacionSaldos::EliminarCeros() {
         condicion += (p > 1 ? " AND " : "") + columna(p, 0) + " = 0 AND " + columna(p, 1) + " = 0";
     Database& db = s_.BaseEmpresa;
     auto tx = db.transaction();
-    for (int t : {tabla::Sa, tabla::Ex, tabla::SN, tabla::SE, tabla::AN, tabla::AE})
-        db.execute("DELETE FROM " + q(tabla(t)) + " WHERE " + condicion);
+    for (int t : {tabla::Sa, tabla::Ex, tabla::SN, tabla::SE, tabla::AN, tabla::AE}) {
+        // A row that still holds a quantity or a value (a document's, posted in other periods) stays.
+        std::string resto;
+        for (const auto& f : db.tableDef(tabla(t)).fields)
+            if (text::equalsNoCase(f.name, "Cantidad") || text::equalsNoCase(f.name, "Valor"))
+                resto += " AND COALESCE(" + q(f.name) + ", 0) = 0";
+        db.execute("DELETE FROM " + q(tabla(t)) + " WHERE " + condicion + resto);
+    }
     tx.commit();
 }
 
@@ -394,7 +385,15 @@ std::vector<LineaMes> LeerLineasMes(Database& db, const std::string& tr, const s
             *t = textoDe(st, i++);
         l.Fecha_Documento = fechaDe(st, i++);
         l.Vencimiento = fechaDe(st, i++);
-        l.Tipo_de_Cambio = real(i++);
+        try {
+            l.Tipo_de_Cambio = st.isNull(i) ? 0.0 : st.column(i).toDouble();
+        } catch (const std::invalid_argument&) {
+            throw DbError(jet::General, "La línea " + std::to_string(l.Registro) + " de " + tr + " (voucher " +
+                                            l.Tipo + l.Numero + ", cuenta " + text::trim(l.Cuenta) +
+                                            ") tiene un tipo de cambio que no es un número: '" +
+                                            st.column(i).toText() + "'.");
+        }
+        ++i;
         l.Cantidad = real(i++);
         for (Currency* c : {&l.Debe, &l.Haber, &l.DebeMN, &l.DebeME, &l.HaberMN, &l.HaberME, &l.Valor})
             *c = st.columnCurrency(i++);
@@ -428,27 +427,43 @@ void RecuperacionSaldos::escribirCambios(const std::vector<LineaMes>& antes, con
 
 // ------------------------------------------------------------------------- recomputation
 
-namespace {
-
-// The postings of one side of a line: the line itself and, for a class 6 / class 9 pair without
-// cost centre, the cross posting on the class 6 account with the class 9 account as centre.
-void postearLado(std::vector<plugins::LineaSaldos>& out, const LineaMes& l, const std::string& companera,
-                 Currency importe, int partida) {
-    out.push_back(LineaSaldosDe(l, importe, partida));
-    const auto par = ParCentroDeCosto(l.Cuenta, l.Centro_de_Costo, companera);
-    if (!par) return;
-    plugins::LineaSaldos e;
-    e.Especial = true;
-    e.Cuenta = par->first;
-    e.CC = par->second;
-    e.Importe = importe;
-    e.Partida = partida;
-    e.Moneda = l.Moneda;
-    e.TipodeCambio = l.Tipo_de_Cambio;
-    out.push_back(std::move(e));
+std::vector<plugins::LineaSaldos> RecuperacionSaldos::postings(const std::vector<LineaMes>& lineas, int signo) {
+    // An automatic line is paired as posting paired it: with the line that heads its chain.
+    std::unordered_map<std::int64_t, const LineaMes*> cabezas;
+    cabezas.reserve(lineas.size());
+    for (const auto& l : lineas) cabezas.emplace(l.Registro, &l);
+    std::vector<plugins::LineaSaldos> r;
+    r.reserve(lineas.size());
+    for (const auto& l : lineas) {
+        const auto cabeza = l.Chain != 0 ? cabezas.find(l.Chain) : cabezas.end();
+        const std::string companera =
+            cabeza == cabezas.end() ? std::string()
+                                    : asientos::CompaneraCadena(l.Chain, cabeza->second->Cuenta,
+                                                                cabeza->second->Centro_de_Costo);
+        asientos::PostingsDe(l, companera, signo, r);
+    }
+    return r;
 }
 
-} // namespace
+void RecuperacionSaldos::QuitarCantidadesPeriodo() {
+    const std::vector<LineaMes> lineas = LeerLineasMes(s_.BaseEmpresa, s_.ArchivoTrMes);
+    std::vector<plugins::LineaSaldos> quitar;
+    for (auto& p : postings(lineas, 1)) {
+        if (p.Especial || (p.Cantidad == 0 && p.Valor.isZero())) continue;
+        // An amount of 0 on the same side leaves every amount as it is; the quantity and value,
+        // negated (and turned once more where the amount was negative), take the line's own out.
+        const bool negativo = p.Importe < Currency();
+        p.Cantidad = negativo ? p.Cantidad : -p.Cantidad;
+        p.Valor = negativo ? p.Valor : -p.Valor;
+        p.Importe = Currency();
+        quitar.push_back(std::move(p));
+    }
+    if (quitar.empty()) return;
+    auto tx = s_.BaseEmpresa.transaction();
+    motor_.tcMespro(s_.MesProceso);
+    motor_.SaldosdeLineas(quitar);
+    tx.commit();
+}
 
 void RecuperacionSaldos::CalcularSaldosMes(bool bloqueado) {
     ContextoPreparacion c = contextoPreparacion();
@@ -464,26 +479,24 @@ void RecuperacionSaldos::CalcularSaldosMes(bool bloqueado) {
     Database& db = s_.BaseEmpresa;
     auto tx = db.transaction();
     const std::vector<LineaMes> antes = bloqueado ? std::vector<LineaMes>{} : lineas;
-    const std::vector<std::string> companeras = PrepararLineas(lineas, c, !bloqueado);
+    PrepararLineas(lineas, c, !bloqueado);
     if (!bloqueado) escribirCambios(antes, lineas);
 
     motor_.tcMespro(s_.MesProceso);
     motor_.tcAnoPro(s_.AnoProceso);
-    // Posted in batches, each balance row written once per batch.
-    constexpr int PorLote = 20000;
+    // Posted in batches of lines, each balance row written once per batch.
+    constexpr std::size_t PorLote = 20000;
+    const std::vector<plugins::LineaSaldos> todas = postings(lineas, 1);
     std::vector<plugins::LineaSaldos> lote;
-    for (int i = 0; i < n; ++i) {
-        const LineaMes& l = lineas[static_cast<std::size_t>(i)];
-        const std::string& companera = companeras[static_cast<std::size_t>(i)];
-        if (l.Debe > Currency()) postearLado(lote, l, companera, l.Debe, 0);
-        // A credit is posted when above 0, and a negative credit of a line without debit as
-        // posting took it.
-        if (l.Haber > Currency() || (l.Haber < Currency() && l.Debe <= Currency()))
-            postearLado(lote, l, companera, l.Haber, 1);
-        if ((i + 1) % PorLote == 0 || i + 1 == n) {
+    std::size_t hechas = 0;   // lines whose postings are in the batch
+    for (std::size_t k = 0; k < todas.size(); ++k) {
+        if (!todas[k].Especial) ++hechas;
+        lote.push_back(todas[k]);
+        const bool fin = k + 1 == todas.size();
+        if (fin || (hechas % PorLote == 0 && !todas[k + 1].Especial)) {
             motor_.SaldosdeLineas(lote);
             lote.clear();
-            avanzar(i + 1, n, i + 1 == n);
+            avanzar(static_cast<int>(std::min<std::size_t>(hechas, static_cast<std::size_t>(n))), n, fin);
         }
     }
     tx.commit();
@@ -530,7 +543,6 @@ void RecuperacionSaldos::CalcularSaldosPresupuesto() {
 // ------------------------------------------------------------------------ destination lines
 
 void RecuperacionSaldos::RegenerarAsientosDestino() {
-    if (!plan_) cargarPlan();
     Database& db = s_.BaseEmpresa;
     const std::string tr = s_.ArchivoTrMes;
     if (!db::isValidName(tr)) throw DbError(jet::General, "Nombre de tabla no válido: '" + tr + "'.");
@@ -541,94 +553,36 @@ void RecuperacionSaldos::RegenerarAsientosDestino() {
         db.execute("DELETE FROM " + q(tr) + " WHERE Cuenta IN (SELECT Cuenta FROM " + q(mpl) + ")" + noAjuste);
     db.execute("DELETE FROM " + q(tr) + " WHERE COALESCE(Chain, 0) <> 0" + noAjuste);
 
-    std::vector<LineaMes> lineas = LeerLineasMes(s_.BaseEmpresa, s_.ArchivoTrMes);
-    std::stable_sort(lineas.begin(), lineas.end(), [](const LineaMes& a, const LineaMes& b) {
-        return std::tie(a.TipoNumero, a.Registro) < std::tie(b.TipoNumero, b.Registro);
-    });
-    if (!lineas.empty()) {
+    // The lines are written as the voucher window writes them: each typed line followed by its
+    // destination lines, the voucher's lines numbered in that order.
+    const std::vector<asientos::LineaDiario> lineas = asientos::LeerLineas(db, tr, " ORDER BY TipoNumero, ORDEN, Registro");
+    if (!lineas.empty() && db.hasTable(mpl)) {
         const int n = static_cast<int>(lineas.size());
         avance_.Titulo("Transacciones a Procesar : " + std::to_string(n));
         avance_.Detalle("0% Completado");
         avance_.Estado("Verificando Transferencias...");
+        asientos::ExpansorDestinos expansor({&db, tr, tabla(tabla::Pl), mpl, s_.NivelesCuenta.LongitudCuenta,
+                                             s_.UsuarioActual, s_.MesProceso});
+        auto& orden = db.cached("UPDATE " + q(tr) + " SET ORDEN = ?1, ORDENId = ?1 WHERE Registro = ?2");
+        std::string voucher;
+        std::int32_t numero = 0;
         int hecho = 0;
         for (const auto& l : lineas) {
             if (empiezaCon(l.Tipo, '9')) continue;
             avanzar(++hecho, n);
-            std::vector<std::string> camino;
-            DistribuirLineaDestino(l, camino);
+            if (l.TipoNumero != voucher) {
+                voucher = l.TipoNumero;
+                numero = 0;
+            }
+            if (l.ORDEN != ++numero || l.ORDENId != numero) {
+                orden.bindAll({Value(numero), Value(l.Registro)});
+                orden.run();
+                orden.reset();
+            }
+            contadorOrden_ += expansor.Expandir(l, [&] { return ++numero; }, {});
         }
     }
     tx.commit();
-}
-
-void RecuperacionSaldos::DistribuirLineaDestino(const LineaMes& l, std::vector<std::string>& camino) {
-    auto it = destinos_.find(ContextoPreparacion::clave(l.Cuenta));
-    if (it == destinos_.end()) return;
-    camino.push_back(it->first);
-    for (const auto& parte : RepartirLinea(l.Debe, l.Haber, it->second))
-        GrabarLineaDestino(parte.Cuenta, l, parte.Importe, parte.Lado, l.Activo, l.Tipo_Activo, l.Numero_Activo,
-                           camino);
-    camino.pop_back();
-}
-
-void RecuperacionSaldos::GrabarLineaDestino(const std::string& cuenta, const LineaMes& l, Currency importe, int lado,
-                                            std::string activo, std::string tipoActivo, std::string numeroActivo,
-                                            std::vector<std::string>& camino) {
-    const std::string clave = ContextoPreparacion::clave(cuenta);
-    if (std::find(camino.begin(), camino.end(), clave) != camino.end()) {
-        std::string ciclo;
-        for (const auto& c : camino) ciclo += c + " → ";
-        throw DbError(jet::General, "Las cuentas de destino forman un ciclo: " + ciclo + clave +
-                                        ". Corrija las cuentas de destino del plan y vuelva a procesar.");
-    }
-    auto plan = plan_->cuentas.find(clave);
-    const bool enPlan = plan != plan_->cuentas.end();
-    const Plan::Cuenta flags = enPlan ? plan->second : Plan::Cuenta{};
-
-    DatosTransaccion d;
-    d.Tipo = l.Tipo;
-    d.Numero = l.Numero;
-    d.Cuenta = cuenta;
-    d.Auxiliar = !enPlan ? std::string() : (flags.auxiliar ? l.Auxiliar : std::string(11, ' '));
-    d.Centro_de_Costo = std::string(static_cast<std::size_t>(s_.NivelesCuenta.LongitudCuenta), ' ');
-    d.Tipo_Documento = l.Tipo_Documento;
-    d.Abreviatura = l.Abreviatura;
-    d.Serie_Documento = l.Serie_Documento;
-    d.Numero_Documento = l.Numero_Documento;
-    d.Fecha_Documento = l.Fecha_Documento;
-    d.Vencimiento = l.Vencimiento;
-    (lado == 0 ? d.Debe : d.Haber) = importe;
-    d.Tipo_de_Cambio = l.Tipo_de_Cambio;
-    d.Moneda = l.Moneda;
-    d.Detalle = l.Detalle;
-    d.Cambio = l.Cambio;
-    d.Grupo = !enPlan ? std::string() : (flags.costoIngreso || flags.costoEgreso ? l.Grupo : std::string(6, ' '));
-    d.Mes = s_.MesProceso;
-    FilaDiario fila;
-    GrabarTransaccion(fila, d, s_.MesProceso);
-    const bool conActivo = enPlan && flags.activoFijo;
-    fila.Campo("Activo", Value(!enPlan ? std::string() : (conActivo ? activo : std::string(5, ' '))));
-    fila.Campo("Tipo_Activo", Value(!enPlan ? std::string() : (conActivo ? tipoActivo : std::string(6, ' '))));
-    fila.Campo("Numero_Activo", Value(!enPlan ? std::string() : (conActivo ? numeroActivo : std::string(3, ' '))));
-    fila.Campo("Fecha_Operacion", fila["Fecha_Documento"]);
-    fila.Campo("Cobrado", Value(0));
-    fila.Campo("ORDEN", Value(static_cast<long long>(++contadorOrden_)));
-    fila.Campo("Chain", Value(static_cast<long long>(l.Registro)));
-    fila.Campo("Fecha", Value(Date::today()));
-    fila.Campo("Usuario", Value(s_.UsuarioActual));
-    fila.Grabar(s_.BaseEmpresa, s_.ArchivoTrMes);
-
-    auto hijos = destinos_.find(clave);
-    if (hijos == destinos_.end()) return;
-    camino.push_back(clave);
-    for (const auto& parte : RepartirDestino(importe, lado, hijos->second)) {
-        auto sub = plan_->cuentas.find(ContextoPreparacion::clave(parte.Cuenta));
-        const bool subActivo = sub == plan_->cuentas.end() || sub->second.activoFijo;
-        GrabarLineaDestino(parte.Cuenta, l, parte.Importe, parte.Lado, subActivo ? activo : std::string(5, ' '),
-                           subActivo ? tipoActivo : std::string(6, ' '), subActivo ? numeroActivo : std::string(3, ' '),
-                           camino);
-    }
-    camino.pop_back();
 }
 
 // ------------------------------------------------------------------------------------- driver
@@ -691,12 +645,13 @@ ResultadoRecuperacion RecuperacionSaldos::Ejecutar(const OpcionesRecuperacion& o
             s_.MesProceso = mes;
             motor_.tcMespro(mes);
             motor_.tcAnoPro(ano);
-            const bool bloqueado = shell::LeerBloqueo(db, ano, mes) == 1;
+            const bool bloqueado = asientos::LeerBloqueo(db, ano, mes) == 1;
+            s_.ArchivoTrMes = common::NombreTablaMes("Tr", mes, ano);
             if (!o.hastaEsteMes) {
+                if (db.hasTable(s_.ArchivoTrMes)) QuitarCantidadesPeriodo();
                 BorrarSaldosPeriodo(mes);
                 EliminarCeros();
             }
-            s_.ArchivoTrMes = common::NombreTablaMes("Tr", mes, ano);
             if (db.hasTable(s_.ArchivoTrMes)) {
                 if (bloqueado) {
                     r.periodosBloqueados.push_back(common::clsCadenas::NombreMes(k - 1));

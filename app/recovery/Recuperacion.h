@@ -17,7 +17,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "Destinos.h"
 #include "ZQ0SACTB/UDSaldosCTB.h"
 #include "db/currency.h"
 #include "db/database.h"
@@ -71,12 +70,15 @@ struct ContextoPreparacion {
 
 // The journal lines of a month table (`tabla` of db, a checked name): all of them in voucher
 // and line order (TipoNumero, ORDEN, Registro), or those of one voucher in Registro order.
+// A rate that is not a number stops the read with DbError naming the line.
 std::vector<LineaMes> LeerLineasMes(db::Database& db, const std::string& tabla,
                                     const std::optional<std::string>& tipoNumero = std::nullopt);
 
-// The companion account of a class 6 or class 9 line without cost centre: the account of the
-// line its Chain names (looked up in `cuentas`, by Registro) when that line is of class 6 or 9
-// and the line's Nro_Al is empty, else the line's Nro_Al. Empty for every other line.
+// The companion account that the preparation writes into Nro_Al, for a class 6 or class 9 line
+// without cost centre: the account of the line its Chain names (looked up in `cuentas`, by
+// Registro) when that line is of class 6 or 9 and the line's Nro_Al is empty, else the line's
+// Nro_Al. Empty for every other line. The balances pair a line as posting does
+// (asientos::CompaneraCadena), whatever Nro_Al holds.
 std::string CuentaCompanera(const LineaMes& l, const std::unordered_map<std::int64_t, std::string>& cuentas);
 
 // Rewrites one line as the balances are posted from it: the rate of its document date (buying
@@ -125,6 +127,10 @@ public:
 
     // The steps, on BaseEmpresa, for the period and journal table the session names. Each runs
     // inside the caller's transaction when one is open.
+    // Takes the quantity and value that the month's lines, as stored, posted into the document
+    // balances back out of them (the period's amounts are cleared by BorrarSaldosPeriodo): a
+    // single-period run then adds them again, once.
+    void QuitarCantidadesPeriodo();
     void BorrarSaldosPeriodo(const std::string& mes);
     void BorrarPresupuestoPeriodo(const std::string& mes);
     void EliminarCeros();
@@ -134,7 +140,7 @@ public:
     void RegenerarAsientosDestino();
 
     plugins::UDSaldosCTB& motor() { return motor_; }
-    // Generated destination lines written so far (the ORDEN counter of the run).
+    // Destination lines regenerated so far in the run.
     std::int32_t ContadorOrden() const { return contadorOrden_; }
 
 private:
@@ -143,10 +149,7 @@ private:
     void cargarPlan();
     ContextoPreparacion contextoPreparacion();
     void escribirCambios(const std::vector<LineaMes>& antes, const std::vector<LineaMes>& despues);
-    void DistribuirLineaDestino(const LineaMes& l, std::vector<std::string>& camino);
-    void GrabarLineaDestino(const std::string& cuenta, const LineaMes& l, db::Currency importe, int lado,
-                            std::string activo, std::string tipoActivo, std::string numeroActivo,
-                            std::vector<std::string>& camino);
+    std::vector<plugins::LineaSaldos> postings(const std::vector<LineaMes>& lineas, int signo);
     void avanzar(int hecho, int total, bool forzar = false);
     std::string tabla(int indice) const;
 
@@ -154,7 +157,6 @@ private:
     Avance& avance_;
     plugins::UDSaldosCTB motor_;
     std::unique_ptr<Plan> plan_;
-    std::map<std::string, std::vector<FilaDestino>> destinos_;   // by generating account (clave)
     std::int32_t contadorOrden_ = 0;
     std::int64_t ultimoAvance_ = 0;
 };

@@ -4,13 +4,13 @@
 #include <QMdiSubWindow>
 
 #include "Transacciones.h"
-#include "mainwindow/Herramientas.h"
-#include "mainwindow/Principal.h"
+#include "host/Herramientas.h"
+#include "host/Anfitrion.h"
 #include "shell/startup/Inicio.h"
 
 namespace vorlan::vouchers {
 
-void RegistrarVentanaTransacciones(app::Principal& p, shell::Sesion& s) {
+void RegistrarVentanaTransacciones(app::Anfitrion& p, shell::Sesion& s) {
     p.registrarVentana("Transacciones", [&s, &p]() -> QWidget* {
         auto* w = new Transacciones(s, &p.herramientas());
         if (!w->Cargada()) {
@@ -26,8 +26,8 @@ void RegistrarVentanaTransacciones(app::Principal& p, shell::Sesion& s) {
 }
 
 void RegistrarComandosTransacciones() {
-    shell::registrosComandos().push_back([](shell::Aplicacion& a, shell::Sesion& s, shell::Entorno&) {
-        RegistrarVentanaTransacciones(*a.principal(), s);
+    shell::registrosComandos().push_back([](app::Anfitrion& p, shell::Sesion& s, shell::Entorno&) {
+        RegistrarVentanaTransacciones(p, s);
     });
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The main window's command "Transacciones" (F5): opens the voucher window, one at a time.
 namespace vorlan::app {
-class Principal;
+class Anfitrion;
 }
 namespace vorlan::shell {
 struct Sesion;
@@ -12,6 +12,6 @@ namespace vorlan::vouchers {
 // Adds the command to the shell's registrations; call once before start-up.
 void RegistrarComandosTransacciones();
 // Gives the main window's key "Transacciones" its opener over the session.
-void RegistrarVentanaTransacciones(app::Principal& p, shell::Sesion& s);
+void RegistrarVentanaTransacciones(app::Anfitrion& p, shell::Sesion& s);
 
 } // namespace vorlan::vouchers

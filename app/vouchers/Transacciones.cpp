@@ -28,8 +28,8 @@
 #include "db/text.h"
 #include "listgrid/ConsultasListas.h"
 #include "listgrid/clsTDBGridOLE6.h"
-#include "mainwindow/Herramientas.h"
-#include "recovery/Transaccion.h"
+#include "host/Herramientas.h"
+#include "asientos/Transaccion.h"
 #include "shell/startup/Menus.h"
 #include "ui_Transacciones.h"
 #include "vouchertypes/Dialogos.h"
@@ -109,7 +109,7 @@ Transacciones::Transacciones(shell::Sesion& s, app::Herramientas* h, QWidget* pa
         return s_.ResultadoDialogo;
     };
     reversaVoucher = [this](const std::string& clave, plugins::UDSaldosCTB& motor) {
-        recovery::ActualizarSaldosVoucher(s_.BaseEmpresa, s_.ArchivoTrMes, clave, motor);
+        asientos::ActualizarSaldosVoucher(s_.BaseEmpresa, s_.ArchivoTrMes, clave, motor);
     };
     abrirMenuLineas = [this](const QPoint& punto) {
         if (!s_.VentanaPrincipal) return;

@@ -83,7 +83,7 @@ public:
     std::string FechaGuardada_;
     std::string SubDiarioGuardado_;
     expr::vsAwk vsAwk1;
-    // Takes a voucher's effect off the balances before deletion (balance recovery's reversal).
+    // Takes a voucher's effect off the balances before deletion (the shared reversal).
     ReversaVoucher reversaVoucher;
     // Opens the voucher renumbering dialog and returns its answer ("0" or the new key and name).
     std::function<std::string(const std::string& tipo, const std::string& numero)> abrirCambioVoucher;

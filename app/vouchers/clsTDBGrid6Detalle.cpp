@@ -19,7 +19,7 @@
 #include "grid/DisenoGrilla.h"
 #include "listgrid/Aperturas.h"
 #include "listgrid/ConsultasListas.h"
-#include "mainwindow/Herramientas.h"
+#include "host/Herramientas.h"
 #include "shell/startup/Menus.h"
 
 namespace vorlan::vouchers {

@@ -15,7 +15,7 @@
 #include "common/Mensajes.h"
 #include "db/text.h"
 #include "listgrid/Aperturas.h"
-#include "mainwindow/Herramientas.h"
+#include "host/Herramientas.h"
 #include "session/Sesion.h"
 #include "shell/startup/Menus.h"
 #include "vouchertypes/CambiosCodigo.h"

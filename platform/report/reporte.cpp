@@ -50,7 +50,7 @@ std::vector<std::string> LineasAjustadas(const std::string& texto, double ancho,
         metrica.emplace(f);
     }
     auto mide = [&](const QString& t) {
-        return metrica ? metrica->horizontalAdvance(t) / 10.0 * kMmPorPunto : t.size() * puntos * 0.6 * kMmPorPunto;
+        return metrica ? metrica->horizontalAdvance(t) / 10.0 * kMmPorPunto : static_cast<double>(t.size()) * puntos * 0.6 * kMmPorPunto;
     };
     std::vector<std::string> lineas;
     QString actual;

@@ -64,10 +64,11 @@ QString qs(const std::string& s) { return QString::fromStdString(s); }
 
 } // namespace
 
-void PintarPagina(QPainter& p, const Documento& doc, int indice) {
+void PintarPagina(QPainter& p, const Documento& doc, int indice) { PintarPagina(p, doc, indice, QRectF(p.viewport())); }
+
+void PintarPagina(QPainter& p, const Documento& doc, int indice, const QRectF& area) {
     const Pagina& pagina = doc.paginas.at(static_cast<std::size_t>(indice));
-    const QRect area = p.viewport();
-    const double ex = area.width() / doc.anchoPagina;   // device units per millimetre
+    const double ex = area.width() / doc.anchoPagina;   // painter units per millimetre
     const double ey = area.height() / doc.altoPagina;
     const double dpi = ex * 25.4;
     p.save();
@@ -75,7 +76,7 @@ void PintarPagina(QPainter& p, const Documento& doc, int indice) {
     p.setRenderHint(QPainter::TextAntialiasing, true);
     const QString total = QString::number(doc.paginas.size());
     for (const auto& t : pagina.trazos) {
-        QRectF r(t.x * ex, t.y * ey, t.ancho * ex, t.alto * ey);
+        QRectF r(area.left() + t.x * ex, area.top() + t.y * ey, t.ancho * ex, t.alto * ey);
         switch (t.tipo) {
         case Trazo::Tipo::Linea:
             p.setPen(QPen(Qt::black, std::max(1.0, 0.2 * ex)));

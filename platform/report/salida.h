@@ -15,11 +15,14 @@
 class QPainter;
 class QPrinter;
 class QImage;
+class QRectF;
 
 namespace vorlan::report {
 
 // Paints page `indice` (0-based) filling the painter's device, which has the page's proportions.
 void PintarPagina(QPainter& p, const Documento& doc, int indice);
+// Paints page `indice` into `area` (painter coordinates, with the page's proportions).
+void PintarPagina(QPainter& p, const Documento& doc, int indice, const QRectF& area);
 
 // A page as an image at the given resolution (dots per inch).
 QImage ImagenPagina(const Documento& doc, int indice, int dpi = 100);

@@ -2,16 +2,20 @@
 
 #include <QComboBox>
 #include <QDialog>
+#include <QGraphicsItem>
+#include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPrintDialog>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 
 #include "report/salida.h"
 #include "report/vinculacion.h"
@@ -19,7 +23,33 @@
 
 namespace vorlan::report {
 
-VisorReporte::VisorReporte(QWidget* parent) : QWidget(parent), printer_(std::make_unique<QPrinter>(QPrinter::ScreenResolution)) {
+namespace {
+constexpr double kSeparacion = 10;   // scene units around and between the pages
+}
+
+// One page of the report in the scene: painted only when the view asks for it, that is when
+// the page is (partly) on screen.
+class VisorReporte::PaginaItem : public QGraphicsItem {
+public:
+    PaginaItem(VisorReporte& visor, int indice, QSizeF tamano) : visor_(visor), indice_(indice), tamano_(tamano) {}
+    QRectF boundingRect() const override { return QRectF(QPointF(0, 0), tamano_); }
+    void paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) override {
+        const QRectF hoja = boundingRect();
+        p->fillRect(hoja, Qt::white);
+        p->setPen(QPen(Qt::darkGray, 0));
+        p->drawRect(hoja);
+        if (!visor_.doc_ || indice_ >= static_cast<int>(visor_.doc_->paginas.size())) return;
+        ++visor_.pintadas_[static_cast<std::size_t>(indice_)];
+        PintarPagina(*p, *visor_.doc_, indice_, hoja);
+    }
+
+private:
+    VisorReporte& visor_;
+    int indice_;
+    QSizeF tamano_;
+};
+
+VisorReporte::VisorReporte(QWidget* parent) : QWidget(parent) {
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
     auto* barra = new QHBoxLayout;
@@ -46,28 +76,54 @@ VisorReporte::VisorReporte(QWidget* parent) : QWidget(parent), printer_(std::mak
     cmbZoom_->addItem(tr("Página entera"), -2);
     barra->addWidget(cmbZoom_);
     connect(cmbZoom_, &QComboBox::activated, this, [this](int i) {
-        int z = cmbZoom_->itemData(i).toInt();
-        if (z == -1) vista_->fitToWidth();
-        else if (z == -2) vista_->fitInView();
+        const int z = cmbZoom_->itemData(i).toInt();
+        const QSize area = vista_->viewport()->size();
+        const double ancho = anchoPagina() + 2 * kSeparacion, alto = altoPagina() + 2 * kSeparacion;
+        if (z == -1) escalar(area.width() / ancho);
+        else if (z == -2) escalar(std::min(area.width() / ancho, area.height() / alto));
         else Zoom(z);
     });
     boton("cmdImprimir", tr("Imprimir"), tr("Imprimir el reporte"), [this] { ImprimirConDialogo(); });
     boton("cmdExportar", tr("Exportar"), tr("Exportar el reporte"), [this] { ExportarConPrompt(); });
     barra->addStretch(1);
     v->addLayout(barra);
-    vista_ = new QPrintPreviewWidget(printer_.get(), this);
+    escena_ = new QGraphicsScene(this);
+    escena_->setBackgroundBrush(Qt::gray);
+    vista_ = new QGraphicsView(escena_, this);
     vista_->setObjectName(QStringLiteral("vista"));
+    vista_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    vista_->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    vista_->setViewportUpdateMode(QGraphicsView::MinimalViewportUpdate);
     v->addWidget(vista_, 1);
-    connect(vista_, &QPrintPreviewWidget::paintRequested, this, &VisorReporte::pintar);
-    connect(vista_, &QPrintPreviewWidget::previewChanged, this, &VisorReporte::actualizarEtiqueta);
+    connect(vista_->verticalScrollBar(), &QScrollBar::valueChanged, this, &VisorReporte::actualizarEtiqueta);
 }
 
-VisorReporte::~VisorReporte() = default;
+VisorReporte::~VisorReporte() {
+    // The view and its scene go after this object: their last scroll moves reach nobody.
+    vista_->verticalScrollBar()->disconnect(this);
+}
 
 void VisorReporte::ReportSource(std::shared_ptr<const Documento> doc) { doc_ = std::move(doc); }
 
+double VisorReporte::anchoPagina() const { return doc_ ? doc_->anchoPagina / 25.4 * logicalDpiX() : 0; }
+double VisorReporte::altoPagina() const { return doc_ ? doc_->altoPagina / 25.4 * logicalDpiY() : 0; }
+
+// The pages one under the other, each an item that paints itself when shown.
+void VisorReporte::armarPaginas() {
+    escena_->clear();
+    const int n = CantidadPaginas();
+    pintadas_.assign(static_cast<std::size_t>(n), 0);
+    const QSizeF tamano(anchoPagina(), altoPagina());
+    for (int i = 0; i < n; ++i) {
+        auto* item = new PaginaItem(*this, i, tamano);
+        item->setPos(kSeparacion, kSeparacion + i * (tamano.height() + kSeparacion));
+        escena_->addItem(item);
+    }
+    escena_->setSceneRect(0, 0, tamano.width() + 2 * kSeparacion, kSeparacion + n * (tamano.height() + kSeparacion));
+}
+
 void VisorReporte::ViewReport() {
-    vista_->updatePreview();
+    armarPaginas();
     Zoom(zoom_);
     actualizarEtiqueta();
     if (isVisible()) alInicio();
@@ -78,45 +134,63 @@ void VisorReporte::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     if (!inicioPendiente_) return;
     inicioPendiente_ = false;
-    // The preview centres its page when it is first shown; the reader starts at the heading.
+    // The reader starts at the heading of the first page.
     alInicio();
     // Once more after the window's first layout passes, which may move the view again.
     QTimer::singleShot(0, this, [this] { alInicio(); });
 }
 
 void VisorReporte::alInicio() {
-    if (CantidadPaginas() > 0) vista_->setCurrentPage(1);
-    if (auto* vista = vista_->findChild<QGraphicsView*>()) {
-        vista->horizontalScrollBar()->setValue(vista->horizontalScrollBar()->minimum());
-        vista->verticalScrollBar()->setValue(vista->verticalScrollBar()->minimum());
-    }
+    vista_->horizontalScrollBar()->setValue(vista_->horizontalScrollBar()->minimum());
+    vista_->verticalScrollBar()->setValue(vista_->verticalScrollBar()->minimum());
     actualizarEtiqueta();
 }
 
+void VisorReporte::escalar(double factor) { vista_->setTransform(QTransform::fromScale(factor, factor)); }
+
 void VisorReporte::Zoom(int porcentaje) {
     zoom_ = porcentaje;
-    // The preview's zoom factor 1 is the page at the screen's resolution.
-    vista_->setZoomFactor(porcentaje / 100.0);
+    // At 100 % a page shows at its real size on the screen.
+    escalar(porcentaje / 100.0);
     const int i = cmbZoom_->findData(porcentaje);
     if (i >= 0) cmbZoom_->setCurrentIndex(i);
 }
 
-int VisorReporte::PaginaActual() const { return vista_->currentPage(); }
+// The page that fills most of the view's height.
+int VisorReporte::PaginaActual() const {
+    const int n = CantidadPaginas();
+    if (n == 0) return 0;
+    const QRectF visible = vista_->mapToScene(vista_->viewport()->rect()).boundingRect();
+    const double paso = altoPagina() + kSeparacion;
+    int mejor = 1;
+    double mayor = -1;
+    const int primera = std::clamp(static_cast<int>(std::floor((visible.top() - kSeparacion) / paso)), 0, n - 1);
+    for (int i = primera; i < n; ++i) {
+        const double arriba = kSeparacion + i * paso;
+        if (arriba > visible.bottom()) break;
+        const double alto = std::min(visible.bottom(), arriba + altoPagina()) - std::max(visible.top(), arriba);
+        if (alto > mayor) {
+            mayor = alto;
+            mejor = i + 1;
+        }
+    }
+    return mejor;
+}
+
 int VisorReporte::CantidadPaginas() const { return doc_ ? static_cast<int>(doc_->paginas.size()) : 0; }
+
+int VisorReporte::VecesPintadas(int pagina) const {
+    return pagina >= 1 && pagina <= static_cast<int>(pintadas_.size()) ? pintadas_[static_cast<std::size_t>(pagina - 1)] : 0;
+}
 
 void VisorReporte::IrAPagina(int pagina) {
     if (CantidadPaginas() == 0) return;
-    vista_->setCurrentPage(std::clamp(pagina, 1, CantidadPaginas()));
+    pagina = std::clamp(pagina, 1, CantidadPaginas());
+    const double arriba = kSeparacion + (pagina - 1) * (altoPagina() + kSeparacion);
+    // The page's top edge at the top of the view.
+    vista_->verticalScrollBar()->setValue(static_cast<int>(std::lround(vista_->transform().m22() * (arriba - kSeparacion / 2))) +
+                                          vista_->verticalScrollBar()->minimum());
     actualizarEtiqueta();
-}
-
-void VisorReporte::pintar(QPrinter* printer) {
-    if (!doc_ || doc_->paginas.empty()) return;
-    try {
-        ImprimirEn(*printer, *doc_, {});
-    } catch (const ErrorReporte& e) {
-        MostrarError(e);
-    }
 }
 
 void VisorReporte::actualizarEtiqueta() {

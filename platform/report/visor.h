@@ -1,18 +1,20 @@
 #pragma once
 // The report viewer control: shows the pages of a laid-out report with zoom, page moves,
-// printing and export. Windows place it where they show a report.
+// printing and export. Windows place it where they show a report. Pages are painted when they
+// come into view, so the first page shows at once however long the report is.
 #include <QSize>
 #include <QWidget>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "report/reporte.h"
 
 class QComboBox;
 class QLabel;
 class QShowEvent;
-class QPrintPreviewWidget;
-class QPrinter;
+class QGraphicsScene;
+class QGraphicsView;
 class QToolButton;
 
 namespace vorlan::report {
@@ -45,17 +47,25 @@ public:
     // The toolbar's export: the export prompt.
     void ExportarConPrompt();
 
+    // How many times a page has been painted on screen since the report was set.
+    int VecesPintadas(int pagina) const;   // 1-based
+
 protected:
     void showEvent(QShowEvent* e) override;
 
 private:
-    void pintar(QPrinter* printer);
+    class PaginaItem;
+    void armarPaginas();
     void alInicio();
     void actualizarEtiqueta();
+    void escalar(double factor);
+    double anchoPagina() const;   // scene units (screen pixels at 100 %)
+    double altoPagina() const;
 
     std::shared_ptr<const Documento> doc_;
-    std::unique_ptr<QPrinter> printer_;
-    QPrintPreviewWidget* vista_ = nullptr;
+    std::vector<int> pintadas_;
+    QGraphicsScene* escena_ = nullptr;
+    QGraphicsView* vista_ = nullptr;
     QComboBox* cmbZoom_ = nullptr;
     QLabel* lblPagina_ = nullptr;
     int zoom_ = 100;

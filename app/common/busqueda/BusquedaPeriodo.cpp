@@ -26,8 +26,8 @@
 #include "listgrid/ConsultasListas.h"
 #include "listgrid/FormularioLista.h"
 #include "listgrid/clsTDBGridOLE6.h"
-#include "mainwindow/Herramientas.h"
-#include "mainwindow/Principal.h"
+#include "host/Herramientas.h"
+#include "host/Anfitrion.h"
 #include "session/Sesion.h"
 #include "shell/startup/Meses.h"
 
@@ -71,7 +71,7 @@ std::string listaColumnas() {
     return r;
 }
 
-Herramientas* herramientasDe(Principal* p) { return p ? &p->herramientas() : nullptr; }
+Herramientas* herramientasDe(Anfitrion* p) { return p ? &p->herramientas() : nullptr; }
 
 } // namespace
 
@@ -79,7 +79,7 @@ const std::array<const char*, 16> BusquedaPeriodo::kColumnas{
     "Registro", "Cuenta",   "Centro_de_Costo", "Auxiliar", "TipoNumero", "Mes",     "Tipo_Documento", "Numero_Documento",
     "Fecha_Documento", "DebeMN", "HaberMN", "DebeME", "HaberME", "Detalle", "Moneda", "Grupo"};
 
-BusquedaPeriodo::BusquedaPeriodo(shell::Sesion& s, Principal* principal, shell::TablaVentanas* ventanas,
+BusquedaPeriodo::BusquedaPeriodo(shell::Sesion& s, Anfitrion* principal, shell::TablaVentanas* ventanas,
                                  QWidget* parent)
     : QWidget(parent), s_(s), principal_(principal), ventanas_(ventanas), grilla_(new grid::TDBGrid(this)),
       arreglo_(std::make_shared<grid::XArrayDB>()) {
@@ -310,7 +310,7 @@ void BusquedaPeriodo::closeEvent(QCloseEvent* e) {
     e->accept();
 }
 
-bool SaltarAlVoucher(shell::Sesion& s, Principal& principal, const std::string& claveVoucher, const std::string& mes,
+bool SaltarAlVoucher(shell::Sesion& s, Anfitrion& principal, const std::string& claveVoucher, const std::string& mes,
                      PoliticaMes politica) {
     if (!common::EsMesProceso(mes) || db::text::trim(claveVoucher).empty()) return false;
     if (mes != s.MesProceso) {
@@ -341,7 +341,7 @@ bool SaltarAlVoucher(shell::Sesion& s, Principal& principal, const std::string& 
     return true;
 }
 
-BusquedaPeriodo* AbrirBusquedaPeriodo(shell::Sesion& s, Principal& principal, shell::TablaVentanas* ventanas) {
+BusquedaPeriodo* AbrirBusquedaPeriodo(shell::Sesion& s, Anfitrion& principal, shell::TablaVentanas* ventanas) {
     for (auto* w : principal.mdi()->subWindowList()) {
         if (auto* b = qobject_cast<BusquedaPeriodo*>(w->widget())) {
             w->show();

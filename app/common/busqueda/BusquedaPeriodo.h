@@ -20,7 +20,7 @@ namespace vorlan::shell { struct Sesion; }
 
 namespace vorlan::app {
 
-class Principal;
+class Anfitrion;
 
 class BusquedaPeriodo : public QWidget, public VentanaConGrilla {
     Q_OBJECT
@@ -30,7 +30,7 @@ public:
 
     // Builds the work table and shows the lines. Throws (std::exception) when a period table is
     // missing or the work database cannot be written; the work table is then dropped.
-    BusquedaPeriodo(shell::Sesion& s, Principal* principal, shell::TablaVentanas* ventanas, QWidget* parent = nullptr);
+    BusquedaPeriodo(shell::Sesion& s, Anfitrion* principal, shell::TablaVentanas* ventanas, QWidget* parent = nullptr);
     ~BusquedaPeriodo() override;
 
 public slots:
@@ -64,7 +64,7 @@ private:
     void descargar();
 
     shell::Sesion& s_;
-    Principal* principal_;
+    Anfitrion* principal_;
     shell::TablaVentanas* ventanas_;
     grid::TDBGrid* grilla_;
     std::shared_ptr<grid::XArrayDB> arreglo_;
@@ -76,7 +76,7 @@ private:
 };
 
 // Opens the window, or brings the open one to the front (the table is not built again).
-BusquedaPeriodo* AbrirBusquedaPeriodo(shell::Sesion& s, Principal& principal, shell::TablaVentanas* ventanas);
+BusquedaPeriodo* AbrirBusquedaPeriodo(shell::Sesion& s, Anfitrion& principal, shell::TablaVentanas* ventanas);
 
 // What a jump to a voucher does with a line of another period than the processing one: make it
 // the processing period (through the one change of period), or refuse the jump.
@@ -87,7 +87,7 @@ enum class PoliticaMes { Cambiar, Rechazar };
 // as its command opens it, its list goes to the voucher and the voucher is opened on the modify
 // tab. True when the voucher is shown; false when the period did not change, the jump was refused
 // or the voucher is not in the window's list (each of them told to the user).
-bool SaltarAlVoucher(shell::Sesion& s, Principal& principal, const std::string& claveVoucher, const std::string& mes,
+bool SaltarAlVoucher(shell::Sesion& s, Anfitrion& principal, const std::string& claveVoucher, const std::string& mes,
                      PoliticaMes politica);
 
 } // namespace vorlan::app

@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 #include "grid/XArrayDB.h"
-#include "mainwindow/Herramientas.h"
+#include "host/Herramientas.h"
 
 namespace vorlan::app {
 

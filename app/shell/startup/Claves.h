@@ -20,6 +20,9 @@ bool ClaveValida(std::string_view clave);
 // The hashed form of a typed password (letter case ignored). Throws std::runtime_error when
 // the hash cannot be computed.
 std::string HashClave(std::string_view clave);
+// For tests: the hashes made from now on use the hash's least cost in time and memory instead
+// of the interactive cost (each stored hash carries its own cost, so checks work either way).
+void UsarCostoMinimoClaves();
 bool EsHashClave(std::string_view almacenada);
 ResultadoClave VerificarClave(std::string_view almacenada, std::string_view tecleada);
 // Overwrites the text's characters before it is released.

@@ -2,7 +2,7 @@
 // The shell's side of the plug-in commands: the session values a command plug-in receives,
 // and its run with the database steps that the backup, restore and re-indexing need.
 #include "Plugins.h"
-#include "mainwindow/Despachador.h"
+#include "host/Despachador.h"
 #include "session/Sesion.h"
 
 class QWidget;

@@ -1,12 +1,13 @@
 #pragma once
 // What start-up knows of its surroundings besides the session state: the per-user settings,
-// the program folder with the shipped files, the data-source file and the command line.
+// the program folder with the shipped files, the data-source file, the command line and the
+// menu state of the window slots.
 #include <QSettings>
 #include <filesystem>
 #include <functional>
 #include <string>
 
-namespace vorlan::app { class Principal; }
+#include "shell/startup/Menus.h"
 
 namespace vorlan::shell {
 
@@ -15,7 +16,8 @@ struct Entorno {
     std::filesystem::path carpetaPrograma;         // holds "Database Files" and "Layout Files"
     std::filesystem::path odbcIni;                 // the user's data-source file (~/.odbc.ini)
     std::string lineaComandos;                     // upper-cased, read once
-    app::Principal* principal = nullptr;
+    // The saved menu state of the window slots, shared by the windows built on the shell.
+    TablaVentanas tablaVentanas{};
     // Ends the program (TerminarSesion); start-up and tests may replace it.
     std::function<void(int)> finPrograma;
     // Set once the session was ended: start-up stops and the event loop is not entered.

@@ -1,5 +1,6 @@
 #include "shell/startup/EstadoSesion.h"
 
+#include <QMainWindow>
 #include <QStatusBar>
 #include <algorithm>
 
@@ -7,8 +8,8 @@
 #include "clsCadenas.h"
 #include "clsConexionADO.h"
 #include "db/text.h"
-#include "mainwindow/Herramientas.h"
-#include "mainwindow/Principal.h"
+#include "host/Herramientas.h"
+#include "host/Anfitrion.h"
 #include "shell/startup/Entorno.h"
 
 namespace vorlan::shell {
@@ -131,7 +132,7 @@ void TerminarSesion(Sesion& s, Entorno& e) {
     if (e.finPrograma) e.finPrograma(0);
 }
 
-bool GrabarSesion(Sesion& s, app::Principal* ventana) {
+bool GrabarSesion(Sesion& s, app::Anfitrion* ventana) {
     CerrarBases(s);
     for (auto& c : s.ConexionesADO) {
         try {
@@ -146,20 +147,20 @@ bool GrabarSesion(Sesion& s, app::Principal* ventana) {
         if (!ayudante.AbrirConexion(s.UsuarioActual, s.ClaveBase, s.RutaBaseSistema)) return false;
         std::string arrastre = s.OpcionArrastre ? "S" : "N";
         int generico = s.OpcionAutocompletar ? 1 : 0;
-        bool minimizada = ventana && ventana->isMinimized();
+        bool minimizada = ventana && ventana->ventana()->isMinimized();
         if (!ventana || minimizada) {
             ayudante.EjecutarSQL("UPDATE SysUsers SET Empresa = ?, Mes = ?, Ano = ?, Arrastre = ?, Maximizado = ?, "
                                  "Generico = ?",
                                  {s.CodigoEmpresa, s.MesProceso, s.AnoProceso, arrastre, "N", generico});
         } else {
-            const int tw = app::Principal::kTwipsPorPixel;
+            const int tw = app::Anfitrion::kTwipsPorPixel;
             const QRect g = ventana->RectanguloGuardado();
             auto twips = [&](int px) { return std::clamp(px * tw, 0, static_cast<int>(INT16_MAX)); };
             ayudante.EjecutarSQL(
                 "UPDATE SysUsers SET Empresa = ?, Mes = ?, Ano = ?, wLeft = ?, wTop = ?, wHeight = ?, wWidth = ?, "
                 "Arrastre = ?, Maximizado = ?, Generico = ?",
                 {s.CodigoEmpresa, s.MesProceso, s.AnoProceso, twips(std::max(0, g.left())), twips(std::max(0, g.top())),
-                 twips(g.height()), twips(g.width()), arrastre, ventana->isMaximized() ? "S" : "N", generico});
+                 twips(g.height()), twips(g.width()), arrastre, ventana->ventana()->isMaximized() ? "S" : "N", generico});
         }
         grabado = true;
         ayudante.CerrarConexion();

@@ -5,7 +5,7 @@
 #include "db/database.h"
 #include "session/Sesion.h"
 
-namespace vorlan::app { class Herramientas; class Principal; }
+namespace vorlan::app { class Herramientas; class Anfitrion; }
 
 namespace vorlan::shell {
 
@@ -29,7 +29,7 @@ void TerminarSesion(Sesion& s, Entorno& e);
 // The ordinary exit: closes the databases and connections and, when company, period and year
 // are all set, writes them with the window rectangle and the options into the session row.
 // True when the row was written.
-bool GrabarSesion(Sesion& s, app::Principal* ventana);
+bool GrabarSesion(Sesion& s, app::Anfitrion* ventana);
 
 // Two-digit period "01".."14" for a numeric value; empty when out of range.
 std::string PeriodoTexto(int periodo);

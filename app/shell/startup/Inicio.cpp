@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDate>
 #include <QDialog>
+#include <QMainWindow>
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -20,7 +21,6 @@
 #include "ZQ0ARCDB/Archivodb.h"   // the session's database file manager
 #include "clsCadenas.h"
 #include "common/Ayuda.h"
-#include "busqueda/BusquedaPeriodo.h"
 #include "common/Ventanas.h"
 #include "common/ControlErrores.h"
 #include "common/Formularios.h"
@@ -32,8 +32,7 @@
 #include "database/TablasEmpresa.h"
 #include "database/VerificarEstructura.h"
 #include "db/text.h"
-#include "listgrid/ComandosListas.h"
-#include "mainwindow/Herramientas.h"
+#include "host/Herramientas.h"
 #include "shell/startup/BackupDiario.h"
 #include "shell/startup/ComandosPlugin.h"
 #include "shell/startup/Dialogos.h"
@@ -68,9 +67,7 @@ Aplicacion::Aplicacion(Sesion& s, Entorno& e) : s_(s), e_(e) {
     mostrarDialogo = [](QDialog& d) { d.exec(); };
 }
 
-Aplicacion::~Aplicacion() {
-    if (principal_) principal_->setControlador(nullptr);
-}
+Aplicacion::~Aplicacion() = default;
 
 void Aplicacion::cerrarSplash() {
     if (!splash_) return;
@@ -79,6 +76,7 @@ void Aplicacion::cerrarSplash() {
 }
 
 bool Aplicacion::Main() {
+    if (!anfitrion_) return false;
     // 1-2.
     for (auto& fila : s_.DerechosUsuario) fila.fill(0);
     e_.lineaComandos = db::text::upper(e_.lineaComandos);
@@ -172,36 +170,26 @@ bool Aplicacion::Main() {
         }
     });
     // 16. The main window.
-    principal_ = std::make_unique<app::Principal>();
-    s_.VentanaPrincipal = principal_.get();
-    e_.principal = principal_.get();
-    principal_->setControlador(this);
-    principal_->mostrarDialogo = [this](QDialog& d) { mostrarDialogo(d); };
-    principal_->setProperty("HelpContextID", app::kAyudaPrincipal);
-    s_.AyudaHtml->Formato(principal_.get());
+    QMainWindow* ventana = anfitrion_->ventana();
+    s_.VentanaPrincipal = ventana;
+    anfitrion_->mostrarDialogo = [this](QDialog& d) { mostrarDialogo(d); };
+    ventana->setProperty("HelpContextID", app::kAyudaPrincipal);
+    s_.AyudaHtml->Formato(ventana);
     s_.AyudaHtml->LocalizacionExe(e_.carpetaPrograma);
     s_.AyudaHtml->Init_Help();
     // Shift+F1: What's-This mode, the pop-up of the control clicked next.
-    auto* queEsEsto = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F1), principal_.get());
+    auto* queEsEsto = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F1), ventana);
     queEsEsto->setContext(Qt::ApplicationShortcut);
-    QObject::connect(queEsEsto, &QShortcut::activated, principal_.get(), [this] {
+    QObject::connect(queEsEsto, &QShortcut::activated, ventana, [this] {
         if (s_.AyudaHtml) s_.AyudaHtml->mnuWhatsThisHelp_Click();
     });
-    principal_->setDireccionWeb(
-        e_.settings->value(QStringLiteral("ApVorlanII/PaginaWeb"), QStringLiteral("https://www.vorlan.com")).toString());
-    principal_->setCarpetaPrograma(QString::fromStdString(e_.carpetaPrograma.string()));
-    // The PDF reader: the program named in the settings, else the desktop's opener.
-    principal_->RutaLectorPDF = [this]() -> QStringList {
-        const auto lector = app::RutaLectorPDF(*e_.settings);
-        return lector ? QStringList{lector->programa} + lector->argumentos : QStringList{};
-    };
     registrarComandos();
-    auto& h = principal_->herramientas();
+    auto& h = anfitrion_->herramientas();
     s_.enlaces.MostrarEstado = [this](int panel, int modo) {
-        if (principal_) MostrarEstado(s_, principal_->herramientas(), panel, modo);
+        if (anfitrion_) MostrarEstado(s_, anfitrion_->herramientas(), panel, modo);
     };
     s_.enlaces.ConfigurarMenus = [this](bool on) {
-        if (principal_) ConfigurarMenus(s_, principal_->herramientas(), on);
+        if (anfitrion_) ConfigurarMenus(s_, anfitrion_->herramientas(), on);
     };
     s_.enlaces.RegistrarODBC = [this](const std::string& d, const std::string& n, const fs::path& p) {
         return RegistrarODBC(d, n, p, e_.odbcIni.empty() ? ArchivoOdbcIni() : e_.odbcIni);
@@ -220,10 +208,10 @@ bool Aplicacion::Main() {
         }
     };
     paso([&] {
-        principal_->ConfiguraMDI(*e_.settings, s_.Ventana.Left, s_.Ventana.Top, s_.Ventana.Width, s_.Ventana.Height,
+        anfitrion_->ConfiguraMDI(*e_.settings, s_.Ventana.Left, s_.Ventana.Top, s_.Ventana.Width, s_.Ventana.Height,
                                  s_.OpcionMaximizado);
     });
-    principal_->show();
+    ventana->show();
     h.setEnabled("arClose", false);
     h.setEnabled("arCloseAll", false);
     // 17.
@@ -285,7 +273,7 @@ bool Aplicacion::Main() {
     for (auto& p : s_.PilaCursor) p->InitStack();
     // 29.
     cerrarSplash();
-    principal_->MostrarBotonesBarra();
+    anfitrion_->MostrarBotonesBarra();
     MostrarEstado(s_, h, 1, 1);
     return true;
 }
@@ -297,7 +285,7 @@ void Aplicacion::backupDiario() {
     std::string clave = "D" + s_.CodigoEmpresa + yy + dd + mm + yyyy;
     if (!CarpetaBackup(s_.CarpetaDatos) || !FaltaBackupDiario(s_.BaseSistemaLocal, clave)) return;
     cerrarSplash();
-    auto& h = principal_->herramientas();
+    auto& h = anfitrion_->herramientas();
     MostrarEstado(s_, h, 1, 5, "Haciendo el Backup Diario...");
     app::CursorEspera cursor(s_.PilaCursor[0].get());
     h.setBarEnabled(false);
@@ -314,25 +302,24 @@ std::vector<RegistroComandos>& registrosComandos() {
 }
 
 void Aplicacion::registrarComandos() {
-    auto& p = *principal_;
+    auto& p = *anfitrion_;
     auto& h = p.herramientas();
-    app::RegistrarComandosListas(p);
     p.registrarDialogo("prEmpresa", [this, &p, &h]() -> std::unique_ptr<QDialog> {
-        auto d = std::make_unique<Seleccion>(s_, h, &p);
+        auto d = std::make_unique<Seleccion>(s_, h, p.ventana());
         if (d->cerrar()) return nullptr;
         return d;
     });
-    p.registrarDialogo("prMes", [this, &p, &h] { return std::make_unique<Meses>(s_, h, esAdministrador(), &p, &p); });
-    p.registrarDialogo("prFecha", [this, &p] { return std::make_unique<FecSys>(s_, &p); },
+    p.registrarDialogo("prMes", [this, &p, &h] { return std::make_unique<Meses>(s_, h, esAdministrador(), p.ventana(), &p); });
+    p.registrarDialogo("prFecha", [this, &p] { return std::make_unique<FecSys>(s_, p.ventana()); },
                        [this, &h] { MostrarEstado(s_, h, 5, 1); });
     // Every user but the administrator changes his own password here. The administrator gets
     // the users window; until that window is part of the program he changes his own password
     // here as well.
     p.registrarComando("utAccesos", [this, &p] {
-        CambioPassword d(s_, &p);
+        CambioPassword d(s_, p.ventana());
         mostrarDialogo(d);
     });
-    p.registrarComando("Convertidor", [this, &p] { conversion::AbrirConvertidor(s_, &p); });
+    p.registrarComando("Convertidor", [this, &p] { conversion::AbrirConvertidor(s_, p.ventana()); });
     p.registrarComando("edArrastre", [this, &h] {
         s_.OpcionArrastre = !s_.OpcionArrastre;
         h.setChecked("edArrastre", s_.OpcionArrastre);
@@ -356,14 +343,13 @@ void Aplicacion::registrarComandos() {
     p.registrarComando("hpIndice", [this] { AbrirAyudaIndice(s_.AyudaHtml.get()); });
     p.registrarComando("hpBusqueda", [this] { AbrirAyudaBusqueda(s_.AyudaHtml.get()); });
     p.registrarComando("Calculadora", [this] { app::AbrirCalculadora(*e_.settings); });
-    p.registrarComando("BusquedaPeriodo", [this, &p] { app::AbrirBusquedaPeriodo(s_, p, &tablaVentanas_); });
-    for (const auto& registro : registrosComandos()) registro(*this, s_, e_);
+    for (const auto& registro : registrosComandos()) registro(p, s_, e_);
     p.OcultarComandosSinAccion();
 }
 
 bool Aplicacion::permitido(const std::string& comando) {
-    if (!principal_) return false;
-    std::string m = principal_->herramientas().maestro(comando);
+    if (!anfitrion_) return false;
+    std::string m = anfitrion_->herramientas().maestro(comando);
     return ComandoPermitido(s_, m.empty() ? comando : m);
 }
 
@@ -372,8 +358,9 @@ bool Aplicacion::pluginDisponible(const app::Comando& c) {
 }
 
 void Aplicacion::ejecutarPlugin(const app::Comando& c) {
-    std::string m = principal_ ? principal_->herramientas().maestro(c.key) : std::string();
-    (void)EjecutarComandoPlugin(s_, c, principal_.get(), VerificacionDeAcceso(s_, m.empty() ? c.key : m));
+    std::string m = anfitrion_ ? anfitrion_->herramientas().maestro(c.key) : std::string();
+    (void)EjecutarComandoPlugin(s_, c, anfitrion_ ? anfitrion_->ventana() : nullptr,
+                                VerificacionDeAcceso(s_, m.empty() ? c.key : m));
 }
 
 void Aplicacion::listaCambiada(const std::string& maestro, int indice) {
@@ -389,14 +376,14 @@ void Aplicacion::SeleccionMes(int indice) {
     if (db::text::trim(s_.CodigoEmpresa).empty() || db::text::trim(s_.MesProceso).empty()) return;
     std::string nuevo = PeriodoTexto(indice + 1);
     if (nuevo.empty()) return;
-    CambiarPeriodo(s_, *principal_, nuevo);
+    CambiarPeriodo(s_, *anfitrion_, nuevo);
 }
 
 void Aplicacion::SeleccionAno(int indice) {
     if (db::text::trim(s_.CodigoEmpresa).empty() || db::text::trim(s_.MesProceso).empty() ||
         db::text::trim(s_.AnoProceso).empty())
         return;
-    auto& h = principal_->herramientas();
+    auto& h = anfitrion_->herramientas();
     std::string ano = db::text::trim(h.listText("barAno", indice));
     if (ano.empty()) return;
     // A year without its database is created only when the user agrees to it.
@@ -410,7 +397,7 @@ void Aplicacion::SeleccionAno(int indice) {
         if (anterior >= 0 && anterior < h.listCount("barAno")) h.setListIndex("barAno", anterior, false);
         return;
     }
-    if (ano != s_.AnoProceso && !CerrarVentanasPeriodo(s_, *principal_).cerradas) {
+    if (ano != s_.AnoProceso && !CerrarVentanasPeriodo(s_, *anfitrion_).cerradas) {
         const int anterior = ValorPeriodo(s_.AnoProceso) - 2000;
         if (anterior >= 0 && anterior < h.listCount("barAno")) h.setListIndex("barAno", anterior, false);
         return;
@@ -425,7 +412,7 @@ void Aplicacion::SeleccionAno(int indice) {
     if (mes >= 1 && mes <= 14) h.setListIndex("barMes", mes - 1);
 }
 
-void Aplicacion::descargar(app::Principal& ventana) {
+void Aplicacion::descargar(app::Anfitrion& ventana) {
     sesionGrabada_ = GrabarSesion(s_, &ventana);
     for (auto& f : s_.TablasModificadas) f.fill(0);
     for (auto& f : s_.DerechosUsuario) f.fill(0);
@@ -449,34 +436,33 @@ void IdentidadPrograma() {
     QSettings::setDefaultFormat(QSettings::IniFormat);
 }
 
-int EjecutarPrograma(int argc, char** argv) {
-    QApplication app(argc, argv);
+Programa::Programa(int argc, char** argv)
+    : settings_(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Vorlan"), QStringLiteral("Vorlan II")) {
     CargarTraduccionesQt();
     IdentidadPrograma();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/iconos/vorlan.svg")));
-    QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Vorlan"), QStringLiteral("Vorlan II"));
 
     // The deliverable classes that the program and the plug-ins create by name: every
     // plug-in library of the build.
     vorlan::plugins::RegistrarPlugins(common::RegistroPlugins::Instancia());
 
-    Sesion s;
-    Entorno e;
-    e.settings = &settings;
-    e.carpetaPrograma = fs::path(QCoreApplication::applicationDirPath().toStdString());
-    e.odbcIni = ArchivoOdbcIni();
-    e.lineaComandos = argc > 1 ? argv[1] : "";
-    e.finPrograma = [](int codigo) {
+    e_.settings = &settings_;
+    e_.carpetaPrograma = fs::path(QCoreApplication::applicationDirPath().toStdString());
+    e_.odbcIni = ArchivoOdbcIni();
+    e_.lineaComandos = argc > 1 ? argv[1] : "";
+    e_.finPrograma = [](int codigo) {
         if (QCoreApplication::instance()) QCoreApplication::exit(codigo);
     };
     dialogoDirectorio() = [](Sesion& sesion) {
         Directorio d(sesion, QApplication::activeWindow());
         d.exec();
     };
-    Aplicacion aplicacion(s, e);
-    if (!aplicacion.Main() || e.terminado) return 0;
+}
+
+int Programa::Ejecutar(Aplicacion& aplicacion) {
+    if (!aplicacion.Main() || e_.terminado) return 0;
     const int codigo = QApplication::exec();
-    return e.terminado ? 0 : codigo;
+    return e_.terminado ? 0 : codigo;
 }
 
 } // namespace vorlan::shell

@@ -22,8 +22,8 @@
 #include "database/TablasEmpresa.h"
 #include "database/VerificarEstructura.h"
 #include "db/text.h"
-#include "mainwindow/Herramientas.h"
-#include "mainwindow/Principal.h"
+#include "host/Herramientas.h"
+#include "host/Anfitrion.h"
 #include "shell/startup/EstadoSesion.h"
 #include "shell/startup/Login.h"
 #include "shell/startup/Menus.h"
@@ -32,25 +32,8 @@ namespace vorlan::shell {
 
 namespace fs = std::filesystem;
 
-namespace {
-std::string columnaMes(const std::string& mes) {
-    int p = ValorPeriodo(mes);
-    if (p < 1 || p > 14) throw std::invalid_argument("Periodo no válido: " + mes);
-    std::string c = common::clsCadenas::NombreMes(p - 1);
-    if (!db::isValidName(c)) throw std::invalid_argument("Periodo no válido: " + mes);
-    return c;
-}
-} // namespace
-
-int LeerBloqueo(db::Database& db, const std::string& ano, const std::string& mes) {
-    if (!db.isOpen() || !db.hasTable("xCtbCierres") || db::text::trim(mes).empty()) return 0;
-    auto v = db.scalar("SELECT " + db::quoteName(columnaMes(mes)) + " FROM xCtbCierres WHERE Año = ?", {ano});
-    if (!v || v->isNull()) return 0;
-    return static_cast<int>(v->toInt());
-}
-
 void GrabarBloqueo(db::Database& db, const std::string& ano, const std::string& mes, int valor) {
-    const std::string col = db::quoteName(columnaMes(mes));
+    const std::string col = db::quoteName(asientos::ColumnaBloqueo(mes));
     auto t = db.transaction();
     auto n = db.execute("UPDATE xCtbCierres SET " + col + " = ? WHERE Año = ?", {valor, ano});
     if (n == 0) db.execute("INSERT INTO xCtbCierres (Año, " + col + ") VALUES (?, ?)", {ano, valor});
@@ -62,7 +45,7 @@ void LeerBloqueoSesion(Sesion& s) {
         s.MesBloqueado = static_cast<std::int16_t>(LeerBloqueo(s.BaseEmpresa, s.AnoProceso, s.MesProceso));
 }
 
-CierrePeriodo CerrarVentanasPeriodo(Sesion& s, app::Principal& p) {
+CierrePeriodo CerrarVentanasPeriodo(Sesion& s, app::Anfitrion& p) {
     CierrePeriodo r;
     r.vouchers = p.CerrarVentanas(true, &r.cerradas);
     if (r.vouchers) MarcarTablaModificada(s, 5, 0);
@@ -70,7 +53,7 @@ CierrePeriodo CerrarVentanasPeriodo(Sesion& s, app::Principal& p) {
     return r;
 }
 
-bool CambiarPeriodo(Sesion& s, app::Principal& p, const std::string& mes) {
+bool CambiarPeriodo(Sesion& s, app::Anfitrion& p, const std::string& mes) {
     const int numero = ValorPeriodo(mes);
     if (mes.size() != 2 || numero < 1 || numero > 14) return false;
     auto& h = p.herramientas();
@@ -92,7 +75,7 @@ bool CambiarPeriodo(Sesion& s, app::Principal& p, const std::string& mes) {
     return true;
 }
 
-Meses::Meses(Sesion& s, app::Herramientas& h, bool administrador, QWidget* parent, app::Principal* principal)
+Meses::Meses(Sesion& s, app::Herramientas& h, bool administrador, QWidget* parent, app::Anfitrion* principal)
     : QDialog(parent), s_(s), h_(h), principal_(principal), administrador_(administrador) {
     setObjectName(QStringLiteral("Meses"));
     setWindowTitle(QStringLiteral("Periodo de Proceso"));

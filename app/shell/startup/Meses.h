@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <string>
 
+#include "asientos/Numeracion.h"
 #include "session/Sesion.h"
 
 class QCheckBox;
@@ -16,7 +17,7 @@ class QTimer;
 
 namespace vorlan::app {
 class Herramientas;
-class Principal;
+class Anfitrion;
 }
 
 namespace vorlan::shell {
@@ -24,10 +25,10 @@ namespace vorlan::shell {
 class Meses : public QDialog {
     Q_OBJECT
 public:
-    // `principal`: the main window whose period-bound windows an accepted change of period or
+    // `principal`: the window host whose period-bound windows an accepted change of period or
     // year closes first (none in a dialog without main window).
     Meses(Sesion& s, app::Herramientas& h, bool administrador, QWidget* parent = nullptr,
-          app::Principal* principal = nullptr);
+          app::Anfitrion* principal = nullptr);
     QListWidget* lstMeses;
     QSpinBox* txtAno;
     QLabel* lblMes;
@@ -51,15 +52,14 @@ private:
     std::string captionPeriodo() const;
     Sesion& s_;
     app::Herramientas& h_;
-    app::Principal* principal_;
+    app::Anfitrion* principal_;
     bool administrador_;
     bool ocupado_ = false;
     int bloqueo_ = 0;
 };
 
-// The stored lock (1 locked) of a period "01".."14" of a year in xCtbCierres; 0 when the table,
-// the row or the value is missing.
-int LeerBloqueo(db::Database& db, const std::string& ano, const std::string& mes);
+// The stored lock of a period (asientos/Numeracion.h).
+using asientos::LeerBloqueo;
 // Writes the lock of a period in one transaction, adding the year's row when missing.
 void GrabarBloqueo(db::Database& db, const std::string& ano, const std::string& mes, int valor);
 
@@ -75,7 +75,7 @@ struct CierrePeriodo {
     bool cerradas = true;   // every period-bound window closed
     bool vouchers = false;  // the voucher window was one of them
 };
-CierrePeriodo CerrarVentanasPeriodo(Sesion& s, app::Principal& p);
+CierrePeriodo CerrarVentanasPeriodo(Sesion& s, app::Anfitrion& p);
 
 // The one change of the working period ("01".."14") of the open company year, for the period bar
 // and every jump to a voucher of another period (the period dialog closes the same windows through
@@ -85,6 +85,6 @@ CierrePeriodo CerrarVentanasPeriodo(Sesion& s, app::Principal& p);
 // on the new period. The same period only verifies and reads the lock again. False when nothing
 // changed (a period-bound window refused to close, or the text is no period). Throws what the
 // structure verification throws.
-bool CambiarPeriodo(Sesion& s, app::Principal& p, const std::string& mes);
+bool CambiarPeriodo(Sesion& s, app::Anfitrion& p, const std::string& mes);
 
 } // namespace vorlan::shell

@@ -15,7 +15,7 @@
 #include "common/Formularios.h"
 #include "common/Mensajes.h"
 #include "db/text.h"
-#include "mainwindow/Herramientas.h"
+#include "host/Herramientas.h"
 #include "shell/startup/EstadoSesion.h"
 #include "shell/startup/Login.h"
 #include "shell/startup/Menus.h"

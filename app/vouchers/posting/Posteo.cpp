@@ -6,8 +6,7 @@
 #include "db/error.h"
 #include "database/TablasEmpresa.h"
 #include "db/text.h"
-#include "recovery/Destinos.h"
-#include "recovery/Transaccion.h"
+#include "asientos/Transaccion.h"
 #include "startup/Menus.h"
 
 namespace vorlan::vouchers {
@@ -94,20 +93,7 @@ void Posteo::AplicarCambiosGrilla() {
 }
 
 Posteo::Plan Posteo::plan(const std::string& cuenta) {
-    auto st = base().prepare("SELECT CtaCte, Auxiliar, Costo_Ingreso, Costo_Egreso, Flujo_de_Efectivo, Costo, Activo_Fijo "
-                             "FROM " + db::quoteName(s_.ArchivosEmpresa[0]) + " WHERE Cuenta = ?");
-    st.bind(1, Value(cuenta));
-    Plan p;
-    if (!st.step()) return p;
-    auto bandera = [&](int i) { return !st.isNull(i) && st.columnInt(i) != 0; };
-    p.existe = true;
-    p.auxiliar = bandera(0) || bandera(1);
-    p.soloAuxiliar = bandera(1);
-    p.grupo = bandera(2) || bandera(3);
-    p.flujo = bandera(4);
-    p.costo = bandera(5);
-    p.activo = bandera(6);
-    return p;
+    return asientos::LeerCuentaPlan(base(), s_.ArchivosEmpresa[0], cuenta);
 }
 
 std::string Posteo::abreviatura(const std::string& tipoDocumento) {
@@ -123,21 +109,6 @@ bool Posteo::subDiario() {
     return v && !v->isNull() && v->toInt() == 1;
 }
 
-std::vector<Posteo::Destino> Posteo::destinos(const std::string& cuenta) {
-    auto st = base().prepare("SELECT Cuenta, Debe, Haber FROM " + db::quoteName(s_.ArchivosEmpresa[1]) +
-                             " WHERE Cuenta_Generadora = ? ORDER BY IdReg");
-    st.bind(1, Value(cuenta));
-    std::vector<Destino> r;
-    while (st.step()) {
-        Destino d;
-        d.cuenta = st.isNull(0) ? std::string() : st.columnText(0);
-        d.debe = st.isNull(1) ? 0.0 : st.columnDouble(1);
-        d.haber = st.isNull(2) ? 0.0 : st.columnDouble(2);
-        r.push_back(std::move(d));
-    }
-    return r;
-}
-
 bool Posteo::tieneDestinos(const std::string& cuenta) {
     return base()
         .scalar("SELECT 1 FROM " + db::quoteName(s_.ArchivosEmpresa[1]) + " WHERE Cuenta_Generadora = ?",
@@ -150,26 +121,13 @@ std::int32_t Posteo::siguienteOrden() {
     return OrdenInsercion++;
 }
 
-// A journal row being filled by the shared line writer of the balance recovery.
-class FilaLinea : public recovery::FilaNueva {
-public:
-    explicit FilaLinea(LineaDiario& l) : l_(l) {}
-    void Campo(std::string_view columna, Value valor) override {
-        if (!FijarCampo(l_, columna, valor))
-            throw db::DbError(db::jet::FieldNotFound, "Campo desconocido: " + std::string(columna));
-    }
-
-private:
-    LineaDiario& l_;
-};
-
 // The fields every writer of a line fills alike (voucher key, account and codes, document,
 // description, currency and rate, references, period, the amounts in both currencies).
 static void camposTransaccion(LineaDiario& l, const EntradaLinea& e, const std::string& tipo, const std::string& numero,
                               const std::string& cuenta, const std::string& auxiliar, const std::string& centro,
                               const std::string& abreviatura, Currency debe, Currency haber, const std::string& grupo,
                               const std::string& mes) {
-    recovery::DatosTransaccion d;
+    asientos::DatosTransaccion d;
     d.Tipo = tipo;
     d.Numero = numero;
     d.Cuenta = cuenta;
@@ -192,8 +150,7 @@ static void camposTransaccion(LineaDiario& l, const EntradaLinea& e, const std::
     d.Serie_Referencia = e.SerieReferencia;
     d.Numero_Referencia = e.NumeroReferencia;
     d.Fecha_Referencia = e.FechaReferencia.display();
-    FilaLinea fila(l);
-    recovery::GrabarTransaccion(fila, d, mes);
+    asientos::GrabarTransaccion(l, d, mes);
 }
 
 FilaGrilla Posteo::fila(const LineaDiario& l, std::int32_t linea, const EntradaLinea& e) const {
@@ -327,22 +284,18 @@ std::int32_t Posteo::GrabarLinea(int modo, EntradaLinea& e, std::int32_t registr
     return l.Registro;
 }
 
-void Posteo::postear(const LineaDiario& l, int signo, const std::string& cuentaOrigen) {
+void Posteo::postear(const LineaDiario& l, int signo, const std::string& companera) {
     // The engine posts into the month of the session, the month whose table holds the line.
     saldos_.tcMespro(s_.MesProceso);
-    auto linea = SaldosDeLinea(l, signo);
-    saldos_.SaldosdeCuentas(linea);
-    if (l.Chain == 0) return;
-    // An automatic line of a class 6 / class 9 pair: its companion heads the chain.
-    if (auto par = recovery::ParCentroDeCosto(l.Cuenta, l.Centro_de_Costo, cuentaOrigen))
-        saldos_.SaldosdeCuentasEspecial(par->first, par->second, linea.Importe, linea.Partida, l.Moneda,
-                                        l.Tipo_de_Cambio);
+    std::vector<plugins::LineaSaldos> postings;
+    asientos::PostingsDe(l, companera, signo, postings);
+    asientos::Postear(saldos_, postings);
 }
 
 void Posteo::PostearLinea(const LineaDiario& l, int signo) {
     if (l.Chain == 0) return postear(l, signo, {});
     const auto cabeza = LeerLinea(base(), tablaMes(), l.Chain);
-    postear(l, signo, cabeza ? cabeza->Cuenta : std::string());
+    postear(l, signo, cabeza ? asientos::CompaneraCadena(l.Chain, cabeza->Cuenta, cabeza->Centro_de_Costo) : std::string());
 }
 
 void Posteo::RecargarGrilla() {
@@ -359,91 +312,25 @@ std::int32_t Posteo::AgregarLineaAsiento(EntradaLinea& e, bool usarVoucherOrigin
     const auto l = LeerLinea(base(), tablaMes(), registro);
     if (!l) throw db::DbError(db::jet::ItemNotFound, kLineaNoEncontrada);
     postear(*l, 1, {});
-    if (empieza(l->Cuenta, "33") || empieza(l->Cuenta, "34") || cabecera.Tipo == "900") return registro;
+    if (cabecera.Tipo == "900" || !asientos::ExpansorDestinos::Genera(*l)) return registro;
     RegistroGenerador = registro;
-    origenCuenta_ = l->Cuenta;
-    std::vector<std::string> ruta{l->Cuenta};
-    repartir(e, l->importe(), l->partida(), l->Cuenta, registro, ruta, Activos{e.Activo, e.TipoActivo, e.NumeroActivo});
+    const std::string companera = asientos::CompaneraCadena(registro, l->Cuenta, l->Centro_de_Costo);
+    asientos::ExpansorDestinos expansor({&base(), tablaMes(), s_.ArchivosEmpresa[0], s_.ArchivosEmpresa[1],
+                                         s_.NivelesCuenta.LongitudCuenta, s_.UsuarioActual, s_.MesProceso});
+    expansor.Expandir(*l, [this] { return siguienteOrden(); }, [&](const LineaDiario& g) {
+        const std::int32_t linea = lSalto != 0 ? OrdenInsercion : lineas_ + 1;
+        ++lineas_;
+        FilaGrilla valores = fila(g, linea, e);
+        valores[3] = Value(g.Centro_de_Costo);
+        valores[14] = Value(blancos(kAnchoGrupo));
+        cambios_.push_back([this, valores] {
+            if (grilla) grilla->AgregarFila(valores);
+        });
+        postear(g, 1, companera);
+        Encuadre(cabecera.tipoNumero());
+    });
     if (MostrarTexto) MostrarTexto("Cuenta " + l->Cuenta + " agregada ...");
     return registro;
-}
-
-void Posteo::repartir(const EntradaLinea& e, Currency importe, int partida, const std::string& cuenta,
-                      std::int32_t cadena, std::vector<std::string>& ruta, const Activos& activos) {
-    if (partida != 0 && partida != 1) return;
-    const auto filas = destinos(cuenta);
-    std::vector<recovery::FilaDestino> porcentajes;
-    porcentajes.reserve(filas.size());
-    for (const auto& d : filas) porcentajes.push_back({d.cuenta, d.debe, d.haber});
-    const auto partes = recovery::RepartirDestino(importe, partida, porcentajes);
-    for (std::size_t i = 0; i < filas.size(); ++i) {
-        const auto& d = filas[i];
-        const Currency parte = partes[i].Importe;
-        const int lado = partes[i].Lado;
-        // The asset values handed down follow the destination account's own flag.
-        const Plan pd = plan(d.cuenta);
-        Activos siguientes = activos;
-        if (pd.existe && !pd.activo) siguientes = Activos{blancos(5), blancos(6), blancos(3)};
-        GenerarAsientosDestino(e, d.cuenta, parte, lado, cadena, cuenta, ruta, siguientes);
-    }
-}
-
-void Posteo::GenerarAsientosDestino(const EntradaLinea& e, const std::string& cuenta, Currency importe, int partida,
-                                    std::int32_t cadena, const std::string& cuentaGeneradora,
-                                    std::vector<std::string>& ruta, const Activos& activos) {
-    if (std::find_if(ruta.begin(), ruta.end(), [&](const std::string& c) { return text::compareJet(c, cuenta) == 0; }) !=
-        ruta.end()) {
-        std::string camino;
-        for (const auto& c : ruta) camino += text::trim(c) + " → ";
-        throw CicloDestino("Las cuentas de destino forman un ciclo: " + camino + text::trim(cuenta) +
-                           ".\nCorrija las cuentas de destino en el Plan de Cuentas.");
-    }
-    ruta.push_back(cuenta);
-
-    const Plan p = plan(cuenta);
-    const std::string auxiliar = !p.existe ? std::string() : p.soloAuxiliar ? e.Auxiliar : blancos(kAnchoAuxiliar);
-    const std::string grupo = !p.existe ? std::string() : p.grupo ? e.Grupo : blancos(kAnchoGrupo);
-    Activos a = activos;
-    if (!p.existe) a = Activos{};
-    else if (!p.activo) a = Activos{blancos(5), blancos(6), blancos(3)};
-    const std::string centro = blancos(static_cast<std::size_t>(s_.NivelesCuenta.LongitudCuenta));
-
-    LineaDiario l;
-    camposTransaccion(l, e, cabecera.Tipo, cabecera.Numero, cuenta, auxiliar, centro, abreviatura(e.TipoDocumento),
-                      partida == 0 ? importe : Currency(), partida == 1 ? importe : Currency(), grupo, s_.MesProceso);
-    // A zero share on the debit side is still a debit line.
-    if (partida == 0 && !(importe > Currency())) {
-        l.Debe = importe;
-        l.DebeMN = l.DebeME = l.Haber = l.HaberMN = l.HaberME = Currency();
-    }
-    l.Cobrado = 0;
-    l.ORDEN = l.ORDENId = siguienteOrden();
-    l.Chain = cadena;
-    l.SubDiario = subDiario() ? cabecera.SubDiario : std::string();
-    l.Fecha_Operacion = cabecera.Fecha.isEmptyDate() ? e.FechaDocumento : cabecera.Fecha;
-    l.Activo = a.activo;
-    l.Tipo_Activo = a.tipo;
-    l.Numero_Activo = a.numero;
-    if (empieza(cabecera.Tipo, "6")) l.Nro_Al.clear();
-    if ((empieza(cuenta, "6") && !empieza(cuenta, "60") && !empieza(cuenta, "61")) || empieza(cuenta, "9"))
-        l.Nro_Al = cuentaGeneradora;
-    l.Fecha = Date::today();
-    l.Usuario = s_.UsuarioActual;
-    l.Registro = InsertarLinea(base(), tablaMes(), l);
-
-    const std::int32_t linea = lSalto != 0 ? OrdenInsercion : lineas_ + 1;
-    ++lineas_;
-    FilaGrilla valores = fila(l, linea, e);
-    valores[3] = Value(centro);
-    valores[14] = Value(blancos(kAnchoGrupo));
-    cambios_.push_back([this, valores] {
-        if (grilla) grilla->AgregarFila(valores);
-    });
-
-    postear(l, 1, origenCuenta_);
-    Encuadre(cabecera.tipoNumero());
-    repartir(e, importe, partida, cuenta, cadena, ruta, activos);
-    ruta.pop_back();
 }
 
 void Posteo::EliminarLineaAsiento(std::int32_t registro, bool redibujar) {
@@ -453,7 +340,7 @@ void Posteo::EliminarLineaAsiento(std::int32_t registro, bool redibujar) {
     GrabarLinea(2, vacia, registro, redibujar);
     if (l) {
         for (const auto& c : LeerLineas(base(), tablaMes(), " WHERE Chain = ? ORDER BY Registro", {Value(registro)})) {
-            postear(c, -1, l->Cuenta);
+            postear(c, -1, asientos::CompaneraCadena(c.Chain, l->Cuenta, l->Centro_de_Costo));
             GrabarLinea(2, vacia, c.Registro, redibujar);
         }
     }

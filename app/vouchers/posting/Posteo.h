@@ -16,8 +16,9 @@
 #include <vector>
 
 #include "DatosNoDomiciliados.h"
-#include "LineaDiario.h"
 #include "ZQ0SACTB/UDSaldosCTB.h"
+#include "asientos/Destinos.h"
+#include "asientos/LineaDiario.h"
 #include "db/currency.h"
 #include "db/database.h"
 #include "db/date.h"
@@ -25,6 +26,22 @@
 #include "session/Sesion.h"
 
 namespace vorlan::vouchers {
+
+// The journal-row record and the writer of generated lines the window shares with every writer
+// of vouchers.
+using asientos::ActualizarLinea;
+using asientos::BorrarLinea;
+using asientos::CicloDestino;
+using asientos::FijarCampo;
+using asientos::InsertarLinea;
+using asientos::kAnchoAuxiliar;
+using asientos::kAnchoFlujo;
+using asientos::kAnchoGrupo;
+using asientos::kTipoActivoNinguno;
+using asientos::LeerLinea;
+using asientos::LeerLineas;
+using asientos::LineaDiario;
+using asientos::SaldosDeLinea;
 
 // The values of one line as the line editor holds them when it is accepted.
 struct EntradaLinea {
@@ -113,20 +130,6 @@ public:
 // Voucher sums: rows debit, credit, difference; columns national, foreign currency.
 using SumasVoucher = std::array<std::array<db::Currency, 2>, 3>;
 
-// A destination chain that leads back to an account already in it. The command stops and nothing
-// of it is written.
-class CicloDestino : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-// Fixed-asset code, type and number handed down a destination chain.
-struct Activos {
-    std::string activo;
-    std::string tipo;
-    std::string numero;
-};
-
 class Posteo {
 public:
     Posteo(shell::Sesion& s, plugins::UDSaldosCTB& saldos);
@@ -150,15 +153,11 @@ public:
     // grouping and cash flow) in `e`. Returns the Registro written.
     std::int32_t GrabarLinea(int modo, EntradaLinea& e, std::int32_t registro = 0, bool redibujar = false,
                              const std::string& vTipo = {}, const std::string& vNumero = {});
-    // Writes and posts a new line and its automatic lines. With usarVoucherOriginal the line is
-    // written under vTipo/vNumero. Returns the new line's Registro.
+    // Writes and posts a new line and its automatic lines (asientos::ExpansorDestinos, each
+    // generated line posted, shown and summed as it is written). With usarVoucherOriginal the
+    // line is written under vTipo/vNumero. Returns the new line's Registro.
     std::int32_t AgregarLineaAsiento(EntradaLinea& e, bool usarVoucherOriginal = false, const std::string& vTipo = {},
                                      const std::string& vNumero = {});
-    // One automatic line on `cuenta` for `importe` on `partida`, chained to `cadena`, then the
-    // destination rows of `cuenta`. `ruta` holds the accounts of the chain above it.
-    void GenerarAsientosDestino(const EntradaLinea& e, const std::string& cuenta, db::Currency importe, int partida,
-                                std::int32_t cadena, const std::string& cuentaGeneradora, std::vector<std::string>& ruta,
-                                const Activos& activos);
     // Takes back and deletes the line and every line it generated, with the stored values.
     void EliminarLineaAsiento(std::int32_t registro, bool redibujar);
     // One line per marked document of the work table `tabla` of `trabajo`; the signed sum.
@@ -193,7 +192,7 @@ public:
     std::string InsertRow(const std::string& tipoNumero);
 
     // Posts (signo 1) or takes back (-1) a stored line with the values it was written with; an
-    // automatic line also moves the cost-centre pair of the line that heads its chain.
+    // automatic line also moves its cost-centre pair (asientos::CompaneraCadena).
     void PostearLinea(const LineaDiario& l, int signo);
     // The grid reads the voucher's lines again once the command is committed.
     void RecargarGrilla();
@@ -206,15 +205,7 @@ public:
     void IniciarCuenta();
 
     // The chart's flags of an account (all false when the account is not in the chart).
-    struct Plan {
-        bool existe = false;
-        bool auxiliar = false;     // CtaCte or Auxiliar
-        bool soloAuxiliar = false; // Auxiliar
-        bool grupo = false;        // Costo_Ingreso or Costo_Egreso
-        bool flujo = false;
-        bool costo = false;
-        bool activo = false;
-    };
+    using Plan = asientos::CuentaPlan;
     Plan plan(const std::string& cuenta);
     // True when the account has destination rows.
     bool tieneDestinos(const std::string& cuenta);
@@ -226,22 +217,13 @@ public:
 private:
     std::string abreviatura(const std::string& tipoDocumento);
     bool subDiario();
-    struct Destino {
-        std::string cuenta;
-        double debe = 0;     // percentages
-        double haber = 0;
-    };
-    std::vector<Destino> destinos(const std::string& cuenta);
-    void repartir(const EntradaLinea& e, db::Currency importe, int partida, const std::string& cuenta,
-                  std::int32_t cadena, std::vector<std::string>& ruta, const Activos& activos);
-    void postear(const LineaDiario& l, int signo, const std::string& cuentaOrigen);
+    void postear(const LineaDiario& l, int signo, const std::string& companera);
     FilaGrilla fila(const LineaDiario& l, std::int32_t linea, const EntradaLinea& e) const;
     std::int32_t siguienteOrden();
 
     shell::Sesion& s_;
     plugins::UDSaldosCTB& saldos_;
     std::int32_t lineas_ = 0;
-    std::string origenCuenta_;   // account of the line that heads the chain
     std::vector<std::function<void()>> cambios_;
 };
 

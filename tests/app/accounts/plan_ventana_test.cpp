@@ -41,7 +41,7 @@ using vorlan::db::Value;
 struct Permisivo : app::ControladorPrincipal {
     bool permitido(const std::string&) override { return true; }
     void listaCambiada(const std::string&, int) override {}
-    void descargar(app::Principal&) override {}
+    void descargar(app::Anfitrion&) override {}
     std::string nombreEmpresa() const override { return "EMPRESA"; }
 };
 

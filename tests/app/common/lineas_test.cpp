@@ -7,7 +7,7 @@
 #include "grid/DisenoGrilla.h"
 #include "grid/XArrayDB.h"
 #include "grilla/LineasGrilla.h"
-#include "mainwindow/Herramientas.h"
+#include "host/Herramientas.h"
 
 using namespace vorlan;
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "RegistroUsuarios.h"
-#include "mainwindow/Herramientas.h"
+#include "host/Herramientas.h"
 #include "mainwindow/Principal.h"
 #include "qapp.h"
 #include "shell/startup/Menus.h"

@@ -71,7 +71,7 @@ protected:
 } // namespace
 
 TEST_F(VentanasEmpresas, EmpresaNuevaSeGrabaYSeEliminaConSusBasesALaPapelera) {
-    app::Principal& p = *app->principal();
+    app::Principal& p = *principal;
     ASSERT_TRUE(p.ActiveBar31_ToolClick("prCreaEmp"));
     app::Empresas* f = ventana<app::Empresas>(p);
     ASSERT_NE(f, nullptr);
@@ -137,7 +137,7 @@ TEST_F(VentanasEmpresas, EmpresaNuevaSeGrabaYSeEliminaConSusBasesALaPapelera) {
 }
 
 TEST_F(VentanasEmpresas, AdministradorCreaUnUsuarioYLosDemasCambianSuPassword) {
-    app::Principal& p = *app->principal();
+    app::Principal& p = *principal;
     h().setEnabled("utAccesos", true);
     ASSERT_TRUE(p.ActiveBar31_ToolClick("utAccesos"));
     app::Usuarios* f = ventana<app::Usuarios>(p);
@@ -184,7 +184,7 @@ TEST_F(VentanasEmpresas, AdministradorCreaUnUsuarioYLosDemasCambianSuPassword) {
 }
 
 TEST_F(VentanasEmpresas, RucBusquedaWebYExaminarCarpeta) {
-    app::Principal& p = *app->principal();
+    app::Principal& p = *principal;
     ASSERT_TRUE(p.ActiveBar31_ToolClick("prCreaEmp"));
     app::Empresas* f = ventana<app::Empresas>(p);
     ASSERT_NE(f, nullptr);
@@ -253,7 +253,7 @@ TEST_F(VentanasEmpresas, RucBusquedaWebYExaminarCarpeta) {
 
 // Rows marked in the list are deleted together; the administrator among them is kept.
 TEST_F(VentanasEmpresas, FilasMarcadasSeEliminanJuntas) {
-    app::Principal& p = *app->principal();
+    app::Principal& p = *principal;
     s.BaseSistema.execute("INSERT INTO xCtbEmp (Codigo, Nombre, Niveles) VALUES ('ALFA', 'Alfa SAC', '21112'), "
                           "('BETA', 'Beta SAC', '21112'), ('GAMMA', 'Gamma SAC', '21112')");
     ASSERT_TRUE(p.ActiveBar31_ToolClick("prCreaEmp"));
@@ -306,7 +306,7 @@ TEST_F(VentanasEmpresas, FilasMarcadasSeEliminanJuntas) {
 // Both lists end with the audit columns, in the query and in the layout written when the
 // shipped one is missing.
 TEST_F(VentanasEmpresas, ListasTerminanConLasColumnasDeAuditoria) {
-    app::Principal& p = *app->principal();
+    app::Principal& p = *principal;
     const std::filesystem::path disenos = s.CarpetaInstalacion / "Layout Files";
     std::filesystem::remove(disenos / "Empresa.grx");
     std::filesystem::remove(disenos / "Password.grx");
@@ -353,7 +353,7 @@ TEST_F(VentanasEmpresas, EmpresaNuevaConservaLoTecleadoTrasLeerLaCabecera) {
         base.execute("INSERT INTO xCtbEmp (Codigo, Nombre, RUC, Nivel1, Nivel2, Nivel3, Nivel4, Nivel5, Niveles) "
                      "VALUES ('HALLADA', 'NOMBRE DEL ARCHIVO', '20100070970', 2, 1, 1, 1, 2, '21112')");
     }
-    app::Principal& p = *app->principal();
+    app::Principal& p = *principal;
     ASSERT_TRUE(p.ActiveBar31_ToolClick("prCreaEmp"));
     app::Empresas* f = ventana<app::Empresas>(p);
     ASSERT_NE(f, nullptr);

@@ -7,7 +7,7 @@
 #include "Anfitrion.h"
 #include "grid/DisenoGrilla.h"
 #include "listgrid/clsTDBGridOLE6.h"
-#include "mainwindow/Herramientas.h"
+#include "host/Herramientas.h"
 #include "mainwindow/Principal.h"
 #include "qapp.h"
 #include "testutil.h"

@@ -6,7 +6,7 @@
 #include "Empresas.h"
 #include "accounts/PlanDatos.h"
 #include "listgrid/Portapapeles.h"
-#include "mainwindow/Herramientas.h"
+#include "host/Herramientas.h"
 
 using namespace vorlan;
 using vorlan::db::Value;

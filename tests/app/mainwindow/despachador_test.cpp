@@ -15,9 +15,9 @@
 #include <memory>
 #include <set>
 
-#include "mainwindow/Despachador.h"
+#include "host/Despachador.h"
 #include "mainwindow/Disposicion.h"
-#include "mainwindow/Herramientas.h"
+#include "host/Herramientas.h"
 #include "mainwindow/Principal.h"
 #include "qapp.h"
 #include "ui/messages.h"
@@ -58,7 +58,7 @@ struct Controlador : app::ControladorPrincipal {
     std::vector<std::string> plugins;
     bool permitido(const std::string&) override { return true; }
     void listaCambiada(const std::string&, int) override {}
-    void descargar(app::Principal&) override {}
+    void descargar(app::Anfitrion&) override {}
     std::string nombreEmpresa() const override { return {}; }
     bool pluginDisponible(const app::Comando&) override { return true; }
     void ejecutarPlugin(const app::Comando& c) override {

@@ -6,7 +6,7 @@
 #include <QToolBar>
 #include <memory>
 
-#include "mainwindow/Herramientas.h"
+#include "host/Herramientas.h"
 #include "mainwindow/Principal.h"
 #include "qapp.h"
 #include "session/Sesion.h"

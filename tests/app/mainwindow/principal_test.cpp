@@ -14,8 +14,9 @@
 #include <set>
 
 #include "mainwindow/BarraTareas.h"
+#include "host/Derechos.h"
 #include "mainwindow/Disposicion.h"
-#include "mainwindow/Herramientas.h"
+#include "host/Herramientas.h"
 #include "mainwindow/Principal.h"
 #include "qapp.h"
 #include "ui/messages.h"
@@ -29,7 +30,7 @@ struct Controlador : app::ControladorPrincipal {
     int descargas = 0;
     bool permitido(const std::string& c) override { return !negados.count(c); }
     void listaCambiada(const std::string& m, int i) override { listas.emplace_back(m, i); }
-    void descargar(app::Principal&) override { ++descargas; }
+    void descargar(app::Anfitrion&) override { ++descargas; }
     std::string nombreEmpresa() const override { return "EMPRESA"; }
 };
 
@@ -226,5 +227,7 @@ TEST_F(PrincipalTest, NadaSueltoTapaLaBarraDeMenus) {
             << w->metaObject()->className() << " " << w->objectName().toStdString();
     }
     for (QWidget* w : p->findChildren<QWidget*>())
-        if (!w->toolTip().isEmpty()) EXPECT_NE(w->toolTip(), "Progress Control") << w->objectName().toStdString();
+        if (!w->toolTip().isEmpty()) {
+            EXPECT_NE(w->toolTip(), "Progress Control") << w->objectName().toStdString();
+        }
 }

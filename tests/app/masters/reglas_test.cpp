@@ -201,14 +201,18 @@ TEST_F(ReglasTest, AgregadoRapidoElMenorLibreYTipoLleno) {
     EXPECT_EQ(AgregarCodigo(b, "Gr", "DS", " NUEVO ", "N", "ANA"), "000004");   // the same name twice: a new code
     EXPECT_EQ(AgregarCodigo(b, "Gr", "VI", "PROLONGACION", "PRL", "ANA"), "000001");
     EXPECT_EQ(texto("SELECT Nombre || '|' || Usuario FROM Gr WHERE Prefijo = 'DS' AND Codigo = '000002'"), "NUEVO|ANA");
-    // A full kind refuses the add instead of writing "999999" twice.
-    b.execute("INSERT INTO Gr (Prefijo, Codigo) VALUES ('UB', '999999')");
-    b.execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 999998) "
-              "INSERT INTO Gr (Prefijo, Codigo) SELECT 'UB', substr('000000' || i, -6) FROM n");
-    EXPECT_EQ(AgregarCodigo(b, "Gr", "UB", "X", "X", "ANA"), "");
+    // A full kind refuses the add instead of writing its last code twice (three-digit codes
+    // here: the rule does not depend on the width, and a full six-digit kind is a million rows).
+    b.execute("INSERT INTO Gr (Prefijo, Codigo) VALUES ('UB', '999')");
+    b.execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 998) "
+              "INSERT INTO Gr (Prefijo, Codigo) SELECT 'UB', substr('000' || i, -3) FROM n");
+    EXPECT_EQ(AgregarCodigo(b, "Gr", "UB", "X", "X", "ANA", 3), "");
     ASSERT_EQ(guion.boxes().size(), 1u);
     EXPECT_EQ(guion.boxes()[0].text, kTipoLleno);
-    EXPECT_EQ(texto("SELECT Count(*) FROM Gr WHERE Prefijo = 'UB'"), "999999");
+    EXPECT_EQ(texto("SELECT Count(*) FROM Gr WHERE Prefijo = 'UB'"), "999");
+    // One code short of full: the last code is still given.
+    b.execute("DELETE FROM Gr WHERE Prefijo = 'UB' AND Codigo = '999'");
+    EXPECT_EQ(AgregarCodigo(b, "Gr", "UB", "X", "X", "ANA", 3), "999");
 }
 
 TEST(Auxiliares, DocumentoDerivadoDelCodigo) {

@@ -85,6 +85,12 @@ TEST(Cierre, ADatabaseHeldElsewhereIsMessage20AndTheWindowCloses) {
     qapp();
     ScriptedMessages mensajes;
     Compania c("02");
+    {   // the other station's lock is met after a short wait, not the program's usual one
+        vorlan::db::Database::Options rapido;
+        rapido.busyTimeoutMs = 20;
+        const auto ruta = c.db().path();
+        c.s.BaseEmpresa = vorlan::db::Database::open(ruta, rapido);
+    }
     auto otra = vorlan::db::Database::open(c.db().path());
     otra.executeScript("BEGIN IMMEDIATE");
     Cierre w(c.s, {});

@@ -15,7 +15,7 @@
 #include "database/TablasEmpresa.h"
 #include "db/database.h"
 #include "db/date.h"
-#include "recovery/Transaccion.h"
+#include "asientos/Transaccion.h"
 #include "session/Sesion.h"
 #include "testutil.h"
 
@@ -160,8 +160,8 @@ struct Linea {
 // Writes a line through GrabarTransaccion and, with a motor, posts it as voucher posting does
 // (the line, then the cross posting of a class 9 line generated from a class 6 line).
 inline std::int64_t escribir(Compania& c, int mes, Linea l, plugins::UDSaldosCTB* motor = nullptr) {
-    using vorlan::recovery::DatosTransaccion;
-    using vorlan::recovery::FilaDiario;
+    using vorlan::asientos::DatosTransaccion;
+    using vorlan::asientos::LineaDiario;
     const auto fecha = *db::Date::parse(l.fecha);
     const double tasa = l.tasa >= 0 ? l.tasa
                                     : (l.cambio == "C" ? compra(fecha.month(), fecha.day()) : venta(fecha.month(), fecha.day()));
@@ -182,15 +182,15 @@ inline std::int64_t escribir(Compania& c, int mes, Linea l, plugins::UDSaldosCTB
     d.Moneda = l.moneda;
     d.Cambio = l.cambio;
     d.Detalle = "Prueba";
-    FilaDiario fila;
-    vorlan::recovery::GrabarTransaccion(fila, d, Compania::tr(mes).substr(2, 2));
-    fila.Campo("Activo", Value(l.activo));
-    fila.Campo("Tipo_Activo", Value(l.tipoActivo));
-    fila.Campo("Numero_Activo", Value(l.numeroActivo));
-    fila.Campo("Chain", Value(static_cast<long long>(l.chain)));
-    fila.Campo("Nro_Al", Value(l.nroAl));
-    fila.Campo("ORDEN", Value(l.orden));
-    const auto registro = fila.Grabar(c.db(), Compania::tr(mes));
+    LineaDiario fila;
+    vorlan::asientos::GrabarTransaccion(fila, d, Compania::tr(mes).substr(2, 2));
+    fila.Activo = l.activo;
+    fila.Tipo_Activo = l.tipoActivo;
+    fila.Numero_Activo = l.numeroActivo;
+    fila.Chain = static_cast<std::int32_t>(l.chain);
+    fila.Nro_Al = l.nroAl;
+    fila.ORDEN = l.orden;
+    const auto registro = vorlan::asientos::InsertarLinea(c.db(), Compania::tr(mes), fila);
     if (motor) {
         const bool debito = l.debe > Currency();
         const Currency importe = debito ? l.debe : l.haber;

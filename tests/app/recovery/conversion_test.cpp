@@ -5,16 +5,16 @@
 #include <tuple>
 
 #include "recovery/Recuperacion.h"
-#include "recovery/Transaccion.h"
-#include "vouchers/posting/LineaDiario.h"
+#include "asientos/LineaDiario.h"
+#include "asientos/Transaccion.h"
 
 using vorlan::db::Currency;
 using vorlan::db::Date;
 using vorlan::plugins::LineaSaldos;
 using vorlan::recovery::LineaMes;
-using vorlan::recovery::LineaSaldosDe;
-using vorlan::vouchers::LineaDiario;
-using vorlan::vouchers::SaldosDeLinea;
+using vorlan::asientos::LineaSaldosDe;
+using vorlan::asientos::LineaDiario;
+using vorlan::asientos::SaldosDeLinea;
 
 namespace {
 

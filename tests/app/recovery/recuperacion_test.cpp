@@ -8,12 +8,13 @@
 
 #include "compania.h"
 #include "plugins/ZQ0SACTB/empresa_fixture.h"
-#include "recovery/Destinos.h"
+#include "asientos/Destinos.h"
 #include "recovery/Recuperacion.h"
 #include "db/text.h"
 #include "ui/messages.h"
 
 using namespace vorlan::recovery;
+using namespace vorlan::asientos;
 using namespace vorlan::test::recovery;
 using vorlan::db::DbError;
 using vorlan::db::FieldType;
@@ -457,6 +458,12 @@ TEST(Recuperacion, AnErrorInPeriod3Of5ChangesNothing) {
 TEST(Recuperacion, AHeldWriteLockIsMessage20AndNothingRuns) {
     ScriptedMessages mensajes;
     Compania c("02");
+    {   // the other station's lock is met after a short wait, not the program's usual one
+        vorlan::db::Database::Options rapido;
+        rapido.busyTimeoutMs = 20;
+        const auto ruta = c.db().path();
+        c.s.BaseEmpresa = vorlan::db::Database::open(ruta, rapido);
+    }
     auto otra = Database::open(c.db().path());
     otra.executeScript("BEGIN IMMEDIATE");
     Silencio silencio;
@@ -511,3 +518,77 @@ TEST(Recuperacion, ALockedPeriodIsRecomputedFromItsLinesAsStored) {
 }
 
 } // namespace
+
+namespace {
+
+// Quantity and value of every document row, by its key.
+std::map<std::string, std::string> cantidades(Compania& c) {
+    std::map<std::string, std::string> r;
+    for (int t : {tabla::SN, tabla::SE}) {
+        auto st = c.db().prepare("SELECT BusquedaDoc, Cantidad, Valor FROM " + c.t(t));
+        while (st.step())
+            r[std::to_string(t) + "|" + st.columnText(0)] = st.column(1).toText() + " / " + st.column(2).toText();
+    }
+    return r;
+}
+
+} // namespace
+
+TEST(Recuperacion, DocumentsKeepTheirQuantityAndValueAndNoPlaceholderBalanceIsMade) {
+    Compania c("04");
+    auto documento = [&](int mes, const char* fecha, const char* numero, const char* debe, const char* haber) {
+        Linea l;
+        l.cuenta = "1212101";
+        l.auxiliar = "20100070970";
+        l.tipoDoc = "01";
+        l.serie = "F001";
+        l.numeroDoc = numero;
+        l.fecha = fecha;
+        l.debe = cur(debe);
+        l.haber = cur(haber);
+        return escribir(c, mes, l);
+    };
+    auto cantidad = [&](int mes, std::int64_t registro, double unidades, const char* valor) {
+        c.db().execute("UPDATE " + Compania::tr(mes) + " SET Cantidad = ?1, Valor = ?2 WHERE Registro = ?3",
+                       {Value(unidades), Value(cur(valor)), Value(static_cast<long long>(registro))});
+    };
+    // A document with lines in two periods, one whose only line is of zero amount, and a line
+    // without a document number on a current account.
+    cantidad(3, documento(3, "15/02/2024", "101", "100", "0"), 1, "40");
+    cantidad(4, documento(4, "15/03/2024", "101", "0", "100"), 1, "10");
+    cantidad(3, documento(3, "16/02/2024", "102", "0", "0"), 2, "10");
+    documento(4, "16/03/2024", "", "25", "0");
+    Silencio silencio;
+    ASSERT_TRUE(RecuperacionSaldos(c.s, silencio).Ejecutar({true, false}).completo);
+    const auto completas = cantidades(c);
+    ASSERT_EQ(completas.size(), 4u);   // two documents in both currencies, none for the placeholder
+    for (const auto& [clave, valores] : completas) EXPECT_EQ(clave.find("999999999999"), std::string::npos) << clave;
+    EXPECT_EQ(c.db().scalar("SELECT COUNT(*) FROM Tr042024 WHERE Numero_Documento = '999999999999'")->toInt(), 1);
+    const auto montos = saldos(c);
+    for (int vez = 1; vez <= 2; ++vez) {
+        SCOPED_TRACE(vez);
+        const auto r = RecuperacionSaldos(c.s, silencio).Ejecutar({false, false});
+        ASSERT_TRUE(r.completo) << r.error;
+        EXPECT_EQ(cantidades(c), completas);
+        EXPECT_EQ(saldos(c), montos);
+    }
+}
+
+TEST(Recuperacion, ARateHoldingTextStopsTheRunNamingTheLine) {
+    Compania c("04");
+    Linea l;
+    l.cuenta = "1041101";
+    l.fecha = "15/03/2024";
+    l.debe = cur("10");
+    const auto registro = escribir(c, 4, l);
+    c.db().execute("UPDATE Tr042024 SET Tipo_de_Cambio = 'x3.7' WHERE Registro = ?1", {Value(static_cast<long long>(registro))});
+    const auto antes = saldos(c);
+    Silencio silencio;
+    for (bool todo : {true, false}) {
+        const auto r = RecuperacionSaldos(c.s, silencio).Ejecutar({todo, false});
+        EXPECT_FALSE(r.completo);
+        EXPECT_NE(r.error.find("línea " + std::to_string(registro)), std::string::npos) << r.error;
+        EXPECT_NE(r.error.find("x3.7"), std::string::npos) << r.error;
+        EXPECT_EQ(saldos(c), antes);
+    }
+}

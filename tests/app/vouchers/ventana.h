@@ -10,7 +10,7 @@
 #include "empresa.h"
 #include "grid/TDBGrid.h"
 #include "listgrid/clsTDBGridOLE6.h"
-#include "mainwindow/Herramientas.h"
+#include "host/Herramientas.h"
 #include "mainwindow/Principal.h"
 #include "ui_Transacciones.h"
 #include "vouchers/RegistroTransacciones.h"

@@ -16,7 +16,7 @@
 
 #include "common/Mensajes.h"
 #include "empresa.h"
-#include "mainwindow/Herramientas.h"
+#include "host/Herramientas.h"
 #include "mainwindow/Principal.h"
 #include "qapp.h"
 #include "report/reporte.h"

@@ -375,7 +375,9 @@ TEST_F(ReporteDiario, AWrappedItemPrintsItsWholeTextAndItsBandGrows) {
     EXPECT_GT(y("0002") - y("0001"), 4.0 * 2);
     // The page header keeps to its own height.
     for (const auto& t : trazos)
-        if (t.x == 10 && t.y < y("0001")) EXPECT_LE(t.y + t.alto, 10 + 5 + 1e-9) << t.texto;
+        if (t.x == 10 && t.y < y("0001")) {
+            EXPECT_LE(t.y + t.alto, 10 + 5 + 1e-9) << t.texto;
+        }
     // The sheet keeps the text whole in one cell.
     bool entero = false;
     for (const auto& f : doc.filas)

@@ -11,18 +11,19 @@
 
 #include "../../app/mainwindow/qapp.h"
 #include "report/visor.h"
+#include "plantilla.h"
 #include "ui/messages.h"
 
 using namespace vorlan;
 
 namespace {
 
-// Two landscape pages, each with its heading at the top-left corner.
-std::shared_ptr<report::Documento> dosPaginasApaisadas() {
+// Landscape pages, each with its heading at the top-left corner.
+std::shared_ptr<report::Documento> paginasApaisadas(int cantidad) {
     auto doc = std::make_shared<report::Documento>();
     doc->anchoPagina = 297;
     doc->altoPagina = 210;
-    for (int n = 1; n <= 2; ++n) {
+    for (int n = 1; n <= cantidad; ++n) {
         report::Pagina p;
         report::Trazo t;
         t.x = 10;
@@ -35,6 +36,7 @@ std::shared_ptr<report::Documento> dosPaginasApaisadas() {
     }
     return doc;
 }
+std::shared_ptr<report::Documento> dosPaginasApaisadas() { return paginasApaisadas(2); }
 
 QGraphicsView& vistaDe(report::VisorReporte& v) {
     auto* g = v.findChild<QGraphicsView*>();
@@ -109,4 +111,31 @@ TEST_F(VistaPrevia, ANewReportInAShownViewerStartsAtTheTopLeftAgain) {
     EXPECT_EQ(p.x, 0);
     EXPECT_EQ(p.y, 0);
     EXPECT_EQ(v.PaginaActual(), 1);
+}
+
+TEST_F(VistaPrevia, PagesArePaintedAsTheyComeIntoView) {
+    constexpr int kPaginas = 2000;
+    report::VisorReporte v;
+    v.resize(700, 500);
+    v.ReportSource(paginasApaisadas(kPaginas));
+    v.ViewReport();
+    v.show();
+    auto pintadas = [&] {
+        int r = 0;
+        for (int i = 1; i <= kPaginas; ++i) r += v.VecesPintadas(i) > 0;
+        return r;
+    };
+    ASSERT_TRUE(test::EsperarHasta([&] { return v.VecesPintadas(1) > 0; }, [] { QCoreApplication::processEvents(); }));
+    EXPECT_EQ(v.findChild<QLabel*>(QStringLiteral("lblPagina"))->text(), QStringLiteral("Página 1 de 2000"));
+    EXPECT_LE(pintadas(), 2);   // the first page, perhaps the top of the second
+
+    // A jump paints the page jumped to and what is around it, not the pages between.
+    v.IrAPagina(1500);
+    EXPECT_EQ(v.PaginaActual(), 1500);
+    ASSERT_TRUE(test::EsperarHasta([&] { return v.VecesPintadas(1500) > 0; }, [] { QCoreApplication::processEvents(); }));
+    EXPECT_EQ(v.VecesPintadas(1000), 0);
+    EXPECT_LE(pintadas(), 5);
+    v.IrAPagina(kPaginas + 5);
+    EXPECT_EQ(v.PaginaActual(), kPaginas);
+    EXPECT_EQ(v.findChild<QLabel*>(QStringLiteral("lblPagina"))->text(), QStringLiteral("Página 2000 de 2000"));
 }

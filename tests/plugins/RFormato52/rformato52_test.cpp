@@ -16,7 +16,7 @@
 #include "RFormato52/DiarioSimplificado.h"
 #include "RFormato52/RFormato52.h"
 #include "empresa.h"
-#include "mainwindow/Despachador.h"
+#include "host/Despachador.h"
 #include "pendientes/Impresion.h"
 #include "report/salida.h"
 #include "report/visor.h"

@@ -8,9 +8,11 @@
 #include <filesystem>
 #include <memory>
 
-#include "mainwindow/Herramientas.h"
+#include "host/Herramientas.h"
+#include "mainwindow/Principal.h"
 #include "qapp.h"
 #include "session/Sesion.h"
+#include "shell/startup/Claves.h"
 #include "shell/startup/Entorno.h"
 #include "shell/startup/Inicio.h"
 #include "shell/startup/Login.h"
@@ -23,6 +25,7 @@ class ArranqueTest : public ::testing::Test {
 protected:
     void SetUp() override {
         qapp();
+        vorlan::shell::UsarCostoMinimoClaves();   // the hash's cost is libsodium's; these tests test its use
         QCoreApplication::setApplicationVersion("2.0.0");
         programa = tmp.path() / "programa";
         raiz = tmp.path() / "raiz";
@@ -51,6 +54,7 @@ protected:
         vorlan::shell::dialogoClaveAdministrador() = [this](const std::string&) { return claveAdmin; };
     }
     void TearDown() override {
+        principal.reset();
         app.reset();
         vorlan::shell::dialogoLogon() = nullptr;
         vorlan::shell::dialogoClaveAdministrador() = nullptr;
@@ -63,10 +67,17 @@ protected:
         return d / "VORLAN20.db";
     }
     bool arrancar() {
+        // The program's joining: the controller first, then the main window that calls it;
+        // a start-up again ends the earlier pair in the reverse order.
+        principal.reset();
+        app.reset();
         app = std::make_unique<vorlan::shell::Aplicacion>(s, e);
+        principal = std::make_unique<vorlan::app::Principal>();
+        principal->setControlador(app.get());
+        app->setAnfitrion(*principal);
         return app->Main();
     }
-    vorlan::app::Herramientas& h() { return app->principal()->herramientas(); }
+    vorlan::app::Herramientas& h() { return principal->herramientas(); }
 
     vorlan::test::TempDir tmp;
     fs::path programa, raiz;
@@ -74,6 +85,7 @@ protected:
     vorlan::shell::Entorno e;
     vorlan::shell::Sesion s;
     std::unique_ptr<vorlan::shell::Aplicacion> app;
+    std::unique_ptr<vorlan::app::Principal> principal;
     vorlan::ui::ScriptedMessages guion;
     std::deque<vorlan::shell::RespuestaLogon> claves;
     std::optional<std::string> claveAdmin = std::string("secreto");

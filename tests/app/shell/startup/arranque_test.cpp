@@ -92,9 +92,9 @@ TEST_F(ArranqueTest, PasswordAntiguoSeGuardaComoResumen) {
     int dialogos = 0;
     app->mostrarDialogo = [&](QDialog&) { ++dialogos; };
     h().setEnabled("prFecha", true);
-    EXPECT_FALSE(app->principal()->ActiveBar31_ToolClick("prFecha"));
+    EXPECT_FALSE(principal.get()->ActiveBar31_ToolClick("prFecha"));
     s.DerechosUsuario[2][0] = 1;
-    EXPECT_TRUE(app->principal()->ActiveBar31_ToolClick("prFecha"));
+    EXPECT_TRUE(principal.get()->ActiveBar31_ToolClick("prFecha"));
     EXPECT_EQ(dialogos, 1);
 }
 

@@ -14,7 +14,7 @@
 #include "clsCadenas.h"
 #include "common/Ayuda.h"
 #include "common/FiltroTeclas.h"
-#include "mainwindow/Despachador.h"
+#include "host/Despachador.h"
 #include "shell/startup/ApoyoConectores.h"
 #include "shell/startup/Dialogos.h"
 #include "shell/startup/Inicio.h"
@@ -221,7 +221,7 @@ TEST_F(ArranqueTest, F1AbreLaAyudaDeLaVentanaActiva) {
         abiertas.push_back(url.toLocalFile().toStdString());
         return true;
     };
-    auto* p = app->principal();
+    auto* p = principal.get();
     EXPECT_TRUE(p->ActiveBar31_ToolClick("hpContenido"));
     // A child window with its own help context id.
     auto* hija = new QWidget;

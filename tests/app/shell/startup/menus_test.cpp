@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <QClipboard>
 
-#include "mainwindow/Disposicion.h"
-#include "mainwindow/Herramientas.h"
+#include "host/Derechos.h"
+#include "host/Herramientas.h"
 #include "mainwindow/Principal.h"
 #include "qapp.h"
 #include "session/Sesion.h"

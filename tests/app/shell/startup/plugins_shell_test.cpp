@@ -8,7 +8,7 @@
 
 #include "Plugins.h"
 #include "RegistroPrograma.h"
-#include "mainwindow/Despachador.h"
+#include "host/Despachador.h"
 #include "session/Sesion.h"
 #include "shell/startup/ComandosPlugin.h"
 #include "testutil.h"

@@ -139,7 +139,7 @@ TEST_F(SeleccionTest, EmpresaYPeriodoAbrenVerificanYBloquean) {
     EXPECT_TRUE(s.BaseEmpresa.hasTable("Tr062025"));
 
     // Shutdown writes company, period and year into the session row.
-    app->principal()->salirPorMenu();
+    principal.get()->salirPorMenu();
     EXPECT_TRUE(app->sesionGrabada());
     db::Database d = db::Database::open(s.RutaBaseSistema, "qzk");
     auto st = d.prepare("SELECT Empresa, Mes, Ano, wWidth, wHeight FROM SysUsers");
@@ -496,7 +496,7 @@ TEST_F(SeleccionTest, CambioDePeriodoCierraAntesLasVentanasDelPeriodo) {
         m.lstMeses->setCurrentRow(3);
         ASSERT_TRUE(m.Aceptar()) << ::testing::PrintToString(guion.texts());
     }
-    auto& p = *app->principal();
+    auto& p = *principal;
     int abiertas = 0;
     p.registrarVentana("Transacciones", [&abiertas]() -> QWidget* {
         ++abiertas;

@@ -1,7 +1,9 @@
 #pragma once
-// The journal-line routines the rest of the program borrows from the balance recovery:
+// The journal-line routines every writer of lines shares:
 // - GrabarTransaccion fills the common fields of a journal line being added (voucher, account,
 //   document, reference, currency, and the amount in its own, national and foreign currency);
+// - LineaSaldosDe and PostingsDe turn a stored line into the posting engine's postings: the line
+//   and the class 6 / class 9 pair of an automatic line;
 // - ActualizarSaldosVoucher takes one voucher's effect out of the balance tables before the
 //   voucher's lines are deleted.
 #include <cstdint>
@@ -12,38 +14,14 @@
 #include <utility>
 #include <vector>
 
+#include "LineaDiario.h"
 #include "ZQ0SACTB/UDSaldosCTB.h"
 #include "db/currency.h"
 #include "db/database.h"
 #include "db/date.h"
 #include "db/value.h"
 
-namespace vorlan::recovery {
-
-// A journal row being added: it receives its fields by column name. The caller owns the row
-// and saves it when its own fields are set too.
-class FilaNueva {
-public:
-    virtual ~FilaNueva() = default;
-    virtual void Campo(std::string_view columna, db::Value valor) = 0;
-};
-
-// A row held as columns and values, written with bound values by Grabar.
-class FilaDiario : public FilaNueva {
-public:
-    // Sets a column (a second value for the same column replaces the first).
-    void Campo(std::string_view columna, db::Value valor) override;
-    // The value of a column; the empty value when it was never set.
-    const db::Value& operator[](std::string_view columna) const;
-    bool tiene(std::string_view columna) const;
-    const std::vector<std::pair<std::string, db::Value>>& campos() const { return campos_; }
-    // Inserts the row into a table of db and returns its new Registro. Table and column names
-    // must be valid names (db::isValidName); every value is a bound parameter. Throws DbError.
-    std::int64_t Grabar(db::Database& db, const std::string& tabla) const;
-
-private:
-    std::vector<std::pair<std::string, db::Value>> campos_;
-};
+namespace vorlan::asientos {
 
 // The values GrabarTransaccion writes, named as the columns they go to. Dates are "DD/MM/YYYY"
 // (ISO is accepted too); an empty date is the empty date 01/01/1980.
@@ -74,13 +52,17 @@ struct DatosTransaccion {
 };
 
 // Fills the common fields of a journal line on a row being added; saves nothing and posts no
-// balance. The line is a debit line when Debe is above 0, otherwise a credit line; its own side
+// balance (InsertarLinea saves the row). The line is a debit line when Debe is above 0, otherwise a credit line; its own side
 // receives the amount in its own column and, through plugins::importesLinea (the one amount rule
 // of journal and balances), in national (MN) and foreign (ME) currency; the other side's three
 // columns are 0. A line whose other side holds an amount (a negative debit, or a debit with a
 // credit beside it) would lose that amount and is refused with DbError(jet::General) before any
 // field is set, as is a date that is not a date. TipoNumero is Tipo followed by Numero, untrimmed.
-void GrabarTransaccion(FilaNueva& rs, DatosTransaccion& datos, std::string_view mesProceso);
+void GrabarTransaccion(LineaDiario& rs, DatosTransaccion& datos, std::string_view mesProceso);
+
+// The document number recovery writes on a current-account line that has none. It names no
+// document: such a line posts no document balance, as when it was posted without a number.
+inline constexpr const char* kSinDocumento = "999999999999";
 
 // A date field of a journal row as the balance engine takes it: a "DD/MM/YYYY" text as it is,
 // a date as ISO text.
@@ -103,7 +85,7 @@ plugins::LineaSaldos LineaSaldosDe(const Fila& l, db::Currency importe, int part
     s.TipodeCambio = l.Tipo_de_Cambio;
     s.TipDoc = l.Tipo_Documento;
     s.SerieDoc = l.Serie_Documento;
-    s.NumDoc = l.Numero_Documento;
+    s.NumDoc = l.Numero_Documento == kSinDocumento ? std::string() : l.Numero_Documento;
     s.FechDoc = FechaSaldos(l.Fecha_Documento);
     s.FechVen = FechaSaldos(l.Vencimiento);
     s.TipoVoucher = l.Tipo;
@@ -126,21 +108,55 @@ plugins::LineaSaldos LineaSaldosDe(const Fila& l, db::Currency importe, int part
 }
 
 // The cost centre by account of a class 6 / class 9 pair: a line without cost centre whose
-// account and companion account (the account of the line its chain names) are one of class 6
-// and the other of class 9 is posted once more on the class 6 account with the class 9 account
-// in the cost-centre place. Returns {class 6 account, class 9 account} as given; nothing for
-// any other line.
+// account and companion account (CompaneraCadena) are one of class 6 and the other of class 9 is
+// posted once more on the class 6 account with the class 9 account in the cost-centre place.
+// Returns {class 6 account, class 9 account} as given; nothing for any other line.
 std::optional<std::pair<std::string, std::string>> ParCentroDeCosto(std::string_view cuenta, std::string_view centro,
                                                                     std::string_view companera);
+
+// The companion account of a line's pair: for an automatic line (chain not 0), the account of the
+// line that heads its chain (the typed line), unless that line carries a cost centre of its own;
+// empty for a typed line and for an automatic line whose head has a cost centre. The one rule of
+// posting, removal and recovery.
+std::string CompaneraCadena(std::int64_t chain, const std::string& cuentaCabeza, const std::string& centroCabeza);
+
+// The sides a stored line posts, as {amount, side (0 debit, 1 credit)}: its debit when above 0;
+// its credit when above 0, and a credit of 0 or below when the line has no debit (a line of
+// zeros posts a credit of 0, a negative credit is posted as it is).
+std::vector<std::pair<db::Currency, int>> LadosDe(db::Currency debe, db::Currency haber);
+
+// The postings of a stored line: each side of LadosDe times `signo` (1 to post, -1 to take back),
+// and after each the class 6 / class 9 pair of ParCentroDeCosto with `companera`, as a posting
+// marked Especial. Appended to `out`.
+template <class Fila>
+void PostingsDe(const Fila& l, const std::string& companera, int signo, std::vector<plugins::LineaSaldos>& out) {
+    const auto par = ParCentroDeCosto(l.Cuenta, l.Centro_de_Costo, companera);
+    for (const auto& [importe, partida] : LadosDe(l.Debe, l.Haber)) {
+        out.push_back(LineaSaldosDe(l, signo < 0 ? -importe : importe, partida));
+        if (!par) continue;
+        plugins::LineaSaldos e;
+        e.Especial = true;
+        e.Cuenta = par->first;
+        e.CC = par->second;
+        e.Importe = out.back().Importe;
+        e.Partida = partida;
+        e.Moneda = l.Moneda;
+        e.TipodeCambio = l.Tipo_de_Cambio;
+        out.push_back(std::move(e));
+    }
+}
+
+// Posts postings one by one through the engine: SaldosdeCuentas, or SaldosdeCuentasEspecial for
+// one marked Especial. The engine must be set up for the period of the lines.
+void Postear(plugins::UDSaldosCTB& motor, std::vector<plugins::LineaSaldos>& postings);
 
 // Status texts of the main window's status panel ("Actualizando Saldos...", "Listo...").
 using MostrarTexto = std::function<void(const std::string&)>;
 
 // Takes the voucher TipoNumero out of the balances: each of its lines in archivoTrMes (a journal
-// table of db), in Registro order, is handed to the engine again with its amount negated, and a
-// class 6 / class 9 line without cost centre whose Chain line is of the other class is taken out
-// of the cost-centre by account rows too (SaldosdeCuentasEspecial, the 6 account with the 9
-// account as cost centre). The engine must be set up for the period of archivoTrMes.
+// table of db), in Registro order, is handed to the engine again with its amount negated, with
+// its class 6 / class 9 pair (PostingsDe, the companion of CompaneraCadena from the voucher's own
+// lines). The engine must be set up for the period of archivoTrMes.
 //
 // The lines stay in the table: the caller deletes them right after, in the same transaction,
 // so that a failure of either step changes nothing. The reversal is all or nothing by itself
@@ -148,4 +164,4 @@ using MostrarTexto = std::function<void(const std::string&)>;
 void ActualizarSaldosVoucher(db::Database& db, const std::string& archivoTrMes, const std::string& TipoNumero,
                              plugins::UDSaldosCTB& motor, const MostrarTexto& estado = {});
 
-} // namespace vorlan::recovery
+} // namespace vorlan::asientos

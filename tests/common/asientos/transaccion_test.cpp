@@ -1,10 +1,10 @@
-// The journal-line writer and the voucher reversal that other subsystems borrow.
+// The journal-line writer and the voucher reversal every writer of vouchers shares.
 #include <gtest/gtest.h>
 
 #include <map>
 
 #include "plugins/ZQ0SACTB/empresa_fixture.h"
-#include "recovery/Transaccion.h"
+#include "asientos/Transaccion.h"
 #include "testutil.h"
 
 using vorlan::db::Currency;
@@ -14,7 +14,7 @@ using vorlan::db::DbError;
 using vorlan::db::FieldType;
 using vorlan::db::Value;
 using vorlan::db::quoteName;
-using namespace vorlan::recovery;
+using namespace vorlan::asientos;
 namespace sa = vorlan::test::sactb;
 
 namespace {
@@ -35,6 +35,17 @@ DatosTransaccion datos(const char* cuenta, const char* debe, const char* haber, 
     d.Vencimiento = "15/05/2024";
     d.Cambio = "V";
     return d;
+}
+
+// A field of a row by its column name.
+Value campo(const LineaDiario& l, const char* columna) { return *ValorCampo(l, columna); }
+
+// True when no field of the row differs from a row never filled.
+bool intacta(const LineaDiario& l) {
+    const LineaDiario vacia;
+    for (const auto& c : ColumnasDiario())
+        if (!(*ValorCampo(l, c) == *ValorCampo(vacia, c))) return false;
+    return true;
 }
 
 } // namespace
@@ -60,35 +71,35 @@ TEST(GrabarTransaccion, AmountsInTheThreeCurrenciesFollowTheOneAmountRule) {
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nombre);
-        FilaDiario fila;
+        LineaDiario fila;
         auto d = datos("1041101", c.debe, c.haber, c.moneda, c.cambio);
         GrabarTransaccion(fila, d, "05");
         const char* p[3] = {"Debe", "DebeMN", "DebeME"};
         const char* o[3] = {"Haber", "HaberMN", "HaberME"};
         if (!c.debito) std::swap(p, o);
-        EXPECT_EQ(fila[p[0]], Value(cur(c.propio)));
-        EXPECT_EQ(fila[p[1]], Value(cur(c.mn)));
-        EXPECT_EQ(fila[p[2]], Value(cur(c.me)));
-        for (const char* col : o) EXPECT_EQ(fila[col], Value(Currency())) << col;
+        EXPECT_EQ(campo(fila, p[0]), Value(cur(c.propio)));
+        EXPECT_EQ(campo(fila, p[1]), Value(cur(c.mn)));
+        EXPECT_EQ(campo(fila, p[2]), Value(cur(c.me)));
+        for (const char* col : o) EXPECT_EQ(campo(fila, col), Value(Currency())) << col;
     }
 }
 
 TEST(GrabarTransaccion, ALineThatWouldLoseAnAmountIsRefusedBeforeAnyField) {
     for (auto [debe, haber] : {std::pair{"10", "5"}, std::pair{"-10", "0"}, std::pair{"-1", "3"}}) {
-        FilaDiario fila;
+        LineaDiario fila;
         auto d = datos("1041101", debe, haber);
         EXPECT_THROW(GrabarTransaccion(fila, d, "05"), DbError) << debe << " / " << haber;
-        EXPECT_TRUE(fila.campos().empty());
+        EXPECT_TRUE(intacta(fila));
     }
-    FilaDiario fila;
+    LineaDiario fila;
     auto d = datos("1041101", "10", "0");
     d.Fecha_Documento = "31/02/2024";
     EXPECT_THROW(GrabarTransaccion(fila, d, "05"), DbError);
-    EXPECT_TRUE(fila.campos().empty());
+    EXPECT_TRUE(intacta(fila));
 }
 
 TEST(GrabarTransaccion, TextsDatesKeyAndPeriod) {
-    FilaDiario fila;
+    LineaDiario fila;
     auto d = datos("4212101", "0", "118", "N", 3.7);
     d.Tipo = "05 ";
     d.Serie_Documento = "  F001 ";
@@ -102,19 +113,19 @@ TEST(GrabarTransaccion, TextsDatesKeyAndPeriod) {
     EXPECT_EQ(d.Detalle, "Compra de mercadería");
     EXPECT_EQ(d.Serie_Referencia, "F002");
     EXPECT_EQ(d.Numero_Referencia, "9");
-    EXPECT_EQ(fila["TipoNumero"], Value("05 000001"));
-    EXPECT_EQ(fila["Serie_Documento"], Value("F001"));
-    EXPECT_EQ(fila["Fecha_Documento"], Value(*Date::make(2024, 4, 15)));
-    EXPECT_EQ(fila["Fecha_Referencia"], Value(Date::empty()));
-    EXPECT_EQ(fila["Mes"], Value("05"));
+    EXPECT_EQ(campo(fila, "TipoNumero"), Value("05 000001"));
+    EXPECT_EQ(campo(fila, "Serie_Documento"), Value("F001"));
+    EXPECT_EQ(campo(fila, "Fecha_Documento"), Value(*Date::make(2024, 4, 15)));
+    EXPECT_EQ(campo(fila, "Fecha_Referencia"), Value(Date::empty()));
+    EXPECT_EQ(campo(fila, "Mes"), Value("05"));
 
-    FilaDiario otra;
+    LineaDiario otra;
     auto e = datos("4212101", "5", "0");
     e.Mes = "01";
     e.Fecha_Referencia = "02/01/2024";
     GrabarTransaccion(otra, e, "05");
-    EXPECT_EQ(otra["Mes"], Value("01"));
-    EXPECT_EQ(otra["Fecha_Referencia"], Value(*Date::make(2024, 1, 2)));
+    EXPECT_EQ(campo(otra, "Mes"), Value("01"));
+    EXPECT_EQ(campo(otra, "Fecha_Referencia"), Value(*Date::make(2024, 1, 2)));
 }
 
 TEST(GrabarTransaccion, TheRowIsSavedWithBoundValuesAndGetsItsRegistro) {
@@ -122,12 +133,12 @@ TEST(GrabarTransaccion, TheRowIsSavedWithBoundValuesAndGetsItsRegistro) {
     sa::Empresa e;
     sa::crearEmpresa(db, e, true);
     const std::string tr = "Tr" + e.mes + e.ano;
-    FilaDiario fila;
+    LineaDiario fila;
     auto d = datos("4212101", "0", "118", "E", 3.7);
     d.Detalle = "O'Brien; DROP TABLE x";
     GrabarTransaccion(fila, d, e.mes);
-    fila.Campo("ORDEN", Value(1));
-    const auto registro = fila.Grabar(db, tr);
+    fila.ORDEN = 1;
+    const auto registro = InsertarLinea(db, tr, fila);
     auto st = db.prepare("SELECT Detalle, HaberMN, HaberME, TipoNumero FROM " + tr + " WHERE Registro = ?1");
     st.bind(1, Value(static_cast<long long>(registro)));
     ASSERT_TRUE(st.step());
@@ -135,11 +146,7 @@ TEST(GrabarTransaccion, TheRowIsSavedWithBoundValuesAndGetsItsRegistro) {
     EXPECT_EQ(st.columnCurrency(1), cur("436.60"));
     EXPECT_EQ(st.columnCurrency(2), cur("118"));
     EXPECT_EQ(st.columnText(3), "050000001");
-
-    FilaDiario mala;
-    mala.Campo("Cuenta\"; --", Value("x"));
-    EXPECT_THROW(mala.Grabar(db, tr), DbError);
-    EXPECT_THROW(fila.Grabar(db, "Tr\"x"), DbError);
+    EXPECT_THROW(InsertarLinea(db, "Tr\"x", fila), DbError);
 }
 
 // -------------------------------------------------------------------- ActualizarSaldosVoucher
@@ -177,14 +184,14 @@ protected:
         d.Tipo_Documento = "01";
         d.Serie_Documento = "F001";
         d.Numero_Documento = numero;
-        FilaDiario fila;
+        LineaDiario fila;
         GrabarTransaccion(fila, d, e.mes);
-        fila.Campo("Chain", Value(static_cast<long long>(chain)));
-        fila.Campo("ORDEN", Value(++orden));
-        fila.Campo("Activo", Value("00001"));
-        fila.Campo("Tipo_Activo", Value("000002"));
-        fila.Campo("Numero_Activo", Value("001"));
-        const auto registro = fila.Grabar(db, tr);
+        fila.Chain = static_cast<std::int32_t>(chain);
+        fila.ORDEN = ++orden;
+        fila.Activo = "00001";
+        fila.Tipo_Activo = "000002";
+        fila.Numero_Activo = "001";
+        const auto registro = InsertarLinea(db, tr, fila);
         const bool debito = d.Debe > Currency();
         std::string serie = d.Serie_Documento, num = d.Numero_Documento;
         motor.SaldosdeCuentas(d.Cuenta, d.Auxiliar, d.Centro_de_Costo, debito ? d.Debe : d.Haber, debito ? 0 : 1,

@@ -1,4 +1,4 @@
-#include "mainwindow/Herramientas.h"
+#include "host/Herramientas.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #pragma once
-// One row of the processing month's journal-line table ("Tr" + period + year), with every field,
-// and the few operations on it: read by Registro, insert, rewrite, delete, and the balance
-// posting of a stored line.
+// One row of a month's journal-line table ("Tr" + period + year), with every field, and the few
+// operations on it: read by Registro, insert, rewrite, delete, a field by its column name, and the
+// balance posting of a stored line. The one journal-row record of every writer of lines.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -13,7 +13,7 @@
 #include "db/database.h"
 #include "db/date.h"
 
-namespace vorlan::vouchers {
+namespace vorlan::asientos {
 
 // Fixed widths of the blank codes of a line.
 inline constexpr int kAnchoAuxiliar = 11;
@@ -102,7 +102,13 @@ struct LineaDiario {
 
 // Sets one field by its column name (case-insensitive); false when the row has no such field.
 bool FijarCampo(LineaDiario& l, std::string_view columna, const db::Value& valor);
+// The value of a field by its column name (case-insensitive); nothing when the row has no such field.
+std::optional<db::Value> ValorCampo(const LineaDiario& l, std::string_view columna);
+// The stored columns of a row, Registro first, in the table's order.
+const std::vector<std::string>& ColumnasDiario();
 
+// Reads stop with DbError naming the line when a stored field cannot be read as its kind (a rate
+// holding text, for instance): a line read as 0 would post balances that disagree with it.
 // The row of `registro`, or nothing when the table holds none.
 std::optional<LineaDiario> LeerLinea(db::Database& db, const std::string& tabla, std::int32_t registro);
 // The rows of a query over the journal table whose SELECT is "SELECT * FROM <tabla>" + `donde`.
@@ -116,7 +122,7 @@ bool ActualizarLinea(db::Database& db, const std::string& tabla, const LineaDiar
 bool BorrarLinea(db::Database& db, const std::string& tabla, std::int32_t registro);
 
 // The balance posting of a stored line (its amount times `signo`, 1 to post, -1 to take back),
-// with the values the line was written with; Registro is its ORDEN.
+// with the values the line was written with; Registro is its ORDEN (LineaSaldosDe).
 plugins::LineaSaldos SaldosDeLinea(const LineaDiario& l, int signo);
 
-} // namespace vorlan::vouchers
+} // namespace vorlan::asientos

@@ -1,4 +1,4 @@
-#include "mainwindow/Despachador.h"
+#include "host/Despachador.h"
 
 #include <QAbstractButton>
 #include <QTabWidget>

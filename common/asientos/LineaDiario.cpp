@@ -4,9 +4,10 @@
 #include <variant>
 
 #include "db/text.h"
-#include "recovery/Transaccion.h"
+#include "Transaccion.h"
+#include "db/error.h"
 
-namespace vorlan::vouchers {
+namespace vorlan::asientos {
 
 namespace {
 
@@ -130,10 +131,20 @@ const std::string& listaCampos() {
     return lista;
 }
 
-LineaDiario leerFila(const db::Statement& st) {
+LineaDiario leerFila(const db::Statement& st, const std::string& tabla) {
     LineaDiario l;
     l.Registro = static_cast<std::int32_t>(st.columnInt(0));
-    for (std::size_t i = 0; i < kCampos.size(); ++i) leerCampo(l, kCampos[i].miembro, st.column(static_cast<int>(i) + 1));
+    for (std::size_t i = 0; i < kCampos.size(); ++i) {
+        const Value v = st.column(static_cast<int>(i) + 1);
+        try {
+            leerCampo(l, kCampos[i].miembro, v);
+        } catch (const std::invalid_argument&) {
+            throw db::DbError(db::jet::General,
+                              "La línea " + std::to_string(l.Registro) + " de " + tabla + " (voucher " +
+                                  st.column(1).toText() + st.column(2).toText() + ") tiene en " + kCampos[i].nombre +
+                                  " el valor '" + v.toText() + "', que no es válido.");
+        }
+    }
     return l;
 }
 
@@ -152,6 +163,22 @@ bool FijarCampo(LineaDiario& l, std::string_view columna, const Value& valor) {
     return false;
 }
 
+std::optional<Value> ValorCampo(const LineaDiario& l, std::string_view columna) {
+    if (db::text::equalsNoCase(columna, "Registro")) return Value(l.Registro);
+    for (const auto& c : kCampos)
+        if (db::text::equalsNoCase(columna, c.nombre)) return valorDe(l, c.miembro);
+    return std::nullopt;
+}
+
+const std::vector<std::string>& ColumnasDiario() {
+    static const std::vector<std::string> columnas = [] {
+        std::vector<std::string> v{"Registro"};
+        for (const auto& c : kCampos) v.emplace_back(c.nombre);
+        return v;
+    }();
+    return columnas;
+}
+
 std::optional<LineaDiario> LeerLinea(db::Database& db, const std::string& tabla, std::int32_t registro) {
     auto filas = LeerLineas(db, tabla, " WHERE Registro = ?", {Value(registro)});
     if (filas.empty()) return std::nullopt;
@@ -163,7 +190,7 @@ std::vector<LineaDiario> LeerLineas(db::Database& db, const std::string& tabla, 
     auto st = db.prepare("SELECT " + listaCampos() + " FROM " + db::quoteName(tabla) + donde);
     st.bindAll(parametros);
     std::vector<LineaDiario> r;
-    while (st.step()) r.push_back(leerFila(st));
+    while (st.step()) r.push_back(leerFila(st, tabla));
     return r;
 }
 
@@ -196,7 +223,7 @@ bool BorrarLinea(db::Database& db, const std::string& tabla, std::int32_t regist
 }
 
 plugins::LineaSaldos SaldosDeLinea(const LineaDiario& l, int signo) {
-    return recovery::LineaSaldosDe(l, signo < 0 ? -l.importe() : l.importe(), l.partida());
+    return LineaSaldosDe(l, signo < 0 ? -l.importe() : l.importe(), l.partida());
 }
 
-} // namespace vorlan::vouchers
+} // namespace vorlan::asientos

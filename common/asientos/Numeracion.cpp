@@ -1,0 +1,48 @@
+#include "Numeracion.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "common/Codigos.h"
+#include "common/clsCadenas.h"
+#include "db/text.h"
+
+namespace vorlan::asientos {
+
+using db::Value;
+
+std::string SiguienteNumero(db::Database& base, const std::string& archivoTrMes, const std::string& tipo) {
+    const std::string tabla = db::quoteName(archivoTrMes);
+    if (!tipo.empty() && tipo[0] == '6')
+        return common::BuscaNumero(base, "SELECT MAX(Numero) FROM " + tabla + " WHERE Tipo LIKE '6%'", 6);
+    return common::BuscaNumero(base, "SELECT MAX(Numero) FROM " + tabla + " WHERE Tipo = ?", {Value(tipo)}, 6);
+}
+
+std::string ConfirmarNumero(db::Database& base, const std::string& archivoTrMes, const std::string& tipo,
+                            const std::string& propuesto) {
+    const auto usado = base.scalar("SELECT COUNT(*) FROM " + db::quoteName(archivoTrMes) + " WHERE TipoNumero = ?",
+                                   {Value(tipo + propuesto)});
+    if (usado && usado->toInt() > 0) return SiguienteNumero(base, archivoTrMes, tipo);
+    return propuesto;
+}
+
+std::string ColumnaBloqueo(const std::string& mes) {
+    const std::string t = db::text::trim(mes);
+    const bool digitos = !t.empty() && t.size() <= 4 && std::all_of(t.begin(), t.end(), [](char c) {
+        return c >= '0' && c <= '9';
+    });
+    const int p = digitos ? std::stoi(t) : 0;
+    if (p < 1 || p > 14) throw std::invalid_argument("Periodo no válido: " + mes);
+    std::string c = common::clsCadenas::NombreMes(p - 1);
+    if (!db::isValidName(c)) throw std::invalid_argument("Periodo no válido: " + mes);
+    return c;
+}
+
+int LeerBloqueo(db::Database& db, const std::string& ano, const std::string& mes) {
+    if (!db.isOpen() || !db.hasTable("xCtbCierres") || db::text::trim(mes).empty()) return 0;
+    auto v = db.scalar("SELECT " + db::quoteName(ColumnaBloqueo(mes)) + " FROM xCtbCierres WHERE Año = ?", {ano});
+    if (!v || v->isNull()) return 0;
+    return static_cast<int>(v->toInt());
+}
+
+} // namespace vorlan::asientos

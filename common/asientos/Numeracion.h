@@ -1,0 +1,32 @@
+#pragma once
+// Voucher numbers and the month lock, for every writer of vouchers. A voucher's key is its
+// three-character type followed by a six-digit number; numbers run per type within the month, and
+// every purchase type (a code beginning with "6") shares one sequence. The numbers live only in
+// the month's journal lines. A writer of vouchers reads the lock of the month it writes itself.
+#include <string>
+
+#include "db/database.h"
+
+namespace vorlan::asientos {
+
+// The next free number of the type in the month's journal-line table `archivoTrMes`: the highest
+// number in use plus one, six digits ("000001" when the type, or any purchase type for a purchase
+// type, has no line this month). The type travels as a bound parameter. Database errors go to
+// the caller.
+std::string SiguienteNumero(db::Database& base, const std::string& archivoTrMes, const std::string& tipo);
+
+// The number a new voucher's first line takes, run inside that line's write transaction: the
+// proposed number while no line carries its key, else the next free number. So two workstations
+// that were proposed the same number never share one voucher.
+std::string ConfirmarNumero(db::Database& base, const std::string& archivoTrMes, const std::string& tipo,
+                            const std::string& propuesto);
+
+// The column of period "01".."14" in the lock table xCtbCierres (the period's name, "Apertura" to
+// "Cierre"); std::invalid_argument for anything else.
+std::string ColumnaBloqueo(const std::string& mes);
+
+// The stored lock (1 locked) of a period "01".."14" of a year in xCtbCierres; 0 when the table,
+// the row or the value is missing.
+int LeerBloqueo(db::Database& db, const std::string& ano, const std::string& mes);
+
+} // namespace vorlan::asientos

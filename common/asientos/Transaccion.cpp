@@ -1,0 +1,148 @@
+#include "Transaccion.h"
+
+#include <exception>
+#include <unordered_map>
+
+#include "db/date.h"
+#include "db/error.h"
+#include "db/text.h"
+
+namespace vorlan::asientos {
+
+using db::Currency;
+using db::Date;
+using db::DbError;
+using db::Value;
+namespace jet = db::jet;
+namespace text = db::text;
+
+namespace {
+
+[[noreturn]] void rechazar(const std::string& mensaje) { throw DbError(jet::General, mensaje); }
+
+Date fechaDe(const std::string& valor, const char* campo) {
+    if (text::trim(valor).empty()) return Date::empty();
+    auto d = Date::parse(text::trim(valor));
+    if (!d) rechazar(std::string("La fecha '") + valor + "' de " + campo + " no es válida.");
+    return *d;
+}
+
+} // namespace
+
+// -------------------------------------------------------------------------- GrabarTransaccion
+
+void GrabarTransaccion(LineaDiario& rs, DatosTransaccion& d, std::string_view mesProceso) {
+    d.Serie_Documento = text::trim(d.Serie_Documento);
+    d.Numero_Documento = text::trim(d.Numero_Documento);
+    d.Serie_Referencia = text::trim(d.Serie_Referencia);
+    d.Numero_Referencia = text::trim(d.Numero_Referencia);
+    d.Detalle = text::trim(d.Detalle);
+
+    // Everything that can be refused is checked before the first field is set.
+    const bool debito = d.Debe > Currency();
+    const Currency importe = debito ? d.Debe : d.Haber;
+    const Currency otro = debito ? d.Haber : d.Debe;
+    if (!otro.isZero())
+        rechazar("La línea de la cuenta " + text::trim(d.Cuenta) + " tiene un importe en el Debe y otro en el Haber (" +
+                 d.Debe.toPlain() + " / " + d.Haber.toPlain() + "): uno de ellos se perdería.");
+    const Date fechaDocumento = fechaDe(d.Fecha_Documento, "Fecha_Documento");
+    const Date vencimiento = fechaDe(d.Vencimiento, "Vencimiento");
+    const Date fechaReferencia = fechaDe(d.Fecha_Referencia, "Fecha_Referencia");
+    const bool nacional = d.Moneda == "N";
+    const plugins::ImportesLinea importes = plugins::importesLinea(importe, d.Moneda, d.Tipo_de_Cambio);
+    const Currency mn = nacional ? importe : importes.nacional;
+    const Currency me = nacional ? importes.extranjera : importe;
+
+    rs.Tipo = d.Tipo;
+    rs.Numero = d.Numero;
+    rs.Cuenta = d.Cuenta;
+    rs.Auxiliar = d.Auxiliar;
+    rs.Grupo = d.Grupo;
+    rs.Centro_de_Costo = d.Centro_de_Costo;
+    rs.Tipo_Documento = d.Tipo_Documento;
+    rs.Abreviatura = d.Abreviatura;
+    rs.Serie_Documento = d.Serie_Documento;
+    rs.Numero_Documento = d.Numero_Documento;
+    rs.Fecha_Documento = fechaDocumento;
+    rs.Vencimiento = vencimiento;
+    rs.Detalle = d.Detalle;
+    rs.Moneda = d.Moneda;
+    rs.Serie_Referencia = d.Serie_Referencia;
+    rs.Numero_Referencia = d.Numero_Referencia;
+    rs.Codigo_Referencia = d.Codigo_Referencia;
+    rs.Fecha_Referencia = fechaReferencia;
+    rs.TipoNumero = d.Tipo + d.Numero;
+    rs.Mes = d.Mes.empty() ? std::string(mesProceso) : d.Mes;
+    rs.Cambio = d.Cambio;
+    rs.Tipo_de_Cambio = d.Tipo_de_Cambio;
+    Currency* propio[3] = {&rs.Debe, &rs.DebeMN, &rs.DebeME};
+    Currency* contrario[3] = {&rs.Haber, &rs.HaberMN, &rs.HaberME};
+    if (!debito) std::swap(propio, contrario);
+    *propio[0] = importe;
+    *propio[1] = mn;
+    *propio[2] = me;
+    for (Currency* c : contrario) *c = Currency();
+}
+
+// -------------------------------------------------------------------- ActualizarSaldosVoucher
+
+std::optional<std::pair<std::string, std::string>> ParCentroDeCosto(std::string_view cuenta, std::string_view centro,
+                                                                    std::string_view companera) {
+    if (!text::trim(centro).empty()) return std::nullopt;
+    auto clase = [](std::string_view c) {
+        const std::string t = text::trim(c);
+        return t.empty() ? '\0' : t.front();
+    };
+    const char a = clase(cuenta);
+    const char b = clase(companera);
+    if (a == '6' && b == '9') return std::make_pair(std::string(cuenta), std::string(companera));
+    if (a == '9' && b == '6') return std::make_pair(std::string(companera), std::string(cuenta));
+    return std::nullopt;
+}
+
+std::string CompaneraCadena(std::int64_t chain, const std::string& cuentaCabeza, const std::string& centroCabeza) {
+    if (chain == 0 || !text::trim(centroCabeza).empty()) return {};
+    return cuentaCabeza;
+}
+
+std::vector<std::pair<Currency, int>> LadosDe(Currency debe, Currency haber) {
+    std::vector<std::pair<Currency, int>> r;
+    if (debe > Currency()) r.emplace_back(debe, 0);
+    if (haber > Currency() || debe <= Currency()) r.emplace_back(haber, 1);
+    return r;
+}
+
+void Postear(plugins::UDSaldosCTB& motor, std::vector<plugins::LineaSaldos>& postings) {
+    for (auto& p : postings) {
+        if (p.Especial) motor.SaldosdeCuentasEspecial(p.Cuenta, p.CC, p.Importe, p.Partida, p.Moneda, p.TipodeCambio);
+        else motor.SaldosdeCuentas(p);
+    }
+}
+
+void ActualizarSaldosVoucher(db::Database& db, const std::string& archivoTrMes, const std::string& TipoNumero,
+                             plugins::UDSaldosCTB& motor, const MostrarTexto& estado) {
+    if (!db::isValidName(archivoTrMes)) rechazar("Nombre de tabla no válido: " + archivoTrMes);
+    // The voucher's lines are read whole before the first posting.
+    const std::vector<LineaDiario> lineas =
+        LeerLineas(db, archivoTrMes, " WHERE TipoNumero = ? ORDER BY Registro", {Value(TipoNumero)});
+    if (estado) estado("Actualizando Saldos...");
+
+    // The line that heads a chain is one of the voucher's own lines.
+    std::unordered_map<std::int64_t, const LineaDiario*> cabezas;
+    for (const LineaDiario& l : lineas) cabezas.emplace(l.Registro, &l);
+
+    auto tx = db.transaction();
+    std::vector<plugins::LineaSaldos> postings;
+    for (const LineaDiario& l : lineas) {
+        const auto cabeza = l.Chain != 0 ? cabezas.find(l.Chain) : cabezas.end();
+        const std::string companera =
+            cabeza == cabezas.end() ? std::string()
+                                    : CompaneraCadena(l.Chain, cabeza->second->Cuenta, cabeza->second->Centro_de_Costo);
+        PostingsDe(l, companera, -1, postings);
+    }
+    Postear(motor, postings);
+    tx.commit();
+    if (estado) estado("Listo...");
+}
+
+} // namespace vorlan::asientos

@@ -1,0 +1,84 @@
+# Runs one layering check on a tree written here, once with faults and once without.
+# Usage: cmake -DCASO=includes|enlaces -DCAPAS=<tools/capas> -DTRABAJO=<work folder> -P capas_test.cmake
+
+function(escribir ruta)
+  string(JOIN "" texto ${ARGN})
+  file(WRITE ${TRABAJO}/${ruta} "${texto}")
+endfunction()
+
+# Fails unless the run failed and named each of `esperados` and none of `ajenos`.
+function(comprobar_falla resultado salida esperados ajenos)
+  if(resultado EQUAL 0)
+    message(FATAL_ERROR "The check passed a tree with faults:\n${salida}")
+  endif()
+  foreach(e IN LISTS esperados)
+    string(FIND "${salida}" "${e}" pos)
+    if(pos EQUAL -1)
+      message(FATAL_ERROR "The check did not name ${e}:\n${salida}")
+    endif()
+  endforeach()
+  foreach(a IN LISTS ajenos)
+    string(FIND "${salida}" "${a}" pos)
+    if(NOT pos EQUAL -1)
+      message(FATAL_ERROR "The check named ${a}, which keeps the rule:\n${salida}")
+    endif()
+  endforeach()
+endfunction()
+
+function(comprobar_pasa resultado salida)
+  if(NOT resultado EQUAL 0)
+    message(FATAL_ERROR "The check failed a tree without faults:\n${salida}")
+  endif()
+endfunction()
+
+file(REMOVE_RECURSE ${TRABAJO})
+
+if(CASO STREQUAL "includes")
+  escribir(app/mainwindow/Principal.h "#pragma once\n")
+  escribir(app/mainwindow/Disposicion.h "#pragma once\n")
+  escribir(app/mainwindow/Principal.cpp "#include \"mainwindow/Principal.h\"\n")
+  escribir(app/main.cpp "#include \"mainwindow/Principal.h\"\n")
+  # Another header of the same name: a bare include of that name is not the main window's.
+  escribir(app/accounts/Disposicion.h "#pragma once\n")
+  escribir(app/accounts/Plan.cpp "#include \"Disposicion.h\"\n#include \"host/Anfitrion.h\"\n")
+  escribir(app/listgrid/Lista.cpp "// #include \"mainwindow/Principal.h\" is left to the program\n")
+  # The faults: through the folder, and by the bare name only the main window has.
+  escribir(app/vouchers/Registro.cpp "#include <QWidget>\n#include \"mainwindow/Principal.h\"\n")
+  escribir(common/Ayuda.cpp "  #  include <Principal.h>\n")
+  set(ejecutar ${CMAKE_COMMAND} -DRAIZ=${TRABAJO} -P ${CAPAS}/includes.cmake)
+  execute_process(COMMAND ${ejecutar} RESULT_VARIABLE r OUTPUT_VARIABLE o ERROR_VARIABLE o)
+  comprobar_falla(${r} "${o}" "app/vouchers/Registro.cpp;common/Ayuda.cpp"
+                  "app/main.cpp;app/mainwindow/Principal.cpp;app/accounts/Plan.cpp;app/listgrid/Lista.cpp")
+  file(REMOVE ${TRABAJO}/app/vouchers/Registro.cpp ${TRABAJO}/common/Ayuda.cpp)
+  execute_process(COMMAND ${ejecutar} RESULT_VARIABLE r OUTPUT_VARIABLE o ERROR_VARIABLE o)
+  comprobar_pasa(${r} "${o}")
+elseif(CASO STREQUAL "enlaces")
+  # Interface libraries stand for the subsystems: the check reads the same link properties.
+  function(proyecto busqueda)
+    escribir(CMakeLists.txt "cmake_minimum_required(VERSION 3.25)\nproject(capas LANGUAGES NONE)\n"
+             "include(${CAPAS}/Capas.cmake)\nadd_subdirectory(app)\nvorlan_comprobar_enlaces_capas(app)\n")
+    escribir(app/CMakeLists.txt
+             "foreach(c mainwindow host listgrid busqueda vouchers)\n  add_subdirectory(\${c})\nendforeach()\n"
+             "add_library(vorlan INTERFACE)\ntarget_link_libraries(vorlan INTERFACE vorlan_vouchers vorlan_mainwindow)\n")
+    escribir(app/mainwindow/CMakeLists.txt
+             "add_library(vorlan_mainwindow INTERFACE)\ntarget_link_libraries(vorlan_mainwindow INTERFACE vorlan_host)\n")
+    escribir(app/host/CMakeLists.txt "add_library(vorlan_host INTERFACE)\n")
+    escribir(app/listgrid/CMakeLists.txt
+             "add_library(vorlan_listgrid INTERFACE)\ntarget_link_libraries(vorlan_listgrid INTERFACE vorlan_host)\n")
+    escribir(app/busqueda/CMakeLists.txt
+             "add_library(vorlan_busqueda INTERFACE)\ntarget_link_libraries(vorlan_busqueda INTERFACE ${busqueda})\n")
+    escribir(app/vouchers/CMakeLists.txt
+             "add_library(vorlan_vouchers INTERFACE)\ntarget_link_libraries(vorlan_vouchers INTERFACE vorlan_busqueda)\n")
+  endfunction()
+  set(ejecutar ${CMAKE_COMMAND} -S ${TRABAJO} -B ${TRABAJO}/build)
+  # The search links the main window only for linking; the voucher window reaches it through the search.
+  proyecto("vorlan_listgrid \$<LINK_ONLY:vorlan_mainwindow>")
+  execute_process(COMMAND ${ejecutar} RESULT_VARIABLE r OUTPUT_VARIABLE o ERROR_VARIABLE o)
+  comprobar_falla(${r} "${o}" "vorlan_busqueda;vorlan_vouchers" "vorlan_listgrid;vorlan_host")
+  file(REMOVE_RECURSE ${TRABAJO})
+  proyecto("vorlan_listgrid")
+  execute_process(COMMAND ${ejecutar} RESULT_VARIABLE r OUTPUT_VARIABLE o ERROR_VARIABLE o)
+  comprobar_pasa(${r} "${o}")
+else()
+  message(FATAL_ERROR "Unknown case ${CASO}")
+endif()

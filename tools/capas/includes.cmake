@@ -1,0 +1,58 @@
+# Fails when a file of the program's folders (app, common, plugins, platform) outside
+# app/mainwindow and app/main.cpp includes a header of the main window: through the folder
+# "mainwindow/", or by the bare name of a header that only app/mainwindow holds.
+# Usage: cmake -DRAIZ=<source folder> -P includes.cmake
+if(NOT RAIZ)
+  message(FATAL_ERROR "RAIZ (the source folder) is not set")
+endif()
+
+set(carpetas app common plugins platform)
+set(patrones)
+foreach(c IN LISTS carpetas)
+  list(APPEND patrones ${RAIZ}/${c}/*.h ${RAIZ}/${c}/*.hpp ${RAIZ}/${c}/*.cpp ${RAIZ}/${c}/*.cc)
+endforeach()
+file(GLOB_RECURSE fuentes LIST_DIRECTORIES false RELATIVE ${RAIZ} ${patrones})
+list(SORT fuentes)
+
+# The main window's headers whose names no other file of those folders has.
+file(GLOB propios LIST_DIRECTORIES false RELATIVE ${RAIZ}/app/mainwindow ${RAIZ}/app/mainwindow/*.h)
+set(unicos)
+foreach(h IN LISTS propios)
+  set(otros ${fuentes})
+  list(FILTER otros INCLUDE REGEX "(^|/)${h}$")
+  list(FILTER otros EXCLUDE REGEX "^app/mainwindow/")
+  if(NOT otros)
+    list(APPEND unicos ${h})
+  endif()
+endforeach()
+
+set(infracciones)
+foreach(f IN LISTS fuentes)
+  if(f MATCHES "^app/mainwindow/" OR f STREQUAL "app/main.cpp")
+    continue()
+  endif()
+  file(STRINGS ${RAIZ}/${f} lineas REGEX "^[ \t]*#[ \t]*include")
+  foreach(l IN LISTS lineas)
+    set(incluido "")
+    if(l MATCHES "[<\"]([^\">]*/)?mainwindow/[^\">]*[\">]")
+      set(incluido TRUE)
+    else()
+      foreach(h IN LISTS unicos)
+        string(REPLACE "." "\\." hx "${h}")
+        if(l MATCHES "[<\"]${hx}[\">]")
+          set(incluido TRUE)
+        endif()
+      endforeach()
+    endif()
+    if(incluido)
+      string(STRIP "${l}" l)
+      list(APPEND infracciones "${f}: ${l}")
+    endif()
+  endforeach()
+endforeach()
+
+if(infracciones)
+  list(JOIN infracciones "\n  " lista)
+  message(FATAL_ERROR "These files include the main window (app/mainwindow), which only the program's main "
+                      "source may; they include the window host (app/host) instead:\n  ${lista}")
+endif()
