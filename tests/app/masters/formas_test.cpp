@@ -778,8 +778,9 @@ TEST_F(FormasTest, CadaDisenoMuestraElCampoDeSuColumna) {
                                                      std::string(c.tabla) + ")");
                     EXPECT_NE(nombre, "<sin fila>");
                     EXPECT_EQ(a.Value(fila, datos).toText(), nombre);
-                } else if (s.BaseEmpresa.tableDef(c.tabla).field(campo))
+                } else if (s.BaseEmpresa.tableDef(c.tabla).field(campo)) {
                     EXPECT_EQ(a.Value(fila, datos).toText(), texto("SELECT " + campo + " FROM " + c.tabla + clave));
+                }
                 // What the grid shows is the cell of that field.
                 EXPECT_EQ(grilla->model()->index(fila, col).data().toString(), grilla->modelo().textoCelda(col, a.Value(fila, datos)));
             }
