@@ -112,18 +112,21 @@ std::string TextoMensajeEstandar(int numero) {
 }
 
 // Shows a catalogue row through the box of its kind; false for no row.
-static bool mostrar(const Fila* f) {
+static bool mostrar(const Fila* f, const std::string& nombre = {}) {
     if (!f) return false;
+    const std::string t = nombre.empty() ? texto(*f) : texto(*f) + ": " + nombre;
     switch (f->tipo) {
-    case Informacion: return MsgInformation(texto(*f));
-    case Pregunta: return MsgQuestion(texto(*f));
-    case PreguntaAviso: return MsgWarningQuestion(texto(*f));
-    case Falla: return MsgError(texto(*f));
+    case Informacion: return MsgInformation(t);
+    case Pregunta: return MsgQuestion(t);
+    case PreguntaAviso: return MsgWarningQuestion(t);
+    case Falla: return MsgError(t);
     default: return false;
     }
 }
 
 bool ShowStandardMessage(int numero) { return mostrar(buscar(kCatalogo, numero)); }
+
+bool ShowStandardMessage(int numero, const std::string& nombre) { return mostrar(buscar(kCatalogo, numero), nombre); }
 
 bool ShowMsg(int iMessage) {
     if (iMessage < 1 || iMessage > kUltimoMensajeReporte) return false;

@@ -16,6 +16,8 @@ void MsgRuntimeError(const std::string& descripcion);
 
 // Shows catalogue message numero through the box of its kind; false for an unknown number.
 bool ShowStandardMessage(int numero);
+// The same message naming what it is about: the catalogue text, ": " and the name.
+bool ShowStandardMessage(int numero, const std::string& nombre);
 // Shows message iMessage (1 to 24) of the report and configurator plug-ins' catalogue through
 // the box of its kind: information true; error false; question and warning question true when
 // the user answers Yes. Any other number shows nothing and gives false.

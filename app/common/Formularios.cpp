@@ -3,7 +3,9 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPalette>
 #include <QScreen>
@@ -25,6 +27,46 @@ Geometria GeometriaVista(int sw, int sh, int w, int h) {
     const double top = (sh - h) / 10.0;
     return {static_cast<int>(left + 0.5), static_cast<int>(top + 0.5), static_cast<int>(sw - 6 * left + 0.5),
             static_cast<int>(sh - 8 * top + 0.5)};
+}
+
+namespace {
+
+// Widens a drop-down list to its longest text just before it opens (the rows of a list are
+// loaded, and its model replaced, long after the window is made).
+class AnchoDesplegable : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        bool abre = e->type() == QEvent::MouseButtonPress;
+        if (e->type() == QEvent::KeyPress) {
+            const auto* k = static_cast<QKeyEvent*>(e);
+            abre = k->key() == Qt::Key_F4 ||
+                   ((k->modifiers() & Qt::AltModifier) && (k->key() == Qt::Key_Down || k->key() == Qt::Key_Up));
+        }
+        if (abre)
+            if (auto* c = qobject_cast<QComboBox*>(o)) {
+                QAbstractItemView* vista = c->view();
+                const QScreen* pantalla = c->screen() ? c->screen() : QGuiApplication::primaryScreen();
+                const int limite = pantalla ? pantalla->availableGeometry().width() - 20 : 1300;
+                vista->setMinimumWidth(std::min(limite, vista->sizeHintForColumn(0) + 32));
+            }
+        return false;
+    }
+};
+
+} // namespace
+
+void AjustarListas(QWidget* ventana, int caracteres) {
+    if (!ventana) return;
+    auto* ancho = new AnchoDesplegable(ventana);
+    for (QComboBox* c : ventana->findChildren<QComboBox*>()) {
+        if (c->maximumWidth() >= QWIDGETSIZE_MAX) {
+            c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+            c->setMinimumContentsLength(caracteres);
+        }
+        c->view()->setTextElideMode(Qt::ElideNone);
+        c->installEventFilter(ancho);
+    }
 }
 
 void CentrarFormulario(QWidget* ventana) {

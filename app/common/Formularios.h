@@ -25,6 +25,10 @@ namespace vorlan::app {
 // view geometry instead (left = (SW - W) / 8, top = (SH - H) / 10, width SW - 6 left, height
 // SH - 8 top). A minimised window stays where it is.
 void CentrarFormulario(QWidget* ventana);
+// The drop-down lists of a window that have no fixed width take the room of `caracteres`
+// characters whatever their texts (a long text is cut in the box) and open wide enough to show
+// every text whole, up to the screen's width (measured as the user reaches for the list).
+void AjustarListas(QWidget* ventana, int caracteres);
 // The view geometry of a window of size (w, h) on an area of size (sw, sh): left, top, width, height.
 struct Geometria { int left, top, width, height; };
 Geometria GeometriaVista(int sw, int sh, int w, int h);

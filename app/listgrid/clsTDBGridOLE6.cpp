@@ -268,6 +268,8 @@ void clsTDBGridOLE6::FillxArray(std::int16_t modo) {
         lRegistros = static_cast<std::int32_t>(filas.size());
         DataArray->LoadRows(std::move(filas));
         if (DataArray->Count(2) == 0) DataArray->ReDim(0, st.columnCount());
+        DataArray->Campos.clear();
+        for (int i = 0; i < st.columnCount(); ++i) DataArray->Campos.push_back(st.columnName(i));
     } else if (lRegistros != 0) {
         auto filas = rs_.Filas(-1);
         lRegistros = static_cast<std::int32_t>(filas.size());
@@ -478,7 +480,9 @@ void clsTDBGridOLE6::BuscarTecla(int caracter) {
         if (caracter <= 0) return;
         sTeclasBusqueda_ += QString(QChar(static_cast<char16_t>(caracter))).toStdString();
         std::string marca = grid_ ? grid_->EditMask(iSort) : std::string();
-        std::int32_t r = DataArray->Find(0, iSort, db::Value(sTeclasBusqueda_), ordenLista(), grid::kComparaComienzo,
+        const std::int32_t columna = grid_ ? grid_->ColumnaArreglo(iSort) : iSort;
+        if (columna < 0) return;
+        std::int32_t r = DataArray->Find(0, columna, db::Value(sTeclasBusqueda_), ordenLista(), grid::kComparaComienzo,
                                          grid::TipoPorMarca(marca, grid::kTipoNumeroBusqueda));
         if (r >= 0 && grid_) grid_->setBookmark(r);
     } catch (...) {
@@ -496,7 +500,9 @@ void clsTDBGridOLE6::HeadClick(int c) {
     }
     iSort = static_cast<std::int16_t>(c);
     grid_->MarcarColumna(c, !b);
-    DataArray->QuickSort(0, DataArray->UpperBound(1), c, b ? grid::kOrdenDescendente : grid::kOrdenAscendente,
+    const int columna = grid_->ColumnaArreglo(c);
+    if (columna < 0) return;
+    DataArray->QuickSort(0, DataArray->UpperBound(1), columna, b ? grid::kOrdenDescendente : grid::kOrdenAscendente,
                          grid::TipoPorMarca(grid_->EditMask(c), grid::kTipoNumero));
     grid_->ReBind();
 }

@@ -291,7 +291,7 @@ Bancos::Bancos(const ServiciosMaestros& sv, QWidget* parent) : FormularioMaestro
     connect(ui.cmbPlan, QOverload<int>::of(&QComboBox::currentIndexChanged), this, nombreCuenta);
     const std::string gr = db::quoteName(sesion().ArchivosEmpresa[shell::tabla::Gr]);
     definicion().SqlConsulta = "SELECT Codigo, Cuenta, Nombre, (SELECT Nombre FROM " + gr +
-                          " WHERE Prefijo = 'MN' AND Codigo = Moneda), Usuario, Fecha, Usuario_Mod, Actualizacion FROM " +
+                           " WHERE Prefijo = 'MN' AND Codigo = Moneda) AS Moneda, Usuario, Fecha, Usuario_Mod, Actualizacion FROM " +
                           db::quoteName(tabla_);
     definicion().SqlOrderBy = "Codigo";
     definicion().CampoClave = "Cuenta";

@@ -43,9 +43,12 @@ FormularioMaestro::FormularioMaestro(const ServiciosMaestros& servicios, int nro
     const QStyle::StandardPixmap iconos[3] = {QStyle::SP_FileIcon, QStyle::SP_FileDialogDetailedView, QStyle::SP_TrashIcon};
     const char* ayudas[3] = {"Nuevo", "Modificar", "Eliminar"};
     for (int i = 0; i < 3; ++i) {
-        auto* b = new QPushButton(style()->standardIcon(iconos[i]), QStringLiteral("&%1").arg(i), lista);
+        // A picture with its tip; Alt and the button's digit still press it.
+        auto* b = new QPushButton(style()->standardIcon(iconos[i]), QString(), lista);
         b->setObjectName(QStringLiteral("cmdEditButtons_%1").arg(i));
         b->setToolTip(QString::fromUtf8(ayudas[i]));
+        b->setAccessibleName(QString::fromUtf8(ayudas[i]));
+        b->setShortcut(QKeySequence(static_cast<int>(Qt::ALT) | (Qt::Key_0 + i)));
         connect(b, &QPushButton::clicked, this, [this, i] { cmdEditButtons_Click(i); });
         botones->addWidget(b);
         botonesEdicion_[static_cast<size_t>(i)] = b;

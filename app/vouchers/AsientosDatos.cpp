@@ -204,6 +204,13 @@ std::string SubDiarioGuardado(shell::Sesion& s, const std::string& clave) {
     return v && !v->isNull() ? v->toText() : std::string();
 }
 
+bool FechaEnMesProceso(const std::string& fecha, const std::string& mesProceso, const std::string& anoProceso) {
+    const auto f = db::Date::parse(db::text::trim(fecha));
+    if (!f || f->display() != db::text::trim(fecha)) return false;
+    const int mes = std::clamp(static_cast<int>(common::ValorEntero(mesProceso)) - 1, 1, 12);
+    return f->year() == static_cast<int>(common::ValorEntero(anoProceso)) && f->month() == mes;
+}
+
 std::string FechaNuevoVoucher(const std::string& fechaTrabajo, const std::string& mesProceso,
                               const std::string& anoProceso) {
     int mes = std::clamp(static_cast<int>(common::ValorEntero(mesProceso)) - 1, 1, 12);

@@ -79,6 +79,9 @@ std::string SubDiarioGuardado(shell::Sesion& s, const std::string& clave);
 
 // The date a new voucher proposes: the working date's day in the processing month, cut to the
 // month's last day; the opening period counts as January and the closing one as December.
+// True when a header date (DD/MM/YYYY) is a valid day of the processing month: the month before
+// mesProceso ("01" opening and "14" closing fall on January and December) of anoProceso.
+bool FechaEnMesProceso(const std::string& fecha, const std::string& mesProceso, const std::string& anoProceso);
 std::string FechaNuevoVoucher(const std::string& fechaTrabajo, const std::string& mesProceso,
                               const std::string& anoProceso);
 

@@ -695,6 +695,7 @@ void Transacciones::txtTipo_LostFocus() {
     if (TipoTexto().empty()) return;
     try {
         ui_->txtTipo->setText(q(clsCadenas::PadLeft(TipoTexto(), 3, "0")));
+        ComboTipo->FindComboTrue(q(TipoTexto()), 1, 0);   // the typed code shows its type's name
         cmdStandardIndex = 0;
         NumeroValidado = false;
         CargarTipodeVoucher(TipoTexto());
@@ -783,6 +784,15 @@ bool Transacciones::ValidateField(QWidget* control) {
         CargarDetalleVoucher(clave);
         return true;
     }
+    if (control == ui_->txtFecha) {
+        // The operation date of a voucher lies in the processing month, as its lines do.
+        if (!FechaEnMesProceso(t(ui_->txtFecha->text()), s_.MesProceso, s_.AnoProceso)) {
+            app::MsgError(kFechaFueraDelMes);
+            if (ui_->txtFecha->isVisible()) ui_->txtFecha->setFocus();
+            return false;
+        }
+        return true;
+    }
     if (control == ui_->cmbSubDiario) {
         bool subDiario = false;
         if (buscarTipo(TipoTexto(), &subDiario) && subDiario && ui_->cmbSubDiario->currentText().trimmed().isEmpty()) {
@@ -805,13 +815,34 @@ void Transacciones::CargarDetalleVoucher(const std::string& clave) {
 
 void Transacciones::cmdEditButtons_Click(int i) {
     CurrentOption = static_cast<std::int16_t>(i);
+    if (i == 0 && s_.MesBloqueado == 1) {
+        // A locked month takes no new voucher: said at once, not after the header is typed.
+        app::ShowStandardMessage(7);
+        CurrentOption = 3;
+        return;
+    }
     if (i == 2) {
         if (s_.MesBloqueado == 1) {
             app::ShowStandardMessage(7);
             return;
         }
         if (!ui_->TDBGrid1->SelBookmarks().empty()) {
-            if (app::ShowStandardMessage(5)) EliminarVoucher(CurrentOption);
+            // The question names the vouchers it deletes (type-number).
+            std::string nombres;
+            const auto& lista = *GridManager->DataArray;
+            for (int f : ui_->TDBGrid1->SelBookmarks())
+                if (f >= 0 && f < lista.Count(1))
+                    nombres += (nombres.empty() ? "" : ", ") + lista.Value(f, kColTipo).toText() + "-" +
+                               lista.Value(f, kColNumero).toText();
+            if (app::ShowStandardMessage(5, nombres)) EliminarVoucher(CurrentOption);
+            CurrentOption = 3;
+            return;
+        }
+    }
+    if (i >= 1) {
+        // Modify and delete work on the list's current voucher; with none they do nothing.
+        const int f = ui_->TDBGrid1->Bookmark();
+        if (GridManager->lRegistros == 0 || f < 0 || f >= GridManager->DataArray->Count(1)) {
             CurrentOption = 3;
             return;
         }
@@ -819,7 +850,20 @@ void Transacciones::cmdEditButtons_Click(int i) {
     ui_->VSIndexTab->setCurrentIndex(i + 2);
 }
 
+bool Transacciones::CabeceraCompleta() {
+    // A line belongs to a voucher: without its type and number no line is written.
+    QLineEdit* falta = TipoTexto().empty() ? ui_->txtTipo : NumeroTexto().empty() ? ui_->txtNumero : nullptr;
+    if (falta) {
+        app::ShowStandardMessage(1, falta == ui_->txtTipo ? "Tipo" : "Número");
+        if (falta->isEnabled() && falta->isVisible()) falta->setFocus();
+        return false;
+    }
+    // A date the voucher already holds stays; a new or changed one must lie in the month.
+    return t(ui_->txtFecha->text()) == FechaGuardada_ || ValidateField(ui_->txtFecha);
+}
+
 void Transacciones::cmdEditCuentas_Click(int i) {
+    if (!CabeceraCompleta()) return;
     const ComandoLinea& c = comandoLinea();
     if (!c) {
         app::MsgInformation("La edición de líneas no está disponible.");
@@ -835,6 +879,7 @@ std::optional<std::string> Transacciones::PegarPropio(const app::TextoPortapapel
 }
 
 void Transacciones::InsertRow() {
+    if (!CabeceraCompleta()) return;
     const ComandoInsertar& c = comandoInsertar();
     if (!c) {
         app::MsgInformation("La edición de líneas no está disponible.");
@@ -849,9 +894,11 @@ void Transacciones::MostrarMenuLineas(const QPoint& punto) {
 
 bool Transacciones::EliminarVoucher(std::int16_t opcion) {
     swVoucherNuevo = false;
-    for (QWidget* w : {static_cast<QWidget*>(ui_->cmbTipo), static_cast<QWidget*>(ui_->txtNumero),
-                       static_cast<QWidget*>(ui_->cmbSubDiario)})
-        if (!ValidateField(w)) return false;
+    // Leaving (Salir) always leaves: the header is checked only when it is accepted.
+    if (cmdStandardIndex != 1)
+        for (QWidget* w : {static_cast<QWidget*>(ui_->cmbTipo), static_cast<QWidget*>(ui_->txtNumero),
+                           static_cast<QWidget*>(ui_->cmbSubDiario)})
+            if (!ValidateField(w)) return false;
     bool resultado = true;
     auto& lista = *GridManager->DataArray;
     if (opcion == 0 || opcion == 1) {
@@ -947,6 +994,7 @@ void Transacciones::cmdStandard_Click(int i) {
             CambiosCabecera c;
             if (i == 0) {
                 const std::string fecha = t(ui_->txtFecha->text());
+                if (fecha != FechaGuardada_ && !ValidateField(ui_->txtFecha)) return;
                 if (fecha != FechaGuardada_) c.fecha = fecha;
                 const int f = ui_->cmbSubDiario->currentIndex();
                 const std::string codigo = f >= 0 ? t(ComboSubDiario->valor(f, 1)) : std::string();

@@ -33,6 +33,8 @@ class clsTDBGridOLE6;
 
 namespace vorlan::vouchers {
 
+inline constexpr const char* kFechaFueraDelMes = "La Fecha de Operación no pertenece al mes de proceso.";
+
 // The list manager's commands as the main window reaches them (the child object "GridManager").
 class ComandosListaVouchers : public QObject {
     Q_OBJECT
@@ -131,6 +133,8 @@ public:
     void cmdIsOk_Click();
     void cmdVerAsiento_Click();
     void cmdEditCuentas_Click(int indice);
+    // True when the header names a voucher (type and number); otherwise says which is missing.
+    bool CabeceraCompleta();
     void cmdStandard_Click(int indice);
     Q_INVOKABLE void cmdChangeVoucher();
     Q_INVOKABLE void InsertRow();

@@ -171,7 +171,8 @@ private:
     Lista lista_;
 };
 
-std::string hoy() { return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")).toStdString(); }
+// Today as every stored date is written (ISO).
+std::string hoy() { return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")).toStdString(); }
 
 } // namespace
 
@@ -221,8 +222,8 @@ Vouchers::Vouchers(const masters::ServiciosMaestros& sv, QWidget* parent)
     definicion().ArchivoDiseno = "Vouchers.grx";
     definicion().SqlConsulta =
         "SELECT Codigo, Nombre, Abreviatura, (Select Nombre From " + gr +
-        " Where Prefijo = 'MN' And Codigo = Moneda), Cuentas, SubDiario, PDB, FF, Vinculo, (Select Nombre From " + vo +
-        " Vo Where Vo.Codigo = Vou.Vinculo), Usuario, Fecha, Usuario_Mod, Actualizacion FROM " + vo + " Vou ";
+         " Where Prefijo = 'MN' And Codigo = Vou.Moneda) AS Moneda, Cuentas, SubDiario, PDB, FF, Vinculo, (Select Nombre From " + vo +
+        " Vo Where Vo.Codigo = Vou.Vinculo) AS NombreVinculo, Usuario, Fecha, Usuario_Mod, Actualizacion FROM " + vo + " Vou ";
     definicion().SqlImpresion = ConsultaImpresion(t_);
     definicion().SqlOrderBy = "Codigo";
     common::clsCombo::LlenarCombo(ui.cmbMoneda, base(), "SELECT Nombre, Codigo FROM " + gr + " WHERE Prefijo = 'MN' ORDER BY Nombre");

@@ -67,17 +67,26 @@ QString ModeloArreglo::textoCelda(int columna, const db::Value& v) const {
     switch (v.kind()) {
     case db::Value::Kind::Currency: return QString::fromStdString(v.toCurrency().format("###,###,###,##0.00"));
     case db::Value::Kind::Date: return QString::fromStdString(v.toDate().display());
+    case db::Value::Kind::Boolean: return v.toBool() ? QStringLiteral("Sí") : QStringLiteral("No");
     default: return QString::fromStdString(v.toText());
     }
+}
+
+int ModeloArreglo::columnaArreglo(int columna) const {
+    if (columna < 0 || columna >= static_cast<int>(columnas_.size()) || arreglo_->Campos.empty()) return columna;
+    const std::string& campo = columnas_[static_cast<std::size_t>(columna)].DataField;
+    if (db::text::trim(campo).empty()) return columna;
+    return arreglo_->ColumnaDeCampo(db::text::trim(campo));
 }
 
 QVariant ModeloArreglo::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
     int r = index.row(), c = index.column();
+    const int a = columnaArreglo(c);
     switch (role) {
     case Qt::DisplayRole:
-        if (c >= arreglo_->Count(2)) return {};
-        return textoCelda(c, arreglo_->Value(r, c));
+        if (a < 0 || a >= arreglo_->Count(2)) return {};
+        return textoCelda(c, arreglo_->Value(r, a));
     case Qt::BackgroundRole:
         if (marcada(c)) return QApplication::palette().color(QPalette::Dark);
         if (coloresEstandar_) return (r % 2) ? QColor(255, 255, 192) : QColor(Qt::white);
@@ -95,7 +104,7 @@ QVariant ModeloArreglo::data(const QModelIndex& index, int role) const {
     case Qt::TextAlignmentRole: {
         if (c < static_cast<int>(columnas_.size()) && columnas_[static_cast<std::size_t>(c)].EditMask == "#")
             return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
-        if (c < arreglo_->Count(2) && arreglo_->Value(r, c).kind() == db::Value::Kind::Currency)
+        if (a >= 0 && a < arreglo_->Count(2) && arreglo_->Value(r, a).kind() == db::Value::Kind::Currency)
             return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
         return {};
     }

@@ -38,6 +38,9 @@ public:
     std::function<QString(int, const db::Value&)> formatoTexto;
     // Text shown for a value under a column (dates DD/MM/YYYY, amounts with two decimals).
     QString textoCelda(int columna, const db::Value& v) const;
+    // The array column a grid column shows: the column of its data field when the array knows
+    // its field names, else the same position; -1 when the array has no such field.
+    int columnaArreglo(int columna) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -77,6 +80,7 @@ public:
     std::string EditMask(int c) const;     // the column mark
     std::string NumberFormat(int c) const;
     int ColumnIndex(const std::string& dataField) const;   // -1 when no column has that field
+    int ColumnaArreglo(int c) const { return modelo_->columnaArreglo(c); }   // -1 when none
 
     void MarcarColumna(int c, bool marcada);
     bool ColumnaMarcada(int c) const { return modelo_->marcada(c); }

@@ -139,4 +139,10 @@ std::int32_t XArrayDB::Find(std::int32_t desde, std::int32_t columna, const db::
     return -1;
 }
 
+std::int32_t XArrayDB::ColumnaDeCampo(const std::string& campo) const {
+    for (std::size_t i = 0; i < Campos.size(); ++i)
+        if (db::text::equalsNoCase(Campos[i], campo)) return static_cast<std::int32_t>(i);
+    return -1;
+}
+
 } // namespace vorlan::grid

@@ -61,6 +61,12 @@ public:
     std::int32_t Find(std::int32_t desde, std::int32_t columna, const db::Value& buscado, int orden, int comparacion,
                       int tipo) const;
 
+    // The field names of the columns, in column order, when the rows come from a query; a grid
+    // then shows under each layout column the array column of the layout's data field.
+    std::vector<std::string> Campos;
+    // The column of a field name (compared blind to case); -1 when no column has that name.
+    std::int32_t ColumnaDeCampo(const std::string& campo) const;
+
     // Compares two values under a type code: <0, 0, >0.
     static int Comparar(const db::Value& a, const db::Value& b, int tipo);
     // True when the value matches the searched one under the comparison and type codes.

@@ -225,6 +225,7 @@ void BotonBuscar::Buscar() {
     }
     std::replace(sWhere.begin(), sWhere.end(), '*', '%');
     std::vector<grid::XArrayDB::Fila> filas;
+    std::vector<std::string> campos;
     // A condition that cannot be built (no searchable column, a text that is no number or date)
     // ends like a search without rows.
     if (!condicion.empty() && adoCnTmp) {
@@ -236,6 +237,7 @@ void BotonBuscar::Buscar() {
         try {
             auto st = adoCnTmp->prepare(sql);
             st.bindAll(parametros);
+            for (int i = 0; i < st.columnCount(); ++i) campos.push_back(st.columnName(i));
             while (st.step()) {
                 grid::XArrayDB::Fila f;
                 for (int i = 0; i < st.columnCount(); ++i) f.push_back(st.column(i));
@@ -253,6 +255,7 @@ void BotonBuscar::Buscar() {
     }
     auto a = std::make_shared<grid::XArrayDB>();
     a->LoadRows(std::move(filas));
+    a->Campos = std::move(campos);
     grid_->setArray(a);
     grid_->setEnabled(true);
     cmdStandard[2]->setEnabled(true);
@@ -265,7 +268,7 @@ void BotonBuscar::Seleccionar() {
     if (CursorOcupadoVisible()) return;
     s_.ResultadoDialogo.clear();
     int fila = grid_->Bookmark();
-    int columna = grid_->ColumnIndex(sKey);
+    int columna = grid_->ColumnaArreglo(grid_->ColumnIndex(sKey));
     auto a = grid_->Array();
     if (fila < 0 || columna < 0 || !a || fila >= a->Count(1) || columna >= a->Count(2)) return;
     const db::Value& v = a->Value(fila, columna);
@@ -273,7 +276,7 @@ void BotonBuscar::Seleccionar() {
     s_.ResultadoDialogo = v.toText();
     if (db::text::equalsNoCase(sFileLayout, "Transacciones.grx")) {
         // The journal line chosen, by its stored key: the number it shows may be another line's.
-        const int linea = grid_->ColumnIndex("Registro");
+        const int linea = grid_->ColumnaArreglo(grid_->ColumnIndex("Registro"));
         if (linea >= 0 && linea < a->Count(2)) RetornoDialogoAux = a->Value(fila, linea).toText();
     }
     accept();

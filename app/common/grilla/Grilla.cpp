@@ -23,8 +23,9 @@ void ordenar(grid::TDBGrid& g, int columna, std::int16_t& sortField) {
     g.MarcarColumna(sortField, false);
     sortField = static_cast<std::int16_t>(columna);
     g.MarcarColumna(columna, true);
-    if (auto a = g.Array(); a && a->Count(1) > 0 && columna < a->Count(2))
-        a->QuickSort(0, a->UpperBound(1), columna, grid::kOrdenAscendente,
+    const int datos = g.ColumnaArreglo(columna);
+    if (auto a = g.Array(); a && a->Count(1) > 0 && datos >= 0 && datos < a->Count(2))
+        a->QuickSort(0, a->UpperBound(1), datos, grid::kOrdenAscendente,
                      grid::TipoPorMarca(g.EditMask(columna), grid::kTipoNumero));
     g.ReBind();
 }
@@ -75,7 +76,9 @@ void BuscarEnGrilla(VentanaConGrilla& v, int caracter) {
         grid::TDBGrid* g = v.TDBGrid1();
         if (!g || !g->Array() || caracter <= 0) return;
         cola += QString(QChar(static_cast<char16_t>(caracter))).toStdString();
-        std::int32_t r = g->Array()->Find(0, v.iSortField(), db::Value(cola), grid::kOrdenAscendente,
+        const int datos = g->ColumnaArreglo(v.iSortField());
+        if (datos < 0) return;
+        std::int32_t r = g->Array()->Find(0, datos, db::Value(cola), grid::kOrdenAscendente,
                                           grid::kComparaComienzo, grid::kTipoTexto);
         if (r >= 0) g->setBookmark(r);
         else cola.clear();

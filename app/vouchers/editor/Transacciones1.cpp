@@ -132,6 +132,8 @@ Transacciones1::Transacciones1(AnfitrionEditor& anfitrion, QWidget* parent) : QD
         Formato(caja, caja->maxLength(), true);
     for (QWidget* f : {ui.txtFDocumento, ui.txtVencimiento})
         static_cast<QLineEdit*>(f)->setText(QString::fromLatin1(kFechaNunca));
+    // Long list texts (means of payment, classifications) must not widen the dialog past the screen.
+    app::AjustarListas(this, 20);
     // The exchange-rate entry of the master tables; it stores the date's rates itself.
     AbrirAgregarTC = [this](const std::string& fecha) {
         QSettings configuracion;
@@ -797,7 +799,7 @@ void Transacciones1::DataToForm() {
     strCuenta = Trim(ui.cmbCentro->currentText()).empty() && (Primero(plan) == "6" || Primero(plan) == "9") ? plan : "";
     ui.cmbFF->setEditText(Q(texto("FF")));
     // 9-11: auxiliary, grouping, fixed asset.
-    ui.txtAuxiliar->setText(Q(texto("Auxiliar")));
+    ui.txtAuxiliar->setText(Q(tx::trim(texto("Auxiliar"))));   // stored padded: the box shows the code alone
     if (!Trim(ui.txtAuxiliar->text()).empty())
         ui.txtNombre->setText(Q(Valor("SELECT Nombre FROM " + db::quoteName(tabla(shell::tabla::Au)) + " WHERE Auxiliar = ?",
                                       {db::Value(S(ui.txtAuxiliar->text()))})));

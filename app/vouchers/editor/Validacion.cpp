@@ -141,8 +141,14 @@ bool Transacciones1::CasoCuenta() {
         return false;
     }
     if (!adoRsUpdatePlan_->Analisis) {
+        // A summary account is never replaced behind the user's back: its first postable
+        // account is offered, and taken only when the user says so.
         const std::string primera = PrimeraAnalitica(typed);
-        if (!primera.empty()) ui.cmbPlan->setEditText(Q(primera));
+        auto hija = primera.empty() ? std::nullopt : BuscarCuenta(primera);
+        if (hija && hija->Analisis &&
+            app::MsgQuestion("La cuenta " + tx::trim(typed) + " no es de análisis.\n¿Registrar la línea en la cuenta " +
+                             tx::trim(primera) + " " + tx::trim(hija->Nombre) + "?"))
+            ui.cmbPlan->setEditText(Q(primera));
         adoRsUpdatePlan_ = BuscarCuenta(S(ui.cmbPlan->currentText()));
         if (!adoRsUpdatePlan_ || !adoRsUpdatePlan_->Analisis) {
             Label2[0]->clear();
@@ -181,7 +187,7 @@ bool Transacciones1::CasoCuenta() {
         Label2[1]->clear();
         ++filasOcultas_;
     }
-    if (swAuxiliar != 0 && Trim(ui.txtAuxiliar->text()).empty()) ui.txtAuxiliar->setText(Q(b.mAuxiliar));
+    if (swAuxiliar != 0 && Trim(ui.txtAuxiliar->text()).empty()) ui.txtAuxiliar->setText(Q(tx::trim(b.mAuxiliar)));
     if (swAuxiliar == 0) {
         ui.txtAuxiliar->clear();
         ui.txtNombre->clear();

@@ -106,6 +106,34 @@ TEST_F(Ventana, OpensFromTheMainWindowOnce) {
     EXPECT_EQ(PlanAbierto(), nullptr);
 }
 
+// Each shipped layout of the chart list shows under every column its own field of a known account.
+TEST_F(Ventana, ShippedLayoutsShowEachColumnsOwnField) {
+    std::filesystem::create_directories(s.CarpetaInstalacion / "Layout Files");
+    std::filesystem::copy_file(std::filesystem::path(VORLAN_SOURCE_DIR) / "resources" / "layouts" / "Plan.grx",
+                               s.CarpetaInstalacion / "Layout Files" / "Plan.grx");
+    Plan& p = abrir();
+    auto* grilla = ui().TDBGrid1;
+    const int fila = p.filaDe("1011101");
+    ASSERT_GE(fila, 0);
+    const auto& a = *grilla->Array();
+    for (const char* d : {"Default", "Usuario"}) {
+        SCOPED_TRACE(d);
+        grilla->LayoutName = d;
+        grilla->LoadLayout();
+        ASSERT_GT(grilla->ColumnCount(), 3);
+        for (int col = 0; col < grilla->ColumnCount(); ++col) {
+            const std::string nombre = grilla->DataField(col);
+            SCOPED_TRACE(nombre);
+            const int datos = grilla->ColumnaArreglo(col);
+            ASSERT_GE(datos, 0) << "the list has no field " << nombre;
+            if (nombre == "Tipo") continue;   // the category's name
+            EXPECT_EQ(a.Value(fila, datos).toText(), campo("1011101", nombre.c_str()).toText());
+        }
+        EXPECT_EQ(grilla->model()->index(fila, grilla->ColumnIndex("Nombre")).data().toString().toStdString(),
+                  "Cuenta 1011101");
+    }
+}
+
 TEST_F(Ventana, NewAccountWithItsParentsAndDestinationLines) {
     abrir();
     plan->cmdEditButtons_Click(0);

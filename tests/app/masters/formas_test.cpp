@@ -764,3 +764,80 @@ TEST(ConsultaImpresion, FilterAndOrderAsTheListGivesThem) {
         EXPECT_THROW(app::ConsultaImpresion(r), std::invalid_argument) << malo;
     }
 }
+
+// Every shipped layout of a list window shows, under each column, the value of the column's own
+// field: a known row is listed and each layout column is read back against the stored field.
+TEST_F(FormasTest, CadaDisenoMuestraElCampoDeSuColumna) {
+    struct Caso {
+        const char* ventana;
+        std::function<std::unique_ptr<FormularioMaestro>()> crear;
+        const char* tabla;
+        const char* fila;          // the known row
+        const char* grupo;         // the code kind the groups window lists ("" none)
+        std::vector<const char*> disenos;
+    };
+    const std::vector<Caso> casos = {
+        {"Documentos", [&] { return std::make_unique<Documentos>(sv); }, "Do2024",
+         "(Codigo, Nombre, Abreviatura, Vencimiento, Referencia, Usuario, Fecha, Usuario_Mod, Actualizacion) VALUES "
+         "('07', 'NOTA DE CREDITO', 'NC', 1, 0, 'ANA', '2024-03-01', 'LUIS', '2024-03-02')", "", {"Default", "Usuario"}},
+        {"Auxiliares", [&] { return std::make_unique<Auxiliares>(sv); }, "Au2024",
+         "(Auxiliar, Nombre, RUC, Usuario, Fecha, Usuario_Mod, Actualizacion) VALUES "
+         "('20100000009', 'ACME S.A.', '20100000009', 'ANA', '2024-03-01', 'LUIS', '2024-03-02')", "", {"Default", "Usuario"}},
+        {"Bancos", [&] { return std::make_unique<Bancos>(sv); }, "Ba2024",
+         "(Codigo, Cuenta, Nombre, Moneda, Numero_de_Cuenta, Usuario, Fecha, Usuario_Mod, Actualizacion) SELECT "
+         "'01', '1041', 'BANCO UNO', max(Codigo), '191-555', 'ANA', '2024-03-01', 'LUIS', '2024-03-02' FROM Gr WHERE Prefijo = 'MN'", "", {"Default", "Usuario"}},
+        {"Cambios", [&] { return std::make_unique<Cambios>(sv); }, "Ca",
+         "(Fecha, Compra, Venta, Usuario, Ingreso, Usuario_Mod, Actualizacion) VALUES "
+         "('2024-03-04', 3.7, 3.75, 'ANA', '2024-03-01', 'LUIS', '2024-03-02')", "", {"Default", "Usuario"}},
+        {"Agrupacion", [&] { return std::make_unique<Agrupacion>(sv); }, "Ag2024",
+         "(Codigo, Nombre, Usuario, Fecha, Usuario_Mod, Actualizacion) VALUES "
+         "('V01', 'VENTAS', 'ANA', '2024-03-01', 'LUIS', '2024-03-02')", "", {"Default", "Usuario"}},
+        {"Grupos", [&] { return std::make_unique<Grupos>(sv); }, "Gr",
+         "(Prefijo, Codigo, PrefijoCodigo, Nombre, Abreviatura, Usuario, Fecha, Usuario_Mod, Actualizacion) VALUES "
+         "('CG', '999999', 'CG999999', 'CENTRO X', 'CX', 'ANA', '2024-03-01', 'LUIS', '2024-03-02')", "CG",
+         {"Default", "Usuario"}},
+        {"Grupos", [&] { return std::make_unique<Grupos>(sv); }, "Gr",
+         "(Prefijo, Codigo, PrefijoCodigo, Nombre, Ingreso, Usuario, Fecha, Usuario_Mod, Actualizacion) VALUES "
+         "('TV', '99999', 'TV99999', 'TASA X', 2.5, 'ANA', '2024-03-01', 'LUIS', '2024-03-02')", "TV",
+         {"TasaDefault", "TasaUsuario"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.ventana) + " " + c.grupo);
+        s.BaseEmpresa.execute(std::string("INSERT INTO ") + c.tabla + " " + c.fila);
+        const std::string clave = *c.grupo ? std::string(" WHERE Prefijo = '") + c.grupo + "' AND Codigo LIKE '99999%'" : "";
+        auto f = c.crear();
+        if (*c.grupo) {
+            auto* g = static_cast<Grupos*>(f.get());
+            g->ElegirGrupo(g->cmbGrupos->findData(QString::fromUtf8(c.grupo)));
+        }
+        grid::TDBGrid* grilla = f->TDBGrid1;
+        ASSERT_TRUE(grilla);
+        const auto& a = *grilla->Array();
+        int fila = -1;
+        for (int r = 0; r < a.Count(1); ++r)
+            if (a.Value(r, 0).toText() == texto(std::string("SELECT ") + a.Campos.at(0) + " FROM " + c.tabla + clave)) fila = r;
+        ASSERT_GE(fila, 0);
+        for (const char* d : c.disenos) {
+            SCOPED_TRACE(d);
+            grilla->LayoutName = d;
+            grilla->LoadLayout();
+            ASSERT_GT(grilla->ColumnCount(), 0);
+            for (int col = 0; col < grilla->ColumnCount(); ++col) {
+                const std::string campo = grilla->DataField(col);
+                SCOPED_TRACE(campo);
+                const int datos = grilla->ColumnaArreglo(col);
+                ASSERT_GE(datos, 0) << "the list has no field " << campo;
+                if (campo == "Moneda") {   // the currency's name, not its code
+                    const std::string nombre = texto("SELECT Nombre FROM Gr WHERE Prefijo = 'MN' AND Codigo = (SELECT Moneda FROM " +
+                                                     std::string(c.tabla) + ")");
+                    EXPECT_NE(nombre, "<sin fila>");
+                    EXPECT_EQ(a.Value(fila, datos).toText(), nombre);
+                } else if (s.BaseEmpresa.tableDef(c.tabla).field(campo)) {
+                    EXPECT_EQ(a.Value(fila, datos).toText(), texto("SELECT " + campo + " FROM " + c.tabla + clave));
+                }
+                // What the grid shows is the cell of that field.
+                EXPECT_EQ(grilla->model()->index(fila, col).data().toString(), grilla->modelo().textoCelda(col, a.Value(fila, datos)));
+            }
+        }
+    }
+}

@@ -2,6 +2,7 @@
 #include <QImage>
 #include <QTableWidget>
 
+#include "common/Mensajes.h"
 #include "ventana.h"
 #include "listgrid/Aperturas.h"
 #include "vouchers/ComandoLinea.h"
@@ -122,6 +123,8 @@ TEST_F(VentanaAsientos, DeletingVouchersLeavesTheBalancesOfTheRest) {
     w->controles()->TDBGrid1->AddSelBookmark(w->GridManager->LocalizarLinea("700000001", 0));
     msgs.answer(ui::Answer::Yes);
     boton(*w, "cmdEditButtons_2")->click();
+    ASSERT_FALSE(msgs.texts().empty());
+    EXPECT_EQ(msgs.texts().front(), app::TextoMensajeEstandar(5) + ": 601-000001, 700-000001");   // names them
     EXPECT_EQ(claves(*w), (std::vector<std::string>{"700000002"}));
     EXPECT_EQ(filas(s.ArchivoTrMes), 2);
     EXPECT_EQ(balances(), soloTercero);

@@ -1,6 +1,9 @@
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QScreen>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -138,8 +141,47 @@ TEST_F(EditorPrueba, FilasPorCuenta) {
     EXPECT_FALSE(e.ui.vs06->isHidden());
 }
 
+// A bank line shows the payment means: with the long names of the published table the dialog
+// still fits a 1366x768 screen, the box cuts the name and its drop-down shows it whole.
+TEST_F(EditorPrueba, LineaDeBancoCabeEnLaPantalla) {
+    const std::string largo = "TRANSFERENCIAS - OTROS MEDIOS DE PAGO DE TRANSFERENCIA DE FONDOS HACIA CUENTAS EN EL EXTERIOR "
+                              "DE LA EMPRESA O DE TERCEROS CON DOCUMENTO SUSTENTATORIO";
+    s.BaseEmpresa.execute("INSERT INTO Gr (Prefijo, Codigo, PrefijoCodigo, Nombre) VALUES ('MP', '000099', 'MP000099', ?)",
+                          {db::Value(largo)});
+    auto& e = abrir(ModoLineaNueva);
+    e.ui.cmbPlan->setEditText(QStringLiteral("1041101"));
+    EXPECT_TRUE(e.ValidateField(e.ui.cmbPlan));
+    ASSERT_FALSE(e.ui.frmMediodePago->isHidden());
+    QApplication::processEvents();
+    const QSize minimo = e.minimumSizeHint().expandedTo(e.minimumSize());
+    EXPECT_LE(minimo.width(), 1366);
+    EXPECT_LE(minimo.height(), 768 - 60);   // room for the title bar and the task bar
+    EXPECT_LE(e.sizeHint().width(), 1366);
+    EXPECT_LE(e.ui.cmbMedio->sizeHint().width(), 400);
+    // Reaching for the list (a click, a key) widens it to its longest text.
+    const QPointF punto(e.ui.cmbMedio->width() - 5, e.ui.cmbMedio->height() / 2);
+    QMouseEvent clic(QEvent::MouseButtonPress, punto, e.ui.cmbMedio->mapToGlobal(punto), Qt::LeftButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(e.ui.cmbMedio, &clic);
+    e.ui.cmbMedio->hidePopup();
+    QFontMetrics fm(e.ui.cmbMedio->view()->font());
+    const int pantalla = e.ui.cmbMedio->screen()->availableGeometry().width() - 20;
+    EXPECT_GE(e.ui.cmbMedio->view()->minimumWidth(), std::min(pantalla, fm.horizontalAdvance(QString::fromStdString(largo))));
+    for (QPushButton* b : {e.ui.cmdStandard_0, e.ui.cmdStandard_1})
+        EXPECT_LE(b->mapTo(&e, QPoint(b->width(), b->height())).x(), 1366) << b->objectName().toStdString();
+}
+
 TEST_F(EditorPrueba, CuentaResumenYCuentaInexistente) {
     auto& e = abrir(ModoLineaNueva);
+    // A summary account: its first postable account is offered; refused, the line is refused.
+    e.ui.cmbPlan->setEditText(QStringLiteral("10"));
+    msgs.answer(ui::Answer::No);
+    EXPECT_FALSE(e.ValidateField(e.ui.cmbPlan));
+    ASSERT_GE(textos().size(), 2u);
+    EXPECT_EQ(textos()[textos().size() - 2], "La cuenta 10 no es de análisis.\n¿Registrar la línea en la cuenta 101 Caja?");
+    EXPECT_EQ(textos().back(), "Ingrese solo cuentas analíticas.");
+    EXPECT_EQ(e.ui.cmbPlan->currentText().trimmed().toStdString(), "10");
+    msgs.answer(ui::Answer::Yes);
     e.ui.cmbPlan->setEditText(QStringLiteral("10"));
     EXPECT_TRUE(e.ValidateField(e.ui.cmbPlan));
     EXPECT_EQ(e.ui.cmbPlan->currentText().trimmed().toStdString(), "101");

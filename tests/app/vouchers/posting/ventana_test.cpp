@@ -95,6 +95,83 @@ TEST_F(LineaComandoVentana, NewModifyAndDeleteThroughTheLineButtons) {
     EXPECT_EQ(w->GridManagerDetails->lRegistros, 1);
 }
 
+// A voucher whose last line is deleted leaves the list when the user leaves it; "Modificar" with
+// no current voucher then stays on the list, and a header without type and number takes no line.
+TEST_F(LineaComandoVentana, NoLineIsWrittenWithoutAVoucher) {
+    asiento("601", "000001", {{"6011101", 1000000}, {"4211101", 0, 1000000}});
+    auto* w = abrir();
+    ASSERT_NE(w, nullptr);
+    ir(*w, "601000001");
+    boton(*w, "cmdEditButtons_1")->click();
+    auto* g = w->controles()->TDBGrid2;
+    g->ClearSelBookmarks();
+    g->AddSelBookmark(0);
+    g->AddSelBookmark(1);
+    msgs.answer(ui::Answer::Yes);
+    boton(*w, "cmdEditCuentas_2")->click();
+    ASSERT_EQ(lineas("601000001"), 0);
+    w->cmdStandard_Click(1);   // Salir
+    EXPECT_EQ(w->controles()->VSIndexTab->currentIndex(), 0);
+    EXPECT_EQ(w->GridManager->lRegistros, 0);
+    boton(*w, "cmdEditButtons_1")->click();
+    EXPECT_EQ(w->controles()->VSIndexTab->currentIndex(), 0);
+
+    // The line commands of a header that names no voucher: refused, naming what is missing.
+    bool mostrado = false;
+    vouchers::FijarMostrarEditor([&](vouchers::Transacciones1&) { mostrado = true; });
+    w->txtTipo()->clear();
+    w->controles()->txtNumero->clear();
+    for (const char* nombre : {"cmdEditCuentas_0", "cmdEditCuentas_1"}) {
+        msgs.clear();
+        w->cmdEditCuentas_Click(nombre[15] - '0');
+        ASSERT_EQ(msgs.texts().size(), 1u);
+        EXPECT_EQ(msgs.texts().back(), app::TextoMensajeEstandar(1) + ": Tipo");
+    }
+    w->txtTipo()->setText(QStringLiteral("601"));
+    msgs.clear();
+    w->InsertRow();
+    ASSERT_EQ(msgs.texts().size(), 1u);
+    EXPECT_EQ(msgs.texts().back(), app::TextoMensajeEstandar(1) + ": Número");
+    EXPECT_FALSE(mostrado);
+    EXPECT_EQ(texto("SELECT COUNT(*) FROM " + s.ArchivoTrMes + " WHERE trim(Tipo) = '' OR trim(Numero) = ''"), "0");
+}
+
+// The header: a typed type code shows its type's name; a locked month takes no new voucher.
+TEST_F(LineaComandoVentana, TypedTypeShowsItsNameAndALockedMonthTakesNoNewVoucher) {
+    auto* w = nuevoVoucher("601");
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->controles()->cmbTipo->currentText().toStdString(), "Compras Locales");
+    // An operation date outside the processing month takes no line.
+    bool mostrado = false;
+    vouchers::FijarMostrarEditor([&](vouchers::Transacciones1&) { mostrado = true; });
+    w->txtFecha()->setText(QStringLiteral("15/01/2020"));
+    msgs.clear();
+    boton(*w, "cmdEditCuentas_0")->setEnabled(true);
+    w->cmdEditCuentas_Click(0);
+    EXPECT_EQ(msgs.texts(), std::vector<std::string>{vouchers::kFechaFueraDelMes});
+    EXPECT_FALSE(mostrado);
+    w->cmdStandard_Click(1);
+    s.MesBloqueado = 1;
+    msgs.clear();
+    boton(*w, "cmdEditButtons_0")->click();
+    EXPECT_EQ(msgs.texts(), std::vector<std::string>{app::TextoMensajeEstandar(7)});
+    EXPECT_EQ(w->controles()->VSIndexTab->currentIndex(), 0);
+
+    // Salir leaves a header that would not pass its checks (a sub-diary type without its sub-diary).
+    s.MesBloqueado = 0;
+    asiento("011", "000001", {{"1011101", 1000000}, {"4211101", 0, 1000000}});
+    w->HeaderIcon(0, "");
+    ir(*w, "011000001");
+    boton(*w, "cmdEditButtons_1")->click();
+    ASSERT_EQ(w->controles()->VSIndexTab->currentIndex(), 3);
+    w->controles()->cmbSubDiario->setCurrentIndex(-1);
+    w->controles()->cmbSubDiario->setEditText(QString());
+    msgs.clear();
+    w->cmdStandard_Click(1);
+    EXPECT_TRUE(msgs.texts().empty()) << msgs.texts().front();
+    EXPECT_EQ(w->controles()->VSIndexTab->currentIndex(), 0);
+}
+
 TEST_F(LineaComandoVentana, LockedMonthRefusesTheNewLine) {
     asiento("601", "000001", {{"6011101", 1000000}, {"4211101", 0, 1000000}});
     auto* w = abrir();
