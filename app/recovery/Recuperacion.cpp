@@ -8,6 +8,7 @@
 #include "ZQ0ARCDB/Archivodb.h"
 #include "asientos/Destinos.h"
 #include "asientos/Numeracion.h"
+#include "asientos/SaldosVacios.h"
 #include "asientos/Transaccion.h"
 #include "common/Mensajes.h"
 #include "common/NombresTablas.h"
@@ -316,19 +317,10 @@ void RecuperacionSaldos::BorrarPresupuestoPeriodo(const std::string& mes) {
 
 void RecuperacionSaldos::EliminarCeros() {
     avance_.Estado("Eliminando Ceros...");
-    std::string condicion;
-    for (int p = 1; p <= 14; ++p)
-        condicion += (p > 1 ? " AND " : "") + columna(p, 0) + " = 0 AND " + columna(p, 1) + " = 0";
     Database& db = s_.BaseEmpresa;
     auto tx = db.transaction();
-    for (int t : {tabla::Sa, tabla::Ex, tabla::SN, tabla::SE, tabla::AN, tabla::AE}) {
-        // A row that still holds a quantity or a value (a document's, posted in other periods) stays.
-        std::string resto;
-        for (const auto& f : db.tableDef(tabla(t)).fields)
-            if (text::equalsNoCase(f.name, "Cantidad") || text::equalsNoCase(f.name, "Valor"))
-                resto += " AND COALESCE(" + q(f.name) + ", 0) = 0";
-        db.execute("DELETE FROM " + q(tabla(t)) + " WHERE " + condicion + resto);
-    }
+    for (int t : {tabla::Sa, tabla::Ex, tabla::SN, tabla::SE, tabla::AN, tabla::AE})
+        db.execute("DELETE FROM " + q(tabla(t)) + " WHERE " + asientos::CondicionSinSaldo(db, tabla(t)));
     tx.commit();
 }
 

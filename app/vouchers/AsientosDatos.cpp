@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ZQ0ARCDB/Archivodb.h"
+#include "asientos/SaldosVacios.h"
 #include "common/Codigos.h"
 #include "common/ControlErrores.h"
 #include "common/clsCadenas.h"
@@ -228,10 +229,13 @@ void EliminarVouchers(shell::Sesion& s, plugins::UDSaldosCTB& saldos, const std:
     // The balances taken back are those of the month whose lines are deleted.
     saldos.tcMespro(s.MesProceso);
     EnTransaccion(s.BaseEmpresa, [&] {
+        // Rows the reversal leaves holding nothing go with the vouchers; rows empty before stay.
+        asientos::FilasSinSaldo vacias(s.BaseEmpresa, asientos::TablasSaldos(saldos));
         for (const auto& clave : claves) {
             reversa(clave, saldos);
             s.BaseEmpresa.execute("DELETE FROM " + q(s.ArchivoTrMes) + " WHERE TipoNumero = ?", {Value(clave)});
         }
+        vacias.EliminarVaciadas();
     });
 }
 

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "plugins/ZQ0SACTB/empresa_fixture.h"
+#include "asientos/SaldosVacios.h"
 #include "asientos/Transaccion.h"
 #include "testutil.h"
 
@@ -215,6 +216,16 @@ protected:
 
     std::string t(const char* p) const { return vorlan::plugins::nombreTabla(p, e.ano); }
 
+    // The rows of every account, document and fixed-asset table, by rowid.
+    std::map<std::string, std::vector<std::int64_t>> filas() {
+        std::map<std::string, std::vector<std::int64_t>> out;
+        for (const std::string& tabla : TablasSaldos(motor)) {
+            auto st = db.prepare("SELECT rowid FROM " + quoteName(tabla) + " ORDER BY rowid");
+            while (st.step()) out[tabla].push_back(st.columnInt(0));
+        }
+        return out;
+    }
+
     std::map<std::string, Celdas> todas() {
         std::map<std::string, Celdas> out;
         for (const char* p : {"Sa", "Ex", "SN", "SE", "AN", "AE", "El", "Pr"}) out[p] = celdas(db, t(p));
@@ -304,4 +315,35 @@ TEST_F(Reversion, AFailingLineLeavesEveryBalanceAsItWas) {
     EXPECT_THROW(ActualizarSaldosVoucher(db, tr, "050000001", motor), DbError);
     EXPECT_EQ(todas(), antes);
     EXPECT_THROW(ActualizarSaldosVoucher(db, "Tr\"; x", "050000001", motor), DbError);
+}
+
+// Deleting a voucher takes with it the rows its reversal left holding nothing: the rows of its
+// own accounts at every level, of its documents and of its asset. The rows of the other voucher
+// stay, and so does a row that held nothing before (it is not the deletion's) and a document
+// row still holding a quantity.
+TEST_F(Reversion, RowsTheReversalEmptiedGoWithTheVoucher) {
+    postear("000002", datos("1212101", "59", "0", "N", 3.333));
+    postear("000002", datos("7911101", "0", "59", "N", 3.333));
+    db.execute("INSERT INTO " + quoteName(t("Sa")) + " (Cuenta, Auxiliar, Centro_de_Costo, Busqueda, Tipo, Longitud)"
+               " VALUES ('5011101', '', '', '5011101', '01', 7)");
+    db.execute("INSERT INTO " + quoteName(t("SN")) + " (Cuenta, Tipo, Serie, Numero, BusquedaDoc, Cantidad)"
+               " VALUES ('4212101', '01', 'F001', '000009', 'cantidad', 2)");
+    const auto antes = filas();
+    ASSERT_FALSE(antes.at(t("SN")).empty());
+    voucherConPar();
+    ASSERT_NE(filas(), antes);
+    {
+        auto tx = db.transaction();
+        FilasSinSaldo vacias(db, TablasSaldos(motor));
+        ActualizarSaldosVoucher(db, tr, "050000001", motor);
+        db.execute("DELETE FROM " + tr + " WHERE TipoNumero = ?1", {Value("050000001")});
+        EXPECT_GT(vacias.EliminarVaciadas(), 0);
+        tx.commit();
+    }
+    EXPECT_EQ(filas(), antes);
+    for (const char* cuenta : {"65%", "42%", "94%"})
+        EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM " + quoteName(t("Sa")) + " WHERE Cuenta LIKE ?", {Value(cuenta)})->toInt(),
+                  0)
+            << cuenta;
+    EXPECT_THROW(CondicionSinSaldo(db, "Sa\"; x"), DbError);
 }
