@@ -1,6 +1,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QTableWidget>
+#include <map>
 
 #include "common/Mensajes.h"
 #include "ventana.h"
@@ -130,6 +131,41 @@ TEST_F(VentanaAsientos, DeletingVouchersLeavesTheBalancesOfTheRest) {
     EXPECT_EQ(balances(), soloTercero);
     EXPECT_EQ(w->CurrentOption, 3);
     EXPECT_EQ(s.TablasModificadas[0][static_cast<std::size_t>(shell::ColumnaRefresco(5))], -1);
+}
+
+// A deleted voucher leaves no row behind: neither the balance rows of its fresh account at any
+// level nor the rows of its document; the rows of the voucher that stays are those it had.
+TEST_F(VentanaAsientos, ADeletedVoucherLeavesNoEmptyBalanceOrDocumentRow) {
+    s.BaseEmpresa.execute("UPDATE " + s.ArchivosEmpresa[shell::tabla::Pl] + " SET Auxiliar = 1, CtaCte = 1"
+                          " WHERE Cuenta IN ('1211101', '4211101')");
+    auto filasSaldo = [&] {
+        std::map<int, std::vector<std::string>> r;
+        for (int t : {shell::tabla::Sa, shell::tabla::Ex, shell::tabla::SN, shell::tabla::SE}) {
+            auto st = s.BaseEmpresa.prepare("SELECT rowid, Cuenta FROM " +
+                                            db::quoteName(s.ArchivosEmpresa[static_cast<std::size_t>(t)]) + " ORDER BY rowid");
+            while (st.step()) r[t].push_back(st.columnText(0) + "|" + st.columnText(1));
+        }
+        return r;
+    };
+    asiento("601", "000001", {{"6011101", 1000000}, {"4211101", 0, 1000000, "N", 3.5, "20100000007", "01", "F002", "9"}});
+    const auto antes = filasSaldo();
+    ASSERT_FALSE(antes.at(shell::tabla::SN).empty());
+    asiento("700", "000001", {{"1211101", 1180000, 0, "E", 3.5, "20100000009", "01", "F001", "123"},
+                              {"7011101", 0, 1180000, "E", 3.5}});
+    const std::string sn = s.ArchivosEmpresa[shell::tabla::SN];
+    ASSERT_EQ(filas(sn, "Numero = '123'"), 1);
+    auto* w = abrir();
+    ASSERT_NE(w, nullptr);
+    w->controles()->TDBGrid1->ClearSelBookmarks();
+    w->controles()->TDBGrid1->AddSelBookmark(w->GridManager->LocalizarLinea("700000001", 0));
+    msgs.answer(ui::Answer::Yes);
+    boton(*w, "cmdEditButtons_2")->click();
+    EXPECT_EQ(claves(*w), (std::vector<std::string>{"601000001"}));
+    for (int t : {shell::tabla::Sa, shell::tabla::Ex})
+        EXPECT_EQ(filas(s.ArchivosEmpresa[static_cast<std::size_t>(t)], "Cuenta LIKE '12%' OR Cuenta LIKE '70%'"), 0) << t;
+    for (int t : {shell::tabla::SN, shell::tabla::SE})
+        EXPECT_EQ(filas(s.ArchivosEmpresa[static_cast<std::size_t>(t)], "Numero = '123'"), 0) << t;
+    EXPECT_EQ(filasSaldo(), antes);
 }
 
 TEST_F(VentanaAsientos, AFailedDeletionChangesNothing) {
