@@ -595,7 +595,8 @@ TEST_F(LineaComandoVentana, CutVouchersStayInALockedMonth) {
     s.BaseEmpresa.execute("DELETE FROM xCtbCierres");
     vouchers::BorrarVouchersCortados(s, s.BaseEmpresa.path(), kEmpresa, "Tr032024", {"601000001"});
     EXPECT_EQ(lineas("601000001"), 0);
-    EXPECT_EQ(texto("SELECT SUM(Febrero_Debe) / 10000 FROM Sa2024 WHERE Cuenta = '6011101'"), "0");
+    // Its balances are taken back and the rows left holding nothing go with it.
+    EXPECT_EQ(texto("SELECT COUNT(*) FROM Sa2024 WHERE Cuenta LIKE '60%' OR Cuenta LIKE '42%'"), "0");
 }
 
 } // namespace
