@@ -6,7 +6,10 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QAbstractButton>
+#include <QKeySequence>
 #include <QLineEdit>
+#include <QStyle>
 #include <QPalette>
 #include <QScreen>
 #include <QWidget>
@@ -67,6 +70,19 @@ void AjustarListas(QWidget* ventana, int caracteres) {
         c->view()->setTextElideMode(Qt::ElideNone);
         c->installEventFilter(ancho);
     }
+}
+
+void BotonEdicion(QAbstractButton* boton, int indice) {
+    if (!boton || indice < 0 || indice > 2) return;
+    static constexpr QStyle::StandardPixmap iconos[3] = {QStyle::SP_FileIcon, QStyle::SP_FileDialogDetailedView,
+                                                        QStyle::SP_TrashIcon};
+    static constexpr const char* ayudas[3] = {"Nuevo", "Modificar", "Eliminar"};
+    const auto i = static_cast<std::size_t>(indice);
+    boton->setIcon(boton->style()->standardIcon(iconos[i]));
+    boton->setText(QString());
+    boton->setToolTip(QString::fromUtf8(ayudas[i]));
+    boton->setAccessibleName(QString::fromUtf8(ayudas[i]));
+    boton->setShortcut(QKeySequence(static_cast<int>(Qt::ALT) | (Qt::Key_0 + indice)));
 }
 
 void CentrarFormulario(QWidget* ventana) {

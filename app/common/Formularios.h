@@ -9,6 +9,7 @@
 
 #include "db/value.h"
 
+class QAbstractButton;
 class QAbstractItemView;
 class QComboBox;
 class QWidget;
@@ -29,6 +30,9 @@ void CentrarFormulario(QWidget* ventana);
 // characters whatever their texts (a long text is cut in the box) and open wide enough to show
 // every text whole, up to the screen's width (measured as the user reaches for the list).
 void AjustarListas(QWidget* ventana, int caracteres);
+// An edit button of a list window (0 new, 1 modify, 2 delete) as a picture with its tip ("Nuevo",
+// "Modificar", "Eliminar"); Alt and the button's digit press it.
+void BotonEdicion(QAbstractButton* boton, int indice);
 // The view geometry of a window of size (w, h) on an area of size (sw, sh): left, top, width, height.
 struct Geometria { int left, top, width, height; };
 Geometria GeometriaVista(int sw, int sh, int w, int h);

@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <vector>
 
+#include "common/Formularios.h"
 #include "common/Mensajes.h"
 #include "db/text.h"
 #include "listgrid/ConsultasListas.h"
@@ -99,8 +100,10 @@ std::vector<std::string> ClavesMarcadas(clsTDBGridOLE6& gestor) {
 
 void ConectarBotonesLista(FormularioLista& ventana, QTabWidget* tabs, shell::Sesion& s, std::function<void(int)> edicion) {
     QWidget* w = ventana.Ventana();
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
+        app::BotonEdicion(ventana.cmdEditButtons(i), i);
         QObject::connect(ventana.cmdEditButtons(i), &QAbstractButton::clicked, w, [edicion, i] { edicion(i); });
+    }
     for (int i = 0; i < 2; ++i)
         QObject::connect(ventana.cmdStandard(i), &QAbstractButton::clicked, w,
                          [&ventana, tabs, &s, i] { ventana.PulsarEstandar(i, tabs, s.enlaces.CursorOcupado); });

@@ -23,6 +23,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSettings>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -329,6 +330,15 @@ void Principal::construir() {
     // Function keys.
     for (const auto& t : kTeclas)
         if (auto* a = herramientas_->accion(maestroDe(t.comando))) a->setShortcut(QKeySequence(t.tecla));
+    // The period cannot change under open windows: F3 then says so instead of doing nothing. The
+    // key answers here only while "Mes de Proceso" is disabled, so it never competes with it.
+    if (auto* mes = herramientas_->accion(maestroDe("prMes"))) {
+        auto* aviso = new QShortcut(QKeySequence(Qt::Key_F3), this);
+        aviso->setObjectName(QStringLiteral("avisoMesProceso"));
+        aviso->setEnabled(!mes->isEnabled());
+        connect(mes, &QAction::changed, aviso, [mes, aviso] { aviso->setEnabled(!mes->isEnabled()); });
+        connect(aviso, &QShortcut::activated, this, [this] { AvisoMesConVentanas(); });
+    }
 
     // The window's own commands.
     registrarComando("veCascada", [this] { VentanasEnCascada(); });
@@ -342,6 +352,11 @@ void Principal::construir() {
     registrarComando("Consultas", [this] {
         if (auto* m = findChild<QMenu*>(QStringLiteral("Consultas"))) m->popup(QCursor::pos());
     });
+}
+
+void Principal::AvisoMesConVentanas() {
+    if (mdi_->subWindowList().isEmpty()) return;
+    MsgInformation("Cierre las ventanas abiertas para cambiar el Mes de Proceso.");
 }
 
 void Principal::registrarComando(const std::string& comando, std::function<void()> accion) {

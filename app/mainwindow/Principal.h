@@ -118,6 +118,8 @@ protected:
 
 private:
     void construir();
+    // F3 while the period cannot change: with child windows open, says why.
+    void AvisoMesConVentanas();
     void programarTareas();
     void ejecutar(const Comando* c, const std::string& key);
     void ejecutarActiva(const Comando& c);

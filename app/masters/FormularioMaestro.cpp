@@ -40,15 +40,10 @@ FormularioMaestro::FormularioMaestro(const ServiciosMaestros& servicios, int nro
     TDBGrid1->setObjectName(QStringLiteral("TDBGrid1"));
     ll->addWidget(TDBGrid1, 1);
     auto* botones = new QHBoxLayout;
-    const QStyle::StandardPixmap iconos[3] = {QStyle::SP_FileIcon, QStyle::SP_FileDialogDetailedView, QStyle::SP_TrashIcon};
-    const char* ayudas[3] = {"Nuevo", "Modificar", "Eliminar"};
     for (int i = 0; i < 3; ++i) {
-        // A picture with its tip; Alt and the button's digit still press it.
-        auto* b = new QPushButton(style()->standardIcon(iconos[i]), QString(), lista);
+        auto* b = new QPushButton(lista);
         b->setObjectName(QStringLiteral("cmdEditButtons_%1").arg(i));
-        b->setToolTip(QString::fromUtf8(ayudas[i]));
-        b->setAccessibleName(QString::fromUtf8(ayudas[i]));
-        b->setShortcut(QKeySequence(static_cast<int>(Qt::ALT) | (Qt::Key_0 + i)));
+        app::BotonEdicion(b, i);
         connect(b, &QPushButton::clicked, this, [this, i] { cmdEditButtons_Click(i); });
         botones->addWidget(b);
         botonesEdicion_[static_cast<size_t>(i)] = b;

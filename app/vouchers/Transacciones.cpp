@@ -19,6 +19,7 @@
 #include "Numeracion.h"
 #include "ZQ0ARCDB/Archivodb.h"
 #include "common/Codigos.h"
+#include "common/Formularios.h"
 #include "common/Mensajes.h"
 #include "common/clsCadenas.h"
 #include "common/clsCombo.h"
@@ -230,6 +231,7 @@ void Transacciones::cargar() {
         });
     }
     for (int i = 0; i < 3; ++i) {
+        app::BotonEdicion(cmdEditButtons(i), i);
         connect(cmdEditButtons(i), &QAbstractButton::clicked, this, [this, i] { cmdEditButtons_Click(i); });
         connect(cmdEditCuentas(i), &QAbstractButton::clicked, this, [this, i] { cmdEditCuentas_Click(i); });
     }

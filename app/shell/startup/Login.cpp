@@ -20,6 +20,7 @@
 #include "db/text.h"
 #include "shell/startup/Claves.h"
 #include "shell/startup/Entorno.h"
+#include "ui/messages.h"
 
 namespace vorlan::shell {
 namespace {
@@ -69,7 +70,7 @@ std::optional<std::string> mostrarClaveNueva(const std::string& usuario) {
         d.setObjectName(QStringLiteral("ClaveAdministrador"));
         d.setWindowTitle(QStringLiteral("Identificación del usuario Vorlan II"));
         auto* v = new QVBoxLayout(&d);
-        v->addWidget(new QLabel(QStringLiteral("Ingrese el password del administrador %1").arg(QString::fromStdString(usuario)), &d));
+        v->addWidget(new QLabel(QStringLiteral("Ingrese la contraseña del administrador %1").arg(QString::fromStdString(usuario)), &d));
         auto* form = new QFormLayout;
         auto* uno = new QLineEdit(&d);
         auto* dos = new QLineEdit(&d);
@@ -77,8 +78,8 @@ std::optional<std::string> mostrarClaveNueva(const std::string& usuario) {
             e->setEchoMode(QLineEdit::Password);
             e->setMaxLength(kLongitudClave);
         }
-        form->addRow(QStringLiteral("Password"), uno);
-        form->addRow(QStringLiteral("Reingresar Password"), dos);
+        form->addRow(QStringLiteral("Contraseña"), uno);
+        form->addRow(QStringLiteral("Reingresar Contraseña"), dos);
         v->addLayout(form);
         auto* botones = new QDialogButtonBox(&d);
         botones->addButton(QStringLiteral("Aceptar"), QDialogButtonBox::AcceptRole);
@@ -87,7 +88,8 @@ std::optional<std::string> mostrarClaveNueva(const std::string& usuario) {
         QObject::connect(botones, &QDialogButtonBox::rejected, &d, &QDialog::reject);
         v->addWidget(botones);
         PrepararDialogo(&d);
-        if (d.exec() != QDialog::Accepted) return std::nullopt;
+        ui::modalDialogs()(d);
+        if (d.result() != QDialog::Accepted) return std::nullopt;
         std::string a = uno->text().toStdString();
         std::string b = dos->text().toStdString();
         if (!ClaveValida(a)) {

@@ -303,6 +303,28 @@ TEST_F(VentanasEmpresas, FilasMarcadasSeEliminanJuntas) {
     p.mdi()->closeAllSubWindows();
 }
 
+// The edit buttons of both lists are pictures with Spanish tips, pressed by Alt and their digit.
+TEST_F(VentanasEmpresas, BotonesDeEdicionSonDibujosConAyuda) {
+    app::Principal& p = *principal;
+    const char* ayudas[3] = {"Nuevo", "Modificar", "Eliminar"};
+    for (const char* comando : {"prCreaEmp", "utAccesos"}) {
+        h().setEnabled(comando, true);
+        ASSERT_TRUE(p.ActiveBar31_ToolClick(comando)) << comando;
+        QWidget* w = p.mdi()->subWindowList().isEmpty() ? nullptr : p.mdi()->subWindowList().back()->widget();
+        ASSERT_NE(w, nullptr) << comando;
+        for (int i = 0; i < 3; ++i) {
+            auto* b = control<QPushButton>(w, QStringLiteral("cmdEditButtons_%1").arg(i).toUtf8().constData());
+            ASSERT_NE(b, nullptr) << comando << " " << i;
+            EXPECT_TRUE(b->text().isEmpty()) << comando << " " << i;
+            EXPECT_FALSE(b->icon().isNull()) << comando << " " << i;
+            EXPECT_EQ(b->toolTip().toStdString(), ayudas[i]) << comando;
+            EXPECT_EQ(b->shortcut(), QKeySequence(static_cast<int>(Qt::ALT) | (Qt::Key_0 + i))) << comando;
+        }
+        p.mdi()->closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 // Both lists end with the audit columns, in the query and in the layout written when the
 // shipped one is missing.
 TEST_F(VentanasEmpresas, ListasTerminanConLasColumnasDeAuditoria) {

@@ -6,6 +6,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -116,6 +117,28 @@ TEST_F(PrincipalTest, SalirPreguntaSoloConVentanasAbiertas) {
     p->ActiveBar31_ToolClick("prSalir");
     EXPECT_EQ(guion.boxes().size(), 1u);
     EXPECT_EQ(c.descargas, 1);
+}
+
+// F3 under open windows says why the period does not change; it stays quiet with none open and
+// leaves the key to "Mes de Proceso" while that is enabled.
+TEST_F(PrincipalTest, F3ConVentanasAbiertasDiceQueNoCambiaElMes) {
+    ui::ScriptedMessages guion;
+    auto& h = p->herramientas();
+    auto* aviso = p->findChild<QShortcut*>(QStringLiteral("avisoMesProceso"));
+    ASSERT_NE(aviso, nullptr);
+    EXPECT_EQ(aviso->key(), QKeySequence(Qt::Key_F3));
+    h.setEnabled("prMes", true);
+    EXPECT_FALSE(aviso->isEnabled());
+    EXPECT_EQ(h.accion(h.maestro("prMes"))->shortcut(), QKeySequence(Qt::Key_F3));
+    h.setEnabled("prMes", false);
+    ASSERT_TRUE(aviso->isEnabled());
+    emit aviso->activated();
+    EXPECT_TRUE(guion.boxes().empty());
+    p->mdi()->addSubWindow(new QWidget)->show();
+    emit aviso->activated();
+    ASSERT_EQ(guion.boxes().size(), 1u);
+    EXPECT_EQ(guion.boxes()[0].text, "Cierre las ventanas abiertas para cambiar el Mes de Proceso.");
+    EXPECT_EQ(guion.boxes()[0].icon, ui::Icon::Information);
 }
 
 TEST_F(PrincipalTest, ListaDeVentanas) {

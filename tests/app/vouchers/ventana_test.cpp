@@ -561,6 +561,26 @@ TEST_F(VentanaAsientos, MainWindowCommandsActOnTheWindow) {
     EXPECT_FALSE(principal->herramientas().isVisible("ChangeVoucher"));
 }
 
+// The list's edit buttons are pictures with Spanish tips, pressed by Alt and their digit; no
+// button of the window is captioned with a bare digit.
+TEST_F(VentanaAsientos, EditButtonsArePicturesWithTipsAndKeepTheirAltDigit) {
+    auto* w = abrir();
+    ASSERT_NE(w, nullptr);
+    const char* tips[3] = {"Nuevo", "Modificar", "Eliminar"};
+    for (int i = 0; i < 3; ++i) {
+        QAbstractButton* b = w->cmdEditButtons(i);
+        ASSERT_NE(b, nullptr) << i;
+        EXPECT_TRUE(b->text().isEmpty()) << i;
+        EXPECT_FALSE(b->icon().isNull()) << i;
+        EXPECT_EQ(b->toolTip().toStdString(), tips[i]);
+        EXPECT_EQ(b->shortcut(), QKeySequence(static_cast<int>(Qt::ALT) | (Qt::Key_0 + i))) << i;
+    }
+    for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
+        const QString texto = QString(b->text()).remove(QLatin1Char('&')).trimmed();
+        EXPECT_FALSE(!texto.isEmpty() && texto.front().isDigit()) << b->objectName().toStdString();
+    }
+}
+
 // The window as the user sees it (saved when VORLAN_CAPTURA names a folder).
 TEST_F(VentanaAsientos, Captura) {
     asiento("601", "000001", {{"6011101", 1000000}, {"4011101", 180000}, {"4211101", 0, 1180000}});

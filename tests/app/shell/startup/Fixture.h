@@ -42,6 +42,8 @@ protected:
         e.carpetaPrograma = programa;
         e.odbcIni = tmp.path() / "odbc.ini";
         e.finPrograma = [this](int) { ++fines; };
+        logonPrevio = vorlan::shell::dialogoLogon();
+        clavePrevia = vorlan::shell::dialogoClaveAdministrador();
         vorlan::shell::dialogoLogon() = [this](const std::vector<std::string>& usuarios, int indice)
             -> std::optional<vorlan::shell::RespuestaLogon> {
             usuariosVistos = usuarios;
@@ -56,9 +58,12 @@ protected:
     void TearDown() override {
         principal.reset();
         app.reset();
-        vorlan::shell::dialogoLogon() = nullptr;
-        vorlan::shell::dialogoClaveAdministrador() = nullptr;
+        vorlan::shell::dialogoLogon() = logonPrevio;
+        vorlan::shell::dialogoClaveAdministrador() = clavePrevia;
     }
+    // The program's own dialogs, given back after each test.
+    vorlan::shell::DialogoLogon logonPrevio;
+    vorlan::shell::DialogoClaveNueva clavePrevia;
     // The shipped system database placed below the root beforehand, to prepare its rows.
     fs::path sistemaPreparado() {
         fs::path d = raiz / "Vorlan" / "VORLAN20" / "Database Files";

@@ -4,6 +4,7 @@
 
 #include <QDialogButtonBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QListWidget>
@@ -18,9 +19,11 @@
 #include "shell/startup/ApoyoConectores.h"
 #include "shell/startup/Dialogos.h"
 #include "shell/startup/Inicio.h"
+#include "shell/startup/Login.h"
 #include "shell/startup/Meses.h"
 #include "shell/startup/Directorios.h"
 #include "shell/startup/Seleccion.h"
+#include "ui/messages.h"
 
 using namespace vorlan;
 using namespace vorlan::shell;
@@ -178,6 +181,22 @@ TEST(ApoyoConectores, DevuelveLaConexionElegida) {
 }
 
 // Qt's own texts come in Spanish: standard buttons and the text boxes' context menus.
+// The first administrator's password is asked for in Spanish words.
+TEST(ClaveAdministrador, PideLaContrasenaEnCastellano) {
+    qapp();
+    QStringList textos;
+    auto previo = ui::modalDialogs();
+    ui::modalDialogs() = [&](QDialog& d) {
+        for (auto* l : d.findChildren<QLabel*>()) textos << l->text();
+        d.reject();
+    };
+    EXPECT_FALSE(dialogoClaveAdministrador()("DIVUDAVO").has_value());
+    ui::modalDialogs() = previo;
+    EXPECT_TRUE(textos.contains(QStringLiteral("Contraseña"))) << textos.join('|').toStdString();
+    EXPECT_TRUE(textos.contains(QStringLiteral("Reingresar Contraseña"))) << textos.join('|').toStdString();
+    for (const QString& t : textos) EXPECT_FALSE(t.contains(QStringLiteral("password"), Qt::CaseInsensitive)) << t.toStdString();
+}
+
 TEST(TraduccionesQt, BotonesYMenusEnCastellano) {
     qapp();
     ASSERT_TRUE(CargarTraduccionesQt());
