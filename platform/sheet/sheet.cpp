@@ -120,6 +120,15 @@ public:
     std::string atributo(const char* nombre) const {
         return x_.attributes().value(QLatin1String(nombre)).toString().toStdString();
     }
+    // A whole-number attribute (an index or id): digits only, at most nine; `siFalta` when it is
+    // absent. Anything else is an error naming the attribute.
+    int entero(const char* nombre, int siFalta) const {
+        const std::string t = atributo(nombre);
+        if (t.empty()) return siFalta;
+        if (t.size() > 9 || !std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            fallar(std::string("tiene un atributo ") + nombre + " no válido \"" + t.substr(0, 20) + "\"");
+        return std::stoi(t);
+    }
     // The id of a relationship attribute (r:id, whatever its prefix).
     std::string atributoId() const {
         for (const auto& a : x_.attributes())
@@ -229,13 +238,13 @@ private:
         bool enXfs = false;
         while (x.siguiente()) {
             if (x.inicio("numFmt")) {
-                propios[std::atoi(x.atributo("numFmtId").c_str())] = x.atributo("formatCode");
+                propios[x.entero("numFmtId", 0)] = x.atributo("formatCode");
             } else if (x.inicio("cellXfs")) {
                 enXfs = true;
             } else if (x.fin("cellXfs")) {
                 enXfs = false;
             } else if (enXfs && x.inicio("xf")) {
-                const int id = std::atoi(x.atributo("numFmtId").c_str());
+                const int id = x.entero("numFmtId", 0);
                 auto p = propios.find(id);
                 estiloFecha_.push_back(p != propios.end() ? formatoFechaPropio(p->second) : formatoFechaIncorporado(id));
             }
@@ -262,10 +271,9 @@ private:
         int fila = 0, col = 0;
         while (x.siguiente()) {
             if (x.inicio("row")) {
-                const std::string r = x.atributo("r");
-                fila = r.empty() ? fila + 1 : std::atoi(r.c_str());
+                fila = x.entero("r", fila + 1);
                 col = 0;
-                if (fila <= 0) x.fallar("tiene una fila no válida \"" + r + "\"");
+                if (fila <= 0) x.fallar("tiene una fila no válida \"" + x.atributo("r") + "\"");
                 if (fila > lim_.filas) x.fallar("pasa de " + std::to_string(lim_.filas) + " filas");
             } else if (x.inicio("c")) {
                 const std::string r = x.atributo("r");
@@ -291,7 +299,7 @@ private:
 
     Celda leerCelda(Xml& x, const std::string& ref) {
         const std::string t = x.atributo("t");
-        const std::string s = x.atributo("s");
+        const auto estilo = static_cast<std::size_t>(x.entero("s", 0));
         std::optional<std::string> valor;
         std::string enLinea;
         bool hayEnLinea = false;
@@ -338,7 +346,6 @@ private:
         } else {
             auto dec = textoDecimal(*valor);
             if (!dec) x.fallar("tiene en la celda " + ref + " un número no válido \"" + valor->substr(0, 40) + "\"");
-            const std::size_t estilo = s.empty() ? 0 : static_cast<std::size_t>(std::atoi(s.c_str()));
             if (estilo < estiloFecha_.size() && estiloFecha_[estilo]) {
                 c.tipo = Celda::Tipo::Fecha;
                 c.fecha = fechaDeSerie(std::stod(*dec), x, ref);

@@ -127,6 +127,7 @@ TEST(Hoja, LibroDefectuosoEsUnErrorQueNombraLaParte) {
         {"tipo de documento", "xl/worksheets/sheet1.xml", "<worksheet ", dtd + "<worksheet ", {}, "xl/worksheets/sheet1.xml"},
         {"xml roto", "xl/worksheets/sheet1.xml", "</sheetData>", "</sheetDat>", {}, "xl/worksheets/sheet1.xml"},
         {"texto compartido inexistente", "xl/worksheets/sheet1.xml", "<v>0</v>", "<v>99</v>", {}, "sheet1.xml"},
+        {"fila escrita con letras", "xl/worksheets/sheet1.xml", "<row r=\"2\"", "<row r=\"2x\"", {}, "atributo r"},
         {"número no válido", "xl/worksheets/sheet1.xml", "<v>1180.5</v>", "<v>1,180.50</v>", {}, "C2"},
         {"celda larga", "xl/worksheets/sheet1.xml", "", "", Limites{.caracteres = 8}, "8"},
         {"fila fuera de límite", "xl/worksheets/sheet1.xml", "", "", Limites{.filas = 3}, "3 filas"},
