@@ -1,16 +1,12 @@
 #pragma once
 // A program folder with the shipped report definitions, and the work database of company
 // "C01", year 2018, holding a journal work table and the chart: the road every report takes.
-#include <QString>
-#include <QXmlStreamReader>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <map>
 #include <string>
 #include <utility>
 #include <vector>
-#include <zip.h>
 
 #include "db/currency.h"
 #include "db/database.h"
@@ -104,51 +100,6 @@ inline int PaginasPdf(const std::string& pdf) {
     for (std::size_t i = pdf.find("/Type /Page"); i != std::string::npos; i = pdf.find("/Type /Page", i + 1))
         if (pdf.compare(i, 12, "/Type /Pages") != 0) ++n;
     return n;
-}
-
-// The cells of the first sheet of an .xlsx file: (row, column) -> (type, text). Type "n" for
-// numbers, "s" for text.
-inline std::map<std::pair<int, int>, std::pair<std::string, std::string>> LeerXlsx(const std::filesystem::path& archivo) {
-    std::map<std::pair<int, int>, std::pair<std::string, std::string>> celdas;
-    int err = 0;
-    zip_t* z = zip_open(archivo.c_str(), ZIP_RDONLY, &err);
-    if (!z) return celdas;
-    auto leer = [&](const char* nombre) {
-        std::string r;
-        zip_file_t* f = zip_fopen(z, nombre, 0);
-        if (!f) return r;
-        char buf[4096];
-        zip_int64_t n;
-        while ((n = zip_fread(f, buf, sizeof buf)) > 0) r.append(buf, static_cast<std::size_t>(n));
-        zip_fclose(f);
-        return r;
-    };
-    std::vector<std::string> compartidos;
-    {
-        QXmlStreamReader x(QByteArray::fromStdString(leer("xl/sharedStrings.xml")));
-        while (!x.atEnd())
-            if (x.readNext() == QXmlStreamReader::StartElement && x.name() == QLatin1String("t"))
-                compartidos.push_back(x.readElementText().toStdString());
-    }
-    QXmlStreamReader x(QByteArray::fromStdString(leer("xl/worksheets/sheet1.xml")));
-    std::string ref, tipo;
-    while (!x.atEnd()) {
-        x.readNext();
-        if (x.isStartElement() && x.name() == QLatin1String("c")) {
-            ref = x.attributes().value(QLatin1String("r")).toString().toStdString();
-            tipo = x.attributes().value(QLatin1String("t")).toString().toStdString();
-        } else if (x.isStartElement() && x.name() == QLatin1String("v")) {
-            std::string v = x.readElementText().toStdString();
-            int col = 0;
-            std::size_t i = 0;
-            while (i < ref.size() && std::isalpha(static_cast<unsigned char>(ref[i]))) col = col * 26 + (ref[i++] - 'A' + 1);
-            const int fila = std::stoi(ref.substr(i));
-            if (tipo == "s") celdas[{fila, col}] = {"s", compartidos.at(std::stoul(v))};
-            else celdas[{fila, col}] = {"n", v};
-        }
-    }
-    zip_close(z);
-    return celdas;
 }
 
 } // namespace vorlan::test

@@ -13,6 +13,7 @@
 #include "fixture_reporte.h"
 #include "report/reporte.h"
 #include "report/salida.h"
+#include "sheet/sheet.h"
 
 using namespace vorlan;
 using report::Documento;
@@ -204,28 +205,29 @@ TEST_F(ReporteDiario, SpreadsheetHoldsTheRowsWithNumbersAsNumbers) {
     const auto escrito = report::ExportarXlsx(doc, prog.archivo("Analisis.Xls"));
     EXPECT_EQ(escrito.filename(), "Analisis.xlsx");
     ASSERT_TRUE(std::filesystem::exists(escrito));
-    const auto celdas = test::LeerXlsx(escrito);
-    ASSERT_FALSE(celdas.empty());
+    const sheet::Libro libro = sheet::LeerXlsx(escrito);
+    ASSERT_FALSE(libro.hojas.empty());
+    const sheet::Hoja& hoja = libro.hojas.front();
     // The heading row, then account 101's first line: date, voucher, text and the amount as a number.
     int filaTotal = 0;
-    for (const auto& [pos, v] : celdas)
-        if (v.second == "TOTAL GENERAL") filaTotal = pos.first;
-    ASSERT_GT(filaTotal, 0);
-    double debe = 0;
-    for (const auto& l : lineas) debe += l.debe;
-    // The total stands in the column headed "Debe", as a number.
     int columnaDebe = 0;
-    for (const auto& [pos, v] : celdas)
-        if (v == std::make_pair(std::string("s"), std::string("Debe"))) columnaDebe = pos.second;
+    for (std::size_t f = 0; f < hoja.filas.size(); ++f)
+        for (std::size_t c = 0; c < hoja.filas[f].size(); ++c) {
+            if (hoja.filas[f][c].texto == "TOTAL GENERAL") filaTotal = static_cast<int>(f) + 1;
+            if (hoja.filas[f][c].tipo == sheet::Celda::Tipo::Texto && hoja.filas[f][c].texto == "Debe")
+                columnaDebe = static_cast<int>(c) + 1;
+        }
+    ASSERT_GT(filaTotal, 0);
     ASSERT_GT(columnaDebe, 0);
-    const auto total = celdas.find({filaTotal, columnaDebe});
-    ASSERT_NE(total, celdas.end());
-    EXPECT_EQ(total->second.first, "n");
-    EXPECT_DOUBLE_EQ(std::stod(total->second.second), debe);
-    // A detail line: its date is a date serial (a number) in the column headed "Fecha".
-    const auto fecha = celdas.find({filaTotal - 4, 1});
-    ASSERT_NE(fecha, celdas.end());
-    EXPECT_EQ(fecha->second.first, "n");
+    db::Currency debe;
+    for (const auto& l : lineas) debe += db::Currency::fromDouble(l.debe);
+    // The total stands in the column headed "Debe", as a number.
+    const sheet::Celda& total = hoja.celda(filaTotal, columnaDebe);
+    EXPECT_EQ(total.tipo, sheet::Celda::Tipo::Numero);
+    ASSERT_TRUE(total.importe());
+    EXPECT_EQ(*total.importe(), debe);
+    // A detail line: its date is a date cell in the column headed "Fecha".
+    EXPECT_EQ(hoja.celda(filaTotal - 4, 1).tipo, sheet::Celda::Tipo::Fecha);
 }
 
 TEST_F(ReporteDiario, TextBookIsSingleByteWithCrLfAndWholeRecords) {

@@ -12,6 +12,7 @@
 #include "platform/report/fixture_reporte.h"
 #include "report/formula.h"
 #include "report/salida.h"
+#include "sheet/sheet.h"
 #include "report/visor.h"
 #include "ui/messages.h"
 
@@ -133,7 +134,9 @@ TEST_F(VisorVentana, FileOutputsWriteTextSpreadsheetAndEmptyFiles) {
     ASSERT_TRUE(hoja->cmdImprimiraFileExcel(prog.datos() / "AnalisisdeCuenta.Xls"));
     ASSERT_EQ(abiertos.size(), 1u);
     EXPECT_EQ(abiertos[0], prog.datos() / "AnalisisdeCuenta.xlsx");
-    EXPECT_FALSE(test::LeerXlsx(abiertos[0]).empty());
+    const sheet::Libro libro = sheet::LeerXlsx(abiertos[0]);
+    ASSERT_EQ(libro.hojas.size(), 1u);
+    EXPECT_FALSE(libro.hojas.front().filas.empty());
 
     std::ofstream(prog.archivo("vacio.txt")) << "contenido anterior";
     auto vacio = registro.Crear<clsViewWin>("ZQ0VWWIN.clsViewWin");
