@@ -22,6 +22,7 @@ TEST_F(ArranqueTest, PrimerArranqueCreaCarpetasYAdministrador) {
     auto clave = s.BaseSistema.scalar("SELECT Password FROM xCtbPas WHERE Abreviatura = 'DIVUDAVO'");
     ASSERT_TRUE(clave);
     EXPECT_TRUE(EsHashClave(clave->toText()));
+    EXPECT_NE(clave->toText().find("$m=8,t=1,p=1$"), std::string::npos);   // at the cost start-up was given
     EXPECT_EQ(VerificarClave(clave->toText(), "SECRETO"), ResultadoClave::Aceptada);
     // The administrator's rows: the shipped option list, every right granted, texts kept.
     EXPECT_EQ(s.BaseSistema.scalar("SELECT Count(*) FROM xCtbPa1 WHERE Abreviatura = 'DIVUDAVO' AND Acceso = 1 "
@@ -86,6 +87,7 @@ TEST_F(ArranqueTest, PasswordAntiguoSeGuardaComoResumen) {
     EXPECT_EQ(s.UsuarioActual, "ANA");
     auto guardada = s.BaseSistema.scalar("SELECT Password FROM xCtbPas WHERE Abreviatura = 'ANA'")->toText();
     EXPECT_TRUE(EsHashClave(guardada));
+    EXPECT_NE(guardada.find("$m=8,t=1,p=1$"), std::string::npos);   // at the cost start-up was given
     EXPECT_EQ(VerificarClave(guardada, "Clave"), ResultadoClave::Aceptada);
     // ANA has no rights rows: every right is 0 and she is not the administrator.
     EXPECT_FALSE(app->esAdministrador());

@@ -210,6 +210,7 @@ TEST_F(SeleccionTest, CambioDePasswordVerificaYGrabaLaTablaDelLogin) {
     auto guardada = s.BaseSistema.scalar("SELECT Password FROM xCtbPas WHERE Abreviatura = 'DIVUDAVO'")->toText();
     EXPECT_EQ(VerificarClave(guardada, "NUEVA"), ResultadoClave::Aceptada);
     EXPECT_EQ(VerificarClave(guardada, "clave"), ResultadoClave::Rechazada);
+    EXPECT_NE(guardada.find("$m=8,t=1,p=1$"), std::string::npos);   // at the cost the dialog was given
     // The company-year database's copy of the user follows.
     auto copia = s.BaseEmpresa.scalar("SELECT Password FROM xCtbPas WHERE Abreviatura = 'DIVUDAVO'");
     ASSERT_TRUE(copia);
