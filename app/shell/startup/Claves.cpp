@@ -9,26 +9,23 @@ namespace vorlan::shell {
 namespace {
 constexpr std::string_view kMarca = "$argon2id$";
 
-bool costoMinimo = false;
-
 void iniciarSodium() {
     if (sodium_init() < 0) throw std::runtime_error("libsodium no disponible");
 }
 } // namespace
 
-std::string HashClave(std::string_view clave) {
+std::string HashClave(std::string_view clave, CostoClave costo) {
+    const bool minimo = costo == CostoClave::Minimo;
     iniciarSodium();
     std::string mayus = db::text::upper(clave);
     char salida[crypto_pwhash_STRBYTES];
     int rc = crypto_pwhash_str(salida, mayus.data(), mayus.size(),
-                               costoMinimo ? crypto_pwhash_OPSLIMIT_MIN : crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                               costoMinimo ? crypto_pwhash_MEMLIMIT_MIN : crypto_pwhash_MEMLIMIT_INTERACTIVE);
+                               minimo ? crypto_pwhash_OPSLIMIT_MIN : crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                               minimo ? crypto_pwhash_MEMLIMIT_MIN : crypto_pwhash_MEMLIMIT_INTERACTIVE);
     BorrarTexto(mayus);
     if (rc != 0) throw std::runtime_error("No se pudo calcular el resumen del password");
     return std::string(salida);
 }
-
-void UsarCostoMinimoClaves() { costoMinimo = true; }
 
 bool EsHashClave(std::string_view almacenada) { return almacenada.substr(0, kMarca.size()) == kMarca; }
 

@@ -17,12 +17,14 @@ inline constexpr int kLongitudClave = 10;
 // A password that may be stored: at least one character that is not a blank.
 bool ClaveValida(std::string_view clave);
 
+// The cost in time and memory of a new hash: the interactive cost for every stored password;
+// the least cost only where nothing is protected (a test's throw-away database). Each stored
+// hash carries its own cost, so checking works whichever cost made it.
+enum class CostoClave { Interactivo, Minimo };
+
 // The hashed form of a typed password (letter case ignored). Throws std::runtime_error when
 // the hash cannot be computed.
-std::string HashClave(std::string_view clave);
-// For tests: the hashes made from now on use the hash's least cost in time and memory instead
-// of the interactive cost (each stored hash carries its own cost, so checks work either way).
-void UsarCostoMinimoClaves();
+std::string HashClave(std::string_view clave, CostoClave costo = CostoClave::Interactivo);
 bool EsHashClave(std::string_view almacenada);
 ResultadoClave VerificarClave(std::string_view almacenada, std::string_view tecleada);
 // Overwrites the text's characters before it is released.

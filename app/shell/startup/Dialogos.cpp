@@ -38,7 +38,7 @@ void NombrarArreglo(std::initializer_list<QWidget*> controles, const char* nombr
     }
 }
 
-CambioPassword::CambioPassword(Sesion& s, QWidget* parent) : QDialog(parent), s_(s) {
+CambioPassword::CambioPassword(Sesion& s, QWidget* parent, CostoClave costo) : QDialog(parent), s_(s), costo_(costo) {
     setObjectName(QStringLiteral("CambioPassword"));
     setWindowTitle(QStringLiteral("Cambio de Password"));
     auto* form = new QFormLayout;
@@ -159,7 +159,7 @@ bool CambioPassword::Aceptar() {
     }
     std::string hash;
     try {
-        hash = HashClave(nueva);
+        hash = HashClave(nueva, costo_);
         BorrarTexto(nueva);
         auto t = s_.BaseSistema.transaction();
         auto n = s_.BaseSistema.execute("UPDATE xCtbPas SET Password = ? WHERE Abreviatura = ?", {hash, s_.UsuarioActual});

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "session/Sesion.h"
+#include "shell/startup/Claves.h"
 
 class QLineEdit;
 class QPushButton;
@@ -25,7 +26,8 @@ void NombrarArreglo(std::initializer_list<QWidget*> controles, const char* nombr
 class CambioPassword : public QDialog {
     Q_OBJECT
 public:
-    CambioPassword(Sesion& s, QWidget* parent = nullptr);
+    // The new password is hashed at the cost given.
+    CambioPassword(Sesion& s, QWidget* parent = nullptr, CostoClave costo = CostoClave::Interactivo);
     QLineEdit* txtCurrentPassword;
     QLineEdit* txtNewPassword;
     QLineEdit* txtBisNewPassword;
@@ -44,6 +46,7 @@ protected:
 private:
     void actualizarCopias(const std::string& hash);
     Sesion& s_;
+    CostoClave costo_;
     std::vector<std::string> fallidos_;
 };
 

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "shell/startup/Claves.h"
 #include "shell/startup/Menus.h"
 
 namespace vorlan::shell {
@@ -22,6 +23,8 @@ struct Entorno {
     std::function<void(int)> finPrograma;
     // Set once the session was ended: start-up stops and the event loop is not entered.
     bool terminado = false;
+    // The cost of the password hashes made during the session (login, password change).
+    CostoClave costoClaves = CostoClave::Interactivo;
 };
 
 // The text stored under key in section "ApVorlan28", or the default.

@@ -129,7 +129,7 @@ bool Aplicacion::Main() {
     // 12. Start-up never goes on without an accepted user.
     bool aceptado = false;
     try {
-        aceptado = ValidarUsuario(s_, s_.BaseSistema, *e_.settings);
+        aceptado = ValidarUsuario(s_, s_.BaseSistema, *e_.settings, e_.costoClaves);
     } catch (const std::exception& ex) {
         app::MsgRuntimeError(ex.what());
     }
@@ -316,7 +316,7 @@ void Aplicacion::registrarComandos() {
     // the users window; until that window is part of the program he changes his own password
     // here as well.
     p.registrarComando("utAccesos", [this, &p] {
-        CambioPassword d(s_, p.ventana());
+        CambioPassword d(s_, p.ventana(), e_.costoClaves);
         mostrarDialogo(d);
     });
     p.registrarComando("Convertidor", [this, &p] { conversion::AbrirConvertidor(s_, p.ventana()); });

@@ -128,8 +128,8 @@ std::int16_t CargarUsuarios(std::vector<UsuarioLogin>& lista, db::Database& db) 
     return static_cast<std::int16_t>(lista.size());
 }
 
-void CrearAdministrador(db::Database& db, const std::string& codigo, const std::string& clave) {
-    std::string hash = HashClave(clave);
+void CrearAdministrador(db::Database& db, const std::string& codigo, const std::string& clave, CostoClave costo) {
+    std::string hash = HashClave(clave, costo);
     std::string hoy = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")).toStdString();
     auto t = db.transaction();
     db.execute("INSERT INTO xCtbPas (Abreviatura, Nombre, Password, Usuario, Fecha, Usuario_mod, Actualizacion) "
@@ -156,7 +156,7 @@ void CrearAdministrador(db::Database& db, const std::string& codigo, const std::
     t.commit();
 }
 
-bool ValidarUsuario(Sesion& s, db::Database& db, QSettings& settings) {
+bool ValidarUsuario(Sesion& s, db::Database& db, QSettings& settings, CostoClave costo) {
     std::vector<UsuarioLogin> lista;
     CargarUsuarios(lista, db);
     if (lista.empty()) {
@@ -168,7 +168,7 @@ bool ValidarUsuario(Sesion& s, db::Database& db, QSettings& settings) {
         auto clave = dialogoClaveAdministrador()(codigo);
         if (!clave) return false;
         try {
-            CrearAdministrador(db, codigo, *clave);
+            CrearAdministrador(db, codigo, *clave, costo);
         } catch (const std::exception& e) {
             BorrarTexto(*clave);
             app::MsgRuntimeError(e.what());
@@ -193,7 +193,7 @@ bool ValidarUsuario(Sesion& s, db::Database& db, QSettings& settings) {
         if (res == ResultadoClave::AceptadaAntigua) {
             // The older plain value is replaced by the hashed form; a failure keeps the login.
             try {
-                db.execute("UPDATE xCtbPas SET Password = ? WHERE Abreviatura = ?", {HashClave(r->clave), u.Abreviatura});
+                db.execute("UPDATE xCtbPas SET Password = ? WHERE Abreviatura = ?", {HashClave(r->clave, costo), u.Abreviatura});
             } catch (const std::exception&) {
             }
         }

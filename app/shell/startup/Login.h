@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "db/database.h"
+#include "shell/startup/Claves.h"
 #include "session/Sesion.h"
 
 class QSettings;
@@ -38,11 +39,13 @@ DialogoClaveNueva& dialogoClaveAdministrador();
 // Logs the user in: at most three attempts. True with UsuarioActual and IndiceUsuario set;
 // false after three wrong passwords or a cancel (the caller ends the session). When no user
 // exists, the administrator (CodigoAdministrador) is created first with a password the user
-// types, and given every right.
-bool ValidarUsuario(Sesion& s, db::Database& db, QSettings& settings);
+// types, and given every right. Passwords hashed here (the administrator's, an older plain value
+// replaced) take the cost given.
+bool ValidarUsuario(Sesion& s, db::Database& db, QSettings& settings, CostoClave costo = CostoClave::Interactivo);
 
 // Creates the administrator's user row and its 90 rights rows, all granted, in one transaction.
-void CrearAdministrador(db::Database& db, const std::string& codigo, const std::string& clave);
+void CrearAdministrador(db::Database& db, const std::string& codigo, const std::string& clave,
+                        CostoClave costo = CostoClave::Interactivo);
 
 // Fills DerechosUsuario from the user's rows of xCtbPa1; false (rights all 0) when UsuarioActual
 // is not a registered user, with a message unless silent.

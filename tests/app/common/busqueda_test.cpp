@@ -1,4 +1,5 @@
-// The period-wide journal search on a real company-year database, offscreen.
+// The period-wide journal search on the posted company-year, offscreen: the tests count their own
+// lines and their line numbers, so the posted journal of periods 01 to 05 is emptied first.
 #include <gtest/gtest.h>
 
 #include <QMdiArea>
@@ -16,7 +17,7 @@
 #include "app/mainwindow/qapp.h"
 #include "listgrid/Aperturas.h"
 #include "busqueda/BusquedaPeriodo.h"
-#include "empresa.h"
+#include "fixtures/empresa_contable.h"
 #include "listgrid/ConsultasListas.h"
 #include "mainwindow/Principal.h"
 #include "ui/messages.h"
@@ -25,18 +26,27 @@ using namespace vorlan;
 
 namespace {
 
-class Busqueda : public ::testing::Test {
+class Busqueda : public test::EmpresaContable {
 protected:
+    std::string mes() const override { return "06"; }
     void SetUp() override {
-        e.s.GestorBases = std::make_unique<plugins::Archivodb>();
-        e.s.CarpetaInstalacion = e.dir.path();
-        e.s.NivelesCuenta = shell::NivelesEmpresa::Desde("21112", "2222", "2222");
+        EmpresaContable::SetUp();
+        if (HasFatalFailure()) return;
+        // The posted periods emptied as new ones: no lines, Registro numbered from 1 again.
+        for (const char* mes : {"01", "02", "03", "04", "05"}) {
+            const std::string tabla = std::string("Tr") + mes + "2024";
+            s.BaseEmpresa.execute("DELETE FROM " + tabla);
+            s.BaseEmpresa.execute("DELETE FROM sqlite_sequence WHERE name = ?1", {db::Value(tabla)});
+        }
+        s.GestorBases = std::make_unique<plugins::Archivodb>();
+        s.CarpetaInstalacion = tmp.path();
+        s.NivelesCuenta = shell::NivelesEmpresa::Desde("21112", "2222", "2222");
         int n = 0;
         for (const char* mes : {"01", "03", "06", "07"})
             for (const char* cuenta : {"4212", "1041", "6011"})
-                e.agregar({mes, "COM", "00000" + std::to_string(++n % 10), cuenta, "20100070970", "01", "F001",
-                           std::to_string(n), n, 0});
-        for (const char* mes : {"02", "04", "05"}) e.crearTablaLineas(mes, "2024");
+                test::contable::AgregarLinea(s.BaseEmpresa, {mes, "COM", "00000" + std::to_string(++n % 10), cuenta,
+                                                             "20100070970", "01", "F001", std::to_string(n), n, 0});
+        for (const char* mes : {"02", "04", "05"}) test::contable::TablaLineas(s.BaseEmpresa, mes, "2024");
     }
     void TearDown() override { app::AbridorBusqueda() = nullptr; }
     std::vector<std::string> columna(app::BusquedaPeriodo& b, const char* campo) {
@@ -46,9 +56,7 @@ protected:
             r.push_back(b.TDBGrid1()->Array()->Value(f, c).toText());
         return r;
     }
-    bool aplicacion_ = (qapp(), true);
-    test::EmpresaPrueba e;
-    ui::ScriptedMessages guion;
+    ui::ScriptedMessages& guion = msgs;
 };
 
 } // namespace
@@ -56,10 +64,10 @@ protected:
 TEST_F(Busqueda, CopiaLosPeriodosHastaElDeProcesoYLosSueltaAlCerrar) {
     std::string tabla;
     {
-        app::BusquedaPeriodo b(e.s, nullptr, nullptr);
+        app::BusquedaPeriodo b(s, nullptr, nullptr);
         tabla = b.sTablaTemporal();
         ASSERT_FALSE(tabla.empty());
-        EXPECT_TRUE(e.s.BaseTrabajo.hasTable(tabla));
+        EXPECT_TRUE(s.BaseTrabajo.hasTable(tabla));
         EXPECT_TRUE(b.swHayDatos());
         const auto meses = columna(b, "Mes");
         EXPECT_EQ(meses.size(), 9u);   // periods 01, 03 and 06; not 07
@@ -79,38 +87,38 @@ TEST_F(Busqueda, CopiaLosPeriodosHastaElDeProcesoYLosSueltaAlCerrar) {
             b.grab().save(captura);
         }
     }
-    EXPECT_FALSE(e.s.BaseTrabajo.hasTable(tabla));
+    EXPECT_FALSE(s.BaseTrabajo.hasTable(tabla));
 }
 
 TEST_F(Busqueda, AperturaSolaTodoElAnoYSinMovimientos) {
     struct Caso { const char* mes; std::size_t filas; };
-    for (const char* m : {"08", "09", "10", "11", "12", "13", "14"}) e.crearTablaLineas(m, "2024");
+    for (const char* m : {"08", "09", "10", "11", "12", "13", "14"}) test::contable::TablaLineas(s.BaseEmpresa, m, "2024");
     for (const Caso& c : {Caso{"01", 3}, Caso{"14", 12}}) {
-        e.s.MesProceso = c.mes;
-        app::BusquedaPeriodo b(e.s, nullptr, nullptr);
+        s.MesProceso = c.mes;
+        app::BusquedaPeriodo b(s, nullptr, nullptr);
         EXPECT_EQ(columna(b, "Registro").size(), c.filas) << c.mes;
     }
-    e.s.BaseEmpresa.execute("DELETE FROM Tr012024");
-    e.s.MesProceso = "02";
-    app::BusquedaPeriodo vacia(e.s, nullptr, nullptr);
+    s.BaseEmpresa.execute("DELETE FROM Tr012024");
+    s.MesProceso = "02";
+    app::BusquedaPeriodo vacia(s, nullptr, nullptr);
     EXPECT_FALSE(vacia.swHayDatos());
 }
 
 TEST_F(Busqueda, UnPeriodoSinTablaNoDejaCopiaAMedias) {
-    e.s.BaseEmpresa.dropTable("Tr042024");
-    const auto antes = e.s.BaseTrabajo.tableNames();
-    EXPECT_ANY_THROW(app::BusquedaPeriodo(e.s, nullptr, nullptr));
-    EXPECT_EQ(e.s.BaseTrabajo.tableNames(), antes);
+    s.BaseEmpresa.dropTable("Tr042024");
+    const auto antes = s.BaseTrabajo.tableNames();
+    EXPECT_ANY_THROW(app::BusquedaPeriodo(s, nullptr, nullptr));
+    EXPECT_EQ(s.BaseTrabajo.tableNames(), antes);
     // Through the command the user is told and no window opens.
     app::Principal p;
-    EXPECT_EQ(app::AbrirBusquedaPeriodo(e.s, p, nullptr), nullptr);
+    EXPECT_EQ(app::AbrirBusquedaPeriodo(s, p, nullptr), nullptr);
     ASSERT_EQ(guion.boxes().size(), 1u);
     EXPECT_EQ(guion.boxes()[0].title, "Error");
     EXPECT_TRUE(p.mdi()->subWindowList().isEmpty());
 }
 
 TEST_F(Busqueda, BuscarPosicionaPorRegistro) {
-    app::BusquedaPeriodo b(e.s, nullptr, nullptr);
+    app::BusquedaPeriodo b(s, nullptr, nullptr);
     const auto registros = columna(b, "Registro");
     const auto meses = columna(b, "Mes");
     // Registro numbers the lines of each period: the same number stands in several periods.
@@ -138,9 +146,9 @@ TEST_F(Busqueda, SaltoAlVoucherCambiaElMesCuandoEsOtro) {
     app::Principal p;
     int transacciones = 0;
     p.registrarComando("Transacciones", [&] { ++transacciones; });
-    app::BusquedaPeriodo* b = app::AbrirBusquedaPeriodo(e.s, p, nullptr);
+    app::BusquedaPeriodo* b = app::AbrirBusquedaPeriodo(s, p, nullptr);
     ASSERT_NE(b, nullptr);
-    EXPECT_EQ(app::AbrirBusquedaPeriodo(e.s, p, nullptr), b);   // the open window, not a second table
+    EXPECT_EQ(app::AbrirBusquedaPeriodo(s, p, nullptr), b);   // the open window, not a second table
     EXPECT_EQ(p.mdi()->subWindowList().size(), 1);
     const auto meses = columna(*b, "Mes");
     struct Caso { const char* mes; };
@@ -149,24 +157,24 @@ TEST_F(Busqueda, SaltoAlVoucherCambiaElMesCuandoEsOtro) {
         ASSERT_NE(it, meses.end());
         b->TDBGrid1()->setBookmark(static_cast<int>(it - meses.begin()));
         b->IrAlVoucher();
-        EXPECT_EQ(e.s.MesProceso, c.mes);
+        EXPECT_EQ(s.MesProceso, c.mes);
     }
     EXPECT_EQ(transacciones, 2);
     const std::string tabla = b->sTablaTemporal();
     p.mdi()->closeAllSubWindows();
     QApplication::processEvents();
-    EXPECT_FALSE(e.s.BaseTrabajo.hasTable(tabla));
+    EXPECT_FALSE(s.BaseTrabajo.hasTable(tabla));
 }
 
 TEST_F(Busqueda, ImprimeLasLineasDelAnoConSuDefinicion) {
     namespace fs = std::filesystem;
     // The program's folders as start-up makes them: the work database under the drive's Temp.
-    e.s.CarpetaInstalacion = e.dir / "Vorlan" / "VORLAN20";
-    fs::create_directories(e.s.CarpetaInstalacion / "Report Files");
+    s.CarpetaInstalacion = tmp / "Vorlan" / "VORLAN20";
+    fs::create_directories(s.CarpetaInstalacion / "Report Files");
     fs::copy_file(fs::path(VORLAN_SOURCE_DIR) / "resources" / "reports" / "Report Files" / "FileBusquedaPeriodos.rpt",
-                  e.s.CarpetaInstalacion / "Report Files" / "FileBusquedaPeriodos.rpt");
-    fs::create_directories(e.dir / "Temp");
-    e.s.BaseTrabajo = db::Database::create(e.dir / "Temp" / "Dmm2012345678924.db");
+                  s.CarpetaInstalacion / "Report Files" / "FileBusquedaPeriodos.rpt");
+    fs::create_directories(tmp / "Temp");
+    s.BaseTrabajo = db::Database::create(tmp / "Temp" / s.NombreBaseTrabajo);
     if (!common::RegistroPlugins::Instancia().Registrado("ZQ0VWWIN.clsViewWin"))
         plugins::registrarZQ0VWWIN(common::RegistroPlugins::Instancia());
     if (!common::RegistroPlugins::Instancia().Registrado("RFormato52"))
@@ -176,11 +184,11 @@ TEST_F(Busqueda, ImprimeLasLineasDelAnoConSuDefinicion) {
         if (auto* v = d.findChild<report::VisorReporte*>()) doc = v->ReportSource();
     };
     {
-        app::BusquedaPeriodo b(e.s, nullptr, nullptr);
+        app::BusquedaPeriodo b(s, nullptr, nullptr);
         b.cmdImprimir();
     }
     app::MostrarDialogoModal() = [](QDialog& d) { d.exec(); };
-    EXPECT_TRUE(guion.texts().empty());
+    EXPECT_TRUE(guion.texts().empty()) << guion.texts().front();
     ASSERT_TRUE(doc);
     // Nine lines of periods 01, 03 and 06, and their total of 1 + 2 + ... + 9.
     int lineas = 0;

@@ -1,9 +1,10 @@
-// The duplicate-document check over the journal-line tables of a real company-year database.
+// The duplicate-document check over the journal-line tables of the posted company-year (its own
+// documents are of other auxiliaries and numbers), processing period 06.
 #include <gtest/gtest.h>
 
 #include "common/Documentos.h"
 #include "db/error.h"
-#include "empresa.h"
+#include "fixtures/empresa_contable.h"
 #include "ui/messages.h"
 
 using namespace vorlan;
@@ -12,22 +13,27 @@ using ui::Answer;
 
 namespace {
 
-class Duplicado : public ::testing::Test {
+class Duplicado : public test::EmpresaContable {
 protected:
+    std::string mes() const override { return "06"; }
     void SetUp() override {
-        for (const char* m : {"01", "02", "03", "04", "05", "06"}) e.crearTablaLineas(m, "2024");
-        e.agregar({"05", "COM", "000012", "4212", "20100070970", "01", "F001", "123", 0, 118});
-        e.agregar({"03", "COM", "000004", "4212", "20100070970", "01", "F001", "123", 0, 118});
-        e.agregar({"11", "VEN", "000077", "1212", "10123456781", "03", "B001", "9", 50, 0}, "2023");
-        e.agregar({"06", "VEN", "000078", "1212", "10123456781", "03", "B001", "8", 50, 0}, "2023");
+        EmpresaContable::SetUp();
+        if (HasFatalFailure()) return;
+        for (const char* m : {"01", "02", "03", "04", "05", "06"}) test::contable::TablaLineas(s.BaseEmpresa, m, "2024");
+        agregar({"05", "COM", "000012", "4212", "20100070970", "01", "F001", "123", 0, 118});
+        agregar({"03", "COM", "000004", "4212", "20100070970", "01", "F001", "123", 0, 118});
+        agregar({"11", "VEN", "000077", "1212", "10123456781", "03", "B001", "9", 50, 0}, "2023");
+        agregar({"06", "VEN", "000078", "1212", "10123456781", "03", "B001", "8", 50, 0}, "2023");
+    }
+    void agregar(const test::contable::LineaSuelta& l, const std::string& ano = "2024") {
+        test::contable::AgregarLinea(s.BaseEmpresa, l, ano);
     }
     bool comprobar(std::string cuenta, std::string auxiliar, const char* tipo, const char* serie, const char* numero,
                    long long debe, long long haber) {
-        return app::DocumentoDuplicado(e.s, cuenta, auxiliar, tipo, serie, numero, Currency::fromUnits(debe),
+        return app::DocumentoDuplicado(s, cuenta, auxiliar, tipo, serie, numero, Currency::fromUnits(debe),
                                        Currency::fromUnits(haber));
     }
-    test::EmpresaPrueba e;
-    ui::ScriptedMessages guion;
+    ui::ScriptedMessages& guion = msgs;
 };
 
 } // namespace
@@ -83,13 +89,13 @@ TEST_F(Duplicado, DevuelveCuentaYAuxiliarRecortados) {
     std::string cuenta = "  4212 ", auxiliar = " 20100070970 ";
     guion.answer(Answer::Yes);
     guion.answer(Answer::Yes);
-    app::DocumentoDuplicado(e.s, cuenta, auxiliar, "01", "F001", "123", Currency::fromUnits(0), Currency::fromUnits(118));
+    app::DocumentoDuplicado(s, cuenta, auxiliar, "01", "F001", "123", Currency::fromUnits(0), Currency::fromUnits(118));
     EXPECT_EQ(cuenta, "4212");
     EXPECT_EQ(auxiliar, "20100070970");
 }
 
 TEST_F(Duplicado, FaltaUnaTablaDelAnoDeProceso) {
-    e.s.BaseEmpresa.dropTable("Tr042024");
+    s.BaseEmpresa.dropTable("Tr042024");
     std::string cuenta = "9", auxiliar = "9";
-    EXPECT_THROW(app::DocumentoDuplicado(e.s, cuenta, auxiliar, "01", "F", "1", Currency(), Currency()), db::DbError);
+    EXPECT_THROW(app::DocumentoDuplicado(s, cuenta, auxiliar, "01", "F", "1", Currency(), Currency()), db::DbError);
 }

@@ -1,41 +1,39 @@
-// The recovery window: its controls, the warning of the regeneration option, a run to the end
-// with the completion message, cancel, and a database held by another station.
+// The recovery window on the posted company-year (period 03, no period locked): its controls, the
+// warning of the regeneration option, a run to the end with the completion message, cancel, and a
+// database held by another station.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QPushButton>
 
-#include "compania.h"
+#include "fixtures/empresa_contable.h"
 #include "recovery/Cierre.h"
 #include "ui/messages.h"
 #include "ui_Cierre.h"
 
-using namespace vorlan::test::recovery;
-using vorlan::recovery::Cierre;
-using vorlan::ui::ScriptedMessages;
+using Ventana = vorlan::recovery::Cierre;
 
 namespace {
 
-QApplication& qapp() {
-    static int argc = 1;
-    static char nombre[] = "vorlan-test";
-    static char* argv[] = {nombre, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
+class Cierre : public vorlan::test::EmpresaContable {
+protected:
+    std::string mes() const override { return "03"; }
+    void SetUp() override {
+        EmpresaContable::SetUp();
+        if (HasFatalFailure()) return;
+        // No period locked: a run says only that it ended.
+        s.BaseEmpresa.execute("DELETE FROM xCtbCierres WHERE \"Año\" = '2024'");
+    }
+    vorlan::db::Database& db() { return s.BaseEmpresa; }
+    vorlan::ui::ScriptedMessages& mensajes = msgs;
+};
 
-TEST(Cierre, ARunToTheEndStampsThePeriodAndSaysSo) {
-    qapp();
-    ScriptedMessages mensajes;
-    Compania c("03");
-    Linea l;
-    l.cuenta = "1041101";
-    l.fecha = "10/02/2024";
-    l.debe = cur("10");
-    escribir(c, 3, l);
+TEST_F(Cierre, ARunToTheEndStampsThePeriodAndSaysSo) {
+    // A line written into the period and not posted.
+    vorlan::test::contable::AgregarLinea(db(), {"03", "050", "000001", "1041", "", "", "", "", 10, 0});
     std::vector<std::string> estados;
-    Cierre w(c.s, [&](const std::string& t) { estados.push_back(t); });
+    Ventana w(s, [&](const std::string& t) { estados.push_back(t); });
     EXPECT_EQ(w.objectName(), "Cierre");
     EXPECT_EQ(w.windowTitle(), "Recuperación de Saldos");
     EXPECT_EQ(w.ui->Label1->text(), "Si desea procesar todos los meses desde la Apertura hasta");
@@ -63,37 +61,31 @@ TEST(Cierre, ARunToTheEndStampsThePeriodAndSaysSo) {
     EXPECT_EQ(mensajes.boxes()[1].text, "Proceso completo.");
     EXPECT_EQ(barra, maximo);
     EXPECT_GT(maximo, 0);
-    EXPECT_EQ(c.db().scalar("SELECT Nombre FROM Gr WHERE PrefijoCodigo = 'VR999999'")->toText(), "11100000000000");
+    EXPECT_EQ(db().scalar("SELECT Nombre FROM Gr WHERE PrefijoCodigo = 'VR999999'")->toText(), "11100000000000");
     EXPECT_EQ(estados.back(), "Listo...");
     EXPECT_EQ(w.result(), QDialog::Accepted);
-    EXPECT_EQ(c.s.MesProceso, "03");
+    EXPECT_EQ(s.MesProceso, "03");
 }
 
-TEST(Cierre, CancelClosesAndChangesNothing) {
-    qapp();
-    ScriptedMessages mensajes;
-    Compania c("02");
-    Cierre w(c.s, {});
+TEST_F(Cierre, CancelClosesAndChangesNothing) {
+    Ventana w(s, {});
     w.show();
     w.ui->cmdStandard_1->click();
     EXPECT_EQ(w.result(), QDialog::Rejected);
-    EXPECT_EQ(c.db().scalar("SELECT Nombre FROM Gr WHERE PrefijoCodigo = 'VR999999'")->toText(), "00000000000000");
+    EXPECT_EQ(db().scalar("SELECT Nombre FROM Gr WHERE PrefijoCodigo = 'VR999999'")->toText(), "00000000000000");
     EXPECT_TRUE(mensajes.boxes().empty());
 }
 
-TEST(Cierre, ADatabaseHeldElsewhereIsMessage20AndTheWindowCloses) {
-    qapp();
-    ScriptedMessages mensajes;
-    Compania c("02");
+TEST_F(Cierre, ADatabaseHeldElsewhereIsMessage20AndTheWindowCloses) {
     {   // the other station's lock is met after a short wait, not the program's usual one
         vorlan::db::Database::Options rapido;
         rapido.busyTimeoutMs = 20;
-        const auto ruta = c.db().path();
-        c.s.BaseEmpresa = vorlan::db::Database::open(ruta, rapido);
+        const auto ruta = db().path();
+        s.BaseEmpresa = vorlan::db::Database::open(ruta, rapido);
     }
-    auto otra = vorlan::db::Database::open(c.db().path());
+    auto otra = vorlan::db::Database::open(db().path());
     otra.executeScript("BEGIN IMMEDIATE");
-    Cierre w(c.s, {});
+    Ventana w(s, {});
     EXPECT_TRUE(w.bloqueado());
     ASSERT_EQ(mensajes.boxes().size(), 1u);
     EXPECT_EQ(mensajes.boxes()[0].title, "Error");

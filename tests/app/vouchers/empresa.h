@@ -1,25 +1,16 @@
 #pragma once
-// A registered company with a real company-year database of 2024 (the shipped model tables), its
-// work database and the shipped grid layouts, and the two fixtures on it: vouchers posted into
-// the balances through UDSaldosCTB (EmpresaAsientos), and the open documents of the pickers
-// (EmpresaPendientes in pendientes/empresa.h).
+// Vouchers posted into the balances through UDSaldosCTB (EmpresaAsientos) on the registered test
+// company (fixtures/empresa_prueba.h); the open documents of the pickers are in
+// pendientes/empresa.h.
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "ZQ0SACTB/UDSaldosCTB.h"
-#include "database/Apertura.h"
-#include "database/BaseTrabajo.h"
-#include "database/TablasEmpresa.h"
-#include "database/VerificarEstructura.h"
-#include "db/database.h"
-#include "session/Sesion.h"
-#include "app/mainwindow/qapp.h"
-#include "plantilla.h"
-#include "testutil.h"
+#include "fixtures/empresa_prueba.h"
 #include "ui/messages.h"
 #include "vouchers/AsientosDatos.h"
 
@@ -35,68 +26,6 @@ struct LineaPrueba {
     std::string tipoDocumento;
     std::string serie;
     std::string numeroDocumento;
-};
-
-inline constexpr const char* kEmpresa = "20100000001";
-
-// The registered company both voucher fixtures open: the system database and the model tables
-// copied into a program folder of its own, the company-year database of 2024 opened in the
-// period `mes` and checked against the models, and its work database. Session fields a fixture
-// sets before (password, working date, rights, database manager) are kept.
-class EmpresaPrueba : public ::testing::Test {
-protected:
-    static constexpr const char* kCodigo = kEmpresa;
-
-    void abrirEmpresa(const std::string& mes) {
-        qapp();
-        // The company-year database made from the models is built once per program (for each
-        // period and password) and copied into this test's folder.
-        CopiaDePlantilla("empresa|" + mes + "|" + s.ClaveBase, tmp.path(), [&](const std::filesystem::path& carpeta) {
-            shell::Sesion t;
-            t.ClaveBase = s.ClaveBase;
-            t.FechaTrabajo = s.FechaTrabajo;
-            abrir(t, carpeta, mes);
-        });
-        if (HasFatalFailure()) return;
-        abrir(s, tmp.path(), mes);
-    }
-
-    // Opens the company of the folder `carpeta` in the session as the program does, making
-    // whatever the folder lacks: the system database and the model tables, the grid layouts, the
-    // company-year database of 2024 in the period `mes` and its work database.
-    static void abrir(shell::Sesion& s, const std::filesystem::path& carpeta, const std::string& mes) {
-        namespace fs = std::filesystem;
-        shell::fijarUnidadPrograma(s, carpeta / "raiz");
-        fs::create_directories(s.CarpetaInstalacion / "Layout Files");
-        fs::create_directories(s.RutaBaseSistema.parent_path());
-        for (const auto& f : fs::directory_iterator(fs::path(VORLAN_SOURCE_DIR) / "resources" / "layouts"))
-            if (f.path().extension() == ".grx")
-                fs::copy_file(f.path(), s.CarpetaInstalacion / "Layout Files" / f.path().filename(),
-                              fs::copy_options::skip_existing);
-        fs::copy_file(VORLAN_SYSTEM_DB, s.RutaBaseSistema, fs::copy_options::skip_existing);
-        fs::copy_file(VORLAN_SYSTEM_DB, carpeta / "modelos.db", fs::copy_options::skip_existing);
-        s.BaseSistema = db::Database::open(s.RutaBaseSistema);
-        s.BaseSistemaLocal = db::Database::open(carpeta / "modelos.db");
-        s.BaseSistema.execute("DELETE FROM xCtbEmp");
-        s.BaseSistema.execute("INSERT INTO xCtbEmp (Codigo, Nombre, RUC, Path, Niveles, INiveles, ENiveles) "
-                              "VALUES (?, 'Empresa de Prueba', ?, ?, '21112', '2222', '2222')",
-                              {db::Value(kCodigo), db::Value(kCodigo), db::Value((carpeta / "datos").string())});
-        s.AnoProceso = "2024";
-        s.MesProceso = mes;
-        s.UsuarioActual = "ANA";
-        s.CodigoEmpresa = kCodigo;
-        shell::CargarEmpresa(s, s.BaseSistema);
-        ASSERT_TRUE(shell::AbrirBaseEmpresa(s, carpeta / "datos", kCodigo, "24"));
-        // A copied database holds the company row of the folder it was built in.
-        s.BaseEmpresa.execute("UPDATE xCtbEmp SET Path = ?", {db::Value((carpeta / "datos").string())});
-        shell::VerificarEstructura(s, s.BaseSistemaLocal, s.BaseEmpresa);
-        s.NombreBaseTrabajo = "Dmm" + std::string(kCodigo) + "24.db";
-        shell::AbrirBaseTemporal(s);
-        ASSERT_TRUE(s.BaseTrabajo.isOpen());
-    }
-
-    TempDir tmp;
-    shell::Sesion s;
 };
 
 // Processing period "03" (February), a small chart of analysis accounts, voucher types, and

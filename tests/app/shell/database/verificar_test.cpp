@@ -8,6 +8,7 @@
 #include "database/VerificarEstructura.h"
 #include "db/schemafile.h"
 #include "fixture.h"
+#include "plantilla.h"
 
 using namespace vorlan;
 using namespace vorlan::shell;
@@ -301,28 +302,46 @@ std::vector<std::string> nombres(const db::TableDef& def, bool indices) {
     return r;
 }
 
-// A company-year file of today's layout with journal lines in three months and its own row.
+// A company-year file of today's layout with journal lines in three months and its own row. The
+// file (with the models it was made from) is built once per test program and copied into each
+// test's folder with the installation's key: the company's row in the system database names no
+// folder, so the copy opens as the original.
 struct EmpresaAnterior {
     EmpresaAnterior() {
-        e.s.BaseSistemaLocal = db::Database::open(modelosAnteriores(e.dir.path()));
+        test::CopiaDePlantilla("empresa-anterior", e.dir.path(), [](const std::filesystem::path& carpeta) {
+            Entorno t;
+            t.s.BaseSistemaLocal = db::Database::open(modelosAnteriores(t.dir.path()));
+            t.s.BaseSistema.executeScript("DELETE FROM xCtbPas; DELETE FROM xCtbPa1;");
+            EXPECT_TRUE(t.abrirEmpresa());
+            verificar(t);
+            EXPECT_TRUE(t.msgs.texts().empty()) << t.msgs.texts().front();
+            db::Database& d = t.s.BaseEmpresa;
+            int n = 0;
+            for (const char* tr : {"Tr012024", "Tr022024", "Tr032024"})
+                for (const char* detalle : {"Apertura Ñandú", "Pago | 'caja'"}) {
+                    ++n;
+                    d.execute("INSERT INTO " + std::string(tr) +
+                                  " (Tipo, Numero, TipoNumero, Cuenta, Auxiliar, Debe, DebeMN, DebeME, Tipo_de_Cambio, "
+                                  "Fecha_Documento, Detalle, Cobrado, Chain) VALUES ('601', ?1, '601' || ?1, '1041101', "
+                                  "'20123456789', ?2, ?2, 0, 3.751, '2024-02-29', ?3, 1, ?4)",
+                              {db::Value(std::to_string(100000 + n)), db::Value(db::Currency::fromRaw(1234567 * n)),
+                               db::Value(detalle), db::Value(n)});
+                }
+            d.execute("UPDATE xCtbEmp SET Nombre = 'Comercial Ñ SAC', EnRER = 1, Version = '2.0'");
+            t.s.BaseEmpresa.close();
+            t.s.BaseSistemaLocal.close();
+            std::filesystem::copy(t.dir / "datos", carpeta / "datos");
+            std::filesystem::copy_file(t.dir / "anteriores.db", carpeta / "anteriores.db");
+            // The key the file's portal password was sealed with goes with it.
+            const auto llave = std::filesystem::relative(archivoLlave(t.s.CarpetaInstalacion), t.dir.path());
+            std::filesystem::create_directories((carpeta / llave).parent_path());
+            std::filesystem::copy_file(t.dir / llave, carpeta / llave);
+        });
+        e.s.BaseSistemaLocal = db::Database::open(e.dir / "anteriores.db");
         e.s.BaseSistema.executeScript("DELETE FROM xCtbPas; DELETE FROM xCtbPa1;");
         EXPECT_TRUE(e.abrirEmpresa());
-        verificar(e);
         EXPECT_TRUE(e.msgs.texts().empty()) << e.msgs.texts().front();
-        db::Database& d = e.s.BaseEmpresa;
-        int n = 0;
-        for (const char* tr : {"Tr012024", "Tr022024", "Tr032024"})
-            for (const char* detalle : {"Apertura Ñandú", "Pago | 'caja'"}) {
-                ++n;
-                d.execute("INSERT INTO " + std::string(tr) +
-                              " (Tipo, Numero, TipoNumero, Cuenta, Auxiliar, Debe, DebeMN, DebeME, Tipo_de_Cambio, "
-                              "Fecha_Documento, Detalle, Cobrado, Chain) VALUES ('601', ?1, '601' || ?1, '1041101', "
-                              "'20123456789', ?2, ?2, 0, 3.751, '2024-02-29', ?3, 1, ?4)",
-                          {db::Value(std::to_string(100000 + n)), db::Value(db::Currency::fromRaw(1234567 * n)),
-                           db::Value(detalle), db::Value(n)});
-            }
-        d.execute("UPDATE xCtbEmp SET Nombre = 'Comercial Ñ SAC', EnRER = 1, Version = '2.0'");
-        antes = contenido(d);
+        antes = contenido(e.s.BaseEmpresa);
     }
     Entorno e;
     std::map<std::string, std::vector<std::map<std::string, std::string>>> antes;

@@ -25,7 +25,6 @@ class ArranqueTest : public ::testing::Test {
 protected:
     void SetUp() override {
         qapp();
-        vorlan::shell::UsarCostoMinimoClaves();   // the hash's cost is libsodium's; these tests test its use
         QCoreApplication::setApplicationVersion("2.0.0");
         programa = tmp.path() / "programa";
         raiz = tmp.path() / "raiz";
@@ -42,6 +41,7 @@ protected:
         e.carpetaPrograma = programa;
         e.odbcIni = tmp.path() / "odbc.ini";
         e.finPrograma = [this](int) { ++fines; };
+        e.costoClaves = vorlan::shell::CostoClave::Minimo;   // the hash's cost is libsodium's; these tests test its use
         logonPrevio = vorlan::shell::dialogoLogon();
         clavePrevia = vorlan::shell::dialogoClaveAdministrador();
         vorlan::shell::dialogoLogon() = [this](const std::vector<std::string>& usuarios, int indice)

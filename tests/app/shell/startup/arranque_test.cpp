@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QDialog>
 #include <fstream>
+#include <optional>
+#include <utility>
 
 #include "shell/startup/Claves.h"
 #include "shell/startup/Directorios.h"
@@ -20,6 +22,7 @@ TEST_F(ArranqueTest, PrimerArranqueCreaCarpetasYAdministrador) {
     auto clave = s.BaseSistema.scalar("SELECT Password FROM xCtbPas WHERE Abreviatura = 'DIVUDAVO'");
     ASSERT_TRUE(clave);
     EXPECT_TRUE(EsHashClave(clave->toText()));
+    EXPECT_NE(clave->toText().find("$m=8,t=1,p=1$"), std::string::npos);   // at the cost start-up was given
     EXPECT_EQ(VerificarClave(clave->toText(), "SECRETO"), ResultadoClave::Aceptada);
     // The administrator's rows: the shipped option list, every right granted, texts kept.
     EXPECT_EQ(s.BaseSistema.scalar("SELECT Count(*) FROM xCtbPa1 WHERE Abreviatura = 'DIVUDAVO' AND Acceso = 1 "
@@ -52,7 +55,7 @@ TEST_F(ArranqueTest, SinPasswordDelAdministradorNoHaySesion) {
 TEST_F(ArranqueTest, TresPasswordsErroneosTerminanLaSesion) {
     {
         db::Database d = db::Database::open(sistemaPreparado(), "qzk");
-        CrearAdministrador(d, "DIVUDAVO", "bueno");
+        CrearAdministrador(d, "DIVUDAVO", "bueno", CostoClave::Minimo);
         d.execute("UPDATE SysUsers SET Empresa = '20100000001', Mes = '05', Ano = '2024'");
     }
     claves = {{0, "malo1"}, {0, "malo2"}, {0, ""}};
@@ -84,6 +87,7 @@ TEST_F(ArranqueTest, PasswordAntiguoSeGuardaComoResumen) {
     EXPECT_EQ(s.UsuarioActual, "ANA");
     auto guardada = s.BaseSistema.scalar("SELECT Password FROM xCtbPas WHERE Abreviatura = 'ANA'")->toText();
     EXPECT_TRUE(EsHashClave(guardada));
+    EXPECT_NE(guardada.find("$m=8,t=1,p=1$"), std::string::npos);   // at the cost start-up was given
     EXPECT_EQ(VerificarClave(guardada, "Clave"), ResultadoClave::Aceptada);
     // ANA has no rights rows: every right is 0 and she is not the administrator.
     EXPECT_FALSE(app->esAdministrador());
@@ -99,7 +103,15 @@ TEST_F(ArranqueTest, PasswordAntiguoSeGuardaComoResumen) {
 }
 
 TEST(Claves, FormaAlmacenada) {
-    std::string h = HashClave("abc");
+    // The stored hash names its cost: the interactive cost unless the caller asks for the least.
+    const std::pair<std::optional<CostoClave>, std::string> costos[] = {
+        {std::nullopt, "$m=65536,t=2,p=1$"}, {CostoClave::Interactivo, "$m=65536,t=2,p=1$"}, {CostoClave::Minimo, "$m=8,t=1,p=1$"}};
+    for (const auto& [costo, parametros] : costos) {
+        const std::string h = costo ? HashClave("abc", *costo) : HashClave("abc");
+        EXPECT_NE(h.find(parametros), std::string::npos) << h;
+        EXPECT_EQ(VerificarClave(h, "ABC"), ResultadoClave::Aceptada) << h;
+    }
+    std::string h = HashClave("abc", CostoClave::Minimo);
     struct Caso {
         std::string almacenada, tecleada;
         ResultadoClave esperado;
@@ -111,7 +123,7 @@ TEST(Claves, FormaAlmacenada) {
         {"ABC", "ab", ResultadoClave::Rechazada}, {"ABC", "", ResultadoClave::Rechazada},
     };
     for (const auto& c : casos) EXPECT_EQ(VerificarClave(c.almacenada, c.tecleada), c.esperado) << c.almacenada << "/" << c.tecleada;
-    EXPECT_NE(HashClave("abc"), h);   // salted
+    EXPECT_NE(HashClave("abc", CostoClave::Minimo), h);   // salted
 }
 
 TEST(Directorios, CopiaSinSobrescribir) {

@@ -215,7 +215,7 @@ TEST(TraduccionesQt, BotonesYMenusEnCastellano) {
 TEST_F(ArranqueTest, FiltroDeTeclasEnLosPasswords) {
     claves = {{0, "Secreto"}};
     ASSERT_TRUE(arrancar());
-    CambioPassword d(s);
+    CambioPassword d(s, nullptr, CostoClave::Minimo);
     for (QLineEdit* campo : {d.txtCurrentPassword, d.txtNewPassword, d.txtBisNewPassword})
         EXPECT_EQ(app::FiltroDeControl(campo), std::vector<int>{common::filtro::Texto}) << campo->objectName().toStdString();
     // Plain text: every character arrives as typed, letter case and "|" included.

@@ -45,7 +45,7 @@ protected:
         ArranqueTest::SetUp();
         datos = raiz / "datos";
         db::Database d = db::Database::open(sistemaPreparado(), "qzk");
-        CrearAdministrador(d, "DIVUDAVO", "clave");
+        CrearAdministrador(d, "DIVUDAVO", "clave", CostoClave::Minimo);
         d.execute("INSERT INTO xCtbEmp (Codigo, Nombre, RUC, Path, Niveles, INiveles, ENiveles, Tipo_Plan) "
                   "VALUES (?, 'EMPRESA UNO', '20100000001', ?, '21112', '', '', 0)",
                   {kCodigo, datos.string()});
@@ -191,7 +191,7 @@ TEST_F(SeleccionTest, CambioDePasswordVerificaYGrabaLaTablaDelLogin) {
         m.txtAno->setValue(2024);
         ASSERT_TRUE(m.Aceptar());
     }
-    CambioPassword d(s);
+    CambioPassword d(s, nullptr, CostoClave::Minimo);
     d.txtCurrentPassword->setText("mala");
     d.txtNewPassword->setText("nueva");
     d.txtBisNewPassword->setText("nueva");
@@ -210,6 +210,7 @@ TEST_F(SeleccionTest, CambioDePasswordVerificaYGrabaLaTablaDelLogin) {
     auto guardada = s.BaseSistema.scalar("SELECT Password FROM xCtbPas WHERE Abreviatura = 'DIVUDAVO'")->toText();
     EXPECT_EQ(VerificarClave(guardada, "NUEVA"), ResultadoClave::Aceptada);
     EXPECT_EQ(VerificarClave(guardada, "clave"), ResultadoClave::Rechazada);
+    EXPECT_NE(guardada.find("$m=8,t=1,p=1$"), std::string::npos);   // at the cost the dialog was given
     // The company-year database's copy of the user follows.
     auto copia = s.BaseEmpresa.scalar("SELECT Password FROM xCtbPas WHERE Abreviatura = 'DIVUDAVO'");
     ASSERT_TRUE(copia);
@@ -230,7 +231,7 @@ TEST_F(SeleccionTest, LosControlesLlevanSusNombres) {
         ASSERT_NE(b, nullptr) << i;
         EXPECT_EQ(b->text(), meses[i]);
     }
-    CambioPassword d(s);
+    CambioPassword d(s, nullptr, CostoClave::Minimo);
     EXPECT_EQ(app::BotonDeArreglo(&d, "cmdStandard", 0), d.cmdAceptar);
     EXPECT_EQ(app::BotonDeArreglo(&d, "cmdStandard", 1), d.cmdCancelar);
 }
@@ -239,7 +240,7 @@ TEST_F(SeleccionTest, LosControlesLlevanSusNombres) {
 // a password of blanks only is refused.
 TEST_F(SeleccionTest, CambioDePasswordConLaLongitudDelLoginYSinSoloBlancos) {
     elegirEmpresa();
-    CambioPassword d(s);
+    CambioPassword d(s, nullptr, CostoClave::Minimo);
     for (QLineEdit* campo : {d.txtCurrentPassword, d.txtNewPassword, d.txtBisNewPassword}) EXPECT_EQ(campo->maxLength(), kLongitudClave);
     d.txtCurrentPassword->setText("CLAVE");
     d.txtNewPassword->setText("   ");
