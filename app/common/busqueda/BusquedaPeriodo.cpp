@@ -272,7 +272,7 @@ void BusquedaPeriodo::IrAlVoucher() {
     const int colVoucher = grilla_->ColumnIndex("TipoNumero");
     if (fila < 0 || colMes < 0 || colVoucher < 0 || !principal_) return;
     const std::string mes = db::text::trim(arreglo_->Value(fila, colMes).toText());
-    SaltarAlVoucher(s_, *principal_, arreglo_->Value(fila, colVoucher).toText(), mes, PoliticaMes::Cambiar);
+    SaltarAlVoucher(s_, *principal_, arreglo_->Value(fila, colVoucher).toText(), mes, PoliticaMes::Cambiar, this);
 }
 
 void BusquedaPeriodo::estadoMenus(bool activa) {

@@ -16,20 +16,15 @@
 namespace vorlan::app {
 
 bool SaltarAlVoucher(shell::Sesion& s, Anfitrion& principal, const std::string& claveVoucher, const std::string& mes,
-                     PoliticaMes politica) {
+                     PoliticaMes politica, const QWidget* llamador) {
     if (!common::EsMesProceso(mes) || db::text::trim(claveVoucher).empty()) return false;
     if (mes != s.MesProceso) {
         if (politica == PoliticaMes::Rechazar) {
             MsgInformation("Documento no está en este periodo. No se puede consultar directamente.");
             return false;
         }
-        // The voucher window never stays open on the period it was opened for.
-        try {
-            if (!shell::CambiarPeriodo(s, principal, mes)) return false;
-        } catch (const std::exception& e) {
-            MsgRuntimeError(e.what());
-            return false;
-        }
+        // No period-bound window stays open on the period it was opened for.
+        if (!shell::CambiarPeriodo(s, principal, mes, llamador)) return false;
     }
     principal.ActiveBar31_ToolClick("Transacciones");
     auto* v = dynamic_cast<FormularioLista*>(principal.ventanaAbierta("Transacciones"));
@@ -42,7 +37,8 @@ bool SaltarAlVoucher(shell::Sesion& s, Anfitrion& principal, const std::string& 
         return false;
     }
     if (grid::TDBGrid* g = lista->Grid()) g->setBookmark(linea);
-    if (QAbstractButton* b = v->cmdEditButtons(1)) b->click();
+    // The modify page opens only as the user could open it from the voucher window.
+    if (QAbstractButton* b = v->cmdEditButtons(1); b && b->isEnabled()) b->click();
     return true;
 }
 
