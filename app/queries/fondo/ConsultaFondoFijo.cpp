@@ -51,13 +51,14 @@ ConsultaFondoFijo::ConsultaFondoFijo(shell::Sesion& s, app::Anfitrion& principal
     setAttribute(Qt::WA_DeleteOnClose);
     app::CursorEspera espera(s_.PilaCursor[0].get());
 
+    fondos_ = vouchers::FondosFijos(s_, kCuentaFondos, true);
     // The sheet's work table: the journal-line model's columns.
     if (!s_.GestorBases) throw std::logic_error("Sin gestor de bases de datos");
-    tablaDetalle_ = s_.GestorBases->FileTemp(s_.BaseTrabajo);
-    if (!s_.GestorBases->CopyStruct(s_.BaseSistemaLocal, s_.BaseTrabajo, "xCtbTra", tablaDetalle_, false,
+    const std::string tabla = s_.GestorBases->FileTemp(s_.BaseTrabajo);
+    if (!s_.GestorBases->CopyStruct(s_.BaseSistemaLocal, s_.BaseTrabajo, "xCtbTra", tabla, false,
                                     s_.NivelesCuenta.LongitudCuenta))
         throw std::runtime_error("No se pudo crear la tabla de trabajo del fondo fijo.");
-    fondos_ = vouchers::FondosFijos(s_, kCuentaFondos, true);
+    tablaDetalle_ = tabla;
 
     // The fund combo: a list of columns, its text the fund's key.
     auto* modelo = new QStandardItemModel(0, 7, ui->cmbFF);

@@ -117,6 +117,7 @@ TEST_F(SaltoPeriodo, TablaDelCambioDePeriodo) {
         int bloqueado;
         bool abreModificar;
         std::size_t mensajes;
+        bool sinModificar = false;   // the voucher window's "Modificar" button disabled for the user
     };
     const Caso casos[] = {
         {"bar, voucher window open", Barra, true, "03", "", "03", 0, false, 0},
@@ -126,6 +127,7 @@ TEST_F(SaltoPeriodo, TablaDelCambioDePeriodo) {
         {"jump, voucher not in the list", SaltoCambia, true, "04", "700000001", "04", 0, false, 1},
         {"jump in the period in force", SaltoCambia, true, "05", "800000001", "05", 0, true, 0},
         {"refused jump", SaltoRechaza, true, "03", "700000001", "05", 0, false, 1},
+        {"jump without the modify button", SaltoCambia, true, "05", "800000001", "05", 0, false, 0, true},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -138,7 +140,9 @@ TEST_F(SaltoPeriodo, TablaDelCambioDePeriodo) {
         QPointer<QWidget> llamador = ventana("ConsultaFondoFijo");
         QPointer<QWidget> libre = ventana("Auxiliares");
         if (c.vouchersAbierta) {
-            ASSERT_NE(abrirVouchers(), nullptr);
+            auto* v = abrirVouchers();
+            ASSERT_NE(v, nullptr);
+            if (c.sinModificar) boton(*v, "cmdEditButtons_1")->setEnabled(false);
         }
         QPointer<QWidget> vouchersAntes = ventanaVouchers();
 
@@ -149,7 +153,7 @@ TEST_F(SaltoPeriodo, TablaDelCambioDePeriodo) {
                                       c.llamador == SaltoCambia ? app::PoliticaMes::Cambiar : app::PoliticaMes::Rechazar,
                                       llamador);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_EQ(ok, c.llamador == Barra || c.abreModificar);
+        EXPECT_EQ(ok, c.llamador == Barra || c.abreModificar || c.sinModificar);
         EXPECT_EQ(s.MesProceso, c.mesFinal);
         EXPECT_EQ(s.ArchivoTrMes, std::string("Tr") + c.mesFinal + "2024");
         EXPECT_EQ(principal->herramientas().listIndex("barMes"), std::stoi(c.mesFinal) - 1);
