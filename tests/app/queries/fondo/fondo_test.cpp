@@ -10,6 +10,7 @@
 #include <QTableWidget>
 
 #include "ZQ0VWWIN/clsViewWin.h"
+#include "common/BuscarenVista.h"
 #include "database/VerificarEstructura.h"
 #include "db/adjunta.h"
 #include "empresa_contable.h"
@@ -116,6 +117,10 @@ TEST_F(Fondo, LaHojaDelFondoSusSaldosYSuExportacion) {
     EXPECT_EQ(celda(g, 2, 1), "");
     EXPECT_TRUE(w->ui->cmdExcel->isEnabled());
     EXPECT_TRUE(principal->herramientas().isEnabled("edBuscar"));
+    // The main window's find reaches the window's grid; the dialog goes with the window.
+    principal->ActiveBar31_ToolClick("edBuscar");
+    ASSERT_NE(app::DialogoBuscarenVista(), nullptr);
+    EXPECT_EQ(app::DialogoBuscarenVista()->Formato(), w);
 
     // The export: the sheet's table bound as "xCTB", the heading values, the spreadsheet file.
     fs::create_directories(s.CarpetaInstalacion / "Report Files");
@@ -153,6 +158,9 @@ TEST_F(Fondo, LaHojaDelFondoSusSaldosYSuExportacion) {
     // The total row carries no month: nothing happens.
     g->cellDoubleClicked(2, 1);
     EXPECT_EQ(s.MesProceso, "04");
+    principal->CerrarVentanas(false);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(app::DialogoBuscarenVista(), nullptr);
 }
 
 // The fund list of one statement equals the one built the old way: two work tables filled period
