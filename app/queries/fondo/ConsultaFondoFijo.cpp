@@ -1,6 +1,9 @@
 #include "fondo/ConsultaFondoFijo.h"
 
 #include <QCloseEvent>
+#include <QCursor>
+#include <QScrollBar>
+#include <QToolTip>
 #include <QHeaderView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -103,6 +106,10 @@ ConsultaFondoFijo::ConsultaFondoFijo(shell::Sesion& s, app::Anfitrion& principal
         LoadFondoFijo();
     });
     connect(g, &QTableWidget::cellDoubleClicked, this, [this](int fila, int) { IrAlVoucher(fila); });
+    // While the scroll box is dragged, the tip names the row at the top.
+    connect(g->verticalScrollBar(), &QScrollBar::sliderMoved, this, [g](int valor) {
+        QToolTip::showText(QCursor::pos(), QStringLiteral(" Fila:") + QString::number(valor + 1), g);
+    });
     connect(ui->cmdExcel, &QPushButton::clicked, this, [this] { cmdExcel(); });
     principal_.herramientas().setCaption("Status", "");
 }
