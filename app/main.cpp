@@ -7,6 +7,7 @@
 #include "busqueda/BusquedaPeriodo.h"
 #include "common/Ventanas.h"
 #include "companies/Comandos.h"
+#include "fondo/ConsultaFondoFijo.h"
 #include "listgrid/ComandosListas.h"
 #include "mainwindow/Principal.h"
 #include "recovery/Cierre.h"
@@ -35,6 +36,7 @@ void RegistrarComandos() {
     vorlan::vouchers::RegistrarLineas();
     vorlan::recovery::RegistrarComandoCierre();
     vorlan::vouchertypes::RegistrarComandosVouchers();
+    vorlan::queries::RegistrarConsultaFondoFijo();
     registros.push_back([](Anfitrion& p, Sesion& s, Entorno&) {
         vorlan::accounts::RegistrarComandosPlan(s, p, [&p](QDialog& d) { p.mostrarDialogo(d); });
     });

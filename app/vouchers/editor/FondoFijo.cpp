@@ -5,7 +5,6 @@
 #include "Mensajes.h"
 #include "NombresTablas.h"
 #include "Transacciones1.h"
-#include "db/adjunta.h"
 #include "db/database.h"
 #include "db/text.h"
 #include "session/Sesion.h"
@@ -13,11 +12,6 @@
 namespace vorlan::vouchers {
 
 namespace {
-
-constexpr const char* kAliasEmpresa = "empresa_fondos";
-
-db::FieldDef Texto(const char* nombre, int largo) { return db::FieldDef{nombre, db::FieldType::Text, largo}; }
-db::FieldDef Importe(const char* nombre) { return db::FieldDef{nombre, db::FieldType::Currency, 8}; }
 
 int Periodo(const std::string& mes) {
     std::size_t usado = 0;
@@ -34,53 +28,52 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 } // namespace
 
-std::vector<std::vector<QString>> ListaFondosFijos(shell::Sesion& s, const std::array<std::string, 2>& tablas,
-                                                   const std::string& cuenta) {
-    auto& trabajo = s.BaseTrabajo;
-    if (!trabajo.isOpen() || tablas[0].empty() || tablas[1].empty())
-        throw std::runtime_error("La base de datos de trabajo no está abierta.");
-    const std::string fondos = TablaCitada(tablas[0]), gastos = TablaCitada(tablas[1]);
+std::string LineasHastaElPeriodo(const shell::Sesion& s, const std::string& columnas) {
     const int ultimo = Periodo(s.MesProceso);
-    for (const auto& t : tablas)
-        if (trabajo.hasTable(t)) trabajo.dropTable(t);
-    db::TableDef f{tablas[0],
-                   {Texto("Cuenta", 20), Importe("Monto"), db::FieldDef{"Fecha", db::FieldType::Date, 8}, Texto("Detalle", 40),
-                    Texto("Mes", 2), Texto("Moneda", 1), Texto("FF", 20)},
-                   {}};
-    db::TableDef g{tablas[1], {Importe("HaberMN"), Importe("HaberME"), Texto("FF", 20)}, {}};
-    trabajo.createTable(f);
-    trabajo.createTable(g);
-    {
-        db::Adjunta empresa(trabajo, s.BaseEmpresa.path(), kAliasEmpresa, s.ClaveBase);
-        auto t = trabajo.transaction();
-        for (int i = 1; i <= ultimo; ++i) {
-            const std::string mes = db::text::padLeft(std::to_string(i), 2, '0');
-            const std::string origen = db::quoteName(kAliasEmpresa) + "." +
-                                       TablaCitada(common::NombreTablaMes("Tr", mes, s.AnoProceso));
-            trabajo.execute("INSERT INTO " + fondos + " (Cuenta, Monto, Fecha, Detalle, Mes, Moneda, FF) SELECT Cuenta, Debe, "
-                            "Fecha, Detalle, Mes, Moneda, Mes || TipoNumero FROM " + origen + " WHERE Cuenta = ?1 AND Debe > 0",
-                            {db::Value(cuenta)});
-            trabajo.execute("INSERT INTO " + gastos + " (HaberMN, HaberME, FF) SELECT SUM(HaberMN), SUM(HaberME), FF FROM " +
-                                origen + " WHERE Cuenta = ?1 AND Haber > 0 GROUP BY FF",
-                            {db::Value(cuenta)});
-        }
-        t.commit();
+    std::string lineas;
+    for (int i = 1; i <= ultimo; ++i) {
+        const std::string mes = db::text::padLeft(std::to_string(i), 2, '0');
+        lineas += std::string(lineas.empty() ? "" : " UNION ALL ") + "SELECT " + columnas + " FROM " +
+                  TablaCitada(common::NombreTablaMes("Tr", mes, s.AnoProceso));
     }
-    // One row per fund: every credit of the year that names it is subtracted.
-    auto st = trabajo.prepare(
+    return lineas;
+}
+
+std::vector<FondoFijo> FondosFijos(shell::Sesion& s, const std::string& cuenta, bool prefijo) {
+    if (!s.BaseEmpresa.isOpen()) throw std::runtime_error("La base de datos de la empresa no está abierta.");
+    const std::string lineas =
+        LineasHastaElPeriodo(s, "Cuenta, Debe, Haber, HaberMN, HaberME, Moneda, Fecha, Detalle, Mes, TipoNumero, FF");
+    const std::string deLaCuenta = prefijo ? "substr(Cuenta, 1, length(?1)) = ?1" : "Cuenta = ?1";
+    auto st = s.BaseEmpresa.prepare(
+        "WITH lineas AS (" + lineas + ") "
         "SELECT f.FF, f.Monto, f.Moneda, f.Fecha, f.Detalle, f.Mes, COALESCE(g.HaberMN, 0), COALESCE(g.HaberME, 0) FROM "
-        "(SELECT FF, SUM(Monto) AS Monto, MIN(Moneda) AS Moneda, MIN(Fecha) AS Fecha, MIN(Detalle) AS Detalle, "
-        "MIN(Mes) AS Mes FROM " + fondos + " GROUP BY FF) f LEFT JOIN (SELECT FF, SUM(HaberMN) AS HaberMN, "
-        "SUM(HaberME) AS HaberME FROM " + gastos + " GROUP BY FF) g ON g.FF = f.FF ORDER BY f.FF");
-    std::vector<std::vector<QString>> filas;
+        "(SELECT Mes || TipoNumero AS FF, SUM(Debe) AS Monto, MIN(Moneda) AS Moneda, MIN(Fecha) AS Fecha, "
+        "MIN(Detalle) AS Detalle, MIN(Mes) AS Mes FROM lineas WHERE " + deLaCuenta + " AND Debe > 0 "
+        "GROUP BY Mes || TipoNumero) f LEFT JOIN (SELECT FF, SUM(HaberMN) AS HaberMN, SUM(HaberME) AS HaberME "
+        "FROM lineas WHERE " + deLaCuenta + " AND Haber > 0 GROUP BY FF) g ON g.FF = f.FF ORDER BY f.FF");
+    st.bind(1, db::Value(cuenta));
+    std::vector<FondoFijo> fondos;
     while (st.step()) {
-        const std::string ff = st.columnText(0), moneda = st.columnText(2);
-        const db::Currency gasto = db::Currency::fromRaw(st.columnInt(moneda == "N" ? 6 : 7));
-        const db::Currency saldo = db::Currency::fromRaw(st.columnInt(1)) - gasto;
-        const auto fecha = db::Date::parse(st.columnText(3));
-        filas.push_back({Q(ff), Q(saldo.format("###,###,##0.00")), Q(moneda), Q(fecha ? fecha->display() : std::string()),
-                         Q(st.columnText(4)), Q(st.columnText(5)), Q(ff.size() > 2 ? ff.substr(2) : std::string())});
+        FondoFijo f;
+        f.FF = st.columnText(0);
+        f.Monto = db::Currency::fromRaw(st.columnInt(1));
+        f.Moneda = st.columnText(2);
+        f.Fecha = db::Date::parse(st.columnText(3));
+        f.Detalle = st.columnText(4);
+        f.Mes = st.columnText(5);
+        f.GastoMN = db::Currency::fromRaw(st.columnInt(6));
+        f.GastoME = db::Currency::fromRaw(st.columnInt(7));
+        fondos.push_back(std::move(f));
     }
+    return fondos;
+}
+
+std::vector<std::vector<QString>> ListaFondosFijos(shell::Sesion& s, const std::string& cuenta) {
+    std::vector<std::vector<QString>> filas;
+    for (const FondoFijo& f : FondosFijos(s, cuenta, false))
+        filas.push_back({Q(f.FF), Q(f.Saldo().format("###,###,##0.00")), Q(f.Moneda),
+                         Q(f.Fecha ? f.Fecha->display() : std::string()), Q(f.Detalle), Q(f.Mes),
+                         Q(f.FF.size() > 2 ? f.FF.substr(2) : std::string())});
     return filas;
 }
 
@@ -92,7 +85,7 @@ void Transacciones1::LoadFondoFijo() {
     if (cuenta.empty() || fondoCargado_) return;
     std::vector<std::vector<QString>> filas;
     try {
-        filas = ListaFondosFijos(host_.Sesion(), tablasFondo_, cuenta);
+        filas = ListaFondosFijos(host_.Sesion(), cuenta);
     } catch (const std::exception& e) {
         app::MsgRuntimeError(e.what());
         return;

@@ -163,17 +163,16 @@ Transacciones1::~Transacciones1() {
     mnTasa.reset();
     WSEnviosSUNAT.reset();
     frmNoDomiciliados.reset();
-    // The work tables of the asset search and the fund list go with the editor.
+    // The work table of the asset search goes with the editor.
     try {
         auto& trabajo = host_.Sesion().BaseTrabajo;
-        for (const std::string* tabla : {&tablaActivos_, &tablasFondo_[0], &tablasFondo_[1]})
-            if (const std::string& t = *tabla; !t.empty() && trabajo.isOpen() && db::isValidName(t)) {
-                try {
-                    if (trabajo.hasTable(t)) trabajo.execute("DROP TABLE " + db::quoteName(t) + ";");
-                } catch (const std::exception&) {
-                    // a table that cannot be dropped stays in the work database
-                }
+        if (const std::string& t = tablaActivos_; !t.empty() && trabajo.isOpen() && db::isValidName(t)) {
+            try {
+                if (trabajo.hasTable(t)) trabajo.execute("DROP TABLE " + db::quoteName(t) + ";");
+            } catch (const std::exception&) {
+                // a table that cannot be dropped stays in the work database
             }
+        }
     } catch (const std::exception&) {
     }
     if (DialogoLineaActual() == this) DialogoLineaActual() = nullptr;
@@ -233,10 +232,6 @@ void Transacciones1::Cargar() {
         mnNumero = binder(ui.cmbNumero, nullptr, 1, 0, 3, {}, {});
 
         if (s.BaseSistemaLocal.isOpen() && s.BaseSistemaLocal.hasTable("xCtbAduanas")) hayAduanas_ = true;
-        if (s.GestorBases && s.BaseTrabajo.isOpen()) {
-            tablasFondo_[0] = s.GestorBases->FileTemp(s.BaseTrabajo);
-            tablasFondo_[1] = s.GestorBases->FileTemp(s.BaseTrabajo);
-        }
         mnDestino = binder(ui.cmbDestino, nullptr, 0, 0, 3, {}, {});
         mnTasa = binder(ui.cmbTasa, nullptr, 0, 0, 5, {}, {});
 

@@ -153,7 +153,6 @@ public:
     const std::optional<CuentaPlan>& UltimaCuenta() const { return adoRsUpdatePlan_; }
     // Names of the three work tables reserved at load.
     const std::string& TablaBusquedaActivos() const { return tablaActivos_; }
-    const std::array<std::string, 2>& TablasFondo() const { return tablasFondo_; }
 
     AnfitrionEditor& Anfitrion() { return host_; }
 
@@ -279,7 +278,6 @@ private:
     bool fondoCargado_ = false;
     int filasOcultas_ = 0;
     std::string tablaActivos_;
-    std::array<std::string, 2> tablasFondo_;
     bool validando_ = false;
     bool enEventoFoco_ = false;
     bool hayAduanas_ = false;

@@ -48,10 +48,13 @@ TEST(CerrarVentanas, SoloLasDelPeriodoOTodas) {
     qapp();
     const QStringList nombres{"ConsultaSaldos", "Plan", "Transacciones", "CfgyConsultaDiario51", "Transacciones1",
                               "Vouchers", "ConfiguraFlujo", "Auxiliares"};
-    struct Caso { bool soloPeriodo; bool resultado; QStringList quedan; };
+    // `excepto`: the window that asked for the run, named by its widget or by its frame ("marco:").
+    struct Caso { bool soloPeriodo; bool resultado; QStringList quedan; QString excepto; };
     const Caso casos[] = {
-        {true, true, {"Plan", "Transacciones1", "Vouchers", "Auxiliares"}},
-        {false, false, {"Transacciones1"}},
+        {true, true, {"Plan", "Transacciones1", "Vouchers", "Auxiliares"}, {}},
+        {false, false, {"Transacciones1"}, {}},
+        {true, true, {"ConsultaSaldos", "Plan", "Transacciones1", "Vouchers", "Auxiliares"}, "ConsultaSaldos"},
+        {true, false, {"Plan", "Transacciones", "Transacciones1", "Vouchers", "Auxiliares"}, "marco:Transacciones"},
     };
     for (const auto& c : casos) {
         QMdiArea area;
@@ -66,9 +69,12 @@ TEST(CerrarVentanas, SoloLasDelPeriodoOTodas) {
                          [&] { ++cancelados; });
         QObject::connect(hijas["Vouchers"]->findChild<QPushButton*>("cmdStandard_1"), &QPushButton::clicked,
                          [&] { ++cancelados; });
-        EXPECT_EQ(app::CerrarVentanas(&area, c.soloPeriodo), c.resultado);
+        const QWidget* excepto = nullptr;
+        if (c.excepto.startsWith(QStringLiteral("marco:"))) excepto = hijas[c.excepto.mid(6)]->parentWidget();
+        else if (!c.excepto.isEmpty()) excepto = hijas[c.excepto];
+        EXPECT_EQ(app::CerrarVentanas(&area, c.soloPeriodo, nullptr, excepto), c.resultado);
         QApplication::processEvents();
-        EXPECT_EQ(abiertas(area), c.quedan) << c.soloPeriodo;
+        EXPECT_EQ(abiertas(area), c.quedan) << c.soloPeriodo << c.excepto.toStdString();
         EXPECT_EQ(cancelados, c.soloPeriodo ? 0 : 2);   // the edit of Plan and Vouchers is cancelled first
     }
 }

@@ -1,5 +1,5 @@
-// The work tables the line editor makes in the work database (the asset search, the fund list)
-// go with the editor.
+// The work table the line editor makes in the work database (the asset search) goes with the
+// editor; the fund list makes none.
 #include "FondoFijo.h"
 #include "ZQ0ARCDB/Archivodb.h"
 #include "database/BaseTrabajo.h"
@@ -32,7 +32,7 @@ protected:
 
     std::vector<std::string> tablasDelEditor() {
         auto& e = editor();
-        return {e.TablaBusquedaActivos(), e.TablasFondo()[0], e.TablasFondo()[1]};
+        return {e.TablaBusquedaActivos()};
     }
 
     int busquedas = 0;
@@ -61,9 +61,9 @@ TEST_F(TablasTrabajoEditor, LasTablasDeTrabajoSeVanConElEditor) {
             ASSERT_TRUE(s.BaseTrabajo.hasTable(tablas[0]));
         }
         if (c.listarFondos) {
-            vouchers::ListaFondosFijos(s, e.TablasFondo(), "101");
-            ASSERT_TRUE(s.BaseTrabajo.hasTable(tablas[1]));
-            ASSERT_TRUE(s.BaseTrabajo.hasTable(tablas[2]));
+            const auto antes = s.BaseTrabajo.tableNames();
+            vouchers::ListaFondosFijos(s, "101");
+            EXPECT_EQ(s.BaseTrabajo.tableNames(), antes);
         }
         ed.reset();
         for (const auto& t : tablas) EXPECT_FALSE(s.BaseTrabajo.hasTable(t)) << t;
