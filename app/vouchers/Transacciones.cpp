@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMainWindow>
@@ -717,7 +718,20 @@ void Transacciones::cmbTipo_LostFocus() {
     NumeroValidado = false;
 }
 
+void Transacciones::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier && PestanaActual() > 0) {
+        e->accept();
+        cmdStandard_Click(1);
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
 bool Transacciones::eventFilter(QObject* o, QEvent* e) {
+    // Leaving the voucher (the second header button) never checks the header field left: a
+    // refusal would keep the focus and the button's click would never come.
+    if (e->type() == QEvent::FocusOut && QApplication::focusWidget() == cmdStandard(1))
+        return QWidget::eventFilter(o, e);
     if (e->type() == QEvent::FocusOut) {
         if (o == ui_->txtTipo) txtTipo_LostFocus();
         else if (o == ui_->cmbTipo) cmbTipo_LostFocus();

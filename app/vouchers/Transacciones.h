@@ -159,6 +159,8 @@ protected:
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
     void showEvent(QShowEvent* e) override;
+    // Escape leaves the shown voucher as "&Salir" (or "&Cancelar") does.
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void cargar();
