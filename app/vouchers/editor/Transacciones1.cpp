@@ -215,9 +215,9 @@ void Transacciones1::Cargar() {
             "SELECT Nombre, Codigo FROM " + db::quoteName(tabla(shell::tabla::Gr)) + " WHERE Prefijo = ? ORDER BY Nombre";
         mnDocumento = binder(ui.cmbDocumento1, ui.txtDocumento, 1, 0, 2, documentos, {});
         // Every grouping code of the company, of each of its levels, as the groupings form keeps
-        // it (no blanks after it, no zeros put before it).
+        // it (no blanks after it, no zeros put before it), in capitals as the code box takes it.
         mnAgrupacion_ = binder(ui.cmbAgrupacion, ui.txtGrupo, 1, 0, 0,
-                               "SELECT Nombre, rtrim(Codigo) AS Codigo, (SELECT b.Nombre FROM " + grupos +
+                               "SELECT Nombre, upper(rtrim(Codigo)) AS Codigo, (SELECT b.Nombre FROM " + grupos +
                                    " b WHERE b.Codigo = substr(a.Codigo, 1, 1)) AS Grupo, (SELECT c.Nombre FROM " + grupos +
                                    " c WHERE c.Codigo = substr(a.Codigo, 1, 3)) AS SubGrupo FROM " + grupos +
                                    " a WHERE trim(Codigo) <> '' ORDER BY Nombre",

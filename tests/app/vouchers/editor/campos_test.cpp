@@ -135,9 +135,9 @@ TEST_F(CamposPrueba, AgrupacionesDeCadaNivelComoSeGuardanYLasAgregadasDespues) {
         EXPECT_EQ(e.ui.txtGrupo->text().toStdString(), QString::fromLatin1(tecleado).trimmed().toUpper().toStdString());
         EXPECT_EQ(e.ui.cmbAgrupacion->currentText().toStdString(), nombre);
     }
-    // A code added in its own window after the editor was made: refused until the next line,
-    // listed then.
-    s.BaseEmpresa.execute("INSERT INTO Ag2024 (Codigo, Nombre, Longitud) VALUES ('V02   ', 'Exportaciones', 3)");
+    // A code added in its own window after the editor was made (in small letters, as that window
+    // once kept them): refused until the next line, listed then.
+    s.BaseEmpresa.execute("INSERT INTO Ag2024 (Codigo, Nombre, Longitud) VALUES ('v02   ', 'Exportaciones', 3)");
     msgs.clear();
     e.ui.txtGrupo->setText(QStringLiteral("V02"));
     EXPECT_FALSE(e.ValidateField(e.ui.txtGrupo));
