@@ -258,6 +258,10 @@ void Transacciones::cargar() {
         TreeTipo_NodeClick(t(it->data(0, Qt::UserRole).toString()), nivel);
     });
     connect(ui_->VSIndexTab, &QTabWidget::currentChanged, this, &Transacciones::VSIndexTab_Click);
+    // The lines grid takes Escape itself (it empties its type-ahead); it leaves the voucher too.
+    connect(ui_->TDBGrid2, &grid::TDBGrid::KeyPress, this, [this](int caracter) {
+        if (caracter == 27 && PestanaActual() > 0) cmdStandard_Click(1);
+    });
     for (QWidget* w : {static_cast<QWidget*>(ui_->txtTipo), static_cast<QWidget*>(ui_->cmbTipo),
                        static_cast<QWidget*>(ui_->txtNumero), static_cast<QWidget*>(ui_->txtFecha),
                        static_cast<QWidget*>(ui_->cmbSubDiario)})

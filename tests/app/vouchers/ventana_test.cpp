@@ -255,6 +255,12 @@ TEST_F(VentanaAsientos, EscapeLeavesTheVoucherAsSalirEvenInALockedMonth) {
     // On the list Escape does nothing.
     QApplication::sendEvent(w, &escape);
     EXPECT_EQ(w->PestanaActual(), 0);
+    // From the lines grid, which takes the key itself, too.
+    ir(*w, "011000001");
+    boton(*w, "cmdEditButtons_1")->click();
+    ASSERT_EQ(w->PestanaActual(), 3);
+    QApplication::sendEvent(w->controles()->TDBGrid2, &escape);
+    EXPECT_EQ(w->PestanaActual(), 0);
 }
 
 class LineasVoucher : public VentanaAsientos {
