@@ -283,12 +283,17 @@ void Transacciones1::RefrescarListasCodigos() {
         RefrescarLista(b);
 }
 
+// A list read again: a row chosen by its code box is chosen again (so that leaving the list keeps
+// the code); otherwise the text shown stays.
 void Transacciones1::RefrescarLista(common::clsCombo* b) {
     if (!b) return;
     QComboBox* combo = b->Combo();
     const QString texto = combo ? combo->currentText() : QString();
     b->Refrescar();
-    if (combo) combo->setEditText(texto);
+    if (!combo) return;
+    const QLineEdit* codigo = b->txtCode();
+    if (codigo && !codigo->text().trimmed().isEmpty() && !b->FindComboTrue(codigo->text().trimmed(), 1, 0).isEmpty()) return;
+    combo->setEditText(texto);
 }
 
 void Transacciones1::ConfigurarEventos() {
