@@ -233,27 +233,14 @@ TEST_F(VentanaAsientos, ALockedMonthTakesNoHeaderWrite) {
     EXPECT_EQ(msgs.texts()[0], "Mes Bloqueado. No se puede actualizar.\nDesbloquee en Mes de Proceso, para Actualizar.");
     EXPECT_EQ(filas(s.ArchivoTrMes, "Fecha_Operacion = '2024-02-10'"), 2);
     EXPECT_EQ(w->PestanaActual(), 3);
-}
-
-TEST_F(VentanaAsientos, EscapeLeavesTheVoucherAsSalirEvenInALockedMonth) {
-    asiento("011", "000001", {{"1041101", 1000000}, {"1211101", 0, 1000000}});
-    auto* w = abrir();
-    ASSERT_NE(w, nullptr);
-    ir(*w, "011000001");
-    boton(*w, "cmdEditButtons_1")->click();
-    ASSERT_EQ(w->PestanaActual(), 3);
-    s.MesBloqueado = 1;
-    w->txtFecha()->setText("15/02/2024");
-    boton(*w, "cmdStandard_0")->click();   // refused: the window stays on its tab
-    ASSERT_EQ(w->PestanaActual(), 3);
+    // Escape leaves as "&Salir" does: back to the list, nothing written, no message.
     msgs.clear();
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(w->txtFecha(), &escape);   // unhandled by the box, it reaches the window
     EXPECT_EQ(w->PestanaActual(), 0);
     EXPECT_TRUE(msgs.texts().empty()) << msgs.texts().front();
-    EXPECT_EQ(filas(s.ArchivoTrMes, "Fecha_Operacion = '2024-02-10'"), 2);   // nothing written
-    // On the list Escape does nothing.
-    QApplication::sendEvent(w, &escape);
+    EXPECT_EQ(filas(s.ArchivoTrMes, "Fecha_Operacion = '2024-02-10'"), 2);
+    QApplication::sendEvent(w, &escape);   // on the list it does nothing
     EXPECT_EQ(w->PestanaActual(), 0);
     // From the lines grid, which takes the key itself, too.
     ir(*w, "011000001");
