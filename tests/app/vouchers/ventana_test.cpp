@@ -495,6 +495,31 @@ TEST_F(VentanaAsientos, ANewVoucherProposesTheNextNumberAndADayOfTheMonth) {
     EXPECT_EQ(w->txtNumero()->text(), "000002");
 }
 
+// Leaving the voucher by its second button never checks the header field the focus leaves: a
+// refusal there would keep the focus and the button's click would never come.
+TEST_F(VentanaAsientos, LeavingByTheSecondButtonChecksNoHeaderField) {
+    auto* w = abrir();
+    ASSERT_NE(w, nullptr);
+    boton(*w, "cmdEditButtons_0")->click();
+    ASSERT_EQ(w->PestanaActual(), 2);
+    w->txtTipo()->setText("011");
+    w->txtTipo_LostFocus();
+    QApplication::setActiveWindow(w->window());
+    w->txtNumero()->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    if (QApplication::focusWidget() != w->txtNumero()) GTEST_SKIP() << "the offscreen platform gave no focus";
+    w->txtNumero()->clear();
+    msgs.clear();
+    boton(*w, "cmdStandard_1")->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    EXPECT_TRUE(msgs.texts().empty()) << msgs.texts().front();
+    // Any other field the focus goes to: the empty number is refused.
+    w->txtNumero()->setFocus(Qt::OtherFocusReason);
+    w->txtFecha()->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(msgs.texts(), std::vector<std::string>{"Es indispensable completar información"});
+}
+
 TEST(FechaNuevoVoucherTest, ARealDayOfTheProcessingMonth) {
     const std::tuple<const char*, const char*, const char*> casos[] = {
         {"16-03-2026", "04", "16/03/2026"}, {"31-03-2024", "05", "30/04/2024"}, {"30-01-2024", "03", "29/02/2024"},
