@@ -172,6 +172,8 @@ private:
     void moverLinea(int desde, int hacia);
     void descargar(bool herramientas);
     void quitarFilaLista(int fila);
+    // The focus sent to a field without the field it leaves being checked.
+    void devolverFoco(QWidget* campo);
 
     shell::Sesion& s_;
     app::Herramientas* h_;
@@ -181,6 +183,7 @@ private:
     int categoria_ = 0;
     bool cargada_ = false;
     bool descargada_ = false;
+    bool devolviendoFoco_ = false;   // the focus is being sent back to a field
 };
 
 } // namespace vorlan::vouchers

@@ -517,7 +517,15 @@ TEST_F(VentanaAsientos, LeavingByTheSecondButtonChecksNoHeaderField) {
     w->txtNumero()->setFocus(Qt::OtherFocusReason);
     w->txtFecha()->setFocus(Qt::MouseFocusReason);
     QApplication::processEvents();
-    EXPECT_EQ(msgs.texts(), std::vector<std::string>{"Es indispensable completar información"});
+    EXPECT_EQ(msgs.texts(), std::vector<std::string>{"Es indispensable completar información: Número"});
+    // A message box (or a list) taking the focus for a moment is no leaving of the field: the
+    // number's refusal is not said a second time over the first box.
+    msgs.clear();
+    QFocusEvent haciaCaja(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(w->txtNumero(), &haciaCaja);
+    QFocusEvent haciaLista(QEvent::FocusOut, Qt::PopupFocusReason);
+    QApplication::sendEvent(w->txtNumero(), &haciaLista);
+    EXPECT_TRUE(msgs.texts().empty()) << msgs.texts().front();
 }
 
 TEST(FechaNuevoVoucherTest, ARealDayOfTheProcessingMonth) {
