@@ -4,12 +4,14 @@
 #include <algorithm>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QRegularExpressionValidator>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTimer>
 
 #include "Niveles.h"
 #include "clsTDBGridPlan.h"
+#include "common/FiltroTeclas.h"
 #include "common/Mensajes.h"
 #include "common/clsCadenas.h"
 #include "grid/DisenoGrilla.h"
@@ -154,8 +156,13 @@ Plan::Plan(vorlan::shell::Sesion& s, vorlan::app::Herramientas* h, QWidget* pare
     accion("Eliminar línea", "EliminarLinea", &Plan::EliminarLinea);
     accion("Eliminar todas las líneas", "Eliminartodaslaslineas", &Plan::Eliminartodaslaslineas);
 
-    // The code box takes the levels' mask.
-    ui_->txtCuenta->setInputMask(q(clsCadenas::MascaraCuenta(c_.niveles)));
+    // The code box takes letters and digits (in capitals) up to the account's length from where
+    // the code ends, wherever it is clicked: no mask keeps blank places before or inside a code.
+    ui_->txtCuenta->setInputMask(QString());
+    ui_->txtCuenta->setMaxLength(std::max(c_.longitud, 1));
+    ui_->txtCuenta->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[A-Za-z0-9]*")), ui_->txtCuenta));
+    vorlan::app::InstalarFiltroTecla(ui_->txtCuenta, {common::filtro::Mayusculas});
     connect(ui_->txtCuenta, &QLineEdit::editingFinished, this, [this] {
         if (CurrentOption == 0 && ui_->txtCuenta->isEnabled() && !ui_->txtCuenta->text().trimmed().isEmpty())
             ValidateField(ui_->txtCuenta);

@@ -1,5 +1,7 @@
 #include "Documentos.h"
 
+#include "clsCadenas.h"
+#include "common/FiltroTeclas.h"
 #include "common/Formularios.h"
 #include "common/Mensajes.h"
 #include "database/TablasEmpresa.h"
@@ -104,6 +106,8 @@ Agrupacion::Agrupacion(const ServiciosMaestros& sv, QWidget* parent) : Formulari
     definicion().ArchivoDiseno = "Agrupaciones.grx";
     archivoReporte_ = "FileAgrupacion.rpt";
     montar(registro, QStringLiteral("Códigos de Agrupación"), "Codigo");
+    // A code is typed in capitals, as the line editor looks it up.
+    app::InstalarFiltroTecla(ui.txtCodigo, {common::filtro::Codigo});
     estado("Listo...");
 }
 

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMainWindow>
@@ -257,6 +258,10 @@ void Transacciones::cargar() {
         TreeTipo_NodeClick(t(it->data(0, Qt::UserRole).toString()), nivel);
     });
     connect(ui_->VSIndexTab, &QTabWidget::currentChanged, this, &Transacciones::VSIndexTab_Click);
+    // The lines grid takes Escape itself (it empties its type-ahead); it leaves the voucher too.
+    connect(ui_->TDBGrid2, &grid::TDBGrid::KeyPress, this, [this](int caracter) {
+        if (caracter == 27 && PestanaActual() > 0) cmdStandard_Click(1);
+    });
     for (QWidget* w : {static_cast<QWidget*>(ui_->txtTipo), static_cast<QWidget*>(ui_->cmbTipo),
                        static_cast<QWidget*>(ui_->txtNumero), static_cast<QWidget*>(ui_->txtFecha),
                        static_cast<QWidget*>(ui_->cmbSubDiario)})
@@ -717,7 +722,33 @@ void Transacciones::cmbTipo_LostFocus() {
     NumeroValidado = false;
 }
 
+void Transacciones::devolverFoco(QWidget* campo) {
+    devolviendoFoco_ = true;
+    campo->setFocus();
+    devolviendoFoco_ = false;
+}
+
+void Transacciones::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier && PestanaActual() > 0) {
+        e->accept();
+        cmdStandard_Click(1);
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
 bool Transacciones::eventFilter(QObject* o, QEvent* e) {
+    // Leaving the voucher (the second header button) never checks the header field left: a
+    // refusal would keep the focus and the button's click would never come.
+    if (e->type() == QEvent::FocusOut && QApplication::focusWidget() == cmdStandard(1))
+        return QWidget::eventFilter(o, e);
+    // A message box or a list opening takes the focus for a moment, and the focus sent back to a
+    // field passes through others: neither is leaving the field, so a refusal is said once.
+    if (e->type() == QEvent::FocusOut) {
+        const auto razon = static_cast<QFocusEvent*>(e)->reason();
+        if (devolviendoFoco_ || razon == Qt::ActiveWindowFocusReason || razon == Qt::PopupFocusReason)
+            return QWidget::eventFilter(o, e);
+    }
     if (e->type() == QEvent::FocusOut) {
         if (o == ui_->txtTipo) txtTipo_LostFocus();
         else if (o == ui_->cmbTipo) cmbTipo_LostFocus();
@@ -728,7 +759,7 @@ bool Transacciones::eventFilter(QObject* o, QEvent* e) {
     } else if (e->type() == QEvent::FocusIn) {
         if (o == ui_->txtNumero && TipoTexto().empty() && PestanaActual() > 1) {
             app::MsgError("Ingrese primero el Tipo de Voucher");
-            if (ui_->txtTipo->isEnabled() && ui_->txtTipo->isVisible()) ui_->txtTipo->setFocus();
+            if (ui_->txtTipo->isEnabled() && ui_->txtTipo->isVisible()) devolverFoco(ui_->txtTipo);
         } else if ((o == ui_->txtFecha || o == ui_->cmbSubDiario) && !NumeroValidado && PestanaActual() > 1 &&
                    ui_->txtNumero->isEnabled() && ui_->txtNumero->isVisible()) {
             ui_->txtNumero->setFocus();
@@ -752,7 +783,7 @@ bool Transacciones::ValidateField(QWidget* control) {
     }
     if (control == ui_->cmbTipo) {
         if (ui_->cmbTipo->currentText().trimmed().isEmpty()) {
-            app::ShowStandardMessage(1);
+            app::ShowStandardMessage(1, "Tipo");
             if (ui_->cmbTipo->isVisible()) ui_->cmbTipo->setFocus();
             return false;
         }
@@ -774,7 +805,7 @@ bool Transacciones::ValidateField(QWidget* control) {
         if (NumeroTexto().empty()) {
             cmdEditCuentas(0)->setEnabled(false);
             if (h_) h_->setEnabled("edNew", false);
-            app::ShowStandardMessage(1);
+            app::ShowStandardMessage(1, "Número");
             if (ui_->txtNumero->isVisible()) ui_->txtNumero->setFocus();
             return false;
         }
@@ -798,7 +829,7 @@ bool Transacciones::ValidateField(QWidget* control) {
     if (control == ui_->cmbSubDiario) {
         bool subDiario = false;
         if (buscarTipo(TipoTexto(), &subDiario) && subDiario && ui_->cmbSubDiario->currentText().trimmed().isEmpty()) {
-            app::ShowStandardMessage(1);
+            app::ShowStandardMessage(1, "SubDiario");
             if (ui_->cmbSubDiario->isVisible()) ui_->cmbSubDiario->setFocus();
             return false;
         }

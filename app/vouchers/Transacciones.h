@@ -159,6 +159,8 @@ protected:
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
     void showEvent(QShowEvent* e) override;
+    // Escape leaves the shown voucher as "&Salir" (or "&Cancelar") does.
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void cargar();
@@ -170,6 +172,8 @@ private:
     void moverLinea(int desde, int hacia);
     void descargar(bool herramientas);
     void quitarFilaLista(int fila);
+    // The focus sent to a field without the field it leaves being checked.
+    void devolverFoco(QWidget* campo);
 
     shell::Sesion& s_;
     app::Herramientas* h_;
@@ -179,6 +183,7 @@ private:
     int categoria_ = 0;
     bool cargada_ = false;
     bool descargada_ = false;
+    bool devolviendoFoco_ = false;   // the focus is being sent back to a field
 };
 
 } // namespace vorlan::vouchers

@@ -213,11 +213,13 @@ void Transacciones1::Cargar() {
         const std::string codigos =
             "SELECT Nombre, Codigo FROM " + db::quoteName(tabla(shell::tabla::Gr)) + " WHERE Prefijo = ? ORDER BY Nombre";
         mnDocumento = binder(ui.cmbDocumento1, ui.txtDocumento, 1, 0, 2, documentos, {});
-        mnAgrupacion_ = binder(ui.cmbAgrupacion, ui.txtGrupo, 1, 0, 6,
-                               "SELECT Nombre, Codigo, (SELECT b.Nombre FROM " + grupos +
+        // Every grouping code of the company, of each of its levels, as the groupings form keeps
+        // it (no blanks after it, no zeros put before it), in capitals as the code box takes it.
+        mnAgrupacion_ = binder(ui.cmbAgrupacion, ui.txtGrupo, 1, 0, 0,
+                               "SELECT Nombre, upper(rtrim(Codigo)) AS Codigo, (SELECT b.Nombre FROM " + grupos +
                                    " b WHERE b.Codigo = substr(a.Codigo, 1, 1)) AS Grupo, (SELECT c.Nombre FROM " + grupos +
                                    " c WHERE c.Codigo = substr(a.Codigo, 1, 3)) AS SubGrupo FROM " + grupos +
-                                   " a WHERE LONGITUD = 6 ORDER BY Nombre",
+                                   " a WHERE trim(Codigo) <> '' ORDER BY Nombre",
                                {});
         mnFlujo_ = binder(ui.cmbFlujo, ui.txtFlujo, 1, 0, 5,
                           "SELECT Nombre, Codigo, Grupo, SubGrupo FROM " + db::quoteName(tabla(shell::tabla::MEstFin)) +
@@ -266,12 +268,27 @@ void Transacciones1::RefrescarCuentas() {
 
 void Transacciones1::RefrescarDocumentos() {
     for (common::clsCombo* b : {mnDocumento.get(), mnReferencia.get()})
-        if (b) {
-            QComboBox* combo = b->Combo();
-            const QString texto = combo ? combo->currentText() : QString();
-            b->Refrescar();
-            if (combo) combo->setEditText(texto);
-        }
+        RefrescarLista(b);
+}
+
+void Transacciones1::RefrescarListasCodigos() {
+    RefrescarDocumentos();
+    for (common::clsCombo* b : {mnAgrupacion_.get(), mnFlujo_.get(), mnDenominacion_.get(), mnAcciones_.get(), mnMedio.get(),
+                                mnClasificacion.get()})
+        RefrescarLista(b);
+}
+
+// A list read again: a row chosen by its code box is chosen again (so that leaving the list keeps
+// the code); otherwise the text shown stays.
+void Transacciones1::RefrescarLista(common::clsCombo* b) {
+    if (!b) return;
+    QComboBox* combo = b->Combo();
+    const QString texto = combo ? combo->currentText() : QString();
+    b->Refrescar();
+    if (!combo) return;
+    const QLineEdit* codigo = b->txtCode();
+    if (codigo && !codigo->text().trimmed().isEmpty() && !b->FindComboTrue(codigo->text().trimmed(), 1, 0).isEmpty()) return;
+    combo->setEditText(texto);
 }
 
 void Transacciones1::ConfigurarEventos() {
@@ -325,6 +342,7 @@ void Transacciones1::ConfigurarEventos() {
 
     app::InstalarFiltroTecla(ui.txtDetalle, {common::filtro::Codigo});
     app::InstalarFiltroTecla(ui.txtMoneda, {common::filtro::Codigo});
+    app::InstalarFiltroTecla(ui.txtGrupo, {common::filtro::Codigo});
     app::InstalarFiltroTecla(ui.cmbMoneda, {common::filtro::Texto});
     app::InstalarFiltroTecla(ui.cmbTipo, {common::filtro::Texto});
     app::InstalarFiltroTecla(ui.cmbNumero, {common::filtro::Mayusculas});
@@ -333,7 +351,8 @@ void Transacciones1::ConfigurarEventos() {
                                                       ui.txtNDocumento, ui.txtFDocumento, ui.txtSerieReferencia,
                                                       ui.txtCodigoReferencia, ui.txtDebe, ui.txtHaber, ui.txtCambio,
                                                       ui.txtMoneda, ui.cmbMoneda, ui.txtDetalle, ui.txtReferencia,
-                                                      ui.txtNroAl, ui.txtVencimiento, ui.txtFReferencia, ui.txtNombre})
+                                                      ui.txtNroAl, ui.txtVencimiento, ui.txtFReferencia, ui.txtNombre,
+                                                      ui.txtGrupo, ui.txtFlujo, ui.txtMedio, ui.txtClasificacion})
         w->installEventFilter(this);
     ui.txtCambio->setProperty(kPropiedadDecimales, 6);
     ui.txtCantidad->setProperty(kPropiedadDecimales, 4);
@@ -362,6 +381,37 @@ QString Transacciones1::Caption(const QWidget* caja) const {
     for (const auto& [c, l] : captions_)
         if (c == caja) return l->text();
     return {};
+}
+
+std::string Transacciones1::NombreCampo(const QWidget* campo) const {
+    // The fields whose caption alone would not say which they are (or that have none).
+    static const std::pair<const char*, const char*> kNombres[] = {
+        {"cmbPlan", "Cuenta"},
+        {"cmbCentro", "Centro de Costo"},
+        {"txtGrupo", "Agrupación"},
+        {"txtFlujo", "Flujo de Efectivo"},
+        {"txtActivo", "Activo Fijo"},
+        {"cmbTipo", "Tipo de Activo"},
+        {"cmbNumero", "Nro. de Tipo de Activo"},
+        {"txtDocumento", "Tipo de Documento"},
+        {"cmbDocumento1", "Tipo de Documento"},
+        {"txtSerie", "Serie del Documento"},
+        {"txtNDocumento", "Número del Documento"},
+        {"txtFDocumento", "Fecha del Documento"},
+        {"txtFReferencia", "Fecha del Documento de Referencia"},
+        {"txtVencimiento", "Vencimiento"},
+        {"txtCambio", "Tipo de Cambio"},
+        {"cmbMoneda", "Moneda"},
+        {"txtMedio", "Medio de Pago"},
+        {"txtClasificacion", "Clasificación de los Bienes y Servicios"},
+    };
+    if (!campo) return {};
+    const QString nombre = campo->objectName();
+    for (const auto& [control, texto] : kNombres)
+        if (nombre == QLatin1String(control)) return texto;
+    QString caption = Caption(campo);
+    caption.remove(QLatin1Char('&'));
+    return S(caption.trimmed());
 }
 
 void Transacciones1::Caption(QWidget* caja, const QString& texto) {
@@ -449,10 +499,17 @@ void Transacciones1::PonerNumero(QLineEdit* caja, double valor) {
 
 void Transacciones1::EnviarTab() { focusNextChild(); }
 
+// The focus goes back to a field: the field it passes through on the way is not checked, so a
+// refusal is said once and no other field's message follows it.
 void Transacciones1::Enfocar(QWidget* w) {
     if (!w) return;
-    if (enEventoFoco_) QTimer::singleShot(0, w, [w] { w->setFocus(); });
-    else w->setFocus();
+    const auto volver = [this, w] {
+        devolviendoFoco_ = true;
+        w->setFocus();
+        devolviendoFoco_ = false;
+    };
+    if (enEventoFoco_) QTimer::singleShot(0, w, volver);
+    else volver();
 }
 
 void Transacciones1::AjustarAlto(int ocultas) { setFixedHeight(Pixeles(kAltoEditor - kAltoFila * ocultas)); }
@@ -540,6 +597,12 @@ void Transacciones1::PrepararForm(int Index) {
     host_.FijarNoDomiciliados(std::nullopt);
     try {
         if (frmNoDomiciliados) frmNoDomiciliados->DataToForm();
+    } catch (const std::exception& e) {
+        app::MsgRuntimeError(e.what());
+    }
+    try {
+        // Codes added since the last line (in their own windows, by a quick add) are listed.
+        RefrescarListasCodigos();
     } catch (const std::exception& e) {
         app::MsgRuntimeError(e.what());
     }
@@ -799,7 +862,7 @@ void Transacciones1::DataToForm() {
         ui.txtNombre->setText(Q(Valor("SELECT Nombre FROM " + db::quoteName(tabla(shell::tabla::Au)) + " WHERE Auxiliar = ?",
                                       {db::Value(S(ui.txtAuxiliar->text()))})));
     b.mAuxiliar = texto("Auxiliar");
-    ui.txtGrupo->setText(Q(texto("Grupo")));
+    ui.txtGrupo->setText(Q(tx::trim(texto("Grupo"))));
     if (!Trim(ui.txtGrupo->text()).empty())
         ui.cmbAgrupacion->setEditText(mnAgrupacion_->FindComboTrue(ui.txtGrupo->text(), 1, 0));
     ui.txtActivo->setText(Q(texto("Activo")));
@@ -1024,7 +1087,7 @@ void Transacciones1::cmdStandard_Click(int Index) {
         // refused.
         if (!borrado && !NumerosValidos()) return;
         if (!borrado && !global && Trim(ui.txtDebe->text()).empty() && Trim(ui.txtHaber->text()).empty()) {
-            app::ShowStandardMessage(1);
+            app::ShowStandardMessage(1, "DEBE o HABER");
             Enfocar(visible(ui.txtDebe) ? ui.txtDebe : ui.txtHaber);
             return;
         }
@@ -1256,12 +1319,13 @@ void Transacciones1::txtHaber_LostFocus() {
 // Enter in the account: checked, then on to the first analysis field the account calls for, or
 // the detail. The Enter itself is consumed (an editable list would take it as a new item).
 void Transacciones1::EnterCuenta() {
-    ValidateField(ui.cmbPlan);
-    if (!isVisible()) return;
+    if (!ValidateField(ui.cmbPlan) || !isVisible()) return;   // refused: the account keeps the focus
     for (QWidget* w : std::initializer_list<QWidget*>{ui.cmbCentro, ui.txtAuxiliar, ui.txtGrupo, ui.txtFlujo, ui.txtActivo,
                                                       ui.txtDetalle}) {
         if (visible(w)) {
-            w->setFocus();
+            yaValidado_ = ui.cmbPlan;   // checked just now: leaving it checks it no more
+            w->setFocus(Qt::TabFocusReason);
+            yaValidado_ = nullptr;
             return;
         }
     }
@@ -1315,6 +1379,8 @@ bool Transacciones1::eventFilter(QObject* objeto, QEvent* evento) {
                     swRepetirMouse_ = i == 2;
                 }
         if (nuevo == cmdStandard[1]) return false;   // cancelling never checks the field left
+        if (devolviendoFoco_) return false;          // on the way back to a refused field
+        if (yaValidado_ == w) return false;          // checked by its Enter or Tab just now
         enEventoFoco_ = true;
         const bool tab = fe->reason() == Qt::TabFocusReason || fe->reason() == Qt::BacktabFocusReason;
         if (w == ui.cmbPlan) {
@@ -1372,8 +1438,22 @@ bool Transacciones1::eventFilter(QObject* objeto, QEvent* evento) {
                 return true;
             }
         }
-        if (w == ui.cmbPlan && enter) {
+        // Tab in the look-up boxes looks the code up as Enter does, before the focus moves: the
+        // rows the account calls for are shown first, so the Tab passes through them.
+        const bool tab = k->key() == Qt::Key_Tab && (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        if (w == ui.cmbPlan && (enter || tab)) {
             EnterCuenta();
+            return true;
+        }
+        if (tab && w == ui.txtAuxiliar) {
+            EnterAuxiliar();
+            return true;
+        }
+        if (tab && !Trim(static_cast<QLineEdit*>(w)->text()).empty() &&
+            (w == ui.txtGrupo || w == ui.txtFlujo || w == ui.txtMedio || w == ui.txtClasificacion)) {
+            // The list's binder takes it as its Enter: the code filled out, its row shown, and on.
+            QKeyEvent enterLista(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(w, &enterLista);
             return true;
         }
         if (w == ui.cmbCentro && enter) {

@@ -119,6 +119,8 @@ public:
     // Caption of a text, number or date box (its label).
     QString Caption(const QWidget* caja) const;
     void Caption(QWidget* caja, const QString& texto);
+    // The name a message gives a field ("Es indispensable completar información: Agrupación").
+    std::string NombreCampo(const QWidget* campo) const;
     // The format length of a series or number box (the box itself never cuts a longer stored text).
     static int Largo(const QLineEdit* caja);
     // The chosen rate kind: 0 buying, 1 selling, 2 special, -1 none.
@@ -167,6 +169,9 @@ public:
     // document types changed in another window; what the boxes hold stays.
     void RefrescarCuentas();
     void RefrescarDocumentos();
+    // The coded lists (document types, groupings, cash flows, payment means, classifications...)
+    // read again, what their boxes hold kept; done each time a line is prepared.
+    void RefrescarListasCodigos();
 
     // The chart row of an account code as stored (padded), or nullopt.
     std::optional<CuentaPlan> BuscarCuenta(const std::string& cuenta);
@@ -202,6 +207,7 @@ private:
     void Repintar();
     void Cerrar();
     void ConfigurarEventos();
+    void RefrescarLista(common::clsCombo* binder);
     void AplicarModo8();
     void AjustarAlto(int ocultas);
     int FilasOcultas() const;
@@ -280,6 +286,8 @@ private:
     std::string tablaActivos_;
     bool validando_ = false;
     bool enEventoFoco_ = false;
+    bool devolviendoFoco_ = false;           // the focus is going back to a refused field
+    const QWidget* yaValidado_ = nullptr;    // a field its Enter or Tab checked before leaving it
     bool hayAduanas_ = false;
     bool autocompletando_ = false;
     int ultimaTecla_ = 0;

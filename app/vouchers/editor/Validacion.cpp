@@ -46,13 +46,13 @@ std::optional<db::Date> FechaDeTexto(const std::string& texto) {
 }
 
 // The opening steps of a required field: in the global edit an empty field is left as it is, a
-// field the account does not ask for passes, an empty one is refused with message 1. The verdict
-// when these steps decide; nothing when the field's own check follows.
-std::optional<bool> Requerido(const std::string& texto, bool grupal, bool pedido = true) {
+// field the account does not ask for passes, an empty one is refused with message 1 naming it.
+// The verdict when these steps decide; nothing when the field's own check follows.
+std::optional<bool> Requerido(const std::string& texto, const std::string& nombre, bool grupal, bool pedido = true) {
     if (texto.empty() && grupal) return true;
     if (!pedido) return true;
     if (texto.empty()) {
-        app::ShowStandardMessage(1);
+        app::ShowStandardMessage(1, nombre);
         return false;
     }
     return std::nullopt;
@@ -60,9 +60,10 @@ std::optional<bool> Requerido(const std::string& texto, bool grupal, bool pedido
 
 // The opening steps of a document date: given, a valid date and not after the processing
 // period (`posterior` is the message of a later date). The date, or nothing after the message.
-std::optional<db::Date> FechaDelPeriodo(const std::string& texto, const shell::Sesion& s, const char* posterior) {
+std::optional<db::Date> FechaDelPeriodo(const std::string& texto, const std::string& nombre, const shell::Sesion& s,
+                                        const char* posterior) {
     if (texto == kMascaraFecha) {
-        app::ShowStandardMessage(1);
+        app::ShowStandardMessage(1, nombre);
         return std::nullopt;
     }
     const auto fecha = FechaDeTexto(texto);
@@ -128,7 +129,7 @@ bool Transacciones1::CasoCuenta() {
     const std::string typed = Trim(ui.cmbPlan->currentText());
     if (typed.empty() && swGrupal == 1) return false;
     if (typed.empty()) {
-        app::ShowStandardMessage(1);
+        app::ShowStandardMessage(1, NombreCampo(ui.cmbPlan));
         return false;
     }
     filasOcultas_ = 0;
@@ -199,7 +200,7 @@ bool Transacciones1::CasoCuenta() {
         swAuxiliar = 0;
     }
     if (swAgrupacion != 0) {
-        if (Trim(ui.txtGrupo->text()).empty()) ui.txtGrupo->setText(Q(b.mGrupo));
+        if (Trim(ui.txtGrupo->text()).empty()) ui.txtGrupo->setText(Q(tx::trim(b.mGrupo)));
         MostrarPagina(2, true);
         ui.chkGrupo->show();
         ui.frmNoIncluir->show();
@@ -289,7 +290,7 @@ void Transacciones1::ReglasClase(const std::string& cuenta) {
 
 bool Transacciones1::CasoCentro() {
     const std::string typed = Trim(ui.cmbCentro->currentText());
-    if (const auto r = Requerido(typed, swGrupal == 1, swCosto != 0)) return *r;
+    if (const auto r = Requerido(typed, NombreCampo(ui.cmbCentro), swGrupal == 1, swCosto != 0)) return *r;
     const std::string cc = clsCadenas::PadRight(typed, longitudCuenta());
     ui.cmbCentro->setEditText(Q(cc));
     auto c = BuscarCuenta(cc);
@@ -319,7 +320,7 @@ bool Transacciones1::CasoCentro() {
 
 bool Transacciones1::CasoAuxiliar() {
     const std::string typed = Trim(ui.txtAuxiliar->text());
-    if (const auto r = Requerido(typed, swGrupal == 1, swAuxiliar != 0)) return *r;
+    if (const auto r = Requerido(typed, NombreCampo(ui.txtAuxiliar), swGrupal == 1, swAuxiliar != 0)) return *r;
     const std::string codigo = clsCadenas::PadRight(S(ui.txtAuxiliar->text()), 11);
     ui.txtAuxiliar->setText(Q(codigo));
     ui.txtNombre->setText(Q(Valor("SELECT Nombre FROM " + db::quoteName(tabla(shell::tabla::Au)) + " WHERE Auxiliar = ?",
@@ -337,7 +338,7 @@ bool Transacciones1::CasoAuxiliar() {
 
 bool Transacciones1::CasoActivo() {
     const std::string typed = Trim(ui.txtActivo->text());
-    if (const auto r = Requerido(typed, swGrupal == 1, swActivo != 0)) return *r;
+    if (const auto r = Requerido(typed, NombreCampo(ui.txtActivo), swGrupal == 1, swActivo != 0)) return *r;
     const std::string codigo = clsCadenas::PadLeft(typed, 5, "0");
     ui.txtActivo->setText(Q(codigo));
     Label2[2]->setText(Q(Valor("SELECT Nombre FROM " + db::quoteName(tabla(shell::tabla::Ac)) + " WHERE Codigo = ?",
@@ -352,7 +353,7 @@ bool Transacciones1::CasoActivo() {
 
 bool Transacciones1::CasoTipoActivo() {
     const std::string typed = Trim(ui.cmbTipo->currentText());
-    if (const auto r = Requerido(typed, swGrupal == 1, swActivo != 0)) return *r;
+    if (const auto r = Requerido(typed, NombreCampo(ui.cmbTipo), swGrupal == 1, swActivo != 0)) return *r;
     const std::string codigo = clsCadenas::PadLeft(Trim(ui.txtActivo->text()), 5, "0");
     ui.txtActivo->setText(Q(codigo));
     const std::string tipo = S(mnTipo->valor(ui.cmbTipo->currentIndex(), 1));
@@ -377,7 +378,7 @@ bool Transacciones1::CasoTipoActivo() {
 
 bool Transacciones1::CasoNumeroActivo() {
     const std::string typed = Trim(ui.cmbNumero->currentText());
-    if (const auto r = Requerido(typed, swGrupal == 1, swActivo != 0)) return *r;
+    if (const auto r = Requerido(typed, NombreCampo(ui.cmbNumero), swGrupal == 1, swActivo != 0)) return *r;
     const std::string tipo = S(mnTipo->valor(ui.cmbTipo->currentIndex(), 1));
     if (Valor("SELECT Nombre FROM " + db::quoteName(tabla(shell::tabla::Ac)) + " WHERE Codigo = ? AND Tipo = ? AND Numero = ?",
               {db::Value(S(ui.txtActivo->text())), db::Value(tipo), db::Value(S(ui.cmbNumero->currentText()))})
@@ -396,8 +397,9 @@ bool Transacciones1::CasoCodigoLista(QLineEdit* codigo, common::clsCombo* binder
     if (codigo == ui.txtMedio && ui.frmMediodePago->isHidden()) return true;
     if (codigo == ui.txtClasificacion && ui.frmClasificacion->isHidden()) return true;
     if (pagina >= 0) ui.vsIndexTab1->setCurrentIndex(pagina);
-    if (const auto r = Requerido(typed, false)) return *r;
+    if (const auto r = Requerido(typed, NombreCampo(codigo), false)) return *r;
     QComboBox* combo = binder->Combo();
+    codigo->setText(Q(typed));   // a code is looked up as the lists hold it: without blanks
     const QString nombre = binder->FindComboTrue(codigo->text(), 1, 0);
     combo->setEditText(nombre);
     if (nombre.isEmpty()) {
@@ -409,7 +411,7 @@ bool Transacciones1::CasoCodigoLista(QLineEdit* codigo, common::clsCombo* binder
 
 bool Transacciones1::CasoDetalle() {
     if (Trim(ui.txtDetalle->currentText()).empty()) {
-        app::ShowStandardMessage(1);
+        app::ShowStandardMessage(1, NombreCampo(ui.txtDetalle));
         return false;
     }
     return true;
@@ -463,7 +465,7 @@ bool Transacciones1::CasoDocumento(QWidget* control) {
         return false;
     }
     if (textoControl.empty()) {
-        app::ShowStandardMessage(1);
+        app::ShowStandardMessage(1, NombreCampo(ui.txtDocumento));
         return false;
     }
     if (porCodigo) ui.txtDocumento->setText(Q(clsCadenas::PadLeft(Trim(ui.txtDocumento->text()), 2, "0")));
@@ -546,7 +548,7 @@ bool Transacciones1::CasoSerie() {
     if (tipo.size() == 2 && tipo >= "80" && tipo <= "86") return true;
     if (tipo == "00" && swCtacte == 0) return true;
     if (!tx::trim(tipo).empty() && Trim(ui.txtSerie->text()).empty()) {
-        app::ShowStandardMessage(1);
+        app::ShowStandardMessage(1, NombreCampo(ui.txtSerie));
         return false;
     }
     if (Largo(ui.txtSerie) == 4) return FormatoSerie(ui.txtSerie, LetrasSerie(tipo));
@@ -559,7 +561,7 @@ bool Transacciones1::CasoNDocumento() {
     if ((typed.empty() && swGrupal == 1) || auxiliar == "99999") return true;
     const std::string tipo = S(ui.txtDocumento->text());
     if (tipo != "00" && typed.empty()) {
-        app::ShowStandardMessage(1);
+        app::ShowStandardMessage(1, NombreCampo(ui.txtNDocumento));
         return false;
     }
     if (Largo(ui.txtNDocumento) == 8) ui.txtNDocumento->setText(Q(clsCadenas::PadLeft(S(ui.txtNDocumento->text()), 8, "0")));
@@ -589,7 +591,8 @@ bool Transacciones1::CasoNDocumento() {
 bool Transacciones1::CasoFDocumento() {
     const std::string texto = TextoFecha(ui.txtFDocumento);
     if ((texto == kMascaraFecha && swGrupal == 1) || Trim(ui.txtAuxiliar->text()) == "99999") return true;
-    const auto fecha = FechaDelPeriodo(texto, host_.Sesion(), "Fecha de Documento es porterior al mes de proceso.");
+    const auto fecha = FechaDelPeriodo(texto, NombreCampo(ui.txtFDocumento), host_.Sesion(),
+                                       "Fecha de Documento es porterior al mes de proceso.");
     if (!fecha) return false;
     const int modo = host_.trLastUserAction();
     if (modo == ModoLineaNueva || modo == ModoLineaModificar) {
@@ -615,7 +618,7 @@ bool Transacciones1::CasoFDocumento() {
                     tasas = buscar();
                 }
                 if (!tasas) {
-                    app::ShowStandardMessage(1);
+                    app::MsgError("No existe Tipo de Cambio registrado para la fecha " + fecha->display() + ".");
                     return false;
                 }
             }
@@ -654,7 +657,7 @@ bool Transacciones1::CasoCambio() {
     const std::string texto = Trim(ui.txtCambio->text());
     if (texto == "0.000000" && opCambio[2]->isChecked()) return true;
     if (!(tasa > 0) || texto == "0.000000") {
-        app::ShowStandardMessage(1);
+        app::ShowStandardMessage(1, NombreCampo(ui.txtCambio));
         return false;
     }
     return true;
@@ -665,7 +668,7 @@ bool Transacciones1::CasoCmbMoneda() {
     if (lista.empty() && swGrupal == 1) return true;
     const std::string codigo = Trim(ui.txtMoneda->text());
     if (lista.empty() && codigo.empty()) {
-        app::ShowStandardMessage(1);
+        app::ShowStandardMessage(1, NombreCampo(ui.cmbMoneda));
         return false;
     }
     if (!lista.empty() && lista[0] != 'N' && lista[0] != 'E') {
@@ -686,7 +689,7 @@ bool Transacciones1::CasoCmbMoneda() {
 
 bool Transacciones1::CasoTxtMoneda() {
     const std::string codigo = Trim(ui.txtMoneda->text());
-    if (const auto r = Requerido(codigo, swGrupal == 1)) return *r;
+    if (const auto r = Requerido(codigo, NombreCampo(ui.txtMoneda), swGrupal == 1)) return *r;
     if (codigo[0] != 'N' && codigo[0] != 'E') {
         app::ShowStandardMessage(3);
         return false;
@@ -705,7 +708,7 @@ bool Transacciones1::CasoVencimiento() {
     }
     // The date of value 0 is no due date.
     if (fecha->serial() == 0) {
-        app::ShowStandardMessage(1);
+        app::ShowStandardMessage(1, NombreCampo(ui.txtVencimiento));
         return false;
     }
     return true;
@@ -736,7 +739,8 @@ bool Transacciones1::CasoFReferencia() {
     const std::string tipo = S(ui.txtDocumento->text());
     const std::string clase = Primero(tipoVoucher());
     if (clase != "6" && clase != "7" && (tipo == "07" || tipo == "08")) return true;
-    return FechaDelPeriodo(texto, host_.Sesion(), "Fecha de Documento Referencia es porterior al mes de proceso.")
+    return FechaDelPeriodo(texto, NombreCampo(ui.txtFReferencia), host_.Sesion(),
+                           "Fecha de Documento Referencia es porterior al mes de proceso.")
         .has_value();
 }
 

@@ -4,6 +4,8 @@
 
 #include <QCheckBox>
 #include <QDialog>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <algorithm>
 #include <cstdlib>
 #include <QComboBox>
@@ -160,6 +162,31 @@ TEST_F(Ventana, NewAccountWithItsParentsAndDestinationLines) {
     EXPECT_EQ(campo("6311101", "Costo").toInt(), 0);   // lines to a 9 and a 7 account
     EXPECT_EQ(LeerDestinos(plan->contexto(), "6311101").size(), 2u);
     EXPECT_GE(plan->filaDe("63111"), 0);
+}
+
+TEST_F(Ventana, TheCodeBoxTakesDigitsWhereverItIsClicked) {
+    abrir();
+    plan->cmdEditButtons_Click(0);
+    QLineEdit* caja = ui().txtCuenta;
+    ASSERT_TRUE(caja->isEnabled());
+    // A click far right in the empty box, then the code typed (a letter in lower case among them).
+    caja->setFocus();
+    const QPoint punto(caja->width() - 4, caja->height() / 2);
+    QMouseEvent clic(QEvent::MouseButtonPress, punto, caja->mapToGlobal(punto), Qt::LeftButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(caja, &clic);
+    for (const QString& t : {QString("6"), QString("3"), QString("1"), QString("1"), QString("1"), QString("0"),
+                             QString("1"), QString("9")}) {
+        QKeyEvent k(QEvent::KeyPress, 0, Qt::NoModifier, t);
+        QApplication::sendEvent(caja, &k);
+    }
+    EXPECT_EQ(caja->text(), "6311101");   // no blank before it; nothing past the account's length
+    caja->clear();
+    QKeyEvent a(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
+    QApplication::sendEvent(caja, &a);
+    QKeyEvent guion(QEvent::KeyPress, Qt::Key_Minus, Qt::NoModifier, "-");
+    QApplication::sendEvent(caja, &guion);
+    EXPECT_EQ(caja->text(), "A");
 }
 
 TEST_F(Ventana, RefusedSavesKeepTheEditAndShowingARecordShowsNoMessage) {

@@ -1,3 +1,4 @@
+#include <QKeyEvent>
 // The master forms offscreen: the frame's tabs and buttons over a company database made from the
 // shipped models, with the scripted message service.
 #include <gtest/gtest.h>
@@ -152,6 +153,18 @@ TEST_F(FormasTest, DocumentosAgregarModificarEliminar) {
     f.cmdStandard_Click(0);
     EXPECT_EQ(texto("SELECT Count(*) FROM Do2024"), "0");
     EXPECT_EQ(f.filas(), 0);
+}
+
+TEST_F(FormasTest, AgrupacionTomaElCodigoEnMayusculas) {
+    Agrupacion f(sv);
+    f.cmdEditButtons_Click(0);
+    for (const QString& t : {QString("v"), QString("0"), QString("1")}) {
+        QKeyEvent k(QEvent::KeyPress, 0, Qt::NoModifier, t);
+        QApplication::sendEvent(f.ui.txtCodigo, &k);
+    }
+    teclear(f.ui.txtNombre, "VENTAS LOCALES");
+    f.cmdStandard_Click(0);
+    EXPECT_EQ(texto("SELECT Codigo || '|' || Longitud FROM Ag2024"), "V01   |3");
 }
 
 // A form closed while a box it checks on leaving holds the focus: the box loses the focus as the

@@ -1,3 +1,4 @@
+#include <QKeyEvent>
 #include <QHeaderView>
 #include <QImage>
 #include <QTableWidget>
@@ -232,6 +233,21 @@ TEST_F(VentanaAsientos, ALockedMonthTakesNoHeaderWrite) {
     EXPECT_EQ(msgs.texts()[0], "Mes Bloqueado. No se puede actualizar.\nDesbloquee en Mes de Proceso, para Actualizar.");
     EXPECT_EQ(filas(s.ArchivoTrMes, "Fecha_Operacion = '2024-02-10'"), 2);
     EXPECT_EQ(w->PestanaActual(), 3);
+    // Escape leaves as "&Salir" does: back to the list, nothing written, no message.
+    msgs.clear();
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(w->txtFecha(), &escape);   // unhandled by the box, it reaches the window
+    EXPECT_EQ(w->PestanaActual(), 0);
+    EXPECT_TRUE(msgs.texts().empty()) << msgs.texts().front();
+    EXPECT_EQ(filas(s.ArchivoTrMes, "Fecha_Operacion = '2024-02-10'"), 2);
+    QApplication::sendEvent(w, &escape);   // on the list it does nothing
+    EXPECT_EQ(w->PestanaActual(), 0);
+    // From the lines grid, which takes the key itself, too.
+    ir(*w, "011000001");
+    boton(*w, "cmdEditButtons_1")->click();
+    ASSERT_EQ(w->PestanaActual(), 3);
+    QApplication::sendEvent(w->controles()->TDBGrid2, &escape);
+    EXPECT_EQ(w->PestanaActual(), 0);
 }
 
 class LineasVoucher : public VentanaAsientos {
@@ -477,6 +493,39 @@ TEST_F(VentanaAsientos, ANewVoucherProposesTheNextNumberAndADayOfTheMonth) {
     EXPECT_EQ(w->txtTipo()->text(), "001");
     w->UpDown1_Click(1);
     EXPECT_EQ(w->txtNumero()->text(), "000002");
+}
+
+// Leaving the voucher by its second button never checks the header field the focus leaves: a
+// refusal there would keep the focus and the button's click would never come.
+TEST_F(VentanaAsientos, LeavingByTheSecondButtonChecksNoHeaderField) {
+    auto* w = abrir();
+    ASSERT_NE(w, nullptr);
+    boton(*w, "cmdEditButtons_0")->click();
+    ASSERT_EQ(w->PestanaActual(), 2);
+    w->txtTipo()->setText("011");
+    w->txtTipo_LostFocus();
+    QApplication::setActiveWindow(w->window());
+    w->txtNumero()->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    if (QApplication::focusWidget() != w->txtNumero()) GTEST_SKIP() << "the offscreen platform gave no focus";
+    w->txtNumero()->clear();
+    msgs.clear();
+    boton(*w, "cmdStandard_1")->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    EXPECT_TRUE(msgs.texts().empty()) << msgs.texts().front();
+    // Any other field the focus goes to: the empty number is refused.
+    w->txtNumero()->setFocus(Qt::OtherFocusReason);
+    w->txtFecha()->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(msgs.texts(), std::vector<std::string>{"Es indispensable completar información: Número"});
+    // A message box (or a list) taking the focus for a moment is no leaving of the field: the
+    // number's refusal is not said a second time over the first box.
+    msgs.clear();
+    QFocusEvent haciaCaja(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(w->txtNumero(), &haciaCaja);
+    QFocusEvent haciaLista(QEvent::FocusOut, Qt::PopupFocusReason);
+    QApplication::sendEvent(w->txtNumero(), &haciaLista);
+    EXPECT_TRUE(msgs.texts().empty()) << msgs.texts().front();
 }
 
 TEST(FechaNuevoVoucherTest, ARealDayOfTheProcessingMonth) {

@@ -41,14 +41,14 @@ TEST_F(EditorPrueba, AceptarRecorreLaCadenaYSeDetieneEnElPrimerFallo) {
     EXPECT_EQ(s.ResultadoDialogo, "previo");
     EXPECT_TRUE(e.isVisible());
     EXPECT_EQ(host.grabaciones, 0);
-    EXPECT_EQ(textos(), std::vector<std::string>{"Es indispensable completar información"});
+    EXPECT_EQ(textos(), std::vector<std::string>{"Es indispensable completar información: Cuenta"});
     // A complete line but an empty detail stops at the detail: nothing after it is checked.
     LineaCompleta(e);
     e.ui.txtDetalle->setEditText(QString());
     e.ui.txtNDocumento->setText(QString());
     msgs.clear();
     e.cmdStandard_Click(0);
-    EXPECT_EQ(textos(), std::vector<std::string>{"Es indispensable completar información"});
+    EXPECT_EQ(textos(), std::vector<std::string>{"Es indispensable completar información: Detalle"});
     EXPECT_EQ(e.ui.txtNDocumento->text().toStdString(), "");   // never reached
     EXPECT_EQ(s.ResultadoDialogo, "previo");
     // Complete: written, "Ok", hidden, the grid gets the focus back.
@@ -269,7 +269,7 @@ TEST_F(EditorPrueba, LasCajasDeNumerosRechazanLoQueNoEsUnNumero) {
     msgs.clear();
     const int antes = host.grabaciones;
     e.cmdStandard_Click(0);
-    EXPECT_EQ(textos(), std::vector<std::string>{"Es indispensable completar información"});
+    EXPECT_EQ(textos(), std::vector<std::string>{"Es indispensable completar información: DEBE o HABER"});
     EXPECT_EQ(host.grabaciones, antes);
     EXPECT_TRUE(e.isVisible());
 }

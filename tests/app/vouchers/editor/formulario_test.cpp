@@ -192,7 +192,7 @@ TEST_F(EditorPrueba, CuentaResumenYCuentaInexistente) {
     EXPECT_TRUE(e.Label2[0]->text().isEmpty());
     e.ui.cmbPlan->setEditText(QString());
     EXPECT_FALSE(e.ValidateField(e.ui.cmbPlan));
-    EXPECT_EQ(textos().back(), "Es indispensable completar información");
+    EXPECT_EQ(textos().back(), "Es indispensable completar información: Cuenta");
 }
 
 TEST_F(EditorPrueba, EdicionGlobalYBorrado) {

@@ -170,7 +170,7 @@ TEST_F(ListasEditor, VariosDocumentosCierranElEditorYSinDetalleNoSeAbreLista) {
     auto& e = linea("1212101", "");
     e.ui.txtDetalle->setEditText(QString());
     EXPECT_EQ(pulsar(0, marcar({"1"})), "");
-    EXPECT_EQ(textos(), std::vector<std::string>{"Es indispensable completar información"});
+    EXPECT_EQ(textos(), std::vector<std::string>{"Es indispensable completar información: Detalle"});
 
     // Two documents marked: the answer "V" cancels the editor; the marked rows stay for the
     // voucher to post.

@@ -70,7 +70,7 @@ TEST_F(EditorPrueba, TipoDeDocumentoVacioDesconocidoOCeroEnCuentaCorrienteSeRech
     EXPECT_EQ(Transacciones1::Largo(e.ui.txtNDocumento), 8);   // the previous type's formats stay
     e.ui.txtDocumento->clear();
     EXPECT_FALSE(e.ValidateField(e.ui.txtDocumento));
-    EXPECT_EQ(textos().back(), "Es indispensable completar información");
+    EXPECT_EQ(textos().back(), "Es indispensable completar información: Tipo de Documento");
     EXPECT_FALSE(Escribir(e, e.ui.txtDocumento, QStringLiteral("77")));
     EXPECT_EQ(textos().back(), "Información no ha sido Encontrada");
     EXPECT_TRUE(e.ui.txtDocumento->text().isEmpty());
@@ -144,13 +144,14 @@ TEST_F(EditorPrueba, TasaDeLaFecha) {
     EXPECT_TRUE(e.ValidateField(e.ui.txtFDocumento));
     EXPECT_EQ(T(e.ui.txtCambio), "3.9");
 
-    // No rate for the date: the entry dialog is asked once; cancelled, the date is refused.
+    // No rate for the date: the entry dialog is asked once; cancelled, the date is refused with
+    // a message that says so.
     e.opCambio[1]->click();
     Transacciones1::PonerFecha(e.ui.txtFDocumento, "16/04/2024");
     tcGuarda = false;
     EXPECT_FALSE(e.ValidateField(e.ui.txtFDocumento));
     EXPECT_EQ(fechasTC, std::vector<std::string>{"16/04/2024"});
-    EXPECT_EQ(textos().back(), "Es indispensable completar información");
+    EXPECT_EQ(textos().back(), "No existe Tipo de Cambio registrado para la fecha 16/04/2024.");
     // Accepted without storing anything: refused too, and the dialog is not asked again.
     tcGuarda = true;
     tcValores = false;
