@@ -313,6 +313,13 @@ void Principal::construir() {
         herramientas_->agregarTexto(k, l);
     }
     herramientas_->setCaption("Status", "Listo...");
+    // A passing message given to the status bar goes to the state text: shown as Qt's temporary
+    // message it would hide the company, period, code, date and user until cleared.
+    connect(statusBar(), &QStatusBar::messageChanged, this, [this](const QString& m) {
+        if (m.isEmpty()) return;
+        herramientas_->setCaption("Status", m.toStdString());
+        statusBar()->clearMessage();
+    });
     // The hidden text box of the window.
     auto* txtHidden = new QLineEdit(this);
     txtHidden->setObjectName(QStringLiteral("txtHidden"));
@@ -361,12 +368,24 @@ void Principal::AvisoMesConVentanas() {
 
 void Principal::registrarComando(const std::string& comando, std::function<void()> accion) {
     acciones_[comando] = std::move(accion);
+    mostrarRegistrado(comando);
+}
+
+void Principal::mostrarRegistrado(const std::string& comando) {
+    // Once the commands without an action are hidden, a command registered later shows its entries
+    // and the menus and headings that hold them.
+    if (!comandosOcultados_) return;
+    const std::string maestro = herramientas_->maestro(comando);
+    if (maestro.empty()) return;
+    herramientas_->setVisible(maestro, true);
+    AjustarMenus();
 }
 
 void Principal::registrarVentana(const std::string& comando, std::function<QWidget*()> crear) {
     const Comando* c = BuscarComando(comando);
     ventanasConocidas_.insert(c ? c->destino : comando);
     acciones_[comando] = [this, comando, crear = std::move(crear)] { abrirVentana(comando, crear); };
+    mostrarRegistrado(comando);
 }
 
 void Principal::registrarDialogo(const std::string& comando, std::function<std::unique_ptr<QDialog>()> crear,
@@ -390,6 +409,7 @@ void Principal::registrarDialogo(const std::string& comando, std::function<std::
         mostrarDialogo(*d);
         if (alCerrar) alCerrar();
     };
+    mostrarRegistrado(comando);
 }
 
 namespace {
@@ -454,6 +474,11 @@ void Principal::OcultarComandosSinAccion() {
             const std::string maestro(MaestroDeComando(e.key));
             herramientas_->setVisible(maestro, tieneComando(herramientas_->comando(maestro)) || tieneComando(e.key));
         }
+    comandosOcultados_ = true;
+    AjustarMenus();
+}
+
+void Principal::AjustarMenus() {
     // A menu without a visible command hides its entries in the menu bar, tool bars and parent
     // menus (through the master of the entry that opens it).
     std::function<bool(const QMenu*)> conContenido = [&](const QMenu* m) {
@@ -471,8 +496,41 @@ void Principal::OcultarComandosSinAccion() {
         for (const auto& e : b.entradas) {
             if (e.abre.empty()) continue;
             const QMenu* m = findChild<QMenu*>(QString::fromStdString(e.abre));
-            if (m && m != menuVentanas_) herramientas_->setVisible(e.key, conContenido(m));
+            if (!m || m == menuVentanas_) continue;
+            // The entry itself too: a key that names a tool of its own elsewhere is not tied to it.
+            const bool visible = conContenido(m);
+            herramientas_->setVisible(e.key, visible);
+            m->menuAction()->setVisible(visible);
         }
+    // In a menu a heading shows only over a visible entry of its group, and a plain separator only
+    // between two visible entries.
+    for (QMenu* m : findChildren<QMenu*>()) {
+        if (m == menuVentanas_) continue;
+        QAction* pendiente = nullptr;
+        bool contenido = false;
+        const auto acciones = m->actions();
+        for (qsizetype i = 0; i < acciones.size(); ++i) {
+            QAction* a = acciones[i];
+            if (!a->isSeparator()) {
+                if (!a->isVisible()) continue;
+                if (pendiente) pendiente->setVisible(true);
+                pendiente = nullptr;
+                contenido = true;
+                continue;
+            }
+            a->setVisible(false);
+            if (a->text().isEmpty()) {
+                if (contenido && !pendiente) pendiente = a;
+                continue;
+            }
+            // A heading: the group runs to the next separator.
+            bool grupo = false;
+            for (qsizetype j = i + 1; j < acciones.size() && !acciones[j]->isSeparator() && !grupo; ++j)
+                grupo = acciones[j]->isVisible();
+            a->setVisible(grupo);
+            pendiente = nullptr;
+        }
+    }
     // A tool bar keeps a separator only between two visible entries, and hides itself when it
     // has none left.
     for (QToolBar* tb : findChildren<QToolBar*>()) {
@@ -724,14 +782,13 @@ bool Principal::eventFilter(QObject* o, QEvent* e) {
 }
 
 void Principal::MostrarBotonesBarra() {
-    animacion_->setVisible(true);
+    // The animation stays hidden (it shows nothing): shown loose at the window's corner it
+    // covered the first menus of the bar.
     statusBar()->addPermanentWidget(cmdVorlan_);
     cmdVorlan_->setFixedSize(1800 / kTwipsPorPixel, 300 / kTwipsPorPixel);
     cmdVorlan_->setVisible(true);
-    menuBar()->setCornerWidget(cmdV2_, Qt::TopLeftCorner);
-    cmdV2_->setFixedSize(420 / kTwipsPorPixel, 300 / kTwipsPorPixel);
-    cmdV2_->setFlat(true);
-    cmdV2_->setVisible(true);
+    // The "V2" button has no action: it stays hidden. Placed in the menu bar's corner it showed a
+    // stray "V2" before the menus and took the corner a maximised child window's buttons use.
 }
 
 void Principal::setDireccionWeb(const QString& url) {

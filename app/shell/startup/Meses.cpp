@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QDialogButtonBox>
 #include <QGridLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -89,8 +90,11 @@ Meses::Meses(Sesion& s, app::Herramientas& h, bool administrador, QWidget* paren
     lblMes = new QLabel(this);
     lblMes->setObjectName(QStringLiteral("lblMes"));
     lblMes->setMinimumWidth(200);
-    imgMes = new QLabel(QStringLiteral("🔒"), this);
+    // The lock mark is the padlock picture (a text glyph shows as an empty box without its font).
+    imgMes = new QLabel(this);
     imgMes->setObjectName(QStringLiteral("imgMes"));
+    imgMes->setPixmap(QIcon(QStringLiteral(":/iconos/candado.svg")).pixmap(20, 20));
+    imgMes->setToolTip(QStringLiteral("Mes Bloqueado"));
     cmdCierres = new QPushButton(QStringLiteral("Bloquear el Mes"), this);
     cmdCierres->setObjectName(QStringLiteral("cmdCierres"));
     cmdCierres->setVisible(false);

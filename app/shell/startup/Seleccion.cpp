@@ -3,10 +3,14 @@
 
 #include <QDialogButtonBox>
 #include <QGroupBox>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "ConexionADO.h"
 #include "clsCadenas.h"
@@ -87,7 +91,19 @@ Seleccion::Seleccion(Sesion& s, app::Herramientas& h, QWidget* parent) : QDialog
         if (arreglo->Count(2) == 0) arreglo->ReDim(0, NColumnas);
         grid_->setArray(arreglo);
         grid_->ReBind();
-        grid_->horizontalHeader()->setSectionResizeMode(Nombre, QHeaderView::Stretch);
+        // The company names show whole: the name column takes the longest one and the folder
+        // column the rest; the dialog widens for them as far as the screen allows.
+        const QFontMetrics fm(grid_->font());
+        int ancho = grid_->columnWidth(Nombre);
+        for (int r = 0; r < arreglo->Count(1); ++r)
+            ancho = std::max(ancho, fm.horizontalAdvance(QString::fromStdString(
+                                        db::text::trim(arreglo->Value(r, Nombre).toText()))) + 24);
+        grid_->setColumnWidth(Nombre, ancho);
+        grid_->horizontalHeader()->setStretchLastSection(true);
+        const int total = grid_->columnWidth(Codigo) + ancho + 200 + 80;
+        const QScreen* pantalla = screen() ? screen() : QGuiApplication::primaryScreen();
+        const int limite = pantalla ? pantalla->availableGeometry().width() - 40 : total;
+        resize(std::clamp(total, width(), std::max(width(), limite)), height());
         if (arreglo->Count(1) > 0) {
             grid_->selectRow(0);
             grid_->setBookmark(0);

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMouseEvent>
 #include <QComboBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -253,4 +257,55 @@ TEST_F(PrincipalTest, NadaSueltoTapaLaBarraDeMenus) {
         if (!w->toolTip().isEmpty()) {
             EXPECT_NE(w->toolTip(), "Progress Control") << w->objectName().toStdString();
         }
+}
+
+// A message given to the status bar (the line editor's state texts) takes the state text's place
+// and leaves the session's values shown; the "V2" button never shows, even after the bar buttons.
+TEST_F(PrincipalTest, StatusMessagesKeepTheSessionValuesShown) {
+    p->resize(1366, 768);
+    p->show();
+    p->MostrarBotonesBarra();
+    for (const char* k : {"Empresa", "Mes", "Codigo", "Fecha", "Usuario"}) p->herramientas().setCaption(k, k);
+    p->statusBar()->showMessage(QStringLiteral("Grabando línea"));
+    EXPECT_EQ(p->herramientas().caption("Status"), "Grabando línea");
+    EXPECT_TRUE(p->statusBar()->currentMessage().isEmpty());
+    for (const char* k : {"Status", "Empresa", "Mes", "Codigo", "Fecha", "Usuario"}) {
+        auto* l = p->statusBar()->findChild<QLabel*>(QString::fromLatin1(k));
+        ASSERT_NE(l, nullptr) << k;
+        EXPECT_TRUE(l->isVisible()) << k;
+    }
+    for (QWidget* w : p->findChildren<QWidget*>()) {
+        const auto* b = qobject_cast<QAbstractButton*>(w);
+        EXPECT_FALSE(b && b->isVisible() && b->text() == "V2") << w->objectName().toStdString();
+    }
+    EXPECT_EQ(p->menuBar()->cornerWidget(Qt::TopLeftCorner), nullptr);
+}
+
+// With a child window maximised, a click on a menu of the bar opens it: nothing sits over the
+// menu bar's entries.
+TEST_F(PrincipalTest, MenusOpenByMouseOverAMaximisedChild) {
+    p->resize(1366, 768);
+    p->show();
+    p->MostrarBotonesBarra();
+    auto* hija = p->mdi()->addSubWindow(new QWidget);
+    hija->showMaximized();
+    QCoreApplication::processEvents();
+    for (QAction* a : p->menuBar()->actions()) {
+        if (!a->menu() || !a->isVisible()) continue;
+        const QRect r = p->menuBar()->actionGeometry(a);
+        ASSERT_FALSE(r.isEmpty()) << a->text().toStdString();
+        const QPoint centro = p->menuBar()->mapTo(p.get(), r.center());
+        QWidget* encima = p->childAt(centro);
+        EXPECT_EQ(encima, p->menuBar()) << a->text().toStdString() << " "
+                                         << (encima ? encima->metaObject()->className() : "") << " "
+                                         << (encima ? encima->objectName().toStdString() : "");
+        EXPECT_EQ(p->menuBar()->actionAt(r.center()), a);
+    }
+    QAction* archivo = p->findChild<QMenu*>(QStringLiteral("Archivo"))->menuAction();
+    const QPoint en = p->menuBar()->actionGeometry(archivo).center();
+    QMouseEvent pulsar(QEvent::MouseButtonPress, en, p->menuBar()->mapToGlobal(en), Qt::LeftButton, Qt::LeftButton,
+                       Qt::NoModifier);
+    QApplication::sendEvent(p->menuBar(), &pulsar);
+    EXPECT_TRUE(archivo->menu()->isVisible());
+    archivo->menu()->hide();
 }

@@ -30,6 +30,8 @@
 #include "RegistroMaestros.h"
 #include "database/TablasEmpresa.h"
 #include "empresa.h"
+#include "servidor_falso.h"
+#include "clsVorlanWeb.h"
 #include "mainwindow/Principal.h"
 #include "qapp.h"
 #include "session/Sesion.h"
@@ -840,4 +842,38 @@ TEST_F(FormasTest, CadaDisenoMuestraElCampoDeSuColumna) {
             }
         }
     }
+}
+
+// A rate download that fails (the service answers an error) stores nothing and leaves the window
+// as it was: the same tab and record, no wait cursor, every box usable and the focus in a box of
+// the record, where the rates can then be typed by hand.
+TEST_F(FormasTest, CambiosAFailedDownloadLeavesTheRecordUsable) {
+    test::ServidorFalso falso;
+    falso.respuestas = {{404, "no", "text/plain", false}};
+    QSettings ajustes(QString::fromStdString((dir.path() / "v.ini").string()), QSettings::IniFormat);
+    ajustes.setValue(kClaveTipoCambio, QString::fromStdString(falso.base()));
+    sv.settings = &ajustes;
+    Cambios f(sv);
+    f.tiempoEsperaMs = 3000;
+    f.show();
+    QApplication::setActiveWindow(&f);
+    f.cmdEditButtons_Click(0);
+    ASSERT_EQ(f.VSIndexTab->currentIndex(), 2);
+    teclear(f.ui.txtFecha, "10/03/2021");
+    f.ui.cmdTipodeCambio->click();
+    EXPECT_FALSE(falso.pedidos.empty());
+    EXPECT_EQ(texto("SELECT Count(*) FROM Ca"), "0");
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(f.VSIndexTab->currentIndex(), 2);
+    EXPECT_EQ(f.ui.txtFecha->text(), "10/03/2021");
+    for (QWidget* w : {static_cast<QWidget*>(&f), static_cast<QWidget*>(f.ui.txtFecha), static_cast<QWidget*>(f.ui.txtCompra),
+                       static_cast<QWidget*>(f.ui.txtVenta)})
+        EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
+    EXPECT_EQ(f.focusWidget(), f.ui.txtFecha);
+    // The rates typed by hand are then stored as usual.
+    teclear(f.ui.txtCompra, "3.3150");
+    teclear(f.ui.txtVenta, "3.3200");
+    f.cmdStandard_Click(0);
+    EXPECT_EQ(texto("SELECT Count(*) FROM Ca"), "1");
+    sv.settings = nullptr;
 }
