@@ -25,6 +25,7 @@
 #include <QSettings>
 #include <QShortcut>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
@@ -425,12 +426,42 @@ void Principal::abrirVentana(const std::string& key, const std::function<QWidget
         QWidget* w = crear();
         if (!w) return;   // the window refused to load
         if (!w->property("Tag").isValid()) w->setProperty("Tag", QStringLiteral("View"));
+        const QSize pedido = w->testAttribute(Qt::WA_Resized) ? w->size() : w->sizeHint();
         sub = mdi_->addSubWindow(w);
         sub->setAttribute(Qt::WA_DeleteOnClose);
+        TamanoInicial(*sub, pedido);
     }
+    const bool nueva = !sub->isVisible() && !sub->isMinimized();
     sub->show();
+    if (nueva) DentroDelArea(*sub);
     mdi_->setActiveSubWindow(sub);
     sub->raise();
+}
+
+void Principal::TamanoInicial(QMdiSubWindow& sub, const QSize& pedido) {
+    // A child window opens at the size its form asks for, never below what its content needs
+    // (so its grids, sums and buttons never overlap), as far as the client area allows; a
+    // window larger than the area opens at the area's size, from its corner.
+    QWidget* w = sub.widget();
+    if (!w) return;
+    const int borde = sub.style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, &sub);
+    const QSize marco(2 * borde, sub.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &sub) + 2 * borde);
+    const QSize contenido = pedido.expandedTo(w->minimumSizeHint()).expandedTo(w->minimumSize());
+    QSize area = mdi_->viewport()->size();
+    // The task band shows with the first child window and takes its height from the area.
+    if (bandaTareas_ && bandaTareas_->isHidden() && isVisible())
+        area.rheight() -= bandaTareas_->sizeHint().height();
+    const QSize tam = (contenido + marco).boundedTo(area.isValid() && !area.isEmpty() ? area : contenido + marco);
+    sub.resize(tam);
+}
+
+void Principal::DentroDelArea(QMdiSubWindow& sub) {
+    // The area places a new window where it overlaps least; a large one is moved back so that
+    // it stands whole inside the area.
+    QSize area = mdi_->viewport()->size();
+    if (bandaTareas_ && bandaTareas_->isHidden() && isVisible()) area.rheight() -= bandaTareas_->sizeHint().height();
+    sub.move(std::max(0, std::min(sub.x(), area.width() - sub.width())),
+             std::max(0, std::min(sub.y(), area.height() - sub.height())));
 }
 
 QWidget* Principal::ventanaAbierta(const std::string& nombre) const {

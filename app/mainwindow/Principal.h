@@ -132,6 +132,8 @@ private:
     QMenu* menuVentanas_ = nullptr;
     bool comandosOcultados_ = false;
     void mostrarRegistrado(const std::string& comando);
+    void TamanoInicial(QMdiSubWindow& sub, const QSize& pedido);
+    void DentroDelArea(QMdiSubWindow& sub);
     QToolBar* bandaTareas_ = nullptr;
     BarraTareas* tareas_ = nullptr;
     bool tareasPendientes_ = false;

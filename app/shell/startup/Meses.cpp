@@ -83,6 +83,8 @@ Meses::Meses(Sesion& s, app::Herramientas& h, bool administrador, QWidget* paren
     lstMeses = new QListWidget(this);
     lstMeses->setObjectName(QStringLiteral("lstMeses"));
     for (int i = 0; i < 14; ++i) lstMeses->addItem(QString::fromStdString(common::clsCadenas::NombreMes(i)));
+    // All fourteen periods show, "Cierre" too, without scrolling.
+    lstMeses->setMinimumHeight(lstMeses->sizeHintForRow(0) * lstMeses->count() + 2 * lstMeses->frameWidth() + 4);
     txtAno = new QSpinBox(this);
     txtAno->setObjectName(QStringLiteral("txtAno"));
     txtAno->setRange(2000, 2030);

@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -100,10 +101,11 @@ Seleccion::Seleccion(Sesion& s, app::Herramientas& h, QWidget* parent) : QDialog
                                         db::text::trim(arreglo->Value(r, Nombre).toText()))) + 24);
         grid_->setColumnWidth(Nombre, ancho);
         grid_->horizontalHeader()->setStretchLastSection(true);
-        const int total = grid_->columnWidth(Codigo) + ancho + 200 + 80;
+        const int total = grid_->verticalHeader()->sizeHint().width() + grid_->columnWidth(Codigo) + ancho +
+                          grid_->columnWidth(Path) + 2 * grid_->frameWidth() + grid_->verticalScrollBar()->sizeHint().width();
         const QScreen* pantalla = screen() ? screen() : QGuiApplication::primaryScreen();
-        const int limite = pantalla ? pantalla->availableGeometry().width() - 40 : total;
-        resize(std::clamp(total, width(), std::max(width(), limite)), height());
+        const int limite = pantalla ? pantalla->availableGeometry().width() - 80 : total;
+        grid_->setMinimumSize(std::min(total, limite), 220);
         if (arreglo->Count(1) > 0) {
             grid_->selectRow(0);
             grid_->setBookmark(0);

@@ -309,3 +309,43 @@ TEST_F(PrincipalTest, MenusOpenByMouseOverAMaximisedChild) {
     EXPECT_TRUE(archivo->menu()->isVisible());
     archivo->menu()->hide();
 }
+
+// A child window opens inside the client area, at least at the size its content needs, and the
+// task band shows it, also when it opens right after the last one closed.
+TEST_F(PrincipalTest, ChildWindowsOpenWholeInTheAreaWithTheirTaskButton) {
+    p->resize(1366, 768);
+    p->show();
+    QCoreApplication::processEvents();
+    auto* banda = p->findChild<QToolBar*>("barTaskbar");
+    ASSERT_NE(banda, nullptr);
+    const auto registrar = [&](const char* comando, QSize pedido, QSize minimo) {
+        p->registrarVentana(comando, [comando, pedido, minimo] {
+            auto* w = new QWidget;
+            w->setObjectName(comando);
+            w->setWindowTitle(comando);
+            w->setMinimumSize(minimo);
+            w->resize(pedido);
+            return w;
+        });
+    };
+    registrar("Uno", QSize(300, 200), QSize(900, 500));   // asks less than its content needs
+    registrar("Dos", QSize(2000, 1500), QSize(100, 100));  // asks more than the area
+    registrar("Tres", QSize(800, 450), QSize(100, 100));
+    for (const char* comando : {"Uno", "Dos", "Tres"}) {
+        SCOPED_TRACE(comando);
+        p->ActiveBar31_ToolClick(comando);
+        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+        QWidget* w = p->ventanaAbierta(comando);
+        ASSERT_NE(w, nullptr);
+        auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+        ASSERT_NE(sub, nullptr);
+        EXPECT_FALSE(banda->isHidden());
+        EXPECT_TRUE(p->mdi()->viewport()->rect().contains(sub->geometry()))
+            << sub->x() << "," << sub->y() << " " << sub->width() << "x" << sub->height() << " in "
+            << p->mdi()->viewport()->width() << "x" << p->mdi()->viewport()->height();
+        EXPECT_GE(w->width(), std::min(w->minimumWidth(), p->mdi()->viewport()->width() - 20));
+        sub->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    }
+}

@@ -1,5 +1,7 @@
 #include <QHeaderView>
 #include <QImage>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QTableWidget>
 #include <map>
@@ -638,6 +640,32 @@ TEST_F(VentanaAsientos, EachListLayoutShowsTheFieldOfItsColumn) {
                            {{"TipoNumero", "699000007"}, {"Tipo", "699"}, {"Nombre", "Otras Compras"},
                             {"Numero", "000007"}, {"DebeMN", "875.00"}, {"HaberMN", "875.00"}, {"DiferenciaMN", "0.00"},
                             {"DebeME", "250.00"}, {"HaberME", "250.00"}, {"DiferenciaME", "0.00"}});
+}
+
+// At 1366x768 the window opens inside the main window's area at a size that holds its content:
+// in the voucher tab the sums stand below the lines, not over them, and the buttons show whole.
+TEST_F(VentanaAsientos, OpensAtASizeThatShowsItsContentWhole) {
+    asiento("601", "000001", {{"6011101", 1000000}, {"4011101", 180000}, {"4211101", 0, 1180000}});
+    principal->resize(1366, 768);
+    QCoreApplication::processEvents();
+    auto* w = abrir();
+    ASSERT_NE(w, nullptr);
+    auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    const QRect area = principal->mdi()->viewport()->rect();
+    EXPECT_TRUE(area.contains(sub->geometry())) << sub->width() << "x" << sub->height();
+    ir(*w, "601000001");
+    boton(*w, "cmdEditButtons_1")->click();
+    QCoreApplication::processEvents();
+    const auto rect = [w](QWidget* c) { return QRect(c->mapTo(w, QPoint(0, 0)), c->size()); };
+    auto* c = w->controles();
+    EXPECT_GE(w->width(), w->minimumSizeHint().width());
+    EXPECT_GE(w->height(), w->minimumSizeHint().height());
+    EXPECT_FALSE(rect(c->frmSumas).intersects(rect(c->TDBGrid2)))
+        << "sums " << rect(c->frmSumas).y() << " lines end " << rect(c->TDBGrid2).bottom();
+    EXPECT_GE(c->TDBGrid2->height(), c->TDBGrid2->minimumHeight());
+    for (QAbstractButton* b : {w->cmdStandard(0), w->cmdStandard(1)})
+        EXPECT_TRUE(QRect(QPoint(0, 0), w->size()).contains(rect(b))) << b->text().toStdString();
 }
 
 // The window as the user sees it (saved when VORLAN_CAPTURA names a folder).

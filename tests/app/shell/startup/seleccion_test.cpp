@@ -115,6 +115,10 @@ TEST_F(SeleccionTest, EmpresaYPeriodoAbrenVerificanYBloquean) {
     EXPECT_EQ(LeerBloqueo(s.BaseEmpresa, "2024", "04"), 1);
     EXPECT_EQ(m2.cmdCierres->text(), "Desbloquear el Mes");
     EXPECT_FALSE(m2.imgMes->isHidden());
+    // Every period shows in the list, "Cierre" the last.
+    m2.show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(m2.lstMeses->viewport()->rect().contains(m2.lstMeses->visualItemRect(m2.lstMeses->item(13))));
     // The lock mark is a picture, no text glyph.
     EXPECT_TRUE(m2.imgMes->text().isEmpty());
     ASSERT_FALSE(m2.imgMes->pixmap().isNull());
@@ -563,4 +567,8 @@ TEST_F(SeleccionTest, LongCompanyNamesShowWhole) {
     const QFontMetrics fm(g.font());
     EXPECT_GT(g.columnWidth(1), fm.horizontalAdvance(QString::fromStdString(largo)));
     EXPECT_GT(g.columnWidth(2), 0);
+    // The dialog as shown (laid out at its own size) holds the code and name columns whole.
+    sel.show();
+    QCoreApplication::processEvents();
+    EXPECT_GE(g.viewport()->width(), g.columnViewportPosition(1) + g.columnWidth(1));
 }
