@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -460,6 +461,8 @@ void Principal::DentroDelArea(QMdiSubWindow& sub) {
     // it stands whole inside the area.
     QSize area = mdi_->viewport()->size();
     if (bandaTareas_ && bandaTareas_->isHidden() && isVisible()) area.rheight() -= bandaTareas_->sizeHint().height();
+    if (area.isEmpty()) return;
+    sub.resize(sub.size().boundedTo(area));
     sub.move(std::max(0, std::min(sub.x(), area.width() - sub.width())),
              std::max(0, std::min(sub.y(), area.height() - sub.height())));
 }
@@ -797,7 +800,14 @@ void Principal::reconstruirTareas() {
             connect(w, &QWidget::windowTitleChanged, this, &Principal::programarTareas);
         }
     tareas_->mostrar(lista);
+    const bool aparece = bandaTareas_->isHidden() && !lista.empty();
     bandaTareas_->setVisible(!lista.empty());
+    if (aparece) {
+        // The band takes its height from the client area: the windows stay whole inside it.
+        if (layout()) layout()->activate();
+        for (auto* w : mdi_->subWindowList())
+            if (!w->isMaximized() && !w->isMinimized()) DentroDelArea(*w);
+    }
 }
 
 void Principal::programarTareas() {

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -492,12 +493,28 @@ TEST_F(FormasTest, VentanaPrincipalAbreLasFormasPorSuClave) {
     sv.ventanaPrincipal = &p;
     RegistrarMaestros(p, sv);
     EXPECT_TRUE(p.abridorWeb);   // the web command opens its page through AbrirPaginaWeb
+    p.resize(1366, 768);
+    p.show();
+    QCoreApplication::processEvents();
     for (const char* clave : {"Documentos", "Agrupacion", "Cambios", "Grupos", "Auxiliares", "Bancos"}) {
         ASSERT_TRUE(p.tieneComando(clave)) << clave;
         p.ActiveBar31_ToolClick(clave);
         QMdiSubWindow* w = p.mdi()->activeSubWindow();
         ASSERT_NE(w, nullptr) << clave;
         EXPECT_EQ(w->widget()->objectName().toStdString(), clave);
+        // Opened by the window host: listed in the task band and whole inside the client area.
+        QCoreApplication::processEvents();
+        EXPECT_EQ(w->widget()->property("Tag").toString(), "View") << clave;
+        // Its list's columns show whole.
+        auto* f = qobject_cast<FormularioMaestro*>(w->widget());
+        ASSERT_NE(f, nullptr);
+        int columnas = 0;
+        for (int c = 0; c < f->TDBGrid1->model()->columnCount(); ++c)
+            if (!f->TDBGrid1->isColumnHidden(c)) columnas += f->TDBGrid1->columnWidth(c);
+        EXPECT_GE(f->TDBGrid1->viewport()->width() - f->TDBGrid1->verticalHeader()->width(), std::min(columnas, 1100)) << clave;
+        EXPECT_TRUE(p.mdi()->viewport()->rect().contains(w->geometry()))
+            << clave << " " << w->x() << "," << w->y() << " " << w->width() << "x" << w->height() << " in "
+            << p.mdi()->viewport()->width() << "x" << p.mdi()->viewport()->height();
     }
     const int abiertas = static_cast<int>(p.mdi()->subWindowList().size());
     p.ActiveBar31_ToolClick("Cambios");   // the open form comes to the front
