@@ -14,6 +14,7 @@
 #include <QDialog>
 #include <QProgressBar>
 #include <QCloseEvent>
+#include <QChildEvent>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
@@ -427,9 +428,10 @@ void Principal::abrirVentana(const std::string& key, const std::function<QWidget
         QWidget* w = crear();
         if (!w) return;   // the window refused to load
         if (!w->property("Tag").isValid()) w->setProperty("Tag", QStringLiteral("View"));
-        const QSize pedido = w->testAttribute(Qt::WA_Resized) ? w->size() : w->sizeHint();
+        const QSize pedido = TamanoPedido(*w);
         sub = mdi_->addSubWindow(w);
         sub->setAttribute(Qt::WA_DeleteOnClose);
+        sub->setProperty("medida", true);
         TamanoInicial(*sub, pedido);
     }
     const bool nueva = !sub->isVisible() && !sub->isMinimized();
@@ -437,6 +439,14 @@ void Principal::abrirVentana(const std::string& key, const std::function<QWidget
     if (nueva) DentroDelArea(*sub);
     mdi_->setActiveSubWindow(sub);
     sub->raise();
+}
+
+QSize Principal::TamanoPedido(const QWidget& w) const {
+    // The size the form set for itself; a form without one gets two thirds of the client area at
+    // least, room for its tabs and its list's columns.
+    if (w.testAttribute(Qt::WA_Resized)) return w.size();
+    const QSize area = mdi_->viewport()->size();
+    return w.sizeHint().expandedTo(QSize(area.width() * 2 / 3, area.height() * 2 / 3));
 }
 
 void Principal::TamanoInicial(QMdiSubWindow& sub, const QSize& pedido) {
@@ -819,6 +829,18 @@ void Principal::programarTareas() {
 bool Principal::eventFilter(QObject* o, QEvent* e) {
     if (o == mdi_->viewport() && (e->type() == QEvent::ChildAdded || e->type() == QEvent::ChildRemoved))
         programarTareas();
+    // A child window added to the area by its own command (not through the host) is sized as the
+    // host's own when it is first shown.
+    if (o == mdi_->viewport() && e->type() == QEvent::ChildPolished)
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(static_cast<QChildEvent*>(e)->child()))
+            if (QWidget* w = sub->widget(); w && !sub->property("medida").toBool()) {
+                sub->setProperty("medida", true);
+                TamanoInicial(*sub, TamanoPedido(*w));
+                QPointer<QMdiSubWindow> ventana(sub);
+                QTimer::singleShot(0, this, [this, ventana] {
+                    if (ventana && !ventana->isMaximized() && !ventana->isMinimized()) DentroDelArea(*ventana);
+                });
+            }
     return QMainWindow::eventFilter(o, e);
 }
 

@@ -132,6 +132,7 @@ private:
     QMenu* menuVentanas_ = nullptr;
     bool comandosOcultados_ = false;
     void mostrarRegistrado(const std::string& comando);
+    QSize TamanoPedido(const QWidget& w) const;
     void TamanoInicial(QMdiSubWindow& sub, const QSize& pedido);
     void DentroDelArea(QMdiSubWindow& sub);
     QToolBar* bandaTareas_ = nullptr;

@@ -349,3 +349,20 @@ TEST_F(PrincipalTest, ChildWindowsOpenWholeInTheAreaWithTheirTaskButton) {
         for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
     }
 }
+
+// A window a command adds to the area itself opens as the host's own do: at two thirds of the
+// area at least when it asks for no size, and whole inside the area.
+TEST_F(PrincipalTest, WindowsAddedDirectlyOpenAtAUsableSize) {
+    p->resize(1366, 768);
+    p->show();
+    QCoreApplication::processEvents();
+    auto* w = new QWidget;
+    w->setObjectName("Directa");
+    QMdiSubWindow* sub = p->mdi()->addSubWindow(w);
+    sub->show();
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    const QSize area = p->mdi()->viewport()->size();
+    EXPECT_GE(w->width(), area.width() * 2 / 3 - 20);
+    EXPECT_GE(w->height(), area.height() * 2 / 3 - 40);
+    EXPECT_TRUE(p->mdi()->viewport()->rect().contains(sub->geometry()));
+}
