@@ -262,7 +262,7 @@ ConsultaRegVentas|Registro de &Ventas|
 PLECFG81|Compras Formato 8.1|
 PLECFG82|Compras Formato 8.2|
 PLECFG141|Ventas Formato 14.1|
-@aStandard|Standard|barra
+@aStandard|Estándar|barra
 prEmpresa||
 -
 prMes||
@@ -330,7 +330,7 @@ ConsultaEstadodeCuentaxAuxiliar||
 ConsultaAnalisisdeAuxiliares||
 SAgrupacion||
 AporAgrupacion||
-@Analisis|Band31|barra
+@Analisis|Análisis|barra
 reAnaCuentas|Análi&sis de Cuentas|
 SumasporCuenta||
 Consultas|C&onsultas|Consultas

@@ -14,9 +14,11 @@
 #include <QDialog>
 #include <QProgressBar>
 #include <QCloseEvent>
+#include <QChildEvent>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -25,6 +27,7 @@
 #include <QSettings>
 #include <QShortcut>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
@@ -313,6 +316,13 @@ void Principal::construir() {
         herramientas_->agregarTexto(k, l);
     }
     herramientas_->setCaption("Status", "Listo...");
+    // A passing message given to the status bar goes to the state text: shown as Qt's temporary
+    // message it would hide the company, period, code, date and user until cleared.
+    connect(statusBar(), &QStatusBar::messageChanged, this, [this](const QString& m) {
+        if (m.isEmpty()) return;
+        herramientas_->setCaption("Status", m.toStdString());
+        statusBar()->clearMessage();
+    });
     // The hidden text box of the window.
     auto* txtHidden = new QLineEdit(this);
     txtHidden->setObjectName(QStringLiteral("txtHidden"));
@@ -361,12 +371,24 @@ void Principal::AvisoMesConVentanas() {
 
 void Principal::registrarComando(const std::string& comando, std::function<void()> accion) {
     acciones_[comando] = std::move(accion);
+    mostrarRegistrado(comando);
+}
+
+void Principal::mostrarRegistrado(const std::string& comando) {
+    // Once the commands without an action are hidden, a command registered later shows its entries
+    // and the menus and headings that hold them.
+    if (!comandosOcultados_) return;
+    const std::string maestro = herramientas_->maestro(comando);
+    if (maestro.empty()) return;
+    herramientas_->setVisible(maestro, true);
+    AjustarMenus();
 }
 
 void Principal::registrarVentana(const std::string& comando, std::function<QWidget*()> crear) {
     const Comando* c = BuscarComando(comando);
     ventanasConocidas_.insert(c ? c->destino : comando);
     acciones_[comando] = [this, comando, crear = std::move(crear)] { abrirVentana(comando, crear); };
+    mostrarRegistrado(comando);
 }
 
 void Principal::registrarDialogo(const std::string& comando, std::function<std::unique_ptr<QDialog>()> crear,
@@ -390,6 +412,7 @@ void Principal::registrarDialogo(const std::string& comando, std::function<std::
         mostrarDialogo(*d);
         if (alCerrar) alCerrar();
     };
+    mostrarRegistrado(comando);
 }
 
 namespace {
@@ -405,12 +428,53 @@ void Principal::abrirVentana(const std::string& key, const std::function<QWidget
         QWidget* w = crear();
         if (!w) return;   // the window refused to load
         if (!w->property("Tag").isValid()) w->setProperty("Tag", QStringLiteral("View"));
+        const QSize pedido = TamanoPedido(*w);
         sub = mdi_->addSubWindow(w);
         sub->setAttribute(Qt::WA_DeleteOnClose);
+        sub->setProperty("medida", true);
+        TamanoInicial(*sub, pedido);
     }
+    const bool nueva = !sub->isVisible() && !sub->isMinimized();
     sub->show();
+    if (nueva) DentroDelArea(*sub);
     mdi_->setActiveSubWindow(sub);
     sub->raise();
+}
+
+QSize Principal::TamanoPedido(const QWidget& w) const {
+    // The size the form set for itself; a form without one gets two thirds of the client area at
+    // least, room for its tabs and its list's columns.
+    if (w.testAttribute(Qt::WA_Resized)) return w.size();
+    const QSize area = mdi_->viewport()->size();
+    return w.sizeHint().expandedTo(QSize(area.width() * 2 / 3, area.height() * 2 / 3));
+}
+
+void Principal::TamanoInicial(QMdiSubWindow& sub, const QSize& pedido) {
+    // A child window opens at the size its form asks for, never below what its content needs
+    // (so its grids, sums and buttons never overlap), as far as the client area allows; a
+    // window larger than the area opens at the area's size, from its corner.
+    QWidget* w = sub.widget();
+    if (!w) return;
+    const int borde = sub.style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, &sub);
+    const QSize marco(2 * borde, sub.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &sub) + 2 * borde);
+    const QSize contenido = pedido.expandedTo(w->minimumSizeHint()).expandedTo(w->minimumSize());
+    QSize area = mdi_->viewport()->size();
+    // The task band shows with the first child window and takes its height from the area.
+    if (bandaTareas_ && bandaTareas_->isHidden() && isVisible())
+        area.rheight() -= bandaTareas_->sizeHint().height();
+    const QSize tam = (contenido + marco).boundedTo(area.isValid() && !area.isEmpty() ? area : contenido + marco);
+    sub.resize(tam);
+}
+
+void Principal::DentroDelArea(QMdiSubWindow& sub) {
+    // The area places a new window where it overlaps least; a large one is moved back so that
+    // it stands whole inside the area.
+    QSize area = mdi_->viewport()->size();
+    if (bandaTareas_ && bandaTareas_->isHidden() && isVisible()) area.rheight() -= bandaTareas_->sizeHint().height();
+    if (area.isEmpty()) return;
+    sub.resize(sub.size().boundedTo(area));
+    sub.move(std::max(0, std::min(sub.x(), area.width() - sub.width())),
+             std::max(0, std::min(sub.y(), area.height() - sub.height())));
 }
 
 QWidget* Principal::ventanaAbierta(const std::string& nombre) const {
@@ -454,6 +518,11 @@ void Principal::OcultarComandosSinAccion() {
             const std::string maestro(MaestroDeComando(e.key));
             herramientas_->setVisible(maestro, tieneComando(herramientas_->comando(maestro)) || tieneComando(e.key));
         }
+    comandosOcultados_ = true;
+    AjustarMenus();
+}
+
+void Principal::AjustarMenus() {
     // A menu without a visible command hides its entries in the menu bar, tool bars and parent
     // menus (through the master of the entry that opens it).
     std::function<bool(const QMenu*)> conContenido = [&](const QMenu* m) {
@@ -471,8 +540,41 @@ void Principal::OcultarComandosSinAccion() {
         for (const auto& e : b.entradas) {
             if (e.abre.empty()) continue;
             const QMenu* m = findChild<QMenu*>(QString::fromStdString(e.abre));
-            if (m && m != menuVentanas_) herramientas_->setVisible(e.key, conContenido(m));
+            if (!m || m == menuVentanas_) continue;
+            // The entry itself too: a key that names a tool of its own elsewhere is not tied to it.
+            const bool visible = conContenido(m);
+            herramientas_->setVisible(e.key, visible);
+            m->menuAction()->setVisible(visible);
         }
+    // In a menu a heading shows only over a visible entry of its group, and a plain separator only
+    // between two visible entries.
+    for (QMenu* m : findChildren<QMenu*>()) {
+        if (m == menuVentanas_) continue;
+        QAction* pendiente = nullptr;
+        bool contenido = false;
+        const auto acciones = m->actions();
+        for (qsizetype i = 0; i < acciones.size(); ++i) {
+            QAction* a = acciones[i];
+            if (!a->isSeparator()) {
+                if (!a->isVisible()) continue;
+                if (pendiente) pendiente->setVisible(true);
+                pendiente = nullptr;
+                contenido = true;
+                continue;
+            }
+            a->setVisible(false);
+            if (a->text().isEmpty()) {
+                if (contenido && !pendiente) pendiente = a;
+                continue;
+            }
+            // A heading: the group runs to the next separator.
+            bool grupo = false;
+            for (qsizetype j = i + 1; j < acciones.size() && !acciones[j]->isSeparator() && !grupo; ++j)
+                grupo = acciones[j]->isVisible();
+            a->setVisible(grupo);
+            pendiente = nullptr;
+        }
+    }
     // A tool bar keeps a separator only between two visible entries, and hides itself when it
     // has none left.
     for (QToolBar* tb : findChildren<QToolBar*>()) {
@@ -708,7 +810,14 @@ void Principal::reconstruirTareas() {
             connect(w, &QWidget::windowTitleChanged, this, &Principal::programarTareas);
         }
     tareas_->mostrar(lista);
+    const bool aparece = bandaTareas_->isHidden() && !lista.empty();
     bandaTareas_->setVisible(!lista.empty());
+    if (aparece) {
+        // The band takes its height from the client area: the windows stay whole inside it.
+        if (layout()) layout()->activate();
+        for (auto* w : mdi_->subWindowList())
+            if (!w->isMaximized() && !w->isMinimized()) DentroDelArea(*w);
+    }
 }
 
 void Principal::programarTareas() {
@@ -720,18 +829,29 @@ void Principal::programarTareas() {
 bool Principal::eventFilter(QObject* o, QEvent* e) {
     if (o == mdi_->viewport() && (e->type() == QEvent::ChildAdded || e->type() == QEvent::ChildRemoved))
         programarTareas();
+    // A child window added to the area by its own command (not through the host) is sized as the
+    // host's own when it is first shown.
+    if (o == mdi_->viewport() && e->type() == QEvent::ChildPolished)
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(static_cast<QChildEvent*>(e)->child()))
+            if (QWidget* w = sub->widget(); w && !sub->property("medida").toBool()) {
+                sub->setProperty("medida", true);
+                TamanoInicial(*sub, TamanoPedido(*w));
+                QPointer<QMdiSubWindow> ventana(sub);
+                QTimer::singleShot(0, this, [this, ventana] {
+                    if (ventana && !ventana->isMaximized() && !ventana->isMinimized()) DentroDelArea(*ventana);
+                });
+            }
     return QMainWindow::eventFilter(o, e);
 }
 
 void Principal::MostrarBotonesBarra() {
-    animacion_->setVisible(true);
+    // The animation stays hidden (it shows nothing): shown loose at the window's corner it
+    // covered the first menus of the bar.
     statusBar()->addPermanentWidget(cmdVorlan_);
     cmdVorlan_->setFixedSize(1800 / kTwipsPorPixel, 300 / kTwipsPorPixel);
     cmdVorlan_->setVisible(true);
-    menuBar()->setCornerWidget(cmdV2_, Qt::TopLeftCorner);
-    cmdV2_->setFixedSize(420 / kTwipsPorPixel, 300 / kTwipsPorPixel);
-    cmdV2_->setFlat(true);
-    cmdV2_->setVisible(true);
+    // The "V2" button has no action: it stays hidden. Placed in the menu bar's corner it showed a
+    // stray "V2" before the menus and took the corner a maximised child window's buttons use.
 }
 
 void Principal::setDireccionWeb(const QString& url) {

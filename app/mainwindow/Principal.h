@@ -58,6 +58,9 @@ public:
     // Shows the menu and tool-bar entries whose command has a target and hides the others, so
     // that every entry shown does what it says. Their rights binding stays in the registry.
     void OcultarComandosSinAccion() override;
+    // The visibility of the menus, their headings and separators, and of the tool bars, after
+    // the entries they hold.
+    void AjustarMenus();
 
     // The dispatcher: runs the command of a key when its master is enabled and the controller
     // grants it. `id` is the tool's identifier: above 20000 a key outside the table names a
@@ -127,6 +130,11 @@ private:
     Herramientas* herramientas_;
     QMdiArea* mdi_;
     QMenu* menuVentanas_ = nullptr;
+    bool comandosOcultados_ = false;
+    void mostrarRegistrado(const std::string& comando);
+    QSize TamanoPedido(const QWidget& w) const;
+    void TamanoInicial(QMdiSubWindow& sub, const QSize& pedido);
+    void DentroDelArea(QMdiSubWindow& sub);
     QToolBar* bandaTareas_ = nullptr;
     BarraTareas* tareas_ = nullptr;
     bool tareasPendientes_ = false;

@@ -132,6 +132,7 @@ bool Cambios::despuesDeGuardar() {
 }
 
 void Cambios::cmdTipodeCambio_Click() {
+    bool descargado = false;
     {
         app::CursorEspera espera(sesion().PilaCursor[0].get());
         DestinoTC destino;
@@ -140,14 +141,26 @@ void Cambios::cmdTipodeCambio_Click() {
         destino.usuario = sesion().UsuarioActual;
         destino.estado = [this](const std::string& t) { estado(t); };
         const std::string plantilla = servicios().settings ? PlantillaTipoCambio(*servicios().settings) : std::string();
-        if (DescargarTiposCambio(destino, plantilla, TextoDe(ui.txtFecha), "Principal.frmCambios", tiempoEsperaMs))
-            marcarModificada();
+        descargado = DescargarTiposCambio(destino, plantilla, TextoDe(ui.txtFecha), "Principal.frmCambios", tiempoEsperaMs);
+        if (descargado) marcarModificada();
+    }
+    if (!descargado) {
+        // Nothing was stored: the record being typed stays as it was and takes the focus back,
+        // so the rates can be typed by hand.
+        QLineEdit* caja = ui.txtFecha->isEnabled() ? ui.txtFecha : ui.txtCompra;
+        activateWindow();
+        if (caja->isEnabled()) {
+            caja->setFocus(Qt::OtherFocusReason);
+            caja->selectAll();
+        }
+        return;
     }
     try {
         GridManager->Init_Object(0);
     } catch (const std::exception& e) {
         app::MsgRuntimeError(e.what());
     }
+    if (QWidget* g = GridManager->Grid(); g && g->isEnabled()) g->setFocus(Qt::OtherFocusReason);
 }
 
 // --- the rate-entry dialog ---------------------------------------------------------------------------

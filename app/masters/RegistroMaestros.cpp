@@ -2,16 +2,18 @@
 
 #include "clsVorlanWeb.h"
 
+#include <QHeaderView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QPointer>
-#include <map>
+#include <QScrollBar>
+#include <algorithm>
 #include <memory>
 
 #include "Auxiliares.h"
 #include "Cambios.h"
 #include "Documentos.h"
 #include "Grupos.h"
+#include "grid/TDBGrid.h"
 #include "host/Anfitrion.h"
 #include "shell/startup/EstadoSesion.h"
 #include "shell/startup/Inicio.h"
@@ -38,8 +40,6 @@ FormularioMaestro* activo(app::Anfitrion& p) {
 void RegistrarMaestros(app::Anfitrion& p, const ServiciosMaestros& sv) {
     // The main window's web command opens its address as a web page only.
     p.abridorWeb = [](const QUrl& url) { AbrirPaginaWeb(url.toString().toStdString()); };
-    // The open form of each key; emptied when the form closes, so the next command creates it again.
-    auto abiertos = std::make_shared<std::map<std::string, QPointer<QMdiSubWindow>>>();
     const std::pair<const char*, Fabrica> formas[] = {
         {"Documentos", fabrica<Documentos>()},
         {"Agrupacion", fabrica<Agrupacion>()},
@@ -48,20 +48,22 @@ void RegistrarMaestros(app::Anfitrion& p, const ServiciosMaestros& sv) {
         {"Auxiliares", fabrica<Auxiliares>()},
         {"Bancos", fabrica<Bancos>()},
     };
-    for (const auto& [clave, crear] : formas) {
-        p.registrarComando(clave, [&p, sv, abiertos, k = std::string(clave), crear = crear] {
-            QPointer<QMdiSubWindow>& w = (*abiertos)[k];
-            if (!w) {
-                FormularioMaestro* f = crear(sv);
-                w = p.mdi()->addSubWindow(f);
-                w->setAttribute(Qt::WA_DeleteOnClose);
-                w->resize(840, 620);
+    // One form per key, opened by the window host (listed in the task band, sized to the area).
+    for (const auto& [clave, crear] : formas)
+        p.registrarVentana(clave, [sv, crear = crear]() -> QWidget* {
+            FormularioMaestro* f = crear(sv);
+            // Wide enough for every column of the list, as far as the client area allows.
+            int ancho = 840;
+            if (grid::TDBGrid* g = f->TDBGrid1) {
+                int columnas = g->verticalHeader()->sizeHint().width() + 2 * g->frameWidth() +
+                               g->verticalScrollBar()->sizeHint().width();
+                for (int c = 0; c < g->model()->columnCount(); ++c)
+                    if (!g->isColumnHidden(c)) columnas += g->columnWidth(c);
+                ancho = std::max(ancho, columnas + 60);
             }
-            w->show();
-            p.mdi()->setActiveSubWindow(w);
-            w->raise();
+            f->resize(ancho, 620);
+            return f;
         });
-    }
     p.registrarComando("CopyPlantilla", [&p] {
         if (FormularioMaestro* f = activo(p)) f->ArchivoPlantilla();
     });

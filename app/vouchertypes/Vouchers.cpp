@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QDate>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -295,6 +296,12 @@ Vouchers::Vouchers(const masters::ServiciosMaestros& sv, QWidget* parent)
     g3->setAlternatingRowColors(true);
     g3->setEditTriggers(QAbstractItemView::NoEditTriggers);
     g3->setColumnWidth(0, 28);
+    // Every heading shows whole ("Requerido Auxiliar", "Requerido Activo Fijo").
+    for (QTableWidget* t : {g, g3}) {
+        const QFontMetrics fm(t->horizontalHeader()->font());
+        for (int c = 1; c < kColumnasLinea; ++c)
+            t->setColumnWidth(c, std::max(t->columnWidth(c), fm.horizontalAdvance(titulos[c]) + 24));
+    }
 
     // The property sheets.
     for (QTableWidget* h : {ui.flex, ui.Flex1}) {

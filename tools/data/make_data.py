@@ -248,7 +248,8 @@ def make_codes():
     cur = {r[0]: r for r in tabla(4)}        # currencies: the national one is 000001
     order = ["PEN", "USD", "EUR"] + sorted(k for k in cur if k not in ("PEN", "USD", "EUR"))
     for i, k in enumerate(order, 1):
-        name = "Sol" if k == "PEN" else cur[k][1]
+        # The two currencies of every company carry Spanish names; the rest keep the table's.
+        name = {"PEN": "Sol", "USD": "Dólar Estadounidense"}.get(k, cur[k][1])
         add("MN", f"{i:06d}", name, k)
     for c, n in tabla(6):                    # units of measure
         add("UN", code6(c), n, c)

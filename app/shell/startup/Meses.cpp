@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QDialogButtonBox>
 #include <QGridLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -133,6 +134,8 @@ Meses::Meses(Sesion& s, app::Herramientas& h, bool administrador, QWidget* paren
     lstMeses = new QListWidget(this);
     lstMeses->setObjectName(QStringLiteral("lstMeses"));
     for (int i = 0; i < 14; ++i) lstMeses->addItem(QString::fromStdString(common::clsCadenas::NombreMes(i)));
+    // All fourteen periods show, "Cierre" too, without scrolling.
+    lstMeses->setMinimumHeight(lstMeses->sizeHintForRow(0) * lstMeses->count() + 2 * lstMeses->frameWidth() + 4);
     txtAno = new QSpinBox(this);
     txtAno->setObjectName(QStringLiteral("txtAno"));
     txtAno->setRange(2000, 2030);
@@ -140,8 +143,11 @@ Meses::Meses(Sesion& s, app::Herramientas& h, bool administrador, QWidget* paren
     lblMes = new QLabel(this);
     lblMes->setObjectName(QStringLiteral("lblMes"));
     lblMes->setMinimumWidth(200);
-    imgMes = new QLabel(QStringLiteral("🔒"), this);
+    // The lock mark is the padlock picture (a text glyph shows as an empty box without its font).
+    imgMes = new QLabel(this);
     imgMes->setObjectName(QStringLiteral("imgMes"));
+    imgMes->setPixmap(QIcon(QStringLiteral(":/iconos/candado.svg")).pixmap(20, 20));
+    imgMes->setToolTip(QStringLiteral("Mes Bloqueado"));
     cmdCierres = new QPushButton(QStringLiteral("Bloquear el Mes"), this);
     cmdCierres->setObjectName(QStringLiteral("cmdCierres"));
     cmdCierres->setVisible(false);

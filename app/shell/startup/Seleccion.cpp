@@ -3,10 +3,15 @@
 
 #include <QDialogButtonBox>
 #include <QGroupBox>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "ConexionADO.h"
 #include "clsCadenas.h"
@@ -87,7 +92,20 @@ Seleccion::Seleccion(Sesion& s, app::Herramientas& h, QWidget* parent) : QDialog
         if (arreglo->Count(2) == 0) arreglo->ReDim(0, NColumnas);
         grid_->setArray(arreglo);
         grid_->ReBind();
-        grid_->horizontalHeader()->setSectionResizeMode(Nombre, QHeaderView::Stretch);
+        // The company names show whole: the name column takes the longest one and the folder
+        // column the rest; the dialog widens for them as far as the screen allows.
+        const QFontMetrics fm(grid_->font());
+        int ancho = grid_->columnWidth(Nombre);
+        for (int r = 0; r < arreglo->Count(1); ++r)
+            ancho = std::max(ancho, fm.horizontalAdvance(QString::fromStdString(
+                                        db::text::trim(arreglo->Value(r, Nombre).toText()))) + 24);
+        grid_->setColumnWidth(Nombre, ancho);
+        grid_->horizontalHeader()->setStretchLastSection(true);
+        const int total = grid_->verticalHeader()->sizeHint().width() + grid_->columnWidth(Codigo) + ancho +
+                          grid_->columnWidth(Path) + 2 * grid_->frameWidth() + grid_->verticalScrollBar()->sizeHint().width();
+        const QScreen* pantalla = screen() ? screen() : QGuiApplication::primaryScreen();
+        const int limite = pantalla ? pantalla->availableGeometry().width() - 80 : total;
+        grid_->setMinimumSize(std::min(total, limite), 220);
         if (arreglo->Count(1) > 0) {
             grid_->selectRow(0);
             grid_->setBookmark(0);

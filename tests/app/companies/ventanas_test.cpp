@@ -14,6 +14,7 @@
 #include <fstream>
 
 #include "Comandos.h"
+#include "disenos.h"
 #include "Empresas.h"
 #include "RegistroUsuarios.h"
 #include "Usuarios.h"
@@ -389,4 +390,40 @@ TEST_F(VentanasEmpresas, EmpresaNuevaConservaLoTecleadoTrasLeerLaCabecera) {
     pulsar(f, "cmdStandard_0");
     EXPECT_EQ(control<QTabWidget>(f, "VSIndexTab")->currentIndex(), 0) << ::testing::PrintToString(guion.texts());
     EXPECT_EQ(s.BaseSistema.scalar("SELECT Nombre FROM xCtbEmp WHERE Codigo = 'HALLADA'")->toText(), "Nombre Tecleado");
+}
+
+// The shipped layouts of the company and users lists show each field under its own column.
+TEST_F(VentanasEmpresas, CadaDisenoMuestraElCampoDeSuColumna) {
+    app::Principal& p = *principal;
+    s.BaseSistema.execute("INSERT INTO " + s.TablaEmpresas +
+                          " (Codigo, Nombre, RUC, Path, Usuario, Fecha, Usuario_mod, Actualizacion) VALUES "
+                          "('20555000001', 'ACME DEL PERU SAC', '20555000001X', '/datos/acme', 'ANA', '2024-03-01', 'LUIS', "
+                          "'2024-03-02')");
+    s.BaseSistema.execute("INSERT INTO xCtbPas (Abreviatura, Nombre, Usuario, Fecha, Usuario_mod, Actualizacion) VALUES "
+                          "('EVA', 'EVA PAREDES', 'ANA', '2024-03-01', 'LUIS', '2024-03-02')");
+    struct Caso {
+        const char* comando;
+        const char* clave;
+        std::map<std::string, std::string> esperados;
+    };
+    const std::map<std::string, std::string> auditoria{
+        {"Usuario", "ANA"}, {"Fecha", "01-03-2024"}, {"Usuario_mod", "LUIS"}, {"Actualizacion", "02-03-2024"}};
+    std::vector<Caso> casos = {
+        {"prCreaEmp", "20555000001",
+         {{"Codigo", "20555000001"}, {"Nombre", "ACME DEL PERU SAC"}, {"RUC", "20555000001X"}, {"Path", "/datos/acme"}}},
+        {"utAccesos", "EVA", {{"Abreviatura", "EVA"}, {"Nombre", "EVA PAREDES"}}},
+    };
+    for (Caso& c : casos) {
+        SCOPED_TRACE(c.comando);
+        c.esperados.insert(auditoria.begin(), auditoria.end());
+        h().setEnabled(c.comando, true);
+        ASSERT_TRUE(p.ActiveBar31_ToolClick(c.comando));
+        app::clsTDBGridOLE6* gestor = nullptr;
+        if (auto* e = ventana<app::Empresas>(p)) gestor = e->GridManager.get();
+        if (auto* u = ventana<app::Usuarios>(p)) gestor = u->GridManager.get();
+        ASSERT_NE(gestor, nullptr);
+        test::ComprobarDisenos(*gestor->Grid(), gestor->LocalizarLinea(c.clave, 0), {"Default", "Usuario"}, c.esperados);
+        p.mdi()->closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDialog>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
+#include <QRegularExpression>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "host/Herramientas.h"
@@ -106,4 +110,76 @@ TEST_F(OcultarTest, SoloQuedaLoQueTieneAccion) {
     EXPECT_TRUE(h().isVisible("taPlan"));
     EXPECT_FALSE(h().isEnabled("Plan"));
     EXPECT_FALSE(p->ActiveBar31_ToolClick("Plan"));
+}
+
+// Headings show only over a visible entry of their group; a menu left empty stays out of the bar
+// until a command registered into it (a query window's, say) brings it, its heading and its
+// parent entry back.
+TEST_F(OcultarTest, EmptyHeadingsAndMenusShowWhenACommandIsRegistered) {
+    p->registrarComando("Formato_5_2", [] {});
+    p->OcultarComandosSinAccion();
+    QMenu* conta = menu("Contabilidad");
+    QMenu* ple = menu("PLEMenu");
+    ASSERT_TRUE(conta && ple);
+    const auto encabezados = [](QMenu* m) {
+        std::vector<std::string> r;
+        for (QAction* a : m->actions())
+            if (a->isSeparator() && !a->text().isEmpty() && a->isVisible()) r.push_back(a->text().toStdString());
+        return r;
+    };
+    const auto separadoresSueltos = [](QMenu* m) {
+        // Visible plain separators leading, trailing or doubled.
+        std::vector<QAction*> v;
+        for (QAction* a : m->actions())
+            if (a->isVisible()) v.push_back(a);
+        int sueltos = 0;
+        for (std::size_t i = 0; i < v.size(); ++i)
+            if (v[i]->isSeparator() && v[i]->text().isEmpty() &&
+                (i == 0 || i + 1 == v.size() || v[i - 1]->isSeparator() || v[i + 1]->isSeparator()))
+                ++sueltos;
+        return sueltos;
+    };
+    EXPECT_TRUE(conta->menuAction()->isVisible());
+    EXPECT_EQ(encabezados(conta), std::vector<std::string>{});
+    EXPECT_EQ(separadoresSueltos(conta), 0);
+    EXPECT_FALSE(ple->menuAction()->isVisible());
+    EXPECT_FALSE(menu("CtasCtes")->menuAction()->isVisible());
+
+    p->registrarComando("IngyEgr", [] {});
+    EXPECT_EQ(encabezados(conta), std::vector<std::string>{"Gestión de Negocios"});
+    EXPECT_TRUE(h().isVisible("IngyEgr"));
+    p->registrarVentana("PLECFG81", [] { return nullptr; });
+    EXPECT_TRUE(ple->menuAction()->isVisible());
+    EXPECT_EQ(encabezados(ple), std::vector<std::string>{"Consultas de los Libros"});
+    EXPECT_EQ(separadoresSueltos(conta), 0);
+    EXPECT_EQ(separadoresSueltos(ple), 0);
+    p->registrarDialogo("ConsultaEstadodeCuentaxCuentas", [] { return std::unique_ptr<QDialog>(); });
+    EXPECT_TRUE(menu("CtasCtes")->menuAction()->isVisible());
+    EXPECT_TRUE(p->menuBar()->actions().contains(menu("CtasCtes")->menuAction()));
+}
+
+// Every "menú <em>A &gt; B</em>" of the help pages names a menu of the menu bar and one of its
+// entries, as their captions read on screen.
+TEST_F(OcultarTest, HelpPagesNameMenusThatExist) {
+    const auto sinAtajo = [](QString t) { return t.remove(QLatin1Char('&')).trimmed(); };
+    int citas = 0;
+    for (const auto& f : std::filesystem::directory_iterator(std::filesystem::path(VORLAN_SOURCE_DIR) / "resources/help")) {
+        if (f.path().extension() != ".html") continue;
+        std::ifstream in(f.path());
+        const QString texto = QString::fromStdString(std::string(std::istreambuf_iterator<char>(in), {}));
+        static const QRegularExpression cita(QStringLiteral("menú <em>([^<]*)</em>"));
+        for (auto it = cita.globalMatch(texto); it.hasNext();) {
+            const QStringList ruta = it.next().captured(1).split(QStringLiteral("&gt;"));
+            ASSERT_EQ(ruta.size(), 2) << f.path();
+            ++citas;
+            QMenu* encontrado = nullptr;
+            for (QAction* a : p->menuBar()->actions())
+                if (a->menu() && sinAtajo(a->text()) == ruta[0].trimmed()) encontrado = a->menu();
+            ASSERT_NE(encontrado, nullptr) << f.path() << " " << ruta[0].toStdString();
+            bool entrada = false;
+            for (QAction* a : encontrado->actions()) entrada = entrada || sinAtajo(a->text()) == ruta[1].trimmed();
+            EXPECT_TRUE(entrada) << f.path() << " " << ruta[1].toStdString();
+        }
+    }
+    EXPECT_GT(citas, 0);
 }

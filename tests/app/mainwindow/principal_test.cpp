@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMouseEvent>
 #include <QComboBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -253,4 +257,112 @@ TEST_F(PrincipalTest, NadaSueltoTapaLaBarraDeMenus) {
         if (!w->toolTip().isEmpty()) {
             EXPECT_NE(w->toolTip(), "Progress Control") << w->objectName().toStdString();
         }
+}
+
+// A message given to the status bar (the line editor's state texts) takes the state text's place
+// and leaves the session's values shown; the "V2" button never shows, even after the bar buttons.
+TEST_F(PrincipalTest, StatusMessagesKeepTheSessionValuesShown) {
+    p->resize(1366, 768);
+    p->show();
+    p->MostrarBotonesBarra();
+    for (const char* k : {"Empresa", "Mes", "Codigo", "Fecha", "Usuario"}) p->herramientas().setCaption(k, k);
+    p->statusBar()->showMessage(QStringLiteral("Grabando línea"));
+    EXPECT_EQ(p->herramientas().caption("Status"), "Grabando línea");
+    EXPECT_TRUE(p->statusBar()->currentMessage().isEmpty());
+    for (const char* k : {"Status", "Empresa", "Mes", "Codigo", "Fecha", "Usuario"}) {
+        auto* l = p->statusBar()->findChild<QLabel*>(QString::fromLatin1(k));
+        ASSERT_NE(l, nullptr) << k;
+        EXPECT_TRUE(l->isVisible()) << k;
+    }
+    for (QWidget* w : p->findChildren<QWidget*>()) {
+        const auto* b = qobject_cast<QAbstractButton*>(w);
+        EXPECT_FALSE(b && b->isVisible() && b->text() == "V2") << w->objectName().toStdString();
+    }
+    EXPECT_EQ(p->menuBar()->cornerWidget(Qt::TopLeftCorner), nullptr);
+}
+
+// With a child window maximised, a click on a menu of the bar opens it: nothing sits over the
+// menu bar's entries.
+TEST_F(PrincipalTest, MenusOpenByMouseOverAMaximisedChild) {
+    p->resize(1366, 768);
+    p->show();
+    p->MostrarBotonesBarra();
+    auto* hija = p->mdi()->addSubWindow(new QWidget);
+    hija->showMaximized();
+    QCoreApplication::processEvents();
+    for (QAction* a : p->menuBar()->actions()) {
+        if (!a->menu() || !a->isVisible()) continue;
+        const QRect r = p->menuBar()->actionGeometry(a);
+        ASSERT_FALSE(r.isEmpty()) << a->text().toStdString();
+        const QPoint centro = p->menuBar()->mapTo(p.get(), r.center());
+        QWidget* encima = p->childAt(centro);
+        EXPECT_EQ(encima, p->menuBar()) << a->text().toStdString() << " "
+                                         << (encima ? encima->metaObject()->className() : "") << " "
+                                         << (encima ? encima->objectName().toStdString() : "");
+        EXPECT_EQ(p->menuBar()->actionAt(r.center()), a);
+    }
+    QAction* archivo = p->findChild<QMenu*>(QStringLiteral("Archivo"))->menuAction();
+    const QPoint en = p->menuBar()->actionGeometry(archivo).center();
+    QMouseEvent pulsar(QEvent::MouseButtonPress, en, p->menuBar()->mapToGlobal(en), Qt::LeftButton, Qt::LeftButton,
+                       Qt::NoModifier);
+    QApplication::sendEvent(p->menuBar(), &pulsar);
+    EXPECT_TRUE(archivo->menu()->isVisible());
+    archivo->menu()->hide();
+}
+
+// A child window opens inside the client area, at least at the size its content needs, and the
+// task band shows it, also when it opens right after the last one closed.
+TEST_F(PrincipalTest, ChildWindowsOpenWholeInTheAreaWithTheirTaskButton) {
+    p->resize(1366, 768);
+    p->show();
+    QCoreApplication::processEvents();
+    auto* banda = p->findChild<QToolBar*>("barTaskbar");
+    ASSERT_NE(banda, nullptr);
+    const auto registrar = [&](const char* comando, QSize pedido, QSize minimo) {
+        p->registrarVentana(comando, [comando, pedido, minimo] {
+            auto* w = new QWidget;
+            w->setObjectName(comando);
+            w->setWindowTitle(comando);
+            w->setMinimumSize(minimo);
+            w->resize(pedido);
+            return w;
+        });
+    };
+    registrar("Uno", QSize(300, 200), QSize(900, 500));   // asks less than its content needs
+    registrar("Dos", QSize(2000, 1500), QSize(100, 100));  // asks more than the area
+    registrar("Tres", QSize(800, 450), QSize(100, 100));
+    for (const char* comando : {"Uno", "Dos", "Tres"}) {
+        SCOPED_TRACE(comando);
+        p->ActiveBar31_ToolClick(comando);
+        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+        QWidget* w = p->ventanaAbierta(comando);
+        ASSERT_NE(w, nullptr);
+        auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+        ASSERT_NE(sub, nullptr);
+        EXPECT_FALSE(banda->isHidden());
+        EXPECT_TRUE(p->mdi()->viewport()->rect().contains(sub->geometry()))
+            << sub->x() << "," << sub->y() << " " << sub->width() << "x" << sub->height() << " in "
+            << p->mdi()->viewport()->width() << "x" << p->mdi()->viewport()->height();
+        EXPECT_GE(w->width(), std::min(w->minimumWidth(), p->mdi()->viewport()->width() - 20));
+        sub->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    }
+}
+
+// A window a command adds to the area itself opens as the host's own do: at two thirds of the
+// area at least when it asks for no size, and whole inside the area.
+TEST_F(PrincipalTest, WindowsAddedDirectlyOpenAtAUsableSize) {
+    p->resize(1366, 768);
+    p->show();
+    QCoreApplication::processEvents();
+    auto* w = new QWidget;
+    w->setObjectName("Directa");
+    QMdiSubWindow* sub = p->mdi()->addSubWindow(w);
+    sub->show();
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    const QSize area = p->mdi()->viewport()->size();
+    EXPECT_GE(w->width(), area.width() * 2 / 3 - 20);
+    EXPECT_GE(w->height(), area.height() * 2 / 3 - 40);
+    EXPECT_TRUE(p->mdi()->viewport()->rect().contains(sub->geometry()));
 }

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -31,6 +32,8 @@
 #include "RegistroMaestros.h"
 #include "database/TablasEmpresa.h"
 #include "empresa.h"
+#include "servidor_falso.h"
+#include "clsVorlanWeb.h"
 #include "mainwindow/Principal.h"
 #include "qapp.h"
 #include "session/Sesion.h"
@@ -503,12 +506,28 @@ TEST_F(FormasTest, VentanaPrincipalAbreLasFormasPorSuClave) {
     sv.ventanaPrincipal = &p;
     RegistrarMaestros(p, sv);
     EXPECT_TRUE(p.abridorWeb);   // the web command opens its page through AbrirPaginaWeb
+    p.resize(1366, 768);
+    p.show();
+    QCoreApplication::processEvents();
     for (const char* clave : {"Documentos", "Agrupacion", "Cambios", "Grupos", "Auxiliares", "Bancos"}) {
         ASSERT_TRUE(p.tieneComando(clave)) << clave;
         p.ActiveBar31_ToolClick(clave);
         QMdiSubWindow* w = p.mdi()->activeSubWindow();
         ASSERT_NE(w, nullptr) << clave;
         EXPECT_EQ(w->widget()->objectName().toStdString(), clave);
+        // Opened by the window host: listed in the task band and whole inside the client area.
+        QCoreApplication::processEvents();
+        EXPECT_EQ(w->widget()->property("Tag").toString(), "View") << clave;
+        // Its list's columns show whole.
+        auto* f = qobject_cast<FormularioMaestro*>(w->widget());
+        ASSERT_NE(f, nullptr);
+        int columnas = 0;
+        for (int c = 0; c < f->TDBGrid1->model()->columnCount(); ++c)
+            if (!f->TDBGrid1->isColumnHidden(c)) columnas += f->TDBGrid1->columnWidth(c);
+        EXPECT_GE(f->TDBGrid1->viewport()->width() - f->TDBGrid1->verticalHeader()->width(), std::min(columnas, 1100)) << clave;
+        EXPECT_TRUE(p.mdi()->viewport()->rect().contains(w->geometry()))
+            << clave << " " << w->x() << "," << w->y() << " " << w->width() << "x" << w->height() << " in "
+            << p.mdi()->viewport()->width() << "x" << p.mdi()->viewport()->height();
     }
     const int abiertas = static_cast<int>(p.mdi()->subWindowList().size());
     p.ActiveBar31_ToolClick("Cambios");   // the open form comes to the front
@@ -853,4 +872,38 @@ TEST_F(FormasTest, CadaDisenoMuestraElCampoDeSuColumna) {
             }
         }
     }
+}
+
+// A rate download that fails (the service answers an error) stores nothing and leaves the window
+// as it was: the same tab and record, no wait cursor, every box usable and the focus in a box of
+// the record, where the rates can then be typed by hand.
+TEST_F(FormasTest, CambiosAFailedDownloadLeavesTheRecordUsable) {
+    test::ServidorFalso falso;
+    falso.respuestas = {{404, "no", "text/plain", false}};
+    QSettings ajustes(QString::fromStdString((dir.path() / "v.ini").string()), QSettings::IniFormat);
+    ajustes.setValue(kClaveTipoCambio, QString::fromStdString(falso.base()));
+    sv.settings = &ajustes;
+    Cambios f(sv);
+    f.tiempoEsperaMs = 3000;
+    f.show();
+    QApplication::setActiveWindow(&f);
+    f.cmdEditButtons_Click(0);
+    ASSERT_EQ(f.VSIndexTab->currentIndex(), 2);
+    teclear(f.ui.txtFecha, "10/03/2021");
+    f.ui.cmdTipodeCambio->click();
+    EXPECT_FALSE(falso.pedidos.empty());
+    EXPECT_EQ(texto("SELECT Count(*) FROM Ca"), "0");
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(f.VSIndexTab->currentIndex(), 2);
+    EXPECT_EQ(f.ui.txtFecha->text(), "10/03/2021");
+    for (QWidget* w : {static_cast<QWidget*>(&f), static_cast<QWidget*>(f.ui.txtFecha), static_cast<QWidget*>(f.ui.txtCompra),
+                       static_cast<QWidget*>(f.ui.txtVenta)})
+        EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
+    EXPECT_EQ(f.focusWidget(), f.ui.txtFecha);
+    // The rates typed by hand are then stored as usual.
+    teclear(f.ui.txtCompra, "3.3150");
+    teclear(f.ui.txtVenta, "3.3200");
+    f.cmdStandard_Click(0);
+    EXPECT_EQ(texto("SELECT Count(*) FROM Ca"), "1");
+    sv.settings = nullptr;
 }

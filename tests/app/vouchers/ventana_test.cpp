@@ -1,10 +1,14 @@
 #include <QKeyEvent>
 #include <QHeaderView>
 #include <QImage>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QTableWidget>
 #include <map>
 
 #include "common/Mensajes.h"
+#include "disenos.h"
 #include "ventana.h"
 #include "listgrid/Aperturas.h"
 #include "vouchers/ComandoLinea.h"
@@ -628,6 +632,89 @@ TEST_F(VentanaAsientos, EditButtonsArePicturesWithTipsAndKeepTheirAltDigit) {
         const QString texto = QString(b->text()).remove(QLatin1Char('&')).trimmed();
         EXPECT_FALSE(!texto.isEmpty() && texto.front().isDigit()) << b->objectName().toStdString();
     }
+}
+
+// After a voucher is left with Salir the list is live again: a mouse click makes the clicked row
+// current, and Modificar opens that voucher, not the one last worked on.
+TEST_F(VentanaAsientos, AfterSalirAClickedRowIsTheVoucherModified) {
+    asiento("601", "000001", {{"6011101", 1000000}, {"4211101", 0, 1000000}});
+    asiento("601", "000002", {{"6011101", 500000}, {"4211101", 0, 500000}});
+    asiento("700", "000001", {{"1211101", 1180000}, {"7011101", 0, 1000000}});
+    auto* w = abrir();
+    ASSERT_NE(w, nullptr);
+    w->parentWidget()->resize(1100, 650);
+    auto* lista = w->controles()->TDBGrid1;
+    const auto clic = [&](const std::string& clave) {
+        const int fila = w->GridManager->LocalizarLinea(clave, 0);
+        ASSERT_GE(fila, 0) << clave;
+        lista->setBookmark(0);
+        lista->scrollTo(lista->model()->index(fila, 1));
+        const QPoint p = lista->visualRect(lista->model()->index(fila, 1)).center();
+        ASSERT_TRUE(lista->viewport()->rect().contains(p)) << clave;
+        for (QEvent::Type tipo : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent e(tipo, p, lista->viewport()->mapToGlobal(p), Qt::LeftButton,
+                          tipo == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(lista->viewport(), &e);
+        }
+        EXPECT_EQ(lista->Bookmark(), fila) << clave;
+    };
+    const auto cabecera = [&] { return w->txtTipo()->text().toStdString() + w->txtNumero()->text().toStdString(); };
+    ir(*w, "601000001");
+    boton(*w, "cmdEditButtons_1")->click();
+    ASSERT_EQ(cabecera(), "601000001");
+    for (const char* siguiente : {"700000001", "601000002", "601000001"}) {
+        w->cmdStandard(1)->click();
+        ASSERT_EQ(w->controles()->VSIndexTab->currentIndex(), 0) << siguiente;
+        EXPECT_TRUE(lista->isEnabled()) << siguiente;
+        EXPECT_TRUE(boton(*w, "cmdEditButtons_1")->isEnabled()) << siguiente;
+        clic(siguiente);
+        boton(*w, "cmdEditButtons_1")->click();
+        EXPECT_EQ(cabecera(), siguiente);
+        EXPECT_EQ(w->GridManagerDetails->lRegistros, 2) << siguiente;
+    }
+}
+
+// The shipped layouts of the voucher list show each field under its own column: the type's name,
+// the number and the sums of each side in both currencies (national lines at their rate of 3.5).
+TEST_F(VentanaAsientos, EachListLayoutShowsTheFieldOfItsColumn) {
+    asiento("601", "000001", {{"6011101", 1000000}, {"4011101", 180000}, {"4211101", 0, 1000000}});
+    asiento("699", "000007", {{"6011101", 2500000, 0, "E", 3.5}, {"4211101", 0, 8750000}});
+    auto* w = abrir();
+    ASSERT_NE(w, nullptr);
+    test::ComprobarDisenos(*w->controles()->TDBGrid1, w->GridManager->LocalizarLinea("601000001", 0), {"Default", "Usuario"},
+                           {{"TipoNumero", "601000001"}, {"Tipo", "601"}, {"Nombre", "Compras Locales"},
+                            {"Numero", "000001"}, {"DebeMN", "118.00"}, {"HaberMN", "100.00"}, {"DiferenciaMN", "18.00"},
+                            {"DebeME", "33.71"}, {"HaberME", "28.57"}, {"DiferenciaME", "5.14"}});
+    test::ComprobarDisenos(*w->controles()->TDBGrid1, w->GridManager->LocalizarLinea("699000007", 0), {"Default"},
+                           {{"TipoNumero", "699000007"}, {"Tipo", "699"}, {"Nombre", "Otras Compras"},
+                            {"Numero", "000007"}, {"DebeMN", "875.00"}, {"HaberMN", "875.00"}, {"DiferenciaMN", "0.00"},
+                            {"DebeME", "250.00"}, {"HaberME", "250.00"}, {"DiferenciaME", "0.00"}});
+}
+
+// At 1366x768 the window opens inside the main window's area at a size that holds its content:
+// in the voucher tab the sums stand below the lines, not over them, and the buttons show whole.
+TEST_F(VentanaAsientos, OpensAtASizeThatShowsItsContentWhole) {
+    asiento("601", "000001", {{"6011101", 1000000}, {"4011101", 180000}, {"4211101", 0, 1180000}});
+    principal->resize(1366, 768);
+    QCoreApplication::processEvents();
+    auto* w = abrir();
+    ASSERT_NE(w, nullptr);
+    auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    const QRect area = principal->mdi()->viewport()->rect();
+    EXPECT_TRUE(area.contains(sub->geometry())) << sub->width() << "x" << sub->height();
+    ir(*w, "601000001");
+    boton(*w, "cmdEditButtons_1")->click();
+    QCoreApplication::processEvents();
+    const auto rect = [w](QWidget* c) { return QRect(c->mapTo(w, QPoint(0, 0)), c->size()); };
+    auto* c = w->controles();
+    EXPECT_GE(w->width(), w->minimumSizeHint().width());
+    EXPECT_GE(w->height(), w->minimumSizeHint().height());
+    EXPECT_FALSE(rect(c->frmSumas).intersects(rect(c->TDBGrid2)))
+        << "sums " << rect(c->frmSumas).y() << " lines end " << rect(c->TDBGrid2).bottom();
+    EXPECT_GE(c->TDBGrid2->height(), c->TDBGrid2->minimumHeight());
+    for (QAbstractButton* b : {w->cmdStandard(0), w->cmdStandard(1)})
+        EXPECT_TRUE(QRect(QPoint(0, 0), w->size()).contains(rect(b))) << b->text().toStdString();
 }
 
 // The window as the user sees it (saved when VORLAN_CAPTURA names a folder).

@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QComboBox>
 #include <QLineEdit>
@@ -15,6 +17,7 @@
 #include <QTimer>
 
 #include "common/Mensajes.h"
+#include "disenos.h"
 #include "empresa.h"
 #include "host/Herramientas.h"
 #include "mainwindow/Principal.h"
@@ -412,4 +415,31 @@ TEST_F(Ventanas, MainWindowAddsSavesAndReopensAType) {
     p.ActiveBar31_ToolClick("arClose");
     procesar();
     EXPECT_TRUE(p.mdi()->subWindowList().isEmpty());
+}
+
+// The template grids show every heading whole, "Requerido Auxiliar" among them.
+TEST_F(Ventanas, TemplateHeadingsShowWhole) {
+    Vouchers v(sv);
+    for (QTableWidget* g : {v.ui.TDBGrid2, v.ui.TDBGrid3}) {
+        const QFontMetrics fm(g->horizontalHeader()->font());
+        for (int c = 1; c < g->columnCount(); ++c) {
+            const QString t = g->horizontalHeaderItem(c)->text();
+            EXPECT_GE(g->columnWidth(c), fm.horizontalAdvance(t) + 12) << t.toStdString();
+        }
+    }
+}
+
+// The shipped layouts of the voucher-type list show each field under its own column: the
+// currency and the linked type by name.
+TEST_F(Ventanas, CadaDisenoMuestraElCampoDeSuColumna) {
+    tipo("002");
+    s.BaseEmpresa.execute("INSERT INTO Vo2024 (Codigo, Nombre, Abreviatura, Moneda, Cuentas, SubDiario, PDB, FF, Vinculo, Fila, "
+                          "Usuario, Fecha, Usuario_Mod, Actualizacion) VALUES ('011', 'Caja Soles', 'CJS', '000002', 7, 1, 0, 1, "
+                          "'002', 'A', 'ANA', '2024-03-01', 'LUIS', '2024-03-02')");
+    Vouchers v(sv);
+    test::ComprobarDisenos(*v.TDBGrid1, v.GridManager->LocalizarLinea("011", 0), {"Default", "Usuario"},
+                           {{"Codigo", "011"}, {"Nombre", "Caja Soles"}, {"Abreviatura", "CJS"}, {"Moneda", "Dólares"},
+                            {"Cuentas", "7"}, {"SubDiario", "1"}, {"PDB", "0"}, {"FF", "1"}, {"Vinculo", "002"},
+                            {"NombreVinculo", "Tipo 002"}, {"Usuario", "ANA"}, {"Fecha", "01-03-2024"},
+                            {"Usuario_mod", "LUIS"}, {"Actualizacion", "02-03-2024"}});
 }

@@ -2,6 +2,8 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFontMetrics>
+#include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QGroupBox>
@@ -113,6 +115,14 @@ TEST_F(SeleccionTest, EmpresaYPeriodoAbrenVerificanYBloquean) {
     EXPECT_EQ(LeerBloqueo(s.BaseEmpresa, "2024", "04"), 1);
     EXPECT_EQ(m2.cmdCierres->text(), "Desbloquear el Mes");
     EXPECT_FALSE(m2.imgMes->isHidden());
+    // Every period shows in the list, "Cierre" the last.
+    m2.show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(m2.lstMeses->viewport()->rect().contains(m2.lstMeses->visualItemRect(m2.lstMeses->item(13))));
+    // The lock mark is a picture, no text glyph.
+    EXPECT_TRUE(m2.imgMes->text().isEmpty());
+    ASSERT_FALSE(m2.imgMes->pixmap().isNull());
+    EXPECT_GT(m2.imgMes->pixmap().toImage().convertToFormat(QImage::Format_ARGB32).pixelColor(10, 15).alpha(), 0);
     ASSERT_TRUE(m2.CambiarBloqueo());
     EXPECT_EQ(s.MesBloqueado, 0);
     EXPECT_EQ(s.BaseEmpresa.scalar("SELECT Count(*) FROM xCtbCierres WHERE Año = '2024'")->toInt(), 1);
@@ -540,4 +550,26 @@ TEST_F(SeleccionTest, CambioDePeriodoCierraAntesLasVentanasDelPeriodo) {
     EXPECT_EQ(h().listIndex("barMes"), 1);
     EXPECT_EQ(abiertas, 5);
     EXPECT_NE(p.ventanaAbierta("Transacciones"), nullptr);
+}
+
+// A long company name shows whole in the selection list.
+TEST_F(SeleccionTest, LongCompanyNamesShowWhole) {
+    const std::string largo = "CORPORACION INDUSTRIAL Y COMERCIAL DEL SUR ANDINO SOCIEDAD ANONIMA CERRADA";
+    {
+        db::Database d = db::Database::open(sistemaPreparado(), "qzk");
+        d.execute("INSERT INTO xCtbEmp (Codigo, Nombre, RUC, Path, Niveles, Tipo_Plan) VALUES "
+                  "('20300000003', ?, '1', 'x', '21112', 0), ('10400000004', 'ZETA EIRL', '1', 'x', '21112', 0)",
+                  {db::Value(largo)});
+    }
+    ASSERT_TRUE(arrancar());
+    Seleccion sel(s, h());
+    ASSERT_FALSE(sel.cerrar());
+    auto& g = *sel.TDBGrid1();
+    const QFontMetrics fm(g.font());
+    EXPECT_GT(g.columnWidth(1), fm.horizontalAdvance(QString::fromStdString(largo)));
+    EXPECT_GT(g.columnWidth(2), 0);
+    // The dialog as shown (laid out at its own size) holds the code and name columns whole.
+    sel.show();
+    QCoreApplication::processEvents();
+    EXPECT_GE(g.viewport()->width(), g.columnViewportPosition(1) + g.columnWidth(1));
 }
