@@ -148,8 +148,12 @@ private:
     void configurarMotor();
     void cargarPlan();
     ContextoPreparacion contextoPreparacion();
-    void escribirCambios(const std::vector<LineaMes>& antes, const std::vector<LineaMes>& despues);
-    std::vector<plugins::LineaSaldos> postings(const std::vector<LineaMes>& lineas, int signo);
+    struct Cabezas;
+    // Reads the month's lines of ArchivoTrMes once, in index order (TipoNumero, ORDEN, Registro),
+    // each into the same LineaMes, and hands it to `cada` with the month's chain heads. Returns
+    // the lines read.
+    std::int64_t recorrerMes(const std::function<void(LineaMes&, const Cabezas&)>& cada);
+    void escribirCambios(const std::vector<LineaMes>& cambios);
     void avanzar(int hecho, int total, bool forzar = false);
     std::string tabla(int indice) const;
 
