@@ -32,17 +32,15 @@ namespace tabla = shell::tabla;
 
 namespace {
 
-constexpr const char* Periodos[14] = {"Apertura", "Enero", "Febrero", "Marzo", "Abril", "Mayo", "Junio",
-                                      "Julio", "Agosto", "Setiembre", "Octubre", "Noviembre", "Diciembre", "Cierre"};
 constexpr const char* Marca = "VR999999";
 constexpr const char* MarcaVacia = "00000000000000";
 
 std::string q(const std::string& n) { return db::quoteName(n); }
 
-// The national name of period p's (1..14) debit (lado 0) or credit column; "E" in front for the
-// foreign name of the budget tables.
+// Period p's (1..14) debit (lado 0) or credit column, quoted; "E" in front for the foreign name
+// of the budget tables.
 std::string columna(int p, int lado, const char* prefijo = "") {
-    return q(std::string(prefijo) + Periodos[p - 1] + (lado == 0 ? "_Debe" : "_Haber"));
+    return q(std::string(prefijo) + plugins::columnaPeriodo(p, lado));
 }
 
 int numeroPeriodo(const std::string& mes) {
@@ -229,24 +227,11 @@ bool RecuperacionSaldos::TablasEnUso() {
 
 void RecuperacionSaldos::configurarMotor() {
     const auto& n = s_.NivelesCuenta;
-    motor_.tiLongcta(n.LongitudCuenta);
-    motor_.tcNiveles(n.Niveles);
-    motor_.tcNivelesEgresos(n.ENiveles);
-    motor_.tcNivelesIngresos(n.INiveles);
-    motor_.tdbEmpresa(s_.BaseEmpresa);
-    motor_.tiLongIngresos(n.LongitudIngresos);
-    motor_.tiLongEgresos(n.LongitudEgresos);
-    motor_.trsControlActME(tabla(tabla::AE));
-    motor_.trsControlActMN(tabla(tabla::AN));
-    motor_.trsControlDocME(tabla(tabla::SE));
-    motor_.trsControlDocMN(tabla(tabla::SN));
-    motor_.trsControlIng(tabla(tabla::El));
-    motor_.trsControlPre(tabla(tabla::Pr));
-    motor_.trsControlME(tabla(tabla::Ex));
-    motor_.trsControlMN(tabla(tabla::Sa));
-    motor_.trsPlan(tabla(tabla::Pl));
-    motor_.tcMespro(s_.MesProceso);
-    motor_.tcAnoPro(s_.AnoProceso);
+    asientos::ConfigurarMotor(motor_, {&s_.BaseEmpresa, n.Niveles, n.INiveles, n.ENiveles, n.LongitudCuenta,
+                                       n.LongitudIngresos, n.LongitudEgresos, s_.MesProceso, s_.AnoProceso,
+                                       tabla(tabla::Pl), tabla(tabla::Sa), tabla(tabla::Ex), tabla(tabla::SN),
+                                       tabla(tabla::SE), tabla(tabla::AN), tabla(tabla::AE), tabla(tabla::El),
+                                       tabla(tabla::Pr)});
 }
 
 void RecuperacionSaldos::cargarPlan() {
@@ -449,8 +434,12 @@ struct RecuperacionSaldos::Cabezas {
 };
 
 std::int64_t RecuperacionSaldos::recorrerMes(const std::function<void(LineaMes&, const Cabezas&)>& cada) {
+    return recorrerMes(s_.ArchivoTrMes, cada);
+}
+
+std::int64_t RecuperacionSaldos::recorrerMes(const std::string& tr,
+                                             const std::function<void(LineaMes&, const Cabezas&)>& cada) {
     Database& db = s_.BaseEmpresa;
-    const std::string tr = s_.ArchivoTrMes;
     if (!db::isValidName(tr)) throw DbError(jet::General, "Nombre de tabla no válido: '" + tr + "'.");
     Cabezas cabezas;
     {
@@ -492,6 +481,34 @@ void RecuperacionSaldos::QuitarCantidadesPeriodo() {
         });
     });
     quitar.Escribir();
+    tx.commit();
+}
+
+void RecuperacionSaldos::DocumentosDePeriodosPosteriores() {
+    const int desde = numeroPeriodo(s_.MesProceso);
+    Database& db = s_.BaseEmpresa;
+    auto tx = db.transaction();
+    plugins::LineaSaldos p;
+    for (int k = desde + 1; k <= 14; ++k) {
+        const std::string tr = common::NombreTablaMes("Tr", dosDigitos(k), s_.AnoProceso);
+        if (!db.hasTable(tr)) continue;
+        // Each line again, with nothing to add: its document row takes the line's descriptive
+        // columns as when the periods are posted in their order.
+        motor_.tcMespro(dosDigitos(k));
+        plugins::UDSaldosCTB::Acumulador documentos(motor_, true);
+        recorrerMes(tr, [&](LineaMes& l, const Cabezas&) {
+            asientos::PostingsDe(l, {}, 1, p, [&](plugins::LineaSaldos& q) {
+                q.Importe = Currency();
+                q.ImporteMN.reset();
+                q.ImporteME.reset();
+                q.Cantidad = 0;
+                q.Valor = Currency();
+                documentos.Agregar(q);
+            });
+        });
+        documentos.Escribir();
+    }
+    motor_.tcMespro(s_.MesProceso);
     tx.commit();
 }
 
@@ -699,6 +716,7 @@ ResultadoRecuperacion RecuperacionSaldos::Ejecutar(const OpcionesRecuperacion& o
                 }
                 CalcularSaldosMes(bloqueado);
             }
+            if (!o.hastaEsteMes) DocumentosDePeriodosPosteriores();
             marca[static_cast<std::size_t>(k - 1)] = '1';
         }
         db.execute("UPDATE " + q(tabla(tabla::Gr)) + " SET Nombre = ?1 WHERE PrefijoCodigo = ?2",

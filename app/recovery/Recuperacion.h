@@ -138,6 +138,10 @@ public:
     void CalcularSaldosMes(bool bloqueado = false);
     void CalcularSaldosPresupuesto();
     void RegenerarAsientosDestino();
+    // After one period is recomputed: the lines of the periods after it, in their order, leave
+    // in the document rows they touch the columns the last line writes (operation, voucher,
+    // last date, reference, ...), as when every period is posted; amounts stay.
+    void DocumentosDePeriodosPosteriores();
 
     plugins::UDSaldosCTB& motor() { return motor_; }
     // Destination lines regenerated so far in the run.
@@ -153,6 +157,7 @@ private:
     // each into the same LineaMes, and hands it to `cada` with the month's chain heads. Returns
     // the lines read.
     std::int64_t recorrerMes(const std::function<void(LineaMes&, const Cabezas&)>& cada);
+    std::int64_t recorrerMes(const std::string& tabla, const std::function<void(LineaMes&, const Cabezas&)>& cada);
     void escribirCambios(const std::vector<LineaMes>& cambios);
     void avanzar(int hecho, int total, bool forzar = false);
     std::string tabla(int indice) const;

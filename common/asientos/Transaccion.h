@@ -189,6 +189,22 @@ void PostingsDe(const Fila& l, const std::string& companera, int signo, std::vec
     PostingsDe(l, companera, signo, s, [&](const plugins::LineaSaldos& p) { out.push_back(p); });
 }
 
+// What the balance engine posts with: the company-year database, the account and budget level
+// strings with their full lengths, the period and year, and the names of the tables it reads
+// (chart) and writes (account, document, fixed-asset and budget balances).
+struct ConfiguracionSaldos {
+    db::Database* db = nullptr;
+    std::string niveles, nivelesIngresos, nivelesEgresos;
+    int longCuenta = 0, longIngresos = 0, longEgresos = 0;
+    std::string mes, ano;
+    std::string plan, saldosMN, saldosME, documentosMN, documentosME, activosMN, activosME, presupuestoIngresos,
+        presupuestoEgresos;
+};
+
+// Sets every setting of the engine from `c`: the one set-up of the voucher posting and the
+// balance recovery. A table name that is not a valid name throws DbError.
+void ConfigurarMotor(plugins::UDSaldosCTB& motor, const ConfiguracionSaldos& c);
+
 // Posts postings one by one through the engine: SaldosdeCuentas, or SaldosdeCuentasEspecial for
 // one marked Especial. The engine must be set up for the period of the lines.
 void Postear(plugins::UDSaldosCTB& motor, std::vector<plugins::LineaSaldos>& postings);

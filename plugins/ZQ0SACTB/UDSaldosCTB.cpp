@@ -187,10 +187,7 @@ void UDSaldosCTB::trsControlIng(std::string tabla) { validarTabla(tabla); trsCon
 
 // ------------------------------------------------------------------------------------ context
 
-// What one posting call needs, checked once: the connection, the period, the account levels.
-// The balance deltas of a batch of lines, added up in memory and written once per row. Only
-// the purely additive rows are gathered (account rows and budget execution); document and asset
-// rows, whose descriptive fields follow the order of the lines, are written line by line.
+// The chart's flags of one account.
 struct UDSaldosCTB::Plan {
     std::int64_t ctaCte = 0;
     std::int64_t costo = 0;
@@ -201,12 +198,16 @@ struct UDSaldosCTB::Plan {
     std::int64_t activoFijo = 0;
 };
 
+// The balance deltas of a batch of lines, added up in memory and written once per row: account,
+// document, fixed-asset and budget rows. Document and asset rows, whose descriptive fields follow
+// the order of the lines, keep what the lines one by one would have left.
 struct UDSaldosCTB::Lote {
     struct FilaCuenta {
         std::string cuenta, auxiliar, centro;   // filled out to their widths
         Currency lado[2];                       // debit, credit of the period
     };
     std::unordered_map<std::string, FilaCuenta> cuentas[2];          // by currency, keyed by Busqueda
+    std::string clave;                                               // the key being looked up
     std::unordered_map<std::string, Currency> presupuesto[4];        // income N/E, expense N/E, by Presupuesto
     std::unordered_map<std::string, Plan> planes;                    // the chart's flags, read once per account
     // A document row: the lines of the batch composed in their order, for both ways the row
@@ -254,6 +255,7 @@ struct UDSaldosCTB::Lote {
 // Rows gathered before the batch is written out, to keep its memory bounded.
 constexpr std::size_t FilasPorLote = 50000;
 
+// What one posting call needs, checked once: the connection, the period, the account levels.
 struct UDSaldosCTB::Contexto {
     Database* db = nullptr;
     int periodo = 0;                 // 1 opening ... 14 closing
@@ -261,6 +263,7 @@ struct UDSaldosCTB::Contexto {
     ClaveSaldos clave{1};
     mutable std::array<std::string, 4> sqlCuenta;   // account-row upsert by currency and side
     Lote* lote = nullptr;            // set while a batch gathers its deltas
+    bool soloDocumentos = false;     // the batch gathers the document rows alone
 };
 
 
@@ -384,14 +387,16 @@ void UDSaldosCTB::SaldosdeLineas(std::vector<LineaSaldos>& lineas) {
     }
 }
 
-UDSaldosCTB::Acumulador::Acumulador(UDSaldosCTB& motor)
+UDSaldosCTB::Acumulador::Acumulador(UDSaldosCTB& motor, bool soloDocumentos)
     : motor_(motor), ctx_(std::make_unique<Contexto>(motor.contexto())), lote_(std::make_unique<Lote>()) {
     ctx_->lote = lote_.get();
+    ctx_->soloDocumentos = soloDocumentos;
 }
 
 UDSaldosCTB::Acumulador::~Acumulador() = default;
 
 void UDSaldosCTB::Acumulador::Agregar(LineaSaldos& l) {
+    if (l.Especial && ctx_->soloDocumentos) return;
     if (l.Especial) motor_.especial(*ctx_, l.Cuenta, l.CC, l.Importe, l.Partida, l.Moneda, l.TipodeCambio);
     else motor_.postearLinea(*ctx_, l);
 }
@@ -423,8 +428,10 @@ void UDSaldosCTB::postearLinea(const Contexto& ctx, LineaSaldos& l) const {
         const std::string cc = plan.costo != 0 ? l.CC : std::string();
         const std::string activo = plan.activoFijo == 1 ? l.Activo : std::string();
 
-        updateSaldoCuenta(ctx, l.Cuenta, auxiliar, cc, importes.nacional, l.Partida, 0);
-        if (importes.conExtranjera) updateSaldoCuenta(ctx, l.Cuenta, auxiliar, cc, importes.extranjera, l.Partida, 1);
+        if (!ctx.soloDocumentos) {
+            updateSaldoCuenta(ctx, l.Cuenta, auxiliar, cc, importes.nacional, l.Partida, 0);
+            if (importes.conExtranjera) updateSaldoCuenta(ctx, l.Cuenta, auxiliar, cc, importes.extranjera, l.Partida, 1);
+        }
 
         if (!enBlanco(auxiliar) && plan.ctaCte == 1) {
             if (text::trim(l.TipDoc) == "03" && text::trim(auxiliar) == "99998") l.NumDoc = "99999999";
@@ -438,6 +445,7 @@ void UDSaldosCTB::postearLinea(const Contexto& ctx, LineaSaldos& l) const {
             }
         }
 
+        if (ctx.soloDocumentos) return;
         if (!enBlanco(activo) && plan.activoFijo == 1 && !enBlanco(l.Tipo_Activo) && !enBlanco(l.Numero_Activo)) {
             saldosdeActivos(ctx, l, l.Cuenta, activo, importes.nacional, 0);
             if (importes.conExtranjera) saldosdeActivos(ctx, l, l.Cuenta, activo, importes.extranjera, 1);
@@ -472,8 +480,12 @@ void UDSaldosCTB::postearCuenta(const Contexto& ctx, int moneda, int lado, const
                                 const std::string& auxiliar, const std::string& centro, Currency importe) const {
     // cuenta, auxiliar and centro come filled out to their widths.
     if (ctx.lote) {
-        auto [it, nueva] = ctx.lote->cuentas[moneda].try_emplace(cuenta + auxiliar + centro);
-        if (nueva) it->second = {cuenta, auxiliar, centro, {}};
+        // The key is built in a buffer kept by the batch: a row met again costs no allocation.
+        std::string& clave = ctx.lote->clave;
+        clave.assign(cuenta).append(auxiliar).append(centro);
+        auto& filas = ctx.lote->cuentas[moneda];
+        auto it = filas.find(clave);
+        if (it == filas.end()) it = filas.emplace(clave, Lote::FilaCuenta{cuenta, auxiliar, centro, {}}).first;
         it->second.lado[lado] += importe;
         return;
     }

@@ -242,10 +242,12 @@ public:
     // and budget rows) gathers their amounts, and Escribir writes each row once, in key order,
     // with the same result as posting the lines one by one in the order they were added. Memory
     // grows with the distinct rows, not with the lines. The settings (database, tables, period,
-    // levels) are read when the accumulator is made; the engine must outlive it.
+    // levels) are read when the accumulator is made; the engine must outlive it. With
+    // soloDocumentos the document rows alone are gathered: a line's account, fixed-asset and
+    // budget rows and the cross postings are left out.
     class Acumulador {
     public:
-        explicit Acumulador(UDSaldosCTB& motor);
+        explicit Acumulador(UDSaldosCTB& motor, bool soloDocumentos = false);
         ~Acumulador();
         Acumulador(const Acumulador&) = delete;
         Acumulador& operator=(const Acumulador&) = delete;
