@@ -618,13 +618,17 @@ TEST_F(Saldos, ABatchLeavesEveryRowAsPostingItsLinesOneByOneDoes) {
                 "('00001', '000002', '001', '2024-02-01'), ('00002', '000002', '001', '1980-01-01')");
     UDSaldosCTB otro;
     sa::configurar(otro, uno, e);
-    for (UDSaldosCTB* m : {&motor, &otro}) {
-        LineaSaldos l = linea("3351101", "5");
-        l.Activo = "00002";
-        l.Tipo_Activo = "000002";
-        l.Numero_Activo = "001";
-        m->SaldosdeCuentas(l);
-    }
+    // One asset line posted by itself into both.
+    const auto activoEnAmbos = [&](const char* importe, const char* activo, const char* numero) {
+        for (UDSaldosCTB* m : {&motor, &otro}) {
+            LineaSaldos l = linea("3351101", importe);
+            l.Activo = activo;
+            l.Tipo_Activo = "000002";
+            l.Numero_Activo = numero;
+            m->SaldosdeCuentas(l);
+        }
+    };
+    activoEnAmbos("5", "00002", "001");
     std::mt19937 rnd(42);
     auto azar = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(rnd); };
     std::vector<LineaSaldos> lineas;
@@ -657,13 +661,7 @@ TEST_F(Saldos, ABatchLeavesEveryRowAsPostingItsLinesOneByOneDoes) {
     motor.SaldosdeLineas(lote);
     // Asset rows are numbered by a counter every posting draws from: a row added afterwards
     // takes the same number in both.
-    for (UDSaldosCTB* m : {&motor, &otro}) {
-        LineaSaldos l = linea("3351101", "7");
-        l.Activo = "00009";
-        l.Tipo_Activo = "000002";
-        l.Numero_Activo = "002";
-        m->SaldosdeCuentas(l);
-    }
+    activoEnAmbos("7", "00009", "002");
     for (const char* p : {"Sa", "Ex", "SN", "SE", "AN", "AE"}) EXPECT_EQ(filas(db, t(p)), filas(uno, t(p))) << p;
 }
 
