@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <tuple>
 
@@ -31,17 +32,15 @@ namespace tabla = shell::tabla;
 
 namespace {
 
-constexpr const char* Periodos[14] = {"Apertura", "Enero", "Febrero", "Marzo", "Abril", "Mayo", "Junio",
-                                      "Julio", "Agosto", "Setiembre", "Octubre", "Noviembre", "Diciembre", "Cierre"};
 constexpr const char* Marca = "VR999999";
 constexpr const char* MarcaVacia = "00000000000000";
 
 std::string q(const std::string& n) { return db::quoteName(n); }
 
-// The national name of period p's (1..14) debit (lado 0) or credit column; "E" in front for the
-// foreign name of the budget tables.
+// Period p's (1..14) debit (lado 0) or credit column, quoted; "E" in front for the foreign name
+// of the budget tables.
 std::string columna(int p, int lado, const char* prefijo = "") {
-    return q(std::string(prefijo) + Periodos[p - 1] + (lado == 0 ? "_Debe" : "_Haber"));
+    return q(std::string(prefijo) + plugins::columnaPeriodo(p, lado));
 }
 
 int numeroPeriodo(const std::string& mes) {
@@ -159,6 +158,24 @@ void NormalizarLinea(LineaMes& l, const std::string& companera, const ContextoPr
     else if (text::trim(l.Nro_Al).empty() && empiezaCon(text::trim(companera), '9')) l.Nro_Al = companera;
 }
 
+namespace {
+
+// Prepares line `l`, the `orden`-th of its voucher, as PrepararLineas says.
+void prepararLinea(LineaMes& l, std::int64_t orden, const std::string& companera, const ContextoPreparacion& c) {
+    if (text::trim(l.Auxiliar).empty()) l.Auxiliar.assign(11, ' ');
+    l.TipoNumero = l.Tipo + l.Numero;
+    l.Numero_Documento = text::trim(l.Numero_Documento);
+    l.Serie_Documento = text::trim(l.Serie_Documento);
+    l.Numero_Referencia = text::trim(l.Numero_Referencia);
+    l.Serie_Referencia = text::trim(l.Serie_Referencia);
+    l.ORDENId = orden;
+    l.ORDEN = orden;
+    l.Mes = c.mesProceso;
+    NormalizarLinea(l, companera, c);
+}
+
+} // namespace
+
 std::vector<std::string> PrepararLineas(std::vector<LineaMes>& lineas, const ContextoPreparacion& c, bool reescribir) {
     std::unordered_map<std::int64_t, std::string> cuentas;
     cuentas.reserve(lineas.size());
@@ -168,24 +185,11 @@ std::vector<std::string> PrepararLineas(std::vector<LineaMes>& lineas, const Con
     for (const auto& l : lineas) companeras.push_back(CuentaCompanera(l, cuentas));
     if (!reescribir) return companeras;
 
-    const std::string sinAuxiliar(11, ' ');
     std::size_t i = 0;
     while (i < lineas.size()) {
         const std::string voucher = lineas[i].TipoNumero;
         std::int64_t n = 0;
-        for (; i < lineas.size() && lineas[i].TipoNumero == voucher; ++i) {
-            LineaMes& l = lineas[i];
-            if (text::trim(l.Auxiliar).empty()) l.Auxiliar = sinAuxiliar;
-            l.TipoNumero = l.Tipo + l.Numero;
-            l.Numero_Documento = text::trim(l.Numero_Documento);
-            l.Serie_Documento = text::trim(l.Serie_Documento);
-            l.Numero_Referencia = text::trim(l.Numero_Referencia);
-            l.Serie_Referencia = text::trim(l.Serie_Referencia);
-            l.ORDENId = ++n;
-            l.ORDEN = n;
-            l.Mes = c.mesProceso;
-            NormalizarLinea(l, companeras[i], c);
-        }
+        for (; i < lineas.size() && lineas[i].TipoNumero == voucher; ++i) prepararLinea(lineas[i], ++n, companeras[i], c);
     }
     return companeras;
 }
@@ -223,24 +227,11 @@ bool RecuperacionSaldos::TablasEnUso() {
 
 void RecuperacionSaldos::configurarMotor() {
     const auto& n = s_.NivelesCuenta;
-    motor_.tiLongcta(n.LongitudCuenta);
-    motor_.tcNiveles(n.Niveles);
-    motor_.tcNivelesEgresos(n.ENiveles);
-    motor_.tcNivelesIngresos(n.INiveles);
-    motor_.tdbEmpresa(s_.BaseEmpresa);
-    motor_.tiLongIngresos(n.LongitudIngresos);
-    motor_.tiLongEgresos(n.LongitudEgresos);
-    motor_.trsControlActME(tabla(tabla::AE));
-    motor_.trsControlActMN(tabla(tabla::AN));
-    motor_.trsControlDocME(tabla(tabla::SE));
-    motor_.trsControlDocMN(tabla(tabla::SN));
-    motor_.trsControlIng(tabla(tabla::El));
-    motor_.trsControlPre(tabla(tabla::Pr));
-    motor_.trsControlME(tabla(tabla::Ex));
-    motor_.trsControlMN(tabla(tabla::Sa));
-    motor_.trsPlan(tabla(tabla::Pl));
-    motor_.tcMespro(s_.MesProceso);
-    motor_.tcAnoPro(s_.AnoProceso);
+    asientos::ConfigurarMotor(motor_, {&s_.BaseEmpresa, n.Niveles, n.INiveles, n.ENiveles, n.LongitudCuenta,
+                                       n.LongitudIngresos, n.LongitudEgresos, s_.MesProceso, s_.AnoProceso,
+                                       tabla(tabla::Pl), tabla(tabla::Sa), tabla(tabla::Ex), tabla(tabla::SN),
+                                       tabla(tabla::SE), tabla(tabla::AN), tabla(tabla::AE), tabla(tabla::El),
+                                       tabla(tabla::Pr)});
 }
 
 void RecuperacionSaldos::cargarPlan() {
@@ -361,57 +352,63 @@ void RecuperacionSaldos::ReconstruirIndices() {
     tx.commit();
 }
 
+namespace {
+
+// Reads the current row of a statement over ColumnasMes into `l` (whose strings keep their room).
+void leerFila(const db::Statement& st, const std::string& tr, LineaMes& l) {
+    auto entero = [&](int i) { return st.isNull(i) ? std::int64_t{0} : st.columnInt(i); };
+    auto real = [&](int i) { return st.isNull(i) ? 0.0 : st.columnDouble(i); };
+    int i = 0;
+    l.Registro = entero(i++);
+    for (std::string* t : {&l.Tipo, &l.Numero, &l.TipoNumero, &l.Cuenta, &l.Auxiliar, &l.Centro_de_Costo,
+                           &l.Tipo_Documento, &l.Serie_Documento, &l.Numero_Documento, &l.Moneda, &l.Cambio,
+                           &l.Codigo_Referencia, &l.Serie_Referencia, &l.Numero_Referencia, &l.Denominacion,
+                           &l.Intangible, &l.Tipo_Accion, &l.Activo, &l.Tipo_Activo, &l.Numero_Activo, &l.Detalle,
+                           &l.Nro_Al, &l.Mes, &l.Grupo, &l.Abreviatura}) {
+        if (st.isNull(i)) t->clear();
+        else *t = st.columnText(i);
+        ++i;
+    }
+    l.Fecha_Documento = fechaDe(st, i++);
+    l.Vencimiento = fechaDe(st, i++);
+    try {
+        l.Tipo_de_Cambio = st.isNull(i) ? 0.0 : st.column(i).toDouble();
+    } catch (const std::invalid_argument&) {
+        throw DbError(jet::General, "La línea " + std::to_string(l.Registro) + " de " + tr + " (voucher " + l.Tipo +
+                                        l.Numero + ", cuenta " + text::trim(l.Cuenta) +
+                                        ") tiene un tipo de cambio que no es un número: '" + st.column(i).toText() +
+                                        "'.");
+    }
+    ++i;
+    l.Cantidad = real(i++);
+    for (Currency* c : {&l.Debe, &l.Haber, &l.DebeMN, &l.DebeME, &l.HaberMN, &l.HaberME, &l.Valor})
+        *c = st.columnCurrency(i++);
+    l.NPresupuesto = entero(i++);
+    l.Chain = entero(i++);
+    l.ORDEN = entero(i++);
+    l.ORDENId = entero(i++);
+}
+
+} // namespace
+
 std::vector<LineaMes> LeerLineasMes(Database& db, const std::string& tr, const std::optional<std::string>& tipoNumero) {
     std::vector<LineaMes> lineas;
     if (!db::isValidName(tr)) throw DbError(jet::General, "Nombre de tabla no válido: '" + tr + "'.");
     auto st = db.prepare(std::string("SELECT ") + ColumnasMes + " FROM " + q(tr) +
                          (tipoNumero ? " WHERE TipoNumero = ?1 ORDER BY Registro" : " ORDER BY TipoNumero, ORDEN, Registro"));
     if (tipoNumero) st.bind(1, Value(*tipoNumero));
-    auto entero = [&](int i) { return st.isNull(i) ? std::int64_t{0} : st.columnInt(i); };
-    auto real = [&](int i) { return st.isNull(i) ? 0.0 : st.columnDouble(i); };
-    while (st.step()) {
-        LineaMes l;
-        int i = 0;
-        l.Registro = entero(i++);
-        for (std::string* t : {&l.Tipo, &l.Numero, &l.TipoNumero, &l.Cuenta, &l.Auxiliar, &l.Centro_de_Costo,
-                               &l.Tipo_Documento, &l.Serie_Documento, &l.Numero_Documento, &l.Moneda, &l.Cambio,
-                               &l.Codigo_Referencia, &l.Serie_Referencia, &l.Numero_Referencia, &l.Denominacion,
-                               &l.Intangible, &l.Tipo_Accion, &l.Activo, &l.Tipo_Activo, &l.Numero_Activo, &l.Detalle,
-                               &l.Nro_Al, &l.Mes, &l.Grupo, &l.Abreviatura})
-            *t = textoDe(st, i++);
-        l.Fecha_Documento = fechaDe(st, i++);
-        l.Vencimiento = fechaDe(st, i++);
-        try {
-            l.Tipo_de_Cambio = st.isNull(i) ? 0.0 : st.column(i).toDouble();
-        } catch (const std::invalid_argument&) {
-            throw DbError(jet::General, "La línea " + std::to_string(l.Registro) + " de " + tr + " (voucher " +
-                                            l.Tipo + l.Numero + ", cuenta " + text::trim(l.Cuenta) +
-                                            ") tiene un tipo de cambio que no es un número: '" +
-                                            st.column(i).toText() + "'.");
-        }
-        ++i;
-        l.Cantidad = real(i++);
-        for (Currency* c : {&l.Debe, &l.Haber, &l.DebeMN, &l.DebeME, &l.HaberMN, &l.HaberME, &l.Valor})
-            *c = st.columnCurrency(i++);
-        l.NPresupuesto = entero(i++);
-        l.Chain = entero(i++);
-        l.ORDEN = entero(i++);
-        l.ORDENId = entero(i++);
-        lineas.push_back(std::move(l));
-    }
+    while (st.step()) leerFila(st, tr, lineas.emplace_back());
     return lineas;
 }
 
-void RecuperacionSaldos::escribirCambios(const std::vector<LineaMes>& antes, const std::vector<LineaMes>& despues) {
+void RecuperacionSaldos::escribirCambios(const std::vector<LineaMes>& cambios) {
     auto& st = s_.BaseEmpresa.cached(
         "UPDATE " + q(s_.ArchivoTrMes) +
         " SET Cuenta = ?1, Auxiliar = ?2, Cambio = ?3, Tipo_de_Cambio = ?4, Numero_Documento = ?5,"
         " Serie_Documento = ?6, Numero_Referencia = ?7, Serie_Referencia = ?8, DebeMN = ?9, DebeME = ?10,"
         " HaberMN = ?11, HaberME = ?12, TipoNumero = ?13, Mes = ?14, ORDEN = ?15, ORDENId = ?15, Nro_Al = ?16"
         " WHERE Registro = ?17");
-    for (std::size_t i = 0; i < despues.size(); ++i) {
-        const LineaMes& l = despues[i];
-        if (escritos(l) == escritos(antes[i])) continue;
+    for (const LineaMes& l : cambios) {
         st.bindAll({Value(l.Cuenta), Value(l.Auxiliar), Value(l.Cambio), Value(l.Tipo_de_Cambio),
                     Value(l.Numero_Documento), Value(l.Serie_Documento), Value(l.Numero_Referencia),
                     Value(l.Serie_Referencia), Value(l.DebeMN), Value(l.DebeME), Value(l.HaberMN), Value(l.HaberME),
@@ -423,78 +420,140 @@ void RecuperacionSaldos::escribirCambios(const std::vector<LineaMes>& antes, con
 
 // ------------------------------------------------------------------------- recomputation
 
-std::vector<plugins::LineaSaldos> RecuperacionSaldos::postings(const std::vector<LineaMes>& lineas, int signo) {
-    // An automatic line is paired as posting paired it: with the line that heads its chain.
-    std::unordered_map<std::int64_t, const LineaMes*> cabezas;
-    cabezas.reserve(lineas.size());
-    for (const auto& l : lineas) cabezas.emplace(l.Registro, &l);
-    std::vector<plugins::LineaSaldos> r;
-    r.reserve(lineas.size());
-    for (const auto& l : lineas) {
-        const auto cabeza = l.Chain != 0 ? cabezas.find(l.Chain) : cabezas.end();
-        const std::string companera =
-            cabeza == cabezas.end() ? std::string()
-                                    : asientos::CompaneraCadena(l.Chain, cabeza->second->Cuenta,
-                                                                cabeza->second->Centro_de_Costo);
-        asientos::PostingsDe(l, companera, signo, r);
+// The lines of the month that head a chain: their account and cost centre, by Registro.
+struct RecuperacionSaldos::Cabezas {
+    std::unordered_map<std::int64_t, std::string> cuentas;
+    std::unordered_map<std::int64_t, std::string> centros;
+    // The companion of a line's class 6 / class 9 pair: the one rule of posting.
+    std::string companera(const LineaMes& l) const {
+        if (l.Chain == 0) return {};
+        const auto cuenta = cuentas.find(l.Chain);
+        if (cuenta == cuentas.end()) return {};
+        return asientos::CompaneraCadena(l.Chain, cuenta->second, centros.at(l.Chain));
     }
-    return r;
+};
+
+std::int64_t RecuperacionSaldos::recorrerMes(const std::function<void(LineaMes&, const Cabezas&)>& cada) {
+    return recorrerMes(s_.ArchivoTrMes, cada);
+}
+
+std::int64_t RecuperacionSaldos::recorrerMes(const std::string& tr,
+                                             const std::function<void(LineaMes&, const Cabezas&)>& cada) {
+    Database& db = s_.BaseEmpresa;
+    if (!db::isValidName(tr)) throw DbError(jet::General, "Nombre de tabla no válido: '" + tr + "'.");
+    Cabezas cabezas;
+    {
+        auto st = db.prepare("SELECT Registro, Cuenta, Centro_de_Costo FROM " + q(tr) + " WHERE Registro IN"
+                             " (SELECT Chain FROM " + q(tr) + " WHERE Chain <> 0)");
+        while (st.step()) {
+            cabezas.cuentas.emplace(st.columnInt(0), textoDe(st, 1));
+            cabezas.centros.emplace(st.columnInt(0), textoDe(st, 2));
+        }
+    }
+    auto st = db.prepare(std::string("SELECT ") + ColumnasMes + " FROM " + q(tr) + " ORDER BY TipoNumero, ORDEN, Registro");
+    LineaMes l;
+    std::int64_t n = 0;
+    while (st.step()) {
+        leerFila(st, tr, l);
+        cada(l, cabezas);
+        ++n;
+    }
+    return n;
 }
 
 void RecuperacionSaldos::QuitarCantidadesPeriodo() {
-    const std::vector<LineaMes> lineas = LeerLineasMes(s_.BaseEmpresa, s_.ArchivoTrMes);
-    std::vector<plugins::LineaSaldos> quitar;
-    for (auto& p : postings(lineas, 1)) {
-        if (p.Especial || (p.Cantidad == 0 && p.Valor.isZero())) continue;
-        // An amount of 0 on the same side leaves every amount as it is; the quantity and value,
-        // negated (and turned once more where the amount was negative), take the line's own out.
-        const bool negativo = p.Importe < Currency();
-        p.Cantidad = negativo ? p.Cantidad : -p.Cantidad;
-        p.Valor = negativo ? p.Valor : -p.Valor;
-        p.Importe = Currency();
-        quitar.push_back(std::move(p));
-    }
-    if (quitar.empty()) return;
     auto tx = s_.BaseEmpresa.transaction();
     motor_.tcMespro(s_.MesProceso);
-    motor_.SaldosdeLineas(quitar);
+    plugins::UDSaldosCTB::Acumulador quitar(motor_);
+    plugins::LineaSaldos p;
+    recorrerMes([&](LineaMes& l, const Cabezas& cabezas) {
+        asientos::PostingsDe(l, cabezas.companera(l), 1, p, [&](plugins::LineaSaldos& q) {
+            if (q.Especial || (q.Cantidad == 0 && q.Valor.isZero())) return;
+            // An amount of 0 on the same side leaves every amount as it is; the quantity and value,
+            // negated (and turned once more where the amount was negative), take the line's own out.
+            const bool negativo = q.Importe < Currency();
+            q.Cantidad = negativo ? q.Cantidad : -q.Cantidad;
+            q.Valor = negativo ? q.Valor : -q.Valor;
+            q.Importe = Currency();
+            q.ImporteMN.reset();
+            q.ImporteME.reset();
+            quitar.Agregar(q);
+        });
+    });
+    quitar.Escribir();
+    tx.commit();
+}
+
+void RecuperacionSaldos::DocumentosDePeriodosPosteriores() {
+    const int desde = numeroPeriodo(s_.MesProceso);
+    Database& db = s_.BaseEmpresa;
+    auto tx = db.transaction();
+    plugins::LineaSaldos p;
+    for (int k = desde + 1; k <= 14; ++k) {
+        const std::string tr = common::NombreTablaMes("Tr", dosDigitos(k), s_.AnoProceso);
+        if (!db.hasTable(tr)) continue;
+        // Each line again, with nothing to add: its document row takes the line's descriptive
+        // columns as when the periods are posted in their order.
+        motor_.tcMespro(dosDigitos(k));
+        plugins::UDSaldosCTB::Acumulador documentos(motor_, true);
+        recorrerMes(tr, [&](LineaMes& l, const Cabezas&) {
+            asientos::PostingsDe(l, {}, 1, p, [&](plugins::LineaSaldos& q) {
+                q.Importe = Currency();
+                q.ImporteMN.reset();
+                q.ImporteME.reset();
+                q.Cantidad = 0;
+                q.Valor = Currency();
+                documentos.Agregar(q);
+            });
+        });
+        documentos.Escribir();
+    }
+    motor_.tcMespro(s_.MesProceso);
     tx.commit();
 }
 
 void RecuperacionSaldos::CalcularSaldosMes(bool bloqueado) {
-    ContextoPreparacion c = contextoPreparacion();
-    std::vector<LineaMes> lineas = LeerLineasMes(s_.BaseEmpresa, s_.ArchivoTrMes);
-    if (lineas.empty()) return;
-    const int n = static_cast<int>(lineas.size());
+    Database& db = s_.BaseEmpresa;
+    const std::string tr = s_.ArchivoTrMes;
+    if (!db::isValidName(tr)) throw DbError(jet::General, "Nombre de tabla no válido: '" + tr + "'.");
+    const auto cuenta = db.scalar("SELECT COUNT(*) FROM " + q(tr));
+    const int n = cuenta ? static_cast<int>(cuenta->toInt()) : 0;
+    if (n == 0) return;
+    const ContextoPreparacion c = contextoPreparacion();
     avance_.Barra(1, n + 1, 1);
     avance_.Titulo("Transacciones a Procesar : " + std::to_string(n));
     avance_.Detalle("0% Completado");
     avance_.Estado("Calculando Saldos...");
     avance_.Refrescar();
 
-    Database& db = s_.BaseEmpresa;
     auto tx = db.transaction();
-    const std::vector<LineaMes> antes = bloqueado ? std::vector<LineaMes>{} : lineas;
-    PrepararLineas(lineas, c, !bloqueado);
-    if (!bloqueado) escribirCambios(antes, lineas);
-
     motor_.tcMespro(s_.MesProceso);
     motor_.tcAnoPro(s_.AnoProceso);
-    // Posted in batches of lines, each balance row written once per batch.
-    constexpr std::size_t PorLote = 20000;
-    const std::vector<plugins::LineaSaldos> todas = postings(lineas, 1);
-    std::vector<plugins::LineaSaldos> lote;
-    std::size_t hechas = 0;   // lines whose postings are in the batch
-    for (std::size_t k = 0; k < todas.size(); ++k) {
-        if (!todas[k].Especial) ++hechas;
-        lote.push_back(todas[k]);
-        const bool fin = k + 1 == todas.size();
-        if (fin || (hechas % PorLote == 0 && !todas[k + 1].Especial)) {
-            motor_.SaldosdeLineas(lote);
-            lote.clear();
-            avanzar(static_cast<int>(std::min<std::size_t>(hechas, static_cast<std::size_t>(n))), n, fin);
+    // One read of the month: each line is prepared, kept when the preparation changed it, and
+    // posted into memory; then the changed lines and every balance row are written once.
+    plugins::UDSaldosCTB::Acumulador saldos(motor_);
+    std::vector<LineaMes> cambios;
+    LineaMes antes;
+    plugins::LineaSaldos p;
+    std::string voucher;
+    std::int64_t orden = 0;
+    int hechas = 0;
+    recorrerMes([&](LineaMes& l, const Cabezas& cabezas) {
+        if (!bloqueado) {
+            antes = l;
+            if (hechas == 0 || l.TipoNumero != voucher) {
+                voucher = l.TipoNumero;
+                orden = 0;
+            }
+            prepararLinea(l, ++orden, CuentaCompanera(l, cabezas.cuentas), c);
+            if (escritos(l) != escritos(antes)) cambios.push_back(l);
         }
-    }
+        asientos::PostingsDe(l, cabezas.companera(l), 1, p, [&](plugins::LineaSaldos& q) { saldos.Agregar(q); });
+        avanzar(++hechas, n);
+    });
+    escribirCambios(cambios);
+    saldos.Escribir();
+    avanzar(n, n, true);
     tx.commit();
 }
 
@@ -657,6 +716,7 @@ ResultadoRecuperacion RecuperacionSaldos::Ejecutar(const OpcionesRecuperacion& o
                 }
                 CalcularSaldosMes(bloqueado);
             }
+            if (!o.hastaEsteMes) DocumentosDePeriodosPosteriores();
             marca[static_cast<std::size_t>(k - 1)] = '1';
         }
         db.execute("UPDATE " + q(tabla(tabla::Gr)) + " SET Nombre = ?1 WHERE PrefijoCodigo = ?2",

@@ -138,6 +138,10 @@ public:
     void CalcularSaldosMes(bool bloqueado = false);
     void CalcularSaldosPresupuesto();
     void RegenerarAsientosDestino();
+    // After one period is recomputed: the lines of the periods after it, in their order, leave
+    // in the document rows they touch the columns the last line writes (operation, voucher,
+    // last date, reference, ...), as when every period is posted; amounts stay.
+    void DocumentosDePeriodosPosteriores();
 
     plugins::UDSaldosCTB& motor() { return motor_; }
     // Destination lines regenerated so far in the run.
@@ -148,8 +152,13 @@ private:
     void configurarMotor();
     void cargarPlan();
     ContextoPreparacion contextoPreparacion();
-    void escribirCambios(const std::vector<LineaMes>& antes, const std::vector<LineaMes>& despues);
-    std::vector<plugins::LineaSaldos> postings(const std::vector<LineaMes>& lineas, int signo);
+    struct Cabezas;
+    // Reads the month's lines of ArchivoTrMes once, in index order (TipoNumero, ORDEN, Registro),
+    // each into the same LineaMes, and hands it to `cada` with the month's chain heads. Returns
+    // the lines read.
+    std::int64_t recorrerMes(const std::function<void(LineaMes&, const Cabezas&)>& cada);
+    std::int64_t recorrerMes(const std::string& tabla, const std::function<void(LineaMes&, const Cabezas&)>& cada);
+    void escribirCambios(const std::vector<LineaMes>& cambios);
     void avanzar(int hecho, int total, bool forzar = false);
     std::string tabla(int indice) const;
 

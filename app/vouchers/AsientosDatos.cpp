@@ -4,6 +4,7 @@
 
 #include "ZQ0ARCDB/Archivodb.h"
 #include "asientos/SaldosVacios.h"
+#include "asientos/Transaccion.h"
 #include "common/Codigos.h"
 #include "common/ControlErrores.h"
 #include "common/clsCadenas.h"
@@ -39,24 +40,10 @@ std::unique_ptr<plugins::UDSaldosCTB> CrearSaldos(shell::Sesion& s) {
     auto o = std::make_unique<plugins::UDSaldosCTB>();
     const auto& n = s.NivelesCuenta;
     const auto& a = s.ArchivosEmpresa;
-    o->tiLongcta(n.LongitudCuenta);
-    o->tcNiveles(n.Niveles);
-    o->tcNivelesEgresos(n.ENiveles);
-    o->tcNivelesIngresos(n.INiveles);
-    o->tdbEmpresa(s.BaseEmpresa);
-    o->tiLongIngresos(n.LongitudIngresos);
-    o->tiLongEgresos(n.LongitudEgresos);
-    o->trsControlActME(a[tabla::AE]);
-    o->trsControlActMN(a[tabla::AN]);
-    o->trsControlDocME(a[tabla::SE]);
-    o->trsControlDocMN(a[tabla::SN]);
-    o->trsControlIng(a[tabla::El]);
-    o->trsControlPre(a[tabla::Pr]);
-    o->trsControlME(a[tabla::Ex]);
-    o->trsControlMN(a[tabla::Sa]);
-    o->trsPlan(a[tabla::Pl]);
-    o->tcMespro(s.MesProceso);
-    o->tcAnoPro(s.AnoProceso);
+    asientos::ConfigurarMotor(*o, {&s.BaseEmpresa, n.Niveles, n.INiveles, n.ENiveles, n.LongitudCuenta,
+                                   n.LongitudIngresos, n.LongitudEgresos, s.MesProceso, s.AnoProceso, a[tabla::Pl],
+                                   a[tabla::Sa], a[tabla::Ex], a[tabla::SN], a[tabla::SE], a[tabla::AN], a[tabla::AE],
+                                   a[tabla::El], a[tabla::Pr]});
     return o;
 }
 

@@ -7,9 +7,6 @@
 
 namespace vorlan::vouchers {
 
-using asientos::ConfirmarNumero;
-using asientos::SiguienteNumero;
-
 // The spin buttons beside the number: the number's whole value plus `paso`, written back with six
 // digits. No bound applies, except that a voucher number never goes below 000001.
 std::string PasoNumero(const std::string& numero, int paso);

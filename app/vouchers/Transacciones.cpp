@@ -442,7 +442,7 @@ void Transacciones::HeaderIcon(int categoria, const std::string& tipo) {
             ui_->PnlHeader->setText(q(tipo + " " + (nombre ? nombre->toText() : std::string())));
         }
         if (CurrentOption == 0) {
-            ui_->txtNumero->setText(q(vouchers::SiguienteNumero(s_.BaseEmpresa, s_.ArchivoTrMes, tipo)));
+            ui_->txtNumero->setText(q(asientos::SiguienteNumero(s_.BaseEmpresa, s_.ArchivoTrMes, tipo)));
             CargarDetalleVoucher(tipo + NumeroTexto());
         }
         // The descriptor's condition is text the list manager and the find dialog splice: the
@@ -690,7 +690,7 @@ void Transacciones::SiguienteNumero() {
         return;
     }
     if (GridManagerDetails->lRegistros == 0 && CurrentOption == 0)
-        ui_->txtNumero->setText(q(vouchers::SiguienteNumero(s_.BaseEmpresa, s_.ArchivoTrMes, TipoTexto())));
+        ui_->txtNumero->setText(q(asientos::SiguienteNumero(s_.BaseEmpresa, s_.ArchivoTrMes, TipoTexto())));
     mostrarSubDiario(subDiario);
     if (ui_->txtNumero->isEnabled() && ui_->txtNumero->isVisible()) ui_->txtNumero->setFocus();
 }
@@ -796,7 +796,7 @@ bool Transacciones::ValidateField(QWidget* control) {
         }
         mostrarSubDiario(subDiario);
         if (GridManagerDetails->lRegistros == 0 && CurrentOption == 0 && swVoucherNuevo) {
-            ui_->txtNumero->setText(q(vouchers::SiguienteNumero(s_.BaseEmpresa, s_.ArchivoTrMes, TipoTexto())));
+            ui_->txtNumero->setText(q(asientos::SiguienteNumero(s_.BaseEmpresa, s_.ArchivoTrMes, TipoTexto())));
             CargarDetalleVoucher(TipoTexto() + NumeroTexto());
         }
         return true;

@@ -5,11 +5,15 @@
 //    the balances it leaves are saved;
 // 2. the full balance recovery of the year (timed);
 // 3. the floor: one plain read of the columns the recovery needs, of all the year's lines (timed).
-// It prints the three times, naive / recovery (aim: 10 or more), recovery / floor (aim: 10 or
-// less), and whether every balance row equals the saved one.
+// It prints the three times, naive / recovery, recovery / floor (aim: 3 or less), the recovery's
+// seconds per million lines (aim: 10 or less), the peak of resident memory during the recovery,
+// and whether every balance row equals the saved one (with VORLAN_DETALLE set, the step times
+// and the first rows that differ).
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <string>
 
 #include <unistd.h>
 
@@ -21,6 +25,15 @@ namespace {
 using namespace vorlan::test::recovery;
 using vorlan::plugins::LineaSaldos;
 using Reloj = std::chrono::steady_clock;
+
+// A memory figure of /proc/self/status in kB ("VmRSS:", "VmHWM:"); -1 when it cannot be read.
+long memoriaKb(const std::string& campo) {
+    std::ifstream status("/proc/self/status");
+    std::string linea;
+    while (std::getline(status, linea))
+        if (linea.rfind(campo, 0) == 0) return std::strtol(linea.c_str() + campo.size(), nullptr, 10);
+    return -1;
+}
 
 double segundos(Reloj::time_point desde) { return std::chrono::duration<double>(Reloj::now() - desde).count(); }
 
@@ -104,13 +117,19 @@ int main(int argc, char** argv) {
         const char* saldos[] = {"Sa2024", "Ex2024", "SN2024", "SE2024", "AN2024", "AE2024", "El2024", "Pr2024"};
         for (const char* t : saldos) c.db().executeScript(std::string("CREATE TABLE \"copia_") + t + "\" AS SELECT * FROM \"" + t + "\";");
 
-        // 2. The full recovery.
+        // 2. The full recovery, with the peak of resident memory taken from its start.
+        const long rssAntes = memoriaKb("VmRSS:");
+        {
+            std::ofstream limpiar("/proc/self/clear_refs");
+            limpiar << "5";
+        }
         Pasos pasos;
         vorlan::recovery::RecuperacionSaldos r(c.s, pasos);
         t0 = Reloj::now();
         pasos.inicio = t0;
         const auto resultado = r.Ejecutar({true, false});
         const double recuperacion = segundos(t0);
+        const long rssPico = memoriaKb("VmHWM:");
         if (!resultado.completo) {
             std::printf("La recuperación falló: %s\n", resultado.error.c_str());
             return 1;
@@ -137,17 +156,38 @@ int main(int argc, char** argv) {
         // Every balance row against the saved one, both ways.
         long long distintas = 0;
         for (const char* t : saldos) {
+            long long enTabla = 0;
             for (auto [a, b] : {std::pair{std::string(t), std::string("copia_") + t}, std::pair{std::string("copia_") + t, std::string(t)}}) {
                 auto n = c.db().scalar("SELECT COUNT(*) FROM (SELECT * FROM \"" + a + "\" EXCEPT SELECT * FROM \"" + b + "\")");
-                distintas += n ? n->toInt() : 0;
+                enTabla += n ? n->toInt() : 0;
             }
+            if (enTabla != 0) {
+                std::printf("  %s: %lld filas distintas\n", t, enTabla);
+                if (std::getenv("VORLAN_DETALLE")) {
+                    for (const std::string& desde : {std::string(t), std::string("copia_") + t}) {
+                        const std::string otra = desde == t ? std::string("copia_") + t : std::string(t);
+                        auto st = c.db().prepare("SELECT * FROM (SELECT * FROM \"" + desde + "\" EXCEPT SELECT * FROM \"" +
+                                                 otra + "\") LIMIT 2");
+                        while (st.step()) {
+                            std::printf("    %s:", desde.c_str());
+                            for (int i = 0; i < st.columnCount(); ++i)
+                                std::printf(" %s", st.isNull(i) ? "NULL" : st.column(i).toText().c_str());
+                            std::printf("\n");
+                        }
+                    }
+                }
+            }
+            distintas += enTabla;
         }
         std::printf("líneas: %lld posteadas, %lld leídas\n", posteadas, leidas);
         std::printf("re-posteo línea por línea: %.2f s\n", ingenuo);
         std::printf("recuperación completa:     %.2f s\n", recuperacion);
         std::printf("lectura simple (piso):     %.2f s\n", piso);
-        std::printf("re-posteo / recuperación:  %.1f (meta: 10 o más)\n", ingenuo / recuperacion);
-        std::printf("recuperación / piso:       %.1f (meta: 10 o menos)\n", recuperacion / piso);
+        std::printf("re-posteo / recuperación:  %.1f\n", ingenuo / recuperacion);
+        std::printf("recuperación / piso:       %.1f (meta: 3 o menos)\n", recuperacion / piso);
+        std::printf("segundos por millón de líneas: %.1f (meta: 10 o menos)\n", recuperacion * 1e6 / static_cast<double>(leidas));
+        std::printf("memoria residente: %.0f MB al empezar, pico %.0f MB durante la recuperación\n", static_cast<double>(rssAntes) / 1024.0,
+                    static_cast<double>(rssPico) / 1024.0);
         std::printf("saldos iguales a los guardados: %s (%lld filas distintas)\n", distintas == 0 ? "sí" : "no", distintas);
         codigo = distintas == 0 ? 0 : 2;
     }

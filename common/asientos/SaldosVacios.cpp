@@ -8,9 +8,6 @@ namespace vorlan::asientos {
 
 namespace {
 
-constexpr const char* Periodos[14] = {"Apertura", "Enero", "Febrero", "Marzo", "Abril", "Mayo", "Junio",
-                                      "Julio", "Agosto", "Setiembre", "Octubre", "Noviembre", "Diciembre", "Cierre"};
-
 void validar(const std::string& tabla) {
     if (!db::isValidName(tabla))
         throw db::DbError(db::jet::General, "Nombre de tabla no válido: '" + tabla + "'.");
@@ -21,9 +18,9 @@ void validar(const std::string& tabla) {
 std::string CondicionSinSaldo(db::Database& db, const std::string& tabla) {
     validar(tabla);
     std::string condicion;
-    for (const char* p : Periodos)
-        for (const char* lado : {"_Debe", "_Haber"})
-            condicion += (condicion.empty() ? "" : " AND ") + db::quoteName(std::string(p) + lado) + " = 0";
+    for (int p = 1; p <= 14; ++p)
+        for (int lado : {0, 1})
+            condicion += (condicion.empty() ? "" : " AND ") + db::quoteName(plugins::columnaPeriodo(p, lado)) + " = 0";
     for (const auto& f : db.tableDef(tabla).fields)
         if (db::text::equalsNoCase(f.name, "Cantidad") || db::text::equalsNoCase(f.name, "Valor"))
             condicion += " AND COALESCE(" + db::quoteName(f.name) + ", 0) = 0";

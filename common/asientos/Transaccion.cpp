@@ -150,6 +150,28 @@ std::vector<std::pair<Currency, int>> LadosDe(Currency debe, Currency haber) {
     return r;
 }
 
+void ConfigurarMotor(plugins::UDSaldosCTB& motor, const ConfiguracionSaldos& c) {
+    if (!c.db) rechazar("El motor de saldos no tiene la base de datos de la empresa.");
+    motor.tdbEmpresa(*c.db);
+    motor.tiLongcta(c.longCuenta);
+    motor.tcNiveles(c.niveles);
+    motor.tcNivelesIngresos(c.nivelesIngresos);
+    motor.tcNivelesEgresos(c.nivelesEgresos);
+    motor.tiLongIngresos(c.longIngresos);
+    motor.tiLongEgresos(c.longEgresos);
+    motor.tcMespro(c.mes);
+    motor.tcAnoPro(c.ano);
+    motor.trsPlan(c.plan);
+    motor.trsControlMN(c.saldosMN);
+    motor.trsControlME(c.saldosME);
+    motor.trsControlDocMN(c.documentosMN);
+    motor.trsControlDocME(c.documentosME);
+    motor.trsControlActMN(c.activosMN);
+    motor.trsControlActME(c.activosME);
+    motor.trsControlIng(c.presupuestoIngresos);
+    motor.trsControlPre(c.presupuestoEgresos);
+}
+
 void Postear(plugins::UDSaldosCTB& motor, std::vector<plugins::LineaSaldos>& postings) {
     for (auto& p : postings) {
         if (p.Especial) motor.SaldosdeCuentasEspecial(p.Cuenta, p.CC, p.Importe, p.Partida, p.Moneda, p.TipodeCambio);

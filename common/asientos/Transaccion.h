@@ -86,10 +86,10 @@ inline std::string FechaSaldos(const db::Date& fecha) { return fecha.iso(); }
 // The balance posting of a journal row `l` (any row type with the journal table's field names:
 // the recovery's month line, the voucher window's journal line): `importe` on side `partida`
 // (0 debit, 1 credit), with the document, reference, asset and budget fields the row holds;
-// Registro is the row's ORDEN. The one conversion of a stored line for the engine.
+// Registro is the row's ORDEN. The one conversion of a stored line for the engine. Written into
+// `s`, every member set (a reused posting keeps its strings' room).
 template <class Fila>
-plugins::LineaSaldos LineaSaldosDe(const Fila& l, db::Currency importe, int partida) {
-    plugins::LineaSaldos s;
+void LineaSaldosDe(const Fila& l, db::Currency importe, int partida, plugins::LineaSaldos& s) {
     s.Cuenta = l.Cuenta;
     s.Auxiliar = l.Auxiliar;
     s.CC = l.Centro_de_Costo;
@@ -99,7 +99,8 @@ plugins::LineaSaldos LineaSaldosDe(const Fila& l, db::Currency importe, int part
     s.TipodeCambio = l.Tipo_de_Cambio;
     s.TipDoc = l.Tipo_Documento;
     s.SerieDoc = l.Serie_Documento;
-    s.NumDoc = l.Numero_Documento == kSinDocumento ? std::string() : l.Numero_Documento;
+    if (l.Numero_Documento == kSinDocumento) s.NumDoc.clear();
+    else s.NumDoc = l.Numero_Documento;
     s.FechDoc = FechaSaldos(l.Fecha_Documento);
     s.FechVen = FechaSaldos(l.Vencimiento);
     s.TipoVoucher = l.Tipo;
@@ -118,6 +119,9 @@ plugins::LineaSaldos LineaSaldosDe(const Fila& l, db::Currency importe, int part
     s.Tipo_Activo = l.Tipo_Activo;
     s.Numero_Activo = l.Numero_Activo;
     s.Detalle = l.Detalle;
+    s.Especial = false;
+    s.ImporteMN.reset();
+    s.ImporteME.reset();
     // An automatic line (one of a chain) posts the amounts it stores in both currencies: its share
     // of the split line, which the amount rule applied to the share alone would miss by a cent.
     const bool debe = partida == 0;
@@ -128,6 +132,12 @@ plugins::LineaSaldos LineaSaldosDe(const Fila& l, db::Currency importe, int part
         s.ImporteMN = atras ? -mn : mn;
         s.ImporteME = atras ? -me : me;
     }
+}
+
+template <class Fila>
+plugins::LineaSaldos LineaSaldosDe(const Fila& l, db::Currency importe, int partida) {
+    plugins::LineaSaldos s;
+    LineaSaldosDe(l, importe, partida, s);
     return s;
 }
 
@@ -151,24 +161,49 @@ std::vector<std::pair<db::Currency, int>> LadosDe(db::Currency debe, db::Currenc
 
 // The postings of a stored line: each side of LadosDe times `signo` (1 to post, -1 to take back),
 // and after each the class 6 / class 9 pair of ParCentroDeCosto with `companera`, as a posting
-// marked Especial. Appended to `out`.
-template <class Fila>
-void PostingsDe(const Fila& l, const std::string& companera, int signo, std::vector<plugins::LineaSaldos>& out) {
+// marked Especial (its other members empty). Each is written into `s` and handed to `destino`.
+template <class Fila, class Destino>
+void PostingsDe(const Fila& l, const std::string& companera, int signo, plugins::LineaSaldos& s, Destino&& destino) {
     const auto par = ParCentroDeCosto(l.Cuenta, l.Centro_de_Costo, companera);
     for (const auto& [importe, partida] : LadosDe(l.Debe, l.Haber)) {
-        out.push_back(LineaSaldosDe(l, signo < 0 ? -importe : importe, partida));
+        const db::Currency posteado = signo < 0 ? -importe : importe;
+        LineaSaldosDe(l, posteado, partida, s);
+        destino(s);
         if (!par) continue;
-        plugins::LineaSaldos e;
-        e.Especial = true;
-        e.Cuenta = par->first;
-        e.CC = par->second;
-        e.Importe = out.back().Importe;
-        e.Partida = partida;
-        e.Moneda = l.Moneda;
-        e.TipodeCambio = l.Tipo_de_Cambio;
-        out.push_back(std::move(e));
+        s = plugins::LineaSaldos{};
+        s.Especial = true;
+        s.Cuenta = par->first;
+        s.CC = par->second;
+        s.Importe = posteado;
+        s.Partida = partida;
+        s.Moneda = l.Moneda;
+        s.TipodeCambio = l.Tipo_de_Cambio;
+        destino(s);
     }
 }
+
+// The same, appended to `out`.
+template <class Fila>
+void PostingsDe(const Fila& l, const std::string& companera, int signo, std::vector<plugins::LineaSaldos>& out) {
+    plugins::LineaSaldos s;
+    PostingsDe(l, companera, signo, s, [&](const plugins::LineaSaldos& p) { out.push_back(p); });
+}
+
+// What the balance engine posts with: the company-year database, the account and budget level
+// strings with their full lengths, the period and year, and the names of the tables it reads
+// (chart) and writes (account, document, fixed-asset and budget balances).
+struct ConfiguracionSaldos {
+    db::Database* db = nullptr;
+    std::string niveles, nivelesIngresos, nivelesEgresos;
+    int longCuenta = 0, longIngresos = 0, longEgresos = 0;
+    std::string mes, ano;
+    std::string plan, saldosMN, saldosME, documentosMN, documentosME, activosMN, activosME, presupuestoIngresos,
+        presupuestoEgresos;
+};
+
+// Sets every setting of the engine from `c`: the one set-up of the voucher posting and the
+// balance recovery. A table name that is not a valid name throws DbError.
+void ConfigurarMotor(plugins::UDSaldosCTB& motor, const ConfiguracionSaldos& c);
 
 // Posts postings one by one through the engine: SaldosdeCuentas, or SaldosdeCuentasEspecial for
 // one marked Especial. The engine must be set up for the period of the lines.

@@ -1,8 +1,10 @@
 #include "UDSaldosCTB.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -33,10 +35,6 @@ constexpr std::array<const char*, 14> Periodos = {"Apertura", "Enero", "Febrero"
 constexpr std::string_view CuentaContrapartida = "7911101     ";
 
 [[noreturn]] void invalido(const std::string& mensaje) { throw DbError(jet::General, mensaje); }
-
-std::string columnaPeriodo(int periodo, int lado) {
-    return std::string(Periodos[static_cast<std::size_t>(periodo - 1)]) + (lado == 0 ? "_Debe" : "_Haber");
-}
 
 // A field filled out to its width; the field must fit.
 std::string ancho(std::string_view valor, int width, const char* campo) {
@@ -74,6 +72,17 @@ std::string sumar(const std::string& columna, const std::string& importe) {
     return columna + " = SumaImporte(" + columna + ", " + importe + ")";
 }
 
+// The rows of a map in the order of their keys: written so, the rows go into the table's index
+// in its own order.
+template <class Mapa>
+std::vector<const typename Mapa::value_type*> enOrden(const Mapa& m) {
+    std::vector<const typename Mapa::value_type*> v;
+    v.reserve(m.size());
+    for (const auto& e : m) v.push_back(&e);
+    std::sort(v.begin(), v.end(), [](const auto* a, const auto* b) { return a->first < b->first; });
+    return v;
+}
+
 void validarTabla(const std::string& tabla) {
     if (!vorlan::db::isValidName(tabla)) invalido("Nombre de tabla no válido: " + tabla);
 }
@@ -102,6 +111,11 @@ std::vector<int> longitudesNiveles(std::string_view niveles) {
         out.push_back(n);
     }
     return out;
+}
+
+std::string columnaPeriodo(int periodo, int lado) {
+    if (periodo < 1 || periodo > 14) invalido("Periodo no válido: " + std::to_string(periodo));
+    return std::string(Periodos[static_cast<std::size_t>(periodo - 1)]) + (lado == 0 ? "_Debe" : "_Haber");
 }
 
 ImportesLinea importesLinea(Currency importe, std::string_view moneda, double tipoCambio, bool alCentimo) {
@@ -173,10 +187,7 @@ void UDSaldosCTB::trsControlIng(std::string tabla) { validarTabla(tabla); trsCon
 
 // ------------------------------------------------------------------------------------ context
 
-// What one posting call needs, checked once: the connection, the period, the account levels.
-// The balance deltas of a batch of lines, added up in memory and written once per row. Only
-// the purely additive rows are gathered (account rows and budget execution); document and asset
-// rows, whose descriptive fields follow the order of the lines, are written line by line.
+// The chart's flags of one account.
 struct UDSaldosCTB::Plan {
     std::int64_t ctaCte = 0;
     std::int64_t costo = 0;
@@ -187,12 +198,16 @@ struct UDSaldosCTB::Plan {
     std::int64_t activoFijo = 0;
 };
 
+// The balance deltas of a batch of lines, added up in memory and written once per row: account,
+// document, fixed-asset and budget rows. Document and asset rows, whose descriptive fields follow
+// the order of the lines, keep what the lines one by one would have left.
 struct UDSaldosCTB::Lote {
     struct FilaCuenta {
         std::string cuenta, auxiliar, centro;   // filled out to their widths
         Currency lado[2];                       // debit, credit of the period
     };
     std::unordered_map<std::string, FilaCuenta> cuentas[2];          // by currency, keyed by Busqueda
+    std::string clave;                                               // the key being looked up
     std::unordered_map<std::string, Currency> presupuesto[4];        // income N/E, expense N/E, by Presupuesto
     std::unordered_map<std::string, Plan> planes;                    // the chart's flags, read once per account
     // A document row: the lines of the batch composed in their order, for both ways the row
@@ -214,8 +229,22 @@ struct UDSaldosCTB::Lote {
         Currency lado[2];
     };
     std::unordered_map<std::string, FilaDocumento> documentos[2];    // by currency, keyed by BusquedaDoc
+    // A fixed-asset row: inserted with the first line's acquisition date; every line sets the
+    // depreciation start (the asset master's, else the line's document date). The table numbers
+    // its rows with a counter that every posting into it draws from, also one that meets an
+    // existing row: a new row takes the number its first line would have drawn.
+    struct FilaActivo {
+        std::size_t orden = 0;               // the posting of its first line, 1 for the batch's first
+        std::string busqueda, cuenta, activo, tipo, numero;
+        Date adquisicion, depreciacion;
+        std::optional<Date> inicio;          // the asset master's depreciation start, read once
+        Currency lado[2];
+    };
+    std::unordered_map<std::string, FilaActivo> activos[2];          // by currency, keyed by Busqueda
+    std::size_t postingsActivo[2] = {0, 0};                          // by currency
     std::size_t filas() const {
         std::size_t n = 0;
+        for (const auto& m : activos) n += m.size();
         for (const auto& m : documentos) n += m.size();
         for (const auto& m : cuentas) n += m.size();
         for (const auto& m : presupuesto) n += m.size();
@@ -226,6 +255,7 @@ struct UDSaldosCTB::Lote {
 // Rows gathered before the batch is written out, to keep its memory bounded.
 constexpr std::size_t FilasPorLote = 50000;
 
+// What one posting call needs, checked once: the connection, the period, the account levels.
 struct UDSaldosCTB::Contexto {
     Database* db = nullptr;
     int periodo = 0;                 // 1 opening ... 14 closing
@@ -233,6 +263,7 @@ struct UDSaldosCTB::Contexto {
     ClaveSaldos clave{1};
     mutable std::array<std::string, 4> sqlCuenta;   // account-row upsert by currency and side
     Lote* lote = nullptr;            // set while a batch gathers its deltas
+    bool soloDocumentos = false;     // the batch gathers the document rows alone
 };
 
 
@@ -335,20 +366,17 @@ void UDSaldosCTB::SaldosdeCuentas(LineaSaldos& linea) {
 }
 
 void UDSaldosCTB::SaldosdeLineas(std::vector<LineaSaldos>& lineas) {
-    Contexto ctx = contexto();
-    Lote lote;
-    ctx.lote = &lote;
     std::vector<std::pair<std::string, std::string>> documentos;
     documentos.reserve(lineas.size());
     for (const auto& l : lineas) documentos.emplace_back(l.SerieDoc, l.NumDoc);
     try {
-        auto tx = ctx.db->transaction();
+        Acumulador acumulador(*this);
+        auto tx = tdbEmpresa_->transaction();
         for (auto& l : lineas) {
-            if (l.Especial) especial(ctx, l.Cuenta, l.CC, l.Importe, l.Partida, l.Moneda, l.TipodeCambio);
-            else postearLinea(ctx, l);
-            if (lote.filas() >= FilasPorLote) escribirLote(ctx);
+            acumulador.Agregar(l);
+            if (acumulador.Filas() >= FilasPorLote) acumulador.Escribir();
         }
-        escribirLote(ctx);
+        acumulador.Escribir();
         tx.commit();
     } catch (...) {
         for (std::size_t i = 0; i < lineas.size(); ++i) {
@@ -357,6 +385,28 @@ void UDSaldosCTB::SaldosdeLineas(std::vector<LineaSaldos>& lineas) {
         }
         throw;
     }
+}
+
+UDSaldosCTB::Acumulador::Acumulador(UDSaldosCTB& motor, bool soloDocumentos)
+    : motor_(motor), ctx_(std::make_unique<Contexto>(motor.contexto())), lote_(std::make_unique<Lote>()) {
+    ctx_->lote = lote_.get();
+    ctx_->soloDocumentos = soloDocumentos;
+}
+
+UDSaldosCTB::Acumulador::~Acumulador() = default;
+
+void UDSaldosCTB::Acumulador::Agregar(LineaSaldos& l) {
+    if (l.Especial && ctx_->soloDocumentos) return;
+    if (l.Especial) motor_.especial(*ctx_, l.Cuenta, l.CC, l.Importe, l.Partida, l.Moneda, l.TipodeCambio);
+    else motor_.postearLinea(*ctx_, l);
+}
+
+std::size_t UDSaldosCTB::Acumulador::Filas() const { return lote_->filas(); }
+
+void UDSaldosCTB::Acumulador::Escribir() {
+    auto tx = ctx_->db->transaction();
+    motor_.escribirLote(*ctx_);
+    tx.commit();
 }
 
 void UDSaldosCTB::postearLinea(const Contexto& ctx, LineaSaldos& l) const {
@@ -378,8 +428,10 @@ void UDSaldosCTB::postearLinea(const Contexto& ctx, LineaSaldos& l) const {
         const std::string cc = plan.costo != 0 ? l.CC : std::string();
         const std::string activo = plan.activoFijo == 1 ? l.Activo : std::string();
 
-        updateSaldoCuenta(ctx, l.Cuenta, auxiliar, cc, importes.nacional, l.Partida, 0);
-        if (importes.conExtranjera) updateSaldoCuenta(ctx, l.Cuenta, auxiliar, cc, importes.extranjera, l.Partida, 1);
+        if (!ctx.soloDocumentos) {
+            updateSaldoCuenta(ctx, l.Cuenta, auxiliar, cc, importes.nacional, l.Partida, 0);
+            if (importes.conExtranjera) updateSaldoCuenta(ctx, l.Cuenta, auxiliar, cc, importes.extranjera, l.Partida, 1);
+        }
 
         if (!enBlanco(auxiliar) && plan.ctaCte == 1) {
             if (text::trim(l.TipDoc) == "03" && text::trim(auxiliar) == "99998") l.NumDoc = "99999999";
@@ -393,6 +445,7 @@ void UDSaldosCTB::postearLinea(const Contexto& ctx, LineaSaldos& l) const {
             }
         }
 
+        if (ctx.soloDocumentos) return;
         if (!enBlanco(activo) && plan.activoFijo == 1 && !enBlanco(l.Tipo_Activo) && !enBlanco(l.Numero_Activo)) {
             saldosdeActivos(ctx, l, l.Cuenta, activo, importes.nacional, 0);
             if (importes.conExtranjera) saldosdeActivos(ctx, l, l.Cuenta, activo, importes.extranjera, 1);
@@ -427,8 +480,12 @@ void UDSaldosCTB::postearCuenta(const Contexto& ctx, int moneda, int lado, const
                                 const std::string& auxiliar, const std::string& centro, Currency importe) const {
     // cuenta, auxiliar and centro come filled out to their widths.
     if (ctx.lote) {
-        auto [it, nueva] = ctx.lote->cuentas[moneda].try_emplace(cuenta + auxiliar + centro);
-        if (nueva) it->second = {cuenta, auxiliar, centro, {}};
+        // The key is built in a buffer kept by the batch: a row met again costs no allocation.
+        std::string& clave = ctx.lote->clave;
+        clave.assign(cuenta).append(auxiliar).append(centro);
+        auto& filas = ctx.lote->cuentas[moneda];
+        auto it = filas.find(clave);
+        if (it == filas.end()) it = filas.emplace(clave, Lote::FilaCuenta{cuenta, auxiliar, centro, {}}).first;
         it->second.lado[lado] += importe;
         return;
     }
@@ -657,6 +714,24 @@ void UDSaldosCTB::saldosdeActivos(const Contexto& ctx, const LineaSaldos& l, con
 
     // The depreciation start of the asset master, else the document date (also when the master
     // holds the empty date, its default).
+    Lote::FilaActivo* fila = nullptr;
+    if (ctx.lote) {
+        auto [it, nueva] = ctx.lote->activos[moneda].try_emplace(text::upper(busqueda));
+        fila = &it->second;
+        ++ctx.lote->postingsActivo[moneda];
+        if (!nueva) {
+            fila->depreciacion = fila->inicio ? *fila->inicio : fechaDoc;
+            fila->lado[l.Partida] += importe;
+            return;
+        }
+        fila->orden = ctx.lote->postingsActivo[moneda];
+        fila->busqueda = busqueda;
+        fila->cuenta = k.cuenta(cuenta);
+        fila->activo = text::trim(activo);
+        fila->tipo = text::trim(l.Tipo_Activo);
+        fila->numero = text::trim(l.Numero_Activo);
+        fila->adquisicion = fechaDoc;
+    }
     Date depreciacion = fechaDoc;
     {
         auto& st = ctx.db->cached("SELECT FDepreciacion_Inicial FROM " + q(nombreTabla("Ac", tcAnoPro_)) +
@@ -668,13 +743,21 @@ void UDSaldosCTB::saldosdeActivos(const Contexto& ctx, const LineaSaldos& l, con
             const Value v = st.column(0);
             try {
                 const Date inicio = v.toDate();
-                if (!inicio.isEmptyDate()) depreciacion = *Date::make(inicio.year(), inicio.month(), inicio.day());
+                if (!inicio.isEmptyDate()) {
+                    depreciacion = *Date::make(inicio.year(), inicio.month(), inicio.day());
+                    if (fila) fila->inicio = depreciacion;
+                }
             } catch (const std::exception&) {
                 st.reset();
                 invalido("Fecha de depreciación no válida del activo " + text::trim(activo));
             }
         }
         st.reset();
+    }
+    if (fila) {
+        fila->depreciacion = depreciacion;
+        fila->lado[l.Partida] += importe;
+        return;
     }
 
     const std::string col = q(columnaPeriodo(ctx.periodo, l.Partida));
@@ -719,7 +802,8 @@ void UDSaldosCTB::escribirLote(const Contexto& ctx) const {
             " Intangible = excluded.Intangible, Tipo_Accion = excluded.Tipo_Accion, Operacion = excluded.Operacion,"
             " TipoNumero = excluded.TipoNumero, Cantidad = COALESCE(Cantidad, 0) + excluded.Cantidad,"
             " Valor = SumaImporte(Valor, excluded.Valor), Ultimo = excluded.Ultimo");
-        for (const auto& [clave, f] : lote.documentos[moneda]) {
+        for (const auto* e : enOrden(lote.documentos[moneda])) {
+            const Lote::FilaDocumento& f = e->second;
             st.bindAll({Value(f.cuenta), Value(f.auxiliar), Value(f.tipo), Value(f.serie), Value(f.numero),
                         Value(f.busqueda), Value(f.original), Value(f.fechaNueva), Value(f.vencimientoNueva),
                         Value(f.detalleNueva), Value(tcMespro_), Value(f.denominacion), Value(f.intangible),
@@ -739,7 +823,9 @@ void UDSaldosCTB::escribirLote(const Contexto& ctx) const {
                                   " (Cuenta, Auxiliar, Centro_de_Costo, Busqueda, Tipo, Longitud, " + debe + ", " + haber +
                                   ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8) ON CONFLICT (Busqueda) DO UPDATE SET " +
                                   sumar(debe, "excluded." + debe) + ", " + sumar(haber, "excluded." + haber));
-        for (const auto& [busqueda, f] : lote.cuentas[moneda]) {
+        for (const auto* e : enOrden(lote.cuentas[moneda])) {
+            const std::string& busqueda = e->first;
+            const Lote::FilaCuenta& f = e->second;
             const char* tipo = enBlanco(f.auxiliar) && enBlanco(f.centro) ? "01" : (enBlanco(f.centro) ? "02" : "03");
             st.bind(1, Value(f.cuenta));
             st.bind(2, Value(f.auxiliar));
@@ -753,14 +839,57 @@ void UDSaldosCTB::escribirLote(const Contexto& ctx) const {
         }
         lote.cuentas[moneda].clear();
     }
+    for (int moneda = 0; moneda < 2; ++moneda) {
+        if (lote.activos[moneda].empty()) continue;
+        const std::string& tabla = moneda == 0 ? trsControlActMN_ : trsControlActME_;
+        // Where the table's counter stands: its new rows are numbered after it, as the postings
+        // one by one would have numbered them, and it ends where they would have left it.
+        Database& db = *ctx.db;
+        const auto definicion = db.scalar("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?1", {Value(tabla)});
+        const bool contador =
+            definicion && !definicion->isNull() && text::upper(definicion->toText()).find("AUTOINCREMENT") != std::string::npos;
+        std::int64_t base = 0;
+        if (contador) {
+            const auto secuencia = db.scalar("SELECT seq FROM sqlite_sequence WHERE name = ?1", {Value(tabla)});
+            const auto mayor = db.scalar("SELECT MAX(rowid) FROM " + q(tabla));
+            if (secuencia && !secuencia->isNull()) base = secuencia->toInt();
+            if (mayor && !mayor->isNull()) base = std::max(base, mayor->toInt());
+        }
+        const std::string debe = q(columnaPeriodo(ctx.periodo, 0));
+        const std::string haber = q(columnaPeriodo(ctx.periodo, 1));
+        auto& st = db.cached("INSERT INTO " + q(tabla) +
+                             " (rowid, Cuenta, Activo, Tipo, Numero, Busqueda, Fecha_Adquisicion, Fecha_IDepresiacion, " +
+                             debe + ", " + haber + ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)"
+                             " ON CONFLICT (Busqueda) DO UPDATE SET"
+                             " Fecha_IDepresiacion = excluded.Fecha_IDepresiacion, " +
+                             sumar(debe, "excluded." + debe) + ", " + sumar(haber, "excluded." + haber));
+        // In the order of their first lines: without a counter the table numbers them so.
+        std::vector<const Lote::FilaActivo*> filas;
+        for (const auto& e : lote.activos[moneda]) filas.push_back(&e.second);
+        std::sort(filas.begin(), filas.end(), [](const auto* a, const auto* b) { return a->orden < b->orden; });
+        for (const Lote::FilaActivo* fila : filas) {
+            const Lote::FilaActivo& f = *fila;
+            st.bindAll({contador ? Value(static_cast<long long>(base + static_cast<std::int64_t>(f.orden))) : Value::null(),
+                        Value(f.cuenta), Value(f.activo), Value(f.tipo), Value(f.numero), Value(f.busqueda),
+                        Value(f.adquisicion), Value(f.depreciacion), Value(f.lado[0]), Value(f.lado[1])});
+            st.run();
+        }
+        if (contador) {
+            const Value fin(static_cast<long long>(base + static_cast<std::int64_t>(lote.postingsActivo[moneda])));
+            if (db.execute("UPDATE sqlite_sequence SET seq = ?1 WHERE name = ?2", {fin, Value(tabla)}) == 0)
+                db.execute("INSERT INTO sqlite_sequence (name, seq) VALUES (?2, ?1)", {fin, Value(tabla)});
+        }
+        lote.activos[moneda].clear();
+        lote.postingsActivo[moneda] = 0;
+    }
     for (int i = 0; i < 4; ++i) {
         if (lote.presupuesto[i].empty()) continue;
         const std::string col = q((i % 2 == 0 ? "" : "E") + columnaPeriodo(ctx.periodo, 1));
         auto& st = ctx.db->cached("UPDATE " + q(i < 2 ? trsControlIng_ : trsControlPre_) + " SET " + sumar(col, "?1") +
                                   " WHERE Presupuesto = ?2");
-        for (const auto& [clave, importe] : lote.presupuesto[i]) {
-            st.bind(1, Value(importe));
-            st.bind(2, Value(clave));
+        for (const auto* e : enOrden(lote.presupuesto[i])) {
+            st.bind(1, Value(e->second));
+            st.bind(2, Value(e->first));
             st.run();
         }
         lote.presupuesto[i].clear();

@@ -21,6 +21,7 @@
 // jet::General for a value the engine cannot post (a line without account among them). After a
 // failure nothing of that call is posted.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,6 +44,12 @@ std::string nombreTabla(std::string_view prefijo, std::string_view ano);
 // level adds ("21112" gives 2, 3, 4, 5, 7). Throws DbError(jet::General) on a character that
 // is not a digit 1 to 9.
 std::vector<int> longitudesNiveles(std::string_view niveles);
+
+// The name of a period's debit (lado 0) or credit (any other lado) column of the balance tables:
+// period 1 "Apertura", 2 to 13 "Enero" to "Diciembre", 14 "Cierre", followed by "_Debe" or
+// "_Haber" ("Marzo_Haber" for period 4, credit). The budget tables hold the foreign amounts in
+// the same names with "E" in front. Throws DbError(jet::General) for a period outside 1 to 14.
+std::string columnaPeriodo(int periodo, int lado);
 
 // The one amount rule for the two currencies of a journal line: the amounts of a line in national
 // and foreign currency, derived from its amount in its own currency. Every writer of amounts in
@@ -229,6 +236,38 @@ private:
     struct Plan;
     struct Lote;
     struct Contexto;
+
+public:
+    // Lines posted into memory: every balance row the lines touch (account, document, fixed-asset
+    // and budget rows) gathers their amounts, and Escribir writes each row once, in key order,
+    // with the same result as posting the lines one by one in the order they were added. Memory
+    // grows with the distinct rows, not with the lines. The settings (database, tables, period,
+    // levels) are read when the accumulator is made; the engine must outlive it. With
+    // soloDocumentos the document rows alone are gathered: a line's account, fixed-asset and
+    // budget rows and the cross postings are left out.
+    class Acumulador {
+    public:
+        explicit Acumulador(UDSaldosCTB& motor, bool soloDocumentos = false);
+        ~Acumulador();
+        Acumulador(const Acumulador&) = delete;
+        Acumulador& operator=(const Acumulador&) = delete;
+        // Adds a line (a cross posting when marked Especial), as SaldosdeCuentas would post it:
+        // SerieDoc and NumDoc are updated in it. A line the engine refuses throws DbError: the
+        // accumulator may then hold part of it and is to be dropped unwritten.
+        void Agregar(LineaSaldos& linea);
+        // The balance rows gathered so far.
+        std::size_t Filas() const;
+        // Writes the gathered rows, each once, and empties the accumulator: inside one
+        // transaction (a savepoint of the caller's, when one is open), all or nothing.
+        void Escribir();
+
+    private:
+        UDSaldosCTB& motor_;
+        std::unique_ptr<Contexto> ctx_;
+        std::unique_ptr<Lote> lote_;
+    };
+
+private:
     Contexto contexto() const;
     Plan leerPlan(vorlan::db::Database& db, const std::string& cuenta) const;
     void postearLinea(const Contexto& ctx, LineaSaldos& linea) const;

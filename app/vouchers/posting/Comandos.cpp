@@ -6,7 +6,16 @@
 #include "db/error.h"
 #include "db/text.h"
 
+#include "asientos/Destinos.h"
+#include "asientos/LineaDiario.h"
+#include "asientos/Numeracion.h"
+
 namespace vorlan::vouchers {
+
+using asientos::CicloDestino;
+using asientos::ConfirmarNumero;
+using asientos::LeerLinea;
+using asientos::LineaDiario;
 
 namespace {
 

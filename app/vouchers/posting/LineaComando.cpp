@@ -25,7 +25,15 @@
 #include "ui_Transacciones.h"
 #include "vouchers/ComandoLinea.h"
 
+#include "asientos/LineaDiario.h"
+#include "asientos/Numeracion.h"
+
 namespace vorlan::vouchers {
+
+using asientos::kAnchoAuxiliar;
+using asientos::LeerLineas;
+using asientos::LineaDiario;
+using asientos::SiguienteNumero;
 
 namespace {
 

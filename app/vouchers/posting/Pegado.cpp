@@ -11,7 +11,13 @@
 #include "vouchers/AsientosDatos.h"
 #include "vouchers/Numeracion.h"
 
+#include "asientos/LineaDiario.h"
+#include "asientos/Numeracion.h"
+
 namespace vorlan::vouchers {
+
+using asientos::LineaDiario;
+using asientos::SiguienteNumero;
 
 namespace text = db::text;
 

@@ -27,7 +27,7 @@ struct VoucherPegado {
 // voucher gets its header row as a new voucher of the line command does. The
 // operation date is the voucher's own when it lies in the processing period, otherwise the date a
 // new voucher proposes. Throws what failed (an account this chart lacks, ...).
-std::vector<VoucherPegado> PegarVouchers(Posteo& p, const std::vector<LineaDiario>& lineas);
+std::vector<VoucherPegado> PegarVouchers(Posteo& p, const std::vector<asientos::LineaDiario>& lineas);
 
 // Removes the cut vouchers `claves` from the journal-line table `tabla` ("Tr" + period + year) of
 // the company-year database `ruta` of the company `codigoEmpresa`: for each, its balances in that

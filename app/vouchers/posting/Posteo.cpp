@@ -9,7 +9,20 @@
 #include "asientos/Transaccion.h"
 #include "startup/Menus.h"
 
+#include "asientos/LineaDiario.h"
+
 namespace vorlan::vouchers {
+
+using asientos::ActualizarLinea;
+using asientos::BorrarLinea;
+using asientos::InsertarLinea;
+using asientos::kAnchoAuxiliar;
+using asientos::kAnchoFlujo;
+using asientos::kAnchoGrupo;
+using asientos::kTipoActivoNinguno;
+using asientos::LeerLinea;
+using asientos::LeerLineas;
+using asientos::LineaDiario;
 
 namespace {
 

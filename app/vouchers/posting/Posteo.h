@@ -29,19 +29,6 @@ namespace vorlan::vouchers {
 
 // The journal-row record and the writer of generated lines the window shares with every writer
 // of vouchers.
-using asientos::ActualizarLinea;
-using asientos::BorrarLinea;
-using asientos::CicloDestino;
-using asientos::FijarCampo;
-using asientos::InsertarLinea;
-using asientos::kAnchoAuxiliar;
-using asientos::kAnchoFlujo;
-using asientos::kAnchoGrupo;
-using asientos::kTipoActivoNinguno;
-using asientos::LeerLinea;
-using asientos::LeerLineas;
-using asientos::LineaDiario;
-using asientos::SaldosDeLinea;
 
 // The values of one line as the line editor holds them when it is accepted.
 struct EntradaLinea {
@@ -96,7 +83,7 @@ struct EntradaLinea {
 };
 
 // The editor's values of a stored line (what the editor shows when it loads the line).
-EntradaLinea EntradaDesde(const LineaDiario& l);
+EntradaLinea EntradaDesde(const asientos::LineaDiario& l);
 
 // The voucher shown in the window's header.
 struct Cabecera {
@@ -168,7 +155,7 @@ public:
     // automatic line, itself when it generated lines, 0 for a plain line.
     std::int32_t PosicionRegistros(std::int32_t registro);
     // Copies the detraction certificate of a saved payment line onto its document's lines.
-    void ActualizarDetraccion(const LineaDiario& l);
+    void ActualizarDetraccion(const asientos::LineaDiario& l);
     // Completes the fixed asset entered for a purchase line (code, and type and number when the
     // detail form gave them) with the line's purchase data: the supplier (the greatest auxiliary
     // of the voucher's lines, else the line's own), the price in national currency, the currency,
@@ -193,7 +180,7 @@ public:
 
     // Posts (signo 1) or takes back (-1) a stored line with the values it was written with; an
     // automatic line also moves its cost-centre pair (asientos::CompaneraCadena).
-    void PostearLinea(const LineaDiario& l, int signo);
+    void PostearLinea(const asientos::LineaDiario& l, int signo);
     // The grid reads the voucher's lines again once the command is committed.
     void RecargarGrilla();
 
@@ -217,8 +204,8 @@ public:
 private:
     std::string abreviatura(const std::string& tipoDocumento);
     bool subDiario();
-    void postear(const LineaDiario& l, int signo, const std::string& companera);
-    FilaGrilla fila(const LineaDiario& l, std::int32_t linea, const EntradaLinea& e) const;
+    void postear(const asientos::LineaDiario& l, int signo, const std::string& companera);
+    FilaGrilla fila(const asientos::LineaDiario& l, std::int32_t linea, const EntradaLinea& e) const;
     std::int32_t siguienteOrden();
 
     shell::Sesion& s_;

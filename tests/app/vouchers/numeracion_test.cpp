@@ -4,9 +4,9 @@
 namespace vorlan::test {
 namespace {
 
-using vouchers::ConfirmarNumero;
+using asientos::ConfirmarNumero;
 using vouchers::PasoNumero;
-using vouchers::SiguienteNumero;
+using asientos::SiguienteNumero;
 
 class Numeracion : public EmpresaAsientos {};
 

@@ -612,8 +612,23 @@ TEST_F(Saldos, ABatchLeavesEveryRowAsPostingItsLinesOneByOneDoes) {
                    "(?1, ?2, '01', 'F001', '7', ?3, '2013-01-01', 'antes')",
                    {Value(k.cuenta("1212101")), Value(k.auxiliar("C0001")), Value(k.busquedaDoc("1212101", "C0001", "01", "F001", "7"))});
     }
+    // The asset account and register of the fixture, and an asset row already there.
+    uno.execute("INSERT INTO " + quoteName(t("Pl")) + " (Cuenta, Activo_Fijo) VALUES ('3351101', 1)");
+    uno.execute("INSERT INTO " + quoteName(t("Ac")) + " (Codigo, Tipo, Numero, FDepreciacion_Inicial) VALUES "
+                "('00001', '000002', '001', '2024-02-01'), ('00002', '000002', '001', '1980-01-01')");
     UDSaldosCTB otro;
     sa::configurar(otro, uno, e);
+    // One asset line posted by itself into both.
+    const auto activoEnAmbos = [&](const char* importe, const char* activo, const char* numero) {
+        for (UDSaldosCTB* m : {&motor, &otro}) {
+            LineaSaldos l = linea("3351101", importe);
+            l.Activo = activo;
+            l.Tipo_Activo = "000002";
+            l.Numero_Activo = numero;
+            m->SaldosdeCuentas(l);
+        }
+    };
+    activoEnAmbos("5", "00002", "001");
     std::mt19937 rnd(42);
     auto azar = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(rnd); };
     std::vector<LineaSaldos> lineas;
@@ -633,12 +648,21 @@ TEST_F(Saldos, ABatchLeavesEveryRowAsPostingItsLinesOneByOneDoes) {
         l.Valor = Currency::fromUnits(azar(0, 9));
         l.Moneda = azar(0, 2) ? "N" : "E";
         l.TipodeCambio = 3.5;
+        if (azar(0, 3) == 0) {   // an asset line: master dates, the empty date, no master
+            l.Cuenta = "3351101";
+            l.Activo = "0000" + std::to_string(azar(1, 3));
+            l.Tipo_Activo = "000002";
+            l.Numero_Activo = "001";
+        }
         lineas.push_back(l);
     }
     for (auto l : lineas) otro.SaldosdeCuentas(l);
     auto lote = lineas;
     motor.SaldosdeLineas(lote);
-    for (const char* p : {"Sa", "Ex", "SN", "SE"}) EXPECT_EQ(filas(db, t(p)), filas(uno, t(p))) << p;
+    // Asset rows are numbered by a counter every posting draws from: a row added afterwards
+    // takes the same number in both.
+    activoEnAmbos("7", "00009", "002");
+    for (const char* p : {"Sa", "Ex", "SN", "SE", "AN", "AE"}) EXPECT_EQ(filas(db, t(p)), filas(uno, t(p))) << p;
 }
 
 // ------------------------------------------------------------------------ concurrency, failure

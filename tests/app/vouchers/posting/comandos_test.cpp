@@ -72,8 +72,8 @@ TEST_F(Posting, GroupModificationAppliesWhatEachAccountTakes) {
     v.Clasificacion = "01";
     // Answering No to the confirmation is the window's part; the command itself applies.
     ASSERT_TRUE(vouchers::ComandoModificacionGrupal(*p, {ls[0].Registro, ls[1].Registro, ls[2].Registro}, v));
-    const auto a2 = *vouchers::LeerLinea(s.BaseEmpresa, "Tr032024", ls[0].Registro);
-    const auto b2 = *vouchers::LeerLinea(s.BaseEmpresa, "Tr032024", ls[1].Registro);
+    const auto a2 = *asientos::LeerLinea(s.BaseEmpresa, "Tr032024", ls[0].Registro);
+    const auto b2 = *asientos::LeerLinea(s.BaseEmpresa, "Tr032024", ls[1].Registro);
     EXPECT_EQ(a2.Auxiliar, "222        ");
     EXPECT_EQ(b2.Auxiliar, std::string(11, ' '));
     EXPECT_EQ(a2.Debe, pesos("12.00"));

@@ -142,9 +142,9 @@ protected:
         e.Detalle = "Compra de prueba";
         return e;
     }
-    std::vector<vouchers::LineaDiario> lineas(const std::string& donde = " ORDER BY Registro",
+    std::vector<asientos::LineaDiario> lineas(const std::string& donde = " ORDER BY Registro",
                                               const std::vector<db::Value>& parametros = {}) {
-        return vouchers::LeerLineas(s.BaseEmpresa, "Tr032024", donde, parametros);
+        return asientos::LeerLineas(s.BaseEmpresa, "Tr032024", donde, parametros);
     }
     // Every balance table's rows, as text, for comparing two states.
     std::map<std::string, std::vector<std::string>> saldos() {
