@@ -9,6 +9,7 @@
 #include "companies/Comandos.h"
 #include "listgrid/ComandosListas.h"
 #include "mainwindow/Principal.h"
+#include "queries/hoja/fSheet.h"
 #include "recovery/Cierre.h"
 #include "shell/startup/Inicio.h"
 #include "vouchers/RegistroTransacciones.h"
@@ -35,6 +36,7 @@ void RegistrarComandos() {
     vorlan::vouchers::RegistrarLineas();
     vorlan::recovery::RegistrarComandoCierre();
     vorlan::vouchertypes::RegistrarComandosVouchers();
+    vorlan::queries::RegistrarComandoHojaBalance();
     registros.push_back([](Anfitrion& p, Sesion& s, Entorno&) {
         vorlan::accounts::RegistrarComandosPlan(s, p, [&p](QDialog& d) { p.mostrarDialogo(d); });
     });
