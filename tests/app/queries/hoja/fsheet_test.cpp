@@ -137,7 +137,9 @@ TEST_F(HojaVentana, TheJournalOfAnAccountHoldsItsLinesOfTheYearUpToThePeriod) {
     std::set<std::string> meses;
     for (int r = 0; r < n; ++r) {
         meses.insert(a.Value(r, 8).toText());
-        if (r > 0) EXPECT_LE(a.Value(r - 1, 0).toDate(), a.Value(r, 0).toDate());
+        if (r > 0) {
+            EXPECT_LE(a.Value(r - 1, 0).toDate(), a.Value(r, 0).toDate());
+        }
     }
     EXPECT_EQ(meses, (std::set<std::string>{"01", "04", "05"}));
 
