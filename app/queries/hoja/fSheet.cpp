@@ -404,16 +404,20 @@ bool fSheet::Exportar() {
     return visor->cmdImprimiraFileExcel(s_.CarpetaDatos / "BalanceGeneralSheet.Xls");
 }
 
+void RegistrarVentanaHojaBalance(app::Anfitrion& p, shell::Sesion& s, shell::TablaVentanas* tabla) {
+    p.registrarVentana("ConsultaBalance", [&p, &s, tabla]() -> QWidget* {
+        try {
+            return new fSheet(s, &p, tabla);
+        } catch (const std::exception& ex) {
+            MsgError("No se pudo preparar la hoja de balance:\n" + std::string(ex.what()));
+            return nullptr;
+        }
+    });
+}
+
 void RegistrarComandoHojaBalance() {
     shell::registrosComandos().push_back([](app::Anfitrion& p, shell::Sesion& s, shell::Entorno& e) {
-        p.registrarVentana("ConsultaBalance", [&p, &s, &e]() -> QWidget* {
-            try {
-                return new fSheet(s, &p, &e.tablaVentanas);
-            } catch (const std::exception& ex) {
-                MsgError("No se pudo preparar la hoja de balance:\n" + std::string(ex.what()));
-                return nullptr;
-            }
-        });
+        RegistrarVentanaHojaBalance(p, s, &e.tablaVentanas);
     });
 }
 

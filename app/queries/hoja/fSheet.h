@@ -81,7 +81,9 @@ private:
     bool exportando_ = false;
 };
 
-// Gives the command "ConsultaBalance" its window (called by the program at start-up).
+// The window of the command "ConsultaBalance" in the main window.
+void RegistrarVentanaHojaBalance(app::Anfitrion& p, shell::Sesion& s, shell::TablaVentanas* tabla);
+// Gives the command its window when the program starts.
 void RegistrarComandoHojaBalance();
 
 } // namespace vorlan::queries
