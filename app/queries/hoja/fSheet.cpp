@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStandardItemModel>
@@ -48,6 +49,8 @@ constexpr const char* kFormatoEvento = "FormatText Event";
 constexpr const char* kColumnas[] = {"Fecha_Documento", "Tipo_Documento", "Serie_Documento", "Numero_Documento",
                                      "DebeMN",          "HaberMN",        "Moneda",          "TipoNumero",
                                      "Mes"};
+// The form's design size, from which its place in the main window follows.
+constexpr int kAnchoDiseno = 1000, kAltoDiseno = 520;
 constexpr int kColDebe = 4, kColHaber = 5, kColTipoNumero = 7, kColMes = 8;
 
 std::string listaColumnas() {
@@ -61,8 +64,8 @@ grid::Diseno disenoMovimientos() {
         return grid::ColumnaDiseno{campo, caption, ancho, marca, formato, true};
     };
     return {"Default",
-            {col("Fecha_Documento", "Fecha Documento", 90, "&", kFormatoEvento), col("Tipo_Documento", "Documento", 70),
-             col("Serie_Documento", "Serie", 60), col("Numero_Documento", "Número Documento", 110),
+            {col("Fecha_Documento", "Fecha Documento", 115, "&", kFormatoEvento), col("Tipo_Documento", "Documento", 70),
+             col("Serie_Documento", "Serie", 60), col("Numero_Documento", "Número Documento", 130),
              col("DebeMN", "Debe", 95, "#", kFormatoEvento), col("HaberMN", "Haber", 95, "#", kFormatoEvento),
              col("Moneda", "Moneda", 55), col("TipoNumero", "Tipo.Numero", 90, "", kFormatoEvento),
              col("Mes", "Mes", 90, "", kFormatoEvento)}};
@@ -109,6 +112,7 @@ fSheet::fSheet(shell::Sesion& s, app::Anfitrion* anfitrion, shell::TablaVentanas
     flex_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     flex_->setUniformRowHeights(true);
     flex_->header()->hide();
+    flex_->header()->setStretchLastSection(false);
     QFont fuente(QStringLiteral("Tahoma"));
     fuente.setPointSizeF(8.25);
     fuente.setBold(true);
@@ -178,7 +182,20 @@ fSheet::fSheet(shell::Sesion& s, app::Anfitrion* anfitrion, shell::TablaVentanas
     }
     construirArbol();
     LlenarHoja();
-    flex_->resizeColumnToContents(0);
+    flex_->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    flex_->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+}
+
+void fSheet::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (colocada_) return;
+    colocada_ = true;
+    // A query window takes the share of the main window's area that its kind takes ("View").
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (!sub || !sub->mdiArea()) return;
+    const QSize area = sub->mdiArea()->viewport()->size();
+    const app::Geometria g = app::GeometriaVista(area.width(), area.height(), kAnchoDiseno, kAltoDiseno);
+    sub->setGeometry(g.left, g.top, g.width, g.height);
 }
 
 fSheet::~fSheet() = default;

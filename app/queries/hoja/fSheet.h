@@ -59,6 +59,9 @@ public:
     // The export of the sheet; false when it was not written (the error was shown).
     bool Exportar();
 
+protected:
+    void showEvent(QShowEvent* e) override;
+
 private:
     void construirArbol();
     QString etiqueta(const QStandardItem& item) const;
@@ -79,6 +82,7 @@ private:
     std::int32_t filasMovimientos_ = 0;
     int ultimaOrdenada_ = 0;
     bool exportando_ = false;
+    bool colocada_ = false;
 };
 
 // The window of the command "ConsultaBalance" in the main window.
