@@ -7,6 +7,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStandardItemModel>
 #include <QTreeView>
@@ -139,17 +140,31 @@ fSheet::fSheet(shell::Sesion& s, app::Anfitrion* anfitrion, shell::TablaVentanas
         }
         return QString::fromStdString(v.isNull() ? std::string() : v.toDate().display());
     };
-    auto* pie = new QHBoxLayout;
+    // The footers stand under their columns (Debe, Haber, Tipo.Numero).
+    auto* pie = new QWidget(abajo);
+    pie->setObjectName(QStringLiteral("pieMovimientos"));
+    pie->setFixedHeight(fontMetrics().height() + 6);
     const char* nombresPie[] = {"lblDebe", "lblHaber", "lblDiferencia"};
     for (int i = 0; i < 3; ++i) {
-        pies_[i] = new QLabel(abajo);
+        pies_[i] = new QLabel(pie);
         pies_[i]->setObjectName(QString::fromLatin1(nombresPie[i]));
         pies_[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        pie->addWidget(pies_[i]);
     }
+    const auto colocarPies = [this, pie] {
+        const int columnas[] = {kColDebe, kColHaber, kColTipoNumero};
+        const int x0 = grilla_->frameWidth() + grilla_->verticalHeader()->width();
+        for (int i = 0; i < 3; ++i) {
+            QHeaderView* h = grilla_->horizontalHeader();
+            pies_[i]->setGeometry(x0 + h->sectionViewportPosition(columnas[i]), 0, h->sectionSize(columnas[i]) - 4,
+                                  pie->height());
+        }
+    };
+    connect(grilla_->horizontalHeader(), &QHeaderView::sectionResized, this, colocarPies);
+    connect(grilla_->horizontalHeader(), &QHeaderView::geometriesChanged, this, colocarPies);
+    connect(grilla_->horizontalScrollBar(), &QScrollBar::valueChanged, this, colocarPies);
     la->addWidget(lblSplit_);
     la->addWidget(grilla_);
-    la->addLayout(pie);
+    la->addWidget(pie);
     divisor->setStretchFactor(0, 3);
     divisor->setStretchFactor(1, 2);
     l->addWidget(divisor);
