@@ -4,6 +4,8 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -345,6 +347,46 @@ TEST_F(Filtros, TheAuxiliarySearchFillsTheBoxOrClearsItsName) {
     EXPECT_TRUE(aux1->text().isEmpty());
     EXPECT_TRUE(panel1->text().isEmpty());
     EXPECT_TRUE(msgs.boxes().empty());
+}
+
+TEST_F(Filtros, KeysOfTheAuxiliaryBoxesAndTheAccountCombos) {
+    int busquedas = 0;
+    m->Buscador = [&](const std::string&, const std::string&) {
+        ++busquedas;
+        return std::string();
+    };
+    aux1->setText("20");
+    QKeyEvent mayuscula(QEvent::KeyPress, Qt::Key_K, Qt::ShiftModifier, "K");
+    QCoreApplication::sendEvent(aux1, &mayuscula);
+    EXPECT_EQ(aux1->text(), "20K");   // upper case is typed
+    EXPECT_EQ(busquedas, 0);
+    for (const char* t : {"k", "+"}) {
+        QKeyEvent tecla(QEvent::KeyPress, t[0] == 'k' ? Qt::Key_K : Qt::Key_Plus, Qt::NoModifier, t);
+        QCoreApplication::sendEvent(aux2, &tecla);
+    }
+    EXPECT_EQ(busquedas, 2);   // "k" and "+" open the search instead
+
+    // Leaving the start box copies a code into the end box; an empty one leaves it.
+    aux1->setText(contable::kCliente);
+    aux2->setText(contable::kProveedor);
+    QFocusEvent salida(QEvent::FocusOut);
+    QCoreApplication::sendEvent(aux1, &salida);
+    EXPECT_EQ(db::text::trim(aux2->text().toStdString()), contable::kCliente);
+    aux1->clear();
+    QCoreApplication::sendEvent(aux1, &salida);
+    EXPECT_EQ(db::text::trim(aux2->text().toStdString()), contable::kCliente);
+
+    // Enter in the start account validates it: an empty one is refused and the box keeps the focus.
+    msgs.clear();
+    plan1->setEditText("");
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(plan1, &enter);
+    EXPECT_EQ(msgs.texts(), std::vector<std::string>{"Es indispensable completar información"});
+    plan1->setEditText("12");
+    msgs.clear();
+    QCoreApplication::sendEvent(plan1, &enter);
+    EXPECT_TRUE(msgs.boxes().empty());
+    EXPECT_EQ(db::text::trim(plan1->currentText().toStdString()), "12");
 }
 
 } // namespace
