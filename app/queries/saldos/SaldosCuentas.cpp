@@ -17,11 +17,13 @@ std::string tabla(const shell::Sesion& s, int indice) {
     return db::quoteName(t);
 }
 
-std::vector<grid::XArrayDB::Fila> leer(db::Statement& st) {
+// The rows of a statement; the columns from `montos` on are amounts (expressions carry no type).
+std::vector<grid::XArrayDB::Fila> leer(db::Statement& st, int montos = 1000) {
     std::vector<grid::XArrayDB::Fila> filas;
     while (st.step()) {
         grid::XArrayDB::Fila f;
-        for (int c = 0; c < st.columnCount(); ++c) f.push_back(st.column(c));
+        for (int c = 0; c < st.columnCount(); ++c)
+            f.push_back(c >= montos ? db::Value(st.columnCurrency(c)) : st.column(c));
         filas.push_back(std::move(f));
     }
     return filas;
@@ -43,14 +45,14 @@ std::vector<grid::XArrayDB::Fila> FilasSaldos(shell::Sesion& s, VistaSaldos vist
         auto st = s.BaseEmpresa.prepare("SELECT Sa.Cuenta, Pl.Nombre, " + netos + " FROM " + saldos + " Sa LEFT JOIN " +
                                         tabla(s, shell::tabla::Pl) +
                                         " Pl ON Sa.Cuenta = Pl.Cuenta WHERE Sa.Tipo = '01' ORDER BY Sa.Cuenta");
-        return leer(st);
+        return leer(st, 2);
     }
     auto st = s.BaseEmpresa.prepare("SELECT Sa.Auxiliar, Au.Nombre, " + netos + " FROM " + saldos + " Sa LEFT JOIN " +
                                     tabla(s, shell::tabla::Au) +
                                     " Au ON Sa.Auxiliar = Au.Auxiliar WHERE Sa.Tipo = '02' AND Sa.Cuenta = ?1 "
                                     "ORDER BY Sa.Auxiliar");
     st.bind(1, db::Value(cuenta));
-    return leer(st);
+    return leer(st, 2);
 }
 
 std::vector<grid::XArrayDB::Fila> CuentasConAuxiliares(shell::Sesion& s) {
