@@ -164,8 +164,8 @@ std::optional<std::int64_t> AnalisisCuenta::Preparar(const OpcionesAnalisis& o,
     // The total rows are dated at the end of the month before the first period (January for the
     // opening; December for the closing) when the account carries lines, otherwise the day before
     // that month.
-    const int c = o.mesDesde == 1 ? 1 : std::min(o.mesDesde - 1, 12);
-    const auto primero = db::Date::make(std::stoi(ano), c, 1);
+    const int mesTotales = o.mesDesde == 1 ? 1 : std::min(o.mesDesde - 1, 12);
+    const auto primero = db::Date::make(std::stoi(ano), mesTotales, 1);
     if (!primero) throw std::invalid_argument("Año de proceso no válido: " + ano);
     const db::Date fin = primero->addMonths(1).addDays(-1), antes = primero->addDays(-1);
 
