@@ -169,6 +169,15 @@ std::optional<std::int64_t> AnalisisCuenta::Preparar(const OpcionesAnalisis& o,
     if (!primero) throw std::invalid_argument("Año de proceso no válido: " + ano);
     const db::Date fin = primero->addMonths(1).addDays(-1), antes = primero->addDays(-1);
 
+    // The current accounts of the chart, for the lines' look-up.
+    db::TableDef dc;
+    dc.name = "ctacte_analisis";
+    dc.fields = {campo("Cuenta", FieldType::Text, 20)};
+    dc.indexes = {db::IndexDef{"Cuenta", {{"Cuenta"}}, false, false}};
+    if (w.hasTable(dc.name, "temp")) w.dropTable(dc.name, "temp");
+    w.createTable(dc, "temp");
+    w.execute("INSERT INTO temp.ctacte_analisis (Cuenta) SELECT Cuenta FROM " + pl + " WHERE CtaCte = 1");
+
     // Lines: each period's lines of an account of the range, and once more under their cost
     // centre when that lies in the range; the auxiliary only on a current account. They meet the
     // balance row of their account and auxiliary.
@@ -178,16 +187,18 @@ std::optional<std::int64_t> AnalisisCuenta::Preparar(const OpcionesAnalisis& o,
         const std::string tr = std::string(kAlias) + "." + db::quoteName(common::NombreTablaMes("Tr", mes2(p), ano));
         for (const char* codigo : {"Cuenta", "Centro_de_Costo"}) {
             const std::string cod = std::string("t.") + codigo;
+            // Each line finds its balance row by one look-up: the line drives, the current
+            // accounts and the balance rows are searched by index.
             lineas += " UNION ALL SELECT s.Cuenta, s.PlNom, s.Auxiliar, s.AuNom, t.Fecha_Documento, t.Tipo_Documento, "
                       "t.Serie_Documento, t.Numero_Documento, t.Tipo_de_Cambio, t.Moneda, NULL, t." + debe + ", t." +
                       haber + ", NULL, NULL, t.Detalle, t.Tipo, t.Numero, t.Mes, s.Analisis, 0 FROM " + tr +
-                      " t INNER JOIN " + sal + " s ON s.Cuenta = " + cod +
-                      " AND s.Auxiliar = CASE WHEN " + cod + " IN (SELECT Cuenta FROM ctacte) THEN t.Auxiliar ELSE '' END "
-                      "WHERE s.Analisis <> 0 AND " + cod + " BETWEEN ?1 AND ?2";
+                      " t LEFT JOIN temp.ctacte_analisis c ON c.Cuenta = " + cod + " CROSS JOIN " + sal +
+                      " s WHERE s.Cuenta = " + cod + " AND s.Auxiliar = CASE WHEN c.Cuenta IS NULL THEN '' ELSE "
+                      "t.Auxiliar END AND s.Analisis <> 0 AND " + cod + " BETWEEN ?1 AND ?2";
         }
     }
     const std::string orden = o.ordenFecha ? "Mes, Fecha_Documento" : "Fecha_Documento, Mes";
-    auto st = w.prepare("WITH ctacte AS (SELECT Cuenta FROM " + pl + " WHERE CtaCte = 1) SELECT * FROM (SELECT Cuenta, "
+    auto st = w.prepare("SELECT * FROM (SELECT Cuenta, "
                         "PlNom, Auxiliar, AuNom, CASE WHEN Analisis <> 0 THEN ?3 ELSE ?4 END AS Fecha_Documento, '' AS "
                         "Tipo_Documento, '' AS Serie_Documento, '' AS Numero_Documento, NULL AS Tipo_de_Cambio, '' AS "
                         "Moneda, Anterior AS Saldo_Inicial, Debe, Haber, NULL AS SaldoAuxiliar, NULL AS SaldoCuenta, "
@@ -223,6 +234,7 @@ std::optional<std::int64_t> AnalisisCuenta::Preparar(const OpcionesAnalisis& o,
         if (++n % 20000 == 0 && avance) avance(n);
     }
     st.reset();
+    w.dropTable(dc.name, "temp");
     tx.commit();
     if (avance) avance(n);
     return n;
