@@ -10,6 +10,7 @@
 #include "listgrid/ComandosListas.h"
 #include "mainwindow/Principal.h"
 #include "queries/hoja/fSheet.h"
+#include "queries/saldos/RegistroSaldos.h"
 #include "recovery/Cierre.h"
 #include "shell/startup/Inicio.h"
 #include "vouchers/RegistroTransacciones.h"
@@ -35,6 +36,7 @@ void RegistrarComandos() {
     vorlan::vouchers::RegistrarComandosTransacciones();
     vorlan::vouchers::RegistrarLineas();
     vorlan::recovery::RegistrarComandoCierre();
+    vorlan::app::RegistrarComandosSaldos();
     vorlan::vouchertypes::RegistrarComandosVouchers();
     vorlan::queries::RegistrarComandoHojaBalance();
     registros.push_back([](Anfitrion& p, Sesion& s, Entorno&) {

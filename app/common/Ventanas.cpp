@@ -40,7 +40,7 @@ std::optional<ProgramaExterno> programa(QSettings& settings, const QString& clav
 
 } // namespace
 
-bool CerrarVentanas(QMdiArea* area, bool soloPeriodo, bool* todasCerradas) {
+bool CerrarVentanas(QMdiArea* area, bool soloPeriodo, bool* todasCerradas, const QWidget* excepto) {
     if (todasCerradas) *todasCerradas = true;
     if (!area) return false;
     const auto ventanas = area->subWindowList(QMdiArea::CreationOrder);
@@ -57,6 +57,7 @@ bool CerrarVentanas(QMdiArea* area, bool soloPeriodo, bool* todasCerradas) {
         QWidget* hijo = w->widget();
         const QString nombre = hijo ? hijo->objectName() : w->objectName();
         if (nombre == QStringLiteral("Principal") || nombre == QStringLiteral("Transacciones1")) continue;
+        if (excepto && (w == excepto || w->isAncestorOf(excepto))) continue;
         if (soloPeriodo && !dependeDelPeriodo(nombre)) continue;
         if (!soloPeriodo && hijo && (nombre == QStringLiteral("Vouchers") || nombre == QStringLiteral("Plan"))) {
             auto* cancelar = hijo->findChild<QAbstractButton*>(QStringLiteral("cmdStandard_1"));

@@ -8,6 +8,7 @@
 #include <optional>
 
 class QMdiArea;
+class QWidget;
 class QSettings;
 
 namespace vorlan::app {
@@ -19,8 +20,9 @@ namespace vorlan::app {
 // "Plan" have their edit cancelled first (their button "cmdStandard_1", when visible). A window
 // that refuses to close stays open and the others still close. True when "Transacciones"
 // was closed by the period-only run. `todasCerradas`, when given, tells whether every window the
-// run was to close did close.
-bool CerrarVentanas(QMdiArea* area, bool soloPeriodo, bool* todasCerradas = nullptr);
+// run was to close did close. `excepto`, when given, is the window that asked for the run (the
+// widget a child window shows, or the child window itself): it stays open.
+bool CerrarVentanas(QMdiArea* area, bool soloPeriodo, bool* todasCerradas = nullptr, const QWidget* excepto = nullptr);
 
 struct ProgramaExterno {
     QString programa;        // a path, or a name looked up in the system's program folders

@@ -1,4 +1,5 @@
 #include "busqueda/BusquedaPeriodo.h"
+#include "common/SaltoVoucher.h"
 
 #include <QAbstractButton>
 #include <QCloseEvent>
@@ -271,7 +272,7 @@ void BusquedaPeriodo::IrAlVoucher() {
     const int colVoucher = grilla_->ColumnIndex("TipoNumero");
     if (fila < 0 || colMes < 0 || colVoucher < 0 || !principal_) return;
     const std::string mes = db::text::trim(arreglo_->Value(fila, colMes).toText());
-    SaltarAlVoucher(s_, *principal_, arreglo_->Value(fila, colVoucher).toText(), mes, PoliticaMes::Cambiar);
+    SaltarAlVoucher(s_, *principal_, arreglo_->Value(fila, colVoucher).toText(), mes, PoliticaMes::Cambiar, this);
 }
 
 void BusquedaPeriodo::estadoMenus(bool activa) {
@@ -308,37 +309,6 @@ void BusquedaPeriodo::descargar() {
 void BusquedaPeriodo::closeEvent(QCloseEvent* e) {
     descargar();
     e->accept();
-}
-
-bool SaltarAlVoucher(shell::Sesion& s, Anfitrion& principal, const std::string& claveVoucher, const std::string& mes,
-                     PoliticaMes politica) {
-    if (!common::EsMesProceso(mes) || db::text::trim(claveVoucher).empty()) return false;
-    if (mes != s.MesProceso) {
-        if (politica == PoliticaMes::Rechazar) {
-            MsgInformation("Documento no está en este periodo. No se puede consultar directamente.");
-            return false;
-        }
-        // The voucher window never stays open on the period it was opened for.
-        try {
-            if (!shell::CambiarPeriodo(s, principal, mes)) return false;
-        } catch (const std::exception& e) {
-            MsgRuntimeError(e.what());
-            return false;
-        }
-    }
-    principal.ActiveBar31_ToolClick("Transacciones");
-    auto* v = dynamic_cast<FormularioLista*>(principal.ventanaAbierta("Transacciones"));
-    clsTDBGridOLE6* lista = v ? v->GestorLista() : nullptr;
-    if (!lista) return false;
-    if (QTabWidget* tab = v->Pestanas(); tab && tab->currentIndex() != 0) tab->setCurrentIndex(0);
-    const std::int32_t linea = lista->LocalizarLinea(claveVoucher, 0);
-    if (linea < 0) {
-        ShowStandardMessage(3);   // the voucher is not in the window's list: nothing is shown
-        return false;
-    }
-    if (grid::TDBGrid* g = lista->Grid()) g->setBookmark(linea);
-    if (QAbstractButton* b = v->cmdEditButtons(1)) b->click();
-    return true;
 }
 
 BusquedaPeriodo* AbrirBusquedaPeriodo(shell::Sesion& s, Anfitrion& principal, shell::TablaVentanas* ventanas) {

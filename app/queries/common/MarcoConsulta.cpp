@@ -70,6 +70,11 @@ const std::vector<FilaMarco>& TablaMarco() {
         {"fSheet", V::AlCargar, -1, false, false, D::Ninguna, nullptr, false, -1, false, nullptr, false},
         {"ConsultaFondoFijo", V::Ninguna, 61, false, true, D::SoloCierre, "Archivo de Transacciones vacio.", true, -1,
          false, nullptr, false},
+        {"SumasporCuenta", V::AlActivar, 61, false, true, D::SoloCierre, "Archivo de Saldos vacio.", false, -1, false,
+         nullptr, false},
+        {"ConsultaAnalisisdeAuxiliares", V::AlActivar, 60, false, true, D::SoloCierre, nullptr, false, -1, false, nullptr,
+         false},
+        {"ConsultaAnalisisdeCuenta", V::Ninguna, 61, false, true, D::SoloCierre, nullptr, false, -1, false, nullptr, false},
     };
     return tabla;
 }

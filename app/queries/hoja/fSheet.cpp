@@ -19,7 +19,7 @@
 #include "Plugins.h"
 #include "ZQ0ARCDB/Archivodb.h"
 #include "ZQ0VWWIN/clsViewWin.h"
-#include "busqueda/BusquedaPeriodo.h"
+#include "common/SaltoVoucher.h"
 #include "clsCadenas.h"
 #include "common/Formularios.h"
 #include "db/adjunta.h"
@@ -395,7 +395,7 @@ void fSheet::VerComprobante() {
     const std::string clave = db::text::trim(ArregloMovimientos->Value(fila, kColTipoNumero).toText());
     const std::string mes = db::text::trim(ArregloMovimientos->Value(fila, kColMes).toText());
     if (clave.empty() || mes.empty()) return;
-    app::SaltarAlVoucher(s_, *anfitrion_, clave, mes, app::PoliticaMes::Cambiar);
+    app::SaltarAlVoucher(s_, *anfitrion_, clave, mes, app::PoliticaMes::Cambiar, this);
 }
 
 bool fSheet::Exportar() {

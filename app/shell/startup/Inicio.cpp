@@ -389,27 +389,18 @@ void Aplicacion::SeleccionAno(int indice) {
     // A year without its database is created only when the user agrees to it.
     const fs::path archivo = s_.CarpetaDatos / nombreBaseEmpresa(s_.CodigoEmpresa, anoDosDigitos(ano));
     std::error_code ec;
-    if (ano != s_.AnoProceso && !fs::exists(archivo, ec) &&
-        !app::MsgQuestion("No existe la base de datos del año " + ano + " de la empresa " +
-                          db::text::trim(s_.NombreEmpresa) + ":\n" + archivo.string() +
-                          "\n\n¿ Desea crearla y trabajar en el año " + ano + " ?")) {
+    CambioPeriodo cambio;
+    cambio.mes = s_.MesProceso;
+    cambio.ano = ano;
+    cambio.abrirBase = true;
+    const bool aceptado = ano == s_.AnoProceso || fs::exists(archivo, ec) ||
+                          app::MsgQuestion("No existe la base de datos del año " + ano + " de la empresa " +
+                                           db::text::trim(s_.NombreEmpresa) + ":\n" + archivo.string() +
+                                           "\n\n¿ Desea crearla y trabajar en el año " + ano + " ?");
+    if (!aceptado || CambiarPeriodo(s_, h, anfitrion_, cambio) == ResultadoCambio::Invalido) {
         const int anterior = ValorPeriodo(s_.AnoProceso) - 2000;
         if (anterior >= 0 && anterior < h.listCount("barAno")) h.setListIndex("barAno", anterior, false);
-        return;
     }
-    if (ano != s_.AnoProceso && !CerrarVentanasPeriodo(s_, *anfitrion_).cerradas) {
-        const int anterior = ValorPeriodo(s_.AnoProceso) - 2000;
-        if (anterior >= 0 && anterior < h.listCount("barAno")) h.setListIndex("barAno", anterior, false);
-        return;
-    }
-    s_.AnoProceso = ano;
-    if (AbrirBaseEmpresa(s_, s_.CarpetaDatos, s_.CodigoEmpresa, anoDosDigitos(ano))) {
-        if (!CargarAccesos(s_, s_.BaseSistema, false)) return;
-        VerificarTamanoBase(s_);
-    }
-    h.setEnabled("barAno", true);
-    int mes = ValorPeriodo(s_.MesProceso);
-    if (mes >= 1 && mes <= 14) h.setListIndex("barMes", mes - 1);
 }
 
 void Aplicacion::descargar(app::Anfitrion& ventana) {

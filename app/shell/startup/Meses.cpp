@@ -2,6 +2,8 @@
 #include "shell/startup/Dialogos.h"
 
 #include <QCheckBox>
+#include <algorithm>
+#include <cctype>
 #include <QCoreApplication>
 #include <QDate>
 #include <QDialogButtonBox>
@@ -16,6 +18,7 @@
 #include "clsCadenas.h"
 #include "common/Ayuda.h"
 #include "common/Formularios.h"
+#include "common/Ventanas.h"
 #include "common/Mensajes.h"
 #include "database/Apertura.h"
 #include "database/BaseTrabajo.h"
@@ -45,34 +48,82 @@ void LeerBloqueoSesion(Sesion& s) {
         s.MesBloqueado = static_cast<std::int16_t>(LeerBloqueo(s.BaseEmpresa, s.AnoProceso, s.MesProceso));
 }
 
-CierrePeriodo CerrarVentanasPeriodo(Sesion& s, app::Anfitrion& p) {
+CierrePeriodo CerrarVentanasPeriodo(Sesion& s, app::Anfitrion& p, const QWidget* llamador) {
     CierrePeriodo r;
-    r.vouchers = p.CerrarVentanas(true, &r.cerradas);
+    r.vouchers = app::CerrarVentanas(p.mdi(), true, &r.cerradas, llamador);
     if (r.vouchers) MarcarTablaModificada(s, 5, 0);
     if (!r.cerradas && r.vouchers) p.ActiveBar31_ToolClick("Transacciones");
     return r;
 }
 
-bool CambiarPeriodo(Sesion& s, app::Anfitrion& p, const std::string& mes) {
-    const int numero = ValorPeriodo(mes);
-    if (mes.size() != 2 || numero < 1 || numero > 14) return false;
-    auto& h = p.herramientas();
+namespace {
+
+bool esAno(const std::string& a) {
+    return a.size() == 4 && std::all_of(a.begin(), a.end(), [](unsigned char c) { return std::isdigit(c); });
+}
+
+// The period and year bars show the session's period and year, without running their change.
+void barrasEnPeriodo(const Sesion& s, app::Herramientas& h) {
+    const int mes = ValorPeriodo(s.MesProceso), ano = ValorPeriodo(s.AnoProceso) - 2000;
+    if (mes >= 1 && mes <= 14 && h.listIndex("barMes") != mes - 1) h.setListIndex("barMes", mes - 1, false);
+    if (ano >= 0 && ano < h.listCount("barAno") && h.listIndex("barAno") != ano) h.setListIndex("barAno", ano, false);
+}
+
+} // namespace
+
+ResultadoCambio CambiarPeriodo(Sesion& s, app::Herramientas& h, app::Anfitrion* p, const CambioPeriodo& c) {
+    const std::string ano = c.ano.empty() ? s.AnoProceso : c.ano;
+    const int numero = ValorPeriodo(c.mes);
+    if (c.mes.size() != 2 || numero < 1 || numero > 14 || !esAno(ano)) return ResultadoCambio::Invalido;
+    const bool otroAno = ano != s.AnoProceso;
     CierrePeriodo cierre;
-    if (mes != s.MesProceso) {
-        cierre = CerrarVentanasPeriodo(s, p);
+    if (p && (c.mes != s.MesProceso || otroAno)) {
+        cierre = CerrarVentanasPeriodo(s, *p, c.llamador);
         if (!cierre.cerradas) {
-            const int actual = ValorPeriodo(s.MesProceso);
-            if (actual >= 1 && actual <= 14) h.setListIndex("barMes", actual - 1, false);
-            return false;
+            barrasEnPeriodo(s, h);
+            return ResultadoCambio::VentanaAbierta;
         }
     }
-    s.MesProceso = mes;
-    if (h.listIndex("barMes") != numero - 1) h.setListIndex("barMes", numero - 1, false);
-    if (s.BaseSistemaLocal.isOpen() && s.BaseEmpresa.isOpen()) VerificarEstructura(s, s.BaseSistemaLocal, s.BaseEmpresa);
-    LeerBloqueoSesion(s);
+    if (otroAno || c.abrirBase) {
+        s.MesProceso = c.mes;
+        s.AnoProceso = ano;
+        bool abierto = false;
+        try {
+            if (!AbrirBaseEmpresa(s, s.CarpetaDatos, s.CodigoEmpresa, anoDosDigitos(ano)) ||
+                !CargarAccesos(s, s.BaseSistema, false))
+                return ResultadoCambio::SinBase;
+            abierto = VerificarTamanoBase(s);
+        } catch (const std::exception& e) {
+            app::MsgRuntimeError(e.what());
+        }
+        for (const char* k : {"barMes", "prMes", "barAno"}) h.setEnabled(k, abierto);
+        if (!abierto) return ResultadoCambio::SinBase;
+    }
+    s.MesProceso = c.mes;
+    s.AnoProceso = ano;
+    barrasEnPeriodo(s, h);
+    try {
+        if (s.BaseSistemaLocal.isOpen() && s.BaseEmpresa.isOpen()) VerificarEstructura(s, s.BaseSistemaLocal, s.BaseEmpresa);
+    } catch (const std::exception& e) {
+        app::MsgRuntimeError(e.what());
+    }
+    // The windows' pending events run before the lock of the new period is read.
+    QCoreApplication::processEvents();
+    try {
+        LeerBloqueoSesion(s);
+    } catch (const std::exception& e) {
+        app::MsgRuntimeError(e.what());
+    }
     MostrarEstado(s, h, 3, 2);
-    if (cierre.vouchers) p.ActiveBar31_ToolClick("Transacciones");
-    return true;
+    if (cierre.vouchers && !otroAno && p) p->ActiveBar31_ToolClick("Transacciones");
+    return ResultadoCambio::Cambiado;
+}
+
+bool CambiarPeriodo(Sesion& s, app::Anfitrion& p, const std::string& mes, const QWidget* llamador) {
+    CambioPeriodo c;
+    c.mes = mes;
+    c.llamador = llamador;
+    return CambiarPeriodo(s, p.herramientas(), &p, c) == ResultadoCambio::Cambiado;
 }
 
 Meses::Meses(Sesion& s, app::Herramientas& h, bool administrador, QWidget* parent, app::Anfitrion* principal)
@@ -264,41 +315,17 @@ bool Meses::Aceptar() {
     if (mes.empty()) return false;
     // The windows of the period in force close before the period or the year changes under them;
     // one that stays open keeps the dialog open and the period as it was.
-    CierrePeriodo cierre;
-    const bool mismoAno = ano == s_.AnoProceso;
-    if (principal_ && s_.BaseEmpresa.isOpen() && (mes != s_.MesProceso || !mismoAno)) {
-        cierre = CerrarVentanasPeriodo(s_, *principal_);
-        if (!cierre.cerradas) return false;
-    }
-    bool abierto = false;
-    try {
-        s_.MesProceso = mes;
-        s_.AnoProceso = ano;
-        if (!AbrirBaseEmpresa(s_, s_.CarpetaDatos, s_.CodigoEmpresa, anoDosDigitos(ano))) {
-            reject();
-            return false;
-        }
-        if (!CargarAccesos(s_, s_.BaseSistema, false)) {
-            reject();
-            return false;
-        }
-        abierto = VerificarTamanoBase(s_);
-    } catch (const std::exception& e) {
-        app::MsgRuntimeError(e.what());
-    }
-    for (const char* k : {"barMes", "prMes", "barAno"}) h_.setEnabled(k, abierto);
-    if (!abierto) {
+    CambioPeriodo cambio;
+    cambio.mes = mes;
+    cambio.ano = ano;
+    cambio.abrirBase = true;
+    switch (CambiarPeriodo(s_, h_, principal_, cambio)) {
+    case ResultadoCambio::Cambiado: break;
+    case ResultadoCambio::Invalido:
+    case ResultadoCambio::VentanaAbierta: return false;
+    case ResultadoCambio::SinBase:
         reject();
         return false;
-    }
-    s_.MesProceso = mes;
-    s_.AnoProceso = ano;
-    h_.setListIndex("barMes", ValorPeriodo(mes) - 1, false);
-    h_.setListIndex("barAno", ValorPeriodo(ano) - 2000, false);
-    try {
-        VerificarEstructura(s_, s_.BaseSistemaLocal, s_.BaseEmpresa);
-    } catch (const std::exception& e) {
-        app::MsgRuntimeError(e.what());
     }
     try {
         if (s_.RucEmpresa != "RUC:" && s_.BaseEmpresa.hasTable("xCtbEmp")) {
@@ -308,12 +335,6 @@ bool Meses::Aceptar() {
     } catch (const std::exception& e) {
         app::MsgRuntimeError(e.what());
     }
-    try {
-        LeerBloqueoSesion(s_);
-    } catch (const std::exception& e) {
-        app::MsgRuntimeError(e.what());
-    }
-    MostrarEstado(s_, h_, 3, 2);
     QCoreApplication::processEvents();
     // Only a 2020 database is brought to the chart of 2020: run on another year, the update
     // would renumber that year's journal lines with the 2020 mapping.
@@ -326,8 +347,6 @@ bool Meses::Aceptar() {
         if (s_.enlaces.CursorOcupado) s_.enlaces.CursorOcupado(false);
     }
     accept();
-    // As the period bar does: the voucher window comes back on the new period (not on a new year).
-    if (cierre.vouchers && mismoAno && principal_) principal_->ActiveBar31_ToolClick("Transacciones");
     return true;
 }
 

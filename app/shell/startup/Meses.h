@@ -14,6 +14,7 @@ class QListWidget;
 class QPushButton;
 class QSpinBox;
 class QTimer;
+class QWidget;
 
 namespace vorlan::app {
 class Herramientas;
@@ -67,24 +68,41 @@ void GrabarBloqueo(db::Database& db, const std::string& ano, const std::string& 
 // database has no lock table.
 void LeerBloqueoSesion(Sesion& s);
 
-// Closes the main window's period-bound windows before the working period or year changes, and
-// marks the journal lines as changed when the voucher window was among them. False when a window
-// stayed open: the period must not change then (the voucher window, when it was closed, is opened
-// again on the period it had).
+// Closes the main window's period-bound windows before the working period or year changes, but
+// the window that asked for the change, and marks the journal lines as changed when the voucher
+// window was among them. `cerradas` false when a window stayed open: the period must not change
+// then (the voucher window, when it was closed, is opened again on the period it had).
 struct CierrePeriodo {
     bool cerradas = true;   // every period-bound window closed
     bool vouchers = false;  // the voucher window was one of them
 };
-CierrePeriodo CerrarVentanasPeriodo(Sesion& s, app::Anfitrion& p);
+CierrePeriodo CerrarVentanasPeriodo(Sesion& s, app::Anfitrion& p, const QWidget* llamador = nullptr);
 
-// The one change of the working period ("01".."14") of the open company year, for the period bar
-// and every jump to a voucher of another period (the period dialog closes the same windows through
-// CerrarVentanasPeriodo before it opens the chosen year): the period-bound
-// windows close, the period is taken, the period bar shows it, the structure is verified for it,
-// its lock is read and the status bar shows it; the voucher window, when it was open, opens again
-// on the new period. The same period only verifies and reads the lock again. False when nothing
-// changed (a period-bound window refused to close, or the text is no period). Throws what the
-// structure verification throws.
-bool CambiarPeriodo(Sesion& s, app::Anfitrion& p, const std::string& mes);
+// A change of the working period, and of the year with it when asked.
+struct CambioPeriodo {
+    std::string mes;                 // "01".."14"
+    std::string ano;                 // four digits; empty: the year in force
+    const QWidget* llamador = nullptr;   // the window that asks for the change: it stays open
+    bool abrirBase = false;          // open the company-year database also for the year in force
+};
+enum class ResultadoCambio {
+    Cambiado,        // the session works on the period asked for
+    Invalido,        // no period or year: nothing changed
+    VentanaAbierta,  // a period-bound window refused to close: nothing changed, the bars show the period in force
+    SinBase,         // the company-year database, the rights or the session connection could not be opened
+};
+
+// The one change of the working period of the open company, for the period and year bars, the
+// period dialog and every jump to a voucher of another period. When the period or the year
+// differs from the one in force, the period-bound windows close (`p`, when given), but the calling
+// window; the year's database is opened when the year changes (or when asked), with the user's
+// rights and the session connection; then the period is taken, the period and year bars show it
+// (without running their own change), the structure is verified for it, the window events pending
+// run once, its lock is read and the status bar shows it; the voucher window, when it was open, opens
+// again on the new period (not on a new year). The same period only verifies and reads the lock
+// again. Errors of the verification and of the lock reading are shown and the change goes on.
+ResultadoCambio CambiarPeriodo(Sesion& s, app::Herramientas& h, app::Anfitrion* p, const CambioPeriodo& c);
+// The period bar's and the jumps' form: another period of the year in force. True when changed.
+bool CambiarPeriodo(Sesion& s, app::Anfitrion& p, const std::string& mes, const QWidget* llamador = nullptr);
 
 } // namespace vorlan::shell

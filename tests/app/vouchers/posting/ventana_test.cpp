@@ -9,6 +9,7 @@
 #include "vouchers/posting/Pegado.h"
 #include "vouchers/posting/Recorrido.h"
 #include "busqueda/BusquedaPeriodo.h"
+#include "common/SaltoVoucher.h"
 #include "database/VerificarEstructura.h"
 #include "listgrid/ConsultasListas.h"
 #include "shell/startup/Menus.h"
