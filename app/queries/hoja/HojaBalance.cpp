@@ -6,6 +6,7 @@
 
 #include "clsCadenas.h"
 #include "clsCalculoSaldos.h"
+#include "common/SumaPeriodos.h"
 #include "db/database.h"
 #include "db/text.h"
 #include "session/Sesion.h"
@@ -97,11 +98,14 @@ std::int64_t HojaBalance::GenerarHojaBalance() {
     const std::int64_t idPatrimonio = patrimonio && !patrimonio->isNull() ? patrimonio->toInt() : 0;
 
     // The accounts of a range: their own rows only (no auxiliary, no cost centre), so each
-    // account comes once.
+    // account comes once, with its balance in both currencies up to the processing period.
+    const int ultimo = std::stoi(s_.MesProceso);
     const std::string consulta =
-        "SELECT Sa.Cuenta, Sa.Longitud, Pl.Nombre, Pl.Analisis FROM " + db::quoteName(s_.ArchivosEmpresa[shell::tabla::Sa]) +
-        " Sa INNER JOIN " + db::quoteName(s_.ArchivosEmpresa[shell::tabla::Pl]) +
-        " Pl ON Sa.Cuenta = Pl.Cuenta WHERE Sa.Cuenta BETWEEN ?1 AND ?2 AND Sa.Tipo = '01' AND Sa.Auxiliar = ?3"
+        "SELECT Sa.Cuenta, Sa.Longitud, Pl.Nombre, Pl.Analisis, " + app::SumaPeriodos("Sa").Saldo(1, ultimo) + ", " +
+        app::SumaPeriodos("Ex").Saldo(1, ultimo) + " FROM " + db::quoteName(s_.ArchivosEmpresa[shell::tabla::Sa]) +
+        " Sa INNER JOIN " + db::quoteName(s_.ArchivosEmpresa[shell::tabla::Pl]) + " Pl ON Sa.Cuenta = Pl.Cuenta LEFT JOIN " +
+        db::quoteName(s_.ArchivosEmpresa[shell::tabla::Ex]) +
+        " Ex ON Ex.Busqueda = Sa.Busqueda WHERE Sa.Cuenta BETWEEN ?1 AND ?2 AND Sa.Tipo = '01' AND Sa.Auxiliar = ?3"
         " AND Sa.Centro_de_Costo = ?4 ORDER BY Sa.Cuenta";
     const std::string insertar = "INSERT INTO " + lineas +
                                  " (Cuenta, Nombre, Grupo, SubGrupo, Analisis, Saldo1, Saldo2) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)";
@@ -115,8 +119,8 @@ std::int64_t HojaBalance::GenerarHojaBalance() {
                    db::Value(centroCuenta)});
         while (q.step()) {
             const std::string cuenta = q.columnText(0);
-            const Currency m = ViewSaldo(cuenta, kAuxiliarCuenta, centroCuenta, 0);
-            const Currency f = ViewSaldo(cuenta, kAuxiliarCuenta, centroCuenta, 1);
+            const Currency m = q.isNull(4) ? Currency() : q.columnCurrency(4);
+            const Currency f = q.isNull(5) ? Currency() : q.columnCurrency(5);
             // Only the two-digit accounts add to the result: the longer ones are already in them.
             if (q.columnInt(1) == 2) {
                 r1 += m;

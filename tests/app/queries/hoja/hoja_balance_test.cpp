@@ -154,6 +154,8 @@ TEST_F(HojaBalanceTest, LinesCarryTheirClassSignAndTheBalanceOfTheAccountRow) {
     };
     auto saldo = [&](const char* cuenta, const char* columna) { return valor(cuenta, columna).toCurrency(); };
     EXPECT_EQ(saldo("101", "Saldo1"), caja);
+    EXPECT_EQ(saldo("1042", "Saldo2"), hoja->ViewSaldo("1042", "", "", 1));
+    EXPECT_NE(saldo("1042", "Saldo2"), Currency());
     EXPECT_EQ(saldo("4212", "Saldo1"), -proveedores);
     EXPECT_EQ(valor("101", "Grupo").toInt(), 1);
     EXPECT_EQ(valor("4212", "Grupo").toInt(), 2);
