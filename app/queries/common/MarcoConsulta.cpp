@@ -97,6 +97,20 @@ std::string MensajeRecuperacion(int periodo) {
            clsCadenas::NombreMes(periodo - 1) + ".\nOpción Recuperación de Saldos del Menú de Utilitarios.";
 }
 
+void PrepararVisor(plugins::clsViewWin& visor, QWidget* ventana, shell::Sesion& s, const std::string& archivo) {
+    visor.Formato(ventana);
+    visor.LocalizacionExe(s.CarpetaInstalacion);
+    visor.LocalizacionData(s.CarpetaDatos);
+    visor.tcEmpPro(s.CodigoEmpresa);
+    visor.tcMesPro(s.MesProceso);
+    visor.tcAnoPro(s.AnoProceso);
+    visor.sFilePrefix("Dmm");
+    visor.tdb(&s.BaseSistemaLocal);
+    visor.tdbWrk(&s.BaseTrabajo);
+    visor.tpsUserName(s.UsuarioActual);
+    visor.crArchivo(archivo);
+}
+
 MarcoConsulta::MarcoConsulta(QWidget& ventana, shell::Sesion& s, app::Anfitrion* anfitrion,
                              shell::TablaVentanas* tabla)
     : QObject(&ventana), ventana_(ventana), s_(s), anfitrion_(anfitrion), tabla_(tabla),

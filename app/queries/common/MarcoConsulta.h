@@ -67,6 +67,12 @@ int PeriodoPorRecuperar(shell::Sesion& s);
 // The error text that sends the user to the balance recovery for that period.
 std::string MensajeRecuperacion(int periodo);
 
+// A query window's viewer with the session's values, in the order the query windows set them
+// (calling window, program and data folders, company, period, year, the work database's prefix
+// "Dmm", system and work databases, user, report definition); the caller then calls
+// OpencmdImprimir and sets its run.
+void PrepararVisor(plugins::clsViewWin& visor, QWidget* ventana, shell::Sesion& s, const std::string& archivo);
+
 // Validation messages of the range filters.
 namespace mensaje {
 inline constexpr const char* kCuentaFinal = "Cuenta Final es menor que Cuenta Inicial.";

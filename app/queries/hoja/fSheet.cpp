@@ -410,17 +410,7 @@ bool fSheet::Exportar() {
         MsgError("No se encuentra el visor de reportes ZQ0VWWIN.");
         return false;
     }
-    visor->Formato(this);
-    visor->LocalizacionExe(s_.CarpetaInstalacion);
-    visor->LocalizacionData(s_.CarpetaDatos);
-    visor->tcEmpPro(s_.CodigoEmpresa);
-    visor->tcMesPro(s_.MesProceso);
-    visor->tcAnoPro(s_.AnoProceso);
-    visor->sFilePrefix("Dmm");
-    visor->tdb(&s_.BaseSistemaLocal);
-    visor->tdbWrk(&s_.BaseTrabajo);
-    visor->tpsUserName(s_.UsuarioActual);
-    visor->crArchivo("BalanceGeneralSheet.rpt");
+    PrepararVisor(*visor, this, s_, "BalanceGeneralSheet.rpt");
     if (!visor->OpencmdImprimir()) return false;
     // FormulasHoja
     visor->Files("xCtb", hoja_.TablaHoja);
