@@ -7,7 +7,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QPainter>
 #include <QScrollBar>
+#include <QToolTip>
 #include <QSplitter>
 #include <QStandardItemModel>
 #include <QTreeView>
@@ -170,6 +172,14 @@ fSheet::fSheet(shell::Sesion& s, app::Anfitrion* anfitrion, shell::TablaVentanas
     l->addWidget(divisor);
 
     connect(chkWallpaper_, &QCheckBox::toggled, this, [this] { LlenarHoja(); });
+    // The markers frame the amount of the row under the mouse.
+    flex_->setMouseTracking(true);
+    connect(flex_, &QTreeView::entered, this, [this](const QModelIndex& i) { MarcarFila(i); });
+    // While the scroll box is dragged, a tip names the row at the top.
+    connect(flex_->verticalScrollBar(), &QScrollBar::sliderMoved, this, [this](int) {
+        const QString tip = TipDesplazamiento(flex_->indexAt(QPoint(2, 2)));
+        if (!tip.isEmpty()) QToolTip::showText(QCursor::pos(), tip, flex_);
+    });
     connect(flex_, &QTreeView::doubleClicked, this, [this](const QModelIndex& i) { DobleClickHoja(i); });
     connect(grilla_, &grid::TDBGrid::DblClick, this, [this] { VerComprobante(); });
     connect(grilla_, &grid::TDBGrid::HeadClick, this, [this](int c) { OrdenarMovimientos(c); });
@@ -279,6 +289,35 @@ QString fSheet::etiqueta(const QStandardItem& item) const {
     QString t(tipo, QLatin1Char(' '));
     if (chkWallpaper_->isChecked()) t += item.data(kRolCuenta).toString() + QLatin1Char(' ');
     return t + item.data(kRolNombre).toString();
+}
+
+QString fSheet::TipDesplazamiento(const QModelIndex& indice) const {
+    const QModelIndex i = indice.sibling(indice.row(), 0);
+    if (!i.isValid() || !i.data(kRolTipo).isValid()) return {};   // the rows above the sheet
+    const QString etiqueta = i.data().toString().trimmed();
+    return etiqueta.isEmpty() ? QString() : QLatin1Char(' ') + etiqueta + QLatin1Char(' ');
+}
+
+void fSheet::MarcarFila(const QModelIndex& indice) {
+    const QModelIndex monto = indice.sibling(indice.row(), 1);
+    if (monto == marcada_) return;
+    if (marcada_.isValid())
+        if (QStandardItem* anterior = modelo_->itemFromIndex(marcada_)) anterior->setData(QVariant(), Qt::DecorationRole);
+    marcada_ = QPersistentModelIndex(monto);
+    QStandardItem* item = monto.isValid() ? modelo_->itemFromIndex(monto) : nullptr;
+    // Rows above the sheet and rows without an amount carry no marker.
+    if (!item || item->text().isEmpty() || !indice.sibling(indice.row(), 0).data(kRolTipo).isValid()) return;
+    static const QIcon marcador = [] {
+        QPixmap p(10, 10);
+        p.fill(Qt::transparent);
+        QPainter g(&p);
+        g.setRenderHint(QPainter::Antialiasing);
+        g.setBrush(QColor(200, 0, 0));
+        g.setPen(Qt::NoPen);
+        g.drawPolygon(QPolygon({QPoint(1, 1), QPoint(9, 5), QPoint(1, 9)}));
+        return QIcon(p);
+    }();
+    item->setData(marcador, Qt::DecorationRole);
 }
 
 void fSheet::LlenarHoja() {

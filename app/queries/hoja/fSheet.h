@@ -5,6 +5,7 @@
 // year up to the processing period; a double click on a journal line opens its voucher. The
 // sheet is exported to "BalanceGeneralSheet.Xls". The sheet is built once, when the window
 // loads; the window changes nothing in the company database.
+#include <QPersistentModelIndex>
 #include <QWidget>
 #include <cstdint>
 #include <memory>
@@ -56,6 +57,13 @@ public:
     void VerComprobante();
     // Sorts the journal by a column: first click ascending, the next descending.
     void OrdenarMovimientos(int columna);
+    // The mouse over a sheet row: the marker goes to its amount (none above the sheet or
+    // without an amount).
+    void MarcarFila(const QModelIndex& indice);
+    QModelIndex FilaMarcada() const { return marcada_; }
+    // The tip of a row while the scroll box is dragged: its label between blanks; none for the
+    // rows above the sheet and empty rows.
+    QString TipDesplazamiento(const QModelIndex& indice) const;
     // The export of the sheet; false when it was not written (the error was shown).
     bool Exportar();
 
@@ -83,6 +91,7 @@ private:
     int ultimaOrdenada_ = 0;
     bool exportando_ = false;
     bool colocada_ = false;
+    QPersistentModelIndex marcada_;
 };
 
 // The window of the command "ConsultaBalance" in the main window.

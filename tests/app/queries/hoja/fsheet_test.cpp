@@ -106,6 +106,17 @@ TEST_F(HojaVentana, TheOutlineNestsSectionsClassesAndAccounts) {
     EXPECT_EQ(caja.data().toString(), "   EFECTIVO Y EQUIVALENTES DE EFECTIVO");
     f.chkWallpaper()->setChecked(true);
     EXPECT_EQ(caja.data().toString(), "   10 EFECTIVO Y EQUIVALENTES DE EFECTIVO");
+
+    // The marker follows the mouse over rows with an amount; the scroll tip names a row.
+    f.MarcarFila(caja);
+    EXPECT_EQ(f.FilaMarcada(), caja.sibling(caja.row(), 1));
+    EXPECT_FALSE(caja.sibling(caja.row(), 1).data(Qt::DecorationRole).isNull());
+    f.MarcarFila(activo);
+    EXPECT_TRUE(caja.sibling(caja.row(), 1).data(Qt::DecorationRole).isNull());
+    f.MarcarFila(m.index(0, 0));   // the company's row carries none
+    EXPECT_TRUE(m.index(0, 1).data(Qt::DecorationRole).isNull());
+    EXPECT_EQ(f.TipDesplazamiento(caja), " 10 EFECTIVO Y EQUIVALENTES DE EFECTIVO ");
+    EXPECT_TRUE(f.TipDesplazamiento(m.index(0, 0)).isEmpty());
     EXPECT_TRUE(msgs.boxes().empty());
 }
 
