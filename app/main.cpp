@@ -7,9 +7,11 @@
 #include "busqueda/BusquedaPeriodo.h"
 #include "common/Ventanas.h"
 #include "companies/Comandos.h"
-#include "fondo/ConsultaFondoFijo.h"
 #include "listgrid/ComandosListas.h"
 #include "mainwindow/Principal.h"
+#include "queries/fondo/ConsultaFondoFijo.h"
+#include "queries/hoja/fSheet.h"
+#include "queries/saldos/RegistroSaldos.h"
 #include "recovery/Cierre.h"
 #include "shell/startup/Inicio.h"
 #include "vouchers/RegistroTransacciones.h"
@@ -35,8 +37,10 @@ void RegistrarComandos() {
     vorlan::vouchers::RegistrarComandosTransacciones();
     vorlan::vouchers::RegistrarLineas();
     vorlan::recovery::RegistrarComandoCierre();
+    vorlan::app::RegistrarComandosSaldos();
     vorlan::vouchertypes::RegistrarComandosVouchers();
     vorlan::queries::RegistrarConsultaFondoFijo();
+    vorlan::queries::RegistrarComandoHojaBalance();
     registros.push_back([](Anfitrion& p, Sesion& s, Entorno&) {
         vorlan::accounts::RegistrarComandosPlan(s, p, [&p](QDialog& d) { p.mostrarDialogo(d); });
     });

@@ -1,0 +1,195 @@
+// The account analysis on the posted company: the rows it selects, their order and the running
+// balances, against the journal and the balance reader.
+#include "empresa_contable.h"
+
+#include "clsCalculoSaldos.h"
+#include "db/text.h"
+#include "saldos/AnalisisCuenta.h"
+
+namespace vorlan::db {
+// Amounts shown as such in a failed check.
+inline void PrintTo(const Currency& c, std::ostream* os) { *os << c.format("0.0000"); }
+} // namespace vorlan::db
+
+namespace vorlan::test {
+namespace {
+
+using app::AnalisisCuenta;
+using app::OpcionesAnalisis;
+using db::Currency;
+using Fila = std::vector<db::Value>;
+using C = AnalisisCuenta;
+
+std::string tr(const db::Value& v) { return db::text::trim(v.toText()); }
+Currency monto(const db::Value& v) { return v.isNull() ? Currency() : v.toCurrency(); }
+Currency pesos(const char* t) { return Currency::parse(t).value(); }
+
+class Analisis : public EmpresaContable {
+protected:
+    std::vector<Fila> filas(AnalisisCuenta& a) {
+        std::vector<Fila> r;
+        auto st = s.BaseTrabajo.prepare("SELECT * FROM " + db::quoteName(a.TablaAnalisis()) + " ORDER BY rowid");
+        while (st.step()) {
+            Fila f;
+            for (int c = 0; c < st.columnCount(); ++c) f.push_back(st.column(c));
+            r.push_back(std::move(f));
+        }
+        return r;
+    }
+    std::vector<Fila> preparar(AnalisisCuenta& a, OpcionesAnalisis o) {
+        const auto n = a.Preparar(o);
+        EXPECT_TRUE(n.has_value());
+        auto r = filas(a);
+        EXPECT_EQ(static_cast<std::int64_t>(r.size()), n.value_or(-1));
+        return r;
+    }
+    // The movement of the journal lines of an account (or charged to it as cost centre) over the
+    // periods, debit minus credit in the currency asked.
+    Currency movimiento(const std::string& cuenta, int desde, int hasta, bool me) {
+        Currency t;
+        const std::string d = me ? "DebeME" : "DebeMN", h = me ? "HaberME" : "HaberMN";
+        for (int p = desde; p <= hasta; ++p)
+            for (const char* campo : {"Cuenta", "Centro_de_Costo"}) {
+                auto v = s.BaseEmpresa.scalar("SELECT SUM(" + d + ") - SUM(" + h + ") FROM Tr" + (p < 10 ? "0" : "") +
+                                                  std::to_string(p) + "2024 WHERE " + campo + " = ?1",
+                                              {db::Value(cuenta)});
+                t += Currency::fromRaw(v->isNull() ? 0 : v->toInt());   // a sum of ten-thousandths
+            }
+        return t;
+    }
+};
+
+// The range is a text range: "10" to "10" is the account 10 alone; "10" to "109" takes its
+// sub-accounts (1041 sorts before 109) and nothing of class 12.
+TEST_F(Analisis, RangoDeTexto) {
+    AnalisisCuenta a(s);
+    auto solo = preparar(a, {"10", "10", 2, 5});
+    ASSERT_EQ(solo.size(), 1u);
+    EXPECT_EQ(tr(solo[0][C::cCuenta]), "10");
+    EXPECT_EQ(tr(solo[0][C::cDetalle]), "Total");
+    std::set<std::string> cuentas;
+    for (const auto& f : preparar(a, {"10", "109", 2, 5})) cuentas.insert(tr(f[C::cCuenta]));
+    EXPECT_EQ(cuentas, (std::set<std::string>{"10", "101", "102", "104", "1041", "1042"}));
+}
+
+// The opening as first period: nothing before it, and the total rows dated 31 January (accounts
+// with lines) or 31 December of the year before (the others).
+TEST_F(Analisis, DesdeLaApertura) {
+    AnalisisCuenta a(s);
+    auto r = preparar(a, {"0", "9", 1, 1});
+    ASSERT_FALSE(r.empty());
+    int totales = 0;
+    for (const auto& f : r) {
+        if (f[C::cEsTotal].toInt() != 1) continue;
+        ++totales;
+        EXPECT_EQ(monto(f[C::cSaldoInicial]), Currency()) << tr(f[C::cCuenta]);
+        EXPECT_EQ(f[C::cFecha].toDate().iso(), f[C::cAnalisis].toInt() ? "2024-01-31" : "2023-12-31") << tr(f[C::cCuenta]);
+    }
+    EXPECT_GT(totales, 5);
+}
+
+// For every posting account of the chart, in both currencies: its total row starts from the
+// balance before the first period, and its last row's running balance is that balance plus the
+// journal's movement of the periods.
+TEST_F(Analisis, SaldoActualIgualAlDiario) {
+    const common::clsSaldosCuenta lector(s.BaseEmpresa, s.NivelesCuenta.LongitudCuenta);
+    for (bool me : {false, true}) {
+        SCOPED_TRACE(me ? "ME" : "MN");
+        AnalisisCuenta a(s);
+        auto r = preparar(a, {"0", "9", 3, 5, me});
+        std::map<std::string, std::pair<Currency, Currency>> cuentas;   // opening, last running balance
+        for (const auto& f : r) {
+            if (!f[C::cAnalisis].toInt()) continue;
+            const std::string c = tr(f[C::cCuenta]);
+            if (f[C::cEsTotal].toInt() && tr(f[C::cAuxiliar]).empty()) {
+                cuentas[c] = {monto(f[C::cSaldoInicial]), monto(f[C::cSaldoCuenta]) };
+                EXPECT_EQ(monto(f[C::cSaldoInicial]), lector.SaldoCuenta(c, "", "", me ? "Ex2024" : "Sa2024", 1, 2)) << c;
+            } else if (!f[C::cEsTotal].toInt()) {
+                cuentas[c].second = monto(f[C::cSaldoCuenta]);
+            }
+        }
+        ASSERT_GE(cuentas.size(), 10u);
+        for (const auto& [c, v] : cuentas)
+            EXPECT_EQ(v.second, v.first + movimiento(c, 3, 5, me)) << c;
+    }
+}
+
+// A current account: its own total row, then each auxiliary's total row and lines; the
+// auxiliary's balance restarts at each auxiliary, the account's runs on across them.
+TEST_F(Analisis, CuentaCorriente) {
+    AnalisisCuenta a(s);
+    for (bool fecha : {true, false}) {
+        auto r = preparar(a, {"4212", "4212", 2, 5, false, fecha});
+        ASSERT_GE(r.size(), 5u);
+        EXPECT_TRUE(r[0][C::cEsTotal].toInt() == 1 && tr(r[0][C::cAuxiliar]).empty());
+        const Currency cierre = monto(r[0][C::cSaldoInicial]) + monto(r[0][C::cDebe]) - monto(r[0][C::cHaber]);
+        EXPECT_EQ(monto(r[0][C::cSaldoCuenta]), cierre);
+        Currency cuenta = monto(r[0][C::cSaldoInicial]), auxiliar;
+        std::string actual;
+        std::set<std::string> vistos;
+        for (std::size_t i = 1; i < r.size(); ++i) {
+            const auto& f = r[i];
+            const std::string aux = tr(f[C::cAuxiliar]);
+            if (f[C::cEsTotal].toInt()) {
+                // Each auxiliary's total row comes first, whatever the order of its lines' dates.
+                EXPECT_TRUE(vistos.insert(aux).second) << aux;
+                actual = aux;
+                auxiliar = monto(f[C::cSaldoInicial]);
+                EXPECT_EQ(monto(f[C::cSaldoAuxiliar]), auxiliar + monto(f[C::cDebe]) - monto(f[C::cHaber]));
+                continue;
+            }
+            EXPECT_EQ(aux, actual);
+            cuenta += monto(f[C::cDebe]) - monto(f[C::cHaber]);
+            auxiliar += monto(f[C::cDebe]) - monto(f[C::cHaber]);
+            EXPECT_EQ(monto(f[C::cSaldoCuenta]), cuenta) << i;
+            EXPECT_EQ(monto(f[C::cSaldoAuxiliar]), auxiliar) << i;
+        }
+        EXPECT_EQ(vistos, (std::set<std::string>{contable::kProveedor, contable::kAuxiliarRaro}));
+        EXPECT_EQ(cuenta, cierre);
+    }
+}
+
+// A cost centre that is an account of the chart: the lines charged to it appear under it.
+TEST_F(Analisis, CentroDeCosto) {
+    s.BaseEmpresa.execute("INSERT INTO Pl2024 (Cuenta, Nombre, Analisis) VALUES ('0101', 'CENTRO NORTE', 1)");
+    AnalisisCuenta a(s);
+    auto r = preparar(a, {"0101", "0101", 1, 5});
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(monto(r[0][C::cDebe]), pesos("250"));
+    EXPECT_EQ(tr(r[1][C::cCuenta]), "0101");
+    EXPECT_EQ(tr(r[1][C::cTipo]) + tr(r[1][C::cNumero]), "600000003");
+    EXPECT_EQ(tr(r[1][C::cMes]), "02");
+    EXPECT_EQ(monto(r[1][C::cSaldoCuenta]), pesos("250"));
+}
+
+// A blank account prepares nothing; a failing preparation leaves the previous result.
+TEST_F(Analisis, FallosDejanElResultadoAnterior) {
+    AnalisisCuenta a(s);
+    EXPECT_FALSE(a.Preparar({"", "9", 1, 5}).has_value());
+    const auto antes = preparar(a, {"10", "109", 2, 5});
+    EXPECT_THROW(a.Preparar({"10", "109", 5, 2}), std::invalid_argument);
+    EXPECT_EQ(filas(a), antes);
+    s.BaseEmpresa.execute("ALTER TABLE Ex2024 RENAME TO Ex2024x");
+    EXPECT_THROW(a.Preparar({"10", "109", 2, 5, true}), db::DbError);
+    EXPECT_EQ(filas(a), antes);
+    s.BaseEmpresa.execute("DROP TABLE Tr042024");
+    EXPECT_THROW(a.Preparar({"10", "109", 2, 5}), db::DbError);
+    EXPECT_EQ(filas(a), antes);
+}
+
+// The work tables go with the analysis.
+TEST_F(Analisis, TablasDeTrabajoSeBorran) {
+    std::string t1, t2;
+    {
+        AnalisisCuenta a(s);
+        preparar(a, {"10", "10", 2, 5});
+        t1 = a.TablaAnalisis();
+        t2 = a.TablaSaldos();
+        EXPECT_TRUE(s.BaseTrabajo.hasTable(t1));
+    }
+    EXPECT_FALSE(s.BaseTrabajo.hasTable(t1));
+    EXPECT_FALSE(s.BaseTrabajo.hasTable(t2));
+}
+
+} // namespace
+} // namespace vorlan::test
