@@ -20,6 +20,7 @@
 #include "clsCadenas.h"
 #include "common/Formularios.h"
 #include "common/MarcoConsulta.h"
+#include "common/VentanaHija.h"
 #include "common/clsStack.h"
 #include "db/text.h"
 #include "host/Anfitrion.h"
@@ -350,26 +351,13 @@ void VentanaSaldos::closeEvent(QCloseEvent* e) {
 
 VentanaSaldos* AbrirVentanaSaldos(shell::Sesion& s, Anfitrion& principal, shell::TablaVentanas* ventanas,
                                   VistaSaldos vista) {
-    for (auto* w : principal.mdi()->subWindowList()) {
-        if (auto* v = qobject_cast<VentanaSaldos*>(w->widget()); v && v->Vista() == vista) {
-            w->show();
-            principal.mdi()->setActiveSubWindow(w);
-            return v;
-        }
-    }
-    VentanaSaldos* v = nullptr;
-    try {
-        v = new VentanaSaldos(s, &principal, ventanas, vista);
-    } catch (const std::exception& e) {
-        MsgError(std::string("No se pudieron leer los saldos: ") + e.what());
-        return nullptr;
-    }
-    QMdiSubWindow* sub = principal.mdi()->addSubWindow(v);
-    sub->setAttribute(Qt::WA_DeleteOnClose);
-    sub->show();
-    CentrarFormulario(sub);
-    principal.mdi()->setActiveSubWindow(sub);
-    return v;
+    return static_cast<VentanaSaldos*>(AbrirVentanaHija(
+        principal,
+        [vista](QWidget* w) {
+            auto* v = qobject_cast<VentanaSaldos*>(w);
+            return v && v->Vista() == vista;
+        },
+        [&] { return new VentanaSaldos(s, &principal, ventanas, vista); }, "No se pudieron leer los saldos: "));
 }
 
 } // namespace vorlan::app

@@ -210,3 +210,4 @@ TEST_F(Ventanas, ExportacionLeidaDeVuelta) {
 
 } // namespace
 } // namespace vorlan::test
+
