@@ -109,7 +109,7 @@ VentanaSaldos::VentanaSaldos(shell::Sesion& s, Anfitrion* principal, shell::Tabl
     for (std::size_t i = 0; i < nombres.size(); ++i) {
         const bool monto = i >= 2;
         const int periodo = static_cast<int>(i) - 1;   // 1 the opening
-        diseno.Columnas.push_back({nombres[i], i == 0 ? d.captionCodigo : nombres[i], i == 1 ? 260 : (i == 0 ? 90 : 95),
+        diseno.Columnas.push_back({nombres[i], i == 0 ? d.captionCodigo : nombres[i], i == 1 ? 260 : (i == 0 ? 110 : 95),
                                    monto ? "#" : "", "", !(monto && i < 16 && periodo > p)});
     }
     gestor_ = std::make_unique<clsTDBGridOLE6>(s_, nullptr, ventanas);
