@@ -21,6 +21,7 @@
 #include "RFormato52/RFormato52.h"
 #include "ZQ0VWWIN/clsViewWin.h"
 #include "anio.h"
+#include "medicion.h"
 #include "listgrid/TablaRecordset.h"
 #include "report/visor.h"
 #include "ui/messages.h"
@@ -29,21 +30,10 @@
 namespace {
 
 using namespace vorlan::test::recovery;
-using Reloj = std::chrono::steady_clock;
 namespace f52 = vorlan::plugins::formato52;
-
-double segundos(Reloj::time_point desde) { return std::chrono::duration<double>(Reloj::now() - desde).count(); }
-
-double mediana(const std::function<void()>& paso) {
-    std::vector<double> t;
-    for (int i = 0; i < 3; ++i) {
-        const auto t0 = Reloj::now();
-        paso();
-        t.push_back(segundos(t0));
-    }
-    std::sort(t.begin(), t.end());
-    return t[1];
-}
+using vorlan::bench::mediana;
+using vorlan::bench::Reloj;
+using vorlan::bench::segundos;
 
 } // namespace
 

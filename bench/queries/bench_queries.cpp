@@ -5,35 +5,20 @@
 // 2. the account analysis of the whole chart, periods 01 to 13, national currency: its work
 //    tables with every line and the running balances;
 // each the median of three runs. It prints both times and their ratio (aim: 5 or less).
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 
 #include <unistd.h>
 
 #include "anio.h"
+#include "medicion.h"
 #include "recovery/Recuperacion.h"
 #include "saldos/AnalisisCuenta.h"
 
 namespace {
 
 using namespace vorlan::test::recovery;
-using Reloj = std::chrono::steady_clock;
-
-double segundos(Reloj::time_point desde) { return std::chrono::duration<double>(Reloj::now() - desde).count(); }
-
-double mediana(const std::function<void()>& paso) {
-    std::vector<double> t;
-    for (int i = 0; i < 3; ++i) {
-        const auto t0 = Reloj::now();
-        paso();
-        t.push_back(segundos(t0));
-    }
-    std::sort(t.begin(), t.end());
-    return t[1];
-}
+using vorlan::bench::mediana;
 
 class Silencio : public vorlan::recovery::Avance {};
 

@@ -81,6 +81,7 @@ void RFormato52::RFormato52_Execute() {
         if (!archivo_.empty()) return ImprimirLista();
         const int selector = parametros_.tiReporte;
         if (selector == 5052) return ImprimirDiarioSimplificado();
+        if (selector == kReporteAuxiliares) return ImprimirAuxiliares();
         if (const auto impreso = formato52::ImpresoDeSelector(selector)) return ImprimirVouchersDelTipo(*impreso);
         if (!tipoVoucher_.empty()) {
             app::MsgInformation("El tipo de voucher " + tipoVoucher_ +
@@ -102,6 +103,20 @@ void RFormato52::ImprimirLista() {
 
     clsViewWin visor;
     formato52::PrepararVisor(visor, formato52::DatosGeneralesDeSesion(parametros_), "Dmm", archivo_);
+    if (!visor.OpencmdImprimir()) return;
+    visor.Files("xCtb", tabla);
+    for (const std::string& v : {parametros_.tcCia, parametros_.tcRUC, titulo_, parametros_.tcFechSys, parametros_.tpsUserName})
+        visor.Parameters1({}, db::Value(v), 2, 0);
+    if (auto doc = visor.cmdDocumento()) MostrarReporte(std::move(doc), titulo_, parametros_.NewHDC);
+}
+
+void RFormato52::ImprimirAuxiliares() {
+    db::Database& trabajo = exigir(parametros_.tdbWork, "de trabajo");
+    const std::string tabla = TablaImpresion(kReporteAuxiliares);
+    TablaDeTrabajo soltar(trabajo, tabla);
+    if (!trabajo.hasTable(tabla)) throw std::runtime_error("No hay auxiliares que imprimir.");
+    clsViewWin visor;
+    formato52::PrepararVisor(visor, formato52::DatosGeneralesDeSesion(parametros_), "Dmm", "AnalisisAuxiliares.rpt");
     if (!visor.OpencmdImprimir()) return;
     visor.Files("xCtb", tabla);
     for (const std::string& v : {parametros_.tcCia, parametros_.tcRUC, titulo_, parametros_.tcFechSys, parametros_.tpsUserName})

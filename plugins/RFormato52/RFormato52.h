@@ -6,7 +6,10 @@
 //   - 68, 71, 711: every voucher of one type of the processing period as the voucher report,
 //     the bank-payment voucher or the cheque (the print formats 0, 1 and 2 of voucher types);
 //   - a list print: the rows of a list window's print query in its report definition; the
-//     selector is then the list number.
+//     selector is then the list number;
+//   - 60: the auxiliaries of one account with their period balances, as the auxiliaries query
+//     window wrote them into the work table TablaImpresion(60) ("AnalisisAuxiliares.rpt"; the
+//     title names the account); the table is dropped once printed.
 // A failure is shown to the user; the component never needs the database password, since it
 // reads the databases the program has open.
 #include <memory>
@@ -38,6 +41,7 @@ public:
 
 private:
     void ImprimirLista();
+    void ImprimirAuxiliares();
     void ImprimirDiarioSimplificado();
     void ImprimirVouchersDelTipo(int impreso);
 
@@ -47,6 +51,8 @@ private:
 
 // The work table that holds list n's rows while its report is shown.
 std::string TablaImpresion(int lista);
+// The report of the auxiliaries query window.
+inline constexpr int kReporteAuxiliares = 60;
 // The work table of the simplified journal.
 inline constexpr const char* kTablaDiarioSimplificado = "xCtbFormato52";
 // The title of the simplified journal's window.

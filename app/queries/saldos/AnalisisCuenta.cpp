@@ -85,10 +85,10 @@ private:
 
 } // namespace
 
-const std::array<const char*, 21> AnalisisCuenta::kColumnas{
+const std::array<const char*, 22> AnalisisCuenta::kColumnas{
     "Cuenta", "PlNom",   "Auxiliar", "AuNom",         "Fecha_Documento", "Tipo_Documento", "Serie_Documento",
     "Numero_Documento", "Tipo_de_Cambio", "Moneda", "Saldo_Inicial", "Debe", "Haber", "SaldoAuxiliar",
-    "SaldoCuenta", "Detalle", "Tipo", "Numero", "Mes", "Analisis", "EsTotal"};
+    "SaldoCuenta", "Detalle", "Tipo", "Numero", "Mes", "Analisis", "EsTotal", "NroFila"};
 
 AnalisisCuenta::AnalisisCuenta(shell::Sesion& s) : s_(s) {
     if (!s_.GestorBases) throw std::logic_error("Sin gestor de bases de datos");
@@ -158,7 +158,7 @@ std::optional<std::int64_t> AnalisisCuenta::Preparar(const OpcionesAnalisis& o,
                  campo("SaldoCuenta", FieldType::Currency),    campo("Detalle", FieldType::Text, 40),
                  campo("Tipo", FieldType::Text, 3),            campo("Numero", FieldType::Text, 6),
                  campo("Mes", FieldType::Text, 2),             campo("Analisis", FieldType::Long),
-                 campo("EsTotal", FieldType::Long)};
+                 campo("EsTotal", FieldType::Long),            campo("NroFila", FieldType::Long)};
     w.createTable(da);
 
     // The total rows are dated at the end of the month before the first period (January for the
@@ -191,7 +191,7 @@ std::optional<std::int64_t> AnalisisCuenta::Preparar(const OpcionesAnalisis& o,
             // accounts and the balance rows are searched by index.
             lineas += " UNION ALL SELECT s.Cuenta, s.PlNom, s.Auxiliar, s.AuNom, t.Fecha_Documento, t.Tipo_Documento, "
                       "t.Serie_Documento, t.Numero_Documento, t.Tipo_de_Cambio, t.Moneda, NULL, t." + debe + ", t." +
-                      haber + ", NULL, NULL, t.Detalle, t.Tipo, t.Numero, t.Mes, s.Analisis, 0 FROM " + tr +
+                      haber + ", NULL, NULL, t.Detalle, t.Tipo, t.Numero, t.Mes, s.Analisis, 0, NULL FROM " + tr +
                       " t LEFT JOIN temp.ctacte_analisis c ON c.Cuenta = " + cod + " CROSS JOIN " + sal +
                       " s WHERE s.Cuenta = " + cod + " AND s.Auxiliar = CASE WHEN c.Cuenta IS NULL THEN '' ELSE "
                       "t.Auxiliar END AND s.Analisis <> 0 AND " + cod + " BETWEEN ?1 AND ?2";
@@ -202,7 +202,7 @@ std::optional<std::int64_t> AnalisisCuenta::Preparar(const OpcionesAnalisis& o,
                         "PlNom, Auxiliar, AuNom, CASE WHEN Analisis <> 0 THEN ?3 ELSE ?4 END AS Fecha_Documento, '' AS "
                         "Tipo_Documento, '' AS Serie_Documento, '' AS Numero_Documento, NULL AS Tipo_de_Cambio, '' AS "
                         "Moneda, Anterior AS Saldo_Inicial, Debe, Haber, NULL AS SaldoAuxiliar, NULL AS SaldoCuenta, "
-                        "'Total' AS Detalle, '' AS Tipo, '' AS Numero, '' AS Mes, Analisis, 1 AS EsTotal FROM " + sal +
+                        "'Total' AS Detalle, '' AS Tipo, '' AS Numero, '' AS Mes, Analisis, 1 AS EsTotal, NULL AS NroFila FROM " + sal +
                         " WHERE NOT (Anterior = 0 AND Debe = 0 AND Haber = 0)" + lineas +
                         ") ORDER BY Cuenta, PlNom, Auxiliar, AuNom, EsTotal DESC, " + orden +
                         ", Tipo_Documento, Serie_Documento, Numero_Documento");
@@ -228,6 +228,7 @@ std::optional<std::int64_t> AnalisisCuenta::Preparar(const OpcionesAnalisis& o,
             f[i] = monto && !st.isNull(c) ? Value(st.columnCurrency(c)) : st.column(c);
         }
         corrida.fila(f);
+        f[cNroFila] = Value(static_cast<long long>(n + 1));
         for (std::size_t i = 0; i < f.size(); ++i) ins.bind(static_cast<int>(i + 1), f[i]);
         ins.step();
         ins.reset();

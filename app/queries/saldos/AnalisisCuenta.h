@@ -34,11 +34,11 @@ struct OpcionesAnalisis {
 class AnalisisCuenta {
 public:
     // The columns of the analysis table, in order (the grid's columns 1 to 20), then the mark of
-    // the total rows "EsTotal" (1 on a total row).
-    static const std::array<const char*, 21> kColumnas;
+    // the total rows "EsTotal" (1 on a total row) and the row's number in display order "NroFila".
+    static const std::array<const char*, 22> kColumnas;
     enum Col {
         cCuenta, cPlNom, cAuxiliar, cAuNom, cFecha, cTipoDoc, cSerie, cNumeroDoc, cCambio, cMoneda, cSaldoInicial,
-        cDebe, cHaber, cSaldoAuxiliar, cSaldoCuenta, cDetalle, cTipo, cNumero, cMes, cAnalisis, cEsTotal
+        cDebe, cHaber, cSaldoAuxiliar, cSaldoCuenta, cDetalle, cTipo, cNumero, cMes, cAnalisis, cEsTotal, cNroFila
     };
 
     // Takes the work-table names from the database file manager; the tables are dropped when the

@@ -15,6 +15,7 @@
 #include "common/BuscarenVista.h"
 #include "common/Formularios.h"
 #include "common/MarcoConsulta.h"
+#include "common/VentanaHija.h"
 #include "common/clsStack.h"
 #include "common/SaltoVoucher.h"
 #include "database/TablasEmpresa.h"
@@ -350,26 +351,10 @@ void ConsultaAnalisisdeCuenta::closeEvent(QCloseEvent* e) {
 }
 
 ConsultaAnalisisdeCuenta* AbrirAnalisisdeCuenta(shell::Sesion& s, Anfitrion& principal, shell::TablaVentanas* ventanas) {
-    for (auto* w : principal.mdi()->subWindowList()) {
-        if (auto* v = qobject_cast<ConsultaAnalisisdeCuenta*>(w->widget())) {
-            w->show();
-            principal.mdi()->setActiveSubWindow(w);
-            return v;
-        }
-    }
-    ConsultaAnalisisdeCuenta* v = nullptr;
-    try {
-        v = new ConsultaAnalisisdeCuenta(s, &principal, ventanas);
-    } catch (const std::exception& e) {
-        MsgError(std::string("No se pudo abrir el análisis de cuentas: ") + e.what());
-        return nullptr;
-    }
-    QMdiSubWindow* sub = principal.mdi()->addSubWindow(v);
-    sub->setAttribute(Qt::WA_DeleteOnClose);
-    sub->show();
-    CentrarFormulario(sub);
-    principal.mdi()->setActiveSubWindow(sub);
-    return v;
+    return static_cast<ConsultaAnalisisdeCuenta*>(AbrirVentanaHija(
+        principal, [](QWidget* w) { return qobject_cast<ConsultaAnalisisdeCuenta*>(w) != nullptr; },
+        [&] { return new ConsultaAnalisisdeCuenta(s, &principal, ventanas); },
+        "No se pudo abrir el análisis de cuentas: "));
 }
 
 } // namespace vorlan::app

@@ -34,7 +34,7 @@ ConsultaSaldos::ConsultaSaldos(shell::Sesion& s, QWidget* parent)
     ui->frmAnalisis->setTitle(QStringLiteral("Ejercicio:  ") + QString::fromStdString(s_.AnoProceso));
     ui->TDBList1->setColumnCount(2);
     ui->TDBList1->setHorizontalHeaderLabels({QStringLiteral("Código"), QStringLiteral("Nombre")});
-    ui->TDBList1->setColumnWidth(0, 80);
+    ui->TDBList1->setColumnWidth(0, 100);
     ui->TDBList1->horizontalHeader()->setStretchLastSection(true);
     ui->TDBList1->verticalHeader()->setVisible(false);
     connect(ui->cmdImprimir, &QPushButton::clicked, this, &ConsultaSaldos::cmdImprimir);

@@ -20,6 +20,7 @@
 #include "clsCadenas.h"
 #include "common/Formularios.h"
 #include "common/MarcoConsulta.h"
+#include "common/VentanaHija.h"
 #include "common/clsStack.h"
 #include "db/text.h"
 #include "host/Anfitrion.h"
@@ -108,7 +109,7 @@ VentanaSaldos::VentanaSaldos(shell::Sesion& s, Anfitrion* principal, shell::Tabl
     for (std::size_t i = 0; i < nombres.size(); ++i) {
         const bool monto = i >= 2;
         const int periodo = static_cast<int>(i) - 1;   // 1 the opening
-        diseno.Columnas.push_back({nombres[i], i == 0 ? d.captionCodigo : nombres[i], i == 1 ? 260 : (i == 0 ? 90 : 95),
+        diseno.Columnas.push_back({nombres[i], i == 0 ? d.captionCodigo : nombres[i], i == 1 ? 260 : (i == 0 ? 110 : 95),
                                    monto ? "#" : "", "", !(monto && i < 16 && periodo > p)});
     }
     gestor_ = std::make_unique<clsTDBGridOLE6>(s_, nullptr, ventanas);
@@ -350,26 +351,13 @@ void VentanaSaldos::closeEvent(QCloseEvent* e) {
 
 VentanaSaldos* AbrirVentanaSaldos(shell::Sesion& s, Anfitrion& principal, shell::TablaVentanas* ventanas,
                                   VistaSaldos vista) {
-    for (auto* w : principal.mdi()->subWindowList()) {
-        if (auto* v = qobject_cast<VentanaSaldos*>(w->widget()); v && v->Vista() == vista) {
-            w->show();
-            principal.mdi()->setActiveSubWindow(w);
-            return v;
-        }
-    }
-    VentanaSaldos* v = nullptr;
-    try {
-        v = new VentanaSaldos(s, &principal, ventanas, vista);
-    } catch (const std::exception& e) {
-        MsgError(std::string("No se pudieron leer los saldos: ") + e.what());
-        return nullptr;
-    }
-    QMdiSubWindow* sub = principal.mdi()->addSubWindow(v);
-    sub->setAttribute(Qt::WA_DeleteOnClose);
-    sub->show();
-    CentrarFormulario(sub);
-    principal.mdi()->setActiveSubWindow(sub);
-    return v;
+    return static_cast<VentanaSaldos*>(AbrirVentanaHija(
+        principal,
+        [vista](QWidget* w) {
+            auto* v = qobject_cast<VentanaSaldos*>(w);
+            return v && v->Vista() == vista;
+        },
+        [&] { return new VentanaSaldos(s, &principal, ventanas, vista); }, "No se pudieron leer los saldos: "));
 }
 
 } // namespace vorlan::app

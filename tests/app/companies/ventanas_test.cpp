@@ -419,7 +419,7 @@ TEST_F(VentanasEmpresas, CadaDisenoMuestraElCampoDeSuColumna) {
         h().setEnabled(c.comando, true);
         ASSERT_TRUE(p.ActiveBar31_ToolClick(c.comando));
         app::clsTDBGridOLE6* gestor = nullptr;
-        if (auto* e = ventana<app::Empresas>(p)) gestor = e->GridManager.get();
+        if (auto* emp = ventana<app::Empresas>(p)) gestor = emp->GridManager.get();
         if (auto* u = ventana<app::Usuarios>(p)) gestor = u->GridManager.get();
         ASSERT_NE(gestor, nullptr);
         test::ComprobarDisenos(*gestor->Grid(), gestor->LocalizarLinea(c.clave, 0), {"Default", "Usuario"}, c.esperados);

@@ -2,14 +2,12 @@
 // balances, against the journal and the balance reader.
 #include "empresa_contable.h"
 
+#include "comun.h"
+
 #include "clsCalculoSaldos.h"
 #include "db/text.h"
 #include "saldos/AnalisisCuenta.h"
 
-namespace vorlan::db {
-// Amounts shown as such in a failed check.
-inline void PrintTo(const Currency& c, std::ostream* os) { *os << c.format("0.0000"); }
-} // namespace vorlan::db
 
 namespace vorlan::test {
 namespace {

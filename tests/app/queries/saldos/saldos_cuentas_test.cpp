@@ -2,14 +2,12 @@
 // the balance reader of the program.
 #include "empresa_contable.h"
 
+#include "comun.h"
+
 #include "clsCadenas.h"
 #include "clsCalculoSaldos.h"
 #include "db/text.h"
 #include "saldos/SaldosCuentas.h"
-
-namespace vorlan::db {
-inline void PrintTo(const Currency& c, std::ostream* os) { *os << c.format("0.0000"); }
-} // namespace vorlan::db
 
 namespace vorlan::test {
 namespace {
