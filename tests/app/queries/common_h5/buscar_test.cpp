@@ -36,14 +36,13 @@ QTableWidget* grilla(QWidget& w) { return w.findChild<QTableWidget*>(QStringLite
 
 class Buscar : public ::testing::Test {
 protected:
-    void SetUp() override {
-        qapp();
-        principal.show();
-    }
+    void SetUp() override { principal.show(); }
     void TearDown() override {
         if (auto* d = app::DialogoBuscarenVista()) d->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+    // The application exists before the first widget member is made.
+    QApplication& aplicacion = qapp();
     QWidget principal;
     ui::ScriptedMessages msgs;
 };
