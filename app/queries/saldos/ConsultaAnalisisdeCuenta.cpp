@@ -316,17 +316,7 @@ bool ConsultaAnalisisdeCuenta::Exportar(std::filesystem::path archivo) {
     } fin{exportando_};
     if (archivo.empty()) archivo = s_.CarpetaDatos / "AnalisisdeCuenta.xlsx";
     plugins::clsViewWin visor;
-    visor.Formato(this);
-    visor.LocalizacionExe(s_.CarpetaInstalacion);
-    visor.LocalizacionData(s_.CarpetaDatos);
-    visor.tcEmpPro(s_.CodigoEmpresa);
-    visor.tcMesPro(s_.MesProceso);
-    visor.tcAnoPro(s_.AnoProceso);
-    visor.sFilePrefix("Dmm");
-    visor.tdb(&s_.BaseSistemaLocal);
-    visor.tdbWrk(&s_.BaseTrabajo);
-    visor.tpsUserName(s_.UsuarioActual);
-    visor.crArchivo("AnalisisdeCuentasVista.rpt");
+    queries::PrepararVisor(visor, this, s_, "AnalisisdeCuentasVista.rpt");
     if (!visor.OpencmdImprimir()) return false;
     visor.Files("Tr", analisis_->TablaAnalisis());
     visor.Parameters1("CIA", db::Value(s_.NombreEmpresa), 4, 0);
