@@ -1,0 +1,315 @@
+#include "RegistroVentas.h"
+
+#include <stdexcept>
+
+#include "ZQ0ARCDB/Archivodb.h"
+#include "database/TablasEmpresa.h"
+#include "db/adjunta.h"
+#include "db/currency.h"
+#include "db/text.h"
+#include "registers/Clasificador.h"
+#include "session/Sesion.h"
+
+namespace vorlan::app {
+
+namespace {
+
+using db::Currency;
+using db::Value;
+namespace reg = common::registros;
+
+constexpr const char* kAlias = "empresa_registro";
+
+// The journal fields copied for each document type, in the work table's names.
+constexpr const char* kCamposDetalle =
+    "Cuenta, Auxiliar, Tipo, Numero, Tipo_Documento, Serie_Documento, Numero_Documento, Fecha_Documento, Debe, "
+    "Haber, DebeMN, HaberMN, DebeME, HaberME, Tipo_de_Cambio, Moneda, Detalle, Orden, TipoNumero, "
+    "Codigo_Referencia, Serie_Referencia, Numero_Referencia, Fecha_Referencia, Mes, Vencimiento, Columna, "
+    "SubDiario, FDetraccion, NDetraccion, Nro_Al";
+
+// The fields of a document row, in the order they are bound.
+constexpr const char* kCamposFila =
+    "Codigo, Grupo, Cuenta, Auxiliar, Nombre, Ruc, Id, Fecha_Documento, Vencimiento, Tipo_Documento, Nro_Inicial, "
+    "Nro_Final, Serie, Numero_Documento, TipoNumero, Numero, Columna1, Columna2, Columna3, Columna4, Columna5, "
+    "Columna6, Columna7, Columna8, Columna9, Columna10, Total, Moneda, Tipo_de_Cambio, Signo, Nro_Retencion, "
+    "F_Retencion, Codigo_Referencia, Serie_Referencia, Numero_Referencia, Fecha_Referencia";
+constexpr int kNumCamposFila = 36;
+
+std::string texto(const Value& v) { return v.isNull() || v.isEmpty() ? std::string() : v.toText(); }
+std::string recortado(const Value& v) { return db::text::trim(texto(v)); }
+Currency importe(const Value& v) { return v.isNull() || v.isEmpty() ? Currency() : v.toCurrency(); }
+bool blanco(const std::string& t) { return db::text::trim(t).empty(); }
+bool empiezaCon(std::string_view t, std::string_view p) { return t.substr(0, p.size()) == p; }
+
+// A date that counts: not null, not the blank date 01/01/1980.
+std::optional<db::Date> fecha(const Value& v) {
+    if (v.isNull() || v.isEmpty()) return std::nullopt;
+    if (v.isText() && blanco(v.toText())) return std::nullopt;
+    const db::Date d = v.toDate();
+    if (d.isEmptyDate()) return std::nullopt;
+    return d;
+}
+
+// Zero once shown with two decimals.
+bool ceroADosDecimales(Currency c) { return c.rounded(2, db::Rounding::HalfAwayFromZero).isZero(); }
+
+std::string crearTabla(shell::Sesion& s, const char* modelo, bool conCuenta) {
+    const std::string nombre = s.GestorBases->FileTemp(s.BaseTrabajo);
+    db::TableDef def = s.GestorBases->EstructuraCTB(s.BaseSistemaLocal, modelo, nombre, s.NivelesCuenta.LongitudCuenta);
+    if (conCuenta) {
+        db::FieldDef f;
+        f.name = "Cuenta";
+        f.type = db::FieldType::Text;
+        f.size = 20;
+        def.fields.push_back(f);
+    }
+    s.BaseTrabajo.createTable(def);
+    return nombre;
+}
+
+// What a document keeps from its lines while it is walked.
+struct Documento {
+    reg::SumasDocumento sumas;
+    std::string cuenta, auxiliar, nroRetencion, codigoRef, serieRef, numeroRef;
+    std::optional<db::Date> vencimiento, fRetencion, fechaRef;
+    Value fechaDocumento, tipoCambio;
+    // From the first line.
+    std::string tipoDocumento, serie, numero, tipoNumero, detalle, moneda, nroAl;
+};
+
+} // namespace
+
+const std::array<const char*, 26> RegistroVentas::kColumnas{
+    "Tipo_Documento", "Serie",   "Nro_Inicial", "Nro_Final",        "TipoVoucher",     "Numero",
+    "Fecha_Documento", "Vencimiento", "Id",       "Auxiliar",         "Nombre",          "Columna1",
+    "Columna2",       "Columna3", "Columna4",    "Columna5",         "Columna6",        "Columna7",
+    "Columna8",       "Total",   "Tipo_de_Cambio", "Fecha_Referencia", "Codigo_Referencia", "Serie_Referencia",
+    "Numero_Referencia", "Cuenta"};
+
+RegistroVentas::RegistroVentas(shell::Sesion& s) : s_(s) {
+    if (!s_.GestorBases) throw std::logic_error("Sin gestor de bases de datos");
+    detalle_ = crearTabla(s_, "xCtbResumen", false);
+    registro_ = crearTabla(s_, "xCtbCompras", true);
+    filtrada_ = crearTabla(s_, "xCtbCompras", true);
+}
+
+RegistroVentas::~RegistroVentas() {
+    for (const auto& t : {detalle_, registro_, filtrada_}) {
+        try {
+            if (!t.empty() && s_.BaseTrabajo.isOpen() && s_.BaseTrabajo.hasTable(t)) s_.BaseTrabajo.dropTable(t);
+        } catch (...) {
+            // A work table left behind has a name no other window is given.
+        }
+    }
+}
+
+ResultadoRegistro RegistroVentas::Construir(const FiltroRegistro& f) {
+    db::Database& w = s_.BaseTrabajo;
+    const std::string tr = s_.ArchivoTrMes, au = s_.ArchivosEmpresa[shell::tabla::Au];
+    if (!db::isValidName(tr) || !db::isValidName(au))
+        throw db::DbError(db::jet::General, "Nombre de tabla no válido: " + tr + " " + au);
+    const std::string det = db::quoteName(detalle_), regi = db::quoteName(registro_), fil = db::quoteName(filtrada_);
+
+    // The ranges, as a condition over the document row with its values bound.
+    std::string filtro;
+    std::vector<Value> valores;
+    const auto agregar = [&](const std::string& condicion, Value a, Value b) {
+        if (!filtro.empty()) filtro += " AND ";
+        const std::string n = std::to_string(valores.size() + 1), m = std::to_string(valores.size() + 2);
+        filtro += condicion + " BETWEEN ?" + n + " AND ?" + m;
+        valores.push_back(std::move(a));
+        valores.push_back(std::move(b));
+    };
+    if (!blanco(f.auxiliarInicial) && !blanco(f.auxiliarFinal) && f.auxiliarInicial <= f.auxiliarFinal)
+        agregar("Auxiliar", Value(f.auxiliarInicial), Value(f.auxiliarFinal));
+    if (f.fechaInicial && f.fechaFinal && f.fechaInicial->serial() <= f.fechaFinal->serial())
+        agregar("Fecha_Documento", Value(*f.fechaInicial), Value(*f.fechaFinal));
+    if (!blanco(f.documentoInicial) && !blanco(f.documentoFinal) && f.documentoInicial <= f.documentoFinal)
+        agregar("Tipo_Documento", Value(f.documentoInicial), Value(f.documentoFinal));
+
+    db::Adjunta empresa(w, s_.BaseEmpresa.path(), kAlias, s_.ClaveBase);
+    auto tx = w.transaction();
+    w.execute("DELETE FROM " + regi);
+    w.execute("DELETE FROM " + fil);
+
+    const reg::ConfiguracionRegistro config = reg::LeerConfiguracion(s_.BaseEmpresa, kCodigo);
+    struct Grupo {
+        std::string documento, signo;
+    };
+    std::vector<Grupo> grupos;
+    {
+        db::Statement q(s_.BaseEmpresa, "SELECT Documentos, Signo FROM OrdReporte WHERE Codigo = ?1 ORDER BY Orden");
+        q.bind(1, Value(kCodigo));
+        while (q.step()) grupos.push_back({texto(q.column(0)), texto(q.column(1))});
+    }
+
+    std::string copia = "INSERT INTO " + det + " (" + kCamposDetalle + ") SELECT " + kCamposDetalle + " FROM " +
+                        std::string(kAlias) + "." + db::quoteName(tr) +
+                        " WHERE Tipo >= '700' AND Tipo <= '799' AND Tipo_Documento = ?1";
+    const bool conSubDiario = !blanco(f.subDiario);
+    if (conSubDiario) copia += " AND SubDiario = ?2";
+    copia += " ORDER BY TipoNumero, Numero_Documento, Orden";
+
+    db::Statement buscaAux(w, "SELECT Nombre, RUC, Tipo_Documento FROM " + std::string(kAlias) + "." +
+                                  db::quoteName(au) + " WHERE Auxiliar = ?1");
+    std::string insertar = "INSERT INTO " + regi + " (" + kCamposFila + ") VALUES (";
+    for (int i = 1; i <= kNumCamposFila; ++i) insertar += (i > 1 ? ", ?" : "?") + std::to_string(i);
+    db::Statement fila(w, insertar + ")");
+
+    ResultadoRegistro r;
+    int grupo = 0;
+    std::string signoGrupo, documentoAnterior;
+    bool hayAnterior = false;
+    for (const Grupo& g : grupos) {
+        // A run of rows of one document type carries the sign of its first row.
+        if (!hayAnterior || g.documento != documentoAnterior) signoGrupo = g.signo;
+        documentoAnterior = g.documento;
+        hayAnterior = true;
+        ++grupo;
+
+        w.execute("DELETE FROM " + det);
+        if (conSubDiario)
+            w.execute(copia, {Value(g.documento), Value(f.subDiario)});
+        else
+            w.execute(copia, {Value(g.documento)});
+
+        db::Statement lineas(w, "SELECT Cuenta, Auxiliar, Tipo_Documento, Serie_Documento, Numero_Documento, "
+                                "Fecha_Documento, Debe, DebeMN, HaberMN, DebeME, HaberME, Tipo_de_Cambio, Moneda, "
+                                "Detalle, TipoNumero, Codigo_Referencia, Serie_Referencia, Numero_Referencia, "
+                                "Fecha_Referencia, Vencimiento, Columna, FDetraccion, NDetraccion, Nro_Al FROM " +
+                                    det + " ORDER BY Mes, TipoNumero, Numero_Documento, Orden");
+        enum { cCuenta, cAux, cTipoDoc, cSerie, cNumDoc, cFecha, cDebe, cDebeMN, cHaberMN, cDebeME, cHaberME, cCambio,
+               cMoneda, cDetalle, cTipoNumero, cCodRef, cSerRef, cNumRef, cFecRef, cVenc, cColumna, cFDet, cNDet,
+               cNroAl };
+        bool hay = lineas.step();
+        while (hay) {
+            Documento d;
+            d.tipoDocumento = texto(lineas.column(cTipoDoc));
+            d.serie = texto(lineas.column(cSerie));
+            d.numero = recortado(lineas.column(cNumDoc));
+            d.tipoNumero = texto(lineas.column(cTipoNumero));
+            d.detalle = texto(lineas.column(cDetalle));
+            d.moneda = texto(lineas.column(cMoneda));
+            d.nroAl = texto(lineas.column(cNroAl));
+            do {
+                if (const auto a = texto(lineas.column(cAux)); !blanco(a)) d.auxiliar = a;
+                if (const auto v = texto(lineas.column(cCodRef)); !blanco(v)) d.codigoRef = v;
+                if (const auto v = texto(lineas.column(cSerRef)); !blanco(v) && db::text::trim(v) != "0")
+                    d.serieRef = v;
+                if (const auto v = texto(lineas.column(cNumRef)); !blanco(v)) d.numeroRef = v;
+                if (const auto v = fecha(lineas.column(cVenc))) d.vencimiento = v;
+                if (const auto v = texto(lineas.column(cNDet)); !blanco(v)) d.nroRetencion = v;
+                if (const auto v = fecha(lineas.column(cFDet))) d.fRetencion = v;
+                if (const auto v = fecha(lineas.column(cFecRef))) d.fechaRef = v;
+                d.fechaDocumento = lineas.column(cFecha);
+                d.tipoCambio = lineas.column(cCambio);
+
+                const bool debe = importe(lineas.column(cDebe)) > Currency();
+                const Currency monto = f.extranjera ? (debe ? -importe(lineas.column(cDebeME))
+                                                            : importe(lineas.column(cHaberME)))
+                                                    : (debe ? -importe(lineas.column(cDebeMN))
+                                                            : importe(lineas.column(cHaberMN)));
+                const std::string cuenta = texto(lineas.column(cCuenta)), letra = texto(lineas.column(cColumna));
+                bool coincide = false;
+                try {
+                    coincide = reg::ClasificarCuenta(config, cuenta, monto, letra, d.sumas);
+                } catch (const reg::ErrorLetraColumna& e) {
+                    throw std::runtime_error(reg::MensajeLetraFueraDeTabla(e.letra(), d.tipoNumero));
+                }
+                if (coincide && !empiezaCon(cuenta, "40")) d.cuenta = cuenta;
+                hay = lineas.step();
+            } while (hay && texto(lineas.column(cTipoNumero)) == d.tipoNumero &&
+                     recortado(lineas.column(cNumDoc)) == d.numero);
+
+            auto& t = d.sumas.sumas;
+            if (!d.sumas.columna) {
+                if (d.sumas.impuesto && !config.igvColumna2 && ceroADosDecimales(t[1])) {
+                    t[1] = t[3];
+                    t[3] = Currency();
+                } else if (!d.sumas.impuesto) {
+                    // An untaxed document's base joins the exempt column; what the exempt column
+                    // already holds stays (a matched amount is never dropped).
+                    t[2] += t[1];
+                    t[1] = Currency();
+                }
+            }
+            Currency total;
+            for (int i = 0; i < reg::kColumnasRegistro; ++i) total += t[static_cast<std::size_t>(i)];
+            t[20] = total;
+            if (d.cuenta.empty()) {
+                ++r.sinFila;
+                continue;
+            }
+
+            std::string nombre, ruc, id;
+            const std::string auxRecortado = db::text::trim(d.auxiliar);
+            if (auxRecortado == "99998" || d.tipoDocumento == "99") {
+                nombre = d.detalle;
+            } else {
+                buscaAux.reset();
+                buscaAux.bind(1, Value(d.auxiliar));
+                if (buscaAux.step()) {
+                    nombre = texto(buscaAux.column(0));
+                    ruc = texto(buscaAux.column(1));
+                    const std::string tipo = texto(buscaAux.column(2));
+                    id = tipo.size() > 2 ? tipo.substr(tipo.size() - 2) : tipo;
+                }
+            }
+            const Value nulo = Value::null();
+            std::vector<Value> v{Value(kCodigo), Value(grupo), Value(d.cuenta), Value(d.auxiliar), Value(nombre),
+                                 Value(ruc), Value(id), d.fechaDocumento,
+                                 Value(d.vencimiento ? *d.vencimiento : db::Date::fromSerial(0)),
+                                 Value(d.tipoDocumento), Value(d.numero), Value(d.nroAl), Value(d.serie),
+                                 Value(d.numero), Value(d.tipoNumero),
+                                 Value(d.tipoNumero.size() > 3 ? d.tipoNumero.substr(3) : std::string())};
+            for (std::size_t i = 0; i < 10; ++i) v.emplace_back(t[i]);
+            v.emplace_back(t[20]);
+            v.emplace_back(d.moneda);
+            v.push_back(d.moneda == "E" ? Value(importe(d.tipoCambio)) : Value(Currency()));
+            v.emplace_back(signoGrupo);
+            v.emplace_back(d.nroRetencion);
+            v.push_back(d.fRetencion && !blanco(d.nroRetencion) ? Value(*d.fRetencion) : nulo);
+            v.emplace_back(d.codigoRef);
+            v.emplace_back(d.serieRef);
+            v.emplace_back(d.numeroRef);
+            v.push_back(d.fechaRef && !blanco(d.numeroRef) ? Value(*d.fechaRef) : nulo);
+            fila.reset();
+            fila.bindAll(v);
+            fila.run();
+        }
+    }
+    w.execute("DELETE FROM " + det);
+
+    r.filtrado = !filtro.empty();
+    if (r.filtrado) {
+        const std::string campos = std::string(kCamposFila);
+        w.execute("INSERT INTO " + fil + " (" + campos + ") SELECT " + campos + " FROM " + regi + " WHERE " + filtro,
+                  valores);
+    }
+    r.tabla = r.filtrado ? filtrada_ : registro_;
+    const auto n = w.scalar("SELECT COUNT(*) FROM " + db::quoteName(r.tabla));
+    r.filas = n ? n->toInt() : 0;
+    tx.commit();
+    ultimo_ = r;
+    return r;
+}
+
+std::vector<std::vector<Value>> RegistroVentas::Filas() const {
+    std::vector<std::vector<Value>> filas;
+    if (ultimo_.tabla.empty()) return filas;
+    std::string campos;
+    for (const char* c : kColumnas) {
+        if (!campos.empty()) campos += ", ";
+        campos += std::string_view(c) == "TipoVoucher" ? std::string("SUBSTR(TipoNumero, 1, 3) AS TipoVoucher") : c;
+    }
+    db::Statement q(s_.BaseTrabajo, "SELECT " + campos + " FROM " + db::quoteName(ultimo_.tabla) +
+                                        " ORDER BY Tipo_Documento, Serie, Numero_Documento");
+    while (q.step()) {
+        std::vector<Value> f;
+        for (int i = 0; i < q.columnCount(); ++i) f.push_back(q.column(i));
+        filas.push_back(std::move(f));
+    }
+    return filas;
+}
+
+} // namespace vorlan::app
