@@ -7,7 +7,7 @@
 
 #include "db/text.h"
 #include "registers/Clasificador.h"
-#include "registers/RegistroVentas.h"
+#include "registers/RegistroConsulta.h"
 
 namespace vorlan::db {
 inline void PrintTo(const Currency& c, std::ostream* os) { *os << c.format("0.0000"); }
@@ -17,7 +17,8 @@ namespace vorlan::test {
 namespace {
 
 using app::FiltroRegistro;
-using app::RegistroVentas;
+using app::ClaseRegistro;
+using app::RegistroConsulta;
 using db::Currency;
 using db::Value;
 
@@ -67,7 +68,7 @@ protected:
     }
 
     // The result rows by document number and series.
-    std::map<std::string, std::vector<Value>> PorDocumento(RegistroVentas& r) {
+    std::map<std::string, std::vector<Value>> PorDocumento(RegistroConsulta& r) {
         std::map<std::string, std::vector<Value>> m;
         for (auto& f : r.Filas()) m[tx(f[0]) + "-" + tx(f[1]) + "-" + db::text::trim(tx(f[2]))] = f;
         return m;
@@ -89,7 +90,7 @@ enum Col { cTipoDoc, cSerie, cNroIni, cNroFin, cTipoV, cNumero, cFecha, cVenc, c
 // Each document of the month, its columns after the adjustments and its total; the register's
 // total is the net of the lines the configuration lists, in both currencies.
 TEST_F(RegistroVentasTest, UnaFilaPorDocumentoConSusColumnas) {
-    RegistroVentas r(s);
+    RegistroConsulta r(s, ClaseRegistro::Ventas);
     const auto res = r.Construir({});
     EXPECT_FALSE(res.filtrado);
     EXPECT_EQ(res.tabla, r.TablaRegistro());
@@ -160,7 +161,7 @@ TEST_F(RegistroVentasTest, FacturaEnMonedaExtranjera) {
                                a.documento("40111", "0", "180.00", contable::kCliente, "01", "F001", "00000002", "E"),
                                a.documento("70121", "0", "1000.00", contable::kCliente, "01", "F001", "00000002", "E")}));
     }
-    RegistroVentas r(s);
+    RegistroConsulta r(s, ClaseRegistro::Ventas);
     FiltroRegistro f;
     f.extranjera = true;
     r.Construir(f);
@@ -199,7 +200,7 @@ TEST_F(RegistroVentasTest, DocumentosSinFilaYSeriesDeUnVoucher) {
     Linea("000014", 1, "40111", "0", "9", "01", "F001", "00000094");
     Linea("000014", 2, "70121", "0", "50", "01", "F001", "00000094", "A");
 
-    RegistroVentas r(s);
+    RegistroConsulta r(s, ClaseRegistro::Ventas);
     const auto res = r.Construir({});
     EXPECT_EQ(res.sinFila, 2);
     EXPECT_EQ(res.filas, 6);
@@ -223,7 +224,7 @@ TEST_F(RegistroVentasTest, DocumentosSinFilaYSeriesDeUnVoucher) {
 // The ranges: applied only when both ends are filled and in order; values with quotes are
 // values; the result table follows the filter.
 TEST_F(RegistroVentasTest, Rangos) {
-    RegistroVentas r(s);
+    RegistroConsulta r(s, ClaseRegistro::Ventas);
     const auto aux = [](std::string a, std::string b) {
         FiltroRegistro f;
         f.auxiliarInicial = std::move(a);
@@ -273,7 +274,7 @@ TEST_F(RegistroVentasTest, Rangos) {
 // A configuration row past ordinal 99 stops the build: the tables keep the previous build. So
 // does a column letter outside the register, naming the voucher.
 TEST_F(RegistroVentasTest, ConstruccionDetenidaConservaLaAnterior) {
-    RegistroVentas r(s);
+    RegistroConsulta r(s, ClaseRegistro::Ventas);
     ASSERT_EQ(r.Construir({}).filas, 3);
     Configurar(100, {{2, "7012"}});
     try {
@@ -299,7 +300,7 @@ TEST_F(RegistroVentasTest, ConstruccionDetenidaConservaLaAnterior) {
 // A register without document groups gives an empty result.
 TEST_F(RegistroVentasTest, SinGruposNoHayFilas) {
     s.BaseEmpresa.execute("DELETE FROM OrdReporte WHERE Codigo = '10'");
-    RegistroVentas r(s);
+    RegistroConsulta r(s, ClaseRegistro::Ventas);
     const auto res = r.Construir({});
     EXPECT_EQ(res.filas, 0);
     EXPECT_TRUE(r.Filas().empty());

@@ -1,5 +1,6 @@
-#include "RegistroVentas.h"
+#include "RegistroConsulta.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "ZQ0ARCDB/Archivodb.h"
@@ -27,13 +28,31 @@ constexpr const char* kCamposDetalle =
     "Codigo_Referencia, Serie_Referencia, Numero_Referencia, Fecha_Referencia, Mes, Vencimiento, Columna, "
     "SubDiario, FDetraccion, NDetraccion, Nro_Al";
 
-// The fields of a document row, in the order they are bound.
-constexpr const char* kCamposFila =
-    "Codigo, Grupo, Cuenta, Auxiliar, Nombre, Ruc, Id, Fecha_Documento, Vencimiento, Tipo_Documento, Nro_Inicial, "
-    "Nro_Final, Serie, Numero_Documento, TipoNumero, Numero, Columna1, Columna2, Columna3, Columna4, Columna5, "
-    "Columna6, Columna7, Columna8, Columna9, Columna10, Total, Moneda, Tipo_de_Cambio, Signo, Nro_Retencion, "
-    "F_Retencion, Codigo_Referencia, Serie_Referencia, Numero_Referencia, Fecha_Referencia";
-constexpr int kNumCamposFila = 36;
+// The fields of a document row, in the order they are bound: those both registers write, then
+// each register's own.
+const std::vector<std::string>& CamposFila(ClaseRegistro clase) {
+    static const std::vector<std::string> ventas{
+        "Codigo", "Grupo", "Cuenta", "Auxiliar", "Nombre", "Ruc", "Id", "Fecha_Documento", "Vencimiento",
+        "Tipo_Documento", "Serie", "Numero_Documento", "TipoNumero", "Numero", "Columna1", "Columna2", "Columna3",
+        "Columna4", "Columna5", "Columna6", "Columna7", "Columna8", "Columna9", "Columna10", "Total", "Moneda",
+        "Tipo_de_Cambio", "Signo", "Codigo_Referencia", "Serie_Referencia", "Numero_Referencia", "Fecha_Referencia",
+        "Nro_Inicial", "Nro_Final", "Nro_Retencion", "F_Retencion"};
+    static const std::vector<std::string> compras = [] {
+        std::vector<std::string> c(ventas.begin(), ventas.end() - 4);
+        for (const char* n : {"Columna11", "AnoDUA", "NroDetraccion", "Fecha_Detraccion"}) c.emplace_back(n);
+        return c;
+    }();
+    return clase == ClaseRegistro::Ventas ? ventas : compras;
+}
+
+// The fields the work tables add to their model.
+db::FieldDef Campo(const char* nombre, db::FieldType tipo, int tam = 0) {
+    db::FieldDef f;
+    f.name = nombre;
+    f.type = tipo;
+    f.size = tam;
+    return f;
+}
 
 std::string texto(const Value& v) { return v.isNull() || v.isEmpty() ? std::string() : v.toText(); }
 std::string recortado(const Value& v) { return db::text::trim(texto(v)); }
@@ -53,15 +72,14 @@ std::optional<db::Date> fecha(const Value& v) {
 // Zero once shown with two decimals.
 bool ceroADosDecimales(Currency c) { return c.rounded(2, db::Rounding::HalfAwayFromZero).isZero(); }
 
-std::string crearTabla(shell::Sesion& s, const char* modelo, bool conCuenta) {
+std::string crearTabla(shell::Sesion& s, const char* modelo, const std::vector<db::FieldDef>& extra) {
     const std::string nombre = s.GestorBases->FileTemp(s.BaseTrabajo);
     db::TableDef def = s.GestorBases->EstructuraCTB(s.BaseSistemaLocal, modelo, nombre, s.NivelesCuenta.LongitudCuenta);
-    if (conCuenta) {
-        db::FieldDef f;
-        f.name = "Cuenta";
-        f.type = db::FieldType::Text;
-        f.size = 20;
-        def.fields.push_back(f);
+    for (const auto& f : extra) {
+        const bool tiene = std::any_of(def.fields.begin(), def.fields.end(), [&](const db::FieldDef& g) {
+            return db::text::upper(g.name) == db::text::upper(f.name);
+        });
+        if (!tiene) def.fields.push_back(f);
     }
     s.BaseTrabajo.createTable(def);
     return nombre;
@@ -74,26 +92,40 @@ struct Documento {
     std::optional<db::Date> vencimiento, fRetencion, fechaRef;
     Value fechaDocumento, tipoCambio;
     // From the first line.
-    std::string tipoDocumento, serie, numero, tipoNumero, detalle, moneda, nroAl;
+    std::string tipoDocumento, serie, numero, numeroGuardado, tipoNumero, detalle, moneda, nroAl;
 };
 
 } // namespace
 
-const std::array<const char*, 26> RegistroVentas::kColumnas{
-    "Tipo_Documento", "Serie",   "Nro_Inicial", "Nro_Final",        "TipoVoucher",     "Numero",
-    "Fecha_Documento", "Vencimiento", "Id",       "Auxiliar",         "Nombre",          "Columna1",
-    "Columna2",       "Columna3", "Columna4",    "Columna5",         "Columna6",        "Columna7",
-    "Columna8",       "Total",   "Tipo_de_Cambio", "Fecha_Referencia", "Codigo_Referencia", "Serie_Referencia",
-    "Numero_Referencia", "Cuenta"};
-
-RegistroVentas::RegistroVentas(shell::Sesion& s) : s_(s) {
-    if (!s_.GestorBases) throw std::logic_error("Sin gestor de bases de datos");
-    detalle_ = crearTabla(s_, "xCtbResumen", false);
-    registro_ = crearTabla(s_, "xCtbCompras", true);
-    filtrada_ = crearTabla(s_, "xCtbCompras", true);
+const std::vector<const char*>& RegistroConsulta::Columnas() const {
+    static const std::vector<const char*> ventas{
+        "Tipo_Documento", "Serie", "Nro_Inicial", "Nro_Final", "TipoVoucher", "Numero", "Fecha_Documento",
+        "Vencimiento", "Id", "Auxiliar", "Nombre", "Columna1", "Columna2", "Columna3", "Columna4", "Columna5",
+        "Columna6", "Columna7", "Columna8", "Total", "Tipo_de_Cambio", "Fecha_Referencia", "Codigo_Referencia",
+        "Serie_Referencia", "Numero_Referencia", "Cuenta"};
+    static const std::vector<const char*> compras{
+        "Tipo_Documento", "Numero", "TipoVoucher", "Serie", "Numero_Documento", "Fecha_Documento", "Vencimiento",
+        "AnoDUA", "Nro_Inicial", "Id", "Auxiliar", "Nombre", "Columna1", "Columna2", "Columna3", "Columna4",
+        "Columna5", "Columna6", "Columna7", "Columna8", "Columna9", "Columna10", "Columna11", "Total",
+        "CmpNoDomiciliado", "NroDetraccion", "Fecha_Detraccion", "Tipo_de_Cambio", "Fecha_Referencia",
+        "Codigo_Referencia", "Serie_Referencia", "Numero_Referencia", "Cuenta"};
+    return clase_ == ClaseRegistro::Ventas ? ventas : compras;
 }
 
-RegistroVentas::~RegistroVentas() {
+const char* RegistroConsulta::Codigo() const { return clase_ == ClaseRegistro::Ventas ? "10" : "06"; }
+
+RegistroConsulta::RegistroConsulta(shell::Sesion& s, ClaseRegistro clase) : s_(s), clase_(clase) {
+    if (!s_.GestorBases) throw std::logic_error("Sin gestor de bases de datos");
+    using T = db::FieldType;
+    const std::vector<db::FieldDef> extra{Campo("Cuenta", T::Text, 20), Campo("AnoDUA", T::Long),
+                                          Campo("NroDetraccion", T::Text, 20), Campo("Fecha_Detraccion", T::Date),
+                                          Campo("CmpNoDomiciliado", T::Text, 20)};
+    detalle_ = crearTabla(s_, "xCtbResumen", {});
+    registro_ = crearTabla(s_, "xCtbCompras", extra);
+    filtrada_ = crearTabla(s_, "xCtbCompras", extra);
+}
+
+RegistroConsulta::~RegistroConsulta() {
     for (const auto& t : {detalle_, registro_, filtrada_}) {
         try {
             if (!t.empty() && s_.BaseTrabajo.isOpen() && s_.BaseTrabajo.hasTable(t)) s_.BaseTrabajo.dropTable(t);
@@ -103,7 +135,7 @@ RegistroVentas::~RegistroVentas() {
     }
 }
 
-ResultadoRegistro RegistroVentas::Construir(const FiltroRegistro& f) {
+ResultadoRegistro RegistroConsulta::Construir(const FiltroRegistro& f) {
     db::Database& w = s_.BaseTrabajo;
     const std::string tr = s_.ArchivoTrMes, au = s_.ArchivosEmpresa[shell::tabla::Au];
     if (!db::isValidName(tr) || !db::isValidName(au))
@@ -132,29 +164,36 @@ ResultadoRegistro RegistroVentas::Construir(const FiltroRegistro& f) {
     w.execute("DELETE FROM " + regi);
     w.execute("DELETE FROM " + fil);
 
-    const reg::ConfiguracionRegistro config = reg::LeerConfiguracion(s_.BaseEmpresa, kCodigo);
+    const bool ventas = clase_ == ClaseRegistro::Ventas;
+    // Purchases: a configured "-" counts positive, so that debit amounts come out positive.
+    const reg::ConfiguracionRegistro config = reg::LeerConfiguracion(s_.BaseEmpresa, Codigo(), ventas ? 1 : -1);
     struct Grupo {
         std::string documento, signo;
     };
     std::vector<Grupo> grupos;
     {
         db::Statement q(s_.BaseEmpresa, "SELECT Documentos, Signo FROM OrdReporte WHERE Codigo = ?1 ORDER BY Orden");
-        q.bind(1, Value(kCodigo));
+        q.bind(1, Value(Codigo()));
         while (q.step()) grupos.push_back({texto(q.column(0)), texto(q.column(1))});
     }
 
     std::string copia = "INSERT INTO " + det + " (" + kCamposDetalle + ") SELECT " + kCamposDetalle + " FROM " +
                         std::string(kAlias) + "." + db::quoteName(tr) +
-                        " WHERE Tipo >= '700' AND Tipo <= '799' AND Tipo_Documento = ?1";
+                        (ventas ? " WHERE Tipo >= '700' AND Tipo <= '799'" : " WHERE Tipo >= '600' AND Tipo <= '699' AND Tipo <> '670'") +
+                        " AND Tipo_Documento = ?1";
     const bool conSubDiario = !blanco(f.subDiario);
     if (conSubDiario) copia += " AND SubDiario = ?2";
     copia += " ORDER BY TipoNumero, Numero_Documento, Orden";
 
     db::Statement buscaAux(w, "SELECT Nombre, RUC, Tipo_Documento FROM " + std::string(kAlias) + "." +
                                   db::quoteName(au) + " WHERE Auxiliar = ?1");
-    std::string insertar = "INSERT INTO " + regi + " (" + kCamposFila + ") VALUES (";
-    for (int i = 1; i <= kNumCamposFila; ++i) insertar += (i > 1 ? ", ?" : "?") + std::to_string(i);
-    db::Statement fila(w, insertar + ")");
+    const auto& camposFila = CamposFila(clase_);
+    std::string campos, marcas;
+    for (std::size_t i = 0; i < camposFila.size(); ++i) {
+        campos += (i ? ", " : "") + camposFila[i];
+        marcas += (i ? ", ?" : "?") + std::to_string(i + 1);
+    }
+    db::Statement fila(w, "INSERT INTO " + regi + " (" + campos + ") VALUES (" + marcas + ")");
 
     ResultadoRegistro r;
     int grupo = 0;
@@ -186,7 +225,8 @@ ResultadoRegistro RegistroVentas::Construir(const FiltroRegistro& f) {
             Documento d;
             d.tipoDocumento = texto(lineas.column(cTipoDoc));
             d.serie = texto(lineas.column(cSerie));
-            d.numero = recortado(lineas.column(cNumDoc));
+            d.numeroGuardado = texto(lineas.column(cNumDoc));
+            d.numero = db::text::trim(d.numeroGuardado);
             d.tipoNumero = texto(lineas.column(cTipoNumero));
             d.detalle = texto(lineas.column(cDetalle));
             d.moneda = texto(lineas.column(cMoneda));
@@ -212,7 +252,8 @@ ResultadoRegistro RegistroVentas::Construir(const FiltroRegistro& f) {
                 const std::string cuenta = texto(lineas.column(cCuenta)), letra = texto(lineas.column(cColumna));
                 bool coincide = false;
                 try {
-                    coincide = reg::ClasificarCuenta(config, cuenta, monto, letra, d.sumas);
+                    coincide = ventas ? reg::ClasificarCuenta(config, cuenta, monto, letra, d.sumas)
+                                      : reg::ClasificarCuentaCompras(config, cuenta, monto, letra, d.sumas);
                 } catch (const reg::ErrorLetraColumna& e) {
                     throw std::runtime_error(reg::MensajeLetraFueraDeTabla(e.letra(), d.tipoNumero));
                 }
@@ -222,7 +263,14 @@ ResultadoRegistro RegistroVentas::Construir(const FiltroRegistro& f) {
                      recortado(lineas.column(cNumDoc)) == d.numero);
 
             auto& t = d.sumas.sumas;
-            if (!d.sumas.columna) {
+            if (!ventas) {
+                // A purchase with neither a tax line nor a letter is a non-taxed purchase: its
+                // base joins what the non-taxed column already holds.
+                if (!d.sumas.columna && !d.sumas.impuesto) {
+                    t[6] += t[0];
+                    t[0] = Currency();
+                }
+            } else if (!d.sumas.columna) {
                 if (d.sumas.impuesto && !config.igvColumna2 && ceroADosDecimales(t[1])) {
                     t[1] = t[3];
                     t[3] = Currency();
@@ -256,23 +304,36 @@ ResultadoRegistro RegistroVentas::Construir(const FiltroRegistro& f) {
                 }
             }
             const Value nulo = Value::null();
-            std::vector<Value> v{Value(kCodigo), Value(grupo), Value(d.cuenta), Value(d.auxiliar), Value(nombre),
+            std::vector<Value> v{Value(Codigo()), Value(grupo), Value(d.cuenta), Value(d.auxiliar), Value(nombre),
                                  Value(ruc), Value(id), d.fechaDocumento,
                                  Value(d.vencimiento ? *d.vencimiento : db::Date::fromSerial(0)),
-                                 Value(d.tipoDocumento), Value(d.numero), Value(d.nroAl), Value(d.serie),
-                                 Value(d.numero), Value(d.tipoNumero),
+                                 Value(d.tipoDocumento), Value(d.serie), Value(ventas ? d.numero : d.numeroGuardado),
+                                 Value(d.tipoNumero),
                                  Value(d.tipoNumero.size() > 3 ? d.tipoNumero.substr(3) : std::string())};
             for (std::size_t i = 0; i < 10; ++i) v.emplace_back(t[i]);
             v.emplace_back(t[20]);
             v.emplace_back(d.moneda);
             v.push_back(d.moneda == "E" ? Value(importe(d.tipoCambio)) : Value(Currency()));
             v.emplace_back(signoGrupo);
-            v.emplace_back(d.nroRetencion);
-            v.push_back(d.fRetencion && !blanco(d.nroRetencion) ? Value(*d.fRetencion) : nulo);
             v.emplace_back(d.codigoRef);
             v.emplace_back(d.serieRef);
             v.emplace_back(d.numeroRef);
             v.push_back(d.fechaRef && !blanco(d.numeroRef) ? Value(*d.fechaRef) : nulo);
+            const Value detraccion = d.fRetencion && !blanco(d.nroRetencion) ? Value(*d.fRetencion) : nulo;
+            if (ventas) {
+                v.emplace_back(d.numero);
+                v.emplace_back(d.nroAl);
+                v.emplace_back(d.nroRetencion);
+                v.push_back(detraccion);
+            } else {
+                // Other taxes (element 10) have their own field; a customs declaration carries
+                // its year.
+                v.emplace_back(t[10]);
+                const auto fd = fecha(d.fechaDocumento);
+                v.emplace_back(d.tipoDocumento == "50" && fd ? fd->year() : 0);
+                v.emplace_back(d.nroRetencion);
+                v.push_back(detraccion);
+            }
             fila.reset();
             fila.bindAll(v);
             fila.run();
@@ -282,7 +343,6 @@ ResultadoRegistro RegistroVentas::Construir(const FiltroRegistro& f) {
 
     r.filtrado = !filtro.empty();
     if (r.filtrado) {
-        const std::string campos = std::string(kCamposFila);
         w.execute("INSERT INTO " + fil + " (" + campos + ") SELECT " + campos + " FROM " + regi + " WHERE " + filtro,
                   valores);
     }
@@ -294,16 +354,17 @@ ResultadoRegistro RegistroVentas::Construir(const FiltroRegistro& f) {
     return r;
 }
 
-std::vector<std::vector<Value>> RegistroVentas::Filas() const {
+std::vector<std::vector<Value>> RegistroConsulta::Filas() const {
     std::vector<std::vector<Value>> filas;
     if (ultimo_.tabla.empty()) return filas;
     std::string campos;
-    for (const char* c : kColumnas) {
+    for (const char* c : Columnas()) {
         if (!campos.empty()) campos += ", ";
         campos += std::string_view(c) == "TipoVoucher" ? std::string("SUBSTR(TipoNumero, 1, 3) AS TipoVoucher") : c;
     }
     db::Statement q(s_.BaseTrabajo, "SELECT " + campos + " FROM " + db::quoteName(ultimo_.tabla) +
-                                        " ORDER BY Tipo_Documento, Serie, Numero_Documento");
+                                        (clase_ == ClaseRegistro::Ventas ? " ORDER BY Tipo_Documento, Serie, Numero_Documento"
+                                                                         : " ORDER BY Tipo_Documento, Numero, Serie, Numero_Documento"));
     while (q.step()) {
         std::vector<Value> f;
         for (int i = 0; i < q.columnCount(); ++i) f.push_back(q.column(i));

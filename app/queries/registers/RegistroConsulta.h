@@ -1,7 +1,8 @@
 #pragma once
-// RegistroVentas: the sales register of the processing month, one row per document. For each
-// document group of the register's configuration (OrdReporte, code "10") the month's sales
-// lines (voucher types 700 to 799) of the group's document type are copied into a work table and
+// RegistroConsulta: the sales or purchase register of the processing month, one row per
+// document. For each document group of the register's configuration (OrdReporte, code "10" for
+// sales, "06" for purchases) the month's lines of the register's voucher types (sales 700 to 799;
+// purchases 600 to 699 but 670) of the group's document type are copied into a work table and
 // walked document by document (voucher, series and number); the register's classifier spreads
 // each line's amount over the configured columns (CueReporte) and the document's row goes into
 // the register table; the rows within the typed ranges go into the filtered table. No window:
@@ -43,17 +44,21 @@ struct ResultadoRegistro {
     std::int64_t sinFila = 0;
 };
 
-class RegistroVentas {
-public:
-    // The fields of the result, in the grid's order (columns 1 to 26).
-    static const std::array<const char*, 26> kColumnas;
+enum class ClaseRegistro { Ventas, Compras };
 
+class RegistroConsulta {
+public:
     // Takes the three work-table names from the database file manager and creates the tables;
     // they are dropped when the object goes.
-    explicit RegistroVentas(shell::Sesion& s);
-    ~RegistroVentas();
-    RegistroVentas(const RegistroVentas&) = delete;
-    RegistroVentas& operator=(const RegistroVentas&) = delete;
+    RegistroConsulta(shell::Sesion& s, ClaseRegistro clase);
+    ~RegistroConsulta();
+    RegistroConsulta(const RegistroConsulta&) = delete;
+    RegistroConsulta& operator=(const RegistroConsulta&) = delete;
+
+    // The fields of the result, in the grid's order (sales: columns 1 to 26; purchases: 1 to 33).
+    const std::vector<const char*>& Columnas() const;
+    // The register's configuration code: "10" sales, "06" purchases.
+    const char* Codigo() const;
 
     // Builds the register. Throws common::registros::ErrorConfiguracion (a configuration row past
     // ordinal 99 among them) and std::runtime_error with the message for the user (a column
@@ -61,17 +66,16 @@ public:
     ResultadoRegistro Construir(const FiltroRegistro& f);
 
     // The rows of the last build's result in the grid's order (by document type, series and
-    // document number), the fields of kColumnas.
+    // document number; purchases by voucher number first), the fields of Columnas().
     std::vector<std::vector<db::Value>> Filas() const;
 
     const std::string& TablaDetalle() const { return detalle_; }
     const std::string& TablaRegistro() const { return registro_; }
     const std::string& TablaFiltrada() const { return filtrada_; }
 
-    static constexpr const char* kCodigo = "10";
-
 private:
     shell::Sesion& s_;
+    ClaseRegistro clase_;
     std::string detalle_, registro_, filtrada_;
     ResultadoRegistro ultimo_;
 };
