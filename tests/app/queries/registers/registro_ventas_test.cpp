@@ -1,78 +1,39 @@
 // The sales register on the posted company (period 03: invoices on series F001 and F002, a credit
 // note citing its invoice): the document rows, their columns and totals, the ranges and the
 // result table they choose, and the builds that stop.
-#include "empresa_contable.h"
+#include "comun.h"
 
-#include <map>
-
-#include "db/text.h"
 #include "registers/Clasificador.h"
-#include "registers/RegistroConsulta.h"
-
-namespace vorlan::db {
-inline void PrintTo(const Currency& c, std::ostream* os) { *os << c.format("0.0000"); }
-} // namespace vorlan::db
 
 namespace vorlan::test {
 namespace {
 
-using app::FiltroRegistro;
 using app::ClaseRegistro;
+using app::FiltroRegistro;
 using app::RegistroConsulta;
 using db::Currency;
 using db::Value;
 
-Currency pesos(const char* t) { return Currency::parse(t).value(); }
-Currency monto(const Value& v) { return v.isNull() || v.isEmpty() ? Currency() : v.toCurrency(); }
-std::string tx(const Value& v) { return v.isNull() || v.isEmpty() ? std::string() : v.toText(); }
-
-class RegistroVentasTest : public EmpresaContable {
+class RegistroVentasTest : public RegistroBase {
 protected:
     std::string mes() const override { return "03"; }
 
     void SetUp() override {
         EmpresaContable::SetUp();
         if (HasFatalFailure()) return;
-        auto& b = s.BaseEmpresa;
-        b.execute("DELETE FROM OrdReporte WHERE Codigo = '10'");
-        b.execute("DELETE FROM CueReporte WHERE Codigo = '10'");
         // Invoices, then credit notes with their own sign.
-        b.execute("INSERT INTO OrdReporte (Codigo, Documentos, Nombre, Orden, Signo) VALUES "
-                  "('10', '01', 'Facturas', 1, '+'), ('10', '07', 'Notas de crédito', 2, '-')");
+        Grupos("10", {{"01", "+"}, {"07", "-"}});
         // Column 2 the taxed base (70), column 3 the exempt sales (704), column 6 the IGV (40).
-        Configurar(0, {{2, "70121"}, {3, "704"}, {6, "40111"}});
+        Configurar("10", 0, {{2, "70121"}, {3, "704"}, {6, "40111"}});
     }
 
-    // One CueReporte row of code "10": column (1..20) -> prefix.
-    void Configurar(int orden, const std::map<int, std::string>& columnas) {
-        std::string campos = "Codigo, Orden", valores = "'10', ?1";
-        std::vector<Value> v{Value(orden)};
-        for (const auto& [c, p] : columnas) {
-            campos += ", Cuenta" + std::to_string(c);
-            v.emplace_back(p);
-            valores += ", ?" + std::to_string(v.size());
-        }
-        s.BaseEmpresa.execute("INSERT INTO CueReporte (" + campos + ") VALUES (" + valores + ")", v);
-    }
-
-    // A journal line of the month written as it is stored.
     void Linea(const std::string& numero, int orden, const std::string& cuenta, const char* debe, const char* haber,
                const std::string& tipoDoc, const std::string& serie, const std::string& numeroDoc,
                const std::string& letra = "") {
-        s.BaseEmpresa.execute(
-            "INSERT INTO Tr032024 (Tipo, Numero, TipoNumero, Mes, Orden, Cuenta, Auxiliar, Tipo_Documento, "
-            "Serie_Documento, Numero_Documento, Debe, Haber, DebeMN, HaberMN, DebeME, HaberME, Moneda, Columna) "
-            "VALUES ('700', ?1, ?2, '03', ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?9, ?10, 0, 0, 'N', ?11)",
-            {Value(numero), Value("700" + numero), Value(orden), Value(cuenta), Value(contable::kCliente),
-             Value(tipoDoc), Value(serie), Value(numeroDoc), Value(pesos(debe)), Value(pesos(haber)), Value(letra)});
+        Escribir("03", contable::kCliente, {"700", numero, orden, cuenta, debe, haber, tipoDoc, serie, numeroDoc, letra});
     }
 
-    // The result rows by document number and series.
-    std::map<std::string, std::vector<Value>> PorDocumento(RegistroConsulta& r) {
-        std::map<std::string, std::vector<Value>> m;
-        for (auto& f : r.Filas()) m[tx(f[0]) + "-" + tx(f[1]) + "-" + db::text::trim(tx(f[2]))] = f;
-        return m;
-    }
+    std::map<std::string, std::vector<Value>> PorDocumento(RegistroConsulta& r) { return RegistroBase::PorDocumento(r, {0, 1, 2}); }
 
     // Credit minus debit of the month's sales lines on the accounts the configuration lists.
     Currency Neto(bool extranjera) {
@@ -276,7 +237,7 @@ TEST_F(RegistroVentasTest, Rangos) {
 TEST_F(RegistroVentasTest, ConstruccionDetenidaConservaLaAnterior) {
     RegistroConsulta r(s, ClaseRegistro::Ventas);
     ASSERT_EQ(r.Construir({}).filas, 3);
-    Configurar(100, {{2, "7012"}});
+    Configurar("10", 100, {{2, "7012"}});
     try {
         r.Construir({});
         FAIL() << "sin error";
