@@ -14,6 +14,12 @@ inline void PrintTo(const Currency& c, std::ostream* os) { *os << c.format("0.00
 
 namespace vorlan::test {
 
+using app::ClaseRegistro;
+using app::FiltroRegistro;
+using app::RegistroConsulta;
+using db::Currency;
+using db::Value;
+
 inline db::Currency pesos(const char* t) { return db::Currency::parse(t).value(); }
 inline db::Currency monto(const db::Value& v) { return v.isNull() || v.isEmpty() ? db::Currency() : v.toCurrency(); }
 inline std::string tx(const db::Value& v) { return v.isNull() || v.isEmpty() ? std::string() : v.toText(); }

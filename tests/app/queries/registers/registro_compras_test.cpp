@@ -6,12 +6,6 @@
 namespace vorlan::test {
 namespace {
 
-using app::ClaseRegistro;
-using app::FiltroRegistro;
-using app::RegistroConsulta;
-using db::Currency;
-using db::Value;
-
 enum Col { cTipoDoc, cNumero, cTipoV, cSerie, cNumDoc, cFecha, cVenc, cDua, cNroIni, cId, cAux, cNombre, c1, c2, c3,
            c4, c5, c6, c7, c8, c9, c10, c11, cTotal, cNoDom, cNroDet, cFecDet, cCambio, cFecRef, cCodRef, cSerRef,
            cNumRef, cCuenta };

@@ -8,12 +8,6 @@
 namespace vorlan::test {
 namespace {
 
-using app::ClaseRegistro;
-using app::FiltroRegistro;
-using app::RegistroConsulta;
-using db::Currency;
-using db::Value;
-
 class RegistroVentasTest : public RegistroBase {
 protected:
     std::string mes() const override { return "03"; }
