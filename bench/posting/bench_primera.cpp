@@ -20,22 +20,33 @@ using namespace vorlan::test::recovery;
 using vorlan::bench::Reloj;
 using vorlan::bench::segundos;
 
-// Budget updates: `n` budgeted income lines posted one by one in period `mes`, in one transaction;
-// milliseconds per line.
-double presupuesto(Compania& c, const vorlan::bench::Mezcla& m, const std::string& mes, int n) {
+// Budget updates: `n` budgeted income lines posted in period `mes`, in one transaction, line by
+// line or as one batch (SaldosdeLineas, as recovery posts); milliseconds per line.
+double presupuesto(Compania& c, const vorlan::bench::Mezcla& m, int periodo, int n, bool lote) {
     vorlan::plugins::UDSaldosCTB motor;
-    c.configurar(motor, mes);
-    const int periodo = std::stoi(mes);
+    c.configurar(motor, (periodo < 10 ? "0" : "") + std::to_string(periodo));
     char fecha[32];
     std::snprintf(fecha, sizeof fecha, "15/%02d/2024", periodo - 1);
+    std::vector<vorlan::plugins::LineaSaldos> lineas(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        auto& l = lineas[static_cast<std::size_t>(i)];
+        l.Cuenta = m.ingresos[static_cast<std::size_t>(i) % m.ingresos.size()];
+        l.Importe = cur("10.00");
+        l.Partida = 1;
+        l.Moneda = "N";
+        l.TipodeCambio = 3.75;
+        l.FechDoc = l.FechVen = fecha;
+        l.TipoVoucher = "050";
+        l.NumeroVoucher = "900001";
+        l.Registro = i + 1;
+        l.NPresupuesto = "0";
+        l.Detalle = "Presupuesto";
+    }
     auto tx = c.db().transaction();
     const auto t0 = Reloj::now();
-    for (int i = 0; i < n; ++i) {
-        std::string serie, numero;
-        motor.SaldosdeCuentas(m.ingresos[static_cast<std::size_t>(i) % m.ingresos.size()], "", "", cur("10.00"), 1, "N",
-                              3.75, "", serie, numero, fecha, fecha, "050", "900001", i + 1, "", "", "", "", Currency(),
-                              0, "", "", "0", "", "", "", "Presupuesto");
-    }
+    if (lote) motor.SaldosdeLineas(lineas);
+    else
+        for (auto& l : lineas) motor.SaldosdeCuentas(l);
     const double ms = segundos(t0) * 1000.0 / n;
     tx.commit();
     return ms;
@@ -72,25 +83,33 @@ int main(int argc, char** argv) {
         // 1. The first line saved and the ten after it, each its own voucher.
         vorlan::plugins::UDSaldosCTB motor;
         c.configurar(motor, "13");
-        std::printf("primera línea y las diez siguientes (ms):");
+        std::printf("primera línea y las diez siguientes, ms (grabar + postear + confirmar):\n");
         for (int i = 0; i < 11; ++i) {
             Linea l = diciembre[static_cast<std::size_t>(i)];
             l.numero = "9" + std::to_string(10000 + i);
             const auto t0 = Reloj::now();
             auto tx = c.db().transaction();
-            escribir(c, 13, l, &motor);
+            const auto registro = escribir(c, 13, l);
+            const double grabar = segundos(t0);
+            const auto t1 = Reloj::now();
+            const auto fila = vorlan::asientos::LeerLinea(c.db(), Compania::tr(13), static_cast<std::int32_t>(registro));
+            std::vector<vorlan::plugins::LineaSaldos> postings;
+            vorlan::asientos::PostingsDe(*fila, "", 1, postings);
+            vorlan::asientos::Postear(motor, postings);
+            const double postear = segundos(t1);
+            const auto t2 = Reloj::now();
             tx.commit();
-            std::printf(" %.2f", segundos(t0) * 1000.0);
+            const double confirmar = segundos(t2);
+            std::printf("  %.2f = %.2f + %.2f + %.2f\n", segundos(t0) * 1000.0, grabar * 1000.0, postear * 1000.0,
+                        confirmar * 1000.0);
         }
-        std::printf("\n");
 
-        // 2. Budget updates, January against December.
+        // 2. Budget updates by period, line by line and as one batch.
         const int n = 600;
-        for (int vuelta = 0; vuelta < 2; ++vuelta) {
-            const double enero = presupuesto(c, m, "02", n);
-            const double dic = presupuesto(c, m, "13", n);
-            std::printf("presupuesto, %d líneas: periodo 02 %.4f ms por línea, periodo 13 %.4f ms por línea\n", n, enero,
-                        dic);
+        for (bool lote : {false, true}) {
+            std::printf("presupuesto, %d líneas %s (ms por línea):", n, lote ? "en lote" : "una a una");
+            for (int p = 2; p <= 13; ++p) std::printf(" %02d %.4f", p, presupuesto(c, m, p, n, lote));
+            std::printf("\n");
         }
     }
     std::error_code ec;
