@@ -11,11 +11,14 @@ namespace vorlan::asientos {
 
 using db::Value;
 
+std::string CondicionSecuencia(const std::string& tipo) {
+    return TipoCompra(tipo) ? "Tipo >= '6' AND Tipo < '7' AND Tipo LIKE '6%'" : "Tipo = ?";
+}
+
 std::string SiguienteNumero(db::Database& base, const std::string& archivoTrMes, const std::string& tipo) {
-    const std::string tabla = db::quoteName(archivoTrMes);
-    if (!tipo.empty() && tipo[0] == '6')
-        return common::BuscaNumero(base, "SELECT MAX(Numero) FROM " + tabla + " WHERE Tipo LIKE '6%'", 6);
-    return common::BuscaNumero(base, "SELECT MAX(Numero) FROM " + tabla + " WHERE Tipo = ?", {Value(tipo)}, 6);
+    const std::string sql = "SELECT MAX(Numero) FROM " + db::quoteName(archivoTrMes) + " WHERE " + CondicionSecuencia(tipo);
+    if (TipoCompra(tipo)) return common::BuscaNumero(base, sql, 6);
+    return common::BuscaNumero(base, sql, {Value(tipo)}, 6);
 }
 
 std::string ConfirmarNumero(db::Database& base, const std::string& archivoTrMes, const std::string& tipo,

@@ -9,6 +9,16 @@
 
 namespace vorlan::asientos {
 
+// A purchase type: a code beginning with "6".
+inline bool TipoCompra(const std::string& tipo) { return !tipo.empty() && tipo[0] == '6'; }
+
+// The journal-line condition (without WHERE) that picks a type's numbering sequence: every
+// purchase type for a purchase type, with no parameter; "Tipo = ?" for any other, whose caller
+// binds the type. The purchase range is bounded on both sides so that the index leading with
+// Tipo serves it (LIKE alone cannot, under the columns' collation); the LIKE keeps exactly the
+// types that begin with "6".
+std::string CondicionSecuencia(const std::string& tipo);
+
 // The next free number of the type in the month's journal-line table `archivoTrMes`: the highest
 // number in use plus one, six digits ("000001" when the type, or any purchase type for a purchase
 // type, has no line this month). The type travels as a bound parameter. Database errors go to

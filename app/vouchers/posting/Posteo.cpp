@@ -6,6 +6,7 @@
 #include "db/error.h"
 #include "database/TablasEmpresa.h"
 #include "db/text.h"
+#include "asientos/Numeracion.h"
 #include "asientos/Transaccion.h"
 #include "startup/Menus.h"
 
@@ -529,12 +530,10 @@ std::string Posteo::InsertRow(const std::string& tipoNumero) {
     const std::string numero = tipoNumero.substr(3);
     const auto desde = common::ValorEntero(numero);
     const std::string t = db::quoteName(tablaMes());
-    const bool compras = empieza(tipo, "6");
-    auto st = base().prepare("SELECT DISTINCT Numero, Tipo FROM " + t + " WHERE " +
-                             (compras ? std::string("Tipo LIKE '6%'") : std::string("Tipo = ?")) +
+    auto st = base().prepare("SELECT DISTINCT Numero, Tipo FROM " + t + " WHERE " + asientos::CondicionSecuencia(tipo) +
                              " AND Numero >= ? ORDER BY Numero, Tipo");
     int i = 1;
-    if (!compras) st.bind(i++, Value(tipo));
+    if (!asientos::TipoCompra(tipo)) st.bind(i++, Value(tipo));
     st.bind(i, Value(numero));
     std::vector<std::pair<std::string, std::int64_t>> claves;   // tipo, numero
     std::int64_t esperado = desde + 1;

@@ -24,6 +24,28 @@ TEST_F(Numeracion, PurchaseTypesShareOneSequenceOtherTypesRunAlone) {
     EXPECT_EQ(SiguienteNumero(s.BaseEmpresa, s.ArchivoTrMes, "0'1"), "000004");
 }
 
+// The next number is read from the index that leads with Tipo, purchase types included: a month of
+// many lines is never read whole to number a voucher.
+TEST_F(Numeracion, TheSequenceOfEveryTypeIsReadThroughAnIndex) {
+    asiento("601", "000002", {{"6011101", 1000000}, {"4211101", 0, 1000000}});
+    for (const char* tipo : {"601", "011"}) {
+        const std::string sql = "EXPLAIN QUERY PLAN SELECT MAX(Numero) FROM " + db::quoteName(s.ArchivoTrMes) +
+                                " WHERE " + asientos::CondicionSecuencia(tipo);
+        auto st = s.BaseEmpresa.prepare(sql);
+        if (!asientos::TipoCompra(tipo)) st.bind(1, db::Value(std::string(tipo)));
+        std::string plan;
+        while (st.step()) plan += st.columnText(3) + "\n";
+        // A search bounded on Tipo, not the whole index or table.
+        EXPECT_EQ(plan.rfind("SEARCH", 0), 0u) << tipo << ": " << plan;
+        EXPECT_NE(plan.find("(Tipo"), std::string::npos) << tipo << ": " << plan;
+    }
+    // The bounded range keeps exactly the purchase types.
+    asiento("6A1", "000005", {{"6011101", 10000}, {"4211101", 0, 10000}});
+    asiento("7", "000009", {{"6011101", 10000}, {"4211101", 0, 10000}});
+    asiento("59Z", "000011", {{"6011101", 10000}, {"4211101", 0, 10000}});
+    EXPECT_EQ(SiguienteNumero(s.BaseEmpresa, s.ArchivoTrMes, "603"), "000006");
+}
+
 TEST_F(Numeracion, AFirstLineTakesTheProposedNumberOnlyWhileItIsFree) {
     EXPECT_EQ(ConfirmarNumero(s.BaseEmpresa, s.ArchivoTrMes, "011", "000001"), "000001");
     // Another workstation wrote voucher 011-000001 after it was proposed here.
