@@ -154,7 +154,7 @@ TEST_F(Analisis, OrdenDeLasFilas) {
     AnalisisCuenta a(s);
     for (bool fecha : {true, false}) {
         SCOPED_TRACE(fecha);
-        const auto r = preparar(a, {"0", "99999999999", 1, 13, false, fecha});
+        const auto r = preparar(a, {"0", "99999999999", 2, 3, false, fecha});
         ASSERT_GT(r.size(), 10u);
         std::set<std::string> cerradas, grupos;
         std::string cuenta, grupo;
