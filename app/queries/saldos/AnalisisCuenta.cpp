@@ -39,7 +39,15 @@ std::string tablaEmpresa(const shell::Sesion& s, int indice) {
     return std::string(kAlias) + "." + db::quoteName(t);
 }
 
-Currency importe(const Value& v) { return v.isNull() || v.isEmpty() ? Currency() : v.toCurrency(); }
+// One row of the analysis table as the running balances need it.
+struct FilaCorrida {
+    bool total = false;
+    bool analisis = false;
+    std::string cuenta;   // trimmed codes
+    std::string auxiliar;
+    Currency saldoInicial, movimiento;                       // a blank amount reads as 0
+    std::optional<Currency> saldoAuxiliar, saldoCuenta;      // blank unless set below
+};
 
 // The running balances of the rows in display order, one row at a time: an account's first row
 // opens it (a total row there carries the account's closing balance); the following rows of a
@@ -47,33 +55,29 @@ Currency importe(const Value& v) { return v.isNull() || v.isEmpty() ? Currency()
 // each auxiliary from the opening balance of the auxiliary's first row.
 class Corrida {
 public:
-    void fila(std::vector<Value>& f) {
-        using C = AnalisisCuenta;
-        const bool total = f[C::cEsTotal].toInt() == 1;
-        const std::string cuenta = db::text::trim(f[C::cCuenta].toText());
-        const Currency si = importe(f[C::cSaldoInicial]);
-        const Currency mov = importe(f[C::cDebe]) - importe(f[C::cHaber]);
-        if (!enCuenta_ || cuenta != cuenta_) {
-            cuenta_ = cuenta;
-            if (total) f[C::cSaldoCuenta] = Value(si + mov);
-            enCuenta_ = f[C::cAnalisis].toInt() != 0;
+    void fila(FilaCorrida& f) {
+        const Currency si = f.saldoInicial, mov = f.movimiento;
+        if (!enCuenta_ || f.cuenta != cuenta_) {
+            cuenta_ = f.cuenta;
+            if (f.total) f.saldoCuenta = si + mov;
+            enCuenta_ = f.analisis;
             saldoCuenta_ = si;
             auxiliar_.reset();
             return;
         }
-        const std::string aux = db::text::trim(f[C::cAuxiliar].toText());
+        const std::string& aux = f.auxiliar;
         if (!auxiliar_ || aux != *auxiliar_) {
             auxiliar_ = aux;
             saldoAuxiliar_ = si;
         }
-        if (total && !aux.empty()) {
-            f[C::cSaldoAuxiliar] = Value(si + mov);
+        if (f.total && !aux.empty()) {
+            f.saldoAuxiliar = si + mov;
             return;
         }
         saldoCuenta_ += mov;
-        f[C::cSaldoCuenta] = Value(saldoCuenta_);
-        if (!(total && aux.empty())) saldoAuxiliar_ += mov;
-        f[C::cSaldoAuxiliar] = Value(saldoAuxiliar_);
+        f.saldoCuenta = saldoCuenta_;
+        if (!(f.total && aux.empty())) saldoAuxiliar_ += mov;
+        f.saldoAuxiliar = saldoAuxiliar_;
     }
 
 private:
@@ -82,6 +86,8 @@ private:
     std::optional<std::string> auxiliar_;
     Currency saldoCuenta_, saldoAuxiliar_;
 };
+
+Value opcional(const std::optional<Currency>& c) { return c ? Value(*c) : Value::null(); }
 
 } // namespace
 
@@ -134,7 +140,8 @@ std::optional<std::int64_t> AnalisisCuenta::Preparar(const OpcionesAnalisis& o,
     ds.fields = {campo("Cuenta", FieldType::Text, 20), campo("Auxiliar", FieldType::Text, 11),
                  campo("PlNom", FieldType::Text, 100), campo("AuNom", FieldType::Text, 80),
                  campo("Analisis", FieldType::Long), campo("Anterior", FieldType::Currency),
-                 campo("Debe", FieldType::Currency), campo("Haber", FieldType::Currency)};
+                 campo("Debe", FieldType::Currency), campo("Haber", FieldType::Currency),
+                 campo("Rango", FieldType::Long)};
     ds.indexes = {db::IndexDef{"Cuenta", {{"Cuenta"}, {"Auxiliar"}}, false, false}};
     w.createTable(ds);
     const SumaPeriodos suma("Sa");
@@ -145,6 +152,10 @@ std::optional<std::int64_t> AnalisisCuenta::Preparar(const OpcionesAnalisis& o,
                   " Pl ON Sa.Cuenta = Pl.Cuenta LEFT JOIN " + au + " Au ON Sa.Auxiliar = Au.Auxiliar "
                   "WHERE Sa.Cuenta BETWEEN ?1 AND ?2 AND Sa.Tipo IN ('01', '02')",
               {Value(a1), Value(a2)});
+    // The place of each balance row in display order (rows of equal codes and names share it):
+    // the lines are sorted by their balance row's place instead of by four texts.
+    w.execute("UPDATE " + sal + " SET Rango = r.Rango FROM (SELECT rowid AS Fila, DENSE_RANK() OVER (ORDER BY Cuenta, "
+              "PlNom, Auxiliar, AuNom) AS Rango FROM " + sal + ") r WHERE " + sal + ".rowid = r.Fila");
 
     db::TableDef da;
     da.name = analisis_;
@@ -191,50 +202,63 @@ std::optional<std::int64_t> AnalisisCuenta::Preparar(const OpcionesAnalisis& o,
             // accounts and the balance rows are searched by index.
             lineas += " UNION ALL SELECT s.Cuenta, s.PlNom, s.Auxiliar, s.AuNom, t.Fecha_Documento, t.Tipo_Documento, "
                       "t.Serie_Documento, t.Numero_Documento, t.Tipo_de_Cambio, t.Moneda, NULL, t." + debe + ", t." +
-                      haber + ", NULL, NULL, t.Detalle, t.Tipo, t.Numero, t.Mes, s.Analisis, 0, NULL FROM " + tr +
+                      haber + ", NULL, NULL, t.Detalle, t.Tipo, t.Numero, t.Mes, s.Analisis, 0, NULL, s.Rango FROM " + tr +
                       " t LEFT JOIN temp.ctacte_analisis c ON c.Cuenta = " + cod + " CROSS JOIN " + sal +
                       " s WHERE s.Cuenta = " + cod + " AND s.Auxiliar = CASE WHEN c.Cuenta IS NULL THEN '' ELSE "
                       "t.Auxiliar END AND s.Analisis <> 0 AND " + cod + " BETWEEN ?1 AND ?2";
         }
     }
     const std::string orden = o.ordenFecha ? "Mes, Fecha_Documento" : "Fecha_Documento, Mes";
-    auto st = w.prepare("SELECT * FROM (SELECT Cuenta, "
+    std::string columnas;
+    for (std::size_t i = 0; i < kColumnas.size(); ++i) columnas += (i ? ", " : "") + std::string(kColumnas[i]);
+    // The rows go in display order, so their row numbers are the display order; the running
+    // balances and the row numbers are filled in afterwards.
+    w.execute("INSERT INTO " + ana + " (" + columnas + ") SELECT " + columnas + " FROM (SELECT Cuenta, "
                         "PlNom, Auxiliar, AuNom, CASE WHEN Analisis <> 0 THEN ?3 ELSE ?4 END AS Fecha_Documento, '' AS "
                         "Tipo_Documento, '' AS Serie_Documento, '' AS Numero_Documento, NULL AS Tipo_de_Cambio, '' AS "
                         "Moneda, Anterior AS Saldo_Inicial, Debe, Haber, NULL AS SaldoAuxiliar, NULL AS SaldoCuenta, "
-                        "'Total' AS Detalle, '' AS Tipo, '' AS Numero, '' AS Mes, Analisis, 1 AS EsTotal, NULL AS NroFila FROM " + sal +
+                        "'Total' AS Detalle, '' AS Tipo, '' AS Numero, '' AS Mes, Analisis, 1 AS EsTotal, NULL AS NroFila, Rango FROM " + sal +
                         " WHERE NOT (Anterior = 0 AND Debe = 0 AND Haber = 0)" + lineas +
-                        ") ORDER BY Cuenta, PlNom, Auxiliar, AuNom, EsTotal DESC, " + orden +
-                        ", Tipo_Documento, Serie_Documento, Numero_Documento");
-    st.bind(1, Value(a1));
-    st.bind(2, Value(a2));
-    st.bind(3, Value(fin));
-    st.bind(4, Value(antes));
+                        ") ORDER BY Rango, EsTotal DESC, " + orden +
+                        ", Tipo_Documento, Serie_Documento, Numero_Documento",
+              {Value(a1), Value(a2), Value(fin), Value(antes)});
 
-    std::string columnas, marcas;
-    for (std::size_t i = 0; i < kColumnas.size(); ++i) {
-        columnas += (i ? ", " : "") + std::string(kColumnas[i]);
-        marcas += (i ? ", ?" : "?") + std::to_string(i + 1);
-    }
-    auto& ins = w.cached("INSERT INTO " + ana + " (" + columnas + ") VALUES (" + marcas + ")");
+    // The balances, one pass over the rows in display order; the results meet their rows in a
+    // table of the row number and the two balances, written into the analysis table at once.
+    db::TableDef dt;
+    dt.name = "corrida_analisis";
+    dt.fields = {campo("Fila", FieldType::Long), campo("Numero", FieldType::Long), campo("SaldoAuxiliar", FieldType::Currency),
+                  campo("SaldoCuenta", FieldType::Currency)};
+    if (w.hasTable(dt.name, "temp")) w.dropTable(dt.name, "temp");
+    w.createTable(dt, "temp");
+    auto st = w.prepare("SELECT rowid, Cuenta, Auxiliar, Saldo_Inicial, Debe, Haber, Analisis, EsTotal FROM " + ana +
+                        " ORDER BY rowid");
+    auto ins = w.prepare("INSERT INTO temp.corrida_analisis (Fila, Numero, SaldoAuxiliar, SaldoCuenta) VALUES (?1, ?2, ?3, ?4)");
     Corrida corrida;
-    std::vector<Value> f(kColumnas.size());
+    FilaCorrida f;
     std::int64_t n = 0;
     while (st.step()) {
-        // The rows of the union carry no declared types: amounts are read as amounts.
-        for (std::size_t i = 0; i < f.size(); ++i) {
-            const int c = static_cast<int>(i);
-            const bool monto = c == cSaldoInicial || c == cDebe || c == cHaber;
-            f[i] = monto && !st.isNull(c) ? Value(st.columnCurrency(c)) : st.column(c);
-        }
+        f.cuenta = db::text::trim(st.columnText(1));
+        f.auxiliar = db::text::trim(st.columnText(2));
+        f.saldoInicial = st.columnCurrency(3);
+        f.movimiento = st.columnCurrency(4) - st.columnCurrency(5);
+        f.analisis = st.columnInt(6) != 0;
+        f.total = st.columnInt(7) == 1;
+        f.saldoAuxiliar.reset();
+        f.saldoCuenta.reset();
         corrida.fila(f);
-        f[cNroFila] = Value(static_cast<long long>(n + 1));
-        for (std::size_t i = 0; i < f.size(); ++i) ins.bind(static_cast<int>(i + 1), f[i]);
+        ins.bind(1, Value(static_cast<long long>(st.columnInt(0))));
+        ins.bind(2, Value(static_cast<long long>(++n)));
+        ins.bind(3, opcional(f.saldoAuxiliar));
+        ins.bind(4, opcional(f.saldoCuenta));
         ins.step();
         ins.reset();
-        if (++n % 20000 == 0 && avance) avance(n);
+        if (n % 20000 == 0 && avance) avance(n);
     }
     st.reset();
+    w.execute("UPDATE " + ana + " SET NroFila = c.Numero, SaldoAuxiliar = c.SaldoAuxiliar, SaldoCuenta = c.SaldoCuenta "
+              "FROM temp.corrida_analisis c WHERE " + ana + ".rowid = c.Fila");
+    w.dropTable(dt.name, "temp");
     w.dropTable(dc.name, "temp");
     tx.commit();
     if (avance) avance(n);

@@ -147,6 +147,44 @@ TEST_F(Analisis, CuentaCorriente) {
     }
 }
 
+// The display order over the whole chart: the row numbers follow the rows; each account's rows
+// and, within it, each auxiliary's rows are together, accounts in code order, the total row first;
+// the lines by period then date, or by date then period.
+TEST_F(Analisis, OrdenDeLasFilas) {
+    AnalisisCuenta a(s);
+    for (bool fecha : {true, false}) {
+        SCOPED_TRACE(fecha);
+        const auto r = preparar(a, {"0", "99999999999", 2, 3, false, fecha});
+        ASSERT_GT(r.size(), 10u);
+        std::set<std::string> cerradas, grupos;
+        std::string cuenta, grupo;
+        std::pair<long, long> anterior;   // the previous line's sort key in its group
+        for (std::size_t i = 0; i < r.size(); ++i) {
+            const auto& f = r[i];
+            EXPECT_EQ(f[C::cNroFila].toInt(), static_cast<std::int64_t>(i + 1));
+            const std::string c = tr(f[C::cCuenta]), g = c + "|" + tr(f[C::cAuxiliar]);
+            if (c != cuenta) {
+                EXPECT_TRUE(cuenta.empty() || db::text::compareJet(cuenta, c) < 0) << cuenta << " " << c;
+                EXPECT_TRUE(cerradas.insert(c).second) << c;
+                cuenta = c;
+            }
+            const bool total = f[C::cEsTotal].toInt() == 1;
+            if (g != grupo) {
+                EXPECT_TRUE(grupos.insert(g).second) << g;
+                grupo = g;
+                anterior = {-1, -1};
+            } else {
+                EXPECT_FALSE(total) << i;   // a group's total row opens it
+            }
+            if (total) continue;
+            const long dia = f[C::cFecha].toDate().serial(), mes = std::stol(tr(f[C::cMes]));
+            const std::pair<long, long> clave = fecha ? std::pair{mes, dia} : std::pair{dia, mes};
+            EXPECT_GE(clave, anterior) << "fila " << i << " en " << g;
+            anterior = clave;
+        }
+    }
+}
+
 // A cost centre that is an account of the chart: the lines charged to it appear under it.
 TEST_F(Analisis, CentroDeCosto) {
     s.BaseEmpresa.execute("INSERT INTO Pl2024 (Cuenta, Nombre, Analisis) VALUES ('0101', 'CENTRO NORTE', 1)");
