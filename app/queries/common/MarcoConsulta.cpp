@@ -9,6 +9,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTabWidget>
 #include <QWidget>
 #include <stdexcept>
@@ -155,11 +156,7 @@ void MarcoConsulta::cerrar() {
 bool MarcoConsulta::Form_Activate() {
     // A box shown here gives the focus back to the window: that activation is not handled again.
     if (verificando_ || cerrando_ || descargado_) return !cerrando_;
-    verificando_ = true;
-    struct Fin {
-        bool& b;
-        ~Fin() { b = false; }
-    } fin{verificando_};
+    const QScopedValueRollback<bool> enCurso(verificando_, true);
     const bool vacio = fila_.mensajeVacio && SinDatos && SinDatos();
     if (vacio && fila_.vacioAntes) {
         MsgError(fila_.mensajeVacio);

@@ -2,13 +2,14 @@
 
 #include <QCloseEvent>
 #include <QCursor>
-#include <QScrollBar>
-#include <QToolTip>
 #include <QHeaderView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QToolTip>
 
 #include "Plugins.h"
 #include "ZQ0ARCDB/Archivodb.h"
@@ -193,11 +194,7 @@ void ConsultaFondoFijo::cmdBuscar() { app::cmdBuscar(this, principal_.ventana())
 bool ConsultaFondoFijo::cmdExcel() {
     const vouchers::FondoFijo* f = FondoActual();
     if (exportando_ || !f) return false;
-    exportando_ = true;
-    struct Libre {
-        bool& b;
-        ~Libre() { b = false; }
-    } libre{exportando_};
+    const QScopedValueRollback<bool> enCurso(exportando_, true);
     auto visor = common::RegistroPlugins::Instancia().Crear<plugins::clsViewWin>("ZQ0VWWIN.clsViewWin");
     if (!visor) {
         app::MsgError("No está disponible el visor de reportes.");

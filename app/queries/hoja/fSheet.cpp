@@ -6,12 +6,13 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QPushButton>
 #include <QPainter>
+#include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScrollBar>
-#include <QToolTip>
 #include <QSplitter>
 #include <QStandardItemModel>
+#include <QToolTip>
 #include <QTreeView>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -439,11 +440,7 @@ void fSheet::VerComprobante() {
 
 bool fSheet::Exportar() {
     if (exportando_) return false;
-    exportando_ = true;
-    struct Fin {
-        bool& b;
-        ~Fin() { b = false; }
-    } fin{exportando_};
+    const QScopedValueRollback<bool> enCurso(exportando_, true);
     auto visor = common::RegistroPlugins::Instancia().Crear<plugins::clsViewWin>("ZQ0VWWIN.clsViewWin");
     if (!visor) {
         MsgError("No se encuentra el visor de reportes ZQ0VWWIN.");

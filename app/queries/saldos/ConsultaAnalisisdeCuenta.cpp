@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScopedValueRollback>
 
 #include "Mensajes.h"
 #include "ZQ0VWWIN/clsViewWin.h"
@@ -309,11 +310,7 @@ void ConsultaAnalisisdeCuenta::Saltar(int fila) {
 
 bool ConsultaAnalisisdeCuenta::Exportar(std::filesystem::path archivo) {
     if (exportando_) return false;
-    exportando_ = true;
-    struct Fin {
-        bool& b;
-        ~Fin() { b = false; }
-    } fin{exportando_};
+    const QScopedValueRollback<bool> enCurso(exportando_, true);
     if (archivo.empty()) archivo = s_.CarpetaDatos / "AnalisisdeCuenta.xlsx";
     plugins::clsViewWin visor;
     queries::PrepararVisor(visor, this, s_, "AnalisisdeCuentasVista.rpt");
