@@ -1,7 +1,6 @@
 #include "MarcoConsulta.h"
 
 #include <QComboBox>
-#include <QDate>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -11,6 +10,7 @@
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QTabWidget>
+#include <optional>
 #include <QWidget>
 #include <stdexcept>
 
@@ -18,6 +18,7 @@
 #include "ZQ0VWWIN/clsViewWin.h"
 #include "clsCadenas.h"
 #include "common/Formularios.h"
+#include "db/date.h"
 #include "db/text.h"
 #include "host/Anfitrion.h"
 #include "host/Herramientas.h"
@@ -378,9 +379,22 @@ bool MarcoConsulta::ValidarFiltro(QWidget* control) {
             rechazar(control, mensaje::kFechaVacia, false);
             return false;
         }
-        const QDate d1 = f1 ? QDate::fromString(f1->text(), QStringLiteral("dd/MM/yyyy")) : QDate();
-        const QDate d2 = QDate::fromString(f2->text(), QStringLiteral("dd/MM/yyyy"));
-        if (d1.isValid() && d2.isValid() && d1 > d2) {
+        // A box that holds no real date ("31/02/2024") is refused by name, never compared as text.
+        const auto leer = [&](QLineEdit* caja, const char* nombre) -> std::optional<db::Date> {
+            if (!caja) return std::nullopt;
+            auto d = db::Date::parse(db::text::trim(texto(caja->text())));
+            if (!d) {
+                ShowStandardMessage(8, nombre);
+                if (auto* tab = this->control<QTabWidget>("vsIndexTab1")) tab->setCurrentIndex(0);
+                caja->setFocus();
+            }
+            return d;
+        };
+        const auto d1 = f1 ? leer(f1, "Fecha Inicial") : std::optional<db::Date>();
+        if (f1 && !d1) return false;
+        const auto d2 = leer(f2, "Fecha Final");
+        if (!d2) return false;
+        if (d1 && *d1 > *d2) {
             rechazar(control, mensaje::kFechaFinal, false);
             return false;
         }

@@ -273,6 +273,10 @@ TEST_F(Filtros, ValidarFiltroAcceptsOrRefusesEachControlWithItsMessage) {
         {"txtFechaFinal", "01/04/2024", "30/04/2024", true, ""},
         {"txtFechaFinal", "15/04/2024", "01/04/2024", false, queries::mensaje::kFechaFinal},
         {"txtFechaFinal", "02/01/2024", "01/02/2024", true, ""},   // read day first
+        {"txtFechaFinal", "31/02/2024", "30/04/2024", false,
+         "Fecha no válida. Ingresar según Formato dd-mm-yyyy: Fecha Inicial"},
+        {"txtFechaFinal", "01/04/2024", "31/04/2024", false,
+         "Fecha no válida. Ingresar según Formato dd-mm-yyyy: Fecha Final"},
         {"txtDocumentoInicial", "10", "9", true, ""},              // text order
         {"txtDocumentoInicial", "03", "01", false, queries::mensaje::kDocumentoFinal},
         {"txtDocumentoInicial", "01", "03", true, ""},
