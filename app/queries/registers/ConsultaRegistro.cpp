@@ -373,14 +373,16 @@ ConsultaRegistro* AbrirConsultaRegistro(shell::Sesion& s, Anfitrion& principal, 
         [&] { return new ConsultaRegistro(s, clase, &principal, ventanas); }, "No se pudo abrir la consulta del registro: "));
 }
 
+void RegistrarVentanasRegistro(Anfitrion& p, shell::Sesion& s, shell::TablaVentanas* ventanas) {
+    p.registrarComando("ConsultaRegVentas", [&p, &s, ventanas] { AbrirConsultaRegistro(s, p, ventanas, ClaseRegistro::Ventas); });
+    p.registrarComando("ConsultaRegCompras", [&p, &s, ventanas] { AbrirConsultaRegistro(s, p, ventanas, ClaseRegistro::Compras); });
+    // The commands of the active window that name these windows (find, print).
+    for (const char* v : {"ConsultaRegistrodeVentas", "ConsultaRegistrodeCompras"}) p.registrarNombreVentana(v);
+}
+
 void RegistrarConsultasRegistro() {
     shell::registrosComandos().push_back([](Anfitrion& p, shell::Sesion& s, shell::Entorno& e) {
-        p.registrarComando("ConsultaRegVentas",
-                           [&p, &s, &e] { AbrirConsultaRegistro(s, p, &e.tablaVentanas, ClaseRegistro::Ventas); });
-        p.registrarComando("ConsultaRegCompras",
-                           [&p, &s, &e] { AbrirConsultaRegistro(s, p, &e.tablaVentanas, ClaseRegistro::Compras); });
-        // The commands of the active window that name these windows (find, print).
-        for (const char* v : {"ConsultaRegistrodeVentas", "ConsultaRegistrodeCompras"}) p.registrarNombreVentana(v);
+        RegistrarVentanasRegistro(p, s, &e.tablaVentanas);
     });
 }
 

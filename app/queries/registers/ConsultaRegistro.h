@@ -114,7 +114,9 @@ private:
 ConsultaRegistro* AbrirConsultaRegistro(shell::Sesion& s, Anfitrion& principal, shell::TablaVentanas* ventanas,
                                         ClaseRegistro clase);
 
-// "ConsultaRegVentas" and "ConsultaRegCompras" with the window host (start-up).
+// "ConsultaRegVentas" and "ConsultaRegCompras" open their windows in the main window.
+void RegistrarVentanasRegistro(Anfitrion& principal, shell::Sesion& s, shell::TablaVentanas* ventanas);
+// The same at start-up, through the shell's registrations.
 void RegistrarConsultasRegistro();
 
 } // namespace vorlan::app
