@@ -121,6 +121,7 @@ ConsultaRegistro::ConsultaRegistro(shell::Sesion& s, ClaseRegistro clase, Anfitr
     });
     ui->Check1->setChecked(true);
     ui->Check2->setChecked(false);
+    mostrarGrilla();
     ui->opMoneda_0->setChecked(true);
     connect(ui->cmdStandard, &QPushButton::clicked, this, [this] { cmdStandard_Click(); });
     connect(ui->cmdExcel, &QPushButton::clicked, this, [this] { Exportar(); });
@@ -239,8 +240,15 @@ void ConsultaRegistro::TotalizarGrilla() {
 }
 
 void ConsultaRegistro::mostrarGrilla() {
-    ui->VSGrid1->ReBind();
+    auto* g = ui->VSGrid1;
+    g->ReBind();
     agrupar(ui->Check1->isChecked());
+    // The designed widths, widened where a caption or a shown value needs more.
+    const grid::Diseno d = grilla_.Diseno();
+    for (int c = 1; c < static_cast<int>(d.Columnas.size()); ++c)
+        g->setColumnWidth(c, std::max({d.Columnas[static_cast<std::size_t>(c)].Width,
+                                       g->horizontalHeader()->sectionSizeHint(c),
+                                       static_cast<QAbstractItemView*>(g)->sizeHintForColumn(c)}));
 }
 
 void ConsultaRegistro::agrupar(bool agrupar) {
