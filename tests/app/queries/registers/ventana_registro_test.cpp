@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -14,6 +15,7 @@
 
 #include "Plugins.h"
 #include "common/BuscarenVista.h"
+#include "common/MarcoConsulta.h"
 #include "host/Herramientas.h"
 #include "mainwindow/Principal.h"
 #include "plantilla.h"
@@ -212,6 +214,60 @@ TEST_F(VentanaVentas, ValidarAuxiliar) {
     w->ui->txtAuxiliarFinal->clear();
     EXPECT_TRUE(w->ValidarAuxiliar(w->ui->txtAuxiliarFinal));
     EXPECT_EQ(w->ui->lblLabel_1->text(), "");
+
+    // "k" in a box opens the search instead of being typed; the code chosen is named.
+    std::vector<std::string> busquedas;
+    w->Marco().Buscador = [&](const std::string& caption, const std::string&) {
+        busquedas.push_back(caption);
+        return std::string(contable::kCliente);
+    };
+    w->ui->txtAuxiliarInicial->clear();
+    QKeyEvent k(QEvent::KeyPress, Qt::Key_K, Qt::NoModifier, QStringLiteral("k"));
+    QCoreApplication::sendEvent(w->ui->txtAuxiliarInicial, &k);
+    ASSERT_EQ(busquedas.size(), 1u);
+    EXPECT_EQ(busquedas[0], "Auxiliares");
+    EXPECT_EQ(w->ui->txtAuxiliarInicial->text().toStdString(), contable::kCliente);
+    EXPECT_EQ(w->ui->lblLabel_0->text(), "Cliente del Sur S.A.C.");
+    EXPECT_EQ(msgs.texts().size(), 1u);
+}
+
+// The filter controls: the date boxes (an empty box leaves the range out), the document-type
+// boxes and the sub-journal chosen by its name, whose code restricts the lines read.
+TEST_F(VentanaVentas, FiltrosDeLosControles) {
+    s.BaseEmpresa.execute("INSERT INTO Gr (Prefijo, Codigo, PrefijoCodigo, Nombre) VALUES ('SB', '000001', "
+                          "'SB000001', 'Ventas al contado')");
+    s.BaseEmpresa.execute("UPDATE Tr032024 SET SubDiario = '000001' WHERE TipoNumero = '700000002'");
+    ConsultaRegistro* w = abrir("ConsultaRegVentas", "ConsultaRegistrodeVentas");
+    ASSERT_NE(w, nullptr);
+    struct Caso {
+        const char* nombre;
+        const char* fInicial;
+        const char* fFinal;
+        const char* dInicial;
+        const char* dFinal;
+        bool subDiario;
+        int documentos;   // document rows of the grid
+        bool filtrada;
+    };
+    for (const Caso& c : {Caso{"sin rangos", "", "", "", "", false, 3, false},
+                          Caso{"fechas", "06/02/2024", "20/02/2024", "", "", false, 2, true},
+                          Caso{"fecha a medias", "06/02/2024", "", "", "", false, 3, false},
+                          Caso{"documentos", "", "", "07", "07", false, 1, true},
+                          Caso{"subdiario", "", "", "", "", true, 1, false}}) {
+        SCOPED_TRACE(c.nombre);
+        w->ui->txtFInicial->setText(QString::fromLatin1(c.fInicial));
+        w->ui->txtFFinal->setText(QString::fromLatin1(c.fFinal));
+        w->ui->txtDocumentoInicial->setText(QString::fromLatin1(c.dInicial));
+        w->ui->txtDocumentoFinal->setText(QString::fromLatin1(c.dFinal));
+        w->ui->cmbSubDiario->setCurrentIndex(c.subDiario ? w->ui->cmbSubDiario->findText(QStringLiteral("Ventas al contado")) : -1);
+        ASSERT_TRUE(w->cmdStandard_Click()) << ::testing::PrintToString(msgs.texts());
+        int documentos = 0;
+        for (int r = 0; r < w->Grilla().Filas(); ++r) documentos += w->Grilla().Tipo(r) == TipoFila::Documento;
+        EXPECT_EQ(documentos, c.documentos);
+        EXPECT_EQ(w->TablaMostrada(), c.filtrada ? w->Registro().TablaFiltrada() : w->Registro().TablaRegistro());
+    }
+    EXPECT_EQ(w->Filtro().subDiario, "000001");
+    EXPECT_EQ(celda(*w, 0, 2), "F002");
 }
 
 // The export binds the table the last build showed (here the filtered one): read back, its
