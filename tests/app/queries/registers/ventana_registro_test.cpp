@@ -91,6 +91,10 @@ const QColor kAzul(176, 196, 222), kVerde(200, 255, 200), kGris(128, 128, 128), 
 // document type and the grand total, the colours, the merged document types, the scroll tip and
 // the find command reaching its grid.
 TEST_F(VentanaVentas, GrillaConSubtotalesYTotales) {
+    // Both commands have their windows: the menus show them.
+    principal->OcultarComandosSinAccion();
+    EXPECT_TRUE(principal->herramientas().isVisible("ConsultaRegVentas"));
+    EXPECT_TRUE(principal->herramientas().isVisible("ConsultaRegCompras"));
     ConsultaRegistro* w = abrir("ConsultaRegVentas", "ConsultaRegistrodeVentas");
     ASSERT_NE(w, nullptr) << ::testing::PrintToString(msgs.texts());
     EXPECT_EQ(abrir("ConsultaRegVentas", "ConsultaRegistrodeVentas"), w);   // one at a time
@@ -163,6 +167,13 @@ TEST_F(VentanaVentas, GrillaConSubtotalesYTotales) {
     ASSERT_NE(app::DialogoBuscarenVista(), nullptr);
     EXPECT_EQ(app::DialogoBuscarenVista()->Formato(), w);
     EXPECT_TRUE(msgs.texts().empty()) << ::testing::PrintToString(msgs.texts());
+
+    // Closing the window closes its find dialog and turns the find off.
+    principal->CerrarVentanas(false);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(principal->ventanaAbierta("ConsultaRegistrodeVentas"), nullptr);
+    EXPECT_EQ(app::DialogoBuscarenVista(), nullptr);
+    EXPECT_FALSE(principal->herramientas().isEnabled("edBuscar"));
 }
 
 // A build that finds nothing clears the grid and turns the export and the find off; a build
