@@ -151,7 +151,9 @@ ConsultaRegistro::ConsultaRegistro(shell::Sesion& s, ClaseRegistro clase, Anfitr
     if (principal_) principal_->herramientas().setCaption("Status", "Listo...");
 }
 
-ConsultaRegistro::~ConsultaRegistro() { descargar(); }
+// The unload runs when the window closes (closeEvent); a window destroyed with the main window
+// touches nothing of it.
+ConsultaRegistro::~ConsultaRegistro() = default;
 
 void ConsultaRegistro::cargarListas() {
     const std::string grupos = db::quoteName(s_.ArchivosEmpresa[shell::tabla::Gr]);
