@@ -11,6 +11,7 @@
 #include "mainwindow/Principal.h"
 #include "queries/fondo/ConsultaFondoFijo.h"
 #include "queries/hoja/fSheet.h"
+#include "queries/registers/ConsultaRegistro.h"
 #include "queries/saldos/RegistroSaldos.h"
 #include "recovery/Cierre.h"
 #include "shell/startup/Inicio.h"
@@ -41,6 +42,7 @@ void RegistrarComandos() {
     vorlan::vouchertypes::RegistrarComandosVouchers();
     vorlan::queries::RegistrarConsultaFondoFijo();
     vorlan::queries::RegistrarComandoHojaBalance();
+    vorlan::app::RegistrarConsultasRegistro();
     registros.push_back([](Anfitrion& p, Sesion& s, Entorno&) {
         vorlan::accounts::RegistrarComandosPlan(s, p, [&p](QDialog& d) { p.mostrarDialogo(d); });
     });
