@@ -83,10 +83,12 @@ RangoPendientes ArmarRango(const std::string& auxiliarInicial, const std::string
 
 std::vector<std::pair<std::string, std::string>> CuentasConDocumentos(shell::Sesion& s) {
     std::vector<std::pair<std::string, std::string>> cuentas;
+    // The document rows are asked for by EXISTS: a DISTINCT over the join of codes padded
+    // differently comes back empty from the engine.
     auto st = s.BaseEmpresa.prepare(
-        "SELECT DISTINCT Pl.Cuenta, Pl.Nombre FROM " + db::quoteName(nombreTabla(s, shell::tabla::Pl)) + " Pl INNER JOIN " +
-        db::quoteName(nombreTabla(s, shell::tabla::SN)) + " Sa ON Pl.Cuenta = Sa.Cuenta WHERE Pl.CtaCte = 1 AND "
-        "Pl.Categoria <> '' ORDER BY Pl.Cuenta");
+        "SELECT Pl.Cuenta, Pl.Nombre FROM " + db::quoteName(nombreTabla(s, shell::tabla::Pl)) + " Pl WHERE Pl.CtaCte = 1 "
+        "AND Pl.Categoria <> '' AND EXISTS (SELECT 1 FROM " + db::quoteName(nombreTabla(s, shell::tabla::SN)) +
+        " Sa WHERE Sa.Cuenta = Pl.Cuenta) ORDER BY Pl.Cuenta");
     while (st.step()) cuentas.emplace_back(db::text::trim(st.columnText(0)), st.columnText(1));
     return cuentas;
 }
