@@ -239,3 +239,69 @@ TEST_F(Pendientes, EstadoExportadoAXlsx) {
 
 } // namespace
 } // namespace vorlan::test
+
+namespace vorlan::test {
+namespace {
+
+using namespace pendientes;
+using F = queries::FamiliaPendientes;
+
+// Each kind of each family names its definition, order, selection and headings; every definition
+// lays out the work table its kind builds (the single-currency delinquency has no SaldoME).
+class ReportesPendientes : public EmpresaContable {};
+
+TEST_F(ReportesPendientes, CadaReporteConSuTabla) {
+    copiarReportes(s);
+    const std::string tabla = s.GestorBases->FileTemp(s.BaseTrabajo);
+    struct Caso {
+        F familia;
+        int tipo;
+        const char *archivo, *seleccion, *nombre;
+        bool grafico;
+    };
+    const Caso casos[] = {
+        {F::Vencimiento, 1, "DocumentosPendientesD.rpt", "", "VENCIMIENTO DIARIO", false},
+        {F::Vencimiento, 2, "DocumentosPendientesS.rpt", "", "VENCIMIENTO SEMANAL", false},
+        {F::Vencimiento, 3, "DocumentosPendientesM.rpt", "", "VENCIMIENTO MENSUAL", false},
+        {F::Vencimiento, 4, "DocumentosPendientesAuxiliar.rpt", "", "VENCIMIENTO MENSUAL", true},
+        {F::Morosidad, 1, "DocumentosPendientesH.rpt", "{CtbMN.SaldoMN} <> 0", "M.NACIONAL", false},
+        {F::Morosidad, 2, "DocumentosPendientesH.rpt", "{CtbMN.SaldoMN} <> 0", "M.EXTRANJERA", false},
+        {F::Morosidad, 3, "DocumentosPendientesHD.rpt", "{CtbMN.SaldoMN} <> 0 Or {CtbMN.SaldoME} <> 0", "AMBAS MONEDAS", false},
+        {F::Morosidad, 4, "DocumentosPendientesH.rpt", "", "AMBAS MONEDAS", false},
+    };
+    queries::CabeceraPendientes cab;
+    cab.subtitulo = "4212 Emitidas";
+    cab.variasCuentas = true;
+    for (const Caso& c : casos) {
+        const std::string donde = c.archivo + std::string(" ") + std::to_string(c.tipo);
+        queries::SeleccionPendientes sel;
+        sel.familia = c.familia;
+        sel.tipo = c.tipo;
+        sel.cuentas = {"4212", "1212"};
+        ASSERT_GT(queries::ConstruirPendientes(s, tabla, sel), 0) << donde;
+        const auto r = c.familia == F::Vencimiento ? queries::ReporteVencimiento(s, c.tipo, cab)
+                                                   : queries::ReporteMorosidad(s, c.tipo, cab);
+        EXPECT_EQ(r.archivo, c.archivo);
+        EXPECT_EQ(r.seleccion, c.seleccion) << donde;
+        EXPECT_EQ(r.alias, c.familia == F::Vencimiento ? "CtbMNME" : "CTBMN");
+        EXPECT_EQ(r.orden.empty(), c.familia == F::Morosidad) << donde;
+        ASSERT_GE(r.formulas.size(), 6u);
+        EXPECT_EQ(r.formulas[2].nombre, "NOMBRE");
+        EXPECT_EQ(r.formulas[2].valor.toText(), c.nombre) << donde;
+        EXPECT_EQ(r.formulas[3].valor.toText(), "4212 Emitidas");
+        const bool grafico = r.formulas.back().nombre == "ISGRAFICO";
+        EXPECT_EQ(grafico, c.grafico) << donde;
+        // Unticked, the by-auxiliary statement is told ISGRAFICO true.
+        if (grafico) {
+            EXPECT_TRUE(r.formulas.back().valor.toBool());
+        }
+
+        plugins::clsViewWin visor;
+        ASSERT_TRUE(queries::PrepararReportePendientes(visor, nullptr, s, r, tabla)) << donde;
+        EXPECT_NE(visor.cmdDocumento(), nullptr) << donde << ": " << (msgs.texts().empty() ? "" : msgs.texts().back());
+    }
+    EXPECT_TRUE(msgs.texts().empty());
+}
+
+} // namespace
+} // namespace vorlan::test
