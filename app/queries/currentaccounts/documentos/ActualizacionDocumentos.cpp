@@ -292,7 +292,6 @@ bool ActualizacionDocumentos::HeaderIcon(std::int16_t modo, const std::vector<st
     } catch (const std::exception& e) {
         // The previous table and report stay.
         hecho = false;
-        ocupado(false);
         app::MsgError(std::string("No se pudieron preparar los documentos pendientes: ") + e.what());
     }
     ocupado(false);

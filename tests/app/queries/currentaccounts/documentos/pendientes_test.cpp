@@ -172,6 +172,16 @@ TEST(ArmarRango, PartesQueCuentan) {
     EXPECT_EQ(*queries::ArmarRango("", "", std::nullopt, std::nullopt, " 001 ").serie, "001");
 }
 
+// The date the window shows: the processing month's last day; the opening and closing periods
+// stand for the ends of the year.
+TEST(FechaPendientes, UltimoDiaDelPeriodo) {
+    const std::pair<const char*, const char*> casos[] = {
+        {"01", "31/12/2023"}, {"02", "31/01/2024"}, {"03", "29/02/2024"}, {"13", "31/12/2024"}, {"14", "31/12/2024"}};
+    for (const auto& [mes, fecha] : casos) EXPECT_EQ(queries::FechaPendientes(mes, "2024")->display(), fecha) << mes;
+    EXPECT_FALSE(queries::FechaPendientes("15", "2024").has_value());
+    EXPECT_FALSE(queries::FechaPendientes("", "2024").has_value());
+}
+
 // A build that fails (a company table it reads is missing) changes nothing: the previous work
 // table stays with its rows.
 TEST_F(Pendientes, BuildFallidoNoCambiaNada) {
