@@ -43,7 +43,7 @@ protected:
 
 // The balance covers the periods 01 to the processing one: the opening alone in 01, the opening
 // and January to April in 05, every period in 14.
-class PendientesPeriodo : public Pendientes, public ::testing::WithParamInterface<std::tuple<const char*, const char*, const char*>> {
+class PendientesPeriodo : public Pendientes, public ::testing::WithParamInterface<std::tuple<std::string, std::string, std::string>> {
 protected:
     std::string mes() const override { return std::get<0>(GetParam()); }
 };
@@ -57,14 +57,16 @@ TEST_P(PendientesPeriodo, SaldoHastaElPeriodoDeProceso) {
         const auto filas = construir(familia, 3);
         const Fila* f = buscar(filas, "00000001");
         ASSERT_NE(f, nullptr) << mes();
-        EXPECT_EQ(f->mn, C(std::get<1>(GetParam()))) << mes();
-        EXPECT_EQ(f->me, C(std::get<2>(GetParam()))) << mes();
+        EXPECT_EQ(f->mn, C(std::get<1>(GetParam()).c_str())) << mes();
+        EXPECT_EQ(f->me, C(std::get<2>(GetParam()).c_str())) << mes();
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Periodos, PendientesPeriodo,
-                         ::testing::Values(std::make_tuple("01", "100.00", "10.00"), std::make_tuple("05", "120.00", "12.00"),
-                                           std::make_tuple("14", "125.50", "12.70")));
+                         ::testing::Values(std::tuple<std::string, std::string, std::string>{"01", "100.00", "10.00"},
+                                           std::tuple<std::string, std::string, std::string>{"05", "120.00", "12.00"},
+                                           std::tuple<std::string, std::string, std::string>{"14", "125.50", "12.70"}),
+                         [](const auto& i) { return std::string("Periodo") + std::get<0>(i.param); });
 
 // What each family and kind keeps: a national residue of 0.004 stays in the statement only; a
 // foreign document with nothing left in foreign currency but 12.50 in national currency leaves
