@@ -137,6 +137,8 @@ TEST_F(VentanaPendientes, RangoDelDialogo) {
         for (int i = 0; i < r.ui->cmbSerie->count(); ++i) series << r.ui->cmbSerie->itemText(i);
         EXPECT_TRUE(r.ui->cmbSerie->isVisible());
         r.ui->cmbSerie->setEditText(QStringLiteral("777"));
+        if (const char* copia = std::getenv("VORLAN_CAPTURA"))
+            r.grab().save(QString::fromLatin1(copia) + QStringLiteral("-rangos.png"));
         r.ui->txtFInicial->setText(QStringLiteral("01/03/2024"));
         r.ui->txtFFinal->setText(QStringLiteral("31/03/2024"));
         r.cmdStandard_Click(0);
