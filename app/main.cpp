@@ -9,6 +9,7 @@
 #include "companies/Comandos.h"
 #include "listgrid/ComandosListas.h"
 #include "mainwindow/Principal.h"
+#include "queries/currentaccounts/documentos/ActualizacionDocumentos.h"
 #include "queries/fondo/ConsultaFondoFijo.h"
 #include "queries/hoja/fSheet.h"
 #include "queries/registers/ConsultaRegistro.h"
@@ -43,6 +44,7 @@ void RegistrarComandos() {
     vorlan::queries::RegistrarConsultaFondoFijo();
     vorlan::queries::RegistrarComandoHojaBalance();
     vorlan::app::RegistrarConsultasRegistro();
+    vorlan::queries::RegistrarComandoDocumentos();
     registros.push_back([](Anfitrion& p, Sesion& s, Entorno&) {
         vorlan::accounts::RegistrarComandosPlan(s, p, [&p](QDialog& d) { p.mostrarDialogo(d); });
     });
