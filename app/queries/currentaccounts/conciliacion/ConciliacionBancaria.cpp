@@ -59,7 +59,7 @@ grid::Diseno disenoPropio() {
             {col("Abreviatura", "Tipo", 45), col("Numero_Documento", "Número", 95),
              col("Fecha_Documento", "Fecha", 80, "&", kFormatoEvento),
              col("Vencimiento", "Vencimiento", 80, "&", kFormatoEvento), col("Mes", "Mes", 40, "", kFormatoEvento),
-             col("Detalle", "Concepto", 220), col("Debe", "Cargo/Debe", 100, "#", kFormatoEvento),
+             col("Detalle", "Concepto", 180), col("Debe", "Cargo/Debe", 100, "#", kFormatoEvento),
              col("Haber", "Abono/Haber", 100, "#", kFormatoEvento), col("MesPro", "Proc.", 40, "", kFormatoEvento),
              col("Cobrado", "Ok.", 30, "N", kFormatoEvento), col("Cuenta", "Cuenta", 70),
              col("Registro", "Registro", 60, "#"), col("Tipo", "Voucher", 50), col("Numero", "Número Voucher", 95),
@@ -98,6 +98,18 @@ public:
 private:
     std::function<void(int)> pulsado_;
 };
+
+// Runs one step of the window's work under the hourglass; a failure is shown and gives false.
+template <class F> bool enEspera(shell::Sesion& s, F&& paso) {
+    app::CursorEspera espera(s.PilaCursor[0].get());
+    try {
+        paso();
+        return true;
+    } catch (const std::exception& e) {
+        app::MostrarError(e);
+        return false;
+    }
+}
 
 QString importe(db::Currency c, const char* formato = kFormatoImporte) { return QString::fromStdString(c.format(formato)); }
 
@@ -213,17 +225,18 @@ void ConciliacionBancaria::cargarCuentas() {
 void ConciliacionBancaria::cargarDiseno(const std::string& nombre) {
     auto* g = ui->TDBGrid1;
     g->LayoutFileName = app::ArchivoDisenoGrilla(s_, kArchivoDiseno);
-    g->LayoutName = nombre;
-    try {
-        g->LoadLayout();
-    } catch (const std::exception&) {
+    // The layout asked for, else the shipped one, else (no layout file) the window's own design.
+    bool cargado = false;
+    for (const std::string& n : {nombre, std::string("Default")}) {
+        g->LayoutName = n;
         try {
-            g->LayoutName = "Default";
             g->LoadLayout();
+            cargado = true;
+            break;
         } catch (const std::exception&) {
-            g->ApplyLayout(disenoPropio());   // no layout file: the window's own design
         }
     }
+    if (!cargado) g->ApplyLayout(disenoPropio());
     for (int c = 0; c < g->ColumnCount(); ++c) g->setItemDelegateForColumn(c, nullptr);
     const int boton = g->ColumnIndex("Numero");
     if (boton >= 0) g->setItemDelegateForColumn(boton, new BotonCelda(g, [this](int fila) { IrAlVoucher(fila); }));
@@ -234,24 +247,20 @@ void ConciliacionBancaria::cargarDiseno(const std::string& nombre) {
 bool ConciliacionBancaria::CargarConciliacion() {
     const std::string cuenta = db::text::trim(ui->cmbPlan->currentText().toStdString());
     if (cuenta.empty()) return false;
-    {
-        app::CursorEspera espera(s_.PilaCursor[0].get());
-        try {
-            datos_->CargarConciliacion(cuenta);
-        } catch (const std::exception& e) {
-            app::MostrarError(e);
-            return false;
-        }
-        app::RegistroLista& r = app::ConsultasListas.at(app::lista::Conciliacion);
-        r.SqlConsulta = datos_->SqlGrilla();
-        r.SqlImpresion = r.SqlConsulta;
-        r.SqlOrderBy = C::kOrden;
-        ui->txtNumero->setText(QString::fromStdString(datos_->NumeroCuenta()));
-        ui->txtMoneda->setText(QString::fromStdString(datos_->Moneda()));
-        mostrarSaldos();
-    }
-    FiltrarMovimientos();
+    if (!enEspera(s_, [&] { datos_->CargarConciliacion(cuenta); })) return false;
+    mostrarCuenta();
     return true;
+}
+
+void ConciliacionBancaria::mostrarCuenta() {
+    app::RegistroLista& r = app::ConsultasListas.at(app::lista::Conciliacion);
+    r.SqlConsulta = datos_->SqlGrilla();
+    r.SqlImpresion = r.SqlConsulta;
+    r.SqlOrderBy = C::kOrden;
+    ui->txtNumero->setText(QString::fromStdString(datos_->NumeroCuenta()));
+    ui->txtMoneda->setText(QString::fromStdString(datos_->Moneda()));
+    mostrarSaldos();
+    FiltrarMovimientos();
 }
 
 void ConciliacionBancaria::mostrarSaldos() {
@@ -268,12 +277,9 @@ void ConciliacionBancaria::mostrarTotales() {
 
 void ConciliacionBancaria::FiltrarMovimientos() {
     if (ui->cmbPlan->currentText().trimmed().isEmpty() || !datos_->Cargada()) return;
-    app::CursorEspera espera(s_.PilaCursor[0].get());
     std::vector<C::Fila> filas;
-    try {
-        filas = datos_->FiltrarMovimientos(static_cast<FiltroMarcas>(std::max(0, ui->cmbMarcados->currentIndex())));
-    } catch (const std::exception& e) {
-        app::MostrarError(e);
+    const auto filtro = static_cast<FiltroMarcas>(std::max(0, ui->cmbMarcados->currentIndex()));
+    if (!enEspera(s_, [&] { filas = datos_->FiltrarMovimientos(filtro); })) {
         ui->txtTotalDebe->setText(importe({}));
         ui->txtTotalHaber->setText(importe({}));
         return;
@@ -297,15 +303,7 @@ void ConciliacionBancaria::MarcarFila(int fila) {
     const QScopedValueRollback<bool> enCurso(ocupado_, true);
     C::Fila linea = arreglo_->FilaEn(fila);
     ResultadoMarca r = ResultadoMarca::SinCuenta;
-    {
-        app::CursorEspera espera(s_.PilaCursor[0].get());
-        try {
-            r = datos_->MarcarLinea(linea);
-        } catch (const std::exception& e) {
-            app::MostrarError(e);
-            return;
-        }
-    }
+    if (!enEspera(s_, [&] { r = datos_->MarcarLinea(linea); })) return;
     switch (r) {
     case ResultadoMarca::Hecho:
         arreglo_->SetValue(fila, C::cCobrado, linea[C::cCobrado]);
@@ -346,19 +344,8 @@ void ConciliacionBancaria::MarcarTodos(bool invertir) {
                                           : "¿ Desea MARCAR TODOS los documentos ?";
     if (!app::MsgQuestionDefaultYes("Este proceso es irreversible.\n" + pregunta)) return;
     MarcaGeneral r;
-    {
-        app::CursorEspera espera(s_.PilaCursor[0].get());
-        try {
-            r = datos_->MarcarTodos(invertir);
-        } catch (const std::exception& e) {
-            app::MostrarError(e);
-            return;
-        }
-        ui->txtNumero->setText(QString::fromStdString(datos_->NumeroCuenta()));
-        ui->txtMoneda->setText(QString::fromStdString(datos_->Moneda()));
-        mostrarSaldos();
-    }
-    FiltrarMovimientos();
+    if (!enEspera(s_, [&] { r = datos_->MarcarTodos(invertir); })) return;
+    mostrarCuenta();
     caja->setChecked(false);
     if (r.omitidas > 0)
         app::MsgInformation(std::to_string(r.omitidas) +

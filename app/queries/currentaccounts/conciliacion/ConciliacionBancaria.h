@@ -74,6 +74,7 @@ protected:
 private:
     void cargarCuentas();
     void cargarDiseno(const std::string& nombre);
+    void mostrarCuenta();
     void mostrarSaldos();
     void mostrarTotales();
     void activar();
