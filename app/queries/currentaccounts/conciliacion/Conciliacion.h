@@ -121,14 +121,4 @@ private:
     TotalesFiltro totales_;
 };
 
-// The members the legal-book report plug-in takes from the reconciliation beyond the session
-// values and its selector: the work table of the lines and the book balance. The plug-in
-// implements it beside its command interface.
-class ReporteConciliacion {
-public:
-    virtual ~ReporteConciliacion() = default;
-    virtual void tcfWrk(const std::string& tabla) = 0;
-    virtual void tcurSaldo(db::Currency saldo) = 0;
-};
-
 } // namespace vorlan::queries

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Conciliacion.h"
+#include "ReporteConciliacion.h"
 #include "shell/startup/Menus.h"
 
 namespace Ui {
