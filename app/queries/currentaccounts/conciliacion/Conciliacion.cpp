@@ -151,13 +151,15 @@ void Conciliacion::CargarConciliacion(const std::string& cuentaElegida) {
     w.createTable(definicion(diario, tablaConciliacion_, kConciliacion));
     w.createTable(definicion(diario, tablaMovimientos_, kMovimientos));
 
-    // The processing period's lines all enter; the earlier ones while outstanding in it.
+    // The processing period's lines all enter; the earlier ones (and those of the opening
+    // period) while outstanding in it.
     const Value vCuenta(cuenta), vMes(s_.MesProceso);
     for (const auto& [p, tabla] : meses) {
         std::string sql = "INSERT INTO " + conc + " (" + lista(kConciliacion) + ") SELECT " + lista(kConciliacion, "Tr.") +
                           " FROM " + empresa(tabla) + " Tr WHERE Tr.Cuenta = ?1";
-        if (p < ultimo) sql += " AND (Tr.Cobrado = 0 OR (Tr.Cobrado = 1 AND Tr.MesPro >= ?2))";
-        w.execute(sql, p < ultimo ? std::vector<Value>{vCuenta, vMes} : std::vector<Value>{vCuenta});
+        const bool pendientes = p < ultimo || p == 1;
+        if (pendientes) sql += " AND (Tr.Cobrado = 0 OR (Tr.Cobrado = 1 AND Tr.MesPro >= ?2))";
+        w.execute(sql, pendientes ? std::vector<Value>{vCuenta, vMes} : std::vector<Value>{vCuenta});
         w.execute("INSERT INTO " + mov + " (" + lista(kMovimientos) + ") SELECT " + lista(kMovimientos, "Tr.") + " FROM " +
                       empresa(tabla) + " Tr WHERE Tr.Cuenta = ?1",
                   {vCuenta});

@@ -8,6 +8,9 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QStyleOptionViewItem>
+#include <QAbstractItemDelegate>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -277,8 +280,11 @@ TEST_F(Conciliacion04, LaCuentaExtranjeraConvierteConLaReglaDeImportes) {
 TEST_F(Conciliacion04, MarcarYDesmarcarEscribeElDiarioYLoLeeLaConciliacionDe05) {
     auto* w = abrir("1041");
     ASSERT_NE(w, nullptr);
+    // Sorted by a heading, the grid's rows still mark their own lines.
+    emit w->ui->TDBGrid1->HeadClick(w->ui->TDBGrid1->ColumnIndex("Haber"));
     const int cheque = fila(*w, "04", "011000002");   // 590.00 to the credit, not cleared
     ASSERT_GE(cheque, 0);
+    ASSERT_NE(cheque, 6) << "the sort moved no row";
     EXPECT_EQ(marcas("Tr042024", "011000002"), "0|");
     // The space bar marks as the double click does.
     w->ui->TDBGrid1->setBookmark(cheque);
@@ -478,8 +484,19 @@ TEST_F(Conciliacion04, ElSaltoAlVoucherSoloEnElPeriodo) {
     EXPECT_EQ(msgs.texts()[0], "Documento no está en este periodo. No se puede consultar directamente.");
     EXPECT_EQ(principal->ventanaAbierta("Transacciones"), nullptr);
     EXPECT_EQ(s.MesProceso, "04");
-    // A line of 04: the voucher window on the voucher's modify page.
-    w->IrAlVoucher(fila(*w, "04", "011000002"));
+    // A line of 04, by the button of its "Número Voucher" cell: the voucher window on the
+    // voucher's modify page.
+    auto* g = w->ui->TDBGrid1;
+    const QModelIndex celda = g->model()->index(fila(*w, "04", "011000002"), g->ColumnIndex("Numero"));
+    QStyleOptionViewItem opcion;
+    opcion.rect = QRect(0, 0, 100, 20);
+    QMouseEvent fuera(QEvent::MouseButtonRelease, QPointF(10, 10), QPointF(10, 10), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    g->itemDelegateForColumn(celda.column())->editorEvent(&fuera, g->model(), opcion, celda);
+    EXPECT_EQ(principal->ventanaAbierta("Transacciones"), nullptr) << "a click beside the button";
+    QMouseEvent boton(QEvent::MouseButtonRelease, QPointF(95, 10), QPointF(95, 10), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    ASSERT_TRUE(g->itemDelegateForColumn(celda.column())->editorEvent(&boton, g->model(), opcion, celda));
     auto* v = dynamic_cast<vouchers::Transacciones*>(principal->ventanaAbierta("Transacciones"));
     ASSERT_NE(v, nullptr);
     EXPECT_EQ(v->PestanaActual(), 3);
