@@ -183,14 +183,24 @@ void Conciliacion::CargarConciliacion(const std::string& cuentaElegida) {
         const char* otra = extranjera ? "N" : "E";
         auto st = w.prepare("SELECT rowid, Debe, Haber, Tipo_de_Cambio FROM " + conc + " WHERE Moneda = ?1");
         st.bind(1, Value(otra));
-        auto& debe = w.cached("UPDATE " + conc + " SET Debe = ?1 WHERE rowid = ?2");
-        auto& haber = w.cached("UPDATE " + conc + " SET Haber = ?1 WHERE rowid = ?2");
+        // The amounts are read first, then written: no row is written under the reading.
+        struct Cambio {
+            std::int64_t fila;
+            bool alDebe;
+            Currency importe;
+        };
+        std::vector<Cambio> cambios;
         while (st.step()) {
             const Currency d = st.columnCurrency(1), h = st.columnCurrency(2);
             const bool alDebe = d > Currency();
             const auto im = plugins::importesLinea(alDebe ? d : h, otra, st.columnDouble(3));
-            auto& u = alDebe ? debe : haber;
-            u.bindAll({Value(extranjera ? im.extranjera : im.nacional), Value(st.columnInt(0))});
+            cambios.push_back({st.columnInt(0), alDebe, extranjera ? im.extranjera : im.nacional});
+        }
+        auto debe = w.prepare("UPDATE " + conc + " SET Debe = ?1 WHERE rowid = ?2");
+        auto haber = w.prepare("UPDATE " + conc + " SET Haber = ?1 WHERE rowid = ?2");
+        for (const Cambio& c : cambios) {
+            auto& u = c.alDebe ? debe : haber;
+            u.bindAll({Value(c.importe), Value(c.fila)});
             u.run();
             u.reset();
         }

@@ -434,6 +434,22 @@ TEST_F(Conciliacion04, UnBloqueoAjenoRechazadoNoCambiaNada) {
     EXPECT_TRUE(msgs.texts().empty()) << msgs.texts().front();
 }
 
+TEST_F(Conciliacion04, SiLaFilaDeTrabajoNoSeEscribeElDiarioQuedaComoEstaba) {
+    auto* w = abrir("1041");
+    ASSERT_NE(w, nullptr);
+    const int f = fila(*w, "04", "011000002");
+    ASSERT_GE(f, 0);
+    // The work table gone under the window: the journal line, written first, goes back.
+    s.BaseTrabajo.dropTable(w->Datos().TablaConciliacion());
+    msgs.clear();
+    w->MarcarFila(f);
+    ASSERT_EQ(msgs.texts().size(), 1u);
+    EXPECT_EQ(msgs.boxes()[0].title, "Error");
+    EXPECT_EQ(marcas("Tr042024", "011000002"), "0|");
+    EXPECT_EQ(w->Arreglo().FilaEn(f)[C::cCobrado].toInt(), 0);
+    EXPECT_EQ(w->ui->txtSActual->text(), "-840.00");
+}
+
 TEST_F(Conciliacion04, MarcarTodosEInvertirDejanLaLineaMarcadaDespues) {
     // The petty-cash transfer of 04 was cleared in 05.
     s.BaseEmpresa.execute("UPDATE Tr042024 SET Cobrado = 1, MesPro = '05' WHERE TipoNumero = '020000001' AND Cuenta = '1041'");
