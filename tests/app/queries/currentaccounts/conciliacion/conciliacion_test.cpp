@@ -27,6 +27,8 @@
 #include "listgrid/ConsultasListas.h"
 #include "listgrid/clsTDBGridOLE6.h"
 #include "mainwindow/Principal.h"
+#include "shell/startup/Entorno.h"
+#include "shell/startup/Inicio.h"
 #include "ui_ConciliacionBancaria.h"
 #include "ui_Transacciones.h"
 #include "vouchers/RegistroTransacciones.h"
@@ -118,7 +120,10 @@ protected:
 
         principal = std::make_unique<app::Principal>();
         vouchers::RegistrarVentanaTransacciones(*principal, s);
+        // The window's command as start-up gives it.
         queries::RegistrarConciliacionBancaria();
+        shell::registrosComandos().back()(*principal, s, entorno);
+        shell::registrosComandos().pop_back();
         principal->show();
     }
     void TearDown() override {
@@ -130,10 +135,11 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
+    // The main window's command "ConciliacionBancaria".
     queries::ConciliacionBancaria* abrir() {
-        auto* w = queries::AbrirConciliacionBancaria(s, *principal, &ventanas);
+        principal->ActiveBar31_ToolClick("ConciliacionBancaria");
         QCoreApplication::processEvents();
-        return w;
+        return qobject_cast<queries::ConciliacionBancaria*>(principal->ventanaAbierta("ConciliacionBancaria"));
     }
     // Opens the window on a bank account.
     queries::ConciliacionBancaria* abrir(const char* cuenta) {
@@ -168,7 +174,7 @@ protected:
     }
 
     std::unique_ptr<app::Principal> principal;
-    shell::TablaVentanas ventanas{};
+    shell::Entorno entorno;
 };
 
 TEST_F(Conciliacion04, LaCuentaNacionalSusLineasSaldosYFiltros) {
@@ -578,13 +584,12 @@ TEST_F(Conciliacion04, LaImpresionLlegaAlReporteBimonetario) {
 
 TEST_F(Conciliacion04, SinBancosLaVentanaSeCierra) {
     s.BaseEmpresa.execute("UPDATE Ba2024 SET Codigo_Sunat = '000099'");
-    QPointer<queries::ConciliacionBancaria> w = abrir();
-    ASSERT_FALSE(w.isNull());
+    abrir();
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_EQ(msgs.texts().size(), 1u);
     EXPECT_EQ(msgs.texts()[0], "Archivo de Bancos vacio.");
-    EXPECT_TRUE(w.isNull());
+    EXPECT_EQ(principal->ventanaAbierta("ConciliacionBancaria"), nullptr);
 }
 
 TEST_F(Conciliacion04, AlVolverSeReleenLosBancosYLaCuenta) {
