@@ -10,6 +10,7 @@
 #include "listgrid/ComandosListas.h"
 #include "mainwindow/Principal.h"
 #include "queries/currentaccounts/documentos/ActualizacionDocumentos.h"
+#include "queries/currentaccounts/conciliacion/ConciliacionBancaria.h"
 #include "queries/fondo/ConsultaFondoFijo.h"
 #include "queries/hoja/fSheet.h"
 #include "queries/registers/ConsultaRegistro.h"
@@ -45,6 +46,7 @@ void RegistrarComandos() {
     vorlan::queries::RegistrarComandoHojaBalance();
     vorlan::app::RegistrarConsultasRegistro();
     vorlan::queries::RegistrarComandoDocumentos();
+    vorlan::queries::RegistrarConciliacionBancaria();
     registros.push_back([](Anfitrion& p, Sesion& s, Entorno&) {
         vorlan::accounts::RegistrarComandosPlan(s, p, [&p](QDialog& d) { p.mostrarDialogo(d); });
     });
