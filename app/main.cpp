@@ -14,6 +14,7 @@
 #include "queries/saldos/RegistroSaldos.h"
 #include "recovery/Cierre.h"
 #include "shell/startup/Inicio.h"
+#include "statements/estados/RegistroEstados.h"
 #include "vouchers/RegistroTransacciones.h"
 #include "vouchers/posting/LineaComando.h"
 #include "vouchertypes/RegistroVouchers.h"
@@ -41,6 +42,7 @@ void RegistrarComandos() {
     vorlan::vouchertypes::RegistrarComandosVouchers();
     vorlan::queries::RegistrarConsultaFondoFijo();
     vorlan::queries::RegistrarComandoHojaBalance();
+    vorlan::statements::RegistrarComandoEstados();
     registros.push_back([](Anfitrion& p, Sesion& s, Entorno&) {
         vorlan::accounts::RegistrarComandosPlan(s, p, [&p](QDialog& d) { p.mostrarDialogo(d); });
     });

@@ -1,0 +1,9 @@
+#pragma once
+// The statement design window in the main window: the command "EstadosFinancieros" opens it (or
+// brings the open one to the front); "EliminarLinea" reaches it as the active window.
+namespace vorlan::statements {
+
+// Adds the registration of the window to the program's start-up.
+void RegistrarComandoEstados();
+
+} // namespace vorlan::statements
