@@ -7,14 +7,17 @@
 
 namespace vorlan::statements {
 
-void RegistrarComandoEstados() {
-    shell::registrosComandos().push_back([](app::Anfitrion& p, shell::Sesion& s, shell::Entorno& e) {
-        p.registrarVentana("EstadosFinancieros", [sv = masters::ServiciosDe(p, s, e)]() -> QWidget* {
-            auto* f = new EstadosFinancieros(sv);
-            f->resize(1040, 700);
-            return f;
-        });
+void RegistrarEstados(app::Anfitrion& principal, const masters::ServiciosMaestros& servicios) {
+    principal.registrarVentana("EstadosFinancieros", [servicios]() -> QWidget* {
+        auto* f = new EstadosFinancieros(servicios);
+        f->resize(1040, 700);
+        return f;
     });
+}
+
+void RegistrarComandoEstados() {
+    shell::registrosComandos().push_back(
+        [](app::Anfitrion& p, shell::Sesion& s, shell::Entorno& e) { RegistrarEstados(p, masters::ServiciosDe(p, s, e)); });
 }
 
 } // namespace vorlan::statements
