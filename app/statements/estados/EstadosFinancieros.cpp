@@ -109,6 +109,15 @@ EstadosFinancieros::EstadosFinancieros(const masters::ServiciosMaestros& sv, QWi
     prepararGrilla(ui.TDBGrid5, captions);
     ui.TDBGrid5->setRowCount(1);
     ui.TDBGrid3->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    const auto anchos = [](QTableWidget* g, std::initializer_list<int> a) {
+        int c = 0;
+        for (int w : a) g->setColumnWidth(c++, w);
+        g->horizontalHeader()->setStretchLastSection(true);
+    };
+    anchos(ui.TDBGrid1, {40, 150, 55});
+    anchos(ui.TDBGrid2, {75, 170, 60, 45, 55});
+    anchos(ui.TDBGrid3, {80, 240});
+    ui.TDBGrid5->horizontalHeader()->setDefaultSectionSize(150);
     ui.TDBGrid1->setColumnHidden(0, false);
     ui.TDBGrid2->setColumnHidden(5, true);
     ui.fraPatrimonio->setVisible(false);

@@ -13,8 +13,12 @@
 #include "RegistroEstados.h"
 #include "common/Mensajes.h"
 #include "db/text.h"
+#include "Plugins.h"
+#include "RFormato52/RFormato52.h"
 #include "empresa_contable.h"
+#include "grilla/BotonBuscar.h"
 #include "mainwindow/Principal.h"
+#include "report/visor.h"
 
 namespace vorlan::test {
 namespace {
@@ -371,6 +375,40 @@ TEST_F(Estados, ArrastresYPruebaDeLaFormula) {
     const QImage imagen = w.grab().toImage();
     EXPECT_FALSE(imagen.isNull());
     if (const char* destino = std::getenv("VORLAN_CAPTURA")) imagen.save(QString::fromLocal8Bit(destino));
+}
+
+// The print lists the chosen statement's lines, with their item code and formula, through the
+// shipped "FileEstFin.rpt".
+TEST_F(Estados, ImprimeLasLineasDelEstadoElegido) {
+    const auto destino = s.CarpetaInstalacion / "Report Files";
+    std::filesystem::create_directories(destino);
+    for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(VORLAN_SOURCE_DIR) / "resources/reports/Report Files"))
+        std::filesystem::copy_file(e.path(), destino / e.path().filename(), std::filesystem::copy_options::skip_existing);
+    if (!common::RegistroPlugins::Instancia().Registrado("RFormato52"))
+        plugins::registrarRFormato52(common::RegistroPlugins::Instancia());
+    std::shared_ptr<const report::Documento> doc;
+    app::MostrarDialogoModal() = [&doc](QDialog& d) {
+        if (auto* v = d.findChild<report::VisorReporte*>()) doc = v->ReportSource();
+    };
+    s.BaseEmpresa.execute("UPDATE xCtbMEstFin SET Rubro = '2D0101' WHERE Prefijo = 'ER' AND Codigo = '000001'");
+    EstadosFinancieros w(sv);
+    elegir(w, "ER");
+    w.cmdImprimir();
+    app::MostrarDialogoModal() = [](QDialog& d) { d.exec(); };
+    EXPECT_TRUE(msgs.texts().empty()) << msgs.texts().front();
+    ASSERT_TRUE(doc);
+    std::vector<std::string> lineas;
+    for (const auto& f : doc->filas) {
+        std::string t;
+        for (const auto& c : f) t += (t.empty() ? "" : "|") + c.texto;
+        lineas.push_back(t);
+    }
+    const auto hay = [&](const std::string& x) {
+        return std::any_of(lineas.begin(), lineas.end(), [&](const std::string& l) { return l.find(x) != std::string::npos; });
+    };
+    EXPECT_TRUE(hay("000001|Ventas|2D0101|-([70])")) << ::testing::PrintToString(lineas);
+    EXPECT_TRUE(hay("Gastos Financieros"));
+    EXPECT_FALSE(hay("Efectivo y Equivalentes de Efectivo"));   // a line of BG
 }
 
 // The main window opens the window by its key and sends it "EliminarLinea".
