@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <exception>
 
-#include "common/ControlErrores.h"
 #include "common/Mensajes.h"
 #include "common/clsCadenas.h"
 #include "db/text.h"
@@ -21,18 +20,6 @@ std::string recortar(const std::string& t) { return db::text::trim(t); }
 std::string texto(db::Statement& s, const char* columna) {
     const int i = s.columnIndex(columna);
     return s.isNull(i) ? std::string() : s.column(i).toText();
-}
-
-// Runs f under the lock-retry rule; any other failure is shown. True when f ran through.
-template <class F> bool protegido(F&& f) {
-    app::ReintentoPorBloqueo reintento;
-    try {
-        reintento.ejecutar(f);
-        return true;
-    } catch (const std::exception& e) {
-        app::MostrarError(e);
-        return false;
-    }
 }
 
 std::string q(const std::string& tabla) { return db::quoteName(tabla); }
@@ -120,7 +107,7 @@ bool GuardarLinea(db::Database& base, masters::Opcion opcion, const std::string&
 bool CargarPatrimonio(db::Database& trabajo, const std::string& tabla, db::Database& base, const std::string& estado,
                       const std::string& codigo) {
     const auto linea = LeerLinea(base, estado, codigo);
-    return protegido([&] {
+    return masters::Protegido([&] {
         db::Transaction tx(trabajo);
         trabajo.execute("DELETE FROM " + q(tabla));
         if (linea) {
@@ -266,7 +253,7 @@ ResultadoVariable GuardarVariable(db::Database& base, Variable& v) {
         app::MsgError("Nombre de variable ya ingresado.");
         return ResultadoVariable::Duplicada;
     }
-    const bool ok = protegido([&] {
+    const bool ok = masters::Protegido([&] {
         if (v.idReg == 0) {
             base.execute("INSERT INTO xCtbVariables_EstFin (Codigo, Nombre) VALUES (?1, ?2)",
                          {db::Value(v.codigo), db::Value(v.nombre)});
@@ -278,7 +265,7 @@ ResultadoVariable GuardarVariable(db::Database& base, Variable& v) {
 }
 
 bool EliminarVariable(db::Database& base, const std::string& codigo) {
-    return protegido([&] {
+    return masters::Protegido([&] {
         db::Transaction tx(base);
         base.execute("DELETE FROM xCtbCtas_Estados WHERE Codigo_Variable = ?1", {db::Value(codigo)});
         base.execute("DELETE FROM xCtbVariables_EstFin WHERE Codigo = ?1", {db::Value(codigo)});
@@ -323,7 +310,7 @@ bool CargarCuentasVariable(db::Database& trabajo, const std::string& tabla, db::
             cuentas.push_back({0, texto(s, "Cuenta"), texto(s, "Nombre"), static_cast<int>(s.column(2).toInt()),
                                texto(s, "Codigo_Variable"), static_cast<int>(s.column(4).toInt())});
     }
-    return protegido([&] {
+    return masters::Protegido([&] {
         db::Transaction tx(trabajo);
         trabajo.execute("DELETE FROM " + q(tabla));
         for (const auto& c : cuentas)
@@ -337,7 +324,7 @@ bool CargarCuentasVariable(db::Database& trabajo, const std::string& tabla, db::
 bool GrabarCuentasVariable(db::Database& base, db::Database& trabajo, const std::string& tabla,
                            const std::string& codigo) {
     const auto cuentas = LeerCuentasTrabajo(trabajo, tabla);
-    const bool ok = protegido([&] {
+    const bool ok = masters::Protegido([&] {
         db::Transaction tx(base);
         base.execute("DELETE FROM xCtbCtas_Estados WHERE Codigo_Variable = ?1", {db::Value(codigo)});
         for (const auto& c : cuentas)

@@ -62,21 +62,9 @@ EstadosFinancieros::EstadosFinancieros(const masters::ServiciosMaestros& sv, QWi
     app::CursorEspera espera(sesion().PilaCursor[0].get());
     estado("Verificando files");
 
-    auto* cabecera = new QHBoxLayout;
-    auto* titulo = new QLabel(QStringLiteral("Estado Financiero a Actualizar"), this);
-    cmbGrupos = new QComboBox(this);
-    cmbGrupos->setObjectName(QStringLiteral("cmbGrupos"));
+    montarCabeceraGrupos(QStringLiteral("Estado Financiero a Actualizar"),
+                         QStringLiteral("    <=  Use el Mouse para elegir un Estado Financiero"), cmbGrupos, lblGrupo);
     cmbGrupos->setMinimumWidth(300);
-    auto* Label1 = new QLabel(QStringLiteral("    <=  Use el Mouse para elegir un Estado Financiero"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    lblGrupo = new QLabel(this);
-    lblGrupo->setObjectName(QStringLiteral("lblGrupo"));
-    cabecera->addWidget(titulo);
-    cabecera->addWidget(cmbGrupos);
-    cabecera->addWidget(Label1);
-    cabecera->addStretch(1);
-    cabecera->addWidget(lblGrupo);
-    static_cast<QVBoxLayout*>(layout())->insertLayout(0, cabecera);
     for (const Estado& e : LeerEstados(base()))
         cmbGrupos->addItem(QString::fromStdString(e.nombre), QString::fromStdString(e.codigo));
     cmbGrupos->setCurrentIndex(-1);
