@@ -23,6 +23,7 @@
 #include "database/TablasEmpresa.h"
 #include "db/text.h"
 #include "listgrid/Aperturas.h"
+#include "queries/common/BuscarenVista.h"
 #include "session/Sesion.h"
 #include "ui/messages.h"
 
@@ -111,6 +112,7 @@ EstadosFinancieros::EstadosFinancieros(const masters::ServiciosMaestros& sv, QWi
     ui.fraPatrimonio->setVisible(false);
     cargarVariables();
     cargarPlan();
+    ui.TDBGrid3->setEnabled(false);
 
     connect(ui.TDBGrid1, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* i) {
         if (!cargando_ && i->column() == 1) guardarVariable(i->row());
@@ -169,6 +171,8 @@ EstadosFinancieros::EstadosFinancieros(const masters::ServiciosMaestros& sv, QWi
 }
 
 EstadosFinancieros::~EstadosFinancieros() {
+    // An open find dialog closes with the window, whichever window opened it.
+    if (auto* d = app::DialogoBuscarenVista()) d->close();
     // The accounts being edited are written back; the work tables go with the window.
     try {
         if (!sCodigo_Variable.empty() && !tablaCuentas_.empty())
@@ -455,7 +459,9 @@ void EstadosFinancieros::cargarPlan() {
     const auto& n = sesion().NivelesCuenta;
     std::vector<std::pair<std::string, std::string>> filas;
     try {
-        auto s = base().prepare("SELECT Cuenta, Nombre FROM " + db::quoteName(plan) + " ORDER BY Cuenta");
+        // The chart's own order of the column (its index, blind to letter case).
+        auto s = base().prepare("SELECT Cuenta, Nombre FROM " + db::quoteName(plan) + " ORDER BY " +
+                                (iSortField == 1 ? "Nombre, Cuenta" : "Cuenta"));
         while (s.step()) filas.emplace_back(s.column(0).toText(), s.isNull(1) ? std::string() : s.column(1).toText());
     } catch (const std::exception& e) {
         app::MsgRuntimeError(e.what());
@@ -470,7 +476,6 @@ void EstadosFinancieros::cargarPlan() {
         ++f;
     }
     if (f > 0) ui.TDBGrid3->setCurrentCell(0, 0);
-    ui.TDBGrid3->setEnabled(false);
 }
 
 std::string EstadosFinancieros::cuentaPlanActual() const {
@@ -491,10 +496,10 @@ void EstadosFinancieros::ordenarPlan(int columna) {
         ui.TDBGrid3->horizontalHeaderItem(c)->setFont(fuente);
     }
     iSortField = columna;
-    // The stored code sorts the account column.
-    if (columna == 0)
-        for (int f = 0; f < ui.TDBGrid3->rowCount(); ++f) ui.TDBGrid3->item(f, 0)->setData(Qt::InitialSortOrderRole, 0);
-    ui.TDBGrid3->sortItems(columna, Qt::AscendingOrder);
+    const std::string cuenta = cuentaPlanActual();
+    cargarPlan();
+    for (int f = 0; f < ui.TDBGrid3->rowCount(); ++f)
+        if (ui.TDBGrid3->item(f, 0)->data(Qt::UserRole).toString().toStdString() == cuenta) ui.TDBGrid3->setCurrentCell(f, columna);
     iQueueLastStrike.clear();
 }
 

@@ -3,6 +3,8 @@
 // formulas of a "CP" line, the variables with their accounts, the drops into a formula and the
 // main window's commands.
 #include <QCoreApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -331,6 +333,43 @@ TEST_F(Estados, UnaInsercionFallidaNoCambiaNada) {
     s.BaseEmpresa.execute("DROP TRIGGER falla");
     w.ui.TDBGrid1->setCurrentCell(1, 1);
     EXPECT_EQ(cuentasDe("00001").size(), 2u);
+}
+
+// The chart sorts by the column clicked and finds by what is typed; a kind typed on an account is
+// kept, and editing the account's name makes it a balance again.
+TEST_F(Estados, PlanOrdenadoBusquedaTecleadaYPartida) {
+    EstadosFinancieros w(sv);
+    elegir(w, "BG");
+    w.cmdEditButtons_Click(0);
+    nombrar(w, nueva(w), "caja");
+    w.ui.TDBGrid1->setCurrentCell(0, 1);
+    auto* g = w.ui.TDBGrid3;
+    emit g->horizontalHeader()->sectionClicked(1);
+    const auto nombre = [g](int r) { return g->item(r, 1)->text(); };
+    for (int r = 1; r < g->rowCount(); ++r)
+        ASSERT_LE(QString::compare(nombre(r - 1), nombre(r), Qt::CaseInsensitive), 0) << r;
+    const auto teclear = [g](const QString& t) {
+        for (const QChar c : t) {
+            QKeyEvent k(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(g, &k);
+        }
+    };
+    g->setCurrentCell(0, 1);
+    teclear(QStringLiteral("caja"));
+    const int caja = g->currentRow();
+    EXPECT_TRUE(nombre(caja).startsWith(QStringLiteral("Caja"), Qt::CaseInsensitive)) << nombre(caja).toStdString();
+    EXPECT_LT(QString::compare(nombre(caja - 1), QStringLiteral("caja"), Qt::CaseInsensitive), 0);
+    teclear(QStringLiteral(" zzzzz"));
+    EXPECT_EQ(g->currentRow(), caja);
+
+    w.cmdAdd1_Click();
+    ASSERT_EQ(w.CuentasMostradas().size(), 1u);
+    w.ui.TDBGrid2->item(0, 2)->setText(QStringLiteral("haber"));
+    EXPECT_EQ(w.CuentasMostradas()[0].partida, 1);
+    EXPECT_EQ(w.ui.TDBGrid2->item(0, 2)->text(), "HABER");
+    w.ui.TDBGrid2->item(0, 1)->setText(QStringLiteral("Caja chica"));
+    EXPECT_EQ(w.CuentasMostradas()[0].partida, 2);
+    EXPECT_EQ(w.CuentasMostradas()[0].nombre, "Caja chica");
 }
 
 // Drops build a formula from the chart and the variables; "Ok?" tests the formula.
