@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QTabWidget>
@@ -148,6 +149,16 @@ EstadosFinancieros::EstadosFinancieros(const masters::ServiciosMaestros& sv, QWi
     });
     connect(ui.TDBGrid3->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) {
         if (ui.TDBGrid3->isEnabled()) ordenarPlan(c);
+    });
+    // The context menu of the variables: the line delete only, while there are variables.
+    ui.TDBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ui.TDBGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+        ui.TDBGrid1->setFocus();
+        QMenu m(this);
+        auto* eliminar = m.addAction(QStringLiteral("Eliminar Linea"), this, &EstadosFinancieros::EliminarLinea);
+        eliminar->setObjectName(QStringLiteral("EliminarLinea"));
+        eliminar->setEnabled(ui.TDBGrid1->rowCount() > 1);
+        m.exec(ui.TDBGrid1->viewport()->mapToGlobal(p));
     });
     connect(ui.cmdAdd1, &QPushButton::clicked, this, [this] { cmdAdd1_Click(); });
     connect(ui.cmdDel1, &QPushButton::clicked, this, [this] { cmdDel1_Click(); });
