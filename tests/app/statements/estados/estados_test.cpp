@@ -241,9 +241,15 @@ TEST_F(Estados, PatrimonioGuardaLoQueLaGrillaMuestra) {
                                                       "La fórmula ingresada en Resultados no Realizados contiene algún error."}));
     EXPECT_EQ(w.VSIndexTab->currentIndex(), 2);
     w.ui.TDBGrid5->item(0, 3)->setText("-[101]");
+    // An account dragged onto a column of the grid joins that column's formula.
+    cuentaDelPlan(w, "1041");
+    w.SoltarEnPatrimonio(QStringLiteral("TDBGrid3"), 3);
+    w.SoltarEnPatrimonio(QStringLiteral("TDBGrid3"), 5);
+    w.SoltarEnPatrimonio(QStringLiteral("TDBGrid2"), 6);
     w.cmdStandard_Click(0);
-    EXPECT_EQ(texto("SELECT ifnull(Formula, '') || '|' || Formula3 FROM xCtbMEstFin WHERE Prefijo = 'CP' AND Nombre = 'Dividendos'"),
-              "|-[101]");
+    EXPECT_EQ(texto("SELECT ifnull(Formula, '') || '|' || Formula3 || '|' || Formula5 || '|' || ifnull(Formula6, '') "
+                    "FROM xCtbMEstFin WHERE Prefijo = 'CP' AND Nombre = 'Dividendos'"),
+              "|-[101] + [1041]|[1041]|");
 }
 
 // Variables: names normalised and unique (a row's own name is not a duplicate), accounts written
