@@ -17,6 +17,7 @@
 #include "queries/saldos/RegistroSaldos.h"
 #include "recovery/Cierre.h"
 #include "shell/startup/Inicio.h"
+#include "statements/estados/RegistroEstados.h"
 #include "vouchers/RegistroTransacciones.h"
 #include "vouchers/posting/LineaComando.h"
 #include "vouchertypes/RegistroVouchers.h"
@@ -47,6 +48,7 @@ void RegistrarComandos() {
     vorlan::app::RegistrarConsultasRegistro();
     vorlan::queries::RegistrarComandoDocumentos();
     vorlan::queries::RegistrarConciliacionBancaria();
+    vorlan::statements::RegistrarComandoEstados();
     registros.push_back([](Anfitrion& p, Sesion& s, Entorno&) {
         vorlan::accounts::RegistrarComandosPlan(s, p, [&p](QDialog& d) { p.mostrarDialogo(d); });
     });
