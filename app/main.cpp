@@ -11,6 +11,7 @@
 #include "mainwindow/Principal.h"
 #include "queries/fondo/ConsultaFondoFijo.h"
 #include "queries/hoja/fSheet.h"
+#include "queries/currentaccounts/bancos/RegistroBancos.h"
 #include "queries/saldos/RegistroSaldos.h"
 #include "recovery/Cierre.h"
 #include "shell/startup/Inicio.h"
@@ -40,6 +41,7 @@ void RegistrarComandos() {
     vorlan::app::RegistrarComandosSaldos();
     vorlan::vouchertypes::RegistrarComandosVouchers();
     vorlan::queries::RegistrarConsultaFondoFijo();
+    vorlan::queries::RegistrarComandosBancos();
     vorlan::queries::RegistrarComandoHojaBalance();
     registros.push_back([](Anfitrion& p, Sesion& s, Entorno&) {
         vorlan::accounts::RegistrarComandosPlan(s, p, [&p](QDialog& d) { p.mostrarDialogo(d); });
