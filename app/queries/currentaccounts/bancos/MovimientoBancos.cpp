@@ -43,6 +43,11 @@ std::string texto(const std::vector<Condicion>& c, const std::string& alias, std
     return t;
 }
 
+// The cashed or uncashed lines alone: the opening rows, whose mark is empty, are not selected (the
+// report engine reads an empty number as 0, an empty text stays empty).
+constexpr const char* kSoloPorPagar = "({CtbMN.Cantidad} & '') = '0'";
+constexpr const char* kSoloPagados = "({CtbMN.Cantidad} & '') = '1'";
+
 } // namespace
 
 TablasMovimiento NombresTablasMovimiento(shell::Sesion& s) {
@@ -188,11 +193,11 @@ SeleccionMovimiento SeleccionReporteMovimiento(bool porVencer, bool pagados, boo
     }
     if (porPagar) {
         r.descripcionOrden += ", POR PAGAR";
-        r.sWhere = "{CtbMN.Cantidad} = 0";
+        r.sWhere = kSoloPorPagar;
     }
     if (pagados) {
         r.descripcionOrden += ", PAGADOS";
-        r.sWhere = "{CtbMN.Cantidad} = 1";
+        r.sWhere = kSoloPagados;
     }
     if (pagados && porPagar) r.sWhere.clear();
     return r;
