@@ -38,6 +38,7 @@ public:
     bool SinCuentaCorriente() const { return sinCuentaCorriente_; }
     const TablasResumen& Tablas() const { return tablas_; }
     int OpcionCta69() const { return opcionCta69_; }
+    MarcoConsulta& Marco() { return *marco_; }
     // The viewer of a panel (0 to 5) after the last rebuild; nullptr before.
     plugins::clsViewWin* Visor(int panel) const { return visores_.at(static_cast<std::size_t>(panel)).get(); }
     // The title of the receivable and payable reports (0 to 3) and the cash and bank report (4).

@@ -182,10 +182,12 @@ void GenerarGraficoResultados(shell::Sesion& s, const std::string& t7, const std
     };
     const Grupo grupos[] = {{7, "79", 1}, {6, o.opcionCta69 == 0 ? "69" : "70", 1}, {8, nullptr, 2}};
     for (const Grupo& g : grupos) {
+        // The balance rows drive, each finding its chart row by the chart's index: driven from the
+        // chart, the engine's own index over the balance rows misses the blank-filled codes.
         w.execute("INSERT INTO " + f7 + " (Cuenta, Nombre, Grupo, SubGrupo" + columnas + ") SELECT Sa.Cuenta, Pl.Nombre, " +
-                      std::to_string(g.grupo) + ", xCtb.Id" + valores + " FROM " + balance + " xCtb INNER JOIN " + pl +
-                      " Pl ON xCtb.Id = Pl.Tipo INNER JOIN " + saldos + " Sa ON Pl.Cuenta = Sa.Cuenta WHERE xCtb.Id = ?1 "
-                      "AND Sa.Tipo = '01' AND Sa.Longitud = 2" + (g.tope ? " AND Sa.Cuenta < ?2" : "") +
+                      std::to_string(g.grupo) + ", xCtb.Id" + valores + " FROM " + saldos + " Sa CROSS JOIN " + pl +
+                      " Pl CROSS JOIN " + balance + " xCtb WHERE Pl.Cuenta = Sa.Cuenta AND xCtb.Id = Pl.Tipo AND "
+                      "xCtb.Id = ?1 AND Sa.Tipo = '01' AND Sa.Longitud = 2" + (g.tope ? " AND Sa.Cuenta < ?2" : "") +
                       " ORDER BY Pl.Cuenta",
                   g.tope ? std::vector<Value>{Value(g.id), Value(g.tope)} : std::vector<Value>{Value(g.id)});
     }
