@@ -127,6 +127,24 @@ TEST_F(Ventanas, RefusedRangeBuildsNothing) {
     EXPECT_FALSE(s.BaseTrabajo.hasTable(v.Tablas().estado));
 }
 
+// A rebuild that fails is told and leaves the report shown before, in both windows.
+TEST_F(Ventanas, FailedRebuildKeepsReportShown) {
+    s.FechaTrabajo = "15-03-2024";
+    queries::MovimientosBancos v(s, nullptr, nullptr);
+    queries::ConsultaResumendeCtaCte r(s, nullptr, nullptr, 0);
+    ASSERT_TRUE(v.GenerarMovimientoBancos());
+    ASSERT_TRUE(r.Generar());
+    const auto movimientos = v.CrView1->ReportSource();
+    const auto bancos = r.CrView[4]->ReportSource();
+    ASSERT_TRUE(movimientos && bancos);
+    s.BaseEmpresa.dropTable(s.ArchivosEmpresa[shell::tabla::Ba]);
+    EXPECT_FALSE(v.GenerarMovimientoBancos());
+    EXPECT_FALSE(r.Generar());
+    EXPECT_EQ(msgs.boxes().size(), 2u);
+    EXPECT_EQ(v.CrView1->ReportSource(), movimientos);
+    EXPECT_EQ(r.CrView[4]->ReportSource(), bancos);
+}
+
 // Without bank accounts, and without a current account with a category, the windows close on
 // activation with their messages.
 TEST_F(Ventanas, NothingToListCloses) {
