@@ -52,6 +52,11 @@ protected:
         };
         ASSERT_TRUE(a.voucher("700", "000009", V{cero("1212", "500.00", "0"), cero("70121", "0", "500.00")}));
         a.periodo("05");
+        // The report definitions of the source tree stand in the program folder.
+        std::filesystem::create_directories(s.CarpetaInstalacion);
+        std::filesystem::create_directory_symlink(
+            std::filesystem::path(VORLAN_SOURCE_DIR) / "resources" / "reports" / "Report Files",
+            s.CarpetaInstalacion / "Report Files");
     }
 
     // The rows of a work table, each column by name as text (amounts as "0.00").

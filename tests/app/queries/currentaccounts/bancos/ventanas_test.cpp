@@ -27,9 +27,6 @@ protected:
     void SetUp() override {
         Bancos::SetUp();
         if (HasFatalFailure()) return;
-        fs::create_directories(s.CarpetaInstalacion);
-        fs::create_directory_symlink(fs::path(VORLAN_SOURCE_DIR) / "resources" / "reports" / "Report Files",
-                                     s.CarpetaInstalacion / "Report Files");
         report::FijarAbridor([](const fs::path&) {});
         msgs.clear();
     }
