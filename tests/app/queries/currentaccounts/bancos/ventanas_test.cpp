@@ -51,9 +51,9 @@ protected:
 };
 
 // The window opens on the first and last bank account and the processing period's month; the
-// cashed lines of March, exported and read back, come account by account after their opening
-// rows are left out.
-TEST_F(Ventanas, MovementsOfCashedChequesExported) {
+// report of March's lines, exported and read back, for the cashed lines, the uncashed ones and the
+// deferred cheques.
+TEST_F(Ventanas, MovementsExportedBySelection) {
     queries::MovimientosBancos v(s, nullptr, nullptr);
     EXPECT_EQ(v.windowTitle().toStdString(), "Movimientos de Bancos");
     EXPECT_FALSE(v.SinBancos());
@@ -79,13 +79,23 @@ TEST_F(Ventanas, MovementsOfCashedChequesExported) {
     EXPECT_GE(renglon(r, "00012345"), 0);
     for (const char* fuera : {"00012346", "00000077", "SALDO ANTERIOR"}) EXPECT_LT(renglon(r, fuera), 0) << fuera;
 
+    // "P&or Pagar" alone: the uncashed lines, without the opening rows, whose mark is empty.
+    v.ui->vsIndexTab1->setCurrentIndex(0);
+    v.ui->chkPagados->setChecked(false);
+    v.ui->chkPorPagar->setChecked(true);
+    v.ui->vsIndexTab1->setCurrentIndex(1);
+    ASSERT_TRUE(v.Visor()->cmdImprimiraFileExcel(archivo));
+    const auto p = renglones(archivo);
+    for (const char* dentro : {"00012346", "00000077", "00012399"}) EXPECT_GE(renglon(p, dentro), 0) << dentro;
+    for (const char* fuera : {"00012345", "SALDO ANTERIOR"}) EXPECT_LT(renglon(p, fuera), 0) << fuera;
+
     // "Dif&eridos" alone: the cheque due after the working date; the other boxes are cleared.
     v.ui->vsIndexTab1->setCurrentIndex(0);
     v.ui->txtFechaFinal->setText(QStringLiteral("31/05/2024"));
     v.ui->chkPorVencer->setChecked(true);
     v.ui->opOrden_1->setChecked(true);
     v.ui->vsIndexTab1->setCurrentIndex(1);
-    EXPECT_FALSE(v.ui->chkPagados->isChecked());
+    EXPECT_FALSE(v.ui->chkPorPagar->isChecked());
     ASSERT_TRUE(v.Visor()->cmdImprimiraFileExcel(archivo));
     const auto d = renglones(archivo);
     EXPECT_GE(renglon(d, "CHEQUES DIFERIDOS AL 30-04-2024"), 0);
