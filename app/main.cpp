@@ -14,6 +14,7 @@
 #include "queries/fondo/ConsultaFondoFijo.h"
 #include "queries/hoja/fSheet.h"
 #include "queries/registers/ConsultaRegistro.h"
+#include "queries/currentaccounts/bancos/RegistroBancos.h"
 #include "queries/saldos/RegistroSaldos.h"
 #include "recovery/Cierre.h"
 #include "shell/startup/Inicio.h"
@@ -44,6 +45,7 @@ void RegistrarComandos() {
     vorlan::app::RegistrarComandosSaldos();
     vorlan::vouchertypes::RegistrarComandosVouchers();
     vorlan::queries::RegistrarConsultaFondoFijo();
+    vorlan::queries::RegistrarComandosBancos();
     vorlan::queries::RegistrarComandoHojaBalance();
     vorlan::app::RegistrarConsultasRegistro();
     vorlan::queries::RegistrarComandoDocumentos();
