@@ -9,6 +9,7 @@
 #include "companies/Comandos.h"
 #include "listgrid/ComandosListas.h"
 #include "mainwindow/Principal.h"
+#include "queries/currentaccounts/estado/ConsultaEstadodeCuenta.h"
 #include "queries/fondo/ConsultaFondoFijo.h"
 #include "queries/hoja/fSheet.h"
 #include "queries/saldos/RegistroSaldos.h"
@@ -41,6 +42,7 @@ void RegistrarComandos() {
     vorlan::vouchertypes::RegistrarComandosVouchers();
     vorlan::queries::RegistrarConsultaFondoFijo();
     vorlan::queries::RegistrarComandoHojaBalance();
+    vorlan::queries::RegistrarComandosEstadoCuenta();
     registros.push_back([](Anfitrion& p, Sesion& s, Entorno&) {
         vorlan::accounts::RegistrarComandosPlan(s, p, [&p](QDialog& d) { p.mostrarDialogo(d); });
     });
