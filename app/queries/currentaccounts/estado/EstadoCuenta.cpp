@@ -39,7 +39,8 @@ std::string tablaEmpresa(const shell::Sesion& s, int indice) {
 
 // A text field of a code filled out to its width, as the document balances' keys hold it.
 std::string ancho(const std::string& campo, int n) {
-    return "Mid(Trim(IFNULL(" + campo + ", '')) || Space(" + std::to_string(n) + "), 1, " + std::to_string(n) + ")";
+    return "substr(Trim(IFNULL(" + campo + ", '')) || '" + std::string(static_cast<std::size_t>(n), ' ') + "', 1, " +
+           std::to_string(n) + ")";
 }
 
 // The document key of a journal line (alias `a`): account, auxiliary, document type and series
@@ -187,22 +188,29 @@ std::string EstadoCuenta::GenerarEstadoCuenta(const RangosEstado& r) {
     // What "near zero" reads: the currency shown, both of them for both currencies.
     const std::string cero = "BETWEEN ? AND ?";
     const std::vector<Value> tolerancia{Value(-kTolerancia), Value(kTolerancia)};
-    std::string saldada;
-    std::vector<Value> valoresSaldada;
-    switch (r.moneda) {
-    case MonedaEstado::Nacional:
-        saldada = "SaldoMN " + cero;
-        valoresSaldada = tolerancia;
-        break;
-    case MonedaEstado::Extranjera:
-        saldada = "SaldoME " + cero;
-        valoresSaldada = tolerancia;
-        break;
-    case MonedaEstado::Ambas:
-        saldada = "SaldoMN " + cero + " AND SaldoME " + cero;
-        valoresSaldada = unir(tolerancia, tolerancia);
-        break;
-    }
+    auto saldada = [&](const std::string& mn, const std::string& me) {
+        switch (r.moneda) {
+        case MonedaEstado::Nacional: return "(" + mn + ") " + cero;
+        case MonedaEstado::Extranjera: return "(" + me + ") " + cero;
+        case MonedaEstado::Ambas: break;
+        }
+        return "(" + mn + ") " + cero + " AND (" + me + ") " + cero;
+    };
+    const std::vector<Value> valoresSaldada = r.moneda == MonedaEstado::Ambas ? unir(tolerancia, tolerancia) : tolerancia;
+    // The two amount columns for the currency shown, from the net amounts: in one currency, the
+    // charge and the payment, both positive (national: SaldoMN the charge, SaldoME the payment;
+    // foreign: SaldoME the charge, SaldoMN the payment); in both, the signed amounts as they are.
+    auto importes = [&](const std::string& mn, const std::string& me) {
+        const std::string& neto = r.moneda == MonedaEstado::Extranjera ? me : mn;
+        const std::string cargo = "CASE WHEN " + neto + " < 0 THEN 0 ELSE " + neto + " END";
+        const std::string abono = "CASE WHEN " + neto + " < 0 THEN -(" + neto + ") ELSE 0 END";
+        switch (r.moneda) {
+        case MonedaEstado::Nacional: return cargo + ", " + abono;
+        case MonedaEstado::Extranjera: return abono + ", " + cargo;
+        case MonedaEstado::Ambas: break;
+        }
+        return mn + ", " + me;
+    };
 
     db::Database& w = s_.BaseTrabajo;
     db::Adjunta empresa(w, s_.BaseEmpresa.path(), kAlias, s_.ClaveBase);
@@ -211,6 +219,8 @@ std::string EstadoCuenta::GenerarEstadoCuenta(const RangosEstado& r) {
     const std::string mov = db::quoteName(movAnterior_), est = db::quoteName(estado_);
     const std::string sal = db::quoteName(saldoAnterior_), pen = db::quoteName(pendientes_);
     const std::string clave = claveDocumento("Tr", largo);
+    // The lines of the current accounts, found through the journal's index on the account.
+    const std::string corrientes = "Tr.Cuenta IN (SELECT Cuenta FROM " + pl + " WHERE CtaCte = 1)";
 
     auto tx = w.transaction();
     for (const auto& t : {movAnterior_, estado_, saldoAnterior_, pendientes_})
@@ -244,7 +254,7 @@ std::string EstadoCuenta::GenerarEstadoCuenta(const RangosEstado& r) {
             w.execute("INSERT INTO " + mov + " (Cuenta, Auxiliar, SaldoN, SaldoE, Clave) SELECT Tr.Cuenta, Tr.Auxiliar, "
                       "IFNULL(SUM(Tr.DebeMN), 0) - IFNULL(SUM(Tr.HaberMN), 0), "
                       "IFNULL(SUM(Tr.DebeME), 0) - IFNULL(SUM(Tr.HaberME), 0), " + clave + " FROM " + tr +
-                          " Tr WHERE Tr.Fecha_Documento < ?" + apertura.sql + " GROUP BY " + clave + ", Tr.Cuenta, Tr.Auxiliar",
+                          " Tr WHERE Tr.Fecha_Documento < ? AND " + corrientes + apertura.sql + " GROUP BY " + clave + ", Tr.Cuenta, Tr.Auxiliar",
                       unir({Value(*fechas.desde)}, apertura.valores));
 
         db::TableDef ds;
@@ -254,32 +264,31 @@ std::string EstadoCuenta::GenerarEstadoCuenta(const RangosEstado& r) {
         w.createTable(ds);
         w.execute("INSERT INTO " + sal + " (Cuenta, Auxiliar, SaldoMN, SaldoME) SELECT Cuenta, Auxiliar, SUM(SaldoN), "
                   "SUM(SaldoE) FROM " + mov + " GROUP BY Cuenta, Auxiliar");
-        w.execute("DELETE FROM " + sal + " WHERE " + saldada, valoresSaldada);
+        w.execute("DELETE FROM " + sal + " WHERE " + saldada("SaldoMN", "SaldoME"), valoresSaldada);
 
         const db::Date dia = fechas.desde->addDays(-1);
         const bool conSerie = vista_ == Vista::PorCuenta;
         w.execute("INSERT INTO " + est + " (Cuenta, NomPla, Auxiliar, Nombre, Detalle, Fecha, Vencimiento, SaldoMN, "
                   "SaldoME, Tipo, " + (conSerie ? "Serie, " : "") + "Numero) SELECT DISTINCT CtbMN.Cuenta, Pl.Nombre, "
-                  "CtbMN.Auxiliar, Au.Nombre, 'SALDO ANTERIOR', ?, ?, CtbMN.SaldoMN, CtbMN.SaldoME, '99', " +
+                  "CtbMN.Auxiliar, Au.Nombre, 'SALDO ANTERIOR', ?, ?, " + importes("CtbMN.SaldoMN", "CtbMN.SaldoME") + ", '99', " +
                       (conSerie ? "'0000', " : "") + "'VARIOS/ANT.' FROM " + sal + " CtbMN INNER JOIN " + pl +
                       " Pl ON CtbMN.Cuenta = Pl.Cuenta INNER JOIN " + au + " Au ON CtbMN.Auxiliar = Au.Auxiliar "
                       "WHERE Pl.CtaCte = 1" + categoria.sql,
                   unir({Value(dia), Value(dia)}, categoria.valores));
     }
 
-    // Movement rows, period by period.
+    // Movement rows, period by period, but those with nothing to show in the currency shown.
+    const std::string netoMN = "(IFNULL(Tr.DebeMN, 0) - IFNULL(Tr.HaberMN, 0))";
+    const std::string netoME = "(IFNULL(Tr.DebeME, 0) - IFNULL(Tr.HaberME, 0))";
     for (const std::string& tr : lineas)
         w.execute("INSERT INTO " + est + " (Cuenta, Auxiliar, Nombre, NomPla, Detalle, Fecha, Vencimiento, Original, "
                   "Tipo, Serie, Numero, SaldoMN, SaldoME, Condicion, Voucher, NroVoucher, Clave) SELECT Tr.Cuenta, "
                   "Tr.Auxiliar, Au.Nombre, Pl.Nombre, Tr.Detalle, Tr.Fecha_Documento, Tr.Vencimiento, Tr.Moneda, "
-                  "Tr.Tipo_Documento, Tr.Serie_Documento, Tr.Numero_Documento, "
-                  "IFNULL(Tr.DebeMN, 0) - IFNULL(Tr.HaberMN, 0), IFNULL(Tr.DebeME, 0) - IFNULL(Tr.HaberME, 0), "
-                  "Tr.Mes, Tr.Tipo, Tr.Numero, " + clave + " FROM " + tr + " Tr INNER JOIN " + pl +
+                  "Tr.Tipo_Documento, Tr.Serie_Documento, Tr.Numero_Documento, " + importes(netoMN, netoME) +
+                      ", Tr.Mes, Tr.Tipo, Tr.Numero, " + clave + " FROM " + tr + " Tr INNER JOIN " + pl +
                       " Pl ON Tr.Cuenta = Pl.Cuenta LEFT JOIN " + au + " Au ON Tr.Auxiliar = Au.Auxiliar "
-                      "WHERE Pl.CtaCte = 1" + categoria.sql + movimiento.sql,
-                  unir(categoria.valores, movimiento.valores));
-    // Lines with nothing to show in the currency shown.
-    w.execute("DELETE FROM " + est + " WHERE " + saldada, valoresSaldada);
+                      "WHERE " + corrientes + " AND Pl.CtaCte = 1" + categoria.sql + movimiento.sql + " AND NOT (" + saldada(netoMN, netoME) + ")",
+                  unir(unir(categoria.valores, movimiento.valores), valoresSaldada));
 
     // Pending only: the lines of the documents still open stay, and the opening rows.
     if (r.pendientes) {
@@ -308,20 +317,6 @@ std::string EstadoCuenta::GenerarEstadoCuenta(const RangosEstado& r) {
         w.execute("DELETE FROM " + est + " WHERE Clave IS NOT NULL AND Clave NOT IN (SELECT BusquedaDoc FROM " + pen + ")");
     }
 
-    // The amounts for the currency shown: in one currency, the charge in the first column and
-    // the payment in the second, both positive; in both, the signed amounts as they are.
-    switch (r.moneda) {
-    case MonedaEstado::Nacional:
-        w.execute("UPDATE " + est + " SET SaldoME = CASE WHEN SaldoMN < 0 THEN -SaldoMN ELSE 0 END, "
-                  "SaldoMN = CASE WHEN SaldoMN < 0 THEN 0 ELSE SaldoMN END");
-        break;
-    case MonedaEstado::Extranjera:
-        w.execute("UPDATE " + est + " SET SaldoMN = CASE WHEN SaldoME < 0 THEN -SaldoME ELSE 0 END, "
-                  "SaldoME = CASE WHEN SaldoME < 0 THEN 0 ELSE SaldoME END");
-        break;
-    case MonedaEstado::Ambas:
-        break;
-    }
     tx.commit();
     return descripcion;
 }
