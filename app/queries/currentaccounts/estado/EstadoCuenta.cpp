@@ -51,13 +51,8 @@ std::string claveDocumento(const std::string& a, int largoCuenta) {
            " || Trim(IFNULL(" + a + ".Numero_Documento, ''))";
 }
 
-FieldDef campo(const char* nombre, FieldType tipo, int tam = 0) {
-    FieldDef f;
-    f.name = nombre;
-    f.type = tipo;
-    f.size = tam;
-    return f;
-}
+// An amount column.
+FieldDef importe(const char* nombre) { return FieldDef{.name = nombre, .type = FieldType::Currency}; }
 
 // A column of the statement typed as a model column.
 FieldDef comoModelo(const db::TableDef& modelo, const char* columna, const char* nombre) {
@@ -230,14 +225,14 @@ std::string EstadoCuenta::GenerarEstadoCuenta(const RangosEstado& r) {
     const db::TableDef num = w.tableDef("xCtbNum"), pla = w.tableDef("xCtbPla"), aux = w.tableDef("xCtbAux");
     db::TableDef de;
     de.name = estado_;
-    de.fields = {comoModelo(num, "Cuenta", "Cuenta"),           comoModelo(pla, "Nombre", "NomPla"),
-                 comoModelo(num, "Auxiliar", "Auxiliar"),       comoModelo(num, "Tipo", "Tipo"),
-                 comoModelo(num, "Serie", "Serie"),             comoModelo(num, "Numero", "Numero"),
-                 comoModelo(num, "Fecha", "Fecha"),             comoModelo(num, "Vencimiento", "Vencimiento"),
-                 comoModelo(num, "Detalle", "Detalle"),         comoModelo(num, "Numero", "Original"),
-                 comoModelo(aux, "Nombre", "Nombre"),           campo("SaldoMN", FieldType::Currency),
-                 campo("SaldoME", FieldType::Currency),         comoModelo(num, "Condicion", "Condicion"),
-                 comoModelo(num, "Numero", "Voucher"),          comoModelo(num, "Numero", "NroVoucher"),
+    de.fields = {comoModelo(num, "Cuenta", "Cuenta"),         comoModelo(pla, "Nombre", "NomPla"),
+                 comoModelo(num, "Auxiliar", "Auxiliar"),     comoModelo(num, "Tipo", "Tipo"),
+                 comoModelo(num, "Serie", "Serie"),           comoModelo(num, "Numero", "Numero"),
+                 comoModelo(num, "Fecha", "Fecha"),           comoModelo(num, "Vencimiento", "Vencimiento"),
+                 comoModelo(num, "Detalle", "Detalle"),       comoModelo(num, "Numero", "Original"),
+                 comoModelo(aux, "Nombre", "Nombre"),         importe("SaldoMN"),
+                 importe("SaldoME"),                          comoModelo(num, "Condicion", "Condicion"),
+                 comoModelo(num, "Numero", "Voucher"),        comoModelo(num, "Numero", "NroVoucher"),
                  comoModelo(num, "BusquedaDoc", "Clave")};
     w.createTable(de);
 
@@ -247,7 +242,7 @@ std::string EstadoCuenta::GenerarEstadoCuenta(const RangosEstado& r) {
         db::TableDef dm;
         dm.name = movAnterior_;
         dm.fields = {comoModelo(num, "Cuenta", "Cuenta"), comoModelo(num, "Auxiliar", "Auxiliar"),
-                     campo("SaldoN", FieldType::Currency), campo("SaldoE", FieldType::Currency),
+                     importe("SaldoN"), importe("SaldoE"),
                      comoModelo(num, "BusquedaDoc", "Clave")};
         w.createTable(dm);
         for (const std::string& tr : lineas)
@@ -260,7 +255,7 @@ std::string EstadoCuenta::GenerarEstadoCuenta(const RangosEstado& r) {
         db::TableDef ds;
         ds.name = saldoAnterior_;
         ds.fields = {comoModelo(num, "Cuenta", "Cuenta"), comoModelo(num, "Auxiliar", "Auxiliar"),
-                     campo("SaldoMN", FieldType::Currency), campo("SaldoME", FieldType::Currency)};
+                     importe("SaldoMN"), importe("SaldoME")};
         w.createTable(ds);
         w.execute("INSERT INTO " + sal + " (Cuenta, Auxiliar, SaldoMN, SaldoME) SELECT Cuenta, Auxiliar, SUM(SaldoN), "
                   "SUM(SaldoE) FROM " + mov + " GROUP BY Cuenta, Auxiliar");
@@ -296,9 +291,9 @@ std::string EstadoCuenta::GenerarEstadoCuenta(const RangosEstado& r) {
         dp.name = pendientes_;
         dp.fields = {comoModelo(num, "Cuenta", "Cuenta"),     comoModelo(num, "Auxiliar", "Auxiliar"),
                      comoModelo(num, "Tipo", "Tipo"),         comoModelo(num, "Serie", "Serie"),
-                     comoModelo(num, "Numero", "Numero"),     campo("SaldoMN", FieldType::Currency),
-                     campo("SaldoME", FieldType::Currency),   comoModelo(num, "Original", "Original"),
-                     comoModelo(num, "BusquedaDoc", "BusquedaDoc"), campo("ConExtranjera", FieldType::Long)};
+                     comoModelo(num, "Numero", "Numero"),     importe("SaldoMN"),
+                     importe("SaldoME"),   comoModelo(num, "Original", "Original"),
+                     comoModelo(num, "BusquedaDoc", "BusquedaDoc"), FieldDef{.name = "ConExtranjera", .type = FieldType::Long}};
         w.createTable(dp);
         // A document posted at rate 0 has no foreign balance row: it is kept, with foreign
         // balance 0, and its national balance tells whether it is settled.
