@@ -115,6 +115,7 @@ struct CasoLinea {
     std::size_t filas;     // lines of the document shown
     const char* mn;        // first column of the first of them
     const char* me;
+    friend void PrintTo(const CasoLinea& c, std::ostream* os) { *os << c.nombre; }
 };
 
 class Lineas : public Estado, public ::testing::WithParamInterface<CasoLinea> {};
