@@ -81,6 +81,7 @@ ConsultaEstadodeCuenta::ConsultaEstadodeCuenta(shell::Sesion& s, app::Anfitrion*
     marco_->SinDatos = [this] { return sinCuentaCorriente_; };
     cargar();
     marco_->RefrescarCategorias = [this] {
+        if (!comboCategorias_) return;
         try {
             comboCategorias_->Refrescar();
             ui->cmbCategorias->setCurrentIndex(-1);
@@ -222,6 +223,12 @@ bool ConsultaEstadodeCuenta::GenerarEstadoCuenta() {
     ui->frmRangos->setEnabled(false);
     if (vista_ == V::PorAuxiliar) estado(0, "Preparando Files");
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // The screen keeps painting while the lines are read; the window takes no input meanwhile.
+    estado_->Avance = [this](int hechos, int pasos) {
+        if (vista_ == V::PorAuxiliar)
+            estado(0, "Preparando Files " + std::to_string(hechos * 100 / std::max(pasos, 1)) + " %");
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
     bool hecho = false;
     try {
         descripcionRangos_ = estado_->GenerarEstadoCuenta(r);

@@ -217,6 +217,14 @@ std::string EstadoCuenta::GenerarEstadoCuenta(const RangosEstado& r) {
     // The lines of the current accounts, found through the journal's index on the account.
     const std::string corrientes = "Tr.Cuenta IN (SELECT Cuenta FROM " + pl + " WHERE CtaCte = 1)";
 
+    // Steps: each period's lines for the opening rows and again for the movements.
+    const bool conApertura = !r.historico && fechas.desde.has_value();
+    const int pasos = static_cast<int>(lineas.size()) * (conApertura ? 2 : 1);
+    int hechos = 0;
+    auto paso = [&] {
+        if (Avance) Avance(++hechos, pasos);
+    };
+
     auto tx = w.transaction();
     for (const auto& t : {movAnterior_, estado_, saldoAnterior_, pendientes_})
         if (w.hasTable(t)) w.dropTable(t);
@@ -238,19 +246,21 @@ std::string EstadoCuenta::GenerarEstadoCuenta(const RangosEstado& r) {
 
     // Opening rows: the balance before the start date, summed per document and period table,
     // then per account and auxiliary.
-    if (!r.historico && fechas.desde) {
+    if (conApertura) {
         db::TableDef dm;
         dm.name = movAnterior_;
         dm.fields = {comoModelo(num, "Cuenta", "Cuenta"), comoModelo(num, "Auxiliar", "Auxiliar"),
                      importe("SaldoN"), importe("SaldoE"),
                      comoModelo(num, "BusquedaDoc", "Clave")};
         w.createTable(dm);
-        for (const std::string& tr : lineas)
+        for (const std::string& tr : lineas) {
             w.execute("INSERT INTO " + mov + " (Cuenta, Auxiliar, SaldoN, SaldoE, Clave) SELECT Tr.Cuenta, Tr.Auxiliar, "
                       "IFNULL(SUM(Tr.DebeMN), 0) - IFNULL(SUM(Tr.HaberMN), 0), "
                       "IFNULL(SUM(Tr.DebeME), 0) - IFNULL(SUM(Tr.HaberME), 0), " + clave + " FROM " + tr +
                           " Tr WHERE Tr.Fecha_Documento < ? AND " + corrientes + apertura.sql + " GROUP BY " + clave + ", Tr.Cuenta, Tr.Auxiliar",
                       unir({Value(*fechas.desde)}, apertura.valores));
+            paso();
+        }
 
         db::TableDef ds;
         ds.name = saldoAnterior_;
@@ -275,7 +285,7 @@ std::string EstadoCuenta::GenerarEstadoCuenta(const RangosEstado& r) {
     // Movement rows, period by period, but those with nothing to show in the currency shown.
     const std::string netoMN = "(IFNULL(Tr.DebeMN, 0) - IFNULL(Tr.HaberMN, 0))";
     const std::string netoME = "(IFNULL(Tr.DebeME, 0) - IFNULL(Tr.HaberME, 0))";
-    for (const std::string& tr : lineas)
+    for (const std::string& tr : lineas) {
         w.execute("INSERT INTO " + est + " (Cuenta, Auxiliar, Nombre, NomPla, Detalle, Fecha, Vencimiento, Original, "
                   "Tipo, Serie, Numero, SaldoMN, SaldoME, Condicion, Voucher, NroVoucher, Clave) SELECT Tr.Cuenta, "
                   "Tr.Auxiliar, Au.Nombre, Pl.Nombre, Tr.Detalle, Tr.Fecha_Documento, Tr.Vencimiento, Tr.Moneda, "
@@ -284,6 +294,8 @@ std::string EstadoCuenta::GenerarEstadoCuenta(const RangosEstado& r) {
                       " Pl ON Tr.Cuenta = Pl.Cuenta LEFT JOIN " + au + " Au ON Tr.Auxiliar = Au.Auxiliar "
                       "WHERE " + corrientes + " AND Pl.CtaCte = 1" + categoria.sql + movimiento.sql + " AND NOT (" + saldada(netoMN, netoME) + ")",
                   unir(unir(categoria.valores, movimiento.valores), valoresSaldada));
+        paso();
+    }
 
     // Pending only: the lines of the documents still open stay, and the opening rows.
     if (r.pendientes) {

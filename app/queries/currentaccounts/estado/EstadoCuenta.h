@@ -14,6 +14,7 @@
 //
 // A build is one transaction of the work database: a failure leaves the four work tables as the
 // previous build left them, so the statement shown before stays valid.
+#include <functional>
 #include <string>
 
 namespace vorlan::shell { struct Sesion; }
@@ -61,6 +62,9 @@ public:
     // (the report's subtitle). Throws on failure (a missing period table, a statement the
     // database refuses, a date that is not one); nothing has changed then.
     std::string GenerarEstadoCuenta(const RangosEstado& r);
+
+    // Told after each step of a build (a period's lines read): the steps done and their count.
+    std::function<void(int hechos, int pasos)> Avance;
 
     // The description of the ranges alone, as GenerarEstadoCuenta answers it.
     static std::string DescripcionRangos(const RangosEstado& r);

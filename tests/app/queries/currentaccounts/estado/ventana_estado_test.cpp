@@ -14,6 +14,8 @@
 #include "comun.h"
 #include "estado/ConsultaEstadodeCuenta.h"
 #include "mainwindow/Principal.h"
+#include "shell/startup/Entorno.h"
+#include "shell/startup/Inicio.h"
 #include "report/salida.h"
 #include "report/visor.h"
 #include "sheet/sheet.h"
@@ -197,6 +199,21 @@ TEST_F(VentanaEstado, ByAccountTheReportIsExportedWithItsSortAndSelection) {
     // By document the opening row (type "99") comes after the documents of type "01".
     EXPECT_GT(apertura, abierta);
     EXPECT_GE(posicion("4212"), 0);
+}
+
+TEST_F(VentanaEstado, TheCommandKeysOpenTheirWindows) {
+    queries::RegistrarComandosEstadoCuenta();
+    shell::Entorno entorno;
+    shell::registrosComandos().back()(*principal, s, entorno);
+    shell::registrosComandos().pop_back();
+    for (auto [clave, ventana] : {std::pair{"ConsultaEstadodeCuentaxAuxiliar", "ConsultaEstadodeCuentaxAuxiliar"},
+                                  std::pair{"ConsultaEstadodeCuentaxCuentas", "ConsultaEstadodeCuentaxCuenta"}}) {
+        SCOPED_TRACE(clave);
+        principal->ActiveBar31_ToolClick(clave);
+        QCoreApplication::processEvents();
+        auto* w = qobject_cast<ConsultaEstadodeCuenta*>(principal->ventanaAbierta(ventana));
+        EXPECT_NE(w, nullptr) << ::testing::PrintToString(msgs.texts());
+    }
 }
 
 } // namespace
