@@ -6,6 +6,7 @@
 
 #include "NombresTablas.h"
 #include "ZQ0ARCDB/Archivodb.h"
+#include "ZQ0SACTB/UDSaldosCTB.h"
 #include "clsCadenas.h"
 #include "common/SumaPeriodos.h"
 #include "db/adjunta.h"
@@ -25,7 +26,7 @@ using db::FieldType;
 using db::Value;
 
 constexpr const char* kAlias = "empresa_estado";
-constexpr int kAnchoAuxiliar = 11, kAnchoTipo = 2, kAnchoSerie = 20;
+using Clave = plugins::ClaveSaldos;
 // Balances within this distance of zero count as settled.
 const Currency kTolerancia = *Currency::parse("0.009");
 
@@ -44,10 +45,11 @@ std::string ancho(const std::string& campo, int n) {
 }
 
 // The document key of a journal line (alias `a`): account, auxiliary, document type and series
-// filled out to their widths, then the number; the same text as BusquedaDoc of its balance rows.
+// filled out to their widths, then the number; the same text as BusquedaDoc of its balance rows
+// (ClaveSaldos::busquedaDoc, which the posting engine writes).
 std::string claveDocumento(const std::string& a, int largoCuenta) {
-    return ancho(a + ".Cuenta", largoCuenta) + " || " + ancho(a + ".Auxiliar", kAnchoAuxiliar) + " || " +
-           ancho(a + ".Tipo_Documento", kAnchoTipo) + " || " + ancho(a + ".Serie_Documento", kAnchoSerie) +
+    return ancho(a + ".Cuenta", largoCuenta) + " || " + ancho(a + ".Auxiliar", Clave::AnchoAuxiliar) + " || " +
+           ancho(a + ".Tipo_Documento", Clave::AnchoTipoDocumento) + " || " + ancho(a + ".Serie_Documento", Clave::AnchoSerie) +
            " || Trim(IFNULL(" + a + ".Numero_Documento, ''))";
 }
 
