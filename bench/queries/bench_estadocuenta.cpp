@@ -11,7 +11,7 @@
 
 #include <unistd.h>
 
-#include "anio.h"
+#include "anio_consultas.h"
 #include "estado/EstadoCuenta.h"
 #include "medicion.h"
 
@@ -29,16 +29,7 @@ int main(int argc, char** argv) {
     int codigo = 0;
     {
         Compania c("13", carpeta);
-        c.copiar("xCtbAux", c.s.ArchivosEmpresa[vorlan::shell::tabla::Au]);
-        const vorlan::bench::Mezcla m = vorlan::bench::plan(c);
-        vorlan::bench::Anio anio(m, total, vorlan::bench::kSemillaAnio);
-        std::printf("Escribiendo %d líneas en 12 meses...\n", total);
-        for (int p = 2; p <= 13; ++p) {
-            auto lineas = anio.mes(p);
-            auto tx = c.db().transaction();
-            for (const auto& l : lineas) escribir(c, p, l);
-            tx.commit();
-        }
+        vorlan::bench::EscribirAnio(c, total);
         c.s.BaseTrabajo = vorlan::db::Database::create(carpeta / "Dmm2010007097024.db");
         const std::string pl = vorlan::db::quoteName(c.s.ArchivosEmpresa[vorlan::shell::tabla::Pl]);
 
