@@ -6,6 +6,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScopedValueRollback>
+#include <QTimer>
 #include <algorithm>
 #include <tuple>
 
@@ -92,6 +93,11 @@ ConsultaEstadodeCuenta::ConsultaEstadodeCuenta(shell::Sesion& s, app::Anfitrion*
     marco_->ConectarRangos();
 
     connect(ui->vsIndexTab1, &QTabWidget::currentChanged, this, &ConsultaEstadodeCuenta::cambioPestana);
+    // The panel's event is its resize, once the user has stopped resizing.
+    redibujar_ = new QTimer(this);
+    redibujar_->setSingleShot(true);
+    redibujar_->setInterval(300);
+    connect(redibujar_, &QTimer::timeout, this, &ConsultaEstadodeCuenta::vsPrint_Evento);
     ui->vsPrint->installEventFilter(this);
     if (vista == V::PorCuenta)
         connect(ui->chkPendientes, &QCheckBox::clicked, this, [this](bool marcado) {
@@ -315,8 +321,8 @@ void ConsultaEstadodeCuenta::vsPrint_Evento() {
 
 bool ConsultaEstadodeCuenta::eventFilter(QObject* o, QEvent* e) {
     if (o == ui->vsPrint && e->type() == QEvent::Resize && ui->vsPrint->isVisible() &&
-        ui->vsIndexTab1->currentIndex() == 1)
-        vsPrint_Evento();
+        ui->vsIndexTab1->currentIndex() == 1 && vistaPreviaPedida_)
+        redibujar_->start();
     return QWidget::eventFilter(o, e);
 }
 

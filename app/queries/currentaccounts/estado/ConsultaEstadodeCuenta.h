@@ -18,6 +18,8 @@ namespace Ui {
 class ConsultaEstadodeCuenta;
 }
 
+class QTimer;
+
 namespace vorlan::common { class clsCombo; }
 namespace vorlan::plugins { class clsViewWin; }
 namespace vorlan::app {
@@ -103,6 +105,7 @@ private:
     std::unique_ptr<plugins::clsViewWin> visor_;
     std::unique_ptr<app::clsTDBGridOLE6> gestor_;
     std::unique_ptr<ReceptorGestor> receptorGestor_;
+    QTimer* redibujar_ = nullptr;
     bool sinCuentaCorriente_ = false;
     bool vistaPreviaPedida_ = false;
     bool mostrandoReporte_ = false;

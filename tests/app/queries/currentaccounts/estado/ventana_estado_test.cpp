@@ -105,6 +105,12 @@ TEST_F(VentanaEstado, ThePreviewTabBuildsAndShowsTheStatement) {
     w->vsPrint_Evento();
     w->vsPrint_Evento();
     EXPECT_EQ(formula(w, "SUBTITULO"), subtitulo);
+    // Resizing the window shows the statement again once the resizing is over.
+    const auto mostrado = w->ui->CrView1->ReportSource();
+    w->parentWidget()->resize(w->parentWidget()->size() + QSize(40, 30));
+    EXPECT_TRUE(EsperarHasta([&] { return w->ui->CrView1->ReportSource() != mostrado; },
+                             [] { QCoreApplication::processEvents(QEventLoop::AllEvents, 20); }));
+    EXPECT_EQ(formula(w, "SUBTITULO"), subtitulo);
     EXPECT_EQ(s.BaseTrabajo.scalar("SELECT COUNT(*) FROM " + db::quoteName(tabla) + " WHERE Detalle <> 'SIN RECONSTRUIR'")->toInt(), 0);
 
     // Both currencies, historic, by due date: the options reach the heading.
