@@ -11,6 +11,7 @@
 #include "mainwindow/Principal.h"
 #include "queries/currentaccounts/documentos/ActualizacionDocumentos.h"
 #include "queries/currentaccounts/conciliacion/ConciliacionBancaria.h"
+#include "queries/currentaccounts/estado/ConsultaEstadodeCuenta.h"
 #include "queries/fondo/ConsultaFondoFijo.h"
 #include "queries/hoja/fSheet.h"
 #include "queries/registers/ConsultaRegistro.h"
@@ -51,6 +52,7 @@ void RegistrarComandos() {
     vorlan::queries::RegistrarComandoDocumentos();
     vorlan::queries::RegistrarConciliacionBancaria();
     vorlan::statements::RegistrarComandoEstados();
+    vorlan::queries::RegistrarComandosEstadoCuenta();
     registros.push_back([](Anfitrion& p, Sesion& s, Entorno&) {
         vorlan::accounts::RegistrarComandosPlan(s, p, [&p](QDialog& d) { p.mostrarDialogo(d); });
     });

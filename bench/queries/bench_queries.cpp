@@ -10,7 +10,7 @@
 
 #include <unistd.h>
 
-#include "anio.h"
+#include "anio_consultas.h"
 #include "medicion.h"
 #include "recovery/Recuperacion.h"
 #include "saldos/AnalisisCuenta.h"
@@ -31,16 +31,7 @@ int main(int argc, char** argv) {
     int codigo = 0;
     {
         Compania c("13", carpeta);
-        c.copiar("xCtbAux", c.s.ArchivosEmpresa[vorlan::shell::tabla::Au]);
-        const vorlan::bench::Mezcla m = vorlan::bench::plan(c);
-        vorlan::bench::Anio anio(m, total, vorlan::bench::kSemillaAnio);
-        std::printf("Escribiendo %d líneas en 12 meses...\n", total);
-        for (int p = 2; p <= 13; ++p) {
-            auto lineas = anio.mes(p);
-            auto tx = c.db().transaction();
-            for (const auto& l : lineas) escribir(c, p, l);
-            tx.commit();
-        }
+        vorlan::bench::EscribirAnio(c, total);
         Silencio silencio;
         vorlan::recovery::RecuperacionSaldos r(c.s, silencio);
         if (const auto resultado = r.Ejecutar({true, false}); !resultado.completo) {
