@@ -12,7 +12,7 @@
 
 #include <unistd.h>
 
-#include "anio.h"
+#include "anio_consultas.h"
 #include "bancos/MovimientoBancos.h"
 #include "medicion.h"
 #include "recovery/Recuperacion.h"
@@ -33,9 +33,8 @@ int main(int argc, char** argv) {
     int codigo = 0;
     {
         Compania c("13", carpeta);
-        c.copiar("xCtbAux", c.s.ArchivosEmpresa[vorlan::shell::tabla::Au]);
         c.copiar("xCtbBan", c.s.ArchivosEmpresa[vorlan::shell::tabla::Ba]);
-        const vorlan::bench::Mezcla m = vorlan::bench::plan(c);
+        const vorlan::bench::Mezcla m = vorlan::bench::EscribirAnio(c, total);
         int bancos = 0;
         for (const auto& cuenta : m.otras)
             if (cuenta.rfind("10", 0) == 0) {
@@ -44,14 +43,7 @@ int main(int argc, char** argv) {
                                {Value(std::to_string(++bancos)), Value(cuenta), Value("Banco " + cuenta),
                                 Value("191-" + cuenta), Value(bancos % 2 ? "000001" : "000002")});
             }
-        vorlan::bench::Anio anio(m, total, vorlan::bench::kSemillaAnio);
-        std::printf("Escribiendo %d líneas en 12 meses (%d bancos)...\n", total, bancos);
-        for (int p = 2; p <= 13; ++p) {
-            auto lineas = anio.mes(p);
-            auto tx = c.db().transaction();
-            for (const auto& l : lineas) escribir(c, p, l);
-            tx.commit();
-        }
+        std::printf("%d bancos\n", bancos);
         Silencio silencio;
         vorlan::recovery::RecuperacionSaldos r(c.s, silencio);
         if (const auto resultado = r.Ejecutar({true, false}); !resultado.completo) {
