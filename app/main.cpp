@@ -13,6 +13,7 @@
 #include "queries/hoja/fSheet.h"
 #include "queries/saldos/RegistroSaldos.h"
 #include "recovery/Cierre.h"
+#include "statements/flujo/ConfiguraFlujo.h"
 #include "shell/startup/Inicio.h"
 #include "vouchers/RegistroTransacciones.h"
 #include "vouchers/posting/LineaComando.h"
@@ -41,6 +42,7 @@ void RegistrarComandos() {
     vorlan::vouchertypes::RegistrarComandosVouchers();
     vorlan::queries::RegistrarConsultaFondoFijo();
     vorlan::queries::RegistrarComandoHojaBalance();
+    vorlan::flujo::RegistrarComandoFlujo();
     registros.push_back([](Anfitrion& p, Sesion& s, Entorno&) {
         vorlan::accounts::RegistrarComandosPlan(s, p, [&p](QDialog& d) { p.mostrarDialogo(d); });
     });

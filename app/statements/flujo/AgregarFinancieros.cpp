@@ -128,7 +128,6 @@ bool AgregarFinancieros::validarNombre() {
 }
 
 void AgregarFinancieros::Aceptar() {
-    if (!cargado_) cargar();
     if (CurrentOption != 0 && CurrentOption != 1) {
         s_.ResultadoDialogo = "Ok";
         accept();
