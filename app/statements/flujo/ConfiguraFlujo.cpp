@@ -764,16 +764,20 @@ void ConfiguraFlujo::closeEvent(QCloseEvent* e) {
     e->accept();
 }
 
+void RegistrarVentanaFlujo(app::Anfitrion& p, shell::Sesion& s, shell::TablaVentanas* ventanas) {
+    p.registrarVentana("Formato_3_18", [&p, &s, ventanas]() -> QWidget* {
+        try {
+            return new ConfiguraFlujo(s, &p, ventanas);
+        } catch (const std::exception& ex) {
+            app::MsgError("No se pudo abrir el Flujo de Efectivo: " + std::string(ex.what()));
+            return nullptr;
+        }
+    });
+}
+
 void RegistrarComandoFlujo() {
     shell::registrosComandos().push_back([](app::Anfitrion& p, shell::Sesion& s, shell::Entorno& e) {
-        p.registrarVentana("Formato_3_18", [&p, &s, &e]() -> QWidget* {
-            try {
-                return new ConfiguraFlujo(s, &p, &e.tablaVentanas);
-            } catch (const std::exception& ex) {
-                app::MsgError("No se pudo abrir el Flujo de Efectivo: " + std::string(ex.what()));
-                return nullptr;
-            }
-        });
+        RegistrarVentanaFlujo(p, s, &e.tablaVentanas);
     });
 }
 

@@ -120,7 +120,9 @@ private:
     bool descargada_ = false;
 };
 
-// Gives the main window's command "Formato_3_18" its window.
+// Gives the command "Formato_3_18" its window: one at a time, kept until it is closed.
+void RegistrarVentanaFlujo(app::Anfitrion& p, shell::Sesion& s, shell::TablaVentanas* ventanas);
+// The same among the program's command registrations.
 void RegistrarComandoFlujo();
 
 } // namespace vorlan::flujo
