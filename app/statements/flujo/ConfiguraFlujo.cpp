@@ -666,6 +666,7 @@ void ConfiguraFlujo::formatearGrillaResumen() {
     const int anchos[] = {0, 2000, 900, 600, 5600, 1600, 1600};
     for (int c = 0; c < 7; ++c) fa->setColumnWidth(c, anchos[c] / app::Anfitrion::kTwipsPorPixel);
     fa->setColumnHidden(0, true);
+    fa->setWordWrap(false);
 }
 
 void ConfiguraFlujo::CargaResumen() {
@@ -716,6 +717,13 @@ void ConfiguraFlujo::SortAndShow() {
             fa->setItem(r, c, item);
         }
     }
+    // The widths of the layout, widened where a short text would be cut (the names keep theirs).
+    for (int c : {1, 2, 3, 5, 6}) {
+        const int ancho = fa->columnWidth(c);
+        fa->resizeColumnToContents(c);
+        if (fa->columnWidth(c) < ancho) fa->setColumnWidth(c, ancho);
+    }
+    fa->resizeRowsToContents();
     fa->setUpdatesEnabled(true);
 }
 

@@ -270,12 +270,18 @@ std::vector<FilaResumen> SortAndShow(const std::vector<FilaResumen>& filas) {
     total.Grupo = " Total";
     total.Nivel = 0;
     auto cerrarSubgrupo = [&] {
-        if (subgrupo.Nivel) r.push_back(subgrupo);
+        if (subgrupo.Nivel) {
+            subgrupo.Nombre = "Total " + subgrupo.SubGrupo;
+            r.push_back(subgrupo);
+        }
         subgrupo = {};
     };
     auto cerrarGrupo = [&] {
         cerrarSubgrupo();
-        if (grupo.Nivel) r.push_back(grupo);
+        if (grupo.Nivel) {
+            grupo.Nombre = "Total " + db::text::trim(grupo.Grupo);
+            r.push_back(grupo);
+        }
         grupo = {};
     };
     for (const auto& f : filas) {

@@ -120,8 +120,9 @@ struct FilaResumen {
 // each by code, with the sum of their stored amounts of periods 01 to `mesProceso`; a "-" code
 // with a positive MN sum shows both amounts negated.
 std::vector<FilaResumen> LlenarResumen(db::Database& base, const std::string& mesProceso);
-// The code rows with their subtotals: after each sub-group run its subtotal, after each group
-// its subtotal, and at the end the grand total (" Total"), each summing both amount columns.
+// The code rows with their subtotals: after each sub-group run its subtotal ("Total Más"), after
+// each group its subtotal ("Total 1.- …"), and at the end the grand total (" Total" in the group
+// column), each summing both amount columns. Subtotal rows given in are replaced.
 std::vector<FilaResumen> SortAndShow(const std::vector<FilaResumen>& filas);
 
 } // namespace vorlan::flujo

@@ -435,6 +435,8 @@ TEST_F(Resumen, SumasPorPeriodoSoloDelFlujo) {
     });
     ASSERT_NE(masUno, conTotales.end());
     EXPECT_EQ(masUno->MontoMN, monto("300.00"));
+    EXPECT_EQ(masUno->Nombre, "Total Más");
+    EXPECT_EQ(g1->Nombre, "Total 1.- Actividades de Operación");
     EXPECT_EQ(flujo::SortAndShow(conTotales).size(), conTotales.size());   // shown again: not doubled
 }
 
