@@ -140,17 +140,10 @@ void RFormato52::ImprimirFlujo() {
         if (trabajo.hasTable(kTablaFlujo)) trabajo.dropTable(kTablaFlujo);
         db::TableDef def;
         def.name = kTablaFlujo;
-        auto campo = [](const std::string& n, db::FieldType t, int tam = 0) {
-            db::FieldDef f;
-            f.name = n;
-            f.type = t;
-            f.size = tam;
-            return f;
-        };
-        def.fields = {campo("NroFila", db::FieldType::Long),      campo("Grupo", db::FieldType::Text, 120),
-                      campo("Bloque", db::FieldType::Long),       campo("SubGrupo", db::FieldType::Text, 10),
-                      campo("Codigo", db::FieldType::Text, 5),    campo("Nombre", db::FieldType::Text, 100),
-                      campo("MontoMN", db::FieldType::Currency), campo("MontoME", db::FieldType::Currency)};
+        using T = db::FieldType;
+        def.fields = {{"NroFila", T::Long},       {"Grupo", T::Text, 120},  {"Bloque", T::Long},
+                      {"SubGrupo", T::Text, 10},  {"Codigo", T::Text, 5},   {"Nombre", T::Text, 100},
+                      {"MontoMN", T::Currency},   {"MontoME", T::Currency}};
         trabajo.createTable(def);
         auto ins = trabajo.prepare("INSERT INTO " + db::quoteName(kTablaFlujo) +
                                    " (NroFila, Grupo, Bloque, SubGrupo, Codigo, Nombre, MontoMN, MontoME) "

@@ -437,35 +437,34 @@ void ConfiguraFlujo::cmdGrid1() {
 
 // ---- the lines ----
 
-void ConfiguraFlujo::mostrarLibres(std::int64_t posicion) {
-    auto filas = LineasLibres(s_.BaseEmpresa, s_.ArchivoTrMes, s_.NivelesCuenta.LongitudCuenta);
-    libres_->LoadRows(std::move(filas));
-    libres_->Campos = ColumnasLineas();
-    ui->TDBGrid2->ClearSelBookmarks();
-    ui->TDBGrid2->ReBind();
-    const int col = libres_->ColumnaDeCampo("Registro");
-    for (int r = 0; posicion >= 0 && r < libres_->Count(1); ++r)
-        if (libres_->Value(r, col).toInt() == posicion) {
-            ui->TDBGrid2->setBookmark(r);
+namespace {
+
+// Shows the lines in the grid, with the line `posicion` current, else the first one.
+void mostrarLineas(grid::TDBGrid* g, grid::XArrayDB& a, std::vector<std::vector<db::Value>> filas,
+                   std::int64_t posicion) {
+    a.LoadRows(std::move(filas));
+    a.Campos = ColumnasLineas();
+    g->ClearSelBookmarks();
+    g->ReBind();
+    const int col = a.ColumnaDeCampo("Registro");
+    for (int r = 0; posicion >= 0 && r < a.Count(1); ++r)
+        if (a.Value(r, col).toInt() == posicion) {
+            g->setBookmark(r);
             return;
         }
-    if (libres_->Count(1) > 0) ui->TDBGrid2->setBookmark(0);
+    if (a.Count(1) > 0) g->setBookmark(0);
+}
+
+} // namespace
+
+void ConfiguraFlujo::mostrarLibres(std::int64_t posicion) {
+    mostrarLineas(ui->TDBGrid2, *libres_, LineasLibres(s_.BaseEmpresa, s_.ArchivoTrMes, s_.NivelesCuenta.LongitudCuenta),
+                  posicion);
 }
 
 void ConfiguraFlujo::mostrarAsignadas(const std::string& codigo, std::int64_t posicion) {
     codigoMostrado_ = codigo;
-    auto filas = LineasAsignadas(s_.BaseEmpresa, s_.ArchivoTrMes, codigo);
-    asignadas_->LoadRows(std::move(filas));
-    asignadas_->Campos = ColumnasLineas();
-    ui->TDBGrid1->ClearSelBookmarks();
-    ui->TDBGrid1->ReBind();
-    const int col = asignadas_->ColumnaDeCampo("Registro");
-    for (int r = 0; posicion >= 0 && r < asignadas_->Count(1); ++r)
-        if (asignadas_->Value(r, col).toInt() == posicion) {
-            ui->TDBGrid1->setBookmark(r);
-            return;
-        }
-    if (asignadas_->Count(1) > 0) ui->TDBGrid1->setBookmark(0);
+    mostrarLineas(ui->TDBGrid1, *asignadas_, LineasAsignadas(s_.BaseEmpresa, s_.ArchivoTrMes, codigo), posicion);
 }
 
 std::int64_t ConfiguraFlujo::registroActual(grid::TDBGrid* g, grid::XArrayDB& a) const {
