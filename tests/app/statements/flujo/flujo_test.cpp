@@ -15,6 +15,7 @@
 #include "flujo/AgregarFinancieros.h"
 #include "flujo/ConfiguraFlujo.h"
 #include "flujo/FlujoDatos.h"
+#include "grid/DisenoGrilla.h"
 #include "report/salida.h"
 #include "report/visor.h"
 #include "sheet/sheet.h"
@@ -498,6 +499,19 @@ TEST_F(Flujo, ImpresionSinCodigos) {
     v.cmdImprimir();
     EXPECT_EQ(msgs.texts(), std::vector<std::string>{"No hay códigos del Flujo de Efectivo que imprimir."});
     EXPECT_FALSE(s.BaseTrabajo.hasTable(plugins::kTablaFlujo));
+}
+
+// The shipped layouts of the three grids show the columns of their lists, in list order.
+TEST(FlujoDisenos, LosDisenosNombranLasColumnasDeSusListas) {
+    const auto carpeta = std::filesystem::path(VORLAN_SOURCE_DIR) / "resources" / "layouts";
+    const std::vector<std::string> conciliacion{"Codigo", "Nombre", "Signo", "Monto"};
+    for (const auto& [archivo, campos] : {std::pair{"Flujo.grx", flujo::ColumnasLineas()},
+                                          {"Flujo1.grx", flujo::ColumnasLineas()}, {"Flujo2.grx", conciliacion}})
+        for (const char* nombre : {"Default", "Usuario"}) {
+            std::vector<std::string> vistos;
+            for (const auto& c : grid::CargarDiseno(carpeta / archivo, nombre).Columnas) vistos.push_back(c.DataField);
+            EXPECT_EQ(vistos, campos) << archivo << " " << nombre;
+        }
 }
 
 } // namespace
