@@ -510,10 +510,11 @@ void ConfiguraFlujo::ejecutarLineas(const std::vector<std::int64_t>& registros, 
     auto avance = [v](std::int32_t i, std::int32_t total) {
         if (v) app::ProgresoPorcentaje(v, i, total);
     };
+    std::int64_t escritas = -1;
     try {
         app::CursorEspera espera(s_.PilaCursor[0].get());
         app::ReintentoPorBloqueo reintento;
-        reintento.ejecutar([&] {
+        escritas = reintento.ejecutar([&] {
             return asignar ? AsignarLineas(s_.BaseEmpresa, s_.ArchivoTrMes, registros, codigo, avance)
                            : QuitarCodigo(s_.BaseEmpresa, s_.ArchivoTrMes, registros, avance);
         });
@@ -521,6 +522,11 @@ void ConfiguraFlujo::ejecutarLineas(const std::vector<std::int64_t>& registros, 
         app::MostrarError(e);
     }
     if (v) app::OcultarProgreso(v);
+    // Lines deleted meanwhile by another workstation are told, not passed over.
+    const auto faltan = static_cast<std::int64_t>(registros.size()) - escritas;
+    if (escritas >= 0 && faltan > 0)
+        app::MsgWarning(std::to_string(faltan) + (faltan == 1 ? " línea ya no existe" : " líneas ya no existen") +
+                        " en el periodo: no se " + (asignar ? "asign" : "quit") + (faltan == 1 ? "ó." : "aron."));
     if (principal_) shell::MostrarEstado(s_, principal_->herramientas(), 1, 1);
     try {
         if (asignar) {

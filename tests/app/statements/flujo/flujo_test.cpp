@@ -260,6 +260,11 @@ TEST_F(Flujo, VentanaAsignaYQuitaLineas) {
     EXPECT_EQ(flujoDe("03", me03), "");
     EXPECT_EQ(registros(v.rsAsignadas()), std::vector<std::int64_t>{banco03});
     EXPECT_EQ(v.ui->TDBGrid2->Bookmark(), filaDe(v.rsLibres(), me03));      // the freed line is current
+    // A line deleted meanwhile by another workstation is told.
+    s.BaseEmpresa.execute("DELETE FROM Tr032024 WHERE Registro = ?1", {db::Value(static_cast<long long>(banco03))});
+    v.EliminardeGrupo();
+    EXPECT_EQ(msgs.texts(), std::vector<std::string>{"1 línea ya no existe en el periodo: no se quitó."});
+    EXPECT_EQ(v.rsAsignadas().Count(1), 0);
 }
 
 // A batch is one transaction: the third line failing assigns none, the error is shown and both
