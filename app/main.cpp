@@ -18,6 +18,7 @@
 #include "queries/currentaccounts/bancos/RegistroBancos.h"
 #include "queries/saldos/RegistroSaldos.h"
 #include "recovery/Cierre.h"
+#include "statements/flujo/ConfiguraFlujo.h"
 #include "shell/startup/Inicio.h"
 #include "statements/estados/RegistroEstados.h"
 #include "vouchers/RegistroTransacciones.h"
@@ -53,6 +54,7 @@ void RegistrarComandos() {
     vorlan::queries::RegistrarConciliacionBancaria();
     vorlan::statements::RegistrarComandoEstados();
     vorlan::queries::RegistrarComandosEstadoCuenta();
+    vorlan::flujo::RegistrarComandoFlujo();
     registros.push_back([](Anfitrion& p, Sesion& s, Entorno&) {
         vorlan::accounts::RegistrarComandosPlan(s, p, [&p](QDialog& d) { p.mostrarDialogo(d); });
     });
