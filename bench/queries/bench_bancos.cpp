@@ -10,29 +10,22 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include <unistd.h>
-
 #include "anio_consultas.h"
 #include "bancos/MovimientoBancos.h"
-#include "medicion.h"
-#include "recovery/Recuperacion.h"
 
 namespace {
 
 using namespace vorlan::test::recovery;
 using vorlan::bench::mediana;
 
-class Silencio : public vorlan::recovery::Avance {};
-
 } // namespace
 
 int main(int argc, char** argv) {
     const int total = argc > 1 ? std::atoi(argv[1]) : 1000000;
-    const auto carpeta = std::filesystem::temp_directory_path() / ("vorlan-bench-bancos-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(carpeta);
+    const vorlan::bench::CarpetaBench carpeta("bancos");
     int codigo = 0;
     {
-        Compania c("13", carpeta);
+        Compania c("13", carpeta.ruta());
         c.copiar("xCtbBan", c.s.ArchivosEmpresa[vorlan::shell::tabla::Ba]);
         const vorlan::bench::Mezcla m = vorlan::bench::EscribirAnio(c, total);
         int bancos = 0;
@@ -44,29 +37,17 @@ int main(int argc, char** argv) {
                                 Value("191-" + cuenta), Value(bancos % 2 ? "000001" : "000002")});
             }
         std::printf("%d bancos\n", bancos);
-        Silencio silencio;
-        vorlan::recovery::RecuperacionSaldos r(c.s, silencio);
-        if (const auto resultado = r.Ejecutar({true, false}); !resultado.completo) {
-            std::printf("La recuperación falló: %s\n", resultado.error.c_str());
-            return 1;
-        }
-        c.s.BaseTrabajo = vorlan::db::Database::create(carpeta / "Dmm2010007097024.db");
+        if (!vorlan::bench::RecuperarSaldos(c)) return 1;
+        vorlan::bench::AbrirBaseTrabajo(c, carpeta);
 
         // 1. The floor: the columns the movements show, of every line of the bank accounts.
         long long leidas = 0;
-        const double piso = mediana([&] {
-            leidas = 0;
-            for (int p = 1; p <= 13; ++p) {
-                auto st = c.db().prepare("SELECT Cuenta, Auxiliar, Detalle, Fecha_Documento, Vencimiento, Moneda, "
-                                         "Tipo_Documento, Numero_Documento, DebeMN, HaberMN, DebeME, HaberME, Cobrado, "
-                                         "Mes, Tipo, Numero FROM " + Compania::tr(p) + " WHERE Cuenta IN (SELECT Cuenta FROM " +
-                                         c.t(vorlan::shell::tabla::Ba) + ")");
-                while (st.step()) {
-                    for (int i = 0; i < st.columnCount(); ++i) (void)st.column(i);
-                    ++leidas;
-                }
-            }
-        });
+        const double piso = vorlan::bench::LecturaPiso(c, "Cuenta, Auxiliar, Detalle, Fecha_Documento, Vencimiento, Moneda, "
+                                                       "Tipo_Documento, Numero_Documento, DebeMN, HaberMN, DebeME, HaberME, Cobrado, "
+                                                       "Mes, Tipo, Numero",
+                                                       "Cuenta IN (SELECT Cuenta FROM " +
+                                                           c.t(vorlan::shell::tabla::Ba) + ")",
+                                                       leidas);
 
         // 2. The movements of every bank for the year.
         const auto tablas = vorlan::queries::NombresTablasMovimiento(c.s);
@@ -84,7 +65,5 @@ int main(int argc, char** argv) {
         std::printf("movimientos / piso:                %.1f (meta: 5 o menos)\n", tiempo / piso);
         codigo = filas > 0 ? 0 : 2;
     }
-    std::error_code ec;
-    std::filesystem::remove_all(carpeta, ec);
     return codigo;
 }

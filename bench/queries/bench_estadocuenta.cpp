@@ -9,11 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include <unistd.h>
-
 #include "anio_consultas.h"
 #include "estado/EstadoCuenta.h"
-#include "medicion.h"
 
 namespace {
 
@@ -24,30 +21,20 @@ using vorlan::bench::mediana;
 
 int main(int argc, char** argv) {
     const int total = argc > 1 ? std::atoi(argv[1]) : 1000000;
-    const auto carpeta = std::filesystem::temp_directory_path() / ("vorlan-bench-estado-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(carpeta);
+    const vorlan::bench::CarpetaBench carpeta("estado");
     int codigo = 0;
     {
-        Compania c("13", carpeta);
+        Compania c("13", carpeta.ruta());
         vorlan::bench::EscribirAnio(c, total);
-        c.s.BaseTrabajo = vorlan::db::Database::create(carpeta / "Dmm2010007097024.db");
+        vorlan::bench::AbrirBaseTrabajo(c, carpeta);
         const std::string pl = vorlan::db::quoteName(c.s.ArchivosEmpresa[vorlan::shell::tabla::Pl]);
 
         // 1. The floor: the columns the statement shows, of every line of the current accounts.
         long long leidas = 0;
-        const double piso = mediana([&] {
-            leidas = 0;
-            for (int p = 1; p <= 13; ++p) {
-                auto st = c.db().prepare("SELECT Cuenta, Auxiliar, Detalle, Fecha_Documento, Vencimiento, Moneda, "
-                                         "Tipo_Documento, Serie_Documento, Numero_Documento, DebeMN, HaberMN, DebeME, "
-                                         "HaberME, Mes, Tipo, Numero FROM " + Compania::tr(p) +
-                                         " WHERE Cuenta IN (SELECT Cuenta FROM " + pl + " WHERE CtaCte = 1)");
-                while (st.step()) {
-                    for (int i = 0; i < st.columnCount(); ++i) (void)st.column(i);
-                    ++leidas;
-                }
-            }
-        });
+        const double piso = vorlan::bench::LecturaPiso(c, "Cuenta, Auxiliar, Detalle, Fecha_Documento, Vencimiento, Moneda, "
+                                                       "Tipo_Documento, Serie_Documento, Numero_Documento, DebeMN, HaberMN, DebeME, "
+                                                       "HaberME, Mes, Tipo, Numero",
+                                                       "Cuenta IN (SELECT Cuenta FROM " + pl + " WHERE CtaCte = 1)", leidas);
 
         // 2. The statement by auxiliary of every current account for the year.
         vorlan::queries::EstadoCuenta estado(c.s, vorlan::queries::EstadoCuenta::Vista::PorAuxiliar);
@@ -66,7 +53,5 @@ int main(int argc, char** argv) {
         std::printf("estado / piso:                      %.1f (meta: 5 o menos)\n", tiempo / piso);
         codigo = n > 0 ? 0 : 2;
     }
-    std::error_code ec;
-    std::filesystem::remove_all(carpeta, ec);
     return codigo;
 }
