@@ -26,6 +26,7 @@
 #include "ui_ConsultaRegistro.h"
 #include "vouchers/RegistroTransacciones.h"
 #include "vouchers/Transacciones.h"
+#include "principal_prueba.h"
 
 namespace vorlan::test {
 namespace {
@@ -57,10 +58,7 @@ protected:
     }
     void TearDown() override {
         report::FijarAbridor({});
-        if (principal) principal->CerrarVentanas(false);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        principal.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        CerrarPrincipal(principal);
     }
     ConsultaRegistro* abrir(const char* comando, const char* ventana) {
         principal->ActiveBar31_ToolClick(comando);
@@ -169,8 +167,7 @@ TEST_F(VentanaVentas, GrillaConSubtotalesYTotales) {
     EXPECT_TRUE(msgs.texts().empty()) << ::testing::PrintToString(msgs.texts());
 
     // Closing the window closes its find dialog and turns the find off.
-    principal->CerrarVentanas(false);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    CerrarHijas(*principal);
     EXPECT_EQ(principal->ventanaAbierta("ConsultaRegistrodeVentas"), nullptr);
     EXPECT_EQ(app::DialogoBuscarenVista(), nullptr);
     EXPECT_FALSE(principal->herramientas().isEnabled("edBuscar"));

@@ -21,6 +21,7 @@
 #include "grilla/BotonBuscar.h"
 #include "mainwindow/Principal.h"
 #include "report/visor.h"
+#include "principal_prueba.h"
 
 namespace vorlan::test {
 namespace {
@@ -473,10 +474,7 @@ TEST_F(Estados, VentanaPrincipalAbreYEliminaLaVariable) {
     principal->ActiveBar31_ToolClick("EliminarLinea");
     EXPECT_EQ(contar("SELECT Count(*) FROM xCtbVariables_EstFin"), 0);
     EXPECT_EQ(contar("SELECT Count(*) FROM xCtbCtas_Estados WHERE Codigo_Variable = '00001'"), 0);
-    principal->CerrarVentanas(false);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    principal.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    CerrarPrincipal(principal);
 }
 
 } // namespace

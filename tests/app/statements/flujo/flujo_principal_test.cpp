@@ -13,6 +13,7 @@
 #include "flujo/FlujoDatos.h"
 #include "host/Herramientas.h"
 #include "mainwindow/Principal.h"
+#include "principal_prueba.h"
 
 namespace vorlan::test {
 namespace {
@@ -34,10 +35,7 @@ protected:
         principal->show();
     }
     void TearDown() override {
-        if (principal) principal->CerrarVentanas(false);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        principal.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        CerrarPrincipal(principal);
     }
     ConfiguraFlujo* abrir() {
         principal->ActiveBar31_ToolClick("Formato_3_18");

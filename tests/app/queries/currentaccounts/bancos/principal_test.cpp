@@ -15,6 +15,7 @@
 #include "mainwindow/Principal.h"
 #include "shell/startup/Entorno.h"
 #include "shell/startup/Inicio.h"
+#include "principal_prueba.h"
 
 namespace vorlan::test {
 namespace {
@@ -35,10 +36,7 @@ protected:
         principal->show();
     }
     void TearDown() override {
-        if (principal) principal->CerrarVentanas(false);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        principal.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        CerrarPrincipal(principal);
     }
     std::unique_ptr<QSettings> ajustes;
     shell::Entorno entorno;
@@ -63,8 +61,7 @@ TEST_F(BancosPrincipal, CommandsOpenOneWindowEachAndCloseDropsTables) {
     const auto resumen = r->Tablas();
     EXPECT_TRUE(s.BaseTrabajo.hasTable(resumen[6]));   // the chart's rows, made at load
 
-    principal->CerrarVentanas(false);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    CerrarHijas(*principal);
     EXPECT_EQ(principal->ventanaAbierta("MovimientosBancos"), nullptr);
     for (const std::string& t : {tablas.estado, tablas.movimientos, tablas.movAnterior, tablas.saldoAnterior, resumen[6]})
         EXPECT_FALSE(s.BaseTrabajo.hasTable(t)) << t;

@@ -33,6 +33,7 @@
 #include "ui_Transacciones.h"
 #include "vouchers/RegistroTransacciones.h"
 #include "vouchers/Transacciones.h"
+#include "principal_prueba.h"
 
 namespace vorlan::test {
 namespace {
@@ -129,10 +130,7 @@ protected:
     void TearDown() override {
         app::AbridorBusqueda() = {};
         app::ReintentoPorBloqueo::ceder = [] {};
-        if (principal) principal->CerrarVentanas(false);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        principal.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        CerrarPrincipal(principal);
     }
 
     // The main window's command "ConciliacionBancaria".
@@ -253,8 +251,7 @@ TEST_F(Conciliacion04, LaCuentaNacionalSusLineasSaldosYFiltros) {
     const std::string t1 = w->Datos().TablaConciliacion(), t2 = w->Datos().TablaMovimientos();
     EXPECT_NE(t1, t2);
     ASSERT_TRUE(s.BaseTrabajo.hasTable(t1) && s.BaseTrabajo.hasTable(t2));
-    principal->CerrarVentanas(false);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    CerrarHijas(*principal);
     EXPECT_FALSE(s.BaseTrabajo.hasTable(t1));
     EXPECT_FALSE(s.BaseTrabajo.hasTable(t2));
 }

@@ -12,6 +12,7 @@
 #include "fixtures/empresa_contable.h"
 #include "host/Herramientas.h"
 #include "mainwindow/Principal.h"
+#include "principal_prueba.h"
 
 namespace vorlan::test {
 namespace {
@@ -26,10 +27,7 @@ protected:
         principal->show();
     }
     void TearDown() override {
-        if (principal) principal->CerrarVentanas(false);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        principal.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        CerrarPrincipal(principal);
     }
     queries::ActualizacionDocumentos* abrir() {
         principal->ActiveBar31_ToolClick("ActualizacionDocumentos");

@@ -20,6 +20,7 @@
 #include "report/visor.h"
 #include "sheet/sheet.h"
 #include "ui_ConsultaEstadodeCuenta.h"
+#include "principal_prueba.h"
 
 namespace vorlan::test {
 namespace {
@@ -45,10 +46,7 @@ protected:
     }
     void TearDown() override {
         report::FijarAbridor({});
-        if (principal) principal->CerrarVentanas(false);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        principal.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        CerrarPrincipal(principal);
     }
     ConsultaEstadodeCuenta* abrir(EstadoCuenta::Vista v) {
         auto* w = queries::AbrirEstadodeCuenta(s, *principal, &ventanas, v);
@@ -151,8 +149,7 @@ TEST_F(VentanaEstado, ThePreviewTabBuildsAndShowsTheStatement) {
     // Closing drops the four work tables.
     const std::vector<std::string> tablas{w->Estado().TablaMovAnterior(), w->Estado().TablaEstado(),
                                           w->Estado().TablaSaldoAnterior(), w->Estado().TablaPendientes()};
-    principal->CerrarVentanas(false);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    CerrarHijas(*principal);
     for (const auto& t : tablas) EXPECT_FALSE(s.BaseTrabajo.hasTable(t)) << t;
 }
 
