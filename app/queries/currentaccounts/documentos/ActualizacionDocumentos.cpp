@@ -156,11 +156,15 @@ void ActualizacionDocumentos::ocupado(bool si) {
 
 void ActualizacionDocumentos::cerrarPanel() {
     ui->vsTreeTipo->hide();
+    ui->vsPrint->show();
     ocupado(false);
 }
 
 void ActualizacionDocumentos::cmdTipo_Click() {
     ocupado(true);
+    // The account pane takes the report's place while it is open, so that the tree and its panel
+    // keep their width in a window of any size.
+    ui->vsPrint->hide();
     ui->vsTreeTipo->show();
     lstbarDocumentos_GroupChange(ui->lstbarDocumentos->currentIndex());
     ui->TreeTipo->setFocus();
