@@ -236,7 +236,9 @@ TEST_F(Depreciacion, AssetsThatDoNotQualifyGetNoLines) {
         EXPECT_EQ(r.depreciados, 1);
         EXPECT_EQ(r.omitidos, 1);
         for (const auto& f : lineas("300310724")) {
-            if (!f.automatica) EXPECT_EQ(f.activo, "00001");
+            if (!f.automatica) {
+                EXPECT_EQ(f.activo, "00001");
+            }
         }
         tx.rollback();
     }
