@@ -154,7 +154,9 @@ void AsientoActivoFijo::cmdStandard_Click(int index) {
         mostrarEstado("Listo...");
         return;
     }
-    mostrarEstado("Listo...");
+    // What the run did, assets passed over included, stays in the status panel.
+    mostrarEstado("Voucher " + r.tipoNumero + ": " + std::to_string(r.depreciados) + " activo(s) depreciado(s), " +
+                  std::to_string(r.omitidos) + " sin depreciación.");
     accept();
 }
 

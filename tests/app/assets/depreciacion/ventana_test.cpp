@@ -25,8 +25,10 @@ protected:
         settings = std::make_unique<QSettings>(carpeta.filePath("config.ini"), QSettings::IniFormat);
     }
     std::unique_ptr<assets::AsientoActivoFijo> abrir() {
-        return std::make_unique<assets::AsientoActivoFijo>(s, settings.get(), nullptr);
+        return std::make_unique<assets::AsientoActivoFijo>(s, settings.get(),
+                                                           [this](const std::string& t) { estado = t; });
     }
+    std::string estado;   // the main window's status text
     QTemporaryDir carpeta;
     std::unique_ptr<QSettings> settings;
 };
@@ -93,6 +95,7 @@ TEST_F(VentanaDepreciacion, AcceptWritesTheVoucherWithItsProgressAndCloses) {
     EXPECT_EQ(v->result(), QDialog::Accepted);
     EXPECT_EQ(v->ui->Flood->value(), 100);
     EXPECT_FALSE(lineas("300310724").empty());
+    EXPECT_EQ(estado, "Voucher 300310724: 2 activo(s) depreciado(s), 0 sin depreciación.");
 }
 
 TEST_F(VentanaDepreciacion, LaterMonthsOfTheEnteredTypeAskFirstAndNoWritesNothing) {
