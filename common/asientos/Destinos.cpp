@@ -155,8 +155,8 @@ int ExpansorDestinos::Expandir(const LineaDiario& cabeza, const OrdenNivel& orde
 }
 
 void ExpansorDestinos::generar(const LineaDiario& h, const std::string& destino, Currency importe, Currency otra,
-                               int lado, const std::string& generadora, std::vector<std::string>& ruta, const OrdenNivel& orden,
-                               const Sumidero& sumidero, int& escritas) {
+                               int lado, const std::string& generadora, std::vector<std::string>& ruta,
+                               const OrdenNivel& orden, const Sumidero& sumidero, int& escritas) {
     if (std::find_if(ruta.begin(), ruta.end(), [&](const std::string& c) { return text::compareJet(c, destino) == 0; }) !=
         ruta.end()) {
         std::string camino;

@@ -285,7 +285,10 @@ TEST_F(Depreciacion, AFailedRunChangesNeitherJournalNorBalances) {
          },
          "El activo 00003 000002 001 no tiene fecha de depreciación inicial."},
         {"a destination cycle",
-         [&] { sql("INSERT INTO " + t(tabla::MPl) + " (Cuenta_Generadora, Cuenta, Debe, Haber) VALUES ('791', '68111', 100, 0)"); },
+         [&] {
+             sql("INSERT INTO " + t(tabla::MPl) +
+                 " (Cuenta_Generadora, Cuenta, Debe, Haber) VALUES ('791', '68111', 100, 0)");
+         },
          "ciclo"},
         {"a month locked meanwhile",
          [&] {

@@ -85,8 +85,9 @@ protected:
         return s.BaseEmpresa.scalar("SELECT COUNT(*) FROM " + db::quoteName(s.ArchivoTrMes) + donde)->toInt();
     }
     // Balance tables as a set of rows (without their ids and stamps): by default every one.
-    std::set<std::string> saldos(std::vector<int> tablas = {shell::tabla::Sa, shell::tabla::Ex, shell::tabla::SN, shell::tabla::SE, shell::tabla::AN,
-                                                            shell::tabla::AE, shell::tabla::Pr, shell::tabla::El}) {
+    std::set<std::string> saldos(std::vector<int> tablas = {shell::tabla::Sa, shell::tabla::Ex, shell::tabla::SN,
+                                                            shell::tabla::SE, shell::tabla::AN, shell::tabla::AE,
+                                                            shell::tabla::Pr, shell::tabla::El}) {
         std::set<std::string> filas;
         for (int i : tablas) {
             const std::string nombre = s.ArchivosEmpresa[static_cast<std::size_t>(i)];
