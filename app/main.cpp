@@ -4,6 +4,7 @@
 
 #include "RegistroMaestros.h"
 #include "accounts/DialogosPlan.h"
+#include "assets/depreciacion/AsientoActivoFijo.h"
 #include "busqueda/BusquedaPeriodo.h"
 #include "common/Ventanas.h"
 #include "companies/Comandos.h"
@@ -44,6 +45,7 @@ void RegistrarComandos() {
     vorlan::vouchers::RegistrarComandosTransacciones();
     vorlan::vouchers::RegistrarLineas();
     vorlan::recovery::RegistrarComandoCierre();
+    vorlan::assets::RegistrarComandoDepreciacion();
     vorlan::app::RegistrarComandosSaldos();
     vorlan::vouchertypes::RegistrarComandosVouchers();
     vorlan::queries::RegistrarConsultaFondoFijo();
