@@ -235,6 +235,12 @@ struct Fn {
 
 void registerFunctions(sqlite3* db) {
     sqlite3_create_collation_v2(db, "JET", SQLITE_UTF8, nullptr, collateJet, nullptr);
+    // SQLite's Bloom filters on join keys hash the key's bytes whatever the column's collation, so
+    // under JET (trailing blanks and letter case ignored) a chart's "4212" never meets a balance
+    // row's "4212   " through one, and the join silently loses rows. They stay off on every
+    // connection (SQLite's own optimisation bits: the Bloom filter and its pull-down).
+    constexpr int kFiltrosBloom = 0x00080000 | 0x00100000;
+    sqlite3_test_control(SQLITE_TESTCTRL_OPTIMIZATIONS, db, kFiltrosBloom);
     static const Fn fns[] = {
         {"Mid", 2, fnMid}, {"Mid", 3, fnMid}, {"Len", 1, fnLen},
         {"Trim", 1, fnText<text::trim>}, {"LTrim", 1, fnText<text::ltrim>}, {"RTrim", 1, fnText<text::rtrim>},

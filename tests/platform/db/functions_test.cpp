@@ -1,3 +1,6 @@
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "db/database.h"
@@ -43,4 +46,24 @@ TEST(JetFunctions, ExpressionsReadAsTheSystemWritesThem) {
     }
     EXPECT_TRUE(db.scalar("SELECT Mid(NULL, 1, 2)")->isNull());
     EXPECT_THROW(db.scalar("SELECT Mid('abc', 0, 1)"), DbError);
+}
+
+// Codes stored blank-padded or in another letter case meet their chart row in a join, also when
+// the planner builds an automatic index for it (where SQLite would add a Bloom filter that hashes
+// the raw bytes).
+TEST(JetCollation, JoinsOnPaddedCodesKeepEveryRow) {
+    auto db = Database::memory();
+    db.execute("CREATE TABLE Pl (Cuenta TEXT(7) COLLATE JET, Nombre TEXT(60) COLLATE JET)");
+    db.execute("CREATE INDEX plc ON Pl (Cuenta)");
+    db.execute("CREATE TABLE Sa (Auxiliar TEXT(11) COLLATE JET, Cuenta TEXT(7) COLLATE JET)");
+    db.execute("CREATE INDEX sac ON Sa (Auxiliar, Cuenta)");
+    db.execute("INSERT INTO Pl VALUES ('4212', 'Emitidas'), ('1212', 'Cartera'), ('6011', 'Compras'), ('10A', 'Caja')");
+    db.execute("INSERT INTO Sa VALUES ('A', '4212   '), ('B', '1212   '), ('C', '10a')");
+    const std::string q = "SELECT Pl.Nombre FROM Pl INNER JOIN Sa ON Pl.Cuenta = Sa.Cuenta ORDER BY Pl.Cuenta";
+    std::string plan;
+    for (auto e = db.prepare("EXPLAIN QUERY PLAN " + q); e.step();) plan += e.column(3).toText() + "\n";
+    EXPECT_NE(plan.find("AUTOMATIC"), std::string::npos) << plan;
+    std::vector<std::string> nombres;
+    for (auto st = db.prepare(q); st.step();) nombres.push_back(st.column(0).toText());
+    EXPECT_EQ(nombres, (std::vector<std::string>{"Caja", "Cartera", "Emitidas"}));
 }
