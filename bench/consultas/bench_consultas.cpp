@@ -72,23 +72,8 @@ int primeraGrabacion(int total, const std::filesystem::path& carpeta) {
     c.copiar("xCtbDoc", c.s.ArchivosEmpresa[tabla::Do]);
     c.copiar("xCtbMTra", "MTr132024");
     c.db().execute("INSERT INTO " + c.t(tabla::Vo) + " (Codigo, Nombre) VALUES ('050', 'DIARIO')");
-    vorlan::bench::Anio anio(m, total, vorlan::bench::kSemillaAnio);
-    std::printf("Escribiendo y posteando %d líneas en 12 meses...\n", total);
-    std::vector<Linea> diciembre;
-    for (int p = 2; p <= 13; ++p) {
-        auto lineas = anio.mes(p);
-        vorlan::plugins::UDSaldosCTB motor;
-        c.configurar(motor, p < 10 ? "0" + std::to_string(p) : std::to_string(p));
-        auto tx = c.db().transaction();
-        for (const auto& l : lineas) escribir(c, p, l, &motor);
-        tx.commit();
-        if (p == 13) diciembre = std::move(lineas);
-    }
-
-    // The company is closed and opened again, as the user opens it, in December.
-    const auto archivo = c.db().path();
-    c.db().close();
-    c.s.BaseEmpresa = vorlan::db::Database::open(archivo);
+    // The year posted, the company closed and opened again, as the user opens it, in December.
+    const std::vector<Linea> diciembre = vorlan::bench::AnioPosteado(c, m, total);
     c.s.MesProceso = "13";
     c.s.ArchivoTrMes = Compania::tr(13);
     c.s.ArchivoMTrMes = "MTr132024";
