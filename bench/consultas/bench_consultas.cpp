@@ -7,8 +7,10 @@
 // each timed on its own (median of three runs).
 // With "--primera" (bench_consultas --primera [lines], 200,000 by default), the first saves after
 // opening a large company instead: the year is written and posted, the company closed and opened
-// again as a user opens it, and eleven two-line vouchers are saved into December through the
-// voucher window's posting (its new-line command, one transaction a line), each timed.
+// again as a user opens it, and eleven two-line vouchers are made into December as the voucher
+// window makes them: the next number proposed for the type, then the lines saved through the
+// window's posting (its new-line command, one transaction a line, the lines grid kept in step),
+// each timed.
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
@@ -31,6 +33,7 @@
 #include "listgrid/TablaRecordset.h"
 #include "report/visor.h"
 #include "ui/messages.h"
+#include "asientos/Numeracion.h"
 #include "vouchers/AsientosDatos.h"
 #include "vouchers/posting/Comandos.h"
 #include "vouchers/posting/Posteo.h"
@@ -43,6 +46,17 @@ using vorlan::bench::mediana;
 using vorlan::bench::Reloj;
 using vorlan::bench::segundos;
 namespace tabla = vorlan::shell::tabla;
+
+// The window's lines grid as a count of rows: a voucher's number is confirmed by its first line
+// only, as in the window.
+struct GrillaContada : vorlan::vouchers::GrillaLineas {
+    std::int32_t filas = 0;
+    std::int32_t lRegistros() const override { return filas; }
+    void AgregarFila(const vorlan::vouchers::FilaGrilla&) override { ++filas; }
+    void ModificarFila(std::int32_t, const vorlan::vouchers::FilaGrilla&) override {}
+    void EliminarFila(std::int32_t, bool) override { --filas; }
+    void Recargar() override {}
+};
 
 // A line of the voucher window's editor in December, national currency.
 vorlan::vouchers::EntradaLinea entrada(const Linea& l) {
@@ -83,11 +97,19 @@ int primeraGrabacion(int total, const std::filesystem::path& carpeta) {
     vorlan::ui::ScriptedMessages mensajes;
     auto saldos = vorlan::vouchers::CrearSaldos(c.s);
     vorlan::vouchers::Posteo posteo(c.s, *saldos);
-    std::printf("primer voucher y los diez siguientes, ms (dos líneas, cada una su transacción):\n");
+    GrillaContada grilla;
+    posteo.grilla = &grilla;
+    // Each voucher as the window makes it: the next number proposed for the type (on "Nuevo"),
+    // then its two lines saved.
+    std::printf("primer voucher y los diez siguientes, ms: número propuesto + dos líneas (cada una su transacción):\n");
     std::vector<double> tiempos;
     for (int i = 0; i < 11; ++i) {
-        posteo.cabecera = {"050", "9" + std::to_string(10000 + i), *vorlan::db::Date::make(2024, 12, 15), {}};
+        grilla.filas = 0;
         const auto t0 = Reloj::now();
+        const std::string numero = vorlan::asientos::SiguienteNumero(c.db(), c.s.ArchivoTrMes, "050");
+        const double propuesta = segundos(t0) * 1000.0;
+        posteo.cabecera = {"050", numero, *vorlan::db::Date::make(2024, 12, 15), {}};
+        const auto t1 = Reloj::now();
         for (int k = 0; k < 2; ++k) {
             auto e = entrada(diciembre[static_cast<std::size_t>(2 * i + k)]);
             if (!vorlan::vouchers::ComandoNuevaLinea(posteo, e)) {
@@ -95,12 +117,13 @@ int primeraGrabacion(int total, const std::filesystem::path& carpeta) {
                 return 2;
             }
         }
-        tiempos.push_back(segundos(t0) * 1000.0);
-        std::printf("  %.2f\n", tiempos.back());
+        tiempos.push_back(segundos(t1) * 1000.0);
+        std::printf("  %.2f + %.2f\n", propuesta, tiempos.back());
     }
     std::vector<double> siguientes(tiempos.begin() + 1, tiempos.end());
     std::sort(siguientes.begin(), siguientes.end());
-    std::printf("primero: %.2f ms, mediana de los siguientes: %.2f ms\n", tiempos.front(), siguientes[siguientes.size() / 2]);
+    std::printf("primer voucher grabado: %.2f ms, mediana de los siguientes: %.2f ms\n", tiempos.front(),
+                siguientes[siguientes.size() / 2]);
     return 0;
 }
 
