@@ -6,10 +6,15 @@
 namespace vorlan::app {
 class Anfitrion;
 }
+namespace vorlan::shell {
+struct Entorno;
+}
 
 namespace vorlan::masters {
 
 void RegistrarMaestros(app::Anfitrion& principal, const ServiciosMaestros& servicios);
+// What a form on the master-form frame gets of the main window and the session.
+ServiciosMaestros ServiciosDe(app::Anfitrion& principal, shell::Sesion& s, shell::Entorno& e);
 // Adds the registration of the master forms to the program's start-up.
 void RegistrarComandosMaestros();
 
