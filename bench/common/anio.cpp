@@ -117,4 +117,23 @@ std::vector<Linea> mes(const Mezcla& m, int periodo, int cuantas, std::mt19937& 
     return out;
 }
 
+std::vector<Linea> AnioPosteado(Compania& c, const Mezcla& m, int lineas) {
+    Anio anio(m, lineas, kSemillaAnio);
+    std::printf("Escribiendo y posteando %d líneas en 12 meses...\n", lineas);
+    std::vector<Linea> diciembre;
+    for (int p = 2; p <= 13; ++p) {
+        auto delMes = anio.mes(p);
+        plugins::UDSaldosCTB motor;
+        c.configurar(motor, p < 10 ? "0" + std::to_string(p) : std::to_string(p));
+        auto tx = c.db().transaction();
+        for (const auto& l : delMes) escribir(c, p, l, &motor);
+        tx.commit();
+        if (p == 13) diciembre = std::move(delMes);
+    }
+    const auto archivo = c.db().path();
+    c.db().close();
+    c.s.BaseEmpresa = db::Database::open(archivo);
+    return diciembre;
+}
+
 } // namespace vorlan::bench

@@ -43,6 +43,11 @@ private:
     int factura_ = 0;
 };
 
+// Writes a year of `lineas` lines drawn from kSemillaAnio into the company and posts them (one
+// transaction a month), then closes the company and opens it again, as a user opens it. Answers
+// December's lines (period 13).
+std::vector<Linea> AnioPosteado(Compania& c, const Mezcla& m, int lineas);
+
 // The seed of the recovery benchmark's year.
 inline constexpr std::uint32_t kSemillaAnio = 20240601;
 

@@ -5,6 +5,12 @@
 // 2. the simplified journal: its lines read and written into the work table, the report laid
 //    out, and the preview window shown until its first page is painted;
 // each timed on its own (median of three runs).
+// With "--primera" (bench_consultas --primera [lines], 200,000 by default), the first saves after
+// opening a large company instead: the year is written and posted, the company closed and opened
+// again as a user opens it, and eleven two-line vouchers are made into December as the voucher
+// window makes them: the next number proposed for the type, then the lines saved through the
+// window's posting (its new-line command, one transaction a line, the lines grid kept in step),
+// each timed.
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
@@ -13,6 +19,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -25,7 +33,10 @@
 #include "listgrid/TablaRecordset.h"
 #include "report/visor.h"
 #include "ui/messages.h"
+#include "asientos/Numeracion.h"
 #include "vouchers/AsientosDatos.h"
+#include "vouchers/posting/Comandos.h"
+#include "vouchers/posting/Posteo.h"
 
 namespace {
 
@@ -34,11 +45,97 @@ namespace f52 = vorlan::plugins::formato52;
 using vorlan::bench::mediana;
 using vorlan::bench::Reloj;
 using vorlan::bench::segundos;
+namespace tabla = vorlan::shell::tabla;
+
+// The window's lines grid as a count of rows: a voucher's number is confirmed by its first line
+// only, as in the window.
+struct GrillaContada : vorlan::vouchers::GrillaLineas {
+    std::int32_t filas = 0;
+    std::int32_t lRegistros() const override { return filas; }
+    void AgregarFila(const vorlan::vouchers::FilaGrilla&) override { ++filas; }
+    void ModificarFila(std::int32_t, const vorlan::vouchers::FilaGrilla&) override {}
+    void EliminarFila(std::int32_t, bool) override { --filas; }
+    void Recargar() override {}
+};
+
+// A line of the voucher window's editor in December, national currency.
+vorlan::vouchers::EntradaLinea entrada(const Linea& l) {
+    vorlan::vouchers::EntradaLinea e;
+    e.Cuenta = l.cuenta;
+    e.Auxiliar = l.auxiliar;
+    e.CentroCosto = l.centro;
+    e.TipoDocumento = l.tipoDoc;
+    e.Serie = l.serie;
+    e.NumeroDocumento = l.numeroDoc;
+    e.FechaDocumento = *vorlan::db::Date::make(2024, 12, 15);
+    e.Vencimiento = e.FechaDocumento;
+    e.Debe = l.debe;
+    e.Haber = l.haber;
+    e.Moneda = "N";
+    e.Cambio = venta(12, 15);
+    e.OpcionCambio = 1;
+    e.Detalle = "Primera grabación";
+    return e;
+}
+
+// The first saves after opening a company of `total` lines (see the file's head).
+int primeraGrabacion(int total, const std::filesystem::path& carpeta) {
+    Compania c("13", carpeta);
+    const vorlan::bench::Mezcla m = vorlan::bench::plan(c);
+    c.copiar("xCtbVou", c.s.ArchivosEmpresa[tabla::Vo]);
+    c.copiar("xCtbDoc", c.s.ArchivosEmpresa[tabla::Do]);
+    c.copiar("xCtbMTra", "MTr132024");
+    c.db().execute("INSERT INTO " + c.t(tabla::Vo) + " (Codigo, Nombre) VALUES ('050', 'DIARIO')");
+    // The year posted, the company closed and opened again, as the user opens it, in December.
+    const std::vector<Linea> diciembre = vorlan::bench::AnioPosteado(c, m, total);
+    c.s.MesProceso = "13";
+    c.s.ArchivoTrMes = Compania::tr(13);
+    c.s.ArchivoMTrMes = "MTr132024";
+    c.s.DerechosUsuario[vorlan::vouchers::kFilaDerechos].fill(1);
+
+    // The window's posting object, as the window makes it when it opens.
+    vorlan::ui::ScriptedMessages mensajes;
+    auto saldos = vorlan::vouchers::CrearSaldos(c.s);
+    vorlan::vouchers::Posteo posteo(c.s, *saldos);
+    GrillaContada grilla;
+    posteo.grilla = &grilla;
+    // Each voucher as the window makes it: the next number proposed for the type (on "Nuevo"),
+    // then its two lines saved.
+    std::printf("primer voucher y los diez siguientes, ms: número propuesto + dos líneas (cada una su transacción):\n");
+    std::vector<double> tiempos;
+    for (int i = 0; i < 11; ++i) {
+        grilla.filas = 0;
+        const auto t0 = Reloj::now();
+        const std::string numero = vorlan::asientos::SiguienteNumero(c.db(), c.s.ArchivoTrMes, "050");
+        const double propuesta = segundos(t0) * 1000.0;
+        posteo.cabecera = {"050", numero, *vorlan::db::Date::make(2024, 12, 15), {}};
+        const auto t1 = Reloj::now();
+        for (int k = 0; k < 2; ++k) {
+            auto e = entrada(diciembre[static_cast<std::size_t>(2 * i + k)]);
+            if (!vorlan::vouchers::ComandoNuevaLinea(posteo, e)) {
+                std::printf("la línea no se grabó: %s\n", mensajes.texts().empty() ? "" : mensajes.texts().back().c_str());
+                return 2;
+            }
+        }
+        tiempos.push_back(segundos(t1) * 1000.0);
+        std::printf("  %.2f + %.2f\n", propuesta, tiempos.back());
+    }
+    std::vector<double> siguientes(tiempos.begin() + 1, tiempos.end());
+    std::sort(siguientes.begin(), siguientes.end());
+    std::printf("primer voucher grabado: %.2f ms, mediana de los siguientes: %.2f ms\n", tiempos.front(),
+                siguientes[siguientes.size() / 2]);
+    return 0;
+}
 
 } // namespace
 
 int main(int argc, char** argv) {
-    const int total = argc > 1 ? std::atoi(argv[1]) : 1000000;
+    const bool grabacion = argc > 1 && std::string(argv[1]) == "--primera";
+    if (grabacion) {
+        --argc;
+        ++argv;
+    }
+    const int total = argc > 1 ? std::atoi(argv[1]) : grabacion ? 200000 : 1000000;
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     int argcQt = 1;
     QApplication app(argcQt, argv);
@@ -51,7 +148,9 @@ int main(int argc, char** argv) {
     std::filesystem::create_directory_symlink(std::filesystem::path(VORLAN_SOURCE_DIR) / "resources" / "reports" / "Report Files",
                                               programa / "Report Files");
     int codigo = 0;
-    {
+    if (grabacion) {
+        codigo = primeraGrabacion(total, carpeta);
+    } else {
         Compania c("13", carpeta);
         const vorlan::bench::Mezcla m = vorlan::bench::plan(c);
         c.copiar("xCtbVou", c.s.ArchivosEmpresa[vorlan::shell::tabla::Vo]);

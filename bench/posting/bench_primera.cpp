@@ -62,23 +62,8 @@ int main(int argc, char** argv) {
     {
         Compania c("13", carpeta);
         const vorlan::bench::Mezcla m = vorlan::bench::plan(c);
-        vorlan::bench::Anio anio(m, total, vorlan::bench::kSemillaAnio);
-        std::printf("Escribiendo y posteando %d líneas en 12 meses...\n", total);
-        std::vector<Linea> diciembre;
-        for (int p = 2; p <= 13; ++p) {
-            auto lineas = anio.mes(p);
-            vorlan::plugins::UDSaldosCTB motor;
-            c.configurar(motor, p < 10 ? "0" + std::to_string(p) : std::to_string(p));
-            auto tx = c.db().transaction();
-            for (const auto& l : lineas) escribir(c, p, l, &motor);
-            tx.commit();
-            if (p == 13) diciembre = std::move(lineas);
-        }
-
-        // The company is closed and opened again, as the user opens it.
-        const auto archivo = c.db().path();
-        c.db().close();
-        c.s.BaseEmpresa = vorlan::db::Database::open(archivo);
+        // The year posted, the company closed and opened again, as the user opens it.
+        const std::vector<Linea> diciembre = vorlan::bench::AnioPosteado(c, m, total);
 
         // 1. The first line saved and the ten after it, each its own voucher.
         vorlan::plugins::UDSaldosCTB motor;

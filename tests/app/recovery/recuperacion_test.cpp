@@ -6,7 +6,9 @@
 #include <map>
 #include <random>
 
-#include "compania.h"
+#include "ZQ0ARCDB/Archivodb.h"
+#include "fixtures/empresa_prueba.h"
+#include "fixtures/plan_siete.h"
 #include "plugins/ZQ0SACTB/empresa_fixture.h"
 #include "asientos/Destinos.h"
 #include "recovery/Recuperacion.h"
@@ -160,10 +162,43 @@ TEST(NormalizarLinea, PlaceholderDocumentNumberAndCompanionAccounts) {
 
 class Silencio : public Avance {};
 
+// The test company with the seven-digit chart, budget levels "222" and "22", asset and rates of
+// PlanSiete in place of the shipped chart (built once per test program for each period), opened
+// in a period as the program opens it.
+void PrepararPlanSiete(vorlan::shell::Sesion& t) {
+    t.BaseEmpresa.execute("UPDATE xCtbEmp SET INiveles = '222', ENiveles = '22'");
+    PlanSiete c(t);
+    for (int i : {tabla::Pl, tabla::MPl, tabla::Pr, tabla::El, tabla::Ca, tabla::Ac})
+        c.db().execute("DELETE FROM " + c.t(i));
+    c.db().execute("DELETE FROM " + c.t(tabla::Gr) + " WHERE PrefijoCodigo = 'VR999999'");
+    c.db().execute("INSERT INTO " + c.t(tabla::Gr) +
+                   " (Prefijo, Codigo, PrefijoCodigo, Nombre) VALUES ('VR', '999999', 'VR999999', '00000000000000')");
+    c.sembrar();
+}
+
+class CompaniaSiete : public vorlan::test::EmpresaPrueba {
+protected:
+    // Opens a fresh copy of the company in the period `mes`; `carpeta` names a folder of its own
+    // for a second company of one test.
+    void abrirCompania(const std::string& mes, const std::string& carpeta = {}) {
+        abrirEmpresa(mes, "plan-siete", PrepararPlanSiete, carpeta.empty() ? tmp.path() : tmp.path() / carpeta);
+        if (HasFatalFailure()) return;
+        ASSERT_EQ(s.NivelesCuenta.INiveles, "222");
+        s.GestorBases = std::make_unique<vorlan::plugins::Archivodb>();
+        s.UsuarioActual = "PRUEBA";
+        // Opening seeds the closing table's row of the year; the suites lock a period by adding it.
+        s.BaseEmpresa.execute("DELETE FROM xCtbCierres");
+    }
+
+    PlanSiete c{s};
+};
+
+class Recuperacion : public CompaniaSiete {};
+
 using vorlan::test::sactb::Celdas;
 
 // The non-zero amount cells of every balance table, and the quantities of the document rows.
-std::map<std::string, Celdas> saldos(Compania& c) {
+std::map<std::string, Celdas> saldos(PlanSiete& c) {
     std::map<std::string, Celdas> out;
     for (int t : {tabla::Sa, tabla::Ex, tabla::SN, tabla::SE, tabla::AN, tabla::AE, tabla::El, tabla::Pr}) {
         const std::string nombre = c.s.ArchivosEmpresa[static_cast<std::size_t>(t)];
@@ -176,10 +211,10 @@ std::map<std::string, Celdas> saldos(Compania& c) {
 }
 
 // Every journal line of the year's months, as text rows.
-std::vector<std::string> diario(Compania& c, int hasta) {
+std::vector<std::string> diario(PlanSiete& c, int hasta) {
     std::vector<std::string> out;
     for (int k = 1; k <= hasta; ++k) {
-        auto st = c.db().prepare("SELECT * FROM " + Compania::tr(k) + " ORDER BY Registro");
+        auto st = c.db().prepare("SELECT * FROM " + PlanSiete::tr(k) + " ORDER BY Registro");
         while (st.step()) {
             std::string fila;
             for (int i = 0; i < st.columnCount(); ++i) fila += (st.isNull(i) ? "<null>" : st.columnText(i)) + "|";
@@ -189,18 +224,18 @@ std::vector<std::string> diario(Compania& c, int hasta) {
     return out;
 }
 
-std::string marca(Compania& c) {
+std::string marca(PlanSiete& c) {
     return c.db().scalar("SELECT Nombre FROM Gr WHERE PrefijoCodigo = 'VR999999'")->toText();
 }
 
 // Random vouchers over February to April as posting writes them: documents, assets, budget,
 // foreign lines, and class 6 lines with the class 9 line generated from them.
-void vouchersAlAzar(Compania& c, unsigned semilla, int porMes) {
+void vouchersAlAzar(PlanSiete& c, unsigned semilla, int porMes) {
     std::mt19937 rnd(semilla);
     auto azar = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(rnd); };
     for (int mes = 2; mes <= 4; ++mes) {
         vorlan::plugins::UDSaldosCTB motor;
-        c.configurar(motor, Compania::tr(mes).substr(2, 2));
+        c.configurar(motor, PlanSiete::tr(mes).substr(2, 2));
         auto tx = c.db().transaction();
         for (int v = 1; v <= porMes; ++v) {
             const std::string numero = std::string(5, '0') + std::to_string(v);
@@ -289,11 +324,11 @@ void vouchersAlAzar(Compania& c, unsigned semilla, int porMes) {
     }
 }
 
-TEST(Recuperacion, ARecoveryOfBalancesThatPostingKeptChangesNothing) {
+TEST_F(Recuperacion, ARecoveryOfBalancesThatPostingKeptChangesNothing) {
     for (unsigned semilla : {7u, 1234u, 99991u}) {
         SCOPED_TRACE(semilla);
         ScriptedMessages mensajes;
-        Compania c("04");
+        ASSERT_NO_FATAL_FAILURE(abrirCompania("04", std::to_string(semilla)));
         vouchersAlAzar(c, semilla, 40);
         const auto posteados = saldos(c);
         for (const auto& [tabla, celdas] : posteados) EXPECT_FALSE(celdas.empty()) << tabla;
@@ -324,8 +359,8 @@ TEST(Recuperacion, ARecoveryOfBalancesThatPostingKeptChangesNothing) {
     }
 }
 
-TEST(Recuperacion, VouchersAreRenumberedInTheirOrder) {
-    Compania c("02");
+TEST_F(Recuperacion, VouchersAreRenumberedInTheirOrder) {
+    ASSERT_NO_FATAL_FAILURE(abrirCompania("02"));
     for (auto [numero, orden] : {std::pair{"000001", 9}, std::pair{"000001", 3}, std::pair{"000002", 5},
                                  std::pair{"000001", 7}}) {
         Linea l;
@@ -354,9 +389,11 @@ TEST(Recuperacion, VouchersAreRenumberedInTheirOrder) {
         EXPECT_FALSE(std::any_of(indices.begin(), indices.end(), [&](const auto& ix) { return ix.name == nombre; })) << nombre;
 }
 
-class Destinos : public ::testing::Test {
+class Destinos : public CompaniaSiete {
 protected:
     void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(abrirCompania("02"));
+        if (HasFatalFailure()) return;
         for (auto [g, d, debe, haber] : {std::tuple{"6011101", "9411101", 100.0, 0.0},
                                          std::tuple{"6011101", "7911101", 0.0, 100.0},
                                          std::tuple{"9411101", "9511101", 50.0, 0.0},
@@ -374,8 +411,6 @@ protected:
                              st.columnCurrency(2).toPlain(), st.columnInt(3));
         return out;
     }
-
-    Compania c{"02"};
 };
 
 TEST_F(Destinos, TheChainIsRegeneratedToEveryDepthWithTheStartingLineInChain) {
@@ -427,8 +462,8 @@ TEST_F(Destinos, ACycleStopsTheRunAndChangesNothing) {
     EXPECT_EQ(marca(c), "00000000000000");
 }
 
-TEST(Recuperacion, AnErrorInPeriod3Of5ChangesNothing) {
-    Compania c("05");
+TEST_F(Recuperacion, AnErrorInPeriod3Of5ChangesNothing) {
+    ASSERT_NO_FATAL_FAILURE(abrirCompania("05"));
     vouchersAlAzar(c, 5, 10);
     // A line whose auxiliary does not fit its balance key.
     Linea malo;
@@ -455,9 +490,9 @@ TEST(Recuperacion, AnErrorInPeriod3Of5ChangesNothing) {
     }
 }
 
-TEST(Recuperacion, AHeldWriteLockIsMessage20AndNothingRuns) {
+TEST_F(Recuperacion, AHeldWriteLockIsMessage20AndNothingRuns) {
     ScriptedMessages mensajes;
-    Compania c("02");
+    ASSERT_NO_FATAL_FAILURE(abrirCompania("02"));
     {   // the other station's lock is met after a short wait, not the program's usual one
         vorlan::db::Database::Options rapido;
         rapido.busyTimeoutMs = 20;
@@ -481,8 +516,8 @@ TEST(Recuperacion, AHeldWriteLockIsMessage20AndNothingRuns) {
     EXPECT_FALSE(AbrirTablasCambioAno(c.s));   // a missing table is not free
 }
 
-TEST(Recuperacion, SinglePeriodRunsNeverDoubleABudgetParent) {
-    Compania c("02");
+TEST_F(Recuperacion, SinglePeriodRunsNeverDoubleABudgetParent) {
+    ASSERT_NO_FATAL_FAILURE(abrirCompania("02"));
     auto padre = [&] {
         return c.db().scalar("SELECT Enero_Debe FROM " + c.t(tabla::El) + " WHERE Presupuesto = '01    '")->toCurrency();
     };
@@ -496,8 +531,8 @@ TEST(Recuperacion, SinglePeriodRunsNeverDoubleABudgetParent) {
     }
 }
 
-TEST(Recuperacion, ALockedPeriodIsRecomputedFromItsLinesAsStored) {
-    Compania c("02");
+TEST_F(Recuperacion, ALockedPeriodIsRecomputedFromItsLinesAsStored) {
+    ASSERT_NO_FATAL_FAILURE(abrirCompania("02"));
     Linea l;
     l.cuenta = "1041101";
     l.fecha = "10/01/2024";
@@ -522,7 +557,7 @@ TEST(Recuperacion, ALockedPeriodIsRecomputedFromItsLinesAsStored) {
 namespace {
 
 // Quantity and value of every document row, by its key.
-std::map<std::string, std::string> cantidades(Compania& c) {
+std::map<std::string, std::string> cantidades(PlanSiete& c) {
     std::map<std::string, std::string> r;
     for (int t : {tabla::SN, tabla::SE}) {
         auto st = c.db().prepare("SELECT BusquedaDoc, Cantidad, Valor FROM " + c.t(t));
@@ -534,8 +569,8 @@ std::map<std::string, std::string> cantidades(Compania& c) {
 
 } // namespace
 
-TEST(Recuperacion, DocumentsKeepTheirQuantityAndValueAndNoPlaceholderBalanceIsMade) {
-    Compania c("04");
+TEST_F(Recuperacion, DocumentsKeepTheirQuantityAndValueAndNoPlaceholderBalanceIsMade) {
+    ASSERT_NO_FATAL_FAILURE(abrirCompania("04"));
     auto documento = [&](int mes, const char* fecha, const char* numero, const char* debe, const char* haber) {
         Linea l;
         l.cuenta = "1212101";
@@ -549,7 +584,7 @@ TEST(Recuperacion, DocumentsKeepTheirQuantityAndValueAndNoPlaceholderBalanceIsMa
         return escribir(c, mes, l);
     };
     auto cantidad = [&](int mes, std::int64_t registro, double unidades, const char* valor) {
-        c.db().execute("UPDATE " + Compania::tr(mes) + " SET Cantidad = ?1, Valor = ?2 WHERE Registro = ?3",
+        c.db().execute("UPDATE " + PlanSiete::tr(mes) + " SET Cantidad = ?1, Valor = ?2 WHERE Registro = ?3",
                        {Value(unidades), Value(cur(valor)), Value(static_cast<long long>(registro))});
     };
     // A document with lines in two periods, one whose only line is of zero amount, and a line
@@ -574,8 +609,8 @@ TEST(Recuperacion, DocumentsKeepTheirQuantityAndValueAndNoPlaceholderBalanceIsMa
     }
 }
 
-TEST(Recuperacion, ARateHoldingTextStopsTheRunNamingTheLine) {
-    Compania c("04");
+TEST_F(Recuperacion, ARateHoldingTextStopsTheRunNamingTheLine) {
+    ASSERT_NO_FATAL_FAILURE(abrirCompania("04"));
     Linea l;
     l.cuenta = "1041101";
     l.fecha = "15/03/2024";

@@ -1,5 +1,5 @@
 // The month's voucher list: one pass over the journal gives the rows and their count.
-#include "empresa.h"
+#include "ventana.h"
 #include "listgrid/TablaRecordset.h"
 #include "vouchers/AsientosDatos.h"
 
@@ -20,7 +20,7 @@ std::vector<std::vector<std::string>> textos(const std::vector<std::vector<Value
 // Every category lists what the grouping of the joined lines lists: the same vouchers, names
 // and sums, in key order; a voucher whose type is not in the types table is left out, a type
 // held twice lists its vouchers once per row. The count is that of the rows read, in one read.
-TEST_F(EmpresaAsientos, VoucherListOfEachCategoryInOnePass) {
+TEST_F(AsientosFebrero, VoucherListOfEachCategoryInOnePass) {
     for (const auto& [c, n] : std::vector<std::pair<std::string, std::string>>{
              {"011", "Caja Soles"}, {"040", "Planilla"}, {"300", "Cierre"}, {"601", "Compras Locales"},
              {"699", "Otras Compras"}, {"699", "Otras Compras Bis"}, {"700", "Ventas"}, {"810", "Diferencia"}})

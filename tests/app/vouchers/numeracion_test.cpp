@@ -1,4 +1,4 @@
-#include "empresa.h"
+#include "ventana.h"
 #include "vouchers/Numeracion.h"
 
 namespace vorlan::test {
@@ -8,7 +8,7 @@ using asientos::ConfirmarNumero;
 using vouchers::PasoNumero;
 using asientos::SiguienteNumero;
 
-class Numeracion : public EmpresaAsientos {};
+class Numeracion : public AsientosFebrero {};
 
 TEST_F(Numeracion, PurchaseTypesShareOneSequenceOtherTypesRunAlone) {
     asiento("601", "000007", {{"6011101", 1000000}, {"4211101", 0, 1000000}});

@@ -8,7 +8,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "../empresa.h"
+#include "fixtures/empresa_prueba.h"
 #include "AnfitrionEditor.h"
 #include "Aceptacion.h"
 #include "Transacciones1.h"

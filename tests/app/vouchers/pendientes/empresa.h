@@ -1,13 +1,16 @@
 #pragma once
 // The open documents of the pickers on the test company: balances posted through the posting
 // engine, the selected-documents work table made the way the voucher window makes it.
+#include <memory>
 #include <string>
 
-#include "../empresa.h"
 #include "ZQ0ARCDB/Archivodb.h"
+#include "ZQ0SACTB/UDSaldosCTB.h"
+#include "fixtures/empresa_prueba.h"
 #include "grid/TDBGrid.h"
 #include "grid/XArrayDB.h"
 #include "pendientes/VentanaPendientes.h"
+#include "ui/messages.h"
 #include "vouchers/AsientosDatos.h"
 
 namespace vorlan::test {

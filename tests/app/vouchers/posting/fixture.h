@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "saldos_filas.h"
-#include "../empresa.h"
+#include "fixtures/empresa_prueba.h"
 #include "ZQ0SACTB/UDSaldosCTB.h"
 #include "common/ControlErrores.h"
 #include "common/Mensajes.h"
