@@ -4,6 +4,7 @@
 
 #include "RegistroMaestros.h"
 #include "accounts/DialogosPlan.h"
+#include "assets/registro/RegistroActivos.h"
 #include "busqueda/BusquedaPeriodo.h"
 #include "common/Ventanas.h"
 #include "companies/Comandos.h"
@@ -41,6 +42,7 @@ void RegistrarComandos() {
     vorlan::vouchertypes::RegistrarComandosVouchers();
     vorlan::queries::RegistrarConsultaFondoFijo();
     vorlan::queries::RegistrarComandoHojaBalance();
+    vorlan::assets::RegistrarActivoFijo();
     registros.push_back([](Anfitrion& p, Sesion& s, Entorno&) {
         vorlan::accounts::RegistrarComandosPlan(s, p, [&p](QDialog& d) { p.mostrarDialogo(d); });
     });
