@@ -220,6 +220,7 @@ TEST_F(Ventana, ModificarUnActivoBorradoNoEscribe) {
     f->cmdEditButtons_Click(1);
     f->ui.txtNombre->setText("Renombrado");
     f->ui.txtPrecio->setText("10");
+    f->ui.txtFAdquisicion->setText("02/01/2024");
     f->ui.cmbRubro->setCurrentIndex(f->ui.cmbRubro->findText("Alimentos"));
     s.BaseEmpresa.execute("DELETE FROM " + db::quoteName(tabla()) + " WHERE Codigo = '00001'");
     const auto antes = filas();
