@@ -69,18 +69,22 @@ void RegistrarMaestros(app::Anfitrion& p, const ServiciosMaestros& sv) {
     });
 }
 
+ServiciosMaestros ServiciosPrincipales(app::Anfitrion& p, shell::Sesion& s, shell::Entorno& e) {
+    app::Herramientas* h = &p.herramientas();
+    ServiciosMaestros sv;
+    sv.sesion = &s;
+    sv.settings = e.settings;
+    sv.ventanaPrincipal = p.ventana();
+    sv.herramientas = h;
+    sv.ventanas = &e.tablaVentanas;
+    sv.marcarTablaModificada = [&s](int tipo) { shell::MarcarTablaModificada(s, tipo, -1); };
+    sv.estado = [&s, h](const std::string& texto) { shell::MostrarEstado(s, *h, 1, 5, texto); };
+    return sv;
+}
+
 void RegistrarComandosMaestros() {
     shell::registrosComandos().push_back([](app::Anfitrion& p, shell::Sesion& s, shell::Entorno& e) {
-        app::Herramientas* h = &p.herramientas();
-        ServiciosMaestros sv;
-        sv.sesion = &s;
-        sv.settings = e.settings;
-        sv.ventanaPrincipal = p.ventana();
-        sv.herramientas = h;
-        sv.ventanas = &e.tablaVentanas;
-        sv.marcarTablaModificada = [&s](int tipo) { shell::MarcarTablaModificada(s, tipo, -1); };
-        sv.estado = [&s, h](const std::string& texto) { shell::MostrarEstado(s, *h, 1, 5, texto); };
-        RegistrarMaestros(p, sv);
+        RegistrarMaestros(p, ServiciosPrincipales(p, s, e));
     });
 }
 
