@@ -19,6 +19,7 @@
 #include "listgrid/ConsultasListas.h"
 #include "session/ParametrosSesion.h"
 #include "session/Sesion.h"
+#include "shell/startup/Menus.h"
 
 namespace vorlan::assets {
 
@@ -73,11 +74,6 @@ ActivoFijo::ActivoFijo(const masters::ServiciosMaestros& sv, QWidget* parent)
     opTipoActivo = {ui.opTipoActivo_0, ui.opTipoActivo_1};
     for (const char* m : kMeses) ui.cmbMes->addItem(QString::fromUtf8(m));
     const std::string gr = db::quoteName(tablaGr());
-    masters::clsCombo::LlenarCombo(ui.cmbTipo, base(),
-                                   "SELECT Nombre, Codigo, Abreviatura FROM " + gr + " WHERE Prefijo = 'TT' And Codigo < ?1 ORDER BY Nombre",
-                                   {db::Value(kTipoLimite)});
-    masters::clsCombo::LlenarCombo(ui.cmbUnidades, base(),
-                                   "SELECT Nombre, Codigo, Abreviatura FROM " + gr + " WHERE Prefijo = 'UN' ORDER BY Nombre");
     masters::clsCombo::LlenarCombo(ui.cmbIntangibles, base(), "SELECT Nombre, Codigo FROM " + gr + " WHERE Prefijo = 'TI' ORDER BY Nombre");
     masters::clsCombo::EnlazarCodigo(ui.txtTipo, ui.cmbTipo, kAnchoTipo);
     masters::clsCombo::EnlazarCodigo(ui.txtManejo, ui.cmbUnidades, 6);
@@ -90,7 +86,7 @@ ActivoFijo::ActivoFijo(const masters::ServiciosMaestros& sv, QWidget* parent)
     definicion().SqlOrderBy = definicion().CampoClave = "IdReg";
     definicion().ArchivoDiseno = "ActivoFijo.grx";
     montar(registro, QStringLiteral("Activo Fijo"), "IdReg");
-    llenarNivel(Nivel::Categoria, {});
+    cargarListas();
 
     elegirProducto = [this] { return masters::ElegirProducto(sesion()); };
     connect(ui.cmdProducto, &QToolButton::clicked, this, [this] { cmdProducto_Click(); });
@@ -141,6 +137,46 @@ QComboBox* ActivoFijo::listaNivel(Nivel n) const {
 void ActivoFijo::llenarNivel(Nivel n, const std::string& superior) {
     const ConsultaNivel c = FilasNivel(tablaGr(), n, superior);
     masters::clsCombo::LlenarCombo(listaNivel(n), base(), c.sql, c.parametros);
+}
+
+void ActivoFijo::cargarListas() {
+    const std::string gr = db::quoteName(tablaGr());
+    const auto recargar = [](QComboBox* c, const std::function<void()>& llenar) {
+        const std::string codigo = masters::clsCombo::CodigoCombo(c);
+        llenar();
+        if (!codigo.empty()) masters::clsCombo::MostrarCodigo(c, codigo);
+    };
+    recargar(ui.cmbTipo, [&] {
+        masters::clsCombo::LlenarCombo(ui.cmbTipo, base(),
+                                       "SELECT Nombre, Codigo, Abreviatura FROM " + gr + " WHERE Prefijo = 'TT' And Codigo < ?1 ORDER BY Nombre",
+                                       {db::Value(kTipoLimite)});
+    });
+    recargar(ui.cmbUnidades, [&] {
+        masters::clsCombo::LlenarCombo(ui.cmbUnidades, base(),
+                                       "SELECT Nombre, Codigo, Abreviatura FROM " + gr + " WHERE Prefijo = 'UN' ORDER BY Nombre");
+    });
+    // Each level under the choice of the level above (empty while nothing is chosen there).
+    recargar(ui.cmbRubro, [&] { llenarNivel(Nivel::Categoria, {}); });
+    for (Nivel n : {Nivel::Familia, Nivel::Clase, Nivel::Commodity}) {
+        const Nivel arriba = static_cast<Nivel>(static_cast<int>(n) - 1);
+        const std::string superior = masters::clsCombo::CodigoCombo(listaNivel(arriba));
+        recargar(listaNivel(n), [&] {
+            if (superior.empty()) listaNivel(n)->clear();
+            else llenarNivel(n, DigitosNivel(arriba, superior));
+        });
+    }
+}
+
+bool ActivoFijo::event(QEvent* e) {
+    if (e->type() == QEvent::WindowActivate) Activar();
+    return FormularioMaestro::event(e);
+}
+
+void ActivoFijo::Activar() {
+    auto& bandera = sesion().TablasModificadas[app::lista::ActivoFijo][static_cast<std::size_t>(shell::ColumnaRefresco(14))];
+    if (bandera == 0) return;
+    bandera = 0;
+    cargarListas();
 }
 
 void ActivoFijo::NivelElegido(Nivel n) {

@@ -28,6 +28,8 @@ public:
     // A level chosen by the user: the next level's rows, the lower levels emptied.
     void NivelElegido(Nivel n);
     void cmdProducto_Click();
+    // The window made active: the code lists read again when the code table changed meanwhile.
+    void Activar();
     // The product picker (the chosen catalogue code, or ""); replaceable (tests script it).
     std::function<std::string()> elegirProducto;
 
@@ -42,10 +44,13 @@ protected:
     std::string claveEnPantalla() override { return guardado_; }
     db::Value valorClave(const std::string& celda) const override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
+    bool event(QEvent* e) override;
 
 private:
     QComboBox* listaNivel(Nivel n) const;
     void llenarNivel(Nivel n, const std::string& superior);
+    // The type, unit, category, family, class and commodity lists, each keeping its choice.
+    void cargarListas();
     bool fallar(QWidget* ctrl, const masters::Falla& f);
     bool duplicado(const std::string& numero);
     std::string tablaGr() const;

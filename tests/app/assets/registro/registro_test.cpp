@@ -13,6 +13,7 @@
 #include "AuxiliardeActivoFijo.h"
 #include "Transacciones1.h"
 #include "database/TablasEmpresa.h"
+#include "shell/startup/Menus.h"
 #include "fixtures/empresa_contable.h"
 #include "vouchers/AsientosDatos.h"
 #include "vouchers/posting/AnfitrionPosteo.h"
@@ -232,6 +233,34 @@ TEST_F(Ventana, ModificarUnActivoBorradoNoEscribe) {
     // The tab stays with what the user typed.
     EXPECT_EQ(f->VSIndexTab->currentIndex(), 3);
     EXPECT_EQ(f->ui.txtNombre->text().toStdString(), "Renombrado");
+}
+
+TEST_F(Ventana, CodigosNuevosAlActivarYBorradoDeTodos) {
+    auto f = abrir();
+    const std::string gr = db::quoteName(s.ArchivosEmpresa[shell::tabla::Gr]);
+    s.BaseEmpresa.execute("INSERT INTO " + gr + " (Prefijo, Codigo, PrefijoCodigo, Nombre) VALUES ('01', '000009', '01000009', 'Vehículos')");
+    // The code table marked as changed: the next activation reads the lists again, once.
+    f->Activar();
+    EXPECT_EQ(f->ui.cmbRubro->findText("Vehículos"), -1);
+    shell::MarcarTablaModificada(s, 14, -1);
+    f->Activar();
+    EXPECT_GE(f->ui.cmbRubro->findText("Vehículos"), 0);
+    // Every asset selected and deleted: one statement, the table and the list empty.
+    f->definicion().ModoSeleccion = -1;
+    ASSERT_TRUE(f->ActualizacionDatos(2));
+    EXPECT_EQ(filas(), 0);
+    EXPECT_EQ(f->filas(), 0);
+}
+
+TEST_F(Registro, CadaEditorNuevoRecibeElAbridorInstalado) {
+    auto saldos = vouchers::CrearSaldos(s);
+    vouchers::Posteo posteo(s, *saldos);
+    vouchers::AnfitrionPosteo anfitrion(posteo);
+    vouchers::FijarAbrirActivoFijo({});
+    EXPECT_FALSE(vouchers::Transacciones1(anfitrion).AbrirActivoFijo);
+    vouchers::FijarAbrirActivoFijo(AbrirAuxiliardeActivoFijo);
+    EXPECT_TRUE(vouchers::Transacciones1(anfitrion).AbrirActivoFijo);
+    vouchers::FijarAbrirActivoFijo({});
 }
 
 // --- the line editor's new asset ---------------------------------------------------------------------
