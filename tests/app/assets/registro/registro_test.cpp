@@ -252,6 +252,16 @@ TEST_F(Ventana, CodigosNuevosAlActivarYBorradoDeTodos) {
     EXPECT_EQ(f->filas(), 0);
 }
 
+TEST_F(Ventana, ImprimirSinElReporteInstalado) {
+    auto f = abrir();
+    f->cmdImprimir();
+    ASSERT_EQ(msgs.texts().size(), 1u);
+    EXPECT_EQ(msgs.texts()[0], "El reporte ZQ0RACEX no está instalado.");
+    // Nothing stays held: the next print asks again.
+    f->cmdImprimir();
+    EXPECT_EQ(msgs.texts().size(), 2u);
+}
+
 TEST_F(Registro, CadaEditorNuevoRecibeElAbridorInstalado) {
     auto saldos = vouchers::CrearSaldos(s);
     vouchers::Posteo posteo(s, *saldos);
@@ -336,6 +346,41 @@ TEST_F(LineaDeCompra, NuevoActivoEscritoDevueltoYCompletado) {
                     "Numero_Documento = '00000123' AND Auxiliar = ?1",
                     {db::Value(test::contable::kProveedor), db::Value(e.Debe)}),
               1);
+}
+
+TEST_F(LineaDeCompra, LeasingYCategoriaAgregada) {
+    const std::string gr = db::quoteName(s.ArchivosEmpresa[shell::tabla::Gr]);
+    struct Caso {
+        const char* cuenta;
+        bool leasing;
+    };
+    for (const Caso& c : {Caso{"3211", true}, Caso{"3341", false}}) {
+        editor->ui.cmbPlan->setEditText(c.cuenta);
+        AuxiliardeActivoFijo f(*editor);
+        f.show();
+        EXPECT_EQ(!f.ui.frmLeasing->isHidden(), c.leasing) << c.cuenta;
+    }
+    AuxiliardeActivoFijo f(*editor);
+    f.show();
+    // The types offered are the three below "000004".
+    EXPECT_EQ(f.ui.cmbTipo->count(), 3);
+    std::vector<std::string> pedidos;
+    // A cancelled quick add changes nothing; an accepted one shows the new category.
+    f.agregarCodigo = [&](const std::string& item, const std::string& prefijo, const std::string& nombre) {
+        pedidos.push_back(item + "|" + prefijo + "|" + nombre);
+        return std::string();
+    };
+    f.ui.cmbCategorias->setEditText("Textiles");
+    f.cmdAgregar(true);
+    EXPECT_EQ(pedidos, (std::vector<std::string>{"una Nueva Categoria|01|Textiles"}));
+    EXPECT_TRUE(f.ui.txtCategoria->text().isEmpty());
+    f.agregarCodigo = [&](const std::string&, const std::string&, const std::string&) {
+        s.BaseEmpresa.execute("INSERT INTO " + gr + " (Prefijo, Codigo, PrefijoCodigo, Nombre) VALUES ('01', '000010', '01000010', 'Textiles')");
+        return std::string("000010");
+    };
+    f.cmdAgregar(true);
+    EXPECT_EQ(f.ui.txtCategoria->text().toStdString(), "000010");
+    EXPECT_EQ(f.ui.cmbCategorias->currentText().toStdString(), "Textiles");
 }
 
 TEST_F(LineaDeCompra, CancelarOTipoFueraDeListaNoEscriben) {
