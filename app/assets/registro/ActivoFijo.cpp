@@ -93,8 +93,10 @@ ActivoFijo::ActivoFijo(const masters::ServiciosMaestros& sv, QWidget* parent)
     connect(ui.cmbRubro, &QComboBox::activated, this, [this] { NivelElegido(Nivel::Categoria); });
     connect(ui.cmbFamilia, &QComboBox::activated, this, [this] { NivelElegido(Nivel::Familia); });
     connect(ui.cmbClase, &QComboBox::activated, this, [this] { NivelElegido(Nivel::Clase); });
+    // A type chosen in the list: the number box follows it, and the single unit's key is checked.
     connect(ui.cmbTipo, &QComboBox::activated, this, [this] {
-        ui.txtNumero->setEnabled(masters::clsCombo::CodigoCombo(ui.cmbTipo) != kTipoUnidad);
+        if (CurrentOption <= 1) ValidateField(ui.cmbTipo);
+        else ui.txtNumero->setEnabled(masters::clsCombo::CodigoCombo(ui.cmbTipo) != kTipoUnidad);
     });
     ui.txtCodigoSUNAT->installEventFilter(this);
     ui.opSituacion_0->installEventFilter(this);

@@ -156,6 +156,14 @@ TEST_F(Ventana, NuevoActivoConCodigosYClaveDuplicada) {
     EXPECT_FALSE(f->ValidateField(f->ui.txtNumero));
     ASSERT_EQ(msgs.texts().size(), 1u);
     EXPECT_EQ(msgs.texts()[0], "Campo ya ingresado.");
+    // Choosing the single unit type sets the number "000" and disables its box.
+    const int unidad = f->ui.cmbTipo->findText("Unidad");
+    f->ui.cmbTipo->setCurrentIndex(unidad);
+    emit f->ui.cmbTipo->activated(unidad);
+    EXPECT_EQ(f->ui.txtNumero->text().toStdString(), "000");
+    EXPECT_FALSE(f->ui.txtNumero->isEnabled());
+    f->ui.txtTipo->setText("2");
+    ASSERT_TRUE(f->ValidateField(f->ui.txtTipo));
     // A save without a category writes nothing and keeps the tab.
     f->ui.txtNumero->setText("5");
     f->ui.txtNombre->setText("Torno");
