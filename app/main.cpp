@@ -5,16 +5,24 @@
 #include "RegistroMaestros.h"
 #include "accounts/DialogosPlan.h"
 #include "assets/registro/RegistroActivos.h"
+#include "assets/depreciacion/AsientoActivoFijo.h"
 #include "busqueda/BusquedaPeriodo.h"
 #include "common/Ventanas.h"
 #include "companies/Comandos.h"
 #include "listgrid/ComandosListas.h"
 #include "mainwindow/Principal.h"
+#include "queries/currentaccounts/documentos/ActualizacionDocumentos.h"
+#include "queries/currentaccounts/conciliacion/ConciliacionBancaria.h"
+#include "queries/currentaccounts/estado/ConsultaEstadodeCuenta.h"
 #include "queries/fondo/ConsultaFondoFijo.h"
 #include "queries/hoja/fSheet.h"
+#include "queries/registers/ConsultaRegistro.h"
+#include "queries/currentaccounts/bancos/RegistroBancos.h"
 #include "queries/saldos/RegistroSaldos.h"
 #include "recovery/Cierre.h"
+#include "statements/flujo/ConfiguraFlujo.h"
 #include "shell/startup/Inicio.h"
+#include "statements/estados/RegistroEstados.h"
 #include "vouchers/RegistroTransacciones.h"
 #include "vouchers/posting/LineaComando.h"
 #include "vouchertypes/RegistroVouchers.h"
@@ -38,11 +46,19 @@ void RegistrarComandos() {
     vorlan::vouchers::RegistrarComandosTransacciones();
     vorlan::vouchers::RegistrarLineas();
     vorlan::recovery::RegistrarComandoCierre();
+    vorlan::assets::RegistrarComandoDepreciacion();
     vorlan::app::RegistrarComandosSaldos();
     vorlan::vouchertypes::RegistrarComandosVouchers();
     vorlan::queries::RegistrarConsultaFondoFijo();
+    vorlan::queries::RegistrarComandosBancos();
     vorlan::queries::RegistrarComandoHojaBalance();
     vorlan::assets::RegistrarActivoFijo();
+    vorlan::app::RegistrarConsultasRegistro();
+    vorlan::queries::RegistrarComandoDocumentos();
+    vorlan::queries::RegistrarConciliacionBancaria();
+    vorlan::statements::RegistrarComandoEstados();
+    vorlan::queries::RegistrarComandosEstadoCuenta();
+    vorlan::flujo::RegistrarComandoFlujo();
     registros.push_back([](Anfitrion& p, Sesion& s, Entorno&) {
         vorlan::accounts::RegistrarComandosPlan(s, p, [&p](QDialog& d) { p.mostrarDialogo(d); });
     });

@@ -109,7 +109,7 @@ std::vector<Comando> construir() {
     agregar(propio(45, "prSalir"));
     agregar(activa(46, "edGrilla",
                    {{kListaG, Via::GridManager, "cmdGridDefault", -1, -1},
-                    {{"ConciliacionBancaria", "BusquedaPeriodo"}, Via::Miembro, "cmdGrid1", -1, -1}}));
+                    {{"ConciliacionBancaria", "BusquedaPeriodo", "ConfiguraFlujo"}, Via::Miembro, "cmdGrid1", -1, -1}}));
     agregar(activa(47, "edNuevo", {{kListaE, Via::BotonEdicion, {}, 0, -1}}));
     agregar(activa(48, "edModificar", {{kListaE, Via::BotonEdicion, {}, 1, -1}}));
     agregar(activa(49, "edEliminar", {{kListaE, Via::BotonEdicion, {}, 2, -1}}));

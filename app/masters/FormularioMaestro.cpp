@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -130,6 +131,25 @@ void FormularioMaestro::montar(QWidget* registro, const QString& titulo, const s
         app::MsgRuntimeError(e.what());
     }
     CurrentOption = 3;
+}
+
+void FormularioMaestro::montarCabeceraGrupos(const QString& titulo, const QString& pista, QComboBox*& combo,
+                                             QLabel*& etiqueta) {
+    auto* cabecera = new QHBoxLayout;
+    auto* texto = new QLabel(titulo, this);
+    combo = new QComboBox(this);
+    combo->setObjectName(QStringLiteral("cmbGrupos"));
+    combo->setMinimumWidth(260);
+    auto* Label1 = new QLabel(pista, this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    etiqueta = new QLabel(this);
+    etiqueta->setObjectName(QStringLiteral("lblGrupo"));
+    cabecera->addWidget(texto);
+    cabecera->addWidget(combo);
+    cabecera->addWidget(Label1);
+    cabecera->addStretch(1);
+    cabecera->addWidget(etiqueta);
+    static_cast<QVBoxLayout*>(layout())->insertLayout(0, cabecera);
 }
 
 db::Database& FormularioMaestro::base() { return servicios_.sesion->BaseEmpresa; }

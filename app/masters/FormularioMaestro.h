@@ -17,6 +17,7 @@
 #include "listgrid/clsTDBGridOLE6.h"
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSettings;
@@ -108,6 +109,9 @@ protected:
     virtual bool eliminarTodos();
     // The stored value of a key as the list shows it (the exchange rates' "DD/MM/YYYY" is a date).
     virtual db::Value valorClave(const std::string& celda) const { return db::Value(celda); }
+    // The line above the tabs of a form whose list shows one kind at a time: the caption, the
+    // list of kinds cmbGrupos, the hint and lblGrupo, the name of the kind shown.
+    void montarCabeceraGrupos(const QString& titulo, const QString& pista, QComboBox*& combo, QLabel*& etiqueta);
     // Reads the list again and makes the row of a key current.
     void releerLista(const std::string& clave);
 

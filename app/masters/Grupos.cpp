@@ -32,21 +32,8 @@ Grupos::Grupos(const ServiciosMaestros& sv, QWidget* parent) : FormularioMaestro
     setObjectName(QStringLiteral("Grupos"));
     app::CursorEspera espera(sesion().PilaCursor[0].get());
     estado("Verificando files");
-    auto* cabecera = new QHBoxLayout;
-    auto* titulo = new QLabel(QStringLiteral("Grupo a Actualizar"), this);
-    cmbGrupos = new QComboBox(this);
-    cmbGrupos->setObjectName(QStringLiteral("cmbGrupos"));
-    cmbGrupos->setMinimumWidth(260);
-    auto* Label1 = new QLabel(QStringLiteral("    <=  Use el Mouse para elegir un Grupo"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    lblGrupo = new QLabel(this);
-    lblGrupo->setObjectName(QStringLiteral("lblGrupo"));
-    cabecera->addWidget(titulo);
-    cabecera->addWidget(cmbGrupos);
-    cabecera->addWidget(Label1);
-    cabecera->addStretch(1);
-    cabecera->addWidget(lblGrupo);
-    static_cast<QVBoxLayout*>(layout())->insertLayout(0, cabecera);
+    montarCabeceraGrupos(QStringLiteral("Grupo a Actualizar"), QStringLiteral("    <=  Use el Mouse para elegir un Grupo"),
+                         cmbGrupos, lblGrupo);
     clsCombo::LlenarCombo(cmbGrupos, base(), "SELECT Nombre, Codigo FROM xCtbGrupos WHERE Nombre <> '' ORDER BY Nombre ");
     tabla_ = sesion().ArchivosEmpresa[shell::tabla::Gr];
     auto* registro = new QWidget(this);

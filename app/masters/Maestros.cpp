@@ -28,18 +28,6 @@ std::vector<db::Value> valores(const Campos& c) {
     return v;
 }
 
-// Runs f under the lock-retry rule; shows any other failure. False after a failure.
-template <class F> bool protegido(F&& f) {
-    app::ReintentoPorBloqueo reintento;
-    try {
-        reintento.ejecutar(f);
-        return true;
-    } catch (const std::exception& e) {
-        app::MostrarError(e);
-        return false;
-    }
-}
-
 } // namespace
 
 std::string HoyTexto() { return db::Date::today().display(); }
@@ -64,7 +52,7 @@ bool GuardarRegistro(db::Database& base, const std::string& tabla, Opcion opcion
     } else
         return false;
     bool perdido = false;
-    const bool ok = protegido([&] {
+    const bool ok = Protegido([&] {
         const std::string t = db::quoteName(tabla);
         if (opcion == Opcion::Nuevo) {
             std::string cols, marcas;
@@ -105,7 +93,7 @@ bool GuardarRegistro(db::Database& base, const std::string& tabla, Opcion opcion
 bool EliminarRegistros(db::Database& base, const std::string& tabla, const Campos& fijos, const std::string& colClave,
                        const std::vector<db::Value>& claves) {
     bool perdido = false;
-    const bool ok = protegido([&] {
+    const bool ok = Protegido([&] {
         perdido = false;
         int n = 0;
         std::string w = donde(fijos, n);
@@ -140,7 +128,7 @@ bool EliminarRegistros(db::Database& base, const std::string& tabla, const Campo
 
 bool EliminarTodos(db::Database& base, const std::string& tabla, const Campos& fijos) {
     bool vacio = false;
-    const bool ok = protegido([&] {
+    const bool ok = Protegido([&] {
         int n = 0;
         db::Transaction tx(base);
         vacio = base.execute("DELETE FROM " + db::quoteName(tabla) + donde(fijos, n), valores(fijos)) == 0;

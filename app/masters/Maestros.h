@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/ControlErrores.h"
 #include "db/database.h"
 
 namespace vorlan::masters {
@@ -26,6 +27,18 @@ struct Auditoria {
     bool conHora = false;                    // the current date and time instead of the day
     bool escribir = true;                    // false: no audit column is written
 };
+
+// Runs f under the lock-retry rule; any other failure is shown. False after a failure.
+template <class F> bool Protegido(F&& f) {
+    app::ReintentoPorBloqueo reintento;
+    try {
+        reintento.ejecutar(f);
+        return true;
+    } catch (const std::exception& e) {
+        app::MostrarError(e);
+        return false;
+    }
+}
 
 // Today as "DD/MM/YYYY" (the list's date cells).
 std::string HoyTexto();

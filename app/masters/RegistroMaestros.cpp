@@ -69,7 +69,7 @@ void RegistrarMaestros(app::Anfitrion& p, const ServiciosMaestros& sv) {
     });
 }
 
-ServiciosMaestros ServiciosPrincipales(app::Anfitrion& p, shell::Sesion& s, shell::Entorno& e) {
+ServiciosMaestros ServiciosDe(app::Anfitrion& p, shell::Sesion& s, shell::Entorno& e) {
     app::Herramientas* h = &p.herramientas();
     ServiciosMaestros sv;
     sv.sesion = &s;
@@ -83,9 +83,8 @@ ServiciosMaestros ServiciosPrincipales(app::Anfitrion& p, shell::Sesion& s, shel
 }
 
 void RegistrarComandosMaestros() {
-    shell::registrosComandos().push_back([](app::Anfitrion& p, shell::Sesion& s, shell::Entorno& e) {
-        RegistrarMaestros(p, ServiciosPrincipales(p, s, e));
-    });
+    shell::registrosComandos().push_back(
+        [](app::Anfitrion& p, shell::Sesion& s, shell::Entorno& e) { RegistrarMaestros(p, ServiciosDe(p, s, e)); });
 }
 
 } // namespace vorlan::masters

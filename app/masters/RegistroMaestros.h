@@ -13,9 +13,8 @@ struct Entorno;
 namespace vorlan::masters {
 
 void RegistrarMaestros(app::Anfitrion& principal, const ServiciosMaestros& servicios);
-// The services of the master forms on the main window of a session (every form built on the
-// master-form frame takes them).
-ServiciosMaestros ServiciosPrincipales(app::Anfitrion& principal, shell::Sesion& s, shell::Entorno& e);
+// What a form on the master-form frame gets of the main window and the session.
+ServiciosMaestros ServiciosDe(app::Anfitrion& principal, shell::Sesion& s, shell::Entorno& e);
 // Adds the registration of the master forms to the program's start-up.
 void RegistrarComandosMaestros();
 

@@ -8,11 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include <unistd.h>
-
-#include "anio.h"
-#include "medicion.h"
-#include "recovery/Recuperacion.h"
+#include "anio_consultas.h"
 #include "saldos/AnalisisCuenta.h"
 
 namespace {
@@ -20,49 +16,24 @@ namespace {
 using namespace vorlan::test::recovery;
 using vorlan::bench::mediana;
 
-class Silencio : public vorlan::recovery::Avance {};
-
 } // namespace
 
 int main(int argc, char** argv) {
     const int total = argc > 1 ? std::atoi(argv[1]) : 1000000;
-    const auto carpeta = std::filesystem::temp_directory_path() / ("vorlan-bench-queries-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(carpeta);
+    const vorlan::bench::CarpetaBench carpeta("queries");
     int codigo = 0;
     {
-        Compania c("13", carpeta);
-        c.copiar("xCtbAux", c.s.ArchivosEmpresa[vorlan::shell::tabla::Au]);
-        const vorlan::bench::Mezcla m = vorlan::bench::plan(c);
-        vorlan::bench::Anio anio(m, total, vorlan::bench::kSemillaAnio);
-        std::printf("Escribiendo %d líneas en 12 meses...\n", total);
-        for (int p = 2; p <= 13; ++p) {
-            auto lineas = anio.mes(p);
-            auto tx = c.db().transaction();
-            for (const auto& l : lineas) escribir(c, p, l);
-            tx.commit();
-        }
-        Silencio silencio;
-        vorlan::recovery::RecuperacionSaldos r(c.s, silencio);
-        if (const auto resultado = r.Ejecutar({true, false}); !resultado.completo) {
-            std::printf("La recuperación falló: %s\n", resultado.error.c_str());
-            return 1;
-        }
-        c.s.BaseTrabajo = vorlan::db::Database::create(carpeta / "Dmm2010007097024.db");
+        Compania c("13", carpeta.ruta());
+        vorlan::bench::EscribirAnio(c, total);
+        if (!vorlan::bench::RecuperarSaldos(c)) return 1;
+        vorlan::bench::AbrirBaseTrabajo(c, carpeta);
 
         // 1. The floor: the columns the analysis shows, of every line of the periods.
         long long leidas = 0;
-        const double piso = mediana([&] {
-            leidas = 0;
-            for (int p = 1; p <= 13; ++p) {
-                auto st = c.db().prepare("SELECT Cuenta, Auxiliar, Centro_de_Costo, Fecha_Documento, Tipo_Documento, "
-                                         "Serie_Documento, Numero_Documento, Tipo_de_Cambio, Moneda, DebeMN, HaberMN, "
-                                         "Detalle, Tipo, Numero, Mes FROM " + Compania::tr(p));
-                while (st.step()) {
-                    for (int i = 0; i < st.columnCount(); ++i) (void)st.column(i);
-                    ++leidas;
-                }
-            }
-        });
+        const double piso = vorlan::bench::LecturaPiso(c, "Cuenta, Auxiliar, Centro_de_Costo, Fecha_Documento, Tipo_Documento, "
+                                                       "Serie_Documento, Numero_Documento, Tipo_de_Cambio, Moneda, DebeMN, HaberMN, "
+                                                       "Detalle, Tipo, Numero, Mes",
+                                                       "", leidas);
 
         // 2. The analysis of the whole chart.
         vorlan::app::AnalisisCuenta analisis(c.s);
@@ -79,7 +50,5 @@ int main(int argc, char** argv) {
         std::printf("análisis / piso:                %.1f (meta: 5 o menos)\n", tiempo / piso);
         codigo = filas > 0 ? 0 : 2;
     }
-    std::error_code ec;
-    std::filesystem::remove_all(carpeta, ec);
     return codigo;
 }

@@ -136,6 +136,10 @@ const std::vector<FilaDestino>& ExpansorDestinos::destinos(const std::string& c)
 }
 
 int ExpansorDestinos::Expandir(const LineaDiario& cabeza, const Orden& orden, const Sumidero& sumidero) {
+    return Expandir(cabeza, OrdenNivel([&orden](int) { return orden(); }), sumidero);
+}
+
+int ExpansorDestinos::Expandir(const LineaDiario& cabeza, const OrdenNivel& orden, const Sumidero& sumidero) {
     int escritas = 0;
     if (!Genera(cabeza)) return escritas;
     std::vector<std::string> ruta{cabeza.Cuenta};
@@ -151,8 +155,8 @@ int ExpansorDestinos::Expandir(const LineaDiario& cabeza, const Orden& orden, co
 }
 
 void ExpansorDestinos::generar(const LineaDiario& h, const std::string& destino, Currency importe, Currency otra,
-                               int lado, const std::string& generadora, std::vector<std::string>& ruta, const Orden& orden,
-                               const Sumidero& sumidero, int& escritas) {
+                               int lado, const std::string& generadora, std::vector<std::string>& ruta,
+                               const OrdenNivel& orden, const Sumidero& sumidero, int& escritas) {
     if (std::find_if(ruta.begin(), ruta.end(), [&](const std::string& c) { return text::compareJet(c, destino) == 0; }) !=
         ruta.end()) {
         std::string camino;
@@ -198,7 +202,7 @@ void ExpansorDestinos::generar(const LineaDiario& h, const std::string& destino,
         (l.Moneda == "N" ? l.DebeME : l.DebeMN) = otra;
     }
     l.Cobrado = 0;
-    l.ORDEN = l.ORDENId = orden();
+    l.ORDEN = l.ORDENId = orden(static_cast<int>(ruta.size()) - 1);
     l.Chain = h.Registro;
     l.SubDiario = h.SubDiario;
     l.Fecha_Operacion = h.Fecha_Operacion.isEmptyDate() ? h.Fecha_Documento : h.Fecha_Operacion;

@@ -98,6 +98,9 @@ public:
 class ExpansorDestinos {
 public:
     using Orden = std::function<std::int32_t()>;
+    // The order of a line given its depth: 1 for a line of the typed line's own destination rows,
+    // 2 for theirs, and so on (a writer that numbers each first-level row with its whole chain).
+    using OrdenNivel = std::function<std::int32_t(int nivel)>;
     using Sumidero = std::function<void(const LineaDiario&)>;
 
     explicit ExpansorDestinos(ContextoAsientos c);
@@ -107,12 +110,13 @@ public:
     static bool Genera(const LineaDiario& cabeza);
     // Writes the destination lines of the stored typed line `cabeza`; returns how many.
     int Expandir(const LineaDiario& cabeza, const Orden& orden, const Sumidero& sumidero);
+    int Expandir(const LineaDiario& cabeza, const OrdenNivel& orden, const Sumidero& sumidero);
 
 private:
     const CuentaPlan& cuenta(const std::string& c);
     const std::vector<FilaDestino>& destinos(const std::string& c);
     void generar(const LineaDiario& cabeza, const std::string& destino, db::Currency importe, db::Currency otra,
-                 int lado, const std::string& generadora, std::vector<std::string>& ruta, const Orden& orden,
+                 int lado, const std::string& generadora, std::vector<std::string>& ruta, const OrdenNivel& orden,
                  const Sumidero& sumidero, int& escritas);
 
     ContextoAsientos c_;

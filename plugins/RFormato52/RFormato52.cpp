@@ -10,6 +10,7 @@
 #include "common/TablasTrabajo.h"
 #include "db/database.h"
 #include "db/text.h"
+#include "flujo/FlujoDatos.h"
 #include "report/visor.h"
 
 namespace vorlan::plugins {
@@ -82,6 +83,7 @@ void RFormato52::RFormato52_Execute() {
         const int selector = parametros_.tiReporte;
         if (selector == 5052) return ImprimirDiarioSimplificado();
         if (selector == kReporteAuxiliares) return ImprimirAuxiliares();
+        if (selector == kReporteFlujo) return ImprimirFlujo();
         if (const auto impreso = formato52::ImpresoDeSelector(selector)) return ImprimirVouchersDelTipo(*impreso);
         if (!tipoVoucher_.empty()) {
             app::MsgInformation("El tipo de voucher " + tipoVoucher_ +
@@ -122,6 +124,55 @@ void RFormato52::ImprimirAuxiliares() {
     for (const std::string& v : {parametros_.tcCia, parametros_.tcRUC, titulo_, parametros_.tcFechSys, parametros_.tpsUserName})
         visor.Parameters1({}, db::Value(v), 2, 0);
     if (auto doc = visor.cmdDocumento()) MostrarReporte(std::move(doc), titulo_, parametros_.NewHDC);
+}
+
+void RFormato52::ImprimirFlujo() {
+    const formato52::DatosVoucher d = formato52::DatosGeneralesDeSesion(parametros_);
+    db::Database& empresa = exigir(parametros_.tdbEmpresa, "de la empresa");
+    db::Database& trabajo = exigir(parametros_.tdbWork, "de trabajo");
+    const auto filas = flujo::LlenarResumen(empresa, parametros_.tcMesPro);
+    if (filas.empty()) {
+        app::MsgInformation("No hay códigos del Flujo de Efectivo que imprimir.");
+        return;
+    }
+    {
+        auto tx = trabajo.transaction();
+        if (trabajo.hasTable(kTablaFlujo)) trabajo.dropTable(kTablaFlujo);
+        db::TableDef def;
+        def.name = kTablaFlujo;
+        using T = db::FieldType;
+        def.fields = {{"NroFila", T::Long},       {"Grupo", T::Text, 120},  {"Bloque", T::Long},
+                      {"SubGrupo", T::Text, 10},  {"Codigo", T::Text, 5},   {"Nombre", T::Text, 100},
+                      {"MontoMN", T::Currency},   {"MontoME", T::Currency}};
+        trabajo.createTable(def);
+        auto ins = trabajo.prepare("INSERT INTO " + db::quoteName(kTablaFlujo) +
+                                   " (NroFila, Grupo, Bloque, SubGrupo, Codigo, Nombre, MontoMN, MontoME) "
+                                   "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
+        // A sub-group is each run of rows of one group with the same sub-group text, as the
+        // window's subtotals take them.
+        int bloque = 0;
+        for (std::size_t i = 0; i < filas.size(); ++i) {
+            const auto& f = filas[i];
+            if (i == 0 || f.Grupo != filas[i - 1].Grupo || f.SubGrupo != filas[i - 1].SubGrupo) ++bloque;
+            ins.bindAll({db::Value(static_cast<long long>(i + 1)), db::Value(f.Grupo), db::Value(bloque),
+                         db::Value(f.SubGrupo), db::Value(f.Codigo), db::Value(f.Nombre), db::Value(f.MontoMN),
+                         db::Value(f.MontoME)});
+            ins.run();
+            ins.reset();
+        }
+        tx.commit();
+    }
+    TablaDeTrabajo soltar(trabajo, kTablaFlujo);
+    const std::string titulo = "Estado de Flujo de Efectivo";
+    clsViewWin visor;
+    formato52::PrepararVisor(visor, d, "Dmm", "FlujoEfectivo.rpt");
+    if (!visor.OpencmdImprimir()) return;
+    visor.Files("xCtb", kTablaFlujo);
+    for (const std::string& v : {parametros_.tcCia, parametros_.tcRUC, titulo,
+                                 formato52::TextoMesAno(parametros_.tcMesPro, parametros_.tcAnoPro),
+                                 parametros_.tcFechSys, parametros_.tpsUserName})
+        visor.Parameters1({}, db::Value(v), 2, 0);
+    if (auto doc = visor.cmdDocumento()) MostrarReporte(std::move(doc), titulo, parametros_.NewHDC);
 }
 
 void RFormato52::ImprimirDiarioSimplificado() {

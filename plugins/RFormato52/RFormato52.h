@@ -9,7 +9,10 @@
 //     selector is then the list number;
 //   - 60: the auxiliaries of one account with their period balances, as the auxiliaries query
 //     window wrote them into the work table TablaImpresion(60) ("AnalisisAuxiliares.rpt"; the
-//     title names the account); the table is dropped once printed.
+//     title names the account); the table is dropped once printed;
+//   - 30318: the cash-flow statement: every cash-flow code by group with the sum of its stored
+//     period amounts up to the processing period, in both currencies, with the subtotals of each
+//     group and sub-group and the total ("FlujoEfectivo.rpt").
 // A failure is shown to the user; the component never needs the database password, since it
 // reads the databases the program has open.
 #include <memory>
@@ -42,6 +45,7 @@ public:
 private:
     void ImprimirLista();
     void ImprimirAuxiliares();
+    void ImprimirFlujo();
     void ImprimirDiarioSimplificado();
     void ImprimirVouchersDelTipo(int impreso);
 
@@ -53,6 +57,9 @@ private:
 std::string TablaImpresion(int lista);
 // The report of the auxiliaries query window.
 inline constexpr int kReporteAuxiliares = 60;
+// The cash-flow statement and its work table.
+inline constexpr int kReporteFlujo = 30318;
+inline constexpr const char* kTablaFlujo = "xCtbFlujoResumen";
 // The work table of the simplified journal.
 inline constexpr const char* kTablaDiarioSimplificado = "xCtbFormato52";
 // The title of the simplified journal's window.

@@ -70,6 +70,12 @@ LISTAS = {
         ("Nombre", "{xCtb.Nombre}", 110, None, "izquierda"),
         ("Abrev./Cuenta", "{xCtb.Abreviatura}", 40, None, "izquierda"),
     ], []),
+    "FileEstFin.rpt": ("The lines of the chosen financial statement design.", "vertical", [
+        ("Código", "{xCtb.Codigo}", 18, None, "izquierda"),
+        ("Nombre", "{xCtb.Nombre}", 80, None, "izquierda"),
+        ("Código Rubro", "{xCtb.Rubro}", 24, None, "izquierda"),
+        ("Fórmula", "{xCtb.Formula}", 66, None, "izquierda"),
+    ], []),
     "FileBusquedaPeriodos.rpt": ("The journal lines of the year found by the period search.", "horizontal", [
         ("Mes", "{xCtb.Mes}", 10, None, "izquierda"),
         ("Voucher", "{xCtb.TipoNumero}", 24, None, "izquierda"),

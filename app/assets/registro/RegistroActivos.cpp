@@ -11,7 +11,7 @@ namespace vorlan::assets {
 void RegistrarActivoFijo() {
     vouchers::FijarAbrirActivoFijo(AbrirAuxiliardeActivoFijo);
     shell::registrosComandos().push_back([](app::Anfitrion& p, shell::Sesion& s, shell::Entorno& e) {
-        const masters::ServiciosMaestros sv = masters::ServiciosPrincipales(p, s, e);
+        const masters::ServiciosMaestros sv = masters::ServiciosDe(p, s, e);
         p.registrarVentana("ActivoFijo", [sv]() -> QWidget* {
             auto* f = new ActivoFijo(sv);
             f->resize(980, 720);

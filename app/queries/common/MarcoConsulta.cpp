@@ -77,6 +77,10 @@ const std::vector<FilaMarco>& TablaMarco() {
         {"ConsultaAnalisisdeAuxiliares", V::AlActivar, 60, false, true, D::SoloCierre, nullptr, false, -1, false, nullptr,
          false},
         {"ConsultaAnalisisdeCuenta", V::Ninguna, 61, false, true, D::SoloCierre, nullptr, false, -1, false, nullptr, false},
+        {"ConsultaRegistrodeVentas", V::Ninguna, 61, false, true, D::SoloCierre, "Archivo de Transacciones vacio.", true,
+         -1, false, nullptr, false},
+        {"ConsultaRegistrodeCompras", V::Ninguna, 61, false, true, D::SoloCierre, "Archivo de Transacciones vacio.", true,
+         -1, false, nullptr, false},
     };
     return tabla;
 }

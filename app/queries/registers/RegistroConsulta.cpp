@@ -216,7 +216,7 @@ ResultadoRegistro RegistroConsulta::Construir(const FiltroRegistro& f) {
                                 "Fecha_Documento, Debe, DebeMN, HaberMN, DebeME, HaberME, Tipo_de_Cambio, Moneda, "
                                 "Detalle, TipoNumero, Codigo_Referencia, Serie_Referencia, Numero_Referencia, "
                                 "Fecha_Referencia, Vencimiento, Columna, FDetraccion, NDetraccion, Nro_Al FROM " +
-                                    det + " ORDER BY Mes, TipoNumero, Numero_Documento, Orden");
+                                    det + " ORDER BY Mes, TipoNumero, TRIM(Serie_Documento), TRIM(Numero_Documento), Orden");
         enum { cCuenta, cAux, cTipoDoc, cSerie, cNumDoc, cFecha, cDebe, cDebeMN, cHaberMN, cDebeME, cHaberME, cCambio,
                cMoneda, cDetalle, cTipoNumero, cCodRef, cSerRef, cNumRef, cFecRef, cVenc, cColumna, cFDet, cNDet,
                cNroAl };
@@ -260,6 +260,7 @@ ResultadoRegistro RegistroConsulta::Construir(const FiltroRegistro& f) {
                 if (coincide && !empiezaCon(cuenta, "40")) d.cuenta = cuenta;
                 hay = lineas.step();
             } while (hay && texto(lineas.column(cTipoNumero)) == d.tipoNumero &&
+                     recortado(lineas.column(cSerie)) == db::text::trim(d.serie) &&
                      recortado(lineas.column(cNumDoc)) == d.numero);
 
             auto& t = d.sumas.sumas;

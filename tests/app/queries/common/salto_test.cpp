@@ -21,6 +21,7 @@
 #include "vouchers/Transacciones.h"
 #include "vouchers/posting/Comandos.h"
 #include "vouchers/posting/LineaComando.h"
+#include "principal_prueba.h"
 
 namespace vorlan::test {
 namespace {
@@ -51,10 +52,7 @@ protected:
     }
     void TearDown() override {
         vouchers::FijarMostrarEditor({});
-        if (principal) principal->CerrarVentanas(false);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        principal.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        CerrarPrincipal(principal);
     }
 
     vouchers::Transacciones* ventanaVouchers() {
@@ -131,8 +129,7 @@ TEST_F(SaltoPeriodo, TablaDelCambioDePeriodo) {
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
-        principal->CerrarVentanas(false);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        CerrarHijas(*principal);
         ASSERT_TRUE(shell::CambiarPeriodo(s, *principal, "05"));
         ASSERT_EQ(s.MesBloqueado, 0);
         msgs.clear();

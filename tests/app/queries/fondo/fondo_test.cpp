@@ -23,6 +23,7 @@
 #include "vouchers/RegistroTransacciones.h"
 #include "vouchers/Transacciones.h"
 #include "vouchers/editor/FondoFijo.h"
+#include "principal_prueba.h"
 
 namespace vorlan::test {
 namespace {
@@ -71,10 +72,7 @@ protected:
     }
     void TearDown() override {
         report::FijarAbridor({});
-        if (principal) principal->CerrarVentanas(false);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        principal.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        CerrarPrincipal(principal);
     }
     queries::ConsultaFondoFijo* abrir() { return queries::AbrirConsultaFondoFijo(s, *principal, &ventanas); }
     static QString celda(QTableWidget* g, int f, int c) { return g->item(f, c) ? g->item(f, c)->text() : QString(); }
@@ -158,8 +156,7 @@ TEST_F(Fondo, LaHojaDelFondoSusSaldosYSuExportacion) {
     // The total row carries no month: nothing happens.
     g->cellDoubleClicked(2, 1);
     EXPECT_EQ(s.MesProceso, "04");
-    principal->CerrarVentanas(false);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    CerrarHijas(*principal);
     EXPECT_EQ(app::DialogoBuscarenVista(), nullptr);
 }
 

@@ -15,6 +15,7 @@
 #include "mainwindow/Principal.h"
 #include "vouchers/RegistroTransacciones.h"
 #include "vouchers/Transacciones.h"
+#include "principal_prueba.h"
 
 namespace vorlan::test {
 namespace {
@@ -32,10 +33,7 @@ protected:
         principal->show();
     }
     void TearDown() override {
-        if (principal) principal->CerrarVentanas(false);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        principal.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        CerrarPrincipal(principal);
     }
     fSheet* abrirHoja() {
         principal->ActiveBar31_ToolClick("ConsultaBalance");

@@ -145,9 +145,10 @@ TEST_F(RegistroVentasTest, FacturaEnMonedaExtranjera) {
 TEST_F(RegistroVentasTest, DocumentosSinFilaYSeriesDeUnVoucher) {
     Linea("000010", 1, "1212", "100", "0", "01", "F001", "00000090");    // matches nothing
     Linea("000011", 1, "40111", "0", "18", "01", "F001", "00000091");    // only the tax line
-    // Two series of one voucher with the same number: one row, the first line's series.
+    // Two series of one voucher with the same number, their lines interleaved: two documents.
     Linea("000012", 1, "70121", "0", "50", "01", "F002", "00000092");
     Linea("000012", 2, "70121", "0", "30", "01", "F001", "00000092");
+    Linea("000012", 3, "70121", "0", "5", "01", "F002", " 00000092");
     // No tax line: the base joins the exempt column, which keeps its own amount.
     Linea("000013", 1, "704", "0", "70", "01", "F001", "00000093");
     Linea("000013", 2, "70121", "0", "20", "01", "F001", "00000093");
@@ -158,14 +159,15 @@ TEST_F(RegistroVentasTest, DocumentosSinFilaYSeriesDeUnVoucher) {
     RegistroConsulta r(s, ClaseRegistro::Ventas);
     const auto res = r.Construir({});
     EXPECT_EQ(res.sinFila, 2);
-    EXPECT_EQ(res.filas, 6);
+    EXPECT_EQ(res.filas, 7);
     auto m = PorDocumento(r);
     EXPECT_FALSE(m.count("01-F001-00000090"));
     EXPECT_FALSE(m.count("01-F001-00000091"));
     ASSERT_TRUE(m.count("01-F002-00000092"));
-    EXPECT_FALSE(m.count("01-F001-00000092"));
-    EXPECT_EQ(monto(m["01-F002-00000092"][c3]), pesos("80"));   // no tax line: column 2 moves to 3
+    ASSERT_TRUE(m.count("01-F001-00000092"));
+    EXPECT_EQ(monto(m["01-F002-00000092"][c3]), pesos("55"));   // no tax line: column 2 moves to 3
     EXPECT_TRUE(monto(m["01-F002-00000092"][c2]).isZero());
+    EXPECT_EQ(monto(m["01-F001-00000092"][c3]), pesos("30"));
     EXPECT_EQ(monto(m["01-F001-00000093"][c3]), pesos("90"));
     EXPECT_EQ(monto(m["01-F001-00000093"][cTotal]), pesos("90"));
     auto& letra = m["01-F001-00000094"];
