@@ -4,6 +4,7 @@
 
 #include "RegistroMaestros.h"
 #include "accounts/DialogosPlan.h"
+#include "assets/registro/RegistroActivos.h"
 #include "assets/depreciacion/AsientoActivoFijo.h"
 #include "busqueda/BusquedaPeriodo.h"
 #include "common/Ventanas.h"
@@ -51,6 +52,7 @@ void RegistrarComandos() {
     vorlan::queries::RegistrarConsultaFondoFijo();
     vorlan::queries::RegistrarComandosBancos();
     vorlan::queries::RegistrarComandoHojaBalance();
+    vorlan::assets::RegistrarActivoFijo();
     vorlan::app::RegistrarConsultasRegistro();
     vorlan::queries::RegistrarComandoDocumentos();
     vorlan::queries::RegistrarConciliacionBancaria();

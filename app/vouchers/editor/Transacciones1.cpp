@@ -115,7 +115,17 @@ Transacciones1*& DialogoLineaActual() {
 // ---------------------------------------------------------------------------------------------
 // Form and load
 
-Transacciones1::Transacciones1(AnfitrionEditor& anfitrion, QWidget* parent) : QDialog(parent), host_(anfitrion) {
+namespace {
+std::function<void(Transacciones1&)>& AbridorActivoFijo() {
+    static std::function<void(Transacciones1&)> abridor;
+    return abridor;
+}
+} // namespace
+
+void FijarAbrirActivoFijo(std::function<void(Transacciones1&)> abridor) { AbridorActivoFijo() = std::move(abridor); }
+
+Transacciones1::Transacciones1(AnfitrionEditor& anfitrion, QWidget* parent)
+    : QDialog(parent), AbrirActivoFijo(AbridorActivoFijo()), host_(anfitrion) {
     ui.setupUi(this);
     setModal(true);
     Label1 = {ui.Label1_0, ui.Label1_1, ui.Label1_2, ui.Label1_3, ui.Label1_4};

@@ -148,7 +148,8 @@ public:
     // Outside dialogs, replaceable (tests script them):
     // the exchange-rate entry for a date; leaves "TC" (stored) or "NTC" (cancelled) in Tag.
     std::function<void(const std::string& fecha)> AbrirAgregarTC;
-    // the fixed-asset detail form; writes sCodigoAuxiliarActivo... when an asset is saved.
+    // the fixed-asset detail form; writes sCodigoAuxiliarActivo... when an asset is saved. A new
+    // editor starts with the opener installed by FijarAbrirActivoFijo.
     std::function<void(Transacciones1&)> AbrirActivoFijo;
 
     // The last search of the chart of accounts (the account or cost-centre check).
@@ -316,5 +317,9 @@ private:
 // The loaded line editor (set by its load, cleared by its unload); the companion forms write
 // into its fields through it.
 Transacciones1*& DialogoLineaActual();
+
+// Installs the fixed-asset detail form that every line editor created afterwards opens from
+// cmdNuevoActivo (the fixed-asset library installs it at start-up; the editor does not know it).
+void FijarAbrirActivoFijo(std::function<void(Transacciones1&)> abridor);
 
 } // namespace vorlan::vouchers
