@@ -5,6 +5,7 @@
 #include "RegistroMaestros.h"
 #include "accounts/DialogosPlan.h"
 #include "assets/depreciacion/AsientoActivoFijo.h"
+#include "budget/RegistroPresupuesto.h"
 #include "busqueda/BusquedaPeriodo.h"
 #include "common/Ventanas.h"
 #include "companies/Comandos.h"
@@ -42,6 +43,7 @@ void RegistrarComandos() {
     });
     vorlan::app::RegistrarComandosEmpresas();
     vorlan::masters::RegistrarComandosMaestros();
+    vorlan::budget::RegistrarComandosPresupuesto();
     vorlan::vouchers::RegistrarComandosTransacciones();
     vorlan::vouchers::RegistrarLineas();
     vorlan::recovery::RegistrarComandoCierre();
