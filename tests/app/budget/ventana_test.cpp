@@ -8,7 +8,16 @@
 #include <QTabWidget>
 #include <filesystem>
 
+#include "Plugins.h"
+#include "RFormato52/RFormato52.h"
 #include "budget/ElementosPresupuesto.h"
+#include "grilla/BotonBuscar.h"
+#include "mainwindow/Principal.h"
+#include "principal_prueba.h"
+#include "report/visor.h"
+#include "shell/startup/Entorno.h"
+#include "shell/startup/Inicio.h"
+#include "budget/RegistroPresupuesto.h"
 #include "common/Mensajes.h"
 #include "compania.h"
 #include "db/text.h"
@@ -24,11 +33,18 @@ using vorlan::budget::Ingreso;
 struct VentanaPresupuesto : ::testing::Test {
     void SetUp() override {
         qapp();
-        c.s.CarpetaInstalacion = c.dir.path() / "instalacion";
-        std::filesystem::create_directories(c.s.CarpetaInstalacion / "Layout Files");
-        for (const char* f : {"Ingreso.grx", "Gastos.grx"})
-            std::filesystem::copy_file(std::filesystem::path(VORLAN_SOURCE_DIR) / "resources" / "layouts" / f,
-                                       c.s.CarpetaInstalacion / "Layout Files" / f);
+        c.s.NombreEmpresa = "Comercial Andina SAC";
+        shell::fijarUnidadPrograma(c.s, c.dir.path() / "raiz");
+        for (const char* carpeta : {"Layout Files", "Report Files"}) {
+            std::filesystem::create_directories(c.s.CarpetaInstalacion / carpeta);
+            const auto fuente = std::filesystem::path(VORLAN_SOURCE_DIR) / "resources" /
+                                (carpeta[0] == 'L' ? "layouts" : "reports/Report Files");
+            for (const char* f : {"Ingreso.grx", "Gastos.grx", "FileIngreso.rpt", "FilePresupuesto.rpt"})
+                if (std::filesystem::exists(fuente / f))
+                    std::filesystem::copy_file(fuente / f, c.s.CarpetaInstalacion / carpeta / f);
+        }
+        std::filesystem::create_directories(c.s.UnidadPrograma / "Temp");
+        c.s.BaseTrabajo = db::Database::create(c.s.UnidadPrograma / "Temp" / ("Dmm" + c.s.CodigoEmpresa + "24.db"));
         for (int acceso : {12, 13})
             for (int k : {1, 2, 3}) c.s.DerechosUsuario[static_cast<std::size_t>(acceso)][static_cast<std::size_t>(k)] = 1;
         sv.sesion = &c.s;
@@ -214,6 +230,47 @@ TEST_F(VentanaPresupuesto, AnElementWithoutCurrencyShowsItsForeignAmounts) {
     f.cmdEditButtons_Click(1);
     EXPECT_TRUE(f.ui.opMoneda_1->isChecked());
     EXPECT_EQ(f.ui.txtEnero->text(), "100.00");
+}
+
+// The commands of the main window open one window of each kind; its print command prints the
+// list through the kind's report, in the list's order.
+TEST_F(VentanaPresupuesto, MainWindowCommandsAndPrint) {
+    shell::Entorno entorno;
+    auto principal = std::make_unique<app::Principal>();
+    vorlan::budget::RegistrarComandosPresupuesto();
+    shell::registrosComandos().back()(*principal, c.s, entorno);
+    shell::registrosComandos().pop_back();
+    ASSERT_TRUE(principal->ActiveBar31_ToolClick("Ingreso"));
+    auto* f = dynamic_cast<Ingreso*>(principal->ventanaAbierta("Ingreso"));
+    ASSERT_NE(f, nullptr);
+    principal->ActiveBar31_ToolClick("Ingreso");
+    EXPECT_EQ(principal->ventanaAbierta("Ingreso"), f);
+    ASSERT_TRUE(principal->ActiveBar31_ToolClick("Egreso"));
+    EXPECT_NE(dynamic_cast<Egreso*>(principal->ventanaAbierta("Egreso")), nullptr);
+
+    nuevo(*f, "02");
+    nuevo(*f, "01");
+    if (!common::RegistroPlugins::Instancia().Registrado("RFormato52"))
+        plugins::registrarRFormato52(common::RegistroPlugins::Instancia());
+    std::shared_ptr<const report::Documento> doc;
+    std::string titulo;
+    app::MostrarDialogoModal() = [&](QDialog& d) {
+        titulo = d.windowTitle().toStdString();
+        auto* v = d.findChild<report::VisorReporte*>();
+        ASSERT_TRUE(v);
+        doc = v->ReportSource();
+    };
+    f->cmdImprimir();
+    app::MostrarDialogoModal() = [](QDialog& d) { d.exec(); };
+    EXPECT_TRUE(guion.texts().empty()) << guion.texts().front();
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(titulo, "Clasificador de Presupuestos - Ingreso");
+    std::vector<std::string> filas;
+    for (const auto& l : doc->filas)
+        for (const auto& celda : l)
+            if (celda.texto.rfind("Elemento", 0) == 0) filas.push_back(celda.texto);
+    EXPECT_EQ(filas, (std::vector<std::string>{"Elemento 01", "Elemento 02"}));
+    CerrarPrincipal(principal);
 }
 
 } // namespace
