@@ -6,6 +6,7 @@
 #include "accounts/DialogosPlan.h"
 #include "assets/registro/RegistroActivos.h"
 #include "assets/depreciacion/AsientoActivoFijo.h"
+#include "budget/RegistroPresupuesto.h"
 #include "busqueda/BusquedaPeriodo.h"
 #include "common/Ventanas.h"
 #include "companies/Comandos.h"
@@ -43,6 +44,7 @@ void RegistrarComandos() {
     });
     vorlan::app::RegistrarComandosEmpresas();
     vorlan::masters::RegistrarComandosMaestros();
+    vorlan::budget::RegistrarComandosPresupuesto();
     vorlan::vouchers::RegistrarComandosTransacciones();
     vorlan::vouchers::RegistrarLineas();
     vorlan::recovery::RegistrarComandoCierre();

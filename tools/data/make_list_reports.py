@@ -70,6 +70,14 @@ LISTAS = {
         ("Nombre", "{xCtb.Nombre}", 110, None, "izquierda"),
         ("Abrev./Cuenta", "{xCtb.Abreviatura}", 40, None, "izquierda"),
     ], []),
+    "FileIngreso.rpt": ("The income budget elements.", "vertical", [
+        ("Código", "{xCtb.Presupuesto}", 30, None, "izquierda"),
+        ("Nombre", "{xCtb.Nombre}", 120, None, "izquierda"),
+    ], []),
+    "FilePresupuesto.rpt": ("The expense budget elements.", "vertical", [
+        ("Código", "{xCtb.Presupuesto}", 30, None, "izquierda"),
+        ("Nombre", "{xCtb.Nombre}", 120, None, "izquierda"),
+    ], []),
     "FileEstFin.rpt": ("The lines of the chosen financial statement design.", "vertical", [
         ("Código", "{xCtb.Codigo}", 18, None, "izquierda"),
         ("Nombre", "{xCtb.Nombre}", 80, None, "izquierda"),
