@@ -22,7 +22,7 @@
 #include "registers/ConsultaRegistro.h"
 #include "registers/Clasificador.h"
 #include "report/salida.h"
-#include "sheet/sheet.h"
+#include "hoja_leida.h"
 #include "ui_ConsultaRegistro.h"
 #include "vouchers/RegistroTransacciones.h"
 #include "vouchers/Transacciones.h"
@@ -296,15 +296,8 @@ TEST_F(VentanaVentas, ExportacionLeidaDeVuelta) {
     ASSERT_TRUE(w->Exportar()) << ::testing::PrintToString(msgs.texts());
     EXPECT_EQ(abierto.parent_path(), s.CarpetaDatos);
     EXPECT_EQ(abierto.stem(), "RegistrodeVentas");
-    const auto libro = sheet::LeerXlsx(abierto);
-    ASSERT_FALSE(libro.hojas.empty());
-    std::vector<std::string> textos;
-    std::vector<Currency> importes;
-    for (const auto& f : libro.hojas[0].filas)
-        for (const auto& c : f) {
-            textos.push_back(c.texto);
-            if (auto i = c.importe()) importes.push_back(*i);
-        }
+    const auto [textos, importes] = LeerHoja(abierto);
+    ASSERT_FALSE(textos.empty());
     const auto tiene = [&](const std::string& t) { return std::find(textos.begin(), textos.end(), t) != textos.end(); };
     const auto suma = [&](const char* t) { return std::count(importes.begin(), importes.end(), pesos(t)); };
     EXPECT_TRUE(tiene("Registro de Ventas Mes de : Febrero del 2024 en Moneda Nacional"));

@@ -17,7 +17,7 @@
 #include "saldos/ConsultaAnalisisdeCuenta.h"
 #include "saldos/ConsultaSaldos.h"
 #include "saldos/VentanaSaldos.h"
-#include "sheet/sheet.h"
+#include "hoja_leida.h"
 #include "ui/messages.h"
 #include "ui_ConsultaAnalisisdeCuenta.h"
 #include "ui_ConsultaSaldos.h"
@@ -190,15 +190,8 @@ TEST_F(Ventanas, ExportacionLeidaDeVuelta) {
     ASSERT_TRUE(v.ui->cmdExcel->isEnabled());
     const auto archivo = tmp.path() / "analisis.xlsx";
     ASSERT_TRUE(v.Exportar(archivo)) << (msgs.texts().empty() ? "" : msgs.texts().front());
-    const auto libro = sheet::LeerXlsx(archivo);
-    ASSERT_FALSE(libro.hojas.empty());
-    std::vector<std::string> textos;
-    std::vector<Currency> importes;
-    for (const auto& f : libro.hojas[0].filas)
-        for (const auto& c : f) {
-            textos.push_back(c.texto);
-            if (auto i = c.importe()) importes.push_back(*i);
-        }
+    const auto [textos, importes] = LeerHoja(archivo);
+    ASSERT_FALSE(textos.empty());
     const auto& ultima = v.Modelo().filas().back();
     const Currency actual = ultima[app::AnalisisCuenta::cSaldoCuenta].toCurrency();
     EXPECT_NE(std::find(importes.begin(), importes.end(), actual), importes.end()) << actual.format("0.00");

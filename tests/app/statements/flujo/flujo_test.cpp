@@ -18,7 +18,7 @@
 #include "grid/DisenoGrilla.h"
 #include "report/salida.h"
 #include "report/visor.h"
-#include "sheet/sheet.h"
+#include "hoja_leida.h"
 #include "ui/messages.h"
 #include "ui_ConfiguraFlujo.h"
 
@@ -476,15 +476,8 @@ TEST_F(Resumen, PestanaEImpresion) {
     EXPECT_FALSE(s.BaseTrabajo.hasTable(plugins::kTablaFlujo));
     const auto archivo = tmp.path() / "flujo.xlsx";
     report::ExportarXlsx(*doc, archivo);
-    const auto libro = sheet::LeerXlsx(archivo);
-    ASSERT_FALSE(libro.hojas.empty());
-    std::vector<std::string> textos;
-    std::vector<Currency> importes;
-    for (const auto& f : libro.hojas[0].filas)
-        for (const auto& c : f) {
-            textos.push_back(c.texto);
-            if (auto i = c.importe()) importes.push_back(*i);
-        }
+    const auto [textos, importes] = LeerHoja(archivo);
+    ASSERT_FALSE(textos.empty());
     auto hay = [&](const std::string& t) { return std::find(textos.begin(), textos.end(), t) != textos.end(); };
     EXPECT_TRUE(hay("A0001"));
     EXPECT_TRUE(hay("Pago a proveedores de bienes y servicios"));

@@ -9,7 +9,7 @@
 #include "comun.h"
 #include "documentos/DocumentosPendientes.h"
 #include "report/salida.h"
-#include "sheet/sheet.h"
+#include "hoja_leida.h"
 
 namespace vorlan::test {
 namespace {
@@ -225,15 +225,8 @@ TEST_F(Pendientes, EstadoExportadoAXlsx) {
     ASSERT_TRUE(visor.cmdImprimiraFileExcel(archivo)) << (msgs.texts().empty() ? "" : msgs.texts().front());
     report::FijarAbridor({});
     ASSERT_EQ(abiertos.size(), 1u);
-    const auto libro = sheet::LeerXlsx(visor.ArchivoEscrito());
-    ASSERT_FALSE(libro.hojas.empty());
-    std::vector<std::string> textos;
-    std::vector<db::Currency> importes;
-    for (const auto& f : libro.hojas[0].filas)
-        for (const auto& c : f) {
-            textos.push_back(c.texto);
-            if (auto i = c.importe()) importes.push_back(*i);
-        }
+    const auto [textos, importes] = LeerHoja(visor.ArchivoEscrito());
+    ASSERT_FALSE(textos.empty());
     const auto pos = [&](const std::string& t) {
         return std::find_if(textos.begin(), textos.end(), [&](const std::string& x) { return x.find(t) != std::string::npos; }) -
                textos.begin();
