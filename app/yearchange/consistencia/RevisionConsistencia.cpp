@@ -331,8 +331,8 @@ RevisionConsistencia::RevisionConsistencia(shell::Sesion& s) : s_(s) {
 RevisionConsistencia::~RevisionConsistencia() = default;
 
 void RevisionConsistencia::AgregarError(std::string codigo, std::string numero, std::int32_t linea,
-                                        std::string descripcion) {
-    filas_.push_back({std::move(codigo), std::move(numero), linea, std::move(descripcion)});
+                                        std::string descripcion, std::string clave) {
+    filas_.push_back({std::move(codigo), std::move(numero), linea, std::move(descripcion), std::move(clave)});
 }
 
 bool RevisionConsistencia::BringReport(bool revisarAnexos) {
@@ -615,8 +615,8 @@ void RevisionConsistencia::PruebaRecuperacionSaldos() {
 
 bool RevisionConsistencia::RevisarAnexos() {
     bool hay = false;
-    const auto agregar = [&](const char* tabla, std::string codigo, std::string descripcion) {
-        AgregarError(tabla, std::move(codigo), 0, std::move(descripcion));
+    const auto agregar = [&](const char* tabla, std::string codigo, std::string descripcion, std::string clave = {}) {
+        AgregarError(tabla, std::move(codigo), 0, std::move(descripcion), std::move(clave));
         hay = true;
     };
     const auto avance = [&](double hechos, double total) {
@@ -633,12 +633,13 @@ bool RevisionConsistencia::RevisarAnexos() {
         return filas;
     };
 
-    const auto activos = leer(shell::tabla::Ac, "Codigo, Codigo_Sunat, Tipo_de_Voucher, Nro_Voucher, Mes_Voucher, Ano_Voucher",
+    const auto activos = leer(shell::tabla::Ac, "Codigo, Codigo_Sunat, Tipo_de_Voucher, Nro_Voucher, Mes_Voucher, Ano_Voucher, IdReg",
                               " ORDER BY rowid");
     for (std::size_t i = 0; i < activos.size(); ++i) {
         const auto& a = activos[i];
         if (Txt(a[1]).empty())
-            agregar("ACTIVOS", Txt(a[0]), "(PLE) El código según Catálogo UNSPSC o GTIN no puede estar en blanco para Sunat.");
+            agregar("ACTIVOS", Txt(a[0]), "(PLE) El código según Catálogo UNSPSC o GTIN no puede estar en blanco para Sunat.",
+                    Txt(a[6]));
         const auto numero = [](const Texto& t) {
             try {
                 return t && !Trim(*t).empty() ? std::stod(Trim(*t)) : 0.0;
@@ -648,7 +649,8 @@ bool RevisionConsistencia::RevisarAnexos() {
         };
         if (Txt(a[2]).empty() || Txt(a[3]).empty() || (a[4] && numero(a[4]) == -1) || numero(a[5]) == 0)
             agregar("ACTIVOS", Txt(a[0]),
-                    "(PLE) El Tipo y Número de Voucher o el mes y año de Compra del Activo no puede estar en blanco para Sunat.");
+                    "(PLE) El Tipo y Número de Voucher o el mes y año de Compra del Activo no puede estar en blanco para Sunat.",
+                    Txt(a[6]));
         avance(static_cast<double>(i + 1), static_cast<double>(activos.size()));
     }
 

@@ -28,6 +28,9 @@ struct FilaError {
     std::string Numero;        // voucher number, record code or empty
     std::int32_t Linea = 0;    // the line's ORDEN, the document group's first ORDEN, or 0
     std::string Descripcion;
+    // The key the jump opens when it differs from Numero: an asset's IdReg (assets may share a
+    // code); empty otherwise.
+    std::string Clave;
     friend bool operator==(const FilaError&, const FilaError&) = default;
 };
 
@@ -94,7 +97,8 @@ public:
 
 private:
     struct Datos;
-    void AgregarError(std::string codigo, std::string numero, std::int32_t linea, std::string descripcion);
+    void AgregarError(std::string codigo, std::string numero, std::int32_t linea, std::string descripcion,
+                      std::string clave = {});
     void Recorrer();
     void PruebaRecuperacionSaldos();
 

@@ -366,8 +366,15 @@ TEST_F(Consistencia, MasterDataChecks) {
     base().execute("UPDATE " + tabla(shell::tabla::Pl) + " SET Analisis = 0");
     base().execute("INSERT INTO " + tabla(shell::tabla::Ac) +
                    " (Codigo, Tipo, Numero, Codigo_Sunat, Tipo_de_Voucher, Nro_Voucher, Mes_Voucher, Ano_Voucher) VALUES "
-                   "('00001', '1', '1', '', '', '', 0, '2024'), ('00002', '1', '1', 'X1', '600', '000001', -1, '2024'), "
+                   "('00001', '1', '1', '', '', '', 0, '2024'), ('00001', '1', '2', 'X1', '600', '000001', -1, '2024'), "
                    "('00003', '1', '1', 'X1', '600', '000001', 0, '2024')");
+    // Two assets share a code: each row keeps the record of its own asset for the jump.
+    std::vector<std::string> ids;
+    for (const char* n : {"1", "2"})
+        ids.push_back(base()
+                          .scalar("SELECT IdReg FROM " + tabla(shell::tabla::Ac) + " WHERE Codigo = '00001' AND Numero = ?1",
+                                  {db::Value(n)})
+                          ->toText());
     base().execute("INSERT INTO " + tabla(shell::tabla::Au) + " (Auxiliar, Tipo_Documento, RUC) VALUES "
                    "('A1', '000006', '20123456789'), ('A2', '000006', '20123456786'), ('A3', '000001', '1234567'), "
                    "('A4', '000001', '12345678  '), ('A5', '', ''), ('A6', '000006', '')");
@@ -381,9 +388,9 @@ TEST_F(Consistencia, MasterDataChecks) {
     const std::string voucher =
         "(PLE) El Tipo y Número de Voucher o el mes y año de Compra del Activo no puede estar en blanco para Sunat.";
     const std::vector<FilaError> esperado = {
-        {"ACTIVOS", "00001", 0, "(PLE) El código según Catálogo UNSPSC o GTIN no puede estar en blanco para Sunat."},
-        {"ACTIVOS", "00001", 0, voucher},
-        {"ACTIVOS", "00002", 0, voucher},
+        {"ACTIVOS", "00001", 0, "(PLE) El código según Catálogo UNSPSC o GTIN no puede estar en blanco para Sunat.", ids[0]},
+        {"ACTIVOS", "00001", 0, voucher, ids[0]},
+        {"ACTIVOS", "00001", 0, voucher, ids[1]},
         {"AUXILIARES", "A1", 0, "(PLE) RUC no es valido."},
         {"AUXILIARES", "A3", 0, "(PLE) Nro. de dígitos DNI debe ser 8:[1234567]"},
         {"AUXILIARES", "A5", 0, "(PLE) El Auxiliar no tiene Tipo de Documento de Identificación"},
