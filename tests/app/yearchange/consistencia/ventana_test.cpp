@@ -15,6 +15,11 @@
 #include "report/salida.h"
 #include "ui_ConfiguracionError.h"
 #include "ui_Consistencia.h"
+#include "accounts/DialogosPlan.h"
+#include "masters/RegistroMaestros.h"
+#include "shell/startup/Entorno.h"
+#include "listgrid/FormularioLista.h"
+#include "grid/TDBGrid.h"
 #include "vouchers/RegistroTransacciones.h"
 #include "vouchers/Transacciones.h"
 
@@ -111,6 +116,44 @@ TEST_F(VentanaConsistencia, FaultRowJumpsToItsVoucher) {
     const auto actual = v->GridManager->DataArray->Value(v->GridManager->Grid()->Bookmark(), 0).toText();
     EXPECT_EQ(actual, "800000002");
     EXPECT_EQ(s.MesProceso, "05");
+}
+
+// A master-data row opens the window of its table on the record whose key is the row's; a key
+// not in the list opens nothing for change.
+TEST_F(VentanaConsistencia, MasterRowsOpenTheirRecord) {
+    shell::Entorno e;
+    masters::RegistrarMaestros(*principal, masters::ServiciosDe(*principal, s, e));
+    accounts::RegistrarComandosPlan(s, *principal);
+    s.BaseEmpresa.execute("DELETE FROM Tr052024");
+    s.BaseEmpresa.execute("UPDATE Au2024 SET Tipo_Documento = '' WHERE Auxiliar = ?1", {db::Value(contable::kCliente)});
+    s.BaseEmpresa.execute("UPDATE Ba2024 SET Codigo_Sunat = '000099' WHERE Codigo = '01'");
+    contable::AgregarLinea(s.BaseEmpresa, {"05", "800", "000001", "1041", "", "01", "F001", "1", 0, 0});
+    ventana = std::make_unique<Consistencia>(s, *principal);
+    ventana->show();
+    ventana->ui->chkRevizarTablas->setChecked(true);
+    ventana->cmdStandard_Click(0);
+    struct Caso {
+        const char* tipo;
+        std::string numero;
+        const char* ventana;
+    };
+    for (const Caso& c : {Caso{"AUXILIARES", contable::kCliente, "Auxiliares"}, Caso{"BANCOS", "01", "Bancos"}}) {
+        SCOPED_TRACE(c.ventana);
+        int fila = -1;
+        for (std::size_t i = 0; i < ventana->filas().size(); ++i)
+            if (ventana->filas()[i].Tipo == c.tipo && ventana->filas()[i].Numero == c.numero) fila = static_cast<int>(i);
+        ASSERT_GE(fila, 0);
+        // The grid's row of that list row (the list may have been sorted).
+        ventana->Saltar(fila);
+        auto* v = dynamic_cast<app::FormularioLista*>(principal->ventanaAbierta(c.ventana));
+        ASSERT_NE(v, nullptr);
+        ASSERT_NE(v->GestorLista(), nullptr);
+        auto* lista = v->GestorLista();
+        EXPECT_EQ(lista->DataArray->Value(lista->Grid()->Bookmark(), 0).toText(), c.numero);
+    }
+    ventana.reset();
+    principal->CerrarVentanas(false);
+    QCoreApplication::processEvents();
 }
 
 TEST_F(VentanaConsistencia, OptionsWindowSavesOrCancels) {
