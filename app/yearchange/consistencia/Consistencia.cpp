@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMdiSubWindow>
 #include <QTableWidget>
 
 #include "common/Mensajes.h"
@@ -57,7 +58,11 @@ Consistencia::~Consistencia() = default;
 void Consistencia::cmdStandard_Click(int index) {
     switch (index) {
     case 0: BringReport(); break;
-    case 1: close(); break;
+    case 1:
+        // The frame of the main window's area goes with the window.
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->close();
+        else close();
+        break;
     case 2: {
         ConfiguracionError c(s_, principal_.ventana());
         if (!c.cargado()) break;
