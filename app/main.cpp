@@ -27,6 +27,7 @@
 #include "vouchers/RegistroTransacciones.h"
 #include "vouchers/posting/LineaComando.h"
 #include "vouchertypes/RegistroVouchers.h"
+#include "yearchange/consistencia/Consistencia.h"
 
 namespace {
 
@@ -61,6 +62,7 @@ void RegistrarComandos() {
     vorlan::statements::RegistrarComandoEstados();
     vorlan::queries::RegistrarComandosEstadoCuenta();
     vorlan::flujo::RegistrarComandoFlujo();
+    vorlan::consistencia::RegistrarComandoConsistencia();
     registros.push_back([](Anfitrion& p, Sesion& s, Entorno&) {
         vorlan::accounts::RegistrarComandosPlan(s, p, [&p](QDialog& d) { p.mostrarDialogo(d); });
     });

@@ -206,6 +206,8 @@ Plan::Plan(vorlan::shell::Sesion& s, vorlan::app::Herramientas* h, QWidget* pare
 
 Plan::~Plan() = default;
 
+QTabWidget* Plan::Pestanas() { return ui_->VSIndexTab; }
+
 // ---- list ------------------------------------------------------------------------------------
 
 void Plan::asegurarDiseno() {

@@ -52,6 +52,9 @@ public:
     // ---- the window's interface --------------------------------------------------------------
     QWidget* Ventana() override { return this; }
     void setCurrentOption(std::int16_t opcion) override { CurrentOption = opcion; }
+    // The list and its tabs, for a jump that opens one account of the list (the consistency check).
+    vorlan::app::clsTDBGridOLE6* GestorLista() override { return GridManager.get(); }
+    QTabWidget* Pestanas() override;
     void PreparacionDeDatos(std::int16_t opcion) override;
     bool ActualizacionDatos(std::int16_t& opcion);
     void DataToForm() override;

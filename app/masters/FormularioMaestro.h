@@ -59,6 +59,9 @@ public:
     // Prepares the record tab: 0 new, 1 modify, 2 delete.
     void PreparacionDeDatos(std::int16_t opcion) override = 0;
     void setCurrentOption(std::int16_t opcion) override { CurrentOption = opcion; }
+    // The list and its tabs, for a jump that opens one record of the list (the consistency check).
+    app::clsTDBGridOLE6* GestorLista() override { return GridManager.get(); }
+    QTabWidget* Pestanas() override { return VSIndexTab; }
     // Validates and stores an add, modify or delete. False when a check failed or the write
     // failed: the record tab then stays with what the user typed.
     bool ActualizacionDatos(std::int16_t opcion);

@@ -26,18 +26,22 @@ bool SaltarAlVoucher(shell::Sesion& s, Anfitrion& principal, const std::string& 
         // No period-bound window stays open on the period it was opened for.
         if (!shell::CambiarPeriodo(s, principal, mes, llamador)) return false;
     }
-    principal.ActiveBar31_ToolClick("Transacciones");
-    auto* v = dynamic_cast<FormularioLista*>(principal.ventanaAbierta("Transacciones"));
+    return AbrirEnLista(principal, "Transacciones", claveVoucher);
+}
+
+bool AbrirEnLista(Anfitrion& principal, const std::string& comando, const std::string& clave) {
+    principal.ActiveBar31_ToolClick(comando);
+    auto* v = dynamic_cast<FormularioLista*>(principal.ventanaAbierta(comando));
     clsTDBGridOLE6* lista = v ? v->GestorLista() : nullptr;
     if (!lista) return false;
     if (QTabWidget* tab = v->Pestanas(); tab && tab->currentIndex() != 0) tab->setCurrentIndex(0);
-    const std::int32_t linea = lista->LocalizarLinea(claveVoucher, 0);
+    const std::int32_t linea = lista->LocalizarLinea(clave, 0);
     if (linea < 0) {
-        ShowStandardMessage(3);   // the voucher is not in the window's list: nothing is shown
+        ShowStandardMessage(3);   // the record is not in the window's list: nothing is shown
         return false;
     }
     if (grid::TDBGrid* g = lista->Grid()) g->setBookmark(linea);
-    // The modify page opens only as the user could open it from the voucher window.
+    // The modify page opens only as the user could open it from the window itself.
     if (QAbstractButton* b = v->cmdEditButtons(1); b && b->isEnabled()) b->click();
     return true;
 }

@@ -26,4 +26,11 @@ enum class PoliticaMes { Cambiar, Rechazar };
 bool SaltarAlVoucher(shell::Sesion& s, Anfitrion& principal, const std::string& claveVoucher, const std::string& mes,
                      PoliticaMes politica, const QWidget* llamador = nullptr);
 
+// A list window opened as its command `comando` opens it, put back on its list page, its list
+// moved to the row whose key (first column) equals `clave` and, when its "Modificar" button is
+// enabled for the user, that record opened on the modify page. True when the list shows the
+// record; false when the window did not open, takes no such jump, or the key is not in its list
+// (told to the user; nothing is opened for change).
+bool AbrirEnLista(Anfitrion& principal, const std::string& comando, const std::string& clave);
+
 } // namespace vorlan::app
