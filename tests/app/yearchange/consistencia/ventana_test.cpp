@@ -16,6 +16,8 @@
 #include "ui_ConfiguracionError.h"
 #include "ui_Consistencia.h"
 #include "accounts/DialogosPlan.h"
+#include "assets/registro/RegistroActivos.h"
+#include "shell/startup/Inicio.h"
 #include "masters/RegistroMaestros.h"
 #include "shell/startup/Entorno.h"
 #include "listgrid/FormularioLista.h"
@@ -151,6 +153,22 @@ TEST_F(VentanaConsistencia, MasterRowsOpenTheirRecord) {
         auto* lista = v->GestorLista();
         EXPECT_EQ(lista->DataArray->Value(lista->Grid()->Bookmark(), 0).toText(), c.numero);
     }
+    // An asset row opens the asset window on that asset's own row: the list's first column is its
+    // IdReg, which the row keeps, as two assets may share a code.
+    assets::RegistrarActivoFijo();
+    shell::registrosComandos().back()(*principal, s, e);
+    shell::registrosComandos().pop_back();
+    int fila = -1;
+    for (std::size_t i = 0; i < ventana->filas().size(); ++i)
+        if (ventana->filas()[i].Tipo == "ACTIVOS" && !ventana->filas()[i].Clave.empty()) fila = static_cast<int>(i);
+    ASSERT_GE(fila, 0);
+    const std::string idreg = ventana->filas()[static_cast<std::size_t>(fila)].Clave;
+    ventana->Saltar(fila);
+    auto* activos = dynamic_cast<app::FormularioLista*>(principal->ventanaAbierta("ActivoFijo"));
+    ASSERT_NE(activos, nullptr);
+    ASSERT_NE(activos->GestorLista(), nullptr);
+    auto* lista = activos->GestorLista();
+    EXPECT_EQ(lista->DataArray->Value(lista->Grid()->Bookmark(), 0).toText(), idreg);
     ventana.reset();
     principal->CerrarVentanas(false);
     QCoreApplication::processEvents();
