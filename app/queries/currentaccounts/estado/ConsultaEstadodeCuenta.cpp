@@ -72,6 +72,12 @@ ConsultaEstadodeCuenta::ConsultaEstadodeCuenta(shell::Sesion& s, app::Anfitrion*
         ui->frmMensaje->setTitle(QStringLiteral("Preliminar de Estados de Cuenta por Cuenta"));
     }
     estado_ = std::make_unique<EstadoCuenta>(s_, vista);
+    // The screen keeps painting while the lines are read; the window takes no input meanwhile.
+    estado_->Avance = [this](int hechos, int pasos) {
+        if (vista_ == V::PorAuxiliar)
+            estado(0, "Preparando Files " + std::to_string(hechos * 100 / std::max(pasos, 1)) + " %");
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
     gestor_ = std::make_unique<app::clsTDBGridOLE6>(s_, nullptr, ventanas);
     gestor_->setObjectName(QStringLiteral("GridManager"));
     receptorGestor_ = std::make_unique<ReceptorGestor>(*gestor_);
@@ -219,26 +225,17 @@ bool ConsultaEstadodeCuenta::GenerarEstadoCuenta() {
         if (!marco_->ValidarFiltro(c)) return false;
 
     const RangosEstado r = Rangos();
-    OpcionesEstado o;
-    o.moneda = r.moneda;
-    o.orden = ui->opOrden_0->isChecked() ? 0 : (ui->opOrden_1->isChecked() ? 1 : 2);
-    o.historico = r.historico;
-    o.pendientes = r.pendientes;
+    const int orden = ui->opOrden_0->isChecked() ? 0 : (ui->opOrden_1->isChecked() ? 1 : 2);
 
     app::CursorEspera espera(s_.PilaCursor[0].get());
     ui->frmRangos->setEnabled(false);
     if (vista_ == V::PorAuxiliar) estado(0, "Preparando Files");
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    // The screen keeps painting while the lines are read; the window takes no input meanwhile.
-    estado_->Avance = [this](int hechos, int pasos) {
-        if (vista_ == V::PorAuxiliar)
-            estado(0, "Preparando Files " + std::to_string(hechos * 100 / std::max(pasos, 1)) + " %");
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    };
     bool hecho = false;
     try {
         descripcionRangos_ = estado_->GenerarEstadoCuenta(r);
-        construido_ = o;
+        construido_ = r;
+        ordenConstruido_ = orden;
         hecho = true;
     } catch (const std::exception& e) {
         app::MsgError(std::string("No se pudo preparar el estado de cuenta: ") + e.what());
@@ -269,7 +266,7 @@ std::string ConsultaEstadodeCuenta::OrdenReporte(V v, int orden) {
 
 bool ConsultaEstadodeCuenta::PrepararReporte(plugins::clsViewWin& visor) {
     if (!construido_) return false;
-    const OpcionesEstado& o = *construido_;
+    const RangosEstado& o = *construido_;
     marco_->DescripcionOrden.clear();
     PrepararVisor(visor, this, s_, ArchivoReporte(vista_, o.moneda));
     if (!visor.OpencmdImprimir()) return false;
@@ -282,8 +279,8 @@ bool ConsultaEstadodeCuenta::PrepararReporte(plugins::clsViewWin& visor) {
     }
     visor.sSql(sql + " From " + estado_->TablaEstado() + " CtbMN");
     static const char* const kOrden[] = {"Por Fecha", "Por Vencimiento", "Por Documento"};
-    std::string nombre = kOrden[std::clamp(o.orden, 0, 2)];
-    visor.sSort(OrdenReporte(vista_, o.orden));
+    std::string nombre = kOrden[std::clamp(ordenConstruido_, 0, 2)];
+    visor.sSort(OrdenReporte(vista_, ordenConstruido_));
     visor.sWhere("");
     if (o.historico) nombre += ", HISTORICO";
     if (o.moneda == MonedaEstado::Nacional) nombre += ", M.NACIONAL";

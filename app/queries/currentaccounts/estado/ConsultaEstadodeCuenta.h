@@ -31,14 +31,6 @@ namespace vorlan::queries {
 
 class MarcoConsulta;
 
-// The options a statement was built with; its display reads them.
-struct OpcionesEstado {
-    MonedaEstado moneda = MonedaEstado::Nacional;
-    int orden = 0;   // 0 date, 1 due date, 2 document
-    bool historico = false;
-    bool pendientes = false;
-};
-
 class ConsultaEstadodeCuenta : public QWidget, public app::ReceptorComandos {
     Q_OBJECT
 public:
@@ -110,8 +102,10 @@ private:
     bool vistaPreviaPedida_ = false;
     bool mostrandoReporte_ = false;
     bool construyendo_ = false;
-    // What the last build left: its range description and options.
-    std::optional<OpcionesEstado> construido_;
+    // What the last build left: its ranges and options, its sort (0 date, 1 due date, 2 document)
+    // and its range description.
+    std::optional<RangosEstado> construido_;
+    int ordenConstruido_ = 0;
     std::string descripcionRangos_;
 };
 
