@@ -25,8 +25,11 @@ struct Condicion {
     Value desde, hasta;
 };
 
+// A range narrows the lines when both ends are given and the first is not greater.
+bool usado(const std::string& a, const std::string& b) { return !a.empty() && !b.empty() && a <= b; }
+
 void agregar(std::vector<Condicion>& c, const char* campo, const std::string& a, const std::string& b) {
-    if (!a.empty() && !b.empty() && a <= b) c.push_back({campo, Value(a), Value(b)});
+    if (usado(a, b)) c.push_back({campo, Value(a), Value(b)});
 }
 
 // The conditions, each on the field of table `alias` ("" for bare names), with its values
@@ -58,14 +61,14 @@ TablasMovimiento NombresTablasMovimiento(shell::Sesion& s) {
 std::string DescripcionRangosMovimiento(const RangosMovimiento& r) {
     std::string d;
     const auto pieza = [&](const std::string& p) { d += p + ", "; };
-    if (!r.cuentaInicial.empty() && !r.cuentaFinal.empty() && r.cuentaInicial <= r.cuentaFinal)
+    if (usado(r.cuentaInicial, r.cuentaFinal))
         pieza("Cuentas:" + r.cuentaInicial + "-" + r.cuentaFinal);
     if (r.fechaInicial <= r.fechaFinal)
         pieza(std::string(r.porVencer ? "Vencimientos Desde:" : "Fecha Desde:") + r.fechaInicial.display() + "-" +
               r.fechaFinal.display());
-    if (!r.auxiliarInicial.empty() && !r.auxiliarFinal.empty() && r.auxiliarInicial <= r.auxiliarFinal)
+    if (usado(r.auxiliarInicial, r.auxiliarFinal))
         pieza("Auxiliar:" + r.auxiliarInicial + "-" + r.auxiliarFinal);
-    if (!r.documentoInicial.empty() && !r.documentoFinal.empty() && r.documentoInicial <= r.documentoFinal)
+    if (usado(r.documentoInicial, r.documentoFinal))
         pieza("Documento:" + r.documentoInicial + "-" + r.documentoFinal);
     if (d.size() >= 2) d.resize(d.size() - 2);
     return d;
