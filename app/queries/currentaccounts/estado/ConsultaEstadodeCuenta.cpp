@@ -151,7 +151,7 @@ void ConsultaEstadodeCuenta::cargar() {
         const std::string pl = tabla(shell::tabla::Pl);
         const std::string ctaCte = " WHERE Analisis AND Cuenta IN (SELECT Cuenta FROM " + pl + " WHERE CtaCte = 1)";
         app::ContarRegistros(marco_->ListaCuentas1, s_.BaseEmpresa, "SELECT Cuenta, Nombre FROM " + pl + ctaCte + " ORDER BY Cuenta");
-        app::ContarRegistros(marco_->ListaCuentas2, s_.BaseEmpresa, "SELECT Cuenta, Nombre FROM " + pl + ctaCte + " ORDER BY Cuenta");
+        marco_->ListaCuentas2 = marco_->ListaCuentas1;
         for (auto [combo, lista] : {std::pair{ui->cmbPlan1, &marco_->ListaCuentas1}, std::pair{ui->cmbPlan2, &marco_->ListaCuentas2}}) {
             const QSignalBlocker bloqueo(combo);
             for (const auto& f : *lista) combo->addItem(f.empty() ? QString() : f[0].trimmed());
@@ -159,12 +159,12 @@ void ConsultaEstadodeCuenta::cargar() {
         }
         sinCuentaCorriente_ = marco_->ListaCuentas2.empty();
         if (!sinCuentaCorriente_) {
-            // The whole range of those accounts, and the processing period's month.
-            for (auto [combo, lista, etiqueta, funcion] :
-                 {std::tuple{ui->cmbPlan1, &marco_->ListaCuentas1, ui->lblPlan_0, "Min"},
-                  std::tuple{ui->cmbPlan2, &marco_->ListaCuentas2, ui->lblPlan_1, "Max"}}) {
-                const auto v = s_.BaseEmpresa.scalar(std::string("SELECT ") + funcion + "(Cuenta) FROM " + pl + ctaCte);
-                const QString codigo = QString::fromStdString(v && !v->isNull() ? db::text::trim(v->toText()) : "");
+            // The whole range of those accounts (the first and last of the list), and the
+            // processing period's month.
+            for (auto [combo, lista, etiqueta, fila] :
+                 {std::tuple{ui->cmbPlan1, &marco_->ListaCuentas1, ui->lblPlan_0, &marco_->ListaCuentas1.front()},
+                  std::tuple{ui->cmbPlan2, &marco_->ListaCuentas2, ui->lblPlan_1, &marco_->ListaCuentas2.back()}}) {
+                const QString codigo = fila->empty() ? QString() : (*fila)[0].trimmed();
                 combo->setEditText(codigo);
                 etiqueta->setText(app::BuscarCampoAyuda(*lista, combo, codigo, 0, 1));
             }
