@@ -68,8 +68,7 @@ MovimientosBancos::MovimientosBancos(shell::Sesion& s, app::Anfitrion* principal
         combo->setToolTip(QStringLiteral("Relación de Documentos"));
     }
 
-    cargarCuentas(ui->cmbPlan1, marco_->ListaCuentas1);
-    cargarCuentas(ui->cmbPlan2, marco_->ListaCuentas2);
+    cargarCuentas();
     sinBancos_ = marco_->ListaCuentas2.empty();
     if (!sinBancos_) {
         const auto& l1 = marco_->ListaCuentas1;
@@ -100,28 +99,32 @@ MovimientosBancos::MovimientosBancos(shell::Sesion& s, app::Anfitrion* principal
 
 MovimientosBancos::~MovimientosBancos() = default;
 
-void MovimientosBancos::cargarCuentas(QComboBox* combo, std::vector<std::vector<QString>>& lista) {
+void MovimientosBancos::cargarCuentas() {
     const std::string pl = db::quoteName(s_.ArchivosEmpresa[shell::tabla::Pl]);
     const std::string ba = db::quoteName(s_.ArchivosEmpresa[shell::tabla::Ba]);
+    auto& lista = marco_->ListaCuentas1;
     app::ContarRegistros(lista, s_.BaseEmpresa,
                          "SELECT Cuenta, Nombre FROM " + pl + " WHERE Analisis <> 0 AND Cuenta IN (SELECT Cuenta FROM " +
                              ba + ") ORDER BY Cuenta");
     for (auto& f : lista) f[0] = f[0].trimmed();
-    // The list shows the code and the name under "Plan de Cuentas"; the box holds the code.
-    auto* modelo = new QStandardItemModel(static_cast<int>(lista.size()), 2, combo);
-    modelo->setHorizontalHeaderLabels({QStringLiteral("Cuenta"), QStringLiteral("Nombre")});
-    for (int r = 0; r < static_cast<int>(lista.size()); ++r)
-        for (int c = 0; c < 2; ++c) modelo->setItem(r, c, new QStandardItem(lista[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]));
-    auto* vista = new QTableView(combo);
-    vista->setSelectionBehavior(QAbstractItemView::SelectRows);
-    vista->verticalHeader()->hide();
-    vista->horizontalHeader()->setStretchLastSection(true);
-    vista->setMinimumWidth(420);
-    combo->setModel(modelo);
-    combo->setView(vista);
-    combo->setModelColumn(0);
-    combo->setInsertPolicy(QComboBox::NoInsert);
-    combo->setToolTip(QStringLiteral("Plan de Cuentas"));
+    marco_->ListaCuentas2 = lista;
+    for (QComboBox* combo : {ui->cmbPlan1, ui->cmbPlan2}) {
+        // The list shows the code and the name under "Plan de Cuentas"; the box holds the code.
+        auto* modelo = new QStandardItemModel(static_cast<int>(lista.size()), 2, combo);
+        modelo->setHorizontalHeaderLabels({QStringLiteral("Cuenta"), QStringLiteral("Nombre")});
+        for (int r = 0; r < static_cast<int>(lista.size()); ++r)
+            for (int c = 0; c < 2; ++c) modelo->setItem(r, c, new QStandardItem(lista[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]));
+        auto* vista = new QTableView(combo);
+        vista->setSelectionBehavior(QAbstractItemView::SelectRows);
+        vista->verticalHeader()->hide();
+        vista->horizontalHeader()->setStretchLastSection(true);
+        vista->setMinimumWidth(420);
+        combo->setModel(modelo);
+        combo->setView(vista);
+        combo->setModelColumn(0);
+        combo->setInsertPolicy(QComboBox::NoInsert);
+        combo->setToolTip(QStringLiteral("Plan de Cuentas"));
+    }
 }
 
 RangosMovimiento MovimientosBancos::rangos() const {

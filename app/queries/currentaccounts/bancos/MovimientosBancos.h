@@ -51,7 +51,7 @@ protected:
     void changeEvent(QEvent* e) override;
 
 private:
-    void cargarCuentas(QComboBox* combo, std::vector<std::vector<QString>>& lista);
+    void cargarCuentas();
     RangosMovimiento rangos() const;
     void avance(int hecho, int total);
 
