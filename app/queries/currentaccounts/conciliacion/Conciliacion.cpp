@@ -75,6 +75,15 @@ int periodoDe(const Value& mesPro) {
     return n;
 }
 
+// The lines the grid and its totals take under a filter of marks: the lines of voucher types
+// not starting with "8", all of them or only the marked or the unmarked ones.
+std::string condicionFiltro(FiltroMarcas filtro) {
+    std::string condicion = " WHERE Mid(Tipo, 1, 1) <> '8'";
+    if (filtro == FiltroMarcas::Marcados) condicion += " AND Cobrado = 1";
+    else if (filtro == FiltroMarcas::PorMarcar) condicion += " AND Cobrado = 0";
+    return condicion;
+}
+
 bool marcada(const Value& cobrado) {
     if (cobrado.isNull() || cobrado.isEmpty()) return false;
     if (cobrado.isText()) return !db::text::trim(cobrado.toText()).empty() && db::text::trim(cobrado.toText()) != "0";
@@ -242,10 +251,7 @@ std::vector<Conciliacion::Fila> Conciliacion::FiltrarMovimientos(FiltroMarcas fi
     if (!Cargada()) return filas;
     filtro_ = filtro;
     recalcularTotales();
-    std::string condicion = " WHERE Mid(Tipo, 1, 1) <> '8'";
-    if (filtro == FiltroMarcas::Marcados) condicion += " AND Cobrado = 1";
-    else if (filtro == FiltroMarcas::PorMarcar) condicion += " AND Cobrado = 0";
-    auto st = s_.BaseTrabajo.prepare(SqlGrilla() + condicion + " ORDER BY " + kOrden);
+    auto st = s_.BaseTrabajo.prepare(SqlGrilla() + condicionFiltro(filtro) + " ORDER BY " + kOrden);
     while (st.step()) {
         Fila f;
         f.reserve(kColumnas.size());
@@ -256,12 +262,9 @@ std::vector<Conciliacion::Fila> Conciliacion::FiltrarMovimientos(FiltroMarcas fi
 }
 
 void Conciliacion::recalcularTotales() {
-    std::string condicion = " WHERE Mid(Tipo, 1, 1) <> '8'";
-    if (filtro_ == FiltroMarcas::Marcados) condicion += " AND Cobrado = 1";
-    else if (filtro_ == FiltroMarcas::PorMarcar) condicion += " AND Cobrado = 0";
     TotalesFiltro t;
     auto st = s_.BaseTrabajo.prepare("SELECT COUNT(*), SUM(Debe), SUM(Haber) FROM " + db::quoteName(tablaConciliacion_) +
-                                     condicion);
+                                     condicionFiltro(filtro_));
     if (st.step()) {
         t.documentos = st.columnInt(0);
         t.debe = st.columnCurrency(1);

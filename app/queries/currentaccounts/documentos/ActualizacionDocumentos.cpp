@@ -6,6 +6,7 @@
 #include <QIcon>
 #include <QListWidget>
 #include <QTreeWidget>
+#include <span>
 
 #include "Mensajes.h"
 #include "Rangos.h"
@@ -37,21 +38,25 @@ const char* const kImagenes[] = {"documentos", "documentos", "cuentas", "cuentas
 
 QIcon icono(const char* nombre) { return QIcon(QStringLiteral(":/iconos/%1.svg").arg(QLatin1String(nombre))); }
 
+// An item of the list bar and the report it runs: the statement of pending documents for the
+// items of the first group, the delinquency for those of the second.
 struct ItemBarra {
     const char* texto;
     const char* clave;
-    std::int16_t rango;
-    const char* imagen;
+    std::int16_t rango;   // the range kind the window keeps for the next account chosen
+    const char* imagen;   // the item's picture
+    std::int16_t tipo;    // the report's kind
+    int cabecera;         // the header's picture once the report is shown; 0 keeps it
 };
-const ItemBarra kVencimiento[] = {{"Diario", "Diario", 1, "calendario"},
-                                  {"Semanal", "Semanal", 2, "calendario"},
-                                  {"Mensual", "Mensual", 3, "calendario"},
-                                  {"Por Auxiliar", "Auxiliar", 4, "personas"},
-                                  {"Rangos", "Rangos", 4, "buscar"}};
-const ItemBarra kMorosidad[] = {{"M.Nacional", "Nacional", 1, "cambio"},
-                                {"M.Extranjera", "Extranjera", 2, "cambio"},
-                                {"Ambas", "Ambas", 3, "cambio"},
-                                {"Rangos", "Rangos1", 4, "buscar"}};
+const ItemBarra kVencimiento[] = {{"Diario", "Diario", 1, "calendario", 1, 4},
+                                  {"Semanal", "Semanal", 2, "calendario", 2, 5},
+                                  {"Mensual", "Mensual", 3, "calendario", 3, 6},
+                                  {"Por Auxiliar", "Auxiliar", 4, "personas", 4, 10},
+                                  {"Rangos", "Rangos", 4, "buscar", 4, 0}};
+const ItemBarra kMorosidad[] = {{"M.Nacional", "Nacional", 1, "cambio", 1, 7},
+                                {"M.Extranjera", "Extranjera", 2, "cambio", 2, 8},
+                                {"Ambas", "Ambas", 3, "cambio", 3, 9},
+                                {"Rangos", "Rangos1", 4, "buscar", 1, 0}};
 
 shell::clsStack& pilaVentanas(shell::Sesion& s) {
     if (!s.PilaCursor[1]) s.PilaCursor[1] = std::make_shared<shell::clsStack>();
@@ -73,8 +78,8 @@ ActualizacionDocumentos::ActualizacionDocumentos(shell::Sesion& s, app::Anfitrio
     tablaPendientes_ = s_.GestorBases->FileTemp(s_.BaseTrabajo);
     pilaVentanas(s_).Push(db::Value(kTipoVentana));
 
-    for (const auto& [lista, items] : {std::pair{ui->lstVencimiento, std::vector<ItemBarra>(std::begin(kVencimiento), std::end(kVencimiento))},
-                                       std::pair{ui->lstMorosidad, std::vector<ItemBarra>(std::begin(kMorosidad), std::end(kMorosidad))}}) {
+    for (const auto& [lista, items] : {std::pair{ui->lstVencimiento, std::span<const ItemBarra>(kVencimiento)},
+                                       std::pair{ui->lstMorosidad, std::span<const ItemBarra>(kMorosidad)}}) {
         for (const ItemBarra& i : items) {
             auto* item = new QListWidgetItem(icono(i.imagen), QString::fromUtf8(i.texto), lista);
             item->setData(kClave, QString::fromLatin1(i.clave));
@@ -230,11 +235,14 @@ void ActualizacionDocumentos::cmdStandard_Click(int indice) {
 
 void ActualizacionDocumentos::lstbarDocumentos_ItemClick(const std::string& clave) {
     const ItemBarra* elegido = nullptr;
-    for (const auto* lista : {std::begin(kVencimiento), std::begin(kMorosidad)}) {
-        const auto* fin = lista == std::begin(kVencimiento) ? std::end(kVencimiento) : std::end(kMorosidad);
-        for (const ItemBarra* i = lista; i != fin; ++i)
-            if (clave == i->clave) elegido = i;
-    }
+    bool pendientes = false;
+    for (const ItemBarra& i : kVencimiento)
+        if (clave == i.clave) {
+            elegido = &i;
+            pendientes = true;
+        }
+    for (const ItemBarra& i : kMorosidad)
+        if (clave == i.clave) elegido = &i;
     if (!elegido) return;
     iRango = elegido->rango;
     const bool rangos = clave == "Rangos" || clave == "Rangos1";
@@ -249,22 +257,8 @@ void ActualizacionDocumentos::lstbarDocumentos_ItemClick(const std::string& clav
         sWhereVariasCuentas.empty() ? std::vector<std::string>{CuentaCabecera()} : sWhereVariasCuentas;
     if (!HeaderIcon(1, cuentas)) return;
 
-    struct Impresion {
-        const char* clave;
-        bool pendientes;
-        std::int16_t tipo;
-        int imagen;
-    };
-    static const Impresion kImpresiones[] = {{"Diario", true, 1, 4},     {"Semanal", true, 2, 5},
-                                             {"Mensual", true, 3, 6},    {"Auxiliar", true, 4, 10},
-                                             {"Nacional", false, 1, 7},  {"Extranjera", false, 2, 8},
-                                             {"Ambas", false, 3, 9},     {"Rangos", true, 4, 0},
-                                             {"Rangos1", false, 1, 0}};
-    for (const Impresion& i : kImpresiones) {
-        if (clave != i.clave) continue;
-        const bool hecho = i.pendientes ? VerDocumentosPendientes(i.tipo) : VerMorosidad(i.tipo);
-        if (hecho && i.imagen) cabecera(i.imagen);
-    }
+    const bool hecho = pendientes ? VerDocumentosPendientes(elegido->tipo) : VerMorosidad(elegido->tipo);
+    if (hecho && elegido->cabecera) cabecera(elegido->cabecera);
     if (rangos) {
         // The item tells whether a range holds.
         QListWidget* lista = clave == "Rangos" ? ui->lstVencimiento : ui->lstMorosidad;

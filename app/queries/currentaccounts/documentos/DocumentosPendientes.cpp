@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "NombresTablas.h"
 #include "ZQ0VWWIN/clsViewWin.h"
 #include "clsCadenas.h"
 #include "common/MarcoConsulta.h"
@@ -35,9 +36,8 @@ std::string tablaEmpresa(const shell::Sesion& s, int indice) {
 }
 
 int periodoProceso(const shell::Sesion& s) {
-    const int mes = std::stoi(s.MesProceso);
-    if (mes < 1 || mes > 14) throw std::out_of_range("Periodo de proceso no válido: " + s.MesProceso);
-    return mes;
+    if (!common::EsMesProceso(s.MesProceso)) throw std::out_of_range("Periodo de proceso no válido: " + s.MesProceso);
+    return std::stoi(s.MesProceso);
 }
 
 db::FieldDef campoDe(const db::TableDef& t, const char* nombre, const char* como = nullptr) {
@@ -236,7 +236,7 @@ std::optional<db::Date> FechaPendientes(const std::string& mesProceso, const std
 namespace {
 
 std::string mesAno(const shell::Sesion& s) {
-    return db::text::upper(common::clsCadenas::NombreMes(std::stoi(s.MesProceso) - 1)) + " " + s.AnoProceso;
+    return db::text::upper(common::clsCadenas::NombreMes(periodoProceso(s) - 1)) + " " + s.AnoProceso;
 }
 
 } // namespace
