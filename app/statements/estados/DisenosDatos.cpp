@@ -24,16 +24,8 @@ std::string texto(db::Statement& s, const char* columna) {
 
 std::string q(const std::string& tabla) { return db::quoteName(tabla); }
 
-std::string cortarNombre(const std::string& nombre) {
-    // Cut at a character boundary of the UTF-8 text.
-    std::size_t caracteres = 0, i = 0;
-    while (i < nombre.size() && caracteres < kLargoNombreCuenta) {
-        const auto c = static_cast<unsigned char>(nombre[i]);
-        i += c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-        ++caracteres;
-    }
-    return nombre.substr(0, std::min(i, nombre.size()));
-}
+// Account names are cut by characters, never inside one.
+std::string cortarNombre(const std::string& nombre) { return db::text::left(nombre, kLargoNombreCuenta); }
 
 } // namespace
 
@@ -126,7 +118,7 @@ bool CargarPatrimonio(db::Database& trabajo, const std::string& tabla, db::Datab
     });
 }
 
-void VaciarPatrimonio(db::Database& trabajo, const std::string& tabla) { trabajo.execute("DELETE FROM " + q(tabla)); }
+void VaciarPatrimonio(db::Database& trabajo, const std::string& tabla) { VaciarTrabajo(trabajo, tabla); }
 
 FormulasPatrimonio LeerPatrimonio(db::Database& trabajo, const std::string& tabla) {
     FormulasPatrimonio f;

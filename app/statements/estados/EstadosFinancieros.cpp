@@ -134,11 +134,17 @@ EstadosFinancieros::EstadosFinancieros(const masters::ServiciosMaestros& sv, QWi
         const int f = i->row();
         const std::int64_t id = ui.TDBGrid2->item(f, 5)->text().toLongLong();
         const std::string nombre = ui.TDBGrid2->item(f, 1)->text().toStdString();
-        // A name edited takes the balance; a kind typed must be one of the three.
+        // A name edited takes the balance; a kind typed must be one of the three: another text is
+        // refused by the column's name and the row shows its stored kind again.
         int partida = 2;
         if (i->column() == 2) {
             const auto p = PartidaDeTexto(i->text().toStdString());
-            partida = p.value_or(2);
+            if (!p) {
+                app::ShowStandardMessage(3, "Partida");
+                mostrarCuentas();
+                return;
+            }
+            partida = *p;
         }
         ModificarCuentaTrabajo(sesion().BaseTrabajo, tablaCuentas_, id, nombre, partida);
         mostrarCuentas();

@@ -207,6 +207,35 @@ TEST_F(VentanaVentas, ConstruccionVaciaYFallida) {
     EXPECT_EQ(w->TablaMostrada(), w->Registro().TablaRegistro());
 }
 
+// A date box holding no real date is refused by its name before any build: the grid keeps the
+// last build, the date tab comes up with the box focused.
+TEST_F(VentanaVentas, FechaNoValidaRechazada) {
+    ConsultaRegistro* w = abrir("ConsultaRegVentas", "ConsultaRegistrodeVentas");
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->cmdStandard_Click());
+    ASSERT_EQ(w->Grilla().Filas(), 6);
+    struct Caso {
+        const char* fInicial;
+        const char* fFinal;
+        const char* campo;
+    };
+    for (const Caso& c : {Caso{"31/02/2024", "20/02/2024", "Fecha Inicial"},
+                          Caso{"06/02/2024", "12/__/2024", "Fecha Final"},
+                          Caso{"", "99/99/2024", "Fecha Final"}}) {
+        SCOPED_TRACE(c.fInicial + std::string(" - ") + c.fFinal);
+        w->ui->vsIndexTab1->setCurrentIndex(0);
+        w->ui->txtFInicial->setText(QString::fromLatin1(c.fInicial));
+        w->ui->txtFFinal->setText(QString::fromLatin1(c.fFinal));
+        msgs.clear();
+        EXPECT_FALSE(w->cmdStandard_Click());
+        ASSERT_EQ(msgs.texts().size(), 1u);
+        EXPECT_NE(msgs.texts()[0].find(c.campo), std::string::npos) << msgs.texts()[0];
+        EXPECT_EQ(w->ui->vsIndexTab1->currentWidget(), w->ui->tabFecha);
+        EXPECT_EQ(w->Grilla().Filas(), 6);
+        EXPECT_EQ(w->TablaMostrada(), w->Registro().TablaRegistro());
+    }
+}
+
 // The auxiliary boxes: a code not in the table is refused and kept padded; a known one is named.
 TEST_F(VentanaVentas, ValidarAuxiliar) {
     ConsultaRegistro* w = abrir("ConsultaRegVentas", "ConsultaRegistrodeVentas");

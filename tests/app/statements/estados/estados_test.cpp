@@ -374,6 +374,13 @@ TEST_F(Estados, PlanOrdenadoBusquedaTecleadaYPartida) {
     w.ui.TDBGrid2->item(0, 2)->setText(QStringLiteral("haber"));
     EXPECT_EQ(w.CuentasMostradas()[0].partida, 1);
     EXPECT_EQ(w.ui.TDBGrid2->item(0, 2)->text(), "HABER");
+    // A kind that is none of the three is refused by name; the stored one stays.
+    msgs.clear();
+    w.ui.TDBGrid2->item(0, 2)->setText(QStringLiteral("haver"));
+    ASSERT_EQ(msgs.texts().size(), 1u);
+    EXPECT_NE(msgs.texts()[0].find("Partida"), std::string::npos) << msgs.texts()[0];
+    EXPECT_EQ(w.CuentasMostradas()[0].partida, 1);
+    EXPECT_EQ(w.ui.TDBGrid2->item(0, 2)->text(), "HABER");
     w.ui.TDBGrid2->item(0, 1)->setText(QStringLiteral("Caja chica"));
     EXPECT_EQ(w.CuentasMostradas()[0].partida, 2);
     EXPECT_EQ(w.CuentasMostradas()[0].nombre, "Caja chica");
