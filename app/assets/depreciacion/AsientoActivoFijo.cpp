@@ -7,6 +7,7 @@
 
 #include "app/common/Formularios.h"
 #include "asientos/Numeracion.h"
+#include "common/CajasNumero.h"
 #include "common/Controles.h"
 #include "common/Mensajes.h"
 #include "common/clsCadenas.h"
@@ -96,7 +97,7 @@ bool AsientoActivoFijo::ValidarEntrada(QWidget* control) {
             return false;
         }
         if (!LeerFechaEmision(ui->txtFEmision->text().toStdString())) {
-            app::ShowStandardMessage(8);
+            app::ShowStandardMessage(8, app::NombreCampo(ui->txtFEmision));
             return false;
         }
         return true;

@@ -9,6 +9,7 @@
 
 #include "Direccion.h"
 #include "Reglas.h"
+#include "common/CajasNumero.h"
 #include "common/Codigos.h"
 #include "common/ControlErrores.h"
 #include "common/Formularios.h"
@@ -46,6 +47,12 @@ QString MostrarFecha(const db::Value& v) {
 }
 // The date typed in a box; nothing for the empty mask or a text that is no date.
 std::optional<db::Date> FechaCaja(const QLineEdit* w) { return masters::FechaDeTexto(S(w->text())); }
+// A date box holding nothing but its mask.
+bool FechaEnBlanco(const QLineEdit* w) {
+    for (const QChar c : w->text())
+        if (c != QLatin1Char('/') && c != QLatin1Char('_') && !c.isSpace()) return false;
+    return true;
+}
 bool EsDocumentoNumerado(const std::string& tipo) { return tipo == "01" || tipo == "03" || tipo == "07" || tipo == "08"; }
 
 const char* const kMeses[] = {"Ninguno", "Apertura", "Enero",      "Febrero",   "Marzo",     "Abril",
@@ -330,12 +337,16 @@ std::vector<QWidget*> ActivoFijo::controlesValidados() {
     if (!ui.frmDocumento->isHidden())
         c.insert(c.end(), {ui.txtTipoVoucher, ui.txtNroVoucher, ui.cmbMes, ui.txtAno, ui.frmDocumento});
     c.push_back(ui.txtFAdquisicion);
+    // Typed numbers and dates that have no rule of their own are read only when they are numbers
+    // and dates: a text that is not is refused rather than saved as 0 or as no date.
+    c.insert(c.end(), {ui.txtCantidad, ui.txtDepreciacion, ui.txtRevaluacion, ui.txtCuotas_Leasing, ui.txtFBaja,
+                       ui.txtFecha_Leasing});
     return c;
 }
 
 bool ActivoFijo::validaAlSalir(QWidget* w) {
     for (QWidget* c : {static_cast<QWidget*>(ui.txtCodigo), static_cast<QWidget*>(ui.txtTipo),
-                       static_cast<QWidget*>(ui.txtNumero), static_cast<QWidget*>(ui.txtNombre),
+                       static_cast<QWidget*>(ui.txtNumero), static_cast<QWidget*>(ui.txtNombre), static_cast<QWidget*>(ui.txtCantidad),
                        static_cast<QWidget*>(ui.txtDocumento), static_cast<QWidget*>(ui.txtSerieDocumento),
                        static_cast<QWidget*>(ui.txtNroDocumento), static_cast<QWidget*>(ui.txtTipoVoucher),
                        static_cast<QWidget*>(ui.txtNroVoucher)})
@@ -357,8 +368,25 @@ bool ActivoFijo::duplicado(const std::string& numero) {
     return ActivoDuplicado(base(), tabla_, S(ui.txtCodigo->text()), S(ui.txtTipo->text()), numero, propio);
 }
 
+masters::Falla TecleadoValido(const QLineEdit* caja, int decimales) {
+    if (decimales >= 0) return masters::NumeroTecleado(caja, decimales);
+    if (FechaEnBlanco(caja) || FechaCaja(caja)) return {};
+    return Falla::error(app::TextoMensajeEstandar(8) + ": " + app::NombreCampo(caja));
+}
+
+// The boxes that take a typed number or a date are checked before any rule of their own.
+Falla ActivoFijo::formatoTecleado(QWidget* ctrl) const {
+    for (const auto& [caja, decimales] :
+         {std::pair{ui.txtCantidad, 0}, std::pair{ui.txtCuotas_Leasing, 0}, std::pair{ui.txtDepreciacion, 3},
+          std::pair{ui.txtRevaluacion, 3}, std::pair{ui.txtFAdquisicion, -1}, std::pair{ui.txtFAInicial, -1},
+          std::pair{ui.txtFBaja, -1}, std::pair{ui.txtFecha_Leasing, -1}})
+        if (ctrl == caja) return TecleadoValido(caja, decimales);
+    return {};
+}
+
 bool ActivoFijo::ValidateField(QWidget* ctrl) {
     if (CurrentOption == 2) return true;
+    if (const Falla t = formatoTecleado(ctrl); !t.ok()) return fallar(ctrl, t);
     Falla f;
     const std::string texto = Recortar(TextoDe(ctrl));
     const std::string tipoDoc = Recortar(S(ui.txtDocumento->text()));
@@ -427,6 +455,8 @@ bool ActivoFijo::ValidateField(QWidget* ctrl) {
 // --- save and print -----------------------------------------------------------------------------
 
 bool ActivoFijo::guardar(Opcion opcion) {
+    // The start of depreciation may be left blank (the stored date stays), but not mistyped.
+    if (const Falla t = formatoTecleado(ui.txtFAInicial); !t.ok()) return fallar(ui.txtFAInicial, t);
     const auto codigoLista = [](QComboBox* c) {
         return Recortar(S(c->currentText())).empty() ? std::string() : masters::clsCombo::CodigoCombo(c);
     };

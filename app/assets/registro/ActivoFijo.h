@@ -12,6 +12,10 @@
 
 namespace vorlan::assets {
 
+// A box of a typed number of `decimales` decimals, or of a date ("DD/MM/YYYY") when `decimales`
+// is negative: a blank box passes; a text that is neither fails with a message naming the box.
+masters::Falla TecleadoValido(const QLineEdit* caja, int decimales);
+
 class ActivoFijo : public masters::FormularioMaestro {
     Q_OBJECT
 public:
@@ -52,6 +56,7 @@ private:
     // The type, unit, category, family, class and commodity lists, each keeping its choice.
     void cargarListas();
     bool fallar(QWidget* ctrl, const masters::Falla& f);
+    masters::Falla formatoTecleado(QWidget* ctrl) const;
     bool duplicado(const std::string& numero);
     std::string tablaGr() const;
     std::string guardado_;   // IdReg of the row the last save wrote

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 
+#include "ActivoFijo.h"
 #include "Activos.h"
 #include "common/ControlErrores.h"
 #include "common/Formularios.h"
@@ -156,6 +157,17 @@ bool AuxiliardeActivoFijo::ActualizacionDatos() {
         if (!ValidateField(c)) {
             ui.vsIndexTab1->setCurrentIndex(0);
             c->setFocus();
+            return false;
+        }
+    // Numbers and dates are stored only as numbers and dates: a text that is none is refused.
+    for (const auto& [caja, decimales] :
+         {std::pair{ui.txtCantidad, 0}, std::pair{ui.txtDepreciacion, 3}, std::pair{ui.txtRevaluacion, 3},
+          std::pair{ui.txtCuotas_Leasing, 0}, std::pair{ui.txtFAInicial, -1}, std::pair{ui.txtFecha_Leasing, -1}})
+        if (const masters::Falla f = TecleadoValido(caja, decimales); !f.ok()) {
+            masters::Mostrar(f);
+            for (int p = 0; p < ui.vsIndexTab1->count(); ++p)
+                if (ui.vsIndexTab1->widget(p)->isAncestorOf(caja)) ui.vsIndexTab1->setCurrentIndex(p);
+            caja->setFocus();
             return false;
         }
     ActivoDeLinea a;

@@ -71,6 +71,7 @@ TEST_F(VentanaDepreciacion, EntriesAreCheckedWithTheirMessages) {
         {v->ui->txtTipo, "11", true, "", "011"},
         {v->ui->txtFEmision, "", false, "Es indispensable completar información", "//"},
         {v->ui->txtFEmision, "31/02/2024", false, "Fecha no válida", "31/02/2024"},
+        {v->ui->txtFEmision, "31/02/2024", false, "dd-mm-yyyy: Fecha", "31/02/2024"},
         {v->ui->txtFEmision, "15/07/2024", true, "", "15/07/2024"},
     };
     for (const auto& c : casos) {

@@ -6,12 +6,14 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include "ActivoFijo.h"
 #include "Activos.h"
 #include "AuxiliardeActivoFijo.h"
 #include "Transacciones1.h"
+#include "common/CajasNumero.h"
 #include "database/TablasEmpresa.h"
 #include "shell/startup/Menus.h"
 #include "fixtures/empresa_contable.h"
@@ -185,6 +187,42 @@ TEST_F(Ventana, NuevoActivoConCodigosYClaveDuplicada) {
     f->cmdEditButtons_Click(1);
     EXPECT_EQ(f->ui.txtNumero->text().toStdString(), "005");
     EXPECT_EQ(f->ui.cmbCommodity->currentText().toStdString(), "Torno de 5 ejes");
+}
+
+// A number or date box holding a text that is none is refused on save, naming the box; nothing is
+// written and the box gets the focus on its page. The same asset with the box set right is saved.
+TEST_F(Ventana, NumeroOFechaMalTecleadosNoSeGuardan) {
+    struct Caso {
+        const char* caja;
+        const char* texto;
+        const char* nombre;
+    };
+    for (const Caso& c : {Caso{"txtCantidad", "1x", "Cantidad"}, Caso{"txtDepreciacion", "diez", "% de Depreciación"},
+                          Caso{"txtCuotas_Leasing", "12,5,1", "Cuotas"}, Caso{"txtFBaja", "31/02/2024", "Baja"},
+                          Caso{"txtFecha_Leasing", "99/99/9999", "Fecha"}, Caso{"txtFAInicial", "45/13/2024", "Depreciación"}}) {
+        SCOPED_TRACE(c.caja);
+        auto f = abrir();
+        f->cmdEditButtons_Click(0);
+        f->ui.txtNombre->setText("Prensa");
+        f->ui.txtPrecio->setText("800");
+        f->ui.txtCodigoSUNAT->setText("05060708");
+        f->CargarClasificacion();
+        auto* caja = f->findChild<QLineEdit*>(QString::fromLatin1(c.caja));
+        ASSERT_NE(caja, nullptr);
+        const QString antes = caja->text();
+        caja->setText(QString::fromUtf8(c.texto));
+        msgs.clear();
+        const auto filasAntes = filas();
+        EXPECT_FALSE(f->ActualizacionDatos(0));
+        EXPECT_EQ(filas(), filasAntes);
+        ASSERT_EQ(msgs.texts().size(), 1u);
+        EXPECT_NE(msgs.texts()[0].find(c.nombre), std::string::npos) << msgs.texts()[0];
+        EXPECT_EQ(f->ui.vsIndexTab1->currentWidget()->isAncestorOf(caja), true);
+        EXPECT_EQ(f->VSIndexTab->currentIndex(), 2);
+        caja->setText(antes);
+        EXPECT_TRUE(f->ActualizacionDatos(0));
+        EXPECT_EQ(filas(), filasAntes + 1);
+    }
 }
 
 TEST_F(Ventana, ClasificacionPorCodigoYCambioDeRubro) {
@@ -413,6 +451,29 @@ TEST_F(LineaDeCompra, CancelarOTipoFueraDeListaNoEscriben) {
         EXPECT_FALSE(f.ActualizacionDatos()) << tipo << "/" << unidad;
         EXPECT_TRUE(f.isVisible());
         EXPECT_EQ(msgs.texts().size(), 1u);
+        EXPECT_EQ(filas(), antes);
+    }
+}
+
+TEST_F(LineaDeCompra, NumeroOFechaMalTecleadosNoEscriben) {
+    const auto antes = filas();
+    for (const auto& [caja, texto] : std::vector<std::pair<const char*, const char*>>{
+             {"txtCantidad", "dos"}, {"txtRevaluacion", "1.2.3"}, {"txtFAInicial", "30/02/2024"}}) {
+        SCOPED_TRACE(caja);
+        msgs.clear();
+        AuxiliardeActivoFijo f(*editor);
+        f.show();
+        f.ui.txtTipo->setText("2");
+        f.ui.txtNombre->setText("Equipo");
+        f.ui.txtCategoria->setText("000001");
+        f.ui.cmbCategorias->setCurrentIndex(f.ui.cmbCategorias->findText("Alimentos"));
+        auto* w = f.findChild<QLineEdit*>(QString::fromLatin1(caja));
+        ASSERT_NE(w, nullptr);
+        w->setText(QString::fromLatin1(texto));
+        EXPECT_FALSE(f.ActualizacionDatos());
+        EXPECT_TRUE(f.isVisible());
+        ASSERT_EQ(msgs.texts().size(), 1u);
+        EXPECT_NE(msgs.texts()[0].find(app::NombreCampo(w)), std::string::npos) << msgs.texts()[0];
         EXPECT_EQ(filas(), antes);
     }
 }
