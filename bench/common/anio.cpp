@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "db/numero.h"
+
 namespace vorlan::bench {
 
 using db::Currency;
@@ -115,6 +117,21 @@ std::vector<Linea> mes(const Mezcla& m, int periodo, int cuantas, std::mt19937& 
         out.push_back(b);
     }
     return out;
+}
+
+std::optional<int> LineasPedidas(const char* texto, int porDefecto, int minimo) {
+    if (!texto) return porDefecto;
+    const db::NumeroTecleado n = db::LeerNumero(texto, 0);
+    if (!n.valido() || n.vacio) {
+        std::fprintf(stderr, "%s\n",
+                     n.vacio ? "Falta el número de líneas." : db::MensajeNumero("líneas", texto, n).c_str());
+        return std::nullopt;
+    }
+    if (n.escalado < minimo || n.escalado > 100000000) {
+        std::fprintf(stderr, "El número de líneas debe estar entre %d y 100000000.\n", minimo);
+        return std::nullopt;
+    }
+    return static_cast<int>(n.escalado);
 }
 
 std::vector<Linea> AnioPosteado(Compania& c, const Mezcla& m, int lineas) {

@@ -4,6 +4,7 @@
 // company (Compania), and each month's lines as two-line vouchers drawn from a seed. One seed and
 // one line count give the same lines on every run.
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -47,6 +48,11 @@ private:
 // transaction a month), then closes the company and opens it again, as a user opens it. Answers
 // December's lines (period 13).
 std::vector<Linea> AnioPosteado(Compania& c, const Mezcla& m, int lineas);
+
+// The year's line count given as argument `texto` (nullptr: `porDefecto`). A text that is not a
+// whole number of at least `minimo` lines is refused with a message on stderr: nullopt then. The
+// least default gives December the 22 lines the first-save benchmarks draw from it.
+std::optional<int> LineasPedidas(const char* texto, int porDefecto, int minimo = 12 * 22);
 
 // The seed of the recovery benchmark's year.
 inline constexpr std::uint32_t kSemillaAnio = 20240601;

@@ -135,7 +135,9 @@ int main(int argc, char** argv) {
         --argc;
         ++argv;
     }
-    const int total = argc > 1 ? std::atoi(argv[1]) : grabacion ? 200000 : 1000000;
+    const auto pedidas = vorlan::bench::LineasPedidas(argc > 1 ? argv[1] : nullptr, grabacion ? 200000 : 1000000);
+    if (!pedidas) return 2;
+    const int total = *pedidas;
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     int argcQt = 1;
     QApplication app(argcQt, argv);

@@ -55,7 +55,9 @@ double presupuesto(Compania& c, const vorlan::bench::Mezcla& m, int periodo, int
 } // namespace
 
 int main(int argc, char** argv) {
-    const int total = argc > 1 ? std::atoi(argv[1]) : 200000;
+    const auto pedidas = vorlan::bench::LineasPedidas(argc > 1 ? argv[1] : nullptr, 200000);
+    if (!pedidas) return 2;
+    const int total = *pedidas;
     const auto carpeta = std::filesystem::temp_directory_path() / ("vorlan-bench-primera-" + std::to_string(::getpid()));
     std::filesystem::create_directories(carpeta);
     int codigo = 0;

@@ -1,5 +1,6 @@
 #include "RevisionConsistencia.h"
 
+#include <algorithm>
 #include <cfenv>
 #include <cmath>
 #include <optional>
@@ -346,6 +347,15 @@ bool RevisionConsistencia::BringReport(bool revisarAnexos) {
         Datos d(s_);
         const OpcionesConsistencia o = LeerOpciones(s_.BaseEmpresa, s_.TablaEmpresas);
         const std::string longitudes = LongitudesCuenta(s_.NivelesCuenta.Niveles);
+        // The valid code lengths: the running sums of the level digits.
+        std::vector<std::size_t> largos;
+        {
+            std::size_t suma = 0;
+            for (char n : s_.NivelesCuenta.Niveles) {
+                if (n >= '0' && n <= '9') suma += static_cast<std::size_t>(n - '0');
+                largos.push_back(suma);
+            }
+        }
         const db::Date fin = FechaFinPeriodo(s_.AnoProceso, s_.MesProceso);
         const int ano = std::stoi(s_.AnoProceso);
         const int mesNumero = std::stoi(s_.MesProceso) - 1;   // 0 the opening, 13 the closing
@@ -362,22 +372,15 @@ bool RevisionConsistencia::BringReport(bool revisarAnexos) {
             std::string t;
             const std::string& cuenta = Txt(l.Cuenta);
             // Accounts, cost centres, documents, assets, vouchers and budget.
+            const bool presupuesto = o.activo("swPresupuesto");
+            std::optional<Datos::Cuenta> c;
+            if (o.activo("swPlan") || presupuesto) c = d.cuenta(l.Cuenta);
             if (o.activo("swPlan")) {
-                if (auto c = d.cuenta(l.Cuenta); !c) {
+                if (!c) {
                     t += " Cuenta: " + cuenta + " no en el Plan de Ctas., ";
                 } else {
                     if (!c->analisis) t += " Cuenta no es de análisis: " + cuenta + ", ";
-                    const std::size_t largo = Trim(cuenta).size();
-                    bool valido = false;
-                    std::size_t suma = 0;
-                    for (char n : s_.NivelesCuenta.Niveles) {
-                        if (n >= '0' && n <= '9') suma += static_cast<std::size_t>(n - '0');
-                        if (suma == largo) {
-                            valido = true;
-                            break;
-                        }
-                    }
-                    if (!valido)
+                    if (std::find(largos.begin(), largos.end(), Trim(cuenta).size()) == largos.end())
                         t += " Cuenta no tiene el número de dígitos: [" + longitudes + "digitos [" + cuenta +
                              "]. Corregir antes de Recuperar los Saldos., ";
                     b.auxiliar = c->auxiliar == 1;
@@ -409,8 +412,8 @@ bool RevisionConsistencia::BringReport(bool revisarAnexos) {
                 if (!Datos::hay(d.vouchers, {Value(Clave(l.Tipo))})) t += " Código Voucher: " + Txt(l.Tipo) + ", ";
                 if (VacioRecortado(l.Numero)) t += " Mal Nº Voucher:[" + Txt(l.Numero) + "], ";
             }
-            if (o.activo("swPresupuesto")) {
-                if (auto c = d.cuenta(l.Cuenta)) {
+            if (presupuesto) {
+                if (c) {
                     if (!c->ingreso.empty() && !Datos::hay(d.ingresos, {Value(Clave(c->ingreso))}))
                         t += " Ingreso: " + c->ingreso + ", ";
                     if (!c->egreso.empty() && !Datos::hay(d.egresos, {Value(Clave(c->egreso))}))
