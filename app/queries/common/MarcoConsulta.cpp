@@ -45,13 +45,14 @@ constexpr std::size_t kColumnaGrupos = 8;   // the refresh flag the groups table
 
 std::string texto(const QString& q) { return q.toStdString(); }
 
-// An empty date box: nothing typed, or only the mask's place-holders.
-bool fechaVacia(const QLineEdit* e) {
-    const QString t = e->displayText().trimmed();
-    return t.isEmpty() || t == QLatin1String("__/__/____") || e->text().remove(QLatin1Char('/')).trimmed().isEmpty();
+} // namespace
+
+bool FechaVacia(const QLineEdit* caja) {
+    const QString t = caja->displayText().trimmed();
+    return t.isEmpty() || t == QLatin1String("__/__/____") || caja->text().remove(QLatin1Char('/')).trimmed().isEmpty();
 }
 
-} // namespace
+std::optional<db::Date> FechaDeCaja(const QLineEdit* caja) { return db::Date::parse(db::text::trim(texto(caja->text()))); }
 
 const std::vector<FilaMarco>& TablaMarco() {
     // ventana, check, rights, grid on, close tools, deactivation, nothing to list, tested first,
@@ -379,14 +380,14 @@ bool MarcoConsulta::ValidarFiltro(QWidget* control) {
     if (n == "txtFechaFinal") {
         auto* f1 = this->control<QLineEdit>("txtFechaInicial");
         auto* f2 = static_cast<QLineEdit*>(control);
-        if ((f1 && fechaVacia(f1)) || fechaVacia(f2)) {
+        if ((f1 && FechaVacia(f1)) || FechaVacia(f2)) {
             rechazar(control, mensaje::kFechaVacia, false);
             return false;
         }
         // A box that holds no real date ("31/02/2024") is refused by name, never compared as text.
         const auto leer = [&](QLineEdit* caja, const char* nombre) -> std::optional<db::Date> {
             if (!caja) return std::nullopt;
-            auto d = db::Date::parse(db::text::trim(texto(caja->text())));
+            auto d = FechaDeCaja(caja);
             if (!d) {
                 ShowStandardMessage(8, nombre);
                 if (auto* tab = this->control<QTabWidget>("vsIndexTab1")) tab->setCurrentIndex(0);

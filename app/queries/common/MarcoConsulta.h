@@ -10,13 +10,16 @@
 #include <QObject>
 #include <QPointer>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "db/date.h"
 #include "shell/startup/Menus.h"
 
+class QLineEdit;
 class QWidget;
 
 namespace vorlan::app { class Anfitrion; }
@@ -24,6 +27,12 @@ namespace vorlan::plugins { class clsViewWin; }
 namespace vorlan::shell { struct Sesion; }
 
 namespace vorlan::queries {
+
+// A date box is empty when nothing is typed or it shows only its mask's place-holders.
+bool FechaVacia(const QLineEdit* caja);
+// The date a box holds; none when its text is no real date ("31/02/2024", "12/__/2024"), which the
+// caller refuses with standard message 8 naming the box.
+std::optional<db::Date> FechaDeCaja(const QLineEdit* caja);
 
 // When the window checks the balances against the journal.
 enum class Verificacion {

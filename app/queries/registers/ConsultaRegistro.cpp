@@ -67,12 +67,6 @@ bool mesSinLineas(shell::Sesion& s) {
 
 std::string texto(const QString& q) { return q.toStdString(); }
 
-// A date box that shows only its mask is empty.
-bool fechaVacia(const QLineEdit* caja) {
-    const std::string t = db::text::trim(texto(caja->displayText()));
-    return t.empty() || t == "__/__/____";
-}
-
 } // namespace
 
 ConsultaRegistro::ConsultaRegistro(shell::Sesion& s, ClaseRegistro clase, Anfitrion* principal,
@@ -199,8 +193,8 @@ FiltroRegistro ConsultaRegistro::Filtro() const {
     f.auxiliarInicial = texto(ui->txtAuxiliarInicial->text());
     f.auxiliarFinal = texto(ui->txtAuxiliarFinal->text());
     const auto fecha = [](const QLineEdit* caja) -> std::optional<db::Date> {
-        if (fechaVacia(caja)) return std::nullopt;
-        return db::Date::parse(db::text::trim(texto(caja->displayText())));
+        if (queries::FechaVacia(caja)) return std::nullopt;
+        return queries::FechaDeCaja(caja);
     };
     f.fechaInicial = fecha(ui->txtFInicial);
     f.fechaFinal = fecha(ui->txtFFinal);
@@ -216,7 +210,7 @@ bool ConsultaRegistro::cmdStandard_Click() {
     // A date box holding no real date ("31/02/2024", "12/__/2024") is refused by name, never
     // left out of the ranges as if it were empty.
     for (const auto& [caja, nombre] : {std::pair{ui->txtFInicial, "Fecha Inicial"}, std::pair{ui->txtFFinal, "Fecha Final"}}) {
-        if (fechaVacia(caja) || db::Date::parse(db::text::trim(texto(caja->displayText())))) continue;
+        if (queries::FechaVacia(caja) || queries::FechaDeCaja(caja)) continue;
         ShowStandardMessage(8, nombre);
         ui->vsIndexTab1->setCurrentWidget(ui->tabFecha);
         caja->setFocus();

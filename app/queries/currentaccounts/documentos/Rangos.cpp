@@ -11,17 +11,6 @@
 
 namespace vorlan::queries {
 
-namespace {
-
-constexpr const char* kFechaVacia = "__/__/____";
-
-bool vacia(const QLineEdit* e) {
-    const QString t = e->displayText().trimmed();
-    return t.isEmpty() || t == QLatin1String(kFechaVacia) || e->text().remove(QLatin1Char('/')).trimmed().isEmpty();
-}
-
-} // namespace
-
 Rangos::Rangos(shell::Sesion& s, QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::Rangos>()), s_(s) {
     ui->setupUi(this);
     setObjectName(QStringLiteral("Rangos"));
@@ -89,8 +78,8 @@ void Rangos::cmdStandard_Click(int indice) {
     QLineEdit* cajas[2] = {ui->txtFInicial, ui->txtFFinal};
     const char* nombres[2] = {"Fecha Inicial", "Fecha Final"};
     for (int i = 0; i < 2; ++i) {
-        if (vacia(cajas[i])) continue;
-        fechas[i] = db::Date::parse(db::text::trim(cajas[i]->text().toStdString()));
+        if (FechaVacia(cajas[i])) continue;
+        fechas[i] = FechaDeCaja(cajas[i]);
         if (!fechas[i]) {
             app::ShowStandardMessage(8, nombres[i]);
             cajas[i]->setFocus();
