@@ -20,7 +20,9 @@ using vorlan::bench::mediana;
 } // namespace
 
 int main(int argc, char** argv) {
-    const int total = argc > 1 ? std::atoi(argv[1]) : 1000000;
+    const auto pedidas = vorlan::bench::LineasPedidas(argc > 1 ? argv[1] : nullptr, 1000000);
+    if (!pedidas) return 2;
+    const int total = *pedidas;
     const vorlan::bench::CarpetaBench carpeta("estado");
     int codigo = 0;
     {

@@ -76,7 +76,9 @@ public:
 } // namespace
 
 int main(int argc, char** argv) {
-    const int total = argc > 1 ? std::atoi(argv[1]) : 1000000;
+    const auto pedidas = vorlan::bench::LineasPedidas(argc > 1 ? argv[1] : nullptr, 1000000);
+    if (!pedidas) return 2;
+    const int total = *pedidas;
     const auto carpeta = std::filesystem::temp_directory_path() / ("vorlan-bench-recovery-" + std::to_string(::getpid()));
     std::filesystem::create_directories(carpeta);
     int codigo = 0;
