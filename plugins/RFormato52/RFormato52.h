@@ -48,6 +48,10 @@ private:
     void ImprimirFlujo();
     void ImprimirDiarioSimplificado();
     void ImprimirVouchersDelTipo(int impreso);
+    // The report definition `reporte` over the work table `tabla`, with the report's parameter
+    // values in order, shown in the preview titled `titulo`.
+    void MostrarTabla(const std::string& tabla, const std::string& reporte, const std::string& titulo,
+                      const std::vector<std::string>& valores);
 
     std::string titulo_, archivo_, consulta_, tipoVoucher_;
     db::Database* baseConsulta_ = nullptr;
