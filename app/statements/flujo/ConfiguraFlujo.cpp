@@ -409,12 +409,8 @@ void ConfiguraFlujo::cmdEditButtons_Click(int indice) {
             } else if (indice == 2 && !actual.empty()) {
                 if (ui::showMessage(pregunta, "Borrar Actividad", ui::Icon::Question, ui::Buttons::YesNo,
                                     ui::Answer::No) == ui::Answer::Yes) {
-                    // A reconciliation code is never on a journal line.
                     app::ReintentoPorBloqueo reintento;
-                    reintento.ejecutar([&] {
-                        s_.BaseEmpresa.execute("DELETE FROM xCtbMEstFin WHERE Prefijo = ?1 AND Codigo = ?2",
-                                               {db::Value(kPrefijo), db::Value(actual)});
-                    });
+                    reintento.ejecutar([&] { EliminarConciliacion(s_.BaseEmpresa, actual); });
                     const std::size_t f = static_cast<std::size_t>(fila);
                     cargarConciliacion(f + 1 < conciliacion_.size() ? conciliacion_[f + 1].Codigo : std::string());
                 }

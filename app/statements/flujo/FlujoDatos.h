@@ -75,6 +75,8 @@ void GrabarCodigo(db::Database& base, const std::string& preCode, const DatosCod
 // Deletes a code and takes it off the lines of every month of the year `ano` that carry it, in
 // one transaction. Returns the number of lines freed.
 std::int64_t EliminarCodigo(db::Database& base, const std::string& codigo, const std::string& ano);
+// Deletes a reconciliation code: no journal line carries one, so no line is touched.
+void EliminarConciliacion(db::Database& base, const std::string& codigo);
 
 // ---- the month's lines ----
 
