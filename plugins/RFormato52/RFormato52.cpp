@@ -83,7 +83,7 @@ void RFormato52::RFormato52_Execute() {
         const int selector = parametros_.tiReporte;
         if (selector == 5052) return ImprimirDiarioSimplificado();
         if (selector == kReporteAuxiliares) return ImprimirAuxiliares();
-        if (selector == kReporteFlujo) return ImprimirFlujo();
+        if (selector == flujo::kReporteFlujo) return ImprimirFlujo();
         if (const auto impreso = formato52::ImpresoDeSelector(selector)) return ImprimirVouchersDelTipo(*impreso);
         if (!tipoVoucher_.empty()) {
             app::MsgInformation("El tipo de voucher " + tipoVoucher_ +

@@ -61,8 +61,7 @@ private:
 std::string TablaImpresion(int lista);
 // The report of the auxiliaries query window.
 inline constexpr int kReporteAuxiliares = 60;
-// The cash-flow statement and its work table.
-inline constexpr int kReporteFlujo = 30318;
+// The work table of the cash-flow statement.
 inline constexpr const char* kTablaFlujo = "xCtbFlujoResumen";
 // The work table of the simplified journal.
 inline constexpr const char* kTablaDiarioSimplificado = "xCtbFormato52";

@@ -48,7 +48,6 @@ constexpr int kRolClave = Qt::UserRole;
 constexpr int kRolImagen = Qt::UserRole + 1;
 constexpr int kRolValor = Qt::UserRole + 2;   // the group number, or the code's SubGrupo
 constexpr int kDerechoAgregar = 1, kDerechoModificar = 2, kDerechoEliminar = 3, kDerechoImprimir = 4;
-constexpr int kReporteFlujo = 30318;
 constexpr int kLargoNombre = 60;
 constexpr const char* kEvento = "FormatText Event";
 constexpr const char* kMimeLineas = "application/x-vorlan-lineas-flujo";

@@ -20,6 +20,8 @@ namespace vorlan::flujo {
 
 // The statement code of the cash-flow codes.
 inline constexpr const char* kPrefijo = "FD";
+// The report component's number of the cash-flow statement print.
+inline constexpr int kReporteFlujo = 30318;
 // Length of a code.
 inline constexpr int kLongitudCodigo = 5;
 // Main groups: activity codes (the tree) and reconciliation codes.
