@@ -135,9 +135,7 @@ void Presupuesto::escribir(const std::string& codigo, const Elemento& e, bool al
         }
     sql += " WHERE Presupuesto = ?" + std::to_string(valores.size() + 1);
     valores.emplace_back(codigo);
-    auto st = base_.prepare(sql);
-    for (std::size_t i = 0; i < valores.size(); ++i) st.bind(static_cast<int>(i + 1), valores[i]);
-    st.run();
+    base_.execute(sql, valores);
 }
 
 void Presupuesto::Agregar(const Elemento& e) {
