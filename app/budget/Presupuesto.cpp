@@ -96,6 +96,13 @@ void Presupuesto::rollUp(int operacion, const std::string& codigo) {
     }
 }
 
+std::optional<std::string> Presupuesto::codigoGuardado(const std::string& codigo) {
+    auto st = base_.prepare("SELECT Presupuesto FROM " + db::quoteName(tipo_.tabla) + " WHERE Presupuesto = ?1");
+    st.bind(1, Value(codigo));
+    if (!st.step()) return std::nullopt;
+    return st.isNull(0) ? std::string() : st.column(0).toText();
+}
+
 void Presupuesto::escribir(const std::string& codigo, const Elemento& e, bool alta) {
     const std::string t = db::quoteName(tipo_.tabla);
     const std::string nombre = db::text::trim(e.nombre);
@@ -128,9 +135,7 @@ void Presupuesto::escribir(const std::string& codigo, const Elemento& e, bool al
         }
     sql += " WHERE Presupuesto = ?" + std::to_string(valores.size() + 1);
     valores.emplace_back(codigo);
-    auto st = base_.prepare(sql);
-    for (std::size_t i = 0; i < valores.size(); ++i) st.bind(static_cast<int>(i + 1), valores[i]);
-    st.run();
+    base_.execute(sql, valores);
 }
 
 void Presupuesto::Agregar(const Elemento& e) {
@@ -144,14 +149,9 @@ void Presupuesto::Agregar(const Elemento& e) {
 bool Presupuesto::Modificar(const Elemento& e) {
     const std::string codigo = CodigoAlmacenado(e.codigo, tipo_.largo);
     auto tx = base_.transaction();
-    std::string guardado;
-    {
-        auto st = base_.prepare("SELECT Presupuesto FROM " + db::quoteName(tipo_.tabla) + " WHERE Presupuesto = ?1");
-        st.bind(1, Value(codigo));
-        if (!st.step()) return false;
-        guardado = st.isNull(0) ? std::string() : st.column(0).toText();
-    }
-    const bool detalle = EsDetalle(guardado, tipo_.largo);
+    const auto guardado = codigoGuardado(codigo);
+    if (!guardado) return false;
+    const bool detalle = EsDetalle(*guardado, tipo_.largo);
     if (detalle) rollUp(1, codigo);
     escribir(codigo, e, false);
     if (detalle) rollUp(0, codigo);
@@ -164,15 +164,10 @@ bool Presupuesto::Eliminar(const std::vector<std::string>& codigos) {
     auto tx = base_.transaction();
     for (const std::string& c : codigos) {
         const std::string codigo = CodigoAlmacenado(c, tipo_.largo);
-        std::string guardado;
-        {
-            auto st = base_.prepare("SELECT Presupuesto FROM " + t + " WHERE Presupuesto = ?1");
-            st.bind(1, Value(codigo));
-            if (!st.step()) return false;
-            guardado = st.isNull(0) ? std::string() : st.column(0).toText();
-        }
+        const auto guardado = codigoGuardado(codigo);
+        if (!guardado) return false;
         // Its amounts leave the ancestors before it goes.
-        if (EsDetalle(guardado, tipo_.largo)) rollUp(1, codigo);
+        if (EsDetalle(*guardado, tipo_.largo)) rollUp(1, codigo);
         base_.execute("DELETE FROM " + t + " WHERE Presupuesto = ?1", {Value(codigo)});
     }
     tx.commit();

@@ -5,6 +5,7 @@
 // with the group totals kept by the posting engine's roll-up. Each save or delete is one
 // transaction: a failure changes nothing.
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -86,6 +87,8 @@ public:
 private:
     void rollUp(int operacion, const std::string& codigo);
     void escribir(const std::string& codigo, const Elemento& e, bool alta);
+    // The code as stored of the element with the code; nothing when no element has it.
+    std::optional<std::string> codigoGuardado(const std::string& codigo);
 
     db::Database& base_;
     TipoPresupuesto tipo_;

@@ -83,7 +83,7 @@ void RFormato52::RFormato52_Execute() {
         const int selector = parametros_.tiReporte;
         if (selector == 5052) return ImprimirDiarioSimplificado();
         if (selector == kReporteAuxiliares) return ImprimirAuxiliares();
-        if (selector == kReporteFlujo) return ImprimirFlujo();
+        if (selector == flujo::kReporteFlujo) return ImprimirFlujo();
         if (const auto impreso = formato52::ImpresoDeSelector(selector)) return ImprimirVouchersDelTipo(*impreso);
         if (!tipoVoucher_.empty()) {
             app::MsgInformation("El tipo de voucher " + tipoVoucher_ +
@@ -102,14 +102,17 @@ void RFormato52::ImprimirLista() {
     const std::string tabla = TablaImpresion(parametros_.tiReporte);
     app::CopiarConsultaEnTabla(origen, consulta_, trabajo, tabla);
     TablaDeTrabajo soltar(trabajo, tabla);
+    MostrarTabla(tabla, archivo_, titulo_, {parametros_.tcCia, parametros_.tcRUC, titulo_, parametros_.tcFechSys, parametros_.tpsUserName});
+}
 
+void RFormato52::MostrarTabla(const std::string& tabla, const std::string& reporte, const std::string& titulo,
+                              const std::vector<std::string>& valores) {
     clsViewWin visor;
-    formato52::PrepararVisor(visor, formato52::DatosGeneralesDeSesion(parametros_), "Dmm", archivo_);
+    formato52::PrepararVisor(visor, formato52::DatosGeneralesDeSesion(parametros_), "Dmm", reporte);
     if (!visor.OpencmdImprimir()) return;
     visor.Files("xCtb", tabla);
-    for (const std::string& v : {parametros_.tcCia, parametros_.tcRUC, titulo_, parametros_.tcFechSys, parametros_.tpsUserName})
-        visor.Parameters1({}, db::Value(v), 2, 0);
-    if (auto doc = visor.cmdDocumento()) MostrarReporte(std::move(doc), titulo_, parametros_.NewHDC);
+    for (const std::string& v : valores) visor.Parameters1({}, db::Value(v), 2, 0);
+    if (auto doc = visor.cmdDocumento()) MostrarReporte(std::move(doc), titulo, parametros_.NewHDC);
 }
 
 void RFormato52::ImprimirAuxiliares() {
@@ -117,17 +120,11 @@ void RFormato52::ImprimirAuxiliares() {
     const std::string tabla = TablaImpresion(kReporteAuxiliares);
     TablaDeTrabajo soltar(trabajo, tabla);
     if (!trabajo.hasTable(tabla)) throw std::runtime_error("No hay auxiliares que imprimir.");
-    clsViewWin visor;
-    formato52::PrepararVisor(visor, formato52::DatosGeneralesDeSesion(parametros_), "Dmm", "AnalisisAuxiliares.rpt");
-    if (!visor.OpencmdImprimir()) return;
-    visor.Files("xCtb", tabla);
-    for (const std::string& v : {parametros_.tcCia, parametros_.tcRUC, titulo_, parametros_.tcFechSys, parametros_.tpsUserName})
-        visor.Parameters1({}, db::Value(v), 2, 0);
-    if (auto doc = visor.cmdDocumento()) MostrarReporte(std::move(doc), titulo_, parametros_.NewHDC);
+    MostrarTabla(tabla, "AnalisisAuxiliares.rpt", titulo_,
+                 {parametros_.tcCia, parametros_.tcRUC, titulo_, parametros_.tcFechSys, parametros_.tpsUserName});
 }
 
 void RFormato52::ImprimirFlujo() {
-    const formato52::DatosVoucher d = formato52::DatosGeneralesDeSesion(parametros_);
     db::Database& empresa = exigir(parametros_.tdbEmpresa, "de la empresa");
     db::Database& trabajo = exigir(parametros_.tdbWork, "de trabajo");
     const auto filas = flujo::LlenarResumen(empresa, parametros_.tcMesPro);
@@ -164,15 +161,9 @@ void RFormato52::ImprimirFlujo() {
     }
     TablaDeTrabajo soltar(trabajo, kTablaFlujo);
     const std::string titulo = "Estado de Flujo de Efectivo";
-    clsViewWin visor;
-    formato52::PrepararVisor(visor, d, "Dmm", "FlujoEfectivo.rpt");
-    if (!visor.OpencmdImprimir()) return;
-    visor.Files("xCtb", kTablaFlujo);
-    for (const std::string& v : {parametros_.tcCia, parametros_.tcRUC, titulo,
-                                 formato52::TextoMesAno(parametros_.tcMesPro, parametros_.tcAnoPro),
-                                 parametros_.tcFechSys, parametros_.tpsUserName})
-        visor.Parameters1({}, db::Value(v), 2, 0);
-    if (auto doc = visor.cmdDocumento()) MostrarReporte(std::move(doc), titulo, parametros_.NewHDC);
+    MostrarTabla(kTablaFlujo, "FlujoEfectivo.rpt", titulo,
+                 {parametros_.tcCia, parametros_.tcRUC, titulo, formato52::TextoMesAno(parametros_.tcMesPro, parametros_.tcAnoPro),
+                  parametros_.tcFechSys, parametros_.tpsUserName});
 }
 
 void RFormato52::ImprimirDiarioSimplificado() {

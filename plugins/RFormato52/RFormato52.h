@@ -48,6 +48,10 @@ private:
     void ImprimirFlujo();
     void ImprimirDiarioSimplificado();
     void ImprimirVouchersDelTipo(int impreso);
+    // The report definition `reporte` over the work table `tabla`, with the report's parameter
+    // values in order, shown in the preview titled `titulo`.
+    void MostrarTabla(const std::string& tabla, const std::string& reporte, const std::string& titulo,
+                      const std::vector<std::string>& valores);
 
     std::string titulo_, archivo_, consulta_, tipoVoucher_;
     db::Database* baseConsulta_ = nullptr;
@@ -57,8 +61,7 @@ private:
 std::string TablaImpresion(int lista);
 // The report of the auxiliaries query window.
 inline constexpr int kReporteAuxiliares = 60;
-// The cash-flow statement and its work table.
-inline constexpr int kReporteFlujo = 30318;
+// The work table of the cash-flow statement.
 inline constexpr const char* kTablaFlujo = "xCtbFlujoResumen";
 // The work table of the simplified journal.
 inline constexpr const char* kTablaDiarioSimplificado = "xCtbFormato52";

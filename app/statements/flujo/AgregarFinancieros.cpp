@@ -12,6 +12,7 @@
 #include "common/FiltroTeclas.h"
 #include "common/Formularios.h"
 #include "Mensajes.h"
+#include "clsCadenas.h"
 #include "db/database.h"
 #include "db/text.h"
 #include "flujo/FlujoDatos.h"
@@ -23,6 +24,9 @@ namespace {
 constexpr int kMensajeIndispensable = 1;
 constexpr int kMensajeYaIngresado = 9;
 constexpr int kMensajeNoEncontrado = 3;
+
+// A text field of the row; a null one reads "".
+std::string campo(const db::Statement& st, int i) { return common::clsCadenas::LeerCampo(st, i).toText(); }
 }
 
 AgregarFinancieros::AgregarFinancieros(shell::Sesion& s, QWidget* parent) : QDialog(parent), s_(s) {
@@ -91,9 +95,9 @@ void AgregarFinancieros::cargar() {
             cmdStandard_0->setEnabled(false);
             return;
         }
-        txtCodigo->setText(QString::fromStdString(st.isNull(0) ? "" : st.columnText(0)));
-        txtNombre->setText(QString::fromStdString(st.isNull(1) ? "" : st.columnText(1)));
-        const std::string signo = st.isNull(2) ? "" : st.columnText(2);
+        txtCodigo->setText(QString::fromStdString(campo(st, 0)));
+        txtNombre->setText(QString::fromStdString(campo(st, 1)));
+        const std::string signo = campo(st, 2);
         cmbSigno->setCurrentIndex(signo == "+" ? 0 : signo == "-" ? 1 : 2);
     } catch (const std::exception& ex) {
         app::MostrarError(ex);
@@ -149,8 +153,7 @@ void AgregarFinancieros::Aceptar() {
         } else {
             auto st = s_.BaseEmpresa.prepare("SELECT Signo, Nombre FROM xCtbMEstFin WHERE Prefijo = ?1 AND Codigo = ?2");
             st.bindAll({db::Value(kPrefijo), db::Value(sPreCode)});
-            s_.ResultadoDialogo = st.step() ? (st.isNull(0) ? "" : st.columnText(0)) + (st.isNull(1) ? "" : st.columnText(1))
-                                            : std::string();
+            s_.ResultadoDialogo = st.step() ? campo(st, 0) + campo(st, 1) : std::string();
         }
     } catch (const std::exception& ex) {
         // The dialog stays open with what was typed.

@@ -48,7 +48,6 @@ constexpr int kRolClave = Qt::UserRole;
 constexpr int kRolImagen = Qt::UserRole + 1;
 constexpr int kRolValor = Qt::UserRole + 2;   // the group number, or the code's SubGrupo
 constexpr int kDerechoAgregar = 1, kDerechoModificar = 2, kDerechoEliminar = 3, kDerechoImprimir = 4;
-constexpr int kReporteFlujo = 30318;
 constexpr int kLargoNombre = 60;
 constexpr const char* kEvento = "FormatText Event";
 constexpr const char* kMimeLineas = "application/x-vorlan-lineas-flujo";
@@ -409,12 +408,8 @@ void ConfiguraFlujo::cmdEditButtons_Click(int indice) {
             } else if (indice == 2 && !actual.empty()) {
                 if (ui::showMessage(pregunta, "Borrar Actividad", ui::Icon::Question, ui::Buttons::YesNo,
                                     ui::Answer::No) == ui::Answer::Yes) {
-                    // A reconciliation code is never on a journal line.
                     app::ReintentoPorBloqueo reintento;
-                    reintento.ejecutar([&] {
-                        s_.BaseEmpresa.execute("DELETE FROM xCtbMEstFin WHERE Prefijo = ?1 AND Codigo = ?2",
-                                               {db::Value(kPrefijo), db::Value(actual)});
-                    });
+                    reintento.ejecutar([&] { EliminarConciliacion(s_.BaseEmpresa, actual); });
                     const std::size_t f = static_cast<std::size_t>(fila);
                     cargarConciliacion(f + 1 < conciliacion_.size() ? conciliacion_[f + 1].Codigo : std::string());
                 }

@@ -124,10 +124,20 @@ void GrabarCodigo(db::Database& base, const std::string& preCode, const DatosCod
     tx.commit();
 }
 
-std::int64_t EliminarCodigo(db::Database& base, const std::string& codigo, const std::string& ano) {
-    auto tx = base.transaction();
+namespace {
+
+void borrarCodigo(db::Database& base, const std::string& codigo) {
     base.execute("DELETE FROM " + std::string(kTabla) + " WHERE Prefijo = ?1 AND Codigo = ?2",
                  {db::Value(kPrefijo), db::Value(codigo)});
+}
+
+} // namespace
+
+void EliminarConciliacion(db::Database& base, const std::string& codigo) { borrarCodigo(base, codigo); }
+
+std::int64_t EliminarCodigo(db::Database& base, const std::string& codigo, const std::string& ano) {
+    auto tx = base.transaction();
+    borrarCodigo(base, codigo);
     std::int64_t liberadas = 0;
     for (int p = 1; p <= kPeriodos; ++p) {
         const std::string tabla = common::NombreTablaMes("Tr", dosDigitos(p), ano);

@@ -20,6 +20,8 @@ namespace vorlan::flujo {
 
 // The statement code of the cash-flow codes.
 inline constexpr const char* kPrefijo = "FD";
+// The report component's number of the cash-flow statement print.
+inline constexpr int kReporteFlujo = 30318;
 // Length of a code.
 inline constexpr int kLongitudCodigo = 5;
 // Main groups: activity codes (the tree) and reconciliation codes.
@@ -75,6 +77,8 @@ void GrabarCodigo(db::Database& base, const std::string& preCode, const DatosCod
 // Deletes a code and takes it off the lines of every month of the year `ano` that carry it, in
 // one transaction. Returns the number of lines freed.
 std::int64_t EliminarCodigo(db::Database& base, const std::string& codigo, const std::string& ano);
+// Deletes a reconciliation code: no journal line carries one, so no line is touched.
+void EliminarConciliacion(db::Database& base, const std::string& codigo);
 
 // ---- the month's lines ----
 

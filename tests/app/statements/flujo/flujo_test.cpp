@@ -338,6 +338,29 @@ TEST_F(Flujo, EliminarCodigoLiberaLasLineasDelAno) {
     EXPECT_NE(filaDe(v.rsLibres(), banco03), -1);
 }
 
+// Deleting a reconciliation code, once confirmed, removes its row alone and makes the next code
+// current; another statement's row of the same code and the journal lines stay.
+TEST_F(Flujo, EliminarConciliacionDejaLasLineas) {
+    ConfiguraFlujo v(s, nullptr, nullptr);
+    ASSERT_GE(v.rsConciliacion().size(), 2u);
+    const std::string primero = v.rsConciliacion()[0].Codigo, segundo = v.rsConciliacion()[1].Codigo;
+    s.BaseEmpresa.execute("INSERT INTO xCtbMEstFin (Prefijo, Codigo, Nombre) VALUES ('BG', ?1, 'Otra línea')",
+                          {db::Value(primero)});
+    flujo::AsignarLineas(s.BaseEmpresa, "Tr032024", {caja03}, "A0001");
+    v.ui->vsIndTbMain->setCurrentIndex(1);
+    v.ui->TDBGrid3->setBookmark(0);
+    msgs.answer(ui::Answer::Yes);
+    v.cmdEditButtons_Click(2);
+    ASSERT_EQ(msgs.boxes().size(), 1u);
+    EXPECT_EQ(msgs.boxes()[0].title, "Borrar Actividad");
+    EXPECT_FALSE(fila("FD", primero, "Codigo"));
+    EXPECT_TRUE(fila("BG", primero, "Codigo"));
+    ASSERT_FALSE(v.rsConciliacion().empty());
+    EXPECT_EQ(v.rsConciliacion()[0].Codigo, segundo);
+    EXPECT_EQ(v.ui->TDBGrid3->Bookmark(), 0);
+    EXPECT_EQ(flujoDe("03", caja03), "A0001");
+}
+
 // Adding through the window rebuilds the tree with the new code; modifying changes its node in
 // place; a user without the add right adds nothing.
 TEST_F(Flujo, VentanaAgregaYModifica) {
