@@ -260,7 +260,7 @@ void VentanaSaldos::cmdImprimir() {
         return;
     }
     // The rows shown go to the component's work table, which it drops once printed.
-    const std::string tabla = plugins::TablaImpresion(60);
+    const std::string tabla = plugins::TablaImpresion(plugins::kReporteAuxiliares);
     try {
         db::Database& w = s_.BaseTrabajo;
         auto tx = w.transaction();
@@ -293,7 +293,7 @@ void VentanaSaldos::cmdImprimir() {
         MsgError(std::string("No se pudo preparar la impresión: ") + e.what());
         return;
     }
-    selector.tiReporte = 60;
+    selector.tiReporte = plugins::kReporteAuxiliares;
     selector.tcCuenta = cuentaMostrada_;
     selector.tcTipo = Check1->isChecked() ? "E" : "N";
     const std::string titulo = "Análisis de Auxiliares de la Cuenta " + cuentaMostrada_ + " " +
