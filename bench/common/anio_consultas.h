@@ -1,5 +1,5 @@
 #pragma once
-// What the query benchmarks share: the run's folder, the year they read (the company's
+// What the query and report benchmarks share: the run's folder, the year they read (the company's
 // auxiliaries table, a chart in the posting mix and `total` journal lines of the generated year
 // written month by month), its balances rebuilt by the recovery, the queries' work database and
 // the floor every query is measured against: one plain read of the lines it shows.
