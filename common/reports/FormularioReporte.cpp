@@ -88,10 +88,23 @@ void FormularioReporte::Cargar(int tablasTrabajo) {
     }
 }
 
+bool FormularioReporte::TablaSaldosVacia() const {
+    // A balance table that cannot be read counts as holding rows: the report then says why.
+    try {
+        const std::string tabla = NombreTablaAnual("Sa", sesion_.tcAnoPro);
+        return !sesion_.tdbEmpresa->scalar("SELECT Cuenta FROM " + db::quoteName(tabla) + " LIMIT 1").has_value();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 bool FormularioReporte::Form_Activate() {
     // A box shown by the check gives the focus back to the dialog: that activation is not
     // checked again, nor one after the dialog unloaded.
-    if (verificando_ || descargado_ || !VerificarSaldos() || !sesion_.tdbEmpresa) return true;
+    if (verificando_ || descargado_ || !sesion_.tdbEmpresa) return true;
+    const bool revisarSaldos = VerificarSaldos();
+    const bool saldosVacios = ExigeSaldos() && TablaSaldosVacia();
+    if (!revisarSaldos && !saldosVacios) return true;
     verificando_ = true;
     struct Fin {
         bool& b;
@@ -99,10 +112,15 @@ bool FormularioReporte::Form_Activate() {
     } fin{verificando_};
     try {
         const int periodo = std::atoi(sesion_.tcMesPro.c_str());
-        const int fuera = gestor_->IsOkVerificandoSaldosAnual(*sesion_.tdbEmpresa, periodo, sesion_.tcAnoPro);
+        const int fuera = revisarSaldos ? gestor_->IsOkVerificandoSaldosAnual(*sesion_.tdbEmpresa, periodo, sesion_.tcAnoPro) : 0;
         const std::int64_t tipoPlan =
             gestor_->DAOExecuteReturn(*sesion_.tdbEmpresa, "SELECT Tipo_Plan FROM xCtbEmp", db::Value(std::int64_t{0})).toInt();
-        if (fuera <= 0 || tipoPlan != 0) return true;
+        if (fuera <= 0 || tipoPlan != 0) {
+            if (!saldosVacios) return true;
+            ui::showMessage("Archivo de Saldos vacio.", "Error", ui::Icon::Critical);
+            reject();
+            return false;
+        }
         ui::showMessage("El sistema requiere se haga una Recuperación de Saldos, previo al Reporte. Periodo " +
                             clsCadenas::NombreMes(fuera - 1) + ".\nOpción Recuperación de Saldos del Menú de Utilitarios.",
                         "Error", ui::Icon::Critical);

@@ -62,9 +62,15 @@ protected:
     void done(int r) override;
     // Whether activation checks the balances: by default unless the period has no line.
     virtual bool VerificarSaldos() const { return !periodoVacio_; }
+    // Whether the report is built from the year's account balances alone, so that an empty
+    // national balance table closes the dialog on activation with "Archivo de Saldos vacio."
+    // (after the recovery demand, which comes first).
+    virtual bool ExigeSaldos() const { return false; }
 
 private:
     void Descargar();
+    // The national account balance table of the year holds no row.
+    bool TablaSaldosVacia() const;
 
     ParametrosdeSesion sesion_;
     std::unique_ptr<plugins::Archivodb> gestor_;

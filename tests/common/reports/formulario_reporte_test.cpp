@@ -61,6 +61,16 @@ public:
     QPushButton *cmdAceptar, *cmdPreliminar, *cmdCancelar;
 };
 
+// A statement dialog: built from the year's balances alone, checked whatever the period holds.
+class DialogoEstados : public DialogoPrueba {
+public:
+    using DialogoPrueba::DialogoPrueba;
+
+protected:
+    bool VerificarSaldos() const override { return true; }
+    bool ExigeSaldos() const override { return true; }
+};
+
 struct Empresa {
     db::Database empresa, trabajo;
     common::ParametrosdeSesion p;
@@ -140,6 +150,39 @@ TEST_F(FormularioReporteTest, BalanceCheckOnActivation) {
             EXPECT_TRUE(d.Form_Activate());
             EXPECT_TRUE(guion.boxes().empty());
         }
+    }
+}
+
+TEST_F(FormularioReporteTest, AStatementDialogClosesOnAnEmptyBalanceTableAfterTheRecoveryDemand) {
+    struct Caso {
+        bool saldos;
+        bool fueraDePaso;
+        int tipoPlan;
+        std::string mensaje;
+    };
+    const Caso casos[] = {
+        {false, false, 0, "Archivo de Saldos vacio."},
+        {false, false, 1, "Archivo de Saldos vacio."},
+        {false, true, 0, kRecuperacion},  // both hold: only the recovery demand
+        {true, false, 0, ""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(testing::Message() << "saldos " << c.saldos << " fuera " << c.fueraDePaso << " plan " << c.tipoPlan);
+        auto e = empresa("E" + std::to_string(&c - casos), c.fueraDePaso, false, c.tipoPlan);
+        if (!c.saldos) e->empresa.execute("DELETE FROM Sa2024");
+        ui::ScriptedMessages guion;
+        DialogoEstados d(e->p, 2);
+        d.show();
+        EXPECT_EQ(d.Form_Activate(), c.mensaje.empty());
+        if (c.mensaje.empty()) {
+            EXPECT_TRUE(guion.boxes().empty());
+            continue;
+        }
+        ASSERT_EQ(guion.boxes().size(), 1u);
+        EXPECT_EQ(guion.boxes()[0].text, c.mensaje);
+        EXPECT_EQ(guion.boxes()[0].icon, ui::Icon::Critical);
+        EXPECT_FALSE(d.isVisible());
+        EXPECT_TRUE(d.TablasTrabajo().empty());
     }
 }
 
