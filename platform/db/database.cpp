@@ -275,7 +275,8 @@ Value Statement::column(std::string_view name) const {
 // ---------------------------------------------------------------- Database
 
 Database::Database(Database&& o) noexcept
-    : db_(o.db_), path_(std::move(o.path_)), depth_(o.depth_), savepointSeq_(o.savepointSeq_), cache_(std::move(o.cache_)) {
+    : db_(o.db_), path_(std::move(o.path_)), depth_(o.depth_), savepointSeq_(o.savepointSeq_), cache_(std::move(o.cache_)),
+      defs_(std::move(o.defs_)) {
     o.db_ = nullptr;
     for (auto& [k, s] : cache_) s->db_ = this;
 }
@@ -285,6 +286,7 @@ Database& Database::operator=(Database&& o) noexcept {
         close();
         db_ = o.db_; path_ = std::move(o.path_); depth_ = o.depth_; savepointSeq_ = o.savepointSeq_;
         cache_ = std::move(o.cache_);
+        defs_ = std::move(o.defs_);
         for (auto& [k, s] : cache_) s->db_ = this;
         o.db_ = nullptr;
     }
@@ -295,6 +297,7 @@ Database::~Database() { close(); }
 
 void Database::close() {
     cache_.clear();
+    defs_.clear();
     if (db_) {
         sqlite3_close_v2(db_);
         db_ = nullptr;
@@ -468,6 +471,7 @@ void Database::attach(const std::filesystem::path& file, std::string_view alias,
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec))
         throw DbError(jet::FileNotFound, "No se encuentra el archivo '" + file.string() + "'.");
+    defs_.clear();
     execute("ATTACH DATABASE ?1 AS " + quoteName(alias), {Value(file.string())});
     try {
         scalar("SELECT count(*) FROM " + schemaPrefix(alias) + "sqlite_schema");
@@ -480,6 +484,7 @@ void Database::attach(const std::filesystem::path& file, std::string_view alias,
 
 void Database::detach(std::string_view alias) {
     cache_.clear();
+    defs_.clear();
     execute("DETACH DATABASE " + quoteName(alias));
 }
 
@@ -498,7 +503,45 @@ bool Database::hasTable(std::string_view name, std::string_view schema) {
     return st.step();
 }
 
+std::int64_t Database::schemaVersion(std::string_view schema) {
+    Statement& st = cached("PRAGMA " + schemaPrefix(schema) + "schema_version");
+    const std::int64_t v = st.step() ? st.columnInt(0) : -1;
+    st.reset();
+    return v;
+}
+
 TableDef Database::tableDef(std::string_view name, std::string_view schema) {
+    // The version is read first: a definition read under it is good while it stays.
+    const std::int64_t version = schemaVersion(schema);
+    std::string key = upperAscii(std::string(schema.empty() ? std::string_view("main") : schema)) + "\n" +
+                      upperAscii(std::string(name));
+    if (auto it = defs_.find(key); it != defs_.end() && it->second.version == version) return it->second.def;
+    TableDef def = readTableDef(name, schema);
+    defs_.insert_or_assign(std::move(key), KeptDef{std::string(schema.empty() ? std::string_view("main") : schema), version, def});
+    return def;
+}
+
+void Database::forgetRolledBackDefs() {
+    // A rolled-back schema change takes the schema's version back: a definition read inside it
+    // carries a later version, which a different change could reach again.
+    if (defs_.empty()) return;
+    std::unordered_map<std::string, std::int64_t> versions;
+    for (auto it = defs_.begin(); it != defs_.end();) {
+        auto v = versions.find(it->second.schema);
+        if (v == versions.end()) {
+            std::int64_t actual = -1;
+            try {
+                actual = schemaVersion(it->second.schema);
+            } catch (const DbError&) {
+            }
+            v = versions.emplace(it->second.schema, actual).first;
+        }
+        if (it->second.version > v->second) it = defs_.erase(it);
+        else ++it;
+    }
+}
+
+TableDef Database::readTableDef(std::string_view name, std::string_view schema) {
     TableDef def;
     {
         auto st = prepare("SELECT name FROM " + schemaPrefix(schema) + "sqlite_schema WHERE type = 'table' AND name = ?1 COLLATE NOCASE");
@@ -791,6 +834,7 @@ void Transaction::rollback() {
     } else {
         db_->executeScript("ROLLBACK TO " + savepoint_ + "; RELEASE " + savepoint_);
     }
+    db_->forgetRolledBackDefs();
 }
 
 } // namespace vorlan::db

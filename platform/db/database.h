@@ -175,7 +175,9 @@ public:
     // Table definitions. schema is "main" or an attached alias.
     std::vector<std::string> tableNames(std::string_view schema = "main");
     bool hasTable(std::string_view name, std::string_view schema = "main");   // case-insensitive
-    TableDef tableDef(std::string_view name, std::string_view schema = "main");  // TableNotFound
+    // TableNotFound. Kept per connection while the schema's version stays: a schema change by
+    // any connection, a rollback, an attach or a detach reads it again.
+    TableDef tableDef(std::string_view name, std::string_view schema = "main");
     void createTable(const TableDef& def, std::string_view schema = "main");     // TableExists
     void dropTable(std::string_view name, std::string_view schema = "main");
     void renameTable(std::string_view from, std::string_view to, std::string_view schema = "main");
@@ -209,11 +211,20 @@ private:
     friend class Statement;
     void configure(const Options& options);
     void checkPassword(std::string_view schema, std::string_view password);
+    TableDef readTableDef(std::string_view name, std::string_view schema);
+    std::int64_t schemaVersion(std::string_view schema);
+    void forgetRolledBackDefs();
+    struct KeptDef {
+        std::string schema;
+        std::int64_t version;
+        TableDef def;
+    };
     sqlite3* db_ = nullptr;
     std::filesystem::path path_;
     int depth_ = 0;
     int savepointSeq_ = 0;
     std::unordered_map<std::string, std::unique_ptr<Statement>> cache_;
+    std::unordered_map<std::string, KeptDef> defs_;
 };
 
 // RAII transaction: rolls back unless committed.

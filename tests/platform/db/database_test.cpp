@@ -172,6 +172,49 @@ TEST(Database, AddedColumnsComeLastWithTheirDefaultAndCollation) {
     EXPECT_EQ(db.tableDef("Tr012024").indexes.size(), 2u);
 }
 
+// A table's definition is kept by the connection and read again whenever the schema changed:
+// by this connection, by another one on the same file, by a rolled-back change followed by a
+// different one, and under an alias attached to another file.
+TEST(Database, TableDefinitionFollowsEverySchemaChange) {
+    TempDir dir;
+    auto db = Database::create(dir.path() / "a.db");
+    db.createTable(sampleTable("Pl2024"));
+    ASSERT_EQ(db.tableDef("Pl2024").fields.size(), 5u);
+
+    FieldDef extra{"Nivel", FieldType::Integer, 2};
+    db.addColumn("Pl2024", extra);
+    EXPECT_TRUE(db.tableDef("pl2024").field("Nivel"));
+
+    {
+        auto otra = Database::open(dir.path() / "a.db");
+        otra.addColumn("Pl2024", FieldDef{"Grupo", FieldType::Text, 2});
+    }
+    EXPECT_TRUE(db.tableDef("Pl2024").field("Grupo"));
+
+    {
+        auto tr = db.transaction();
+        db.addColumn("Pl2024", FieldDef{"Anulada", FieldType::Text, 1});
+        EXPECT_TRUE(db.tableDef("Pl2024").field("Anulada"));
+    }  // rolled back
+    db.execute("ALTER TABLE Pl2024 ADD COLUMN Rubro TEXT");
+    const TableDef despues = db.tableDef("Pl2024");
+    EXPECT_FALSE(despues.field("Anulada"));
+    EXPECT_TRUE(despues.field("Rubro"));
+
+    auto b = Database::create(dir.path() / "b.db");
+    b.createTable(TableDef{"Pl2024", {FieldDef{"Solo", FieldType::Text, 5}}, {}});
+    auto c = Database::create(dir.path() / "c.db");
+    c.createTable(TableDef{"Pl2024", {FieldDef{"Otro", FieldType::Text, 5}}, {}});
+    b.close();
+    c.close();
+    db.attach(dir.path() / "b.db", "y");
+    EXPECT_TRUE(db.tableDef("Pl2024", "y").field("Solo"));
+    db.detach("y");
+    db.attach(dir.path() / "c.db", "y");
+    EXPECT_TRUE(db.tableDef("Pl2024", "y").field("Otro"));
+    EXPECT_THROW(db.tableDef("Falta"), DbError);
+}
+
 TEST(Database, OpeningConditions) {
     TempDir dir;
     try { Database::open(dir / "missing.db"); FAIL(); } catch (const DbError& e) { EXPECT_EQ(e.code(), jet::FileNotFound); }
