@@ -161,6 +161,8 @@ frmConfiguracionRegistro::frmConfiguracionRegistro(const common::ParametrosdeSes
         connect(t, &QTableWidget::itemChanged, this, [this, g](QTableWidgetItem* i) { celdaCambiada(g, i); });
     }
     ui->TDBGrid1->setColumnWidth(1, 160);
+    ui->TDBGrid1->setColumnWidth(2, 50);
+    for (int n = 0; n < ConfiguracionRegistro::kColumnas; ++n) ui->TDBGrid3->setColumnWidth(2 * n + 1, 60);
 
     connect(ui->cmdStandard_0, &QPushButton::clicked, this, &frmConfiguracionRegistro::cmdAceptar);
     connect(ui->cmdStandard_1, &QPushButton::clicked, this, &QDialog::reject);

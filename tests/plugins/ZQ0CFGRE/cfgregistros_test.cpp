@@ -271,6 +271,22 @@ TEST_F(Configurador, CuentaDesconocidaEnLaColumnaSieteRechazada) {
     EXPECT_EQ(s.BaseEmpresa.scalar("SELECT Cuenta7 FROM CueReporte WHERE Codigo = '06' AND Orden = 1")->toText(), "");
 }
 
+// A table whose rows cannot be read is told at opening, and the window then writes nothing:
+// an empty copy must never replace the stored rows.
+TEST_F(Configurador, TablaIlegibleNoSeReemplaza) {
+    s.BaseEmpresa.execute("ALTER TABLE TitReporte RENAME TO TitReporteAparte");
+    frmConfiguracionRegistro f(Parametros());
+    ASSERT_EQ(msgs.texts().size(), 1u);
+    EXPECT_EQ(msgs.boxes()[0].title, "Error");
+    EXPECT_NE(msgs.texts()[0].find("TitReporte"), std::string::npos) << msgs.texts()[0];
+    EXPECT_EQ(f.ui->TDBGrid1->rowCount(), 3);
+    EXPECT_FALSE(f.ui->cmdStandard_0->isEnabled());
+    EXPECT_FALSE(f.ui->cmdPlantilla->isEnabled());
+    EXPECT_FALSE(f.Configuracion().Reemplazar(s.BaseEmpresa, *std::make_unique<plugins::Archivodb>()));
+    EXPECT_EQ(s.BaseEmpresa.scalar("SELECT COUNT(*) FROM OrdReporte WHERE Codigo = '06'")->toInt(), 2);
+    EXPECT_EQ(s.BaseEmpresa.scalar("SELECT COUNT(*) FROM CueReporte WHERE Codigo = '06'")->toInt(), 2);
+}
+
 // The sales register query window opens the configurator by its registered name, over the
 // main window, on code "10" "Ventas"; accepting there replaces that code's rows.
 class ConfiguradorDesdeConsulta : public Configurador {
