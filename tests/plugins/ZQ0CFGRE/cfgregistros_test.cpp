@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -173,7 +174,11 @@ TEST_F(Configurador, AceptarReemplazaLasFilasDelCodigo) {
     teclear(f.ui->TDBGrid1, 2, 0, "8");
     EXPECT_EQ(celda(f.ui->TDBGrid1, 2, 2), "+");
     EXPECT_EQ(f.ui->TDBGrid1->rowCount(), 4);
-    f.EliminarFila(0, 0);
+    // The first row, selected by its header, goes with the Delete key.
+    f.ui->TDBGrid1->selectRow(0);
+    QKeyEvent suprimir(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QCoreApplication::sendEvent(f.ui->TDBGrid1, &suprimir);
+    EXPECT_EQ(f.ui->TDBGrid1->rowCount(), 3);
     teclear(f.ui->TDBGrid2, 1, 19, "Total");
     teclear(f.ui->TDBGrid3, 1, 20, "70");   // Cuenta11
     teclear(f.ui->TDBGrid3, 2, 12, "63");   // a new account row: Cuenta7
