@@ -3,6 +3,12 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QPalette>
+#include <QScreen>
+#include <QVariant>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -75,6 +81,49 @@ void HabilitaArreglo(bool habilitado, std::span<QWidget* const> lista) {
         if (!w) throw std::invalid_argument("Control inexistente en el arreglo");
         w->setEnabled(habilitado);
     }
+}
+
+Geometria GeometriaVista(int sw, int sh, int w, int h) {
+    const double left = (sw - w) / 8.0;
+    const double top = (sh - h) / 10.0;
+    return {static_cast<int>(left + 0.5), static_cast<int>(top + 0.5), static_cast<int>(sw - 6 * left + 0.5),
+            static_cast<int>(sh - 8 * top + 0.5)};
+}
+
+void CentrarFormulario(QWidget* ventana) {
+    if (!ventana || ventana->isMinimized()) return;
+    QScreen* pantalla = ventana->screen() ? ventana->screen() : QGuiApplication::primaryScreen();
+    if (!pantalla) return;
+    const QRect area = pantalla->availableGeometry();
+    const QSize tam = ventana->frameSize().isValid() ? ventana->frameSize() : ventana->sizeHint();
+    if (ventana->property("Tag").toString() == QStringLiteral("View")) {
+        const Geometria g = GeometriaVista(area.width(), area.height(), tam.width(), tam.height());
+        ventana->move(area.left() + g.left, area.top() + g.top);
+        ventana->resize(g.width, g.height);
+        return;
+    }
+    ventana->move(area.center() - QPoint(tam.width() / 2, tam.height() / 2));
+}
+
+void ColoresGrilla(QWidget* ventana, QAbstractItemView* grilla) {
+    if (!grilla && ventana) grilla = ventana->findChild<QAbstractItemView*>(QStringLiteral("TDBGrid1"));
+    if (!grilla) return;
+    QPalette p = grilla->palette();
+    for (auto grupo : {QPalette::Active, QPalette::Inactive}) {
+        p.setColor(grupo, QPalette::Base, QColor(255, 255, 255));
+        p.setColor(grupo, QPalette::AlternateBase, QColor(255, 255, 192));
+        p.setColor(grupo, QPalette::Highlight, QColor(0, 0, 64));
+        p.setColor(grupo, QPalette::HighlightedText, QColor(255, 255, 255));
+    }
+    grilla->setPalette(p);
+    grilla->setAlternatingRowColors(true);
+}
+
+RelojDeArena::RelojDeArena() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+RelojDeArena::~RelojDeArena() { QApplication::restoreOverrideCursor(); }
+
+bool CursorOcupadoVisible() {
+    return QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
 }
 
 } // namespace vorlan::common

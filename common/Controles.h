@@ -1,9 +1,12 @@
 #pragma once
 // Clearing and switching whole groups of a window's controls by the prefix of their names:
-// "txt" text boxes, "cmb" combos, "op" option buttons, "lbl" labels.
+// "txt" text boxes, "cmb" combos, "op" option buttons, "lbl" labels; the placement of a window,
+// the standard grid look and the busy pointer, which the main program's windows and the
+// plug-ins' share.
 #include <initializer_list>
 #include <span>
 
+class QAbstractItemView;
 class QWidget;
 
 namespace vorlan::common {
@@ -20,5 +23,29 @@ void HabilitaArreglo(bool habilitado, std::span<QWidget* const> controles);
 inline void HabilitaArreglo(bool habilitado, std::initializer_list<QWidget*> controles) {
     HabilitaArreglo(habilitado, std::span<QWidget* const>(controles.begin(), controles.size()));
 }
+
+// Places a window: centred on its screen; a window whose property "Tag" is "View" takes the
+// view geometry instead (left = (SW - W) / 8, top = (SH - H) / 10, width SW - 6 left, height
+// SH - 8 top). A minimised window stays where it is.
+void CentrarFormulario(QWidget* ventana);
+// The view geometry of a window of size (w, h) on an area of size (sw, sh): left, top, width, height.
+struct Geometria { int left, top, width, height; };
+Geometria GeometriaVista(int sw, int sh, int w, int h);
+
+// The standard grid look: white rows alternating with pale yellow (255, 255, 192), the current
+// row in white on dark navy (0, 0, 64). Without a grid, the window's grid "TDBGrid1".
+void ColoresGrilla(QWidget* ventana, QAbstractItemView* grilla = nullptr);
+
+// The hourglass pointer for the length of a scope.
+class RelojDeArena {
+public:
+    RelojDeArena();
+    ~RelojDeArena();
+    RelojDeArena(const RelojDeArena&) = delete;
+    RelojDeArena& operator=(const RelojDeArena&) = delete;
+};
+
+// True while the hourglass pointer shows (the choices of the selection dialogs then do nothing).
+bool CursorOcupadoVisible();
 
 } // namespace vorlan::common

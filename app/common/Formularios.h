@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Controles.h"
 #include "db/value.h"
 
 class QAbstractButton;
@@ -22,10 +23,13 @@ struct NivelesEmpresa;
 
 namespace vorlan::app {
 
-// Places a window: centred on its screen; a window whose property "Tag" is "View" takes the
-// view geometry instead (left = (SW - W) / 8, top = (SH - H) / 10, width SW - 6 left, height
-// SH - 8 top). A minimised window stays where it is.
-void CentrarFormulario(QWidget* ventana);
+// Placement, the grid look and the busy pointer are the shared control helpers'.
+using common::CentrarFormulario;
+using common::ColoresGrilla;
+using common::CursorOcupadoVisible;
+using common::Geometria;
+using common::GeometriaVista;
+
 // The drop-down lists of a window that have no fixed width take the room of `caracteres`
 // characters whatever their texts (a long text is cut in the box) and open wide enough to show
 // every text whole, up to the screen's width (measured as the user reaches for the list).
@@ -33,14 +37,6 @@ void AjustarListas(QWidget* ventana, int caracteres);
 // An edit button of a list window (0 new, 1 modify, 2 delete) as a picture with its tip ("Nuevo",
 // "Modificar", "Eliminar"); Alt and the button's digit press it.
 void BotonEdicion(QAbstractButton* boton, int indice);
-// The view geometry of a window of size (w, h) on an area of size (sw, sh): left, top, width, height.
-struct Geometria { int left, top, width, height; };
-Geometria GeometriaVista(int sw, int sh, int w, int h);
-
-// The standard grid look: white rows alternating with pale yellow (255, 255, 192), the current
-// row in white on dark navy (0, 0, 64). Without a grid, the window's grid "TDBGrid1".
-void ColoresGrilla(QWidget* ventana, QAbstractItemView* grilla = nullptr);
-
 // The display text of a date cell: "DD-MM-YYYY"; blank for no value and for the empty date
 // (01/01/1980). A value that is not a date gives no text (nullopt): the cell shows it as it is.
 std::optional<std::string> FormatoFecha(const db::Value& valor);
@@ -80,8 +76,5 @@ public:
 private:
     shell::clsStack* pila_;
 };
-
-// True while the hourglass pointer shows (the choices of the selection dialogs then do nothing).
-bool CursorOcupadoVisible();
 
 } // namespace vorlan::app

@@ -11,6 +11,7 @@
 
 #include "ConexionADO.h"
 #include "grilla/BotonBuscar.h"
+#include "grilla/Grilla.h"
 #include "database/TablasEmpresa.h"
 #include "listgrid/ConsultasListas.h"
 #include "session/ParametrosSesion.h"
@@ -36,23 +37,29 @@ private:
     Ranura& r_;
 };
 
-// The find dialog over the search's values; the chosen key and line order, or both empty.
+// The find dialog over the search's values; the chosen key and line order, or both empty. The
+// session's dialog result and the journal line's order are left as the dialog's openers read them.
 ResultadoBusqueda abrirBotonBuscar(shell::Sesion& s, const ParametrosBusqueda& p, QWidget* owner) {
-    BotonBuscar d(s, owner);
+    BotonBuscar d(*p.adoCnTmp, owner);
     d.setWindowTitle(QString::fromStdString(p.caption));
     d.sSqlString = p.sSqlString;
     d.sWhere = p.sWhere;
     d.sGroupBy = p.sGroupBy;
     d.sOrderBy = p.sOrderBy;
     d.sKey = p.sKey;
-    d.sFileLayout = p.sFileLayout;
+    d.sFileLayout = ArchivoDisenoGrilla(s, p.sFileLayout);
     d.sLayout = p.sLayout;
-    d.adoCnTmp = p.adoCnTmp;
+    // A find over journal lines also hands back the chosen line by its stored key.
+    if (db::text::equalsNoCase(p.sFileLayout, "Transacciones.grx")) d.sKeyAux = "Registro";
+    d.sNiveles = s.NivelesCuenta.Niveles;
+    d.iLongCta = s.NivelesCuenta.LongitudCuenta;
     d.LoaderFieldsSearch();
     s.ResultadoDialogo.clear();
     RetornoDialogoAux.clear();
-    MostrarDialogoModal()(d);
-    return {s.ResultadoDialogo, RetornoDialogoAux};
+    const common::ResultadoBusqueda r = common::MostrarBusqueda(d);
+    s.ResultadoDialogo = r.clave;
+    RetornoDialogoAux = r.aux;
+    return {r.clave, r.aux};
 }
 
 ResultadoBusqueda abrir(shell::Sesion& s, const ParametrosBusqueda& p) {

@@ -116,13 +116,12 @@ TEST_F(BusquedaTest, FindDialogComparesAmountColumnsAsAmounts) {
     for (const auto& c : casos) {
         SCOPED_TRACE(std::string(c.texto) + " in " + c.columna);
         msgs.clear();
-        app::BotonBuscar b(s);
+        app::BotonBuscar b(s.BaseEmpresa);
         b.sSqlString = "SELECT Orden, Cuenta, Debe, Haber FROM Montos";
         b.sKey = "Cuenta";
         b.sOrderBy = "Orden";
-        b.sFileLayout = "Busquedas.grx";
+        b.sFileLayout = app::ArchivoDisenoGrilla(s, "Busquedas.grx");
         b.sLayout = "Lineas";
-        b.adoCnTmp = &s.BaseEmpresa;
         b.LoaderFieldsSearch();
         b.txtTexto->setText(QString::fromUtf8(c.texto));
         if (*c.columna) {

@@ -1,4 +1,4 @@
-#include "common/FiltroTeclas.h"
+#include "FiltroTeclas.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -6,7 +6,7 @@
 
 #include "clsCadenas.h"
 
-namespace vorlan::app {
+namespace vorlan::common {
 
 FiltroTeclas::FiltroTeclas(std::vector<int> codigos, QObject* parent) : QObject(parent), codigos_(std::move(codigos)) {
     setObjectName(QStringLiteral("FiltroTeclas"));
@@ -24,7 +24,7 @@ bool FiltroTeclas::eventFilter(QObject* objeto, QEvent* evento) {
     if (puntos.size() != 1 || puntos[0] < 32) return false;
     int codigo = static_cast<int>(puntos[0]);
     const int original = codigo;
-    common::clsCadenas::FiltroTecla(codigo, std::span<const int>(codigos_.data(), codigos_.size()));
+    clsCadenas::FiltroTecla(codigo, std::span<const int>(codigos_.data(), codigos_.size()));
     if (codigo == original) return false;
     if (codigo == 0) return true;   // the key is dropped
     const char32_t nuevo = static_cast<char32_t>(codigo);
@@ -48,4 +48,4 @@ std::vector<int> FiltroDeControl(const QWidget* control) {
     return {};
 }
 
-} // namespace vorlan::app
+} // namespace vorlan::common

@@ -6,7 +6,7 @@
 
 class QWidget;
 
-namespace vorlan::app {
+namespace vorlan::common {
 
 class FiltroTeclas : public QObject {
     Q_OBJECT
@@ -28,4 +28,11 @@ FiltroTeclas* InstalarFiltroTecla(QWidget* control, std::vector<int> codigos);
 // The filter codes installed on a control; empty when it has no key filter.
 std::vector<int> FiltroDeControl(const QWidget* control);
 
+} // namespace vorlan::common
+
+// The main program's windows name the filter in their own namespace.
+namespace vorlan::app {
+using common::FiltroDeControl;
+using common::FiltroTeclas;
+using common::InstalarFiltroTecla;
 } // namespace vorlan::app

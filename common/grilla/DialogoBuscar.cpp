@@ -1,4 +1,4 @@
-#include "grilla/BotonBuscar.h"
+#include "common/grilla/DialogoBuscar.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -10,22 +10,16 @@
 #include <QRadioButton>
 #include <algorithm>
 
+#include "CajasNumero.h"
+#include "Controles.h"
+#include "FiltroTeclas.h"
+#include "Mensajes.h"
 #include "clsCadenas.h"
-#include "common/FiltroTeclas.h"
-#include "common/Formularios.h"
-#include "common/CajasNumero.h"
-#include "common/Mensajes.h"
 #include "db/numero.h"
-#include "common/clsStack.h"
 #include "db/text.h"
-#include "session/Sesion.h"
 #include "ui/messages.h"
 
-namespace vorlan::app {
-
-std::string RetornoDialogoAux;
-
-std::function<void(QDialog&)>& MostrarDialogoModal() { return ui::modalDialogs(); }
+namespace vorlan::common {
 
 namespace {
 
@@ -35,7 +29,7 @@ bool sinBusquedaGlobal(const std::string& campo) {
 
 } // namespace
 
-BotonBuscar::BotonBuscar(shell::Sesion& s, QWidget* parent) : QDialog(parent), s_(s) {
+BotonBuscar::BotonBuscar(db::Database& base, QWidget* parent) : QDialog(parent), base_(base) {
     setObjectName("BotonBuscar");
     auto* v = new QGridLayout(this);
     auto* etiqueta = new QLabel(QStringLiteral("&Texto de Búsqueda"), this);
@@ -80,7 +74,7 @@ BotonBuscar::BotonBuscar(shell::Sesion& s, QWidget* parent) : QDialog(parent), s
     });
     connect(cmdStandard[0], &QPushButton::clicked, this, &BotonBuscar::Buscar);
     connect(cmdStandard[1], &QPushButton::clicked, this, [this] {
-        s_.ResultadoDialogo.clear();
+        resultado_ = {};
         reject();
     });
     connect(cmdStandard[2], &QPushButton::clicked, this, &BotonBuscar::Seleccionar);
@@ -101,7 +95,7 @@ BotonBuscar::BotonBuscar(shell::Sesion& s, QWidget* parent) : QDialog(parent), s
 }
 
 void BotonBuscar::LoaderFieldsSearch() {
-    grid_->LayoutFileName = ArchivoDisenoGrilla(s_, sFileLayout);
+    grid_->LayoutFileName = sFileLayout;
     grid_->LayoutName = sLayout;
     grid_->LoadLayout();
     grid_->modelo().setColoresEstandar(true);
@@ -121,8 +115,8 @@ void BotonBuscar::LoaderFieldsSearch() {
 
 std::vector<std::string> BotonBuscar::columnasSentencia() const {
     std::vector<std::string> r;
-    if (!adoCnTmp) return r;
-    auto st = adoCnTmp->prepare(sSqlString);
+    if (!base_.isOpen()) return r;
+    auto st = base_.prepare(sSqlString);
     for (int i = 0; i < st.columnCount(); ++i) r.push_back(st.columnName(i));
     return r;
 }
@@ -137,8 +131,8 @@ bool conocida(const std::vector<std::string>& columnas, const std::string& campo
 } // namespace
 
 bool BotonBuscar::columnaImporte(const std::string& campo) const {
-    if (!adoCnTmp) return false;
-    auto st = adoCnTmp->prepare(sSqlString);
+    if (!base_.isOpen()) return false;
+    auto st = base_.prepare(sSqlString);
     for (int i = 0; i < st.columnCount(); ++i)
         if (db::text::equalsNoCase(st.columnName(i), campo)) return db::text::equalsNoCase(st.columnDeclType(i), "CURRENCY");
     return false;
@@ -213,7 +207,7 @@ void BotonBuscar::Buscar() {
             if (importe || cmbBusqueda->currentData().toInt() == 1) {
                 const int decimales = importe ? 4 : kDecimalesNumero;
                 if (!db::LeerNumero(sTextoBusqueda, decimales).valido()) {
-                    RechazarNumero(campo, sTextoBusqueda, decimales);
+                    app::RechazarNumero(campo, sTextoBusqueda, decimales);
                     txtTexto->setFocus();
                     return;
                 }
@@ -228,14 +222,14 @@ void BotonBuscar::Buscar() {
     std::vector<std::string> campos;
     // A condition that cannot be built (no searchable column, a text that is no number or date)
     // ends like a search without rows.
-    if (!condicion.empty() && adoCnTmp) {
+    if (!condicion.empty() && base_.isOpen()) {
         std::string sql = sSqlString + " WHERE " +
                           (db::text::trim(sWhere).empty() ? condicion : sWhere + " AND (" + condicion + ")");
         if (!db::text::trim(sGroupBy).empty()) sql += " GROUP BY " + sGroupBy;
         if (!db::text::trim(sOrderBy).empty()) sql += " ORDER BY " + sOrderBy;
-        CursorEspera espera(s_.PilaCursor[0].get());
+        RelojDeArena espera;
         try {
-            auto st = adoCnTmp->prepare(sql);
+            auto st = base_.prepare(sql);
             st.bindAll(parametros);
             for (int i = 0; i < st.columnCount(); ++i) campos.push_back(st.columnName(i));
             while (st.step()) {
@@ -248,7 +242,8 @@ void BotonBuscar::Buscar() {
         }
     }
     if (filas.empty()) {
-        ShowStandardMessage(3);
+        if (sMensajeSinFilas.empty()) app::ShowStandardMessage(3);
+        else app::MsgError(sMensajeSinFilas);
         txtTexto->setFocus();
         cmdStandard[2]->setEnabled(false);
         return;
@@ -266,18 +261,18 @@ void BotonBuscar::Buscar() {
 
 void BotonBuscar::Seleccionar() {
     if (CursorOcupadoVisible()) return;
-    s_.ResultadoDialogo.clear();
+    resultado_ = {};
     int fila = grid_->Bookmark();
     int columna = grid_->ColumnaArreglo(grid_->ColumnIndex(sKey));
     auto a = grid_->Array();
     if (fila < 0 || columna < 0 || !a || fila >= a->Count(1) || columna >= a->Count(2)) return;
     const db::Value& v = a->Value(fila, columna);
     if (v.isNull() || v.isEmpty()) return;
-    s_.ResultadoDialogo = v.toText();
-    if (db::text::equalsNoCase(sFileLayout, "Transacciones.grx")) {
-        // The journal line chosen, by its stored key: the number it shows may be another line's.
-        const int linea = grid_->ColumnaArreglo(grid_->ColumnIndex("Registro"));
-        if (linea >= 0 && linea < a->Count(2)) RetornoDialogoAux = a->Value(fila, linea).toText();
+    resultado_.clave = v.toText();
+    if (!sKeyAux.empty()) {
+        // The second column by its stored value: the one shown may be another row's (a number).
+        const int aux = grid_->ColumnaArreglo(grid_->ColumnIndex(sKeyAux));
+        if (aux >= 0 && aux < a->Count(2)) resultado_.aux = a->Value(fila, aux).toText();
     }
     accept();
 }
@@ -289,9 +284,8 @@ void BotonBuscar::OrdenarPor(int columna) {
 
 QString BotonBuscar::formato(int columna, const db::Value& v) const {
     std::string caption = grid_->Caption(columna);
-    if (caption == "Cuenta" && !s_.NivelesCuenta.Niveles.empty())
-        return QString::fromStdString(
-            common::clsCadenas::FormatoCuenta(v.toText(), s_.NivelesCuenta.Niveles, s_.NivelesCuenta.LongitudCuenta));
+    if (caption == "Cuenta" && !sNiveles.empty())
+        return QString::fromStdString(clsCadenas::FormatoCuenta(v.toText(), sNiveles, iLongCta));
     if (caption == "Fecha Documento" || caption == "Vencimiento" || caption == "Fecha") {
         if (v.kind() == db::Value::Kind::Date) return QString::fromStdString(v.toDate().format("dd-mm-yyyy"));
         if (v.isText())
@@ -305,4 +299,9 @@ QString BotonBuscar::formato(int columna, const db::Value& v) const {
     return QString::fromStdString(v.toText());
 }
 
-} // namespace vorlan::app
+ResultadoBusqueda MostrarBusqueda(BotonBuscar& dialogo) {
+    ui::modalDialogs()(dialogo);
+    return dialogo.Resultado();
+}
+
+} // namespace vorlan::common
