@@ -12,6 +12,10 @@
 #include "ZQ0ARCDB/Archivodb.h"
 #include "yearchange/cambio/CambiodeAno.h"
 #include "empresa_contable.h"
+#include "host/Herramientas.h"
+#include "principal_prueba.h"
+#include "shell/startup/Entorno.h"
+#include "shell/startup/Inicio.h"
 #include "ui_CambiodeAno.h"
 
 namespace vorlan::test {
@@ -331,6 +335,35 @@ TEST_F(CambioAnio, BalanceFacesReadTheAccumulatedBalance) {
     EXPECT_EQ(v->ViewSaldoActivo(c, a, t, n, "AN2024", 3, 4, 1).raw(), st.columnInt(6));
     EXPECT_EQ(v->ViewSaldoActivo(c, a, t, n, "AN2024", 4, 4).raw(), st.columnInt(7));
     EXPECT_EQ(v->ViewSaldoActivo(c, "99999", t, n, "AN2024").raw(), 0);
+}
+
+// The main window's command opens a new window on every click, modal over the main window, and
+// releases it when it closes.
+TEST_F(CambioAnio, TheCommandOpensANewWindowOnEveryClick) {
+    shell::Entorno entorno;
+    auto principal = std::make_unique<app::Principal>();
+    yearchange::RegistrarCambiodeAno(escribe());
+    shell::registrosComandos().back()(*principal, s, entorno);
+    shell::registrosComandos().pop_back();
+    std::vector<std::string> abiertas;
+    std::vector<const QDialog*> instancias;
+    principal->mostrarDialogo = [&](QDialog& d) {
+        if (auto* v = dynamic_cast<CambiodeAno*>(&d)) {
+            abiertas.push_back(v->windowTitle().toStdString());
+            EXPECT_EQ(v->parentWidget(), principal.get());
+            instancias.push_back(&d);
+        }
+        d.reject();
+    };
+    principal->herramientas().setEnabled("CambiodeAño", true);
+    EXPECT_TRUE(principal->tieneComando("CambiodeAño"));
+    ASSERT_TRUE(principal->ActiveBar31_ToolClick("CambiodeAño"));
+    principal->ActiveBar31_ToolClick("CambiodeAño");
+    ASSERT_EQ(abiertas.size(), 2u);
+    EXPECT_EQ(abiertas[0], "Copiado de Archivos al siguiente Ejercicio Apertura 2025");
+    EXPECT_TRUE(principal->findChildren<CambiodeAno*>().empty());
+    EXPECT_FALSE(fs::exists(destino()));
+    CerrarPrincipal(principal);
 }
 
 } // namespace
