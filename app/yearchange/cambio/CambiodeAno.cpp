@@ -29,14 +29,6 @@ W* control(QWidget* ventana, const char* arreglo, int i) {
     return ventana->findChild<W*>(QStringLiteral("%1_%2").arg(QLatin1String(arreglo)).arg(i));
 }
 
-// Hourglass pointer for the lifetime of the object.
-struct Ocupado {
-    Ocupado() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Ocupado() { QApplication::restoreOverrideCursor(); }
-    Ocupado(const Ocupado&) = delete;
-    Ocupado& operator=(const Ocupado&) = delete;
-};
-
 } // namespace
 
 CambiodeAno::CambiodeAno(shell::Sesion& s, FuncionTraspaso traspaso, QWidget* parent)
@@ -73,7 +65,15 @@ void CambiodeAno::cargar() {
 
         using namespace shell::tabla;
         int i = 0;
-        for (int t : {Pl, Sa, Ex, SN, SE, AN, AE}) tablasSaldo_[static_cast<std::size_t>(i++)] = s_.ArchivosEmpresa[static_cast<std::size_t>(t)];
+        for (int t : {Pl, Sa, Ex, SN, SE, AN, AE}) {
+            const std::string& nombre = s_.ArchivosEmpresa[static_cast<std::size_t>(t)];
+            if (!s_.BaseEmpresa.hasTable(nombre)) {
+                app::MsgError("No se encuentra la tabla " + nombre + " de la base de datos de la empresa.");
+                cerrarAlActivar_ = true;
+                return;
+            }
+            tablasSaldo_[static_cast<std::size_t>(i++)] = nombre;
+        }
 
         // The next year is only read here: nothing is made before "Aceptar".
         const auto archivo = RutaAnoSiguiente(s_, anoSiguiente_);
@@ -167,7 +167,7 @@ void CambiodeAno::cmdStandard_Click(int index) {
     ui->Label2->clear();
     ResultadoCambio r;
     {
-        Ocupado ocupado;
+        app::CursorEspera espera(s_.PilaCursor[0].get());
         r = CambiarAnio(s_, pedido, traspaso_,
                         [this](const std::string& t, int v, int m) { avance(t, v, m); });
     }

@@ -40,6 +40,7 @@ public:
     // The balance reader of accounts and documents, up to the processing period.
     const common::clsViewSaldos& Saldos() const { return *saldos_; }
 
+    const std::array<std::string, 7>& TablasSaldo() const { return tablasSaldo_; }
     const std::string& AnoSiguiente() const { return anoSiguiente_; }
     bool CerrarAlActivar() const { return cerrarAlActivar_; }
 
@@ -59,8 +60,8 @@ private:
     bool cerrarAlActivar_ = false;
     bool activado_ = false;
     bool plan2020_ = false;
-    // The processing year's balance tables the carry-over reads: chart, accounts MN and ME,
-    // documents MN and ME, fixed assets MN and ME.
+    // The processing year's tables the carry-over reads, checked at load: chart, accounts MN and
+    // ME, documents MN and ME, fixed assets MN and ME.
     std::array<std::string, 7> tablasSaldo_;
     std::unique_ptr<common::clsViewSaldos> saldos_;
     std::unique_ptr<common::clsCalculoSaldos> calculo_;

@@ -198,6 +198,14 @@ TEST_F(CambioAnio, HeldTablesOrHeldNextYearShowMessage20AndClose) {
         otra.executeScript("ROLLBACK");
     }
     msgs.clear();
+    {   // a balance table the carry-over reads is missing: said at load, and the window closes
+        s.BaseEmpresa.execute("ALTER TABLE AE2024 RENAME TO AE2024x");
+        auto v = ventana(escribe());
+        EXPECT_TRUE(v->CerrarAlActivar());
+        EXPECT_EQ(msgs.texts(), std::vector<std::string>{"No se encuentra la tabla AE2024 de la base de datos de la empresa."});
+        s.BaseEmpresa.execute("ALTER TABLE AE2024x RENAME TO AE2024");
+    }
+    msgs.clear();
     ASSERT_NO_FATAL_FAILURE(anoSiguienteExistente());
     const std::string antes = bytes(destino());
     auto otra = db::Database::open(destino(), "qzk");
