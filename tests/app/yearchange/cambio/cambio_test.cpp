@@ -262,6 +262,8 @@ TEST_F(CambioAnio, SuccessRenamesTheWorkingFileOverTheNextYear) {
     ASSERT_FALSE(v->CerrarAlActivar());
     caja(*v, 2)->setChecked(false);
     caja(*v, 9)->setChecked(true);
+    ASSERT_FALSE(caja(*v, 7)->isEnabled());   // no groupings in 2024: a tick there passes nothing
+    caja(*v, 7)->setChecked(true);
     v->ui->cmdStandard_0->click();
     EXPECT_EQ(msgs.texts(), std::vector<std::string>{kProcesoCompleto});
     EXPECT_EQ(v->result(), QDialog::Accepted);
@@ -271,7 +273,7 @@ TEST_F(CambioAnio, SuccessRenamesTheWorkingFileOverTheNextYear) {
     EXPECT_EQ(pedidos[0].anioSiguiente, "2025");
     EXPECT_TRUE(pedidos[0].grupos[0]);
     EXPECT_FALSE(pedidos[0].grupos[2]);
-    EXPECT_FALSE(pedidos[0].grupos[7] && !caja(*v, 7)->isEnabled());
+    EXPECT_FALSE(pedidos[0].grupos[7]);
     EXPECT_TRUE(pedidos[0].grupos[9]);
     EXPECT_FALSE(pedidos[0].planDeCuentas2020);
     EXPECT_FALSE(fs::exists(temporal()));
