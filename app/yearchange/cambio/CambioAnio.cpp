@@ -1,5 +1,7 @@
 #include "yearchange/cambio/CambioAnio.h"
 
+#include <cstdio>
+#include <random>
 #include <stdexcept>
 
 #include "database/Copia.h"
@@ -22,9 +24,20 @@ constexpr std::array<const char*, 8> kPrefijos = {"Au", "Do", "Vo", "Ba", "Pl", 
 // A held file is answered at once rather than after the usual wait.
 constexpr int kEsperaBloqueoMs = 250;
 
-// The working file of the next year, beside its target, and its rollback journal.
-fs::path rutaTemporal(const fs::path& destino) { return destino.parent_path() / (destino.filename().string() + ".nuevo"); }
+// The working file of one run, beside its target: a name of its own, so that a run never takes
+// another's working file.
+fs::path rutaTemporal(const fs::path& destino) {
+    std::random_device azar;
+    for (;;) {
+        char marca[9];
+        std::snprintf(marca, sizeof marca, "%08x", static_cast<unsigned>(azar()));
+        fs::path p = destino.parent_path() / (destino.filename().string() + "." + marca + ".nuevo");
+        std::error_code ec;
+        if (!fs::exists(p, ec)) return p;
+    }
+}
 
+// A working file and its rollback journal.
 void borrar(const fs::path& archivo) {
     std::error_code ec;
     fs::remove(archivo, ec);
@@ -106,9 +119,6 @@ ResultadoCambio CambiarAnio(shell::Sesion& s, const PedidoTraspaso& pedido, cons
     try {
         if (!s.GestorBases) throw std::logic_error("Sin gestor de bases de datos");
         const fs::path destino = RutaAnoSiguiente(s, pedido.anioSiguiente);
-        temporal = rutaTemporal(destino);
-        borrar(temporal);   // a working file left by an interrupted run
-
         // The existing next year is held (write lock) for the whole run, so that no other
         // workstation changes it between the copy and the rename.
         std::optional<db::Database> existente;
@@ -122,8 +132,9 @@ ResultadoCambio CambiarAnio(shell::Sesion& s, const PedidoTraspaso& pedido, cons
             return r;
         }
 
+        temporal = rutaTemporal(destino);
         if (existente) {
-            fs::copy_file(destino, temporal, fs::copy_options::overwrite_existing);
+            fs::copy_file(destino, temporal);
             db::Database::Options o;
             o.password = s.ClaveBase;
             nueva = db::Database::open(temporal, o);

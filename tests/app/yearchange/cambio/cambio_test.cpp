@@ -45,7 +45,12 @@ bool contiene(const std::vector<std::string>& textos, const std::string& parte) 
 class CambioAnio : public EmpresaContable {
 protected:
     fs::path destino() const { return s.CarpetaDatos / ("D" + std::string(kCodigo) + "25.db"); }
-    fs::path temporal() const { return fs::path(destino().string() + ".nuevo"); }
+    // Whether a working file (or its journal) of a run is left in the data folder.
+    bool quedanTemporales() const {
+        for (const auto& f : fs::directory_iterator(s.CarpetaDatos))
+            if (f.path().filename().string().find(".nuevo") != std::string::npos) return true;
+        return false;
+    }
 
     // The passing as it would write: one opening line into the working file.
     FuncionTraspaso escribe() {
@@ -246,7 +251,7 @@ TEST_F(CambioAnio, FailedPassingLeavesTheNextYearAsItWas) {
             if (existe) {
                 EXPECT_EQ(bytes(destino()), antes);
             }
-            EXPECT_FALSE(fs::exists(temporal()));
+            EXPECT_FALSE(quedanTemporales());
             ASSERT_EQ(msgs.boxes().size(), 1u);
             EXPECT_EQ(msgs.boxes()[0].text, "No se pudo pasar al año 2025.\nFallo en Bancos");
             EXPECT_EQ(msgs.boxes()[0].icon, ui::Icon::Critical);
@@ -269,14 +274,17 @@ TEST_F(CambioAnio, SuccessRenamesTheWorkingFileOverTheNextYear) {
     EXPECT_EQ(v->result(), QDialog::Accepted);
     // The passing ran on the working file, with the ticked groups.
     ASSERT_EQ(pedidos.size(), 1u);
-    EXPECT_EQ(archivos[0].filename(), temporal().filename());
+    const std::string trabajo = archivos[0].filename().string();
+    EXPECT_EQ(archivos[0].parent_path(), destino().parent_path());
+    EXPECT_EQ(trabajo.rfind(destino().filename().string() + ".", 0), 0u) << trabajo;
+    EXPECT_TRUE(trabajo.ends_with(".nuevo")) << trabajo;
     EXPECT_EQ(pedidos[0].anioSiguiente, "2025");
     EXPECT_TRUE(pedidos[0].grupos[0]);
     EXPECT_FALSE(pedidos[0].grupos[2]);
     EXPECT_FALSE(pedidos[0].grupos[7]);
     EXPECT_TRUE(pedidos[0].grupos[9]);
     EXPECT_FALSE(pedidos[0].planDeCuentas2020);
-    EXPECT_FALSE(fs::exists(temporal()));
+    EXPECT_FALSE(quedanTemporales());
 
     auto nueva = db::Database::open(destino(), "qzk");
     EXPECT_EQ(filas(nueva, "Tr012025"), 1);
