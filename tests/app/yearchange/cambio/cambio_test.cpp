@@ -269,7 +269,9 @@ TEST_F(CambioAnio, SuccessRenamesTheWorkingFileOverTheNextYear) {
     caja(*v, 9)->setChecked(true);
     ASSERT_FALSE(caja(*v, 7)->isEnabled());   // no groupings in 2024: a tick there passes nothing
     caja(*v, 7)->setChecked(true);
+    const std::string cerrado = bytes(s.BaseEmpresa.path());
     v->ui->cmdStandard_0->click();
+    EXPECT_EQ(bytes(s.BaseEmpresa.path()), cerrado);   // the closed year is only read
     EXPECT_EQ(msgs.texts(), std::vector<std::string>{kProcesoCompleto});
     EXPECT_EQ(v->result(), QDialog::Accepted);
     // The passing ran on the working file, with the ticked groups.
