@@ -128,4 +128,29 @@ private:
     clsCalculoSaldos c_;
 };
 
+// Account and document balances accumulated from the opening up to the processing period (the
+// year change).
+class clsViewSaldos {
+public:
+    clsViewSaldos(vorlan::db::Database& db, int longCta) : c_(db, longCta) {}
+    void tcMesPro(std::string_view mesProceso) { c_.Periodo(mesProceso); }
+    vorlan::db::Currency ViewSaldoCuenta(std::string_view cuenta, std::string_view auxiliar,
+                                         std::string_view centroCosto, const std::string& tabla,
+                                         std::optional<int> desde = std::nullopt,
+                                         std::optional<int> hasta = std::nullopt,
+                                         std::optional<int> lado = std::nullopt) const {
+        return c_.SaldoCuenta(cuenta, auxiliar, centroCosto, tabla, desde, hasta, lado);
+    }
+    vorlan::db::Currency ViewSaldoDocumento(std::string_view tipo, std::string_view serie, std::string_view numero,
+                                            std::string_view cuenta, std::string_view auxiliar,
+                                            const std::string& tabla, std::optional<int> desde = std::nullopt,
+                                            std::optional<int> hasta = std::nullopt,
+                                            std::optional<int> lado = std::nullopt) const {
+        return c_.SaldoDocumento(tipo, serie, numero, cuenta, auxiliar, tabla, desde, hasta, lado);
+    }
+
+private:
+    clsCalculoSaldos c_;
+};
+
 } // namespace vorlan::common

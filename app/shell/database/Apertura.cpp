@@ -4,6 +4,7 @@
 
 #include "common/clsCadenas.h"
 #include "database/Copia.h"
+#include "database/CreacionBase.h"
 #include "database/Interno.h"
 #include "database/TablasEmpresa.h"
 #include "db/text.h"
@@ -79,42 +80,49 @@ bool AbrirBaseEmpresa(Sesion& s, const fs::path& carpetaPedida, const std::strin
         // A compacted copy left without its original by an interrupted compaction is the
         // company's data: it takes the file's place instead of a new empty database.
         const fs::path copia = carpeta / (archivo.stem().string() + "N.db");
-        if (fs::exists(copia, ec)) {
-            fs::rename(copia, archivo, ec);
-        } else {
-            try {
-                db::Database::create(archivo).close();
-            } catch (const std::exception&) {
-                // the open below decides
-            }
-        }
+        if (fs::exists(copia, ec)) fs::rename(copia, archivo, ec);
     }
 
-    // RepairAndOpen sets BaseEmpresa only once the file is open: until then the previous
+    // The file is opened into BaseEmpresa only once it is open: until then the previous
     // company database stays in place for the windows that use it.
-    if (!s.GestorBases->RepairAndOpen(archivo, s.BaseEmpresa, s.ClaveBase)) {
+    if (!CrearBaseEmpresa(*s.GestorBases, archivo, s.ClaveBase, s.BaseEmpresa)) {
         cerrarPantallaInicio(s);
         if (s.enlaces.TerminarSesion) s.enlaces.TerminarSesion();
         return false;
     }
+    const OrigenBaseEmpresa origen{*s.GestorBases, s.BaseSistemaLocal, s.BaseSistema, s.NivelesCuenta.LongitudCuenta};
+    for (const std::string& error : CompletarBaseEmpresa(origen, s.BaseEmpresa, codigo)) MsgError(error);
+    return true;
+}
 
-    const int largo = s.NivelesCuenta.LongitudCuenta;
-    auto& gestor = *s.GestorBases;
-    try {
-        gestor.CopyStructCTB(s.BaseSistemaLocal, s.BaseEmpresa, "xCtbEmp", "xCtbEmp", true, largo);
-        copiarFilas(s.BaseSistema, "xCtbEmp", s.BaseEmpresa, "xCtbEmp", "Codigo = ?1", {db::Value(codigo)}, true);
-    } catch (const std::exception& e) {
-        MsgError(e.what());
-    }
-    for (const char* tabla : {"xCtbPas", "xCtbPa1"}) {
+bool CrearBaseEmpresa(plugins::Archivodb& gestor, const fs::path& archivo, const std::string& clave,
+                      db::Database& base) {
+    std::error_code ec;
+    if (!fs::exists(archivo, ec)) {
         try {
-            gestor.CopyStructCTB(s.BaseSistemaLocal, s.BaseEmpresa, tabla, tabla, true, largo);
-            copiarFilas(s.BaseSistema, tabla, s.BaseEmpresa, tabla, {}, {}, true);
-        } catch (const std::exception& e) {
-            MsgError(e.what());
+            db::Database::create(archivo).close();
+        } catch (const std::exception&) {
+            // the open below decides
         }
     }
-    return true;
+    return gestor.RepairAndOpen(archivo, base, clave);
+}
+
+std::vector<std::string> CompletarBaseEmpresa(const OrigenBaseEmpresa& o, db::Database& base,
+                                              const std::string& codigo) {
+    std::vector<std::string> errores;
+    auto copiar = [&](const char* tabla, const std::string& condicion, const std::vector<db::Value>& valores) {
+        try {
+            o.gestor.CopyStructCTB(o.modelos, base, tabla, tabla, true, o.largoCuenta);
+            copiarFilas(o.sistema, tabla, base, tabla, condicion, valores, true);
+        } catch (const std::exception& e) {
+            errores.emplace_back(e.what());
+        }
+    };
+    copiar("xCtbEmp", "Codigo = ?1", {db::Value(codigo)});
+    copiar("xCtbPas", {}, {});
+    copiar("xCtbPa1", {}, {});
+    return errores;
 }
 
 bool AbrirBaseSistema(Sesion& s, const fs::path& raiz) {

@@ -1,4 +1,5 @@
 #include "database/VerificarEstructura.h"
+#include "database/CreacionBase.h"
 
 #include <algorithm>
 #include <functional>
@@ -27,13 +28,15 @@ bool empiezaCon(const std::string& texto, std::string_view prefijo) {
 
 class Verificacion {
 public:
-    Verificacion(Sesion& s, db::Database& modelos, db::Database& empresa)
-        : s_(s), m_(modelos), e_(empresa), g_(*s.GestorBases) {}
+    Verificacion(plugins::Archivodb& gestor, db::Database& modelos, db::Database& empresa,
+                 const NivelesEmpresa& niveles, std::string_view ano, std::string_view mes)
+        : m_(modelos), e_(empresa), g_(gestor), niveles_(niveles), nombres_(nombresTablas(ano, mes)), ano_(ano),
+          mes_(mes), largo_(niveles.LongitudCuenta) {}
 
     void ejecutar();
 
 private:
-    const std::string& t(int indice) const { return s_.ArchivosEmpresa[static_cast<std::size_t>(indice)]; }
+    const std::string& t(int indice) const { return nombres_.archivos[static_cast<std::size_t>(indice)]; }
 
     // A step that failed after its failure was shown: undone, and the run goes on.
     struct PasoFallido {};
@@ -93,44 +96,25 @@ private:
         return st.step() ? st.columnInt(0) : 0;
     }
 
-    void leerEmpresa();
     void sembrarVouchers();
     void sembrarPlan();
     void completarReportes();
     void completarTitulos();
-    void leerBloqueo();
     void actualizarMeses();
 
-    Sesion& s_;
     db::Database& m_;
     db::Database& e_;
     plugins::Archivodb& g_;
+    const NivelesEmpresa& niveles_;
+    const NombresTablas nombres_;
+    const std::string ano_;
+    const std::string mes_;
     int largo_ = 0;
 };
 
-void Verificacion::leerEmpresa() {
-    auto fila = e_.prepare("SELECT Niveles, INiveles, ENiveles FROM xCtbEmp ORDER BY rowid LIMIT 1");
-    if (!fila.step()) throw std::runtime_error("No se encuentra el registro de la empresa en xCtbEmp");
-    auto& n = s_.NivelesCuenta;
-    n.Niveles = db::text::trim(common::clsCadenas::LeerCampo(fila, 0).toText());
-    n.INiveles = db::text::trim(common::clsCadenas::LeerCampo(fila, 1).toText());
-    n.ENiveles = db::text::trim(common::clsCadenas::LeerCampo(fila, 2).toText());
-    fila = db::Statement();
-    try {
-        leerCredencialesPortal(s_, e_);
-    } catch (const std::runtime_error& ex) {
-        // The installation key cannot be read or the stored value does not decrypt: the company
-        // opens without portal credentials.
-        if (dynamic_cast<const db::DbError*>(&ex)) throw;
-        MsgError(ex.what());
-    }
-    n = NivelesEmpresa::Desde(n.Niveles, n.INiveles, n.ENiveles);
-    largo_ = n.LongitudCuenta;
-}
-
 // Voucher types and their entry lines, for the level strings that the templates are made for.
 void Verificacion::sembrarVouchers() {
-    const std::string& niveles = s_.NivelesCuenta.Niveles;
+    const std::string& niveles = niveles_.Niveles;
     if (!empiezaCon(niveles, "2111")) return;   // "21112" begins with "2111" as well
     paso([&] {
         if (contar(t(tabla::MVo)) != 0) return;
@@ -145,7 +129,7 @@ void Verificacion::sembrarVouchers() {
 
 // The chart of accounts and its destination lines, chosen by the level string.
 void Verificacion::sembrarPlan() {
-    const std::string& niveles = s_.NivelesCuenta.Niveles;
+    const std::string& niveles = niveles_.Niveles;
     paso([&] {
         if (contar(t(tabla::Pl)) != 0) return;
         int longitudMaxima = 2;   // "Longitud <= n"; 0 = every row
@@ -262,24 +246,14 @@ void Verificacion::actualizarMeses() {
     for (const auto& [prefijo, modelo] : {std::pair{"Tr", "xCtbTra"}, std::pair{"MTr", "xCtbMTra"}})
         for (int p = 1; p <= 14; ++p) {
             const std::string tabla =
-                prefijo + common::clsCadenas::PadLeft(std::to_string(p), 2, "0") + s_.AnoProceso;
+                prefijo + common::clsCadenas::PadLeft(std::to_string(p), 2, "0") + ano_;
             if (e_.hasTable(tabla)) actualizar(modelo, tabla);
         }
-}
-
-void Verificacion::leerBloqueo() {
-    const int mes = std::stoi(s_.MesProceso);
-    const std::string columna = common::clsCadenas::NombreMes(mes - 1);
-    auto st = e_.prepare("SELECT " + db::quoteName(columna) + " FROM xCtbCierres WHERE " + db::quoteName("Año") +
-                         " = ?1");
-    st.bind(1, s_.AnoProceso);
-    s_.MesBloqueado = st.step() ? static_cast<std::int16_t>(common::clsCadenas::LeerCampo(st, 0).toInt()) : 0;
 }
 
 // Tables are created and seeded in a fixed order; each table is created only when missing and
 // seeded only when empty, so a complete database costs one count per seeded table.
 void Verificacion::ejecutar() {
-    leerEmpresa();
     crear("xCtbEmp", "xCtbEmp");
     g_.LoadDbFiles(e_);
     crear("xCtbAgrupacion", t(tabla::Ag));
@@ -302,7 +276,7 @@ void Verificacion::ejecutar() {
     crear("xCtbBan", t(tabla::Ba));
     // Exchange rates from 1 January of the previous year on.
     if (crear("xCtbCam", t(tabla::Ca))) paso([&] {
-        const std::string desde = std::to_string(std::stoi(s_.AnoProceso) - 1) + "-01-01";
+        const std::string desde = std::to_string(std::stoi(ano_) - 1) + "-01-01";
         copiar("xCtbCam", t(tabla::Ca), "Fecha >= ?1", {db::Value(desde)}, true);
     });
     crear("xCtbNum", t(tabla::SN));
@@ -320,8 +294,8 @@ void Verificacion::ejecutar() {
     }
     // Month tables of every period up to the processing period.
     paso([&] {
-        g_.IsFileCompletedCTB("Tr", "xCtbTra", s_.MesProceso, s_.AnoProceso, largo_, m_, e_);
-        g_.IsFileCompletedCTB("MTr", "xCtbMTra", s_.MesProceso, s_.AnoProceso, largo_, m_, e_);
+        g_.IsFileCompletedCTB("Tr", "xCtbTra", mes_, ano_, largo_, m_, e_);
+        g_.IsFileCompletedCTB("MTr", "xCtbMTra", mes_, ano_, largo_, m_, e_);
     });
     actualizarMeses();
     crear("xCtbAct", t(tabla::Ac));
@@ -347,13 +321,51 @@ void Verificacion::ejecutar() {
     crear("xCtbSAct", t(tabla::AE));
     crearYSembrar("xCtbDestino", "xCtbDestino");
     g_.DowndbFiles();
-    menus(s_, true);
-    estado(s_, 1, 1);
-    leerBloqueo();
-    estado(s_, 3, 2);
+}
+
+// The month lock of the session's period.
+void leerBloqueo(Sesion& s, db::Database& e) {
+    const int mes = std::stoi(s.MesProceso);
+    const std::string columna = common::clsCadenas::NombreMes(mes - 1);
+    auto st = e.prepare("SELECT " + db::quoteName(columna) + " FROM xCtbCierres WHERE " + db::quoteName("Año") +
+                        " = ?1");
+    st.bind(1, s.AnoProceso);
+    s.MesBloqueado = st.step() ? static_cast<std::int16_t>(common::clsCadenas::LeerCampo(st, 0).toInt()) : 0;
+}
+
+// The level strings of the company row into the session, with the tax-portal credentials.
+void leerEmpresa(Sesion& s, db::Database& e) {
+    auto& n = s.NivelesCuenta;
+    n = LeerNivelesBase(e);
+    try {
+        leerCredencialesPortal(s, e);
+    } catch (const std::runtime_error& ex) {
+        // The installation key cannot be read or the stored value does not decrypt: the company
+        // opens without portal credentials.
+        if (dynamic_cast<const db::DbError*>(&ex)) throw;
+        MsgError(ex.what());
+    }
 }
 
 } // namespace
+
+NivelesEmpresa LeerNivelesBase(db::Database& base) {
+    auto fila = base.prepare("SELECT Niveles, INiveles, ENiveles FROM xCtbEmp ORDER BY rowid LIMIT 1");
+    if (!fila.step()) throw std::runtime_error("No se encuentra el registro de la empresa en xCtbEmp");
+    auto campo = [&](int i) { return db::text::trim(common::clsCadenas::LeerCampo(fila, i).toText()); };
+    return NivelesEmpresa::Desde(campo(0), campo(1), campo(2));
+}
+
+void VerificarEstructuraBase(plugins::Archivodb& gestor, db::Database& modelos, db::Database& empresa,
+                             const NivelesEmpresa& niveles, std::string_view ano, std::string_view mes) {
+    try {
+        Verificacion v(gestor, modelos, empresa, niveles, ano, mes);
+        v.ejecutar();
+    } catch (...) {
+        gestor.DowndbFiles();
+        throw;
+    }
+}
 
 void VerificarEstructura(Sesion& s, db::Database& modelos, db::Database& empresa) {
     CursorOcupado cursor(s);
@@ -361,8 +373,12 @@ void VerificarEstructura(Sesion& s, db::Database& modelos, db::Database& empresa
         InitTableNames(s);
         estado(s, 1, 2);
         if (!empresa.isOpen()) return;
-        Verificacion v(s, modelos, empresa);
-        v.ejecutar();
+        leerEmpresa(s, empresa);
+        VerificarEstructuraBase(*s.GestorBases, modelos, empresa, s.NivelesCuenta, s.AnoProceso, s.MesProceso);
+        menus(s, true);
+        estado(s, 1, 1);
+        leerBloqueo(s, empresa);
+        estado(s, 3, 2);
     } catch (const std::exception& e) {
         s.GestorBases->DowndbFiles();
         MsgRuntimeError(e.what());

@@ -15,7 +15,8 @@ namespace vorlan::shell {
 // columns it lacks, at their defaults, and drops the indexes the model no longer has that add no
 // access path; one transaction per table, a failure reported and the table left as it was.
 // A second run changes nothing. When `empresa` is not open only the table names and the status
-// panel are refreshed.
+// panel are refreshed. The tables themselves are made by VerificarEstructuraBase (CreacionBase.h),
+// which needs no session.
 void VerificarEstructura(Sesion& s, db::Database& modelos, db::Database& empresa);
 
 } // namespace vorlan::shell
