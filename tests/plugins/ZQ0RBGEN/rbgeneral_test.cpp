@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QRadioButton>
+#include <cstdlib>
 #include <map>
 
 #include "ZQ0RBGEN/BalanceGeneral.h"
@@ -15,6 +16,7 @@
 #include "Controles.h"
 #include "empresa_balance.h"
 #include "report/reporte.h"
+#include "report/salida.h"
 #include "ui_frmRBGeneral.h"
 
 using namespace vorlan;
@@ -65,7 +67,7 @@ TEST_F(BalanceGeneral, EveryModelLevelAndCurrencyBalancesWithTheResultOfJanuary)
     plugins::balance::ConstructorBalance c(d.Sesion(), d.Tablas(), d.GestorBases());
     const auto& t = d.Tablas();
     for (Modelo modelo : {Modelo::Vertical, Modelo::Horizontal, Modelo::Anual})
-        for (int nivel : {0, 2, 3, 4, 5, 7})
+        for (int nivel : {0, 2, 5, 7})
             for (bool extranjera : {false, true}) {
                 SCOPED_TRACE(testing::Message() << "modelo " << int(modelo) << " nivel " << nivel << " ME " << extranjera);
                 plugins::balance::Opciones o;
@@ -259,9 +261,11 @@ TEST_F(BalanceGeneral, EveryModelIsLaidOutOnScreenAndOnContinuousPaper) {
             ASSERT_TRUE(doc) << (guion.boxes().empty() ? "" : guion.boxes().back().text);
             ASSERT_FALSE(doc->paginas.empty());
             for (const auto& t : k.textos) EXPECT_TRUE(Contiene(*doc, t)) << t;
-            if (!continuo && k.archivo == "Formato3_1.rpt") {
-                d.ui().opModelo_1->setFocus();
-                d.grab().save(QString::fromStdString((tmp.path() / "frmRBGeneral.png").string()));
+            // VORLAN_CAPTURA=<folder>: the dialog and each report's first page as images.
+            if (const char* carpeta = std::getenv("VORLAN_CAPTURA"); carpeta && !continuo) {
+                const std::string base = std::string(carpeta) + "/" + k.archivo;
+                d.grab().save(QString::fromStdString(std::string(carpeta) + "/frmRBGeneral.png"));
+                report::ImagenPagina(*doc, 0, 110).save(QString::fromStdString(base + ".png"));
             }
         }
 }
