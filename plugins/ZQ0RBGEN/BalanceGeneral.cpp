@@ -27,6 +27,13 @@ std::string Moneda(bool extranjera, bool mayusculas) {
 
 } // namespace
 
+void CrearTablasTrabajo(Archivodb& g, const common::ParametrosdeSesion& s, const Tablas& t) {
+    g.CopyStructCTB(*s.tdb, *s.tdbWork, "xCtbGeneral", t.general, false, s.tiLongCta);
+    g.CopyStructCTB(*s.tdb, *s.tdbWork, "xCtbBalanceT", t.balanceT, false, s.tiLongCta);
+    g.CopyStructCTB(*s.tdb, *s.tdbWork, "xCtbBalance", t.balance, false, s.tiLongCta);
+    g.CopyFile(*s.tdb, *s.tdbWork, "xCtbBalance", t.balance);
+}
+
 bool EsActivo(const std::string& nombreGrupo) { return nombreGrupo.find("Activo") != std::string::npos; }
 
 ConstructorBalance::ConstructorBalance(const common::ParametrosdeSesion& sesion, Tablas tablas, Archivodb& gestor)

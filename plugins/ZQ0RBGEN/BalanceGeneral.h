@@ -45,6 +45,10 @@ struct Tablas {
 
 using Preparacion = common::PreparacionReporte;
 
+// Creates the three work tables in the work database from the system database's models, the
+// account fields sized to the session's account length, and copies the statement groups.
+void CrearTablasTrabajo(Archivodb& gestor, const common::ParametrosdeSesion& sesion, const Tablas& tablas);
+
 class ConstructorBalance {
 public:
     // The session's company-year and work databases; tablas: the dialog's work tables.

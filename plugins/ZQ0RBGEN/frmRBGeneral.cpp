@@ -19,11 +19,7 @@ frmRBGeneral::frmRBGeneral(const common::ParametrosdeSesion& sesion)
         struct Flecha {
             ~Flecha() { QApplication::restoreOverrideCursor(); }
         } flecha;
-        Archivodb& g = GestorBases();
-        g.CopyStructCTB(*s.tdb, *s.tdbWork, "xCtbGeneral", tablas_.general, false, s.tiLongCta);
-        g.CopyStructCTB(*s.tdb, *s.tdbWork, "xCtbBalanceT", tablas_.balanceT, false, s.tiLongCta);
-        g.CopyStructCTB(*s.tdb, *s.tdbWork, "xCtbBalance", tablas_.balance, false, s.tiLongCta);
-        g.CopyFile(*s.tdb, *s.tdbWork, "xCtbBalance", tablas_.balance);
+        balance::CrearTablasTrabajo(GestorBases(), s, tablas_);
     }
 
     ui_->opMoneda_0->setChecked(true);
