@@ -17,6 +17,23 @@ constexpr std::int64_t kPaso = 100;
 constexpr std::int64_t kMaximo = std::numeric_limits<std::int32_t>::max();   // Orden is 32-bit
 
 std::string Primeros(const std::string& texto, int n) { return QString::fromStdString(texto).left(n).toStdString(); }
+
+// The columns a copy of format lines carries: those of `origen` that `destino` also has, but the
+// counters; as a column list and its bound markers.
+struct Columnas {
+    std::vector<std::string> campos;
+    std::string lista, marcas;
+};
+Columnas ColumnasComunes(const db::TableDef& origen, const db::TableDef& destino) {
+    Columnas r;
+    for (const auto& f : origen.fields)
+        if (!f.counter && !db::text::equalsNoCase(f.name, "Registro") && destino.field(f.name)) r.campos.push_back(f.name);
+    for (std::size_t i = 0; i < r.campos.size(); ++i) {
+        r.lista += (i ? ", " : "") + db::quoteName(r.campos[i]);
+        r.marcas += (i ? ", ?" : "?") + std::to_string(i + 1);
+    }
+    return r;
+}
 } // namespace
 
 bool LineaFormato::EsTotal() const { return db::text::trim(cuenta).empty(); }
@@ -74,26 +91,13 @@ FormatoGanyPer::~FormatoGanyPer() {
 void FormatoGanyPer::Cargar() {
     auto tx = trabajo_.transaction();
     trabajo_.execute("DELETE FROM " + db::quoteName(tabla_));
-    std::vector<LineaFormato> lineas;
-    auto q = empresa_.prepare("SELECT Orden, Grupo, Rubros, Cuenta, Signo FROM Formatos WHERE Codigo = ?1 ORDER BY Orden");
-    q.bind(1, Value(codigo_));
-    while (q.step()) lineas.push_back({0, q.columnInt(0), q.columnText(1), q.columnText(2), q.columnText(3), q.columnText(4)});
     // The lines' other columns are carried as the company's rows hold them.
-    const db::TableDef def = empresa_.tableDef("Formatos");
-    std::vector<std::string> campos;
-    const db::TableDef destino = trabajo_.tableDef(tabla_);
-    for (const auto& f : def.fields)
-        if (!f.counter && !db::text::equalsNoCase(f.name, "Registro") && destino.field(f.name)) campos.push_back(f.name);
-    std::string lista, marcas;
-    for (std::size_t i = 0; i < campos.size(); ++i) {
-        lista += (i ? ", " : "") + db::quoteName(campos[i]);
-        marcas += (i ? ", ?" : "?") + std::to_string(i + 1);
-    }
-    auto leer = empresa_.prepare("SELECT " + lista + " FROM Formatos WHERE Codigo = ?1 ORDER BY Orden");
+    const Columnas c = ColumnasComunes(empresa_.tableDef("Formatos"), trabajo_.tableDef(tabla_));
+    auto leer = empresa_.prepare("SELECT " + c.lista + " FROM Formatos WHERE Codigo = ?1 ORDER BY Orden");
     leer.bind(1, Value(codigo_));
-    auto escribir = trabajo_.prepare("INSERT INTO " + db::quoteName(tabla_) + " (" + lista + ") VALUES (" + marcas + ")");
+    auto escribir = trabajo_.prepare("INSERT INTO " + db::quoteName(tabla_) + " (" + c.lista + ") VALUES (" + c.marcas + ")");
     while (leer.step()) {
-        for (std::size_t i = 0; i < campos.size(); ++i) escribir.bind(static_cast<int>(i) + 1, leer.column(static_cast<int>(i)));
+        for (std::size_t i = 0; i < c.campos.size(); ++i) escribir.bind(static_cast<int>(i) + 1, leer.column(static_cast<int>(i)));
         escribir.run();
         escribir.reset();
     }
@@ -179,18 +183,10 @@ void FormatoGanyPer::CambiarSigno(int indice, const std::string& signo) {
 
 void FormatoGanyPer::CopiarLineas(db::Database& destino, const std::vector<LineaFormato>& lineas,
                                   const std::vector<Numeracion>& numeracion) {
-    const db::TableDef origen = trabajo_.tableDef(tabla_);
-    const db::TableDef def = destino.tableDef("Formatos");
-    std::vector<std::string> campos;
-    for (const auto& f : origen.fields)
-        if (!f.counter && !db::text::equalsNoCase(f.name, "Registro") && def.field(f.name)) campos.push_back(f.name);
-    std::string lista, marcas;
-    for (std::size_t i = 0; i < campos.size(); ++i) {
-        lista += (i ? ", " : "") + db::quoteName(campos[i]);
-        marcas += (i ? ", ?" : "?") + std::to_string(i + 1);
-    }
-    auto leer = trabajo_.prepare("SELECT " + lista + " FROM " + db::quoteName(tabla_) + " WHERE rowid = ?1");
-    auto escribir = destino.prepare("INSERT INTO Formatos (" + lista + ") VALUES (" + marcas + ")");
+    const Columnas c = ColumnasComunes(trabajo_.tableDef(tabla_), destino.tableDef("Formatos"));
+    const auto& campos = c.campos;
+    auto leer = trabajo_.prepare("SELECT " + c.lista + " FROM " + db::quoteName(tabla_) + " WHERE rowid = ?1");
+    auto escribir = destino.prepare("INSERT INTO Formatos (" + c.lista + ") VALUES (" + c.marcas + ")");
     for (std::size_t k = 0; k < lineas.size(); ++k) {
         leer.bind(1, Value(static_cast<long long>(lineas[k].id)));
         if (!leer.step()) throw std::runtime_error("Falta una línea del formato en la tabla de trabajo.");

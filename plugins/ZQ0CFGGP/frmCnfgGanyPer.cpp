@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QPalette>
 
+#include "FormularioReporte.h"
 #include "Mensajes.h"
 #include "NombresTablas.h"
 #include "clsCadenas.h"
@@ -172,19 +173,19 @@ bool frmCnfgGanyPer::eventFilter(QObject* o, QEvent* e) {
 
 void frmCnfgGanyPer::cmdPlantilla_Click() {
     if (!app::ShowMsg(24)) return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    common::RelojDeArena reloj;
     Ejecutar([&] { formato_->Plantilla(); });
-    QApplication::restoreOverrideCursor();
 }
 
 void frmCnfgGanyPer::Aceptar() {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     bool grabado = false;
-    Ejecutar([&] {
-        formato_->Grabar();
-        grabado = true;
-    });
-    QApplication::restoreOverrideCursor();
+    {
+        common::RelojDeArena reloj;
+        Ejecutar([&] {
+            formato_->Grabar();
+            grabado = true;
+        });
+    }
     // A save that failed keeps the window open with the lines as they were edited.
     if (grabado) accept();
 }

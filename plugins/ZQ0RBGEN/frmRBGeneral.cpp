@@ -1,7 +1,5 @@
 #include "frmRBGeneral.h"
 
-#include <QApplication>
-
 #include "ListasReporte.h"
 #include "report/vinculacion.h"
 #include "ui_frmRBGeneral.h"
@@ -15,10 +13,7 @@ frmRBGeneral::frmRBGeneral(const common::ParametrosdeSesion& sesion)
     const auto& s = Sesion();
     tablas_ = {TablasTrabajo()[0], TablasTrabajo()[1], TablasTrabajo()[2]};
     {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        struct Flecha {
-            ~Flecha() { QApplication::restoreOverrideCursor(); }
-        } flecha;
+        common::RelojDeArena reloj;
         balance::CrearTablasTrabajo(GestorBases(), s, tablas_);
     }
 
@@ -81,10 +76,7 @@ balance::Opciones frmRBGeneral::OpcionesElegidas() const {
 }
 
 bool frmRBGeneral::PrepararReporte() {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    struct Flecha {
-        ~Flecha() { QApplication::restoreOverrideCursor(); }
-    } flecha;
+    common::RelojDeArena reloj;
     clsViewReport& v = VisorReporte();
     v.LoadPrint();
     try {

@@ -1,6 +1,5 @@
 #include "frmRGanyPerdidas.h"
 
-#include <QApplication>
 #include <QEvent>
 
 #include "ListasReporte.h"
@@ -10,15 +9,6 @@
 
 namespace vorlan::plugins {
 
-namespace {
-struct Reloj {
-    Reloj() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Reloj() { QApplication::restoreOverrideCursor(); }
-    Reloj(const Reloj&) = delete;
-    Reloj& operator=(const Reloj&) = delete;
-};
-} // namespace
-
 frmRGanyPerdidas::frmRGanyPerdidas(const common::ParametrosdeSesion& sesion)
     : FormularioReporte(sesion), ui_(std::make_unique<Ui::frmRGanyPerdidas>()) {
     ui_->setupUi(this);
@@ -26,7 +16,7 @@ frmRGanyPerdidas::frmRGanyPerdidas(const common::ParametrosdeSesion& sesion)
     const auto& s = Sesion();
     tabla_ = TablasTrabajo().front();
     {
-        Reloj reloj;
+        common::RelojDeArena reloj;
         GestorBases().CopyStructCTB(*s.tdb, *s.tdbWork, "Formatos", tabla_, false, s.tiLongCta);
     }
     ui_->opMes_0->setChecked(true);
@@ -60,7 +50,7 @@ ganyper::Opciones frmRGanyPerdidas::OpcionesElegidas() const {
 }
 
 bool frmRGanyPerdidas::PrepararReporte() {
-    Reloj reloj;
+    common::RelojDeArena reloj;
     clsViewReport& v = VisorReporte();
     try {
         ganyper::ConstructorGanyPer c(Sesion(), tabla_, GestorBases());
