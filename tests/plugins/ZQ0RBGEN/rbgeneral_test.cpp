@@ -338,6 +338,22 @@ TEST_F(BalanceGeneralFebrero, TheDialogClosesOnBalancesOutOfStepOrEmpty) {
     ui::modalDialogs() = {};
 }
 
+TEST_F(BalanceGeneralFebrero, AGroupBeyondTheFifthWithinTheStatementIsPrintedOnTheRight) {
+    // Group 6 (accounts 60 to 69) closes the statement: its accounts enter the result and print.
+    s.BaseEmpresa.execute("UPDATE xCtbBalance SET Nombre = 'Capital' WHERE Nombre = 'Patrimonio'");
+    s.BaseEmpresa.execute("UPDATE xCtbBalance SET Nombre = 'Patrimonio' WHERE Id = 6");
+    plugins::frmRBGeneral d(parametros("Formato_3_1"));
+    plugins::balance::ConstructorBalance c(d.Sesion(), d.Tablas(), d.GestorBases());
+    plugins::balance::Opciones o;
+    c.Construir(o);
+    auto q = s.BaseTrabajo.prepare("SELECT Saldo1, Saldo3 FROM " + db::quoteName(d.Tablas().balanceT) + " ORDER BY IdReg DESC LIMIT 1");
+    ASSERT_TRUE(q.step());
+    EXPECT_EQ(q.columnCurrency(0), U(1500));
+    EXPECT_EQ(q.columnCurrency(1), U(1500));
+    EXPECT_EQ(saldo(d.Tablas().general, "89", 1), U(500));
+    EXPECT_TRUE(s.BaseTrabajo.scalar("SELECT 1 FROM " + db::quoteName(d.Tablas().balanceT) + " WHERE Cuenta2 = '63'"));
+}
+
 // The posted year: in every model and level the halves balance, and the annual columns add up
 // to the balance at the end of December.
 class BalanceGeneralAnio : public test::EmpresaContable {
