@@ -100,13 +100,16 @@ int Estados(AnioReportes& a) {
     for (const auto& c : casos) {
         std::size_t paginas = 0;
         int filasReporte = 0;
+        double preparacion = 0;
         const double t = mediana([&] {
+            const auto t0 = Reloj::now();
             const auto prep = c.preparar();
+            preparacion = segundos(t0);
             filasReporte = prep.registros;
             paginas = Maquetar(prep, s.BaseTrabajo.path());
         });
-        std::printf("   %s: %d filas, %zu páginas: %.3f s (%.1f veces la lectura)\n", c.nombre, filasReporte, paginas, t,
-                    piso > 0 ? t / piso : 0.0);
+        std::printf("   %s: %d filas, %zu páginas: %.3f s (preparación %.3f s; %.1f veces la lectura)\n", c.nombre,
+                    filasReporte, paginas, t, preparacion, piso > 0 ? t / piso : 0.0);
     }
     std::fflush(stdout);
     for (const std::string& t : {tablas.general, tablas.balance, tablas.balanceT, tablaGP}) s.BaseTrabajo.dropTable(t);

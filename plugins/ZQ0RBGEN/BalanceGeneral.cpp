@@ -72,7 +72,8 @@ std::vector<ConstructorBalance::Cuenta> ConstructorBalance::Cuentas(bool extranj
                       db::quoteName(extranjera ? tablaME_ : tablaMN_) + " Sa INNER JOIN " + db::quoteName(tablaPlan_) +
                       " Pl ON Sa.Cuenta = Pl.Cuenta WHERE ";
     if (nivel != 0) sql += "(Sa.Longitud = ?3 Or (Pl.Analisis <> 0 And Pl.Longitud <= ?3)) And ";
-    sql += "Sa.Cuenta BETWEEN ?1 And ?2 AND Sa.Tipo = '01' ORDER BY Sa.Cuenta";
+    // The search key starts with the account code: its index finds the range's rows.
+    sql += "Sa.Cuenta BETWEEN ?1 And ?2 AND Sa.Busqueda BETWEEN ?1 AND ?2 || '~' AND Sa.Tipo = '01' ORDER BY Sa.Cuenta";
     auto& q = s_.tdbEmpresa->cached(sql);
     struct Liberar {
         db::Statement& q;

@@ -75,8 +75,9 @@ common::PreparacionReporte ConstructorGanyPer::Construir(const std::string& codi
                               q.columnText(5)});
     }
 
+    // The search key starts with the account code: its index finds the prefix's rows.
     std::string sqlCuentas = "SELECT Cuenta, Longitud FROM " + db::quoteName(tablaSaldos) +
-                             " WHERE Tipo = '01' AND substr(Cuenta, 1, length(?1)) = ?1";
+                             " WHERE Busqueda BETWEEN ?1 AND ?1 || '~' AND Tipo = '01' AND substr(Cuenta, 1, length(?1)) = ?1";
     if (o.nivel != 0) sqlCuentas += " AND Longitud = ?2";
     sqlCuentas += " ORDER BY Longitud, Cuenta";
     auto plan = e.prepare("SELECT Longitud, Nombre FROM " + db::quoteName(tablaPlan) + " WHERE Cuenta = ?1");
