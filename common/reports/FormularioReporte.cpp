@@ -18,15 +18,6 @@ namespace vorlan::common {
 
 namespace {
 
-// The hourglass while a step runs; the arrow again however it ends.
-class RelojDeArena {
-public:
-    RelojDeArena() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~RelojDeArena() { QApplication::restoreOverrideCursor(); }
-    RelojDeArena(const RelojDeArena&) = delete;
-    RelojDeArena& operator=(const RelojDeArena&) = delete;
-};
-
 template <class T>
 T* control(QWidget* form, const char* nombre) {
     auto* t = qobject_cast<T*>(report::ExigirControl(form, nombre));
@@ -35,6 +26,9 @@ T* control(QWidget* form, const char* nombre) {
 }
 
 } // namespace
+
+RelojDeArena::RelojDeArena() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+RelojDeArena::~RelojDeArena() { QApplication::restoreOverrideCursor(); }
 
 FormularioReporte::FormularioReporte(const ParametrosdeSesion& sesion)
     : QDialog(sesion.NewHDC), sesion_(sesion), gestor_(std::make_unique<plugins::Archivodb>()),

@@ -21,6 +21,15 @@
 
 namespace vorlan::common {
 
+// The hourglass while a step runs; the arrow again however it ends.
+class RelojDeArena {
+public:
+    RelojDeArena();
+    ~RelojDeArena();
+    RelojDeArena(const RelojDeArena&) = delete;
+    RelojDeArena& operator=(const RelojDeArena&) = delete;
+};
+
 class FormularioReporte : public QDialog, public plugins::DialogoReporte {
     Q_OBJECT
 public:
