@@ -27,9 +27,6 @@ T* control(QWidget* form, const char* nombre) {
 
 } // namespace
 
-RelojDeArena::RelojDeArena() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-RelojDeArena::~RelojDeArena() { QApplication::restoreOverrideCursor(); }
-
 FormularioReporte::FormularioReporte(const ParametrosdeSesion& sesion)
     : QDialog(sesion.NewHDC), sesion_(sesion), gestor_(std::make_unique<plugins::Archivodb>()),
       visor_(std::make_unique<plugins::clsViewReport>()) {}

@@ -14,21 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "Controles.h"
 #include "ParametrosdeSesion.h"
 #include "ZQ0ARCDB/Archivodb.h"
 #include "ZQ0VWRPT/clsViewReport.h"
 #include "clsCadenas.h"
 
 namespace vorlan::common {
-
-// The hourglass while a step runs; the arrow again however it ends.
-class RelojDeArena {
-public:
-    RelojDeArena();
-    ~RelojDeArena();
-    RelojDeArena(const RelojDeArena&) = delete;
-    RelojDeArena& operator=(const RelojDeArena&) = delete;
-};
 
 class FormularioReporte : public QDialog, public plugins::DialogoReporte {
     Q_OBJECT
