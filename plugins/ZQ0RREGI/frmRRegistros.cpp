@@ -101,6 +101,15 @@ frmRRegistros::frmRRegistros(const common::ParametrosdeSesion& sesion, common::R
 
 frmRRegistros::~frmRRegistros() { delete ui; }
 
+void frmRRegistros::AsignarTipo(const std::string& tcTipo) {
+    sCodigo = tcTipo;
+    if (const rg::TipoRegistro* t = rg::BuscarTipoRegistro(tcTipo)) {
+        sTipo = t->sTipo;
+        setWindowTitle(QString::fromUtf8(t->titulo));
+        sWHERE = t->sWHERE;
+    }
+}
+
 void frmRRegistros::CrearTablas() {
     const auto& s = Sesion();
     if (!s.tdb || !s.tdbWork) throw rg::ErrorRegistro("El reporte no tiene la base de datos del sistema o de trabajo.");

@@ -54,6 +54,8 @@ public:
     ~frmRRegistros() override;
 
     std::string sCodigo, sTipo, sWHERE;
+    // Sets the kind, and for a known kind its name, title and voucher-type condition.
+    void AsignarTipo(const std::string& tcTipo);
 
     bool PrepararReporte() override;
     // Fills the list from the statement's second field; the number of entries.
