@@ -96,6 +96,70 @@ struct Documento {
     std::string tipoDocumento, serie, numero, tipoNumero, detalle, moneda, nroAl;
 };
 
+// The DAOT threshold: rows without a RUC go, then the auxiliaries whose sum of `suma` over
+// their rows stays below it. Nothing goes when the threshold is not above zero.
+void AplicarTope(db::Database& w, const std::string& registro, Currency tope, const std::string& suma) {
+    if (!(tope > Currency())) return;
+    w.execute("DELETE FROM " + registro + " WHERE TRIM(COALESCE(Ruc, '')) = ''");
+    w.execute("DELETE FROM " + registro + " WHERE Auxiliar IN (SELECT Auxiliar FROM " + registro +
+                  " GROUP BY Auxiliar HAVING SUM(" + suma + ") < ?1)",
+              {Value(tope)});
+}
+
+// The register's sort for the list index of "Orden:"; nullopt leaves the viewer's.
+std::optional<std::string> OrdenRegistro(int indice, bool porVoucher) {
+    switch (indice) {
+    case 0: return "xCtb.Grupo, xCtb.Serie, xCtb.Numero_Documento";
+    case 1:
+        return porVoucher ? "xCtb.Grupo, xCtb.TipoNumero, xCtb.Fecha_Documento, xCtb.Serie, xCtb.Numero_Documento"
+                          : "xCtb.Grupo, xCtb.Numero, xCtb.Fecha_Documento, xCtb.Serie, xCtb.Numero_Documento";
+    case 2: return "xCtb.Grupo, xCtb.Fecha_Documento, xCtb.Serie, xCtb.Numero_Documento";
+    case 3: return "xCtb.Grupo, xCtb.Ruc, xCtb.Serie, xCtb.Numero_Documento";
+    case 4: return "xCtb.Numero, xCtb.Fecha_Documento, xCtb.Serie, xCtb.Numero_Documento";
+    default: return std::nullopt;
+    }
+}
+constexpr const char* kOrdenDaot = "xCtb.Auxiliar, xCtb.Tipo_Documento, xCtb.Serie, xCtb.Numero_Documento";
+
+// The configured document types of a kind, in order, each with the sign of the first of a run of
+// rows of the same type.
+struct Grupo {
+    std::string documento, signo;
+};
+std::vector<Grupo> LeerGrupos(db::Database& empresa, const std::string& codigo) {
+    std::vector<Grupo> grupos;
+    db::Statement q(empresa, "SELECT Documentos, Signo FROM OrdReporte WHERE Codigo = ?1 ORDER BY Orden");
+    q.bind(1, Value(codigo));
+    while (q.step()) {
+        Grupo g{texto(q.column(0)), texto(q.column(1))};
+        if (!grupos.empty() && grupos.back().documento == g.documento) g.signo = grupos.back().signo;
+        grupos.push_back(std::move(g));
+    }
+    return grupos;
+}
+
+// The period tables a build reads: the processing period, or 01 through it for the DAOT.
+std::vector<std::string> TablasPeriodo(db::Database& empresa, const SesionRegistro& s, bool daot) {
+    std::vector<std::string> tablas;
+    if (!daot) {
+        tablas.push_back(tablaValida("Tr" + s.tcMesPro + s.tcAnoPro));
+        return tablas;
+    }
+    for (int m = 1; m <= periodo(s); ++m) {
+        const std::string n = "Tr" + dosDigitos(m) + s.tcAnoPro;
+        if (empresa.hasTable(n)) tablas.push_back(tablaValida(n));
+    }
+    return tablas;
+}
+
+reg::ConfiguracionRegistro Configuracion(db::Database& empresa, const std::string& codigo, int signoBase) {
+    try {
+        return reg::LeerConfiguracion(empresa, codigo, signoBase);
+    } catch (const reg::ErrorConfiguracion& e) {
+        throw ErrorRegistro(e.what());
+    }
+}
+
 constexpr const char* kCamposFila =
     "Codigo, Grupo, Auxiliar, Nombre, Ruc, Id, Fecha_Documento, Vencimiento, Tipo_Documento, Nro_Inicial, Nro_Final, "
     "Serie, Destino, Numero_Documento, TipoNumero, Numero, Columna1, Columna2, Columna3, Columna4, Columna5, "
@@ -133,6 +197,170 @@ const TipoRegistro* BuscarTipoRegistro(std::string_view codigo) {
 }
 
 std::string SesionRegistro::RucSolo() const { return tcRUC.size() > 11 ? tcRUC.substr(tcRUC.size() - 11) : tcRUC; }
+
+ResultadoRegistro PreparaRegistroHonorarios(const TablasRegistro& t, const SesionRegistro& s, const OpcionesRegistro& o,
+                                            bool declaracion) {
+    if (!t.empresa || !t.trabajo) throw ErrorRegistro("El reporte no tiene sus bases de datos.");
+    const TipoRegistro* tipo = BuscarTipoRegistro(o.codigo);
+    if (!tipo) throw ErrorRegistro("Tipo de registro no reconocido: \"" + o.codigo + "\"");
+    db::Database& empresa = *t.empresa;
+    db::Database& w = *t.trabajo;
+    const std::string registro = tablaValida(t.registro);
+    const std::string tablaAux = tablaValida("Au" + s.tcAnoPro);
+    const std::string& k = o.codigo;
+    const bool daot = o.daot && !declaracion;
+
+    ResultadoRegistro r;
+    if (declaracion) {
+        r.parametros.push_back({"CIA", Value(s.tcCia), 4, 0});
+        r.parametros.push_back({"MESANO", Value(s.tcAnoPro), 4, 1});
+    } else if (o.daot && o.sunat) {
+        r.parametros.push_back({"ANO", Value(s.tcAnoPro), 4, 0});
+        r.parametros.push_back({"RUC", Value(s.tcRUC), 4, 1});
+        r.parametros.push_back({"VALOR", Value(o.valorTope.toPlain(2)), 0, 2});
+    } else if (o.daot) {
+        Encabezado(r.parametros, empresa, s, o, "RESUMEN DE " + db::text::upper(o.sTipo) + " HASTA " + TituloPeriodo(s));
+        r.parametros.push_back({"ISDETALLE", Value(o.analisis), 2, 77});
+    } else {
+        Encabezado(r.parametros, empresa, s, o, TituloPeriodo(s));
+    }
+    if (!declaracion) r.orden = daot ? std::optional<std::string>(kOrdenDaot) : OrdenRegistro(o.orden < 4 ? o.orden : -1, true);
+
+    const reg::ConfiguracionRegistro config = Configuracion(empresa, k, -1);
+    const std::vector<Grupo> grupos = LeerGrupos(empresa, k);
+    const std::vector<std::string> tablasMes = TablasPeriodo(empresa, s, daot);
+    std::vector<Value> valoresTipo;
+    const std::string condicion = condicionTipos(*tipo, valoresTipo);
+    const std::string marcaDocumento = std::to_string(valoresTipo.size() + 1);
+
+    auto tx = w.transaction();
+    w.execute("DELETE FROM " + registro);
+    db::Statement buscaAux(empresa, "SELECT Nombre, RUC, Tipo_Documento FROM " + tablaAux + " WHERE Auxiliar = ?1");
+    constexpr const char* kCampos =
+        "Codigo, Grupo, Auxiliar, Nombre, Ruc, Id, Fecha_Documento, Vencimiento, Tipo_Documento, Serie, "
+        "Numero_Documento, TipoNumero, Numero, Columna1, Columna2, Columna3, Columna4, Columna5, Columna6, Columna7, "
+        "Columna8, Columna9, Columna10, Total, Moneda, Tipo_de_Cambio, Signo, Serie_Referencia, Numero_Referencia, "
+        "Fecha_Referencia, Codigo_Referencia";
+    std::string marcas;
+    for (int i = 1; i <= 31; ++i) marcas += (i > 1 ? ", ?" : "?") + std::to_string(i);
+    db::Statement fila(w, std::string("INSERT INTO ") + registro + " (" + kCampos + ") VALUES (" + marcas + ")");
+
+    int grupo = 0;
+    for (const Grupo& g : grupos) {
+        ++grupo;
+        for (const std::string& tr : tablasMes) {
+            db::Statement lineas(empresa,
+                                 "SELECT Cuenta, Auxiliar, Tipo_Documento, Serie_Documento, Numero_Documento, "
+                                 "Fecha_Documento, Debe, Haber, Tipo_de_Cambio, Moneda, Detalle, TipoNumero, "
+                                 "Codigo_Referencia, Serie_Referencia, Numero_Referencia, Fecha_Referencia, Vencimiento FROM " +
+                                     tr + " WHERE " + condicion + " AND Tipo_Documento = ?" + marcaDocumento +
+                                     " ORDER BY Mes, TipoNumero, Numero_Documento, Orden");
+            std::vector<Value> valoresLinea = valoresTipo;
+            valoresLinea.emplace_back(g.documento);
+            lineas.bindAll(valoresLinea);
+            enum { cCuenta, cAux, cTipoDoc, cSerie, cNumDoc, cFecha, cDebe, cHaber, cCambio, cMoneda, cDetalle, cTipoNumero,
+                   cCodRef, cSerRef, cNumRef, cFecRef, cVenc };
+            bool hay = lineas.step();
+            while (hay) {
+                Documento d;
+                d.tipoDocumento = texto(lineas.column(cTipoDoc));
+                d.serie = texto(lineas.column(cSerie));
+                const std::string numeroGuardado = texto(lineas.column(cNumDoc));
+                d.numero = db::text::trim(numeroGuardado);
+                d.tipoNumero = texto(lineas.column(cTipoNumero));
+                d.detalle = texto(lineas.column(cDetalle));
+                d.moneda = texto(lineas.column(cMoneda));
+                d.auxiliar = texto(lineas.column(cAux));
+                const std::string serieClave = db::text::trim(d.serie);
+                const auto pertenece = [&] {
+                    if (texto(lineas.column(cTipoNumero)) != d.tipoNumero || recortado(lineas.column(cSerie)) != serieClave ||
+                        recortado(lineas.column(cNumDoc)) != d.numero)
+                        return false;
+                    const std::string a = texto(lineas.column(cAux));
+                    return blanco(a) || blanco(d.auxiliar) || a == d.auxiliar;
+                };
+                do {
+                    if (const auto a = texto(lineas.column(cAux)); !blanco(a)) d.auxiliar = a;
+                    if (const auto v2 = recortado(lineas.column(cSerRef)); !v2.empty()) d.serieRef = v2;
+                    if (const auto v2 = recortado(lineas.column(cNumRef)); !v2.empty()) d.numeroRef = v2;
+                    if (const auto v2 = recortado(lineas.column(cCodRef)); !v2.empty()) d.codigoRef = v2;
+                    if (const auto f = fecha(lineas.column(cFecRef))) d.fechaRef = f;
+                    if (const auto f = fecha(lineas.column(cVenc))) d.vencimiento = f;
+                    d.fechaDocumento = lineas.column(cFecha);
+                    d.tipoCambio = importe(lineas.column(cCambio));
+
+                    // The line's amount in the report's currency, by its own rate.
+                    const std::string moneda = texto(lineas.column(cMoneda));
+                    const bool debe = importe(lineas.column(cDebe)) > Currency();
+                    const Currency bruto = debe ? -importe(lineas.column(cDebe)) : importe(lineas.column(cHaber));
+                    const db::Rate tasa = db::Rate::fromDouble(lineas.column(cCambio).isNull() ? 0.0 : lineas.column(cCambio).toDouble());
+                    Currency monto = bruto;
+                    if (o.nacional && moneda == "E") {
+                        monto = bruto.times(tasa, 2, db::Rounding::HalfAwayFromZero);
+                    } else if (!o.nacional && moneda != "E") {
+                        if (tasa.isZero() && !bruto.isZero())
+                            throw ErrorRegistro("El voucher " + d.tipoNumero + " tiene una línea de la cuenta " +
+                                                texto(lineas.column(cCuenta)) +
+                                                " en moneda nacional sin tipo de cambio: no se puede expresar en moneda "
+                                                "extranjera.");
+                        if (!tasa.isZero()) monto = bruto.dividedBy(tasa, 2, db::Rounding::HalfAwayFromZero);
+                    }
+                    if (reg::AcumularColumnasRegistro(config, texto(lineas.column(cCuenta)), monto, d.sumas)) d.fila = true;
+                    hay = lineas.step();
+                } while (hay && pertenece());
+
+                auto& c = d.sumas.sumas;
+                c[20] = common::clsCadenas::SumaArreglo(std::span<const Currency>(c.data(), 20), 0, 19);
+                if (!d.fila) continue;
+
+                const Value sinTexto(std::string{}), sinFecha(db::Date::empty());
+                Value vNombre = sinTexto, vRuc = sinTexto, vId = sinTexto;
+                if (db::text::trim(d.auxiliar) == "99999") {
+                    // The name may carry the taxpayer number in its last eleven characters.
+                    vNombre = Value(d.detalle);
+                    if (d.detalle.size() > 11) {
+                        const std::string cola = d.detalle.substr(d.detalle.size() - 11);
+                        if (std::strtod(cola.c_str(), nullptr) > 0) {
+                            vNombre = Value(d.detalle.substr(0, d.detalle.size() - 11));
+                            vRuc = Value(cola);
+                        }
+                    }
+                } else {
+                    buscaAux.reset();
+                    buscaAux.bind(1, Value(d.auxiliar));
+                    if (buscaAux.step()) {
+                        vNombre = Value(texto(buscaAux.column(0)));
+                        vRuc = Value(texto(buscaAux.column(1)));
+                        const std::string td = texto(buscaAux.column(2));
+                        vId = Value(td.size() > 2 ? td.substr(td.size() - 2) : td);
+                    }
+                }
+                std::vector<Value> v{Value(k), Value(grupo), Value(d.auxiliar), vNombre, vRuc, vId,
+                                     d.fechaDocumento.isNull() ? sinFecha : d.fechaDocumento,
+                                     Value(d.vencimiento ? *d.vencimiento : db::Date::fromSerial(0)),
+                                     Value(d.tipoDocumento), Value(d.serie), Value(numeroGuardado), Value(d.tipoNumero),
+                                     Value(d.tipoNumero.size() > 3 ? d.tipoNumero.substr(3) : std::string())};
+                for (std::size_t i = 0; i < 10; ++i) v.emplace_back(c[i]);
+                v.emplace_back(c[20]);
+                v.emplace_back(d.moneda);
+                v.emplace_back(d.tipoCambio);
+                v.emplace_back(g.signo);
+                v.emplace_back(d.serieRef);
+                v.emplace_back(d.numeroRef);
+                v.push_back(d.fechaRef && !d.numeroRef.empty() ? Value(*d.fechaRef) : sinFecha);
+                v.emplace_back(d.codigoRef);
+                fila.reset();
+                fila.bindAll(v);
+                fila.run();
+            }
+        }
+    }
+    AplicarTope(w, registro, o.valorTope, "Columna1 + Columna2");
+    const auto n = w.scalar("SELECT COUNT(*) FROM " + registro);
+    r.filas = n ? n->toInt() : 0;
+    tx.commit();
+    return r;
+}
 
 std::string TituloPeriodo(const SesionRegistro& s) { return mesMayusculas(s) + " " + s.tcAnoPro; }
 
@@ -285,53 +513,13 @@ ResultadoRegistro PreparaRegistroComprasVentas(const TablasRegistro& t, const Se
         const std::string mesano = o.formato == 3 ? s.tcAnoPro + dosDigitos(periodo(s) - 1) + "00" : TituloPeriodo(s);
         Encabezado(r.parametros, empresa, s, o, mesano);
     }
-    // Sort.
-    if (daot) {
-        r.orden = "xCtb.Auxiliar, xCtb.Tipo_Documento, xCtb.Serie, xCtb.Numero_Documento";
-    } else {
-        switch (o.orden) {
-        case 0: r.orden = "xCtb.Grupo, xCtb.Serie, xCtb.Numero_Documento"; break;
-        case 1:
-            r.orden = (k == "01" || k == "05" || k == "06")
-                          ? "xCtb.Grupo, xCtb.TipoNumero, xCtb.Fecha_Documento, xCtb.Serie, xCtb.Numero_Documento"
-                          : "xCtb.Grupo, xCtb.Numero, xCtb.Fecha_Documento, xCtb.Serie, xCtb.Numero_Documento";
-            break;
-        case 2: r.orden = "xCtb.Grupo, xCtb.Fecha_Documento, xCtb.Serie, xCtb.Numero_Documento"; break;
-        case 3: r.orden = "xCtb.Grupo, xCtb.Ruc, xCtb.Serie, xCtb.Numero_Documento"; break;
-        case 4: r.orden = "xCtb.Numero, xCtb.Fecha_Documento, xCtb.Serie, xCtb.Numero_Documento"; break;
-        default: break;
-        }
-    }
+    r.orden = daot ? std::optional<std::string>(kOrdenDaot) : OrdenRegistro(o.orden, k == "01" || k == "05" || k == "06");
 
     // Configuration: purchases count a configured "-" positive.
     const int signoBase = (k == "01" || k == "03" || k == "05" || k == "06") ? -1 : 1;
-    reg::ConfiguracionRegistro config;
-    try {
-        config = reg::LeerConfiguracion(empresa, k, signoBase);
-    } catch (const reg::ErrorConfiguracion& e) {
-        throw ErrorRegistro(e.what());
-    }
-    struct Grupo {
-        std::string documento, signo;
-    };
-    std::vector<Grupo> grupos;
-    {
-        db::Statement q(empresa, "SELECT Documentos, Signo FROM OrdReporte WHERE Codigo = ?1 ORDER BY Orden");
-        q.bind(1, Value(k));
-        while (q.step()) grupos.push_back({texto(q.column(0)), texto(q.column(1))});
-    }
-
-    // The period tables read: the processing period, or 01 through it for the DAOT.
-    std::vector<std::string> tablasMes;
-    const int hasta = periodo(s);
-    if (daot) {
-        for (int m = 1; m <= hasta; ++m) {
-            const std::string n = "Tr" + dosDigitos(m) + s.tcAnoPro;
-            if (empresa.hasTable(n)) tablasMes.push_back(tablaValida(n));
-        }
-    } else {
-        tablasMes.push_back(tablaValida("Tr" + s.tcMesPro + s.tcAnoPro));
-    }
+    const reg::ConfiguracionRegistro config = Configuracion(empresa, k, signoBase);
+    const std::vector<Grupo> grupos = LeerGrupos(empresa, k);
+    const std::vector<std::string> tablasMes = TablasPeriodo(empresa, s, daot);
     std::vector<Value> valoresTipo;
     const std::string condicion = condicionTipos(*tipo, valoresTipo);
     const int marcaDocumento = static_cast<int>(valoresTipo.size()) + 1;
@@ -345,11 +533,8 @@ ResultadoRegistro PreparaRegistroComprasVentas(const TablasRegistro& t, const Se
 
     const bool conSubDiario = !blanco(o.subDiarioNombre) && !blanco(o.subDiarioCodigo);
     int grupo = 0;
-    std::string signoGrupo, documentoAnterior;
-    for (std::size_t gi = 0; gi < grupos.size(); ++gi) {
-        const Grupo& g = grupos[gi];
-        if (gi == 0 || g.documento != documentoAnterior) signoGrupo = g.signo;
-        documentoAnterior = g.documento;
+    for (const Grupo& g : grupos) {
+        const std::string& signoGrupo = g.signo;
         ++grupo;
         for (const std::string& tr : tablasMes) {
             db::Statement lineas(
@@ -490,15 +675,8 @@ ResultadoRegistro PreparaRegistroComprasVentas(const TablasRegistro& t, const Se
         }
     }
 
-    // The DAOT threshold: rows without a RUC go, then the auxiliaries whose sum stays below it.
-    if (o.valorTope > Currency()) {
-        w.execute("DELETE FROM " + registro + " WHERE TRIM(COALESCE(Ruc, '')) = ''");
-        const std::string suma = k == "06" ? "Columna1 + Columna3 + Columna5 + Columna7"
-                                           : "Columna1 + Columna2 + Columna3 + Columna4";
-        w.execute("DELETE FROM " + registro + " WHERE Auxiliar IN (SELECT Auxiliar FROM " + registro +
-                      " GROUP BY Auxiliar HAVING SUM(" + suma + ") < ?1)",
-                  {Value(o.valorTope)});
-    }
+    AplicarTope(w, registro, o.valorTope,
+                k == "06" ? "Columna1 + Columna3 + Columna5 + Columna7" : "Columna1 + Columna2 + Columna3 + Columna4");
     if (!sel.vacia()) w.execute("DELETE FROM " + registro + " WHERE NOT (" + sel.condicion + ")", sel.valores);
     const auto n = w.scalar("SELECT COUNT(*) FROM " + registro);
     r.filas = n ? n->toInt() : 0;

@@ -142,6 +142,13 @@ struct ResultadoRegistro {
 ResultadoRegistro PreparaRegistroComprasVentas(const TablasRegistro& t, const SesionRegistro& s,
                                                const OpcionesRegistro& o, int nroColumnas, const Seleccion& sel);
 
+// The professional fees register ("03"): one row per document of the fee vouchers (the
+// auxiliary part of the key), amounts in the report's currency by the line's rate. With
+// `declaracion` the rows feed the declaration file: only the company and the year as parameters,
+// no sort. A national line without a rate in a foreign build stops it. Throws as above.
+ResultadoRegistro PreparaRegistroHonorarios(const TablasRegistro& t, const SesionRegistro& s, const OpcionesRegistro& o,
+                                            bool declaracion);
+
 // The period title of the register header: the upper-case month name of the processing period
 // minus one, a blank and the year.
 std::string TituloPeriodo(const SesionRegistro& s);

@@ -367,12 +367,14 @@ bool frmRRegistros::PrepararReporte() {
         const rg::Seleccion seleccion = rg::ArmarSeleccion(o);
         const rg::SesionRegistro s = SesionRegistro();
         const rg::PlanReporte plan = rg::PlanificarReporte(o, iNroColumnas_, s);
-        if (plan.constructor != rg::Constructor::ComprasVentas)
+        if (plan.constructor == rg::Constructor::Retenciones || plan.constructor == rg::Constructor::Percepcion)
             throw rg::ErrorRegistro("El registro de " + sTipo + " no está disponible en esta versión.");
         if (plan.archivo.empty()) throw rg::ErrorRegistro("El registro no tiene un formato de reporte para este tipo.");
 
-        rg::TablasRegistro t{p.tdbEmpresa, p.tdbWork, TablaRegistro()};
-        const rg::ResultadoRegistro r = rg::PreparaRegistroComprasVentas(t, s, o, iNroColumnas_, seleccion);
+        const rg::TablasRegistro t{p.tdbEmpresa, p.tdbWork, TablaRegistro()};
+        const rg::ResultadoRegistro r = plan.constructor == rg::Constructor::Honorarios
+                                            ? rg::PreparaRegistroHonorarios(t, s, o, plan.declaracion)
+                                            : rg::PreparaRegistroComprasVentas(t, s, o, iNroColumnas_, seleccion);
         lFilasRegistro_ = r.filas;
 
         if (plan.portapapeles) QGuiApplication::clipboard()->setText(QString::fromStdString(*plan.portapapeles));

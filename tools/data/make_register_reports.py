@@ -147,6 +147,24 @@ def daot(titulo, tipo_operacion):
     }
 
 
+def pdt601():
+    d = registro("RECIBOS POR HONORARIOS - PDT 601", 4, vertical=True)
+    d["notas"] = ("Declaration file of the fees register (ZQ0RREGI, kind 03): one record per receipt. "
+                  "Parameters CIA and MESANO (the year); the titles are not passed.")
+    d["parametros"] = [{"nombre": "CIA", "tipo": "texto"}, {"nombre": "MESANO", "tipo": "texto"}]
+    enc = d["bandas"]["encabezadoPagina"]["elementos"]
+    enc[:] = [e for e in enc if "{?" not in e.get("valor", "") or "{?TIT" not in e.get("valor", "")]
+    for e in enc:
+        if e.get("tipo") == "campo" and "{?" in e["valor"]:
+            e["valor"] = {"{?CIA}": "{?CIA}"}.get(e["valor"], "'Ejercicio ' & {?MESANO}")
+    d["texto"] = {"juego": "Windows-1252",
+                  "campos": ["{xCtb.Id}", "{xCtb.Ruc}", "{xCtb.Nombre}", "{xCtb.Tipo_Documento}", "{xCtb.Serie}",
+                             "{xCtb.Numero_Documento}", {"valor": "{xCtb.Columna1}", "formato": "0.00"},
+                             {"valor": "{xCtb.Fecha_Documento}", "formato": "DD/MM/YYYY"},
+                             "IIf({xCtb.Columna2} <> 0, '1', '0')"]}
+    return d
+
+
 def escribir(carpeta, nombre, definicion):
     ruta = os.path.join(RAIZ, carpeta, nombre)
     with open(ruta, "w", encoding="utf-8") as f:
@@ -176,6 +194,8 @@ def main():
         nombre = "ResumendeRegistro%d.rpt" % n
         escribir("Report Files", nombre, registro("RESUMEN POR AUXILIAR (DAOT)", n, resumen=True))
         escribir("Text Files", nombre, registro("RESUMEN POR AUXILIAR (DAOT)", n, vertical=True, resumen=True))
+    escribir("Report Files", "PDT601.rpt", pdt601())
+    escribir("Text Files", "PDT601.rpt", pdt601())
     for nombre, titulo, tipo in (("PDTDAOTCOMPRAS.rpt", "DAOT - COSTOS", "C"), ("PDTDAOTVENTAS.rpt", "DAOT - INGRESOS", "I")):
         escribir("Report Files", nombre, daot(titulo, tipo))
         escribir("Text Files", nombre, daot(titulo, tipo))
