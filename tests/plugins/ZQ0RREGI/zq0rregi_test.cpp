@@ -380,6 +380,12 @@ TEST_F(Registros, WindowPresetsOnceKeepsChoicesAndDropsItsTablesOnClose) {
         activar(d);
         EXPECT_EQ(d.windowTitle(), "Registro de Compras");
         EXPECT_EQ(d.ui->chkNormal->text(), "Resumen de Compras");
+        // A look at each page: VORLAN_REGISTROS_PNG=<prefix> writes <prefix>0.png to <prefix>2.png.
+        if (const char* png = std::getenv("VORLAN_REGISTROS_PNG"))
+            for (int i = 0; i < 3; ++i) {
+                d.ui->vsIndexTab1->setCurrentIndex(i);
+                d.grab().save(QString("%1%2.png").arg(png).arg(i));
+            }
         ASSERT_EQ(d.ui->cmbOrden->count(), 5);
         EXPECT_EQ(d.ui->cmbOrden->itemText(4), "Nro.Voucher Solo");
         EXPECT_EQ(d.ui->cmbOrden->currentIndex(), 1);
