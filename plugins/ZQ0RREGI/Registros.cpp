@@ -66,7 +66,7 @@ std::string condicionTipos(const TipoRegistro& t, std::vector<Value>& valores) {
 // The register header: company, period title, sub-journal, date, user, currency and RUC, then
 // the ten titles of every TitReporte row of the kind.
 void Encabezado(std::vector<Parametro>& p, db::Database& empresa, const SesionRegistro& s, const OpcionesRegistro& o,
-                const std::string& mesano) {
+                const std::string& mesano, int ultimaFila = -1) {
     p.push_back({"CIA", Value(s.tcCia), 4, 0});
     p.push_back({"MESANO", Value(mesano), 4, 1});
     p.push_back({"TIPO", Value(o.subDiarioNombre), 4, 2});
@@ -79,10 +79,51 @@ void Encabezado(std::vector<Parametro>& p, db::Database& empresa, const SesionRe
     q.bind(1, Value(o.codigo));
     int numero = 7;
     while (q.step()) {
-        const std::string fila = std::to_string(q.column(0).isNull() ? 1 : q.column(0).toInt() + 1);
+        const std::int64_t orden = q.column(0).isNull() ? 0 : q.column(0).toInt();
+        if (ultimaFila >= 0 && orden > ultimaFila) break;
+        const std::string fila = std::to_string(orden + 1);
         for (int n = 1; n <= 10; ++n)
             p.push_back({"TIT" + fila + std::to_string(n), Value(texto(q.column(n))), 4, numero++});
     }
+}
+
+// A line's amount (debit negative, credit positive, in the line's currency) in the report's
+// currency by the rate `tasa`: a national line without a rate has no foreign amount, and the
+// build stops naming its voucher.
+Currency EnMonedaReporte(Currency monto, const std::string& monedaLinea, db::Rate tasa, bool nacional,
+                         const std::string& voucher, const std::string& cuenta) {
+    if (nacional && monedaLinea == "E") return monto.times(tasa, 2, db::Rounding::HalfAwayFromZero);
+    if (nacional || monedaLinea == "E") return monto;
+    if (tasa.isZero()) {
+        if (monto.isZero()) return monto;
+        throw ErrorRegistro("El voucher " + voucher + " tiene una línea de la cuenta " + cuenta +
+                            " en moneda nacional sin tipo de cambio: no se puede expresar en moneda extranjera.");
+    }
+    return monto.dividedBy(tasa, 2, db::Rounding::HalfAwayFromZero);
+}
+
+db::Rate TasaDe(const Value& v) { return db::Rate::fromDouble(v.isNull() || v.isEmpty() ? 0.0 : v.toDouble()); }
+
+// The auxiliary "99999" (various) carries its taxpayer number in the last eleven characters of the
+// line's text, when they read as a number above zero: name and RUC; otherwise the whole text.
+std::pair<std::string, std::string> NombreVarios(const std::string& detalle) {
+    if (detalle.size() > 11) {
+        const std::string cola = detalle.substr(detalle.size() - 11);
+        if (std::strtod(cola.c_str(), nullptr) > 0) return {detalle.substr(0, detalle.size() - 11), cola};
+    }
+    return {detalle, std::string()};
+}
+
+// The name, RUC and identity-document type (its last two characters) of an auxiliary; the values
+// stay as they are when the auxiliaries do not hold it.
+void LeerAuxiliar(db::Statement& buscaAux, const std::string& auxiliar, Value& nombre, Value& ruc, Value& id) {
+    buscaAux.reset();
+    buscaAux.bind(1, Value(auxiliar));
+    if (!buscaAux.step()) return;
+    nombre = Value(texto(buscaAux.column(0)));
+    ruc = Value(texto(buscaAux.column(1)));
+    const std::string td = texto(buscaAux.column(2));
+    id = Value(td.size() > 2 ? td.substr(td.size() - 2) : td);
 }
 
 // What a document keeps from its lines while it is walked; a new one for every document.
@@ -158,6 +199,42 @@ reg::ConfiguracionRegistro Configuracion(db::Database& empresa, const std::strin
     } catch (const reg::ErrorConfiguracion& e) {
         throw ErrorRegistro(e.what());
     }
+}
+
+// The row of a receipt or fee document: its key, the columns 1 to 10 and the total (negated
+// with `invertir`), currency, rate, sign and the cited document.
+db::Statement SentenciaFila(db::Database& w, const std::string& registro) {
+    return db::Statement(w, "INSERT INTO " + registro +
+                                " (Codigo, Grupo, Auxiliar, Nombre, Ruc, Id, Fecha_Documento, Vencimiento, Tipo_Documento, "
+                                "Serie, Numero_Documento, TipoNumero, Numero, Columna1, Columna2, Columna3, Columna4, "
+                                "Columna5, Columna6, Columna7, Columna8, Columna9, Columna10, Total, Moneda, "
+                                "Tipo_de_Cambio, Signo, Serie_Referencia, Numero_Referencia, Fecha_Referencia, "
+                                "Codigo_Referencia) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, "
+                                "?15, ?16, ?17, ?18, ?19, ?20, ?21, ?22, ?23, ?24, ?25, ?26, ?27, ?28, ?29, ?30, ?31)");
+}
+struct Tercero {
+    Value nombre, ruc, id;
+};
+std::vector<Value> ValoresFila(const std::string& codigo, int grupo, const Documento& d, const std::string& numeroGuardado,
+                               const Tercero& t, const std::string& moneda, const std::string& signo, bool invertir) {
+    const auto& c = d.sumas.sumas;
+    const auto conSigno = [&](Currency x) { return invertir ? -x : x; };
+    const Value sinFecha(db::Date::empty());
+    std::vector<Value> v{Value(codigo), Value(grupo), Value(d.auxiliar), t.nombre, t.ruc, t.id,
+                         d.fechaDocumento.isNull() ? sinFecha : d.fechaDocumento,
+                         Value(d.vencimiento ? *d.vencimiento : db::Date::fromSerial(0)), Value(d.tipoDocumento),
+                         Value(d.serie), Value(numeroGuardado), Value(d.tipoNumero),
+                         Value(d.tipoNumero.size() > 3 ? d.tipoNumero.substr(3) : std::string())};
+    for (std::size_t i = 0; i < 10; ++i) v.emplace_back(conSigno(c[i]));
+    v.emplace_back(conSigno(c[20]));
+    v.emplace_back(moneda);
+    v.emplace_back(d.tipoCambio);
+    v.emplace_back(signo);
+    v.emplace_back(d.serieRef);
+    v.emplace_back(d.numeroRef);
+    v.push_back(d.fechaRef && !d.numeroRef.empty() ? Value(*d.fechaRef) : sinFecha);
+    v.emplace_back(d.codigoRef);
+    return v;
 }
 
 constexpr const char* kCamposFila =
@@ -236,14 +313,7 @@ ResultadoRegistro PreparaRegistroHonorarios(const TablasRegistro& t, const Sesio
     auto tx = w.transaction();
     w.execute("DELETE FROM " + registro);
     db::Statement buscaAux(empresa, "SELECT Nombre, RUC, Tipo_Documento FROM " + tablaAux + " WHERE Auxiliar = ?1");
-    constexpr const char* kCampos =
-        "Codigo, Grupo, Auxiliar, Nombre, Ruc, Id, Fecha_Documento, Vencimiento, Tipo_Documento, Serie, "
-        "Numero_Documento, TipoNumero, Numero, Columna1, Columna2, Columna3, Columna4, Columna5, Columna6, Columna7, "
-        "Columna8, Columna9, Columna10, Total, Moneda, Tipo_de_Cambio, Signo, Serie_Referencia, Numero_Referencia, "
-        "Fecha_Referencia, Codigo_Referencia";
-    std::string marcas;
-    for (int i = 1; i <= 31; ++i) marcas += (i > 1 ? ", ?" : "?") + std::to_string(i);
-    db::Statement fila(w, std::string("INSERT INTO ") + registro + " (" + kCampos + ") VALUES (" + marcas + ")");
+    db::Statement fila = SentenciaFila(w, registro);
 
     int grupo = 0;
     for (const Grupo& g : grupos) {
@@ -290,21 +360,10 @@ ResultadoRegistro PreparaRegistroHonorarios(const TablasRegistro& t, const Sesio
                     d.tipoCambio = importe(lineas.column(cCambio));
 
                     // The line's amount in the report's currency, by its own rate.
-                    const std::string moneda = texto(lineas.column(cMoneda));
                     const bool debe = importe(lineas.column(cDebe)) > Currency();
-                    const Currency bruto = debe ? -importe(lineas.column(cDebe)) : importe(lineas.column(cHaber));
-                    const db::Rate tasa = db::Rate::fromDouble(lineas.column(cCambio).isNull() ? 0.0 : lineas.column(cCambio).toDouble());
-                    Currency monto = bruto;
-                    if (o.nacional && moneda == "E") {
-                        monto = bruto.times(tasa, 2, db::Rounding::HalfAwayFromZero);
-                    } else if (!o.nacional && moneda != "E") {
-                        if (tasa.isZero() && !bruto.isZero())
-                            throw ErrorRegistro("El voucher " + d.tipoNumero + " tiene una línea de la cuenta " +
-                                                texto(lineas.column(cCuenta)) +
-                                                " en moneda nacional sin tipo de cambio: no se puede expresar en moneda "
-                                                "extranjera.");
-                        if (!tasa.isZero()) monto = bruto.dividedBy(tasa, 2, db::Rounding::HalfAwayFromZero);
-                    }
+                    const Currency monto = EnMonedaReporte(
+                        debe ? -importe(lineas.column(cDebe)) : importe(lineas.column(cHaber)), texto(lineas.column(cMoneda)),
+                        TasaDe(lineas.column(cCambio)), o.nacional, d.tipoNumero, texto(lineas.column(cCuenta)));
                     if (reg::AcumularColumnasRegistro(config, texto(lineas.column(cCuenta)), monto, d.sumas)) d.fila = true;
                     hay = lineas.step();
                 } while (hay && pertenece());
@@ -316,46 +375,150 @@ ResultadoRegistro PreparaRegistroHonorarios(const TablasRegistro& t, const Sesio
                 const Value sinTexto(std::string{}), sinFecha(db::Date::empty());
                 Value vNombre = sinTexto, vRuc = sinTexto, vId = sinTexto;
                 if (db::text::trim(d.auxiliar) == "99999") {
-                    // The name may carry the taxpayer number in its last eleven characters.
-                    vNombre = Value(d.detalle);
-                    if (d.detalle.size() > 11) {
-                        const std::string cola = d.detalle.substr(d.detalle.size() - 11);
-                        if (std::strtod(cola.c_str(), nullptr) > 0) {
-                            vNombre = Value(d.detalle.substr(0, d.detalle.size() - 11));
-                            vRuc = Value(cola);
-                        }
-                    }
+                    const auto [nombre, ruc] = NombreVarios(d.detalle);
+                    vNombre = Value(nombre);
+                    vRuc = Value(ruc);
                 } else {
-                    buscaAux.reset();
-                    buscaAux.bind(1, Value(d.auxiliar));
-                    if (buscaAux.step()) {
-                        vNombre = Value(texto(buscaAux.column(0)));
-                        vRuc = Value(texto(buscaAux.column(1)));
-                        const std::string td = texto(buscaAux.column(2));
-                        vId = Value(td.size() > 2 ? td.substr(td.size() - 2) : td);
-                    }
+                    LeerAuxiliar(buscaAux, d.auxiliar, vNombre, vRuc, vId);
                 }
-                std::vector<Value> v{Value(k), Value(grupo), Value(d.auxiliar), vNombre, vRuc, vId,
-                                     d.fechaDocumento.isNull() ? sinFecha : d.fechaDocumento,
-                                     Value(d.vencimiento ? *d.vencimiento : db::Date::fromSerial(0)),
-                                     Value(d.tipoDocumento), Value(d.serie), Value(numeroGuardado), Value(d.tipoNumero),
-                                     Value(d.tipoNumero.size() > 3 ? d.tipoNumero.substr(3) : std::string())};
-                for (std::size_t i = 0; i < 10; ++i) v.emplace_back(c[i]);
-                v.emplace_back(c[20]);
-                v.emplace_back(d.moneda);
-                v.emplace_back(d.tipoCambio);
-                v.emplace_back(g.signo);
-                v.emplace_back(d.serieRef);
-                v.emplace_back(d.numeroRef);
-                v.push_back(d.fechaRef && !d.numeroRef.empty() ? Value(*d.fechaRef) : sinFecha);
-                v.emplace_back(d.codigoRef);
                 fila.reset();
-                fila.bindAll(v);
+                fila.bindAll(ValoresFila(k, grupo, d, numeroGuardado, {vNombre, vRuc, vId}, d.moneda, g.signo, false));
                 fila.run();
             }
         }
     }
     AplicarTope(w, registro, o.valorTope, "Columna1 + Columna2");
+    const auto n = w.scalar("SELECT COUNT(*) FROM " + registro);
+    r.filas = n ? n->toInt() : 0;
+    tx.commit();
+    return r;
+}
+
+ResultadoRegistro PreparaRegistroRetenciones(const TablasRegistro& t, const SesionRegistro& s, const OpcionesRegistro& o) {
+    if (!t.empresa || !t.trabajo) throw ErrorRegistro("El reporte no tiene sus bases de datos.");
+    const TipoRegistro* tipo = BuscarTipoRegistro(o.codigo);
+    if (!tipo) throw ErrorRegistro("Tipo de registro no reconocido: \"" + o.codigo + "\"");
+    db::Database& empresa = *t.empresa;
+    db::Database& w = *t.trabajo;
+    const std::string registro = tablaValida(t.registro);
+    const std::string tablaAux = tablaValida("Au" + s.tcAnoPro);
+    const std::string& k = o.codigo;
+    const bool conAuxiliar = k == "07";
+
+    ResultadoRegistro r;
+    if (!o.sunat)
+        Encabezado(r.parametros, empresa, s, o, "REGISTRO DE " + db::text::upper(o.sTipo) + " A " + TituloPeriodo(s), 1);
+    r.orden = OrdenRegistro(o.orden < 4 ? o.orden : -1, true);
+
+    const reg::ConfiguracionRegistro config = Configuracion(empresa, k, -1);
+    const std::string cuentaReferencia = config.cuentas.empty() ? std::string() : config.cuentas[0][0];
+    const std::vector<Grupo> grupos = LeerGrupos(empresa, k);
+    // The cited documents: the lines of every period up to the processing one.
+    std::vector<db::Statement> referencias;
+    for (const std::string& tr : TablasPeriodo(empresa, s, true))
+        referencias.emplace_back(empresa, "SELECT Moneda, Debe, Haber, Auxiliar FROM " + tr +
+                                              " WHERE Cuenta = ?1 AND Tipo_Documento = ?2 AND Serie_Documento = ?3 AND "
+                                              "Numero_Documento = ?4" +
+                                              (conAuxiliar ? " AND Auxiliar = ?5" : " AND Tipo >= '700' AND Tipo <= '799'") +
+                                              " ORDER BY Registro LIMIT 1");
+    std::vector<Value> valoresTipo;
+    const std::string condicion = condicionTipos(*tipo, valoresTipo);
+    const std::string marcaDocumento = std::to_string(valoresTipo.size() + 1);
+    const std::string tablaMes = tablaValida("Tr" + s.tcMesPro + s.tcAnoPro);
+
+    auto tx = w.transaction();
+    w.execute("DELETE FROM " + registro);
+    db::Statement buscaAux(empresa, "SELECT Nombre, RUC, Tipo_Documento FROM " + tablaAux + " WHERE Auxiliar = ?1");
+    db::Statement fila = SentenciaFila(w, registro);
+
+    int grupo = 0;
+    for (const Grupo& g : grupos) {
+        ++grupo;
+        db::Statement lineas(empresa,
+                             "SELECT Cuenta, Auxiliar, Tipo_Documento, Serie_Documento, Numero_Documento, Fecha_Documento, "
+                             "Debe, Haber, Tipo_de_Cambio, Moneda, Detalle, TipoNumero, Codigo_Referencia, "
+                             "Serie_Referencia, Numero_Referencia, Fecha_Referencia, Vencimiento FROM " +
+                                 tablaMes + " WHERE " + condicion + " AND Tipo_Documento = ?" + marcaDocumento +
+                                 " ORDER BY Mes, TipoNumero, Serie_Documento, Numero_Documento, Orden");
+        std::vector<Value> valoresLinea = valoresTipo;
+        valoresLinea.emplace_back(g.documento);
+        lineas.bindAll(valoresLinea);
+        enum { cCuenta, cAux, cTipoDoc, cSerie, cNumDoc, cFecha, cDebe, cHaber, cCambio, cMoneda, cDetalle, cTipoNumero,
+               cCodRef, cSerRef, cNumRef, cFecRef, cVenc };
+        bool hay = lineas.step();
+        while (hay) {
+            Documento d;
+            d.tipoDocumento = texto(lineas.column(cTipoDoc));
+            d.serie = texto(lineas.column(cSerie));
+            const std::string numeroGuardado = texto(lineas.column(cNumDoc));
+            d.numero = db::text::trim(numeroGuardado);
+            d.tipoNumero = texto(lineas.column(cTipoNumero));
+            d.detalle = texto(lineas.column(cDetalle));
+            d.moneda = texto(lineas.column(cMoneda));
+            d.auxiliar = texto(lineas.column(cAux));
+            const std::string serieClave = db::text::trim(d.serie);
+            // A receipt splits on its key, on a second auxiliary and on a second cited number.
+            const auto pertenece = [&] {
+                if (texto(lineas.column(cTipoNumero)) != d.tipoNumero || recortado(lineas.column(cSerie)) != serieClave ||
+                    recortado(lineas.column(cNumDoc)) != d.numero)
+                    return false;
+                const std::string a = texto(lineas.column(cAux)), n = recortado(lineas.column(cNumRef));
+                if (!blanco(a) && !blanco(d.auxiliar) && a != d.auxiliar) return false;
+                return n.empty() || d.numeroRef.empty() || n == d.numeroRef;
+            };
+            do {
+                if (const auto a = texto(lineas.column(cAux)); !blanco(a)) d.auxiliar = a;
+                if (const auto v2 = recortado(lineas.column(cSerRef)); !v2.empty()) d.serieRef = v2;
+                if (const auto v2 = recortado(lineas.column(cNumRef)); !v2.empty()) d.numeroRef = v2;
+                if (const auto f = fecha(lineas.column(cFecRef))) d.fechaRef = f;
+                if (const auto f = fecha(lineas.column(cVenc))) d.vencimiento = f;
+                if (const auto v2 = recortado(lineas.column(cCodRef)); !v2.empty()) d.codigoRef = v2;
+                d.fechaDocumento = lineas.column(cFecha);
+                d.tipoCambio = importe(lineas.column(cCambio));
+                const bool debe = importe(lineas.column(cDebe)) > Currency();
+                const Currency monto = EnMonedaReporte(
+                    debe ? -importe(lineas.column(cDebe)) : importe(lineas.column(cHaber)), texto(lineas.column(cMoneda)),
+                    TasaDe(lineas.column(cCambio)), o.nacional, d.tipoNumero, texto(lineas.column(cCuenta)));
+                if (reg::AcumularColumnasRetenciones(config, texto(lineas.column(cCuenta)), monto, d.sumas)) d.fila = true;
+                hay = lineas.step();
+            } while (hay && pertenece());
+
+            // The cited document's amount, positive, by the receipt's rate.
+            auto& c = d.sumas.sumas;
+            std::string moneda = d.moneda;
+            for (db::Statement& ref : referencias) {
+                ref.reset();
+                std::vector<Value> claves{Value(cuentaReferencia), Value(d.codigoRef), Value(d.serieRef), Value(d.numeroRef)};
+                if (conAuxiliar) claves.emplace_back(d.auxiliar);
+                ref.bindAll(claves);
+                if (!ref.step()) continue;
+                if (!conAuxiliar && !recortado(ref.column(3)).empty()) d.auxiliar = texto(ref.column(3));
+                moneda = texto(ref.column(0));
+                const Currency debe = importe(ref.column(1));
+                const Currency bruto = debe > Currency() ? debe : importe(ref.column(2));
+                c[0] += EnMonedaReporte(bruto, moneda, db::Rate::fromDouble(d.tipoCambio.toDouble()), o.nacional,
+                                        d.tipoNumero, cuentaReferencia);
+                break;
+            }
+            c[20] = common::clsCadenas::SumaArreglo(std::span<const Currency>(c.data(), 20), 0, 19);
+            if (!d.fila) continue;
+
+            const Value sinTexto(std::string{}), sinFecha(db::Date::empty());
+            Value vNombre = sinTexto, vRuc = sinTexto, vId = sinTexto;
+            if (db::text::trim(d.auxiliar) == "99999") {
+                const auto [nombre, ruc] = NombreVarios(d.detalle);
+                vNombre = Value(nombre);
+                vRuc = Value(ruc);
+            } else {
+                LeerAuxiliar(buscaAux, d.auxiliar, vNombre, vRuc, vId);
+            }
+            // A receipt citing a credit note counts against the register.
+            const bool invertir = d.codigoRef == "07";
+            fila.reset();
+            fila.bindAll(ValoresFila(k, grupo, d, numeroGuardado, {vNombre, vRuc, vId}, moneda, g.signo, invertir));
+            fila.run();
+        }
+    }
     const auto n = w.scalar("SELECT COUNT(*) FROM " + registro);
     r.filas = n ? n->toInt() : 0;
     tx.commit();
@@ -633,14 +796,7 @@ ResultadoRegistro PreparaRegistroComprasVentas(const TablasRegistro& t, const Se
                 if (db::text::trim(d.auxiliar) == "99998" || d.tipoDocumento == "99") {
                     vNombre = Value(d.detalle);
                 } else {
-                    buscaAux.reset();
-                    buscaAux.bind(1, Value(d.auxiliar));
-                    if (buscaAux.step()) {
-                        vNombre = Value(texto(buscaAux.column(0)));
-                        vRuc = Value(texto(buscaAux.column(1)));
-                        const std::string td = texto(buscaAux.column(2));
-                        vId = Value(td.size() > 2 ? td.substr(td.size() - 2) : td);
-                    }
+                    LeerAuxiliar(buscaAux, d.auxiliar, vNombre, vRuc, vId);
                 }
                 const bool rango = d.tipoDocumento == "99" || d.tipoDocumento == "03" || d.tipoDocumento == "12";
                 Currency col11 = c[10], col12;

@@ -149,6 +149,14 @@ ResultadoRegistro PreparaRegistroComprasVentas(const TablasRegistro& t, const Se
 ResultadoRegistro PreparaRegistroHonorarios(const TablasRegistro& t, const SesionRegistro& s, const OpcionesRegistro& o,
                                             bool declaracion);
 
+// The withholding, detraction and perception receipts ("07", "09", and "08" on the sales side):
+// one row per receipt of the processing period, its amounts spread over the configured columns and
+// the amount of the document it cites (first configured account of column 1, looked up in the
+// year's lines up to the period: any voucher for "07" with the receipt's auxiliary, the sales
+// vouchers for "08" and "09") added to column 1. With the PDT box no header is handed on. The
+// ranges of the window do not apply. Throws as above.
+ResultadoRegistro PreparaRegistroRetenciones(const TablasRegistro& t, const SesionRegistro& s, const OpcionesRegistro& o);
+
 // The period title of the register header: the upper-case month name of the processing period
 // minus one, a blank and the year.
 std::string TituloPeriodo(const SesionRegistro& s);

@@ -15,7 +15,6 @@
 #include "db/database.h"
 #include "db/error.h"
 #include "db/text.h"
-#include "ui/messages.h"
 #include "ui_frmRRegistros.h"
 
 namespace vorlan::plugins {
@@ -222,7 +221,7 @@ void frmRRegistros::chkSunat_Click() {
         }
     }
     if (ruc.empty()) {
-        ui::showMessage(kSinRucEmpresa, "Error", ui::Icon::Critical);
+        app::MsgError(kSinRucEmpresa);
         return;
     }
     ui->chkArchivo->setChecked(ui->chkSunat->isChecked());
@@ -321,7 +320,7 @@ bool frmRRegistros::ValidarAuxiliar(QLineEdit* caja) {
     }
     panel->setText(QString::fromStdString(nombre));
     if (!nombre.empty()) return true;
-    ui::showMessage(kAuxiliarNoEncontrado, "Error", ui::Icon::Critical);
+    app::MsgError(kAuxiliarNoEncontrado);
     caja->setFocus();
     return false;
 }
@@ -367,14 +366,17 @@ bool frmRRegistros::PrepararReporte() {
         const rg::Seleccion seleccion = rg::ArmarSeleccion(o);
         const rg::SesionRegistro s = SesionRegistro();
         const rg::PlanReporte plan = rg::PlanificarReporte(o, iNroColumnas_, s);
-        if (plan.constructor == rg::Constructor::Retenciones || plan.constructor == rg::Constructor::Percepcion)
-            throw rg::ErrorRegistro("El registro de " + sTipo + " no está disponible en esta versión.");
+        if (plan.constructor == rg::Constructor::Percepcion)
+            throw rg::ErrorRegistro("El registro de percepciones de compras no está disponible en esta versión.");
         if (plan.archivo.empty()) throw rg::ErrorRegistro("El registro no tiene un formato de reporte para este tipo.");
 
         const rg::TablasRegistro t{p.tdbEmpresa, p.tdbWork, TablaRegistro()};
-        const rg::ResultadoRegistro r = plan.constructor == rg::Constructor::Honorarios
-                                            ? rg::PreparaRegistroHonorarios(t, s, o, plan.declaracion)
-                                            : rg::PreparaRegistroComprasVentas(t, s, o, iNroColumnas_, seleccion);
+        rg::ResultadoRegistro r;
+        switch (plan.constructor) {
+        case rg::Constructor::Honorarios: r = rg::PreparaRegistroHonorarios(t, s, o, plan.declaracion); break;
+        case rg::Constructor::Retenciones: r = rg::PreparaRegistroRetenciones(t, s, o); break;
+        default: r = rg::PreparaRegistroComprasVentas(t, s, o, iNroColumnas_, seleccion); break;
+        }
         lFilasRegistro_ = r.filas;
 
         if (plan.portapapeles) QGuiApplication::clipboard()->setText(QString::fromStdString(*plan.portapapeles));
@@ -392,10 +394,9 @@ bool frmRRegistros::PrepararReporte() {
             ui->opOrientacion_1->setChecked(*plan.orientacion == 1);
         }
         return true;
-    } catch (const rg::ErrorRegistro& e) {
-        ui::showMessage(e.what(), "Error", ui::Icon::Critical);
     } catch (const std::exception& e) {
-        ui::showMessage(e.what(), "Error", ui::Icon::Critical);
+        // Nothing was bound: the viewer shows no report and the register keeps its rows.
+        app::MsgError(e.what());
     }
     return false;
 }

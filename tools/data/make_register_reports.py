@@ -165,6 +165,14 @@ def pdt601():
     return d
 
 
+def declaracion(nombre, titulo, campos):
+    d = registro(titulo, 4, vertical=True)
+    d["notas"] = ("Declaration file of the receipts registers (ZQ0RREGI): one record per receipt; no parameter "
+                  "is passed in this mode.")
+    d["texto"] = {"juego": "Windows-1252", "campos": campos}
+    return d
+
+
 def escribir(carpeta, nombre, definicion):
     ruta = os.path.join(RAIZ, carpeta, nombre)
     with open(ruta, "w", encoding="utf-8") as f:
@@ -194,6 +202,19 @@ def main():
         nombre = "ResumendeRegistro%d.rpt" % n
         escribir("Report Files", nombre, registro("RESUMEN POR AUXILIAR (DAOT)", n, resumen=True))
         escribir("Text Files", nombre, registro("RESUMEN POR AUXILIAR (DAOT)", n, vertical=True, resumen=True))
+    for nombre, titulo in (("RegistroRetencion.rpt", "REGISTRO DE RETENCIONES DE IGV"),
+                           ("RegistroPercepcion.rpt", "REGISTRO DE COMPROBANTES DE PERCEPCIÓN"),
+                           ("RegistroDetraccion.rpt", "REGISTRO DE COMPROBANTES DE DETRACCIÓN")):
+        escribir("Report Files", nombre, registro(titulo, 4))
+        escribir("Text Files", nombre, registro(titulo, 4, vertical=True))
+    comprobante = ["{xCtb.Ruc}", "{xCtb.Nombre}", "{xCtb.Serie}", "{xCtb.Numero_Documento}",
+                   {"valor": "{xCtb.Fecha_Documento}", "formato": "DD/MM/YYYY"},
+                   {"valor": "{xCtb.Columna1}", "formato": "0.00"}, "{xCtb.Codigo_Referencia}",
+                   "{xCtb.Serie_Referencia}", "{xCtb.Numero_Referencia}",
+                   {"valor": "{xCtb.Fecha_Referencia}", "formato": "DD/MM/YYYY"}, {"valor": "{xCtb.Total}", "formato": "0.00"}]
+    for nombre, titulo in (("PDT626.rpt", "RETENCIONES - PDT 626"), ("PDT0697.rpt", "PERCEPCIONES - PDT 697")):
+        escribir("Report Files", nombre, declaracion(nombre, titulo, comprobante))
+        escribir("Text Files", nombre, declaracion(nombre, titulo, comprobante))
     escribir("Report Files", "PDT601.rpt", pdt601())
     escribir("Text Files", "PDT601.rpt", pdt601())
     for nombre, titulo, tipo in (("PDTDAOTCOMPRAS.rpt", "DAOT - COSTOS", "C"), ("PDTDAOTVENTAS.rpt", "DAOT - INGRESOS", "I")):

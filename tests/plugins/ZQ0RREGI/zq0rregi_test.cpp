@@ -50,6 +50,9 @@ struct Linea {
     const char* cambio = "1";
     const char* columna = "";
     const char* detalle = "";
+    const char* codigoRef = "";
+    const char* serieRef = "";
+    const char* numeroRef = "";
 };
 
 class Registros : public test::EmpresaContable {
@@ -74,12 +77,12 @@ protected:
                 "INSERT INTO " + db::quoteName(tabla) +
                     " (Tipo, Numero, TipoNumero, Cuenta, Auxiliar, Tipo_Documento, Serie_Documento, Numero_Documento, "
                     "Fecha_Documento, Debe, Haber, DebeMN, HaberMN, DebeME, HaberME, Moneda, Tipo_de_Cambio, Columna, "
-                    "Detalle, Orden, Mes) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?10, ?11, ?10, ?11, ?12, "
-                    "?13, ?14, ?15, ?16, ?17)",
+                    "Detalle, Orden, Mes, Codigo_Referencia, Serie_Referencia, Numero_Referencia) VALUES (?1, ?2, ?3, ?4, "
+                    "?5, ?6, ?7, ?8, ?9, ?10, ?11, ?10, ?11, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20)",
                 {Value(l.tipo), Value(l.numero), Value(std::string(l.tipo) + l.numero), Value(l.cuenta), Value(l.auxiliar),
                  Value(l.td), Value(l.serie), Value(l.documento), Value(*db::Date::make(2024, 1, 20)), Value(d), Value(h),
                  Value(l.moneda), Value(std::atof(l.cambio)), Value(l.columna), Value(l.detalle), Value(orden++),
-                 Value(tabla.substr(2, 2))});
+                 Value(tabla.substr(2, 2)), Value(l.codigoRef), Value(l.serieRef), Value(l.numeroRef)});
         }
     }
 
@@ -579,6 +582,45 @@ TEST_F(Registros, FeesDeclarationFileIsWindows1252WithItsNameOnTheClipboard) {
                                  "|10401234567|Jos\xe9 \x93Pepe\x94 ? |02|E001|00000012|500.00|20/01/2024|0|\r\n";
     EXPECT_EQ(bytes, esperado);
     d.reject();
+}
+
+TEST_F(Registros, WithholdingReceiptsAddTheCitedInvoiceAndSplitOnAuxiliary) {
+    // Column 1 holds the supplier's account (the cited invoice's line is looked up on it), column 2
+    // the withheld tax.
+    s.BaseEmpresa.execute("UPDATE CueReporte SET Cuenta1 = '4212', Cuenta2 = '40114' WHERE Codigo = '07' AND Orden = 0");
+    const char* P = test::contable::kProveedor;
+    const char* R = test::contable::kAuxiliarRaro;
+    escribir("Tr022024",
+             {{"020", "000001", "4212", P, "20", "R001", "00000001", "36.00", "0", "N", "1", "", "", "01", "F001", "00000101"},
+              {"020", "000001", "40114", P, "20", "R001", "00000001", "0", "36.00"},
+              {"020", "000002", "4212", P, "20", "R001", "00000002", "10.00", "0", "N", "1", "", "", "07", "F001", "00000999"},
+              {"020", "000003", "4212", P, "20", "R001", "00000003", "5.00", "0"},
+              {"020", "000003", "4212", R, "20", "R001", "00000003", "7.00", "0"}});
+    const std::string t = tablaRegistro();
+    rg::OpcionesRegistro o;
+    o.codigo = "07";
+    o.sTipo = "Retenciones de IGV";
+    o.orden = 1;
+    o.auxiliarInicial = o.auxiliarFinal = "ZZZ";   // the ranges do not apply to receipts
+    const auto r = rg::PreparaRegistroRetenciones({&s.BaseEmpresa, &s.BaseTrabajo, t}, sesion(), o);
+    EXPECT_EQ(r.filas, 4);
+    const auto col = [&](const char* n, const char* aux, const char* campo) {
+        return suma(std::string("SELECT SUM(") + campo + ") FROM " + db::quoteName(t) + " WHERE Numero_Documento = '" + n +
+                    "' AND Auxiliar = '" + aux + "'");
+    };
+    EXPECT_EQ(col("00000001", P, "Columna1"), pesos("1216.00"));   // 36.00 and the invoice's 1,180.00
+    EXPECT_EQ(col("00000001", P, "Columna2"), pesos("-36.00"));
+    EXPECT_EQ(col("00000002", P, "Columna1"), pesos("-10.00"));    // citing a credit note
+    EXPECT_EQ(col("00000002", P, "Total"), pesos("-10.00"));
+    EXPECT_EQ(col("00000003", P, "Columna1"), pesos("5.00"));
+    EXPECT_EQ(col("00000003", R, "Columna1"), pesos("7.00"));
+    ASSERT_GE(r.parametros.size(), 7u);
+    EXPECT_EQ(r.parametros[1].valor.toText(), "REGISTRO DE RETENCIONES DE IGV A ENERO 2024");
+    EXPECT_EQ(r.parametros.size(), 7u + 20u);   // the titles of the first two rows only
+
+    // The declaration export hands no parameter on.
+    o.sunat = true;
+    EXPECT_TRUE(rg::PreparaRegistroRetenciones({&s.BaseEmpresa, &s.BaseTrabajo, t}, sesion(), o).parametros.empty());
 }
 
 TEST_F(Registros, Formato81RunsFromTheMainWindowsCommand) {
