@@ -1,6 +1,7 @@
 #include "Registros.h"
 
 #include <cstdlib>
+#include <functional>
 
 #include "clsCadenas.h"
 #include "db/database.h"
@@ -275,6 +276,91 @@ const TipoRegistro* BuscarTipoRegistro(std::string_view codigo) {
 
 std::string SesionRegistro::RucSolo() const { return tcRUC.size() > 11 ? tcRUC.substr(tcRUC.size() - 11) : tcRUC; }
 
+namespace {
+
+// Walks the lines of one document type of a period table, in `orden`, document by document: a
+// document is a run of lines of one voucher, series and number (trimmed) and, when both are
+// filled, one auxiliary (and with `porReferencia` one cited number). Each line's amount, in the
+// report's currency by its own rate, is classified; `alCerrar` receives every document.
+void RecorrerDocumentos(db::Database& empresa, const std::string& tabla, const std::string& condicion,
+                        const std::vector<Value>& valoresTipo, const std::string& documento, const char* orden,
+                        bool porReferencia, bool retenciones, const reg::ConfiguracionRegistro& config,
+                        const OpcionesRegistro& o,
+                        const std::function<void(Documento&, const std::string& numeroGuardado)>& alCerrar) {
+    db::Statement lineas(empresa,
+                         "SELECT Cuenta, Auxiliar, Tipo_Documento, Serie_Documento, Numero_Documento, Fecha_Documento, "
+                         "Debe, Haber, Tipo_de_Cambio, Moneda, Detalle, TipoNumero, Codigo_Referencia, Serie_Referencia, "
+                         "Numero_Referencia, Fecha_Referencia, Vencimiento FROM " +
+                             tabla + " WHERE " + condicion + " AND Tipo_Documento = ?" +
+                             std::to_string(valoresTipo.size() + 1) + " ORDER BY " + orden);
+    std::vector<Value> valores = valoresTipo;
+    valores.emplace_back(documento);
+    lineas.bindAll(valores);
+    enum { cCuenta, cAux, cTipoDoc, cSerie, cNumDoc, cFecha, cDebe, cHaber, cCambio, cMoneda, cDetalle, cTipoNumero, cCodRef,
+           cSerRef, cNumRef, cFecRef, cVenc };
+    bool hay = lineas.step();
+    while (hay) {
+        Documento d;
+        d.tipoDocumento = texto(lineas.column(cTipoDoc));
+        d.serie = texto(lineas.column(cSerie));
+        const std::string numeroGuardado = texto(lineas.column(cNumDoc));
+        d.numero = db::text::trim(numeroGuardado);
+        d.tipoNumero = texto(lineas.column(cTipoNumero));
+        d.detalle = texto(lineas.column(cDetalle));
+        d.moneda = texto(lineas.column(cMoneda));
+        d.auxiliar = texto(lineas.column(cAux));
+        const std::string serieClave = db::text::trim(d.serie);
+        const auto pertenece = [&] {
+            if (texto(lineas.column(cTipoNumero)) != d.tipoNumero || recortado(lineas.column(cSerie)) != serieClave ||
+                recortado(lineas.column(cNumDoc)) != d.numero)
+                return false;
+            const std::string a = texto(lineas.column(cAux));
+            if (!blanco(a) && !blanco(d.auxiliar) && a != d.auxiliar) return false;
+            const std::string n = recortado(lineas.column(cNumRef));
+            return !porReferencia || n.empty() || d.numeroRef.empty() || n == d.numeroRef;
+        };
+        do {
+            if (const auto a = texto(lineas.column(cAux)); !blanco(a)) d.auxiliar = a;
+            if (const auto v = recortado(lineas.column(cSerRef)); !v.empty()) d.serieRef = v;
+            if (const auto v = recortado(lineas.column(cNumRef)); !v.empty()) d.numeroRef = v;
+            if (const auto v = recortado(lineas.column(cCodRef)); !v.empty()) d.codigoRef = v;
+            if (const auto f = fecha(lineas.column(cFecRef))) d.fechaRef = f;
+            if (const auto f = fecha(lineas.column(cVenc))) d.vencimiento = f;
+            d.fechaDocumento = lineas.column(cFecha);
+            d.tipoCambio = importe(lineas.column(cCambio));
+            const std::string cuenta = texto(lineas.column(cCuenta));
+            const bool debe = importe(lineas.column(cDebe)) > Currency();
+            const Currency monto =
+                EnMonedaReporte(debe ? -importe(lineas.column(cDebe)) : importe(lineas.column(cHaber)),
+                                texto(lineas.column(cMoneda)), TasaDe(lineas.column(cCambio)), o.nacional, d.tipoNumero, cuenta);
+            if (retenciones ? reg::AcumularColumnasRetenciones(config, cuenta, monto, d.sumas)
+                            : reg::AcumularColumnasRegistro(config, cuenta, monto, d.sumas))
+                d.fila = true;
+            hay = lineas.step();
+        } while (hay && pertenece());
+        alCerrar(d, numeroGuardado);
+    }
+}
+
+// Name, RUC and identity type of a document's auxiliary ("99999": from the line's text).
+Tercero TerceroDe(db::Statement& buscaAux, const Documento& d) {
+    Tercero t{Value(std::string{}), Value(std::string{}), Value(std::string{})};
+    if (db::text::trim(d.auxiliar) == "99999") {
+        const auto [nombre, ruc] = NombreVarios(d.detalle);
+        t.nombre = Value(nombre);
+        t.ruc = Value(ruc);
+    } else {
+        LeerAuxiliar(buscaAux, d.auxiliar, t.nombre, t.ruc, t.id);
+    }
+    return t;
+}
+
+Currency TotalColumnas(const reg::SumasDocumento& s) {
+    return common::clsCadenas::SumaArreglo(std::span<const Currency>(s.sumas.data(), 20), 0, 19);
+}
+
+} // namespace
+
 ResultadoRegistro PreparaRegistroHonorarios(const TablasRegistro& t, const SesionRegistro& s, const OpcionesRegistro& o,
                                             bool declaracion) {
     if (!t.empresa || !t.trabajo) throw ErrorRegistro("El reporte no tiene sus bases de datos.");
@@ -283,7 +369,6 @@ ResultadoRegistro PreparaRegistroHonorarios(const TablasRegistro& t, const Sesio
     db::Database& empresa = *t.empresa;
     db::Database& w = *t.trabajo;
     const std::string registro = tablaValida(t.registro);
-    const std::string tablaAux = tablaValida("Au" + s.tcAnoPro);
     const std::string& k = o.codigo;
     const bool daot = o.daot && !declaracion;
 
@@ -308,84 +393,25 @@ ResultadoRegistro PreparaRegistroHonorarios(const TablasRegistro& t, const Sesio
     const std::vector<std::string> tablasMes = TablasPeriodo(empresa, s, daot);
     std::vector<Value> valoresTipo;
     const std::string condicion = condicionTipos(*tipo, valoresTipo);
-    const std::string marcaDocumento = std::to_string(valoresTipo.size() + 1);
 
     auto tx = w.transaction();
     w.execute("DELETE FROM " + registro);
-    db::Statement buscaAux(empresa, "SELECT Nombre, RUC, Tipo_Documento FROM " + tablaAux + " WHERE Auxiliar = ?1");
+    db::Statement buscaAux(empresa, "SELECT Nombre, RUC, Tipo_Documento FROM " + tablaValida("Au" + s.tcAnoPro) +
+                                        " WHERE Auxiliar = ?1");
     db::Statement fila = SentenciaFila(w, registro);
-
     int grupo = 0;
     for (const Grupo& g : grupos) {
         ++grupo;
-        for (const std::string& tr : tablasMes) {
-            db::Statement lineas(empresa,
-                                 "SELECT Cuenta, Auxiliar, Tipo_Documento, Serie_Documento, Numero_Documento, "
-                                 "Fecha_Documento, Debe, Haber, Tipo_de_Cambio, Moneda, Detalle, TipoNumero, "
-                                 "Codigo_Referencia, Serie_Referencia, Numero_Referencia, Fecha_Referencia, Vencimiento FROM " +
-                                     tr + " WHERE " + condicion + " AND Tipo_Documento = ?" + marcaDocumento +
-                                     " ORDER BY Mes, TipoNumero, Numero_Documento, Orden");
-            std::vector<Value> valoresLinea = valoresTipo;
-            valoresLinea.emplace_back(g.documento);
-            lineas.bindAll(valoresLinea);
-            enum { cCuenta, cAux, cTipoDoc, cSerie, cNumDoc, cFecha, cDebe, cHaber, cCambio, cMoneda, cDetalle, cTipoNumero,
-                   cCodRef, cSerRef, cNumRef, cFecRef, cVenc };
-            bool hay = lineas.step();
-            while (hay) {
-                Documento d;
-                d.tipoDocumento = texto(lineas.column(cTipoDoc));
-                d.serie = texto(lineas.column(cSerie));
-                const std::string numeroGuardado = texto(lineas.column(cNumDoc));
-                d.numero = db::text::trim(numeroGuardado);
-                d.tipoNumero = texto(lineas.column(cTipoNumero));
-                d.detalle = texto(lineas.column(cDetalle));
-                d.moneda = texto(lineas.column(cMoneda));
-                d.auxiliar = texto(lineas.column(cAux));
-                const std::string serieClave = db::text::trim(d.serie);
-                const auto pertenece = [&] {
-                    if (texto(lineas.column(cTipoNumero)) != d.tipoNumero || recortado(lineas.column(cSerie)) != serieClave ||
-                        recortado(lineas.column(cNumDoc)) != d.numero)
-                        return false;
-                    const std::string a = texto(lineas.column(cAux));
-                    return blanco(a) || blanco(d.auxiliar) || a == d.auxiliar;
-                };
-                do {
-                    if (const auto a = texto(lineas.column(cAux)); !blanco(a)) d.auxiliar = a;
-                    if (const auto v2 = recortado(lineas.column(cSerRef)); !v2.empty()) d.serieRef = v2;
-                    if (const auto v2 = recortado(lineas.column(cNumRef)); !v2.empty()) d.numeroRef = v2;
-                    if (const auto v2 = recortado(lineas.column(cCodRef)); !v2.empty()) d.codigoRef = v2;
-                    if (const auto f = fecha(lineas.column(cFecRef))) d.fechaRef = f;
-                    if (const auto f = fecha(lineas.column(cVenc))) d.vencimiento = f;
-                    d.fechaDocumento = lineas.column(cFecha);
-                    d.tipoCambio = importe(lineas.column(cCambio));
-
-                    // The line's amount in the report's currency, by its own rate.
-                    const bool debe = importe(lineas.column(cDebe)) > Currency();
-                    const Currency monto = EnMonedaReporte(
-                        debe ? -importe(lineas.column(cDebe)) : importe(lineas.column(cHaber)), texto(lineas.column(cMoneda)),
-                        TasaDe(lineas.column(cCambio)), o.nacional, d.tipoNumero, texto(lineas.column(cCuenta)));
-                    if (reg::AcumularColumnasRegistro(config, texto(lineas.column(cCuenta)), monto, d.sumas)) d.fila = true;
-                    hay = lineas.step();
-                } while (hay && pertenece());
-
-                auto& c = d.sumas.sumas;
-                c[20] = common::clsCadenas::SumaArreglo(std::span<const Currency>(c.data(), 20), 0, 19);
-                if (!d.fila) continue;
-
-                const Value sinTexto(std::string{}), sinFecha(db::Date::empty());
-                Value vNombre = sinTexto, vRuc = sinTexto, vId = sinTexto;
-                if (db::text::trim(d.auxiliar) == "99999") {
-                    const auto [nombre, ruc] = NombreVarios(d.detalle);
-                    vNombre = Value(nombre);
-                    vRuc = Value(ruc);
-                } else {
-                    LeerAuxiliar(buscaAux, d.auxiliar, vNombre, vRuc, vId);
-                }
-                fila.reset();
-                fila.bindAll(ValoresFila(k, grupo, d, numeroGuardado, {vNombre, vRuc, vId}, d.moneda, g.signo, false));
-                fila.run();
-            }
-        }
+        for (const std::string& tr : tablasMes)
+            RecorrerDocumentos(empresa, tr, condicion, valoresTipo, g.documento, "Mes, TipoNumero, Numero_Documento, Orden",
+                               false, false, config, o, [&](Documento& d, const std::string& numeroGuardado) {
+                                   d.sumas.sumas[20] = TotalColumnas(d.sumas);
+                                   if (!d.fila) return;
+                                   fila.reset();
+                                   fila.bindAll(ValoresFila(k, grupo, d, numeroGuardado, TerceroDe(buscaAux, d), d.moneda,
+                                                            g.signo, false));
+                                   fila.run();
+                               });
     }
     AplicarTope(w, registro, o.valorTope, "Columna1 + Columna2");
     const auto n = w.scalar("SELECT COUNT(*) FROM " + registro);
@@ -401,7 +427,6 @@ ResultadoRegistro PreparaRegistroRetenciones(const TablasRegistro& t, const Sesi
     db::Database& empresa = *t.empresa;
     db::Database& w = *t.trabajo;
     const std::string registro = tablaValida(t.registro);
-    const std::string tablaAux = tablaValida("Au" + s.tcAnoPro);
     const std::string& k = o.codigo;
     const bool conAuxiliar = k == "07";
 
@@ -423,101 +448,45 @@ ResultadoRegistro PreparaRegistroRetenciones(const TablasRegistro& t, const Sesi
                                               " ORDER BY Registro LIMIT 1");
     std::vector<Value> valoresTipo;
     const std::string condicion = condicionTipos(*tipo, valoresTipo);
-    const std::string marcaDocumento = std::to_string(valoresTipo.size() + 1);
     const std::string tablaMes = tablaValida("Tr" + s.tcMesPro + s.tcAnoPro);
 
     auto tx = w.transaction();
     w.execute("DELETE FROM " + registro);
-    db::Statement buscaAux(empresa, "SELECT Nombre, RUC, Tipo_Documento FROM " + tablaAux + " WHERE Auxiliar = ?1");
+    db::Statement buscaAux(empresa, "SELECT Nombre, RUC, Tipo_Documento FROM " + tablaValida("Au" + s.tcAnoPro) +
+                                        " WHERE Auxiliar = ?1");
     db::Statement fila = SentenciaFila(w, registro);
-
     int grupo = 0;
     for (const Grupo& g : grupos) {
         ++grupo;
-        db::Statement lineas(empresa,
-                             "SELECT Cuenta, Auxiliar, Tipo_Documento, Serie_Documento, Numero_Documento, Fecha_Documento, "
-                             "Debe, Haber, Tipo_de_Cambio, Moneda, Detalle, TipoNumero, Codigo_Referencia, "
-                             "Serie_Referencia, Numero_Referencia, Fecha_Referencia, Vencimiento FROM " +
-                                 tablaMes + " WHERE " + condicion + " AND Tipo_Documento = ?" + marcaDocumento +
-                                 " ORDER BY Mes, TipoNumero, Serie_Documento, Numero_Documento, Orden");
-        std::vector<Value> valoresLinea = valoresTipo;
-        valoresLinea.emplace_back(g.documento);
-        lineas.bindAll(valoresLinea);
-        enum { cCuenta, cAux, cTipoDoc, cSerie, cNumDoc, cFecha, cDebe, cHaber, cCambio, cMoneda, cDetalle, cTipoNumero,
-               cCodRef, cSerRef, cNumRef, cFecRef, cVenc };
-        bool hay = lineas.step();
-        while (hay) {
-            Documento d;
-            d.tipoDocumento = texto(lineas.column(cTipoDoc));
-            d.serie = texto(lineas.column(cSerie));
-            const std::string numeroGuardado = texto(lineas.column(cNumDoc));
-            d.numero = db::text::trim(numeroGuardado);
-            d.tipoNumero = texto(lineas.column(cTipoNumero));
-            d.detalle = texto(lineas.column(cDetalle));
-            d.moneda = texto(lineas.column(cMoneda));
-            d.auxiliar = texto(lineas.column(cAux));
-            const std::string serieClave = db::text::trim(d.serie);
-            // A receipt splits on its key, on a second auxiliary and on a second cited number.
-            const auto pertenece = [&] {
-                if (texto(lineas.column(cTipoNumero)) != d.tipoNumero || recortado(lineas.column(cSerie)) != serieClave ||
-                    recortado(lineas.column(cNumDoc)) != d.numero)
-                    return false;
-                const std::string a = texto(lineas.column(cAux)), n = recortado(lineas.column(cNumRef));
-                if (!blanco(a) && !blanco(d.auxiliar) && a != d.auxiliar) return false;
-                return n.empty() || d.numeroRef.empty() || n == d.numeroRef;
-            };
-            do {
-                if (const auto a = texto(lineas.column(cAux)); !blanco(a)) d.auxiliar = a;
-                if (const auto v2 = recortado(lineas.column(cSerRef)); !v2.empty()) d.serieRef = v2;
-                if (const auto v2 = recortado(lineas.column(cNumRef)); !v2.empty()) d.numeroRef = v2;
-                if (const auto f = fecha(lineas.column(cFecRef))) d.fechaRef = f;
-                if (const auto f = fecha(lineas.column(cVenc))) d.vencimiento = f;
-                if (const auto v2 = recortado(lineas.column(cCodRef)); !v2.empty()) d.codigoRef = v2;
-                d.fechaDocumento = lineas.column(cFecha);
-                d.tipoCambio = importe(lineas.column(cCambio));
-                const bool debe = importe(lineas.column(cDebe)) > Currency();
-                const Currency monto = EnMonedaReporte(
-                    debe ? -importe(lineas.column(cDebe)) : importe(lineas.column(cHaber)), texto(lineas.column(cMoneda)),
-                    TasaDe(lineas.column(cCambio)), o.nacional, d.tipoNumero, texto(lineas.column(cCuenta)));
-                if (reg::AcumularColumnasRetenciones(config, texto(lineas.column(cCuenta)), monto, d.sumas)) d.fila = true;
-                hay = lineas.step();
-            } while (hay && pertenece());
-
-            // The cited document's amount, positive, by the receipt's rate.
-            auto& c = d.sumas.sumas;
-            std::string moneda = d.moneda;
-            for (db::Statement& ref : referencias) {
-                ref.reset();
-                std::vector<Value> claves{Value(cuentaReferencia), Value(d.codigoRef), Value(d.serieRef), Value(d.numeroRef)};
-                if (conAuxiliar) claves.emplace_back(d.auxiliar);
-                ref.bindAll(claves);
-                if (!ref.step()) continue;
-                if (!conAuxiliar && !recortado(ref.column(3)).empty()) d.auxiliar = texto(ref.column(3));
-                moneda = texto(ref.column(0));
-                const Currency debe = importe(ref.column(1));
-                const Currency bruto = debe > Currency() ? debe : importe(ref.column(2));
-                c[0] += EnMonedaReporte(bruto, moneda, db::Rate::fromDouble(d.tipoCambio.toDouble()), o.nacional,
-                                        d.tipoNumero, cuentaReferencia);
-                break;
-            }
-            c[20] = common::clsCadenas::SumaArreglo(std::span<const Currency>(c.data(), 20), 0, 19);
-            if (!d.fila) continue;
-
-            const Value sinTexto(std::string{}), sinFecha(db::Date::empty());
-            Value vNombre = sinTexto, vRuc = sinTexto, vId = sinTexto;
-            if (db::text::trim(d.auxiliar) == "99999") {
-                const auto [nombre, ruc] = NombreVarios(d.detalle);
-                vNombre = Value(nombre);
-                vRuc = Value(ruc);
-            } else {
-                LeerAuxiliar(buscaAux, d.auxiliar, vNombre, vRuc, vId);
-            }
-            // A receipt citing a credit note counts against the register.
-            const bool invertir = d.codigoRef == "07";
-            fila.reset();
-            fila.bindAll(ValoresFila(k, grupo, d, numeroGuardado, {vNombre, vRuc, vId}, moneda, g.signo, invertir));
-            fila.run();
-        }
+        RecorrerDocumentos(
+            empresa, tablaMes, condicion, valoresTipo, g.documento, "Mes, TipoNumero, Serie_Documento, Numero_Documento, Orden",
+            true, true, config, o, [&](Documento& d, const std::string& numeroGuardado) {
+                // The cited document's amount, positive, by the receipt's rate.
+                auto& c = d.sumas.sumas;
+                std::string moneda = d.moneda;
+                for (db::Statement& ref : referencias) {
+                    ref.reset();
+                    std::vector<Value> claves{Value(cuentaReferencia), Value(d.codigoRef), Value(d.serieRef),
+                                              Value(d.numeroRef)};
+                    if (conAuxiliar) claves.emplace_back(d.auxiliar);
+                    ref.bindAll(claves);
+                    if (!ref.step()) continue;
+                    if (!conAuxiliar && !recortado(ref.column(3)).empty()) d.auxiliar = texto(ref.column(3));
+                    moneda = texto(ref.column(0));
+                    const Currency debe = importe(ref.column(1));
+                    c[0] += EnMonedaReporte(debe > Currency() ? debe : importe(ref.column(2)), moneda,
+                                            db::Rate::fromDouble(d.tipoCambio.toDouble()), o.nacional, d.tipoNumero,
+                                            cuentaReferencia);
+                    break;
+                }
+                c[20] = TotalColumnas(d.sumas);
+                if (!d.fila) return;
+                // A receipt citing a credit note counts against the register.
+                fila.reset();
+                fila.bindAll(ValoresFila(k, grupo, d, numeroGuardado, TerceroDe(buscaAux, d), moneda, g.signo,
+                                         d.codigoRef == "07"));
+                fila.run();
+            });
     }
     const auto n = w.scalar("SELECT COUNT(*) FROM " + registro);
     r.filas = n ? n->toInt() : 0;
