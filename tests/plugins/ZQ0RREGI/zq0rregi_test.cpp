@@ -501,7 +501,69 @@ TEST_F(Registros, PdtBoxNeedsTheCompanyRuc) {
     s.BaseEmpresa.execute("UPDATE xCtbEmp SET RUC = '20123456789'");
     d.chkSunat_Click();
     EXPECT_TRUE(d.ui->chkArchivo->isChecked());
+    // Clearing the DAOT box clears the export box and the file option with it.
+    d.ui->chkNormal->setChecked(true);
+    d.chkNormal_Click();
+    EXPECT_FALSE(d.ui->txtValor->isHidden());
+    d.ui->txtValor->setText("5000");
+    d.ui->chkNormal->setChecked(false);
+    d.chkNormal_Click();
+    EXPECT_FALSE(d.ui->chkSunat->isChecked());
+    EXPECT_FALSE(d.ui->chkArchivo->isChecked());
+    EXPECT_EQ(d.ui->txtValor->text(), "0");
+    EXPECT_TRUE(d.ui->txtValor->isHidden());
     d.reject();
+}
+
+// A stand-in for the column configurator library: records what it was given.
+struct Configurador : common::ComandoPlugin {
+    static inline std::vector<std::string> vistos;
+    void Execute() override { vistos.push_back(Parametros().tsCodigo + "/" + Parametros().tsTipo + "/" +
+                                               (Parametros().NewHDC ? Parametros().NewHDC->objectName().toStdString() : "")); }
+};
+
+TEST_F(Registros, ConfigureButtonRunsTheRegisteredConfiguratorForTheKind) {
+    common::RegistroPlugins registro;
+    registro.Registrar(plugins::kClaseCfgRegistros, [] { return std::make_unique<Configurador>(); });
+    Configurador::vistos.clear();
+    for (int acceso : {0, 2}) {
+        plugins::frmRRegistros d(parametros(acceso), registro);
+        d.AsignarTipo("10");
+        activar(d);
+        EXPECT_FALSE(d.ui->cmdConfiguracion->isEnabled()) << acceso;
+        d.reject();
+    }
+    plugins::frmRRegistros d(parametros(1), registro);
+    d.AsignarTipo("10");
+    activar(d);
+    ASSERT_TRUE(d.ui->cmdConfiguracion->isEnabled());
+    d.ui->cmdConfiguracion->click();
+    EXPECT_EQ(Configurador::vistos, std::vector<std::string>{"10/Ventas/frmRRegistros"});
+    d.reject();
+}
+
+TEST_F(Registros, SearchButtonsFillTheBoxesThroughTheFindDialog) {
+    s.BaseEmpresa.execute("INSERT INTO Au2024 (Auxiliar, Nombre) VALUES ('7          ', 'Siete')");
+    std::vector<std::string> titulos;
+    plugins::BuscadorAuxiliares() = [&](const plugins::BusquedaAuxiliar& b, const common::ParametrosdeSesion&, QWidget*) {
+        titulos.push_back(b.titulo + "|" + b.layout + "|" + b.key + "|" + b.orderBy);
+        return std::string(titulos.size() == 1 ? "7" : "");
+    };
+    {
+        plugins::frmRRegistros d(parametros());
+        d.AsignarTipo("06");
+        activar(d);
+        d.ui->cmdSearchInicial->click();
+        EXPECT_EQ(d.ui->txtAuxiliarInicial->text(), "7          ");
+        EXPECT_EQ(d.ui->lblLabel_0->text(), "Siete");
+        d.ui->txtAuxiliarFinal->setText("X");
+        d.ui->cmdSearchFinal->click();   // left with "Salir": the box empties
+        EXPECT_TRUE(d.ui->txtAuxiliarFinal->text().isEmpty());
+        EXPECT_TRUE(d.ui->lblLabel_1->text().isEmpty());
+        d.reject();
+    }
+    plugins::BuscadorAuxiliares() = nullptr;
+    EXPECT_EQ(titulos, (std::vector<std::string>{"Auxiliares|Proveedores|Auxiliar|Nombre", "Proveedores|Proveedores|Auxiliar|Nombre"}));
 }
 
 TEST_F(Registros, PreparationBindsTheRegisterAndAFailureGivesFalse) {
