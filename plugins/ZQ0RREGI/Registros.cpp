@@ -284,7 +284,7 @@ namespace {
 // report's currency by its own rate, is classified; `alCerrar` receives every document.
 void RecorrerDocumentos(db::Database& empresa, const std::string& tabla, const std::string& condicion,
                         const std::vector<Value>& valoresTipo, const std::string& documento, const char* orden,
-                        bool porReferencia, bool retenciones, const reg::ConfiguracionRegistro& config,
+                        bool porReferencia, bool retenciones, bool positivo, const reg::ConfiguracionRegistro& config,
                         const OpcionesRegistro& o,
                         const std::function<void(Documento&, const std::string& numeroGuardado)>& alCerrar) {
     db::Statement lineas(empresa,
@@ -331,7 +331,8 @@ void RecorrerDocumentos(db::Database& empresa, const std::string& tabla, const s
             const std::string cuenta = texto(lineas.column(cCuenta));
             const bool debe = importe(lineas.column(cDebe)) > Currency();
             const Currency monto =
-                EnMonedaReporte(debe ? -importe(lineas.column(cDebe)) : importe(lineas.column(cHaber)),
+                EnMonedaReporte(debe ? (positivo ? importe(lineas.column(cDebe)) : -importe(lineas.column(cDebe)))
+                                     : importe(lineas.column(cHaber)),
                                 texto(lineas.column(cMoneda)), TasaDe(lineas.column(cCambio)), o.nacional, d.tipoNumero, cuenta);
             if (retenciones ? reg::AcumularColumnasRetenciones(config, cuenta, monto, d.sumas)
                             : reg::AcumularColumnasRegistro(config, cuenta, monto, d.sumas))
@@ -404,7 +405,7 @@ ResultadoRegistro PreparaRegistroHonorarios(const TablasRegistro& t, const Sesio
         ++grupo;
         for (const std::string& tr : tablasMes)
             RecorrerDocumentos(empresa, tr, condicion, valoresTipo, g.documento, "Mes, TipoNumero, Numero_Documento, Orden",
-                               false, false, config, o, [&](Documento& d, const std::string& numeroGuardado) {
+                               false, false, false, config, o, [&](Documento& d, const std::string& numeroGuardado) {
                                    d.sumas.sumas[20] = TotalColumnas(d.sumas);
                                    if (!d.fila) return;
                                    fila.reset();
@@ -460,7 +461,7 @@ ResultadoRegistro PreparaRegistroRetenciones(const TablasRegistro& t, const Sesi
         ++grupo;
         RecorrerDocumentos(
             empresa, tablaMes, condicion, valoresTipo, g.documento, "Mes, TipoNumero, Serie_Documento, Numero_Documento, Orden",
-            true, true, config, o, [&](Documento& d, const std::string& numeroGuardado) {
+            true, true, false, config, o, [&](Documento& d, const std::string& numeroGuardado) {
                 // The cited document's amount, positive, by the receipt's rate.
                 auto& c = d.sumas.sumas;
                 std::string moneda = d.moneda;
@@ -488,6 +489,102 @@ ResultadoRegistro PreparaRegistroRetenciones(const TablasRegistro& t, const Sesi
                 fila.run();
             });
     }
+    const auto n = w.scalar("SELECT COUNT(*) FROM " + registro);
+    r.filas = n ? n->toInt() : 0;
+    tx.commit();
+    return r;
+}
+
+ResultadoRegistro PreparaRegistroPercepcion(const TablasRegistro& t, const SesionRegistro& s, const OpcionesRegistro& o) {
+    if (!t.empresa || !t.trabajo) throw ErrorRegistro("El reporte no tiene sus bases de datos.");
+    const TipoRegistro* tipo = BuscarTipoRegistro(o.codigo);
+    if (!tipo) throw ErrorRegistro("Tipo de registro no reconocido: \"" + o.codigo + "\"");
+    db::Database& empresa = *t.empresa;
+    db::Database& w = *t.trabajo;
+    const std::string registro = tablaValida(t.registro), registro2 = tablaValida(t.registro2);
+    const std::string& k = o.codigo;
+
+    ResultadoRegistro r;
+    if (!o.sunat)
+        Encabezado(r.parametros, empresa, s, o, "REGISTRO DE " + db::text::upper(o.sTipo) + " A " + TituloPeriodo(s), 1);
+    r.orden = OrdenRegistro(o.orden < 4 ? o.orden : -1, true);
+
+    const reg::ConfiguracionRegistro config = Configuracion(empresa, k, -1);
+    const std::vector<Grupo> grupos = LeerGrupos(empresa, k);
+    // The receivable documents of the year up to the period: their first line's currency and
+    // the sum of their credits.
+    constexpr const char* kDocumento =
+        " WHERE Auxiliar = ?1 AND Tipo_Documento = ?2 AND Serie_Documento = ?3 AND Numero_Documento = ?4 AND "
+        "Tipo_Documento IN ('01', '03', '07', '08') AND Cuenta LIKE '12%'";
+    struct Cobrable {
+        db::Statement primera, abonos;
+    };
+    std::vector<Cobrable> cobrables;
+    for (const std::string& tr : TablasPeriodo(empresa, s, true))
+        cobrables.push_back({db::Statement(empresa, "SELECT Moneda FROM " + tr + kDocumento + " ORDER BY Registro LIMIT 1"),
+                             db::Statement(empresa, std::string("SELECT SUM(") + (o.nacional ? "HaberMN" : "HaberME") +
+                                                        ") FROM " + tr + kDocumento)});
+    std::vector<Value> valoresTipo;
+    const std::string condicion = condicionTipos(*tipo, valoresTipo);
+    const std::string tablaMes = tablaValida("Tr" + s.tcMesPro + s.tcAnoPro);
+
+    auto tx = w.transaction();
+    w.execute("DELETE FROM " + registro);
+    w.execute("DELETE FROM " + registro2);
+    db::Statement buscaAux(empresa, "SELECT Nombre, RUC, Tipo_Documento FROM " + tablaValida("Au" + s.tcAnoPro) +
+                                        " WHERE Auxiliar = ?1");
+    db::Statement fila = SentenciaFila(w, registro2);
+    int grupo = 0;
+    for (const Grupo& g : grupos) {
+        ++grupo;
+        RecorrerDocumentos(
+            empresa, tablaMes, condicion, valoresTipo, g.documento, "Mes, TipoNumero, Serie_Documento, Numero_Documento, Orden",
+            true, true, true, config, o, [&](Documento& d, const std::string& numeroGuardado) {
+                auto& c = d.sumas.sumas;
+                std::string moneda = d.moneda;
+                const std::vector<Value> claves{Value(d.auxiliar), Value(d.codigoRef), Value(d.serieRef), Value(d.numeroRef)};
+                bool hallado = false;
+                Currency abonos;
+                for (Cobrable& cb : cobrables) {
+                    if (!hallado) {
+                        cb.primera.reset();
+                        cb.primera.bindAll(claves);
+                        if (cb.primera.step()) {
+                            hallado = true;
+                            moneda = texto(cb.primera.column(0));
+                        }
+                    }
+                    cb.abonos.reset();
+                    cb.abonos.bindAll(claves);
+                    if (cb.abonos.step() && !cb.abonos.column(0).isNull()) abonos += Currency::fromRaw(cb.abonos.column(0).toInt());
+                }
+                if (hallado) c[0] = abonos;
+                c[20] = c[0] + c[1];
+                if (!d.fila) return;
+                d.serie = db::text::trim(d.serie);
+                fila.reset();
+                fila.bindAll(ValoresFila(k, grupo, d, numeroGuardado, TerceroDe(buscaAux, d), moneda, g.signo,
+                                         d.codigoRef == "07"));
+                fila.run();
+            });
+    }
+    // The register: for the PDT, column 1 is the sum of columns 1 and 2 over the document's rows.
+    const std::string columna1 =
+        o.sunat ? "(SELECT SUM(b.Columna1 + b.Columna2) FROM " + registro2 +
+                      " b WHERE b.Auxiliar = a.Auxiliar AND b.Tipo_Documento = a.Tipo_Documento AND b.Serie = a.Serie AND "
+                      "b.Numero_Documento = a.Numero_Documento)"
+                : std::string("a.Columna1");
+    w.execute("INSERT INTO " + registro +
+              " (Codigo, Grupo, Auxiliar, Nombre, Id, Ruc, Fecha_Documento, Tipo_Documento, Numero_Documento, Numero, "
+              "Columna1, Columna2, Total, Moneda, Tipo_de_Cambio, Signo, TipoNumero, Vencimiento, Nro_Retencion, F_Retencion, "
+              "Monto_Total, Monto_Retencion, Detalle, Codigo_Referencia, Serie_Referencia, Numero_Referencia, "
+              "Fecha_Referencia, Serie) SELECT a.Codigo, a.Grupo, a.Auxiliar, a.Nombre, a.Id, a.Ruc, a.Fecha_Documento, "
+              "a.Tipo_Documento, a.Numero_Documento, a.Numero, " +
+              columna1 +
+              ", a.Columna2, a.Total, a.Moneda, a.Tipo_de_Cambio, a.Signo, a.TipoNumero, a.Vencimiento, a.Nro_Retencion, "
+              "a.F_Retencion, a.Monto_Total, a.Monto_Retencion, a.Detalle, a.Codigo_Referencia, a.Serie_Referencia, "
+              "a.Numero_Referencia, a.Fecha_Referencia, a.Serie FROM " + registro2 + " AS a");
+    w.execute("DELETE FROM " + registro2);
     const auto n = w.scalar("SELECT COUNT(*) FROM " + registro);
     r.filas = n ? n->toInt() : 0;
     tx.commit();

@@ -127,6 +127,7 @@ struct TablasRegistro {
     db::Database* empresa = nullptr;   // the company-year database (journal, configuration, auxiliaries)
     db::Database* trabajo = nullptr;   // the work database
     std::string registro;              // the register work table (alias "xCtb")
+    std::string registro2;             // the second register table (perception receipts)
 };
 
 struct ResultadoRegistro {
@@ -156,6 +157,13 @@ ResultadoRegistro PreparaRegistroHonorarios(const TablasRegistro& t, const Sesio
 // vouchers for "08" and "09") added to column 1. With the PDT box no header is handed on. The
 // ranges of the window do not apply. Throws as above.
 ResultadoRegistro PreparaRegistroRetenciones(const TablasRegistro& t, const SesionRegistro& s, const OpcionesRegistro& o);
+
+// The perception receipts on the purchase side ("08" with "Compras"): one row per receipt, its
+// lines counted positive on both sides, column 1 the credits of the receivable document it cites
+// (accounts 12, document types 01, 03, 07, 08, up to the period), the total columns 1 and 2. The
+// rows are assembled in the second register table and copied into the register; for the PDT
+// export column 1 becomes the sum of columns 1 and 2 over the rows of the same document.
+ResultadoRegistro PreparaRegistroPercepcion(const TablasRegistro& t, const SesionRegistro& s, const OpcionesRegistro& o);
 
 // The period title of the register header: the upper-case month name of the processing period
 // minus one, a blank and the year.

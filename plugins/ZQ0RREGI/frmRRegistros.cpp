@@ -366,15 +366,14 @@ bool frmRRegistros::PrepararReporte() {
         const rg::Seleccion seleccion = rg::ArmarSeleccion(o);
         const rg::SesionRegistro s = SesionRegistro();
         const rg::PlanReporte plan = rg::PlanificarReporte(o, iNroColumnas_, s);
-        if (plan.constructor == rg::Constructor::Percepcion)
-            throw rg::ErrorRegistro("El registro de percepciones de compras no está disponible en esta versión.");
         if (plan.archivo.empty()) throw rg::ErrorRegistro("El registro no tiene un formato de reporte para este tipo.");
 
-        const rg::TablasRegistro t{p.tdbEmpresa, p.tdbWork, TablaRegistro()};
+        const rg::TablasRegistro t{p.tdbEmpresa, p.tdbWork, TablaRegistro(), TablasTrabajo().at(4)};
         rg::ResultadoRegistro r;
         switch (plan.constructor) {
         case rg::Constructor::Honorarios: r = rg::PreparaRegistroHonorarios(t, s, o, plan.declaracion); break;
         case rg::Constructor::Retenciones: r = rg::PreparaRegistroRetenciones(t, s, o); break;
+        case rg::Constructor::Percepcion: r = rg::PreparaRegistroPercepcion(t, s, o); break;
         default: r = rg::PreparaRegistroComprasVentas(t, s, o, iNroColumnas_, seleccion); break;
         }
         lFilasRegistro_ = r.filas;

@@ -212,7 +212,8 @@ def main():
                    {"valor": "{xCtb.Columna1}", "formato": "0.00"}, "{xCtb.Codigo_Referencia}",
                    "{xCtb.Serie_Referencia}", "{xCtb.Numero_Referencia}",
                    {"valor": "{xCtb.Fecha_Referencia}", "formato": "DD/MM/YYYY"}, {"valor": "{xCtb.Total}", "formato": "0.00"}]
-    for nombre, titulo in (("PDT626.rpt", "RETENCIONES - PDT 626"), ("PDT0697.rpt", "PERCEPCIONES - PDT 697")):
+    for nombre, titulo in (("PDT626.rpt", "RETENCIONES - PDT 626"), ("PDT0697.rpt", "PERCEPCIONES - PDT 697"),
+                           ("PDT0697VC.rpt", "PERCEPCIONES DE COMPRAS - PDT 697")):
         escribir("Report Files", nombre, declaracion(nombre, titulo, comprobante))
         escribir("Text Files", nombre, declaracion(nombre, titulo, comprobante))
     escribir("Report Files", "PDT601.rpt", pdt601())

@@ -685,6 +685,31 @@ TEST_F(Registros, WithholdingReceiptsAddTheCitedInvoiceAndSplitOnAuxiliary) {
     EXPECT_TRUE(rg::PreparaRegistroRetenciones({&s.BaseEmpresa, &s.BaseTrabajo, t}, sesion(), o).parametros.empty());
 }
 
+TEST_F(Registros, PurchasePerceptionTakesTheCreditsOfTheCitedReceivable) {
+    s.BaseEmpresa.execute("UPDATE CueReporte SET Cuenta1 = '1212', Cuenta2 = '40113' WHERE Codigo = '08' AND Orden = 0");
+    const char* C = test::contable::kCliente;
+    escribir("Tr022024",
+             {{"700", "000301", "1212", C, "01", "F005", "00000001", "1180.00", "0"},
+              {"011", "000301", "1212", C, "01", "F005", "00000001", "0", "500.00"},
+              {"026", "000001", "1212", C, "40", "P001", "00000001", "20.00", "0", "N", "1", "", "", "01", "F005", "00000001"},
+              {"026", "000001", "40113", C, "40", "P001", "00000001", "0", "20.00"}});
+    const std::string t = tablaRegistro(), t2 = tablaRegistro();
+    rg::OpcionesRegistro o;
+    o.codigo = "08";
+    o.sTipo = "Comprobantes de Percepción";
+    for (bool pdt : {false, true}) {
+        SCOPED_TRACE(pdt);
+        o.sunat = pdt;
+        const auto r = rg::PreparaRegistroPercepcion({&s.BaseEmpresa, &s.BaseTrabajo, t, t2}, sesion(), o);
+        EXPECT_EQ(r.filas, 1);
+        EXPECT_EQ(suma("SELECT SUM(Columna1) FROM " + db::quoteName(t)), pesos(pdt ? "480.00" : "500.00"));
+        EXPECT_EQ(suma("SELECT SUM(Columna2) FROM " + db::quoteName(t)), pesos("-20.00"));
+        EXPECT_EQ(suma("SELECT SUM(Total) FROM " + db::quoteName(t)), pesos("480.00"));
+        EXPECT_EQ(contar(t2), 0);
+        EXPECT_EQ(r.parametros.empty(), pdt);
+    }
+}
+
 TEST_F(Registros, Formato81RunsFromTheMainWindowsCommand) {
     common::RegistroPlugins registro;
     plugins::registrarZQ0RREGI(registro);
