@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <fstream>
+#include <set>
 
 #include "ZQ0RREGI/RRegistros.h"
 #include "ZQ0RREGI/Registros.h"
@@ -20,6 +21,7 @@
 #include "ZQ0VWRPT/ViewReport.h"
 #include "fixtures/empresa_contable.h"
 #include "host/Despachador.h"
+#include "report/definicion.h"
 #include "report/salida.h"
 #include "session/ParametrosSesion.h"
 #include "sheet/sheet.h"
@@ -190,6 +192,41 @@ TEST(PlanReporte, DefinitionOrientationAndClipboardByKindAndOptions) {
         EXPECT_EQ(p.portapapeles, c.portapapeles);
         EXPECT_EQ(p.constructor, c.constructor);
     }
+}
+
+TEST(PlanReporte, EveryDefinitionAPreparationCanChooseIsShippedAndReadable) {
+    const rg::SesionRegistro s{"CIA", "RUC:20123456789", "01", "05", "2024", "", ""};
+    std::set<std::string> nombres;
+    for (const auto& tipo : rg::kTiposRegistro)
+        for (int columnas = 4; columnas <= 10; ++columnas)
+            for (int formato = 0; formato < 4; ++formato)
+                for (int orden : {0, 4})
+                    for (int modo = 0; modo < 4; ++modo)
+                        for (bool compras : {true, false}) {
+                            rg::OpcionesRegistro o;
+                            o.codigo = tipo.codigo;
+                            o.formato = formato;
+                            o.orden = orden;
+                            o.daot = (modo & 1) != 0;
+                            o.sunat = (modo & 2) != 0;
+                            o.percepcionCompras = compras;
+                            const auto p = rg::PlanificarReporte(o, columnas, s);
+                            if (!p.archivo.empty()) nombres.insert(p.archivo);
+                        }
+    EXPECT_GE(nombres.size(), 40u);
+    const auto raiz = std::filesystem::path(VORLAN_SOURCE_DIR) / "resources" / "reports";
+    for (const auto& n : nombres)
+        for (const char* carpeta : {"Report Files", "Text Files"}) {
+            SCOPED_TRACE(std::string(carpeta) + "/" + n);
+            try {
+                const auto d = report::CargarDefinicion(raiz / carpeta / n);
+                // The register layouts take the header and ten title rows (the DAOT export three, the
+                // declaration files at most two).
+                EXPECT_GE(d.parametros.size(), n.rfind("PDT", 0) == 0 ? 2u : 78u);
+            } catch (const std::exception& e) {
+                ADD_FAILURE() << e.what();
+            }
+        }
 }
 
 TEST(Seleccion, RangesAreBoundAndReversedOrIncompleteOnesAddNothing) {
