@@ -747,6 +747,37 @@ TEST_F(Registros, PurchasePerceptionTakesTheCreditsOfTheCitedReceivable) {
     }
 }
 
+TEST_F(Registros, DaotExportOfPurchasesIsATextFileSortedByRuc) {
+    plugins::frmRRegistros d(parametros());
+    d.AsignarTipo("06");
+    activar(d);
+    d.ui->chkNormal->setChecked(true);
+    d.chkNormal_Click();
+    d.ui->chkSunat->setChecked(true);
+    d.chkSunat_Click();
+    d.ui->txtValor->setText("100");
+    ASSERT_TRUE(d.PrepararReporte()) << (msgs.texts().empty() ? "" : msgs.texts().back());
+    EXPECT_EQ(QApplication::clipboard()->text(), "Costos");
+    EXPECT_EQ(d.VisorReporte().Estado().reporte.sSort, "xCtb.RUC");
+    const auto doc = documento(d);
+    ASSERT_TRUE(doc) << (msgs.texts().empty() ? "" : msgs.texts().back());
+    const auto archivo = tmp.path() / "Costos.txt";
+    EXPECT_EQ(report::ExportarTexto(*doc, archivo), 0);
+    std::ifstream f(archivo, std::ios::binary);
+    std::string linea;
+    int registros = 0;
+    while (std::getline(f, linea)) {
+        ++registros;
+        EXPECT_EQ(linea.substr(0, 7), "C|2024|") << linea;
+        EXPECT_EQ(linea.back(), '\r');
+    }
+    // Every document of the suppliers above 100.00 over the year, none without a RUC.
+    EXPECT_EQ(registros, contar(d.TablaRegistro()));
+    EXPECT_EQ(contar(d.TablaRegistro(), "TRIM(Ruc) = ''"), 0);
+    EXPECT_GT(registros, 0);
+    d.reject();
+}
+
 TEST_F(Registros, Formato81RunsFromTheMainWindowsCommand) {
     common::RegistroPlugins registro;
     plugins::registrarZQ0RREGI(registro);
