@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <unordered_map>
 
 #include "clsCadenas.h"
 #include "db/database.h"
@@ -115,18 +116,6 @@ std::pair<std::string, std::string> NombreVarios(const std::string& detalle) {
     return {detalle, std::string()};
 }
 
-// The name, RUC and identity-document type (its last two characters) of an auxiliary; the values
-// stay as they are when the auxiliaries do not hold it.
-void LeerAuxiliar(db::Statement& buscaAux, const std::string& auxiliar, Value& nombre, Value& ruc, Value& id) {
-    buscaAux.reset();
-    buscaAux.bind(1, Value(auxiliar));
-    if (!buscaAux.step()) return;
-    nombre = Value(texto(buscaAux.column(0)));
-    ruc = Value(texto(buscaAux.column(1)));
-    const std::string td = texto(buscaAux.column(2));
-    id = Value(td.size() > 2 ? td.substr(td.size() - 2) : td);
-}
-
 // What a document keeps from its lines while it is walked; a new one for every document.
 struct Documento {
     reg::SumasDocumento sumas;
@@ -215,6 +204,32 @@ db::Statement SentenciaFila(db::Database& w, const std::string& registro) {
 }
 struct Tercero {
     Value nombre, ruc, id;
+};
+
+// The auxiliaries of the year by code: name, RUC and identity-document type (its last two
+// characters), each code read once.
+class Auxiliares {
+public:
+    Auxiliares(db::Database& empresa, const SesionRegistro& s)
+        : st_(empresa, "SELECT Nombre, RUC, Tipo_Documento FROM " + tablaValida("Au" + s.tcAnoPro) + " WHERE Auxiliar = ?1") {}
+    // nullptr when the auxiliaries do not hold the code.
+    const Tercero* Buscar(const std::string& auxiliar) {
+        auto [it, nuevo] = memo_.try_emplace(auxiliar);
+        if (nuevo) {
+            st_.reset();
+            st_.bind(1, Value(auxiliar));
+            if (st_.step()) {
+                const std::string td = texto(st_.column(2));
+                it->second = Tercero{Value(texto(st_.column(0))), Value(texto(st_.column(1))),
+                                     Value(td.size() > 2 ? td.substr(td.size() - 2) : td)};
+            }
+        }
+        return it->second ? &*it->second : nullptr;
+    }
+
+private:
+    db::Statement st_;
+    std::unordered_map<std::string, std::optional<Tercero>> memo_;
 };
 std::vector<Value> ValoresFila(const std::string& codigo, int grupo, const Documento& d, const std::string& numeroGuardado,
                                const Tercero& t, const std::string& moneda, const std::string& signo, bool invertir) {
@@ -344,14 +359,14 @@ void RecorrerDocumentos(db::Database& empresa, const std::string& tabla, const s
 }
 
 // Name, RUC and identity type of a document's auxiliary ("99999": from the line's text).
-Tercero TerceroDe(db::Statement& buscaAux, const Documento& d) {
+Tercero TerceroDe(Auxiliares& auxiliares, const Documento& d) {
     Tercero t{Value(std::string{}), Value(std::string{}), Value(std::string{})};
     if (db::text::trim(d.auxiliar) == "99999") {
         const auto [nombre, ruc] = NombreVarios(d.detalle);
         t.nombre = Value(nombre);
         t.ruc = Value(ruc);
     } else {
-        LeerAuxiliar(buscaAux, d.auxiliar, t.nombre, t.ruc, t.id);
+        if (const Tercero* a = auxiliares.Buscar(d.auxiliar)) t = *a;
     }
     return t;
 }
@@ -397,8 +412,7 @@ ResultadoRegistro PreparaRegistroHonorarios(const TablasRegistro& t, const Sesio
 
     auto tx = w.transaction();
     w.execute("DELETE FROM " + registro);
-    db::Statement buscaAux(empresa, "SELECT Nombre, RUC, Tipo_Documento FROM " + tablaValida("Au" + s.tcAnoPro) +
-                                        " WHERE Auxiliar = ?1");
+    Auxiliares auxiliares(empresa, s);
     db::Statement fila = SentenciaFila(w, registro);
     int grupo = 0;
     for (const Grupo& g : grupos) {
@@ -409,7 +423,7 @@ ResultadoRegistro PreparaRegistroHonorarios(const TablasRegistro& t, const Sesio
                                    d.sumas.sumas[20] = TotalColumnas(d.sumas);
                                    if (!d.fila) return;
                                    fila.reset();
-                                   fila.bindAll(ValoresFila(k, grupo, d, numeroGuardado, TerceroDe(buscaAux, d), d.moneda,
+                                   fila.bindAll(ValoresFila(k, grupo, d, numeroGuardado, TerceroDe(auxiliares, d), d.moneda,
                                                             g.signo, false));
                                    fila.run();
                                });
@@ -453,8 +467,7 @@ ResultadoRegistro PreparaRegistroRetenciones(const TablasRegistro& t, const Sesi
 
     auto tx = w.transaction();
     w.execute("DELETE FROM " + registro);
-    db::Statement buscaAux(empresa, "SELECT Nombre, RUC, Tipo_Documento FROM " + tablaValida("Au" + s.tcAnoPro) +
-                                        " WHERE Auxiliar = ?1");
+    Auxiliares auxiliares(empresa, s);
     db::Statement fila = SentenciaFila(w, registro);
     int grupo = 0;
     for (const Grupo& g : grupos) {
@@ -484,7 +497,7 @@ ResultadoRegistro PreparaRegistroRetenciones(const TablasRegistro& t, const Sesi
                 if (!d.fila) return;
                 // A receipt citing a credit note counts against the register.
                 fila.reset();
-                fila.bindAll(ValoresFila(k, grupo, d, numeroGuardado, TerceroDe(buscaAux, d), moneda, g.signo,
+                fila.bindAll(ValoresFila(k, grupo, d, numeroGuardado, TerceroDe(auxiliares, d), moneda, g.signo,
                                          d.codigoRef == "07"));
                 fila.run();
             });
@@ -531,8 +544,7 @@ ResultadoRegistro PreparaRegistroPercepcion(const TablasRegistro& t, const Sesio
     auto tx = w.transaction();
     w.execute("DELETE FROM " + registro);
     w.execute("DELETE FROM " + registro2);
-    db::Statement buscaAux(empresa, "SELECT Nombre, RUC, Tipo_Documento FROM " + tablaValida("Au" + s.tcAnoPro) +
-                                        " WHERE Auxiliar = ?1");
+    Auxiliares auxiliares(empresa, s);
     db::Statement fila = SentenciaFila(w, registro2);
     int grupo = 0;
     for (const Grupo& g : grupos) {
@@ -563,7 +575,7 @@ ResultadoRegistro PreparaRegistroPercepcion(const TablasRegistro& t, const Sesio
                 if (!d.fila) return;
                 d.serie = db::text::trim(d.serie);
                 fila.reset();
-                fila.bindAll(ValoresFila(k, grupo, d, numeroGuardado, TerceroDe(buscaAux, d), moneda, g.signo,
+                fila.bindAll(ValoresFila(k, grupo, d, numeroGuardado, TerceroDe(auxiliares, d), moneda, g.signo,
                                          d.codigoRef == "07"));
                 fila.run();
             });
@@ -724,7 +736,6 @@ ResultadoRegistro PreparaRegistroComprasVentas(const TablasRegistro& t, const Se
     db::Database& empresa = *t.empresa;
     db::Database& w = *t.trabajo;
     const std::string registro = tablaValida(t.registro);
-    const std::string tablaAux = tablaValida("Au" + s.tcAnoPro);
     const bool daot = o.daot;
     const bool exporta = o.daot && o.sunat;
     const std::string& k = o.codigo;
@@ -755,7 +766,7 @@ ResultadoRegistro PreparaRegistroComprasVentas(const TablasRegistro& t, const Se
 
     auto tx = w.transaction();
     w.execute("DELETE FROM " + registro);
-    db::Statement buscaAux(empresa, "SELECT Nombre, RUC, Tipo_Documento FROM " + tablaAux + " WHERE Auxiliar = ?1");
+    Auxiliares auxiliares(empresa, s);
     std::string marcas;
     for (int i = 1; i <= kNumeroCamposFila; ++i) marcas += (i > 1 ? ", ?" : "?") + std::to_string(i);
     db::Statement fila(w, "INSERT INTO " + registro + " (" + kCamposFila + ") VALUES (" + marcas + ")");
@@ -862,7 +873,11 @@ ResultadoRegistro PreparaRegistroComprasVentas(const TablasRegistro& t, const Se
                 if (db::text::trim(d.auxiliar) == "99998" || d.tipoDocumento == "99") {
                     vNombre = Value(d.detalle);
                 } else {
-                    LeerAuxiliar(buscaAux, d.auxiliar, vNombre, vRuc, vId);
+                    if (const Tercero* a = auxiliares.Buscar(d.auxiliar)) {
+                        vNombre = a->nombre;
+                        vRuc = a->ruc;
+                        vId = a->id;
+                    }
                 }
                 const bool rango = d.tipoDocumento == "99" || d.tipoDocumento == "03" || d.tipoDocumento == "12";
                 Currency col11 = c[10], col12;
