@@ -127,6 +127,14 @@ struct Documento {
     std::string tipoDocumento, serie, numero, tipoNumero, detalle, moneda, nroAl;
 };
 
+// The kind of a build, once its databases are there.
+const TipoRegistro& TipoDeLaConstruccion(const TablasRegistro& t, const OpcionesRegistro& o) {
+    if (!t.empresa || !t.trabajo) throw ErrorRegistro("El reporte no tiene sus bases de datos.");
+    const TipoRegistro* tipo = BuscarTipoRegistro(o.codigo);
+    if (!tipo) throw ErrorRegistro("Tipo de registro no reconocido: \"" + o.codigo + "\"");
+    return *tipo;
+}
+
 // The DAOT threshold: rows without a RUC go, then the auxiliaries whose sum of `suma` over
 // their rows stays below it. Nothing goes when the threshold is not above zero.
 void AplicarTope(db::Database& w, const std::string& registro, Currency tope, const std::string& suma) {
@@ -379,9 +387,7 @@ Currency TotalColumnas(const reg::SumasDocumento& s) {
 
 ResultadoRegistro PreparaRegistroHonorarios(const TablasRegistro& t, const SesionRegistro& s, const OpcionesRegistro& o,
                                             bool declaracion) {
-    if (!t.empresa || !t.trabajo) throw ErrorRegistro("El reporte no tiene sus bases de datos.");
-    const TipoRegistro* tipo = BuscarTipoRegistro(o.codigo);
-    if (!tipo) throw ErrorRegistro("Tipo de registro no reconocido: \"" + o.codigo + "\"");
+    const TipoRegistro* tipo = &TipoDeLaConstruccion(t, o);
     db::Database& empresa = *t.empresa;
     db::Database& w = *t.trabajo;
     const std::string registro = tablaValida(t.registro);
@@ -429,16 +435,13 @@ ResultadoRegistro PreparaRegistroHonorarios(const TablasRegistro& t, const Sesio
                                });
     }
     AplicarTope(w, registro, o.valorTope, "Columna1 + Columna2");
-    const auto n = w.scalar("SELECT COUNT(*) FROM " + registro);
-    r.filas = n ? n->toInt() : 0;
+    r.filas = w.scalar("SELECT COUNT(*) FROM " + registro)->toInt();
     tx.commit();
     return r;
 }
 
 ResultadoRegistro PreparaRegistroRetenciones(const TablasRegistro& t, const SesionRegistro& s, const OpcionesRegistro& o) {
-    if (!t.empresa || !t.trabajo) throw ErrorRegistro("El reporte no tiene sus bases de datos.");
-    const TipoRegistro* tipo = BuscarTipoRegistro(o.codigo);
-    if (!tipo) throw ErrorRegistro("Tipo de registro no reconocido: \"" + o.codigo + "\"");
+    const TipoRegistro* tipo = &TipoDeLaConstruccion(t, o);
     db::Database& empresa = *t.empresa;
     db::Database& w = *t.trabajo;
     const std::string registro = tablaValida(t.registro);
@@ -502,16 +505,13 @@ ResultadoRegistro PreparaRegistroRetenciones(const TablasRegistro& t, const Sesi
                 fila.run();
             });
     }
-    const auto n = w.scalar("SELECT COUNT(*) FROM " + registro);
-    r.filas = n ? n->toInt() : 0;
+    r.filas = w.scalar("SELECT COUNT(*) FROM " + registro)->toInt();
     tx.commit();
     return r;
 }
 
 ResultadoRegistro PreparaRegistroPercepcion(const TablasRegistro& t, const SesionRegistro& s, const OpcionesRegistro& o) {
-    if (!t.empresa || !t.trabajo) throw ErrorRegistro("El reporte no tiene sus bases de datos.");
-    const TipoRegistro* tipo = BuscarTipoRegistro(o.codigo);
-    if (!tipo) throw ErrorRegistro("Tipo de registro no reconocido: \"" + o.codigo + "\"");
+    const TipoRegistro* tipo = &TipoDeLaConstruccion(t, o);
     db::Database& empresa = *t.empresa;
     db::Database& w = *t.trabajo;
     const std::string registro = tablaValida(t.registro), registro2 = tablaValida(t.registro2);
@@ -597,8 +597,7 @@ ResultadoRegistro PreparaRegistroPercepcion(const TablasRegistro& t, const Sesio
               "a.F_Retencion, a.Monto_Total, a.Monto_Retencion, a.Detalle, a.Codigo_Referencia, a.Serie_Referencia, "
               "a.Numero_Referencia, a.Fecha_Referencia, a.Serie FROM " + registro2 + " AS a");
     w.execute("DELETE FROM " + registro2);
-    const auto n = w.scalar("SELECT COUNT(*) FROM " + registro);
-    r.filas = n ? n->toInt() : 0;
+    r.filas = w.scalar("SELECT COUNT(*) FROM " + registro)->toInt();
     tx.commit();
     return r;
 }
@@ -730,9 +729,7 @@ PlanReporte PlanificarReporte(const OpcionesRegistro& o, int nroColumnas, const 
 
 ResultadoRegistro PreparaRegistroComprasVentas(const TablasRegistro& t, const SesionRegistro& s,
                                                const OpcionesRegistro& o, int nroColumnas, const Seleccion& sel) {
-    if (!t.empresa || !t.trabajo) throw ErrorRegistro("El reporte no tiene sus bases de datos.");
-    const TipoRegistro* tipo = BuscarTipoRegistro(o.codigo);
-    if (!tipo) throw ErrorRegistro("Tipo de registro no reconocido: \"" + o.codigo + "\"");
+    const TipoRegistro* tipo = &TipoDeLaConstruccion(t, o);
     db::Database& empresa = *t.empresa;
     db::Database& w = *t.trabajo;
     const std::string registro = tablaValida(t.registro);
@@ -915,8 +912,7 @@ ResultadoRegistro PreparaRegistroComprasVentas(const TablasRegistro& t, const Se
     AplicarTope(w, registro, o.valorTope,
                 k == "06" ? "Columna1 + Columna3 + Columna5 + Columna7" : "Columna1 + Columna2 + Columna3 + Columna4");
     if (!sel.vacia()) w.execute("DELETE FROM " + registro + " WHERE NOT (" + sel.condicion + ")", sel.valores);
-    const auto n = w.scalar("SELECT COUNT(*) FROM " + registro);
-    r.filas = n ? n->toInt() : 0;
+    r.filas = w.scalar("SELECT COUNT(*) FROM " + registro)->toInt();
     tx.commit();
     return r;
 }
