@@ -12,6 +12,7 @@
 #include "NombresTablas.h"
 #include "clsCadenas.h"
 #include "clsCombo.h"
+#include "common/grilla/DialogoBuscar.h"
 #include "db/database.h"
 #include "db/error.h"
 #include "db/text.h"
@@ -50,7 +51,24 @@ bool es(const std::string& k, std::initializer_list<const char*> kinds) {
 } // namespace
 
 Buscador& BuscadorAuxiliares() {
-    static Buscador b;
+    // The program's find dialog over the company-year database, laid out by "Proveedores.grx" of
+    // the program's layout folder.
+    static Buscador b = [](const BusquedaAuxiliar& q, const common::ParametrosdeSesion& p, QWidget* dueno) {
+        if (!p.tdbEmpresa) return std::string();
+        common::BotonBuscar d(*p.tdbEmpresa, dueno);
+        d.setWindowTitle(QString::fromStdString("Buscar en archivo de " + q.titulo));
+        d.sSqlString = q.sql;
+        d.sWhere = q.where;
+        d.sOrderBy = q.orderBy;
+        d.sKey = q.key;
+        d.sFileLayout = p.LocalizacionExe / "Layout Files" / "Proveedores.grx";
+        d.sLayout = q.layout;
+        d.sNiveles = p.tcNiveles;
+        d.iLongCta = p.tiLongCta;
+        d.sMensajeSinFilas = kAuxiliarNoEncontrado;
+        d.LoaderFieldsSearch();
+        return common::MostrarBusqueda(d).clave;
+    };
     return b;
 }
 

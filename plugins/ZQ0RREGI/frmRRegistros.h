@@ -41,8 +41,8 @@ struct BusquedaAuxiliar {
 // The find dialog the window opens: the chosen key, or empty text when the user left it.
 using Buscador = std::function<std::string(const BusquedaAuxiliar& b, const common::ParametrosdeSesion& p,
                                            QWidget* dueno)>;
-// The program's find dialog for the plug-ins; empty while none is installed (the search
-// buttons are then disabled).
+// The find dialog the search buttons open: the program's, unless a caller installs another;
+// empty, the search buttons are disabled.
 Buscador& BuscadorAuxiliares();
 
 class frmRRegistros : public common::FormularioReporte {
