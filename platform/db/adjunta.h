@@ -10,9 +10,10 @@ namespace vorlan::db {
 
 class Adjunta {
 public:
-    Adjunta(Database& base, const std::filesystem::path& archivo, std::string alias, const std::string& clave)
+    Adjunta(Database& base, const std::filesystem::path& archivo, std::string alias, const std::string& clave,
+            bool soloLectura = false)
         : base_(base), alias_(std::move(alias)) {
-        base_.attach(archivo, alias_, clave);
+        base_.attach(archivo, alias_, clave, soloLectura);
     }
     ~Adjunta() {
         try {

@@ -330,7 +330,7 @@ Database Database::open(const std::filesystem::path& file, const Options& o) {
         throw DbError(jet::FileNotFound, "No se encuentra el archivo '" + file.string() + "'.");
     Database d;
     d.path_ = std::filesystem::absolute(file, ec);
-    int flags = (o.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
+    int flags = (o.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI;
     int rc = sqlite3_open_v2(file.c_str(), &d.db_, flags, nullptr);
     if (rc != SQLITE_OK) d.fail(rc);
     try {
@@ -361,7 +361,7 @@ Database Database::create(const std::filesystem::path& file, std::string_view pa
         throw DbError(jet::ExistingDatabase, "La base de datos ya existe: " + file.string());
     Database d;
     d.path_ = std::filesystem::absolute(file, ec);
-    int rc = sqlite3_open_v2(file.c_str(), &d.db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    int rc = sqlite3_open_v2(file.c_str(), &d.db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI, nullptr);
     if (rc != SQLITE_OK) {
         d.fail(rc);
     }
@@ -373,7 +373,7 @@ Database Database::create(const std::filesystem::path& file, std::string_view pa
 
 Database Database::memory() {
     Database d;
-    int rc = sqlite3_open_v2(":memory:", &d.db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    int rc = sqlite3_open_v2(":memory:", &d.db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI, nullptr);
     if (rc != SQLITE_OK) d.fail(rc);
     d.configure(Options{});
     return d;
@@ -463,12 +463,29 @@ std::int64_t Database::lastInsertId() const { return sqlite3_last_insert_rowid(d
 
 Transaction Database::transaction() { return Transaction(*this); }
 
-void Database::attach(const std::filesystem::path& file, std::string_view alias, std::string_view password) {
+void Database::attach(const std::filesystem::path& file, std::string_view alias, std::string_view password,
+                      bool soloLectura) {
     if (!isValidName(alias)) throw DbError(jet::General, "Nombre de base adjunta no válido: " + std::string(alias));
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec))
         throw DbError(jet::FileNotFound, "No se encuentra el archivo '" + file.string() + "'.");
-    execute("ATTACH DATABASE ?1 AS " + quoteName(alias), {Value(file.string())});
+    if (soloLectura) {
+        // A URI names the file with the read-only mode; its reserved characters are escaped.
+        std::string uri = "file:";
+        static const char* hex = "0123456789ABCDEF";
+        for (unsigned char c : std::filesystem::absolute(file, ec).string()) {
+            if (c == '%' || c == '?' || c == '#' || c < 0x20) {
+                uri += '%';
+                uri += hex[c >> 4];
+                uri += hex[c & 15];
+            } else {
+                uri += static_cast<char>(c);
+            }
+        }
+        execute("ATTACH DATABASE ?1 AS " + quoteName(alias), {Value(uri + "?mode=ro")});
+    } else {
+        execute("ATTACH DATABASE ?1 AS " + quoteName(alias), {Value(file.string())});
+    }
     try {
         scalar("SELECT count(*) FROM " + schemaPrefix(alias) + "sqlite_schema");
         checkPassword(alias, password);
