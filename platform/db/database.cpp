@@ -463,29 +463,12 @@ std::int64_t Database::lastInsertId() const { return sqlite3_last_insert_rowid(d
 
 Transaction Database::transaction() { return Transaction(*this); }
 
-void Database::attach(const std::filesystem::path& file, std::string_view alias, std::string_view password,
-                      bool soloLectura) {
+void Database::attach(const std::filesystem::path& file, std::string_view alias, std::string_view password) {
     if (!isValidName(alias)) throw DbError(jet::General, "Nombre de base adjunta no válido: " + std::string(alias));
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec))
         throw DbError(jet::FileNotFound, "No se encuentra el archivo '" + file.string() + "'.");
-    if (soloLectura) {
-        // A URI names the file with the read-only mode; its reserved characters are escaped.
-        std::string uri = "file:";
-        static const char* hex = "0123456789ABCDEF";
-        for (unsigned char c : std::filesystem::absolute(file, ec).string()) {
-            if (c == '%' || c == '?' || c == '#' || c < 0x20) {
-                uri += '%';
-                uri += hex[c >> 4];
-                uri += hex[c & 15];
-            } else {
-                uri += static_cast<char>(c);
-            }
-        }
-        execute("ATTACH DATABASE ?1 AS " + quoteName(alias), {Value(uri + "?mode=ro")});
-    } else {
-        execute("ATTACH DATABASE ?1 AS " + quoteName(alias), {Value(file.string())});
-    }
+    execute("ATTACH DATABASE ?1 AS " + quoteName(alias), {Value(file.string())});
     try {
         scalar("SELECT count(*) FROM " + schemaPrefix(alias) + "sqlite_schema");
         checkPassword(alias, password);

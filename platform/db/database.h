@@ -168,10 +168,8 @@ public:
     Transaction transaction();
     bool inTransaction() const { return depth_ > 0; }
 
-    // Attaches another file under an alias ([path].table of the original's SQL). With
-    // `soloLectura` the file is attached read-only: no statement of this connection can change it.
-    void attach(const std::filesystem::path& file, std::string_view alias, std::string_view password = {},
-                bool soloLectura = false);
+    // Attaches another file under an alias ([path].table of the original's SQL).
+    void attach(const std::filesystem::path& file, std::string_view alias, std::string_view password = {});
     void detach(std::string_view alias);
 
     // Table definitions. schema is "main" or an attached alias.

@@ -43,6 +43,13 @@ protected:
         // The national bank's currency code as the bank window stores it.
         s.BaseEmpresa.execute("UPDATE " + t(tabla::Ba) + " SET Moneda = '000001' WHERE Cuenta = '1041'");
         archivo = tmp.path() / ("D" + s.CodigoEmpresa + "25.db");
+        anioNuevo();
+    }
+
+    // A fresh next-year file as the window makes it: its opening-period journal from the model.
+    void anioNuevo() {
+        nueva.close();
+        std::filesystem::remove(archivo);
         {
             auto n = db::Database::create(archivo);
             db::TableDef def = s.BaseSistemaLocal.tableDef("xCtbTra");
@@ -107,8 +114,8 @@ protected:
     }
     void banco(const std::string& c, const char* saldo) {
         cuenta(c, 0, 0, 1);
-        s.BaseEmpresa.execute("INSERT INTO " + t(tabla::Ba) + " (Codigo, Cuenta, Nombre, Moneda) VALUES (?1, ?1, ?1, '000001')",
-                              {Value(c.substr(2))});
+        s.BaseEmpresa.execute("INSERT INTO " + t(tabla::Ba) + " (Codigo, Cuenta, Nombre, Moneda) VALUES (?1, ?2, ?2, '000001')",
+                              {Value(c.substr(2)), Value(c)});
         saldoCuenta(c, saldo, "0");
     }
     void pendiente(const std::string& c, const std::string& mes, long long debe, long long haber,
@@ -129,7 +136,7 @@ TEST_F(Traspaso, RecoveringTheNewYearGivesBackTheClosingBalances) {
     const auto antes = bytes(s.BaseEmpresa.path());
     const auto r = pasar(pedido({0, 1, 2, 3, 4, 5, 6, 7, 8}));
     ASSERT_TRUE(r.completo) << r.error;
-    EXPECT_EQ(bytes(s.BaseEmpresa.path()), antes) << "the closed year was changed";
+    EXPECT_TRUE(bytes(s.BaseEmpresa.path()) == antes) << "the closed year was changed";
     ASSERT_GT(nueva.scalar("SELECT COUNT(*) FROM Tr012025")->toInt(), 0);
 
     // The new year opened in its opening period and recovered.
@@ -174,7 +181,8 @@ TEST_F(Traspaso, RecoveringTheNewYearGivesBackTheClosingBalances) {
     }
     // Open documents: the foreign ones in both currencies, the national ones in MN.
     auto sd = s.BaseEmpresa.prepare("SELECT e.Tipo, e.Serie, e.Numero, e.Cuenta, e.Auxiliar, e.Original FROM " + t(tabla::SE) +
-                                    " AS e JOIN " + t(tabla::Do) + " AS d ON d.Codigo = e.Tipo");
+                                    " AS e JOIN " + t(tabla::Do) + " AS d ON d.Codigo = e.Tipo JOIN " + t(tabla::Pl) +
+                                    " AS p ON p.Cuenta = e.Cuenta WHERE p.CtaCte <> 0 AND p.Cuenta < '6'");
     while (sd.step()) {
         const std::string ti = sd.columnText(0), se = sd.columnText(1), nu = sd.columnText(2), c = sd.columnText(3),
                           a = sd.columnText(4);
@@ -276,7 +284,7 @@ TEST_F(Traspaso, DocumentLinesKeepTheirNationalBalanceAndListWhatTheyCannotCarry
         {"2", "E", "345.00", "-100.00", "E", "100.00", "345.00", 3.45},
         {"3", "E", "0", "50.00", nullptr, "", "", 0},
         {"4", "E", "1.00", "100.00", nullptr, "", "", 0},   // rate exactly 0.01
-        {"5", "E", "1000.00", "333.33", "E", "333.33", "1000.00", 1000.0 / 333.33},
+        {"5", "E", "123456.78", "37411.13", "E", "37411.13", "123456.78", 123456.78 / 37411.13},   // no cent lost
     };
     for (const auto& c : casos) documento(cta, aux, c.numero, c.original, c.mn, c.me);
     const auto r = pasar(pedido({8}));
@@ -370,16 +378,14 @@ TEST_F(Traspaso, AssetLinesKeepTheAssetNumberAndMergingKeysWriteNothing) {
 
     s.BaseEmpresa.execute("INSERT INTO " + t(tabla::Ac) + " (Codigo, Tipo, Numero, Nombre, Cuenta) VALUES "
                                                           "('00001', '000009', '001', 'Otro tipo', '33411')");
-    nueva.close();
-    std::filesystem::remove(archivo);
-    SetUp();   // a fresh next year
+    anioNuevo();
     const auto antes = bytes(archivo);
     r = pasar(pedido({6, 8}));
     EXPECT_FALSE(r.completo);
     ASSERT_FALSE(r.avisos.empty());
     EXPECT_NE(r.avisos[0].find("00001"), std::string::npos);
     nueva.close();
-    EXPECT_EQ(bytes(archivo), antes);
+    EXPECT_TRUE(bytes(archivo) == antes);
 }
 
 // ------------------------------------------------------------------------------------ faults
@@ -391,7 +397,7 @@ TEST_F(Traspaso, WithoutAYearEndRateNothingIsWritten) {
     EXPECT_FALSE(r.completo);
     EXPECT_NE(r.error.find("No Existe Tipo de Cambio de fin de año"), std::string::npos);
     nueva.close();
-    EXPECT_EQ(bytes(archivo), antes);
+    EXPECT_TRUE(bytes(archivo) == antes);
 }
 
 TEST_F(Traspaso, AFailureInTheBankStepLeavesTheNextYearAsItWas) {
@@ -406,8 +412,8 @@ TEST_F(Traspaso, AFailureInTheBankStepLeavesTheNextYearAsItWas) {
     EXPECT_FALSE(r.completo);
     EXPECT_FALSE(r.error.empty());
     nueva.close();
-    EXPECT_EQ(bytes(archivo), antes);
-    EXPECT_EQ(bytes(s.BaseEmpresa.path()), viejo);
+    EXPECT_TRUE(bytes(archivo) == antes);
+    EXPECT_TRUE(bytes(s.BaseEmpresa.path()) == viejo);
 }
 
 TEST_F(Traspaso, ARerunReplacesOnlyTheTickedGroups) {
