@@ -74,7 +74,9 @@ protected:
         for (int g : grupos) p.grupos[static_cast<std::size_t>(g)] = true;
         return p;
     }
-    ResultadoTraspaso pasar(const PedidoTraspaso& p) { return yearchange::TraspasarAnio(s, nueva, p); }
+    ResultadoTraspaso pasar(const PedidoTraspaso& p, const yearchange::AvanceTraspaso& avance = {}) {
+        return yearchange::TraspasarAnio(s, nueva, p, avance);
+    }
 
     std::vector<LineaDiario> lineas(const std::string& cuenta) {
         return asientos::LeerLineas(nueva, "Tr012025", " WHERE Cuenta = ?1 ORDER BY Registro", {Value(cuenta)});
@@ -134,8 +136,15 @@ protected:
 TEST_F(Traspaso, RecoveringTheNewYearGivesBackTheClosingBalances) {
     tasaFinDeAnio("3.80");
     const auto antes = bytes(s.BaseEmpresa.path());
-    const auto r = pasar(pedido({0, 1, 2, 3, 4, 5, 6, 7, 8}));
+    std::map<std::string, int> pasos;   // progress calls by the first word of their text
+    bool dentro = true;
+    const auto r = pasar(pedido({0, 1, 2, 3, 4, 5, 6, 7, 8}), [&](const std::string& texto, int valor, int maximo) {
+        ++pasos[texto.substr(0, texto.find_first_of(" :"))];
+        dentro = dentro && valor >= 0 && valor <= maximo;
+    });
     ASSERT_TRUE(r.completo) << r.error;
+    EXPECT_TRUE(dentro);
+    for (const char* paso : {"Pasando", "Cuenta", "Recuperando", "Activo", "Banco"}) EXPECT_GT(pasos[paso], 0) << paso;
     EXPECT_TRUE(bytes(s.BaseEmpresa.path()) == antes) << "the closed year was changed";
     ASSERT_GT(nueva.scalar("SELECT COUNT(*) FROM Tr012025")->toInt(), 0);
 
