@@ -146,13 +146,16 @@ int main(int argc, char** argv) {
                 const std::string cuenta = st.columnText(0);
                 const auto i = st.columnInt(1) > 1 ? tabla::Ex : tabla::Sa;
                 ++cuentas;
-                if (viejo.SaldoCuenta(cuenta, "", cc, c.s.ArchivosEmpresa[i]) !=
-                    nuevo.SaldoCuenta(cuenta, "", cc, n.ArchivosEmpresa[i]))
-                    ++distintas;
+                const auto antes = viejo.SaldoCuenta(cuenta, "", cc, c.s.ArchivosEmpresa[i]);
+                const auto despues = nuevo.SaldoCuenta(cuenta, "", cc, n.ArchivosEmpresa[i]);
+                if (antes != despues && ++distintas <= 10)
+                    std::printf("  cuenta %s: cierre %s, apertura %s\n", cuenta.c_str(), antes.toPlain().c_str(),
+                                despues.toPlain().c_str());
             }
         } else {
             std::printf("La recuperación del año siguiente falló: %s\n", rr.error.c_str());
         }
+        for (std::size_t k = 0; k < r.avisos.size() && k < 10; ++k) std::printf("  aviso: %s\n", r.avisos[k].c_str());
         const auto lineas = n.BaseEmpresa.scalar("SELECT COUNT(*) FROM Tr012025");
         std::printf("líneas del año: %d; líneas de apertura: %lld; avisos: %zu\n", total,
                     lineas ? static_cast<long long>(lineas->toInt()) : -1LL, r.avisos.size());

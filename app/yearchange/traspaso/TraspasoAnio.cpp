@@ -357,9 +357,10 @@ private:
         const bool nacional = difCambio == 0 || difCambio == 1;
         const Currency importe = nacional ? mn : me;
         if (ceroADosDecimales(importe)) {
-            if (!ceroADosDecimales(nacional ? me : mn))
-                aviso("Cuenta " + text::trim(cuenta) + ": saldo " + (nacional ? "ME " + me.toPlain() : "MN " + mn.toPlain()) +
-                      " sin saldo en su moneda; no se pasa.");
+            // A national account's foreign amount is only its national one restated; a foreign
+            // account's national balance left without a foreign one would vanish.
+            if (!nacional && !ceroADosDecimales(mn))
+                aviso("Cuenta " + text::trim(cuenta) + ": saldo MN " + mn.toPlain() + " sin saldo ME; no se pasa.");
             return;
         }
         auto d = comun(cuenta, importe, nacional ? "N" : "E", tasa_);
@@ -402,9 +403,9 @@ private:
             const bool nacional = text::trim(doc.original) == "N";
             const std::string nombre = text::trim(doc.tipo) + " " + text::trim(doc.serie) + "-" + text::trim(doc.numero);
             if (ceroADosDecimales(nacional ? mn : me)) {
-                if (!ceroADosDecimales(nacional ? me : mn))
-                    aviso("Documento " + nombre + " de la cuenta " + text::trim(cuenta) + ": saldo " +
-                          (nacional ? "ME " + me.toPlain() : "MN " + mn.toPlain()) + " sin saldo en su moneda; no se pasa.");
+                if (!nacional && !ceroADosDecimales(mn))
+                    aviso("Documento " + nombre + " de la cuenta " + text::trim(cuenta) + ": saldo MN " + mn.toPlain() +
+                          " sin saldo ME; no se pasa.");
                 continue;
             }
             double tasa = tasa_;
@@ -448,8 +449,9 @@ private:
         };
         std::vector<Activo> lista;
         {
-            auto st = nueva_.prepare("SELECT Codigo, Tipo, Numero, Situacion FROM " + ant(v[tabla::Ac]) +
-                                     " ORDER BY Codigo, Tipo, Numero");
+            // One asset per key: a key the master holds twice carries its balance once.
+            auto st = nueva_.prepare("SELECT Codigo, Tipo, Numero, MIN(Situacion) FROM " + ant(v[tabla::Ac]) +
+                                     " GROUP BY Codigo, Tipo, Numero ORDER BY Codigo, Tipo, Numero");
             while (st.step())
                 lista.push_back({st.columnText(0), st.columnText(1), st.columnText(2), st.columnInt(3)});
         }

@@ -373,14 +373,24 @@ TEST_F(Traspaso, BankAccountsCarryTheirPendingItemsAndOneBalancingLine) {
 // would merge with another stops the passing before anything is written.
 TEST_F(Traspaso, AssetLinesKeepTheAssetNumberAndMergingKeysWriteNothing) {
     tasaFinDeAnio("3.80");
+    // The master holding one asset twice: its balance is still carried once.
+    s.BaseEmpresa.execute("INSERT INTO " + t(tabla::Ac) + " (Codigo, Tipo, Numero, Nombre, Cuenta) SELECT Codigo, Tipo, "
+                          "Numero, Nombre, Cuenta FROM " + t(tabla::Ac) + " WHERE Codigo = '00001'");
     auto r = pasar(pedido({6, 8}));
     ASSERT_TRUE(r.completo) << r.error;
     const auto ls = asientos::LeerLineas(nueva, "Tr012025", " WHERE trim(Activo) <> ''");
     ASSERT_FALSE(ls.empty());
+    Currency camioneta;
     for (const auto& l : ls) {
         EXPECT_EQ(l.Tipo_Activo, "000000");
         EXPECT_EQ(l.Numero_Activo, "001");
+        if (db::text::trim(l.Activo) == "00001" && db::text::trim(l.Cuenta) == "33411") camioneta += l.DebeMN - l.HaberMN;
     }
+    common::clsCalculoSaldos viejo(s.BaseEmpresa, L());
+    viejo.Periodo(s.MesProceso);
+    EXPECT_FALSE(camioneta.isZero());
+    EXPECT_EQ(camioneta, viejo.SaldoActivo("33411", "00001", "000002", "001", s.ArchivosEmpresa[tabla::AN]));
+    for (const auto& a : r.avisos) EXPECT_EQ(a.find("33411"), std::string::npos) << a;
     EXPECT_EQ(nueva.scalar("SELECT COUNT(*) FROM Ac2025 WHERE Tipo <> '000000'")->toInt(), 0);
     // Account lines of asset accounts are not written beside the asset lines.
     EXPECT_EQ(asientos::LeerLineas(nueva, "Tr012025", " WHERE Cuenta = '33411' AND trim(Activo) = ''").size(), 0u);
