@@ -8,7 +8,9 @@
 // each the median of three runs. It prints both times, their ratio (aim: 5 or less), and whether
 // every carried balance matches: the next year's recovered opening balance of each balance-sheet
 // account equals the closing balance in the account's own currency.
+#include <chrono>
 #include <cstdio>
+#include <map>
 #include <cstdlib>
 
 #include "anio_consultas.h"
@@ -110,9 +112,20 @@ int main(int argc, char** argv) {
         pedido.anioSiguiente = "2025";
         for (int g = 0; g <= 8; ++g) pedido.grupos[static_cast<std::size_t>(g)] = true;
         vorlan::yearchange::ResultadoTraspaso r;
+        // The time of each kind of step (by the first word of its progress text), of the last run.
+        std::map<std::string, double> pasos;
         const double tiempo = mediana([&] {
+            pasos.clear();
+            std::string paso = "Inicio";
+            auto desde = std::chrono::steady_clock::now();
             auto n = NuevoAnio(c, archivo);
-            r = vorlan::yearchange::TraspasarAnio(c.s, n, pedido);
+            r = vorlan::yearchange::TraspasarAnio(c.s, n, pedido, [&](const std::string& texto, int, int) {
+                const auto ahora = std::chrono::steady_clock::now();
+                pasos[paso] += std::chrono::duration<double>(ahora - desde).count();
+                desde = ahora;
+                paso = texto.substr(0, texto.find_first_of(" :"));
+            });
+            pasos[paso] += std::chrono::duration<double>(std::chrono::steady_clock::now() - desde).count();
         });
         if (!r.completo) {
             std::printf("El cambio de año falló: %s\n", r.error.c_str());
@@ -159,6 +172,7 @@ int main(int argc, char** argv) {
         const auto lineas = n.BaseEmpresa.scalar("SELECT COUNT(*) FROM Tr012025");
         std::printf("líneas del año: %d; líneas de apertura: %lld; avisos: %zu\n", total,
                     lineas ? static_cast<long long>(lineas->toInt()) : -1LL, r.avisos.size());
+        for (const auto& [paso, t] : pasos) std::printf("  %-12s %.2f s\n", paso.c_str(), t);
         std::printf("INSERT ... SELECT de las mismas filas (piso): %.2f s\n", piso);
         std::printf("cambio de año, grupos 0 a 8:                  %.2f s\n", tiempo);
         std::printf("cambio de año / piso:                         %.1f (meta: 5 o menos)\n", tiempo / piso);

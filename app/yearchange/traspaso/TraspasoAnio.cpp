@@ -54,6 +54,14 @@ struct TablaGrupo {
     std::string destino, modelo, origen;
 };
 
+// An open document of the closed year, as its balance row and its type give it.
+struct Documento {
+    std::string tipo, serie, numero, cuenta, auxiliar, original, detalle, denominacion, intangible, accion, abrev;
+    db::Date fecha, vence;
+    Currency valor;
+    double cantidad;
+};
+
 // A pending bank item of the closed year, as the work table of one bank account holds it.
 struct Pendiente {
     std::string Cuenta, Auxiliar, Tipo_Documento, Fecha_Documento, Abreviatura, Serie_Documento, Numero_Documento,
@@ -368,32 +376,35 @@ private:
         grabar(d);
     }
 
-    void Documentos(const std::string& cuenta, const std::string& auxiliar) {
+    // Every document of the current accounts with a row in either currency's table, read in one
+    // pass and kept by account and auxiliary.
+    void LeerDocumentos() {
         const auto& v = viejo_.archivos;
-        // Every document of the account and auxiliary with a row in either currency's table.
         const std::string campos = "t.Tipo, t.Serie, t.Numero, t.Cuenta, t.Auxiliar, t.Original, t.Fecha, t.Vencimiento, "
                                    "t.Detalle, t.Denominacion, t.Valor, t.Cantidad, t.Intangible, t.Tipo_Accion, "
                                    "Do.Abreviatura";
-        auto& st = nueva_.cached(
-            "SELECT " + campos + " FROM " + ant(v[tabla::SE]) + " AS t JOIN " + ant(v[tabla::Do]) +
-            " AS Do ON Do.Codigo = t.Tipo WHERE t.Cuenta = ?1 AND t.Auxiliar = ?2 UNION ALL SELECT " + campos + " FROM " +
-            ant(v[tabla::SN]) + " AS t JOIN " + ant(v[tabla::Do]) +
-            " AS Do ON Do.Codigo = t.Tipo WHERE t.Cuenta = ?1 AND t.Auxiliar = ?2 AND NOT EXISTS (SELECT 1 FROM " +
-            ant(v[tabla::SE]) + " AS e WHERE e.BusquedaDoc = t.BusquedaDoc)");
-        struct Doc {
-            std::string tipo, serie, numero, cuenta, auxiliar, original, detalle, denominacion, intangible, accion, abrev;
-            db::Date fecha, vence;
-            Currency valor;
-            double cantidad;
-        };
-        std::vector<Doc> docs;
-        st.bindAll({Value(cuenta), Value(auxiliar)});
-        while (st.step())
-            docs.push_back({st.columnText(0), st.columnText(1), st.columnText(2), st.columnText(3), st.columnText(4),
-                            st.columnText(5), st.columnText(8), st.columnText(9), st.columnText(12), st.columnText(13),
-                            st.columnText(14), st.column(6).toDate(), st.column(7).toDate(), st.column(10).toCurrency(),
-                            st.column(11).toDouble()});
-        st.reset();
+        const std::string corrientes = "t.Cuenta IN (SELECT Cuenta FROM " + ant(v[tabla::Pl]) + " WHERE CtaCte <> 0)";
+        auto st = nueva_.prepare("SELECT " + campos + " FROM " + ant(v[tabla::SE]) + " AS t JOIN " + ant(v[tabla::Do]) +
+                                 " AS Do ON Do.Codigo = t.Tipo WHERE " + corrientes + " UNION ALL SELECT " + campos +
+                                 " FROM " + ant(v[tabla::SN]) + " AS t JOIN " + ant(v[tabla::Do]) +
+                                 " AS Do ON Do.Codigo = t.Tipo WHERE " + corrientes + " AND NOT EXISTS (SELECT 1 FROM " +
+                                 ant(v[tabla::SE]) + " AS e WHERE e.BusquedaDoc = t.BusquedaDoc)");
+        while (st.step()) {
+            Documento d{st.columnText(0), st.columnText(1), st.columnText(2), st.columnText(3), st.columnText(4),
+                        st.columnText(5), st.columnText(8), st.columnText(9), st.columnText(12), st.columnText(13),
+                        st.columnText(14), st.column(6).toDate(), st.column(7).toDate(), st.column(10).toCurrency(),
+                        st.column(11).toDouble()};
+            documentos_[clave(d.cuenta) + '\n' + clave(d.auxiliar)].push_back(std::move(d));
+        }
+        documentosLeidos_ = true;
+    }
+
+    void Documentos(const std::string& cuenta, const std::string& auxiliar) {
+        const auto& v = viejo_.archivos;
+        if (!documentosLeidos_) LeerDocumentos();
+        const auto it = documentos_.find(clave(cuenta) + '\n' + clave(auxiliar));
+        if (it == documentos_.end()) return;
+        const auto& docs = it->second;
         int n = 0;
         for (const auto& doc : docs) {
             avance("Recuperando saldos Cuenta: " + text::trim(cuenta) + " Auxiliar: " + text::trim(auxiliar), ++n,
@@ -610,6 +621,8 @@ private:
     std::string apertura_, detalle_;
     db::Date cierre_;
     double tasa_ = 0;
+    std::map<std::string, std::vector<Documento>> documentos_;
+    bool documentosLeidos_ = false;
 };
 
 } // namespace
