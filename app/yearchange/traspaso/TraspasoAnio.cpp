@@ -640,6 +640,8 @@ ResultadoTraspaso TraspasarAnio(shell::Sesion& s, Database& nueva, const PedidoT
         if (!t.Previo()) return r;
         db::Adjunta anterior(nueva, s.BaseEmpresa.path(), kAnterior, s.ClaveBase, true);
         db::Adjunta sistema(nueva, s.BaseSistemaLocal.path(), kSistema, s.ClaveBase, true);
+        // The whole next year is written in one transaction: its pages stay in memory until the end.
+        nueva.setCacheSizeMB(512);
         auto tx = nueva.transaction();
         t.Ejecutar();
         tx.commit();
