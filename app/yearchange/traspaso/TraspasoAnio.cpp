@@ -71,6 +71,30 @@ struct Pendiente {
     double Tipo_de_Cambio = 0;
 };
 
+// The closed year read in one read transaction (a shared lock, never a write lock): one consistent
+// state of it, and no lock taken and released for each balance read. Ended without a commit:
+// nothing is written there. Inside a caller's transaction the caller's one serves.
+class LecturaUnica {
+public:
+    explicit LecturaUnica(Database& db) : db_(db), propia_(!db.inTransaction()) {
+        if (propia_) db_.executeScript("BEGIN DEFERRED");
+    }
+    ~LecturaUnica() {
+        if (!propia_) return;
+        try {
+            db_.executeScript("ROLLBACK");
+        } catch (...) {
+            // A read transaction that ended by itself leaves nothing to end.
+        }
+    }
+    LecturaUnica(const LecturaUnica&) = delete;
+    LecturaUnica& operator=(const LecturaUnica&) = delete;
+
+private:
+    Database& db_;
+    bool propia_;
+};
+
 class Traspaso {
 public:
     Traspaso(shell::Sesion& s, Database& nueva, const PedidoTraspaso& p, const AvanceTraspaso& avance,
@@ -636,6 +660,7 @@ ResultadoTraspaso TraspasarAnio(shell::Sesion& s, Database& nueva, const PedidoT
             throw std::invalid_argument("El año siguiente " + pedido.anioSiguiente + " no sigue al año " + s.AnoProceso + ".");
         if (nueva.path() == s.BaseEmpresa.path())
             throw std::invalid_argument("La base del año siguiente es la del año en proceso.");
+        LecturaUnica lectura(s.BaseEmpresa);
         Traspaso t(s, nueva, pedido, avance, r);
         if (!t.Previo()) return r;
         db::Adjunta anterior(nueva, s.BaseEmpresa.path(), kAnterior, s.ClaveBase, true);
