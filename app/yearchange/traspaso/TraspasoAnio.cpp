@@ -261,9 +261,15 @@ private:
         if (p_.planDeCuentas2020) {
             // The marker of an earlier update goes: the chart just copied is the closed year's.
             if (p_.grupos[4] && nueva_.hasTable("PLANACTUALIZADO")) nueva_.dropTable("PLANACTUALIZADO");
-            if (!nueva_.hasTable("PLANACTUALIZADO"))
+            if (!nueva_.hasTable("PLANACTUALIZADO")) {
                 shell::conversion::ActualizarPlan2020(nueva_, s_.BaseSistemaLocal, kSistema, longCta_,
                                                       [&](const std::string& t) { avance(t, marcados, std::max(marcados, 1)); });
+            } else if (p_.grupos[8]) {
+                // The chart was brought up before: only the opening lines just written follow it.
+                const std::string t = q(apertura_);
+                nueva_.execute("UPDATE " + t + " SET CUENTA = m.CUENTAACM FROM " + q(kSistema) +
+                               ".PLANACTUALIZADO AS m WHERE " + t + ".CUENTA = m.CUENTA");
+            }
         }
     }
 
