@@ -435,10 +435,10 @@ private:
         const auto it = documentos_.find(clave(cuenta) + '\n' + clave(auxiliar));
         if (it == documentos_.end()) return;
         const auto& docs = it->second;
+        const std::string titulo = "Recuperando saldos Cuenta: " + text::trim(cuenta) + " Auxiliar: " + text::trim(auxiliar);
         int n = 0;
         for (const auto& doc : docs) {
-            avance("Recuperando saldos Cuenta: " + text::trim(cuenta) + " Auxiliar: " + text::trim(auxiliar), ++n,
-                   static_cast<int>(docs.size()));
+            avance(titulo, ++n, static_cast<int>(docs.size()));
             const Currency mn = saldos_.SaldoDocumento(doc.tipo, doc.serie, doc.numero, doc.cuenta, doc.auxiliar, v[tabla::SN]);
             Currency me = saldos_.SaldoDocumento(doc.tipo, doc.serie, doc.numero, doc.cuenta, doc.auxiliar, v[tabla::SE]);
             const bool nacional = text::trim(doc.original) == "N";
