@@ -195,15 +195,20 @@ std::vector<LineaDiario> LeerLineas(db::Database& db, const std::string& tabla, 
 }
 
 std::int32_t InsertarLinea(db::Database& db, const std::string& tabla, const LineaDiario& l) {
-    std::string campos;
-    std::string marcas;
-    std::vector<Value> valores;
-    for (const auto& c : kCampos) {
-        campos += std::string(campos.empty() ? "" : ", ") + c.nombre;
-        marcas += marcas.empty() ? "?" : ", ?";
-        valores.push_back(valorDe(l, c.miembro));
-    }
-    db.execute("INSERT INTO " + db::quoteName(tabla) + " (" + campos + ") VALUES (" + marcas + ")", valores);
+    // The column and parameter lists, made once; the statement is kept prepared, so a writer of
+    // many lines parses the statement of its table once.
+    static const std::string listas = [] {
+        std::string campos, marcas;
+        for (const auto& c : kCampos) {
+            campos += std::string(campos.empty() ? "" : ", ") + c.nombre;
+            marcas += marcas.empty() ? "?" : ", ?";
+        }
+        return " (" + campos + ") VALUES (" + marcas + ")";
+    }();
+    auto& st = db.cached("INSERT INTO " + db::quoteName(tabla) + listas);
+    int i = 0;
+    for (const auto& c : kCampos) st.bind(++i, valorDe(l, c.miembro));
+    st.run();
     return static_cast<std::int32_t>(db.lastInsertId());
 }
 

@@ -333,7 +333,7 @@ Database Database::open(const std::filesystem::path& file, const Options& o) {
         throw DbError(jet::FileNotFound, "No se encuentra el archivo '" + file.string() + "'.");
     Database d;
     d.path_ = std::filesystem::absolute(file, ec);
-    int flags = (o.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
+    int flags = (o.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI;
     int rc = sqlite3_open_v2(file.c_str(), &d.db_, flags, nullptr);
     if (rc != SQLITE_OK) d.fail(rc);
     try {
@@ -364,7 +364,7 @@ Database Database::create(const std::filesystem::path& file, std::string_view pa
         throw DbError(jet::ExistingDatabase, "La base de datos ya existe: " + file.string());
     Database d;
     d.path_ = std::filesystem::absolute(file, ec);
-    int rc = sqlite3_open_v2(file.c_str(), &d.db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    int rc = sqlite3_open_v2(file.c_str(), &d.db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI, nullptr);
     if (rc != SQLITE_OK) {
         d.fail(rc);
     }
@@ -376,7 +376,7 @@ Database Database::create(const std::filesystem::path& file, std::string_view pa
 
 Database Database::memory() {
     Database d;
-    int rc = sqlite3_open_v2(":memory:", &d.db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    int rc = sqlite3_open_v2(":memory:", &d.db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI, nullptr);
     if (rc != SQLITE_OK) d.fail(rc);
     d.configure(Options{});
     return d;

@@ -92,6 +92,14 @@ void RegistrarEmpresas(Sesion& s, const std::filesystem::path& carpeta, vorlan::
 // last. `mostrar` receives the progress lines (the period dialog's lblMes). True when done.
 bool ActualizarPlan2020(Sesion& s, const std::function<void(const std::string&)>& mostrar = {});
 
+// The same update on the database `empresa`, whose tables "Pl2020", "MPl2020" and journal tables
+// "Tr..." it changes, with the shipped tables of the system database `sistema` attached to it as
+// `alias`; `longCta` is the company's account length. One transaction (a savepoint inside the
+// caller's): a failure throws and changes nothing. False, with nothing written, when the mapping
+// changes no account and no name.
+bool ActualizarPlan2020(vorlan::db::Database& empresa, vorlan::db::Database& sistema, const std::string& alias,
+                        int longCta, const std::function<void(const std::string&)>& mostrar = {});
+
 // A path of the earlier program ("C:\Vorlan\Vorlan29\...") as a path below the root folder;
 // each part is matched without regard to case when the exact name does not exist.
 std::filesystem::path rutaLocal(const std::filesystem::path& raiz, const std::string& rutaWindows);

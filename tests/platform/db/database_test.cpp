@@ -3,6 +3,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "db/adjunta.h"
 #include "db/database.h"
 #include "testutil.h"
 
@@ -258,6 +259,31 @@ TEST(Database, AttachCopiesBetweenFilesWithExplicitColumns) {
     EXPECT_EQ(st.column("Monto").toCurrency().raw(), -5);
     EXPECT_EQ(st.column(2).kind(), Value::Kind::Currency);
     EXPECT_EQ(dst.scalar("SELECT SUM(Monto) FROM Pl2024")->toInt(), 14995);   // exact integer sum
+}
+
+// A file attached read-only is read through the alias and never written, whatever its path holds
+// (a name with the characters a URI reserves), and a wrong password is still refused.
+TEST(Database, AFileAttachedReadOnlyCannotBeChanged) {
+    TempDir tmp;
+    const auto dir = tmp.path() / "año 50% ?#";
+    std::filesystem::create_directories(dir);
+    {
+        auto src = Database::create(dir / "cerrado.db", "clave");
+        src.createTable(sampleTable("Pl2024"));
+        src.execute("INSERT INTO Pl2024 (Cuenta, Nombre) VALUES ('10', 'Caja')");
+    }
+    auto dst = Database::create(tmp.path() / "nuevo.db");
+    EXPECT_THROW(Adjunta(dst, dir / "cerrado.db", "cerrado", "mala", true), DbError);
+    {
+        Adjunta cerrado(dst, dir / "cerrado.db", "cerrado", "clave", true);
+        EXPECT_EQ(dst.scalar("SELECT Nombre FROM cerrado.Pl2024")->toText(), "Caja");
+        EXPECT_THROW(dst.execute("UPDATE cerrado.Pl2024 SET Nombre = 'Otra'"), DbError);
+        EXPECT_THROW(dst.execute("CREATE TABLE cerrado.X (a)"), DbError);
+        dst.execute("CREATE TABLE main.Y (a)");   // the main file stays writable
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);   // no file made beside it
+    auto src = Database::open(dir / "cerrado.db", "clave");
+    EXPECT_EQ(src.scalar("SELECT Nombre FROM Pl2024")->toText(), "Caja");
 }
 
 TEST(Database, TextComparesWithoutCaseOrTrailingBlanks) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "conversion/Conversion.h"
+#include "db/adjunta.h"
 #include "fixtures.h"
 #include "testutil.h"
 #include "ui/messages.h"
@@ -113,6 +114,28 @@ TEST(ActualizarPlan2020, RenumbersAddsReplacesAndMarks) {
     EXPECT_EQ(db.scalar("SELECT group_concat(Cuenta, ',') FROM (SELECT Cuenta FROM Tr012020 ORDER BY Registro)")->toText(), "1011,999");
     EXPECT_EQ(db.scalar("SELECT Cuenta FROM Tr022020")->toText(), "1041");
     EXPECT_EQ(db.scalar("SELECT count(*) FROM PLANACTUALIZADO")->toInt(), 2);
+}
+
+// The update of a database handed in (the next year being made) joins the caller's transaction:
+// the caller's rollback takes it back whole, its commit keeps it.
+TEST(ActualizarPlan2020, TheUpdateOfAGivenDatabaseJoinsTheCallersTransaction) {
+    vorlan::test::TempDir dir;
+    vorlan::shell::Sesion s;
+    s.BaseSistemaLocal = vorlan::test::crearSistema(s, dir.path());
+    Database db = empresa2020(s, dir.path());
+    const std::string antes = volcado(db);
+    vorlan::db::Adjunta sistema(db, s.BaseSistemaLocal.path(), "sistema", s.ClaveBase, true);
+    {
+        auto tx = db.transaction();
+        EXPECT_TRUE(conv::ActualizarPlan2020(db, s.BaseSistemaLocal, "sistema", 7));
+        EXPECT_TRUE(db.hasTable("PLANACTUALIZADO"));
+    }   // rolled back
+    EXPECT_EQ(volcado(db), antes);
+    auto tx = db.transaction();
+    EXPECT_TRUE(conv::ActualizarPlan2020(db, s.BaseSistemaLocal, "sistema", 7));
+    tx.commit();
+    EXPECT_EQ(db.scalar("SELECT group_concat(Cuenta, ',') FROM (SELECT Cuenta FROM Tr012020 ORDER BY Registro)")->toText(), "1011,999");
+    EXPECT_THROW(conv::ActualizarPlan2020(db, s.BaseSistemaLocal, "sistema", 7), vorlan::db::DbError);   // applied once
 }
 
 TEST(ActualizarPlan2020, AFailureChangesNothing) {

@@ -1,0 +1,184 @@
+// The year change benchmark. A year of journal lines (1,000,000 by default, or the count given as
+// the first argument) in the posting mix is written into a fresh company database, some of its
+// accounts made banks (with items left pending) and foreign-currency accounts, and its balances
+// rebuilt by the balance recovery (not timed); then
+// 1. the year change of every group (0 to 8) into a fresh next-year file;
+// 2. the floor: a plain INSERT ... SELECT of the same rows (every table the change wrote) into a
+//    fresh file, one transaction;
+// each the median of three runs. It prints both times, their ratio (aim: 5 or less), and whether
+// every carried balance matches: the next year's recovered opening balance of each balance-sheet
+// account equals the closing balance in the account's own currency.
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <cstdlib>
+
+#include "anio_consultas.h"
+#include "common/clsCalculoSaldos.h"
+#include "traspaso/TraspasoAnio.h"
+
+namespace {
+
+using namespace vorlan::test::recovery;
+using vorlan::bench::mediana;
+namespace db = vorlan::db;
+namespace tabla = vorlan::shell::tabla;
+
+// A next-year file as the window makes it: empty but for its opening-period journal table.
+db::Database NuevoAnio(Compania& c, const std::filesystem::path& archivo) {
+    std::filesystem::remove(archivo);
+    auto n = db::Database::create(archivo);
+    db::TableDef def = c.s.GestorBases->EstructuraCTB(c.s.BaseSistemaLocal, "xCtbTra", "Tr012025", 7);
+    n.createTable(def);
+    return n;
+}
+
+// What the passing reads besides the year: balance classes, document types, banks, the year-end
+// rate; a few banks keep lines pending and a few accounts are kept in foreign currency.
+void Completar(Compania& c, const vorlan::bench::Mezcla& m) {
+    auto& b = c.db();
+    for (const auto& [t, modelo] : {std::pair{tabla::Do, "xCtbDoc"}, std::pair{tabla::Ba, "xCtbBan"},
+                                    std::pair{tabla::Au, "xCtbAux"}, std::pair{tabla::Vo, "xCtbVou"}})
+        if (!b.hasTable(c.s.ArchivosEmpresa[static_cast<std::size_t>(t)]))
+            c.copiar(modelo, c.s.ArchivosEmpresa[static_cast<std::size_t>(t)]);
+    if (!b.hasTable("xCtbBalance")) c.copiar("xCtbBalance", "xCtbBalance");
+    auto tx = b.transaction();
+    b.execute("DELETE FROM xCtbBalance");
+    int id = 0;
+    for (const auto& [nombre, desde, hasta] :
+         {std::tuple{"Activo Corriente", "10", "29"}, std::tuple{"Activo No Corriente", "30", "39"},
+          std::tuple{"Pasivo Corriente", "40", "47"}, std::tuple{"Pasivo No Corriente", "48", "49"},
+          std::tuple{"Patrimonio", "50", "59"}})
+        b.execute("INSERT INTO xCtbBalance (Id, Nombre, Inicio_Comercial, Final_Comercial) VALUES (?1, ?2, ?3, ?4)",
+                  {db::Value(++id), db::Value(nombre), db::Value(desde), db::Value(hasta)});
+    b.execute("INSERT INTO " + c.t(tabla::Do) + " (Codigo, Nombre, Abreviatura) VALUES ('01', 'Factura', 'FAC')");
+    int bancos = 0, extranjeras = 0;
+    for (const auto& cuenta : m.otras) {
+        if (cuenta.rfind("10", 0) == 0 && bancos < 4) {
+            b.execute("INSERT INTO " + c.t(tabla::Ba) + " (Codigo, Cuenta, Nombre, Moneda) VALUES (?1, ?2, ?2, '000001')",
+                      {db::Value(std::to_string(++bancos)), db::Value(cuenta)});
+        } else if (cuenta.rfind("40", 0) == 0 && extranjeras < 10) {
+            ++extranjeras;
+            b.execute("UPDATE " + c.t(tabla::Pl) + " SET Diferencia_de_Cambio = 2 WHERE Cuenta = ?1", {db::Value(cuenta)});
+        }
+    }
+    // Every third line of a bank is still pending; the others were cleared in their month.
+    for (int p = 1; p <= 13; ++p)
+        b.execute("UPDATE " + Compania::tr(p) + " SET Cobrado = CASE WHEN Registro % 3 = 0 THEN 0 ELSE 1 END, MesPro = Mes "
+                  "WHERE Cuenta IN (SELECT Cuenta FROM " + c.t(tabla::Ba) + ")");
+    tx.commit();
+}
+
+// The same rows as the passing wrote, copied by plain statements into a fresh file.
+double Piso(const std::filesystem::path& hecho, const std::filesystem::path& archivo) {
+    return mediana([&] {
+        std::filesystem::remove(archivo);
+        auto f = db::Database::create(archivo);
+        auto origen = db::Database::open(hecho);
+        std::vector<db::TableDef> defs;
+        for (const auto& t : origen.tableNames()) defs.push_back(origen.tableDef(t));
+        origen.close();
+        f.attach(hecho, "hecho");
+        {
+            auto tx = f.transaction();
+            for (auto def : defs) {
+                f.createTable(def);
+                f.execute("INSERT INTO main." + db::quoteName(def.name) + " SELECT * FROM hecho." + db::quoteName(def.name));
+            }
+            tx.commit();
+        }
+        f.detach("hecho");
+    });
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const auto pedidas = vorlan::bench::LineasPedidas(argc > 1 ? argv[1] : nullptr, 1000000);
+    if (!pedidas) return 2;
+    const int total = *pedidas;
+    const vorlan::bench::CarpetaBench carpeta("yearchange");
+    int codigo = 0;
+    {
+        Compania c("13", carpeta.ruta());
+        const auto mezcla = vorlan::bench::EscribirAnio(c, total);
+        Completar(c, mezcla);
+        if (!vorlan::bench::RecuperarSaldos(c)) return 1;
+        vorlan::bench::AbrirBaseTrabajo(c, carpeta);
+        c.s.ClaveBase.clear();
+
+        const auto archivo = carpeta.ruta() / "D20100070970_25.db";
+        vorlan::yearchange::PedidoTraspaso pedido;
+        pedido.anioSiguiente = "2025";
+        for (int g = 0; g <= 8; ++g) pedido.grupos[static_cast<std::size_t>(g)] = true;
+        vorlan::yearchange::ResultadoTraspaso r;
+        // The time of each kind of step (by the first word of its progress text), of the last run.
+        std::map<std::string, double> pasos;
+        const double tiempo = mediana([&] {
+            pasos.clear();
+            std::string paso = "Inicio";
+            auto desde = std::chrono::steady_clock::now();
+            auto n = NuevoAnio(c, archivo);
+            r = vorlan::yearchange::TraspasarAnio(c.s, n, pedido, [&](const std::string& texto, int, int) {
+                const auto ahora = std::chrono::steady_clock::now();
+                pasos[paso] += std::chrono::duration<double>(ahora - desde).count();
+                desde = ahora;
+                paso = texto.substr(0, texto.find_first_of(" :"));
+            });
+            pasos[paso] += std::chrono::duration<double>(std::chrono::steady_clock::now() - desde).count();
+        });
+        if (!r.completo) {
+            std::printf("El cambio de año falló: %s\n", r.error.c_str());
+            return 1;
+        }
+        const double piso = Piso(archivo, carpeta.ruta() / "piso.db");
+
+        // The next year recovered, its opening balances against the closing ones.
+        vorlan::shell::Sesion n;
+        n.CodigoEmpresa = c.s.CodigoEmpresa;
+        n.NivelesCuenta = c.s.NivelesCuenta;
+        n.AnoProceso = "2025";
+        n.MesProceso = "01";
+        db::Database::Options o;
+        o.readOnly = true;
+        n.BaseSistemaLocal = db::Database::open(c.s.BaseSistemaLocal.path(), o);
+        n.BaseEmpresa = db::Database::open(archivo);
+        vorlan::shell::InitTableNames(n);
+        vorlan::recovery::Avance silencio;
+        vorlan::recovery::RecuperacionSaldos rec(n, silencio);
+        const auto rr = rec.Ejecutar({false, false});
+        long long cuentas = 0, distintas = 0;
+        if (rr.completo) {
+            vorlan::common::clsCalculoSaldos viejo(c.db(), 7), nuevo(n.BaseEmpresa, 7);
+            viejo.Periodo("13");
+            nuevo.Periodo("01");
+            auto st = c.db().prepare("SELECT Cuenta, Diferencia_de_Cambio FROM " + c.t(tabla::Pl) +
+                                     " WHERE Analisis <> 0 AND Cuenta < '6'");
+            const std::string cc(7, ' ');
+            while (st.step()) {
+                const std::string cuenta = st.columnText(0);
+                const auto i = st.columnInt(1) > 1 ? tabla::Ex : tabla::Sa;
+                ++cuentas;
+                const auto antes = viejo.SaldoCuenta(cuenta, "", cc, c.s.ArchivosEmpresa[i]);
+                const auto despues = nuevo.SaldoCuenta(cuenta, "", cc, n.ArchivosEmpresa[i]);
+                if (antes != despues && ++distintas <= 10)
+                    std::printf("  cuenta %s: cierre %s, apertura %s\n", cuenta.c_str(), antes.toPlain().c_str(),
+                                despues.toPlain().c_str());
+            }
+        } else {
+            std::printf("La recuperación del año siguiente falló: %s\n", rr.error.c_str());
+        }
+        for (std::size_t k = 0; k < r.avisos.size() && k < 10; ++k) std::printf("  aviso: %s\n", r.avisos[k].c_str());
+        const auto lineas = n.BaseEmpresa.scalar("SELECT COUNT(*) FROM Tr012025");
+        std::printf("líneas del año: %d; líneas de apertura: %lld; avisos: %zu\n", total,
+                    lineas ? static_cast<long long>(lineas->toInt()) : -1LL, r.avisos.size());
+        for (const auto& [paso, t] : pasos) std::printf("  %-12s %.2f s\n", paso.c_str(), t);
+        std::printf("INSERT ... SELECT de las mismas filas (piso): %.2f s\n", piso);
+        std::printf("cambio de año, grupos 0 a 8:                  %.2f s\n", tiempo);
+        std::printf("cambio de año / piso:                         %.1f (meta: 5 o menos)\n", tiempo / piso);
+        std::printf("saldos trasladados: %lld cuentas, %s\n", cuentas,
+                    rr.completo && distintas == 0 ? "todos coinciden" : (std::to_string(distintas) + " no coinciden").c_str());
+        codigo = rr.completo && distintas == 0 ? 0 : 3;
+    }
+    return codigo;
+}

@@ -1,0 +1,454 @@
+// The passing of the posted year 2024 into 2025: the opening voucher against the closing balances,
+// the routing and zero rules of its lines, the bank items, and the failures that must leave the
+// next year and the closed year as they were.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "ZQ0SACTB/UDSaldosCTB.h"
+#include "asientos/LineaDiario.h"
+#include "common/clsCalculoSaldos.h"
+#include "database/TablasEmpresa.h"
+#include "db/text.h"
+#include "empresa_contable.h"
+#include "recovery/Recuperacion.h"
+#include "traspaso/TraspasoAnio.h"
+
+namespace vorlan::test {
+namespace {
+
+namespace tabla = shell::tabla;
+using asientos::LineaDiario;
+using db::Currency;
+using db::Value;
+using yearchange::PedidoTraspaso;
+using yearchange::ResultadoTraspaso;
+
+Currency C(const char* t) { return *Currency::parse(t); }
+
+std::string bytes(const std::filesystem::path& f) {
+    std::ifstream in(f, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+class Traspaso : public EmpresaContable {
+protected:
+    void SetUp() override {
+        EmpresaContable::SetUp();
+        if (HasFatalFailure()) return;
+        // The national bank's currency code as the bank window stores it.
+        s.BaseEmpresa.execute("UPDATE " + t(tabla::Ba) + " SET Moneda = '000001' WHERE Cuenta = '1041'");
+        archivo = tmp.path() / ("D" + s.CodigoEmpresa + "25.db");
+        anioNuevo();
+    }
+
+    // A fresh next-year file as the window makes it: its opening-period journal from the model.
+    void anioNuevo() {
+        nueva.close();
+        std::filesystem::remove(archivo);
+        {
+            auto n = db::Database::create(archivo);
+            db::TableDef def = s.BaseSistemaLocal.tableDef("xCtbTra");
+            def.name = "Tr012025";
+            n.createTable(def);
+        }
+        nueva = db::Database::open(archivo);
+    }
+
+    std::string t(int i) { return db::quoteName(s.ArchivosEmpresa[static_cast<std::size_t>(i)]); }
+    int L() { return s.NivelesCuenta.LongitudCuenta; }
+
+    void tasaFinDeAnio(const char* venta) {
+        s.BaseEmpresa.execute("DELETE FROM " + t(tabla::Ca) + " WHERE Fecha = ?1", {Value(*db::Date::make(2024, 12, 31))});
+        s.BaseEmpresa.execute("INSERT INTO " + t(tabla::Ca) + " (Fecha, Compra, Venta) VALUES (?1, ?2, ?2)",
+                              {Value(*db::Date::make(2024, 12, 31)), Value(std::stod(venta))});
+    }
+
+    static PedidoTraspaso pedido(std::initializer_list<int> grupos) {
+        PedidoTraspaso p;
+        p.anioSiguiente = "2025";
+        for (int g : grupos) p.grupos[static_cast<std::size_t>(g)] = true;
+        return p;
+    }
+    ResultadoTraspaso pasar(const PedidoTraspaso& p, const yearchange::AvanceTraspaso& avance = {}) {
+        return yearchange::TraspasarAnio(s, nueva, p, avance);
+    }
+
+    std::vector<LineaDiario> lineas(const std::string& cuenta) {
+        return asientos::LeerLineas(nueva, "Tr012025", " WHERE Cuenta = ?1 ORDER BY Registro", {Value(cuenta)});
+    }
+
+    // --- balances written straight into the closed year's tables (period 02) ---
+    void cuenta(const std::string& c, int ctaCte, int difCambio, int auxiliar = 0) {
+        s.BaseEmpresa.execute("INSERT INTO " + t(tabla::Pl) +
+                                  " (Cuenta, Nombre, Analisis, CtaCte, Diferencia_de_Cambio, Auxiliar) VALUES (?1, ?1, 1, ?2, ?3, ?4)",
+                              {Value(c), Value(ctaCte), Value(difCambio), Value(auxiliar)});
+    }
+    static void importe(db::Database& b, const std::string& tb, const std::string& campo, const std::string& clave,
+                        Currency monto) {
+        b.execute("UPDATE " + tb + " SET Enero_Debe = ?1, Enero_Haber = ?2 WHERE " + campo + " = ?3",
+                  {Value(monto > Currency() ? monto : Currency()), Value(monto < Currency() ? -monto : Currency()),
+                   Value(clave)});
+    }
+    void saldoCuenta(const std::string& c, const char* mn, const char* me, const std::string& aux = "") {
+        const plugins::ClaveSaldos k(L());
+        const std::string b = k.busqueda(c, aux, "");
+        for (int i : {tabla::Sa, tabla::Ex}) {
+            s.BaseEmpresa.execute("INSERT INTO " + t(i) + " (Cuenta, Auxiliar, Centro_de_Costo, Busqueda) VALUES (?1, ?2, '', ?3)",
+                                  {Value(c), Value(aux), Value(b)});
+            importe(s.BaseEmpresa, t(i), "Busqueda", b, C(i == tabla::Sa ? mn : me));
+        }
+    }
+    void documento(const std::string& c, const std::string& aux, const std::string& numero, const char* original,
+                   const char* mn, const char* me) {
+        const plugins::ClaveSaldos k(L());
+        const std::string b = k.busquedaDoc(c, aux, "01", "F009", numero);
+        for (int i : {tabla::SN, tabla::SE}) {
+            s.BaseEmpresa.execute("INSERT INTO " + t(i) +
+                                      " (Cuenta, Auxiliar, Tipo, Serie, Numero, BusquedaDoc, Original) VALUES (?1, ?2, '01', 'F009', ?3, ?4, ?5)",
+                                  {Value(c), Value(aux), Value(numero), Value(b), Value(original)});
+            importe(s.BaseEmpresa, t(i), "BusquedaDoc", b, C(i == tabla::SN ? mn : me));
+        }
+    }
+    void banco(const std::string& c, const char* saldo) {
+        cuenta(c, 0, 0, 1);
+        s.BaseEmpresa.execute("INSERT INTO " + t(tabla::Ba) + " (Codigo, Cuenta, Nombre, Moneda) VALUES (?1, ?2, ?2, '000001')",
+                              {Value(c.substr(2)), Value(c)});
+        saldoCuenta(c, saldo, "0");
+    }
+    void pendiente(const std::string& c, const std::string& mes, long long debe, long long haber,
+                   const std::string& tipo = "011") {
+        contable::AgregarLinea(s.BaseEmpresa, {mes, tipo, "000099", c, "", "00", "", "1", debe, haber});
+    }
+
+    std::filesystem::path archivo;
+    db::Database nueva;
+};
+
+// ------------------------------------------------------------------------------------ identity
+
+// The new year's balances, recovered from its opening voucher, equal the closing balances of the
+// closed year row for row in each row's own currency.
+TEST_F(Traspaso, RecoveringTheNewYearGivesBackTheClosingBalances) {
+    tasaFinDeAnio("3.80");
+    const auto antes = bytes(s.BaseEmpresa.path());
+    std::map<std::string, int> pasos;   // progress calls by the first word of their text
+    bool dentro = true;
+    const auto r = pasar(pedido({0, 1, 2, 3, 4, 5, 6, 7, 8}), [&](const std::string& texto, int valor, int maximo) {
+        ++pasos[texto.substr(0, texto.find_first_of(" :"))];
+        dentro = dentro && valor >= 0 && valor <= maximo;
+    });
+    ASSERT_TRUE(r.completo) << r.error;
+    EXPECT_TRUE(dentro);
+    for (const char* paso : {"Pasando", "Cuenta", "Recuperando", "Activo", "Banco"}) EXPECT_GT(pasos[paso], 0) << paso;
+    EXPECT_TRUE(bytes(s.BaseEmpresa.path()) == antes) << "the closed year was changed";
+    ASSERT_GT(nueva.scalar("SELECT COUNT(*) FROM Tr012025")->toInt(), 0);
+
+    // The new year opened in its opening period and recovered.
+    shell::Sesion n;
+    n.ClaveBase = s.ClaveBase;
+    n.CodigoEmpresa = s.CodigoEmpresa;
+    n.NivelesCuenta = s.NivelesCuenta;
+    n.AnoProceso = "2025";
+    n.MesProceso = "01";
+    n.BaseSistemaLocal = db::Database::open(s.BaseSistemaLocal.path());
+    n.BaseTrabajo = db::Database::open(s.BaseTrabajo.path());
+    nueva.close();
+    n.BaseEmpresa = db::Database::open(archivo);
+    shell::InitTableNames(n);
+    recovery::Avance callado;
+    recovery::RecuperacionSaldos rec(n, callado);
+    const auto rr = rec.Ejecutar({false, false});
+    ASSERT_TRUE(rr.completo) << rr.error;
+
+    common::clsCalculoSaldos viejo(s.BaseEmpresa, L()), nuevo(n.BaseEmpresa, L());
+    viejo.Periodo(s.MesProceso);
+    nuevo.Periodo("01");
+    const std::string cc(static_cast<std::size_t>(L()), ' ');
+    int cuentas = 0, documentos = 0, activos = 0;
+
+    // Accounts of the balance sheet carried as one line: in their own currency.
+    auto st = s.BaseEmpresa.prepare(
+        "SELECT DISTINCT Pl.Cuenta, Pl.Diferencia_de_Cambio, Pl.CtaCte, Pl.Activo_Fijo, "
+        "EXISTS (SELECT 1 FROM " + t(tabla::Ba) + " AS b WHERE b.Cuenta = Pl.Cuenta), "
+        "(SELECT MIN(Moneda) FROM " + t(tabla::Ba) + " AS b WHERE b.Cuenta = Pl.Cuenta) FROM " + t(tabla::Pl) +
+        " AS Pl JOIN " + t(tabla::Sa) + " AS Sa ON Sa.Cuenta = Pl.Cuenta WHERE Pl.Analisis <> 0 AND Pl.Cuenta < '6'");
+    while (st.step()) {
+        const std::string c = st.columnText(0);
+        if (st.columnInt(2) != 0) continue;   // current accounts: by document below
+        if (st.columnInt(3) == 1) continue;   // fixed assets: by asset below
+        const bool banco = st.columnInt(4) != 0;
+        const bool enME = banco ? db::text::trim(st.columnText(5)) != "000001" : st.columnInt(1) > 1;
+        const auto tb = s.ArchivosEmpresa[enME ? tabla::Ex : tabla::Sa];
+        const auto tn = n.ArchivosEmpresa[enME ? tabla::Ex : tabla::Sa];
+        EXPECT_EQ(nuevo.SaldoCuenta(c, "", cc, tn).toPlain(), viejo.SaldoCuenta(c, "", cc, tb).toPlain()) << c;
+        ++cuentas;
+    }
+    // Open documents: the foreign ones in both currencies, the national ones in MN.
+    auto sd = s.BaseEmpresa.prepare("SELECT e.Tipo, e.Serie, e.Numero, e.Cuenta, e.Auxiliar, e.Original FROM " + t(tabla::SE) +
+                                    " AS e JOIN " + t(tabla::Do) + " AS d ON d.Codigo = e.Tipo JOIN " + t(tabla::Pl) +
+                                    " AS p ON p.Cuenta = e.Cuenta WHERE p.CtaCte <> 0 AND p.Cuenta < '6'");
+    while (sd.step()) {
+        const std::string ti = sd.columnText(0), se = sd.columnText(1), nu = sd.columnText(2), c = sd.columnText(3),
+                          a = sd.columnText(4);
+        const bool nacional = db::text::trim(sd.columnText(5)) == "N";
+        const Currency mn = viejo.SaldoDocumento(ti, se, nu, c, a, s.ArchivosEmpresa[tabla::SN]);
+        const Currency me = viejo.SaldoDocumento(ti, se, nu, c, a, s.ArchivosEmpresa[tabla::SE]);
+        if (!nacional && (me.isZero() || std::fabs(mn.toDouble() / me.toDouble()) <= 0.01)) continue;   // listed
+        EXPECT_EQ(nuevo.SaldoDocumento(ti, se, nu, c, a, n.ArchivosEmpresa[tabla::SN]).toPlain(), mn.toPlain()) << nu;
+        if (!nacional) {   // a foreign balance takes the sign of the national one
+            const bool opuestos = (mn > Currency()) != (me > Currency());
+            EXPECT_EQ(nuevo.SaldoDocumento(ti, se, nu, c, a, n.ArchivosEmpresa[tabla::SE]).toPlain(),
+                      (opuestos ? -me : me).toPlain())
+                << nu;
+        }
+        ++documentos;
+    }
+    // Fixed assets under the type every asset has in the new year, number kept.
+    auto sa = s.BaseEmpresa.prepare("SELECT a.Cuenta, a.Activo, a.Tipo, a.Numero FROM " + t(tabla::AN) + " AS a");
+    while (sa.step()) {
+        const std::string c = sa.columnText(0), ac = sa.columnText(1), ti = sa.columnText(2), nu = sa.columnText(3);
+        const Currency mn = viejo.SaldoActivo(c, ac, ti, nu, s.ArchivosEmpresa[tabla::AN]);
+        if (mn.isZero()) continue;
+        EXPECT_EQ(nuevo.SaldoActivo(c, ac, "000000", nu, n.ArchivosEmpresa[tabla::AN]).toPlain(), mn.toPlain()) << ac;
+        ++activos;
+    }
+    EXPECT_GT(cuentas, 3);
+    EXPECT_GT(documentos, 2);
+    EXPECT_GT(activos, 0);
+}
+
+// ------------------------------------------------------------------------------------ cases
+
+// Account lines: which rows give a line, in which currency, and which are listed instead.
+TEST_F(Traspaso, AccountLinesFollowTheRoutingAndTheZeroTestOfTheirOwnCurrency) {
+    tasaFinDeAnio("3.80");
+    struct Caso {
+        const char* cuenta;
+        int ctaCte, dif;
+        const char* mn;
+        const char* me;
+        const char* moneda;   // nullptr: no line
+        const char* debe;
+        const char* haber;
+        const char* debeMN;
+    };
+    const std::vector<Caso> casos{
+        {"1690001", 0, 0, "0.004", "5.00", nullptr, "", "", ""},          // zero at two decimals
+        {"1690002", 0, 0, "100.00", "0", "N", "100.00", "0.00", "100.00"},  // carried without a foreign balance
+        {"1690003", 0, 1, "-150.00", "-40.00", "N", "0.00", "150.00", "0.00"},
+        {"1690004", 0, 2, "380.00", "100.00", "E", "100.00", "0.00", "380.00"},
+        {"1690005", 0, 2, "12.00", "0", nullptr, "", "", ""},              // listed: nothing in its currency
+        {"1690006", 1, 0, "500.00", "130.00", nullptr, "", "", ""},        // current account: by documents
+    };
+    for (const auto& c : casos) {
+        cuenta(c.cuenta, c.ctaCte, c.dif);
+        saldoCuenta(c.cuenta, c.mn, c.me);
+    }
+    const auto r = pasar(pedido({8}));
+    ASSERT_TRUE(r.completo) << r.error;
+    for (const auto& c : casos) {
+        const auto l = lineas(c.cuenta);
+        if (!c.moneda) {
+            EXPECT_TRUE(l.empty()) << c.cuenta;
+            continue;
+        }
+        ASSERT_EQ(l.size(), 1u) << c.cuenta;
+        EXPECT_EQ(l[0].Moneda, c.moneda) << c.cuenta;
+        EXPECT_EQ(l[0].Debe.toPlain(), c.debe) << c.cuenta;
+        EXPECT_EQ(l[0].Haber.toPlain(), c.haber) << c.cuenta;
+        EXPECT_EQ(l[0].DebeMN.toPlain(), c.debeMN) << c.cuenta;
+        EXPECT_EQ(l[0].Tipo + l[0].Numero, "001000001");
+        EXPECT_EQ(l[0].Mes, "01");
+        EXPECT_EQ(l[0].Tipo_de_Cambio, 3.80);
+        EXPECT_EQ(l[0].Fecha_Operacion, *db::Date::make(2024, 12, 31));
+    }
+    bool listada = false;
+    for (const auto& a : r.avisos) listada = listada || a.find("1690005") != std::string::npos;
+    EXPECT_TRUE(listada);
+}
+
+// Documents: national ones at the year-end rate, foreign ones keeping their national balance.
+TEST_F(Traspaso, DocumentLinesKeepTheirNationalBalanceAndListWhatTheyCannotCarry) {
+    tasaFinDeAnio("3.80");
+    const std::string cta = "1690010", aux = contable::kCliente;
+    cuenta(cta, 1, 0);
+    saldoCuenta(cta, "0", "0", aux);
+    struct Caso {
+        const char* numero;
+        const char* original;
+        const char* mn;
+        const char* me;
+        const char* moneda;   // nullptr: no line, listed
+        const char* debe;
+        const char* debeMN;
+        double tasa;
+    };
+    const std::vector<Caso> casos{
+        {"1", "N", "250.00", "80.00", "N", "250.00", "250.00", 3.80},
+        {"2", "E", "345.00", "-100.00", "E", "100.00", "345.00", 3.45},
+        {"3", "E", "0", "50.00", nullptr, "", "", 0},
+        {"4", "E", "1.00", "100.00", nullptr, "", "", 0},   // rate exactly 0.01
+        {"5", "E", "123456.78", "37411.13", "E", "37411.13", "123456.78", 123456.78 / 37411.13},   // no cent lost
+    };
+    for (const auto& c : casos) documento(cta, aux, c.numero, c.original, c.mn, c.me);
+    const auto r = pasar(pedido({8}));
+    ASSERT_TRUE(r.completo) << r.error;
+    const auto ls = lineas(cta);
+    for (const auto& c : casos) {
+        const LineaDiario* l = nullptr;
+        for (const auto& x : ls)
+            if (x.Numero_Documento == c.numero) l = &x;
+        if (!c.moneda) {
+            EXPECT_EQ(l, nullptr) << c.numero;
+            bool listado = false;
+            for (const auto& a : r.avisos) listado = listado || a.find(std::string("F009-") + c.numero) != std::string::npos;
+            EXPECT_TRUE(listado) << c.numero;
+            continue;
+        }
+        ASSERT_NE(l, nullptr) << c.numero;
+        EXPECT_EQ(l->Moneda, c.moneda) << c.numero;
+        EXPECT_EQ(l->Debe.toPlain(), c.debe) << c.numero;
+        EXPECT_EQ(l->DebeMN.toPlain(), c.debeMN) << c.numero;
+        EXPECT_DOUBLE_EQ(l->Tipo_de_Cambio, c.tasa) << c.numero;
+        EXPECT_EQ(db::text::trim(l->Auxiliar), aux);
+        EXPECT_EQ(l->Tipo_Documento, "01");
+        EXPECT_EQ(l->Serie_Documento, "F009");
+    }
+}
+
+// Banks: the pending items of the closed year and one line that brings the total to the balance.
+TEST_F(Traspaso, BankAccountsCarryTheirPendingItemsAndOneBalancingLine) {
+    tasaFinDeAnio("3.80");
+    struct Caso {
+        const char* cuenta;
+        const char* saldo;
+        std::vector<std::pair<long long, long long>> items;
+        const char* debe;   // the balancing line; nullptr: none
+        const char* haber;
+    };
+    const std::vector<Caso> casos{
+        {"1049001", "1000.00", {{300, 0}, {0, 50}}, "750.00", "0.00"},
+        {"1049002", "100.00", {{400, 0}}, "0.00", "300.00"},
+        {"1049003", "-200.00", {{50, 0}}, "0.00", "250.00"},
+        {"1049004", "120.00", {{120, 0}}, nullptr, nullptr},
+        {"1049005", "75.00", {}, "75.00", "0.00"},
+    };
+    for (const auto& c : casos) {
+        banco(c.cuenta, c.saldo);
+        for (const auto& [d, h] : c.items) pendiente(c.cuenta, "03", d, h);
+    }
+    // Not pending: an exchange-difference voucher, a line cleared in the year.
+    pendiente("1049001", "04", 999, 0, "800");
+    pendiente("1049001", "04", 777, 0);
+    s.BaseEmpresa.execute("UPDATE Tr042024 SET Cobrado = 1, MesPro = '04' WHERE Cuenta = '1049001' AND Debe = ?1",
+                          {Value(Currency::fromUnits(777))});
+    const auto r = pasar(pedido({8}));
+    ASSERT_TRUE(r.completo) << r.error;
+    for (const auto& c : casos) {
+        const auto ls = lineas(c.cuenta);
+        ASSERT_EQ(ls.size(), c.items.size() + (c.debe ? 1 : 0)) << c.cuenta;
+        for (std::size_t i = 0; i < c.items.size(); ++i) {
+            EXPECT_EQ(ls[i].Debe, Currency::fromUnits(c.items[i].first)) << c.cuenta;
+            EXPECT_EQ(ls[i].Haber, Currency::fromUnits(c.items[i].second)) << c.cuenta;
+            EXPECT_EQ(ls[i].Fecha_Referencia, db::Date()) << c.cuenta;
+        }
+        Currency total;
+        for (const auto& l : ls) total += l.Debe - l.Haber;
+        EXPECT_EQ(total.toPlain(), C(c.saldo).toPlain()) << c.cuenta;
+        if (!c.debe) continue;
+        const auto& b = ls.back();
+        EXPECT_EQ(b.Debe.toPlain(), c.debe) << c.cuenta;
+        EXPECT_EQ(b.Haber.toPlain(), c.haber) << c.cuenta;
+        EXPECT_EQ(b.Auxiliar, "99998      ") << c.cuenta;
+        EXPECT_EQ(b.Fecha_Referencia, db::Date::today()) << c.cuenta;
+    }
+}
+
+// Fixed assets: one line per asset and account with the asset's key; an asset the type reset
+// would merge with another stops the passing before anything is written.
+TEST_F(Traspaso, AssetLinesKeepTheAssetNumberAndMergingKeysWriteNothing) {
+    tasaFinDeAnio("3.80");
+    // The master holding one asset twice: its balance is still carried once.
+    s.BaseEmpresa.execute("INSERT INTO " + t(tabla::Ac) + " (Codigo, Tipo, Numero, Nombre, Cuenta) SELECT Codigo, Tipo, "
+                          "Numero, Nombre, Cuenta FROM " + t(tabla::Ac) + " WHERE Codigo = '00001'");
+    auto r = pasar(pedido({6, 8}));
+    ASSERT_TRUE(r.completo) << r.error;
+    const auto ls = asientos::LeerLineas(nueva, "Tr012025", " WHERE trim(Activo) <> ''");
+    ASSERT_FALSE(ls.empty());
+    Currency camioneta;
+    for (const auto& l : ls) {
+        EXPECT_EQ(l.Tipo_Activo, "000000");
+        EXPECT_EQ(l.Numero_Activo, "001");
+        if (db::text::trim(l.Activo) == "00001" && db::text::trim(l.Cuenta) == "33411") camioneta += l.DebeMN - l.HaberMN;
+    }
+    common::clsCalculoSaldos viejo(s.BaseEmpresa, L());
+    viejo.Periodo(s.MesProceso);
+    EXPECT_FALSE(camioneta.isZero());
+    EXPECT_EQ(camioneta, viejo.SaldoActivo("33411", "00001", "000002", "001", s.ArchivosEmpresa[tabla::AN]));
+    for (const auto& a : r.avisos) EXPECT_EQ(a.find("33411"), std::string::npos) << a;
+    EXPECT_EQ(nueva.scalar("SELECT COUNT(*) FROM Ac2025 WHERE Tipo <> '000000'")->toInt(), 0);
+    // Account lines of asset accounts are not written beside the asset lines.
+    EXPECT_EQ(asientos::LeerLineas(nueva, "Tr012025", " WHERE Cuenta = '33411' AND trim(Activo) = ''").size(), 0u);
+
+    s.BaseEmpresa.execute("INSERT INTO " + t(tabla::Ac) + " (Codigo, Tipo, Numero, Nombre, Cuenta) VALUES "
+                                                          "('00001', '000009', '001', 'Otro tipo', '33411')");
+    anioNuevo();
+    const auto antes = bytes(archivo);
+    r = pasar(pedido({6, 8}));
+    EXPECT_FALSE(r.completo);
+    ASSERT_FALSE(r.avisos.empty());
+    EXPECT_NE(r.avisos[0].find("00001"), std::string::npos);
+    nueva.close();
+    EXPECT_TRUE(bytes(archivo) == antes);
+}
+
+// ------------------------------------------------------------------------------------ faults
+
+TEST_F(Traspaso, WithoutAYearEndRateNothingIsWritten) {
+    s.BaseEmpresa.execute("DELETE FROM " + t(tabla::Ca) + " WHERE Fecha = ?1", {Value(*db::Date::make(2024, 12, 31))});
+    const auto antes = bytes(archivo);
+    const auto r = pasar(pedido({0, 1, 3, 8}));
+    EXPECT_FALSE(r.completo);
+    EXPECT_NE(r.error.find("No Existe Tipo de Cambio de fin de año"), std::string::npos);
+    nueva.close();
+    EXPECT_TRUE(bytes(archivo) == antes);
+}
+
+TEST_F(Traspaso, AFailureInTheBankStepLeavesTheNextYearAsItWas) {
+    tasaFinDeAnio("3.80");
+    banco("1049001", "10.00");
+    pendiente("1049001", "03", 10, 0);
+    // An amount the journal cannot hold: reading it stops the bank step.
+    s.BaseEmpresa.execute("UPDATE Tr032024 SET DebeMN = 'diez' WHERE Cuenta = '1049001'");
+    const auto antes = bytes(archivo);
+    const auto viejo = bytes(s.BaseEmpresa.path());
+    const auto r = pasar(pedido({0, 1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_FALSE(r.completo);
+    EXPECT_FALSE(r.error.empty());
+    nueva.close();
+    EXPECT_TRUE(bytes(archivo) == antes);
+    EXPECT_TRUE(bytes(s.BaseEmpresa.path()) == viejo);
+}
+
+TEST_F(Traspaso, ARerunReplacesOnlyTheTickedGroups) {
+    tasaFinDeAnio("3.80");
+    ASSERT_TRUE(pasar(pedido({0, 3, 8})).completo);
+    const auto lineasAntes = nueva.scalar("SELECT COUNT(*) FROM Tr012025")->toInt();
+    nueva.execute("INSERT INTO Au2025 (Auxiliar, Nombre) VALUES ('99999999999', 'Nuevo en 2025')");
+    nueva.execute("INSERT INTO Ba2025 (Codigo, Cuenta, Nombre) VALUES ('99', '1049999', 'Nuevo en 2025')");
+    const auto r = pasar(pedido({3}));
+    ASSERT_TRUE(r.completo) << r.error;
+    EXPECT_EQ(nueva.scalar("SELECT COUNT(*) FROM Au2025 WHERE Auxiliar = '99999999999'")->toInt(), 1);
+    EXPECT_EQ(nueva.scalar("SELECT COUNT(*) FROM Ba2025 WHERE Codigo = '99'")->toInt(), 0);
+    EXPECT_EQ(nueva.scalar("SELECT COUNT(*) FROM Ba2025")->toInt(),
+              s.BaseEmpresa.scalar("SELECT COUNT(*) FROM " + t(tabla::Ba))->toInt());
+    EXPECT_EQ(nueva.scalar("SELECT COUNT(*) FROM Tr012025")->toInt(), lineasAntes);
+}
+
+} // namespace
+} // namespace vorlan::test
