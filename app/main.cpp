@@ -27,7 +27,9 @@
 #include "vouchers/RegistroTransacciones.h"
 #include "vouchers/posting/LineaComando.h"
 #include "vouchertypes/RegistroVouchers.h"
+#include "yearchange/cambio/CambiodeAno.h"
 #include "yearchange/consistencia/Consistencia.h"
+#include "yearchange/traspaso/TraspasoAnio.h"
 
 namespace {
 
@@ -63,6 +65,7 @@ void RegistrarComandos() {
     vorlan::queries::RegistrarComandosEstadoCuenta();
     vorlan::flujo::RegistrarComandoFlujo();
     vorlan::consistencia::RegistrarComandoConsistencia();
+    vorlan::yearchange::RegistrarCambiodeAno(vorlan::yearchange::TraspasarAnio);
     registros.push_back([](Anfitrion& p, Sesion& s, Entorno&) {
         vorlan::accounts::RegistrarComandosPlan(s, p, [&p](QDialog& d) { p.mostrarDialogo(d); });
     });

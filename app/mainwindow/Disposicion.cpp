@@ -141,6 +141,7 @@ CopiarDB|Copiar Datos desde DB Vorlan|
 -
 CopyPlantilla|Co&piar como Archivo Plantilla|
 -
+CambiodeAño|Cambio de Añ&o|
 AsientodeCierre|Asiento de C&ierre|
 -
 Disenno|&Diseño de Reportes|
