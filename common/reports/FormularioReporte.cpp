@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <cstdlib>
 
 #include "NombresTablas.h"
@@ -131,6 +132,22 @@ bool FormularioReporte::Form_Activate() {
     }
     reject();
     return false;
+}
+
+void FormularioReporte::LlenarLista(QComboBox* combo, const grid::XArrayDB& lista, int codigo, int nombre) {
+    const QSignalBlocker bloqueo(combo);
+    combo->clear();
+    combo->addItem(QString(), QString());
+    for (std::int32_t i = 0; i < lista.Count(1); ++i) {
+        const QString c = QString::fromStdString(lista.Value(i, codigo).toText());
+        const QString n = QString::fromStdString(lista.Value(i, nombre).toText());
+        combo->addItem(c.trimmed() + QStringLiteral("  ") + n.trimmed(), c);
+    }
+    combo->setCurrentIndex(0);
+}
+
+std::string FormularioReporte::CodigoElegido(const QComboBox* combo) {
+    return combo->currentData().toString().trimmed().toStdString();
 }
 
 void FormularioReporte::Mostrar() {

@@ -18,6 +18,9 @@
 #include "ZQ0ARCDB/Archivodb.h"
 #include "ZQ0VWRPT/clsViewReport.h"
 #include "clsCadenas.h"
+#include "grid/XArrayDB.h"
+
+class QComboBox;
 
 namespace vorlan::common {
 
@@ -55,6 +58,12 @@ public:
     const std::vector<std::string>& TablasTrabajo() const { return tablas_; }
     // The processing period's journal-line table holds no line.
     bool PeriodoSinLineas() const { return periodoVacio_; }
+
+    // Fills a code list from an in-memory list: an empty first item, then one item per row
+    // showing the code and the name, the code as its data.
+    static void LlenarLista(QComboBox* combo, const grid::XArrayDB& lista, int codigo, int nombre);
+    // The code of the list's current item; empty when none.
+    static std::string CodigoElegido(const QComboBox* combo);
 
 protected:
     bool event(QEvent* e) override;
