@@ -146,6 +146,20 @@ void FormularioReporte::LlenarLista(QComboBox* combo, const grid::XArrayDB& list
     combo->setCurrentIndex(0);
 }
 
+void FormularioReporte::EntregarAlVisor(const PreparacionReporte& p) {
+    plugins::clsViewReport& v = *visor_;
+    v.crArchivo(p.archivo);
+    std::int16_t n = 0;
+    for (const auto& par : p.parametros) v.Parameters1(par.nombre, par.valor, static_cast<std::int16_t>(par.tipo), n++);
+    v.sWhere(p.seleccion);
+    for (const auto& [alias, tabla] : p.tablas) v.Files(alias, tabla);
+    if (p.orientacion == 0 || p.orientacion == 1) {
+        auto* vertical = qobject_cast<QRadioButton*>(report::BuscarControl(this, "opOrientacion", 0));
+        auto* horizontal = qobject_cast<QRadioButton*>(report::BuscarControl(this, "opOrientacion", 1));
+        if (vertical && horizontal) (p.orientacion == 0 ? vertical : horizontal)->setChecked(true);
+    }
+}
+
 std::string FormularioReporte::CodigoElegido(const QComboBox* combo) {
     return combo->currentData().toString().trimmed().toStdString();
 }

@@ -8,24 +8,13 @@
 #include <utility>
 #include <vector>
 
+#include "PreparacionReporte.h"
 #include "db/database.h"
 
 namespace vorlan::plugins::libros {
 
-// One parameter value: its name only labels it, its position decides the report field.
-struct Parametro {
-    std::string nombre;
-    db::Value valor;
-    int tipo = 4;   // 0 a number, 2 a Boolean, 4 a text
-};
-
-// What a build gives the viewer.
-struct Preparacion {
-    std::string archivo;                                      // report definition, with extension
-    std::vector<Parametro> parametros;                        // in the definition's order
-    std::string seleccion;                                    // record selection; empty: every row
-    std::vector<std::pair<std::string, std::string>> tablas;  // alias, work table
-};
+using Parametro = common::ParametroReporte;
+using Preparacion = common::PreparacionReporte;
 
 // The databases, session values and work-table names of one dialog.
 struct DatosLibro {

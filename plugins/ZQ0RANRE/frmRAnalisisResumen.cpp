@@ -151,11 +151,7 @@ bool frmRAnalisisResumen::PrepararReporte() {
         report::MostrarExcepcionActual();
         return false;
     }
-    visor.crArchivo(p.archivo);
-    std::int16_t n = 0;
-    for (const auto& par : p.parametros) visor.Parameters1(par.nombre, par.valor, static_cast<std::int16_t>(par.tipo), n++);
-    visor.sWhere(p.seleccion);
-    for (const auto& [alias, tabla] : p.tablas) visor.Files(alias, tabla);
+    EntregarAlVisor(p);
     return true;
 }
 

@@ -1,0 +1,28 @@
+#pragma once
+// What a report builder hands its dialog's viewer: the definition, the parameter values in the
+// definition's order, the record selection and the work tables behind the definition's aliases.
+// Builders fill it without a window; FormularioReporte::EntregarAlVisor passes it on.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "db/value.h"
+
+namespace vorlan::common {
+
+// One parameter value: its name only labels it, its position decides the report field.
+struct ParametroReporte {
+    std::string nombre;
+    db::Value valor;
+    int tipo = 4;   // 0 a number, 2 a Boolean, 4 a text
+};
+
+struct PreparacionReporte {
+    std::string archivo;                                      // report definition, with extension
+    std::vector<ParametroReporte> parametros;                 // in the definition's order
+    std::string seleccion;                                    // record selection; empty: every row
+    std::vector<std::pair<std::string, std::string>> tablas;  // alias, work table
+    int orientacion = -1;                                     // 0 portrait, 1 landscape, -1 as the dialog shows
+};
+
+} // namespace vorlan::common
