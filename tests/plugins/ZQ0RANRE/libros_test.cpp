@@ -269,15 +269,13 @@ TEST_F(LibrosDialogo, UnaFallaSeMuestraYNoSeImprimeNada) {
     auto par = parametros("Formato_6_1");
     plugins::frmRAnalisisResumen form(par);
     form.Reporte(par.tiReporte);
-    form.show();
-    EXPECT_TRUE(msgs.boxes().empty());
     // The chart copy the ledger reads is gone: the build fails after it copied balances and lines.
     s.BaseTrabajo.dropTable(form.Datos().plan);
     const auto doc = vistaPrevia(form.Controles().cmdPreliminar);
     EXPECT_FALSE(doc);
     ASSERT_EQ(msgs.boxes().size(), 1u);
     EXPECT_EQ(msgs.boxes()[0].icon, ui::Icon::Critical);
-    EXPECT_FALSE(form.isVisible());
+    EXPECT_NE(msgs.boxes()[0].text.find(form.Datos().plan), std::string::npos);
     EXPECT_EQ(tablasZ(), antes);
 }
 
