@@ -266,16 +266,21 @@ TEST_F(LibrosDialogo, CadaLibroDesdeSuComandoHastaLaVistaPrevia) {
 
 TEST_F(LibrosDialogo, UnaFallaSeMuestraYNoSeImprimeNada) {
     const auto antes = tablasZ();
-    auto par = parametros("Formato_6_1");
-    plugins::frmRAnalisisResumen form(par);
-    form.Reporte(par.tiReporte);
-    // The chart copy the ledger reads is gone: the build fails after it copied balances and lines.
-    s.BaseTrabajo.dropTable(form.Datos().plan);
-    const auto doc = vistaPrevia(form.Controles().cmdPreliminar);
-    EXPECT_FALSE(doc);
-    ASSERT_EQ(msgs.boxes().size(), 1u);
-    EXPECT_EQ(msgs.boxes()[0].icon, ui::Icon::Critical);
-    EXPECT_NE(msgs.boxes()[0].text.find(form.Datos().plan), std::string::npos);
+    {
+        auto par = parametros("Formato_6_1");
+        plugins::frmRAnalisisResumen form(par);
+        form.Reporte(par.tiReporte);
+        // The chart copy the ledger reads is gone: the build fails after it copied balances and lines.
+        s.BaseTrabajo.dropTable(form.Datos().plan);
+        const auto doc = vistaPrevia(form.Controles().cmdPreliminar);
+        EXPECT_FALSE(doc);
+        ASSERT_EQ(msgs.boxes().size(), 1u);
+        EXPECT_EQ(msgs.boxes()[0].icon, ui::Icon::Critical);
+        EXPECT_NE(msgs.boxes()[0].text.find(form.Datos().plan), std::string::npos);
+        // Nothing of the failed build stays: the line and balance tables were never committed.
+        EXPECT_FALSE(s.BaseTrabajo.hasTable(form.Datos().lineas));
+        EXPECT_FALSE(s.BaseTrabajo.hasTable(form.Datos().saldos));
+    }
     EXPECT_EQ(tablasZ(), antes);
 }
 
