@@ -141,7 +141,7 @@ void FormularioReporte::LlenarLista(QComboBox* combo, const grid::XArrayDB& list
     for (std::int32_t i = 0; i < lista.Count(1); ++i) {
         const QString c = QString::fromStdString(lista.Value(i, codigo).toText());
         const QString n = QString::fromStdString(lista.Value(i, nombre).toText());
-        combo->addItem(c.trimmed() + QStringLiteral("  ") + n.trimmed(), c);
+        combo->addItem(c.trimmed() + QStringLiteral("  ") + n.trimmed(), c.trimmed());
     }
     combo->setCurrentIndex(0);
 }

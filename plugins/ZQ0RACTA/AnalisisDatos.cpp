@@ -43,9 +43,8 @@ db::FieldDef Texto(const std::string& nombre, int largo) {
 // The lines of the periods m1..m2 into the work table: for each period, those whose account lies
 // in the range, then those whose cost centre does, under the cost centre. `seleccion` is the
 // select list after the shown account (its alias Tr is the period's table), with "%C%" where the
-// shown account goes; `union` the joins after the period's table.
-void CopiarLineas(const DatosAnalisis& d, const OpcionesAnalisis& o, const std::string& seleccion, const std::string& union_,
-                  const std::string& tabla) {
+// shown account goes.
+void CopiarLineas(const DatosAnalisis& d, const OpcionesAnalisis& o, const std::string& seleccion, const std::string& tabla) {
     for (int m = o.mes1; m <= o.mes2; ++m) {
         const std::string tr = common::NombreTablaMes("Tr", Periodo(m), d.ano);
         // A period whose journal table was never made has no line.
@@ -54,8 +53,7 @@ void CopiarLineas(const DatosAnalisis& d, const OpcionesAnalisis& o, const std::
             std::string lista = seleccion;
             for (std::size_t p; (p = lista.find("%C%")) != std::string::npos;) lista.replace(p, 3, cuenta);
             app::AnexarConsultaEnTabla(*d.empresa,
-                                       "SELECT " + std::string(cuenta) + " AS Cuenta, " + lista + " FROM " + quoteName(tr) + " AS Tr" +
-                                           union_ + " WHERE " + cuenta + " BETWEEN ?1 AND ?2",
+                                       "SELECT " + std::string(cuenta) + " AS Cuenta, " + lista + " FROM " + quoteName(tr) + " AS Tr WHERE " + cuenta + " BETWEEN ?1 AND ?2",
                                        {db::Value(o.cuenta1), db::Value(o.cuenta2)}, *d.trabajo, tabla);
         }
     }
@@ -115,9 +113,10 @@ std::optional<common::PreparacionReporte> PrepararReporteNormal(const DatosAnali
         // Only current accounts keep the auxiliary of their lines.
         CopiarLineas(d, o,
                      "CASE WHEN %C% IN (SELECT Cuenta FROM " + pl + " WHERE CtaCte = 1) THEN Tr.Auxiliar ELSE '' END AS Auxiliar,"
-                     " Tr.Tipo, Tr.Numero, Do.Abreviatura AS AbreDocumento, Tr.Serie_Documento, Tr.Numero_Documento,"
+                     " Tr.Tipo, Tr.Numero, (SELECT Do.Abreviatura FROM " + doc + " AS Do WHERE Do.Codigo = Tr.Tipo_Documento LIMIT 1)"
+                     " AS AbreDocumento, Tr.Serie_Documento, Tr.Numero_Documento,"
                      " Tr.Fecha_Documento, Tr.Vencimiento, Tr.Detalle, Tr.Debe, Tr.Haber, Tr.Tipo_de_Cambio, Tr.Mes, Tr.Moneda",
-                     " LEFT JOIN " + doc + " AS Do ON Tr.Tipo_Documento = Do.Codigo", d.movimientos);
+                     d.movimientos);
 
         db::TableDef sal;
         sal.name = d.saldos;
@@ -196,7 +195,7 @@ std::optional<common::PreparacionReporte> PrepararReporteCliente(const DatosAnal
                      " Tr.Vencimiento, Tr.Detalle, Tr.Debe, Tr.Haber, Tr.Tipo_de_Cambio, Tr.Mes, Tr.Moneda,"
                      " COALESCE((SELECT Nombre FROM " + ag + " AS G WHERE G.Codigo = SUBSTR(Tr.Grupo, 1, 3) LIMIT 1), '') AS Nombre1,"
                      " Tr.Grupo, COALESCE((SELECT Nombre FROM " + ag + " AS G WHERE G.Codigo = Tr.Grupo LIMIT 1), '') AS NombreGrupo",
-                     "", d.movimientos);
+                     d.movimientos);
         tx.commit();
     }
     common::PreparacionReporte p;
