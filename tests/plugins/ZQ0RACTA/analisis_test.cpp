@@ -211,7 +211,7 @@ TEST_F(Analisis, DesdeElComandoHastaLaVistaPreviaYLaHoja) {
     bool conCuenta = false, conSaldo = false;
     for (const auto& f : libro.hojas[0].filas)
         for (const auto& celda : f) {
-            conCuenta = conCuenta || celda.texto == "1042";
+            conCuenta = conCuenta || db::text::trim(celda.texto) == "1042";
             conSaldo = conSaldo || celda.texto == "Saldo actual";
         }
     EXPECT_TRUE(conCuenta);

@@ -16,6 +16,7 @@
 #include "fixtures/empresa_contable.h"
 #include "host/Despachador.h"
 #include "report/reporte.h"
+#include "db/text.h"
 #include "report/visor.h"
 #include "shell/startup/ComandosPlugin.h"
 
@@ -74,7 +75,7 @@ protected:
     // The first printed row whose first cell is `primera`; empty when none.
     static std::vector<std::string> fila(const report::Documento& doc, const std::string& primera) {
         for (auto& f : filas(doc))
-            if (!f.empty() && f.front() == primera) return f;
+            if (!f.empty() && db::text::trim(f.front()) == primera) return f;
         return {};
     }
 
