@@ -70,13 +70,14 @@ std::string SumaColumnas(int desde, int hasta, bool diferencia, bool debe) {
     return r.empty() ? "0" : r;
 }
 
-bool RangoVacio(const OpcionesAnalisis& o) {
-    return db::text::trim(o.cuenta1).empty() || db::text::trim(o.cuenta2).empty();
-}
-
-void ExigirPeriodos(const OpcionesAnalisis& o) {
+// False for an empty account range (nothing is built then); an invalid period range or a
+// missing database is an error.
+bool Construible(const DatosAnalisis& d, const OpcionesAnalisis& o) {
+    if (db::text::trim(o.cuenta1).empty() || db::text::trim(o.cuenta2).empty()) return false;
+    Exigir(d);
     if (o.mes1 < 1 || o.mes2 > 14 || o.mes1 > o.mes2)
         throw db::DbError(db::jet::General, "El rango de periodos del análisis no es válido.");
+    return true;
 }
 
 } // namespace
@@ -88,9 +89,7 @@ std::string TituloAnalisis(int mes1, int mes2, const std::string& ano) {
 }
 
 std::optional<common::PreparacionReporte> PrepararReporteNormal(const DatosAnalisis& d, const OpcionesAnalisis& o) {
-    if (RangoVacio(o)) return std::nullopt;
-    Exigir(d);
-    ExigirPeriodos(o);
+    if (!Construible(d, o)) return std::nullopt;
     db::Database& t = *d.trabajo;
     const std::string pl = quoteName(common::NombreTablaAnual("Pl", d.ano));
     const std::string au = quoteName(common::NombreTablaAnual("Au", d.ano));
@@ -165,9 +164,7 @@ std::optional<common::PreparacionReporte> PrepararReporteNormal(const DatosAnali
 }
 
 std::optional<common::PreparacionReporte> PrepararReporteCliente(const DatosAnalisis& d, const OpcionesAnalisis& o) {
-    if (RangoVacio(o)) return std::nullopt;
-    Exigir(d);
-    ExigirPeriodos(o);
+    if (!Construible(d, o)) return std::nullopt;
     db::Database& t = *d.trabajo;
     const std::string pl = quoteName(common::NombreTablaAnual("Pl", d.ano));
     const std::string au = quoteName(common::NombreTablaAnual("Au", d.ano));
