@@ -165,6 +165,14 @@ TEST_F(Analisis, DesdeElComandoHastaLaVistaPreviaYLaHoja) {
     const app::Comando* cmd = app::BuscarComando("reAnaCuentas");
     ASSERT_TRUE(cmd);
     EXPECT_EQ(cmd->destino, "ZQ0RACTA.RAnalisisdeCuenta");
+    // The print key of the account-analysis query window runs the same command.
+    const app::Comando* imprimir = app::BuscarComando("prImprimir");
+    ASSERT_TRUE(imprimir);
+    bool desdeConsulta = false;
+    for (const auto& r : imprimir->rutas)
+        desdeConsulta = desdeConsulta || (r.ventanas == std::vector<std::string>{"ConsultaAnalisisdeCuenta"} &&
+                                          r.via == app::Via::Comando && r.miembro == "reAnaCuentas");
+    EXPECT_TRUE(desdeConsulta);
     // A line written without its balances: the period check warns and the report still runs.
     s.BaseEmpresa.execute("INSERT INTO Tr052024 (Tipo, Numero, Cuenta, Debe, DebeMN) VALUES ('005', '000097', '1011', ?1, ?1)",
                           {db::Value(Currency::fromUnits(5))});
@@ -216,6 +224,17 @@ TEST_F(Analisis, DesdeElComandoHastaLaVistaPreviaYLaHoja) {
         }
     EXPECT_TRUE(conCuenta);
     EXPECT_TRUE(conSaldo);
+}
+
+TEST_F(Analisis, LaClaveCorreDesdeElDespachador) {
+    const auto antes = tablasZ();
+    // Without a range the dialog says so and nothing is previewed.
+    const auto [titulo, doc] = ejecutar("reAnaCuentas", plugins::registrarZQ0RACTA);
+    EXPECT_EQ(titulo, "Análisis de Cuentas");
+    EXPECT_FALSE(doc);
+    ASSERT_FALSE(msgs.boxes().empty());
+    EXPECT_EQ(msgs.boxes().back().text, plugins::analisis::kSinRango);
+    EXPECT_EQ(tablasZ(), antes);
 }
 
 TEST_F(Analisis, UnPeriodoSinLineasCierraElDialogo) {

@@ -264,6 +264,18 @@ TEST_F(LibrosDialogo, CadaLibroDesdeSuComandoHastaLaVistaPrevia) {
     }
 }
 
+TEST_F(LibrosDialogo, LasClavesCorrenDesdeElDespachador) {
+    const auto antes = tablasZ();
+    for (const auto& [clave, titulo] : {std::pair{"Formato_5_1", "Diario Formato 5.1"}, std::pair{"Formato_6_1", "Reporte Libro Mayor"}}) {
+        SCOPED_TRACE(clave);
+        const auto [visto, doc] = ejecutar(clave, plugins::registrarZQ0RANRE);
+        EXPECT_EQ(visto, titulo);
+        ASSERT_TRUE(doc);
+        EXPECT_FALSE(doc->paginas.empty());
+    }
+    EXPECT_EQ(tablasZ(), antes);
+}
+
 TEST_F(LibrosDialogo, UnaFallaSeMuestraYNoSeImprimeNada) {
     const auto antes = tablasZ();
     {

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QDialog>
 #include <QApplication>
 #include <QTimer>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -77,6 +79,29 @@ protected:
         for (auto& f : filas(doc))
             if (!f.empty() && db::text::trim(f.front()) == primera) return f;
         return {};
+    }
+
+    // Runs the command's plug-in as the main window's dispatcher does, registered in a registry of
+    // the test's own; its dialog previews once and closes. Answers the dialog's title and what the
+    // preview showed.
+    std::pair<std::string, std::shared_ptr<const report::Documento>> ejecutar(const std::string& clave,
+                                                                               const std::function<void(common::RegistroPlugins&)>& registrar) {
+        common::RegistroPlugins registro;
+        registrar(registro);
+        std::pair<std::string, std::shared_ptr<const report::Documento>> r;
+        auto anterior = ui::modalDialogs();
+        ui::modalDialogs() = [&](QDialog& d) {
+            r.first = d.windowTitle().toStdString();
+            if (auto* b = d.findChild<QAbstractButton*>(QStringLiteral("cmdPreliminar"))) r.second = vistaPrevia(b);
+            d.reject();
+        };
+        const app::Comando* c = app::BuscarComando(clave);
+        EXPECT_TRUE(c) << clave;
+        if (c) {
+            EXPECT_EQ(shell::EjecutarComandoPlugin(s, *c, nullptr, {}, registro), common::ResultadoPlugin::Ejecutado);
+        }
+        ui::modalDialogs() = anterior;
+        return r;
     }
 
     // The work tables of the reports ("Z" and a number) left in the work database.
