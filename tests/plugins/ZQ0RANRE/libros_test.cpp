@@ -264,6 +264,42 @@ TEST_F(LibrosDialogo, CadaLibroDesdeSuComandoHastaLaVistaPrevia) {
     }
 }
 
+TEST_F(LibrosDialogo, TipoDeVoucherYRangoDeCuentas) {
+    // The test voucher's type 005, with lines in the period.
+    if (!s.BaseEmpresa.scalar("SELECT COUNT(*) FROM Vo2024 WHERE Codigo = '005'")->toInt())
+        s.BaseEmpresa.execute("INSERT INTO Vo2024 (Codigo, Nombre) VALUES ('005', 'Diario de prueba')");
+    plugins::frmRAnalisisResumen form(parametros("Formato_5_1"));
+    form.Reporte(5051);
+    auto& c = form.Controles();
+    ASSERT_GT(c.cmbTipo->count(), 1);   // the types with lines in the period
+    // A typed code is filled out with zeros and shows its type; one without lines is cleared.
+    const QString codigo = QStringLiteral("005");
+    c.txtTipo->setText(QStringLiteral("5"));
+    emit c.txtTipo->editingFinished();
+    EXPECT_EQ(c.txtTipo->text(), codigo);
+    EXPECT_EQ(c.cmbTipo->currentData().toString(), codigo);
+    EXPECT_EQ(form.OpcionesDiario().tipo, codigo.toStdString());
+    EXPECT_FALSE(form.OpcionesDiario().nombreTipo.empty());
+    c.txtTipo->setText(QStringLiteral("98"));
+    emit c.txtTipo->editingFinished();
+    EXPECT_TRUE(c.txtTipo->text().isEmpty());
+    EXPECT_EQ(c.cmbTipo->currentIndex(), 0);
+
+    // A first account chooses the range and lists the last accounts from it on; emptying it
+    // goes back to the whole book.
+    form.Reporte(6061);
+    const int i10 = c.cmbPlan1->findData(QStringLiteral("12"));
+    ASSERT_GT(i10, 0);
+    c.cmbPlan1->setCurrentIndex(i10);
+    EXPECT_TRUE(c.opRango_1->isChecked());
+    ASSERT_GT(c.cmbPlan2->count(), 1);
+    EXPECT_EQ(c.cmbPlan2->itemData(1).toString(), QStringLiteral("12"));
+    EXPECT_EQ(c.cmbPlan2->findData(QStringLiteral("10")), -1);
+    c.cmbPlan1->setCurrentIndex(0);
+    EXPECT_TRUE(c.opRango_0->isChecked());
+    EXPECT_EQ(c.cmbPlan2->currentIndex(), 0);
+}
+
 TEST_F(LibrosDialogo, LasClavesCorrenDesdeElDespachador) {
     const auto antes = tablasZ();
     for (const auto& [clave, titulo] : {std::pair{"Formato_5_1", "Diario Formato 5.1"}, std::pair{"Formato_6_1", "Reporte Libro Mayor"}}) {
