@@ -205,6 +205,16 @@ TEST_F(Analisis, DesdeElComandoHastaLaVistaPreviaYLaHoja) {
         ASSERT_EQ(msgs.boxes().size(), 1u);
         EXPECT_EQ(msgs.boxes()[0].text, plugins::kSaldosDesfasados);
         EXPECT_TRUE(c.opOrientacion_0->isChecked());
+        // The layout with accounts prints in landscape; the customer listing too.
+        c.chkFormatoEspecial->setChecked(true);
+        auto especial = vistaPrevia(c.cmdPreliminar);
+        ASSERT_TRUE(especial);
+        EXPECT_GT(especial->anchoPagina, especial->altoPagina);
+        c.chkFormatoCliente->setChecked(true);
+        auto cliente = vistaPrevia(c.cmdPreliminar);
+        ASSERT_TRUE(cliente);
+        EXPECT_GT(cliente->anchoPagina, cliente->altoPagina);
+        EXPECT_FALSE(fila(*cliente, "1042").empty());
     }
     EXPECT_EQ(tablasZ(), antes);
     ASSERT_TRUE(doc);

@@ -132,6 +132,27 @@ TEST_F(Libros, ResumenDeComprasYVentasPorTipoYCuenta) {
     EXPECT_EQ(debe, haber);
 }
 
+TEST(DefinicionesDeLosLibros, SeAbrenConSusParametrosEnOrden) {
+    namespace fs = std::filesystem;
+    struct Caso { const char* archivo; std::vector<std::string> parametros; };
+    const std::vector<std::string> sunat = {"CIA", "MESANO", "USER", "RUC", "MONEDA"};
+    const std::vector<std::string> mayor = {"MESPRO", "CIA", "MESANO", "MONEDA", "MESANOTITULO", "USER", "RUC", "ISDETALLE"};
+    const std::vector<std::string> analisis = {"CIA", "LONGCTA", "MESANO", "CTAINICIAL", "CTAFINAL", "FECSYS", "USER", "MONEDA", "RUC"};
+    const Caso casos[] = {{"FORMATO5_1.rpt", sunat},     {"FORMATO5_1S.rpt", sunat},        {"FORMATO6_1.rpt", mayor},
+                          {"FORMATO6_1_A.rpt", mayor},   {"FORMATO6_1S.rpt", sunat},        {"FORMATO6_1_AS.rpt", sunat},
+                          {"AnalisisdeCuentas.rpt", analisis}, {"AnalisisdeCuentasEspecial.rpt", analisis},
+                          {"AnalisisdeCuentasCliente.rpt", {}}};
+    for (const char* carpeta : {"Report Files", "Text Files"})
+        for (const auto& c : casos) {
+            SCOPED_TRACE(std::string(carpeta) + "/" + c.archivo);
+            const auto r = report::Reporte::Abrir(fs::path(VORLAN_SOURCE_DIR) / "resources" / "reports" / carpeta / c.archivo);
+            ASSERT_TRUE(r);
+            std::vector<std::string> nombres;
+            for (int i = 1; i <= r->CantidadParametros(); ++i) nombres.push_back(r->Parametro(i).nombre);
+            EXPECT_EQ(nombres, c.parametros);
+        }
+}
+
 TEST(PeriodoDeLosLibros, TextoDelPeriodoYFechaDelResumen) {
     struct Caso { const char* mes; const char* mesAno; int mesFecha, diaFecha; };
     const Caso casos[] = {{"01", "20240000", 1, 1}, {"03", "20240200", 2, 29}, {"04", "20240300", 3, 31}, {"14", "20241300", 12, 31}};
@@ -242,6 +263,17 @@ TEST_F(LibrosDialogo, CadaLibroDesdeSuComandoHastaLaVistaPrevia) {
             doc = vistaPrevia(form.Controles().cmdPreliminar);
             EXPECT_TRUE(msgs.texts().empty()) << (msgs.texts().empty() ? "" : msgs.texts().front());
             EXPECT_TRUE(form.Controles().cmdAceptar->isEnabled());
+            // The other layouts of the book render as well: the tax authority's, the summary ledger.
+            auto& ctl = form.Controles();
+            ctl.chkSunat->setChecked(true);
+            EXPECT_TRUE(vistaPrevia(ctl.cmdPreliminar));
+            if (c.selector == 6061) {
+                ctl.opResumen_1->setChecked(true);
+                EXPECT_TRUE(vistaPrevia(ctl.cmdPreliminar));
+                ctl.chkSunat->setChecked(false);
+                EXPECT_TRUE(vistaPrevia(ctl.cmdPreliminar));
+            }
+            EXPECT_TRUE(msgs.texts().empty()) << (msgs.texts().empty() ? "" : msgs.texts().front());
         }
         ASSERT_TRUE(doc);
         ASSERT_FALSE(doc->paginas.empty());
