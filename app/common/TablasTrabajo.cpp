@@ -108,4 +108,27 @@ std::int64_t CopiarConsultaEnTabla(db::Database& origen, const std::string& sql,
     return numero;
 }
 
+std::int64_t AnexarConsultaEnTabla(db::Database& origen, const std::string& sql, const std::vector<db::Value>& parametros,
+                                   db::Database& destino, const std::string& tabla) {
+    if (!db::isValidName(tabla)) throw db::DbError(db::jet::TableNotFound, "Nombre de tabla no válido: " + tabla);
+    auto st = origen.prepare(sql);
+    st.bindAll(parametros);
+    const int n = st.columnCount();
+    std::string insertar = "INSERT INTO " + db::quoteName(tabla) + " (";
+    std::string marcas;
+    for (int i = 0; i < n; ++i) {
+        insertar += (i ? ", " : "") + db::quoteName(st.columnName(i));
+        marcas += i ? ", ?" : "?";
+    }
+    auto ins = destino.prepare(insertar + ") VALUES (" + marcas + ")");
+    std::int64_t filas = 0;
+    while (st.step()) {
+        ins.reset();
+        for (int i = 0; i < n; ++i) ins.bind(i + 1, st.column(i));
+        ins.run();
+        ++filas;
+    }
+    return filas;
+}
+
 } // namespace vorlan::app

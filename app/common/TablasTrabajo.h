@@ -42,4 +42,11 @@ std::int64_t RecargarTablaTrabajo(plugins::Archivodb& gestor, db::Database& orig
 std::int64_t CopiarConsultaEnTabla(db::Database& origen, const std::string& sql, db::Database& destino,
                                    const std::string& tabla);
 
+// Appends the rows of the bound query of the source database to an existing table of the target
+// database, each field of the select list into the table's column of the same name, row by row as
+// they are read (the source must not be the target). Runs no transaction of its own: the
+// caller's holds the rows. Returns the rows appended.
+std::int64_t AnexarConsultaEnTabla(db::Database& origen, const std::string& sql, const std::vector<db::Value>& parametros,
+                                   db::Database& destino, const std::string& tabla);
+
 } // namespace vorlan::app

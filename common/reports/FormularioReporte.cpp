@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <cstdlib>
 
 #include "NombresTablas.h"
@@ -122,6 +123,37 @@ bool FormularioReporte::Form_Activate() {
     }
     reject();
     return false;
+}
+
+void FormularioReporte::LlenarLista(QComboBox* combo, const grid::XArrayDB& lista, int codigo, int nombre) {
+    const QSignalBlocker bloqueo(combo);
+    combo->clear();
+    combo->addItem(QString(), QString());
+    for (std::int32_t i = 0; i < lista.Count(1); ++i) {
+        const QString c = QString::fromStdString(lista.Value(i, codigo).toText());
+        const QString n = QString::fromStdString(lista.Value(i, nombre).toText());
+        combo->addItem(c.trimmed() + QStringLiteral("  ") + n.trimmed(), c.trimmed());
+    }
+    combo->setCurrentIndex(0);
+}
+
+void FormularioReporte::EntregarAlVisor(const PreparacionReporte& p) {
+    plugins::clsViewReport& v = *visor_;
+    if (!p.orden.empty()) v.sSort(p.orden);
+    v.crArchivo(p.archivo);
+    std::int16_t n = 0;
+    for (const auto& par : p.parametros) v.Parameters1(par.nombre, par.valor, static_cast<std::int16_t>(par.tipo), n++);
+    v.sWhere(p.seleccion);
+    for (const auto& [alias, tabla] : p.tablas) v.Files(alias, tabla);
+    if (p.orientacion == 0 || p.orientacion == 1) {
+        auto* vertical = qobject_cast<QRadioButton*>(report::BuscarControl(this, "opOrientacion", 0));
+        auto* horizontal = qobject_cast<QRadioButton*>(report::BuscarControl(this, "opOrientacion", 1));
+        if (vertical && horizontal) (p.orientacion == 0 ? vertical : horizontal)->setChecked(true);
+    }
+}
+
+std::string FormularioReporte::CodigoElegido(const QComboBox* combo) {
+    return combo->currentData().toString().trimmed().toStdString();
 }
 
 void FormularioReporte::Mostrar() {

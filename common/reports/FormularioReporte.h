@@ -16,9 +16,13 @@
 
 #include "Controles.h"
 #include "ParametrosdeSesion.h"
+#include "PreparacionReporte.h"
 #include "ZQ0ARCDB/Archivodb.h"
 #include "ZQ0VWRPT/clsViewReport.h"
 #include "clsCadenas.h"
+#include "grid/XArrayDB.h"
+
+class QComboBox;
 
 namespace vorlan::common {
 
@@ -56,6 +60,15 @@ public:
     const std::vector<std::string>& TablasTrabajo() const { return tablas_; }
     // The processing period's journal-line table holds no line.
     bool PeriodoSinLineas() const { return periodoVacio_; }
+
+    // Fills a code list from an in-memory list: an empty first item, then one item per row
+    // showing the code and the name, the code as its data.
+    static void LlenarLista(QComboBox* combo, const grid::XArrayDB& lista, int codigo, int nombre);
+    // Hands a built report to the viewer: definition, parameter values in order, selection and
+    // table bindings; with an orientation, the dialog's opOrientacion pair shows it.
+    void EntregarAlVisor(const PreparacionReporte& p);
+    // The code of the list's current item; empty when none.
+    static std::string CodigoElegido(const QComboBox* combo);
 
 protected:
     bool event(QEvent* e) override;

@@ -1,33 +1,32 @@
 #pragma once
-// What a statement builder answers for one run, apart from any window: the report file, its
-// orientation, the table bindings, the sort and the parameter values in the order the report's
-// parameter fields take them. Entregar hands it to the dialog's viewer.
+// What a report builder hands its dialog's viewer: the definition, the parameter values in the
+// definition's order, the record selection, the sort, the work tables behind the definition's
+// aliases and the orientation. Builders fill it without a window; FormularioReporte::
+// EntregarAlVisor passes it on.
 #include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "ZQ0VWRPT/clsViewReport.h"
 #include "db/value.h"
 
 namespace vorlan::common {
 
-struct PreparacionReporte {
-    std::string archivo;                                         // the report definition
-    bool vertical = false;                                       // portrait orientation
-    std::vector<std::pair<std::string, std::string>> archivos;   // alias -> work table
-    std::string orden;                                           // the report's sort
-    std::vector<std::pair<db::Value, std::int16_t>> parametros;  // values and kinds, in order
-    std::int32_t registros = 0;                                  // rows of the table handed over
+// One parameter value: its name only labels it, its position decides the report field.
+struct ParametroReporte {
+    std::string nombre;
+    db::Value valor;
+    int tipo = 4;   // 0 a number, 2 a Boolean, 4 a text
 };
 
-// Sets the run on the viewer: sort, parameters in order, report file and table bindings.
-inline void Entregar(plugins::clsViewReport& v, const PreparacionReporte& p) {
-    v.sSort(p.orden);
-    std::int16_t n = 0;
-    for (const auto& [valor, tipo] : p.parametros) v.Parameters1("", valor, tipo, n++);
-    v.crArchivo(p.archivo);
-    for (const auto& [alias, tabla] : p.archivos) v.Files(alias, tabla);
-}
+struct PreparacionReporte {
+    std::string archivo;                                      // report definition, with extension
+    std::vector<ParametroReporte> parametros;                 // in the definition's order
+    std::string seleccion;                                    // record selection; empty: every row
+    std::string orden;                                        // the report's sort; empty: the definition's
+    std::vector<std::pair<std::string, std::string>> tablas;  // alias, work table
+    int orientacion = -1;                                     // 0 portrait, 1 landscape, -1 as the dialog shows
+    std::int32_t registros = 0;                               // rows of the table handed over
+};
 
 } // namespace vorlan::common

@@ -132,24 +132,24 @@ Preparacion ConstructorBalance::Construir(const Opciones& o) {
     switch (o.modelo) {
     case Modelo::Vertical: {
         Preparacion p = ConstruirBalanceMensual(o);
-        p.vertical = o.periodos.size() == 1;
-        p.archivo = p.vertical ? "BalanceGeneralPortrait.rpt" : "BalanceGeneral.rpt";
-        p.archivos = {{"xCtb", t_.general}, {"xCtbBalance", t_.balance}};
+        p.orientacion = (o.periodos.size() == 1) ? 0 : 1;
+        p.archivo = p.orientacion == 0 ? "BalanceGeneralPortrait.rpt" : "BalanceGeneral.rpt";
+        p.tablas = {{"xCtb", t_.general}, {"xCtbBalance", t_.balance}};
         return p;
     }
     case Modelo::Horizontal: {
         Preparacion p = ConstruirBalanceDosColumnas(o);
-        p.vertical = true;
+        p.orientacion = (true) ? 0 : 1;
         p.archivo = "Formato3_1.rpt";
-        p.archivos = {{"xCtb", t_.balanceT}};
+        p.tablas = {{"xCtb", t_.balanceT}};
         return p;
     }
     case Modelo::Anual: break;
     }
     Preparacion p = ConstruirBalanceAnual(o);
-    p.vertical = false;
+    p.orientacion = (false) ? 0 : 1;
     p.archivo = "BalGenAnual.rpt";
-    p.archivos = {{"xCtb", t_.general}, {"xCtbBalance", t_.balance}};
+    p.tablas = {{"xCtb", t_.general}, {"xCtbBalance", t_.balance}};
     return p;
 }
 
@@ -189,16 +189,16 @@ Preparacion ConstructorBalance::ConstruirBalanceMensual(const Opciones& o) {
         titulo += " A " + common::NombrePeriodoReporte(periodos[0]) + " " + s_.tcAnoPro;
     else
         titulo += s_.tcAnoPro;
-    p.parametros.push_back({Value(s_.tcCia), 4});
-    p.parametros.push_back({Value(titulo), 4});
+    p.parametros.push_back({"", Value(s_.tcCia), 4});
+    p.parametros.push_back({"", Value(titulo), 4});
     for (std::size_t k = 0; k < kColumnas; ++k)
-        p.parametros.push_back({Value(k < periodos.size() ? common::NombrePeriodoReporte(periodos[k]) : std::string()), 4});
+        p.parametros.push_back({"", Value(k < periodos.size() ? common::NombrePeriodoReporte(periodos[k]) : std::string()), 4});
     p.registros = Contar(t_.general);
-    p.parametros.push_back({Value(s_.tcFechSys), 4});
-    p.parametros.push_back({Value(s_.tpsUserName), 4});
-    p.parametros.push_back({Value(Moneda(o.extranjera, false)), 4});
-    p.parametros.push_back({Value(o.nivel), 0});
-    p.parametros.push_back({Value(s_.tcRUC), 4});
+    p.parametros.push_back({"", Value(s_.tcFechSys), 4});
+    p.parametros.push_back({"", Value(s_.tpsUserName), 4});
+    p.parametros.push_back({"", Value(Moneda(o.extranjera, false)), 4});
+    p.parametros.push_back({"", Value(o.nivel), 0});
+    p.parametros.push_back({"", Value(s_.tcRUC), 4});
     return p;
 }
 
@@ -384,11 +384,11 @@ Preparacion ConstructorBalance::ConstruirBalanceDosColumnas(const Opciones& o) {
     tx.commit();
 
     p.registros = Contar(t_.balanceT);
-    p.parametros.push_back({Value(s_.tcCia), 4});
-    p.parametros.push_back({Value(common::NombrePeriodoReporte(mesPro_) + " " + s_.tcAnoPro), 4});
-    p.parametros.push_back({Value(s_.tpsUserName), 4});
-    p.parametros.push_back({Value(s_.tcRUC), 4});
-    p.parametros.push_back({Value(Moneda(o.extranjera, true)), 4});
+    p.parametros.push_back({"", Value(s_.tcCia), 4});
+    p.parametros.push_back({"", Value(common::NombrePeriodoReporte(mesPro_) + " " + s_.tcAnoPro), 4});
+    p.parametros.push_back({"", Value(s_.tpsUserName), 4});
+    p.parametros.push_back({"", Value(s_.tcRUC), 4});
+    p.parametros.push_back({"", Value(Moneda(o.extranjera, true)), 4});
     return p;
 }
 
@@ -419,12 +419,12 @@ Preparacion ConstructorBalance::ConstruirBalanceAnual(const Opciones& o) {
         tx.commit();
     }
     p.registros = Contar(t_.general);
-    p.parametros.push_back({Value(s_.tcCia), 4});
-    p.parametros.push_back({Value("BALANCE GENERAL ANUAL " + s_.tcAnoPro), 4});
-    p.parametros.push_back({Value(s_.tcFechSys), 4});
-    p.parametros.push_back({Value(s_.tpsUserName), 4});
-    p.parametros.push_back({Value(Moneda(o.extranjera, false)), 4});
-    p.parametros.push_back({Value(s_.tcRUC), 4});
+    p.parametros.push_back({"", Value(s_.tcCia), 4});
+    p.parametros.push_back({"", Value("BALANCE GENERAL ANUAL " + s_.tcAnoPro), 4});
+    p.parametros.push_back({"", Value(s_.tcFechSys), 4});
+    p.parametros.push_back({"", Value(s_.tpsUserName), 4});
+    p.parametros.push_back({"", Value(Moneda(o.extranjera, false)), 4});
+    p.parametros.push_back({"", Value(s_.tcRUC), 4});
     return p;
 }
 

@@ -83,9 +83,7 @@ bool frmRBGeneral::PrepararReporte() {
         balance::ConstructorBalance c(Sesion(), tablas_, GestorBases());
         const balance::Preparacion p = c.Construir(OpcionesElegidas());
         registros_ = p.registros;
-        common::Entregar(v, p);
-        ui_->opOrientacion_0->setChecked(p.vertical);
-        ui_->opOrientacion_1->setChecked(!p.vertical);
+        EntregarAlVisor(p);
         return true;
     } catch (...) {
         // The build's transaction was rolled back: nothing half-built is shown.

@@ -167,17 +167,17 @@ common::PreparacionReporte ConstructorGanyPer::Construir(const std::string& codi
 
     common::PreparacionReporte p;
     p.orden = "Fo.Orden, Fo.Grupo";
-    p.vertical = !o.todos;
+    p.orientacion = (!o.todos) ? 0 : 1;
     p.archivo = o.todos ? "EstGanyPer.rpt" : "FORMATO3_20.rpt";
     const std::string porTipo = db::text::upper("POR " + tipo);
-    p.parametros.push_back({Value(s_.tcCia), 4});
+    p.parametros.push_back({"", Value(s_.tcCia), 4});
     p.parametros.push_back(
-        {Value(o.todos ? porTipo + " " + s_.tcAnoPro : porTipo + " A " + common::NombrePeriodoReporte(proceso) + " " + s_.tcAnoPro), 4});
-    p.parametros.push_back({Value(s_.tcFechSys), 4});
-    p.parametros.push_back({Value(s_.tpsUserName), 4});
-    p.parametros.push_back({Value(o.extranjera ? "M.Extranjera" : "M.Nacional"), 4});
-    p.parametros.push_back({Value(s_.tcRUC), 4});
-    p.archivos = {{"Fo", tabla_}};
+        {"", Value(o.todos ? porTipo + " " + s_.tcAnoPro : porTipo + " A " + common::NombrePeriodoReporte(proceso) + " " + s_.tcAnoPro), 4});
+    p.parametros.push_back({"", Value(s_.tcFechSys), 4});
+    p.parametros.push_back({"", Value(s_.tpsUserName), 4});
+    p.parametros.push_back({"", Value(o.extranjera ? "M.Extranjera" : "M.Nacional"), 4});
+    p.parametros.push_back({"", Value(s_.tcRUC), 4});
+    p.tablas = {{"Fo", tabla_}};
     p.registros = static_cast<std::int32_t>(
         gestor_.DAOExecuteReturn(w, "Select Count(*) From " + db::quoteName(tabla_), Value(0)).toInt());
     gestor_.IsFileODBCOK(w.path().string(), "2", tabla_, p.registros);

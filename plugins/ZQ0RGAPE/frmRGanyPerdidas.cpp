@@ -56,8 +56,7 @@ bool frmRGanyPerdidas::PrepararReporte() {
         ganyper::ConstructorGanyPer c(Sesion(), tabla_, GestorBases());
         const common::PreparacionReporte p = c.Construir(sCodigo, sTipo, OpcionesElegidas());
         registros_ = p.registros;
-        (p.vertical ? ui_->opOrientacion_0 : ui_->opOrientacion_1)->setChecked(true);
-        common::Entregar(v, p);
+        EntregarAlVisor(p);
         v.LoadPrint();
         return true;
     } catch (...) {

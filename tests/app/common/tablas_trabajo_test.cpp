@@ -75,3 +75,21 @@ TEST_F(Tablas, CopiarConsultaEnTablaGuardaTiposYOrden) {
     EXPECT_EQ(app::CopiarConsultaEnTabla(trabajo, "SELECT Cuenta FROM Lineas", trabajo, "Impresion"), 1);
     EXPECT_EQ(trabajo.scalar("SELECT COUNT(*) FROM Impresion")->toInt(), 1);
 }
+
+TEST_F(Tablas, AnexarConsultaEnTablaAgregaPorNombreDentroDeLaTransaccionDelLlamador) {
+    // The select list in another order than the table's: each field goes to its column.
+    const char* sql = "SELECT Nota, Importe, Cuenta FROM Lineas WHERE Cuenta = ?1 ORDER BY IdReg";
+    {
+        auto tx = trabajo.transaction();
+        EXPECT_EQ(app::AnexarConsultaEnTabla(empresa, sql, {Value("601")}, trabajo, "Lineas"), 2);
+        // Not committed: the rows go with the caller's transaction.
+    }
+    EXPECT_EQ(trabajo.scalar("SELECT COUNT(*) FROM Lineas")->toInt(), 1);
+    EXPECT_EQ(app::AnexarConsultaEnTabla(empresa, sql, {Value("601")}, trabajo, "Lineas"), 2);
+    auto st = trabajo.prepare("SELECT Cuenta, Importe, Nota FROM Lineas WHERE Cuenta = '601' ORDER BY IdReg");
+    std::vector<std::string> filas;
+    while (st.step()) filas.push_back(st.column(0).toText() + ":" + st.column(1).toCurrency().toPlain() + ":" + st.column(2).toText());
+    EXPECT_EQ(filas, (std::vector<std::string>{"601:12.50:uno", "601:0.50:tres"}));
+    EXPECT_EQ(app::AnexarConsultaEnTabla(empresa, sql, {Value("999")}, trabajo, "Lineas"), 0);
+    EXPECT_ANY_THROW(app::AnexarConsultaEnTabla(empresa, sql, {Value("601")}, trabajo, "No Valida"));
+}

@@ -133,26 +133,26 @@ TEST_F(BalanceGeneral, ParametersNameTheChosenPeriodAndTheColumns) {
     auto p = c.Construir(o);
     ASSERT_EQ(p.parametros.size(), 14u);
     // One period: the title names that period (the opening, dated 1 January), not the processing one.
-    EXPECT_EQ(texto(p.parametros[1].first), "BALANCE GENERAL  A 1 DE ENERO 2024");
-    EXPECT_EQ(texto(p.parametros[2].first), "1 DE ENERO");
-    EXPECT_EQ(texto(p.parametros[3].first), "");
-    EXPECT_EQ(p.parametros[12].second, 0);   // LONGITUD is a number
-    EXPECT_TRUE(p.vertical);
+    EXPECT_EQ(texto(p.parametros[1].valor), "BALANCE GENERAL  A 1 DE ENERO 2024");
+    EXPECT_EQ(texto(p.parametros[2].valor), "1 DE ENERO");
+    EXPECT_EQ(texto(p.parametros[3].valor), "");
+    EXPECT_EQ(p.parametros[12].tipo, 0);   // LONGITUD is a number
+    EXPECT_EQ(p.orientacion, 0);
     EXPECT_EQ(p.archivo, "BalanceGeneralPortrait.rpt");
     o.periodos = {1, 2};
     p = c.Construir(o);
-    EXPECT_EQ(texto(p.parametros[1].first), "BALANCE GENERAL 2024");
-    EXPECT_EQ(texto(p.parametros[3].first), "ENERO");
-    EXPECT_EQ(texto(p.parametros[11].first), "M.Nacional");
+    EXPECT_EQ(texto(p.parametros[1].valor), "BALANCE GENERAL 2024");
+    EXPECT_EQ(texto(p.parametros[3].valor), "ENERO");
+    EXPECT_EQ(texto(p.parametros[11].valor), "M.Nacional");
     o.modelo = Modelo::Horizontal;
     p = c.Construir(o);
-    EXPECT_EQ(texto(p.parametros[1].first), "ENERO 2024");
-    EXPECT_EQ(texto(p.parametros[4].first), "M.NACIONAL");
+    EXPECT_EQ(texto(p.parametros[1].valor), "ENERO 2024");
+    EXPECT_EQ(texto(p.parametros[4].valor), "M.NACIONAL");
     o.modelo = Modelo::Anual;
     o.extranjera = true;
     p = c.Construir(o);
-    EXPECT_EQ(texto(p.parametros[1].first), "BALANCE GENERAL ANUAL 2024");
-    EXPECT_EQ(texto(p.parametros[4].first), "M.Extranjera");
+    EXPECT_EQ(texto(p.parametros[1].valor), "BALANCE GENERAL ANUAL 2024");
+    EXPECT_EQ(texto(p.parametros[4].valor), "M.Extranjera");
 }
 
 TEST_F(BalanceGeneral, MoreThanSevenPeriodsKeepTheFirstSeven) {

@@ -121,8 +121,8 @@ TEST_F(GanyPerdidas, TotalsFollowTheSignsAndOnlyTheLinesShortestRowsFeedThem) {
     EXPECT_EQ(resultado->montos[12], U(-700));
     EXPECT_EQ(resultado->inferior, 2);   // the result, ruled twice
     EXPECT_EQ(prep.archivo, "EstGanyPer.rpt");
-    EXPECT_FALSE(prep.vertical);
-    EXPECT_EQ(prep.parametros[1].first.toText(), "POR FUNCIÓN 2024");
+    EXPECT_EQ(prep.orientacion, 1);
+    EXPECT_EQ(prep.parametros[1].valor.toText(), "POR FUNCIÓN 2024");
     EXPECT_EQ(prep.registros, static_cast<std::int32_t>(f.size()));
 
     // At the two-digit level a four-digit line writes nothing.
@@ -161,7 +161,7 @@ TEST_F(GanyPerdidas, PeriodColumnsAtTheOpeningDecemberAndTheClosing) {
         o.nivel = 2;
         const auto prep = c.Construir(d.sCodigo, d.sTipo, o);
         EXPECT_EQ(prep.archivo, k.archivo);
-        EXPECT_EQ(prep.parametros[1].first.toText(), k.titulo);
+        EXPECT_EQ(prep.parametros[1].valor.toText(), k.titulo);
         const auto f = filas(d.Tabla());
         const Fila* t = fila(f, "", 400);
         ASSERT_TRUE(t);

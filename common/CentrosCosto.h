@@ -1,0 +1,27 @@
+#pragma once
+// The cost-centre lines of the books built from a period's journal lines. A line that carries a
+// cost centre is shown once more on the cost centre's own account (the cost centre is an account
+// code of the chart), and, in the journal, balanced by a counter line on the transfer account.
+#include <cstdint>
+#include <string>
+
+#include "db/database.h"
+
+namespace vorlan::common {
+
+// The transfer account: "7911101" followed by five blanks, cut to the account length (an account
+// length above twelve keeps all twelve characters).
+std::string CuentaTransferencia(int longCta);
+
+// Appends to the journal-line table `tabla` of `base`, for every row whose Centro_de_Costo is not
+// blank, a copy on the cost-centre account: Cuenta := Centro_de_Costo, Centro_de_Costo := as many
+// blanks as the account length, Orden := 4, amounts and sides as posted. With `contrapartida`, a
+// counter line on the transfer account follows each copy, on the opposite side: after a debit
+// (Debe above 0) a credit of the same amounts in the three currencies, Orden 4; after a credit
+// (Haber above 0) a debit, Orden 3 and MesPro 'XX'; a line with neither keeps the cost-centre
+// account and its amounts. Only rows present before the call are read. The table needs the
+// journal-line columns; the caller runs the call inside its own transaction. Answers the count
+// of lines carried to a cost centre.
+std::int64_t AgregarLineasCentroCosto(db::Database& base, const std::string& tabla, int longCta, bool contrapartida);
+
+} // namespace vorlan::common

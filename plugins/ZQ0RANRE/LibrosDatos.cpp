@@ -1,0 +1,204 @@
+#include "LibrosDatos.h"
+
+#include <cstdlib>
+
+#include "CentrosCosto.h"
+#include "NombresTablas.h"
+#include "clsCadenas.h"
+#include "common/TablasTrabajo.h"
+#include "db/text.h"
+#include "ple/ArchivoPLE.h"
+#include "report/formula.h"
+
+namespace vorlan::plugins::libros {
+
+namespace {
+
+using db::quoteName;
+
+int NumeroMes(const std::string& mes) { return std::atoi(mes.c_str()); }
+
+void Soltar(db::Database& base, const std::string& tabla) {
+    if (!tabla.empty() && base.hasTable(tabla)) base.dropTable(tabla);
+}
+
+// A work table with the columns of a company table (only `columnas` when given), without its
+// counters and indexes: copies keep the posted line numbers.
+void CrearComo(db::Database& origen, const std::string& tablaOrigen, db::Database& destino, const std::string& tabla,
+               const std::vector<std::string>& columnas = {}) {
+    const db::TableDef modelo = origen.tableDef(tablaOrigen);
+    db::TableDef def;
+    def.name = tabla;
+    for (const auto& c : columnas.empty() ? std::vector<std::string>{} : columnas) {
+        const db::FieldDef* f = modelo.field(c);
+        if (!f) throw db::DbError(db::jet::ItemNotFound, "La tabla " + tablaOrigen + " no tiene la columna " + c + ".");
+        def.fields.push_back(*f);
+    }
+    if (columnas.empty()) def.fields = modelo.fields;
+    for (auto& f : def.fields) f.counter = false;
+    Soltar(destino, tabla);
+    destino.createTable(def);
+}
+
+// Copies the company table (its `columnas`, or all) into a new work table.
+void Copiar(const DatosLibro& d, const std::string& tablaOrigen, const std::string& tabla,
+            const std::vector<std::string>& columnas = {}) {
+    CrearComo(*d.empresa, tablaOrigen, *d.trabajo, tabla, columnas);
+    std::string lista;
+    for (const auto& c : columnas) lista += (lista.empty() ? "" : ", ") + quoteName(c);
+    app::AnexarConsultaEnTabla(*d.empresa, "SELECT " + (lista.empty() ? std::string("*") : lista) + " FROM " + quoteName(tablaOrigen),
+                               {}, *d.trabajo, tabla);
+}
+
+void Indice(db::Database& base, const std::string& tabla, const std::string& nombre, const std::vector<std::string>& campos) {
+    db::IndexDef i;
+    // Index names are unique in a whole database: each carries its table's name.
+    i.name = tabla + "_" + nombre;
+    for (const auto& c : campos) i.fields.push_back({c, false});
+    base.createIndex(tabla, i);
+}
+
+void Exigir(const DatosLibro& d) {
+    if (!d.empresa || !d.trabajo) throw db::DbError(db::jet::General, "El reporte no tiene abiertas sus bases de datos.");
+}
+
+// Replaces the purchase and sales lines (types 600 to 799) by one line per type and account.
+void Resumir(const DatosLibro& d) {
+    db::Database& t = *d.trabajo;
+    const std::string tabla = quoteName(d.lineas);
+    struct Grupo {
+        std::string tipo, cuenta;
+        db::Currency debeMN, haberMN, debeME, haberME;
+    };
+    std::vector<Grupo> grupos;
+    {
+        auto st = t.prepare("SELECT Tipo, Cuenta, SUM(DebeMN), SUM(HaberMN), SUM(DebeME), SUM(HaberME) FROM " + tabla +
+                            " WHERE Tipo BETWEEN '600' AND '799' GROUP BY Tipo, Cuenta ORDER BY Tipo, Cuenta");
+        while (st.step())
+            grupos.push_back({st.columnText(0), st.columnText(1), st.columnCurrency(2), st.columnCurrency(3),
+                              st.columnCurrency(4), st.columnCurrency(5)});
+    }
+    t.execute("DELETE FROM " + tabla + " WHERE Tipo BETWEEN '600' AND '799'");
+    const db::Date fecha = FechaResumen(d.ano, d.mes);
+    for (const auto& g : grupos)
+        AgregarLineaResumen(t, d.lineas, d.longCta, g.tipo, "000000", g.cuenta, fecha, g.debeMN, g.haberMN, g.debeME, g.haberME,
+                            std::string("POR LAS ") + (g.tipo.substr(0, 1) == "6" ? "COMPRAS" : "VENTAS") + " DEL MES");
+}
+
+std::string Moneda(bool nacional) { return nacional ? "M.Nacional" : "M.Extranjera"; }
+
+std::string MesAnoTexto(const DatosLibro& d) {
+    return db::text::upper(common::clsCadenas::NombreMes(NumeroMes(d.mes) - 1)) + " " + d.ano;
+}
+
+} // namespace
+
+db::Date FechaResumen(const std::string& ano, const std::string& mes) { return common::ple::FechasDelPeriodo(ano, mes).final; }
+
+std::string MesAnoSunat(const std::string& ano, const std::string& mes) {
+    return ano + common::clsCadenas::PadLeft(std::to_string(NumeroMes(mes) - 1), 2, "0") + "00";
+}
+
+void AgregarLineaResumen(db::Database& base, const std::string& tabla, int longCta, const std::string& tipo,
+                         const std::string& numero, const std::string& cuenta, const db::Date& fecha, db::Currency debeMN,
+                         db::Currency haberMN, db::Currency debeME, db::Currency haberME, const std::string& detalle) {
+    base.execute("INSERT INTO " + quoteName(tabla) +
+                     " (Tipo, Numero, Cuenta, Auxiliar, Centro_de_Costo, Tipo_Documento, Abreviatura, Serie_Documento,"
+                     " Numero_Documento, Fecha_Documento, Vencimiento, Detalle, Moneda, TipoNumero, Cambio, Tipo_de_Cambio,"
+                     " Debe, Haber, DebeMN, HaberMN, DebeME, HaberME, Orden)"
+                     " VALUES (?1, ?2, ?3, '     ', ?4, '00', 'Var', '', 'Varios Doc.', ?5, ?5, ?6, 'N', ?7, '0', 0,"
+                     " ?8, ?9, ?8, ?9, ?10, ?11, 2)",
+                 {db::Value(tipo), db::Value(numero), db::Value(cuenta), db::Value(std::string(static_cast<std::size_t>(longCta), ' ')),
+                  db::Value(fecha), db::Value(detalle), db::Value(tipo + numero), db::Value(debeMN), db::Value(haberMN),
+                  db::Value(debeME), db::Value(haberME)});
+}
+
+void CopiarMaestros(const DatosLibro& d) {
+    Exigir(d);
+    auto tx = d.trabajo->transaction();
+    Copiar(d, common::NombreTablaAnual("Vo", d.ano), d.vouchers, {"Codigo", "Nombre"});
+    Copiar(d, common::NombreTablaAnual("Au", d.ano), d.auxiliares, {"Auxiliar", "Nombre"});
+    Copiar(d, common::NombreTablaAnual("Pl", d.ano), d.plan, {"Cuenta", "Nombre", "CtaCte", "Auxiliar", "Analisis"});
+    tx.commit();
+}
+
+Preparacion GenerarLibroDiario(const DatosLibro& d, const OpcionesDiario& o) {
+    Exigir(d);
+    db::Database& t = *d.trabajo;
+    {
+        auto tx = t.transaction();
+        Soltar(t, d.lineas);
+        // The journal has no balance rows: the ledger's balance table goes.
+        Soltar(t, d.saldos);
+        Copiar(d, common::NombreTablaMes("Tr", d.mes, d.ano), d.lineas);
+        t.execute("UPDATE " + quoteName(d.lineas) + " SET OrdenId = Orden WHERE COALESCE(OrdenId, 0) = 0 OR SUBSTR(Tipo, 1, 1) <> '6'");
+        common::AgregarLineasCentroCosto(t, d.lineas, d.longCta, true);
+        if (o.resumen) Resumir(d);
+        Indice(t, d.lineas, "TipoNumeroRegistro", {"Tipo", "Numero", "Registro"});
+        Indice(t, d.lineas, "TipoCuenta", {"Tipo", "Cuenta"});
+        tx.commit();
+    }
+
+    Preparacion p;
+    p.archivo = std::string("FORMATO5_1") + (o.sunat ? "S" : "") + ".rpt";
+    const std::string tipo = db::text::trim(o.tipo);
+    std::string mesAno;
+    if (o.sunat) mesAno = MesAnoSunat(d.ano, d.mes);
+    else if (!tipo.empty()) mesAno = "SUBDIARIO DE " + db::text::upper(db::text::trim(o.nombreTipo)) + " A " + MesAnoTexto(d);
+    else mesAno = " A " + MesAnoTexto(d);
+    p.parametros = {{"CIA", db::Value(d.cia), 4},
+                    {"MESANO", db::Value(mesAno), 4},
+                    {"USER", db::Value(d.usuario), 4},
+                    {"RUC", db::Value(d.ruc), 4},
+                    {"MONEDA", db::Value(Moneda(o.nacional)), 4}};
+    if (!tipo.empty()) p.seleccion = "{Tr.Tipo} = " + report::CitarEnFormula(db::Value(tipo));
+    p.tablas = {{"Tr", d.lineas}, {"Pl", d.plan}, {"Vo", d.vouchers}};
+    return p;
+}
+
+Preparacion GenerarLibroMayor(const DatosLibro& d, const OpcionesMayor& o) {
+    Exigir(d);
+    db::Database& t = *d.trabajo;
+    {
+        auto tx = t.transaction();
+        Copiar(d, common::NombreTablaAnual(o.nacional ? "Sa" : "Ex", d.ano), d.saldos);
+        Soltar(t, d.lineas);
+        Copiar(d, common::NombreTablaMes("Tr", d.mes, d.ano), d.lineas);
+        common::AgregarLineasCentroCosto(t, d.lineas, d.longCta, false);
+        // Only current accounts keep the auxiliary of their lines.
+        t.execute("UPDATE " + quoteName(d.lineas) + " SET Auxiliar = ?1 WHERE Cuenta IN (SELECT Cuenta FROM " + quoteName(d.plan) +
+                      " WHERE COALESCE(CtaCte, 0) <= 0)",
+                  {db::Value(std::string(11, ' '))});
+        if (o.resumen && o.detallado) Resumir(d);
+        Indice(t, d.lineas, "TipoNumeroRegistro", {"Cuenta", "Auxiliar", "Fecha_Documento", "Tipo_Documento", "Numero_Documento"});
+        tx.commit();
+    }
+
+    Preparacion p;
+    p.archivo = std::string("FORMATO6_1") + (o.detallado ? "_A" : "") + (o.sunat ? "S" : "") + ".rpt";
+    if (o.sunat)
+        p.parametros = {{"CIA", db::Value(d.cia), 4},
+                        {"MESANO", db::Value(MesAnoSunat(d.ano, d.mes)), 4},
+                        {"USER", db::Value(d.usuario), 4},
+                        {"RUC", db::Value(d.ruc), 4},
+                        {"MONEDA", db::Value(Moneda(o.nacional)), 4}};
+    else
+        p.parametros = {{"MESPRO", db::Value(static_cast<std::int64_t>(NumeroMes(d.mes))), 0},
+                        {"CIA", db::Value(d.cia), 4},
+                        {"MESANO", db::Value(std::string(o.detallado ? "LIBRO MAYOR ANALITICO" : "LIBRO MAYOR")), 4},
+                        {"MONEDA", db::Value(Moneda(o.nacional)), 4},
+                        {"MESANOTITULO", db::Value(MesAnoTexto(d)), 4},
+                        {"USER", db::Value(d.usuario), 4},
+                        {"RUC", db::Value(d.ruc), 4},
+                        {"ISDETALLE", db::Value(o.detallado), 2}};
+    const std::string tipos = "({Sa.Tipo} = '01' Or {Sa.Tipo} = '02')";
+    if (o.soloRango && !o.cuenta1.empty() && !o.cuenta2.empty())
+        p.seleccion = "{Sa.Cuenta} >= " + report::CitarEnFormula(db::Value(o.cuenta1)) + " And {Sa.Cuenta} <= " +
+                      report::CitarEnFormula(db::Value(o.cuenta2)) + " And " + tipos;
+    else if (o.soloRango || !o.sunat)
+        p.seleccion = tipos;
+    p.tablas = {{"Sa", d.saldos}, {"Pl", d.plan}, {"Au", d.auxiliares}, {"Tr", d.lineas}};
+    return p;
+}
+
+} // namespace vorlan::plugins::libros
