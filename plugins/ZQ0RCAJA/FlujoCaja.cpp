@@ -305,11 +305,16 @@ std::vector<FilaFlujo> CalcularFlujo(const EntradaFlujo& e) {
         }
     }
 
-    // Period total and monthly average after the processing period's column; the running
-    // totals of the inflows and of the other rows.
-    fase("Clasificando por Periodo...");
     std::vector<FilaFlujo> r;
     for (auto& [clave, f] : filas) r.push_back(std::move(f));
+    fase("Clasificando por Periodo...");
+    CompletarFlujo(r, k);
+    return r;
+}
+
+void CompletarFlujo(std::vector<FilaFlujo>& r, int k) {
+    // Period total and monthly average after the processing period's column; the running
+    // totals of the inflows and of the other rows.
     Currency ingresos, egresos;
     if (k >= 1) {
         const auto ku = static_cast<std::size_t>(k);
@@ -364,7 +369,6 @@ std::vector<FilaFlujo> CalcularFlujo(const EntradaFlujo& e) {
     std::erase_if(r, [](const FilaFlujo& f) {
         return std::all_of(f.saldo.begin() + 1, f.saldo.begin() + 16, [](Currency c) { return c.raw() == 0; });
     });
-    return r;
 }
 
 std::int64_t GenerarFlujodeCaja(const EntradaFlujo& e) {

@@ -54,4 +54,9 @@ std::int64_t GenerarFlujodeCaja(const EntradaFlujo& e);
 // The rows the build computes, without writing them (the same rules; for the build and its checks).
 std::vector<FilaFlujo> CalcularFlujo(const EntradaFlujo& e);
 
+// Completes the account rows of `k` periods: each row's period total, monthly average and share
+// of its group (0 when the group's total is 0), the group totals, "Saldo Anterior" and the
+// monthly totals; rows without amounts are left out.
+void CompletarFlujo(std::vector<FilaFlujo>& filas, int k);
+
 } // namespace vorlan::plugins::caja
