@@ -256,8 +256,9 @@ TEST_F(FlujoCaja, UnFalloDejaLaTablaComoEstaba) {
 // build that fails prints nothing, and every work table goes with the window.
 TEST_F(FlujoCaja, LaClaveAbreLaVentanaYSuVistaPrevia) {
     namespace fs = std::filesystem;
-    fs::copy(fs::path(VORLAN_SOURCE_DIR) / "resources" / "reports" / "Report Files", s.CarpetaInstalacion / "Report Files",
-             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    for (const char* carpeta : {"Report Files", "Text Files"})
+        fs::copy(fs::path(VORLAN_SOURCE_DIR) / "resources" / "reports" / carpeta, s.CarpetaInstalacion / carpeta,
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     linea("02", "000001", "1041", 1000, 0);
     linea("02", "000001", "451", 0, 1000);
     linea("03", "000002", "6361", 200, 0);

@@ -29,8 +29,9 @@ protected:
         EmpresaContable::SetUp();
         if (HasFatalFailure()) return;
         namespace fs = std::filesystem;
-        fs::copy(fs::path(VORLAN_SOURCE_DIR) / "resources" / "reports" / "Report Files", s.CarpetaInstalacion / "Report Files",
-                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        for (const char* carpeta : {"Report Files", "Text Files"})
+            fs::copy(fs::path(VORLAN_SOURCE_DIR) / "resources" / "reports" / carpeta, s.CarpetaInstalacion / carpeta,
+                     fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         auto& r = common::RegistroPlugins::Instancia();
         if (!r.Registrado("ZQ0RSLCT.RSaldosxCta")) plugins::registrarZQ0RSLCT(r);
     }
