@@ -12,6 +12,7 @@
 
 #include "ZQ0VWRPT/ViewReport.h"
 #include "report/reporte.h"
+#include "report/salida.h"
 #include "report/visor.h"
 #include "ui/messages.h"
 
@@ -36,19 +37,26 @@ inline VistaReporte CorrerReporte(const std::function<void()>& lanzar, const std
         r.titulo = d.windowTitle();
         if (const char* captura = std::getenv("VORLAN_CAPTURA")) d.grab().save(QString::fromUtf8(captura));
         if (!ajustar(d)) return;
-        QTimer::singleShot(50, &contexto, [&] {
+        // Closes the preview as soon as it shows (it is modal: the timer runs in its loop).
+        QTimer cierre;
+        cierre.setInterval(20);
+        QObject::connect(&cierre, &QTimer::timeout, &contexto, [&] {
             for (QWidget* w : QApplication::topLevelWidgets())
                 if (auto* vr = qobject_cast<plugins::ViewReport*>(w); vr && vr->isVisible()) {
                     r.doc = vr->CRViewer1->ReportSource();
                     vr->close();
                 }
         });
+        cierre.start();
         d.findChild<QPushButton*>(QStringLiteral("cmdPreliminar"))->click();
+        cierre.stop();
         r.siguioAbierta = d.isVisible();
         if (d.isVisible()) d.findChild<QPushButton*>(QStringLiteral("cmdCancelar"))->click();
     };
     lanzar();
     ui::modalDialogs() = anterior;
+    if (const char* captura = std::getenv("VORLAN_CAPTURA"); captura && r.doc && !r.doc->paginas.empty())
+        report::ImagenPagina(*r.doc, 0, 110).save(QString::fromUtf8(captura) + QStringLiteral(".pagina.png"));
     return r;
 }
 
