@@ -1,7 +1,5 @@
 #include "SaldosxCuenta.h"
 
-#include <cstdio>
-
 #include "NombresTablas.h"
 #include "clsCadenas.h"
 #include "db/text.h"
@@ -17,9 +15,8 @@ std::vector<std::string> EntradasNiveles(const std::string& niveles) {
     for (char c : niveles) {
         if (c < '0' || c > '9') continue;
         largo += c - '0';
-        char buf[8];
-        std::snprintf(buf, sizeof buf, "%2d", largo);
-        r.push_back(std::string(buf) + " Dígitos");
+        const std::string n = std::to_string(largo);
+        r.push_back(std::string(n.size() < 2 ? 2 - n.size() : 0, ' ') + n + " Dígitos");
     }
     return r;
 }
