@@ -42,28 +42,33 @@ std::optional<std::string> leerTexto(const db::Statement& st, int i) {
     return st.columnText(i);
 }
 
+constexpr const char* kColumnasLinea =
+    "Cuenta, Auxiliar, Tipo_Documento, Serie_Documento, Numero_Documento, DebeMN, HaberMN, DebeME, HaberME, Mes";
+
+// A line read in the order of kColumnasLinea.
+Linea leerLinea(const db::Statement& st) {
+    Linea l;
+    l.cuenta = leerTexto(st, 0);
+    l.auxiliar = leerTexto(st, 1);
+    l.tipoDoc = leerTexto(st, 2);
+    l.serie = leerTexto(st, 3);
+    l.numero = leerTexto(st, 4);
+    l.dmn = st.columnCurrency(5);
+    l.hmn = st.columnCurrency(6);
+    l.dme = st.columnCurrency(7);
+    l.hme = st.columnCurrency(8);
+    l.mes = st.columnText(9);
+    return l;
+}
+
 // The lines of every voucher of period table `tabla` that has a line on a cash or bank account.
 std::vector<Linea> lineasDeVouchersDeCaja(db::Database& empresa, const std::string& tabla) {
     std::vector<Linea> r;
     if (!empresa.hasTable(tabla)) return r;
     const std::string t = db::quoteName(tabla);
-    auto st = empresa.prepare("SELECT Cuenta, Auxiliar, Tipo_Documento, Serie_Documento, Numero_Documento, DebeMN, HaberMN, "
-                              "DebeME, HaberME, Mes FROM " + t + " WHERE TipoNumero IN (SELECT DISTINCT TipoNumero FROM " + t +
+    auto st = empresa.prepare(std::string("SELECT ") + kColumnasLinea + " FROM " + t + " WHERE TipoNumero IN (SELECT DISTINCT TipoNumero FROM " + t +
                               " WHERE Cuenta LIKE '10%')");
-    while (st.step()) {
-        Linea l;
-        l.cuenta = leerTexto(st, 0);
-        l.auxiliar = leerTexto(st, 1);
-        l.tipoDoc = leerTexto(st, 2);
-        l.serie = leerTexto(st, 3);
-        l.numero = leerTexto(st, 4);
-        l.dmn = st.columnCurrency(5);
-        l.hmn = st.columnCurrency(6);
-        l.dme = st.columnCurrency(7);
-        l.hme = st.columnCurrency(8);
-        l.mes = st.columnText(9);
-        r.push_back(std::move(l));
-    }
+    while (st.step()) r.push_back(leerLinea(st));
     return r;
 }
 
@@ -190,24 +195,12 @@ std::vector<FilaFlujo> CalcularFlujo(const EntradaFlujo& e) {
         fase("Documentos relacionados del mes de " + common::clsCadenas::NombreMes(p - 1) + "...");
         const std::string tabla = tablaMes(p, e.anio);
         if (!emp.hasTable(tabla)) continue;
-        auto st = emp.prepare("SELECT Cuenta, Auxiliar, Tipo_Documento, Serie_Documento, Numero_Documento, DebeMN, HaberMN, "
-                              "DebeME, HaberME, Mes FROM " + db::quoteName(tabla) +
+        auto st = emp.prepare(std::string("SELECT ") + kColumnasLinea + " FROM " + db::quoteName(tabla) +
                               " WHERE Tipo_Documento IS NOT NULL AND Serie_Documento IS NOT NULL AND Numero_Documento IS NOT NULL");
         while (st.step()) {
             const Clave c{st.columnText(2), db::text::trim(st.columnText(3)), db::text::trim(st.columnText(4))};
             if (!documentos.count(c)) continue;
-            Linea l;
-            l.cuenta = leerTexto(st, 0);
-            l.auxiliar = leerTexto(st, 1);
-            l.tipoDoc = std::get<0>(c);
-            l.serie = st.columnText(3);
-            l.numero = st.columnText(4);
-            l.dmn = st.columnCurrency(5);
-            l.hmn = st.columnCurrency(6);
-            l.dme = st.columnCurrency(7);
-            l.hme = st.columnCurrency(8);
-            l.mes = st.columnText(9);
-            contrapartidas.push_back(cambiarLados(std::move(l)));
+            contrapartidas.push_back(cambiarLados(leerLinea(st)));
         }
     }
 

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -58,6 +59,15 @@ inline VistaReporte CorrerReporte(const std::function<void()>& lanzar, const std
     if (const char* captura = std::getenv("VORLAN_CAPTURA"); captura && r.doc && !r.doc->paginas.empty())
         report::ImagenPagina(*r.doc, 0, 110).save(QString::fromUtf8(captura) + QStringLiteral(".pagina.png"));
     return r;
+}
+
+// The report definitions of both folders copied into the program folder `instalacion` (the
+// plain-text option may be on).
+inline void CopiarDefiniciones(const std::filesystem::path& instalacion) {
+    namespace fs = std::filesystem;
+    for (const char* carpeta : {"Report Files", "Text Files"})
+        fs::copy(fs::path(VORLAN_SOURCE_DIR) / "resources" / "reports" / carpeta, instalacion / carpeta,
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
 }
 
 // The fields of a text record ("a|b|c|" → a, b, c).

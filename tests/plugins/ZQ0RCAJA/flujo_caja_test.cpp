@@ -22,6 +22,7 @@
 #include "report/visor.h"
 #include "shell/session/ParametrosSesion.h"
 #include "shell/startup/ComandosPlugin.h"
+#include "vista_reporte.h"
 
 using namespace vorlan;
 namespace caja = vorlan::plugins::caja;
@@ -255,10 +256,7 @@ TEST_F(FlujoCaja, UnFalloDejaLaTablaComoEstaba) {
 // The command key opens the window over the main window; a preview shows the report, a
 // build that fails prints nothing, and every work table goes with the window.
 TEST_F(FlujoCaja, LaClaveAbreLaVentanaYSuVistaPrevia) {
-    namespace fs = std::filesystem;
-    for (const char* carpeta : {"Report Files", "Text Files"})
-        fs::copy(fs::path(VORLAN_SOURCE_DIR) / "resources" / "reports" / carpeta, s.CarpetaInstalacion / carpeta,
-                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    test::CopiarDefiniciones(s.CarpetaInstalacion);
     linea("02", "000001", "1041", 1000, 0);
     linea("02", "000001", "451", 0, 1000);
     linea("03", "000002", "6361", 200, 0);
@@ -275,37 +273,31 @@ TEST_F(FlujoCaja, LaClaveAbreLaVentanaYSuVistaPrevia) {
     for (const bool falla : {false, true}) {
         SCOPED_TRACE(falla);
         if (falla) s.BaseEmpresa.execute("ALTER TABLE Pl2024 RENAME TO PlAparte");
-        std::shared_ptr<const report::Documento> doc;
-        bool abierta = false;
-        QObject contexto;
-        ui::modalDialogs() = [&](QDialog& d) {
-            auto* f = qobject_cast<plugins::frmFlujodeCaja*>(&d);
-            ASSERT_TRUE(f);
-            abierta = true;
-            EXPECT_EQ(d.windowTitle(), "Flujo de Caja");
-            EXPECT_TRUE(d.findChild<QRadioButton*>("opOrientacion_1")->isChecked());   // landscape
-            EXPECT_TRUE(f->opMoneda(0)->isChecked());
-            EXPECT_TRUE(d.findChild<QLabel*>("lblScore"));
-            if (const char* captura = std::getenv("VORLAN_CAPTURA")) d.grab().save(captura);
-            QTimer::singleShot(50, &contexto, [&] {
-                for (QWidget* w : QApplication::topLevelWidgets())
-                    if (auto* vr = qobject_cast<plugins::ViewReport*>(w); vr && vr->isVisible()) {
-                        doc = vr->CRViewer1->ReportSource();
-                        vr->close();
-                    }
-            });
-            d.findChild<QPushButton*>("cmdPreliminar")->click();
-            if (d.isVisible()) d.findChild<QPushButton*>("cmdCancelar")->click();
-        };
         msgs.clear();
-        EXPECT_EQ(shell::EjecutarComandoPlugin(s, *c, nullptr, {}, registro), common::ResultadoPlugin::Ejecutado);
-        ui::modalDialogs() = {};
-        EXPECT_TRUE(abierta);
+        const auto r = test::CorrerReporte(
+            [&] { EXPECT_EQ(shell::EjecutarComandoPlugin(s, *c, nullptr, {}, registro), common::ResultadoPlugin::Ejecutado); },
+            [&](QDialog& d) {
+                auto* f = qobject_cast<plugins::frmFlujodeCaja*>(&d);
+                EXPECT_TRUE(f);
+                if (!f) return false;
+                EXPECT_TRUE(d.findChild<QRadioButton*>("opOrientacion_1")->isChecked());   // landscape
+                EXPECT_TRUE(f->opMoneda(0)->isChecked());
+                EXPECT_TRUE(f->lblScore());
+                return true;
+            });
+        EXPECT_EQ(r.titulo, "Flujo de Caja");
+        const auto& doc = r.doc;
         EXPECT_EQ(tablasZ(), antes);
+        EXPECT_EQ(r.siguioAbierta, !falla);   // a failed build closes the dialog
         if (!falla) {
             EXPECT_TRUE(msgs.boxes().empty()) << msgs.texts().front();
             ASSERT_TRUE(doc);
             ASSERT_FALSE(doc->paginas.empty());
+            std::string texto;
+            for (const auto& t : doc->paginas[0].trazos) texto += t.texto + "\n";
+            for (const char* t : {"FLUJO DE CAJA A 2024", "ENERO", "FEBRERO", "TOTAL", "PROM.", "PORC.", "Total Ingresos",
+                                  "Total Egresos", "Saldo Anterior", "1,000.00"})
+                EXPECT_NE(texto.find(t), std::string::npos) << t;
         } else {
             EXPECT_FALSE(doc);   // nothing printed
             ASSERT_EQ(msgs.boxes().size(), 1u);

@@ -27,10 +27,7 @@ protected:
     void SetUp() override {
         EmpresaContable::SetUp();
         if (HasFatalFailure()) return;
-        namespace fs = std::filesystem;
-        for (const char* carpeta : {"Report Files", "Text Files"})
-            fs::copy(fs::path(VORLAN_SOURCE_DIR) / "resources" / "reports" / carpeta, s.CarpetaInstalacion / carpeta,
-                     fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        test::CopiarDefiniciones(s.CarpetaInstalacion);
         // One category of accounts: the suppliers' account.
         s.BaseEmpresa.execute("INSERT INTO Gr (Prefijo, Codigo, PrefijoCodigo, Nombre, Abreviatura) "
                               "VALUES ('CX', 'PR''1', 'CXPR''1', 'Proveedores', 'PRO')");

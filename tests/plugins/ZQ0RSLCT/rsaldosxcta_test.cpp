@@ -28,10 +28,7 @@ protected:
     void SetUp() override {
         EmpresaContable::SetUp();
         if (HasFatalFailure()) return;
-        namespace fs = std::filesystem;
-        for (const char* carpeta : {"Report Files", "Text Files"})
-            fs::copy(fs::path(VORLAN_SOURCE_DIR) / "resources" / "reports" / carpeta, s.CarpetaInstalacion / carpeta,
-                     fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        test::CopiarDefiniciones(s.CarpetaInstalacion);
         auto& r = common::RegistroPlugins::Instancia();
         if (!r.Registrado("ZQ0RSLCT.RSaldosxCta")) plugins::registrarZQ0RSLCT(r);
     }
