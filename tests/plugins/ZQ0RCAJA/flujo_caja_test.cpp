@@ -146,6 +146,19 @@ TEST_F(FlujoCaja, ElGrupoSigueAlCodigoYAlSignoDelNeto) {
     for (const auto& [clave, fila] : f) EXPECT_NE(clave.first, 0) << clave.second;
 }
 
+// In foreign currency the amounts are the foreign nets, grouped by the sign of the national net.
+TEST_F(FlujoCaja, EnMonedaExtranjeraElNetoNacionalDecideElGrupo) {
+    linea("02", "000001", "6361", 10, 0);
+    linea("02", "000001", "1041", 0, 10);
+    // The same line carries a foreign credit of 3: seen from the cash, a foreign debit.
+    s.BaseEmpresa.execute("UPDATE Tr022024 SET HaberME = ?1 WHERE Cuenta = '6361'", {db::Value(m(3))});
+    auto e = entrada();
+    e.nacional = false;
+    const auto f = porClave(caja::CalcularFlujo(e));
+    ASSERT_TRUE(f.count({2, "6361"}));   // national net -10: an outflow
+    EXPECT_EQ(f.at({2, "6361"}).saldo[2], m(3));
+}
+
 // A document paid from the bank brings in the lines of its invoice in their own period; a
 // current-account line that names no document brings in nothing.
 TEST_F(FlujoCaja, LosDocumentosPagadosTraenSusLineas) {
