@@ -2,9 +2,11 @@
 
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QStandardItemModel>
 #include <QTableView>
 
+#include "common/FiltroTeclas.h"
 #include "db/text.h"
 
 namespace vorlan::plugins::saldos {
@@ -61,6 +63,10 @@ std::string UbicarEnCombo(QComboBox* combo, const std::string& codigo) {
         return {};
     }
     return combo->itemText(f).toStdString();
+}
+
+void FiltrarTeclas(QComboBox* combo, int codigo) {
+    app::InstalarFiltroTecla(combo->lineEdit() ? static_cast<QWidget*>(combo->lineEdit()) : combo, {codigo});
 }
 
 } // namespace vorlan::plugins::saldos

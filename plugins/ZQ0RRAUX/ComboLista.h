@@ -21,4 +21,7 @@ std::string ColumnaDeFila(const QComboBox* combo, int columna);
 // the combo and answers empty when no row holds it (or the code is empty).
 std::string UbicarEnCombo(QComboBox* combo, const std::string& codigo);
 
+// Keys typed into the combo pass the key filter of `codigo` (common::filtro).
+void FiltrarTeclas(QComboBox* combo, int codigo);
+
 } // namespace vorlan::plugins::saldos

@@ -30,6 +30,9 @@ std::string SeleccionAuxiliares(const OpcionesAuxiliares& o) {
 frmRRAuxiliar::frmRRAuxiliar(const common::ParametrosdeSesion& sesion)
     : FormularioReporte(sesion), ui_(std::make_unique<Ui::frmRRAuxiliar>()) {
     ui_->setupUi(this);
+    saldos::FiltrarTeclas(ui_->cmbAuxiliares1, common::filtro::Mayusculas);
+    saldos::FiltrarTeclas(ui_->cmbAuxiliares2, common::filtro::Mayusculas);
+    saldos::FiltrarTeclas(ui_->cmbCategorias, common::filtro::Texto);
     Cargar(0);
     // The report reads the company-year database's own tables.
     VisorReporte().sFilePrefix("D");

@@ -29,6 +29,8 @@ std::string consultaPlan(const common::ParametrosdeSesion& s, bool desde) {
 frmRRCuenta::frmRRCuenta(const common::ParametrosdeSesion& sesion)
     : FormularioReporte(sesion), ui_(std::make_unique<Ui::frmRRCuenta>()) {
     ui_->setupUi(this);
+    saldos::FiltrarTeclas(ui_->cmbPlan1, common::filtro::Mayusculas);
+    saldos::FiltrarTeclas(ui_->cmbPlan2, common::filtro::Mayusculas);
     // The line table, the chart and the balances.
     Cargar(3);
     ui_->opOrientacion_0->setChecked(true);

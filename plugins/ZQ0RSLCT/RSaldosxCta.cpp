@@ -6,6 +6,7 @@
 #include "NombresTablas.h"
 #include "SaldosxCuenta.h"
 #include "ZQ0RRAUX/ComboLista.h"
+#include "clsCadenas.h"
 #include "db/text.h"
 #include "grid/CargaArreglo.h"
 #include "report/formula.h"
@@ -22,6 +23,8 @@ const QStringList kTitulos = {"Cuenta", "Nombre"};
 frmRSaldosxCta::frmRSaldosxCta(const common::ParametrosdeSesion& sesion, const std::string& cuenta)
     : FormularioReporte(sesion), ui_(std::make_unique<Ui::frmRSaldosxCta>()) {
     ui_->setupUi(this);
+    saldos::FiltrarTeclas(ui_->cmbPlan1, common::filtro::Mayusculas);
+    saldos::FiltrarTeclas(ui_->cmbPlan2, common::filtro::Mayusculas);
     Cargar(1);
     const common::ParametrosdeSesion& s = Sesion();
     VisorReporte().crArchivo("SaldosxCuenta.rpt");

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <filesystem>
 #include <map>
 
 #include "ZQ0RRAUX/RRAuxiliar.h"
+#include "common/FiltroTeclas.h"
 #include "db/text.h"
 #include "empresa_contable.h"
 #include "host/Despachador.h"
@@ -151,6 +153,9 @@ TEST_F(Auxiliares, ElInicialLimitaLaListaFinal) {
     EXPECT_TRUE(u.opRango_0->isChecked());
     EXPECT_TRUE(u.opOrientacion_0->isChecked());
     EXPECT_TRUE(u.opMoneda_0->isChecked());
+    // Codes are typed in capitals; the category as typed.
+    EXPECT_EQ(app::FiltroDeControl(u.cmbAuxiliares1->lineEdit()), std::vector<int>{common::filtro::Mayusculas});
+    EXPECT_EQ(app::FiltroDeControl(u.cmbCategorias->lineEdit()), std::vector<int>{common::filtro::Texto});
     u.cmbAuxiliares1->setEditText(test::contable::kCliente);
     EXPECT_TRUE(u.opRango_1->isChecked());
     ASSERT_GT(u.cmbAuxiliares2->count(), 0);
