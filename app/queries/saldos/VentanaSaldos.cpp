@@ -250,7 +250,7 @@ void VentanaSaldos::cmdImprimir() {
     if (vista_ == VistaSaldos::Cuentas) {
         // The report presets its account range from the grid's current account.
         if (actual >= 0 && actual < arreglo_->Count(1)) selector.tcCuenta = db::text::trim(arreglo_->Value(actual, 0).toText());
-        const auto r = common::EjecutarPlugin(common::RegistroPlugins::Instancia(), "RSaldosxCta", p, selector);
+        const auto r = common::EjecutarPlugin(common::RegistroPlugins::Instancia(), "ZQ0RSLCT.RSaldosxCta", p, selector);
         if (r == common::ResultadoPlugin::NoRegistrado || r == common::ResultadoPlugin::NoEsComando)
             MsgInformation("El reporte \"Análisis de Cuentas por Meses\" (RSaldosxCta) no está disponible todavía.");
         return;

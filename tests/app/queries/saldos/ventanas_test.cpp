@@ -42,7 +42,7 @@ protected:
     void SetUp() override {
         EmpresaContable::SetUp();
         auto& r = common::RegistroPlugins::Instancia();
-        if (!r.Registrado("RSaldosxCta")) r.Registrar("RSaldosxCta", [] { return std::make_unique<ReporteEspia>(); });
+        if (!r.Registrado("ZQ0RSLCT.RSaldosxCta")) r.Registrar("ZQ0RSLCT.RSaldosxCta", [] { return std::make_unique<ReporteEspia>(); });
         if (!r.Registrado("RFormato52")) plugins::registrarRFormato52(r);
         ReporteEspia::llamadas.clear();
     }
