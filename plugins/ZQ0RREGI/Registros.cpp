@@ -9,6 +9,7 @@
 #include "db/error.h"
 #include "db/text.h"
 #include "registers/Clasificador.h"
+#include "registers/ValoresLinea.h"
 
 namespace vorlan::plugins::registros {
 
@@ -18,21 +19,12 @@ using db::Currency;
 using db::Value;
 namespace reg = common::registros;
 
-std::string texto(const Value& v) { return v.isNull() || v.isEmpty() ? std::string() : v.toText(); }
-std::string recortado(const Value& v) { return db::text::trim(texto(v)); }
-Currency importe(const Value& v) { return v.isNull() || v.isEmpty() ? Currency() : v.toCurrency(); }
-bool blanco(std::string_view t) { return db::text::trim(std::string(t)).empty(); }
-
-// A date that counts: not null, not blank, not the empty date 01/01/1980.
-std::optional<db::Date> fecha(const Value& v) {
-    if (v.isNull() || v.isEmpty()) return std::nullopt;
-    if (v.isText() && blanco(v.toText())) return std::nullopt;
-    const db::Date d = v.toDate();
-    if (d.isEmptyDate()) return std::nullopt;
-    return d;
-}
-
-bool ceroADosDecimales(Currency c) { return c.rounded(2, db::Rounding::HalfAwayFromZero).isZero(); }
+using reg::blanco;
+using reg::ceroADosDecimales;
+using reg::fecha;
+using reg::importe;
+using reg::recortado;
+using reg::texto;
 
 std::string tablaValida(const std::string& nombre) {
     if (!db::isValidName(nombre)) throw ErrorRegistro("Nombre de tabla no válido: " + nombre);

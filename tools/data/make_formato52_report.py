@@ -7,8 +7,9 @@ Fecha, Glosa, E1..E5 (element), N1..N5 and NB1..NB5 (its name's two heading line
 and THaber (the voucher's totals, on the last sheet only). Parameters: CIA, RUC, PERIODO,
 FECSYS, USER. Run it again after changing the layout below.
 """
-import json
 import os
+
+from elementos_rpt import campo, escribir_definicion, texto
 
 AQUI = os.path.dirname(os.path.abspath(__file__))
 DESTINO = os.path.join(AQUI, "..", "..", "resources", "reports", "Report Files", "LibroDiarioSimplificado.rpt")
@@ -19,18 +20,6 @@ X_ELEMENTOS = 84.0      # left edge of the first element
 ANCHO_ELEMENTO = 38.5   # debit and credit of one element
 ANCHO_IMPORTE = 18.5
 ANCHO = 277
-
-
-def texto(x, y, ancho, t, **kw):
-    e = {"tipo": "texto", "x": x, "y": y, "ancho": ancho, "texto": t}
-    e.update(kw)
-    return e
-
-
-def campo(x, y, ancho, valor, **kw):
-    e = {"tipo": "campo", "x": x, "y": y, "ancho": ancho, "valor": valor}
-    e.update(kw)
-    return e
 
 
 def columnas_elementos():
@@ -122,6 +111,4 @@ definicion = {
     },
 }
 
-with open(DESTINO, "w", encoding="utf-8") as f:
-    json.dump(definicion, f, ensure_ascii=False, indent=1)
-    f.write("\n")
+escribir_definicion(DESTINO, definicion)

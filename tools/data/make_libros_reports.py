@@ -6,21 +6,14 @@ resources/reports/Report Files and, in their continuous-paper form, Text Files.
 
 Run from the source root: python3 tools/data/make_libros_reports.py"""
 import copy
-import json
 import os
+
+from elementos_rpt import campo, escribir_definicion, texto
 
 RAIZ = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "resources", "reports")
 IMPORTE = "###,###,##0.00"
 MESES = ["Apertura", "Enero", "Febrero", "Marzo", "Abril", "Mayo", "Junio", "Julio", "Agosto", "Setiembre",
          "Octubre", "Noviembre", "Diciembre", "Cierre"]
-
-
-def texto(x, y, ancho, t, **k):
-    return dict(tipo="texto", x=x, y=y, ancho=ancho, texto=t, **k)
-
-
-def campo(x, y, ancho, v, **k):
-    return dict(tipo="campo", x=x, y=y, ancho=ancho, valor=v, **k)
 
 
 def importe(x, y, ancho, v, **k):
@@ -321,9 +314,7 @@ def continuo(d):
 
 def escribir(nombre, d):
     for carpeta, defin in (("Report Files", d), ("Text Files", continuo(d))):
-        with open(os.path.join(RAIZ, carpeta, nombre), "w", encoding="utf-8") as f:
-            json.dump(defin, f, ensure_ascii=False, indent=1)
-            f.write("\n")
+        escribir_definicion(os.path.join(RAIZ, carpeta, nombre), defin)
 
 
 if __name__ == "__main__":

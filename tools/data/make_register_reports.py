@@ -9,25 +9,14 @@ TIT21 ...; room for ten rows), then one spare (ISDETALLE of the DAOT summary). T
 printed are those of the first row. The DAOT export files are text layouts ("Text Files" and
 "Report Files" alike). Run it again after changing a layout.
 """
-import json
 import os
+
+from elementos_rpt import campo, escribir_definicion, texto
 
 AQUI = os.path.dirname(os.path.abspath(__file__))
 RAIZ = os.path.join(AQUI, "..", "..", "resources", "reports")
 IMPORTE = "###,###,##0.00"
 FILAS_TITULOS = 10
-
-
-def texto(x, y, ancho, t, **kw):
-    e = {"tipo": "texto", "x": x, "y": y, "ancho": ancho, "texto": t}
-    e.update(kw)
-    return e
-
-
-def campo(x, y, ancho, valor, **kw):
-    e = {"tipo": "campo", "x": x, "y": y, "ancho": ancho, "valor": valor}
-    e.update(kw)
-    return e
 
 
 def parametros_registro():
@@ -174,10 +163,7 @@ def declaracion(nombre, titulo, campos):
 
 
 def escribir(carpeta, nombre, definicion):
-    ruta = os.path.join(RAIZ, carpeta, nombre)
-    with open(ruta, "w", encoding="utf-8") as f:
-        json.dump(definicion, f, ensure_ascii=False, indent=1)
-        f.write("\n")
+    escribir_definicion(os.path.join(RAIZ, carpeta, nombre), definicion)
 
 
 def main():

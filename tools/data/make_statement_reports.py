@@ -1,7 +1,9 @@
 # Writes the statement reports' definitions (balance sheet, Formato 3.1, annual balance sheet, profit and
 # loss by month and by year) into resources/reports, in "Report Files" and, in a fixed-width
 # font, in "Text Files". Run from anywhere: python3 tools/data/make_statement_reports.py
-import json, os, copy
+import os, copy
+
+from elementos_rpt import campo, escribir_definicion, texto
 BASE = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'resources', 'reports')
 RF = os.path.join(BASE, 'Report Files') + '/'
 TF = os.path.join(BASE, 'Text Files') + '/'
@@ -10,8 +12,8 @@ FMT = "###,###,##0.00"
 def pagina(orient):
     return {"tamano": "A4", "orientacion": orient, "margenes": {"izquierdo": 10, "derecho": 10, "superior": 10, "inferior": 10}}
 
-def t(x, y, w, texto, **k): d = {"tipo": "texto", "x": x, "y": y, "ancho": w, "texto": texto}; d.update(k); return d
-def c(x, y, w, valor, **k): d = {"tipo": "campo", "x": x, "y": y, "ancho": w, "valor": valor}; d.update(k); return d
+t = texto
+c = campo
 def m(x, y, w, valor, **k): d = c(x, y, w, valor, formato=FMT, alinear="derecha"); d.update(k); return d
 def s(x, y, w, valor, ambito=None, **k):
     d = {"tipo": "suma", "x": x, "y": y, "ancho": w, "valor": valor, "formato": FMT, "alinear": "derecha"}
@@ -42,10 +44,7 @@ def escribir(nombre, d):
     for carpeta, fuente in ((RF, "DejaVu Sans"), (TF, "DejaVu Sans Mono")):
         x = copy.deepcopy(d)
         x["fuente"]["familia"] = fuente
-        os.makedirs(carpeta, exist_ok=True)
-        with open(carpeta + nombre, 'w', encoding='utf-8') as f:
-            json.dump(x, f, ensure_ascii=False, indent=1)
-            f.write("\n")
+        escribir_definicion(carpeta + nombre, x)
 
 CUENTA = "{xCtb.CC} = 'T'"   # rows that enter the totals
 

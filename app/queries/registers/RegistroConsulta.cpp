@@ -9,6 +9,7 @@
 #include "db/currency.h"
 #include "db/text.h"
 #include "registers/Clasificador.h"
+#include "registers/ValoresLinea.h"
 #include "session/Sesion.h"
 
 namespace vorlan::app {
@@ -54,23 +55,13 @@ db::FieldDef Campo(const char* nombre, db::FieldType tipo, int tam = 0) {
     return f;
 }
 
-std::string texto(const Value& v) { return v.isNull() || v.isEmpty() ? std::string() : v.toText(); }
-std::string recortado(const Value& v) { return db::text::trim(texto(v)); }
-Currency importe(const Value& v) { return v.isNull() || v.isEmpty() ? Currency() : v.toCurrency(); }
-bool blanco(const std::string& t) { return db::text::trim(t).empty(); }
+using reg::blanco;
+using reg::ceroADosDecimales;
+using reg::fecha;
+using reg::importe;
+using reg::recortado;
+using reg::texto;
 bool empiezaCon(std::string_view t, std::string_view p) { return t.substr(0, p.size()) == p; }
-
-// A date that counts: not null, not the blank date 01/01/1980.
-std::optional<db::Date> fecha(const Value& v) {
-    if (v.isNull() || v.isEmpty()) return std::nullopt;
-    if (v.isText() && blanco(v.toText())) return std::nullopt;
-    const db::Date d = v.toDate();
-    if (d.isEmptyDate()) return std::nullopt;
-    return d;
-}
-
-// Zero once shown with two decimals.
-bool ceroADosDecimales(Currency c) { return c.rounded(2, db::Rounding::HalfAwayFromZero).isZero(); }
 
 std::string crearTabla(shell::Sesion& s, const char* modelo, const std::vector<db::FieldDef>& extra) {
     const std::string nombre = s.GestorBases->FileTemp(s.BaseTrabajo);

@@ -1,0 +1,22 @@
+#include "registers/ValoresLinea.h"
+
+#include "db/text.h"
+
+namespace vorlan::common::registros {
+
+std::string texto(const db::Value& v) { return v.isNull() || v.isEmpty() ? std::string() : v.toText(); }
+std::string recortado(const db::Value& v) { return db::text::trim(texto(v)); }
+db::Currency importe(const db::Value& v) { return v.isNull() || v.isEmpty() ? db::Currency() : v.toCurrency(); }
+bool blanco(std::string_view t) { return db::text::trim(std::string(t)).empty(); }
+
+std::optional<db::Date> fecha(const db::Value& v) {
+    if (v.isNull() || v.isEmpty()) return std::nullopt;
+    if (v.isText() && blanco(v.toText())) return std::nullopt;
+    const db::Date d = v.toDate();
+    if (d.isEmptyDate()) return std::nullopt;
+    return d;
+}
+
+bool ceroADosDecimales(db::Currency c) { return c.rounded(2, db::Rounding::HalfAwayFromZero).isZero(); }
+
+} // namespace vorlan::common::registros

@@ -1,0 +1,22 @@
+#pragma once
+// How the register builders read a journal line's values: empty text for a null, amounts that
+// are zero when null, and the dates that count (not null, not blank, not the empty date).
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "db/currency.h"
+#include "db/value.h"
+
+namespace vorlan::common::registros {
+
+std::string texto(const db::Value& v);
+std::string recortado(const db::Value& v);
+db::Currency importe(const db::Value& v);
+bool blanco(std::string_view t);
+// A date that counts: not null, not blank, not the empty date 01/01/1980.
+std::optional<db::Date> fecha(const db::Value& v);
+// Zero once shown with two decimals.
+bool ceroADosDecimales(db::Currency c);
+
+} // namespace vorlan::common::registros
