@@ -1,0 +1,84 @@
+#pragma once
+// What the statement report suites share: the posted year with the report definitions beside
+// the program, the session values a command row hands its plug-in, the report of a prepared
+// dialog laid out and exported to a workbook, and the work tables ("Z…") left in the work
+// database.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "FormularioReporte.h"
+#include "ZQ0VWRPT/ViewReport.h"
+#include "fixtures/empresa_contable.h"
+#include "hoja_leida.h"
+#include "host/Despachador.h"
+#include "report/salida.h"
+#include "shell/startup/ComandosPlugin.h"
+
+namespace vorlan::test {
+
+class EstadosPrueba : public EmpresaContable {
+protected:
+    void SetUp() override {
+        EmpresaContable::SetUp();
+        if (HasFatalFailure()) return;
+        namespace fs = std::filesystem;
+        for (const char* carpeta : {"Report Files", "Text Files"}) {
+            fs::create_directories(s.CarpetaInstalacion / carpeta);
+            fs::copy(fs::path(VORLAN_SOURCE_DIR) / "resources" / "reports" / carpeta, s.CarpetaInstalacion / carpeta,
+                     fs::copy_options::recursive | fs::copy_options::skip_existing);
+        }
+    }
+
+    // The values the command row `key` hands its plug-in.
+    common::ParametrosdeSesion parametros(const char* key) {
+        const app::Comando* c = app::BuscarComando(key);
+        EXPECT_NE(c, nullptr) << key;
+        return shell::ParametrosPlugin(s, *c, nullptr);
+    }
+
+    // The report of a dialog whose preparation succeeded, laid out; nullptr after a failure.
+    static std::shared_ptr<report::Documento> Documento(common::FormularioReporte& d) {
+        if (!d.PrepararReporte()) return nullptr;
+        auto* v = d.VisorReporte().Ventana();
+        if (!v || !v->LoadParameters()) return nullptr;
+        return v->Documento();
+    }
+
+    // The report exported to a workbook and read back.
+    HojaLeida Hoja(const report::Documento& doc, const std::string& nombre) {
+        const auto archivo = report::ExportarXlsx(doc, tmp.path() / (nombre + ".xlsx"));
+        return LeerHoja(archivo);
+    }
+
+    // The work tables ("Z" and digits) of the work database.
+    std::vector<std::string> TablasZ() {
+        std::vector<std::string> r;
+        for (const auto& t : s.BaseTrabajo.tableNames())
+            if (t.size() > 1 && (t[0] == 'Z' || t[0] == 'z') && std::isdigit(static_cast<unsigned char>(t[1]))) r.push_back(t);
+        return r;
+    }
+
+    // The sum of debit minus credit of the period's journal lines of the accounts beginning with
+    // `cuenta` (each period's lines read once).
+    db::Currency Movimiento(const std::string& mes, const std::string& cuenta, bool extranjera = false) {
+        auto& lineas = diario_[mes + (extranjera ? "E" : "N")];
+        const std::string tabla = "Tr" + mes + "2024";
+        if (lineas.empty() && s.BaseEmpresa.hasTable(tabla)) {
+            const std::string d = extranjera ? "DebeME" : "DebeMN", h = extranjera ? "HaberME" : "HaberMN";
+            auto q = s.BaseEmpresa.prepare("SELECT Cuenta, SUM(" + d + ") - SUM(" + h + ") FROM " + db::quoteName(tabla) +
+                                           " GROUP BY Cuenta");
+            while (q.step()) lineas.emplace_back(q.columnText(0), db::Currency::fromRaw(q.columnInt(1)));
+        }
+        db::Currency t;
+        for (const auto& [c, m] : lineas)
+            if (c.compare(0, cuenta.size(), cuenta) == 0) t += m;
+        return t;
+    }
+
+private:
+    std::map<std::string, std::vector<std::pair<std::string, db::Currency>>> diario_;
+};
+
+} // namespace vorlan::test
