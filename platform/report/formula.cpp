@@ -17,7 +17,7 @@ using db::Value;
 using K = Value::Kind;
 
 struct Formula::Nodo {
-    enum class Tipo { Literal, Campo, Parametro, FormulaRef, Unario, Binario, Rango, IIf };
+    enum class Tipo { Literal, Campo, Parametro, FormulaRef, SumaRef, Unario, Binario, Rango, IIf };
     Tipo tipo = Tipo::Literal;
     std::string op;                 // operator, or the field/parameter/formula name
     std::string alias;              // for Campo
@@ -229,6 +229,7 @@ private:
             std::string r = db::text::trim(t.texto);
             if (!r.empty() && r[0] == '?') return nodo(Formula::Nodo::Tipo::Parametro, db::text::trim(r.substr(1)));
             if (!r.empty() && r[0] == '@') return nodo(Formula::Nodo::Tipo::FormulaRef, db::text::trim(r.substr(1)));
+            if (!r.empty() && r[0] == '#') return nodo(Formula::Nodo::Tipo::SumaRef, db::text::trim(r.substr(1)));
             auto p = r.rfind('.');
             if (p == std::string::npos || p == 0 || p + 1 == r.size()) l_.error("referencia no válida {" + r + "}");
             auto n = nodo(Formula::Nodo::Tipo::Campo, db::text::trim(r.substr(p + 1)));
@@ -366,6 +367,9 @@ struct Evaluador {
         case T::FormulaRef:
             if (!c.formula) falla("Fórmula {@" + n.op + "} fuera de un reporte");
             return c.formula(n.op);
+        case T::SumaRef:
+            if (!c.suma) falla("Suma {#" + n.op + "} fuera de un reporte");
+            return c.suma(n.op);
         case T::Unario: {
             Value v = eval(*n.hijos[0]);
             if (n.op == "not") return Value(!EsVerdadero(v));

@@ -4,6 +4,7 @@
 //
 //   {Alias.Field}   a field of a report table        {?NAME}   a parameter field
 //   {@Name}         a formula field                  'text' or "text" (a doubled quote is one)
+//   {#Name}         the running value of the sum item named Name
 //   12, 3.5         numbers                          True, False
 //   CDATE('dd/mm/yyyy')                              IIf(condition, then, else)
 //   = <> < > <= >=   And Or Not   x IN a TO b   + - * /   & (joins as text)   ( )
@@ -49,6 +50,7 @@ struct ContextoFormula {
     std::function<db::Value(std::string_view alias, std::string_view campo)> campo;
     std::function<db::Value(std::string_view nombre)> parametro;
     std::function<db::Value(std::string_view nombre)> formula;
+    std::function<db::Value(std::string_view nombre)> suma;
 };
 
 class Formula {

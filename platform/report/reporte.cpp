@@ -215,6 +215,11 @@ public:
             --profundidad_;
             return v;
         };
+        c.suma = [this](std::string_view n) -> Value {
+            auto it = sumasPorNombre_.find(db::text::lower(n));
+            if (it == sumasPorNombre_.end()) throw ErrorReporte(errores::Formula, "La suma {#" + std::string(n) + "} no existe");
+            return acum_[it->second].suma();
+        };
         return c;
     }
 
@@ -235,6 +240,7 @@ public:
                         if (db::text::equalsNoCase(d_.grupos[i].nombre, e.ambito)) g = static_cast<int>(i);
                     acumulados_.push_back({&e, g});
                     acum_[&e];
+                    if (!e.nombre.empty()) sumasPorNombre_[db::text::lower(e.nombre)] = &e;
                 }
         };
         registra(d_.encabezadoReporte);
@@ -454,6 +460,7 @@ private:
     std::unordered_map<std::string, std::size_t> indiceParam_;
     std::vector<std::pair<const ElementoDef*, int>> acumulados_;
     std::map<const ElementoDef*, Acumulador> acum_;
+    std::unordered_map<std::string, const ElementoDef*> sumasPorNombre_;
     Documento doc_;
     double y_ = 0, limite_ = 0;
     int profundidad_ = 0;

@@ -386,3 +386,33 @@ TEST_F(ReporteDiario, AWrappedItemPrintsItsWholeTextAndItsBandGrows) {
         for (const auto& c : f) entero = entero || c.texto == largo;
     EXPECT_TRUE(entero);
 }
+
+TEST_F(ReporteDiario, AFooterReadsItsNamedSumsToBalanceAPair) {
+    prog.crearDiario({{"101", "01", "0001", "2018-03-01", "Uno", "N", 70, 0},
+                      {"421", "01", "0002", "2018-03-02", "Dos", "N", 0, 25},
+                      {"601", "01", "0003", "2018-03-03", "Tres", "N", 5, 0}});
+    const auto archivo = prog.archivo("Par.rpt");
+    std::ofstream(archivo) << R"j({
+      "tablas": [{"alias": "xCtb", "tabla": "xCtbDiario"}],
+      "bandas": {"detalle": {"alto": 4, "elementos": [{"tipo": "campo", "x": 0, "y": 0, "ancho": 12, "valor": "{xCtb.Numero}"}]},
+                 "pieReporte": {"alto": 8, "elementos": [
+                   {"tipo": "suma", "nombre": "Debe", "x": 20, "y": 0, "ancho": 20, "valor": "{xCtb.DebeMN}"},
+                   {"tipo": "suma", "nombre": "Haber", "x": 40, "y": 0, "ancho": 20, "valor": "{xCtb.HaberMN}"},
+                   {"tipo": "campo", "x": 40, "y": 4, "ancho": 20, "valor": "IIf({#Debe} > {#Haber}, {#Debe} - {#Haber}, 0)"},
+                   {"tipo": "campo", "x": 60, "y": 4, "ancho": 20, "valor": "IIf({#Debe} > {#Haber}, {#Debe}, {#Haber})"}]}}
+    })j";
+    auto r = Reporte::Abrir(archivo);
+    r->FijarUbicacion(0, prog.trabajo(), "xCtbDiario");
+    const Documento doc = r->Ejecutar();
+    ASSERT_EQ(doc.paginas.size(), 1u);
+    EXPECT_TRUE(tieneTexto(doc.paginas[0], "75.00"));
+    EXPECT_TRUE(tieneTexto(doc.paginas[0], "25.00"));
+    EXPECT_TRUE(tieneTexto(doc.paginas[0], "50.00"));
+    // A reference to a sum that no item names, or a name on another kind of item, is refused.
+    std::ofstream(archivo) << R"j({"tablas": [{"alias": "xCtb", "tabla": "xCtbDiario"}],
+      "bandas": {"pieReporte": {"alto": 4, "elementos": [{"tipo": "campo", "x": 0, "y": 0, "ancho": 20, "valor": "{#Debe}"}]}}})j";
+    EXPECT_THROW(Reporte::Abrir(archivo), report::ErrorReporte);
+    std::ofstream(archivo) << R"j({"tablas": [{"alias": "xCtb", "tabla": "xCtbDiario"}],
+      "bandas": {"pieReporte": {"alto": 4, "elementos": [{"tipo": "campo", "nombre": "X", "x": 0, "y": 0, "ancho": 20, "valor": "1"}]}}})j";
+    EXPECT_THROW(Reporte::Abrir(archivo), report::ErrorReporte);
+}
