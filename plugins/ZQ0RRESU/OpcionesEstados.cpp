@@ -1,5 +1,6 @@
 #include "OpcionesEstados.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QVBoxLayout>
 
@@ -16,6 +17,13 @@ void PonerPanelImpresion(QWidget& lugar) {
     auto* l = new QVBoxLayout(&lugar);
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(panel);
+}
+
+void OrientacionPorPapel(QWidget& dialogo) {
+    auto* papel = qobject_cast<QAbstractButton*>(report::BuscarControl(&dialogo, "chkSansSerif"));
+    const bool continuo = papel && papel->isChecked();
+    if (auto* o = qobject_cast<QAbstractButton*>(report::ExigirControl(&dialogo, "opOrientacion", continuo ? 0 : 1)))
+        o->setChecked(true);
 }
 
 std::vector<ItemNivel> ItemsNiveles(const std::string& niveles, const std::string& todos) {

@@ -14,6 +14,10 @@ namespace vorlan::plugins::estados {
 // options, "&Preliminar", "&Aceptar", "&Cancelar") into `lugar`, a placeholder of the dialog's form.
 void PonerPanelImpresion(QWidget& lugar);
 
+// Selects the orientation for the viewer: "&Vertical" when continuous paper
+// ("Imprimir en &hojas continuas") is checked, "&Horizontal" otherwise.
+void OrientacionPorPapel(QWidget& dialogo);
+
 // One item of a level list: its text and the code length it stands for (0: every level).
 struct ItemNivel {
     std::string texto;

@@ -11,15 +11,6 @@
 
 namespace vorlan::plugins {
 
-namespace {
-
-bool marcado(QWidget* form, const char* nombre, int indice = -1) {
-    auto* b = qobject_cast<QAbstractButton*>(indice < 0 ? report::BuscarControl(form, nombre) : report::BuscarControl(form, nombre, indice));
-    return b && b->isChecked();
-}
-
-} // namespace
-
 frmREstResultados::frmREstResultados(const common::ParametrosdeSesion& sesion)
     : FormularioReporte(sesion), ui_(std::make_unique<Ui::frmREstResultados>()) {
     ui_->setupUi(this);
@@ -58,10 +49,7 @@ bool frmREstResultados::PrepararReporte() {
     } flecha;
     const auto& s = Sesion();
     try {
-        // Continuous paper prints upright, sheets across.
-        const bool continuo = marcado(this, "chkSansSerif");
-        if (auto* o = qobject_cast<QAbstractButton*>(report::ExigirControl(this, "opOrientacion", continuo ? 0 : 1)))
-            o->setChecked(true);
+        estados::OrientacionPorPapel(*this);
 
         resultados::OpcionesResultados o;
         o.ano = s.tcAnoPro;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Controles.h"
 #include "FormularioReporte.h"
 #include "ZQ0VWRPT/ViewReport.h"
 #include "fixtures/empresa_contable.h"
@@ -38,12 +39,16 @@ protected:
         return shell::ParametrosPlugin(s, *c, nullptr);
     }
 
-    // The report of a dialog whose preparation succeeded, laid out; nullptr after a failure.
+    // The report of a dialog whose preparation succeeded, laid out as the preview lays it out
+    // (the run's values reset first, the dialog's controls enabled again after); nullptr after
+    // a failure.
     static std::shared_ptr<report::Documento> Documento(common::FormularioReporte& d) {
-        if (!d.PrepararReporte()) return nullptr;
+        d.VisorReporte().ResetViewReport();
+        const bool preparado = d.PrepararReporte();
         auto* v = d.VisorReporte().Ventana();
-        if (!v || !v->LoadParameters()) return nullptr;
-        return v->Documento();
+        const bool cargado = preparado && v && v->LoadParameters();
+        common::EnableControls(&d, true);
+        return cargado ? v->Documento() : nullptr;
     }
 
     // The report exported to a workbook and read back.
