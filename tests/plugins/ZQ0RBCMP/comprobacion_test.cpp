@@ -4,6 +4,7 @@
 // offered in December alone, and the command run from its row.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QRadioButton>
@@ -210,6 +211,34 @@ TEST_F(Comprobacion, TheCommandRunsFromItsRowAndKeepsTheClass69Choice) {
     EXPECT_TRUE(plugins::estados::LeerCta69());
     plugins::estados::GrabarCta69(false);
     EXPECT_EQ(TablasZ(), antes);
+    EXPECT_TRUE(guion.boxes().empty()) << guion.boxes().front().text;
+}
+
+TEST_F(Comprobacion, EveryDefinitionRendersOnSheetsAndContinuousPaper) {
+    ui::ScriptedMessages guion;
+    frmRBComprobacion d(parametros("Formato_3_17"));
+    auto* papel = qobject_cast<QAbstractButton*>(report::BuscarControl(&d, "chkSansSerif"));
+    ASSERT_NE(papel, nullptr);
+    for (const bool continuo : {false, true})
+        for (const int columnas : {0, 1})
+            for (const bool cta69 : {false, true}) {
+                SCOPED_TRACE(testing::Message() << continuo << columnas << cta69);
+                papel->setChecked(continuo);
+                d.opColumnas(columnas)->setChecked(true);
+                d.chkCta69()->setChecked(cta69);
+                auto doc = Documento(d);
+                ASSERT_TRUE(doc);
+                // Continuous paper prints upright, sheets across.
+                EXPECT_EQ(doc->anchoPagina < doc->altoPagina, continuo);
+                bool iguales = false;
+                for (const auto& f : doc->filas)
+                    for (const auto& c : f) iguales = iguales || c.texto == "SUMAS IGUALES";
+                EXPECT_TRUE(iguales);
+            }
+    // The other definitions of the statements load from both folders.
+    for (const char* carpeta : {"Report Files", "Text Files"})
+        for (const char* archivo : {"EstadodeResultados.rpt", "Ratios.rpt"})
+            EXPECT_NO_THROW(report::Reporte::Abrir(s.CarpetaInstalacion / carpeta / archivo)) << carpeta << " " << archivo;
     EXPECT_TRUE(guion.boxes().empty()) << guion.boxes().front().text;
 }
 
