@@ -207,12 +207,20 @@ public:
         c.formula = [this, fila](std::string_view n) -> Value {
             auto it = formulas_.find(db::text::lower(n));
             if (it == formulas_.end()) throw ErrorReporte(errores::Formula, "La fórmula {@" + std::string(n) + "} no existe");
+            // A formula field is worked out once per row while no sum changes: formulas that
+            // build on each other are not evaluated again for every reference.
+            if (fila != filaValores_) {
+                valoresFormula_.clear();
+                filaValores_ = fila;
+            }
+            if (auto v = valoresFormula_.find(it->second); v != valoresFormula_.end()) return v->second;
             if (++profundidad_ > 32) {
                 profundidad_ = 0;
                 throw ErrorReporte(errores::Formula, "La fórmula {@" + std::string(n) + "} se refiere a sí misma");
             }
             Value v = it->second->evaluar(contexto(fila));
             --profundidad_;
+            if (fila == filaValores_) valoresFormula_.emplace(it->second, v);
             return v;
         };
         c.suma = [this](std::string_view n) -> Value {
@@ -276,7 +284,10 @@ public:
             }
             for (std::size_t g = nivel; g < d_.grupos.size(); ++g) {
                 for (const auto& [e, grupo] : acumulados_)
-                    if (grupo == static_cast<int>(g)) acum_[e].reiniciar();
+                    if (grupo == static_cast<int>(g)) {
+                        acum_[e].reiniciar();
+                        valoresFormula_.clear();
+                    }
                 emitir(d_.grupos[g].encabezado, fila, true);
             }
             for (const auto& [e, grupo] : acumulados_) acumular(*e, fila);
@@ -297,6 +308,11 @@ public:
 private:
     void acumular(const ElementoDef& e, const std::vector<Value>* fila) {
         if (!cumple(e.condicion, fila)) return;
+        // A sum changes: a formula that reads it ({#Name}) must be worked out again.
+        struct Olvidar {
+            Ejecucion& x;
+            ~Olvidar() { x.valoresFormula_.clear(); }
+        } olvidar{*this};
         Acumulador& a = acum_[&e];
         if (e.tipo == TipoElemento::Cuenta) {
             if (!e.valor) ++a.cuenta;
@@ -464,6 +480,9 @@ private:
     Documento doc_;
     double y_ = 0, limite_ = 0;
     int profundidad_ = 0;
+    // The formula values of the row filaValores_, kept until the row or a sum changes.
+    const std::vector<Value>* filaValores_ = nullptr;
+    std::unordered_map<const Formula*, Value> valoresFormula_;
 };
 
 } // namespace

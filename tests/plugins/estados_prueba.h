@@ -4,6 +4,7 @@
 // dialog laid out and exported to a workbook, and the work tables ("Z…") left in the work
 // database.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,13 +16,20 @@
 #include "hoja_leida.h"
 #include "host/Despachador.h"
 #include "report/salida.h"
+#include "report/vinculacion.h"
 #include "shell/startup/ComandosPlugin.h"
 
 namespace vorlan::test {
 
 class EstadosPrueba : public EmpresaContable {
 protected:
+    // The user's settings the dialogs keep (continuous paper, class 69) start unchecked and are
+    // given back as they were: other suites read them too.
     void SetUp() override {
+        for (const char* clave : {"Text0", "Cta69"}) {
+            ajustes_.emplace_back(clave, report::LeerConfiguracionVisor(clave, "0"));
+            report::GrabarConfiguracionVisor(clave, "0");
+        }
         EmpresaContable::SetUp();
         if (HasFatalFailure()) return;
         namespace fs = std::filesystem;
@@ -37,6 +45,37 @@ protected:
         const app::Comando* c = app::BuscarComando(key);
         EXPECT_NE(c, nullptr) << key;
         return shell::ParametrosPlugin(s, *c, nullptr);
+    }
+
+    void TearDown() override {
+        for (const auto& [clave, valor] : ajustes_) report::GrabarConfiguracionVisor(clave, valor);
+        EmpresaContable::TearDown();
+    }
+
+    // Runs the command row `key` from the main window's dispatch with a registry holding the
+    // plug-in that `registrar` registers; its dialog, of type D, goes to `revisar` instead of
+    // being shown (which closes it). Checks that the dialog came, that the run ended as run and
+    // that no work table was left behind.
+    template <class D>
+    void CorrerDesdeFila(const char* key, void (*registrar)(common::RegistroPlugins&), const std::function<void(D&)>& revisar) {
+        common::RegistroPlugins registro;
+        registrar(registro);
+        const auto antes = TablasZ();
+        bool visto = false;
+        auto anterior = ui::modalDialogs();
+        ui::modalDialogs() = [&](QDialog& d) {
+            auto* f = dynamic_cast<D*>(&d);
+            ASSERT_NE(f, nullptr);
+            visto = true;
+            revisar(*f);
+            d.reject();
+        };
+        const app::Comando* c = app::BuscarComando(key);
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(shell::EjecutarComandoPlugin(s, *c, nullptr, {}, registro), common::ResultadoPlugin::Ejecutado);
+        ui::modalDialogs() = anterior;
+        EXPECT_TRUE(visto);
+        EXPECT_EQ(TablasZ(), antes);
     }
 
     // The report of a dialog whose preparation succeeded, laid out as the preview lays it out
@@ -83,6 +122,7 @@ protected:
     }
 
 private:
+    std::vector<std::pair<std::string, std::string>> ajustes_;
     std::map<std::string, std::vector<std::pair<std::string, db::Currency>>> diario_;
 };
 

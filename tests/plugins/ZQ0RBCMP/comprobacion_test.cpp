@@ -187,30 +187,15 @@ TEST_F(ComprobacionDiciembre, TheSwornDeclarationIsOfferedInDecember) {
 }
 
 TEST_F(Comprobacion, TheCommandRunsFromItsRowAndKeepsTheClass69Choice) {
-    common::RegistroPlugins registro;
-    plugins::registrarZQ0RBCMP(registro);
     ui::ScriptedMessages guion;
     plugins::estados::GrabarCta69(false);
-    const auto antes = TablasZ();
-    bool visto = false;
-    auto anterior = ui::modalDialogs();
-    ui::modalDialogs() = [&](QDialog& d) {
-        auto* f = dynamic_cast<frmRBComprobacion*>(&d);
-        ASSERT_NE(f, nullptr);
-        visto = true;
-        EXPECT_EQ(f->windowTitle().toStdString(), "Balance de Comprobación");
-        EXPECT_FALSE(f->chkCta69()->isChecked());
-        f->chkCta69()->setChecked(true);
-        d.reject();
-    };
-    const app::Comando* c = app::BuscarComando("Formato_3_17");
-    ASSERT_NE(c, nullptr);
-    EXPECT_EQ(shell::EjecutarComandoPlugin(s, *c, nullptr, {}, registro), common::ResultadoPlugin::Ejecutado);
-    ui::modalDialogs() = anterior;
-    EXPECT_TRUE(visto);
+    CorrerDesdeFila<frmRBComprobacion>("Formato_3_17", plugins::registrarZQ0RBCMP, [](frmRBComprobacion& f) {
+        EXPECT_EQ(f.windowTitle().toStdString(), "Balance de Comprobación");
+        EXPECT_FALSE(f.chkCta69()->isChecked());
+        f.chkCta69()->setChecked(true);
+    });
     EXPECT_TRUE(plugins::estados::LeerCta69());
     plugins::estados::GrabarCta69(false);
-    EXPECT_EQ(TablasZ(), antes);
     EXPECT_TRUE(guion.boxes().empty()) << guion.boxes().front().text;
 }
 

@@ -303,25 +303,11 @@ TEST_F(Ratios, TheDialogEditsTheIndicatorsAndPrintsThem) {
 }
 
 TEST_F(Ratios, AnEmptyBalanceTableClosesTheDialogAndTheCommandRunsFromItsRow) {
-    common::RegistroPlugins registro;
-    plugins::registrarZQ0RRATI(registro);
     ui::ScriptedMessages guion;
-    const auto antes = TablasZ();
-    bool visto = false;
-    auto anterior = ui::modalDialogs();
-    ui::modalDialogs() = [&](QDialog& d) {
-        auto* f = dynamic_cast<frmRRATIOS*>(&d);
-        ASSERT_NE(f, nullptr);
-        visto = true;
-        EXPECT_EQ(f->windowTitle().toStdString(), "Indicadores Financieros");
-        d.reject();
-    };
-    const app::Comando* c = app::BuscarComando("IndicesFinancieros");
-    ASSERT_NE(c, nullptr);
-    EXPECT_EQ(shell::EjecutarComandoPlugin(s, *c, nullptr, {}, registro), common::ResultadoPlugin::Ejecutado);
-    ui::modalDialogs() = anterior;
-    EXPECT_TRUE(visto);
-    EXPECT_EQ(TablasZ(), antes);
+    CorrerDesdeFila<frmRRATIOS>("IndicesFinancieros", plugins::registrarZQ0RRATI, [](frmRRATIOS& f) {
+        EXPECT_EQ(f.windowTitle().toStdString(), "Indicadores Financieros");
+    });
+    EXPECT_TRUE(guion.boxes().empty()) << guion.boxes().front().text;
 
     s.BaseEmpresa.execute("DELETE FROM Sa2024");
     frmRRATIOS d(parametros("IndicesFinancieros"));

@@ -182,28 +182,13 @@ TEST_F(Resultados, AnEmptyBalanceTableIsToldBeforeTheRecoveryDemand) {
 }
 
 TEST_F(Resultados, TheCommandRunsFromItsRowAndLeavesNoWorkTable) {
-    common::RegistroPlugins registro;
-    plugins::registrarZQ0RRESU(registro);
     ui::ScriptedMessages guion;
-    const auto antes = TablasZ();
-    bool visto = false;
-    auto anterior = ui::modalDialogs();
-    ui::modalDialogs() = [&](QDialog& d) {
-        auto* f = dynamic_cast<frmREstResultados*>(&d);
-        ASSERT_NE(f, nullptr);
-        visto = true;
-        EXPECT_EQ(f->Sesion().tcMesPro, "05");
-        EXPECT_TRUE(s.BaseTrabajo.hasTable(f->TablaGeneral()));
-        EXPECT_TRUE(s.BaseTrabajo.hasTable(f->TablaBalance()));
-        EXPECT_GT(s.BaseTrabajo.scalar("SELECT COUNT(*) FROM " + db::quoteName(f->TablaBalance()))->toInt(), 5);
-        d.reject();
-    };
-    const app::Comando* c = app::BuscarComando("reResultados");
-    ASSERT_NE(c, nullptr);
-    EXPECT_EQ(shell::EjecutarComandoPlugin(s, *c, nullptr, {}, registro), common::ResultadoPlugin::Ejecutado);
-    ui::modalDialogs() = anterior;
-    EXPECT_TRUE(visto);
-    EXPECT_EQ(TablasZ(), antes);
+    CorrerDesdeFila<frmREstResultados>("reResultados", plugins::registrarZQ0RRESU, [&](frmREstResultados& f) {
+        EXPECT_EQ(f.Sesion().tcMesPro, "05");
+        EXPECT_TRUE(s.BaseTrabajo.hasTable(f.TablaGeneral()));
+        EXPECT_TRUE(s.BaseTrabajo.hasTable(f.TablaBalance()));
+        EXPECT_GT(s.BaseTrabajo.scalar("SELECT COUNT(*) FROM " + db::quoteName(f.TablaBalance()))->toInt(), 5);
+    });
     EXPECT_TRUE(guion.boxes().empty()) << guion.boxes().front().text;
 }
 
