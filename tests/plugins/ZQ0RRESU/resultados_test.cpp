@@ -171,6 +171,8 @@ TEST_F(Resultados, TheDialogsReportExportsTheStatementAndDropsItsTables) {
 
 TEST_F(Resultados, AnEmptyBalanceTableIsToldBeforeTheRecoveryDemand) {
     ui::ScriptedMessages guion;
+    // No period verified yet: with the balances gone the recovery would be demanded too.
+    s.BaseEmpresa.execute("UPDATE Gr SET Nombre = '00000000000000' WHERE PrefijoCodigo = 'VR999999'");
     s.BaseEmpresa.execute("DELETE FROM Sa2024");
     frmREstResultados d(parametros("reResultados"));
     d.show();
@@ -190,6 +192,22 @@ TEST_F(Resultados, TheCommandRunsFromItsRowAndLeavesNoWorkTable) {
         EXPECT_GT(s.BaseTrabajo.scalar("SELECT COUNT(*) FROM " + db::quoteName(f.TablaBalance()))->toInt(), 5);
     });
     EXPECT_TRUE(guion.boxes().empty()) << guion.boxes().front().text;
+}
+
+} // namespace
+} // namespace vorlan::test
+
+namespace vorlan::test {
+namespace {
+
+TEST(ListaNiveles, EachItemCarriesItsLengthAlsoFromTenDigitsOn) {
+    const auto items = plugins::estados::ItemsNiveles("55", "Todos los Dígitos");
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[0].longitud, 0);
+    EXPECT_EQ(items[1].texto, " 5 Dígitos");
+    EXPECT_EQ(items[1].longitud, 5);
+    EXPECT_EQ(items[2].texto, "10 Dígitos");
+    EXPECT_EQ(items[2].longitud, 10);
 }
 
 } // namespace
