@@ -1,5 +1,6 @@
 #include "frmCnfgRatios.h"
 
+#include <QDropEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QTableWidget>
@@ -50,6 +51,12 @@ frmCnfgRatios::frmCnfgRatios(const common::ParametrosdeSesion& sesion, QWidget* 
     ui_->TDBGrid3->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ui_->TDBGrid3->installEventFilter(this);
     ui_->TDBGrid1->installEventFilter(this);
+    // Chart accounts are dragged onto the account list.
+    ui_->TDBGrid3->setDragEnabled(true);
+    ui_->TDBGrid3->setDragDropMode(QAbstractItemView::DragOnly);
+    ui_->TDBGrid2->setAcceptDrops(true);
+    ui_->TDBGrid2->viewport()->setAcceptDrops(true);
+    ui_->TDBGrid2->viewport()->installEventFilter(this);
     connect(ui_->cmdProbar, &QPushButton::clicked, this, [this] { cmdProbar_Click(); });
     connect(ui_->cmdStandard_0, &QPushButton::clicked, this, [this] { cmdStandard_Click(0); });
     connect(ui_->cmdStandard_1, &QPushButton::clicked, this, [this] { cmdStandard_Click(1); });
@@ -293,18 +300,30 @@ void frmCnfgRatios::reject() {
 }
 
 void frmCnfgRatios::cmdAdd1_Click() {
-    const int fila = ui_->TDBGrid3->currentRow();
-    if (sCodigo_Variable.empty() || fila < 0 || fila >= static_cast<int>(plan_.size())) return;
-    const auto& [cuenta, nombre] = plan_[static_cast<std::size_t>(fila)];
-    ratios::CuentaVariable c;
-    c.cuenta = cuenta;
-    c.nombre = QString::fromStdString(nombre).left(30).toStdString();
-    c.partida = 2;
-    c.orden = ++iRegistro;
-    cuentas_.push_back(c);
+    SoltarEnCuentas(-1, false);
+    ui_->TDBGrid3->setFocus();
+}
+
+void frmCnfgRatios::SoltarEnCuentas(int fila, bool celda) {
+    const int origen = ui_->TDBGrid3->currentRow();
+    if (sCodigo_Variable.empty() || origen < 0 || origen >= static_cast<int>(plan_.size())) return;
+    const auto& [cuenta, nombre] = plan_[static_cast<std::size_t>(origen)];
+    // Names are kept to the first 30 characters, as the list stores them.
+    const std::string corto = QString::fromStdString(nombre).left(30).toStdString();
+    if (celda && !cuentas_.empty() && fila >= 0 && fila < static_cast<int>(cuentas_.size())) {
+        auto& c = cuentas_[static_cast<std::size_t>(fila)];
+        c.cuenta = cuenta;
+        c.nombre = corto;
+    } else {
+        ratios::CuentaVariable c;
+        c.cuenta = cuenta;
+        c.nombre = corto;
+        c.partida = 2;
+        c.orden = ++iRegistro;
+        cuentas_.push_back(c);
+    }
     IsEditTDBGRID = true;
     llenarCuentas();
-    ui_->TDBGrid3->setFocus();
 }
 
 void frmCnfgRatios::cmdDel1_Click() {
@@ -361,6 +380,24 @@ void frmCnfgRatios::TeclearEnPlan(const std::string& texto) {
 }
 
 bool frmCnfgRatios::eventFilter(QObject* o, QEvent* e) {
+    if (o == ui_->TDBGrid2->viewport()) {
+        if (e->type() == QEvent::DragEnter || e->type() == QEvent::DragMove) {
+            auto* d = static_cast<QDragMoveEvent*>(e);
+            if (d->source() != ui_->TDBGrid3) return false;
+            // The row under the pointer becomes current: the drop goes there.
+            const int fila = ui_->TDBGrid2->rowAt(d->position().toPoint().y());
+            if (fila >= 0) ui_->TDBGrid2->setCurrentCell(fila, 0);
+            d->acceptProposedAction();
+            return true;
+        }
+        if (e->type() == QEvent::Drop) {
+            auto* d = static_cast<QDropEvent*>(e);
+            if (d->source() != ui_->TDBGrid3) return false;
+            SoltarEnCuentas(ui_->TDBGrid2->rowAt(d->position().toPoint().y()), ui_->TDBGrid3->currentColumn() == 0);
+            d->acceptProposedAction();
+            return true;
+        }
+    }
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         if (o == ui_->TDBGrid3 && !k->text().isEmpty() && k->text()[0].isPrint()) {

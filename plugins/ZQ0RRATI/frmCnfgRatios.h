@@ -45,6 +45,10 @@ public:
     // Appends the chart's current account to the work list; removes the list's current row.
     void cmdAdd1_Click();
     void cmdDel1_Click();
+    // A chart account dropped on the account list at row `fila`: a drag started on the account
+    // cell (`celda`) replaces the account of that row, keeping its Partida and Orden; a drag of
+    // the row, or any drop on an empty list, appends it as "<<" does.
+    void SoltarEnCuentas(int fila, bool celda);
     // Makes the variable of row `fila` of the variables grid current, writing back the work list
     // of the previous one first. False when that write-back failed (the list stays).
     bool SeleccionarVariable(int fila);

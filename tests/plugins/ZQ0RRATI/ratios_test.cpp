@@ -247,6 +247,36 @@ TEST_F(Ratios, TheChartSearchTakesTheTypedTextLiterally) {
     EXPECT_TRUE(g->item(g->currentRow(), 1)->text().startsWith("CAJ", Qt::CaseInsensitive)) << g->item(g->currentRow(), 1)->text().toStdString();
 }
 
+TEST_F(Ratios, ADropReplacesTheAccountUnderThePointerOrAppendsOne) {
+    variable("00001", "A", {{"1011", 0}});
+    ui::ScriptedMessages guion;
+    frmCnfgRatios e(parametros("IndicesFinancieros"), nullptr);
+    e.show();
+    ASSERT_EQ(e.CodigoVariable(), "00001");
+    ASSERT_EQ(e.ListaCuentas().size(), 1u);
+    e.TDBGrid3()->setCurrentCell(3, 0);
+    const std::string cuenta = e.TDBGrid3()->item(3, 0)->text().remove('.').toStdString();
+    // A cell drag on a list with rows replaces the row's account, keeping its Partida and Orden.
+    e.SoltarEnCuentas(0, true);
+    ASSERT_EQ(e.ListaCuentas().size(), 1u);
+    EXPECT_EQ(e.ListaCuentas()[0].cuenta, cuenta);
+    EXPECT_EQ(e.ListaCuentas()[0].partida, 0);
+    EXPECT_TRUE(e.IsEditTDBGRID);
+    // A row drag appends.
+    e.SoltarEnCuentas(0, false);
+    ASSERT_EQ(e.ListaCuentas().size(), 2u);
+    EXPECT_EQ(e.ListaCuentas()[1].partida, 2);
+    // Any drop on an empty list appends.
+    e.TDBGrid2()->setCurrentCell(0, 0);
+    e.cmdDel1_Click();
+    e.TDBGrid2()->setCurrentCell(0, 0);
+    e.cmdDel1_Click();
+    ASSERT_TRUE(e.ListaCuentas().empty());
+    e.SoltarEnCuentas(0, true);
+    EXPECT_EQ(e.ListaCuentas().size(), 1u);
+    EXPECT_TRUE(guion.boxes().empty());
+}
+
 TEST_F(Ratios, TheDialogEditsTheIndicatorsAndPrintsThem) {
     variable("00001", "VENTAS", {{"70121", 2}});
     ui::ScriptedMessages guion;
