@@ -407,6 +407,21 @@ void juntaCampos(const Formula::Nodo& n, std::vector<std::pair<std::string, std:
     for (const auto& h : n.hijos) juntaCampos(*h, out);
 }
 
+void juntaIgualdades(const Formula::Nodo& n, std::vector<Formula::Igualdad>& out) {
+    using T = Formula::Nodo::Tipo;
+    if (n.tipo != T::Binario) return;
+    if (n.op == "and") {
+        for (const auto& h : n.hijos) juntaIgualdades(*h, out);
+        return;
+    }
+    if (n.op != "=" || n.hijos.size() != 2) return;
+    const Formula::Nodo* campo = n.hijos[0].get();
+    const Formula::Nodo* literal = n.hijos[1].get();
+    if (campo->tipo != T::Campo) std::swap(campo, literal);
+    if (campo->tipo == T::Campo && literal->tipo == T::Literal && literal->valor.kind() == K::Text)
+        out.push_back({campo->alias, campo->op, literal->valor.toText()});
+}
+
 } // namespace
 
 Formula::Formula(std::string_view texto) : texto_(texto) { raiz_ = Analizador(texto).todo(); }
@@ -427,6 +442,12 @@ Value Formula::evaluar(const ContextoFormula& c) const {
 std::vector<std::pair<std::string, std::string>> Formula::campos() const {
     std::vector<std::pair<std::string, std::string>> out;
     if (raiz_) juntaCampos(*raiz_, out);
+    return out;
+}
+
+std::vector<Formula::Igualdad> Formula::igualdadesDeTexto() const {
+    std::vector<Igualdad> out;
+    if (raiz_) juntaIgualdades(*raiz_, out);
     return out;
 }
 

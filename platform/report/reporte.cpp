@@ -573,8 +573,26 @@ Documento Reporte::Ejecutar() const {
         columnaOrden.push_back(it->second);
     }
 
+    // The selection's comparisons of a text field with a text are asked of the database too, so
+    // that the rows they leave out are never read; text compares there as in the formula
+    // (without regard to case or trailing blanks). The whole selection still decides below.
+    std::string donde;
+    std::vector<Value> valoresDonde;
+    if (seleccion_)
+        for (const auto& ig : seleccion_->igualdadesDeTexto())
+            for (std::size_t i = 0; i < tablas_.size(); ++i) {
+                if (!db::text::equalsNoCase(def_.tablas[i].alias, ig.alias)) continue;
+                const auto* f = defs[i].field(ig.campo);
+                if (!f || f->type != db::FieldType::Text || !db::isValidName(f->name)) break;
+                valoresDonde.push_back(Value(ig.texto));
+                donde += (donde.empty() ? " WHERE " : " AND ") + ("t" + std::to_string(i)) + "." + db::quoteName(f->name) + " = ?" +
+                         std::to_string(valoresDonde.size()) + " COLLATE JET";
+                break;
+            }
+
     try {
-        auto st = base.prepare("SELECT " + columnas + " FROM " + desde);
+        auto st = base.prepare("SELECT " + columnas + " FROM " + desde + donde);
+        st.bindAll(valoresDonde);
         const int n = st.columnCount();
         while (st.step()) {
             std::vector<Value> fila;
