@@ -102,16 +102,20 @@ bool FormularioReporte::Form_Activate() {
         bool& b;
         ~Fin() { b = false; }
     } fin{verificando_};
+    const auto vacios = [this] {
+        ui::showMessage("Archivo de Saldos vacio.", "Error", ui::Icon::Critical);
+        reject();
+        return false;
+    };
     try {
+        if (saldosVacios && SaldosVaciosPrimero()) return vacios();
         const int periodo = std::atoi(sesion_.tcMesPro.c_str());
         const int fuera = revisarSaldos ? gestor_->IsOkVerificandoSaldosAnual(*sesion_.tdbEmpresa, periodo, sesion_.tcAnoPro) : 0;
         const std::int64_t tipoPlan =
             gestor_->DAOExecuteReturn(*sesion_.tdbEmpresa, "SELECT Tipo_Plan FROM xCtbEmp", db::Value(std::int64_t{0})).toInt();
         if (fuera <= 0 || tipoPlan != 0) {
             if (!saldosVacios) return true;
-            ui::showMessage("Archivo de Saldos vacio.", "Error", ui::Icon::Critical);
-            reject();
-            return false;
+            return vacios();
         }
         ui::showMessage("El sistema requiere se haga una Recuperación de Saldos, previo al Reporte. Periodo " +
                             clsCadenas::NombreMes(fuera - 1) + ".\nOpción Recuperación de Saldos del Menú de Utilitarios.",

@@ -80,6 +80,9 @@ protected:
     // national balance table closes the dialog on activation with "Archivo de Saldos vacio."
     // (after the recovery demand, which comes first).
     virtual bool ExigeSaldos() const { return false; }
+    // Whether an empty balance table is told before the recovery demand, which then is not
+    // made; by default it comes after it.
+    virtual bool SaldosVaciosPrimero() const { return false; }
 
 private:
     void Descargar();

@@ -70,7 +70,7 @@ struct Lectura {
     ElementoDef elemento(const QJsonValue& v, const std::string& donde) const {
         QJsonObject o = objeto(v, donde);
         soloClaves(o, {"tipo", "x", "y", "ancho", "alto", "texto", "valor", "categoria", "formato", "ambito", "alinear",
-                       "negrita", "puntos", "doble", "ajustar", "condicion"}, donde);
+                       "negrita", "puntos", "doble", "ajustar", "condicion", "nombre"}, donde);
         ElementoDef e;
         static const std::map<std::string, TipoElemento> tipos = {
             {"texto", TipoElemento::Texto}, {"campo", TipoElemento::Campo}, {"linea", TipoElemento::Linea},
@@ -89,6 +89,8 @@ struct Lectura {
         e.categoria = formulaOpcional(o, "categoria", donde);
         e.formato = texto(o, "formato", donde);
         e.ambito = texto(o, "ambito", donde);
+        e.nombre = texto(o, "nombre", donde);
+        if (!e.nombre.empty() && e.tipo != TipoElemento::Suma) falla(donde + ": \"nombre\" solo vale para sumas");
         std::string al = texto(o, "alinear", donde);
         if (al == "derecha") e.alinear = Alineacion::Derecha;
         else if (al == "centro") e.alinear = Alineacion::Centro;
@@ -126,11 +128,20 @@ struct Lectura {
 
 // Every reference of a formula names a table alias, a parameter or a formula of the definition.
 void verificaReferencias(const Definicion& d, const Lectura& l) {
-    std::set<std::string> alias, params, formulas, grupos;
+    std::set<std::string> alias, params, formulas, grupos, sumas;
     for (const auto& t : d.tablas) alias.insert(db::text::lower(t.alias));
     for (const auto& p : d.parametros) params.insert(db::text::lower(p.nombre));
     for (const auto& f : d.formulas) formulas.insert(db::text::lower(f.first));
     for (const auto& g : d.grupos) grupos.insert(db::text::lower(g.nombre));
+    auto nombraSumas = [&](const BandaDef& b) {
+        for (const auto& e : b.elementos)
+            if (!e.nombre.empty() && !sumas.insert(db::text::lower(e.nombre)).second) l.falla("la suma {#" + e.nombre + "} está repetida");
+    };
+    for (const auto* b : {&d.encabezadoReporte, &d.encabezadoPagina, &d.detalle, &d.piePagina, &d.pieReporte}) nombraSumas(*b);
+    for (const auto& g : d.grupos) {
+        nombraSumas(g.encabezado);
+        nombraSumas(g.pie);
+    }
     ContextoFormula c;   // only the names are checked here, by a dry walk of the references
     auto revisa = [&](const std::shared_ptr<Formula>& f, const std::string& donde) {
         if (!f) return;
@@ -145,6 +156,10 @@ void verificaReferencias(const Definicion& d, const Lectura& l) {
         };
         seco.formula = [&](std::string_view n) -> Value {
             if (!formulas.count(db::text::lower(n))) l.falla(donde + ": la fórmula {@" + std::string(n) + "} no está en \"formulas\"");
+            return Value(0);
+        };
+        seco.suma = [&](std::string_view n) -> Value {
+            if (!sumas.count(db::text::lower(n))) l.falla(donde + ": la suma {#" + std::string(n) + "} no tiene un elemento con ese \"nombre\"");
             return Value(0);
         };
         try {

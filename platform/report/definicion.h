@@ -46,6 +46,7 @@ struct ElementoDef {
     std::shared_ptr<Formula> categoria;         // Grafico: the label of a bar
     std::string formato;                        // "###,###,##0.00", "DD/MM/YYYY"
     std::string ambito;                         // Suma, Cuenta, Grafico: a group's name, or "" for the whole report
+    std::string nombre;                         // Suma: the name by which formulas read its running value ({#nombre})
     Alineacion alinear = Alineacion::Izquierda;
     bool negrita = false;
     double puntos = 0;                          // 0: the report's size

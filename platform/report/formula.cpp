@@ -17,7 +17,7 @@ using db::Value;
 using K = Value::Kind;
 
 struct Formula::Nodo {
-    enum class Tipo { Literal, Campo, Parametro, FormulaRef, Unario, Binario, Rango, IIf };
+    enum class Tipo { Literal, Campo, Parametro, FormulaRef, SumaRef, Unario, Binario, Rango, IIf };
     Tipo tipo = Tipo::Literal;
     std::string op;                 // operator, or the field/parameter/formula name
     std::string alias;              // for Campo
@@ -229,6 +229,7 @@ private:
             std::string r = db::text::trim(t.texto);
             if (!r.empty() && r[0] == '?') return nodo(Formula::Nodo::Tipo::Parametro, db::text::trim(r.substr(1)));
             if (!r.empty() && r[0] == '@') return nodo(Formula::Nodo::Tipo::FormulaRef, db::text::trim(r.substr(1)));
+            if (!r.empty() && r[0] == '#') return nodo(Formula::Nodo::Tipo::SumaRef, db::text::trim(r.substr(1)));
             auto p = r.rfind('.');
             if (p == std::string::npos || p == 0 || p + 1 == r.size()) l_.error("referencia no válida {" + r + "}");
             auto n = nodo(Formula::Nodo::Tipo::Campo, db::text::trim(r.substr(p + 1)));
@@ -366,6 +367,9 @@ struct Evaluador {
         case T::FormulaRef:
             if (!c.formula) falla("Fórmula {@" + n.op + "} fuera de un reporte");
             return c.formula(n.op);
+        case T::SumaRef:
+            if (!c.suma) falla("Suma {#" + n.op + "} fuera de un reporte");
+            return c.suma(n.op);
         case T::Unario: {
             Value v = eval(*n.hijos[0]);
             if (n.op == "not") return Value(!EsVerdadero(v));
@@ -403,6 +407,21 @@ void juntaCampos(const Formula::Nodo& n, std::vector<std::pair<std::string, std:
     for (const auto& h : n.hijos) juntaCampos(*h, out);
 }
 
+void juntaIgualdades(const Formula::Nodo& n, std::vector<Formula::Igualdad>& out) {
+    using T = Formula::Nodo::Tipo;
+    if (n.tipo != T::Binario) return;
+    if (n.op == "and") {
+        for (const auto& h : n.hijos) juntaIgualdades(*h, out);
+        return;
+    }
+    if (n.op != "=" || n.hijos.size() != 2) return;
+    const Formula::Nodo* campo = n.hijos[0].get();
+    const Formula::Nodo* literal = n.hijos[1].get();
+    if (campo->tipo != T::Campo) std::swap(campo, literal);
+    if (campo->tipo == T::Campo && literal->tipo == T::Literal && literal->valor.kind() == K::Text)
+        out.push_back({campo->alias, campo->op, literal->valor.toText()});
+}
+
 } // namespace
 
 Formula::Formula(std::string_view texto) : texto_(texto) { raiz_ = Analizador(texto).todo(); }
@@ -423,6 +442,12 @@ Value Formula::evaluar(const ContextoFormula& c) const {
 std::vector<std::pair<std::string, std::string>> Formula::campos() const {
     std::vector<std::pair<std::string, std::string>> out;
     if (raiz_) juntaCampos(*raiz_, out);
+    return out;
+}
+
+std::vector<Formula::Igualdad> Formula::igualdadesDeTexto() const {
+    std::vector<Igualdad> out;
+    if (raiz_) juntaIgualdades(*raiz_, out);
     return out;
 }
 

@@ -4,6 +4,7 @@
 //
 //   {Alias.Field}   a field of a report table        {?NAME}   a parameter field
 //   {@Name}         a formula field                  'text' or "text" (a doubled quote is one)
+//   {#Name}         the running value of the sum item named Name
 //   12, 3.5         numbers                          True, False
 //   CDATE('dd/mm/yyyy')                              IIf(condition, then, else)
 //   = <> < > <= >=   And Or Not   x IN a TO b   + - * /   & (joins as text)   ( )
@@ -49,6 +50,7 @@ struct ContextoFormula {
     std::function<db::Value(std::string_view alias, std::string_view campo)> campo;
     std::function<db::Value(std::string_view nombre)> parametro;
     std::function<db::Value(std::string_view nombre)> formula;
+    std::function<db::Value(std::string_view nombre)> suma;
 };
 
 class Formula {
@@ -69,6 +71,13 @@ public:
     db::Value evaluar(const ContextoFormula& c) const;
     // The {Alias.Field} references, in order of appearance (alias, field).
     std::vector<std::pair<std::string, std::string>> campos() const;
+    // The comparisons {Alias.Field} = 'text' that the whole formula requires (the terms joined by
+    // And at its top), as alias, field and text: a reader may leave out beforehand the rows
+    // that fail them.
+    struct Igualdad {
+        std::string alias, campo, texto;
+    };
+    std::vector<Igualdad> igualdadesDeTexto() const;
 
 private:
     std::string texto_;

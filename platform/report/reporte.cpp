@@ -207,13 +207,26 @@ public:
         c.formula = [this, fila](std::string_view n) -> Value {
             auto it = formulas_.find(db::text::lower(n));
             if (it == formulas_.end()) throw ErrorReporte(errores::Formula, "La fórmula {@" + std::string(n) + "} no existe");
+            // A formula field is worked out once per row while no sum changes: formulas that
+            // build on each other are not evaluated again for every reference.
+            if (fila != filaValores_) {
+                valoresFormula_.clear();
+                filaValores_ = fila;
+            }
+            if (auto v = valoresFormula_.find(it->second); v != valoresFormula_.end()) return v->second;
             if (++profundidad_ > 32) {
                 profundidad_ = 0;
                 throw ErrorReporte(errores::Formula, "La fórmula {@" + std::string(n) + "} se refiere a sí misma");
             }
             Value v = it->second->evaluar(contexto(fila));
             --profundidad_;
+            if (fila == filaValores_) valoresFormula_.emplace(it->second, v);
             return v;
+        };
+        c.suma = [this](std::string_view n) -> Value {
+            auto it = sumasPorNombre_.find(db::text::lower(n));
+            if (it == sumasPorNombre_.end()) throw ErrorReporte(errores::Formula, "La suma {#" + std::string(n) + "} no existe");
+            return acum_[it->second].suma();
         };
         return c;
     }
@@ -235,6 +248,7 @@ public:
                         if (db::text::equalsNoCase(d_.grupos[i].nombre, e.ambito)) g = static_cast<int>(i);
                     acumulados_.push_back({&e, g});
                     acum_[&e];
+                    if (!e.nombre.empty()) sumasPorNombre_[db::text::lower(e.nombre)] = &e;
                 }
         };
         registra(d_.encabezadoReporte);
@@ -270,7 +284,10 @@ public:
             }
             for (std::size_t g = nivel; g < d_.grupos.size(); ++g) {
                 for (const auto& [e, grupo] : acumulados_)
-                    if (grupo == static_cast<int>(g)) acum_[e].reiniciar();
+                    if (grupo == static_cast<int>(g)) {
+                        acum_[e].reiniciar();
+                        valoresFormula_.clear();
+                    }
                 emitir(d_.grupos[g].encabezado, fila, true);
             }
             for (const auto& [e, grupo] : acumulados_) acumular(*e, fila);
@@ -291,6 +308,11 @@ public:
 private:
     void acumular(const ElementoDef& e, const std::vector<Value>* fila) {
         if (!cumple(e.condicion, fila)) return;
+        // A sum changes: a formula that reads it ({#Name}) must be worked out again.
+        struct Olvidar {
+            Ejecucion& x;
+            ~Olvidar() { x.valoresFormula_.clear(); }
+        } olvidar{*this};
         Acumulador& a = acum_[&e];
         if (e.tipo == TipoElemento::Cuenta) {
             if (!e.valor) ++a.cuenta;
@@ -454,9 +476,13 @@ private:
     std::unordered_map<std::string, std::size_t> indiceParam_;
     std::vector<std::pair<const ElementoDef*, int>> acumulados_;
     std::map<const ElementoDef*, Acumulador> acum_;
+    std::unordered_map<std::string, const ElementoDef*> sumasPorNombre_;
     Documento doc_;
     double y_ = 0, limite_ = 0;
     int profundidad_ = 0;
+    // The formula values of the row filaValores_, kept until the row or a sum changes.
+    const std::vector<Value>* filaValores_ = nullptr;
+    std::unordered_map<const Formula*, Value> valoresFormula_;
 };
 
 } // namespace
@@ -547,8 +573,26 @@ Documento Reporte::Ejecutar() const {
         columnaOrden.push_back(it->second);
     }
 
+    // The selection's comparisons of a text field with a text are asked of the database too, so
+    // that the rows they leave out are never read; text compares there as in the formula
+    // (without regard to case or trailing blanks). The whole selection still decides below.
+    std::string donde;
+    std::vector<Value> valoresDonde;
+    if (seleccion_)
+        for (const auto& ig : seleccion_->igualdadesDeTexto())
+            for (std::size_t i = 0; i < tablas_.size(); ++i) {
+                if (!db::text::equalsNoCase(def_.tablas[i].alias, ig.alias)) continue;
+                const auto* f = defs[i].field(ig.campo);
+                if (!f || f->type != db::FieldType::Text || !db::isValidName(f->name)) break;
+                valoresDonde.push_back(Value(ig.texto));
+                donde += (donde.empty() ? " WHERE " : " AND ") + ("t" + std::to_string(i)) + "." + db::quoteName(f->name) + " = ?" +
+                         std::to_string(valoresDonde.size()) + " COLLATE JET";
+                break;
+            }
+
     try {
-        auto st = base.prepare("SELECT " + columnas + " FROM " + desde);
+        auto st = base.prepare("SELECT " + columnas + " FROM " + desde + donde);
+        st.bindAll(valoresDonde);
         const int n = st.columnCount();
         while (st.step()) {
             std::vector<Value> fila;

@@ -386,3 +386,66 @@ TEST_F(ReporteDiario, AWrappedItemPrintsItsWholeTextAndItsBandGrows) {
         for (const auto& c : f) entero = entero || c.texto == largo;
     EXPECT_TRUE(entero);
 }
+
+TEST_F(ReporteDiario, AFooterReadsItsNamedSumsToBalanceAPair) {
+    prog.crearDiario({{"101", "01", "0001", "2018-03-01", "Uno", "N", 70, 0},
+                      {"421", "01", "0002", "2018-03-02", "Dos", "N", 0, 25},
+                      {"601", "01", "0003", "2018-03-03", "Tres", "N", 5, 0}});
+    const auto archivo = prog.archivo("Par.rpt");
+    std::ofstream(archivo) << R"j({
+      "tablas": [{"alias": "xCtb", "tabla": "xCtbDiario"}],
+      "bandas": {"detalle": {"alto": 4, "elementos": [{"tipo": "campo", "x": 0, "y": 0, "ancho": 12, "valor": "{xCtb.Numero}"}]},
+                 "pieReporte": {"alto": 8, "elementos": [
+                   {"tipo": "suma", "nombre": "Debe", "x": 20, "y": 0, "ancho": 20, "valor": "{xCtb.DebeMN}"},
+                   {"tipo": "suma", "nombre": "Haber", "x": 40, "y": 0, "ancho": 20, "valor": "{xCtb.HaberMN}"},
+                   {"tipo": "campo", "x": 40, "y": 4, "ancho": 20, "valor": "IIf({#Debe} > {#Haber}, {#Debe} - {#Haber}, 0)"},
+                   {"tipo": "campo", "x": 60, "y": 4, "ancho": 20, "valor": "IIf({#Debe} > {#Haber}, {#Debe}, {#Haber})"}]}}
+    })j";
+    auto r = Reporte::Abrir(archivo);
+    r->FijarUbicacion(0, prog.trabajo(), "xCtbDiario");
+    const Documento doc = r->Ejecutar();
+    ASSERT_EQ(doc.paginas.size(), 1u);
+    EXPECT_TRUE(tieneTexto(doc.paginas[0], "75.00"));
+    EXPECT_TRUE(tieneTexto(doc.paginas[0], "25.00"));
+    EXPECT_TRUE(tieneTexto(doc.paginas[0], "50.00"));
+    // A reference to a sum that no item names, or a name on another kind of item, is refused.
+    std::ofstream(archivo) << R"j({"tablas": [{"alias": "xCtb", "tabla": "xCtbDiario"}],
+      "bandas": {"pieReporte": {"alto": 4, "elementos": [{"tipo": "campo", "x": 0, "y": 0, "ancho": 20, "valor": "{#Debe}"}]}}})j";
+    EXPECT_THROW(Reporte::Abrir(archivo), report::ErrorReporte);
+    std::ofstream(archivo) << R"j({"tablas": [{"alias": "xCtb", "tabla": "xCtbDiario"}],
+      "bandas": {"pieReporte": {"alto": 4, "elementos": [{"tipo": "campo", "nombre": "X", "x": 0, "y": 0, "ancho": 20, "valor": "1"}]}}})j";
+    EXPECT_THROW(Reporte::Abrir(archivo), report::ErrorReporte);
+}
+
+TEST_F(ReporteDiario, TheSelectionKeepsTheSameRowsWhenItsTextComparisonsAreAskedOfTheDatabase) {
+    prog.crearDiario({{"101", "01", "0001", "2018-03-01", "Uno", "N", 10, 0},
+                      {"421", "02", "0002", "2018-03-02", "Dos", "N", 0, 20},
+                      {"601", "01", "0003", "2018-03-03", "Tres", "E", 30, 0},
+                      {"701", "03", "0004", "2018-03-04", "Cuatro", "n", 0, 40}});
+    const auto archivo = prog.archivo("Seleccion.rpt");
+    std::ofstream(archivo) << R"j({"tablas": [{"alias": "xCtb", "tabla": "xCtbDiario"}],
+      "orden": ["xCtb.Numero"],
+      "bandas": {"detalle": {"alto": 4, "elementos": [{"tipo": "campo", "x": 0, "y": 0, "ancho": 12, "valor": "{xCtb.Numero}"}]}}})j";
+    struct Caso {
+        const char* seleccion;
+        std::vector<std::string> numeros;
+    };
+    const Caso casos[] = {
+        {"{xCtb.Tipo} = '01'", {"0001", "0003"}},
+        {"{xCtb.Tipo} = '01' And {xCtb.Moneda} = 'n'", {"0001"}},             // case blind, as the formula
+        {"'N' = {xCtb.Moneda} And ({xCtb.DebeMN} > 0 Or {xCtb.Tipo} = '03')", {"0001", "0004"}},
+        {"{xCtb.Tipo} = '01' Or {xCtb.Tipo} = '02'", {"0001", "0002", "0003"}},   // an Or is left to the formula
+        {"{xCtb.Moneda} = 'N '", {"0001", "0002", "0004"}},                   // trailing blanks do not count
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.seleccion);
+        auto r = Reporte::Abrir(archivo);
+        r->FijarUbicacion(0, prog.trabajo(), "xCtbDiario");
+        r->FormulaSeleccion(c.seleccion);
+        const Documento doc = r->Ejecutar();
+        std::vector<std::string> numeros;
+        for (const auto& f : doc.filas)
+            for (const auto& celda : f) numeros.push_back(celda.texto);
+        EXPECT_EQ(numeros, c.numeros);
+    }
+}

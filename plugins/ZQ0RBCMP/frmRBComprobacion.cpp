@@ -1,0 +1,104 @@
+#include "frmRBComprobacion.h"
+
+#include <QKeyEvent>
+#include <QString>
+
+#include "NombresTablas.h"
+#include "OpcionesEstados.h"
+#include "report/vinculacion.h"
+#include "ui_frmRBComprobacion.h"
+
+namespace vorlan::plugins {
+
+frmRBComprobacion::frmRBComprobacion(const common::ParametrosdeSesion& sesion)
+    : FormularioReporte(sesion), ui_(std::make_unique<Ui::frmRBComprobacion>()) {
+    ui_->setupUi(this);
+    estados::PonerPanelImpresion(*ui_->lugarImpresion);
+    Cargar(0);
+    // The report reads the company-year database's own tables.
+    VisorReporte().sFilePrefix("D");
+    VisorReporte().sSort("Sa.Cuenta");
+    estados::LlenarNiveles(*ui_->cmbNiveles, Sesion().tcNiveles, " Todos los Dígitos");
+    ui_->opMoneda_0->setChecked(true);
+    ui_->chkCta69->setChecked(estados::LeerCta69());
+    // The sworn declaration is offered in December alone.
+    ui_->opColumnas_2->setVisible(std::atoi(Sesion().tcMesPro.c_str()) == 13);
+    for (QWidget* w : {ui_->opColumnas_0, ui_->opColumnas_1, ui_->opColumnas_2, ui_->opMes_0, ui_->opMes_1})
+        w->installEventFilter(this);
+}
+
+frmRBComprobacion::~frmRBComprobacion() = default;
+
+QRadioButton* frmRBComprobacion::opColumnas(int i) const {
+    return i == 0 ? ui_->opColumnas_0 : i == 1 ? ui_->opColumnas_1 : ui_->opColumnas_2;
+}
+QRadioButton* frmRBComprobacion::opMes(int i) const { return i == 0 ? ui_->opMes_0 : ui_->opMes_1; }
+QRadioButton* frmRBComprobacion::opMoneda(int i) const { return i == 0 ? ui_->opMoneda_0 : ui_->opMoneda_1; }
+QComboBox* frmRBComprobacion::cmbNiveles() const { return ui_->cmbNiveles; }
+QCheckBox* frmRBComprobacion::chkCta69() const { return ui_->chkCta69; }
+
+bool frmRBComprobacion::eventFilter(QObject* o, QEvent* e) {
+    // Enter on a layout or period option moves on as Tab does.
+    if (e->type() == QEvent::KeyPress) {
+        const int k = static_cast<QKeyEvent*>(e)->key();
+        if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+            focusNextChild();
+            return true;
+        }
+    }
+    return FormularioReporte::eventFilter(o, e);
+}
+
+void frmRBComprobacion::done(int r) {
+    if (!grabado_) {
+        grabado_ = true;
+        estados::GrabarCta69(ui_->chkCta69->isChecked());
+    }
+    FormularioReporte::done(r);
+}
+
+bool frmRBComprobacion::PrepararReporte() {
+    const auto& s = Sesion();
+    try {
+        estados::OrientacionPorPapel(*this);
+        const bool diezColumnas = ui_->opColumnas_1->isChecked();
+        const bool declaracion = ui_->opColumnas_2->isChecked();
+        const bool cta69 = ui_->chkCta69->isChecked();
+        const bool acumulado = ui_->opMes_1->isChecked();
+        const bool extranjera = ui_->opMoneda_1->isChecked();
+        const int mes = std::atoi(s.tcMesPro.c_str());
+        auto& v = VisorReporte();
+        v.crArchivo(diezColumnas ? (cta69 ? "BalanceComprobacion69.rpt" : "BalanceComprobacion.rpt")
+                                 : (cta69 ? "FORMATO3_17A.rpt" : "FORMATO3_17.rpt"));
+        v.LoadPrint();
+        const std::string moneda = extranjera ? "M.Extranjera" : "M.Nacional";
+        v.Parameters1("MESPRO", db::Value(s.tcMesPro), 0, 0);
+        v.Parameters1("CIA", db::Value(s.tcCia), 4, 1);
+        v.Parameters1("MESANO",
+                      db::Value(std::string(acumulado ? "A " : "DE ") +
+                                QString::fromStdString(estados::NombrePeriodo(mes - 1)).toUpper().toStdString() + " " + s.tcAnoPro),
+                      4, 2);
+        v.Parameters1("LONGCTA", db::Value(std::int64_t{s.tiLongCta}), 0, 3);
+        v.Parameters1("FECSYS", db::Value(s.tcFechSys), 4, 4);
+        v.Parameters1("USER", db::Value(s.tpsUserName), 4, 5);
+        v.Parameters1("MONEDA", db::Value(diezColumnas ? moneda : std::string(acumulado ? "(Acumulado)" : "(Del Mes)") + " " + moneda), 4, 6);
+        const int nivel = estados::NivelElegido(*ui_->cmbNiveles);
+        // The level is a number of the list, never typed text.
+        const std::string l = std::to_string(nivel);
+        v.sWhere(nivel == 0 ? "{Sa.Tipo} = '01'"
+                            : "{Sa.Tipo} = '01' AND ({Sa.Longitud} = " + l + " OR {Sa.Tipo} = '01' AND {Pl.Analisis} And {Sa.Longitud} < " + l + ")");
+        v.Parameters1("NIVEL", db::Value(std::int64_t{nivel}), 0, 7);
+        if (diezColumnas) v.Parameters1("ACUMULADO", db::Value(acumulado), 2, 8);
+        else v.Parameters1("ACUMULADO", db::Value(std::int64_t{(acumulado ? 1 : 0) + (declaracion ? 1 : 0)}), 0, 8);
+        v.Parameters1("RUC", db::Value(s.tcRUC), 4, 9);
+        v.Files("xCtb", "xCtbBalance");
+        v.Files("Pl", common::NombreTablaAnual("Pl", s.tcAnoPro));
+        v.Files("Sa", common::NombreTablaAnual(extranjera ? "Ex" : "Sa", s.tcAnoPro));
+        return true;
+    } catch (...) {
+        report::MostrarExcepcionActual();
+        return false;
+    }
+}
+
+} // namespace vorlan::plugins

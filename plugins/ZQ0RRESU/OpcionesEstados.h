@@ -1,0 +1,41 @@
+#pragma once
+// What the statement dialogs of the results and the trial balance share: the print panel of
+// their .ui forms, the level list, the period names and the class-69 option stored in the
+// setting "Cta69" of section "ApVorlanII".
+#include <string>
+#include <vector>
+
+class QComboBox;
+class QWidget;
+
+namespace vorlan::plugins::estados {
+
+// Puts the print panel (printer, copies, orientation, page range, file and continuous-paper
+// options, "&Preliminar", "&Aceptar", "&Cancelar") into `lugar`, a placeholder of the dialog's form.
+void PonerPanelImpresion(QWidget& lugar);
+
+// Selects the orientation for the viewer: "&Vertical" when continuous paper
+// ("Imprimir en &hojas continuas") is checked, "&Horizontal" otherwise.
+void OrientacionPorPapel(QWidget& dialogo);
+
+// One item of a level list: its text and the code length it stands for (0: every level).
+struct ItemNivel {
+    std::string texto;
+    int longitud = 0;
+};
+// `todos` first, then one item per digit of `niveles` ("21112"): the running sum padded on the
+// left with blanks to two characters, then " Dígitos".
+std::vector<ItemNivel> ItemsNiveles(const std::string& niveles, const std::string& todos);
+// Fills the list with the items, each carrying its length as item data, and selects the second.
+void LlenarNiveles(QComboBox& lista, const std::string& niveles, const std::string& todos);
+// The length of the selected item: 0 for every level.
+int NivelElegido(const QComboBox& lista);
+
+// The setting "Cta69": true when checked ("1"); absent reads "0".
+bool LeerCta69();
+void GrabarCta69(bool marcado);
+
+// 0 "Apertura", 1 "Enero" ... 12 "Diciembre", 13 "Cierre"; any other index the empty text.
+std::string NombrePeriodo(int indice);
+
+} // namespace vorlan::plugins::estados

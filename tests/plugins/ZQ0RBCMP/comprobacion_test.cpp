@@ -1,0 +1,239 @@
+// The trial balance on the posted year: each layout, for the month and accumulated, exported to
+// a workbook and read back (every pair of columns balances on its last line, the sums and
+// movements equal the journal's), the values handed to the report, the sworn declaration
+// offered in December alone, and the command run from its row.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QRadioButton>
+
+#include "OpcionesEstados.h"
+#include "RBComprobacion.h"
+#include "frmRBComprobacion.h"
+#include "plugins/estados_prueba.h"
+#include "sheet/sheet.h"
+
+namespace vorlan::test {
+namespace {
+
+using plugins::frmRBComprobacion;
+
+// The rows of the exported workbook, each as its texts and amounts.
+struct FilaLeida {
+    std::vector<std::string> textos;
+    std::vector<db::Currency> importes;
+};
+
+std::vector<FilaLeida> FilasDelLibro(const std::filesystem::path& archivo) {
+    std::vector<FilaLeida> r;
+    const auto libro = sheet::LeerXlsx(archivo);
+    EXPECT_FALSE(libro.hojas.empty());
+    if (libro.hojas.empty()) return r;
+    for (const auto& f : libro.hojas[0].filas) {
+        FilaLeida l;
+        for (const auto& c : f) {
+            if (auto i = c.importe()) l.importes.push_back(*i);
+            else if (!c.texto.empty()) l.textos.push_back(c.texto);
+        }
+        r.push_back(std::move(l));
+    }
+    return r;
+}
+
+const FilaLeida* Fila(const std::vector<FilaLeida>& filas, const std::string& etiqueta) {
+    for (const auto& f : filas)
+        if (!f.textos.empty() && f.textos[0] == etiqueta) return &f;
+    return nullptr;
+}
+
+class Comprobacion : public EstadosPrueba {
+protected:
+    // The journal's debit total of the periods `desde` to `hasta` ("01".."14").
+    db::Currency DebeDiario(int desde, int hasta) {
+        db::Currency t;
+        for (int p = desde; p <= hasta; ++p) {
+            const std::string tabla = "Tr" + common::clsCadenas::PadLeft(std::to_string(p), 2, "0") + "2024";
+            if (!s.BaseEmpresa.hasTable(tabla)) continue;
+            auto v = s.BaseEmpresa.scalar("SELECT SUM(DebeMN) FROM " + db::quoteName(tabla));
+            if (v && !v->isNull()) t += db::Currency::fromRaw(v->toInt());
+        }
+        return t;
+    }
+    std::vector<FilaLeida> exportar(frmRBComprobacion& d, const std::string& nombre) {
+        auto doc = Documento(d);
+        EXPECT_TRUE(doc);
+        if (!doc) return {};
+        return FilasDelLibro(report::ExportarXlsx(*doc, tmp.path() / (nombre + ".xlsx")));
+    }
+};
+
+TEST_F(Comprobacion, EachLayoutBalancesItsPairsAndSumsTheJournal) {
+    ui::ScriptedMessages guion;
+    frmRBComprobacion d(parametros("Formato_3_17"));
+    d.show();
+    EXPECT_TRUE(d.Form_Activate());
+    EXPECT_FALSE(d.opColumnas(2)->isVisible());   // the declaration is December's
+    d.cmbNiveles()->setCurrentIndex(0);           // every level: the totals add the posting accounts
+    struct Caso {
+        int columnas;
+        bool acumulado;
+        const char* etiqueta;   // the pair that holds the journal's debits
+        int par;                // its index on the row
+        db::Currency debe;
+    };
+    const Caso casos[] = {
+        {1, true, "Sumas del Mayor", 0, DebeDiario(1, 5)},
+        {1, false, "Sumas del Mayor", 0, DebeDiario(5, 5)},
+        {0, true, "Movimientos", 1, DebeDiario(2, 5)},
+        {0, false, "Movimientos", 1, DebeDiario(5, 5)},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << "columnas " << c.columnas << " acumulado " << c.acumulado);
+        d.opColumnas(c.columnas)->setChecked(true);
+        d.opMes(c.acumulado ? 1 : 0)->setChecked(true);
+        const auto filas = exportar(d, "comprobacion" + std::to_string(&c - casos));
+        for (const auto& b : guion.boxes()) ADD_FAILURE() << b.text;
+        const FilaLeida* totales = Fila(filas, "TOTALES");
+        const FilaLeida* iguales = Fila(filas, "SUMAS IGUALES");
+        ASSERT_TRUE(totales && iguales);
+        const std::size_t pares = c.columnas == 1 ? 5 : 7;
+        ASSERT_EQ(totales->importes.size(), 2 * pares);
+        ASSERT_EQ(iguales->importes.size(), 2 * pares);
+        EXPECT_EQ(totales->importes[2 * static_cast<std::size_t>(c.par)], c.debe) << c.debe.toDouble();
+        EXPECT_FALSE(c.debe.isZero());
+        for (std::size_t i = 0; i < pares; ++i) {
+            // Both sides of the last line are equal: the larger total of the pair.
+            EXPECT_EQ(iguales->importes[2 * i], iguales->importes[2 * i + 1]) << "par " << i;
+            EXPECT_EQ(iguales->importes[2 * i], std::max(totales->importes[2 * i], totales->importes[2 * i + 1])) << "par " << i;
+        }
+    }
+    EXPECT_TRUE(guion.boxes().empty()) << guion.boxes().front().text;
+}
+
+TEST_F(Comprobacion, TheReportGetsItsDefinitionSelectionAndValuesInOrder) {
+    ui::ScriptedMessages guion;
+    frmRBComprobacion d(parametros("Formato_3_17"));
+    struct Caso {
+        int columnas;
+        bool acumulado, cta69, extranjera;
+        int nivel;   // index of the level list
+        const char* archivo;
+        const char* mesano;
+        const char* moneda;
+        db::Value acumuladoValor;
+        const char* where;
+    };
+    const Caso casos[] = {
+        {1, true, false, false, 1, "BalanceComprobacion.rpt", "A ABRIL 2024", "M.Nacional", db::Value(true),
+         "{Sa.Tipo} = '01' AND ({Sa.Longitud} = 2 OR {Sa.Tipo} = '01' AND {Pl.Analisis} And {Sa.Longitud} < 2)"},
+        {1, false, true, true, 0, "BalanceComprobacion69.rpt", "DE ABRIL 2024", "M.Extranjera", db::Value(false), "{Sa.Tipo} = '01'"},
+        {0, false, false, false, 5, "FORMATO3_17.rpt", "DE ABRIL 2024", "(Del Mes) M.Nacional", db::Value(std::int64_t{0}),
+         "{Sa.Tipo} = '01' AND ({Sa.Longitud} = 7 OR {Sa.Tipo} = '01' AND {Pl.Analisis} And {Sa.Longitud} < 7)"},
+        {0, true, true, true, 0, "FORMATO3_17A.rpt", "A ABRIL 2024", "(Acumulado) M.Extranjera", db::Value(std::int64_t{1}), "{Sa.Tipo} = '01'"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.archivo);
+        d.opColumnas(c.columnas)->setChecked(true);
+        d.opMes(c.acumulado ? 1 : 0)->setChecked(true);
+        d.chkCta69()->setChecked(c.cta69);
+        d.opMoneda(c.extranjera ? 1 : 0)->setChecked(true);
+        d.cmbNiveles()->setCurrentIndex(c.nivel);
+        ASSERT_TRUE(d.PrepararReporte());
+        const auto& r = d.VisorReporte().Estado().reporte;
+        EXPECT_EQ(r.crArchivo, c.archivo);
+        EXPECT_EQ(r.sFilePrefix, "D");
+        EXPECT_EQ(r.sWhere, c.where);
+        ASSERT_EQ(r.ListaParametros.size(), 10u);
+        EXPECT_EQ(r.ListaParametros[0].valor.toText(), "05");
+        EXPECT_EQ(r.ListaParametros[2].valor.toText(), c.mesano);
+        EXPECT_EQ(r.ListaParametros[3].valor.toInt(), 7);
+        EXPECT_EQ(r.ListaParametros[6].valor.toText(), c.moneda);
+        EXPECT_EQ(r.ListaParametros[8].valor.kind(), c.acumuladoValor.kind());
+        EXPECT_EQ(r.ListaParametros[8].valor.toText(), c.acumuladoValor.toText());
+        EXPECT_EQ(r.ListaParametros[8].tipo, c.columnas == 1 ? 2 : 0);
+        ASSERT_EQ(r.ListaArchivos.size(), 3u);
+        EXPECT_EQ(r.ListaArchivos[2].File, c.extranjera ? "Ex2024" : "Sa2024");
+        d.VisorReporte().ResetViewReport();
+    }
+    EXPECT_EQ(d.cmbNiveles()->itemText(0).toStdString(), " Todos los Dígitos");
+    EXPECT_TRUE(guion.boxes().empty()) << guion.boxes().front().text;
+}
+
+class ComprobacionDiciembre : public Comprobacion {
+protected:
+    std::string mes() const override { return "13"; }
+};
+
+TEST_F(ComprobacionDiciembre, TheSwornDeclarationIsOfferedInDecember) {
+    ui::ScriptedMessages guion;
+    frmRBComprobacion d(parametros("Formato_3_17"));
+    d.show();
+    EXPECT_TRUE(d.opColumnas(2)->isVisible());
+    d.opColumnas(2)->setChecked(true);
+    for (const bool acumulado : {false, true}) {
+        d.opMes(acumulado ? 1 : 0)->setChecked(true);
+        const auto filas = exportar(d, acumulado ? "dj2" : "dj1");
+        const auto& r = d.VisorReporte().Estado().reporte;
+        EXPECT_EQ(r.crArchivo, "FORMATO3_17.rpt");
+        EXPECT_EQ(r.ListaParametros[8].valor.toInt(), acumulado ? 2 : 1);
+        EXPECT_EQ(r.ListaParametros[2].valor.toText(), std::string(acumulado ? "A " : "DE ") + "DICIEMBRE 2024");
+        const FilaLeida* iguales = Fila(filas, "SUMAS IGUALES");
+        ASSERT_TRUE(iguales);
+        EXPECT_EQ(iguales->importes.size(), 14u);
+    }
+    EXPECT_TRUE(guion.boxes().empty()) << guion.boxes().front().text;
+}
+
+TEST_F(Comprobacion, TheCommandRunsFromItsRowAndKeepsTheClass69Choice) {
+    ui::ScriptedMessages guion;
+    plugins::estados::GrabarCta69(false);
+    CorrerDesdeFila<frmRBComprobacion>("Formato_3_17", plugins::registrarZQ0RBCMP, [](frmRBComprobacion& f) {
+        EXPECT_EQ(f.windowTitle().toStdString(), "Balance de Comprobación");
+        EXPECT_FALSE(f.chkCta69()->isChecked());
+        f.chkCta69()->setChecked(true);
+    });
+    EXPECT_TRUE(plugins::estados::LeerCta69());
+    plugins::estados::GrabarCta69(false);
+    EXPECT_TRUE(guion.boxes().empty()) << guion.boxes().front().text;
+}
+
+TEST_F(Comprobacion, EveryDefinitionRendersOnSheetsAndContinuousPaper) {
+    ui::ScriptedMessages guion;
+    frmRBComprobacion d(parametros("Formato_3_17"));
+    auto* papel = qobject_cast<QAbstractButton*>(report::BuscarControl(&d, "chkSansSerif"));
+    ASSERT_NE(papel, nullptr);
+    for (const bool continuo : {false, true})
+        for (const int columnas : {0, 1})
+            for (const bool cta69 : {false, true}) {
+                SCOPED_TRACE(testing::Message() << continuo << columnas << cta69);
+                papel->setChecked(continuo);
+                d.opColumnas(columnas)->setChecked(true);
+                d.chkCta69()->setChecked(cta69);
+                auto doc = Documento(d);
+                ASSERT_TRUE(doc);
+                // Continuous paper prints upright, sheets across.
+                EXPECT_EQ(doc->anchoPagina < doc->altoPagina, continuo);
+                bool iguales = false;
+                for (const auto& f : doc->filas)
+                    for (const auto& c : f) iguales = iguales || c.texto == "SUMAS IGUALES";
+                EXPECT_TRUE(iguales);
+            }
+    // The other definitions of the statements load from both folders.
+    for (const char* carpeta : {"Report Files", "Text Files"})
+        for (const char* archivo : {"EstadodeResultados.rpt", "Ratios.rpt"})
+            EXPECT_NO_THROW(report::Reporte::Abrir(s.CarpetaInstalacion / carpeta / archivo)) << carpeta << " " << archivo;
+    EXPECT_TRUE(guion.boxes().empty()) << guion.boxes().front().text;
+}
+
+TEST(NombrePeriodo, IndexesOutsideTheYearAreEmpty) {
+    EXPECT_EQ(plugins::estados::NombrePeriodo(0), "Apertura");
+    EXPECT_EQ(plugins::estados::NombrePeriodo(9), "Setiembre");
+    EXPECT_EQ(plugins::estados::NombrePeriodo(13), "Cierre");
+    EXPECT_EQ(plugins::estados::NombrePeriodo(14), "");
+    EXPECT_EQ(plugins::estados::NombrePeriodo(-1), "");
+}
+
+} // namespace
+} // namespace vorlan::test
