@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "NombresTablas.h"
+#include "ListasReporte.h"
 #include "OpcionesEstados.h"
 #include "report/vinculacion.h"
 #include "ui_frmRBComprobacion.h"
@@ -18,7 +19,8 @@ frmRBComprobacion::frmRBComprobacion(const common::ParametrosdeSesion& sesion)
     // The report reads the company-year database's own tables.
     VisorReporte().sFilePrefix("D");
     VisorReporte().sSort("Sa.Cuenta");
-    estados::LlenarNiveles(*ui_->cmbNiveles, Sesion().tcNiveles, " Todos los Dígitos");
+    common::LlenarNiveles(*ui_->cmbNiveles, " Todos los Dígitos", Sesion().tcNiveles);
+    if (ui_->cmbNiveles->count() > 1) ui_->cmbNiveles->setCurrentIndex(1);
     ui_->opMoneda_0->setChecked(true);
     ui_->chkCta69->setChecked(estados::LeerCta69());
     // The sworn declaration is offered in December alone.
@@ -82,7 +84,7 @@ bool frmRBComprobacion::PrepararReporte() {
         v.Parameters1("FECSYS", db::Value(s.tcFechSys), 4, 4);
         v.Parameters1("USER", db::Value(s.tpsUserName), 4, 5);
         v.Parameters1("MONEDA", db::Value(diezColumnas ? moneda : std::string(acumulado ? "(Acumulado)" : "(Del Mes)") + " " + moneda), 4, 6);
-        const int nivel = estados::NivelElegido(*ui_->cmbNiveles);
+        const int nivel = common::DatoElegido(*ui_->cmbNiveles);
         // The level is a number of the list, never typed text.
         const std::string l = std::to_string(nivel);
         v.sWhere(nivel == 0 ? "{Sa.Tipo} = '01'"

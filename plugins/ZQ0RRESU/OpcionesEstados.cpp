@@ -1,7 +1,6 @@
 #include "OpcionesEstados.h"
 
 #include <QAbstractButton>
-#include <QComboBox>
 #include <QVBoxLayout>
 
 #include "clsCadenas.h"
@@ -25,25 +24,6 @@ void OrientacionPorPapel(QWidget& dialogo) {
     if (auto* o = qobject_cast<QAbstractButton*>(report::ExigirControl(&dialogo, "opOrientacion", continuo ? 0 : 1)))
         o->setChecked(true);
 }
-
-std::vector<ItemNivel> ItemsNiveles(const std::string& niveles, const std::string& todos) {
-    std::vector<ItemNivel> items{{todos, 0}};
-    int suma = 0;
-    for (char c : niveles) {
-        if (c < '0' || c > '9') continue;
-        suma += c - '0';
-        items.push_back({common::clsCadenas::PadLeft(std::to_string(suma), 2, " ") + " Dígitos", suma});
-    }
-    return items;
-}
-
-void LlenarNiveles(QComboBox& lista, const std::string& niveles, const std::string& todos) {
-    lista.clear();
-    for (const ItemNivel& i : ItemsNiveles(niveles, todos)) lista.addItem(QString::fromStdString(i.texto), i.longitud);
-    lista.setCurrentIndex(lista.count() > 1 ? 1 : 0);
-}
-
-int NivelElegido(const QComboBox& lista) { return lista.currentIndex() < 0 ? 0 : lista.currentData().toInt(); }
 
 bool LeerCta69() {
     bool ok = false;

@@ -1,11 +1,9 @@
 #pragma once
 // What the statement dialogs of the results and the trial balance share: the print panel of
-// their .ui forms, the level list, the period names and the class-69 option stored in the
+// their .ui forms, the period names and the class-69 option stored in the
 // setting "Cta69" of section "ApVorlanII".
 #include <string>
-#include <vector>
 
-class QComboBox;
 class QWidget;
 
 namespace vorlan::plugins::estados {
@@ -17,19 +15,6 @@ void PonerPanelImpresion(QWidget& lugar);
 // Selects the orientation for the viewer: "&Vertical" when continuous paper
 // ("Imprimir en &hojas continuas") is checked, "&Horizontal" otherwise.
 void OrientacionPorPapel(QWidget& dialogo);
-
-// One item of a level list: its text and the code length it stands for (0: every level).
-struct ItemNivel {
-    std::string texto;
-    int longitud = 0;
-};
-// `todos` first, then one item per digit of `niveles` ("21112"): the running sum padded on the
-// left with blanks to two characters, then " Dígitos".
-std::vector<ItemNivel> ItemsNiveles(const std::string& niveles, const std::string& todos);
-// Fills the list with the items, each carrying its length as item data, and selects the second.
-void LlenarNiveles(QComboBox& lista, const std::string& niveles, const std::string& todos);
-// The length of the selected item: 0 for every level.
-int NivelElegido(const QComboBox& lista);
 
 // The setting "Cta69": true when checked ("1"); absent reads "0".
 bool LeerCta69();

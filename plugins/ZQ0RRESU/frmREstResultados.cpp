@@ -4,6 +4,7 @@
 #include <QApplication>
 
 #include "EstadoResultados.h"
+#include "ListasReporte.h"
 #include "OpcionesEstados.h"
 #include "db/database.h"
 #include "report/vinculacion.h"
@@ -23,7 +24,8 @@ frmREstResultados::frmREstResultados(const common::ParametrosdeSesion& sesion)
     GestorBases().CopyStructCTB(*s.tdb, *s.tdbWork, "xCtbGeneral", tablaGeneral_, false, s.tiLongCta);
     GestorBases().CopyStructCTB(*s.tdb, *s.tdbWork, "xCtbBalance", tablaBalance_, false, s.tiLongCta);
     GestorBases().CopyFileEmpty(*s.tdb, *s.tdbWork, "xCtbBalance", tablaBalance_, false);
-    estados::LlenarNiveles(*ui_->cmbNiveles, s.tcNiveles, "Todos los Dígitos");
+    common::LlenarNiveles(*ui_->cmbNiveles, "Todos los Dígitos", s.tcNiveles);
+    if (ui_->cmbNiveles->count() > 1) ui_->cmbNiveles->setCurrentIndex(1);
     ui_->opMoneda_0->setChecked(true);
     ui_->chkCta69->setChecked(estados::LeerCta69());
 }
@@ -55,7 +57,7 @@ bool frmREstResultados::PrepararReporte() {
         o.ano = s.tcAnoPro;
         o.mesProceso = std::atoi(s.tcMesPro.c_str());
         o.extranjera = ui_->opMoneda_1->isChecked();
-        o.nivel = estados::NivelElegido(*ui_->cmbNiveles);
+        o.nivel = common::DatoElegido(*ui_->cmbNiveles);
         o.cta69 = ui_->chkCta69->isChecked();
         resultados::ConstruirEstadoResultados(*s.tdbEmpresa, *s.tdbWork, tablaGeneral_, o);
 

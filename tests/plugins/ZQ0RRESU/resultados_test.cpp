@@ -11,6 +11,7 @@
 
 #include "EstadoResultados.h"
 #include "db/text.h"
+#include "ListasReporte.h"
 #include "OpcionesEstados.h"
 #include "REstResultados.h"
 #include "plugins/estados_prueba.h"
@@ -201,13 +202,16 @@ namespace vorlan::test {
 namespace {
 
 TEST(ListaNiveles, EachItemCarriesItsLengthAlsoFromTenDigitsOn) {
-    const auto items = plugins::estados::ItemsNiveles("55", "Todos los Dígitos");
-    ASSERT_EQ(items.size(), 3u);
-    EXPECT_EQ(items[0].longitud, 0);
-    EXPECT_EQ(items[1].texto, " 5 Dígitos");
-    EXPECT_EQ(items[1].longitud, 5);
-    EXPECT_EQ(items[2].texto, "10 Dígitos");
-    EXPECT_EQ(items[2].longitud, 10);
+    QComboBox lista;
+    common::LlenarNiveles(lista, "Todos los Dígitos", "55");
+    ASSERT_EQ(lista.count(), 3);
+    EXPECT_EQ(lista.itemData(0).toInt(), 0);
+    EXPECT_EQ(lista.itemText(1).toStdString(), " 5 Dígitos");
+    EXPECT_EQ(lista.itemData(1).toInt(), 5);
+    EXPECT_EQ(lista.itemText(2).toStdString(), "10 Dígitos");
+    EXPECT_EQ(lista.itemData(2).toInt(), 10);
+    lista.setCurrentIndex(2);
+    EXPECT_EQ(common::DatoElegido(lista), 10);
 }
 
 } // namespace
