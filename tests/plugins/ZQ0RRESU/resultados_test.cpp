@@ -12,6 +12,7 @@
 #include "EstadoResultados.h"
 #include "db/text.h"
 #include "ListasReporte.h"
+#include "app/mainwindow/qapp.h"
 #include "OpcionesEstados.h"
 #include "REstResultados.h"
 #include "plugins/estados_prueba.h"
@@ -202,6 +203,7 @@ namespace vorlan::test {
 namespace {
 
 TEST(ListaNiveles, EachItemCarriesItsLengthAlsoFromTenDigitsOn) {
+    qapp();
     QComboBox lista;
     common::LlenarNiveles(lista, "Todos los Dígitos", "55");
     ASSERT_EQ(lista.count(), 3);
