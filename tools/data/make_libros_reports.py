@@ -147,6 +147,7 @@ def mayor(analitico, sunat):
              "the chart (Pl), the auxiliaries (Au)" + (" and the period's lines (Tr) joined on account and auxiliary" if analitico else "") +
              "; " + ("balance brought forward and closing balance from the 28 period columns up to MESPRO" if not sunat else
                      "the period's movements per account") +
+             (", the running balance on every line" if analitico else "") +
              ", ruled totals per account. Written by tools/data/make_libros_reports.py.",
              False, tablas, parametros)
     f = {}
@@ -176,7 +177,8 @@ def mayor(analitico, sunat):
     pie = [linea(135, 0.3, 55)]
     if analitico:
         pie += [texto(60, 1, 73, "Total cuenta", alinear="derecha"),
-                suma(135, 1, 18, "{@Debe}", "Cuenta"), suma(153, 1, 18, "{@Haber}", "Cuenta")]
+                suma(135, 1, 18, "{@Debe}", "Cuenta", nombre="DebeCuenta"),
+                suma(153, 1, 18, "{@Haber}", "Cuenta", nombre="HaberCuenta")]
     elif not sunat:
         pie += [texto(60, 1, 73, "Movimiento del mes", alinear="derecha"),
                 importe(135, 1, 18, "{@DebeMes}"), importe(153, 1, 18, "{@HaberMes}")]
@@ -190,7 +192,9 @@ def mayor(analitico, sunat):
         detalle = {"alto": 3.6, "condicion": "{Tr.Cuenta} <> ''", "elementos": [
             campo(0, 0, 22, "{Tr.Tipo} & '-' & {Tr.Numero}"), campo(22, 0, 70, "{Tr.Detalle}"),
             campo(92, 0, 28, "{@Documento}"), campo(120, 0, 15, "{Tr.Fecha_Documento}", formato="DD/MM/YYYY"),
-            importe(135, 0, 18, "{@Debe}"), importe(153, 0, 18, "{@Haber}")]}
+            importe(135, 0, 18, "{@Debe}"), importe(153, 0, 18, "{@Haber}"),
+            # The running balance: brought forward, then the account's lines so far.
+            importe(171, 0, 19, ("" if sunat else "{@Anterior} + ") + "{#DebeCuenta} - {#HaberCuenta}")]}
     fin = [linea(135, 0.5, 55, doble=True), texto(60, 1.5, 73, "TOTALES", negrita=True, alinear="derecha")]
     if analitico:
         fin += [suma(135, 1.5, 18, "{@Debe}", negrita=True), suma(153, 1.5, 18, "{@Haber}", negrita=True)]

@@ -2,6 +2,8 @@
 // and the printer, and the faults of definitions, tables and printers.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <QImage>
 #include <QPrinter>
 #include <fstream>
@@ -415,6 +417,37 @@ TEST_F(ReporteDiario, AFooterReadsItsNamedSumsToBalanceAPair) {
     std::ofstream(archivo) << R"j({"tablas": [{"alias": "xCtb", "tabla": "xCtbDiario"}],
       "bandas": {"pieReporte": {"alto": 4, "elementos": [{"tipo": "campo", "nombre": "X", "x": 0, "y": 0, "ancho": 20, "valor": "1"}]}}})j";
     EXPECT_THROW(Reporte::Abrir(archivo), report::ErrorReporte);
+}
+
+// A line reads the sums of its group's footer as they stand after it: the running balance of a
+// ledger, started again at every account.
+TEST_F(ReporteDiario, ALineReadsItsGroupsSumsSoFar) {
+    prog.crearDiario({{"101", "01", "0001", "2018-03-01", "Uno", "N", 70, 0},
+                      {"421", "01", "0002", "2018-03-02", "Dos", "N", 0, 25},
+                      {"101", "01", "0003", "2018-03-03", "Tres", "N", 5, 0},
+                      {"101", "01", "0004", "2018-03-04", "Cuatro", "N", 0, 30}});
+    const auto archivo = prog.archivo("Corrido.rpt");
+    std::ofstream(archivo) << R"j({
+      "tablas": [{"alias": "xCtb", "tabla": "xCtbDiario"}],
+      "orden": ["xCtb.Numero"],
+      "grupos": [{"nombre": "Cuenta", "por": "{xCtb.Cuenta}",
+                  "pie": {"alto": 4, "elementos": [
+                    {"tipo": "suma", "nombre": "Debe", "ambito": "Cuenta", "x": 40, "y": 0, "ancho": 20, "valor": "{xCtb.DebeMN}"},
+                    {"tipo": "suma", "nombre": "Haber", "ambito": "Cuenta", "x": 60, "y": 0, "ancho": 20, "valor": "{xCtb.HaberMN}"}]}}],
+      "bandas": {"detalle": {"alto": 4, "elementos": [
+                   {"tipo": "campo", "x": 0, "y": 0, "ancho": 12, "valor": "{xCtb.Numero}"},
+                   {"tipo": "campo", "x": 80, "y": 0, "ancho": 20, "valor": "{#Debe} - {#Haber}", "formato": "###,##0.00"}]}}
+    })j";
+    auto r = Reporte::Abrir(archivo);
+    r->FijarUbicacion(0, prog.trabajo(), "xCtbDiario");
+    const Documento doc = r->Ejecutar();
+    std::map<std::string, std::string> saldo;
+    for (const auto& f : doc.filas)
+        if (f.size() >= 2 && f.front().texto.size() == 4) saldo[f.front().texto] = f.back().texto;
+    EXPECT_EQ(saldo["0001"], "70.00");
+    EXPECT_EQ(saldo["0003"], "75.00");
+    EXPECT_EQ(saldo["0004"], "45.00");
+    EXPECT_EQ(saldo["0002"], "-25.00");
 }
 
 TEST_F(ReporteDiario, TheSelectionKeepsTheSameRowsWhenItsTextComparisonsAreAskedOfTheDatabase) {
