@@ -27,10 +27,10 @@ void AplicacionGrafica() {
 // The report laid out over the work tables of the preparation: its pages.
 std::size_t Maquetar(const common::PreparacionReporte& p, const std::filesystem::path& trabajo) {
     auto r = report::Reporte::Abrir(std::filesystem::path(VORLAN_REPORTES) / "Report Files" / p.archivo);
-    for (const auto& [alias, tabla] : p.archivos) r->FijarUbicacion(r->IndiceTabla(alias), trabajo, tabla);
+    for (const auto& [alias, tabla] : p.tablas) r->FijarUbicacion(r->IndiceTabla(alias), trabajo, tabla);
     int n = 1;
-    for (const auto& v : p.parametros) r->AgregarValorParametro(n++, v.first);
-    r->Orientacion(p.vertical ? 1 : 2);
+    for (const auto& v : p.parametros) r->AgregarValorParametro(n++, v.valor);
+    r->Orientacion(p.orientacion == 0 ? 1 : 2);
     return r->Ejecutar().paginas.size();
 }
 
