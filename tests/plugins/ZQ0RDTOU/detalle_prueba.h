@@ -97,7 +97,7 @@ TEST_P(DetallePresupuesto, ElRangoListaSoloLasLineasDeSusCuentas) {
         std::string inicial, final;
         std::set<std::string> cuentas;
     };
-    const Caso casos[] = {{a, a, {cuentas[0]}}, {b, b, {cuentas[1]}}, {a, c, {cuentas[0], cuentas[1]}}, {c, c, {}}};
+    const Caso casos[] = {{c, c, {}}, {a, a, {cuentas[0]}}, {b, b, {cuentas[1]}}, {a, c, {cuentas[0], cuentas[1]}}};
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.inicial + ".." + caso.final);
         const auto r = correr(caso.inicial, caso.final);
