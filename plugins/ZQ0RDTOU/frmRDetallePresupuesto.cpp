@@ -35,18 +35,8 @@ frmRDetallePresupuesto::frmRDetallePresupuesto(const presupuesto::TipoDetalle& t
     Cargar(CantidadTablas);
     const auto& s = Sesion();
     const auto& t = TablasTrabajo();
-    datos_.empresa = s.tdbEmpresa;
-    datos_.trabajo = s.tdbWork;
-    datos_.ano = s.tcAnoPro;
-    datos_.mes = s.tcMesPro;
-    datos_.longitud = s.*tipo.longitud;
-    datos_.cia = s.tcCia;
-    datos_.ruc = s.tcRUC;
-    datos_.usuario = s.tpsUserName;
-    datos_.fecha = s.tcFechSys;
-    datos_.lineas = t[Lineas];
-    datos_.elementos = t[Elementos];
-    datos_.plan = t[Plan];
+    datos_ = {s.tdbEmpresa, s.tdbWork,     s.tcAnoPro,  s.tcMesPro,  s.*tipo.longitud, s.tcCia,
+              s.tcRUC,      s.tpsUserName, s.tcFechSys, t[Lineas],   t[Elementos],     t[Plan]};
     ui_->opOrientacion_0->setChecked(true);
     ui_->opMoneda_0->setChecked(true);
     if (s.tdbEmpresa) {
