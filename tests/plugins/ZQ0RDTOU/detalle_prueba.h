@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QRadioButton>
 #include <map>
+#include <ostream>
 #include <set>
 
 #include "DetallePresupuesto.h"
@@ -30,6 +31,9 @@ struct TipoPrueba {
     const char* clave;                                  // the dispatcher's key
     void (*registrar)(common::RegistroPlugins&);
 };
+
+// The kind by its key, so that the cases keep their names from run to run.
+inline void PrintTo(const TipoPrueba& t, std::ostream* os) { *os << t.clave; }
 
 class DetallePresupuesto : public EmpresaContable, public ::testing::WithParamInterface<TipoPrueba> {
 protected:
