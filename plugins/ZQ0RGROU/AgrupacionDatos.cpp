@@ -100,6 +100,20 @@ std::int64_t GenerarTablasAgrupacion(const EntradaAgrupacion& e) {
     auto tx = w.transaction();
     crear(w, defLineas, e.tablaLineas);
     crear(w, defResumen, e.tablaResumen);
+    const auto copiar = [&](const std::string& tabla, const char* modelo, const char* origen, const char* clave) {
+        if (tabla.empty()) return;
+        crear(w, gestor.EstructuraCTB(*e.sistema, modelo, tabla, e.longitudCuenta), tabla);
+        auto escribir = w.prepare("INSERT INTO " + db::quoteName(tabla) + " (" + clave + ", Nombre) VALUES (?1, ?2)");
+        auto origenSt = emp.prepare(std::string("SELECT ") + clave + ", Nombre FROM " +
+                                db::quoteName(common::NombreTablaAnual(origen, e.anio)));
+        while (origenSt.step()) {
+            escribir.reset();
+            escribir.bind(1, origenSt.column(0)).bind(2, origenSt.column(1));
+            escribir.run();
+        }
+    };
+    copiar(e.tablaPlan, "xCtbPla", "Pl", "Cuenta");
+    copiar(e.tablaAuxiliares, "xCtbAux", "Au", "Auxiliar");
     auto ins = w.prepare(insertar);
     // Per kind and account, ordered as the report lists them.
     std::map<std::pair<std::string, std::string>, Totales> cuentas;

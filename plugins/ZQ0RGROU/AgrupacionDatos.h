@@ -24,6 +24,9 @@ struct EntradaAgrupacion {
     db::Database* empresa = nullptr;
     db::Database* trabajo = nullptr;
     std::string tablaLineas, tablaResumen, tablaResultado;   // work-table names
+    // The copies of the chart (Cuenta, Nombre) and of the auxiliaries (Auxiliar, Nombre) the
+    // reports read the names from; made again with the other tables when named.
+    std::string tablaPlan, tablaAuxiliares;
     std::string anio, mes;                                   // processing year and period
     int longitudCuenta = 0;
     std::string grupo;                 // the grouping box's text
