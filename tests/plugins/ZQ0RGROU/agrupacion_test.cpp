@@ -8,9 +8,21 @@
 #include <optional>
 #include <set>
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTabBar>
+
 #include "ZQ0RGROU/AgrupacionDatos.h"
+#include "ZQ0RGROU/RAgrupacion.h"
 #include "db/text.h"
 #include "empresa_contable.h"
+#include "host/Despachador.h"
+#include "shell/session/ParametrosSesion.h"
+#include "shell/startup/ComandosPlugin.h"
+#include "ui_frmRAgrupacion.h"
+#include "vista_reporte.h"
 
 using namespace vorlan;
 namespace ag = vorlan::plugins::agrupacion;
@@ -51,6 +63,10 @@ protected:
         s.BaseEmpresa.execute("UPDATE Pl2024 SET Costo_Ingreso = 1, Costo_Egreso = 0, Ingreso_Egreso = 'A' WHERE Cuenta IN ('70121', '70122')");
         s.BaseEmpresa.execute("UPDATE Pl2024 SET Costo_Ingreso = 0, Costo_Egreso = 1, Ingreso_Egreso = 'B' WHERE Cuenta = '6361'");
         s.BaseEmpresa.execute("UPDATE Pl2024 SET Costo_Ingreso = 0, Costo_Egreso = 0 WHERE Cuenta = '1041'");
+        s.BaseEmpresa.execute("INSERT INTO Ag2024 (Codigo, Nombre, Longitud) VALUES ('1', 'Obras', 1), "
+                              "('101', 'Obras Norte', 3), ('101001', 'Puente Norte', 6)");
+        test::CopiarDefiniciones(s.CarpetaInstalacion);
+        plugins::registrarZQ0RGROU(registro);
         for (const Linea& l : kLineas) {
             const auto unidades = [](std::int64_t u) { return db::Value(db::Currency::fromUnits(u)); };
             const auto decimos = [](std::int64_t u) { return db::Value(db::Currency::fromRaw(u * 1000)); };
@@ -88,6 +104,7 @@ protected:
         while (st.step()) r.insert(st.columnText(0));
         return r;
     }
+    common::RegistroPlugins registro;
     const Linea& linea(const std::string& detalle) {
         for (const Linea& l : kLineas)
             if (detalle == l.detalle) return l;
@@ -199,6 +216,93 @@ TEST_F(Agrupaciones, UnFalloDejaLasTablasAnteriores) {
     EXPECT_EQ(lineasTomadas(), antes);
     EXPECT_EQ(s.BaseTrabajo.scalar("SELECT COUNT(*) FROM ZResumenAg")->toInt(), resumen);
     EXPECT_FALSE(s.BaseTrabajo.hasTable("ZResultadoAg"));
+}
+
+// The key opens "Cuentas en Agrupación"; each report previews its grouping's accounts and
+// amounts; an empty detail says so and prints nothing; a failing build prints nothing; the
+// dialog leaves no work table behind.
+TEST_F(Agrupaciones, LaClaveMuestraLosTresReportes) {
+    const auto tablasZ = [&] {
+        return s.BaseTrabajo.scalar("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name LIKE 'Z%'")->toInt();
+    };
+    const std::int64_t antes = tablasZ();
+    struct Caso {
+        const char* nombre;
+        const char* grupo;
+        int pestana;
+        bool detalle, falla;
+        std::vector<std::string> textos;   // shown in the preview
+    };
+    const Caso casos[] = {
+        {"resumen", "101", 0, false, false, {"CTAS. EN AGRUPACION DEL 01/01 AL 31/05 Abr 2024", "101  Obras Norte", "70121", "-30.00", "-40.00", "-55.00", "RESULTADO", "-125.00"}},
+        {"detalle", "101001", 0, true, false, {"101001  Puente Norte (Detalle)", "G3", "-50.00"}},
+        {"vacio", "101003", 0, true, false, {}},
+        {"por mes", "1", 1, false, false, {"Enero", "100.00", "-50.00", "-25.00", "-70.00"}},
+        {"falla", "1", 0, false, true, {}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        msgs.clear();
+        if (c.falla) s.BaseEmpresa.execute("ALTER TABLE Tr032024 RENAME TO TrAparte");
+        const app::Comando* k = app::BuscarComando("AporAgrupacion");
+        ASSERT_TRUE(k);
+        const auto r = test::CorrerReporte(
+            [&] { EXPECT_EQ(shell::EjecutarComandoPlugin(s, *k, nullptr, {}, registro), common::ResultadoPlugin::Ejecutado); },
+            [&](QDialog& d) {
+                auto* f = qobject_cast<plugins::frmRAgrupacion*>(&d);
+                EXPECT_TRUE(f);
+                if (!f) return false;
+                auto& u = f->Controles();
+                u.txtFFinal->setText("31/05/2024");
+                u.vsIndexTab1->setCurrentIndex(c.pestana);
+                const int fila = u.cmbAgrupacion1->findText(QString::fromUtf8(c.grupo));
+                if (fila >= 0) u.cmbAgrupacion1->setCurrentIndex(fila);
+                u.cmbAgrupacion1->setEditText(QString::fromUtf8(c.grupo));
+                if (c.detalle) u.chkAnalisis->click();
+                EXPECT_EQ(u.chkAnalisis->isChecked(), c.detalle);
+                return true;
+            });
+        EXPECT_EQ(r.titulo, QStringLiteral("Cuentas en Agrupación"));
+        EXPECT_EQ(tablasZ(), antes);
+        if (c.textos.empty()) {
+            EXPECT_FALSE(r.doc);
+            ASSERT_FALSE(msgs.texts().empty());
+            if (!c.falla) {
+                EXPECT_EQ(msgs.texts().front(), "Archivo de Agrupaciones Vacio, Verifique...");
+            }
+            continue;
+        }
+        ASSERT_TRUE(r.doc) << (msgs.texts().empty() ? "" : msgs.texts().front());
+        std::string texto;
+        for (const auto& p : r.doc->paginas)
+            for (const auto& tr : p.trazos) texto += tr.texto + "\n";
+        for (const std::string& esperado : c.textos) EXPECT_NE(texto.find(esperado), std::string::npos) << esperado << "\n" << texto;
+    }
+}
+
+// "En Detalle" follows the grouping and the tab: a first-level grouping and the period tab
+// clear and disable it; ticking it hides the chart choice.
+TEST_F(Agrupaciones, EnDetalleSigueLaAgrupacionYLaPestana) {
+    plugins::frmRAgrupacion f(shell::ParametrosSesion(s, nullptr));
+    auto& u = f.Controles();
+    EXPECT_FALSE(u.chkAnalisis->isEnabled());
+    EXPECT_EQ(u.txtFInicial->text(), "01/01/2024");
+    u.cmbAgrupacion1->setEditText("101");
+    ASSERT_TRUE(u.chkAnalisis->isEnabled());
+    u.chkAnalisis->click();
+    EXPECT_TRUE(u.chkAnalisis->isChecked());
+    EXPECT_TRUE(u.frmGrafico->isHidden());
+    u.cmbAgrupacion1->setEditText("1");
+    EXPECT_FALSE(u.chkAnalisis->isChecked());
+    EXPECT_FALSE(u.chkAnalisis->isEnabled());
+    EXPECT_FALSE(u.frmGrafico->isHidden());
+    u.cmbAgrupacion1->setEditText("101001");
+    u.chkAnalisis->click();
+    u.vsIndexTab1->setCurrentIndex(1);
+    EXPECT_FALSE(u.chkAnalisis->isChecked());
+    EXPECT_FALSE(u.chkAnalisis->isEnabled());
+    u.vsIndexTab1->setCurrentIndex(0);
+    EXPECT_TRUE(u.chkAnalisis->isEnabled());
 }
 
 } // namespace
