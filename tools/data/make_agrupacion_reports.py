@@ -40,6 +40,12 @@ def grafico(ancho, categoria, valor):
             "condicion": "{?ISGRAFICO}"}
 
 
+def con_plan(alias, tabla):
+    """The report's table and the chart copy that names its accounts."""
+    return [{"alias": alias, "tabla": tabla},
+            {"alias": "Pl", "tabla": "Pl", "enlace": {"con": alias, "tipo": "izquierdo", "campos": [["Cuenta", "Cuenta"]]}}]
+
+
 P = lambda n, tipo="texto": {"nombre": n, "tipo": tipo}
 PARAMS = [P("CIA"), P("MESANO"), P("SUBTITULO"), P("MONEDA"), P("FECSYS"), P("USER"), P("RUC")]
 
@@ -86,8 +92,7 @@ escribir("Agrupacion.rpt", {
              + NOTA_IMPORTES + " Parameters: CIA, MESANO, SUBTITULO, MONEDA, FECSYS, USER, RUC, ISGRAFICO (a chart of the "
              "accounts' amounts at the end).",
     "titulo": "Cuentas en Agrupación", "pagina": pagina("vertical"), "fuente": {"familia": "DejaVu Sans", "puntos": 7.5},
-    "tablas": [{"alias": "xCtb", "tabla": "xCtbGeneral"},
-               {"alias": "Pl", "tabla": "Pl", "enlace": {"con": "xCtb", "tipo": "izquierdo", "campos": [["Cuenta", "Cuenta"]]}}],
+    "tablas": con_plan("xCtb", "xCtbGeneral"),
     "parametros": PARAMS + [P("ISGRAFICO", "booleano")], "orden": ["xCtb.Cuenta"], "grupos": [lado],
     "bandas": {"encabezadoPagina": cabecera(ancho, [t(0, 23.5, 20, "Cuenta", negrita=True), t(20, 23.5, 120, "Nombre", negrita=True),
                                                   t(150, 23.5, 40, "Importe", negrita=True, alinear="derecha")]),
@@ -111,8 +116,7 @@ escribir("AnalisisdeAgrupacion.rpt", {
              "journal line of the grouping in the date range; Pl the chart copy, Au the auxiliaries' copy. The last column is "
              "credit minus debit. " + NOTA_IMPORTES + " Parameters: CIA, MESANO, SUBTITULO, MONEDA, FECSYS, USER, RUC.",
     "titulo": "Análisis de Agrupación", "pagina": pagina("vertical"), "fuente": {"familia": "DejaVu Sans", "puntos": 7},
-    "tablas": [{"alias": "Tr", "tabla": "xCtbTra"},
-               {"alias": "Pl", "tabla": "Pl", "enlace": {"con": "Tr", "tipo": "izquierdo", "campos": [["Cuenta", "Cuenta"]]}},
+    "tablas": con_plan("Tr", "xCtbTra") + [
                {"alias": "Au", "tabla": "Au", "enlace": {"con": "Tr", "tipo": "izquierdo", "campos": [["Auxiliar", "Auxiliar"]]}}],
     "parametros": PARAMS,
     "formulas": {"Importe": MONTO % ("Haber", "Haber") + " - " + MONTO % ("Debe", "Debe")},
@@ -157,8 +161,7 @@ escribir("AgrupacionxMes.rpt", {
              + NOTA_IMPORTES + " Parameters: CIA, MESANO, SUBTITULO, MONEDA, FECSYS, USER, RUC, ISGRAFICO (a chart of the "
              "accounts' totals at the end).",
     "titulo": "Agrupación por Mes", "pagina": pagina("horizontal"), "fuente": {"familia": "DejaVu Sans", "puntos": 5.5},
-    "tablas": [{"alias": "Resultado", "tabla": "Resultado"},
-               {"alias": "Pl", "tabla": "Pl", "enlace": {"con": "Resultado", "tipo": "izquierdo", "campos": [["Cuenta", "Cuenta"]]}}],
+    "tablas": con_plan("Resultado", "Resultado"),
     "parametros": PARAMS + [P("ISGRAFICO", "booleano")], "formulas": {"Total": total},
     "orden": ["Resultado.Cuenta"], "grupos": [lado],
     "bandas": {"encabezadoPagina": cabecera(ancho, enc), "detalle": {"alto": 3.6, "elementos": det},
