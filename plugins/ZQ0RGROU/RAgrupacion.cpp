@@ -1,9 +1,9 @@
 #include "RAgrupacion.h"
 
 #include <QTabBar>
+#include <stdexcept>
 
 #include "AgrupacionDatos.h"
-#include "ControlErrores.h"
 #include "NombresTablas.h"
 #include "ZQ0RRAUX/ComboLista.h"
 #include "clsCadenas.h"
@@ -81,11 +81,9 @@ bool frmRAgrupacion::PrepararReporte() {
     const bool detalle = !porMes && ui_->chkAnalisis->isChecked();
     const auto desde = fechaDe(ui_->txtFInicial);
     const auto hasta = fechaDe(ui_->txtFFinal);
-    if (!desde || !hasta) {
-        ui::showMessage("Fecha no válida.", "Error", ui::Icon::Critical);
-        (desde ? ui_->txtFFinal : ui_->txtFInicial)->setFocus();
-        return false;
-    }
+    // A failure below is thrown: the viewer shows it and the dialog stays open with the
+    // user's choices, the work tables as the last good build left them, nothing printed.
+    if (!desde || !hasta) throw std::invalid_argument("Fecha no válida.");
     const bool nacional = ui_->opMoneda_0->isChecked();
     agrupacion::EntradaAgrupacion e;
     e.sistema = s.tdb;
@@ -106,13 +104,7 @@ bool frmRAgrupacion::PrepararReporte() {
     e.nacional = nacional;
     e.modo = porMes ? agrupacion::Modo::PorMes : (detalle ? agrupacion::Modo::Detalle : agrupacion::Modo::Resumen);
     common::RelojDeArena reloj;
-    try {
-        registros_ = agrupacion::GenerarTablasAgrupacion(e);
-    } catch (const std::exception& ex) {
-        // The work tables are as the last good build left them; nothing is printed.
-        app::MostrarError(ex);
-        return false;
-    }
+    registros_ = agrupacion::GenerarTablasAgrupacion(e);
     if (detalle && registros_ == 0) {
         ui::showMessage("Archivo de Agrupaciones Vacio, Verifique...", "Error", ui::Icon::Critical);
         return false;

@@ -239,11 +239,13 @@ TEST_F(Agrupaciones, LaClaveMuestraLosTresReportes) {
         {"vacio", "101003", 0, true, false, {}},
         {"por mes", "1", 1, false, false, {"Enero", "100.00", "-50.00", "-25.00", "-70.00"}},
         {"falla", "1", 0, false, true, {}},
+        {"fecha", "1", 0, false, true, {}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         msgs.clear();
-        if (c.falla) s.BaseEmpresa.execute("ALTER TABLE Tr032024 RENAME TO TrAparte");
+        const bool fecha = std::string(c.nombre) == "fecha";
+        if (c.falla && !fecha) s.BaseEmpresa.execute("ALTER TABLE Tr032024 RENAME TO TrAparte");
         const app::Comando* k = app::BuscarComando("AporAgrupacion");
         ASSERT_TRUE(k);
         const auto r = test::CorrerReporte(
@@ -253,7 +255,7 @@ TEST_F(Agrupaciones, LaClaveMuestraLosTresReportes) {
                 EXPECT_TRUE(f);
                 if (!f) return false;
                 auto& u = f->Controles();
-                u.txtFFinal->setText("31/05/2024");
+                u.txtFFinal->setText(fecha ? "31/02/2024" : "31/05/2024");
                 u.vsIndexTab1->setCurrentIndex(c.pestana);
                 const int fila = u.cmbAgrupacion1->findText(QString::fromUtf8(c.grupo));
                 if (fila >= 0) u.cmbAgrupacion1->setCurrentIndex(fila);
@@ -267,8 +269,12 @@ TEST_F(Agrupaciones, LaClaveMuestraLosTresReportes) {
         if (c.textos.empty()) {
             EXPECT_FALSE(r.doc);
             ASSERT_FALSE(msgs.texts().empty());
+            // The empty detail closes the dialog; a failure keeps it open with the user's choices.
+            EXPECT_EQ(r.siguioAbierta, c.falla);
             if (!c.falla) {
                 EXPECT_EQ(msgs.texts().front(), "Archivo de Agrupaciones Vacio, Verifique...");
+            } else if (fecha) {
+                EXPECT_EQ(msgs.texts().front(), "Fecha no válida.");
             }
             continue;
         }
