@@ -24,26 +24,35 @@ std::string Moneda(bool nacional) { return nacional ? "M.Nacional" : "M.Extranje
 
 std::string Primeros(const std::string& texto, std::size_t n) { return texto.substr(0, std::min(n, texto.size())); }
 
-// The parameters both reports share, positions 0 to 6.
-std::vector<common::ParametroReporte> Parametros(const DatosAgrupacion& d, const OpcionesAgrupacion& o, bool detalle) {
-    const int mes = std::atoi(d.mes.c_str());
-    const std::string mesAno = "AGRUPACION EN CTAS. DEL " + Primeros(o.textoInicial, 5) + " AL " + Primeros(o.textoFinal, 5) + " " +
-                               Primeros(common::clsCadenas::NombreMes(mes - 1), 3) + " " + d.ano;
-    const std::string subtitulo = o.cuenta + "  " + o.nombreCuenta + (detalle ? " (Detalle)" : "");
-    return {{"CIA", Value(d.cia), 4},           {"MESANO", Value(mesAno), 4},          {"SUBTITULO", Value(subtitulo), 4},
-            {"MONEDA", Value(Moneda(o.nacional)), 4}, {"FECSYS", Value(d.fechSys), 4}, {"USER", Value(d.usuario), 4},
-            {"RUC", Value(d.ruc), 4}};
-}
-
 std::int32_t Contar(db::Database& base, const std::string& tabla) {
     auto st = base.prepare("SELECT COUNT(*) FROM " + quoteName(tabla));
     return st.step() ? static_cast<std::int32_t>(st.columnInt(0)) : 0;
 }
 
 std::int64_t Extraer(const DatosAgrupacion& d, const OpcionesAgrupacion& o) {
+    d.trabajo->execute("DELETE FROM " + quoteName(d.lineas));
+    d.trabajo->execute("DELETE FROM " + quoteName(d.resumen));
+    return AnexarLineas(d, o, "Tr.Cuenta = ?3", {Value(o.cuenta)});
+}
+
+} // namespace
+
+std::vector<common::ParametroReporte> Parametros(const DatosAgrupacion& d, const OpcionesAgrupacion& o,
+                                                 const std::string& titulo, const std::string& subtitulo) {
+    const int mes = std::atoi(d.mes.c_str());
+    const std::string mesAno = titulo + Primeros(o.textoInicial, 5) + " AL " + Primeros(o.textoFinal, 5) + " " +
+                               Primeros(common::clsCadenas::NombreMes(mes - 1), 3) + " " + d.ano;
+    return {{"CIA", Value(d.cia), 4},           {"MESANO", Value(mesAno), 4},          {"SUBTITULO", Value(subtitulo), 4},
+            {"MONEDA", Value(Moneda(o.nacional)), 4}, {"FECSYS", Value(d.fechSys), 4}, {"USER", Value(d.usuario), 4},
+            {"RUC", Value(d.ruc), 4}};
+}
+
+std::int64_t AnexarLineas(const DatosAgrupacion& d, const OpcionesAgrupacion& o, const std::string& condicion,
+                          const std::vector<db::Value>& valores) {
+    Exigir(d);
     db::Database& t = *d.trabajo;
-    t.execute("DELETE FROM " + quoteName(d.lineas));
-    t.execute("DELETE FROM " + quoteName(d.resumen));
+    std::vector<Value> params = {Value(o.inicial.iso().substr(0, 10)), Value(o.final.iso().substr(0, 10))};
+    params.insert(params.end(), valores.begin(), valores.end());
     const std::string plan = quoteName(common::NombreTablaAnual("Pl", d.ano));
     const int hasta = std::atoi(d.mes.c_str());
     std::int64_t n = 0;
@@ -58,22 +67,22 @@ std::int64_t Extraer(const DatosAgrupacion& d, const OpcionesAgrupacion& o) {
             " Tr.Moneda AS Moneda, Tr.DebeME AS DebeME, Tr.HaberME AS HaberME, Pl.Ingreso_Egreso AS Ingreso_Egreso, Tr.Mes AS Mes"
             " FROM " + tr + " AS Tr INNER JOIN " + plan + " AS Pl ON Tr.Cuenta = Pl.Cuenta"
             " WHERE (Pl.Costo_Ingreso = 1 OR Pl.Costo_Egreso = 1) AND Tr.NGrupo = 0"
-            " AND date(Tr.Fecha_Documento) BETWEEN date(?1) AND date(?2) AND Tr.Cuenta = ?3",
-            {Value(o.inicial.iso().substr(0, 10)), Value(o.final.iso().substr(0, 10)), Value(o.cuenta)}, t, d.lineas);
+            " AND date(Tr.Fecha_Documento) BETWEEN date(?1) AND date(?2) AND (" + condicion + ")",
+            params, t, d.lineas);
     }
     return n;
 }
-
-} // namespace
 
 void CrearTablas(plugins::Archivodb& gestor, db::Database& sistema, const DatosAgrupacion& d, int longCta) {
     Exigir(d);
     const auto lc = static_cast<std::int16_t>(longCta);
     const std::pair<const char*, const std::string*> tablas[] = {
         {"xCtbGeneral", &d.resumen}, {"xCtbTra", &d.lineas}, {"xCtbAgrupacion", &d.agrupaciones}, {"xCtbAux", &d.auxiliares}};
-    for (const auto& [modelo, tabla] : tablas)
+    for (const auto& [modelo, tabla] : tablas) {
+        if (tabla->empty()) continue;
         if (gestor.CopyStructCTB(sistema, *d.trabajo, modelo, *tabla, false, lc) == 0 || !d.trabajo->hasTable(*tabla))
             throw db::DbError(db::jet::General, "No se pudo crear la tabla de trabajo " + *tabla + ".");
+    }
     d.trabajo->execute("ALTER TABLE " + quoteName(d.lineas) + " ADD COLUMN Ingreso_Egreso TEXT DEFAULT ''");
 }
 
@@ -86,14 +95,6 @@ void CopiarAgrupaciones(const DatosAgrupacion& d) {
     app::AnexarConsultaEnTabla(*d.empresa, "SELECT Auxiliar, Nombre FROM " + quoteName(common::NombreTablaAnual("Au", d.ano)),
                                {}, *d.trabajo, d.auxiliares);
     tx.commit();
-}
-
-std::int64_t ExtraerLineas(const DatosAgrupacion& d, const OpcionesAgrupacion& o) {
-    Exigir(d);
-    auto tx = d.trabajo->transaction();
-    const std::int64_t n = Extraer(d, o);
-    tx.commit();
-    return n;
 }
 
 Preparacion GenerarAgrupacionxCC(const DatosAgrupacion& d, const OpcionesAgrupacion& o) {
@@ -123,7 +124,7 @@ Preparacion GenerarAgrupacionxCC(const DatosAgrupacion& d, const OpcionesAgrupac
     Preparacion p;
     p.archivo = "AgrupacionxCC.rpt";
     p.orden = "xCtb.Grupo, xCtb.SubGrupo, xCtb.Cuenta";
-    p.parametros = Parametros(d, o, false);
+    p.parametros = Parametros(d, o, "AGRUPACION EN CTAS. DEL ", o.cuenta + "  " + o.nombreCuenta);
     p.parametros.push_back({"ISGRAFICO", Value(o.grafico), 2});
     p.tablas = {{"xCtb", d.resumen}, {"Ag", d.agrupaciones}};
     p.orientacion = 0;
@@ -140,7 +141,7 @@ Preparacion GenerarAnalisisAgrupacionxCC(const DatosAgrupacion& d, const Opcione
     Preparacion p;
     p.archivo = "AnalisisAgrupacionxCC.rpt";
     p.orden = "Tr.Grupo, Tr.Fecha_Documento";
-    p.parametros = Parametros(d, o, true);
+    p.parametros = Parametros(d, o, "AGRUPACION EN CTAS. DEL ", o.cuenta + "  " + o.nombreCuenta + " (Detalle)");
     p.tablas = {{"Tr", d.lineas}, {"Ag", d.agrupaciones}, {"Au", d.auxiliares}};
     p.orientacion = 0;
     p.registros = Contar(t, d.lineas);

@@ -34,20 +34,28 @@ struct OpcionesAgrupacion {
     std::string textoInicial, textoFinal;    // the date boxes' texts, "dd/mm/yyyy"
     bool nacional = true;                    // opMoneda(0)
     bool grafico = false;                    // opResumen(1)
+    int nivel = 6;                           // the comparison: leading characters of the grouping code kept
 };
 
-// Creates the four work tables in the work database from the system database's models (in
-// the order summary, lines, groupings, auxiliaries); the line table gets the account's income or
-// expense mark (Ingreso_Egreso) beside the journal columns.
+// Creates the work tables in the work database from the system database's models (in the order
+// summary, lines, groupings, auxiliaries; a table without a name is not made); the line table
+// gets the account's income or expense mark (Ingreso_Egreso) beside the journal columns.
 void CrearTablas(plugins::Archivodb& gestor, db::Database& sistema, const DatosAgrupacion& d, int longCta);
 
 // The year's groupings and auxiliaries copied into their work tables, in one transaction.
 void CopiarAgrupaciones(const DatosAgrupacion& d);
 
-// The account's lines of every period up to the processing one whose document date lies in the
-// range (lines with NGrupo "0" of accounts marked as income or cost), replacing what the line
-// and summary tables held. Returns the lines copied.
-std::int64_t ExtraerLineas(const DatosAgrupacion& d, const OpcionesAgrupacion& o);
+// Appends to the line table the lines of every period up to the processing one of accounts
+// marked as income or cost, with NGrupo 0 and their document date in the range, that also meet
+// `condicion` (SQL on the line "Tr", written by the program; its values bound from ?3 on).
+// Runs in the caller's transaction. Returns the lines appended.
+std::int64_t AnexarLineas(const DatosAgrupacion& d, const OpcionesAgrupacion& o, const std::string& condicion,
+                          const std::vector<db::Value>& valores);
+
+// The report's parameters CIA, MESANO (`titulo` and the range), SUBTITULO, MONEDA, FECSYS, USER
+// and RUC, in that order.
+std::vector<common::ParametroReporte> Parametros(const DatosAgrupacion& d, const OpcionesAgrupacion& o,
+                                                 const std::string& titulo, const std::string& subtitulo);
 
 // The summary: one row per grouping code, Saldo1 credits minus debits for income ("A",
 // SubGrupo 1) and debits minus credits otherwise (SubGrupo 2). One transaction: a failure leaves
