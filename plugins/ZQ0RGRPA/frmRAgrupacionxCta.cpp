@@ -1,14 +1,13 @@
 #include "frmRAgrupacionxCta.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 
+#include "FormularioAgrupacion.h"
 #include "NombresTablas.h"
 #include "common/FiltroTeclas.h"
 #include "db/text.h"
 #include "grid/CargaArreglo.h"
-#include "report/vinculacion.h"
 #include "ui_frmRAgrupacionxCta.h"
 
 namespace vorlan::plugins {
@@ -18,37 +17,18 @@ namespace {
 // The work tables drawn at load, in this order.
 enum Tabla { Lineas, Resumen, Agrupaciones, Auxiliares, CantidadTablas };
 
-// The hourglass while a step runs; the arrow again however it ends.
-struct Reloj {
-    Reloj() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Reloj() { QApplication::restoreOverrideCursor(); }
-    Reloj(const Reloj&) = delete;
-    Reloj& operator=(const Reloj&) = delete;
-};
-
 } // namespace
 
 frmRAgrupacionxCta::frmRAgrupacionxCta(const common::ParametrosdeSesion& sesion)
     : FormularioReporte(sesion), ui_(std::make_unique<Ui::frmRAgrupacionxCta>()) {
-    Reloj reloj;
+    agrupacion::Reloj reloj;
     ui_->setupUi(this);
     Cargar(CantidadTablas);
     const auto& s = Sesion();
     const auto& t = TablasTrabajo();
-    datos_.empresa = s.tdbEmpresa;
-    datos_.trabajo = s.tdbWork;
-    datos_.ano = s.tcAnoPro;
-    datos_.mes = s.tcMesPro;
-    datos_.cia = s.tcCia;
-    datos_.ruc = s.tcRUC;
-    datos_.usuario = s.tpsUserName;
-    datos_.fechSys = s.tcFechSys;
-    datos_.lineas = t[Lineas];
-    datos_.resumen = t[Resumen];
+    datos_ = agrupacion::DatosDelFormulario(*this, t[Lineas], t[Resumen]);
     datos_.agrupaciones = t[Agrupaciones];
     datos_.auxiliares = t[Auxiliares];
-    if (!s.tdb || !s.tdbEmpresa || !s.tdbWork)
-        throw report::ErrorReporte(report::errores::Tabla, "El reporte no tiene abiertas sus bases de datos.");
     agrupacion::CrearTablas(GestorBases(), *s.tdb, datos_, s.tiLongCta);
     agrupacion::CopiarAgrupaciones(datos_);
     grid::CargarArregloADO(cuentas_, *s.tdbEmpresa,
@@ -57,8 +37,7 @@ frmRAgrupacionxCta::frmRAgrupacionxCta(const common::ParametrosdeSesion& sesion)
     LlenarLista(ui_->cmbPlan1, cuentas_, 0, 1);
     ui_->cmbPlan1->setCurrentIndex(0);
     app::InstalarFiltroTecla(ui_->cmbPlan1->lineEdit() ? static_cast<QWidget*>(ui_->cmbPlan1->lineEdit()) : ui_->cmbPlan1, {1});
-    ui_->txtFInicial->setText(QString::fromStdString("01/01/" + s.tcAnoPro));
-    ui_->txtFFinal->setText(QString::fromStdString(s.tcFechSys));
+    agrupacion::FechasIniciales(*this, ui_->txtFInicial, ui_->txtFFinal);
     ui_->chkAnalisis->setChecked(false);
     ui_->chkAnalisis->setEnabled(false);
     connect(ui_->cmbPlan1, &QComboBox::editTextChanged, this, [this] { cmbPlan1_Change(); });
@@ -88,32 +67,20 @@ agrupacion::OpcionesAgrupacion frmRAgrupacionxCta::Opciones() const {
     o.cuenta = Cuenta();
     for (int i = 0; i < cuentas_.Count(1); ++i)
         if (cuentas_.Value(i, 0).toText() == o.cuenta) o.nombreCuenta = cuentas_.Value(i, 1).toText();
-    o.textoInicial = ui_->txtFInicial->text().toStdString();
-    o.textoFinal = ui_->txtFFinal->text().toStdString();
-    if (auto f = db::Date::parse(o.textoInicial)) o.inicial = *f;
-    if (auto f = db::Date::parse(o.textoFinal)) o.final = *f;
-    o.nacional = ui_->opMoneda_0->isChecked();
-    o.grafico = ui_->opResumen_1->isChecked();
+    agrupacion::LeerOpciones(o, ui_->txtFInicial, ui_->txtFFinal, ui_->opMoneda_0, ui_->opResumen_1);
     return o;
 }
 
 bool frmRAgrupacionxCta::PrepararReporte() {
-    Reloj reloj;
+    agrupacion::Reloj reloj;
     // The options are read before the viewer disables the controls.
     const auto o = Opciones();
     const bool detalle = ui_->chkAnalisis->isChecked();
     VisorReporte().LoadPrint();
-    agrupacion::Preparacion p;
-    try {
-        p = detalle ? agrupacion::GenerarAnalisisAgrupacionxCC(datos_, o) : agrupacion::GenerarAgrupacionxCC(datos_, o);
-        GestorBases().IsFileODBCOK(Sesion().tdbWork->path().string(), "2", detalle ? datos_.lineas : datos_.resumen, p.registros);
-    } catch (...) {
-        // Nothing was built: the work tables are as they were, and no report is shown.
-        report::MostrarExcepcionActual();
-        return false;
-    }
-    EntregarAlVisor(p);
-    return true;
+    return agrupacion::EntregarConstruccion(
+        *this,
+        [&] { return detalle ? agrupacion::GenerarAnalisisAgrupacionxCC(datos_, o) : agrupacion::GenerarAgrupacionxCC(datos_, o); },
+        detalle ? datos_.lineas : datos_.resumen);
 }
 
 } // namespace vorlan::plugins
