@@ -44,7 +44,11 @@ std::pair<Value, Value> Rango(const DatosIngresos& d, const char* desde, const c
 void LlenarLineas(const DatosIngresos& d) {
     const std::string tr = common::NombreTablaMes("Tr", d.mes, d.ano);
     if (!d.empresa->hasTable(tr)) return;
-    const std::string desde = "SELECT * FROM " + quoteName(tr) + " WHERE ";
+    // The copies leave out the line's own number: a line may enter twice.
+    std::string columnas;
+    for (const auto& f : d.trabajo->tableDef(d.lineas).fields)
+        if (!f.counter && !db::text::equalsNoCase(f.name, "IdReg")) columnas += (columnas.empty() ? "" : ", ") + quoteName(f.name);
+    const std::string desde = "SELECT " + columnas + " FROM " + quoteName(tr) + " WHERE ";
     auto [cc1, cc2] = Rango(d, "90", "99");
     app::AnexarConsultaEnTabla(*d.empresa, desde + "Centro_de_Costo BETWEEN ?1 AND ?2", {cc1, cc2}, *d.trabajo, d.lineas);
     d.trabajo->execute("UPDATE " + quoteName(d.lineas) + " SET Cuenta = Centro_de_Costo");
@@ -97,7 +101,7 @@ void Insertar(db::Statement& ins, const std::string& cuenta, const Value& nombre
     ins.reset();
     ins.bind(1, Value(cuenta)).bind(2, nombre);
     for (int i = 0; i < 4; ++i) ins.bind(3 + i, Value(s[i]));
-    ins.bind(7, Value(std::int64_t{ancho})).bind(8, Value(std::int64_t{subGrupo})).bind(9, analisis);
+    ins.bind(7, Value(Currency::fromUnits(ancho))).bind(8, Value(std::int64_t{subGrupo})).bind(9, analisis);
     ins.run();
 }
 
@@ -205,10 +209,12 @@ std::optional<common::PreparacionReporte> PrepararIngresosEgresos(const DatosIng
     {
         auto ins = Insercion(w, d.general);
         for (const auto& f : elegidas) Insertar(ins, f.cuenta, Value(f.nombre), f.saldo, d.longCta, f.subGrupo, Value(std::int64_t{1}));
+        // The level totals are kept apart as well, and appended to the report's rows.
         auto niv = Insercion(w, d.totales);
-        for (const auto& [clave, t] : totales) Insertar(niv, clave.first, Value::null(), t.saldo, t.ancho, clave.second, Value::null());
+        for (auto* tabla : {&niv, &ins})
+            for (const auto& [clave, t] : totales)
+                Insertar(*tabla, clave.first, Value::null(), t.saldo, t.ancho, clave.second, Value::null());
     }
-    w.execute("INSERT INTO " + quoteName(d.general) + " SELECT * FROM " + quoteName(d.totales));
     tx.commit();
 
     common::PreparacionReporte p;
