@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScopedValueRollback>
 
 #include "ListasReporte.h"
@@ -48,6 +49,7 @@ frmRIngresosEgresos::frmRIngresosEgresos(const common::ParametrosdeSesion& sesio
     common::LlenarNiveles(*ui_->cmbNiveles, " En Detalle", s.tcNiveles);
     ui_->cmbNiveles->setCurrentIndex(0);
     ui_->opMoneda_0->setChecked(true);
+    if (auto* vertical = findChild<QRadioButton*>("opOrientacion_0")) vertical->setChecked(true);
     if (s.tdbEmpresa) {
         LeerConfiguracion();
         ingresos::CopiarPlan(datos_);
