@@ -2,8 +2,16 @@
 // that fails keeps the rows as they were, in the company-year database and in the template.
 #include <gtest/gtest.h>
 
+#include <QPushButton>
+#include <QTableWidget>
+
+#include "CfgIngyEgr.h"
 #include "ListasIngresosEgresos.h"
 #include "fixtures/empresa_contable.h"
+#include "frmCnfgIngyEgr.h"
+#include "host/Despachador.h"
+#include "shell/startup/ComandosPlugin.h"
+#include "ui_frmCnfgIngyEgr.h"
 
 namespace vorlan::test {
 namespace {
@@ -48,6 +56,69 @@ TEST_F(ListasIngresosEgresos, AFailingSaveKeepsTheRows) {
     l.egresos = {{"Gastos", "6", "+"}, {"Rechazada", "99", "+"}};
     EXPECT_ANY_THROW(cfg::GuardarListas(s.BaseEmpresa, l));
     EXPECT_EQ(Filas(s.BaseEmpresa), antes);
+}
+
+TEST_F(ListasIngresosEgresos, TheDialogSavesWhatItShowsAndKeepsItOnFailure) {
+    ui::ScriptedMessages guion;
+    cfg::Listas l;
+    l.ingresos = {{"Ventas", "70", "+"}};
+    cfg::GuardarListas(s.BaseEmpresa, l);
+    const app::Comando* c = app::BuscarComando("IngyEgr");
+    ASSERT_NE(c, nullptr);
+    plugins::frmCnfgIngyEgr d(shell::ParametrosPlugin(s, *c, nullptr));
+    auto& u = d.Controles();
+    EXPECT_EQ(d.windowTitle().toStdString(), "Configuración del Reporte de Ingresos y Egresos");
+    ASSERT_EQ(u.TDBGrid1->rowCount(), 1);
+    // The chart's account 656 to the expenses, its heading from the name.
+    const auto hallados = u.TDBGrid2->findItems("656", Qt::MatchExactly);
+    ASSERT_FALSE(hallados.empty());
+    u.TDBGrid2->setCurrentCell(hallados.front()->row(), 0);
+    d.cmdAdd1_Click(1);
+    ASSERT_EQ(u.TDBGrid3->rowCount(), 1);
+    EXPECT_FALSE(u.TDBGrid3->item(0, 0)->text().isEmpty());
+    u.TDBGrid3->item(0, 2)->setText("-");
+
+    // The template: No changes nothing, Yes writes both lists.
+    s.BaseSistemaLocal.execute("DELETE FROM ForIngyEgr");
+    guion.answer(ui::Answer::No);
+    d.CopiarPlantilla();
+    EXPECT_TRUE(Filas(s.BaseSistemaLocal).empty());
+    guion.answer(ui::Answer::Yes);
+    d.CopiarPlantilla();
+    EXPECT_EQ(Filas(s.BaseSistemaLocal).size(), 2u);
+
+    // A save the database refuses: told, nothing lost, the dialog stays with its lists.
+    s.BaseEmpresa.execute("CREATE TRIGGER NoGuardar BEFORE INSERT ON ForIngyEgr WHEN NEW.Cuenta = '656' "
+                          "BEGIN SELECT RAISE(ABORT, 'rechazada'); END");
+    const auto antes = Filas(s.BaseEmpresa);
+    const auto mensajes = guion.boxes().size();
+    d.Guardar();
+    EXPECT_EQ(guion.boxes().size(), mensajes + 1);
+    EXPECT_EQ(Filas(s.BaseEmpresa), antes);
+    EXPECT_EQ(d.result(), 0);
+    EXPECT_EQ(u.TDBGrid3->rowCount(), 1);
+    s.BaseEmpresa.execute("DROP TRIGGER NoGuardar");
+    d.Guardar();
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(Filas(s.BaseEmpresa), (std::vector<std::string>{"01|Ingresos|10|Ventas|70|+",
+                                                              "02|Egresos|10|" + u.TDBGrid3->item(0, 0)->text().toStdString() + "|656|-"}));
+}
+
+TEST_F(ListasIngresosEgresos, TheCommandShowsTheDialog) {
+    common::RegistroPlugins registro;
+    plugins::registrarZQ0CFGIE(registro);
+    bool visto = false;
+    auto anterior = ui::modalDialogs();
+    ui::modalDialogs() = [&](QDialog& d) {
+        visto = dynamic_cast<plugins::frmCnfgIngyEgr*>(&d) != nullptr;
+        d.reject();
+    };
+    const app::Comando* c = app::BuscarComando("IngyEgr");
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(common::EjecutarPlugin(registro, "ZQ0CFGIE.CfgIngyEgr", shell::ParametrosPlugin(s, *c, nullptr)),
+              common::ResultadoPlugin::Ejecutado);
+    ui::modalDialogs() = anterior;
+    EXPECT_TRUE(visto);
 }
 
 } // namespace
