@@ -4,6 +4,7 @@
 // the report exports, and the command runs from its row leaving no work table behind.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
 #include <map>
@@ -245,6 +246,12 @@ TEST_F(IngresosEgresos, TheDialogFollowsTheConfiguration) {
     EXPECT_TRUE(hoja.tiene("TOTAL EGRESOS"));
     d.Controles().cmbNiveles->setCurrentIndex(0);
     EXPECT_TRUE(Documento(d));
+    // The continuous-paper variant lays out too.
+    auto* continuo = d.findChild<QCheckBox*>("chkSansSerif");
+    ASSERT_NE(continuo, nullptr);
+    continuo->setChecked(true);
+    EXPECT_TRUE(Documento(d));
+    continuo->setChecked(false);
 
     ConfiguradorPrueba::filas = {};
     d.cmdConfiguracion_Click();
