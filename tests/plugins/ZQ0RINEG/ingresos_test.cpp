@@ -253,6 +253,13 @@ TEST_F(IngresosEgresos, TheDialogFollowsTheConfiguration) {
     EXPECT_TRUE(Documento(d));
     continuo->setChecked(false);
 
+    // An expense list alone: nothing is built, and the user is told why.
+    ConfiguradorPrueba::filas = {{"02", "6"}};
+    d.cmdConfiguracion_Click();
+    EXPECT_TRUE(preliminar->isEnabled());
+    EXPECT_FALSE(Documento(d));
+    EXPECT_EQ(guion.boxes().back().text, "El reporte no tiene cuentas de ingresos configuradas.");
+
     ConfiguradorPrueba::filas = {};
     d.cmdConfiguracion_Click();
     EXPECT_FALSE(preliminar->isEnabled());
