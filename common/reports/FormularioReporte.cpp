@@ -11,7 +11,10 @@
 #include <QSignalBlocker>
 #include <cstdlib>
 
+#include "CajasNumero.h"
+#include "Mensajes.h"
 #include "NombresTablas.h"
+#include "db/text.h"
 #include "report/vinculacion.h"
 #include "ui/messages.h"
 
@@ -154,6 +157,18 @@ void FormularioReporte::EntregarAlVisor(const PreparacionReporte& p) {
         auto* horizontal = qobject_cast<QRadioButton*>(report::BuscarControl(this, "opOrientacion", 1));
         if (vertical && horizontal) (p.orientacion == 0 ? vertical : horizontal)->setChecked(true);
     }
+}
+
+bool FormularioReporte::LeerFechaCaja(QLineEdit* caja, std::optional<db::Date>& fecha) {
+    const std::string t = db::text::trim(caja->text().toStdString());
+    fecha.reset();
+    if (t.find_first_not_of("_/ ") == std::string::npos) return true;
+    fecha = db::Date::parse(t);
+    if (fecha) return true;
+    app::ShowStandardMessage(8, app::NombreCampo(caja));
+    caja->setFocus();
+    caja->selectAll();
+    return false;
 }
 
 std::string FormularioReporte::CodigoElegido(const QComboBox* combo) {

@@ -11,6 +11,7 @@
 // PrepararReporte, which the viewer calls on Preliminar and Aceptar.
 #include <QDialog>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "grid/XArrayDB.h"
 
 class QComboBox;
+class QLineEdit;
 
 namespace vorlan::common {
 
@@ -69,6 +71,10 @@ public:
     void EntregarAlVisor(const PreparacionReporte& p);
     // The code of the list's current item; empty when none.
     static std::string CodigoElegido(const QComboBox* combo);
+    // A date box of the dialog, read through the program's one date parser into `fecha`: nothing
+    // typed (or the mask's place-holders alone) is no date. A text that is no real date is refused
+    // with standard message 8 naming the box's field, the focus back in the box: false.
+    static bool LeerFechaCaja(QLineEdit* caja, std::optional<db::Date>& fecha);
 
 protected:
     bool event(QEvent* e) override;

@@ -15,7 +15,7 @@ enum Tabla { Lineas, Comparacion, CantidadTablas };
 
 frmRComparativodeAgrupacion::frmRComparativodeAgrupacion(const common::ParametrosdeSesion& sesion)
     : FormularioReporte(sesion), ui_(std::make_unique<Ui::frmRComparativodeAgrupacion>()) {
-    agrupacion::Reloj reloj;
+    common::RelojDeArena reloj;
     ui_->setupUi(this);
     Cargar(CantidadTablas);
     const auto& s = Sesion();
@@ -28,18 +28,20 @@ frmRComparativodeAgrupacion::frmRComparativodeAgrupacion(const common::Parametro
 
 frmRComparativodeAgrupacion::~frmRComparativodeAgrupacion() = default;
 
-agrupacion::OpcionesAgrupacion frmRComparativodeAgrupacion::Opciones() const {
+std::optional<agrupacion::OpcionesAgrupacion> frmRComparativodeAgrupacion::Opciones() const {
     agrupacion::OpcionesAgrupacion o;
     const QString nivel = ui_->cmbNiveles->currentText();
     o.nivel = nivel.isEmpty() ? 0 : nivel.left(1).toInt();
-    agrupacion::LeerOpciones(o, ui_->txtFInicial, ui_->txtFFinal, ui_->opMoneda_0, ui_->opResumen_1);
+    if (!agrupacion::LeerOpciones(o, ui_->txtFInicial, ui_->txtFFinal, ui_->opMoneda_0, ui_->opResumen_1)) return std::nullopt;
     return o;
 }
 
 bool frmRComparativodeAgrupacion::PrepararReporte() {
-    agrupacion::Reloj reloj;
+    common::RelojDeArena reloj;
     // The options are read before the viewer disables the controls.
-    const auto o = Opciones();
+    const auto leidas = Opciones();
+    if (!leidas) return false;
+    const agrupacion::OpcionesAgrupacion& o = *leidas;
     VisorReporte().LoadPrint();
     return agrupacion::EntregarConstruccion(*this, [&] { return comparativo::GenerarComparativodeAgrupacion(datos_, o); },
                                             datos_.lineas);

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 // The options dialog of the grouping comparison: the level of the grouping code, the document
 // dates, the currency, the chart, and the print panel.
 #include <memory>
@@ -18,7 +19,8 @@ public:
 
     bool PrepararReporte() override;
 
-    agrupacion::OpcionesAgrupacion Opciones() const;
+    // The options chosen; none when a date box holds no date (the user was told).
+    std::optional<agrupacion::OpcionesAgrupacion> Opciones() const;
     const agrupacion::DatosAgrupacion& Datos() const { return datos_; }
     Ui::frmRComparativodeAgrupacion& Controles() { return *ui_; }
 

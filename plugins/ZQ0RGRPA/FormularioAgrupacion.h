@@ -1,7 +1,6 @@
 #pragma once
-// What the grouping reports' dialogs share: the hourglass while a step runs, their session values
+// What the grouping reports' dialogs share: their session values
 // as the builders read them, and the build handed to the viewer.
-#include <QApplication>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <functional>
@@ -12,13 +11,6 @@
 
 namespace vorlan::plugins::agrupacion {
 
-// The hourglass while a step runs; the arrow again however it ends.
-struct Reloj {
-    Reloj() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Reloj() { QApplication::restoreOverrideCursor(); }
-    Reloj(const Reloj&) = delete;
-    Reloj& operator=(const Reloj&) = delete;
-};
 
 // The databases and session values of the dialog, with its line and summary tables.
 inline DatosAgrupacion DatosDelFormulario(const common::FormularioReporte& f, const std::string& lineas, const std::string& resumen) {
@@ -45,16 +37,21 @@ inline void FechasIniciales(const common::FormularioReporte& f, QLineEdit* inici
     final->setText(QString::fromStdString(f.Sesion().tcFechSys));
 }
 
-// The options both dialogs share: the document dates (an unreadable one is the empty date), the
-// currency (national when `nacional` is checked) and the chart.
-inline void LeerOpciones(OpcionesAgrupacion& o, const QLineEdit* inicial, const QLineEdit* final, const QRadioButton* nacional,
+// The options both dialogs share: the document dates (an empty box is the empty date; a text that
+// is no date is refused naming its box: false), the currency (national when `nacional` is
+// checked) and the chart.
+inline bool LeerOpciones(OpcionesAgrupacion& o, QLineEdit* inicial, QLineEdit* final, const QRadioButton* nacional,
                          const QRadioButton* grafico) {
     o.textoInicial = inicial->text().toStdString();
     o.textoFinal = final->text().toStdString();
-    if (auto d = db::Date::parse(o.textoInicial)) o.inicial = *d;
-    if (auto d = db::Date::parse(o.textoFinal)) o.final = *d;
+    std::optional<db::Date> desde, hasta;
+    if (!common::FormularioReporte::LeerFechaCaja(inicial, desde) || !common::FormularioReporte::LeerFechaCaja(final, hasta))
+        return false;
+    if (desde) o.inicial = *desde;
+    if (hasta) o.final = *hasta;
     o.nacional = nacional->isChecked();
     o.grafico = grafico->isChecked();
+    return true;
 }
 
 // Runs the build and hands it to the dialog's viewer, after making its rows visible to the report

@@ -21,7 +21,7 @@ enum Tabla { Lineas, Resumen, Agrupaciones, Auxiliares, CantidadTablas };
 
 frmRAgrupacionxCta::frmRAgrupacionxCta(const common::ParametrosdeSesion& sesion)
     : FormularioReporte(sesion), ui_(std::make_unique<Ui::frmRAgrupacionxCta>()) {
-    agrupacion::Reloj reloj;
+    common::RelojDeArena reloj;
     ui_->setupUi(this);
     Cargar(CantidadTablas);
     const auto& s = Sesion();
@@ -62,19 +62,21 @@ void frmRAgrupacionxCta::cmbPlan1_Change() {
     }
 }
 
-agrupacion::OpcionesAgrupacion frmRAgrupacionxCta::Opciones() const {
+std::optional<agrupacion::OpcionesAgrupacion> frmRAgrupacionxCta::Opciones() const {
     agrupacion::OpcionesAgrupacion o;
     o.cuenta = Cuenta();
     for (int i = 0; i < cuentas_.Count(1); ++i)
         if (cuentas_.Value(i, 0).toText() == o.cuenta) o.nombreCuenta = cuentas_.Value(i, 1).toText();
-    agrupacion::LeerOpciones(o, ui_->txtFInicial, ui_->txtFFinal, ui_->opMoneda_0, ui_->opResumen_1);
+    if (!agrupacion::LeerOpciones(o, ui_->txtFInicial, ui_->txtFFinal, ui_->opMoneda_0, ui_->opResumen_1)) return std::nullopt;
     return o;
 }
 
 bool frmRAgrupacionxCta::PrepararReporte() {
-    agrupacion::Reloj reloj;
+    common::RelojDeArena reloj;
     // The options are read before the viewer disables the controls.
-    const auto o = Opciones();
+    const auto leidas = Opciones();
+    if (!leidas) return false;
+    const agrupacion::OpcionesAgrupacion& o = *leidas;
     const bool detalle = ui_->chkAnalisis->isChecked();
     VisorReporte().LoadPrint();
     return agrupacion::EntregarConstruccion(

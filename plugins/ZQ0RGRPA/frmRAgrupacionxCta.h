@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 // The options dialog of the grouping-by-account report: the account, the document dates, the
 // detail instead of the summary, the currency, the chart, and the print panel.
 #include <memory>
@@ -20,7 +21,8 @@ public:
     bool PrepararReporte() override;
 
     // The options as the builders read them; the dates are checked by PrepararReporte.
-    agrupacion::OpcionesAgrupacion Opciones() const;
+    // The options chosen; none when a date box holds no date (the user was told).
+    std::optional<agrupacion::OpcionesAgrupacion> Opciones() const;
     const agrupacion::DatosAgrupacion& Datos() const { return datos_; }
     Ui::frmRAgrupacionxCta& Controles() { return *ui_; }
 

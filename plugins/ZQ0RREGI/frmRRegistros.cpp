@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QScopedValueRollback>
 
+#include "CajasNumero.h"
 #include "Mensajes.h"
 #include "NombresTablas.h"
 #include "clsCadenas.h"
@@ -26,21 +27,6 @@ using db::Value;
 namespace rg = registros;
 
 constexpr const char* kFechaVacia = "__/__/____";
-
-// The hourglass while a step runs; the arrow again however it ends.
-class Reloj {
-public:
-    Reloj() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Reloj() { QApplication::restoreOverrideCursor(); }
-    Reloj(const Reloj&) = delete;
-    Reloj& operator=(const Reloj&) = delete;
-};
-
-std::optional<db::Date> fechaCaja(const QLineEdit* caja) {
-    const std::string t = db::text::trim(caja->text().toStdString());
-    if (t.empty() || t == kFechaVacia) return std::nullopt;
-    return db::Date::parse(t);
-}
 
 bool es(const std::string& k, std::initializer_list<const char*> kinds) {
     for (const char* c : kinds)
@@ -76,7 +62,7 @@ frmRRegistros::frmRRegistros(const common::ParametrosdeSesion& sesion, common::R
     : FormularioReporte(sesion), ui(new Ui::frmRRegistros), registro_(registro) {
     ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    Reloj reloj;
+    common::RelojDeArena reloj;
     const auto& s = Sesion();
     TablaAuxiliares_ = common::NombreTablaAnual("Au", s.tcAnoPro);
     TablaLineasMes_ = common::NombreTablaMes("Tr", s.tcMesPro, s.tcAnoPro);
@@ -348,7 +334,7 @@ rg::SesionRegistro frmRRegistros::SesionRegistro() const {
     return {p.tcCia, p.tcRUC, p.tcEmpPro, p.tcMesPro, p.tcAnoPro, p.tcFechSys, p.tpsUserName};
 }
 
-rg::OpcionesRegistro frmRRegistros::Opciones() const {
+std::optional<rg::OpcionesRegistro> frmRRegistros::Opciones() const {
     rg::OpcionesRegistro o;
     o.codigo = sCodigo;
     o.sTipo = sTipo;
@@ -361,25 +347,28 @@ rg::OpcionesRegistro frmRRegistros::Opciones() const {
     o.orden = ui->cmbOrden->currentIndex();
     o.hojasContinuas = ui->chkSansSerif->isChecked();
     o.percepcionCompras = ui->opPercepcion_0->isChecked();
-    o.valorTope = db::Currency::parse(db::text::trim(ui->txtValor->text().toStdString())).value_or(db::Currency());
+    const auto tope = app::ImporteCaja(ui->txtValor);
+    if (!tope) return std::nullopt;
+    o.valorTope = *tope;
     if (ui->cmbSubDiario->currentIndex() >= 0) {
         o.subDiarioNombre = ui->cmbSubDiario->currentText().toStdString();
         o.subDiarioCodigo = ComboSubDiario_->valor(ui->cmbSubDiario->currentIndex(), 1).toStdString();
     }
     o.auxiliarInicial = ui->txtAuxiliarInicial->text().toStdString();
     o.auxiliarFinal = ui->txtAuxiliarFinal->text().toStdString();
-    o.fechaInicial = fechaCaja(ui->txtFInicial);
-    o.fechaFinal = fechaCaja(ui->txtFFinal);
+    if (!LeerFechaCaja(ui->txtFInicial, o.fechaInicial) || !LeerFechaCaja(ui->txtFFinal, o.fechaFinal)) return std::nullopt;
     o.serie = ui->cmbSerie->currentText().toStdString();
     return o;
 }
 
 bool frmRRegistros::PrepararReporte() {
     const auto& p = Sesion();
-    Reloj reloj;
+    common::RelojDeArena reloj;
     try {
         if (!p.tdbEmpresa || !p.tdbWork) throw rg::ErrorRegistro("El reporte no tiene sus bases de datos.");
-        const rg::OpcionesRegistro o = Opciones();
+        const auto leidas = Opciones();
+        if (!leidas) return false;   // a box held no date or amount: the user was told
+        const rg::OpcionesRegistro& o = *leidas;
         iNroColumnas_ = rg::ContarTitulosReporte(*p.tdbEmpresa, sCodigo);
         const rg::Seleccion seleccion = rg::ArmarSeleccion(o);
         const rg::SesionRegistro s = SesionRegistro();

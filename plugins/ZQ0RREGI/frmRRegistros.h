@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -67,7 +68,8 @@ public:
     bool ValidarAuxiliar(QLineEdit* caja);
 
     // The options as the builders take them.
-    registros::OpcionesRegistro Opciones() const;
+    // The options chosen; none when a date or amount box holds none (the user was told).
+    std::optional<registros::OpcionesRegistro> Opciones() const;
     // The work tables: register, lines, document types, transactions, second register.
     const std::string& TablaRegistro() const { return TablasTrabajo().at(0); }
     const std::string& TablaDocumentos() const { return TablasTrabajo().at(2); }

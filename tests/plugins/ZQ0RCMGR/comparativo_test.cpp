@@ -93,9 +93,9 @@ TEST_F(ComparativoDialogo, NivelYVistaPrevia) {
         auto& c = form.Controles();
         ASSERT_EQ(c.cmbNiveles->count(), 3);
         EXPECT_EQ(c.cmbNiveles->currentText().toStdString(), "6 Dígitos");
-        EXPECT_EQ(form.Opciones().nivel, 6);
+        EXPECT_EQ(form.Opciones()->nivel, 6);
         c.cmbNiveles->setCurrentIndex(1);
-        EXPECT_EQ(form.Opciones().nivel, 3);
+        EXPECT_EQ(form.Opciones()->nivel, 3);
         c.txtFInicial->setText(QStringLiteral("01/03/2024"));
         c.txtFFinal->setText(QStringLiteral("30/04/2024"));
         if (const char* captura = std::getenv("VORLAN_CAPTURA_DIALOGO")) form.grab().save(QString::fromUtf8(captura));

@@ -105,7 +105,13 @@ TEST_F(AgrupacionDialogo, CuentaDetalleYVistaPrevia) {
         EXPECT_FALSE(c.chkAnalisis->isEnabled());
         EXPECT_FALSE(c.chkAnalisis->isChecked());
         c.cmbPlan1->setCurrentIndex(fila);
-        EXPECT_EQ(form.Opciones().cuenta, kIngreso);
+        EXPECT_EQ(form.Opciones()->cuenta, kIngreso);
+        // A date box holding no date is refused naming its field, and no build starts.
+        c.txtFFinal->setText(QStringLiteral("31/02/2024"));
+        EXPECT_FALSE(form.Opciones());
+        ASSERT_EQ(msgs.texts().size(), 1u);
+        EXPECT_EQ(msgs.texts().front(), "Fecha no válida. Ingresar según Formato dd-mm-yyyy: Final");
+        msgs.clear();
         c.txtFInicial->setText(QStringLiteral("01/03/2024"));
         c.txtFFinal->setText(QStringLiteral("30/04/2024"));
         c.opOrientacion_1->setChecked(true);
