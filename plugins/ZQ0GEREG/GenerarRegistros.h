@@ -1,0 +1,62 @@
+#pragma once
+// The register generator: turns a processing month's journal into the tax authority's
+// electronic registers (purchases 8.1, sales 14.1) in a work table of the work database, then
+// writes the register's records to a book file or into the caller's array, and loads a book
+// file back into an array.
+//
+// A caller creates one instance, sets the session values (each instance keeps its own), creates
+// the two work tables from the models "xCtbCompras"/"xCtbResumen" and calls a builder, then the
+// register's writer. A builder that fails throws and leaves the register table as it was; no
+// book is written.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "grid/XArrayDB.h"
+
+namespace vorlan::db {
+class Database;
+}
+
+namespace vorlan::plugins {
+
+class GenerarRegistros {
+public:
+    // Session values: the company-year and work databases (not owned) and the processing period
+    // and year.
+    void tdbEmpresa(db::Database* base) { tdbEmpresa_ = base; }
+    db::Database* tdbEmpresa() const { return tdbEmpresa_; }
+    void tdbWorkArea(db::Database* base) { tdbWorkArea_ = base; }
+    db::Database* tdbWorkArea() const { return tdbWorkArea_; }
+    void tcMesPro(std::string mes) { tcMesPro_ = std::move(mes); }
+    void tcAnoPro(std::string ano) { tcAnoPro_ = std::move(ano); }
+
+    // What a writer did: the records written (or rows filled) and the characters that the
+    // book's single-byte encoding has no place for, written as "?".
+    struct Resultado {
+        std::int64_t registros = 0;
+        std::int64_t sinEquivalente = 0;
+    };
+
+    // The purchase register 8.1 ("11") and the sales register 14.1 ("14") of the processing
+    // month into the register table; the line table is left empty. Answers the rows left.
+    std::int64_t PreparaRegistrosDetalle81(const std::string& sCodigo, const std::string& cfCompras,
+                                           const std::string& cfTransacciones);
+    std::int64_t PreparaRegistrosDetalle141(const std::string& sCodigo, const std::string& cfVentas,
+                                            const std::string& cfTransacciones);
+
+    // The register table's records: to the book file gPrint_File, or, with an empty name, into
+    // aResultado (one row per record). IsRER: the special income-tax regime's layout.
+    Resultado ImprimirRegistrodeCompra81(const std::filesystem::path& gPrint_File, grid::XArrayDB& aResultado,
+                                         const std::string& cfCompras, bool IsRER);
+    Resultado ImprimirRegistrodeVentas141(const std::filesystem::path& gPrint_File, grid::XArrayDB& aResultado,
+                                          const std::string& cfVentas, bool IsRER);
+
+private:
+    db::Database* tdbEmpresa_ = nullptr;
+    db::Database* tdbWorkArea_ = nullptr;
+    std::string tcMesPro_;
+    std::string tcAnoPro_;
+};
+
+} // namespace vorlan::plugins

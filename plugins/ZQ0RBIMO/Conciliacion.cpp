@@ -1,0 +1,11 @@
+// Placeholder until this group of reports is built: each function refuses to run.
+#include <stdexcept>
+
+#include "Constructores.h"
+
+namespace vorlan::plugins::libros {
+
+Preparacion PrepararConciliacionBancaria(const ContextoLibro&) { throw std::logic_error("Reporte no disponible."); }
+Preparacion PrepararAnalisisdeGasto(const ContextoLibro&) { throw std::logic_error("Reporte no disponible."); }
+
+} // namespace vorlan::plugins::libros
