@@ -531,7 +531,10 @@ void RecuperacionSaldos::CalcularSaldosMes(bool bloqueado) {
     motor_.tcAnoPro(s_.AnoProceso);
     // One read of the month: each line is prepared, kept when the preparation changed it, and
     // posted into memory; then the changed lines and every balance row are written once.
-    plugins::UDSaldosCTB::Acumulador saldos(motor_);
+    std::optional<plugins::UDSaldosCTB::Acumulador> delMes;
+    if (cuentasAno_) cuentasAno_->TomarPeriodo();
+    else delMes.emplace(motor_);
+    plugins::UDSaldosCTB::Acumulador& saldos = cuentasAno_ ? *cuentasAno_ : *delMes;
     std::vector<LineaMes> cambios;
     LineaMes antes;
     plugins::LineaSaldos p;
@@ -552,7 +555,8 @@ void RecuperacionSaldos::CalcularSaldosMes(bool bloqueado) {
         avanzar(++hechas, n);
     });
     escribirCambios(cambios);
-    saldos.Escribir();
+    if (cuentasAno_) saldos.EscribirPeriodo();
+    else saldos.Escribir();
     avanzar(n, n, true);
     tx.commit();
 }
@@ -694,6 +698,7 @@ ResultadoRecuperacion RecuperacionSaldos::Ejecutar(const OpcionesRecuperacion& o
         if (text::trim(marca).size() != 14) marca = MarcaVacia;
         marca = text::trim(marca);
 
+        if (o.hastaEsteMes) cuentasAno_ = std::make_unique<plugins::UDSaldosCTB::Acumulador>(motor_);
         for (int k = primero; k <= ultimo; ++k) {
             const std::string mes = dosDigitos(k);
             avance_.Caption("Recuperación de Saldos " + common::clsCadenas::NombreMes(k - 1) + " " + ano);
@@ -719,11 +724,16 @@ ResultadoRecuperacion RecuperacionSaldos::Ejecutar(const OpcionesRecuperacion& o
             if (!o.hastaEsteMes) DocumentosDePeriodosPosteriores();
             marca[static_cast<std::size_t>(k - 1)] = '1';
         }
+        if (cuentasAno_) {
+            cuentasAno_->Escribir();
+            cuentasAno_.reset();
+        }
         db.execute("UPDATE " + q(tabla(tabla::Gr)) + " SET Nombre = ?1 WHERE PrefijoCodigo = ?2",
                    {Value(marca), Value(Marca)});
         CalcularSaldosPresupuesto();
         tx->commit();
     } catch (const std::exception& e) {
+        cuentasAno_.reset();
         tx.reset();   // rolls the whole run back
         r.error = e.what();
         avance_.Estado("Listo...");

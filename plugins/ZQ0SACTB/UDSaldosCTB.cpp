@@ -204,8 +204,9 @@ struct UDSaldosCTB::Plan {
 struct UDSaldosCTB::Lote {
     struct FilaCuenta {
         std::string cuenta, auxiliar, centro;   // filled out to their widths
-        Currency lado[2];                       // debit, credit of the period
+        std::array<std::array<Currency, 2>, 14> lado;   // debit, credit of each period (1 .. 14)
     };
+    std::uint16_t periodosCuentas = 0;                               // bit p - 1: period p has account rows
     std::unordered_map<std::string, FilaCuenta> cuentas[2];          // by currency, keyed by Busqueda
     std::string clave;                                               // the key being looked up
     std::unordered_map<std::string, Currency> presupuesto[4];        // income N/E, expense N/E, by Presupuesto
@@ -409,6 +410,14 @@ void UDSaldosCTB::Acumulador::Escribir() {
     tx.commit();
 }
 
+void UDSaldosCTB::Acumulador::EscribirPeriodo() {
+    auto tx = ctx_->db->transaction();
+    motor_.escribirLote(*ctx_, false);
+    tx.commit();
+}
+
+void UDSaldosCTB::Acumulador::TomarPeriodo() { ctx_->periodo = motor_.contexto().periodo; }
+
 void UDSaldosCTB::postearLinea(const Contexto& ctx, LineaSaldos& l) const {
     try {
         if (l.Partida != 0 && l.Partida != 1) invalido("Partida no válida: " + std::to_string(l.Partida));
@@ -486,7 +495,8 @@ void UDSaldosCTB::postearCuenta(const Contexto& ctx, int moneda, int lado, const
         auto& filas = ctx.lote->cuentas[moneda];
         auto it = filas.find(clave);
         if (it == filas.end()) it = filas.emplace(clave, Lote::FilaCuenta{cuenta, auxiliar, centro, {}}).first;
-        it->second.lado[lado] += importe;
+        it->second.lado[static_cast<std::size_t>(ctx.periodo - 1)][static_cast<std::size_t>(lado)] += importe;
+        ctx.lote->periodosCuentas = static_cast<std::uint16_t>(ctx.lote->periodosCuentas | (1u << (ctx.periodo - 1)));
         return;
     }
     std::string& sql = ctx.sqlCuenta[static_cast<std::size_t>(moneda * 2 + lado)];
@@ -779,7 +789,7 @@ void UDSaldosCTB::saldosdeActivos(const Contexto& ctx, const LineaSaldos& l, con
 
 // ---------------------------------------------------------------------------------- batches
 
-void UDSaldosCTB::escribirLote(const Contexto& ctx) const {
+void UDSaldosCTB::escribirLote(const Contexto& ctx, bool cuentas) const {
     Lote& lote = *ctx.lote;
     for (int moneda = 0; moneda < 2; ++moneda) {
         if (lote.documentos[moneda].empty()) continue;
@@ -815,14 +825,25 @@ void UDSaldosCTB::escribirLote(const Contexto& ctx) const {
         }
         lote.documentos[moneda].clear();
     }
-    for (int moneda = 0; moneda < 2; ++moneda) {
+    // The account rows: the periods gathered, each row once with its amounts of every one.
+    std::vector<int> periodos;
+    for (int p = 1; p <= 14; ++p)
+        if (lote.periodosCuentas & (1u << (p - 1))) periodos.push_back(p);
+    for (int moneda = 0; cuentas && moneda < 2; ++moneda) {
         if (lote.cuentas[moneda].empty()) continue;
-        const std::string debe = q(columnaPeriodo(ctx.periodo, 0));
-        const std::string haber = q(columnaPeriodo(ctx.periodo, 1));
+        std::string columnas, marcas, sumas;
+        int marca = 7;
+        for (int p : periodos)
+            for (int lado = 0; lado < 2; ++lado) {
+                const std::string col = q(columnaPeriodo(p, lado));
+                columnas += ", " + col;
+                marcas += ", ?" + std::to_string(marca++);
+                sumas += std::string(sumas.empty() ? "" : ", ") + sumar(col, "excluded." + col);
+            }
         auto& st = ctx.db->cached("INSERT INTO " + q(moneda == 0 ? trsControlMN_ : trsControlME_) +
-                                  " (Cuenta, Auxiliar, Centro_de_Costo, Busqueda, Tipo, Longitud, " + debe + ", " + haber +
-                                  ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8) ON CONFLICT (Busqueda) DO UPDATE SET " +
-                                  sumar(debe, "excluded." + debe) + ", " + sumar(haber, "excluded." + haber));
+                                  " (Cuenta, Auxiliar, Centro_de_Costo, Busqueda, Tipo, Longitud" + columnas +
+                                  ") VALUES (?1, ?2, ?3, ?4, ?5, ?6" + marcas + ") ON CONFLICT (Busqueda) DO UPDATE SET " +
+                                  sumas);
         for (const auto* e : enOrden(lote.cuentas[moneda])) {
             const std::string& busqueda = e->first;
             const Lote::FilaCuenta& f = e->second;
@@ -833,12 +854,15 @@ void UDSaldosCTB::escribirLote(const Contexto& ctx) const {
             st.bind(4, Value(busqueda));
             st.bind(5, Value(tipo));
             st.bind(6, Value(static_cast<long long>(text::length(text::trim(f.cuenta)))));
-            st.bind(7, Value(f.lado[0]));
-            st.bind(8, Value(f.lado[1]));
+            int i = 7;
+            for (int p : periodos)
+                for (int lado = 0; lado < 2; ++lado)
+                    st.bind(i++, Value(f.lado[static_cast<std::size_t>(p - 1)][static_cast<std::size_t>(lado)]));
             st.run();
         }
         lote.cuentas[moneda].clear();
     }
+    if (cuentas) lote.periodosCuentas = 0;
     for (int moneda = 0; moneda < 2; ++moneda) {
         if (lote.activos[moneda].empty()) continue;
         const std::string& tabla = moneda == 0 ? trsControlActMN_ : trsControlActME_;
