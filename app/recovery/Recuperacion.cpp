@@ -95,6 +95,19 @@ auto escritos(const LineaMes& l) {
                     l.Mes, l.ORDEN, l.Nro_Al);
 }
 
+// Those of them that the journal's indexes hold: a line whose change leaves them as they were is
+// rewritten without touching its index entries.
+auto indexados(const LineaMes& l) {
+    return std::tie(l.Cuenta, l.Auxiliar, l.Numero_Documento, l.Serie_Documento, l.TipoNumero, l.ORDEN);
+}
+
+// Copies the written columns of `desde` into `a` (whose strings keep their room).
+void copiarEscritos(const LineaMes& desde, LineaMes& a) {
+    std::tie(a.Cuenta, a.Auxiliar, a.Cambio, a.Tipo_de_Cambio, a.Numero_Documento, a.Serie_Documento,
+             a.Numero_Referencia, a.Serie_Referencia, a.DebeMN, a.DebeME, a.HaberMN, a.HaberME, a.TipoNumero, a.Mes,
+             a.ORDEN, a.Nro_Al) = escritos(desde);
+}
+
 } // namespace
 
 // ------------------------------------------------------------------------------- preparation
@@ -401,19 +414,40 @@ std::vector<LineaMes> LeerLineasMes(Database& db, const std::string& tr, const s
     return lineas;
 }
 
-void RecuperacionSaldos::escribirCambios(const std::vector<LineaMes>& cambios) {
-    auto& st = s_.BaseEmpresa.cached(
+void RecuperacionSaldos::escribirCambios(const std::vector<LineaMes>& cambios, const std::vector<bool>& indices) {
+    auto& todo = s_.BaseEmpresa.cached(
         "UPDATE " + q(s_.ArchivoTrMes) +
         " SET Cuenta = ?1, Auxiliar = ?2, Cambio = ?3, Tipo_de_Cambio = ?4, Numero_Documento = ?5,"
         " Serie_Documento = ?6, Numero_Referencia = ?7, Serie_Referencia = ?8, DebeMN = ?9, DebeME = ?10,"
         " HaberMN = ?11, HaberME = ?12, TipoNumero = ?13, Mes = ?14, ORDEN = ?15, ORDENId = ?15, Nro_Al = ?16"
         " WHERE Registro = ?17");
-    for (const LineaMes& l : cambios) {
-        st.bindAll({Value(l.Cuenta), Value(l.Auxiliar), Value(l.Cambio), Value(l.Tipo_de_Cambio),
-                    Value(l.Numero_Documento), Value(l.Serie_Documento), Value(l.Numero_Referencia),
-                    Value(l.Serie_Referencia), Value(l.DebeMN), Value(l.DebeME), Value(l.HaberMN), Value(l.HaberME),
-                    Value(l.TipoNumero), Value(l.Mes), Value(static_cast<long long>(l.ORDEN)),
-                    Value(l.Nro_Al), Value(static_cast<long long>(l.Registro))});
+    // The same without the indexed columns, for a line whose indexed columns stay as they are.
+    auto& resto = s_.BaseEmpresa.cached(
+        "UPDATE " + q(s_.ArchivoTrMes) +
+        " SET Cambio = ?3, Tipo_de_Cambio = ?4, Numero_Referencia = ?7, Serie_Referencia = ?8, DebeMN = ?9,"
+        " DebeME = ?10, HaberMN = ?11, HaberME = ?12, Mes = ?14, ORDENId = ?15, Nro_Al = ?16 WHERE Registro = ?17");
+    for (std::size_t i = 0; i < cambios.size(); ++i) {
+        const LineaMes& l = cambios[i];
+        auto& st = indices[i] ? todo : resto;
+        if (indices[i]) {
+            st.bind(1, Value(l.Cuenta));
+            st.bind(2, Value(l.Auxiliar));
+            st.bind(5, Value(l.Numero_Documento));
+            st.bind(6, Value(l.Serie_Documento));
+            st.bind(13, Value(l.TipoNumero));
+        }
+        st.bind(3, Value(l.Cambio));
+        st.bind(4, Value(l.Tipo_de_Cambio));
+        st.bind(7, Value(l.Numero_Referencia));
+        st.bind(8, Value(l.Serie_Referencia));
+        st.bind(9, Value(l.DebeMN));
+        st.bind(10, Value(l.DebeME));
+        st.bind(11, Value(l.HaberMN));
+        st.bind(12, Value(l.HaberME));
+        st.bind(14, Value(l.Mes));
+        st.bind(15, Value(static_cast<long long>(l.ORDEN)));
+        st.bind(16, Value(l.Nro_Al));
+        st.bind(17, Value(static_cast<long long>(l.Registro)));
         st.run();
     }
 }
@@ -536,6 +570,7 @@ void RecuperacionSaldos::CalcularSaldosMes(bool bloqueado) {
     else delMes.emplace(motor_);
     plugins::UDSaldosCTB::Acumulador& saldos = cuentasAno_ ? *cuentasAno_ : *delMes;
     std::vector<LineaMes> cambios;
+    std::vector<bool> cambianIndices;
     LineaMes antes;
     plugins::LineaSaldos p;
     std::string voucher;
@@ -543,18 +578,21 @@ void RecuperacionSaldos::CalcularSaldosMes(bool bloqueado) {
     int hechas = 0;
     recorrerMes([&](LineaMes& l, const Cabezas& cabezas) {
         if (!bloqueado) {
-            antes = l;
+            copiarEscritos(l, antes);
             if (hechas == 0 || l.TipoNumero != voucher) {
                 voucher = l.TipoNumero;
                 orden = 0;
             }
             prepararLinea(l, ++orden, CuentaCompanera(l, cabezas.cuentas), c);
-            if (escritos(l) != escritos(antes)) cambios.push_back(l);
+            if (escritos(l) != escritos(antes)) {
+                cambios.push_back(l);
+                cambianIndices.push_back(indexados(l) != indexados(antes));
+            }
         }
         asientos::PostingsDe(l, cabezas.companera(l), 1, p, [&](plugins::LineaSaldos& q) { saldos.Agregar(q); });
         avanzar(++hechas, n);
     });
-    escribirCambios(cambios);
+    escribirCambios(cambios, cambianIndices);
     if (cuentasAno_) saldos.EscribirPeriodo();
     else saldos.Escribir();
     avanzar(n, n, true);
