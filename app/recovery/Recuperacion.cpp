@@ -1,6 +1,7 @@
 #include "Recuperacion.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -54,16 +55,28 @@ bool empiezaCon(const std::string& s, char c) { return !s.empty() && s.front() =
 
 std::string textoDe(const db::Statement& st, int i) { return st.isNull(i) ? std::string() : st.columnText(i); }
 
+// A date column as "DD/MM/YYYY". The lines of a voucher share their dates: the last ISO text
+// read in column i and its display are kept.
 std::string fechaDe(const db::Statement& st, int i) {
     if (st.isNull(i)) return {};
-    return st.column(i).toDate().display();
+    thread_local std::array<std::pair<std::string, std::string>, 2> ultimas;   // {stored text, display}
+    const std::string crudo = st.columnText(i);
+    auto& ultima = ultimas[static_cast<std::size_t>(i) % ultimas.size()];
+    const bool iso = crudo.size() >= 10 && crudo[4] == '-' && crudo[7] == '-';
+    if (iso && !ultima.first.empty() && crudo == ultima.first) return ultima.second;
+    std::string vista = st.column(i).toDate().display();
+    if (iso) ultima = {crudo, vista};
+    return vista;
 }
 
-// The ISO date of a "DD/MM/YYYY" text; empty when it is not a date.
+// The ISO date of a "DD/MM/YYYY" text; empty when it is not a date. The last one is kept.
 std::string isoDe(const std::string& fecha) {
+    thread_local std::pair<std::string, std::string> ultima{"", ""};   // {text, ISO date}
+    if (!fecha.empty() && fecha == ultima.first) return ultima.second;
     auto d = Date::parse(text::trim(fecha));
-    if (!d) return {};
-    return Date::make(d->year(), d->month(), d->day())->iso();
+    std::string iso = d ? Date::make(d->year(), d->month(), d->day())->iso() : std::string();
+    ultima = {fecha, iso};
+    return iso;
 }
 
 // The journal indexes a recovery rebuilds. Registro is the row key itself, and Tipo leads
@@ -149,13 +162,13 @@ void NormalizarLinea(LineaMes& l, const std::string& companera, const ContextoPr
     l.Cuenta = text::padRight(text::trim(l.Cuenta), static_cast<std::size_t>(c.longCta));
     // An automatic line at the rate it was written with keeps its share of the split line in both
     // currencies (the rule applied to the share alone would miss it by a cent).
-    const bool mismaTasa = db::Rate::fromDouble(l.Tipo_de_Cambio) == db::Rate::fromDouble(r);
+    const bool mismaTasa = l.Chain != 0 && db::Rate::fromDouble(l.Tipo_de_Cambio) == db::Rate::fromDouble(r);
     l.Tipo_de_Cambio = r;
     if (text::trim(l.Numero_Documento).empty()) {
         auto cta = c.cuentaCorriente.find(ContextoPreparacion::clave(l.Cuenta));
         if (cta != c.cuentaCorriente.end() && cta->second) l.Numero_Documento = "999999999999";
     }
-    if (l.Chain != 0 && mismaTasa) {
+    if (mismaTasa) {
     } else if (l.Moneda == "N") {
         l.DebeMN = l.Debe;
         l.HaberMN = l.Haber;

@@ -166,7 +166,7 @@ private:
     Avance& avance_;
     plugins::UDSaldosCTB motor_;
     std::unique_ptr<Plan> plan_;
-    // A full run's account and document rows, gathered over its months and written once at its end.
+    // A full run's account rows, gathered over its months and written once at its end.
     std::unique_ptr<plugins::UDSaldosCTB::Acumulador> cuentasAno_;
     std::int32_t contadorOrden_ = 0;
     std::int64_t ultimoAvance_ = 0;

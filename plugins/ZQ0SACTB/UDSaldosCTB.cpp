@@ -57,11 +57,17 @@ std::int64_t leerEntero(const Value& v) {
 
 // A date argument of a line: "DD/MM/YYYY" or ISO; a blank text is the empty date. The balance
 // rows keep the day only: a time of day given with it is dropped.
+// The last date read is kept: the lines of a voucher share their dates.
 Date leerFecha(const std::string& valor, const char* campo) {
+    thread_local std::string ultimoTexto;
+    thread_local Date ultimaFecha = Date::empty();
+    if (!ultimoTexto.empty() && valor == ultimoTexto) return ultimaFecha;
     if (enBlanco(valor)) return Date::empty();
     auto d = Date::parse(text::trim(valor));
     if (!d) invalido(std::string("La fecha '") + valor + "' de " + campo + " no es válida.");
-    return *Date::make(d->year(), d->month(), d->day());
+    ultimaFecha = *Date::make(d->year(), d->month(), d->day());
+    ultimoTexto = valor;
+    return ultimaFecha;
 }
 
 std::string q(const std::string& name) { return vorlan::db::quoteName(name); }
@@ -125,7 +131,14 @@ ImportesLinea importesLinea(Currency importe, std::string_view moneda, double ti
     r.nacional = importe;
     try {
         // The rate as the decimal it was typed with: a rate that rounds to 0 at six places is 0.
-        const vorlan::db::Rate cambio = vorlan::db::Rate::fromDouble(tipoCambio);
+        // Lines come in runs of one rate: the last conversion is kept.
+        thread_local double ultimoCambio = 0;
+        thread_local vorlan::db::Rate ultimaTasa;
+        if (tipoCambio != ultimoCambio || std::signbit(tipoCambio) != std::signbit(ultimoCambio)) {
+            ultimaTasa = vorlan::db::Rate::fromDouble(tipoCambio);
+            ultimoCambio = tipoCambio;
+        }
+        const vorlan::db::Rate cambio = ultimaTasa;
         r.conExtranjera = !cambio.isZero();
         if (!r.conExtranjera) return r;
         const int decimales = alCentimo ? 2 : 4;
@@ -223,15 +236,12 @@ struct UDSaldosCTB::Lote {
         std::string detallePropio;
         std::string denominacion, intangible, tipoAccion, tipoNumero, codigoReferencia, serieReferencia,
             numeroReferencia;                // the last line's
-        std::string mesPro;                  // the period of the first line
         long long operacion = 0;
         Date ultimo;
-        std::array<double, 14> cantidad{};   // the quantity of each period's lines (1 .. 14)
+        double cantidad = 0;
         Currency valor;
-        std::array<std::array<Currency, 2>, 14> lado;   // debit, credit of each period
-        std::uint16_t periodos = 0;          // bit p - 1: period p has lines
+        Currency lado[2];
     };
-    std::uint16_t periodosDocumentos = 0;                            // bit p - 1: period p has document rows
     std::unordered_map<std::string, FilaDocumento> documentos[2];    // by currency, keyed by BusquedaDoc
     // A fixed-asset row: inserted with the first line's acquisition date; every line sets the
     // depreciation start (the asset master's, else the line's document date). The table numbers
@@ -643,7 +653,6 @@ void UDSaldosCTB::updateSaldoDocumento(const Contexto& ctx, const LineaSaldos& l
             f.vencimientoNueva = fechaVen;
             f.detalleNueva = l.Detalle;
             f.fechaCompleta = sinFecha;
-            f.mesPro = tcMespro_;
         } else {
             if (completaFecha && f.fechaNueva == sinFecha) f.fechaNueva = fechaDoc;
             if (ladoPropio) {
@@ -666,12 +675,9 @@ void UDSaldosCTB::updateSaldoDocumento(const Contexto& ctx, const LineaSaldos& l
         f.numeroReferencia = l.Numero_Referencia;
         f.operacion = l.Registro;
         f.ultimo = fechaDoc;
-        const auto p = static_cast<std::size_t>(ctx.periodo - 1);
-        f.cantidad[p] += signo * l.Cantidad;
+        f.cantidad += signo * l.Cantidad;
         f.valor += valor;
-        f.lado[p][static_cast<std::size_t>(l.Partida)] += importe;
-        f.periodos = static_cast<std::uint16_t>(f.periodos | (1u << p));
-        ctx.lote->periodosDocumentos = static_cast<std::uint16_t>(ctx.lote->periodosDocumentos | (1u << p));
+        f.lado[l.Partida] += importe;
         return;
     }
 
@@ -796,77 +802,61 @@ void UDSaldosCTB::saldosdeActivos(const Contexto& ctx, const LineaSaldos& l, con
 
 // ---------------------------------------------------------------------------------- batches
 
-void UDSaldosCTB::escribirLote(const Contexto& ctx, bool todo) const {
+void UDSaldosCTB::escribirLote(const Contexto& ctx, bool cuentas) const {
     Lote& lote = *ctx.lote;
-    // The periods gathered, for the account and the document rows: each row is written once
-    // with its amounts of every one.
-    std::vector<int> periodos;
-    for (int p = 1; p <= 14; ++p)
-        if ((lote.periodosCuentas | lote.periodosDocumentos) & (1u << (p - 1))) periodos.push_back(p);
-    // The period columns of an insert (", col ..."), their markers from ?`primera` on, and their sums.
-    struct Columnas {
-        std::string nombres, marcas, sumas;
-    };
-    auto columnasPeriodos = [&](int primera) {
-        Columnas c;
-        for (int p : periodos)
-            for (int lado = 0; lado < 2; ++lado) {
-                const std::string col = q(columnaPeriodo(p, lado));
-                c.nombres += ", " + col;
-                c.marcas += ", ?" + std::to_string(primera++);
-                c.sumas += ", " + sumar(col, "excluded." + col);
-            }
-        return c;
-    };
-    for (int moneda = 0; todo && moneda < 2; ++moneda) {
+    for (int moneda = 0; moneda < 2; ++moneda) {
         if (lote.documentos[moneda].empty()) continue;
-        const Columnas c = columnasPeriodos(27);
+        const std::string debe = q(columnaPeriodo(ctx.periodo, 0));
+        const std::string haber = q(columnaPeriodo(ctx.periodo, 1));
         auto& st = ctx.db->cached(
             "INSERT INTO " + q(moneda == 0 ? trsControlDocMN_ : trsControlDocME_) +
             " (Cuenta, Auxiliar, Tipo, Serie, Numero, BusquedaDoc, Original, Fecha, Vencimiento, Detalle, Condicion,"
             " MesPro, Denominacion, Intangible, Tipo_Accion, TipoNumero, Operacion, Codigo_Referencia, Serie_Referencia,"
-            " Numero_Referencia, Cantidad, Valor, Ultimo" + c.nombres + ")"
+            " Numero_Referencia, Cantidad, Valor, Ultimo, " + debe + ", " + haber + ")"
             " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, '00', ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20,"
-            " ?21, ?22" + c.marcas + ")"
-            " ON CONFLICT (BusquedaDoc) DO UPDATE SET"
-            " Fecha = CASE WHEN substr(Fecha, 1, 10) = '2013-01-01' THEN ?23 ELSE Fecha END,"
-            " Vencimiento = CASE WHEN ?24 <> 0 THEN ?25 ELSE Vencimiento END,"
-            " Detalle = CASE WHEN ?24 <> 0 THEN ?26 ELSE Detalle END,"
+            " ?21, ?22, ?23, ?24)"
+            " ON CONFLICT (BusquedaDoc) DO UPDATE SET " + sumar(debe, "excluded." + debe) + ", " +
+            sumar(haber, "excluded." + haber) + ","
+            " Fecha = CASE WHEN substr(Fecha, 1, 10) = '2013-01-01' THEN ?25 ELSE Fecha END,"
+            " Vencimiento = CASE WHEN ?26 <> 0 THEN ?27 ELSE Vencimiento END,"
+            " Detalle = CASE WHEN ?26 <> 0 THEN ?28 ELSE Detalle END,"
             " Codigo_Referencia = excluded.Codigo_Referencia, Serie_Referencia = excluded.Serie_Referencia,"
             " Numero_Referencia = excluded.Numero_Referencia, Denominacion = excluded.Denominacion,"
             " Intangible = excluded.Intangible, Tipo_Accion = excluded.Tipo_Accion, Operacion = excluded.Operacion,"
             " TipoNumero = excluded.TipoNumero, Cantidad = COALESCE(Cantidad, 0) + excluded.Cantidad,"
-            " Valor = SumaImporte(Valor, excluded.Valor), Ultimo = excluded.Ultimo" + c.sumas);
+            " Valor = SumaImporte(Valor, excluded.Valor), Ultimo = excluded.Ultimo");
         for (const auto* e : enOrden(lote.documentos[moneda])) {
             const Lote::FilaDocumento& f = e->second;
-            // The quantities of the periods added in their order, as one write per period adds them.
-            std::optional<double> cantidad;
-            for (int p = 1; p <= 14; ++p)
-                if (f.periodos & (1u << (p - 1)))
-                    cantidad = cantidad ? *cantidad + f.cantidad[static_cast<std::size_t>(p - 1)]
-                                        : f.cantidad[static_cast<std::size_t>(p - 1)];
             st.bindAll({Value(f.cuenta), Value(f.auxiliar), Value(f.tipo), Value(f.serie), Value(f.numero),
                         Value(f.busqueda), Value(f.original), Value(f.fechaNueva), Value(f.vencimientoNueva),
-                        Value(f.detalleNueva), Value(f.mesPro), Value(f.denominacion), Value(f.intangible),
+                        Value(f.detalleNueva), Value(tcMespro_), Value(f.denominacion), Value(f.intangible),
                         Value(f.tipoAccion), Value(f.tipoNumero), Value(f.operacion), Value(f.codigoReferencia),
-                        Value(f.serieReferencia), Value(f.numeroReferencia), Value(cantidad.value_or(0.0)),
-                        Value(f.valor), Value(f.ultimo), Value(f.fechaCompleta), Value(f.propio ? 1 : 0),
-                        Value(f.vencimientoPropio), Value(f.detallePropio)});
-            int i = 27;
-            for (int p : periodos)
-                for (int lado = 0; lado < 2; ++lado)
-                    st.bind(i++, Value(f.lado[static_cast<std::size_t>(p - 1)][static_cast<std::size_t>(lado)]));
+                        Value(f.serieReferencia), Value(f.numeroReferencia), Value(f.cantidad), Value(f.valor),
+                        Value(f.ultimo), Value(f.lado[0]), Value(f.lado[1]), Value(f.fechaCompleta),
+                        Value(f.propio ? 1 : 0), Value(f.vencimientoPropio), Value(f.detallePropio)});
             st.run();
         }
         lote.documentos[moneda].clear();
     }
-    for (int moneda = 0; todo && moneda < 2; ++moneda) {
+    // The account rows: the periods gathered, each row once with its amounts of every one.
+    std::vector<int> periodos;
+    for (int p = 1; p <= 14; ++p)
+        if (lote.periodosCuentas & (1u << (p - 1))) periodos.push_back(p);
+    for (int moneda = 0; cuentas && moneda < 2; ++moneda) {
         if (lote.cuentas[moneda].empty()) continue;
-        const Columnas c = columnasPeriodos(7);
+        std::string columnas, marcas, sumas;
+        int marca = 7;
+        for (int p : periodos)
+            for (int lado = 0; lado < 2; ++lado) {
+                const std::string col = q(columnaPeriodo(p, lado));
+                columnas += ", " + col;
+                marcas += ", ?" + std::to_string(marca++);
+                sumas += std::string(sumas.empty() ? "" : ", ") + sumar(col, "excluded." + col);
+            }
         auto& st = ctx.db->cached("INSERT INTO " + q(moneda == 0 ? trsControlMN_ : trsControlME_) +
-                                  " (Cuenta, Auxiliar, Centro_de_Costo, Busqueda, Tipo, Longitud" + c.nombres +
-                                  ") VALUES (?1, ?2, ?3, ?4, ?5, ?6" + c.marcas + ") ON CONFLICT (Busqueda) DO UPDATE SET " +
-                                  c.sumas.substr(2));
+                                  " (Cuenta, Auxiliar, Centro_de_Costo, Busqueda, Tipo, Longitud" + columnas +
+                                  ") VALUES (?1, ?2, ?3, ?4, ?5, ?6" + marcas + ") ON CONFLICT (Busqueda) DO UPDATE SET " +
+                                  sumas);
         for (const auto* e : enOrden(lote.cuentas[moneda])) {
             const std::string& busqueda = e->first;
             const Lote::FilaCuenta& f = e->second;
@@ -885,10 +875,7 @@ void UDSaldosCTB::escribirLote(const Contexto& ctx, bool todo) const {
         }
         lote.cuentas[moneda].clear();
     }
-    if (todo) {
-        lote.periodosCuentas = 0;
-        lote.periodosDocumentos = 0;
-    }
+    if (cuentas) lote.periodosCuentas = 0;
     for (int moneda = 0; moneda < 2; ++moneda) {
         if (lote.activos[moneda].empty()) continue;
         const std::string& tabla = moneda == 0 ? trsControlActMN_ : trsControlActME_;

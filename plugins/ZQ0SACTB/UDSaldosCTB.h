@@ -260,9 +260,9 @@ public:
         // Writes the gathered rows, each once, and empties the accumulator: inside one
         // transaction (a savepoint of the caller's, when one is open), all or nothing.
         void Escribir();
-        // Writes the fixed-asset and budget rows gathered so far, as Escribir writes them; the
-        // account and document rows stay gathered, each with its amounts per period, for
-        // Escribir to write each once.
+        // Writes the document, fixed-asset and budget rows gathered so far, as Escribir writes
+        // them; the account rows stay gathered, each with its amounts per period, for Escribir
+        // to write each once.
         void EscribirPeriodo();
         // The lines added from now on go into the engine's period as it stands now (tcMespro).
         void TomarPeriodo();
@@ -292,7 +292,7 @@ private:
                          const std::string& activo, vorlan::db::Currency importe, int moneda) const;
     void saldosdePresupuesto(const Contexto& ctx, bool ingreso, const std::string& elemento,
                              vorlan::db::Currency importe, int moneda) const;
-    void escribirLote(const Contexto& ctx, bool todo = true) const;
+    void escribirLote(const Contexto& ctx, bool cuentas = true) const;
     void rollUp(int opcion, std::string_view elemento, const std::string& rs1, const std::string& control,
                 const std::string& niveles, int longitud) const;
 
