@@ -361,6 +361,67 @@ TEST_F(Ventas141, CadaRegistroCampoPorCampo) {
     EXPECT_EQ(export_[12], "PE\xD1" "A   S.A. COMERCIAL \x80 o ?");
 }
 
+// The generic and the annulled customer, and a reference number without its date, in the
+// records of the month.
+TEST_F(Ventas141, ClienteGenericoYAnulado) {
+    const auto linea = [&](const std::string& numero, int orden, const char* cuenta, const char* auxiliar,
+                           const char* numeroDoc, const char* debe, const char* haber) {
+        s.BaseEmpresa.execute(
+            "INSERT INTO Tr022024 (Tipo, Numero, TipoNumero, Mes, Orden, Cuenta, Auxiliar, Tipo_Documento, "
+            "Serie_Documento, Numero_Documento, Fecha_Documento, Debe, Haber, DebeMN, HaberMN, Moneda, Detalle, "
+            "Codigo_Referencia, Numero_Referencia) VALUES ('700', ?1, ?2, '02', ?3, ?4, ?5, '01', 'F007', ?6, "
+            "'2024-01-20', ?7, ?8, ?7, ?8, 'N', 'Ventas del día', '01', 'F007-00000001')",
+            {db::Value(numero), db::Value("700" + numero), db::Value(orden), db::Value(cuenta), db::Value(auxiliar),
+             db::Value(numeroDoc), db::Value(pesos(debe)), db::Value(pesos(haber))});
+    };
+    linea("000961", 1, "1212", "99998", "varios", "118.00", "0");
+    linea("000961", 2, "40111", "99998", "varios", "0", "18.00");
+    linea("000961", 3, "70121", "99998", "varios", "0", "100.00");
+    linea("000962", 1, "1212", "99999", "00000962", "118.00", "0");
+    linea("000962", 2, "40111", "99999", "00000962", "0", "18.00");
+    linea("000962", 3, "70121", "99999", "00000962", "0", "100.00");
+    Construir();
+    auto q = s.BaseTrabajo.prepare("SELECT Numero_Documento, Nombre, Detalle, Ruc, Id, Estado, SePago, "
+                                   "Fecha_Referencia IS NULL FROM " + db::quoteName(ventas) +
+                                   " WHERE Serie = 'F007' ORDER BY Numero_Documento");
+    ASSERT_TRUE(q.step());
+    EXPECT_EQ(q.column(0).toText(), "00000962");
+    EXPECT_EQ(q.column(1).toText(), "ANULADO");
+    EXPECT_EQ(q.column(3).toText(), "99999");
+    EXPECT_EQ(q.column(4).toText(), "00");
+    EXPECT_EQ(q.column(5).toText(), "2");
+    EXPECT_TRUE(q.column(6).isNull());   // the paid mark cleared
+    EXPECT_EQ(q.column(7).toInt(), 1);     // a reference number without a date: no date
+    ASSERT_TRUE(q.step());
+    EXPECT_EQ(q.column(0).toText(), "varios");
+    EXPECT_EQ(q.column(1).toText(), "Ventas del día");
+    EXPECT_EQ(q.column(2).toText(), "Ventas del día");
+    EXPECT_EQ(q.column(3).toText(), "99998");
+    EXPECT_EQ(q.column(5).toText(), "1");
+
+    const fs::path archivo = Libro(1);
+    EscribirLibro(archivo);
+    const auto docs = PorDocumento(Lineas(archivo));
+    const auto& anulado = docs.at("01 F007 00000962");
+    EXPECT_EQ(anulado[28], "01/01/0001");
+    EXPECT_EQ(anulado[29], "01");
+    EXPECT_EQ(anulado[31], "00000001");
+    EXPECT_EQ(anulado[12], "ANULADO");
+}
+
+// Each instance keeps its own session values: two on two periods build each its own month.
+TEST_F(Ventas141, DosInstanciasDosPeriodos) {
+    GenerarRegistros otro;
+    otro.tdbEmpresa(&s.BaseEmpresa);
+    otro.tdbWorkArea(&s.BaseTrabajo);
+    otro.tcMesPro("03");
+    otro.tcAnoPro("2024");
+    const std::string otraTabla = Tabla("xCtbCompras");
+    EXPECT_EQ(otro.PreparaRegistrosDetalle141("14", otraTabla, lineas), 3);   // February: F001, F002, the note
+    EXPECT_EQ(Construir(), 9);
+    EXPECT_EQ(otro.PreparaRegistrosDetalle141("14", otraTabla, lineas), 3);
+}
+
 // A type listed in two configuration rows is built once, under its first group.
 TEST_F(Ventas141, TipoEnDosFilasUnaVez) {
     Construir();
