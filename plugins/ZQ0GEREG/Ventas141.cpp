@@ -1,5 +1,6 @@
 // The sales register 14.1: the month's sales documents into the register table, and the
 // register's records to a book file or into the caller's array.
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -184,9 +185,19 @@ std::int64_t GenerarRegistros::PreparaRegistrosDetalle141(const std::string& sCo
         }
     }
 
+    // The month's sales lines of every configured type in one read; a document never spans two
+    // types.
+    std::string tipos;
+    std::vector<Value> valoresTipos;
+    for (const Grupo& g : grupos) {
+        valoresTipos.emplace_back(g.documento);
+        tipos += (tipos.empty() ? "?" : ", ?") + std::to_string(valoresTipos.size());
+    }
     db::Statement lineas(e, std::string("SELECT ") + kCamposLinea + " FROM " + tr +
-                                " WHERE Tipo >= '700' AND Tipo <= '799' AND Tipo_Documento = ?1"
-                                " ORDER BY TipoNumero, Serie_Documento, Numero_Documento, Orden");
+                                " WHERE Tipo >= '700' AND Tipo <= '799' AND Tipo_Documento IN (" +
+                                (tipos.empty() ? std::string("NULL") : tipos) +
+                                ") ORDER BY TipoNumero, Tipo_Documento, Serie_Documento, Numero_Documento, Orden");
+    lineas.bindAll(valoresTipos);
     db::Statement buscaAux(e, "SELECT Nombre, Ruc, Tipo_Documento FROM " + au + " WHERE Auxiliar = ?1");
 
     auto tx = w.transaction();
@@ -195,13 +206,17 @@ std::int64_t GenerarRegistros::PreparaRegistrosDetalle141(const std::string& sCo
     db::Statement fila(w, "INSERT INTO " + ventas + " (" + kCamposFila + ") VALUES (" + Marcas(kNumCamposFila) + ")");
 
     std::vector<std::string> sinAuxiliar;
-    for (const Grupo& g : grupos) {
-        lineas.reset();
-        lineas.bind(1, Value(g.documento));
+    {
         bool hay = lineas.step();
         while (hay) {
             DocumentoVenta d;
             d.tipoDocumento = texto(lineas.column(cTipoDoc));
+            const auto grupo = std::find_if(grupos.begin(), grupos.end(), [&](const Grupo& x) {
+                return db::text::trim(x.documento) == db::text::trim(d.tipoDocumento);
+            });
+            if (grupo == grupos.end())
+                throw std::runtime_error("Tipo de documento no configurado: \"" + d.tipoDocumento + "\"");
+            const Grupo& g = *grupo;
             d.serie = recortado(lineas.column(cSerie));
             d.numeroDocumento = texto(lineas.column(cNumDoc));
             d.tipoNumero = texto(lineas.column(cTipoNumero));
@@ -256,6 +271,7 @@ std::int64_t GenerarRegistros::PreparaRegistrosDetalle141(const std::string& sCo
                 else if (d.lineaAsiento == 0) d.lineaAsiento = orden;
                 hay = lineas.step();
             } while (hay && texto(lineas.column(cTipoNumero)) == d.tipoNumero &&
+                     texto(lineas.column(cTipoDoc)) == d.tipoDocumento &&
                      recortado(lineas.column(cSerie)) == d.serie &&
                      recortado(lineas.column(cNumDoc)) == numeroRecortado);
 
