@@ -1,6 +1,7 @@
 // The sales register 14.1: the month's sales documents into the register table, and the
 // register's records to a book file or into the caller's array.
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -206,6 +207,10 @@ std::int64_t GenerarRegistros::PreparaRegistrosDetalle141(const std::string& sCo
     db::Statement fila(w, "INSERT INTO " + ventas + " (" + kCamposFila + ") VALUES (" + Marcas(kNumCamposFila) + ")");
 
     std::vector<std::string> sinAuxiliar;
+    struct Cliente {
+        std::string nombre, ruc, id;
+    };
+    std::map<std::string, std::optional<Cliente>> clientes;   // each customer sought once
     {
         bool hay = lineas.step();
         while (hay) {
@@ -309,17 +314,26 @@ std::int64_t GenerarRegistros::PreparaRegistrosDetalle141(const std::string& sCo
                 ruc = "99999";
                 id = "00";
             } else {
-                buscaAux.reset();
-                buscaAux.bind(1, Value(d.auxiliar));
-                if (!buscaAux.step()) {
+                auto cliente = clientes.find(d.auxiliar);
+                if (cliente == clientes.end()) {
+                    buscaAux.reset();
+                    buscaAux.bind(1, Value(d.auxiliar));
+                    std::optional<Cliente> hallado;
+                    if (buscaAux.step()) {
+                        const std::string tipo = texto(buscaAux.column(2));
+                        hallado = Cliente{texto(buscaAux.column(0)), texto(buscaAux.column(1)),
+                                          tipo.size() > 2 ? tipo.substr(tipo.size() - 2) : tipo};
+                    }
+                    cliente = clientes.emplace(d.auxiliar, std::move(hallado)).first;
+                }
+                if (!cliente->second) {
                     sinAuxiliar.push_back(d.tipoDocumento + " " + d.serie + "-" + numeroRecortado + " (voucher " +
                                           d.tipoNumero + ", auxiliar \"" + d.auxiliar + "\")");
                     continue;
                 }
-                nombre = texto(buscaAux.column(0));
-                ruc = texto(buscaAux.column(1));
-                const std::string tipo = texto(buscaAux.column(2));
-                id = tipo.size() > 2 ? tipo.substr(tipo.size() - 2) : tipo;
+                nombre = cliente->second->nombre;
+                ruc = cliente->second->ruc;
+                id = cliente->second->id;
             }
 
             // The modified document's date: only with its number; a reference without a date
@@ -387,18 +401,10 @@ std::int64_t GenerarRegistros::PreparaRegistrosDetalle141(const std::string& sCo
     w.execute("DELETE FROM " + ventas +
               " WHERE Columna1 = 0 AND Columna2 = 0 AND Columna3 = 0 AND Columna4 = 0 AND Columna5 = 0 AND "
               "Columna6 = 0 AND Columna7 = 0 AND (TRIM(Tipo_Documento) = '' OR TRIM(Numero_Documento) = '')");
-    std::int64_t filas = 0;
-    {
-        std::vector<std::int64_t> ids;
-        db::Statement q(w, "SELECT IdReg FROM " + ventas + " ORDER BY Tipo_Documento, Serie, Numero_Documento, IdReg");
-        while (q.step()) ids.push_back(q.column(0).toInt());
-        db::Statement numera(w, "UPDATE " + ventas + " SET Base = ?1 WHERE IdReg = ?2");
-        for (std::int64_t id : ids) {
-            numera.reset();
-            numera.bindAll({Value(static_cast<long long>(++filas)), Value(static_cast<long long>(id))});
-            numera.run();
-        }
-    }
+    const std::int64_t filas = w.execute(
+        "UPDATE " + ventas + " SET Base = n.Fila FROM (SELECT IdReg, ROW_NUMBER() OVER "
+        "(ORDER BY Tipo_Documento, Serie, Numero_Documento, IdReg) AS Fila FROM " + ventas + ") AS n WHERE " + ventas +
+        ".IdReg = n.IdReg");
     tx.commit();
     return filas;
 }
@@ -430,8 +436,22 @@ GenerarRegistros::Resultado GenerarRegistros::ImprimirRegistrodeVentas141(const 
                                     std::to_string(n) + " filas y " + std::to_string(kCamposLibro141 + 1) + " columnas.");
     registros.ReDim(n, kCamposLibro141 + 1);
 
-    db::Statement q(w, "SELECT * FROM " + ventas + " ORDER BY Convenio, Tipo_Documento, Numero_Documento, Base");
-    const auto col = [&q](const std::string& nombre) { return q.column(nombre); };
+    // The fields the records are made of, each found once by its position.
+    static const std::vector<std::string> campos = [] {
+        std::vector<std::string> c{"Tipo_Documento", "Convenio", "Base", "TipoNumero", "Columna20", "Fecha_Documento",
+                                   "Vencimiento", "Serie", "Numero_Documento", "Nro_Final", "Id", "Ruc", "Nombre",
+                                   "Total", "Moneda", "Tipo_de_Cambio", "Numero_Referencia", "Fecha_Referencia",
+                                   "Codigo_Referencia", "Serie_Referencia", "Contrato", "SePago", "Estado"};
+        for (int k = 1; k <= 12; ++k) c.push_back("Columna" + std::to_string(k));
+        return c;
+    }();
+    std::string lista;
+    for (const auto& c : campos) lista += (lista.empty() ? "" : ", ") + c;
+    db::Statement q(w, "SELECT " + lista + " FROM " + ventas + " ORDER BY Convenio, Tipo_Documento, Numero_Documento, Base");
+    const auto col = [&q](const std::string& nombre) {
+        const auto i = std::find(campos.begin(), campos.end(), nombre) - campos.begin();
+        return q.column(static_cast<int>(i));
+    };
     const auto fechaTexto = [](const Value& v) {
         const auto f = reg::fecha(v);
         return f ? f->format("dd/mm/yyyy") : std::string("01/01/0001");
