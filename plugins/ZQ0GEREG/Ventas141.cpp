@@ -268,7 +268,7 @@ std::int64_t GenerarRegistros::PreparaRegistrosDetalle141(const std::string& sCo
                     debe > Currency() ? -importe(lineas.column(cDebeMN)) : importe(lineas.column(cHaberMN));
                 bool coincide = false;
                 try {
-                    coincide = reg::ClasificarCuenta141(config, cuenta, monto, texto(lineas.column(cColumna)), d.sumas);
+                    coincide = reg::ClasificarCuenta141(config, cuenta, monto, recortado(lineas.column(cColumna)), d.sumas);
                 } catch (const reg::ErrorLetraColumna& err) {
                     throw std::runtime_error(reg::MensajeLetraFueraDeTabla(err.letra(), d.tipoNumero));
                 }
