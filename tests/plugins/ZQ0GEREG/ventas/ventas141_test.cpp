@@ -218,16 +218,16 @@ protected:
     // A sales line written as stored (periods the posted year has no sales in).
     void Linea(const std::string& mes, const std::string& numero, int orden, const std::string& cuenta,
                const std::string& auxiliar, const std::string& serie, const std::string& numeroDoc, const db::Date& fecha,
-               const char* debe, const char* haber) {
+               const char* debe, const char* haber, const char* letra = "") {
         contable::TablaLineas(s.BaseEmpresa, mes, "2024");
         s.BaseEmpresa.execute(
             "INSERT INTO " + db::quoteName("Tr" + mes + "2024") +
                 " (Tipo, Numero, TipoNumero, Mes, Orden, Cuenta, Auxiliar, Tipo_Documento, Serie_Documento, "
-                "Numero_Documento, Fecha_Documento, Vencimiento, Debe, Haber, DebeMN, HaberMN, Moneda, Tipo_de_Cambio) "
-                "VALUES ('700', ?1, ?2, ?3, ?4, ?5, ?6, '01', ?7, ?8, ?9, ?9, ?10, ?11, ?10, ?11, 'N', 3.75)",
+                "Numero_Documento, Fecha_Documento, Vencimiento, Debe, Haber, DebeMN, HaberMN, Moneda, Tipo_de_Cambio, "
+                "Columna) VALUES ('700', ?1, ?2, ?3, ?4, ?5, ?6, '01', ?7, ?8, ?9, ?9, ?10, ?11, ?10, ?11, 'N', 3.75, ?12)",
             {db::Value(numero), db::Value("700" + numero), db::Value(mes), db::Value(orden), db::Value(cuenta),
              db::Value(auxiliar), db::Value(serie), db::Value(numeroDoc), db::Value(fecha), db::Value(pesos(debe)),
-             db::Value(pesos(haber))});
+             db::Value(pesos(haber)), db::Value(letra)});
     }
 
     std::int64_t Construir() { return gen.PreparaRegistrosDetalle141("14", ventas, lineas); }
@@ -546,6 +546,21 @@ TEST_F(Ventas141, EstadoPorPeriodo) {
         }
         EXPECT_TRUE(visto);
     }
+}
+
+// A line marked with a column letter goes to the letter's column, nothing moves, and the letter
+// makes the state "1" even for a document of an earlier month.
+TEST_F(Ventas141, LetraDeColumna) {
+    const db::Date diciembre = *db::Date::make(2023, 12, 20);
+    Linea("02", "000970", 1, "1212", contable::kCliente, "F009", "00000970", diciembre, "100.00", "0");
+    Linea("02", "000970", 2, "70121", contable::kCliente, "F009", "00000970", diciembre, "0", "100.00", "C");
+    Construir();
+    auto q = s.BaseTrabajo.prepare("SELECT Columna2, Columna6, Estado FROM " + db::quoteName(ventas) +
+                                   " WHERE Numero_Documento = '00000970'");
+    ASSERT_TRUE(q.step());
+    EXPECT_EQ(q.columnCurrency(0), db::Currency());
+    EXPECT_EQ(q.columnCurrency(1), pesos("100.00"));
+    EXPECT_EQ(q.column(2).toText(), "1");
 }
 
 // An error in the middle of a build stops it: the register table keeps what it held, and no
