@@ -20,6 +20,7 @@
 #include "db/text.h"
 #include "empresa_contable.h"
 #include "report/reporte.h"
+#include "report/salida.h"
 #include "report/vinculacion.h"
 #include "shell/session/ParametrosSesion.h"
 #include "ui_ConfiguraCapital.h"
@@ -105,7 +106,11 @@ protected:
                 r->AgregarValorParametro(static_cast<int>(k) + 1, *v);
         r->FormulaSeleccion(prep.seleccion);
         r->Orientacion(prep.orientacion == 1 ? 2 : 1);
-        return r->Ejecutar();
+        report::Documento d = r->Ejecutar();
+        // The first page, to look at, when a capture is asked for.
+        if (const char* captura = std::getenv("VORLAN_CAPTURA"); captura && !d.paginas.empty())
+            report::ImagenPagina(d, 0, 110).save(QString::fromUtf8(captura) + "." + QString::fromStdString(prep.archivo) + ".png");
+        return d;
     }
 
     static std::vector<std::string> Nombres(const lb::Preparacion& prep) {
@@ -230,17 +235,16 @@ TEST_F(LibrosConciliacion, AnalisisDeGastoPorCentroDeCosto) {
     EXPECT_EQ(tabla, esperado);
     EXPECT_EQ(prep.registros, static_cast<std::int32_t>(esperado.size()));
 
-    // A shorter level takes the cost-centre rows of the shorter accounts only.
-    c.nivel = 2;
-    const auto corta = lb::PrepararAnalisisdeGasto(c);
-    auto cortas = s.BaseTrabajo.prepare("SELECT CC FROM ZLibro1");
-    while (cortas.step()) EXPECT_EQ(db::text::trim(cortas.columnText(0)).size(), 2u);
-
     const auto filas = Filas(Imprimir(prep, s.BaseTrabajo.path()));
     db::Currency total;
     for (const auto& [k, v] : esperado) total += v;
-    EXPECT_TRUE(Contiene(filas, total.format("###,###,##0.00")));
-    (void)corta;
+    EXPECT_TRUE(Contiene(filas, "TOTAL GENERAL|" + total.format("###,###,##0.00")));
+
+    // A shorter level takes the cost-centre rows of the shorter accounts only.
+    c.nivel = 2;
+    EXPECT_GT(lb::PrepararAnalisisdeGasto(c).registros, 0);
+    auto cortas = s.BaseTrabajo.prepare("SELECT CC FROM ZLibro1");
+    while (cortas.step()) EXPECT_EQ(db::text::trim(cortas.columnText(0)).size(), 2u);
 }
 
 // Format 3.16: the six heading values, then the five capital values in order; without a capital
