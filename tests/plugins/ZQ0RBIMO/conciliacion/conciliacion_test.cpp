@@ -318,6 +318,13 @@ TEST_F(LibrosConciliacion, InventariosyBalancesPorClase) {
     EXPECT_TRUE(Contiene(filas, "Total Patrimonio|" + patrimonio.format("###,###,##0.00")));
     EXPECT_FALSE(Contiene(filas, "Total Gastos"));
     EXPECT_NO_THROW(Imprimir(prep, s.BaseEmpresa.path(), "Text Files"));
+    // Every definition of this group opens in both folders.
+    for (const char* carpeta : {"Report Files", "Text Files"})
+        for (const char* nombre : {"ConciliacionBancaria.rpt", "AnalisisdeGasto.rpt", "Formato3_16.rpt", "Formato3_16S.rpt",
+                                   "InventariosyBalances.rpt"})
+            EXPECT_NO_THROW(report::Reporte::Abrir(std::filesystem::path(VORLAN_SOURCE_DIR) / "resources" / "reports" /
+                                                   carpeta / nombre))
+                << carpeta << "/" << nombre;
 }
 
 // The capital window: it shows the first row; "G&rabar y Salir" writes it (or adds the row) and
@@ -377,13 +384,20 @@ TEST_F(VentanaCapital, GrabaLaPrimeraFilaOLaAgrega) {
 TEST_F(VentanaCapital, SalirNoGrabaYUnFalloDejaLaVentana) {
     const auto antes = filas();
     ui::ScriptedMessages mensajes;
-    {
-        lb::ConfiguraCapital v(s.BaseEmpresa);
+    // Shown modally from the report window's button; "&Salir" writes nothing.
+    bool mostrada = false;
+    auto anterior = ui::modalDialogs();
+    ui::modalDialogs() = [&](QDialog& d) {
+        auto& v = dynamic_cast<lb::ConfiguraCapital&>(d);
+        mostrada = true;
         v.show();
         Escribir(v, "999", "9", "9", "9", "9");
         v.ui->cmdStandard_1->click();
         EXPECT_FALSE(v.isVisible());
-    }
+    };
+    lb::MostrarConfiguraCapital(p, nullptr);
+    ui::modalDialogs() = anterior;
+    EXPECT_TRUE(mostrada);
     EXPECT_EQ(filas(), antes);
 
     struct Caso {
