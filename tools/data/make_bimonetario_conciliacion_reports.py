@@ -2,40 +2,15 @@
 # 3.16 (capital, with its tax-authority variant) and the inventory summary of the legal books
 # into resources/reports, in "Report Files" and, in a fixed-width font, in "Text Files".
 # Run from anywhere: python3 tools/data/make_bimonetario_conciliacion_reports.py
-import copy
-import os
-
-from elementos_rpt import IMPORTE, RAIZ, campo, escribir_definicion, texto
+from elementos_rpt import IMPORTE, campo, escribir_en_ambas, importe, linea, pagina, pie_usuario, suma, texto
 
 t, c = texto, campo
+m, s, ln = importe, suma, linea
 CANTIDAD = "###,###,##0"
 PERIODOS = ["Apertura", "Enero", "Febrero", "Marzo", "Abril", "Mayo", "Junio", "Julio", "Agosto", "Setiembre",
             "Octubre", "Noviembre", "Diciembre", "Cierre"]
 
 
-def pagina(orient):
-    return {"tamano": "A4", "orientacion": orient, "margenes": {"izquierdo": 10, "derecho": 10, "superior": 10, "inferior": 10}}
-
-
-def m(x, y, w, valor, **k):
-    d = c(x, y, w, valor, formato=IMPORTE, alinear="derecha")
-    d.update(k)
-    return d
-
-
-def s(x, y, w, valor, ambito=None, **k):
-    d = {"tipo": "suma", "x": x, "y": y, "ancho": w, "valor": valor, "formato": IMPORTE, "alinear": "derecha"}
-    if ambito:
-        d["ambito"] = ambito
-    d.update(k)
-    return d
-
-
-def ln(x, y, w, doble=False):
-    d = {"tipo": "linea", "x": x, "y": y, "ancho": w}
-    if doble:
-        d["doble"] = True
-    return d
 
 
 def P(n, tipo="texto"):
@@ -66,15 +41,7 @@ def cabecera(ancho, lineas, encabezados, y_columnas):
     return {"alto": y_columnas + 4.5, "elementos": el}
 
 
-def pie():
-    return {"alto": 5, "elementos": [c(0, 1, 100, "'Usuario: ' & {?USER}")]}
-
-
-def escribir(nombre, d):
-    for carpeta, fuente in (("Report Files", "DejaVu Sans"), ("Text Files", "DejaVu Sans Mono")):
-        x = copy.deepcopy(d)
-        x["fuente"]["familia"] = fuente
-        escribir_definicion(os.path.join(RAIZ, carpeta, nombre), x)
+pie, escribir = pie_usuario, escribir_en_ambas
 
 
 def th(x, y, w, texto_, **k):

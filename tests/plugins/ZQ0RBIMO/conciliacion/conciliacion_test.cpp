@@ -113,6 +113,17 @@ protected:
         return d;
     }
 
+    // Debit minus credit of the journal lines of periods 01 to 05 meeting `condicion` (t the
+    // line, p its account in the chart).
+    db::Currency Diario(const std::string& condicion) {
+        std::int64_t diezmilesimos = 0;   // a sum of an amount column is read in ten-thousandths
+        for (int m = 1; m <= 5; ++m)
+            diezmilesimos += s.BaseEmpresa.scalar("SELECT COALESCE(SUM(t.DebeMN) - SUM(t.HaberMN), 0) FROM Tr0" + std::to_string(m) +
+                                                  "2024 t INNER JOIN Pl2024 p ON p.Cuenta = t.Cuenta WHERE " + condicion)
+                                 ->toInt();
+        return db::Currency::fromRaw(diezmilesimos);
+    }
+
     static std::vector<std::string> Nombres(const lb::Preparacion& prep) {
         std::vector<std::string> r;
         for (const auto& v : prep.parametros) r.push_back(v.nombre);
@@ -269,11 +280,7 @@ TEST_F(LibrosConciliacion, Formato316ValoresEnOrden) {
                                {"Sa", "Sa2024"}, {"Pl", "Pl2024"}, {"Au", "Au2024"}, {"SN", "SN2024"}}));
 
     // The class row "50" up to the period is the journal's capital.
-    std::int64_t capitalRaw = 0;
-    for (int m = 1; m <= 5; ++m)
-        capitalRaw += s.BaseEmpresa.scalar("SELECT COALESCE(SUM(HaberMN) - SUM(DebeMN), 0) FROM Tr0" + std::to_string(m) +
-                                        "2024 WHERE Cuenta LIKE '50%'")->toInt();
-    const db::Currency capital = db::Currency::fromRaw(capitalRaw);
+    const db::Currency capital = -Diario("t.Cuenta LIKE '50%'");
     const auto filas = Filas(Imprimir(prep, s.BaseEmpresa.path()));
     EXPECT_TRUE(Contiene(filas, "TOTAL CAPITAL|" + capital.format("###,###,##0.00")));
     EXPECT_TRUE(Contiene(filas, "120,000.00"));
@@ -309,11 +316,7 @@ TEST_F(LibrosConciliacion, InventariosyBalancesPorClase) {
     EXPECT_EQ(prep.tablas.back(), (std::pair<std::string, std::string>{"xCtb", "xCtbBalance"}));
 
     // Class 50 (Patrimonio, Id 5) from the journal, debit minus credit.
-    std::int64_t patrimonioRaw = 0;
-    for (int m = 1; m <= 5; ++m)
-        patrimonioRaw += s.BaseEmpresa.scalar("SELECT COALESCE(SUM(DebeMN) - SUM(HaberMN), 0) FROM Tr0" + std::to_string(m) +
-                                           "2024 t INNER JOIN Pl2024 p ON p.Cuenta = t.Cuenta WHERE p.Tipo = 5")->toInt();
-    const db::Currency patrimonio = db::Currency::fromRaw(patrimonioRaw);
+    const db::Currency patrimonio = Diario("p.Tipo = 5");
     const auto filas = Filas(Imprimir(prep, s.BaseEmpresa.path()));
     EXPECT_TRUE(Contiene(filas, "Total Patrimonio|" + patrimonio.format("###,###,##0.00")));
     EXPECT_FALSE(Contiene(filas, "Total Gastos"));
