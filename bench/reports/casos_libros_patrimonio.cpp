@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "CasosReporte.h"
+#include "SesionReportes.h"
 #include "ZQ0ARCDB/Archivodb.h"
 #include "ZQ0RBIMO/Constructores.h"
 #include "ZQ0RBIMO/DisenoPatrimonio.h"
@@ -18,21 +19,8 @@ int LibroPatrimonio(AnioReportes& a) {
     auto& s = a.compania.s;
     plugins::Archivodb gestor([](int) {});
     // The layout tables with the shipped rows, as the structure check makes them.
-    for (const char* t : {"PatNom", "PatTit", "PatCue"})
-        if (!s.BaseEmpresa.hasTable(t)) {
-            gestor.CopyStructCTB(s.BaseSistemaLocal, s.BaseEmpresa, t, t, true, 7);
-            gestor.CopyFile(s.BaseSistemaLocal, s.BaseEmpresa, t, t);
-        }
-    common::ParametrosdeSesion p;
-    p.tdb = &s.BaseSistemaLocal;
-    p.tdbEmpresa = &s.BaseEmpresa;
-    p.setWorkDatabase(&s.BaseTrabajo);
-    p.tcMesPro = "13";
-    p.tcAnoPro = s.AnoProceso;
-    p.tiLongCta = 7;
-    p.tcNiveles = "21112";
-    p.tcCia = "Empresa de Prueba";
-    p.tpsUserName = "PRUEBA";
+    TablasConfiguracion(a, gestor, {"PatNom", "PatTit", "PatCue"});
+    const common::ParametrosdeSesion p = SesionReportes(a);
     const auto tablas = plugins::libros::InitLegalBookTableNames(p);
     plugins::libros::ContextoLibro c{p, gestor, tablas, {}};
     c.trabajo[0] = gestor.FileTemp(s.BaseTrabajo);
@@ -40,29 +28,33 @@ int LibroPatrimonio(AnioReportes& a) {
     // The plain read: the same balance rows, once each.
     std::string columnas = "Cuenta";
     for (int i = 0; i < 28; ++i) columnas += ", " + db::quoteName(common::clsCadenas::ColumnaSaldo(i));
-    std::vector<db::Value> valores = {db::Value(plugins::libros::CuentaDesde("10", 7)),
-                                      db::Value(plugins::libros::CuentaDesde("59", 7))};
-    std::string lista;
+    std::vector<std::string> cuentas;
     for (const auto& f : plugins::libros::LeerCuentasPatrimonio(s.BaseEmpresa))
         for (const auto& cuenta : f.cuenta)
-            if (!db::text::trim(cuenta).empty()) {
-                valores.emplace_back(common::clsCadenas::PadRight(cuenta, 7));
-                lista += (lista.empty() ? "?" : ", ?") + std::to_string(valores.size());
-            }
-    const std::string sql = "SELECT " + columnas + " FROM " + db::quoteName(tablas.Sa) +
-                            " WHERE Tipo = '01' AND Auxiliar = '' AND Centro_de_Costo = '' AND ((Longitud = 2 AND Cuenta BETWEEN ?1 AND ?2)" +
-                            (lista.empty() ? std::string() : " OR Cuenta IN (" + lista + ")") + ")";
+            if (!db::text::trim(cuenta).empty()) cuentas.push_back(common::clsCadenas::PadRight(cuenta, 7));
+    const std::string desde = " FROM " + db::quoteName(tablas.Sa);
     long long filas = 0;
-    const double piso = mediana([&] {
-        filas = 0;
-        auto q = s.BaseEmpresa.prepare(sql);
-        q.bindAll(valores);
+    const auto leer = [&](db::Statement& q) {
         while (q.step()) {
             for (int i = 0; i < q.columnCount(); ++i) (void)q.column(i);
             ++filas;
         }
+    };
+    const double piso = mediana([&] {
+        filas = 0;
+        auto clases = s.BaseEmpresa.prepare("SELECT " + columnas + desde +
+                                            " WHERE Cuenta BETWEEN ?1 AND ?2 AND Tipo = '01' AND Longitud = 2");
+        clases.bind(1, db::Value(plugins::libros::CuentaDesde("10", 7))).bind(2, db::Value(plugins::libros::CuentaDesde("59", 7)));
+        leer(clases);
+        auto cuenta = s.BaseEmpresa.prepare("SELECT " + columnas + desde +
+                                            " WHERE Cuenta = ?1 AND Auxiliar = '' AND Centro_de_Costo = ''");
+        for (const auto& codigo : cuentas) {
+            cuenta.reset();
+            cuenta.bind(1, db::Value(codigo));
+            leer(cuenta);
+        }
     });
-    std::printf("   lectura de las filas de saldos (%lld cuentas): %.4f s\n", filas, piso);
+    std::printf("   lectura de las filas de saldos (%lld filas): %.4f s\n", filas, piso);
 
     int registros = 0;
     const double t = mediana([&] { registros = plugins::libros::PrepararFormato3_19(c).registros; });

@@ -234,8 +234,15 @@ void ConfiguracionPatrimonio::cmdGrabar_Click() {
 }
 
 void MostrarConfiguracionPatrimonio(const common::ParametrosdeSesion& sesion, QWidget* dueno) {
-    ConfiguracionPatrimonio v(sesion, dueno);
-    ui::modalDialogs()(v);
+    std::unique_ptr<ConfiguracionPatrimonio> v;
+    try {
+        v = std::make_unique<ConfiguracionPatrimonio>(sesion, dueno);
+    } catch (const std::exception& e) {
+        // A layout that cannot be read opens no window.
+        ui::showMessage(e.what(), "Error", ui::Icon::Critical);
+        return;
+    }
+    ui::modalDialogs()(*v);
 }
 
 } // namespace vorlan::plugins::libros

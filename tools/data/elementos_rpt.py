@@ -25,3 +25,11 @@ def escribir_definicion(ruta, definicion):
     with open(ruta, "w", encoding="utf-8") as f:
         json.dump(definicion, f, ensure_ascii=False, indent=1)
         f.write("\n")
+
+
+def linea(x, y, ancho, doble=False):
+    """A rule; `doble` the double rule of the report's totals."""
+    e = {"tipo": "linea", "x": x, "y": y, "ancho": ancho}
+    if doble:
+        e["doble"] = True
+    return e

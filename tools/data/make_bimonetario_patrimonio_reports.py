@@ -4,9 +4,9 @@
 import copy
 import os
 
-from elementos_rpt import IMPORTE, RAIZ, campo, escribir_definicion, texto
+from elementos_rpt import IMPORTE, RAIZ, campo, escribir_definicion, linea, texto
 
-t, c = texto, campo
+t, c, ln = texto, campo, linea
 COLUMNAS = 12
 P = lambda n: {"nombre": n, "tipo": "texto"}
 # By position: the five heading values, then the twelve titles of the first title row.
@@ -21,13 +21,6 @@ titulos = ["{?TIT1%d}" % k for k in range(1, COLUMNAS + 1)] + ["'Total'"]
 def m(x, y, valor, **k):
     d = c(x, y, w - 0.5, valor, formato=IMPORTE, alinear="derecha")
     d.update(k)
-    return d
-
-
-def ln(x, y, largo, doble=False):
-    d = {"tipo": "linea", "x": x, "y": y, "ancho": largo}
-    if doble:
-        d["doble"] = True
     return d
 
 
