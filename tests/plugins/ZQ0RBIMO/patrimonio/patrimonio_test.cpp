@@ -334,6 +334,21 @@ TEST_F(Ventana, AFailedSaveOnAChangeOfLineKeepsTheLine) {
     EXPECT_EQ(CuentasDe("01"), (std::vector<std::string>{"50", "101"}));
 }
 
+TEST_F(Ventana, TheAccountListGivesTheCellItsCode) {
+    Grilla().setCurrentCell(2, 6);
+    Grilla().editItem(Grilla().item(2, 6));
+    auto* editor = Grilla().viewport()->findChild<QComboBox*>();
+    ASSERT_TRUE(editor);
+    ASSERT_GT(editor->count(), 100);
+    editor->setCurrentIndex(editor->findText("1212", Qt::MatchStartsWith));
+    EXPECT_NE(editor->currentText().toStdString().find("1212  "), std::string::npos);
+    Grilla().itemDelegateForColumn(6)->setModelData(editor, Grilla().model(), Grilla().model()->index(2, 6));
+    EXPECT_TRUE(msgs.boxes().empty());
+    ASSERT_EQ(v->Diseno().cuentas.size(), 3u);
+    EXPECT_EQ(v->Diseno().cuentas[2].cuenta[3], "1212");
+    EXPECT_EQ(v->Diseno().cuentas[2].signo[3], "+");
+}
+
 // The structure check seeds the default layout only when it makes the tables.
 TEST_F(Patrimonio, AnEmptiedLayoutStaysEmptyWhenThePeriodIsOpenedAgain) {
     EXPECT_EQ(s.BaseEmpresa.scalar("SELECT COUNT(*) FROM PatCue")->toInt(), 1);
