@@ -132,11 +132,9 @@ void DisenoPatrimonio::GrabarCuentas() {
 }
 
 bool DisenoPatrimonio::CuentaExiste(const std::string& cuenta) {
-    auto& q = empresa_.cached("SELECT 1 FROM " + db::quoteName(tablaPlan_) + " WHERE Cuenta = ?1");
+    auto q = empresa_.prepare("SELECT 1 FROM " + db::quoteName(tablaPlan_) + " WHERE Cuenta = ?1");
     q.bind(1, db::Value(cuenta));
-    const bool hay = q.step();
-    q.reset();
-    return hay;
+    return q.step();
 }
 
 } // namespace vorlan::plugins::libros
