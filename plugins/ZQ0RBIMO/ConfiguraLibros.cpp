@@ -3,6 +3,8 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QScrollBar>
+#include <algorithm>
 #include <QStyledItemDelegate>
 #include <stdexcept>
 
@@ -50,6 +52,14 @@ const LibroInventario& Libro(int reporte) {
     return *l;
 }
 
+// A cell of the column `k`: numbers to the right.
+QTableWidgetItem* Celda(int k, const QString& texto) {
+    auto* it = new QTableWidgetItem(texto);
+    if (k == ConfiguraLibros::Valor || k == ConfiguraLibros::Cantidad || k == ConfiguraLibros::Total)
+        it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return it;
+}
+
 std::string Celda(const QTableWidget& g, int fila, int col) {
     const QTableWidgetItem* it = g.item(fila, col);
     return it ? it->text().trimmed().toStdString() : std::string();
@@ -78,9 +88,17 @@ ConfiguraLibros::ConfiguraLibros(const common::ParametrosdeSesion& sesion, int r
     g->setItemDelegateForColumn(Cuenta2, new ListaDelegada(cuentas, g));
     g->setItemDelegateForColumn(Signo1, new ListaDelegada(signos, g));
     g->setItemDelegateForColumn(Signo2, new ListaDelegada(signos, g));
-    const int anchos[Columnas] = {120, 70, 60, 80, 40, 85, 40, 70};
-    for (int k = 0; k < Columnas; ++k) g->setColumnWidth(k, anchos[k]);
+    // Each column as wide as its title (the lists' columns a little wider); the window as wide
+    // as the columns.
+    g->resizeColumnsToContents();
+    int ancho = 0;
+    for (int k = 0; k < Columnas; ++k) {
+        const int extra = (k == Denominacion || k == Cuenta1 || k == Cuenta2) ? 30 : 12;
+        g->setColumnWidth(k, g->columnWidth(k) + extra);
+        ancho += g->columnWidth(k);
+    }
     g->horizontalHeader()->setStretchLastSection(true);
+    resize(std::max(width(), ancho + g->verticalScrollBar()->sizeHint().width() + 2 * g->frameWidth() + 12), height());
     common::ColoresGrilla(this, g);
     connect(g, &QTableWidget::cellChanged, this, [this](int fila, int) { AlCambiar(fila); });
     connect(ui->cmdStandard0, &QPushButton::clicked, this, [this] { Grabar(); });
@@ -103,7 +121,7 @@ void ConfiguraLibros::Mostrar(const std::vector<LineaLibro>& lineas) {
         g->insertRow(f);
         const std::string valores[Columnas] = {l.denominacion, l.valor.toPlain(2), QString::number(l.cantidad).toStdString(),
                                                l.cuentas[0], l.signo1, l.cuentas[1], l.signo2, l.total.toPlain(2)};
-        for (int k = 0; k < Columnas; ++k) g->setItem(f, k, new QTableWidgetItem(Q(valores[k])));
+        for (int k = 0; k < Columnas; ++k) g->setItem(f, k, Celda(k, Q(valores[k])));
     }
     llenando_ = false;
     FilaNueva();
@@ -115,7 +133,7 @@ void ConfiguraLibros::FilaNueva() {
     auto* g = ui->TDBGrid1;
     const int f = g->rowCount();
     g->insertRow(f);
-    for (int k = 0; k < Columnas; ++k) g->setItem(f, k, new QTableWidgetItem());
+    for (int k = 0; k < Columnas; ++k) g->setItem(f, k, Celda(k, QString()));
     lineas_.emplace_back();
     llenando_ = false;
 }
