@@ -41,13 +41,13 @@ def cabecera(ancho, titulo, encabezados, alto_titulos):
     el = [c(0, 0, ancho * 0.7, "'" + titulo + "'", negrita=True, puntos=8.5, ajustar=True),
           {"tipo": "pagina", "x": ancho * 0.7, "y": 0, "ancho": ancho * 0.3, "alinear": "derecha"},
           c(0, 9, ancho, "'EJERCICIO O PERIODO: ' & {?MESANO}"),
-          c(0, 13, ancho, "'RUC: ' & {?RUC}"),
+          c(0, 13, ancho, "{?RUC}"),
           c(0, 17, ancho, "'APELLIDOS Y NOMBRES, DENOMINACIÓN O RAZÓN SOCIAL: ' & {?CIA}"),
           c(0, 21, ancho, "'Moneda: ' & {?MONEDA}"),
           ln(0, 25.5, ancho)]
     el += encabezados
-    el.append(ln(0, 26.5 + alto_titulos, ancho))
-    return {"alto": 27 + alto_titulos, "elementos": el}
+    el.append(ln(0, 27.5 + alto_titulos, ancho))
+    return {"alto": 28 + alto_titulos, "elementos": el}
 
 
 def pie():
@@ -68,9 +68,9 @@ P = lambda n, tipo="texto": {"nombre": n, "tipo": tipo}
 # the account balances (Sa) that the caller's selection reads, the chart (Pl) and the issuers
 # (Au).
 ancho = 277
-y = 27.5
+y = 26.8
 enc = [t(0, y, 20, "Cuenta", negrita=True), t(21, y, 24, "RUC Emisor", negrita=True),
-       t(46, y, 70, "Denominación o Razón Social del Emisor", negrita=True, ajustar=True),
+       t(46, y, 70, "Razón Social del Emisor", negrita=True),
        t(117, y, 60, "Denominación del Título", negrita=True), t(178, y, 18, "Tipo", negrita=True),
        t(197, y, 24, "Cantidad", negrita=True, alinear="derecha"),
        t(222, y, 27, "Valor Nominal", negrita=True, alinear="derecha"),
@@ -108,8 +108,8 @@ escribir("Formato3_8.rpt", {
 # row 39: La34 the cost, La39 the amortisation, debit minus credit, so normally negative) with
 # the names of their accounts 34 (Pl, the builder's table of the accounts 34 kept for analysis).
 ancho = 190
-y = 27.5
-enc = [t(0, y, 20, "Fecha de Inicio", negrita=True), t(21, y, 18, "Código", negrita=True),
+y = 26.8
+enc = [t(0, y, 20, "Fecha Inicio", negrita=True), t(21, y, 18, "Código", negrita=True),
        t(40, y, 62, "Descripción del Intangible", negrita=True), t(103, y, 15, "Tipo", negrita=True),
        t(119, y, 23, "Valor Contable", negrita=True, alinear="derecha"),
        t(143, y, 23, "Amortización", negrita=True, alinear="derecha"),
