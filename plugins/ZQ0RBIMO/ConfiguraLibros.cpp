@@ -190,8 +190,8 @@ bool ConfiguraLibros::Leer(std::vector<LineaLibro>& lineas) {
 }
 
 bool ConfiguraLibros::Grabar() {
-    // A cell still being edited goes to the grid first.
-    if (QWidget* w = ui->TDBGrid1->focusWidget(); w && w != ui->TDBGrid1) ui->TDBGrid1->setFocus();
+    // A cell still being edited goes to the grid first: leaving the cell commits its editor.
+    ui->TDBGrid1->setCurrentIndex(QModelIndex());
     std::vector<LineaLibro> lineas;
     if (!Leer(lineas)) return false;
     try {

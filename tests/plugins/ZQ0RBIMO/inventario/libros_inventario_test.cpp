@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <memory>
@@ -361,11 +362,19 @@ TEST_F(VentanaLibros, GrabaSoloLasLineasDelLibro) {
     Escribir(*g, 1, libros::ConfiguraLibros::Cuenta1, "30221");
     Escribir(*g, 1, libros::ConfiguraLibros::Signo1, "-");
     EXPECT_EQ(g->rowCount(), 3);                      // a new empty row after the one typed
+    // A cell still in its editor when the button is pressed is saved too.
+    g->setCurrentCell(1, libros::ConfiguraLibros::Total);
+    g->editItem(g->item(1, libros::ConfiguraLibros::Total));
+    auto* editor = g->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("55.5"));
     v.findChild<QPushButton*>(QStringLiteral("cmdStandard0"))->click();
     EXPECT_EQ(v.result(), QDialog::Accepted);
     EXPECT_EQ(Lineas("000007"), (std::vector<std::tuple<std::string, std::string, std::string>>{
                                     {"30", "+", ""}, {"30221", "-", "000001"}}));
     EXPECT_EQ(Lineas("000008"), otro);
+    EXPECT_EQ(s.BaseEmpresa.scalar("SELECT Total FROM xCtbLibroInv WHERE Codigo = '000007' AND Cuenta1 = '30221'")
+                  ->toCurrency(), Currency::fromRaw(555000));
 
     // Removing every line and saving leaves the book without lines.
     libros::ConfiguraLibros w(p, 3038);
