@@ -131,37 +131,37 @@ struct Ventana {
     std::array<std::string, 9> trabajo;
 };
 
-const RegistroCaso registro38("libros_3_8", [](AnioReportes& a) {
+// One case: the builder timed at the year's close, then the plain read of `consultas`.
+int Caso(AnioReportes& a, plugins::libros::Preparacion (*construir)(const plugins::libros::ContextoLibro&),
+         const std::vector<std::string>& consultas, const char* que, const char* piso) {
     auto& c = a.compania;
     Inventario datos(c);
     Ventana v(c);
     std::int32_t filas = 0;
-    const double t = mediana([&] { filas = plugins::libros::PrepararFormato3_8(v.contexto()).registros; });
+    const double t = mediana([&] { filas = construir(v.contexto()).registros; });
     long long leidas = 0;
-    const double p = Lectura(c.db(), {"SELECT * FROM " + db::quoteName(T("Pl")), "SELECT * FROM " + db::quoteName(T("Au")),
-                                      "SELECT * FROM " + db::quoteName(T("Sa")),
-                                      "SELECT * FROM " + db::quoteName(T("SN")) + " WHERE Cuenta >= '30     ' AND Cuenta <= '3099999'"},
-                             leidas);
-    std::printf("   %d valores\n", filas);
-    imprimir("formato 3.8 al cierre", t, "lectura del plan, auxiliares, saldos y documentos 30", p, leidas);
+    const double p = Lectura(c.db(), consultas, leidas);
+    std::printf("   %d filas del reporte\n", filas);
+    imprimir(que, t, piso, p, leidas);
     return filas == kCantidad ? 0 : 1;
+}
+
+std::string Rango(const char* tabla, const char* prefijo) {
+    return "SELECT * FROM " + db::quoteName(T(tabla)) + " WHERE Cuenta >= '" + prefijo + "     ' AND Cuenta <= '" +
+           prefijo + "99999'";
+}
+
+const RegistroCaso registro38("libros_3_8", [](AnioReportes& a) {
+    return Caso(a, plugins::libros::PrepararFormato3_8,
+                {"SELECT * FROM " + db::quoteName(T("Pl")), "SELECT * FROM " + db::quoteName(T("Au")),
+                 "SELECT * FROM " + db::quoteName(T("Sa")), Rango("SN", "30")},
+                "formato 3.8 al cierre", "lectura del plan, auxiliares, saldos y documentos 30");
 });
 
 const RegistroCaso registro39("libros_3_9", [](AnioReportes& a) {
-    auto& c = a.compania;
-    Inventario datos(c);
-    Ventana v(c);
-    std::int32_t filas = 0;
-    const double t = mediana([&] { filas = plugins::libros::PrepararFormato3_9(v.contexto()).registros; });
-    long long leidas = 0;
-    const double p = Lectura(c.db(), {"SELECT * FROM " + db::quoteName(T("Ac")),
-                                      "SELECT * FROM " + db::quoteName(T("AN")) + " WHERE Cuenta >= '34     ' AND Cuenta <= '3499999'",
-                                      "SELECT * FROM " + db::quoteName(T("AN")) + " WHERE Cuenta >= '39     ' AND Cuenta <= '3999999'",
-                                      "SELECT * FROM " + db::quoteName(T("Sa")) + " WHERE Cuenta >= '34     ' AND Cuenta <= '3499999'"},
-                             leidas);
-    std::printf("   %d intangibles\n", filas);
-    imprimir("formato 3.9 al cierre", t, "lectura de activos, saldos 34 y 39 y cuentas 34", p, leidas);
-    return filas == kCantidad ? 0 : 1;
+    return Caso(a, plugins::libros::PrepararFormato3_9,
+                {"SELECT * FROM " + db::quoteName(T("Ac")), Rango("AN", "34"), Rango("AN", "39"), Rango("Sa", "34")},
+                "formato 3.9 al cierre", "lectura de activos, saldos 34 y 39 y cuentas 34");
 });
 
 } // namespace

@@ -25,3 +25,33 @@ def escribir_definicion(ruta, definicion):
     with open(ruta, "w", encoding="utf-8") as f:
         json.dump(definicion, f, ensure_ascii=False, indent=1)
         f.write("\n")
+
+
+def pagina(orientacion):
+    """An A4 page in the orientation given ("vertical" or "horizontal"), margins of 10 mm."""
+    return {"tamano": "A4", "orientacion": orientacion,
+            "margenes": {"izquierdo": 10, "derecho": 10, "superior": 10, "inferior": 10}}
+
+
+def importe(x, y, ancho, valor, **kw):
+    """An amount field, right-aligned."""
+    e = campo(x, y, ancho, valor, formato=IMPORTE, alinear="derecha")
+    e.update(kw)
+    return e
+
+
+def suma(x, y, ancho, valor, ambito=None, **kw):
+    """The sum of an amount over the group `ambito`, or the whole report."""
+    e = {"tipo": "suma", "x": x, "y": y, "ancho": ancho, "valor": valor, "formato": IMPORTE, "alinear": "derecha"}
+    if ambito:
+        e["ambito"] = ambito
+    e.update(kw)
+    return e
+
+
+def linea(x, y, ancho, doble=False):
+    """A rule; `doble` for the report's totals."""
+    e = {"tipo": "linea", "x": x, "y": y, "ancho": ancho}
+    if doble:
+        e["doble"] = True
+    return e
