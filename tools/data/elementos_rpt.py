@@ -1,5 +1,6 @@
 """What the writers of the report definitions share: the folder of the definitions, the amount
 format, the text and field elements, and the writing of one definition file."""
+import copy
 import json
 import os
 
@@ -55,3 +56,11 @@ def linea(x, y, ancho, doble=False):
     if doble:
         e["doble"] = True
     return e
+
+
+def escribir_en_carpetas(nombre, definicion):
+    """Writes the definition into "Report Files" and, in the fixed-width font, "Text Files"."""
+    for carpeta, fuente in (("Report Files", "DejaVu Sans"), ("Text Files", "DejaVu Sans Mono")):
+        x = copy.deepcopy(definicion)
+        x["fuente"]["familia"] = fuente
+        escribir_definicion(os.path.join(RAIZ, carpeta, nombre), x)

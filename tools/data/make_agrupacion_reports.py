@@ -1,37 +1,10 @@
 # Writes the grouping reports' definitions (summary, detail and by period) into resources/reports,
 # in "Report Files" and, in a fixed-width font, in "Text Files".
 # Run from anywhere: python3 tools/data/make_agrupacion_reports.py
-import copy
-import os
 
-from elementos_rpt import IMPORTE, RAIZ, campo, escribir_definicion, texto
+from elementos_rpt import campo, escribir_en_carpetas as escribir, importe, linea, pagina, suma, texto
 
-t, c = texto, campo
-
-
-def pagina(orient):
-    return {"tamano": "A4", "orientacion": orient, "margenes": {"izquierdo": 10, "derecho": 10, "superior": 10, "inferior": 10}}
-
-
-def m(x, y, w, valor, **k):
-    d = c(x, y, w, valor, formato=IMPORTE, alinear="derecha")
-    d.update(k)
-    return d
-
-
-def s(x, y, w, valor, ambito=None, **k):
-    d = {"tipo": "suma", "x": x, "y": y, "ancho": w, "valor": valor, "formato": IMPORTE, "alinear": "derecha"}
-    if ambito:
-        d["ambito"] = ambito
-    d.update(k)
-    return d
-
-
-def ln(x, y, w, doble=False):
-    d = {"tipo": "linea", "x": x, "y": y, "ancho": w}
-    if doble:
-        d["doble"] = True
-    return d
+t, c, m, s, ln = texto, campo, importe, suma, linea
 
 
 def grafico(ancho, categoria, valor):
@@ -66,13 +39,6 @@ def cabecera(ancho, encabezados):
 
 def pie():
     return {"alto": 5, "elementos": [c(0, 1, 100, "'Usuario: ' & {?USER}")]}
-
-
-def escribir(nombre, d):
-    for carpeta, fuente in (("Report Files", "DejaVu Sans"), ("Text Files", "DejaVu Sans Mono")):
-        x = copy.deepcopy(d)
-        x["fuente"]["familia"] = fuente
-        escribir_definicion(os.path.join(RAIZ, carpeta, nombre), x)
 
 
 LADO = "IIf({%s.SubGrupo} = 1, 'INGRESOS', 'EGRESOS')"

@@ -3,9 +3,8 @@
 # fixed-width font, in "Text Files"; 3.9 also in its "S" variant (the official columns only).
 # Run from anywhere: python3 tools/data/make_bimonetario_inventario_reports.py
 import copy
-import os
 
-from elementos_rpt import RAIZ, campo, escribir_definicion, importe, linea, pagina, suma, texto
+from elementos_rpt import campo, escribir_en_carpetas as escribir, importe, linea, pagina, suma, texto
 
 t, c, m, s, ln = texto, campo, importe, suma, linea
 CANTIDAD = "###,###,##0.0000"
@@ -27,13 +26,6 @@ def cabecera(ancho, titulo, encabezados, alto_titulos):
 
 def pie():
     return {"alto": 5, "elementos": [c(0, 1, 100, "'Usuario: ' & {?USER}")]}
-
-
-def escribir(nombre, d):
-    for carpeta, fuente in (("Report Files", "DejaVu Sans"), ("Text Files", "DejaVu Sans Mono")):
-        x = copy.deepcopy(d)
-        x["fuente"]["familia"] = fuente
-        escribir_definicion(os.path.join(RAIZ, carpeta, nombre), x)
 
 
 P = lambda n, tipo="texto": {"nombre": n, "tipo": tipo}
