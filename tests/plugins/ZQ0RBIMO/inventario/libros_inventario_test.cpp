@@ -413,8 +413,14 @@ TEST_F(VentanaLibros, UnFalloAlGrabarSeMuestraYConservaFilasYVentana) {
     EXPECT_EQ(Lineas("000007"), antes);
 }
 
-TEST_F(VentanaLibros, CodigoSinConfiguracionSeRechaza) {
-    EXPECT_THROW(libros::ConfiguraLibros(p, 3037), std::invalid_argument);
+TEST_F(VentanaLibros, SeAbreSoloParaLosLibrosQueConfigura) {
+    EXPECT_THROW(libros::MostrarConfiguraLibros(p, 3037, nullptr), std::invalid_argument);
+    auto anterior = ui::modalDialogs();
+    bool vista = false;
+    ui::modalDialogs() = [&](QDialog& d) { vista = dynamic_cast<libros::ConfiguraLibros*>(&d) != nullptr; };
+    libros::MostrarConfiguraLibros(p, 3039, nullptr);
+    ui::modalDialogs() = anterior;
+    EXPECT_TRUE(vista);
     libros::ConfiguraLibros v(p, 3039);
     auto* g = v.findChild<QTableWidget*>(QStringLiteral("TDBGrid1"));
     EXPECT_EQ(g->item(0, libros::ConfiguraLibros::Cuenta2)->text(), QStringLiteral("39"));
