@@ -4,31 +4,10 @@
 import copy
 import os
 
-from elementos_rpt import IMPORTE, RAIZ, campo, escribir_definicion, texto
+from elementos_rpt import RAIZ, campo, escribir_definicion, importe, linea, suma, texto
 
-t, c = texto, campo
+t, c, m, s, ln = texto, campo, importe, suma, linea
 ANCHO = 277
-
-
-def m(x, y, w, valor, **k):
-    d = c(x, y, w, valor, formato=IMPORTE, alinear="derecha")
-    d.update(k)
-    return d
-
-
-def s(x, y, w, valor, ambito=None, **k):
-    d = {"tipo": "suma", "x": x, "y": y, "ancho": w, "valor": valor, "formato": IMPORTE, "alinear": "derecha"}
-    if ambito:
-        d["ambito"] = ambito
-    d.update(k)
-    return d
-
-
-def ln(x, y, w, doble=False):
-    d = {"tipo": "linea", "x": x, "y": y, "ancho": w}
-    if doble:
-        d["doble"] = True
-    return d
 
 
 # Columns: (heading line 1, heading line 2, width, value, amount?)

@@ -163,3 +163,21 @@ TEST_F(FilasActivosTest, EscribeLaTablaDeTrabajo) {
 }
 
 } // namespace
+
+namespace {
+
+// Depreciation of the years before: an opening credit of the depreciation account.
+TEST_F(FilasActivosTest, DepreciacionDeEjerciciosAnteriores) {
+    ta::Activo a{"00001"};
+    ta::activoDepreciado(db, a, 12000, 100, 3);
+    ta::saldo(db, "AN", ta::kCuentaDepreciacion, a, "Apertura_Haber", 1200);
+    const auto libro = filas("04", Registro::Libro).filas.at(0);
+    EXPECT_EQ(libro.Dep_Acum_Eje_Ant, u(1200));     // the opening balance, as the credit it is
+    EXPECT_EQ(libro.Dep_Del_Ejercicio, u(300));
+    EXPECT_EQ(libro.Dep_Acum_Historica, u(1500));
+    const auto impreso = filas("04", Registro::Impreso).filas.at(0);
+    EXPECT_EQ(impreso.Dep_Acum_Eje_Ant, u(1400));   // the opening and January and February
+    EXPECT_EQ(impreso.Dep_Acum_Historica, u(1500));
+}
+
+} // namespace
