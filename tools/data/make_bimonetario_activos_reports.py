@@ -12,9 +12,9 @@ ANCHO = 277
 
 # Columns: (heading line 1, heading line 2, width, value, amount?)
 COLUMNAS = [
-    ("Código", "", 13, "{xCtb.Codigo} & '-' & {xCtb.Tipo} & '-' & {xCtb.Numero}", False),
-    ("Cuenta", "", 11, "{xCtb.Cuenta}", False),
-    ("Descripción", "del activo", 25, "{Ac.Nombre}", False),
+    ("Código", "", 16, "{xCtb.Codigo} & '-' & {xCtb.Tipo} & '-' & {xCtb.Numero}", False),
+    ("Cuenta", "", 9, "{xCtb.Cuenta}", False),
+    ("Descripción", "del activo", 23, "{Ac.Nombre}", False),
     ("Marca", "", 10, "{Ac.Marca}", False),
     ("Modelo", "", 10, "{Ac.Modelo}", False),
     ("N° Serie", "y/o placa", 10, "{Ac.Serie}", False),
@@ -28,11 +28,11 @@ COLUMNAS = [
     ("Valor", "ajustado", 11.5, "{xCtb.Valor_Ajustado}", True),
     ("Fecha de", "adquisición", 11, "{xCtb.Fecha_Adquisicion}", "fecha"),
     ("Fecha inicio", "de uso", 11, "{xCtb.Fecha_Inicio}", "fecha"),
-    ("%", "Deprec.", 7, "{xCtb.Porc_Depreciacion}", "porcentaje"),
-    ("Dep. acum. al", "mes anterior", 11.5, "{xCtb.Dep_Acum_Eje_Ant}", True),
+    ("%", "Dep.", 8, "{xCtb.Porc_Depreciacion}", "porcentaje"),
+    ("Dep. acum.", "al mes ant.", 11.5, "{xCtb.Dep_Acum_Eje_Ant}", True),
     ("Dep. del", "mes", 11, "{xCtb.Dep_Del_Ejercicio}", True),
     ("Dep. rel. a", "retiros", 11, "{xCtb.Dep_Del_Ejerc_Retiros}", True),
-    ("Dep. rel. a", "otros ajustes", 11, "{xCtb.Dep_Del_Ejerc_Otros_Ajust}", True),
+    ("Dep. rel. a", "otros aj.", 11, "{xCtb.Dep_Del_Ejerc_Otros_Ajust}", True),
     ("Dep. acum.", "histórica", 11.5, "{xCtb.Dep_Acum_Historica}", True),
     ("Aj. infl. de", "la deprec.", 10, "{xCtb.Ajuste_x_Inf_Del_Ejerc}", True),
     ("Dep. acum.", "ajustada", 11.5, "{xCtb.Dep_mas_Ajuste}", True),

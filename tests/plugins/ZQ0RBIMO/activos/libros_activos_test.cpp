@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+
+#include <QImage>
 
 #include "ZQ0ARCDB/Archivodb.h"
 #include "ZQ0RBIMO/Constructores.h"
@@ -76,6 +79,8 @@ protected:
         int n = 1;
         for (const auto& par : p.parametros) r->AgregarValorParametro(n++, par.valor);
         const auto doc = r->Ejecutar();
+        if (const char* captura = std::getenv("VORLAN_CAPTURA"); captura && !doc.paginas.empty())
+            report::ImagenPagina(doc, 0, 110).save(QString::fromUtf8(captura));
         const auto archivo = report::ExportarXlsx(doc, tmp.path() / "formato71.xlsx");
         return LeerHoja(archivo);
     }
@@ -98,6 +103,9 @@ TEST_F(Formato7_1Test, EntregaLasTablasYLasCabecerasDelRegistro) {
     EXPECT_EQ(p.parametros[3].valor.toText(), "MARZO 2024");
     EXPECT_EQ(p.parametros[4].valor.toText(), "M.Nacional");
     EXPECT_TRUE(p.seleccion.empty());
+    // The continuous-paper variant reads the same tables and values.
+    EXPECT_NO_THROW(report::Reporte::Abrir(std::filesystem::path(VORLAN_SOURCE_DIR) / "resources" / "reports" /
+                                           "Text Files" / p.archivo));
     EXPECT_EQ(p.orientacion, 1);
     const std::vector<std::pair<std::string, std::string>> enlaces = {
         {"Ac", contexto->trabajo[5]}, {"xCtb", contexto->trabajo[4]}, {"Pl", contexto->trabajo[2]}};
@@ -121,7 +129,7 @@ TEST_F(Formato7_1Test, EntregaLasTablasYLasCabecerasDelRegistro) {
 // Every row the builder answers reaches the printed register: its amounts are among the cells
 // of the exported sheet, and the report's totals are their sums.
 TEST_F(Formato7_1Test, LasFilasExportadasSonLasDelConstructor) {
-    for (bool extranjera : {false, true}) {
+    for (bool extranjera : {true, false}) {
         SCOPED_TRACE(extranjera ? "ME" : "MN");
         contexto->extranjera = extranjera;
         const auto p = plugins::libros::PrepararFormato7_1(*contexto);
