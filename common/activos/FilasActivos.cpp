@@ -46,12 +46,11 @@ std::string Texto(const Value& v) {
 class Constructor {
 public:
     Constructor(const OrigenActivos& o, const OpcionesActivos& op)
-        : o_(o), op_(op), db_(*o.empresa), saldos_(*o.empresa, o.longCta),
+        : op_(op), db_(*o.empresa), saldos_(*o.empresa, o.longCta),
           an_(NombreTablaAnual("AN", o.ano)), saldosTabla_(NombreTablaAnual(op.extranjera ? "AE" : "AN", o.ano)),
           ac_(NombreTablaAnual("Ac", o.ano)), mpl_(NombreTablaAnual("MPl", o.ano)) {
         saldos_.Periodo(o.mesPro);
-        p_ = saldos_.Periodo();
-        r_ = RangosDe(op.registro, p_);
+        r_ = RangosDe(op.registro, saldos_.Periodo());
     }
 
     FilasActivos Construir() {
@@ -146,12 +145,10 @@ private:
         return depreciacion_.emplace(cuenta, d).first->second;
     }
 
-    const OrigenActivos& o_;
     const OpcionesActivos& op_;
     db::Database& db_;
     clsCalculoSaldos saldos_;
     std::string an_, saldosTabla_, ac_, mpl_;
-    int p_ = 14;
     Rangos r_{};
     std::map<std::string, std::string> depreciacion_;
 };

@@ -4,7 +4,6 @@
 // balances through the balance calculator (SaldoActivo) and completed from the asset master.
 // The electronic book 7.1 and the printed register (format 7.1) differ only in the options;
 // the asset workbook takes each asset's accumulated depreciation from the same rows.
-#include <cstdint>
 #include <map>
 #include <string>
 #include <tuple>
