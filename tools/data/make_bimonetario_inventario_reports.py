@@ -4,7 +4,7 @@
 # Run from anywhere: python3 tools/data/make_bimonetario_inventario_reports.py
 import copy
 
-from elementos_rpt import campo, escribir_en_ambas as escribir, importe, linea, pagina, suma, texto
+from elementos_rpt import campo, escribir_en_ambas as escribir, importe, linea, pagina, pie_usuario, suma, texto
 
 t, c, m, s, ln = texto, campo, importe, suma, linea
 CANTIDAD = "###,###,##0.0000"
@@ -24,8 +24,7 @@ def cabecera(ancho, titulo, encabezados, alto_titulos):
     return {"alto": 28 + alto_titulos, "elementos": el}
 
 
-def pie():
-    return {"alto": 5, "elementos": [c(0, 1, 100, "'Usuario: ' & {?USER}")]}
+pie = pie_usuario
 
 
 P = lambda n, tipo="texto": {"nombre": n, "tipo": tipo}

@@ -1,10 +1,8 @@
 # Writes the definition of the statement of changes in equity (format 3.19 of the legal books)
 # into resources/reports, in "Report Files" and, in a fixed-width font, in "Text Files".
 # Run from anywhere: python3 tools/data/make_bimonetario_patrimonio_reports.py
-import copy
-import os
 
-from elementos_rpt import IMPORTE, RAIZ, campo, escribir_definicion, linea, texto
+from elementos_rpt import IMPORTE, campo, escribir_en_ambas, linea, pie_usuario, texto
 
 t, c, ln = texto, campo, linea
 COLUMNAS = 12
@@ -56,11 +54,8 @@ definicion = {
         "pieReporte": {"alto": 8, "elementos": [ln(x0, 0.5, (COLUMNAS + 1) * w, True),
                                                  t(0, 2, x0 - 1, "SALDOS FINALES", negrita=True)]
                        + [dict(m(x0 + k * w, 2, v, negrita=True), tipo="suma") for k, v in enumerate(valores)]},
-        "piePagina": {"alto": 5, "elementos": [c(0, 1, 100, "'Usuario: ' & {?USER}")]},
+        "piePagina": pie_usuario(),
     },
 }
 
-for carpeta, fuente in (("Report Files", "DejaVu Sans"), ("Text Files", "DejaVu Sans Mono")):
-    d = copy.deepcopy(definicion)
-    d["fuente"]["familia"] = fuente
-    escribir_definicion(os.path.join(RAIZ, carpeta, "Formato3_19.rpt"), d)
+escribir_en_ambas("Formato3_19.rpt", definicion)
