@@ -47,7 +47,7 @@ def cabecera(ancho, titulo, subtitulo, encabezados, alto=28):
     """Name, RUC, title and period, currency, date; then the column headings between two rules."""
     el = [c(0, 0, ancho * 0.6, "{?CIA}", negrita=True, puntos=9),
           {"tipo": "pagina", "x": ancho * 0.6, "y": 0, "ancho": ancho * 0.4, "alinear": "derecha"},
-          c(0, 4.5, ancho * 0.6, "'RUC: ' & {?RUC}"),
+          c(0, 4.5, ancho * 0.6, "{?RUC}"),
           c(ancho * 0.6, 4.5, ancho * 0.4, "{?FECSYS}", alinear="derecha"),
           c(0, 9, ancho, titulo, alinear="centro", negrita=True, puntos=10)]
     if subtitulo:
@@ -130,7 +130,7 @@ escribir("CajayBancos.rpt", {
                    t(152, 23.5, 38, "Voucher", negrita=True)]),
                "detalle": {"alto": 3.8, "condicion": con_linea, "elementos": [
                    c(0, 0.3, 16, "{Tr.Fecha_Documento}", formato="DD/MM/YYYY"),
-                   c(16, 0.3, 26, "{Tr.Abreviatura} & ' ' & {Tr.Serie_Documento} & '-' & {Tr.Numero_Documento}"),
+                   c(16, 0.3, 26, "{Tr.Abreviatura} & ' ' & IIf({Tr.Serie_Documento} <> '', {Tr.Serie_Documento} & '-', '') & {Tr.Numero_Documento}"),
                    c(42, 0.3, 46, "{Tr.Detalle}"), c(88, 0.3, 6, "{Tr.Moneda}"),
                    c(94, 0.3, 14, "{Tr.Tipo_de_Cambio}", formato="0.000", alinear="derecha"),
                    m(110, 0.3, 20, DEBE), m(130, 0.3, 20, HABER),
