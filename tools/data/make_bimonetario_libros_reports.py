@@ -163,11 +163,12 @@ PARAMS_PR = [P("CIA"), P("MESANO"), P("FECSYS"), P("MONEDA"), P("USER"), P("MESP
 PRIMER = "{Pr.Longitud} <= {?LONGCTA}"
 NOTA_PR = ("Pr is the budget elements table (Pr + year for expenses, El + year for income), every level down to the "
            "level chosen; each period has the budgeted (_Debe) and executed (_Haber) amount, the foreign ones in the "
-           "E-prefixed columns. Totals add the first-level elements (Longitud up to LONGCTA). Parameters: CIA, MESANO "
+           "E-prefixed columns; the executed amounts are kept negative and shown positive. Totals add the first-level elements (Longitud up to LONGCTA). Parameters: CIA, MESANO "
            "(the title), FECSYS, MONEDA, USER, MESPRO, LONGCTA, RUC, SUBTITULO.")
 
-formulas = {"Presupuesto": mes_pr("Debe"), "Ejecutado": mes_pr("Haber"),
-            "PresupuestoAcum": hasta_pr("Debe"), "EjecutadoAcum": hasta_pr("Haber")}
+# The posting keeps the executed amounts negative: the report shows them positive.
+formulas = {"Presupuesto": mes_pr("Debe"), "Ejecutado": "0 - (%s)" % mes_pr("Haber"),
+            "PresupuestoAcum": hasta_pr("Debe"), "EjecutadoAcum": "0 - (%s)" % hasta_pr("Haber")}
 valores = ["{@Presupuesto}", "{@Ejecutado}", "{@Presupuesto} - {@Ejecutado}",
            "{@PresupuestoAcum}", "{@EjecutadoAcum}", "{@PresupuestoAcum} - {@EjecutadoAcum}"]
 x0, w = 82, 18

@@ -456,6 +456,11 @@ TEST_F(Marco, TheBudgetReportsNameTheirKindAndReadTheirTable) {
         EXPECT_TRUE(Contiene(*doc, k.titulo));
         EXPECT_TRUE(Contiene(*doc, "PERIODO MARZO 2024"));
         EXPECT_TRUE(Contiene(*doc, "1,500.50"));
+        if (k.codigo == 57) {
+            // March's 40.00 on supplies, executed against the budget of 1,500.50.
+            EXPECT_TRUE(Contiene(*doc, "40.00"));
+            EXPECT_TRUE(Contiene(*doc, "1,460.50"));
+        }
         // VORLAN_CAPTURA=<folder>: the window and the first page as images.
         if (const char* carpeta = std::getenv("VORLAN_CAPTURA"); carpeta && k.codigo == 57) {
             d.grab().save(QString::fromStdString(std::string(carpeta) + "/frmRBimonetario.png"));
