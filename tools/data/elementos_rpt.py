@@ -19,6 +19,35 @@ def campo(x, y, ancho, valor, **kw):
     return e
 
 
+def pagina(orient):
+    """An A4 page in the orientation given, 10 mm margins."""
+    return {"tamano": "A4", "orientacion": orient, "margenes": {"izquierdo": 10, "derecho": 10, "superior": 10, "inferior": 10}}
+
+
+def m(x, y, w, valor, **k):
+    """An amount field, right-aligned."""
+    d = campo(x, y, w, valor, formato=IMPORTE, alinear="derecha")
+    d.update(k)
+    return d
+
+
+def s(x, y, w, valor, ambito=None, **k):
+    """The sum of an amount over a group (ambito) or the whole report."""
+    d = {"tipo": "suma", "x": x, "y": y, "ancho": w, "valor": valor, "formato": IMPORTE, "alinear": "derecha"}
+    if ambito:
+        d["ambito"] = ambito
+    d.update(k)
+    return d
+
+
+def ln(x, y, w, doble=False):
+    """A rule; the double one under totals."""
+    d = {"tipo": "linea", "x": x, "y": y, "ancho": w}
+    if doble:
+        d["doble"] = True
+    return d
+
+
 def escribir_definicion(ruta, definicion):
     """Writes one definition as the viewer reads it (UTF-8 JSON, one space of indent)."""
     os.makedirs(os.path.dirname(ruta), exist_ok=True)

@@ -7,36 +7,11 @@ Run from anywhere: python3 tools/data/make_bimonetario_libros_reports.py"""
 import copy
 import os
 
-from elementos_rpt import IMPORTE, RAIZ, campo, escribir_definicion, texto
+from elementos_rpt import RAIZ, campo, escribir_definicion, ln, m, pagina, s, texto
 
 t, c = texto, campo
 MESES = ["Apertura", "Enero", "Febrero", "Marzo", "Abril", "Mayo", "Junio", "Julio", "Agosto", "Setiembre",
          "Octubre", "Noviembre", "Diciembre", "Cierre"]
-
-
-def pagina(orient):
-    return {"tamano": "A4", "orientacion": orient, "margenes": {"izquierdo": 10, "derecho": 10, "superior": 10, "inferior": 10}}
-
-
-def m(x, y, w, valor, **k):
-    d = c(x, y, w, valor, formato=IMPORTE, alinear="derecha")
-    d.update(k)
-    return d
-
-
-def s(x, y, w, valor, ambito=None, **k):
-    d = {"tipo": "suma", "x": x, "y": y, "ancho": w, "valor": valor, "formato": IMPORTE, "alinear": "derecha"}
-    if ambito:
-        d["ambito"] = ambito
-    d.update(k)
-    return d
-
-
-def ln(x, y, w, doble=False):
-    d = {"tipo": "linea", "x": x, "y": y, "ancho": w}
-    if doble:
-        d["doble"] = True
-    return d
 
 
 def P(nombre, tipo="texto"):
