@@ -1,5 +1,6 @@
 """What the writers of the report definitions share: the folder of the definitions, the amount
 format, the text and field elements, and the writing of one definition file."""
+import copy
 import json
 import os
 
@@ -54,3 +55,32 @@ def escribir_definicion(ruta, definicion):
     with open(ruta, "w", encoding="utf-8") as f:
         json.dump(definicion, f, ensure_ascii=False, indent=1)
         f.write("\n")
+
+
+def cabecera(ancho, encabezados, titulo="{?MESANO}", subtitulo="{?SUBTITULO}", alto=28):
+    """The page header: name, page, RUC, date, title, subtitle (none when empty), currency; then the
+    column headings between two rules."""
+    el = [campo(0, 0, ancho * 0.6, "{?CIA}", negrita=True, puntos=9),
+          {"tipo": "pagina", "x": ancho * 0.6, "y": 0, "ancho": ancho * 0.4, "alinear": "derecha"},
+          campo(0, 4.5, ancho * 0.6, "{?RUC}"),
+          campo(ancho * 0.6, 4.5, ancho * 0.4, "{?FECSYS}", alinear="derecha"),
+          campo(0, 9, ancho, titulo, alinear="centro", negrita=True, puntos=10)]
+    if subtitulo:
+        el.append(campo(0, 13.5, ancho, subtitulo, alinear="centro", negrita=True))
+    el += [campo(0, 18, ancho * 0.5, "'Moneda: ' & {?MONEDA}"), ln(0, 22.5, ancho)]
+    el += encabezados
+    el.append(ln(0, alto - 0.5, ancho))
+    return {"alto": alto, "elementos": el}
+
+
+def pie():
+    """The page footer: the user."""
+    return {"alto": 5, "elementos": [campo(0, 1, 100, "'Usuario: ' & {?USER}")]}
+
+
+def escribir(nombre, d):
+    """Writes the definition into "Report Files" and, in the fixed-width font, into "Text Files"."""
+    for carpeta, fuente in (("Report Files", "DejaVu Sans"), ("Text Files", "DejaVu Sans Mono")):
+        x = copy.deepcopy(d)
+        x["fuente"]["familia"] = fuente
+        escribir_definicion(os.path.join(RAIZ, carpeta, nombre), x)

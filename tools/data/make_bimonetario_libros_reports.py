@@ -4,10 +4,7 @@ reports (EjecucionPresupuestal, ResumendePresupuesto) of the legal-book plug-in 
 resources/reports/Report Files and, in a fixed-width font, Text Files.
 
 Run from anywhere: python3 tools/data/make_bimonetario_libros_reports.py"""
-import copy
-import os
-
-from elementos_rpt import RAIZ, campo, escribir_definicion, ln, m, pagina, s, texto
+from elementos_rpt import cabecera, campo, escribir, ln, m, pagina, pie, s, texto
 
 t, c = texto, campo
 MESES = ["Apertura", "Enero", "Febrero", "Marzo", "Abril", "Mayo", "Junio", "Julio", "Agosto", "Setiembre",
@@ -16,32 +13,6 @@ MESES = ["Apertura", "Enero", "Febrero", "Marzo", "Abril", "Mayo", "Junio", "Jul
 
 def P(nombre, tipo="texto"):
     return {"nombre": nombre, "tipo": tipo}
-
-
-def cabecera(ancho, titulo, subtitulo, encabezados, alto=28):
-    """Name, RUC, title and period, currency, date; then the column headings between two rules."""
-    el = [c(0, 0, ancho * 0.6, "{?CIA}", negrita=True, puntos=9),
-          {"tipo": "pagina", "x": ancho * 0.6, "y": 0, "ancho": ancho * 0.4, "alinear": "derecha"},
-          c(0, 4.5, ancho * 0.6, "{?RUC}"),
-          c(ancho * 0.6, 4.5, ancho * 0.4, "{?FECSYS}", alinear="derecha"),
-          c(0, 9, ancho, titulo, alinear="centro", negrita=True, puntos=10)]
-    if subtitulo:
-        el.append(c(0, 13.5, ancho, subtitulo, alinear="centro", negrita=True))
-    el += [c(0, 18, ancho * 0.5, "'Moneda: ' & {?MONEDA}"), ln(0, 22.5, ancho)]
-    el += encabezados
-    el.append(ln(0, alto - 0.5, ancho))
-    return {"alto": alto, "elementos": el}
-
-
-def pie():
-    return {"alto": 5, "elementos": [c(0, 1, 100, "'Usuario: ' & {?USER}")]}
-
-
-def escribir(nombre, d):
-    for carpeta, fuente in (("Report Files", "DejaVu Sans"), ("Text Files", "DejaVu Sans Mono")):
-        x = copy.deepcopy(d)
-        x["fuente"]["familia"] = fuente
-        escribir_definicion(os.path.join(RAIZ, carpeta, nombre), x)
 
 
 def periodo(alias, k, lado, prefijo=""):
@@ -96,7 +67,7 @@ escribir("CajayBancos.rpt", {
                  "DebeMes": del_periodo("Sa", "Debe"), "HaberMes": del_periodo("Sa", "Haber")},
     "seleccion": "{Sa.Tipo} = '01'",
     "orden": ["Tr.Fecha_Documento", "Tr.Tipo_Documento", "Tr.Numero_Documento"], "grupos": [cuenta],
-    "bandas": {"encabezadoPagina": cabecera(ancho, "{?MESANO}", "", [
+    "bandas": {"encabezadoPagina": cabecera(ancho, subtitulo="", encabezados=[
                    t(0, 23.5, 16, "Fecha", negrita=True), t(16, 23.5, 26, "Documento", negrita=True),
                    t(42, 23.5, 46, "Detalle", negrita=True), t(88, 23.5, 6, "Mon.", negrita=True),
                    t(94, 23.5, 14, "T.C.", negrita=True, alinear="derecha"),
@@ -153,7 +124,7 @@ escribir("EjecucionPresupuestal.rpt", {
     "titulo": "Ejecución Presupuestal", "pagina": pagina("vertical"), "fuente": {"familia": "DejaVu Sans", "puntos": 6.5},
     "tablas": [{"alias": "Pr", "tabla": "Pr"}], "parametros": PARAMS_PR, "formulas": formulas,
     "orden": ["Pr.Presupuesto"],
-    "bandas": {"encabezadoPagina": cabecera(ancho, "{?MESANO}", "{?SUBTITULO}", [
+    "bandas": {"encabezadoPagina": cabecera(ancho, [
                    t(0, 23, 20, "Código", negrita=True), t(20, 23, 60, "Nombre", negrita=True),
                    t(x0, 23, 3 * w, "Del Periodo", negrita=True, alinear="centro"),
                    t(x0 + 3 * w, 23, 3 * w, "Acumulado", negrita=True, alinear="centro")] +
@@ -177,7 +148,7 @@ escribir("ResumendePresupuesto.rpt", {
     "titulo": "Presupuesto Mensual", "pagina": pagina("horizontal"), "fuente": {"familia": "DejaVu Sans", "puntos": 5.5},
     "tablas": [{"alias": "Pr", "tabla": "Pr"}], "parametros": PARAMS_PR,
     "formulas": {"Total": " + ".join(meses)}, "orden": ["Pr.Presupuesto"],
-    "bandas": {"encabezadoPagina": cabecera(ancho, "{?MESANO}", "{?SUBTITULO}", [
+    "bandas": {"encabezadoPagina": cabecera(ancho, [
                    t(0, 23.5, 16, "Código", negrita=True), t(16, 23.5, 53, "Nombre", negrita=True)] +
                    [t(x0 + k * w, 23.5, w - 0.5, n, negrita=True, alinear="derecha")
                     for k, n in enumerate(MESES[1:13] + ["Total"])]),
