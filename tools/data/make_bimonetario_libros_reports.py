@@ -113,6 +113,17 @@ NOTA_PR = ("Pr is the budget elements table (Pr + year for expenses, El + year f
            "(the title), FECSYS, MONEDA, USER, MESPRO, LONGCTA, RUC, SUBTITULO.")
 
 # The posting keeps the executed amounts negative: the report shows them positive.
+
+
+def filas_presupuesto(xnombre, wnombre, x0, w, valores, alto):
+    """The element rows (code, name, the amounts from x0 every w) and the total of the first level."""
+    return {"detalle": {"alto": alto, "elementos": [c(0, 0.3, xnombre, "{Pr.Presupuesto}"), c(xnombre, 0.3, wnombre, "{Pr.Nombre}")] +
+                        [m(x0 + k * w, 0.3, w - 0.5, v) for k, v in enumerate(valores)]},
+            "pieReporte": {"alto": 7, "elementos": [ln(x0, 0.5, len(valores) * w, True), t(xnombre, 2, wnombre, "TOTAL", negrita=True)] +
+                           [s(x0 + k * w, 2, w - 0.5, "IIf(%s, %s, 0)" % (PRIMER, v), negrita=True) for k, v in enumerate(valores)]},
+            "piePagina": pie()}
+
+
 formulas = {"Presupuesto": mes_pr("Debe"), "Ejecutado": "0 - (%s)" % mes_pr("Haber"),
             "PresupuestoAcum": hasta_pr("Debe"), "EjecutadoAcum": "0 - (%s)" % hasta_pr("Haber")}
 valores = ["{@Presupuesto}", "{@Ejecutado}", "{@Presupuesto} - {@Ejecutado}",
@@ -130,12 +141,7 @@ escribir("EjecucionPresupuestal.rpt", {
                    t(x0 + 3 * w, 23, 3 * w, "Acumulado", negrita=True, alinear="centro")] +
                    [t(x0 + k * w, 27, w - 0.5, n, negrita=True, alinear="derecha")
                     for k, n in enumerate(["Presupuesto", "Ejecutado", "Diferencia"] * 2)], alto=32),
-               "detalle": {"alto": 3.6, "elementos": [c(0, 0.3, 20, "{Pr.Presupuesto}"), c(20, 0.3, 61, "{Pr.Nombre}")] +
-                           [m(x0 + k * w, 0.3, w - 0.5, v) for k, v in enumerate(valores)]},
-               "pieReporte": {"alto": 7, "elementos": [ln(x0, 0.5, 6 * w, True), t(20, 2, 60, "TOTAL", negrita=True)] +
-                              [s(x0 + k * w, 2, w - 0.5, "IIf(%s, %s, 0)" % (PRIMER, v), negrita=True)
-                               for k, v in enumerate(valores)]},
-               "piePagina": pie()},
+               **filas_presupuesto(20, 61, x0, w, valores, 3.6)},
 })
 
 ancho = 277
@@ -152,10 +158,5 @@ escribir("ResumendePresupuesto.rpt", {
                    t(0, 23.5, 16, "Código", negrita=True), t(16, 23.5, 53, "Nombre", negrita=True)] +
                    [t(x0 + k * w, 23.5, w - 0.5, n, negrita=True, alinear="derecha")
                     for k, n in enumerate(MESES[1:13] + ["Total"])]),
-               "detalle": {"alto": 3.4, "elementos": [c(0, 0.3, 16, "{Pr.Presupuesto}"), c(16, 0.3, 53, "{Pr.Nombre}")] +
-                           [m(x0 + k * w, 0.3, w - 0.5, v) for k, v in enumerate(valores)]},
-               "pieReporte": {"alto": 7, "elementos": [ln(x0, 0.5, 13 * w, True), t(16, 2, 53, "TOTAL", negrita=True)] +
-                              [s(x0 + k * w, 2, w - 0.5, "IIf(%s, %s, 0)" % (PRIMER, v), negrita=True)
-                               for k, v in enumerate(valores)]},
-               "piePagina": pie()},
+               **filas_presupuesto(16, 53, x0, w, valores, 3.4)},
 })
