@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "Constructores.h"
+#include "RBimonetario.h"
 #include "db/database.h"
 #include "db/text.h"
 
@@ -40,21 +41,26 @@ Preparacion ParametrosLibroCajayBancos(const ContextoLibro& c) {
     return LibroCajayBancos(c, "LIBRO CAJA Y BANCOS A ", kTipoUno + RangoCuentas("10", "10", c.sesion.tiLongCta));
 }
 
-Preparacion ParametrosLibroBancos(const ContextoLibro& c) {
-    // The account must be one of the year's banks: its code then goes into the selection as the
-    // bank table holds it, and its currency decides whether type-800 vouchers are shown.
+BancoLibro BuscarBanco(const ContextoLibro& c) {
     if (!c.sesion.tdbEmpresa) throw std::runtime_error("No hay una empresa abierta.");
+    const std::string buscada = db::text::trim(c.cuenta);
     auto q = c.sesion.tdbEmpresa->prepare("SELECT Cuenta, Moneda FROM " + db::quoteName(c.tablas.Ba) +
-                                          " WHERE Cuenta = ? LIMIT 1");
-    q.bind(1, db::Value(c.cuenta));
-    if (db::text::trim(c.cuenta).empty() || !q.step())
-        throw std::runtime_error("La cuenta \"" + db::text::trim(c.cuenta) + "\" no está registrada en Bancos.");
-    const std::string cuenta = db::text::trim(q.columnText(0));
-    const std::string moneda = q.isNull(1) ? std::string() : db::text::trim(q.columnText(1));
-    if (cuenta.find('\'') != std::string::npos || cuenta.find('{') != std::string::npos)
-        throw std::runtime_error("La cuenta \"" + cuenta + "\" no es un código de cuenta válido.");
-    std::string seleccion = std::string(kTipoUno) + "{Sa.Cuenta} = '" + cuenta + "'";
-    if (!moneda.empty() && moneda != "000001") seleccion += " And {Tr.Tipo} <> '800'";
+                                          " WHERE Cuenta = ?1 LIMIT 1");
+    q.bind(1, db::Value(buscada));
+    if (buscada.empty() || !q.step())
+        throw std::runtime_error("La cuenta \"" + buscada + "\" no está registrada en Bancos.");
+    BancoLibro b{db::text::trim(q.columnText(0)), q.isNull(1) ? std::string() : db::text::trim(q.columnText(1))};
+    // The code goes into the report's selection between quotes.
+    if (b.cuenta.find_first_of("'{}") != std::string::npos)
+        throw std::runtime_error("La cuenta \"" + b.cuenta + "\" no es un código de cuenta válido.");
+    return b;
+}
+
+Preparacion ParametrosLibroBancos(const ContextoLibro& c) {
+    // Only a bank of the year is printed; its currency decides whether type-800 vouchers are shown.
+    const BancoLibro b = BuscarBanco(c);
+    std::string seleccion = std::string(kTipoUno) + "{Sa.Cuenta} = '" + b.cuenta + "'";
+    if (!b.moneda.empty() && b.moneda != "000001") seleccion += " And {Tr.Tipo} <> '800'";
     return LibroCajayBancos(c, "LIBRO BANCOS A ", std::move(seleccion));
 }
 

@@ -61,6 +61,15 @@ std::string DatosReporte(const FilaSelector& fila, bool libro);
 // The definition's file name: with chkSunat ticked, the "S" variant where the row offers one.
 std::string DefinicionReporte(const FilaSelector& fila, bool sunat, bool libro);
 
+// The bank account of 610 and 620 (tcCuenta) as the year's bank table holds it: its code and its
+// currency code (empty when it has none). An account that is no bank of the year is refused
+// (std::runtime_error naming it).
+struct BancoLibro {
+    std::string cuenta;
+    std::string moneda;
+};
+BancoLibro BuscarBanco(const ContextoLibro& c);
+
 } // namespace libros
 
 class RBimonetario : public common::ComandoPlugin, public queries::ReporteConciliacion {

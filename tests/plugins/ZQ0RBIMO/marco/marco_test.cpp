@@ -386,16 +386,24 @@ TEST_F(Marco, TheBankBookSelectsItsAccountAndShowsTheMonth) {
     for (const Currency& v : {anterior, debe, haber, anterior + debe - haber}) EXPECT_TRUE(Contiene(*doc, v.format(F))) << v.format(F);
     EXPECT_TRUE(Contiene(*doc, "1041"));
     EXPECT_FALSE(Contiene(*doc, "1042"));
+    if (const char* carpeta = std::getenv("VORLAN_CAPTURA")) {
+        d.grab().save(QString::fromStdString(std::string(carpeta) + "/frmRBimonetario610.png"));
+        report::ImagenPagina(*doc, 0, 110).save(QString::fromStdString(std::string(carpeta) + "/CajayBancos.rpt.png"));
+    }
 
-    // An account that is no bank of the year: told, nothing handed over.
-    msgs.clear();
-    frmRBimonetario x(sesion(610, "1212"));
-    x.ui().chkLibro->setChecked(true);
-    x.VisorReporte().ResetViewReport();
-    EXPECT_FALSE(x.PrepararReporte());
-    ASSERT_EQ(msgs.boxes().size(), 1u);
-    EXPECT_NE(msgs.boxes()[0].text.find("1212"), std::string::npos);
-    EXPECT_TRUE(x.VisorReporte().Estado().reporte.crArchivo.empty());
+    // An account that is no bank of the year: told, nothing handed over, for the bank book and
+    // for the reconciliation alike.
+    for (bool libro : {true, false}) {
+        SCOPED_TRACE(libro);
+        msgs.clear();
+        frmRBimonetario x(sesion(610, "1212"));
+        x.ui().chkLibro->setChecked(libro);
+        x.VisorReporte().ResetViewReport();
+        EXPECT_FALSE(x.PrepararReporte());
+        ASSERT_EQ(msgs.boxes().size(), 1u);
+        EXPECT_EQ(msgs.boxes()[0].text, "La cuenta \"1212\" no está registrada en Bancos.");
+        EXPECT_TRUE(x.VisorReporte().Estado().reporte.crArchivo.empty());
+    }
 }
 
 TEST_F(Marco, TheCashBookShowsEveryCashAndBankAccount) {
