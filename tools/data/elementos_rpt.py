@@ -68,3 +68,19 @@ def escribir_en_ambas(nombre, definicion):
         x = copy.deepcopy(definicion)
         x["fuente"]["familia"] = fuente
         escribir_definicion(os.path.join(RAIZ, carpeta, nombre), x)
+
+
+def cabecera(ancho, encabezados, titulo="{?MESANO}", subtitulo="{?SUBTITULO}", alto=28):
+    """The page header: name, page, RUC, date, title, subtitle (none when empty), currency; then the
+    column headings between two rules."""
+    el = [campo(0, 0, ancho * 0.6, "{?CIA}", negrita=True, puntos=9),
+          {"tipo": "pagina", "x": ancho * 0.6, "y": 0, "ancho": ancho * 0.4, "alinear": "derecha"},
+          campo(0, 4.5, ancho * 0.6, "{?RUC}"),
+          campo(ancho * 0.6, 4.5, ancho * 0.4, "{?FECSYS}", alinear="derecha"),
+          campo(0, 9, ancho, titulo, alinear="centro", negrita=True, puntos=10)]
+    if subtitulo:
+        el.append(campo(0, 13.5, ancho, subtitulo, alinear="centro", negrita=True))
+    el += [campo(0, 18, ancho * 0.5, "'Moneda: ' & {?MONEDA}"), linea(0, 22.5, ancho)]
+    el += encabezados
+    el.append(linea(0, alto - 0.5, ancho))
+    return {"alto": alto, "elementos": el}

@@ -1,7 +1,7 @@
 # Writes the grouping reports' definitions (summary, detail and by period) into resources/reports,
 # in "Report Files" and, in a fixed-width font, in "Text Files".
 # Run from anywhere: python3 tools/data/make_agrupacion_reports.py
-from elementos_rpt import IMPORTE, campo, escribir_en_ambas, importe, linea, pagina, pie_usuario, suma, texto
+from elementos_rpt import IMPORTE, cabecera, campo, escribir_en_ambas, importe, linea, pagina, pie_usuario, suma, texto
 
 t, c = texto, campo
 m, s, ln = importe, suma, linea
@@ -23,20 +23,6 @@ def con_plan(alias, tabla):
 
 P = lambda n, tipo="texto": {"nombre": n, "tipo": tipo}
 PARAMS = [P("CIA"), P("MESANO"), P("SUBTITULO"), P("MONEDA"), P("FECSYS"), P("USER"), P("RUC")]
-
-
-def cabecera(ancho, encabezados):
-    el = [c(0, 0, ancho * 0.6, "{?CIA}", negrita=True, puntos=9),
-          {"tipo": "pagina", "x": ancho * 0.6, "y": 0, "ancho": ancho * 0.4, "alinear": "derecha"},
-          c(0, 4.5, ancho * 0.6, "{?RUC}"),
-          c(ancho * 0.6, 4.5, ancho * 0.4, "{?FECSYS}", alinear="derecha"),
-          c(0, 9, ancho, "{?MESANO}", alinear="centro", negrita=True, puntos=10),
-          c(0, 13.5, ancho, "{?SUBTITULO}", alinear="centro", negrita=True),
-          c(0, 18, ancho * 0.5, "'Moneda: ' & {?MONEDA}"),
-          ln(0, 22.5, ancho)]
-    el += encabezados
-    el.append(ln(0, 27.5, ancho))
-    return {"alto": 28, "elementos": el}
 
 
 pie, escribir = pie_usuario, escribir_en_ambas
