@@ -25,3 +25,25 @@ def escribir_definicion(ruta, definicion):
     with open(ruta, "w", encoding="utf-8") as f:
         json.dump(definicion, f, ensure_ascii=False, indent=1)
         f.write("\n")
+
+
+def importe(x, y, ancho, valor, **kw):
+    """An amount field, right-aligned in the amount format."""
+    return campo(x, y, ancho, valor, formato=IMPORTE, alinear="derecha", **kw)
+
+
+def suma(x, y, ancho, valor, ambito=None, **kw):
+    """The sum of an amount over a group (`ambito`) or the whole report."""
+    e = {"tipo": "suma", "x": x, "y": y, "ancho": ancho, "valor": valor, "formato": IMPORTE, "alinear": "derecha"}
+    if ambito:
+        e["ambito"] = ambito
+    e.update(kw)
+    return e
+
+
+def linea(x, y, ancho, doble=False):
+    """A rule; `doble` the double rule of totals."""
+    e = {"tipo": "linea", "x": x, "y": y, "ancho": ancho}
+    if doble:
+        e["doble"] = True
+    return e
