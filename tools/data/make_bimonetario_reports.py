@@ -63,7 +63,8 @@ def cabecera(titulo, columnas, alto_columnas=7):
           linea(0, 21.5, ANCHO)]
     for (x, w, t, al) in columnas:
         for i, parte in enumerate(t.split("\n")):
-            el.append(texto(x, 22 + i * 3, w, parte, negrita=True, alinear=al))
+            if parte:
+                el.append(texto(x, 22 + i * 3, w, parte, negrita=True, alinear=al))
     el.append(linea(0, 22.5 + alto_columnas, ANCHO))
     return {"alto": 23.5 + alto_columnas, "elementos": el}
 
@@ -101,6 +102,11 @@ def acreedor(v):
     return "IIf(%s < 0, 0 - %s, 0)" % (v, v)
 
 
+# The debit and credit columns under one heading.
+SALDOS_Y_MOVIMIENTOS = [(XD, 2 * W, "SALDOS Y MOVIMIENTOS", "centro"), (XD, W, "\nDEUDOR", "derecha"),
+                        (XH, W, "\nACREEDOR", "derecha")]
+
+
 # ------------------------------------------------------------------ 1.1 and 1.2: the month's movements
 def movimientos(nombre, numero, titulo, bancos):
     monto = "IIf({?MONEDA} = 'M.Nacional', {Tr.%sMN}, {Tr.%sME})"
@@ -109,25 +115,23 @@ def movimientos(nombre, numero, titulo, bancos):
     linea_tr = ANALISIS + " And {Tr.Cuenta} <> ''"
     tablas = [SA, PL, TR] + ([BA, AU_TR] if bancos else [])
     if bancos:
-        columnas = [(0, 22, "NÚMERO\nCORRELATIVO", "izquierda"), (23, 16, "FECHA DE LA\nOPERACIÓN", "izquierda"),
-                    (40, 12, "MEDIO DE\nPAGO", "izquierda"), (53, 36, "DESCRIPCIÓN DE\nLA OPERACIÓN", "izquierda"),
-                    (90, 38, "APELLIDOS Y NOMBRES O RAZÓN\nSOCIAL / Nº DOCUMENTO", "izquierda"),
-                    (XD, W, "SALDOS Y MOVIMIENTOS\nDEUDOR", "derecha"), (XH, W, "\nACREEDOR", "derecha")]
-        detalle = [campo(0, 0.3, 22, "{Tr.Tipo} & '-' & {Tr.Numero}"),
-                   campo(23, 0.3, 16, "{Tr.Fecha_Documento}", formato="DD/MM/YYYY"),
-                   campo(40, 0.3, 12, "{Tr.Medio_de_Pago}"), campo(53, 0.3, 36, "{Tr.Detalle}"),
-                   campo(90, 0.3, 38, "{Au.Nombre} & ' ' & {Tr.Numero_Documento}")]
-        encabezado = [campo(0, 0.8, 60, "'CUENTA ' & {Sa.Cuenta} & ' ' & {Pl.Nombre}", negrita=True),
-                      campo(60, 0.8, 70, "'ENTIDAD FINANCIERA: ' & {Ba.Nombre}", negrita=True),
-                      campo(0, 4.3, 100, "'CÓDIGO DE LA CUENTA CORRIENTE: ' & {Ba.Numero_de_Cuenta}", negrita=True)]
+        columnas = [(0, 20, "NÚMERO\nCORRELATIVO", "izquierda"), (21, 17, "FECHA DE\nOPERACIÓN", "izquierda"),
+                    (39, 14, "MEDIO DE\nPAGO", "izquierda"), (54, 38, "DESCRIPCIÓN DE\nLA OPERACIÓN", "izquierda"),
+                    (93, 36, "RAZÓN SOCIAL /\nNº DOCUMENTO", "izquierda")] + SALDOS_Y_MOVIMIENTOS
+        detalle = [campo(0, 0.3, 20, "{Tr.Tipo} & '-' & {Tr.Numero}"),
+                   campo(21, 0.3, 17, "{Tr.Fecha_Documento}", formato="DD/MM/YYYY"),
+                   campo(39, 0.3, 14, "{Tr.Medio_de_Pago}"), campo(54, 0.3, 38, "{Tr.Detalle}"),
+                   campo(93, 0.3, 36, "IIf({Au.Nombre} <> '', {Au.Nombre} & ' ', '') & {Tr.Numero_Documento}")]
+        encabezado = [campo(0, 0.8, 190, "'CUENTA ' & {Sa.Cuenta} & ' ' & {Pl.Nombre}", negrita=True),
+                      campo(0, 4.3, 95, "'ENTIDAD FINANCIERA: ' & {Ba.Nombre}", negrita=True),
+                      campo(95, 4.3, 95, "'CÓDIGO DE LA CUENTA CORRIENTE: ' & {Ba.Numero_de_Cuenta}", negrita=True)]
         y_ini = 7.8
     else:
-        columnas = [(0, 22, "NÚMERO\nCORRELATIVO", "izquierda"), (23, 16, "FECHA DE LA\nOPERACIÓN", "izquierda"),
+        columnas = [(0, 20, "NÚMERO\nCORRELATIVO", "izquierda"), (21, 17, "FECHA DE\nOPERACIÓN", "izquierda"),
                     (40, 55, "DESCRIPCIÓN DE\nLA OPERACIÓN", "izquierda"),
-                    (96, 32, "CUENTA CONTABLE\nCÓDIGO", "izquierda"),
-                    (XD, W, "SALDOS Y MOVIMIENTOS\nDEUDOR", "derecha"), (XH, W, "\nACREEDOR", "derecha")]
-        detalle = [campo(0, 0.3, 22, "{Tr.Tipo} & '-' & {Tr.Numero}"),
-                   campo(23, 0.3, 16, "{Tr.Fecha_Documento}", formato="DD/MM/YYYY"),
+                    (96, 32, "CUENTA CONTABLE\nCÓDIGO", "izquierda")] + SALDOS_Y_MOVIMIENTOS
+        detalle = [campo(0, 0.3, 20, "{Tr.Tipo} & '-' & {Tr.Numero}"),
+                   campo(21, 0.3, 17, "{Tr.Fecha_Documento}", formato="DD/MM/YYYY"),
                    campo(40, 0.3, 55, "{Tr.Detalle}"), campo(96, 0.3, 32, "{Tr.Cuenta}")]
         encabezado = [campo(0, 0.8, 120, "'CUENTA ' & {Sa.Cuenta} & ' ' & {Pl.Nombre}", negrita=True)]
         y_ini = 4.3
@@ -176,12 +180,14 @@ def por_cuenta(nombre, numero, titulo, signo, bancos=False, sunat=False, paramet
     formulas = {"Saldo": base, "Importe": importe_f}
     tablas = [SA, PL] + ([BA] if bancos else [])
     if sunat:
-        columnas = [(0, 20, "CUENTA CONTABLE\nCÓDIGO", "izquierda"), (21, 45, "\nDENOMINACIÓN", "izquierda"),
-                    (67, 22, "ENTIDAD FINANCIERA\nCÓDIGO", "izquierda"), (90, 28, "\nNÚMERO DE LA CUENTA", "izquierda"),
-                    (119, 10, "\nMONEDA", "izquierda"),
-                    (XD, W, "SALDO CONTABLE FINAL\nDEUDOR", "derecha"), (XH, W, "\nACREEDOR", "derecha")]
+        columnas = [(0, 66, "CUENTA CONTABLE", "izquierda"), (0, 20, "\nCÓDIGO", "izquierda"),
+                    (21, 45, "\nDENOMINACIÓN", "izquierda"), (67, 62, "REFERENCIA DE LA CUENTA", "izquierda"),
+                    (67, 22, "\nENTIDAD", "izquierda"), (90, 28, "\nNÚMERO", "izquierda"),
+                    (118, 12, "\nMONEDA", "izquierda"),
+                    (XD, 2 * W, "SALDO CONTABLE FINAL", "centro"), (XD, W, "\nDEUDOR", "derecha"),
+                    (XH, W, "\nACREEDOR", "derecha")]
         detalle = [campo(0, 0.3, 20, "{Sa.Cuenta}"), campo(21, 0.3, 45, "{Pl.Nombre}"), campo(67, 0.3, 22, "{Ba.Codigo}"),
-                   campo(90, 0.3, 28, "{Ba.Numero_de_Cuenta}"), campo(119, 0.3, 10, "{Ba.Moneda}"),
+                   campo(90, 0.3, 28, "{Ba.Numero_de_Cuenta}"), campo(118, 0.3, 11, "{Ba.Moneda}"),
                    importe(XD, 0.3, W, deudor("{@Saldo}")), importe(XH, 0.3, W, acreedor("{@Saldo}"))]
         totales = [suma(XD, 2, W, si(ANALISIS, deudor("{@Saldo}")), negrita=True),
                    suma(XH, 2, W, si(ANALISIS, acreedor("{@Saldo}")), negrita=True)]
@@ -232,9 +238,10 @@ def por_documento(nombre, numero, titulo, signo, tercero, sunat=False):
     documento = "IIf({SN.BusquedaDoc} <> '', {SN.Tipo} & ' ' & {SN.Serie} & '-' & {SN.Numero}, '')"
     fecha = "IIf({SN.BusquedaDoc} <> '', {SN.Fecha}, '')"
     if sunat:
-        columnas = [(0, 12, "DOC. IDENTIDAD\nTIPO", "izquierda"), (13, 24, "\nNÚMERO", "izquierda"),
-                    (38, 70, tercero + "\nAPELLIDOS Y NOMBRES, DENOMINACIÓN O RAZÓN SOCIAL", "izquierda"),
-                    (109, 20, "FECHA DE EMISIÓN\nDEL COMPROBANTE", "izquierda"), (XH, W, "\nMONTO", "derecha")]
+        columnas = [(0, 37, "DOCUMENTO DE IDENTIDAD", "izquierda"), (0, 12, "\nTIPO", "izquierda"),
+                    (13, 24, "\nNÚMERO", "izquierda"),
+                    (38, 70, tercero + "\nAPELLIDOS, NOMBRES O RAZÓN SOCIAL", "izquierda"),
+                    (109, 20, "FECHA DE\nEMISIÓN", "izquierda"), (XH, W, "\nMONTO", "derecha")]
         detalle = [campo(0, 0.3, 12, "{Au.Tipo_Documento}"), campo(13, 0.3, 24, "{Au.RUC}"),
                    campo(38, 0.3, 70, "{Au.Nombre}"), campo(109, 0.3, 20, fecha, formato="DD/MM/YYYY"),
                    importe(XH, 0.3, W, "{@Importe}")]
@@ -242,7 +249,7 @@ def por_documento(nombre, numero, titulo, signo, tercero, sunat=False):
         orden = ["Au.Nombre", "Sa.Auxiliar", "SN.Fecha", "SN.Numero"]
     else:
         columnas = [(0, 20, "AUXILIAR\nCÓDIGO", "izquierda"), (21, 62, tercero + "\nAPELLIDOS Y NOMBRES", "izquierda"),
-                    (84, 28, "COMPROBANTE\nTIPO SERIE-NÚMERO", "izquierda"), (113, 16, "FECHA DE\nEMISIÓN", "izquierda"),
+                    (84, 28, "COMPROBANTE\nTIPO SERIE-NRO.", "izquierda"), (113, 16, "FECHA DE\nEMISIÓN", "izquierda"),
                     (XH, W, "\nSALDO FINAL", "derecha")]
         detalle = [campo(0, 0.3, 20, "{Sa.Auxiliar}"), campo(21, 0.3, 62, "{Au.Nombre}"), campo(84, 0.3, 28, documento),
                    campo(113, 0.3, 16, fecha, formato="DD/MM/YYYY"), importe(XH, 0.3, W, "{@Importe}")]
