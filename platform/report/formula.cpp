@@ -410,11 +410,6 @@ void juntaCampos(const Formula::Nodo& n, std::vector<std::pair<std::string, std:
 
 void juntaIgualdades(const Formula::Nodo& n, std::vector<Formula::Igualdad>& out) {
     using T = Formula::Nodo::Tipo;
-    if (n.tipo != T::Binario) return;
-    if (n.op == "and") {
-        for (const auto& h : n.hijos) juntaIgualdades(*h, out);
-        return;
-    }
     const auto esTexto = [](const Formula::Nodo& x) { return x.tipo == T::Literal && x.valor.kind() == K::Text; };
     // {field} IN 'a' TO 'b': the two bounds.
     if (n.tipo == T::Rango) {
