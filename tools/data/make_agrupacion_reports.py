@@ -4,9 +4,9 @@
 import copy
 import os
 
-from elementos_rpt import IMPORTE, RAIZ, campo, escribir_definicion, texto
+from elementos_rpt import IMPORTE, RAIZ, campo, escribir_definicion, linea, suma, texto
 
-t, c = texto, campo
+t, c, s, ln = texto, campo, suma, linea
 
 
 def pagina(orient):
@@ -16,21 +16,6 @@ def pagina(orient):
 def m(x, y, w, valor, **k):
     d = c(x, y, w, valor, formato=IMPORTE, alinear="derecha")
     d.update(k)
-    return d
-
-
-def s(x, y, w, valor, ambito=None, **k):
-    d = {"tipo": "suma", "x": x, "y": y, "ancho": w, "valor": valor, "formato": IMPORTE, "alinear": "derecha"}
-    if ambito:
-        d["ambito"] = ambito
-    d.update(k)
-    return d
-
-
-def ln(x, y, w, doble=False):
-    d = {"tipo": "linea", "x": x, "y": y, "ancho": w}
-    if doble:
-        d["doble"] = True
     return d
 
 
