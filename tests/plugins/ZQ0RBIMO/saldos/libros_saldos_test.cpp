@@ -294,7 +294,11 @@ TEST_F(LibrosSaldos, Formato3_3UnaFilaPorDocumentoConSuSaldo) {
         }
     ASSERT_FALSE(esperado.empty());
 
-    const auto h = Hoja(Imprimir(Preparar(3033)));
+    const auto documento = Imprimir(Preparar(3033));
+    const auto h = Hoja(documento);
+    // The same pages also go to PDF.
+    report::ExportarPdf(documento, tmp.path() / "formato.pdf");
+    EXPECT_GT(fs::file_size(tmp.path() / "formato.pdf"), 1000u);
     std::vector<std::pair<std::string, Currency>> filas;
     for (const auto& f : h.filas)
         if (!f.empty() && Texto(f[0]).size() == 11 && Texto(f[0]).find_first_not_of("0123456789") == std::string::npos) {
