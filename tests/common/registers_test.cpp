@@ -196,14 +196,18 @@ TEST_F(ConfiguracionTest, ReadsFieldsByPositionWithTheBaseSign) {
     EXPECT_TRUE(LeerConfiguracion(empresa, "99").cuentas.empty());
 }
 
-TEST_F(ConfiguracionTest, RowPastNinetyNineStopsTheBuild) {
+TEST_F(ConfiguracionTest, RowHundredIsSearchedAndARowPastItStopsTheBuild) {
     fila("06", 0, {{1, {"60", ""}}});
-    fila("06", 99, {{1, {"61", ""}}});
-    EXPECT_EQ(LeerConfiguracion(empresa, "06").cuentas.size(), 100u);
-    fila("06", 100, {{1, {"62", ""}}});
+    fila("06", 100, {{1, {"61", ""}}});
+    const ConfiguracionRegistro c = LeerConfiguracion(empresa, "06");
+    EXPECT_EQ(c.cuentas.size(), 101u);
+    SumasDocumento doc;
+    EXPECT_TRUE(ClasificarCuenta81(c, "6111", db::Currency::fromUnits(5), "", doc));
+    EXPECT_EQ(doc.sumas[0], db::Currency::fromUnits(5));
+    fila("06", 101, {{1, {"62", ""}}});
     try {
         LeerConfiguracion(empresa, "06");
-        FAIL() << "row 100 read";
+        FAIL() << "row 101 read";
     } catch (const ErrorConfiguracion& e) {
         EXPECT_STREQ(e.what(), kMensajeLimiteCuentas);
     }
