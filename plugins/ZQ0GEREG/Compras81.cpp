@@ -114,7 +114,7 @@ std::int64_t GenerarRegistros::PreparaRegistrosDetalle81(const std::string& sCod
 
     // The configuration: a "-" counts positive, so that the debits of a purchase come out
     // positive. A row past the grid stops the build here, before anything is changed.
-    const reg::ConfiguracionRegistro config = reg::LeerConfiguracion(empresa, sCodigo, -1);
+    const reg::ConfiguracionRegistro config = reg::LeerConfiguracion(empresa, sCodigo, -1, reg::kFilasRegistrosElectronicos);
     struct Grupo {
         std::string documento, signo;
     };

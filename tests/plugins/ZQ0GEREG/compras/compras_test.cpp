@@ -434,9 +434,11 @@ TEST_F(Compras81, ASupplierMissingFromTheAuxiliariesStopsTheBuildWithItsDocument
     EXPECT_EQ(Tabla(), antes);
 }
 
-TEST_F(Compras81, AConfigurationPastTheGridStopsTheBuild) {
+TEST_F(Compras81, TheLastRowOfTheGridCountsAndARowPastItStopsTheBuild) {
     Junio();
-    ASSERT_EQ(Construir(), 6);
+    s.BaseEmpresa.execute("INSERT INTO CueReporte (Codigo, Orden, Cuenta1) VALUES ('11', 100, '68')");
+    Compra("07", "600000020", "01", "F020", "1", "2024-06-12", "PENA0000001", "6811", "5.00", "0.90", "5.90");
+    ASSERT_EQ(Construir(), 7);
     const auto antes = Tabla();
     s.BaseEmpresa.execute("INSERT INTO CueReporte (Codigo, Orden, Cuenta1) VALUES ('11', 101, '69')");
     try {
