@@ -340,6 +340,20 @@ TEST_F(Compras81, TheArrayAndTheLoadedBookGiveTheSameFile) {
     EXPECT_TRUE(corto.Value(0, 1).toText().empty());
 }
 
+TEST_F(Compras81, ADocumentOfType99WithoutARangeKeepsItsNumber) {
+    Linea caja;
+    caja.detalle = "Caja chica de junio";
+    Compra("07", "600000030", "99", "", " 000555 ", "2024-06-12", "99999", "6011", "40.00", nullptr, "40.00", caja);
+    ASSERT_EQ(Construir(), 1);
+    grid::XArrayDB a;
+    a.ReDim(1, 43);
+    g.ImprimirRegistrodeCompra81({}, a, registro, false);
+    EXPECT_EQ(a.Value(0, 8).toText(), "");         // no customs year outside types 50 to 54
+    EXPECT_EQ(a.Value(0, 9).toText(), "000555");   // the number, required
+    EXPECT_EQ(a.Value(0, 10).toText(), "");
+    EXPECT_EQ(a.Value(0, 13).toText(), "Caja chica de junio");
+}
+
 TEST_F(Compras81, AMonthWithoutPurchasesGivesAnEmptyBook) {
     Generador(g, "09");
     test::contable::TablaLineas(s.BaseEmpresa, "09", "2024");
