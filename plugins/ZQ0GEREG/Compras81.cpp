@@ -155,8 +155,7 @@ std::int64_t GenerarRegistros::PreparaRegistrosDetalle81(const std::string& sCod
     auto insertar = empresa.prepare("INSERT INTO " + registro + " (" + campos + ") VALUES (" + marcas + ")");
     const std::string copia = "INSERT INTO " + lineas + " (" + kCamposLinea + ") SELECT " + kCamposLinea + " FROM " +
                               db::quoteName(t.tr) +
-                              " WHERE Tipo >= '600' AND Tipo <= '699' AND Tipo_Documento = ?1"
-                              " ORDER BY Serie_Documento, Numero_Documento, Orden, Auxiliar";
+                              " WHERE Tipo >= '600' AND Tipo <= '699' AND Tipo_Documento = ?1";
     const std::string recorrido = std::string("SELECT ") + kCamposRecorrido + " FROM " + lineas +
                                   " ORDER BY TipoNumero, Serie_Documento, Numero_Documento, Orden";
 
@@ -344,28 +343,39 @@ GenerarRegistros::Resultado GenerarRegistros::ImprimirRegistrodeCompra81(const s
 
     std::vector<std::vector<std::string>> filas;
     auto q = w.prepare("SELECT * FROM " + tabla + " ORDER BY Convenio, TipoNumero, Tipo_Documento, Serie, Numero_Documento");
+    // The fields by name, looked up once.
+    std::unordered_map<std::string, int> indices;
+    const auto campo = [&](const std::string& nombre) -> Value {
+        auto it = indices.find(nombre);
+        if (it == indices.end()) {
+            const int i = q.columnIndex(nombre);
+            if (i < 0) throw db::DbError(db::jet::ItemNotFound, "No se encuentra el campo '" + nombre + "' en " + tabla + ".");
+            it = indices.emplace(nombre, i).first;
+        }
+        return q.column(it->second);
+    };
     while (q.step()) {
-        const std::string tipo = texto(q["Tipo_Documento"]);
+        const std::string tipo = texto(campo("Tipo_Documento"));
         const bool nota = std::find(std::begin(kNotas), std::end(kNotas), tipo) != std::end(kNotas);
         const bool nota78 = tipo == "07" || tipo == "08";
         const bool aduana = tipo >= "50" && tipo <= "54";
-        const std::string serie = recortado(q["Serie"]);
-        const std::string numero = recortado(q["Numero_Documento"]);
-        const std::string convenio = recortado(q["Convenio"]);
-        const Value fecha = q["Fecha_Documento"];
+        const std::string serie = recortado(campo("Serie"));
+        const std::string numero = recortado(campo("Numero_Documento"));
+        const std::string convenio = recortado(campo("Convenio"));
+        const Value fecha = campo("Fecha_Documento");
 
         std::vector<std::string> f;
         f.reserve(kCampos + 1);
-        f.push_back(gereg::Correlativo(q["Base"].toInt()));
+        f.push_back(gereg::Correlativo(campo("Base").toInt()));
         f.push_back(tcAnoPro_ + convenio + "00");
-        f.push_back(convenio + texto(q["TipoNumero"]));
-        f.push_back(IsRER ? std::string("M-RER") : letra + gereg::Correlativo(q["Columna20"].toInt(), 5));
+        f.push_back(convenio + texto(campo("TipoNumero")));
+        f.push_back(IsRER ? std::string("M-RER") : letra + gereg::Correlativo(campo("Columna20").toInt(), 5));
         f.push_back(gereg::FechaLibro(fecha));
         std::string pago = gereg::FechaLibro(fecha);
         if (tipo == "14") {
-            const auto v = reg::fecha(q["Vencimiento"]);
+            const auto v = reg::fecha(campo("Vencimiento"));
             const auto e = reg::fecha(fecha);
-            if (v && (!e || v->serial() >= e->serial())) pago = gereg::FechaLibro(q["Vencimiento"]);
+            if (v && (!e || v->serial() >= e->serial())) pago = gereg::FechaLibro(campo("Vencimiento"));
         }
         f.push_back(pago);
         f.push_back(tipo);
@@ -375,7 +385,7 @@ GenerarRegistros::Resultado GenerarRegistros::ImprimirRegistrodeCompra81(const s
         // The number, and the range of a type 99 document written "first/last" in its detail.
         std::string numero9 = numero, final10;
         if (tipo == "99") {
-            const std::string cabeza = texto(q["Detalle"]).substr(0, 20);
+            const std::string cabeza = texto(campo("Detalle")).substr(0, 20);
             if (const auto barra = cabeza.find('/'); barra != std::string::npos) {
                 numero9 = cabeza.substr(0, barra);
                 final10 = cabeza.substr(barra + 1);
@@ -385,38 +395,38 @@ GenerarRegistros::Resultado GenerarRegistros::ImprimirRegistrodeCompra81(const s
         }
         f.push_back(numero9);
         f.push_back(final10);
-        const std::string id = texto(q["Id"]);
+        const std::string id = texto(campo("Id"));
         f.push_back(id.empty() ? std::string() : id.substr(id.size() - 1));
-        f.push_back(texto(q["Ruc"]));
-        f.push_back(db::text::trim(texto(q["Nombre"]).substr(0, 50)));
-        for (int c = 1; c <= 10; ++c) f.push_back(gereg::MontoLibro(q["Columna" + std::to_string(c)]));
-        f.push_back(gereg::MontoLibro(q["Total"]));
-        f.push_back(texto(q["Moneda"]));
-        f.push_back(gereg::CambioLibro(q["Tipo_de_Cambio"]));
-        const std::string numRef = recortado(q["Numero_Referencia"]);
-        f.push_back(nota ? gereg::FechaLibro(q["Fecha_Referencia"]) : std::string("01/01/0001"));
-        const std::string codRef = texto(q["Codigo_Referencia"]);
+        f.push_back(texto(campo("Ruc")));
+        f.push_back(db::text::trim(texto(campo("Nombre")).substr(0, 50)));
+        for (int c = 1; c <= 10; ++c) f.push_back(gereg::MontoLibro(campo("Columna" + std::to_string(c))));
+        f.push_back(gereg::MontoLibro(campo("Total")));
+        f.push_back(texto(campo("Moneda")));
+        f.push_back(gereg::CambioLibro(campo("Tipo_de_Cambio")));
+        const std::string numRef = recortado(campo("Numero_Referencia"));
+        f.push_back(nota ? gereg::FechaLibro(campo("Fecha_Referencia")) : std::string("01/01/0001"));
+        const std::string codRef = texto(campo("Codigo_Referencia"));
         f.push_back(nota && !blanco(codRef) ? codRef : std::string("00"));
-        f.push_back(nota78 && !numRef.empty() ? recortado(q["Serie_Referencia"]) : std::string("-"));
+        f.push_back(nota78 && !numRef.empty() ? recortado(campo("Serie_Referencia")) : std::string("-"));
         f.push_back(tipo == "50" || tipo == "52" ? codigoAduana(serie) : std::string());
         f.push_back(nota78 ? (numRef.empty() ? std::string("-") : numRef) : (nota ? numRef : std::string("-")));
-        f.push_back(gereg::FechaLibro(q["F_Retencion"]));
-        const std::string retencion = texto(q["Nro_Retencion"]);
+        f.push_back(gereg::FechaLibro(campo("F_Retencion")));
+        const std::string retencion = texto(campo("Nro_Retencion"));
         f.push_back(blanco(retencion) ? std::string("-") : retencion);
         f.emplace_back();
-        const std::string clasificacion = texto(q["Clasificacion"]);
+        const std::string clasificacion = texto(campo("Clasificacion"));
         f.push_back(clasificacion.empty() ? std::string() : clasificacion.substr(clasificacion.size() - 1));
-        f.push_back(texto(q["Contrato"]));
+        f.push_back(texto(campo("Contrato")));
         for (int i = 0; i < 4; ++i) f.emplace_back();
-        f.push_back(texto(q["SePago"]));
-        f.push_back(texto(q["Estado"]));
+        f.push_back(texto(campo("SePago")));
+        f.push_back(texto(campo("Estado")));
         filas.push_back(std::move(f));
     }
 
     const auto rellenar = [&](grid::XArrayDB& a) {
         for (std::size_t r = 0; r < filas.size(); ++r)
             for (std::size_t c = 0; c < filas[r].size(); ++c)
-                a.SetValue(static_cast<std::int32_t>(r), static_cast<std::int32_t>(c), Value(filas[r][c]));
+                a.SetValue(static_cast<std::int32_t>(r), static_cast<std::int32_t>(c), Value(std::move(filas[r][c])));
     };
     if (!archivo) {
         if (aResultado.Count(1) < static_cast<std::int32_t>(filas.size()) || aResultado.Count(2) < kCampos + 1)
