@@ -89,6 +89,9 @@ struct Proveedor {
     std::string nombre, ruc, id;
 };
 
+// An auxiliary code as the database compares it: without regard to case or trailing blanks.
+std::string claveAuxiliar(std::string_view codigo) { return db::text::upper(db::text::rtrim(codigo)); }
+
 // The period text of a line's period code: the calendar month, "00" for the opening and "13"
 // for the closing.
 std::string mesDelPeriodo(const std::string& mes, const std::string& voucher) {
@@ -130,7 +133,7 @@ std::int64_t GenerarRegistros::PreparaRegistrosDetalle81(const std::string& sCod
         auto q = empresa.prepare("SELECT Auxiliar, Nombre, Ruc, Tipo_Documento FROM " + db::quoteName(t.au));
         while (q.step()) {
             const std::string tipo = texto(q.column(3));
-            auxiliares.emplace(texto(q.column(0)), Proveedor{texto(q.column(1)), texto(q.column(2)),
+            auxiliares.emplace(claveAuxiliar(texto(q.column(0))), Proveedor{texto(q.column(1)), texto(q.column(2)),
                                                              tipo.size() > 2 ? tipo.substr(tipo.size() - 2) : tipo});
         }
     }
@@ -185,7 +188,7 @@ std::int64_t GenerarRegistros::PreparaRegistrosDetalle81(const std::string& sCod
             detalle = db::text::upper(numero) == "VARIOS" ? d.detalle : numero;
         } else if (aux == "99999") {
             p = {"", "000000", "00"};
-        } else if (const auto it = auxiliares.find(d.auxiliar); it != auxiliares.end()) {
+        } else if (const auto it = auxiliares.find(claveAuxiliar(d.auxiliar)); it != auxiliares.end()) {
             p = it->second;
         } else {
             sinProveedor[d.auxiliar].push_back(d.tipoDocumento + " " + d.serie + "-" + db::text::trim(d.numero) +

@@ -354,6 +354,13 @@ TEST_F(Compras81, ADocumentOfType99WithoutARangeKeepsItsNumber) {
     EXPECT_EQ(a.Value(0, 13).toText(), "Caja chica de junio");
 }
 
+TEST_F(Compras81, TheSupplierIsFoundAsTheDatabaseComparesCodes) {
+    Compra("07", "600000031", "01", "F031", "1", "2024-06-12", "pena0000001 ", "6011", "5.00", "0.90", "5.90");
+    ASSERT_EQ(Construir(), 1);
+    const auto ruc = s.BaseTrabajo.scalar("SELECT Ruc FROM " + db::quoteName(registro));
+    EXPECT_EQ(ruc->toText(), "20111111111");
+}
+
 TEST_F(Compras81, AMonthWithoutPurchasesGivesAnEmptyBook) {
     Generador(g, "09");
     test::contable::TablaLineas(s.BaseEmpresa, "09", "2024");
