@@ -67,8 +67,6 @@ std::string codigoAduana(const std::string& serie) {
     return digitos ? std::string(3 - serie.size(), '0') + serie : serie;
 }
 
-Value fechaONulo(const std::optional<db::Date>& f) { return f ? Value(*f) : Value::null(); }
-
 // What a document keeps from its lines while it is walked.
 struct Documento {
     reg::SumasDocumento sumas;
@@ -92,16 +90,6 @@ struct Proveedor {
 // An auxiliary code as the database compares it: without regard to case or trailing blanks.
 std::string claveAuxiliar(std::string_view codigo) { return db::text::upper(db::text::rtrim(codigo)); }
 
-// The period text of a line's period code: the calendar month, "00" for the opening and "13"
-// for the closing.
-std::string mesDelPeriodo(const std::string& mes, const std::string& voucher) {
-    try {
-        return gereg::Correlativo(common::ple::NumeroPeriodo(mes) - 1, 2);
-    } catch (const std::invalid_argument&) {
-        throw std::runtime_error("El voucher " + voucher + " tiene un periodo no válido: '" + mes + "'.");
-    }
-}
-
 } // namespace
 
 std::int64_t GenerarRegistros::PreparaRegistrosDetalle81(const std::string& sCodigo, const std::string& cfCompras,
@@ -110,9 +98,7 @@ std::int64_t GenerarRegistros::PreparaRegistrosDetalle81(const std::string& sCod
     db::Database& empresa = *tdbEmpresa_;
     gereg::TablaDeTrabajo(*tdbWorkArea_, cfCompras);
     gereg::TablaDeTrabajo(*tdbWorkArea_, cfTransacciones);
-    for (const std::string* n : {&t.au, &t.tr, &t.sn, &t.se})
-        if (!db::isValidName(*n) || !empresa.hasTable(*n))
-            throw db::DbError(db::jet::TableNotFound, "No se encuentra la tabla '" + *n + "'.");
+    for (const std::string* n : {&t.au, &t.tr, &t.sn, &t.se}) gereg::TablaDeEmpresa(empresa, *n);
     const db::Date inicioMes = common::ple::FechasDelPeriodo(tcAnoPro_, tcMesPro_).inicial;
 
     // The configuration: a "-" counts positive, so that the debits of a purchase come out
@@ -137,7 +123,7 @@ std::int64_t GenerarRegistros::PreparaRegistrosDetalle81(const std::string& sCod
                                                              tipo.size() > 2 ? tipo.substr(tipo.size() - 2) : tipo});
         }
     }
-    common::clsSaldos saldos(empresa, gereg::LongitudCuenta(empresa, t.pl));
+    common::clsSaldos saldos(empresa, gereg::LongitudCuenta(empresa));
     saldos.MesProceso(tcMesPro_);
 
     // The work database is reached from the company's connection, so that the month's lines are
@@ -202,7 +188,7 @@ std::int64_t GenerarRegistros::PreparaRegistrosDetalle81(const std::string& sCod
         else if (d.tipoDocumento == "10") estado = "0";
 
         std::vector<Value> v{Value(sCodigo), Value(grupo), Value(d.auxiliar), Value(p.nombre), Value(detalle),
-                             Value(p.ruc), Value(p.id), fechaONulo(d.fecha), fechaONulo(d.vencimiento),
+                             Value(p.ruc), Value(p.id), gereg::FechaONulo(d.fecha), gereg::FechaONulo(d.vencimiento),
                              Value(d.tipoDocumento), Value(d.tipoDocumento == "10" ? std::string("1683") : d.serie),
                              Value(d.numero), Value(d.tipoNumero),
                              Value(d.tipoNumero.size() > 3 ? d.tipoNumero.substr(3) : std::string()), Value(d.nroFinal)};
@@ -220,7 +206,7 @@ std::int64_t GenerarRegistros::PreparaRegistrosDetalle81(const std::string& sCod
             v.push_back(Value::null());
         } else {
             v.emplace_back(d.nroRetencion);
-            v.push_back(fechaONulo(d.fRetencion));
+            v.push_back(gereg::FechaONulo(d.fRetencion));
             v.emplace_back(d.codigoRef);
             v.emplace_back(d.serieRef);
             v.emplace_back(d.numeroRef);
@@ -260,7 +246,7 @@ std::int64_t GenerarRegistros::PreparaRegistrosDetalle81(const std::string& sCod
             d.detalle = texto(q.column(cDetalle));
             d.nroFinal = texto(q.column(cNroAl));
             d.moneda = texto(q.column(cMoneda)) == "N" ? "PEN" : "USD";
-            d.convenio = mesDelPeriodo(texto(q.column(cMes)), d.tipoNumero);
+            d.convenio = gereg::MesCalendario(texto(q.column(cMes)), d.tipoNumero);
             const std::string numeroRecortado = db::text::trim(d.numero);
             do {
                 const std::string cuenta = texto(q.column(cCuenta));
@@ -374,13 +360,8 @@ GenerarRegistros::Resultado GenerarRegistros::ImprimirRegistrodeCompra81(const s
         f.push_back(convenio + texto(campo("TipoNumero")));
         f.push_back(IsRER ? std::string("M-RER") : letra + gereg::Correlativo(campo("Columna20").toInt(), 5));
         f.push_back(gereg::FechaLibro(fecha));
-        std::string pago = gereg::FechaLibro(fecha);
-        if (tipo == "14") {
-            const auto v = reg::fecha(campo("Vencimiento"));
-            const auto e = reg::fecha(fecha);
-            if (v && (!e || v->serial() >= e->serial())) pago = gereg::FechaLibro(campo("Vencimiento"));
-        }
-        f.push_back(pago);
+        // Only a public-service receipt carries its due date.
+        f.push_back(tipo == "14" ? gereg::VencimientoLibro(fecha, campo("Vencimiento")) : gereg::FechaLibro(fecha));
         f.push_back(tipo);
         f.push_back(aduana ? codigoAduana(serie) : serie);
         const auto fd = reg::fecha(fecha);

@@ -1,8 +1,9 @@
 #pragma once
 // What the register builders and writers of the generator share: the session checks, the names
-// of the period's tables, the work tables checked and quoted, and the texts of a book record
-// (dates, amounts, exchange rates as the books write them).
+// of the period's tables, the work tables checked and quoted, the company's account length, and
+// the texts of a book record (dates, amounts, exchange rates as the books write them).
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,10 @@
 #include "db/value.h"
 
 namespace vorlan::plugins::gereg {
+
+// A session database that must be set and open; `cual` names it in the message ("la empresa",
+// "trabajo"). Throws std::logic_error otherwise.
+void ExigirBase(const db::Database* base, std::string_view cual);
 
 // The period's company-year tables of a year and period (the period as "01" to "14").
 struct TablasPeriodo {
@@ -24,18 +29,35 @@ TablasPeriodo TablasDelPeriodo(const db::Database* empresa, const db::Database* 
 // A work table named by the caller, checked (a valid name of a table of `base`) and quoted for
 // SQL text. Throws db::DbError (TableNotFound) otherwise.
 std::string TablaDeTrabajo(db::Database& base, const std::string& nombre, std::string_view schema = "main");
+// A table of the company-year database named from the session values, checked and quoted the
+// same way. Throws db::DbError (TableNotFound).
+std::string TablaDeEmpresa(db::Database& empresa, const std::string& nombre);
 
-// The account length of the chart `pl` (its longest code): the length of the balance keys.
-int LongitudCuenta(db::Database& empresa, const std::string& pl);
+// The company's account length, the length of the balance keys: the sum of the level digits of
+// the company row (xCtbEmp) that the company-year database carries. Throws std::runtime_error
+// when the database holds no levels.
+int LongitudCuenta(db::Database& empresa);
+
+// The calendar month of a line's period code ("01" to "14", blanks around allowed): the period
+// minus one, two digits ("00" the opening, "13" the closing). Throws std::runtime_error naming the
+// voucher for a code that is no period.
+std::string MesCalendario(const std::string& mes, const std::string& voucher);
+
+// A date that counts (not null, not blank, not the empty date) as a value, or null.
+db::Value FechaONulo(const std::optional<db::Date>& f);
 
 // A book's date "DD/MM/YYYY"; a null, blank or empty date (01/01/1980) is "01/01/0001".
 std::string FechaLibro(const db::Value& v);
+// The due date of a document in the book: its due date when it has one on or after the issue
+// date, its issue date otherwise.
+std::string VencimientoLibro(const db::Value& emision, const db::Value& vencimiento);
 // An amount "########0.00" and an exchange rate "########0.000".
 std::string MontoLibro(const db::Value& v);
 std::string CambioLibro(const db::Value& v);
 // The running number of a row "000000".
 std::string Correlativo(std::int64_t n, int digitos = 6);
-// The correlative letter of a period: "A" the opening, "C" the closing, "M" any other.
+// The correlative letter of a period ("01" to "14"): "A" the opening, "C" the closing, "M" any
+// other. Throws std::invalid_argument for a text that is no period.
 std::string LetraCorrelativo(const std::string& mes);
 
 } // namespace vorlan::plugins::gereg

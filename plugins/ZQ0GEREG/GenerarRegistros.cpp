@@ -1,8 +1,10 @@
 #include "GenerarRegistros.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "FilasRegistro.h"
+#include "common/clsCadenas.h"
 #include "db/currency.h"
 #include "db/text.h"
 #include "ple/ArchivoPLE.h"
@@ -39,37 +41,79 @@ void registrarZQ0GEREG(common::RegistroPlugins& registro) {
 
 namespace gereg {
 
+namespace {
+
+// A table name from the caller or the session: a valid name of an existing table, quoted.
+std::string tablaExistente(db::Database& base, const std::string& nombre, std::string_view schema,
+                           const std::string& mensaje) {
+    if (!db::isValidName(nombre) || !base.hasTable(nombre, schema)) throw db::DbError(db::jet::TableNotFound, mensaje);
+    return db::quoteName(nombre);
+}
+
+} // namespace
+
+void ExigirBase(const db::Database* base, std::string_view cual) {
+    if (!base || !base->isOpen()) throw std::logic_error("Base de datos de " + std::string(cual) + " no asignada.");
+}
+
 TablasPeriodo TablasDelPeriodo(const db::Database* empresa, const db::Database* trabajo, const std::string& ano,
                                const std::string& mes) {
-    if (!empresa || !empresa->isOpen()) throw std::logic_error("Base de datos de la empresa no asignada.");
-    if (!trabajo || !trabajo->isOpen()) throw std::logic_error("Base de datos de trabajo no asignada.");
+    ExigirBase(empresa, "la empresa");
+    ExigirBase(trabajo, "trabajo");
     // Both throw std::invalid_argument for a year or period that is not one.
     (void)common::ple::FechasDelPeriodo(ano, mes);
     return {"Au" + ano, "Tr" + mes + ano, "SN" + ano, "SE" + ano, "Pl" + ano};
 }
 
 std::string TablaDeTrabajo(db::Database& base, const std::string& nombre, std::string_view schema) {
-    if (!db::isValidName(nombre) || !base.hasTable(nombre, schema))
-        throw db::DbError(db::jet::TableNotFound, "No se encuentra la tabla de trabajo '" + nombre + "'.");
-    return db::quoteName(nombre);
+    return tablaExistente(base, nombre, schema, "No se encuentra la tabla de trabajo '" + nombre + "'.");
 }
 
-int LongitudCuenta(db::Database& empresa, const std::string& pl) {
-    if (!db::isValidName(pl) || !empresa.hasTable(pl))
-        throw db::DbError(db::jet::TableNotFound, "No se encuentra el plan de cuentas '" + pl + "'.");
-    const auto v = empresa.scalar("SELECT MAX(LENGTH(TRIM(Cuenta))) FROM " + db::quoteName(pl));
-    const std::int64_t n = v && !v->isNull() ? v->toInt() : 0;
-    if (n < 1 || n > 100) throw std::runtime_error("El plan de cuentas '" + pl + "' no tiene cuentas.");
-    return static_cast<int>(n);
+std::string TablaDeEmpresa(db::Database& empresa, const std::string& nombre) {
+    return tablaExistente(empresa, nombre, "main",
+                          "No se encuentra la tabla '" + nombre + "' en la base de datos de la empresa.");
 }
+
+int LongitudCuenta(db::Database& empresa) {
+    const std::string sinNiveles = "La base de datos de la empresa no tiene los niveles de sus cuentas.";
+    if (!empresa.hasTable("xCtbEmp")) throw std::runtime_error(sinNiveles);
+    const auto v = empresa.scalar("SELECT Niveles FROM xCtbEmp ORDER BY rowid LIMIT 1");
+    const std::string niveles = v && !v->isNull() ? db::text::trim(v->toText()) : std::string();
+    int n = 0;
+    try {
+        n = common::clsCadenas::LongitudNiveles(niveles);
+    } catch (const std::invalid_argument&) {
+        n = 0;
+    }
+    if (n < 1) throw std::runtime_error(sinNiveles);
+    return n;
+}
+
+std::string MesCalendario(const std::string& mes, const std::string& voucher) {
+    const std::string t = db::text::trim(mes);
+    int p = 0;
+    const bool digitos = !t.empty() && t.size() <= 2 &&
+                         std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (digitos) p = std::stoi(t);
+    if (p < 1 || p > 14) throw std::runtime_error("El voucher " + voucher + " tiene un periodo no válido: '" + mes + "'.");
+    return Correlativo(p - 1, 2);
+}
+
+db::Value FechaONulo(const std::optional<db::Date>& f) { return f ? db::Value(*f) : db::Value::null(); }
 
 std::string FechaLibro(const db::Value& v) {
     const auto f = common::registros::fecha(v);
     return f ? f->format("dd/mm/yyyy") : std::string("01/01/0001");
 }
 
-std::string MontoLibro(const db::Value& v) { return common::registros::importe(v).format("0.00"); }
-std::string CambioLibro(const db::Value& v) { return common::registros::importe(v).format("0.000"); }
+std::string VencimientoLibro(const db::Value& emision, const db::Value& vencimiento) {
+    const auto v = common::registros::fecha(vencimiento);
+    const auto e = common::registros::fecha(emision);
+    return v && (!e || *v >= *e) ? FechaLibro(vencimiento) : FechaLibro(emision);
+}
+
+std::string MontoLibro(const db::Value& v) { return common::registros::importe(v).format("########0.00"); }
+std::string CambioLibro(const db::Value& v) { return common::registros::importe(v).format("########0.000"); }
 
 std::string Correlativo(std::int64_t n, int digitos) {
     std::string t = std::to_string(n < 0 ? -n : n);
@@ -78,9 +122,8 @@ std::string Correlativo(std::int64_t n, int digitos) {
 }
 
 std::string LetraCorrelativo(const std::string& mes) {
-    if (mes == "01") return "A";
-    if (mes == "14") return "C";
-    return "M";
+    const int p = common::ple::NumeroPeriodo(mes);
+    return p == 1 ? "A" : p == 14 ? "C" : "M";
 }
 
 } // namespace gereg

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "FilasRegistro.h"
 #include "GenerarRegistros.h"
 #include "common/clsCalculoSaldos.h"
 #include "db/database.h"
@@ -31,45 +32,6 @@ using reg::recortado;
 using reg::texto;
 
 constexpr int kCamposLibro141 = 35;
-
-// A name handed in by the caller: only a valid name of an existing table of the work database.
-std::string TablaDeTrabajo(db::Database& w, const std::string& nombre) {
-    if (!db::isValidName(nombre) || !w.hasTable(nombre))
-        throw std::invalid_argument("La tabla de trabajo \"" + nombre + "\" no existe.");
-    return db::quoteName(nombre);
-}
-
-// A table of the company-year database named from the session values.
-std::string TablaDeEmpresa(db::Database& e, const std::string& nombre) {
-    if (!db::isValidName(nombre) || !e.hasTable(nombre))
-        throw std::runtime_error("No se encuentra la tabla " + nombre + " en la base de datos de la empresa.");
-    return db::quoteName(nombre);
-}
-
-void ExigirSesion(db::Database* base, const char* nombre) {
-    if (base == nullptr || !base->isOpen()) throw std::logic_error(std::string("Sin base de datos: ") + nombre);
-}
-
-// A whole number with at least `ancho` digits, zero-filled on the left.
-std::string Ceros(std::int64_t n, std::size_t ancho) {
-    const std::string t = std::to_string(n < 0 ? -n : n);
-    return (n < 0 ? "-" : "") + std::string(t.size() < ancho ? ancho - t.size() : 0, '0') + t;
-}
-
-// The calendar month of a period text "01".."14": the period minus one, two digits ("00" to "13").
-std::string MesCalendario(const std::string& mes) {
-    const std::string t = db::text::trim(mes);
-    int p = 0;
-    for (char c : t) {
-        if (c < '0' || c > '9' || p > 99) throw std::runtime_error("Mes de línea no válido: \"" + mes + "\"");
-        p = p * 10 + (c - '0');
-    }
-    if (t.empty() || p < 1 || p > 14) throw std::runtime_error("Mes de línea no válido: \"" + mes + "\"");
-    return Ceros(p - 1, 2);
-}
-
-// A date that counts (not null, not blank, not the empty date), or none.
-Value FechaONulo(const std::optional<db::Date>& f) { return f ? Value(*f) : Value::null(); }
 
 bool EsCuentaPorCobrar(std::string_view cuenta) {
     for (std::string_view p : {"12", "13", "16", "33"})
@@ -142,27 +104,22 @@ std::string Marcas(int n) {
 
 std::int64_t GenerarRegistros::PreparaRegistrosDetalle141(const std::string& sCodigo, const std::string& cfVentas,
                                                          const std::string& cfTransacciones) {
-    ExigirSesion(tdbEmpresa_, "empresa");
-    ExigirSesion(tdbWorkArea_, "área de trabajo");
+    const gereg::TablasPeriodo t = gereg::TablasDelPeriodo(tdbEmpresa_, tdbWorkArea_, tcAnoPro_, tcMesPro_);
     db::Database& e = *tdbEmpresa_;
     db::Database& w = *tdbWorkArea_;
-    const std::string ventas = TablaDeTrabajo(w, cfVentas);
-    const std::string lineasCopia = TablaDeTrabajo(w, cfTransacciones);
+    const std::string ventas = gereg::TablaDeTrabajo(w, cfVentas);
+    const std::string lineasCopia = gereg::TablaDeTrabajo(w, cfTransacciones);
     // The period's dates; a period of the opening or the closing is dated its one day.
     const db::Date primerDia = common::ple::FechasDelPeriodo(tcAnoPro_, tcMesPro_).inicial;
-    const std::string tr = TablaDeEmpresa(e, "Tr" + tcMesPro_ + tcAnoPro_);
-    const std::string au = TablaDeEmpresa(e, "Au" + tcAnoPro_);
-    const std::string sn = "SN" + tcAnoPro_, se = "SE" + tcAnoPro_;
-    TablaDeEmpresa(e, sn);
-    TablaDeEmpresa(e, se);
+    const std::string tr = gereg::TablaDeEmpresa(e, t.tr);
+    const std::string au = gereg::TablaDeEmpresa(e, t.au);
+    const std::string& sn = t.sn;
+    const std::string& se = t.se;
+    gereg::TablaDeEmpresa(e, sn);
+    gereg::TablaDeEmpresa(e, se);
 
-    // The document balances are keyed by the account filled out to the company's account
-    // length, the width of the balance table's account field.
-    int longCta = 0;
-    for (const auto& f : e.tableDef(sn).fields)
-        if (db::text::upper(f.name) == "CUENTA") longCta = f.size;
-    if (longCta <= 0) throw std::runtime_error("La tabla " + sn + " no tiene el campo Cuenta.");
-    common::clsSaldos saldos(e, longCta);
+    // The document balances are keyed by the account filled out to the company's account length.
+    common::clsSaldos saldos(e, gereg::LongitudCuenta(e));
     saldos.MesProceso(tcMesPro_);
 
     // A configuration with a row past the hundredth stops here, before anything changes.
@@ -228,7 +185,7 @@ std::int64_t GenerarRegistros::PreparaRegistrosDetalle141(const std::string& sCo
             d.detalle = texto(lineas.column(cDetalle));
             d.nroAl = texto(lineas.column(cNroAl));
             d.moneda = texto(lineas.column(cMoneda)) == "N" ? "PEN" : "USD";
-            d.convenio = MesCalendario(texto(lineas.column(cMes)));
+            d.convenio = gereg::MesCalendario(texto(lineas.column(cMes)), d.tipoNumero);
             const std::string numeroRecortado = db::text::trim(d.numeroDocumento);
             do {
                 if (const auto a = recortado(lineas.column(cAuxiliar)); !a.empty()) d.auxiliar = a;
@@ -261,7 +218,7 @@ std::int64_t GenerarRegistros::PreparaRegistrosDetalle141(const std::string& sCo
                 if (auto f = reg::fecha(lineas.column(cFDet))) d.fRetencion = f;
                 capturar(cCodRef, d.codigoRef);
                 if (auto f = reg::fecha(lineas.column(cVenc))) d.vencimiento = f;
-                d.fechaDocumento = FechaONulo(reg::fecha(lineas.column(cFecha)));
+                d.fechaDocumento = gereg::FechaONulo(reg::fecha(lineas.column(cFecha)));
                 d.tipoCambio = importe(lineas.column(cCambio));
 
                 const Currency monto =
@@ -364,17 +321,17 @@ std::int64_t GenerarRegistros::PreparaRegistrosDetalle141(const std::string& sCo
 
             std::vector<Value> v{Value(sCodigo), Value(g.numero), Value(d.auxiliar), Value(nombre),
                                  conDetalle ? Value(detalle) : Value(std::string()), Value(ruc), Value(id),
-                                 d.fechaDocumento, FechaONulo(d.vencimiento), Value(d.tipoDocumento), Value(d.serie),
+                                 d.fechaDocumento, gereg::FechaONulo(d.vencimiento), Value(d.tipoDocumento), Value(d.serie),
                                  Value(d.numeroDocumento), Value(d.tipoNumero),
                                  Value(d.tipoNumero.size() > 3 ? d.tipoNumero.substr(3) : std::string()),
-                                 Value(d.nroAl), FechaONulo(fechaRef)};
+                                 Value(d.nroAl), gereg::FechaONulo(fechaRef)};
             for (std::size_t i = 0; i < 12; ++i) v.emplace_back(s[i]);
             v.emplace_back(s[20]);
             v.emplace_back(d.moneda);
             v.emplace_back(d.tipoCambio);
             v.emplace_back(g.signo);
             v.emplace_back(d.nroRetencion);
-            v.push_back(FechaONulo(d.fRetencion));
+            v.push_back(gereg::FechaONulo(d.fRetencion));
             v.emplace_back(d.codigoRef);
             v.emplace_back(d.serieRef);
             v.emplace_back(d.numeroRef);
@@ -412,14 +369,13 @@ std::int64_t GenerarRegistros::PreparaRegistrosDetalle141(const std::string& sCo
 GenerarRegistros::Resultado GenerarRegistros::ImprimirRegistrodeVentas141(const std::filesystem::path& gPrint_File,
                                                                          grid::XArrayDB& aResultado,
                                                                          const std::string& cfVentas, bool IsRER) {
-    ExigirSesion(tdbWorkArea_, "área de trabajo");
+    gereg::ExigirBase(tdbWorkArea_, "trabajo");
     db::Database& w = *tdbWorkArea_;
-    const std::string ventas = TablaDeTrabajo(w, cfVentas);
+    const std::string ventas = gereg::TablaDeTrabajo(w, cfVentas);
     const common::ple::LibroPLE* libro = common::ple::BuscarLibroPLE("140100");
     if (libro == nullptr || libro->CantidadCampos() != kCamposLibro141)
         throw std::logic_error("Estructura del libro 140100 no disponible.");
-    const int periodo = common::ple::NumeroPeriodo(tcMesPro_);
-    const std::string letra = periodo == 1 ? "A" : periodo == 14 ? "C" : "M";
+    const std::string letra = gereg::LetraCorrelativo(tcMesPro_);
     const bool archivo = !gPrint_File.empty();
 
     // The records, built whole before anything is delivered: an error leaves the caller's array
@@ -452,29 +408,22 @@ GenerarRegistros::Resultado GenerarRegistros::ImprimirRegistrodeVentas141(const 
         const auto i = std::find(campos.begin(), campos.end(), nombre) - campos.begin();
         return q.column(static_cast<int>(i));
     };
-    const auto fechaTexto = [](const Value& v) {
-        const auto f = reg::fecha(v);
-        return f ? f->format("dd/mm/yyyy") : std::string("01/01/0001");
-    };
-    const auto monto = [](const Value& v, const char* patron) { return importe(v).format(patron); };
     std::int32_t r = 0;
     while (q.step()) {
         if (r >= n) throw std::runtime_error("La tabla del registro cambió mientras se leía.");
         const std::string tipo = texto(col("Tipo_Documento"));
         const std::string convenio = recortado(col("Convenio"));
         std::vector<std::string> c(kCamposLibro141 + 1);
-        c[0] = Ceros(col("Base").toInt(), 6);
+        c[0] = gereg::Correlativo(col("Base").toInt());
         c[1] = tcAnoPro_ + convenio + "00";
         c[2] = convenio + texto(col("TipoNumero"));
         if (IsRER) {
             c[3] = "M-RER";
         } else {
-            c[3] = letra + Ceros(col("Columna20").isNull() ? 0 : col("Columna20").toInt(), 5);
+            c[3] = letra + gereg::Correlativo(col("Columna20").isNull() ? 0 : col("Columna20").toInt(), 5);
         }
-        const auto emision = reg::fecha(col("Fecha_Documento"));
-        const auto vence = reg::fecha(col("Vencimiento"));
-        c[4] = fechaTexto(col("Fecha_Documento"));
-        c[5] = vence && (!emision || *vence >= *emision) ? vence->format("dd/mm/yyyy") : c[4];
+        c[4] = gereg::FechaLibro(col("Fecha_Documento"));
+        c[5] = gereg::VencimientoLibro(col("Fecha_Documento"), col("Vencimiento"));
         c[6] = tipo;
         c[7] = recortado(col("Serie"));
         c[8] = tipo == "99" ? DespuesDelGuion(texto(col("Numero_Documento"))) : recortado(col("Numero_Documento"));
@@ -483,12 +432,12 @@ GenerarRegistros::Resultado GenerarRegistros::ImprimirRegistrodeVentas141(const 
         c[10] = id.empty() ? std::string() : id.substr(id.size() - 1);
         c[11] = texto(col("Ruc"));
         c[12] = PrimerosCaracteres(recortado(col("Nombre")), 50);
-        for (int k = 1; k <= 12; ++k) c[static_cast<std::size_t>(12 + k)] = monto(col("Columna" + std::to_string(k)), "########0.00");
-        c[25] = monto(col("Total"), "########0.00");
+        for (int k = 1; k <= 12; ++k) c[static_cast<std::size_t>(12 + k)] = gereg::MontoLibro(col("Columna" + std::to_string(k)));
+        c[25] = gereg::MontoLibro(col("Total"));
         c[26] = texto(col("Moneda"));
-        c[27] = monto(col("Tipo_de_Cambio"), "########0.000");
+        c[27] = gereg::CambioLibro(col("Tipo_de_Cambio"));
         const bool conReferencia = !recortado(col("Numero_Referencia")).empty();
-        c[28] = fechaTexto(col("Fecha_Referencia"));
+        c[28] = gereg::FechaLibro(col("Fecha_Referencia"));
         c[29] = recortado(col("Codigo_Referencia")).empty() ? std::string("00") : texto(col("Codigo_Referencia"));
         c[30] = conReferencia ? recortado(col("Serie_Referencia")) : std::string("-");
         c[31] = conReferencia ? DespuesDelGuion(texto(col("Numero_Referencia"))) : std::string("-");
