@@ -508,6 +508,25 @@ TEST_F(Compras81, ThePostedMonthTotalsTheSuppliersNetCredits) {
     EXPECT_TRUE(s.BaseTrabajo.scalar("SELECT SePago FROM " + db::quoteName(registro) + " WHERE TipoNumero = '600000001'")->isNull());
 }
 
+// The balance keys are as long as the company's levels say, whatever codes the chart holds; a
+// company-year database without its levels stops the build and changes nothing.
+TEST_F(Compras81, TheBalanceKeysTakeTheCompanysLevels) {
+    Generador(g, "02");
+    ASSERT_EQ(Construir(), 4);
+    const auto antes = Tabla();
+    s.BaseEmpresa.execute("INSERT INTO Pl2024 (Cuenta, Nombre) VALUES ('4212000000001', 'Código más largo')");
+    EXPECT_EQ(Construir(), 4);
+    EXPECT_EQ(Tabla(), antes);
+    EXPECT_TRUE(s.BaseTrabajo.scalar("SELECT SePago FROM " + db::quoteName(registro) + " WHERE TipoNumero = '600000001'")->isNull());
+
+    for (const char* niveles : {"", "2X1"}) {
+        SCOPED_TRACE(niveles);
+        s.BaseEmpresa.execute("UPDATE xCtbEmp SET Niveles = ?1", {Value(niveles)});
+        EXPECT_THROW(Construir(), std::runtime_error);
+        EXPECT_EQ(Tabla(), antes);
+    }
+}
+
 TEST_F(Compras81, TwoGeneratorsKeepTheirOwnPeriods) {
     Junio();
     GenerarRegistros otro;
