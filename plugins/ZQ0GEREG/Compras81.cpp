@@ -48,6 +48,7 @@ constexpr const char* kCamposRecorrido =
     "Haber, DebeMN, HaberMN, Tipo_de_Cambio, Moneda, Detalle, Orden, TipoNumero, Codigo_Referencia, "
     "Serie_Referencia, Numero_Referencia, Fecha_Referencia, Mes, Vencimiento, Columna, FDetraccion, NDetraccion, "
     "Nro_Al, Clasificacion, Contrato";
+constexpr gereg::ColumnasCabecera kCabecera{cTipoDoc, cSerie, cNumeroDoc, cTipoNumero, cDetalle, cNroAl, cMoneda, cMes};
 
 // The fields of a register row, in the order they are bound.
 constexpr const char* kCamposFila[] = {
@@ -68,11 +69,10 @@ std::string codigoAduana(const std::string& serie) {
 }
 
 // What a document keeps from its lines while it is walked.
-struct Documento {
+struct Documento : gereg::CabeceraDocumento {
+    explicit Documento(gereg::CabeceraDocumento cabecera) : gereg::CabeceraDocumento(std::move(cabecera)) {}
     reg::SumasDocumento sumas;
     bool conFilas = false;
-    // From the first line.
-    std::string tipoDocumento, numero, serie, tipoNumero, detalle, nroFinal, moneda, convenio;
     // From the lines that carry them (the last one wins).
     std::string auxiliar, clasificacion, columna, contrato, serieRef, numeroRef, nroRetencion, codigoRef;
     std::optional<db::Date> fechaRef, fRetencion, vencimiento, fecha;
@@ -191,7 +191,7 @@ std::int64_t GenerarRegistros::PreparaRegistrosDetalle81(const std::string& sCod
                              Value(p.ruc), Value(p.id), gereg::FechaONulo(d.fecha), gereg::FechaONulo(d.vencimiento),
                              Value(d.tipoDocumento), Value(d.tipoDocumento == "10" ? std::string("1683") : d.serie),
                              Value(d.numero), Value(d.tipoNumero),
-                             Value(d.tipoNumero.size() > 3 ? d.tipoNumero.substr(3) : std::string()), Value(d.nroFinal)};
+                             Value(d.tipoNumero.size() > 3 ? d.tipoNumero.substr(3) : std::string()), Value(d.nroAl)};
         for (std::size_t i = 0; i <= 10; ++i) v.emplace_back(s[i]);
         v.emplace_back(s[20]);
         v.emplace_back(d.moneda);
@@ -238,15 +238,7 @@ std::int64_t GenerarRegistros::PreparaRegistrosDetalle81(const std::string& sCod
         auto q = empresa.prepare(recorrido);
         bool hay = q.step();
         while (hay) {
-            Documento d;
-            d.tipoDocumento = texto(q.column(cTipoDoc));
-            d.numero = texto(q.column(cNumeroDoc));
-            d.serie = recortado(q.column(cSerie));
-            d.tipoNumero = recortado(q.column(cTipoNumero));
-            d.detalle = texto(q.column(cDetalle));
-            d.nroFinal = texto(q.column(cNroAl));
-            d.moneda = texto(q.column(cMoneda)) == "N" ? "PEN" : "USD";
-            d.convenio = gereg::MesCalendario(texto(q.column(cMes)), d.tipoNumero);
+            Documento d(gereg::LeerCabecera(q, kCabecera));
             const std::string numeroRecortado = db::text::trim(d.numero);
             do {
                 const std::string cuenta = texto(q.column(cCuenta));

@@ -43,6 +43,18 @@ int LongitudCuenta(db::Database& empresa);
 // voucher for a code that is no period.
 std::string MesCalendario(const std::string& mes, const std::string& voucher);
 
+// What a document takes from its first journal line.
+struct CabeceraDocumento {
+    std::string tipoDocumento, serie, numero, tipoNumero, detalle, nroAl, moneda, convenio;
+};
+// The positions of those fields (and of the line's period code) in the caller's query.
+struct ColumnasCabecera {
+    int tipoDocumento, serie, numero, tipoNumero, detalle, nroAl, moneda, mes;
+};
+// The document's head from the current line of q: the series and the voucher trimmed, the
+// currency "PEN" for "N" and "USD" otherwise, the calendar month of the line's period.
+CabeceraDocumento LeerCabecera(const db::Statement& q, const ColumnasCabecera& c);
+
 // A date that counts (not null, not blank, not the empty date) as a value, or null.
 db::Value FechaONulo(const std::optional<db::Date>& f);
 

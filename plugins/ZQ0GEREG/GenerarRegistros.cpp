@@ -99,6 +99,21 @@ std::string MesCalendario(const std::string& mes, const std::string& voucher) {
     return Correlativo(p - 1, 2);
 }
 
+CabeceraDocumento LeerCabecera(const db::Statement& q, const ColumnasCabecera& c) {
+    using common::registros::recortado;
+    using common::registros::texto;
+    CabeceraDocumento d;
+    d.tipoDocumento = texto(q.column(c.tipoDocumento));
+    d.serie = recortado(q.column(c.serie));
+    d.numero = texto(q.column(c.numero));
+    d.tipoNumero = recortado(q.column(c.tipoNumero));
+    d.detalle = texto(q.column(c.detalle));
+    d.nroAl = texto(q.column(c.nroAl));
+    d.moneda = texto(q.column(c.moneda)) == "N" ? "PEN" : "USD";
+    d.convenio = MesCalendario(texto(q.column(c.mes)), d.tipoNumero);
+    return d;
+}
+
 db::Value FechaONulo(const std::optional<db::Date>& f) { return f ? db::Value(*f) : db::Value::null(); }
 
 std::string FechaLibro(const db::Value& v) {

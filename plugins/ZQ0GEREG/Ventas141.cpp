@@ -58,10 +58,9 @@ std::string PrimerosCaracteres(const std::string& t, std::size_t n) {
 }
 
 // What a document keeps from its lines while it is walked.
-struct DocumentoVenta {
+struct DocumentoVenta : gereg::CabeceraDocumento {
+    explicit DocumentoVenta(gereg::CabeceraDocumento cabecera) : gereg::CabeceraDocumento(std::move(cabecera)) {}
     reg::SumasDocumento sumas;
-    // From the first line.
-    std::string tipoDocumento, serie, numeroDocumento, tipoNumero, detalle, nroAl, moneda, convenio;
     // Captured from the lines.
     std::string auxiliar, letra, contrato, serieRef, numeroRef, codigoRef, nroRetencion;
     std::optional<db::Date> fechaRefTexto;   // the first stored reference date, the empty date included
@@ -80,6 +79,7 @@ enum CampoLinea {
     cDetalle, cOrden, cTipoNumero, cCodRef, cSerRef, cNumRef, cFecRef, cMes, cVenc, cColumna, cFDet, cNDet, cNroAl,
     cContrato
 };
+constexpr gereg::ColumnasCabecera kCabecera{cTipoDoc, cSerie, cNumDoc, cTipoNumero, cDetalle, cNroAl, cMoneda, cMes};
 constexpr const char* kCamposLinea =
     "Cuenta, Auxiliar, Tipo_Documento, Serie_Documento, Numero_Documento, Fecha_Documento, Debe, Haber, DebeMN, "
     "HaberMN, Tipo_de_Cambio, Moneda, Detalle, Orden, TipoNumero, Codigo_Referencia, Serie_Referencia, "
@@ -171,22 +171,14 @@ std::int64_t GenerarRegistros::PreparaRegistrosDetalle141(const std::string& sCo
     {
         bool hay = lineas.step();
         while (hay) {
-            DocumentoVenta d;
-            d.tipoDocumento = texto(lineas.column(cTipoDoc));
+            DocumentoVenta d(gereg::LeerCabecera(lineas, kCabecera));
             const auto grupo = std::find_if(grupos.begin(), grupos.end(), [&](const Grupo& x) {
                 return db::text::trim(x.documento) == db::text::trim(d.tipoDocumento);
             });
             if (grupo == grupos.end())
                 throw std::runtime_error("Tipo de documento no configurado: \"" + d.tipoDocumento + "\"");
             const Grupo& g = *grupo;
-            d.serie = recortado(lineas.column(cSerie));
-            d.numeroDocumento = texto(lineas.column(cNumDoc));
-            d.tipoNumero = texto(lineas.column(cTipoNumero));
-            d.detalle = texto(lineas.column(cDetalle));
-            d.nroAl = texto(lineas.column(cNroAl));
-            d.moneda = texto(lineas.column(cMoneda)) == "N" ? "PEN" : "USD";
-            d.convenio = gereg::MesCalendario(texto(lineas.column(cMes)), d.tipoNumero);
-            const std::string numeroRecortado = db::text::trim(d.numeroDocumento);
+            const std::string numeroRecortado = db::text::trim(d.numero);
             do {
                 if (const auto a = recortado(lineas.column(cAuxiliar)); !a.empty()) d.auxiliar = a;
                 const std::string cuenta = texto(lineas.column(cCuenta));
@@ -232,7 +224,7 @@ std::int64_t GenerarRegistros::PreparaRegistrosDetalle141(const std::string& sCo
                 if (coincide) d.clasificado = true;
                 else if (d.lineaAsiento == 0) d.lineaAsiento = orden;
                 hay = lineas.step();
-            } while (hay && texto(lineas.column(cTipoNumero)) == d.tipoNumero &&
+            } while (hay && recortado(lineas.column(cTipoNumero)) == d.tipoNumero &&
                      texto(lineas.column(cTipoDoc)) == d.tipoDocumento &&
                      recortado(lineas.column(cSerie)) == d.serie &&
                      recortado(lineas.column(cNumDoc)) == numeroRecortado);
@@ -322,7 +314,7 @@ std::int64_t GenerarRegistros::PreparaRegistrosDetalle141(const std::string& sCo
             std::vector<Value> v{Value(sCodigo), Value(g.numero), Value(d.auxiliar), Value(nombre),
                                  conDetalle ? Value(detalle) : Value(std::string()), Value(ruc), Value(id),
                                  d.fechaDocumento, gereg::FechaONulo(d.vencimiento), Value(d.tipoDocumento), Value(d.serie),
-                                 Value(d.numeroDocumento), Value(d.tipoNumero),
+                                 Value(d.numero), Value(d.tipoNumero),
                                  Value(d.tipoNumero.size() > 3 ? d.tipoNumero.substr(3) : std::string()),
                                  Value(d.nroAl), gereg::FechaONulo(fechaRef)};
             for (std::size_t i = 0; i < 12; ++i) v.emplace_back(s[i]);
