@@ -171,6 +171,11 @@ int main(int argc, char** argv) {
     {
         Compania c("03", carpeta.ruta());
         c.copiar("xCtbAux", c.s.ArchivosEmpresa[tabla::Au]);
+        // The company row a company-year database carries: the registers take the account length
+        // from its levels.
+        c.copiar("xCtbEmp", "xCtbEmp");
+        c.db().execute("INSERT INTO xCtbEmp (Codigo, Nombre, Niveles) VALUES (?1, 'Empresa de medida', ?2)",
+                       {db::Value(c.s.CodigoEmpresa), db::Value(c.s.NivelesCuenta.Niveles)});
         const bench::Mezcla m = bench::plan(c);
         Configurar(c);
         EscribirDocumentos(c, m, *pedidos);
