@@ -104,15 +104,7 @@ std::int64_t GenerarRegistros::PreparaRegistrosDetalle81(const std::string& sCod
     // The configuration: a "-" counts positive, so that the debits of a purchase come out
     // positive. A row past the grid stops the build here, before anything is changed.
     const reg::ConfiguracionRegistro config = reg::LeerConfiguracion(empresa, sCodigo, -1, reg::kFilasRegistrosElectronicos);
-    struct Grupo {
-        std::string documento, signo;
-    };
-    std::vector<Grupo> grupos;
-    {
-        auto q = empresa.prepare("SELECT Documentos, Signo FROM OrdReporte WHERE Codigo = ?1 ORDER BY Orden");
-        q.bind(1, Value(sCodigo));
-        while (q.step()) grupos.push_back({texto(q.column(0)), texto(q.column(1))});
-    }
+    const std::vector<gereg::GrupoRegistro> grupos = gereg::GruposDelRegistro(empresa, sCodigo);
 
     std::unordered_map<std::string, Proveedor> auxiliares;
     {
@@ -120,7 +112,7 @@ std::int64_t GenerarRegistros::PreparaRegistrosDetalle81(const std::string& sCod
         while (q.step()) {
             const std::string tipo = texto(q.column(3));
             auxiliares.emplace(claveAuxiliar(texto(q.column(0))), Proveedor{texto(q.column(1)), texto(q.column(2)),
-                                                             tipo.size() > 2 ? tipo.substr(tipo.size() - 2) : tipo});
+                                                             gereg::TipoIdentidad(tipo)});
         }
     }
     common::clsSaldos saldos(empresa, gereg::LongitudCuenta(empresa));
@@ -150,7 +142,6 @@ std::int64_t GenerarRegistros::PreparaRegistrosDetalle81(const std::string& sCod
 
     // Documents whose supplier is not among the auxiliaries: the build stops with their list.
     std::map<std::string, std::vector<std::string>> sinProveedor;
-    std::vector<std::string> tiposHechos;
 
     const auto escribirFila = [&](Documento& d, std::int64_t grupo, const std::string& signo) {
         auto& s = d.sumas.sumas;
@@ -226,13 +217,7 @@ std::int64_t GenerarRegistros::PreparaRegistrosDetalle81(const std::string& sCod
         insertar.run();
     };
 
-    std::int64_t grupo = 0;
-    for (const Grupo& g : grupos) {
-        ++grupo;
-        // A document type configured twice is built once, under its first row.
-        if (std::find(tiposHechos.begin(), tiposHechos.end(), g.documento) != tiposHechos.end()) continue;
-        tiposHechos.push_back(g.documento);
-
+    for (const gereg::GrupoRegistro& g : grupos) {
         empresa.execute("DELETE FROM " + lineas);
         empresa.execute(copia, {Value(g.documento)});
         auto q = empresa.prepare(recorrido);
@@ -285,7 +270,7 @@ std::int64_t GenerarRegistros::PreparaRegistrosDetalle81(const std::string& sCod
                 hay = q.step();
             } while (hay && recortado(q.column(cTipoNumero)) == d.tipoNumero &&
                      recortado(q.column(cSerie)) == d.serie && recortado(q.column(cNumeroDoc)) == numeroRecortado);
-            escribirFila(d, grupo, g.signo);
+            escribirFila(d, g.numero, g.signo);
         }
     }
 

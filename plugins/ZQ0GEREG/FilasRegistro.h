@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "db/database.h"
 #include "db/value.h"
@@ -42,6 +43,19 @@ int LongitudCuenta(db::Database& empresa);
 // minus one, two digits ("00" the opening, "13" the closing). Throws std::runtime_error naming the
 // voucher for a code that is no period.
 std::string MesCalendario(const std::string& mes, const std::string& voucher);
+
+// A document type of the register's configuration (OrdReporte of the register code): its row
+// number (the group, counting every row), the type and its sign. A type listed again is built
+// once, under its first row: the later rows are left out.
+struct GrupoRegistro {
+    std::int64_t numero;
+    std::string documento, signo;
+};
+std::vector<GrupoRegistro> GruposDelRegistro(db::Database& empresa, const std::string& codigo);
+
+// The identity type of an auxiliary as the books write it: the last two characters of its
+// document type.
+std::string TipoIdentidad(const std::string& tipoDocumento);
 
 // What a document takes from its first journal line.
 struct CabeceraDocumento {

@@ -99,6 +99,25 @@ std::string MesCalendario(const std::string& mes, const std::string& voucher) {
     return Correlativo(p - 1, 2);
 }
 
+std::vector<GrupoRegistro> GruposDelRegistro(db::Database& empresa, const std::string& codigo) {
+    std::vector<GrupoRegistro> grupos;
+    auto q = empresa.prepare("SELECT Documentos, Signo FROM OrdReporte WHERE Codigo = ?1 ORDER BY Orden");
+    q.bind(1, db::Value(codigo));
+    std::int64_t numero = 0;
+    while (q.step()) {
+        ++numero;
+        std::string documento = common::registros::texto(q.column(0));
+        const bool repetido = std::any_of(grupos.begin(), grupos.end(),
+                                          [&](const GrupoRegistro& g) { return g.documento == documento; });
+        if (!repetido) grupos.push_back({numero, std::move(documento), common::registros::texto(q.column(1))});
+    }
+    return grupos;
+}
+
+std::string TipoIdentidad(const std::string& tipoDocumento) {
+    return tipoDocumento.size() > 2 ? tipoDocumento.substr(tipoDocumento.size() - 2) : tipoDocumento;
+}
+
 CabeceraDocumento LeerCabecera(const db::Statement& q, const ColumnasCabecera& c) {
     using common::registros::recortado;
     using common::registros::texto;

@@ -124,30 +124,13 @@ std::int64_t GenerarRegistros::PreparaRegistrosDetalle141(const std::string& sCo
 
     // A configuration with a row past the hundredth stops here, before anything changes.
     const reg::ConfiguracionRegistro config = reg::LeerConfiguracion(e, sCodigo, 1);
-    struct Grupo {
-        int numero;
-        std::string documento, signo;
-    };
-    std::vector<Grupo> grupos;
-    {
-        db::Statement q(e, "SELECT Documentos, Signo FROM OrdReporte WHERE Codigo = ?1 ORDER BY Orden");
-        q.bind(1, Value(sCodigo));
-        int numero = 0;
-        while (q.step()) {
-            ++numero;
-            const std::string documento = texto(q.column(0));
-            // A document type listed twice is built once, under its first group.
-            bool repetido = false;
-            for (const Grupo& g : grupos) repetido = repetido || g.documento == documento;
-            if (!repetido) grupos.push_back({numero, documento, texto(q.column(1))});
-        }
-    }
+    const std::vector<gereg::GrupoRegistro> grupos = gereg::GruposDelRegistro(e, sCodigo);
 
     // The month's sales lines of every configured type in one read; a document never spans two
     // types.
     std::string tipos;
     std::vector<Value> valoresTipos;
-    for (const Grupo& g : grupos) {
+    for (const gereg::GrupoRegistro& g : grupos) {
         valoresTipos.emplace_back(g.documento);
         tipos += (tipos.empty() ? "?" : ", ?") + std::to_string(valoresTipos.size());
     }
@@ -172,12 +155,12 @@ std::int64_t GenerarRegistros::PreparaRegistrosDetalle141(const std::string& sCo
         bool hay = lineas.step();
         while (hay) {
             DocumentoVenta d(gereg::LeerCabecera(lineas, kCabecera));
-            const auto grupo = std::find_if(grupos.begin(), grupos.end(), [&](const Grupo& x) {
+            const auto grupo = std::find_if(grupos.begin(), grupos.end(), [&](const gereg::GrupoRegistro& x) {
                 return db::text::trim(x.documento) == db::text::trim(d.tipoDocumento);
             });
             if (grupo == grupos.end())
                 throw std::runtime_error("Tipo de documento no configurado: \"" + d.tipoDocumento + "\"");
-            const Grupo& g = *grupo;
+            const gereg::GrupoRegistro& g = *grupo;
             const std::string numeroRecortado = db::text::trim(d.numero);
             do {
                 if (const auto a = recortado(lineas.column(cAuxiliar)); !a.empty()) d.auxiliar = a;
@@ -271,7 +254,7 @@ std::int64_t GenerarRegistros::PreparaRegistrosDetalle141(const std::string& sCo
                     if (buscaAux.step()) {
                         const std::string tipo = texto(buscaAux.column(2));
                         hallado = Cliente{texto(buscaAux.column(0)), texto(buscaAux.column(1)),
-                                          tipo.size() > 2 ? tipo.substr(tipo.size() - 2) : tipo};
+                                          gereg::TipoIdentidad(tipo)};
                     }
                     cliente = clientes.emplace(d.auxiliar, std::move(hallado)).first;
                 }
