@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "CasosReporte.h"
+#include "SesionReportes.h"
 #include "ZQ0ARCDB/Archivodb.h"
 #include "ZQ0RBGEN/BalanceGeneral.h"
 #include "ZQ0RGAPE/GanyPerdidas.h"
@@ -39,22 +40,8 @@ int Estados(AnioReportes& a) {
     auto& s = a.compania.s;
     plugins::Archivodb gestor([](int) {});
     // The statement groups and the formats, as the structure check gives every company.
-    for (const char* t : {"xCtbBalance", "Formatos"})
-        if (!s.BaseEmpresa.hasTable(t)) {
-            gestor.CopyStructCTB(s.BaseSistemaLocal, s.BaseEmpresa, t, t, true, 7);
-            gestor.CopyFile(s.BaseSistemaLocal, s.BaseEmpresa, t, t);
-        }
-    common::ParametrosdeSesion p;
-    p.tdb = &s.BaseSistemaLocal;
-    p.tdbEmpresa = &s.BaseEmpresa;
-    p.setWorkDatabase(&s.BaseTrabajo);
-    p.tcMesPro = "13";
-    p.tcAnoPro = s.AnoProceso;
-    p.tiLongCta = 7;
-    p.tcNiveles = "21112";
-    p.tcCia = "Empresa de Prueba";
-    p.tcFechSys = "31-12-2024";
-    p.tpsUserName = "PRUEBA";
+    TablasConfiguracion(a, gestor, {"xCtbBalance", "Formatos"});
+    const common::ParametrosdeSesion p = SesionReportes(a);
     const plugins::balance::Tablas tablas{gestor.FileTemp(s.BaseTrabajo), gestor.FileTemp(s.BaseTrabajo), gestor.FileTemp(s.BaseTrabajo)};
     plugins::balance::CrearTablasTrabajo(gestor, p, tablas);
     const std::string tablaGP = gestor.FileTemp(s.BaseTrabajo);

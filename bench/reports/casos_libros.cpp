@@ -1,12 +1,22 @@
 // The books and the account analysis on the generated year: the journal (5.1) and the general
 // ledger (6.1) of every month, each against one plain read of that month's lines, and the
 // analysis of the whole chart over periods 01 to 13 against one plain read of the year's lines.
+// The legal-book formats printed straight from the balance tables (1.1, 1.2, 3.2 to 3.15 and the
+// related-party formats), each laid out to its first page against one plain read of the balance
+// rows (and journal lines) it shows.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "AnalisisDatos.h"
 #include "CasosReporte.h"
 #include "LibrosDatos.h"
+#include "NombresTablas.h"
+#include "ZQ0ARCDB/Archivodb.h"
+#include "ZQ0RBIMO/Constructores.h"
+#include "db/text.h"
+#include "report/reporte.h"
+#include "report/vinculacion.h"
 
 namespace {
 
@@ -85,7 +95,100 @@ int AnalisisAnual(bench::AnioReportes& a) {
     return 0;
 }
 
+// The account bounds of a selection: the quoted texts, in pairs (from, to).
+std::vector<std::pair<std::string, std::string>> Limites(const std::string& seleccion) {
+    std::vector<std::string> t;
+    for (std::size_t i = 0; (i = seleccion.find('\'', i)) != std::string::npos;) {
+        const std::size_t j = seleccion.find('\'', i + 1);
+        t.push_back(seleccion.substr(i + 1, j - i - 1));
+        i = j + 1;
+    }
+    std::vector<std::pair<std::string, std::string>> r;
+    for (std::size_t k = 0; k + 1 < t.size(); ++k)
+        if (t[k].size() == 7 && t[k + 1].size() == 7) r.emplace_back(t[k], t[k + 1]), ++k;
+    return r;
+}
+
+// One plain read of what a format shows: the balance rows of its kinds and accounts, the
+// document rows and the processing period's lines of the same accounts when it binds them.
+double LecturaFormato(test::recovery::Compania& c, const plugins::libros::Preparacion& p, long long& leidas) {
+    const bool auxiliares = p.seleccion.find("'02'") != std::string::npos;
+    std::vector<std::string> tablas{p.tablas[0].second};
+    for (const auto& [alias, tabla] : p.tablas)
+        if (alias == "SN" || alias == "Tr") tablas.push_back(tabla);
+    const auto limites = Limites(p.seleccion);
+    return bench::mediana([&] {
+        leidas = 0;
+        for (const auto& tabla : tablas)
+            for (const auto& [desde, hasta] : limites) {
+                std::string sql = "SELECT * FROM " + db::quoteName(tabla) + " WHERE Cuenta >= ?1 AND Cuenta <= ?2";
+                if (tabla == tablas[0]) sql += auxiliares ? " AND Tipo IN ('01', '02')" : " AND Tipo = '01'";
+                auto st = c.db().prepare(sql);
+                st.bindAll({db::Value(desde), db::Value(hasta)});
+                while (st.step()) {
+                    for (int i = 0; i < st.columnCount(); ++i) (void)st.column(i);
+                    ++leidas;
+                }
+            }
+    });
+}
+
+int LibrosSaldos(bench::AnioReportes& a) {
+    auto& c = a.compania;
+    const std::string bancos = c.s.ArchivosEmpresa[static_cast<std::size_t>(shell::tabla::Ba)];
+    if (!c.s.BaseEmpresa.hasTable(bancos)) c.copiar("xCtbBan", bancos);
+    common::ParametrosdeSesion sesion;
+    sesion.tcCia = "Compañía de Prueba";
+    sesion.tcRUC = "RUC: 20100070970";
+    sesion.tpsUserName = "PRUEBA";
+    sesion.tcAnoPro = "2024";
+    sesion.tcMesPro = "13";
+    sesion.tiLongCta = 7;
+    const auto tablas = plugins::libros::InitLegalBookTableNames(sesion);
+    plugins::Archivodb gestor;
+    const plugins::libros::ContextoLibro contexto{.sesion = sesion, .gestor = gestor, .tablas = tablas};
+    std::printf("%-7s %-18s %9s %9s %9s %8s %8s\n", "código", "definición", "reporte s", "lectura s", "razón", "filas",
+                "páginas");
+    int fallas = 0;
+    for (int codigo : {1011, 1012, 3032, 3033, 3034, 3035, 3036, 30310, 30311, 30312, 30313, 30314, 30315, 30331, 30332,
+                       30333, 30334, 30335}) {
+        const auto p = plugins::libros::PrepararFormatoDeSaldos(contexto, codigo);
+        if (!p) return 1;
+        std::size_t paginas = 0, filas = 0;
+        double t = 0;
+        try {
+            t = bench::mediana([&] {
+                auto r = report::Reporte::Abrir(std::filesystem::path(VORLAN_REPORTES) / "Report Files" / p->archivo);
+                for (int i = 0; i < r->CantidadTablas(); ++i) {
+                    std::string tabla = common::TablaDeReporte(r->NombreTabla(i), sesion.tcMesPro, sesion.tcAnoPro);
+                    for (const auto& [alias, ligada] : p->tablas)
+                        if (db::text::equalsNoCase(alias, r->NombreTabla(i))) tabla = ligada;
+                    r->FijarUbicacion(i, c.db().path(), tabla);
+                }
+                report::EstadoReporte e;
+                for (const auto& v : p->parametros) e.ListaParametros.push_back({v.valor, v.tipo});
+                report::LlenarParametros(*r, e);
+                r->FormulaSeleccion(p->seleccion);
+                const auto d = r->Ejecutar();
+                paginas = d.paginas.size();
+                filas = d.filas.size();
+            });
+        } catch (const std::exception& e) {
+            std::printf("%-7d %-18s falló: %s\n", codigo, p->archivo.c_str(), e.what());
+            ++fallas;
+            continue;
+        }
+        long long leidas = 0;
+        const double piso = LecturaFormato(c, *p, leidas);
+        std::printf("%-7d %-18s %9.3f %9.3f %9.2f %8zu %8zu   (%lld filas leídas; %+.0f ms)\n", codigo, p->archivo.c_str(), t,
+                    piso, piso > 0 ? t / piso : 0.0, filas, paginas, leidas, (t - piso) * 1000);
+    }
+    std::printf("formatos de saldos: meta, cada uno a 50 ms o menos de su lectura\n");
+    return fallas;
+}
+
 const bench::RegistroCaso registroLibros("libros", Libros);
 const bench::RegistroCaso registroAnalisis("analisis", AnalisisAnual);
+const bench::RegistroCaso registroLibrosSaldos("libros_saldos", LibrosSaldos);
 
 } // namespace

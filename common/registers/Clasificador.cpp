@@ -21,7 +21,7 @@ std::string MensajeLetraFueraDeTabla(const std::string& letra, const std::string
            " no corresponde a ninguna columna del registro. Corrija la línea y vuelva a generar el registro.";
 }
 
-ConfiguracionRegistro LeerConfiguracion(db::Database& empresa, std::string_view codigo, int signoBase) {
+ConfiguracionRegistro LeerConfiguracion(db::Database& empresa, std::string_view codigo, int signoBase, int filas) {
     ConfiguracionRegistro config;
     auto st = empresa.prepare("SELECT * FROM CueReporte WHERE Codigo = ?1 ORDER BY Orden");
     st.bind(1, db::Value(std::string(codigo)));
@@ -35,7 +35,7 @@ ConfiguracionRegistro LeerConfiguracion(db::Database& empresa, std::string_view 
         if (orden < 0)
             throw ErrorConfiguracion("La configuración del reporte tiene una fila con un número de orden no válido: " +
                                      st.column("Orden").toText());
-        if (orden >= kFilasConfiguracion) throw ErrorConfiguracion(kMensajeLimiteCuentas);
+        if (orden >= filas) throw ErrorConfiguracion(kMensajeLimiteCuentas);
         const int fila = static_cast<int>(orden);
         for (int c = 0; c < kColumnasRegistro; ++c) {
             std::string prefijo = db::text::trim(st.column(1 + 2 * c).toText());

@@ -25,6 +25,8 @@ namespace vorlan::common::registros {
 inline constexpr int kColumnasRegistro = 20;
 // Rows 0 to 99: a configuration row past ordinal 99 stops the build.
 inline constexpr int kFilasConfiguracion = 100;
+// The electronic registers admit rows 0 to 100, every one searched.
+inline constexpr int kFilasRegistrosElectronicos = 101;
 
 // The message of a configuration with a row past ordinal 99.
 inline constexpr const char* kMensajeLimiteCuentas =
@@ -65,9 +67,10 @@ struct ConfiguracionRegistro {
 // forty fields after Codigo by position (Cuenta1, Signo1, ..., Cuenta20, Signo20), Orden by name.
 // A sign "-" gives -signoBase, any other signoBase (+1 for the sales registers, -1 where the
 // register's Part makes a "-" count positive). A later row with the same Orden replaces the
-// earlier. A row past ordinal 99 (kMensajeLimiteCuentas) or an Orden that is no number from 0
+// earlier. A row at or past ordinal `filas` (kMensajeLimiteCuentas) or an Orden that is no number from 0
 // throws ErrorConfiguracion: the build never runs on part of its configuration.
-ConfiguracionRegistro LeerConfiguracion(db::Database& empresa, std::string_view codigo, int signoBase = 1);
+ConfiguracionRegistro LeerConfiguracion(db::Database& empresa, std::string_view codigo, int signoBase = 1,
+                                        int filas = kFilasConfiguracion);
 
 // What a document has collected: the amounts of the register columns (0 to 19; 20 the total,
 // 21 unused, as the builders keep them), a tax account met, a column letter met.

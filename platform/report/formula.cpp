@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <optional>
 
 #include "db/currency.h"
@@ -409,17 +410,32 @@ void juntaCampos(const Formula::Nodo& n, std::vector<std::pair<std::string, std:
 
 void juntaIgualdades(const Formula::Nodo& n, std::vector<Formula::Igualdad>& out) {
     using T = Formula::Nodo::Tipo;
+    const auto esTexto = [](const Formula::Nodo& x) { return x.tipo == T::Literal && x.valor.kind() == K::Text; };
+    // {field} IN 'a' TO 'b': the two bounds.
+    if (n.tipo == T::Rango) {
+        if (n.hijos[0]->tipo == T::Campo && esTexto(*n.hijos[1]) && esTexto(*n.hijos[2])) {
+            out.push_back({n.hijos[0]->alias, n.hijos[0]->op, n.hijos[1]->valor.toText(), ">="});
+            out.push_back({n.hijos[0]->alias, n.hijos[0]->op, n.hijos[2]->valor.toText(), "<="});
+        }
+        return;
+    }
     if (n.tipo != T::Binario) return;
     if (n.op == "and") {
         for (const auto& h : n.hijos) juntaIgualdades(*h, out);
         return;
     }
-    if (n.op != "=" || n.hijos.size() != 2) return;
+    static const std::map<std::string, std::string> kInversa{{"=", "="}, {">=", "<="}, {"<=", ">="}, {">", "<"}, {"<", ">"}};
+    const auto op = kInversa.find(n.op);
+    if (op == kInversa.end() || n.hijos.size() != 2) return;
     const Formula::Nodo* campo = n.hijos[0].get();
     const Formula::Nodo* literal = n.hijos[1].get();
-    if (campo->tipo != T::Campo) std::swap(campo, literal);
-    if (campo->tipo == T::Campo && literal->tipo == T::Literal && literal->valor.kind() == K::Text)
-        out.push_back({campo->alias, campo->op, literal->valor.toText()});
+    std::string comparacion = n.op;
+    if (campo->tipo != T::Campo) {
+        std::swap(campo, literal);
+        comparacion = op->second;
+    }
+    if (campo->tipo == T::Campo && esTexto(*literal))
+        out.push_back({campo->alias, campo->op, literal->valor.toText(), comparacion});
 }
 
 } // namespace

@@ -71,11 +71,13 @@ public:
     db::Value evaluar(const ContextoFormula& c) const;
     // The {Alias.Field} references, in order of appearance (alias, field).
     std::vector<std::pair<std::string, std::string>> campos() const;
-    // The comparisons {Alias.Field} = 'text' that the whole formula requires (the terms joined by
-    // And at its top), as alias, field and text: a reader may leave out beforehand the rows
-    // that fail them.
+    // The comparisons of a field with a text that the whole formula requires (the terms joined by
+    // And at its top: {Alias.Field} = 'text', and the bounds >=, <=, >, < and IN 'a' TO 'b'), as
+    // alias, field, text and comparison ("=", ">=", "<=", ">", "<"; the field on its left): a
+    // reader may leave out beforehand the rows that fail them.
     struct Igualdad {
         std::string alias, campo, texto;
+        std::string comparacion = "=";
     };
     std::vector<Igualdad> igualdadesDeTexto() const;
 

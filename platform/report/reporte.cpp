@@ -575,7 +575,9 @@ Documento Reporte::Ejecutar() const {
 
     // The selection's comparisons of a text field with a text are asked of the database too, so
     // that the rows they leave out are never read; text compares there as in the formula
-    // (without regard to case or trailing blanks). The whole selection still decides below.
+    // (without regard to case or trailing blanks; a missing value as the empty text). The whole
+    // selection still decides below. A bound (>=, <=, >, <) is asked only of the first table,
+    // whose rows are never missing.
     std::string donde;
     std::vector<Value> valoresDonde;
     if (seleccion_)
@@ -584,9 +586,12 @@ Documento Reporte::Ejecutar() const {
                 if (!db::text::equalsNoCase(def_.tablas[i].alias, ig.alias)) continue;
                 const auto* f = defs[i].field(ig.campo);
                 if (!f || f->type != db::FieldType::Text || !db::isValidName(f->name)) break;
+                const bool igual = ig.comparacion == "=";
+                if (!igual && i != 0) break;
                 valoresDonde.push_back(Value(ig.texto));
-                donde += (donde.empty() ? " WHERE " : " AND ") + ("t" + std::to_string(i)) + "." + db::quoteName(f->name) + " = ?" +
-                         std::to_string(valoresDonde.size()) + " COLLATE JET";
+                const std::string columna = ("t" + std::to_string(i)) + "." + db::quoteName(f->name);
+                donde += (donde.empty() ? " WHERE " : " AND ") + (igual ? columna : "COALESCE(" + columna + ", '')") + " " +
+                         ig.comparacion + " ?" + std::to_string(valoresDonde.size()) + " COLLATE JET";
                 break;
             }
 

@@ -7,11 +7,12 @@
 // A caller creates one instance, sets the session values (each instance keeps its own), creates
 // the two work tables from the models "xCtbCompras"/"xCtbResumen" and calls a builder, then the
 // register's writer. A builder that fails throws and leaves the register table as it was; no
-// book is written.
+// book is written. Registered as "ZQ0GEREG.GenerarRegistros".
 #include <cstdint>
 #include <filesystem>
 #include <string>
 
+#include "common/Plugins.h"
 #include "grid/XArrayDB.h"
 
 namespace vorlan::db {
@@ -20,8 +21,12 @@ class Database;
 
 namespace vorlan::plugins {
 
-class GenerarRegistros {
+class GenerarRegistros : public common::ServicioPlugin {
 public:
+    // The book codes of the registers' layouts.
+    static constexpr const char* kLibroCompras81 = "080100";
+    static constexpr const char* kLibroVentas141 = "140100";
+
     // Session values: the company-year and work databases (not owned) and the processing period
     // and year.
     void tdbEmpresa(db::Database* base) { tdbEmpresa_ = base; }
@@ -51,6 +56,19 @@ public:
                                          const std::string& cfCompras, bool IsRER);
     Resultado ImprimirRegistrodeVentas141(const std::filesystem::path& gPrint_File, grid::XArrayDB& aResultado,
                                           const std::string& cfVentas, bool IsRER);
+
+    // The rows of a reviewed result array to the book file: columns 1 to N of each row, N the
+    // field count of the book codigoLibro ("080100", "140100"), whatever the array's width.
+    // Solo9: 0 every row, 1 only the rows whose state field holds "9", any other value none (an
+    // empty file). The file is written whole or not at all. Throws files::ErrorArchivo, and
+    // std::invalid_argument for a book without a layout.
+    Resultado ImprimirDesdeArray(const std::filesystem::path& gPrint_File, const grid::XArrayDB& aResultado,
+                                 const std::string& codigoLibro, int Solo9 = 0);
+    // A book file back into a new array (column 0 the line number, columns 1 to N the fields
+    // whole); an empty name loads nothing. A line with more fields than the book is refused with
+    // its number and aResultado is then unchanged. Answers the lines read.
+    std::int64_t LoadFileTxt(const std::filesystem::path& cFileName, grid::XArrayDB& aResultado,
+                             const std::string& codigoLibro);
 
 private:
     db::Database* tdbEmpresa_ = nullptr;

@@ -1,17 +1,441 @@
-// Placeholder until the sales register is built.
+// The sales register 14.1: the month's sales documents into the register table, and the
+// register's records to a book file or into the caller's array.
+#include <algorithm>
+#include <map>
+#include <optional>
 #include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
 
+#include "FilasRegistro.h"
 #include "GenerarRegistros.h"
+#include "common/clsCalculoSaldos.h"
+#include "db/database.h"
+#include "db/text.h"
+#include "ple/ArchivoPLE.h"
+#include "ple/EstructurasPLE.h"
+#include "ple/TextoPLE.h"
+#include "registers/Clasificador.h"
+#include "registers/ValoresLinea.h"
 
 namespace vorlan::plugins {
 
-std::int64_t GenerarRegistros::PreparaRegistrosDetalle141(const std::string&, const std::string&, const std::string&) {
-    throw std::logic_error("Registro no disponible.");
+namespace {
+
+using db::Currency;
+using db::Value;
+namespace reg = common::registros;
+using reg::blanco;
+using reg::importe;
+using reg::recortado;
+using reg::texto;
+
+constexpr int kCamposLibro141 = 35;
+
+bool EsCuentaPorCobrar(std::string_view cuenta) {
+    for (std::string_view p : {"12", "13", "16", "33"})
+        if (cuenta.starts_with(p)) return true;
+    return false;
 }
 
-GenerarRegistros::Resultado GenerarRegistros::ImprimirRegistrodeVentas141(const std::filesystem::path&, grid::XArrayDB&,
-                                                                         const std::string&, bool) {
-    throw std::logic_error("Registro no disponible.");
+// The part after the first "-" of a trimmed text; the whole text when it has none.
+std::string DespuesDelGuion(const std::string& t) {
+    const std::string r = db::text::trim(t);
+    const auto g = r.find('-');
+    return g == std::string::npos ? r : r.substr(g + 1);
+}
+
+// The first n characters (UTF-8 characters, not bytes) of a text.
+std::string PrimerosCaracteres(const std::string& t, std::size_t n) {
+    std::size_t i = 0, cuenta = 0;
+    while (i < t.size() && cuenta < n) {
+        const auto c = static_cast<unsigned char>(t[i]);
+        i += c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        ++cuenta;
+    }
+    return t.substr(0, std::min(i, t.size()));
+}
+
+// What a document keeps from its lines while it is walked.
+struct DocumentoVenta : gereg::CabeceraDocumento {
+    explicit DocumentoVenta(gereg::CabeceraDocumento cabecera) : gereg::CabeceraDocumento(std::move(cabecera)) {}
+    reg::SumasDocumento sumas;
+    // Captured from the lines.
+    std::string auxiliar, letra, contrato, serieRef, numeroRef, codigoRef, nroRetencion;
+    std::optional<db::Date> fechaRefTexto;   // the first stored reference date, the empty date included
+    bool hayFechaRef = false;
+    std::optional<db::Date> fRetencion, vencimiento;
+    Value fechaDocumento = Value::null();
+    Currency tipoCambio;
+    std::int64_t lineaAsiento = 0;
+    bool pagado = false;
+    bool clasificado = false;
+};
+
+// The journal fields a document is built from, in the order of the query.
+enum CampoLinea {
+    cCuenta, cAuxiliar, cTipoDoc, cSerie, cNumDoc, cFecha, cDebe, cHaber, cDebeMN, cHaberMN, cCambio, cMoneda,
+    cDetalle, cOrden, cTipoNumero, cCodRef, cSerRef, cNumRef, cFecRef, cMes, cVenc, cColumna, cFDet, cNDet, cNroAl,
+    cContrato
+};
+constexpr gereg::ColumnasCabecera kCabecera{cTipoDoc, cSerie, cNumDoc, cTipoNumero, cDetalle, cNroAl, cMoneda, cMes};
+constexpr const char* kCamposLinea =
+    "Cuenta, Auxiliar, Tipo_Documento, Serie_Documento, Numero_Documento, Fecha_Documento, Debe, Haber, DebeMN, "
+    "HaberMN, Tipo_de_Cambio, Moneda, Detalle, Orden, TipoNumero, Codigo_Referencia, Serie_Referencia, "
+    "Numero_Referencia, Fecha_Referencia, Mes, Vencimiento, Columna, FDetraccion, NDetraccion, Nro_Al, Contrato";
+
+// The register row's fields, in the order they are bound.
+constexpr const char* kCamposFila =
+    "Codigo, Grupo, Auxiliar, Nombre, Detalle, Ruc, Id, Fecha_Documento, Vencimiento, Tipo_Documento, Serie, "
+    "Numero_Documento, TipoNumero, Numero, Nro_Final, Fecha_Referencia, Columna1, Columna2, Columna3, Columna4, "
+    "Columna5, Columna6, Columna7, Columna8, Columna9, Columna10, Columna11, Columna12, Total, Moneda, "
+    "Tipo_de_Cambio, Signo, Nro_Retencion, F_Retencion, Codigo_Referencia, Serie_Referencia, Numero_Referencia, "
+    "Columna20, Clasificacion, Contrato, SePago, Estado, Convenio";
+constexpr int kNumCamposFila = 43;
+
+std::string Marcas(int n) {
+    std::string m;
+    for (int i = 1; i <= n; ++i) m += (i > 1 ? ", ?" : "?") + std::to_string(i);
+    return m;
+}
+
+} // namespace
+
+std::int64_t GenerarRegistros::PreparaRegistrosDetalle141(const std::string& sCodigo, const std::string& cfVentas,
+                                                         const std::string& cfTransacciones) {
+    const gereg::TablasPeriodo t = gereg::TablasDelPeriodo(tdbEmpresa_, tdbWorkArea_, tcAnoPro_, tcMesPro_);
+    db::Database& e = *tdbEmpresa_;
+    db::Database& w = *tdbWorkArea_;
+    const std::string ventas = gereg::TablaDeTrabajo(w, cfVentas);
+    const std::string lineasCopia = gereg::TablaDeTrabajo(w, cfTransacciones);
+    // The period's dates; a period of the opening or the closing is dated its one day.
+    const db::Date primerDia = common::ple::FechasDelPeriodo(tcAnoPro_, tcMesPro_).inicial;
+    const std::string tr = gereg::TablaDeEmpresa(e, t.tr);
+    const std::string au = gereg::TablaDeEmpresa(e, t.au);
+    const std::string& sn = t.sn;
+    const std::string& se = t.se;
+    gereg::TablaDeEmpresa(e, sn);
+    gereg::TablaDeEmpresa(e, se);
+
+    // The document balances are keyed by the account filled out to the company's account length.
+    common::clsSaldos saldos(e, gereg::LongitudCuenta(e));
+    saldos.MesProceso(tcMesPro_);
+
+    // A configuration with a row past the hundredth stops here, before anything changes.
+    const reg::ConfiguracionRegistro config = reg::LeerConfiguracion(e, sCodigo, 1);
+    const std::vector<gereg::GrupoRegistro> grupos = gereg::GruposDelRegistro(e, sCodigo);
+
+    // The month's sales lines of every configured type in one read; a document never spans two
+    // types.
+    std::string tipos;
+    std::vector<Value> valoresTipos;
+    for (const gereg::GrupoRegistro& g : grupos) {
+        valoresTipos.emplace_back(g.documento);
+        tipos += (tipos.empty() ? "?" : ", ?") + std::to_string(valoresTipos.size());
+    }
+    db::Statement lineas(e, std::string("SELECT ") + kCamposLinea + " FROM " + tr +
+                                " WHERE Tipo >= '700' AND Tipo <= '799' AND Tipo_Documento IN (" +
+                                (tipos.empty() ? std::string("NULL") : tipos) +
+                                ") ORDER BY TipoNumero, Tipo_Documento, Serie_Documento, Numero_Documento, Orden");
+    lineas.bindAll(valoresTipos);
+    db::Statement buscaAux(e, "SELECT Nombre, Ruc, Tipo_Documento FROM " + au + " WHERE Auxiliar = ?1");
+
+    auto tx = w.transaction();
+    w.execute("DELETE FROM " + ventas);
+    w.execute("DELETE FROM " + lineasCopia);
+    db::Statement fila(w, "INSERT INTO " + ventas + " (" + kCamposFila + ") VALUES (" + Marcas(kNumCamposFila) + ")");
+
+    std::vector<std::string> sinAuxiliar;
+    struct Cliente {
+        std::string nombre, ruc, id;
+    };
+    std::map<std::string, std::optional<Cliente>> clientes;   // each customer sought once
+    {
+        bool hay = lineas.step();
+        while (hay) {
+            DocumentoVenta d(gereg::LeerCabecera(lineas, kCabecera));
+            const auto grupo = std::find_if(grupos.begin(), grupos.end(), [&](const gereg::GrupoRegistro& x) {
+                return db::text::trim(x.documento) == db::text::trim(d.tipoDocumento);
+            });
+            if (grupo == grupos.end())
+                throw std::runtime_error("Tipo de documento no configurado: \"" + d.tipoDocumento + "\"");
+            const gereg::GrupoRegistro& g = *grupo;
+            const std::string numeroRecortado = db::text::trim(d.numero);
+            do {
+                if (const auto a = recortado(lineas.column(cAuxiliar)); !a.empty()) d.auxiliar = a;
+                const std::string cuenta = texto(lineas.column(cCuenta));
+                const Currency debe = importe(lineas.column(cDebe)), haber = importe(lineas.column(cHaber));
+                const std::int64_t orden = lineas.column(cOrden).isNull() ? 0 : lineas.column(cOrden).toInt();
+                if (EsCuentaPorCobrar(cuenta)) {
+                    const bool nota = texto(lineas.column(cTipoDoc)) == "07";
+                    if ((debe > Currency() && !nota) || (haber > Currency() && nota)) d.lineaAsiento = orden;
+                    const Currency saldo = saldos.SaldoDeDocumento(
+                        d.tipoDocumento, d.serie, texto(lineas.column(cNumDoc)), cuenta, texto(lineas.column(cAuxiliar)),
+                        texto(lineas.column(cMoneda)) == "N" ? sn : se);
+                    if (saldo <= Currency()) d.pagado = true;
+                }
+                const auto capturar = [&](int campo, std::string& destino) {
+                    if (auto v = recortado(lineas.column(campo)); !v.empty()) destino = texto(lineas.column(campo));
+                };
+                capturar(cColumna, d.letra);
+                capturar(cContrato, d.contrato);
+                capturar(cSerRef, d.serieRef);
+                capturar(cNumRef, d.numeroRef);
+                if (!d.hayFechaRef) {
+                    const Value& v = lineas.column(cFecRef);
+                    if (!v.isNull() && !v.isEmpty() && !(v.isText() && blanco(v.toText()))) {
+                        d.hayFechaRef = true;
+                        d.fechaRefTexto = reg::fecha(v);
+                    }
+                }
+                capturar(cNDet, d.nroRetencion);
+                if (auto f = reg::fecha(lineas.column(cFDet))) d.fRetencion = f;
+                capturar(cCodRef, d.codigoRef);
+                if (auto f = reg::fecha(lineas.column(cVenc))) d.vencimiento = f;
+                d.fechaDocumento = gereg::FechaONulo(reg::fecha(lineas.column(cFecha)));
+                d.tipoCambio = importe(lineas.column(cCambio));
+
+                const Currency monto =
+                    debe > Currency() ? -importe(lineas.column(cDebeMN)) : importe(lineas.column(cHaberMN));
+                bool coincide = false;
+                try {
+                    coincide = reg::ClasificarCuenta141(config, cuenta, monto, recortado(lineas.column(cColumna)), d.sumas);
+                } catch (const reg::ErrorLetraColumna& err) {
+                    throw std::runtime_error(reg::MensajeLetraFueraDeTabla(err.letra(), d.tipoNumero));
+                }
+                if (coincide) d.clasificado = true;
+                else if (d.lineaAsiento == 0) d.lineaAsiento = orden;
+                hay = lineas.step();
+            } while (hay && recortado(lineas.column(cTipoNumero)) == d.tipoNumero &&
+                     texto(lineas.column(cTipoDoc)) == d.tipoDocumento &&
+                     recortado(lineas.column(cSerie)) == d.serie &&
+                     recortado(lineas.column(cNumDoc)) == numeroRecortado);
+
+            // Moves between columns: each adds to its target and clears its source.
+            auto& s = d.sumas.sumas;
+            const auto mover = [&s](std::size_t desde, std::size_t hacia) {
+                s[hacia] += s[desde];
+                s[desde] = Currency();
+            };
+            if (!d.sumas.columna) {
+                if (d.sumas.impuesto && reg::ceroADosDecimales(s[1])) mover(5, 1);
+                else if (!d.sumas.impuesto && !reg::ceroADosDecimales(s[1])) mover(1, 5);
+            }
+            const bool notaCredito = d.tipoDocumento == "07";
+            if (notaCredito) {
+                mover(1, 2);
+                mover(3, 4);
+            }
+            Currency total;
+            for (int i = 0; i < reg::kColumnasRegistro; ++i) total += s[static_cast<std::size_t>(i)];
+            s[20] = total;
+            if (!d.clasificado) continue;
+
+            // The customer.
+            std::string nombre, detalle, ruc, id;
+            bool conDetalle = false;
+            if (d.auxiliar == "99998" || d.tipoDocumento == "99") {
+                nombre = d.detalle;
+                conDetalle = true;
+                detalle = db::text::upper(numeroRecortado) == "VARIOS" ? d.detalle : numeroRecortado;
+                ruc = d.auxiliar;
+                id = "00";
+            } else if (d.auxiliar == "99999") {
+                nombre = "ANULADO";
+                ruc = "99999";
+                id = "00";
+            } else {
+                auto cliente = clientes.find(d.auxiliar);
+                if (cliente == clientes.end()) {
+                    buscaAux.reset();
+                    buscaAux.bind(1, Value(d.auxiliar));
+                    std::optional<Cliente> hallado;
+                    if (buscaAux.step()) {
+                        const std::string tipo = texto(buscaAux.column(2));
+                        hallado = Cliente{texto(buscaAux.column(0)), texto(buscaAux.column(1)),
+                                          gereg::TipoIdentidad(tipo)};
+                    }
+                    cliente = clientes.emplace(d.auxiliar, std::move(hallado)).first;
+                }
+                if (!cliente->second) {
+                    sinAuxiliar.push_back(d.tipoDocumento + " " + d.serie + "-" + numeroRecortado + " (voucher " +
+                                          d.tipoNumero + ", auxiliar \"" + d.auxiliar + "\")");
+                    continue;
+                }
+                nombre = cliente->second->nombre;
+                ruc = cliente->second->ruc;
+                id = cliente->second->id;
+            }
+
+            // The modified document's date: only with its number; a reference without a date
+            // stored has none (written as the empty date of the book).
+            const bool conReferencia = d.hayFechaRef && !d.numeroRef.empty();
+            const std::optional<db::Date> fechaRef = conReferencia ? d.fechaRefTexto : std::nullopt;
+            // A credit note of a document of the processing month shows its amounts in the
+            // columns of the month's sales; one of an earlier month (or without a date) in the
+            // adjustment columns.
+            if (notaCredito && d.fechaRefTexto && *d.fechaRefTexto >= primerDia) {
+                mover(2, 1);
+                mover(4, 3);
+            }
+
+            const bool anulado = db::text::upper(db::text::trim(nombre)).starts_with("ANULADO") || d.auxiliar == "99999";
+            std::string estado;
+            bool pagado = d.pagado;
+            if (d.letra == "C" || d.letra == "D" || (s[0].isZero() && s[1].isZero() && !s[5].isZero())) {
+                estado = "1";
+            } else if (anulado) {
+                estado = "2";
+                pagado = false;
+            } else if (const auto fd = reg::fecha(d.fechaDocumento); fd && *fd < primerDia) {
+                estado = "8";
+            } else {
+                estado = "1";
+            }
+
+            std::vector<Value> v{Value(sCodigo), Value(g.numero), Value(d.auxiliar), Value(nombre),
+                                 conDetalle ? Value(detalle) : Value(std::string()), Value(ruc), Value(id),
+                                 d.fechaDocumento, gereg::FechaONulo(d.vencimiento), Value(d.tipoDocumento), Value(d.serie),
+                                 Value(d.numero), Value(d.tipoNumero),
+                                 Value(d.tipoNumero.size() > 3 ? d.tipoNumero.substr(3) : std::string()),
+                                 Value(d.nroAl), gereg::FechaONulo(fechaRef)};
+            for (std::size_t i = 0; i < 12; ++i) v.emplace_back(s[i]);
+            v.emplace_back(s[20]);
+            v.emplace_back(d.moneda);
+            v.emplace_back(d.tipoCambio);
+            v.emplace_back(g.signo);
+            v.emplace_back(d.nroRetencion);
+            v.push_back(gereg::FechaONulo(d.fRetencion));
+            v.emplace_back(d.codigoRef);
+            v.emplace_back(d.serieRef);
+            v.emplace_back(d.numeroRef);
+            v.emplace_back(static_cast<long long>(d.lineaAsiento > 0 ? d.lineaAsiento : 1));
+            v.emplace_back(std::string());
+            v.emplace_back(d.contrato);
+            v.push_back(pagado ? Value(1) : Value::null());
+            v.emplace_back(estado);
+            v.emplace_back(d.convenio);
+            fila.reset();
+            fila.bindAll(v);
+            fila.run();
+        }
+    }
+    if (!sinAuxiliar.empty()) {
+        std::string lista;
+        for (const auto& doc : sinAuxiliar) lista += "\n" + doc;
+        throw std::runtime_error("Los siguientes documentos tienen un cliente que no existe en la tabla de auxiliares; "
+                                 "no se generó el registro:" + lista);
+    }
+
+    // Documents without amounts in the first seven columns and without type or number are no
+    // register lines.
+    w.execute("DELETE FROM " + ventas +
+              " WHERE Columna1 = 0 AND Columna2 = 0 AND Columna3 = 0 AND Columna4 = 0 AND Columna5 = 0 AND "
+              "Columna6 = 0 AND Columna7 = 0 AND (TRIM(Tipo_Documento) = '' OR TRIM(Numero_Documento) = '')");
+    const std::int64_t filas = w.execute(
+        "UPDATE " + ventas + " SET Base = n.Fila FROM (SELECT IdReg, ROW_NUMBER() OVER "
+        "(ORDER BY Tipo_Documento, Serie, Numero_Documento, IdReg) AS Fila FROM " + ventas + ") AS n WHERE " + ventas +
+        ".IdReg = n.IdReg");
+    tx.commit();
+    return filas;
+}
+
+GenerarRegistros::Resultado GenerarRegistros::ImprimirRegistrodeVentas141(const std::filesystem::path& gPrint_File,
+                                                                         grid::XArrayDB& aResultado,
+                                                                         const std::string& cfVentas, bool IsRER) {
+    gereg::ExigirBase(tdbWorkArea_, "trabajo");
+    db::Database& w = *tdbWorkArea_;
+    const std::string ventas = gereg::TablaDeTrabajo(w, cfVentas);
+    const common::ple::LibroPLE* libro = common::ple::BuscarLibroPLE("140100");
+    if (libro == nullptr || libro->CantidadCampos() != kCamposLibro141)
+        throw std::logic_error("Estructura del libro 140100 no disponible.");
+    const std::string letra = gereg::LetraCorrelativo(tcMesPro_);
+    const bool archivo = !gPrint_File.empty();
+
+    // The records, built whole before anything is delivered: an error leaves the caller's array
+    // and an earlier book as they were.
+    grid::XArrayDB registros;
+    std::int32_t n = 0;
+    {
+        const auto cuenta = w.scalar("SELECT COUNT(*) FROM " + ventas);
+        n = static_cast<std::int32_t>(cuenta ? cuenta->toInt() : 0);
+    }
+    if (!archivo && n > 0 && (aResultado.Count(1) < n || aResultado.Count(2) < kCamposLibro141 + 1))
+        throw std::invalid_argument("El arreglo de resultados tiene " + std::to_string(aResultado.Count(1)) + " filas y " +
+                                    std::to_string(aResultado.Count(2)) + " columnas; el registro necesita " +
+                                    std::to_string(n) + " filas y " + std::to_string(kCamposLibro141 + 1) + " columnas.");
+    registros.ReDim(n, kCamposLibro141 + 1);
+
+    // The fields the records are made of, each found once by its position.
+    static const std::vector<std::string> campos = [] {
+        std::vector<std::string> c{"Tipo_Documento", "Convenio", "Base", "TipoNumero", "Columna20", "Fecha_Documento",
+                                   "Vencimiento", "Serie", "Numero_Documento", "Nro_Final", "Id", "Ruc", "Nombre",
+                                   "Total", "Moneda", "Tipo_de_Cambio", "Numero_Referencia", "Fecha_Referencia",
+                                   "Codigo_Referencia", "Serie_Referencia", "Contrato", "SePago", "Estado"};
+        for (int k = 1; k <= 12; ++k) c.push_back("Columna" + std::to_string(k));
+        return c;
+    }();
+    std::string lista;
+    for (const auto& c : campos) lista += (lista.empty() ? "" : ", ") + c;
+    db::Statement q(w, "SELECT " + lista + " FROM " + ventas + " ORDER BY Convenio, Tipo_Documento, Numero_Documento, Base");
+    const auto col = [&q](const std::string& nombre) {
+        const auto i = std::find(campos.begin(), campos.end(), nombre) - campos.begin();
+        return q.column(static_cast<int>(i));
+    };
+    std::int32_t r = 0;
+    while (q.step()) {
+        if (r >= n) throw std::runtime_error("La tabla del registro cambió mientras se leía.");
+        const std::string tipo = texto(col("Tipo_Documento"));
+        const std::string convenio = recortado(col("Convenio"));
+        std::vector<std::string> c(kCamposLibro141 + 1);
+        c[0] = gereg::Correlativo(col("Base").toInt());
+        c[1] = tcAnoPro_ + convenio + "00";
+        c[2] = convenio + texto(col("TipoNumero"));
+        if (IsRER) {
+            c[3] = "M-RER";
+        } else {
+            c[3] = letra + gereg::Correlativo(col("Columna20").isNull() ? 0 : col("Columna20").toInt(), 5);
+        }
+        c[4] = gereg::FechaLibro(col("Fecha_Documento"));
+        c[5] = gereg::VencimientoLibro(col("Fecha_Documento"), col("Vencimiento"));
+        c[6] = tipo;
+        c[7] = recortado(col("Serie"));
+        c[8] = tipo == "99" ? DespuesDelGuion(texto(col("Numero_Documento"))) : recortado(col("Numero_Documento"));
+        c[9] = tipo == "99" || tipo == "03" || tipo == "12" ? DespuesDelGuion(texto(col("Nro_Final"))) : std::string();
+        const std::string id = texto(col("Id"));
+        c[10] = id.empty() ? std::string() : id.substr(id.size() - 1);
+        c[11] = texto(col("Ruc"));
+        c[12] = PrimerosCaracteres(recortado(col("Nombre")), 50);
+        for (int k = 1; k <= 12; ++k) c[static_cast<std::size_t>(12 + k)] = gereg::MontoLibro(col("Columna" + std::to_string(k)));
+        c[25] = gereg::MontoLibro(col("Total"));
+        c[26] = texto(col("Moneda"));
+        c[27] = gereg::CambioLibro(col("Tipo_de_Cambio"));
+        const bool conReferencia = !recortado(col("Numero_Referencia")).empty();
+        c[28] = gereg::FechaLibro(col("Fecha_Referencia"));
+        c[29] = recortado(col("Codigo_Referencia")).empty() ? std::string("00") : texto(col("Codigo_Referencia"));
+        c[30] = conReferencia ? recortado(col("Serie_Referencia")) : std::string("-");
+        c[31] = conReferencia ? DespuesDelGuion(texto(col("Numero_Referencia"))) : std::string("-");
+        c[32] = texto(col("Contrato"));
+        // The mark field is optional and one digit: written empty.
+        c[33] = std::string();
+        c[34] = texto(col("SePago"));
+        c[35] = texto(col("Estado"));
+        for (std::size_t k = 0; k < c.size(); ++k) registros.SetValue(r, static_cast<std::int32_t>(k), Value(c[k]));
+        ++r;
+    }
+
+    Resultado res;
+    if (archivo) {
+        const auto escrito = common::ple::ImprimirDesdeArray(gPrint_File, registros, *libro);
+        res.registros = escrito.lineas;
+        res.sinEquivalente = escrito.sinEquivalente;
+        return res;
+    }
+    for (std::int32_t f = 0; f < r; ++f)
+        for (std::int32_t k = 0; k <= kCamposLibro141; ++k) aResultado.SetValue(f, k, registros.Value(f, k));
+    res.registros = r;
+    return res;
 }
 
 } // namespace vorlan::plugins

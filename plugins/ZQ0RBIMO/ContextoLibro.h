@@ -9,6 +9,7 @@
 #include <string>
 
 #include "ParametrosdeSesion.h"
+#include "db/currency.h"
 #include "PreparacionReporte.h"
 
 namespace vorlan::plugins {
@@ -49,6 +50,7 @@ struct ContextoLibro {
     int nivel = 0;               // the chosen level's running length (budget reports); 0 none
     std::string cuenta;          // tcCuenta: the bank account of 610/620
     std::string conciliacion;    // tcfWrk: the reconciliation table the bank window prepared
+    db::Currency saldo;          // tcurSaldo: the statement's opening balance the bank window handed
 
     // "Sa"/"Ex" + year and "SN"/"SE" + year by the currency option.
     const std::string& B() const { return extranjera ? tablas.Ex : tablas.Sa; }

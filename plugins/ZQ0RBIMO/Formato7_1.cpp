@@ -1,10 +1,85 @@
-// Placeholder until this group of reports is built: each function refuses to run.
+// The printed fixed-asset register, format 7.1: the chart and the asset master copied into the
+// work database beside the register rows of the processing period, all three in one transaction.
 #include <stdexcept>
 
 #include "Constructores.h"
+#include "ZQ0ARCDB/Archivodb.h"
+#include "activos/FilasActivos.h"
+#include "db/database.h"
 
 namespace vorlan::plugins::libros {
 
-Preparacion PrepararFormato7_1(const ContextoLibro&) { throw std::logic_error("Reporte no disponible."); }
+namespace {
+
+// The work table `nombre` made afresh from the model `modelo` of the system database.
+void Rehacer(db::Database& trabajo, Archivodb& gestor, db::Database& sistema, const char* modelo,
+             const std::string& nombre, int longCta) {
+    const db::TableDef def = gestor.EstructuraCTB(sistema, modelo, nombre, longCta);
+    if (trabajo.hasTable(nombre)) trabajo.dropTable(nombre);
+    trabajo.createTable(def);
+}
+
+// Copies the rows of `origen` (company-year database) into `destino` (work database), the fields
+// both tables have, the row counter left to the copy.
+void CopiarFilas(db::Database& empresa, const std::string& origen, db::Database& trabajo, const std::string& destino) {
+    const db::TableDef desde = empresa.tableDef(origen);
+    const db::TableDef hacia = trabajo.tableDef(destino);
+    std::vector<std::string> campos;
+    for (const auto& f : hacia.fields)
+        if (!f.counter && desde.field(f.name)) campos.push_back(f.name);
+    if (campos.empty()) throw db::DbError(db::jet::General, "La tabla " + origen + " no tiene campos que copiar.");
+    std::string lista, marcas;
+    for (std::size_t i = 0; i < campos.size(); ++i) {
+        lista += (i ? ", " : "") + db::quoteName(campos[i]);
+        marcas += (i ? ", ?" : "?") + std::to_string(i + 1);
+    }
+    auto leer = empresa.prepare("SELECT " + lista + " FROM " + db::quoteName(origen));
+    auto escribir = trabajo.prepare("INSERT INTO " + db::quoteName(destino) + " (" + lista + ") VALUES (" + marcas + ")");
+    const int n = static_cast<int>(campos.size());
+    while (leer.step()) {
+        escribir.reset();
+        for (int i = 0; i < n; ++i) escribir.bind(i + 1, leer.column(i));
+        escribir.run();
+    }
+}
+
+} // namespace
+
+Preparacion PrepararFormato7_1(const ContextoLibro& c) {
+    const auto& s = c.sesion;
+    if (!s.tdb || !s.tdbEmpresa || !s.tdbWork) throw std::logic_error("Bases de datos no disponibles.");
+    const std::string& plan = c.trabajo[2];      // ArchivoTrabajo3
+    const std::string& registro = c.trabajo[4];  // ArchivoTrabajo5
+    const std::string& maestro = c.trabajo[5];   // ArchivoTrabajo6
+    if (!db::isValidName(plan) || !db::isValidName(registro) || !db::isValidName(maestro))
+        throw std::logic_error("Tablas de trabajo no disponibles.");
+
+    common::activos::OpcionesActivos op;
+    op.registro = common::activos::Registro::Impreso;
+    op.extranjera = c.extranjera;
+    const auto filas = common::activos::ConstruirFilasActivos({s.tdbEmpresa, s.tcAnoPro, s.tcMesPro, s.tiLongCta}, op);
+
+    db::Database& w = *s.tdbWork;
+    auto tx = w.transaction();
+    Rehacer(w, c.gestor, *s.tdb, "xCtbPla", plan, s.tiLongCta);
+    CopiarFilas(*s.tdbEmpresa, c.tablas.Pl, w, plan);
+    Rehacer(w, c.gestor, *s.tdb, "xCtbAct", maestro, s.tiLongCta);
+    CopiarFilas(*s.tdbEmpresa, c.tablas.Ac, w, maestro);
+    Rehacer(w, c.gestor, *s.tdb, "xCtbActivos", registro, s.tiLongCta);
+    common::activos::EscribirFilasActivos(w, registro, filas.filas, op.registro);
+    tx.commit();
+
+    Preparacion p;
+    p.archivo = "FORMATO7_1.rpt";
+    p.parametros.push_back({"CIA", db::Value(s.tcCia), 4});
+    p.parametros.push_back({"USER", db::Value(s.tpsUserName), 4});
+    p.parametros.push_back({"RUC", db::Value(s.tcRUC), 4});
+    p.parametros.push_back({"MESANO", db::Value(MesAnoCabecera(s)), 4});
+    p.parametros.push_back({"MONEDA", db::Value(std::string(c.Moneda())), 4});
+    p.tablas = {{"Ac", maestro}, {"xCtb", registro}, {"Pl", plan}};
+    p.orientacion = 1;
+    p.registros = static_cast<std::int32_t>(filas.filas.size());
+    return p;
+}
 
 } // namespace vorlan::plugins::libros

@@ -196,7 +196,7 @@ TEST_F(ConfiguracionTest, ReadsFieldsByPositionWithTheBaseSign) {
     EXPECT_TRUE(LeerConfiguracion(empresa, "99").cuentas.empty());
 }
 
-TEST_F(ConfiguracionTest, RowPastNinetyNineStopsTheBuild) {
+TEST_F(ConfiguracionTest, RowPastTheGridStopsTheBuild) {
     fila("06", 0, {{1, {"60", ""}}});
     fila("06", 99, {{1, {"61", ""}}});
     EXPECT_EQ(LeerConfiguracion(empresa, "06").cuentas.size(), 100u);
@@ -207,6 +207,14 @@ TEST_F(ConfiguracionTest, RowPastNinetyNineStopsTheBuild) {
     } catch (const ErrorConfiguracion& e) {
         EXPECT_STREQ(e.what(), kMensajeLimiteCuentas);
     }
+    // The electronic registers read row 100 and search it; row 101 stops them.
+    const ConfiguracionRegistro c = LeerConfiguracion(empresa, "06", 1, kFilasRegistrosElectronicos);
+    EXPECT_EQ(c.cuentas.size(), 101u);
+    SumasDocumento doc;
+    EXPECT_TRUE(ClasificarCuenta81(c, "6211", db::Currency::fromUnits(5), "", doc));
+    EXPECT_EQ(doc.sumas[0], db::Currency::fromUnits(5));
+    fila("06", 101, {{1, {"63", ""}}});
+    EXPECT_THROW(LeerConfiguracion(empresa, "06", 1, kFilasRegistrosElectronicos), ErrorConfiguracion);
     fila("07", -1, {{1, {"62", ""}}});
     EXPECT_THROW(LeerConfiguracion(empresa, "07"), ErrorConfiguracion);
 }

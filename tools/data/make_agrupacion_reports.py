@@ -1,37 +1,12 @@
 # Writes the grouping reports' definitions (summary, detail and by period) into resources/reports,
 # in "Report Files" and, in a fixed-width font, in "Text Files".
 # Run from anywhere: python3 tools/data/make_agrupacion_reports.py
-import copy
-import os
-
-from elementos_rpt import IMPORTE, RAIZ, campo, escribir_definicion, texto
+from elementos_rpt import IMPORTE, cabecera, campo, escribir_en_ambas, importe, linea, pagina, pie_usuario, suma, texto
 
 t, c = texto, campo
+m, s, ln = importe, suma, linea
 
 
-def pagina(orient):
-    return {"tamano": "A4", "orientacion": orient, "margenes": {"izquierdo": 10, "derecho": 10, "superior": 10, "inferior": 10}}
-
-
-def m(x, y, w, valor, **k):
-    d = c(x, y, w, valor, formato=IMPORTE, alinear="derecha")
-    d.update(k)
-    return d
-
-
-def s(x, y, w, valor, ambito=None, **k):
-    d = {"tipo": "suma", "x": x, "y": y, "ancho": w, "valor": valor, "formato": IMPORTE, "alinear": "derecha"}
-    if ambito:
-        d["ambito"] = ambito
-    d.update(k)
-    return d
-
-
-def ln(x, y, w, doble=False):
-    d = {"tipo": "linea", "x": x, "y": y, "ancho": w}
-    if doble:
-        d["doble"] = True
-    return d
 
 
 def grafico(ancho, categoria, valor):
@@ -50,29 +25,7 @@ P = lambda n, tipo="texto": {"nombre": n, "tipo": tipo}
 PARAMS = [P("CIA"), P("MESANO"), P("SUBTITULO"), P("MONEDA"), P("FECSYS"), P("USER"), P("RUC")]
 
 
-def cabecera(ancho, encabezados):
-    el = [c(0, 0, ancho * 0.6, "{?CIA}", negrita=True, puntos=9),
-          {"tipo": "pagina", "x": ancho * 0.6, "y": 0, "ancho": ancho * 0.4, "alinear": "derecha"},
-          c(0, 4.5, ancho * 0.6, "{?RUC}"),
-          c(ancho * 0.6, 4.5, ancho * 0.4, "{?FECSYS}", alinear="derecha"),
-          c(0, 9, ancho, "{?MESANO}", alinear="centro", negrita=True, puntos=10),
-          c(0, 13.5, ancho, "{?SUBTITULO}", alinear="centro", negrita=True),
-          c(0, 18, ancho * 0.5, "'Moneda: ' & {?MONEDA}"),
-          ln(0, 22.5, ancho)]
-    el += encabezados
-    el.append(ln(0, 27.5, ancho))
-    return {"alto": 28, "elementos": el}
-
-
-def pie():
-    return {"alto": 5, "elementos": [c(0, 1, 100, "'Usuario: ' & {?USER}")]}
-
-
-def escribir(nombre, d):
-    for carpeta, fuente in (("Report Files", "DejaVu Sans"), ("Text Files", "DejaVu Sans Mono")):
-        x = copy.deepcopy(d)
-        x["fuente"]["familia"] = fuente
-        escribir_definicion(os.path.join(RAIZ, carpeta, nombre), x)
+pie, escribir = pie_usuario, escribir_en_ambas
 
 
 LADO = "IIf({%s.SubGrupo} = 1, 'INGRESOS', 'EGRESOS')"

@@ -1,16 +1,8 @@
 # Writes the statement reports' definitions (balance sheet, Formato 3.1, annual balance sheet, profit and
 # loss by month and by year) into resources/reports, in "Report Files" and, in a fixed-width
 # font, in "Text Files". Run from anywhere: python3 tools/data/make_statement_reports.py
-import os, copy
 
-from elementos_rpt import campo, escribir_definicion, texto
-BASE = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'resources', 'reports')
-RF = os.path.join(BASE, 'Report Files') + '/'
-TF = os.path.join(BASE, 'Text Files') + '/'
-FMT = "###,###,##0.00"
-
-def pagina(orient):
-    return {"tamano": "A4", "orientacion": orient, "margenes": {"izquierdo": 10, "derecho": 10, "superior": 10, "inferior": 10}}
+from elementos_rpt import IMPORTE as FMT, campo, escribir_en_ambas, pagina, pie_usuario, texto
 
 t = texto
 c = campo
@@ -38,13 +30,9 @@ def cabecera(ancho, titulo_fijo, encabezados, alto_extra=0, fecha=True):
     return {"alto": 26 + alto_extra, "elementos": el}
 
 def pie(ancho):
-    return {"alto": 5, "elementos": [c(0, 1, 100, "'Usuario: ' & {?USER}")]}
+    return pie_usuario()
 
-def escribir(nombre, d):
-    for carpeta, fuente in ((RF, "DejaVu Sans"), (TF, "DejaVu Sans Mono")):
-        x = copy.deepcopy(d)
-        x["fuente"]["familia"] = fuente
-        escribir_definicion(carpeta + nombre, x)
+escribir = escribir_en_ambas
 
 CUENTA = "{xCtb.CC} = 'T'"   # rows that enter the totals
 

@@ -314,8 +314,16 @@ void Verificacion::ejecutar() {
                     copiar("Formatos", "Formatos", "Codigo = ?1", {db::Value(c)}, false);
             });
     for (const char* nombre : {"xCtbCierres", "xCtbPas", "xCtbPa1", "xCtbLibroInv", "PatCue", "PatTit", "PatNom",
-                               "xCtbCapital"})
+                               "xCtbCapital"}) {
+        // The equity statement's account rows and titles get the default layout once, when the
+        // table is made: a layout the user emptied stays empty.
+        const std::string_view n(nombre);
+        if ((n == "PatCue" || n == "PatTit") && e_.hasTable(nombre)) {
+            crear(nombre, nombre);
+            continue;
+        }
         crearYSembrar(nombre, nombre);
+    }
     crear("xComplete", "xComplete");
     crear("xCtbSAct", t(tabla::AN));
     crear("xCtbSAct", t(tabla::AE));

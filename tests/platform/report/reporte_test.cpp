@@ -469,6 +469,10 @@ TEST_F(ReporteDiario, TheSelectionKeepsTheSameRowsWhenItsTextComparisonsAreAsked
         {"'N' = {xCtb.Moneda} And ({xCtb.DebeMN} > 0 Or {xCtb.Tipo} = '03')", {"0001", "0004"}},
         {"{xCtb.Tipo} = '01' Or {xCtb.Tipo} = '02'", {"0001", "0002", "0003"}},   // an Or is left to the formula
         {"{xCtb.Moneda} = 'N '", {"0001", "0002", "0004"}},                   // trailing blanks do not count
+        {"{xCtb.Cuenta} >= '4  ' And {xCtb.Cuenta} <= '69'", {"0002", "0003"}},  // bounds too
+        {"{xCtb.Cuenta} IN '1' TO '42'", {"0001"}},
+        {"'6' < {xCtb.Cuenta} And {xCtb.Moneda} > 'm'", {"0004"}},           // the field on the right, case blind
+        {"{xCtb.Cuenta} < '4' Or {xCtb.Cuenta} > '7'", {"0001", "0004"}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.seleccion);

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "Conciliacion.h"
-#include "ReporteConciliacion.h"
+#include "common/ReporteConciliacion.h"
 #include "shell/startup/Menus.h"
 
 namespace Ui {

@@ -1,0 +1,196 @@
+// The electronic registers benchmark. A month (period 03, February) of purchase and sales documents
+// (100,000 of each by default, or the count given as the first argument), three lines each, over
+// 5,000 auxiliaries and the chart of the shared generator, is written and posted as the posting
+// engine does (not timed); then, each the median of three runs:
+// 1. the floor: one plain read of the register's journal lines (purchase vouchers 600-699, sales
+//    vouchers 700-799);
+// 2. the register: its builder and its writer to the book file.
+// It prints both times, their ratio (aim: 3 or less) and whether each book takes under 2 s. A
+// register whose builder is not in the program yet is reported "no disponible".
+#include <cstdio>
+#include <random>
+#include <stdexcept>
+
+#include "ZQ0GEREG/GenerarRegistros.h"
+#include "anio_consultas.h"
+
+namespace {
+
+using namespace vorlan;
+using namespace vorlan::test::recovery;
+using bench::mediana;
+using db::Currency;
+using db::Value;
+namespace tabla = shell::tabla;
+
+constexpr int kAuxiliares = 5000;
+constexpr int kPeriodo = 3;
+
+std::string auxiliar(int i) {
+    char c[16];
+    std::snprintf(c, sizeof c, "2%010d", i);
+    return c;
+}
+
+// The month's documents: a purchase is a debit on an expense, the tax and a credit on a supplier's
+// account; a sale a debit on a customer's account, the tax and a credit on an income.
+void EscribirDocumentos(Compania& c, const bench::Mezcla& m, int documentos) {
+    auto tx = c.db().transaction();
+    for (int i = 0; i < kAuxiliares; ++i)
+        c.db().execute("INSERT INTO " + c.t(tabla::Au) + " (Auxiliar, Nombre, RUC, Tipo_Documento) VALUES (?1, ?2, ?3, '000006')",
+                       {Value(auxiliar(i)), Value("Empresa número " + std::to_string(i) + " S.A.C."), Value(auxiliar(i))});
+    tx.commit();
+    std::vector<std::string> impuestos, proveedores, clientes;
+    for (const auto& o : m.otras)
+        if (o.starts_with("401")) impuestos.push_back(o);
+    for (const auto& o : m.corrientes) (o.starts_with("42") ? proveedores : clientes).push_back(o);
+
+    std::mt19937 rnd(bench::kSemillaAnio);
+    const auto uno = [&](std::size_t n) { return static_cast<std::size_t>(std::uniform_int_distribution<std::size_t>(0, n - 1)(rnd)); };
+    plugins::UDSaldosCTB motor;
+    c.configurar(motor, "03");
+    std::printf("Escribiendo y posteando %d compras y %d ventas de tres líneas...\n", documentos, documentos);
+    auto escritura = c.db().transaction();
+    for (int k = 0; k < 2 * documentos; ++k) {
+        const bool compra = k % 2 == 0;
+        char numero[16], fecha[32], documento[16];
+        std::snprintf(numero, sizeof numero, "%06d", k / 2 + 1);
+        std::snprintf(fecha, sizeof fecha, "%02d/02/2024", 1 + static_cast<int>(uno(28)));
+        std::snprintf(documento, sizeof documento, "%08d", k / 2 + 1);
+        const Currency base = Currency::fromRaw(static_cast<std::int64_t>(1 + uno(1000000)) * 100);
+        const Currency igv = base.times(db::Rate::fromMillionths(180000), 2);
+        Linea l;
+        l.tipo = compra ? "600" : "700";
+        l.numero = numero;
+        l.fecha = fecha;
+        l.auxiliar = auxiliar(static_cast<int>(uno(kAuxiliares)));
+        l.tipoDoc = "01";
+        l.serie = "F00" + std::to_string(1 + uno(3));
+        l.numeroDoc = documento;
+        const auto linea = [&](const std::string& cuenta, Currency debe, Currency haber, int orden) {
+            Linea x = l;
+            x.cuenta = cuenta;
+            x.debe = debe;
+            x.haber = haber;
+            x.orden = orden;
+            escribir(c, kPeriodo, x, &motor);
+        };
+        if (compra) {
+            linea(m.gastos[uno(m.gastos.size())], base, {}, 1);
+            linea(impuestos[uno(impuestos.size())], igv, {}, 2);
+            linea(proveedores[uno(proveedores.size())], {}, base + igv, 3);
+        } else {
+            linea(clientes[uno(clientes.size())], base + igv, {}, 1);
+            linea(impuestos[uno(impuestos.size())], {}, igv, 2);
+            linea(m.ingresos[uno(m.ingresos.size())], {}, base, 3);
+        }
+    }
+    escritura.commit();
+}
+
+// The configuration of both registers: purchases by expense and tax, sales by income and tax.
+void Configurar(Compania& c) {
+    c.copiar("OrdReporte", "OrdReporte");
+    c.copiar("CueReporte", "CueReporte");
+    for (const char* codigo : {"11", "14"})
+        c.db().execute("INSERT INTO OrdReporte (Codigo, Documentos, Nombre, Orden, Signo) VALUES (?1, '01', 'Factura', 1, '+')",
+                       {Value(codigo)});
+    c.db().execute("INSERT INTO CueReporte (Codigo, Orden, Cuenta1, Cuenta2) VALUES ('11', 0, '6', '401')");
+    c.db().execute("INSERT INTO CueReporte (Codigo, Orden, Cuenta1, Cuenta2) VALUES ('14', 0, '70', '401')");
+}
+
+// The two work tables of a register, from the models of the system database.
+void TablasTrabajo(Compania& c, const std::string& registro, const std::string& lineas) {
+    for (const auto& [modelo, nombre] : {std::pair<const char*, std::string>{"xCtbCompras", registro}, {"xCtbResumen", lineas}}) {
+        db::TableDef def = c.s.BaseSistemaLocal.tableDef(modelo);
+        def.name = nombre;
+        c.s.BaseTrabajo.createTable(def);
+    }
+}
+
+struct Medida {
+    bool disponible = true;
+    double piso = 0, registro = 0;
+    long long filas = 0, lineas = 0;
+};
+
+Medida Medir(Compania& c, plugins::GenerarRegistros& g, const bench::CarpetaBench& carpeta, bool compras) {
+    Medida r;
+    const std::string condicion = compras ? "Tipo >= '600' AND Tipo <= '699'" : "Tipo >= '700' AND Tipo <= '799'";
+    r.piso = mediana([&] {
+        r.lineas = 0;
+        auto st = c.db().prepare("SELECT Cuenta, Centro_de_Costo, Auxiliar, Tipo_Documento, Serie_Documento, "
+                                 "Numero_Documento, Fecha_Documento, Debe, Haber, DebeMN, HaberMN, Tipo_de_Cambio, Moneda, "
+                                 "Detalle, Orden, TipoNumero, Mes, Vencimiento, Columna FROM " +
+                                 Compania::tr(kPeriodo) + " WHERE " + condicion +
+                                 " ORDER BY TipoNumero, Serie_Documento, Numero_Documento, Orden");
+        while (st.step()) {
+            for (int i = 0; i < st.columnCount(); ++i) (void)st.column(i);
+            ++r.lineas;
+        }
+    });
+    const std::string registro = compras ? "Registro81" : "Registro141", lineas = compras ? "Lineas81" : "Lineas141";
+    TablasTrabajo(c, registro, lineas);
+    const auto libro = carpeta.ruta() / (compras ? "libro81.txt" : "libro141.txt");
+    try {
+        r.registro = mediana([&] {
+            grid::XArrayDB nada;
+            if (compras) {
+                r.filas = g.PreparaRegistrosDetalle81("11", registro, lineas);
+                g.ImprimirRegistrodeCompra81(libro, nada, registro, false);
+            } else {
+                r.filas = g.PreparaRegistrosDetalle141("14", registro, lineas);
+                g.ImprimirRegistrodeVentas141(libro, nada, registro, false);
+            }
+        });
+    } catch (const std::logic_error&) {
+        r.disponible = false;
+    }
+    return r;
+}
+
+void Imprimir(const char* nombre, const Medida& m) {
+    if (!m.disponible) {
+        std::printf("%s: no disponible\n", nombre);
+        return;
+    }
+    std::printf("%s: %lld líneas leídas, %lld registros\n", nombre, m.lineas, m.filas);
+    std::printf("  lectura simple (piso):       %.2f s\n", m.piso);
+    std::printf("  constructor + escritor:      %.2f s\n", m.registro);
+    std::printf("  registro / piso:             %.1f (meta: 3 o menos)\n", m.piso > 0 ? m.registro / m.piso : 0.0);
+    std::printf("  menos de 2 s:                %s\n", m.registro < 2.0 ? "sí" : "no");
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const auto pedidos = bench::LineasPedidas(argc > 1 ? argv[1] : nullptr, 100000, 1);
+    if (!pedidos) return 2;
+    const bench::CarpetaBench carpeta("ple");
+    int codigo = 0;
+    {
+        Compania c("03", carpeta.ruta());
+        c.copiar("xCtbAux", c.s.ArchivosEmpresa[tabla::Au]);
+        // The company row a company-year database carries: the registers take the account length
+        // from its levels.
+        c.copiar("xCtbEmp", "xCtbEmp");
+        c.db().execute("INSERT INTO xCtbEmp (Codigo, Nombre, Niveles) VALUES (?1, 'Empresa de medida', ?2)",
+                       {db::Value(c.s.CodigoEmpresa), db::Value(c.s.NivelesCuenta.Niveles)});
+        const bench::Mezcla m = bench::plan(c);
+        Configurar(c);
+        EscribirDocumentos(c, m, *pedidos);
+        bench::AbrirBaseTrabajo(c, carpeta);
+
+        plugins::GenerarRegistros g;
+        g.tcAnoPro("2024");
+        g.tcMesPro("03");
+        g.tdbEmpresa(&c.s.BaseEmpresa);
+        g.tdbWorkArea(&c.s.BaseTrabajo);
+        const Medida compras = Medir(c, g, carpeta, true);
+        const Medida ventas = Medir(c, g, carpeta, false);
+        Imprimir("Registro de compras 8.1", compras);
+        Imprimir("Registro de ventas 14.1", ventas);
+        codigo = compras.disponible && compras.filas == *pedidos ? 0 : 2;
+    }
+    return codigo;
+}

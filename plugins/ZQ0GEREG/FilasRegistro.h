@@ -1,0 +1,89 @@
+#pragma once
+// What the register builders and writers of the generator share: the session checks, the names
+// of the period's tables, the work tables checked and quoted, the company's account length, and
+// the texts of a book record (dates, amounts, exchange rates as the books write them).
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "db/database.h"
+#include "db/value.h"
+
+namespace vorlan::plugins::gereg {
+
+// A session database that must be set and open; `cual` names it in the message ("la empresa",
+// "trabajo"). Throws std::logic_error otherwise.
+void ExigirBase(const db::Database* base, std::string_view cual);
+
+// The period's company-year tables of a year and period (the period as "01" to "14").
+struct TablasPeriodo {
+    std::string au, tr, sn, se, pl;
+};
+// Checks the session values (both databases set, a four-digit year, a period "01" to "14") and
+// answers the names. Throws std::logic_error for a value not set, std::invalid_argument for one
+// not valid.
+TablasPeriodo TablasDelPeriodo(const db::Database* empresa, const db::Database* trabajo, const std::string& ano,
+                               const std::string& mes);
+
+// A work table named by the caller, checked (a valid name of a table of `base`) and quoted for
+// SQL text. Throws db::DbError (TableNotFound) otherwise.
+std::string TablaDeTrabajo(db::Database& base, const std::string& nombre, std::string_view schema = "main");
+// A table of the company-year database named from the session values, checked and quoted the
+// same way. Throws db::DbError (TableNotFound).
+std::string TablaDeEmpresa(db::Database& empresa, const std::string& nombre);
+
+// The company's account length, the length of the balance keys: the sum of the level digits of
+// the company row (xCtbEmp) that the company-year database carries. Throws std::runtime_error
+// when the database holds no levels.
+int LongitudCuenta(db::Database& empresa);
+
+// The calendar month of a line's period code ("01" to "14", blanks around allowed): the period
+// minus one, two digits ("00" the opening, "13" the closing). Throws std::runtime_error naming the
+// voucher for a code that is no period.
+std::string MesCalendario(const std::string& mes, const std::string& voucher);
+
+// A document type of the register's configuration (OrdReporte of the register code): its row
+// number (the group, counting every row), the type and its sign. A type listed again is built
+// once, under its first row: the later rows are left out.
+struct GrupoRegistro {
+    std::int64_t numero;
+    std::string documento, signo;
+};
+std::vector<GrupoRegistro> GruposDelRegistro(db::Database& empresa, const std::string& codigo);
+
+// The identity type of an auxiliary as the books write it: the last two characters of its
+// document type.
+std::string TipoIdentidad(const std::string& tipoDocumento);
+
+// What a document takes from its first journal line.
+struct CabeceraDocumento {
+    std::string tipoDocumento, serie, numero, tipoNumero, detalle, nroAl, moneda, convenio;
+};
+// The positions of those fields (and of the line's period code) in the caller's query.
+struct ColumnasCabecera {
+    int tipoDocumento, serie, numero, tipoNumero, detalle, nroAl, moneda, mes;
+};
+// The document's head from the current line of q: the series and the voucher trimmed, the
+// currency "PEN" for "N" and "USD" otherwise, the calendar month of the line's period.
+CabeceraDocumento LeerCabecera(const db::Statement& q, const ColumnasCabecera& c);
+
+// A date that counts (not null, not blank, not the empty date) as a value, or null.
+db::Value FechaONulo(const std::optional<db::Date>& f);
+
+// A book's date "DD/MM/YYYY"; a null, blank or empty date (01/01/1980) is "01/01/0001".
+std::string FechaLibro(const db::Value& v);
+// The due date of a document in the book: its due date when it has one on or after the issue
+// date, its issue date otherwise.
+std::string VencimientoLibro(const db::Value& emision, const db::Value& vencimiento);
+// An amount "########0.00" and an exchange rate "########0.000".
+std::string MontoLibro(const db::Value& v);
+std::string CambioLibro(const db::Value& v);
+// The running number of a row "000000".
+std::string Correlativo(std::int64_t n, int digitos = 6);
+// The correlative letter of a period ("01" to "14"): "A" the opening, "C" the closing, "M" any
+// other. Throws std::invalid_argument for a text that is no period.
+std::string LetraCorrelativo(const std::string& mes);
+
+} // namespace vorlan::plugins::gereg

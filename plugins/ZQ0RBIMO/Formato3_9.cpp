@@ -1,0 +1,120 @@
+// Format 3.9, the intangibles: each asset with the balance of its cost account (34) and of its
+// accumulated amortisation (39) over the opening up to the processing period, and the balances
+// of the accounts 34 kept for analysis.
+#include "Constructores.h"
+#include "ObraInventario.h"
+#include "clsCadenas.h"
+#include "db/value.h"
+
+namespace vorlan::plugins::libros {
+
+namespace {
+
+db::FieldDef Campo(const char* nombre, db::FieldType tipo, int largo = 0) {
+    db::FieldDef f;
+    f.name = nombre;
+    f.type = tipo;
+    f.size = largo;
+    return f;
+}
+
+// The period columns of a balance row from the opening to the period `hasta`, each pair debit
+// then credit: "a.Apertura_Debe, a.Apertura_Haber, a.Enero_Debe ...".
+std::string ColumnasHasta(const char* alias, int hasta) {
+    std::string r;
+    for (int i = 0; i < 2 * hasta; ++i)
+        r += std::string(", ") + alias + "." + db::quoteName(common::clsCadenas::ColumnaSaldo(i));
+    return r;
+}
+
+// Debit minus credit of the pairs read from column `desde` of the statement.
+db::Currency Saldo(const db::Statement& q, int desde, int hasta) {
+    db::Currency s;
+    for (int i = 0; i < hasta; ++i) s += q.columnCurrency(desde + 2 * i) - q.columnCurrency(desde + 2 * i + 1);
+    return s;
+}
+
+} // namespace
+
+Preparacion PrepararFormato3_9(const ContextoLibro& c) {
+    const auto& s = c.sesion;
+    const int longitud = s.tiLongCta;
+    const int periodo = std::stoi(s.tcMesPro);   // the sums take the opening up to this period
+    const std::string& tActivos = c.trabajo[0];  // "Ac"
+    const std::string& tCuentas = c.trabajo[1];  // "Pl"
+    const std::string& AN = c.extranjera ? c.tablas.AE : c.tablas.AN;
+
+    Preparacion p;
+    p.archivo = c.sunat ? "Formato3_9S.rpt" : "Formato3_9.rpt";
+    p.orientacion = 0;
+
+    ObraInventario obra(c);
+    db::Database& e = obra.empresa();
+    auto tx = e.transaction();
+
+    db::TableDef activos;
+    activos.name = tActivos;
+    activos.fields = {Campo("Codigo", db::FieldType::Text, 5),    Campo("Tipo", db::FieldType::Text, 6),
+                      Campo("Numero", db::FieldType::Text, 20),   Campo("Nombre", db::FieldType::Text, 100),
+                      Campo("Fecha_IDepresiacion", db::FieldType::Date), Campo("Intangible", db::FieldType::Text, 2),
+                      Campo("Cuenta", db::FieldType::Text, longitud), Campo("La34", db::FieldType::Currency),
+                      Campo("La39", db::FieldType::Currency)};
+    obra.Crear(activos);
+    db::TableDef cuentas;
+    cuentas.name = tCuentas;
+    cuentas.fields = {Campo("Cuenta", db::FieldType::Text, longitud), Campo("Nombre", db::FieldType::Text, 100),
+                      Campo("La34", db::FieldType::Currency)};
+    obra.Crear(cuentas);
+
+    const db::Value d34(CuentaDesde("34", longitud)), h34(CuentaHasta("34", longitud));
+    const db::Value d39(CuentaDesde("39", longitud)), h39(CuentaHasta("39", longitud));
+
+    // Each asset with each pair of a cost row (34) and an amortisation row (39) of its balances.
+    auto q = e.prepare("SELECT Ac.Codigo, Ac.Tipo, Ac.Numero, Ac.Nombre, Ctb34.Fecha_IDepresiacion, Ac.Intangible, "
+                       "Ctb34.Cuenta" + ColumnasHasta("Ctb34", periodo) + ColumnasHasta("Ctb39", periodo) +
+                       " FROM " + obra.Empresa(c.tablas.Ac) + " Ac INNER JOIN " + obra.Empresa(AN) +
+                       " Ctb34 ON Ac.Codigo = Ctb34.Activo AND Ac.Tipo = Ctb34.Tipo AND Ac.Numero = Ctb34.Numero"
+                       " INNER JOIN " + obra.Empresa(AN) +
+                       " Ctb39 ON Ac.Codigo = Ctb39.Activo AND Ac.Tipo = Ctb39.Tipo AND Ac.Numero = Ctb39.Numero"
+                       " WHERE Ctb34.Cuenta >= ?1 AND Ctb34.Cuenta <= ?2 AND Ctb39.Cuenta >= ?3 AND Ctb39.Cuenta <= ?4"
+                       " ORDER BY Ac.Codigo, Ac.Tipo, Ac.Numero, Ctb34.Cuenta, Ctb39.Cuenta");
+    q.bindAll({d34, h34, d39, h39});
+    auto alta = e.prepare("INSERT INTO " + obra.Trabajo(tActivos) +
+                          " (Codigo, Tipo, Numero, Nombre, Fecha_IDepresiacion, Intangible, Cuenta, La34, La39)"
+                          " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
+    while (q.step()) {
+        const std::string intangible = common::clsCadenas::LeerCampo(q, 5).toText();
+        alta.reset();
+        alta.bindAll({q.column(0), q.column(1), q.column(2), q.column(3), q.column(4),
+                      db::Value(intangible.size() > 2 ? intangible.substr(intangible.size() - 2) : intangible),
+                      q.column(6), db::Value(Saldo(q, 7, periodo)), db::Value(Saldo(q, 7 + 2 * periodo, periodo))});
+        alta.run();
+    }
+    q.reset();
+
+    // The account rows of the accounts 34 kept for analysis.
+    auto qc = e.prepare("SELECT Pl.Cuenta, Pl.Nombre" + ColumnasHasta("Ctb34", periodo) + " FROM " +
+                        obra.Empresa(c.B()) + " Ctb34 INNER JOIN " + obra.Empresa(c.tablas.Pl) +
+                        " Pl ON Ctb34.Cuenta = Pl.Cuenta WHERE Ctb34.Cuenta >= ?1 AND Ctb34.Cuenta <= ?2"
+                        " AND Pl.Analisis <> 0 AND Ctb34.Tipo = '01' ORDER BY Pl.Cuenta");
+    qc.bindAll({d34, h34});
+    auto altaCuenta = e.prepare("INSERT INTO " + obra.Trabajo(tCuentas) + " (Cuenta, Nombre, La34) VALUES (?1, ?2, ?3)");
+    while (qc.step()) {
+        altaCuenta.reset();
+        altaCuenta.bindAll({qc.column(0), qc.column(1), db::Value(Saldo(qc, 2, periodo))});
+        altaCuenta.run();
+    }
+    qc.reset();
+    alta.reset();
+    altaCuenta.reset();
+
+    p.registros = static_cast<std::int32_t>(obra.Filas(tActivos));
+    tx.commit();
+
+    ParametrosCabeceraFormato(c, p);
+    p.parametros.erase(p.parametros.begin() + 1);   // this format has no MESPRO value
+    p.tablas = {{"Ac", tActivos}, {"Pl", tCuentas}};
+    return p;
+}
+
+} // namespace vorlan::plugins::libros

@@ -1,0 +1,183 @@
+// The rows of the fixed-asset register over a small company written straight into its tables.
+#include <gtest/gtest.h>
+
+#include "activos/FilasActivos.h"
+#include "common/activos/empresa_activos.h"
+
+using vorlan::db::Currency;
+using namespace vorlan::common::activos;
+namespace ta = vorlan::test::activos;
+
+namespace {
+
+Currency u(long long n) { return Currency::fromUnits(n); }
+
+class FilasActivosTest : public ::testing::Test {
+protected:
+    void SetUp() override { ta::crearTablas(db); }
+
+    FilasActivos filas(const char* mes, Registro r, bool extranjera = false) {
+        OrigenActivos o{&db, ta::kAno, mes, ta::kLongCta};
+        OpcionesActivos op;
+        op.registro = r;
+        op.extranjera = extranjera;
+        return ConstruirFilasActivos(o, op);
+    }
+
+    vorlan::db::Database db = vorlan::db::Database::memory();
+};
+
+// 12,000 at 100 a month, depreciated January to April.
+TEST_F(FilasActivosTest, ImpresoMuestraLaDepreciacionDelMesYLaAcumuladaAntes) {
+    ta::activoDepreciado(db, {"00001"}, 12000, 100, 4);
+    struct Caso {
+        const char* mes;
+        Registro registro;
+        long long daa, dep;
+    } casos[] = {
+        {"04", Registro::Impreso, 200, 100},   // March: January and February before, March itself
+        {"01", Registro::Impreso, 0, 0},       // the opening: nothing before, no depreciation in it
+        {"05", Registro::Impreso, 300, 100},
+        {"04", Registro::Libro, 0, 300},       // the book: the year's depreciation from January
+        {"01", Registro::Libro, 0, 0},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.mes) + (c.registro == Registro::Impreso ? " impreso" : " libro"));
+        const auto r = filas(c.mes, c.registro);
+        ASSERT_EQ(r.filas.size(), 1u);
+        const FilaActivo& f = r.filas[0];
+        EXPECT_EQ(f.Cuenta, ta::kCuentaActivo);
+        EXPECT_EQ(f.Saldo_Inicial, u(12000));
+        EXPECT_EQ(f.Valor_Historico, u(12000));
+        EXPECT_EQ(f.Dep_Acum_Eje_Ant, u(c.daa));
+        EXPECT_EQ(f.Dep_Del_Ejercicio, u(c.dep));
+        EXPECT_EQ(f.Dep_Acum_Historica, u(c.daa + c.dep));
+        EXPECT_EQ(f.Dep_Del_Ejerc_Retiros, Currency());
+        EXPECT_EQ(f.Porc_Depreciacion, 10.0);
+    }
+}
+
+TEST_F(FilasActivosTest, DosActivosDelMismoCodigoQuedanAparte) {
+    ta::Activo a{"00007", "000000", "001", "Torno"};
+    ta::Activo b{"00007", "000001", "002", "Fresa"};
+    b.adquisicion = "2024-02-10";
+    b.porcentaje = 20;
+    ta::activoDepreciado(db, a, 5000, 50, 4);
+    ta::agregarActivo(db, b);
+    ta::saldo(db, "AN", ta::kCuentaActivo, b, "Febrero_Debe", 800);
+    ta::saldo(db, "AN", ta::kCuentaDepreciacion, b, "Marzo_Haber", 30);
+    const auto r = filas("04", Registro::Impreso);
+    ASSERT_EQ(r.filas.size(), 2u);
+    const FilaActivo& fa = r.filas[0];
+    const FilaActivo& fb = r.filas[1];
+    EXPECT_EQ(fa.Tipo, "000000");
+    EXPECT_EQ(fa.Numero, "001");
+    EXPECT_EQ(fa.Porc_Depreciacion, 10.0);
+    EXPECT_EQ(fa.Saldo_Inicial, u(5000));
+    EXPECT_EQ(fa.Dep_Del_Ejercicio, u(50));
+    EXPECT_EQ(fb.Tipo, "000001");
+    EXPECT_EQ(fb.Numero, "002");
+    EXPECT_EQ(fb.Porc_Depreciacion, 20.0);
+    EXPECT_EQ(fb.Fecha_Adquisicion.toText(), "10/02/2024");
+    EXPECT_EQ(fb.Saldo_Inicial, Currency());
+    EXPECT_EQ(fb.Adquisiciones, u(800));
+    EXPECT_EQ(fb.Valor_Historico, u(800));
+    EXPECT_EQ(fb.Dep_Del_Ejercicio, u(30));
+    EXPECT_EQ(fb.Dep_Acum_Eje_Ant, Currency());
+
+    const auto acumulada = DepreciacionAcumulada({&db, ta::kAno, "04", ta::kLongCta});
+    EXPECT_EQ(acumulada.at({"00007", "000000", "001"}), u(150));
+    EXPECT_EQ(acumulada.at({"00007", "000001", "002"}), u(30));
+}
+
+TEST_F(FilasActivosTest, MonedaExtranjeraTomaLosImportesDeAE) {
+    ta::activoDepreciado(db, {"00001"}, 12000, 120, 4, 4);   // 3,000 and 30 a month in AE
+    ta::Activo soloAE{"00002"};
+    ta::agregarActivo(db, soloAE);
+    ta::saldo(db, "AE", ta::kCuentaActivo, soloAE, "Apertura_Debe", 999);
+    ta::Activo sinAE{"00003"};
+    ta::agregarActivo(db, sinAE);
+    ta::saldo(db, "AN", ta::kCuentaActivo, sinAE, "Apertura_Debe", 700);
+    const auto r = filas("04", Registro::Impreso, true);
+    ASSERT_EQ(r.filas.size(), 2u);   // the rows are those of AN: the asset only in AE is absent
+    EXPECT_EQ(r.filas[0].Codigo, "00001");
+    EXPECT_EQ(r.filas[0].Saldo_Inicial, u(3000));
+    EXPECT_EQ(r.filas[0].Dep_Acum_Eje_Ant, u(60));
+    EXPECT_EQ(r.filas[0].Dep_Del_Ejercicio, u(30));
+    EXPECT_EQ(r.filas[1].Codigo, "00003");
+    EXPECT_EQ(r.filas[1].Saldo_Inicial, Currency());
+}
+
+TEST_F(FilasActivosTest, CuentasYActivosQueQuedanFuera) {
+    ta::activoDepreciado(db, {"00001"}, 1000, 10, 2);
+    ta::Activo baja{"00002"};
+    baja.situacion = 2;
+    ta::activoDepreciado(db, baja, 2000, 10, 2);
+    ta::Activo huerfano{"00003"};
+    ta::saldo(db, "AN", ta::kCuentaActivo, huerfano, "Apertura_Debe", 300);   // no master record
+    ta::Activo arrendado{"00004"};
+    ta::agregarActivo(db, arrendado);
+    ta::saldo(db, "AN", "3221101", arrendado, "Apertura_Debe", 400);
+
+    const auto impreso = filas("04", Registro::Impreso);
+    ASSERT_EQ(impreso.filas.size(), 2u);
+    EXPECT_EQ(impreso.filas[0].Cuenta, "3221101");   // 32 beside 33, by account
+    EXPECT_EQ(impreso.filas[1].Codigo, "00001");
+    EXPECT_EQ(impreso.sinMaestro, 1);
+    EXPECT_EQ(impreso.inactivos, 1);
+
+    const auto libro = filas("04", Registro::Libro);
+    ASSERT_EQ(libro.filas.size(), 1u);
+    EXPECT_EQ(libro.filas[0].Codigo, "00001");
+}
+
+TEST_F(FilasActivosTest, RetirosSegunElRegistro) {
+    ta::Activo a{"00001"};
+    ta::activoDepreciado(db, a, 1000, 10, 3);
+    ta::saldo(db, "AN", ta::kCuentaActivo, a, "Febrero_Haber", 250);
+    const auto impreso = filas("04", Registro::Impreso).filas.at(0);
+    EXPECT_EQ(impreso.Retiros, u(250));
+    EXPECT_EQ(impreso.Dep_Del_Ejerc_Retiros, u(250));
+    EXPECT_EQ(impreso.Valor_Historico, u(750));
+    EXPECT_EQ(impreso.Dep_Del_Ejercicio, u(10));
+    const auto libro = filas("04", Registro::Libro).filas.at(0);
+    EXPECT_EQ(libro.Retiros, u(250));
+    EXPECT_EQ(libro.Dep_Del_Ejercicio, Currency());   // a kind-0 asset with retirements
+}
+
+TEST_F(FilasActivosTest, EscribeLaTablaDeTrabajo) {
+    ta::activoDepreciado(db, {"00001"}, 12000, 100, 4);
+    auto trabajo = vorlan::db::Database::memory();
+    const auto modelos = vorlan::db::readSchemaFile(std::string(VORLAN_SOURCE_DIR) + "/resources/schema/worktables.schema");
+    auto def = vorlan::test::sactb::modelo(modelos, "xCtbActivos");
+    def.name = "Z1";
+    trabajo.createTable(def);
+    const auto r = filas("04", Registro::Libro);
+    EscribirFilasActivos(trabajo, "Z1", r.filas, Registro::Libro);
+    auto st = trabajo.prepare("SELECT Cuenta, Saldo_Inicial, Dep_Del_Ejercicio, Columna36 FROM Z1");
+    ASSERT_TRUE(st.step());
+    EXPECT_EQ(st.columnText(0), ta::kCuentaActivo);
+    EXPECT_EQ(st.columnCurrency(1), u(12000));
+    EXPECT_EQ(st.columnCurrency(2), u(300));
+    EXPECT_EQ(st.columnInt(3), 1);
+}
+
+} // namespace
+
+namespace {
+
+// Depreciation of the years before: an opening credit of the depreciation account.
+TEST_F(FilasActivosTest, DepreciacionDeEjerciciosAnteriores) {
+    ta::Activo a{"00001"};
+    ta::activoDepreciado(db, a, 12000, 100, 3);
+    ta::saldo(db, "AN", ta::kCuentaDepreciacion, a, "Apertura_Haber", 1200);
+    const auto libro = filas("04", Registro::Libro).filas.at(0);
+    EXPECT_EQ(libro.Dep_Acum_Eje_Ant, u(1200));     // the opening balance, as the credit it is
+    EXPECT_EQ(libro.Dep_Del_Ejercicio, u(300));
+    EXPECT_EQ(libro.Dep_Acum_Historica, u(1500));
+    const auto impreso = filas("04", Registro::Impreso).filas.at(0);
+    EXPECT_EQ(impreso.Dep_Acum_Eje_Ant, u(1400));   // the opening and January and February
+    EXPECT_EQ(impreso.Dep_Acum_Historica, u(1500));
+}
+
+} // namespace

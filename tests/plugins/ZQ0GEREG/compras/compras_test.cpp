@@ -1,0 +1,547 @@
+// The purchase register 8.1 on the posted year and on documents written into a month of its
+// own: every record against the published structure, the exact book file, the array and the
+// loaded book equal to the file, the state rule over the opening, a month and the closing, the
+// build's failures (nothing changed, the documents of a missing supplier listed), the totals
+// against the journal and two generators on two periods.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <fstream>
+#include <regex>
+
+#include "ZQ0GEREG/GenerarRegistros.h"
+#include "db/schemafile.h"
+#include "empresa_contable.h"
+#include "ple/ArchivoPLE.h"
+#include "ple/EstructurasPLE.h"
+#include "registers/Clasificador.h"
+
+namespace vorlan::plugins {
+void registrarZQ0GEREG(common::RegistroPlugins& registro);
+}
+
+using namespace vorlan;
+using db::Currency;
+using db::Value;
+using plugins::GenerarRegistros;
+
+namespace {
+
+std::string leer(const std::filesystem::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(f), {}};
+}
+
+// A journal line written straight into a period's table.
+struct Linea {
+    std::string mes, voucher, cuenta, auxiliar, tipoDoc, serie, numeroDoc, fecha;
+    int orden = 1;
+    const char* debe = "0";
+    const char* haber = "0";
+    std::string detalle, columna, vencimiento, centro, codRef, serRef, numRef, fecRef, nroDet, fecDet, contrato,
+        clasificacion;
+    std::string moneda = "N";
+};
+
+Value fecha(const std::string& iso) { return iso.empty() ? Value(db::Date::empty()) : Value(*db::Date::parse(iso)); }
+
+void Escribir(db::Database& base, const Linea& l) {
+    test::contable::TablaLineas(base, l.mes, "2024");
+    const Currency d = *Currency::parse(l.debe), h = *Currency::parse(l.haber);
+    base.execute("INSERT INTO " + db::quoteName("Tr" + l.mes + "2024") +
+                     " (Tipo, Numero, TipoNumero, Mes, ORDEN, Cuenta, Auxiliar, Tipo_Documento, Serie_Documento, "
+                     "Numero_Documento, Fecha_Documento, Debe, Haber, DebeMN, HaberMN, Moneda, Detalle, Columna, "
+                     "Vencimiento, Centro_de_Costo, Codigo_Referencia, Serie_Referencia, Numero_Referencia, "
+                     "Fecha_Referencia, NDetraccion, FDetraccion, Contrato, Clasificacion, Tipo_de_Cambio) "
+                     "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,0)",
+                 {Value(l.voucher.substr(0, 3)), Value(l.voucher.substr(3)), Value(l.voucher), Value(l.mes),
+                  Value(l.orden), Value(l.cuenta), Value(l.auxiliar), Value(l.tipoDoc), Value(l.serie),
+                  Value(l.numeroDoc), fecha(l.fecha), Value(d), Value(h), Value(d), Value(h), Value(l.moneda),
+                  Value(l.detalle), Value(l.columna), fecha(l.vencimiento), Value(l.centro), Value(l.codRef),
+                  Value(l.serRef), Value(l.numRef), fecha(l.fecRef), Value(l.nroDet), fecha(l.fecDet),
+                  Value(l.contrato), Value(l.clasificacion)});
+}
+
+// The field rules of a book, as published.
+struct Regla {
+    int n = 0;
+    std::string formato;
+    int fijo = 0, minimo = 0, maximo = 0, enteros = 0, decimales = 0;
+    bool exactos = false, requerido = false;
+};
+
+std::vector<Regla> ReglasPublicadas(const char* libro) {
+    std::vector<Regla> r;
+    QFile f(QStringLiteral(VORLAN_SHARED_DATA "/ple-structures.json"));
+    if (f.open(QIODevice::ReadOnly)) {
+        const QJsonObject todos = QJsonDocument::fromJson(f.readAll()).object();
+        for (const auto& v : todos.value(QString::fromLatin1(libro)).toObject().value(QStringLiteral("fields")).toArray()) {
+            const QJsonObject c = v.toObject(), l = c.value(QStringLiteral("len")).toObject();
+            r.push_back({c.value(QStringLiteral("n")).toInt(), c.value(QStringLiteral("format")).toString().toStdString(),
+                         l.value(QStringLiteral("fixed")).toInt(), l.value(QStringLiteral("min")).toInt(),
+                         l.value(QStringLiteral("max")).toInt(), l.value(QStringLiteral("int")).toInt(),
+                         l.value(QStringLiteral("dec")).toInt(), l.value(QStringLiteral("exactdec")).toBool(),
+                         c.value(QStringLiteral("required")).toBool()});
+        }
+        return r;
+    }
+    // Without the published file beside the checkout: the program's table, checked equal to it
+    // by the layouts' own tests.
+    static const char* const nombres[] = {"Numérico", "Texto", "Alfanumérico", "DD/MM/AAAA"};
+    for (const auto& c : common::ple::BuscarLibroPLE(libro)->campos)
+        r.push_back({c.numero, nombres[static_cast<int>(c.formato)], c.fijo, c.minimo, c.maximo, c.enteros, c.decimales,
+                     c.decimalesExactos, c.obligatorio});
+    return r;
+}
+
+// What is wrong with a field's value under its rule; empty when nothing.
+std::string Falta(const Regla& r, const std::string& v) {
+    if (v.empty()) return r.requerido ? "required" : "";
+    const int n = static_cast<int>(v.size());   // single-byte text
+    if (r.fijo && n != r.fijo) return "length " + std::to_string(n);
+    if (r.minimo && n < r.minimo) return "shorter than " + std::to_string(r.minimo);
+    if (r.maximo && n > r.maximo) return "longer than " + std::to_string(r.maximo);
+    if (r.formato == "DD/MM/AAAA" && !std::regex_match(v, std::regex(R"(\d\d/\d\d/\d{4})"))) return "not a date";
+    if (r.formato == "Numérico") {
+        std::smatch m;
+        if (!std::regex_match(v, m, std::regex(R"(-?(\d+)(?:\.(\d+))?)"))) return "not a number";
+        if (r.enteros && static_cast<int>(m[1].length()) > r.enteros) return "too many digits";
+        if (r.decimales && static_cast<int>(m[2].length()) > r.decimales) return "too many decimals";
+        if (r.exactos && static_cast<int>(m[2].length()) != r.decimales) return "decimals not exact";
+    }
+    return "";
+}
+
+// The fields of each record of a book file: checks the line form on the way.
+std::vector<std::vector<std::string>> Registros(const std::string& bytes) {
+    std::vector<std::vector<std::string>> r;
+    std::size_t inicio = 0;
+    while (inicio < bytes.size()) {
+        const std::size_t fin = bytes.find("\r\n", inicio);
+        EXPECT_NE(fin, std::string::npos) << "a record without CR LF";
+        if (fin == std::string::npos) break;
+        const std::string linea = bytes.substr(inicio, fin - inicio);
+        EXPECT_EQ(linea.find_first_of("\r\n"), std::string::npos);
+        EXPECT_EQ(linea.back(), '|');
+        std::vector<std::string> campos;
+        std::size_t a = 0;
+        for (std::size_t b; (b = linea.find('|', a)) != std::string::npos; a = b + 1) campos.push_back(linea.substr(a, b - a));
+        r.push_back(campos);
+        inicio = fin + 2;
+    }
+    return r;
+}
+
+class Compras81 : public test::EmpresaContable {
+protected:
+    void SetUp() override {
+        EmpresaContable::SetUp();
+        if (HasFatalFailure()) return;
+        const auto modelos = db::readSchemaFile(std::string(VORLAN_SOURCE_DIR) + "/resources/schema/worktables.schema");
+        for (auto t : modelos) {
+            if (t.name != "xCtbCompras" && t.name != "xCtbResumen") continue;
+            t.name = t.name == "xCtbCompras" ? registro : lineas;
+            t.indexes.clear();
+            s.BaseTrabajo.createTable(t);
+        }
+        db::Database& e = s.BaseEmpresa;
+        auto tx = e.transaction();
+        e.execute("DELETE FROM OrdReporte WHERE Codigo = '11'");
+        e.execute("DELETE FROM CueReporte WHERE Codigo = '11'");
+        int orden = 0;
+        for (const char* tipo : {"01", "02", "10", "14", "50", "99", "01"})
+            e.execute("INSERT INTO OrdReporte (Codigo, Documentos, Nombre, Orden, Signo) VALUES ('11', ?1, 'Tipo', ?2, '+')",
+                      {Value(tipo), Value(++orden)});
+        e.execute("INSERT INTO CueReporte (Codigo, Orden, Cuenta1, Cuenta2, Cuenta7) VALUES ('11', 0, '60', '401', '65')");
+        e.execute("INSERT INTO CueReporte (Codigo, Orden, Cuenta1) VALUES ('11', 1, '63')");
+        const std::pair<const char*, const char*> auxiliares[] = {{"PENA0000001", "PEÑA | S.A.\r\nLIMA"},
+                                                                  {"EURO0000001", "€ Servicios"},
+                                                                  {"HUNG0000001", "Hőgyes Łódź Kft"}};
+        int ruc = 0;
+        for (const auto& [aux, nombre] : auxiliares)
+            e.execute("INSERT INTO Au2024 (Auxiliar, Nombre, RUC, Tipo_Documento) VALUES (?1, ?2, ?3, '000006')",
+                      {Value(aux), Value(nombre), Value("20" + std::string(9, static_cast<char>('1' + ruc++)))});
+        tx.commit();
+        Generador(g, "07");
+    }
+
+    void Generador(GenerarRegistros& gen, const std::string& mes) {
+        gen.tcAnoPro("2024");
+        gen.tcMesPro(mes);
+        gen.tdbEmpresa(&s.BaseEmpresa);
+        gen.tdbWorkArea(&s.BaseTrabajo);
+    }
+
+    // Three lines of a purchase: the base, the tax (none when igv is null) and the supplier's.
+    void Compra(const std::string& mes, const std::string& voucher, const std::string& tipo, const std::string& serie,
+                const std::string& numero, const std::string& fecha, const std::string& aux, const std::string& cuenta,
+                const char* base, const char* igv, const char* total, Linea extra = {}) {
+        Linea l = extra;
+        l.mes = mes;
+        l.voucher = voucher;
+        l.tipoDoc = tipo;
+        l.serie = serie;
+        l.numeroDoc = numero;
+        l.fecha = fecha;
+        l.auxiliar = aux;
+        int orden = 0;
+        l.orden = ++orden;
+        l.cuenta = cuenta;
+        l.debe = base;
+        Escribir(s.BaseEmpresa, l);
+        l.centro.clear();
+        if (igv) {
+            l.orden = ++orden;
+            l.cuenta = "40111";
+            l.debe = igv;
+            Escribir(s.BaseEmpresa, l);
+        }
+        l.orden = ++orden;
+        l.cuenta = "4212";
+        l.debe = "0";
+        l.haber = total;
+        Escribir(s.BaseEmpresa, l);
+    }
+
+    // The month of documents of its own (period "07", June).
+    void Junio() {
+        Compra("07", "600000001", "01", "F001", "00000501", "2024-06-03", "PENA0000001", "6011", "100.00", "18.00", "118.00");
+        {
+            Linea l{.mes = "07", .voucher = "600000002", .cuenta = "63111", .auxiliar = "EURO0000001", .tipoDoc = "02",
+                    .serie = "E001", .numeroDoc = "E00112345", .fecha = "2024-06-04", .orden = 1, .debe = "500.00"};
+            l.centro = "0101";
+            Escribir(s.BaseEmpresa, l);
+            l.centro.clear();
+            l.orden = 2;
+            l.cuenta = "659";
+            l.debe = "50.00";
+            Escribir(s.BaseEmpresa, l);
+            l.orden = 3;
+            l.cuenta = "4212";
+            l.debe = "0";
+            l.haber = "550.00";
+            Escribir(s.BaseEmpresa, l);
+        }
+        Linea varios;
+        varios.detalle = "Alquiler de local";
+        Compra("07", "600000003", "10", "0001", "varios ", "2024-06-05", "99998", "6561", "300.00", nullptr, "300.00", varios);
+        Compra("07", "600000004", "50", "7", "0012345", "2024-06-10", "HUNG0000001", "6011", "1000.00", "180.00", "1180.00");
+        Linea rango;
+        rango.detalle = "000101/000120";
+        Compra("07", "600000005", "99", "", "VARIOS", "2024-06-11", "99999", "6011", "40.00", nullptr, "40.00", rango);
+        Linea servicio;
+        servicio.vencimiento = "2024-06-30";
+        Compra("07", "600000006", "14", "S01", "0000777", "2024-05-20", "PENA0000001", "6361", "200.00", "36.00", "236.00",
+               servicio);
+    }
+
+    std::int64_t Construir(GenerarRegistros& gen) { return gen.PreparaRegistrosDetalle81("11", registro, lineas); }
+    std::int64_t Construir() { return Construir(g); }
+    std::int64_t Filas(const std::string& tabla) {
+        return s.BaseTrabajo.scalar("SELECT COUNT(*) FROM " + db::quoteName(tabla))->toInt();
+    }
+    // The register table's rows, every column as text but the row counter.
+    std::vector<std::string> Tabla() {
+        std::vector<std::string> r;
+        auto q = s.BaseTrabajo.prepare("SELECT * FROM " + db::quoteName(registro) + " ORDER BY Base");
+        while (q.step()) {
+            std::string f;
+            for (int i = 0; i < q.columnCount(); ++i)
+                if (q.columnName(i) != "IdReg") f += q.column(i).toText() + "|";
+            r.push_back(f);
+        }
+        return r;
+    }
+    std::filesystem::path Libro(const std::string& mes, std::int64_t registros) {
+        return tmp.path() / common::ple::ArchivoPLE("20131312955", "2024", mes, GenerarRegistros::kLibroCompras81, registros);
+    }
+
+    const std::string registro = "RegCompras81", lineas = "LineasCompras81";
+    GenerarRegistros g;
+};
+
+// The expected book of the June documents.
+const char* const kJunio =
+    "20240600|06600000001|M00003|03/06/2024|03/06/2024|01|F001||00000501||6|20111111111|PE\xD1" "A   S.A.  LIMA|"
+    "100.00|18.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|118.00|PEN|0.000|01/01/0001|00|-||-|01/01/0001|-||||||||1|1|\r\n"
+    "20240600|06600000002|M00005|04/06/2024|04/06/2024|02|E001||0011234||6|20222222222|\x80 Servicios|"
+    "0.00|0.00|0.00|0.00|0.00|0.00|550.00|0.00|0.00|0.00|550.00|PEN|0.000|01/01/0001|00|-||-|01/01/0001|-||||||||1|0|\r\n"
+    "20240600|06600000003|M00002|05/06/2024|05/06/2024|10|1683||varios||0|99998|Alquiler de local|"
+    "0.00|0.00|0.00|0.00|0.00|0.00|300.00|0.00|0.00|0.00|300.00|PEN|0.000|01/01/0001|00|-||-|01/01/0001|-||||||||1|0|\r\n"
+    "20240600|06600000004|M00003|10/06/2024|10/06/2024|50|007|2024|0012345||6|20333333333|Hogyes ?\xF3" "dz Kft|"
+    "1000.00|180.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|1180.00|PEN|0.000|01/01/0001|00|-|007|-|01/01/0001|-||||||||1|1|\r\n"
+    "20240600|06600000005|M00002|11/06/2024|11/06/2024|99|||000101|000120|0|99999|000101/000120|"
+    "0.00|0.00|0.00|0.00|0.00|0.00|40.00|0.00|0.00|0.00|40.00|PEN|0.000|01/01/0001|00|-||-|01/01/0001|-||||||||1|1|\r\n"
+    "20240600|06600000006|M00003|20/05/2024|30/06/2024|14|S01||0000777||6|20111111111|PE\xD1" "A   S.A.  LIMA|"
+    "200.00|36.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|236.00|PEN|0.000|01/01/0001|00|-||-|01/01/0001|-||||||||1|6|\r\n";
+
+TEST_F(Compras81, TheBookOfAMonthIsExactAndEveryRecordPassesThePublishedStructure) {
+    Junio();
+    ASSERT_EQ(Construir(), 6);
+    EXPECT_EQ(Filas(lineas), 0);
+    const auto archivo = Libro("07", 6);
+    EXPECT_EQ(archivo.filename().string(), "LE2013131295520240600080100001111.TXT");
+    grid::XArrayDB nada;
+    const GenerarRegistros::Resultado r = g.ImprimirRegistrodeCompra81(archivo, nada, registro, false);
+    EXPECT_EQ(r.registros, 6);
+    EXPECT_EQ(r.sinEquivalente, 1);   // the "Ł", which has no single-byte form
+    const std::string bytes = leer(archivo);
+    EXPECT_EQ(bytes, kJunio);
+
+    const auto reglas = ReglasPublicadas(GenerarRegistros::kLibroCompras81);
+    ASSERT_EQ(reglas.size(), 42u);
+    const auto registros = Registros(bytes);
+    ASSERT_EQ(registros.size(), 6u);
+    for (std::size_t k = 0; k < registros.size(); ++k) {
+        ASSERT_EQ(registros[k].size(), 42u) << "record " << k + 1;
+        EXPECT_EQ(registros[k][0], "20240600");
+        for (std::size_t c = 0; c < reglas.size(); ++c)
+            EXPECT_EQ(Falta(reglas[c], registros[k][c]), "") << "record " << k + 1 << " field " << reglas[c].n << " '"
+                                                             << registros[k][c] << "'";
+    }
+    // The special regime's correlative.
+    g.ImprimirRegistrodeCompra81(archivo, nada, registro, true);
+    for (const auto& f : Registros(leer(archivo))) EXPECT_EQ(f[2], "M-RER");
+}
+
+TEST_F(Compras81, TheArrayAndTheLoadedBookGiveTheSameFile) {
+    Junio();
+    const std::int64_t n = Construir();
+    const auto archivo = Libro("07", n);
+    grid::XArrayDB nada;
+    g.ImprimirRegistrodeCompra81(archivo, nada, registro, false);
+
+    grid::XArrayDB a;   // as the purchase window sizes it
+    a.ReDim(static_cast<std::int32_t>(n), 46);
+    EXPECT_EQ(g.ImprimirRegistrodeCompra81({}, a, registro, false).registros, n);
+    EXPECT_EQ(a.Value(0, 0).toText(), "000001");
+    EXPECT_EQ(a.Value(5, 42).toText(), "6");
+    const auto desdeArreglo = tmp.path() / "arreglo.txt";
+    EXPECT_EQ(g.ImprimirDesdeArray(desdeArreglo, a, GenerarRegistros::kLibroCompras81).registros, n);
+    EXPECT_EQ(leer(desdeArreglo), leer(archivo));
+
+    grid::XArrayDB cargado;
+    EXPECT_EQ(g.LoadFileTxt(archivo, cargado, GenerarRegistros::kLibroCompras81), n);
+    const auto otraVez = tmp.path() / "cargado.txt";
+    g.ImprimirDesdeArray(otraVez, cargado, GenerarRegistros::kLibroCompras81);
+    EXPECT_EQ(leer(otraVez), leer(archivo));
+
+    // Corrections only: no record of the month is in state 9.
+    EXPECT_EQ(g.ImprimirDesdeArray(otraVez, a, GenerarRegistros::kLibroCompras81, 1).registros, 0);
+    EXPECT_EQ(leer(otraVez), "");
+
+    // An array too small for the register is refused before a cell is filled.
+    grid::XArrayDB corto;
+    corto.ReDim(2, 43);
+    EXPECT_THROW(g.ImprimirRegistrodeCompra81({}, corto, registro, false), std::out_of_range);
+    EXPECT_TRUE(corto.Value(0, 1).toText().empty());
+}
+
+TEST_F(Compras81, ADocumentOfType99WithoutARangeKeepsItsNumber) {
+    Linea caja;
+    caja.detalle = "Caja chica de junio";
+    Compra("07", "600000030", "99", "", " 000555 ", "2024-06-12", "99999", "6011", "40.00", nullptr, "40.00", caja);
+    ASSERT_EQ(Construir(), 1);
+    grid::XArrayDB a;
+    a.ReDim(1, 43);
+    g.ImprimirRegistrodeCompra81({}, a, registro, false);
+    EXPECT_EQ(a.Value(0, 8).toText(), "");         // no customs year outside types 50 to 54
+    EXPECT_EQ(a.Value(0, 9).toText(), "000555");   // the number, required
+    EXPECT_EQ(a.Value(0, 10).toText(), "");
+    EXPECT_EQ(a.Value(0, 13).toText(), "Caja chica de junio");
+}
+
+TEST_F(Compras81, TheSupplierIsFoundAsTheDatabaseComparesCodes) {
+    Compra("07", "600000031", "01", "F031", "1", "2024-06-12", "pena0000001 ", "6011", "5.00", "0.90", "5.90");
+    ASSERT_EQ(Construir(), 1);
+    const auto ruc = s.BaseTrabajo.scalar("SELECT Ruc FROM " + db::quoteName(registro));
+    EXPECT_EQ(ruc->toText(), "20111111111");
+}
+
+TEST_F(Compras81, AMonthWithoutPurchasesGivesAnEmptyBook) {
+    Generador(g, "09");
+    test::contable::TablaLineas(s.BaseEmpresa, "09", "2024");
+    EXPECT_EQ(Construir(), 0);
+    const auto archivo = Libro("09", 0);
+    EXPECT_EQ(archivo.filename().string()[30], '0');
+    grid::XArrayDB nada;
+    EXPECT_EQ(g.ImprimirRegistrodeCompra81(archivo, nada, registro, false).registros, 0);
+    ASSERT_TRUE(std::filesystem::exists(archivo));
+    EXPECT_EQ(std::filesystem::file_size(archivo), 0u);
+}
+
+TEST_F(Compras81, TheStateFollowsTheFirstDayOfTheProcessingPeriod) {
+    struct Caso {
+        const char* mes;
+        const char* fecha;
+        const char* tipo;
+        const char* estado;
+        const char* periodo;   // field 1
+        const char* correlativo;
+    };
+    const Caso casos[] = {
+        {"01", "2023-12-31", "01", "6", "20240000", "A00003"}, {"01", "2024-01-01", "01", "1", "20240000", "A00003"},
+        {"05", "2024-03-31", "01", "6", "20240400", "M00003"}, {"05", "2024-04-01", "01", "1", "20240400", "M00003"},
+        {"05", "2024-03-31", "10", "6", "20240400", "M00003"}, {"05", "2024-04-01", "10", "0", "20240400", "M00003"},
+        {"05", "2024-03-31", "02", "0", "20240400", "M00003"}, {"14", "2024-12-30", "01", "6", "20241300", "C00003"},
+        {"14", "2024-12-31", "01", "1", "20241300", "C00003"},
+    };
+    int k = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.mes) + " " + c.fecha + " " + c.tipo);
+        const std::string voucher = "699" + std::to_string(1000000 + ++k).substr(1);
+        Compra(c.mes, voucher, c.tipo, "F777", "E00000" + std::to_string(k), c.fecha, "PENA0000001", "6011", "10.00",
+               "1.80", "11.80");
+        Generador(g, c.mes);
+        ASSERT_GE(Construir(), 1);
+        grid::XArrayDB a;
+        a.ReDim(static_cast<std::int32_t>(Filas(registro)), 43);
+        g.ImprimirRegistrodeCompra81({}, a, registro, false);
+        bool visto = false;
+        for (std::int32_t f = 0; f < a.Count(1); ++f) {
+            if (a.Value(f, 2).toText() != std::string(c.mes == std::string("01") ? "00" : c.mes == std::string("14") ? "13" : "04") + voucher)
+                continue;
+            visto = true;
+            EXPECT_EQ(a.Value(f, 1).toText(), c.periodo);
+            EXPECT_EQ(a.Value(f, 3).toText(), c.correlativo);
+            EXPECT_EQ(a.Value(f, 42).toText(), c.estado);
+        }
+        EXPECT_TRUE(visto);
+    }
+}
+
+TEST_F(Compras81, AFailedBuildChangesNothingAndTheEarlierBookStays) {
+    Junio();
+    ASSERT_EQ(Construir(), 6);
+    const auto antes = Tabla();
+    const auto archivo = Libro("07", 6);
+    grid::XArrayDB nada;
+    g.ImprimirRegistrodeCompra81(archivo, nada, registro, false);
+
+    // A column letter beyond the register, met in the middle of the month.
+    Linea l{.mes = "07", .voucher = "600000004", .cuenta = "6011", .auxiliar = "HUNG0000001", .tipoDoc = "50",
+            .serie = "7", .numeroDoc = "0012345", .fecha = "2024-06-10", .orden = 9, .debe = "1.00"};
+    l.columna = "Z";
+    Escribir(s.BaseEmpresa, l);
+    try {
+        Construir();
+        FAIL() << "built with a letter beyond the register";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("600000004"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(Tabla(), antes);
+    EXPECT_EQ(Filas(lineas), 0);
+    EXPECT_EQ(leer(archivo), kJunio);
+}
+
+TEST_F(Compras81, ASupplierMissingFromTheAuxiliariesStopsTheBuildWithItsDocuments) {
+    Junio();
+    ASSERT_EQ(Construir(), 6);
+    const auto antes = Tabla();
+    Compra("07", "600000010", "01", "F009", "77", "2024-06-12", "NOEXISTE001", "6011", "5.00", "0.90", "5.90");
+    Compra("07", "600000011", "14", "S09", "78", "2024-06-12", "NOEXISTE001", "6011", "5.00", "0.90", "5.90");
+    try {
+        Construir();
+        FAIL() << "built without the supplier";
+    } catch (const std::runtime_error& e) {
+        const std::string m = e.what();
+        EXPECT_NE(m.find("NOEXISTE001"), std::string::npos) << m;
+        EXPECT_NE(m.find("01 F009-77 (voucher 600000010)"), std::string::npos) << m;
+        EXPECT_NE(m.find("14 S09-78 (voucher 600000011)"), std::string::npos) << m;
+    }
+    EXPECT_EQ(Tabla(), antes);
+}
+
+TEST_F(Compras81, TheLastRowOfTheGridCountsAndARowPastItStopsTheBuild) {
+    Junio();
+    s.BaseEmpresa.execute("INSERT INTO CueReporte (Codigo, Orden, Cuenta1) VALUES ('11', 100, '68')");
+    Compra("07", "600000020", "01", "F020", "1", "2024-06-12", "PENA0000001", "6811", "5.00", "0.90", "5.90");
+    ASSERT_EQ(Construir(), 7);
+    const auto antes = Tabla();
+    s.BaseEmpresa.execute("INSERT INTO CueReporte (Codigo, Orden, Cuenta1) VALUES ('11', 101, '69')");
+    try {
+        Construir();
+        FAIL() << "built on part of the configuration";
+    } catch (const common::registros::ErrorConfiguracion& e) {
+        EXPECT_STREQ(e.what(), common::registros::kMensajeLimiteCuentas);
+    }
+    EXPECT_EQ(Tabla(), antes);
+}
+
+TEST_F(Compras81, ThePostedMonthTotalsTheSuppliersNetCredits) {
+    Generador(g, "02");
+    const std::int64_t n = Construir();
+    EXPECT_EQ(n, 4);
+    EXPECT_EQ(Filas(lineas), 0);
+    const auto total = s.BaseTrabajo.scalar("SELECT SUM(Total) FROM " + db::quoteName(registro));
+    // The journal read on its own: every credit less every debit of the supplier accounts.
+    const auto credito = s.BaseEmpresa.scalar(
+        "SELECT SUM(HaberMN) - SUM(DebeMN) FROM Tr022024 WHERE Tipo BETWEEN '600' AND '699' AND "
+        "SUBSTR(Cuenta, 1, 2) IN ('42', '43', '46', '16') AND Tipo_Documento IN (SELECT Documentos FROM OrdReporte "
+        "WHERE Codigo = '11')");
+    ASSERT_TRUE(total && credito);
+    EXPECT_EQ(Currency::fromRaw(total->toInt()), Currency::fromRaw(credito->toInt()));
+    EXPECT_GT(Currency::fromRaw(total->toInt()), Currency());
+    // Base numbers the rows in voucher order.
+    auto q = s.BaseTrabajo.prepare("SELECT Base, TipoNumero, Columna1, Columna7, Total, SePago FROM " + db::quoteName(registro) +
+                                   " ORDER BY Base");
+    std::int64_t base = 0;
+    std::string anterior;
+    while (q.step()) {
+        EXPECT_EQ(q.columnInt(0), ++base);
+        EXPECT_LE(anterior, q.columnText(1));
+        anterior = q.columnText(1);
+    }
+    // The expense without a tax line lies in the non-taxed column; the marked invoice (column A)
+    // keeps its base in the first.
+    const auto col = [&](const char* campo, const char* voucher) {
+        return s.BaseTrabajo.scalar(std::string("SELECT ") + campo + " FROM " + db::quoteName(registro) + " WHERE TipoNumero = ?1",
+                                    {Value(voucher)})->toCurrency();
+    };
+    EXPECT_EQ(col("Columna1", "600000001"), Currency::fromUnits(1000));
+    EXPECT_EQ(col("Columna7", "600000003"), Currency::fromUnits(250));
+    EXPECT_EQ(col("Columna1", "600000003"), Currency());
+    // The invoice paid in period 04 is still pending in period 02.
+    EXPECT_TRUE(s.BaseTrabajo.scalar("SELECT SePago FROM " + db::quoteName(registro) + " WHERE TipoNumero = '600000001'")->isNull());
+}
+
+// The balance keys are as long as the company's levels say, whatever codes the chart holds; a
+// company-year database without its levels stops the build and changes nothing.
+TEST_F(Compras81, TheBalanceKeysTakeTheCompanysLevels) {
+    Generador(g, "02");
+    ASSERT_EQ(Construir(), 4);
+    const auto antes = Tabla();
+    s.BaseEmpresa.execute("INSERT INTO Pl2024 (Cuenta, Nombre) VALUES ('4212000000001', 'Código más largo')");
+    EXPECT_EQ(Construir(), 4);
+    EXPECT_EQ(Tabla(), antes);
+    EXPECT_TRUE(s.BaseTrabajo.scalar("SELECT SePago FROM " + db::quoteName(registro) + " WHERE TipoNumero = '600000001'")->isNull());
+
+    for (const char* niveles : {"", "2X1"}) {
+        SCOPED_TRACE(niveles);
+        s.BaseEmpresa.execute("UPDATE xCtbEmp SET Niveles = ?1", {Value(niveles)});
+        EXPECT_THROW(Construir(), std::runtime_error);
+        EXPECT_EQ(Tabla(), antes);
+    }
+}
+
+TEST_F(Compras81, TwoGeneratorsKeepTheirOwnPeriods) {
+    Junio();
+    GenerarRegistros otro;
+    Generador(otro, "02");
+    const std::int64_t junio = Construir(g);
+    const auto deJunio = Tabla();
+    EXPECT_EQ(Construir(otro), 4);
+    EXPECT_EQ(Construir(g), junio);
+    EXPECT_EQ(Tabla(), deJunio);
+}
+
+TEST_F(Compras81, RegisteredAsAServiceOfTheProgram) {
+    common::RegistroPlugins lista;
+    plugins::registrarZQ0GEREG(lista);
+    EXPECT_NE(lista.Crear<GenerarRegistros>("ZQ0GEREG.GenerarRegistros"), nullptr);
+}
+
+} // namespace
