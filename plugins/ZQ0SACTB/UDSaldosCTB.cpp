@@ -275,6 +275,7 @@ struct UDSaldosCTB::Contexto {
     int periodo = 0;                 // 1 opening ... 14 closing
     std::vector<int> niveles;        // account level lengths
     ClaveSaldos clave{1};
+    std::string sinAuxiliar, sinCentro;   // the blank auxiliary and cost centre, filled out
     mutable std::array<std::string, 4> sqlCuenta;   // account-row upsert by currency and side
     Lote* lote = nullptr;            // set while a batch gathers its deltas
     bool soloDocumentos = false;     // the batch gathers the document rows alone
@@ -295,6 +296,8 @@ UDSaldosCTB::Contexto UDSaldosCTB::contexto() const {
     ctx.periodo = p;
     ctx.niveles = longitudesNiveles(tcNiveles_);
     ctx.clave = ClaveSaldos(tiLongcta_);
+    ctx.sinAuxiliar = ctx.clave.auxiliar("");
+    ctx.sinCentro = ctx.clave.cuenta("");
     return ctx;
 }
 
@@ -536,8 +539,8 @@ void UDSaldosCTB::updateSaldoCuenta(const Contexto& ctx, const std::string& cuen
     const std::string& tabla = moneda == 0 ? trsControlMN_ : trsControlME_;
     if (tabla.empty()) invalido("El motor de saldos no tiene la tabla de saldos de cuentas.");
     const ClaveSaldos& k = ctx.clave;
-    const std::string sinAuxiliar = k.auxiliar("");
-    const std::string sinCentro = k.cuenta("");
+    const std::string& sinAuxiliar = ctx.sinAuxiliar;
+    const std::string& sinCentro = ctx.sinCentro;
     const std::string aux = k.auxiliar(auxiliar);
     const std::string cta = k.cuenta(cuenta);
     const std::string centro = k.cuenta(cc);
@@ -576,7 +579,7 @@ void UDSaldosCTB::updateSaldoCentroCosto(const Contexto& ctx, const std::string&
     const std::string& tabla = moneda == 0 ? trsControlMN_ : trsControlME_;
     if (tabla.empty()) invalido("El motor de saldos no tiene la tabla de saldos de cuentas.");
     const ClaveSaldos& k = ctx.clave;
-    const std::string sinAuxiliar = k.auxiliar("");
+    const std::string& sinAuxiliar = ctx.sinAuxiliar;
     const std::string cta = k.cuenta(cuenta);
     k.cuenta(cc);   // a centre that does not fit is refused before anything is posted
     const std::size_t largoCentro = text::length(text::trim(cc));
