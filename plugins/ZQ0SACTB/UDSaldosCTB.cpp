@@ -279,6 +279,24 @@ struct UDSaldosCTB::Contexto {
     mutable std::array<std::string, 4> sqlCuenta;   // account-row upsert by currency and side
     Lote* lote = nullptr;            // set while a batch gathers its deltas
     bool soloDocumentos = false;     // the batch gathers the document rows alone
+    // An account or cost-centre code as the postings use it: filled out to its width, and the
+    // codes of the levels it reaches. Kept per code: the lines of a run share few codes.
+    struct Codigo {
+        std::string ancho;
+        std::vector<std::string> niveles;
+    };
+    mutable std::unordered_map<std::string, Codigo> codigos;
+    const Codigo& codigo(const std::string& valor) const {
+        auto it = codigos.find(valor);
+        if (it != codigos.end()) return it->second;
+        Codigo c{clave.cuenta(valor), {}};   // a code that does not fit is refused here, every time
+        const std::size_t largo = text::length(text::trim(valor));
+        for (int n : niveles) {
+            if (largo < static_cast<std::size_t>(n)) break;
+            c.niveles.push_back(clave.nivel(valor, n));
+        }
+        return codigos.emplace(valor, std::move(c)).first->second;
+    }
 };
 
 
@@ -542,51 +560,35 @@ void UDSaldosCTB::updateSaldoCuenta(const Contexto& ctx, const std::string& cuen
     const std::string& sinAuxiliar = ctx.sinAuxiliar;
     const std::string& sinCentro = ctx.sinCentro;
     const std::string aux = k.auxiliar(auxiliar);
-    const std::string cta = k.cuenta(cuenta);
-    const std::string centro = k.cuenta(cc);
-    const std::size_t largoCuenta = text::length(text::trim(cuenta));
-    const std::size_t largoCentro = text::length(text::trim(cc));
+    const Contexto::Codigo& cta = ctx.codigo(cuenta);
+    const Contexto::Codigo& centro = ctx.codigo(cc);
 
     // Account by auxiliary.
-    if (!enBlanco(aux)) postearCuenta(ctx, moneda, partida, cta, aux, sinCentro, importe);
+    if (!enBlanco(aux)) postearCuenta(ctx, moneda, partida, cta.ancho, aux, sinCentro, importe);
     // Account levels.
-    for (int n : ctx.niveles) {
-        if (largoCuenta < static_cast<std::size_t>(n)) break;
-        postearCuenta(ctx, moneda, partida, k.nivel(cuenta, n), sinAuxiliar, sinCentro, importe);
-    }
-    if (enBlanco(centro)) return;
+    for (const std::string& nivel : cta.niveles) postearCuenta(ctx, moneda, partida, nivel, sinAuxiliar, sinCentro, importe);
+    if (enBlanco(centro.ancho)) return;
     // Cost-centre levels, then the cost centre by account.
-    for (int n : ctx.niveles) {
-        if (largoCentro < static_cast<std::size_t>(n)) break;
-        postearCuenta(ctx, moneda, partida, k.nivel(cc, n), sinAuxiliar, sinCentro, importe);
-    }
-    for (int n : ctx.niveles) {
-        if (largoCentro < static_cast<std::size_t>(n)) break;
-        postearCuenta(ctx, moneda, partida, k.nivel(cc, n), sinAuxiliar, cta, importe);
-    }
+    for (const std::string& nivel : centro.niveles)
+        postearCuenta(ctx, moneda, partida, nivel, sinAuxiliar, sinCentro, importe);
+    for (const std::string& nivel : centro.niveles)
+        postearCuenta(ctx, moneda, partida, nivel, sinAuxiliar, cta.ancho, importe);
     // Counterpart levels, on the other side.
-    const std::string contrapartida = text::left(CuentaContrapartida, static_cast<std::size_t>(k.longCta()));
-    const std::size_t largoContrapartida = text::length(text::trim(contrapartida));
+    const Contexto::Codigo& contrapartida =
+        ctx.codigo(text::left(CuentaContrapartida, static_cast<std::size_t>(k.longCta())));
     const int otroLado = partida == 1 ? 0 : 1;
-    for (int n : ctx.niveles) {
-        if (largoContrapartida < static_cast<std::size_t>(n)) break;
-        postearCuenta(ctx, moneda, otroLado, k.nivel(contrapartida, n), sinAuxiliar, sinCentro, importe);
-    }
+    for (const std::string& nivel : contrapartida.niveles)
+        postearCuenta(ctx, moneda, otroLado, nivel, sinAuxiliar, sinCentro, importe);
 }
 
 void UDSaldosCTB::updateSaldoCentroCosto(const Contexto& ctx, const std::string& cuenta, const std::string& cc,
                                          Currency importe, int partida, int moneda) const {
     const std::string& tabla = moneda == 0 ? trsControlMN_ : trsControlME_;
     if (tabla.empty()) invalido("El motor de saldos no tiene la tabla de saldos de cuentas.");
-    const ClaveSaldos& k = ctx.clave;
-    const std::string& sinAuxiliar = ctx.sinAuxiliar;
-    const std::string cta = k.cuenta(cuenta);
-    k.cuenta(cc);   // a centre that does not fit is refused before anything is posted
-    const std::size_t largoCentro = text::length(text::trim(cc));
-    for (int n : ctx.niveles) {
-        if (largoCentro < static_cast<std::size_t>(n)) break;
-        postearCuenta(ctx, moneda, partida, k.nivel(cc, n), sinAuxiliar, cta, importe);
-    }
+    const Contexto::Codigo& cta = ctx.codigo(cuenta);
+    const Contexto::Codigo& centro = ctx.codigo(cc);   // a centre that does not fit is refused before anything is posted
+    for (const std::string& nivel : centro.niveles)
+        postearCuenta(ctx, moneda, partida, nivel, ctx.sinAuxiliar, cta.ancho, importe);
 }
 
 void UDSaldosCTB::SaldosdeCuentasEspecial(const std::string& Cuenta, std::string CC, Currency Importe, int Partida,
