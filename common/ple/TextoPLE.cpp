@@ -10,6 +10,24 @@
 
 namespace vorlan::common::ple {
 
+namespace {
+
+// Adds one field to the record: plain ASCII without separators (nearly every field) as it is,
+// any other text through the field cleaning and the code-page conversion. Returns the
+// characters written as "?".
+std::int64_t agregarCampo(std::string& bytes, const std::string& valor) {
+    const bool simple = std::all_of(valor.begin(), valor.end(), [](char ch) {
+        return static_cast<unsigned char>(ch) < 0x80 && ch != '|' && ch != '\r' && ch != '\n';
+    });
+    if (simple) {
+        bytes += valor;
+        return 0;
+    }
+    return files::AgregarWindows1252(bytes, files::TextoDeCampo(valor));
+}
+
+} // namespace
+
 ResultadoEscritura ImprimirDesdeArray(const std::filesystem::path& gPrint_File, const grid::XArrayDB& aResultado,
                                       const LibroPLE& libro, int Solo9) {
     ResultadoEscritura r;
@@ -23,7 +41,7 @@ ResultadoEscritura ImprimirDesdeArray(const std::filesystem::path& gPrint_File, 
     for (std::int32_t fila = 0; fila < filas; ++fila) {
         if (Solo9 == 1 && celda(fila, libro.CampoEstado()) != "9") continue;
         for (std::int32_t col = 1; col <= campos; ++col) {
-            r.sinEquivalente += files::AgregarWindows1252(bytes, files::TextoDeCampo(celda(fila, col)));
+            r.sinEquivalente += agregarCampo(bytes, celda(fila, col));
             bytes += '|';
         }
         bytes += "\r\n";

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 #include "db/text.h"
 
@@ -56,9 +57,17 @@ const db::Value& XArrayDB::Value(std::int32_t fila, std::int32_t columna) const 
 }
 
 void XArrayDB::SetValue(std::int32_t fila, std::int32_t columna, const db::Value& v) {
+    Celda(fila, columna) = v;
+}
+
+void XArrayDB::SetValue(std::int32_t fila, std::int32_t columna, db::Value&& v) {
+    Celda(fila, columna) = std::move(v);
+}
+
+db::Value& XArrayDB::Celda(std::int32_t fila, std::int32_t columna) {
     if (fila < 0 || fila >= Count(1) || columna < 0 || columna >= columnas_)
         throw std::out_of_range("XArrayDB: cell out of bounds");
-    filas_[static_cast<std::size_t>(fila)][static_cast<std::size_t>(columna)] = v;
+    return filas_[static_cast<std::size_t>(fila)][static_cast<std::size_t>(columna)];
 }
 
 const XArrayDB::Fila& XArrayDB::FilaEn(std::int32_t fila) const {

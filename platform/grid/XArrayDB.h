@@ -44,6 +44,8 @@ public:
 
     const db::Value& Value(std::int32_t fila, std::int32_t columna) const;
     void SetValue(std::int32_t fila, std::int32_t columna, const db::Value& v);
+    // The same, taking the value over instead of copying it.
+    void SetValue(std::int32_t fila, std::int32_t columna, db::Value&& v);
     const Fila& FilaEn(std::int32_t fila) const;
 
     // Appends empty rows at the end.
@@ -73,6 +75,9 @@ public:
     static bool Coincide(const db::Value& valor, const db::Value& buscado, int comparacion, int tipo);
 
 private:
+    // The cell, its bounds checked (std::out_of_range otherwise).
+    db::Value& Celda(std::int32_t fila, std::int32_t columna);
+
     std::vector<Fila> filas_;
     std::int32_t columnas_ = 0;
 };
