@@ -45,7 +45,7 @@ ConfiguraCapital::ConfiguraCapital(db::Database& empresa, QWidget* dueno)
     common::CentrarFormulario(this);
 }
 
-ConfiguraCapital::~ConfiguraCapital() { delete ui; }
+ConfiguraCapital::~ConfiguraCapital() = default;
 
 void ConfiguraCapital::mostrar(const DatosCapital& d) {
     ui->txtCapital->setText(QString::fromStdString(d.Capital.format(kImporte)));

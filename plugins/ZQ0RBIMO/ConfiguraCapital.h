@@ -20,7 +20,7 @@ public:
     ConfiguraCapital(db::Database& empresa, QWidget* dueno = nullptr);
     ~ConfiguraCapital() override;
 
-    Ui::ConfiguraCapital* ui;
+    std::unique_ptr<Ui::ConfiguraCapital> ui;
 
 private:
     void mostrar(const DatosCapital& d);

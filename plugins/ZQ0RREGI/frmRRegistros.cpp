@@ -102,7 +102,7 @@ frmRRegistros::frmRRegistros(const common::ParametrosdeSesion& sesion, common::R
     ui->cmdSearchFinal->setEnabled(hayBuscador);
 }
 
-frmRRegistros::~frmRRegistros() { delete ui; }
+frmRRegistros::~frmRRegistros() = default;
 
 void frmRRegistros::AsignarTipo(const std::string& tcTipo) {
     sCodigo = tcTipo;

@@ -76,7 +76,7 @@ public:
     int NroColumnas() const { return iNroColumnas_; }
     std::int64_t FilasRegistro() const { return lFilasRegistro_; }
 
-    Ui::frmRRegistros* ui;
+    std::unique_ptr<Ui::frmRRegistros> ui;
 
     // The first activation's presets for the kind (the later ones keep the user's choices).
     void Activar();
