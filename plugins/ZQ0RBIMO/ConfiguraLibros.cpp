@@ -1,5 +1,8 @@
 #include "ConfiguraLibros.h"
 
+#include "CajasNumero.h"
+#include "db/numero.h"
+
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -163,11 +166,12 @@ bool ConfiguraLibros::Leer(std::vector<LineaLibro>& lineas) {
         for (int k = 0; k < Columnas; ++k) vacia = vacia && Celda(*g, f, k).empty();
         if (vacia) continue;
         LineaLibro l = lineas_[static_cast<std::size_t>(f)];
+        // Through the program's number reader; a refusal names the column.
         const auto importe = [&](int col, db::Currency& destino) {
             const std::string t = Celda(*g, f, col);
-            const auto v = t.empty() ? std::optional<db::Currency>(db::Currency()) : db::Currency::parse(t);
+            const auto v = t.empty() ? std::optional<db::Currency>(db::Currency()) : db::LeerImporte(t, 2);
             if (!v) {
-                app::MsgError("Valor no válido en la fila " + std::to_string(f + 1) + ": " + t);
+                app::RechazarNumero(g->horizontalHeaderItem(col)->text().toStdString(), t, 2);
                 ui->TDBGrid1->setCurrentCell(f, col);
                 return false;
             }
