@@ -60,10 +60,13 @@ std::string textoDe(const db::Statement& st, int i) { return st.isNull(i) ? std:
 std::string fechaDe(const db::Statement& st, int i) {
     if (st.isNull(i)) return {};
     thread_local std::array<std::pair<std::string, std::string>, 2> ultimas;   // {stored text, display}
-    const std::string crudo = st.columnText(i);
     auto& ultima = ultimas[static_cast<std::size_t>(i) % ultimas.size()];
+    {
+        const std::string_view crudo = st.columnView(i);
+        if (!ultima.first.empty() && crudo == ultima.first) return ultima.second;
+    }
+    const std::string crudo = st.columnText(i);
     const bool iso = crudo.size() >= 10 && crudo[4] == '-' && crudo[7] == '-';
-    if (iso && !ultima.first.empty() && crudo == ultima.first) return ultima.second;
     std::string vista = st.column(i).toDate().display();
     if (iso) ultima = {crudo, vista};
     return vista;
@@ -391,8 +394,7 @@ void leerFila(const db::Statement& st, const std::string& tr, LineaMes& l) {
                            &l.Codigo_Referencia, &l.Serie_Referencia, &l.Numero_Referencia, &l.Denominacion,
                            &l.Intangible, &l.Tipo_Accion, &l.Activo, &l.Tipo_Activo, &l.Numero_Activo, &l.Detalle,
                            &l.Nro_Al, &l.Mes, &l.Grupo, &l.Abreviatura}) {
-        if (st.isNull(i)) t->clear();
-        else *t = st.columnText(i);
+        t->assign(st.columnView(i));   // NULL reads as empty; the string keeps its room
         ++i;
     }
     l.Fecha_Documento = fechaDe(st, i++);
@@ -427,7 +429,25 @@ std::vector<LineaMes> LeerLineasMes(Database& db, const std::string& tr, const s
     return lineas;
 }
 
-void RecuperacionSaldos::escribirCambios(const std::vector<LineaMes>& cambios, const std::vector<bool>& indices) {
+// A line the preparation changed: the columns it writes, and whether one that the journal's
+// indexes hold is among the changed ones.
+struct RecuperacionSaldos::LineaCambiada {
+    std::int64_t Registro = 0;
+    std::string Cuenta, Auxiliar, Cambio, Numero_Documento, Serie_Documento, Numero_Referencia, Serie_Referencia,
+        TipoNumero, Mes, Nro_Al;
+    double Tipo_de_Cambio = 0;
+    Currency DebeMN, DebeME, HaberMN, HaberME;
+    std::int64_t ORDEN = 0;
+    bool indices = false;
+    LineaCambiada(const LineaMes& l, bool cambianIndices)
+        : Registro(l.Registro), Cuenta(l.Cuenta), Auxiliar(l.Auxiliar), Cambio(l.Cambio),
+          Numero_Documento(l.Numero_Documento), Serie_Documento(l.Serie_Documento),
+          Numero_Referencia(l.Numero_Referencia), Serie_Referencia(l.Serie_Referencia), TipoNumero(l.TipoNumero),
+          Mes(l.Mes), Nro_Al(l.Nro_Al), Tipo_de_Cambio(l.Tipo_de_Cambio), DebeMN(l.DebeMN), DebeME(l.DebeME),
+          HaberMN(l.HaberMN), HaberME(l.HaberME), ORDEN(l.ORDEN), indices(cambianIndices) {}
+};
+
+void RecuperacionSaldos::escribirCambios(const std::vector<LineaCambiada>& cambios) {
     auto& todo = s_.BaseEmpresa.cached(
         "UPDATE " + q(s_.ArchivoTrMes) +
         " SET Cuenta = ?1, Auxiliar = ?2, Cambio = ?3, Tipo_de_Cambio = ?4, Numero_Documento = ?5,"
@@ -439,27 +459,26 @@ void RecuperacionSaldos::escribirCambios(const std::vector<LineaMes>& cambios, c
         "UPDATE " + q(s_.ArchivoTrMes) +
         " SET Cambio = ?3, Tipo_de_Cambio = ?4, Numero_Referencia = ?7, Serie_Referencia = ?8, DebeMN = ?9,"
         " DebeME = ?10, HaberMN = ?11, HaberME = ?12, Mes = ?14, ORDENId = ?15, Nro_Al = ?16 WHERE Registro = ?17");
-    for (std::size_t i = 0; i < cambios.size(); ++i) {
-        const LineaMes& l = cambios[i];
-        auto& st = indices[i] ? todo : resto;
-        if (indices[i]) {
-            st.bind(1, Value(l.Cuenta));
-            st.bind(2, Value(l.Auxiliar));
-            st.bind(5, Value(l.Numero_Documento));
-            st.bind(6, Value(l.Serie_Documento));
-            st.bind(13, Value(l.TipoNumero));
+    for (const LineaCambiada& l : cambios) {
+        auto& st = l.indices ? todo : resto;
+        if (l.indices) {
+            st.bindText(1, l.Cuenta);
+            st.bindText(2, l.Auxiliar);
+            st.bindText(5, l.Numero_Documento);
+            st.bindText(6, l.Serie_Documento);
+            st.bindText(13, l.TipoNumero);
         }
-        st.bind(3, Value(l.Cambio));
+        st.bindText(3, l.Cambio);
         st.bind(4, Value(l.Tipo_de_Cambio));
-        st.bind(7, Value(l.Numero_Referencia));
-        st.bind(8, Value(l.Serie_Referencia));
+        st.bindText(7, l.Numero_Referencia);
+        st.bindText(8, l.Serie_Referencia);
         st.bind(9, Value(l.DebeMN));
         st.bind(10, Value(l.DebeME));
         st.bind(11, Value(l.HaberMN));
         st.bind(12, Value(l.HaberME));
-        st.bind(14, Value(l.Mes));
+        st.bindText(14, l.Mes);
         st.bind(15, Value(static_cast<long long>(l.ORDEN)));
-        st.bind(16, Value(l.Nro_Al));
+        st.bindText(16, l.Nro_Al);
         st.bind(17, Value(static_cast<long long>(l.Registro)));
         st.run();
     }
@@ -582,8 +601,7 @@ void RecuperacionSaldos::CalcularSaldosMes(bool bloqueado) {
     if (cuentasAno_) cuentasAno_->TomarPeriodo();
     else delMes.emplace(motor_);
     plugins::UDSaldosCTB::Acumulador& saldos = cuentasAno_ ? *cuentasAno_ : *delMes;
-    std::vector<LineaMes> cambios;
-    std::vector<bool> cambianIndices;
+    std::vector<LineaCambiada> cambios;
     LineaMes antes;
     plugins::LineaSaldos p;
     std::string voucher;
@@ -597,15 +615,12 @@ void RecuperacionSaldos::CalcularSaldosMes(bool bloqueado) {
                 orden = 0;
             }
             prepararLinea(l, ++orden, CuentaCompanera(l, cabezas.cuentas), c);
-            if (escritos(l) != escritos(antes)) {
-                cambios.push_back(l);
-                cambianIndices.push_back(indexados(l) != indexados(antes));
-            }
+            if (escritos(l) != escritos(antes)) cambios.emplace_back(l, indexados(l) != indexados(antes));
         }
         asientos::PostingsDe(l, cabezas.companera(l), 1, p, [&](plugins::LineaSaldos& q) { saldos.Agregar(q); });
         avanzar(++hechas, n);
     });
-    escribirCambios(cambios, cambianIndices);
+    escribirCambios(cambios);
     if (cuentasAno_) saldos.EscribirPeriodo();
     else saldos.Escribir();
     avanzar(n, n, true);

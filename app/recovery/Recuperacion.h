@@ -158,7 +158,8 @@ private:
     // the lines read.
     std::int64_t recorrerMes(const std::function<void(LineaMes&, const Cabezas&)>& cada);
     std::int64_t recorrerMes(const std::string& tabla, const std::function<void(LineaMes&, const Cabezas&)>& cada);
-    void escribirCambios(const std::vector<LineaMes>& cambios, const std::vector<bool>& indices);
+    struct LineaCambiada;
+    void escribirCambios(const std::vector<LineaCambiada>& cambios);
     void avanzar(int hecho, int total, bool forzar = false);
     std::string tabla(int indice) const;
 

@@ -168,11 +168,17 @@ Statement& Statement::bind(int i, const Value& v) {
         break;
     }
     case Value::Kind::Text: {
-        std::string s = v.toText();
+        const std::string& s = v.textRef();
         rc = sqlite3_bind_text(stmt_, i, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
         break;
     }
     }
+    if (rc != SQLITE_OK) fail(rc);
+    return *this;
+}
+
+Statement& Statement::bindText(int i, std::string_view text) {
+    const int rc = sqlite3_bind_text(stmt_, i, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
     if (rc != SQLITE_OK) fail(rc);
     return *this;
 }
@@ -235,6 +241,12 @@ double Statement::columnDouble(int i) const { return sqlite3_column_double(stmt_
 std::string Statement::columnText(int i) const {
     const unsigned char* t = sqlite3_column_text(stmt_, i);
     return t ? std::string(reinterpret_cast<const char*>(t), static_cast<std::size_t>(sqlite3_column_bytes(stmt_, i))) : std::string();
+}
+
+std::string_view Statement::columnView(int i) const {
+    const unsigned char* t = sqlite3_column_text(stmt_, i);
+    return t ? std::string_view(reinterpret_cast<const char*>(t), static_cast<std::size_t>(sqlite3_column_bytes(stmt_, i)))
+             : std::string_view();
 }
 
 Currency Statement::columnCurrency(int i) const {

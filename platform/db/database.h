@@ -86,6 +86,7 @@ public:
     ~Statement();
 
     Statement& bind(int index1, const Value& v);          // 1-based
+    Statement& bindText(int index1, std::string_view text);   // a text, copied by the engine
     Statement& bindAll(std::initializer_list<Value> values);
     Statement& bindAll(const std::vector<Value>& values);
     // Advances to the next row; false at the end. Throws DbError.
@@ -107,6 +108,9 @@ public:
     std::int64_t columnInt(int i) const;
     double columnDouble(int i) const;
     std::string columnText(int i) const;
+    // A text column's bytes without a copy, empty for NULL: valid until the statement steps,
+    // resets or reads the column in another type.
+    std::string_view columnView(int i) const;
     // The integer read as ten-thousandths; NULL reads as 0. Any other type (a REAL, a text)
     // throws DbError(jet::General).
     Currency columnCurrency(int i) const;

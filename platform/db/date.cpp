@@ -125,6 +125,17 @@ Date Date::addMonths(int n) const {
 Date Date::endOfMonth() const { return *make(y_, m_, daysInMonth(y_, m_), s_); }
 
 std::string Date::iso() const {
+    if (s_ == 0 && y_ >= 0 && y_ <= 9999) {
+        // The common case, without the formatter: every row written carries dates.
+        std::string t(10, '-');
+        auto poner = [&t](std::size_t desde, int valor, int cifras) {
+            for (int k = cifras - 1; k >= 0; --k, valor /= 10) t[desde + static_cast<std::size_t>(k)] = static_cast<char>('0' + valor % 10);
+        };
+        poner(0, y_, 4);
+        poner(5, m_, 2);
+        poner(8, d_, 2);
+        return t;
+    }
     char buf[32];
     if (s_ == 0) std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", y_, m_, d_);
     else std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", y_, m_, d_, s_ / 3600, s_ / 60 % 60, s_ % 60);

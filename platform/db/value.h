@@ -49,6 +49,9 @@ public:
     bool toBool() const;
     vorlan::db::Date toDate() const;
     std::string toText() const;   // numbers as the original's Str without the leading blank
+    // The text of a text value itself, without a copy; throws std::bad_variant_access for any
+    // other kind.
+    const std::string& textRef() const { return std::get<std::string>(v_); }
 
     friend bool operator==(const Value& a, const Value& b) { return a.v_ == b.v_; }
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <tuple>
 #include <unordered_map>
 
 #include "common/NombresTablas.h"
@@ -215,13 +216,82 @@ struct UDSaldosCTB::Plan {
 // document, fixed-asset and budget rows. Document and asset rows, whose descriptive fields follow
 // the order of the lines, keep what the lines one by one would have left.
 struct UDSaldosCTB::Lote {
-    struct FilaCuenta {
-        std::string cuenta, auxiliar, centro;   // filled out to their widths
-        std::array<std::array<Currency, 2>, 14> lado;   // debit, credit of each period (1 .. 14)
+    // The account rows of one currency, each by the numbers of its three codes (Contexto::pieza:
+    // account, auxiliary and cost centre, each filled out to its width), found in an
+    // open-addressing table that holds the keys itself. A period's amounts lie in an array of
+    // their own: a posting touches one slot and one pair of amounts, in tables that stay small.
+    class FilasCuenta {
+    public:
+        using Clave = std::array<std::uint32_t, 3>;
+        // Adds an amount to a side (0 debit, 1 credit) of a period (1 .. 14) of a row. `solo`: the
+        // row of a code alone (blank auxiliary and cost centre), the most posted, found by the
+        // code's number without a search.
+        void sumar(const Clave& clave, bool solo, int periodo, int lado, Currency importe) {
+            auto& importes = importes_[static_cast<std::size_t>(periodo - 1)];
+            std::uint32_t fila = 0;
+            if (solo) {
+                if (porCodigo_.size() <= clave[0]) porCodigo_.resize(clave[0] + 1, 0);
+                std::uint32_t& f = porCodigo_[clave[0]];
+                if (f == 0) f = buscar(clave) + 1;
+                fila = f - 1;
+            } else {
+                fila = buscar(clave);
+            }
+            if (importes.size() <= fila) importes.resize(claves_.size());
+            importes[fila][static_cast<std::size_t>(lado)] += importe;
+        }
+        const std::vector<Clave>& claves() const { return claves_; }
+        Currency importe(std::size_t fila, int periodo, int lado) const {
+            const auto& importes = importes_[static_cast<std::size_t>(periodo - 1)];
+            return fila < importes.size() ? importes[fila][static_cast<std::size_t>(lado)] : Currency();
+        }
+        std::size_t size() const { return claves_.size(); }
+        bool empty() const { return claves_.empty(); }
+        void clear() {
+            claves_.clear();
+            ranuras_.clear();
+            porCodigo_.clear();
+            for (auto& v : importes_) v.clear();
+        }
+
+    private:
+        struct Ranura {
+            Clave clave{};
+            std::uint32_t fila = 0;   // 1 + the row's place in claves_; 0 for a free slot
+        };
+        std::uint32_t buscar(const Clave& clave) {
+            if ((claves_.size() + 1) * 2 > ranuras_.size()) crecer();
+            std::size_t r = ranura(clave);
+            for (;; r = (r + 1) & (ranuras_.size() - 1)) {
+                const Ranura& x = ranuras_[r];
+                if (x.fila == 0) break;
+                if (x.clave == clave) return x.fila - 1;
+            }
+            claves_.push_back(clave);
+            ranuras_[r] = {clave, static_cast<std::uint32_t>(claves_.size())};
+            return static_cast<std::uint32_t>(claves_.size() - 1);
+        }
+        std::size_t ranura(const Clave& c) const {
+            std::uint64_t h = (std::uint64_t{c[0]} << 32 | c[1]) * 0x9E3779B97F4A7C15ull;
+            h ^= (h >> 29) + std::uint64_t{c[2]} * 0xC2B2AE3D27D4EB4Full;
+            h ^= h >> 32;
+            return static_cast<std::size_t>(h) & (ranuras_.size() - 1);
+        }
+        void crecer() {
+            ranuras_.assign(std::max<std::size_t>(1024, ranuras_.size() * 2), Ranura{});
+            for (std::size_t i = 0; i < claves_.size(); ++i) {
+                std::size_t r = ranura(claves_[i]);
+                while (ranuras_[r].fila != 0) r = (r + 1) & (ranuras_.size() - 1);
+                ranuras_[r] = {claves_[i], static_cast<std::uint32_t>(i + 1)};
+            }
+        }
+        std::vector<Clave> claves_;
+        std::vector<Ranura> ranuras_;
+        std::vector<std::uint32_t> porCodigo_;   // by code number: 1 + the place of its row alone; 0 none yet
+        std::array<std::vector<std::array<Currency, 2>>, 14> importes_;   // by period, by row
     };
     std::uint16_t periodosCuentas = 0;                               // bit p - 1: period p has account rows
-    std::unordered_map<std::string, FilaCuenta> cuentas[2];          // by currency, keyed by Busqueda
-    std::string clave;                                               // the key being looked up
+    FilasCuenta cuentas[2];                                          // by currency
     std::unordered_map<std::string, Currency> presupuesto[4];        // income N/E, expense N/E, by Presupuesto
     std::unordered_map<std::string, Plan> planes;                    // the chart's flags, read once per account
     // A document row: the lines of the batch composed in their order, for both ways the row
@@ -275,27 +345,43 @@ struct UDSaldosCTB::Contexto {
     int periodo = 0;                 // 1 opening ... 14 closing
     std::vector<int> niveles;        // account level lengths
     ClaveSaldos clave{1};
-    std::string sinAuxiliar, sinCentro;   // the blank auxiliary and cost centre, filled out
+    Pieza sinAuxiliar, sinCentro;    // the blank auxiliary and cost centre, filled out
     mutable std::array<std::string, 4> sqlCuenta;   // account-row upsert by currency and side
     Lote* lote = nullptr;            // set while a batch gathers its deltas
     bool soloDocumentos = false;     // the batch gathers the document rows alone
+    // Every filled-out code met, numbered in the order met (the batch's account rows are keyed by
+    // these numbers).
+    mutable std::unordered_map<std::string, std::uint32_t> numeros;
+    mutable std::vector<std::string> textos;   // by number
+    Pieza pieza(std::string texto) const {
+        auto [it, nueva] = numeros.try_emplace(texto, static_cast<std::uint32_t>(textos.size()));
+        if (nueva) textos.push_back(texto);
+        return {std::move(texto), it->second};
+    }
     // An account or cost-centre code as the postings use it: filled out to its width, and the
     // codes of the levels it reaches. Kept per code: the lines of a run share few codes.
     struct Codigo {
-        std::string ancho;
-        std::vector<std::string> niveles;
+        Pieza ancho;
+        std::vector<Pieza> niveles;
     };
     mutable std::unordered_map<std::string, Codigo> codigos;
     const Codigo& codigo(const std::string& valor) const {
         auto it = codigos.find(valor);
         if (it != codigos.end()) return it->second;
-        Codigo c{clave.cuenta(valor), {}};   // a code that does not fit is refused here, every time
+        Codigo c{pieza(clave.cuenta(valor)), {}};   // a code that does not fit is refused here, every time
         const std::size_t largo = text::length(text::trim(valor));
         for (int n : niveles) {
             if (largo < static_cast<std::size_t>(n)) break;
-            c.niveles.push_back(clave.nivel(valor, n));
+            c.niveles.push_back(pieza(clave.nivel(valor, n)));
         }
         return codigos.emplace(valor, std::move(c)).first->second;
+    }
+    // An auxiliary code filled out to its width, kept per code as the account codes are.
+    mutable std::unordered_map<std::string, Pieza> auxiliares;
+    const Pieza& auxiliar(const std::string& valor) const {
+        auto it = auxiliares.find(valor);
+        if (it != auxiliares.end()) return it->second;
+        return auxiliares.emplace(valor, pieza(clave.auxiliar(valor))).first->second;
     }
 };
 
@@ -314,8 +400,8 @@ UDSaldosCTB::Contexto UDSaldosCTB::contexto() const {
     ctx.periodo = p;
     ctx.niveles = longitudesNiveles(tcNiveles_);
     ctx.clave = ClaveSaldos(tiLongcta_);
-    ctx.sinAuxiliar = ctx.clave.auxiliar("");
-    ctx.sinCentro = ctx.clave.cuenta("");
+    ctx.sinAuxiliar = ctx.pieza(ctx.clave.auxiliar(""));
+    ctx.sinCentro = ctx.pieza(ctx.clave.cuenta(""));
     return ctx;
 }
 
@@ -519,17 +605,12 @@ void UDSaldosCTB::postearLinea(const Contexto& ctx, LineaSaldos& l) const {
 
 // ---------------------------------------------------------------------------- account balances
 
-void UDSaldosCTB::postearCuenta(const Contexto& ctx, int moneda, int lado, const std::string& cuenta,
-                                const std::string& auxiliar, const std::string& centro, Currency importe) const {
+void UDSaldosCTB::postearCuenta(const Contexto& ctx, int moneda, int lado, const Pieza& cuenta, const Pieza& auxiliar,
+                                const Pieza& centro, Currency importe) const {
     // cuenta, auxiliar and centro come filled out to their widths.
     if (ctx.lote) {
-        // The key is built in a buffer kept by the batch: a row met again costs no allocation.
-        std::string& clave = ctx.lote->clave;
-        clave.assign(cuenta).append(auxiliar).append(centro);
-        auto& filas = ctx.lote->cuentas[moneda];
-        auto it = filas.find(clave);
-        if (it == filas.end()) it = filas.emplace(clave, Lote::FilaCuenta{cuenta, auxiliar, centro, {}}).first;
-        it->second.lado[static_cast<std::size_t>(ctx.periodo - 1)][static_cast<std::size_t>(lado)] += importe;
+        const bool solo = auxiliar.id == ctx.sinAuxiliar.id && centro.id == ctx.sinCentro.id;
+        ctx.lote->cuentas[moneda].sumar({cuenta.id, auxiliar.id, centro.id}, solo, ctx.periodo, lado, importe);
         ctx.lote->periodosCuentas = static_cast<std::uint16_t>(ctx.lote->periodosCuentas | (1u << (ctx.periodo - 1)));
         return;
     }
@@ -540,14 +621,14 @@ void UDSaldosCTB::postearCuenta(const Contexto& ctx, int moneda, int lado, const
               " (Cuenta, Auxiliar, Centro_de_Costo, Busqueda, Tipo, Longitud, " + col +
               ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7) ON CONFLICT (Busqueda) DO UPDATE SET " + sumar(col, "excluded." + col);
     }
-    const char* tipo = enBlanco(auxiliar) && enBlanco(centro) ? "01" : (enBlanco(centro) ? "02" : "03");
+    const char* tipo = enBlanco(auxiliar.texto) && enBlanco(centro.texto) ? "01" : (enBlanco(centro.texto) ? "02" : "03");
     auto& st = ctx.db->cached(sql);
-    st.bind(1, Value(cuenta));
-    st.bind(2, Value(auxiliar));
-    st.bind(3, Value(centro));
-    st.bind(4, Value(cuenta + auxiliar + centro));
+    st.bind(1, Value(cuenta.texto));
+    st.bind(2, Value(auxiliar.texto));
+    st.bind(3, Value(centro.texto));
+    st.bind(4, Value(cuenta.texto + auxiliar.texto + centro.texto));
     st.bind(5, Value(tipo));
-    st.bind(6, Value(static_cast<long long>(text::length(text::trim(cuenta)))));
+    st.bind(6, Value(static_cast<long long>(text::length(text::trim(cuenta.texto)))));
     st.bind(7, Value(importe));
     st.run();
 }
@@ -557,27 +638,27 @@ void UDSaldosCTB::updateSaldoCuenta(const Contexto& ctx, const std::string& cuen
     const std::string& tabla = moneda == 0 ? trsControlMN_ : trsControlME_;
     if (tabla.empty()) invalido("El motor de saldos no tiene la tabla de saldos de cuentas.");
     const ClaveSaldos& k = ctx.clave;
-    const std::string& sinAuxiliar = ctx.sinAuxiliar;
-    const std::string& sinCentro = ctx.sinCentro;
-    const std::string aux = k.auxiliar(auxiliar);
+    const Pieza& sinAuxiliar = ctx.sinAuxiliar;
+    const Pieza& sinCentro = ctx.sinCentro;
+    const Pieza& aux = ctx.auxiliar(auxiliar);
     const Contexto::Codigo& cta = ctx.codigo(cuenta);
     const Contexto::Codigo& centro = ctx.codigo(cc);
 
     // Account by auxiliary.
-    if (!enBlanco(aux)) postearCuenta(ctx, moneda, partida, cta.ancho, aux, sinCentro, importe);
+    if (!enBlanco(aux.texto)) postearCuenta(ctx, moneda, partida, cta.ancho, aux, sinCentro, importe);
     // Account levels.
-    for (const std::string& nivel : cta.niveles) postearCuenta(ctx, moneda, partida, nivel, sinAuxiliar, sinCentro, importe);
-    if (enBlanco(centro.ancho)) return;
+    for (const Pieza& nivel : cta.niveles) postearCuenta(ctx, moneda, partida, nivel, sinAuxiliar, sinCentro, importe);
+    if (enBlanco(centro.ancho.texto)) return;
     // Cost-centre levels, then the cost centre by account.
-    for (const std::string& nivel : centro.niveles)
+    for (const Pieza& nivel : centro.niveles)
         postearCuenta(ctx, moneda, partida, nivel, sinAuxiliar, sinCentro, importe);
-    for (const std::string& nivel : centro.niveles)
+    for (const Pieza& nivel : centro.niveles)
         postearCuenta(ctx, moneda, partida, nivel, sinAuxiliar, cta.ancho, importe);
     // Counterpart levels, on the other side.
     const Contexto::Codigo& contrapartida =
         ctx.codigo(text::left(CuentaContrapartida, static_cast<std::size_t>(k.longCta())));
     const int otroLado = partida == 1 ? 0 : 1;
-    for (const std::string& nivel : contrapartida.niveles)
+    for (const Pieza& nivel : contrapartida.niveles)
         postearCuenta(ctx, moneda, otroLado, nivel, sinAuxiliar, sinCentro, importe);
 }
 
@@ -587,7 +668,7 @@ void UDSaldosCTB::updateSaldoCentroCosto(const Contexto& ctx, const std::string&
     if (tabla.empty()) invalido("El motor de saldos no tiene la tabla de saldos de cuentas.");
     const Contexto::Codigo& cta = ctx.codigo(cuenta);
     const Contexto::Codigo& centro = ctx.codigo(cc);   // a centre that does not fit is refused before anything is posted
-    for (const std::string& nivel : centro.niveles)
+    for (const Pieza& nivel : centro.niveles)
         postearCuenta(ctx, moneda, partida, nivel, ctx.sinAuxiliar, cta.ancho, importe);
 }
 
@@ -832,13 +913,25 @@ void UDSaldosCTB::escribirLote(const Contexto& ctx, bool cuentas) const {
             " Valor = SumaImporte(Valor, excluded.Valor), Ultimo = excluded.Ultimo");
         for (const auto* e : enOrden(lote.documentos[moneda])) {
             const Lote::FilaDocumento& f = e->second;
-            st.bindAll({Value(f.cuenta), Value(f.auxiliar), Value(f.tipo), Value(f.serie), Value(f.numero),
-                        Value(f.busqueda), Value(f.original), Value(f.fechaNueva), Value(f.vencimientoNueva),
-                        Value(f.detalleNueva), Value(tcMespro_), Value(f.denominacion), Value(f.intangible),
-                        Value(f.tipoAccion), Value(f.tipoNumero), Value(f.operacion), Value(f.codigoReferencia),
-                        Value(f.serieReferencia), Value(f.numeroReferencia), Value(f.cantidad), Value(f.valor),
-                        Value(f.ultimo), Value(f.lado[0]), Value(f.lado[1]), Value(f.fechaCompleta),
-                        Value(f.propio ? 1 : 0), Value(f.vencimientoPropio), Value(f.detallePropio)});
+            int i = 1;
+            for (const std::string* t : {&f.cuenta, &f.auxiliar, &f.tipo, &f.serie, &f.numero, &f.busqueda, &f.original})
+                st.bindText(i++, *t);
+            st.bind(i++, Value(f.fechaNueva));
+            st.bind(i++, Value(f.vencimientoNueva));
+            for (const std::string* t : {&f.detalleNueva, &tcMespro_, &f.denominacion, &f.intangible, &f.tipoAccion,
+                                         &f.tipoNumero})
+                st.bindText(i++, *t);
+            st.bind(i++, Value(f.operacion));
+            for (const std::string* t : {&f.codigoReferencia, &f.serieReferencia, &f.numeroReferencia}) st.bindText(i++, *t);
+            st.bind(i++, Value(f.cantidad));
+            st.bind(i++, Value(f.valor));
+            st.bind(i++, Value(f.ultimo));
+            st.bind(i++, Value(f.lado[0]));
+            st.bind(i++, Value(f.lado[1]));
+            st.bind(i++, Value(f.fechaCompleta));
+            st.bind(i++, Value(f.propio ? 1 : 0));
+            st.bind(i++, Value(f.vencimientoPropio));
+            st.bindText(i, f.detallePropio);
             st.run();
         }
         lote.documentos[moneda].clear();
@@ -862,20 +955,32 @@ void UDSaldosCTB::escribirLote(const Contexto& ctx, bool cuentas) const {
                                   " (Cuenta, Auxiliar, Centro_de_Costo, Busqueda, Tipo, Longitud" + columnas +
                                   ") VALUES (?1, ?2, ?3, ?4, ?5, ?6" + marcas + ") ON CONFLICT (Busqueda) DO UPDATE SET " +
                                   sumas);
-        for (const auto* e : enOrden(lote.cuentas[moneda])) {
-            const std::string& busqueda = e->first;
-            const Lote::FilaCuenta& f = e->second;
-            const char* tipo = enBlanco(f.auxiliar) && enBlanco(f.centro) ? "01" : (enBlanco(f.centro) ? "02" : "03");
-            st.bind(1, Value(f.cuenta));
-            st.bind(2, Value(f.auxiliar));
-            st.bind(3, Value(f.centro));
-            st.bind(4, Value(busqueda));
+        // In the order of their keys (three codes of fixed widths: the order of their texts one
+        // after the other), so that the rows go into the table's index in its own order.
+        const std::vector<std::string>& textos = ctx.textos;
+        const Lote::FilasCuenta& filas = lote.cuentas[moneda];
+        std::vector<std::uint32_t> orden(filas.size());
+        for (std::size_t i = 0; i < orden.size(); ++i) orden[i] = static_cast<std::uint32_t>(i);
+        std::sort(orden.begin(), orden.end(), [&](std::uint32_t a, std::uint32_t b) {
+            const auto& x = filas.claves()[a];
+            const auto& y = filas.claves()[b];
+            return std::tie(textos[x[0]], textos[x[1]], textos[x[2]]) < std::tie(textos[y[0]], textos[y[1]], textos[y[2]]);
+        });
+        for (std::uint32_t fila : orden) {
+            const auto& clave = filas.claves()[fila];
+            const std::string& cuenta = textos[clave[0]];
+            const std::string& auxiliar = textos[clave[1]];
+            const std::string& centro = textos[clave[2]];
+            const char* tipo = enBlanco(auxiliar) && enBlanco(centro) ? "01" : (enBlanco(centro) ? "02" : "03");
+            st.bind(1, Value(cuenta));
+            st.bind(2, Value(auxiliar));
+            st.bind(3, Value(centro));
+            st.bind(4, Value(cuenta + auxiliar + centro));
             st.bind(5, Value(tipo));
-            st.bind(6, Value(static_cast<long long>(text::length(text::trim(f.cuenta)))));
+            st.bind(6, Value(static_cast<long long>(text::length(text::trim(cuenta)))));
             int i = 7;
             for (int p : periodos)
-                for (int lado = 0; lado < 2; ++lado)
-                    st.bind(i++, Value(f.lado[static_cast<std::size_t>(p - 1)][static_cast<std::size_t>(lado)]));
+                for (int lado = 0; lado < 2; ++lado) st.bind(i++, Value(filas.importe(fila, p, lado)));
             st.run();
         }
         lote.cuentas[moneda].clear();

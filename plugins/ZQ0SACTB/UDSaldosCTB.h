@@ -236,6 +236,11 @@ private:
     struct Plan;
     struct Lote;
     struct Contexto;
+    // A code filled out to its width and its number among the codes a context has met.
+    struct Pieza {
+        std::string texto;
+        std::uint32_t id = 0;
+    };
 
 public:
     // Lines posted into memory: every balance row the lines touch (account, document, fixed-asset
@@ -283,8 +288,8 @@ private:
                            const std::string& cc, vorlan::db::Currency importe, int partida, int moneda) const;
     void updateSaldoCentroCosto(const Contexto& ctx, const std::string& cuenta, const std::string& cc,
                                 vorlan::db::Currency importe, int partida, int moneda) const;
-    void postearCuenta(const Contexto& ctx, int moneda, int lado, const std::string& cuenta,
-                       const std::string& auxiliar, const std::string& centro, vorlan::db::Currency importe) const;
+    void postearCuenta(const Contexto& ctx, int moneda, int lado, const Pieza& cuenta, const Pieza& auxiliar,
+                       const Pieza& centro, vorlan::db::Currency importe) const;
     void updateSaldoDocumento(const Contexto& ctx, const LineaSaldos& linea, const std::string& cuenta,
                               const std::string& auxiliar, vorlan::db::Currency importe, int moneda,
                               int tipoCuenta) const;

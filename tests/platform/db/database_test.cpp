@@ -388,3 +388,29 @@ TEST(Database, AmountCellsHoldIntegersAndAddWithoutLeavingTheRange) {
         EXPECT_EQ(err.code(), jet::Overflow);
     }
 }
+
+TEST(Database, TextIsBoundAndReadWithoutCopiesAsItIs) {
+    TempDir dir;
+    auto db = Database::create(dir / "v.db");
+    db.createTable(sampleTable("Tr012024"));
+    auto in = db.prepare("INSERT INTO Tr012024 (Cuenta, Nombre, Monto) VALUES (?1, ?2, ?3)");
+    const std::string largo = "Compañía de servicios generales del Perú S.A.C.";
+    // A view that is not the whole string: only its bytes are bound.
+    in.bindText(1, std::string_view("104ABC").substr(0, 3)).bindText(2, largo).bind(3, Value(1));
+    in.run();
+    in.reset();
+    in.bindText(1, "").bindText(2, "x").bind(3, Value(7));
+    in.run();
+    auto st = db.prepare("SELECT Cuenta, Nombre, Monto FROM Tr012024 ORDER BY IdReg");
+    ASSERT_TRUE(st.step());
+    EXPECT_EQ(st.columnView(0), "104");
+    EXPECT_EQ(st.columnView(1), largo);
+    EXPECT_EQ(st.columnView(2), "1");   // a number read as its text
+    ASSERT_TRUE(st.step());
+    EXPECT_FALSE(st.isNull(0));   // an empty text stays a text
+    EXPECT_EQ(st.columnView(0), "");
+    EXPECT_EQ(st.columnInt(2), 7);
+    auto nulo = db.prepare("SELECT NULL");
+    ASSERT_TRUE(nulo.step());
+    EXPECT_EQ(nulo.columnView(0), "");   // NULL reads as empty
+}
