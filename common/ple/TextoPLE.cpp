@@ -15,7 +15,7 @@ namespace {
 // Adds one field to the record: plain ASCII without separators (nearly every field) as it is,
 // any other text through the field cleaning and the code-page conversion. Returns the
 // characters written as "?".
-std::int64_t agregarCampo(std::string& bytes, const std::string& valor) {
+std::int64_t agregarCampo(std::string& bytes, std::string_view valor) {
     const bool simple = std::all_of(valor.begin(), valor.end(), [](char ch) {
         return static_cast<unsigned char>(ch) < 0x80 && ch != '|' && ch != '\r' && ch != '\n';
     });
@@ -28,27 +28,36 @@ std::int64_t agregarCampo(std::string& bytes, const std::string& valor) {
 
 } // namespace
 
+void EscritorPLE::Registro(const std::vector<std::string>& fila) {
+    for (std::int32_t col = 1; col <= campos_; ++col) {
+        if (static_cast<std::size_t>(col) < fila.size()) r_.sinEquivalente += agregarCampo(bytes_, fila[static_cast<std::size_t>(col)]);
+        bytes_ += '|';
+    }
+    bytes_ += "\r\n";
+    ++r_.lineas;
+}
+
+ResultadoEscritura EscritorPLE::Escribir(const std::filesystem::path& archivo) const {
+    files::EscribirArchivo(archivo, bytes_);
+    return r_;
+}
+
 ResultadoEscritura ImprimirDesdeArray(const std::filesystem::path& gPrint_File, const grid::XArrayDB& aResultado,
                                       const LibroPLE& libro, int Solo9) {
-    ResultadoEscritura r;
-    std::string bytes;
+    EscritorPLE escritor(libro);
     const std::int32_t campos = libro.CantidadCampos();
     const std::int32_t ancho = aResultado.Count(2);
     const auto celda = [&](std::int32_t fila, std::int32_t col) {
         return col < ancho ? aResultado.Value(fila, col).toText() : std::string();
     };
     const std::int32_t filas = Solo9 == 0 || Solo9 == 1 ? aResultado.Count(1) : 0;
+    std::vector<std::string> registro(static_cast<std::size_t>(campos) + 1);
     for (std::int32_t fila = 0; fila < filas; ++fila) {
         if (Solo9 == 1 && celda(fila, libro.CampoEstado()) != "9") continue;
-        for (std::int32_t col = 1; col <= campos; ++col) {
-            r.sinEquivalente += agregarCampo(bytes, celda(fila, col));
-            bytes += '|';
-        }
-        bytes += "\r\n";
-        ++r.lineas;
+        for (std::int32_t col = 1; col <= campos; ++col) registro[static_cast<std::size_t>(col)] = celda(fila, col);
+        escritor.Registro(registro);
     }
-    files::EscribirArchivo(gPrint_File, bytes);
-    return r;
+    return escritor.Escribir(gPrint_File);
 }
 
 std::int64_t LoadFileTxt(const std::filesystem::path& cFileName, grid::XArrayDB& aResultado, const LibroPLE& libro,

@@ -10,6 +10,8 @@
 // array (its own columns after the fields) or a narrower one (missing cells are empty fields).
 #include <cstdint>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "grid/XArrayDB.h"
 #include "ple/EstructurasPLE.h"
@@ -19,6 +21,22 @@ namespace vorlan::common::ple {
 struct ResultadoEscritura {
     std::int64_t lineas = 0;           // records written
     std::int64_t sinEquivalente = 0;   // characters written as "?"
+};
+
+// A book file built in memory record by record and written whole.
+class EscritorPLE {
+public:
+    explicit EscritorPLE(const LibroPLE& libro) : campos_(libro.CantidadCampos()) {}
+    // One record from a row laid out as an array row: column 0 the label, columns 1 to N the
+    // fields; missing columns are empty fields, columns past N are left out.
+    void Registro(const std::vector<std::string>& fila);
+    // The records to the file, under a temporary name renamed into place. Throws files::ErrorArchivo.
+    ResultadoEscritura Escribir(const std::filesystem::path& archivo) const;
+
+private:
+    std::int32_t campos_;
+    std::string bytes_;
+    ResultadoEscritura r_;
 };
 
 // Writes the rows of the array as the book's records, exactly the book's fields each.

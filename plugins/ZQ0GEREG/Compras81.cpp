@@ -30,13 +30,6 @@ using reg::texto;
 
 constexpr const char* kAliasTrabajo = "trabajo_registro81";
 
-// The journal fields copied into the line table, in this order.
-constexpr const char* kCamposLinea =
-    "Cuenta, Centro_de_Costo, Auxiliar, Tipo, Numero, Tipo_Documento, Serie_Documento, Numero_Documento, "
-    "Fecha_Documento, Debe, Haber, DebeMN, HaberMN, DebeME, HaberME, Tipo_de_Cambio, Moneda, Detalle, Orden, "
-    "TipoNumero, Codigo_Referencia, Serie_Referencia, Numero_Referencia, Fecha_Referencia, Mes, Vencimiento, "
-    "Columna, SubDiario, FDetraccion, NDetraccion, Nro_Al, Clasificacion, Contrato";
-
 // The fields of the walk, by position.
 enum CampoLinea {
     cCuenta, cCentro, cAuxiliar, cTipoDoc, cSerie, cNumeroDoc, cFecha, cDebe, cHaber, cDebeMN, cHaberMN, cCambio,
@@ -58,6 +51,18 @@ constexpr const char* kCamposFila[] = {
     "Total", "Moneda", "Tipo_de_Cambio", "Signo", "Nro_Retencion", "F_Retencion", "Codigo_Referencia",
     "Serie_Referencia", "Numero_Referencia", "Fecha_Referencia", "Columna20", "Clasificacion", "SePago",
     "Contrato", "Estado", "Convenio"};
+
+// The fields of a register row the book's records are made of, by position.
+enum CampoLibro {
+    lTipoDoc, lSerie, lNumeroDoc, lConvenio, lFecha, lBase, lTipoNumero, lColumna20, lVencimiento, lDetalle, lId,
+    lRuc, lNombre, lColumna1, lTotal = lColumna1 + 10, lMoneda, lCambio, lNumRef, lFecRef, lCodRef, lSerRef,
+    lFRetencion, lNroRetencion, lClasificacion, lContrato, lSePago, lEstado
+};
+constexpr const char* kCamposLibro =
+    "Tipo_Documento, Serie, Numero_Documento, Convenio, Fecha_Documento, Base, TipoNumero, Columna20, Vencimiento, "
+    "Detalle, Id, Ruc, Nombre, Columna1, Columna2, Columna3, Columna4, Columna5, Columna6, Columna7, Columna8, "
+    "Columna9, Columna10, Total, Moneda, Tipo_de_Cambio, Numero_Referencia, Fecha_Referencia, Codigo_Referencia, "
+    "Serie_Referencia, F_Retencion, Nro_Retencion, Clasificacion, Contrato, SePago, Estado";
 
 bool empiezaCon(std::string_view t, std::string_view p) { return t.substr(0, p.size()) == p; }
 
@@ -118,8 +123,8 @@ std::int64_t GenerarRegistros::PreparaRegistrosDetalle81(const std::string& sCod
     common::clsSaldos saldos(empresa, gereg::LongitudCuenta(empresa));
     saldos.MesProceso(tcMesPro_);
 
-    // The work database is reached from the company's connection, so that the month's lines are
-    // copied by one statement and the whole build is one transaction.
+    // The work database is reached from the company's connection, so that the whole build is one
+    // transaction.
     db::Adjunta trabajo(empresa, tdbWorkArea_->path(), kAliasTrabajo, "");
     const std::string alias = std::string(kAliasTrabajo) + ".";
     const std::string registro = alias + gereg::TablaDeTrabajo(empresa, cfCompras, kAliasTrabajo);
@@ -134,11 +139,10 @@ std::int64_t GenerarRegistros::PreparaRegistrosDetalle81(const std::string& sCod
         marcas += (i ? ", ?" : "?") + std::to_string(i + 1);
     }
     auto insertar = empresa.prepare("INSERT INTO " + registro + " (" + campos + ") VALUES (" + marcas + ")");
-    const std::string copia = "INSERT INTO " + lineas + " (" + kCamposLinea + ") SELECT " + kCamposLinea + " FROM " +
-                              db::quoteName(t.tr) +
-                              " WHERE Tipo >= '600' AND Tipo <= '699' AND Tipo_Documento = ?1";
-    const std::string recorrido = std::string("SELECT ") + kCamposRecorrido + " FROM " + lineas +
-                                  " ORDER BY TipoNumero, Serie_Documento, Numero_Documento, Orden";
+    // A type's purchase lines, walked document by document straight from the month's journal.
+    auto q = empresa.prepare(std::string("SELECT ") + kCamposRecorrido + " FROM " + db::quoteName(t.tr) +
+                             " WHERE Tipo >= '600' AND Tipo <= '699' AND Tipo_Documento = ?1"
+                             " ORDER BY TipoNumero, Serie_Documento, Numero_Documento, Orden");
 
     // Documents whose supplier is not among the auxiliaries: the build stops with their list.
     std::map<std::string, std::vector<std::string>> sinProveedor;
@@ -218,9 +222,8 @@ std::int64_t GenerarRegistros::PreparaRegistrosDetalle81(const std::string& sCod
     };
 
     for (const gereg::GrupoRegistro& g : grupos) {
-        empresa.execute("DELETE FROM " + lineas);
-        empresa.execute(copia, {Value(g.documento)});
-        auto q = empresa.prepare(recorrido);
+        q.reset();
+        q.bind(1, Value(g.documento));
         bool hay = q.step();
         while (hay) {
             Documento d(gereg::LeerCabecera(q, kCabecera));
@@ -307,38 +310,32 @@ GenerarRegistros::Resultado GenerarRegistros::ImprimirRegistrodeCompra81(const s
     static const char* const kNotas[] = {"07", "08", "97", "98", "87", "88"};
     constexpr int kCampos = 42;
 
+    // The records of the book go straight to the file; the rows of the array are gathered first,
+    // so that an array too small is refused before anything is filled.
+    common::ple::EscritorPLE libro(gereg::Libro(kLibroCompras81));
     std::vector<std::vector<std::string>> filas;
-    auto q = w.prepare("SELECT * FROM " + tabla + " ORDER BY Convenio, TipoNumero, Tipo_Documento, Serie, Numero_Documento");
-    // The fields by name, looked up once.
-    std::unordered_map<std::string, int> indices;
-    const auto campo = [&](const std::string& nombre) -> Value {
-        auto it = indices.find(nombre);
-        if (it == indices.end()) {
-            const int i = q.columnIndex(nombre);
-            if (i < 0) throw db::DbError(db::jet::ItemNotFound, "No se encuentra el campo '" + nombre + "' en " + tabla + ".");
-            it = indices.emplace(nombre, i).first;
-        }
-        return q.column(it->second);
-    };
+    auto q = w.prepare(std::string("SELECT ") + kCamposLibro + " FROM " + tabla +
+                       " ORDER BY Convenio, TipoNumero, Tipo_Documento, Serie, Numero_Documento");
+    const auto campo = [&q](CampoLibro c) { return q.column(c); };
     while (q.step()) {
-        const std::string tipo = texto(campo("Tipo_Documento"));
+        const std::string tipo = texto(campo(lTipoDoc));
         const bool nota = std::find(std::begin(kNotas), std::end(kNotas), tipo) != std::end(kNotas);
         const bool nota78 = tipo == "07" || tipo == "08";
         const bool aduana = tipo >= "50" && tipo <= "54";
-        const std::string serie = recortado(campo("Serie"));
-        const std::string numero = recortado(campo("Numero_Documento"));
-        const std::string convenio = recortado(campo("Convenio"));
-        const Value fecha = campo("Fecha_Documento");
+        const std::string serie = recortado(campo(lSerie));
+        const std::string numero = recortado(campo(lNumeroDoc));
+        const std::string convenio = recortado(campo(lConvenio));
+        const Value fecha = campo(lFecha);
 
         std::vector<std::string> f;
         f.reserve(kCampos + 1);
-        f.push_back(gereg::Correlativo(campo("Base").toInt()));
+        f.push_back(gereg::Correlativo(campo(lBase).toInt()));
         f.push_back(tcAnoPro_ + convenio + "00");
-        f.push_back(convenio + texto(campo("TipoNumero")));
-        f.push_back(IsRER ? std::string("M-RER") : letra + gereg::Correlativo(campo("Columna20").toInt(), 5));
+        f.push_back(convenio + texto(campo(lTipoNumero)));
+        f.push_back(IsRER ? std::string("M-RER") : letra + gereg::Correlativo(campo(lColumna20).toInt(), 5));
         f.push_back(gereg::FechaLibro(fecha));
         // Only a public-service receipt carries its due date.
-        f.push_back(tipo == "14" ? gereg::VencimientoLibro(fecha, campo("Vencimiento")) : gereg::FechaLibro(fecha));
+        f.push_back(tipo == "14" ? gereg::VencimientoLibro(fecha, campo(lVencimiento)) : gereg::FechaLibro(fecha));
         f.push_back(tipo);
         f.push_back(aduana ? codigoAduana(serie) : serie);
         const auto fd = reg::fecha(fecha);
@@ -346,7 +343,7 @@ GenerarRegistros::Resultado GenerarRegistros::ImprimirRegistrodeCompra81(const s
         // The number, and the range of a type 99 document written "first/last" in its detail.
         std::string numero9 = numero, final10;
         if (tipo == "99") {
-            const std::string cabeza = texto(campo("Detalle")).substr(0, 20);
+            const std::string cabeza = texto(campo(lDetalle)).substr(0, 20);
             if (const auto barra = cabeza.find('/'); barra != std::string::npos) {
                 numero9 = cabeza.substr(0, barra);
                 final10 = cabeza.substr(barra + 1);
@@ -356,52 +353,47 @@ GenerarRegistros::Resultado GenerarRegistros::ImprimirRegistrodeCompra81(const s
         }
         f.push_back(numero9);
         f.push_back(final10);
-        const std::string id = texto(campo("Id"));
+        const std::string id = texto(campo(lId));
         f.push_back(id.empty() ? std::string() : id.substr(id.size() - 1));
-        f.push_back(texto(campo("Ruc")));
-        f.push_back(db::text::trim(texto(campo("Nombre")).substr(0, 50)));
-        for (int c = 1; c <= 10; ++c) f.push_back(gereg::MontoLibro(campo("Columna" + std::to_string(c))));
-        f.push_back(gereg::MontoLibro(campo("Total")));
-        f.push_back(texto(campo("Moneda")));
-        f.push_back(gereg::CambioLibro(campo("Tipo_de_Cambio")));
-        const std::string numRef = recortado(campo("Numero_Referencia"));
-        f.push_back(nota ? gereg::FechaLibro(campo("Fecha_Referencia")) : std::string("01/01/0001"));
-        const std::string codRef = texto(campo("Codigo_Referencia"));
+        f.push_back(texto(campo(lRuc)));
+        f.push_back(db::text::trim(texto(campo(lNombre)).substr(0, 50)));
+        for (int c = 0; c < 10; ++c) f.push_back(gereg::MontoLibro(campo(static_cast<CampoLibro>(lColumna1 + c))));
+        f.push_back(gereg::MontoLibro(campo(lTotal)));
+        f.push_back(texto(campo(lMoneda)));
+        f.push_back(gereg::CambioLibro(campo(lCambio)));
+        const std::string numRef = recortado(campo(lNumRef));
+        f.push_back(nota ? gereg::FechaLibro(campo(lFecRef)) : std::string("01/01/0001"));
+        const std::string codRef = texto(campo(lCodRef));
         f.push_back(nota && !blanco(codRef) ? codRef : std::string("00"));
-        f.push_back(nota78 && !numRef.empty() ? recortado(campo("Serie_Referencia")) : std::string("-"));
+        f.push_back(nota78 && !numRef.empty() ? recortado(campo(lSerRef)) : std::string("-"));
         f.push_back(tipo == "50" || tipo == "52" ? codigoAduana(serie) : std::string());
         f.push_back(nota78 ? (numRef.empty() ? std::string("-") : numRef) : (nota ? numRef : std::string("-")));
-        f.push_back(gereg::FechaLibro(campo("F_Retencion")));
-        const std::string retencion = texto(campo("Nro_Retencion"));
+        f.push_back(gereg::FechaLibro(campo(lFRetencion)));
+        const std::string retencion = texto(campo(lNroRetencion));
         f.push_back(blanco(retencion) ? std::string("-") : retencion);
         f.emplace_back();
-        const std::string clasificacion = texto(campo("Clasificacion"));
+        const std::string clasificacion = texto(campo(lClasificacion));
         f.push_back(clasificacion.empty() ? std::string() : clasificacion.substr(clasificacion.size() - 1));
-        f.push_back(texto(campo("Contrato")));
+        f.push_back(texto(campo(lContrato)));
         for (int i = 0; i < 4; ++i) f.emplace_back();
-        f.push_back(texto(campo("SePago")));
-        f.push_back(texto(campo("Estado")));
-        filas.push_back(std::move(f));
+        f.push_back(texto(campo(lSePago)));
+        f.push_back(texto(campo(lEstado)));
+        if (archivo) libro.Registro(f);
+        else filas.push_back(std::move(f));
     }
 
-    const auto rellenar = [&](grid::XArrayDB& a) {
-        for (std::size_t r = 0; r < filas.size(); ++r)
-            for (std::size_t c = 0; c < filas[r].size(); ++c)
-                a.SetValue(static_cast<std::int32_t>(r), static_cast<std::int32_t>(c), Value(std::move(filas[r][c])));
-    };
-    if (!archivo) {
-        if (aResultado.Count(1) < static_cast<std::int32_t>(filas.size()) || aResultado.Count(2) < kCampos + 1)
-            throw std::out_of_range("El arreglo del registro tiene " + std::to_string(aResultado.Count(1)) + " filas y " +
-                                    std::to_string(aResultado.Count(2)) + " columnas; se necesitan " +
-                                    std::to_string(filas.size()) + " filas y " + std::to_string(kCampos + 1) +
-                                    " columnas.");
-        rellenar(aResultado);
-        return {static_cast<std::int64_t>(filas.size()), 0};
+    if (archivo) {
+        const auto r = libro.Escribir(gPrint_File);
+        return {r.lineas, r.sinEquivalente};
     }
-    grid::XArrayDB libro;
-    libro.ReDim(static_cast<std::int32_t>(filas.size()), kCampos + 1);
-    rellenar(libro);
-    return ImprimirDesdeArray(gPrint_File, libro, kLibroCompras81);
+    if (aResultado.Count(1) < static_cast<std::int32_t>(filas.size()) || aResultado.Count(2) < kCampos + 1)
+        throw std::out_of_range("El arreglo del registro tiene " + std::to_string(aResultado.Count(1)) + " filas y " +
+                                std::to_string(aResultado.Count(2)) + " columnas; se necesitan " +
+                                std::to_string(filas.size()) + " filas y " + std::to_string(kCampos + 1) + " columnas.");
+    for (std::size_t r = 0; r < filas.size(); ++r)
+        for (std::size_t c = 0; c < filas[r].size(); ++c)
+            aResultado.SetValue(static_cast<std::int32_t>(r), static_cast<std::int32_t>(c), Value(std::move(filas[r][c])));
+    return {static_cast<std::int64_t>(filas.size()), 0};
 }
 
 } // namespace vorlan::plugins

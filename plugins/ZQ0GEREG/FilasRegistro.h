@@ -10,8 +10,12 @@
 
 #include "db/database.h"
 #include "db/value.h"
+#include "ple/EstructurasPLE.h"
 
 namespace vorlan::plugins::gereg {
+
+// The layout of a book code ("080100", "140100"). Throws std::invalid_argument for a code without one.
+const common::ple::LibroPLE& Libro(const std::string& codigo);
 
 // A session database that must be set and open; `cual` names it in the message ("la empresa",
 // "trabajo"). Throws std::logic_error otherwise.

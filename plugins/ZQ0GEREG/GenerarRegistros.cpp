@@ -13,26 +13,16 @@
 
 namespace vorlan::plugins {
 
-namespace {
-
-const common::ple::LibroPLE& Libro(const std::string& codigo) {
-    const auto* libro = common::ple::BuscarLibroPLE(codigo);
-    if (!libro) throw std::invalid_argument("Libro electrónico desconocido: " + codigo);
-    return *libro;
-}
-
-} // namespace
-
 GenerarRegistros::Resultado GenerarRegistros::ImprimirDesdeArray(const std::filesystem::path& gPrint_File,
                                                                  const grid::XArrayDB& aResultado,
                                                                  const std::string& codigoLibro, int Solo9) {
-    const auto r = common::ple::ImprimirDesdeArray(gPrint_File, aResultado, Libro(codigoLibro), Solo9);
+    const auto r = common::ple::ImprimirDesdeArray(gPrint_File, aResultado, gereg::Libro(codigoLibro), Solo9);
     return {r.lineas, r.sinEquivalente};
 }
 
 std::int64_t GenerarRegistros::LoadFileTxt(const std::filesystem::path& cFileName, grid::XArrayDB& aResultado,
                                            const std::string& codigoLibro) {
-    return common::ple::LoadFileTxt(cFileName, aResultado, Libro(codigoLibro));
+    return common::ple::LoadFileTxt(cFileName, aResultado, gereg::Libro(codigoLibro));
 }
 
 void registrarZQ0GEREG(common::RegistroPlugins& registro) {
@@ -51,6 +41,12 @@ std::string tablaExistente(db::Database& base, const std::string& nombre, std::s
 }
 
 } // namespace
+
+const common::ple::LibroPLE& Libro(const std::string& codigo) {
+    const auto* libro = common::ple::BuscarLibroPLE(codigo);
+    if (!libro) throw std::invalid_argument("Libro electrónico desconocido: " + codigo);
+    return *libro;
+}
 
 void ExigirBase(const db::Database* base, std::string_view cual) {
     if (!base || !base->isOpen()) throw std::logic_error("Base de datos de " + std::string(cual) + " no asignada.");

@@ -94,6 +94,17 @@ constexpr const char* kCamposFila =
     "Columna20, Clasificacion, Contrato, SePago, Estado, Convenio";
 constexpr int kNumCamposFila = 43;
 
+// The register row's fields the book's records are made of, by position in the writer's query.
+enum CampoRegistro {
+    rTipoDoc, rConvenio, rBase, rTipoNumero, rColumna20, rFecha, rVencimiento, rSerie, rNumeroDoc, rNroFinal, rId,
+    rRuc, rNombre, rTotal, rMoneda, rCambio, rNumRef, rFecRef, rCodRef, rSerRef, rContrato, rSePago, rEstado, rColumna1
+};
+constexpr const char* kCamposRegistro =
+    "Tipo_Documento, Convenio, Base, TipoNumero, Columna20, Fecha_Documento, Vencimiento, Serie, Numero_Documento, "
+    "Nro_Final, Id, Ruc, Nombre, Total, Moneda, Tipo_de_Cambio, Numero_Referencia, Fecha_Referencia, "
+    "Codigo_Referencia, Serie_Referencia, Contrato, SePago, Estado, Columna1, Columna2, Columna3, Columna4, Columna5, "
+    "Columna6, Columna7, Columna8, Columna9, Columna10, Columna11, Columna12";
+
 std::string Marcas(int n) {
     std::string m;
     for (int i = 1; i <= n; ++i) m += (i > 1 ? ", ?" : "?") + std::to_string(i);
@@ -355,7 +366,6 @@ GenerarRegistros::Resultado GenerarRegistros::ImprimirRegistrodeVentas141(const 
 
     // The records, built whole before anything is delivered: an error leaves the caller's array
     // and an earlier book as they were.
-    grid::XArrayDB registros;
     std::int32_t n = 0;
     {
         const auto cuenta = w.scalar("SELECT COUNT(*) FROM " + ventas);
@@ -365,69 +375,60 @@ GenerarRegistros::Resultado GenerarRegistros::ImprimirRegistrodeVentas141(const 
         throw std::invalid_argument("El arreglo de resultados tiene " + std::to_string(aResultado.Count(1)) + " filas y " +
                                     std::to_string(aResultado.Count(2)) + " columnas; el registro necesita " +
                                     std::to_string(n) + " filas y " + std::to_string(kCamposLibro141 + 1) + " columnas.");
-    registros.ReDim(n, kCamposLibro141 + 1);
+    common::ple::EscritorPLE escritor(*libro);
+    grid::XArrayDB registros;
+    if (!archivo) registros.ReDim(n, kCamposLibro141 + 1);
 
-    // The fields the records are made of, each found once by its position.
-    static const std::vector<std::string> campos = [] {
-        std::vector<std::string> c{"Tipo_Documento", "Convenio", "Base", "TipoNumero", "Columna20", "Fecha_Documento",
-                                   "Vencimiento", "Serie", "Numero_Documento", "Nro_Final", "Id", "Ruc", "Nombre",
-                                   "Total", "Moneda", "Tipo_de_Cambio", "Numero_Referencia", "Fecha_Referencia",
-                                   "Codigo_Referencia", "Serie_Referencia", "Contrato", "SePago", "Estado"};
-        for (int k = 1; k <= 12; ++k) c.push_back("Columna" + std::to_string(k));
-        return c;
-    }();
-    std::string lista;
-    for (const auto& c : campos) lista += (lista.empty() ? "" : ", ") + c;
-    db::Statement q(w, "SELECT " + lista + " FROM " + ventas + " ORDER BY Convenio, Tipo_Documento, Numero_Documento, Base");
-    const auto col = [&q](const std::string& nombre) {
-        const auto i = std::find(campos.begin(), campos.end(), nombre) - campos.begin();
-        return q.column(static_cast<int>(i));
-    };
+    db::Statement q(w, std::string("SELECT ") + kCamposRegistro + " FROM " + ventas +
+                           " ORDER BY Convenio, Tipo_Documento, Numero_Documento, Base");
+    const auto col = [&q](CampoRegistro c) { return q.column(c); };
     std::int32_t r = 0;
     while (q.step()) {
         if (r >= n) throw std::runtime_error("La tabla del registro cambió mientras se leía.");
-        const std::string tipo = texto(col("Tipo_Documento"));
-        const std::string convenio = recortado(col("Convenio"));
+        const std::string tipo = texto(col(rTipoDoc));
+        const std::string convenio = recortado(col(rConvenio));
         std::vector<std::string> c(kCamposLibro141 + 1);
-        c[0] = gereg::Correlativo(col("Base").toInt());
+        c[0] = gereg::Correlativo(col(rBase).toInt());
         c[1] = tcAnoPro_ + convenio + "00";
-        c[2] = convenio + texto(col("TipoNumero"));
+        c[2] = convenio + texto(col(rTipoNumero));
         if (IsRER) {
             c[3] = "M-RER";
         } else {
-            c[3] = letra + gereg::Correlativo(col("Columna20").isNull() ? 0 : col("Columna20").toInt(), 5);
+            c[3] = letra + gereg::Correlativo(col(rColumna20).isNull() ? 0 : col(rColumna20).toInt(), 5);
         }
-        c[4] = gereg::FechaLibro(col("Fecha_Documento"));
-        c[5] = gereg::VencimientoLibro(col("Fecha_Documento"), col("Vencimiento"));
+        c[4] = gereg::FechaLibro(col(rFecha));
+        c[5] = gereg::VencimientoLibro(col(rFecha), col(rVencimiento));
         c[6] = tipo;
-        c[7] = recortado(col("Serie"));
-        c[8] = tipo == "99" ? DespuesDelGuion(texto(col("Numero_Documento"))) : recortado(col("Numero_Documento"));
-        c[9] = tipo == "99" || tipo == "03" || tipo == "12" ? DespuesDelGuion(texto(col("Nro_Final"))) : std::string();
-        const std::string id = texto(col("Id"));
+        c[7] = recortado(col(rSerie));
+        c[8] = tipo == "99" ? DespuesDelGuion(texto(col(rNumeroDoc))) : recortado(col(rNumeroDoc));
+        c[9] = tipo == "99" || tipo == "03" || tipo == "12" ? DespuesDelGuion(texto(col(rNroFinal))) : std::string();
+        const std::string id = texto(col(rId));
         c[10] = id.empty() ? std::string() : id.substr(id.size() - 1);
-        c[11] = texto(col("Ruc"));
-        c[12] = PrimerosCaracteres(recortado(col("Nombre")), 50);
-        for (int k = 1; k <= 12; ++k) c[static_cast<std::size_t>(12 + k)] = gereg::MontoLibro(col("Columna" + std::to_string(k)));
-        c[25] = gereg::MontoLibro(col("Total"));
-        c[26] = texto(col("Moneda"));
-        c[27] = gereg::CambioLibro(col("Tipo_de_Cambio"));
-        const bool conReferencia = !recortado(col("Numero_Referencia")).empty();
-        c[28] = gereg::FechaLibro(col("Fecha_Referencia"));
-        c[29] = recortado(col("Codigo_Referencia")).empty() ? std::string("00") : texto(col("Codigo_Referencia"));
-        c[30] = conReferencia ? recortado(col("Serie_Referencia")) : std::string("-");
-        c[31] = conReferencia ? DespuesDelGuion(texto(col("Numero_Referencia"))) : std::string("-");
-        c[32] = texto(col("Contrato"));
+        c[11] = texto(col(rRuc));
+        c[12] = PrimerosCaracteres(recortado(col(rNombre)), 50);
+        for (int k = 1; k <= 12; ++k) c[static_cast<std::size_t>(12 + k)] = gereg::MontoLibro(col(static_cast<CampoRegistro>(rColumna1 + k - 1)));
+        c[25] = gereg::MontoLibro(col(rTotal));
+        c[26] = texto(col(rMoneda));
+        c[27] = gereg::CambioLibro(col(rCambio));
+        const bool conReferencia = !recortado(col(rNumRef)).empty();
+        c[28] = gereg::FechaLibro(col(rFecRef));
+        c[29] = recortado(col(rCodRef)).empty() ? std::string("00") : texto(col(rCodRef));
+        c[30] = conReferencia ? recortado(col(rSerRef)) : std::string("-");
+        c[31] = conReferencia ? DespuesDelGuion(texto(col(rNumRef))) : std::string("-");
+        c[32] = texto(col(rContrato));
         // The mark field is optional and one digit: written empty.
         c[33] = std::string();
-        c[34] = texto(col("SePago"));
-        c[35] = texto(col("Estado"));
-        for (std::size_t k = 0; k < c.size(); ++k) registros.SetValue(r, static_cast<std::int32_t>(k), Value(c[k]));
+        c[34] = texto(col(rSePago));
+        c[35] = texto(col(rEstado));
+        if (archivo) escritor.Registro(c);
+        else
+            for (std::size_t k = 0; k < c.size(); ++k) registros.SetValue(r, static_cast<std::int32_t>(k), Value(std::move(c[k])));
         ++r;
     }
 
     Resultado res;
     if (archivo) {
-        const auto escrito = common::ple::ImprimirDesdeArray(gPrint_File, registros, *libro);
+        const auto escrito = escritor.Escribir(gPrint_File);
         res.registros = escrito.lineas;
         res.sinEquivalente = escrito.sinEquivalente;
         return res;
