@@ -29,8 +29,8 @@ std::int64_t agregarCampo(std::string& bytes, std::string_view valor) {
 } // namespace
 
 void EscritorPLE::Registro(const std::vector<std::string>& fila) {
-    for (std::int32_t col = 1; col <= campos_; ++col) {
-        if (static_cast<std::size_t>(col) < fila.size()) r_.sinEquivalente += agregarCampo(bytes_, fila[static_cast<std::size_t>(col)]);
+    for (std::size_t col = 1; col <= static_cast<std::size_t>(campos_); ++col) {
+        if (col < fila.size()) r_.sinEquivalente += agregarCampo(bytes_, fila[col]);
         bytes_ += '|';
     }
     bytes_ += "\r\n";

@@ -310,8 +310,8 @@ GenerarRegistros::Resultado GenerarRegistros::ImprimirRegistrodeCompra81(const s
     static const char* const kNotas[] = {"07", "08", "97", "98", "87", "88"};
     constexpr int kCampos = 42;
 
-    // The records of the book go straight to the file; the rows of the array are gathered first,
-    // so that an array too small is refused before anything is filled.
+    // A book's records are written as they are read (the file whole at the end); the rows of an
+    // array are gathered first, so that an array too small is refused before anything is filled.
     common::ple::EscritorPLE libro(gereg::Libro(kLibroCompras81));
     std::vector<std::vector<std::string>> filas;
     auto q = w.prepare(std::string("SELECT ") + kCamposLibro + " FROM " + tabla +
@@ -389,10 +389,12 @@ GenerarRegistros::Resultado GenerarRegistros::ImprimirRegistrodeCompra81(const s
     if (aResultado.Count(1) < static_cast<std::int32_t>(filas.size()) || aResultado.Count(2) < kCampos + 1)
         throw std::out_of_range("El arreglo del registro tiene " + std::to_string(aResultado.Count(1)) + " filas y " +
                                 std::to_string(aResultado.Count(2)) + " columnas; se necesitan " +
-                                std::to_string(filas.size()) + " filas y " + std::to_string(kCampos + 1) + " columnas.");
+                                std::to_string(filas.size()) + " filas y " + std::to_string(kCampos + 1) +
+                                " columnas.");
     for (std::size_t r = 0; r < filas.size(); ++r)
         for (std::size_t c = 0; c < filas[r].size(); ++c)
-            aResultado.SetValue(static_cast<std::int32_t>(r), static_cast<std::int32_t>(c), Value(std::move(filas[r][c])));
+            aResultado.SetValue(static_cast<std::int32_t>(r), static_cast<std::int32_t>(c),
+                                Value(std::move(filas[r][c])));
     return {static_cast<std::int64_t>(filas.size()), 0};
 }
 

@@ -406,7 +406,8 @@ GenerarRegistros::Resultado GenerarRegistros::ImprimirRegistrodeVentas141(const 
         c[10] = id.empty() ? std::string() : id.substr(id.size() - 1);
         c[11] = texto(col(rRuc));
         c[12] = PrimerosCaracteres(recortado(col(rNombre)), 50);
-        for (int k = 1; k <= 12; ++k) c[static_cast<std::size_t>(12 + k)] = gereg::MontoLibro(col(static_cast<CampoRegistro>(rColumna1 + k - 1)));
+        for (int k = 0; k < 12; ++k)
+            c[static_cast<std::size_t>(13 + k)] = gereg::MontoLibro(col(static_cast<CampoRegistro>(rColumna1 + k)));
         c[25] = gereg::MontoLibro(col(rTotal));
         c[26] = texto(col(rMoneda));
         c[27] = gereg::CambioLibro(col(rCambio));
@@ -420,9 +421,12 @@ GenerarRegistros::Resultado GenerarRegistros::ImprimirRegistrodeVentas141(const 
         c[33] = std::string();
         c[34] = texto(col(rSePago));
         c[35] = texto(col(rEstado));
-        if (archivo) escritor.Registro(c);
-        else
-            for (std::size_t k = 0; k < c.size(); ++k) registros.SetValue(r, static_cast<std::int32_t>(k), Value(std::move(c[k])));
+        if (archivo) {
+            escritor.Registro(c);
+        } else {
+            for (std::size_t k = 0; k < c.size(); ++k)
+                registros.SetValue(r, static_cast<std::int32_t>(k), Value(std::move(c[k])));
+        }
         ++r;
     }
 
