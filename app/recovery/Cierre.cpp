@@ -68,6 +68,7 @@ void Cierre::cmdStandard_Click(int index) {
     } else {
         // The run is over: the bar stands full before the end is announced.
         ui->PgrsBarAll->setValue(ui->PgrsBarAll->maximum());
+        Detalle("100% Completado");
         Refrescar();
         if (!r.periodosBloqueados.empty()) {
             std::string lista;

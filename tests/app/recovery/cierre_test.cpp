@@ -49,18 +49,21 @@ TEST_F(Cierre, ARunToTheEndStampsThePeriodAndSaysSo) {
     const QString archivo = QDir::temp().filePath("vorlan-cierre.png");
     w.grab().save(archivo);
     w.ui->chkMes->setChecked(true);
-    // The bar stands full when the end is announced.
+    // The bar stands full, and its percentage says so, when the end is announced.
     int barra = -1, maximo = 0;
+    QString detalle;
     mensajes.onShow = [&](const vorlan::ui::MessageBox& b) {
         if (b.text != "Proceso completo.") return;
         barra = w.ui->PgrsBarAll->value();
         maximo = w.ui->PgrsBarAll->maximum();
+        detalle = w.ui->Label2->text();
     };
     w.ui->cmdStandard_0->click();
     ASSERT_EQ(mensajes.boxes().size(), 2u);
     EXPECT_EQ(mensajes.boxes()[1].text, "Proceso completo.");
     EXPECT_EQ(barra, maximo);
     EXPECT_GT(maximo, 0);
+    EXPECT_EQ(detalle, "100% Completado");
     EXPECT_EQ(db().scalar("SELECT Nombre FROM Gr WHERE PrefijoCodigo = 'VR999999'")->toText(), "11100000000000");
     EXPECT_EQ(estados.back(), "Listo...");
     EXPECT_EQ(w.result(), QDialog::Accepted);
