@@ -8,6 +8,7 @@
 #include <cmath>
 #include <map>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "db/currency.h"
 #include "db/database.h"
@@ -33,22 +34,24 @@ constexpr double kMmPorPunto = 25.4 / 72.0;
 // The height of one more line of a wrapped item, in millimetres.
 double AltoRenglon(double puntos) { return puntos * kMmPorPunto * 1.25; }
 
+// The measure of the report's font at a size, where a graphical session is running.
+std::optional<QFontMetricsF> MetricaFuente(const std::string& familia, double puntos, bool negrita) {
+    if (!qGuiApp) return std::nullopt;
+    QFont f(QString::fromStdString(familia));
+    f.setPixelSize(std::max(1, static_cast<int>(std::lround(puntos * 10))));   // tenths of a point
+    f.setBold(negrita);
+    return QFontMetricsF(f);
+}
+
 // The lines of a wrapped text that fit `ancho` millimetres at `puntos` points: broken at blanks,
-// a word wider than the item on lines of its own. Measured in the report's font where a
-// graphical session is running; otherwise by an average character width.
+// a word wider than the item on lines of its own. Measured in the report's font (`metrica`)
+// where a graphical session is running; otherwise by an average character width.
 std::vector<std::string> LineasAjustadas(const std::string& texto, double ancho, double puntos,
-                                         const std::string& familia, bool negrita) {
+                                         const std::optional<QFontMetricsF>& metrica) {
     const QString todo = QString::fromStdString(texto).simplified();
     if (todo.isEmpty()) return {std::string()};
     // A little room is left for the rounding of the font to the device's pixels.
     const double limite = ancho * 0.95;
-    std::optional<QFontMetricsF> metrica;
-    if (qGuiApp) {
-        QFont f(QString::fromStdString(familia));
-        f.setPixelSize(std::max(1, static_cast<int>(std::lround(puntos * 10))));   // tenths of a point
-        f.setBold(negrita);
-        metrica.emplace(f);
-    }
     auto mide = [&](const QString& t) {
         return metrica ? metrica->horizontalAdvance(t) / 10.0 * kMmPorPunto : static_cast<double>(t.size()) * puntos * 0.6 * kMmPorPunto;
     };
@@ -186,53 +189,84 @@ public:
         doc_.juegoTexto = d.juegoTexto;
         for (const auto& f : d.formulas) formulas_[db::text::lower(f.first)] = f.second.get();
         for (std::size_t i = 0; i < d.parametros.size(); ++i) indiceParam_[db::text::lower(d.parametros[i].nombre)] = i;
+        armarContexto();
     }
+    Ejecucion(const Ejecucion&) = delete;
+    Ejecucion& operator=(const Ejecucion&) = delete;
 
     Datos datos;
 
-    ContextoFormula contexto(const std::vector<Value>* fila) {
-        ContextoFormula c;
-        c.campo = [this, fila](std::string_view a, std::string_view f) -> Value {
-            auto it = datos.columnas.find(clave(a, f));
-            if (it == datos.columnas.end()) fallaTabla("El campo {" + std::string(a) + "." + std::string(f) + "} no existe en la base de datos");
-            if (!fila) return Value::null();
-            return (*fila)[static_cast<std::size_t>(it->second)];
+    // The names in a formula are looked up once: later evaluations find the column, parameter,
+    // formula or sum by the address of the name in the parsed formula, which stays put while
+    // the report runs.
+    template <class T, class Busca>
+    static const T& resuelto(std::unordered_map<const char*, T>& cache, std::string_view nombre, Busca busca) {
+        auto it = cache.find(nombre.data());
+        if (it == cache.end()) it = cache.emplace(nombre.data(), busca()).first;
+        return it->second;
+    }
+
+    void armarContexto() {
+        contexto_.campo = [this](std::string_view a, std::string_view f) -> Value {
+            const int columna = resuelto(columnaDe_, f, [&] {
+                auto it = datos.columnas.find(clave(a, f));
+                if (it == datos.columnas.end()) fallaTabla("El campo {" + std::string(a) + "." + std::string(f) + "} no existe en la base de datos");
+                return it->second;
+            });
+            if (!fila_) return Value::null();
+            return (*fila_)[static_cast<std::size_t>(columna)];
         };
-        c.parametro = [this](std::string_view n) -> Value {
-            auto it = indiceParam_.find(db::text::lower(n));
-            if (it == indiceParam_.end()) throw ErrorReporte(errores::Parametro, "El parámetro {?" + std::string(n) + "} no existe");
-            const auto& v = params_[it->second];
+        contexto_.parametro = [this](std::string_view n) -> Value {
+            const std::size_t i = resuelto(parametroDe_, n, [&] {
+                auto it = indiceParam_.find(db::text::lower(n));
+                if (it == indiceParam_.end()) throw ErrorReporte(errores::Parametro, "El parámetro {?" + std::string(n) + "} no existe");
+                return it->second;
+            });
+            const auto& v = params_[i];
             return v ? *v : Value::null();
         };
-        c.formula = [this, fila](std::string_view n) -> Value {
-            auto it = formulas_.find(db::text::lower(n));
-            if (it == formulas_.end()) throw ErrorReporte(errores::Formula, "La fórmula {@" + std::string(n) + "} no existe");
+        contexto_.formula = [this](std::string_view n) -> Value {
+            const Formula* f = resuelto(formulaDe_, n, [&] {
+                auto it = formulas_.find(db::text::lower(n));
+                if (it == formulas_.end()) throw ErrorReporte(errores::Formula, "La fórmula {@" + std::string(n) + "} no existe");
+                return it->second;
+            });
             // A formula field is worked out once per row while no sum changes: formulas that
             // build on each other are not evaluated again for every reference.
-            if (fila != filaValores_) {
+            if (fila_ != filaValores_) {
                 valoresFormula_.clear();
-                filaValores_ = fila;
+                filaValores_ = fila_;
             }
-            if (auto v = valoresFormula_.find(it->second); v != valoresFormula_.end()) return v->second;
+            if (auto v = valoresFormula_.find(f); v != valoresFormula_.end()) return v->second;
             if (++profundidad_ > 32) {
                 profundidad_ = 0;
                 throw ErrorReporte(errores::Formula, "La fórmula {@" + std::string(n) + "} se refiere a sí misma");
             }
-            Value v = it->second->evaluar(contexto(fila));
+            const std::vector<Value>* fila = fila_;
+            Value v = f->evaluar(contexto_);
             --profundidad_;
-            if (fila == filaValores_) valoresFormula_.emplace(it->second, v);
+            if (fila == filaValores_) valoresFormula_.emplace(f, v);
             return v;
         };
-        c.suma = [this](std::string_view n) -> Value {
-            auto it = sumasPorNombre_.find(db::text::lower(n));
-            if (it == sumasPorNombre_.end()) throw ErrorReporte(errores::Formula, "La suma {#" + std::string(n) + "} no existe");
-            return acum_[it->second].suma();
+        contexto_.suma = [this](std::string_view n) -> Value {
+            const ElementoDef* e = resuelto(sumaDe_, n, [&] {
+                auto it = sumasPorNombre_.find(db::text::lower(n));
+                if (it == sumasPorNombre_.end()) throw ErrorReporte(errores::Formula, "La suma {#" + std::string(n) + "} no existe");
+                return it->second;
+            });
+            return acum_[e].suma();
         };
-        return c;
     }
 
     Value evalua(const Formula* f, const std::vector<Value>* fila) {
-        return f ? f->evaluar(contexto(fila)) : Value{};
+        if (!f) return Value{};
+        struct Restituye {
+            const std::vector<Value>*& actual;
+            const std::vector<Value>* antes;
+            ~Restituye() { actual = antes; }
+        } restituye{fila_, fila_};
+        fila_ = fila;
+        return f->evaluar(contexto_);
     }
     bool cumple(const std::shared_ptr<Formula>& f, const std::vector<Value>* fila) {
         return !f || EsVerdadero(evalua(f.get(), fila));
@@ -351,15 +385,15 @@ private:
     void emitir(const BandaDef& b, const std::vector<Value>* fila, bool enHoja, bool fija = false) {
         if (!b.presente || !cumple(b.condicion, fila)) return;
         // Wrapped items are laid out first: the band grows to hold their lines.
-        std::map<const ElementoDef*, std::vector<std::string>> ajustados;
+        std::vector<std::pair<const ElementoDef*, const std::vector<std::string>*>> ajustados;
         double alto = b.alto;
         for (const auto& e : b.elementos) {
             if (!e.ajustar || !cumple(e.condicion, fila)) continue;
             const Value v = e.tipo == TipoElemento::Texto ? Value(e.texto) : evalua(e.valor.get(), fila);
             const double puntos = e.puntos > 0 ? e.puntos : d_.puntos;
-            auto lineas = LineasAjustadas(FormatearValor(v, e.formato), e.ancho, puntos, d_.fuente, e.negrita);
+            const auto& lineas = ajustar(e, FormatearValor(v, e.formato), puntos);
             if (!fija) alto = std::max(alto, e.y + e.alto + static_cast<double>(lineas.size() - 1) * AltoRenglon(puntos));
-            ajustados.emplace(&e, std::move(lineas));
+            ajustados.emplace_back(&e, &lineas);
         }
         if (!fija && y_ + alto > limite_ + 1e-9 && y_ > d_.margenSuperior + encabezado() + 1e-9) {
             cerrarPagina(fila);
@@ -401,12 +435,13 @@ private:
                 continue;
             }
             t.texto = FormatearValor(v, e.formato);
-            if (auto a = ajustados.find(&e); a != ajustados.end()) {
+            if (auto a = std::find_if(ajustados.begin(), ajustados.end(), [&](const auto& x) { return x.first == &e; });
+                a != ajustados.end()) {
                 // A wrapped item: one line of text after another; the sheet keeps it whole.
                 const double renglon = AltoRenglon(t.puntos);
                 Trazo linea = t;
-                for (std::size_t i = 0; i < a->second.size(); ++i) {
-                    linea.texto = a->second[i];
+                for (std::size_t i = 0; i < a->second->size(); ++i) {
+                    linea.texto = (*a->second)[i];
                     linea.y = t.y + static_cast<double>(i) * renglon;
                     if (fija && linea.y + linea.alto > t.y + b.alto - e.y + 1e-9) break;
                     pagina().trazos.push_back(linea);
@@ -427,6 +462,18 @@ private:
             i = j;
         }
         y_ += alto;
+    }
+
+    // The lines of a wrapped item. An item that shows the same text as the last time (a heading
+    // on every page) is not measured again; the font is set up once per size and weight.
+    const std::vector<std::string>& ajustar(const ElementoDef& e, std::string texto, double puntos) {
+        auto& ultimo = ultimosAjustes_[&e];
+        if (ultimo.first && *ultimo.first == texto) return ultimo.second;
+        auto m = metricas_.find({puntos, e.negrita});
+        if (m == metricas_.end()) m = metricas_.emplace(std::pair{puntos, e.negrita}, MetricaFuente(d_.fuente, puntos, e.negrita)).first;
+        ultimo.second = LineasAjustadas(texto, e.ancho, puntos, m->second);
+        ultimo.first = std::move(texto);
+        return ultimo.second;
     }
 
     void grafico(const ElementoDef& e, const Trazo& marco) {
@@ -483,6 +530,15 @@ private:
     // The formula values of the row filaValores_, kept until the row or a sum changes.
     const std::vector<Value>* filaValores_ = nullptr;
     std::unordered_map<const Formula*, Value> valoresFormula_;
+    std::map<std::pair<double, bool>, std::optional<QFontMetricsF>> metricas_;
+    std::unordered_map<const ElementoDef*, std::pair<std::optional<std::string>, std::vector<std::string>>> ultimosAjustes_;
+    // The row that formulas read now, and what they read it through.
+    const std::vector<Value>* fila_ = nullptr;
+    ContextoFormula contexto_;
+    std::unordered_map<const char*, int> columnaDe_;
+    std::unordered_map<const char*, std::size_t> parametroDe_;
+    std::unordered_map<const char*, const Formula*> formulaDe_;
+    std::unordered_map<const char*, const ElementoDef*> sumaDe_;
 };
 
 } // namespace
@@ -514,6 +570,7 @@ Documento Reporte::Ejecutar() const {
 
     std::string columnas, desde;
     std::vector<db::TableDef> defs;
+    std::unordered_set<std::string> existentes;   // every field of the tables, "alias.campo"
     for (std::size_t i = 0; i < tablas_.size(); ++i) {
         const auto& t = tablas_[i];
         const std::string& esquema = esquemas[t.base];
@@ -521,12 +578,8 @@ Documento Reporte::Ejecutar() const {
             fallaTabla("La tabla " + t.tabla + " (" + def_.tablas[i].alias + ") no existe en " + t.base.filename().string());
         defs.push_back(base.tableDef(t.tabla, esquema));
         const std::string a = "t" + std::to_string(i);
-        for (const auto& f : defs.back().fields) {
-            if (!db::isValidName(f.name)) continue;
-            if (!columnas.empty()) columnas += ", ";
-            columnas += a + "." + db::quoteName(f.name);
-            datos.columnas[clave(def_.tablas[i].alias, f.name)] = static_cast<int>(datos.columnas.size());
-        }
+        for (const auto& f : defs.back().fields)
+            if (db::isValidName(f.name)) existentes.insert(clave(def_.tablas[i].alias, f.name));
         std::string origen = (esquema == "main" ? std::string() : esquema + ".") + db::quoteName(defs.back().name) + " AS " + a;
         if (i == 0) {
             desde = origen;
@@ -548,30 +601,47 @@ Documento Reporte::Ejecutar() const {
         }
     }
 
-    // Every field that a formula or a sort names must exist.
+    // Every field that a formula or a sort names must exist; only those fields are read.
+    std::unordered_set<std::string> usados;
     auto verifica = [&](const std::shared_ptr<Formula>& f) {
         if (!f) return;
-        for (const auto& [a, c] : f->campos())
-            if (!datos.columnas.count(clave(a, c))) fallaTabla("El campo {" + a + "." + c + "} no existe en la base de datos");
+        for (const auto& [a, c] : f->campos()) {
+            std::string k = clave(a, c);
+            if (!existentes.count(k)) fallaTabla("El campo {" + a + "." + c + "} no existe en la base de datos");
+            usados.insert(std::move(k));
+        }
     };
     verifica(seleccion_);
     for (const auto& f : def_.formulas) verifica(f.second);
     for (const auto& g : def_.grupos) {
         verifica(g.por);
-        for (const auto* b : {&g.encabezado, &g.pie})
+        for (const auto* b : {&g.encabezado, &g.pie}) {
+            verifica(b->condicion);
             for (const auto& e : b->elementos) { verifica(e.valor); verifica(e.categoria); verifica(e.condicion); }
+        }
     }
     for (const auto* b : {&def_.encabezadoReporte, &def_.encabezadoPagina, &def_.detalle, &def_.piePagina, &def_.pieReporte}) {
         verifica(b->condicion);
         for (const auto& e : b->elementos) { verifica(e.valor); verifica(e.categoria); verifica(e.condicion); }
     }
     for (const auto& c : def_.texto) verifica(c.valor);
-    std::vector<int> columnaOrden;
     for (const auto& o : orden_) {
-        auto it = datos.columnas.find(clave(o.alias, o.campo));
-        if (it == datos.columnas.end()) throw ErrorReporte(errores::Orden, "El campo de orden " + o.alias + "." + o.campo + " no existe");
-        columnaOrden.push_back(it->second);
+        std::string k = clave(o.alias, o.campo);
+        if (!existentes.count(k)) throw ErrorReporte(errores::Orden, "El campo de orden " + o.alias + "." + o.campo + " no existe");
+        usados.insert(std::move(k));
     }
+    for (std::size_t i = 0; i < tablas_.size(); ++i)
+        for (const auto& f : defs[i].fields) {
+            if (!db::isValidName(f.name)) continue;
+            std::string k = clave(def_.tablas[i].alias, f.name);
+            if (!usados.count(k) || datos.columnas.count(k)) continue;
+            if (!columnas.empty()) columnas += ", ";
+            columnas += "t" + std::to_string(i) + "." + db::quoteName(f.name);
+            datos.columnas.emplace(std::move(k), static_cast<int>(datos.columnas.size()));
+        }
+    if (columnas.empty()) columnas = "1";   // no field is printed: the rows still count
+    std::vector<int> columnaOrden;
+    for (const auto& o : orden_) columnaOrden.push_back(datos.columnas.at(clave(o.alias, o.campo)));
 
     // The selection's comparisons of a text field with a text are asked of the database too, so
     // that the rows they leave out are never read; text compares there as in the formula
@@ -609,27 +679,32 @@ Documento Reporte::Ejecutar() const {
         fallaTabla(std::string("No se pueden leer las tablas del reporte: ") + e.what());
     }
 
-    std::vector<const std::vector<Value>*> filas;
+    std::vector<const std::vector<Value>*> elegidas;
     for (const auto& f : datos.filas)
-        if (ej.cumple(seleccion_, &f)) filas.push_back(&f);
+        if (ej.cumple(seleccion_, &f)) elegidas.push_back(&f);
 
-    // Groups first, outermost first, then the record sort fields.
-    std::map<const std::vector<Value>*, std::vector<Value>> claves;
-    for (const auto* f : filas) {
-        auto& k = claves[f];
-        for (const auto& g : def_.grupos) k.push_back(ej.evalua(g.por.get(), f));
-    }
-    std::stable_sort(filas.begin(), filas.end(), [&](const auto* a, const auto* b) {
-        const auto& ka = claves[a];
-        const auto& kb = claves[b];
-        for (std::size_t i = 0; i < ka.size(); ++i)
-            if (int c = CompararValores(ka[i], kb[i])) return c < 0;
-        for (std::size_t i = 0; i < columnaOrden.size(); ++i) {
-            auto col = static_cast<std::size_t>(columnaOrden[i]);
-            if (int c = CompararValores((*a)[col], (*b)[col])) return orden_[i].descendente ? c > 0 : c < 0;
-        }
-        return false;
-    });
+    // Groups first, outermost first, then the record sort fields. The group keys are worked
+    // out once per row, side by side with the rows, and the rows sorted by their positions.
+    const std::size_t nGrupos = def_.grupos.size();
+    std::vector<Value> claves;
+    claves.reserve(elegidas.size() * nGrupos);
+    for (const auto* f : elegidas)
+        for (const auto& g : def_.grupos) claves.push_back(ej.evalua(g.por.get(), f));
+    std::vector<std::size_t> posicion(elegidas.size());
+    for (std::size_t i = 0; i < posicion.size(); ++i) posicion[i] = i;
+    if (nGrupos || !columnaOrden.empty())
+        std::stable_sort(posicion.begin(), posicion.end(), [&](std::size_t a, std::size_t b) {
+            for (std::size_t i = 0; i < nGrupos; ++i)
+                if (int c = CompararValores(claves[a * nGrupos + i], claves[b * nGrupos + i])) return c < 0;
+            for (std::size_t i = 0; i < columnaOrden.size(); ++i) {
+                auto col = static_cast<std::size_t>(columnaOrden[i]);
+                if (int c = CompararValores((*elegidas[a])[col], (*elegidas[b])[col])) return orden_[i].descendente ? c > 0 : c < 0;
+            }
+            return false;
+        });
+    std::vector<const std::vector<Value>*> filas;
+    filas.reserve(elegidas.size());
+    for (std::size_t i : posicion) filas.push_back(elegidas[i]);
     return ej.maquetar(filas);
 }
 
