@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <unordered_map>
 #include <unordered_set>
@@ -272,7 +273,10 @@ public:
         return !f || EsVerdadero(evalua(f.get(), fila));
     }
 
-    Documento maquetar(const std::vector<const std::vector<Value>*>& filas) {
+    // Starts the layout of the rows `filas` (selected and sorted): the first page and the
+    // report's header. The rows are then laid out by avanzar().
+    void empezar(std::vector<const std::vector<Value>*> filas) {
+        filas_ = std::move(filas);
         // Every item that sums, counts or charts, with the group that resets it (-1: never).
         auto registra = [&](const BandaDef& b) {
             for (const auto& e : b.elementos)
@@ -293,53 +297,74 @@ public:
         for (const auto& g : d_.grupos) { registra(g.encabezado); registra(g.pie); }
 
         limite_ = doc_.altoPagina - d_.margenInferior - (d_.piePagina.presente ? d_.piePagina.alto : 0);
-        const std::vector<Value>* primera = filas.empty() ? nullptr : filas.front();
+        const std::vector<Value>* primera = filas_.empty() ? nullptr : filas_.front();
         nuevaPagina(primera);
         emitir(d_.encabezadoReporte, primera, true);
+    }
 
-        std::vector<Value> anteriores;
-        const std::vector<Value>* previa = nullptr;
-        for (const auto* fila : filas) {
-            std::vector<Value> claves;
-            for (const auto& g : d_.grupos) claves.push_back(evalua(g.por.get(), fila));
-            std::size_t nivel = d_.grupos.size();
-            if (!previa) nivel = 0;
-            else
-                for (std::size_t g = 0; g < claves.size(); ++g)
-                    if (CompararValores(claves[g], anteriores[g]) != 0) { nivel = g; break; }
-            if (previa)
-                for (std::size_t g = d_.grupos.size(); g-- > nivel;) emitir(d_.grupos[g].pie, previa, true);
-            // A group that starts on a new page: the page header then shows the new row.
-            bool salto = false;
-            for (std::size_t g = nivel; previa && g < d_.grupos.size(); ++g) salto = salto || d_.grupos[g].saltoPagina;
-            if (salto) {
-                cerrarPagina(previa);
-                nuevaPagina(fila);
-            }
-            for (std::size_t g = nivel; g < d_.grupos.size(); ++g) {
-                for (const auto& [e, grupo] : acumulados_)
-                    if (grupo == static_cast<int>(g)) {
-                        acum_[e].reiniciar();
-                        valoresFormula_.clear();
-                    }
-                emitir(d_.grupos[g].encabezado, fila, true);
-            }
-            for (const auto& [e, grupo] : acumulados_) acumular(*e, fila);
-            emitir(d_.detalle, fila, true);
-            anteriores = std::move(claves);
-            previa = fila;
+    // Lays out rows until more than `paginas` pages are started (the first `paginas` are then
+    // final: a page gets its footer when the next one starts) or the report ends.
+    void avanzar(std::size_t paginas) {
+        while (!terminada_ && doc_.paginas.size() <= paginas) {
+            if (siguiente_ < filas_.size()) disponer(filas_[siguiente_++]);
+            else cerrar();
         }
-        if (previa)
-            for (std::size_t g = d_.grupos.size(); g-- > 0;) emitir(d_.grupos[g].pie, previa, true);
-        emitir(d_.pieReporte, previa, true);
-        cerrarPagina(previa);
-
-        if (!d_.texto.empty())
-            for (const auto* fila : filas) doc_.registros.push_back(registro(fila));
+    }
+    bool terminada() const { return terminada_; }
+    // The pages that no later row changes (but for the page total that painting adds).
+    std::size_t paginasListas() const { return terminada_ ? doc_.paginas.size() : doc_.paginas.size() - 1; }
+    const Documento& documento() const { return doc_; }
+    // The whole document: the rest laid out. The layout is spent.
+    Documento entregar() {
+        avanzar(std::numeric_limits<std::size_t>::max());
         return std::move(doc_);
     }
 
 private:
+    // One row: the group footers and headers it closes and opens, then its detail band.
+    void disponer(const std::vector<Value>* fila) {
+        std::vector<Value> claves;
+        for (const auto& g : d_.grupos) claves.push_back(evalua(g.por.get(), fila));
+        std::size_t nivel = d_.grupos.size();
+        if (!previa_) nivel = 0;
+        else
+            for (std::size_t g = 0; g < claves.size(); ++g)
+                if (CompararValores(claves[g], anteriores_[g]) != 0) { nivel = g; break; }
+        if (previa_)
+            for (std::size_t g = d_.grupos.size(); g-- > nivel;) emitir(d_.grupos[g].pie, previa_, true);
+        // A group that starts on a new page: the page header then shows the new row.
+        bool salto = false;
+        for (std::size_t g = nivel; previa_ && g < d_.grupos.size(); ++g) salto = salto || d_.grupos[g].saltoPagina;
+        if (salto) {
+            cerrarPagina(previa_);
+            nuevaPagina(fila);
+        }
+        for (std::size_t g = nivel; g < d_.grupos.size(); ++g) {
+            for (const auto& [e, grupo] : acumulados_)
+                if (grupo == static_cast<int>(g)) {
+                    acum_[e].reiniciar();
+                    valoresFormula_.clear();
+                }
+            emitir(d_.grupos[g].encabezado, fila, true);
+        }
+        for (const auto& [e, grupo] : acumulados_) acumular(*e, fila);
+        emitir(d_.detalle, fila, true);
+        anteriores_ = std::move(claves);
+        previa_ = fila;
+    }
+
+    // After the last row: the open groups' footers, the report's footer and the last page's.
+    void cerrar() {
+        if (previa_)
+            for (std::size_t g = d_.grupos.size(); g-- > 0;) emitir(d_.grupos[g].pie, previa_, true);
+        emitir(d_.pieReporte, previa_, true);
+        cerrarPagina(previa_);
+
+        if (!d_.texto.empty())
+            for (const auto* fila : filas_) doc_.registros.push_back(registro(fila));
+        terminada_ = true;
+    }
+
     void acumular(const ElementoDef& e, const std::vector<Value>* fila) {
         if (!cumple(e.condicion, fila)) return;
         // A sum changes: a formula that reads it ({#Name}) must be worked out again.
@@ -532,6 +557,12 @@ private:
     std::unordered_map<const Formula*, Value> valoresFormula_;
     std::map<std::pair<double, bool>, std::optional<QFontMetricsF>> metricas_;
     std::unordered_map<const ElementoDef*, std::pair<std::optional<std::string>, std::vector<std::string>>> ultimosAjustes_;
+    // The rows to lay out, the next one, the one before it and its group keys.
+    std::vector<const std::vector<Value>*> filas_;
+    std::size_t siguiente_ = 0;
+    const std::vector<Value>* previa_ = nullptr;
+    std::vector<Value> anteriores_;
+    bool terminada_ = false;
     // The row that formulas read now, and what they read it through.
     const std::vector<Value>* fila_ = nullptr;
     ContextoFormula contexto_;
@@ -543,8 +574,29 @@ private:
 
 } // namespace
 
-Documento Reporte::Ejecutar() const {
-    Ejecucion ej(def_, valoresParametro_, horizontal_);
+// The layout keeps its own copy of the definition and the parameter values: it may outlive the
+// report it was started from.
+struct Maquetacion::Estado {
+    Estado(const Definicion& d, const std::vector<std::optional<Value>>& p, bool horizontal)
+        : def(d), params(p), ej(def, params, horizontal) {}
+    Definicion def;
+    std::vector<std::optional<Value>> params;
+    Ejecucion ej;
+};
+
+Maquetacion::Maquetacion(std::unique_ptr<Estado> e) : e_(std::move(e)) {}
+Maquetacion::~Maquetacion() = default;
+void Maquetacion::Preparar(int paginas) { e_->ej.avanzar(static_cast<std::size_t>(std::max(0, paginas))); }
+int Maquetacion::PaginasListas() const { return static_cast<int>(e_->ej.paginasListas()); }
+bool Maquetacion::Terminada() const { return e_->ej.terminada(); }
+const Documento& Maquetacion::Parcial() const { return e_->ej.documento(); }
+Documento Maquetacion::Terminar() { return e_->ej.entregar(); }
+
+Documento Reporte::Ejecutar() const { return Iniciar()->Terminar(); }
+
+std::unique_ptr<Maquetacion> Reporte::Iniciar() const {
+    auto estado = std::make_unique<Maquetacion::Estado>(def_, valoresParametro_, horizontal_);
+    Ejecucion& ej = estado->ej;
     Datos& datos = ej.datos;
 
     // One connection, read-only, with every other file attached.
@@ -705,7 +757,8 @@ Documento Reporte::Ejecutar() const {
     std::vector<const std::vector<Value>*> filas;
     filas.reserve(elegidas.size());
     for (std::size_t i : posicion) filas.push_back(elegidas[i]);
-    return ej.maquetar(filas);
+    ej.empezar(std::move(filas));
+    return std::make_unique<Maquetacion>(std::move(estado));
 }
 
 std::vector<int> SecuenciaImpresion(int paginas, int copias, bool intercalar, int desde, int hasta) {
