@@ -78,10 +78,12 @@ std::vector<std::string> LineasAjustadas(const std::string& texto, double ancho,
     return lineas;
 }
 
-// The rows of the report's tables, joined by the definition's links.
+// The rows of the report's tables, joined by the definition's links: row after row, `ancho`
+// values each, in one block. A row is the address of its first value.
 struct Datos {
     std::unordered_map<std::string, int> columnas;   // "alias.campo" in lower case
-    std::vector<std::vector<Value>> filas;
+    std::vector<Value> valores;
+    std::size_t ancho = 0;
 };
 
 // A sum or count of an item, or the bars of a chart.
@@ -215,7 +217,7 @@ public:
                 return it->second;
             });
             if (!fila_) return Value::null();
-            return (*fila_)[static_cast<std::size_t>(columna)];
+            return fila_[columna];
         };
         contexto_.parametro = [this](std::string_view n) -> Value {
             const std::size_t i = resuelto(parametroDe_, n, [&] {
@@ -243,7 +245,7 @@ public:
                 profundidad_ = 0;
                 throw ErrorReporte(errores::Formula, "La fórmula {@" + std::string(n) + "} se refiere a sí misma");
             }
-            const std::vector<Value>* fila = fila_;
+            const Value* fila = fila_;
             Value v = f->evaluar(contexto_);
             --profundidad_;
             if (fila == filaValores_) valoresFormula_.emplace(f, v);
@@ -259,23 +261,23 @@ public:
         };
     }
 
-    Value evalua(const Formula* f, const std::vector<Value>* fila) {
+    Value evalua(const Formula* f, const Value* fila) {
         if (!f) return Value{};
         struct Restituye {
-            const std::vector<Value>*& actual;
-            const std::vector<Value>* antes;
+            const Value*& actual;
+            const Value* antes;
             ~Restituye() { actual = antes; }
         } restituye{fila_, fila_};
         fila_ = fila;
         return f->evaluar(contexto_);
     }
-    bool cumple(const std::shared_ptr<Formula>& f, const std::vector<Value>* fila) {
+    bool cumple(const std::shared_ptr<Formula>& f, const Value* fila) {
         return !f || EsVerdadero(evalua(f.get(), fila));
     }
 
     // Starts the layout of the rows `filas` (selected and sorted): the first page and the
     // report's header. The rows are then laid out by avanzar().
-    void empezar(std::vector<const std::vector<Value>*> filas) {
+    void empezar(std::vector<const Value*> filas) {
         filas_ = std::move(filas);
         // Every item that sums, counts or charts, with the group that resets it (-1: never).
         auto registra = [&](const BandaDef& b) {
@@ -297,7 +299,7 @@ public:
         for (const auto& g : d_.grupos) { registra(g.encabezado); registra(g.pie); }
 
         limite_ = doc_.altoPagina - d_.margenInferior - (d_.piePagina.presente ? d_.piePagina.alto : 0);
-        const std::vector<Value>* primera = filas_.empty() ? nullptr : filas_.front();
+        const Value* primera = filas_.empty() ? nullptr : filas_.front();
         nuevaPagina(primera);
         emitir(d_.encabezadoReporte, primera, true);
     }
@@ -322,7 +324,7 @@ public:
 
 private:
     // One row: the group footers and headers it closes and opens, then its detail band.
-    void disponer(const std::vector<Value>* fila) {
+    void disponer(const Value* fila) {
         std::vector<Value> claves;
         for (const auto& g : d_.grupos) claves.push_back(evalua(g.por.get(), fila));
         std::size_t nivel = d_.grupos.size();
@@ -365,7 +367,7 @@ private:
         terminada_ = true;
     }
 
-    void acumular(const ElementoDef& e, const std::vector<Value>* fila) {
+    void acumular(const ElementoDef& e, const Value* fila) {
         if (!cumple(e.condicion, fila)) return;
         // A sum changes: a formula that reads it ({#Name}) must be worked out again.
         struct Olvidar {
@@ -394,20 +396,20 @@ private:
         }
     }
 
-    void nuevaPagina(const std::vector<Value>* fila) {
+    void nuevaPagina(const Value* fila) {
         doc_.paginas.emplace_back();
         y_ = d_.margenSuperior;
         emitir(d_.encabezadoPagina, fila, doc_.paginas.size() == 1, true);
     }
 
-    void cerrarPagina(const std::vector<Value>* fila) {
+    void cerrarPagina(const Value* fila) {
         if (!d_.piePagina.presente) return;
         y_ = doc_.altoPagina - d_.margenInferior - d_.piePagina.alto;
         emitir(d_.piePagina, fila, false, true);
     }
 
     // Draws a band at the current position, starting a new page when it does not fit.
-    void emitir(const BandaDef& b, const std::vector<Value>* fila, bool enHoja, bool fija = false) {
+    void emitir(const BandaDef& b, const Value* fila, bool enHoja, bool fija = false) {
         if (!b.presente || !cumple(b.condicion, fila)) return;
         // Wrapped items are laid out first: the band grows to hold their lines.
         std::vector<std::pair<const ElementoDef*, const std::vector<std::string>*>> ajustados;
@@ -530,7 +532,7 @@ private:
         }
     }
 
-    std::string registro(const std::vector<Value>* fila) {
+    std::string registro(const Value* fila) {
         std::string r;
         for (const auto& c : d_.texto) {
             r += files::TextoDeCampo(FormatearValor(evalua(c.valor.get(), fila), c.formato));
@@ -553,18 +555,18 @@ private:
     double y_ = 0, limite_ = 0;
     int profundidad_ = 0;
     // The formula values of the row filaValores_, kept until the row or a sum changes.
-    const std::vector<Value>* filaValores_ = nullptr;
+    const Value* filaValores_ = nullptr;
     std::unordered_map<const Formula*, Value> valoresFormula_;
     std::map<std::pair<double, bool>, std::optional<QFontMetricsF>> metricas_;
     std::unordered_map<const ElementoDef*, std::pair<std::optional<std::string>, std::vector<std::string>>> ultimosAjustes_;
     // The rows to lay out, the next one, the one before it and its group keys.
-    std::vector<const std::vector<Value>*> filas_;
+    std::vector<const Value*> filas_;
     std::size_t siguiente_ = 0;
-    const std::vector<Value>* previa_ = nullptr;
+    const Value* previa_ = nullptr;
     std::vector<Value> anteriores_;
     bool terminada_ = false;
     // The row that formulas read now, and what they read it through.
-    const std::vector<Value>* fila_ = nullptr;
+    const Value* fila_ = nullptr;
     ContextoFormula contexto_;
     std::unordered_map<const char*, int> columnaDe_;
     std::unordered_map<const char*, std::size_t> parametroDe_;
@@ -721,19 +723,16 @@ std::unique_ptr<Maquetacion> Reporte::Iniciar() const {
         auto st = base.prepare("SELECT " + columnas + " FROM " + desde + donde);
         st.bindAll(valoresDonde);
         const int n = st.columnCount();
-        while (st.step()) {
-            std::vector<Value> fila;
-            fila.reserve(static_cast<std::size_t>(n));
-            for (int i = 0; i < n; ++i) fila.push_back(st.column(i));
-            datos.filas.push_back(std::move(fila));
-        }
+        datos.ancho = static_cast<std::size_t>(n);
+        while (st.step())
+            for (int i = 0; i < n; ++i) datos.valores.push_back(st.column(i));
     } catch (const db::DbError& e) {
         fallaTabla(std::string("No se pueden leer las tablas del reporte: ") + e.what());
     }
 
-    std::vector<const std::vector<Value>*> elegidas;
-    for (const auto& f : datos.filas)
-        if (ej.cumple(seleccion_, &f)) elegidas.push_back(&f);
+    std::vector<const Value*> elegidas;
+    for (std::size_t i = 0; i + datos.ancho <= datos.valores.size(); i += datos.ancho)
+        if (ej.cumple(seleccion_, &datos.valores[i])) elegidas.push_back(&datos.valores[i]);
 
     // Groups first, outermost first, then the record sort fields. The group keys are worked
     // out once per row, side by side with the rows, and the rows sorted by their positions.
@@ -750,11 +749,11 @@ std::unique_ptr<Maquetacion> Reporte::Iniciar() const {
                 if (int c = CompararValores(claves[a * nGrupos + i], claves[b * nGrupos + i])) return c < 0;
             for (std::size_t i = 0; i < columnaOrden.size(); ++i) {
                 auto col = static_cast<std::size_t>(columnaOrden[i]);
-                if (int c = CompararValores((*elegidas[a])[col], (*elegidas[b])[col])) return orden_[i].descendente ? c > 0 : c < 0;
+                if (int c = CompararValores(elegidas[a][col], elegidas[b][col])) return orden_[i].descendente ? c > 0 : c < 0;
             }
             return false;
         });
-    std::vector<const std::vector<Value>*> filas;
+    std::vector<const Value*> filas;
     filas.reserve(elegidas.size());
     for (std::size_t i : posicion) filas.push_back(elegidas[i]);
     ej.empezar(std::move(filas));
