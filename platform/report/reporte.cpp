@@ -79,11 +79,21 @@ std::vector<std::string> LineasAjustadas(const std::string& texto, double ancho,
 }
 
 // The rows of the report's tables, joined by the definition's links: row after row, `ancho`
-// values each, in one block. A row is the address of its first value.
+// values each, in blocks that never move once filled. A row is the address of its first value.
 struct Datos {
     std::unordered_map<std::string, int> columnas;   // "alias.campo" in lower case
-    std::vector<Value> valores;
+    std::vector<std::vector<Value>> bloques;
     std::size_t ancho = 0;
+    static constexpr std::size_t kFilasPorBloque = 4096;
+
+    // Room for one more row at the end.
+    std::vector<Value>& bloqueNuevaFila() {
+        if (bloques.empty() || bloques.back().size() + ancho > bloques.back().capacity()) {
+            bloques.emplace_back();
+            bloques.back().reserve(ancho * kFilasPorBloque);
+        }
+        return bloques.back();
+    }
 };
 
 // A sum or count of an item, or the bars of a chart.
@@ -724,15 +734,18 @@ std::unique_ptr<Maquetacion> Reporte::Iniciar() const {
         st.bindAll(valoresDonde);
         const int n = st.columnCount();
         datos.ancho = static_cast<std::size_t>(n);
-        while (st.step())
-            for (int i = 0; i < n; ++i) datos.valores.push_back(st.column(i));
+        while (st.step()) {
+            auto& bloque = datos.bloqueNuevaFila();
+            for (int i = 0; i < n; ++i) bloque.push_back(st.column(i));
+        }
     } catch (const db::DbError& e) {
         fallaTabla(std::string("No se pueden leer las tablas del reporte: ") + e.what());
     }
 
     std::vector<const Value*> elegidas;
-    for (std::size_t i = 0; i + datos.ancho <= datos.valores.size(); i += datos.ancho)
-        if (ej.cumple(seleccion_, &datos.valores[i])) elegidas.push_back(&datos.valores[i]);
+    for (const auto& bloque : datos.bloques)
+        for (std::size_t i = 0; i + datos.ancho <= bloque.size(); i += datos.ancho)
+            if (ej.cumple(seleccion_, &bloque[i])) elegidas.push_back(&bloque[i]);
 
     // Groups first, outermost first, then the record sort fields. The group keys are worked
     // out once per row, side by side with the rows, and the rows sorted by their positions.
