@@ -5,6 +5,7 @@
 // over while being laid out shows its first page before the rest are laid out.
 #include <QSize>
 #include <QWidget>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +34,7 @@ public:
     // is laid out while the viewer waits for the user (at once for printing, exporting or the
     // last page). Until the end the page total is not shown anywhere.
     void ReportSource(std::shared_ptr<Maquetacion> maquetacion);
+    void ReportSource(std::nullptr_t) { ReportSource(std::shared_ptr<const Documento>()); }
     // The whole report; null while a layout is still under way.
     const std::shared_ptr<const Documento>& ReportSource() const { return doc_; }
     bool Maquetando() const { return maq_ != nullptr; }
