@@ -18,7 +18,6 @@ Cierre::Cierre(shell::Sesion& s, std::function<void(const std::string&)> estado,
     : QDialog(parent), ui(std::make_unique<Ui::Cierre>()), s_(s), estado_(std::move(estado)), recuperacion_(s, *this) {
     ui->setupUi(this);
     ui->Dibujo->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
-    ui->Label2->setBuddy(ui->chkMes);
     app::CentrarFormulario(this);
     connect(ui->chkAmarres, &QCheckBox::clicked, this, [this](bool marcado) { chkAmarres_Click(marcado); });
     connect(ui->cmdStandard_0, &QPushButton::clicked, this, [this] { cmdStandard_Click(0); });
@@ -68,6 +67,7 @@ void Cierre::cmdStandard_Click(int index) {
     } else {
         // The run is over: the bar stands full before the end is announced.
         ui->PgrsBarAll->setValue(ui->PgrsBarAll->maximum());
+        Detalle("100% Completado");
         Refrescar();
         if (!r.periodosBloqueados.empty()) {
             std::string lista;

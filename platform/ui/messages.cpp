@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -47,6 +49,13 @@ public:
         if (auto* n = mb.button(QMessageBox::No)) n->setText(QStringLiteral("&No"));
         if (auto* c = mb.button(QMessageBox::Cancel)) c->setText(QStringLiteral("Cancelar"));
         if (auto* r = mb.button(QMessageBox::Retry)) r->setText(QStringLiteral("&Reintentar"));
+        // A short text makes a narrow box whose title the window frame cuts ("Infor…ción"): the
+        // box is at least as wide as its title and the frame's buttons.
+        if (auto* grid = qobject_cast<QGridLayout*>(mb.layout())) {
+            const int ancho = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(mb.windowTitle()) + 160;
+            grid->addItem(new QSpacerItem(ancho, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                          grid->columnCount());
+        }
         auto pressed = static_cast<QMessageBox::StandardButton>(mb.exec());
         for (const auto& b : bs)
             if (b.b == pressed) return b.a;

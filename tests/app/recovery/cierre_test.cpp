@@ -3,8 +3,13 @@
 // database held by another station.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <QApplication>
 #include <QDir>
+#include <QAbstractButton>
+#include <QKeySequence>
+#include <QLabel>
 #include <QPushButton>
 
 #include "fixtures/empresa_contable.h"
@@ -49,22 +54,43 @@ TEST_F(Cierre, ARunToTheEndStampsThePeriodAndSaysSo) {
     const QString archivo = QDir::temp().filePath("vorlan-cierre.png");
     w.grab().save(archivo);
     w.ui->chkMes->setChecked(true);
-    // The bar stands full when the end is announced.
+    // The bar stands full, and its percentage says so, when the end is announced.
     int barra = -1, maximo = 0;
+    QString detalle;
     mensajes.onShow = [&](const vorlan::ui::MessageBox& b) {
         if (b.text != "Proceso completo.") return;
         barra = w.ui->PgrsBarAll->value();
         maximo = w.ui->PgrsBarAll->maximum();
+        detalle = w.ui->Label2->text();
     };
     w.ui->cmdStandard_0->click();
     ASSERT_EQ(mensajes.boxes().size(), 2u);
     EXPECT_EQ(mensajes.boxes()[1].text, "Proceso completo.");
     EXPECT_EQ(barra, maximo);
     EXPECT_GT(maximo, 0);
+    EXPECT_EQ(detalle, "100% Completado");
     EXPECT_EQ(db().scalar("SELECT Nombre FROM Gr WHERE PrefijoCodigo = 'VR999999'")->toText(), "11100000000000");
     EXPECT_EQ(estados.back(), "Listo...");
     EXPECT_EQ(w.result(), QDialog::Accepted);
     EXPECT_EQ(s.MesProceso, "03");
+}
+
+TEST_F(Cierre, EveryAccessKeyBelongsToOneControl) {
+    // The instruction underlines the letter of "Hasta este Mes" without taking the key itself: two
+    // owners of Alt+H would only move the focus between them, and the box would never be checked.
+    Ventana w(s, {});
+    std::map<QString, QString> duenos;
+    auto registrar = [&](const QString& texto, const QString& control) {
+        const QString tecla = QKeySequence::mnemonic(texto).toString();
+        if (tecla.isEmpty()) return;
+        const auto [it, nueva] = duenos.emplace(tecla, control);
+        EXPECT_TRUE(nueva) << tecla.toStdString() << ": " << it->second.toStdString() << " y " << control.toStdString();
+    };
+    for (auto* b : w.findChildren<QAbstractButton*>()) registrar(b->text(), b->objectName());
+    for (auto* l : w.findChildren<QLabel*>())
+        if (l->buddy()) registrar(l->text(), l->objectName());
+    EXPECT_EQ(duenos.count(QKeySequence::mnemonic(w.ui->chkMes->text()).toString()), 1u);
+    EXPECT_EQ(w.ui->Label2->text(), "el mes actual, haga click en <u>H</u>asta este Mes");
 }
 
 TEST_F(Cierre, CancelClosesAndChangesNothing) {
