@@ -2,8 +2,10 @@
 // ledger (6.1) of every month, each against one plain read of that month's lines, and the
 // analysis of the whole chart over periods 01 to 13 against one plain read of the year's lines.
 // The legal-book formats printed straight from the balance tables (1.1, 1.2, 3.2 to 3.15 and the
-// related-party formats), each laid out to its first page against one plain read of the balance
-// rows (and journal lines) it shows.
+// related-party formats), each laid out whole and to its first page alone against one plain
+// read of the balance rows (and journal lines) it shows.
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -133,6 +135,44 @@ double LecturaFormato(test::recovery::Compania& c, const plugins::libros::Prepar
     });
 }
 
+// A fingerprint of everything a laid-out report holds (every page's drawing, the sheet rows and
+// the text records): two layouts of the same data print the same only when it is the same.
+std::uint64_t Huella(const report::Documento& d) {
+    std::uint64_t h = 1469598103934665603ULL;
+    auto mezcla = [&](std::string_view s) {
+        for (unsigned char ch : s) h = (h ^ ch) * 1099511628211ULL;
+        h = (h ^ 0xff) * 1099511628211ULL;
+    };
+    auto numero = [&](double x) { mezcla(std::to_string(std::llround(x * 1000))); };
+    for (const auto& p : d.paginas) {
+        mezcla("página");
+        for (const auto& t : p.trazos) {
+            mezcla(t.texto);
+            for (double x : {t.x, t.y, t.ancho, t.alto, t.puntos}) numero(x);
+            numero(static_cast<double>(t.tipo) + 10 * static_cast<double>(t.alinear) + 100 * t.negrita + 1000 * t.totalPaginas);
+            numero(t.color);
+        }
+    }
+    for (const auto& f : d.filas) {
+        mezcla("fila");
+        for (const auto& c : f) {
+            mezcla(c.texto);
+            mezcla(c.valor.toText());
+            mezcla(c.formato);
+            for (double x : {c.x, c.y, c.ancho}) numero(x);
+        }
+    }
+    for (const auto& r : d.registros) mezcla(r);
+    return h;
+}
+
+// The first page of a document, alone (its drawing only).
+report::Documento PrimeraPagina(const report::Documento& d) {
+    report::Documento p;
+    if (!d.paginas.empty()) p.paginas.push_back(d.paginas.front());
+    return p;
+}
+
 int LibrosSaldos(bench::AnioReportes& a) {
     auto& c = a.compania;
     const std::string bancos = c.s.ArchivosEmpresa[static_cast<std::size_t>(shell::tabla::Ba)];
@@ -147,17 +187,18 @@ int LibrosSaldos(bench::AnioReportes& a) {
     const auto tablas = plugins::libros::InitLegalBookTableNames(sesion);
     plugins::Archivodb gestor;
     const plugins::libros::ContextoLibro contexto{.sesion = sesion, .gestor = gestor, .tablas = tablas};
-    std::printf("%-7s %-18s %9s %9s %9s %8s %8s\n", "código", "definición", "reporte s", "lectura s", "razón", "filas",
-                "páginas");
+    std::printf("%-7s %-18s %9s %9s %9s %8s %8s %16s %9s\n", "código", "definición", "reporte s", "lectura s", "razón", "filas",
+                "páginas", "huella", "1ª pág s");
     int fallas = 0;
     for (int codigo : {1011, 1012, 3032, 3033, 3034, 3035, 3036, 30310, 30311, 30312, 30313, 30314, 30315, 30331, 30332,
                        30333, 30334, 30335}) {
         const auto p = plugins::libros::PrepararFormatoDeSaldos(contexto, codigo);
         if (!p) return 1;
         std::size_t paginas = 0, filas = 0;
-        double t = 0;
+        std::uint64_t huella = 0, primeraEntera = 0, huellaPrimera = 0;
+        double t = 0, primera = 0;
         try {
-            t = bench::mediana([&] {
+            auto abre = [&] {
                 auto r = report::Reporte::Abrir(std::filesystem::path(VORLAN_REPORTES) / "Report Files" / p->archivo);
                 for (int i = 0; i < r->CantidadTablas(); ++i) {
                     std::string tabla = common::TablaDeReporte(r->NombreTabla(i), sesion.tcMesPro, sesion.tcAnoPro);
@@ -169,9 +210,20 @@ int LibrosSaldos(bench::AnioReportes& a) {
                 for (const auto& v : p->parametros) e.ListaParametros.push_back({v.valor, v.tipo});
                 report::LlenarParametros(*r, e);
                 r->FormulaSeleccion(p->seleccion);
-                const auto d = r->Ejecutar();
+                return r;
+            };
+            t = bench::mediana([&] {
+                const auto d = abre()->Ejecutar();
                 paginas = d.paginas.size();
                 filas = d.filas.size();
+                huella = Huella(d);
+                primeraEntera = Huella(PrimeraPagina(d));
+            });
+            // The first page as the preview gets it: laid out alone, the rest left for later.
+            primera = bench::mediana([&] {
+                auto m = abre()->Iniciar();
+                m->Preparar(1);
+                huellaPrimera = Huella(PrimeraPagina(m->Parcial()));
             });
         } catch (const std::exception& e) {
             std::printf("%-7d %-18s falló: %s\n", codigo, p->archivo.c_str(), e.what());
@@ -180,10 +232,15 @@ int LibrosSaldos(bench::AnioReportes& a) {
         }
         long long leidas = 0;
         const double piso = LecturaFormato(c, *p, leidas);
-        std::printf("%-7d %-18s %9.3f %9.3f %9.2f %8zu %8zu   (%lld filas leídas; %+.0f ms)\n", codigo, p->archivo.c_str(), t,
-                    piso, piso > 0 ? t / piso : 0.0, filas, paginas, leidas, (t - piso) * 1000);
+        if (huellaPrimera != primeraEntera) {
+            std::printf("%-7d %-18s la primera página sola no es la del reporte entero\n", codigo, p->archivo.c_str());
+            ++fallas;
+        }
+        std::printf("%-7d %-18s %9.3f %9.3f %9.2f %8zu %8zu %016llx %9.3f   (%lld filas leídas; %+.0f ms; 1ª página %+.0f ms)\n",
+                    codigo, p->archivo.c_str(), t, piso, piso > 0 ? t / piso : 0.0, filas, paginas,
+                    static_cast<unsigned long long>(huella), primera, leidas, (t - piso) * 1000, (primera - piso) * 1000);
     }
-    std::printf("formatos de saldos: meta, cada uno a 50 ms o menos de su lectura\n");
+    std::printf("formatos de saldos: meta, cada uno (su primera página) a 50 ms o menos de su lectura\n");
     return fallas;
 }
 

@@ -21,6 +21,8 @@ struct Formula::Nodo {
     enum class Tipo { Literal, Campo, Parametro, FormulaRef, SumaRef, Unario, Binario, Rango, IIf };
     Tipo tipo = Tipo::Literal;
     std::string op;                 // operator, or the field/parameter/formula name
+    enum class Operador : unsigned char { Ninguno, Y, O, Une, Mas, Menos, Por, Entre, Igual, Distinto, Menor, Mayor, MenorIgual, MayorIgual };
+    Operador operador = Operador::Ninguno;   // the operator of a Binario, known once parsed
     std::string alias;              // for Campo
     Value valor;                    // for Literal
     std::vector<std::unique_ptr<Nodo>> hijos;
@@ -113,8 +115,20 @@ NodoP nodo(Formula::Nodo::Tipo t, std::string op = {}) {
     return n;
 }
 
+Formula::Nodo::Operador operadorDe(std::string_view op) {
+    using O = Formula::Nodo::Operador;
+    static constexpr std::pair<std::string_view, O> kOperadores[]{
+        {"and", O::Y},   {"or", O::O},    {"&", O::Une},     {"+", O::Mas},       {"-", O::Menos},
+        {"*", O::Por},   {"/", O::Entre}, {"=", O::Igual},   {"<>", O::Distinto}, {"<", O::Menor},
+        {">", O::Mayor}, {"<=", O::MenorIgual}, {">=", O::MayorIgual}};
+    for (const auto& [texto, o] : kOperadores)
+        if (texto == op) return o;
+    return O::MayorIgual;
+}
+
 NodoP binario(std::string op, NodoP a, NodoP b) {
     auto n = nodo(Formula::Nodo::Tipo::Binario, std::move(op));
+    n->operador = operadorDe(n->op);
     n->hijos.push_back(std::move(a));
     n->hijos.push_back(std::move(b));
     return n;
@@ -382,21 +396,31 @@ struct Evaluador {
             return Value(compara(v, eval(*n.hijos[1])) >= 0 && compara(v, eval(*n.hijos[2])) <= 0);
         }
         case T::Binario: {
-            const std::string& op = n.op;
-            if (op == "and") return Value(EsVerdadero(eval(*n.hijos[0])) && EsVerdadero(eval(*n.hijos[1])));
-            if (op == "or") return Value(EsVerdadero(eval(*n.hijos[0])) || EsVerdadero(eval(*n.hijos[1])));
+            using O = Formula::Nodo::Operador;
+            const O op = n.operador;
+            if (op == O::Y) return Value(EsVerdadero(eval(*n.hijos[0])) && EsVerdadero(eval(*n.hijos[1])));
+            if (op == O::O) return Value(EsVerdadero(eval(*n.hijos[0])) || EsVerdadero(eval(*n.hijos[1])));
             Value a = eval(*n.hijos[0]);
             Value b = eval(*n.hijos[1]);
-            if (op == "&") return Value(a.toText() + b.toText());
-            if (op == "+" && a.isText() && b.isText()) return Value(a.toText() + b.toText());
-            if (op == "+" || op == "-" || op == "*" || op == "/") return aritmetica(op, a, b);
+            switch (op) {
+            case O::Une: return Value(a.toText() + b.toText());
+            case O::Mas:
+                if (a.isText() && b.isText()) return Value(a.toText() + b.toText());
+                return aritmetica(n.op, a, b);
+            case O::Menos:
+            case O::Por:
+            case O::Entre: return aritmetica(n.op, a, b);
+            default: break;
+            }
             int r = compara(a, b);
-            if (op == "=") return Value(r == 0);
-            if (op == "<>") return Value(r != 0);
-            if (op == "<") return Value(r < 0);
-            if (op == ">") return Value(r > 0);
-            if (op == "<=") return Value(r <= 0);
-            return Value(r >= 0);
+            switch (op) {
+            case O::Igual: return Value(r == 0);
+            case O::Distinto: return Value(r != 0);
+            case O::Menor: return Value(r < 0);
+            case O::Mayor: return Value(r > 0);
+            case O::MenorIgual: return Value(r <= 0);
+            default: return Value(r >= 0);
+            }
         }
         }
         return {};

@@ -6,8 +6,10 @@
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "db/currency.h"
 #include "db/database.h"
@@ -33,22 +35,24 @@ constexpr double kMmPorPunto = 25.4 / 72.0;
 // The height of one more line of a wrapped item, in millimetres.
 double AltoRenglon(double puntos) { return puntos * kMmPorPunto * 1.25; }
 
+// The measure of the report's font at a size, where a graphical session is running.
+std::optional<QFontMetricsF> MetricaFuente(const std::string& familia, double puntos, bool negrita) {
+    if (!qGuiApp) return std::nullopt;
+    QFont f(QString::fromStdString(familia));
+    f.setPixelSize(std::max(1, static_cast<int>(std::lround(puntos * 10))));   // tenths of a point
+    f.setBold(negrita);
+    return QFontMetricsF(f);
+}
+
 // The lines of a wrapped text that fit `ancho` millimetres at `puntos` points: broken at blanks,
-// a word wider than the item on lines of its own. Measured in the report's font where a
-// graphical session is running; otherwise by an average character width.
+// a word wider than the item on lines of its own. Measured in the report's font (`metrica`)
+// where a graphical session is running; otherwise by an average character width.
 std::vector<std::string> LineasAjustadas(const std::string& texto, double ancho, double puntos,
-                                         const std::string& familia, bool negrita) {
+                                         const std::optional<QFontMetricsF>& metrica) {
     const QString todo = QString::fromStdString(texto).simplified();
     if (todo.isEmpty()) return {std::string()};
     // A little room is left for the rounding of the font to the device's pixels.
     const double limite = ancho * 0.95;
-    std::optional<QFontMetricsF> metrica;
-    if (qGuiApp) {
-        QFont f(QString::fromStdString(familia));
-        f.setPixelSize(std::max(1, static_cast<int>(std::lround(puntos * 10))));   // tenths of a point
-        f.setBold(negrita);
-        metrica.emplace(f);
-    }
     auto mide = [&](const QString& t) {
         return metrica ? metrica->horizontalAdvance(t) / 10.0 * kMmPorPunto : static_cast<double>(t.size()) * puntos * 0.6 * kMmPorPunto;
     };
@@ -74,10 +78,22 @@ std::vector<std::string> LineasAjustadas(const std::string& texto, double ancho,
     return lineas;
 }
 
-// The rows of the report's tables, joined by the definition's links.
+// The rows of the report's tables, joined by the definition's links: row after row, `ancho`
+// values each, in blocks that never move once filled. A row is the address of its first value.
 struct Datos {
     std::unordered_map<std::string, int> columnas;   // "alias.campo" in lower case
-    std::vector<std::vector<Value>> filas;
+    std::vector<std::vector<Value>> bloques;
+    std::size_t ancho = 0;
+    static constexpr std::size_t kFilasPorBloque = 4096;
+
+    // Room for one more row at the end.
+    std::vector<Value>& bloqueNuevaFila() {
+        if (bloques.empty() || bloques.back().size() + ancho > bloques.back().capacity()) {
+            bloques.emplace_back();
+            bloques.back().reserve(ancho * kFilasPorBloque);
+        }
+        return bloques.back();
+    }
 };
 
 // A sum or count of an item, or the bars of a chart.
@@ -186,59 +202,93 @@ public:
         doc_.juegoTexto = d.juegoTexto;
         for (const auto& f : d.formulas) formulas_[db::text::lower(f.first)] = f.second.get();
         for (std::size_t i = 0; i < d.parametros.size(); ++i) indiceParam_[db::text::lower(d.parametros[i].nombre)] = i;
+        armarContexto();
     }
+    Ejecucion(const Ejecucion&) = delete;
+    Ejecucion& operator=(const Ejecucion&) = delete;
 
     Datos datos;
 
-    ContextoFormula contexto(const std::vector<Value>* fila) {
-        ContextoFormula c;
-        c.campo = [this, fila](std::string_view a, std::string_view f) -> Value {
-            auto it = datos.columnas.find(clave(a, f));
-            if (it == datos.columnas.end()) fallaTabla("El campo {" + std::string(a) + "." + std::string(f) + "} no existe en la base de datos");
-            if (!fila) return Value::null();
-            return (*fila)[static_cast<std::size_t>(it->second)];
+    // The names in a formula are looked up once: later evaluations find the column, parameter,
+    // formula or sum by the address of the name in the parsed formula, which stays put while
+    // the report runs.
+    template <class T, class Busca>
+    static const T& resuelto(std::unordered_map<const char*, T>& cache, std::string_view nombre, Busca busca) {
+        auto it = cache.find(nombre.data());
+        if (it == cache.end()) it = cache.emplace(nombre.data(), busca()).first;
+        return it->second;
+    }
+
+    void armarContexto() {
+        contexto_.campo = [this](std::string_view a, std::string_view f) -> Value {
+            const int columna = resuelto(columnaDe_, f, [&] {
+                auto it = datos.columnas.find(clave(a, f));
+                if (it == datos.columnas.end()) fallaTabla("El campo {" + std::string(a) + "." + std::string(f) + "} no existe en la base de datos");
+                return it->second;
+            });
+            if (!fila_) return Value::null();
+            return fila_[columna];
         };
-        c.parametro = [this](std::string_view n) -> Value {
-            auto it = indiceParam_.find(db::text::lower(n));
-            if (it == indiceParam_.end()) throw ErrorReporte(errores::Parametro, "El parámetro {?" + std::string(n) + "} no existe");
-            const auto& v = params_[it->second];
+        contexto_.parametro = [this](std::string_view n) -> Value {
+            const std::size_t i = resuelto(parametroDe_, n, [&] {
+                auto it = indiceParam_.find(db::text::lower(n));
+                if (it == indiceParam_.end()) throw ErrorReporte(errores::Parametro, "El parámetro {?" + std::string(n) + "} no existe");
+                return it->second;
+            });
+            const auto& v = params_[i];
             return v ? *v : Value::null();
         };
-        c.formula = [this, fila](std::string_view n) -> Value {
-            auto it = formulas_.find(db::text::lower(n));
-            if (it == formulas_.end()) throw ErrorReporte(errores::Formula, "La fórmula {@" + std::string(n) + "} no existe");
+        contexto_.formula = [this](std::string_view n) -> Value {
+            const Formula* f = resuelto(formulaDe_, n, [&] {
+                auto it = formulas_.find(db::text::lower(n));
+                if (it == formulas_.end()) throw ErrorReporte(errores::Formula, "La fórmula {@" + std::string(n) + "} no existe");
+                return it->second;
+            });
             // A formula field is worked out once per row while no sum changes: formulas that
             // build on each other are not evaluated again for every reference.
-            if (fila != filaValores_) {
+            if (fila_ != filaValores_) {
                 valoresFormula_.clear();
-                filaValores_ = fila;
+                filaValores_ = fila_;
             }
-            if (auto v = valoresFormula_.find(it->second); v != valoresFormula_.end()) return v->second;
+            if (auto v = valoresFormula_.find(f); v != valoresFormula_.end()) return v->second;
             if (++profundidad_ > 32) {
                 profundidad_ = 0;
                 throw ErrorReporte(errores::Formula, "La fórmula {@" + std::string(n) + "} se refiere a sí misma");
             }
-            Value v = it->second->evaluar(contexto(fila));
+            const Value* fila = fila_;
+            Value v = f->evaluar(contexto_);
             --profundidad_;
-            if (fila == filaValores_) valoresFormula_.emplace(it->second, v);
+            if (fila == filaValores_) valoresFormula_.emplace(f, v);
             return v;
         };
-        c.suma = [this](std::string_view n) -> Value {
-            auto it = sumasPorNombre_.find(db::text::lower(n));
-            if (it == sumasPorNombre_.end()) throw ErrorReporte(errores::Formula, "La suma {#" + std::string(n) + "} no existe");
-            return acum_[it->second].suma();
+        contexto_.suma = [this](std::string_view n) -> Value {
+            const ElementoDef* e = resuelto(sumaDe_, n, [&] {
+                auto it = sumasPorNombre_.find(db::text::lower(n));
+                if (it == sumasPorNombre_.end()) throw ErrorReporte(errores::Formula, "La suma {#" + std::string(n) + "} no existe");
+                return it->second;
+            });
+            return acum_[e].suma();
         };
-        return c;
     }
 
-    Value evalua(const Formula* f, const std::vector<Value>* fila) {
-        return f ? f->evaluar(contexto(fila)) : Value{};
+    Value evalua(const Formula* f, const Value* fila) {
+        if (!f) return Value{};
+        struct Restituye {
+            const Value*& actual;
+            const Value* antes;
+            ~Restituye() { actual = antes; }
+        } restituye{fila_, fila_};
+        fila_ = fila;
+        return f->evaluar(contexto_);
     }
-    bool cumple(const std::shared_ptr<Formula>& f, const std::vector<Value>* fila) {
+    bool cumple(const std::shared_ptr<Formula>& f, const Value* fila) {
         return !f || EsVerdadero(evalua(f.get(), fila));
     }
 
-    Documento maquetar(const std::vector<const std::vector<Value>*>& filas) {
+    // Starts the layout of the rows `filas` (selected and sorted): the first page and the
+    // report's header. The rows are then laid out by avanzar().
+    void empezar(std::vector<const Value*> filas) {
+        filas_ = std::move(filas);
         // Every item that sums, counts or charts, with the group that resets it (-1: never).
         auto registra = [&](const BandaDef& b) {
             for (const auto& e : b.elementos)
@@ -259,54 +309,75 @@ public:
         for (const auto& g : d_.grupos) { registra(g.encabezado); registra(g.pie); }
 
         limite_ = doc_.altoPagina - d_.margenInferior - (d_.piePagina.presente ? d_.piePagina.alto : 0);
-        const std::vector<Value>* primera = filas.empty() ? nullptr : filas.front();
+        const Value* primera = filas_.empty() ? nullptr : filas_.front();
         nuevaPagina(primera);
         emitir(d_.encabezadoReporte, primera, true);
+    }
 
-        std::vector<Value> anteriores;
-        const std::vector<Value>* previa = nullptr;
-        for (const auto* fila : filas) {
-            std::vector<Value> claves;
-            for (const auto& g : d_.grupos) claves.push_back(evalua(g.por.get(), fila));
-            std::size_t nivel = d_.grupos.size();
-            if (!previa) nivel = 0;
-            else
-                for (std::size_t g = 0; g < claves.size(); ++g)
-                    if (CompararValores(claves[g], anteriores[g]) != 0) { nivel = g; break; }
-            if (previa)
-                for (std::size_t g = d_.grupos.size(); g-- > nivel;) emitir(d_.grupos[g].pie, previa, true);
-            // A group that starts on a new page: the page header then shows the new row.
-            bool salto = false;
-            for (std::size_t g = nivel; previa && g < d_.grupos.size(); ++g) salto = salto || d_.grupos[g].saltoPagina;
-            if (salto) {
-                cerrarPagina(previa);
-                nuevaPagina(fila);
-            }
-            for (std::size_t g = nivel; g < d_.grupos.size(); ++g) {
-                for (const auto& [e, grupo] : acumulados_)
-                    if (grupo == static_cast<int>(g)) {
-                        acum_[e].reiniciar();
-                        valoresFormula_.clear();
-                    }
-                emitir(d_.grupos[g].encabezado, fila, true);
-            }
-            for (const auto& [e, grupo] : acumulados_) acumular(*e, fila);
-            emitir(d_.detalle, fila, true);
-            anteriores = std::move(claves);
-            previa = fila;
+    // Lays out rows until more than `paginas` pages are started (the first `paginas` are then
+    // final: a page gets its footer when the next one starts) or the report ends.
+    void avanzar(std::size_t paginas) {
+        while (!terminada_ && doc_.paginas.size() <= paginas) {
+            if (siguiente_ < filas_.size()) disponer(filas_[siguiente_++]);
+            else cerrar();
         }
-        if (previa)
-            for (std::size_t g = d_.grupos.size(); g-- > 0;) emitir(d_.grupos[g].pie, previa, true);
-        emitir(d_.pieReporte, previa, true);
-        cerrarPagina(previa);
-
-        if (!d_.texto.empty())
-            for (const auto* fila : filas) doc_.registros.push_back(registro(fila));
+    }
+    bool terminada() const { return terminada_; }
+    // The pages that no later row changes (but for the page total that painting adds).
+    std::size_t paginasListas() const { return terminada_ ? doc_.paginas.size() : doc_.paginas.size() - 1; }
+    const Documento& documento() const { return doc_; }
+    // The whole document: the rest laid out. The layout is spent.
+    Documento entregar() {
+        avanzar(std::numeric_limits<std::size_t>::max());
         return std::move(doc_);
     }
 
 private:
-    void acumular(const ElementoDef& e, const std::vector<Value>* fila) {
+    // One row: the group footers and headers it closes and opens, then its detail band.
+    void disponer(const Value* fila) {
+        std::vector<Value> claves;
+        for (const auto& g : d_.grupos) claves.push_back(evalua(g.por.get(), fila));
+        std::size_t nivel = d_.grupos.size();
+        if (!previa_) nivel = 0;
+        else
+            for (std::size_t g = 0; g < claves.size(); ++g)
+                if (CompararValores(claves[g], anteriores_[g]) != 0) { nivel = g; break; }
+        if (previa_)
+            for (std::size_t g = d_.grupos.size(); g-- > nivel;) emitir(d_.grupos[g].pie, previa_, true);
+        // A group that starts on a new page: the page header then shows the new row.
+        bool salto = false;
+        for (std::size_t g = nivel; previa_ && g < d_.grupos.size(); ++g) salto = salto || d_.grupos[g].saltoPagina;
+        if (salto) {
+            cerrarPagina(previa_);
+            nuevaPagina(fila);
+        }
+        for (std::size_t g = nivel; g < d_.grupos.size(); ++g) {
+            for (const auto& [e, grupo] : acumulados_)
+                if (grupo == static_cast<int>(g)) {
+                    acum_[e].reiniciar();
+                    valoresFormula_.clear();
+                }
+            emitir(d_.grupos[g].encabezado, fila, true);
+        }
+        for (const auto& [e, grupo] : acumulados_) acumular(*e, fila);
+        emitir(d_.detalle, fila, true);
+        anteriores_ = std::move(claves);
+        previa_ = fila;
+    }
+
+    // After the last row: the open groups' footers, the report's footer and the last page's.
+    void cerrar() {
+        if (previa_)
+            for (std::size_t g = d_.grupos.size(); g-- > 0;) emitir(d_.grupos[g].pie, previa_, true);
+        emitir(d_.pieReporte, previa_, true);
+        cerrarPagina(previa_);
+
+        if (!d_.texto.empty())
+            for (const auto* fila : filas_) doc_.registros.push_back(registro(fila));
+        terminada_ = true;
+    }
+
+    void acumular(const ElementoDef& e, const Value* fila) {
         if (!cumple(e.condicion, fila)) return;
         // A sum changes: a formula that reads it ({#Name}) must be worked out again.
         struct Olvidar {
@@ -335,31 +406,31 @@ private:
         }
     }
 
-    void nuevaPagina(const std::vector<Value>* fila) {
+    void nuevaPagina(const Value* fila) {
         doc_.paginas.emplace_back();
         y_ = d_.margenSuperior;
         emitir(d_.encabezadoPagina, fila, doc_.paginas.size() == 1, true);
     }
 
-    void cerrarPagina(const std::vector<Value>* fila) {
+    void cerrarPagina(const Value* fila) {
         if (!d_.piePagina.presente) return;
         y_ = doc_.altoPagina - d_.margenInferior - d_.piePagina.alto;
         emitir(d_.piePagina, fila, false, true);
     }
 
     // Draws a band at the current position, starting a new page when it does not fit.
-    void emitir(const BandaDef& b, const std::vector<Value>* fila, bool enHoja, bool fija = false) {
+    void emitir(const BandaDef& b, const Value* fila, bool enHoja, bool fija = false) {
         if (!b.presente || !cumple(b.condicion, fila)) return;
         // Wrapped items are laid out first: the band grows to hold their lines.
-        std::map<const ElementoDef*, std::vector<std::string>> ajustados;
+        std::vector<std::pair<const ElementoDef*, const std::vector<std::string>*>> ajustados;
         double alto = b.alto;
         for (const auto& e : b.elementos) {
             if (!e.ajustar || !cumple(e.condicion, fila)) continue;
             const Value v = e.tipo == TipoElemento::Texto ? Value(e.texto) : evalua(e.valor.get(), fila);
             const double puntos = e.puntos > 0 ? e.puntos : d_.puntos;
-            auto lineas = LineasAjustadas(FormatearValor(v, e.formato), e.ancho, puntos, d_.fuente, e.negrita);
+            const auto& lineas = ajustar(e, FormatearValor(v, e.formato), puntos);
             if (!fija) alto = std::max(alto, e.y + e.alto + static_cast<double>(lineas.size() - 1) * AltoRenglon(puntos));
-            ajustados.emplace(&e, std::move(lineas));
+            ajustados.emplace_back(&e, &lineas);
         }
         if (!fija && y_ + alto > limite_ + 1e-9 && y_ > d_.margenSuperior + encabezado() + 1e-9) {
             cerrarPagina(fila);
@@ -401,12 +472,13 @@ private:
                 continue;
             }
             t.texto = FormatearValor(v, e.formato);
-            if (auto a = ajustados.find(&e); a != ajustados.end()) {
+            if (auto a = std::find_if(ajustados.begin(), ajustados.end(), [&](const auto& x) { return x.first == &e; });
+                a != ajustados.end()) {
                 // A wrapped item: one line of text after another; the sheet keeps it whole.
                 const double renglon = AltoRenglon(t.puntos);
                 Trazo linea = t;
-                for (std::size_t i = 0; i < a->second.size(); ++i) {
-                    linea.texto = a->second[i];
+                for (std::size_t i = 0; i < a->second->size(); ++i) {
+                    linea.texto = (*a->second)[i];
                     linea.y = t.y + static_cast<double>(i) * renglon;
                     if (fija && linea.y + linea.alto > t.y + b.alto - e.y + 1e-9) break;
                     pagina().trazos.push_back(linea);
@@ -427,6 +499,18 @@ private:
             i = j;
         }
         y_ += alto;
+    }
+
+    // The lines of a wrapped item. An item that shows the same text as the last time (a heading
+    // on every page) is not measured again; the font is set up once per size and weight.
+    const std::vector<std::string>& ajustar(const ElementoDef& e, std::string texto, double puntos) {
+        auto& ultimo = ultimosAjustes_[&e];
+        if (ultimo.first && *ultimo.first == texto) return ultimo.second;
+        auto m = metricas_.find({puntos, e.negrita});
+        if (m == metricas_.end()) m = metricas_.emplace(std::pair{puntos, e.negrita}, MetricaFuente(d_.fuente, puntos, e.negrita)).first;
+        ultimo.second = LineasAjustadas(texto, e.ancho, puntos, m->second);
+        ultimo.first = std::move(texto);
+        return ultimo.second;
     }
 
     void grafico(const ElementoDef& e, const Trazo& marco) {
@@ -458,7 +542,7 @@ private:
         }
     }
 
-    std::string registro(const std::vector<Value>* fila) {
+    std::string registro(const Value* fila) {
         std::string r;
         for (const auto& c : d_.texto) {
             r += files::TextoDeCampo(FormatearValor(evalua(c.valor.get(), fila), c.formato));
@@ -481,14 +565,50 @@ private:
     double y_ = 0, limite_ = 0;
     int profundidad_ = 0;
     // The formula values of the row filaValores_, kept until the row or a sum changes.
-    const std::vector<Value>* filaValores_ = nullptr;
+    const Value* filaValores_ = nullptr;
     std::unordered_map<const Formula*, Value> valoresFormula_;
+    std::map<std::pair<double, bool>, std::optional<QFontMetricsF>> metricas_;
+    std::unordered_map<const ElementoDef*, std::pair<std::optional<std::string>, std::vector<std::string>>> ultimosAjustes_;
+    // The rows to lay out, the next one, the one before it and its group keys.
+    std::vector<const Value*> filas_;
+    std::size_t siguiente_ = 0;
+    const Value* previa_ = nullptr;
+    std::vector<Value> anteriores_;
+    bool terminada_ = false;
+    // The row that formulas read now, and what they read it through.
+    const Value* fila_ = nullptr;
+    ContextoFormula contexto_;
+    std::unordered_map<const char*, int> columnaDe_;
+    std::unordered_map<const char*, std::size_t> parametroDe_;
+    std::unordered_map<const char*, const Formula*> formulaDe_;
+    std::unordered_map<const char*, const ElementoDef*> sumaDe_;
 };
 
 } // namespace
 
-Documento Reporte::Ejecutar() const {
-    Ejecucion ej(def_, valoresParametro_, horizontal_);
+// The layout keeps its own copy of the definition and the parameter values: it may outlive the
+// report it was started from.
+struct Maquetacion::Estado {
+    Estado(const Definicion& d, const std::vector<std::optional<Value>>& p, bool horizontal)
+        : def(d), params(p), ej(def, params, horizontal) {}
+    Definicion def;
+    std::vector<std::optional<Value>> params;
+    Ejecucion ej;
+};
+
+Maquetacion::Maquetacion(std::unique_ptr<Estado> e) : e_(std::move(e)) {}
+Maquetacion::~Maquetacion() = default;
+void Maquetacion::Preparar(int paginas) { e_->ej.avanzar(static_cast<std::size_t>(std::max(0, paginas))); }
+int Maquetacion::PaginasListas() const { return static_cast<int>(e_->ej.paginasListas()); }
+bool Maquetacion::Terminada() const { return e_->ej.terminada(); }
+const Documento& Maquetacion::Parcial() const { return e_->ej.documento(); }
+Documento Maquetacion::Terminar() { return e_->ej.entregar(); }
+
+Documento Reporte::Ejecutar() const { return Iniciar()->Terminar(); }
+
+std::unique_ptr<Maquetacion> Reporte::Iniciar() const {
+    auto estado = std::make_unique<Maquetacion::Estado>(def_, valoresParametro_, horizontal_);
+    Ejecucion& ej = estado->ej;
     Datos& datos = ej.datos;
 
     // One connection, read-only, with every other file attached.
@@ -514,6 +634,7 @@ Documento Reporte::Ejecutar() const {
 
     std::string columnas, desde;
     std::vector<db::TableDef> defs;
+    std::unordered_set<std::string> existentes;   // every field of the tables, "alias.campo"
     for (std::size_t i = 0; i < tablas_.size(); ++i) {
         const auto& t = tablas_[i];
         const std::string& esquema = esquemas[t.base];
@@ -521,12 +642,8 @@ Documento Reporte::Ejecutar() const {
             fallaTabla("La tabla " + t.tabla + " (" + def_.tablas[i].alias + ") no existe en " + t.base.filename().string());
         defs.push_back(base.tableDef(t.tabla, esquema));
         const std::string a = "t" + std::to_string(i);
-        for (const auto& f : defs.back().fields) {
-            if (!db::isValidName(f.name)) continue;
-            if (!columnas.empty()) columnas += ", ";
-            columnas += a + "." + db::quoteName(f.name);
-            datos.columnas[clave(def_.tablas[i].alias, f.name)] = static_cast<int>(datos.columnas.size());
-        }
+        for (const auto& f : defs.back().fields)
+            if (db::isValidName(f.name)) existentes.insert(clave(def_.tablas[i].alias, f.name));
         std::string origen = (esquema == "main" ? std::string() : esquema + ".") + db::quoteName(defs.back().name) + " AS " + a;
         if (i == 0) {
             desde = origen;
@@ -548,30 +665,47 @@ Documento Reporte::Ejecutar() const {
         }
     }
 
-    // Every field that a formula or a sort names must exist.
+    // Every field that a formula or a sort names must exist; only those fields are read.
+    std::unordered_set<std::string> usados;
     auto verifica = [&](const std::shared_ptr<Formula>& f) {
         if (!f) return;
-        for (const auto& [a, c] : f->campos())
-            if (!datos.columnas.count(clave(a, c))) fallaTabla("El campo {" + a + "." + c + "} no existe en la base de datos");
+        for (const auto& [a, c] : f->campos()) {
+            std::string k = clave(a, c);
+            if (!existentes.count(k)) fallaTabla("El campo {" + a + "." + c + "} no existe en la base de datos");
+            usados.insert(std::move(k));
+        }
     };
     verifica(seleccion_);
     for (const auto& f : def_.formulas) verifica(f.second);
     for (const auto& g : def_.grupos) {
         verifica(g.por);
-        for (const auto* b : {&g.encabezado, &g.pie})
+        for (const auto* b : {&g.encabezado, &g.pie}) {
+            verifica(b->condicion);
             for (const auto& e : b->elementos) { verifica(e.valor); verifica(e.categoria); verifica(e.condicion); }
+        }
     }
     for (const auto* b : {&def_.encabezadoReporte, &def_.encabezadoPagina, &def_.detalle, &def_.piePagina, &def_.pieReporte}) {
         verifica(b->condicion);
         for (const auto& e : b->elementos) { verifica(e.valor); verifica(e.categoria); verifica(e.condicion); }
     }
     for (const auto& c : def_.texto) verifica(c.valor);
-    std::vector<int> columnaOrden;
     for (const auto& o : orden_) {
-        auto it = datos.columnas.find(clave(o.alias, o.campo));
-        if (it == datos.columnas.end()) throw ErrorReporte(errores::Orden, "El campo de orden " + o.alias + "." + o.campo + " no existe");
-        columnaOrden.push_back(it->second);
+        std::string k = clave(o.alias, o.campo);
+        if (!existentes.count(k)) throw ErrorReporte(errores::Orden, "El campo de orden " + o.alias + "." + o.campo + " no existe");
+        usados.insert(std::move(k));
     }
+    for (std::size_t i = 0; i < tablas_.size(); ++i)
+        for (const auto& f : defs[i].fields) {
+            if (!db::isValidName(f.name)) continue;
+            std::string k = clave(def_.tablas[i].alias, f.name);
+            if (!usados.count(k) || datos.columnas.count(k)) continue;
+            if (!columnas.empty()) columnas += ", ";
+            columnas += "t" + std::to_string(i) + "." + db::quoteName(f.name);
+            datos.columnas.emplace(std::move(k), static_cast<int>(datos.columnas.size()));
+        }
+    if (columnas.empty()) columnas = "1";   // no field is printed: the rows still count
+    std::vector<int> columnaOrden;
+    for (const auto& o : orden_) columnaOrden.push_back(datos.columnas.at(clave(o.alias, o.campo)));
 
     // The selection's comparisons of a text field with a text are asked of the database too, so
     // that the rows they leave out are never read; text compares there as in the formula
@@ -599,38 +733,44 @@ Documento Reporte::Ejecutar() const {
         auto st = base.prepare("SELECT " + columnas + " FROM " + desde + donde);
         st.bindAll(valoresDonde);
         const int n = st.columnCount();
+        datos.ancho = static_cast<std::size_t>(n);
         while (st.step()) {
-            std::vector<Value> fila;
-            fila.reserve(static_cast<std::size_t>(n));
-            for (int i = 0; i < n; ++i) fila.push_back(st.column(i));
-            datos.filas.push_back(std::move(fila));
+            auto& bloque = datos.bloqueNuevaFila();
+            for (int i = 0; i < n; ++i) bloque.push_back(st.column(i));
         }
     } catch (const db::DbError& e) {
         fallaTabla(std::string("No se pueden leer las tablas del reporte: ") + e.what());
     }
 
-    std::vector<const std::vector<Value>*> filas;
-    for (const auto& f : datos.filas)
-        if (ej.cumple(seleccion_, &f)) filas.push_back(&f);
+    std::vector<const Value*> elegidas;
+    for (const auto& bloque : datos.bloques)
+        for (std::size_t i = 0; i + datos.ancho <= bloque.size(); i += datos.ancho)
+            if (ej.cumple(seleccion_, &bloque[i])) elegidas.push_back(&bloque[i]);
 
-    // Groups first, outermost first, then the record sort fields.
-    std::map<const std::vector<Value>*, std::vector<Value>> claves;
-    for (const auto* f : filas) {
-        auto& k = claves[f];
-        for (const auto& g : def_.grupos) k.push_back(ej.evalua(g.por.get(), f));
-    }
-    std::stable_sort(filas.begin(), filas.end(), [&](const auto* a, const auto* b) {
-        const auto& ka = claves[a];
-        const auto& kb = claves[b];
-        for (std::size_t i = 0; i < ka.size(); ++i)
-            if (int c = CompararValores(ka[i], kb[i])) return c < 0;
-        for (std::size_t i = 0; i < columnaOrden.size(); ++i) {
-            auto col = static_cast<std::size_t>(columnaOrden[i]);
-            if (int c = CompararValores((*a)[col], (*b)[col])) return orden_[i].descendente ? c > 0 : c < 0;
-        }
-        return false;
-    });
-    return ej.maquetar(filas);
+    // Groups first, outermost first, then the record sort fields. The group keys are worked
+    // out once per row, side by side with the rows, and the rows sorted by their positions.
+    const std::size_t nGrupos = def_.grupos.size();
+    std::vector<Value> claves;
+    claves.reserve(elegidas.size() * nGrupos);
+    for (const auto* f : elegidas)
+        for (const auto& g : def_.grupos) claves.push_back(ej.evalua(g.por.get(), f));
+    std::vector<std::size_t> posicion(elegidas.size());
+    for (std::size_t i = 0; i < posicion.size(); ++i) posicion[i] = i;
+    if (nGrupos || !columnaOrden.empty())
+        std::stable_sort(posicion.begin(), posicion.end(), [&](std::size_t a, std::size_t b) {
+            for (std::size_t i = 0; i < nGrupos; ++i)
+                if (int c = CompararValores(claves[a * nGrupos + i], claves[b * nGrupos + i])) return c < 0;
+            for (std::size_t i = 0; i < columnaOrden.size(); ++i) {
+                auto col = static_cast<std::size_t>(columnaOrden[i]);
+                if (int c = CompararValores(elegidas[a][col], elegidas[b][col])) return orden_[i].descendente ? c > 0 : c < 0;
+            }
+            return false;
+        });
+    std::vector<const Value*> filas;
+    filas.reserve(elegidas.size());
+    for (std::size_t i : posicion) filas.push_back(elegidas[i]);
+    ej.empezar(std::move(filas));
+    return std::make_unique<Maquetacion>(std::move(estado));
 }
 
 std::vector<int> SecuenciaImpresion(int paginas, int copias, bool intercalar, int desde, int hasta) {

@@ -1,8 +1,9 @@
 #pragma once
 // The report engine: an open report definition whose tables are pointed at database tables,
 // with parameter values, a record selection formula and sort fields. Ejecutar() reads the
-// data and lays it out once; the pages that preview, printer and PDF paint, the rows of the
-// spreadsheet and the records of the text file all come from that one pass.
+// data and lays it out once (Iniciar() page by page, on demand); the pages that preview,
+// printer and PDF paint, the rows of the spreadsheet and the records of the text file all
+// come from that one pass.
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -50,6 +51,32 @@ struct Documento {
     std::string juegoTexto = "Windows-1252";
 };
 
+// A report being laid out: its rows are read, selected and sorted, and its pages are laid out
+// as they are asked for, so that the first pages can be shown before the last are known.
+// Pages before PaginasListas() are final; only the page total ("Página n de " + the count)
+// waits for the end, and painting a partial document would print a wrong one.
+class Maquetacion {
+public:
+    struct Estado;
+    explicit Maquetacion(std::unique_ptr<Estado> estado);
+    ~Maquetacion();
+    Maquetacion(const Maquetacion&) = delete;
+    Maquetacion& operator=(const Maquetacion&) = delete;
+
+    // Lays out until `paginas` pages are final or the report ends. ErrorReporte on a formula
+    // fault met on the way.
+    void Preparar(int paginas);
+    int PaginasListas() const;
+    bool Terminada() const;
+    // The pages laid out so far (the last one unfinished until Terminada()).
+    const Documento& Parcial() const;
+    // Lays out the rest and hands over the whole document; the layout is spent.
+    Documento Terminar();
+
+private:
+    std::unique_ptr<Estado> e_;
+};
+
 class Reporte {
 public:
     // Opens a definition; ErrorReporte for a missing or unreadable file.
@@ -86,6 +113,9 @@ public:
     // Reads every table (checked against the database), selects, sorts, groups and lays out.
     // ErrorReporte on a table, field or formula fault.
     Documento Ejecutar() const;
+    // The same, with the pages laid out on demand: reads, selects and sorts the rows and lays
+    // out the first page's headings. ErrorReporte as Ejecutar.
+    std::unique_ptr<Maquetacion> Iniciar() const;
 
 private:
     explicit Reporte(Definicion d);

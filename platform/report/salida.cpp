@@ -67,6 +67,10 @@ QString qs(const std::string& s) { return QString::fromStdString(s); }
 void PintarPagina(QPainter& p, const Documento& doc, int indice) { PintarPagina(p, doc, indice, QRectF(p.viewport())); }
 
 void PintarPagina(QPainter& p, const Documento& doc, int indice, const QRectF& area) {
+    PintarPagina(p, doc, indice, area, static_cast<int>(doc.paginas.size()));
+}
+
+void PintarPagina(QPainter& p, const Documento& doc, int indice, const QRectF& area, int totalPaginas) {
     const Pagina& pagina = doc.paginas.at(static_cast<std::size_t>(indice));
     const double ex = area.width() / doc.anchoPagina;   // painter units per millimetre
     const double ey = area.height() / doc.altoPagina;
@@ -74,7 +78,7 @@ void PintarPagina(QPainter& p, const Documento& doc, int indice, const QRectF& a
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setRenderHint(QPainter::TextAntialiasing, true);
-    const QString total = QString::number(doc.paginas.size());
+    const QString total = totalPaginas > 0 ? QString::number(totalPaginas) : QString();
     for (const auto& t : pagina.trazos) {
         QRectF r(area.left() + t.x * ex, area.top() + t.y * ey, t.ancho * ex, t.alto * ey);
         switch (t.tipo) {

@@ -23,6 +23,9 @@ namespace vorlan::report {
 void PintarPagina(QPainter& p, const Documento& doc, int indice);
 // Paints page `indice` into `area` (painter coordinates, with the page's proportions).
 void PintarPagina(QPainter& p, const Documento& doc, int indice, const QRectF& area);
+// The same with the page total given: 0 while it is not known yet (a layout still under way),
+// and "Página n de " then shows no count rather than a wrong one.
+void PintarPagina(QPainter& p, const Documento& doc, int indice, const QRectF& area, int totalPaginas);
 
 // A page as an image at the given resolution (dots per inch).
 QImage ImagenPagina(const Documento& doc, int indice, int dpi = 100);

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "report/salida.h"
 #include "report/vinculacion.h"
@@ -38,9 +39,11 @@ public:
         p->fillRect(hoja, Qt::white);
         p->setPen(QPen(Qt::darkGray, 0));
         p->drawRect(hoja);
-        if (!visor_.doc_ || indice_ >= static_cast<int>(visor_.doc_->paginas.size())) return;
+        const Documento* doc = visor_.documento();
+        if (!doc || indice_ >= visor_.CantidadPaginas()) return;
         ++visor_.pintadas_[static_cast<std::size_t>(indice_)];
-        PintarPagina(*p, *visor_.doc_, indice_, hoja);
+        // While the layout goes on the page total is not known: it is left out, never guessed.
+        PintarPagina(*p, *doc, indice_, hoja, visor_.maq_ ? 0 : visor_.CantidadPaginas());
     }
 
 private:
@@ -68,7 +71,10 @@ VisorReporte::VisorReporte(QWidget* parent) : QWidget(parent) {
     lblPagina_->setObjectName(QStringLiteral("lblPagina"));
     barra->addWidget(lblPagina_);
     boton("cmdSiguiente", QStringLiteral(">"), tr("Página siguiente"), [this] { IrAPagina(PaginaActual() + 1); });
-    boton("cmdUltima", QStringLiteral(">|"), tr("Última página"), [this] { IrAPagina(CantidadPaginas()); });
+    boton("cmdUltima", QStringLiteral(">|"), tr("Última página"), [this] {
+        CompletarMaquetacion();
+        IrAPagina(CantidadPaginas());
+    });
     cmbZoom_ = new QComboBox(this);
     cmbZoom_->setObjectName(QStringLiteral("cmbZoom"));
     for (int z : {50, 75, 100, 125, 150, 200}) cmbZoom_->addItem(QStringLiteral("%1%").arg(z), z);
@@ -96,6 +102,13 @@ VisorReporte::VisorReporte(QWidget* parent) : QWidget(parent) {
     vista_->setViewportUpdateMode(QGraphicsView::MinimalViewportUpdate);
     v->addWidget(vista_, 1);
     connect(vista_->verticalScrollBar(), &QScrollBar::valueChanged, this, &VisorReporte::actualizarEtiqueta);
+    continuar_ = new QTimer(this);
+    continuar_->setInterval(0);
+    connect(continuar_, &QTimer::timeout, this, [this] {
+        // A few pages at a time, so that the window keeps answering meanwhile.
+        constexpr int kPaginasPorPaso = 20;
+        if (maq_) maquetarHasta(maq_->PaginasListas() + kPaginasPorPaso);
+    });
 }
 
 VisorReporte::~VisorReporte() {
@@ -103,26 +116,86 @@ VisorReporte::~VisorReporte() {
     vista_->verticalScrollBar()->disconnect(this);
 }
 
-void VisorReporte::ReportSource(std::shared_ptr<const Documento> doc) { doc_ = std::move(doc); }
+void VisorReporte::ReportSource(std::shared_ptr<const Documento> doc) {
+    continuar_->stop();
+    maq_.reset();
+    doc_ = std::move(doc);
+}
 
-double VisorReporte::anchoPagina() const { return doc_ ? doc_->anchoPagina / 25.4 * logicalDpiX() : 0; }
-double VisorReporte::altoPagina() const { return doc_ ? doc_->altoPagina / 25.4 * logicalDpiY() : 0; }
+void VisorReporte::ReportSource(std::shared_ptr<Maquetacion> maquetacion) {
+    continuar_->stop();
+    doc_.reset();
+    maq_ = std::move(maquetacion);
+}
+
+const Documento* VisorReporte::documento() const { return doc_ ? doc_.get() : (maq_ ? &maq_->Parcial() : nullptr); }
+
+// Lays out until `paginas` pages are final; at the end the whole report takes the layout's
+// place and every page is painted again with its total.
+void VisorReporte::maquetarHasta(int paginas) {
+    if (!maq_) return;
+    try {
+        maq_->Preparar(paginas);
+        if (maq_->Terminada()) {
+            continuar_->stop();
+            doc_ = std::make_shared<const Documento>(maq_->Terminar());
+            maq_.reset();
+            agregarPaginas();
+            escena_->update();
+        } else {
+            agregarPaginas();
+        }
+    } catch (const ErrorReporte& e) {
+        // A report that cannot be laid out to its end is not shown in part.
+        continuar_->stop();
+        maq_.reset();
+        doc_.reset();
+        armarPaginas();
+        actualizarEtiqueta();
+        MostrarError(e);
+        return;
+    }
+    actualizarEtiqueta();
+}
+
+void VisorReporte::CompletarMaquetacion() { maquetarHasta(std::numeric_limits<int>::max()); }
+
+double VisorReporte::anchoPagina() const {
+    const Documento* d = documento();
+    return d ? d->anchoPagina / 25.4 * logicalDpiX() : 0;
+}
+double VisorReporte::altoPagina() const {
+    const Documento* d = documento();
+    return d ? d->altoPagina / 25.4 * logicalDpiY() : 0;
+}
 
 // The pages one under the other, each an item that paints itself when shown.
 void VisorReporte::armarPaginas() {
     escena_->clear();
+    armadas_ = 0;
+    pintadas_.clear();
+    agregarPaginas();
+}
+
+// The pages laid out since the last call join the scene below the others.
+void VisorReporte::agregarPaginas() {
     const int n = CantidadPaginas();
-    pintadas_.assign(static_cast<std::size_t>(n), 0);
+    pintadas_.resize(static_cast<std::size_t>(n), 0);
     const QSizeF tamano(anchoPagina(), altoPagina());
-    for (int i = 0; i < n; ++i) {
-        auto* item = new PaginaItem(*this, i, tamano);
-        item->setPos(kSeparacion, kSeparacion + i * (tamano.height() + kSeparacion));
+    for (; armadas_ < n; ++armadas_) {
+        auto* item = new PaginaItem(*this, armadas_, tamano);
+        item->setPos(kSeparacion, kSeparacion + armadas_ * (tamano.height() + kSeparacion));
         escena_->addItem(item);
     }
     escena_->setSceneRect(0, 0, tamano.width() + 2 * kSeparacion, kSeparacion + n * (tamano.height() + kSeparacion));
 }
 
 void VisorReporte::ViewReport() {
+    if (maq_) {
+        // The first page now; the others while the user reads it.
+        maquetarHasta(1);
+        if (maq_) continuar_->start();
+    }
     armarPaginas();
     Zoom(zoom_);
     actualizarEtiqueta();
@@ -177,13 +250,18 @@ int VisorReporte::PaginaActual() const {
     return mejor;
 }
 
-int VisorReporte::CantidadPaginas() const { return doc_ ? static_cast<int>(doc_->paginas.size()) : 0; }
+// While a layout goes on, the pages that are final.
+int VisorReporte::CantidadPaginas() const {
+    if (doc_) return static_cast<int>(doc_->paginas.size());
+    return maq_ ? maq_->PaginasListas() : 0;
+}
 
 int VisorReporte::VecesPintadas(int pagina) const {
     return pagina >= 1 && pagina <= static_cast<int>(pintadas_.size()) ? pintadas_[static_cast<std::size_t>(pagina - 1)] : 0;
 }
 
 void VisorReporte::IrAPagina(int pagina) {
+    if (maq_ && pagina > CantidadPaginas()) maquetarHasta(pagina);
     if (CantidadPaginas() == 0) return;
     pagina = std::clamp(pagina, 1, CantidadPaginas());
     const double arriba = kSeparacion + (pagina - 1) * (altoPagina() + kSeparacion);
@@ -194,10 +272,12 @@ void VisorReporte::IrAPagina(int pagina) {
 }
 
 void VisorReporte::actualizarEtiqueta() {
-    lblPagina_->setText(doc_ ? tr("Página %1 de %2").arg(PaginaActual()).arg(CantidadPaginas()) : QString());
+    if (maq_) lblPagina_->setText(tr("Página %1").arg(PaginaActual()));
+    else lblPagina_->setText(doc_ ? tr("Página %1 de %2").arg(PaginaActual()).arg(CantidadPaginas()) : QString());
 }
 
 void VisorReporte::ImprimirConDialogo() {
+    CompletarMaquetacion();
     if (!doc_) return;
     QPrinter printer(QPrinter::HighResolution);
     printer.setFromTo(1, CantidadPaginas());
@@ -219,6 +299,7 @@ void VisorReporte::ImprimirConDialogo() {
 }
 
 void VisorReporte::ExportarConPrompt() {
+    CompletarMaquetacion();
     if (!doc_) return;
     try {
         ExportarConDialogo(*doc_, {});
@@ -227,7 +308,9 @@ void VisorReporte::ExportarConPrompt() {
     }
 }
 
-void MostrarEnVistaPrevia(std::shared_ptr<const Documento> doc, const std::string& titulo, QSize tamano, QWidget* owner) {
+namespace {
+template <class Fuente>
+void VistaPrevia(Fuente fuente, const std::string& titulo, QSize tamano, QWidget* owner) {
     QDialog d(owner);
     d.setObjectName(QStringLiteral("ViewReport"));
     d.setWindowTitle(QString::fromStdString(titulo));
@@ -237,9 +320,18 @@ void MostrarEnVistaPrevia(std::shared_ptr<const Documento> doc, const std::strin
     visor->setObjectName(QStringLiteral("CRViewer1"));
     capa->addWidget(visor);
     d.resize(tamano);
-    visor->ReportSource(std::move(doc));
+    visor->ReportSource(std::move(fuente));
     visor->ViewReport();
     ui::modalDialogs()(d);
+}
+} // namespace
+
+void MostrarEnVistaPrevia(std::shared_ptr<const Documento> doc, const std::string& titulo, QSize tamano, QWidget* owner) {
+    VistaPrevia(std::move(doc), titulo, tamano, owner);
+}
+
+void MostrarEnVistaPrevia(std::shared_ptr<Maquetacion> maquetacion, const std::string& titulo, QSize tamano, QWidget* owner) {
+    VistaPrevia(std::move(maquetacion), titulo, tamano, owner);
 }
 
 } // namespace vorlan::report

@@ -11,6 +11,7 @@
 #include "db/currency.h"
 #include "db/database.h"
 #include "db/date.h"
+#include "report/reporte.h"
 #include "testutil.h"
 
 namespace vorlan::test {
@@ -37,6 +38,17 @@ public:
     std::filesystem::path datos() const { return tmp_.path() / "Datos"; }
     std::filesystem::path trabajo() const { return tmp_.path() / "Temp" / "DmmC0118.db"; }
     std::filesystem::path archivo(const std::string& n) const { return tmp_.path() / n; }
+
+    // A shipped definition pointed at the journal work table (the chart at "Pl2018"), with the
+    // heading values of a March 2018 book.
+    std::unique_ptr<report::Reporte> abrir(const std::string& nombre, const std::string& carpeta = "Report Files") const {
+        auto r = report::Reporte::Abrir(exe() / carpeta / nombre);
+        for (int i = 0; i < r->CantidadTablas(); ++i)
+            r->FijarUbicacion(i, trabajo(), r->NombreTabla(i) == "Pl" ? "Pl2018" : "xCtbDiario");
+        const char* valores[] = {"Comercial Andina S.A.C.", "20123456789", "MARZO 2018", "31/03/2018", "ADMIN", "Nuevos Soles"};
+        for (int n = 1; n <= r->CantidadParametros(); ++n) r->AgregarValorParametro(n, db::Value(valores[n - 1]));
+        return r;
+    }
 
     // The work table xCtbDiario in the work database and Pl2018 beside it.
     void crearDiario(const std::vector<LineaDiario>& lineas, const std::filesystem::path& base = {}) {

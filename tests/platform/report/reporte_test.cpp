@@ -35,12 +35,7 @@ protected:
     void SetUp() override { qapp(); }
 
     std::unique_ptr<Reporte> abrir(const std::string& nombre, const std::string& carpeta = "Report Files") {
-        auto r = Reporte::Abrir(prog.exe() / carpeta / nombre);
-        for (int i = 0; i < r->CantidadTablas(); ++i)
-            r->FijarUbicacion(i, prog.trabajo(), r->NombreTabla(i) == "Pl" ? "Pl2018" : "xCtbDiario");
-        const char* valores[] = {"Comercial Andina S.A.C.", "20123456789", "MARZO 2018", "31/03/2018", "ADMIN", "Nuevos Soles"};
-        for (int n = 1; n <= r->CantidadParametros(); ++n) r->AgregarValorParametro(n, db::Value(valores[n - 1]));
-        return r;
+        return prog.abrir(nombre, carpeta);
     }
 
     test::ProgramaReportes prog;
@@ -485,4 +480,48 @@ TEST_F(ReporteDiario, TheSelectionKeepsTheSameRowsWhenItsTextComparisonsAreAsked
             for (const auto& celda : f) numeros.push_back(celda.texto);
         EXPECT_EQ(numeros, c.numeros);
     }
+}
+
+namespace {
+// What a page draws, item by item, to the hundredth of a millimetre.
+std::vector<std::string> dibujo(const report::Pagina& p) {
+    std::vector<std::string> r;
+    for (const auto& t : p.trazos) {
+        std::ostringstream o;
+        o << static_cast<int>(t.tipo) << ' ' << std::lround(t.x * 100) << ' ' << std::lround(t.y * 100) << ' '
+          << std::lround(t.ancho * 100) << ' ' << std::lround(t.alto * 100) << ' ' << t.negrita << t.totalPaginas << ' ' << t.texto;
+        r.push_back(o.str());
+    }
+    return r;
+}
+} // namespace
+
+TEST_F(ReporteDiario, PagesLaidOutOnDemandAreThoseOfTheWholeLayout) {
+    prog.crearDiario(test::ProgramaReportes::lineas(250));
+    const Documento entero = abrir("LibroDiario.rpt")->Ejecutar();
+    ASSERT_GE(entero.paginas.size(), 4u);
+
+    // The layout outlives the report it was started from.
+    auto m = abrir("LibroDiario.rpt")->Iniciar();
+    m->Preparar(1);
+    ASSERT_FALSE(m->Terminada());
+    ASSERT_GE(m->PaginasListas(), 1);
+    // Only as far as asked: the first page final, the second under way.
+    EXPECT_EQ(m->Parcial().paginas.size(), 2u);
+    EXPECT_EQ(dibujo(m->Parcial().paginas[0]), dibujo(entero.paginas[0]));
+
+    m->Preparar(3);
+    ASSERT_GE(m->PaginasListas(), 3);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(dibujo(m->Parcial().paginas[static_cast<std::size_t>(i)]), dibujo(entero.paginas[static_cast<std::size_t>(i)])) << i;
+
+    // The rest: the same pages, sheet rows and text records as the whole layout at once.
+    const Documento resto = m->Terminar();
+    ASSERT_EQ(resto.paginas.size(), entero.paginas.size());
+    for (std::size_t i = 0; i < resto.paginas.size(); ++i) EXPECT_EQ(dibujo(resto.paginas[i]), dibujo(entero.paginas[i])) << i;
+    ASSERT_EQ(resto.filas.size(), entero.filas.size());
+    for (std::size_t i = 0; i < resto.filas.size(); ++i) {
+        ASSERT_EQ(resto.filas[i].size(), entero.filas[i].size());
+        for (std::size_t j = 0; j < resto.filas[i].size(); ++j) EXPECT_EQ(resto.filas[i][j].texto, entero.filas[i][j].texto);
+    }
+    EXPECT_EQ(resto.registros, entero.registros);
 }

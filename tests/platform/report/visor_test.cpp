@@ -8,8 +8,10 @@
 #include <QLabel>
 #include <QPrintPreviewWidget>
 #include <QScrollBar>
+#include <QToolButton>
 
 #include "../../app/mainwindow/qapp.h"
+#include "fixture_reporte.h"
 #include "report/visor.h"
 #include "plantilla.h"
 #include "ui/messages.h"
@@ -138,4 +140,36 @@ TEST_F(VistaPrevia, PagesArePaintedAsTheyComeIntoView) {
     v.IrAPagina(kPaginas + 5);
     EXPECT_EQ(v.PaginaActual(), kPaginas);
     EXPECT_EQ(v.findChild<QLabel*>(QStringLiteral("lblPagina"))->text(), QStringLiteral("Página 2000 de 2000"));
+}
+
+TEST_F(VistaPrevia, AReportStillBeingLaidOutShowsItsFirstPageAtOnceAndNeverAWrongTotal) {
+    test::ProgramaReportes prog;
+    prog.crearDiario(test::ProgramaReportes::lineas(250));
+    const int total = static_cast<int>(prog.abrir("LibroDiario.rpt")->Ejecutar().paginas.size());
+    ASSERT_GE(total, 4);
+    report::VisorReporte v;
+    v.resize(700, 500);
+    auto* lbl = v.findChild<QLabel*>(QStringLiteral("lblPagina"));
+    v.ReportSource(std::shared_ptr<report::Maquetacion>(prog.abrir("LibroDiario.rpt")->Iniciar()));
+    v.ViewReport();
+    // The first page is there before the rest is laid out; no count is shown until it is known.
+    EXPECT_TRUE(v.Maquetando());
+    EXPECT_EQ(v.CantidadPaginas(), 1);
+    EXPECT_FALSE(v.ReportSource());
+    EXPECT_EQ(lbl->text(), QStringLiteral("Página 1"));
+    v.show();
+    // The rest follows while the window waits for the user.
+    ASSERT_TRUE(test::EsperarHasta([&] { return !v.Maquetando(); }, [] { QCoreApplication::processEvents(); }));
+    EXPECT_EQ(v.CantidadPaginas(), total);
+    ASSERT_TRUE(v.ReportSource());
+    EXPECT_EQ(lbl->text(), QStringLiteral("Página 1 de %1").arg(total));
+
+    // Going to the last page lays out the rest at once.
+    v.ReportSource(std::shared_ptr<report::Maquetacion>(prog.abrir("LibroDiario.rpt")->Iniciar()));
+    v.ViewReport();
+    ASSERT_TRUE(v.Maquetando());
+    v.findChild<QToolButton*>(QStringLiteral("cmdUltima"))->click();
+    EXPECT_FALSE(v.Maquetando());
+    EXPECT_EQ(v.PaginaActual(), total);
+    EXPECT_EQ(lbl->text(), QStringLiteral("Página %1 de %1").arg(total));
 }
