@@ -55,7 +55,6 @@ bool ViewReport::LoadParameters() {
         auto& r = e_.reporte;
         const bool texto = marcado(BuscarControl(form, "chkSansSerif"));
         reporte_ = report::Reporte::Abrir(report::RutaDefinicion(r.LocalizacionExe, texto, r.crArchivo));
-        doc_.reset();
         CRViewer1->ReportSource(nullptr);
         report::VincularTablas(*reporte_, r, false, common::TablasDeReporte(r.tcMesPro, r.tcAnoPro));
         report::LlenarParametros(*reporte_, r);
@@ -72,25 +71,33 @@ bool ViewReport::LoadParameters() {
             report::ReemplazarOrden(*reporte_, r.sSort, true);
         reporte_->FormulaSeleccion(r.sWhere);
         reporte_->Orientacion(e_.Orientacion == 0 ? 1 : 2);
-        doc_ = std::make_shared<report::Documento>(reporte_->Ejecutar());
-        CRViewer1->ReportSource(doc_);
+        // Read, selected and sorted now; the pages are laid out as the preview or the print asks.
+        CRViewer1->ReportSource(std::shared_ptr<report::Maquetacion>(reporte_->Iniciar()));
         return true;
     } catch (...) {
         // Whatever failed (the definition, a table, the database), the dialog stays usable.
-        doc_.reset();
+        CRViewer1->ReportSource(nullptr);
         report::MostrarExcepcionActual();
         return false;
     }
 }
 
+std::shared_ptr<const report::Documento> ViewReport::Documento() {
+    CRViewer1->CompletarMaquetacion();   // a failure on a later page is shown there and leaves no report
+    return CRViewer1->ReportSource();
+}
+
 bool ViewReport::EnviaReporte() {
     try {
-        if (!doc_) throw ErrorReporte(report::errores::Definicion, "No hay un reporte preparado.");
+        if (!CRViewer1->ReportSource() && !CRViewer1->Maquetando())
+            throw ErrorReporte(report::errores::Definicion, "No hay un reporte preparado.");
+        const std::shared_ptr<const report::Documento> doc = Documento();
+        if (!doc) return false;
         QWidget* form = e_.Formato;
         report::OpcionesImpresion o;
         o.intercalar = marcado(BuscarControl(form, "chkIntercalar"));
         if (marcado(BuscarControl(form, "chkArchivo"))) {
-            report::ExportarConDialogo(*doc_, e_.reporte.LocalizacionData);
+            report::ExportarConDialogo(*doc, e_.reporte.LocalizacionData);
             return true;
         }
         if (!impresora_) throw ErrorReporte(report::errores::Impresora, "No hay una impresora instalada.");
@@ -102,7 +109,7 @@ bool ViewReport::EnviaReporte() {
             if (o.desde < 1 || o.hasta < o.desde)
                 throw ErrorReporte(report::errores::Impresora, "El intervalo de páginas no es válido.");
         }
-        report::Imprimir(*doc_, *impresora_, o);
+        report::Imprimir(*doc, *impresora_, o);
         return true;
     } catch (...) {
         report::MostrarExcepcionActual();

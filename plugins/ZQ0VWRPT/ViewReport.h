@@ -33,7 +33,9 @@ public:
 
     QWidget* vsPanel = nullptr;
     report::VisorReporte* CRViewer1 = nullptr;
-    const std::shared_ptr<report::Documento>& Documento() const { return doc_; }
+    // The whole laid-out report: the preview shows its first page as soon as it is laid out and
+    // lays out the rest meanwhile; this finishes it. Null when there is none (a failure has been shown).
+    std::shared_ptr<const report::Documento> Documento();
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -44,7 +46,6 @@ private:
 
     EstadoVisor& e_;
     std::unique_ptr<report::Reporte> reporte_;
-    std::shared_ptr<report::Documento> doc_;
     std::optional<report::Impresora> impresora_;
     bool descargada_ = false;
 };

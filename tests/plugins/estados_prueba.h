@@ -81,7 +81,7 @@ protected:
     // The report of a dialog whose preparation succeeded, laid out as the preview lays it out
     // (the run's values reset first, the dialog's controls enabled again after); nullptr after
     // a failure.
-    static std::shared_ptr<report::Documento> Documento(common::FormularioReporte& d) {
+    static std::shared_ptr<const report::Documento> Documento(common::FormularioReporte& d) {
         d.VisorReporte().ResetViewReport();
         const bool preparado = d.PrepararReporte();
         auto* v = d.VisorReporte().Ventana();

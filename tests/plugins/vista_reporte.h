@@ -44,7 +44,7 @@ inline VistaReporte CorrerReporte(const std::function<void()>& lanzar, const std
         QObject::connect(&cierre, &QTimer::timeout, &contexto, [&] {
             for (QWidget* w : QApplication::topLevelWidgets())
                 if (auto* vr = qobject_cast<plugins::ViewReport*>(w); vr && vr->isVisible()) {
-                    r.doc = vr->CRViewer1->ReportSource();
+                    r.doc = vr->Documento();   // the whole report, laid out to its end
                     vr->close();
                 }
         });

@@ -54,7 +54,7 @@ protected:
             for (QWidget* w : QApplication::topLevelWidgets())
                 if (auto* v = qobject_cast<plugins::ViewReport*>(w); v && v->isVisible()) {
                     reloj.stop();
-                    doc = v->CRViewer1->ReportSource();
+                    doc = v->Documento();   // the whole report, laid out to its end
                     if (const char* captura = std::getenv("VORLAN_CAPTURA")) v->grab().save(captura);
                     v->close();
                 }

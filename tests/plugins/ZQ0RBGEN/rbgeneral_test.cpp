@@ -30,7 +30,7 @@ Currency U(long long unidades) { return Currency::fromUnits(unidades); }
 std::string texto(const db::Value& v) { return v.toText(); }
 
 // The laid-out report of the dialog's last preparation.
-std::shared_ptr<report::Documento> Maquetar(plugins::frmRBGeneral& d) {
+std::shared_ptr<const report::Documento> Maquetar(plugins::frmRBGeneral& d) {
     plugins::ViewReport* v = d.VisorReporte().Ventana();
     if (!v || !v->LoadParameters()) return nullptr;
     return v->Documento();

@@ -127,7 +127,7 @@ protected:
 };
 
 // The report the viewer would preview after a preparation.
-std::shared_ptr<report::Documento> documento(plugins::frmRRegistros& d) {
+std::shared_ptr<const report::Documento> documento(plugins::frmRRegistros& d) {
     auto* v = d.VisorReporte().Ventana();
     if (!v || !v->LoadParameters()) return nullptr;
     return v->Documento();

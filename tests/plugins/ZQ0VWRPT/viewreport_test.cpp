@@ -149,7 +149,7 @@ protected:
         QTimer::singleShot(50, &contexto, [this] {
             for (QWidget* w : QApplication::topLevelWidgets())
                 if (auto* vr = qobject_cast<plugins::ViewReport*>(w); vr && vr->isVisible()) {
-                    vistas.push_back(vr->CRViewer1->ReportSource());
+                    vistas.push_back(vr->Documento());
                     vr->grab().save(QString::fromStdString(prog.archivo("vista.png").string()));
                     vr->close();
                 }

@@ -68,7 +68,7 @@ protected:
     }
 
     // A built report handed to the window's viewer and laid out as the preview lays it out.
-    static std::shared_ptr<report::Documento> Maquetar(frmRBimonetario& d, const Preparacion& p, const char* datos) {
+    static std::shared_ptr<const report::Documento> Maquetar(frmRBimonetario& d, const Preparacion& p, const char* datos) {
         auto& v = d.VisorReporte();
         v.ResetViewReport();
         v.sFilePrefix(datos);
