@@ -1,7 +1,6 @@
 #include "Recuperacion.h"
 
 #include <algorithm>
-#include <array>
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -55,20 +54,21 @@ bool empiezaCon(const std::string& s, char c) { return !s.empty() && s.front() =
 
 std::string textoDe(const db::Statement& st, int i) { return st.isNull(i) ? std::string() : st.columnText(i); }
 
-// A date column as "DD/MM/YYYY". The lines of a voucher share their dates: the last ISO text
-// read in column i and its display are kept.
-std::string fechaDe(const db::Statement& st, int i) {
+// The last stored date text a date column held and its display: the lines of a voucher share
+// their dates.
+struct UltimaFecha {
+    std::string crudo, vista;
+};
+
+// A date column as "DD/MM/YYYY".
+std::string fechaDe(const db::Statement& st, int i, UltimaFecha& ultima) {
     if (st.isNull(i)) return {};
-    thread_local std::array<std::pair<std::string, std::string>, 2> ultimas;   // {stored text, display}
-    auto& ultima = ultimas[static_cast<std::size_t>(i) % ultimas.size()];
-    {
-        const std::string_view crudo = st.columnView(i);
-        if (!ultima.first.empty() && crudo == ultima.first) return ultima.second;
-    }
-    const std::string crudo = st.columnText(i);
+    const std::string_view crudo = st.columnView(i);
+    if (!ultima.crudo.empty() && crudo == ultima.crudo) return ultima.vista;
     const bool iso = crudo.size() >= 10 && crudo[4] == '-' && crudo[7] == '-';
+    std::string texto(crudo);   // the view ends when the column is read again
     std::string vista = st.column(i).toDate().display();
-    if (iso) ultima = {crudo, vista};
+    if (iso) ultima = {std::move(texto), vista};
     return vista;
 }
 
@@ -397,8 +397,9 @@ void leerFila(const db::Statement& st, const std::string& tr, LineaMes& l) {
         t->assign(st.columnView(i));   // NULL reads as empty; the string keeps its room
         ++i;
     }
-    l.Fecha_Documento = fechaDe(st, i++);
-    l.Vencimiento = fechaDe(st, i++);
+    thread_local UltimaFecha documento, vencimiento;
+    l.Fecha_Documento = fechaDe(st, i++, documento);
+    l.Vencimiento = fechaDe(st, i++, vencimiento);
     try {
         l.Tipo_de_Cambio = st.isNull(i) ? 0.0 : st.column(i).toDouble();
     } catch (const std::invalid_argument&) {
