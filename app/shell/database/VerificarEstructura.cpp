@@ -76,6 +76,11 @@ private:
     void crearYSembrar(const std::string& modelo, const std::string& tabla) {
         if (crear(modelo, tabla)) paso([&] { sembrar(modelo, tabla); });
     }
+    // The same for a table whose rows the user may remove on purpose: seeded only when it is made.
+    void crearYSembrarSiNueva(const std::string& modelo, const std::string& tabla) {
+        if (e_.hasTable(tabla)) crear(modelo, tabla);
+        else crearYSembrar(modelo, tabla);
+    }
     // Copies the template rows meeting the condition (values bound); only into an empty table
     // when `soloSiVacia`. A failure is shown and the run goes on.
     void copiar(const std::string& plantilla, const std::string& tabla, const std::string& condicion,
@@ -313,17 +318,10 @@ void Verificacion::ejecutar() {
                 if (contar("Formatos", "Codigo = ?1", {db::Value(c)}) == 0)
                     copiar("Formatos", "Formatos", "Codigo = ?1", {db::Value(c)}, false);
             });
-    for (const char* nombre : {"xCtbCierres", "xCtbPas", "xCtbPa1", "xCtbLibroInv", "PatCue", "PatTit", "PatNom",
-                               "xCtbCapital"}) {
-        // The equity statement's account rows and titles get the default layout once, when the
-        // table is made: a layout the user emptied stays empty.
-        const std::string_view n(nombre);
-        if ((n == "PatCue" || n == "PatTit") && e_.hasTable(nombre)) {
-            crear(nombre, nombre);
-            continue;
-        }
-        crearYSembrar(nombre, nombre);
-    }
+    for (const char* nombre : {"xCtbCierres", "xCtbPas", "xCtbPa1", "xCtbLibroInv"}) crearYSembrar(nombre, nombre);
+    // The equity statement's layout: a layout the user emptied stays empty.
+    for (const char* nombre : {"PatCue", "PatTit"}) crearYSembrarSiNueva(nombre, nombre);
+    for (const char* nombre : {"PatNom", "xCtbCapital"}) crearYSembrar(nombre, nombre);
     crear("xComplete", "xComplete");
     crear("xCtbSAct", t(tabla::AN));
     crear("xCtbSAct", t(tabla::AE));
