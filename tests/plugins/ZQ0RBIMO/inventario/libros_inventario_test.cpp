@@ -409,7 +409,10 @@ TEST_F(VentanaLibros, UnFalloAlGrabarSeMuestraYConservaFilasYVentana) {
     s.BaseEmpresa.execute("DROP TRIGGER falla");
     Escribir(*g, 1, libros::ConfiguraLibros::Valor, "12x");
     EXPECT_FALSE(v.Grabar());
-    EXPECT_EQ(msgs.texts().size(), 2u);
+    ASSERT_EQ(msgs.texts().size(), 2u);
+    EXPECT_NE(msgs.texts()[1].find("Valor Nominal"), std::string::npos) << msgs.texts()[1];
+    EXPECT_EQ(g->currentRow(), 1);
+    EXPECT_EQ(g->currentColumn(), libros::ConfiguraLibros::Valor);
     EXPECT_EQ(Lineas("000007"), antes);
 }
 
