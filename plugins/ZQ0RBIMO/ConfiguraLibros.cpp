@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QScrollBar>
 #include <algorithm>
 #include <QStyledItemDelegate>
@@ -122,7 +123,9 @@ void ConfiguraLibros::Mostrar(const std::vector<LineaLibro>& lineas) {
         const LineaLibro& l = lineas[i];
         const int f = static_cast<int>(i);
         g->insertRow(f);
-        const std::string valores[Columnas] = {l.denominacion, l.valor.toPlain(2), QString::number(l.cantidad).toStdString(),
+        // The quantity in plain digits, never in exponent form, so that the reader takes it back.
+        const std::string cantidad = QLocale::c().toString(l.cantidad, 'f', QLocale::FloatingPointShortest).toStdString();
+        const std::string valores[Columnas] = {l.denominacion, l.valor.toPlain(2), cantidad,
                                                l.cuentas[0], l.signo1, l.cuentas[1], l.signo2, l.total.toPlain(2)};
         for (int k = 0; k < Columnas; ++k) g->setItem(f, k, Celda(k, Q(valores[k])));
     }
@@ -166,10 +169,10 @@ bool ConfiguraLibros::Leer(std::vector<LineaLibro>& lineas) {
         for (int k = 0; k < Columnas; ++k) vacia = vacia && Celda(*g, f, k).empty();
         if (vacia) continue;
         LineaLibro l = lineas_[static_cast<std::size_t>(f)];
-        // Through the program's number reader; a refusal names the column.
-        const auto importe = [&](int col, db::Currency& destino) {
+        // Through the program's number readers (an empty cell is 0); a refusal names the column.
+        const auto numero = [&](int col, auto lector, auto& destino) {
             const std::string t = Celda(*g, f, col);
-            const auto v = t.empty() ? std::optional<db::Currency>(db::Currency()) : db::LeerImporte(t, 2);
+            const auto v = lector(t, 2);
             if (!v) {
                 app::RechazarNumero(g->horizontalHeaderItem(col)->text().toStdString(), t, 2);
                 ui->TDBGrid1->setCurrentCell(f, col);
@@ -178,10 +181,9 @@ bool ConfiguraLibros::Leer(std::vector<LineaLibro>& lineas) {
             destino = *v;
             return true;
         };
-        db::Currency cantidad;
-        if (!importe(Valor, l.valor) || !importe(Cantidad, cantidad) || !importe(Total, l.total))
+        if (!numero(Valor, db::LeerImporte, l.valor) || !numero(Cantidad, db::LeerCantidad, l.cantidad) ||
+            !numero(Total, db::LeerImporte, l.total))
             return false;
-        l.cantidad = cantidad.toDouble();
         l.denominacion = Celda(*g, f, Denominacion);
         l.cuentas[0] = Celda(*g, f, Cuenta1);
         l.cuentas[1] = Celda(*g, f, Cuenta2);

@@ -1,6 +1,7 @@
 #include "DisenoPatrimonio.h"
 
 #include <QString>
+#include <initializer_list>
 
 #include "common/clsCadenas.h"
 #include "db/text.h"
@@ -11,19 +12,16 @@ namespace {
 
 std::string Campo(const db::Statement& q, int i) { return common::clsCadenas::LeerCampo(q, i).toText(); }
 
-// "Cuenta1, ..., Cuenta12, Signo1, ..., Signo12".
-std::string ColumnasCuentas() {
+// The numbered columns of each name in turn: "Cuenta1, ..., Cuenta12, Signo1, ..., Signo12".
+std::string Columnas(std::initializer_list<const char*> nombres) {
     std::string r;
-    for (const char* nombre : {"Cuenta", "Signo"})
+    for (const char* nombre : nombres)
         for (int k = 1; k <= kColumnasPatrimonio; ++k) r += (r.empty() ? "" : ", ") + (nombre + std::to_string(k));
     return r;
 }
 
-std::string ColumnasTitulos() {
-    std::string r;
-    for (int k = 1; k <= kColumnasPatrimonio; ++k) r += (r.empty() ? "" : ", ") + ("Titulo" + std::to_string(k));
-    return r;
-}
+std::string ColumnasCuentas() { return Columnas({"Cuenta", "Signo"}); }
+std::string ColumnasTitulos() { return Columnas({"Titulo"}); }
 
 // "?2, ?3, ..." for `n` values after the first `desde`.
 std::string Marcas(int desde, int n) {

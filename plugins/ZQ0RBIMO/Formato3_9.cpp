@@ -10,14 +10,6 @@ namespace vorlan::plugins::libros {
 
 namespace {
 
-db::FieldDef Campo(const char* nombre, db::FieldType tipo, int largo = 0) {
-    db::FieldDef f;
-    f.name = nombre;
-    f.type = tipo;
-    f.size = largo;
-    return f;
-}
-
 // The period columns of a balance row from the opening to the period `hasta`, each pair debit
 // then credit: "a.Apertura_Debe, a.Apertura_Haber, a.Enero_Debe ...".
 std::string ColumnasHasta(const char* alias, int hasta) {
@@ -54,16 +46,16 @@ Preparacion PrepararFormato3_9(const ContextoLibro& c) {
 
     db::TableDef activos;
     activos.name = tActivos;
-    activos.fields = {Campo("Codigo", db::FieldType::Text, 5),    Campo("Tipo", db::FieldType::Text, 6),
-                      Campo("Numero", db::FieldType::Text, 20),   Campo("Nombre", db::FieldType::Text, 100),
-                      Campo("Fecha_IDepresiacion", db::FieldType::Date), Campo("Intangible", db::FieldType::Text, 2),
-                      Campo("Cuenta", db::FieldType::Text, longitud), Campo("La34", db::FieldType::Currency),
-                      Campo("La39", db::FieldType::Currency)};
+    activos.fields = {{"Codigo", db::FieldType::Text, 5},    {"Tipo", db::FieldType::Text, 6},
+                      {"Numero", db::FieldType::Text, 20},   {"Nombre", db::FieldType::Text, 100},
+                      {"Fecha_IDepresiacion", db::FieldType::Date}, {"Intangible", db::FieldType::Text, 2},
+                      {"Cuenta", db::FieldType::Text, longitud}, {"La34", db::FieldType::Currency},
+                      {"La39", db::FieldType::Currency}};
     obra.Crear(activos);
     db::TableDef cuentas;
     cuentas.name = tCuentas;
-    cuentas.fields = {Campo("Cuenta", db::FieldType::Text, longitud), Campo("Nombre", db::FieldType::Text, 100),
-                      Campo("La34", db::FieldType::Currency)};
+    cuentas.fields = {{"Cuenta", db::FieldType::Text, longitud}, {"Nombre", db::FieldType::Text, 100},
+                      {"La34", db::FieldType::Currency}};
     obra.Crear(cuentas);
 
     const db::Value d34(CuentaDesde("34", longitud)), h34(CuentaHasta("34", longitud));

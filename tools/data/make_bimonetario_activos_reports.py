@@ -2,7 +2,7 @@
 # "Report Files" and, in a fixed-width font, in "Text Files".
 # Run from anywhere: python3 tools/data/make_bimonetario_activos_reports.py
 
-from elementos_rpt import campo, escribir_en_ambas, importe, linea, pie_usuario, suma, texto
+from elementos_rpt import campo, escribir_en_ambas, importe, linea, pagina, pie_usuario, suma, texto
 
 t, c, m, s, ln = texto, campo, importe, suma, linea
 ANCHO = 277
@@ -89,8 +89,7 @@ definicion = {
              "before in Dep_Acum_Eje_Ant. Ac is the copy of the asset master (joined on Codigo, Tipo, Numero), Pl the "
              "chart copy (on Cuenta). Parameters in the builder's order: CIA, USER, RUC, MESANO, MONEDA.",
     "titulo": "Registro de Activos Fijos Formato 7.1",
-    "pagina": {"tamano": "A4", "orientacion": "horizontal",
-               "margenes": {"izquierdo": 10, "derecho": 10, "superior": 10, "inferior": 10}},
+    "pagina": pagina("horizontal"),
     "fuente": {"familia": "DejaVu Sans", "puntos": 4.8},
     "tablas": [{"alias": "xCtb", "tabla": "xCtbActivos"},
                {"alias": "Ac", "tabla": "xCtbAct", "enlace": {"con": "xCtb", "tipo": "izquierdo",

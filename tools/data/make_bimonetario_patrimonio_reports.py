@@ -2,7 +2,7 @@
 # into resources/reports, in "Report Files" and, in a fixed-width font, in "Text Files".
 # Run from anywhere: python3 tools/data/make_bimonetario_patrimonio_reports.py
 
-from elementos_rpt import IMPORTE, campo, escribir_en_ambas, linea, pie_usuario, texto
+from elementos_rpt import IMPORTE, campo, escribir_en_ambas, linea, pagina, pie_usuario, texto
 
 t, c, ln = texto, campo, linea
 COLUMNAS = 12
@@ -41,8 +41,7 @@ definicion = {
              "Columna1..Columna12 and their Total (debit positive). Parameters by position: CIA, MESANO ('PERIODO ' and "
              "the year), USER, MONEDA, RUC, then the titles TIT11..TIT112 of the first title row.",
     "titulo": "Estado de Cambios en el Patrimonio Neto Formato 3.19",
-    "pagina": {"tamano": "A4", "orientacion": "horizontal",
-               "margenes": {"izquierdo": 10, "derecho": 10, "superior": 10, "inferior": 10}},
+    "pagina": pagina("horizontal"),
     "fuente": {"familia": "DejaVu Sans", "puntos": 5.5},
     "tablas": [{"alias": "xCtb", "tabla": "xCtbPatrimonio"}],
     "parametros": PARAMS,

@@ -409,8 +409,28 @@ TEST_F(VentanaLibros, UnFalloAlGrabarSeMuestraYConservaFilasYVentana) {
     s.BaseEmpresa.execute("DROP TRIGGER falla");
     Escribir(*g, 1, libros::ConfiguraLibros::Valor, "12x");
     EXPECT_FALSE(v.Grabar());
-    EXPECT_EQ(msgs.texts().size(), 2u);
+    ASSERT_EQ(msgs.texts().size(), 2u);
+    EXPECT_NE(msgs.texts()[1].find("Valor Nominal"), std::string::npos) << msgs.texts()[1];
+    EXPECT_EQ(g->currentRow(), 1);
+    EXPECT_EQ(g->currentColumn(), libros::ConfiguraLibros::Valor);
     EXPECT_EQ(Lineas("000007"), antes);
+}
+
+TEST_F(VentanaLibros, UnaCantidadGrandeSeMuestraYSeGrabaEntera) {
+    s.BaseEmpresa.execute("UPDATE xCtbLibroInv SET Cantidad = 1234567 WHERE Codigo = '000007'");
+    libros::ConfiguraLibros v(p, 3038);
+    v.show();
+    auto* g = v.findChild<QTableWidget*>(QStringLiteral("TDBGrid1"));
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->item(0, libros::ConfiguraLibros::Cantidad)->text(), QStringLiteral("1234567"));
+    Escribir(*g, 1, libros::ConfiguraLibros::Cuenta1, "30111");
+    Escribir(*g, 1, libros::ConfiguraLibros::Cantidad, "2.5");
+    EXPECT_TRUE(v.Grabar());
+    EXPECT_TRUE(msgs.texts().empty());
+    auto q = s.BaseEmpresa.prepare("SELECT Cantidad FROM xCtbLibroInv WHERE Codigo = '000007' ORDER BY IdReg");
+    std::vector<double> cantidades;
+    while (q.step()) cantidades.push_back(q.columnDouble(0));
+    EXPECT_EQ(cantidades, (std::vector<double>{1234567, 2.5}));
 }
 
 TEST_F(VentanaLibros, SeAbreSoloParaLosLibrosQueConfigura) {
