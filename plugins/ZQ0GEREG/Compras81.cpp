@@ -305,15 +305,11 @@ GenerarRegistros::Resultado GenerarRegistros::ImprimirRegistrodeCompra81(const s
     gereg::TablasDelPeriodo(tdbEmpresa_, tdbWorkArea_, tcAnoPro_, tcMesPro_);
     db::Database& w = *tdbWorkArea_;
     const std::string tabla = gereg::TablaDeTrabajo(w, cfCompras);
-    const bool archivo = !gPrint_File.empty();
     const std::string letra = gereg::LetraCorrelativo(tcMesPro_);
     static const char* const kNotas[] = {"07", "08", "97", "98", "87", "88"};
     constexpr int kCampos = 42;
 
-    // A book's records are written as they are read (the file whole at the end); the rows of an
-    // array are gathered first, so that an array too small is refused before anything is filled.
-    common::ple::EscritorPLE libro(gereg::Libro(kLibroCompras81));
-    std::vector<std::vector<std::string>> filas;
+    gereg::SalidaRegistro salida(gPrint_File, gereg::Libro(kLibroCompras81));
     auto q = w.prepare(std::string("SELECT ") + kCamposLibro + " FROM " + tabla +
                        " ORDER BY Convenio, TipoNumero, Tipo_Documento, Serie, Numero_Documento");
     const auto campo = [&q](CampoLibro c) { return q.column(c); };
@@ -378,24 +374,17 @@ GenerarRegistros::Resultado GenerarRegistros::ImprimirRegistrodeCompra81(const s
         for (int i = 0; i < 4; ++i) f.emplace_back();
         f.push_back(texto(campo(lSePago)));
         f.push_back(texto(campo(lEstado)));
-        if (archivo) libro.Registro(f);
-        else filas.push_back(std::move(f));
+        salida.Registro(std::move(f));
     }
 
-    if (archivo) {
-        const auto r = libro.Escribir(gPrint_File);
-        return {r.lineas, r.sinEquivalente};
-    }
-    if (aResultado.Count(1) < static_cast<std::int32_t>(filas.size()) || aResultado.Count(2) < kCampos + 1)
+    if (!salida.AlArchivo() &&
+        (aResultado.Count(1) < salida.Filas() || aResultado.Count(2) < kCampos + 1))
         throw std::out_of_range("El arreglo del registro tiene " + std::to_string(aResultado.Count(1)) + " filas y " +
                                 std::to_string(aResultado.Count(2)) + " columnas; se necesitan " +
-                                std::to_string(filas.size()) + " filas y " + std::to_string(kCampos + 1) +
+                                std::to_string(salida.Filas()) + " filas y " + std::to_string(kCampos + 1) +
                                 " columnas.");
-    for (std::size_t r = 0; r < filas.size(); ++r)
-        for (std::size_t c = 0; c < filas[r].size(); ++c)
-            aResultado.SetValue(static_cast<std::int32_t>(r), static_cast<std::int32_t>(c),
-                                Value(std::move(filas[r][c])));
-    return {static_cast<std::int64_t>(filas.size()), 0};
+    const auto r = salida.Entregar(aResultado);
+    return {r.lineas, r.sinEquivalente};
 }
 
 } // namespace vorlan::plugins

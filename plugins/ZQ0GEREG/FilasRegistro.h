@@ -3,6 +3,7 @@
 // of the period's tables, the work tables checked and quoted, the company's account length, and
 // the texts of a book record (dates, amounts, exchange rates as the books write them).
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,12 +11,35 @@
 
 #include "db/database.h"
 #include "db/value.h"
+#include "grid/XArrayDB.h"
 #include "ple/EstructurasPLE.h"
+#include "ple/TextoPLE.h"
 
 namespace vorlan::plugins::gereg {
 
 // The layout of a book code ("080100", "140100"). Throws std::invalid_argument for a code without one.
 const common::ple::LibroPLE& Libro(const std::string& codigo);
+
+// The records of a register's writer, each a row laid out as an array row (column 0 the running
+// number, columns 1 to N the fields): to the book file when one is named, written whole at the
+// end; otherwise kept, so that the caller can refuse an array too small before a cell is filled.
+class SalidaRegistro {
+public:
+    SalidaRegistro(std::filesystem::path archivo, const common::ple::LibroPLE& libro)
+        : archivo_(std::move(archivo)), libro_(libro) {}
+    bool AlArchivo() const { return !archivo_.empty(); }
+    void Registro(std::vector<std::string> fila);
+    // The rows kept for the array.
+    std::int64_t Filas() const { return static_cast<std::int64_t>(filas_.size()); }
+    // The book file written (throws files::ErrorArchivo), or the rows kept moved into `a`, row
+    // for row and column for column. Answers the records written or rows filled.
+    common::ple::ResultadoEscritura Entregar(grid::XArrayDB& a);
+
+private:
+    std::filesystem::path archivo_;
+    common::ple::EscritorPLE libro_;
+    std::vector<std::vector<std::string>> filas_;
+};
 
 // A session database that must be set and open; `cual` names it in the message ("la empresa",
 // "trabajo"). Throws std::logic_error otherwise.

@@ -48,6 +48,19 @@ const common::ple::LibroPLE& Libro(const std::string& codigo) {
     return *libro;
 }
 
+void SalidaRegistro::Registro(std::vector<std::string> fila) {
+    if (AlArchivo()) libro_.Registro(fila);
+    else filas_.push_back(std::move(fila));
+}
+
+common::ple::ResultadoEscritura SalidaRegistro::Entregar(grid::XArrayDB& a) {
+    if (AlArchivo()) return libro_.Escribir(archivo_);
+    for (std::size_t r = 0; r < filas_.size(); ++r)
+        for (std::size_t c = 0; c < filas_[r].size(); ++c)
+            a.SetValue(static_cast<std::int32_t>(r), static_cast<std::int32_t>(c), db::Value(std::move(filas_[r][c])));
+    return {Filas(), 0};
+}
+
 void ExigirBase(const db::Database* base, std::string_view cual) {
     if (!base || !base->isOpen()) throw std::logic_error("Base de datos de " + std::string(cual) + " no asignada.");
 }

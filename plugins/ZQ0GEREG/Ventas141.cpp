@@ -358,33 +358,18 @@ GenerarRegistros::Resultado GenerarRegistros::ImprimirRegistrodeVentas141(const 
     gereg::ExigirBase(tdbWorkArea_, "trabajo");
     db::Database& w = *tdbWorkArea_;
     const std::string ventas = gereg::TablaDeTrabajo(w, cfVentas);
-    const common::ple::LibroPLE* libro = common::ple::BuscarLibroPLE("140100");
-    if (libro == nullptr || libro->CantidadCampos() != kCamposLibro141)
+    const common::ple::LibroPLE& libro = gereg::Libro(kLibroVentas141);
+    if (libro.CantidadCampos() != kCamposLibro141)
         throw std::logic_error("Estructura del libro 140100 no disponible.");
     const std::string letra = gereg::LetraCorrelativo(tcMesPro_);
-    const bool archivo = !gPrint_File.empty();
 
     // The records, built whole before anything is delivered: an error leaves the caller's array
     // and an earlier book as they were.
-    std::int32_t n = 0;
-    {
-        const auto cuenta = w.scalar("SELECT COUNT(*) FROM " + ventas);
-        n = static_cast<std::int32_t>(cuenta ? cuenta->toInt() : 0);
-    }
-    if (!archivo && n > 0 && (aResultado.Count(1) < n || aResultado.Count(2) < kCamposLibro141 + 1))
-        throw std::invalid_argument("El arreglo de resultados tiene " + std::to_string(aResultado.Count(1)) + " filas y " +
-                                    std::to_string(aResultado.Count(2)) + " columnas; el registro necesita " +
-                                    std::to_string(n) + " filas y " + std::to_string(kCamposLibro141 + 1) + " columnas.");
-    common::ple::EscritorPLE escritor(*libro);
-    grid::XArrayDB registros;
-    if (!archivo) registros.ReDim(n, kCamposLibro141 + 1);
-
+    gereg::SalidaRegistro salida(gPrint_File, libro);
     db::Statement q(w, std::string("SELECT ") + kCamposRegistro + " FROM " + ventas +
                            " ORDER BY Convenio, Tipo_Documento, Numero_Documento, Base");
     const auto col = [&q](CampoRegistro c) { return q.column(c); };
-    std::int32_t r = 0;
     while (q.step()) {
-        if (r >= n) throw std::runtime_error("La tabla del registro cambió mientras se leía.");
         const std::string tipo = texto(col(rTipoDoc));
         const std::string convenio = recortado(col(rConvenio));
         std::vector<std::string> c(kCamposLibro141 + 1);
@@ -421,26 +406,16 @@ GenerarRegistros::Resultado GenerarRegistros::ImprimirRegistrodeVentas141(const 
         c[33] = std::string();
         c[34] = texto(col(rSePago));
         c[35] = texto(col(rEstado));
-        if (archivo) {
-            escritor.Registro(c);
-        } else {
-            for (std::size_t k = 0; k < c.size(); ++k)
-                registros.SetValue(r, static_cast<std::int32_t>(k), Value(std::move(c[k])));
-        }
-        ++r;
+        salida.Registro(std::move(c));
     }
 
-    Resultado res;
-    if (archivo) {
-        const auto escrito = escritor.Escribir(gPrint_File);
-        res.registros = escrito.lineas;
-        res.sinEquivalente = escrito.sinEquivalente;
-        return res;
-    }
-    for (std::int32_t f = 0; f < r; ++f)
-        for (std::int32_t k = 0; k <= kCamposLibro141; ++k) aResultado.SetValue(f, k, registros.Value(f, k));
-    res.registros = r;
-    return res;
+    const std::int64_t n = salida.Filas();
+    if (!salida.AlArchivo() && n > 0 && (aResultado.Count(1) < n || aResultado.Count(2) < kCamposLibro141 + 1))
+        throw std::invalid_argument("El arreglo de resultados tiene " + std::to_string(aResultado.Count(1)) + " filas y " +
+                                    std::to_string(aResultado.Count(2)) + " columnas; el registro necesita " +
+                                    std::to_string(n) + " filas y " + std::to_string(kCamposLibro141 + 1) + " columnas.");
+    const auto escrito = salida.Entregar(aResultado);
+    return {escrito.lineas, escrito.sinEquivalente};
 }
 
 } // namespace vorlan::plugins
