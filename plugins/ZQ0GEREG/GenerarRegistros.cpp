@@ -99,13 +99,11 @@ int LongitudCuenta(db::Database& empresa) {
 }
 
 std::string MesCalendario(const std::string& mes, const std::string& voucher) {
-    const std::string t = db::text::trim(mes);
-    int p = 0;
-    const bool digitos = !t.empty() && t.size() <= 2 &&
-                         std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
-    if (digitos) p = std::stoi(t);
-    if (p < 1 || p > 14) throw std::runtime_error("El voucher " + voucher + " tiene un periodo no válido: '" + mes + "'.");
-    return Correlativo(p - 1, 2);
+    try {
+        return Correlativo(common::ple::NumeroPeriodo(db::text::trim(mes)) - 1, 2);
+    } catch (const std::invalid_argument&) {
+        throw std::runtime_error("El voucher " + voucher + " tiene un periodo no válido: '" + mes + "'.");
+    }
 }
 
 std::vector<GrupoRegistro> GruposDelRegistro(db::Database& empresa, const std::string& codigo) {
