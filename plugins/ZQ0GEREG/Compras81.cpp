@@ -352,7 +352,7 @@ GenerarRegistros::Resultado GenerarRegistros::ImprimirRegistrodeCompra81(const s
         const std::string id = texto(campo(lId));
         f.push_back(id.empty() ? std::string() : id.substr(id.size() - 1));
         f.push_back(texto(campo(lRuc)));
-        f.push_back(db::text::trim(texto(campo(lNombre)).substr(0, 50)));
+        f.push_back(db::text::trim(db::text::left(texto(campo(lNombre)), 50)));
         for (int c = 0; c < 10; ++c) f.push_back(gereg::MontoLibro(campo(static_cast<CampoLibro>(lColumna1 + c))));
         f.push_back(gereg::MontoLibro(campo(lTotal)));
         f.push_back(texto(campo(lMoneda)));
