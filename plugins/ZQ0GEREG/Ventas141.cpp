@@ -46,17 +46,6 @@ std::string DespuesDelGuion(const std::string& t) {
     return g == std::string::npos ? r : r.substr(g + 1);
 }
 
-// The first n characters (UTF-8 characters, not bytes) of a text.
-std::string PrimerosCaracteres(const std::string& t, std::size_t n) {
-    std::size_t i = 0, cuenta = 0;
-    while (i < t.size() && cuenta < n) {
-        const auto c = static_cast<unsigned char>(t[i]);
-        i += c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-        ++cuenta;
-    }
-    return t.substr(0, std::min(i, t.size()));
-}
-
 // What a document keeps from its lines while it is walked.
 struct DocumentoVenta : gereg::CabeceraDocumento {
     explicit DocumentoVenta(gereg::CabeceraDocumento cabecera) : gereg::CabeceraDocumento(std::move(cabecera)) {}
@@ -390,7 +379,7 @@ GenerarRegistros::Resultado GenerarRegistros::ImprimirRegistrodeVentas141(const 
         const std::string id = texto(col(rId));
         c[10] = id.empty() ? std::string() : id.substr(id.size() - 1);
         c[11] = texto(col(rRuc));
-        c[12] = PrimerosCaracteres(recortado(col(rNombre)), 50);
+        c[12] = db::text::left(recortado(col(rNombre)), 50);
         for (int k = 0; k < 12; ++k)
             c[static_cast<std::size_t>(13 + k)] = gereg::MontoLibro(col(static_cast<CampoRegistro>(rColumna1 + k)));
         c[25] = gereg::MontoLibro(col(rTotal));
