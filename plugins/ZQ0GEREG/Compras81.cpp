@@ -323,13 +323,9 @@ GenerarRegistros::Resultado GenerarRegistros::ImprimirRegistrodeCompra81(const s
         const std::string convenio = recortado(campo(lConvenio));
         const Value fecha = campo(lFecha);
 
-        std::vector<std::string> f;
+        std::vector<std::string> f = gereg::InicioRegistro(tcAnoPro_, letra, IsRER, convenio, campo(lBase),
+                                                           campo(lTipoNumero), campo(lColumna20), fecha);
         f.reserve(kCampos + 1);
-        f.push_back(gereg::Correlativo(campo(lBase).toInt()));
-        f.push_back(tcAnoPro_ + convenio + "00");
-        f.push_back(convenio + texto(campo(lTipoNumero)));
-        f.push_back(IsRER ? std::string("M-RER") : letra + gereg::Correlativo(campo(lColumna20).toInt(), 5));
-        f.push_back(gereg::FechaLibro(fecha));
         // Only a public-service receipt carries its due date.
         f.push_back(tipo == "14" ? gereg::VencimientoLibro(fecha, campo(lVencimiento)) : gereg::FechaLibro(fecha));
         f.push_back(tipo);

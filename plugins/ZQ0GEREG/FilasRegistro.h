@@ -108,6 +108,14 @@ std::string VencimientoLibro(const db::Value& emision, const db::Value& vencimie
 // An amount "########0.00" and an exchange rate "########0.000".
 std::string MontoLibro(const db::Value& v);
 std::string CambioLibro(const db::Value& v);
+// The first fields of a register's record, columns 0 to 4 of its array row: the running number of
+// the row `base`, the period (the year, the month `convenio`, "00"), the voucher (the month and
+// the voucher `tipoNumero`), the correlative (the period's `letra` and the line `columna20` in five
+// digits, "M-RER" under the special regime) and the issue date.
+std::vector<std::string> InicioRegistro(const std::string& ano, const std::string& letra, bool rer,
+                                        const std::string& convenio, const db::Value& base,
+                                        const db::Value& tipoNumero, const db::Value& columna20,
+                                        const db::Value& fecha);
 // The running number of a row "000000".
 std::string Correlativo(std::int64_t n, int digitos = 6);
 // The correlative letter of a period ("01" to "14"): "A" the opening, "C" the closing, "M" any

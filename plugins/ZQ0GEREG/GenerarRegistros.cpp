@@ -156,6 +156,14 @@ std::string VencimientoLibro(const db::Value& emision, const db::Value& vencimie
 std::string MontoLibro(const db::Value& v) { return common::registros::importe(v).format("########0.00"); }
 std::string CambioLibro(const db::Value& v) { return common::registros::importe(v).format("########0.000"); }
 
+std::vector<std::string> InicioRegistro(const std::string& ano, const std::string& letra, bool rer,
+                                        const std::string& convenio, const db::Value& base,
+                                        const db::Value& tipoNumero, const db::Value& columna20,
+                                        const db::Value& fecha) {
+    return {Correlativo(base.toInt()), ano + convenio + "00", convenio + common::registros::texto(tipoNumero),
+            rer ? std::string("M-RER") : letra + Correlativo(columna20.toInt(), 5), FechaLibro(fecha)};
+}
+
 std::string Correlativo(std::int64_t n, int digitos) {
     std::string t = std::to_string(n < 0 ? -n : n);
     if (static_cast<int>(t.size()) < digitos) t.insert(0, static_cast<std::size_t>(digitos) - t.size(), '0');

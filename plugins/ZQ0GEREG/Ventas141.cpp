@@ -361,16 +361,9 @@ GenerarRegistros::Resultado GenerarRegistros::ImprimirRegistrodeVentas141(const 
     while (q.step()) {
         const std::string tipo = texto(col(rTipoDoc));
         const std::string convenio = recortado(col(rConvenio));
-        std::vector<std::string> c(kCamposLibro141 + 1);
-        c[0] = gereg::Correlativo(col(rBase).toInt());
-        c[1] = tcAnoPro_ + convenio + "00";
-        c[2] = convenio + texto(col(rTipoNumero));
-        if (IsRER) {
-            c[3] = "M-RER";
-        } else {
-            c[3] = letra + gereg::Correlativo(col(rColumna20).isNull() ? 0 : col(rColumna20).toInt(), 5);
-        }
-        c[4] = gereg::FechaLibro(col(rFecha));
+        std::vector<std::string> c = gereg::InicioRegistro(tcAnoPro_, letra, IsRER, convenio, col(rBase),
+                                                           col(rTipoNumero), col(rColumna20), col(rFecha));
+        c.resize(kCamposLibro141 + 1);
         c[5] = gereg::VencimientoLibro(col(rFecha), col(rVencimiento));
         c[6] = tipo;
         c[7] = recortado(col(rSerie));
