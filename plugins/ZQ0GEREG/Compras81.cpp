@@ -133,12 +133,7 @@ std::int64_t GenerarRegistros::PreparaRegistrosDetalle81(const std::string& sCod
     auto tx = empresa.transaction();
     empresa.execute("DELETE FROM " + registro);
 
-    std::string campos, marcas;
-    for (std::size_t i = 0; i < std::size(kCamposFila); ++i) {
-        campos += (i ? ", " : "") + std::string(kCamposFila[i]);
-        marcas += (i ? ", ?" : "?") + std::to_string(i + 1);
-    }
-    auto insertar = empresa.prepare("INSERT INTO " + registro + " (" + campos + ") VALUES (" + marcas + ")");
+    auto insertar = empresa.prepare(gereg::InsercionFila(registro, kCamposFila));
     // A type's purchase lines, walked document by document straight from the month's journal.
     auto q = empresa.prepare(std::string("SELECT ") + kCamposRecorrido + " FROM " + db::quoteName(t.tr) +
                              " WHERE Tipo >= '600' AND Tipo <= '699' AND Tipo_Documento = ?1"

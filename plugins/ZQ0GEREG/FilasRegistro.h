@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,6 +62,10 @@ std::string TablaDeTrabajo(db::Database& base, const std::string& nombre, std::s
 // A table of the company-year database named from the session values, checked and quoted the
 // same way. Throws db::DbError (TableNotFound).
 std::string TablaDeEmpresa(db::Database& empresa, const std::string& nombre);
+
+// The statement text that adds one row to `tabla` (already checked and quoted): the fields in
+// the order given, bound as ?1 to ?N.
+std::string InsercionFila(const std::string& tabla, std::span<const char* const> campos);
 
 // The company's account length, the length of the balance keys: the sum of the level digits of
 // the company row (xCtbEmp) that the company-year database carries. Throws std::runtime_error

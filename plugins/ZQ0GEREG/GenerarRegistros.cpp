@@ -83,6 +83,15 @@ std::string TablaDeEmpresa(db::Database& empresa, const std::string& nombre) {
                           "No se encuentra la tabla '" + nombre + "' en la base de datos de la empresa.");
 }
 
+std::string InsercionFila(const std::string& tabla, std::span<const char* const> campos) {
+    std::string nombres, marcas;
+    for (std::size_t i = 0; i < campos.size(); ++i) {
+        nombres += (i ? ", " : "") + std::string(campos[i]);
+        marcas += (i ? ", ?" : "?") + std::to_string(i + 1);
+    }
+    return "INSERT INTO " + tabla + " (" + nombres + ") VALUES (" + marcas + ")";
+}
+
 int LongitudCuenta(db::Database& empresa) {
     const std::string sinNiveles = "La base de datos de la empresa no tiene los niveles de sus cuentas.";
     if (!empresa.hasTable("xCtbEmp")) throw std::runtime_error(sinNiveles);

@@ -75,13 +75,13 @@ constexpr const char* kCamposLinea =
     "Numero_Referencia, Fecha_Referencia, Mes, Vencimiento, Columna, FDetraccion, NDetraccion, Nro_Al, Contrato";
 
 // The register row's fields, in the order they are bound.
-constexpr const char* kCamposFila =
-    "Codigo, Grupo, Auxiliar, Nombre, Detalle, Ruc, Id, Fecha_Documento, Vencimiento, Tipo_Documento, Serie, "
-    "Numero_Documento, TipoNumero, Numero, Nro_Final, Fecha_Referencia, Columna1, Columna2, Columna3, Columna4, "
-    "Columna5, Columna6, Columna7, Columna8, Columna9, Columna10, Columna11, Columna12, Total, Moneda, "
-    "Tipo_de_Cambio, Signo, Nro_Retencion, F_Retencion, Codigo_Referencia, Serie_Referencia, Numero_Referencia, "
-    "Columna20, Clasificacion, Contrato, SePago, Estado, Convenio";
-constexpr int kNumCamposFila = 43;
+constexpr const char* kCamposFila[] = {
+    "Codigo", "Grupo", "Auxiliar", "Nombre", "Detalle", "Ruc", "Id", "Fecha_Documento", "Vencimiento",
+    "Tipo_Documento", "Serie", "Numero_Documento", "TipoNumero", "Numero", "Nro_Final", "Fecha_Referencia",
+    "Columna1", "Columna2", "Columna3", "Columna4", "Columna5", "Columna6", "Columna7", "Columna8", "Columna9",
+    "Columna10", "Columna11", "Columna12", "Total", "Moneda", "Tipo_de_Cambio", "Signo", "Nro_Retencion",
+    "F_Retencion", "Codigo_Referencia", "Serie_Referencia", "Numero_Referencia", "Columna20", "Clasificacion",
+    "Contrato", "SePago", "Estado", "Convenio"};
 
 // The register row's fields the book's records are made of, by position in the writer's query.
 enum CampoRegistro {
@@ -93,12 +93,6 @@ constexpr const char* kCamposRegistro =
     "Nro_Final, Id, Ruc, Nombre, Total, Moneda, Tipo_de_Cambio, Numero_Referencia, Fecha_Referencia, "
     "Codigo_Referencia, Serie_Referencia, Contrato, SePago, Estado, Columna1, Columna2, Columna3, Columna4, Columna5, "
     "Columna6, Columna7, Columna8, Columna9, Columna10, Columna11, Columna12";
-
-std::string Marcas(int n) {
-    std::string m;
-    for (int i = 1; i <= n; ++i) m += (i > 1 ? ", ?" : "?") + std::to_string(i);
-    return m;
-}
 
 } // namespace
 
@@ -144,7 +138,7 @@ std::int64_t GenerarRegistros::PreparaRegistrosDetalle141(const std::string& sCo
     auto tx = w.transaction();
     w.execute("DELETE FROM " + ventas);
     w.execute("DELETE FROM " + lineasCopia);
-    db::Statement fila(w, "INSERT INTO " + ventas + " (" + kCamposFila + ") VALUES (" + Marcas(kNumCamposFila) + ")");
+    db::Statement fila(w, gereg::InsercionFila(ventas, kCamposFila));
 
     std::vector<std::string> sinAuxiliar;
     struct Cliente {
