@@ -133,12 +133,7 @@ std::int64_t GenerarRegistros::PreparaRegistrosDetalle81(const std::string& sCod
     auto tx = empresa.transaction();
     empresa.execute("DELETE FROM " + registro);
 
-    std::string campos, marcas;
-    for (std::size_t i = 0; i < std::size(kCamposFila); ++i) {
-        campos += (i ? ", " : "") + std::string(kCamposFila[i]);
-        marcas += (i ? ", ?" : "?") + std::to_string(i + 1);
-    }
-    auto insertar = empresa.prepare("INSERT INTO " + registro + " (" + campos + ") VALUES (" + marcas + ")");
+    auto insertar = empresa.prepare(gereg::InsercionFila(registro, kCamposFila));
     // A type's purchase lines, walked document by document straight from the month's journal.
     auto q = empresa.prepare(std::string("SELECT ") + kCamposRecorrido + " FROM " + db::quoteName(t.tr) +
                              " WHERE Tipo >= '600' AND Tipo <= '699' AND Tipo_Documento = ?1"
@@ -305,15 +300,11 @@ GenerarRegistros::Resultado GenerarRegistros::ImprimirRegistrodeCompra81(const s
     gereg::TablasDelPeriodo(tdbEmpresa_, tdbWorkArea_, tcAnoPro_, tcMesPro_);
     db::Database& w = *tdbWorkArea_;
     const std::string tabla = gereg::TablaDeTrabajo(w, cfCompras);
-    const bool archivo = !gPrint_File.empty();
     const std::string letra = gereg::LetraCorrelativo(tcMesPro_);
     static const char* const kNotas[] = {"07", "08", "97", "98", "87", "88"};
     constexpr int kCampos = 42;
 
-    // A book's records are written as they are read (the file whole at the end); the rows of an
-    // array are gathered first, so that an array too small is refused before anything is filled.
-    common::ple::EscritorPLE libro(gereg::Libro(kLibroCompras81));
-    std::vector<std::vector<std::string>> filas;
+    gereg::SalidaRegistro salida(gPrint_File, gereg::Libro(kLibroCompras81));
     auto q = w.prepare(std::string("SELECT ") + kCamposLibro + " FROM " + tabla +
                        " ORDER BY Convenio, TipoNumero, Tipo_Documento, Serie, Numero_Documento");
     const auto campo = [&q](CampoLibro c) { return q.column(c); };
@@ -327,13 +318,9 @@ GenerarRegistros::Resultado GenerarRegistros::ImprimirRegistrodeCompra81(const s
         const std::string convenio = recortado(campo(lConvenio));
         const Value fecha = campo(lFecha);
 
-        std::vector<std::string> f;
+        std::vector<std::string> f = gereg::InicioRegistro(tcAnoPro_, letra, IsRER, convenio, campo(lBase),
+                                                           campo(lTipoNumero), campo(lColumna20), fecha);
         f.reserve(kCampos + 1);
-        f.push_back(gereg::Correlativo(campo(lBase).toInt()));
-        f.push_back(tcAnoPro_ + convenio + "00");
-        f.push_back(convenio + texto(campo(lTipoNumero)));
-        f.push_back(IsRER ? std::string("M-RER") : letra + gereg::Correlativo(campo(lColumna20).toInt(), 5));
-        f.push_back(gereg::FechaLibro(fecha));
         // Only a public-service receipt carries its due date.
         f.push_back(tipo == "14" ? gereg::VencimientoLibro(fecha, campo(lVencimiento)) : gereg::FechaLibro(fecha));
         f.push_back(tipo);
@@ -356,7 +343,7 @@ GenerarRegistros::Resultado GenerarRegistros::ImprimirRegistrodeCompra81(const s
         const std::string id = texto(campo(lId));
         f.push_back(id.empty() ? std::string() : id.substr(id.size() - 1));
         f.push_back(texto(campo(lRuc)));
-        f.push_back(db::text::trim(texto(campo(lNombre)).substr(0, 50)));
+        f.push_back(db::text::trim(db::text::left(texto(campo(lNombre)), 50)));
         for (int c = 0; c < 10; ++c) f.push_back(gereg::MontoLibro(campo(static_cast<CampoLibro>(lColumna1 + c))));
         f.push_back(gereg::MontoLibro(campo(lTotal)));
         f.push_back(texto(campo(lMoneda)));
@@ -378,24 +365,17 @@ GenerarRegistros::Resultado GenerarRegistros::ImprimirRegistrodeCompra81(const s
         for (int i = 0; i < 4; ++i) f.emplace_back();
         f.push_back(texto(campo(lSePago)));
         f.push_back(texto(campo(lEstado)));
-        if (archivo) libro.Registro(f);
-        else filas.push_back(std::move(f));
+        salida.Registro(std::move(f));
     }
 
-    if (archivo) {
-        const auto r = libro.Escribir(gPrint_File);
-        return {r.lineas, r.sinEquivalente};
-    }
-    if (aResultado.Count(1) < static_cast<std::int32_t>(filas.size()) || aResultado.Count(2) < kCampos + 1)
+    if (!salida.AlArchivo() &&
+        (aResultado.Count(1) < salida.Filas() || aResultado.Count(2) < kCampos + 1))
         throw std::out_of_range("El arreglo del registro tiene " + std::to_string(aResultado.Count(1)) + " filas y " +
                                 std::to_string(aResultado.Count(2)) + " columnas; se necesitan " +
-                                std::to_string(filas.size()) + " filas y " + std::to_string(kCampos + 1) +
+                                std::to_string(salida.Filas()) + " filas y " + std::to_string(kCampos + 1) +
                                 " columnas.");
-    for (std::size_t r = 0; r < filas.size(); ++r)
-        for (std::size_t c = 0; c < filas[r].size(); ++c)
-            aResultado.SetValue(static_cast<std::int32_t>(r), static_cast<std::int32_t>(c),
-                                Value(std::move(filas[r][c])));
-    return {static_cast<std::int64_t>(filas.size()), 0};
+    const auto r = salida.Entregar(aResultado);
+    return {r.lineas, r.sinEquivalente};
 }
 
 } // namespace vorlan::plugins

@@ -3,19 +3,44 @@
 // of the period's tables, the work tables checked and quoted, the company's account length, and
 // the texts of a book record (dates, amounts, exchange rates as the books write them).
 #include <cstdint>
+#include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "db/database.h"
 #include "db/value.h"
+#include "grid/XArrayDB.h"
 #include "ple/EstructurasPLE.h"
+#include "ple/TextoPLE.h"
 
 namespace vorlan::plugins::gereg {
 
 // The layout of a book code ("080100", "140100"). Throws std::invalid_argument for a code without one.
 const common::ple::LibroPLE& Libro(const std::string& codigo);
+
+// The records of a register's writer, each a row laid out as an array row (column 0 the running
+// number, columns 1 to N the fields): to the book file when one is named, written whole at the
+// end; otherwise kept, so that the caller can refuse an array too small before a cell is filled.
+class SalidaRegistro {
+public:
+    SalidaRegistro(std::filesystem::path archivo, const common::ple::LibroPLE& libro)
+        : archivo_(std::move(archivo)), libro_(libro) {}
+    bool AlArchivo() const { return !archivo_.empty(); }
+    void Registro(std::vector<std::string> fila);
+    // The rows kept for the array.
+    std::int64_t Filas() const { return static_cast<std::int64_t>(filas_.size()); }
+    // The book file written (throws files::ErrorArchivo), or the rows kept moved into `a`, row
+    // for row and column for column. Answers the records written or rows filled.
+    common::ple::ResultadoEscritura Entregar(grid::XArrayDB& a);
+
+private:
+    std::filesystem::path archivo_;
+    common::ple::EscritorPLE libro_;
+    std::vector<std::vector<std::string>> filas_;
+};
 
 // A session database that must be set and open; `cual` names it in the message ("la empresa",
 // "trabajo"). Throws std::logic_error otherwise.
@@ -37,6 +62,10 @@ std::string TablaDeTrabajo(db::Database& base, const std::string& nombre, std::s
 // A table of the company-year database named from the session values, checked and quoted the
 // same way. Throws db::DbError (TableNotFound).
 std::string TablaDeEmpresa(db::Database& empresa, const std::string& nombre);
+
+// The statement text that adds one row to `tabla` (already checked and quoted): the fields in
+// the order given, bound as ?1 to ?N.
+std::string InsercionFila(const std::string& tabla, std::span<const char* const> campos);
 
 // The company's account length, the length of the balance keys: the sum of the level digits of
 // the company row (xCtbEmp) that the company-year database carries. Throws std::runtime_error
@@ -84,6 +113,14 @@ std::string VencimientoLibro(const db::Value& emision, const db::Value& vencimie
 // An amount "########0.00" and an exchange rate "########0.000".
 std::string MontoLibro(const db::Value& v);
 std::string CambioLibro(const db::Value& v);
+// The first fields of a register's record, columns 0 to 4 of its array row: the running number of
+// the row `base`, the period (the year, the month `convenio`, "00"), the voucher (the month and
+// the voucher `tipoNumero`), the correlative (the period's `letra` and the line `columna20` in five
+// digits, "M-RER" under the special regime) and the issue date.
+std::vector<std::string> InicioRegistro(const std::string& ano, const std::string& letra, bool rer,
+                                        const std::string& convenio, const db::Value& base,
+                                        const db::Value& tipoNumero, const db::Value& columna20,
+                                        const db::Value& fecha);
 // The running number of a row "000000".
 std::string Correlativo(std::int64_t n, int digitos = 6);
 // The correlative letter of a period ("01" to "14"): "A" the opening, "C" the closing, "M" any

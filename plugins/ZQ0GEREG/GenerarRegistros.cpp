@@ -48,6 +48,19 @@ const common::ple::LibroPLE& Libro(const std::string& codigo) {
     return *libro;
 }
 
+void SalidaRegistro::Registro(std::vector<std::string> fila) {
+    if (AlArchivo()) libro_.Registro(fila);
+    else filas_.push_back(std::move(fila));
+}
+
+common::ple::ResultadoEscritura SalidaRegistro::Entregar(grid::XArrayDB& a) {
+    if (AlArchivo()) return libro_.Escribir(archivo_);
+    for (std::size_t r = 0; r < filas_.size(); ++r)
+        for (std::size_t c = 0; c < filas_[r].size(); ++c)
+            a.SetValue(static_cast<std::int32_t>(r), static_cast<std::int32_t>(c), db::Value(std::move(filas_[r][c])));
+    return {Filas(), 0};
+}
+
 void ExigirBase(const db::Database* base, std::string_view cual) {
     if (!base || !base->isOpen()) throw std::logic_error("Base de datos de " + std::string(cual) + " no asignada.");
 }
@@ -70,6 +83,15 @@ std::string TablaDeEmpresa(db::Database& empresa, const std::string& nombre) {
                           "No se encuentra la tabla '" + nombre + "' en la base de datos de la empresa.");
 }
 
+std::string InsercionFila(const std::string& tabla, std::span<const char* const> campos) {
+    std::string nombres, marcas;
+    for (std::size_t i = 0; i < campos.size(); ++i) {
+        nombres += (i ? ", " : "") + std::string(campos[i]);
+        marcas += (i ? ", ?" : "?") + std::to_string(i + 1);
+    }
+    return "INSERT INTO " + tabla + " (" + nombres + ") VALUES (" + marcas + ")";
+}
+
 int LongitudCuenta(db::Database& empresa) {
     const std::string sinNiveles = "La base de datos de la empresa no tiene los niveles de sus cuentas.";
     if (!empresa.hasTable("xCtbEmp")) throw std::runtime_error(sinNiveles);
@@ -86,13 +108,11 @@ int LongitudCuenta(db::Database& empresa) {
 }
 
 std::string MesCalendario(const std::string& mes, const std::string& voucher) {
-    const std::string t = db::text::trim(mes);
-    int p = 0;
-    const bool digitos = !t.empty() && t.size() <= 2 &&
-                         std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
-    if (digitos) p = std::stoi(t);
-    if (p < 1 || p > 14) throw std::runtime_error("El voucher " + voucher + " tiene un periodo no válido: '" + mes + "'.");
-    return Correlativo(p - 1, 2);
+    try {
+        return Correlativo(common::ple::NumeroPeriodo(db::text::trim(mes)) - 1, 2);
+    } catch (const std::invalid_argument&) {
+        throw std::runtime_error("El voucher " + voucher + " tiene un periodo no válido: '" + mes + "'.");
+    }
 }
 
 std::vector<GrupoRegistro> GruposDelRegistro(db::Database& empresa, const std::string& codigo) {
@@ -144,6 +164,14 @@ std::string VencimientoLibro(const db::Value& emision, const db::Value& vencimie
 
 std::string MontoLibro(const db::Value& v) { return common::registros::importe(v).format("########0.00"); }
 std::string CambioLibro(const db::Value& v) { return common::registros::importe(v).format("########0.000"); }
+
+std::vector<std::string> InicioRegistro(const std::string& ano, const std::string& letra, bool rer,
+                                        const std::string& convenio, const db::Value& base,
+                                        const db::Value& tipoNumero, const db::Value& columna20,
+                                        const db::Value& fecha) {
+    return {Correlativo(base.toInt()), ano + convenio + "00", convenio + common::registros::texto(tipoNumero),
+            rer ? std::string("M-RER") : letra + Correlativo(columna20.toInt(), 5), FechaLibro(fecha)};
+}
 
 std::string Correlativo(std::int64_t n, int digitos) {
     std::string t = std::to_string(n < 0 ? -n : n);

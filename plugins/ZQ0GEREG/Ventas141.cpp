@@ -46,17 +46,6 @@ std::string DespuesDelGuion(const std::string& t) {
     return g == std::string::npos ? r : r.substr(g + 1);
 }
 
-// The first n characters (UTF-8 characters, not bytes) of a text.
-std::string PrimerosCaracteres(const std::string& t, std::size_t n) {
-    std::size_t i = 0, cuenta = 0;
-    while (i < t.size() && cuenta < n) {
-        const auto c = static_cast<unsigned char>(t[i]);
-        i += c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-        ++cuenta;
-    }
-    return t.substr(0, std::min(i, t.size()));
-}
-
 // What a document keeps from its lines while it is walked.
 struct DocumentoVenta : gereg::CabeceraDocumento {
     explicit DocumentoVenta(gereg::CabeceraDocumento cabecera) : gereg::CabeceraDocumento(std::move(cabecera)) {}
@@ -86,13 +75,13 @@ constexpr const char* kCamposLinea =
     "Numero_Referencia, Fecha_Referencia, Mes, Vencimiento, Columna, FDetraccion, NDetraccion, Nro_Al, Contrato";
 
 // The register row's fields, in the order they are bound.
-constexpr const char* kCamposFila =
-    "Codigo, Grupo, Auxiliar, Nombre, Detalle, Ruc, Id, Fecha_Documento, Vencimiento, Tipo_Documento, Serie, "
-    "Numero_Documento, TipoNumero, Numero, Nro_Final, Fecha_Referencia, Columna1, Columna2, Columna3, Columna4, "
-    "Columna5, Columna6, Columna7, Columna8, Columna9, Columna10, Columna11, Columna12, Total, Moneda, "
-    "Tipo_de_Cambio, Signo, Nro_Retencion, F_Retencion, Codigo_Referencia, Serie_Referencia, Numero_Referencia, "
-    "Columna20, Clasificacion, Contrato, SePago, Estado, Convenio";
-constexpr int kNumCamposFila = 43;
+constexpr const char* kCamposFila[] = {
+    "Codigo", "Grupo", "Auxiliar", "Nombre", "Detalle", "Ruc", "Id", "Fecha_Documento", "Vencimiento",
+    "Tipo_Documento", "Serie", "Numero_Documento", "TipoNumero", "Numero", "Nro_Final", "Fecha_Referencia",
+    "Columna1", "Columna2", "Columna3", "Columna4", "Columna5", "Columna6", "Columna7", "Columna8", "Columna9",
+    "Columna10", "Columna11", "Columna12", "Total", "Moneda", "Tipo_de_Cambio", "Signo", "Nro_Retencion",
+    "F_Retencion", "Codigo_Referencia", "Serie_Referencia", "Numero_Referencia", "Columna20", "Clasificacion",
+    "Contrato", "SePago", "Estado", "Convenio"};
 
 // The register row's fields the book's records are made of, by position in the writer's query.
 enum CampoRegistro {
@@ -104,12 +93,6 @@ constexpr const char* kCamposRegistro =
     "Nro_Final, Id, Ruc, Nombre, Total, Moneda, Tipo_de_Cambio, Numero_Referencia, Fecha_Referencia, "
     "Codigo_Referencia, Serie_Referencia, Contrato, SePago, Estado, Columna1, Columna2, Columna3, Columna4, Columna5, "
     "Columna6, Columna7, Columna8, Columna9, Columna10, Columna11, Columna12";
-
-std::string Marcas(int n) {
-    std::string m;
-    for (int i = 1; i <= n; ++i) m += (i > 1 ? ", ?" : "?") + std::to_string(i);
-    return m;
-}
 
 } // namespace
 
@@ -155,7 +138,7 @@ std::int64_t GenerarRegistros::PreparaRegistrosDetalle141(const std::string& sCo
     auto tx = w.transaction();
     w.execute("DELETE FROM " + ventas);
     w.execute("DELETE FROM " + lineasCopia);
-    db::Statement fila(w, "INSERT INTO " + ventas + " (" + kCamposFila + ") VALUES (" + Marcas(kNumCamposFila) + ")");
+    db::Statement fila(w, gereg::InsercionFila(ventas, kCamposFila));
 
     std::vector<std::string> sinAuxiliar;
     struct Cliente {
@@ -358,45 +341,23 @@ GenerarRegistros::Resultado GenerarRegistros::ImprimirRegistrodeVentas141(const 
     gereg::ExigirBase(tdbWorkArea_, "trabajo");
     db::Database& w = *tdbWorkArea_;
     const std::string ventas = gereg::TablaDeTrabajo(w, cfVentas);
-    const common::ple::LibroPLE* libro = common::ple::BuscarLibroPLE("140100");
-    if (libro == nullptr || libro->CantidadCampos() != kCamposLibro141)
+    const common::ple::LibroPLE& libro = gereg::Libro(kLibroVentas141);
+    if (libro.CantidadCampos() != kCamposLibro141)
         throw std::logic_error("Estructura del libro 140100 no disponible.");
     const std::string letra = gereg::LetraCorrelativo(tcMesPro_);
-    const bool archivo = !gPrint_File.empty();
 
     // The records, built whole before anything is delivered: an error leaves the caller's array
     // and an earlier book as they were.
-    std::int32_t n = 0;
-    {
-        const auto cuenta = w.scalar("SELECT COUNT(*) FROM " + ventas);
-        n = static_cast<std::int32_t>(cuenta ? cuenta->toInt() : 0);
-    }
-    if (!archivo && n > 0 && (aResultado.Count(1) < n || aResultado.Count(2) < kCamposLibro141 + 1))
-        throw std::invalid_argument("El arreglo de resultados tiene " + std::to_string(aResultado.Count(1)) + " filas y " +
-                                    std::to_string(aResultado.Count(2)) + " columnas; el registro necesita " +
-                                    std::to_string(n) + " filas y " + std::to_string(kCamposLibro141 + 1) + " columnas.");
-    common::ple::EscritorPLE escritor(*libro);
-    grid::XArrayDB registros;
-    if (!archivo) registros.ReDim(n, kCamposLibro141 + 1);
-
+    gereg::SalidaRegistro salida(gPrint_File, libro);
     db::Statement q(w, std::string("SELECT ") + kCamposRegistro + " FROM " + ventas +
                            " ORDER BY Convenio, Tipo_Documento, Numero_Documento, Base");
     const auto col = [&q](CampoRegistro c) { return q.column(c); };
-    std::int32_t r = 0;
     while (q.step()) {
-        if (r >= n) throw std::runtime_error("La tabla del registro cambió mientras se leía.");
         const std::string tipo = texto(col(rTipoDoc));
         const std::string convenio = recortado(col(rConvenio));
-        std::vector<std::string> c(kCamposLibro141 + 1);
-        c[0] = gereg::Correlativo(col(rBase).toInt());
-        c[1] = tcAnoPro_ + convenio + "00";
-        c[2] = convenio + texto(col(rTipoNumero));
-        if (IsRER) {
-            c[3] = "M-RER";
-        } else {
-            c[3] = letra + gereg::Correlativo(col(rColumna20).isNull() ? 0 : col(rColumna20).toInt(), 5);
-        }
-        c[4] = gereg::FechaLibro(col(rFecha));
+        std::vector<std::string> c = gereg::InicioRegistro(tcAnoPro_, letra, IsRER, convenio, col(rBase),
+                                                           col(rTipoNumero), col(rColumna20), col(rFecha));
+        c.resize(kCamposLibro141 + 1);
         c[5] = gereg::VencimientoLibro(col(rFecha), col(rVencimiento));
         c[6] = tipo;
         c[7] = recortado(col(rSerie));
@@ -405,7 +366,7 @@ GenerarRegistros::Resultado GenerarRegistros::ImprimirRegistrodeVentas141(const 
         const std::string id = texto(col(rId));
         c[10] = id.empty() ? std::string() : id.substr(id.size() - 1);
         c[11] = texto(col(rRuc));
-        c[12] = PrimerosCaracteres(recortado(col(rNombre)), 50);
+        c[12] = db::text::left(recortado(col(rNombre)), 50);
         for (int k = 0; k < 12; ++k)
             c[static_cast<std::size_t>(13 + k)] = gereg::MontoLibro(col(static_cast<CampoRegistro>(rColumna1 + k)));
         c[25] = gereg::MontoLibro(col(rTotal));
@@ -421,26 +382,16 @@ GenerarRegistros::Resultado GenerarRegistros::ImprimirRegistrodeVentas141(const 
         c[33] = std::string();
         c[34] = texto(col(rSePago));
         c[35] = texto(col(rEstado));
-        if (archivo) {
-            escritor.Registro(c);
-        } else {
-            for (std::size_t k = 0; k < c.size(); ++k)
-                registros.SetValue(r, static_cast<std::int32_t>(k), Value(std::move(c[k])));
-        }
-        ++r;
+        salida.Registro(std::move(c));
     }
 
-    Resultado res;
-    if (archivo) {
-        const auto escrito = escritor.Escribir(gPrint_File);
-        res.registros = escrito.lineas;
-        res.sinEquivalente = escrito.sinEquivalente;
-        return res;
-    }
-    for (std::int32_t f = 0; f < r; ++f)
-        for (std::int32_t k = 0; k <= kCamposLibro141; ++k) aResultado.SetValue(f, k, registros.Value(f, k));
-    res.registros = r;
-    return res;
+    const std::int64_t n = salida.Filas();
+    if (!salida.AlArchivo() && n > 0 && (aResultado.Count(1) < n || aResultado.Count(2) < kCamposLibro141 + 1))
+        throw std::invalid_argument("El arreglo de resultados tiene " + std::to_string(aResultado.Count(1)) + " filas y " +
+                                    std::to_string(aResultado.Count(2)) + " columnas; el registro necesita " +
+                                    std::to_string(n) + " filas y " + std::to_string(kCamposLibro141 + 1) + " columnas.");
+    const auto escrito = salida.Entregar(aResultado);
+    return {escrito.lineas, escrito.sinEquivalente};
 }
 
 } // namespace vorlan::plugins

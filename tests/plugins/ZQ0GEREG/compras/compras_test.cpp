@@ -354,6 +354,17 @@ TEST_F(Compras81, ADocumentOfType99WithoutARangeKeepsItsNumber) {
     EXPECT_EQ(a.Value(0, 13).toText(), "Caja chica de junio");
 }
 
+TEST_F(Compras81, ANameIsCutAtFiftyCharactersNotBytes) {
+    Linea caja;
+    caja.detalle = std::string(45, 'A') + "ñññññññññ";
+    Compra("07", "600000032", "99", "", "000556", "2024-06-12", "99999", "6011", "40.00", nullptr, "40.00", caja);
+    ASSERT_EQ(Construir(), 1);
+    grid::XArrayDB a;
+    a.ReDim(1, 43);
+    g.ImprimirRegistrodeCompra81({}, a, registro, false);
+    EXPECT_EQ(a.Value(0, 13).toText(), std::string(45, 'A') + "ñññññ");
+}
+
 TEST_F(Compras81, TheSupplierIsFoundAsTheDatabaseComparesCodes) {
     Compra("07", "600000031", "01", "F031", "1", "2024-06-12", "pena0000001 ", "6011", "5.00", "0.90", "5.90");
     ASSERT_EQ(Construir(), 1);
