@@ -172,19 +172,20 @@ double VisorReporte::altoPagina() const {
 // The pages one under the other, each an item that paints itself when shown.
 void VisorReporte::armarPaginas() {
     escena_->clear();
-    armadas_ = 0;
     pintadas_.clear();
     agregarPaginas();
 }
 
-// The pages laid out since the last call join the scene below the others.
+// The pages laid out since the last call join the scene below the others (one count of
+// paintings per page in the scene).
 void VisorReporte::agregarPaginas() {
     const int n = CantidadPaginas();
-    pintadas_.resize(static_cast<std::size_t>(n), 0);
     const QSizeF tamano(anchoPagina(), altoPagina());
-    for (; armadas_ < n; ++armadas_) {
-        auto* item = new PaginaItem(*this, armadas_, tamano);
-        item->setPos(kSeparacion, kSeparacion + armadas_ * (tamano.height() + kSeparacion));
+    const int antes = static_cast<int>(pintadas_.size());
+    pintadas_.resize(static_cast<std::size_t>(n), 0);
+    for (int i = antes; i < n; ++i) {
+        auto* item = new PaginaItem(*this, i, tamano);
+        item->setPos(kSeparacion, kSeparacion + i * (tamano.height() + kSeparacion));
         escena_->addItem(item);
     }
     escena_->setSceneRect(0, 0, tamano.width() + 2 * kSeparacion, kSeparacion + n * (tamano.height() + kSeparacion));

@@ -80,7 +80,6 @@ private:
     std::shared_ptr<const Documento> doc_;
     std::shared_ptr<Maquetacion> maq_;
     QTimer* continuar_ = nullptr;   // lays out the next pages while the user looks at the first
-    int armadas_ = 0;               // pages in the scene
     std::vector<int> pintadas_;
     QGraphicsScene* escena_ = nullptr;
     QGraphicsView* vista_ = nullptr;
