@@ -309,9 +309,7 @@ void VisorReporte::ExportarConPrompt() {
     }
 }
 
-namespace {
-template <class Fuente>
-void VistaPrevia(Fuente fuente, const std::string& titulo, QSize tamano, QWidget* owner) {
+void MostrarEnVistaPrevia(std::shared_ptr<const Documento> doc, const std::string& titulo, QSize tamano, QWidget* owner) {
     QDialog d(owner);
     d.setObjectName(QStringLiteral("ViewReport"));
     d.setWindowTitle(QString::fromStdString(titulo));
@@ -321,18 +319,9 @@ void VistaPrevia(Fuente fuente, const std::string& titulo, QSize tamano, QWidget
     visor->setObjectName(QStringLiteral("CRViewer1"));
     capa->addWidget(visor);
     d.resize(tamano);
-    visor->ReportSource(std::move(fuente));
+    visor->ReportSource(std::move(doc));
     visor->ViewReport();
     ui::modalDialogs()(d);
-}
-} // namespace
-
-void MostrarEnVistaPrevia(std::shared_ptr<const Documento> doc, const std::string& titulo, QSize tamano, QWidget* owner) {
-    VistaPrevia(std::move(doc), titulo, tamano, owner);
-}
-
-void MostrarEnVistaPrevia(std::shared_ptr<Maquetacion> maquetacion, const std::string& titulo, QSize tamano, QWidget* owner) {
-    VistaPrevia(std::move(maquetacion), titulo, tamano, owner);
 }
 
 } // namespace vorlan::report
