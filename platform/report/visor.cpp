@@ -122,7 +122,7 @@ void VisorReporte::ReportSource(std::shared_ptr<const Documento> doc) {
     doc_ = std::move(doc);
 }
 
-void VisorReporte::ReportSource(std::shared_ptr<Maquetacion> maquetacion) {
+void VisorReporte::ReportSource(std::unique_ptr<Maquetacion> maquetacion) {
     continuar_->stop();
     doc_.reset();
     maq_ = std::move(maquetacion);
