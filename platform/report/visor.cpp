@@ -192,12 +192,12 @@ void VisorReporte::agregarPaginas() {
 }
 
 void VisorReporte::ViewReport() {
+    armarPaginas();
     if (maq_) {
-        // The first page now; the others while the user reads it.
+        // The first page now (it joins the scene as it is laid out); the others while the user reads it.
         maquetarHasta(1);
         if (maq_) continuar_->start();
     }
-    armarPaginas();
     Zoom(zoom_);
     actualizarEtiqueta();
     if (isVisible()) alInicio();
