@@ -5,6 +5,7 @@
 
 #include "CasosReporte.h"
 #include "NombresTablas.h"
+#include "SesionReportes.h"
 #include "ZQ0ARCDB/Archivodb.h"
 #include "ZQ0RBIMO/Constructores.h"
 #include "ZQ0SACTB/UDSaldosCTB.h"
@@ -56,14 +57,7 @@ void AgregarActivos(db::Database& b) {
 
 const RegistroCaso registroLibros71("libros_7_1", [](AnioReportes& a) {
     auto& c = a.compania;
-    common::ParametrosdeSesion s;
-    s.tdb = &c.s.BaseSistemaLocal;
-    s.tdbEmpresa = &c.db();
-    s.setWorkDatabase(&c.s.BaseTrabajo);
-    s.tcAnoPro = "2024";
-    s.tcMesPro = "13";
-    s.tiLongCta = 7;
-    s.tcCia = "Empresa de Prueba";
+    const common::ParametrosdeSesion s = SesionReportes(a);
     plugins::Archivodb gestor;
     const auto tablas = plugins::libros::InitLegalBookTableNames(s);
     plugins::libros::ContextoLibro ctx{s, gestor, tablas, {}};

@@ -4,6 +4,7 @@
 
 #include "CasosReporte.h"
 #include "NombresTablas.h"
+#include "SesionReportes.h"
 #include "ZQ0ARCDB/Archivodb.h"
 #include "ZQ0RBIMO/Constructores.h"
 #include "clsCadenas.h"
@@ -14,14 +15,7 @@ namespace {
 
 const RegistroCaso registroLibrosGasto("libros_gasto", [](AnioReportes& a) {
     auto& c = a.compania;
-    common::ParametrosdeSesion p;
-    p.tdb = &c.s.BaseSistemaLocal;
-    p.tdbEmpresa = &c.db();
-    p.setWorkDatabase(&c.s.BaseTrabajo);
-    p.tcMesPro = "13";
-    p.tcAnoPro = "2024";
-    p.tiLongCta = 7;
-    p.tcCia = "Empresa";
+    const common::ParametrosdeSesion p = SesionReportes(a);
     plugins::Archivodb gestor;
     const plugins::libros::TablasLibro tablas = plugins::libros::InitLegalBookTableNames(p);
     plugins::libros::ContextoLibro contexto{p, gestor, tablas};

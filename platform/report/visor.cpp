@@ -122,7 +122,7 @@ void VisorReporte::ReportSource(std::shared_ptr<const Documento> doc) {
     doc_ = std::move(doc);
 }
 
-void VisorReporte::ReportSource(std::shared_ptr<Maquetacion> maquetacion) {
+void VisorReporte::ReportSource(std::unique_ptr<Maquetacion> maquetacion) {
     continuar_->stop();
     doc_.reset();
     maq_ = std::move(maquetacion);
@@ -172,31 +172,32 @@ double VisorReporte::altoPagina() const {
 // The pages one under the other, each an item that paints itself when shown.
 void VisorReporte::armarPaginas() {
     escena_->clear();
-    armadas_ = 0;
     pintadas_.clear();
     agregarPaginas();
 }
 
-// The pages laid out since the last call join the scene below the others.
+// The pages laid out since the last call join the scene below the others (one count of
+// paintings per page in the scene).
 void VisorReporte::agregarPaginas() {
     const int n = CantidadPaginas();
-    pintadas_.resize(static_cast<std::size_t>(n), 0);
     const QSizeF tamano(anchoPagina(), altoPagina());
-    for (; armadas_ < n; ++armadas_) {
-        auto* item = new PaginaItem(*this, armadas_, tamano);
-        item->setPos(kSeparacion, kSeparacion + armadas_ * (tamano.height() + kSeparacion));
+    const int antes = static_cast<int>(pintadas_.size());
+    pintadas_.resize(static_cast<std::size_t>(n), 0);
+    for (int i = antes; i < n; ++i) {
+        auto* item = new PaginaItem(*this, i, tamano);
+        item->setPos(kSeparacion, kSeparacion + i * (tamano.height() + kSeparacion));
         escena_->addItem(item);
     }
     escena_->setSceneRect(0, 0, tamano.width() + 2 * kSeparacion, kSeparacion + n * (tamano.height() + kSeparacion));
 }
 
 void VisorReporte::ViewReport() {
+    armarPaginas();
     if (maq_) {
-        // The first page now; the others while the user reads it.
+        // The first page now (it joins the scene as it is laid out); the others while the user reads it.
         maquetarHasta(1);
         if (maq_) continuar_->start();
     }
-    armarPaginas();
     Zoom(zoom_);
     actualizarEtiqueta();
     if (isVisible()) alInicio();
@@ -308,9 +309,7 @@ void VisorReporte::ExportarConPrompt() {
     }
 }
 
-namespace {
-template <class Fuente>
-void VistaPrevia(Fuente fuente, const std::string& titulo, QSize tamano, QWidget* owner) {
+void MostrarEnVistaPrevia(std::shared_ptr<const Documento> doc, const std::string& titulo, QSize tamano, QWidget* owner) {
     QDialog d(owner);
     d.setObjectName(QStringLiteral("ViewReport"));
     d.setWindowTitle(QString::fromStdString(titulo));
@@ -320,18 +319,9 @@ void VistaPrevia(Fuente fuente, const std::string& titulo, QSize tamano, QWidget
     visor->setObjectName(QStringLiteral("CRViewer1"));
     capa->addWidget(visor);
     d.resize(tamano);
-    visor->ReportSource(std::move(fuente));
+    visor->ReportSource(std::move(doc));
     visor->ViewReport();
     ui::modalDialogs()(d);
-}
-} // namespace
-
-void MostrarEnVistaPrevia(std::shared_ptr<const Documento> doc, const std::string& titulo, QSize tamano, QWidget* owner) {
-    VistaPrevia(std::move(doc), titulo, tamano, owner);
-}
-
-void MostrarEnVistaPrevia(std::shared_ptr<Maquetacion> maquetacion, const std::string& titulo, QSize tamano, QWidget* owner) {
-    VistaPrevia(std::move(maquetacion), titulo, tamano, owner);
 }
 
 } // namespace vorlan::report

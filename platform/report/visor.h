@@ -33,7 +33,7 @@ public:
     // A report still being laid out: its first page shows as soon as it is laid out, the rest
     // is laid out while the viewer waits for the user (at once for printing, exporting or the
     // last page). Until the end the page total is not shown anywhere.
-    void ReportSource(std::shared_ptr<Maquetacion> maquetacion);
+    void ReportSource(std::unique_ptr<Maquetacion> maquetacion);
     void ReportSource(std::nullptr_t) { ReportSource(std::shared_ptr<const Documento>()); }
     // The whole report; null while a layout is still under way.
     const std::shared_ptr<const Documento>& ReportSource() const { return doc_; }
@@ -78,9 +78,8 @@ private:
     double altoPagina() const;
 
     std::shared_ptr<const Documento> doc_;
-    std::shared_ptr<Maquetacion> maq_;
+    std::unique_ptr<Maquetacion> maq_;
     QTimer* continuar_ = nullptr;   // lays out the next pages while the user looks at the first
-    int armadas_ = 0;               // pages in the scene
     std::vector<int> pintadas_;
     QGraphicsScene* escena_ = nullptr;
     QGraphicsView* vista_ = nullptr;
@@ -93,7 +92,5 @@ private:
 // Shows `doc` in a modal preview window over `owner` (object name "ViewReport", its viewer
 // "CRViewer1") of the given title and size, through the program's modal hook.
 void MostrarEnVistaPrevia(std::shared_ptr<const Documento> doc, const std::string& titulo, QSize tamano, QWidget* owner);
-// The same for a report still being laid out: the window opens on its first page.
-void MostrarEnVistaPrevia(std::shared_ptr<Maquetacion> maquetacion, const std::string& titulo, QSize tamano, QWidget* owner);
 
 } // namespace vorlan::report

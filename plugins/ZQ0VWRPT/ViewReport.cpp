@@ -72,7 +72,7 @@ bool ViewReport::LoadParameters() {
         reporte_->FormulaSeleccion(r.sWhere);
         reporte_->Orientacion(e_.Orientacion == 0 ? 1 : 2);
         // Read, selected and sorted now; the pages are laid out as the preview or the print asks.
-        CRViewer1->ReportSource(std::shared_ptr<report::Maquetacion>(reporte_->Iniciar()));
+        CRViewer1->ReportSource(reporte_->Iniciar());
         return true;
     } catch (...) {
         // Whatever failed (the definition, a table, the database), the dialog stays usable.

@@ -150,7 +150,7 @@ TEST_F(VistaPrevia, AReportStillBeingLaidOutShowsItsFirstPageAtOnceAndNeverAWron
     report::VisorReporte v;
     v.resize(700, 500);
     auto* lbl = v.findChild<QLabel*>(QStringLiteral("lblPagina"));
-    v.ReportSource(std::shared_ptr<report::Maquetacion>(prog.abrir("LibroDiario.rpt")->Iniciar()));
+    v.ReportSource(prog.abrir("LibroDiario.rpt")->Iniciar());
     v.ViewReport();
     // The first page is there before the rest is laid out; no count is shown until it is known.
     EXPECT_TRUE(v.Maquetando());
@@ -165,7 +165,7 @@ TEST_F(VistaPrevia, AReportStillBeingLaidOutShowsItsFirstPageAtOnceAndNeverAWron
     EXPECT_EQ(lbl->text(), QStringLiteral("Página 1 de %1").arg(total));
 
     // Going to the last page lays out the rest at once.
-    v.ReportSource(std::shared_ptr<report::Maquetacion>(prog.abrir("LibroDiario.rpt")->Iniciar()));
+    v.ReportSource(prog.abrir("LibroDiario.rpt")->Iniciar());
     v.ViewReport();
     ASSERT_TRUE(v.Maquetando());
     v.findChild<QToolButton*>(QStringLiteral("cmdUltima"))->click();
