@@ -21,7 +21,7 @@ constexpr int kTablasTrabajo = 9;
 
 frmRBimonetario::frmRBimonetario(const common::ParametrosdeSesion& sesion, const std::string& tcfWrk,
                                  db::Currency tcurSaldo, std::span<const FilaSelector> tabla)
-    : FormularioReporte(sesion), ui_(std::make_unique<Ui::frmRBimonetario>()), tabla_(tabla),
+    : FormularioReporte(sesion), ui_(std::make_unique<Ui::frmRBimonetario>()),
       fila_(BuscarSelector(sesion.tiReporte, tabla)), iReporte_(sesion.tiReporte),
       tablas_(InitLegalBookTableNames(sesion)), tcfWrk_(tcfWrk), tcurSaldo_(tcurSaldo) {
     ui_->setupUi(this);
