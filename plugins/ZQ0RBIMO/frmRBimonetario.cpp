@@ -113,8 +113,6 @@ bool frmRBimonetario::PrepararReporte() {
     const ContextoLibro c = Contexto();
     std::optional<Preparacion> p;
     try {
-        // The bank book and the reconciliation print a bank of the year alone.
-        if (fila_->opciones & ConLibro) BuscarBanco(c);
         p = fila_->construir(c, iReporte_);
     } catch (...) {
         // The builder's work tables were rolled back: nothing half built is printed.
