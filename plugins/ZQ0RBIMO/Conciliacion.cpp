@@ -94,7 +94,7 @@ Preparacion PrepararConciliacionBancaria(const ContextoLibro& c) {
     p.parametros = {
         {"CIA", db::Value(s.tcCia), 4},
         {"MESANO", db::Value(MesAnoTitulo(c, "CONCILIACION BANCARIA A ")), 4},
-        {"MESPRO", db::Value(static_cast<std::int64_t>(std::stoi(s.tcMesPro))), 0},
+        ParametroMesPro(s),
         {"FECSYS", db::Value(s.tcFechSys), 4},
         {"USER", db::Value(s.tpsUserName), 4},
         {"MONEDA", db::Value(std::string(c.Moneda())), 4},

@@ -31,6 +31,8 @@ inline constexpr const char* kTipoUno = "{Sa.Tipo} = '01' And ";
 // The processing period as the headings name it, in capitals, with the year: "MARZO 2024";
 // the opening is "1 DE ENERO 2024" and the closing "31 DE DICIEMBRE 2024".
 std::string MesAnoCabecera(const common::ParametrosdeSesion& sesion);
+// The processing period as the heading value MESPRO, a number.
+common::ParametroReporte ParametroMesPro(const common::ParametrosdeSesion& sesion);
 
 // The six heading values of the books: CIA, MESPRO (a number), MESANO, USER, then RUC and
 // MONEDA (book order) or MONEDA and RUC (format order). Appended to p.parametros.
