@@ -2,7 +2,6 @@
 // table beside them) and the expense analysis by cost centre.
 #include <stdexcept>
 #include <string>
-#include <vector>
 
 #include "Constructores.h"
 #include "ZQ0ARCDB/Archivodb.h"
@@ -66,24 +65,7 @@ Preparacion PrepararConciliacionBancaria(const ContextoLibro& c) {
     {
         auto tx = w.transaction();
         RehacerTabla(c, "xCtbBan", tabla);
-        const db::TableDef destino = w.tableDef(tabla);
-        const db::TableDef origen = emp.tableDef(c.tablas.Ba);
-        std::vector<std::string> campos;
-        for (const auto& f : origen.fields)
-            if (!db::text::equalsNoCase(f.name, "IdReg") && db::isValidName(f.name) && destino.field(f.name))
-                campos.push_back(f.name);
-        std::string lista, marcas;
-        for (std::size_t i = 0; i < campos.size(); ++i) {
-            lista += (i ? ", " : "") + db::quoteName(campos[i]);
-            marcas += (i ? ", ?" : "?") + std::to_string(i + 1);
-        }
-        auto leer = emp.prepare("SELECT " + lista + " FROM " + db::quoteName(c.tablas.Ba));
-        auto escribir = w.prepare("INSERT INTO " + db::quoteName(tabla) + " (" + lista + ") VALUES (" + marcas + ")");
-        while (leer.step()) {
-            escribir.reset();
-            for (int i = 0; i < static_cast<int>(campos.size()); ++i) escribir.bind(i + 1, leer.column(i));
-            escribir.run();
-        }
+        CopiarFilas(emp, c.tablas.Ba, w, tabla);
         tx.commit();
     }
 

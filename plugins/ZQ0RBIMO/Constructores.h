@@ -39,6 +39,10 @@ common::ParametroReporte ParametroMesPro(const common::ParametrosdeSesion& sesio
 void ParametrosCabeceraLibro(const ContextoLibro& c, Preparacion& p);
 void ParametrosCabeceraFormato(const ContextoLibro& c, Preparacion& p);
 
+// Copies the rows of `origen` (company-year database) into `destino` (work database), the fields
+// both tables have, the row counter left to the copy.
+void CopiarFilas(db::Database& empresa, const std::string& origen, db::Database& trabajo, const std::string& destino);
+
 // Formats printed straight from the balance tables of the company-year database (1.1, 1.2,
 // 3.2 to 3.6, 3.10 to 3.15, 13, 18, 43, 44, 45): nothing when the code is not one of them.
 std::optional<Preparacion> PrepararFormatoDeSaldos(const ContextoLibro& c, int codigo);
