@@ -47,7 +47,7 @@ Preparacion PrepararConciliacionBancaria(const ContextoLibro& c) {
     const std::string cuenta = db::text::trim(c.cuenta);
     NombreValido(tabla);
     NombreValido(c.tablas.Ba);
-    if (c.conciliacion.empty() || !db::isValidName(c.conciliacion) || !w.hasTable(c.conciliacion))
+    if (!db::isValidName(c.conciliacion) || !w.hasTable(c.conciliacion))
         throw std::runtime_error("No existe la tabla de conciliación \"" + c.conciliacion + "\" en la base de trabajo.");
 
     // The account must be one of the company's banks.
