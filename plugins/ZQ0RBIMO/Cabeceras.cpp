@@ -26,12 +26,16 @@ std::string MesAnoCabecera(const common::ParametrosdeSesion& sesion) {
     return common::NombrePeriodoReporte(std::stoi(sesion.tcMesPro)) + " " + sesion.tcAnoPro;
 }
 
+common::ParametroReporte ParametroMesPro(const common::ParametrosdeSesion& sesion) {
+    return {"MESPRO", db::Value(static_cast<std::int64_t>(std::stoi(sesion.tcMesPro))), 0};
+}
+
 namespace {
 
 void Cabecera(const ContextoLibro& c, Preparacion& p, bool rucPrimero) {
     const auto& s = c.sesion;
     p.parametros.push_back({"CIA", db::Value(s.tcCia), 4});
-    p.parametros.push_back({"MESPRO", db::Value(static_cast<std::int64_t>(std::stoi(s.tcMesPro))), 0});
+    p.parametros.push_back(ParametroMesPro(s));
     p.parametros.push_back({"MESANO", db::Value(MesAnoCabecera(s)), 4});
     p.parametros.push_back({"USER", db::Value(s.tpsUserName), 4});
     const common::ParametroReporte ruc{"RUC", db::Value(s.tcRUC), 4};

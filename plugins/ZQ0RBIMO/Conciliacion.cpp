@@ -2,7 +2,6 @@
 // table beside them) and the expense analysis by cost centre.
 #include <stdexcept>
 #include <string>
-#include <vector>
 
 #include "Constructores.h"
 #include "ZQ0ARCDB/Archivodb.h"
@@ -48,7 +47,7 @@ Preparacion PrepararConciliacionBancaria(const ContextoLibro& c) {
     const std::string cuenta = db::text::trim(c.cuenta);
     NombreValido(tabla);
     NombreValido(c.tablas.Ba);
-    if (c.conciliacion.empty() || !db::isValidName(c.conciliacion) || !w.hasTable(c.conciliacion))
+    if (!db::isValidName(c.conciliacion) || !w.hasTable(c.conciliacion))
         throw std::runtime_error("No existe la tabla de conciliación \"" + c.conciliacion + "\" en la base de trabajo.");
 
     // The account must be one of the company's banks.
@@ -66,24 +65,7 @@ Preparacion PrepararConciliacionBancaria(const ContextoLibro& c) {
     {
         auto tx = w.transaction();
         RehacerTabla(c, "xCtbBan", tabla);
-        const db::TableDef destino = w.tableDef(tabla);
-        const db::TableDef origen = emp.tableDef(c.tablas.Ba);
-        std::vector<std::string> campos;
-        for (const auto& f : origen.fields)
-            if (!db::text::equalsNoCase(f.name, "IdReg") && db::isValidName(f.name) && destino.field(f.name))
-                campos.push_back(f.name);
-        std::string lista, marcas;
-        for (std::size_t i = 0; i < campos.size(); ++i) {
-            lista += (i ? ", " : "") + db::quoteName(campos[i]);
-            marcas += (i ? ", ?" : "?") + std::to_string(i + 1);
-        }
-        auto leer = emp.prepare("SELECT " + lista + " FROM " + db::quoteName(c.tablas.Ba));
-        auto escribir = w.prepare("INSERT INTO " + db::quoteName(tabla) + " (" + lista + ") VALUES (" + marcas + ")");
-        while (leer.step()) {
-            escribir.reset();
-            for (int i = 0; i < static_cast<int>(campos.size()); ++i) escribir.bind(i + 1, leer.column(i));
-            escribir.run();
-        }
+        CopiarFilas(emp, c.tablas.Ba, w, tabla);
         tx.commit();
     }
 
@@ -94,7 +76,7 @@ Preparacion PrepararConciliacionBancaria(const ContextoLibro& c) {
     p.parametros = {
         {"CIA", db::Value(s.tcCia), 4},
         {"MESANO", db::Value(MesAnoTitulo(c, "CONCILIACION BANCARIA A ")), 4},
-        {"MESPRO", db::Value(static_cast<std::int64_t>(std::stoi(s.tcMesPro))), 0},
+        ParametroMesPro(s),
         {"FECSYS", db::Value(s.tcFechSys), 4},
         {"USER", db::Value(s.tpsUserName), 4},
         {"MONEDA", db::Value(std::string(c.Moneda())), 4},

@@ -31,11 +31,17 @@ inline constexpr const char* kTipoUno = "{Sa.Tipo} = '01' And ";
 // The processing period as the headings name it, in capitals, with the year: "MARZO 2024";
 // the opening is "1 DE ENERO 2024" and the closing "31 DE DICIEMBRE 2024".
 std::string MesAnoCabecera(const common::ParametrosdeSesion& sesion);
+// The processing period as the heading value MESPRO, a number.
+common::ParametroReporte ParametroMesPro(const common::ParametrosdeSesion& sesion);
 
 // The six heading values of the books: CIA, MESPRO (a number), MESANO, USER, then RUC and
 // MONEDA (book order) or MONEDA and RUC (format order). Appended to p.parametros.
 void ParametrosCabeceraLibro(const ContextoLibro& c, Preparacion& p);
 void ParametrosCabeceraFormato(const ContextoLibro& c, Preparacion& p);
+
+// Copies the rows of `origen` (company-year database) into `destino` (work database), the fields
+// both tables have, the row counter left to the copy.
+void CopiarFilas(db::Database& empresa, const std::string& origen, db::Database& trabajo, const std::string& destino);
 
 // Formats printed straight from the balance tables of the company-year database (1.1, 1.2,
 // 3.2 to 3.6, 3.10 to 3.15, 13, 18, 43, 44, 45): nothing when the code is not one of them.

@@ -19,30 +19,6 @@ void Rehacer(db::Database& trabajo, Archivodb& gestor, db::Database& sistema, co
     trabajo.createTable(def);
 }
 
-// Copies the rows of `origen` (company-year database) into `destino` (work database), the fields
-// both tables have, the row counter left to the copy.
-void CopiarFilas(db::Database& empresa, const std::string& origen, db::Database& trabajo, const std::string& destino) {
-    const db::TableDef desde = empresa.tableDef(origen);
-    const db::TableDef hacia = trabajo.tableDef(destino);
-    std::vector<std::string> campos;
-    for (const auto& f : hacia.fields)
-        if (!f.counter && desde.field(f.name)) campos.push_back(f.name);
-    if (campos.empty()) throw db::DbError(db::jet::General, "La tabla " + origen + " no tiene campos que copiar.");
-    std::string lista, marcas;
-    for (std::size_t i = 0; i < campos.size(); ++i) {
-        lista += (i ? ", " : "") + db::quoteName(campos[i]);
-        marcas += (i ? ", ?" : "?") + std::to_string(i + 1);
-    }
-    auto leer = empresa.prepare("SELECT " + lista + " FROM " + db::quoteName(origen));
-    auto escribir = trabajo.prepare("INSERT INTO " + db::quoteName(destino) + " (" + lista + ") VALUES (" + marcas + ")");
-    const int n = static_cast<int>(campos.size());
-    while (leer.step()) {
-        escribir.reset();
-        for (int i = 0; i < n; ++i) escribir.bind(i + 1, leer.column(i));
-        escribir.run();
-    }
-}
-
 } // namespace
 
 Preparacion PrepararFormato7_1(const ContextoLibro& c) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Constructores.h"
+#include "RBimonetario.h"
 
 namespace vorlan::plugins::libros {
 
@@ -24,11 +25,9 @@ enum class Forma {
     Entre,     // {Sa.Cuenta} IN 'desde   ' TO 'desde999'
 };
 
+// The definition, its tax-authority variant and the heading order are the selector row's.
 struct FormatoSaldos {
     int codigo;
-    const char* archivo;   // without ".rpt"
-    bool variante;         // an "S" variant for the tax authority's layout
-    bool rucPrimero;       // the book's heading order (RUC before MONEDA)
     Filas filas;
     Forma forma;
     std::array<const char*, 4> rangos;   // pairs desde, hasta; the second pair may be empty
@@ -37,25 +36,24 @@ struct FormatoSaldos {
 };
 
 constexpr FormatoSaldos kFormatos[] = {
-    {1011, "Formato1_1", false, false, Filas::Cuentas, Forma::Rango, {"10", "103", "", ""}, "", "Sa Tr Pl"},
-    {1012, "Formato1_2", false, false, Filas::Cuentas, Forma::Rango, {"104", "109", "", ""}, "", "Sa Tr Pl Au Ba"},
-    {3032, "Formato3_2", true, true, Filas::Cuentas, Forma::Rango, {"10", "109", "", ""}, "", "Sa Pl Ba"},
-    {3033, "Formato3_3", true, false, Filas::Auxiliares, Forma::Entre, {"12", "12", "", ""}, "", "Sa SN Pl Au"},
-    {3034, "Formato3_4", false, false, Filas::Auxiliares, Forma::Rango, {"14", "14", "", ""}, "", "Sa SN Pl Au"},
-    {3035, "Formato3_5", true, false, Filas::Auxiliares, Forma::Rango, {"16", "16", "", ""}, "", "Sa SN Pl Au"},
-    {3036, "Formato3_6", false, false, Filas::Auxiliares, Forma::Rango, {"19", "19", "", ""}, "", "Sa SN Pl Au"},
-    {30310, "Formato3_10", false, false, Filas::Cuentas, Forma::Rango, {"40", "40", "", ""}, "", "Sa Pl"},
-    {30311, "Formato3_11", true, false, Filas::Auxiliares, Forma::Rango, {"41", "41", "", ""}, "", "Sa Pl Au SN"},
-    {30312, "Formato3_12", true, false, Filas::Auxiliares, Forma::Rango, {"42", "42", "", ""}, "", "Sa Pl Au SN"},
-    {30313, "Formato3_13", true, false, Filas::Auxiliares, Forma::Rango, {"46", "46", "", ""}, "", "Sa Pl Au SN"},
-    {30314, "Formato3_14", false, false, Filas::Auxiliares, Forma::Rango, {"47", "47", "", ""}, "", "Sa Pl Au SN"},
-    {30315, "Formato3_15", false, false, Filas::Cuentas, Forma::Rango, {"37", "37", "49", "49"}, "", "Sa Pl Tr"},
-    {30331, "Formato13", false, false, Filas::Auxiliares, Forma::Rango, {"13", "13", "", ""}, " And {Pl.Analisis}",
-     "Sa SN Pl Au"},
-    {30332, "Formato44", false, false, Filas::Auxiliares, Forma::Rango, {"44", "44", "", ""}, "", "Sa Pl Au SN"},
-    {30333, "Formato18", false, false, Filas::Auxiliares, Forma::Entre, {"18", "18", "", ""}, "", "Sa SN Pl Au"},
-    {30334, "Formato45", false, false, Filas::Auxiliares, Forma::Rango, {"45", "45", "", ""}, "", "Sa Pl Au SN"},
-    {30335, "Formato43", false, false, Filas::Auxiliares, Forma::Rango, {"43", "43", "", ""}, "", "Sa Pl Au SN"},
+    {1011, Filas::Cuentas, Forma::Rango, {"10", "103", "", ""}, "", "Sa Tr Pl"},
+    {1012, Filas::Cuentas, Forma::Rango, {"104", "109", "", ""}, "", "Sa Tr Pl Au Ba"},
+    {3032, Filas::Cuentas, Forma::Rango, {"10", "109", "", ""}, "", "Sa Pl Ba"},
+    {3033, Filas::Auxiliares, Forma::Entre, {"12", "12", "", ""}, "", "Sa SN Pl Au"},
+    {3034, Filas::Auxiliares, Forma::Rango, {"14", "14", "", ""}, "", "Sa SN Pl Au"},
+    {3035, Filas::Auxiliares, Forma::Rango, {"16", "16", "", ""}, "", "Sa SN Pl Au"},
+    {3036, Filas::Auxiliares, Forma::Rango, {"19", "19", "", ""}, "", "Sa SN Pl Au"},
+    {30310, Filas::Cuentas, Forma::Rango, {"40", "40", "", ""}, "", "Sa Pl"},
+    {30311, Filas::Auxiliares, Forma::Rango, {"41", "41", "", ""}, "", "Sa Pl Au SN"},
+    {30312, Filas::Auxiliares, Forma::Rango, {"42", "42", "", ""}, "", "Sa Pl Au SN"},
+    {30313, Filas::Auxiliares, Forma::Rango, {"46", "46", "", ""}, "", "Sa Pl Au SN"},
+    {30314, Filas::Auxiliares, Forma::Rango, {"47", "47", "", ""}, "", "Sa Pl Au SN"},
+    {30315, Filas::Cuentas, Forma::Rango, {"37", "37", "49", "49"}, "", "Sa Pl Tr"},
+    {30331, Filas::Auxiliares, Forma::Rango, {"13", "13", "", ""}, " And {Pl.Analisis}", "Sa SN Pl Au"},
+    {30332, Filas::Auxiliares, Forma::Rango, {"44", "44", "", ""}, "", "Sa Pl Au SN"},
+    {30333, Filas::Auxiliares, Forma::Entre, {"18", "18", "", ""}, "", "Sa SN Pl Au"},
+    {30334, Filas::Auxiliares, Forma::Rango, {"45", "45", "", ""}, "", "Sa Pl Au SN"},
+    {30335, Filas::Auxiliares, Forma::Rango, {"43", "43", "", ""}, "", "Sa Pl Au SN"},
 };
 
 std::string Cuentas(const FormatoSaldos& f, int longitud) {
@@ -93,12 +91,13 @@ std::optional<Preparacion> PrepararFormatoDeSaldos(const ContextoLibro& c, int c
     const FormatoSaldos* f = nullptr;
     for (const auto& x : kFormatos)
         if (x.codigo == codigo) f = &x;
-    if (!f) return std::nullopt;
+    const FilaSelector* fila = BuscarSelector(codigo);
+    if (!f || !fila) return std::nullopt;
 
     Preparacion p;
-    p.archivo = std::string(f->archivo) + (f->variante && c.sunat ? "S.rpt" : ".rpt");
+    p.archivo = DefinicionReporte(*fila, c.sunat, c.libro);
     p.seleccion = Seleccion(*f, c.sesion.tiLongCta);
-    if (f->rucPrimero) ParametrosCabeceraLibro(c, p);
+    if (fila->cabecera == Cabecera::Libro) ParametrosCabeceraLibro(c, p);
     else ParametrosCabeceraFormato(c, p);
     std::istringstream vinculos(f->vinculos);
     for (std::string alias; vinculos >> alias;) p.tablas.emplace_back(alias, TablaDe(c, alias));

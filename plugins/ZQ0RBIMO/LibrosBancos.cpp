@@ -15,7 +15,7 @@ namespace {
 // The eight heading values of "CajayBancos.rpt", in its order; only the title differs.
 void CabeceraCajayBancos(const ContextoLibro& c, const char* titulo, Preparacion& p) {
     const auto& s = c.sesion;
-    p.parametros.push_back({"MESPRO", db::Value(static_cast<std::int64_t>(std::stoi(s.tcMesPro))), 0});
+    p.parametros.push_back(ParametroMesPro(s));
     p.parametros.push_back({"CIA", db::Value(s.tcCia), 4});
     p.parametros.push_back({"LONGCTA", db::Value(static_cast<std::int64_t>(s.tiLongCta)), 0});
     p.parametros.push_back({"MESANO", db::Value(std::string(titulo) + MesAnoCabecera(s)), 4});

@@ -26,7 +26,7 @@ Preparacion ParametrosPresupuesto(const ContextoLibro& c, int codigo) {
     p.parametros.push_back({"FECSYS", db::Value(s.tcFechSys), 4});
     p.parametros.push_back({"MONEDA", db::Value(std::string(c.Moneda())), 4});
     p.parametros.push_back({"USER", db::Value(s.tpsUserName), 4});
-    p.parametros.push_back({"MESPRO", db::Value(static_cast<std::int64_t>(std::stoi(s.tcMesPro))), 0});
+    p.parametros.push_back(ParametroMesPro(s));
     p.parametros.push_back({"LONGCTA", db::Value(static_cast<std::int64_t>(digito ? niveles[0] - '0' : 0)), 0});
     p.parametros.push_back({"RUC", db::Value(s.tcRUC), 4});
     p.parametros.push_back({"SUBTITULO", db::Value("PERIODO " + MesAnoCabecera(s)), 4});

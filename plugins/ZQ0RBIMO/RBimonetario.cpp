@@ -14,8 +14,12 @@ namespace {
 std::optional<Preparacion> DeSaldos(const ContextoLibro& c, int codigo) { return PrepararFormatoDeSaldos(c, codigo); }
 std::optional<Preparacion> Presupuesto(const ContextoLibro& c, int codigo) { return ParametrosPresupuesto(c, codigo); }
 std::optional<Preparacion> Gasto(const ContextoLibro& c, int) { return PrepararAnalisisdeGasto(c); }
+// Both print a bank of the year alone: the bank book looks its account up as it builds; the
+// reconciliation is refused with the bank book's message before it builds.
 std::optional<Preparacion> Bancos(const ContextoLibro& c, int) {
-    return c.libro ? ParametrosLibroBancos(c) : PrepararConciliacionBancaria(c);
+    if (c.libro) return ParametrosLibroBancos(c);
+    BuscarBanco(c);
+    return PrepararConciliacionBancaria(c);
 }
 std::optional<Preparacion> Inventarios(const ContextoLibro& c, int) { return PrepararInventariosyBalances(c); }
 std::optional<Preparacion> F3_8(const ContextoLibro& c, int) { return PrepararFormato3_8(c); }

@@ -21,7 +21,7 @@ constexpr int kTablasTrabajo = 9;
 
 frmRBimonetario::frmRBimonetario(const common::ParametrosdeSesion& sesion, const std::string& tcfWrk,
                                  db::Currency tcurSaldo, std::span<const FilaSelector> tabla)
-    : FormularioReporte(sesion), ui_(std::make_unique<Ui::frmRBimonetario>()), tabla_(tabla),
+    : FormularioReporte(sesion), ui_(std::make_unique<Ui::frmRBimonetario>()),
       fila_(BuscarSelector(sesion.tiReporte, tabla)), iReporte_(sesion.tiReporte),
       tablas_(InitLegalBookTableNames(sesion)), tcfWrk_(tcfWrk), tcurSaldo_(tcurSaldo) {
     ui_->setupUi(this);
@@ -113,8 +113,6 @@ bool frmRBimonetario::PrepararReporte() {
     const ContextoLibro c = Contexto();
     std::optional<Preparacion> p;
     try {
-        // The bank book and the reconciliation print a bank of the year alone.
-        if (fila_->opciones & ConLibro) BuscarBanco(c);
         p = fila_->construir(c, iReporte_);
     } catch (...) {
         // The builder's work tables were rolled back: nothing half built is printed.

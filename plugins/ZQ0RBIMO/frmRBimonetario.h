@@ -50,7 +50,6 @@ protected:
 
 private:
     std::unique_ptr<Ui::frmRBimonetario> ui_;
-    std::span<const libros::FilaSelector> tabla_;
     const libros::FilaSelector* fila_ = nullptr;
     int iReporte_ = 0;
     libros::TablasLibro tablas_;

@@ -6,6 +6,14 @@ import os
 
 RAIZ = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "resources", "reports")
 IMPORTE = "###,###,##0.00"
+# The period columns of the balance tables, from the opening to the closing.
+PERIODOS = ["Apertura", "Enero", "Febrero", "Marzo", "Abril", "Mayo", "Junio", "Julio", "Agosto", "Setiembre",
+            "Octubre", "Noviembre", "Diciembre", "Cierre"]
+
+
+def parametro(nombre, tipo="texto"):
+    """A parameter the caller hands by name: "texto" or "numero"."""
+    return {"nombre": nombre, "tipo": tipo}
 
 
 def texto(x, y, ancho, t, **kw):

@@ -4,20 +4,14 @@ reports (EjecucionPresupuestal, ResumendePresupuesto) of the legal-book plug-in 
 resources/reports/Report Files and, in a fixed-width font, Text Files.
 
 Run from anywhere: python3 tools/data/make_bimonetario_libros_reports.py"""
-from elementos_rpt import cabecera, campo, escribir_en_ambas as escribir, importe as m, linea as ln, pagina, \
-    pie_usuario as pie, suma as s, texto
+from elementos_rpt import PERIODOS, cabecera, campo, escribir_en_ambas as escribir, importe as m, linea as ln, \
+    pagina, parametro as P, pie_usuario as pie, suma as s, texto
 
 t, c = texto, campo
-MESES = ["Apertura", "Enero", "Febrero", "Marzo", "Abril", "Mayo", "Junio", "Julio", "Agosto", "Setiembre",
-         "Octubre", "Noviembre", "Diciembre", "Cierre"]
-
-
-def P(nombre, tipo="texto"):
-    return {"nombre": nombre, "tipo": tipo}
 
 
 def periodo(alias, k, lado, prefijo=""):
-    return "{%s.%s%s_%s}" % (alias, prefijo, MESES[k - 1], lado)
+    return "{%s.%s%s_%s}" % (alias, prefijo, PERIODOS[k - 1], lado)
 
 
 def del_periodo(alias, lado, prefijo=""):
@@ -158,6 +152,6 @@ escribir("ResumendePresupuesto.rpt", {
     "bandas": {"encabezadoPagina": cabecera(ancho, [
                    t(0, 23.5, 16, "Código", negrita=True), t(16, 23.5, 53, "Nombre", negrita=True)] +
                    [t(x0 + k * w, 23.5, w - 0.5, n, negrita=True, alinear="derecha")
-                    for k, n in enumerate(MESES[1:13] + ["Total"])]),
+                    for k, n in enumerate(PERIODOS[1:13] + ["Total"])]),
                **filas_presupuesto(16, 53, x0, w, valores, 3.4)},
 })

@@ -10,16 +10,9 @@
 # columns from the opening up to MESPRO.
 # Run from anywhere: python3 tools/data/make_bimonetario_reports.py
 
-from elementos_rpt import campo, escribir_en_ambas, importe, linea, pagina, suma, texto
+from elementos_rpt import PERIODOS, campo, escribir_en_ambas, importe, linea, pagina, parametro as P, suma, texto
 
 ANCHO = 190
-PERIODOS = ["Apertura", "Enero", "Febrero", "Marzo", "Abril", "Mayo", "Junio", "Julio", "Agosto", "Setiembre",
-            "Octubre", "Noviembre", "Diciembre", "Cierre"]
-
-
-def P(nombre, tipo="texto"):
-    return {"nombre": nombre, "tipo": tipo}
-
 
 # The two heading orders of the books.
 FORMATO = [P("CIA"), P("MESPRO", "numero"), P("MESANO"), P("USER"), P("MONEDA"), P("RUC")]
