@@ -12,12 +12,12 @@ namespace vorlan::common::ple {
 
 namespace {
 
-// Adds one field to the record: plain ASCII without separators (nearly every field) as it is,
-// any other text through the field cleaning and the code-page conversion. Returns the
-// characters written as "?".
+// Adds one field to the record: printable ASCII without separators (nearly every field) as it
+// is, any other text through the field cleaning (separator and control characters to blanks)
+// and the code-page conversion. Returns the characters written as "?".
 std::int64_t agregarCampo(std::string& bytes, std::string_view valor) {
     const bool simple = std::all_of(valor.begin(), valor.end(), [](char ch) {
-        return static_cast<unsigned char>(ch) < 0x80 && ch != '|' && ch != '\r' && ch != '\n';
+        return ch >= 0x20 && ch < 0x7F && ch != '|';
     });
     if (simple) {
         bytes += valor;

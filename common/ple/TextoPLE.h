@@ -3,7 +3,8 @@
 //
 // A file holds one record per line, no header: every field followed by "|", every line ended
 // by CR LF, in Windows-1252 (a character without equivalent is written as "?" and counted). A
-// "|", CR or LF inside a value is written as a blank, so it never breaks a record.
+// "|" or a control character (CR, LF, TAB, NUL...) inside a value is written as a blank, so it
+// never breaks a record; invalid UTF-8 is "?" and counted.
 //
 // An array holds one record per row: column 0 a label that never goes to the file, columns 1
 // to N the record's fields, N being the book's number of fields; a window may hand in a wider

@@ -1,7 +1,11 @@
 #include "files/escritura.h"
 
 #include <QFile>
-#include <QSaveFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace vorlan::files {
 
@@ -9,26 +13,123 @@ namespace {
 
 QString nombre(const std::filesystem::path& p) { return QString::fromStdString(p.string()); }
 
-[[noreturn]] void falla(const std::filesystem::path& archivo, const QString& por) {
-    throw ErrorArchivo("No se puede escribir el archivo " + archivo.string() +
-                       (por.isEmpty() ? std::string() : ": " + por.toStdString()));
+[[noreturn]] void falla(const std::filesystem::path& archivo, const std::string& por) {
+    throw ErrorArchivo("No se puede escribir el archivo " + archivo.string() + (por.empty() ? std::string() : ": " + por));
 }
+
+// The permissions a new file gets: what the process's mask leaves of read and write for all.
+mode_t permisosNuevos() {
+    const mode_t mascara = ::umask(0);
+    ::umask(mascara);
+    return static_cast<mode_t>(0666 & ~mascara);
+}
+
+// A descriptor that closes itself.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    int get() const { return fd_; }
+    // Closes it now; false (errno set) when the close reports a failed write.
+    bool cerrar() {
+        const int fd = fd_;
+        fd_ = -1;
+        return ::close(fd) == 0;
+    }
+
+private:
+    int fd_;
+};
 
 } // namespace
 
-void EscribirArchivo(const std::filesystem::path& archivo, std::string_view bytes) {
-    QSaveFile f(nombre(archivo));
-    // Replace the file by renaming the complete temporary over it, never by writing in place.
-    f.setDirectWriteFallback(false);
-    if (!f.open(QIODevice::WriteOnly)) falla(archivo, f.errorString());
-    const auto largo = static_cast<qint64>(bytes.size());
-    if (f.write(bytes.data(), largo) != largo) {
-        const QString por = f.errorString();
-        f.cancelWriting();
-        f.commit();   // removes the temporary
-        falla(archivo, por);
+std::string CausaEnEspanol(int error) {
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT: return "el disco está lleno";
+    case EFBIG: return "el archivo supera el tamaño máximo permitido";
+    case EACCES:
+    case EPERM: return "no tiene permiso para escribir en la carpeta";
+    case EROFS: return "la carpeta está en un disco de solo lectura";
+    case ENOENT:
+    case ENOTDIR: return "la carpeta no existe";
+    case EISDIR: return "el nombre es el de una carpeta";
+    case ENAMETOOLONG: return "el nombre es demasiado largo";
+    case EIO: return "error de lectura o escritura en el disco";
+    case EMFILE:
+    case ENFILE: return "hay demasiados archivos abiertos";
+    default: return "error del sistema número " + std::to_string(error);
     }
-    if (!f.commit()) falla(archivo, f.errorString());
+}
+
+ArchivoTemporal::ArchivoTemporal(std::filesystem::path destino) : destino_(std::move(destino)) {
+    const std::filesystem::path carpeta = destino_.has_parent_path() ? destino_.parent_path() : std::filesystem::path(".");
+    std::string plantilla = (carpeta / ("." + destino_.filename().string() + ".XXXXXX")).string();
+    const int fd = ::mkstemp(plantilla.data());
+    if (fd < 0) falla(destino_, CausaEnEspanol(errno));
+    temporal_ = plantilla;
+    Descriptor d(fd);
+    // mkstemp makes the file readable by its owner only: the file keeps the rights of the one it
+    // replaces, a new one gets a new file's usual rights.
+    struct stat anterior {};
+    (void)::fchmod(fd, ::stat(destino_.c_str(), &anterior) == 0 ? static_cast<mode_t>(anterior.st_mode & 07777)
+                                                                 : permisosNuevos());
+    if (!d.cerrar()) {
+        const int e = errno;
+        Descartar();
+        falla(destino_, CausaEnEspanol(e));
+    }
+}
+
+ArchivoTemporal::~ArchivoTemporal() { Descartar(); }
+
+void ArchivoTemporal::Descartar() noexcept {
+    if (temporal_.empty()) return;
+    ::unlink(temporal_.c_str());
+    temporal_.clear();
+}
+
+void ArchivoTemporal::Escribir(std::string_view bytes) {
+    Descriptor d(::open(temporal_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
+    if (d.get() < 0) falla(destino_, CausaEnEspanol(errno));
+    const char* p = bytes.data();
+    std::size_t resta = bytes.size();
+    while (resta > 0) {
+        const ssize_t n = ::write(d.get(), p, resta);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            falla(destino_, CausaEnEspanol(errno));
+        }
+        if (n == 0) falla(destino_, CausaEnEspanol(ENOSPC));
+        p += n;
+        resta -= static_cast<std::size_t>(n);
+    }
+    if (::fsync(d.get()) != 0) falla(destino_, CausaEnEspanol(errno));
+    if (!d.cerrar()) falla(destino_, CausaEnEspanol(errno));
+    sincronizado_ = true;
+}
+
+void ArchivoTemporal::Confirmar() {
+    if (!sincronizado_) {
+        // Every byte on the disk before the name changes: a write that the system kept in its
+        // cache and cannot store fails here.
+        Descriptor d(::open(temporal_.c_str(), O_RDONLY | O_CLOEXEC));
+        if (d.get() < 0) falla(destino_, CausaEnEspanol(errno));
+        if (::fsync(d.get()) != 0) falla(destino_, CausaEnEspanol(errno));
+    }
+    if (::rename(temporal_.c_str(), destino_.c_str()) != 0) falla(destino_, CausaEnEspanol(errno));
+    temporal_.clear();
+}
+
+void EscribirArchivo(const std::filesystem::path& archivo, std::string_view bytes) {
+    // Replace the file by renaming the complete temporary over it, never by writing in place.
+    ArchivoTemporal t(archivo);
+    t.Escribir(bytes);
+    t.Confirmar();
 }
 
 std::string LeerArchivo(const std::filesystem::path& archivo) {

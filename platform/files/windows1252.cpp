@@ -3,7 +3,9 @@
 #include <QChar>
 #include <QList>
 #include <QString>
+#include <algorithm>
 #include <array>
+#include <vector>
 
 namespace vorlan::files {
 
@@ -54,24 +56,50 @@ std::string sinAcentos(char32_t c) {
     return r;
 }
 
-// The next code point of UTF-8 text at `i`, advancing it; 0xFFFFFFFF for an invalid sequence.
+constexpr char32_t kInvalido = 0xFFFFFFFF;
+
+// The next code point of UTF-8 text at `i`, advancing it; kInvalido for an invalid sequence: a
+// stray or cut sequence, an overlong form (C0 BC for "<", C1 BC for "|"), a surrogate or a value
+// past U+10FFFF. An overlong form is never read as the character it spells, so no separator or
+// line break slips past the field cleaning that way.
 char32_t siguiente(std::string_view s, std::size_t& i) {
     const auto b0 = static_cast<unsigned char>(s[i++]);
     if (b0 < 0x80) return b0;
     int n = 0;
     char32_t c = 0;
-    if ((b0 & 0xE0) == 0xC0) { n = 1; c = b0 & 0x1F; }
-    else if ((b0 & 0xF0) == 0xE0) { n = 2; c = b0 & 0x0F; }
-    else if ((b0 & 0xF8) == 0xF0) { n = 3; c = b0 & 0x07; }
-    else return 0xFFFFFFFF;
+    char32_t minimo = 0;
+    if ((b0 & 0xE0) == 0xC0) { n = 1; c = b0 & 0x1F; minimo = 0x80; }
+    else if ((b0 & 0xF0) == 0xE0) { n = 2; c = b0 & 0x0F; minimo = 0x800; }
+    else if ((b0 & 0xF8) == 0xF0) { n = 3; c = b0 & 0x07; minimo = 0x10000; }
+    else return kInvalido;
     for (int k = 0; k < n; ++k) {
-        if (i >= s.size()) return 0xFFFFFFFF;
+        if (i >= s.size()) return kInvalido;
         const auto b = static_cast<unsigned char>(s[i]);
-        if ((b & 0xC0) != 0x80) return 0xFFFFFFFF;
+        if ((b & 0xC0) != 0x80) return kInvalido;
         c = (c << 6) | (b & 0x3F);
         ++i;
     }
+    if (c < minimo || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return kInvalido;
     return c;
+}
+
+// One code point to the code page: its byte, its ASCII form or its letter without marks;
+// otherwise "?", counted.
+void agregarCodigo(std::string& destino, char32_t c, std::int64_t& sin) {
+    if (const int b = byteDe(c); b >= 0) {
+        destino += static_cast<char>(b);
+        return;
+    }
+    if (const char a = ascii(c)) {
+        destino += a;
+        return;
+    }
+    if (std::string s = sinAcentos(c); !s.empty()) {
+        destino += s;
+        return;
+    }
+    destino += '?';
+    ++sin;
 }
 
 void agregarUtf8(std::string& r, char32_t c) {
@@ -95,25 +123,29 @@ void agregarUtf8(std::string& r, char32_t c) {
 } // namespace
 
 std::int64_t AgregarWindows1252(std::string& destino, std::string_view utf8) {
+    if (std::all_of(utf8.begin(), utf8.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; })) {
+        destino += utf8;
+        return 0;
+    }
+    std::vector<char32_t> codigos;
+    codigos.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size();) codigos.push_back(siguiente(utf8, i));
+    // Each run of valid text is composed (NFC) first, so that a letter written with a combining
+    // mark ("N" + U+0303) is the code page's own letter ("Ñ").
     std::int64_t sin = 0;
-    for (std::size_t i = 0; i < utf8.size();) {
-        const char32_t c = siguiente(utf8, i);
-        if (c != 0xFFFFFFFF) {
-            if (const int b = byteDe(c); b >= 0) {
-                destino += static_cast<char>(b);
-                continue;
-            }
-            if (const char a = ascii(c)) {
-                destino += a;
-                continue;
-            }
-            if (std::string s = sinAcentos(c); !s.empty()) {
-                destino += s;
-                continue;
-            }
+    for (std::size_t i = 0; i < codigos.size();) {
+        if (codigos[i] == kInvalido) {
+            destino += '?';
+            ++sin;
+            ++i;
+            continue;
         }
-        destino += '?';
-        ++sin;
+        std::size_t j = i;
+        while (j < codigos.size() && codigos[j] != kInvalido) ++j;
+        const QString compuesto =
+            QString::fromUcs4(codigos.data() + i, static_cast<qsizetype>(j - i)).normalized(QString::NormalizationForm_C);
+        for (const uint c : compuesto.toUcs4()) agregarCodigo(destino, static_cast<char32_t>(c), sin);
+        i = j;
     }
     return sin;
 }
@@ -128,7 +160,7 @@ Codificado CodificarWindows1252(std::string_view utf8) {
 std::string TextoDeCampo(std::string_view utf8) {
     std::string r(utf8);
     for (char& ch : r)
-        if (ch == '|' || ch == '\r' || ch == '\n') ch = ' ';
+        if (ch == '|' || static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F) ch = ' ';
     return r;
 }
 

@@ -18,14 +18,16 @@ struct Codificado {
     std::int64_t sinEquivalente = 0; // characters written as "?"
 };
 
-// UTF-8 text -> Windows-1252. An invalid UTF-8 sequence counts as one character without
-// equivalent.
+// UTF-8 text -> Windows-1252, composed (NFC) first. An invalid UTF-8 sequence (cut, stray,
+// overlong, a surrogate) is one "?" counted as a character without equivalent, never the
+// character an overlong form spells.
 Codificado CodificarWindows1252(std::string_view utf8);
 // Adds the encoding of the text to `destino`, returning how many characters became "?".
 std::int64_t AgregarWindows1252(std::string& destino, std::string_view utf8);
 
-// The text of one field of a record separated by "|": a "|", carriage return or line feed
-// inside it becomes a blank, so a value never splits its record. UTF-8 in, UTF-8 out.
+// The text of one field of a record separated by "|": a "|" or a control character (carriage
+// return, line feed, tab, NUL and the rest of 0x00 to 0x1F, DEL) inside it becomes a blank, so a
+// value never splits or garbles its record. UTF-8 in, UTF-8 out.
 std::string TextoDeCampo(std::string_view utf8);
 
 // Windows-1252 -> UTF-8. The five positions the code page leaves undefined (0x81, 0x8D, 0x8F,

@@ -12,6 +12,7 @@
 #include <QUrl>
 #include <cmath>
 #include <fstream>
+#include <optional>
 #include <xlsxwriter.h>
 
 #include "db/currency.h"
@@ -43,6 +44,18 @@ std::function<void(const std::filesystem::path&)>& abridor() {
 void escribir(const std::filesystem::path& archivo, std::string_view bytes) {
     try {
         files::EscribirArchivo(archivo, bytes);
+    } catch (const files::ErrorArchivo& e) {
+        throw ErrorReporte(errores::Archivo, e.what());
+    }
+}
+
+// A complete temporary renamed over its target; an empty one (the writer stopped before its
+// first byte) is a failure.
+void confirmar(files::ArchivoTemporal& t, const std::filesystem::path& archivo) {
+    std::error_code ec;
+    if (std::filesystem::file_size(t.Ruta(), ec) == 0 || ec) fallaArchivo(archivo, "el archivo quedó vacío");
+    try {
+        t.Confirmar();
     } catch (const files::ErrorArchivo& e) {
         throw ErrorReporte(errores::Archivo, e.what());
     }
@@ -166,16 +179,32 @@ void Imprimir(const Documento& doc, const Impresora& impresora, const OpcionesIm
 }
 
 void ExportarPdf(const Documento& doc, const std::filesystem::path& archivo) {
-    {
-        std::ofstream prueba(archivo, std::ios::binary | std::ios::trunc);
-        if (!prueba) fallaArchivo(archivo, "");
+    // Printed to a temporary name in the target folder and renamed when complete: a failed
+    // export keeps an older file of that name.
+    std::optional<files::ArchivoTemporal> temporal;
+    try {
+        temporal.emplace(archivo);
+    } catch (const files::ErrorArchivo& e) {
+        throw ErrorReporte(errores::Archivo, e.what());
     }
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(qs(archivo.string()));
+    printer.setOutputFileName(qs(temporal->Ruta().string()));
     printer.setCreator(QStringLiteral("Vorlan II"));
     printer.setDocName(qs(doc.titulo));
     ImprimirEn(printer, doc, {});
+    // The PDF writer does not report a failed write: a complete file ends with its trailer.
+    std::string cola;
+    {
+        std::ifstream f(temporal->Ruta(), std::ios::binary | std::ios::ate);
+        const std::streamoff largo = f ? static_cast<std::streamoff>(f.tellg()) : 0;
+        const std::streamoff desde = std::max<std::streamoff>(0, largo - 32);
+        cola.resize(static_cast<std::size_t>(largo - desde));
+        f.seekg(desde);
+        f.read(cola.data(), static_cast<std::streamsize>(cola.size()));
+    }
+    if (cola.find("%%EOF") == std::string::npos) fallaArchivo(archivo, "el archivo quedó incompleto");
+    confirmar(*temporal, archivo);
 }
 
 std::filesystem::path ExportarXlsx(const Documento& doc, const std::filesystem::path& pedido) {
@@ -192,9 +221,15 @@ std::filesystem::path ExportarXlsx(const Documento& doc, const std::filesystem::
             if (std::abs(bordes[i] - x) < 0.5) return static_cast<lxw_col_t>(i);
         return static_cast<lxw_col_t>(0);
     };
-    std::error_code ec;
-    std::filesystem::remove(archivo, ec);
-    lxw_workbook* libro = workbook_new(archivo.c_str());
+    // Written to a temporary name in the target folder and renamed when complete: a failed
+    // export keeps an older file of that name.
+    std::optional<files::ArchivoTemporal> temporal;
+    try {
+        temporal.emplace(archivo);
+    } catch (const files::ErrorArchivo& e) {
+        throw ErrorReporte(errores::Archivo, e.what());
+    }
+    lxw_workbook* libro = workbook_new(temporal->Ruta().c_str());
     if (!libro) fallaArchivo(archivo, "");
     lxw_worksheet* hoja = workbook_add_worksheet(libro, nullptr);
     std::map<std::string, lxw_format*> formatos;
@@ -244,6 +279,7 @@ std::filesystem::path ExportarXlsx(const Documento& doc, const std::filesystem::
     lxw_error cierre = workbook_close(libro);
     if (e != LXW_NO_ERROR) fallaArchivo(archivo, lxw_strerror(e));
     if (cierre != LXW_NO_ERROR) fallaArchivo(archivo, lxw_strerror(cierre));
+    confirmar(*temporal, archivo);
     return archivo;
 }
 

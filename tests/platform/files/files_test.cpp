@@ -3,6 +3,7 @@
 #include <csignal>
 #include <fstream>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "files/escritura.h"
@@ -44,6 +45,14 @@ TEST(Windows1252, EncodesTransliteratesAndCountsWhatIsLeft) {
         {"ok 😀", "ok ?", 1},                    // one code point beyond the plane, one "?"
         {"Łódź", "?\xF3" "dz", 1},              // Ł has no decomposition; ó is in the code page
         {"\xC3", "?", 1},                       // a cut UTF-8 sequence
+        // Overlong forms of "|", CR and LF are invalid, never the character they spell.
+        {"a\xC1\xBC" "b", "a?b", 1},
+        {"a\xC0\x8D" "b", "a?b", 1},
+        {"a\xE0\x80\x8A" "b", "a?b", 1},
+        {"\xED\xA0\x80", "?", 1},              // a surrogate
+        {"\xF4\x90\x80\x80", "?", 1},          // past U+10FFFF
+        // Composed before encoding: "N" + combining tilde is "Ñ", "e" + acute is "é".
+        {"N\u0303" "andu\u0301", "\xD1" "and\xFA", 0},
     };
     for (const auto& c : casos) {
         const Codificado r = CodificarWindows1252(c.texto);
@@ -54,6 +63,7 @@ TEST(Windows1252, EncodesTransliteratesAndCountsWhatIsLeft) {
 
 TEST(Windows1252, FieldTextBlanksSeparatorAndLineBreaks) {
     EXPECT_EQ(TextoDeCampo("a|b\r\nc"), "a b  c");
+    EXPECT_EQ(TextoDeCampo(std::string("a\tb\0c\x01\x1F\x7F" "d", 9)), "a b c   d");
 }
 
 TEST(Windows1252, DecodeRoundTripsEveryDefinedByte) {
@@ -78,24 +88,39 @@ TEST(EscribirArchivo, WritesWholeFileAndReplacesAnOlderOne) {
     EXPECT_EQ(archivosEn(d.path()), 1u);
 }
 
-TEST(EscribirArchivo, FailedWriteLeavesOlderFileAndNoTemporary) {
-    vorlan::test::TempDir d;
-    const auto a = d / "LIBRO.TXT";
-    EscribirArchivo(a, "anterior");
-    {
-        // The write runs out of room half way: a file-size limit below the content's size.
-        const auto previo = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit viejo{};
-        getrlimit(RLIMIT_FSIZE, &viejo);
-        rlimit limite = viejo;
-        limite.rlim_cur = 4096;
-        setrlimit(RLIMIT_FSIZE, &limite);
-        EXPECT_THROW(EscribirArchivo(a, std::string(100000, 'x')), ErrorArchivo);
-        setrlimit(RLIMIT_FSIZE, &viejo);
-        std::signal(SIGXFSZ, previo);
+TEST(EscribirArchivo, ShortWriteFailsAndKeepsOlderFile) {
+    // A file-size limit in a child process: the write runs out of room half way, both for a
+    // content that fits the writer's buffers and for one that does not. The child answers 0 when
+    // the call failed with the Spanish cause, 1 when it reported success, 2 for any other failure.
+    for (const std::size_t largo : {std::size_t{8000}, std::size_t{100000}}) {
+        vorlan::test::TempDir d;
+        const auto a = d / "LIBRO.TXT";
+        EscribirArchivo(a, "anterior");
+        const pid_t hijo = fork();
+        ASSERT_GE(hijo, 0);
+        if (hijo == 0) {
+            std::signal(SIGXFSZ, SIG_IGN);
+            rlimit limite{};
+            getrlimit(RLIMIT_FSIZE, &limite);
+            limite.rlim_cur = 4096;
+            setrlimit(RLIMIT_FSIZE, &limite);
+            int codigo = 1;
+            try {
+                EscribirArchivo(a, std::string(largo, 'x'));
+            } catch (const ErrorArchivo& e) {
+                codigo = std::string(e.what()).find("supera el tamaño máximo") != std::string::npos ? 0 : 2;
+            } catch (...) {
+                codigo = 2;
+            }
+            _exit(codigo);
+        }
+        int estado = 0;
+        ASSERT_EQ(waitpid(hijo, &estado, 0), hijo);
+        ASSERT_TRUE(WIFEXITED(estado)) << largo;
+        EXPECT_EQ(WEXITSTATUS(estado), 0) << largo;
+        EXPECT_TRUE(leer(a) == "anterior") << largo;   // the older file, not a short one
+        EXPECT_EQ(archivosEn(d.path()), 1u) << largo;
     }
-    EXPECT_EQ(leer(a), "anterior");
-    EXPECT_EQ(archivosEn(d.path()), 1u);
 }
 
 TEST(EscribirArchivo, ReadOnlyFolderLeavesOlderFile) {
@@ -104,7 +129,12 @@ TEST(EscribirArchivo, ReadOnlyFolderLeavesOlderFile) {
     const auto a = d / "LIBRO.TXT";
     EscribirArchivo(a, "anterior");
     std::filesystem::permissions(d.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    EXPECT_THROW(EscribirArchivo(a, "nuevo"), ErrorArchivo);
+    try {
+        EscribirArchivo(a, "nuevo");
+        ADD_FAILURE() << "a read-only folder took the file";
+    } catch (const ErrorArchivo& e) {
+        EXPECT_NE(std::string(e.what()).find("no tiene permiso"), std::string::npos) << e.what();
+    }
     std::filesystem::permissions(d.path(), std::filesystem::perms::owner_all);
     EXPECT_EQ(leer(a), "anterior");
     EXPECT_EQ(archivosEn(d.path()), 1u);
@@ -112,6 +142,11 @@ TEST(EscribirArchivo, ReadOnlyFolderLeavesOlderFile) {
 
 TEST(EscribirArchivo, MissingFolderIsAnError) {
     vorlan::test::TempDir d;
-    EXPECT_THROW(EscribirArchivo(d / "no" / "A.TXT", "x"), ErrorArchivo);
+    try {
+        EscribirArchivo(d / "no" / "A.TXT", "x");
+        ADD_FAILURE() << "a missing folder took the file";
+    } catch (const ErrorArchivo& e) {
+        EXPECT_NE(std::string(e.what()).find("la carpeta no existe"), std::string::npos) << e.what();
+    }
     EXPECT_THROW(LeerArchivo(d / "no.txt"), ErrorArchivo);
 }

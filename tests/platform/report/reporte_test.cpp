@@ -5,6 +5,10 @@
 #include <map>
 
 #include <QImage>
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <QPrinter>
 #include <fstream>
 #include <numeric>
@@ -193,6 +197,43 @@ TEST(SecuenciaImpresion, CopiesCollationAndRange) {
         {2, 0, false, 0, 0, {0, 1}},
     };
     for (const auto& c : casos) EXPECT_EQ(report::SecuenciaImpresion(c.paginas, c.copias, c.intercalar, c.desde, c.hasta), c.orden);
+}
+
+TEST_F(ReporteDiario, FailedExportKeepsTheOlderFile) {
+    // Each export runs in a child process under a file-size limit, so it fails half way; the
+    // file of that name keeps its older content and no temporary is left in the folder.
+    prog.crearDiario(test::ProgramaReportes::lineas(150));
+    const Documento doc = abrir("LibroDiario.rpt")->Ejecutar();
+    for (const char* nombre : {"viejo.xlsx", "viejo.pdf"}) {
+        const auto archivo = prog.archivo(nombre);
+        { std::ofstream(archivo, std::ios::binary) << "anterior"; }
+        const pid_t hijo = fork();
+        ASSERT_GE(hijo, 0);
+        if (hijo == 0) {
+            std::signal(SIGXFSZ, SIG_IGN);
+            rlimit limite{};
+            getrlimit(RLIMIT_FSIZE, &limite);
+            limite.rlim_cur = 2048;
+            setrlimit(RLIMIT_FSIZE, &limite);
+            int codigo = 1;
+            try {
+                if (archivo.extension() == ".pdf") report::ExportarPdf(doc, archivo);
+                else report::ExportarXlsx(doc, archivo);
+            } catch (const report::ErrorReporte&) {
+                codigo = 0;
+            } catch (...) {
+                codigo = 2;
+            }
+            _exit(codigo);
+        }
+        int estado = 0;
+        ASSERT_EQ(waitpid(hijo, &estado, 0), hijo);
+        ASSERT_TRUE(WIFEXITED(estado)) << nombre;
+        EXPECT_EQ(WEXITSTATUS(estado), 0) << nombre;
+        EXPECT_TRUE(LeerArchivo(archivo) == "anterior") << nombre;   // not a short export
+        for (const auto& e : std::filesystem::directory_iterator(archivo.parent_path()))
+            EXPECT_FALSE(e.path().filename().string().starts_with("." + std::string(nombre))) << e.path();
+    }
 }
 
 TEST_F(ReporteDiario, SpreadsheetHoldsTheRowsWithNumbersAsNumbers) {
