@@ -111,6 +111,10 @@ frmErrores::frmErrores(QWidget* owner) : QDialog(owner) {
 
 void frmErrores::AddItem(const QString& entrada) { List1_->addItem(entrada); }
 
+void ListarErrores(frmErrores& ventana, const std::vector<std::string>& entradas) {
+    for (const auto& e : entradas) ventana.AddItem(QString::fromStdString(e));
+}
+
 void frmErrores::FijarImpresion(Impresion i) { impresion() = std::move(i); }
 
 void frmErrores::cmdStandard_Click() {

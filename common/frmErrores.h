@@ -45,6 +45,11 @@ private:
     QPushButton* cmdListado_;
 };
 
+// Adds the entries to the window's list, one a row: what an importer found wrong, or the
+// documents, fields and reasons that stopped an electronic book (LibroNoValido::Entradas). The
+// owner then shows the window modally.
+void ListarErrores(frmErrores& ventana, const std::vector<std::string>& entradas);
+
 // The listing's pages: on each page the title "LISTADO DE ERRORES", "Fecha:  " with `fecha`,
 // "TOTAL ERRORES: " with the count, the headings "LINEA" and "DESCRIPCION", then the entries
 // one a line from column 9; a page full starts a new one with the same headings.

@@ -5,14 +5,19 @@
 // 1. the floor: one plain read of the register's journal lines (purchase vouchers 600-699, sales
 //    vouchers 700-799);
 // 2. the register: its builder and its writer to the book file.
-// It prints both times, their ratio (aim: 3 or less) and whether each book takes under 2 s. A
-// register whose builder is not in the program yet is reported "no disponible".
+// It prints both times, their ratio (aim: 3 or less), whether each book takes under 2 s and the
+// characters written as "?". A register whose builder is not in the program yet is reported "no
+// disponible". With a folder as the second argument the books stay there under their names by
+// the tax authority's rule (LE + RUC + period + book code ...).
 #include <cstdio>
 #include <random>
 #include <stdexcept>
 
 #include "ZQ0GEREG/GenerarRegistros.h"
 #include "anio_consultas.h"
+#include "common/Identidad.h"
+#include "ple/ArchivoPLE.h"
+#include "ple/RevisionPLE.h"
 
 namespace {
 
@@ -26,10 +31,13 @@ namespace tabla = shell::tabla;
 constexpr int kAuxiliares = 5000;
 constexpr int kPeriodo = 3;
 
+constexpr const char* kRucEmpresa = "20131312955";
+
+// An auxiliary's code, also its RUC: "20", eight digits and the check digit.
 std::string auxiliar(int i) {
     char c[16];
-    std::snprintf(c, sizeof c, "2%010d", i);
-    return c;
+    std::snprintf(c, sizeof c, "20%08d", i);
+    return std::string(c) + static_cast<char>('0' + common::DigitoVerificadorRUC(c));
 }
 
 // The month's documents: a purchase is a debit on an expense, the tax and a credit on a supplier's
@@ -111,10 +119,21 @@ void TablasTrabajo(Compania& c, const std::string& registro, const std::string& 
 struct Medida {
     bool disponible = true;
     double piso = 0, registro = 0;
-    long long filas = 0, lineas = 0;
+    long long filas = 0, lineas = 0, sinEquivalente = 0;
+    std::filesystem::path libro;
 };
 
-Medida Medir(Compania& c, plugins::GenerarRegistros& g, const bench::CarpetaBench& carpeta, bool compras) {
+// The book's file: in the folder given, named by the rule; otherwise in the benchmark's folder.
+std::filesystem::path ArchivoLibro(const bench::CarpetaBench& carpeta, const char* destino, bool compras, long long filas) {
+    if (!destino) return carpeta.ruta() / (compras ? "libro81.txt" : "libro141.txt");
+    return std::filesystem::path(destino) /
+           common::ple::ArchivoPLE(kRucEmpresa, "2024", "03", compras ? plugins::GenerarRegistros::kLibroCompras81
+                                                                     : plugins::GenerarRegistros::kLibroVentas141,
+                                   filas);
+}
+
+Medida Medir(Compania& c, plugins::GenerarRegistros& g, const bench::CarpetaBench& carpeta, const char* destino,
+             bool compras) {
     Medida r;
     const std::string condicion = compras ? "Tipo >= '600' AND Tipo <= '699'" : "Tipo >= '700' AND Tipo <= '799'";
     r.piso = mediana([&] {
@@ -131,18 +150,25 @@ Medida Medir(Compania& c, plugins::GenerarRegistros& g, const bench::CarpetaBenc
     });
     const std::string registro = compras ? "Registro81" : "Registro141", lineas = compras ? "Lineas81" : "Lineas141";
     TablasTrabajo(c, registro, lineas);
-    const auto libro = carpeta.ruta() / (compras ? "libro81.txt" : "libro141.txt");
     try {
         r.registro = mediana([&] {
             grid::XArrayDB nada;
+            plugins::GenerarRegistros::Resultado escrito;
             if (compras) {
                 r.filas = g.PreparaRegistrosDetalle81("11", registro, lineas);
-                g.ImprimirRegistrodeCompra81(libro, nada, registro, false);
+                r.libro = ArchivoLibro(carpeta, destino, compras, r.filas);
+                escrito = g.ImprimirRegistrodeCompra81(r.libro, nada, registro, false);
             } else {
                 r.filas = g.PreparaRegistrosDetalle141("14", registro, lineas);
-                g.ImprimirRegistrodeVentas141(libro, nada, registro, false);
+                r.libro = ArchivoLibro(carpeta, destino, compras, r.filas);
+                escrito = g.ImprimirRegistrodeVentas141(r.libro, nada, registro, false);
             }
+            r.sinEquivalente = escrito.sinEquivalente;
         });
+    } catch (const common::ple::LibroNoValido& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        for (const auto& x : e.Entradas()) std::fprintf(stderr, "  %s\n", x.c_str());
+        r.disponible = false;
     } catch (const std::logic_error&) {
         r.disponible = false;
     }
@@ -159,6 +185,8 @@ void Imprimir(const char* nombre, const Medida& m) {
     std::printf("  constructor + escritor:      %.2f s\n", m.registro);
     std::printf("  registro / piso:             %.1f (meta: 3 o menos)\n", m.piso > 0 ? m.registro / m.piso : 0.0);
     std::printf("  menos de 2 s:                %s\n", m.registro < 2.0 ? "sí" : "no");
+    std::printf("  caracteres escritos \"?\":    %lld\n", m.sinEquivalente);
+    std::printf("  libro:                       %s\n", m.libro.string().c_str());
 }
 
 } // namespace
@@ -186,8 +214,10 @@ int main(int argc, char** argv) {
         g.tcMesPro("03");
         g.tdbEmpresa(&c.s.BaseEmpresa);
         g.tdbWorkArea(&c.s.BaseTrabajo);
-        const Medida compras = Medir(c, g, carpeta, true);
-        const Medida ventas = Medir(c, g, carpeta, false);
+        const char* destino = argc > 2 ? argv[2] : nullptr;
+        if (destino) std::filesystem::create_directories(destino);
+        const Medida compras = Medir(c, g, carpeta, destino, true);
+        const Medida ventas = Medir(c, g, carpeta, destino, false);
         Imprimir("Registro de compras 8.1", compras);
         Imprimir("Registro de ventas 14.1", ventas);
         codigo = compras.disponible && compras.filas == *pedidos ? 0 : 2;

@@ -1,5 +1,7 @@
 #include "ple/ArchivoPLE.h"
 
+#include "Identidad.h"
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -40,19 +42,43 @@ FechasPeriodo FechasDelPeriodo(std::string_view ano, std::string_view periodo) {
     return {fecha(mes, 1), fecha(mes, db::Date::daysInMonth(a, mes))};
 }
 
+int MesDelLibro(std::string_view periodo) {
+    const int p = NumeroPeriodo(periodo);
+    return p == 1 ? 1 : p == 14 ? 12 : p - 1;
+}
+
+std::vector<std::string> PeriodosDelLibro(std::string_view periodo) {
+    const int p = NumeroPeriodo(periodo);
+    if (p <= 2) return {"01", "02"};
+    if (p >= 13) return {"13", "14"};
+    return {std::string(periodo)};
+}
+
+std::string LetraCorrelativo(std::string_view periodo) {
+    const int p = NumeroPeriodo(periodo);
+    return p == 1 ? "A" : p == 14 ? "C" : "M";
+}
+
+FechasPeriodo FechasDelLibro(std::string_view ano, std::string_view periodo) {
+    const int mes = MesDelLibro(periodo);
+    return FechasDelPeriodo(ano, dos(mes + 1));
+}
+
 std::string ArchivoPLE(std::string_view ruc, std::string_view ano, std::string_view periodo,
                        std::string_view codigoLibro, std::int64_t lineas) {
     if (!digitos(ruc, 11)) throw std::invalid_argument("RUC no válido: " + std::string(ruc));
+    if (!IsValidRUC(ruc))
+        throw std::invalid_argument("RUC no válido (dígito verificador errado): " + std::string(ruc));
     if (!digitos(codigoLibro, 6)) throw std::invalid_argument("Código de libro no válido: " + std::string(codigoLibro));
     const FechasPeriodo f = FechasDelPeriodo(ano, periodo);
-    const int p = NumeroPeriodo(periodo);
     const bool inventarios = codigoLibro.substr(0, 2) == "03";
-    const bool activos = codigoLibro.substr(0, 2) == "07";
+    const bool anual = codigoLibro.substr(0, 2) == "07" || codigoLibro.substr(0, 2) == "10";
     std::string n = "LE";
     n += ruc;
     n += ano;
-    n += activos ? "00" : dos(p - 1);
-    n += inventarios ? dos(f.final.day()) : "00";
+    if (anual) n += "0000";
+    else if (inventarios) n += dos(f.final.month()) + dos(f.final.day());
+    else n += dos(MesDelLibro(periodo)) + "00";
     n += codigoLibro;
     n += inventarios ? "01" : "00";
     n += "1";

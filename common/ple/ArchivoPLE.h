@@ -1,19 +1,21 @@
 #pragma once
-// The name of an electronic-book file and the dates of a processing period.
+// The name of an electronic-book file, the months and dates of the books of a processing period.
 //
 // A book file is named "LE" + RUC (11) + year (4) + month (2) + day (2) + book code (6) +
-// opportunity (2) + "1" + content indicator + "11" + ".TXT", 37 characters. The month is the
-// calendar month of the period (the period number minus one: "00" for the opening period 01,
-// "13" for the closing period 14), "00" for the fixed-asset books 7.x; the day is "00", but the
-// inventory-and-balance books 3.x carry the day of the period's last date and the opportunity
-// "01" (every other book "00"). The content indicator is "1" for a book with lines, "0" for an
-// empty one.
+// opportunity (2) + "1" + content indicator + "11" + ".TXT", 37 characters. Books kept by month
+// carry a calendar month 01 to 12: the opening period 01 belongs to January's book and the
+// closing period 14 to December's (the tax authority takes no month 00 or 13). The
+// inventory-and-balance books 3.x carry the period's date as month and day (period 01 "0101",
+// period 14 "1231", a month its last day) and the opportunity "01"; the yearly books (fixed
+// assets 7.x, 10.x) carry "00" as month and day. The content indicator is "1" for a book with
+// lines, "0" for an empty one.
 //
 // Period dates: periods 02 to 13 are January to December; the opening period 01 is dated
 // 1 January and the closing period 14 31 December, first and last day alike.
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "db/date.h"
 
@@ -29,9 +31,22 @@ struct FechasPeriodo {
 // The first and last date of the period of a year (four digits). Throws std::invalid_argument.
 FechasPeriodo FechasDelPeriodo(std::string_view ano, std::string_view periodo);
 
-// The file name (without folder) of a book: ruc of 11 digits, year of 4, period "01" to "14",
-// book code of 6 digits ("140100"), lineas the number of lines the file holds. Nothing else
-// goes into a name: any other value throws std::invalid_argument.
+// The calendar month (1 to 12) of the monthly book that holds a period's lines: 1 for the
+// opening period 01 and January (02), 12 for December (13) and the closing period 14.
+int MesDelLibro(std::string_view periodo);
+// The periods whose lines a monthly book asked from `periodo` holds, in order: January's book
+// the opening period's and January's ("01", "02"), December's December's and the closing
+// period's ("13", "14"), any other month its own.
+std::vector<std::string> PeriodosDelLibro(std::string_view periodo);
+// The first letter of a book line's correlative by the period the line comes from: "A" the
+// opening period 01, "C" the closing period 14, "M" a month.
+std::string LetraCorrelativo(std::string_view periodo);
+// The first and last day of the calendar month of the book that holds the period's lines.
+FechasPeriodo FechasDelLibro(std::string_view ano, std::string_view periodo);
+
+// The file name (without folder) of a book: ruc of 11 digits with its check digit, year of 4,
+// period "01" to "14", book code of 6 digits ("140100"), lineas the number of lines the file
+// holds. Nothing else goes into a name: any other value throws std::invalid_argument.
 std::string ArchivoPLE(std::string_view ruc, std::string_view ano, std::string_view periodo,
                        std::string_view codigoLibro, std::int64_t lineas);
 

@@ -50,19 +50,24 @@ constexpr const char* kCamposFila[] = {
     "Columna3", "Columna4", "Columna5", "Columna6", "Columna7", "Columna8", "Columna9", "Columna10", "Columna11",
     "Total", "Moneda", "Tipo_de_Cambio", "Signo", "Nro_Retencion", "F_Retencion", "Codigo_Referencia",
     "Serie_Referencia", "Numero_Referencia", "Fecha_Referencia", "Columna20", "Clasificacion", "SePago",
-    "Contrato", "Estado", "Convenio"};
+    "Contrato", "Estado", "Convenio", "Destino"};
 
 // The fields of a register row the book's records are made of, by position.
 enum CampoLibro {
     lTipoDoc, lSerie, lNumeroDoc, lConvenio, lFecha, lBase, lTipoNumero, lColumna20, lVencimiento, lDetalle, lId,
     lRuc, lNombre, lColumna1, lTotal = lColumna1 + 10, lMoneda, lCambio, lNumRef, lFecRef, lCodRef, lSerRef,
-    lFRetencion, lNroRetencion, lClasificacion, lContrato, lSePago, lEstado
+    lFRetencion, lNroRetencion, lClasificacion, lContrato, lSePago, lEstado, lDestino
 };
 constexpr const char* kCamposLibro =
     "Tipo_Documento, Serie, Numero_Documento, Convenio, Fecha_Documento, Base, TipoNumero, Columna20, Vencimiento, "
     "Detalle, Id, Ruc, Nombre, Columna1, Columna2, Columna3, Columna4, Columna5, Columna6, Columna7, Columna8, "
     "Columna9, Columna10, Total, Moneda, Tipo_de_Cambio, Numero_Referencia, Fecha_Referencia, Codigo_Referencia, "
-    "Serie_Referencia, F_Retencion, Nro_Retencion, Clasificacion, Contrato, SePago, Estado";
+    "Serie_Referencia, F_Retencion, Nro_Retencion, Clasificacion, Contrato, SePago, Estado, Destino";
+
+// The document types (as the book writes them) whose supplier's identity the book does not require.
+constexpr std::string_view kSinIdentidad[] = {"00", "03", "05", "06", "07", "08", "11", "12", "13", "14",
+                                              "15", "16", "18", "19", "22", "23", "26", "28", "30", "34",
+                                              "35", "36", "37", "55", "56", "87", "88", "91", "97", "98"};
 
 bool empiezaCon(std::string_view t, std::string_view p) { return t.substr(0, p.size()) == p; }
 
@@ -104,7 +109,11 @@ std::int64_t GenerarRegistros::PreparaRegistrosDetalle81(const std::string& sCod
     gereg::TablaDeTrabajo(*tdbWorkArea_, cfCompras);
     gereg::TablaDeTrabajo(*tdbWorkArea_, cfTransacciones);
     for (const std::string* n : {&t.au, &t.tr, &t.sn, &t.se}) gereg::TablaDeEmpresa(empresa, *n);
-    const db::Date inicioMes = common::ple::FechasDelPeriodo(tcAnoPro_, tcMesPro_).inicial;
+    // The month's book: January's holds the opening period's lines too, December's the closing
+    // period's.
+    const db::Date inicioMes = common::ple::FechasDelLibro(tcAnoPro_, tcMesPro_).inicial;
+    const db::Date doceMesesAntes = *db::Date::make(inicioMes.year() - 1, inicioMes.month(), 1);
+    const std::vector<std::string> periodos = common::ple::PeriodosDelLibro(tcMesPro_);
 
     // The configuration: a "-" counts positive, so that the debits of a purchase come out
     // positive. A row past the grid stops the build here, before anything is changed.
@@ -121,7 +130,7 @@ std::int64_t GenerarRegistros::PreparaRegistrosDetalle81(const std::string& sCod
         }
     }
     common::clsSaldos saldos(empresa, gereg::LongitudCuenta(empresa));
-    saldos.MesProceso(tcMesPro_);
+    saldos.MesProceso(periodos.back());
 
     // The work database is reached from the company's connection, so that the whole build is one
     // transaction.
@@ -134,10 +143,7 @@ std::int64_t GenerarRegistros::PreparaRegistrosDetalle81(const std::string& sCod
     empresa.execute("DELETE FROM " + registro);
 
     auto insertar = empresa.prepare(gereg::InsercionFila(registro, kCamposFila));
-    // A type's purchase lines, walked document by document straight from the month's journal.
-    auto q = empresa.prepare(std::string("SELECT ") + kCamposRecorrido + " FROM " + db::quoteName(t.tr) +
-                             " WHERE Tipo >= '600' AND Tipo <= '699' AND Tipo_Documento = ?1"
-                             " ORDER BY TipoNumero, Serie_Documento, Numero_Documento, Orden");
+    std::string letra;   // the correlative letter of the period being walked
 
     // Documents whose supplier is not among the auxiliaries: the build stops with their list.
     std::map<std::string, std::vector<std::string>> sinProveedor;
@@ -172,9 +178,12 @@ std::int64_t GenerarRegistros::PreparaRegistrosDetalle81(const std::string& sCod
             return;
         }
 
+        // A document issued before the book's month is a late entry: within the twelve months
+        // after its issue with tax credit (6), later without (7).
         std::string estado = "1";
         if (d.columna == "C" || d.tipoDocumento == "03" || d.tipoDocumento == "02" || d.columna == "D") estado = "0";
-        else if (d.fecha && d.fecha->serial() < inicioMes.serial()) estado = "6";
+        else if (d.fecha && d.fecha->serial() < inicioMes.serial())
+            estado = d.fecha->serial() < doceMesesAntes.serial() ? "7" : "6";
         else if (d.tipoDocumento == "10") estado = "0";
 
         std::vector<Value> v{Value(sCodigo), Value(grupo), Value(d.auxiliar), Value(p.nombre), Value(detalle),
@@ -211,64 +220,75 @@ std::int64_t GenerarRegistros::PreparaRegistrosDetalle81(const std::string& sCod
         v.emplace_back(d.contrato);
         v.emplace_back(estado);
         v.emplace_back(d.convenio);
+        v.emplace_back(letra);
         insertar.reset();
         insertar.bindAll(v);
         insertar.run();
     };
 
-    for (const gereg::GrupoRegistro& g : grupos) {
-        q.reset();
-        q.bind(1, Value(g.documento));
-        bool hay = q.step();
-        while (hay) {
-            Documento d(gereg::LeerCabecera(q, kCabecera));
-            const std::string numeroRecortado = db::text::trim(d.numero);
-            do {
-                const std::string cuenta = texto(q.column(cCuenta));
-                if (const auto a = texto(q.column(cAuxiliar)); !blanco(a)) d.auxiliar = a;
-                // The supplier's line: its order marks the document, its balance whether it is paid.
-                if (cuenta.size() >= 2 && (empiezaCon(cuenta, "42") || empiezaCon(cuenta, "43") ||
-                                           empiezaCon(cuenta, "46") || empiezaCon(cuenta, "16"))) {
-                    const std::string tipoLinea = texto(q.column(cTipoDoc));
-                    const bool haber = reg::importe(q.column(cHaber)) > Currency();
-                    const bool debe = reg::importe(q.column(cDebe)) > Currency();
-                    if ((haber && tipoLinea != "07") || (tipoLinea == "07" && debe))
-                        d.primerOrden = q.column(cOrden).toInt();
-                    const Currency saldo = saldos.SaldoDeDocumento(
-                        d.tipoDocumento, d.serie, texto(q.column(cNumeroDoc)), cuenta, texto(q.column(cAuxiliar)),
-                        texto(q.column(cMoneda)) == "N" ? t.sn : t.se);
-                    if (saldo >= Currency()) d.pagado = true;
-                }
-                if (const auto v = texto(q.column(cClasificacion)); !blanco(v)) d.clasificacion = v;
-                if (const auto v = texto(q.column(cColumna)); !blanco(v)) d.columna = v;
-                if (const auto v = texto(q.column(cContrato)); !blanco(v)) d.contrato = v;
-                if (const auto v = texto(q.column(cSerRef)); !blanco(v)) d.serieRef = v;
-                if (const auto v = texto(q.column(cNumRef)); !blanco(v)) d.numeroRef = v;
-                if (const auto v = reg::fecha(q.column(cFecRef))) d.fechaRef = v;
-                if (const auto v = texto(q.column(cNDetraccion)); !blanco(v)) d.nroRetencion = v;
-                if (const auto v = reg::fecha(q.column(cFDetraccion))) d.fRetencion = v;
-                if (const auto v = texto(q.column(cCodRef)); !blanco(v)) d.codigoRef = v;
-                if (const auto v = reg::fecha(q.column(cVencimiento))) d.vencimiento = v;
-                d.fecha = reg::fecha(q.column(cFecha));
-                d.cambio = reg::importe(q.column(cCambio));
+    for (const std::string& periodo : periodos) {
+        // The companion period of the book (the opening or the closing) may have no table.
+        const std::string tr = "Tr" + periodo + tcAnoPro_;
+        if (tr != t.tr && !empresa.hasTable(tr)) continue;
+        letra = common::ple::LetraCorrelativo(periodo);
+        // A type's purchase lines, walked document by document straight from the period's journal.
+        auto q = empresa.prepare(std::string("SELECT ") + kCamposRecorrido + " FROM " + db::quoteName(tr) +
+                                 " WHERE Tipo >= '600' AND Tipo <= '699' AND Tipo_Documento = ?1"
+                                 " ORDER BY TipoNumero, Serie_Documento, Numero_Documento, Orden");
+        for (const gereg::GrupoRegistro& g : grupos) {
+            q.reset();
+            q.bind(1, Value(g.documento));
+            bool hay = q.step();
+            while (hay) {
+                Documento d(gereg::LeerCabecera(q, kCabecera));
+                const std::string numeroRecortado = db::text::trim(d.numero);
+                do {
+                    const std::string cuenta = texto(q.column(cCuenta));
+                    if (const auto a = texto(q.column(cAuxiliar)); !blanco(a)) d.auxiliar = a;
+                    // The supplier's line: its order marks the document, its balance whether it is paid.
+                    if (cuenta.size() >= 2 && (empiezaCon(cuenta, "42") || empiezaCon(cuenta, "43") ||
+                                               empiezaCon(cuenta, "46") || empiezaCon(cuenta, "16"))) {
+                        const std::string tipoLinea = texto(q.column(cTipoDoc));
+                        const bool haber = reg::importe(q.column(cHaber)) > Currency();
+                        const bool debe = reg::importe(q.column(cDebe)) > Currency();
+                        if ((haber && tipoLinea != "07") || (tipoLinea == "07" && debe))
+                            d.primerOrden = q.column(cOrden).toInt();
+                        const Currency saldo = saldos.SaldoDeDocumento(
+                            d.tipoDocumento, d.serie, texto(q.column(cNumeroDoc)), cuenta, texto(q.column(cAuxiliar)),
+                            texto(q.column(cMoneda)) == "N" ? t.sn : t.se);
+                        if (saldo >= Currency()) d.pagado = true;
+                    }
+                    if (const auto v = texto(q.column(cClasificacion)); !blanco(v)) d.clasificacion = v;
+                    if (const auto v = texto(q.column(cColumna)); !blanco(v)) d.columna = v;
+                    if (const auto v = texto(q.column(cContrato)); !blanco(v)) d.contrato = v;
+                    if (const auto v = texto(q.column(cSerRef)); !blanco(v)) d.serieRef = v;
+                    if (const auto v = texto(q.column(cNumRef)); !blanco(v)) d.numeroRef = v;
+                    if (const auto v = reg::fecha(q.column(cFecRef))) d.fechaRef = v;
+                    if (const auto v = texto(q.column(cNDetraccion)); !blanco(v)) d.nroRetencion = v;
+                    if (const auto v = reg::fecha(q.column(cFDetraccion))) d.fRetencion = v;
+                    if (const auto v = texto(q.column(cCodRef)); !blanco(v)) d.codigoRef = v;
+                    if (const auto v = reg::fecha(q.column(cVencimiento))) d.vencimiento = v;
+                    d.fecha = reg::fecha(q.column(cFecha));
+                    d.cambio = reg::importe(q.column(cCambio));
 
-                const Currency monto = reg::importe(q.column(cDebe)) > Currency() ? -reg::importe(q.column(cDebeMN))
-                                                                                  : reg::importe(q.column(cHaberMN));
-                bool aceptada = false;
-                try {
-                    aceptada = reg::ClasificarCuenta81(config, cuenta, monto, texto(q.column(cColumna)), d.sumas);
-                } catch (const reg::ErrorLetraColumna& e) {
-                    throw std::runtime_error(reg::MensajeLetraFueraDeTabla(e.letra(), d.tipoNumero));
-                }
-                if (aceptada) {
-                    d.conFilas = true;
-                    if (d.primerOrden == 0) d.primerOrden = q.column(cOrden).toInt();
-                    if (!blanco(texto(q.column(cCentro)))) d.centros += 2;
-                }
-                hay = q.step();
-            } while (hay && recortado(q.column(cTipoNumero)) == d.tipoNumero &&
-                     recortado(q.column(cSerie)) == d.serie && recortado(q.column(cNumeroDoc)) == numeroRecortado);
-            escribirFila(d, g.numero, g.signo);
+                    const Currency monto = reg::importe(q.column(cDebe)) > Currency() ? -reg::importe(q.column(cDebeMN))
+                                                                                      : reg::importe(q.column(cHaberMN));
+                    bool aceptada = false;
+                    try {
+                        aceptada = reg::ClasificarCuenta81(config, cuenta, monto, texto(q.column(cColumna)), d.sumas);
+                    } catch (const reg::ErrorLetraColumna& e) {
+                        throw std::runtime_error(reg::MensajeLetraFueraDeTabla(e.letra(), d.tipoNumero));
+                    }
+                    if (aceptada) {
+                        d.conFilas = true;
+                        if (d.primerOrden == 0) d.primerOrden = q.column(cOrden).toInt();
+                        if (!blanco(texto(q.column(cCentro)))) d.centros += 2;
+                    }
+                    hay = q.step();
+                } while (hay && recortado(q.column(cTipoNumero)) == d.tipoNumero &&
+                         recortado(q.column(cSerie)) == d.serie && recortado(q.column(cNumeroDoc)) == numeroRecortado);
+                escribirFila(d, g.numero, g.signo);
+            }
         }
     }
 
@@ -304,9 +324,9 @@ GenerarRegistros::Resultado GenerarRegistros::ImprimirRegistrodeCompra81(const s
     static const char* const kNotas[] = {"07", "08", "97", "98", "87", "88"};
     constexpr int kCampos = 42;
 
-    gereg::SalidaRegistro salida(gPrint_File, gereg::Libro(kLibroCompras81));
+    gereg::SalidaRegistro salida(gPrint_File, gereg::Libro(kLibroCompras81), gereg::ReglasCompras81(tcAnoPro_, tcMesPro_));
     auto q = w.prepare(std::string("SELECT ") + kCamposLibro + " FROM " + tabla +
-                       " ORDER BY Convenio, TipoNumero, Tipo_Documento, Serie, Numero_Documento");
+                       " ORDER BY Convenio, " + gereg::kOrdenLetra + ", TipoNumero, Tipo_Documento, Serie, Numero_Documento");
     const auto campo = [&q](CampoLibro c) { return q.column(c); };
     while (q.step()) {
         const std::string tipo = texto(campo(lTipoDoc));
@@ -318,22 +338,28 @@ GenerarRegistros::Resultado GenerarRegistros::ImprimirRegistrodeCompra81(const s
         const std::string convenio = recortado(campo(lConvenio));
         const Value fecha = campo(lFecha);
 
-        std::vector<std::string> f = gereg::InicioRegistro(tcAnoPro_, letra, IsRER, convenio, campo(lBase),
-                                                           campo(lTipoNumero), campo(lColumna20), fecha);
+        const std::string estado = texto(campo(lEstado));
+        std::vector<std::string> f = gereg::InicioRegistro(tcAnoPro_, gereg::LetraDeFila(campo(lDestino), letra), IsRER,
+                                                           convenio, campo(lBase), campo(lTipoNumero), campo(lColumna20),
+                                                           fecha);
+        // A late entry or a correction carries the document's own period.
+        if (estado == "6" || estado == "7" || estado == "9") f[1] = gereg::PeriodoDelDocumento(f[1], fecha);
         f.reserve(kCampos + 1);
         // Only a public-service receipt carries its due date.
         f.push_back(tipo == "14" ? gereg::VencimientoLibro(fecha, campo(lVencimiento)) : gereg::FechaLibro(fecha));
-        f.push_back(tipo);
+        f.push_back(gereg::TipoDocumentoLibro(tipo));
         f.push_back(aduana ? codigoAduana(serie) : serie);
         const auto fd = reg::fecha(fecha);
         f.push_back(aduana && fd ? std::to_string(fd->year()) : std::string());
-        // The number, and the range of a type 99 document written "first/last" in its detail.
+        // The number, and the range of a type 99 document written "first/last" in its detail:
+        // the final number is numeric (its digits after the series), and a detail without a first
+        // number leaves the document's own.
         std::string numero9 = numero, final10;
         if (tipo == "99") {
             const std::string cabeza = texto(campo(lDetalle)).substr(0, 20);
             if (const auto barra = cabeza.find('/'); barra != std::string::npos) {
-                numero9 = cabeza.substr(0, barra);
-                final10 = cabeza.substr(barra + 1);
+                if (const std::string primero = db::text::trim(cabeza.substr(0, barra)); !primero.empty()) numero9 = primero;
+                final10 = gereg::NumeroFinalLibro(cabeza.substr(barra + 1));
             }
         } else if (tipo == "02") {
             numero9 = numero.size() > 1 ? numero.substr(1, 7) : std::string();
@@ -341,17 +367,25 @@ GenerarRegistros::Resultado GenerarRegistros::ImprimirRegistrodeCompra81(const s
         f.push_back(numero9);
         f.push_back(final10);
         const std::string id = texto(campo(lId));
-        f.push_back(id.empty() ? std::string() : id.substr(id.size() - 1));
-        f.push_back(texto(campo(lRuc)));
+        const std::string ruc = texto(campo(lRuc));
+        // The book refuses identity type 0: the type that the number shows.
+        f.push_back(gereg::TipoIdentidadDelNumero(id.empty() ? std::string() : id.substr(id.size() - 1), ruc));
+        f.push_back(ruc);
+        // A supplier without a document of identity (type 0) on a document whose book takes none:
+        // both fields left empty.
+        if (f[11] == "0" && std::find(std::begin(kSinIdentidad), std::end(kSinIdentidad), f[6]) != std::end(kSinIdentidad)) {
+            f[11].clear();
+            f[12].clear();
+        }
         f.push_back(db::text::trim(db::text::left(texto(campo(lNombre)), 50)));
         for (int c = 0; c < 10; ++c) f.push_back(gereg::MontoLibro(campo(static_cast<CampoLibro>(lColumna1 + c))));
         f.push_back(gereg::MontoLibro(campo(lTotal)));
         f.push_back(texto(campo(lMoneda)));
-        f.push_back(gereg::CambioLibro(campo(lCambio)));
+        f.push_back(gereg::CambioLibro(campo(lCambio), texto(campo(lMoneda))));
         const std::string numRef = recortado(campo(lNumRef));
         f.push_back(nota ? gereg::FechaLibro(campo(lFecRef)) : std::string("01/01/0001"));
         const std::string codRef = texto(campo(lCodRef));
-        f.push_back(nota && !blanco(codRef) ? codRef : std::string("00"));
+        f.push_back(nota && !blanco(codRef) ? gereg::TipoDocumentoLibro(codRef) : std::string("00"));
         f.push_back(nota78 && !numRef.empty() ? recortado(campo(lSerRef)) : std::string("-"));
         f.push_back(tipo == "50" || tipo == "52" ? codigoAduana(serie) : std::string());
         f.push_back(nota78 ? (numRef.empty() ? std::string("-") : numRef) : (nota ? numRef : std::string("-")));
@@ -364,8 +398,8 @@ GenerarRegistros::Resultado GenerarRegistros::ImprimirRegistrodeCompra81(const s
         f.push_back(texto(campo(lContrato)));
         for (int i = 0; i < 4; ++i) f.emplace_back();
         f.push_back(texto(campo(lSePago)));
-        f.push_back(texto(campo(lEstado)));
-        salida.Registro(std::move(f));
+        f.push_back(estado);
+        salida.Registro(std::move(f), gereg::NombreDocumento(tipo, serie, numero, texto(campo(lTipoNumero))));
     }
 
     if (!salida.AlArchivo() &&

@@ -14,6 +14,7 @@
 #include "db/value.h"
 #include "grid/XArrayDB.h"
 #include "ple/EstructurasPLE.h"
+#include "ple/RevisionPLE.h"
 #include "ple/TextoPLE.h"
 
 namespace vorlan::plugins::gereg {
@@ -24,23 +25,49 @@ const common::ple::LibroPLE& Libro(const std::string& codigo);
 // The records of a register's writer, each a row laid out as an array row (column 0 the running
 // number, columns 1 to N the fields): to the book file when one is named, written whole at the
 // end; otherwise kept, so that the caller can refuse an array too small before a cell is filled.
+// Every record's text fields get their nearest valid value; for the book file every record is
+// checked against the book's rules, and a book with a value that cannot be made valid is not
+// written (Entregar throws common::ple::LibroNoValido listing them all).
 class SalidaRegistro {
 public:
-    SalidaRegistro(std::filesystem::path archivo, const common::ple::LibroPLE& libro)
-        : archivo_(std::move(archivo)), libro_(libro) {}
+    SalidaRegistro(std::filesystem::path archivo, const common::ple::LibroPLE& libro, common::ple::ReglasLibro reglas)
+        : archivo_(std::move(archivo)), libro_(libro), campos_(libro), reglas_(std::move(reglas)) {}
     bool AlArchivo() const { return !archivo_.empty(); }
-    void Registro(std::vector<std::string> fila);
+    // One record; `documento` names it in the list of failures.
+    void Registro(std::vector<std::string> fila, const std::string& documento);
     // The rows kept for the array.
     std::int64_t Filas() const { return static_cast<std::int64_t>(filas_.size()); }
-    // The book file written (throws files::ErrorArchivo), or the rows kept moved into `a`, row
+    // The book file written (throws files::ErrorArchivo, or common::ple::LibroNoValido when some
+    // record failed its check: then nothing is written), or the rows kept moved into `a`, row
     // for row and column for column. Answers the records written or rows filled.
     common::ple::ResultadoEscritura Entregar(grid::XArrayDB& a);
 
 private:
     std::filesystem::path archivo_;
     common::ple::EscritorPLE libro_;
+    const common::ple::LibroPLE& campos_;
+    common::ple::ReglasLibro reglas_;
     std::vector<std::vector<std::string>> filas_;
+    std::vector<common::ple::FallaRegistro> fallas_;
 };
+
+// The rules of the register books: the period's last day, the date fields it bounds, the code
+// tables and the identity fields of 8.1 and 14.1.
+common::ple::ReglasLibro ReglasCompras81(const std::string& ano, const std::string& mes);
+common::ple::ReglasLibro ReglasVentas141(const std::string& ano, const std::string& mes);
+
+// The document type as the book takes it: the program's own type "99" (various documents), which
+// the published table lacks, is written as "00" (others).
+std::string TipoDocumentoLibro(const std::string& tipo);
+// A final number of a range as a numeric field takes it: the part after the first "-", up to
+// its first character that is no digit ("F001-9 varios" gives "9"); empty when none is left.
+std::string NumeroFinalLibro(const std::string& texto);
+// The identity type that the number shows when the stored type is "0" (a book that refuses it):
+// "6" for a valid RUC, "1" for eight digits; otherwise the type unchanged.
+std::string TipoIdentidadDelNumero(const std::string& tipo, const std::string& numero);
+// How the error list names a document: type, series-number and voucher.
+std::string NombreDocumento(const std::string& tipo, const std::string& serie, const std::string& numero,
+                            const std::string& voucher);
 
 // A session database that must be set and open; `cual` names it in the message ("la empresa",
 // "trabajo"). Throws std::logic_error otherwise.
@@ -72,9 +99,9 @@ std::string InsercionFila(const std::string& tabla, std::span<const char* const>
 // when the database holds no levels.
 int LongitudCuenta(db::Database& empresa);
 
-// The calendar month of a line's period code ("01" to "14", blanks around allowed): the period
-// minus one, two digits ("00" the opening, "13" the closing). Throws std::runtime_error naming the
-// voucher for a code that is no period.
+// The calendar month of the book that holds a line of a period code ("01" to "14", blanks around
+// allowed), two digits: "01" the opening and January, "12" December and the closing. Throws
+// std::runtime_error naming the voucher for a code that is no period.
 std::string MesCalendario(const std::string& mes, const std::string& voucher);
 
 // A document type of the register's configuration (OrdReporte of the register code): its row
@@ -113,6 +140,9 @@ std::string VencimientoLibro(const db::Value& emision, const db::Value& vencimie
 // An amount "########0.00" and an exchange rate "########0.000".
 std::string MontoLibro(const db::Value& v);
 std::string CambioLibro(const db::Value& v);
+// The exchange rate of a document in currency `moneda`: a rate that was never stored on a document
+// in soles ("PEN") is 1.000, the book taking no rate of zero.
+std::string CambioLibro(const db::Value& v, const std::string& moneda);
 // The first fields of a register's record, columns 0 to 4 of its array row: the running number of
 // the row `base`, the period (the year, the month `convenio`, "00"), the voucher (the month and
 // the voucher `tipoNumero`), the correlative (the period's `letra` and the line `columna20` in five
@@ -126,5 +156,13 @@ std::string Correlativo(std::int64_t n, int digitos = 6);
 // The correlative letter of a period ("01" to "14"): "A" the opening, "C" the closing, "M" any
 // other. Throws std::invalid_argument for a text that is no period.
 std::string LetraCorrelativo(const std::string& mes);
+// The correlative letter of a register row: the one its builder stored (field Destino: the letter
+// of the period the document's lines come from), or the processing period's for a row without.
+std::string LetraDeFila(const db::Value& guardada, const std::string& delPeriodo);
+// The register rows in book order within a month: the opening's, the month's, the closing's.
+inline constexpr const char* kOrdenLetra = "CASE Destino WHEN 'A' THEN 0 WHEN 'C' THEN 2 ELSE 1 END";
+// The period field (AAAAMM00) of a late entry or a correction: the period of the document's issue
+// date when it is earlier than the one informed, otherwise the one informed.
+std::string PeriodoDelDocumento(const std::string& informado, const db::Value& fecha);
 
 } // namespace vorlan::plugins::gereg

@@ -4,9 +4,11 @@
 #include <stdexcept>
 
 #include "FilasRegistro.h"
+#include "common/Identidad.h"
 #include "common/clsCadenas.h"
 #include "db/currency.h"
 #include "db/text.h"
+#include "files/windows1252.h"
 #include "ple/ArchivoPLE.h"
 #include "ple/TextoPLE.h"
 #include "registers/ValoresLinea.h"
@@ -48,17 +50,75 @@ const common::ple::LibroPLE& Libro(const std::string& codigo) {
     return *libro;
 }
 
-void SalidaRegistro::Registro(std::vector<std::string> fila) {
-    if (AlArchivo()) libro_.Registro(fila);
-    else filas_.push_back(std::move(fila));
+void SalidaRegistro::Registro(std::vector<std::string> fila, const std::string& documento) {
+    // The text the book will hold: separators and control characters as blanks (as the writer
+    // puts them), then the field's nearest valid value; the check sees exactly that.
+    for (const common::ple::CampoPLE& c : campos_.campos)
+        if (auto n = static_cast<std::size_t>(c.numero); n < fila.size())
+            fila[n] = common::ple::TextoValido(c, files::TextoDeCampo(fila[n]));
+    if (AlArchivo()) {
+        for (auto& f : common::ple::RevisarRegistro(campos_, reglas_, fila)) fallas_.push_back({documento, std::move(f)});
+        libro_.Registro(fila);
+    } else {
+        filas_.push_back(std::move(fila));
+    }
 }
 
 common::ple::ResultadoEscritura SalidaRegistro::Entregar(grid::XArrayDB& a) {
-    if (AlArchivo()) return libro_.Escribir(archivo_);
+    if (AlArchivo()) {
+        if (!fallas_.empty()) throw common::ple::LibroNoValido(std::string(campos_.codigo), fallas_);
+        return libro_.Escribir(archivo_);
+    }
     for (std::size_t r = 0; r < filas_.size(); ++r)
         for (std::size_t c = 0; c < filas_[r].size(); ++c)
             a.SetValue(static_cast<std::int32_t>(r), static_cast<std::int32_t>(c), db::Value(std::move(filas_[r][c])));
     return {Filas(), 0};
+}
+
+common::ple::ReglasLibro ReglasCompras81(const std::string& ano, const std::string& mes) {
+    common::ple::ReglasLibro r;
+    r.finPeriodo = common::ple::FechasDelLibro(ano, mes).final;
+    r.fechasHastaPeriodo = {4, 27};
+    r.fechasHastaMesSiguiente = {5, 32};
+    r.tablaDocumentos = {6, 28};
+    r.tablaIdentidad = {11};
+    r.identidades = {{11, 12}};
+    r.tipoIdentidadSinCero = {11};
+    return r;
+}
+
+common::ple::ReglasLibro ReglasVentas141(const std::string& ano, const std::string& mes) {
+    common::ple::ReglasLibro r;
+    r.finPeriodo = common::ple::FechasDelLibro(ano, mes).final;
+    r.fechasHastaPeriodo = {4, 28};
+    r.fechasHastaMesSiguiente = {5};
+    r.tablaDocumentos = {6, 29};
+    r.tablaIdentidad = {10};
+    r.identidades = {{10, 11}};
+    return r;
+}
+
+std::string TipoDocumentoLibro(const std::string& tipo) { return tipo == "99" ? std::string("00") : tipo; }
+
+std::string NumeroFinalLibro(const std::string& texto) {
+    std::string t = db::text::trim(texto);
+    if (const auto g = t.find('-'); g != std::string::npos) t = t.substr(g + 1);
+    const auto fin = std::find_if(t.begin(), t.end(), [](char c) { return c < '0' || c > '9'; });
+    return std::string(t.begin(), fin);
+}
+
+std::string TipoIdentidadDelNumero(const std::string& tipo, const std::string& numero) {
+    if (tipo != "0") return tipo;
+    const std::string n = db::text::trim(numero);
+    if (common::IsValidRUC(n)) return "6";
+    if (common::ValidarDNI(n)) return "1";
+    return tipo;
+}
+
+std::string NombreDocumento(const std::string& tipo, const std::string& serie, const std::string& numero,
+                            const std::string& voucher) {
+    return "Documento " + tipo + " " + db::text::trim(serie) + "-" + db::text::trim(numero) + " (voucher " +
+           db::text::trim(voucher) + ")";
 }
 
 void ExigirBase(const db::Database* base, std::string_view cual) {
@@ -109,7 +169,7 @@ int LongitudCuenta(db::Database& empresa) {
 
 std::string MesCalendario(const std::string& mes, const std::string& voucher) {
     try {
-        return Correlativo(common::ple::NumeroPeriodo(db::text::trim(mes)) - 1, 2);
+        return Correlativo(common::ple::MesDelLibro(db::text::trim(mes)), 2);
     } catch (const std::invalid_argument&) {
         throw std::runtime_error("El voucher " + voucher + " tiene un periodo no válido: '" + mes + "'.");
     }
@@ -164,6 +224,9 @@ std::string VencimientoLibro(const db::Value& emision, const db::Value& vencimie
 
 std::string MontoLibro(const db::Value& v) { return common::registros::importe(v).format("########0.00"); }
 std::string CambioLibro(const db::Value& v) { return common::registros::importe(v).format("########0.000"); }
+std::string CambioLibro(const db::Value& v, const std::string& moneda) {
+    return moneda == "PEN" && common::registros::importe(v).isZero() ? std::string("1.000") : CambioLibro(v);
+}
 
 std::vector<std::string> InicioRegistro(const std::string& ano, const std::string& letra, bool rer,
                                         const std::string& convenio, const db::Value& base,
@@ -179,9 +242,18 @@ std::string Correlativo(std::int64_t n, int digitos) {
     return n < 0 ? "-" + t : t;
 }
 
-std::string LetraCorrelativo(const std::string& mes) {
-    const int p = common::ple::NumeroPeriodo(mes);
-    return p == 1 ? "A" : p == 14 ? "C" : "M";
+std::string LetraCorrelativo(const std::string& mes) { return common::ple::LetraCorrelativo(mes); }
+
+std::string LetraDeFila(const db::Value& guardada, const std::string& delPeriodo) {
+    const std::string l = common::registros::recortado(guardada);
+    return l == "A" || l == "M" || l == "C" ? l : delPeriodo;
+}
+
+std::string PeriodoDelDocumento(const std::string& informado, const db::Value& fecha) {
+    const auto f = common::registros::fecha(fecha);
+    if (!f) return informado;
+    const std::string propio = std::to_string(f->year()) + Correlativo(f->month(), 2) + "00";
+    return propio.size() == 8 && propio < informado ? propio : informado;
 }
 
 } // namespace gereg

@@ -81,17 +81,18 @@ constexpr const char* kCamposFila[] = {
     "Columna1", "Columna2", "Columna3", "Columna4", "Columna5", "Columna6", "Columna7", "Columna8", "Columna9",
     "Columna10", "Columna11", "Columna12", "Total", "Moneda", "Tipo_de_Cambio", "Signo", "Nro_Retencion",
     "F_Retencion", "Codigo_Referencia", "Serie_Referencia", "Numero_Referencia", "Columna20", "Clasificacion",
-    "Contrato", "SePago", "Estado", "Convenio"};
+    "Contrato", "SePago", "Estado", "Convenio", "Destino"};
 
 // The register row's fields the book's records are made of, by position in the writer's query.
 enum CampoRegistro {
     rTipoDoc, rConvenio, rBase, rTipoNumero, rColumna20, rFecha, rVencimiento, rSerie, rNumeroDoc, rNroFinal, rId,
-    rRuc, rNombre, rTotal, rMoneda, rCambio, rNumRef, rFecRef, rCodRef, rSerRef, rContrato, rSePago, rEstado, rColumna1
+    rRuc, rNombre, rTotal, rMoneda, rCambio, rNumRef, rFecRef, rCodRef, rSerRef, rContrato, rSePago, rEstado, rDestino,
+    rColumna1
 };
 constexpr const char* kCamposRegistro =
     "Tipo_Documento, Convenio, Base, TipoNumero, Columna20, Fecha_Documento, Vencimiento, Serie, Numero_Documento, "
     "Nro_Final, Id, Ruc, Nombre, Total, Moneda, Tipo_de_Cambio, Numero_Referencia, Fecha_Referencia, "
-    "Codigo_Referencia, Serie_Referencia, Contrato, SePago, Estado, Columna1, Columna2, Columna3, Columna4, Columna5, "
+    "Codigo_Referencia, Serie_Referencia, Contrato, SePago, Estado, Destino, Columna1, Columna2, Columna3, Columna4, Columna5, "
     "Columna6, Columna7, Columna8, Columna9, Columna10, Columna11, Columna12";
 
 } // namespace
@@ -103,9 +104,11 @@ std::int64_t GenerarRegistros::PreparaRegistrosDetalle141(const std::string& sCo
     db::Database& w = *tdbWorkArea_;
     const std::string ventas = gereg::TablaDeTrabajo(w, cfVentas);
     const std::string lineasCopia = gereg::TablaDeTrabajo(w, cfTransacciones);
-    // The period's dates; a period of the opening or the closing is dated its one day.
-    const db::Date primerDia = common::ple::FechasDelPeriodo(tcAnoPro_, tcMesPro_).inicial;
-    const std::string tr = gereg::TablaDeEmpresa(e, t.tr);
+    // The month's book: January's holds the opening period's lines too, December's the closing
+    // period's.
+    const db::Date primerDia = common::ple::FechasDelLibro(tcAnoPro_, tcMesPro_).inicial;
+    const std::vector<std::string> periodos = common::ple::PeriodosDelLibro(tcMesPro_);
+    gereg::TablaDeEmpresa(e, t.tr);
     const std::string au = gereg::TablaDeEmpresa(e, t.au);
     const std::string& sn = t.sn;
     const std::string& se = t.se;
@@ -114,7 +117,7 @@ std::int64_t GenerarRegistros::PreparaRegistrosDetalle141(const std::string& sCo
 
     // The document balances are keyed by the account filled out to the company's account length.
     common::clsSaldos saldos(e, gereg::LongitudCuenta(e));
-    saldos.MesProceso(tcMesPro_);
+    saldos.MesProceso(periodos.back());
 
     // A configuration with a row past the hundredth stops here, before anything changes.
     const reg::ConfiguracionRegistro config = reg::LeerConfiguracion(e, sCodigo, 1);
@@ -128,11 +131,6 @@ std::int64_t GenerarRegistros::PreparaRegistrosDetalle141(const std::string& sCo
         valoresTipos.emplace_back(g.documento);
         tipos += (tipos.empty() ? "?" : ", ?") + std::to_string(valoresTipos.size());
     }
-    db::Statement lineas(e, std::string("SELECT ") + kCamposLinea + " FROM " + tr +
-                                " WHERE Tipo >= '700' AND Tipo <= '799' AND Tipo_Documento IN (" +
-                                (tipos.empty() ? std::string("NULL") : tipos) +
-                                ") ORDER BY TipoNumero, Tipo_Documento, Serie_Documento, Numero_Documento, Orden");
-    lineas.bindAll(valoresTipos);
     db::Statement buscaAux(e, "SELECT Nombre, Ruc, Tipo_Documento FROM " + au + " WHERE Auxiliar = ?1");
 
     auto tx = w.transaction();
@@ -145,7 +143,16 @@ std::int64_t GenerarRegistros::PreparaRegistrosDetalle141(const std::string& sCo
         std::string nombre, ruc, id;
     };
     std::map<std::string, std::optional<Cliente>> clientes;   // each customer sought once
-    {
+    for (const std::string& periodo : periodos) {
+        // The companion period of the book (the opening or the closing) may have no table.
+        const std::string tabla = "Tr" + periodo + tcAnoPro_;
+        if (tabla != t.tr && !e.hasTable(tabla)) continue;
+        const std::string letraPeriodo = common::ple::LetraCorrelativo(periodo);
+        db::Statement lineas(e, std::string("SELECT ") + kCamposLinea + " FROM " + db::quoteName(tabla) +
+                                    " WHERE Tipo >= '700' AND Tipo <= '799' AND Tipo_Documento IN (" +
+                                    (tipos.empty() ? std::string("NULL") : tipos) +
+                                    ") ORDER BY TipoNumero, Tipo_Documento, Serie_Documento, Numero_Documento, Orden");
+        lineas.bindAll(valoresTipos);
         bool hay = lineas.step();
         while (hay) {
             DocumentoVenta d(gereg::LeerCabecera(lineas, kCabecera));
@@ -310,6 +317,7 @@ std::int64_t GenerarRegistros::PreparaRegistrosDetalle141(const std::string& sCo
             v.push_back(pagado ? Value(1) : Value::null());
             v.emplace_back(estado);
             v.emplace_back(d.convenio);
+            v.emplace_back(letraPeriodo);
             fila.reset();
             fila.bindAll(v);
             fila.run();
@@ -348,21 +356,41 @@ GenerarRegistros::Resultado GenerarRegistros::ImprimirRegistrodeVentas141(const 
 
     // The records, built whole before anything is delivered: an error leaves the caller's array
     // and an earlier book as they were.
-    gereg::SalidaRegistro salida(gPrint_File, libro);
+    gereg::SalidaRegistro salida(gPrint_File, libro, gereg::ReglasVentas141(tcAnoPro_, tcMesPro_));
+    const db::Date finPeriodo = common::ple::FechasDelLibro(tcAnoPro_, tcMesPro_).final;
+    const int mesSiguiente = finPeriodo.month() % 12 + 1;
+    const int anoSiguiente = finPeriodo.year() + (finPeriodo.month() == 12 ? 1 : 0);
+    const db::Date finMesSiguiente =
+        *db::Date::make(anoSiguiente, mesSiguiente, db::Date::daysInMonth(anoSiguiente, mesSiguiente));
     db::Statement q(w, std::string("SELECT ") + kCamposRegistro + " FROM " + ventas +
-                           " ORDER BY Convenio, Tipo_Documento, Numero_Documento, Base");
+                           " ORDER BY Convenio, " + gereg::kOrdenLetra + ", Tipo_Documento, Numero_Documento, Base");
     const auto col = [&q](CampoRegistro c) { return q.column(c); };
     while (q.step()) {
         const std::string tipo = texto(col(rTipoDoc));
         const std::string convenio = recortado(col(rConvenio));
-        std::vector<std::string> c = gereg::InicioRegistro(tcAnoPro_, letra, IsRER, convenio, col(rBase),
-                                                           col(rTipoNumero), col(rColumna20), col(rFecha));
+        const std::string estado = texto(col(rEstado));
+        std::vector<std::string> c = gereg::InicioRegistro(tcAnoPro_, gereg::LetraDeFila(col(rDestino), letra), IsRER,
+                                                           convenio, col(rBase), col(rTipoNumero), col(rColumna20),
+                                                           col(rFecha));
         c.resize(kCamposLibro141 + 1);
+        // A sale of an earlier period carries the document's own period.
+        if (estado == "8" || estado == "9") c[1] = gereg::PeriodoDelDocumento(c[1], col(rFecha));
+        // The due date may reach the end of the month after the period; a later one is not the
+        // book's to show, and the issue date stands in its place (a public-service receipt keeps
+        // its own and fails the check).
         c[5] = gereg::VencimientoLibro(col(rFecha), col(rVencimiento));
-        c[6] = tipo;
+        if (const auto v = reg::fecha(col(rVencimiento)); tipo != "14" && v && *v > finMesSiguiente)
+            c[5] = gereg::FechaLibro(col(rFecha));
+        c[6] = gereg::TipoDocumentoLibro(tipo);
         c[7] = recortado(col(rSerie));
         c[8] = tipo == "99" ? DespuesDelGuion(texto(col(rNumeroDoc))) : recortado(col(rNumeroDoc));
-        c[9] = tipo == "99" || tipo == "03" || tipo == "12" ? DespuesDelGuion(texto(col(rNroFinal))) : std::string();
+        c[9] = tipo == "99" || tipo == "03" || tipo == "12" ? gereg::NumeroFinalLibro(texto(col(rNroFinal))) : std::string();
+        // A document without a series takes the one its number carries before the "-".
+        if (c[7].empty()) {
+            const std::string n = recortado(col(rNumeroDoc));
+            const auto g = n.find('-');
+            c[7] = g != std::string::npos && g > 0 ? n.substr(0, g) : std::string("-");
+        }
         const std::string id = texto(col(rId));
         c[10] = id.empty() ? std::string() : id.substr(id.size() - 1);
         c[11] = texto(col(rRuc));
@@ -371,18 +399,19 @@ GenerarRegistros::Resultado GenerarRegistros::ImprimirRegistrodeVentas141(const 
             c[static_cast<std::size_t>(13 + k)] = gereg::MontoLibro(col(static_cast<CampoRegistro>(rColumna1 + k)));
         c[25] = gereg::MontoLibro(col(rTotal));
         c[26] = texto(col(rMoneda));
-        c[27] = gereg::CambioLibro(col(rCambio));
+        c[27] = gereg::CambioLibro(col(rCambio), texto(col(rMoneda)));
         const bool conReferencia = !recortado(col(rNumRef)).empty();
         c[28] = gereg::FechaLibro(col(rFecRef));
-        c[29] = recortado(col(rCodRef)).empty() ? std::string("00") : texto(col(rCodRef));
+        c[29] = recortado(col(rCodRef)).empty() ? std::string("00") : gereg::TipoDocumentoLibro(texto(col(rCodRef)));
         c[30] = conReferencia ? recortado(col(rSerRef)) : std::string("-");
         c[31] = conReferencia ? DespuesDelGuion(texto(col(rNumRef))) : std::string("-");
         c[32] = texto(col(rContrato));
         // The mark field is optional and one digit: written empty.
         c[33] = std::string();
         c[34] = texto(col(rSePago));
-        c[35] = texto(col(rEstado));
-        salida.Registro(std::move(c));
+        c[35] = estado;
+        salida.Registro(std::move(c), gereg::NombreDocumento(tipo, recortado(col(rSerie)), recortado(col(rNumeroDoc)),
+                                                             texto(col(rTipoNumero))));
     }
 
     const std::int64_t n = salida.Filas();

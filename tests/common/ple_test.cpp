@@ -13,7 +13,9 @@
 #include "files/escritura.h"
 #include "ple/ArchivoPLE.h"
 #include "ple/EstructurasPLE.h"
+#include "ple/RevisionPLE.h"
 #include "ple/TextoPLE.h"
+#include "ple_reglas.h"
 #include "testutil.h"
 
 using namespace vorlan;
@@ -43,12 +45,14 @@ TEST(ArchivoPLE, NamesFollowTheBookRule) {
         const char* nombre;
     } casos[] = {
         {"02", "2024", "140100", 5, "LE2013131295520240100140100001111.TXT"},
-        {"01", "2024", "080100", 1, "LE2013131295520240000080100001111.TXT"},   // opening: month 00
-        {"14", "2024", "080100", 1, "LE2013131295520241300080100001111.TXT"},   // closing: month 13
-        {"03", "2024", "031700", 9, "LE2013131295520240229031700011111.TXT"},   // 3.x: day of the last date
-        {"01", "2024", "030100", 9, "LE2013131295520240001030100011111.TXT"},   // 3.x opening: 1 January
-        {"14", "2024", "030100", 9, "LE2013131295520241331030100011111.TXT"},   // 3.x closing: 31 December
+        {"01", "2024", "080100", 1, "LE2013131295520240100080100001111.TXT"},   // opening: January's book
+        {"14", "2024", "080100", 1, "LE2013131295520241200080100001111.TXT"},   // closing: December's book
+        {"13", "2024", "140100", 1, "LE2013131295520241200140100001111.TXT"},
+        {"03", "2024", "031700", 9, "LE2013131295520240229031700011111.TXT"},   // 3.x: the period's date
+        {"01", "2024", "030100", 9, "LE2013131295520240101030100011111.TXT"},   // 3.x opening: 1 January
+        {"14", "2024", "030100", 9, "LE2013131295520241231030100011111.TXT"},   // 3.x closing: 31 December
         {"05", "2024", "070100", 2, "LE2013131295520240000070100001111.TXT"},   // 7.x: month and day 00
+        {"05", "2024", "100100", 2, "LE2013131295520240000100100001111.TXT"},   // 10.x: yearly
         {"02", "2024", "140100", 0, "LE2013131295520240100140100001011.TXT"},   // empty: indicator 0
     };
     for (const auto& c : casos) {
@@ -58,6 +62,8 @@ TEST(ArchivoPLE, NamesFollowTheBookRule) {
     }
     for (auto [ruc, ano, periodo, libro] : {std::tuple{"2013131295", "2024", "02", "140100"},
                                            std::tuple{"../13131295", "2024", "02", "140100"},
+                                           std::tuple{"20131312956", "2024", "02", "140100"},   // check digit
+                                           std::tuple{"20100070971", "2024", "02", "140100"},
                                            std::tuple{"20131312955", "24", "02", "140100"},
                                            std::tuple{"20131312955", "2024", "15", "140100"},
                                            std::tuple{"20131312955", "2024", "00", "140100"},
@@ -80,6 +86,32 @@ TEST(ArchivoPLE, PeriodDates) {
     }
     EXPECT_EQ(FechasDelPeriodo("2023", "03").final.display(), "28/02/2023");
     EXPECT_THROW(FechasDelPeriodo("2024", "1"), std::invalid_argument);
+}
+
+TEST(ArchivoPLE, MonthlyBooksHoldTheOpeningAndClosingPeriods) {
+    struct Caso {
+        const char* periodo;
+        int mes;
+        std::vector<std::string> periodos;
+        const char* letra;
+        const char* desde;
+        const char* hasta;
+    } casos[] = {
+        {"01", 1, {"01", "02"}, "A", "01/01/2024", "31/01/2024"},
+        {"02", 1, {"01", "02"}, "M", "01/01/2024", "31/01/2024"},
+        {"07", 6, {"07"}, "M", "01/06/2024", "30/06/2024"},
+        {"13", 12, {"13", "14"}, "M", "01/12/2024", "31/12/2024"},
+        {"14", 12, {"13", "14"}, "C", "01/12/2024", "31/12/2024"},
+    };
+    for (const auto& c : casos) {
+        EXPECT_EQ(MesDelLibro(c.periodo), c.mes) << c.periodo;
+        EXPECT_EQ(PeriodosDelLibro(c.periodo), c.periodos) << c.periodo;
+        EXPECT_EQ(LetraCorrelativo(c.periodo), c.letra) << c.periodo;
+        const FechasPeriodo f = FechasDelLibro("2024", c.periodo);
+        EXPECT_EQ(f.inicial.display(), c.desde) << c.periodo;
+        EXPECT_EQ(f.final.display(), c.hasta) << c.periodo;
+    }
+    EXPECT_THROW(MesDelLibro("15"), std::invalid_argument);
 }
 
 TEST(EstructurasPLE, MatchThePublishedStructures) {
@@ -182,6 +214,109 @@ TEST_F(TextoPLETest, ValuesNeverBreakTheRecordAndMissingCharactersAreCounted) {
     const ResultadoEscritura r = ImprimirDesdeArray(archivo, a, libro("030100"));
     EXPECT_EQ(r.sinEquivalente, 1);
     EXPECT_EQ(leer(archivo), "A B|\xD1?  |7|||\r\n");
+
+    // A tab in a name, and the overlong forms of "|", CR and LF that a stored value may hold.
+    a.SetValue(0, 1, db::Value(std::string("Caja\tchica")));
+    a.SetValue(0, 2, db::Value(std::string("a\xC1\xBC" "b\xC0\x8D" "c\xE0\x80\x8A" "d")));
+    a.SetValue(0, 3, db::Value(std::string("N\u0303")));   // decomposed
+    const ResultadoEscritura r2 = ImprimirDesdeArray(archivo, a, libro("030100"));
+    EXPECT_EQ(r2.sinEquivalente, 3);
+    EXPECT_EQ(leer(archivo), "Caja chica|a?b?c?d|\xD1|||\r\n");
+}
+
+TEST(RevisionPLE, EachFieldAgainstItsRule) {
+    ReglasLibro reglas;
+    reglas.finPeriodo = *db::Date::make(2024, 6, 30);
+    reglas.fechasHastaPeriodo = {4, 27};
+    reglas.fechasHastaMesSiguiente = {5, 32};
+    reglas.tablaDocumentos = {6, 28};
+    reglas.tablaIdentidad = {11};
+    reglas.identidades = {{11, 12}};
+    reglas.tipoIdentidadSinCero = {11};
+    // A valid 8.1 record, then one field changed per case: the failing field, or 0 for none.
+    std::vector<std::string> base(43);
+    const std::pair<int, const char*> valores[] = {
+        {1, "20240600"}, {2, "06600000001"}, {3, "M00003"}, {4, "03/06/2024"}, {5, "03/06/2024"}, {6, "01"},
+        {7, "F001"}, {9, "00000501"}, {11, "6"}, {12, "20111111112"}, {13, "PROVEEDOR S.A."}, {14, "100.00"},
+        {15, "18.00"}, {24, "118.00"}, {25, "PEN"}, {26, "1.000"}, {42, "1"}};
+    for (const auto& [n, v] : valores) base[static_cast<std::size_t>(n)] = v;
+    struct Caso {
+        int campo;
+        const char* valor;
+        int falla;
+    } casos[] = {
+        {0, "", 0},
+        {14, "123456789012.00", 0}, {14, "1234567890123.00", 14}, {14, "-5.5", 0}, {14, "5.555", 14}, {14, "5,00", 14},
+        {26, "3.750", 0}, {26, "10.500", 26}, {26, "3.75", 26}, {26, "0.000", 26},
+        {4, "30/06/2024", 0}, {4, "01/07/2024", 4}, {4, "31/02/2024", 4}, {4, "2024-06-03", 4},
+        {5, "31/07/2024", 0}, {5, "01/08/2024", 5},
+        {10, "000120", 0}, {10, "F001-9 varios", 10},
+        {9, "F001-1", 0}, {9, "F001 1", 9}, {9, "", 9},
+        {13, "F001-1/F001-9 varios", 13}, {13, "A\\B", 13},
+        {6, "99", 6}, {6, "00", 0},
+        {11, "0", 11}, {12, "20111111111", 12},
+        {33, "111111111111111111111111111", 33}, {33, "111111111111111111111111", 0},
+        {36, "CONTRATO-0001", 36}, {36, "CONTRATO-001", 0},
+        {3, "M", 3}, {42, "", 42},
+    };
+    for (const auto& c : casos) {
+        std::vector<std::string> fila = base;
+        if (c.campo) fila[static_cast<std::size_t>(c.campo)] = c.valor;
+        const auto fallas = RevisarRegistro(libro("080100"), reglas, fila);
+        std::set<int> campos;
+        for (const auto& f : fallas) campos.insert(f.campo);
+        EXPECT_EQ(campos, c.falla ? std::set<int>{c.falla} : std::set<int>{})
+            << "field " << c.campo << " '" << c.valor << "': " << (fallas.empty() ? "" : fallas.front().motivo);
+    }
+    // A passport of 13 and of 18 characters, a DNI of 7 digits: field 12 against its type.
+    for (const auto& [tipo, numero] : {std::pair{"7", "AB12345678901"}, std::pair{"7", "AB1234567890123456"},
+                                       std::pair{"1", "1234567"}}) {
+        std::vector<std::string> fila = base;
+        fila[11] = tipo;
+        fila[12] = numero;
+        const auto fallas = RevisarRegistro(libro("080100"), reglas, fila);
+        ASSERT_FALSE(fallas.empty()) << numero;
+        for (const auto& f : fallas) EXPECT_EQ(f.campo, 12) << numero;
+    }
+
+    // The nearest valid text: no "/" or "\", a fixed length filled with blanks.
+    EXPECT_EQ(TextoValido(libro("080100").campos[12], "A/B\\C"), "A B C");
+    EXPECT_EQ(TextoValido(libro("080100").campos[35], "C-1"), "C-1         ");
+    EXPECT_EQ(TextoValido(libro("080100").campos[8], "A/B"), "A/B");   // not a text field
+}
+
+// The published-rules checker that the book tests share catches what it should.
+TEST(ReglasPublicadas, TheCheckerRefusesWhatTheRulesRefuse) {
+    VORLAN_SIN_REGLAS_PLE();
+    const std::string bueno =
+        "20240600|06600000001|M00003|03/06/2024|03/06/2024|01|F001||00000501||6|20111111112|PROVEEDOR S.A.|"
+        "100.00|18.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|118.00|PEN|1.000|01/01/0001|00|-||-|01/01/0001|-||||||||1|1|";
+    EXPECT_EQ(test::ple::RevisarLinea("080100", bueno, 2024, 6), std::vector<std::string>{});
+    const auto cambiar = [&](int n, const std::string& v) {
+        std::vector<std::string> f;
+        std::size_t a = 0;
+        for (std::size_t b; (b = bueno.find('|', a)) != std::string::npos; a = b + 1) f.push_back(bueno.substr(a, b - a));
+        f[static_cast<std::size_t>(n - 1)] = v;
+        std::string l;
+        for (const auto& x : f) l += x + "|";
+        return l;
+    };
+    struct Caso {
+        int campo;
+        const char* valor;
+    } casos[] = {
+        {1, "20240000"}, {1, "20241300"}, {1, "20240700"},   // month 00 and 13, a later period
+        {42, "6"},                                           // state 6 with the period informed
+        {3, "X00003"}, {14, "1234567890123.00"}, {26, "10.500"}, {26, "0.000"},
+        {10, "F001-9 varios"}, {13, "A/B"}, {9, ""}, {11, "0"}, {12, "20111111111"}, {24, "117.00"},
+        {6, "99"}, {4, "01/07/2024"}, {33, "111111111111111111111111111"},
+    };
+    for (const auto& c : casos)
+        EXPECT_FALSE(test::ple::RevisarLinea("080100", cambiar(c.campo, c.valor), 2024, 6).empty())
+            << "field " << c.campo << " '" << c.valor << "'";
+    // An earlier period with state 6 passes.
+    const std::string tarde = cambiar(1, "20240500");
+    EXPECT_EQ(test::ple::RevisarLinea("080100", tarde.substr(0, tarde.size() - 2) + "6|", 2024, 6), std::vector<std::string>{});
 }
 
 TEST_F(TextoPLETest, LoadKeepsEveryFieldWholeAndRoundTrips) {

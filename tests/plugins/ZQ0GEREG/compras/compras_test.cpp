@@ -14,9 +14,14 @@
 
 #include "ZQ0GEREG/GenerarRegistros.h"
 #include "db/schemafile.h"
+#include "files/escritura.h"
+#include "frmErrores.h"
+#include <QListWidget>
 #include "empresa_contable.h"
 #include "ple/ArchivoPLE.h"
 #include "ple/EstructurasPLE.h"
+#include "ple/RevisionPLE.h"
+#include "ple_reglas.h"
 #include "registers/Clasificador.h"
 
 namespace vorlan::plugins {
@@ -44,6 +49,7 @@ struct Linea {
     std::string detalle, columna, vencimiento, centro, codRef, serRef, numRef, fecRef, nroDet, fecDet, contrato,
         clasificacion;
     std::string moneda = "N";
+    const char* cambio = "0";
 };
 
 Value fecha(const std::string& iso) { return iso.empty() ? Value(db::Date::empty()) : Value(*db::Date::parse(iso)); }
@@ -56,63 +62,13 @@ void Escribir(db::Database& base, const Linea& l) {
                      "Numero_Documento, Fecha_Documento, Debe, Haber, DebeMN, HaberMN, Moneda, Detalle, Columna, "
                      "Vencimiento, Centro_de_Costo, Codigo_Referencia, Serie_Referencia, Numero_Referencia, "
                      "Fecha_Referencia, NDetraccion, FDetraccion, Contrato, Clasificacion, Tipo_de_Cambio) "
-                     "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,0)",
+                     "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
                  {Value(l.voucher.substr(0, 3)), Value(l.voucher.substr(3)), Value(l.voucher), Value(l.mes),
                   Value(l.orden), Value(l.cuenta), Value(l.auxiliar), Value(l.tipoDoc), Value(l.serie),
                   Value(l.numeroDoc), fecha(l.fecha), Value(d), Value(h), Value(d), Value(h), Value(l.moneda),
                   Value(l.detalle), Value(l.columna), fecha(l.vencimiento), Value(l.centro), Value(l.codRef),
                   Value(l.serRef), Value(l.numRef), fecha(l.fecRef), Value(l.nroDet), fecha(l.fecDet),
-                  Value(l.contrato), Value(l.clasificacion)});
-}
-
-// The field rules of a book, as published.
-struct Regla {
-    int n = 0;
-    std::string formato;
-    int fijo = 0, minimo = 0, maximo = 0, enteros = 0, decimales = 0;
-    bool exactos = false, requerido = false;
-};
-
-std::vector<Regla> ReglasPublicadas(const char* libro) {
-    std::vector<Regla> r;
-    QFile f(QStringLiteral(VORLAN_SHARED_DATA "/ple-structures.json"));
-    if (f.open(QIODevice::ReadOnly)) {
-        const QJsonObject todos = QJsonDocument::fromJson(f.readAll()).object();
-        for (const auto& v : todos.value(QString::fromLatin1(libro)).toObject().value(QStringLiteral("fields")).toArray()) {
-            const QJsonObject c = v.toObject(), l = c.value(QStringLiteral("len")).toObject();
-            r.push_back({c.value(QStringLiteral("n")).toInt(), c.value(QStringLiteral("format")).toString().toStdString(),
-                         l.value(QStringLiteral("fixed")).toInt(), l.value(QStringLiteral("min")).toInt(),
-                         l.value(QStringLiteral("max")).toInt(), l.value(QStringLiteral("int")).toInt(),
-                         l.value(QStringLiteral("dec")).toInt(), l.value(QStringLiteral("exactdec")).toBool(),
-                         c.value(QStringLiteral("required")).toBool()});
-        }
-        return r;
-    }
-    // Without the published file beside the checkout: the program's table, checked equal to it
-    // by the layouts' own tests.
-    static const char* const nombres[] = {"Numérico", "Texto", "Alfanumérico", "DD/MM/AAAA"};
-    for (const auto& c : common::ple::BuscarLibroPLE(libro)->campos)
-        r.push_back({c.numero, nombres[static_cast<int>(c.formato)], c.fijo, c.minimo, c.maximo, c.enteros, c.decimales,
-                     c.decimalesExactos, c.obligatorio});
-    return r;
-}
-
-// What is wrong with a field's value under its rule; empty when nothing.
-std::string Falta(const Regla& r, const std::string& v) {
-    if (v.empty()) return r.requerido ? "required" : "";
-    const int n = static_cast<int>(v.size());   // single-byte text
-    if (r.fijo && n != r.fijo) return "length " + std::to_string(n);
-    if (r.minimo && n < r.minimo) return "shorter than " + std::to_string(r.minimo);
-    if (r.maximo && n > r.maximo) return "longer than " + std::to_string(r.maximo);
-    if (r.formato == "DD/MM/AAAA" && !std::regex_match(v, std::regex(R"(\d\d/\d\d/\d{4})"))) return "not a date";
-    if (r.formato == "Numérico") {
-        std::smatch m;
-        if (!std::regex_match(v, m, std::regex(R"(-?(\d+)(?:\.(\d+))?)"))) return "not a number";
-        if (r.enteros && static_cast<int>(m[1].length()) > r.enteros) return "too many digits";
-        if (r.decimales && static_cast<int>(m[2].length()) > r.decimales) return "too many decimals";
-        if (r.exactos && static_cast<int>(m[2].length()) != r.decimales) return "decimals not exact";
-    }
-    return "";
+                  Value(l.contrato), Value(l.clasificacion), Value(*Currency::parse(l.cambio))});
 }
 
 // The fields of each record of a book file: checks the line form on the way.
@@ -160,10 +116,12 @@ protected:
         const std::pair<const char*, const char*> auxiliares[] = {{"PENA0000001", "PEÑA | S.A.\r\nLIMA"},
                                                                   {"EURO0000001", "€ Servicios"},
                                                                   {"HUNG0000001", "Hőgyes Łódź Kft"}};
+        // RUCs with their check digits.
+        const char* const rucs[] = {"20111111112", "20222222223", "20333333334"};
         int ruc = 0;
         for (const auto& [aux, nombre] : auxiliares)
             e.execute("INSERT INTO Au2024 (Auxiliar, Nombre, RUC, Tipo_Documento) VALUES (?1, ?2, ?3, '000006')",
-                      {Value(aux), Value(nombre), Value("20" + std::string(9, static_cast<char>('1' + ruc++)))});
+                      {Value(aux), Value(nombre), Value(rucs[ruc++])});
         tx.commit();
         Generador(g, "07");
     }
@@ -227,8 +185,9 @@ protected:
         }
         Linea varios;
         varios.detalle = "Alquiler de local";
-        Compra("07", "600000003", "10", "0001", "varios ", "2024-06-05", "99998", "6561", "300.00", nullptr, "300.00", varios);
-        Compra("07", "600000004", "50", "7", "0012345", "2024-06-10", "HUNG0000001", "6011", "1000.00", "180.00", "1180.00");
+        Compra("07", "600000003", "10", "0001", "varios ", "2024-06-05", "EURO0000001", "6561", "300.00", nullptr, "300.00",
+               varios);
+        Compra("07", "600000004", "50", "28", "0012345", "2024-06-10", "HUNG0000001", "6011", "1000.00", "180.00", "1180.00");
         Linea rango;
         rango.detalle = "000101/000120";
         Compra("07", "600000005", "99", "", "VARIOS", "2024-06-11", "99999", "6011", "40.00", nullptr, "40.00", rango);
@@ -265,18 +224,20 @@ protected:
 
 // The expected book of the June documents.
 const char* const kJunio =
-    "20240600|06600000001|M00003|03/06/2024|03/06/2024|01|F001||00000501||6|20111111111|PE\xD1" "A   S.A.  LIMA|"
-    "100.00|18.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|118.00|PEN|0.000|01/01/0001|00|-||-|01/01/0001|-||||||||1|1|\r\n"
-    "20240600|06600000002|M00005|04/06/2024|04/06/2024|02|E001||0011234||6|20222222222|\x80 Servicios|"
-    "0.00|0.00|0.00|0.00|0.00|0.00|550.00|0.00|0.00|0.00|550.00|PEN|0.000|01/01/0001|00|-||-|01/01/0001|-||||||||1|0|\r\n"
-    "20240600|06600000003|M00002|05/06/2024|05/06/2024|10|1683||varios||0|99998|Alquiler de local|"
-    "0.00|0.00|0.00|0.00|0.00|0.00|300.00|0.00|0.00|0.00|300.00|PEN|0.000|01/01/0001|00|-||-|01/01/0001|-||||||||1|0|\r\n"
-    "20240600|06600000004|M00003|10/06/2024|10/06/2024|50|007|2024|0012345||6|20333333333|Hogyes ?\xF3" "dz Kft|"
-    "1000.00|180.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|1180.00|PEN|0.000|01/01/0001|00|-|007|-|01/01/0001|-||||||||1|1|\r\n"
-    "20240600|06600000005|M00002|11/06/2024|11/06/2024|99|||000101|000120|0|99999|000101/000120|"
-    "0.00|0.00|0.00|0.00|0.00|0.00|40.00|0.00|0.00|0.00|40.00|PEN|0.000|01/01/0001|00|-||-|01/01/0001|-||||||||1|1|\r\n"
-    "20240600|06600000006|M00003|20/05/2024|30/06/2024|14|S01||0000777||6|20111111111|PE\xD1" "A   S.A.  LIMA|"
-    "200.00|36.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|236.00|PEN|0.000|01/01/0001|00|-||-|01/01/0001|-||||||||1|6|\r\n";
+    "20240600|06600000001|M00003|03/06/2024|03/06/2024|01|F001||00000501||6|20111111112|PE\xD1" "A   S.A.  LIMA|"
+    "100.00|18.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|118.00|PEN|1.000|01/01/0001|00|-||-|01/01/0001|-||||||||1|1|\r\n"
+    "20240600|06600000002|M00005|04/06/2024|04/06/2024|02|E001||0011234||6|20222222223|\x80 Servicios|"
+    "0.00|0.00|0.00|0.00|0.00|0.00|550.00|0.00|0.00|0.00|550.00|PEN|1.000|01/01/0001|00|-||-|01/01/0001|-||||||||1|0|\r\n"
+    "20240600|06600000003|M00002|05/06/2024|05/06/2024|10|1683||varios||6|20222222223|\x80 Servicios|"
+    "0.00|0.00|0.00|0.00|0.00|0.00|300.00|0.00|0.00|0.00|300.00|PEN|1.000|01/01/0001|00|-||-|01/01/0001|-||||||||1|0|\r\n"
+    "20240600|06600000004|M00003|10/06/2024|10/06/2024|50|028|2024|0012345||6|20333333334|Hogyes ?\xF3" "dz Kft|"
+    "1000.00|180.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|1180.00|PEN|1.000|01/01/0001|00|-|028|-|01/01/0001|-||||||||1|1|\r\n"
+    // Type 99 is written as "00" (others): its supplier without identity, its name without "/".
+    "20240600|06600000005|M00002|11/06/2024|11/06/2024|00|||000101|000120|||000101 000120|"
+    "0.00|0.00|0.00|0.00|0.00|0.00|40.00|0.00|0.00|0.00|40.00|PEN|1.000|01/01/0001|00|-||-|01/01/0001|-||||||||1|1|\r\n"
+    // Issued in May, entered in June: state 6 with May's period.
+    "20240500|06600000006|M00003|20/05/2024|30/06/2024|14|S01||0000777||6|20111111112|PE\xD1" "A   S.A.  LIMA|"
+    "200.00|36.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|236.00|PEN|1.000|01/01/0001|00|-||-|01/01/0001|-||||||||1|6|\r\n";
 
 TEST_F(Compras81, TheBookOfAMonthIsExactAndEveryRecordPassesThePublishedStructure) {
     Junio();
@@ -291,16 +252,8 @@ TEST_F(Compras81, TheBookOfAMonthIsExactAndEveryRecordPassesThePublishedStructur
     const std::string bytes = leer(archivo);
     EXPECT_EQ(bytes, kJunio);
 
-    const auto reglas = ReglasPublicadas(GenerarRegistros::kLibroCompras81);
-    ASSERT_EQ(reglas.size(), 42u);
-    const auto registros = Registros(bytes);
-    ASSERT_EQ(registros.size(), 6u);
-    for (std::size_t k = 0; k < registros.size(); ++k) {
-        ASSERT_EQ(registros[k].size(), 42u) << "record " << k + 1;
-        EXPECT_EQ(registros[k][0], "20240600");
-        for (std::size_t c = 0; c < reglas.size(); ++c)
-            EXPECT_EQ(Falta(reglas[c], registros[k][c]), "") << "record " << k + 1 << " field " << reglas[c].n << " '"
-                                                             << registros[k][c] << "'";
+    if (test::ple::Estructuras()) {
+        EXPECT_EQ(test::ple::RevisarArchivo(GenerarRegistros::kLibroCompras81, archivo, 2024, 6), std::vector<std::string>{});
     }
     // The special regime's correlative.
     g.ImprimirRegistrodeCompra81(archivo, nada, registro, true);
@@ -369,7 +322,7 @@ TEST_F(Compras81, TheSupplierIsFoundAsTheDatabaseComparesCodes) {
     Compra("07", "600000031", "01", "F031", "1", "2024-06-12", "pena0000001 ", "6011", "5.00", "0.90", "5.90");
     ASSERT_EQ(Construir(), 1);
     const auto ruc = s.BaseTrabajo.scalar("SELECT Ruc FROM " + db::quoteName(registro));
-    EXPECT_EQ(ruc->toText(), "20111111111");
+    EXPECT_EQ(ruc->toText(), "20111111112");
 }
 
 TEST_F(Compras81, AMonthWithoutPurchasesGivesAnEmptyBook) {
@@ -393,12 +346,15 @@ TEST_F(Compras81, TheStateFollowsTheFirstDayOfTheProcessingPeriod) {
         const char* periodo;   // field 1
         const char* correlativo;
     };
+    // A late entry carries the period of its issue date (6 within the twelve months after it, 7
+    // later); the opening period belongs to January's book, the closing to December's.
     const Caso casos[] = {
-        {"01", "2023-12-31", "01", "6", "20240000", "A00003"}, {"01", "2024-01-01", "01", "1", "20240000", "A00003"},
-        {"05", "2024-03-31", "01", "6", "20240400", "M00003"}, {"05", "2024-04-01", "01", "1", "20240400", "M00003"},
-        {"05", "2024-03-31", "10", "6", "20240400", "M00003"}, {"05", "2024-04-01", "10", "0", "20240400", "M00003"},
-        {"05", "2024-03-31", "02", "0", "20240400", "M00003"}, {"14", "2024-12-30", "01", "6", "20241300", "C00003"},
-        {"14", "2024-12-31", "01", "1", "20241300", "C00003"},
+        {"01", "2023-12-31", "01", "6", "20231200", "A00003"}, {"01", "2024-01-01", "01", "1", "20240100", "A00003"},
+        {"05", "2024-03-31", "01", "6", "20240300", "M00003"}, {"05", "2024-04-01", "01", "1", "20240400", "M00003"},
+        {"05", "2024-03-31", "10", "6", "20240300", "M00003"}, {"05", "2024-04-01", "10", "0", "20240400", "M00003"},
+        {"05", "2024-03-31", "02", "0", "20240400", "M00003"}, {"05", "2023-04-01", "01", "6", "20230400", "M00003"},
+        {"05", "2023-03-31", "01", "7", "20230300", "M00003"}, {"14", "2024-11-30", "01", "6", "20241100", "C00003"},
+        {"14", "2024-12-01", "01", "1", "20241200", "C00003"}, {"14", "2024-12-31", "01", "1", "20241200", "C00003"},
     };
     int k = 0;
     for (const Caso& c : casos) {
@@ -413,7 +369,7 @@ TEST_F(Compras81, TheStateFollowsTheFirstDayOfTheProcessingPeriod) {
         g.ImprimirRegistrodeCompra81({}, a, registro, false);
         bool visto = false;
         for (std::int32_t f = 0; f < a.Count(1); ++f) {
-            if (a.Value(f, 2).toText() != std::string(c.mes == std::string("01") ? "00" : c.mes == std::string("14") ? "13" : "04") + voucher)
+            if (a.Value(f, 2).toText() != std::string(c.mes == std::string("01") ? "01" : c.mes == std::string("14") ? "12" : "04") + voucher)
                 continue;
             visto = true;
             EXPECT_EQ(a.Value(f, 1).toText(), c.periodo);
@@ -421,6 +377,169 @@ TEST_F(Compras81, TheStateFollowsTheFirstDayOfTheProcessingPeriod) {
             EXPECT_EQ(a.Value(f, 42).toText(), c.estado);
         }
         EXPECT_TRUE(visto);
+    }
+}
+
+// The fields of the record of a voucher in a book file (field 2 ends with the voucher).
+std::vector<std::string> RegistroDe(const std::filesystem::path& archivo, const std::string& voucher) {
+    for (const auto& f : Registros(leer(archivo)))
+        if (f.size() > 1 && f[1].ends_with(voucher)) return f;
+    return {};
+}
+
+TEST_F(Compras81, ThePostedYearsBookOfEveryPeriodPassesThePublishedRules) {
+    VORLAN_SIN_REGLAS_PLE();
+    for (int p = 1; p <= 14; ++p) {
+        const std::string mes = (p < 10 ? "0" : "") + std::to_string(p);
+        SCOPED_TRACE(mes);
+        test::contable::TablaLineas(s.BaseEmpresa, mes, "2024");
+        Generador(g, mes);
+        const std::int64_t n = Construir();
+        const auto archivo = Libro(mes, n);
+        grid::XArrayDB nada;
+        g.ImprimirRegistrodeCompra81(archivo, nada, registro, false);
+        EXPECT_EQ(test::ple::RevisarArchivo(GenerarRegistros::kLibroCompras81, archivo, 2024, common::ple::MesDelLibro(mes)),
+                  std::vector<std::string>{});
+    }
+}
+
+TEST_F(Compras81, TheBooksOfJanuaryAndDecemberHoldTheOpeningAndClosingPeriods) {
+    static const char* const kVouchers[] = {"600000041", "600000042", "600000043", "600000044"};
+    Compra("01", "600000041", "01", "F041", "1", "2024-01-01", "PENA0000001", "6011", "10.00", "1.80", "11.80");
+    Compra("02", "600000042", "01", "F042", "2", "2024-01-15", "PENA0000001", "6011", "10.00", "1.80", "11.80");
+    Compra("13", "600000043", "01", "F043", "3", "2024-12-15", "PENA0000001", "6011", "10.00", "1.80", "11.80");
+    Compra("14", "600000044", "01", "F044", "4", "2024-12-31", "PENA0000001", "6011", "10.00", "1.80", "11.80");
+    struct Caso {
+        const char* pedido;
+        const char* nombre;
+        std::vector<std::string> correlativos;   // field 3 of each record, in book order
+        const char* periodo;
+    } casos[] = {
+        {"01", "LE2013131295520240100080100001111.TXT", {"A00003", "M00003"}, "20240100"},
+        {"02", "LE2013131295520240100080100001111.TXT", {"A00003", "M00003"}, "20240100"},
+        {"13", "LE2013131295520241200080100001111.TXT", {"M00003", "C00003"}, "20241200"},
+        {"14", "LE2013131295520241200080100001111.TXT", {"M00003", "C00003"}, "20241200"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.pedido);
+        Generador(g, c.pedido);
+        const std::int64_t n = Construir();
+        ASSERT_GE(n, 2);
+        const auto archivo = Libro(c.pedido, n);
+        EXPECT_EQ(archivo.filename().string(), c.nombre);
+        grid::XArrayDB nada;
+        g.ImprimirRegistrodeCompra81(archivo, nada, registro, false);
+        // The four documents' records that the book holds, in book order: the opening's (or the
+        // month's) before the month's (or the closing's).
+        std::vector<std::string> correlativos;
+        for (const auto& f : Registros(leer(archivo))) {
+            EXPECT_EQ(f[0], c.periodo);
+            const std::string cuo = f[1];
+            if (!std::any_of(std::begin(kVouchers), std::end(kVouchers), [&](const char* v) { return cuo.ends_with(v); }))
+                continue;
+            EXPECT_EQ(f[41], "1");
+            correlativos.push_back(f[2]);
+        }
+        EXPECT_EQ(correlativos, c.correlativos);
+        VORLAN_SIN_REGLAS_PLE();
+        EXPECT_EQ(test::ple::RevisarArchivo(GenerarRegistros::kLibroCompras81, archivo, 2024, c.pedido[0] == '0' ? 1 : 12),
+                  std::vector<std::string>{});
+    }
+}
+
+TEST_F(Compras81, ValuesAreMadeValidBeforeTheBookIsWritten) {
+    // field n (1-based) of the record and its value in the book
+    struct Caso {
+        const char* tipo;
+        const char* numero;
+        const char* detalle;
+        std::vector<std::pair<int, std::string>> campos;
+    } casos[] = {
+        // A range "first/last": the final number is numeric, the name takes no "/".
+        {"99", "VARIOS", "F001-1/F001-9 varios", {{6, "00"}, {9, "F001-1"}, {10, "9"}, {13, "F001-1 F001-9 varios"}}},
+        // A detail without a first number: the document keeps its own.
+        {"99", "VARIOS", "/000120", {{9, "VARIOS"}, {10, "000120"}, {11, ""}, {12, ""}}},
+        // A tab in a name is a blank.
+        {"99", "000778", "Caja\tchica", {{9, "000778"}, {10, ""}, {13, "Caja chica"}}},
+    };
+    int k = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.detalle);
+        const std::string mes = "0" + std::to_string(2 + ++k);
+        Linea extra;
+        extra.detalle = c.detalle;
+        Compra(mes, "60000005" + std::to_string(k), c.tipo, "", c.numero, "2024-0" + std::to_string(1 + k) + "-10",
+               "99999", "6011", "40.00", nullptr, "40.00", extra);
+        Generador(g, mes);
+        ASSERT_GE(Construir(), 1);
+        const auto archivo = Libro(mes, 1);
+        grid::XArrayDB nada;
+        g.ImprimirRegistrodeCompra81(archivo, nada, registro, false);
+        const auto f = RegistroDe(archivo, "60000005" + std::to_string(k));
+        ASSERT_EQ(f.size(), 42u);
+        for (const auto& [n, valor] : c.campos) EXPECT_EQ(f[static_cast<std::size_t>(n - 1)], valor) << "field " << n;
+        if (test::ple::Estructuras()) {
+            EXPECT_EQ(test::ple::RevisarArchivo(GenerarRegistros::kLibroCompras81, archivo, 2024, 1 + k),
+                      std::vector<std::string>{});
+        }
+    }
+}
+
+TEST_F(Compras81, AValueThatCannotBeMadeValidStopsTheBookAndIsListed) {
+    s.BaseEmpresa.execute("INSERT INTO Au2024 (Auxiliar, Nombre, RUC, Tipo_Documento) VALUES "
+                          "('PASA0000001', 'Viajero', 'AB1234567890123456', '000007')");
+    struct Caso {
+        const char* que;
+        const char* base;
+        const char* total;
+        const char* auxiliar;
+        const char* tipo;
+        Linea extra;
+        int campo;
+    };
+    Linea dolares;
+    dolares.moneda = "E";
+    dolares.cambio = "10.5";
+    Linea detraccion;
+    detraccion.nroDet = std::string(27, '1');
+    Linea contrato;
+    contrato.contrato = "CONTRATO-0001";
+    const Caso casos[] = {
+        {"an amount of 13 integer digits", "1234567890123.00", "1234567890123.00", "PENA0000001", "01", {}, 24},
+        {"a rate of 10.5", "10.00", "10.00", "PENA0000001", "01", dolares, 26},
+        {"identity type 0 where the book refuses it", "10.00", "10.00", "99998", "10", {}, 11},
+        {"a passport of 18 characters", "10.00", "10.00", "PASA0000001", "01", {}, 12},
+        {"a detraction deposit number of 27", "10.00", "10.00", "PENA0000001", "01", detraccion, 33},
+        {"a contract longer than 12", "10.00", "10.00", "PENA0000001", "01", contrato, 36},
+    };
+    int k = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.que);
+        // Each case in a month of its own: periods 03 to 08, February to July.
+        const std::string mes = "0" + std::to_string(2 + ++k);
+        const std::string voucher = "60000006" + std::to_string(k);
+        Compra(mes, voucher, c.tipo, "F06" + std::to_string(k), std::to_string(k), "2024-0" + std::to_string(1 + k) + "-01",
+               c.auxiliar, "6011", c.base, nullptr, c.total, c.extra);
+        Generador(g, mes);
+        ASSERT_GE(Construir(), 1);
+        const auto archivo = Libro(mes, 1);
+        files::EscribirArchivo(archivo, "anterior");
+        grid::XArrayDB nada;
+        try {
+            g.ImprimirRegistrodeCompra81(archivo, nada, registro, false);
+            ADD_FAILURE() << "the book was written";
+        } catch (const common::ple::LibroNoValido& e) {
+            const auto entradas = e.Entradas();
+            const bool listado = std::any_of(entradas.begin(), entradas.end(), [&](const std::string& x) {
+                return x.find(voucher) != std::string::npos && x.find("campo " + std::to_string(c.campo) + " ") != std::string::npos;
+            });
+            EXPECT_TRUE(listado) << ::testing::PrintToString(entradas);
+            // The error list window shows them, one a row.
+            frmErrores lista;
+            ListarErrores(lista, entradas);
+            EXPECT_EQ(lista.List1()->count(), static_cast<int>(entradas.size()));
+        }
+        EXPECT_EQ(leer(archivo), "anterior");
     }
 }
 

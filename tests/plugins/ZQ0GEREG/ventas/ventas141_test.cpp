@@ -16,6 +16,8 @@
 #include "files/escritura.h"
 #include "files/windows1252.h"
 #include "ple/ArchivoPLE.h"
+#include "ple/RevisionPLE.h"
+#include "ple_reglas.h"
 #include "ple/EstructurasPLE.h"
 #include "registers/Clasificador.h"
 
@@ -30,7 +32,7 @@ using common::ple::LibroPLE;
 using plugins::GenerarRegistros;
 using V = std::vector<vouchers::EntradaLinea>;
 
-constexpr const char* kPena = "20500000005";
+constexpr const char* kPena = "20500000008";
 constexpr const char* kNombrePena = "PEÑA | S.A.\nCOMERCIAL € ő Ł";
 constexpr const char* kRuc = "20131312955";
 
@@ -294,7 +296,8 @@ TEST_F(Ventas141, CadaRegistroCampoPorCampo) {
             const std::string falta = Falta(c[k], Libro141().campos[k]);
             EXPECT_TRUE(falta.empty()) << falta << "\n" << l;
         }
-        EXPECT_EQ(c[0], periodoDelNombre);
+        // A sale of an earlier month (state 8) carries its own period.
+        EXPECT_EQ(c[0], c[34] == "8" ? std::string("20231200") : periodoDelNombre);
         EXPECT_EQ(c[32], "");
     }
 
@@ -359,6 +362,25 @@ TEST_F(Ventas141, CadaRegistroCampoPorCampo) {
     // The name: "|" and the line break as blanks, "Ñ" and "€" in the code page, "ő" without
     // its accent, "Ł" as "?".
     EXPECT_EQ(export_[12], "PE\xD1" "A   S.A. COMERCIAL \x80 o ?");
+    if (test::ple::Estructuras()) {
+        EXPECT_EQ(test::ple::RevisarArchivo("140100", archivo, 2024, 1), std::vector<std::string>{});
+    }
+}
+
+// The posted year's sales book of every period passes the published rules.
+TEST_F(Ventas141, CadaPeriodoPasaLasReglasPublicadas) {
+    VORLAN_SIN_REGLAS_PLE();
+    for (int p = 1; p <= 14; ++p) {
+        const std::string periodo = (p < 10 ? "0" : "") + std::to_string(p);
+        SCOPED_TRACE(periodo);
+        contable::TablaLineas(s.BaseEmpresa, periodo, "2024");
+        gen.tcMesPro(periodo);
+        const auto n = Construir();
+        const fs::path archivo = Libro(n, periodo);
+        EscribirLibro(archivo);
+        EXPECT_EQ(test::ple::RevisarArchivo("140100", archivo, 2024, common::ple::MesDelLibro(periodo)),
+                  std::vector<std::string>{});
+    }
 }
 
 // The generic and the annulled customer, and a reference number without its date, in the
@@ -441,15 +463,15 @@ TEST_F(Ventas141, ArchivoExacto) {
     EscribirLibro(archivo);
     // In the order of month, document type and number; "Ñ" and "€" one byte each.
     const std::string esperado =
-        "20240100|01700000012|M00001|11/01/2024|11/01/2024|01|F002|00000005||6|20500000005|PE\xD1" "A   S.A. COMERCIAL \x80" " o ?|0.00|500.00|0.00|90.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|590.00|PEN|3.742|01/01/0001|00|-|-||||1|\r\n"
-        "20240100|01700000017|M00001|28/12/2023|28/12/2023|01|F002|00000006||6|20600000001|Cliente del Sur S.A.C.|0.00|200.00|0.00|36.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|236.00|PEN|3.749|01/01/0001|00|-|-||||8|\r\n"
-        "20240100|01700000018|M00001|19/01/2024|18/02/2024|01|F002|00000007||6|20500000005|PE\xD1" "A   S.A. COMERCIAL \x80" " o ?|375.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|375.00|USD|3.750|01/01/0001|00|-|-||||1|\r\n"
-        "20240100|01700000019|M00001|20/01/2024|20/01/2024|01|F002|00000008||6|20600000001|Cliente del Sur S.A.C.|0.00|0.00|0.00|0.00|0.00|500.00|0.00|0.00|0.00|0.00|0.00|0.00|500.00|PEN|3.751|01/01/0001|00|-|-||||1|\r\n"
-        "20240100|01700000011|M00001|10/01/2024|10/01/2024|01|F001|00000011||6|20600000001|Cliente del Sur S.A.C.|0.00|1000.00|0.00|180.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|1180.00|PEN|3.741|01/01/0001|00|-|-|||1|1|\r\n"
-        "20240100|01700000013|M00001|12/01/2024|12/01/2024|03|B001|B001-00000021|00000030|6|20600000001|Cliente del Sur S.A.C.|0.00|0.00|0.00|0.00|0.00|300.00|0.00|0.00|0.00|0.00|0.00|0.00|300.00|PEN|3.743|01/01/0001|00|-|-||||1|\r\n"
-        "20240100|01700000014|M00001|15/01/2024|15/01/2024|07|F001|00000002||6|20600000001|Cliente del Sur S.A.C.|0.00|-100.00|0.00|-18.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|-118.00|PEN|3.746|10/01/2024|01|F001|00000011|||1|1|\r\n"
-        "20240100|01700000016|M00001|17/01/2024|17/01/2024|07|F001|00000004||6|20600000001|Cliente del Sur S.A.C.|0.00|0.00|-50.00|0.00|-9.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|-59.00|PEN|3.748|15/12/2023|01|F001|00000099|||1|1|\r\n"
-        "20240100|01700000015|M00001|16/01/2024|16/01/2024|08|F001|00000003||6|20600000001|Cliente del Sur S.A.C.|0.00|50.00|0.00|9.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|59.00|PEN|3.747|10/01/2024|01|F001|00000011||||1|\r\n";
+        "20240100|01700000012|M00001|11/01/2024|11/01/2024|01|F002|00000005||6|20500000008|PE\xD1" "A   S.A. COMERCIAL \x80" " o ?|0.00|500.00|0.00|90.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|590.00|PEN|3.742|01/01/0001|00|-|-||||1|\r\n"
+        "20231200|01700000017|M00001|28/12/2023|28/12/2023|01|F002|00000006||6|20600000005|Cliente del Sur S.A.C.|0.00|200.00|0.00|36.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|236.00|PEN|3.749|01/01/0001|00|-|-||||8|\r\n"
+        "20240100|01700000018|M00001|19/01/2024|18/02/2024|01|F002|00000007||6|20500000008|PE\xD1" "A   S.A. COMERCIAL \x80" " o ?|375.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|375.00|USD|3.750|01/01/0001|00|-|-||||1|\r\n"
+        "20240100|01700000019|M00001|20/01/2024|20/01/2024|01|F002|00000008||6|20600000005|Cliente del Sur S.A.C.|0.00|0.00|0.00|0.00|0.00|500.00|0.00|0.00|0.00|0.00|0.00|0.00|500.00|PEN|3.751|01/01/0001|00|-|-||||1|\r\n"
+        "20240100|01700000011|M00001|10/01/2024|10/01/2024|01|F001|00000011||6|20600000005|Cliente del Sur S.A.C.|0.00|1000.00|0.00|180.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|1180.00|PEN|3.741|01/01/0001|00|-|-|||1|1|\r\n"
+        "20240100|01700000013|M00001|12/01/2024|12/01/2024|03|B001|B001-00000021|00000030|6|20600000005|Cliente del Sur S.A.C.|0.00|0.00|0.00|0.00|0.00|300.00|0.00|0.00|0.00|0.00|0.00|0.00|300.00|PEN|3.743|01/01/0001|00|-|-||||1|\r\n"
+        "20240100|01700000014|M00001|15/01/2024|15/01/2024|07|F001|00000002||6|20600000005|Cliente del Sur S.A.C.|0.00|-100.00|0.00|-18.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|-118.00|PEN|3.746|10/01/2024|01|F001|00000011|||1|1|\r\n"
+        "20240100|01700000016|M00001|17/01/2024|17/01/2024|07|F001|00000004||6|20600000005|Cliente del Sur S.A.C.|0.00|0.00|-50.00|0.00|-9.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|-59.00|PEN|3.748|15/12/2023|01|F001|00000099|||1|1|\r\n"
+        "20240100|01700000015|M00001|16/01/2024|16/01/2024|08|F001|00000003||6|20600000005|Cliente del Sur S.A.C.|0.00|50.00|0.00|9.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|59.00|PEN|3.747|10/01/2024|01|F001|00000011||||1|\r\n";
     EXPECT_EQ(files::LeerArchivo(archivo), esperado);
 }
 
@@ -504,7 +526,7 @@ TEST_F(Ventas141, ArregloIgualAArchivo) {
 }
 
 // The state, the correlative letter and the period of the opening, a month and the closing: the
-// opening counts from 1 January, the closing from 31 December.
+// opening counts from 1 January, the closing from 1 December.
 TEST_F(Ventas141, EstadoPorPeriodo) {
     struct Caso {
         const char* periodo;
@@ -514,13 +536,16 @@ TEST_F(Ventas141, EstadoPorPeriodo) {
         const char* periodoLibro;
     };
     const auto d = [](int a, int m, int dia) { return *db::Date::make(a, m, dia); };
+    // A sale of an earlier month (state 8) carries its own period; the opening belongs to
+    // January's book, the closing to December's.
     const std::vector<Caso> casos{
-        {"01", d(2024, 1, 1), "1", "A00002", "20240000"},
-        {"01", d(2023, 12, 31), "8", "A00002", "20240000"},
+        {"01", d(2024, 1, 1), "1", "A00002", "20240100"},
+        {"01", d(2023, 12, 31), "8", "A00002", "20231200"},
         {"05", d(2024, 4, 1), "1", "M00002", "20240400"},
-        {"05", d(2024, 3, 31), "8", "M00002", "20240400"},
-        {"14", d(2024, 12, 31), "1", "C00002", "20241300"},
-        {"14", d(2024, 12, 30), "8", "C00002", "20241300"},
+        {"05", d(2024, 3, 31), "8", "M00002", "20240300"},
+        {"14", d(2024, 12, 31), "1", "C00002", "20241200"},
+        {"14", d(2024, 12, 1), "1", "C00002", "20241200"},
+        {"14", d(2024, 11, 30), "8", "C00002", "20241100"},
     };
     int numero = 900;
     for (const Caso& k : casos) {
