@@ -220,16 +220,16 @@ protected:
     // A sales line written as stored (periods the posted year has no sales in).
     void Linea(const std::string& mes, const std::string& numero, int orden, const std::string& cuenta,
                const std::string& auxiliar, const std::string& serie, const std::string& numeroDoc, const db::Date& fecha,
-               const char* debe, const char* haber, const char* letra = "") {
+               const char* debe, const char* haber, const char* letra = "", const char* tipo = "01") {
         contable::TablaLineas(s.BaseEmpresa, mes, "2024");
         s.BaseEmpresa.execute(
             "INSERT INTO " + db::quoteName("Tr" + mes + "2024") +
                 " (Tipo, Numero, TipoNumero, Mes, Orden, Cuenta, Auxiliar, Tipo_Documento, Serie_Documento, "
                 "Numero_Documento, Fecha_Documento, Vencimiento, Debe, Haber, DebeMN, HaberMN, Moneda, Tipo_de_Cambio, "
-                "Columna) VALUES ('700', ?1, ?2, ?3, ?4, ?5, ?6, '01', ?7, ?8, ?9, ?9, ?10, ?11, ?10, ?11, 'N', 3.75, ?12)",
+                "Columna) VALUES ('700', ?1, ?2, ?3, ?4, ?5, ?6, ?13, ?7, ?8, ?9, ?9, ?10, ?11, ?10, ?11, 'N', 3.75, ?12)",
             {db::Value(numero), db::Value("700" + numero), db::Value(mes), db::Value(orden), db::Value(cuenta),
              db::Value(auxiliar), db::Value(serie), db::Value(numeroDoc), db::Value(fecha), db::Value(pesos(debe)),
-             db::Value(pesos(haber)), db::Value(letra)});
+             db::Value(pesos(haber)), db::Value(letra), db::Value(tipo)});
     }
 
     std::int64_t Construir() { return gen.PreparaRegistrosDetalle141("14", ventas, lineas); }
@@ -570,6 +570,27 @@ TEST_F(Ventas141, EstadoPorPeriodo) {
             EXPECT_EQ(a.Value(f, 1).toText(), k.periodoLibro);
         }
         EXPECT_TRUE(visto);
+    }
+}
+
+// A document of the program's own type 99 is written as type 00; without a series it takes the
+// one its number carries, or "-", the series being required.
+TEST_F(Ventas141, Tipo99SinSerie) {
+    Configurar({"01", "03", "07", "08", "99"});
+    const db::Date dia = *db::Date::make(2024, 1, 20);
+    Linea("02", "000990", 1, "1212", "99998", "", "0001-000123", dia, "100.00", "0", "", "99");
+    Linea("02", "000990", 2, "70121", "99998", "", "0001-000123", dia, "0", "100.00", "", "99");
+    Linea("02", "000991", 1, "1212", "99998", "", "000124", dia, "50.00", "0", "", "99");
+    Linea("02", "000991", 2, "70121", "99998", "", "000124", dia, "0", "50.00", "", "99");
+    const auto n = Construir();
+    const fs::path archivo = Libro(n);
+    EscribirLibro(archivo);
+    const auto docs = PorDocumento(Lineas(archivo));
+    ASSERT_TRUE(docs.count("00 0001 000123"));
+    ASSERT_TRUE(docs.count("00 - 000124"));
+    EXPECT_EQ(docs.at("00 0001 000123")[10], "0");
+    if (test::ple::Estructuras()) {
+        EXPECT_EQ(test::ple::RevisarArchivo("140100", archivo, 2024, 1), std::vector<std::string>{});
     }
 }
 
