@@ -1,6 +1,7 @@
 #include "GenerarRegistros.h"
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 #include "FilasRegistro.h"
@@ -18,7 +19,33 @@ namespace vorlan::plugins {
 GenerarRegistros::Resultado GenerarRegistros::ImprimirDesdeArray(const std::filesystem::path& gPrint_File,
                                                                  const grid::XArrayDB& aResultado,
                                                                  const std::string& codigoLibro, int Solo9) {
-    const auto r = common::ple::ImprimirDesdeArray(gPrint_File, aResultado, gereg::Libro(codigoLibro), Solo9);
+    const common::ple::LibroPLE& libro = gereg::Libro(codigoLibro);
+    // A register book of the session's period gets the same check as the one its writer makes:
+    // a reviewed row that cannot be made valid stops the book.
+    std::optional<common::ple::ReglasLibro> reglas;
+    try {
+        if (codigoLibro == kLibroCompras81) reglas = gereg::ReglasCompras81(tcAnoPro_, tcMesPro_);
+        else if (codigoLibro == kLibroVentas141) reglas = gereg::ReglasVentas141(tcAnoPro_, tcMesPro_);
+    } catch (const std::invalid_argument&) {
+        reglas.reset();   // no period in the session: the rows are written as reviewed
+    }
+    if (!reglas) {
+        const auto r = common::ple::ImprimirDesdeArray(gPrint_File, aResultado, libro, Solo9);
+        return {r.lineas, r.sinEquivalente};
+    }
+    gereg::SalidaRegistro salida(gPrint_File, libro, *reglas);
+    const std::int32_t campos = libro.CantidadCampos();
+    const std::int32_t ancho = aResultado.Count(2);
+    const std::int32_t filas = Solo9 == 0 || Solo9 == 1 ? aResultado.Count(1) : 0;
+    const bool ventas = codigoLibro == kLibroVentas141;
+    for (std::int32_t f = 0; f < filas; ++f) {
+        std::vector<std::string> fila(static_cast<std::size_t>(campos) + 1);
+        for (std::int32_t c = 1; c <= campos && c < ancho; ++c) fila[static_cast<std::size_t>(c)] = aResultado.Value(f, c).toText();
+        if (Solo9 == 1 && fila[static_cast<std::size_t>(libro.CampoEstado())] != "9") continue;
+        salida.Registro(fila, gereg::NombreDocumento(fila[6], fila[7], fila[ventas ? 8 : 9], fila[2]));
+    }
+    grid::XArrayDB sinUso;
+    const auto r = salida.Entregar(sinUso);
     return {r.lineas, r.sinEquivalente};
 }
 

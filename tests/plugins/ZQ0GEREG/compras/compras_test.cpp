@@ -293,6 +293,32 @@ TEST_F(Compras81, TheArrayAndTheLoadedBookGiveTheSameFile) {
     EXPECT_TRUE(corto.Value(0, 1).toText().empty());
 }
 
+TEST_F(Compras81, AReviewedArrayIsCheckedBeforeItsBookIsWritten) {
+    Junio();
+    const std::int64_t n = Construir();
+    grid::XArrayDB a;
+    a.ReDim(static_cast<std::int32_t>(n), 43);
+    g.ImprimirRegistrodeCompra81({}, a, registro, false);
+    const auto archivo = Libro("07", n);
+    files::EscribirArchivo(archivo, "anterior");
+    // An amount edited to 13 integer digits and a name with a "/": the name is made valid, the
+    // amount stops the book.
+    a.SetValue(0, 13, db::Value(std::string("A/B")));
+    a.SetValue(0, 24, db::Value(std::string("1234567890123.00")));
+    try {
+        g.ImprimirDesdeArray(archivo, a, GenerarRegistros::kLibroCompras81);
+        ADD_FAILURE() << "the book was written";
+    } catch (const common::ple::LibroNoValido& e) {
+        ASSERT_EQ(e.Fallas().size(), 1u) << e.what();
+        EXPECT_EQ(e.Fallas()[0].falla.campo, 24);
+        EXPECT_NE(e.Fallas()[0].documento.find("F001-00000501"), std::string::npos) << e.Fallas()[0].documento;
+    }
+    EXPECT_EQ(leer(archivo), "anterior");
+    a.SetValue(0, 24, db::Value(std::string("118.00")));
+    EXPECT_EQ(g.ImprimirDesdeArray(archivo, a, GenerarRegistros::kLibroCompras81).registros, n);
+    EXPECT_EQ(Registros(leer(archivo)).front()[12], "A B");
+}
+
 TEST_F(Compras81, ADocumentOfType99WithoutARangeKeepsItsNumber) {
     Linea caja;
     caja.detalle = "Caja chica de junio";
