@@ -269,7 +269,9 @@ bool MarcoConsulta::eventFilter(QObject* o, QEvent* e) {
             BuscarAuxiliar(n == QLatin1String("txtAuxiliarInicial"));
             return true;
         }
-    } else if (e->type() == QEvent::FocusOut && !cerrando_) {
+    } else if (e->type() == QEvent::FocusOut && !cerrando_ && !validandoSalida_) {
+        // Two boxes refusing their values would otherwise send the focus back and forth for ever.
+        const QScopedValueRollback<bool> validando(validandoSalida_, true);
         if (n == QLatin1String("txtAuxiliarInicial")) {
             auto* t = qobject_cast<QLineEdit*>(w);
             if (t && !t->text().isEmpty())
