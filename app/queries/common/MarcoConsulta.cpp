@@ -269,16 +269,18 @@ bool MarcoConsulta::eventFilter(QObject* o, QEvent* e) {
             BuscarAuxiliar(n == QLatin1String("txtAuxiliarInicial"));
             return true;
         }
-    } else if (e->type() == QEvent::FocusOut && !cerrando_) {
+    } else if (e->type() == QEvent::FocusOut && !cerrando_ && !validandoSalida_) {
+        // Two boxes refusing their values would otherwise send the focus back and forth for ever.
+        const QScopedValueRollback<bool> validando(validandoSalida_, true);
         if (n == QLatin1String("txtAuxiliarInicial")) {
-            auto* t = static_cast<QLineEdit*>(w);
-            if (!t->text().isEmpty())
+            auto* t = qobject_cast<QLineEdit*>(w);
+            if (t && !t->text().isEmpty())
                 if (auto* f = control<QLineEdit>("txtAuxiliarFinal")) f->setText(t->text());
         }
         if (n == QLatin1String("txtAuxiliarInicial") || n == QLatin1String("txtAuxiliarFinal")) ValidarFiltro(w);
         if (n == QLatin1String("cmbPlan1") || n == QLatin1String("cmbPlan2")) {
-            auto* c = static_cast<QComboBox*>(w);
-            if (c->currentText().trimmed().isEmpty())
+            auto* c = qobject_cast<QComboBox*>(w);
+            if (c && c->currentText().trimmed().isEmpty())
                 if (auto* l = control<QLabel>(n == QLatin1String("cmbPlan1") ? "lblPlan_0" : "lblPlan_1")) l->clear();
         }
     }
@@ -335,8 +337,10 @@ bool MarcoConsulta::ValidarFiltro(QWidget* control) {
     if (!control) return true;
     const std::string n = texto(control->objectName());
     const int largo = s_.NivelesCuenta.LongitudCuenta;
+    // A control is checked by its name only when it is of the kind that name stands for.
     if (n == "cmbPlan1" || n == "cmbPlan2") {
-        auto* c = static_cast<QComboBox*>(control);
+        auto* c = qobject_cast<QComboBox*>(control);
+        if (!c) return true;
         const bool inicial = n == "cmbPlan1";
         const std::string codigo = db::text::trim(texto(c->currentText()));
         bool valido = !codigo.empty();
@@ -357,7 +361,8 @@ bool MarcoConsulta::ValidarFiltro(QWidget* control) {
         return valido;
     }
     if (n == "txtAuxiliarInicial" || n == "txtAuxiliarFinal") {
-        auto* t = static_cast<QLineEdit*>(control);
+        auto* t = qobject_cast<QLineEdit*>(control);
+        if (!t) return true;
         auto* panel = this->control<QLabel>(n == "txtAuxiliarInicial" ? "lblLabel_0" : "lblLabel_1");
         if (t->text().isEmpty()) {
             if (panel) panel->clear();
@@ -379,7 +384,8 @@ bool MarcoConsulta::ValidarFiltro(QWidget* control) {
     }
     if (n == "txtFechaFinal") {
         auto* f1 = this->control<QLineEdit>("txtFechaInicial");
-        auto* f2 = static_cast<QLineEdit*>(control);
+        auto* f2 = qobject_cast<QLineEdit*>(control);
+        if (!f2) return true;
         if ((f1 && FechaVacia(f1)) || FechaVacia(f2)) {
             rechazar(control, mensaje::kFechaVacia, false);
             return false;
@@ -406,7 +412,8 @@ bool MarcoConsulta::ValidarFiltro(QWidget* control) {
         return true;
     }
     if (n == "txtDocumentoInicial") {
-        auto* d1 = static_cast<QLineEdit*>(control);
+        auto* d1 = qobject_cast<QLineEdit*>(control);
+        if (!d1) return true;
         auto* d2 = this->control<QLineEdit>("txtDocumentoFinal");
         if (d2 && texto(d2->text()) < texto(d1->text())) {
             rechazar(control, mensaje::kDocumentoFinal, false);

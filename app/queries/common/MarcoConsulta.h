@@ -156,6 +156,8 @@ private:
     bool activa_ = false;
     bool verificando_ = false;
     bool cerrando_ = false;
+    // A refused box takes the focus back: the box it leaves then is not checked meanwhile.
+    bool validandoSalida_ = false;
     bool descargado_ = false;
 };
 

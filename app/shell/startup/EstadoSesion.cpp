@@ -28,6 +28,19 @@ std::int16_t a16(const db::Value& v) {
 
 } // namespace
 
+bool GrabarEleccion(Sesion& s) {
+    if (db::text::trim(s.CodigoEmpresa).empty() || db::text::trim(s.MesProceso).empty() ||
+        db::text::trim(s.AnoProceso).empty() || !s.BaseSistema.isOpen())
+        return false;
+    try {
+        s.BaseSistema.execute("UPDATE SysUsers SET Empresa = ?, Mes = ?, Ano = ?",
+                              {s.CodigoEmpresa, s.MesProceso, s.AnoProceso});
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 std::string PeriodoTexto(int periodo) {
     if (periodo < 1 || periodo > 14) return {};
     return common::clsCadenas::PadLeft(std::to_string(periodo), 2, "0");

@@ -31,6 +31,11 @@ void TerminarSesion(Sesion& s, Entorno& e);
 // True when the row was written.
 bool GrabarSesion(Sesion& s, app::Anfitrion* ventana);
 
+// The company, period and year in use written into the session row as soon as they are chosen,
+// so that the next start-up opens them also after an exit that never reached GrabarSesion. Nothing
+// is written while one of them is empty or the system database is closed; false then and on error.
+bool GrabarEleccion(Sesion& s);
+
 // Two-digit period "01".."14" for a numeric value; empty when out of range.
 std::string PeriodoTexto(int periodo);
 // Numeric value of a period text ("03" -> 3); 0 when it is not a number.

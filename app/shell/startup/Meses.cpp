@@ -116,6 +116,7 @@ ResultadoCambio CambiarPeriodo(Sesion& s, app::Herramientas& h, app::Anfitrion* 
         app::MsgRuntimeError(e.what());
     }
     MostrarEstado(s, h, 3, 2);
+    GrabarEleccion(s);
     if (cierre.vouchers && !otroAno && p) p->ActiveBar31_ToolClick("Transacciones");
     return ResultadoCambio::Cambiado;
 }

@@ -181,6 +181,7 @@ bool Seleccion::Elegir(int fila) {
     MostrarEstado(s_, h_, 3, 3);
     MostrarEstado(s_, h_, 1, 1);
     h_.setEnabled("prMes", true);
+    GrabarEleccion(s_);
     accept();
     return true;
 }

@@ -19,6 +19,7 @@
 #include <sstream>
 
 #include "common/clsStack.h"
+#include "db/text.h"
 #include "mainwindow/Principal.h"
 #include "shell/startup/BackupDiario.h"
 #include "shell/startup/Claves.h"
@@ -174,6 +175,36 @@ TEST_F(SeleccionTest, ElSiguienteArranqueReabreLaEmpresaDeLaSesion) {
     EXPECT_EQ(h().listIndex("barMes"), 2);
     EXPECT_TRUE(h().isEnabled("taPlan"));
     EXPECT_EQ(h().caption("Mes"), "Febrero 2023");
+}
+
+// The company and the period in use reach the session row as they are chosen: a program that
+// ends without its exit (a crash) starts again on them.
+TEST_F(SeleccionTest, EmpresaYPeriodoElegidosSeGrabanSinSalir) {
+    ASSERT_TRUE(arrancar()) << ::testing::PrintToString(guion.texts());
+    const auto fila = [&] {
+        db::Database d = db::Database::open(s.RutaBaseSistema, "qzk");
+        auto st = d.prepare("SELECT Empresa, Mes, Ano FROM SysUsers");
+        EXPECT_TRUE(st.step());
+        return std::vector<std::string>{db::text::trim(st.columnText(0)), st.columnText(1), st.columnText(2)};
+    };
+    const std::string mes = s.MesProceso, ano = s.AnoProceso;
+    {
+        Seleccion sel(s, h());
+        ASSERT_TRUE(sel.Elegir(sel.filaDe(kCodigo)));
+    }
+    EXPECT_EQ(fila(), (std::vector<std::string>{kCodigo, mes, ano}));
+    {
+        Meses m(s, h(), app->esAdministrador(), nullptr, principal.get());
+        m.txtAno->setValue(2024);
+        m.lstMeses->setCurrentRow(3);
+        ASSERT_TRUE(m.Aceptar()) << ::testing::PrintToString(guion.texts());
+    }
+    EXPECT_EQ(fila(), (std::vector<std::string>{kCodigo, "04", "2024"}));
+    // The period bar is a choice of period too.
+    h().setListIndex("barMes", 6);
+    ASSERT_EQ(s.MesProceso, "07");
+    EXPECT_EQ(fila(), (std::vector<std::string>{kCodigo, "07", "2024"}));
+    EXPECT_FALSE(app->sesionGrabada());
 }
 
 TEST_F(SeleccionTest, ErrorDeBloqueoSeInformaYNoCambiaLaPantalla) {

@@ -1,0 +1,262 @@
+// The keyboard walk of every window: the program starts as it does for a user (start-up, login,
+// the company and period of the session) on the posted company, with the registrations of every
+// window (RegistrarComandosPrograma) and of the plug-ins; then each key of the command table and of
+// the menus and tool bars runs, and every window and dialog it opens is walked (recorrido.h) under
+// the sanitizers. No crash, no sanitizer report, no box outside the scripted message service and
+// no window left open. A window joins by being registered: the keys come from the command table
+// and the bands, and a key without a target is skipped.
+#include <gtest/gtest.h>
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QSettings>
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <memory>
+#include <set>
+
+#include "Registro.h"
+#include "RegistroPrograma.h"
+#include "empresa_contable.h"
+#include "host/Despachador.h"
+#include "mainwindow/Disposicion.h"
+#include "mainwindow/Principal.h"
+#include "principal_prueba.h"
+#include "recorrido.h"
+#include "shell/startup/EstadoSesion.h"
+#include "shell/startup/Inicio.h"
+#include "shell/startup/Login.h"
+#include "shell/startup/Menus.h"
+#include "shell/startup/Meses.h"
+#include "common/Plugins.h"
+
+namespace vorlan::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The keys the walk leaves out, each with the reason: only what cannot run in a test process.
+const std::map<std::string, std::string>& Exclusiones() {
+    static const std::map<std::string, std::string> e{
+        {"prSalir", "ends the program: the main window closes and the session row is written"},
+        {"Calculadora", "starts the desktop's calculator, a program outside this one"},
+        {"hWeb", "opens the maker's page in the desktop's web browser"},
+        {"Web", "opens the maker's page in the desktop's web browser"},
+    };
+    return e;
+}
+
+// The commands on the active window that the walk runs on each window it opened: those that open
+// the record page (new, modify) or a dialog (find, grid layouts, print). The others change or
+// delete rows and open nothing.
+const std::set<std::string>& ComandosDeVentana() {
+    static const std::set<std::string> c{"edNuevo", "edModificar", "edBuscar", "edGrilla", "prImprimir"};
+    return c;
+}
+
+// Every key of the command table, then those of the menus and tool bars and the loose commands
+// that the table does not hold, in that order, once each.
+std::vector<std::string> Claves() {
+    std::vector<std::string> claves;
+    auto agregar = [&](const std::string& k) {
+        if (!k.empty() && std::find(claves.begin(), claves.end(), k) == claves.end()) claves.push_back(k);
+    };
+    for (const auto& c : app::TablaComandos()) agregar(c.key);
+    for (const auto& b : app::Bandas())
+        if (b.tipo != app::Banda::Tipo::Tareas)
+            for (const auto& e : b.entradas)
+                if (e.abre.empty() && e.key != "barAno" && e.key != "barMes") agregar(e.key);
+    for (const auto& s : app::ComandosSueltos()) agregar(s.key);
+    return claves;
+}
+
+std::string NombrePrueba(const ::testing::TestParamInfo<std::string>& i) {
+    std::string n;
+    for (unsigned char c : i.param) n += std::isalnum(c) ? static_cast<char>(c) : '_';
+    return n + "_" + std::to_string(i.index);
+}
+
+class Recorrido : public EmpresaContable, public ::testing::WithParamInterface<std::string> {
+protected:
+    void SetUp() override {
+        EmpresaContable::SetUp();
+        if (HasFatalFailure()) return;
+        static const bool registrados = [] {
+            RegistrarComandosPrograma();
+            plugins::RegistrarPlugins(common::RegistroPlugins::Instancia());
+            return true;
+        }();
+        (void)registrados;
+        // The program's start-up opens the fixture's company itself: the session row names it,
+        // the administrator logs in.
+        const fs::path raiz = tmp.path() / "raiz";
+        {
+            db::Database d = db::Database::open(s.RutaBaseSistema, "qzk");
+            shell::CrearAdministrador(d, "DIVUDAVO", "clave", shell::CostoClave::Minimo);
+            d.execute("UPDATE SysUsers SET Empresa = ?, Mes = '05', Ano = '2024'", {db::Value(kEmpresa)});
+            d.execute("UPDATE xCtbEmp SET Tipo_Plan = 0 WHERE Tipo_Plan IS NULL");
+        }
+        // The current accounts and the bank accounts the account-state and conciliation windows
+        // list (the posted year has banks and current accounts, not their marks).
+        {
+            auto& b = s.BaseEmpresa;
+            const auto t = [&](int i) { return db::quoteName(s.ArchivosEmpresa[static_cast<std::size_t>(i)]); };
+            b.execute("UPDATE " + t(shell::tabla::Pl) + " SET Categoria = '000001' WHERE Cuenta = '1212'");
+            b.execute("UPDATE " + t(shell::tabla::Pl) + " SET Categoria = '000002' WHERE Cuenta = '4212'");
+            b.execute("UPDATE " + t(shell::tabla::Pl) + " SET Analisis = 1 WHERE Cuenta IN ('1041', '1042')");
+            b.execute("UPDATE " + t(shell::tabla::Ba) + " SET Codigo_Sunat = '000002'");
+        }
+        shell::CerrarBases(s);
+        s.BaseSistema.close();
+        const fs::path programa = tmp.path() / "programa";
+        fs::create_directories(programa / "Database Files");
+        fs::copy_file(VORLAN_SYSTEM_DB, programa / "Database Files" / "VORLAN20.db");
+        fs::create_directories(programa / "Layout Files");
+        for (const auto& f : fs::directory_iterator(fs::path(VORLAN_SOURCE_DIR) / "resources" / "layouts"))
+            fs::copy_file(f.path(), programa / "Layout Files" / f.path().filename());
+        ajustes = std::make_unique<QSettings>(QString::fromStdString((tmp.path() / "vorlan.ini").string()),
+                                              QSettings::IniFormat);
+        ajustes->setValue(QStringLiteral("ApVorlan28/DriveVorlan"), QString::fromStdString(raiz.string()));
+        entorno.settings = ajustes.get();
+        entorno.carpetaPrograma = programa;
+        entorno.odbcIni = tmp.path() / "odbc.ini";
+        entorno.finPrograma = [this](int) { ++fines; };
+        entorno.costoClaves = shell::CostoClave::Minimo;
+        logonPrevio = shell::dialogoLogon();
+        shell::dialogoLogon() = [](const std::vector<std::string>&, int) {
+            return std::optional<shell::RespuestaLogon>(shell::RespuestaLogon{0, "clave"});
+        };
+        aplicacion = std::make_unique<shell::Aplicacion>(sesion, entorno);
+        principal = std::make_unique<app::Principal>();
+        principal->setControlador(aplicacion.get());
+        aplicacion->setAnfitrion(*principal);
+        ASSERT_TRUE(aplicacion->Main()) << ::testing::PrintToString(msgs.texts());
+        ASSERT_TRUE(sesion.BaseEmpresa.isOpen());
+        ASSERT_EQ(sesion.MesProceso, "05");
+        QApplication::processEvents();
+        msgs.clear();
+    }
+    void TearDown() override {
+        CerrarPrincipal(principal);
+        aplicacion.reset();
+        if (logonPrevio) shell::dialogoLogon() = logonPrevio;
+    }
+
+    // What a key needs before it opens anything: the chart with its accounts chosen, or the
+    // closing period.
+    void Preparar(const std::string& clave) {
+        if (clave == "ModificaPlan" || clave == "GeneracionAmarres") {
+            principal->ActiveBar31_ToolClick("Plan");
+            QApplication::processEvents();
+            principal->ActiveBar31_ToolClick("edSeleccionar");
+        } else if (clave == "CambiodeAño") {
+            ASSERT_TRUE(shell::CambiarPeriodo(sesion, *principal, "13"));
+            shell::EstadoMenuProceso(sesion, principal->herramientas(), true);
+        }
+        QApplication::processEvents();
+        msgs.clear();
+    }
+
+    // The top-level windows shown besides the main window.
+    std::vector<QWidget*> sueltas() const {
+        std::vector<QWidget*> r;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w != principal.get() && !qobject_cast<QMenu*>(w)) r.push_back(w);
+        return r;
+    }
+
+    shell::Sesion sesion;
+    shell::Entorno entorno;
+    std::unique_ptr<QSettings> ajustes;
+    std::unique_ptr<shell::Aplicacion> aplicacion;
+    std::unique_ptr<app::Principal> principal;
+    shell::DialogoLogon logonPrevio;
+    int fines = 0;
+};
+
+TEST_P(Recorrido, CadaVentanaSeRecorreConElTeclado) {
+    const std::string& clave = GetParam();
+    if (auto e = Exclusiones().find(clave); e != Exclusiones().end()) GTEST_SKIP() << e->second;
+    if (!principal->tieneComando(clave)) GTEST_SKIP() << "la clave no tiene destino en el programa";
+    Preparar(clave);
+    if (HasFatalFailure()) return;
+    Hallazgos h;
+    {
+        VigiaModal vigia(h, 0);
+        const auto antes = principal->mdi()->subWindowList();
+        principal->ActiveBar31_ToolClick(clave);
+        QApplication::processEvents();
+        std::vector<QPointer<QMdiSubWindow>> nuevas;
+        for (QMdiSubWindow* sub : principal->mdi()->subWindowList())
+            if (!antes.contains(sub) && sub->widget()) nuevas.emplace_back(sub);
+        for (const auto& sub : nuevas) {
+            if (!sub || !sub->widget()) continue;
+            principal->mdi()->setActiveSubWindow(sub);
+            QApplication::processEvents();
+            Recorredor(h).recorrer(sub->widget());
+        }
+        // The commands on the active window that open its record page or a dialog of it; each
+        // leaves with Escape, and the page is walked again.
+        for (const auto& sub : nuevas)
+            for (const auto& c : app::TablaComandos()) {
+                if (!sub || !sub->widget()) break;
+                if (c.patron != app::Patron::VentanaActiva || !ComandosDeVentana().count(c.key)) continue;
+                const std::string nombre = sub->widget()->objectName().toStdString();
+                const bool nombrada = std::any_of(c.rutas.begin(), c.rutas.end(), [&](const app::Ruta& r) {
+                    return std::find(r.ventanas.begin(), r.ventanas.end(), nombre) != r.ventanas.end();
+                });
+                if (!nombrada) continue;
+                principal->mdi()->setActiveSubWindow(sub);
+                principal->ActiveBar31_ToolClick(c.key);
+                QApplication::processEvents();
+                if (sub && sub->widget()) Recorredor(h).recorrer(sub->widget());
+            }
+        for (QWidget* w : sueltas()) Recorredor(h).recorrer(w);
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << NombreDe(QApplication::activeModalWidget());
+    // A dialog or a box still shown after Escape is one a user could not leave; a window of its
+    // own (the help pages) may stay open.
+    for (QWidget* w : sueltas()) {
+        if (qobject_cast<QDialog*>(w) || w->isModal()) ADD_FAILURE() << "ventana abierta tras Escape: " << NombreDe(w);
+        w->close();
+    }
+    EXPECT_TRUE(h.lineas.empty()) << ::testing::PrintToString(h.lineas);
+    RecordProperty("ventanas", h.ventanas);
+    RecordProperty("tecleados", h.tecleados);
+    // A window or dialog of the table opens on its key (the fixture's session allows every one).
+    const app::Comando* c = app::BuscarComando(clave);
+    if (c && (c->patron == app::Patron::Ventana || c->patron == app::Patron::DialogoUnico ||
+              c->patron == app::Patron::DialogoNuevo)) {
+        EXPECT_GT(h.ventanas, 0) << "no se abrió ninguna ventana; cajas: " << ::testing::PrintToString(msgs.texts());
+    }
+    EXPECT_EQ(fines, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Comandos, Recorrido, ::testing::ValuesIn(Claves()), NombrePrueba);
+
+#if !defined(__GXX_RTTI)
+#error "the walk needs RTTI: the sanitizer's vptr check stands on it"
+#endif
+
+// The walk stands on the sanitizer's vptr check: a list box taken for a text box is reported and
+// stops the program (the test build only).
+TEST(RecorridoSanitizador, UnaListaTomadaPorCajaDeTextoSeDetiene) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            qapp();
+            QComboBox lista;
+            QWidget* w = &lista;
+            (void)static_cast<QLineEdit*>(w)->text();
+        },
+        "QLineEdit");
+#else
+    GTEST_SKIP() << "sin sanitizadores";
+#endif
+}
+
+} // namespace
+} // namespace vorlan::test
