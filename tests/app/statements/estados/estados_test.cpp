@@ -6,10 +6,12 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QImage>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
 
 #include "EstadosFinancieros.h"
 #include "RegistroEstados.h"
@@ -486,3 +488,26 @@ TEST_F(Estados, VentanaPrincipalAbreYEliminaLaVariable) {
 
 } // namespace
 } // namespace vorlan::test
+
+// A variable's name typed into the grid goes through the code filter: capitals, no "|"; Enter
+// writes it and the row stays the current one.
+TEST_F(Estados, NombreDeVariableTecleadoEnMayusculasSinBarras) {
+    EstadosFinancieros w(sv);
+    w.resize(1000, 700);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.activateWindow();
+    (void)QTest::qWaitForWindowActive(&w);
+    QTableWidget* g = w.ui.TDBGrid1;
+    const int fila = nueva(w);
+    g->setFocus();
+    g->setCurrentCell(fila, 1);
+    g->editItem(g->item(fila, 1));
+    auto* editor = g->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, "ut|ili|dad");
+    EXPECT_EQ(editor->text(), "UTILIDAD");
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(texto("SELECT Nombre FROM xCtbVariables_EstFin"), "UTILIDAD");
+    EXPECT_EQ(g->currentRow(), fila);
+}
