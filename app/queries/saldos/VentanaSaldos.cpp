@@ -170,6 +170,7 @@ VentanaSaldos::VentanaSaldos(shell::Sesion& s, Anfitrion* principal, shell::Tabl
         arreglo_->Campos = campos(vista_);
         gestor_->lRegistros = arreglo_->Count(1);
         TDBGrid1->ReBind();
+        TDBGrid1->AjustarAnchos();
         cmdStandard->setEnabled(arreglo_->Count(1) > 0);
     }
 }
@@ -206,6 +207,7 @@ void VentanaSaldos::Cargar() {
     arreglo_->ReDim(arreglo_->Count(1), kColumnasSaldos);
     gestor_->lRegistros = arreglo_->Count(1);
     TDBGrid1->ReBind();
+    TDBGrid1->AjustarAnchos();
     if (cmbPlan) cuentaMostrada_ = cuenta;
 }
 

@@ -202,9 +202,6 @@ TEST_F(Ventanas, ExportacionLeidaDeVuelta) {
               textos.end());
 }
 
-} // namespace
-} // namespace vorlan::test
-
 
 // The balances grid in its three parts, each under its caption and following its columns; every
 // negative balance, of a period or the current one, in red, the others in black.
@@ -243,3 +240,6 @@ TEST_F(Ventanas, SaldosEnTresPartesYNegativosEnRojo) {
     EXPECT_GT(negros, 0);
     EXPECT_EQ(g->model()->index(0, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::black));
 }
+
+} // namespace
+} // namespace vorlan::test

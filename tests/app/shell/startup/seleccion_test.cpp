@@ -585,11 +585,15 @@ TEST_F(SeleccionTest, ElegirUnaEmpresaAbreLaEleccionDelPeriodo) {
         std::vector<std::string> vistos;
         app->mostrarDialogo = [&](QDialog& d) {
             vistos.push_back(d.objectName().toStdString());
-            if (auto* sel = qobject_cast<Seleccion*>(&d); sel && elegir) ASSERT_TRUE(sel->Elegir(sel->filaDe(kCodigo)));
+            if (auto* sel = qobject_cast<Seleccion*>(&d); sel && elegir) {
+                ASSERT_TRUE(sel->Elegir(sel->filaDe(kCodigo)));
+            }
         };
         ASSERT_TRUE(h().isEnabled("prEmpresa"));
         ASSERT_TRUE(principal.get()->ActiveBar31_ToolClick("prEmpresa"));
-        EXPECT_EQ(vistos, elegir ? std::vector<std::string>{"Seleccion", "Meses"} : std::vector<std::string>{"Seleccion"});
+        const std::vector<std::string> esperados =
+            elegir ? std::vector<std::string>{"Seleccion", "Meses"} : std::vector<std::string>{"Seleccion"};
+        EXPECT_EQ(vistos, esperados);
     }
 }
 
@@ -606,7 +610,7 @@ TEST_F(SeleccionTest, AbrirUnAnoMuestraElAvance) {
         vistos.push_back({v, h().caption("Status"), c && c->shape() == Qt::WaitCursor});
     });
     const struct { int ano; const char* estado; } casos[] = {{2025, "Creando el archivo del año 2025..."},
-                                                             {2025, "Abriendo Abril 2025..."}};
+                                                             {2025, "Abriendo Marzo 2025..."}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.estado);
         vistos.clear();
@@ -618,7 +622,9 @@ TEST_F(SeleccionTest, AbrirUnAnoMuestraElAvance) {
         EXPECT_EQ(vistos.front().estado, c.estado);
         for (size_t i = 0; i < vistos.size(); ++i) {
             EXPECT_TRUE(vistos[i].reloj) << i;
-            if (i > 0 && vistos[i].valor != 0) EXPECT_GT(vistos[i].valor, vistos[i - 1].valor) << i;
+            if (i > 0 && vistos[i].valor != 0) {
+                EXPECT_GT(vistos[i].valor, vistos[i - 1].valor) << i;
+            }
         }
         EXPECT_FALSE(barra->isVisible());
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);

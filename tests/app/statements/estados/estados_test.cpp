@@ -12,6 +12,8 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QStyleOptionViewItem>
+#include <memory>
 
 #include "EstadosFinancieros.h"
 #include "RegistroEstados.h"
@@ -486,28 +488,26 @@ TEST_F(Estados, VentanaPrincipalAbreYEliminaLaVariable) {
     CerrarPrincipal(principal);
 }
 
-} // namespace
-} // namespace vorlan::test
-
-// A variable's name typed into the grid goes through the code filter: capitals, no "|"; Enter
-// writes it and the row stays the current one.
+// A variable's name typed into the grid's editor goes through the code filter: capitals, no
+// "|"; the name written is the one shown.
 TEST_F(Estados, NombreDeVariableTecleadoEnMayusculasSinBarras) {
     EstadosFinancieros w(sv);
-    w.resize(1000, 700);
-    w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    w.activateWindow();
-    (void)QTest::qWaitForWindowActive(&w);
     QTableWidget* g = w.ui.TDBGrid1;
     const int fila = nueva(w);
-    g->setFocus();
     g->setCurrentCell(fila, 1);
-    g->editItem(g->item(fila, 1));
-    auto* editor = g->findChild<QLineEdit*>();
-    ASSERT_NE(editor, nullptr);
-    QTest::keyClicks(editor, "ut|ili|dad");
-    EXPECT_EQ(editor->text(), "UTILIDAD");
-    QTest::keyClick(editor, Qt::Key_Return);
+    const QModelIndex celda = g->model()->index(fila, 1);
+    // The editor shown on its own: the variables' page is not the tab on screen.
+    std::unique_ptr<QWidget> editor(g->itemDelegate()->createEditor(nullptr, QStyleOptionViewItem(), celda));
+    auto* caja = qobject_cast<QLineEdit*>(editor.get());
+    ASSERT_NE(caja, nullptr);
+    caja->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(caja));
+    QTest::keyClicks(caja, "ut|ili|dad");
+    EXPECT_EQ(caja->text(), "UTILIDAD");
+    g->itemDelegate()->setModelData(caja, g->model(), celda);
     EXPECT_EQ(texto("SELECT Nombre FROM xCtbVariables_EstFin"), "UTILIDAD");
     EXPECT_EQ(g->currentRow(), fila);
 }
+
+} // namespace
+} // namespace vorlan::test

@@ -7,7 +7,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTableWidget>
-#include <QTest>
+#include <QApplication>
+#include <QMouseEvent>
 #include <QTreeWidget>
 
 #include "Plugins.h"
@@ -325,7 +326,9 @@ TEST_F(Flujo, ArrastreResaltaYDevuelveLosColores) {
     v.ejecutarArrastre = [&](QDrag&) {
         visto.durante = texto(libres);
         visto.origen = v.Arrastre();
-        QTest::mouseMove(asignadas->viewport(), QPoint(5, 5));
+        QMouseEvent mover(QEvent::MouseMove, QPointF(5, 5), asignadas->viewport()->mapToGlobal(QPointF(5, 5)), Qt::NoButton,
+                          Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(asignadas->viewport(), &mover);
         visto.trasMover = texto(libres);
     };
     const int fila = filaDe(v.rsLibres(), banco03);
