@@ -207,7 +207,7 @@ TEST_F(Ventanas, ExportacionLeidaDeVuelta) {
 // negative balance, of a period or the current one, in red, the others in black.
 TEST_F(Ventanas, SaldosEnTresPartesYNegativosEnRojo) {
     app::VentanaSaldos v(s, nullptr, nullptr, VistaSaldos::Cuentas);
-    v.resize(1300, 600);
+    v.resize(2400, 600);   // every column in view
     v.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&v));
     grid::TDBGrid* g = v.TDBGrid1;
