@@ -8,6 +8,8 @@
 #include <QGuiApplication>
 #include <QPalette>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QVariant>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -121,6 +123,23 @@ void ColoresGrilla(QWidget* ventana, QAbstractItemView* grilla) {
 
 RelojDeArena::RelojDeArena() { QApplication::setOverrideCursor(Qt::WaitCursor); }
 RelojDeArena::~RelojDeArena() { QApplication::restoreOverrideCursor(); }
+
+int AnchoParaCaracteres(const QWidget* caja, int caracteres) {
+    if (!caja || caracteres <= 0) return 0;
+    // A line of capitals and blanks as names are written: 'N' is as wide as most capitals.
+    const int texto = caja->fontMetrics().horizontalAdvance(QString(caracteres, QLatin1Char('N')));
+    int margenes = 0;
+    if (auto* e = qobject_cast<const QLineEdit*>(caja)) {
+        const QMargins m = e->textMargins();
+        margenes = m.left() + m.right();
+    }
+    // The frame and the inner margins of the style's line edit.
+    QStyleOptionFrame opcion;
+    opcion.initFrom(caja);
+    opcion.lineWidth = caja->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opcion, caja);
+    const QSize total = caja->style()->sizeFromContents(QStyle::CT_LineEdit, &opcion, QSize(texto + margenes + 4, 0), caja);
+    return total.width();
+}
 
 bool CursorOcupadoVisible() {
     return QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;

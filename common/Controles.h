@@ -45,6 +45,10 @@ public:
     RelojDeArena& operator=(const RelojDeArena&) = delete;
 };
 
+// The width a text box needs to show `caracteres` upper-case characters whole, with its frame
+// and margins.
+int AnchoParaCaracteres(const QWidget* caja, int caracteres);
+
 // True while the hourglass pointer shows (the choices of the selection dialogs then do nothing).
 bool CursorOcupadoVisible();
 

@@ -84,7 +84,7 @@ std::optional<std::string> FormatoFecha(const db::Value& valor) {
     if (valor.isText()) fecha = db::Date::parse(valor.toText());
     else if (valor.kind() == db::Value::Kind::Date || valor.isNumeric()) fecha = valor.toDate();
     if (!fecha) return std::nullopt;
-    return fecha->isEmptyDate() ? std::string() : fecha->format("DD-MM-YYYY");
+    return fecha->isEmptyDate() ? std::string() : fecha->format("DD/MM/YYYY");
 }
 
 std::optional<std::string> FormatoColumnas(const std::string& caption, const db::Value& valor,

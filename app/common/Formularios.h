@@ -37,7 +37,7 @@ void AjustarListas(QWidget* ventana, int caracteres);
 // An edit button of a list window (0 new, 1 modify, 2 delete) as a picture with its tip ("Nuevo",
 // "Modificar", "Eliminar"); Alt and the button's digit press it.
 void BotonEdicion(QAbstractButton* boton, int indice);
-// The display text of a date cell: "DD-MM-YYYY"; blank for no value and for the empty date
+// The display text of a date cell: "DD/MM/YYYY"; blank for no value and for the empty date
 // (01/01/1980). A value that is not a date gives no text (nullopt): the cell shows it as it is.
 std::optional<std::string> FormatoFecha(const db::Value& valor);
 // The display text of a cell by its column caption: dates as FormatoFecha, accounts and budget

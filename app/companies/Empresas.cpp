@@ -4,6 +4,8 @@
 #include <QCloseEvent>
 #include <QIntValidator>
 #include <QKeyEvent>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QSettings>
 
 #include "PaginasLista.h"
@@ -92,6 +94,8 @@ Empresas::Empresas(shell::Sesion& s, Herramientas* h, shell::TablaVentanas* vent
     // Keys: Enter in the code box validates it and moves on; the code box and the options take
     // the upper-case key filter; the boxes validated on leaving keep the focus while invalid.
     InstalarFiltroTecla(ui_->txtCodigo, {common::filtro::Mayusculas});
+    // The R.U.C. is eleven digits: nothing else is typed or pasted into its box.
+    ui_->txtRuc->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,11}")), ui_->txtRuc));
     for (QRadioButton* o : opEnLinea) InstalarFiltroTecla(o, {common::filtro::Mayusculas});
     for (QWidget* w : {static_cast<QWidget*>(ui_->txtCodigo), static_cast<QWidget*>(ui_->txtRuc),
                        static_cast<QWidget*>(ui_->txtDirectorio)})

@@ -191,9 +191,12 @@ void clsTDBGridOLE6::pulsar(int boton) {
 
 void clsTDBGridOLE6::aplicarEstadoTabs() {
     if (!tabs_) return;
-    for (int i = 0; i < tabs_->count() && i < static_cast<int>(tabsHabilitados_.size()); ++i)
-        // The current tab keeps its face: the user leaves a record tab only through its buttons.
-        if (i != tabs_->currentIndex()) tabs_->setTabEnabled(i, tabsHabilitados_[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < tabs_->count() && i < static_cast<int>(tabsHabilitados_.size()); ++i) {
+        // The tab shown is always enabled (a disabled tab disables its page: the list would swallow
+        // the clicks once shown again); the user leaves a record tab only through its buttons.
+        const bool actual = i == tabs_->currentIndex();
+        tabs_->setTabEnabled(i, actual || tabsHabilitados_[static_cast<std::size_t>(i)]);
+    }
 }
 
 bool clsTDBGridOLE6::TabEnabled(int tab) const {
@@ -241,6 +244,8 @@ void clsTDBGridOLE6::Init_Object(std::int16_t modo) {
     if (grid_) {
         grid_->setArray(DataArray);
         grid_->ReBind();
+        // The list shows its texts whole: no column cuts a date or a name.
+        grid_->AjustarAnchos();
         if (grid_->isVisible() && grid_->isEnabled()) grid_->setFocus();
     }
 }
@@ -675,9 +680,7 @@ void clsTDBGridOLE6::GridDragOver(int y) {
 QString clsTDBGridOLE6::CeldaTexto(int columna, const db::Value& v) const {
     std::string caption = grid_ ? grid_->Caption(columna) : std::string();
     if (caption == "Fecha" || caption == "Vencimiento") {
-        if (v.kind() == db::Value::Kind::Date) return QString::fromStdString(v.toDate().format("dd-mm-yyyy"));
-        if (v.isText())
-            if (auto f = db::Date::parse(db::text::trim(v.toText()))) return QString::fromStdString(f->format("dd-mm-yyyy"));
+        if (auto t = FormatoFecha(v.isText() ? db::Value(db::text::trim(v.toText())) : v)) return QString::fromStdString(*t);
         return QString::fromStdString(v.toText());
     }
     if (caption == "Cuenta" && !s_.NivelesCuenta.Niveles.empty())

@@ -340,14 +340,24 @@ void Principal::construir() {
     // Function keys.
     for (const auto& t : kTeclas)
         if (auto* a = herramientas_->accion(maestroDe(t.comando))) a->setShortcut(QKeySequence(t.tecla));
-    // The period cannot change under open windows: F3 then says so instead of doing nothing. The
-    // key answers here only while "Mes de Proceso" is disabled, so it never competes with it.
-    if (auto* mes = herramientas_->accion(maestroDe("prMes"))) {
-        auto* aviso = new QShortcut(QKeySequence(Qt::Key_F3), this);
-        aviso->setObjectName(QStringLiteral("avisoMesProceso"));
-        aviso->setEnabled(!mes->isEnabled());
-        connect(mes, &QAction::changed, aviso, [mes, aviso] { aviso->setEnabled(!mes->isEnabled()); });
-        connect(aviso, &QShortcut::activated, this, [this] { AvisoMesConVentanas(); });
+    // Neither the company nor the period changes under open windows: F2 and F3 then say so
+    // instead of doing nothing. The key answers here only while its command is disabled, so it
+    // never competes with it.
+    struct Aviso {
+        Qt::Key tecla;
+        const char* comando;
+        const char* nombre;
+        const char* texto;
+    };
+    for (const Aviso& a : {Aviso{Qt::Key_F2, "prEmpresa", "avisoEmpresa", "Cierre las ventanas abiertas para seleccionar otra Empresa."},
+                           Aviso{Qt::Key_F3, "prMes", "avisoMesProceso", "Cierre las ventanas abiertas para cambiar el Mes de Proceso."}}) {
+        auto* comando = herramientas_->accion(maestroDe(a.comando));
+        if (!comando) continue;
+        auto* aviso = new QShortcut(QKeySequence(a.tecla), this);
+        aviso->setObjectName(QString::fromLatin1(a.nombre));
+        aviso->setEnabled(!comando->isEnabled());
+        connect(comando, &QAction::changed, aviso, [comando, aviso] { aviso->setEnabled(!comando->isEnabled()); });
+        connect(aviso, &QShortcut::activated, this, [this, texto = std::string(a.texto)] { AvisoConVentanas(texto); });
     }
 
     // The window's own commands.
@@ -364,9 +374,9 @@ void Principal::construir() {
     });
 }
 
-void Principal::AvisoMesConVentanas() {
+void Principal::AvisoConVentanas(const std::string& texto) {
     if (mdi_->subWindowList().isEmpty()) return;
-    MsgInformation("Cierre las ventanas abiertas para cambiar el Mes de Proceso.");
+    MsgInformation(texto);
 }
 
 void Principal::registrarComando(const std::string& comando, std::function<void()> accion) {
@@ -835,6 +845,11 @@ bool Principal::eventFilter(QObject* o, QEvent* e) {
         if (auto* sub = qobject_cast<QMdiSubWindow*>(static_cast<QChildEvent*>(e)->child()))
             if (QWidget* w = sub->widget(); w && !sub->property("medida").toBool()) {
                 sub->setProperty("medida", true);
+                // Maximised or restored, a window leaves nothing of the old picture behind: the
+                // whole area and the windows in it are painted again.
+                connect(sub, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates antes, Qt::WindowStates ahora) {
+                    if ((antes ^ ahora) & (Qt::WindowMaximized | Qt::WindowMinimized)) RepintarArea();
+                });
                 TamanoInicial(*sub, TamanoPedido(*w));
                 QPointer<QMdiSubWindow> ventana(sub);
                 QTimer::singleShot(0, this, [this, ventana] {
@@ -842,6 +857,14 @@ bool Principal::eventFilter(QObject* o, QEvent* e) {
                 });
             }
     return QMainWindow::eventFilter(o, e);
+}
+
+void Principal::RepintarArea() {
+    mdi_->viewport()->update();
+    for (QMdiSubWindow* w : mdi_->subWindowList()) {
+        w->update();
+        if (w->widget()) w->widget()->update();
+    }
 }
 
 void Principal::MostrarBotonesBarra() {

@@ -121,8 +121,10 @@ protected:
 
 private:
     void construir();
-    // F3 while the period cannot change: with child windows open, says why.
-    void AvisoMesConVentanas();
+    // F2 or F3 while the company or the period cannot change: with child windows open, says why.
+    void AvisoConVentanas(const std::string& texto);
+    // Paints the child-window area and its windows again (after a window is maximised or restored).
+    void RepintarArea();
     void programarTareas();
     void ejecutar(const Comando* c, const std::string& key);
     void ejecutarActiva(const Comando& c);

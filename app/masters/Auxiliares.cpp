@@ -1,6 +1,7 @@
 #include "Auxiliares.h"
 
 #include <QComboBox>
+#include <iterator>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -91,6 +92,18 @@ Auxiliares::Auxiliares(const ServiciosMaestros& sv, QWidget* parent) : Formulari
     clsCombo::EnlazarCodigo(ui.txtPais, ui.cmbPais, 6);
     clsCombo::EnlazarCodigo(ui.txtCargo, ui.cmbCargos, 6);
     clsCombo::EnlazarCodigo(ui.txtDocumento, ui.cmbDocumento, 6);
+    // The keys walk the record as it reads: code, name, trade name, the address, then the rest;
+    // the web lookup comes last, so that Tab from the code goes to the name.
+    QWidget* orden[] = {ui.txtCodigo, ui.txtNombre, ui.txtComercial,
+                        dir.cmbVia, dir.cmdVia, dir.txtNombreVia, dir.txtNroVia, dir.txtInterior, dir.txtDZona,
+                        dir.txtUbigeo, dir.cmdUbigeo, dir.txtDpto, dir.cmbDepartamento, dir.cmdDepartamento,
+                        dir.txtProvincia, dir.cmbProvincia, dir.cmdProvincia, dir.txtDistrito, dir.cmbDistrito,
+                        dir.cmdDistrito, ui.txtPais, ui.cmbPais, ui.txtTelefono, ui.txtCorreo, ui.txtEncargado,
+                        ui.txtCargo, ui.cmbCargos, ui.txtEstado, ui.cmbEstados, ui.txtDocumento, ui.cmbDocumento,
+                        ui.txtRUC, ui.cmdAuxiliar};
+    for (size_t i = 1; i < std::size(orden); ++i) QWidget::setTabOrder(orden[i - 1], orden[i]);
+    // The name box shows a name of 35 characters whole.
+    ui.txtNombre->setMinimumWidth(common::AnchoParaCaracteres(ui.txtNombre, 35));
     ui.cmdAuxiliar->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
     connect(ui.cmdAuxiliar, &QPushButton::clicked, this, [this] { cmdAuxiliar_Click(); });
     hayInternet = [] { return HayInternet(); };

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QApplication>
 #include <QStyle>
@@ -105,8 +106,16 @@ void FormularioMaestro::montar(QWidget* registro, const QString& titulo, const s
     botonesEstandar_[0]->setDefault(true);
     pl->addLayout(fila);
     VSIndexTab->widget(1)->layout()->addWidget(pagina);
-    connect(VSIndexTab, &QTabWidget::currentChanged, this, [this, pagina](int t) {
-        if (t >= 1 && t <= 4 && pagina->parentWidget() != VSIndexTab->widget(t)) VSIndexTab->widget(t)->layout()->addWidget(pagina);
+    connect(VSIndexTab, &QTabWidget::currentChanged, this, [this, pagina, desplazable](int t) {
+        if (t < 1 || t > 4) return;
+        if (pagina->parentWidget() != VSIndexTab->widget(t)) VSIndexTab->widget(t)->layout()->addWidget(pagina);
+        // Every record opens at its top: the first box, which takes the focus, is in view.
+        desplazable->verticalScrollBar()->setValue(0);
+        desplazable->horizontalScrollBar()->setValue(0);
+    });
+    // A box that takes the focus, by a key or by the form itself, is scrolled into view.
+    connect(qApp, &QApplication::focusChanged, desplazable, [desplazable, registro](QWidget*, QWidget* ahora) {
+        if (ahora && registro->isAncestorOf(ahora)) desplazable->ensureWidgetVisible(ahora, 8, 8);
     });
     for (QLineEdit* e : registro->findChildren<QLineEdit*>())
         if (e->objectName().startsWith(QStringLiteral("txt")))
@@ -133,6 +142,24 @@ void FormularioMaestro::montar(QWidget* registro, const QString& titulo, const s
     CurrentOption = 3;
 }
 
+namespace {
+// Enter in the list of kinds goes on to the next control, as Tab does; the key itself is dropped.
+class EnterComoTab : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        if (evento->type() != QEvent::KeyPress) return false;
+        const int tecla = static_cast<QKeyEvent*>(evento)->key();
+        if (tecla != Qt::Key_Return && tecla != Qt::Key_Enter) return false;
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QApplication::sendEvent(objeto, &tab);
+        return true;
+    }
+};
+} // namespace
+
 void FormularioMaestro::montarCabeceraGrupos(const QString& titulo, const QString& pista, QComboBox*& combo,
                                              QLabel*& etiqueta) {
     auto* cabecera = new QHBoxLayout;
@@ -140,6 +167,7 @@ void FormularioMaestro::montarCabeceraGrupos(const QString& titulo, const QStrin
     combo = new QComboBox(this);
     combo->setObjectName(QStringLiteral("cmbGrupos"));
     combo->setMinimumWidth(260);
+    combo->installEventFilter(new EnterComoTab(combo));
     auto* Label1 = new QLabel(pista, this);
     Label1->setObjectName(QStringLiteral("Label1"));
     etiqueta = new QLabel(this);
@@ -196,6 +224,7 @@ void FormularioMaestro::releerLista(const std::string& clave) {
     GridManager->FillxArray(0);
     TDBGrid1->setArray(GridManager->DataArray);
     TDBGrid1->ReBind();
+    TDBGrid1->AjustarAnchos();
     int fila = -1;
     for (int i = 0; !clave.empty() && i < GridManager->DataArray->Count(1); ++i)
         if (Recortar(GridManager->DataArray->Value(i, 0).toText()) == Recortar(clave)) fila = i;

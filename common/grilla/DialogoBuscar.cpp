@@ -287,9 +287,11 @@ QString BotonBuscar::formato(int columna, const db::Value& v) const {
     if (caption == "Cuenta" && !sNiveles.empty())
         return QString::fromStdString(clsCadenas::FormatoCuenta(v.toText(), sNiveles, iLongCta));
     if (caption == "Fecha Documento" || caption == "Vencimiento" || caption == "Fecha") {
-        if (v.kind() == db::Value::Kind::Date) return QString::fromStdString(v.toDate().format("dd-mm-yyyy"));
+        if (v.kind() == db::Value::Kind::Date)
+            return v.toDate().isEmptyDate() ? QString() : QString::fromStdString(v.toDate().format("dd/mm/yyyy"));
         if (v.isText())
-            if (auto f = db::Date::parse(db::text::trim(v.toText()))) return QString::fromStdString(f->format("dd-mm-yyyy"));
+            if (auto f = db::Date::parse(db::text::trim(v.toText())))
+                return f->isEmptyDate() ? QString() : QString::fromStdString(f->format("dd/mm/yyyy"));
     }
     try {
         if (caption == "Debe" || caption == "Haber") return QString::fromStdString(v.toCurrency().format("###,###,##0.00"));

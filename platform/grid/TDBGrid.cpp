@@ -6,7 +6,11 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyleOptionHeader>
 #include <QToolTip>
+#include <climits>
 #include <algorithm>
 
 #include "db/currency.h"
@@ -66,7 +70,8 @@ QString ModeloArreglo::textoCelda(int columna, const db::Value& v) const {
         return formatoTexto(columna, v);
     switch (v.kind()) {
     case db::Value::Kind::Currency: return QString::fromStdString(v.toCurrency().format("###,###,###,##0.00"));
-    case db::Value::Kind::Date: return QString::fromStdString(v.toDate().display());
+    // The empty date (01/01/1980) is a date not given: its cell is blank.
+    case db::Value::Kind::Date: return v.toDate().isEmptyDate() ? QString() : QString::fromStdString(v.toDate().display());
     case db::Value::Kind::Boolean: return v.toBool() ? QStringLiteral("Sí") : QStringLiteral("No");
     default: return QString::fromStdString(v.toText());
     }
@@ -93,6 +98,8 @@ QVariant ModeloArreglo::data(const QModelIndex& index, int role) const {
         return {};
     case Qt::ForegroundRole:
         if (marcada(c)) return QApplication::palette().color(QPalette::BrightText);
+        if (colorTexto && a >= 0 && a < arreglo_->Count(2))
+            if (const QColor color = colorTexto(c, arreglo_->Value(r, a)); color.isValid()) return color;
         return QColor(Qt::black);
     case Qt::FontRole:
         if (marcada(c)) {
@@ -186,6 +193,18 @@ void TDBGrid::ApplyLayout(const Diseno& d) {
         setColumnWidth(c, d.Columnas[static_cast<std::size_t>(c)].Width);
         setColumnHidden(c, !d.Columnas[static_cast<std::size_t>(c)].Visible);
     }
+    aplicando_ = false;
+}
+
+void TDBGrid::AjustarAnchos() {
+    aplicando_ = true;
+    QHeaderView* h = horizontalHeader();
+    for (int c = 0; c < h->count(); ++c) {
+        if (isColumnHidden(c) || h->sectionSize(c) <= 0) continue;
+        const int contenido = std::max(sizeHintForColumn(c), h->sectionSizeHint(c));
+        if (contenido > h->sectionSize(c)) setColumnWidth(c, contenido);
+    }
+    h->setStretchLastSection(true);
     aplicando_ = false;
 }
 
@@ -339,6 +358,59 @@ bool TDBGrid::viewportEvent(QEvent* e) {
         return true;
     }
     return QTableView::viewportEvent(e);
+}
+
+CabeceraDivisiones::CabeceraDivisiones(TDBGrid* grid, QWidget* parent) : QWidget(parent), grid_(grid) {
+    setObjectName(QStringLiteral("Divisiones"));
+    QHeaderView* h = grid_->horizontalHeader();
+    const auto repintar = [this] { update(); };
+    connect(h, &QHeaderView::sectionResized, this, repintar);
+    connect(h, &QHeaderView::sectionMoved, this, repintar);
+    connect(h, &QHeaderView::geometriesChanged, this, repintar);
+    connect(grid_->horizontalScrollBar(), &QScrollBar::valueChanged, this, repintar);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+void CabeceraDivisiones::setDivisiones(std::vector<Division> d) {
+    divisiones_ = std::move(d);
+    update();
+}
+
+QSize CabeceraDivisiones::sizeHint() const { return {100, fontMetrics().height() + 8}; }
+
+QRect CabeceraDivisiones::rectDivision(int i) const {
+    if (i < 0 || i >= static_cast<int>(divisiones_.size())) return {};
+    const Division& d = divisiones_[static_cast<std::size_t>(i)];
+    const QHeaderView* h = grid_->horizontalHeader();
+    int izquierda = INT_MAX, derecha = INT_MIN;
+    for (int c = d.primera; c <= d.ultima && c < h->count(); ++c) {
+        if (h->isSectionHidden(c) || h->sectionSize(c) <= 0) continue;
+        const int x = h->sectionViewportPosition(c);
+        izquierda = std::min(izquierda, x);
+        derecha = std::max(derecha, x + h->sectionSize(c));
+    }
+    if (izquierda >= derecha) return {};
+    // From the grid's viewport into the band, and no wider than the viewport shows.
+    const int desplazamiento = grid_->viewport()->mapTo(window(), QPoint(0, 0)).x() - mapTo(window(), QPoint(0, 0)).x();
+    izquierda = std::max(izquierda, 0);
+    derecha = std::min(derecha, grid_->viewport()->width());
+    if (izquierda >= derecha) return {};
+    return QRect(izquierda + desplazamiento, 0, derecha - izquierda, height());
+}
+
+void CabeceraDivisiones::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    for (int i = 0; i < static_cast<int>(divisiones_.size()); ++i) {
+        const QRect r = rectDivision(i);
+        if (r.isEmpty()) continue;
+        QStyleOptionHeader o;
+        o.initFrom(this);
+        o.rect = r;
+        o.text = divisiones_[static_cast<std::size_t>(i)].titulo;
+        o.textAlignment = Qt::AlignCenter;
+        o.position = QStyleOptionHeader::OnlyOneSection;
+        style()->drawControl(QStyle::CE_Header, &o, &p, this);
+    }
 }
 
 } // namespace vorlan::grid

@@ -2,6 +2,7 @@
 // The list grid: a table view over an XArrayDB array with the columns of a named layout. Grid
 // column i shows array column i. Rows are addressed by bookmark, the array row number.
 #include <QAbstractTableModel>
+#include <QColor>
 #include <QTableView>
 #include <cstdint>
 #include <filesystem>
@@ -36,6 +37,8 @@ public:
 
     // Text of a cell whose layout format is "FormatText Event": (column, value) -> text.
     std::function<QString(int, const db::Value&)> formatoTexto;
+    // Colour of a cell's text: (column, value) -> colour; an invalid colour keeps black.
+    std::function<QColor(int, const db::Value&)> colorTexto;
     // Text shown for a value under a column (dates DD/MM/YYYY, amounts with two decimals).
     QString textoCelda(int columna, const db::Value& v) const;
     // The array column a grid column shows: the column of its data field when the array knows
@@ -73,6 +76,10 @@ public:
     void LoadLayout();
     void ApplyLayout(const Diseno& d);
     Diseno CurrentLayout(const std::string& nombre) const;
+    // Widens every shown column to its caption and the texts of its rows (the first thousand),
+    // never narrower than the layout made it; the last column fills the rest of the window. The
+    // layout on file does not change (no ColResize).
+    void AjustarAnchos();
 
     int ColumnCount() const { return static_cast<int>(modelo_->columnas().size()); }
     std::string Caption(int c) const;
@@ -132,6 +139,32 @@ private:
     bool presionado_ = false;
     bool aplicando_ = false;
     QPoint inicio_;
+};
+
+// The captions of a grid's parts (its splits) in a band above its header: each part a run of
+// columns under one caption, the band following the columns as they are resized, moved,
+// hidden or scrolled.
+class CabeceraDivisiones : public QWidget {
+    Q_OBJECT
+public:
+    struct Division {
+        QString titulo;
+        int primera;   // grid columns, both included
+        int ultima;
+    };
+    CabeceraDivisiones(TDBGrid* grid, QWidget* parent = nullptr);
+    void setDivisiones(std::vector<Division> d);
+    const std::vector<Division>& divisiones() const { return divisiones_; }
+    // Where a part's caption shows in the band (empty when none of its columns is shown).
+    QRect rectDivision(int i) const;
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    TDBGrid* grid_;
+    std::vector<Division> divisiones_;
 };
 
 } // namespace vorlan::grid

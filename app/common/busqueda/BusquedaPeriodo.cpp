@@ -226,7 +226,7 @@ QString BusquedaPeriodo::TextoCelda(int columna, const db::Value& v) const {
     }
     if (caption == "Fecha" || caption == "Vencimiento") {
         if (v.isNull() || v.isEmpty() || v.toDate().isEmptyDate()) return {};   // the empty date shows blank
-        return QString::fromStdString(v.toDate().format("DD-MM-YYYY"));
+        return QString::fromStdString(v.toDate().format("DD/MM/YYYY"));
     }
     if (caption == "Cuenta")
         return QString::fromStdString(

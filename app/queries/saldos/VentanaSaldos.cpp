@@ -100,6 +100,14 @@ VentanaSaldos::VentanaSaldos(shell::Sesion& s, Anfitrion* principal, shell::Tabl
     l->addLayout(arriba);
     TDBGrid1 = new grid::TDBGrid(this);
     TDBGrid1->setObjectName(QStringLiteral("TDBGrid1"));
+    // The grid in three parts: the code and name, the net balance of every period, the current
+    // balance; each under its caption.
+    Divisiones = new grid::CabeceraDivisiones(TDBGrid1, this);
+    Divisiones->setDivisiones({{vista_ == VistaSaldos::Cuentas ? QStringLiteral("Plan de Cuentas") : QStringLiteral("Auxiliares"), 0, 1},
+                               {QStringLiteral("Saldos Netos"), 2, 15},
+                               {QStringLiteral("Saldo Actual"), 16, 16}});
+    l->addWidget(Divisiones);
+    l->setSpacing(0);
     l->addWidget(TDBGrid1);
 
     // The grid: code, name, the periods up to the processing one, the current balance.
@@ -121,6 +129,10 @@ VentanaSaldos::VentanaSaldos(shell::Sesion& s, Anfitrion* principal, shell::Tabl
     gestor_->Grid(TDBGrid1);
     TDBGrid1->ApplyLayout(diseno);
     TDBGrid1->modelo().formatoTexto = [this](int c, const db::Value& v) { return texto(c, v); };
+    // A negative balance, of a period or the current one, shows in red.
+    TDBGrid1->modelo().colorTexto = [](int c, const db::Value& v) {
+        return c >= 2 && v.toCurrency() < db::Currency() ? QColor(255, 0, 0) : QColor();
+    };
     gestor_->abrirMenuEmergente = [this](const QPoint& punto) {
         if (auto* menu = s_.VentanaPrincipal ? s_.VentanaPrincipal->findChild<QMenu*>(QStringLiteral("Sumas")) : nullptr)
             menu->popup(punto);
@@ -158,6 +170,7 @@ VentanaSaldos::VentanaSaldos(shell::Sesion& s, Anfitrion* principal, shell::Tabl
         arreglo_->Campos = campos(vista_);
         gestor_->lRegistros = arreglo_->Count(1);
         TDBGrid1->ReBind();
+        TDBGrid1->AjustarAnchos();
         cmdStandard->setEnabled(arreglo_->Count(1) > 0);
     }
 }
@@ -194,6 +207,7 @@ void VentanaSaldos::Cargar() {
     arreglo_->ReDim(arreglo_->Count(1), kColumnasSaldos);
     gestor_->lRegistros = arreglo_->Count(1);
     TDBGrid1->ReBind();
+    TDBGrid1->AjustarAnchos();
     if (cmbPlan) cuentaMostrada_ = cuenta;
 }
 

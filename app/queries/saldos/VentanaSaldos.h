@@ -47,6 +47,7 @@ public:
     std::function<void(ConsultaSaldos&)> mostrarSumas;
 
     grid::TDBGrid* TDBGrid1 = nullptr;
+    grid::CabeceraDivisiones* Divisiones = nullptr;   // the captions of the grid's three parts
     QCheckBox* Check1 = nullptr;
     QPushButton* cmdStandard = nullptr;
     QLabel* Label1_0 = nullptr;

@@ -1,5 +1,6 @@
 #include "shell/startup/Inicio.h"
 
+#include <memory>
 #include <QApplication>
 #include <QDate>
 #include <QDialog>
@@ -304,11 +305,20 @@ std::vector<RegistroComandos>& registrosComandos() {
 void Aplicacion::registrarComandos() {
     auto& p = *anfitrion_;
     auto& h = p.herramientas();
-    p.registrarDialogo("prEmpresa", [this, &p, &h]() -> std::unique_ptr<QDialog> {
-        auto d = std::make_unique<Seleccion>(s_, h, p.ventana());
-        if (d->cerrar()) return nullptr;
-        return d;
-    });
+    // A company chosen is worked in a period: the period choice follows at once.
+    auto elegida = std::make_shared<bool>(false);
+    p.registrarDialogo(
+        "prEmpresa",
+        [this, &p, &h, elegida]() -> std::unique_ptr<QDialog> {
+            *elegida = false;
+            auto d = std::make_unique<Seleccion>(s_, h, p.ventana());
+            if (d->cerrar()) return nullptr;
+            QObject::connect(d.get(), &QDialog::accepted, [elegida] { *elegida = true; });
+            return d;
+        },
+        [&p, elegida] {
+            if (*elegida) p.ActiveBar31_ToolClick("prMes");
+        });
     p.registrarDialogo("prMes", [this, &p, &h] { return std::make_unique<Meses>(s_, h, esAdministrador(), p.ventana(), &p); });
     p.registrarDialogo("prFecha", [this, &p] { return std::make_unique<FecSys>(s_, p.ventana()); },
                        [this, &h] { MostrarEstado(s_, h, 5, 1); });

@@ -11,6 +11,8 @@
 #include <QIcon>
 #include <QLabel>
 #include <QListWidget>
+#include <QMainWindow>
+#include <optional>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTimer>
@@ -19,6 +21,7 @@
 #include "clsCadenas.h"
 #include "common/Ayuda.h"
 #include "common/Formularios.h"
+#include "common/Progreso.h"
 #include "common/Ventanas.h"
 #include "common/Mensajes.h"
 #include "database/Apertura.h"
@@ -70,6 +73,40 @@ void barrasEnPeriodo(const Sesion& s, app::Herramientas& h) {
     if (ano >= 0 && ano < h.listCount("barAno") && h.listIndex("barAno") != ano) h.setListIndex("barAno", ano, false);
 }
 
+// The sign of a year being opened: the hourglass, the status text ("Creando el archivo del año
+// 2025..." for a year without its file) and the main window's percentage, taken away at the end
+// of the scope whatever the end.
+class AvanceApertura {
+public:
+    AvanceApertura(Sesion& s, app::Herramientas& h, QMainWindow* ventana, const std::string& ano, const std::string& mes)
+        : s_(s), h_(h), ventana_(ventana) {
+        const bool nuevo = !fs::exists(fs::path(s.CarpetaDatos) / nombreBaseEmpresa(s.CodigoEmpresa, anoDosDigitos(ano)));
+        const int m = ValorPeriodo(mes);
+        MostrarEstado(s_, h_, 1, 5,
+                      nuevo ? "Creando el archivo del año " + ano + "..."
+                            : "Abriendo " + db::text::trim(common::clsCadenas::NombreMes(m - 1)) + " " + ano + "...");
+        if (ventana_) app::MostrarProgreso(ventana_);
+        paso(5);
+    }
+    ~AvanceApertura() {
+        if (ventana_) app::OcultarProgreso(ventana_);
+        if (h_.caption("Status").rfind("Listo", 0) != 0) MostrarEstado(s_, h_, 1, 1);
+    }
+    AvanceApertura(const AvanceApertura&) = delete;
+    AvanceApertura& operator=(const AvanceApertura&) = delete;
+    // The percentage reached; the screen shows it at once.
+    void paso(int porcentaje) {
+        if (ventana_) app::ProgresoPorcentaje(ventana_, porcentaje, 100);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+
+private:
+    Sesion& s_;
+    app::Herramientas& h_;
+    QMainWindow* ventana_;
+    common::RelojDeArena reloj_;
+};
+
 } // namespace
 
 ResultadoCambio CambiarPeriodo(Sesion& s, app::Herramientas& h, app::Anfitrion* p, const CambioPeriodo& c) {
@@ -85,15 +122,21 @@ ResultadoCambio CambiarPeriodo(Sesion& s, app::Herramientas& h, app::Anfitrion* 
             return ResultadoCambio::VentanaAbierta;
         }
     }
+    // Opening a year, above all making its file, and the first opening of a period (its tables are
+    // made then) take a while: the hourglass, the status text and the percentage show it until
+    // the period is ready.
+    std::optional<AvanceApertura> avance;
+    if (otroAno || c.abrirBase || c.mes != s.MesProceso) avance.emplace(s, h, p ? p->ventana() : nullptr, ano, c.mes);
     if (otroAno || c.abrirBase) {
         s.MesProceso = c.mes;
         s.AnoProceso = ano;
         bool abierto = false;
         try {
-            if (!AbrirBaseEmpresa(s, s.CarpetaDatos, s.CodigoEmpresa, anoDosDigitos(ano)) ||
-                !CargarAccesos(s, s.BaseSistema, false))
-                return ResultadoCambio::SinBase;
+            const bool base = AbrirBaseEmpresa(s, s.CarpetaDatos, s.CodigoEmpresa, anoDosDigitos(ano));
+            avance->paso(45);
+            if (!base || !CargarAccesos(s, s.BaseSistema, false)) return ResultadoCambio::SinBase;
             abierto = VerificarTamanoBase(s);
+            avance->paso(55);
         } catch (const std::exception& e) {
             app::MsgRuntimeError(e.what());
         }
@@ -108,6 +151,7 @@ ResultadoCambio CambiarPeriodo(Sesion& s, app::Herramientas& h, app::Anfitrion* 
     } catch (const std::exception& e) {
         app::MsgRuntimeError(e.what());
     }
+    if (avance) avance->paso(95);
     // The windows' pending events run before the lock of the new period is read.
     QCoreApplication::processEvents();
     try {

@@ -13,11 +13,13 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 #include "ZQ0ARCDB/Archivodb.h"
+#include "common/FiltroTeclas.h"
 #include "common/Formularios.h"
 #include "common/Mensajes.h"
 #include "common/clsCadenas.h"
@@ -52,6 +54,17 @@ void prepararGrilla(QTableWidget* g, const QStringList& titulos) {
     g->setStyleSheet(QStringLiteral("QTableWidget { alternate-background-color: #FFFFC0; background: white; "
                                     "selection-background-color: #000040; selection-color: white; }"));
 }
+
+// The editor of a variable's name takes the keys through the code filter: capitals, no "|".
+class EditorVariable : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget* padre, const QStyleOptionViewItem& opcion, const QModelIndex& indice) const override {
+        QWidget* editor = QStyledItemDelegate::createEditor(padre, opcion, indice);
+        if (editor) common::InstalarFiltroTecla(editor, {common::filtro::Codigo});
+        return editor;
+    }
+};
 
 } // namespace
 
@@ -99,6 +112,7 @@ EstadosFinancieros::EstadosFinancieros(const masters::ServiciosMaestros& sv, QWi
     prepararGrilla(ui.TDBGrid5, captions);
     ui.TDBGrid5->setRowCount(1);
     ui.TDBGrid3->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ui.TDBGrid1->setItemDelegate(new EditorVariable(ui.TDBGrid1));
     const auto anchos = [](QTableWidget* g, std::initializer_list<int> a) {
         int c = 0;
         for (int w : a) g->setColumnWidth(c++, w);

@@ -13,6 +13,8 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
+#include <QPalette>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QStyle>
@@ -130,6 +132,9 @@ ConfiguraFlujo::ConfiguraFlujo(shell::Sesion& s, app::Anfitrion* principal, shel
         g->viewport()->installEventFilter(this);
         g->viewport()->setAcceptDrops(true);
     }
+    // A move over a line grid with no button held ends a drag dropped elsewhere.
+    for (auto* g : {ui->TDBGrid1, ui->TDBGrid2}) g->viewport()->setMouseTracking(true);
+    ejecutarArrastre = [](QDrag& d) { d.exec(Qt::MoveAction); };
     ui->TDBGrid3->setAcceptDrops(false);
     ui->TDBGrid3->viewport()->setAcceptDrops(false);
     ui->TreeElementos->viewport()->installEventFilter(this);
@@ -585,17 +590,44 @@ void ConfiguraFlujo::cmdCursor_Click(int indice) {
 
 // ---- dragging lines ----
 
+namespace {
+// The current row's look of a line grid: whole rows, the text colour given on white.
+void ColoresFilaActual(grid::TDBGrid* g, const QColor& texto) {
+    g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    QPalette p = g->palette();
+    for (auto grupo : {QPalette::Active, QPalette::Inactive}) {
+        p.setColor(grupo, QPalette::Highlight, Qt::white);
+        p.setColor(grupo, QPalette::HighlightedText, texto);
+    }
+    g->setPalette(p);
+    g->viewport()->update();
+}
+} // namespace
+
 void ConfiguraFlujo::iniciarArrastre(grid::TDBGrid* g, Origen desde) {
     arrastre_ = desde;
+    // The dragged grid shows its current row in blue on white while the drag lasts.
+    ColoresFilaActual(g, QColor(0, 0, 255));
     auto* mime = new QMimeData;
     mime->setData(QString::fromLatin1(kMimeLineas), QByteArray::number(static_cast<int>(desde)));
     auto* drag = new QDrag(g);
     drag->setMimeData(mime);
-    drag->exec(Qt::MoveAction);
+    if (ejecutarArrastre) ejecutarArrastre(*drag);
     restaurarResaltado();
 }
 
-void ConfiguraFlujo::restaurarResaltado() { arrastre_ = Origen::Ninguno; }
+void ConfiguraFlujo::restaurarResaltado() {
+    const auto deArrastre = [](grid::TDBGrid* g) {
+        return g->palette().color(QPalette::Active, QPalette::HighlightedText) == QColor(0, 0, 255);
+    };
+    if (!deArrastre(ui->TDBGrid1) && !deArrastre(ui->TDBGrid2)) return;
+    arrastre_ = Origen::Ninguno;
+    // The current row shows as in every list again (a white row on white would hide it).
+    for (auto* g : {ui->TDBGrid1, ui->TDBGrid2}) {
+        app::ColoresGrilla(this, g);
+        g->viewport()->update();
+    }
+}
 
 void ConfiguraFlujo::SoltarEnAsignadas(Origen desde) {
     if (desde != Origen::Asignadas) cmdCursor_Click(0);
@@ -626,6 +658,9 @@ bool ConfiguraFlujo::eventFilter(QObject* o, QEvent* e) {
     const bool libres = o == ui->TDBGrid2->viewport();
     if (!arbol && !asignadas && !libres) return QWidget::eventFilter(o, e);
     switch (e->type()) {
+    case QEvent::MouseMove:
+        if (!arbol && static_cast<QMouseEvent*>(e)->buttons() == Qt::NoButton) restaurarResaltado();
+        return false;
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto* d = static_cast<QDragMoveEvent*>(e);

@@ -9,6 +9,7 @@
 // Every write goes through the data functions of FlujoDatos (one transaction each); a failure is
 // shown and the window keeps its lists.
 #include <QWidget>
+#include <functional>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -19,6 +20,7 @@
 #include "grid/XArrayDB.h"
 #include "shell/startup/Menus.h"
 
+class QDrag;
 class QTreeWidgetItem;
 
 namespace Ui { class ConfiguraFlujo; }
@@ -87,6 +89,10 @@ public:
     void SoltarEnAsignadas(Origen desde);
     void SoltarEnLibres(Origen desde);
     void SoltarEnArbol(QTreeWidgetItem* nodo, Origen desde);
+    // How a line drag runs once its data is set (the default runs it; tests replace it).
+    std::function<void(QDrag&)> ejecutarArrastre;
+    // The drag started in, Ninguno when no drag is on.
+    Origen Arrastre() const { return arrastre_; }
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -106,6 +112,8 @@ private:
     bool derecho(int columna) const;
     bool mostrarDialogo(AgregarFinancieros& d);
     void iniciarArrastre(grid::TDBGrid* g, Origen desde);
+    // Ends a drag's look: when a line grid shows the drag's colours, both take the standard grid
+    // colours again and no drag is on.
     void restaurarResaltado();
 
     shell::Sesion& s_;

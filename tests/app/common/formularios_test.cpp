@@ -28,11 +28,11 @@ TEST(Formularios, FormatoColumnasPorCaption) {
     const auto niveles = shell::NivelesEmpresa::Desde("21112", "2222", "2222");
     struct Caso { const char* caption; db::Value valor; std::optional<std::string> texto; };
     const Caso casos[] = {
-        {"Fecha", db::Value(*db::Date::parse("2024-03-05")), "05-03-2024"},
-        {"Vencimiento", db::Value("2024-12-31"), "31-12-2024"},
+        {"Fecha", db::Value(*db::Date::parse("2024-03-05")), "05/03/2024"},
+        {"Vencimiento", db::Value("2024-12-31"), "31/12/2024"},
         {"Fecha", db::Value(db::Date::empty()), ""},          // the empty date shows blank
         {"Vencimiento", db::Value("01/01/1980"), ""},
-        {"Fecha Documento", db::Value(*db::Date::parse("2024-04-22")), "22-04-2024"},
+        {"Fecha Documento", db::Value(*db::Date::parse("2024-04-22")), "22/04/2024"},
         {"Fecha", db::Value::null(), ""},
         {"Fecha", db::Value("pendiente"), std::nullopt},       // not a date: shown as it is
         {"Setiembre", db::Value(db::Currency::fromRaw(12345678900)), "1,234,567.89"},

@@ -9,6 +9,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QToolButton>
 #include <cstdlib>
 #include <fstream>
@@ -202,6 +203,13 @@ TEST_F(VentanasEmpresas, RucBusquedaWebYExaminarCarpeta) {
         EXPECT_EQ(f->ValidateField(ruc), valido) << texto;
         EXPECT_EQ(guion.texts().size(), valido ? 0u : 1u) << texto;
     }
+    // Typed or pasted, the box takes digits only, eleven at most.
+    ruc->clear();
+    QTest::keyClicks(ruc, "20a1-0b0070970 99");
+    EXPECT_EQ(ruc->text(), "20100070970");
+    ruc->clear();
+    ruc->insert("RUC 2010");
+    EXPECT_EQ(ruc->text(), "");
 
     // The look-up: nothing without a connection; a failed one keeps the typed name; a found
     // one takes the name; an empty RUC takes a code that is a valid RUC first.
@@ -407,7 +415,7 @@ TEST_F(VentanasEmpresas, CadaDisenoMuestraElCampoDeSuColumna) {
         std::map<std::string, std::string> esperados;
     };
     const std::map<std::string, std::string> auditoria{
-        {"Usuario", "ANA"}, {"Fecha", "01-03-2024"}, {"Usuario_mod", "LUIS"}, {"Actualizacion", "02-03-2024"}};
+        {"Usuario", "ANA"}, {"Fecha", "01/03/2024"}, {"Usuario_mod", "LUIS"}, {"Actualizacion", "02/03/2024"}};
     std::vector<Caso> casos = {
         {"prCreaEmp", "20555000001",
          {{"Codigo", "20555000001"}, {"Nombre", "ACME DEL PERU SAC"}, {"RUC", "20555000001X"}, {"Path", "/datos/acme"}}},

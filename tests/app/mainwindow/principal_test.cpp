@@ -125,24 +125,33 @@ TEST_F(PrincipalTest, SalirPreguntaSoloConVentanasAbiertas) {
 
 // F3 under open windows says why the period does not change; it stays quiet with none open and
 // leaves the key to "Mes de Proceso" while that is enabled.
-TEST_F(PrincipalTest, F3ConVentanasAbiertasDiceQueNoCambiaElMes) {
+TEST_F(PrincipalTest, F2YF3ConVentanasAbiertasDicenQueNoCambianEmpresaNiMes) {
     ui::ScriptedMessages guion;
     auto& h = p->herramientas();
-    auto* aviso = p->findChild<QShortcut*>(QStringLiteral("avisoMesProceso"));
-    ASSERT_NE(aviso, nullptr);
-    EXPECT_EQ(aviso->key(), QKeySequence(Qt::Key_F3));
-    h.setEnabled("prMes", true);
-    EXPECT_FALSE(aviso->isEnabled());
-    EXPECT_EQ(h.accion(h.maestro("prMes"))->shortcut(), QKeySequence(Qt::Key_F3));
-    h.setEnabled("prMes", false);
-    ASSERT_TRUE(aviso->isEnabled());
-    emit aviso->activated();
-    EXPECT_TRUE(guion.boxes().empty());
-    p->mdi()->addSubWindow(new QWidget)->show();
-    emit aviso->activated();
-    ASSERT_EQ(guion.boxes().size(), 1u);
-    EXPECT_EQ(guion.boxes()[0].text, "Cierre las ventanas abiertas para cambiar el Mes de Proceso.");
-    EXPECT_EQ(guion.boxes()[0].icon, ui::Icon::Information);
+    struct Caso { const char* aviso; Qt::Key tecla; const char* comando; const char* texto; };
+    const Caso casos[] = {
+        {"avisoEmpresa", Qt::Key_F2, "prEmpresa", "Cierre las ventanas abiertas para seleccionar otra Empresa."},
+        {"avisoMesProceso", Qt::Key_F3, "prMes", "Cierre las ventanas abiertas para cambiar el Mes de Proceso."}};
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.aviso);
+        for (QMdiSubWindow* w : p->mdi()->subWindowList()) delete w;
+        guion.clear();
+        auto* aviso = p->findChild<QShortcut*>(QString::fromLatin1(k.aviso));
+        ASSERT_NE(aviso, nullptr);
+        EXPECT_EQ(aviso->key(), QKeySequence(k.tecla));
+        h.setEnabled(k.comando, true);
+        EXPECT_FALSE(aviso->isEnabled());
+        EXPECT_EQ(h.accion(h.maestro(k.comando))->shortcut(), QKeySequence(k.tecla));
+        h.setEnabled(k.comando, false);
+        ASSERT_TRUE(aviso->isEnabled());
+        emit aviso->activated();
+        EXPECT_TRUE(guion.boxes().empty());
+        p->mdi()->addSubWindow(new QWidget)->show();
+        emit aviso->activated();
+        ASSERT_EQ(guion.boxes().size(), 1u);
+        EXPECT_EQ(guion.boxes()[0].text, k.texto);
+        EXPECT_EQ(guion.boxes()[0].icon, ui::Icon::Information);
+    }
 }
 
 TEST_F(PrincipalTest, ListaDeVentanas) {

@@ -12,6 +12,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
 #include <QSettings>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -906,4 +909,146 @@ TEST_F(FormasTest, CambiosAFailedDownloadLeavesTheRecordUsable) {
     f.cmdStandard_Click(0);
     EXPECT_EQ(texto("SELECT Count(*) FROM Ca"), "1");
     sv.settings = nullptr;
+}
+
+namespace {
+// Three documents in the table, as another session left them.
+void tresDocumentos(db::Database& b) {
+    b.execute("INSERT INTO Do2024 (Codigo, Nombre, Abreviatura, Usuario, Fecha, Actualizacion) VALUES "
+              "('01', 'FACTURA', 'FAC', 'DIVUDAVO', '2026-12-18', '1980-01-01'), "
+              "('02', 'BOLETA', 'BV', 'ANA', '2026-12-18', '2026-12-19'), "
+              "('03', 'NOTA DE CREDITO', 'NC', 'ANA', '2026-12-18', '1980-01-01')");
+}
+QPoint centroFila(grid::TDBGrid* g, int fila) { return g->visualRect(g->model()->index(fila, 0)).center(); }
+} // namespace
+
+// Leaving a record tab by "Cancelar" gives back a live list, as "Aceptar" does: a click picks
+// the row clicked, and "Modificar" opens that row.
+TEST_F(FormasTest, TrasCancelarLaListaSigueAlClic) {
+    tresDocumentos(s.BaseEmpresa);
+    Documentos f(sv);
+    f.resize(900, 600);
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    auto* modificar = f.findChild<QPushButton*>(QStringLiteral("cmdEditButtons_1"));
+    auto* cancelar = f.findChild<QPushButton*>(QStringLiteral("cmdStandard_1"));
+    auto* aceptar = f.findChild<QPushButton*>(QStringLiteral("cmdStandard_0"));
+    ASSERT_TRUE(modificar && cancelar && aceptar);
+    struct Caso { QPushButton* salida; int fila; const char* codigo; };
+    for (const Caso& c : {Caso{cancelar, 2, "03"}, Caso{aceptar, 1, "02"}, Caso{cancelar, 0, "01"}}) {
+        SCOPED_TRACE(c.codigo);
+        QTest::mouseClick(modificar, Qt::LeftButton);
+        ASSERT_EQ(f.VSIndexTab->currentIndex(), 3);
+        QTest::mouseClick(c.salida, Qt::LeftButton);
+        ASSERT_EQ(f.VSIndexTab->currentIndex(), 0);
+        EXPECT_TRUE(f.TDBGrid1->isEnabled());
+        QTest::mouseClick(f.TDBGrid1->viewport(), Qt::LeftButton, {}, centroFila(f.TDBGrid1, c.fila));
+        EXPECT_EQ(f.TDBGrid1->Bookmark(), c.fila);
+        QTest::mouseClick(modificar, Qt::LeftButton);
+        EXPECT_EQ(f.ui.txtCodigo->text().toStdString(), c.codigo);
+        QTest::mouseClick(cancelar, Qt::LeftButton);
+    }
+}
+
+// The list writes every date as DD/MM/YYYY, the empty date as nothing, and no column cuts its
+// texts.
+TEST_F(FormasTest, ListaConFechasDeUnFormatoYTextosEnteros) {
+    tresDocumentos(s.BaseEmpresa);
+    Documentos f(sv);
+    f.resize(700, 500);
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    grid::TDBGrid* g = f.TDBGrid1;
+    auto celda = [g](int fila, const char* campo) {
+        return g->model()->index(fila, g->ColumnIndex(campo)).data().toString().toStdString();
+    };
+    EXPECT_EQ(celda(0, "Fecha"), "18/12/2026");
+    EXPECT_EQ(celda(1, "Actualizacion"), "19/12/2026");
+    EXPECT_EQ(celda(0, "Actualizacion"), "");
+    EXPECT_EQ(celda(2, "Actualizacion"), "");
+    for (const char* campo : {"Usuario", "Fecha", "Actualizacion", "Nombre"}) {
+        const int c = g->ColumnIndex(campo);
+        for (int fila = 0; fila < 3; ++fila) {
+            const QString t = g->model()->index(fila, c).data().toString();
+            EXPECT_LE(g->fontMetrics().horizontalAdvance(t) + 6, g->columnWidth(c)) << campo << " " << t.toStdString();
+        }
+    }
+}
+
+// Every new record opens at the top of its page, the code box in view and with the focus, also
+// after a record scrolled down to its end; a box the keys reach is scrolled into view.
+TEST_F(FormasTest, NuevoAbreArribaConElCodigoALaVista) {
+    Auxiliares f(sv);
+    f.resize(760, 320);   // a page taller than the window
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    f.activateWindow();
+    (void)QTest::qWaitForWindowActive(&f);
+    auto* area = f.findChild<QScrollArea*>();
+    ASSERT_NE(area, nullptr);
+    auto* nuevo = f.findChild<QPushButton*>(QStringLiteral("cmdEditButtons_0"));
+    auto* cancelar = f.findChild<QPushButton*>(QStringLiteral("cmdStandard_1"));
+    auto aLaVista = [area](QWidget* w) {
+        const QRect r(w->mapTo(area->viewport(), QPoint(0, 0)), w->size());
+        return area->viewport()->rect().contains(r);
+    };
+    QTest::mouseClick(nuevo, Qt::LeftButton);
+    ASSERT_GT(area->verticalScrollBar()->maximum(), 0) << "the page fits: nothing to scroll";
+    area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+    EXPECT_FALSE(aLaVista(f.ui.txtCodigo));
+    QTest::mouseClick(cancelar, Qt::LeftButton);
+    QTest::mouseClick(nuevo, Qt::LeftButton);
+    EXPECT_EQ(area->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(f.focusWidget(), f.ui.txtCodigo);
+    EXPECT_TRUE(aLaVista(f.ui.txtCodigo));
+    // The last box of the page, given the focus, comes into view.
+    f.ui.txtRUC->setFocus();
+    QApplication::processEvents();
+    if (QApplication::focusWidget() != f.ui.txtRUC) GTEST_SKIP() << "the offscreen platform gave no focus";
+    EXPECT_TRUE(aLaVista(f.ui.txtRUC));
+}
+
+// The keys walk the auxiliary's record as it reads: Tab from the code goes to the name; the name
+// box shows a name of 35 characters whole.
+TEST_F(FormasTest, AuxiliaresTabDelCodigoAlNombre) {
+    Auxiliares f(sv);
+    f.resize(1000, 700);
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    f.activateWindow();
+    (void)QTest::qWaitForWindowActive(&f);
+    f.cmdEditButtons_Click(0);
+    QApplication::processEvents();
+    const std::pair<QWidget*, QWidget*> pasos[] = {{f.ui.txtCodigo, f.ui.txtNombre},
+                                                   {f.ui.txtNombre, f.ui.txtComercial},
+                                                   {f.ui.txtComercial, f.dir.cmbVia}};
+    for (const auto& [desde, hacia] : pasos) {
+        SCOPED_TRACE(desde->objectName().toStdString());
+        desde->setFocus();
+        QTest::keyClick(desde, Qt::Key_Tab);
+        EXPECT_EQ(f.focusWidget(), hacia) << (f.focusWidget() ? f.focusWidget()->objectName().toStdString() : "");
+    }
+    const QString nombre = QStringLiteral("DISTRIBUIDORA COMERCIAL ANDINA SAC.");
+    ASSERT_EQ(nombre.size(), 35);
+    f.ui.txtNombre->setText(nombre);
+    EXPECT_LE(f.ui.txtNombre->fontMetrics().horizontalAdvance(nombre), f.ui.txtNombre->contentsRect().width() - 4);
+}
+
+// Enter in the list of kinds goes on to the next control as Tab does, in every form with such a
+// list.
+TEST_F(FormasTest, EnterEnLaListaDeTiposPasaAlSiguienteControl) {
+    Grupos f(sv);
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    f.activateWindow();
+    (void)QTest::qWaitForWindowActive(&f);
+    f.cmbGrupos->setFocus();
+    QTest::keyClick(f.cmbGrupos, Qt::Key_Tab);
+    QWidget* siguiente = f.focusWidget();
+    ASSERT_NE(siguiente, f.cmbGrupos);
+    f.cmbGrupos->setFocus();
+    const int antes = f.cmbGrupos->currentIndex();
+    QTest::keyClick(f.cmbGrupos, Qt::Key_Return);
+    EXPECT_EQ(f.focusWidget(), siguiente);
+    EXPECT_EQ(f.cmbGrupos->currentIndex(), antes);
 }

@@ -411,8 +411,8 @@ TEST_F(LineasVoucher, EmptyDocumentDatesShowBlank) {
     };
     EXPECT_EQ(celda(0, "Fecha_Documento"), "");
     EXPECT_EQ(celda(0, "Vencimiento"), "");
-    EXPECT_EQ(celda(1, "Fecha_Documento"), "05-02-2024");
-    EXPECT_EQ(celda(1, "Vencimiento"), "06-03-2024");
+    EXPECT_EQ(celda(1, "Fecha_Documento"), "05/02/2024");
+    EXPECT_EQ(celda(1, "Vencimiento"), "06/03/2024");
 }
 
 // The shipped layout of the lines grid shows every heading whole.

@@ -440,6 +440,6 @@ TEST_F(Ventanas, CadaDisenoMuestraElCampoDeSuColumna) {
     test::ComprobarDisenos(*v.TDBGrid1, v.GridManager->LocalizarLinea("011", 0), {"Default", "Usuario"},
                            {{"Codigo", "011"}, {"Nombre", "Caja Soles"}, {"Abreviatura", "CJS"}, {"Moneda", "Dólares"},
                             {"Cuentas", "7"}, {"SubDiario", "1"}, {"PDB", "0"}, {"FF", "1"}, {"Vinculo", "002"},
-                            {"NombreVinculo", "Tipo 002"}, {"Usuario", "ANA"}, {"Fecha", "01-03-2024"},
-                            {"Usuario_mod", "LUIS"}, {"Actualizacion", "02-03-2024"}});
+                            {"NombreVinculo", "Tipo 002"}, {"Usuario", "ANA"}, {"Fecha", "01/03/2024"},
+                            {"Usuario_mod", "LUIS"}, {"Actualizacion", "02/03/2024"}});
 }

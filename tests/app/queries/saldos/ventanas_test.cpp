@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include "Plugins.h"
 #include "RFormato52/RFormato52.h"
@@ -201,6 +202,44 @@ TEST_F(Ventanas, ExportacionLeidaDeVuelta) {
               textos.end());
 }
 
+
+// The balances grid in its three parts, each under its caption and following its columns; every
+// negative balance, of a period or the current one, in red, the others in black.
+TEST_F(Ventanas, SaldosEnTresPartesYNegativosEnRojo) {
+    app::VentanaSaldos v(s, nullptr, nullptr, VistaSaldos::Cuentas);
+    v.resize(2400, 600);   // every column in view
+    v.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&v));
+    grid::TDBGrid* g = v.TDBGrid1;
+    ASSERT_NE(v.Divisiones, nullptr);
+    const auto& partes = v.Divisiones->divisiones();
+    ASSERT_EQ(partes.size(), 3u);
+    EXPECT_EQ(partes[0].titulo, "Plan de Cuentas");
+    EXPECT_EQ(partes[1].titulo, "Saldos Netos");
+    EXPECT_EQ(partes[2].titulo, "Saldo Actual");
+    const QRect cuentas = v.Divisiones->rectDivision(0), netos = v.Divisiones->rectDivision(1),
+                actual = v.Divisiones->rectDivision(2);
+    ASSERT_FALSE(cuentas.isEmpty() || netos.isEmpty() || actual.isEmpty());
+    EXPECT_EQ(cuentas.width(), g->columnWidth(0) + g->columnWidth(1));
+    EXPECT_EQ(cuentas.right() + 1, netos.left());
+    EXPECT_EQ(netos.right() + 1, actual.left());
+    EXPECT_EQ(actual.width(), g->columnWidth(16));
+    g->setColumnWidth(1, g->columnWidth(1) + 40);
+    EXPECT_EQ(v.Divisiones->rectDivision(1).left(), netos.left() + 40);
+
+    int rojos = 0, negros = 0;
+    for (int r = 0; r < g->model()->rowCount(); ++r)
+        for (int c = 2; c <= 16; ++c) {
+            if (g->isColumnHidden(c)) continue;
+            const bool negativo = v.TDBGridArray().Value(r, c).toCurrency() < db::Currency();
+            const QColor color = g->model()->index(r, c).data(Qt::ForegroundRole).value<QColor>();
+            EXPECT_EQ(color, negativo ? QColor(255, 0, 0) : QColor(Qt::black)) << r << "," << c;
+            (negativo ? rojos : negros)++;
+        }
+    EXPECT_GT(rojos, 0);
+    EXPECT_GT(negros, 0);
+    EXPECT_EQ(g->model()->index(0, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::black));
+}
+
 } // namespace
 } // namespace vorlan::test
-

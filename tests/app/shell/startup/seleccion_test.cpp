@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTimer>
@@ -18,6 +19,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "common/Progreso.h"
 #include "common/clsStack.h"
 #include "db/text.h"
 #include "mainwindow/Principal.h"
@@ -603,4 +605,60 @@ TEST_F(SeleccionTest, LongCompanyNamesShowWhole) {
     sel.show();
     QCoreApplication::processEvents();
     EXPECT_GE(g.viewport()->width(), g.columnViewportPosition(1) + g.columnWidth(1));
+}
+
+// Choosing a company leads straight on to the choice of its period; a selection closed without a
+// company does not.
+TEST_F(SeleccionTest, ElegirUnaEmpresaAbreLaEleccionDelPeriodo) {
+    ASSERT_TRUE(arrancar()) << ::testing::PrintToString(guion.texts());
+    for (const bool elegir : {false, true}) {
+        SCOPED_TRACE(elegir);
+        std::vector<std::string> vistos;
+        app->mostrarDialogo = [&](QDialog& d) {
+            vistos.push_back(d.objectName().toStdString());
+            if (auto* sel = qobject_cast<Seleccion*>(&d); sel && elegir) {
+                ASSERT_TRUE(sel->Elegir(sel->filaDe(kCodigo)));
+            }
+        };
+        ASSERT_TRUE(h().isEnabled("prEmpresa"));
+        ASSERT_TRUE(principal.get()->ActiveBar31_ToolClick("prEmpresa"));
+        const std::vector<std::string> esperados =
+            elegir ? std::vector<std::string>{"Seleccion", "Meses"} : std::vector<std::string>{"Seleccion"};
+        EXPECT_EQ(vistos, esperados);
+    }
+}
+
+// Opening a year shows that the program is at work until the period is ready: the hourglass,
+// the status text (the making of a new year's file named as such) and a rising percentage.
+TEST_F(SeleccionTest, AbrirUnAnoMuestraElAvance) {
+    elegirEmpresa();
+    auto& p = *principal;
+    QProgressBar* barra = app::BarraProgreso(p.ventana());
+    struct Visto { int valor; std::string estado; bool reloj; };
+    std::vector<Visto> vistos;
+    QObject::connect(barra, &QProgressBar::valueChanged, barra, [&](int v) {
+        const QCursor* c = QApplication::overrideCursor();
+        vistos.push_back({v, h().caption("Status"), c && c->shape() == Qt::WaitCursor});
+    });
+    const struct { int ano; const char* estado; } casos[] = {{2025, "Creando el archivo del año 2025..."},
+                                                             {2025, "Abriendo Marzo 2025..."}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.estado);
+        vistos.clear();
+        Meses m(s, h(), true, nullptr, &p);
+        m.txtAno->setValue(c.ano);
+        m.lstMeses->setCurrentRow(3);
+        ASSERT_TRUE(m.Aceptar()) << ::testing::PrintToString(guion.texts());
+        ASSERT_GE(vistos.size(), 3u);
+        EXPECT_EQ(vistos.front().estado, c.estado);
+        for (size_t i = 0; i < vistos.size(); ++i) {
+            EXPECT_TRUE(vistos[i].reloj) << i;
+            if (i > 0 && vistos[i].valor != 0) {
+                EXPECT_GT(vistos[i].valor, vistos[i - 1].valor) << i;
+            }
+        }
+        EXPECT_FALSE(barra->isVisible());
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(h().caption("Status"), "Listo...");
+    }
 }

@@ -6,10 +6,14 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QImage>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
+#include <QStyleOptionViewItem>
+#include <memory>
 
 #include "EstadosFinancieros.h"
 #include "RegistroEstados.h"
@@ -482,6 +486,27 @@ TEST_F(Estados, VentanaPrincipalAbreYEliminaLaVariable) {
     EXPECT_EQ(contar("SELECT Count(*) FROM xCtbVariables_EstFin"), 0);
     EXPECT_EQ(contar("SELECT Count(*) FROM xCtbCtas_Estados WHERE Codigo_Variable = '00001'"), 0);
     CerrarPrincipal(principal);
+}
+
+// A variable's name typed into the grid's editor goes through the code filter: capitals, no
+// "|"; the name written is the one shown.
+TEST_F(Estados, NombreDeVariableTecleadoEnMayusculasSinBarras) {
+    EstadosFinancieros w(sv);
+    QTableWidget* g = w.ui.TDBGrid1;
+    const int fila = nueva(w);
+    g->setCurrentCell(fila, 1);
+    const QModelIndex celda = g->model()->index(fila, 1);
+    // The editor shown on its own: the variables' page is not the tab on screen.
+    std::unique_ptr<QWidget> editor(g->itemDelegate()->createEditor(nullptr, QStyleOptionViewItem(), celda));
+    auto* caja = qobject_cast<QLineEdit*>(editor.get());
+    ASSERT_NE(caja, nullptr);
+    caja->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(caja));
+    QTest::keyClicks(caja, "ut|ili|dad");
+    EXPECT_EQ(caja->text(), "UTILIDAD");
+    g->itemDelegate()->setModelData(caja, g->model(), celda);
+    EXPECT_EQ(texto("SELECT Nombre FROM xCtbVariables_EstFin"), "UTILIDAD");
+    EXPECT_EQ(g->currentRow(), fila);
 }
 
 } // namespace

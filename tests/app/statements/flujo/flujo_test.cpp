@@ -7,6 +7,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTableWidget>
+#include <QApplication>
+#include <QMouseEvent>
 #include <QTreeWidget>
 
 #include "Plugins.h"
@@ -308,6 +310,40 @@ TEST_F(Flujo, SoltarEnElArbol) {
     EXPECT_EQ(v.CodigoMostrado(), "A0001");
     EXPECT_EQ(v.rsAsignadas().Count(1), 0);
     EXPECT_TRUE(msgs.texts().empty());
+}
+
+// A line drag shows the dragged grid's current row in blue on white while it lasts; a move over
+// a line grid with no button held (a drag dropped elsewhere) and the end of the drag give both
+// grids their standard colours back.
+TEST_F(Flujo, ArrastreResaltaYDevuelveLosColores) {
+    ConfiguraFlujo v(s, nullptr, nullptr);
+    grid::TDBGrid* libres = v.ui->TDBGrid2;
+    grid::TDBGrid* asignadas = v.ui->TDBGrid1;
+    const auto texto = [](grid::TDBGrid* g) { return g->palette().color(QPalette::Active, QPalette::HighlightedText); };
+    const QColor estandar = texto(libres);
+    ASSERT_NE(estandar, QColor(0, 0, 255));
+    struct Visto { QColor durante, trasMover; ConfiguraFlujo::Origen origen; } visto{};
+    v.ejecutarArrastre = [&](QDrag&) {
+        visto.durante = texto(libres);
+        visto.origen = v.Arrastre();
+        QMouseEvent mover(QEvent::MouseMove, QPointF(5, 5), asignadas->viewport()->mapToGlobal(QPointF(5, 5)), Qt::NoButton,
+                          Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(asignadas->viewport(), &mover);
+        visto.trasMover = texto(libres);
+    };
+    const int fila = filaDe(v.rsLibres(), banco03);
+    emit libres->DragCell(fila, 0);
+    EXPECT_EQ(visto.durante, QColor(0, 0, 255));
+    EXPECT_EQ(visto.origen, ConfiguraFlujo::Origen::Libres);
+    EXPECT_EQ(visto.trasMover, estandar);
+    EXPECT_EQ(libres->Bookmark(), fila);
+    EXPECT_EQ(v.Arrastre(), ConfiguraFlujo::Origen::Ninguno);
+    // Ended by the drag itself: the colours come back too.
+    v.ejecutarArrastre = [&](QDrag&) { visto.durante = texto(libres); };
+    emit libres->DragCell(fila, 0);
+    EXPECT_EQ(visto.durante, QColor(0, 0, 255));
+    EXPECT_EQ(texto(libres), estandar);
+    EXPECT_EQ(texto(asignadas), estandar);
 }
 
 // ---- codes ----

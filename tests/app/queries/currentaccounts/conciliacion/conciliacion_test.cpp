@@ -223,7 +223,7 @@ TEST_F(Conciliacion04, LaCuentaNacionalSusLineasSaldosYFiltros) {
     EXPECT_EQ(w->TextoCelda(w->ui->TDBGrid1->ColumnIndex("Mes"), w->Arreglo().FilaEn(f03)[C::cMes]), "Feb");
     EXPECT_EQ(w->TextoCelda(w->ui->TDBGrid1->ColumnIndex("MesPro"), w->Arreglo().FilaEn(f03)[C::cMesPro]), "Abr");
     EXPECT_EQ(w->TextoCelda(w->ui->TDBGrid1->ColumnIndex("Fecha_Documento"), w->Arreglo().FilaEn(f03)[C::cFecha]),
-              "27-02-2024");
+              "27/02/2024");
 
     // The "800" line is in the work table and in the bank balance: 100 + 200 + 40 - 1,180 (the
     // cheque cashed without a period counts as cleared), not 150 (05) nor 70 (06).
