@@ -19,9 +19,9 @@ std::string limpiar(QString t) {
 }
 
 // Reads the box; on a refusal shows the message and puts the focus back on the box.
-std::optional<std::int64_t> leer(QLineEdit* caja, const std::string& campo, int decimales) {
+std::optional<std::int64_t> leer(QLineEdit* caja, const std::string& campo, int decimales, db::ClaseNumero clase) {
     const std::string texto = caja->text().toStdString();
-    const db::NumeroTecleado n = db::LeerNumero(texto, decimales);
+    const db::NumeroTecleado n = db::LeerNumero(texto, clase, decimales);
     if (n.valido()) return n.escalado;
     MsgError(db::MensajeNumero(NombreCampo(caja, campo), texto, n));
     if (caja->isEnabled() && caja->isVisible()) {
@@ -42,22 +42,24 @@ std::string NombreCampo(const QWidget* caja, const std::string& caption) {
 }
 
 std::optional<db::Currency> ImporteCaja(QLineEdit* caja, const std::string& campo, int decimales) {
-    if (!leer(caja, campo, decimales)) return std::nullopt;
+    if (!leer(caja, campo, decimales, db::ClaseNumero::Importe)) return std::nullopt;
     return db::LeerImporte(caja->text().toStdString(), decimales);
 }
 
 std::optional<double> TasaCaja(QLineEdit* caja, const std::string& campo, int decimales) {
-    if (!leer(caja, campo, decimales)) return std::nullopt;
-    return db::LeerTasa(caja->text().toStdString(), decimales)->toDouble();
+    if (!leer(caja, campo, decimales, db::ClaseNumero::Tasa)) return std::nullopt;
+    const auto tasa = db::LeerTasa(caja->text().toStdString(), decimales);
+    if (!tasa) return std::nullopt;
+    return tasa->toDouble();
 }
 
 std::optional<double> CantidadCaja(QLineEdit* caja, const std::string& campo, int decimales) {
-    if (!leer(caja, campo, decimales)) return std::nullopt;
+    if (!leer(caja, campo, decimales, db::ClaseNumero::Cantidad)) return std::nullopt;
     return db::LeerCantidad(caja->text().toStdString(), decimales);
 }
 
-bool NumeroCajaValido(QLineEdit* caja, const std::string& campo, int decimales) {
-    return leer(caja, campo, decimales).has_value();
+bool NumeroCajaValido(QLineEdit* caja, const std::string& campo, int decimales, db::ClaseNumero clase) {
+    return leer(caja, campo, decimales, clase).has_value();
 }
 
 void RechazarNumero(const std::string& campo, const std::string& texto, int decimales) {

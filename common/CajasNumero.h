@@ -6,6 +6,7 @@
 #include <string>
 
 #include "db/currency.h"
+#include "db/numero.h"
 
 class QLineEdit;
 class QWidget;
@@ -17,12 +18,15 @@ namespace vorlan::app {
 // box's own name when neither.
 std::string NombreCampo(const QWidget* caja, const std::string& caption = {});
 
-// The value of a box, nothing after the message. An empty box is 0.
+// The value of a box, nothing after the message (a text that is no number, or a number the
+// column cannot hold, is refused alike). An empty box is 0.
 std::optional<db::Currency> ImporteCaja(QLineEdit* caja, const std::string& campo = {}, int decimales = 2);
 std::optional<double> TasaCaja(QLineEdit* caja, const std::string& campo = {}, int decimales = 6);
 std::optional<double> CantidadCaja(QLineEdit* caja, const std::string& campo, int decimales);
-// The check alone: true when the box holds a number of `decimales` decimals (or nothing).
-bool NumeroCajaValido(QLineEdit* caja, const std::string& campo, int decimales);
+// The check alone: true when the box holds a number of `decimales` decimals (or nothing) that a
+// column of the kind can hold.
+bool NumeroCajaValido(QLineEdit* caja, const std::string& campo, int decimales,
+                      db::ClaseNumero clase = db::ClaseNumero::Cantidad);
 
 // The refusal of a typed text (a grid cell, a text read elsewhere): the message, nothing more.
 void RechazarNumero(const std::string& campo, const std::string& texto, int decimales);

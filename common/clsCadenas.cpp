@@ -6,6 +6,7 @@
 
 #include "ConexionADO.h"
 #include "db/database.h"
+#include "db/rango_fechas.h"
 #include "db/text.h"
 
 namespace vorlan::common {
@@ -90,7 +91,9 @@ std::optional<Date> leerFechaDMY(std::string_view texto) {
     if (!soloDigitos(dia) || dia.size() > 2 || !soloDigitos(mes) || mes.size() > 2 || !soloDigitos(ano) ||
         ano.size() != 4)
         return std::nullopt;
-    return Date::make(aEntero(ano), aEntero(mes), aEntero(dia));
+    const int a = aEntero(ano);
+    if (a < db::kPrimerAnoTecleado || a > db::kUltimoAnoTecleado) return std::nullopt;
+    return Date::make(a, aEntero(mes), aEntero(dia));
 }
 
 Date leerFechaCualquiera(std::string_view texto, const char* operacion) {

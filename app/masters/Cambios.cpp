@@ -18,7 +18,9 @@
 #include "listgrid/SeleccionCopia.h"
 #include "clsCadenas.h"
 #include "common/Formularios.h"
+#include "common/CajasNumero.h"
 #include "common/Mensajes.h"
+#include "db/numero.h"
 #include "database/TablasEmpresa.h"
 #include "session/Sesion.h"
 
@@ -27,6 +29,15 @@ namespace vorlan::masters {
 namespace {
 
 QString tasa(double v) { return QString::number(v, 'f', 4); }
+
+// The check of a rate box: a number of the rate table's decimals, with no thousands separator
+// (a "," is refused with the hint to use "." for the decimals, never read as thousands).
+Falla TasaTecleada(const QWidget* caja) {
+    const std::string texto = TextoDe(caja);
+    const db::NumeroTecleado n = db::LeerNumero(texto, db::ClaseNumero::Tasa, kDecimalesTC);
+    if (n.valido()) return {};
+    return Falla::error(db::MensajeNumero(app::NombreCampo(caja), texto, n));
+}
 
 } // namespace
 
@@ -40,6 +51,13 @@ Cambios::Cambios(const ServiciosMaestros& sv, QWidget* parent) : FormularioMaest
     ui.setupUi(registro);
     ui.cmdTipodeCambio->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
     connect(ui.cmdTipodeCambio, &QPushButton::clicked, this, [this] { cmdTipodeCambio_Click(); });
+    // A rate that is no number of the table (too many decimals, a ",") is refused when the box is
+    // left, as an amount is; a rate of 0 is told at the save.
+    for (QLineEdit* caja : {ui.txtCompra, ui.txtVenta})
+        connect(caja, &QLineEdit::editingFinished, this, [this, caja] {
+            if (CurrentOption <= 1 && caja->isEnabled() && VSIndexTab->currentIndex() >= 2 && !caja->hasFocus())
+                rechazar(caja, TasaTecleada(caja));
+        });
     definicion().SqlConsulta = "SELECT Fecha, Compra, Venta, Usuario, Ingreso, Usuario_Mod, Actualizacion FROM " + db::quoteName(tabla_);
     definicion().SqlImpresion = "SELECT Ca.Fecha, Ca.Compra, Ca.Venta FROM " + db::quoteName(tabla_) + " Ca";
     definicion().SqlOrderBy = "Fecha DESC";
@@ -76,7 +94,7 @@ bool Cambios::ValidateField(QWidget* ctrl) {
             return false;
         }
     } else if (ctrl == ui.txtCompra || ctrl == ui.txtVenta) {
-        f = NumeroTecleado(ctrl, kDecimalesTC);
+        f = TasaTecleada(ctrl);
         if (f.ok()) f = ValidarTasaCambio(NumeroDe(ctrl, kDecimalesTC));
     }
     return rechazar(ctrl, f);
@@ -183,7 +201,7 @@ AgregarTC::AgregarTC(shell::Sesion& sesion, QSettings* settings, QWidget* parent
         e->setAlignment(Qt::AlignRight);
         connect(e, &QLineEdit::editingFinished, this, [this, e] {
             if (e->hasFocus() || !isVisible()) return;
-            if (const Falla falla = NumeroTecleado(e, kDecimalesTC); !falla.ok()) {
+            if (const Falla falla = TasaTecleada(e); !falla.ok()) {
                 Mostrar(falla);
                 e->setFocus();
             } else if (NumeroDe(e, kDecimalesTC) == 0) {
@@ -229,7 +247,7 @@ void AgregarTC::cmdStandard_Click(int index) {
     }
     const auto fecha = FechaDeTexto(StringFecha);
     for (QLineEdit* e : {txtCompra, txtVenta}) {
-        if (const Falla f = NumeroTecleado(e, kDecimalesTC); !f.ok()) {
+        if (const Falla f = TasaTecleada(e); !f.ok()) {
             Mostrar(f);
             e->setFocus();
             return;

@@ -54,6 +54,14 @@ std::string avisoLejana(const std::string& tipo, const TasaGuardada& cercana) {
            tasa(cercana.compra) + ", venta " + tasa(cercana.venta) + ").\n¿ Desea grabarlo de todas maneras ?";
 }
 
+bool plausible(double v) { return v >= kTasaMinimaPlausible && v <= kTasaMaximaPlausible; }
+
+std::string avisoImplausible(const std::string& tipo) {
+    return tipo + " está fuera del rango habitual del dólar (" + tasa(kTasaMinimaPlausible) + " a " +
+           tasa(kTasaMaximaPlausible) + ") y no hay un tipo de cambio guardado con qué compararlo.\n"
+           "¿ Desea grabarlo de todas maneras ?";
+}
+
 } // namespace
 
 std::optional<TasaGuardada> TasaMasCercana(db::Database& base, const std::string& tabla, const db::Date& fecha) {
@@ -74,7 +82,12 @@ std::optional<TasaGuardada> TasaMasCercana(db::Database& base, const std::string
 std::string AvisoTasaLejana(db::Database& base, const std::string& tabla, const db::Date& fecha, double compra,
                             double venta) {
     const auto cercana = TasaMasCercana(base, tabla, fecha);
-    if (!cercana || !(salto(cercana->compra, compra) || salto(cercana->venta, venta))) return {};
+    if (!cercana) {
+        if (plausible(compra) && plausible(venta)) return {};
+        return avisoImplausible("El tipo de cambio del " + fecha.display() + " (compra " + tasa(compra) + ", venta " +
+                                tasa(venta) + ")");
+    }
+    if (!(salto(cercana->compra, compra) || salto(cercana->venta, venta))) return {};
     return avisoLejana("El tipo de cambio del " + fecha.display() + " (compra " + tasa(compra) + ", venta " +
                            tasa(venta) + ")",
                        *cercana);
@@ -88,7 +101,8 @@ std::string AvisoTasaLineaLejana(db::Database& base, const std::string& tabla, c
         if (st.step()) cercana = TasaGuardada{fecha, st.columnDouble(1), st.columnDouble(2)};
     }
     if (!cercana) cercana = TasaMasCercana(base, tabla, fecha);
-    if (!cercana || !salto(cercana->compra, valor) || !salto(cercana->venta, valor)) return {};
+    if (!cercana) return plausible(valor) ? std::string() : avisoImplausible("El tipo de cambio " + tasa(valor));
+    if (!salto(cercana->compra, valor) || !salto(cercana->venta, valor)) return {};
     return avisoLejana("El tipo de cambio " + tasa(valor), *cercana);
 }
 

@@ -18,6 +18,11 @@ inline constexpr double kSaltoMaximoTC = 0.25;
 // Decimals the rate table keeps for a typed rate ("0.0000").
 inline constexpr int kDecimalesTC = 4;
 
+// The rates of the table are soles per US dollar. With no stored rate to compare with, a rate
+// typed outside this range is asked about before it is saved.
+inline constexpr double kTasaMinimaPlausible = 1.0;
+inline constexpr double kTasaMaximaPlausible = 10.0;
+
 // A stored rate row.
 struct TasaGuardada {
     db::Date fecha;
@@ -28,11 +33,13 @@ struct TasaGuardada {
 std::optional<TasaGuardada> TasaMasCercana(db::Database& base, const std::string& tabla, const db::Date& fecha);
 // A rate typed by hand is checked against the nearest stored rate with the bound the download
 // applies (kSaltoMaximoTC): the question to ask before saving when the buying or the selling
-// rate lies beyond it, empty when both are within it or there is nothing to compare with.
+// rate lies beyond it, empty when both are within it. With nothing stored to compare with, the
+// question is asked for a rate outside kTasaMinimaPlausible..kTasaMaximaPlausible.
 std::string AvisoTasaLejana(db::Database& base, const std::string& tabla, const db::Date& fecha, double compra,
                             double venta);
 // The same for one rate of a journal line (its kind left open): beyond the bound from both the
-// buying and the selling rate nearest to the date, the dates themselves included.
+// buying and the selling rate nearest to the date, the dates themselves included; with none
+// stored, outside the plausible range.
 std::string AvisoTasaLineaLejana(db::Database& base, const std::string& tabla, const db::Date& fecha, double tasa);
 
 struct DestinoTC {

@@ -1015,6 +1015,9 @@ void Transacciones::cmdStandard_Click(int i) {
             if (f >= 0 && f < lista.Count(1) && GridManager->lRegistros > 0 && lista.Value(f, kColTipo).toText() == tipo &&
                 lista.Value(f, kColNumero).toText() == numero)
                 quitarFilaLista(f);
+            // The list's tab takes back its state while the voucher's tab is still the current
+            // one, as after a voucher with lines: the list shown again is live, not left disabled.
+            GridManager->CmdsMgrEdit();
             ui_->VSIndexTab->setCurrentIndex(0);
             ui_->TDBGrid1->setFocus();
             return;

@@ -1,9 +1,12 @@
 #include "date.h"
+#include "rango_fechas.h"
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <stdexcept>
 
 namespace vorlan::db {
 namespace {
@@ -31,6 +34,9 @@ void civilFromDays(long z, int& y, int& m, int& d) {
 }
 
 constexpr long SerialEpochOffset = 25569;  // 1970-01-01 is day 25569 of the original count
+// The years any date may hold.
+constexpr int kAnoMinimo = 1;
+constexpr int kAnoMaximo = 9999;
 
 bool readInt(std::string_view s, std::size_t& i, int maxDigits, int& out) {
     int n = 0, v = 0;
@@ -46,12 +52,13 @@ bool readInt(std::string_view s, std::size_t& i, int maxDigits, int& out) {
 
 int Date::daysInMonth(int year, int month) {
     static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month < 1 || month > 12) throw std::invalid_argument("daysInMonth: mes " + std::to_string(month));
     if (month == 2 && ((year % 4 == 0 && year % 100 != 0) || year % 400 == 0)) return 29;
-    return days[(month - 1) % 12];
+    return days[month - 1];
 }
 
 std::optional<Date> Date::make(int year, int month, int day, int seconds) {
-    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month) ||
+    if (year < kAnoMinimo || year > kAnoMaximo || month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month) ||
         seconds < 0 || seconds >= 86400)
         return std::nullopt;
     Date d;
@@ -94,10 +101,15 @@ std::optional<Date> Date::parse(std::string_view s) {
     if (!readInt(s, i, 2, b)) return std::nullopt;
     if (i >= s.size() || s[i] != sep) return std::nullopt;
     ++i;
+    const std::size_t inicioAno = i;
     if (!readInt(s, i, 4, c)) return std::nullopt;
     int year, month, day;
     if (isoForm) { year = a; month = b; day = c; }
-    else { day = a; month = b; year = c; }
+    else {
+        // Typed by a user: a whole year of the program's range, never a year of two digits.
+        if (i - inicioAno != 4 || c < kPrimerAnoTecleado || c > kUltimoAnoTecleado) return std::nullopt;
+        day = a; month = b; year = c;
+    }
     int secs = 0;
     if (i < s.size()) {
         if (s[i] != ' ' && s[i] != 'T') return std::nullopt;
@@ -113,12 +125,31 @@ std::optional<Date> Date::parse(std::string_view s) {
     return make(year, month, day, secs);
 }
 
-Date Date::addDays(long n) const { return fromSerial(serial() + n, s_); }
+std::string MensajeFechaTecleada() {
+    return "Fecha no válida. Ingresar según Formato dd-mm-yyyy, con el año de cuatro cifras entre " +
+           std::to_string(kPrimerAnoTecleado) + " y " + std::to_string(kUltimoAnoTecleado) + ".";
+}
+
+namespace {
+[[noreturn]] void fueraDeRango(const char* operacion) {
+    throw std::out_of_range(std::string(operacion) + ": la fecha sale del rango de años " +
+                            std::to_string(kAnoMinimo) + " a " + std::to_string(kAnoMaximo));
+}
+} // namespace
+
+Date Date::addDays(long n) const {
+    static const long primero = make(kAnoMinimo, 1, 1)->serial(), ultimo = make(kAnoMaximo, 12, 31)->serial();
+    const long actual = serial();
+    if (n < primero - actual || n > ultimo - actual) fueraDeRango("addDays");
+    return fromSerial(actual + n, s_);
+}
 
 Date Date::addMonths(int n) const {
-    int total = y_ * 12 + (m_ - 1) + n;
-    int y = total / 12, m = total % 12 + 1;
-    int d = std::min(d_, daysInMonth(y, m));
+    const long total = static_cast<long>(y_) * 12 + (m_ - 1) + n;
+    if (total < static_cast<long>(kAnoMinimo) * 12 || total > static_cast<long>(kAnoMaximo) * 12 + 11)
+        fueraDeRango("addMonths");
+    const int y = static_cast<int>(total / 12), m = static_cast<int>(total % 12) + 1;
+    const int d = std::min(d_, daysInMonth(y, m));
     return *make(y, m, d, s_);
 }
 

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <stdexcept>
 #include <string>
 
 #include "currency.h"
@@ -181,7 +182,12 @@ void fnDateSerial(sqlite3_context* ctx, int, sqlite3_value** argv) {
     int y = sqlite3_value_int(argv[0]), m = sqlite3_value_int(argv[1]), d = sqlite3_value_int(argv[2]);
     auto first = Date::make(y, 1, 1);
     if (!first) { sqlite3_result_error(ctx, "DateSerial: invalid date", -1); return; }
-    resultText(ctx, first->addMonths(m - 1).addDays(d - 1).iso());
+    try {
+        resultText(ctx, first->addMonths(m - 1).addDays(d - 1).iso());
+    } catch (const std::out_of_range&) {
+        // a month or day count that leaves the years a date holds: an error, never a wrong date
+        sqlite3_result_error(ctx, "DateSerial: fecha fuera de rango", -1);
+    }
 }
 
 void fnSpace(sqlite3_context* ctx, int, sqlite3_value** argv) {

@@ -83,22 +83,33 @@ NumeroTecleado LeerNumero(std::string_view texto, int decimales) {
     return r;
 }
 
+NumeroTecleado LeerNumero(std::string_view texto, ClaseNumero clase, int decimales) {
+    if (decimales < 0 || decimales > 9) throw std::invalid_argument("LeerNumero: decimales 0 a 9");
+    if (clase == ClaseNumero::Importe && decimales > 4) throw std::invalid_argument("LeerImporte: decimales 0 a 4");
+    if (clase == ClaseNumero::Tasa && decimales > 6) throw std::invalid_argument("LeerTasa: decimales 0 a 6");
+    if (clase == ClaseNumero::Tasa && texto.find(',') != std::string_view::npos) return falla(FallaNumero::Coma, decimales);
+    NumeroTecleado n = LeerNumero(texto, decimales);
+    if (!n.valido() || clase == ClaseNumero::Cantidad) return n;
+    // The value in the column's own scale (ten-thousandths, millionths) must fit it.
+    const int escala = clase == ClaseNumero::Importe ? 4 : 6;
+    std::int64_t unidades = 0;
+    if (__builtin_mul_overflow(n.escalado, potencia10(escala - decimales), &unidades))
+        return falla(FallaNumero::Desborde, decimales);
+    return n;
+}
+
 std::optional<Currency> LeerImporte(std::string_view texto, int decimales) {
     if (decimales < 0 || decimales > 4) throw std::invalid_argument("LeerImporte: decimales 0 a 4");
-    const NumeroTecleado n = LeerNumero(texto, decimales);
+    const NumeroTecleado n = LeerNumero(texto, ClaseNumero::Importe, decimales);
     if (!n.valido()) return std::nullopt;
-    std::int64_t raw = 0;
-    if (__builtin_mul_overflow(n.escalado, potencia10(4 - decimales), &raw)) return std::nullopt;
-    return Currency::fromRaw(raw);
+    return Currency::fromRaw(n.escalado * potencia10(4 - decimales));
 }
 
 std::optional<Rate> LeerTasa(std::string_view texto, int decimales) {
     if (decimales < 0 || decimales > 6) throw std::invalid_argument("LeerTasa: decimales 0 a 6");
-    const NumeroTecleado n = LeerNumero(texto, decimales);
+    const NumeroTecleado n = LeerNumero(texto, ClaseNumero::Tasa, decimales);
     if (!n.valido()) return std::nullopt;
-    std::int64_t m = 0;
-    if (__builtin_mul_overflow(n.escalado, potencia10(6 - decimales), &m)) return std::nullopt;
-    return Rate::fromMillionths(m);
+    return Rate::fromMillionths(n.escalado * potencia10(6 - decimales));
 }
 
 std::optional<double> LeerCantidad(std::string_view texto, int decimales) {
@@ -125,6 +136,7 @@ std::string MensajeNumero(std::string_view campo, std::string_view texto, const 
                                     : ": admite como máximo " + std::to_string(lectura.decimales) + " decimales.";
         break;
     case FallaNumero::Desborde: m += ": es demasiado grande."; break;
+    case FallaNumero::Coma: m += ": el tipo de cambio no lleva separador de miles; use el punto (.) para los decimales."; break;
     }
     return m;
 }

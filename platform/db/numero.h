@@ -17,7 +17,15 @@ enum class FallaNumero {
     Caracter,    // a letter, a second sign or point, a blank inside the number, no digit at all
     Miles,       // a "," that does not separate groups of three digits, or one after the point
     Decimales,   // more decimals than the column keeps
-    Desborde     // beyond the range of the column
+    Desborde,    // beyond the range of the column
+    Coma         // a "," in a rate, which has no thousands (the decimals go after a ".")
+};
+
+// The kind of column a typed number goes into; its reader refuses what the column cannot hold.
+enum class ClaseNumero {
+    Importe,    // Currency: at most 922,337,203,685,477.5807
+    Tasa,       // Rate: six decimals, no thousands separator
+    Cantidad    // a double: the plain reading
 };
 
 // A typed number: its value times 10^decimales, exactly. An empty text (blanks only) is 0
@@ -33,6 +41,8 @@ struct NumeroTecleado {
 // Reads `texto` with at most `decimales` (0 to 9) decimals; leading and trailing blanks are
 // ignored.
 NumeroTecleado LeerNumero(std::string_view texto, int decimales);
+// The same for a column of a kind: beyond the kind's range is Desborde, a "," in a rate is Coma.
+NumeroTecleado LeerNumero(std::string_view texto, ClaseNumero clase, int decimales);
 
 // The kinds of typed number, each with the decimals of its column. An empty text is 0.
 // Amounts (Debe, Haber, Valor, Base, IGV...): two decimals unless told otherwise (at most four).

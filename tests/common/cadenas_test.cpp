@@ -100,6 +100,8 @@ TEST(Cadenas, Fechas) {
         {"29/02/2024", true}, {"29/02/2023", false}, {"31/04/2021", false}, {"1/1/2021", true},
         {" 15/06/2021 ", true}, {"15-06-2021", false}, {"2021-06-15", false}, {"15/06/21", false},
         {"00/06/2021", false}, {"15/6/2021x", false}, {"", false}, {"aa/bb/cccc", false},
+        // the program's years: 1900 to 2100
+        {"01/01/1900", true}, {"31/12/2100", true}, {"31/12/1899", false}, {"01/01/2101", false}, {"05/03/0024", false},
     };
     for (const auto& v : validas) EXPECT_EQ(clsCadenas::EsFecha(v.texto), v.ok) << v.texto;
 

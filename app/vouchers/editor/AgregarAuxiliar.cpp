@@ -122,7 +122,7 @@ bool AgregarAuxiliar::eventFilter(QObject* objeto, QEvent* evento) {
         if (validando_ || razon == Qt::ActiveWindowFocusReason || razon == Qt::PopupFocusReason || !isVisible() ||
             QApplication::focusWidget() == cmdStandard[1])
             return false;
-        auto* campo = static_cast<QWidget*>(objeto);
+        QWidget* campo = objeto == ui.txtDocumento ? static_cast<QWidget*>(ui.txtDocumento) : ui.txtRuc;
         if (CampoConError(campo) && campo->isVisible())
             QTimer::singleShot(0, campo, [campo] { campo->setFocus(); });
         return false;

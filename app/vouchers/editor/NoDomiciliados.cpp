@@ -202,16 +202,21 @@ void NoDomiciliados::cmdSearch_Click() {
     }
 }
 
+// The rate of the withholding is a percentage; the other boxes are amounts.
+db::ClaseNumero NoDomiciliados::ClaseCaja(const QLineEdit* caja) const {
+    return caja == ui.txtTasa ? db::ClaseNumero::Cantidad : db::ClaseNumero::Importe;
+}
+
 bool NoDomiciliados::NumeroValido(QLineEdit* caja) {
     // A box shown again after its message is not checked twice by the same edit.
     if (!isVisible()) return true;
-    return app::NumeroCajaValido(caja, {}, Transacciones1::DecimalesCaja(caja));
+    return app::NumeroCajaValido(caja, {}, Transacciones1::DecimalesCaja(caja), ClaseCaja(caja));
 }
 
 void NoDomiciliados::cmdStandard_Click(int Index) {
     if (Index != 0) return;
     for (QLineEdit* caja : {ui.txtRentaBruta, ui.txtDeduccion, ui.txtRentaNeta, ui.txtTasa, ui.txtImpuesto})
-        if (!app::NumeroCajaValido(caja, {}, Transacciones1::DecimalesCaja(caja))) return;
+        if (!app::NumeroCajaValido(caja, {}, Transacciones1::DecimalesCaja(caja), ClaseCaja(caja))) return;
     Entregar();
     hide();
 }

@@ -13,6 +13,7 @@
 
 #include "DatosNoDomiciliados.h"
 #include "clsCombo.h"
+#include "db/numero.h"
 #include "ui_NoDomiciliados.h"
 
 namespace vorlan::vouchers {
@@ -49,6 +50,7 @@ protected:
 private:
     // The box holds a number of its column; otherwise its message, and the focus stays there.
     bool NumeroValido(QLineEdit* caja);
+    db::ClaseNumero ClaseCaja(const QLineEdit* caja) const;
     void Limpiar();
     void Entregar();
     TablaAuxiliares auxiliares() const;

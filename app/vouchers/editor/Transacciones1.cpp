@@ -5,10 +5,12 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCompleter>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
 #include <QSettings>
@@ -16,6 +18,7 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -144,6 +147,35 @@ Transacciones1::Transacciones1(AnfitrionEditor& anfitrion, QWidget* parent)
         static_cast<QLineEdit*>(f)->setText(QString::fromLatin1(kFechaNunca));
     // Long list texts (means of payment, classifications) must not widen the dialog past the screen.
     app::AjustarListas(this, 20);
+    // A list's text set from its code shows its start (a long means of payment or classification
+    // is read from the left, as typed), not its end.
+    for (QComboBox* lista : {ui.cmbMedio, ui.cmbClasificacion, ui.cmbDocumento1, ui.cmbReferencia, ui.cmbAgrupacion,
+                             ui.cmbFlujo, ui.txtDetalle})
+        if (QLineEdit* texto = lista->lineEdit())
+            connect(texto, &QLineEdit::cursorPositionChanged, this, [lista, texto](int, int posicion) {
+                if (posicion != 0 && !lista->hasFocus()) texto->setCursorPosition(0);
+            });
+    // The document frame keeps its columns whichever of its boxes and buttons a document type
+    // shows: nothing moves under the pointer, and no button stretches over the freed room.
+    if (auto* rejilla = qobject_cast<QGridLayout*>(ui.frmDocumento->layout())) {
+        for (QWidget* w : {static_cast<QWidget*>(ui.lbltxtNroAl), static_cast<QWidget*>(ui.txtNroAl),
+                           static_cast<QWidget*>(ui.cmdLista_0), static_cast<QWidget*>(ui.cmdLista_2),
+                           static_cast<QWidget*>(ui.txtVencimiento), static_cast<QWidget*>(ui.lbltxtVencimiento)}) {
+            QSizePolicy p = w->sizePolicy();
+            p.setRetainSizeWhenHidden(true);
+            w->setSizePolicy(p);
+        }
+        for (QPushButton* b : {ui.cmdLista_0, ui.cmdLista_2}) {
+            b->setSizePolicy(QSizePolicy::Fixed, b->sizePolicy().verticalPolicy());
+            b->setFixedWidth(std::max(b->sizeHint().width(), ui.txtNroAl->maximumWidth()));
+        }
+        rejilla->setColumnStretch(rejilla->columnCount(), 1);
+    }
+    // Enter accepts the line: "&Aceptar" is the dialog's default button, pressed by an Enter that
+    // no field takes for itself (the code fields look their code up and move on). A focused
+    // command button is pressed by Enter instead (on "&Cancelar" Enter never deletes).
+    for (QPushButton* b : cmdStandard) b->setAutoDefault(true);
+    cmdStandard[0]->setDefault(true);
     // The exchange-rate entry of the master tables; it stores the date's rates itself.
     AbrirAgregarTC = [this](const std::string& fecha) {
         QSettings configuracion;
@@ -498,7 +530,10 @@ bool Transacciones1::NumerosValidos(QWidget* solo) {
     for (QLineEdit* caja : {ui.txtDebe, ui.txtHaber, ui.txtCambio, ui.txtCantidad, ui.txtValor, ui.txtBase, ui.txtIGV}) {
         if (solo && solo != caja) continue;
         // Named by its caption, or else by the label that names it.
-        if (!app::NumeroCajaValido(caja, S(Caption(caja)), DecimalesCaja(caja))) return false;
+        const db::ClaseNumero clase = caja == ui.txtCambio     ? db::ClaseNumero::Tasa
+                                      : caja == ui.txtCantidad ? db::ClaseNumero::Cantidad
+                                                               : db::ClaseNumero::Importe;
+        if (!app::NumeroCajaValido(caja, S(Caption(caja)), DecimalesCaja(caja), clase)) return false;
     }
     return true;
 }
@@ -620,6 +655,18 @@ void Transacciones1::PrepararForm(int Index) {
         swMonto = 0;
         swGrupal = 0;
         if (Index == ModoLineaNueva) {
+            // The codes a new line proposes (auxiliary, cost centre, grouping) are those of the
+            // voucher's own lines: the first line of another voucher starts without them.
+            const std::string voucher = host_.txtTipo() + host_.txtNumero();
+            if (voucher != voucherPropuestas_) {
+                auto& b = host_.Buffer();
+                b.mAuxiliar.clear();
+                b.mCC.clear();
+                b.mGrupo.clear();
+                ui.txtAuxiliar->clear();
+                ui.txtNombre->clear();
+                voucherPropuestas_ = voucher;
+            }
             setWindowTitle(QStringLiteral("Nuevo ingreso al Asiento Contable"));
             Label2[0]->clear();
             Label2[1]->clear();
@@ -658,6 +705,7 @@ void Transacciones1::PrepararForm(int Index) {
             PonerPosicion(-1);
             if (visible(ui.cmbPlan)) ui.cmbPlan->setFocus();
         } else if (Index == ModoLineaModificar) {
+            voucherPropuestas_ = host_.txtTipo() + host_.txtNumero();
             ClearForm();
             EnabledForm(true);
             AplicarModo8();
@@ -992,10 +1040,13 @@ void Transacciones1::ClearForm() {
     ui.cmbReferencia->setEditText(QString());
     ui.cmbAgrupacion->setEditText(QString());
     ui.txtFReferencia->clear();
-    const std::string& trabajo = host_.Sesion().FechaTrabajo;
-    if (!trabajo.empty()) {
-        PonerFecha(ui.txtFDocumento, trabajo);
-        PonerFecha(ui.txtVencimiento, trabajo);
+    // A line is dated by its voucher's operation date (and so takes that day's rate); the
+    // working date only when the voucher has none yet.
+    const std::string voucher = host_.txtFecha();
+    const std::string& fecha = FechaDeTexto(voucher) ? voucher : host_.Sesion().FechaTrabajo;
+    if (!fecha.empty()) {
+        PonerFecha(ui.txtFDocumento, fecha);
+        PonerFecha(ui.txtVencimiento, fecha);
     }
     ui.txtDebe->clear();
     ui.txtHaber->clear();
@@ -1413,8 +1464,10 @@ bool Transacciones1::eventFilter(QObject* objeto, QEvent* evento) {
             if (CorrerValidacion(w)) txtMoneda_LostFocus();
         } else if (w == ui.txtDetalle) {
             ui.vsIndexTab1->setCurrentIndex(0);
-        } else if (w == ui.txtNDocumento || w == ui.txtReferencia) {
-            RellenarNumero(static_cast<QLineEdit*>(w), true);
+        } else if (w == ui.txtNDocumento) {
+            RellenarNumero(ui.txtNDocumento, true);
+        } else if (w == ui.txtReferencia) {
+            RellenarNumero(ui.txtReferencia, true);
         } else if (w == ui.txtNroAl) {
             RellenarNumero(ui.txtNroAl, false);
         } else if (w == ui.txtVencimiento && tab) {
@@ -1459,12 +1512,13 @@ bool Transacciones1::eventFilter(QObject* objeto, QEvent* evento) {
             EnterAuxiliar();
             return true;
         }
-        if (tab && !Trim(static_cast<QLineEdit*>(w)->text()).empty() &&
-            (w == ui.txtGrupo || w == ui.txtFlujo || w == ui.txtMedio || w == ui.txtClasificacion)) {
+        if (tab && (w == ui.txtGrupo || w == ui.txtFlujo || w == ui.txtMedio || w == ui.txtClasificacion)) {
             // The list's binder takes it as its Enter: the code filled out, its row shown, and on.
-            QKeyEvent enterLista(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-            QApplication::sendEvent(w, &enterLista);
-            return true;
+            if (auto* codigo = qobject_cast<QLineEdit*>(w); codigo && !Trim(codigo->text()).empty()) {
+                QKeyEvent enterLista(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+                QApplication::sendEvent(w, &enterLista);
+                return true;
+            }
         }
         if (w == ui.cmbCentro && enter) {
             EnterCentro();

@@ -293,6 +293,7 @@ private:
     bool autocompletando_ = false;
     int ultimaTecla_ = 0;
     bool cerrando_ = false;
+    std::string voucherPropuestas_;          // the voucher whose lines the buffer's codes come from
     std::vector<std::pair<const QWidget*, QLabel*>> captions_;
 
     // --- exchange-rate download, fixed-asset search and record, petty-cash fund list ----------

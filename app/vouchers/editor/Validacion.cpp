@@ -2,6 +2,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <algorithm>
 #include <stdexcept>
 
 #include "Codigos.h"
@@ -14,6 +15,7 @@
 #include "common/Formularios.h"
 #include "database/TablasEmpresa.h"
 #include "db/database.h"
+#include "db/rango_fechas.h"
 #include "db/text.h"
 #include "session/Sesion.h"
 
@@ -58,6 +60,20 @@ std::optional<bool> Requerido(const std::string& texto, const std::string& nombr
     return std::nullopt;
 }
 
+// A typed date refused: when its year is what is wrong (two digits, or outside the program's
+// years) the message says which years are taken; otherwise the standard message.
+void RechazarFecha(const std::string& texto) {
+    const auto barra = texto.rfind('/');
+    std::string ano = barra == std::string::npos ? std::string() : texto.substr(barra + 1);
+    ano.erase(std::remove(ano.begin(), ano.end(), '_'), ano.end());
+    ano = tx::trim(ano);
+    const bool digitos = !ano.empty() && std::all_of(ano.begin(), ano.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (digitos && (ano.size() != 4 || std::stoi(ano) < db::kPrimerAnoTecleado || std::stoi(ano) > db::kUltimoAnoTecleado))
+        app::MsgError(db::MensajeFechaTecleada());
+    else
+        app::ShowStandardMessage(8);
+}
+
 // The opening steps of a document date: given, a valid date and not after the processing
 // period (`posterior` is the message of a later date). The date, or nothing after the message.
 std::optional<db::Date> FechaDelPeriodo(const std::string& texto, const std::string& nombre, const shell::Sesion& s,
@@ -68,7 +84,7 @@ std::optional<db::Date> FechaDelPeriodo(const std::string& texto, const std::str
     }
     const auto fecha = FechaDeTexto(texto);
     if (!fecha) {
-        app::ShowStandardMessage(8);
+        RechazarFecha(texto);
         return std::nullopt;
     }
     if (const auto limite = UltimoDiaPeriodo(s.MesProceso, s.AnoProceso); limite && *fecha > *limite) {
@@ -452,9 +468,9 @@ void Transacciones1::CargarNumerosActivo(const std::string& tipo) {
 // Document type
 
 bool Transacciones1::CasoDocumento(QWidget* control) {
-    const bool porCodigo = control == ui.txtDocumento;
+    const bool porCodigo = control != ui.cmbDocumento1;
     const std::string textoControl =
-        porCodigo ? Trim(ui.txtDocumento->text()) : Trim(static_cast<QComboBox*>(control)->currentText());
+        porCodigo ? Trim(ui.txtDocumento->text()) : Trim(ui.cmbDocumento1->currentText());
     if (textoControl.empty() && swGrupal == 1) return true;
     Caption(ui.txtSerie, QStringLiteral("&Serie"));
     MostrarCaja(ui.txtSerie, true);
@@ -469,7 +485,7 @@ bool Transacciones1::CasoDocumento(QWidget* control) {
         return false;
     }
     if (porCodigo) ui.txtDocumento->setText(Q(clsCadenas::PadLeft(Trim(ui.txtDocumento->text()), 2, "0")));
-    const QString buscado = porCodigo ? ui.txtDocumento->text() : static_cast<QComboBox*>(control)->currentText();
+    const QString buscado = porCodigo ? ui.txtDocumento->text() : ui.cmbDocumento1->currentText();
     const std::string codigo = S(mnDocumento->FindComboTrue(buscado, porCodigo ? 1 : 0, 1));
     ui.txtDocumento->setText(Q(codigo));
     if (!codigo.empty()) ui.cmbDocumento1->setEditText(mnDocumento->valor(ui.cmbDocumento1->currentIndex(), 0));
@@ -703,7 +719,7 @@ bool Transacciones1::CasoVencimiento() {
     if (swVencimiento == 0 || swReferencia == 0) return true;
     const auto fecha = FechaDeTexto(texto);
     if (!fecha) {
-        app::ShowStandardMessage(8);
+        RechazarFecha(texto);
         return false;
     }
     // The date of value 0 is no due date.

@@ -229,6 +229,19 @@ bool ComandoEliminarSeleccion(Posteo& p, const std::vector<std::int32_t>& regist
     });
 }
 
+std::string NombresLineas(Posteo& p, const std::vector<std::int32_t>& registros) {
+    std::string nombres;
+    for (std::int32_t r : registros) {
+        const auto l = LeerLinea(p.base(), p.tablaMes(), r);
+        if (!l) continue;
+        const bool debe = !l->Debe.isZero() || l->Haber.isZero();
+        nombres += (nombres.empty() ? "" : "; ") + std::string("línea ") + std::to_string(l->ORDEN) + ", cuenta " +
+                   text::trim(l->Cuenta) + (debe ? ", debe " : ", haber ") +
+                   (debe ? l->Debe : l->Haber).format("###,###,##0.00");
+    }
+    return nombres;
+}
+
 void AplicarValoresGrupales(Posteo& p, EntradaLinea& e, const ValoresGrupales& v) {
     const auto f = p.plan(e.Cuenta);
     const std::string cuenta = text::trim(e.Cuenta);

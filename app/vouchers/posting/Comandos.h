@@ -87,6 +87,9 @@ bool ComandoModificarLinea(Posteo& p, std::int32_t registro, EntradaLinea& e,
 bool ComandoEliminarLinea(Posteo& p, std::int32_t registro);
 // Removes the selected lines, each with the automatic lines it generated.
 bool ComandoEliminarSeleccion(Posteo& p, const std::vector<std::int32_t>& registros);
+// The lines a delete removes, as its question names them ("línea 2, cuenta 6011, debe 100.00"),
+// separated by "; "; a line no longer stored is left out.
+std::string NombresLineas(Posteo& p, const std::vector<std::int32_t>& registros);
 // Applies the group values to every selected line that takes them.
 bool ComandoModificacionGrupal(Posteo& p, const std::vector<std::int32_t>& registros, const ValoresGrupales& v,
                                const std::optional<DatosNoDomiciliados>& datos = {});

@@ -643,7 +643,7 @@ void cmdEditCuentas(Transacciones& w, int index) {
             return;
         }
     } else {
-        if (!app::ShowStandardMessage(5) ||
+        if (!app::ShowStandardMessage(5, NombresLineas(p, h.seleccion)) ||
             !ComandoEliminarSeleccion(p, h.seleccion)) {
             fin(w, l);
             return;

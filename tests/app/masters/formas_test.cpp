@@ -280,7 +280,8 @@ TEST_F(FormasTest, CambiosRechazaTasasMalEscritasYPreguntaLasLejanas) {
     const Caso casos[] = {
         {"3,3", "3.32", ui::Answer::Yes, false, "Compra"},          // never 33
         {"3.3155555", "3.32", ui::Answer::Yes, false, "4 decimales"},  // never stored whole
-        {"3.31", "3,315", ui::Answer::No, false, "25 %"},             // 3315: asked, No keeps the form
+        {"3.31", "3,315", ui::Answer::Yes, false, "use el punto (.)"},  // a rate has no thousands: never 3315
+        {"3.31", "3315", ui::Answer::No, false, "25 %"},              // asked, No keeps the form
         {"3.31", "3.32", ui::Answer::No, true, ""},
     };
     for (const auto& c : casos) {
@@ -321,6 +322,57 @@ TEST_F(FormasTest, CambiosRechazaTasasMalEscritasYPreguntaLasLejanas) {
     d.cmdStandard_Click(0);
     EXPECT_EQ(d.CodigoSeleccionado, "Ok");
     EXPECT_EQ(texto("SELECT Compra FROM Ca WHERE Fecha = '2021-03-08'"), "33.1");
+}
+
+// With no stored rate to compare with: a "," is refused in both the rates window and the entry
+// dialog (never read as thousands, never saved), and a rate beyond the dollar's range is asked
+// about. A rate with too many decimals is refused as soon as its box is left.
+TEST_F(FormasTest, TasaConComaSinTasasGuardadas) {
+    ASSERT_EQ(texto("SELECT Count(*) FROM Ca"), "0");
+    {
+        Cambios f(sv);
+        f.show();
+        f.cmdEditButtons_Click(0);
+        teclear(f.ui.txtCompra, "3,315");
+        teclear(f.ui.txtVenta, "3.32");
+        guion.clear();
+        f.cmdStandard_Click(0);
+        ASSERT_EQ(guion.texts().size(), 1u);
+        EXPECT_NE(guion.texts()[0].find("use el punto (.) para los decimales"), std::string::npos) << guion.texts()[0];
+        EXPECT_EQ(texto("SELECT Count(*) FROM Ca"), "0");
+        // Leaving the box with a rate of too many decimals: refused there, before any save.
+        teclear(f.ui.txtCompra, "3.3155555");
+        f.ui.txtCompra->clearFocus();
+        guion.clear();
+        emit f.ui.txtCompra->editingFinished();
+        ASSERT_EQ(guion.texts().size(), 1u);
+        EXPECT_NE(guion.texts()[0].find("4 decimales"), std::string::npos) << guion.texts()[0];
+        // 3315 typed whole: outside the dollar's range, asked; No saves nothing.
+        teclear(f.ui.txtCompra, "3315");
+        guion.clear();
+        guion.answer(ui::Answer::No);
+        f.cmdStandard_Click(0);
+        ASSERT_EQ(guion.texts().size(), 1u);
+        EXPECT_NE(guion.texts()[0].find("rango habitual"), std::string::npos) << guion.texts()[0];
+        EXPECT_EQ(texto("SELECT Count(*) FROM Ca"), "0");
+    }
+    AgregarTC d(s, nullptr);
+    d.StringFecha = "08/03/2021";
+    d.txtCompra->setText("3,315");
+    d.txtVenta->setText("3.32");
+    guion.clear();
+    guion.answer(ui::Answer::Yes);
+    d.cmdStandard_Click(0);
+    EXPECT_EQ(d.CodigoSeleccionado, "");
+    ASSERT_EQ(guion.texts().size(), 1u);
+    EXPECT_NE(guion.texts()[0].find("use el punto (.) para los decimales"), std::string::npos) << guion.texts()[0];
+    EXPECT_EQ(texto("SELECT Count(*) FROM Ca"), "0");
+    d.txtCompra->setText("3.315");
+    guion.clear();
+    d.cmdStandard_Click(0);
+    EXPECT_TRUE(guion.texts().empty()) << guion.texts().front();
+    EXPECT_EQ(d.CodigoSeleccionado, "Ok");
+    EXPECT_EQ(texto("SELECT Compra FROM Ca WHERE Fecha = '2021-03-08'"), "3.315");
 }
 
 TEST_F(FormasTest, GruposPorTipoElegido) {

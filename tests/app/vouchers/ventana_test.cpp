@@ -5,6 +5,7 @@
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QTableWidget>
+#include <QTest>
 #include <map>
 
 #include "common/Mensajes.h"
@@ -651,26 +652,48 @@ TEST_F(VentanaAsientos, AfterSalirAClickedRowIsTheVoucherModified) {
         lista->scrollTo(lista->model()->index(fila, 1));
         const QPoint p = lista->visualRect(lista->model()->index(fila, 1)).center();
         ASSERT_TRUE(lista->viewport()->rect().contains(p)) << clave;
-        for (QEvent::Type tipo : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-            QMouseEvent e(tipo, p, lista->viewport()->mapToGlobal(p), Qt::LeftButton,
-                          tipo == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-            QApplication::sendEvent(lista->viewport(), &e);
-        }
+        // A real click: press and release as the window system delivers them (spontaneous,
+        // moving the focus to the list), not events handed to the view by hand.
+        QTest::mouseClick(lista->viewport(), Qt::LeftButton, Qt::NoModifier, p);
+        QApplication::processEvents();
         EXPECT_EQ(lista->Bookmark(), fila) << clave;
     };
     const auto cabecera = [&] { return w->txtTipo()->text().toStdString() + w->txtNumero()->text().toStdString(); };
+    // The buttons are clicked with the mouse too, as the user does.
+    const auto pulsar = [](QAbstractButton* b) {
+        ASSERT_TRUE(b->isVisible() && b->isEnabled()) << b->objectName().toStdString();
+        QTest::mouseClick(b, Qt::LeftButton);
+        QApplication::processEvents();
+    };
     ir(*w, "601000001");
-    boton(*w, "cmdEditButtons_1")->click();
+    pulsar(boton(*w, "cmdEditButtons_1"));
     ASSERT_EQ(cabecera(), "601000001");
+    auto& refresco = s.TablasModificadas[9][static_cast<std::size_t>(shell::ColumnaRefresco(5))];
     for (const char* siguiente : {"700000001", "601000002", "601000001"}) {
-        w->cmdStandard(1)->click();
+        refresco = 1;   // the voucher's lines were changed: leaving it brings its list row up to date
+        pulsar(w->cmdStandard(1));
         ASSERT_EQ(w->controles()->VSIndexTab->currentIndex(), 0) << siguiente;
         EXPECT_TRUE(lista->isEnabled()) << siguiente;
         EXPECT_TRUE(boton(*w, "cmdEditButtons_1")->isEnabled()) << siguiente;
         clic(siguiente);
-        boton(*w, "cmdEditButtons_1")->click();
+        pulsar(boton(*w, "cmdEditButtons_1"));
         EXPECT_EQ(cabecera(), siguiente);
         EXPECT_EQ(w->GridManagerDetails->lRegistros, 2) << siguiente;
+    }
+    // Leaving a new voucher that has no line yet leaves the list live as well.
+    for (const char* siguiente : {"700000001", "601000002"}) {
+        pulsar(w->cmdStandard(1));
+        pulsar(boton(*w, "cmdEditButtons_0"));
+        w->txtTipo()->setText(QStringLiteral("601"));
+        w->txtTipo_LostFocus();
+        QApplication::processEvents();
+        refresco = 1;
+        pulsar(w->cmdStandard(1));
+        ASSERT_EQ(w->controles()->VSIndexTab->currentIndex(), 0) << siguiente;
+        EXPECT_TRUE(lista->isEnabled()) << siguiente;
+        clic(siguiente);
+        pulsar(boton(*w, "cmdEditButtons_1"));
+        EXPECT_EQ(cabecera(), siguiente);
     }
 }
 

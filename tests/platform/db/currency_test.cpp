@@ -9,6 +9,7 @@
 
 #include "db/currency.h"
 #include "db/date.h"
+#include "db/rango_fechas.h"
 #include "db/value.h"
 
 using vorlan::db::Currency;
@@ -291,6 +292,47 @@ TEST(Date, SerialParseAndFormat) {
     EXPECT_EQ(Date::parse("2024-01-31 10:20:30")->iso(), "2024-01-31 10:20:30");
     EXPECT_EQ(Date::parse("2024-01-31")->addMonths(1).iso(), "2024-02-29");
     EXPECT_EQ(Date::parse("2024-03-05")->format("yyyymmdd"), "20240305");
+}
+
+// A typed date carries a whole year of the program's range; the stored (ISO) form is read as is.
+TEST(Date, TypedYearsHaveFourDigitsWithinTheProgramsRange) {
+    const std::pair<const char*, const char*> casos[] = {
+        {"05/03/24", nullptr},           // never the year 24
+        {"05-03-24", nullptr},
+        {"05/03/024", nullptr},
+        {"05/03/1899", nullptr},
+        {"05/03/2101", nullptr},
+        {"05/03/1900", "1900-03-05"},
+        {"31/12/2100", "2100-12-31"},
+        {"05-03-2024", "2024-03-05"},
+        {"0024-03-05", "0024-03-05"},    // stored text keeps what it holds
+    };
+    for (const auto& [texto, iso] : casos) {
+        SCOPED_TRACE(texto);
+        const auto d = Date::parse(texto);
+        EXPECT_EQ(d ? d->iso() : std::string("<no date>"), iso ? iso : "<no date>");
+    }
+    const std::string m = vorlan::db::MensajeFechaTecleada();
+    EXPECT_NE(m.find("1900"), std::string::npos);
+    EXPECT_NE(m.find("2100"), std::string::npos);
+}
+
+// Every step stays within the years a date can hold: at the edges it throws, never reads past
+// the table of month lengths.
+TEST(Date, MonthAndDayStepsStayInRange) {
+    const Date primero = *Date::make(1, 3, 31);
+    EXPECT_EQ(primero.addMonths(-2).iso(), "0001-01-31");
+    EXPECT_THROW(primero.addMonths(-3), std::out_of_range);
+    EXPECT_THROW(primero.addMonths(-100000), std::out_of_range);
+    const Date ultimo = *Date::make(9999, 11, 30);
+    EXPECT_EQ(ultimo.addMonths(1).iso(), "9999-12-30");
+    EXPECT_THROW(ultimo.addMonths(2), std::out_of_range);
+    EXPECT_THROW(ultimo.addDays(32), std::out_of_range);
+    EXPECT_EQ(ultimo.addDays(31).iso(), "9999-12-31");
+    EXPECT_THROW(primero.addDays(-90), std::out_of_range);
+    EXPECT_EQ(Date::parse("31/03/2024")->addMonths(-13).iso(), "2023-02-28");
+    EXPECT_THROW(Date::daysInMonth(2024, 0), std::invalid_argument);
+    EXPECT_THROW(Date::daysInMonth(2024, 13), std::invalid_argument);
 }
 
 TEST(Value, NullEmptyAndConversions) {

@@ -46,6 +46,10 @@ TEST(JetFunctions, ExpressionsReadAsTheSystemWritesThem) {
     }
     EXPECT_TRUE(db.scalar("SELECT Mid(NULL, 1, 2)")->isNull());
     EXPECT_THROW(db.scalar("SELECT Mid('abc', 0, 1)"), DbError);
+    // A month count that leaves the years a date holds is an error, never a read past the calendar.
+    EXPECT_EQ(db.scalar("SELECT DateSerial(2024, -13, 1)")->toText(), "2022-11-01");
+    EXPECT_THROW(db.scalar("SELECT DateSerial(1, -5, 1)"), DbError);
+    EXPECT_THROW(db.scalar("SELECT DateSerial(9999, 40, 1)"), DbError);
 }
 
 // Codes stored blank-padded or in another letter case meet their chart row in a join, also when

@@ -46,13 +46,20 @@ const Caso kCasos[] = {
     {"1.2.3", Tipo::Importe, 2, 0, FallaNumero::Caracter},
     {"1e3", Tipo::Importe, 2, 0, FallaNumero::Caracter},
     {"99999999999999999999", Tipo::Importe, 2, 0, FallaNumero::Desborde},
+    {"1234567890123456", Tipo::Importe, 2, 0, FallaNumero::Desborde},        // read, but beyond Currency
+    {"922337203685477.58", Tipo::Importe, 2, 92233720368547758, OK},          // the largest amount of two decimals
+    {"922337203685477.59", Tipo::Importe, 2, 0, FallaNumero::Desborde},
+    {"-922337203685477.58", Tipo::Importe, 2, -92233720368547758, OK},
     // rates: six decimals in a line, four in the rate table
     {"3.315", Tipo::Tasa, 6, 3315000, OK},
-    {"3,315", Tipo::Tasa, 6, 3315000000, OK},               // a thousands separator: 3315 (the bound asks)
+    {"3,315", Tipo::Tasa, 6, 0, FallaNumero::Coma},         // a rate has no thousands: never 3315
+    {"3315", Tipo::Tasa, 6, 3315000000, OK},                // typed without a separator (the bound asks)
+    {"1,000", Tipo::Tasa, 0, 0, FallaNumero::Coma},
     {"3.3155555", Tipo::Tasa, 6, 0, FallaNumero::Decimales}, // never stored whole
     {"3.3155555", Tipo::Tasa, 4, 0, FallaNumero::Decimales},
     {"3.3155", Tipo::Tasa, 4, 33155, OK},
-    {"3,3", Tipo::Tasa, 4, 0, FallaNumero::Miles},
+    {"3,3", Tipo::Tasa, 4, 0, FallaNumero::Coma},
+    {"9999999999999.5", Tipo::Tasa, 6, 0, FallaNumero::Desborde},
     {"0.000000", Tipo::Tasa, 6, 0, OK},
     // quantities and percentages
     {"2.5", Tipo::Cantidad, 4, 25000, OK},
@@ -67,10 +74,13 @@ const Caso kCasos[] = {
 TEST(NumeroTecleado, TheTableOfTypedTexts) {
     for (const auto& c : kCasos) {
         SCOPED_TRACE(std::string("\"") + c.texto + "\" decimals " + std::to_string(c.decimales));
-        const NumeroTecleado n = LeerNumero(c.texto, c.decimales);
+        const ClaseNumero clase = c.tipo == Tipo::Importe ? ClaseNumero::Importe
+                                  : c.tipo == Tipo::Tasa  ? ClaseNumero::Tasa
+                                                          : ClaseNumero::Cantidad;
+        const NumeroTecleado n = LeerNumero(c.texto, clase, c.decimales);
         EXPECT_EQ(n.falla, c.falla);
         if (c.falla != OK) {
-            EXPECT_FALSE(MensajeNumero("Debe", c.texto, c.decimales).empty());
+            EXPECT_FALSE(MensajeNumero("Debe", c.texto, n).empty());
             switch (c.tipo) {
             case Tipo::Importe: EXPECT_FALSE(LeerImporte(c.texto, c.decimales)); break;
             case Tipo::Tasa: EXPECT_FALSE(LeerTasa(c.texto, c.decimales)); break;
@@ -79,7 +89,7 @@ TEST(NumeroTecleado, TheTableOfTypedTexts) {
             continue;
         }
         EXPECT_EQ(n.escalado, c.escalado);
-        EXPECT_TRUE(MensajeNumero("Debe", c.texto, c.decimales).empty());
+        EXPECT_TRUE(MensajeNumero("Debe", c.texto, n).empty());
         switch (c.tipo) {
         case Tipo::Importe: {
             const auto v = LeerImporte(c.texto, c.decimales);
@@ -111,6 +121,12 @@ TEST(NumeroTecleado, TheMessageNamesTheFieldAndTheFault) {
     EXPECT_NE(m.find("1O0.00"), std::string::npos);
     EXPECT_NE(MensajeNumero("Tipo de Cambio", "3.3155555", 6).find("6 decimales"), std::string::npos);
     EXPECT_NE(MensajeNumero("Haber", "100,5", 2).find("miles"), std::string::npos);
+    // A rate typed with a comma is told to take the point for its decimals.
+    const std::string coma = MensajeNumero("Compra", "3,315", LeerNumero("3,315", ClaseNumero::Tasa, 4));
+    EXPECT_NE(coma.find("use el punto (.) para los decimales"), std::string::npos) << coma;
+    EXPECT_NE(MensajeNumero("Debe", "1234567890123456", LeerNumero("1234567890123456", ClaseNumero::Importe, 2))
+                  .find("demasiado grande"),
+              std::string::npos);
     // An empty box is 0, and says so.
     EXPECT_TRUE(LeerNumero("  ", 2).vacio);
     EXPECT_EQ(LeerImporte("   ")->raw(), 0);

@@ -275,10 +275,11 @@ TEST_F(EditorPrueba, LasCajasDeNumerosRechazanLoQueNoEsUnNumero) {
 }
 
 TEST_F(EditorPrueba, UnTipoDeCambioLejanoDelGuardadoPreguntaAntesDeAceptar) {
-    // The stored rate of 15/04/2024 is 3.71 / 3.725; 3,725 is 3725 (a thousands separator).
+    // The stored rate of 15/04/2024 is 3.71 / 3.725; a rate has no thousands separator, so
+    // "3,725" is refused outright and 3725 must be typed whole to be asked about.
     for (const auto& [texto, respuesta, aceptada] :
-         {std::tuple{"3,725", ui::Answer::No, false}, std::tuple{"3,725", ui::Answer::Yes, true},
-          std::tuple{"4.5", ui::Answer::No, true}}) {
+         {std::tuple{"3725", ui::Answer::No, false}, std::tuple{"3725", ui::Answer::Yes, true},
+          std::tuple{"4.5", ui::Answer::No, true}, std::tuple{"3,725", ui::Answer::Yes, false}}) {
         SCOPED_TRACE(texto);
         const int antes = host.grabaciones;
         auto& e = abrir(ModoLineaNueva);
@@ -293,7 +294,8 @@ TEST_F(EditorPrueba, UnTipoDeCambioLejanoDelGuardadoPreguntaAntesDeAceptar) {
         if (std::string(texto) == "4.5") EXPECT_TRUE(textos().empty());   // within 25 %
         else ASSERT_EQ(textos().size(), 1u);
         if (!aceptada) {
-            EXPECT_NE(textos()[0].find("25 %"), std::string::npos) << textos()[0];
+            EXPECT_NE(textos()[0].find(std::string(texto) == "3,725" ? "use el punto (.)" : "25 %"), std::string::npos)
+                << textos()[0];
             EXPECT_TRUE(e.isVisible());
             e.hide();
         }

@@ -23,15 +23,6 @@ protected:
         s.BaseEmpresa.execute("INSERT INTO Ag2024 (Codigo, Nombre, Longitud) VALUES ('V     ', 'Ventas', 1), "
                               "('V01   ', 'Ventas locales', 3), ('V01001', 'Ventas de mercadería', 6)");
     }
-    // The editor shown, active, with the focus on a field; false when the offscreen platform
-    // gives no focus.
-    bool enfocado(Transacciones1& e, QWidget* campo) {
-        QApplication::setActiveWindow(&e);
-        e.activateWindow();
-        campo->setFocus(Qt::OtherFocusReason);
-        QApplication::processEvents();
-        return QApplication::focusWidget() == campo;
-    }
     static void tecla(QWidget* w, Qt::Key k) {
         QKeyEvent p(QEvent::KeyPress, k, Qt::NoModifier);
         QApplication::sendEvent(w, &p);

@@ -153,6 +153,15 @@ protected:
                               p);
         return static_cast<std::int32_t>(s.BaseEmpresa.lastInsertId());
     }
+    // The editor shown, active, with the focus on a field; false when the offscreen platform
+    // gives no focus.
+    bool enfocado(vouchers::Transacciones1& e, QWidget* campo) {
+        QApplication::setActiveWindow(&e);
+        e.activateWindow();
+        campo->setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+        return QApplication::focusWidget() == campo;
+    }
     static db::Currency M(const char* t) { return *db::Currency::parse(t); }
     std::vector<std::string> textos() { return msgs.texts(); }
 

@@ -32,6 +32,18 @@ TEST_F(Posting, DeletingAGeneratingLineTakesItsChain) {
     EXPECT_EQ(s.BaseEmpresa.scalar("SELECT COUNT(*) FROM MTr032024")->toInt(), 0);
 }
 
+// The delete question names each line it removes by its number, account and amount.
+TEST_F(Posting, TheDeleteQuestionNamesTheLines) {
+    auto a = linea("1211", "1234.50", "0");
+    ASSERT_TRUE(vouchers::ComandoNuevaLinea(*p, a));
+    auto b = linea("1041", "0", "75.00");
+    ASSERT_TRUE(vouchers::ComandoNuevaLinea(*p, b));
+    const auto uno = lineas(" WHERE Cuenta = '1211'").front(), dos = lineas(" WHERE Cuenta = '1041'").front();
+    EXPECT_EQ(vouchers::NombresLineas(*p, {uno.Registro, dos.Registro, 999999}),
+              "línea " + std::to_string(uno.ORDEN) + ", cuenta 1211, debe 1,234.50; línea " + std::to_string(dos.ORDEN) +
+                  ", cuenta 1041, haber 75.00");
+}
+
 TEST_F(Posting, ModifyingAGeneratingLineRepostsItsGroupAtItsPlace) {
     auto a = linea("1041", "10.00", "0");
     ASSERT_TRUE(vouchers::ComandoNuevaLinea(*p, a));

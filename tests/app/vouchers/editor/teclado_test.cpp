@@ -1,0 +1,231 @@
+// The line editor walked with the keyboard as a user walks it (real key events: Tab, Enter,
+// Escape), the defaults a new line starts from and the layout of the document frame.
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "editor_fixture.h"
+
+using namespace vorlan;
+using namespace vorlan::test;
+using vouchers::ModoLineaNueva;
+using vouchers::Transacciones1;
+
+namespace {
+
+class TecladoPrueba : public EditorPrueba {
+protected:
+    // A bank voucher (its lines go to the bank accounts) and an editor on the bank account 104.
+    Transacciones1& lineaBanco() {
+        host.tipo = {"021", "000001", 0, 0, 1};
+        auto& e = abrir(ModoLineaNueva);
+        e.ui.cmbPlan->setEditText(QStringLiteral("104"));
+        EXPECT_TRUE(e.ValidateField(e.ui.cmbPlan));
+        return e;
+    }
+    static void tecla(QWidget* w, Qt::Key k) {
+        QTest::keyClick(w, k);
+        QApplication::processEvents();
+    }
+};
+
+} // namespace
+
+// Tab in a combo box the editor watches (the detail) and in the document code box of a bank
+// voucher moves on; neither box is read as another kind of box.
+TEST_F(TecladoPrueba, TabEnDetalleYEnElCodigoDeDocumentoPasaAlSiguienteCampo) {
+    auto& e = lineaBanco();
+    struct Caso {
+        QWidget* campo;
+        const char* texto;
+    };
+    const Caso casos[] = {{e.ui.txtDetalle, "PAGO A PROVEEDOR"}, {e.ui.txtDocumento, "01"}, {e.ui.txtDocumento, ""}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.campo->objectName().toStdString() + " \"" + c.texto + "\"");
+        if (!enfocado(e, c.campo)) GTEST_SKIP() << "the offscreen platform gave no focus";
+        if (auto* combo = qobject_cast<QComboBox*>(c.campo)) combo->setEditText(QString::fromUtf8(c.texto));
+        else if (auto* caja = qobject_cast<QLineEdit*>(c.campo)) caja->setText(QString::fromUtf8(c.texto));
+        msgs.clear();
+        tecla(c.campo, Qt::Key_Tab);
+        EXPECT_TRUE(e.isVisible());
+        if (std::string(c.texto).empty()) continue;   // an empty type is refused and keeps the focus
+        EXPECT_NE(QApplication::focusWidget(), c.campo);
+        EXPECT_TRUE(textos().empty()) << textos().front();
+    }
+}
+
+namespace {
+
+// A complete line on 6011 (an expense without analysis), ready to be accepted.
+void LineaGasto(Transacciones1& e, const char* debe) {
+    e.ui.cmbPlan->setEditText(QStringLiteral("6011"));
+    e.ui.txtDetalle->setEditText(QStringLiteral("COMPRA"));
+    e.ui.txtDocumento->setText(QStringLiteral("01"));
+    e.ValidateField(e.ui.txtDocumento);
+    e.ui.txtSerie->setText(QStringLiteral("F001"));
+    e.ui.txtNDocumento->setText(QStringLiteral("123"));
+    Transacciones1::PonerFecha(e.ui.txtFDocumento, "15/04/2024");
+    e.ui.txtDebe->setText(QString::fromUtf8(debe));
+    e.ui.txtClasificacion->setText(QStringLiteral("000001"));
+}
+
+} // namespace
+
+// Enter accepts the line: in the amount box as on "&Aceptar"; on a focused "&Cancelar" it
+// cancels and writes nothing; Escape leaves as "&Cancelar" does.
+TEST_F(TecladoPrueba, EnterAceptaLaLineaYEscapeCancela) {
+    struct Caso {
+        int boton;   // -1: the amount box
+        Qt::Key tecla;
+        const char* respuesta;
+        int grabaciones;
+    };
+    const Caso casos[] = {{-1, Qt::Key_Return, "Ok", 1}, {-1, Qt::Key_Enter, "Ok", 1}, {0, Qt::Key_Return, "Ok", 1},
+                          {1, Qt::Key_Return, "", 0}, {-1, Qt::Key_Escape, "", 0}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::to_string(c.boton) + " " + std::to_string(c.tecla));
+        host.grabaciones = 0;
+        s.ResultadoDialogo = "x";
+        auto& e = abrir(ModoLineaNueva);
+        LineaGasto(e, "100.00");
+        QWidget* foco = c.boton < 0 ? static_cast<QWidget*>(e.ui.txtDebe) : e.cmdStandard[static_cast<std::size_t>(c.boton)];
+        if (!enfocado(e, foco)) GTEST_SKIP() << "the offscreen platform gave no focus";
+        msgs.clear();
+        tecla(foco, c.tecla);
+        EXPECT_FALSE(e.isVisible());
+        EXPECT_EQ(s.ResultadoDialogo, c.respuesta);
+        EXPECT_EQ(host.grabaciones, c.grabaciones);
+        EXPECT_TRUE(textos().empty()) << textos().front();
+    }
+}
+
+// An amount the column cannot hold (beyond 922,337,203,685,477.58) is refused with its message
+// and the focus stays in its box: the line is not written, never with Debe 0.00.
+TEST_F(TecladoPrueba, UnImporteQueNoCabeNoSeGraba) {
+    for (const char* importe : {"1234567890123456", "-9999999999999999", "922337203685477.59"}) {
+        SCOPED_TRACE(importe);
+        host.grabaciones = 0;
+        s.ResultadoDialogo = "x";
+        auto& e = abrir(ModoLineaNueva);
+        LineaGasto(e, importe);
+        msgs.clear();
+        e.cmdStandard_Click(0);
+        QApplication::processEvents();
+        EXPECT_EQ(host.grabaciones, 0);
+        EXPECT_EQ(s.ResultadoDialogo, "x");
+        EXPECT_TRUE(e.isVisible());
+        ASSERT_EQ(textos().size(), 1u);
+        EXPECT_NE(textos()[0].find("demasiado grande"), std::string::npos) << textos()[0];
+        EXPECT_EQ(e.ui.txtDebe->text().toStdString(), importe);
+        e.hide();
+    }
+    // The largest amount of the column is taken.
+    auto& e = abrir(ModoLineaNueva);
+    LineaGasto(e, "922337203685477.58");
+    msgs.clear();
+    e.cmdStandard_Click(0);
+    EXPECT_EQ(host.grabaciones, 1);
+    EXPECT_EQ(Transacciones1::Importe(e.ui.txtDebe), db::Currency::fromRaw(9223372036854775800));
+}
+
+// A new line is dated with its voucher's operation date, not with the working date; a date
+// typed with a two-digit year is refused with the message that names the years taken.
+TEST_F(TecladoPrueba, LaFechaDelDocumentoEsLaDelVoucher) {
+    s.FechaTrabajo = "18-12-2026";
+    s.OpcionArrastre = false;
+    host.fecha = "15/04/2024";
+    auto& e = abrir(ModoLineaNueva);
+    EXPECT_EQ(Transacciones1::TextoFecha(e.ui.txtFDocumento), "15/04/2024");
+    EXPECT_EQ(Transacciones1::TextoFecha(e.ui.txtVencimiento), "15/04/2024");
+    e.hide();
+    host.fecha = "10/04/2024";
+    abrir(ModoLineaNueva);
+    EXPECT_EQ(Transacciones1::TextoFecha(e.ui.txtFDocumento), "10/04/2024");
+    LineaGasto(e, "10.00");
+    e.ui.txtFDocumento->setText(QStringLiteral("05/03/24"));
+    msgs.clear();
+    EXPECT_FALSE(e.ValidateField(e.ui.txtFDocumento));
+    ASSERT_EQ(textos().size(), 1u);
+    EXPECT_NE(textos()[0].find("entre 1900 y 2100"), std::string::npos) << textos()[0];
+}
+
+// Choosing the document type does not move the document frame's boxes, and the non-domiciled
+// button keeps its own width.
+TEST_F(TecladoPrueba, ElCodigoDeDocumentoNoMueveElMarco) {
+    auto& e = abrir(ModoLineaNueva);
+    e.resize(800, e.height());
+    e.ui.cmbPlan->setEditText(QStringLiteral("6011"));
+    ASSERT_TRUE(e.ValidateField(e.ui.cmbPlan));
+    const auto posiciones = [&] {
+        QApplication::processEvents();
+        std::vector<QRect> r;
+        for (QWidget* w : {static_cast<QWidget*>(e.ui.txtSerie), static_cast<QWidget*>(e.ui.txtNDocumento),
+                           static_cast<QWidget*>(e.ui.txtFDocumento), static_cast<QWidget*>(e.ui.txtVencimiento),
+                           static_cast<QWidget*>(e.cmdLista[0])})
+            r.push_back(w->geometry());
+        return r;
+    };
+    e.ui.txtDocumento->setText(QStringLiteral("01"));
+    ASSERT_TRUE(e.ValidateField(e.ui.txtDocumento));
+    const auto antes = posiciones();
+    for (const char* codigo : {"91", "00", "01"}) {
+        SCOPED_TRACE(codigo);
+        e.ui.txtDocumento->setText(QString::fromUtf8(codigo));
+        ASSERT_TRUE(e.ValidateField(e.ui.txtDocumento));
+        EXPECT_EQ(posiciones(), antes);
+        if (std::string(codigo) != "01") {
+            ASSERT_TRUE(e.cmdLista[2]->isVisibleTo(&e));
+            EXPECT_LE(e.cmdLista[2]->width(), 160);
+        }
+    }
+}
+
+// A long payment-means or classification name shows its start.
+TEST_F(TecladoPrueba, LosNombresLargosSeVenDesdeSuInicio) {
+    s.BaseEmpresa.execute("INSERT INTO Gr (Prefijo, Codigo, PrefijoCodigo, Nombre) VALUES "
+                          "('MP', '000003', 'MP000003', 'Transferencia de fondos entre cuentas de la misma empresa en otro banco'), "
+                          "('CB', '000005', 'CB000005', 'Otros gastos vinculados con la actividad de la empresa y su giro')");
+    auto& e = abrir(ModoLineaNueva);
+    e.ui.cmbPlan->setEditText(QStringLiteral("6011"));
+    ASSERT_TRUE(e.ValidateField(e.ui.cmbPlan));
+    e.ui.txtClasificacion->setText(QStringLiteral("000005"));
+    EXPECT_TRUE(e.ValidateField(e.ui.txtClasificacion));
+    e.ui.cmbPlan->setEditText(QStringLiteral("104"));
+    ASSERT_TRUE(e.ValidateField(e.ui.cmbPlan));
+    e.ui.txtMedio->setText(QStringLiteral("000003"));
+    EXPECT_TRUE(e.ValidateField(e.ui.txtMedio));
+    for (QComboBox* lista : {e.ui.cmbMedio, e.ui.cmbClasificacion}) {
+        SCOPED_TRACE(lista->objectName().toStdString());
+        ASSERT_TRUE(lista->currentText().startsWith(lista == e.ui.cmbMedio ? QStringLiteral("Transferencia")
+                                                                            : QStringLiteral("Otros gastos")))
+            << lista->currentText().toStdString();
+        EXPECT_EQ(lista->lineEdit()->cursorPosition(), 0);
+    }
+}
+
+// The auxiliary a new line proposes comes from the lines of its own voucher: the first line of
+// another voucher starts with an empty auxiliary box.
+TEST_F(TecladoPrueba, ElAuxiliarPropuestoEsDelMismoVoucher) {
+    s.OpcionArrastre = true;   // the previous line's values stay in the boxes
+    host.numero = "000001";
+    auto& e = abrir(ModoLineaNueva);
+    e.ui.txtAuxiliar->setText(QStringLiteral("20100066603"));
+    host.buffer.mAuxiliar = "20100066603";   // left by the accepted line of 011-000001
+    e.hide();
+    // Another line of the same voucher on an account with auxiliary: proposed.
+    abrir(ModoLineaNueva);
+    e.ui.txtAuxiliar->clear();
+    e.ui.cmbPlan->setEditText(QStringLiteral("4212"));
+    ASSERT_TRUE(e.ValidateField(e.ui.cmbPlan));
+    EXPECT_EQ(e.ui.txtAuxiliar->text().toStdString(), "20100066603");
+    e.hide();
+    // The next voucher: nothing proposed, nothing carried.
+    host.numero = "000002";
+    abrir(ModoLineaNueva);
+    EXPECT_TRUE(e.ui.txtAuxiliar->text().isEmpty());
+    e.ui.cmbPlan->setEditText(QStringLiteral("4212"));
+    e.ValidateField(e.ui.cmbPlan);
+    EXPECT_TRUE(e.ui.txtAuxiliar->text().isEmpty()) << e.ui.txtAuxiliar->text().toStdString();
+}
