@@ -106,7 +106,7 @@ std::string MotivoSinCuentas(shell::Sesion& s) {
         return "Las cuentas corrientes del Plan de Cuentas no tienen Tipo Auxiliar: asígnelo (Clientes o "
                "Proveedores) en el Plan de Cuentas.";
     return "Las cuentas corrientes con Tipo Auxiliar no tienen documentos con saldo en el año: regístrelos en "
-           "Transacciones con su auxiliar y documento.";
+           "Actualización, Asientos Contables, con su auxiliar y documento.";
 }
 
 std::vector<std::pair<std::string, std::int64_t>> SeriesDeCuenta(shell::Sesion& s, const std::string& cuenta) {
