@@ -287,4 +287,36 @@ TEST(SystemDatabase, SeedRowsTheVerificationNeeds) {
     EXPECT_EQ(count(db, "SELECT COUNT(*) FROM xCtbCam"), 0);
 }
 
+// What a company made from the template needs to post its first purchase and sale and to find
+// its current accounts: no account asks for a grouping code (none ships); every current account
+// carries a type of auxiliary of the code table, customers and suppliers; every purchase of
+// stock goes to its inventory account and its variation.
+TEST(SystemDatabase, TheTemplateWorksWithoutFurtherSetUp) {
+    auto db = openSystem();
+    EXPECT_EQ(count(db, "SELECT COUNT(*) FROM PlanEmpresarial WHERE Costo_Ingreso <> 0 OR Costo_Egreso <> 0"), 0);
+    EXPECT_GT(count(db, "SELECT COUNT(*) FROM PlanEmpresarial WHERE CtaCte = 1"), 0);
+    EXPECT_EQ(count(db, "SELECT COUNT(*) FROM PlanEmpresarial p WHERE CtaCte = 1 AND NOT EXISTS (SELECT 1 FROM "
+                        "xCtbGroup g WHERE g.Prefijo = 'CX' AND g.Codigo = p.Categoria)"),
+              0);
+    struct Caso {
+        const char* cuenta;
+        const char* categoria;
+    };
+    for (const Caso& c : {Caso{"1212", "000001"}, Caso{"4212", "000002"}})
+        EXPECT_EQ(db.scalar("SELECT Categoria FROM PlanEmpresarial WHERE Cuenta = ?", {c.cuenta}).value_or("").toText(),
+                  c.categoria)
+            << c.cuenta;
+    // Every analysis account of 60 sends 100 % to class 2 on the debit and to 61 on the credit.
+    auto st = db.prepare("SELECT Cuenta FROM PlanEmpresarial WHERE Analisis AND Cuenta LIKE '60%'");
+    int compras = 0;
+    while (st.step()) {
+        const std::string c = st.columnText(0);
+        SCOPED_TRACE(c);
+        ++compras;
+        EXPECT_EQ(count(db, "SELECT SUM(Debe) FROM MPlanEmpresarial WHERE Cuenta_Generadora = ? AND Cuenta LIKE '2%'", {c}), 100);
+        EXPECT_EQ(count(db, "SELECT SUM(Haber) FROM MPlanEmpresarial WHERE Cuenta_Generadora = ? AND Cuenta LIKE '61%'", {c}), 100);
+    }
+    EXPECT_GT(compras, 0);
+}
+
 } // namespace

@@ -28,14 +28,19 @@ Rules for the chart of accounts (PlanEmpresarial):
   as the chart window does when it saves one):
   - Auxiliar and CtaCte (document balances by auxiliary): accounts of 12, 13, 14, 16, 17
     (receivables), 42, 43, 44, 45, 46, 47 (payables and financial obligations); Auxiliar
-    alone on 41 (remunerations payable, kept by worker);
+    alone on 41 (remunerations payable, kept by worker). The current accounts also carry their
+    type of auxiliary (Categoria, a "CX" code): "000001" CLIENTES on the receivables, "000002"
+    PROVEEDORES on the payables, without which the pending-document and current-account
+    queries leave them out;
   - Costo (cost centre): expense accounts of classes 62 to 68; the chart window gives the
     flag only to class 6, so class 9 keeps 0;
   - Activo_Fijo: 32, 33 and 34 (right-of-use assets, property plant and equipment,
     intangibles), not their depreciation in 39;
   - Flujo_de_Efectivo: class 10 (cash and cash equivalents);
-  - Costo_Ingreso with Ingreso_Egreso "A": revenue classes 70 to 78; Costo_Egreso with
-    Ingreso_Egreso "B": expense classes 60 to 69;
+  - Costo_Ingreso / Costo_Egreso (the grouping code a line must carry): none. A new company
+    gets no grouping codes (its "Ag" table starts empty), so an account that asked for one
+    could not take a line; the company marks the accounts it groups in the chart window once
+    it has registered its groupings;
   - Diferencia_de_Cambio / DiferenciaMovimiento: none. The PCGE does not keep foreign
     currency in accounts of their own, so which accounts a company keeps in dollars is its
     own choice in the chart window.
@@ -43,7 +48,9 @@ Destination lines (MPlanEmpresarial): every analysis account of classes 62 to 68
 five-digit account there (the last level when the level string is "2111"), sends its
 amount to the analytical expense account (971 for financial charges of class 67, 941 for the
 others) at 100% debit and to 791 "Cargas imputables a cuentas de costos y gastos" at 100%
-credit.
+credit. Each purchase account of class 60 sends its amount to its inventory account of
+classes 20 to 26 at 100% debit and to its variation account of class 61 at 100% credit
+(INVENTORY_DESTINATIONS); the costs tied to purchases (609) go with the stock they belong to.
 """
 import csv
 import os
@@ -163,6 +170,11 @@ def load_chart():
     return rows, leaves, moved
 
 
+# Types of auxiliary (code table "CX") of the current accounts: the receivables are those of
+# category "000001", the payables those of "000002".
+CATEGORY_RECEIVABLE, CATEGORY_PAYABLE = "000001", "000002"
+
+
 def plan_row(code, name, leaf):
     cls = code[:2]
     tipo = heading_of(code)
@@ -171,10 +183,10 @@ def plan_row(code, name, leaf):
     flags = dict(Auxiliar=0, CtaCte=0, Costo=0, Costo_Ingreso=0, Costo_Egreso=0,
                  Activo_Fijo=0, Diferencia_de_Cambio=0, DiferenciaMovimiento=0,
                  Flujo_de_Efectivo=0)
-    ie = ""
     if leaf:
         if cls in ("12", "13", "14", "16", "17", "42", "43", "44", "45", "46", "47"):
             flags["Auxiliar"] = flags["CtaCte"] = 1
+            r["Categoria"] = CATEGORY_RECEIVABLE if cls < "40" else CATEGORY_PAYABLE
         elif cls == "41":
             flags["Auxiliar"] = 1
         if "62" <= cls <= "68":
@@ -183,14 +195,8 @@ def plan_row(code, name, leaf):
             flags["Activo_Fijo"] = 1
         if cls == "10":
             flags["Flujo_de_Efectivo"] = 1
-        if "70" <= cls <= "78":
-            flags["Costo_Ingreso"] = 1
-            ie = "A"
-        elif "60" <= cls <= "69":
-            flags["Costo_Egreso"] = 1
-            ie = "B"
     r.update(flags)
-    r["Ingreso_Egreso"] = ie
+    r["Ingreso_Egreso"] = ""
     return r
 
 
@@ -198,6 +204,18 @@ PLAN_HEADER = ["Cuenta", "Nombre", "Analisis", "Longitud", "Tipo", "Tipo1", "Aux
                "Categoria", "Costo", "Costo_Ingreso", "Costo_Egreso", "Ingreso_Egreso",
                "Activo_Fijo", "Diferencia_de_Cambio", "DiferenciaMovimiento", "Flujo_de_Efectivo",
                "Ingreso_Presupuesto", "Egreso_Presupuesto", "CuentaACM"]
+
+
+# Purchase account of class 60 -> (inventory account, variation account of class 61).
+INVENTORY_DESTINATIONS = [
+    ("6011", "20111", "6111"),   # merchandise
+    ("602", "24111", "6121"),    # raw materials
+    ("6031", "251", "6131"),     # auxiliary materials
+    ("6032", "2524", "6132"),    # supplies
+    ("6033", "253", "6133"),     # spare parts
+    ("6041", "261", "6141"),     # containers
+    ("6042", "262", "6142"),     # packaging
+]
 
 
 def make_chart():
@@ -217,6 +235,20 @@ def make_chart():
             target = "971" if c[:2] == "67" else "941"
             dest.append([c, target, "100", "0"])
             dest.append([c, "791", "0", "100"])
+    # Purchases of stock (60) enter the inventory account at 100% debit and its variation (61)
+    # at 100% credit, as the consistency check expects of every purchase of class 60.
+    # The costs tied to a purchase (609) follow the stock they belong to (6091 merchandise,
+    # 6092 raw materials, 6093 auxiliary materials, 6094 containers).
+    linked = {"1": "6011", "2": "602", "3": "6031", "4": "6041"}
+    by_purchase = {p: (st, v) for p, st, v in INVENTORY_DESTINATIONS}
+    pairs = list(INVENTORY_DESTINATIONS)
+    for c, _ in rows:
+        if c.startswith("609") and c in leaves:
+            pairs.append((c,) + by_purchase[linked[c[3]]])
+    for purchase, stock, variation in pairs:
+        assert {purchase, stock, variation} <= leaves, (purchase, stock, variation)
+        dest.append([purchase, stock, "100", "0"])
+        dest.append([purchase, variation, "0", "100"])
     write_csv("MPlanEmpresarial", ["Cuenta_Generadora", "Cuenta", "Debe", "Haber"], dest)
     return {c for c, _ in rows}, leaves
 
@@ -291,6 +323,9 @@ def make_codes():
                     ("07", "ÓVALO", "OVL."), ("08", "PARQUE", "PQE."), ("09", "PLAZA", "PZA."),
                     ("10", "CARRETERA", "CAR."), ("11", "BLOCK", "BLK."), ("99", "OTROS", "")]:
         add("VI", code6(c), n, a)
+    # Types of auxiliary of the current accounts (the chart's Categoria).
+    add("CX", CATEGORY_RECEIVABLE, "CLIENTES")
+    add("CX", CATEGORY_PAYABLE, "PROVEEDORES")
     # States of a taxpayer; "000001" is the default of a new auxiliary.
     for c, n in [("1", "ACTIVO"), ("2", "SUSPENSIÓN TEMPORAL"), ("3", "BAJA DEFINITIVA"),
                  ("4", "BAJA DE OFICIO")]:
@@ -418,8 +453,21 @@ COLUMNS = {
     "P": {1: ["40113"]},
     "D": {1: ["42"]},
 }
-# Sales register 14.1 keeps export, taxed base, discounts and tax in columns of their own.
-COLUMNS_14 = {2: ["70", "75"], 4: ["40111"], 8: ["4012"]}
+# Registers whose columns are named by the program itself (the query grids) or by the book's
+# record layout place each account under the column of that name, not by the kind's order:
+# - "06" the purchase query: 1 base A, 2 IGV A, ... 7 non-taxed, 8 exchange difference, 9 ISC,
+#   10 ICBP, 11 other taxes;
+# - "10" the sales query: 1 export, 2 taxed base, 3 exempt, 4 unaffected, 5 ISC, 6 IGV, 7 ICBP,
+#   8 other taxes;
+# - "11" book 8.1: 1 base A, 2 IGV A, ... 7 non-taxed, 8 ISC, 9 ICBP, 10 other taxes;
+# - "14" book 14.1: 1 export, 2 taxed base, 3 base discount, 4 IGV, 5 IGV discount, 6 exempt,
+#   7 unaffected, 8 ISC.
+COLUMNS_BY_CODE = {
+    "06": {1: ["60", "63", "65", "33", "34"], 2: ["40111"], 9: ["4012"], 11: ["4018"]},
+    "10": {2: ["70", "75"], 5: ["4012"], 6: ["40111"], 8: ["4018"]},
+    "11": {1: ["60", "63", "65", "33", "34"], 2: ["40111"], 8: ["4012"], 10: ["4018"]},
+    "14": {2: ["70", "75"], 4: ["40111"], 8: ["4012"]},
+}
 # Column headings (first heading line); the register reports count the non-empty headings of
 # the first line to know how many columns to print, so they run without gaps.
 TITLES = {
@@ -432,8 +480,16 @@ TITLES = {
     "P": ["Importe Percibido"],
     "D": ["Importe Detraído"],
 }
-TITLES_14 = ["Exportación", "Base Imponible", "Descuento B.I.", "I.G.V.", "Descuento I.G.V.", "Exonerado",
-             "Inafecto", "I.S.C."]
+TITLES_BY_CODE = {
+    "06": ["B.I. Gravada", "I.G.V.", "B.I. Mixta", "I.G.V. Mixta", "B.I. No Gravada", "I.G.V. No Grav.",
+           "Valor No Gravado", "Dif. de Cambio", "I.S.C.", "I.C.B.P.", "Otros Tributos"],
+    "10": ["Exportación", "Base Imponible", "Exonerado", "Inafecto", "I.S.C.", "I.G.V.", "I.C.B.P.",
+           "Otros Tributos"],
+    "11": ["B.I. Gravada", "I.G.V.", "B.I. Mixta", "I.G.V. Mixta", "B.I. No Gravada", "I.G.V. No Grav.",
+           "Valor No Gravado", "I.S.C.", "I.C.B.P.", "Otros Tributos"],
+    "14": ["Exportación", "Base Imponible", "Descuento B.I.", "I.G.V.", "Descuento I.G.V.", "Exonerado",
+           "Inafecto", "I.S.C."],
+}
 
 
 def make_registers(docs, accounts):
@@ -441,7 +497,7 @@ def make_registers(docs, accounts):
     for code, (kind, documents) in REGISTERS.items():
         for i, (d, sign) in enumerate(documents):
             ord_.append([code, d, cut(docs[d], 100), i, sign])
-        cols = COLUMNS_14 if code == "14" else COLUMNS[kind]
+        cols = COLUMNS_BY_CODE.get(code, COLUMNS[kind])
         depth = max(len(v) for v in cols.values())
         for r in range(depth):
             row = {"Codigo": code, "Orden": r}
@@ -454,7 +510,7 @@ def make_registers(docs, accounts):
         for o in range(7):
             row = {"Codigo": code, "ORDEN": o}
             if o == 0:
-                for n, t in enumerate(TITLES_14 if code == "14" else TITLES[kind], 1):
+                for n, t in enumerate(TITLES_BY_CODE.get(code, TITLES[kind]), 1):
                     row[f"Titulo{n}"] = t
             tit.append(row)
     cue_header = ["Codigo"] + [x for n in range(1, 21) for x in (f"Cuenta{n}", f"Signo{n}")] + ["Orden"]

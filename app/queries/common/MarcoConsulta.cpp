@@ -164,8 +164,14 @@ bool MarcoConsulta::Form_Activate() {
     if (verificando_ || cerrando_ || descargado_) return !cerrando_;
     const QScopedValueRollback<bool> enCurso(verificando_, true);
     const bool vacio = fila_.mensajeVacio && SinDatos && SinDatos();
+    const auto mensajeVacio = [this] {
+        std::string m = fila_.mensajeVacio;
+        if (QueConfigurar)
+            if (const std::string q = QueConfigurar(); !q.empty()) m += "\n" + q;
+        return m;
+    };
     if (vacio && fila_.vacioAntes) {
-        MsgError(fila_.mensajeVacio);
+        MsgError(mensajeVacio());
         cerrar();
         return false;
     }
@@ -202,7 +208,7 @@ bool MarcoConsulta::Form_Activate() {
         }
     }
     if (vacio) {
-        MsgError(fila_.mensajeVacio);
+        MsgError(mensajeVacio());
         cerrar();
         return false;
     }

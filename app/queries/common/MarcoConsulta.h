@@ -103,6 +103,9 @@ public:
 
     // What the window tells the frame.
     std::function<bool()> SinDatos;                // nothing to list (SinCuentaCorriente and the like)
+    // What the user has to set up, and where, so that the window lists something: a line shown
+    // under the window's nothing-to-list message (empty: the message alone).
+    std::function<std::string()> QueConfigurar;
     std::function<void()> RefrescarCategorias;     // reloads the category list
     std::vector<std::string> TablasTrabajo;        // the window's work tables in the work database
     // The accounts behind the account combos: (Cuenta, Nombre) rows.

@@ -413,6 +413,14 @@ bool Transacciones1::CasoCodigoLista(QLineEdit* codigo, common::clsCombo* binder
     if (codigo == ui.txtMedio && ui.frmMediodePago->isHidden()) return true;
     if (codigo == ui.txtClasificacion && ui.frmClasificacion->isHidden()) return true;
     if (pagina >= 0) ui.vsIndexTab1->setCurrentIndex(pagina);
+    // An account that asks for a grouping when the company has none registered: say where to
+    // register them, or how to take the requirement off the account.
+    if (codigo == ui.txtGrupo && typed.empty() && binder->Combo()->count() == 0) {
+        app::MsgInformation("Es indispensable completar información: Agrupación\n"
+                            "No hay Códigos de Agrupación registrados: regístrelos en Actualización, Códigos de "
+                            "Agrupación, o quite la Agrupación de la cuenta en Actualización, Plan de Cuentas.");
+        return false;
+    }
     if (const auto r = Requerido(typed, NombreCampo(codigo), false)) return *r;
     QComboBox* combo = binder->Combo();
     codigo->setText(Q(typed));   // a code is looked up as the lists hold it: without blanks

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <set>
 #include <stdexcept>
 
 #include "ZQ0ARCDB/Archivodb.h"
 #include "asientos/LineaDiario.h"
 #include "asientos/Transaccion.h"
+#include "ZQ0SACTB/UDSaldosCTB.h"
 #include "common/clsCalculoSaldos.h"
 #include "conversion/Conversion.h"
 #include "database/TablasEmpresa.h"
@@ -117,6 +119,7 @@ public:
                            "Ingreselo en Tipos de Cambio y vuelva a intentar.";
                 return false;
             }
+            if (!ResultadoCerrado()) return false;
         }
         if (p_.grupos[6] || p_.grupos[8]) {
             // The next year knows an asset by code, type "000000" and number: two assets of the
@@ -152,6 +155,56 @@ private:
                                              {Value(cierre_)});
         if (!v || v->isNull()) return 0;
         return v->isNumeric() ? v->toDouble() : 0;
+    }
+
+    // The opening voucher carries the classes up to equity only: the income, expense and result
+    // classes after it start the new year at zero. A result of the year still standing in those
+    // classes at the processing period would leave the opening out of balance by it, so it must
+    // be moved into equity first; nothing is written until it is. The analytic accounts (class 9)
+    // and their counterpart 79 cancel each other and are no part of the result: a cost centre's
+    // counter line on 79 has its other side on the cost centre, outside the chart.
+    bool ResultadoCerrado() {
+        const auto& v = viejo_.archivos;
+        const auto id = s_.BaseEmpresa.scalar("SELECT Id FROM xCtbBalance WHERE Nombre = ?1", {Value("Patrimonio")});
+        if (!id || id->isNull()) return true;   // reported by the carry-over itself
+        const int resto = std::max(longCta_ - 2, 0);
+        const std::string cc(static_cast<std::size_t>(longCta_), ' ');
+        auto clases = s_.BaseEmpresa.prepare("SELECT Inicio_Comercial, Final_Comercial FROM xCtbBalance WHERE Id > ?1 "
+                                             "ORDER BY rowid");
+        clases.bind(1, Value(id->toInt()));
+        std::vector<std::pair<std::string, std::string>> rangos;
+        while (clases.step()) rangos.emplace_back(text::trim(clases.columnText(0)), text::trim(clases.columnText(1)));
+        if (rangos.empty()) return true;
+        auto cuentas = s_.BaseEmpresa.prepare("SELECT DISTINCT Sa.Cuenta FROM " + q(v[tabla::Sa]) + " AS Sa JOIN " +
+                                              q(v[tabla::Pl]) + " AS Pl ON Pl.Cuenta = Sa.Cuenta WHERE Pl.Analisis <> 0 "
+                                              "AND Sa.Cuenta BETWEEN ?1 AND ?2 ORDER BY Sa.Cuenta");
+        Currency resultado;
+        std::string desde = rangos.front().first, hasta = rangos.front().second;
+        for (const auto& [inicio, fin] : rangos) {
+            desde = std::min(desde, inicio);
+            hasta = std::max(hasta, fin);
+            cuentas.reset();
+            cuentas.bindAll({Value(inicio + std::string(static_cast<std::size_t>(resto), '0')),
+                             Value(fin + std::string(static_cast<std::size_t>(resto), '9'))});
+            std::vector<std::string> lista;
+            while (cuentas.step()) lista.push_back(cuentas.columnText(0));
+            cuentas.reset();
+            for (const auto& c : lista) {
+                const std::string t = text::trim(c);
+                if (t.rfind("79", 0) == 0 || t.rfind('9', 0) == 0) continue;
+                resultado += saldos_.SaldoCuenta(c, "", cc, v[tabla::Sa]);
+            }
+        }
+        if (ceroADosDecimales(resultado)) return true;
+        // Debit positive: a credit balance of the income and expense classes is a profit.
+        const Currency r = -resultado;
+        r_.error = "El resultado del ejercicio " + ano_ + " no está cerrado: las cuentas " + desde + " a " + hasta +
+                   " (sin las analíticas 9 y la 79) tienen un saldo de " + r.abs().rounded(2, db::Rounding::HalfAwayFromZero).toPlain() +
+                   (r > Currency() ? " (utilidad)" : " (pérdida)") + " al periodo " + s_.MesProceso +
+                   ".\nEl asiento de apertura solo lleva las cuentas de balance y quedaría descuadrado en esa suma.\n"
+                   "Traslade el resultado a Resultados Acumulados (cuenta 59) con un asiento hasta el periodo " +
+                   s_.MesProceso + " y vuelva a intentar el cambio de año.";
+        return false;
     }
 
     // ---------------------------------------------------------------- tables
@@ -250,6 +303,7 @@ private:
             for (const auto& t : tablasGrupo(g)) {
                 const bool estados = g == 9;
                 if (estados && !existeAnterior(t.origen)) continue;   // the closed year has none
+                if (g == 8) QuitarApertura();
                 if (nueva_.hasTable(t.destino)) nueva_.dropTable(t.destino);
                 if (estados) crear(t.destino, s_.BaseEmpresa, t.modelo);
                 else crear(t.destino, s_.BaseSistemaLocal, t.modelo);
@@ -271,6 +325,77 @@ private:
                                ".PLANACTUALIZADO AS m WHERE " + t + ".CUENTA = m.CUENTA");
             }
         }
+        if (p_.grupos[8]) {
+            AsegurarTipoApertura();
+            PostearApertura(*Motor(), 1);
+        }
+    }
+
+    // ---------------------------------------------------------------- balances of the new year
+
+    // The balance engine on the new year's tables, in its opening period.
+    std::unique_ptr<plugins::UDSaldosCTB> Motor() {
+        auto m = std::make_unique<plugins::UDSaldosCTB>();
+        const auto& n = s_.NivelesCuenta;
+        const auto& a = nuevo_.archivos;
+        asientos::ConfigurarMotor(*m, {&nueva_, n.Niveles, n.INiveles, n.ENiveles, n.LongitudCuenta, n.LongitudIngresos,
+                                       n.LongitudEgresos, "01", sig_, a[tabla::Pl], a[tabla::Sa], a[tabla::Ex],
+                                       a[tabla::SN], a[tabla::SE], a[tabla::AN], a[tabla::AE], a[tabla::El],
+                                       a[tabla::Pr]});
+        return m;
+    }
+
+    bool conSaldos() {
+        const auto& sa = nuevo_.archivos[tabla::Sa];
+        return nueva_.hasTable(sa) && !vacia(sa);
+    }
+
+    // The opening period's vouchers about to be replaced leave the new year's balances first: the
+    // balances keep only what the journal holds. The opening voucher goes as it was posted.
+    void QuitarApertura() {
+        if (!nueva_.hasTable(apertura_) || vacia(apertura_) || !conSaldos()) return;
+        const std::string apertura = std::string(kTipoApertura) + kNumeroApertura;
+        std::vector<std::string> vouchers;
+        {
+            auto st = nueva_.prepare("SELECT DISTINCT TipoNumero FROM main." + q(apertura_) + " ORDER BY TipoNumero");
+            while (st.step()) vouchers.push_back(st.columnText(0));
+        }
+        auto motor = Motor();
+        for (const auto& tn : vouchers) {
+            if (tn == apertura) PostearApertura(*motor, -1);
+            else asientos::ActualizarSaldosVoucher(nueva_, apertura_, tn, *motor);
+        }
+    }
+
+    // The opening voucher posted into the new year's balances (signo 1) or taken out of them
+    // (-1), line by line as the voucher window posts: the new year opens with its balances.
+    void PostearApertura(plugins::UDSaldosCTB& motor, int signo) {
+        const auto lineas = asientos::LeerLineas(nueva_, apertura_, " WHERE TipoNumero = ?1 ORDER BY Registro",
+                                                 {Value(std::string(kTipoApertura) + kNumeroApertura)});
+        std::vector<plugins::LineaSaldos> postings;
+        for (const auto& l : lineas) {
+            postings.clear();
+            asientos::PostingsDe(l, {}, signo, postings);
+            // Each line posts the amounts it stores: a foreign line that keeps a national balance
+            // (a document, the last line of a bank) is not converted again.
+            for (auto& p : postings) {
+                if (p.Especial) continue;
+                const bool debe = p.Partida == 0;
+                const Currency mn = debe ? l.DebeMN : l.HaberMN, me = debe ? l.DebeME : l.HaberME;
+                p.ImporteMN = signo < 0 ? -mn : mn;
+                p.ImporteME = signo < 0 ? -me : me;
+            }
+            asientos::Postear(motor, postings);
+        }
+    }
+
+    // The opening voucher's type among the new year's voucher types, so that it is listed with them.
+    void AsegurarTipoApertura() {
+        const auto& vo = nuevo_.archivos[tabla::Vo];
+        if (!nueva_.hasTable(vo)) return;
+        if (nueva_.scalar("SELECT 1 FROM main." + q(vo) + " WHERE Codigo = ?1", {Value(kTipoApertura)})) return;
+        nueva_.execute("INSERT INTO main." + q(vo) + " (Codigo, Nombre, Abreviatura, Moneda) VALUES (?1, ?2, ?3, ?4)",
+                       {Value(kTipoApertura), Value("Saldos de Apertura"), Value("SAPE"), Value("000001")});
     }
 
     // ---------------------------------------------------------------- opening voucher
@@ -606,6 +731,9 @@ private:
             const Currency sal = nacional ? m : saldos_.SaldoCuenta(cuenta, "", cc, v[tabla::Ex]);
             double tasa = tasa_;
             if (!nacional && !sal.isZero()) tasa = std::fabs(m.toDouble() / sal.toDouble());
+            // The bank's lines are filled first and written together: a foreign bank's lines,
+            // each converted on its own, are brought to the exact national balance on the last.
+            std::vector<std::pair<asientos::DatosTransaccion, asientos::LineaDiario>> filas;
             Currency td, th;
             if (auto it = pendientes.find(clave(cuenta)); it != pendientes.end()) {
                 for (const auto& x : it->second) {
@@ -624,17 +752,44 @@ private:
                         d.Numero_Documento = x.Numero_Documento;
                         d.Fecha_Documento = x.Fecha_Documento;
                         d.Vencimiento = hoy;
-                        grabar(d);
+                        filas.emplace_back(std::move(d), asientos::LineaDiario{});
                     }
                 }
             }
             const Currency diferencia = sal - (td - th);
-            if (ceroADosDecimales(diferencia)) continue;
-            auto d = comun(cuenta, diferencia, moneda, tasa);
-            const auto aux = nueva_.scalar("SELECT Auxiliar FROM " + ant(v[tabla::Pl]) + " WHERE Cuenta = ?1", {Value(cuenta)});
-            if (aux && !aux->isNull() && aux->toInt() == 1) d.Auxiliar = "99998" + std::string(6, ' ');
-            d.Fecha_Referencia = hoy;
-            grabar(d);
+            if (!ceroADosDecimales(diferencia)) {
+                auto d = comun(cuenta, diferencia, moneda, tasa);
+                const auto aux = nueva_.scalar("SELECT Auxiliar FROM " + ant(v[tabla::Pl]) + " WHERE Cuenta = ?1", {Value(cuenta)});
+                if (aux && !aux->isNull() && aux->toInt() == 1) d.Auxiliar = "99998" + std::string(6, ' ');
+                d.Fecha_Referencia = hoy;
+                filas.emplace_back(std::move(d), asientos::LineaDiario{});
+            }
+            if (filas.empty()) {
+                if (!ceroADosDecimales(m))
+                    aviso("Banco " + text::trim(cuenta) + ": saldo MN " + m.toPlain() + " sin saldo " +
+                          (nacional ? std::string("en su moneda") : std::string("ME")) + "; no se pasa.");
+                continue;
+            }
+            Currency nacionalEscrito;
+            for (auto& [d, l] : filas) {
+                asientos::GrabarTransaccion(l, d, "01");
+                nacionalEscrito += l.DebeMN - l.HaberMN;
+            }
+            if (!nacional) {
+                auto& [d, l] = filas.back();
+                const Currency propio = l.DebeMN - l.HaberMN;
+                const Currency debido = propio + (m.rounded(2, db::Rounding::HalfAwayFromZero) - nacionalEscrito);
+                // Only cents of rounding are moved, and never across the line's side.
+                if (debido != propio && !debido.isZero() && (debido > Currency()) == (propio > Currency())) {
+                    d.ImporteOtro = debido.abs();
+                    l = asientos::LineaDiario{};
+                    asientos::GrabarTransaccion(l, d, "01");
+                }
+            }
+            for (auto& [d, l] : filas) {
+                l.Fecha_Operacion = cierre_;
+                asientos::InsertarLinea(nueva_, apertura_, l);
+            }
         }
     }
 

@@ -348,8 +348,10 @@ TEST_F(BalanceGeneralFebrero, AGroupBeyondTheFifthWithinTheStatementIsPrintedOnT
     c.Construir(o);
     auto q = s.BaseTrabajo.prepare("SELECT Saldo1, Saldo3 FROM " + db::quoteName(d.Tablas().balanceT) + " ORDER BY IdReg DESC LIMIT 1");
     ASSERT_TRUE(q.step());
-    EXPECT_EQ(q.columnCurrency(0), U(1500));
-    EXPECT_EQ(q.columnCurrency(1), U(1500));
+    // 1,500.00 and the merchandise of March (6011, 50.00 ME) in its inventory account 20111.
+    const Currency total = U(1500) + *Currency::parse("188.85");
+    EXPECT_EQ(q.columnCurrency(0), total);
+    EXPECT_EQ(q.columnCurrency(1), total);
     EXPECT_EQ(saldo(d.Tablas().general, "89", 1), U(500));
     EXPECT_TRUE(s.BaseTrabajo.scalar("SELECT 1 FROM " + db::quoteName(d.Tablas().balanceT) + " WHERE Cuenta2 = '63'"));
 }

@@ -92,6 +92,26 @@ bool marcada(const Value& cobrado) {
 
 } // namespace
 
+std::string MotivoSinBancos(shell::Sesion& s) {
+    const std::string ba = db::quoteName(s.ArchivosEmpresa[shell::tabla::Ba]);
+    const std::string pl = db::quoteName(s.ArchivosEmpresa[shell::tabla::Pl]);
+    const auto contar = [&](const std::string& sql) {
+        const auto v = s.BaseEmpresa.scalar(sql);
+        return v && !v->isNull() ? v->toInt() : 0;
+    };
+    if (contar("SELECT COUNT(*) FROM " + ba) == 0)
+        return "No hay bancos registrados: registre la cuenta bancaria en la ventana Bancos del menú de "
+               "Actualización, con su cuenta del Plan de Cuentas y su Código SUNAT (entidad financiera).";
+    if (contar("SELECT COUNT(*) FROM " + ba + " WHERE Codigo_Sunat <> '000099'") == 0)
+        return "Los bancos registrados tienen el Código SUNAT 000099 (Otros), que no se concilia: elija su "
+               "entidad financiera en la ventana Bancos del menú de Actualización.";
+    if (contar("SELECT COUNT(*) FROM " + pl + " Pl WHERE Pl.Analisis AND Pl.Cuenta IN (SELECT Ba.Cuenta FROM " + ba +
+               " Ba WHERE Ba.Codigo_Sunat <> '000099')") == 0)
+        return "La cuenta de los bancos registrados no es una cuenta de análisis del Plan de Cuentas: corríjala en "
+               "la ventana Bancos del menú de Actualización.";
+    return {};
+}
+
 const std::array<const char*, 17> Conciliacion::kColumnas{
     "Cuenta", "Auxiliar", "Fecha_Documento", "Vencimiento", "Abreviatura", "Mes",  "Numero_Documento", "Debe", "Haber",
     "Cobrado", "MesPro",  "Registro",        "Detalle",     "Tipo",        "Numero", "Clave",          "Fila"};

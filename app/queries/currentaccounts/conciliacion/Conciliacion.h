@@ -23,6 +23,11 @@ namespace vorlan::shell { struct Sesion; }
 
 namespace vorlan::queries {
 
+// Why no bank account is offered for reconciliation, and what to set up where (empty when some
+// account is): no bank at all, only banks under the tax code "000099" (Otros, never reconciled),
+// or banks whose account is no analysis account of the chart.
+std::string MotivoSinBancos(shell::Sesion& s);
+
 // The filter of the listed lines ("Todos", "Marcados", "Por Marcar").
 enum class FiltroMarcas { Todos = 0, Marcados = 1, PorMarcar = 2 };
 

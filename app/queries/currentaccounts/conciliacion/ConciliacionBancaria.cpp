@@ -184,6 +184,13 @@ ConciliacionBancaria::ConciliacionBancaria(shell::Sesion& s, app::Anfitrion* pri
 
     marco_ = new MarcoConsulta(*this, s_, principal_, ventanas_);
     marco_->SinDatos = [this] { return swSinBancos_; };
+    marco_->QueConfigurar = [this] {
+        try {
+            return MotivoSinBancos(s_);
+        } catch (const std::exception& e) {
+            return std::string("No se pudo revisar el archivo de Bancos: ") + e.what();
+        }
+    };
     marco_->TablasTrabajo = {datos_->TablaConciliacion(), datos_->TablaMovimientos()};
     if (principal_ && principal_->mdi())
         connect(principal_->mdi(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {

@@ -108,6 +108,13 @@ ActualizacionDocumentos::ActualizacionDocumentos(shell::Sesion& s, app::Anfitrio
             n->setData(0, kClave, QString::fromStdString(cuenta));
             marcar(n, false);
         }
+        // An empty tree says what to set up for it to list accounts.
+        if (raiz->childCount() == 0) {
+            const QString motivo = QString::fromStdString(MotivoSinCuentas(s_));
+            ui->PnlHeader->setText(motivo);
+            ui->PnlHeader->setToolTip(motivo);
+            raiz->setToolTip(0, motivo);
+        }
     } catch (const std::exception& e) {
         app::MsgError(std::string("No se pudieron leer las cuentas con documentos: ") + e.what());
     }

@@ -93,6 +93,22 @@ std::vector<std::pair<std::string, std::string>> CuentasConDocumentos(shell::Ses
     return cuentas;
 }
 
+std::string MotivoSinCuentas(shell::Sesion& s) {
+    const std::string pl = db::quoteName(nombreTabla(s, shell::tabla::Pl));
+    const auto contar = [&](const std::string& donde) {
+        const auto v = s.BaseEmpresa.scalar("SELECT COUNT(*) FROM " + pl + " WHERE " + donde);
+        return v && !v->isNull() ? v->toInt() : 0;
+    };
+    if (contar("CtaCte = 1") == 0)
+        return "Ninguna cuenta del Plan de Cuentas lleva Cuenta Corriente: márquela en el Plan de Cuentas "
+               "(Cuenta Corriente y Tipo Auxiliar).";
+    if (contar("CtaCte = 1 AND Categoria <> ''") == 0)
+        return "Las cuentas corrientes del Plan de Cuentas no tienen Tipo Auxiliar: asígnelo (Clientes o "
+               "Proveedores) en el Plan de Cuentas.";
+    return "Las cuentas corrientes con Tipo Auxiliar no tienen documentos con saldo en el año: regístrelos en "
+           "Actualización, Asientos Contables, con su auxiliar y documento.";
+}
+
 std::vector<std::pair<std::string, std::int64_t>> SeriesDeCuenta(shell::Sesion& s, const std::string& cuenta) {
     std::vector<std::pair<std::string, std::int64_t>> series;
     auto st = s.BaseEmpresa.prepare("SELECT DISTINCT SUBSTR(TRIM(Numero), 1, 3) AS Serie FROM " +

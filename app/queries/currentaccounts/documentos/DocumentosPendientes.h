@@ -56,6 +56,10 @@ struct SeleccionPendientes {
 // and at least one document balance row, in account order: (Cuenta, Nombre).
 std::vector<std::pair<std::string, std::string>> CuentasConDocumentos(shell::Sesion& s);
 
+// Why the tree has no account, and what to set up where: no current account in the chart, current
+// accounts without a type of auxiliary, or no document balances yet.
+std::string MotivoSinCuentas(shell::Sesion& s);
+
 // The series of an account's documents: the distinct first three characters of the trimmed
 // document numbers of its national document balances, with their numeric value.
 std::vector<std::pair<std::string, std::int64_t>> SeriesDeCuenta(shell::Sesion& s, const std::string& cuenta);

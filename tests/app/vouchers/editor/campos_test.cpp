@@ -51,6 +51,28 @@ TEST_F(CamposPrueba, UnCampoRequeridoSeNombraYRecibeElFoco) {
     EXPECT_EQ(host.grabaciones, 0);
 }
 
+// Without any grouping code registered, the refusal says where to register them or how to take
+// the requirement off the account.
+TEST_F(CamposPrueba, SinCodigosDeAgrupacionSeDiceQueConfigurar) {
+    s.BaseEmpresa.execute("DELETE FROM Ag2024");
+    auto& e = abrir(ModoLineaNueva);
+    if (!enfocado(e, e.ui.cmbPlan)) GTEST_SKIP() << "the offscreen platform gave no focus";
+    e.ui.cmbPlan->setEditText(QStringLiteral("7011"));
+    ASSERT_TRUE(e.ValidateField(e.ui.cmbPlan));
+    e.ui.txtAuxiliar->setText(QStringLiteral("20100066603"));
+    e.ui.txtDetalle->setEditText(QStringLiteral("VENTA"));
+    e.ui.txtDebe->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    msgs.clear();
+    e.cmdStandard_Click(0);
+    QApplication::processEvents();
+    ASSERT_EQ(textos().size(), 1u);
+    EXPECT_NE(textos()[0].find("No hay Códigos de Agrupación registrados"), std::string::npos) << textos()[0];
+    EXPECT_NE(textos()[0].find("Plan de Cuentas"), std::string::npos) << textos()[0];
+    EXPECT_EQ(QApplication::focusWidget(), e.ui.txtGrupo);
+    EXPECT_EQ(host.grabaciones, 0);
+}
+
 TEST_F(CamposPrueba, UnRechazoSeDiceUnaSolaVez) {
     auto& e = abrir(ModoLineaNueva);
     if (!enfocado(e, e.ui.cmbPlan)) GTEST_SKIP() << "the offscreen platform gave no focus";

@@ -433,6 +433,19 @@ TEST_F(ConsistenciaPosteada, RunWritesNothingButTheVerificationMark) {
     EXPECT_EQ(marca->toText().substr(0, 5), "11111");
 }
 
+// The company made from the template: its purchases of merchandise (6011, period 02) reach their
+// inventory and variation accounts through the shipped destination lines.
+TEST_F(ConsistenciaPosteada, TemplatePurchasesOfStockMeetTheirInventoryAccounts) {
+    s.GestorBases = std::make_unique<plugins::Archivodb>();
+    s.MesProceso = "02";
+    shell::InitTableNames(s);
+    ASSERT_GT(s.BaseEmpresa.scalar("SELECT COUNT(*) FROM Tr022024 WHERE Cuenta = '6011'")->toInt(), 0);
+    RevisionConsistencia r(s);
+    r.VerificarSaldos = [](int) -> std::int16_t { return 0; };
+    ASSERT_TRUE(r.BringReport(false)) << r.error();
+    for (const auto& f : r.filas()) EXPECT_EQ(f.Descripcion.find("Cuentas de Inventarios"), std::string::npos) << f.Descripcion;
+}
+
 TEST_F(Consistencia, BalanceTestNamesThePeriodToRecover) {
     agregar(L{});
     L b;

@@ -17,6 +17,7 @@
 #include "empresa_contable.h"
 #include "recovery/Recuperacion.h"
 #include "traspaso/TraspasoAnio.h"
+#include "vouchers/AsientosDatos.h"
 
 namespace vorlan::test {
 namespace {
@@ -44,6 +45,24 @@ protected:
         s.BaseEmpresa.execute("UPDATE " + t(tabla::Ba) + " SET Moneda = '000001' WHERE Cuenta = '1041'");
         archivo = tmp.path() / ("D" + s.CodigoEmpresa + "25.db");
         anioNuevo();
+        cerrarResultado();
+    }
+
+    // The result of the posted year (income and expense classes, without the analytic class 9 and
+    // its counterpart 79) moved into equity, as the user does before the year change: 891 takes
+    // it out of the result classes, 5911 into equity.
+    void cerrarResultado() {
+        common::clsCalculoSaldos saldos(s.BaseEmpresa, L());
+        saldos.Periodo(s.MesProceso);
+        const std::string cc(static_cast<std::size_t>(L()), ' ');
+        Currency r;
+        auto st = s.BaseEmpresa.prepare("SELECT DISTINCT Sa.Cuenta FROM " + t(tabla::Sa) + " AS Sa JOIN " + t(tabla::Pl) +
+                                        " AS Pl ON Pl.Cuenta = Sa.Cuenta WHERE Pl.Analisis <> 0 AND Sa.Cuenta >= '6' "
+                                        "AND Sa.Cuenta < '9' AND Sa.Cuenta NOT LIKE '79%'");
+        while (st.step()) r += saldos.SaldoCuenta(st.columnText(0), "", cc, s.ArchivosEmpresa[tabla::Sa]);
+        ASSERT_FALSE(r.isZero()) << "the posted year has a result";
+        saldoCuenta("891", (-r).toPlain().c_str(), "0");
+        saldoCuenta("5911", r.toPlain().c_str(), "0");
     }
 
     // A fresh next-year file as the window makes it: its opening-period journal from the model.
@@ -76,6 +95,20 @@ protected:
     }
     ResultadoTraspaso pasar(const PedidoTraspaso& p, const yearchange::AvanceTraspaso& avance = {}) {
         return yearchange::TraspasarAnio(s, nueva, p, avance);
+    }
+
+    // The new year opened in its opening period, as the program opens it after the change.
+    void sesionNueva(shell::Sesion& n) {
+        n.ClaveBase = s.ClaveBase;
+        n.CodigoEmpresa = s.CodigoEmpresa;
+        n.NivelesCuenta = s.NivelesCuenta;
+        n.AnoProceso = "2025";
+        n.MesProceso = "01";
+        n.BaseSistemaLocal = db::Database::open(s.BaseSistemaLocal.path());
+        n.BaseTrabajo = db::Database::open(s.BaseTrabajo.path());
+        nueva.close();
+        n.BaseEmpresa = db::Database::open(archivo);
+        shell::InitTableNames(n);
     }
 
     std::vector<LineaDiario> lineas(const std::string& cuenta) {
@@ -123,6 +156,19 @@ protected:
     void pendiente(const std::string& c, const std::string& mes, long long debe, long long haber,
                    const std::string& tipo = "011") {
         contable::AgregarLinea(s.BaseEmpresa, {mes, tipo, "000099", c, "", "00", "", "1", debe, haber});
+    }
+    // A bank in foreign currency, its balances in both currencies, its items in ME.
+    void bancoME(const std::string& c, const char* mn, const char* me) {
+        cuenta(c, 0, 0, 1);
+        s.BaseEmpresa.execute("INSERT INTO " + t(tabla::Ba) + " (Codigo, Cuenta, Nombre, Moneda) VALUES (?1, ?2, ?2, '000002')",
+                              {Value(c.substr(2)), Value(c)});
+        saldoCuenta(c, mn, me);
+    }
+    void pendienteME(const std::string& c, const std::string& mes, long long debe, long long haber) {
+        pendiente(c, mes, debe, haber, "012");
+        s.BaseEmpresa.execute("UPDATE " + db::quoteName("Tr" + mes + "2024") +
+                                  " SET DebeME = Debe, HaberME = Haber, Moneda = 'E' WHERE Cuenta = ?1",
+                              {Value(c)});
     }
 
     std::filesystem::path archivo;
@@ -405,6 +451,116 @@ TEST_F(Traspaso, AssetLinesKeepTheAssetNumberAndMergingKeysWriteNothing) {
     EXPECT_NE(r.avisos[0].find("00001"), std::string::npos);
     nueva.close();
     EXPECT_TRUE(bytes(archivo) == antes);
+}
+
+// The new year opens usable: its opening voucher is listed among its vouchers, posted into its
+// balances without a recovery, balanced in MN, and the balances are the closing ones.
+TEST_F(Traspaso, TheOpeningIsListedPostedAndBalanced) {
+    tasaFinDeAnio("3.80");
+    const auto r = pasar(pedido({0, 1, 2, 3, 4, 5, 6, 7, 8}));
+    ASSERT_TRUE(r.completo) << r.error;
+    const Currency debe = Currency::fromRaw(nueva.scalar("SELECT SUM(DebeMN) FROM Tr012025")->toInt());
+    const Currency haber = Currency::fromRaw(nueva.scalar("SELECT SUM(HaberMN) FROM Tr012025")->toInt());
+    EXPECT_FALSE(debe.isZero());
+    EXPECT_EQ(debe.toPlain(), haber.toPlain()) << ::testing::PrintToString(r.avisos);
+
+    shell::Sesion n;
+    sesionNueva(n);
+    const auto lista = vouchers::ConsultaCategoria(n, 0, "");
+    auto st = n.BaseEmpresa.prepare(lista.sql);
+    st.bindAll(lista.parametros);
+    bool listado = false;
+    while (st.step()) listado = listado || st.columnText(0) == "001000001";
+    EXPECT_TRUE(listado);
+
+    // Every balance-sheet account at the new year's opening holds its closing balance in MN.
+    common::clsCalculoSaldos viejo(s.BaseEmpresa, L()), nuevo(n.BaseEmpresa, L());
+    viejo.Periodo(s.MesProceso);
+    nuevo.Periodo("01");
+    const std::string cc(static_cast<std::size_t>(L()), ' ');
+    auto sc = s.BaseEmpresa.prepare("SELECT DISTINCT Pl.Cuenta FROM " + t(tabla::Pl) + " AS Pl JOIN " + t(tabla::Sa) +
+                                    " AS Sa ON Sa.Cuenta = Pl.Cuenta WHERE Pl.Analisis <> 0 AND Pl.Cuenta < '6'");
+    int cuentas = 0;
+    while (sc.step()) {
+        const std::string c = sc.columnText(0);
+        bool listada = false;
+        for (const auto& a : r.avisos) listada = listada || a.find(db::text::trim(c)) != std::string::npos;
+        if (listada) continue;
+        EXPECT_EQ(nuevo.SaldoCuenta(c, "", cc, n.ArchivosEmpresa[tabla::Sa]).toPlain(),
+                  viejo.SaldoCuenta(c, "", cc, s.ArchivosEmpresa[tabla::Sa]).toPlain())
+            << c;
+        ++cuentas;
+    }
+    EXPECT_GT(cuentas, 5);
+}
+
+// A second change over the same new year takes the first opening out of the balances.
+TEST_F(Traspaso, ARerunOfTheOpeningDoesNotPostItTwice) {
+    tasaFinDeAnio("3.80");
+    ASSERT_TRUE(pasar(pedido({8})).completo);
+    const std::string total = "SELECT SUM(Apertura_Debe) - SUM(Apertura_Haber) FROM Sa2025 WHERE trim(Cuenta) = '101'";
+    const auto una = nueva.scalar(total)->toCurrency();
+    EXPECT_FALSE(una.isZero());
+    ASSERT_TRUE(pasar(pedido({8})).completo);
+    EXPECT_EQ(nueva.scalar(total)->toCurrency().toPlain(), una.toPlain());
+}
+
+// A result still standing in the income and expense classes stops the change before it writes.
+TEST_F(Traspaso, AnUnclosedResultIsToldBeforeAnythingIsWritten) {
+    tasaFinDeAnio("3.80");
+    struct Caso {
+        const char* saldo;   // of an income account, debit positive
+        const char* texto;
+    };
+    const std::vector<Caso> casos{{"-2340.00", "2340.00 (utilidad)"}, {"150.50", "150.50 (pérdida)"}};
+    cuenta("7599001", 0, 0);
+    for (const auto& c : casos) {
+        s.BaseEmpresa.execute("DELETE FROM " + t(tabla::Sa) + " WHERE Cuenta = '7599001'");
+        s.BaseEmpresa.execute("DELETE FROM " + t(tabla::Ex) + " WHERE Cuenta = '7599001'");
+        saldoCuenta("7599001", c.saldo, "0");
+        anioNuevo();
+        const auto antes = bytes(archivo);
+        const auto r = pasar(pedido({0, 1, 2, 3, 4, 5, 6, 7, 8}));
+        EXPECT_FALSE(r.completo) << c.saldo;
+        EXPECT_NE(r.error.find("no está cerrado"), std::string::npos) << r.error;
+        EXPECT_NE(r.error.find(c.texto), std::string::npos) << r.error;
+        nueva.close();
+        EXPECT_TRUE(bytes(archivo) == antes) << c.saldo;
+        nueva = db::Database::open(archivo);
+    }
+}
+
+// A foreign bank's items, each converted at the bank's rate, add to its exact national balance.
+TEST_F(Traspaso, AForeignBankCarriesItsExactNationalBalance) {
+    tasaFinDeAnio("3.80");
+    struct Caso {
+        const char* cuenta;
+        std::vector<long long> items;   // debits in ME
+    };
+    const std::vector<Caso> casos{{"1049101", {1, 1, 1}}, {"1049102", {1, 1}}, {"1049103", {}}};
+    for (const auto& c : casos) {
+        bancoME(c.cuenta, "10.00", "3.00");
+        for (long long d : c.items) pendienteME(c.cuenta, "03", d, 0);
+    }
+    const auto r = pasar(pedido({8}));
+    ASSERT_TRUE(r.completo) << r.error;
+    for (const auto& c : casos) {
+        const auto ls = lineas(c.cuenta);
+        ASSERT_EQ(ls.size(), c.items.empty() ? 1u : 3u) << c.cuenta;
+        Currency mn, me;
+        for (const auto& l : ls) {
+            EXPECT_EQ(l.Moneda, "E");
+            mn += l.DebeMN - l.HaberMN;
+            me += l.DebeME - l.HaberME;
+        }
+        EXPECT_EQ(mn.toPlain(), "10.00") << c.cuenta;
+        EXPECT_EQ(me.toPlain(), "3.00") << c.cuenta;
+        const std::string cc(static_cast<std::size_t>(L()), ' ');
+        common::clsCalculoSaldos nuevo(nueva, L());
+        nuevo.Periodo("01");
+        EXPECT_EQ(nuevo.SaldoCuenta(c.cuenta, "", cc, "Sa2025").toPlain(), "10.00") << c.cuenta;
+        EXPECT_EQ(nuevo.SaldoCuenta(c.cuenta, "", cc, "Ex2025").toPlain(), "3.00") << c.cuenta;
+    }
 }
 
 // ------------------------------------------------------------------------------------ faults

@@ -17,6 +17,7 @@
 
 #include "ControlErrores.h"
 #include "Plugins.h"
+#include "currentaccounts/conciliacion/Conciliacion.h"
 #include "currentaccounts/conciliacion/ConciliacionBancaria.h"
 #include "database/TablasEmpresa.h"
 #include "database/VerificarEstructura.h"
@@ -585,8 +586,35 @@ TEST_F(Conciliacion04, SinBancosLaVentanaSeCierra) {
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_EQ(msgs.texts().size(), 1u);
-    EXPECT_EQ(msgs.texts()[0], "Archivo de Bancos vacio.");
+    EXPECT_EQ(msgs.texts()[0], "Archivo de Bancos vacio.\n" + queries::MotivoSinBancos(s));
+    EXPECT_NE(msgs.texts()[0].find("000099"), std::string::npos);
     EXPECT_EQ(principal->ventanaAbierta("ConciliacionBancaria"), nullptr);
+}
+
+// What the window says to set up when no bank is offered: a bank of the template company as the
+// bank window leaves it (tax code 000099), no bank at all, a bank on a summary account.
+TEST_F(Conciliacion04, SinBancosDiceQueConfigurar) {
+    struct Caso {
+        const char* cambio;   // applied to the banks of the set-up
+        const char* texto;    // in the reason; nullptr: some bank is offered, no reason
+    };
+    const std::vector<Caso> casos{
+        {"UPDATE Ba2024 SET Codigo_Sunat = Codigo_Sunat", nullptr},
+        {"UPDATE Ba2024 SET Codigo_Sunat = '000099'", "Código SUNAT 000099"},
+        {"UPDATE Ba2024 SET Codigo_Sunat = '000002', Cuenta = '10'", "no es una cuenta de análisis"},
+        {"DELETE FROM Ba2024", "No hay bancos registrados"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.cambio);
+        s.BaseEmpresa.execute(c.cambio);
+        const std::string motivo = queries::MotivoSinBancos(s);
+        if (!c.texto) {
+            EXPECT_EQ(motivo, "");
+            continue;
+        }
+        EXPECT_NE(motivo.find(c.texto), std::string::npos) << motivo;
+        EXPECT_NE(motivo.find("ventana Bancos"), std::string::npos) << motivo;
+    }
 }
 
 TEST_F(Conciliacion04, AlVolverSeReleenLosBancosYLaCuenta) {

@@ -4,6 +4,8 @@
 // and the statement exported to a spreadsheet and read back.
 #include "empresa_contable.h"
 
+#include <set>
+
 #include "ZQ0ARCDB/Archivodb.h"
 #include "ZQ0VWWIN/clsViewWin.h"
 #include "comun.h"
@@ -306,6 +308,30 @@ TEST_F(ReportesPendientes, CadaReporteConSuTabla) {
         EXPECT_NE(visor.cmdDocumento(), nullptr) << donde << ": " << (msgs.texts().empty() ? "" : msgs.texts().back());
     }
     EXPECT_TRUE(msgs.texts().empty());
+}
+
+// The company made from the template lists its customer and supplier accounts as they come;
+// without them the reason names what to set up in the chart.
+TEST_F(Pendientes, LasCuentasDeLaPlantillaSeListanOSeDiceQueConfigurar) {
+    std::set<std::string> cuentas;
+    for (const auto& [c, nombre] : queries::CuentasConDocumentos(s)) cuentas.insert(c);
+    EXPECT_TRUE(cuentas.count("1212")) << "customers";
+    EXPECT_TRUE(cuentas.count("4212")) << "suppliers";
+
+    const std::string pl = db::quoteName(s.ArchivosEmpresa[shell::tabla::Pl]);
+    struct Caso {
+        const char* cambio;
+        const char* texto;
+    };
+    for (const Caso& c : {Caso{"Categoria = ''", "no tienen Tipo Auxiliar"},
+                          Caso{"CtaCte = 0", "Ninguna cuenta del Plan de Cuentas lleva Cuenta Corriente"}}) {
+        SCOPED_TRACE(c.cambio);
+        s.BaseEmpresa.execute("UPDATE " + pl + " SET " + c.cambio);
+        EXPECT_TRUE(queries::CuentasConDocumentos(s).empty());
+        const std::string motivo = queries::MotivoSinCuentas(s);
+        EXPECT_NE(motivo.find(c.texto), std::string::npos) << motivo;
+        EXPECT_NE(motivo.find("Plan de Cuentas"), std::string::npos) << motivo;
+    }
 }
 
 } // namespace

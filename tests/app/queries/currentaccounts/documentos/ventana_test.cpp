@@ -27,7 +27,7 @@ protected:
         EmpresaContable::SetUp();
         if (HasFatalFailure()) return;
         copiarReportes(s);
-        // The shipped chart leaves the category (type of auxiliary) of its current accounts empty.
+        // A category (type of auxiliary) of the test's own on the two current accounts.
         s.BaseEmpresa.execute("UPDATE " + db::quoteName(s.ArchivosEmpresa[shell::tabla::Pl]) +
                               " SET Categoria = '01' WHERE Cuenta IN ('1212', '4212')");
         v = std::make_unique<ActualizacionDocumentos>(s, nullptr, nullptr);
