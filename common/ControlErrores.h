@@ -1,8 +1,11 @@
 #pragma once
 // Unexpected errors and lock conflicts. Several workstations may write the same files: a lock
 // conflict (3197, 3260) is waited out and the failed statement run again.
+#include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "db/error.h"
@@ -29,6 +32,13 @@ public:
     explicit BloqueoAbandonado(const db::DbError& e) : db::DbError(e) {}
 };
 
+// A failure the user has already been shown (or a question about it already answered): whoever
+// catches it shows no second box.
+class FallaMostrada : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // Shows a caught error in the error box ("Error:" and its description); nothing for a lock
 // conflict the user already declined to retry.
 void MostrarError(const std::exception& e);
@@ -51,9 +61,20 @@ public:
     // Yields to the event loop; replaceable by tests.
     static std::function<void()> ceder;
 
+    // How long a run of conflicts is waited out quietly before the question: after the three
+    // short waits, further conflicts are retried with a growing real wait (yielding to the event
+    // loop meanwhile) until this much time has passed since the run's first conflict. Several
+    // workstations committing many short transactions leave a writer waiting longer than one
+    // engine wait, which is no queue. From VORLAN_ESPERA_BLOQUEO_MS when set (milliseconds),
+    // else 8 seconds; 0 asks at the fourth conflict.
+    static std::chrono::milliseconds paciencia();
+    static void paciencia(std::chrono::milliseconds valor);
+
 private:
     std::int16_t intentos_ = 0;
     bool rechazado_ = false;
+    int esperasLargas_ = 0;
+    std::optional<std::chrono::steady_clock::time_point> primero_;
 };
 
 // A pseudo-random fraction in [0, 1).

@@ -19,6 +19,9 @@ public:
         if (::mkdtemp(plantilla.data()) == nullptr) std::abort();
         carpeta_ = plantilla;
         ::setenv("XDG_CONFIG_HOME", carpeta_.c_str(), 1);
+        // Lock conflicts ask at the fourth, without the quiet wait of several seconds a program
+        // keeps: a test that holds a lock asks for that wait itself.
+        ::setenv("VORLAN_ESPERA_BLOQUEO_MS", "0", 0);
     }
     ~ConfiguracionPropia() {
         std::error_code ec;

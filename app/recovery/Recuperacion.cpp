@@ -152,8 +152,11 @@ void NormalizarLinea(LineaMes& l, const std::string& companera, const ContextoPr
     } else if (l.Cambio == "V") {
         r = tasa->second.Venta;
     } else if (l.Cambio == "E" || l.Cambio.empty()) {
-        // A special rate is the line's own; a special line without rate takes the selling rate.
+        // A special rate is the line's own; a special line without rate takes the selling rate,
+        // but for a foreign one, which the journal holds as an adjustment of its national amounts
+        // (asientos::AjusteNacional): that is what it posted, and stays.
         if (tipo991 || l.Tipo_de_Cambio != 0) return;
+        if (asientos::AjusteNacional(l.Tipo, l.Moneda, l.Cambio, l.Tipo_de_Cambio)) return;
         l.Cambio = "V";
         r = tasa->second.Venta;
     } else {

@@ -86,8 +86,10 @@ std::string CuentaCompanera(const LineaMes& l, const std::unordered_map<std::int
 // account filled out to its length, "999999999999" as the document number of a current-account
 // line without one, its amounts in national and foreign currency through the one amount rule
 // (plugins::importesLinea), and Nro_Al. Lines of voucher types beginning with "8", lines whose
-// date has no rate row and lines that keep a rate of their own (special rate, voucher type
-// "991", or a rate kind other than "C", "V", "E" with a rate) keep their rate, account and amounts.
+// date has no rate row, lines that keep a rate of their own (special rate, voucher type
+// "991", or a rate kind other than "C", "V", "E" with a rate) and foreign special-rate lines at
+// rate 0 (an adjustment of national amounts, asientos::AjusteNacional) keep their rate, account
+// and amounts.
 void NormalizarLinea(LineaMes& l, const std::string& companera, const ContextoPreparacion& c);
 
 // Prepares a month read in index order (TipoNumero, ORDEN): every line gets its voucher key

@@ -228,7 +228,7 @@ bool BorrarLinea(db::Database& db, const std::string& tabla, std::int32_t regist
 }
 
 plugins::LineaSaldos SaldosDeLinea(const LineaDiario& l, int signo) {
-    return LineaSaldosDe(l, signo < 0 ? -l.importe() : l.importe(), l.partida());
+    return LineaSaldosDe(l, l.partida(), signo);
 }
 
 } // namespace vorlan::asientos

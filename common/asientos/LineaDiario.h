@@ -94,8 +94,12 @@ struct LineaDiario {
     std::int32_t Chain = 0;
     std::int32_t EnFacturacion = 0;
 
-    // A debit line holds its amount in Debe (above 0); any other line is a credit line.
-    bool esDebe() const { return Debe > db::Currency(); }
+    // A debit line holds its amount in Debe (above 0), or in DebeMN or DebeME beside a Debe of 0
+    // (a share of a split line that rounds to 0.00 in its own currency); any other line is a
+    // credit line.
+    bool esDebe() const {
+        return Debe > db::Currency() || (Debe.isZero() && (!DebeMN.isZero() || !DebeME.isZero()));
+    }
     db::Currency importe() const { return esDebe() ? Debe : Haber; }
     int partida() const { return esDebe() ? 0 : 1; }
 };

@@ -23,8 +23,11 @@ std::string SiguienteNumero(db::Database& base, const std::string& archivoTrMes,
 
 std::string ConfirmarNumero(db::Database& base, const std::string& archivoTrMes, const std::string& tipo,
                             const std::string& propuesto) {
-    const auto usado = base.scalar("SELECT COUNT(*) FROM " + db::quoteName(archivoTrMes) + " WHERE TipoNumero = ?",
-                                   {Value(tipo + propuesto)});
+    // Taken by any type of the sequence: a 601 may not take the number of a 600 made meanwhile.
+    const std::string sql = "SELECT COUNT(*) FROM " + db::quoteName(archivoTrMes) + " WHERE " +
+                            CondicionSecuencia(tipo) + " AND Numero = ?";
+    const auto usado = TipoCompra(tipo) ? base.scalar(sql, {Value(propuesto)})
+                                        : base.scalar(sql, {Value(tipo), Value(propuesto)});
     if (usado && usado->toInt() > 0) return SiguienteNumero(base, archivoTrMes, tipo);
     return propuesto;
 }

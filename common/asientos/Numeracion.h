@@ -26,7 +26,8 @@ std::string CondicionSecuencia(const std::string& tipo);
 std::string SiguienteNumero(db::Database& base, const std::string& archivoTrMes, const std::string& tipo);
 
 // The number a new voucher's first line takes, run inside that line's write transaction: the
-// proposed number while no line carries its key, else the next free number. So two workstations
+// proposed number while no line of the type's sequence carries it (for a purchase type, no line of
+// any purchase type), else the next free number. So two workstations
 // that were proposed the same number never share one voucher.
 std::string ConfirmarNumero(db::Database& base, const std::string& archivoTrMes, const std::string& tipo,
                             const std::string& propuesto);

@@ -1,5 +1,6 @@
 #include "Transaccion.h"
 
+#include <cmath>
 #include <exception>
 #include <unordered_map>
 
@@ -54,6 +55,12 @@ std::optional<std::pair<Date, Date>> LimitesPeriodo(std::string_view mes, std::s
     return std::make_pair(*desde, desde->endOfMonth());
 }
 
+bool AjusteNacional(std::string_view tipo, std::string_view moneda, std::string_view cambio, double tipoCambio) {
+    if (moneda == "N" || !(std::isfinite(tipoCambio) && tipoCambio >= 0 && db::Rate::fromDouble(tipoCambio).isZero()))
+        return false;
+    return (!tipo.empty() && tipo.front() == '8') || cambio == "E";
+}
+
 void GrabarTransaccion(LineaDiario& rs, DatosTransaccion& d, std::string_view mesProceso) {
     d.Serie_Documento = text::trim(d.Serie_Documento);
     d.Numero_Documento = text::trim(d.Numero_Documento);
@@ -82,8 +89,7 @@ void GrabarTransaccion(LineaDiario& rs, DatosTransaccion& d, std::string_view me
     const plugins::ImportesLinea importes = plugins::importesLinea(importe, d.Moneda, d.Tipo_de_Cambio);
     // A foreign line needs its rate; rate 0 is an adjustment in MN only where it has that meaning.
     if (!nacional && !importes.conExtranjera) {
-        const bool sistema = !d.Tipo.empty() && d.Tipo.front() == '8';
-        if (!sistema && d.Cambio != "E")
+        if (!AjusteNacional(d.Tipo, d.Moneda, d.Cambio, d.Tipo_de_Cambio))
             rechazar("La línea en moneda extranjera de la cuenta " + cuenta +
                      " no tiene tipo de cambio: su importe en moneda nacional no se puede calcular.");
     }
@@ -143,10 +149,15 @@ std::string CompaneraCadena(std::int64_t chain, const std::string& cuentaCabeza,
     return cuentaCabeza;
 }
 
-std::vector<std::pair<Currency, int>> LadosDe(Currency debe, Currency haber) {
-    std::vector<std::pair<Currency, int>> r;
-    if (debe > Currency()) r.emplace_back(debe, 0);
-    if (haber > Currency() || debe <= Currency()) r.emplace_back(haber, 1);
+std::vector<int> LadosDe(const ImportesGuardados& l) {
+    // A side holds an amount when its own column is above 0, or is 0 beside an amount in MN or ME.
+    auto guardado = [](Currency propio, Currency mn, Currency me) {
+        return propio > Currency() || (propio.isZero() && (!mn.isZero() || !me.isZero()));
+    };
+    std::vector<int> r;
+    const bool debe = guardado(l.Debe, l.DebeMN, l.DebeME);
+    if (debe) r.push_back(0);
+    if (!debe || guardado(l.Haber, l.HaberMN, l.HaberME)) r.push_back(1);
     return r;
 }
 

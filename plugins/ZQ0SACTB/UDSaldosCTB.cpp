@@ -699,6 +699,32 @@ void UDSaldosCTB::especial(const Contexto& ctx, const std::string& cuenta, const
 
 // --------------------------------------------------------------------------- document balances
 
+namespace {
+
+// The columns of a document row that follow its latest movement: the latest by document date
+// (Ultimo), then by voucher key and line (TipoNumero, Operacion), whatever the order in which the
+// lines are posted, so that posting line by line and the recovery's pass leave the same row.
+// The SET list of an upsert whose excluded row carries the movement.
+const std::string& columnasUltimoMovimiento() {
+    static const std::string sql = [] {
+        const std::string ultimo =
+            "((substr(COALESCE(excluded.Ultimo, ''), 1, 10), COALESCE(excluded.TipoNumero, ''),"
+            " COALESCE(excluded.Operacion, 0)) >= (substr(COALESCE(Ultimo, ''), 1, 10), COALESCE(TipoNumero, ''),"
+            " COALESCE(Operacion, 0)))";
+        std::string r;
+        for (const char* c : {"Codigo_Referencia", "Serie_Referencia", "Numero_Referencia", "Denominacion", "Intangible",
+                              "Tipo_Accion", "Operacion", "TipoNumero", "Ultimo"}) {
+            r += r.empty() ? "" : ", ";
+            r += std::string(c) + " = CASE WHEN " + ultimo + " THEN excluded." + c + " ELSE " + c + " END";
+        }
+        return r;
+    }();
+    return sql;
+}
+
+} // namespace
+
+
 void UDSaldosCTB::updateSaldoDocumento(const Contexto& ctx, const LineaSaldos& l, const std::string& cuenta,
                                        const std::string& auxiliar, Currency importe, int moneda,
                                        int tipoCuenta) const {
@@ -752,15 +778,19 @@ void UDSaldosCTB::updateSaldoDocumento(const Contexto& ctx, const LineaSaldos& l
             f.vencimientoPropio = fechaVen;
             f.detallePropio = l.Detalle;
         }
-        f.denominacion = l.Denominacion;
-        f.intangible = l.Intangible;
-        f.tipoAccion = l.Tipo_Accion;
-        f.tipoNumero = l.TipoVoucher + l.NumeroVoucher;
-        f.codigoReferencia = l.Codigo_Referencia;
-        f.serieReferencia = l.SerieReferencia;
-        f.numeroReferencia = l.Numero_Referencia;
-        f.operacion = l.Registro;
-        f.ultimo = fechaDoc;
+        std::string tipoNumero = l.TipoVoucher + l.NumeroVoucher;
+        const long long operacion = l.Registro;
+        if (nueva || std::tie(fechaDoc, tipoNumero, operacion) >= std::tie(f.ultimo, f.tipoNumero, f.operacion)) {
+            f.denominacion = l.Denominacion;
+            f.intangible = l.Intangible;
+            f.tipoAccion = l.Tipo_Accion;
+            f.tipoNumero = std::move(tipoNumero);
+            f.codigoReferencia = l.Codigo_Referencia;
+            f.serieReferencia = l.SerieReferencia;
+            f.numeroReferencia = l.Numero_Referencia;
+            f.operacion = operacion;
+            f.ultimo = fechaDoc;
+        }
         f.cantidad += signo * l.Cantidad;
         f.valor += valor;
         f.lado[l.Partida] += importe;
@@ -779,11 +809,8 @@ void UDSaldosCTB::updateSaldoDocumento(const Contexto& ctx, const LineaSaldos& l
         " Fecha = CASE WHEN ?23 <> 0 AND substr(Fecha, 1, 10) = '2013-01-01' THEN excluded.Fecha ELSE Fecha END,"
         " Vencimiento = CASE WHEN ?24 <> 0 THEN excluded.Vencimiento ELSE Vencimiento END,"
         " Detalle = CASE WHEN ?24 <> 0 THEN excluded.Detalle ELSE Detalle END,"
-        " Codigo_Referencia = excluded.Codigo_Referencia, Serie_Referencia = excluded.Serie_Referencia,"
-        " Numero_Referencia = excluded.Numero_Referencia, Denominacion = excluded.Denominacion,"
-        " Intangible = excluded.Intangible, Tipo_Accion = excluded.Tipo_Accion, Operacion = excluded.Operacion,"
-        " TipoNumero = excluded.TipoNumero, Cantidad = COALESCE(Cantidad, 0) + excluded.Cantidad,"
-        " Valor = SumaImporte(Valor, excluded.Valor), Ultimo = excluded.Ultimo");
+        " Cantidad = COALESCE(Cantidad, 0) + excluded.Cantidad, Valor = SumaImporte(Valor, excluded.Valor), " +
+        columnasUltimoMovimiento());
     st.bind(1, Value(k.cuenta(cuenta)));
     st.bind(2, Value(k.auxiliar(auxiliar)));
     st.bind(3, Value(tipoDoc));
@@ -906,11 +933,8 @@ void UDSaldosCTB::escribirLote(const Contexto& ctx, bool cuentas) const {
             " Fecha = CASE WHEN substr(Fecha, 1, 10) = '2013-01-01' THEN ?25 ELSE Fecha END,"
             " Vencimiento = CASE WHEN ?26 <> 0 THEN ?27 ELSE Vencimiento END,"
             " Detalle = CASE WHEN ?26 <> 0 THEN ?28 ELSE Detalle END,"
-            " Codigo_Referencia = excluded.Codigo_Referencia, Serie_Referencia = excluded.Serie_Referencia,"
-            " Numero_Referencia = excluded.Numero_Referencia, Denominacion = excluded.Denominacion,"
-            " Intangible = excluded.Intangible, Tipo_Accion = excluded.Tipo_Accion, Operacion = excluded.Operacion,"
-            " TipoNumero = excluded.TipoNumero, Cantidad = COALESCE(Cantidad, 0) + excluded.Cantidad,"
-            " Valor = SumaImporte(Valor, excluded.Valor), Ultimo = excluded.Ultimo");
+            " Cantidad = COALESCE(Cantidad, 0) + excluded.Cantidad, Valor = SumaImporte(Valor, excluded.Valor), " +
+            columnasUltimoMovimiento());
         for (const auto* e : enOrden(lote.documentos[moneda])) {
             const Lote::FilaDocumento& f = e->second;
             int i = 1;

@@ -25,6 +25,7 @@
 #include "Aceptacion.h"
 #include "CajasNumero.h"
 #include "Codigos.h"
+#include "ControlErrores.h"
 #include "Mensajes.h"
 #include "NoDomiciliados.h"
 #include "ReglasLinea.h"
@@ -1162,6 +1163,8 @@ void Transacciones1::cmdStandard_Click(int Index) {
         pendiente.NumeroActivo = sNumeroAuxiliarActivo;
         try {
             host_.GrabarLineaAceptada(pendiente);
+        } catch (const app::FallaMostrada&) {
+            return;   // the lock question was the message
         } catch (const std::exception& e) {
             app::MsgError(e.what());
             return;

@@ -2,6 +2,7 @@
 
 #include "Aceptacion.h"
 #include "Transacciones1.h"
+#include "common/ControlErrores.h"
 #include "db/text.h"
 
 namespace vorlan::vouchers {
@@ -145,6 +146,16 @@ std::string AnfitrionPosteo::ClaveNoDomiciliados() const {
 }
 
 void AnfitrionPosteo::GrabarLineaAceptada(const AceptacionLinea& pendiente) {
+    try {
+        grabarLineaAceptada(pendiente);
+    } catch (const ComandoRechazado& e) {
+        // A refusal already shown (a lock conflict the user chose not to retry) is shown once.
+        if (e.mostrado()) throw app::FallaMostrada(e.what());
+        throw;
+    }
+}
+
+void AnfitrionPosteo::grabarLineaAceptada(const AceptacionLinea& pendiente) {
     if (!editor) throw std::logic_error("El editor de líneas no está abierto.");
     if (modo == ModoLineaModificar && seleccion.size() >= 2) {
         const ValoresGrupales v = ValoresDesdeEditor(*editor);

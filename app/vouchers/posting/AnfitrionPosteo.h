@@ -78,6 +78,7 @@ public:
     std::string ClaveNoDomiciliados() const override;
 
 private:
+    void grabarLineaAceptada(const AceptacionLinea& pendiente);
     std::optional<DatosNoDomiciliados> noDomiciliados_;
     std::string claveNoDomiciliados_;
     Posteo& p_;

@@ -83,7 +83,7 @@ TEST(LineaSaldosDe, BothJournalRowTypesGiveTheEnginePostingTheSameLine) {
         diario.Fecha_Documento = *Date::make(2024, 4, 15);
         diario.Vencimiento = Date::empty();
 
-        const LineaSaldos deMes = LineaSaldosDe(mes, cur(c.importe), c.partida);
+        const LineaSaldos deMes = LineaSaldosDe(mes, c.partida, c.signo);
         const LineaSaldos deDiario = SaldosDeLinea(diario, c.signo);
         EXPECT_EQ(campos(deMes), campos(deDiario));
         EXPECT_EQ(deDiario.Importe, cur(c.importe));

@@ -105,6 +105,8 @@ TEST(NormalizarLinea, RateOfTheDateAmountsPaddingAndExemptions) {
         {"no rate row: untouched", conFecha(linea("005", "1041", "V", 1), "16/04/2024"), "V", 1, "1041", "0", "0"},
         {"foreign in whole cents", extranjera(linea("005", "1041", "V", 1, "E"), "10.01"), "V", 3.462, "1041   ",
          "34.65", "10.01"},
+        // The journal holds a foreign special line at rate 0 as an adjustment in MN: it stays one.
+        {"foreign E at rate 0 stays MN only", linea("005", "1041", "E", 0, "E"), "E", 0, "1041", "0", "0"},
     };
     for (const auto& k : casos) {
         SCOPED_TRACE(k.nombre);

@@ -227,6 +227,13 @@ TEST_F(Expansor, PurchaseTypesShareOneSequence) {
     EXPECT_EQ(SiguienteNumero(db, "Tr052024", "012"), "000001");
     EXPECT_EQ(ConfirmarNumero(db, "Tr052024", "601", "000007"), "000008");   // taken meanwhile
     EXPECT_EQ(ConfirmarNumero(db, "Tr052024", "601", "000009"), "000009");
+    // The sequence is shared: a 601 may not keep the number a 600 took meanwhile, and the other
+    // way round; another type's number does not count.
+    EXPECT_EQ(ConfirmarNumero(db, "Tr052024", "601", "000004"), "000008");
+    EXPECT_EQ(ConfirmarNumero(db, "Tr052024", "600", "000007"), "000008");
+    EXPECT_EQ(ConfirmarNumero(db, "Tr052024", "600", "000002"), "000002");
+    EXPECT_EQ(ConfirmarNumero(db, "Tr052024", "012", "000002"), "000002");
+    EXPECT_EQ(ConfirmarNumero(db, "Tr052024", "011", "000002"), "000003");
 }
 
 TEST(LeerBloqueo, LockedUnlockedAndMissing) {

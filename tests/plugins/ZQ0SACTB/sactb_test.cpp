@@ -602,6 +602,44 @@ std::vector<std::string> filas(Database& db, const std::string& tabla) {
     return out;
 }
 
+// The columns of a document row that follow its latest movement are the latest movement's by
+// date, whatever the order the lines come in: posting keeps the lines as they are entered, the
+// recovery reads them by voucher key.
+TEST_F(Saldos, ADocumentRowKeepsItsLatestMovementInAnyOrder) {
+    auto factura = documento("1212101", "118", "F001", "55");
+    factura.TipoVoucher = "600";
+    factura.Registro = 1;
+    factura.FechDoc = "05/04/2024";
+    auto pago = factura;
+    pago.Partida = 1;
+    pago.TipoVoucher = "011";
+    pago.Registro = 2;
+    pago.FechDoc = "15/04/2024";
+    pago.Codigo_Referencia = "01";
+    const std::string d = k.busquedaDoc("1212101", "C0001", "01", "F001", "55");
+    const std::string sn = t("SN");
+    struct Caso {
+        const char* nombre;
+        std::vector<LineaSaldos> lineas;
+        bool lote;
+    };
+    const Caso casos[] = {{"entered order", {factura, pago}, false},
+                          {"voucher key order", {pago, factura}, false},
+                          {"voucher key order, batch", {pago, factura}, true}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        db.execute("DELETE FROM " + quoteName(sn));
+        auto lineas = c.lineas;
+        if (c.lote) motor.SaldosdeLineas(lineas);
+        else
+            for (auto& l : lineas) motor.SaldosdeCuentas(l);
+        EXPECT_EQ(campo(db, sn, d, "TipoNumero").toText(), "011000001");
+        EXPECT_EQ(campo(db, sn, d, "Operacion").toInt(), 2);
+        EXPECT_EQ(campo(db, sn, d, "Ultimo").toDate().iso(), "2024-04-15");
+        EXPECT_EQ(campo(db, sn, d, "Codigo_Referencia").toText(), "01");
+    }
+}
+
 TEST_F(Saldos, ABatchLeavesEveryRowAsPostingItsLinesOneByOneDoes) {
     // A second database with the same chart and a document row already there, still undated.
     Database uno = Database::memory();

@@ -52,6 +52,23 @@ TEST_F(EditorPosteo, FailedWriteThrowsAndKeepsEverything) {
     EXPECT_EQ(editor->ui.txtAuxiliar->text().toStdString(), "123");
 }
 
+// Accepting a line while a second station holds the write lock, the retry declined once: the
+// question is the only box, and the editor stays open with the line as typed.
+TEST_F(EditorPosteo, ALockRetryDeclinedShowsOneBox) {
+    editor->PrepararForm(vouchers::ModoLineaNueva);
+    llenar("6311", "10.00", "0");
+    auto otra = db::Database::open(s.BaseEmpresa.path(), s.ClaveBase);
+    otra.executeScript("BEGIN IMMEDIATE");
+    msgs.answer(ui::Answer::No);
+    editor->cmdStandard_Click(0);
+    otra.executeScript("ROLLBACK");
+    ASSERT_EQ(msgs.boxes().size(), 1u);
+    EXPECT_NE(msgs.boxes()[0].text.find("¿Desea reintentar?"), std::string::npos);
+    EXPECT_TRUE(lineas().empty());
+    EXPECT_NE(s.ResultadoDialogo, "Ok");
+    EXPECT_EQ(editor->ui.txtDebe->text().toStdString().substr(0, 2), "10");
+}
+
 TEST_F(EditorPosteo, GroupEditChangesTheSelectedLines) {
     auto a = linea("4212", "10.00", "0");
     auto b = linea("1041", "0", "10.00");
