@@ -215,13 +215,14 @@ std::int64_t ConstruirRegistroCompras(db::Database* base, db::Database* trabajo,
     empresa.execute("DELETE FROM " + registro);
     auto insertar = empresa.prepare(InsercionFila(registro, camposFila));
     std::map<std::string, std::vector<std::string>> sinProveedor;
-    ContextoCompras c{empresa, t, auxiliares, sinProveedor, insertar, {},
+    ContextoCompras c{empresa, t, auxiliares, sinProveedor, insertar, {}, {},
                       common::ple::FechasDelLibro(ano, mes).inicial};
     for (const std::string& periodo : periodos) {
         // The companion period of the book (the opening or the closing) may have no table.
         const std::string tr = "Tr" + periodo + ano;
         if (tr != t.tr && !empresa.hasTable(tr)) continue;
         c.letra = common::ple::LetraCorrelativo(periodo);
+        c.periodo = periodo;
         RecorrerCompras(empresa, tr, t, grupos, config, saldos, opciones,
                         [&](DocumentoCompra& d, const GrupoRegistro& g) { fila(d, g, c); });
     }

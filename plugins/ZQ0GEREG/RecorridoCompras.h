@@ -101,6 +101,7 @@ struct ContextoCompras {
     std::map<std::string, std::vector<std::string>>& sinProveedor;
     db::Statement& insertar;   // InsercionFila of the register table with the register's fields
     std::string letra;         // the correlative letter of the period being walked
+    std::string periodo;       // that period ("01" to "14")
     db::Date inicioMes;        // the first day of the book's month
 };
 
