@@ -195,7 +195,8 @@ inline std::vector<std::string> RevisarLinea(const std::string& libro, const std
         const int num = c["n"].toInt();
         const std::string& v = f[static_cast<std::size_t>(num - 1)];
         const QJsonObject reglas = c["rules"].toObject();
-        const QJsonObject len = c["len"].toObject();
+        // A length given only in words ("raw") is restated among the rules.
+        const QJsonObject len = reglas.contains("len") ? reglas["len"].toObject() : c["len"].toObject();
         const std::string formato = c["format"].toString().toStdString();
         const auto falla = [&](const std::string& regla) {
             r.push_back("campo " + std::to_string(num) + " (" + v + "): " + regla);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "FilasRegistro.h"
+#include "RecorridoCompras.h"
 #include "GenerarRegistros.h"
 #include "clsCalculoSaldos.h"
 #include "db/adjunta.h"
@@ -27,21 +28,6 @@ namespace reg = common::registros;
 using reg::blanco;
 using reg::recortado;
 using reg::texto;
-
-constexpr const char* kAliasTrabajo = "trabajo_registro81";
-
-// The fields of the walk, by position.
-enum CampoLinea {
-    cCuenta, cCentro, cAuxiliar, cTipoDoc, cSerie, cNumeroDoc, cFecha, cDebe, cHaber, cDebeMN, cHaberMN, cCambio,
-    cMoneda, cDetalle, cOrden, cTipoNumero, cCodRef, cSerRef, cNumRef, cFecRef, cMes, cVencimiento, cColumna,
-    cFDetraccion, cNDetraccion, cNroAl, cClasificacion, cContrato
-};
-constexpr const char* kCamposRecorrido =
-    "Cuenta, Centro_de_Costo, Auxiliar, Tipo_Documento, Serie_Documento, Numero_Documento, Fecha_Documento, Debe, "
-    "Haber, DebeMN, HaberMN, Tipo_de_Cambio, Moneda, Detalle, Orden, TipoNumero, Codigo_Referencia, "
-    "Serie_Referencia, Numero_Referencia, Fecha_Referencia, Mes, Vencimiento, Columna, FDetraccion, NDetraccion, "
-    "Nro_Al, Clasificacion, Contrato";
-constexpr gereg::ColumnasCabecera kCabecera{cTipoDoc, cSerie, cNumeroDoc, cTipoNumero, cDetalle, cNroAl, cMoneda, cMes};
 
 // The fields of a register row, in the order they are bound.
 constexpr const char* kCamposFila[] = {
@@ -69,7 +55,6 @@ constexpr std::string_view kSinIdentidad[] = {"00", "03", "05", "06", "07", "08"
                                               "15", "16", "18", "19", "22", "23", "26", "28", "30", "34",
                                               "35", "36", "37", "55", "56", "87", "88", "91", "97", "98"};
 
-bool empiezaCon(std::string_view t, std::string_view p) { return t.substr(0, p.size()) == p; }
 
 // A series as a customs office code: digits padded to three; any other text as it is.
 std::string codigoAduana(const std::string& serie) {
@@ -78,77 +63,13 @@ std::string codigoAduana(const std::string& serie) {
     return digitos ? std::string(3 - serie.size(), '0') + serie : serie;
 }
 
-// What a document keeps from its lines while it is walked.
-struct Documento : gereg::CabeceraDocumento {
-    explicit Documento(gereg::CabeceraDocumento cabecera) : gereg::CabeceraDocumento(std::move(cabecera)) {}
-    reg::SumasDocumento sumas;
-    bool conFilas = false;
-    // From the lines that carry them (the last one wins).
-    std::string auxiliar, clasificacion, columna, contrato, serieRef, numeroRef, nroRetencion, codigoRef;
-    std::optional<db::Date> fechaRef, fRetencion, vencimiento, fecha;
-    Currency cambio;
-    bool pagado = false;
-    std::int64_t primerOrden = 0;
-    std::int64_t centros = 0;
-};
-
-// A supplier of the auxiliaries.
-struct Proveedor {
-    std::string nombre, ruc, id;
-};
-
-// An auxiliary code as the database compares it: without regard to case or trailing blanks.
-std::string claveAuxiliar(std::string_view codigo) { return db::text::upper(db::text::rtrim(codigo)); }
-
 } // namespace
 
 std::int64_t GenerarRegistros::PreparaRegistrosDetalle81(const std::string& sCodigo, const std::string& cfCompras,
                                                          const std::string& cfTransacciones) {
-    const gereg::TablasPeriodo t = gereg::TablasDelPeriodo(tdbEmpresa_, tdbWorkArea_, tcAnoPro_, tcMesPro_);
-    db::Database& empresa = *tdbEmpresa_;
-    gereg::TablaDeTrabajo(*tdbWorkArea_, cfCompras);
-    gereg::TablaDeTrabajo(*tdbWorkArea_, cfTransacciones);
-    for (const std::string* n : {&t.au, &t.tr, &t.sn, &t.se}) gereg::TablaDeEmpresa(empresa, *n);
-    // The month's book: January's holds the opening period's lines too, December's the closing
-    // period's.
-    const db::Date inicioMes = common::ple::FechasDelLibro(tcAnoPro_, tcMesPro_).inicial;
-    const db::Date doceMesesAntes = *db::Date::make(inicioMes.year() - 1, inicioMes.month(), 1);
-    const std::vector<std::string> periodos = common::ple::PeriodosDelLibro(tcMesPro_);
-
-    // The configuration: a "-" counts positive, so that the debits of a purchase come out
-    // positive. A row past the grid stops the build here, before anything is changed.
-    const reg::ConfiguracionRegistro config = reg::LeerConfiguracion(empresa, sCodigo, -1, reg::kFilasRegistrosElectronicos);
-    const std::vector<gereg::GrupoRegistro> grupos = gereg::GruposDelRegistro(empresa, sCodigo);
-
-    std::unordered_map<std::string, Proveedor> auxiliares;
-    {
-        auto q = empresa.prepare("SELECT Auxiliar, Nombre, Ruc, Tipo_Documento FROM " + db::quoteName(t.au));
-        while (q.step()) {
-            const std::string tipo = texto(q.column(3));
-            auxiliares.emplace(claveAuxiliar(texto(q.column(0))), Proveedor{texto(q.column(1)), texto(q.column(2)),
-                                                             gereg::TipoIdentidad(tipo)});
-        }
-    }
-    common::clsSaldos saldos(empresa, gereg::LongitudCuenta(empresa));
-    saldos.MesProceso(periodos.back());
-
-    // The work database is reached from the company's connection, so that the whole build is one
-    // transaction.
-    db::Adjunta trabajo(empresa, tdbWorkArea_->path(), kAliasTrabajo, "");
-    const std::string alias = std::string(kAliasTrabajo) + ".";
-    const std::string registro = alias + gereg::TablaDeTrabajo(empresa, cfCompras, kAliasTrabajo);
-    const std::string lineas = alias + gereg::TablaDeTrabajo(empresa, cfTransacciones, kAliasTrabajo);
-
-    auto tx = empresa.transaction();
-    empresa.execute("DELETE FROM " + registro);
-
-    auto insertar = empresa.prepare(gereg::InsercionFila(registro, kCamposFila));
-    std::string letra;   // the correlative letter of the period being walked
-
-    // Documents whose supplier is not among the auxiliaries: the build stops with their list.
-    std::map<std::string, std::vector<std::string>> sinProveedor;
-
-    const auto escribirFila = [&](Documento& d, std::int64_t grupo, const std::string& signo) {
+    gereg::OpcionesRecorrido opciones;
+    opciones.clasificar = reg::ClasificarCuenta81;
+    const auto fila = [&](gereg::DocumentoCompra& d, const gereg::GrupoRegistro& g, gereg::ContextoCompras& c) {
         auto& s = d.sumas.sumas;
         // Without a column letter and without a tax line the purchase is not taxed: its base
         // joins the non-taxed column.
@@ -161,33 +82,21 @@ std::int64_t GenerarRegistros::PreparaRegistrosDetalle81(const std::string& sCod
         s[20] = total;
         if (!d.conFilas) return;
 
-        const std::string aux = db::text::trim(d.auxiliar);
-        Proveedor p;
         std::string detalle;
-        if (aux == "99998" || d.tipoDocumento == "99") {
-            p = {d.detalle, d.auxiliar, "00"};
-            const std::string numero = db::text::trim(d.numero);
-            detalle = db::text::upper(numero) == "VARIOS" ? d.detalle : numero;
-        } else if (aux == "99999") {
-            p = {"", "000000", "00"};
-        } else if (const auto it = auxiliares.find(claveAuxiliar(d.auxiliar)); it != auxiliares.end()) {
-            p = it->second;
-        } else {
-            sinProveedor[d.auxiliar].push_back(d.tipoDocumento + " " + d.serie + "-" + db::text::trim(d.numero) +
-                                               " (voucher " + d.tipoNumero + ")");
-            return;
-        }
+        const auto p = gereg::ProveedorDelDocumento(d, c.auxiliares, c.sinProveedor, detalle);
+        if (!p) return;
 
         // A document issued before the book's month is a late entry: within the twelve months
         // after its issue with tax credit (6), later without (7).
+        const db::Date doceMesesAntes = *db::Date::make(c.inicioMes.year() - 1, c.inicioMes.month(), 1);
         std::string estado = "1";
         if (d.columna == "C" || d.tipoDocumento == "03" || d.tipoDocumento == "02" || d.columna == "D") estado = "0";
-        else if (d.fecha && d.fecha->serial() < inicioMes.serial())
+        else if (d.fecha && d.fecha->serial() < c.inicioMes.serial())
             estado = d.fecha->serial() < doceMesesAntes.serial() ? "7" : "6";
         else if (d.tipoDocumento == "10") estado = "0";
 
-        std::vector<Value> v{Value(sCodigo), Value(grupo), Value(d.auxiliar), Value(p.nombre), Value(detalle),
-                             Value(p.ruc), Value(p.id), gereg::FechaONulo(d.fecha), gereg::FechaONulo(d.vencimiento),
+        std::vector<Value> v{Value(sCodigo), Value(g.numero), Value(d.auxiliar), Value(p->nombre), Value(detalle),
+                             Value(p->ruc), Value(p->id), gereg::FechaONulo(d.fecha), gereg::FechaONulo(d.vencimiento),
                              Value(d.tipoDocumento), Value(d.tipoDocumento == "10" ? std::string("1683") : d.serie),
                              Value(d.numero), Value(d.tipoNumero),
                              Value(d.tipoNumero.size() > 3 ? d.tipoNumero.substr(3) : std::string()), Value(d.nroAl)};
@@ -195,7 +104,7 @@ std::int64_t GenerarRegistros::PreparaRegistrosDetalle81(const std::string& sCod
         v.emplace_back(s[20]);
         v.emplace_back(d.moneda);
         v.emplace_back(d.cambio);
-        v.emplace_back(signo);
+        v.emplace_back(g.signo);
         const bool conReferencia = d.fechaRef && !d.numeroRef.empty();
         if (d.codigoRef == "41") {
             // A withholding certificate: its number and date stand as the deposit's.
@@ -211,107 +120,19 @@ std::int64_t GenerarRegistros::PreparaRegistrosDetalle81(const std::string& sCod
             v.emplace_back(d.numeroRef);
             v.push_back(conReferencia ? Value(*d.fechaRef) : Value::null());
         }
-        std::int64_t columna20 = 1;
-        if (d.primerOrden != 0 && __builtin_add_overflow(d.primerOrden, d.centros, &columna20))
-            throw std::overflow_error("Desbordamiento en el orden del voucher " + d.tipoNumero + ".");
-        v.emplace_back(columna20);
+        v.emplace_back(d.Columna20());
         v.emplace_back(d.clasificacion);
         v.push_back(d.pagado ? Value(1) : Value::null());
         v.emplace_back(d.contrato);
         v.emplace_back(estado);
         v.emplace_back(d.convenio);
-        v.emplace_back(letra);
-        insertar.reset();
-        insertar.bindAll(v);
-        insertar.run();
+        v.emplace_back(c.letra);
+        c.insertar.reset();
+        c.insertar.bindAll(v);
+        c.insertar.run();
     };
-
-    for (const std::string& periodo : periodos) {
-        // The companion period of the book (the opening or the closing) may have no table.
-        const std::string tr = "Tr" + periodo + tcAnoPro_;
-        if (tr != t.tr && !empresa.hasTable(tr)) continue;
-        letra = common::ple::LetraCorrelativo(periodo);
-        // A type's purchase lines, walked document by document straight from the period's journal.
-        auto q = empresa.prepare(std::string("SELECT ") + kCamposRecorrido + " FROM " + db::quoteName(tr) +
-                                 " WHERE Tipo >= '600' AND Tipo <= '699' AND Tipo_Documento = ?1"
-                                 " ORDER BY TipoNumero, Serie_Documento, Numero_Documento, Orden");
-        for (const gereg::GrupoRegistro& g : grupos) {
-            q.reset();
-            q.bind(1, Value(g.documento));
-            bool hay = q.step();
-            while (hay) {
-                Documento d(gereg::LeerCabecera(q, kCabecera));
-                const std::string numeroRecortado = db::text::trim(d.numero);
-                do {
-                    const std::string cuenta = texto(q.column(cCuenta));
-                    if (const auto a = texto(q.column(cAuxiliar)); !blanco(a)) d.auxiliar = a;
-                    // The supplier's line: its order marks the document, its balance whether it is paid.
-                    if (cuenta.size() >= 2 && (empiezaCon(cuenta, "42") || empiezaCon(cuenta, "43") ||
-                                               empiezaCon(cuenta, "46") || empiezaCon(cuenta, "16"))) {
-                        const std::string tipoLinea = texto(q.column(cTipoDoc));
-                        const bool haber = reg::importe(q.column(cHaber)) > Currency();
-                        const bool debe = reg::importe(q.column(cDebe)) > Currency();
-                        if ((haber && tipoLinea != "07") || (tipoLinea == "07" && debe))
-                            d.primerOrden = q.column(cOrden).toInt();
-                        const Currency saldo = saldos.SaldoDeDocumento(
-                            d.tipoDocumento, d.serie, texto(q.column(cNumeroDoc)), cuenta, texto(q.column(cAuxiliar)),
-                            texto(q.column(cMoneda)) == "N" ? t.sn : t.se);
-                        if (saldo >= Currency()) d.pagado = true;
-                    }
-                    if (const auto v = texto(q.column(cClasificacion)); !blanco(v)) d.clasificacion = v;
-                    if (const auto v = texto(q.column(cColumna)); !blanco(v)) d.columna = v;
-                    if (const auto v = texto(q.column(cContrato)); !blanco(v)) d.contrato = v;
-                    if (const auto v = texto(q.column(cSerRef)); !blanco(v)) d.serieRef = v;
-                    if (const auto v = texto(q.column(cNumRef)); !blanco(v)) d.numeroRef = v;
-                    if (const auto v = reg::fecha(q.column(cFecRef))) d.fechaRef = v;
-                    if (const auto v = texto(q.column(cNDetraccion)); !blanco(v)) d.nroRetencion = v;
-                    if (const auto v = reg::fecha(q.column(cFDetraccion))) d.fRetencion = v;
-                    if (const auto v = texto(q.column(cCodRef)); !blanco(v)) d.codigoRef = v;
-                    if (const auto v = reg::fecha(q.column(cVencimiento))) d.vencimiento = v;
-                    d.fecha = reg::fecha(q.column(cFecha));
-                    d.cambio = reg::importe(q.column(cCambio));
-
-                    const Currency monto = reg::importe(q.column(cDebe)) > Currency() ? -reg::importe(q.column(cDebeMN))
-                                                                                      : reg::importe(q.column(cHaberMN));
-                    bool aceptada = false;
-                    try {
-                        aceptada = reg::ClasificarCuenta81(config, cuenta, monto, texto(q.column(cColumna)), d.sumas);
-                    } catch (const reg::ErrorLetraColumna& e) {
-                        throw std::runtime_error(reg::MensajeLetraFueraDeTabla(e.letra(), d.tipoNumero));
-                    }
-                    if (aceptada) {
-                        d.conFilas = true;
-                        if (d.primerOrden == 0) d.primerOrden = q.column(cOrden).toInt();
-                        if (!blanco(texto(q.column(cCentro)))) d.centros += 2;
-                    }
-                    hay = q.step();
-                } while (hay && recortado(q.column(cTipoNumero)) == d.tipoNumero &&
-                         recortado(q.column(cSerie)) == d.serie && recortado(q.column(cNumeroDoc)) == numeroRecortado);
-                escribirFila(d, g.numero, g.signo);
-            }
-        }
-    }
-
-    if (!sinProveedor.empty()) {
-        std::string m = "Los siguientes documentos tienen un proveedor que no está en el archivo de auxiliares; "
-                        "regístrelo y vuelva a generar el registro:";
-        for (const auto& [aux, docs] : sinProveedor) {
-            m += "\nAuxiliar '" + aux + "':";
-            for (const auto& doc : docs) m += " " + doc + ";";
-        }
-        throw std::runtime_error(m);
-    }
-
-    empresa.execute("DELETE FROM " + registro +
-                    " WHERE Columna1 = 0 AND Columna2 = 0 AND Columna3 = 0 AND Columna4 = 0 AND Columna5 = 0 AND "
-                    "Columna6 = 0 AND Columna7 = 0 AND (Tipo_Documento = '' OR Numero_Documento = '')");
-    empresa.execute("DELETE FROM " + lineas);
-    empresa.execute("UPDATE " + registro + " AS r SET Base = n.fila FROM (SELECT IdReg, ROW_NUMBER() OVER "
-                    "(ORDER BY TipoNumero, Tipo_Documento, Serie, Numero_Documento, IdReg) AS fila FROM " +
-                    registro + ") AS n WHERE n.IdReg = r.IdReg");
-    const auto n = empresa.scalar("SELECT COUNT(*) FROM " + registro);
-    tx.commit();
-    return n ? n->toInt() : 0;
+    return gereg::ConstruirRegistroCompras(tdbEmpresa_, tdbWorkArea_, tcAnoPro_, tcMesPro_, sCodigo, cfCompras,
+                                           cfTransacciones, opciones, kCamposFila, fila);
 }
 
 GenerarRegistros::Resultado GenerarRegistros::ImprimirRegistrodeCompra81(const std::filesystem::path& gPrint_File,

@@ -41,6 +41,10 @@ public:
     // record failed its check: then nothing is written), or the rows kept moved into `a`, row
     // for row and column for column. Answers the records written or rows filled.
     common::ple::ResultadoEscritura Entregar(grid::XArrayDB& a);
+    // Records and Entregar in one: for the array, one too small for the rows kept and the book's
+    // fields (column 0 the running number) is refused with std::out_of_range before a cell is
+    // written.
+    common::ple::ResultadoEscritura EntregarRevisado(grid::XArrayDB& a);
 
 private:
     std::filesystem::path archivo_;
@@ -51,10 +55,20 @@ private:
     std::vector<common::ple::FallaRegistro> fallas_;
 };
 
+// The last `n` characters of a text (all of it when shorter).
+std::string Ultimos(const std::string& t, std::size_t n);
+// The calendar month of the session's book ("01" the opening and January, "12" December and the
+// closing), two digits.
+std::string MesDelLibro(const std::string& periodo);
+
 // The rules of the register books: the period's last day, the date fields it bounds, the code
 // tables and the identity fields of 8.1 and 14.1.
 common::ple::ReglasLibro ReglasCompras81(const std::string& ano, const std::string& mes);
 common::ple::ReglasLibro ReglasVentas141(const std::string& ano, const std::string& mes);
+common::ple::ReglasLibro ReglasCompras82(const std::string& ano, const std::string& mes);
+common::ple::ReglasLibro ReglasCompras83(const std::string& ano, const std::string& mes);
+common::ple::ReglasLibro ReglasVentas142(const std::string& ano, const std::string& mes);
+common::ple::ReglasLibro ReglasHonorarios(const std::string& ano, const std::string& mes);
 
 // The document type as the book takes it: the program's own type "99" (various documents), which
 // the published table lacks, is written as "00" (others).

@@ -102,6 +102,58 @@ common::ple::ResultadoEscritura SalidaRegistro::Entregar(grid::XArrayDB& a) {
     return {Filas(), 0};
 }
 
+common::ple::ResultadoEscritura SalidaRegistro::EntregarRevisado(grid::XArrayDB& a) {
+    const std::int64_t columnas = campos_.CantidadCampos() + 1;
+    if (!AlArchivo() && Filas() > 0 && (a.Count(1) < Filas() || a.Count(2) < columnas))
+        throw std::out_of_range("El arreglo del registro tiene " + std::to_string(a.Count(1)) + " filas y " +
+                                std::to_string(a.Count(2)) + " columnas; se necesitan " + std::to_string(Filas()) +
+                                " filas y " + std::to_string(columnas) + " columnas.");
+    return Entregar(a);
+}
+
+std::string Ultimos(const std::string& t, std::size_t n) { return t.size() > n ? t.substr(t.size() - n) : t; }
+
+std::string MesDelLibro(const std::string& periodo) { return Correlativo(common::ple::MesDelLibro(periodo), 2); }
+
+common::ple::ReglasLibro ReglasCompras82(const std::string& ano, const std::string& mes) {
+    common::ple::ReglasLibro r;
+    r.finPeriodo = common::ple::FechasDelLibro(ano, mes).final;
+    r.fechasHastaPeriodo = {4};
+    return r;
+}
+
+common::ple::ReglasLibro ReglasCompras83(const std::string& ano, const std::string& mes) {
+    common::ple::ReglasLibro r;
+    r.finPeriodo = common::ple::FechasDelLibro(ano, mes).final;
+    r.fechasHastaPeriodo = {4, 20};
+    r.fechasHastaMesSiguiente = {5, 24};
+    r.tablaDocumentos = {6, 21};
+    r.tablaIdentidad = {10};
+    r.identidades = {{10, 11}};
+    r.tipoIdentidadSinCero = {10};
+    return r;
+}
+
+common::ple::ReglasLibro ReglasVentas142(const std::string& ano, const std::string& mes) {
+    common::ple::ReglasLibro r;
+    r.finPeriodo = common::ple::FechasDelLibro(ano, mes).final;
+    r.fechasHastaPeriodo = {4, 20};
+    r.fechasHastaMesSiguiente = {5};
+    r.tablaDocumentos = {6, 21};
+    r.tablaIdentidad = {10};
+    r.identidades = {{10, 11}};
+    return r;
+}
+
+common::ple::ReglasLibro ReglasHonorarios(const std::string& ano, const std::string& mes) {
+    common::ple::ReglasLibro r;
+    r.finPeriodo = common::ple::FechasDelLibro(ano, mes).final;
+    r.fechasHastaPeriodo = {4};
+    r.tablaIdentidad = {5};
+    r.identidades = {{5, 6}};
+    return r;
+}
+
 common::ple::ReglasLibro ReglasCompras81(const std::string& ano, const std::string& mes) {
     common::ple::ReglasLibro r;
     r.finPeriodo = common::ple::FechasDelLibro(ano, mes).final;

@@ -26,6 +26,10 @@ public:
     // The book codes of the registers' layouts.
     static constexpr const char* kLibroCompras81 = "080100";
     static constexpr const char* kLibroVentas141 = "140100";
+    static constexpr const char* kLibroCompras82 = "080200";
+    static constexpr const char* kLibroCompras83 = "080300";
+    static constexpr const char* kLibroVentas142 = "140200";
+    static constexpr const char* kLibroHonorarios = "040100";
 
     // Session values: the company-year and work databases (not owned) and the processing period
     // and year.
@@ -50,12 +54,27 @@ public:
     std::int64_t PreparaRegistrosDetalle141(const std::string& sCodigo, const std::string& cfVentas,
                                             const std::string& cfTransacciones);
 
+    // The purchase register 8.2 ("12", purchases from non-domiciled suppliers), with the voucher's
+    // non-domiciled data, the beneficial owner and the supplier's address abroad; the purchase
+    // register 8.3 ("13", simplified); the sales register 14.2 ("15", simplified); the register
+    // of fees (4.1) of the processing month. Each fills the register table in one transaction (an
+    // error leaves it as it was) and answers the rows left.
+    std::int64_t PreparaRegistrosDetalle82(const std::string& sCodigo, const std::string& cfCompras,
+                                           const std::string& cfTransacciones);
+    std::int64_t PreparaRegistrosDetalle83(const std::string& sCodigo, const std::string& cfCompras,
+                                           const std::string& cfTransacciones);
+
     // The register table's records: to the book file gPrint_File, or, with an empty name, into
     // aResultado (one row per record). IsRER: the special income-tax regime's layout.
     Resultado ImprimirRegistrodeCompra81(const std::filesystem::path& gPrint_File, grid::XArrayDB& aResultado,
                                          const std::string& cfCompras, bool IsRER);
     Resultado ImprimirRegistrodeVentas141(const std::filesystem::path& gPrint_File, grid::XArrayDB& aResultado,
                                           const std::string& cfVentas, bool IsRER);
+
+    Resultado ImprimirRegistrodeCompra82(const std::filesystem::path& gPrint_File, grid::XArrayDB& aResultado,
+                                         const std::string& cfCompras, bool IsRER);
+    Resultado ImprimirRegistrodeCompra83(const std::filesystem::path& gPrint_File, grid::XArrayDB& aResultado,
+                                         const std::string& cfCompras, bool IsRER);
 
     // The rows of a reviewed result array to the book file: columns 1 to N of each row, N the
     // field count of the book codigoLibro ("080100", "140100"), whatever the array's width.

@@ -1,0 +1,235 @@
+// The walk shared by the purchase registers and the parts of their rows that agree.
+#include "RecorridoCompras.h"
+
+#include <stdexcept>
+
+#include "clsCalculoSaldos.h"
+#include "db/text.h"
+#include "registers/ValoresLinea.h"
+
+namespace vorlan::plugins::gereg {
+
+namespace {
+
+using db::Currency;
+using db::Value;
+namespace reg = common::registros;
+using reg::blanco;
+using reg::recortado;
+using reg::texto;
+
+// The fields of the walk, by position.
+enum CampoLinea {
+    cCuenta, cCentro, cAuxiliar, cTipoDoc, cSerie, cNumeroDoc, cFecha, cDebe, cHaber, cDebeMN, cHaberMN, cCambio,
+    cMoneda, cDetalle, cOrden, cTipoNumero, cCodRef, cSerRef, cNumRef, cFecRef, cMes, cVencimiento, cColumna,
+    cFDetraccion, cNDetraccion, cNroAl, cClasificacion, cContrato
+};
+constexpr const char* kCamposRecorrido =
+    "Cuenta, Centro_de_Costo, Auxiliar, Tipo_Documento, Serie_Documento, Numero_Documento, Fecha_Documento, Debe, "
+    "Haber, DebeMN, HaberMN, Tipo_de_Cambio, Moneda, Detalle, Orden, TipoNumero, Codigo_Referencia, "
+    "Serie_Referencia, Numero_Referencia, Fecha_Referencia, Mes, Vencimiento, Columna, FDetraccion, NDetraccion, "
+    "Nro_Al, Clasificacion, Contrato";
+constexpr ColumnasCabecera kCabecera{cTipoDoc, cSerie, cNumeroDoc, cTipoNumero, cDetalle, cNroAl, cMoneda, cMes};
+
+bool empiezaCon(std::string_view t, std::string_view p) { return t.substr(0, p.size()) == p; }
+
+bool lineaDeProveedor(LineaProveedor p, std::string_view cuenta) {
+    const auto alguna = [&](std::initializer_list<std::string_view> l) {
+        for (auto x : l)
+            if (empiezaCon(cuenta, x)) return true;
+        return false;
+    };
+    switch (p) {
+    case LineaProveedor::Pagar: return alguna({"42", "43", "46", "16"});
+    case LineaProveedor::Cobrar: return alguna({"12", "13", "16", "33"});
+    case LineaProveedor::Ninguna: return false;
+    }
+    return false;
+}
+
+} // namespace
+
+std::int64_t DocumentoCompra::Columna20() const {
+    std::int64_t n = 1;
+    if (primerOrden != 0 && __builtin_add_overflow(primerOrden, centros, &n))
+        throw std::overflow_error("Desbordamiento en el orden del voucher " + tipoNumero + ".");
+    return n;
+}
+
+void RecorrerCompras(db::Database& empresa, const std::string& tr, const TablasPeriodo& t,
+                     const std::vector<GrupoRegistro>& grupos, const reg::ConfiguracionRegistro& config,
+                     const common::clsSaldos& saldos, const OpcionesRecorrido& opciones,
+                     const std::function<void(DocumentoCompra&, const GrupoRegistro&)>& documento) {
+    auto q = empresa.prepare(std::string("SELECT ") + kCamposRecorrido + " FROM " + db::quoteName(tr) +
+                             " WHERE Tipo >= '600' AND Tipo <= '699' AND Tipo_Documento = ?1"
+                             " ORDER BY TipoNumero, Serie_Documento, Numero_Documento, Orden");
+    const auto clave = [&](const Value& v) { return opciones.claveComoEsta ? texto(v) : recortado(v); };
+    for (const GrupoRegistro& g : grupos) {
+        q.reset();
+        q.bind(1, Value(g.documento));
+        bool hay = q.step();
+        while (hay) {
+            DocumentoCompra d(LeerCabecera(q, kCabecera));
+            const std::string voucher = clave(q.column(cTipoNumero));
+            const std::string numeroRecortado = db::text::trim(d.numero);
+            do {
+                const std::string cuenta = texto(q.column(cCuenta));
+                if (const auto a = texto(q.column(cAuxiliar)); !blanco(a)) d.auxiliar = a;
+                if (cuenta.size() >= 2 && lineaDeProveedor(opciones.proveedor, cuenta)) {
+                    const std::string tipoLinea = texto(q.column(cTipoDoc));
+                    const bool haber = reg::importe(q.column(cHaber)) > Currency();
+                    const bool debe = reg::importe(q.column(cDebe)) > Currency();
+                    const bool pagar = opciones.proveedor == LineaProveedor::Pagar;
+                    const bool lado = pagar ? haber : debe;
+                    const bool ladoNota = pagar ? debe : haber;
+                    if ((lado && tipoLinea != "07") || (tipoLinea == "07" && ladoNota))
+                        d.primerOrden = q.column(cOrden).toInt();
+                    const Currency saldo = saldos.SaldoDeDocumento(
+                        d.tipoDocumento, d.serie, texto(q.column(cNumeroDoc)), cuenta, texto(q.column(cAuxiliar)),
+                        texto(q.column(cMoneda)) == "N" ? t.sn : t.se);
+                    if (pagar ? saldo >= Currency() : saldo <= Currency()) d.pagado = true;
+                }
+                if (const auto v = texto(q.column(cClasificacion)); !blanco(v)) d.clasificacion = v;
+                if (const auto v = texto(q.column(cColumna)); !blanco(v)) d.columna = v;
+                if (const auto v = texto(q.column(cContrato)); !blanco(v)) d.contrato = v;
+                if (const auto v = texto(q.column(cSerRef)); !blanco(v)) d.serieRef = v;
+                if (const auto v = texto(q.column(cNumRef)); !blanco(v)) d.numeroRef = v;
+                if (const auto v = reg::fecha(q.column(cFecRef))) d.fechaRef = v;
+                if (const auto v = texto(q.column(cNDetraccion)); !blanco(v)) d.nroRetencion = v;
+                if (const auto v = reg::fecha(q.column(cFDetraccion))) d.fRetencion = v;
+                if (const auto v = texto(q.column(cCodRef)); !blanco(v)) d.codigoRef = v;
+                if (const auto v = reg::fecha(q.column(cVencimiento))) d.vencimiento = v;
+                d.fecha = reg::fecha(q.column(cFecha));
+                d.cambio = reg::importe(q.column(cCambio));
+
+                const Currency monto = reg::importe(q.column(cDebe)) > Currency() ? -reg::importe(q.column(cDebeMN))
+                                                                                  : reg::importe(q.column(cHaberMN));
+                bool aceptada = false;
+                try {
+                    aceptada = opciones.clasificar(config, cuenta, monto, texto(q.column(cColumna)), d.sumas);
+                } catch (const reg::ErrorLetraColumna& e) {
+                    throw std::runtime_error(reg::MensajeLetraFueraDeTabla(e.letra(), d.tipoNumero));
+                }
+                if (aceptada) {
+                    d.conFilas = true;
+                    if (d.primerOrden == 0) d.primerOrden = q.column(cOrden).toInt();
+                    if (!blanco(texto(q.column(cCentro)))) d.centros += 2;
+                }
+                hay = q.step();
+            } while (hay && clave(q.column(cTipoNumero)) == voucher && recortado(q.column(cSerie)) == d.serie &&
+                     recortado(q.column(cNumeroDoc)) == numeroRecortado);
+            if (opciones.claveComoEsta) d.tipoNumero = voucher;
+            documento(d, g);
+        }
+    }
+}
+
+Proveedores::Proveedores(db::Database& empresa, const std::string& au) {
+    auto q = empresa.prepare("SELECT Auxiliar, Nombre, Ruc, Tipo_Documento FROM " + db::quoteName(au));
+    while (q.step())
+        p_.emplace(Clave(texto(q.column(0))),
+                   Proveedor{texto(q.column(1)), texto(q.column(2)), TipoIdentidad(texto(q.column(3)))});
+}
+
+std::string Proveedores::Clave(std::string_view codigo) { return db::text::upper(db::text::rtrim(codigo)); }
+
+const Proveedor* Proveedores::Buscar(const std::string& auxiliar) const {
+    const auto it = p_.find(Clave(auxiliar));
+    return it == p_.end() ? nullptr : &it->second;
+}
+
+std::optional<Proveedor> ProveedorDelDocumento(const DocumentoCompra& d, const Proveedores& auxiliares,
+                                               std::map<std::string, std::vector<std::string>>& sinProveedor,
+                                               std::string& detalle) {
+    const std::string aux = db::text::trim(d.auxiliar);
+    detalle.clear();
+    if (aux == "99998" || d.tipoDocumento == "99") {
+        const std::string numero = db::text::trim(d.numero);
+        detalle = db::text::upper(numero) == "VARIOS" ? d.detalle : numero;
+        return Proveedor{d.detalle, d.auxiliar, "00"};
+    }
+    if (aux == "99999") return Proveedor{"", "000000", "00"};
+    if (const Proveedor* p = auxiliares.Buscar(d.auxiliar)) return *p;
+    sinProveedor[d.auxiliar].push_back(d.tipoDocumento + " " + d.serie + "-" + db::text::trim(d.numero) +
+                                       " (voucher " + db::text::trim(d.tipoNumero) + ")");
+    return std::nullopt;
+}
+
+void SinProveedor(const std::map<std::string, std::vector<std::string>>& sinProveedor) {
+    if (sinProveedor.empty()) return;
+    std::string m = "Los siguientes documentos tienen un proveedor que no está en el archivo de auxiliares; "
+                    "regístrelo y vuelva a generar el registro:";
+    for (const auto& [aux, docs] : sinProveedor) {
+        m += "\nAuxiliar '" + aux + "':";
+        for (const auto& doc : docs) m += " " + doc + ";";
+    }
+    throw std::runtime_error(m);
+}
+
+std::int64_t CerrarRegistroCompras(db::Database& empresa, const std::string& registro, const std::string& lineas) {
+    empresa.execute("DELETE FROM " + registro +
+                    " WHERE Columna1 = 0 AND Columna2 = 0 AND Columna3 = 0 AND Columna4 = 0 AND Columna5 = 0 AND "
+                    "Columna6 = 0 AND Columna7 = 0 AND (Tipo_Documento = '' OR Numero_Documento = '')");
+    empresa.execute("DELETE FROM " + lineas);
+    empresa.execute("UPDATE " + registro + " AS r SET Base = n.fila FROM (SELECT IdReg, ROW_NUMBER() OVER "
+                    "(ORDER BY TipoNumero, Tipo_Documento, Serie, Numero_Documento, IdReg) AS fila FROM " +
+                    registro + ") AS n WHERE n.IdReg = r.IdReg");
+    const auto n = empresa.scalar("SELECT COUNT(*) FROM " + registro);
+    return n ? n->toInt() : 0;
+}
+
+} // namespace vorlan::plugins::gereg
+
+#include "db/adjunta.h"
+#include "ple/ArchivoPLE.h"
+
+namespace vorlan::plugins::gereg {
+
+std::int64_t ConstruirRegistroCompras(db::Database* base, db::Database* trabajo, const std::string& ano,
+                                      const std::string& mes, const std::string& codigo, const std::string& cfCompras,
+                                      const std::string& cfTransacciones, OpcionesRecorrido opciones,
+                                      std::span<const char* const> camposFila,
+                                      const std::function<void(DocumentoCompra&, const GrupoRegistro&, ContextoCompras&)>& fila) {
+    constexpr const char* kAlias = "trabajo_compras";
+    const TablasPeriodo t = TablasDelPeriodo(base, trabajo, ano, mes);
+    db::Database& empresa = *base;
+    TablaDeTrabajo(*trabajo, cfCompras);
+    TablaDeTrabajo(*trabajo, cfTransacciones);
+    for (const std::string* n : {&t.au, &t.tr, &t.sn, &t.se}) TablaDeEmpresa(empresa, *n);
+    const std::vector<std::string> periodos = common::ple::PeriodosDelLibro(mes);
+
+    // A "-" counts positive, so that the debits of a purchase come out positive.
+    const common::registros::ConfiguracionRegistro config =
+        common::registros::LeerConfiguracion(empresa, codigo, -1, common::registros::kFilasRegistrosElectronicos);
+    const std::vector<GrupoRegistro> grupos = GruposDelRegistro(empresa, codigo);
+    const Proveedores auxiliares(empresa, t.au);
+    common::clsSaldos saldos(empresa, LongitudCuenta(empresa));
+    saldos.MesProceso(periodos.back());
+
+    db::Adjunta adjunta(empresa, trabajo->path(), kAlias, "");
+    const std::string alias = std::string(kAlias) + ".";
+    const std::string registro = alias + TablaDeTrabajo(empresa, cfCompras, kAlias);
+    const std::string lineas = alias + TablaDeTrabajo(empresa, cfTransacciones, kAlias);
+
+    auto tx = empresa.transaction();
+    empresa.execute("DELETE FROM " + registro);
+    auto insertar = empresa.prepare(InsercionFila(registro, camposFila));
+    std::map<std::string, std::vector<std::string>> sinProveedor;
+    ContextoCompras c{empresa, t, auxiliares, sinProveedor, insertar, {}, {},
+                      common::ple::FechasDelLibro(ano, mes).inicial};
+    for (const std::string& periodo : periodos) {
+        // The companion period of the book (the opening or the closing) may have no table.
+        const std::string tr = "Tr" + periodo + ano;
+        if (tr != t.tr && !empresa.hasTable(tr)) continue;
+        c.letra = common::ple::LetraCorrelativo(periodo);
+        c.periodo = periodo;
+        RecorrerCompras(empresa, tr, t, grupos, config, saldos, opciones,
+                        [&](DocumentoCompra& d, const GrupoRegistro& g) { fila(d, g, c); });
+    }
+    SinProveedor(sinProveedor);
+    const std::int64_t n = CerrarRegistroCompras(empresa, registro, lineas);
+    tx.commit();
+    return n;
+}
+
+} // namespace vorlan::plugins::gereg

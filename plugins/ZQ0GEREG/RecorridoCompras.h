@@ -1,0 +1,120 @@
+#pragma once
+// The walk of the purchase registers (8.1, 8.2, 8.3): the purchase lines of a period's journal,
+// one configured document type after another, gathered document by document. What differs
+// between the registers is a row of options; the row each document gets is the register's.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <unordered_map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "FilasRegistro.h"
+#include "db/currency.h"
+#include "registers/Clasificador.h"
+
+namespace vorlan::common {
+class clsSaldos;
+}
+
+namespace vorlan::plugins::gereg {
+
+// What a purchase document keeps from its lines while it is walked.
+struct DocumentoCompra : CabeceraDocumento {
+    explicit DocumentoCompra(CabeceraDocumento cabecera) : CabeceraDocumento(std::move(cabecera)) {}
+    common::registros::SumasDocumento sumas;
+    bool conFilas = false;
+    // From the lines that carry them (the last one wins).
+    std::string auxiliar, clasificacion, columna, contrato, serieRef, numeroRef, nroRetencion, codigoRef;
+    std::optional<db::Date> fechaRef, fRetencion, vencimiento, fecha;
+    db::Currency cambio;
+    bool pagado = false;
+    std::int64_t primerOrden = 0;
+    std::int64_t centros = 0;
+    // The order of the register's line counter: 1 without a first order, otherwise the first order
+    // and the cost-centre increment. Throws std::overflow_error naming the voucher.
+    std::int64_t Columna20() const;
+};
+
+// Which lines are the supplier's (their order marks the document, their balance whether it is
+// paid): those of payables (42, 43, 46, 16, on the credit side, a credit note on the debit
+// side), those of receivables (12, 13, 16, 33, on the debit side; a credit note on the credit
+// side), or none.
+enum class LineaProveedor : std::uint8_t { Pagar, Cobrar, Ninguna };
+
+struct OpcionesRecorrido {
+    // The voucher key as stored (blanks kept) or trimmed.
+    bool claveComoEsta = false;
+    LineaProveedor proveedor = LineaProveedor::Pagar;
+    // The register's classifier: the line's account, amount and column letter.
+    std::function<bool(const common::registros::ConfiguracionRegistro&, std::string_view, db::Currency,
+                       std::string_view, common::registros::SumasDocumento&)>
+        clasificar;
+};
+
+// Walks the purchase lines (Tipo 600 to 699) of the period table `tr` of every group in order,
+// and hands each document, its lines consumed, to `documento` with the group. A column letter
+// outside the register stops the walk naming the voucher.
+void RecorrerCompras(db::Database& empresa, const std::string& tr, const TablasPeriodo& t,
+                     const std::vector<GrupoRegistro>& grupos, const common::registros::ConfiguracionRegistro& config,
+                     const common::clsSaldos& saldos, const OpcionesRecorrido& opciones,
+                     const std::function<void(DocumentoCompra&, const GrupoRegistro&)>& documento);
+
+// The suppliers of the auxiliaries, by their code as the database compares it (without regard to
+// case or trailing blanks).
+struct Proveedor {
+    std::string nombre, ruc, id;
+};
+class Proveedores {
+public:
+    Proveedores(db::Database& empresa, const std::string& au);
+    const Proveedor* Buscar(const std::string& auxiliar) const;
+    static std::string Clave(std::string_view codigo);
+
+private:
+    std::unordered_map<std::string, Proveedor> p_;
+};
+
+// The supplier of a purchase document's row: the generic ones ("99998" or a type 99 document:
+// the detail as name, the auxiliary as number; "99999": none), or the auxiliary's. A supplier
+// missing from the auxiliaries answers nothing and the document joins `sinProveedor`, the list
+// that SinProveedor turns into the error that stops the build. `detalle`: the text the row keeps.
+std::optional<Proveedor> ProveedorDelDocumento(const DocumentoCompra& d, const Proveedores& auxiliares,
+                                               std::map<std::string, std::vector<std::string>>& sinProveedor,
+                                               std::string& detalle);
+void SinProveedor(const std::map<std::string, std::vector<std::string>>& sinProveedor);
+
+// The final passes of a purchase register: rows without amounts and without a document removed,
+// the line table emptied, the rows numbered in book order. Answers the rows left.
+std::int64_t CerrarRegistroCompras(db::Database& empresa, const std::string& registro, const std::string& lineas);
+
+} // namespace vorlan::plugins::gereg
+
+namespace vorlan::plugins::gereg {
+
+// What a purchase register's row writer gets with each document.
+struct ContextoCompras {
+    db::Database& empresa;
+    const TablasPeriodo& tablas;
+    const Proveedores& auxiliares;
+    std::map<std::string, std::vector<std::string>>& sinProveedor;
+    db::Statement& insertar;   // InsercionFila of the register table with the register's fields
+    std::string letra;         // the correlative letter of the period being walked
+    std::string periodo;       // that period ("01" to "14")
+    db::Date inicioMes;        // the first day of the book's month
+};
+
+// The frame of a purchase register's build: the session checked, the configuration of `codigo`
+// read (a row past the grid stops the build before anything is changed), the register table
+// emptied and refilled in one transaction with the line table (both of the work database,
+// reached from the company's connection), the periods of the book walked (the opening's with
+// January's, the closing's with December's), a missing supplier listed and the build stopped,
+// the final passes. Answers the rows left.
+std::int64_t ConstruirRegistroCompras(db::Database* empresa, db::Database* trabajo, const std::string& ano,
+                                      const std::string& mes, const std::string& codigo, const std::string& cfCompras,
+                                      const std::string& cfTransacciones, OpcionesRecorrido opciones,
+                                      std::span<const char* const> camposFila,
+                                      const std::function<void(DocumentoCompra&, const GrupoRegistro&, ContextoCompras&)>& fila);
+
+} // namespace vorlan::plugins::gereg

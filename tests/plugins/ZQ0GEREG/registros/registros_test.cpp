@@ -1,0 +1,286 @@
+// The registers 8.2 (non-domiciled purchases) and 8.3 (simplified purchases) on the posted
+// year with documents of a month of their own: the exact book of each, every record against the
+// published structure, the array equal to the file, the totals against the journal, and the
+// build's failures (nothing changed, the documents listed).
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "ZQ0GEREG/GenerarRegistros.h"
+#include "db/schemafile.h"
+#include "empresa_contable.h"
+#include "ple/ArchivoPLE.h"
+#include "ple/RevisionPLE.h"
+#include "files/windows1252.h"
+#include "ple_reglas.h"
+
+using namespace vorlan;
+using db::Currency;
+using db::Value;
+using plugins::GenerarRegistros;
+
+namespace {
+
+std::string leer(const std::filesystem::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(f), {}};
+}
+
+// The fields of each CR LF record of a book.
+std::vector<std::vector<std::string>> Registros(const std::string& bytes) {
+    std::vector<std::vector<std::string>> r;
+    std::size_t inicio = 0;
+    while (inicio < bytes.size()) {
+        const std::size_t fin = bytes.find("\r\n", inicio);
+        if (fin == std::string::npos) break;
+        const std::string linea = bytes.substr(inicio, fin - inicio);
+        std::vector<std::string> campos;
+        std::size_t a = 0;
+        for (std::size_t b; (b = linea.find('|', a)) != std::string::npos; a = b + 1) campos.push_back(linea.substr(a, b - a));
+        r.push_back(campos);
+        inicio = fin + 2;
+    }
+    return r;
+}
+
+// A journal line written straight into a period's table.
+struct Linea {
+    std::string voucher, cuenta, auxiliar, tipoDoc, serie, numeroDoc, fecha;
+    int orden = 1;
+    const char* debe = "0";
+    const char* haber = "0";
+    std::string centro, codRef, serRef, numRef, fecRef;
+    std::string mes = "07";
+};
+
+Value fecha(const std::string& iso) { return iso.empty() ? Value(db::Date::empty()) : Value(*db::Date::parse(iso)); }
+
+void Escribir(db::Database& base, const Linea& l) {
+    test::contable::TablaLineas(base, l.mes, "2024");
+    const Currency d = *Currency::parse(l.debe), h = *Currency::parse(l.haber);
+    base.execute("INSERT INTO " + db::quoteName("Tr" + l.mes + "2024") +
+                     " (Tipo, Numero, TipoNumero, Mes, ORDEN, Cuenta, Auxiliar, Tipo_Documento, Serie_Documento, "
+                     "Numero_Documento, Fecha_Documento, Debe, Haber, DebeMN, HaberMN, Moneda, Centro_de_Costo, "
+                     "Codigo_Referencia, Serie_Referencia, Numero_Referencia, Fecha_Referencia) "
+                     "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,'N',?,?,?,?,?)",
+                 {Value(l.voucher.substr(0, 3)), Value(l.voucher.substr(3)), Value(l.voucher), Value(l.mes),
+                  Value(l.orden), Value(l.cuenta), Value(l.auxiliar), Value(l.tipoDoc), Value(l.serie),
+                  Value(l.numeroDoc), fecha(l.fecha), Value(d), Value(h), Value(d), Value(h), Value(l.centro),
+                  Value(l.codRef), Value(l.serRef), Value(l.numRef), fecha(l.fecRef)});
+}
+
+// A table of the company made from its model of the system database when missing.
+void TablaDeModelo(db::Database& base, const std::string& modelo, const std::string& nombre) {
+    if (base.hasTable(nombre)) return;
+    db::Database::Options o;
+    o.readOnly = true;
+    auto modelos = db::Database::open(VORLAN_SYSTEM_DB, o);
+    db::TableDef def = modelos.tableDef(modelo);
+    def.name = nombre;
+    def.indexes.clear();
+    base.createTable(def);
+}
+
+class Registros8 : public test::EmpresaContable {
+protected:
+    void SetUp() override {
+        EmpresaContable::SetUp();
+        if (HasFatalFailure()) return;
+        const auto modelos = db::readSchemaFile(std::string(VORLAN_SOURCE_DIR) + "/resources/schema/worktables.schema");
+        for (auto t : modelos) {
+            if (t.name != "xCtbCompras" && t.name != "xCtbResumen") continue;
+            t.name = t.name == "xCtbCompras" ? registro : lineas;
+            t.indexes.clear();
+            s.BaseTrabajo.createTable(t);
+        }
+        g.tcAnoPro("2024");
+        g.tcMesPro("07");
+        g.tdbEmpresa(&s.BaseEmpresa);
+        g.tdbWorkArea(&s.BaseTrabajo);
+    }
+
+    // The configuration of a register code: document types (a type may be named twice) and rows
+    // of CueReporte (Orden, then Cuenta1..Cuenta5).
+    void Configurar(const std::string& codigo, std::vector<const char*> tipos,
+                    std::vector<std::array<const char*, 5>> cuentas) {
+        db::Database& e = s.BaseEmpresa;
+        e.execute("DELETE FROM OrdReporte WHERE Codigo = ?1", {Value(codigo)});
+        e.execute("DELETE FROM CueReporte WHERE Codigo = ?1", {Value(codigo)});
+        int orden = 0;
+        for (const char* tipo : tipos)
+            e.execute("INSERT INTO OrdReporte (Codigo, Documentos, Nombre, Orden, Signo) VALUES (?1, ?2, 'Tipo', ?3, '+')",
+                      {Value(codigo), Value(tipo), Value(++orden)});
+        int fila = 0;
+        for (const auto& c : cuentas)
+            e.execute("INSERT INTO CueReporte (Codigo, Orden, Cuenta1, Cuenta2, Cuenta3, Cuenta4, Cuenta5) "
+                      "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)",
+                      {Value(codigo), Value(fila++), Value(c[0]), Value(c[1]), Value(c[2]), Value(c[3]), Value(c[4])});
+    }
+
+    void Auxiliar(const std::string& codigo, const std::string& nombre, const std::string& ruc, const std::string& tipo,
+                  const std::string& pais = "", const std::string& via = "", const std::string& nro = "",
+                  const std::string& distrito = "", const std::string& provincia = "",
+                  const std::string& departamento = "") {
+        s.BaseEmpresa.execute("INSERT INTO Au2024 (Auxiliar, Nombre, RUC, Tipo_Documento, Pais, NVia, Nro, Distrito, "
+                              "Provincia, Departamento) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)",
+                              {Value(codigo), Value(nombre), Value(ruc), Value(tipo), Value(pais), Value(via),
+                               Value(nro), Value(distrito), Value(provincia), Value(departamento)});
+    }
+
+    std::filesystem::path Libro(const char* codigo, std::int64_t registros) {
+        return tmp.path() / common::ple::ArchivoPLE("20131312955", "2024", "07", codigo, registros);
+    }
+    std::int64_t Filas() { return s.BaseTrabajo.scalar("SELECT COUNT(*) FROM " + db::quoteName(registro))->toInt(); }
+    Currency SumaTotal() { return s.BaseTrabajo.scalar("SELECT SUM(Total) FROM " + db::quoteName(registro))->toCurrency(); }
+    // The journal's net debits of the month on accounts beginning with one of `prefijos`, on
+    // purchase vouchers of the document types given.
+    Currency NetoDiario(const std::vector<std::string>& prefijos, const std::string& tipos) {
+        std::string cond;
+        for (const auto& p : prefijos) cond += (cond.empty() ? "" : " OR ") + std::string("Cuenta LIKE '") + p + "%'";
+        return s.BaseEmpresa
+            .scalar("SELECT TOTAL(DebeMN) - TOTAL(HaberMN) FROM Tr072024 WHERE Tipo BETWEEN '600' AND '699' AND "
+                    "Tipo_Documento IN (" + tipos + ") AND (" + cond + ")")
+            ->toCurrency();
+    }
+    // The array of a writer equals the book's records field for field.
+    void ArregloIgualAlLibro(const std::string& bytes, const grid::XArrayDB& a, int campos) {
+        const auto registros = Registros(bytes);
+        ASSERT_EQ(a.Count(1), static_cast<std::int32_t>(registros.size()));
+        for (std::size_t f = 0; f < registros.size(); ++f) {
+            ASSERT_EQ(registros[f].size(), static_cast<std::size_t>(campos));
+            for (int c = 1; c <= campos; ++c)
+                EXPECT_EQ(files::CodificarWindows1252(a.Value(static_cast<std::int32_t>(f), c).toText()).bytes,
+                          registros[f][static_cast<std::size_t>(c - 1)])
+                    << "row " << f << " field " << c;
+        }
+    }
+
+    const std::string registro = "RegCompras8x", lineas = "LineasCompras8x";
+    GenerarRegistros g;
+};
+
+// ---------------------------------------------------------------- 8.2
+
+class Compras82 : public Registros8 {
+protected:
+    void SetUp() override {
+        Registros8::SetUp();
+        if (HasFatalFailure()) return;
+        // Value and tax withheld; other charges; the services abroad in a column outside the total.
+        Configurar("12", {"91", "91", "97"}, {{"63", "64", "4018", "", "659"}});
+        db::Database& e = s.BaseEmpresa;
+        auto tx = e.transaction();
+        Auxiliar("EXTR0000001", "Acme Ñ Corp", "998877665", "000000", "009249", "Main Street", "100", "D1", "P1", "X1");
+        Auxiliar("BENE0000001", "Beneficiario Ltd", "BX-1", "000000", "009209");
+        TablaDeModelo(e, "xCtbGroup", "Gr");
+        for (const auto& [p, c, n] : {std::tuple{"DS", "D1", "Manhattan"}, {"PR", "P1", "New York"}, {"DP", "X1", "NY State"},
+                                      {"DS", "P1", "Otro distrito"}})
+            e.execute("INSERT INTO Gr (Prefijo, Codigo, PrefijoCodigo, Nombre) VALUES (?1, ?2, ?3, ?4)",
+                      {Value(p), Value(c), Value(std::string(p) + c), Value(n)});
+        TablaDeModelo(e, "xCtbMTra", "MTr072024");
+        e.execute("INSERT INTO MTr072024 (TipoNumero, NroFiscalBeneficiario, VinculoContribuyente, RentaBruta, "
+                  "Deduccion, RentaNeta, Tasa, ImpuestoRetenido, Convenio, TablaExoneracion, TipoRenta, "
+                  "ModalidaddeServicio, AplicacionParrafo) VALUES ('600000010', 'BENE0000001', 'VN0001', ?1, 0, "
+                  "?1, 30, ?2, 'CD0000', 'EX0000', 'TR0009', 'MD0001', 1)",
+                  {Value(*Currency::parse("1000")), Value(*Currency::parse("300"))});
+        // The purchase: value 1000, services abroad 50 (outside the total), tax withheld 180.
+        Linea l{.voucher = "600000010", .cuenta = "6321", .auxiliar = "EXTR0000001", .tipoDoc = "91", .serie = "0001",
+                .numeroDoc = "77001", .fecha = "2024-06-03", .orden = 1, .debe = "1000.00"};
+        Escribir(e, l);
+        l.orden = 2, l.cuenta = "6591", l.debe = "50.00";
+        Escribir(e, l);
+        l.orden = 3, l.cuenta = "40181", l.debe = "180.00";
+        Escribir(e, l);
+        l.orden = 4, l.cuenta = "4212", l.debe = "0", l.haber = "1230.00";
+        Escribir(e, l);
+        tx.commit();
+    }
+    std::int64_t Construir() { return g.PreparaRegistrosDetalle82("12", registro, lineas); }
+};
+
+const char* const kLibro82 =
+    "20240600|06600000010|M00001|03/06/2024|91|0001|77001|1000.00|0.00|1180.00|00|-||-|180.00|PEN|1.000|9249|"
+    "Acme \xD1 Corp|Main Street 100  Manhattan New York NY State|998877665|BENE0000001|Beneficiario Ltd|9209|01|"
+    "1000.00|0.00|1000.00|30.00|300.00|00|0|09|1|1|0|\r\n";
+
+TEST_F(Compras82, TheBookIsExactPassesThePublishedStructureAndTheArrayEqualsIt) {
+    ASSERT_EQ(Construir(), 1);   // the type named twice is built once
+    EXPECT_EQ(s.BaseTrabajo.scalar("SELECT COUNT(*) FROM " + db::quoteName(lineas))->toInt(), 0);
+    const auto archivo = Libro(GenerarRegistros::kLibroCompras82, 1);
+    grid::XArrayDB nada;
+    const auto r = g.ImprimirRegistrodeCompra82(archivo, nada, registro, false);
+    EXPECT_EQ(r.registros, 1);
+    EXPECT_EQ(r.sinEquivalente, 0);
+    const std::string bytes = leer(archivo);
+    EXPECT_EQ(bytes, kLibro82);
+    if (test::ple::Estructuras()) {
+        EXPECT_EQ(test::ple::RevisarArchivo(GenerarRegistros::kLibroCompras82, archivo, 2024, 6), std::vector<std::string>{});
+    }
+
+    grid::XArrayDB a;
+    a.ReDim(1, 37);
+    EXPECT_EQ(g.ImprimirRegistrodeCompra82({}, a, registro, false).registros, 1);
+    EXPECT_EQ(a.Value(0, 0).toText(), "000001");
+    ArregloIgualAlLibro(bytes, a, 36);
+
+    // An array too small is refused before a cell is written.
+    grid::XArrayDB corto;
+    corto.ReDim(1, 36);
+    EXPECT_THROW(g.ImprimirRegistrodeCompra82({}, corto, registro, false), std::out_of_range);
+    EXPECT_TRUE(corto.Value(0, 1).toText().empty());
+
+    // The total is the value, the other charges and the tax withheld: the journal's net debits on
+    // those accounts.
+    EXPECT_EQ(SumaTotal(), NetoDiario({"63", "64", "4018"}, "'91', '97'"));
+}
+
+TEST_F(Compras82, AVoucherWithoutNonDomiciledDataGivesABookRefusedNamingTheDocument) {
+    s.BaseEmpresa.execute("DELETE FROM MTr072024");
+    ASSERT_EQ(Construir(), 1);
+    const auto archivo = Libro(GenerarRegistros::kLibroCompras82, 1);
+    grid::XArrayDB nada;
+    try {
+        g.ImprimirRegistrodeCompra82(archivo, nada, registro, false);
+        FAIL() << "the book was written without the income type";
+    } catch (const common::ple::LibroNoValido& e) {
+        ASSERT_EQ(e.Fallas().size(), 1u);
+        EXPECT_EQ(e.Fallas()[0].falla.campo, 33);
+        EXPECT_NE(e.Fallas()[0].documento.find("77001"), std::string::npos);
+    }
+    EXPECT_FALSE(std::filesystem::exists(archivo));
+    // The treaty field gets "00" (none), the beneficiary's fields stay empty.
+    grid::XArrayDB a;
+    a.ReDim(1, 37);
+    g.ImprimirRegistrodeCompra82({}, a, registro, false);
+    EXPECT_EQ(a.Value(0, 31).toText(), "00");
+    EXPECT_EQ(a.Value(0, 22).toText(), "");
+    EXPECT_EQ(a.Value(0, 23).toText(), "");
+    EXPECT_EQ(a.Value(0, 18).toText(), "9249");   // the supplier's country still
+}
+
+TEST_F(Compras82, AMissingSupplierStopsTheBuildListingItsDocumentsAndLeavesTheTable) {
+    s.BaseTrabajo.execute("INSERT INTO " + db::quoteName(registro) + " (Codigo, Tipo_Documento) VALUES ('12', 'XX')");
+    s.BaseEmpresa.execute("UPDATE Tr072024 SET Auxiliar = 'NOES0000001' WHERE TipoNumero = '600000010'");
+    try {
+        Construir();
+        FAIL() << "built without the supplier";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("NOES0000001"), std::string::npos);
+        EXPECT_NE(std::string(e.what()).find("91 0001-77001"), std::string::npos);
+    }
+    EXPECT_EQ(Filas(), 1);
+    EXPECT_EQ(s.BaseTrabajo.scalar("SELECT Tipo_Documento FROM " + db::quoteName(registro))->toText(), "XX");
+}
+
+TEST_F(Compras82, AnEmptyMonthGivesAnEmptyBook) {
+    s.BaseEmpresa.execute("DELETE FROM Tr072024");
+    EXPECT_EQ(Construir(), 0);
+    const auto archivo = Libro(GenerarRegistros::kLibroCompras82, 0);
+    EXPECT_EQ(archivo.filename().string().substr(26, 1), "0");
+    grid::XArrayDB nada;
+    EXPECT_EQ(g.ImprimirRegistrodeCompra82(archivo, nada, registro, false).registros, 0);
+    EXPECT_TRUE(std::filesystem::exists(archivo));
+    EXPECT_EQ(std::filesystem::file_size(archivo), 0u);
+}
+
+} // namespace
