@@ -564,7 +564,6 @@ Hoja LeerCsv(const fs::path& archivo, const Limites& lim) {
         columna = 0;
         ++fila;
         ++linea;
-        if (fila > lim.filas) fallar("pasa de " + std::to_string(lim.filas) + " filas");
     };
     const qsizetype n = t.size();
     for (qsizetype i = 0; i < n; ++i) {

@@ -317,6 +317,41 @@ TEST(Hoja, TextoDelimitadoFueraDeLimites) {
     EXPECT_THROW(LeerCsv(t / "d.csv"), ErrorHoja);
 }
 
+// Hostile delimited files: empty lines and fields hold nothing, and a file past a bound is
+// refused with a message naming the bound.
+TEST(Hoja, TextoDelimitadoHostil) {
+    struct Caso {
+        const char* que;
+        std::string bytes;
+        Limites limites;
+        std::string error;   // empty: read
+        std::size_t filas = 0;
+    };
+    const std::vector<Caso> casos = {
+        {"dos millones de saltos de línea", std::string(2'000'000, '\n'), {}, ""},
+        {"un millón de separadores", std::string(1'000'000, ','), {}, "16384 columnas"},
+        {"separadores y saltos", std::string(1'000'000, ';') + "\r\n" + std::string(200'000, ';'), Limites{.columnas = 1'000'001}, ""},
+        {"texto tras los saltos", std::string(1'000, '\n') + "x\n", {}, "", 1'001},
+        {"fila pasada del límite", std::string(10, '\n') + "x\n", Limites{.filas = 10}, "pasa de 10 filas"},
+        {"archivo pasado del tamaño", std::string(100, 'x'), Limites{.bytesTexto = 64}, "tamaño permitido de 64 bytes"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.que);
+        test::TempDir t;
+        escribir(t / "d.csv", c.bytes);
+        try {
+            Libro l;
+            l.hojas.push_back(LeerCsv(t / "d.csv", c.limites));
+            EXPECT_TRUE(c.error.empty()) << "leído sin error";
+            EXPECT_EQ(l.hojas[0].filas.size(), c.filas);
+            EXPECT_LE(Memoria(l), 4 * c.bytes.size() + 4096) << Memoria(l);
+        } catch (const ErrorHoja& e) {
+            EXPECT_FALSE(c.error.empty()) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << e.what();
+        }
+    }
+}
+
 TEST(Hoja, NumeroColumnaYDecimales) {
     EXPECT_EQ(NumeroColumna("A"), 1);
     EXPECT_EQ(NumeroColumna("az"), 52);
