@@ -23,14 +23,14 @@ bool ActivoDuplicado(db::Database& base, const std::string& tabla, const std::st
 
 bool ActivoConMovimientos(db::Database& base, const ReferenciasActivo& r, const std::string& codigo,
                           const std::string& tipo, const std::string& numero) {
-    const std::vector<db::Value> clave{db::Value(codigo), db::Value(tipo), db::Value(numero)};
+    const auto hay = [&](const std::string& sql) {
+        return base.scalar(sql, {db::Value(codigo), db::Value(tipo), db::Value(numero)}).has_value();
+    };
     if (common::EsAnoProceso(r.ano))
         for (int m = 1; m <= 14; ++m) {
             const std::string tr = common::NombreTablaMes("Tr", RellenarIzquierda(std::to_string(m), 2), r.ano);
             if (base.hasTable(tr) &&
-                base.scalar("SELECT 1 FROM " + db::quoteName(tr) +
-                                " WHERE Activo = ?1 AND Tipo_Activo = ?2 AND Numero_Activo = ?3 LIMIT 1",
-                            clave))
+                hay("SELECT 1 FROM " + db::quoteName(tr) + " WHERE Activo = ?1 AND Tipo_Activo = ?2 AND Numero_Activo = ?3 LIMIT 1"))
                 return true;
         }
     std::string importes;
@@ -38,9 +38,8 @@ bool ActivoConMovimientos(db::Database& base, const ReferenciasActivo& r, const 
         importes += (i ? " OR " : "") + db::quoteName(common::clsCadenas::ColumnaSaldo(i)) + " <> 0";
     for (const auto& t : r.tablasSaldo)
         if (!t.empty() && base.hasTable(t) &&
-            base.scalar("SELECT 1 FROM " + db::quoteName(t) + " WHERE Activo = ?1 AND Tipo = ?2 AND Numero = ?3 AND (" +
-                            importes + ") LIMIT 1",
-                        clave))
+            hay("SELECT 1 FROM " + db::quoteName(t) + " WHERE Activo = ?1 AND Tipo = ?2 AND Numero = ?3 AND (" + importes +
+                ") LIMIT 1"))
             return true;
     return false;
 }

@@ -121,7 +121,11 @@ TEST_F(Registro, ActivoDeLineaTomaElPrimerCodigoLibre) {
 // An asset that a journal line or a balance with an amount refers to is kept, and named in the
 // box; the others of the same delete go.
 TEST_F(Registro, BorrarActivosConMovimientosLosConserva) {
-    const std::string tr = db::quoteName(common::NombreTablaMes("Tr", "08", s.AnoProceso));
+    std::string tr;   // a journal month table of the posted year
+    for (const char* mes : {"02", "03", "04", "05", "06", "07", "08", "09", "10", "11", "12", "13"})
+        if (tr.empty() && s.BaseEmpresa.hasTable(common::NombreTablaMes("Tr", mes, s.AnoProceso)))
+            tr = db::quoteName(common::NombreTablaMes("Tr", mes, s.AnoProceso));
+    ASSERT_FALSE(tr.empty());
     const std::string an = db::quoteName(s.ArchivosEmpresa[shell::tabla::AN]);
     const std::string ae = db::quoteName(s.ArchivosEmpresa[shell::tabla::AE]);
     const ReferenciasActivo refs{s.AnoProceso, {s.ArchivosEmpresa[shell::tabla::AN], s.ArchivosEmpresa[shell::tabla::AE]}};
@@ -134,9 +138,9 @@ TEST_F(Registro, BorrarActivosConMovimientosLosConserva) {
         {"sin nada", "", false},
         {"línea del diario", "INSERT INTO " + tr + " (Cuenta, Activo, Tipo_Activo, Numero_Activo) VALUES ('33611', '00031', '000002', '001')", true},
         {"línea de otro número", "INSERT INTO " + tr + " (Cuenta, Activo, Tipo_Activo, Numero_Activo) VALUES ('33611', '00031', '000002', '002')", false},
-        {"saldo en MN", "INSERT INTO " + an + " (Cuenta, Activo, Tipo, Numero, Junio_Haber) VALUES ('33611', '00031', '000002', '001', 5)", true},
-        {"saldo en ME", "INSERT INTO " + ae + " (Cuenta, Activo, Tipo, Numero, Apertura_Debe) VALUES ('33611', '00031', '000002', '001', 1)", true},
-        {"saldo en cero", "INSERT INTO " + an + " (Cuenta, Activo, Tipo, Numero) VALUES ('33611', '00031', '000002', '001')", false},
+        {"saldo en MN", "INSERT INTO " + an + " (Cuenta, Activo, Tipo, Numero, Busqueda, Junio_Haber) VALUES ('33611', '00031', '000002', '001', 'b', 5)", true},
+        {"saldo en ME", "INSERT INTO " + ae + " (Cuenta, Activo, Tipo, Numero, Busqueda, Apertura_Debe) VALUES ('33611', '00031', '000002', '001', 'b', 1)", true},
+        {"saldo en cero", "INSERT INTO " + an + " (Cuenta, Activo, Tipo, Numero, Busqueda) VALUES ('33611', '00031', '000002', '001', 'b')", false},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.que);
