@@ -93,7 +93,7 @@ public:
 
     class const_iterator {
     public:
-        using iterator_category = std::forward_iterator_tag;
+        using iterator_category = std::bidirectional_iterator_tag;
         using value_type = T;
         using difference_type = std::ptrdiff_t;
         using pointer = const T*;
@@ -114,6 +114,16 @@ public:
             ++*this;
             return c;
         }
+        const_iterator& operator--() {
+            --i_;
+            if (k_ > 0 && d_->e_[k_ - 1].first >= i_) --k_;
+            return *this;
+        }
+        const_iterator operator--(int) {
+            auto c = *this;
+            --*this;
+            return c;
+        }
         friend bool operator==(const const_iterator& a, const const_iterator& b) { return a.i_ == b.i_; }
 
     private:
@@ -122,6 +132,8 @@ public:
     };
     const_iterator begin() const { return {this, 0, 0}; }
     const_iterator end() const { return {this, tam_, e_.size()}; }
+    std::reverse_iterator<const_iterator> rbegin() const { return std::reverse_iterator(end()); }
+    std::reverse_iterator<const_iterator> rend() const { return std::reverse_iterator(begin()); }
 
     // For the readers: the entry at position i, added when it is not the last one held. Entries
     // added out of order (or twice) are put in order by ordenar().

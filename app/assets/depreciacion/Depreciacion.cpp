@@ -27,7 +27,6 @@ namespace tabla = shell::tabla;
 namespace {
 
 constexpr const char* kSinTasa = "No existe T/C para esta Fecha.";
-constexpr const char* kFueraDelMes = "La fecha de emisión debe pertenecer al mes de proceso.";
 constexpr const char* kDetalle = "Depreciación Activos Fijos ";
 
 bool empieza(std::string_view s, std::string_view prefijo) { return s.substr(0, prefijo.size()) == prefijo; }

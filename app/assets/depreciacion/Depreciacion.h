@@ -44,6 +44,7 @@ std::optional<db::Date> LeerFechaEmision(const std::string& texto);
 std::string MesesConAsientosPosteriores(db::Database& db, const std::string& tipo, int desde, int hasta,
                                         const std::string& ano);
 
+inline constexpr const char* kFueraDelMes = "La fecha de emisión debe pertenecer al mes de proceso.";
 // True when the date falls in the session's processing month.
 bool EnMesDeProceso(const shell::Sesion& s, const db::Date& fecha);
 

@@ -265,6 +265,9 @@ TEST(Hoja, CeldasDesordenadas) {
     }
     EXPECT_EQ(filas, (std::vector<std::vector<std::string>>{{"2", "", "9"}, {}, {"5", "3"}}));
     EXPECT_EQ(h.filas[0][2].texto, "9");
+    std::vector<std::string> alReves;
+    for (auto it = h.filas[0].rbegin(); it != h.filas[0].rend(); ++it) alReves.push_back(it->texto);
+    EXPECT_EQ(alReves, (std::vector<std::string>{"9", "", "2"}));
     EXPECT_TRUE(h.filas.at(1).empty());
     EXPECT_THROW(h.filas.at(3), std::out_of_range);
 }
