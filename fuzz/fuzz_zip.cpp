@@ -32,8 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t tam
     const fs::path destino = raiz / "destino";
     fs::create_directories(destino);
     fuzz::Escribir(archivo, fuzz::Vista(datos, tamano));
-    const auto r = zip::Extraer(archivo, destino, "*.*",
-                                zip::Limites{.miembros = 64, .tamanoMiembro = 1u << 20, .tamanoTotal = 4u << 20});
+    const auto r = vorlan::zip::Extraer(archivo, destino, "*.*",
+                                vorlan::zip::Limites{.miembros = 64, .tamanoMiembro = 1u << 20, .tamanoTotal = 4u << 20});
     std::size_t fuera = 0, dentro = 0;
     for (const auto& e : fs::directory_iterator(raiz)) fuera += e.path() != archivo && e.path() != destino;
     for (const auto& e : fs::directory_iterator(destino)) {
@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t tam
         if (!e.is_regular_file() || e.is_symlink()) std::abort();
     }
     if (fuera != 0 || dentro != r.escritos.size()) std::abort();
-    zip::Lectura l(archivo);
+    vorlan::zip::Lectura l(archivo);
     if (l.ok()) {
         std::string d;
         for (const auto& n : l.Nombres()) l.Leer(n, 1u << 20, d);
