@@ -61,21 +61,39 @@ ResultadoEscritura ImprimirDesdeArray(const std::filesystem::path& gPrint_File, 
 }
 
 std::int64_t LoadFileTxt(const std::filesystem::path& cFileName, grid::XArrayDB& aResultado, const LibroPLE& libro,
-                         EtiquetaFila etiqueta) {
+                         EtiquetaFila etiqueta, const LimitesCarga& limites) {
     if (cFileName.empty()) return 0;
+    std::error_code ec;
+    const auto tamano = std::filesystem::file_size(cFileName, ec);
+    if (!ec && tamano > limites.bytes)
+        throw files::ErrorArchivo("El archivo " + cFileName.string() + " excede el tamaño permitido de " +
+                                  std::to_string(limites.bytes) + " bytes.");
     const std::string texto = files::DecodificarWindows1252(files::LeerArchivo(cFileName));
 
-    // Lines end at CR LF, CR or LF; a last line without its end counts too.
-    std::vector<std::string_view> lineas;
+    // Lines end at CR LF, CR or LF; a last line without its end counts too. An empty line is
+    // passed over; each other keeps its number in the file.
+    struct Linea {
+        std::string_view texto;
+        std::size_t numero;
+    };
+    std::vector<Linea> lineas;
     const std::string_view t = texto;
-    std::size_t inicio = 0;
+    std::size_t inicio = 0, numero = 0;
+    auto agregar = [&](std::string_view linea) {
+        ++numero;
+        if (linea.empty()) return;
+        if (static_cast<std::int64_t>(lineas.size()) >= limites.lineas)
+            throw files::ErrorArchivo("El archivo " + cFileName.string() + " pasa de " + std::to_string(limites.lineas) +
+                                      " líneas.");
+        lineas.push_back({linea, numero});
+    };
     for (std::size_t i = 0; i < t.size(); ++i) {
         if (t[i] != '\r' && t[i] != '\n') continue;
-        lineas.push_back(t.substr(inicio, i - inicio));
+        agregar(t.substr(inicio, i - inicio));
         if (t[i] == '\r' && i + 1 < t.size() && t[i + 1] == '\n') ++i;
         inicio = i + 1;
     }
-    if (inicio < t.size()) lineas.push_back(t.substr(inicio));
+    if (inicio < t.size()) agregar(t.substr(inicio));
 
     const std::int32_t campos = libro.CantidadCampos();
     grid::XArrayDB nuevo;
@@ -83,7 +101,7 @@ std::int64_t LoadFileTxt(const std::filesystem::path& cFileName, grid::XArrayDB&
     for (std::size_t k = 0; k < lineas.size(); ++k) {
         const auto fila = static_cast<std::int32_t>(k);
         std::vector<std::string_view> piezas;
-        std::string_view resto = lineas[k];
+        std::string_view resto = lineas[k].texto;
         while (!resto.empty()) {
             const std::size_t barra = resto.find('|');
             piezas.push_back(resto.substr(0, barra));
@@ -91,11 +109,13 @@ std::int64_t LoadFileTxt(const std::filesystem::path& cFileName, grid::XArrayDB&
             resto.remove_prefix(barra + 1);
         }
         if (static_cast<std::int64_t>(piezas.size()) > campos)
-            throw files::ErrorArchivo("La línea " + std::to_string(k + 1) + " del archivo " + cFileName.string() + " tiene " +
-                                      std::to_string(piezas.size()) + " campos; el libro " + std::string(libro.codigo) +
-                                      " tiene " + std::to_string(campos) + ".");
-        if (etiqueta == EtiquetaFila::NumeroDeLinea) nuevo.SetValue(fila, 0, db::Value(static_cast<std::int64_t>(k + 1)));
-        else if (!piezas.empty()) nuevo.SetValue(fila, 0, db::Value(std::string(piezas.back())));
+            throw files::ErrorArchivo("La línea " + std::to_string(lineas[k].numero) + " del archivo " + cFileName.string() +
+                                      " tiene " + std::to_string(piezas.size()) + " campos; el libro " +
+                                      std::string(libro.codigo) + " tiene " + std::to_string(campos) + ".");
+        if (etiqueta == EtiquetaFila::NumeroDeLinea)
+            nuevo.SetValue(fila, 0, db::Value(static_cast<std::int64_t>(lineas[k].numero)));
+        else if (!piezas.empty())
+            nuevo.SetValue(fila, 0, db::Value(std::string(piezas.back())));
         for (std::size_t i = 0; i < piezas.size(); ++i)
             nuevo.SetValue(fila, static_cast<std::int32_t>(i + 1), db::Value(std::string(piezas[i])));
     }

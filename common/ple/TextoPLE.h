@@ -50,13 +50,20 @@ ResultadoEscritura ImprimirDesdeArray(const std::filesystem::path& gPrint_File, 
 // What a loaded row holds in column 0.
 enum class EtiquetaFila { NumeroDeLinea, UltimoCampo };
 
-// Reads a book file into aResultado: one row per line, column 0 the 1-based line number (or the
-// line's last field), columns 1 to N the fields whole, also the last one of a line without its
-// final "|". The new array is as wide as the one handed in, at least N + 1 columns. A line with
-// more fields than the book has is refused with its line number (files::ErrorArchivo), and so
-// is a file that cannot be read; aResultado is then unchanged. An empty name loads nothing.
-// Returns the number of lines read.
+// How large a book file a load takes: every row is as wide as the book, whatever its line holds.
+struct LimitesCarga {
+    std::uint64_t bytes = 64ULL << 20;
+    std::int64_t lineas = 100'000;   // lines that hold something
+};
+
+// Reads a book file into aResultado: one row per line that holds something (an empty line is
+// no row), column 0 the line's 1-based number in the file (or its last field), columns 1 to N
+// the fields whole, also the last one of a line without its final "|". The new array is as wide
+// as the one handed in, at least N + 1 columns. A line with more fields than the book has is
+// refused with its line number (files::ErrorArchivo), and so are a file past the bounds (the
+// message names the bound) and a file that cannot be read; aResultado is then unchanged. An
+// empty name loads nothing. Returns the number of rows loaded.
 std::int64_t LoadFileTxt(const std::filesystem::path& cFileName, grid::XArrayDB& aResultado, const LibroPLE& libro,
-                         EtiquetaFila etiqueta = EtiquetaFila::NumeroDeLinea);
+                         EtiquetaFila etiqueta = EtiquetaFila::NumeroDeLinea, const LimitesCarga& limites = {});
 
 } // namespace vorlan::common::ple

@@ -1,6 +1,8 @@
 #include "schemafile.h"
 
+#include <charconv>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 
@@ -36,6 +38,16 @@ std::vector<std::string> tokenize(const std::string& line) {
         i = j;
     }
     return out;
+}
+
+// The whole text as a decimal integer (an optional minus sign, then digits); nullopt when it is
+// none or out of range.
+std::optional<long long> wholeNumber(const std::string& s) {
+    long long v = 0;
+    const char* end = s.data() + s.size();
+    const auto [p, ec] = std::from_chars(s.data(), end, v);
+    if (ec != std::errc() || p != end) return std::nullopt;
+    return v;
 }
 
 std::string lowerAscii(std::string s) {
@@ -99,12 +111,13 @@ std::vector<TableDef> parseSchema(const std::string& src, const std::string& sou
         std::size_t k = 2;
         if (type == "text") {
             f.type = FieldType::Text;
-            if (k + 2 < tok.size() + 0 && tok[k] == "(" ) {
-                f.size = std::stoi(tok[k + 1]);
-                if (k + 2 >= tok.size() || tok[k + 2] != ")") fail("expected text(<size>)");
+            if (k + 2 < tok.size() && tok[k] == "(") {
+                const auto size = wholeNumber(tok[k + 1]);
+                if (!size || tok[k + 2] != ")") fail("expected text(<size>)");
+                if (*size < 1 || *size > 255) fail("text size outside 1 to 255");
+                f.size = static_cast<int>(*size);
                 k += 3;
             } else fail("text needs a size: text(<size>)");
-            if (f.size < 1 || f.size > 255) fail("text size outside 1 to 255");
         } else if (type == "boolean") { f.type = FieldType::Boolean; f.size = 1; }
         else if (type == "byte") { f.type = FieldType::Byte; f.size = 1; }
         else if (type == "integer") { f.type = FieldType::Integer; f.size = 2; }
@@ -183,6 +196,9 @@ std::int64_t loadCsvRows(Database& db, const std::string& table, const std::file
     std::int64_t count = 0;
     for (std::size_t r = 1; r < rows.size(); ++r) {
         const auto& row = rows[r];
+        auto notA = [&](const char* what, const std::string& cell) {
+            throw std::runtime_error(csvFile.filename().string() + ":" + std::to_string(r + 1) + ": not " + what + ": " + cell);
+        };
         if (row.size() != header.size())
             throw std::runtime_error(csvFile.filename().string() + ":" + std::to_string(r + 1) + ": expected " +
                                      std::to_string(header.size()) + " cells, found " + std::to_string(row.size()));
@@ -200,8 +216,20 @@ std::int64_t loadCsvRows(Database& db, const std::string& table, const std::file
                 break;
             }
             case FieldType::Boolean: v = Value(row[c] == "1" || row[c] == "-1" || row[c] == "True" || row[c] == "true"); break;
-            case FieldType::Byte: case FieldType::Integer: case FieldType::Long: v = Value(static_cast<long long>(std::stoll(row[c]))); break;
-            case FieldType::Single: case FieldType::Double: case FieldType::Numeric: v = Value(std::stod(row[c])); break;
+            case FieldType::Byte: case FieldType::Integer: case FieldType::Long: {
+                const auto n = wholeNumber(row[c]);
+                if (!n) notA("a whole number", row[c]);
+                v = Value(*n);
+                break;
+            }
+            case FieldType::Single: case FieldType::Double: case FieldType::Numeric: {
+                double d = 0;
+                const char* end = row[c].data() + row[c].size();
+                const auto [p, ec] = std::from_chars(row[c].data(), end, d);
+                if (ec != std::errc() || p != end) notA("a number", row[c]);
+                v = Value(d);
+                break;
+            }
             default: v = Value(row[c]);
             }
             cols += (values.empty() ? "" : ", ") + quoteName(fields[c]->name);

@@ -8,6 +8,7 @@
 #include <cctype>
 #include <fstream>
 #include <map>
+#include <set>
 
 #include "zip/zip.h"
 
@@ -16,8 +17,6 @@ namespace vorlan::sheet {
 namespace fs = std::filesystem;
 
 namespace {
-
-const Celda celdaVacia{};
 
 bool igualSinCaso(std::string_view a, std::string_view b) {
     return QString::fromUtf8(a.data(), static_cast<qsizetype>(a.size()))
@@ -104,6 +103,26 @@ bool formatoFechaPropio(std::string_view f) {
     return false;
 }
 
+// "B12" for row 12, column 2.
+std::string NombreCelda(int fila, int col) {
+    std::string letras;
+    for (int c = col; c > 0; c = (c - 1) / 26) letras.insert(letras.begin(), static_cast<char>('A' + (c - 1) % 26));
+    return letras + std::to_string(fila);
+}
+
+// Puts the rows and cells of a finished sheet in order (a later cell of the same place wins) and
+// gives back what the building left spare.
+void CerrarHoja(Hoja& h) {
+    h.filas.ordenar([](Fila& a, Fila&& b) {
+        for (auto& [col, c] : b.entradas()) a.en(col) = c;
+    });
+    for (auto& [n, f] : h.filas.entradas()) {
+        f.ordenar([](Celda& a, Celda&& b) { a = std::move(b); });
+        f.reducir();
+    }
+    h.filas.reducir();
+}
+
 // Reads the XML of one part; refuses a document type declaration (no entities of any kind).
 class Xml {
 public:
@@ -165,6 +184,19 @@ public:
     }
 
     Libro leer() {
+        try {
+            return leerPartes();
+        } catch (const ErrorHoja&) {
+            throw;
+        } catch (const std::exception& e) {
+            // Whatever else fails is still this reader's error, naming where it stopped.
+            throw ErrorHoja("La parte " + parte_ + " del libro " + archivo_.string() + " no se puede leer" +
+                            (celda_.empty() ? std::string() : " en la celda " + celda_) + ": " + e.what() + ".");
+        }
+    }
+
+private:
+    Libro leerPartes() {
         struct Ref {
             std::string nombre, id;
         };
@@ -205,8 +237,8 @@ public:
         return libro;
     }
 
-private:
     std::string parte(const std::string& nombre) {
+        parte_ = nombre;
         std::string datos;
         if (!zip_.Leer(nombre, lim_.bytesParte, datos))
             throw ErrorHoja("El libro " + archivo_.string() + " no se puede leer: " + zip_.error() + ".");
@@ -228,7 +260,8 @@ private:
                         x.fallar("tiene un texto de más de " + std::to_string(lim_.caracteres) + " caracteres");
                 }
             }
-            compartidos_.push_back(std::move(s));
+            // An empty string shares nothing: the cells that cite it stay without a text.
+            compartidos_.push_back(s.empty() ? nullptr : std::make_shared<const std::string>(std::move(s)));
         }
     }
 
@@ -287,14 +320,15 @@ private:
                 }
                 if (fila > lim_.filas) x.fallar("pasa de " + std::to_string(lim_.filas) + " filas");
                 if (col > lim_.columnas) x.fallar("pasa de " + std::to_string(lim_.columnas) + " columnas");
-                Celda c = leerCelda(x, r);
+                celda_ = r.empty() ? NombreCelda(fila, col) : r;
+                Celda c = leerCelda(x, celda_);
                 if (c.vacia()) continue;
-                if (h.filas.size() < static_cast<std::size_t>(fila)) h.filas.resize(static_cast<std::size_t>(fila));
-                auto& fr = h.filas[static_cast<std::size_t>(fila - 1)];
-                if (fr.size() < static_cast<std::size_t>(col)) fr.resize(static_cast<std::size_t>(col));
-                fr[static_cast<std::size_t>(col - 1)] = std::move(c);
+                // Only the cells held are kept, wherever they stand.
+                h.filas.en(static_cast<std::uint32_t>(fila - 1)).en(static_cast<std::uint32_t>(col - 1)) = std::move(c);
             }
         }
+        celda_.clear();
+        CerrarHoja(h);
     }
 
     Celda leerCelda(Xml& x, const std::string& ref) {
@@ -331,7 +365,8 @@ private:
             char* fin = nullptr;
             const unsigned long i = std::strtoul(valor->c_str(), &fin, 10);
             if (valor->empty() || *fin || i >= compartidos_.size()) x.fallar("cita en la celda " + ref + " un texto compartido inexistente");
-            conTexto(compartidos_[i]);
+            c.tipo = Celda::Tipo::Texto;
+            c.texto = Texto::Compartido(compartidos_[i]);
         } else if (t == "str" || t == "e") {
             conTexto(*valor);
         } else if (t == "b") {
@@ -348,7 +383,8 @@ private:
             if (!dec) x.fallar("tiene en la celda " + ref + " un número no válido \"" + valor->substr(0, 40) + "\"");
             if (estilo < estiloFecha_.size() && estiloFecha_[estilo]) {
                 c.tipo = Celda::Tipo::Fecha;
-                c.fecha = fechaDeSerie(std::stod(*dec), x, ref);
+                // strtod, unlike stod, never throws: a serial too large for a double is out of range.
+                c.fecha = fechaDeSerie(std::strtod(dec->c_str(), nullptr), x, ref);
                 c.texto = c.fecha.iso();
             } else {
                 c.tipo = Celda::Tipo::Numero;
@@ -375,7 +411,8 @@ private:
     Limites lim_;
     fs::path archivo_;
     bool sistema1904_ = false;
-    std::vector<std::string> compartidos_;
+    std::string parte_, celda_;   // where the read stands
+    std::vector<std::shared_ptr<const std::string>> compartidos_;
     std::vector<bool> estiloFecha_;
 };
 
@@ -415,9 +452,37 @@ std::optional<db::Currency> Celda::importe() const {
 }
 
 const Celda& Hoja::celda(int fila, int columna) const {
-    if (fila < 1 || columna < 1 || static_cast<std::size_t>(fila) > filas.size()) return celdaVacia;
+    static const Celda vacia{};
+    if (fila < 1 || columna < 1 || static_cast<std::size_t>(fila) > filas.size()) return vacia;
     const auto& f = filas[static_cast<std::size_t>(fila - 1)];
-    return static_cast<std::size_t>(columna) > f.size() ? celdaVacia : f[static_cast<std::size_t>(columna - 1)];
+    return static_cast<std::size_t>(columna) > f.size() ? vacia : f[static_cast<std::size_t>(columna - 1)];
+}
+
+namespace {
+// The heap bytes of a string's text; a short one lives inside the string.
+std::size_t bytesMonticulo(const std::string& s) {
+    return s.capacity() > std::string().capacity() ? s.capacity() + 1 : 0;
+}
+} // namespace
+
+std::size_t Texto::bytesPropios() const { return bytesMonticulo(propio_); }
+
+std::uint64_t Memoria(const Libro& libro) {
+    std::uint64_t r = libro.hojas.capacity() * sizeof(Hoja);
+    std::set<const std::string*> compartidos;
+    for (const auto& h : libro.hojas) {
+        r += bytesMonticulo(h.nombre) + h.filas.bytesEntradas();
+        for (const auto& [n, f] : h.filas.entradas()) {
+            r += f.bytesEntradas();
+            for (const auto& [k, c] : f.entradas()) {
+                r += c.texto.bytesPropios();
+                // A shared text once: the string, its control block and its heap.
+                if (const std::string* t = c.texto.compartido(); t && compartidos.insert(t).second)
+                    r += sizeof(std::string) + 2 * sizeof(void*) + bytesMonticulo(*t);
+            }
+        }
+    }
+    return r;
 }
 
 const Hoja* Libro::hoja(std::string_view nombre) const {
@@ -442,17 +507,19 @@ Hoja LeerCsv(const fs::path& archivo, const Limites& lim) {
     std::error_code ec;
     const auto tam = fs::file_size(archivo, ec);
     if (ec) throw ErrorHoja("No se puede leer el archivo " + archivo.string() + ": " + ec.message() + ".");
-    if (tam > lim.bytesParte) throw ErrorHoja("El archivo " + archivo.string() + " excede el tamaño permitido.");
-    std::string bytes(tam, '\0');
+    if (tam > lim.bytesTexto)
+        throw ErrorHoja("El archivo " + archivo.string() + " excede el tamaño permitido de " + std::to_string(lim.bytesTexto) +
+                        " bytes.");
+    QString t;
     {
+        std::string bytes(tam, '\0');
         std::ifstream f(archivo, std::ios::binary);
         if (!f.read(bytes.data(), static_cast<std::streamsize>(tam)))
             throw ErrorHoja("No se puede leer el archivo " + archivo.string() + ".");
+        if (bytes.starts_with("\xEF\xBB\xBF")) t = QString::fromUtf8(bytes.data() + 3, static_cast<qsizetype>(tam - 3));
+        else if (utf8Valido(bytes)) t = QString::fromUtf8(bytes.data(), static_cast<qsizetype>(tam));
+        else t = desdeWindows1252(bytes);
     }
-    QString t;
-    if (bytes.starts_with("\xEF\xBB\xBF")) t = QString::fromUtf8(bytes.data() + 3, static_cast<qsizetype>(tam - 3));
-    else if (utf8Valido(bytes)) t = QString::fromUtf8(bytes.data(), static_cast<qsizetype>(tam));
-    else t = desdeWindows1252(bytes);
 
     // The delimiter the first line uses most, outside quotes.
     QChar sep = u',';
@@ -470,34 +537,32 @@ Hoja LeerCsv(const fs::path& archivo, const Limites& lim) {
         else if (tabs > comas && tabs > puntoYComa) sep = u'\t';
     }
 
+    // Row r is the file's line r (a field across lines counts from its first); an empty line or
+    // field holds nothing, so a row keeps only its fields with text.
     Hoja h;
     h.nombre = archivo.stem().string();
-    std::vector<Celda> fila;
     QString campo;
     bool citado = false, hayCampo = false;
-    int linea = 1;
+    int fila = 0, columna = 0, linea = 1;
     auto fallar = [&](const std::string& que) {
         throw ErrorHoja("El archivo " + archivo.string() + " " + que + " (línea " + std::to_string(linea) + ").");
     };
     auto cerrarCampo = [&]() {
-        if (campo.size() > static_cast<qsizetype>(lim.caracteres))
-            fallar("tiene un campo de más de " + std::to_string(lim.caracteres) + " caracteres");
-        if (static_cast<int>(fila.size()) >= lim.columnas) fallar("pasa de " + std::to_string(lim.columnas) + " columnas");
-        Celda c;
+        if (columna >= lim.columnas) fallar("pasa de " + std::to_string(lim.columnas) + " columnas");
         if (!campo.isEmpty()) {
+            if (fila >= lim.filas) fallar("pasa de " + std::to_string(lim.filas) + " filas");
+            Celda& c = h.filas.en(static_cast<std::uint32_t>(fila)).en(static_cast<std::uint32_t>(columna));
             c.tipo = Celda::Tipo::Texto;
             c.texto = campo.toStdString();
         }
-        fila.push_back(std::move(c));
+        ++columna;
         campo.clear();
         hayCampo = false;
     };
     auto cerrarFila = [&]() {
         cerrarCampo();
-        if (static_cast<int>(h.filas.size()) >= lim.filas) fallar("pasa de " + std::to_string(lim.filas) + " filas");
-        while (!fila.empty() && fila.back().vacia()) fila.pop_back();
-        h.filas.push_back(std::move(fila));
-        fila.clear();
+        columna = 0;
+        ++fila;
         ++linea;
     };
     const qsizetype n = t.size();
@@ -533,9 +598,9 @@ Hoja LeerCsv(const fs::path& archivo, const Limites& lim) {
         }
     }
     if (citado) fallar("termina dentro de un campo entre comillas");
-    if (hayCampo || !campo.isEmpty() || !fila.empty()) cerrarFila();
-    // Trailing empty rows carry nothing.
-    while (!h.filas.empty() && h.filas.back().empty()) h.filas.pop_back();
+    if (hayCampo || !campo.isEmpty()) cerrarCampo();
+    for (auto& [k, f] : h.filas.entradas()) f.reducir();
+    h.filas.reducir();
     return h;
 }
 

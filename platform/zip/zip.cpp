@@ -237,7 +237,8 @@ ResultadoExtraccion Extraer(const fs::path& archivo, const fs::path& carpeta, st
                 rechazar("enlace");
                 continue;
             }
-            if (modo != 0 && !S_ISREG(modo)) {
+            // Permission bits alone (0600, as many writers store them) describe a regular file.
+            if ((modo & S_IFMT) != 0 && !S_ISREG(modo)) {
                 rechazar("no es un archivo común");
                 continue;
             }

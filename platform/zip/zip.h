@@ -25,10 +25,12 @@ enum class Modo {
 std::string Escribir(const std::filesystem::path& archivo, const std::vector<std::filesystem::path>& archivos,
                      int nivel, Modo modo = Modo::Nuevo);
 
+// The defaults fit the backups of company databases (a year's database, or every company's
+// in one archive); a caller that expects more passes larger bounds.
 struct Limites {
     std::uint64_t miembros = 10'000;                        // members in the archive
-    std::uint64_t tamanoMiembro = 16ULL << 30;              // bytes of one member, inflated
-    std::uint64_t tamanoTotal = 64ULL << 30;                // bytes of every member extracted
+    std::uint64_t tamanoMiembro = 4ULL << 30;               // bytes of one member, inflated
+    std::uint64_t tamanoTotal = 8ULL << 30;                 // bytes of every member extracted
     double razon = 1000;                                    // inflated to compressed size
     std::uint64_t razonDesde = 1ULL << 20;                  // members smaller than this pass any ratio
 };

@@ -345,7 +345,8 @@ TEST_F(TextoPLETest, LoadLinesAndLabels) {
     const auto archivo = d / "LIBRO.TXT";
     files::EscribirArchivo(archivo, "P|AB12|C|x|\r\nx|y\rabc\n\r\n");
     grid::XArrayDB a;
-    ASSERT_EQ(LoadFileTxt(archivo, a, libro("030100")), 4);
+    ASSERT_EQ(LoadFileTxt(archivo, a, libro("030100")), 3);   // the empty line is no row
+    EXPECT_EQ(a.Count(1), 3);
     EXPECT_EQ(a.Count(2), 6);
     EXPECT_EQ(a.Value(0, 1).toText(), "P");
     EXPECT_EQ(a.Value(0, 2).toText(), "AB12");
@@ -353,12 +354,52 @@ TEST_F(TextoPLETest, LoadLinesAndLabels) {
     EXPECT_EQ(a.Value(0, 5).toText(), "");
     EXPECT_EQ(a.Value(1, 2).toText(), "y");      // the last field without its "|" is kept
     EXPECT_EQ(a.Value(2, 1).toText(), "abc");
-    EXPECT_EQ(a.Value(3, 0).toText(), "4");      // an empty line still counts
-    EXPECT_EQ(a.Value(3, 1).toText(), "");
+    EXPECT_EQ(a.Value(2, 0).toText(), "3");
 
-    ASSERT_EQ(LoadFileTxt(archivo, a, libro("030100"), EtiquetaFila::UltimoCampo), 4);
+    ASSERT_EQ(LoadFileTxt(archivo, a, libro("030100"), EtiquetaFila::UltimoCampo), 3);
     EXPECT_EQ(a.Value(0, 0).toText(), "x");
     EXPECT_EQ(a.Value(1, 0).toText(), "y");
+}
+
+// Empty lines make no rows and keep the numbers of the lines after them; a file past the size
+// or line bound is refused naming the bound, the caller's array unchanged.
+TEST_F(TextoPLETest, LoadIsBoundedAndPassesOverEmptyLines) {
+    const auto archivo = d / "LIBRO.TXT";
+    struct Caso {
+        const char* que;
+        std::string contenido;
+        LimitesCarga limites;
+        std::int64_t filas;   // -1: refused
+        std::string motivo;
+    };
+    const std::vector<Caso> casos = {
+        {"dos millones de saltos de línea", std::string(2'000'000, '\n'), {}, 0, ""},
+        {"saltos CR LF entre líneas", "\r\n\r\nA|1|\r\n\r\n\rB|2|\n\n", {}, 2, ""},
+        {"más líneas que el límite", "1|\n2|\n3|\n", LimitesCarga{.lineas = 2}, -1, "pasa de 2 líneas"},
+        {"tantas líneas como el límite, con vacías", "1|\n\n2|\n\n", LimitesCarga{.lineas = 2}, 2, ""},
+        {"más bytes que el límite", "1|2|3|4|\r\n", LimitesCarga{.bytes = 8}, -1, "tamaño permitido de 8 bytes"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.que);
+        files::EscribirArchivo(archivo, c.contenido);
+        grid::XArrayDB a = compras(2, 3);
+        try {
+            const auto n = LoadFileTxt(archivo, a, libro("030100"), EtiquetaFila::NumeroDeLinea, c.limites);
+            EXPECT_EQ(n, c.filas);
+            EXPECT_EQ(a.Count(1), c.filas);
+        } catch (const files::ErrorArchivo& e) {
+            EXPECT_EQ(c.filas, -1) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.motivo), std::string::npos) << e.what();
+            EXPECT_EQ(a.Count(1), 2);
+        }
+    }
+    files::EscribirArchivo(archivo, "\r\n\r\nA|1|\r\n\r\n\rB|2|\n\n");
+    grid::XArrayDB a;
+    ASSERT_EQ(LoadFileTxt(archivo, a, libro("030100")), 2);
+    EXPECT_EQ(a.Value(0, 0).toText(), "3");   // the line's number in the file
+    EXPECT_EQ(a.Value(0, 1).toText(), "A");
+    EXPECT_EQ(a.Value(1, 0).toText(), "6");
+    EXPECT_EQ(a.Value(1, 2).toText(), "2");
 }
 
 TEST_F(TextoPLETest, LoadRefusesLongLinesAndKeepsTheArray) {

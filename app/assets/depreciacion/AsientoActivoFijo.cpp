@@ -96,8 +96,13 @@ bool AsientoActivoFijo::ValidarEntrada(QWidget* control) {
             app::ShowStandardMessage(1);
             return false;
         }
-        if (!LeerFechaEmision(ui->txtFEmision->text().toStdString())) {
+        const auto fecha = LeerFechaEmision(ui->txtFEmision->text().toStdString());
+        if (!fecha) {
             app::ShowStandardMessage(8, app::NombreCampo(ui->txtFEmision));
+            return false;
+        }
+        if (!EnMesDeProceso(s_, *fecha)) {
+            app::MsgError(kFueraDelMes);
             return false;
         }
         return true;

@@ -1,5 +1,6 @@
 #include "depreciacion/Depreciacion.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "ZQ0SACTB/UDSaldosCTB.h"
@@ -107,12 +108,6 @@ private:
         return v->toText();
     }
 
-    // The selling rate of a date of the rate table; 0 when there is none.
-    double tasaDe(const Date& fecha) {
-        auto v = db_.scalar("SELECT Venta FROM " + db::quoteName(t(tabla::Ca)) + " WHERE Fecha = ?1", {Value(fecha)});
-        return v && !v->isNull() ? v->toDouble() : 0.0;
-    }
-
     // True when the asset received its lines; false when it is passed over.
     bool Depreciar(const Activo& a, const common::clsSaldosAcumulados& saldos, int periodo) {
         if (a.Situacion > 0) return false;
@@ -131,12 +126,9 @@ private:
         Currency B = saldos.SaldoAcumulado(a.Tipo, "", a.Numero, K, a.Codigo, an, 1, periodo);
         const Currency D = saldos.SaldoAcumulado(a.Tipo, "", a.Numero, H, a.Codigo, an, 1, periodo);
         if (redondeaACero(B)) return false;
-        if (a.Tipo == "000000" && a.Moneda == "E") {
-            // The base of a foreign asset of this type is its price at the rate of its acquisition.
-            const double venta = tasaDe(a.Fecha_de_Adquisicion);
-            if (venta == 0) return false;
-            B = a.Precio.times(venta);
-        }
+        // The base of a foreign asset of this type is its price, which is kept in national
+        // currency like every asset's: it is not converted again.
+        if (a.Tipo == "000000" && a.Moneda == "E") B = a.Precio;
         if (a.FDepreciacion_Inicial.isEmptyDate())
             throw db::DbError(db::jet::General, "El activo " + a.Codigo + " " + a.Tipo + " " + a.Numero +
                                                     " no tiene fecha de depreciación inicial.");
@@ -301,6 +293,19 @@ std::optional<std::string> NombreTipoVoucher(shell::Sesion& s, const std::string
     return v->isNull() ? std::string() : v->toText();
 }
 
+bool EnMesDeProceso(const shell::Sesion& s, const Date& fecha) {
+    // Periods "02" to "13" are January to December; the opening falls in January, the closing
+    // in December.
+    int periodo = 0, ano = 0;
+    try {
+        periodo = std::stoi(s.MesProceso);
+        ano = std::stoi(s.AnoProceso);
+    } catch (const std::exception&) {
+        return false;
+    }
+    return fecha.year() == ano && fecha.month() == std::clamp(periodo - 1, 1, 12);
+}
+
 ResultadoDepreciacion GenerarAsientoDepreciacion(shell::Sesion& s, const std::string& tipo,
                                                  const std::string& fechaEmision, const AvanceDepreciacion& avance) {
     try {
@@ -317,6 +322,10 @@ ResultadoDepreciacion GenerarAsientoDepreciacion(shell::Sesion& s, const std::st
         if (!emision) {
             app::ShowStandardMessage(8);
             return fallo(app::TextoMensajeEstandar(8));
+        }
+        if (!EnMesDeProceso(s, *emision)) {
+            app::MsgError(kFueraDelMes);
+            return fallo(kFueraDelMes);
         }
         auto venta = s.BaseEmpresa.scalar("SELECT Venta FROM " + db::quoteName(s.ArchivosEmpresa[tabla::Ca]) +
                                               " WHERE Fecha = ?1",

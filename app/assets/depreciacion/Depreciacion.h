@@ -44,6 +44,10 @@ std::optional<db::Date> LeerFechaEmision(const std::string& texto);
 std::string MesesConAsientosPosteriores(db::Database& db, const std::string& tipo, int desde, int hasta,
                                         const std::string& ano);
 
+inline constexpr const char* kFueraDelMes = "La fecha de emisión debe pertenecer al mes de proceso.";
+// True when the date falls in the session's processing month.
+bool EnMesDeProceso(const shell::Sesion& s, const db::Date& fecha);
+
 // The name of a voucher type of the voucher-type table, or nothing when no type has that code.
 std::optional<std::string> NombreTipoVoucher(shell::Sesion& s, const std::string& codigo);
 
@@ -62,7 +66,8 @@ using AvanceDepreciacion = std::function<void(double)>;
 // Runs the depreciation of the session's processing period for voucher type `tipo` (3 characters)
 // and the issue date `fechaEmision` ("dd/mm/yyyy") into the period's journal table. Every failure
 // is shown in its box (standard message 7 for a locked month, 3 for an unknown type, 8 for a date
-// that is not one, "No existe T/C para esta Fecha." without a rate, the error of a failed
+// that is not one, "La fecha de emisión debe pertenecer al mes de proceso." for a date outside the
+// processing month, "No existe T/C para esta Fecha." without a rate, the error of a failed
 // statement) and changes nothing.
 ResultadoDepreciacion GenerarAsientoDepreciacion(shell::Sesion& s, const std::string& tipo,
                                                  const std::string& fechaEmision,

@@ -12,9 +12,11 @@
 #include "common/CajasNumero.h"
 #include "common/Codigos.h"
 #include "common/ControlErrores.h"
+#include "common/FiltroTeclas.h"
 #include "common/Formularios.h"
 #include "common/Mensajes.h"
 #include "common/Plugins.h"
+#include "common/clsCadenas.h"
 #include "database/TablasEmpresa.h"
 #include "db/database.h"
 #include "listgrid/ConsultasListas.h"
@@ -109,6 +111,8 @@ ActivoFijo::ActivoFijo(const masters::ServiciosMaestros& sv, QWidget* parent)
     ui.opSituacion_0->installEventFilter(this);
     ui.opSituacion_1->installEventFilter(this);
     ui.opSituacion_2->installEventFilter(this);
+    ui.cmbMes->installEventFilter(this);
+    app::InstalarFiltroTecla(ui.cmbMes, {common::filtro::Texto});
     // The pages follow the typing: after the accessories the purchase, after the instalments the
     // accounting data.
     connect(ui.txtImplementos, &QLineEdit::editingFinished, this, [this] {
@@ -129,6 +133,24 @@ std::string ActivoFijo::tablaGr() const { return servicios().sesion->ArchivosEmp
 
 db::Value ActivoFijo::valorClave(const std::string& celda) const {
     return db::Value(static_cast<long long>(common::ValorEntero(celda)));
+}
+
+bool ActivoFijo::eliminar(const std::vector<std::string>& claves) {
+    std::vector<std::int64_t> ids;
+    ids.reserve(claves.size());
+    for (const auto& c : claves) ids.push_back(valorClave(c).toInt());
+    const auto& a = sesion().ArchivosEmpresa;
+    bool eliminados = false;
+    EliminarActivos(base(), tabla_, {sesion().AnoProceso, {a[shell::tabla::AN], a[shell::tabla::AE]}}, ids, eliminados);
+    return eliminados;
+}
+
+bool ActivoFijo::eliminarTodos() {
+    // Also after select-all an asset that something refers to stays: every row is checked.
+    std::vector<std::string> todos;
+    auto st = base().prepare("SELECT IdReg FROM " + db::quoteName(tabla_));
+    while (st.step()) todos.push_back(st.columnText(0));
+    return eliminar(todos);
 }
 
 // --- catalogue levels ---------------------------------------------------------------------------
@@ -223,11 +245,22 @@ bool ActivoFijo::eventFilter(QObject* objeto, QEvent* evento) {
             CargarClasificacion();
             return true;
         }
-        if (enter && (objeto == ui.opSituacion_0 || objeto == ui.opSituacion_1 || objeto == ui.opSituacion_2)) {
-            if (objeto == ui.opSituacion_2)
+        const auto* k = static_cast<QKeyEvent*>(evento);
+        const bool atajo = k->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
+        // A typed key on a situation option: Enter on "Obsoleto" goes to its write-off date, any
+        // other to "Aceptar". The space keeps checking the option; arrows and Tab move as usual.
+        if ((objeto == ui.opSituacion_0 || objeto == ui.opSituacion_1 || objeto == ui.opSituacion_2) && !atajo &&
+            (enter || (!k->text().isEmpty() && tecla != Qt::Key_Space && tecla != Qt::Key_Tab &&
+                       tecla != Qt::Key_Backtab))) {
+            if (enter && objeto == ui.opSituacion_2)
                 ui.txtFBaja->setFocus();
             else if (auto* aceptar = findChild<QPushButton*>(QStringLiteral("cmdStandard_0")))
                 aceptar->setFocus();
+            return true;
+        }
+        // The month list: Enter moves on to the next field (its characters pass the key filter).
+        if (objeto == ui.cmbMes && enter && !atajo) {
+            focusNextChild();
             return true;
         }
     }

@@ -47,6 +47,9 @@ protected:
     bool guardar(masters::Opcion opcion) override;
     std::string claveEnPantalla() override { return guardado_; }
     db::Value valorClave(const std::string& celda) const override;
+    // An asset that journal lines or balances refer to is not deleted (a box names it).
+    bool eliminar(const std::vector<std::string>& claves) override;
+    bool eliminarTodos() override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
     bool event(QEvent* e) override;
 

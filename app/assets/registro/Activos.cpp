@@ -2,6 +2,9 @@
 
 #include "common/Codigos.h"
 #include "common/ControlErrores.h"
+#include "common/Mensajes.h"
+#include "common/NombresTablas.h"
+#include "common/clsCadenas.h"
 #include "Maestros.h"
 #include "db/database.h"
 
@@ -16,6 +19,59 @@ bool ActivoDuplicado(db::Database& base, const std::string& tabla, const std::st
                                    " WHERE Codigo = ?1 AND Tipo = ?2 AND Numero = ?3 AND IdReg <> ?4",
                                {db::Value(codigo), db::Value(tipo), db::Value(numero), db::Value(static_cast<long long>(idPropio))});
     return v.has_value();
+}
+
+bool ActivoConMovimientos(db::Database& base, const ReferenciasActivo& r, const std::string& codigo,
+                          const std::string& tipo, const std::string& numero) {
+    const auto hay = [&](const std::string& sql) {
+        return base.scalar(sql, {db::Value(codigo), db::Value(tipo), db::Value(numero)}).has_value();
+    };
+    if (common::EsAnoProceso(r.ano))
+        for (int m = 1; m <= 14; ++m) {
+            const std::string tr = common::NombreTablaMes("Tr", RellenarIzquierda(std::to_string(m), 2), r.ano);
+            if (base.hasTable(tr) &&
+                hay("SELECT 1 FROM " + db::quoteName(tr) + " WHERE Activo = ?1 AND Tipo_Activo = ?2 AND Numero_Activo = ?3 LIMIT 1"))
+                return true;
+        }
+    std::string importes;
+    for (int i = 0; i < 28; ++i)
+        importes += (i ? " OR " : "") + db::quoteName(common::clsCadenas::ColumnaSaldo(i)) + " <> 0";
+    for (const auto& t : r.tablasSaldo)
+        if (!t.empty() && base.hasTable(t) &&
+            hay("SELECT 1 FROM " + db::quoteName(t) + " WHERE Activo = ?1 AND Tipo = ?2 AND Numero = ?3 AND (" + importes +
+                ") LIMIT 1"))
+            return true;
+    return false;
+}
+
+std::vector<std::string> EliminarActivos(db::Database& base, const std::string& tabla, const ReferenciasActivo& r,
+                                         const std::vector<std::int64_t>& claves, bool& eliminados) {
+    std::vector<db::Value> libres;
+    std::vector<std::string> conMovimientos;
+    eliminados = false;
+    const bool ok = masters::Protegido([&] {
+        libres.clear();
+        conMovimientos.clear();
+        for (const auto id : claves) {
+            const db::Value clave(static_cast<long long>(id));
+            auto st = base.prepare("SELECT Codigo, Tipo, Numero FROM " + db::quoteName(tabla) + " WHERE IdReg = ?1");
+            st.bind(1, clave);
+            // A row already gone is left to the delete, which reports it.
+            if (st.step() && ActivoConMovimientos(base, r, st.columnText(0), st.columnText(1), st.columnText(2)))
+                conMovimientos.push_back(st.columnText(0) + " " + st.columnText(1) + " " + st.columnText(2));
+            else
+                libres.push_back(clave);
+        }
+    });
+    if (!ok) return {};
+    eliminados = !libres.empty() && masters::EliminarRegistros(base, tabla, {}, "IdReg", libres);
+    if (!conMovimientos.empty()) {
+        std::string lista;
+        for (std::size_t i = 0; i < conMovimientos.size() && i < 10; ++i) lista += "\n" + conMovimientos[i];
+        if (conMovimientos.size() > 10) lista += "\n...";
+        app::MsgError(std::string(kActivoConMovimientos) + lista);
+    }
+    return conMovimientos;
 }
 
 std::string CodigoPropuesto(db::Database& base, const std::string& tabla) {

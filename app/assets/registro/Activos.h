@@ -30,6 +30,26 @@ std::string CorrelativoPropuesto(db::Database& base, const std::string& tabla);
 // True when the code is one of the asset types the lists offer ("TT" below "000004").
 bool TipoListado(db::Database& base, const std::string& tablaGr, const std::string& tipo);
 
+// --- deleting assets ------------------------------------------------------------------------------
+inline constexpr const char* kActivoConMovimientos =
+    "No se pueden borrar Activos Fijos que tienen transacciones o saldos.\nEmita un reporte de Análisis de Cuenta "
+    "para ubicar estos movimientos. Luego de eliminarlos, haga un proceso de Recuperacion de Saldos y podrá borrar el "
+    "Activo Fijo.";
+// Where an asset can be referred to: the journal month tables of a year ("Tr" + month + year)
+// and the asset balance tables.
+struct ReferenciasActivo {
+    std::string ano;
+    std::vector<std::string> tablasSaldo;
+};
+// True when a journal line of the year or a balance row with any amount refers to the asset.
+bool ActivoConMovimientos(db::Database& base, const ReferenciasActivo& r, const std::string& codigo,
+                          const std::string& tipo, const std::string& numero);
+// Deletes, in one transaction, the asset rows of the keys (IdReg) that nothing refers to; those
+// that something refers to stay and are named in the box above. Answers the assets kept
+// ("code type number"); `eliminados` is true when the delete of the others was carried out.
+std::vector<std::string> EliminarActivos(db::Database& base, const std::string& tabla, const ReferenciasActivo& r,
+                                         const std::vector<std::int64_t>& claves, bool& eliminados);
+
 // --- the catalogue levels: category "01", family "GR", class "CL", commodity "CM" ---------------
 enum class Nivel { Categoria = 0, Familia, Clase, Commodity };
 const char* PrefijoNivel(Nivel n);

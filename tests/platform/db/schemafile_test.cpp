@@ -40,6 +40,55 @@ TEST(SchemaFile, ReportsTheLineOfAnError) {
     }
 }
 
+// A malformed number is the reader's error naming the file and line, never a bare conversion
+// exception (std::invalid_argument and std::out_of_range are no runtime_error).
+TEST(SchemaFile, ABadNumberNamesTheFileAndLine) {
+    const struct {
+        const char* schema;
+        const char* donde;
+    } casos[] = {
+        {"table T\n  X text(x)\n", "m.schema:2"},
+        {"table T\n  A long\n  X text(99999999999999999999)\n", "m.schema:3"},
+        {"table T\n  X text(5x)\n", "m.schema:2"},
+        {"table T\n  X text(0)\n", "m.schema:2"},
+        {"table T\n  X text(-3)\n", "m.schema:2"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.schema);
+        try {
+            parseSchema(c.schema, "m.schema");
+            ADD_FAILURE() << "accepted";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(c.donde), std::string::npos) << e.what();
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "not the reader's error: " << e.what();
+        }
+    }
+    vorlan::test::TempDir dir;
+    auto db = Database::memory();
+    for (const auto& t : parseSchema("table N\n  Cantidad long\n  Tasa double\n")) db.createTable(t);
+    const struct {
+        const char* fila;
+        const char* motivo;
+    } filas[] = {{"x,1.5", "N.csv:2: not a whole number"},
+                 {"99999999999999999999,1.5", "N.csv:2: not a whole number"},
+                 {"3,1e999", "N.csv:2: not a number"},
+                 {"3,uno", "N.csv:2: not a number"}};
+    for (const auto& f : filas) {
+        SCOPED_TRACE(f.fila);
+        std::ofstream(dir / "N.csv") << "Cantidad,Tasa\n" << f.fila << "\n";
+        try {
+            loadCsvRows(db, "N", dir / "N.csv");
+            ADD_FAILURE() << "accepted";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(f.motivo), std::string::npos) << e.what();
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "not the reader's error: " << e.what();
+        }
+    }
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM N")->toInt(), 0);
+}
+
 TEST(SchemaFile, LoadsTemplateRowsFromCsv) {
     vorlan::test::TempDir dir;
     auto db = Database::memory();

@@ -5,6 +5,7 @@
 #include <zip.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "testutil.h"
@@ -152,6 +153,125 @@ TEST(Hoja, LibroDefectuosoEsUnErrorQueNombraLaParte) {
     EXPECT_THROW(Leer(t / "libro.xls"), ErrorHoja);
 }
 
+// A workbook of hand-written parts: the sheet's XML, and shared strings and styles when given.
+// Answers the bytes of its parts unpacked.
+std::uint64_t libroCrudo(const fs::path& p, const std::string& hoja, const std::string& compartidos = {},
+                         const std::string& estilos = {}) {
+    std::vector<std::pair<std::string, std::string>> partes = {
+        {"xl/workbook.xml", "<workbook xmlns:r=\"urn:r\"><sheets><sheet name=\"H\" r:id=\"rId1\"/></sheets></workbook>"},
+        {"xl/_rels/workbook.xml.rels",
+         "<Relationships><Relationship Id=\"rId1\" Target=\"worksheets/sheet1.xml\"/></Relationships>"},
+        {"xl/worksheets/sheet1.xml", "<worksheet><sheetData>" + hoja + "</sheetData></worksheet>"},
+    };
+    if (!compartidos.empty()) partes.push_back({"xl/sharedStrings.xml", "<sst>" + compartidos + "</sst>"});
+    if (!estilos.empty()) partes.push_back({"xl/styles.xml", "<styleSheet>" + estilos + "</styleSheet>"});
+    int err = 0;
+    zip_t* z = zip_open(p.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    EXPECT_NE(z, nullptr);
+    std::uint64_t total = 0;
+    for (const auto& [nombre, xml] : partes) {
+        zip_source_t* s = zip_source_buffer(z, xml.data(), xml.size(), 0);
+        EXPECT_GE(zip_file_add(z, nombre.c_str(), s, 0), 0);
+        total += xml.size();
+    }
+    EXPECT_EQ(zip_close(z), 0);
+    return total;
+}
+
+std::string repetir(int n, const std::function<std::string(int)>& parte) {
+    std::string r;
+    for (int i = 1; i <= n; ++i) r += parte(i);
+    return r;
+}
+
+// Hostile workbooks of a few kilobytes: each is read in a small multiple of its unpacked size,
+// or refused with the reader's error naming the part and the cell.
+TEST(Hoja, LibroHostilSeLeeAcotadoONombraLaCelda) {
+    const std::string fecha = "<cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/></cellXfs>";
+    const std::string largo(30'000, 'x');
+    struct Caso {
+        const char* que;
+        std::string hoja, compartidos, estilos;
+        std::string error;                            // the texts the error names; empty: read
+        std::function<void(const Hoja&)> comprobar;   // what a read holds
+    };
+    const std::vector<Caso> casos = {
+        {"fecha 1E400", "<row r=\"1\"><c r=\"B1\" s=\"1\"><v>1E400</v></c></row>", "", fecha, "sheet1.xml B1"},
+        {"fecha -1E300", "<row r=\"1\"><c r=\"A1\" s=\"1\"><v>-1E300</v></c></row>", "", fecha, "sheet1.xml A1"},
+        {"fecha 1E-400", "<row r=\"1\"><c r=\"A1\" s=\"1\"><v>1E-400</v></c></row>", "", fecha, "",
+         [](const Hoja& h) { EXPECT_EQ(h.celda(1, 1).tipo, T::Fecha); }},
+        {"celda en la columna XFD de cada fila",
+         repetir(2000, [](int i) {
+             const auto n = std::to_string(i);
+             return "<row r=\"" + n + "\"><c r=\"XFD" + n + "\"><v>1</v></c></row>";
+         }),
+         "", "", "",
+         [](const Hoja& h) {
+             EXPECT_EQ(h.filas.size(), 2000u);
+             EXPECT_EQ(h.celda(2000, 16384).texto, "1");
+             EXPECT_TRUE(h.celda(2000, 16383).vacia());
+         }},
+        {"última fila sola", "<row r=\"1048576\"><c r=\"A1048576\"><v>7</v></c></row>", "", "", "",
+         [](const Hoja& h) {
+             EXPECT_EQ(h.filas.size(), 1'048'576u);
+             EXPECT_EQ(h.celda(1'048'576, 1).texto, "7");
+         }},
+        {"texto compartido largo citado por muchas celdas",
+         repetir(400, [](int i) {
+             const auto n = std::to_string(i);
+             return "<row r=\"" + n + "\">" + repetir(10, [&](int) { return "<c t=\"s\"><v>0</v></c>"; }) + "</row>";
+         }),
+         "<si><t>" + largo + "</t></si>", "", "",
+         [&](const Hoja& h) {
+             EXPECT_EQ(h.celda(400, 10).texto, largo);
+             EXPECT_EQ(h.celda(1, 1).texto.compartido(), h.celda(400, 10).texto.compartido());
+         }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.que);
+        test::TempDir t;
+        const auto desempacado = libroCrudo(t / "h.xlsx", c.hoja, c.compartidos, c.estilos);
+        try {
+            const Libro l = LeerXlsx(t / "h.xlsx");
+            EXPECT_TRUE(c.error.empty()) << "leído sin error";
+            ASSERT_EQ(l.hojas.size(), 1u);
+            EXPECT_LE(Memoria(l), 8 * desempacado + 4096) << Memoria(l) << " de " << desempacado;
+            if (c.comprobar) c.comprobar(l.hojas[0]);
+        } catch (const ErrorHoja& e) {
+            EXPECT_FALSE(c.error.empty()) << e.what();
+            const std::string texto = e.what();
+            std::size_t desde = 0;
+            for (std::string_view nombre : {c.error.substr(0, c.error.find(' ')), c.error.substr(c.error.find(' ') + 1)}) {
+                const auto en = texto.find(nombre, desde);
+                EXPECT_NE(en, std::string::npos) << texto;
+            }
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "no es el error del lector: " << e.what();
+        }
+    }
+}
+
+// Cells given out of order, or twice, land in their place; the later one wins.
+TEST(Hoja, CeldasDesordenadas) {
+    test::TempDir t;
+    libroCrudo(t / "h.xlsx",
+               "<row r=\"3\"><c r=\"B3\"><v>3</v></c></row><row r=\"1\"><c r=\"C1\"><v>9</v></c>"
+               "<c r=\"A1\"><v>1</v></c><c r=\"A1\"><v>2</v></c></row><row r=\"3\"><c r=\"A3\"><v>5</v></c></row>");
+    const Hoja h = LeerXlsx(t / "h.xlsx").hojas.at(0);
+    std::vector<std::vector<std::string>> filas;
+    for (const auto& f : h.filas) {
+        filas.emplace_back();
+        for (const auto& c : f) filas.back().push_back(c.texto);
+    }
+    EXPECT_EQ(filas, (std::vector<std::vector<std::string>>{{"2", "", "9"}, {}, {"5", "3"}}));
+    EXPECT_EQ(h.filas[0][2].texto, "9");
+    std::vector<std::string> alReves;
+    for (auto it = h.filas[0].rbegin(); it != h.filas[0].rend(); ++it) alReves.push_back(it->texto);
+    EXPECT_EQ(alReves, (std::vector<std::string>{"9", "", "2"}));
+    EXPECT_TRUE(h.filas.at(1).empty());
+    EXPECT_THROW(h.filas.at(3), std::out_of_range);
+}
+
 TEST(Hoja, TextoDelimitado) {
     struct Caso {
         const char* que;
@@ -198,6 +318,41 @@ TEST(Hoja, TextoDelimitadoFueraDeLimites) {
     }
     escribir(t / "d.csv", "a,\"sin cerrar\n");
     EXPECT_THROW(LeerCsv(t / "d.csv"), ErrorHoja);
+}
+
+// Hostile delimited files: empty lines and fields hold nothing, and a file past a bound is
+// refused with a message naming the bound.
+TEST(Hoja, TextoDelimitadoHostil) {
+    struct Caso {
+        const char* que;
+        std::string bytes;
+        Limites limites;
+        std::string error;   // empty: read
+        std::size_t filas = 0;
+    };
+    const std::vector<Caso> casos = {
+        {"dos millones de saltos de línea", std::string(2'000'000, '\n'), {}, ""},
+        {"un millón de separadores", std::string(1'000'000, ','), {}, "16384 columnas"},
+        {"separadores y saltos", std::string(1'000'000, ';') + "\r\n" + std::string(200'000, ';'), Limites{.columnas = 1'000'001}, ""},
+        {"texto tras los saltos", std::string(1'000, '\n') + "x\n", {}, "", 1'001},
+        {"fila pasada del límite", std::string(10, '\n') + "x\n", Limites{.filas = 10}, "pasa de 10 filas"},
+        {"archivo pasado del tamaño", std::string(100, 'x'), Limites{.bytesTexto = 64}, "tamaño permitido de 64 bytes"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.que);
+        test::TempDir t;
+        escribir(t / "d.csv", c.bytes);
+        try {
+            Libro l;
+            l.hojas.push_back(LeerCsv(t / "d.csv", c.limites));
+            EXPECT_TRUE(c.error.empty()) << "leído sin error";
+            EXPECT_EQ(l.hojas[0].filas.size(), c.filas);
+            EXPECT_LE(Memoria(l), 4 * c.bytes.size() + 4096) << Memoria(l);
+        } catch (const ErrorHoja& e) {
+            EXPECT_FALSE(c.error.empty()) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << e.what();
+        }
+    }
 }
 
 TEST(Hoja, NumeroColumnaYDecimales) {

@@ -55,18 +55,19 @@ void armar(const fs::path& archivo, const std::vector<Crudo>& miembros) {
     ASSERT_EQ(zip_close(z), 0);
 }
 
-// Rewrites the uncompressed size of the archive's only member in both of its headers.
+// Rewrites the uncompressed size of every member of the archive in both of its headers.
 void declararTamano(const fs::path& archivo, std::uint32_t tamano) {
     std::string b = leer(archivo);
     auto poner = [&](std::size_t en) {
         for (int k = 0; k < 4; ++k) b[en + static_cast<std::size_t>(k)] = static_cast<char>((tamano >> (8 * k)) & 0xff);
     };
-    const auto local = b.find(std::string("PK\x03\x04", 4));
-    const auto central = b.find(std::string("PK\x01\x02", 4));
-    ASSERT_NE(local, std::string::npos);
-    ASSERT_NE(central, std::string::npos);
-    poner(local + 22);
-    poner(central + 24);
+    int vistos = 0;
+    for (const auto& [firma, desplazamiento] : {std::pair{std::string("PK\x03\x04", 4), 22}, {std::string("PK\x01\x02", 4), 24}})
+        for (auto en = b.find(firma); en != std::string::npos; en = b.find(firma, en + 4)) {
+            poner(en + static_cast<std::size_t>(desplazamiento));
+            ++vistos;
+        }
+    ASSERT_GE(vistos, 2);
     escribir(archivo, b);
 }
 
@@ -125,6 +126,35 @@ TEST(Zip, ArchivoPasadoDeLimitesNoEscribeNada) {
     EXPECT_TRUE(r.escritos.empty());
     r = Extraer(t / "a.zip", t / "d", "*.*", Limites{.tamanoTotal = 3});
     EXPECT_FALSE(r.error.empty());
+    EXPECT_TRUE(contenido(t / "d").empty());
+}
+
+// A Unix mode of permission bits alone, as common writers store it, is a regular file.
+TEST(Zip, ModoSinTipoEsArchivoComun) {
+    for (unsigned modo : {0600u, 0644u, 0755u, unsigned(S_IFREG | 0600)}) {
+        SCOPED_TRACE(modo);
+        test::TempDir t;
+        fs::create_directories(t / "d");
+        armar(t / "a.zip", {{"D0124.db", "datos", modo}});
+        auto r = Extraer(t / "a.zip", t / "d");
+        EXPECT_TRUE(r.ok()) << r.error << (r.rechazados.empty() ? "" : r.rechazados[0].motivo);
+        EXPECT_EQ(leer(t / "d" / "D0124.db"), "datos");
+    }
+}
+
+// The default bounds fit a company backup: an archive declaring 10.5 GB is refused whole and
+// nothing is written; a caller that asks for more gets past that bound.
+TEST(Zip, LimitesPorDefectoDeUnaCopiaDeEmpresa) {
+    test::TempDir t;
+    fs::create_directories(t / "d");
+    armar(t / "a.zip", {{"1.db", "1"}, {"2.db", "2"}, {"3.db", "3"}});
+    declararTamano(t / "a.zip", 3'500'000'000u);
+    auto r = Extraer(t / "a.zip", t / "d");
+    EXPECT_NE(r.error.find("excede el tamaño total"), std::string::npos) << r.error;
+    EXPECT_TRUE(r.escritos.empty());
+    r = Extraer(t / "a.zip", t / "d", "*.*", Limites{.tamanoTotal = 16ULL << 30});
+    EXPECT_TRUE(r.error.empty()) << r.error;
+    EXPECT_EQ(r.rechazados.size(), 3u);   // each member inflates to less than it declares
     EXPECT_TRUE(contenido(t / "d").empty());
 }
 

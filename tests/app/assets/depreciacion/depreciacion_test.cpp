@@ -149,29 +149,30 @@ TEST_F(Depreciacion, AssetsThatDoNotQualifyGetNoLines) {
     }
 }
 
-TEST_F(Depreciacion, AForeignAssetOfTypeZeroIsBasedOnItsPriceAtTheAcquisitionRate) {
-    // 00002 becomes a foreign asset of type "000000" bought for 1,000.00 on 15/03/2024.
+TEST_F(Depreciacion, AForeignAssetOfTypeZeroIsBasedOnItsNationalPrice) {
+    // 00002 becomes a foreign asset of type "000000" whose price is 1,000.00 in national currency,
+    // bought on 15/03/2024; the rate of that day does not convert it again.
     const plugins::ClaveSaldos clave(s.NivelesCuenta.LongitudCuenta);
     sql("UPDATE " + t(tabla::Ac) + " SET Tipo = '000000', Moneda = 'E', Precio = ?1, "
         "Fecha_de_Adquisicion = '2024-03-15' WHERE Codigo = '00002'", {Value(cur("1000"))});
     sql("UPDATE " + t(tabla::AN) + " SET Tipo = '000000', Busqueda = ?1 WHERE Activo = '00002'",
         {Value(clave.busquedaActivo("33611", "00002", "000000", "001"))});
-    sql("DELETE FROM " + t(tabla::Ca) + " WHERE Fecha = '2024-03-15'");
-    auto r = correr("31/07/2024");
-    ASSERT_TRUE(r.completo) << r.error;
-    EXPECT_EQ(r.depreciados, 1) << "no rate at the acquisition date: passed over";
-    tasa(15, 3, 3.75);
-    r = correr("31/07/2024");
-    ASSERT_TRUE(r.completo) << r.error;
-    EXPECT_EQ(r.depreciados, 2);
-    // 1,000.00 x 3.75 = 3,750.00; x 24 % / 12 x 4 months = 300.00.
-    bool visto = false;
-    for (const auto& f : lineas("300310724"))
-        if (f.activo == "00002" && !f.automatica && f.cuenta == "68111") {
-            EXPECT_EQ(f.debe, cur("300"));
-            visto = true;
-        }
-    EXPECT_TRUE(visto);
+    for (const bool conTasa : {false, true}) {
+        SCOPED_TRACE(conTasa ? "with a rate on the acquisition date" : "without one");
+        sql("DELETE FROM " + t(tabla::Ca) + " WHERE Fecha = '2024-03-15'");
+        if (conTasa) tasa(15, 3, 3.75);
+        const auto r = correr("31/07/2024");
+        ASSERT_TRUE(r.completo) << r.error;
+        EXPECT_EQ(r.depreciados, 2);
+        // 1,000.00 x 24 % / 12 x 4 months = 80.00.
+        bool visto = false;
+        for (const auto& f : lineas("300310724"))
+            if (f.activo == "00002" && !f.automatica && f.cuenta == "68111") {
+                EXPECT_EQ(f.debe, cur("80"));
+                visto = true;
+            }
+        EXPECT_TRUE(visto);
+    }
 }
 
 // ------------------------------------------------------------------------------------ destinations
@@ -267,6 +268,7 @@ TEST_F(Depreciacion, AFailedRunChangesNeitherJournalNorBalances) {
         std::function<void()> preparar;
         std::string mensaje;
         const char* tipo = "300";
+        const char* fecha = "31/07/2024";
     };
     const std::vector<Caso> casos = {
         {"no rate for the issue date", [&] { sql("DELETE FROM " + t(tabla::Ca) + " WHERE Fecha = '2024-07-31'"); },
@@ -297,6 +299,10 @@ TEST_F(Depreciacion, AFailedRunChangesNeitherJournalNorBalances) {
          },
          "Mes Bloqueado"},
         {"a voucher type that does not exist", [] {}, "Información no ha sido Encontrada", "3X9"},
+        // July's run dated in December would book twelve months into July's table.
+        {"an issue date of a later month", [] {}, "debe pertenecer al mes de proceso", "300", "31/12/2024"},
+        {"an issue date of an earlier month", [] {}, "debe pertenecer al mes de proceso", "300", "30/06/2024"},
+        {"the month of another year", [] {}, "debe pertenecer al mes de proceso", "300", "31/07/2025"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -304,7 +310,7 @@ TEST_F(Depreciacion, AFailedRunChangesNeitherJournalNorBalances) {
         c.preparar();
         const auto saldosCaso = saldos();   // the failure's own set-up rows included
         msgs.clear();
-        const auto r = correr("31/07/2024", c.tipo);
+        const auto r = correr(c.fecha, c.tipo);
         EXPECT_FALSE(r.completo);
         ASSERT_EQ(msgs.texts().size(), 1u);
         EXPECT_NE(msgs.texts().front().find(c.mensaje), std::string::npos) << msgs.texts().front();

@@ -73,6 +73,8 @@ TEST_F(VentanaDepreciacion, EntriesAreCheckedWithTheirMessages) {
         {v->ui->txtFEmision, "31/02/2024", false, "Fecha no válida", "31/02/2024"},
         {v->ui->txtFEmision, "31/02/2024", false, "dd-mm-yyyy: Fecha", "31/02/2024"},
         {v->ui->txtFEmision, "15/07/2024", true, "", "15/07/2024"},
+        {v->ui->txtFEmision, "31/12/2024", false, "debe pertenecer al mes de proceso", "31/12/2024"},
+        {v->ui->txtFEmision, "31/07/2023", false, "debe pertenecer al mes de proceso", "31/07/2023"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.texto.toStdString());

@@ -14,6 +14,9 @@
 #include "AuxiliardeActivoFijo.h"
 #include "Transacciones1.h"
 #include "common/CajasNumero.h"
+#include "common/FiltroTeclas.h"
+#include "common/NombresTablas.h"
+#include "common/clsCadenas.h"
 #include "database/TablasEmpresa.h"
 #include "shell/startup/Menus.h"
 #include "fixtures/empresa_contable.h"
@@ -114,6 +117,56 @@ TEST_F(Registro, ActivoDeLineaTomaElPrimerCodigoLibre) {
 }
 
 // --- the window ------------------------------------------------------------------------------------
+
+// An asset that a journal line or a balance with an amount refers to is kept, and named in the
+// box; the others of the same delete go.
+TEST_F(Registro, BorrarActivosConMovimientosLosConserva) {
+    std::string tr;   // a journal month table of the posted year
+    for (const char* mes : {"02", "03", "04", "05", "06", "07", "08", "09", "10", "11", "12", "13"})
+        if (tr.empty() && s.BaseEmpresa.hasTable(common::NombreTablaMes("Tr", mes, s.AnoProceso)))
+            tr = db::quoteName(common::NombreTablaMes("Tr", mes, s.AnoProceso));
+    ASSERT_FALSE(tr.empty());
+    const std::string an = db::quoteName(s.ArchivosEmpresa[shell::tabla::AN]);
+    const std::string ae = db::quoteName(s.ArchivosEmpresa[shell::tabla::AE]);
+    const ReferenciasActivo refs{s.AnoProceso, {s.ArchivosEmpresa[shell::tabla::AN], s.ArchivosEmpresa[shell::tabla::AE]}};
+    struct Caso {
+        const char* que;
+        std::string referencia;   // the row that refers to asset 00031 000002 001, if any
+        bool conservado;
+    };
+    const std::vector<Caso> casos = {
+        {"sin nada", "", false},
+        {"línea del diario", "INSERT INTO " + tr + " (Cuenta, Activo, Tipo_Activo, Numero_Activo) VALUES ('33611', '00031', '000002', '001')", true},
+        {"línea de otro número", "INSERT INTO " + tr + " (Cuenta, Activo, Tipo_Activo, Numero_Activo) VALUES ('33611', '00031', '000002', '002')", false},
+        {"saldo en MN", "INSERT INTO " + an + " (Cuenta, Activo, Tipo, Numero, Busqueda, Junio_Haber) VALUES ('33611', '00031', '000002', '001', 'b', 5)", true},
+        {"saldo en ME", "INSERT INTO " + ae + " (Cuenta, Activo, Tipo, Numero, Busqueda, Apertura_Debe) VALUES ('33611', '00031', '000002', '001', 'b', 1)", true},
+        {"saldo en cero", "INSERT INTO " + an + " (Cuenta, Activo, Tipo, Numero, Busqueda) VALUES ('33611', '00031', '000002', '001', 'b')", false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.que);
+        auto tx = s.BaseEmpresa.transaction();
+        const auto referido = Activo("00031");
+        const auto libre = Activo("00032");
+        if (!c.referencia.empty()) s.BaseEmpresa.execute(c.referencia);
+        EXPECT_EQ(ActivoConMovimientos(s.BaseEmpresa, refs, "00031", "000002", "001"), c.conservado);
+        msgs.clear();
+        bool eliminados = false;
+        const auto kept = EliminarActivos(s.BaseEmpresa, tabla(), refs, {referido, libre}, eliminados);
+        EXPECT_TRUE(eliminados);
+        EXPECT_EQ(filas("Codigo = '00032'"), 0);
+        EXPECT_EQ(filas("Codigo = '00031'"), c.conservado ? 1 : 0);
+        if (c.conservado) {
+            EXPECT_EQ(kept, std::vector<std::string>{"00031 000002 001"});
+            ASSERT_EQ(msgs.texts().size(), 1u);
+            EXPECT_NE(msgs.texts()[0].find("No se pueden borrar Activos Fijos"), std::string::npos);
+            EXPECT_NE(msgs.texts()[0].find("00031 000002 001"), std::string::npos);
+        } else {
+            EXPECT_TRUE(kept.empty());
+            EXPECT_TRUE(msgs.texts().empty());
+        }
+        tx.rollback();
+    }
+}
 
 class Ventana : public Registro {
 protected:
@@ -225,6 +278,58 @@ TEST_F(Ventana, NumeroOFechaMalTecleadosNoSeGuardan) {
     }
 }
 
+// The keys of the situation options and of the month list, on an asset being modified.
+TEST_F(Ventana, TeclasDeSituacionYMes) {
+    auto f = abrir();
+    ASSERT_GE(f->filas(), 1);
+    f->seleccionarFila(0);
+    f->cmdEditButtons_Click(1);
+    QApplication::setActiveWindow(f.get());
+    f->activateWindow();
+    auto* aceptar = f->findChild<QPushButton*>(QStringLiteral("cmdStandard_0"));
+    ASSERT_NE(aceptar, nullptr);
+    EXPECT_EQ(common::FiltroDeControl(f->ui.cmbMes), std::vector<int>{common::filtro::Texto});
+    struct Caso {
+        const char* que;
+        int pagina;
+        QWidget* control;
+        Qt::Key tecla;
+        const char* texto;
+        QWidget* destino;   // nullptr: the next field after the control
+    };
+    const std::vector<Caso> casos = {
+        {"Enter en Obsoleto", 2, f->ui.opSituacion_2, Qt::Key_Return, "\r", f->ui.txtFBaja},
+        {"Enter en Vigente", 2, f->ui.opSituacion_0, Qt::Key_Return, "\r", aceptar},
+        {"letra en Obsoleto", 2, f->ui.opSituacion_2, Qt::Key_A, "a", aceptar},
+        {"dígito en la segunda", 2, f->ui.opSituacion_1, Qt::Key_1, "1", aceptar},
+        {"Enter en el mes", 1, f->ui.cmbMes, Qt::Key_Return, "\r", nullptr},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.que);
+        f->ui.vsIndexTab1->setCurrentIndex(c.pagina);
+        c.control->setFocus();
+        if (QApplication::focusWidget() != c.control) GTEST_SKIP() << "the offscreen platform gave no focus";
+        QKeyEvent k(QEvent::KeyPress, c.tecla, Qt::NoModifier, QString::fromLatin1(c.texto));
+        QApplication::sendEvent(c.control, &k);
+        if (c.destino) {
+            EXPECT_EQ(QApplication::focusWidget(), c.destino);
+        } else {
+            EXPECT_NE(QApplication::focusWidget(), c.control);
+            EXPECT_TRUE(f->isAncestorOf(QApplication::focusWidget()));
+        }
+    }
+    // The space still checks the option it is pressed on.
+    f->ui.vsIndexTab1->setCurrentIndex(2);
+    f->ui.opSituacion_0->setChecked(true);
+    f->ui.opSituacion_1->setFocus();
+    QKeyEvent abajo(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    QKeyEvent arriba(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    QApplication::sendEvent(f->ui.opSituacion_1, &abajo);
+    QApplication::sendEvent(f->ui.opSituacion_1, &arriba);
+    EXPECT_TRUE(f->ui.opSituacion_1->isChecked());
+    EXPECT_EQ(QApplication::focusWidget(), f->ui.opSituacion_1);
+}
+
 TEST_F(Ventana, ClasificacionPorCodigoYCambioDeRubro) {
     auto f = abrir();
     f->cmdEditButtons_Click(0);
@@ -291,11 +396,19 @@ TEST_F(Ventana, CodigosNuevosAlActivarYBorradoDeTodos) {
     shell::MarcarTablaModificada(s, 14, -1);
     f->Activar();
     EXPECT_GE(f->ui.cmbRubro->findText("Vehículos"), 0);
-    // Every asset selected and deleted: one statement, the table and the list empty.
+    // Every asset selected and deleted: those without lines or balances go, the two assets of the
+    // posted year stay (a box names them), and the list shows what is left.
+    Activo("00041");
+    f->Activar();
+    const auto conMovimientos = filas("Codigo IN ('00001', '00002')");
+    ASSERT_GE(conMovimientos, 2);
+    msgs.clear();
     f->definicion().ModoSeleccion = -1;
     ASSERT_TRUE(f->ActualizacionDatos(2));
-    EXPECT_EQ(filas(), 0);
-    EXPECT_EQ(f->filas(), 0);
+    EXPECT_EQ(filas(), conMovimientos);
+    EXPECT_EQ(f->filas(), conMovimientos);
+    ASSERT_EQ(msgs.texts().size(), 1u);
+    EXPECT_NE(msgs.texts()[0].find("00001"), std::string::npos);
 }
 
 TEST_F(Ventana, ImprimirSinElReporteInstalado) {

@@ -134,9 +134,12 @@ protected:
 std::string Texto(const sheet::Celda& c) { return db::text::trim(c.texto); }
 
 // The last amount of a sheet row.
-std::optional<Currency> UltimoImporte(const std::vector<sheet::Celda>& fila, int atras = 0) {
-    for (auto it = fila.rbegin(); it != fila.rend(); ++it)
-        if (auto v = it->importe(); v && !it->vacia() && it->tipo == sheet::Celda::Tipo::Numero && atras-- == 0) return v;
+std::optional<Currency> UltimoImporte(const sheet::Fila& fila, int atras = 0) {
+    const auto& celdas = fila.entradas();   // the cells the row holds, in column order
+    for (auto it = celdas.rbegin(); it != celdas.rend(); ++it) {
+        const sheet::Celda& c = it->second;
+        if (auto v = c.importe(); v && !c.vacia() && c.tipo == sheet::Celda::Tipo::Numero && atras-- == 0) return v;
+    }
     return std::nullopt;
 }
 
