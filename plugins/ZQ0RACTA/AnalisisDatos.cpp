@@ -134,11 +134,25 @@ std::optional<common::PreparacionReporte> PrepararReporteNormal(const DatosAnali
                 columnas += (columnas.empty() ? "" : ", ") + quoteName(c);
             }
             t.createTable(def);
-            app::AnexarConsultaEnTabla(*d.empresa, "SELECT " + columnas + " FROM " + quoteName(sa) +
-                                                       " WHERE Cuenta BETWEEN ?1 AND ?2 AND (Tipo = '01' OR Tipo = '02')",
-                                       {db::Value(o.cuenta1), db::Value(o.cuenta2)}, t, pares);
+            // The rows the lines are listed under: posting accounts, current accounts by auxiliary,
+            // and codes outside the chart (cost centres); a summary account or the account row of a
+            // current account would print a balance its lines do not make.
+            app::AnexarConsultaEnTabla(
+                *d.empresa,
+                "SELECT " + columnas + " FROM " + quoteName(sa) + " WHERE Cuenta BETWEEN ?1 AND ?2 AND ("
+                "(Tipo = '01' AND Cuenta IN (SELECT Cuenta FROM " + pl + " WHERE COALESCE(Analisis, 0) <> 0 AND COALESCE(CtaCte, 0) <> 1))"
+                " OR (Tipo = '02' AND Cuenta IN (SELECT Cuenta FROM " + pl + " WHERE CtaCte = 1))"
+                " OR ((Tipo = '01' OR Tipo = '02') AND Cuenta NOT IN (SELECT Cuenta FROM " + pl + ")))",
+                {db::Value(o.cuenta1), db::Value(o.cuenta2)}, t, pares);
             common::QuitarParCentroCosto(*d.empresa, d.ano, !o.nacional, d.longCta, d.niveles, t, pares,
                                          common::ParConservado::Centros);
+            // A row left empty (the levels above a cost centre, the transfer account) with no line
+            // is no block.
+            std::string cero;
+            for (int k = 0; k < 28; ++k)
+                cero += std::string(k ? " AND " : "") + "COALESCE(" + quoteName(common::clsCadenas::ColumnaSaldo(k)) + ", 0) = 0";
+            t.execute("DELETE FROM " + quoteName(pares) + " WHERE " + cero + " AND Cuenta NOT IN (SELECT Cuenta FROM " +
+                      quoteName(d.movimientos) + ")");
         }
 
         db::TableDef sal;

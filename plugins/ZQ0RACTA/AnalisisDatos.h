@@ -35,9 +35,10 @@ struct OpcionesAnalisis {
 // The normal analysis: the movements table (the range's lines, under their account or, for the
 // lines whose cost centre lies in the range, under the cost centre; auxiliaries kept on current
 // accounts only; their amounts in both currencies) and the balances table (Anterior, Debe, Haber,
-// Actual per balance row of kind 01 and 02 of the range). The balances are the journal's: of the
-// cost-centre pair the posting adds, only the cost centre's own row keeps its part, as its lines
-// are listed under it. Nothing when the range is empty. One transaction: a failure leaves the
+// Actual per balance row of the range that its lines are listed under: posting accounts, current
+// accounts by auxiliary, codes outside the chart; an empty row without lines is left out). The
+// balances are the journal's: of the cost-centre pair the posting adds, only the cost centre's own
+// row keeps its part, as its lines are listed under it. Nothing when the range is empty. One transaction: a failure leaves the
 // work database as it was and reaches the caller.
 std::optional<common::PreparacionReporte> PrepararReporteNormal(const DatosAnalisis& d, const OpcionesAnalisis& o);
 

@@ -219,7 +219,8 @@ TEST_P(CuadreLibros, ElDiarioYElMayorSumanElDiario) {
 }
 
 // The account analysis of the whole chart from the opening to the period: every block adds up,
-// with the running balance on each line.
+// with the running balance on each line, and a posting account's block closes where the journal
+// does.
 TEST_P(CuadreLibros, ElAnalisisDeCuentasCuadraConSusLineas) {
     ui::ScriptedMessages guion;
     plugins::frmRAnalisisdeCuenta form(parametros("reAnaCuentas"));
@@ -227,6 +228,7 @@ TEST_P(CuadreLibros, ElAnalisisDeCuentasCuadraConSusLineas) {
     c.cmbMes1->setCurrentIndex(0);
     c.cmbPlan1->setCurrentIndex(1);
     c.cmbPlan2->setCurrentIndex(c.cmbPlan2->count() - 1);
+    Diario diario(s.BaseEmpresa);
     for (const bool extranjera : {false, true}) {
         SCOPED_TRACE(extranjera ? "extranjera" : "nacional");
         c.opMoneda_1->setChecked(extranjera);
@@ -236,6 +238,20 @@ TEST_P(CuadreLibros, ElAnalisisDeCuentasCuadraConSusLineas) {
         const auto bloques = BloquesDelLibro(*doc, {125, 146, 167, "Total movimientos"});
         ASSERT_FALSE(bloques.empty());
         RevisarBloques(bloques);
+        // The block of a posting account closes on the journal's balance of the account (a cost
+        // centre's with the lines filed under it).
+        int cuentas = 0;
+        for (const auto& b : bloques) {
+            if (b.titulo.find(" / ") != std::string::npos) continue;
+            const auto analisis = s.BaseEmpresa.scalar("SELECT Analisis FROM Pl2024 WHERE TRIM(Cuenta) = ?1", {db::Value(b.cuenta)});
+            if (!analisis || analisis->isNull() || analisis->toInt() == 0) continue;
+            const auto j = diario.Sumas(1, P(), extranjera, "TRIM(Cuenta) = '" + b.cuenta + "' OR TRIM(Centro_de_Costo) = '" + b.cuenta + "'");
+            EXPECT_TRUE(Cuadra(b.actual, j.first - j.second, 1)) << b.cuenta;
+            cuentas += b.lineas.empty() ? 0 : 1;
+        }
+        if (P() > 1) {
+            EXPECT_GT(cuentas, 3);
+        }
     }
     for (const auto& b : guion.boxes()) ADD_FAILURE() << b.text;
 }

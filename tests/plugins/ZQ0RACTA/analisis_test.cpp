@@ -99,11 +99,12 @@ TEST_F(Analisis, CadaFilaCuadraConSusPeriodos) {
 
 TEST_F(Analisis, ElRangoComparaLosCodigosComoTexto) {
     for (const char* cuenta : {"119", "121"})
-        s.BaseEmpresa.execute("INSERT INTO Sa2024 (Cuenta, Tipo, Auxiliar, Busqueda) VALUES (?1, '01', '', '01' || ?1)", {db::Value(cuenta)});
+        s.BaseEmpresa.execute("INSERT INTO Sa2024 (Cuenta, Tipo, Auxiliar, Busqueda, Enero_Debe) VALUES (?1, '01', '', '01' || ?1, ?2)",
+                              {db::Value(cuenta), db::Value(Currency::fromUnits(10))});
     std::set<std::string> cuentas;
     for (const auto& [clave, sal] : saldos(opciones("10", "12", 2, 5))) cuentas.insert(db::text::trim(clave.first));
     EXPECT_TRUE(cuentas.count("119"));
-    EXPECT_TRUE(cuentas.count("12"));
+    EXPECT_TRUE(cuentas.count("1041"));
     EXPECT_FALSE(cuentas.count("121"));
     EXPECT_FALSE(cuentas.count("1212"));
     EXPECT_EQ(s.BaseTrabajo.scalar("SELECT COUNT(*) FROM Z80001 WHERE Cuenta > '12'")->toInt(), 0);
