@@ -76,7 +76,7 @@ std::int64_t AgregarLineasCentroCosto(db::Database& base, const std::string& tab
 }
 
 void QuitarParCentroCosto(db::Database& empresa, const std::string& ano, bool extranjera, int longCta,
-                          const std::string& niveles, db::Database& destino, const std::string& tabla,
+                          const std::string& niveles, db::Database& destino, const std::string& tabla, int hasta,
                           ParConservado conservado) {
     const bool centros = conservado != ParConservado::Ninguno;
     const bool conTransferencia = conservado == ParConservado::CentrosYTransferencia;
@@ -91,7 +91,7 @@ void QuitarParCentroCosto(db::Database& empresa, const std::string& ano, bool ex
     const std::string haber = extranjera ? "HaberME" : "HaberMN";
     const std::string transferencia = db::text::trim(CuentaTransferencia(longCta));
     const std::string t = db::quoteName(tabla);
-    for (int p = 1; p <= 14; ++p) {
+    for (int p = 1; p <= std::min(hasta, 14); ++p) {
         const std::string tr = "Tr" + clsCadenas::PadLeft(std::to_string(p), 2, "0") + ano;
         if (!empresa.hasTable(tr)) continue;
         // The sides as the posting engine takes them: a debit above 0, a credit above 0 or no debit.

@@ -32,10 +32,11 @@ std::int64_t AgregarLineasCentroCosto(db::Database& base, const std::string& tab
 // `empresa`; the levels are those of `niveles` ("21112"). A book that lists the cost-centre lines
 // under the cost centre keeps the pair on the row of the cost centre's own code, and one that also
 // lists their counter lines keeps it on the transfer account's own code too: only the levels above
-// lose it. The caller runs it inside its transaction on `destino`.
+// lose it. Only the periods 1 to `hasta` are read and mended (the later columns keep the pair). The
+// caller runs it inside its transaction on `destino`.
 enum class ParConservado { Ninguno, Centros, CentrosYTransferencia };
 void QuitarParCentroCosto(db::Database& empresa, const std::string& ano, bool extranjera, int longCta,
-                          const std::string& niveles, db::Database& destino, const std::string& tabla,
+                          const std::string& niveles, db::Database& destino, const std::string& tabla, int hasta,
                           ParConservado conservado = ParConservado::Ninguno);
 
 } // namespace vorlan::common

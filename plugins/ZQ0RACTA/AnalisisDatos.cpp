@@ -144,12 +144,12 @@ std::optional<common::PreparacionReporte> PrepararReporteNormal(const DatosAnali
                 " OR (Tipo = '02' AND Cuenta IN (SELECT Cuenta FROM " + pl + " WHERE CtaCte = 1))"
                 " OR ((Tipo = '01' OR Tipo = '02') AND Cuenta NOT IN (SELECT Cuenta FROM " + pl + ")))",
                 {db::Value(o.cuenta1), db::Value(o.cuenta2)}, t, pares);
-            common::QuitarParCentroCosto(*d.empresa, d.ano, !o.nacional, d.longCta, d.niveles, t, pares,
+            common::QuitarParCentroCosto(*d.empresa, d.ano, !o.nacional, d.longCta, d.niveles, t, pares, o.mes2,
                                          common::ParConservado::Centros);
             // A row left empty (the levels above a cost centre, the transfer account) with no line
             // is no block.
             std::string cero;
-            for (int k = 0; k < 28; ++k)
+            for (int k = 0; k < 2 * o.mes2; ++k)   // up to the range's end: the later columns are not read
                 cero += std::string(k ? " AND " : "") + "COALESCE(" + quoteName(common::clsCadenas::ColumnaSaldo(k)) + ", 0) = 0";
             t.execute("DELETE FROM " + quoteName(pares) + " WHERE " + cero + " AND Cuenta NOT IN (SELECT Cuenta FROM " +
                       quoteName(d.movimientos) + ")");

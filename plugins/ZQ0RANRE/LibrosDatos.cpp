@@ -1,5 +1,6 @@
 #include "LibrosDatos.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "CentrosCosto.h"
@@ -166,11 +167,12 @@ namespace {
 // blocks, nor are the emptied levels above a cost centre.
 void BloquesDeLineas(const DatosLibro& d, bool nacional) {
     db::Database& t = *d.trabajo;
-    common::QuitarParCentroCosto(*d.empresa, d.ano, !nacional, d.longCta, d.niveles, t, d.saldos,
+    common::QuitarParCentroCosto(*d.empresa, d.ano, !nacional, d.longCta, d.niveles, t, d.saldos, std::atoi(d.mes.c_str()),
                                  common::ParConservado::CentrosYTransferencia);
     const std::string sa = quoteName(d.saldos), pl = quoteName(d.plan), tr = quoteName(d.lineas);
     std::string cero;
-    for (int k = 0; k < 28; ++k)
+    // Empty up to the period: the later columns are not read.
+    for (int k = 0; k < 2 * std::min(std::max(NumeroMes(d.mes), 1), 14); ++k)
         cero += std::string(k ? " AND " : "") + "COALESCE(" + quoteName(common::clsCadenas::ColumnaSaldo(k)) + ", 0) = 0";
     t.execute("DELETE FROM " + sa + " WHERE COALESCE(Tipo, '') NOT IN ('01', '02')"
               " OR (Tipo = '01' AND TRIM(Cuenta) IN (SELECT TRIM(Cuenta) FROM " + pl +

@@ -147,7 +147,8 @@ void frmRBComprobacion::ConstruirTablas(bool extranjera) {
     // The account rows as the journal made them: the cost-centre pair the posting adds is taken out,
     // so the sums are the journal's on both sides whatever cost centres the company keeps.
     CopiarTabla(empresa, common::NombreTablaAnual(extranjera ? "Ex" : "Sa", s.tcAnoPro), trabajo, t[2], "Tipo = '01'");
-    common::QuitarParCentroCosto(empresa, s.tcAnoPro, extranjera, s.tiLongCta, s.tcNiveles, trabajo, t[2]);
+    common::QuitarParCentroCosto(empresa, s.tcAnoPro, extranjera, s.tiLongCta, s.tcNiveles, trabajo, t[2],
+                                 std::atoi(s.tcMesPro.c_str()));
     tx.commit();
 }
 

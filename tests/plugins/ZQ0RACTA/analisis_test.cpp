@@ -89,7 +89,9 @@ TEST_F(Analisis, CadaFilaCuadraConSusPeriodos) {
     const auto hasta = saldos(opciones("0", "9999999", 1, 2));
     bool conSaldo = false;
     for (const auto& [clave, sal] : rango) {
-        EXPECT_EQ(sal.anterior, hasta.at(clave).actual) << clave.first;
+        // A row still empty at the end of period 02, without lines, is not listed there.
+        const auto h = hasta.find(clave);
+        EXPECT_EQ(sal.anterior, h == hasta.end() ? Currency() : h->second.actual) << clave.first;
         conSaldo = conSaldo || sal.anterior != Currency();
     }
     EXPECT_TRUE(conSaldo);
