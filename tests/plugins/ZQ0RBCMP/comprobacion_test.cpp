@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QRadioButton>
+#include <tuple>
 
 #include "OpcionesEstados.h"
 #include "RBComprobacion.h"
@@ -75,6 +76,28 @@ TEST_F(Comprobacion, EachLayoutBalancesItsPairsAndSumsTheJournal) {
                            Diario(c.desde, 5, c.extranjera ? "HaberME" : "HaberMN"),
                            c.extranjera ? db::Currency::fromRaw(200) : db::Currency());
         }
+    EXPECT_TRUE(guion.boxes().empty()) << guion.boxes().front().text;
+}
+
+// A company that keeps its cost centre and the transfer account in its chart, as posting
+// accounts under their levels: the sums stay the journal's and the balances pair.
+TEST_F(Comprobacion, CostCentresInTheChartLeaveTheSumsTheJournals) {
+    ui::ScriptedMessages guion;
+    for (const auto& [cuenta, analisis, tipo] : std::vector<std::tuple<std::string, int, int>>{
+             {"01", 0, 9}, {"010", 0, 9}, {"0101", 1, 9}, {"7911", 0, 7}, {"79111", 0, 7}, {"7911101", 1, 7}})
+        s.BaseEmpresa.execute("INSERT INTO Pl2024 (Cuenta, Nombre, Analisis, Longitud, Tipo) VALUES (?1, ?1, ?2, ?3, ?4)",
+                              {db::Value(cuenta), db::Value(analisis), db::Value(static_cast<std::int64_t>(cuenta.size())),
+                               db::Value(tipo)});
+    frmRBComprobacion d(parametros("Formato_3_17"));
+    d.cmbNiveles()->setCurrentIndex(0);
+    for (const int columnas : {0, 1}) {
+        SCOPED_TRACE(columnas);
+        d.opColumnas(columnas)->setChecked(true);
+        d.opMes(1)->setChecked(true);
+        const auto filas = exportar(d, "centros" + std::to_string(columnas));
+        const int desde = columnas == 1 ? 1 : 2;
+        RevisarTotales(filas, columnas == 1 ? 5 : 7, columnas == 1 ? 0 : 1, Diario(desde, 5), Diario(desde, 5, "HaberMN"));
+    }
     EXPECT_TRUE(guion.boxes().empty()) << guion.boxes().front().text;
 }
 
