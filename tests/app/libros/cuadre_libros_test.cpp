@@ -10,6 +10,8 @@
 // - the ledger (6.1): every block adds up, its totals balance and are the journal's with those
 //   lines;
 // - the fixed-asset register (7.1): each asset's historical value is its asset balance;
+// - the sales and purchase registers as queried: their totals are the net of the journal's lines
+//   on the accounts and document types their configuration lists;
 // - the year change: the opening voucher of the next year balances in both currencies and opens
 //   each account kept in national currency at its closing balance.
 #include <gtest/gtest.h>
@@ -33,6 +35,7 @@
 #include "plugins/bloques_libro.h"
 #include "plugins/comprobacion_leida.h"
 #include "plugins/estados_prueba.h"
+#include "registers/RegistroConsulta.h"
 #include "report/definicion.h"
 #include "traspaso/TraspasoAnio.h"
 #include "ui_frmRAnalisisResumen.h"
@@ -277,6 +280,55 @@ TEST_P(CuadreLibros, ElRegistroDeActivosLlevaLosSaldosDeActivos) {
         while (st.step()) saldos[st.columnText(0)] = st.columnCurrency(1);
         EXPECT_EQ(registro.size(), 2u);
         for (const auto& [codigo, valor] : registro) EXPECT_EQ(valor, saldos[codigo]) << codigo;
+    }
+}
+
+TEST_P(CuadreLibros, LosRegistrosSumanLasCuentasConfiguradasDelDiario) {
+    if (!s.BaseEmpresa.hasTable(Diario::Tabla(P()))) GTEST_SKIP() << "the period has no journal table";
+    struct Caso {
+        app::ClaseRegistro clase;
+        const char* codigo;
+        const char* vouchers;
+        bool credito;   // sales count credits, purchases debits
+    };
+    const Caso casos[] = {{app::ClaseRegistro::Ventas, "10", "Tipo BETWEEN '700' AND '799'", true},
+                          {app::ClaseRegistro::Compras, "06", "Tipo BETWEEN '600' AND '699' AND Tipo <> '670'", false}};
+    for (const Caso& c : casos) {
+        // The configuration: its document types and the account prefixes of its columns.
+        std::string documentos, cuentas;
+        auto od = s.BaseEmpresa.prepare("SELECT DISTINCT TRIM(Documentos) FROM OrdReporte WHERE Codigo = ?1");
+        od.bindAll({db::Value(std::string(c.codigo))});
+        while (od.step()) documentos += (documentos.empty() ? "'" : ", '") + od.columnText(0) + "'";
+        auto cr = s.BaseEmpresa.prepare("SELECT * FROM CueReporte WHERE Codigo = ?1");
+        cr.bindAll({db::Value(std::string(c.codigo))});
+        while (cr.step())
+            for (int k = 1; k <= 20; ++k) {
+                const int i = cr.columnIndex("Cuenta" + std::to_string(k));
+                const std::string prefijo = i < 0 ? std::string() : db::text::trim(cr.columnText(i));
+                if (!prefijo.empty()) cuentas += std::string(cuentas.empty() ? "" : " OR ") + "Cuenta LIKE '" + prefijo + "%'";
+            }
+        ASSERT_FALSE(documentos.empty() || cuentas.empty()) << c.codigo;
+        Diario diario(s.BaseEmpresa);
+        for (const bool extranjera : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.codigo << (extranjera ? " ME" : " MN"));
+            app::RegistroConsulta r(s, c.clase);
+            app::FiltroRegistro f;
+            f.extranjera = extranjera;
+            r.Construir(f);
+            const auto& columnas = r.Columnas();
+            std::size_t total = 0;
+            while (total < columnas.size() && std::string(columnas[total]) != "Total") ++total;
+            ASSERT_LT(total, columnas.size());
+            Currency suma;
+            for (const auto& fila : r.Filas())
+                if (!fila[total].isNull() && !fila[total].isEmpty()) suma += fila[total].toCurrency();
+            const auto j = diario.Sumas(P(), P(), extranjera,
+                                        std::string(c.vouchers) + " AND TRIM(Tipo_Documento) IN (" + documentos + ") AND (" + cuentas + ")");
+            EXPECT_EQ(suma, c.credito ? j.second - j.first : j.first - j.second) << suma.toPlain();
+            if (P() == 3) {
+                EXPECT_FALSE(suma.isZero());   // March holds sales and purchases
+            }
+        }
     }
 }
 
