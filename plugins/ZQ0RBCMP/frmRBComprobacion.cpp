@@ -5,6 +5,7 @@
 
 #include "CentrosCosto.h"
 #include "NombresTablas.h"
+#include "common/TablasTrabajo.h"
 #include "db/error.h"
 #include "ListasReporte.h"
 #include "OpcionesEstados.h"
@@ -15,29 +16,23 @@ namespace vorlan::plugins {
 
 namespace {
 
-// The table `origen` of `empresa` as `destino` of `trabajo`, made afresh, with the rows that meet
-// `condicion` (a condition written here, never typed by the user).
+// The table `origen` of `empresa` as `destino` of `trabajo`, made afresh with its columns, holding
+// the rows that meet `condicion` (a condition written here, never typed by the user).
 void CopiarTabla(db::Database& empresa, const std::string& origen, db::Database& trabajo, const std::string& destino,
                  const std::string& condicion) {
     db::TableDef def = empresa.tableDef(origen);
     def.name = destino;
     def.indexes.clear();
-    for (auto& f : def.fields) f.counter = false;
+    std::string columnas;
+    for (auto& f : def.fields) {
+        f.counter = false;
+        columnas += (columnas.empty() ? "" : ", ") + db::quoteName(f.name);
+    }
     if (trabajo.hasTable(destino)) trabajo.dropTable(destino);
     trabajo.createTable(def);
-    std::string columnas, marcas;
-    for (const auto& f : def.fields) {
-        columnas += (columnas.empty() ? "" : ", ") + db::quoteName(f.name);
-        marcas += marcas.empty() ? "?" : ", ?";
-    }
-    auto st = empresa.prepare("SELECT " + columnas + " FROM " + db::quoteName(origen) + (condicion.empty() ? "" : " WHERE " + condicion));
-    auto ins = trabajo.prepare("INSERT INTO " + db::quoteName(destino) + " (" + columnas + ") VALUES (" + marcas + ")");
-    const int n = st.columnCount();
-    while (st.step()) {
-        ins.reset();
-        for (int i = 0; i < n; ++i) ins.bind(i + 1, st.column(i));
-        ins.run();
-    }
+    app::AnexarConsultaEnTabla(empresa, "SELECT " + columnas + " FROM " + db::quoteName(origen) +
+                                            (condicion.empty() ? "" : " WHERE " + condicion),
+                               {}, trabajo, destino);
 }
 
 } // namespace
