@@ -278,8 +278,14 @@ TEST_P(CuadreLibros, ElRegistroDeActivosLlevaLosSaldosDeActivos) {
         auto st = s.BaseEmpresa.prepare("SELECT TRIM(Activo), SUM(" + neto + ") FROM " + std::string(extranjera ? "AE2024" : "AN2024") +
                                         " WHERE substr(Cuenta, 1, 2) IN ('32', '33') GROUP BY TRIM(Activo)");
         while (st.step()) saldos[st.columnText(0)] = st.columnCurrency(1);
-        EXPECT_EQ(registro.size(), 2u);
+        EXPECT_FALSE(registro.empty());
         for (const auto& [codigo, valor] : registro) EXPECT_EQ(valor, saldos[codigo]) << codigo;
+        // Every asset with a balance is in the register.
+        for (const auto& [codigo, valor] : saldos) {
+            if (!valor.isZero()) {
+                EXPECT_TRUE(registro.count(codigo)) << codigo;
+            }
+        }
     }
 }
 
