@@ -1,6 +1,10 @@
 #include "CentrosCosto.h"
 
 #include <algorithm>
+#include <map>
+#include <vector>
+
+#include "clsCadenas.h"
 
 #include "db/text.h"
 
@@ -69,6 +73,63 @@ std::int64_t AgregarLineasCentroCosto(db::Database& base, const std::string& tab
     base.execute("INSERT INTO " + t + " (" + columnas + ") SELECT " + contra + condicion + orden,
                  {db::Value(ultima), db::Value(CuentaTransferencia(longCta))});
     return n;
+}
+
+void QuitarParCentroCosto(db::Database& empresa, const std::string& ano, bool extranjera, int longCta,
+                          const std::string& niveles, db::Database& destino, const std::string& tabla, int hasta,
+                          ParConservado conservado) {
+    const bool centros = conservado != ParConservado::Ninguno;
+    const bool conTransferencia = conservado == ParConservado::CentrosYTransferencia;
+    std::vector<std::size_t> largos;
+    std::size_t suma = 0;
+    for (char c : niveles) {
+        if (c < '1' || c > '9') break;
+        suma += static_cast<std::size_t>(c - '0');
+        largos.push_back(suma);
+    }
+    const std::string debe = extranjera ? "DebeME" : "DebeMN";
+    const std::string haber = extranjera ? "HaberME" : "HaberMN";
+    const std::string transferencia = db::text::trim(CuentaTransferencia(longCta));
+    const std::string t = db::quoteName(tabla);
+    for (int p = 1; p <= std::min(hasta, 14); ++p) {
+        const std::string tr = "Tr" + clsCadenas::PadLeft(std::to_string(p), 2, "0") + ano;
+        if (!empresa.hasTable(tr)) continue;
+        // The sides as the posting engine takes them: a debit above 0, a credit above 0 or no debit.
+        auto st = empresa.prepare(
+            "SELECT TRIM(Centro_de_Costo), SUM(CASE WHEN COALESCE(Debe, 0) > 0 THEN COALESCE(" + debe + ", 0) ELSE 0 END),"
+            " SUM(CASE WHEN COALESCE(Haber, 0) > 0 OR NOT COALESCE(Debe, 0) > 0 THEN COALESCE(" + haber + ", 0) ELSE 0 END)"
+            " FROM " + db::quoteName(tr) + " WHERE TRIM(COALESCE(Centro_de_Costo, '')) <> '' GROUP BY TRIM(Centro_de_Costo)");
+        std::map<std::string, std::pair<db::Currency, db::Currency>> quitar;   // account row -> debit, credit
+        db::Currency debeTotal, haberTotal;
+        while (st.step()) {
+            const std::string centro = st.columnText(0);
+            const db::Currency d = st.columnCurrency(1), h = st.columnCurrency(2);
+            debeTotal += d;
+            haberTotal += h;
+            for (std::size_t n : largos) {
+                if (centro.size() < n || (centros && centro.size() == n)) break;
+                auto& q = quitar[centro.substr(0, n)];
+                q.first += d;
+                q.second += h;
+            }
+        }
+        for (std::size_t n : largos) {
+            if (transferencia.size() < n || (conTransferencia && transferencia.size() == n)) break;
+            auto& q = quitar[transferencia.substr(0, n)];
+            q.first += haberTotal;
+            q.second += debeTotal;
+        }
+        const std::string dc = db::quoteName(clsCadenas::ColumnaSaldo(2 * (p - 1)));
+        const std::string hc = db::quoteName(clsCadenas::ColumnaSaldo(2 * (p - 1) + 1));
+        auto up = destino.prepare("UPDATE " + t + " SET " + dc + " = COALESCE(" + dc + ", 0) - ?1, " + hc + " = COALESCE(" + hc +
+                                  ", 0) - ?2 WHERE TRIM(Cuenta) = ?3 AND Tipo = '01'");
+        for (const auto& [cuenta, q] : quitar) {
+            if (q.first.isZero() && q.second.isZero()) continue;
+            up.reset();
+            up.bindAll({db::Value(q.first), db::Value(q.second), db::Value(cuenta)});
+            up.run();
+        }
+    }
 }
 
 } // namespace vorlan::common

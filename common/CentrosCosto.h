@@ -24,4 +24,19 @@ std::string CuentaTransferencia(int longCta);
 // of lines carried to a cost centre.
 std::int64_t AgregarLineasCentroCosto(db::Database& base, const std::string& tabla, int longCta, bool contrapartida);
 
+// Posting a line that carries a cost centre also adds its amount, on its own side, to the account
+// rows of the cost centre's levels and, on the other side, to those of the transfer account's
+// levels: a pair the journal does not hold. QuitarParCentroCosto takes that pair out of the account
+// rows (Tipo '01') of `tabla` in `destino`, a copy of the year `ano`'s balance rows (foreign
+// amounts with `extranjera`), reading the year's journal tables ("Tr01" … "Tr14" + year) of
+// `empresa`; the levels are those of `niveles` ("21112"). A book that lists the cost-centre lines
+// under the cost centre keeps the pair on the row of the cost centre's own code, and one that also
+// lists their counter lines keeps it on the transfer account's own code too: only the levels above
+// lose it. Only the periods 1 to `hasta` are read and mended (the later columns keep the pair). The
+// caller runs it inside its transaction on `destino`.
+enum class ParConservado { Ninguno, Centros, CentrosYTransferencia };
+void QuitarParCentroCosto(db::Database& empresa, const std::string& ano, bool extranjera, int longCta,
+                          const std::string& niveles, db::Database& destino, const std::string& tabla, int hasta,
+                          ParConservado conservado = ParConservado::Ninguno);
+
 } // namespace vorlan::common

@@ -38,6 +38,12 @@ bool EsTipoActivo(const std::string& t) {
     return t == "000000" || t == "000001" || t == "000002" || t == "000003";
 }
 
+// A date of the master: the system's empty date (01/01/1980) is no date and stays empty.
+Value Fecha(const Value& v) {
+    if (v.kind() == Value::Kind::Date && v.toDate().isEmptyDate()) return Value::null();
+    return v;
+}
+
 std::string Texto(const Value& v) {
     const Value c = clsCadenas::LeerCampo(v);
     return c.isNull() ? std::string() : c.toText();
@@ -86,8 +92,8 @@ public:
             f.Codigo = Texto(maestro.column(0));
             f.Tipo = Texto(maestro.column(1));
             f.Numero = Texto(maestro.column(2));
-            f.Fecha_Adquisicion = maestro.column(4);
-            f.Fecha_Inicio = maestro.column(5);
+            f.Fecha_Adquisicion = Fecha(maestro.column(4));
+            f.Fecha_Inicio = Fecha(maestro.column(5));
             f.Porc_Depreciacion = maestro.isNull(6) ? 0.0 : maestro.columnDouble(6);
             f.Tipo_Voucher = Texto(maestro.column(7));
             f.Numero_Voucher = Texto(maestro.column(8));
@@ -114,6 +120,9 @@ public:
                 DEP = monto(dep, tipo, r_.DEP);
             }
             const Currency ODA = monto(dep, "000005", r_.ODA);
+            // Kind "000002" is carried as other adjustments: the asset account's debits of the
+            // periods 1 to P, so that with its retirements the row holds the asset's balance.
+            if (tipo == "000002") f.Otros_Ajustes = monto(f.Cuenta, tipo, {1, saldos_.Periodo(), 0});
 
             f.Saldo_Inicial = SI;
             f.Adquisiciones = ADQ;

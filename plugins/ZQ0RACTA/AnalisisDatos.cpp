@@ -1,5 +1,6 @@
 #include "AnalisisDatos.h"
 
+#include "CentrosCosto.h"
 #include "NombresTablas.h"
 #include "clsCadenas.h"
 #include "common/TablasTrabajo.h"
@@ -107,15 +108,52 @@ std::optional<common::PreparacionReporte> PrepararReporteNormal(const DatosAnali
                       Texto("AbreDocumento", 10), Columna(lineas, "Serie_Documento"), Columna(lineas, "Numero_Documento"),
                       Columna(lineas, "Fecha_Documento"), Columna(lineas, "Vencimiento"), Columna(lineas, "Detalle"),
                       Columna(lineas, "Debe"), Columna(lineas, "Haber"), Columna(lineas, "Tipo_de_Cambio"),
-                      Columna(lineas, "Mes"), Columna(lineas, "Moneda")};
+                      Columna(lineas, "Mes"), Columna(lineas, "Moneda"), Columna(lineas, "DebeMN"), Columna(lineas, "HaberMN"),
+                      Columna(lineas, "DebeME"), Columna(lineas, "HaberME")};
         t.createTable(mov);
         // Only current accounts keep the auxiliary of their lines.
         CopiarLineas(d, o,
                      "CASE WHEN %C% IN (SELECT Cuenta FROM " + pl + " WHERE CtaCte = 1) THEN Tr.Auxiliar ELSE '' END AS Auxiliar,"
                      " Tr.Tipo, Tr.Numero, (SELECT Do.Abreviatura FROM " + doc + " AS Do WHERE Do.Codigo = Tr.Tipo_Documento LIMIT 1)"
                      " AS AbreDocumento, Tr.Serie_Documento, Tr.Numero_Documento,"
-                     " Tr.Fecha_Documento, Tr.Vencimiento, Tr.Detalle, Tr.Debe, Tr.Haber, Tr.Tipo_de_Cambio, Tr.Mes, Tr.Moneda",
+                     " Tr.Fecha_Documento, Tr.Vencimiento, Tr.Detalle, Tr.Debe, Tr.Haber, Tr.Tipo_de_Cambio, Tr.Mes, Tr.Moneda,"
+                     " Tr.DebeMN, Tr.HaberMN, Tr.DebeME, Tr.HaberME",
                      d.movimientos);
+
+        // The range's balance rows, without the cost-centre pair the journal does not hold.
+        const std::string pares = d.saldos + "_P";
+        Soltar(t, pares);
+        {
+            const db::TableDef origen = d.empresa->tableDef(sa);
+            db::TableDef def;
+            def.name = pares;
+            std::string columnas;
+            for (int k = -3; k < 28; ++k) {
+                const std::string c = k == -3 ? "Cuenta" : k == -2 ? "Auxiliar" : k == -1 ? "Tipo" : common::clsCadenas::ColumnaSaldo(k);
+                def.fields.push_back(Columna(origen, c));
+                columnas += (columnas.empty() ? "" : ", ") + quoteName(c);
+            }
+            t.createTable(def);
+            // The rows the lines are listed under: posting accounts, current accounts by auxiliary,
+            // and codes outside the chart (cost centres); a summary account or the account row of a
+            // current account would print a balance its lines do not make.
+            app::AnexarConsultaEnTabla(
+                *d.empresa,
+                "SELECT " + columnas + " FROM " + quoteName(sa) + " WHERE Cuenta BETWEEN ?1 AND ?2 AND ("
+                "(Tipo = '01' AND Cuenta IN (SELECT Cuenta FROM " + pl + " WHERE COALESCE(Analisis, 0) <> 0 AND COALESCE(CtaCte, 0) <> 1))"
+                " OR (Tipo = '02' AND Cuenta IN (SELECT Cuenta FROM " + pl + " WHERE CtaCte = 1))"
+                " OR ((Tipo = '01' OR Tipo = '02') AND Cuenta NOT IN (SELECT Cuenta FROM " + pl + ")))",
+                {db::Value(o.cuenta1), db::Value(o.cuenta2)}, t, pares);
+            common::QuitarParCentroCosto(*d.empresa, d.ano, !o.nacional, d.longCta, d.niveles, t, pares, o.mes2,
+                                         common::ParConservado::Centros);
+            // A row left empty (the levels above a cost centre, the transfer account) with no line
+            // is no block.
+            std::string cero;
+            for (int k = 0; k < 2 * o.mes2; ++k)   // up to the range's end: the later columns are not read
+                cero += std::string(k ? " AND " : "") + "COALESCE(" + quoteName(common::clsCadenas::ColumnaSaldo(k)) + ", 0) = 0";
+            t.execute("DELETE FROM " + quoteName(pares) + " WHERE " + cero + " AND Cuenta NOT IN (SELECT Cuenta FROM " +
+                      quoteName(d.movimientos) + ")");
+        }
 
         db::TableDef sal;
         sal.name = d.saldos;
@@ -128,22 +166,29 @@ std::optional<common::PreparacionReporte> PrepararReporteNormal(const DatosAnali
         }
         t.createTable(sal);
         const std::string anterior = o.mes1 > 1 ? SumaColumnas(1, o.mes1 - 1, true, true) : "0";
-        auto st = d.empresa->prepare(
-            "SELECT Sa.Cuenta, Sa.Auxiliar, COALESCE(Pl.Nombre, ''), COALESCE(Au.Nombre, ''), " + anterior + ", " +
-            SumaColumnas(o.mes1, o.mes2, false, true) + ", " + SumaColumnas(o.mes1, o.mes2, false, false) + ", " +
-            SumaColumnas(1, o.mes2, true, true) + " FROM " + quoteName(sa) + " AS Sa LEFT JOIN " + pl +
-            " AS Pl ON Sa.Cuenta = Pl.Cuenta LEFT JOIN " + au + " AS Au ON Sa.Auxiliar = Au.Auxiliar"
-            " WHERE Sa.Cuenta BETWEEN ?1 AND ?2 AND (Sa.Tipo = '01' OR Sa.Tipo = '02') ORDER BY Sa.Cuenta, Sa.Auxiliar");
-        st.bindAll({db::Value(o.cuenta1), db::Value(o.cuenta2)});
+        auto st = t.prepare("SELECT Sa.Cuenta, Sa.Auxiliar, " + anterior + ", " + SumaColumnas(o.mes1, o.mes2, false, true) + ", " +
+                            SumaColumnas(o.mes1, o.mes2, false, false) + ", " + SumaColumnas(1, o.mes2, true, true) + " FROM " +
+                            quoteName(pares) + " AS Sa ORDER BY Sa.Cuenta, Sa.Auxiliar");
+        auto nombreCuenta = d.empresa->prepare("SELECT Nombre FROM " + pl + " WHERE Cuenta = ?1 LIMIT 1");
+        auto nombreAuxiliar = d.empresa->prepare("SELECT Nombre FROM " + au + " WHERE Auxiliar = ?1 LIMIT 1");
+        const auto nombre = [](db::Statement& q, const std::string& codigo) {
+            q.reset();
+            q.bindAll({db::Value(codigo)});
+            std::string r = q.step() ? q.columnText(0) : std::string();
+            q.reset();
+            return r;
+        };
         auto ins = t.prepare("INSERT INTO " + quoteName(d.saldos) +
                              " (Cuenta, Auxiliar, PlNom, AuNom, Anterior, Debe, Haber, Actual) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
         while (st.step()) {
+            const std::string cuenta = st.columnText(0), auxiliar = st.columnText(1);
             ins.reset();
-            ins.bindAll({db::Value(st.columnText(0)), db::Value(st.columnText(1)), db::Value(st.columnText(2)),
-                         db::Value(st.columnText(3)), db::Value(st.columnCurrency(4)), db::Value(st.columnCurrency(5)),
-                         db::Value(st.columnCurrency(6)), db::Value(st.columnCurrency(7))});
+            ins.bindAll({db::Value(cuenta), db::Value(auxiliar), db::Value(nombre(nombreCuenta, cuenta)),
+                         db::Value(nombre(nombreAuxiliar, auxiliar)), db::Value(st.columnCurrency(2)),
+                         db::Value(st.columnCurrency(3)), db::Value(st.columnCurrency(4)), db::Value(st.columnCurrency(5))});
             ins.run();
         }
+        t.dropTable(pares);
         tx.commit();
     }
 

@@ -20,6 +20,7 @@ struct DatosAnalisis {
     db::Database* trabajo = nullptr;
     std::string ano;                        // "2024"
     int longCta = 0;
+    std::string niveles;                    // the account level string ("21112")
     std::string cia, ruc, usuario, fecha;   // company name, RUC caption, user code, session date
     std::string movimientos, saldos;        // work tables (report aliases Tr and Sa)
 };
@@ -33,8 +34,11 @@ struct OpcionesAnalisis {
 
 // The normal analysis: the movements table (the range's lines, under their account or, for the
 // lines whose cost centre lies in the range, under the cost centre; auxiliaries kept on current
-// accounts only) and the balances table (Anterior, Debe, Haber, Actual per balance row of kind 01
-// and 02 of the range). Nothing when the range is empty. One transaction: a failure leaves the
+// accounts only; their amounts in both currencies) and the balances table (Anterior, Debe, Haber,
+// Actual per balance row of the range that its lines are listed under: posting accounts, current
+// accounts by auxiliary, codes outside the chart; an empty row without lines is left out). The
+// balances are the journal's: of the cost-centre pair the posting adds, only the cost centre's own
+// row keeps its part, as its lines are listed under it. Nothing when the range is empty. One transaction: a failure leaves the
 // work database as it was and reaches the caller.
 std::optional<common::PreparacionReporte> PrepararReporteNormal(const DatosAnalisis& d, const OpcionesAnalisis& o);
 

@@ -35,6 +35,7 @@ frmRAnalisisdeCuenta::frmRAnalisisdeCuenta(const common::ParametrosdeSesion& ses
     datos_.trabajo = s.tdbWork;
     datos_.ano = s.tcAnoPro;
     datos_.longCta = s.tiLongCta;
+    datos_.niveles = s.tcNiveles;
     datos_.cia = s.tcCia;
     datos_.ruc = s.tcRUC;
     datos_.usuario = s.tpsUserName;

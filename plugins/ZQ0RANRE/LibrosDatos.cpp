@@ -1,5 +1,6 @@
 #include "LibrosDatos.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "CentrosCosto.h"
@@ -156,6 +157,33 @@ Preparacion GenerarLibroDiario(const DatosLibro& d, const OpcionesDiario& o) {
     return p;
 }
 
+namespace {
+
+// The detailed ledger's blocks are the rows its lines are listed under, each adding up as
+// brought forward + its lines = closing: the balances of a cost centre and of the transfer
+// account keep the pair their lines repeat, the accounts above them lose it (it is not in the
+// journal); summary accounts, the account rows of current accounts (whose lines stand under
+// their auxiliaries), the auxiliary rows of other accounts and the rows by cost centre are not
+// blocks, nor are the emptied levels above a cost centre.
+void BloquesDeLineas(const DatosLibro& d, bool nacional) {
+    db::Database& t = *d.trabajo;
+    common::QuitarParCentroCosto(*d.empresa, d.ano, !nacional, d.longCta, d.niveles, t, d.saldos, std::atoi(d.mes.c_str()),
+                                 common::ParConservado::CentrosYTransferencia);
+    const std::string sa = quoteName(d.saldos), pl = quoteName(d.plan), tr = quoteName(d.lineas);
+    std::string cero;
+    // Empty up to the period: the later columns are not read.
+    for (int k = 0; k < 2 * std::min(std::max(NumeroMes(d.mes), 1), 14); ++k)
+        cero += std::string(k ? " AND " : "") + "COALESCE(" + quoteName(common::clsCadenas::ColumnaSaldo(k)) + ", 0) = 0";
+    t.execute("DELETE FROM " + sa + " WHERE COALESCE(Tipo, '') NOT IN ('01', '02')"
+              " OR (Tipo = '01' AND TRIM(Cuenta) IN (SELECT TRIM(Cuenta) FROM " + pl +
+              " WHERE COALESCE(Analisis, 0) = 0 OR COALESCE(CtaCte, 0) > 0))"
+              " OR (Tipo = '02' AND TRIM(Cuenta) IN (SELECT TRIM(Cuenta) FROM " + pl + " WHERE COALESCE(CtaCte, 0) <= 0))"
+              " OR (TRIM(Cuenta) NOT IN (SELECT TRIM(Cuenta) FROM " + pl + ") AND TRIM(Cuenta) NOT IN (SELECT TRIM(Cuenta) FROM " +
+              tr + ") AND " + cero + ")");
+}
+
+} // namespace
+
 Preparacion GenerarLibroMayor(const DatosLibro& d, const OpcionesMayor& o) {
     Exigir(d);
     db::Database& t = *d.trabajo;
@@ -164,11 +192,14 @@ Preparacion GenerarLibroMayor(const DatosLibro& d, const OpcionesMayor& o) {
         Copiar(d, common::NombreTablaAnual(o.nacional ? "Sa" : "Ex", d.ano), d.saldos);
         Soltar(t, d.lineas);
         Copiar(d, common::NombreTablaMes("Tr", d.mes, d.ano), d.lineas);
-        common::AgregarLineasCentroCosto(t, d.lineas, d.longCta, false);
+        // The detailed ledger lists each line under its block: the cost-centre lines come with
+        // their counter lines on the transfer account, so that its totals balance.
+        common::AgregarLineasCentroCosto(t, d.lineas, d.longCta, o.detallado);
         // Only current accounts keep the auxiliary of their lines.
         t.execute("UPDATE " + quoteName(d.lineas) + " SET Auxiliar = ?1 WHERE Cuenta IN (SELECT Cuenta FROM " + quoteName(d.plan) +
                       " WHERE COALESCE(CtaCte, 0) <= 0)",
                   {db::Value(std::string(11, ' '))});
+        if (o.detallado) BloquesDeLineas(d, o.nacional);
         if (o.resumen && o.detallado) Resumir(d);
         Indice(t, d.lineas, "TipoNumeroRegistro", {"Cuenta", "Auxiliar", "Fecha_Documento", "Tipo_Documento", "Numero_Documento"});
         tx.commit();

@@ -22,6 +22,7 @@ struct DatosLibro {
     db::Database* trabajo = nullptr;
     std::string ano, mes;           // "2024", "01".."14"
     int longCta = 0;
+    std::string niveles;            // the account level string ("21112")
     std::string cia, ruc, usuario;  // company name, RUC caption, user code
     // Work tables: the lines (Tr), the balances (Sa), the copies of the chart (Pl), auxiliaries
     // (Au) and voucher types (Vo).

@@ -40,6 +40,7 @@ frmRAnalisisResumen::frmRAnalisisResumen(const common::ParametrosdeSesion& sesio
     datos_.ano = s.tcAnoPro;
     datos_.mes = s.tcMesPro;
     datos_.longCta = s.tiLongCta;
+    datos_.niveles = s.tcNiveles;
     datos_.cia = s.tcCia;
     datos_.ruc = s.tcRUC;
     datos_.usuario = s.tpsUserName;

@@ -3,7 +3,10 @@
 #include <QKeyEvent>
 #include <QString>
 
+#include "CentrosCosto.h"
 #include "NombresTablas.h"
+#include "common/TablasTrabajo.h"
+#include "db/error.h"
 #include "ListasReporte.h"
 #include "OpcionesEstados.h"
 #include "report/vinculacion.h"
@@ -11,13 +14,35 @@
 
 namespace vorlan::plugins {
 
+namespace {
+
+// The table `origen` of `empresa` as `destino` of `trabajo`, made afresh with its columns, holding
+// the rows that meet `condicion` (a condition written here, never typed by the user).
+void CopiarTabla(db::Database& empresa, const std::string& origen, db::Database& trabajo, const std::string& destino,
+                 const std::string& condicion) {
+    db::TableDef def = empresa.tableDef(origen);
+    def.name = destino;
+    def.indexes.clear();
+    std::string columnas;
+    for (auto& f : def.fields) {
+        f.counter = false;
+        columnas += (columnas.empty() ? "" : ", ") + db::quoteName(f.name);
+    }
+    if (trabajo.hasTable(destino)) trabajo.dropTable(destino);
+    trabajo.createTable(def);
+    app::AnexarConsultaEnTabla(empresa, "SELECT " + columnas + " FROM " + db::quoteName(origen) +
+                                            (condicion.empty() ? "" : " WHERE " + condicion),
+                               {}, trabajo, destino);
+}
+
+} // namespace
+
 frmRBComprobacion::frmRBComprobacion(const common::ParametrosdeSesion& sesion)
     : FormularioReporte(sesion), ui_(std::make_unique<Ui::frmRBComprobacion>()) {
     ui_->setupUi(this);
     estados::PonerPanelImpresion(*ui_->lugarImpresion);
-    Cargar(0);
-    // The report reads the company-year database's own tables.
-    VisorReporte().sFilePrefix("D");
+    // Work tables: the statement groups, the chart and the account rows of the balances.
+    Cargar(3);
     VisorReporte().sSort("Sa.Cuenta");
     common::LlenarNiveles(*ui_->cmbNiveles, " Todos los Dígitos", Sesion().tcNiveles);
     if (ui_->cmbNiveles->count() > 1) ui_->cmbNiveles->setCurrentIndex(1);
@@ -93,14 +118,33 @@ bool frmRBComprobacion::PrepararReporte() {
         if (diezColumnas) v.Parameters1("ACUMULADO", db::Value(acumulado), 2, 8);
         else v.Parameters1("ACUMULADO", db::Value(std::int64_t{(acumulado ? 1 : 0) + (declaracion ? 1 : 0)}), 0, 8);
         v.Parameters1("RUC", db::Value(s.tcRUC), 4, 9);
-        v.Files("xCtb", "xCtbBalance");
-        v.Files("Pl", common::NombreTablaAnual("Pl", s.tcAnoPro));
-        v.Files("Sa", common::NombreTablaAnual(extranjera ? "Ex" : "Sa", s.tcAnoPro));
+        ConstruirTablas(extranjera);
+        const auto& t = TablasTrabajo();
+        v.Files("xCtb", t.at(0));
+        v.Files("Pl", t.at(1));
+        v.Files("Sa", t.at(2));
         return true;
     } catch (...) {
         report::MostrarExcepcionActual();
         return false;
     }
+}
+
+void frmRBComprobacion::ConstruirTablas(bool extranjera) {
+    const auto& s = Sesion();
+    const auto& t = TablasTrabajo();
+    if (!s.tdbEmpresa || !s.tdbWork || t.size() < 3) throw db::DbError(db::jet::General, "El reporte no tiene abiertas sus bases de datos.");
+    db::Database& empresa = *s.tdbEmpresa;
+    db::Database& trabajo = *s.tdbWork;
+    auto tx = trabajo.transaction();
+    CopiarTabla(empresa, "xCtbBalance", trabajo, t[0], {});
+    CopiarTabla(empresa, common::NombreTablaAnual("Pl", s.tcAnoPro), trabajo, t[1], {});
+    // The account rows as the journal made them: the cost-centre pair the posting adds is taken out,
+    // so the sums are the journal's on both sides whatever cost centres the company keeps.
+    CopiarTabla(empresa, common::NombreTablaAnual(extranjera ? "Ex" : "Sa", s.tcAnoPro), trabajo, t[2], "Tipo = '01'");
+    common::QuitarParCentroCosto(empresa, s.tcAnoPro, extranjera, s.tiLongCta, s.tcNiveles, trabajo, t[2],
+                                 std::atoi(s.tcMesPro.c_str()));
+    tx.commit();
 }
 
 } // namespace vorlan::plugins

@@ -1,8 +1,9 @@
 #pragma once
 // The options dialog of the trial balance: layout (format 3.17, ten columns, the sworn
-// declaration in December), month or accumulated, level, class 69 and currency. It builds no
-// work table: the report reads the company-year database's statement groups, chart and
-// balance table and computes its columns from the period columns.
+// declaration in December), month or accumulated, level, class 69 and currency. Its work tables
+// hold the statement groups, the chart and the account rows of the chosen currency's balances
+// (without the cost-centre pair, which the journal does not hold); the report computes its
+// columns from the period columns.
 #include <memory>
 #include <string>
 
@@ -38,6 +39,8 @@ protected:
     void done(int r) override;
 
 private:
+    void ConstruirTablas(bool extranjera);
+
     std::unique_ptr<Ui::frmRBComprobacion> ui_;
     bool grabado_ = false;
 };

@@ -145,7 +145,9 @@ def mayor(analitico, sunat):
     d = base("Libro Mayor - Formato 6.1",
              "The general ledger of the period (book 6.1): the balance table (alias Sa, rows of kind 01 and 02) with "
              "the chart (Pl), the auxiliaries (Au)" + (" and the period's lines (Tr) joined on account and auxiliary" if analitico else "") +
-             "; " + ("balance brought forward and closing balance from the 28 period columns up to MESPRO" if not sunat else
+             "; " + (("balance brought forward from the 28 period columns before MESPRO, the closing balance that "
+                      "plus the block's lines" if analitico else
+                      "balance brought forward and closing balance from the 28 period columns up to MESPRO") if not sunat else
                      "the period's movements per account") +
              (", the running balance on every line" if analitico else "") +
              ", ruled totals per account. Written by tools/data/make_libros_reports.py.",
@@ -183,7 +185,9 @@ def mayor(analitico, sunat):
         pie += [texto(60, 1, 73, "Movimiento del mes", alinear="derecha"),
                 importe(135, 1, 18, "{@DebeMes}"), importe(153, 1, 18, "{@HaberMes}")]
     if not sunat:
-        pie += [texto(92, 4.5, 40, "Saldo actual"), importe(171, 4.5, 19, "{@Actual}", negrita=True)]
+        # The detailed block closes on its own lines: brought forward + debits - credits.
+        actual = "{@Anterior} + {#DebeCuenta} - {#HaberCuenta}" if analitico else "{@Actual}"
+        pie += [texto(92, 4.5, 40, "Saldo actual"), importe(171, 4.5, 19, actual, negrita=True)]
     d["grupos"] = [{"nombre": "Cuenta", "por": "{Sa.Tipo} & '|' & {Sa.Cuenta} & '|' & {Sa.Auxiliar}",
                     "encabezado": {"alto": 4.5, "elementos": encabezado},
                     "pie": {"alto": 9 if not sunat else 5.5, "elementos": pie}}]
@@ -211,7 +215,8 @@ def analisis(especial):
     d = base("Análisis de Cuentas",
              "The account analysis: the balances table (alias Sa: Cuenta, Auxiliar, PlNom, AuNom, Anterior, Debe, Haber, "
              "Actual) with its lines (alias Tr) joined on account and auxiliary; balance brought forward, the range's "
-             "lines, ruled totals and the closing balance per account and auxiliary. Parameters: CIA, "
+             "lines in the chosen currency with the running balance on every line, ruled totals of the lines and the "
+             "closing balance (brought forward + the lines) per account and auxiliary. Parameters: CIA, "
              "LONGCTA, MESANO, CTAINICIAL, CTAFINAL, FECSYS, USER, MONEDA, RUC. Written by tools/data/make_libros_reports.py.",
              especial,
              [{"alias": "Sa", "tabla": "Sa"},
@@ -219,29 +224,34 @@ def analisis(especial):
                                                         "campos": [["Cuenta", "Cuenta"], ["Auxiliar", "Auxiliar"]]}}],
              [("CIA", "texto"), ("LONGCTA", "numero"), ("MESANO", "texto"), ("CTAINICIAL", "texto"), ("CTAFINAL", "texto"),
               ("FECSYS", "texto"), ("USER", "texto"), ("MONEDA", "texto"), ("RUC", "texto")])
-    d["formulas"] = {"Documento": "{Tr.AbreDocumento} & ' ' & {Tr.Serie_Documento} & '-' & {Tr.Numero_Documento}"}
+    d["formulas"] = {"Documento": "{Tr.AbreDocumento} & ' ' & {Tr.Serie_Documento} & '-' & {Tr.Numero_Documento}",
+                     "Debe": "IIf({?MONEDA} = 'M.Nacional', {Tr.DebeMN}, {Tr.DebeME})",
+                     "Haber": "IIf({?MONEDA} = 'M.Nacional', {Tr.HaberMN}, {Tr.HaberME})"}
     d["orden"] = ["Tr.Fecha_Documento", "Tr.AbreDocumento", "Tr.Numero_Documento"]
     w = ancho
+    # The running balance: brought forward, then the block's lines so far.
+    corrido = "{Sa.Anterior} + {#DebeCuenta} - {#HaberCuenta}"
     if especial:
         cols = [(0, 25, "Voucher", "izquierda"), (25, 40, "Documento", "izquierda"), (65, 16, "Fecha", "izquierda"),
-                (81, 16, "Vencimiento", "izquierda"), (97, 80, "Glosa", "izquierda"), (177, 10, "Mes", "izquierda"),
-                (187, 10, "Mon.", "izquierda"), (197, 18, "T.C.", "derecha"), (215, 31, "Debe", "derecha"),
-                (246, 31, "Haber", "derecha")]
-        xd, xh, wd = 215, 246, 31
+                (81, 16, "Vencimiento", "izquierda"), (97, 55, "Glosa", "izquierda"), (152, 10, "Mes", "izquierda"),
+                (162, 10, "Mon.", "izquierda"), (172, 18, "T.C.", "derecha"), (190, 29, "Debe", "derecha"),
+                (219, 29, "Haber", "derecha"), (248, 29, "Saldo", "derecha")]
+        xd, xh, xs, wd = 190, 219, 248, 29
         detalle = [campo(0, 0, 25, "{Tr.Tipo} & '-' & {Tr.Numero}"), campo(25, 0, 40, "{@Documento}"),
                    campo(65, 0, 16, "{Tr.Fecha_Documento}", formato="DD/MM/YYYY"),
-                   campo(81, 0, 16, "{Tr.Vencimiento}", formato="DD/MM/YYYY"), campo(97, 0, 80, "{Tr.Detalle}"),
-                   campo(177, 0, 10, "{Tr.Mes}"), campo(187, 0, 10, "{Tr.Moneda}"),
-                   dict(tipo="campo", x=197, y=0, ancho=18, valor="{Tr.Tipo_de_Cambio}", formato="0.000", alinear="derecha"),
-                   importe(215, 0, 31, "{Tr.Debe}"), importe(246, 0, 31, "{Tr.Haber}")]
+                   campo(81, 0, 16, "{Tr.Vencimiento}", formato="DD/MM/YYYY"), campo(97, 0, 55, "{Tr.Detalle}"),
+                   campo(152, 0, 10, "{Tr.Mes}"), campo(162, 0, 10, "{Tr.Moneda}"),
+                   dict(tipo="campo", x=172, y=0, ancho=18, valor="{Tr.Tipo_de_Cambio}", formato="0.000", alinear="derecha"),
+                   importe(190, 0, 29, "{@Debe}"), importe(219, 0, 29, "{@Haber}"), importe(248, 0, 29, corrido)]
     else:
         cols = [(0, 22, "Voucher", "izquierda"), (22, 36, "Documento", "izquierda"), (58, 15, "Fecha", "izquierda"),
-                (73, 62, "Glosa", "izquierda"), (135, 8, "Mon.", "izquierda"), (143, 23, "Debe", "derecha"),
-                (166, 24, "Haber", "derecha")]
-        xd, xh, wd = 143, 166, 23.5
+                (73, 44, "Glosa", "izquierda"), (117, 8, "Mon.", "izquierda"), (125, 21, "Debe", "derecha"),
+                (146, 21, "Haber", "derecha"), (167, 23, "Saldo", "derecha")]
+        xd, xh, xs, wd = 125, 146, 167, 21
         detalle = [campo(0, 0, 22, "{Tr.Tipo} & '-' & {Tr.Numero}"), campo(22, 0, 36, "{@Documento}"),
-                   campo(58, 0, 15, "{Tr.Fecha_Documento}", formato="DD/MM/YYYY"), campo(73, 0, 62, "{Tr.Detalle}"),
-                   campo(135, 0, 8, "{Tr.Moneda}"), importe(143, 0, 23, "{Tr.Debe}"), importe(166, 0, 24, "{Tr.Haber}")]
+                   campo(58, 0, 15, "{Tr.Fecha_Documento}", formato="DD/MM/YYYY"), campo(73, 0, 44, "{Tr.Detalle}"),
+                   campo(117, 0, 8, "{Tr.Moneda}"), importe(125, 0, 21, "{@Debe}"), importe(146, 0, 21, "{@Haber}"),
+                   importe(167, 0, 23, corrido)]
     cab = cabecera(w, "ANÁLISIS DE CUENTAS", "{?MESANO} & '   Cuentas: ' & {?CTAINICIAL} & ' a ' & {?CTAFINAL}", cols)
     d["bandas"] = {
         "encabezadoPagina": cab,
@@ -249,20 +259,21 @@ def analisis(especial):
         "piePagina": {"alto": 4, "elementos": [linea(0, 0.5, w), campo(0, 1, w, "'Fecha: ' & {?FECSYS}")]},
         "pieReporte": {"alto": 7, "elementos": [
             linea(xd, 0.5, w - xd, doble=True), texto(xd - 60, 1.5, 58, "TOTALES", negrita=True, alinear="derecha"),
-            suma(xd, 1.5, wd, "{Sa.Debe}", "", negrita=True), suma(xh, 1.5, w - xh, "{Sa.Haber}", "", negrita=True)]},
+            suma(xd, 1.5, wd, "{@Debe}", "", negrita=True), suma(xh, 1.5, wd, "{@Haber}", "", negrita=True)]},
     }
-    # The group's own amounts come from its balance row: Debe and Haber are the range's movements.
+    # Each block adds up: brought forward + the lines listed = the closing balance.
     d["grupos"] = [{"nombre": "Cuenta", "por": "{Sa.Cuenta} & '|' & {Sa.Auxiliar}",
                     "encabezado": {"alto": 4.5, "elementos": [
                         campo(0, 0.5, 22, "{Sa.Cuenta}", negrita=True),
                         campo(22, 0.5, xd - 60, "{Sa.PlNom} & IIf({Sa.Auxiliar} = '', '', '  /  ' & {Sa.Auxiliar} & ' ' & {Sa.AuNom})", negrita=True),
                         texto(xd - 36, 0.5, 34, "Saldo anterior", alinear="derecha"),
-                        importe(xh, 0.5, w - xh, "{Sa.Anterior}", negrita=True)]},
+                        importe(xs, 0.5, w - xs, "{Sa.Anterior}", negrita=True)]},
                     "pie": {"alto": 9, "elementos": [
                         linea(xd, 0.3, w - xd), texto(xd - 60, 1, 58, "Total movimientos", alinear="derecha"),
-                        importe(xd, 1, wd, "{Sa.Debe}"), importe(xh, 1, w - xh, "{Sa.Haber}"),
+                        suma(xd, 1, wd, "{@Debe}", "Cuenta", nombre="DebeCuenta"),
+                        suma(xh, 1, wd, "{@Haber}", "Cuenta", nombre="HaberCuenta"),
                         texto(xd - 60, 4.5, 58, "Saldo actual", alinear="derecha"),
-                        importe(xh, 4.5, w - xh, "{Sa.Actual}", negrita=True)]}}]
+                        importe(xs, 4.5, w - xs, corrido, negrita=True)]}}]
     return d
 
 

@@ -145,6 +145,33 @@ TEST_F(FilasActivosTest, RetirosSegunElRegistro) {
     EXPECT_EQ(libro.Dep_Del_Ejercicio, Currency());   // a kind-0 asset with retirements
 }
 
+// An asset of kind "000002" (an opening cost, a purchase in March, a retirement in April) holds
+// its balance in both registers; an empty acquisition date stays empty.
+TEST_F(FilasActivosTest, ActivoDeTipoDosLlevaSuSaldo) {
+    ta::Activo a{"00007", "000002"};
+    a.adquisicion = "1980-01-01";
+    ta::agregarActivo(db, a);
+    ta::saldo(db, "AN", ta::kCuentaActivo, a, "Apertura_Debe", 30000);
+    ta::saldo(db, "AN", ta::kCuentaActivo, a, "Marzo_Debe", 1000);
+    ta::saldo(db, "AN", ta::kCuentaActivo, a, "Abril_Haber", 400);
+    struct Caso {
+        const char* mes;
+        Registro registro;
+        long long historico;
+    } casos[] = {{"05", Registro::Impreso, 30600}, {"05", Registro::Libro, 30600}, {"03", Registro::Impreso, 30000},
+                 {"01", Registro::Impreso, 30000}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.mes) + (c.registro == Registro::Impreso ? " impreso" : " libro"));
+        const auto r = filas(c.mes, c.registro);
+        ASSERT_EQ(r.filas.size(), 1u);
+        const FilaActivo& f = r.filas[0];
+        EXPECT_EQ(f.Valor_Historico, u(c.historico));
+        EXPECT_EQ(f.Valor_Historico, f.Saldo_Inicial + f.Adquisiciones + f.Mejoras - f.Retiros + f.Otros_Ajustes);
+        EXPECT_TRUE(f.Fecha_Adquisicion.isNull()) << f.Fecha_Adquisicion.toText();
+        EXPECT_TRUE(f.Fecha_Inicio.isNull());
+    }
+}
+
 TEST_F(FilasActivosTest, EscribeLaTablaDeTrabajo) {
     ta::activoDepreciado(db, {"00001"}, 12000, 100, 4);
     auto trabajo = vorlan::db::Database::memory();

@@ -16,6 +16,7 @@
 #include "RAnalisisdeCuenta.h"
 #include "frmRAnalisisdeCuenta.h"
 #include "report/salida.h"
+#include "plugins/bloques_libro.h"
 #include "reportes_prueba.h"
 #include "sheet/sheet.h"
 #include "ui_frmRAnalisisdeCuenta.h"
@@ -41,6 +42,7 @@ protected:
         d.trabajo = &s.BaseTrabajo;
         d.ano = "2024";
         d.longCta = p.tiLongCta;
+        d.niveles = p.tcNiveles;
         d.movimientos = "Z80001";
         d.saldos = "Z80002";
     }
@@ -87,7 +89,9 @@ TEST_F(Analisis, CadaFilaCuadraConSusPeriodos) {
     const auto hasta = saldos(opciones("0", "9999999", 1, 2));
     bool conSaldo = false;
     for (const auto& [clave, sal] : rango) {
-        EXPECT_EQ(sal.anterior, hasta.at(clave).actual) << clave.first;
+        // A row still empty at the end of period 02, without lines, is not listed there.
+        const auto h = hasta.find(clave);
+        EXPECT_EQ(sal.anterior, h == hasta.end() ? Currency() : h->second.actual) << clave.first;
         conSaldo = conSaldo || sal.anterior != Currency();
     }
     EXPECT_TRUE(conSaldo);
@@ -97,11 +101,12 @@ TEST_F(Analisis, CadaFilaCuadraConSusPeriodos) {
 
 TEST_F(Analisis, ElRangoComparaLosCodigosComoTexto) {
     for (const char* cuenta : {"119", "121"})
-        s.BaseEmpresa.execute("INSERT INTO Sa2024 (Cuenta, Tipo, Auxiliar, Busqueda) VALUES (?1, '01', '', '01' || ?1)", {db::Value(cuenta)});
+        s.BaseEmpresa.execute("INSERT INTO Sa2024 (Cuenta, Tipo, Auxiliar, Busqueda, Enero_Debe) VALUES (?1, '01', '', '01' || ?1, ?2)",
+                              {db::Value(cuenta), db::Value(Currency::fromUnits(10))});
     std::set<std::string> cuentas;
     for (const auto& [clave, sal] : saldos(opciones("10", "12", 2, 5))) cuentas.insert(db::text::trim(clave.first));
     EXPECT_TRUE(cuentas.count("119"));
-    EXPECT_TRUE(cuentas.count("12"));
+    EXPECT_TRUE(cuentas.count("1041"));
     EXPECT_FALSE(cuentas.count("121"));
     EXPECT_FALSE(cuentas.count("1212"));
     EXPECT_EQ(s.BaseTrabajo.scalar("SELECT COUNT(*) FROM Z80001 WHERE Cuenta > '12'")->toInt(), 0);
@@ -234,6 +239,48 @@ TEST_F(Analisis, DesdeElComandoHastaLaVistaPreviaYLaHoja) {
         }
     EXPECT_TRUE(conCuenta);
     EXPECT_TRUE(conSaldo);
+}
+
+// The printed analysis of the whole chart, in both layouts and currencies, from the opening and
+// from March: every block adds up, each line carries the running balance, and the blocks of the
+// transfer's parent 791 and of the cost centre 0101 hold just their lines.
+TEST_F(Analisis, CadaBloqueLlevaSuSaldoCorridoYCuadra) {
+    struct Caso {
+        bool especial, nacional;
+        int mes1;
+    };
+    for (const Caso& k : {Caso{false, true, 1}, Caso{false, false, 1}, Caso{true, true, 4}, Caso{false, true, 4}}) {
+        SCOPED_TRACE(testing::Message() << "especial " << k.especial << " nacional " << k.nacional << " desde " << k.mes1);
+        plugins::frmRAnalisisdeCuenta form(p);
+        auto& c = form.Controles();
+        c.cmbMes1->setCurrentIndex(c.cmbMes1->findData(k.mes1));
+        c.cmbPlan1->setCurrentIndex(1);
+        c.cmbPlan2->setCurrentIndex(c.cmbPlan2->count() - 1);
+        c.chkFormatoEspecial->setChecked(k.especial);
+        c.opMoneda_1->setChecked(!k.nacional);
+        c.opMoneda_0->setChecked(k.nacional);
+        const auto doc = vistaPrevia(c.cmdPreliminar);
+        ASSERT_TRUE(doc);
+        EXPECT_TRUE(msgs.boxes().empty()) << msgs.boxes().front().text;
+        const auto bloques = BloquesDelLibro(*doc, k.especial ? ColumnasLibro{190, 219, 248, "Total movimientos"}
+                                                              : ColumnasLibro{125, 146, 167, "Total movimientos"});
+        ASSERT_GT(bloques.size(), 10u);
+        RevisarBloques(bloques);
+        if (!k.nacional || k.mes1 != 1) continue;
+        // From the opening the closing balances are the journal's.
+        for (const auto& b : bloques) {
+            if (b.cuenta != "791" && b.cuenta != "0101") continue;
+            const Currency diario = suma(s.BaseEmpresa, "SELECT SUM(DebeMN) - SUM(HaberMN) FROM (" + [] {
+                std::string u;
+                for (int m = 1; m <= 5; ++m)
+                    u += std::string(m > 1 ? " UNION ALL " : "") + "SELECT DebeMN, HaberMN, Cuenta, Centro_de_Costo FROM Tr0" +
+                         std::to_string(m) + "2024";
+                return u;
+            }() + ") WHERE TRIM(Cuenta) = ?1 OR TRIM(Centro_de_Costo) = ?1", {db::Value(b.cuenta)});
+            EXPECT_TRUE(Cuadra(b.actual, diario, 2)) << b.cuenta;
+            EXPECT_FALSE(b.lineas.empty()) << b.cuenta;
+        }
+    }
 }
 
 TEST_F(Analisis, LaClaveCorreDesdeElDespachador) {

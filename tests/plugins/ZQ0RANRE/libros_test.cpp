@@ -10,12 +10,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <map>
+#include <set>
 #include <tuple>
 
 #include "CentrosCosto.h"
 #include "LibrosDatos.h"
 #include "RAnalisisResumen.h"
 #include "frmRAnalisisResumen.h"
+#include "plugins/bloques_libro.h"
 #include "reportes_prueba.h"
 #include "ui_frmRAnalisisResumen.h"
 
@@ -47,6 +49,7 @@ protected:
         d.ano = "2024";
         d.mes = "03";
         d.longCta = p.tiLongCta;
+        d.niveles = p.tcNiveles;
         d.cia = p.tcCia;
         d.ruc = p.tcRUC;
         d.usuario = p.tpsUserName;
@@ -195,10 +198,11 @@ TEST_F(Libros, ElMayorLlevaLosCentrosDeCostoYBlanqueaAuxiliares) {
     EXPECT_EQ(r.parametros[0].valor.toInt(), 3);
     EXPECT_EQ(r.parametros[2].valor.toText(), "LIBRO MAYOR ANALITICO");
     EXPECT_EQ(r.seleccion, "({Sa.Tipo} = '01' Or {Sa.Tipo} = '02')");
-    // The cost-centre line under the cost-centre account, same side, and no transfer line.
+    // The cost-centre line under the cost-centre account, same side, with its counter lines on the
+    // transfer account (the detailed ledger lists both, so its totals balance).
     EXPECT_EQ(s.BaseTrabajo.scalar("SELECT DebeMN FROM Z90001 WHERE Cuenta = '9411' AND TipoNumero = '005000099'")->toText(),
               db::Value(U(100)).toText());
-    EXPECT_EQ(s.BaseTrabajo.scalar("SELECT COUNT(*) FROM Z90001 WHERE Cuenta = '7911101' AND TipoNumero = '005000099'")->toInt(), 0);
+    EXPECT_EQ(s.BaseTrabajo.scalar("SELECT COUNT(*) FROM Z90001 WHERE Cuenta = '7911101' AND TipoNumero = '005000099'")->toInt(), 2);
     // Auxiliaries: kept on current accounts, eleven blanks elsewhere.
     const auto auxiliares = [&](const char* condicion) {
         return s.BaseTrabajo.scalar("SELECT COUNT(*) FROM Z90001 AS T INNER JOIN Z90002 AS P ON T.Cuenta = P.Cuenta WHERE " +
@@ -206,7 +210,14 @@ TEST_F(Libros, ElMayorLlevaLosCentrosDeCostoYBlanqueaAuxiliares) {
     };
     EXPECT_GT(auxiliares("P.CtaCte > 0 AND TRIM(T.Auxiliar) <> ''"), 0);
     EXPECT_EQ(auxiliares("P.CtaCte <= 0 AND T.Auxiliar <> '           '"), 0);
-    EXPECT_EQ(s.BaseTrabajo.scalar("SELECT COUNT(*) FROM Z90005")->toInt(), s.BaseEmpresa.scalar("SELECT COUNT(*) FROM Sa2024")->toInt());
+    // The detailed ledger's blocks: the account rows of posting accounts that are no current accounts.
+    const auto filasSaldo = [&](const char* condicion) {
+        return s.BaseTrabajo.scalar("SELECT COUNT(*) FROM Z90005 WHERE " + std::string(condicion))->toInt();
+    };
+    EXPECT_EQ(filasSaldo("TRIM(Cuenta) = '6011'"), 1);
+    EXPECT_EQ(filasSaldo("TRIM(Cuenta) = '1212' AND Tipo = '01'"), 0);
+    EXPECT_GT(filasSaldo("TRIM(Cuenta) = '1212' AND Tipo = '02'"), 0);
+    EXPECT_EQ(filasSaldo("TRIM(Cuenta) IN ('60', '601')"), 0);
     // The summary goes with the detailed layout only.
     o.resumen = true;
     o.detallado = false;
@@ -237,6 +248,46 @@ TEST_F(Libros, UnaFallaAMitadDeLaConstruccionNoCambiaNada) {
     EXPECT_ANY_THROW(plugins::libros::GenerarLibroMayor(d, {}));
     EXPECT_EQ(s.BaseTrabajo.scalar("SELECT COUNT(*) FROM Z90001")->toInt(), antes);
     EXPECT_FALSE(s.BaseTrabajo.hasTable("Z90005"));
+}
+
+// The detailed ledger of February as printed, in both currencies: the posted cost-centre line
+// stands under its cost centre and its counter line under the transfer account; summary accounts
+// and the account rows of current accounts are no blocks; every block adds up and the totals
+// balance.
+class MayorDeFebrero : public ReporteContable {
+protected:
+    std::string mes() const override { return "02"; }
+};
+
+TEST_F(MayorDeFebrero, CadaBloqueCuadraYLosTotalesTambien) {
+    for (const bool nacional : {true, false}) {
+        SCOPED_TRACE(nacional ? "nacional" : "extranjera");
+        auto par = parametros("Formato_6_1");
+        plugins::frmRAnalisisResumen form(par);
+        form.Reporte(par.tiReporte);
+        form.Controles().opMoneda_1->setChecked(!nacional);
+        form.Controles().opMoneda_0->setChecked(nacional);
+        const auto doc = vistaPrevia(form.Controles().cmdPreliminar);
+        ASSERT_TRUE(doc);
+        EXPECT_TRUE(msgs.texts().empty()) << (msgs.texts().empty() ? "" : msgs.texts().front());
+        const auto bloques = BloquesDelLibro(*doc, {135, 153, 171, "Total cuenta"});
+        ASSERT_GT(bloques.size(), 5u);
+        RevisarBloques(bloques);
+        std::set<std::string> cuentas;
+        for (const auto& b : bloques) {
+            cuentas.insert(b.cuenta);
+            // The current account's lines stand under their auxiliaries alone.
+            if (b.cuenta == "4212") {
+                EXPECT_NE(b.titulo.find(" / "), std::string::npos) << b.titulo;
+            }
+        }
+        for (const char* fuera : {"63", "79", "01"}) EXPECT_FALSE(cuentas.count(fuera)) << fuera;
+        for (const char* dentro : {"63111", "0101", "7911101", "791"}) EXPECT_TRUE(cuentas.count(dentro)) << dentro;
+        const auto total = fila(*doc, "TOTALES");
+        ASSERT_EQ(total.size(), 3u);
+        EXPECT_EQ(total[1], total[2]);
+        EXPECT_NE(total[1], "0.00");
+    }
 }
 
 // The dialog from the command: its run previews, a failure shows and prints nothing, and it

@@ -8,10 +8,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QRadioButton>
+#include <tuple>
 
 #include "OpcionesEstados.h"
 #include "RBComprobacion.h"
 #include "frmRBComprobacion.h"
+#include "plugins/comprobacion_leida.h"
 #include "plugins/estados_prueba.h"
 #include "sheet/sheet.h"
 
@@ -20,47 +22,20 @@ namespace {
 
 using plugins::frmRBComprobacion;
 
-// The rows of the exported workbook, each as its texts and amounts.
-struct FilaLeida {
-    std::vector<std::string> textos;
-    std::vector<db::Currency> importes;
-};
-
-std::vector<FilaLeida> FilasDelLibro(const std::filesystem::path& archivo) {
-    std::vector<FilaLeida> r;
-    const auto libro = sheet::LeerXlsx(archivo);
-    EXPECT_FALSE(libro.hojas.empty());
-    if (libro.hojas.empty()) return r;
-    for (const auto& f : libro.hojas[0].filas) {
-        FilaLeida l;
-        for (const auto& c : f) {
-            if (auto i = c.importe()) l.importes.push_back(*i);
-            else if (!c.texto.empty()) l.textos.push_back(c.texto);
-        }
-        r.push_back(std::move(l));
-    }
-    return r;
-}
-
-const FilaLeida* Fila(const std::vector<FilaLeida>& filas, const std::string& etiqueta) {
-    for (const auto& f : filas)
-        if (!f.textos.empty() && f.textos[0] == etiqueta) return &f;
-    return nullptr;
-}
-
 class Comprobacion : public EstadosPrueba {
 protected:
-    // The journal's debit total of the periods `desde` to `hasta` ("01".."14").
-    db::Currency DebeDiario(int desde, int hasta) {
+    // The journal's total of `columna` over the periods `desde` to `hasta` (1..14), plain SQL.
+    db::Currency Diario(int desde, int hasta, const char* columna = "DebeMN") {
         db::Currency t;
         for (int p = desde; p <= hasta; ++p) {
             const std::string tabla = "Tr" + common::clsCadenas::PadLeft(std::to_string(p), 2, "0") + "2024";
             if (!s.BaseEmpresa.hasTable(tabla)) continue;
-            auto v = s.BaseEmpresa.scalar("SELECT SUM(DebeMN) FROM " + db::quoteName(tabla));
+            auto v = s.BaseEmpresa.scalar("SELECT SUM(" + std::string(columna) + ") FROM " + db::quoteName(tabla));
             if (v && !v->isNull()) t += db::Currency::fromRaw(v->toInt());
         }
         return t;
     }
+    db::Currency DebeDiario(int desde, int hasta) { return Diario(desde, hasta); }
     std::vector<FilaLeida> exportar(frmRBComprobacion& d, const std::string& nombre) {
         auto doc = Documento(d);
         EXPECT_TRUE(doc);
@@ -75,39 +50,53 @@ TEST_F(Comprobacion, EachLayoutBalancesItsPairsAndSumsTheJournal) {
     d.show();
     EXPECT_TRUE(d.Form_Activate());
     EXPECT_FALSE(d.opColumnas(2)->isVisible());   // the declaration is December's
-    d.cmbNiveles()->setCurrentIndex(0);           // every level: the totals add the posting accounts
     struct Caso {
         int columnas;
-        bool acumulado;
-        const char* etiqueta;   // the pair that holds the journal's debits
-        int par;                // its index on the row
-        db::Currency debe;
+        bool acumulado, extranjera;
+        int desde;   // the journal's periods in the pair that holds them: sums (ten columns) or movements (3.17)
     };
     const Caso casos[] = {
-        {1, true, "Sumas del Mayor", 0, DebeDiario(1, 5)},
-        {1, false, "Sumas del Mayor", 0, DebeDiario(5, 5)},
-        {0, true, "Movimientos", 1, DebeDiario(2, 5)},
-        {0, false, "Movimientos", 1, DebeDiario(5, 5)},
+        {1, true, false, 1}, {1, false, false, 5}, {0, true, false, 2}, {0, false, false, 5},
+        {1, true, true, 1},  {0, true, true, 2},
     };
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(testing::Message() << "columnas " << c.columnas << " acumulado " << c.acumulado);
-        d.opColumnas(c.columnas)->setChecked(true);
-        d.opMes(c.acumulado ? 1 : 0)->setChecked(true);
-        const auto filas = exportar(d, "comprobacion" + std::to_string(&c - casos));
-        for (const auto& b : guion.boxes()) ADD_FAILURE() << b.text;
-        const FilaLeida* totales = Fila(filas, "TOTALES");
-        const FilaLeida* iguales = Fila(filas, "SUMAS IGUALES");
-        ASSERT_TRUE(totales && iguales);
-        const std::size_t pares = c.columnas == 1 ? 5 : 7;
-        ASSERT_EQ(totales->importes.size(), 2 * pares);
-        ASSERT_EQ(iguales->importes.size(), 2 * pares);
-        EXPECT_EQ(totales->importes[2 * static_cast<std::size_t>(c.par)], c.debe) << c.debe.toDouble();
-        EXPECT_FALSE(c.debe.isZero());
-        for (std::size_t i = 0; i < pares; ++i) {
-            // Both sides of the last line are equal: the larger total of the pair.
-            EXPECT_EQ(iguales->importes[2 * i], iguales->importes[2 * i + 1]) << "par " << i;
-            EXPECT_EQ(iguales->importes[2 * i], std::max(totales->importes[2 * i], totales->importes[2 * i + 1])) << "par " << i;
+    // Every level lists all rows and totals the posting accounts; the first level totals its own rows.
+    for (const int nivel : {0, 1})
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(testing::Message() << "columnas " << c.columnas << " acumulado " << c.acumulado << " extranjera "
+                                            << c.extranjera << " nivel " << nivel);
+            d.cmbNiveles()->setCurrentIndex(nivel);
+            d.opColumnas(c.columnas)->setChecked(true);
+            d.opMes(c.acumulado ? 1 : 0)->setChecked(true);
+            d.opMoneda(c.extranjera ? 1 : 0)->setChecked(true);
+            const auto filas = exportar(d, "comprobacion" + std::to_string(nivel) + std::to_string(&c - casos));
+            for (const auto& b : guion.boxes()) ADD_FAILURE() << b.text;
+            const db::Currency debe = Diario(c.desde, 5, c.extranjera ? "DebeME" : "DebeMN");
+            EXPECT_FALSE(debe.isZero());
+            RevisarTotales(filas, c.columnas == 1 ? 5 : 7, c.columnas == 1 ? 0 : 1, debe,
+                           Diario(c.desde, 5, c.extranjera ? "HaberME" : "HaberMN"),
+                           c.extranjera ? db::Currency::fromRaw(200) : db::Currency());
         }
+    EXPECT_TRUE(guion.boxes().empty()) << guion.boxes().front().text;
+}
+
+// A company that keeps its cost centre and the transfer account in its chart, as posting
+// accounts under their levels: the sums stay the journal's and the balances pair.
+TEST_F(Comprobacion, CostCentresInTheChartLeaveTheSumsTheJournals) {
+    ui::ScriptedMessages guion;
+    for (const auto& [cuenta, analisis, tipo] : std::vector<std::tuple<std::string, int, int>>{
+             {"01", 0, 9}, {"010", 0, 9}, {"0101", 1, 9}, {"7911", 0, 7}, {"79111", 0, 7}, {"7911101", 1, 7}})
+        s.BaseEmpresa.execute("INSERT INTO Pl2024 (Cuenta, Nombre, Analisis, Longitud, Tipo) VALUES (?1, ?1, ?2, ?3, ?4)",
+                              {db::Value(cuenta), db::Value(analisis), db::Value(static_cast<std::int64_t>(cuenta.size())),
+                               db::Value(tipo)});
+    frmRBComprobacion d(parametros("Formato_3_17"));
+    d.cmbNiveles()->setCurrentIndex(0);
+    for (const int columnas : {0, 1}) {
+        SCOPED_TRACE(columnas);
+        d.opColumnas(columnas)->setChecked(true);
+        d.opMes(1)->setChecked(true);
+        const auto filas = exportar(d, "centros" + std::to_string(columnas));
+        const int desde = columnas == 1 ? 1 : 2;
+        RevisarTotales(filas, columnas == 1 ? 5 : 7, columnas == 1 ? 0 : 1, Diario(desde, 5), Diario(desde, 5, "HaberMN"));
     }
     EXPECT_TRUE(guion.boxes().empty()) << guion.boxes().front().text;
 }
@@ -143,7 +132,8 @@ TEST_F(Comprobacion, TheReportGetsItsDefinitionSelectionAndValuesInOrder) {
         ASSERT_TRUE(d.PrepararReporte());
         const auto& r = d.VisorReporte().Estado().reporte;
         EXPECT_EQ(r.crArchivo, c.archivo);
-        EXPECT_EQ(r.sFilePrefix, "D");
+        // The report reads its work tables.
+        EXPECT_EQ(r.sFilePrefix, "Dmm");
         EXPECT_EQ(r.sWhere, c.where);
         ASSERT_EQ(r.ListaParametros.size(), 10u);
         EXPECT_EQ(r.ListaParametros[0].valor.toText(), "05");
@@ -154,7 +144,7 @@ TEST_F(Comprobacion, TheReportGetsItsDefinitionSelectionAndValuesInOrder) {
         EXPECT_EQ(r.ListaParametros[8].valor.toText(), c.acumuladoValor.toText());
         EXPECT_EQ(r.ListaParametros[8].tipo, c.columnas == 1 ? 2 : 0);
         ASSERT_EQ(r.ListaArchivos.size(), 3u);
-        EXPECT_EQ(r.ListaArchivos[2].File, c.extranjera ? "Ex2024" : "Sa2024");
+        EXPECT_EQ(r.ListaArchivos[2].File, d.TablasTrabajo().at(2));
         d.VisorReporte().ResetViewReport();
     }
     EXPECT_EQ(d.cmbNiveles()->itemText(0).toStdString(), " Todos los Dígitos");
@@ -179,9 +169,8 @@ TEST_F(ComprobacionDiciembre, TheSwornDeclarationIsOfferedInDecember) {
         EXPECT_EQ(r.crArchivo, "FORMATO3_17.rpt");
         EXPECT_EQ(r.ListaParametros[8].valor.toInt(), acumulado ? 2 : 1);
         EXPECT_EQ(r.ListaParametros[2].valor.toText(), std::string(acumulado ? "A " : "DE ") + "DICIEMBRE 2024");
-        const FilaLeida* iguales = Fila(filas, "SUMAS IGUALES");
-        ASSERT_TRUE(iguales);
-        EXPECT_EQ(iguales->importes.size(), 14u);
+        // The month alone (nothing posted in December) or periods 2 to 13.
+        RevisarTotales(filas, 7, 1, Diario(acumulado ? 2 : 13, 13), Diario(acumulado ? 2 : 13, 13, "HaberMN"));
     }
     EXPECT_TRUE(guion.boxes().empty()) << guion.boxes().front().text;
 }
