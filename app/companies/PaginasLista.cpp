@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QScopedValueRollback>
 #include <QFocusEvent>
 #include <QLayout>
 #include <QTabWidget>
@@ -117,6 +118,11 @@ bool SalidaRechazada(FormularioLista& ventana, std::int16_t opcion, QObject* obj
     if (static_cast<QFocusEvent*>(evento)->reason() == Qt::PopupFocusReason) return false;
     // Cancel is free to take the focus: what was typed is dropped anyway.
     if (QApplication::focusWidget() == ventana.cmdStandard(1)) return false;
+    // A refused field takes the focus back: the field it leaves then is not checked meanwhile, or
+    // two refused fields would send the focus to each other for ever.
+    static bool validando = false;
+    if (validando) return false;
+    const QScopedValueRollback<bool> enCurso(validando, true);
     return !validar(w);
 }
 

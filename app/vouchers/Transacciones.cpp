@@ -770,12 +770,15 @@ bool Transacciones::eventFilter(QObject* o, QEvent* e) {
 
 bool Transacciones::ValidateField(QWidget* control) {
     if (!control || !control->isEnabled() || CurrentOption == 2 || PestanaActual() == 0) return true;
+    // The field left while a refused one takes the focus back is not checked then: two refused
+    // fields would otherwise send the focus to each other for ever.
+    if (devolviendoFoco_) return true;
     if (control == ui_->txtTipo) {
         if (!TipoTexto().empty()) ui_->txtTipo->setText(q(clsCadenas::PadLeft(TipoTexto(), 3, "0")));
         bool subDiario = false;
         if (!buscarTipo(TipoTexto(), &subDiario)) {
             ui_->cmbTipo->setCurrentIndex(-1);
-            if (ui_->cmbTipo->isEnabled() && ui_->cmbTipo->isVisible()) ui_->cmbTipo->setFocus();
+            if (ui_->cmbTipo->isEnabled() && ui_->cmbTipo->isVisible()) devolverFoco(ui_->cmbTipo);
             return true;
         }
         mostrarSubDiario(subDiario);
@@ -784,7 +787,7 @@ bool Transacciones::ValidateField(QWidget* control) {
     if (control == ui_->cmbTipo) {
         if (ui_->cmbTipo->currentText().trimmed().isEmpty()) {
             app::ShowStandardMessage(1, "Tipo");
-            if (ui_->cmbTipo->isVisible()) ui_->cmbTipo->setFocus();
+            if (ui_->cmbTipo->isVisible()) devolverFoco(ui_->cmbTipo);
             return false;
         }
         const int f = ui_->cmbTipo->findText(ui_->cmbTipo->currentText());
@@ -806,7 +809,7 @@ bool Transacciones::ValidateField(QWidget* control) {
             cmdEditCuentas(0)->setEnabled(false);
             if (h_) h_->setEnabled("edNew", false);
             app::ShowStandardMessage(1, "Número");
-            if (ui_->txtNumero->isVisible()) ui_->txtNumero->setFocus();
+            if (ui_->txtNumero->isVisible()) devolverFoco(ui_->txtNumero);
             return false;
         }
         ordenVisible(TipoTexto());
@@ -821,7 +824,7 @@ bool Transacciones::ValidateField(QWidget* control) {
         // The operation date of a voucher lies in the processing month, as its lines do.
         if (!FechaEnMesProceso(t(ui_->txtFecha->text()), s_.MesProceso, s_.AnoProceso)) {
             app::MsgError(kFechaFueraDelMes);
-            if (ui_->txtFecha->isVisible()) ui_->txtFecha->setFocus();
+            if (ui_->txtFecha->isVisible()) devolverFoco(ui_->txtFecha);
             return false;
         }
         return true;
@@ -830,7 +833,7 @@ bool Transacciones::ValidateField(QWidget* control) {
         bool subDiario = false;
         if (buscarTipo(TipoTexto(), &subDiario) && subDiario && ui_->cmbSubDiario->currentText().trimmed().isEmpty()) {
             app::ShowStandardMessage(1, "SubDiario");
-            if (ui_->cmbSubDiario->isVisible()) ui_->cmbSubDiario->setFocus();
+            if (ui_->cmbSubDiario->isVisible()) devolverFoco(ui_->cmbSubDiario);
             return false;
         }
     }

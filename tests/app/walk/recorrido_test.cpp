@@ -47,11 +47,14 @@ const std::map<std::string, std::string>& Exclusiones() {
     return e;
 }
 
-// The commands on the active window that the walk runs on each window it opened: those that open
-// the record page (new, modify) or a dialog (find, grid layouts, print). The others change or
-// delete rows and open nothing.
+// The commands on the active window that the walk runs on each window it opened, in the table's
+// order: those that open the record page (new, modify), a dialog (find, grid layouts, print, the
+// template copy, the voucher and type change, the sums) or the voucher's line editor. The others
+// change or delete rows and open nothing.
 const std::set<std::string>& ComandosDeVentana() {
-    static const std::set<std::string> c{"edNuevo", "edModificar", "edBuscar", "edGrilla", "prImprimir"};
+    static const std::set<std::string> c{"edNuevo",  "edModificar", "edBuscar",     "edGrilla", "prImprimir",
+                                         "edNew",    "NuevoAsiento", "edEdit",      "ChangeVoucher",
+                                         "ChangeTipo", "CopyPlantilla", "Sumatoria"};
     return c;
 }
 
@@ -208,6 +211,8 @@ TEST_P(Recorrido, CadaVentanaSeRecorreConElTeclado) {
                 });
                 if (!nombrada) continue;
                 principal->mdi()->setActiveSubWindow(sub);
+                // The line editor opens on a voucher: the current one is opened first.
+                if (c.rutas.front().via == app::Via::LineaVoucher) principal->ActiveBar31_ToolClick("edModificar");
                 principal->ActiveBar31_ToolClick(c.key);
                 QApplication::processEvents();
                 if (sub && sub->widget()) Recorredor(h).recorrer(sub->widget());
@@ -225,6 +230,7 @@ TEST_P(Recorrido, CadaVentanaSeRecorreConElTeclado) {
     EXPECT_TRUE(h.lineas.empty()) << ::testing::PrintToString(h.lineas);
     RecordProperty("ventanas", h.ventanas);
     RecordProperty("tecleados", h.tecleados);
+    RecordProperty("recorridas", h.nombres);
     // A window or dialog of the table opens on its key (the fixture's session allows every one).
     const app::Comando* c = app::BuscarComando(clave);
     if (c && (c->patron == app::Patron::Ventana || c->patron == app::Patron::DialogoUnico ||
