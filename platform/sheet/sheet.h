@@ -190,7 +190,8 @@ struct Limites {
     int columnas = 16'384;
     std::size_t caracteres = 32'767;                  // of one cell
     std::uint64_t bytesParte = 256ULL << 20;          // of one part of a workbook
-    std::uint64_t bytesTexto = 64ULL << 20;           // of a delimited text file
+    std::uint64_t bytesTexto = 16ULL << 20;           // of a delimited text file (a field held takes
+                                                      // some 80 bytes however short it is)
 };
 
 // The bytes the sheets hold in memory by the reader's own count: rows, cells and their texts, a
