@@ -150,10 +150,10 @@ TEST_P(CuadreLibros, ElBalanceGeneralCuadraConElResultadoDelDiario) {
         EXPECT_EQ(q.columnCurrency(1), q.columnCurrency(3));
         auto r = s.BaseTrabajo.scalar("SELECT Saldo1 FROM " + db::quoteName(d.Tablas().general) + " WHERE TRIM(Cuenta) = '89'");
         ASSERT_TRUE(r);
-        // The result with the sign of a profit: the net assets the journal shows.
+        // The result, a profit positive: the net assets the journal shows.
         const Currency resultado = r->toCurrency();
         const Currency neto = diario.Patrimonial(P(), extranjera);
-        EXPECT_TRUE(resultado == neto || resultado == -neto) << resultado.toPlain() << " / " << neto.toPlain();
+        EXPECT_EQ(resultado, neto) << resultado.toPlain() << " / " << neto.toPlain();
     }
 }
 
