@@ -209,7 +209,21 @@ TEST_P(CuadreLibros, ElDiarioYElMayorSumanElDiario) {
         form.Controles().opMoneda_0->setChecked(!extranjera);
         const auto doc = Documento(form);
         ASSERT_TRUE(doc);
-        RevisarBloques(BloquesDelLibro(*doc, {135, 153, 171, "Total cuenta"}));
+        const auto bloques = BloquesDelLibro(*doc, {135, 153, 171, "Total cuenta"});
+        RevisarBloques(bloques);
+        // A posting account's block lists the period's journal lines of the account (and those
+        // filed under it as a cost centre).
+        int cuentas = 0;
+        for (const auto& b : bloques) {
+            if (b.titulo.find(" / ") != std::string::npos) continue;
+            const auto analisis = s.BaseEmpresa.scalar("SELECT Analisis FROM Pl2024 WHERE TRIM(Cuenta) = ?1", {db::Value(b.cuenta)});
+            if (!analisis || analisis->isNull() || analisis->toInt() == 0) continue;
+            const auto j = diario.Sumas(P(), P(), extranjera, "TRIM(Cuenta) = '" + b.cuenta + "' OR TRIM(Centro_de_Costo) = '" + b.cuenta + "'");
+            EXPECT_TRUE(Cuadra(b.totalDebe, j.first, 1)) << b.cuenta;
+            EXPECT_TRUE(Cuadra(b.totalHaber, j.second, 1)) << b.cuenta;
+            ++cuentas;
+        }
+        EXPECT_GT(cuentas, 0);
         std::vector<std::string> total;
         for (const auto& f : doc->filas)
             if (!f.empty() && db::text::trim(f.front().texto) == "TOTALES") {
