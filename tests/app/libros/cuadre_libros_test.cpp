@@ -10,8 +10,8 @@
 // - the ledger (6.1): every block adds up, its totals balance and are the journal's with those
 //   lines;
 // - the fixed-asset register (7.1): each asset's historical value is its asset balance;
-// - the sales and purchase registers as queried: their totals are the net of the journal's lines
-//   on the accounts and document types their configuration lists;
+// - the sales and purchase registers, as printed and as queried: their totals are the net of the
+//   journal's lines on the accounts and document types their configuration lists;
 // - the year change: the opening voucher of the next year balances in both currencies and opens
 //   each account kept in national currency at its closing balance.
 #include <gtest/gtest.h>
@@ -23,11 +23,13 @@
 #include <string>
 
 #include "LibrosDatos.h"
+#include "ZQ0ARCDB/Archivodb.h"
 #include "ZQ0RBCMP/frmRBComprobacion.h"
 #include "ZQ0RBGEN/BalanceGeneral.h"
 #include "ZQ0RBGEN/frmRBGeneral.h"
 #include "ZQ0RGAPE/GanyPerdidas.h"
 #include "ZQ0RGAPE/frmRGanyPerdidas.h"
+#include "ZQ0RREGI/Registros.h"
 #include "activos/FilasActivos.h"
 #include "clsCadenas.h"
 #include "frmRAnalisisResumen.h"
@@ -148,10 +150,10 @@ TEST_P(CuadreLibros, ElBalanceGeneralCuadraConElResultadoDelDiario) {
         EXPECT_EQ(q.columnCurrency(1), q.columnCurrency(3));
         auto r = s.BaseTrabajo.scalar("SELECT Saldo1 FROM " + db::quoteName(d.Tablas().general) + " WHERE TRIM(Cuenta) = '89'");
         ASSERT_TRUE(r);
-        // The result with the sign of a profit: the net assets the journal shows.
+        // The result, a profit positive: the net assets the journal shows.
         const Currency resultado = r->toCurrency();
         const Currency neto = diario.Patrimonial(P(), extranjera);
-        EXPECT_TRUE(resultado == neto || resultado == -neto) << resultado.toPlain() << " / " << neto.toPlain();
+        EXPECT_EQ(resultado, neto) << resultado.toPlain() << " / " << neto.toPlain();
     }
 }
 
@@ -207,7 +209,21 @@ TEST_P(CuadreLibros, ElDiarioYElMayorSumanElDiario) {
         form.Controles().opMoneda_0->setChecked(!extranjera);
         const auto doc = Documento(form);
         ASSERT_TRUE(doc);
-        RevisarBloques(BloquesDelLibro(*doc, {135, 153, 171, "Total cuenta"}));
+        const auto bloques = BloquesDelLibro(*doc, {135, 153, 171, "Total cuenta"});
+        RevisarBloques(bloques);
+        // A posting account's block lists the period's journal lines of the account (and those
+        // filed under it as a cost centre).
+        int cuentas = 0;
+        for (const auto& b : bloques) {
+            if (b.titulo.find(" / ") != std::string::npos) continue;
+            const auto analisis = s.BaseEmpresa.scalar("SELECT Analisis FROM Pl2024 WHERE TRIM(Cuenta) = ?1", {db::Value(b.cuenta)});
+            if (!analisis || analisis->isNull() || analisis->toInt() == 0) continue;
+            const auto j = diario.Sumas(P(), P(), extranjera, "TRIM(Cuenta) = '" + b.cuenta + "' OR TRIM(Centro_de_Costo) = '" + b.cuenta + "'");
+            EXPECT_TRUE(Cuadra(b.totalDebe, j.first, 1)) << b.cuenta;
+            EXPECT_TRUE(Cuadra(b.totalHaber, j.second, 1)) << b.cuenta;
+            ++cuentas;
+        }
+        EXPECT_GT(cuentas, 0);
         std::vector<std::string> total;
         for (const auto& f : doc->filas)
             if (!f.empty() && db::text::trim(f.front().texto) == "TOTALES") {
@@ -330,7 +346,22 @@ TEST_P(CuadreLibros, LosRegistrosSumanLasCuentasConfiguradasDelDiario) {
                 if (!fila[total].isNull() && !fila[total].isEmpty()) suma += fila[total].toCurrency();
             const auto j = diario.Sumas(P(), P(), extranjera,
                                         std::string(c.vouchers) + " AND TRIM(Tipo_Documento) IN (" + documentos + ") AND (" + cuentas + ")");
-            EXPECT_EQ(suma, c.credito ? j.second - j.first : j.first - j.second) << suma.toPlain();
+            const Currency neto = c.credito ? j.second - j.first : j.first - j.second;
+            EXPECT_EQ(suma, neto) << suma.toPlain();
+            // The printed register of the same kind and currency.
+            plugins::Archivodb gestor;
+            const std::string tabla = gestor.FileTemp(s.BaseTrabajo);
+            ASSERT_TRUE(gestor.CopyStruct(s.BaseSistemaLocal, s.BaseTrabajo, "xCtbCompras", tabla, false, 12));
+            plugins::registros::OpcionesRegistro o;
+            o.codigo = c.codigo;
+            o.nacional = !extranjera;
+            const plugins::registros::SesionRegistro sr{"EMPRESA", "RUC:20100000001", s.CodigoEmpresa, GetParam(), "2024",
+                                                        "30-04-2024", "ADMIN"};
+            plugins::registros::PreparaRegistroComprasVentas({&s.BaseEmpresa, &s.BaseTrabajo, tabla, {}}, sr, o,
+                                                             plugins::registros::ContarTitulosReporte(s.BaseEmpresa, c.codigo), {});
+            const auto impreso = s.BaseTrabajo.scalar("SELECT SUM(Total) FROM " + db::quoteName(tabla));
+            EXPECT_EQ(impreso && !impreso->isNull() ? Currency::fromRaw(impreso->toInt()) : Currency(), neto);
+            s.BaseTrabajo.dropTable(tabla);
             if (P() == 3) {
                 EXPECT_FALSE(suma.isZero());   // March holds sales and purchases
             }
