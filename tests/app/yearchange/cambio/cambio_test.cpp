@@ -235,6 +235,27 @@ TEST_F(CambioAnio, HeldTablesOrHeldNextYearShowMessage20AndClose) {
 // A failed passing, on a new next year and on an existing one, by answer and by exception: the
 // next year is as it was, byte for byte, the working file is gone, the failure is shown and
 // "Proceso completo." is not; the window stays open for another try.
+// The real passing on the posted year, whose result was never moved into equity: the window
+// says so, and no next-year file is made.
+TEST_F(CambioAnio, AnUnclosedResultIsSaidAndNoNextYearIsMade) {
+    const auto fin = *db::Date::make(2024, 12, 31);
+    const std::string ca = db::quoteName(s.ArchivosEmpresa[shell::tabla::Ca]);
+    s.BaseEmpresa.execute("DELETE FROM " + ca + " WHERE Fecha = ?1", {db::Value(fin)});
+    s.BaseEmpresa.execute("INSERT INTO " + ca + " (Fecha, Compra, Venta) VALUES (?1, 3.8, 3.8)", {db::Value(fin)});
+    auto v = ventana(yearchange::TraspasarAnio);
+    ASSERT_FALSE(v->CerrarAlActivar());
+    ASSERT_TRUE(caja(*v, 8)->isChecked());
+    msgs.clear();
+    v->ui->cmdStandard_0->click();
+    EXPECT_FALSE(fs::exists(destino()));
+    EXPECT_FALSE(quedanTemporales());
+    ASSERT_EQ(msgs.boxes().size(), 1u);
+    EXPECT_NE(msgs.boxes()[0].text.find("El resultado del ejercicio 2024 no está cerrado"), std::string::npos)
+        << msgs.boxes()[0].text;
+    EXPECT_NE(msgs.boxes()[0].text.find("Resultados Acumulados"), std::string::npos);
+    EXPECT_NE(v->result(), QDialog::Accepted);
+}
+
 TEST_F(CambioAnio, FailedPassingLeavesTheNextYearAsItWas) {
     for (const bool existe : {false, true})
         for (const bool lanza : {false, true}) {
