@@ -181,7 +181,7 @@ protected:
 TEST_P(Recorrido, CadaVentanaSeRecorreConElTeclado) {
     const std::string& clave = GetParam();
     if (auto e = Exclusiones().find(clave); e != Exclusiones().end()) GTEST_SKIP() << e->second;
-    if (!principal->tieneComando(clave)) GTEST_SKIP() << "la clave no tiene destino en el programa";
+    if (!principal->tieneComando(clave)) GTEST_SKIP() << "no target for this key in this build";
     Preparar(clave);
     if (HasFatalFailure()) return;
     Hallazgos h;
