@@ -14,6 +14,7 @@
 #include <QScrollBar>
 #include <QShortcut>
 #include <QApplication>
+#include <QScopedValueRollback>
 #include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -120,7 +121,11 @@ void FormularioMaestro::montar(QWidget* registro, const QString& titulo, const s
     for (QLineEdit* e : registro->findChildren<QLineEdit*>())
         if (e->objectName().startsWith(QStringLiteral("txt")))
             connect(e, &QLineEdit::editingFinished, this, [this, e] {
-                // The Validate event: a failed check keeps the focus in the box.
+                // The Validate event: a failed check keeps the focus in the box. The box left while a
+                // refused one takes the focus back is not checked then: two refused boxes would
+                // otherwise send the focus to each other for ever.
+                if (validandoSalida_) return;
+                const QScopedValueRollback<bool> validando(validandoSalida_, true);
                 if (CurrentOption <= 1 && e->isEnabled() && VSIndexTab->currentIndex() >= 2 && !e->hasFocus() && validaAlSalir(e))
                     ValidateField(e);
             });

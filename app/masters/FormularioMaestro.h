@@ -142,6 +142,7 @@ protected:
 private:
     ServiciosMaestros servicios_;
     int nroAcceso_, nroArchivo_;
+    bool validandoSalida_ = false;   // a box's check on leaving it is running
     std::array<QPushButton*, 3> botonesEdicion_{};
     std::array<QPushButton*, 2> botonesEstandar_{};
 };

@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QTabWidget>
 #include <QTextEdit>
 #include <QTimer>
 #include <QWidget>
@@ -78,6 +79,39 @@ public:
         QWidget* marco = w->window();
         marco->activateWindow();
         QApplication::processEvents();
+        pasada(v);
+        // The other pages of its tab controls, each shown and walked in turn.
+        for (const QPointer<QTabWidget>& t : Pestanas(v)) {
+            if (!t) continue;
+            const int inicial = t->currentIndex();
+            for (int i = 0; i < t->count() && vivo(v) && t; ++i) {
+                if (i == inicial || !t->isTabEnabled(i) || !t->isVisible()) continue;
+                t->setCurrentIndex(i);
+                QApplication::processEvents();
+                if (t && t->currentIndex() == i) pasada(v);
+            }
+            if (t && vivo(v) && t->isTabEnabled(inicial)) t->setCurrentIndex(inicial);
+            QApplication::processEvents();
+        }
+        if (vivo(v)) QTest::keyClick(foco(v), Qt::Key_Escape);
+        QApplication::processEvents();
+    }
+
+    static constexpr int kMaxPasos = 120;
+
+    // The key paths left out of the walk until their window is mended, each with its reason.
+    // The voucher line editor "Transacciones1": Tab on a control that is not a text box (the
+    // lists: account, currency, cost centre, detail) reads it as a text box in its look-up of the
+    // code lists (a downcast the sanitizer stops); the editor's own change mends it.
+    static bool TabExcluido(const QWidget* ventana, const QWidget* control) {
+        return ventana->objectName() == QLatin1String("Transacciones1") && !qobject_cast<const QLineEdit*>(control);
+    }
+
+private:
+    // Tab from each control in the order Tab visits them, typing into each box, then Shift+Tab
+    // back from each.
+    void pasada(const QPointer<QWidget>& v) {
+        QWidget* w = v.data();
         // The controls in the order Tab visits them. Each one gets the focus before its key: a
         // box that refuses what was typed keeps the focus, and the walk goes on past it.
         std::vector<QPointer<QWidget>> controles;
@@ -106,21 +140,15 @@ public:
             QTest::keyClick(foco(v), Qt::Key_Backtab, Qt::ShiftModifier);
             QApplication::processEvents();
         }
-        if (vivo(v)) QTest::keyClick(foco(v), Qt::Key_Escape);
-        QApplication::processEvents();
     }
 
-    static constexpr int kMaxPasos = 120;
-
-    // The key paths left out of the walk until their window is mended, each with its reason.
-    // The voucher line editor "Transacciones1": Tab on a control that is not a text box (the
-    // lists: account, currency, cost centre, detail) reads it as a text box in its look-up of the
-    // code lists (a downcast the sanitizer stops); the editor's own change mends it.
-    static bool TabExcluido(const QWidget* ventana, const QWidget* control) {
-        return ventana->objectName() == QLatin1String("Transacciones1") && !qobject_cast<const QLineEdit*>(control);
+    static std::vector<QPointer<QTabWidget>> Pestanas(QWidget* w) {
+        std::vector<QPointer<QTabWidget>> r;
+        for (QTabWidget* t : w->findChildren<QTabWidget*>())
+            if (t->isVisibleTo(w) && t->count() > 1) r.emplace_back(t);
+        return r;
     }
 
-private:
     static bool vivo(const QPointer<QWidget>& v) { return v && v->isVisible(); }
 
     // The control that has the focus in the window, or the window itself.

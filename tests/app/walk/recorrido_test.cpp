@@ -115,6 +115,10 @@ protected:
         const fs::path programa = tmp.path() / "programa";
         fs::create_directories(programa / "Database Files");
         fs::copy_file(VORLAN_SYSTEM_DB, programa / "Database Files" / "VORLAN20.db");
+        // The help pages beside the program, so that the help commands open their window.
+        fs::create_directories(programa / "Help Files");
+        for (const auto& f : fs::directory_iterator(fs::path(VORLAN_SOURCE_DIR) / "resources" / "help"))
+            fs::copy_file(f.path(), programa / "Help Files" / f.path().filename());
         fs::create_directories(programa / "Layout Files");
         for (const auto& f : fs::directory_iterator(fs::path(VORLAN_SOURCE_DIR) / "resources" / "layouts"))
             fs::copy_file(f.path(), programa / "Layout Files" / f.path().filename());
@@ -181,7 +185,7 @@ protected:
 TEST_P(Recorrido, CadaVentanaSeRecorreConElTeclado) {
     const std::string& clave = GetParam();
     if (auto e = Exclusiones().find(clave); e != Exclusiones().end()) GTEST_SKIP() << e->second;
-    if (!principal->tieneComando(clave)) GTEST_SKIP() << "la clave no tiene destino en el programa";
+    if (!principal->tieneComando(clave)) GTEST_SKIP() << "no target for this key in this build";
     Preparar(clave);
     if (HasFatalFailure()) return;
     Hallazgos h;
