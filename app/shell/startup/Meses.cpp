@@ -80,7 +80,13 @@ class AvanceApertura {
 public:
     AvanceApertura(Sesion& s, app::Herramientas& h, QMainWindow* ventana, const std::string& ano, const std::string& mes)
         : s_(s), h_(h), ventana_(ventana) {
-        const bool nuevo = !fs::exists(fs::path(s.CarpetaDatos) / nombreBaseEmpresa(s.CodigoEmpresa, anoDosDigitos(ano)));
+        bool nuevo = false;
+        try {
+            std::error_code ec;
+            nuevo = !fs::exists(fs::path(s.CarpetaDatos) / nombreBaseEmpresa(s.CodigoEmpresa, anoDosDigitos(ano)), ec);
+        } catch (const std::exception&) {
+            // A code that names no file: the opening itself reports it.
+        }
         const int m = ValorPeriodo(mes);
         MostrarEstado(s_, h_, 1, 5,
                       nuevo ? "Creando el archivo del año " + ano + "..."

@@ -614,6 +614,7 @@ void ConfiguraFlujo::iniciarArrastre(grid::TDBGrid* g, Origen desde) {
     drag->setMimeData(mime);
     if (ejecutarArrastre) ejecutarArrastre(*drag);
     restaurarResaltado();
+    resaltarNodo(nullptr);
 }
 
 void ConfiguraFlujo::restaurarResaltado() {
@@ -650,6 +651,7 @@ void ConfiguraFlujo::SoltarEnArbol(QTreeWidgetItem* nodo, Origen desde) {
         ui->spCodigos_0->setText(nombreNodo(nodo));
     }
     restaurarResaltado();
+    resaltarNodo(nullptr);
 }
 
 bool ConfiguraFlujo::eventFilter(QObject* o, QEvent* e) {
@@ -667,6 +669,7 @@ bool ConfiguraFlujo::eventFilter(QObject* o, QEvent* e) {
         if (!d->mimeData()->hasFormat(QString::fromLatin1(kMimeLineas))) return false;
         if (arbol) {
             QTreeWidgetItem* n = ui->TreeElementos->itemAt(d->position().toPoint());
+            resaltarNodo(n);
             if (n) ui->TreeElementos->scrollToItem(n);
         }
         d->acceptProposedAction();
@@ -682,9 +685,26 @@ bool ConfiguraFlujo::eventFilter(QObject* o, QEvent* e) {
         d->acceptProposedAction();
         return true;
     }
+    case QEvent::DragLeave:
+        if (arbol) resaltarNodo(nullptr);
+        return false;
     default:
         return false;
     }
+}
+
+void ConfiguraFlujo::resaltarNodo(QTreeWidgetItem* n) {
+    const std::string clave = n ? ClaveNodo(n) : std::string();
+    if (clave == nodoResaltado_) return;
+    if (QTreeWidgetItem* antes = nodoResaltado_.empty() ? nullptr : Nodo(nodoResaltado_)) {
+        antes->setBackground(0, QBrush());
+        antes->setForeground(0, QBrush());
+    }
+    nodoResaltado_ = clave;
+    if (!n) return;
+    const QPalette& p = ui->TreeElementos->palette();
+    n->setBackground(0, p.brush(QPalette::Active, QPalette::Highlight));
+    n->setForeground(0, p.brush(QPalette::Active, QPalette::HighlightedText));
 }
 
 // ---- the summary ----

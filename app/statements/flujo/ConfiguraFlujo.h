@@ -93,6 +93,8 @@ public:
     std::function<void(QDrag&)> ejecutarArrastre;
     // The drag started in, Ninguno when no drag is on.
     Origen Arrastre() const { return arrastre_; }
+    // The key of the tree node a line drag is over (its drop highlight); empty when none.
+    const std::string& NodoResaltado() const { return nodoResaltado_; }
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -115,6 +117,8 @@ private:
     // Ends a drag's look: when a line grid shows the drag's colours, both take the standard grid
     // colours again and no drag is on.
     void restaurarResaltado();
+    // Moves the drop highlight of the tree to a node; nullptr takes it away.
+    void resaltarNodo(QTreeWidgetItem* n);
 
     shell::Sesion& s_;
     app::Anfitrion* principal_;
@@ -125,6 +129,7 @@ private:
     std::string codigoMostrado_;
     std::int16_t orden1_ = -1, orden2_ = -1, orden3_ = -1;
     Origen arrastre_ = Origen::Ninguno;
+    std::string nodoResaltado_;
     bool descargada_ = false;
 };
 

@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QApplication>
+#include <QDrag>
+#include <QDragEnterEvent>
 #include <QMouseEvent>
 #include <QTreeWidget>
 
@@ -338,12 +340,32 @@ TEST_F(Flujo, ArrastreResaltaYDevuelveLosColores) {
     EXPECT_EQ(visto.trasMover, estandar);
     EXPECT_EQ(libres->Bookmark(), fila);
     EXPECT_EQ(v.Arrastre(), ConfiguraFlujo::Origen::Ninguno);
-    // Ended by the drag itself: the colours come back too.
-    v.ejecutarArrastre = [&](QDrag&) { visto.durante = texto(libres); };
+    // Ended by the drag itself: the colours come back too. Over the tree, the node under the
+    // pointer is the drop highlight until the drag ends.
+    v.show();
+    QApplication::processEvents();
+    QTreeWidget* arbol = v.ui->TreeElementos;
+    QTreeWidgetItem* nodo = v.Nodo("A0001");
+    ASSERT_NE(nodo, nullptr);
+    std::string resaltado;
+    QBrush fondo;
+    v.ejecutarArrastre = [&](QDrag& d) {
+        visto.durante = texto(libres);
+        arbol->scrollToItem(nodo);
+        QDragEnterEvent entrar(arbol->visualItemRect(nodo).center(), Qt::MoveAction, d.mimeData(), Qt::LeftButton,
+                               Qt::NoModifier);
+        QApplication::sendEvent(arbol->viewport(), &entrar);
+        resaltado = v.NodoResaltado();
+        fondo = nodo->background(0);
+    };
     emit libres->DragCell(fila, 0);
     EXPECT_EQ(visto.durante, QColor(0, 0, 255));
     EXPECT_EQ(texto(libres), estandar);
     EXPECT_EQ(texto(asignadas), estandar);
+    EXPECT_EQ(resaltado, "A0001");
+    EXPECT_EQ(fondo.color(), arbol->palette().color(QPalette::Active, QPalette::Highlight));
+    EXPECT_EQ(v.NodoResaltado(), "");
+    EXPECT_EQ(nodo->background(0).style(), Qt::NoBrush);
 }
 
 // ---- codes ----
