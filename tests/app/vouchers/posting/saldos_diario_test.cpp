@@ -177,8 +177,8 @@ TEST_F(SaldosDiario, RandomVouchersRemovalsAndRecoveriesKeepTheBalancesEqualToTh
 // before its first line and confirmed under the write lock. Nothing is lost or refused, no two
 // vouchers share a number of one sequence, and the balances equal the journal.
 TEST_F(SaldosDiario, SeveralStationsPostingAtOnceLoseNothingAndShareNoNumber) {
-    constexpr int kEstaciones = 6;
-    constexpr int kVouchers = 20;
+    constexpr int kEstaciones = 8;
+    constexpr int kVouchers = 12;
     const std::filesystem::path archivo = s.BaseEmpresa.path();
     std::vector<pid_t> hijos;
     for (int estacion = 0; estacion < kEstaciones; ++estacion) {
@@ -195,12 +195,17 @@ TEST_F(SaldosDiario, SeveralStationsPostingAtOnceLoseNothingAndShareNoNumber) {
             new db::Database(std::move(s.BaseEmpresa));
             db::Database::Options o;
             o.password = s.ClaveBase;
+            // A short engine wait: the conflicts of a long contention come within the test's time.
+            o.busyTimeoutMs = 20;
             s.BaseEmpresa = db::Database::open(archivo, o);
             app::ReintentoPorBloqueo::paciencia(std::chrono::milliseconds(8000));
             for (int v = 0; v < kVouchers; ++v) {
                 const std::string tipo = v % 3 == 2 ? "011" : (estacion + v) % 2 == 0 ? "600" : "601";
-                p->cabecera = {tipo, asientos::SiguienteNumero(s.BaseEmpresa, s.ArchivoTrMes, tipo),
-                               *db::Date::make(2024, 2, 10), {}};
+                // The number proposed as the window proposes it (a read, retried as the window's are).
+                app::ReintentoPorBloqueo regla;
+                const std::string numero =
+                    regla.ejecutar([&] { return asientos::SiguienteNumero(s.BaseEmpresa, s.ArchivoTrMes, tipo); });
+                p->cabecera = {tipo, numero, *db::Date::make(2024, 2, 10), {}};
                 grilla.filas.clear();
                 auto d = linea("7011", "10.00", "0");
                 auto h = linea("1041", "0", "10.00");
