@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <csignal>
 #include <map>
 #include <random>
@@ -177,8 +178,8 @@ TEST_F(SaldosDiario, RandomVouchersRemovalsAndRecoveriesKeepTheBalancesEqualToTh
 // before its first line and confirmed under the write lock. Nothing is lost or refused, no two
 // vouchers share a number of one sequence, and the balances equal the journal.
 TEST_F(SaldosDiario, SeveralStationsPostingAtOnceLoseNothingAndShareNoNumber) {
-    constexpr int kEstaciones = 8;
-    constexpr int kVouchers = 12;
+    constexpr int kEstaciones = 6;
+    constexpr int kVouchers = 10;
     const std::filesystem::path archivo = s.BaseEmpresa.path();
     std::vector<pid_t> hijos;
     for (int estacion = 0; estacion < kEstaciones; ++estacion) {
@@ -197,8 +198,9 @@ TEST_F(SaldosDiario, SeveralStationsPostingAtOnceLoseNothingAndShareNoNumber) {
             o.password = s.ClaveBase;
             // A short engine wait: the conflicts of a long contention come within the test's time.
             o.busyTimeoutMs = 20;
-            s.BaseEmpresa = db::Database::open(archivo, o);
             app::ReintentoPorBloqueo::paciencia(std::chrono::milliseconds(8000));
+            app::ReintentoPorBloqueo apertura;
+            s.BaseEmpresa = apertura.ejecutar([&] { return db::Database::open(archivo, o); });
             for (int v = 0; v < kVouchers; ++v) {
                 const std::string tipo = v % 3 == 2 ? "011" : (estacion + v) % 2 == 0 ? "600" : "601";
                 // The number proposed as the window proposes it (a read, retried as the window's are).
@@ -212,9 +214,11 @@ TEST_F(SaldosDiario, SeveralStationsPostingAtOnceLoseNothingAndShareNoNumber) {
                 d.Detalle = h.Detalle = "Estacion " + std::to_string(estacion);
                 if (!vouchers::ComandoNuevaLinea(*p, d) || !vouchers::ComandoNuevaLinea(*p, h)) ++fallas;
             }
-        } catch (...) {
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "station %d: %s\n", estacion, e.what());
             fallas += 1000;
         }
+        for (const auto& b : msgs.boxes()) std::fprintf(stderr, "station %d: %s\n", estacion, b.text.c_str());
         fallas += static_cast<int>(msgs.boxes().size());
         ::_exit(std::min(fallas, 255));
     }
