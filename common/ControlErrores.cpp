@@ -65,9 +65,10 @@ ReintentoPorBloqueo::Decision ReintentoPorBloqueo::operator()(int numero, const 
     if (!primero_) primero_ = ahora;
     ++intentos_;
     if (intentos_ > 3 && ahora - *primero_ < paciencia()) {
-        // Still within the patience: a quiet wait growing from about 20 ms to about a second,
-        // random so that the stations waiting do not retry together.
-        const double base = 20.0 * static_cast<double>(1 << std::min(esperasLargas_++, 6));
+        // Still within the patience: a quiet wait growing from about 10 ms to about a third of a
+        // second (often enough to find the file free between the others' transactions), random
+        // so that the stations waiting do not retry together.
+        const double base = 10.0 * static_cast<double>(1 << std::min(esperasLargas_++, 5));
         const auto ms = static_cast<long long>(base * (0.5 + FraccionAzar()));
         intentos_ = 3;
         esperarTiempo(std::chrono::milliseconds(ms));

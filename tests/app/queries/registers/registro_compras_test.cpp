@@ -85,9 +85,9 @@ TEST_F(RegistroComprasTest, ColumnasDeCadaDocumento) {
     EXPECT_FALSE(m.count("670-000001-F009-00000001"));
 
     // The foreign invoice: its own amounts in foreign currency, converted in national currency.
-    const std::string extranjera = "601-000001-F001-00000102";
+    const std::string extranjera = "601-000004-F001-00000102";
     ASSERT_TRUE(m.count(extranjera));
-    const Currency mn = s.BaseEmpresa.scalar("SELECT DebeMN FROM Tr022024 WHERE TipoNumero = '601000001' AND "
+    const Currency mn = s.BaseEmpresa.scalar("SELECT DebeMN FROM Tr022024 WHERE TipoNumero = '601000004' AND "
                                              "Cuenta = '6011'")->toCurrency();
     EXPECT_EQ(monto(m[extranjera][c7]), mn);
     EXPECT_EQ(monto(m[extranjera][cTotal]), mn);

@@ -401,13 +401,13 @@ TEST_F(VentanaCompras, TotalesYSaltoAlVoucher) {
     EXPECT_EQ(w->windowTitle(), "Consulta Registro de Compras");
     EXPECT_FALSE(w->ui->VSGrid1->isColumnHidden(0));
     ASSERT_TRUE(w->cmdStandard_Click()) << ::testing::PrintToString(msgs.texts());
-    const Currency mn = s.BaseEmpresa.scalar("SELECT DebeMN FROM Tr022024 WHERE TipoNumero = '601000001' AND "
+    const Currency mn = s.BaseEmpresa.scalar("SELECT DebeMN FROM Tr022024 WHERE TipoNumero = '601000004' AND "
                                              "Cuenta = '6011'")->toCurrency();
     const std::string noGravadas = (pesos("250") + mn).format("###,###,###,##0.00");
     const std::string total = (pesos("2020") + mn).format("###,###,###,##0.00");
     ASSERT_EQ(w->Grilla().Filas(), 6);
-    // Voucher number, then voucher type: 600-000001, 601-000001, 600-000002, 600-000003.
-    const char* vouchers[][2] = {{"000001", "600"}, {"000001", "601"}, {"000002", "600"}, {"000003", "600"}};
+    // Voucher number, then voucher type: 600-000001, 600-000002, 600-000003, 601-000004.
+    const char* vouchers[][2] = {{"000001", "600"}, {"000002", "600"}, {"000003", "600"}, {"000004", "601"}};
     for (int r = 0; r < 4; ++r) {
         EXPECT_EQ(celda(*w, r, 2), vouchers[r][0]) << r;
         EXPECT_EQ(celda(*w, r, 3), vouchers[r][1]) << r;
@@ -432,14 +432,14 @@ TEST_F(VentanaCompras, TotalesYSaltoAlVoucher) {
     EXPECT_EQ(principal->ventanaAbierta("Transacciones"), nullptr);
     // A voucher no longer in the voucher list: told, nothing opened on it.
     s.BaseEmpresa.execute("DELETE FROM Tr022024 WHERE TipoNumero = '600000003'");
-    w->AbrirVoucher(3);
+    w->AbrirVoucher(2);
     ASSERT_EQ(msgs.texts().size(), 1u);
     EXPECT_EQ(msgs.texts()[0], "Información no ha sido Encontrada");
     auto* v = dynamic_cast<vouchers::Transacciones*>(principal->ventanaAbierta("Transacciones"));
     ASSERT_NE(v, nullptr);
     EXPECT_NE(v->PestanaActual(), 3);
     // A voucher in the list: the voucher window shows it.
-    w->AbrirVoucher(2);
+    w->AbrirVoucher(1);
     EXPECT_EQ(v->txtTipo()->text().toStdString() + v->txtNumero()->text().toStdString(), "600000002");
     EXPECT_EQ(msgs.texts().size(), 1u);
 }

@@ -55,15 +55,19 @@ TEST_F(EditorPosteo, FailedWriteThrowsAndKeepsEverything) {
 // Accepting a line while a second station holds the write lock, the retry declined once: the
 // question is the only box, and the editor stays open with the line as typed.
 TEST_F(EditorPosteo, ALockRetryDeclinedShowsOneBox) {
+    s.BaseEmpresa.execute("INSERT INTO " + db::quoteName(s.ArchivosEmpresa[shell::tabla::Ca]) +
+                              " (Fecha, Compra, Venta) VALUES (?1, 3.5, 3.5)",
+                          {Value(*db::Date::make(2024, 2, 10))});
+    editor->AbrirAgregarTC = nullptr;
     editor->PrepararForm(vouchers::ModoLineaNueva);
-    llenar("6311", "10.00", "0");
+    llenar("1041", "10.00", "0");
     auto otra = db::Database::open(s.BaseEmpresa.path(), s.ClaveBase);
     otra.executeScript("BEGIN IMMEDIATE");
     msgs.answer(ui::Answer::No);
     editor->cmdStandard_Click(0);
     otra.executeScript("ROLLBACK");
-    ASSERT_EQ(msgs.boxes().size(), 1u);
-    EXPECT_NE(msgs.boxes()[0].text.find("¿Desea reintentar?"), std::string::npos);
+    ASSERT_EQ(msgs.boxes().size(), 1u) << msgs.boxes().back().text;
+    EXPECT_NE(msgs.boxes()[0].text.find("¿Desea reintentar?"), std::string::npos) << msgs.boxes()[0].text;
     EXPECT_TRUE(lineas().empty());
     EXPECT_NE(s.ResultadoDialogo, "Ok");
     EXPECT_EQ(editor->ui.txtDebe->text().toStdString().substr(0, 2), "10");

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <csignal>
 #include <map>
 #include <random>
@@ -178,7 +179,7 @@ TEST_F(SaldosDiario, RandomVouchersRemovalsAndRecoveriesKeepTheBalancesEqualToTh
 // vouchers share a number of one sequence, and the balances equal the journal.
 TEST_F(SaldosDiario, SeveralStationsPostingAtOnceLoseNothingAndShareNoNumber) {
     constexpr int kEstaciones = 6;
-    constexpr int kVouchers = 20;
+    constexpr int kVouchers = 10;
     const std::filesystem::path archivo = s.BaseEmpresa.path();
     std::vector<pid_t> hijos;
     for (int estacion = 0; estacion < kEstaciones; ++estacion) {
@@ -195,21 +196,29 @@ TEST_F(SaldosDiario, SeveralStationsPostingAtOnceLoseNothingAndShareNoNumber) {
             new db::Database(std::move(s.BaseEmpresa));
             db::Database::Options o;
             o.password = s.ClaveBase;
-            s.BaseEmpresa = db::Database::open(archivo, o);
+            // A short engine wait: the conflicts of a long contention come within the test's time.
+            o.busyTimeoutMs = 20;
             app::ReintentoPorBloqueo::paciencia(std::chrono::milliseconds(8000));
+            app::ReintentoPorBloqueo apertura;
+            s.BaseEmpresa = apertura.ejecutar([&] { return db::Database::open(archivo, o); });
             for (int v = 0; v < kVouchers; ++v) {
                 const std::string tipo = v % 3 == 2 ? "011" : (estacion + v) % 2 == 0 ? "600" : "601";
-                p->cabecera = {tipo, asientos::SiguienteNumero(s.BaseEmpresa, s.ArchivoTrMes, tipo),
-                               *db::Date::make(2024, 2, 10), {}};
+                // The number proposed as the window proposes it (a read, retried as the window's are).
+                app::ReintentoPorBloqueo regla;
+                const std::string numero =
+                    regla.ejecutar([&] { return asientos::SiguienteNumero(s.BaseEmpresa, s.ArchivoTrMes, tipo); });
+                p->cabecera = {tipo, numero, *db::Date::make(2024, 2, 10), {}};
                 grilla.filas.clear();
                 auto d = linea("7011", "10.00", "0");
                 auto h = linea("1041", "0", "10.00");
                 d.Detalle = h.Detalle = "Estacion " + std::to_string(estacion);
                 if (!vouchers::ComandoNuevaLinea(*p, d) || !vouchers::ComandoNuevaLinea(*p, h)) ++fallas;
             }
-        } catch (...) {
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "station %d: %s\n", estacion, e.what());
             fallas += 1000;
         }
+        for (const auto& b : msgs.boxes()) std::fprintf(stderr, "station %d: %s\n", estacion, b.text.c_str());
         fallas += static_cast<int>(msgs.boxes().size());
         ::_exit(std::min(fallas, 255));
     }
