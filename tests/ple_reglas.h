@@ -303,8 +303,10 @@ inline std::vector<std::string> RevisarLinea(const std::string& libro, const std
         }
         if (reglas.contains("sum_of")) {
             long long suma = 0;
+            // An optional amount left empty holds nothing.
             for (const auto& k : reglas["sum_of"].toArray())
-                suma += std::llround(numero(f[static_cast<std::size_t>(k.toInt() - 1)]) * 100);
+                if (const std::string& x = f[static_cast<std::size_t>(k.toInt() - 1)]; !x.empty())
+                    suma += std::llround(numero(x) * 100);
             if (suma != std::llround(numero(v) * 100)) falla("suma de sus campos");
         }
         if (reglas.contains("exclusive_with")) {

@@ -283,4 +283,81 @@ TEST_F(Compras82, AnEmptyMonthGivesAnEmptyBook) {
     EXPECT_EQ(std::filesystem::file_size(archivo), 0u);
 }
 
+// ---------------------------------------------------------------- 8.3
+
+class Compras83 : public Registros8 {
+protected:
+    void SetUp() override {
+        Registros8::SetUp();
+        if (HasFatalFailure()) return;
+        Configurar("13", {"01", "14", "01"}, {{"60", "401", "65", "64", ""}});
+        db::Database& e = s.BaseEmpresa;
+        auto tx = e.transaction();
+        Auxiliar("PROV0000001", "Comercial Ñandú | S.A.C.", "20111111112", "000006");
+        // Without a tax line: the base joins the others of column 3 (20 + 100).
+        Compra("600000020", "01", "F001", "00000400", "2024-06-02", {{"6011", "100.00"}, {"6591", "20.00"}});
+        Compra("600000021", "01", "F001", "00000501", "2024-06-03", {{"6011", "200.00"}, {"40111", "36.00"}});
+        // Issued in May: state 6 with May's period; a public-service receipt leaves column 15 empty.
+        Compra("600000022", "14", "S01", "0000777", "2024-05-20", {{"6011", "50.00"}, {"40111", "9.00"}, {"6511", "5.00"}});
+        Compra("600000024", "14", "S01", "0000778", "2024-06-20", {{"6011", "50.00"}, {"40111", "9.00"}});
+        // Issued more than twelve months before: state 7.
+        Compra("600000023", "01", "F009", "00000001", "2023-03-01", {{"6011", "10.00"}, {"40111", "1.80"}});
+        tx.commit();
+    }
+    // A purchase of PROV0000001: its lines, then the supplier's credit for their sum.
+    void Compra(const std::string& voucher, const std::string& tipo, const std::string& serie,
+                const std::string& numero, const std::string& fecha,
+                std::vector<std::pair<const char*, const char*>> cargos) {
+        Linea l{.voucher = voucher, .auxiliar = "PROV0000001", .tipoDoc = tipo, .serie = serie, .numeroDoc = numero,
+                .fecha = fecha};
+        Currency total;
+        for (const auto& [cuenta, monto] : cargos) {
+            l.cuenta = cuenta;
+            l.debe = monto;
+            Escribir(s.BaseEmpresa, l);
+            ++l.orden;
+            total += *Currency::parse(monto);
+        }
+        const std::string t = total.format("0.00");
+        l.cuenta = "4212";
+        l.debe = "0";
+        l.haber = t.c_str();
+        Escribir(s.BaseEmpresa, l);
+    }
+    std::int64_t Construir() { return g.PreparaRegistrosDetalle83("13", registro, lineas); }
+};
+
+const char* const kLibro83 =
+    // Untaxed: column 1 joins column 3.
+    "20240600|06600000020|M00003|02/06/2024|02/06/2024|01|F001|00000400||6|20111111112|Comercial \xD1" "and\xFA   S.A.C.|"
+    "0.00|0.00|120.00|0.00|120.00|PEN|1.000|||||01/01/0001|-||||||1|1|\r\n"
+    "20240600|06600000021|M00003|03/06/2024|03/06/2024|01|F001|00000501||6|20111111112|Comercial \xD1" "and\xFA   S.A.C.|"
+    "200.00|36.00|0.00|0.00|236.00|PEN|1.000|||||01/01/0001|-||||||1|1|\r\n"
+    // Late entries: state 6 with May's period, state 7 with its own year's.
+    "20240500|06600000022|M00004|20/05/2024|20/05/2024|14|S01|0000777||6|20111111112|Comercial \xD1" "and\xFA   S.A.C.|"
+    "50.00|9.00|5.00|0.00|64.00|PEN|1.000|||||01/01/0001|-||||||1|6|\r\n"
+    "20230300|06600000023|M00003|01/03/2023|01/03/2023|01|F009|00000001||6|20111111112|Comercial \xD1" "and\xFA   S.A.C.|"
+    "10.00|1.80|0.00|0.00|11.80|PEN|1.000|||||01/01/0001|-||||||1|7|\r\n"
+    // A public-service receipt without a third column.
+    "20240600|06600000024|M00003|20/06/2024|20/06/2024|14|S01|0000778||6|20111111112|Comercial \xD1" "and\xFA   S.A.C.|"
+    "50.00|9.00||0.00|59.00|PEN|1.000|||||01/01/0001|-||||||1|1|\r\n";
+
+TEST_F(Compras83, TheBookIsExactPassesThePublishedStructureAndTheArrayEqualsIt) {
+    ASSERT_EQ(Construir(), 5);
+    const auto archivo = Libro(GenerarRegistros::kLibroCompras83, 5);
+    grid::XArrayDB nada;
+    const auto r = g.ImprimirRegistrodeCompra83(archivo, nada, registro, false);
+    EXPECT_EQ(r.registros, 5);
+    const std::string bytes = leer(archivo);
+    EXPECT_EQ(bytes, kLibro83);
+    if (test::ple::Estructuras()) {
+        EXPECT_EQ(test::ple::RevisarArchivo(GenerarRegistros::kLibroCompras83, archivo, 2024, 6), std::vector<std::string>{});
+    }
+    grid::XArrayDB a;
+    a.ReDim(5, 33);
+    EXPECT_EQ(g.ImprimirRegistrodeCompra83({}, a, registro, false).registros, 5);
+    ArregloIgualAlLibro(bytes, a, 32);
+    EXPECT_EQ(SumaTotal(), NetoDiario({"60", "401", "65", "64"}, "'01', '14'"));
+}
+
 } // namespace
