@@ -142,6 +142,15 @@ protected:
                     "Tipo_Documento IN (" + tipos + ") AND (" + cond + ")")
             ->toCurrency();
     }
+    // The journal's net debits of the month's sales on accounts beginning with `prefijos`.
+    Currency NetoVentas(const std::vector<std::string>& prefijos) {
+        std::string cond;
+        for (const auto& p : prefijos) cond += (cond.empty() ? "" : " OR ") + std::string("Cuenta LIKE '") + p + "%'";
+        return s.BaseEmpresa
+            .scalar("SELECT TOTAL(DebeMN) - TOTAL(HaberMN) FROM Tr072024 WHERE Tipo BETWEEN '700' AND '799' AND (" +
+                    cond + ")")
+            ->toCurrency();
+    }
     // The array of a writer equals the book's records field for field.
     void ArregloIgualAlLibro(const std::string& bytes, const grid::XArrayDB& a, int campos) {
         const auto registros = Registros(bytes);
@@ -358,6 +367,104 @@ TEST_F(Compras83, TheBookIsExactPassesThePublishedStructureAndTheArrayEqualsIt) 
     EXPECT_EQ(g.ImprimirRegistrodeCompra83({}, a, registro, false).registros, 5);
     ArregloIgualAlLibro(bytes, a, 32);
     EXPECT_EQ(SumaTotal(), NetoDiario({"60", "401", "65", "64"}, "'01', '14'"));
+}
+
+// ---------------------------------------------------------------- 14.2
+
+class Ventas142 : public Registros8 {
+protected:
+    void SetUp() override {
+        Registros8::SetUp();
+        if (HasFatalFailure()) return;
+        Auxiliar("CLIE0000001", "Cliente Ñ | SAC", "20222222223", "000006");
+    }
+    // A sale to `aux`: the receivable's debit, then each line's credit (a debit for a credit note).
+    void Venta(const std::string& voucher, const std::string& tipo, const std::string& serie, const std::string& numero,
+               const std::string& fecha, const std::string& aux, std::vector<std::pair<const char*, const char*>> abonos,
+               Linea ref = {}) {
+        Linea l = ref;
+        l.voucher = voucher, l.auxiliar = aux, l.tipoDoc = tipo, l.serie = serie, l.numeroDoc = numero, l.fecha = fecha;
+        const bool nota = tipo == "07";
+        Currency total;
+        for (const auto& [cuenta, monto] : abonos) total += *Currency::parse(monto);
+        const std::string t = total.format("0.00");
+        l.orden = 1, l.cuenta = "1212";
+        (nota ? l.haber : l.debe) = t.c_str();
+        Escribir(s.BaseEmpresa, l);
+        for (const auto& [cuenta, monto] : abonos) {
+            l = ref;
+            l.voucher = voucher, l.auxiliar = aux, l.tipoDoc = tipo, l.serie = serie, l.numeroDoc = numero, l.fecha = fecha;
+            l.orden = 2 + static_cast<int>(&cuenta - &abonos.front().first) / 2;
+            l.cuenta = cuenta;
+            (nota ? l.debe : l.haber) = monto;
+            Escribir(s.BaseEmpresa, l);
+        }
+    }
+    std::int64_t Construir() { return g.PreparaRegistrosDetalle142("15", registro, lineas); }
+    std::string Libro142() {
+        const auto archivo = Libro(GenerarRegistros::kLibroVentas142, Filas());
+        grid::XArrayDB nada;
+        g.ImprimirRegistrodeVentas142(archivo, nada, registro, false);
+        if (test::ple::Estructuras()) {
+            EXPECT_EQ(test::ple::RevisarArchivo(GenerarRegistros::kLibroVentas142, archivo, 2024, 6), std::vector<std::string>{});
+        }
+        const std::string bytes = leer(archivo);
+        grid::XArrayDB a;
+        a.ReDim(static_cast<std::int32_t>(Filas()), 27);
+        g.ImprimirRegistrodeVentas142({}, a, registro, false);
+        ArregloIgualAlLibro(bytes, a, 26);
+        return bytes;
+    }
+};
+
+TEST_F(Ventas142, WithTheTaxConfiguredInTheSecondColumnTheBookIsExact) {
+    Configurar("15", {"01", "07", "01"}, {{"70", "40", "75", "", ""}});
+    Venta("700000001", "01", "F001", "00000101", "2024-06-03", "CLIE0000001", {{"7011", "100.00"}, {"40111", "18.00"}});
+    // Untaxed: its base shows in the third column.
+    Venta("700000002", "01", "F001", "00000102", "2024-06-04", "CLIE0000001", {{"7011", "50.00"}});
+    // Annulled: no customer, state 2, not paid.
+    Venta("700000003", "01", "F001", "00000103", "2024-06-05", "99999", {{"7011", "0.00"}});
+    // Of May: state 8 with May's period.
+    Venta("700000004", "01", "F001", "00000099", "2024-05-28", "CLIE0000001", {{"7011", "10.00"}, {"40111", "1.80"}});
+    Linea ref;
+    ref.codRef = "01", ref.serRef = "F001", ref.numRef = "00000101", ref.fecRef = "2024-06-03";
+    Venta("700000005", "07", "FC01", "00000001", "2024-06-10", "CLIE0000001", {{"7011", "20.00"}, {"40111", "3.60"}}, ref);
+    ASSERT_EQ(Construir(), 5);
+    EXPECT_EQ(Libro142(),
+              "20240500|06700000004|M00001|28/05/2024|28/05/2024|01|F001|00000099||6|20222222223|Cliente \xD1   SAC|"
+              "10.00|1.80|0.00|0.00|11.80|PEN|1.000|01/01/0001|00|-|-||1|8|\r\n"
+              "20240600|06700000001|M00001|03/06/2024|03/06/2024|01|F001|00000101||6|20222222223|Cliente \xD1   SAC|"
+              "100.00|18.00|0.00|0.00|118.00|PEN|1.000|01/01/0001|00|-|-||1|1|\r\n"
+              "20240600|06700000002|M00001|04/06/2024|04/06/2024|01|F001|00000102||6|20222222223|Cliente \xD1   SAC|"
+              "0.00|0.00|50.00|0.00|50.00|PEN|1.000|01/01/0001|00|-|-||1|1|\r\n"
+              "20240600|06700000003|M00001|05/06/2024|05/06/2024|01|F001|00000103|||||"
+              "0.00|0.00|0.00|0.00|0.00|PEN|1.000|01/01/0001|00|-|-|||2|\r\n"
+              "20240600|06700000005|M00001|10/06/2024|10/06/2024|07|FC01|00000001||6|20222222223|Cliente \xD1   SAC|"
+              "-20.00|-3.60|0.00|0.00|-23.60|PEN|1.000|03/06/2024|01|F001|00000101||1|1|\r\n");
+    EXPECT_EQ(SumaTotal(), -NetoVentas({"70", "40", "75"}));
+}
+
+TEST_F(Ventas142, WithoutATaxColumnTheThirdColumnIsTheTaxedBase) {
+    Configurar("15", {"01"}, {{"", "", "70", "40", ""}});
+    Venta("700000001", "01", "F001", "00000101", "2024-06-03", "CLIE0000001", {{"7011", "100.00"}, {"40111", "18.00"}});
+    ASSERT_EQ(Construir(), 1);
+    EXPECT_EQ(Libro142(),
+              "20240600|06700000001|M00001|03/06/2024|03/06/2024|01|F001|00000101||6|20222222223|Cliente \xD1   SAC|"
+              "100.00|0.00|0.00|18.00|118.00|PEN|1.000|01/01/0001|00|-|-||1|1|\r\n");
+}
+
+TEST_F(Ventas142, AmountsInAColumnTheBookHasNoPlaceForStopTheBuildNamingTheDocument) {
+    Configurar("15", {"01"}, {{"70", "40", "", "", "77"}});
+    s.BaseTrabajo.execute("INSERT INTO " + db::quoteName(registro) + " (Codigo, Tipo_Documento) VALUES ('15', 'XX')");
+    Venta("700000001", "01", "F001", "00000101", "2024-06-03", "CLIE0000001", {{"7011", "100.00"}, {"7711", "5.00"}});
+    try {
+        Construir();
+        FAIL() << "built with an amount outside the book";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("01 F001-00000101"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("columna 5"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(Filas(), 1);
 }
 
 } // namespace
