@@ -268,7 +268,8 @@ inline std::vector<std::string> RevisarLinea(const std::string& libro, const std
             const QJsonObject igual = reglas["state_when_equal"].toObject(), antes = reglas["state_when_earlier"].toObject();
             const QJsonObject& regla = periodo1 == informado ? igual : antes;
             if (!regla.isEmpty()) {
-                const std::string estado = f[static_cast<std::size_t>(regla["field"].toInt() - 1)];
+                // The state is the record's last field (one published rule names the field before it).
+                const std::string estado = f[n - 1];
                 if ((regla.contains("in") && !enLista(regla["in"], estado)) ||
                     (regla.contains("not_in") && enLista(regla["not_in"], estado)))
                     falla(std::string("estado ") + estado + (periodo1 == informado ? " con el periodo informado" : " con un periodo anterior"));

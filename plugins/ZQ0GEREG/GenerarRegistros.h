@@ -65,6 +65,8 @@ public:
                                            const std::string& cfTransacciones);
     std::int64_t PreparaRegistrosDetalle142(const std::string& sCodigo, const std::string& cfVentas,
                                             const std::string& cfTransacciones);
+    std::int64_t PreparaRegistrodeHonorarios(const std::string& sCodigo, const std::string& cfHonorarios,
+                                             const std::string& cfTransacciones);
 
     // The register table's records: to the book file gPrint_File, or, with an empty name, into
     // aResultado (one row per record). IsRER: the special income-tax regime's layout.
@@ -79,6 +81,8 @@ public:
                                          const std::string& cfCompras, bool IsRER);
     Resultado ImprimirRegistrodeVentas142(const std::filesystem::path& gPrint_File, grid::XArrayDB& aResultado,
                                           const std::string& cfVentas, bool IsRER);
+    Resultado ImprimirRegistrodeHonorarios(const std::filesystem::path& gPrint_File, grid::XArrayDB& aResultado,
+                                           const std::string& cfHonorarios);
 
     // The rows of a reviewed result array to the book file: columns 1 to N of each row, N the
     // field count of the book codigoLibro ("080100", "140100"), whatever the array's width.

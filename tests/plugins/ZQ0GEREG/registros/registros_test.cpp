@@ -51,6 +51,9 @@ struct Linea {
     const char* haber = "0";
     std::string centro, codRef, serRef, numRef, fecRef;
     std::string mes = "07";
+    std::string moneda = "N";
+    const char* cambio = "0";
+    std::string detalle;
 };
 
 Value fecha(const std::string& iso) { return iso.empty() ? Value(db::Date::empty()) : Value(*db::Date::parse(iso)); }
@@ -60,13 +63,14 @@ void Escribir(db::Database& base, const Linea& l) {
     const Currency d = *Currency::parse(l.debe), h = *Currency::parse(l.haber);
     base.execute("INSERT INTO " + db::quoteName("Tr" + l.mes + "2024") +
                      " (Tipo, Numero, TipoNumero, Mes, ORDEN, Cuenta, Auxiliar, Tipo_Documento, Serie_Documento, "
-                     "Numero_Documento, Fecha_Documento, Debe, Haber, DebeMN, HaberMN, Moneda, Centro_de_Costo, "
-                     "Codigo_Referencia, Serie_Referencia, Numero_Referencia, Fecha_Referencia) "
-                     "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,'N',?,?,?,?,?)",
+                     "Numero_Documento, Fecha_Documento, Debe, Haber, DebeMN, HaberMN, Centro_de_Costo, "
+                     "Codigo_Referencia, Serie_Referencia, Numero_Referencia, Fecha_Referencia, Moneda, "
+                     "Tipo_de_Cambio, Detalle) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
                  {Value(l.voucher.substr(0, 3)), Value(l.voucher.substr(3)), Value(l.voucher), Value(l.mes),
                   Value(l.orden), Value(l.cuenta), Value(l.auxiliar), Value(l.tipoDoc), Value(l.serie),
                   Value(l.numeroDoc), fecha(l.fecha), Value(d), Value(h), Value(d), Value(h), Value(l.centro),
-                  Value(l.codRef), Value(l.serRef), Value(l.numRef), fecha(l.fecRef)});
+                  Value(l.codRef), Value(l.serRef), Value(l.numRef), fecha(l.fecRef), Value(l.moneda),
+                  Value(std::stod(l.cambio)), Value(l.detalle)});
 }
 
 // A table of the company made from its model of the system database when missing.
@@ -131,25 +135,29 @@ protected:
         return tmp.path() / common::ple::ArchivoPLE("20131312955", "2024", "07", codigo, registros);
     }
     std::int64_t Filas() { return s.BaseTrabajo.scalar("SELECT COUNT(*) FROM " + db::quoteName(registro))->toInt(); }
-    Currency SumaTotal() { return s.BaseTrabajo.scalar("SELECT SUM(Total) FROM " + db::quoteName(registro))->toCurrency(); }
+    // A column's values summed here, each read as the amount it is.
+    static Currency Suma(db::Database& base, const std::string& sql) {
+        Currency t;
+        auto q = base.prepare(sql);
+        while (q.step()) t += q.column(0).isNull() ? Currency() : q.column(0).toCurrency();
+        return t;
+    }
+    Currency SumaTotal() { return Suma(s.BaseTrabajo, "SELECT Total FROM " + db::quoteName(registro)); }
     // The journal's net debits of the month on accounts beginning with one of `prefijos`, on
     // purchase vouchers of the document types given.
     Currency NetoDiario(const std::vector<std::string>& prefijos, const std::string& tipos) {
         std::string cond;
         for (const auto& p : prefijos) cond += (cond.empty() ? "" : " OR ") + std::string("Cuenta LIKE '") + p + "%'";
-        return s.BaseEmpresa
-            .scalar("SELECT TOTAL(DebeMN) - TOTAL(HaberMN) FROM Tr072024 WHERE Tipo BETWEEN '600' AND '699' AND "
-                    "Tipo_Documento IN (" + tipos + ") AND (" + cond + ")")
-            ->toCurrency();
+        const std::string donde = " FROM Tr072024 WHERE Tipo BETWEEN '600' AND '699' AND Tipo_Documento IN (" + tipos +
+                                  ") AND (" + cond + ")";
+        return Suma(s.BaseEmpresa, "SELECT DebeMN" + donde) - Suma(s.BaseEmpresa, "SELECT HaberMN" + donde);
     }
     // The journal's net debits of the month's sales on accounts beginning with `prefijos`.
     Currency NetoVentas(const std::vector<std::string>& prefijos) {
         std::string cond;
         for (const auto& p : prefijos) cond += (cond.empty() ? "" : " OR ") + std::string("Cuenta LIKE '") + p + "%'";
-        return s.BaseEmpresa
-            .scalar("SELECT TOTAL(DebeMN) - TOTAL(HaberMN) FROM Tr072024 WHERE Tipo BETWEEN '700' AND '799' AND (" +
-                    cond + ")")
-            ->toCurrency();
+        const std::string donde = " FROM Tr072024 WHERE Tipo BETWEEN '700' AND '799' AND (" + cond + ")";
+        return Suma(s.BaseEmpresa, "SELECT DebeMN" + donde) - Suma(s.BaseEmpresa, "SELECT HaberMN" + donde);
     }
     // The array of a writer equals the book's records field for field.
     void ArregloIgualAlLibro(const std::string& bytes, const grid::XArrayDB& a, int campos) {
@@ -465,6 +473,98 @@ TEST_F(Ventas142, AmountsInAColumnTheBookHasNoPlaceForStopTheBuildNamingTheDocum
         EXPECT_NE(std::string(e.what()).find("columna 5"), std::string::npos) << e.what();
     }
     EXPECT_EQ(Filas(), 1);
+}
+
+// ---------------------------------------------------------------- 4.1
+
+class Honorarios : public Registros8 {
+protected:
+    void SetUp() override {
+        Registros8::SetUp();
+        if (HasFatalFailure()) return;
+        // The fee and the tax withheld on it; a fee type named twice.
+        Configurar("03", {"02", "02"}, {{"63", "4017", "", "", ""}});
+        Auxiliar("HONO0000001", "Torres Ñique Ana", "10072486892", "000006");
+        Auxiliar("HONO0000002", "Lopez Diaz Raul", "20111111112", "000006");
+    }
+    // A fee: the expense, the tax withheld and the payable, in soles or in dollars at `cambio`.
+    void Recibo(const std::string& voucher, const std::string& numero, const std::string& aux, const char* bruto,
+                const char* retencion, const char* neto, Linea base = {}) {
+        Linea l = base;
+        l.voucher = voucher, l.auxiliar = aux, l.tipoDoc = "02", l.serie = "E001", l.numeroDoc = numero;
+        l.fecha = "2024-06-12";
+        l.orden = base.orden, l.cuenta = "6321", l.debe = bruto;
+        Escribir(s.BaseEmpresa, l);
+        l.orden++, l.cuenta = "40172", l.debe = "0", l.haber = retencion;
+        Escribir(s.BaseEmpresa, l);
+        l.orden++, l.cuenta = "4241", l.haber = neto;
+        Escribir(s.BaseEmpresa, l);
+    }
+    std::int64_t Construir() { return g.PreparaRegistrodeHonorarios("03", registro, lineas); }
+};
+
+TEST_F(Honorarios, TheBookIsExactWithDollarsVariousProvidersAndAProviderChange) {
+    Recibo("040000001", "00000011", "HONO0000001", "1000.00", "80.00", "920.00");
+    Linea dolares;
+    dolares.moneda = "E", dolares.cambio = "3.500";
+    Recibo("040000002", "00000012", "HONO0000001", "100.00", "8.00", "92.00", dolares);
+    Linea varios;
+    varios.detalle = "JUAN PEREZ 10072486892";
+    Recibo("040000003", "00000013", "99999", "500.00", "40.00", "460.00", varios);
+    // One voucher and number, two providers: two documents.
+    Recibo("040000004", "00000014", "HONO0000001", "300.00", "24.00", "276.00");
+    Linea otro;
+    otro.orden = 4;
+    Recibo("040000004", "00000014", "HONO0000002", "200.00", "16.00", "184.00", otro);
+    ASSERT_EQ(Construir(), 5);
+    EXPECT_EQ(s.BaseTrabajo.scalar("SELECT COUNT(*) FROM " + db::quoteName(lineas))->toInt(), 0);
+    const auto archivo = Libro(GenerarRegistros::kLibroHonorarios, 5);
+    grid::XArrayDB nada;
+    EXPECT_EQ(g.ImprimirRegistrodeHonorarios(archivo, nada, registro).registros, 5);
+    const std::string bytes = leer(archivo);
+    EXPECT_EQ(bytes,
+              "20240600|040000001|M00001|12/06/2024|6|10072486892|Torres \xD1ique Ana|1000.00|-80.00|1|\r\n"
+              // In dollars at 3.500.
+              "20240600|040000002|M00001|12/06/2024|6|10072486892|Torres \xD1ique Ana|350.00|-28.00|1|\r\n"
+              // Name and RUC from the detail of a various provider.
+              "20240600|040000003|M00001|12/06/2024|6|10072486892|JUAN PEREZ|500.00|-40.00|1|\r\n"
+              // The provider changes inside the voucher: a document each.
+              "20240600|040000004|M00001|12/06/2024|6|10072486892|Torres \xD1ique Ana|300.00|-24.00|1|\r\n"
+              "20240600|040000004|M00004|12/06/2024|6|20111111112|Lopez Diaz Raul|200.00|-16.00|1|\r\n");
+    if (test::ple::Estructuras()) {
+        EXPECT_EQ(test::ple::RevisarArchivo(GenerarRegistros::kLibroHonorarios, archivo, 2024, 6), std::vector<std::string>{});
+    }
+    grid::XArrayDB a;
+    a.ReDim(5, 11);
+    g.ImprimirRegistrodeHonorarios({}, a, registro);
+    ArregloIgualAlLibro(bytes, a, 10);
+    // The fees and the tax withheld of the journal (in soles) are the register's.
+    Currency neto;
+    auto q = s.BaseEmpresa.prepare("SELECT Debe, Haber, Moneda, Tipo_de_Cambio FROM Tr072024 WHERE Tipo = '040' AND "
+                                   "(Cuenta LIKE '63%' OR Cuenta LIKE '4017%')");
+    while (q.step()) {
+        const Currency d = q.column(0).toCurrency() - q.column(1).toCurrency();
+        neto += q.column(2).toText() == "E" ? d.times(q.column(3).toDouble()) : d;
+    }
+    EXPECT_EQ(SumaTotal(), neto);
+    EXPECT_EQ(neto, *Currency::parse("2162.00"));
+}
+
+TEST_F(Honorarios, AVariousProviderWithAWrongCheckDigitIsRefusedAndListed) {
+    Linea varios;
+    varios.detalle = "PEDRO RUIZ 10072486893";
+    Recibo("040000003", "00000013", "99999", "500.00", "40.00", "460.00", varios);
+    ASSERT_EQ(Construir(), 1);
+    const auto archivo = Libro(GenerarRegistros::kLibroHonorarios, 1);
+    grid::XArrayDB nada;
+    try {
+        g.ImprimirRegistrodeHonorarios(archivo, nada, registro);
+        FAIL() << "written with a RUC that is none";
+    } catch (const common::ple::LibroNoValido& e) {
+        ASSERT_FALSE(e.Fallas().empty());
+        EXPECT_NE(e.Fallas()[0].documento.find("00000013"), std::string::npos);
+    }
+    EXPECT_FALSE(std::filesystem::exists(archivo));
 }
 
 } // namespace
