@@ -567,4 +567,40 @@ TEST_F(Honorarios, AVariousProviderWithAWrongCheckDigitIsRefusedAndListed) {
     EXPECT_FALSE(std::filesystem::exists(archivo));
 }
 
+TEST_F(Honorarios, AProviderMissingFromTheAuxiliariesIsWrittenWithoutNameAndTheBookRefusesIt) {
+    Recibo("040000001", "00000011", "NOES0000001", "1000.00", "80.00", "920.00");
+    ASSERT_EQ(Construir(), 1);
+    EXPECT_EQ(s.BaseTrabajo.scalar("SELECT Nombre || '|' || Ruc FROM " + db::quoteName(registro))->toText(), "|");
+    const auto archivo = Libro(GenerarRegistros::kLibroHonorarios, 1);
+    grid::XArrayDB nada;
+    try {
+        g.ImprimirRegistrodeHonorarios(archivo, nada, registro);
+        FAIL() << "written without the provider";
+    } catch (const common::ple::LibroNoValido& e) {
+        ASSERT_FALSE(e.Fallas().empty());
+        EXPECT_NE(e.Fallas()[0].documento.find("00000011"), std::string::npos);
+    }
+    EXPECT_FALSE(std::filesystem::exists(archivo));
+}
+
+TEST_F(Honorarios, TheClosingPeriodWritesDecembersBookWithItsOwnLetters) {
+    Linea diciembre, cierre;
+    diciembre.mes = "13", cierre.mes = "14";
+    Recibo("040000001", "00000011", "HONO0000001", "1000.00", "80.00", "920.00", diciembre);
+    Recibo("040000002", "00000012", "HONO0000001", "10.00", "0.80", "9.20", cierre);
+    s.BaseEmpresa.execute("UPDATE Tr132024 SET Fecha_Documento = ?1", {fecha("2024-12-10")});
+    s.BaseEmpresa.execute("UPDATE Tr142024 SET Fecha_Documento = ?1", {fecha("2024-12-31")});
+    g.tcMesPro("14");
+    ASSERT_EQ(Construir(), 2);
+    const auto archivo = tmp.path() / common::ple::ArchivoPLE("20131312955", "2024", "14", GenerarRegistros::kLibroHonorarios, 2);
+    EXPECT_NE(archivo.filename().string().find("20241200"), std::string::npos) << archivo.filename();
+    grid::XArrayDB nada;
+    g.ImprimirRegistrodeHonorarios(archivo, nada, registro);
+    EXPECT_EQ(leer(archivo), "20241200|040000001|M00001|10/12/2024|6|10072486892|Torres \xD1ique Ana|1000.00|-80.00|1|\r\n"
+                             "20241200|040000002|C00001|31/12/2024|6|10072486892|Torres \xD1ique Ana|10.00|-0.80|1|\r\n");
+    if (test::ple::Estructuras()) {
+        EXPECT_EQ(test::ple::RevisarArchivo(GenerarRegistros::kLibroHonorarios, archivo, 2024, 12), std::vector<std::string>{});
+    }
+}
+
 } // namespace
