@@ -251,6 +251,29 @@ TEST_F(Compras82, TheBookIsExactPassesThePublishedStructureAndTheArrayEqualsIt) 
     EXPECT_EQ(SumaTotal(), NetoDiario({"63", "64", "4018"}, "'91', '97'"));
 }
 
+TEST_F(Compras82, ANoteCitesTheCustomsDocumentWithTheYearOfItsDateOrNone) {
+    struct Caso {
+        const char* fecRef;
+        const char* ano;
+    } casos[] = {{"2023-03-15", "2023"}, {"", ""}};
+    for (const Caso& c : casos) {
+        s.BaseEmpresa.execute("DELETE FROM Tr072024 WHERE TipoNumero = '600000011'");
+        Linea l{.voucher = "600000011", .cuenta = "6321", .auxiliar = "EXTR0000001", .tipoDoc = "97", .serie = "0001",
+                .numeroDoc = "77002", .fecha = "2024-06-05", .orden = 1, .debe = "10.00"};
+        l.codRef = "50", l.serRef = "118", l.numRef = "0012345", l.fecRef = c.fecRef;
+        Escribir(s.BaseEmpresa, l);
+        ASSERT_EQ(Construir(), 2);
+        grid::XArrayDB a;
+        a.ReDim(2, 37);
+        g.ImprimirRegistrodeCompra82({}, a, registro, false);
+        EXPECT_EQ(a.Value(1, 5).toText(), "97");
+        EXPECT_EQ(a.Value(1, 11).toText(), "50");
+        EXPECT_EQ(a.Value(1, 12).toText(), "-");
+        EXPECT_EQ(a.Value(1, 13).toText(), c.ano) << c.fecRef;
+        EXPECT_EQ(a.Value(1, 14).toText(), "0012345");
+    }
+}
+
 TEST_F(Compras82, AVoucherWithoutNonDomiciledDataGivesABookRefusedNamingTheDocument) {
     s.BaseEmpresa.execute("DELETE FROM MTr072024");
     ASSERT_EQ(Construir(), 1);
