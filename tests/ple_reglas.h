@@ -268,7 +268,21 @@ inline std::vector<std::string> RevisarLinea(const std::string& libro, const std
             const QJsonObject igual = reglas["state_when_equal"].toObject(), antes = reglas["state_when_earlier"].toObject();
             const QJsonObject& regla = periodo1 == informado ? igual : antes;
             if (!regla.isEmpty()) {
-                const std::string estado = f[static_cast<std::size_t>(regla["field"].toInt() - 1)];
+                // The state field: the one named when it is a state (a list of values); some
+                // published rules name the field before it, and then it is the book's state field.
+                int campoEstado = regla["field"].toInt();
+                const auto esEstado = [&](int k) {
+                    const QJsonObject x = campos[k - 1].toObject();
+                    return x["rules"].toObject().contains("values_in") &&
+                           x["desc"].toString().contains(QStringLiteral("stado"));
+                };
+                if (!esEstado(campoEstado))
+                    for (int k = static_cast<int>(n); k >= 1; --k)
+                        if (esEstado(k)) {
+                            campoEstado = k;
+                            break;
+                        }
+                const std::string estado = f[static_cast<std::size_t>(campoEstado - 1)];
                 if ((regla.contains("in") && !enLista(regla["in"], estado)) ||
                     (regla.contains("not_in") && enLista(regla["not_in"], estado)))
                     falla(std::string("estado ") + estado + (periodo1 == informado ? " con el periodo informado" : " con un periodo anterior"));
@@ -303,8 +317,10 @@ inline std::vector<std::string> RevisarLinea(const std::string& libro, const std
         }
         if (reglas.contains("sum_of")) {
             long long suma = 0;
+            // An optional amount left empty holds nothing.
             for (const auto& k : reglas["sum_of"].toArray())
-                suma += std::llround(numero(f[static_cast<std::size_t>(k.toInt() - 1)]) * 100);
+                if (const std::string& x = f[static_cast<std::size_t>(k.toInt() - 1)]; !x.empty())
+                    suma += std::llround(numero(x) * 100);
             if (suma != std::llround(numero(v) * 100)) falla("suma de sus campos");
         }
         if (reglas.contains("exclusive_with")) {

@@ -1,4 +1,4 @@
-// The electronic registers benchmark. A month (period 03, February) of purchase and sales documents
+// The electronic registers benchmark (8.1, 8.3, 14.1 and 14.2). A month (period 03, February) of purchase and sales documents
 // (100,000 of each by default, or the count given as the first argument), three lines each, over
 // 5,000 auxiliaries and the chart of the shared generator, is written and posted as the posting
 // engine does (not timed); then, each the median of three runs:
@@ -100,11 +100,13 @@ void EscribirDocumentos(Compania& c, const bench::Mezcla& m, int documentos) {
 void Configurar(Compania& c) {
     c.copiar("OrdReporte", "OrdReporte");
     c.copiar("CueReporte", "CueReporte");
-    for (const char* codigo : {"11", "14"})
+    for (const char* codigo : {"11", "13", "14", "15"})
         c.db().execute("INSERT INTO OrdReporte (Codigo, Documentos, Nombre, Orden, Signo) VALUES (?1, '01', 'Factura', 1, '+')",
                        {Value(codigo)});
     c.db().execute("INSERT INTO CueReporte (Codigo, Orden, Cuenta1, Cuenta2) VALUES ('11', 0, '6', '401')");
     c.db().execute("INSERT INTO CueReporte (Codigo, Orden, Cuenta1, Cuenta2) VALUES ('14', 0, '70', '401')");
+    c.db().execute("INSERT INTO CueReporte (Codigo, Orden, Cuenta1, Cuenta2) VALUES ('13', 0, '6', '401')");
+    c.db().execute("INSERT INTO CueReporte (Codigo, Orden, Cuenta1, Cuenta2) VALUES ('15', 0, '70', '401')");
 }
 
 // The two work tables of a register, from the models of the system database.
@@ -123,17 +125,28 @@ struct Medida {
     std::filesystem::path libro;
 };
 
+// The registers measured: their book, code and builder and writer.
+enum class Registro { Compras81, Compras83, Ventas141, Ventas142 };
+
+const char* CodigoLibro(Registro k) {
+    switch (k) {
+    case Registro::Compras81: return plugins::GenerarRegistros::kLibroCompras81;
+    case Registro::Compras83: return plugins::GenerarRegistros::kLibroCompras83;
+    case Registro::Ventas141: return plugins::GenerarRegistros::kLibroVentas141;
+    case Registro::Ventas142: return plugins::GenerarRegistros::kLibroVentas142;
+    }
+    return "";
+}
+
 // The book's file: in the folder given, named by the rule; otherwise in the benchmark's folder.
-std::filesystem::path ArchivoLibro(const bench::CarpetaBench& carpeta, const char* destino, bool compras, long long filas) {
-    if (!destino) return carpeta.ruta() / (compras ? "libro81.txt" : "libro141.txt");
-    return std::filesystem::path(destino) /
-           common::ple::ArchivoPLE(kRucEmpresa, "2024", "03", compras ? plugins::GenerarRegistros::kLibroCompras81
-                                                                     : plugins::GenerarRegistros::kLibroVentas141,
-                                   filas);
+std::filesystem::path ArchivoLibro(const bench::CarpetaBench& carpeta, const char* destino, Registro k, long long filas) {
+    if (!destino) return carpeta.ruta() / (std::string("libro") + CodigoLibro(k) + ".txt");
+    return std::filesystem::path(destino) / common::ple::ArchivoPLE(kRucEmpresa, "2024", "03", CodigoLibro(k), filas);
 }
 
 Medida Medir(Compania& c, plugins::GenerarRegistros& g, const bench::CarpetaBench& carpeta, const char* destino,
-             bool compras) {
+             Registro k) {
+    const bool compras = k == Registro::Compras81 || k == Registro::Compras83;
     Medida r;
     const std::string condicion = compras ? "Tipo >= '600' AND Tipo <= '699'" : "Tipo >= '700' AND Tipo <= '799'";
     r.piso = mediana([&] {
@@ -148,20 +161,24 @@ Medida Medir(Compania& c, plugins::GenerarRegistros& g, const bench::CarpetaBenc
             ++r.lineas;
         }
     });
-    const std::string registro = compras ? "Registro81" : "Registro141", lineas = compras ? "Lineas81" : "Lineas141";
+    const std::string registro = std::string("Registro") + CodigoLibro(k), lineas = std::string("Lineas") + CodigoLibro(k);
     TablasTrabajo(c, registro, lineas);
     try {
         r.registro = mediana([&] {
             grid::XArrayDB nada;
             plugins::GenerarRegistros::Resultado escrito;
-            if (compras) {
-                r.filas = g.PreparaRegistrosDetalle81("11", registro, lineas);
-                r.libro = ArchivoLibro(carpeta, destino, compras, r.filas);
-                escrito = g.ImprimirRegistrodeCompra81(r.libro, nada, registro, false);
-            } else {
-                r.filas = g.PreparaRegistrosDetalle141("14", registro, lineas);
-                r.libro = ArchivoLibro(carpeta, destino, compras, r.filas);
-                escrito = g.ImprimirRegistrodeVentas141(r.libro, nada, registro, false);
+            switch (k) {
+            case Registro::Compras81: r.filas = g.PreparaRegistrosDetalle81("11", registro, lineas); break;
+            case Registro::Compras83: r.filas = g.PreparaRegistrosDetalle83("13", registro, lineas); break;
+            case Registro::Ventas141: r.filas = g.PreparaRegistrosDetalle141("14", registro, lineas); break;
+            case Registro::Ventas142: r.filas = g.PreparaRegistrosDetalle142("15", registro, lineas); break;
+            }
+            r.libro = ArchivoLibro(carpeta, destino, k, r.filas);
+            switch (k) {
+            case Registro::Compras81: escrito = g.ImprimirRegistrodeCompra81(r.libro, nada, registro, false); break;
+            case Registro::Compras83: escrito = g.ImprimirRegistrodeCompra83(r.libro, nada, registro, false); break;
+            case Registro::Ventas141: escrito = g.ImprimirRegistrodeVentas141(r.libro, nada, registro, false); break;
+            case Registro::Ventas142: escrito = g.ImprimirRegistrodeVentas142(r.libro, nada, registro, false); break;
             }
             r.sinEquivalente = escrito.sinEquivalente;
         });
@@ -216,11 +233,15 @@ int main(int argc, char** argv) {
         g.tdbWorkArea(&c.s.BaseTrabajo);
         const char* destino = argc > 2 ? argv[2] : nullptr;
         if (destino) std::filesystem::create_directories(destino);
-        const Medida compras = Medir(c, g, carpeta, destino, true);
-        const Medida ventas = Medir(c, g, carpeta, destino, false);
+        const Medida compras = Medir(c, g, carpeta, destino, Registro::Compras81);
+        const Medida ventas = Medir(c, g, carpeta, destino, Registro::Ventas141);
+        const Medida compras83 = Medir(c, g, carpeta, destino, Registro::Compras83);
+        const Medida ventas142 = Medir(c, g, carpeta, destino, Registro::Ventas142);
         Imprimir("Registro de compras 8.1", compras);
         Imprimir("Registro de ventas 14.1", ventas);
-        codigo = compras.disponible && compras.filas == *pedidos ? 0 : 2;
+        Imprimir("Registro de compras simplificado 8.3", compras83);
+        Imprimir("Registro de ventas simplificado 14.2", ventas142);
+        codigo = compras.disponible && compras.filas == *pedidos && compras83.disponible && ventas142.disponible ? 0 : 2;
     }
     return codigo;
 }

@@ -1,5 +1,7 @@
 #include "registers/ValoresLinea.h"
 
+#include <cstdlib>
+
 #include "db/text.h"
 
 namespace vorlan::common::registros {
@@ -15,6 +17,14 @@ std::optional<db::Date> fecha(const db::Value& v) {
     const db::Date d = v.toDate();
     if (d.isEmptyDate()) return std::nullopt;
     return d;
+}
+
+std::pair<std::string, std::string> NombreVarios(const std::string& detalle) {
+    if (detalle.size() > 11) {
+        const std::string cola = detalle.substr(detalle.size() - 11);
+        if (std::strtod(cola.c_str(), nullptr) > 0) return {detalle.substr(0, detalle.size() - 11), cola};
+    }
+    return {detalle, std::string()};
 }
 
 bool ceroADosDecimales(db::Currency c) { return c.rounded(2, db::Rounding::HalfAwayFromZero).isZero(); }

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "db/currency.h"
 #include "db/value.h"
@@ -16,6 +17,10 @@ db::Currency importe(const db::Value& v);
 bool blanco(std::string_view t);
 // A date that counts: not null, not blank, not the empty date 01/01/1980.
 std::optional<db::Date> fecha(const db::Value& v);
+// The generic auxiliary "99999" (various) carries its taxpayer number in the last eleven
+// characters of the line's text, when they read as a number above zero: the name before them and
+// the number; otherwise the whole text and no number.
+std::pair<std::string, std::string> NombreVarios(const std::string& detalle);
 // Zero once shown with two decimals.
 bool ceroADosDecimales(db::Currency c);
 

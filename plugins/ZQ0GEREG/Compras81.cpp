@@ -56,12 +56,6 @@ constexpr std::string_view kSinIdentidad[] = {"00", "03", "05", "06", "07", "08"
                                               "35", "36", "37", "55", "56", "87", "88", "91", "97", "98"};
 
 
-// A series as a customs office code: digits padded to three; any other text as it is.
-std::string codigoAduana(const std::string& serie) {
-    const bool digitos = !serie.empty() && serie.size() <= 3 &&
-                         std::all_of(serie.begin(), serie.end(), [](char c) { return c >= '0' && c <= '9'; });
-    return digitos ? std::string(3 - serie.size(), '0') + serie : serie;
-}
 
 } // namespace
 
@@ -169,7 +163,7 @@ GenerarRegistros::Resultado GenerarRegistros::ImprimirRegistrodeCompra81(const s
         // Only a public-service receipt carries its due date.
         f.push_back(tipo == "14" ? gereg::VencimientoLibro(fecha, campo(lVencimiento)) : gereg::FechaLibro(fecha));
         f.push_back(gereg::TipoDocumentoLibro(tipo));
-        f.push_back(aduana ? codigoAduana(serie) : serie);
+        f.push_back(aduana ? gereg::CodigoAduana(serie) : serie);
         const auto fd = reg::fecha(fecha);
         f.push_back(aduana && fd ? std::to_string(fd->year()) : std::string());
         // The number, and the range of a type 99 document written "first/last" in its detail:
@@ -208,7 +202,7 @@ GenerarRegistros::Resultado GenerarRegistros::ImprimirRegistrodeCompra81(const s
         const std::string codRef = texto(campo(lCodRef));
         f.push_back(nota && !blanco(codRef) ? gereg::TipoDocumentoLibro(codRef) : std::string("00"));
         f.push_back(nota78 && !numRef.empty() ? recortado(campo(lSerRef)) : std::string("-"));
-        f.push_back(tipo == "50" || tipo == "52" ? codigoAduana(serie) : std::string());
+        f.push_back(tipo == "50" || tipo == "52" ? gereg::CodigoAduana(serie) : std::string());
         f.push_back(nota78 ? (numRef.empty() ? std::string("-") : numRef) : (nota ? numRef : std::string("-")));
         f.push_back(gereg::FechaLibro(campo(lFRetencion)));
         const std::string retencion = texto(campo(lNroRetencion));

@@ -55,6 +55,8 @@ private:
     std::vector<common::ple::FallaRegistro> fallas_;
 };
 
+// A series as a customs office code: digits padded to three; any other text as it is.
+std::string CodigoAduana(const std::string& serie);
 // The last `n` characters of a text (all of it when shorter).
 std::string Ultimos(const std::string& t, std::size_t n);
 // The calendar month of the session's book ("01" the opening and January, "12" December and the

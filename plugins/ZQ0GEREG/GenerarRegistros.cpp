@@ -111,6 +111,12 @@ common::ple::ResultadoEscritura SalidaRegistro::EntregarRevisado(grid::XArrayDB&
     return Entregar(a);
 }
 
+std::string CodigoAduana(const std::string& serie) {
+    const bool digitos = !serie.empty() && serie.size() <= 3 &&
+                         std::all_of(serie.begin(), serie.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return digitos ? std::string(3 - serie.size(), '0') + serie : serie;
+}
+
 std::string Ultimos(const std::string& t, std::size_t n) { return t.size() > n ? t.substr(t.size() - n) : t; }
 
 std::string MesDelLibro(const std::string& periodo) { return Correlativo(common::ple::MesDelLibro(periodo), 2); }

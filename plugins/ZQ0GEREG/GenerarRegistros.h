@@ -63,6 +63,10 @@ public:
                                            const std::string& cfTransacciones);
     std::int64_t PreparaRegistrosDetalle83(const std::string& sCodigo, const std::string& cfCompras,
                                            const std::string& cfTransacciones);
+    std::int64_t PreparaRegistrosDetalle142(const std::string& sCodigo, const std::string& cfVentas,
+                                            const std::string& cfTransacciones);
+    std::int64_t PreparaRegistrodeHonorarios(const std::string& sCodigo, const std::string& cfHonorarios,
+                                             const std::string& cfTransacciones);
 
     // The register table's records: to the book file gPrint_File, or, with an empty name, into
     // aResultado (one row per record). IsRER: the special income-tax regime's layout.
@@ -75,6 +79,10 @@ public:
                                          const std::string& cfCompras, bool IsRER);
     Resultado ImprimirRegistrodeCompra83(const std::filesystem::path& gPrint_File, grid::XArrayDB& aResultado,
                                          const std::string& cfCompras, bool IsRER);
+    Resultado ImprimirRegistrodeVentas142(const std::filesystem::path& gPrint_File, grid::XArrayDB& aResultado,
+                                          const std::string& cfVentas, bool IsRER);
+    Resultado ImprimirRegistrodeHonorarios(const std::filesystem::path& gPrint_File, grid::XArrayDB& aResultado,
+                                           const std::string& cfHonorarios);
 
     // The rows of a reviewed result array to the book file: columns 1 to N of each row, N the
     // field count of the book codigoLibro ("080100", "140100"), whatever the array's width.
@@ -92,6 +100,10 @@ public:
                              const std::string& codigoLibro);
 
 private:
+    // The sales registers 14.1 and (simplificado) 14.2: one walk, the differences by the flag.
+    std::int64_t PreparaVentas(const std::string& sCodigo, const std::string& cfVentas,
+                               const std::string& cfTransacciones, bool simplificado);
+
     db::Database* tdbEmpresa_ = nullptr;
     db::Database* tdbWorkArea_ = nullptr;
     std::string tcMesPro_;

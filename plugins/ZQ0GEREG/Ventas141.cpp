@@ -83,6 +83,14 @@ constexpr const char* kCamposFila[] = {
     "F_Retencion", "Codigo_Referencia", "Serie_Referencia", "Numero_Referencia", "Columna20", "Clasificacion",
     "Contrato", "SePago", "Estado", "Convenio", "Destino"};
 
+// The simplified register's row: ten columns, no contract, no month.
+constexpr const char* kCamposFila142[] = {
+    "Codigo", "Grupo", "Auxiliar", "Nombre", "Detalle", "Ruc", "Id", "Fecha_Documento", "Vencimiento",
+    "Tipo_Documento", "Serie", "Numero_Documento", "TipoNumero", "Numero", "Nro_Final", "Fecha_Referencia",
+    "Columna1", "Columna2", "Columna3", "Columna4", "Columna5", "Columna6", "Columna7", "Columna8", "Columna9",
+    "Columna10", "Total", "Moneda", "Tipo_de_Cambio", "Signo", "Nro_Retencion", "F_Retencion", "Codigo_Referencia",
+    "Serie_Referencia", "Numero_Referencia", "Columna20", "Clasificacion", "SePago", "Estado", "Destino"};
+
 // The register row's fields the book's records are made of, by position in the writer's query.
 enum CampoRegistro {
     rTipoDoc, rConvenio, rBase, rTipoNumero, rColumna20, rFecha, rVencimiento, rSerie, rNumeroDoc, rNroFinal, rId,
@@ -99,6 +107,16 @@ constexpr const char* kCamposRegistro =
 
 std::int64_t GenerarRegistros::PreparaRegistrosDetalle141(const std::string& sCodigo, const std::string& cfVentas,
                                                          const std::string& cfTransacciones) {
+    return PreparaVentas(sCodigo, cfVentas, cfTransacciones, false);
+}
+
+std::int64_t GenerarRegistros::PreparaRegistrosDetalle142(const std::string& sCodigo, const std::string& cfVentas,
+                                                         const std::string& cfTransacciones) {
+    return PreparaVentas(sCodigo, cfVentas, cfTransacciones, true);
+}
+
+std::int64_t GenerarRegistros::PreparaVentas(const std::string& sCodigo, const std::string& cfVentas,
+                                             const std::string& cfTransacciones, bool simplificado) {
     const gereg::TablasPeriodo t = gereg::TablasDelPeriodo(tdbEmpresa_, tdbWorkArea_, tcAnoPro_, tcMesPro_);
     db::Database& e = *tdbEmpresa_;
     db::Database& w = *tdbWorkArea_;
@@ -122,6 +140,12 @@ std::int64_t GenerarRegistros::PreparaRegistrosDetalle141(const std::string& sCo
     // A configuration with a row past the hundredth stops here, before anything changes.
     const reg::ConfiguracionRegistro config = reg::LeerConfiguracion(e, sCodigo, 1);
     const std::vector<gereg::GrupoRegistro> grupos = gereg::GruposDelRegistro(e, sCodigo);
+    // The simplified register: a tax account configured in the second column.
+    bool impuestoConfigurado = false;
+    for (const auto& fila : config.cuentas)
+        if (fila[1].starts_with("40") || fila[1].starts_with("16")) impuestoConfigurado = true;
+    // The simplified register's documents with amounts in columns its book has no place for.
+    std::vector<std::string> fueraDelLibro;
 
     // The month's sales lines of every configured type in one read; a document never spans two
     // types.
@@ -136,7 +160,8 @@ std::int64_t GenerarRegistros::PreparaRegistrosDetalle141(const std::string& sCo
     auto tx = w.transaction();
     w.execute("DELETE FROM " + ventas);
     w.execute("DELETE FROM " + lineasCopia);
-    db::Statement fila(w, gereg::InsercionFila(ventas, kCamposFila));
+    db::Statement fila(w, gereg::InsercionFila(ventas, simplificado ? std::span<const char* const>(kCamposFila142)
+                                                                    : std::span<const char* const>(kCamposFila)));
 
     std::vector<std::string> sinAuxiliar;
     struct Cliente {
@@ -183,7 +208,13 @@ std::int64_t GenerarRegistros::PreparaRegistrosDetalle141(const std::string& sCo
                 capturar(cContrato, d.contrato);
                 capturar(cSerRef, d.serieRef);
                 capturar(cNumRef, d.numeroRef);
-                if (!d.hayFechaRef) {
+                // The simplified register takes the last reference date stored, the first the other.
+                if (simplificado) {
+                    if (auto f = reg::fecha(lineas.column(cFecRef))) {
+                        d.hayFechaRef = true;
+                        d.fechaRefTexto = f;
+                    }
+                } else if (!d.hayFechaRef) {
                     const Value& v = lineas.column(cFecRef);
                     if (!v.isNull() && !v.isEmpty() && !(v.isText() && blanco(v.toText()))) {
                         d.hayFechaRef = true;
@@ -201,7 +232,9 @@ std::int64_t GenerarRegistros::PreparaRegistrosDetalle141(const std::string& sCo
                     debe > Currency() ? -importe(lineas.column(cDebeMN)) : importe(lineas.column(cHaberMN));
                 bool coincide = false;
                 try {
-                    coincide = reg::ClasificarCuenta141(config, cuenta, monto, recortado(lineas.column(cColumna)), d.sumas);
+                    coincide = simplificado ? reg::ClasificarCuenta142(config, cuenta, monto, d.sumas)
+                                            : reg::ClasificarCuenta141(config, cuenta, monto,
+                                                                       recortado(lineas.column(cColumna)), d.sumas);
                 } catch (const reg::ErrorLetraColumna& err) {
                     throw std::runtime_error(reg::MensajeLetraFueraDeTabla(err.letra(), d.tipoNumero));
                 }
@@ -219,11 +252,17 @@ std::int64_t GenerarRegistros::PreparaRegistrosDetalle141(const std::string& sCo
                 s[hacia] += s[desde];
                 s[desde] = Currency();
             };
-            if (!d.sumas.columna) {
+            if (simplificado) {
+                // A taxed sale without a base takes the third column's amount as its base, unless
+                // the tax has its own configured column; an untaxed one shows its base in the
+                // third column.
+                if (d.sumas.impuesto && !impuestoConfigurado && reg::ceroADosDecimales(s[0])) mover(2, 0);
+                else if (!d.sumas.impuesto) mover(0, 2);
+            } else if (!d.sumas.columna) {
                 if (d.sumas.impuesto && reg::ceroADosDecimales(s[1])) mover(5, 1);
                 else if (!d.sumas.impuesto && !reg::ceroADosDecimales(s[1])) mover(1, 5);
             }
-            const bool notaCredito = d.tipoDocumento == "07";
+            const bool notaCredito = !simplificado && d.tipoDocumento == "07";
             if (notaCredito) {
                 mover(1, 2);
                 mover(3, 4);
@@ -232,6 +271,11 @@ std::int64_t GenerarRegistros::PreparaRegistrosDetalle141(const std::string& sCo
             for (int i = 0; i < reg::kColumnasRegistro; ++i) total += s[static_cast<std::size_t>(i)];
             s[20] = total;
             if (!d.clasificado) continue;
+            if (simplificado)
+                for (std::size_t k = 4; k < static_cast<std::size_t>(reg::kColumnasRegistro); ++k)
+                    if (!s[k].isZero())
+                        fueraDelLibro.push_back(d.tipoDocumento + " " + d.serie + "-" + numeroRecortado + " (voucher " +
+                                                d.tipoNumero + "): columna " + std::to_string(k + 1));
 
             // The customer.
             std::string nombre, detalle, ruc, id;
@@ -243,9 +287,12 @@ std::int64_t GenerarRegistros::PreparaRegistrosDetalle141(const std::string& sCo
                 ruc = d.auxiliar;
                 id = "00";
             } else if (d.auxiliar == "99999") {
-                nombre = "ANULADO";
-                ruc = "99999";
-                id = "00";
+                // An annulled document: the simplified register names no customer.
+                if (!simplificado) {
+                    nombre = "ANULADO";
+                    ruc = "99999";
+                    id = "00";
+                }
             } else {
                 auto cliente = clientes.find(d.auxiliar);
                 if (cliente == clientes.end()) {
@@ -284,7 +331,19 @@ std::int64_t GenerarRegistros::PreparaRegistrosDetalle141(const std::string& sCo
             const bool anulado = db::text::upper(db::text::trim(nombre)).starts_with("ANULADO") || d.auxiliar == "99999";
             std::string estado;
             bool pagado = d.pagado;
-            if (d.letra == "C" || d.letra == "D" || (s[0].isZero() && s[1].isZero() && !s[5].isZero())) {
+            if (simplificado) {
+                // Annulled (2), of an earlier month (8), of the month (1); a letter "C" (0) first.
+                if (d.letra == "C") {
+                    estado = "0";
+                } else if (anulado) {
+                    estado = "2";
+                    pagado = false;
+                } else if (const auto fd = reg::fecha(d.fechaDocumento); fd && *fd < primerDia) {
+                    estado = "8";
+                } else {
+                    estado = "1";
+                }
+            } else if (d.letra == "C" || d.letra == "D" || (s[0].isZero() && s[1].isZero() && !s[5].isZero())) {
                 estado = "1";
             } else if (anulado) {
                 estado = "2";
@@ -301,7 +360,7 @@ std::int64_t GenerarRegistros::PreparaRegistrosDetalle141(const std::string& sCo
                                  Value(d.numero), Value(d.tipoNumero),
                                  Value(d.tipoNumero.size() > 3 ? d.tipoNumero.substr(3) : std::string()),
                                  Value(d.nroAl), gereg::FechaONulo(fechaRef)};
-            for (std::size_t i = 0; i < 12; ++i) v.emplace_back(s[i]);
+            for (std::size_t i = 0; i < (simplificado ? 10u : 12u); ++i) v.emplace_back(s[i]);
             v.emplace_back(s[20]);
             v.emplace_back(d.moneda);
             v.emplace_back(d.tipoCambio);
@@ -313,15 +372,21 @@ std::int64_t GenerarRegistros::PreparaRegistrosDetalle141(const std::string& sCo
             v.emplace_back(d.numeroRef);
             v.emplace_back(static_cast<long long>(d.lineaAsiento > 0 ? d.lineaAsiento : 1));
             v.emplace_back(std::string());
-            v.emplace_back(d.contrato);
+            if (!simplificado) v.emplace_back(d.contrato);
             v.push_back(pagado ? Value(1) : Value::null());
             v.emplace_back(estado);
-            v.emplace_back(d.convenio);
+            if (!simplificado) v.emplace_back(d.convenio);
             v.emplace_back(letraPeriodo);
             fila.reset();
             fila.bindAll(v);
             fila.run();
         }
+    }
+    if (!fueraDelLibro.empty()) {
+        std::string lista;
+        for (const auto& doc : fueraDelLibro) lista += "\n" + doc;
+        throw std::runtime_error("Los siguientes documentos tienen importes en columnas que el registro de ventas "
+                                 "simplificado no muestra; revise la configuración del reporte:" + lista);
     }
     if (!sinAuxiliar.empty()) {
         std::string lista;
@@ -421,6 +486,56 @@ GenerarRegistros::Resultado GenerarRegistros::ImprimirRegistrodeVentas141(const 
                                     std::to_string(n) + " filas y " + std::to_string(kCamposLibro141 + 1) + " columnas.");
     const auto escrito = salida.Entregar(aResultado);
     return {escrito.lineas, escrito.sinEquivalente};
+}
+
+GenerarRegistros::Resultado GenerarRegistros::ImprimirRegistrodeVentas142(const std::filesystem::path& gPrint_File,
+                                                                         grid::XArrayDB& aResultado,
+                                                                         const std::string& cfVentas, bool IsRER) {
+    gereg::TablasDelPeriodo(tdbEmpresa_, tdbWorkArea_, tcAnoPro_, tcMesPro_);
+    db::Database& w = *tdbWorkArea_;
+    const std::string ventas = gereg::TablaDeTrabajo(w, cfVentas);
+    const std::string letra = gereg::LetraCorrelativo(tcMesPro_);
+    const std::string mes = gereg::MesDelLibro(tcMesPro_);
+    gereg::SalidaRegistro salida(gPrint_File, gereg::Libro(kLibroVentas142), gereg::ReglasVentas142(tcAnoPro_, tcMesPro_));
+    db::Statement q(w, std::string("SELECT ") + kCamposRegistro + " FROM " + ventas + " ORDER BY " +
+                           gereg::kOrdenLetra + ", Tipo_Documento, Numero_Documento, Base");
+    const auto col = [&q](CampoRegistro c) { return q.column(c); };
+    while (q.step()) {
+        const std::string tipo = texto(col(rTipoDoc));
+        const std::string estado = texto(col(rEstado));
+        std::vector<std::string> c = gereg::InicioRegistro(tcAnoPro_, gereg::LetraDeFila(col(rDestino), letra), IsRER,
+                                                           mes, col(rBase), col(rTipoNumero), col(rColumna20),
+                                                           col(rFecha));
+        // A sale of an earlier period carries the document's own period.
+        if (estado == "8" || estado == "9") c[1] = gereg::PeriodoDelDocumento(c[1], col(rFecha));
+        c.push_back(gereg::VencimientoLibro(col(rFecha), col(rVencimiento)));
+        c.push_back(gereg::TipoDocumentoLibro(tipo));
+        c.push_back(recortado(col(rSerie)));
+        c.push_back(tipo == "99" ? DespuesDelGuion(texto(col(rNumeroDoc))) : recortado(col(rNumeroDoc)));
+        c.push_back(tipo == "99" || tipo == "03" || tipo == "12" ? gereg::NumeroFinalLibro(texto(col(rNroFinal)))
+                                                                 : std::string());
+        const std::string id = texto(col(rId));
+        c.push_back(id.empty() ? std::string() : id.substr(id.size() - 1));
+        c.push_back(texto(col(rRuc)));
+        c.push_back(db::text::left(recortado(col(rNombre)), 50));
+        for (int k = 0; k < 4; ++k) c.push_back(gereg::MontoLibro(col(static_cast<CampoRegistro>(rColumna1 + k))));
+        c.push_back(gereg::MontoLibro(col(rTotal)));
+        c.push_back(texto(col(rMoneda)));
+        c.push_back(gereg::CambioLibro(col(rCambio), texto(col(rMoneda))));
+        const bool conReferencia = !recortado(col(rNumRef)).empty();
+        c.push_back(gereg::FechaLibro(col(rFecRef)));
+        c.push_back(recortado(col(rCodRef)).empty() ? std::string("00") : gereg::TipoDocumentoLibro(texto(col(rCodRef))));
+        c.push_back(conReferencia ? recortado(col(rSerRef)) : std::string("-"));
+        c.push_back(conReferencia ? DespuesDelGuion(texto(col(rNumRef))) : std::string("-"));
+        // The mark field takes one digit: written empty.
+        c.emplace_back();
+        c.push_back(texto(col(rSePago)));
+        c.push_back(estado);
+        salida.Registro(std::move(c), gereg::NombreDocumento(tipo, recortado(col(rSerie)), recortado(col(rNumeroDoc)),
+                                                             texto(col(rTipoNumero))));
+    }
+    const auto r = salida.EntregarRevisado(aResultado);
+    return {r.lineas, r.sinEquivalente};
 }
 
 } // namespace vorlan::plugins

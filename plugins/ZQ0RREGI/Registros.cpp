@@ -98,16 +98,6 @@ Currency EnMonedaReporte(Currency monto, const std::string& monedaLinea, db::Rat
 
 db::Rate TasaDe(const Value& v) { return db::Rate::fromDouble(v.isNull() || v.isEmpty() ? 0.0 : v.toDouble()); }
 
-// The auxiliary "99999" (various) carries its taxpayer number in the last eleven characters of the
-// line's text, when they read as a number above zero: name and RUC; otherwise the whole text.
-std::pair<std::string, std::string> NombreVarios(const std::string& detalle) {
-    if (detalle.size() > 11) {
-        const std::string cola = detalle.substr(detalle.size() - 11);
-        if (std::strtod(cola.c_str(), nullptr) > 0) return {detalle.substr(0, detalle.size() - 11), cola};
-    }
-    return {detalle, std::string()};
-}
-
 // What a document keeps from its lines while it is walked; a new one for every document.
 struct Documento {
     reg::SumasDocumento sumas;
@@ -362,7 +352,7 @@ void RecorrerDocumentos(db::Database& empresa, const std::string& tabla, const s
 Tercero TerceroDe(Auxiliares& auxiliares, const Documento& d) {
     Tercero t{Value(std::string{}), Value(std::string{}), Value(std::string{})};
     if (db::text::trim(d.auxiliar) == "99999") {
-        const auto [nombre, ruc] = NombreVarios(d.detalle);
+        const auto [nombre, ruc] = reg::NombreVarios(d.detalle);
         t.nombre = Value(nombre);
         t.ruc = Value(ruc);
     } else {

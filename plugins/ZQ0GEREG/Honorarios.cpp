@@ -1,0 +1,189 @@
+// The register of fees (4.1): the month's fee vouchers into the register table, one row per fee
+// document and provider, and the register's records.
+#include <stdexcept>
+
+#include "FilasRegistro.h"
+#include "GenerarRegistros.h"
+#include "RecorridoCompras.h"
+#include "db/text.h"
+#include "ple/ArchivoPLE.h"
+#include "registers/Clasificador.h"
+#include "registers/ValoresLinea.h"
+
+namespace vorlan::plugins {
+
+namespace {
+
+using db::Currency;
+using db::Value;
+namespace reg = common::registros;
+using reg::blanco;
+using reg::recortado;
+using reg::texto;
+
+enum CampoLinea {
+    cCuenta, cAuxiliar, cTipoDoc, cSerie, cNumeroDoc, cFecha, cDebe, cHaber, cCambio, cMoneda, cDetalle, cOrden,
+    cTipoNumero
+};
+constexpr const char* kCamposRecorrido =
+    "Cuenta, Auxiliar, Tipo_Documento, Serie_Documento, Numero_Documento, Fecha_Documento, Debe, Haber, "
+    "Tipo_de_Cambio, Moneda, Detalle, Orden, TipoNumero";
+
+constexpr const char* kCamposFila[] = {
+    "Codigo", "Grupo", "Auxiliar", "Nombre", "Ruc", "Id", "Fecha_Documento", "Tipo_Documento", "Serie",
+    "Numero_Documento", "TipoNumero", "Numero", "Columna1", "Columna2", "Columna3", "Columna4", "Columna5",
+    "Columna6", "Columna7", "Columna8", "Columna9", "Columna10", "Total", "Moneda", "Tipo_de_Cambio", "Signo",
+    "Serie_Referencia", "Numero_Referencia", "Columna20", "Estado", "Destino"};
+
+enum CampoLibro { lTipoNumero, lBase, lColumna20, lFecha, lId, lRuc, lNombre, lColumna1, lColumna2, lEstado, lDestino, lTipoDoc, lSerie, lNumeroDoc };
+constexpr const char* kCamposLibro =
+    "TipoNumero, Base, Columna20, Fecha_Documento, Id, Ruc, Nombre, Columna1, Columna2, Estado, Destino, "
+    "Tipo_Documento, Serie, Numero_Documento";
+
+} // namespace
+
+std::int64_t GenerarRegistros::PreparaRegistrodeHonorarios(const std::string& sCodigo, const std::string& cfHonorarios,
+                                                           const std::string& cfTransacciones) {
+    const gereg::TablasPeriodo t = gereg::TablasDelPeriodo(tdbEmpresa_, tdbWorkArea_, tcAnoPro_, tcMesPro_);
+    db::Database& e = *tdbEmpresa_;
+    db::Database& w = *tdbWorkArea_;
+    const std::string registro = gereg::TablaDeTrabajo(w, cfHonorarios);
+    const std::string lineasCopia = gereg::TablaDeTrabajo(w, cfTransacciones);
+    gereg::TablaDeEmpresa(e, t.tr);
+    gereg::TablaDeEmpresa(e, t.au);
+    const std::vector<std::string> periodos = common::ple::PeriodosDelLibro(tcMesPro_);
+
+    // The purchase-side kinds count a debit positive: an unmarked cell takes the line amount
+    // turned over, one marked "-" the amount itself.
+    const bool compras = sCodigo == "03" || sCodigo == "05" || sCodigo == "06" || sCodigo == "07";
+    const reg::ConfiguracionRegistro config =
+        reg::LeerConfiguracion(e, sCodigo, compras ? -1 : 1, reg::kFilasRegistrosElectronicos);
+    const std::vector<gereg::GrupoRegistro> grupos = gereg::GruposDelRegistro(e, sCodigo);
+    const gereg::Proveedores auxiliares(e, t.au);
+
+    auto tx = w.transaction();
+    w.execute("DELETE FROM " + registro);
+    db::Statement fila(w, gereg::InsercionFila(registro, kCamposFila));
+    for (const std::string& periodo : periodos) {
+        // The companion period of the book (the opening or the closing) may have no table.
+        const std::string tr = "Tr" + periodo + tcAnoPro_;
+        if (tr != t.tr && !e.hasTable(tr)) continue;
+        const std::string letra = common::ple::LetraCorrelativo(periodo);
+        // The fee vouchers (types 040 to 049, and those up to 006) of a document type.
+        auto q = e.prepare(std::string("SELECT ") + kCamposRecorrido + " FROM " + db::quoteName(tr) +
+                           " WHERE ((Tipo >= '040' AND Tipo <= '049') OR Tipo <= '006') AND Tipo_Documento = ?1"
+                           " ORDER BY Mes, TipoNumero, Numero_Documento, Orden");
+        for (const gereg::GrupoRegistro& g : grupos) {
+            q.reset();
+            q.bind(1, Value(g.documento));
+            bool hay = q.step();
+            while (hay) {
+                const std::string tipoDoc = texto(q.column(cTipoDoc)), serie = texto(q.column(cSerie)),
+                                  numero = texto(q.column(cNumeroDoc)), voucher = texto(q.column(cTipoNumero)),
+                                  detalle = texto(q.column(cDetalle));
+                const std::string serieClave = db::text::trim(serie), numeroClave = db::text::trim(numero);
+                const std::string moneda = texto(q.column(cMoneda)) == "N" ? "PEN" : "USD";
+                std::string proveedor = texto(q.column(cAuxiliar));
+                reg::SumasDocumento sumas;
+                bool clasificado = false;
+                std::int64_t lineaAsiento = 0;
+                Value fecha = Value::null();
+                Currency cambio;
+                do {
+                    // A line of another provider starts the next document.
+                    const std::string aux = texto(q.column(cAuxiliar));
+                    if (!blanco(aux) && !blanco(proveedor) && aux != proveedor) break;
+                    if (!blanco(aux)) proveedor = aux;
+                    fecha = gereg::FechaONulo(reg::fecha(q.column(cFecha)));
+                    cambio = reg::importe(q.column(cCambio));
+                    // The amounts in soles: a line in dollars at its own rate.
+                    const bool dolares = texto(q.column(cMoneda)) == "E";
+                    const auto enSoles = [&](Currency c) {
+                        return dolares ? c.times(db::Rate::fromMillionths(cambio.raw() * (db::Rate::Scale / 10000))) : c;
+                    };
+                    const Currency debe = reg::importe(q.column(cDebe));
+                    const Currency monto = debe > Currency() ? -enSoles(debe) : enSoles(reg::importe(q.column(cHaber)));
+                    if (reg::ClasificarCuentaHonorarios(config, texto(q.column(cCuenta)), monto, sumas)) {
+                        clasificado = true;
+                        if (lineaAsiento == 0) lineaAsiento = q.column(cOrden).toInt();
+                    }
+                    hay = q.step();
+                } while (hay && recortado(q.column(cSerie)) == serieClave &&
+                         recortado(q.column(cNumeroDoc)) == numeroClave && texto(q.column(cTipoNumero)) == voucher);
+                Currency total;
+                for (int i = 0; i < reg::kColumnasRegistro; ++i) total += sumas.sumas[static_cast<std::size_t>(i)];
+                if (!clasificado) continue;
+
+                // The provider: "99999" names itself in the detail (name and RUC); any other is
+                // the auxiliary's, and one not found leaves the three empty.
+                std::string nombre, ruc, id;
+                if (proveedor == "99999") {
+                    // The number stands as the provider's RUC, and is checked as one.
+                    std::tie(nombre, ruc) = reg::NombreVarios(detalle);
+                    if (!ruc.empty()) id = "06";
+                } else if (const gereg::Proveedor* p = auxiliares.Buscar(proveedor)) {
+                    nombre = p->nombre, ruc = p->ruc, id = p->id;
+                }
+                std::vector<Value> v{Value(sCodigo), Value(g.numero), Value(proveedor), Value(nombre), Value(ruc),
+                                     Value(id), fecha, Value(tipoDoc), Value(serie), Value(numero), Value(voucher),
+                                     Value(voucher.size() > 3 ? voucher.substr(3) : std::string())};
+                for (std::size_t i = 0; i < 10; ++i) v.emplace_back(sumas.sumas[i]);
+                v.emplace_back(total);
+                v.emplace_back(moneda);
+                v.emplace_back(cambio);
+                v.emplace_back(g.signo);
+                v.emplace_back(std::string());
+                v.emplace_back(std::string());
+                v.emplace_back(lineaAsiento);
+                v.emplace_back(std::string("1"));
+                v.emplace_back(letra);
+                fila.reset();
+                fila.bindAll(v);
+                fila.run();
+            }
+        }
+    }
+    w.execute("DELETE FROM " + lineasCopia);
+    w.execute("UPDATE " + registro + " AS r SET Base = n.fila FROM (SELECT IdReg, ROW_NUMBER() OVER "
+              "(ORDER BY Tipo_Documento, Serie, Numero_Documento, IdReg) AS fila FROM " + registro +
+              ") AS n WHERE n.IdReg = r.IdReg");
+    const auto n = w.scalar("SELECT COUNT(*) FROM " + registro);
+    tx.commit();
+    return n ? n->toInt() : 0;
+}
+
+GenerarRegistros::Resultado GenerarRegistros::ImprimirRegistrodeHonorarios(const std::filesystem::path& gPrint_File,
+                                                                           grid::XArrayDB& aResultado,
+                                                                           const std::string& cfHonorarios) {
+    gereg::TablasDelPeriodo(tdbEmpresa_, tdbWorkArea_, tcAnoPro_, tcMesPro_);
+    db::Database& w = *tdbWorkArea_;
+    const std::string tabla = gereg::TablaDeTrabajo(w, cfHonorarios);
+    const std::string letra = gereg::LetraCorrelativo(tcMesPro_);
+    const std::string mes = gereg::MesDelLibro(tcMesPro_);
+    gereg::SalidaRegistro salida(gPrint_File, gereg::Libro(kLibroHonorarios), gereg::ReglasHonorarios(tcAnoPro_, tcMesPro_));
+    auto q = w.prepare(std::string("SELECT ") + kCamposLibro + " FROM " + tabla + " ORDER BY " + gereg::kOrdenLetra +
+                       ", Tipo_Documento, Numero_Documento, Base");
+    const auto campo = [&q](CampoLibro c) { return q.column(c); };
+    while (q.step()) {
+        const std::string estado = blanco(texto(campo(lEstado))) ? std::string("1") : recortado(campo(lEstado));
+        std::vector<std::string> f = gereg::InicioRegistro(tcAnoPro_, gereg::LetraDeFila(campo(lDestino), letra), false,
+                                                           mes, campo(lBase), campo(lTipoNumero), campo(lColumna20),
+                                                           campo(lFecha));
+        // The operation key is the voucher's own.
+        f[2] = texto(campo(lTipoNumero));
+        // A late entry or a correction carries the document's own period.
+        if (estado == "8" || estado == "9") f[1] = gereg::PeriodoDelDocumento(f[1], campo(lFecha));
+        f.push_back(gereg::Ultimos(texto(campo(lId)), 1));
+        f.push_back(recortado(campo(lRuc)));
+        f.push_back(db::text::left(recortado(campo(lNombre)), 50));
+        f.push_back(gereg::MontoLibro(campo(lColumna1)));
+        f.push_back(gereg::MontoLibro(campo(lColumna2)));
+        f.push_back(estado);
+        salida.Registro(std::move(f), gereg::NombreDocumento(texto(campo(lTipoDoc)), texto(campo(lSerie)),
+                                                             texto(campo(lNumeroDoc)), texto(campo(lTipoNumero))));
+    }
+    const auto r = salida.EntregarRevisado(aResultado);
+    return {r.lineas, r.sinEquivalente};
+}
+
+} // namespace vorlan::plugins
