@@ -99,14 +99,6 @@ public:
 
     static constexpr int kMaxPasos = 120;
 
-    // The key paths left out of the walk until their window is mended, each with its reason.
-    // The voucher line editor "Transacciones1": Tab on a control that is not a text box (the
-    // lists: account, currency, cost centre, detail) reads it as a text box in its look-up of the
-    // code lists (a downcast the sanitizer stops); the editor's own change mends it.
-    static bool TabExcluido(const QWidget* ventana, const QWidget* control) {
-        return ventana->objectName() == QLatin1String("Transacciones1") && !qobject_cast<const QLineEdit*>(control);
-    }
-
 private:
     // Tab from each control in the order Tab visits them, typing into each box, then Shift+Tab
     // back from each.
@@ -127,7 +119,6 @@ private:
             actuar(v, c);
             if (!vivo(v)) return;
             if (c && c->isVisible() && c->isEnabled() && foco(v) != c) c->setFocus(Qt::TabFocusReason);
-            if (TabExcluido(v, foco(v))) continue;
             QTest::keyClick(foco(v), Qt::Key_Tab);
             QApplication::processEvents();
         }
