@@ -26,6 +26,10 @@ GenerarRegistros::Resultado GenerarRegistros::ImprimirDesdeArray(const std::file
     try {
         if (codigoLibro == kLibroCompras81) reglas = gereg::ReglasCompras81(tcAnoPro_, tcMesPro_);
         else if (codigoLibro == kLibroVentas141) reglas = gereg::ReglasVentas141(tcAnoPro_, tcMesPro_);
+        else if (codigoLibro == kLibroCompras82) reglas = gereg::ReglasCompras82(tcAnoPro_, tcMesPro_);
+        else if (codigoLibro == kLibroCompras83) reglas = gereg::ReglasCompras83(tcAnoPro_, tcMesPro_);
+        else if (codigoLibro == kLibroVentas142) reglas = gereg::ReglasVentas142(tcAnoPro_, tcMesPro_);
+        else if (codigoLibro == kLibroHonorarios) reglas = gereg::ReglasHonorarios(tcAnoPro_, tcMesPro_);
     } catch (const std::invalid_argument&) {
         reglas.reset();   // no period in the session: the rows are written as reviewed
     }
@@ -37,12 +41,20 @@ GenerarRegistros::Resultado GenerarRegistros::ImprimirDesdeArray(const std::file
     const std::int32_t campos = libro.CantidadCampos();
     const std::int32_t ancho = aResultado.Count(2);
     const std::int32_t filas = Solo9 == 0 || Solo9 == 1 ? aResultado.Count(1) : 0;
-    const bool ventas = codigoLibro == kLibroVentas141;
+    // Where each book has the document's type, series and number (the fees book: the voucher only).
+    struct Nombre {
+        int tipo, serie, numero;
+    };
+    const Nombre n = codigoLibro == kLibroCompras81   ? Nombre{6, 7, 9}
+                     : codigoLibro == kLibroCompras82 ? Nombre{5, 6, 7}
+                     : codigoLibro == kLibroHonorarios ? Nombre{0, 0, 0}
+                                                      : Nombre{6, 7, 8};
     for (std::int32_t f = 0; f < filas; ++f) {
         std::vector<std::string> fila(static_cast<std::size_t>(campos) + 1);
         for (std::int32_t c = 1; c <= campos && c < ancho; ++c) fila[static_cast<std::size_t>(c)] = aResultado.Value(f, c).toText();
         if (Solo9 == 1 && fila[static_cast<std::size_t>(libro.CampoEstado())] != "9") continue;
-        salida.Registro(fila, gereg::NombreDocumento(fila[6], fila[7], fila[ventas ? 8 : 9], fila[2]));
+        const auto c = [&](int k) { return k > 0 ? fila[static_cast<std::size_t>(k)] : std::string(); };
+        salida.Registro(fila, gereg::NombreDocumento(c(n.tipo), c(n.serie), c(n.numero), fila[2]));
     }
     grid::XArrayDB sinUso;
     const auto r = salida.Entregar(sinUso);

@@ -87,8 +87,8 @@ public:
     // The rows of a reviewed result array to the book file: columns 1 to N of each row, N the
     // field count of the book codigoLibro ("080100", "140100"), whatever the array's width.
     // Solo9: 0 every row, 1 only the rows whose state field holds "9", any other value none (an
-    // empty file). The file is written whole or not at all. The registers 8.1 and 14.1 of the
-    // session's period are checked as their writers check them (common::ple::LibroNoValido, and
+    // empty file). The file is written whole or not at all. The registers 8.1, 8.2, 8.3, 14.1,
+    // 14.2 and 4.1 of the session's period are checked as their writers check them (common::ple::LibroNoValido, and
     // nothing written, when a row cannot be made valid). Throws files::ErrorArchivo, and
     // std::invalid_argument for a book without a layout.
     Resultado ImprimirDesdeArray(const std::filesystem::path& gPrint_File, const grid::XArrayDB& aResultado,

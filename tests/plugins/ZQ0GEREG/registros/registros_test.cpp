@@ -397,6 +397,14 @@ TEST_F(Compras83, TheBookIsExactPassesThePublishedStructureAndTheArrayEqualsIt) 
     a.ReDim(5, 33);
     EXPECT_EQ(g.ImprimirRegistrodeCompra83({}, a, registro, false).registros, 5);
     ArregloIgualAlLibro(bytes, a, 32);
+    // The reviewed array writes the same book; a value made invalid in review stops it.
+    const auto revisado = tmp.path() / "revisado83.txt";
+    EXPECT_EQ(g.ImprimirDesdeArray(revisado, a, GenerarRegistros::kLibroCompras83).registros, 5);
+    EXPECT_EQ(leer(revisado), bytes);
+    a.SetValue(1, 6, Value(std::string("ZZ")));
+    EXPECT_THROW(g.ImprimirDesdeArray(tmp.path() / "malo83.txt", a, GenerarRegistros::kLibroCompras83),
+                 common::ple::LibroNoValido);
+    EXPECT_FALSE(std::filesystem::exists(tmp.path() / "malo83.txt"));
     EXPECT_EQ(SumaTotal(), NetoDiario({"60", "401", "65", "64"}, "'01', '14'"));
 }
 
@@ -561,6 +569,9 @@ TEST_F(Honorarios, TheBookIsExactWithDollarsVariousProvidersAndAProviderChange) 
     a.ReDim(5, 11);
     g.ImprimirRegistrodeHonorarios({}, a, registro);
     ArregloIgualAlLibro(bytes, a, 10);
+    const auto revisado = tmp.path() / "revisado41.txt";
+    EXPECT_EQ(g.ImprimirDesdeArray(revisado, a, GenerarRegistros::kLibroHonorarios).registros, 5);
+    EXPECT_EQ(leer(revisado), bytes);
     // The fees and the tax withheld of the journal (in soles) are the register's.
     Currency neto;
     auto q = s.BaseEmpresa.prepare("SELECT Debe, Haber, Moneda, Tipo_de_Cambio FROM Tr072024 WHERE Tipo = '040' AND "
