@@ -130,8 +130,8 @@ TEST_F(Analisis, ValoresDelReporteYRangoVacio) {
 TEST_F(Analisis, ListadoDelCliente) {
     // The cost centre of a line on 6011 lies in the range, its own account does not.
     s.BaseEmpresa.execute("INSERT INTO Tr042024 (Tipo, Numero, TipoNumero, Mes, Cuenta, Centro_de_Costo, Auxiliar, Debe, DebeMN) "
-                          "VALUES ('005', '000099', '005000099', '04', '6011', '9411', '20600000001', ?1, ?1)",
-                          {db::Value(Currency::fromUnits(100))});
+                          "VALUES ('005', '000099', '005000099', '04', '6011', '9411', ?2, ?1, ?1)",
+                          {db::Value(Currency::fromUnits(100)), db::Value(contable::kCliente)});
     ASSERT_TRUE(plugins::analisis::PrepararReporteCliente(d, opciones("9411", "9411", 5, 5)));
     EXPECT_EQ(s.BaseTrabajo.scalar("SELECT COUNT(*) FROM Z80001")->toInt(), 0);   // period 05 only
     const auto r = plugins::analisis::PrepararReporteCliente(d, opciones("9411", "9411", 2, 5));
@@ -144,7 +144,7 @@ TEST_F(Analisis, ListadoDelCliente) {
     EXPECT_EQ(st.columnText(1), s.BaseEmpresa.scalar("SELECT Nombre FROM Pl2024 WHERE Cuenta = '6011'")->toText());
     EXPECT_EQ(st.columnText(3), "Cliente del Sur S.A.C.");   // the name stays where the code goes
     const bool conAuxiliares = s.BaseEmpresa.scalar("SELECT Auxiliar FROM Pl2024 WHERE Cuenta = '9411'").value_or(db::Value(0)).toInt() == 1;
-    EXPECT_EQ(st.columnText(2), conAuxiliares ? "20600000001" : "");
+    EXPECT_EQ(st.columnText(2), conAuxiliares ? contable::kCliente : "");
     EXPECT_FALSE(st.step());
 }
 
