@@ -45,7 +45,7 @@ std::optional<RespuestaLogon> mostrarLogon(const std::vector<std::string>& usuar
     txtUserPassword->setMaxLength(kLongitudClave);
     app::InstalarFiltroTecla(txtUserPassword, {common::filtro::Texto});
     form->addRow(QStringLiteral("Usuario"), cmbUser);
-    form->addRow(QStringLiteral("Password"), txtUserPassword);
+    form->addRow(QStringLiteral("Contraseña"), txtUserPassword);
     auto* botones = new QDialogButtonBox(&d);
     botones->addButton(QStringLiteral("Aceptar"), QDialogButtonBox::AcceptRole);
     botones->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
