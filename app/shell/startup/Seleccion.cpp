@@ -66,7 +66,14 @@ Seleccion::Seleccion(Sesion& s, app::Herramientas& h, QWidget* parent) : QDialog
     });
     connect(grid_, &grid::TDBGrid::DblClick, this, [this] { Elegir(grid_->Bookmark()); });
     connect(grid_, &grid::TDBGrid::HeadClick, this, [this](int c) { app::OrdenarGrillaPorColumna(*grid_, c, iSortField_); });
-    connect(grid_, &grid::TDBGrid::KeyPress, this, [this](int c) { app::BuscarEnGrilla(*this, c); });
+    // Enter in the list chooses the company under the cursor, as the default button does.
+    connect(grid_, &grid::TDBGrid::KeyPress, this, [this](int c) {
+        if (c == 13) {
+            if (grid_->Bookmark() >= 0) Elegir(grid_->Bookmark());
+            return;
+        }
+        app::BuscarEnGrilla(*this, c);
+    });
     auto* v = new QVBoxLayout(this);
     v->addWidget(marco);
     v->addWidget(botones);

@@ -13,6 +13,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTest>
 #include <QTimer>
 #include <zip.h>
 
@@ -22,6 +23,7 @@
 #include "common/Progreso.h"
 #include "common/clsStack.h"
 #include "db/text.h"
+#include "grid/TDBGrid.h"
 #include "mainwindow/Principal.h"
 #include "shell/startup/BackupDiario.h"
 #include "shell/startup/Claves.h"
@@ -611,13 +613,22 @@ TEST_F(SeleccionTest, LongCompanyNamesShowWhole) {
 // company does not.
 TEST_F(SeleccionTest, ElegirUnaEmpresaAbreLaEleccionDelPeriodo) {
     ASSERT_TRUE(arrancar()) << ::testing::PrintToString(guion.texts());
-    for (const bool elegir : {false, true}) {
-        SCOPED_TRACE(elegir);
+    // Nothing chosen, chosen through the command, chosen with Enter in the list.
+    enum Modo { Nada, Comando, Enter };
+    for (const Modo modo : {Nada, Comando, Enter}) {
+        SCOPED_TRACE(modo);
+        const bool elegir = modo != Nada;
         std::vector<std::string> vistos;
         app->mostrarDialogo = [&](QDialog& d) {
             vistos.push_back(d.objectName().toStdString());
-            if (auto* sel = qobject_cast<Seleccion*>(&d); sel && elegir) {
+            auto* sel = qobject_cast<Seleccion*>(&d);
+            if (sel && modo == Comando) {
                 ASSERT_TRUE(sel->Elegir(sel->filaDe(kCodigo)));
+            } else if (sel && modo == Enter) {
+                auto* lista = sel->findChild<grid::TDBGrid*>(QStringLiteral("TDBGrid1"));
+                ASSERT_NE(lista, nullptr);
+                lista->selectRow(sel->filaDe(kCodigo));
+                QTest::keyClick(lista, Qt::Key_Return);
             }
         };
         ASSERT_TRUE(h().isEnabled("prEmpresa"));
