@@ -22,12 +22,7 @@ namespace vorlan::plugins {
 
 namespace {
 
-using db::Currency;
-using db::Value;
-namespace reg = common::registros;
-using reg::blanco;
-using reg::recortado;
-using reg::texto;
+using namespace gereg::nombres;
 
 // The fields of a register row, in the order they are bound.
 constexpr const char* kCamposFila[] = {

@@ -14,11 +14,7 @@ namespace vorlan::plugins {
 
 namespace {
 
-using db::Currency;
-using db::Value;
-namespace reg = common::registros;
-using reg::recortado;
-using reg::texto;
+using namespace gereg::nombres;
 
 constexpr const char* kCamposFila[] = {
     "Codigo", "Grupo", "Auxiliar", "Nombre", "Detalle", "Ruc", "Id", "Fecha_Documento", "Vencimiento",

@@ -16,8 +16,21 @@
 #include "ple/EstructurasPLE.h"
 #include "ple/RevisionPLE.h"
 #include "ple/TextoPLE.h"
+#include "registers/ValoresLinea.h"
 
 namespace vorlan::plugins::gereg {
+
+// The names the builders and writers of the registers use unqualified (`using namespace
+// gereg::nombres;` in a source file's unnamed namespace).
+namespace nombres {
+using db::Currency;
+using db::Value;
+namespace reg = common::registros;
+using reg::blanco;
+using reg::importe;
+using reg::recortado;
+using reg::texto;
+} // namespace nombres
 
 // The layout of a book code ("080100", "140100"). Throws std::invalid_argument for a code without one.
 const common::ple::LibroPLE& Libro(const std::string& codigo);

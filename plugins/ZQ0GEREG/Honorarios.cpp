@@ -14,12 +14,7 @@ namespace vorlan::plugins {
 
 namespace {
 
-using db::Currency;
-using db::Value;
-namespace reg = common::registros;
-using reg::blanco;
-using reg::recortado;
-using reg::texto;
+using namespace gereg::nombres;
 
 enum CampoLinea {
     cCuenta, cAuxiliar, cTipoDoc, cSerie, cNumeroDoc, cFecha, cDebe, cHaber, cCambio, cMoneda, cDetalle, cOrden,

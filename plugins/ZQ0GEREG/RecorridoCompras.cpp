@@ -11,12 +11,7 @@ namespace vorlan::plugins::gereg {
 
 namespace {
 
-using db::Currency;
-using db::Value;
-namespace reg = common::registros;
-using reg::blanco;
-using reg::recortado;
-using reg::texto;
+using namespace nombres;
 
 // The fields of the walk, by position.
 enum CampoLinea {

@@ -23,13 +23,7 @@ namespace vorlan::plugins {
 
 namespace {
 
-using db::Currency;
-using db::Value;
-namespace reg = common::registros;
-using reg::blanco;
-using reg::importe;
-using reg::recortado;
-using reg::texto;
+using namespace gereg::nombres;
 
 constexpr int kCamposLibro141 = 35;
 
