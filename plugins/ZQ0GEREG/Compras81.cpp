@@ -58,7 +58,8 @@ std::int64_t GenerarRegistros::PreparaRegistrosDetalle81(const std::string& sCod
                                                          const std::string& cfTransacciones) {
     gereg::OpcionesRecorrido opciones;
     opciones.clasificar = reg::ClasificarCuenta81;
-    const auto fila = [&](gereg::DocumentoCompra& d, const gereg::GrupoRegistro& g, gereg::ContextoCompras& c) {
+    const auto fila = [&](gereg::DocumentoCompra& d, const gereg::GrupoRegistro& g, const gereg::Proveedor& p,
+                          const std::string& detalle, gereg::ContextoCompras& c) {
         auto& s = d.sumas.sumas;
         // Without a column letter and without a tax line the purchase is not taxed: its base
         // joins the non-taxed column.
@@ -66,59 +67,13 @@ std::int64_t GenerarRegistros::PreparaRegistrosDetalle81(const std::string& sCod
             s[6] += s[0];
             s[0] = Currency();
         }
-        Currency total;
-        for (int i = 0; i < reg::kColumnasRegistro; ++i) total += s[static_cast<std::size_t>(i)];
-        s[20] = total;
-        if (!d.conFilas) return;
-
-        std::string detalle;
-        const auto p = gereg::ProveedorDelDocumento(d, c.auxiliares, c.sinProveedor, detalle);
-        if (!p) return;
-
-        // A document issued before the book's month is a late entry: within the twelve months
-        // after its issue with tax credit (6), later without (7).
-        const db::Date doceMesesAntes = *db::Date::make(c.inicioMes.year() - 1, c.inicioMes.month(), 1);
-        std::string estado = "1";
-        if (d.columna == "C" || d.tipoDocumento == "03" || d.tipoDocumento == "02" || d.columna == "D") estado = "0";
-        else if (d.fecha && d.fecha->serial() < c.inicioMes.serial())
-            estado = d.fecha->serial() < doceMesesAntes.serial() ? "7" : "6";
-        else if (d.tipoDocumento == "10") estado = "0";
-
-        std::vector<Value> v{Value(sCodigo), Value(g.numero), Value(d.auxiliar), Value(p->nombre), Value(detalle),
-                             Value(p->ruc), Value(p->id), gereg::FechaONulo(d.fecha), gereg::FechaONulo(d.vencimiento),
-                             Value(d.tipoDocumento), Value(d.tipoDocumento == "10" ? std::string("1683") : d.serie),
-                             Value(d.numero), Value(d.tipoNumero),
-                             Value(d.tipoNumero.size() > 3 ? d.tipoNumero.substr(3) : std::string()), Value(d.nroAl)};
-        for (std::size_t i = 0; i <= 10; ++i) v.emplace_back(s[i]);
-        v.emplace_back(s[20]);
-        v.emplace_back(d.moneda);
-        v.emplace_back(d.cambio);
-        v.emplace_back(g.signo);
-        const bool conReferencia = d.fechaRef && !d.numeroRef.empty();
-        if (d.codigoRef == "41") {
-            // A withholding certificate: its number and date stand as the deposit's.
-            v.emplace_back(d.numeroRef);
-            v.push_back(conReferencia ? Value(*d.fechaRef) : Value::null());
-            for (int i = 0; i < 3; ++i) v.emplace_back(std::string());
-            v.push_back(Value::null());
-        } else {
-            v.emplace_back(d.nroRetencion);
-            v.push_back(gereg::FechaONulo(d.fRetencion));
-            v.emplace_back(d.codigoRef);
-            v.emplace_back(d.serieRef);
-            v.emplace_back(d.numeroRef);
-            v.push_back(conReferencia ? Value(*d.fechaRef) : Value::null());
-        }
-        v.emplace_back(d.Columna20());
-        v.emplace_back(d.clasificacion);
-        v.push_back(d.pagado ? Value(1) : Value::null());
-        v.emplace_back(d.contrato);
-        v.emplace_back(estado);
-        v.emplace_back(d.convenio);
-        v.emplace_back(c.letra);
-        c.insertar.reset();
-        c.insertar.bindAll(v);
-        c.insertar.run();
+        s[20] = gereg::TotalColumnas(d.sumas);
+        // A late entry (issued before the book's month) within the twelve months after its issue
+        // keeps its tax credit (6), a later one has none (7).
+        const std::string estado = gereg::EstadoCompra(d, c.inicioMes, true);
+        gereg::InsertarFila(c.insertar, gereg::ValoresFilaCompras(sCodigo, d, g, p, detalle, estado, c.letra,
+                                                                  {.columnas = 11, .serieDeposito = true,
+                                                                   .convenio = true}));
     };
     return gereg::ConstruirRegistroCompras(tdbEmpresa_, tdbWorkArea_, tcAnoPro_, tcMesPro_, sCodigo, cfCompras,
                                            cfTransacciones, opciones, kCamposFila, fila);

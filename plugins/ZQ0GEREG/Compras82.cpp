@@ -85,35 +85,13 @@ std::int64_t GenerarRegistros::PreparaRegistrosDetalle82(const std::string& sCod
                              std::string_view, reg::SumasDocumento& d) {
         return reg::ClasificarCuenta82(c, cuenta, importe, d);
     };
-    const auto fila = [&](gereg::DocumentoCompra& d, const gereg::GrupoRegistro& g, gereg::ContextoCompras& c) {
+    const auto fila = [&](gereg::DocumentoCompra& d, const gereg::GrupoRegistro& g, const gereg::Proveedor& p,
+                          const std::string& detalle, gereg::ContextoCompras& c) {
         auto& s = d.sumas.sumas;
         // The total of the acquisition: its value, the other charges and the tax withheld.
         s[20] = s[0] + s[1] + s[2];
-        if (!d.conFilas) return;
-        std::string detalle;
-        const auto p = gereg::ProveedorDelDocumento(d, c.auxiliares, c.sinProveedor, detalle);
-        if (!p) return;
-
-        std::vector<Value> v{Value(sCodigo), Value(g.numero), Value(d.auxiliar), Value(p->nombre), Value(detalle),
-                             Value(p->ruc), Value(p->id), gereg::FechaONulo(d.fecha), gereg::FechaONulo(d.vencimiento),
-                             Value(d.tipoDocumento), Value(d.serie), Value(d.numero), Value(d.tipoNumero),
-                             Value(d.tipoNumero.size() > 3 ? d.tipoNumero.substr(3) : std::string()), Value(d.nroAl)};
-        for (std::size_t i = 0; i < 10; ++i) v.emplace_back(s[i]);
-        v.emplace_back(s[20]);
-        v.emplace_back(d.moneda);
-        v.emplace_back(d.cambio);
-        v.emplace_back(g.signo);
-        v.emplace_back(d.nroRetencion);
-        v.push_back(gereg::FechaONulo(d.fRetencion));
-        v.emplace_back(d.codigoRef);
-        v.emplace_back(d.serieRef);
-        v.emplace_back(d.numeroRef);
-        v.push_back(d.fechaRef && !d.numeroRef.empty() ? Value(*d.fechaRef) : Value::null());
-        v.emplace_back(d.Columna20());
-        v.emplace_back(d.clasificacion);
-        v.push_back(d.pagado ? Value(1) : Value::null());
-        v.emplace_back(std::string("0"));
-        v.emplace_back(c.letra);
+        std::vector<Value> v = gereg::ValoresFilaCompras(sCodigo, d, g, p, detalle, "0", c.letra,
+                                                         {.certificadoRetencion = false, .contrato = false});
 
         // The voucher's non-domiciled data and its beneficial owner.
         std::vector<Value> voucher(kCamposVoucherN);
@@ -151,9 +129,7 @@ std::int64_t GenerarRegistros::PreparaRegistrosDetalle82(const std::string& sCod
         }
         v.emplace_back(pais);
         v.emplace_back(domicilio);
-        c.insertar.reset();
-        c.insertar.bindAll(v);
-        c.insertar.run();
+        gereg::InsertarFila(c.insertar, v);
     };
     return gereg::ConstruirRegistroCompras(tdbEmpresa_, tdbWorkArea_, tcAnoPro_, tcMesPro_, sCodigo, cfCompras,
                                            cfTransacciones, opciones, kCamposFila, fila);

@@ -16,6 +16,7 @@
 #include "ple/EstructurasPLE.h"
 #include "ple/RevisionPLE.h"
 #include "ple/TextoPLE.h"
+#include "registers/Clasificador.h"
 #include "registers/ValoresLinea.h"
 
 namespace vorlan::plugins::gereg {
@@ -193,5 +194,38 @@ inline constexpr const char* kOrdenLetra = "CASE Destino WHEN 'A' THEN 0 WHEN 'C
 // The period field (AAAAMM00) of a late entry or a correction: the period of the document's issue
 // date when it is earlier than the one informed, otherwise the one informed.
 std::string PeriodoDelDocumento(const std::string& informado, const db::Value& fecha);
+
+// The party of a register row (the supplier or the customer): its name, its RUC (or number) and
+// its identity type.
+struct Proveedor {
+    std::string nombre, ruc, id;
+};
+
+// The sum of the register's columns of a document (the total's place, column 21, not counted).
+db::Currency TotalColumnas(const common::registros::SumasDocumento& s);
+// The leading fields of a document's register row: the register code, the group, the auxiliary,
+// the party's name, the detail, the party's RUC and identity type, the issue and due dates, the
+// document (type, `serie`, number), its voucher and the voucher's number after its month, and the
+// final number.
+std::vector<db::Value> InicioFila(const std::string& codigo, const GrupoRegistro& g, const CabeceraDocumento& d,
+                                  const std::string& auxiliar, const Proveedor& parte, const std::string& detalle,
+                                  db::Value fecha, const std::optional<db::Date>& vencimiento,
+                                  const std::string& serie);
+// The amounts of a register row: the first `columnas` columns and the total (column 21), then the
+// currency, the exchange rate and the group's sign.
+void AgregarImportes(std::vector<db::Value>& v, const common::registros::SumasDocumento& s, std::size_t columnas,
+                     const std::string& moneda, db::Currency cambio, const std::string& signo);
+// The withholding (its number and date) and the modified document (code, series and number) of a
+// register row.
+void AgregarRetencion(std::vector<db::Value>& v, const std::string& nroRetencion,
+                      const std::optional<db::Date>& fRetencion, const std::string& codigoRef,
+                      const std::string& serieRef, const std::string& numeroRef);
+// One row by the prepared insertion `insercion` (InsercionFila), its values bound in order.
+void InsertarFila(db::Statement& insercion, const std::vector<db::Value>& v);
+// The party's identity fields of a book record, added to `f`: the type (the last character of the
+// stored one, or the type that the number shows for "0") and the number; on a document whose book
+// type (field 6) is in `sinIdentidad`, a type that stays "0" leaves both empty.
+void AgregarIdentidad(std::vector<std::string>& f, const std::string& id, const std::string& ruc,
+                      std::span<const std::string_view> sinIdentidad);
 
 } // namespace vorlan::plugins::gereg

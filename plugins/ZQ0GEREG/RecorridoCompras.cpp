@@ -150,6 +150,44 @@ std::optional<Proveedor> ProveedorDelDocumento(const DocumentoCompra& d, const P
     return std::nullopt;
 }
 
+std::vector<Value> ValoresFilaCompras(const std::string& codigo, const DocumentoCompra& d, const GrupoRegistro& g,
+                                      const Proveedor& p, const std::string& detalle, const std::string& estado,
+                                      const std::string& letra, const FormaFilaCompras& forma) {
+    const bool deposito = forma.serieDeposito && d.tipoDocumento == "10";
+    std::vector<Value> v = InicioFila(codigo, g, d, d.auxiliar, p, detalle, FechaONulo(d.fecha), d.vencimiento,
+                                      deposito ? std::string("1683") : d.serie);
+    AgregarImportes(v, d.sumas, forma.columnas, d.moneda, d.cambio, g.signo);
+    const bool conReferencia = d.fechaRef && !d.numeroRef.empty();
+    if (forma.certificadoRetencion && d.codigoRef == "41") {
+        // A withholding certificate: its number and date stand as the deposit's.
+        v.emplace_back(d.numeroRef);
+        v.push_back(conReferencia ? Value(*d.fechaRef) : Value::null());
+        for (int i = 0; i < 3; ++i) v.emplace_back(std::string());
+        v.push_back(Value::null());
+    } else {
+        AgregarRetencion(v, d.nroRetencion, d.fRetencion, d.codigoRef, d.serieRef, d.numeroRef);
+        v.push_back(conReferencia ? Value(*d.fechaRef) : Value::null());
+    }
+    v.emplace_back(d.Columna20());
+    v.emplace_back(d.clasificacion);
+    v.push_back(d.pagado ? Value(1) : Value::null());
+    if (forma.contrato) v.emplace_back(d.contrato);
+    v.emplace_back(estado);
+    if (forma.convenio) v.emplace_back(d.convenio);
+    v.emplace_back(letra);
+    return v;
+}
+
+std::string EstadoCompra(const DocumentoCompra& d, const db::Date& inicioMes, bool completo) {
+    const db::Date doceMesesAntes = *db::Date::make(inicioMes.year() - 1, inicioMes.month(), 1);
+    if (d.columna == "C" || d.tipoDocumento == "03" || d.tipoDocumento == "02" || (completo && d.columna == "D"))
+        return "0";
+    if (d.fecha && d.fecha->serial() < inicioMes.serial())
+        return d.fecha->serial() < doceMesesAntes.serial() ? "7" : "6";
+    if (completo && d.tipoDocumento == "10") return "0";
+    return "1";
+}
+
 void SinProveedor(const std::map<std::string, std::vector<std::string>>& sinProveedor) {
     if (sinProveedor.empty()) return;
     std::string m = "Los siguientes documentos tienen un proveedor que no está en el archivo de auxiliares; "
@@ -184,7 +222,8 @@ std::int64_t ConstruirRegistroCompras(db::Database* base, db::Database* trabajo,
                                       const std::string& mes, const std::string& codigo, const std::string& cfCompras,
                                       const std::string& cfTransacciones, OpcionesRecorrido opciones,
                                       std::span<const char* const> camposFila,
-                                      const std::function<void(DocumentoCompra&, const GrupoRegistro&, ContextoCompras&)>& fila) {
+                                      const std::function<void(DocumentoCompra&, const GrupoRegistro&, const Proveedor&,
+                                                               const std::string&, ContextoCompras&)>& fila) {
     constexpr const char* kAlias = "trabajo_compras";
     const TablasPeriodo t = TablasDelPeriodo(base, trabajo, ano, mes);
     db::Database& empresa = *base;
@@ -219,7 +258,12 @@ std::int64_t ConstruirRegistroCompras(db::Database* base, db::Database* trabajo,
         c.letra = common::ple::LetraCorrelativo(periodo);
         c.periodo = periodo;
         RecorrerCompras(empresa, tr, t, grupos, config, saldos, opciones,
-                        [&](DocumentoCompra& d, const GrupoRegistro& g) { fila(d, g, c); });
+                        [&](DocumentoCompra& d, const GrupoRegistro& g) {
+                            if (!d.conFilas) return;
+                            std::string detalle;
+                            if (const auto p = ProveedorDelDocumento(d, auxiliares, sinProveedor, detalle))
+                                fila(d, g, *p, detalle, c);
+                        });
     }
     SinProveedor(sinProveedor);
     const std::int64_t n = CerrarRegistroCompras(empresa, registro, lineas);

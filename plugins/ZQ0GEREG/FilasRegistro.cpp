@@ -1,0 +1,73 @@
+// The parts of a register's row and of a book's record that the builders and writers share.
+#include "FilasRegistro.h"
+
+#include <algorithm>
+
+namespace vorlan::plugins::gereg {
+
+db::Currency TotalColumnas(const common::registros::SumasDocumento& s) {
+    db::Currency total;
+    for (int i = 0; i < common::registros::kColumnasRegistro; ++i) total += s.sumas[static_cast<std::size_t>(i)];
+    return total;
+}
+
+std::vector<db::Value> InicioFila(const std::string& codigo, const GrupoRegistro& g, const CabeceraDocumento& d,
+                                  const std::string& auxiliar, const Proveedor& parte, const std::string& detalle,
+                                  db::Value fecha, const std::optional<db::Date>& vencimiento,
+                                  const std::string& serie) {
+    using db::Value;
+    return {Value(codigo),
+            Value(g.numero),
+            Value(auxiliar),
+            Value(parte.nombre),
+            Value(detalle),
+            Value(parte.ruc),
+            Value(parte.id),
+            std::move(fecha),
+            FechaONulo(vencimiento),
+            Value(d.tipoDocumento),
+            Value(serie),
+            Value(d.numero),
+            Value(d.tipoNumero),
+            Value(d.tipoNumero.size() > 3 ? d.tipoNumero.substr(3) : std::string()),
+            Value(d.nroAl)};
+}
+
+void AgregarImportes(std::vector<db::Value>& v, const common::registros::SumasDocumento& s, std::size_t columnas,
+                     const std::string& moneda, db::Currency cambio, const std::string& signo) {
+    for (std::size_t i = 0; i < columnas; ++i) v.emplace_back(s.sumas[i]);
+    v.emplace_back(s.sumas[20]);
+    v.emplace_back(moneda);
+    v.emplace_back(cambio);
+    v.emplace_back(signo);
+}
+
+void AgregarRetencion(std::vector<db::Value>& v, const std::string& nroRetencion,
+                      const std::optional<db::Date>& fRetencion, const std::string& codigoRef,
+                      const std::string& serieRef, const std::string& numeroRef) {
+    v.emplace_back(nroRetencion);
+    v.push_back(FechaONulo(fRetencion));
+    v.emplace_back(codigoRef);
+    v.emplace_back(serieRef);
+    v.emplace_back(numeroRef);
+}
+
+void InsertarFila(db::Statement& insercion, const std::vector<db::Value>& v) {
+    insercion.reset();
+    insercion.bindAll(v);
+    insercion.run();
+}
+
+void AgregarIdentidad(std::vector<std::string>& f, const std::string& id, const std::string& ruc,
+                      std::span<const std::string_view> sinIdentidad) {
+    const std::size_t tipo = f.size();
+    // The book refuses identity type 0: the type that the number shows.
+    f.push_back(TipoIdentidadDelNumero(Ultimos(id, 1), ruc));
+    f.push_back(ruc);
+    if (f[tipo] == "0" && std::find(sinIdentidad.begin(), sinIdentidad.end(), f[6]) != sinIdentidad.end()) {
+        f[tipo].clear();
+        f[tipo + 1].clear();
+    }
+}
+
+} // namespace vorlan::plugins::gereg
