@@ -105,9 +105,8 @@ std::int64_t GenerarRegistros::PreparaRegistrodeHonorarios(const std::string& sC
                     hay = q.step();
                 } while (hay && recortado(q.column(cSerie)) == serieClave &&
                          recortado(q.column(cNumeroDoc)) == numeroClave && texto(q.column(cTipoNumero)) == voucher);
-                Currency total;
-                for (int i = 0; i < reg::kColumnasRegistro; ++i) total += sumas.sumas[static_cast<std::size_t>(i)];
                 if (!clasificado) continue;
+                sumas.sumas[20] = gereg::TotalColumnas(sumas);
 
                 // The provider: "99999" names itself in the detail (name and RUC); any other is
                 // the auxiliary's, and one not found leaves the three empty.
@@ -122,19 +121,13 @@ std::int64_t GenerarRegistros::PreparaRegistrodeHonorarios(const std::string& sC
                 std::vector<Value> v{Value(sCodigo), Value(g.numero), Value(proveedor), Value(nombre), Value(ruc),
                                      Value(id), fecha, Value(tipoDoc), Value(serie), Value(numero), Value(voucher),
                                      Value(voucher.size() > 3 ? voucher.substr(3) : std::string())};
-                for (std::size_t i = 0; i < 10; ++i) v.emplace_back(sumas.sumas[i]);
-                v.emplace_back(total);
-                v.emplace_back(moneda);
-                v.emplace_back(cambio);
-                v.emplace_back(g.signo);
+                gereg::AgregarImportes(v, sumas, 10, moneda, cambio, g.signo);
                 v.emplace_back(std::string());
                 v.emplace_back(std::string());
                 v.emplace_back(lineaAsiento);
                 v.emplace_back(std::string("1"));
                 v.emplace_back(letra);
-                fila.reset();
-                fila.bindAll(v);
-                fila.run();
+                gereg::InsertarFila(fila, v);
             }
         }
     }

@@ -158,10 +158,7 @@ std::int64_t GenerarRegistros::PreparaVentas(const std::string& sCodigo, const s
                                                                     : std::span<const char* const>(kCamposFila)));
 
     std::vector<std::string> sinAuxiliar;
-    struct Cliente {
-        std::string nombre, ruc, id;
-    };
-    std::map<std::string, std::optional<Cliente>> clientes;   // each customer sought once
+    std::map<std::string, std::optional<gereg::Proveedor>> clientes;   // each customer sought once
     for (const std::string& periodo : periodos) {
         // The companion period of the book (the opening or the closing) may have no table.
         const std::string tabla = "Tr" + periodo + tcAnoPro_;
@@ -261,9 +258,7 @@ std::int64_t GenerarRegistros::PreparaVentas(const std::string& sCodigo, const s
                 mover(1, 2);
                 mover(3, 4);
             }
-            Currency total;
-            for (int i = 0; i < reg::kColumnasRegistro; ++i) total += s[static_cast<std::size_t>(i)];
-            s[20] = total;
+            s[20] = gereg::TotalColumnas(d.sumas);
             if (!d.clasificado) continue;
             if (simplificado)
                 for (std::size_t k = 4; k < static_cast<std::size_t>(reg::kColumnasRegistro); ++k)
@@ -272,11 +267,10 @@ std::int64_t GenerarRegistros::PreparaVentas(const std::string& sCodigo, const s
                                                 d.tipoNumero + "): columna " + std::to_string(k + 1));
 
             // The customer.
+            // Only a generic customer has a detail.
             std::string nombre, detalle, ruc, id;
-            bool conDetalle = false;
             if (d.auxiliar == "99998" || d.tipoDocumento == "99") {
                 nombre = d.detalle;
-                conDetalle = true;
                 detalle = db::text::upper(numeroRecortado) == "VARIOS" ? d.detalle : numeroRecortado;
                 ruc = d.auxiliar;
                 id = "00";
@@ -292,11 +286,11 @@ std::int64_t GenerarRegistros::PreparaVentas(const std::string& sCodigo, const s
                 if (cliente == clientes.end()) {
                     buscaAux.reset();
                     buscaAux.bind(1, Value(d.auxiliar));
-                    std::optional<Cliente> hallado;
+                    std::optional<gereg::Proveedor> hallado;
                     if (buscaAux.step()) {
                         const std::string tipo = texto(buscaAux.column(2));
-                        hallado = Cliente{texto(buscaAux.column(0)), texto(buscaAux.column(1)),
-                                          gereg::TipoIdentidad(tipo)};
+                        hallado = gereg::Proveedor{texto(buscaAux.column(0)), texto(buscaAux.column(1)),
+                                                   gereg::TipoIdentidad(tipo)};
                     }
                     cliente = clientes.emplace(d.auxiliar, std::move(hallado)).first;
                 }
@@ -323,22 +317,16 @@ std::int64_t GenerarRegistros::PreparaVentas(const std::string& sCodigo, const s
             }
 
             const bool anulado = db::text::upper(db::text::trim(nombre)).starts_with("ANULADO") || d.auxiliar == "99999";
+            // Annulled (2), of an earlier month (8), of the month (1); first a letter "C" (the
+            // simplified register: 0), or for the other a letter "D" or a document with amounts
+            // only in the sixth column (1).
+            const bool marcado = simplificado ? d.letra == "C"
+                                              : d.letra == "C" || d.letra == "D" ||
+                                                    (s[0].isZero() && s[1].isZero() && !s[5].isZero());
             std::string estado;
             bool pagado = d.pagado;
-            if (simplificado) {
-                // Annulled (2), of an earlier month (8), of the month (1); a letter "C" (0) first.
-                if (d.letra == "C") {
-                    estado = "0";
-                } else if (anulado) {
-                    estado = "2";
-                    pagado = false;
-                } else if (const auto fd = reg::fecha(d.fechaDocumento); fd && *fd < primerDia) {
-                    estado = "8";
-                } else {
-                    estado = "1";
-                }
-            } else if (d.letra == "C" || d.letra == "D" || (s[0].isZero() && s[1].isZero() && !s[5].isZero())) {
-                estado = "1";
+            if (marcado) {
+                estado = simplificado ? "0" : "1";
             } else if (anulado) {
                 estado = "2";
                 pagado = false;
@@ -348,22 +336,11 @@ std::int64_t GenerarRegistros::PreparaVentas(const std::string& sCodigo, const s
                 estado = "1";
             }
 
-            std::vector<Value> v{Value(sCodigo), Value(g.numero), Value(d.auxiliar), Value(nombre),
-                                 conDetalle ? Value(detalle) : Value(std::string()), Value(ruc), Value(id),
-                                 d.fechaDocumento, gereg::FechaONulo(d.vencimiento), Value(d.tipoDocumento), Value(d.serie),
-                                 Value(d.numero), Value(d.tipoNumero),
-                                 Value(d.tipoNumero.size() > 3 ? d.tipoNumero.substr(3) : std::string()),
-                                 Value(d.nroAl), gereg::FechaONulo(fechaRef)};
-            for (std::size_t i = 0; i < (simplificado ? 10u : 12u); ++i) v.emplace_back(s[i]);
-            v.emplace_back(s[20]);
-            v.emplace_back(d.moneda);
-            v.emplace_back(d.tipoCambio);
-            v.emplace_back(g.signo);
-            v.emplace_back(d.nroRetencion);
-            v.push_back(gereg::FechaONulo(d.fRetencion));
-            v.emplace_back(d.codigoRef);
-            v.emplace_back(d.serieRef);
-            v.emplace_back(d.numeroRef);
+            std::vector<Value> v = gereg::InicioFila(sCodigo, g, d, d.auxiliar, {nombre, ruc, id}, detalle,
+                                                     d.fechaDocumento, d.vencimiento, d.serie);
+            v.push_back(gereg::FechaONulo(fechaRef));
+            gereg::AgregarImportes(v, d.sumas, simplificado ? 10u : 12u, d.moneda, d.tipoCambio, g.signo);
+            gereg::AgregarRetencion(v, d.nroRetencion, d.fRetencion, d.codigoRef, d.serieRef, d.numeroRef);
             v.emplace_back(static_cast<long long>(d.lineaAsiento > 0 ? d.lineaAsiento : 1));
             v.emplace_back(std::string());
             if (!simplificado) v.emplace_back(d.contrato);
@@ -371,9 +348,7 @@ std::int64_t GenerarRegistros::PreparaVentas(const std::string& sCodigo, const s
             v.emplace_back(estado);
             if (!simplificado) v.emplace_back(d.convenio);
             v.emplace_back(letraPeriodo);
-            fila.reset();
-            fila.bindAll(v);
-            fila.run();
+            gereg::InsertarFila(fila, v);
         }
     }
     if (!fueraDelLibro.empty()) {
