@@ -82,18 +82,15 @@ std::int64_t GenerarRegistros::PreparaRegistrosDetalle81(const std::string& sCod
 GenerarRegistros::Resultado GenerarRegistros::ImprimirRegistrodeCompra81(const std::filesystem::path& gPrint_File,
                                                                          grid::XArrayDB& aResultado,
                                                                          const std::string& cfCompras, bool IsRER) {
-    gereg::TablasDelPeriodo(tdbEmpresa_, tdbWorkArea_, tcAnoPro_, tcMesPro_);
-    db::Database& w = *tdbWorkArea_;
-    const std::string tabla = gereg::TablaDeTrabajo(w, cfCompras);
-    const std::string letra = gereg::LetraCorrelativo(tcMesPro_);
+    gereg::LectorRegistro q(tdbEmpresa_, tdbWorkArea_, tcAnoPro_, tcMesPro_, cfCompras, kCamposLibro,
+                            std::string("Convenio, ") + gereg::kOrdenLetra +
+                                ", TipoNumero, Tipo_Documento, Serie, Numero_Documento");
     static const char* const kNotas[] = {"07", "08", "97", "98", "87", "88"};
     constexpr int kCampos = 42;
 
     gereg::SalidaRegistro salida(gPrint_File, gereg::Libro(kLibroCompras81), gereg::ReglasCompras81(tcAnoPro_, tcMesPro_));
-    auto q = w.prepare(std::string("SELECT ") + kCamposLibro + " FROM " + tabla +
-                       " ORDER BY Convenio, " + gereg::kOrdenLetra + ", TipoNumero, Tipo_Documento, Serie, Numero_Documento");
-    const auto campo = [&q](CampoLibro c) { return q.column(c); };
-    while (q.step()) {
+    const auto campo = [&q](CampoLibro c) { return q.Campo(c); };
+    while (q.Siguiente()) {
         const std::string tipo = texto(campo(lTipoDoc));
         const bool nota = std::find(std::begin(kNotas), std::end(kNotas), tipo) != std::end(kNotas);
         const bool nota78 = tipo == "07" || tipo == "08";
@@ -104,11 +101,9 @@ GenerarRegistros::Resultado GenerarRegistros::ImprimirRegistrodeCompra81(const s
         const Value fecha = campo(lFecha);
 
         const std::string estado = texto(campo(lEstado));
-        std::vector<std::string> f = gereg::InicioRegistro(tcAnoPro_, gereg::LetraDeFila(campo(lDestino), letra), IsRER,
-                                                           convenio, campo(lBase), campo(lTipoNumero), campo(lColumna20),
-                                                           fecha);
         // A late entry or a correction carries the document's own period.
-        if (estado == "6" || estado == "7" || estado == "9") f[1] = gereg::PeriodoDelDocumento(f[1], fecha);
+        std::vector<std::string> f = q.Inicio({lBase, lTipoNumero, lColumna20, lFecha, lDestino}, IsRER, convenio,
+                                              estado == "6" || estado == "7" || estado == "9");
         f.reserve(kCampos + 1);
         // Only a public-service receipt carries its due date.
         f.push_back(tipo == "14" ? gereg::VencimientoLibro(fecha, campo(lVencimiento)) : gereg::FechaLibro(fecha));
@@ -131,17 +126,7 @@ GenerarRegistros::Resultado GenerarRegistros::ImprimirRegistrodeCompra81(const s
         }
         f.push_back(numero9);
         f.push_back(final10);
-        const std::string id = texto(campo(lId));
-        const std::string ruc = texto(campo(lRuc));
-        // The book refuses identity type 0: the type that the number shows.
-        f.push_back(gereg::TipoIdentidadDelNumero(id.empty() ? std::string() : id.substr(id.size() - 1), ruc));
-        f.push_back(ruc);
-        // A supplier without a document of identity (type 0) on a document whose book takes none:
-        // both fields left empty.
-        if (f[11] == "0" && std::find(std::begin(kSinIdentidad), std::end(kSinIdentidad), f[6]) != std::end(kSinIdentidad)) {
-            f[11].clear();
-            f[12].clear();
-        }
+        gereg::AgregarIdentidad(f, texto(campo(lId)), texto(campo(lRuc)), kSinIdentidad);
         f.push_back(db::text::trim(db::text::left(texto(campo(lNombre)), 50)));
         for (int c = 0; c < 10; ++c) f.push_back(gereg::MontoLibro(campo(static_cast<CampoLibro>(lColumna1 + c))));
         f.push_back(gereg::MontoLibro(campo(lTotal)));
@@ -166,14 +151,8 @@ GenerarRegistros::Resultado GenerarRegistros::ImprimirRegistrodeCompra81(const s
         f.push_back(estado);
         salida.Registro(std::move(f), gereg::NombreDocumento(tipo, serie, numero, texto(campo(lTipoNumero))));
     }
-
-    if (!salida.AlArchivo() &&
-        (aResultado.Count(1) < salida.Filas() || aResultado.Count(2) < kCampos + 1))
-        throw std::out_of_range("El arreglo del registro tiene " + std::to_string(aResultado.Count(1)) + " filas y " +
-                                std::to_string(aResultado.Count(2)) + " columnas; se necesitan " +
-                                std::to_string(salida.Filas()) + " filas y " + std::to_string(kCampos + 1) +
-                                " columnas.");
-    const auto r = salida.Entregar(aResultado);
+    // An array too small is refused even for a book without records.
+    const auto r = salida.EntregarRevisado(aResultado, true);
     return {r.lineas, r.sinEquivalente};
 }
 

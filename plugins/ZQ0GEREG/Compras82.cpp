@@ -138,28 +138,21 @@ std::int64_t GenerarRegistros::PreparaRegistrosDetalle82(const std::string& sCod
 GenerarRegistros::Resultado GenerarRegistros::ImprimirRegistrodeCompra82(const std::filesystem::path& gPrint_File,
                                                                          grid::XArrayDB& aResultado,
                                                                          const std::string& cfCompras, bool IsRER) {
-    gereg::TablasDelPeriodo(tdbEmpresa_, tdbWorkArea_, tcAnoPro_, tcMesPro_);
-    db::Database& w = *tdbWorkArea_;
-    const std::string tabla = gereg::TablaDeTrabajo(w, cfCompras);
-    const std::string letra = gereg::LetraCorrelativo(tcMesPro_);
-    const std::string mes = gereg::MesDelLibro(tcMesPro_);
+    gereg::LectorRegistro q(tdbEmpresa_, tdbWorkArea_, tcAnoPro_, tcMesPro_, cfCompras, kCamposLibro,
+                            std::string(gereg::kOrdenLetra) + ", TipoNumero, Tipo_Documento, Serie, Numero_Documento");
     static const char* const kNotas[] = {"07", "08", "97", "98", "87", "88"};
 
     gereg::SalidaRegistro salida(gPrint_File, gereg::Libro(kLibroCompras82), gereg::ReglasCompras82(tcAnoPro_, tcMesPro_));
-    auto q = w.prepare(std::string("SELECT ") + kCamposLibro + " FROM " + tabla + " ORDER BY " + gereg::kOrdenLetra +
-                       ", TipoNumero, Tipo_Documento, Serie, Numero_Documento");
-    const auto campo = [&q](CampoLibro c) { return q.column(c); };
+    const auto campo = [&q](CampoLibro c) { return q.Campo(c); };
     const auto codigo = [&](CampoLibro c, std::size_t n) { return gereg::Ultimos(db::text::trim(texto(campo(c))), n); };
-    while (q.step()) {
+    while (q.Siguiente()) {
         const std::string tipo = texto(campo(lTipoDoc));
         const std::string serie = recortado(campo(lSerie));
         const std::string numero = recortado(campo(lNumeroDoc));
         const std::string estado = texto(campo(lEstado));
-        std::vector<std::string> f = gereg::InicioRegistro(tcAnoPro_, gereg::LetraDeFila(campo(lDestino), letra), IsRER,
-                                                           mes, campo(lBase), campo(lTipoNumero), campo(lColumna20),
-                                                           campo(lFecha));
         // A correction carries the document's own period.
-        if (estado == "9") f[1] = gereg::PeriodoDelDocumento(f[1], campo(lFecha));
+        std::vector<std::string> f =
+            q.Inicio({lBase, lTipoNumero, lColumna20, lFecha, lDestino}, IsRER, q.Mes(), estado == "9");
         // The book takes the types of documents of non-domiciled suppliers only: any other is
         // "00" (others).
         const std::string tipoLibro = gereg::TipoDocumentoLibro(tipo);

@@ -66,18 +66,13 @@ std::int64_t GenerarRegistros::PreparaRegistrosDetalle83(const std::string& sCod
 GenerarRegistros::Resultado GenerarRegistros::ImprimirRegistrodeCompra83(const std::filesystem::path& gPrint_File,
                                                                          grid::XArrayDB& aResultado,
                                                                          const std::string& cfCompras, bool IsRER) {
-    gereg::TablasDelPeriodo(tdbEmpresa_, tdbWorkArea_, tcAnoPro_, tcMesPro_);
-    db::Database& w = *tdbWorkArea_;
-    const std::string tabla = gereg::TablaDeTrabajo(w, cfCompras);
-    const std::string letra = gereg::LetraCorrelativo(tcMesPro_);
-    const std::string mes = gereg::MesDelLibro(tcMesPro_);
+    gereg::LectorRegistro q(tdbEmpresa_, tdbWorkArea_, tcAnoPro_, tcMesPro_, cfCompras, kCamposLibro,
+                            std::string(gereg::kOrdenLetra) + ", TipoNumero, Tipo_Documento, Serie, Numero_Documento");
     static const char* const kNotas[] = {"07", "08", "97", "98", "87", "88"};
 
     gereg::SalidaRegistro salida(gPrint_File, gereg::Libro(kLibroCompras83), gereg::ReglasCompras83(tcAnoPro_, tcMesPro_));
-    auto q = w.prepare(std::string("SELECT ") + kCamposLibro + " FROM " + tabla + " ORDER BY " + gereg::kOrdenLetra +
-                       ", TipoNumero, Tipo_Documento, Serie, Numero_Documento");
-    const auto campo = [&q](CampoLibro c) { return q.column(c); };
-    while (q.step()) {
+    const auto campo = [&q](CampoLibro c) { return q.Campo(c); };
+    while (q.Siguiente()) {
         const std::string tipo = texto(campo(lTipoDoc));
         const bool nota = std::find(std::begin(kNotas), std::end(kNotas), tipo) != std::end(kNotas);
         const bool nota78 = tipo == "07" || tipo == "08";
@@ -85,11 +80,9 @@ GenerarRegistros::Resultado GenerarRegistros::ImprimirRegistrodeCompra83(const s
         const std::string numero = recortado(campo(lNumeroDoc));
         const std::string estado = texto(campo(lEstado));
         const Value fecha = campo(lFecha);
-        std::vector<std::string> f = gereg::InicioRegistro(tcAnoPro_, gereg::LetraDeFila(campo(lDestino), letra), IsRER,
-                                                           mes, campo(lBase), campo(lTipoNumero), campo(lColumna20),
-                                                           fecha);
         // A late entry or a correction carries the document's own period.
-        if (estado == "6" || estado == "7" || estado == "9") f[1] = gereg::PeriodoDelDocumento(f[1], fecha);
+        std::vector<std::string> f = q.Inicio({lBase, lTipoNumero, lColumna20, lFecha, lDestino}, IsRER, q.Mes(),
+                                              estado == "6" || estado == "7" || estado == "9");
         f.push_back(tipo == "14" ? gereg::VencimientoLibro(fecha, campo(lVencimiento)) : gereg::FechaLibro(fecha));
         f.push_back(gereg::TipoDocumentoLibro(tipo));
         f.push_back(tipo >= "50" && tipo <= "54" ? gereg::CodigoAduana(db::text::trim(serie)) : serie);
@@ -101,16 +94,7 @@ GenerarRegistros::Resultado GenerarRegistros::ImprimirRegistrodeCompra83(const s
                 final9 = gereg::NumeroFinalLibro(cabeza.substr(barra + 1));
         }
         f.push_back(final9);
-        const std::string id = texto(campo(lId));
-        const std::string ruc = texto(campo(lRuc));
-        // The book refuses identity type 0: the type that the number shows, or, on a document
-        // whose book takes no identity, neither type nor number.
-        f.push_back(gereg::TipoIdentidadDelNumero(id.empty() ? std::string() : id.substr(id.size() - 1), ruc));
-        f.push_back(ruc);
-        if (f[10] == "0" && std::find(std::begin(kSinIdentidad), std::end(kSinIdentidad), f[6]) != std::end(kSinIdentidad)) {
-            f[10].clear();
-            f[11].clear();
-        }
+        gereg::AgregarIdentidad(f, texto(campo(lId)), texto(campo(lRuc)), kSinIdentidad);
         f.push_back(db::text::trim(db::text::left(texto(campo(lNombre)), 50)));
         f.push_back(gereg::MontoLibro(campo(lColumna1)));
         f.push_back(gereg::MontoLibro(campo(lColumna2)));

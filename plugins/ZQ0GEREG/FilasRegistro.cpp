@@ -70,4 +70,26 @@ void AgregarIdentidad(std::vector<std::string>& f, const std::string& id, const 
     }
 }
 
+LectorRegistro::LectorRegistro(db::Database* empresa, db::Database* trabajo, const std::string& ano,
+                               const std::string& mes, const std::string& tabla, std::string_view campos,
+                               std::string_view orden) {
+    TablasDelPeriodo(empresa, trabajo, ano, mes);
+    db::Database& w = *trabajo;
+    const std::string nombre = TablaDeTrabajo(w, tabla);
+    ano_ = ano;
+    letra_ = LetraCorrelativo(mes);
+    mes_ = MesDelLibro(mes);
+    q_ = w.prepare("SELECT " + std::string(campos) + " FROM " + nombre + " ORDER BY " + std::string(orden));
+}
+
+std::vector<std::string> LectorRegistro::Inicio(const Columnas& c, bool rer, const std::string& convenio,
+                                                bool periodoPropio) const {
+    const db::Value fecha = q_.column(c.fecha);
+    std::vector<std::string> f = InicioRegistro(ano_, LetraDeFila(q_.column(c.destino), letra_), rer, convenio,
+                                                q_.column(c.base), q_.column(c.tipoNumero), q_.column(c.columna20),
+                                                fecha);
+    if (periodoPropio) f[1] = PeriodoDelDocumento(f[1], fecha);
+    return f;
+}
+
 } // namespace vorlan::plugins::gereg

@@ -57,8 +57,8 @@ public:
     common::ple::ResultadoEscritura Entregar(grid::XArrayDB& a);
     // Records and Entregar in one: for the array, one too small for the rows kept and the book's
     // fields (column 0 the running number) is refused with std::out_of_range before a cell is
-    // written.
-    common::ple::ResultadoEscritura EntregarRevisado(grid::XArrayDB& a);
+    // written; with `aunSinFilas` also when no row is kept.
+    common::ple::ResultadoEscritura EntregarRevisado(grid::XArrayDB& a, bool aunSinFilas = false);
 
 private:
     std::filesystem::path archivo_;
@@ -227,5 +227,31 @@ void InsertarFila(db::Statement& insercion, const std::vector<db::Value>& v);
 // type (field 6) is in `sinIdentidad`, a type that stays "0" leaves both empty.
 void AgregarIdentidad(std::vector<std::string>& f, const std::string& id, const std::string& ruc,
                       std::span<const std::string_view> sinIdentidad);
+
+// The opening of a register's writer: the session checked (TablasDelPeriodo), the work table
+// `tabla` (checked as TablaDeTrabajo) read with the fields `campos` in the order `orden`, the
+// correlative letter and the book's month of the session's period.
+class LectorRegistro {
+public:
+    LectorRegistro(db::Database* empresa, db::Database* trabajo, const std::string& ano, const std::string& mes,
+                   const std::string& tabla, std::string_view campos, std::string_view orden);
+    bool Siguiente() { return q_.step(); }
+    db::Value Campo(int i) const { return q_.column(i); }
+    // The calendar month of the session's book (MesDelLibro).
+    const std::string& Mes() const { return mes_; }
+    // Where the writer's fields hold what the first fields of a record are made of.
+    struct Columnas {
+        int base, tipoNumero, columna20, fecha, destino;
+    };
+    // The first fields of the current row's record (InicioRegistro with the row's own letter, or
+    // the period's): `convenio` the month the record carries; `periodoPropio`, a late entry or a
+    // correction, the document's own period (PeriodoDelDocumento).
+    std::vector<std::string> Inicio(const Columnas& c, bool rer, const std::string& convenio,
+                                    bool periodoPropio) const;
+
+private:
+    std::string ano_, letra_, mes_;
+    db::Statement q_;
+};
 
 } // namespace vorlan::plugins::gereg

@@ -114,9 +114,9 @@ common::ple::ResultadoEscritura SalidaRegistro::Entregar(grid::XArrayDB& a) {
     return {Filas(), 0};
 }
 
-common::ple::ResultadoEscritura SalidaRegistro::EntregarRevisado(grid::XArrayDB& a) {
+common::ple::ResultadoEscritura SalidaRegistro::EntregarRevisado(grid::XArrayDB& a, bool aunSinFilas) {
     const std::int64_t columnas = campos_.CantidadCampos() + 1;
-    if (!AlArchivo() && Filas() > 0 && (a.Count(1) < Filas() || a.Count(2) < columnas))
+    if (!AlArchivo() && (aunSinFilas || Filas() > 0) && (a.Count(1) < Filas() || a.Count(2) < columnas))
         throw std::out_of_range("El arreglo del registro tiene " + std::to_string(a.Count(1)) + " filas y " +
                                 std::to_string(a.Count(2)) + " columnas; se necesitan " + std::to_string(Filas()) +
                                 " filas y " + std::to_string(columnas) + " columnas.");

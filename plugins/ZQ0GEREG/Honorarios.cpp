@@ -143,24 +143,17 @@ std::int64_t GenerarRegistros::PreparaRegistrodeHonorarios(const std::string& sC
 GenerarRegistros::Resultado GenerarRegistros::ImprimirRegistrodeHonorarios(const std::filesystem::path& gPrint_File,
                                                                            grid::XArrayDB& aResultado,
                                                                            const std::string& cfHonorarios) {
-    gereg::TablasDelPeriodo(tdbEmpresa_, tdbWorkArea_, tcAnoPro_, tcMesPro_);
-    db::Database& w = *tdbWorkArea_;
-    const std::string tabla = gereg::TablaDeTrabajo(w, cfHonorarios);
-    const std::string letra = gereg::LetraCorrelativo(tcMesPro_);
-    const std::string mes = gereg::MesDelLibro(tcMesPro_);
+    gereg::LectorRegistro q(tdbEmpresa_, tdbWorkArea_, tcAnoPro_, tcMesPro_, cfHonorarios, kCamposLibro,
+                            std::string(gereg::kOrdenLetra) + ", Tipo_Documento, Numero_Documento, Base");
     gereg::SalidaRegistro salida(gPrint_File, gereg::Libro(kLibroHonorarios), gereg::ReglasHonorarios(tcAnoPro_, tcMesPro_));
-    auto q = w.prepare(std::string("SELECT ") + kCamposLibro + " FROM " + tabla + " ORDER BY " + gereg::kOrdenLetra +
-                       ", Tipo_Documento, Numero_Documento, Base");
-    const auto campo = [&q](CampoLibro c) { return q.column(c); };
-    while (q.step()) {
+    const auto campo = [&q](CampoLibro c) { return q.Campo(c); };
+    while (q.Siguiente()) {
         const std::string estado = blanco(texto(campo(lEstado))) ? std::string("1") : recortado(campo(lEstado));
-        std::vector<std::string> f = gereg::InicioRegistro(tcAnoPro_, gereg::LetraDeFila(campo(lDestino), letra), false,
-                                                           mes, campo(lBase), campo(lTipoNumero), campo(lColumna20),
-                                                           campo(lFecha));
+        // A late entry or a correction carries the document's own period.
+        std::vector<std::string> f = q.Inicio({lBase, lTipoNumero, lColumna20, lFecha, lDestino}, false, q.Mes(),
+                                              estado == "8" || estado == "9");
         // The operation key is the voucher's own.
         f[2] = texto(campo(lTipoNumero));
-        // A late entry or a correction carries the document's own period.
-        if (estado == "8" || estado == "9") f[1] = gereg::PeriodoDelDocumento(f[1], campo(lFecha));
         f.push_back(gereg::Ultimos(texto(campo(lId)), 1));
         f.push_back(recortado(campo(lRuc)));
         f.push_back(db::text::left(recortado(campo(lNombre)), 50));

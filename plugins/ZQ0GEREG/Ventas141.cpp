@@ -460,23 +460,16 @@ GenerarRegistros::Resultado GenerarRegistros::ImprimirRegistrodeVentas141(const 
 GenerarRegistros::Resultado GenerarRegistros::ImprimirRegistrodeVentas142(const std::filesystem::path& gPrint_File,
                                                                          grid::XArrayDB& aResultado,
                                                                          const std::string& cfVentas, bool IsRER) {
-    gereg::TablasDelPeriodo(tdbEmpresa_, tdbWorkArea_, tcAnoPro_, tcMesPro_);
-    db::Database& w = *tdbWorkArea_;
-    const std::string ventas = gereg::TablaDeTrabajo(w, cfVentas);
-    const std::string letra = gereg::LetraCorrelativo(tcMesPro_);
-    const std::string mes = gereg::MesDelLibro(tcMesPro_);
+    gereg::LectorRegistro q(tdbEmpresa_, tdbWorkArea_, tcAnoPro_, tcMesPro_, cfVentas, kCamposRegistro,
+                            std::string(gereg::kOrdenLetra) + ", Tipo_Documento, Numero_Documento, Base");
     gereg::SalidaRegistro salida(gPrint_File, gereg::Libro(kLibroVentas142), gereg::ReglasVentas142(tcAnoPro_, tcMesPro_));
-    db::Statement q(w, std::string("SELECT ") + kCamposRegistro + " FROM " + ventas + " ORDER BY " +
-                           gereg::kOrdenLetra + ", Tipo_Documento, Numero_Documento, Base");
-    const auto col = [&q](CampoRegistro c) { return q.column(c); };
-    while (q.step()) {
+    const auto col = [&q](CampoRegistro c) { return q.Campo(c); };
+    while (q.Siguiente()) {
         const std::string tipo = texto(col(rTipoDoc));
         const std::string estado = texto(col(rEstado));
-        std::vector<std::string> c = gereg::InicioRegistro(tcAnoPro_, gereg::LetraDeFila(col(rDestino), letra), IsRER,
-                                                           mes, col(rBase), col(rTipoNumero), col(rColumna20),
-                                                           col(rFecha));
         // A sale of an earlier period carries the document's own period.
-        if (estado == "8" || estado == "9") c[1] = gereg::PeriodoDelDocumento(c[1], col(rFecha));
+        std::vector<std::string> c = q.Inicio({rBase, rTipoNumero, rColumna20, rFecha, rDestino}, IsRER, q.Mes(),
+                                              estado == "8" || estado == "9");
         c.push_back(gereg::VencimientoLibro(col(rFecha), col(rVencimiento)));
         c.push_back(gereg::TipoDocumentoLibro(tipo));
         c.push_back(recortado(col(rSerie)));
