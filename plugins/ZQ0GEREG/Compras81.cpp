@@ -24,14 +24,8 @@ namespace {
 
 using namespace gereg::nombres;
 
-// The fields of a register row, in the order they are bound.
-constexpr const char* kCamposFila[] = {
-    "Codigo", "Grupo", "Auxiliar", "Nombre", "Detalle", "Ruc", "Id", "Fecha_Documento", "Vencimiento",
-    "Tipo_Documento", "Serie", "Numero_Documento", "TipoNumero", "Numero", "Nro_Final", "Columna1", "Columna2",
-    "Columna3", "Columna4", "Columna5", "Columna6", "Columna7", "Columna8", "Columna9", "Columna10", "Columna11",
-    "Total", "Moneda", "Tipo_de_Cambio", "Signo", "Nro_Retencion", "F_Retencion", "Codigo_Referencia",
-    "Serie_Referencia", "Numero_Referencia", "Fecha_Referencia", "Columna20", "Clasificacion", "SePago",
-    "Contrato", "Estado", "Convenio", "Destino"};
+// The register row: eleven columns, the series of a type 10 document, the month.
+constexpr gereg::FormaFilaCompras kForma{.columnas = 11, .serieDeposito = true, .convenio = true};
 
 // The fields of a register row the book's records are made of, by position.
 enum CampoLibro {
@@ -71,12 +65,10 @@ std::int64_t GenerarRegistros::PreparaRegistrosDetalle81(const std::string& sCod
         // A late entry (issued before the book's month) within the twelve months after its issue
         // keeps its tax credit (6), a later one has none (7).
         const std::string estado = gereg::EstadoCompra(d, c.inicioMes, true);
-        gereg::InsertarFila(c.insertar, gereg::ValoresFilaCompras(sCodigo, d, g, p, detalle, estado, c.letra,
-                                                                  {.columnas = 11, .serieDeposito = true,
-                                                                   .convenio = true}));
+        gereg::InsertarFila(c.insertar, gereg::ValoresFilaCompras(sCodigo, d, g, p, detalle, estado, c.letra, kForma));
     };
     return gereg::ConstruirRegistroCompras(tdbEmpresa_, tdbWorkArea_, tcAnoPro_, tcMesPro_, sCodigo, cfCompras,
-                                           cfTransacciones, opciones, kCamposFila, fila);
+                                           cfTransacciones, opciones, gereg::CamposFilaCompras(kForma), fila);
 }
 
 GenerarRegistros::Resultado GenerarRegistros::ImprimirRegistrodeCompra81(const std::filesystem::path& gPrint_File,
@@ -85,14 +77,13 @@ GenerarRegistros::Resultado GenerarRegistros::ImprimirRegistrodeCompra81(const s
     gereg::LectorRegistro q(tdbEmpresa_, tdbWorkArea_, tcAnoPro_, tcMesPro_, cfCompras, kCamposLibro,
                             std::string("Convenio, ") + gereg::kOrdenLetra +
                                 ", TipoNumero, Tipo_Documento, Serie, Numero_Documento");
-    static const char* const kNotas[] = {"07", "08", "97", "98", "87", "88"};
     constexpr int kCampos = 42;
 
     gereg::SalidaRegistro salida(gPrint_File, gereg::Libro(kLibroCompras81), gereg::ReglasCompras81(tcAnoPro_, tcMesPro_));
     const auto campo = [&q](CampoLibro c) { return q.Campo(c); };
     while (q.Siguiente()) {
         const std::string tipo = texto(campo(lTipoDoc));
-        const bool nota = std::find(std::begin(kNotas), std::end(kNotas), tipo) != std::end(kNotas);
+        const bool nota = gereg::EsNota(tipo);
         const bool nota78 = tipo == "07" || tipo == "08";
         const bool aduana = tipo >= "50" && tipo <= "54";
         const std::string serie = recortado(campo(lSerie));

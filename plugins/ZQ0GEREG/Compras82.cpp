@@ -16,13 +16,10 @@ namespace {
 
 using namespace gereg::nombres;
 
-constexpr const char* kCamposFila[] = {
-    "Codigo", "Grupo", "Auxiliar", "Nombre", "Detalle", "Ruc", "Id", "Fecha_Documento", "Vencimiento",
-    "Tipo_Documento", "Serie", "Numero_Documento", "TipoNumero", "Numero", "Nro_Final", "Columna1", "Columna2",
-    "Columna3", "Columna4", "Columna5", "Columna6", "Columna7", "Columna8", "Columna9", "Columna10", "Total",
-    "Moneda", "Tipo_de_Cambio", "Signo", "Nro_Retencion", "F_Retencion", "Codigo_Referencia", "Serie_Referencia",
-    "Numero_Referencia", "Fecha_Referencia", "Columna20", "Clasificacion", "SePago", "Estado", "Destino",
-    // The voucher's non-domiciled data, as the voucher holds it.
+// The register row: ten columns, no withholding certificate, no contract; then the voucher's
+// non-domiciled data, as the voucher holds it.
+constexpr gereg::FormaFilaCompras kForma{.certificadoRetencion = false, .contrato = false};
+constexpr const char* kCamposExterior[] = {
     "NroFiscalBeneficiario", "VinculoContribuyente", "RentaBruta", "Deduccion", "RentaNeta", "TasaNoDomiciliado",
     "ImpuestoRetenido", "Convenio", "TablaExoneracion", "TipoRenta", "ModalidaddeServicio", "AplicacionParrafo",
     "NombreBeneficiario", "PaisBeneficiario", "PaisNoDomiciliado", "DomicilioNoDomiciliado"};
@@ -90,8 +87,7 @@ std::int64_t GenerarRegistros::PreparaRegistrosDetalle82(const std::string& sCod
         auto& s = d.sumas.sumas;
         // The total of the acquisition: its value, the other charges and the tax withheld.
         s[20] = s[0] + s[1] + s[2];
-        std::vector<Value> v = gereg::ValoresFilaCompras(sCodigo, d, g, p, detalle, "0", c.letra,
-                                                         {.certificadoRetencion = false, .contrato = false});
+        std::vector<Value> v = gereg::ValoresFilaCompras(sCodigo, d, g, p, detalle, "0", c.letra, kForma);
 
         // The voucher's non-domiciled data and its beneficial owner.
         std::vector<Value> voucher(kCamposVoucherN);
@@ -131,8 +127,10 @@ std::int64_t GenerarRegistros::PreparaRegistrosDetalle82(const std::string& sCod
         v.emplace_back(domicilio);
         gereg::InsertarFila(c.insertar, v);
     };
+    std::vector<const char*> campos = gereg::CamposFilaCompras(kForma);
+    campos.insert(campos.end(), std::begin(kCamposExterior), std::end(kCamposExterior));
     return gereg::ConstruirRegistroCompras(tdbEmpresa_, tdbWorkArea_, tcAnoPro_, tcMesPro_, sCodigo, cfCompras,
-                                           cfTransacciones, opciones, kCamposFila, fila);
+                                           cfTransacciones, opciones, campos, fila);
 }
 
 GenerarRegistros::Resultado GenerarRegistros::ImprimirRegistrodeCompra82(const std::filesystem::path& gPrint_File,
@@ -140,7 +138,6 @@ GenerarRegistros::Resultado GenerarRegistros::ImprimirRegistrodeCompra82(const s
                                                                          const std::string& cfCompras, bool IsRER) {
     gereg::LectorRegistro q(tdbEmpresa_, tdbWorkArea_, tcAnoPro_, tcMesPro_, cfCompras, kCamposLibro,
                             std::string(gereg::kOrdenLetra) + ", TipoNumero, Tipo_Documento, Serie, Numero_Documento");
-    static const char* const kNotas[] = {"07", "08", "97", "98", "87", "88"};
 
     gereg::SalidaRegistro salida(gPrint_File, gereg::Libro(kLibroCompras82), gereg::ReglasCompras82(tcAnoPro_, tcMesPro_));
     const auto campo = [&q](CampoLibro c) { return q.Campo(c); };
@@ -164,7 +161,7 @@ GenerarRegistros::Resultado GenerarRegistros::ImprimirRegistrodeCompra82(const s
         f.push_back(gereg::MontoLibro(campo(lTotal)));
         // The document that supports the tax credit, for the notes only.
         std::string tipoRef = "00", serieRef = "-", anoRef, numeroRef = "-";
-        if (std::find(std::begin(kNotas), std::end(kNotas), tipo) != std::end(kNotas)) {
+        if (gereg::EsNota(tipo)) {
             const std::string cod = recortado(campo(lCodRef));
             if (!cod.empty()) tipoRef = cod;
             const std::string num = recortado(campo(lNumRef));

@@ -15,12 +15,8 @@ namespace {
 
 using namespace gereg::nombres;
 
-constexpr const char* kCamposFila[] = {
-    "Codigo", "Grupo", "Auxiliar", "Nombre", "Detalle", "Ruc", "Id", "Fecha_Documento", "Vencimiento",
-    "Tipo_Documento", "Serie", "Numero_Documento", "TipoNumero", "Numero", "Nro_Final", "Columna1", "Columna2",
-    "Columna3", "Columna4", "Columna5", "Columna6", "Columna7", "Columna8", "Columna9", "Columna10", "Total",
-    "Moneda", "Tipo_de_Cambio", "Signo", "Nro_Retencion", "F_Retencion", "Codigo_Referencia", "Serie_Referencia",
-    "Numero_Referencia", "Fecha_Referencia", "Columna20", "Clasificacion", "SePago", "Contrato", "Estado", "Destino"};
+// The register row: ten columns and the contract.
+constexpr gereg::FormaFilaCompras kForma{};
 
 enum CampoLibro {
     lTipoDoc, lSerie, lNumeroDoc, lDetalle, lFecha, lVencimiento, lId, lRuc, lNombre, lColumna1, lColumna2,
@@ -57,10 +53,10 @@ std::int64_t GenerarRegistros::PreparaRegistrosDetalle83(const std::string& sCod
         }
         s[20] = gereg::TotalColumnas(d.sumas);
         const std::string estado = gereg::EstadoCompra(d, c.inicioMes, false);
-        gereg::InsertarFila(c.insertar, gereg::ValoresFilaCompras(sCodigo, d, g, p, detalle, estado, c.letra, {}));
+        gereg::InsertarFila(c.insertar, gereg::ValoresFilaCompras(sCodigo, d, g, p, detalle, estado, c.letra, kForma));
     };
     return gereg::ConstruirRegistroCompras(tdbEmpresa_, tdbWorkArea_, tcAnoPro_, tcMesPro_, sCodigo, cfCompras,
-                                           cfTransacciones, opciones, kCamposFila, fila);
+                                           cfTransacciones, opciones, gereg::CamposFilaCompras(kForma), fila);
 }
 
 GenerarRegistros::Resultado GenerarRegistros::ImprimirRegistrodeCompra83(const std::filesystem::path& gPrint_File,
@@ -68,13 +64,12 @@ GenerarRegistros::Resultado GenerarRegistros::ImprimirRegistrodeCompra83(const s
                                                                          const std::string& cfCompras, bool IsRER) {
     gereg::LectorRegistro q(tdbEmpresa_, tdbWorkArea_, tcAnoPro_, tcMesPro_, cfCompras, kCamposLibro,
                             std::string(gereg::kOrdenLetra) + ", TipoNumero, Tipo_Documento, Serie, Numero_Documento");
-    static const char* const kNotas[] = {"07", "08", "97", "98", "87", "88"};
 
     gereg::SalidaRegistro salida(gPrint_File, gereg::Libro(kLibroCompras83), gereg::ReglasCompras83(tcAnoPro_, tcMesPro_));
     const auto campo = [&q](CampoLibro c) { return q.Campo(c); };
     while (q.Siguiente()) {
         const std::string tipo = texto(campo(lTipoDoc));
-        const bool nota = std::find(std::begin(kNotas), std::end(kNotas), tipo) != std::end(kNotas);
+        const bool nota = gereg::EsNota(tipo);
         const bool nota78 = tipo == "07" || tipo == "08";
         const std::string serie = texto(campo(lSerie));
         const std::string numero = recortado(campo(lNumeroDoc));

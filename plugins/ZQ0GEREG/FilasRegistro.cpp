@@ -52,6 +52,31 @@ void AgregarRetencion(std::vector<db::Value>& v, const std::string& nroRetencion
     v.emplace_back(numeroRef);
 }
 
+void AgregarCamposInicio(std::vector<const char*>& campos) {
+    static constexpr const char* kInicio[] = {"Codigo",          "Grupo",           "Auxiliar",    "Nombre",
+                                              "Detalle",         "Ruc",             "Id",          "Fecha_Documento",
+                                              "Vencimiento",     "Tipo_Documento",  "Serie",       "Numero_Documento",
+                                              "TipoNumero",      "Numero",          "Nro_Final"};
+    campos.insert(campos.end(), std::begin(kInicio), std::end(kInicio));
+}
+
+void AgregarCamposImportes(std::vector<const char*>& campos, std::size_t columnas) {
+    static constexpr const char* kColumnas[] = {"Columna1", "Columna2", "Columna3",  "Columna4",  "Columna5",  "Columna6",
+                                                "Columna7", "Columna8", "Columna9", "Columna10", "Columna11", "Columna12"};
+    campos.insert(campos.end(), std::begin(kColumnas),
+                  std::begin(kColumnas) + static_cast<std::ptrdiff_t>(std::min(columnas, std::size(kColumnas))));
+    for (const char* c : {"Total", "Moneda", "Tipo_de_Cambio", "Signo"}) campos.push_back(c);
+}
+
+void AgregarCamposRetencion(std::vector<const char*>& campos) {
+    for (const char* c : {"Nro_Retencion", "F_Retencion", "Codigo_Referencia", "Serie_Referencia", "Numero_Referencia"})
+        campos.push_back(c);
+}
+
+bool EsNota(const std::string& tipo) {
+    return tipo == "07" || tipo == "08" || tipo == "97" || tipo == "98" || tipo == "87" || tipo == "88";
+}
+
 void InsertarFila(db::Statement& insercion, const std::vector<db::Value>& v) {
     insercion.reset();
     insercion.bindAll(v);

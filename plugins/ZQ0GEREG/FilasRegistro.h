@@ -220,6 +220,13 @@ void AgregarImportes(std::vector<db::Value>& v, const common::registros::SumasDo
 void AgregarRetencion(std::vector<db::Value>& v, const std::string& nroRetencion,
                       const std::optional<db::Date>& fRetencion, const std::string& codigoRef,
                       const std::string& serieRef, const std::string& numeroRef);
+// The names of the fields that InicioFila, AgregarImportes (with `columnas` columns, at most 12)
+// and AgregarRetencion fill, added to `campos` in their order.
+void AgregarCamposInicio(std::vector<const char*>& campos);
+void AgregarCamposImportes(std::vector<const char*>& campos, std::size_t columnas);
+void AgregarCamposRetencion(std::vector<const char*>& campos);
+// The document types of the notes (credit and debit: 07, 08, 87, 88, 97, 98).
+bool EsNota(const std::string& tipo);
 // One row by the prepared insertion `insercion` (InsercionFila), its values bound in order.
 void InsertarFila(db::Statement& insercion, const std::vector<db::Value>& v);
 // The party's identity fields of a book record, added to `f`: the type (the last character of the

@@ -178,6 +178,19 @@ std::vector<Value> ValoresFilaCompras(const std::string& codigo, const Documento
     return v;
 }
 
+std::vector<const char*> CamposFilaCompras(const FormaFilaCompras& forma) {
+    std::vector<const char*> c;
+    AgregarCamposInicio(c);
+    AgregarCamposImportes(c, forma.columnas);
+    AgregarCamposRetencion(c);
+    for (const char* n : {"Fecha_Referencia", "Columna20", "Clasificacion", "SePago"}) c.push_back(n);
+    if (forma.contrato) c.push_back("Contrato");
+    c.push_back("Estado");
+    if (forma.convenio) c.push_back("Convenio");
+    c.push_back("Destino");
+    return c;
+}
+
 std::string EstadoCompra(const DocumentoCompra& d, const db::Date& inicioMes, bool completo) {
     const db::Date doceMesesAntes = *db::Date::make(inicioMes.year() - 1, inicioMes.month(), 1);
     if (d.columna == "C" || d.tipoDocumento == "03" || d.tipoDocumento == "02" || (completo && d.columna == "D"))

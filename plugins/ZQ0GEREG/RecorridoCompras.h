@@ -99,6 +99,8 @@ struct FormaFilaCompras {
 std::vector<db::Value> ValoresFilaCompras(const std::string& codigo, const DocumentoCompra& d, const GrupoRegistro& g,
                                           const Proveedor& p, const std::string& detalle, const std::string& estado,
                                           const std::string& letra, const FormaFilaCompras& forma);
+// The fields of that row, in its order.
+std::vector<const char*> CamposFilaCompras(const FormaFilaCompras& forma);
 // The state of a purchase document in the book whose month starts `inicioMes`: "0" for a column
 // "C" and the types 03 and 02; a document issued before the month a late entry, within the twelve
 // months after its issue (6) or later (7); otherwise "1". The full register (`completo`) also

@@ -68,22 +68,23 @@ constexpr const char* kCamposLinea =
     "HaberMN, Tipo_de_Cambio, Moneda, Detalle, Orden, TipoNumero, Codigo_Referencia, Serie_Referencia, "
     "Numero_Referencia, Fecha_Referencia, Mes, Vencimiento, Columna, FDetraccion, NDetraccion, Nro_Al, Contrato";
 
-// The register row's fields, in the order they are bound.
-constexpr const char* kCamposFila[] = {
-    "Codigo", "Grupo", "Auxiliar", "Nombre", "Detalle", "Ruc", "Id", "Fecha_Documento", "Vencimiento",
-    "Tipo_Documento", "Serie", "Numero_Documento", "TipoNumero", "Numero", "Nro_Final", "Fecha_Referencia",
-    "Columna1", "Columna2", "Columna3", "Columna4", "Columna5", "Columna6", "Columna7", "Columna8", "Columna9",
-    "Columna10", "Columna11", "Columna12", "Total", "Moneda", "Tipo_de_Cambio", "Signo", "Nro_Retencion",
-    "F_Retencion", "Codigo_Referencia", "Serie_Referencia", "Numero_Referencia", "Columna20", "Clasificacion",
-    "Contrato", "SePago", "Estado", "Convenio", "Destino"};
-
-// The simplified register's row: ten columns, no contract, no month.
-constexpr const char* kCamposFila142[] = {
-    "Codigo", "Grupo", "Auxiliar", "Nombre", "Detalle", "Ruc", "Id", "Fecha_Documento", "Vencimiento",
-    "Tipo_Documento", "Serie", "Numero_Documento", "TipoNumero", "Numero", "Nro_Final", "Fecha_Referencia",
-    "Columna1", "Columna2", "Columna3", "Columna4", "Columna5", "Columna6", "Columna7", "Columna8", "Columna9",
-    "Columna10", "Total", "Moneda", "Tipo_de_Cambio", "Signo", "Nro_Retencion", "F_Retencion", "Codigo_Referencia",
-    "Serie_Referencia", "Numero_Referencia", "Columna20", "Clasificacion", "SePago", "Estado", "Destino"};
+// The register row's fields, in the order they are bound; the simplified register's: ten
+// columns, no contract, no month.
+std::vector<const char*> CamposFila(bool simplificado) {
+    std::vector<const char*> c;
+    gereg::AgregarCamposInicio(c);
+    c.push_back("Fecha_Referencia");
+    gereg::AgregarCamposImportes(c, simplificado ? 10 : 12);
+    gereg::AgregarCamposRetencion(c);
+    c.push_back("Columna20");
+    c.push_back("Clasificacion");
+    if (!simplificado) c.push_back("Contrato");
+    c.push_back("SePago");
+    c.push_back("Estado");
+    if (!simplificado) c.push_back("Convenio");
+    c.push_back("Destino");
+    return c;
+}
 
 // The register row's fields the book's records are made of, by position in the writer's query.
 enum CampoRegistro {
@@ -154,8 +155,7 @@ std::int64_t GenerarRegistros::PreparaVentas(const std::string& sCodigo, const s
     auto tx = w.transaction();
     w.execute("DELETE FROM " + ventas);
     w.execute("DELETE FROM " + lineasCopia);
-    db::Statement fila(w, gereg::InsercionFila(ventas, simplificado ? std::span<const char* const>(kCamposFila142)
-                                                                    : std::span<const char* const>(kCamposFila)));
+    db::Statement fila(w, gereg::InsercionFila(ventas, CamposFila(simplificado)));
 
     std::vector<std::string> sinAuxiliar;
     std::map<std::string, std::optional<gereg::Proveedor>> clientes;   // each customer sought once
