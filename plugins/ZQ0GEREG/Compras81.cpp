@@ -24,8 +24,10 @@ namespace {
 
 using namespace gereg::nombres;
 
-// The register row: eleven columns, the series of a type 10 document, the month.
-constexpr gereg::FormaFilaCompras kForma{.columnas = 11, .serieDeposito = true, .convenio = true};
+// The register row: eleven columns, the series of a type 10 document, the month; the base of an
+// untaxed purchase without a column letter in the non-taxed column (7).
+constexpr gereg::FormaFilaCompras kForma{
+    .columnas = 11, .serieDeposito = true, .convenio = true, .sinImpuesto = 6, .completo = true};
 
 // The fields of a register row the book's records are made of, by position.
 enum CampoLibro {
@@ -54,18 +56,7 @@ std::int64_t GenerarRegistros::PreparaRegistrosDetalle81(const std::string& sCod
     opciones.clasificar = reg::ClasificarCuenta81;
     const auto fila = [&](gereg::DocumentoCompra& d, const gereg::GrupoRegistro& g, const gereg::Proveedor& p,
                           const std::string& detalle, gereg::ContextoCompras& c) {
-        auto& s = d.sumas.sumas;
-        // Without a column letter and without a tax line the purchase is not taxed: its base
-        // joins the non-taxed column.
-        if (!d.sumas.columna && !d.sumas.impuesto) {
-            s[6] += s[0];
-            s[0] = Currency();
-        }
-        s[20] = gereg::TotalColumnas(d.sumas);
-        // A late entry (issued before the book's month) within the twelve months after its issue
-        // keeps its tax credit (6), a later one has none (7).
-        const std::string estado = gereg::EstadoCompra(d, c.inicioMes, true);
-        gereg::InsertarFila(c.insertar, gereg::ValoresFilaCompras(sCodigo, d, g, p, detalle, estado, c.letra, kForma));
+        gereg::InsertarFilaCompras(sCodigo, d, g, p, detalle, c, kForma);
     };
     return gereg::ConstruirRegistroCompras(tdbEmpresa_, tdbWorkArea_, tcAnoPro_, tcMesPro_, sCodigo, cfCompras,
                                            cfTransacciones, opciones, gereg::CamposFilaCompras(kForma), fila);

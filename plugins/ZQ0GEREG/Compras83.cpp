@@ -15,7 +15,8 @@ namespace {
 
 using namespace gereg::nombres;
 
-// The register row: ten columns and the contract.
+// The register row: ten columns and the contract; the base of an untaxed purchase in the column
+// of the others (3).
 constexpr gereg::FormaFilaCompras kForma{};
 
 enum CampoLibro {
@@ -45,15 +46,7 @@ std::int64_t GenerarRegistros::PreparaRegistrosDetalle83(const std::string& sCod
     };
     const auto fila = [&](gereg::DocumentoCompra& d, const gereg::GrupoRegistro& g, const gereg::Proveedor& p,
                           const std::string& detalle, gereg::ContextoCompras& c) {
-        auto& s = d.sumas.sumas;
-        // Without a tax line the purchase is not taxed: its base joins the column of the others.
-        if (!d.sumas.impuesto) {
-            s[2] += s[0];
-            s[0] = Currency();
-        }
-        s[20] = gereg::TotalColumnas(d.sumas);
-        const std::string estado = gereg::EstadoCompra(d, c.inicioMes, false);
-        gereg::InsertarFila(c.insertar, gereg::ValoresFilaCompras(sCodigo, d, g, p, detalle, estado, c.letra, kForma));
+        gereg::InsertarFilaCompras(sCodigo, d, g, p, detalle, c, kForma);
     };
     return gereg::ConstruirRegistroCompras(tdbEmpresa_, tdbWorkArea_, tcAnoPro_, tcMesPro_, sCodigo, cfCompras,
                                            cfTransacciones, opciones, gereg::CamposFilaCompras(kForma), fila);

@@ -178,6 +178,20 @@ std::vector<Value> ValoresFilaCompras(const std::string& codigo, const Documento
     return v;
 }
 
+void InsertarFilaCompras(const std::string& codigo, DocumentoCompra& d, const GrupoRegistro& g, const Proveedor& p,
+                         const std::string& detalle, ContextoCompras& c, const FormaFilaCompras& forma) {
+    auto& s = d.sumas.sumas;
+    if (!d.sumas.impuesto && !(forma.completo && d.sumas.columna)) {
+        s[forma.sinImpuesto] += s[0];
+        s[0] = Currency();
+    }
+    s[20] = TotalColumnas(d.sumas);
+    // A late entry (issued before the book's month) within the twelve months after its issue
+    // keeps its tax credit (6), a later one has none (7).
+    const std::string estado = EstadoCompra(d, c.inicioMes, forma.completo);
+    InsertarFila(c.insertar, ValoresFilaCompras(codigo, d, g, p, detalle, estado, c.letra, forma));
+}
+
 std::vector<const char*> CamposFilaCompras(const FormaFilaCompras& forma) {
     std::vector<const char*> c;
     AgregarCamposInicio(c);

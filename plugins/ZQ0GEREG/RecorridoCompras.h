@@ -84,6 +84,8 @@ void SinProveedor(const std::map<std::string, std::vector<std::string>>& sinProv
 
 // The final passes of a purchase register: rows without amounts and without a document removed,
 // the line table emptied, the rows numbered in book order. Answers the rows left.
+struct ContextoCompras;
+
 // How the rows of the purchase registers differ.
 struct FormaFilaCompras {
     std::size_t columnas = 10;          // the amount columns before the total
@@ -91,6 +93,8 @@ struct FormaFilaCompras {
     bool certificadoRetencion = true;   // a reference of code "41" stands as the withholding certificate
     bool contrato = true;               // the contract before the state
     bool convenio = false;              // the calendar month after the state
+    std::size_t sinImpuesto = 2;        // the column that takes the base of an untaxed purchase
+    bool completo = false;              // the full register (8.1): see InsertarFilaCompras
 };
 // The values of a purchase document's row, in the order of its register's fields up to the
 // correlative letter `letra`: the leading fields (the supplier `p` and the `detalle` that
@@ -99,6 +103,11 @@ struct FormaFilaCompras {
 std::vector<db::Value> ValoresFilaCompras(const std::string& codigo, const DocumentoCompra& d, const GrupoRegistro& g,
                                           const Proveedor& p, const std::string& detalle, const std::string& estado,
                                           const std::string& letra, const FormaFilaCompras& forma);
+// The row of a document of the registers 8.1 and 8.3, by `c.insertar`: a purchase without a tax
+// line (in the full register, also without a column letter) is not taxed, its base joins the
+// column `sinImpuesto`; the total of the columns; the state (EstadoCompra).
+void InsertarFilaCompras(const std::string& codigo, DocumentoCompra& d, const GrupoRegistro& g, const Proveedor& p,
+                         const std::string& detalle, ContextoCompras& c, const FormaFilaCompras& forma);
 // The fields of that row, in its order.
 std::vector<const char*> CamposFilaCompras(const FormaFilaCompras& forma);
 // The state of a purchase document in the book whose month starts `inicioMes`: "0" for a column
