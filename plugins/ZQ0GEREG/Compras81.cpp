@@ -54,12 +54,8 @@ std::int64_t GenerarRegistros::PreparaRegistrosDetalle81(const std::string& sCod
                                                          const std::string& cfTransacciones) {
     gereg::OpcionesRecorrido opciones;
     opciones.clasificar = reg::ClasificarCuenta81;
-    const auto fila = [&](gereg::DocumentoCompra& d, const gereg::GrupoRegistro& g, const gereg::Proveedor& p,
-                          const std::string& detalle, gereg::ContextoCompras& c) {
-        gereg::InsertarFilaCompras(sCodigo, d, g, p, detalle, c, kForma);
-    };
     return gereg::ConstruirRegistroCompras(tdbEmpresa_, tdbWorkArea_, tcAnoPro_, tcMesPro_, sCodigo, cfCompras,
-                                           cfTransacciones, opciones, gereg::CamposFilaCompras(kForma), fila);
+                                           cfTransacciones, opciones, kForma);
 }
 
 GenerarRegistros::Resultado GenerarRegistros::ImprimirRegistrodeCompra81(const std::filesystem::path& gPrint_File,

@@ -44,12 +44,8 @@ std::int64_t GenerarRegistros::PreparaRegistrosDetalle83(const std::string& sCod
                              std::string_view, reg::SumasDocumento& d) {
         return reg::ClasificarCuenta83(c, cuenta, importe, d);
     };
-    const auto fila = [&](gereg::DocumentoCompra& d, const gereg::GrupoRegistro& g, const gereg::Proveedor& p,
-                          const std::string& detalle, gereg::ContextoCompras& c) {
-        gereg::InsertarFilaCompras(sCodigo, d, g, p, detalle, c, kForma);
-    };
     return gereg::ConstruirRegistroCompras(tdbEmpresa_, tdbWorkArea_, tcAnoPro_, tcMesPro_, sCodigo, cfCompras,
-                                           cfTransacciones, opciones, gereg::CamposFilaCompras(kForma), fila);
+                                           cfTransacciones, opciones, kForma);
 }
 
 GenerarRegistros::Resultado GenerarRegistros::ImprimirRegistrodeCompra83(const std::filesystem::path& gPrint_File,

@@ -178,20 +178,6 @@ std::vector<Value> ValoresFilaCompras(const std::string& codigo, const Documento
     return v;
 }
 
-void InsertarFilaCompras(const std::string& codigo, DocumentoCompra& d, const GrupoRegistro& g, const Proveedor& p,
-                         const std::string& detalle, ContextoCompras& c, const FormaFilaCompras& forma) {
-    auto& s = d.sumas.sumas;
-    if (!d.sumas.impuesto && !(forma.completo && d.sumas.columna)) {
-        s[forma.sinImpuesto] += s[0];
-        s[0] = Currency();
-    }
-    s[20] = TotalColumnas(d.sumas);
-    // A late entry (issued before the book's month) within the twelve months after its issue
-    // keeps its tax credit (6), a later one has none (7).
-    const std::string estado = EstadoCompra(d, c.inicioMes, forma.completo);
-    InsertarFila(c.insertar, ValoresFilaCompras(codigo, d, g, p, detalle, estado, c.letra, forma));
-}
-
 std::vector<const char*> CamposFilaCompras(const FormaFilaCompras& forma) {
     std::vector<const char*> c;
     AgregarCamposInicio(c);
@@ -296,6 +282,27 @@ std::int64_t ConstruirRegistroCompras(db::Database* base, db::Database* trabajo,
     const std::int64_t n = CerrarRegistroCompras(empresa, registro, lineas);
     tx.commit();
     return n;
+}
+
+std::int64_t ConstruirRegistroCompras(db::Database* empresa, db::Database* trabajo, const std::string& ano,
+                                      const std::string& mes, const std::string& codigo, const std::string& cfCompras,
+                                      const std::string& cfTransacciones, OpcionesRecorrido opciones,
+                                      const FormaFilaCompras& forma) {
+    const auto fila = [&](DocumentoCompra& d, const GrupoRegistro& g, const Proveedor& p, const std::string& detalle,
+                          ContextoCompras& c) {
+        auto& s = d.sumas.sumas;
+        if (!d.sumas.impuesto && !(forma.completo && d.sumas.columna)) {
+            s[forma.sinImpuesto] += s[0];
+            s[0] = Currency();
+        }
+        s[20] = TotalColumnas(d.sumas);
+        // A late entry (issued before the book's month) within the twelve months after its issue
+        // keeps its tax credit (6), a later one has none (7).
+        const std::string estado = EstadoCompra(d, c.inicioMes, forma.completo);
+        InsertarFila(c.insertar, ValoresFilaCompras(codigo, d, g, p, detalle, estado, c.letra, forma));
+    };
+    return ConstruirRegistroCompras(empresa, trabajo, ano, mes, codigo, cfCompras, cfTransacciones, std::move(opciones),
+                                    CamposFilaCompras(forma), fila);
 }
 
 } // namespace vorlan::plugins::gereg

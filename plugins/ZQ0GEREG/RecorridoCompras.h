@@ -84,8 +84,6 @@ void SinProveedor(const std::map<std::string, std::vector<std::string>>& sinProv
 
 // The final passes of a purchase register: rows without amounts and without a document removed,
 // the line table emptied, the rows numbered in book order. Answers the rows left.
-struct ContextoCompras;
-
 // How the rows of the purchase registers differ.
 struct FormaFilaCompras {
     std::size_t columnas = 10;          // the amount columns before the total
@@ -94,7 +92,7 @@ struct FormaFilaCompras {
     bool contrato = true;               // the contract before the state
     bool convenio = false;              // the calendar month after the state
     std::size_t sinImpuesto = 2;        // the column that takes the base of an untaxed purchase
-    bool completo = false;              // the full register (8.1): see InsertarFilaCompras
+    bool completo = false;              // the full register (8.1): see ConstruirRegistroCompras
 };
 // The values of a purchase document's row, in the order of its register's fields up to the
 // correlative letter `letra`: the leading fields (the supplier `p` and the `detalle` that
@@ -103,11 +101,6 @@ struct FormaFilaCompras {
 std::vector<db::Value> ValoresFilaCompras(const std::string& codigo, const DocumentoCompra& d, const GrupoRegistro& g,
                                           const Proveedor& p, const std::string& detalle, const std::string& estado,
                                           const std::string& letra, const FormaFilaCompras& forma);
-// The row of a document of the registers 8.1 and 8.3, by `c.insertar`: a purchase without a tax
-// line (in the full register, also without a column letter) is not taxed, its base joins the
-// column `sinImpuesto`; the total of the columns; the state (EstadoCompra).
-void InsertarFilaCompras(const std::string& codigo, DocumentoCompra& d, const GrupoRegistro& g, const Proveedor& p,
-                         const std::string& detalle, ContextoCompras& c, const FormaFilaCompras& forma);
 // The fields of that row, in its order.
 std::vector<const char*> CamposFilaCompras(const FormaFilaCompras& forma);
 // The state of a purchase document in the book whose month starts `inicioMes`: "0" for a column
@@ -147,5 +140,14 @@ std::int64_t ConstruirRegistroCompras(db::Database* empresa, db::Database* traba
                                       std::span<const char* const> camposFila,
                                       const std::function<void(DocumentoCompra&, const GrupoRegistro&, const Proveedor&,
                                                                const std::string&, ContextoCompras&)>& fila);
+
+// The build of the registers 8.1 and 8.3, each document's row laid out by `forma` (ValoresFilaCompras,
+// CamposFilaCompras): a purchase without a tax line (in the full register, also without a column
+// letter) is not taxed, its base joins the column `sinImpuesto`; the total of the columns; the
+// state (EstadoCompra).
+std::int64_t ConstruirRegistroCompras(db::Database* empresa, db::Database* trabajo, const std::string& ano,
+                                      const std::string& mes, const std::string& codigo, const std::string& cfCompras,
+                                      const std::string& cfTransacciones, OpcionesRecorrido opciones,
+                                      const FormaFilaCompras& forma);
 
 } // namespace vorlan::plugins::gereg
