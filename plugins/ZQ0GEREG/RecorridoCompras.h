@@ -82,8 +82,6 @@ std::optional<Proveedor> ProveedorDelDocumento(const DocumentoCompra& d, const P
                                                std::string& detalle);
 void SinProveedor(const std::map<std::string, std::vector<std::string>>& sinProveedor);
 
-// The final passes of a purchase register: rows without amounts and without a document removed,
-// the line table emptied, the rows numbered in book order. Answers the rows left.
 // How the rows of the purchase registers differ.
 struct FormaFilaCompras {
     std::size_t columnas = 10;          // the amount columns before the total
@@ -109,6 +107,8 @@ std::vector<const char*> CamposFilaCompras(const FormaFilaCompras& forma);
 // takes "0" for a column "D" first and for a type 10 last.
 std::string EstadoCompra(const DocumentoCompra& d, const db::Date& inicioMes, bool completo);
 
+// The final passes of a purchase register: rows without amounts and without a document removed,
+// the line table emptied, the rows numbered in book order. Answers the rows left.
 std::int64_t CerrarRegistroCompras(db::Database& empresa, const std::string& registro, const std::string& lineas);
 
 } // namespace vorlan::plugins::gereg
