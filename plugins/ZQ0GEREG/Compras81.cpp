@@ -22,21 +22,12 @@ namespace vorlan::plugins {
 
 namespace {
 
-using db::Currency;
-using db::Value;
-namespace reg = common::registros;
-using reg::blanco;
-using reg::recortado;
-using reg::texto;
+using namespace gereg::nombres;
 
-// The fields of a register row, in the order they are bound.
-constexpr const char* kCamposFila[] = {
-    "Codigo", "Grupo", "Auxiliar", "Nombre", "Detalle", "Ruc", "Id", "Fecha_Documento", "Vencimiento",
-    "Tipo_Documento", "Serie", "Numero_Documento", "TipoNumero", "Numero", "Nro_Final", "Columna1", "Columna2",
-    "Columna3", "Columna4", "Columna5", "Columna6", "Columna7", "Columna8", "Columna9", "Columna10", "Columna11",
-    "Total", "Moneda", "Tipo_de_Cambio", "Signo", "Nro_Retencion", "F_Retencion", "Codigo_Referencia",
-    "Serie_Referencia", "Numero_Referencia", "Fecha_Referencia", "Columna20", "Clasificacion", "SePago",
-    "Contrato", "Estado", "Convenio", "Destino"};
+// The register row: eleven columns, the series of a type 10 document, the month; the base of an
+// untaxed purchase without a column letter in the non-taxed column (7).
+constexpr gereg::FormaFilaCompras kForma{
+    .columnas = 11, .serieDeposito = true, .convenio = true, .sinImpuesto = 6, .completo = true};
 
 // The fields of a register row the book's records are made of, by position.
 enum CampoLibro {
@@ -63,89 +54,23 @@ std::int64_t GenerarRegistros::PreparaRegistrosDetalle81(const std::string& sCod
                                                          const std::string& cfTransacciones) {
     gereg::OpcionesRecorrido opciones;
     opciones.clasificar = reg::ClasificarCuenta81;
-    const auto fila = [&](gereg::DocumentoCompra& d, const gereg::GrupoRegistro& g, gereg::ContextoCompras& c) {
-        auto& s = d.sumas.sumas;
-        // Without a column letter and without a tax line the purchase is not taxed: its base
-        // joins the non-taxed column.
-        if (!d.sumas.columna && !d.sumas.impuesto) {
-            s[6] += s[0];
-            s[0] = Currency();
-        }
-        Currency total;
-        for (int i = 0; i < reg::kColumnasRegistro; ++i) total += s[static_cast<std::size_t>(i)];
-        s[20] = total;
-        if (!d.conFilas) return;
-
-        std::string detalle;
-        const auto p = gereg::ProveedorDelDocumento(d, c.auxiliares, c.sinProveedor, detalle);
-        if (!p) return;
-
-        // A document issued before the book's month is a late entry: within the twelve months
-        // after its issue with tax credit (6), later without (7).
-        const db::Date doceMesesAntes = *db::Date::make(c.inicioMes.year() - 1, c.inicioMes.month(), 1);
-        std::string estado = "1";
-        if (d.columna == "C" || d.tipoDocumento == "03" || d.tipoDocumento == "02" || d.columna == "D") estado = "0";
-        else if (d.fecha && d.fecha->serial() < c.inicioMes.serial())
-            estado = d.fecha->serial() < doceMesesAntes.serial() ? "7" : "6";
-        else if (d.tipoDocumento == "10") estado = "0";
-
-        std::vector<Value> v{Value(sCodigo), Value(g.numero), Value(d.auxiliar), Value(p->nombre), Value(detalle),
-                             Value(p->ruc), Value(p->id), gereg::FechaONulo(d.fecha), gereg::FechaONulo(d.vencimiento),
-                             Value(d.tipoDocumento), Value(d.tipoDocumento == "10" ? std::string("1683") : d.serie),
-                             Value(d.numero), Value(d.tipoNumero),
-                             Value(d.tipoNumero.size() > 3 ? d.tipoNumero.substr(3) : std::string()), Value(d.nroAl)};
-        for (std::size_t i = 0; i <= 10; ++i) v.emplace_back(s[i]);
-        v.emplace_back(s[20]);
-        v.emplace_back(d.moneda);
-        v.emplace_back(d.cambio);
-        v.emplace_back(g.signo);
-        const bool conReferencia = d.fechaRef && !d.numeroRef.empty();
-        if (d.codigoRef == "41") {
-            // A withholding certificate: its number and date stand as the deposit's.
-            v.emplace_back(d.numeroRef);
-            v.push_back(conReferencia ? Value(*d.fechaRef) : Value::null());
-            for (int i = 0; i < 3; ++i) v.emplace_back(std::string());
-            v.push_back(Value::null());
-        } else {
-            v.emplace_back(d.nroRetencion);
-            v.push_back(gereg::FechaONulo(d.fRetencion));
-            v.emplace_back(d.codigoRef);
-            v.emplace_back(d.serieRef);
-            v.emplace_back(d.numeroRef);
-            v.push_back(conReferencia ? Value(*d.fechaRef) : Value::null());
-        }
-        v.emplace_back(d.Columna20());
-        v.emplace_back(d.clasificacion);
-        v.push_back(d.pagado ? Value(1) : Value::null());
-        v.emplace_back(d.contrato);
-        v.emplace_back(estado);
-        v.emplace_back(d.convenio);
-        v.emplace_back(c.letra);
-        c.insertar.reset();
-        c.insertar.bindAll(v);
-        c.insertar.run();
-    };
     return gereg::ConstruirRegistroCompras(tdbEmpresa_, tdbWorkArea_, tcAnoPro_, tcMesPro_, sCodigo, cfCompras,
-                                           cfTransacciones, opciones, kCamposFila, fila);
+                                           cfTransacciones, opciones, kForma);
 }
 
 GenerarRegistros::Resultado GenerarRegistros::ImprimirRegistrodeCompra81(const std::filesystem::path& gPrint_File,
                                                                          grid::XArrayDB& aResultado,
                                                                          const std::string& cfCompras, bool IsRER) {
-    gereg::TablasDelPeriodo(tdbEmpresa_, tdbWorkArea_, tcAnoPro_, tcMesPro_);
-    db::Database& w = *tdbWorkArea_;
-    const std::string tabla = gereg::TablaDeTrabajo(w, cfCompras);
-    const std::string letra = gereg::LetraCorrelativo(tcMesPro_);
-    static const char* const kNotas[] = {"07", "08", "97", "98", "87", "88"};
+    gereg::LectorRegistro q(tdbEmpresa_, tdbWorkArea_, tcAnoPro_, tcMesPro_, cfCompras, kCamposLibro,
+                            std::string("Convenio, ") + gereg::kOrdenLetra +
+                                ", TipoNumero, Tipo_Documento, Serie, Numero_Documento");
     constexpr int kCampos = 42;
 
     gereg::SalidaRegistro salida(gPrint_File, gereg::Libro(kLibroCompras81), gereg::ReglasCompras81(tcAnoPro_, tcMesPro_));
-    auto q = w.prepare(std::string("SELECT ") + kCamposLibro + " FROM " + tabla +
-                       " ORDER BY Convenio, " + gereg::kOrdenLetra + ", TipoNumero, Tipo_Documento, Serie, Numero_Documento");
-    const auto campo = [&q](CampoLibro c) { return q.column(c); };
-    while (q.step()) {
+    const auto campo = [&q](CampoLibro c) { return q.Campo(c); };
+    while (q.Siguiente()) {
         const std::string tipo = texto(campo(lTipoDoc));
-        const bool nota = std::find(std::begin(kNotas), std::end(kNotas), tipo) != std::end(kNotas);
+        const bool nota = gereg::EsNota(tipo);
         const bool nota78 = tipo == "07" || tipo == "08";
         const bool aduana = tipo >= "50" && tipo <= "54";
         const std::string serie = recortado(campo(lSerie));
@@ -154,11 +79,9 @@ GenerarRegistros::Resultado GenerarRegistros::ImprimirRegistrodeCompra81(const s
         const Value fecha = campo(lFecha);
 
         const std::string estado = texto(campo(lEstado));
-        std::vector<std::string> f = gereg::InicioRegistro(tcAnoPro_, gereg::LetraDeFila(campo(lDestino), letra), IsRER,
-                                                           convenio, campo(lBase), campo(lTipoNumero), campo(lColumna20),
-                                                           fecha);
         // A late entry or a correction carries the document's own period.
-        if (estado == "6" || estado == "7" || estado == "9") f[1] = gereg::PeriodoDelDocumento(f[1], fecha);
+        std::vector<std::string> f = q.Inicio({lBase, lTipoNumero, lColumna20, lFecha, lDestino}, IsRER, convenio,
+                                              estado == "6" || estado == "7" || estado == "9");
         f.reserve(kCampos + 1);
         // Only a public-service receipt carries its due date.
         f.push_back(tipo == "14" ? gereg::VencimientoLibro(fecha, campo(lVencimiento)) : gereg::FechaLibro(fecha));
@@ -181,17 +104,7 @@ GenerarRegistros::Resultado GenerarRegistros::ImprimirRegistrodeCompra81(const s
         }
         f.push_back(numero9);
         f.push_back(final10);
-        const std::string id = texto(campo(lId));
-        const std::string ruc = texto(campo(lRuc));
-        // The book refuses identity type 0: the type that the number shows.
-        f.push_back(gereg::TipoIdentidadDelNumero(id.empty() ? std::string() : id.substr(id.size() - 1), ruc));
-        f.push_back(ruc);
-        // A supplier without a document of identity (type 0) on a document whose book takes none:
-        // both fields left empty.
-        if (f[11] == "0" && std::find(std::begin(kSinIdentidad), std::end(kSinIdentidad), f[6]) != std::end(kSinIdentidad)) {
-            f[11].clear();
-            f[12].clear();
-        }
+        gereg::AgregarIdentidad(f, texto(campo(lId)), texto(campo(lRuc)), kSinIdentidad);
         f.push_back(db::text::trim(db::text::left(texto(campo(lNombre)), 50)));
         for (int c = 0; c < 10; ++c) f.push_back(gereg::MontoLibro(campo(static_cast<CampoLibro>(lColumna1 + c))));
         f.push_back(gereg::MontoLibro(campo(lTotal)));
@@ -216,14 +129,8 @@ GenerarRegistros::Resultado GenerarRegistros::ImprimirRegistrodeCompra81(const s
         f.push_back(estado);
         salida.Registro(std::move(f), gereg::NombreDocumento(tipo, serie, numero, texto(campo(lTipoNumero))));
     }
-
-    if (!salida.AlArchivo() &&
-        (aResultado.Count(1) < salida.Filas() || aResultado.Count(2) < kCampos + 1))
-        throw std::out_of_range("El arreglo del registro tiene " + std::to_string(aResultado.Count(1)) + " filas y " +
-                                std::to_string(aResultado.Count(2)) + " columnas; se necesitan " +
-                                std::to_string(salida.Filas()) + " filas y " + std::to_string(kCampos + 1) +
-                                " columnas.");
-    const auto r = salida.Entregar(aResultado);
+    // An array too small is refused even for a book without records.
+    const auto r = salida.EntregarRevisado(aResultado, true);
     return {r.lineas, r.sinEquivalente};
 }
 

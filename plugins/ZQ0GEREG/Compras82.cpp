@@ -14,19 +14,12 @@ namespace vorlan::plugins {
 
 namespace {
 
-using db::Currency;
-using db::Value;
-namespace reg = common::registros;
-using reg::recortado;
-using reg::texto;
+using namespace gereg::nombres;
 
-constexpr const char* kCamposFila[] = {
-    "Codigo", "Grupo", "Auxiliar", "Nombre", "Detalle", "Ruc", "Id", "Fecha_Documento", "Vencimiento",
-    "Tipo_Documento", "Serie", "Numero_Documento", "TipoNumero", "Numero", "Nro_Final", "Columna1", "Columna2",
-    "Columna3", "Columna4", "Columna5", "Columna6", "Columna7", "Columna8", "Columna9", "Columna10", "Total",
-    "Moneda", "Tipo_de_Cambio", "Signo", "Nro_Retencion", "F_Retencion", "Codigo_Referencia", "Serie_Referencia",
-    "Numero_Referencia", "Fecha_Referencia", "Columna20", "Clasificacion", "SePago", "Estado", "Destino",
-    // The voucher's non-domiciled data, as the voucher holds it.
+// The register row: ten columns, no withholding certificate, no contract; then the voucher's
+// non-domiciled data, as the voucher holds it.
+constexpr gereg::FormaFilaCompras kForma{.certificadoRetencion = false, .contrato = false};
+constexpr const char* kCamposExterior[] = {
     "NroFiscalBeneficiario", "VinculoContribuyente", "RentaBruta", "Deduccion", "RentaNeta", "TasaNoDomiciliado",
     "ImpuestoRetenido", "Convenio", "TablaExoneracion", "TipoRenta", "ModalidaddeServicio", "AplicacionParrafo",
     "NombreBeneficiario", "PaisBeneficiario", "PaisNoDomiciliado", "DomicilioNoDomiciliado"};
@@ -89,35 +82,12 @@ std::int64_t GenerarRegistros::PreparaRegistrosDetalle82(const std::string& sCod
                              std::string_view, reg::SumasDocumento& d) {
         return reg::ClasificarCuenta82(c, cuenta, importe, d);
     };
-    const auto fila = [&](gereg::DocumentoCompra& d, const gereg::GrupoRegistro& g, gereg::ContextoCompras& c) {
+    const auto fila = [&](gereg::DocumentoCompra& d, const gereg::GrupoRegistro& g, const gereg::Proveedor& p,
+                          const std::string& detalle, gereg::ContextoCompras& c) {
         auto& s = d.sumas.sumas;
         // The total of the acquisition: its value, the other charges and the tax withheld.
         s[20] = s[0] + s[1] + s[2];
-        if (!d.conFilas) return;
-        std::string detalle;
-        const auto p = gereg::ProveedorDelDocumento(d, c.auxiliares, c.sinProveedor, detalle);
-        if (!p) return;
-
-        std::vector<Value> v{Value(sCodigo), Value(g.numero), Value(d.auxiliar), Value(p->nombre), Value(detalle),
-                             Value(p->ruc), Value(p->id), gereg::FechaONulo(d.fecha), gereg::FechaONulo(d.vencimiento),
-                             Value(d.tipoDocumento), Value(d.serie), Value(d.numero), Value(d.tipoNumero),
-                             Value(d.tipoNumero.size() > 3 ? d.tipoNumero.substr(3) : std::string()), Value(d.nroAl)};
-        for (std::size_t i = 0; i < 10; ++i) v.emplace_back(s[i]);
-        v.emplace_back(s[20]);
-        v.emplace_back(d.moneda);
-        v.emplace_back(d.cambio);
-        v.emplace_back(g.signo);
-        v.emplace_back(d.nroRetencion);
-        v.push_back(gereg::FechaONulo(d.fRetencion));
-        v.emplace_back(d.codigoRef);
-        v.emplace_back(d.serieRef);
-        v.emplace_back(d.numeroRef);
-        v.push_back(d.fechaRef && !d.numeroRef.empty() ? Value(*d.fechaRef) : Value::null());
-        v.emplace_back(d.Columna20());
-        v.emplace_back(d.clasificacion);
-        v.push_back(d.pagado ? Value(1) : Value::null());
-        v.emplace_back(std::string("0"));
-        v.emplace_back(c.letra);
+        std::vector<Value> v = gereg::ValoresFilaCompras(sCodigo, d, g, p, detalle, "0", c.letra, kForma);
 
         // The voucher's non-domiciled data and its beneficial owner.
         std::vector<Value> voucher(kCamposVoucherN);
@@ -155,39 +125,31 @@ std::int64_t GenerarRegistros::PreparaRegistrosDetalle82(const std::string& sCod
         }
         v.emplace_back(pais);
         v.emplace_back(domicilio);
-        c.insertar.reset();
-        c.insertar.bindAll(v);
-        c.insertar.run();
+        gereg::InsertarFila(c.insertar, v);
     };
+    std::vector<const char*> campos = gereg::CamposFilaCompras(kForma);
+    campos.insert(campos.end(), std::begin(kCamposExterior), std::end(kCamposExterior));
     return gereg::ConstruirRegistroCompras(tdbEmpresa_, tdbWorkArea_, tcAnoPro_, tcMesPro_, sCodigo, cfCompras,
-                                           cfTransacciones, opciones, kCamposFila, fila);
+                                           cfTransacciones, opciones, campos, fila);
 }
 
 GenerarRegistros::Resultado GenerarRegistros::ImprimirRegistrodeCompra82(const std::filesystem::path& gPrint_File,
                                                                          grid::XArrayDB& aResultado,
                                                                          const std::string& cfCompras, bool IsRER) {
-    gereg::TablasDelPeriodo(tdbEmpresa_, tdbWorkArea_, tcAnoPro_, tcMesPro_);
-    db::Database& w = *tdbWorkArea_;
-    const std::string tabla = gereg::TablaDeTrabajo(w, cfCompras);
-    const std::string letra = gereg::LetraCorrelativo(tcMesPro_);
-    const std::string mes = gereg::MesDelLibro(tcMesPro_);
-    static const char* const kNotas[] = {"07", "08", "97", "98", "87", "88"};
+    gereg::LectorRegistro q(tdbEmpresa_, tdbWorkArea_, tcAnoPro_, tcMesPro_, cfCompras, kCamposLibro,
+                            std::string(gereg::kOrdenLetra) + ", TipoNumero, Tipo_Documento, Serie, Numero_Documento");
 
     gereg::SalidaRegistro salida(gPrint_File, gereg::Libro(kLibroCompras82), gereg::ReglasCompras82(tcAnoPro_, tcMesPro_));
-    auto q = w.prepare(std::string("SELECT ") + kCamposLibro + " FROM " + tabla + " ORDER BY " + gereg::kOrdenLetra +
-                       ", TipoNumero, Tipo_Documento, Serie, Numero_Documento");
-    const auto campo = [&q](CampoLibro c) { return q.column(c); };
+    const auto campo = [&q](CampoLibro c) { return q.Campo(c); };
     const auto codigo = [&](CampoLibro c, std::size_t n) { return gereg::Ultimos(db::text::trim(texto(campo(c))), n); };
-    while (q.step()) {
+    while (q.Siguiente()) {
         const std::string tipo = texto(campo(lTipoDoc));
         const std::string serie = recortado(campo(lSerie));
         const std::string numero = recortado(campo(lNumeroDoc));
         const std::string estado = texto(campo(lEstado));
-        std::vector<std::string> f = gereg::InicioRegistro(tcAnoPro_, gereg::LetraDeFila(campo(lDestino), letra), IsRER,
-                                                           mes, campo(lBase), campo(lTipoNumero), campo(lColumna20),
-                                                           campo(lFecha));
         // A correction carries the document's own period.
-        if (estado == "9") f[1] = gereg::PeriodoDelDocumento(f[1], campo(lFecha));
+        std::vector<std::string> f =
+            q.Inicio({lBase, lTipoNumero, lColumna20, lFecha, lDestino}, IsRER, q.Mes(), estado == "9");
         // The book takes the types of documents of non-domiciled suppliers only: any other is
         // "00" (others).
         const std::string tipoLibro = gereg::TipoDocumentoLibro(tipo);
@@ -199,7 +161,7 @@ GenerarRegistros::Resultado GenerarRegistros::ImprimirRegistrodeCompra82(const s
         f.push_back(gereg::MontoLibro(campo(lTotal)));
         // The document that supports the tax credit, for the notes only.
         std::string tipoRef = "00", serieRef = "-", anoRef, numeroRef = "-";
-        if (std::find(std::begin(kNotas), std::end(kNotas), tipo) != std::end(kNotas)) {
+        if (gereg::EsNota(tipo)) {
             const std::string cod = recortado(campo(lCodRef));
             if (!cod.empty()) tipoRef = cod;
             const std::string num = recortado(campo(lNumRef));

@@ -13,19 +13,11 @@ namespace vorlan::plugins {
 
 namespace {
 
-using db::Currency;
-using db::Value;
-namespace reg = common::registros;
-using reg::blanco;
-using reg::recortado;
-using reg::texto;
+using namespace gereg::nombres;
 
-constexpr const char* kCamposFila[] = {
-    "Codigo", "Grupo", "Auxiliar", "Nombre", "Detalle", "Ruc", "Id", "Fecha_Documento", "Vencimiento",
-    "Tipo_Documento", "Serie", "Numero_Documento", "TipoNumero", "Numero", "Nro_Final", "Columna1", "Columna2",
-    "Columna3", "Columna4", "Columna5", "Columna6", "Columna7", "Columna8", "Columna9", "Columna10", "Total",
-    "Moneda", "Tipo_de_Cambio", "Signo", "Nro_Retencion", "F_Retencion", "Codigo_Referencia", "Serie_Referencia",
-    "Numero_Referencia", "Fecha_Referencia", "Columna20", "Clasificacion", "SePago", "Contrato", "Estado", "Destino"};
+// The register row: ten columns and the contract; the base of an untaxed purchase in the column
+// of the others (3).
+constexpr gereg::FormaFilaCompras kForma{};
 
 enum CampoLibro {
     lTipoDoc, lSerie, lNumeroDoc, lDetalle, lFecha, lVencimiento, lId, lRuc, lNombre, lColumna1, lColumna2,
@@ -52,94 +44,29 @@ std::int64_t GenerarRegistros::PreparaRegistrosDetalle83(const std::string& sCod
                              std::string_view, reg::SumasDocumento& d) {
         return reg::ClasificarCuenta83(c, cuenta, importe, d);
     };
-    const auto fila = [&](gereg::DocumentoCompra& d, const gereg::GrupoRegistro& g, gereg::ContextoCompras& c) {
-        auto& s = d.sumas.sumas;
-        // Without a tax line the purchase is not taxed: its base joins the column of the others.
-        if (!d.sumas.impuesto) {
-            s[2] += s[0];
-            s[0] = Currency();
-        }
-        Currency total;
-        for (int i = 0; i < reg::kColumnasRegistro; ++i) total += s[static_cast<std::size_t>(i)];
-        s[20] = total;
-        if (!d.conFilas) return;
-        std::string detalle;
-        const auto p = gereg::ProveedorDelDocumento(d, c.auxiliares, c.sinProveedor, detalle);
-        if (!p) return;
-
-        // A document issued before the book's month is a late entry: within the twelve months
-        // after its issue (6), later (7).
-        const db::Date doceMesesAntes = *db::Date::make(c.inicioMes.year() - 1, c.inicioMes.month(), 1);
-        std::string estado = "1";
-        if (d.columna == "C" || d.tipoDocumento == "03" || d.tipoDocumento == "02") estado = "0";
-        else if (d.fecha && d.fecha->serial() < c.inicioMes.serial())
-            estado = d.fecha->serial() < doceMesesAntes.serial() ? "7" : "6";
-
-        std::vector<Value> v{Value(sCodigo), Value(g.numero), Value(d.auxiliar), Value(p->nombre), Value(detalle),
-                             Value(p->ruc), Value(p->id), gereg::FechaONulo(d.fecha), gereg::FechaONulo(d.vencimiento),
-                             Value(d.tipoDocumento), Value(d.serie), Value(d.numero), Value(d.tipoNumero),
-                             Value(d.tipoNumero.size() > 3 ? d.tipoNumero.substr(3) : std::string()), Value(d.nroAl)};
-        for (std::size_t i = 0; i < 10; ++i) v.emplace_back(s[i]);
-        v.emplace_back(s[20]);
-        v.emplace_back(d.moneda);
-        v.emplace_back(d.cambio);
-        v.emplace_back(g.signo);
-        const bool conReferencia = d.fechaRef && !d.numeroRef.empty();
-        if (d.codigoRef == "41") {
-            // A withholding certificate: its number and date stand as the deposit's.
-            v.emplace_back(d.numeroRef);
-            v.push_back(conReferencia ? Value(*d.fechaRef) : Value::null());
-            for (int i = 0; i < 3; ++i) v.emplace_back(std::string());
-            v.push_back(Value::null());
-        } else {
-            v.emplace_back(d.nroRetencion);
-            v.push_back(gereg::FechaONulo(d.fRetencion));
-            v.emplace_back(d.codigoRef);
-            v.emplace_back(d.serieRef);
-            v.emplace_back(d.numeroRef);
-            v.push_back(conReferencia ? Value(*d.fechaRef) : Value::null());
-        }
-        v.emplace_back(d.Columna20());
-        v.emplace_back(d.clasificacion);
-        v.push_back(d.pagado ? Value(1) : Value::null());
-        v.emplace_back(d.contrato);
-        v.emplace_back(estado);
-        v.emplace_back(c.letra);
-        c.insertar.reset();
-        c.insertar.bindAll(v);
-        c.insertar.run();
-    };
     return gereg::ConstruirRegistroCompras(tdbEmpresa_, tdbWorkArea_, tcAnoPro_, tcMesPro_, sCodigo, cfCompras,
-                                           cfTransacciones, opciones, kCamposFila, fila);
+                                           cfTransacciones, opciones, kForma);
 }
 
 GenerarRegistros::Resultado GenerarRegistros::ImprimirRegistrodeCompra83(const std::filesystem::path& gPrint_File,
                                                                          grid::XArrayDB& aResultado,
                                                                          const std::string& cfCompras, bool IsRER) {
-    gereg::TablasDelPeriodo(tdbEmpresa_, tdbWorkArea_, tcAnoPro_, tcMesPro_);
-    db::Database& w = *tdbWorkArea_;
-    const std::string tabla = gereg::TablaDeTrabajo(w, cfCompras);
-    const std::string letra = gereg::LetraCorrelativo(tcMesPro_);
-    const std::string mes = gereg::MesDelLibro(tcMesPro_);
-    static const char* const kNotas[] = {"07", "08", "97", "98", "87", "88"};
+    gereg::LectorRegistro q(tdbEmpresa_, tdbWorkArea_, tcAnoPro_, tcMesPro_, cfCompras, kCamposLibro,
+                            std::string(gereg::kOrdenLetra) + ", TipoNumero, Tipo_Documento, Serie, Numero_Documento");
 
     gereg::SalidaRegistro salida(gPrint_File, gereg::Libro(kLibroCompras83), gereg::ReglasCompras83(tcAnoPro_, tcMesPro_));
-    auto q = w.prepare(std::string("SELECT ") + kCamposLibro + " FROM " + tabla + " ORDER BY " + gereg::kOrdenLetra +
-                       ", TipoNumero, Tipo_Documento, Serie, Numero_Documento");
-    const auto campo = [&q](CampoLibro c) { return q.column(c); };
-    while (q.step()) {
+    const auto campo = [&q](CampoLibro c) { return q.Campo(c); };
+    while (q.Siguiente()) {
         const std::string tipo = texto(campo(lTipoDoc));
-        const bool nota = std::find(std::begin(kNotas), std::end(kNotas), tipo) != std::end(kNotas);
+        const bool nota = gereg::EsNota(tipo);
         const bool nota78 = tipo == "07" || tipo == "08";
         const std::string serie = texto(campo(lSerie));
         const std::string numero = recortado(campo(lNumeroDoc));
         const std::string estado = texto(campo(lEstado));
         const Value fecha = campo(lFecha);
-        std::vector<std::string> f = gereg::InicioRegistro(tcAnoPro_, gereg::LetraDeFila(campo(lDestino), letra), IsRER,
-                                                           mes, campo(lBase), campo(lTipoNumero), campo(lColumna20),
-                                                           fecha);
         // A late entry or a correction carries the document's own period.
-        if (estado == "6" || estado == "7" || estado == "9") f[1] = gereg::PeriodoDelDocumento(f[1], fecha);
+        std::vector<std::string> f = q.Inicio({lBase, lTipoNumero, lColumna20, lFecha, lDestino}, IsRER, q.Mes(),
+                                              estado == "6" || estado == "7" || estado == "9");
         f.push_back(tipo == "14" ? gereg::VencimientoLibro(fecha, campo(lVencimiento)) : gereg::FechaLibro(fecha));
         f.push_back(gereg::TipoDocumentoLibro(tipo));
         f.push_back(tipo >= "50" && tipo <= "54" ? gereg::CodigoAduana(db::text::trim(serie)) : serie);
@@ -151,16 +78,7 @@ GenerarRegistros::Resultado GenerarRegistros::ImprimirRegistrodeCompra83(const s
                 final9 = gereg::NumeroFinalLibro(cabeza.substr(barra + 1));
         }
         f.push_back(final9);
-        const std::string id = texto(campo(lId));
-        const std::string ruc = texto(campo(lRuc));
-        // The book refuses identity type 0: the type that the number shows, or, on a document
-        // whose book takes no identity, neither type nor number.
-        f.push_back(gereg::TipoIdentidadDelNumero(id.empty() ? std::string() : id.substr(id.size() - 1), ruc));
-        f.push_back(ruc);
-        if (f[10] == "0" && std::find(std::begin(kSinIdentidad), std::end(kSinIdentidad), f[6]) != std::end(kSinIdentidad)) {
-            f[10].clear();
-            f[11].clear();
-        }
+        gereg::AgregarIdentidad(f, texto(campo(lId)), texto(campo(lRuc)), kSinIdentidad);
         f.push_back(db::text::trim(db::text::left(texto(campo(lNombre)), 50)));
         f.push_back(gereg::MontoLibro(campo(lColumna1)));
         f.push_back(gereg::MontoLibro(campo(lColumna2)));

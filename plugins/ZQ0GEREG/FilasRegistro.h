@@ -16,8 +16,22 @@
 #include "ple/EstructurasPLE.h"
 #include "ple/RevisionPLE.h"
 #include "ple/TextoPLE.h"
+#include "registers/Clasificador.h"
+#include "registers/ValoresLinea.h"
 
 namespace vorlan::plugins::gereg {
+
+// The names the builders and writers of the registers use unqualified (`using namespace
+// gereg::nombres;` in a source file's unnamed namespace).
+namespace nombres {
+using db::Currency;
+using db::Value;
+namespace reg = common::registros;
+using reg::blanco;
+using reg::importe;
+using reg::recortado;
+using reg::texto;
+} // namespace nombres
 
 // The layout of a book code ("080100", "140100"). Throws std::invalid_argument for a code without one.
 const common::ple::LibroPLE& Libro(const std::string& codigo);
@@ -43,8 +57,8 @@ public:
     common::ple::ResultadoEscritura Entregar(grid::XArrayDB& a);
     // Records and Entregar in one: for the array, one too small for the rows kept and the book's
     // fields (column 0 the running number) is refused with std::out_of_range before a cell is
-    // written.
-    common::ple::ResultadoEscritura EntregarRevisado(grid::XArrayDB& a);
+    // written; with `aunSinFilas` also when no row is kept.
+    common::ple::ResultadoEscritura EntregarRevisado(grid::XArrayDB& a, bool aunSinFilas = false);
 
 private:
     std::filesystem::path archivo_;
@@ -180,5 +194,71 @@ inline constexpr const char* kOrdenLetra = "CASE Destino WHEN 'A' THEN 0 WHEN 'C
 // The period field (AAAAMM00) of a late entry or a correction: the period of the document's issue
 // date when it is earlier than the one informed, otherwise the one informed.
 std::string PeriodoDelDocumento(const std::string& informado, const db::Value& fecha);
+
+// The party of a register row (the supplier or the customer): its name, its RUC (or number) and
+// its identity type.
+struct Proveedor {
+    std::string nombre, ruc, id;
+};
+
+// The sum of the register's columns of a document (the total's place, column 21, not counted).
+db::Currency TotalColumnas(const common::registros::SumasDocumento& s);
+// The leading fields of a document's register row: the register code, the group, the auxiliary,
+// the party's name, the detail, the party's RUC and identity type, the issue and due dates, the
+// document (type, `serie`, number), its voucher and the voucher's number after its month, and the
+// final number.
+std::vector<db::Value> InicioFila(const std::string& codigo, const GrupoRegistro& g, const CabeceraDocumento& d,
+                                  const std::string& auxiliar, const Proveedor& parte, const std::string& detalle,
+                                  db::Value fecha, const std::optional<db::Date>& vencimiento,
+                                  const std::string& serie);
+// The amounts of a register row: the first `columnas` columns and the total (column 21), then the
+// currency, the exchange rate and the group's sign.
+void AgregarImportes(std::vector<db::Value>& v, const common::registros::SumasDocumento& s, std::size_t columnas,
+                     const std::string& moneda, db::Currency cambio, const std::string& signo);
+// The withholding (its number and date) and the modified document (code, series and number) of a
+// register row.
+void AgregarRetencion(std::vector<db::Value>& v, const std::string& nroRetencion,
+                      const std::optional<db::Date>& fRetencion, const std::string& codigoRef,
+                      const std::string& serieRef, const std::string& numeroRef);
+// The names of the fields that InicioFila, AgregarImportes (with `columnas` columns, at most 12)
+// and AgregarRetencion fill, added to `campos` in their order.
+void AgregarCamposInicio(std::vector<const char*>& campos);
+void AgregarCamposImportes(std::vector<const char*>& campos, std::size_t columnas);
+void AgregarCamposRetencion(std::vector<const char*>& campos);
+// The document types of the notes (credit and debit: 07, 08, 87, 88, 97, 98).
+bool EsNota(const std::string& tipo);
+// One row by the prepared insertion `insercion` (InsercionFila), its values bound in order.
+void InsertarFila(db::Statement& insercion, const std::vector<db::Value>& v);
+// The party's identity fields of a book record, added to `f`: the type (the last character of the
+// stored one, or the type that the number shows for "0") and the number; on a document whose book
+// type (field 6) is in `sinIdentidad`, a type that stays "0" leaves both empty.
+void AgregarIdentidad(std::vector<std::string>& f, const std::string& id, const std::string& ruc,
+                      std::span<const std::string_view> sinIdentidad);
+
+// The opening of a register's writer: the session checked (TablasDelPeriodo), the work table
+// `tabla` (checked as TablaDeTrabajo) read with the fields `campos` in the order `orden`, the
+// correlative letter and the book's month of the session's period.
+class LectorRegistro {
+public:
+    LectorRegistro(db::Database* empresa, db::Database* trabajo, const std::string& ano, const std::string& mes,
+                   const std::string& tabla, std::string_view campos, std::string_view orden);
+    bool Siguiente() { return q_.step(); }
+    db::Value Campo(int i) const { return q_.column(i); }
+    // The calendar month of the session's book (MesDelLibro).
+    const std::string& Mes() const { return mes_; }
+    // Where the writer's fields hold what the first fields of a record are made of.
+    struct Columnas {
+        int base, tipoNumero, columna20, fecha, destino;
+    };
+    // The first fields of the current row's record (InicioRegistro with the row's own letter, or
+    // the period's): `convenio` the month the record carries; `periodoPropio`, a late entry or a
+    // correction, the document's own period (PeriodoDelDocumento).
+    std::vector<std::string> Inicio(const Columnas& c, bool rer, const std::string& convenio,
+                                    bool periodoPropio) const;
+
+private:
+    std::string ano_, letra_, mes_;
+    db::Statement q_;
+};
 
 } // namespace vorlan::plugins::gereg

@@ -114,9 +114,9 @@ common::ple::ResultadoEscritura SalidaRegistro::Entregar(grid::XArrayDB& a) {
     return {Filas(), 0};
 }
 
-common::ple::ResultadoEscritura SalidaRegistro::EntregarRevisado(grid::XArrayDB& a) {
+common::ple::ResultadoEscritura SalidaRegistro::EntregarRevisado(grid::XArrayDB& a, bool aunSinFilas) {
     const std::int64_t columnas = campos_.CantidadCampos() + 1;
-    if (!AlArchivo() && Filas() > 0 && (a.Count(1) < Filas() || a.Count(2) < columnas))
+    if (!AlArchivo() && (aunSinFilas || Filas() > 0) && (a.Count(1) < Filas() || a.Count(2) < columnas))
         throw std::out_of_range("El arreglo del registro tiene " + std::to_string(a.Count(1)) + " filas y " +
                                 std::to_string(a.Count(2)) + " columnas; se necesitan " + std::to_string(Filas()) +
                                 " filas y " + std::to_string(columnas) + " columnas.");
@@ -133,66 +133,46 @@ std::string Ultimos(const std::string& t, std::size_t n) { return t.size() > n ?
 
 std::string MesDelLibro(const std::string& periodo) { return Correlativo(common::ple::MesDelLibro(periodo), 2); }
 
-common::ple::ReglasLibro ReglasCompras82(const std::string& ano, const std::string& mes) {
-    common::ple::ReglasLibro r;
+namespace {
+
+// A book's rules with the last day of the period of `ano` and `mes`.
+common::ple::ReglasLibro DelPeriodo(const std::string& ano, const std::string& mes, common::ple::ReglasLibro r) {
     r.finPeriodo = common::ple::FechasDelLibro(ano, mes).final;
-    r.fechasHastaPeriodo = {4};
     return r;
+}
+
+} // namespace
+
+common::ple::ReglasLibro ReglasCompras82(const std::string& ano, const std::string& mes) {
+    return DelPeriodo(ano, mes, {.fechasHastaPeriodo = {4}});
 }
 
 common::ple::ReglasLibro ReglasCompras83(const std::string& ano, const std::string& mes) {
-    common::ple::ReglasLibro r;
-    r.finPeriodo = common::ple::FechasDelLibro(ano, mes).final;
-    r.fechasHastaPeriodo = {4, 20};
-    r.fechasHastaMesSiguiente = {5, 24};
-    r.tablaDocumentos = {6, 21};
-    r.tablaIdentidad = {10};
-    r.identidades = {{10, 11}};
-    r.tipoIdentidadSinCero = {10};
-    return r;
+    return DelPeriodo(ano, mes,
+                      {.fechasHastaPeriodo = {4, 20}, .fechasHastaMesSiguiente = {5, 24}, .tablaDocumentos = {6, 21},
+                       .tablaIdentidad = {10}, .identidades = {{10, 11}}, .tipoIdentidadSinCero = {10}});
 }
 
 common::ple::ReglasLibro ReglasVentas142(const std::string& ano, const std::string& mes) {
-    common::ple::ReglasLibro r;
-    r.finPeriodo = common::ple::FechasDelLibro(ano, mes).final;
-    r.fechasHastaPeriodo = {4, 20};
-    r.fechasHastaMesSiguiente = {5};
-    r.tablaDocumentos = {6, 21};
-    r.tablaIdentidad = {10};
-    r.identidades = {{10, 11}};
-    return r;
+    return DelPeriodo(ano, mes,
+                      {.fechasHastaPeriodo = {4, 20}, .fechasHastaMesSiguiente = {5}, .tablaDocumentos = {6, 21},
+                       .tablaIdentidad = {10}, .identidades = {{10, 11}}});
 }
 
 common::ple::ReglasLibro ReglasHonorarios(const std::string& ano, const std::string& mes) {
-    common::ple::ReglasLibro r;
-    r.finPeriodo = common::ple::FechasDelLibro(ano, mes).final;
-    r.fechasHastaPeriodo = {4};
-    r.tablaIdentidad = {5};
-    r.identidades = {{5, 6}};
-    return r;
+    return DelPeriodo(ano, mes, {.fechasHastaPeriodo = {4}, .tablaIdentidad = {5}, .identidades = {{5, 6}}});
 }
 
 common::ple::ReglasLibro ReglasCompras81(const std::string& ano, const std::string& mes) {
-    common::ple::ReglasLibro r;
-    r.finPeriodo = common::ple::FechasDelLibro(ano, mes).final;
-    r.fechasHastaPeriodo = {4, 27};
-    r.fechasHastaMesSiguiente = {5, 32};
-    r.tablaDocumentos = {6, 28};
-    r.tablaIdentidad = {11};
-    r.identidades = {{11, 12}};
-    r.tipoIdentidadSinCero = {11};
-    return r;
+    return DelPeriodo(ano, mes,
+                      {.fechasHastaPeriodo = {4, 27}, .fechasHastaMesSiguiente = {5, 32}, .tablaDocumentos = {6, 28},
+                       .tablaIdentidad = {11}, .identidades = {{11, 12}}, .tipoIdentidadSinCero = {11}});
 }
 
 common::ple::ReglasLibro ReglasVentas141(const std::string& ano, const std::string& mes) {
-    common::ple::ReglasLibro r;
-    r.finPeriodo = common::ple::FechasDelLibro(ano, mes).final;
-    r.fechasHastaPeriodo = {4, 28};
-    r.fechasHastaMesSiguiente = {5};
-    r.tablaDocumentos = {6, 29};
-    r.tablaIdentidad = {10};
-    r.identidades = {{10, 11}};
-    return r;
+    return DelPeriodo(ano, mes,
+                      {.fechasHastaPeriodo = {4, 28}, .fechasHastaMesSiguiente = {5}, .tablaDocumentos = {6, 29},
+                       .tablaIdentidad = {10}, .identidades = {{10, 11}}});
 }
 
 std::string TipoDocumentoLibro(const std::string& tipo) { return tipo == "99" ? std::string("00") : tipo; }

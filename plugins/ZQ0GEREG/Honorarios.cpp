@@ -14,12 +14,7 @@ namespace vorlan::plugins {
 
 namespace {
 
-using db::Currency;
-using db::Value;
-namespace reg = common::registros;
-using reg::blanco;
-using reg::recortado;
-using reg::texto;
+using namespace gereg::nombres;
 
 enum CampoLinea {
     cCuenta, cAuxiliar, cTipoDoc, cSerie, cNumeroDoc, cFecha, cDebe, cHaber, cCambio, cMoneda, cDetalle, cOrden,
@@ -110,9 +105,8 @@ std::int64_t GenerarRegistros::PreparaRegistrodeHonorarios(const std::string& sC
                     hay = q.step();
                 } while (hay && recortado(q.column(cSerie)) == serieClave &&
                          recortado(q.column(cNumeroDoc)) == numeroClave && texto(q.column(cTipoNumero)) == voucher);
-                Currency total;
-                for (int i = 0; i < reg::kColumnasRegistro; ++i) total += sumas.sumas[static_cast<std::size_t>(i)];
                 if (!clasificado) continue;
+                sumas.sumas[20] = gereg::TotalColumnas(sumas);
 
                 // The provider: "99999" names itself in the detail (name and RUC); any other is
                 // the auxiliary's, and one not found leaves the three empty.
@@ -127,19 +121,13 @@ std::int64_t GenerarRegistros::PreparaRegistrodeHonorarios(const std::string& sC
                 std::vector<Value> v{Value(sCodigo), Value(g.numero), Value(proveedor), Value(nombre), Value(ruc),
                                      Value(id), fecha, Value(tipoDoc), Value(serie), Value(numero), Value(voucher),
                                      Value(voucher.size() > 3 ? voucher.substr(3) : std::string())};
-                for (std::size_t i = 0; i < 10; ++i) v.emplace_back(sumas.sumas[i]);
-                v.emplace_back(total);
-                v.emplace_back(moneda);
-                v.emplace_back(cambio);
-                v.emplace_back(g.signo);
+                gereg::AgregarImportes(v, sumas, 10, moneda, cambio, g.signo);
                 v.emplace_back(std::string());
                 v.emplace_back(std::string());
                 v.emplace_back(lineaAsiento);
                 v.emplace_back(std::string("1"));
                 v.emplace_back(letra);
-                fila.reset();
-                fila.bindAll(v);
-                fila.run();
+                gereg::InsertarFila(fila, v);
             }
         }
     }
@@ -155,24 +143,17 @@ std::int64_t GenerarRegistros::PreparaRegistrodeHonorarios(const std::string& sC
 GenerarRegistros::Resultado GenerarRegistros::ImprimirRegistrodeHonorarios(const std::filesystem::path& gPrint_File,
                                                                            grid::XArrayDB& aResultado,
                                                                            const std::string& cfHonorarios) {
-    gereg::TablasDelPeriodo(tdbEmpresa_, tdbWorkArea_, tcAnoPro_, tcMesPro_);
-    db::Database& w = *tdbWorkArea_;
-    const std::string tabla = gereg::TablaDeTrabajo(w, cfHonorarios);
-    const std::string letra = gereg::LetraCorrelativo(tcMesPro_);
-    const std::string mes = gereg::MesDelLibro(tcMesPro_);
+    gereg::LectorRegistro q(tdbEmpresa_, tdbWorkArea_, tcAnoPro_, tcMesPro_, cfHonorarios, kCamposLibro,
+                            std::string(gereg::kOrdenLetra) + ", Tipo_Documento, Numero_Documento, Base");
     gereg::SalidaRegistro salida(gPrint_File, gereg::Libro(kLibroHonorarios), gereg::ReglasHonorarios(tcAnoPro_, tcMesPro_));
-    auto q = w.prepare(std::string("SELECT ") + kCamposLibro + " FROM " + tabla + " ORDER BY " + gereg::kOrdenLetra +
-                       ", Tipo_Documento, Numero_Documento, Base");
-    const auto campo = [&q](CampoLibro c) { return q.column(c); };
-    while (q.step()) {
+    const auto campo = [&q](CampoLibro c) { return q.Campo(c); };
+    while (q.Siguiente()) {
         const std::string estado = blanco(texto(campo(lEstado))) ? std::string("1") : recortado(campo(lEstado));
-        std::vector<std::string> f = gereg::InicioRegistro(tcAnoPro_, gereg::LetraDeFila(campo(lDestino), letra), false,
-                                                           mes, campo(lBase), campo(lTipoNumero), campo(lColumna20),
-                                                           campo(lFecha));
+        // A late entry or a correction carries the document's own period.
+        std::vector<std::string> f = q.Inicio({lBase, lTipoNumero, lColumna20, lFecha, lDestino}, false, q.Mes(),
+                                              estado == "8" || estado == "9");
         // The operation key is the voucher's own.
         f[2] = texto(campo(lTipoNumero));
-        // A late entry or a correction carries the document's own period.
-        if (estado == "8" || estado == "9") f[1] = gereg::PeriodoDelDocumento(f[1], campo(lFecha));
         f.push_back(gereg::Ultimos(texto(campo(lId)), 1));
         f.push_back(recortado(campo(lRuc)));
         f.push_back(db::text::left(recortado(campo(lNombre)), 50));

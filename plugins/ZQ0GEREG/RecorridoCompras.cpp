@@ -11,12 +11,7 @@ namespace vorlan::plugins::gereg {
 
 namespace {
 
-using db::Currency;
-using db::Value;
-namespace reg = common::registros;
-using reg::blanco;
-using reg::recortado;
-using reg::texto;
+using namespace nombres;
 
 // The fields of the walk, by position.
 enum CampoLinea {
@@ -155,6 +150,57 @@ std::optional<Proveedor> ProveedorDelDocumento(const DocumentoCompra& d, const P
     return std::nullopt;
 }
 
+std::vector<Value> ValoresFilaCompras(const std::string& codigo, const DocumentoCompra& d, const GrupoRegistro& g,
+                                      const Proveedor& p, const std::string& detalle, const std::string& estado,
+                                      const std::string& letra, const FormaFilaCompras& forma) {
+    const bool deposito = forma.serieDeposito && d.tipoDocumento == "10";
+    std::vector<Value> v = InicioFila(codigo, g, d, d.auxiliar, p, detalle, FechaONulo(d.fecha), d.vencimiento,
+                                      deposito ? std::string("1683") : d.serie);
+    AgregarImportes(v, d.sumas, forma.columnas, d.moneda, d.cambio, g.signo);
+    const bool conReferencia = d.fechaRef && !d.numeroRef.empty();
+    if (forma.certificadoRetencion && d.codigoRef == "41") {
+        // A withholding certificate: its number and date stand as the deposit's.
+        v.emplace_back(d.numeroRef);
+        v.push_back(conReferencia ? Value(*d.fechaRef) : Value::null());
+        for (int i = 0; i < 3; ++i) v.emplace_back(std::string());
+        v.push_back(Value::null());
+    } else {
+        AgregarRetencion(v, d.nroRetencion, d.fRetencion, d.codigoRef, d.serieRef, d.numeroRef);
+        v.push_back(conReferencia ? Value(*d.fechaRef) : Value::null());
+    }
+    v.emplace_back(d.Columna20());
+    v.emplace_back(d.clasificacion);
+    v.push_back(d.pagado ? Value(1) : Value::null());
+    if (forma.contrato) v.emplace_back(d.contrato);
+    v.emplace_back(estado);
+    if (forma.convenio) v.emplace_back(d.convenio);
+    v.emplace_back(letra);
+    return v;
+}
+
+std::vector<const char*> CamposFilaCompras(const FormaFilaCompras& forma) {
+    std::vector<const char*> c;
+    AgregarCamposInicio(c);
+    AgregarCamposImportes(c, forma.columnas);
+    AgregarCamposRetencion(c);
+    for (const char* n : {"Fecha_Referencia", "Columna20", "Clasificacion", "SePago"}) c.push_back(n);
+    if (forma.contrato) c.push_back("Contrato");
+    c.push_back("Estado");
+    if (forma.convenio) c.push_back("Convenio");
+    c.push_back("Destino");
+    return c;
+}
+
+std::string EstadoCompra(const DocumentoCompra& d, const db::Date& inicioMes, bool completo) {
+    const db::Date doceMesesAntes = *db::Date::make(inicioMes.year() - 1, inicioMes.month(), 1);
+    if (d.columna == "C" || d.tipoDocumento == "03" || d.tipoDocumento == "02" || (completo && d.columna == "D"))
+        return "0";
+    if (d.fecha && d.fecha->serial() < inicioMes.serial())
+        return d.fecha->serial() < doceMesesAntes.serial() ? "7" : "6";
+    if (completo && d.tipoDocumento == "10") return "0";
+    return "1";
+}
+
 void SinProveedor(const std::map<std::string, std::vector<std::string>>& sinProveedor) {
     if (sinProveedor.empty()) return;
     std::string m = "Los siguientes documentos tienen un proveedor que no está en el archivo de auxiliares; "
@@ -189,7 +235,8 @@ std::int64_t ConstruirRegistroCompras(db::Database* base, db::Database* trabajo,
                                       const std::string& mes, const std::string& codigo, const std::string& cfCompras,
                                       const std::string& cfTransacciones, OpcionesRecorrido opciones,
                                       std::span<const char* const> camposFila,
-                                      const std::function<void(DocumentoCompra&, const GrupoRegistro&, ContextoCompras&)>& fila) {
+                                      const std::function<void(DocumentoCompra&, const GrupoRegistro&, const Proveedor&,
+                                                               const std::string&, ContextoCompras&)>& fila) {
     constexpr const char* kAlias = "trabajo_compras";
     const TablasPeriodo t = TablasDelPeriodo(base, trabajo, ano, mes);
     db::Database& empresa = *base;
@@ -224,12 +271,38 @@ std::int64_t ConstruirRegistroCompras(db::Database* base, db::Database* trabajo,
         c.letra = common::ple::LetraCorrelativo(periodo);
         c.periodo = periodo;
         RecorrerCompras(empresa, tr, t, grupos, config, saldos, opciones,
-                        [&](DocumentoCompra& d, const GrupoRegistro& g) { fila(d, g, c); });
+                        [&](DocumentoCompra& d, const GrupoRegistro& g) {
+                            if (!d.conFilas) return;
+                            std::string detalle;
+                            if (const auto p = ProveedorDelDocumento(d, auxiliares, sinProveedor, detalle))
+                                fila(d, g, *p, detalle, c);
+                        });
     }
     SinProveedor(sinProveedor);
     const std::int64_t n = CerrarRegistroCompras(empresa, registro, lineas);
     tx.commit();
     return n;
+}
+
+std::int64_t ConstruirRegistroCompras(db::Database* empresa, db::Database* trabajo, const std::string& ano,
+                                      const std::string& mes, const std::string& codigo, const std::string& cfCompras,
+                                      const std::string& cfTransacciones, OpcionesRecorrido opciones,
+                                      const FormaFilaCompras& forma) {
+    const auto fila = [&](DocumentoCompra& d, const GrupoRegistro& g, const Proveedor& p, const std::string& detalle,
+                          ContextoCompras& c) {
+        auto& s = d.sumas.sumas;
+        if (!d.sumas.impuesto && !(forma.completo && d.sumas.columna)) {
+            s[forma.sinImpuesto] += s[0];
+            s[0] = Currency();
+        }
+        s[20] = TotalColumnas(d.sumas);
+        // A late entry (issued before the book's month) within the twelve months after its issue
+        // keeps its tax credit (6), a later one has none (7).
+        const std::string estado = EstadoCompra(d, c.inicioMes, forma.completo);
+        InsertarFila(c.insertar, ValoresFilaCompras(codigo, d, g, p, detalle, estado, c.letra, forma));
+    };
+    return ConstruirRegistroCompras(empresa, trabajo, ano, mes, codigo, cfCompras, cfTransacciones, std::move(opciones),
+                                    CamposFilaCompras(forma), fila);
 }
 
 } // namespace vorlan::plugins::gereg

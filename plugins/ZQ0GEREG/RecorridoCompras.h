@@ -63,9 +63,6 @@ void RecorrerCompras(db::Database& empresa, const std::string& tr, const TablasP
 
 // The suppliers of the auxiliaries, by their code as the database compares it (without regard to
 // case or trailing blanks).
-struct Proveedor {
-    std::string nombre, ruc, id;
-};
 class Proveedores {
 public:
     Proveedores(db::Database& empresa, const std::string& au);
@@ -84,6 +81,31 @@ std::optional<Proveedor> ProveedorDelDocumento(const DocumentoCompra& d, const P
                                                std::map<std::string, std::vector<std::string>>& sinProveedor,
                                                std::string& detalle);
 void SinProveedor(const std::map<std::string, std::vector<std::string>>& sinProveedor);
+
+// How the rows of the purchase registers differ.
+struct FormaFilaCompras {
+    std::size_t columnas = 10;          // the amount columns before the total
+    bool serieDeposito = false;         // a type 10 document takes the series "1683"
+    bool certificadoRetencion = true;   // a reference of code "41" stands as the withholding certificate
+    bool contrato = true;               // the contract before the state
+    bool convenio = false;              // the calendar month after the state
+    std::size_t sinImpuesto = 2;        // the column that takes the base of an untaxed purchase
+    bool completo = false;              // the full register (8.1): see ConstruirRegistroCompras
+};
+// The values of a purchase document's row, in the order of its register's fields up to the
+// correlative letter `letra`: the leading fields (the supplier `p` and the `detalle` that
+// ProveedorDelDocumento gave), the amounts, the withholding and the modified document, the line
+// counter, the classification, the paid mark, the contract, the state `estado` and the month.
+std::vector<db::Value> ValoresFilaCompras(const std::string& codigo, const DocumentoCompra& d, const GrupoRegistro& g,
+                                          const Proveedor& p, const std::string& detalle, const std::string& estado,
+                                          const std::string& letra, const FormaFilaCompras& forma);
+// The fields of that row, in its order.
+std::vector<const char*> CamposFilaCompras(const FormaFilaCompras& forma);
+// The state of a purchase document in the book whose month starts `inicioMes`: "0" for a column
+// "C" and the types 03 and 02; a document issued before the month a late entry, within the twelve
+// months after its issue (6) or later (7); otherwise "1". The full register (`completo`) also
+// takes "0" for a column "D" first and for a type 10 last.
+std::string EstadoCompra(const DocumentoCompra& d, const db::Date& inicioMes, bool completo);
 
 // The final passes of a purchase register: rows without amounts and without a document removed,
 // the line table emptied, the rows numbered in book order. Answers the rows left.
@@ -109,12 +131,23 @@ struct ContextoCompras {
 // read (a row past the grid stops the build before anything is changed), the register table
 // emptied and refilled in one transaction with the line table (both of the work database,
 // reached from the company's connection), the periods of the book walked (the opening's with
-// January's, the closing's with December's), a missing supplier listed and the build stopped,
-// the final passes. Answers the rows left.
+// January's, the closing's with December's), each document with lines of the register handed to
+// `fila` with its supplier and detail (ProveedorDelDocumento), a missing supplier listed and the
+// build stopped, the final passes. Answers the rows left.
 std::int64_t ConstruirRegistroCompras(db::Database* empresa, db::Database* trabajo, const std::string& ano,
                                       const std::string& mes, const std::string& codigo, const std::string& cfCompras,
                                       const std::string& cfTransacciones, OpcionesRecorrido opciones,
                                       std::span<const char* const> camposFila,
-                                      const std::function<void(DocumentoCompra&, const GrupoRegistro&, ContextoCompras&)>& fila);
+                                      const std::function<void(DocumentoCompra&, const GrupoRegistro&, const Proveedor&,
+                                                               const std::string&, ContextoCompras&)>& fila);
+
+// The build of the registers 8.1 and 8.3, each document's row laid out by `forma` (ValoresFilaCompras,
+// CamposFilaCompras): a purchase without a tax line (in the full register, also without a column
+// letter) is not taxed, its base joins the column `sinImpuesto`; the total of the columns; the
+// state (EstadoCompra).
+std::int64_t ConstruirRegistroCompras(db::Database* empresa, db::Database* trabajo, const std::string& ano,
+                                      const std::string& mes, const std::string& codigo, const std::string& cfCompras,
+                                      const std::string& cfTransacciones, OpcionesRecorrido opciones,
+                                      const FormaFilaCompras& forma);
 
 } // namespace vorlan::plugins::gereg

@@ -23,13 +23,7 @@ namespace vorlan::plugins {
 
 namespace {
 
-using db::Currency;
-using db::Value;
-namespace reg = common::registros;
-using reg::blanco;
-using reg::importe;
-using reg::recortado;
-using reg::texto;
+using namespace gereg::nombres;
 
 constexpr int kCamposLibro141 = 35;
 
@@ -74,22 +68,23 @@ constexpr const char* kCamposLinea =
     "HaberMN, Tipo_de_Cambio, Moneda, Detalle, Orden, TipoNumero, Codigo_Referencia, Serie_Referencia, "
     "Numero_Referencia, Fecha_Referencia, Mes, Vencimiento, Columna, FDetraccion, NDetraccion, Nro_Al, Contrato";
 
-// The register row's fields, in the order they are bound.
-constexpr const char* kCamposFila[] = {
-    "Codigo", "Grupo", "Auxiliar", "Nombre", "Detalle", "Ruc", "Id", "Fecha_Documento", "Vencimiento",
-    "Tipo_Documento", "Serie", "Numero_Documento", "TipoNumero", "Numero", "Nro_Final", "Fecha_Referencia",
-    "Columna1", "Columna2", "Columna3", "Columna4", "Columna5", "Columna6", "Columna7", "Columna8", "Columna9",
-    "Columna10", "Columna11", "Columna12", "Total", "Moneda", "Tipo_de_Cambio", "Signo", "Nro_Retencion",
-    "F_Retencion", "Codigo_Referencia", "Serie_Referencia", "Numero_Referencia", "Columna20", "Clasificacion",
-    "Contrato", "SePago", "Estado", "Convenio", "Destino"};
-
-// The simplified register's row: ten columns, no contract, no month.
-constexpr const char* kCamposFila142[] = {
-    "Codigo", "Grupo", "Auxiliar", "Nombre", "Detalle", "Ruc", "Id", "Fecha_Documento", "Vencimiento",
-    "Tipo_Documento", "Serie", "Numero_Documento", "TipoNumero", "Numero", "Nro_Final", "Fecha_Referencia",
-    "Columna1", "Columna2", "Columna3", "Columna4", "Columna5", "Columna6", "Columna7", "Columna8", "Columna9",
-    "Columna10", "Total", "Moneda", "Tipo_de_Cambio", "Signo", "Nro_Retencion", "F_Retencion", "Codigo_Referencia",
-    "Serie_Referencia", "Numero_Referencia", "Columna20", "Clasificacion", "SePago", "Estado", "Destino"};
+// The register row's fields, in the order they are bound; the simplified register's: ten
+// columns, no contract, no month.
+std::vector<const char*> CamposFila(bool simplificado) {
+    std::vector<const char*> c;
+    gereg::AgregarCamposInicio(c);
+    c.push_back("Fecha_Referencia");
+    gereg::AgregarCamposImportes(c, simplificado ? 10 : 12);
+    gereg::AgregarCamposRetencion(c);
+    c.push_back("Columna20");
+    c.push_back("Clasificacion");
+    if (!simplificado) c.push_back("Contrato");
+    c.push_back("SePago");
+    c.push_back("Estado");
+    if (!simplificado) c.push_back("Convenio");
+    c.push_back("Destino");
+    return c;
+}
 
 // The register row's fields the book's records are made of, by position in the writer's query.
 enum CampoRegistro {
@@ -160,14 +155,10 @@ std::int64_t GenerarRegistros::PreparaVentas(const std::string& sCodigo, const s
     auto tx = w.transaction();
     w.execute("DELETE FROM " + ventas);
     w.execute("DELETE FROM " + lineasCopia);
-    db::Statement fila(w, gereg::InsercionFila(ventas, simplificado ? std::span<const char* const>(kCamposFila142)
-                                                                    : std::span<const char* const>(kCamposFila)));
+    db::Statement fila(w, gereg::InsercionFila(ventas, CamposFila(simplificado)));
 
     std::vector<std::string> sinAuxiliar;
-    struct Cliente {
-        std::string nombre, ruc, id;
-    };
-    std::map<std::string, std::optional<Cliente>> clientes;   // each customer sought once
+    std::map<std::string, std::optional<gereg::Proveedor>> clientes;   // each customer sought once
     for (const std::string& periodo : periodos) {
         // The companion period of the book (the opening or the closing) may have no table.
         const std::string tabla = "Tr" + periodo + tcAnoPro_;
@@ -267,9 +258,7 @@ std::int64_t GenerarRegistros::PreparaVentas(const std::string& sCodigo, const s
                 mover(1, 2);
                 mover(3, 4);
             }
-            Currency total;
-            for (int i = 0; i < reg::kColumnasRegistro; ++i) total += s[static_cast<std::size_t>(i)];
-            s[20] = total;
+            s[20] = gereg::TotalColumnas(d.sumas);
             if (!d.clasificado) continue;
             if (simplificado)
                 for (std::size_t k = 4; k < static_cast<std::size_t>(reg::kColumnasRegistro); ++k)
@@ -278,11 +267,10 @@ std::int64_t GenerarRegistros::PreparaVentas(const std::string& sCodigo, const s
                                                 d.tipoNumero + "): columna " + std::to_string(k + 1));
 
             // The customer.
+            // Only a generic customer has a detail.
             std::string nombre, detalle, ruc, id;
-            bool conDetalle = false;
             if (d.auxiliar == "99998" || d.tipoDocumento == "99") {
                 nombre = d.detalle;
-                conDetalle = true;
                 detalle = db::text::upper(numeroRecortado) == "VARIOS" ? d.detalle : numeroRecortado;
                 ruc = d.auxiliar;
                 id = "00";
@@ -298,11 +286,11 @@ std::int64_t GenerarRegistros::PreparaVentas(const std::string& sCodigo, const s
                 if (cliente == clientes.end()) {
                     buscaAux.reset();
                     buscaAux.bind(1, Value(d.auxiliar));
-                    std::optional<Cliente> hallado;
+                    std::optional<gereg::Proveedor> hallado;
                     if (buscaAux.step()) {
                         const std::string tipo = texto(buscaAux.column(2));
-                        hallado = Cliente{texto(buscaAux.column(0)), texto(buscaAux.column(1)),
-                                          gereg::TipoIdentidad(tipo)};
+                        hallado = gereg::Proveedor{texto(buscaAux.column(0)), texto(buscaAux.column(1)),
+                                                   gereg::TipoIdentidad(tipo)};
                     }
                     cliente = clientes.emplace(d.auxiliar, std::move(hallado)).first;
                 }
@@ -329,22 +317,16 @@ std::int64_t GenerarRegistros::PreparaVentas(const std::string& sCodigo, const s
             }
 
             const bool anulado = db::text::upper(db::text::trim(nombre)).starts_with("ANULADO") || d.auxiliar == "99999";
+            // Annulled (2), of an earlier month (8), of the month (1); first a letter "C" (the
+            // simplified register: 0), or for the other a letter "D" or a document with amounts
+            // only in the sixth column (1).
+            const bool marcado = simplificado ? d.letra == "C"
+                                              : d.letra == "C" || d.letra == "D" ||
+                                                    (s[0].isZero() && s[1].isZero() && !s[5].isZero());
             std::string estado;
             bool pagado = d.pagado;
-            if (simplificado) {
-                // Annulled (2), of an earlier month (8), of the month (1); a letter "C" (0) first.
-                if (d.letra == "C") {
-                    estado = "0";
-                } else if (anulado) {
-                    estado = "2";
-                    pagado = false;
-                } else if (const auto fd = reg::fecha(d.fechaDocumento); fd && *fd < primerDia) {
-                    estado = "8";
-                } else {
-                    estado = "1";
-                }
-            } else if (d.letra == "C" || d.letra == "D" || (s[0].isZero() && s[1].isZero() && !s[5].isZero())) {
-                estado = "1";
+            if (marcado) {
+                estado = simplificado ? "0" : "1";
             } else if (anulado) {
                 estado = "2";
                 pagado = false;
@@ -354,22 +336,11 @@ std::int64_t GenerarRegistros::PreparaVentas(const std::string& sCodigo, const s
                 estado = "1";
             }
 
-            std::vector<Value> v{Value(sCodigo), Value(g.numero), Value(d.auxiliar), Value(nombre),
-                                 conDetalle ? Value(detalle) : Value(std::string()), Value(ruc), Value(id),
-                                 d.fechaDocumento, gereg::FechaONulo(d.vencimiento), Value(d.tipoDocumento), Value(d.serie),
-                                 Value(d.numero), Value(d.tipoNumero),
-                                 Value(d.tipoNumero.size() > 3 ? d.tipoNumero.substr(3) : std::string()),
-                                 Value(d.nroAl), gereg::FechaONulo(fechaRef)};
-            for (std::size_t i = 0; i < (simplificado ? 10u : 12u); ++i) v.emplace_back(s[i]);
-            v.emplace_back(s[20]);
-            v.emplace_back(d.moneda);
-            v.emplace_back(d.tipoCambio);
-            v.emplace_back(g.signo);
-            v.emplace_back(d.nroRetencion);
-            v.push_back(gereg::FechaONulo(d.fRetencion));
-            v.emplace_back(d.codigoRef);
-            v.emplace_back(d.serieRef);
-            v.emplace_back(d.numeroRef);
+            std::vector<Value> v = gereg::InicioFila(sCodigo, g, d, d.auxiliar, {nombre, ruc, id}, detalle,
+                                                     d.fechaDocumento, d.vencimiento, d.serie);
+            v.push_back(gereg::FechaONulo(fechaRef));
+            gereg::AgregarImportes(v, d.sumas, simplificado ? 10u : 12u, d.moneda, d.tipoCambio, g.signo);
+            gereg::AgregarRetencion(v, d.nroRetencion, d.fRetencion, d.codigoRef, d.serieRef, d.numeroRef);
             v.emplace_back(static_cast<long long>(d.lineaAsiento > 0 ? d.lineaAsiento : 1));
             v.emplace_back(std::string());
             if (!simplificado) v.emplace_back(d.contrato);
@@ -377,9 +348,7 @@ std::int64_t GenerarRegistros::PreparaVentas(const std::string& sCodigo, const s
             v.emplace_back(estado);
             if (!simplificado) v.emplace_back(d.convenio);
             v.emplace_back(letraPeriodo);
-            fila.reset();
-            fila.bindAll(v);
-            fila.run();
+            gereg::InsertarFila(fila, v);
         }
     }
     if (!fueraDelLibro.empty()) {
@@ -491,23 +460,16 @@ GenerarRegistros::Resultado GenerarRegistros::ImprimirRegistrodeVentas141(const 
 GenerarRegistros::Resultado GenerarRegistros::ImprimirRegistrodeVentas142(const std::filesystem::path& gPrint_File,
                                                                          grid::XArrayDB& aResultado,
                                                                          const std::string& cfVentas, bool IsRER) {
-    gereg::TablasDelPeriodo(tdbEmpresa_, tdbWorkArea_, tcAnoPro_, tcMesPro_);
-    db::Database& w = *tdbWorkArea_;
-    const std::string ventas = gereg::TablaDeTrabajo(w, cfVentas);
-    const std::string letra = gereg::LetraCorrelativo(tcMesPro_);
-    const std::string mes = gereg::MesDelLibro(tcMesPro_);
+    gereg::LectorRegistro q(tdbEmpresa_, tdbWorkArea_, tcAnoPro_, tcMesPro_, cfVentas, kCamposRegistro,
+                            std::string(gereg::kOrdenLetra) + ", Tipo_Documento, Numero_Documento, Base");
     gereg::SalidaRegistro salida(gPrint_File, gereg::Libro(kLibroVentas142), gereg::ReglasVentas142(tcAnoPro_, tcMesPro_));
-    db::Statement q(w, std::string("SELECT ") + kCamposRegistro + " FROM " + ventas + " ORDER BY " +
-                           gereg::kOrdenLetra + ", Tipo_Documento, Numero_Documento, Base");
-    const auto col = [&q](CampoRegistro c) { return q.column(c); };
-    while (q.step()) {
+    const auto col = [&q](CampoRegistro c) { return q.Campo(c); };
+    while (q.Siguiente()) {
         const std::string tipo = texto(col(rTipoDoc));
         const std::string estado = texto(col(rEstado));
-        std::vector<std::string> c = gereg::InicioRegistro(tcAnoPro_, gereg::LetraDeFila(col(rDestino), letra), IsRER,
-                                                           mes, col(rBase), col(rTipoNumero), col(rColumna20),
-                                                           col(rFecha));
         // A sale of an earlier period carries the document's own period.
-        if (estado == "8" || estado == "9") c[1] = gereg::PeriodoDelDocumento(c[1], col(rFecha));
+        std::vector<std::string> c = q.Inicio({rBase, rTipoNumero, rColumna20, rFecha, rDestino}, IsRER, q.Mes(),
+                                              estado == "8" || estado == "9");
         c.push_back(gereg::VencimientoLibro(col(rFecha), col(rVencimiento)));
         c.push_back(gereg::TipoDocumentoLibro(tipo));
         c.push_back(recortado(col(rSerie)));
