@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QLineEdit>
 #include <QStandardItemModel>
+#include <QFocusEvent>
 #include <QTimer>
 
 #include "Mensajes.h"
@@ -159,7 +160,12 @@ bool clsCombo::eventFilter(QObject* objeto, QEvent* evento) {
     } else if (evento->type() == QEvent::FocusOut && objeto == cmbCombo_) {
         if (txtCodigo_ && !cmbCombo_->currentText().isEmpty())
             txtCodigo_->setText(QString::fromStdString(CodigoCombo(cmbCombo_)));
-        if (auto* validador = dynamic_cast<ValidaCampo*>(host_); validador && !validador->ValidateField(cmbCombo_)) {
+        // The list opening or a message box taking the window for a moment is not leaving the box:
+        // checking then would show the refusal again each time the user opens the list to choose.
+        const auto razon = static_cast<QFocusEvent*>(evento)->reason();
+        const bool saleDelCampo = razon != Qt::PopupFocusReason && razon != Qt::ActiveWindowFocusReason;
+        if (auto* validador = dynamic_cast<ValidaCampo*>(host_);
+            saleDelCampo && validador && !validador->ValidateField(cmbCombo_)) {
             QComboBox* combo = cmbCombo_;
             QTimer::singleShot(0, combo, [combo] {
                 if (combo->isVisible() && combo->isEnabled()) combo->setFocus();

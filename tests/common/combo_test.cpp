@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -178,6 +179,23 @@ TEST_F(Binder, ValidacionRechazadaDejaElFocoEnElCombo) {
     QApplication::processEvents();
     QApplication::processEvents();
     EXPECT_EQ(QApplication::focusWidget(), siguiente);
+}
+
+// Opening the list or a message box taking the window is not leaving the box: a refused box is
+// not checked again then (the refusal came back each time the user opened the list to choose).
+TEST_F(Binder, AbrirLaListaOUnMensajeNoEsSalirDelCombo) {
+    mn.Refrescar();
+    ventana.aceptar = false;
+    struct Caso { Qt::FocusReason razon; int llamadas; };
+    for (const Caso c : {Caso{Qt::PopupFocusReason, 0}, Caso{Qt::ActiveWindowFocusReason, 0}, Caso{Qt::TabFocusReason, 1},
+                         Caso{Qt::MouseFocusReason, 1}}) {
+        SCOPED_TRACE(static_cast<int>(c.razon));
+        ventana.llamadas = 0;
+        QFocusEvent salida(QEvent::FocusOut, c.razon);
+        QApplication::sendEvent(cmb, &salida);
+        QApplication::processEvents();
+        EXPECT_EQ(ventana.llamadas, c.llamadas);
+    }
 }
 
 TEST_F(Binder, RefrescarConOtraConsultaCambiaLasFilas) {
