@@ -1,5 +1,6 @@
 #include "clsCombo.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -163,7 +164,10 @@ bool clsCombo::eventFilter(QObject* objeto, QEvent* evento) {
         // The list opening or a message box taking the window for a moment is not leaving the box:
         // checking then would show the refusal again each time the user opens the list to choose.
         const auto razon = static_cast<QFocusEvent*>(evento)->reason();
-        const bool saleDelCampo = razon != Qt::PopupFocusReason && razon != Qt::ActiveWindowFocusReason;
+        const QWidget* nuevo = QApplication::focusWidget();
+        const QWidget* lista = cmbCombo_->view();
+        const bool haciaLaLista = nuevo && lista && (nuevo == lista || lista->isAncestorOf(nuevo));
+        const bool saleDelCampo = razon != Qt::PopupFocusReason && razon != Qt::ActiveWindowFocusReason && !haciaLaLista;
         if (auto* validador = dynamic_cast<ValidaCampo*>(host_);
             saleDelCampo && validador && !validador->ValidateField(cmbCombo_)) {
             QComboBox* combo = cmbCombo_;

@@ -196,6 +196,14 @@ TEST_F(Binder, AbrirLaListaOUnMensajeNoEsSalirDelCombo) {
         QApplication::processEvents();
         EXPECT_EQ(ventana.llamadas, c.llamadas);
     }
+    // The list opened as the arrow opens it: the focus goes into the list.
+    cmb->setFocus();
+    QApplication::processEvents();
+    ventana.llamadas = 0;
+    cmb->showPopup();
+    QApplication::processEvents();
+    EXPECT_EQ(ventana.llamadas, 0);
+    cmb->hidePopup();
 }
 
 TEST_F(Binder, RefrescarConOtraConsultaCambiaLasFilas) {
