@@ -6,7 +6,7 @@
 #include "Mensajes.h"
 #include "Plugins.h"
 #include "RFormato52/RFormato52.h"
-#include "common/TablasTrabajo.h"
+#include "CopiaConsultas.h"
 #include "db/text.h"
 
 #include "ConexionADO.h"
@@ -90,7 +90,7 @@ std::string terminoOrden(std::string t) {
         std::string parte = t.substr(desde, punto - desde);
         if (parte.size() >= 2 && ((parte.front() == '`' && parte.back() == '`') || (parte.front() == '[' && parte.back() == ']')))
             parte = parte.substr(1, parte.size() - 2);
-        if (!EsNombreSimple(parte)) return {};
+        if (!common::EsNombreSimple(parte)) return {};
         if (!r.empty()) r += ".";
         r += db::quoteName(parte);
         desde = punto + 1;

@@ -7,7 +7,7 @@
 #include "RFormato52/DiarioSimplificado.h"
 #include "RFormato52/ImpresionVouchers.h"
 #include "ZQ0VWWIN/clsViewWin.h"
-#include "common/TablasTrabajo.h"
+#include "CopiaConsultas.h"
 #include "db/database.h"
 #include "db/text.h"
 #include "flujo/FlujoDatos.h"
@@ -100,7 +100,7 @@ void RFormato52::ImprimirLista() {
     db::Database& origen = exigir(baseConsulta_ ? baseConsulta_ : parametros_.tdbEmpresa, "de la lista");
     db::Database& trabajo = exigir(parametros_.tdbWork, "de trabajo");
     const std::string tabla = TablaImpresion(parametros_.tiReporte);
-    app::CopiarConsultaEnTabla(origen, consulta_, trabajo, tabla);
+    common::CopiarConsultaEnTabla(origen, consulta_, trabajo, tabla);
     TablaDeTrabajo soltar(trabajo, tabla);
     MostrarTabla(tabla, archivo_, titulo_, {parametros_.tcCia, parametros_.tcRUC, titulo_, parametros_.tcFechSys, parametros_.tpsUserName});
 }

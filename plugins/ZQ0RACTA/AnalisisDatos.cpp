@@ -3,7 +3,7 @@
 #include "CentrosCosto.h"
 #include "NombresTablas.h"
 #include "clsCadenas.h"
-#include "common/TablasTrabajo.h"
+#include "CopiaConsultas.h"
 #include "db/error.h"
 #include "db/text.h"
 
@@ -53,7 +53,7 @@ void CopiarLineas(const DatosAnalisis& d, const OpcionesAnalisis& o, const std::
         for (const char* cuenta : {"Tr.Cuenta", "Tr.Centro_de_Costo"}) {
             std::string lista = seleccion;
             for (std::size_t p; (p = lista.find("%C%")) != std::string::npos;) lista.replace(p, 3, cuenta);
-            app::AnexarConsultaEnTabla(*d.empresa,
+            common::AnexarConsultaEnTabla(*d.empresa,
                                        "SELECT " + std::string(cuenta) + " AS Cuenta, " + lista + " FROM " + quoteName(tr) + " AS Tr WHERE " + cuenta + " BETWEEN ?1 AND ?2",
                                        {db::Value(o.cuenta1), db::Value(o.cuenta2)}, *d.trabajo, tabla);
         }
@@ -137,7 +137,7 @@ std::optional<common::PreparacionReporte> PrepararReporteNormal(const DatosAnali
             // The rows the lines are listed under: posting accounts, current accounts by auxiliary,
             // and codes outside the chart (cost centres); a summary account or the account row of a
             // current account would print a balance its lines do not make.
-            app::AnexarConsultaEnTabla(
+            common::AnexarConsultaEnTabla(
                 *d.empresa,
                 "SELECT " + columnas + " FROM " + quoteName(sa) + " WHERE Cuenta BETWEEN ?1 AND ?2 AND ("
                 "(Tipo = '01' AND Cuenta IN (SELECT Cuenta FROM " + pl + " WHERE COALESCE(Analisis, 0) <> 0 AND COALESCE(CtaCte, 0) <> 1))"

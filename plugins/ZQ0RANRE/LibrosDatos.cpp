@@ -6,7 +6,7 @@
 #include "CentrosCosto.h"
 #include "NombresTablas.h"
 #include "clsCadenas.h"
-#include "common/TablasTrabajo.h"
+#include "CopiaConsultas.h"
 #include "db/text.h"
 #include "ple/ArchivoPLE.h"
 #include "report/formula.h"
@@ -47,7 +47,7 @@ void Copiar(const DatosLibro& d, const std::string& tablaOrigen, const std::stri
     CrearComo(*d.empresa, tablaOrigen, *d.trabajo, tabla, columnas);
     std::string lista;
     for (const auto& c : columnas) lista += (lista.empty() ? "" : ", ") + quoteName(c);
-    app::AnexarConsultaEnTabla(*d.empresa, "SELECT " + (lista.empty() ? std::string("*") : lista) + " FROM " + quoteName(tablaOrigen),
+    common::AnexarConsultaEnTabla(*d.empresa, "SELECT " + (lista.empty() ? std::string("*") : lista) + " FROM " + quoteName(tablaOrigen),
                                {}, *d.trabajo, tabla);
 }
 

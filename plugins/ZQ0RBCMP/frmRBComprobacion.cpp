@@ -5,7 +5,7 @@
 
 #include "CentrosCosto.h"
 #include "NombresTablas.h"
-#include "common/TablasTrabajo.h"
+#include "CopiaConsultas.h"
 #include "db/error.h"
 #include "ListasReporte.h"
 #include "OpcionesEstados.h"
@@ -30,7 +30,7 @@ void CopiarTabla(db::Database& empresa, const std::string& origen, db::Database&
     }
     if (trabajo.hasTable(destino)) trabajo.dropTable(destino);
     trabajo.createTable(def);
-    app::AnexarConsultaEnTabla(empresa, "SELECT " + columnas + " FROM " + db::quoteName(origen) +
+    common::AnexarConsultaEnTabla(empresa, "SELECT " + columnas + " FROM " + db::quoteName(origen) +
                                             (condicion.empty() ? "" : " WHERE " + condicion),
                                {}, trabajo, destino);
 }

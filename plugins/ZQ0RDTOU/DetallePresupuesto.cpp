@@ -5,7 +5,7 @@
 
 #include "NombresTablas.h"
 #include "clsCadenas.h"
-#include "common/TablasTrabajo.h"
+#include "CopiaConsultas.h"
 #include "db/text.h"
 
 namespace vorlan::plugins::presupuesto {
@@ -68,9 +68,9 @@ void CopiarMaestros(const TipoDetalle& t, const DatosDetalle& d) {
     const std::string plan = common::NombreTablaAnual("Pl", d.ano);
     auto tx = d.trabajo->transaction();
     CrearTablaComo(d, elementos, d.elementos, {});
-    app::AnexarConsultaEnTabla(*d.empresa, "SELECT * FROM " + quoteName(elementos), {}, *d.trabajo, d.elementos);
+    common::AnexarConsultaEnTabla(*d.empresa, "SELECT * FROM " + quoteName(elementos), {}, *d.trabajo, d.elementos);
     CrearTablaComo(d, plan, d.plan, {});
-    app::AnexarConsultaEnTabla(*d.empresa, "SELECT * FROM " + quoteName(plan), {}, *d.trabajo, d.plan);
+    common::AnexarConsultaEnTabla(*d.empresa, "SELECT * FROM " + quoteName(plan), {}, *d.trabajo, d.plan);
     tx.commit();
 }
 
@@ -94,7 +94,7 @@ common::PreparacionReporte GenerarDetalle(const TipoDetalle& t, const DatosDetal
                             ") BETWEEN ?1 AND ?2)";
     auto tx = d.trabajo->transaction();
     CrearTablaComo(d, tr, d.lineas, kColumnasLineas);
-    const std::int64_t filas = app::AnexarConsultaEnTabla(*d.empresa, sql, {db::Value(inicial), db::Value(final)}, *d.trabajo, d.lineas);
+    const std::int64_t filas = common::AnexarConsultaEnTabla(*d.empresa, sql, {db::Value(inicial), db::Value(final)}, *d.trabajo, d.lineas);
     tx.commit();
 
     common::PreparacionReporte p;

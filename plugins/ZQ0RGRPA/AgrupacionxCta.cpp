@@ -6,7 +6,7 @@
 #include "NombresTablas.h"
 #include "ZQ0ARCDB/Archivodb.h"
 #include "clsCadenas.h"
-#include "common/TablasTrabajo.h"
+#include "CopiaConsultas.h"
 #include "db/text.h"
 
 namespace vorlan::plugins::agrupacion {
@@ -59,7 +59,7 @@ std::int64_t AnexarLineas(const DatosAgrupacion& d, const OpcionesAgrupacion& o,
     for (int p = 1; p <= hasta; ++p) {
         const std::string mes = common::clsCadenas::PadLeft(std::to_string(p), 2, "0");
         const std::string tr = quoteName(common::NombreTablaMes("Tr", mes, d.ano));
-        n += app::AnexarConsultaEnTabla(
+        n += common::AnexarConsultaEnTabla(
             *d.empresa,
             "SELECT Tr.Cuenta AS Cuenta, Tr.Auxiliar AS Auxiliar, Tr.Grupo AS Grupo, Tr.Tipo AS Tipo, Tr.Numero AS Numero,"
             " Tr.Abreviatura AS Abreviatura, Tr.Serie_Documento AS Serie_Documento, Tr.Numero_Documento AS Numero_Documento,"
@@ -89,10 +89,10 @@ void CrearTablas(plugins::Archivodb& gestor, db::Database& sistema, const DatosA
 void CopiarAgrupaciones(const DatosAgrupacion& d) {
     Exigir(d);
     auto tx = d.trabajo->transaction();
-    app::AnexarConsultaEnTabla(*d.empresa,
+    common::AnexarConsultaEnTabla(*d.empresa,
                                "SELECT Codigo, Nombre, Longitud FROM " + quoteName(common::NombreTablaAnual("Ag", d.ano)), {},
                                *d.trabajo, d.agrupaciones);
-    app::AnexarConsultaEnTabla(*d.empresa, "SELECT Auxiliar, Nombre FROM " + quoteName(common::NombreTablaAnual("Au", d.ano)),
+    common::AnexarConsultaEnTabla(*d.empresa, "SELECT Auxiliar, Nombre FROM " + quoteName(common::NombreTablaAnual("Au", d.ano)),
                                {}, *d.trabajo, d.auxiliares);
     tx.commit();
 }

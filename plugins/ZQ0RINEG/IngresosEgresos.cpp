@@ -7,7 +7,7 @@
 #include "NombresTablas.h"
 #include "ZQ0ARCDB/Archivodb.h"
 #include "clsCadenas.h"
-#include "common/TablasTrabajo.h"
+#include "CopiaConsultas.h"
 #include "db/text.h"
 
 namespace vorlan::plugins::ingresos {
@@ -50,11 +50,11 @@ void LlenarLineas(const DatosIngresos& d) {
         if (!f.counter && !db::text::equalsNoCase(f.name, "IdReg")) columnas += (columnas.empty() ? "" : ", ") + quoteName(f.name);
     const std::string desde = "SELECT " + columnas + " FROM " + quoteName(tr) + " WHERE ";
     auto [cc1, cc2] = Rango(d, "90", "99");
-    app::AnexarConsultaEnTabla(*d.empresa, desde + "Centro_de_Costo BETWEEN ?1 AND ?2", {cc1, cc2}, *d.trabajo, d.lineas);
+    common::AnexarConsultaEnTabla(*d.empresa, desde + "Centro_de_Costo BETWEEN ?1 AND ?2", {cc1, cc2}, *d.trabajo, d.lineas);
     d.trabajo->execute("UPDATE " + quoteName(d.lineas) + " SET Cuenta = Centro_de_Costo");
-    app::AnexarConsultaEnTabla(*d.empresa, desde + "Cuenta BETWEEN ?1 AND ?2", {cc1, cc2}, *d.trabajo, d.lineas);
+    common::AnexarConsultaEnTabla(*d.empresa, desde + "Cuenta BETWEEN ?1 AND ?2", {cc1, cc2}, *d.trabajo, d.lineas);
     auto [c1, c2] = Rango(d, "62", "78");
-    app::AnexarConsultaEnTabla(*d.empresa, desde + "Cuenta BETWEEN ?1 AND ?2", {c1, c2}, *d.trabajo, d.lineas);
+    common::AnexarConsultaEnTabla(*d.empresa, desde + "Cuenta BETWEEN ?1 AND ?2", {c1, c2}, *d.trabajo, d.lineas);
 }
 
 struct Fila {
@@ -155,7 +155,7 @@ void CopiarPlan(const DatosIngresos& d) {
     Exigir(d);
     auto tx = d.trabajo->transaction();
     Crear(d, "xCtbPla", d.plan);
-    app::AnexarConsultaEnTabla(*d.empresa, "SELECT Cuenta, Nombre FROM " + quoteName(common::NombreTablaAnual("Pl", d.ano)), {},
+    common::AnexarConsultaEnTabla(*d.empresa, "SELECT Cuenta, Nombre FROM " + quoteName(common::NombreTablaAnual("Pl", d.ano)), {},
                                *d.trabajo, d.plan);
     tx.commit();
 }

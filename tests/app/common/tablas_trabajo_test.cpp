@@ -5,6 +5,7 @@
 #include "ConexionADO.h"
 #include "ZQ0ARCDB/Archivodb.h"
 #include "clsConexionADO.h"
+#include "CopiaConsultas.h"
 #include "common/TablasTrabajo.h"
 #include "testutil.h"
 
@@ -34,10 +35,10 @@ TEST_F(Tablas, ConsultaValorADOLeeElPrimerCampoYFallaSinFila) {
     common::ConexionADO cn;
     cn.openWith(dir / "D01.db", "");
     common::clsConexionADO ayudante(cn);
-    EXPECT_EQ(app::ConsultaValorADO(ayudante, "SELECT Cuenta FROM Lineas WHERE Nota = ?", {Value("tres")}), "601");
-    EXPECT_EQ(app::ConsultaValorADO(ayudante, "SELECT Nota FROM Lineas WHERE Cuenta = '4212'"), "");   // null
+    EXPECT_EQ(common::ConsultaValorADO(ayudante, "SELECT Cuenta FROM Lineas WHERE Nota = ?", {Value("tres")}), "601");
+    EXPECT_EQ(common::ConsultaValorADO(ayudante, "SELECT Nota FROM Lineas WHERE Cuenta = '4212'"), "");   // null
     try {
-        app::ConsultaValorADO(ayudante, "SELECT Cuenta FROM Lineas WHERE Cuenta = '999'");
+        common::ConsultaValorADO(ayudante, "SELECT Cuenta FROM Lineas WHERE Cuenta = '999'");
         FAIL() << "a query without a row is an error";
     } catch (const db::DbError& e) {
         EXPECT_EQ(e.code(), 3021);
@@ -56,7 +57,7 @@ TEST_F(Tablas, RecargarTablaTrabajoVaciaYCopiaLasFilasDelFiltro) {
 }
 
 TEST_F(Tablas, CopiarConsultaEnTablaGuardaTiposYOrden) {
-    EXPECT_EQ(app::CopiarConsultaEnTabla(empresa, "SELECT a.Cuenta, a.Importe, a.Fecha, a.Nota, a.Cuenta, Importe * 2 "
+    EXPECT_EQ(common::CopiarConsultaEnTabla(empresa, "SELECT a.Cuenta, a.Importe, a.Fecha, a.Nota, a.Cuenta, Importe * 2 "
                                                   "FROM Lineas a ORDER BY a.Importe DESC",
                                          trabajo, "Impresion"),
               3);
@@ -72,7 +73,7 @@ TEST_F(Tablas, CopiarConsultaEnTablaGuardaTiposYOrden) {
     ASSERT_EQ(filas.size(), 3u);
     EXPECT_EQ(filas[0].substr(0, 7), "1:4212:");
     // Again: the table is made anew, not added to.
-    EXPECT_EQ(app::CopiarConsultaEnTabla(trabajo, "SELECT Cuenta FROM Lineas", trabajo, "Impresion"), 1);
+    EXPECT_EQ(common::CopiarConsultaEnTabla(trabajo, "SELECT Cuenta FROM Lineas", trabajo, "Impresion"), 1);
     EXPECT_EQ(trabajo.scalar("SELECT COUNT(*) FROM Impresion")->toInt(), 1);
 }
 
@@ -81,15 +82,15 @@ TEST_F(Tablas, AnexarConsultaEnTablaAgregaPorNombreDentroDeLaTransaccionDelLlama
     const char* sql = "SELECT Nota, Importe, Cuenta FROM Lineas WHERE Cuenta = ?1 ORDER BY IdReg";
     {
         auto tx = trabajo.transaction();
-        EXPECT_EQ(app::AnexarConsultaEnTabla(empresa, sql, {Value("601")}, trabajo, "Lineas"), 2);
+        EXPECT_EQ(common::AnexarConsultaEnTabla(empresa, sql, {Value("601")}, trabajo, "Lineas"), 2);
         // Not committed: the rows go with the caller's transaction.
     }
     EXPECT_EQ(trabajo.scalar("SELECT COUNT(*) FROM Lineas")->toInt(), 1);
-    EXPECT_EQ(app::AnexarConsultaEnTabla(empresa, sql, {Value("601")}, trabajo, "Lineas"), 2);
+    EXPECT_EQ(common::AnexarConsultaEnTabla(empresa, sql, {Value("601")}, trabajo, "Lineas"), 2);
     auto st = trabajo.prepare("SELECT Cuenta, Importe, Nota FROM Lineas WHERE Cuenta = '601' ORDER BY IdReg");
     std::vector<std::string> filas;
     while (st.step()) filas.push_back(st.column(0).toText() + ":" + st.column(1).toCurrency().toPlain() + ":" + st.column(2).toText());
     EXPECT_EQ(filas, (std::vector<std::string>{"601:12.50:uno", "601:0.50:tres"}));
-    EXPECT_EQ(app::AnexarConsultaEnTabla(empresa, sql, {Value("999")}, trabajo, "Lineas"), 0);
-    EXPECT_ANY_THROW(app::AnexarConsultaEnTabla(empresa, sql, {Value("601")}, trabajo, "No Valida"));
+    EXPECT_EQ(common::AnexarConsultaEnTabla(empresa, sql, {Value("999")}, trabajo, "Lineas"), 0);
+    EXPECT_ANY_THROW(common::AnexarConsultaEnTabla(empresa, sql, {Value("601")}, trabajo, "No Valida"));
 }
