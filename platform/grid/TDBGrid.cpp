@@ -92,6 +92,13 @@ QVariant ModeloArreglo::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
         if (a < 0 || a >= arreglo_->Count(2)) return {};
         return textoCelda(c, arreglo_->Value(r, a));
+    case Qt::EditRole: {
+        if (a < 0 || a >= arreglo_->Count(2)) return {};
+        const db::Value& v = arreglo_->Value(r, a);
+        // An amount is edited without thousands separators.
+        if (v.kind() == db::Value::Kind::Currency) return QString::fromStdString(v.toCurrency().format("0.00"));
+        return textoCelda(c, v);
+    }
     case Qt::BackgroundRole:
         if (marcada(c)) return QApplication::palette().color(QPalette::Dark);
         if (coloresEstandar_) return (r % 2) ? QColor(255, 255, 192) : QColor(Qt::white);
@@ -117,6 +124,56 @@ QVariant ModeloArreglo::data(const QModelIndex& index, int role) const {
     }
     default: return {};
     }
+}
+
+Qt::ItemFlags ModeloArreglo::flags(const QModelIndex& index) const {
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (!editable_ || !index.isValid()) return f;
+    const int a = columnaArreglo(index.column());
+    if (a >= 0 && a < arreglo_->Count(2)) f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool ModeloArreglo::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (!editable_ || role != Qt::EditRole || !index.isValid()) return false;
+    const int r = index.row();
+    const int a = columnaArreglo(index.column());
+    if (r >= arreglo_->Count(1) || a < 0 || a >= arreglo_->Count(2)) return false;
+    const std::string texto = value.toString().toStdString();
+    const db::Value& actual = arreglo_->Value(r, a);
+    db::Value nuevo;
+    switch (actual.kind()) {
+    case db::Value::Kind::Currency: {
+        const std::string limpio = db::text::trim(texto);
+        if (limpio.empty()) {
+            nuevo = db::Currency{};
+            break;
+        }
+        std::string sinMiles;
+        for (char ch : limpio)
+            if (ch != ',') sinMiles += ch;
+        const auto importe = db::Currency::parse(sinMiles);
+        if (!importe) return false;
+        nuevo = *importe;
+        break;
+    }
+    case db::Value::Kind::Date: {
+        const std::string limpio = db::text::trim(texto);
+        if (limpio.empty()) {
+            nuevo = db::Date::empty();
+            break;
+        }
+        const auto fecha = db::Date::parse(limpio);
+        if (!fecha) return false;
+        nuevo = *fecha;
+        break;
+    }
+    default: nuevo = db::Value(texto);
+    }
+    arreglo_->SetValue(r, a, std::move(nuevo));
+    emit dataChanged(index, index);
+    emit celdaEditada(r, index.column());
+    return true;
 }
 
 QVariant ModeloArreglo::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -158,6 +215,14 @@ TDBGrid::TDBGrid(QWidget* parent) : QTableView(parent), modelo_(new ModeloArregl
     });
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &TDBGrid::seleccionCambiada);
     connect(this, &QTableView::clicked, this, [this](const QModelIndex&) { emit Click(); });
+    connect(modelo_, &ModeloArreglo::celdaEditada, this, [this](int, int columna) { emit AfterColUpdate(columna); });
+}
+
+void TDBGrid::setAllowUpdate(bool v) {
+    modelo_->setEditable(v);
+    setEditTriggers(v ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                            QAbstractItemView::AnyKeyPressed
+                      : QAbstractItemView::NoEditTriggers);
 }
 
 void TDBGrid::setArray(std::shared_ptr<XArrayDB> a) {
@@ -305,6 +370,7 @@ void TDBGrid::keyPressEvent(QKeyEvent* e) {
     if (!t.isEmpty() && t.at(0).isPrint() && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
         emit KeyDown(e->key(), shift);
         emit KeyPress(static_cast<int>(t.at(0).unicode()));
+        if (modelo_->editable()) QTableView::keyPressEvent(e);   // typing starts editing the cell
         return;
     }
     emit KeyDown(e->key(), shift);

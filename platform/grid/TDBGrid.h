@@ -45,12 +45,25 @@ public:
     // its field names, else the same position; -1 when the array has no such field.
     int columnaArreglo(int columna) const;
 
+    // Cell editing, off by default. When on, a cell of a shown array column takes a typed value:
+    // an amount cell only an amount, a date cell only a date (DD/MM/YYYY), any other cell the text
+    // as typed. A value of the wrong kind is refused and the cell keeps its value.
+    void setEditable(bool v) { editable_ = v; }
+    bool editable() const { return editable_; }
+
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+
+signals:
+    // A cell's value was changed by editing: (array row, grid column).
+    void celdaEditada(int fila, int columna);
 
 private:
+    bool editable_ = false;
     std::shared_ptr<XArrayDB> arreglo_;
     std::vector<ColumnaDiseno> columnas_;
     std::vector<bool> marcadas_;
@@ -89,6 +102,11 @@ public:
     int ColumnIndex(const std::string& dataField) const;   // -1 when no column has that field
     int ColumnaArreglo(int c) const { return modelo_->columnaArreglo(c); }   // -1 when none
 
+    // Cell editing (off by default): a double click, F2 or typing edits the current cell; the
+    // new value goes into the array (AfterColUpdate follows).
+    void setAllowUpdate(bool v);
+    bool AllowUpdate() const { return modelo_->editable(); }
+
     void MarcarColumna(int c, bool marcada);
     bool ColumnaMarcada(int c) const { return modelo_->marcada(c); }
 
@@ -121,6 +139,7 @@ signals:
     void DragCell(int fila, int columna);
     void DragOver(int y);
     void MouseUp(int boton);
+    void AfterColUpdate(int columna);   // the current row's cell in this column was edited
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
