@@ -21,6 +21,11 @@
 
 namespace vorlan::common::ple {
 
+// The per-user setting (section "ApVorlan28") that keeps the folder of the last electronic book
+// written: the output-folder dialog starts there, and every window that writes a book saves it.
+inline constexpr const char* kSeccionConfiguracion = "ApVorlan28";
+inline constexpr const char* kClaveCarpetaPLE = "PLE";
+
 // The period number of "01" to "14"; throws std::invalid_argument for any other text.
 int NumeroPeriodo(std::string_view periodo);
 
