@@ -232,7 +232,13 @@ Currency GenerarEstadosFinancieros::EvaluarFormula(common::FormulasSaldos& formu
         throw std::runtime_error(std::string("La fórmula ") + (columna ? std::string(columna) + " " : std::string()) +
                                  "de la línea " + linea + " no se puede evaluar: " + formula + " (" + motivo + ").");
     }
-    return Currency::fromDouble(e.valor);
+    try {
+        return Currency::fromDouble(e.valor);
+    } catch (const std::exception&) {
+        throw std::runtime_error(std::string("El valor de la fórmula ") +
+                                 (columna ? std::string(columna) + " " : std::string()) + "de la línea " + linea +
+                                 " excede el rango de los importes: " + formula + ".");
+    }
 }
 
 std::int64_t GenerarEstadosFinancieros::PrepararEstadosFinancierosSaldos(const std::string& cfFile,

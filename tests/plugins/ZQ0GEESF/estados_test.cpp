@@ -5,6 +5,8 @@
 // written, loaded and written again unchanged, and the failures (nothing changed, nothing written).
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+
 #include <fstream>
 #include <map>
 
@@ -504,6 +506,16 @@ TEST_F(Estados, TheEquityStatementAndItsBookAreExact) {
         ADD_FAILURE();
     } catch (const std::runtime_error& ex) {
         EXPECT_NE(std::string(ex.what()).find("Formula5 de la línea 000030"), std::string::npos) << ex.what();
+    }
+    EXPECT_EQ(Filas(), 3);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);   // the hourglass is gone after the failure
+    doce[4] = "10^20";   // beyond the amounts' range
+    Diseno("CP", {{"000030", "D03", "1", doce}});
+    try {
+        g.PrepararEstadosFinancierosPatrimonio(tabla, "CP");
+        ADD_FAILURE();
+    } catch (const std::runtime_error& ex) {
+        EXPECT_NE(std::string(ex.what()).find("Formula5 de la línea 000030 excede"), std::string::npos) << ex.what();
     }
     EXPECT_EQ(Filas(), 3);
 }
