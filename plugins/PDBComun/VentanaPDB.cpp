@@ -103,4 +103,18 @@ void VentanaPDB::cmdStandard_Click(int index) {
 
 void MostrarModal(QDialog& ventana) { ui::modalDialogs()(ventana); }
 
+bool SesionDeAccion(const common::ParametrosdeSesion& p, bool conTrabajo, SesionPDB& s) {
+    if (!TieneRUC(p.RUC)) {
+        ui::showMessage(kMensajeSinRUC, kTituloSinRUC, ui::Icon::Critical);
+        return false;
+    }
+    try {
+        s = SesionPDB::De(p, conTrabajo);
+    } catch (const std::exception& e) {
+        ui::showMessage(e.what(), "Error", ui::Icon::Critical);
+        return false;
+    }
+    return true;
+}
+
 } // namespace vorlan::plugins::pdb

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <string>
 
+#include "PDBComun/DeclaracionPDB.h"
+
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -60,5 +62,18 @@ private:
 
 // Shows the window modally (through the program's modal-dialog service).
 void MostrarModal(QDialog& ventana);
+
+// The session values of an action checked: a company without a RUC gets the taxpayer check's
+// message, a session that cannot serve gets its reason; false then, and no window opens.
+bool SesionDeAccion(const common::ParametrosdeSesion& p, bool conTrabajo, SesionPDB& s);
+
+// An action: the session checked, then the window V(session, owner) shown modally.
+template <class V>
+void EjecutarVentana(const common::ParametrosdeSesion& p, bool conTrabajo) {
+    SesionPDB s;
+    if (!SesionDeAccion(p, conTrabajo, s)) return;
+    V ventana(s, p.NewHDC);
+    MostrarModal(ventana);
+}
 
 } // namespace vorlan::plugins::pdb
