@@ -82,7 +82,7 @@ ResultadoAnexo GenerarAnexo(const SesionPDB& s, const std::filesystem::path& lib
         std::string m;
         const auto falla = [&](const char* mensaje, const std::string& valor) { m += mensaje + valor + ", "; };
         ano = c[0];
-        if (ano.size() != 4) falla("Error en el año: ", ano);
+        if (db::text::length(ano) != 4) falla("Error en el año: ", ano);
         mes = db::text::padLeft(c[1], 2, '0');
         if (mes.size() < 2) mes = "0" + mes;
         if (!(mes >= "01" && mes <= "12") || mes.size() != 2) falla("El Mes: ", mes);
@@ -102,7 +102,7 @@ ResultadoAnexo GenerarAnexo(const SesionPDB& s, const std::filesystem::path& lib
                                  "Mal Fecha Salida Hotel (ver formato): "};
         for (int k = 0; k < 3; ++k) {
             const std::string& f = c[static_cast<std::size_t>(14 + k)];
-            if ((f.size() != 8 && f.size() != 10) || !FechaAnexo(f)) falla(fechas[k], f);
+            if ((db::text::length(f) != 8 && db::text::length(f) != 10) || !FechaAnexo(f)) falla(fechas[k], f);
         }
         if (!m.empty()) r.errores.push_back(" " + std::to_string(i + 1) + " " + m.substr(0, m.size() - 2));
         lineas.push_back({i + 1, c});

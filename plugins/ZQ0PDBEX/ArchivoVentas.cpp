@@ -14,7 +14,7 @@ std::string Positivo(Currency c) { return c > Currency() ? Importe(c) : std::str
 } // namespace
 
 void EscribirVentas(const SesionPDB& s, const std::string& resumen, common::ple::EscritorPLE& escritor,
-                    std::vector<std::string>& avisos) {
+                    std::vector<std::string>& /*avisos*/) {
     const Auxiliares auxiliares(*s.empresa, s.Tabla("Au"));
     auto q = s.trabajo->prepare(
         "SELECT Tipo_Documento, Fecha_Documento, Serie, Numero_Documento, Auxiliar, Ruc, Nombre, Moneda, Destino, "
@@ -28,10 +28,7 @@ void EscribirVentas(const SesionPDB& s, const std::string& resumen, common::ple:
         const std::string rucFila = texto(q.column(5));
         const std::string nombreFila = texto(q.column(6));
         const Auxiliar* a = auxiliares.Buscar(auxiliar);
-        // A document whose auxiliary is missing is written with what its row holds, and listed.
-        if (!a)
-            avisos.push_back("Auxiliar no encontrado al escribir: \"" + auxiliar + "\" (" + tipo + " " +
-                             db::text::trim(texto(q.column(2))) + "-" + db::text::trim(texto(q.column(3))) + ")");
+        // A missing auxiliary (listed by the selection) is written with what its row holds.
         const std::string tipoAux = a ? db::text::trim(a->tipoDocumento) : std::string();
         const std::string rucAux = a ? a->ruc : rucFila;
         const std::string nombreAux = a ? a->nombre : nombreFila;

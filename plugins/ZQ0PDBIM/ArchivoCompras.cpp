@@ -10,7 +10,7 @@ using common::registros::importe;
 using common::registros::texto;
 
 void EscribirCompras(const SesionPDB& s, const std::string& resumen, common::ple::EscritorPLE& escritor,
-                     std::vector<std::string>& avisos) {
+                     std::vector<std::string>& /*avisos*/) {
     const Auxiliares auxiliares(*s.empresa, s.Tabla("Au"));
     auto q = s.trabajo->prepare(
         "SELECT Tipo_Documento, Fecha_Documento, Serie, Numero_Documento, Auxiliar, Ruc, Nombre, Moneda, Destino, "
@@ -26,9 +26,7 @@ void EscribirCompras(const SesionPDB& s, const std::string& resumen, common::ple
         // The generic parties carry their own number and name in the row.
         const std::string aux = db::text::trim(auxiliar);
         const Auxiliar* a = (aux == "99998" || aux == "99999" || tipo == "99") ? nullptr : auxiliares.Buscar(auxiliar);
-        if (!a && !(aux == "99998" || aux == "99999" || tipo == "99"))
-            avisos.push_back("Auxiliar no encontrado al escribir: \"" + auxiliar + "\" (" + tipo + " " +
-                             db::text::trim(texto(q.column(2))) + "-" + db::text::trim(texto(q.column(3))) + ")");
+        // A missing auxiliary (listed by the selection) is written with what its row holds.
         const std::string tipoAux = a ? a->tipoDocumento : std::string();
         const std::string rucAux = a ? a->ruc : rucFila;
         const std::string nombreAux = a ? a->nombre : nombreFila;
