@@ -168,13 +168,17 @@ TEST_F(Declaracion, DocumentosDeComprasYTotales) {
     linea("600", "000004", 3, "6011", "30", "0");
     doc = {kRuc, "01", "F009", "1"};
     linea("600", "000005", 1, "6511", "7", "0");
+    doc = {"20888888888", "01", "F010", "3"};   // an auxiliary missing from the table: kept, listed
+    linea("600", "000006", 1, "6011", "5", "0");
     doc = {kRuc, "01", "F009", "2"};
     linea("700", "000009", 1, "6011", "999", "0");   // outside the purchases' range
     linea("601", "000009", 1, "6011", "999", "0");   // a type not flagged
 
     const auto r = GenerarArchivoCompras(sesion(), carpeta);
     const auto filas = Registros(r.archivo, 30);
-    ASSERT_EQ(filas.size(), 6u);
+    ASSERT_EQ(filas.size(), 7u);
+    ASSERT_EQ(r.avisos.size(), 1u);
+    EXPECT_NE(r.avisos[0].find("20888888888"), std::string::npos);
     std::map<std::string, V> por;
     for (const auto& f : filas) por[f[3] + "-" + f[4]] = f;
     EXPECT_EQ(por.count("F001-123"), 1u);
@@ -188,6 +192,7 @@ TEST_F(Declaracion, DocumentosDeComprasYTotales) {
     EXPECT_EQ(por["F001-5"][19], "40.00");
     EXPECT_EQ(por["F002-5"][19], "20.00");
     EXPECT_EQ(por["F009-1"][17], "7.00");
+    EXPECT_EQ(V(por["F010-3"].begin() + 5, por["F010-3"].begin() + 9), (V{"03", "", "", ""}));
 
     // Every amount of the file against an independent sum of the classified journal lines.
     db::Currency archivo;
@@ -335,6 +340,9 @@ TEST_F(Anexo, LaVentanaMuestraLosErrores) {
     plugins::AnexodeHospedaje f(SesionPDB::De(shell::ParametrosSesion(s, nullptr), false));
     EXPECT_EQ(f.objectName(), "AnexodeHospedaje");
     ASSERT_TRUE(f.chkNRuc);
+    ASSERT_TRUE(f.findChild<QLabel*>("lblCampo_0"));
+    EXPECT_EQ(f.findChild<QLabel*>("lblCampo_0")->text(), QStringLiteral("Año"));
+    EXPECT_EQ(f.findChild<QLabel*>("lblFormato_16")->text(), QStringLiteral("Fecha en formato DD/MM/AAAA"));
     msgs.choice(p);
     f.cmdExaminar_Click();
     QStringList entradas;
