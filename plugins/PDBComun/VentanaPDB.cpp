@@ -65,6 +65,7 @@ VentanaPDB::VentanaPDB(Forma forma, std::filesystem::path inicio, QWidget* owner
     connect(cmdExaminar, &QPushButton::clicked, this, [this] { cmdExaminar_Click(); });
     cmdStandard[0]->setEnabled(!forma_.aceptarConCarpeta);
     resize(forma_.anchoTwips / kTwipsPorPixel, forma_.altoTwips / kTwipsPorPixel);
+    common::CentrarFormulario(this);
 }
 
 void VentanaPDB::cmdExaminar_Click() {
