@@ -28,6 +28,9 @@ struct ResultadoEscritura {
 class EscritorPLE {
 public:
     explicit EscritorPLE(const LibroPLE& libro) : campos_(libro.CantidadCampos()) {}
+    // A file of the same record format without a published book layout (the declaration
+    // programs' files): `campos` fields a record.
+    explicit EscritorPLE(std::int32_t campos) : campos_(campos) {}
     // One record from a row laid out as an array row: column 0 the label, columns 1 to N the
     // fields; missing columns are empty fields, columns past N are left out.
     void Registro(const std::vector<std::string>& fila);

@@ -2,6 +2,7 @@
 
 #include "db/database.h"
 #include "db/text.h"
+#include "registers/ValoresLinea.h"
 
 namespace vorlan::common::registros {
 
@@ -142,6 +143,26 @@ const ReglaClasificacion kReglaRegistroVentas{20, {"401", ""}, ModoLetra::Simple
 const ReglaClasificacion kReglaRegistroCompras{20, {"401", "167"}, ModoLetra::Pares, true, 6, 7, false};
 const ReglaClasificacion kReglaDeclaracionCompra{20, {"40", ""}, ModoLetra::Pares, true, 6, 20, false};
 const ReglaClasificacion kReglaDeclaracionVenta{20, {"40", ""}, ModoLetra::Simple, true, 3, 20, false};
+
+const ReglaFinDocumento kFinDeclaracionCompra{true, {}, {6, 0}};
+const ReglaFinDocumento kFinDeclaracionVenta{true, {1, 3}, {2, 1}};
+
+void CerrarDocumento(const ReglaFinDocumento& regla, const ConfiguracionRegistro& config, SumasDocumento& doc) {
+    if (regla.letraConserva && doc.columna) return;
+    const auto mover = [&](const ReglaFinDocumento::Movimiento& m) {
+        if (m.a < 0 || m.de < 0 || m.a >= kColumnasRegistro || m.de >= kColumnasRegistro) return;
+        auto& a = doc.sumas[static_cast<std::size_t>(m.a)];
+        auto& de = doc.sumas[static_cast<std::size_t>(m.de)];
+        a += de;
+        de = Currency();
+    };
+    if (!doc.impuesto) {
+        mover(regla.sinImpuesto);
+    } else if (regla.conImpuesto.a >= 0 && !config.igvColumna2 &&
+               ceroADosDecimales(doc.sumas[static_cast<std::size_t>(regla.conImpuesto.a)])) {
+        mover(regla.conImpuesto);
+    }
+}
 
 bool ClasificarCuenta81(const ConfiguracionRegistro& c, std::string_view cuenta, Currency importe,
                         std::string_view letra, SumasDocumento& doc) {

@@ -138,6 +138,28 @@ bool AcumularColumnasVentas(const ConfiguracionRegistro& c, std::string_view cue
                             std::string_view letra, SumasDocumento& doc);
 bool AcumularColumnasCompras(const ConfiguracionRegistro& c, std::string_view cuenta, db::Currency importe,
                              std::string_view letra, SumasDocumento& doc);
+// How a register kind settles a document's columns once its last line is classified. A move
+// "a takes de" adds column de into column a and empties de, so a matched amount is never lost.
+struct ReglaFinDocumento {
+    bool letraConserva = true;   // a document with a column letter keeps its columns
+    // With a tax line: conImpuesto.a takes conImpuesto.de when column a is zero to two decimals
+    // and no row configures a tax prefix in column 1 (-1: no move).
+    struct Movimiento {
+        int a = -1;
+        int de = -1;
+    };
+    Movimiento conImpuesto;
+    Movimiento sinImpuesto;   // without a tax line: a takes de (-1: no move)
+};
+
+// The end-of-document rules of the declaration files: purchases move an untaxed document's
+// base into the non-taxed column 6; sales put column 3 into an empty column 1 of a taxed
+// document, and an untaxed document's column 1 into column 2.
+extern const ReglaFinDocumento kFinDeclaracionCompra, kFinDeclaracionVenta;
+
+// Applies the rule to the document's columns 0 to 19.
+void CerrarDocumento(const ReglaFinDocumento& regla, const ConfiguracionRegistro& config, SumasDocumento& doc);
+
 // The declaration files.
 bool ClasificarCuentaCompra(const ConfiguracionRegistro& c, std::string_view cuenta, db::Currency importe,
                             std::string_view letra, SumasDocumento& doc);

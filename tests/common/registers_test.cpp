@@ -218,3 +218,57 @@ TEST_F(ConfiguracionTest, RowPastTheGridStopsTheBuild) {
     fila("07", -1, {{1, {"62", ""}}});
     EXPECT_THROW(LeerConfiguracion(empresa, "07"), ErrorConfiguracion);
 }
+
+// The declaration files' end-of-document rules, after the lines of a document were classified.
+TEST(Clasificador, EndOfDocumentRulesOfTheDeclarationFiles) {
+    struct Fin {
+        const char* nombre;
+        const ReglaFinDocumento* regla;
+        bool impuesto, columna, igvColumna2;
+        std::map<int, double> antes, despues;
+    };
+    const Fin casos[] = {
+        {"purchase untaxed: base to 6", &kFinDeclaracionCompra, false, false, false, {{0, 100}}, {{6, 100}}},
+        {"purchase untaxed joins what 6 holds", &kFinDeclaracionCompra, false, false, false, {{0, 100}, {6, 5}}, {{6, 105}}},
+        {"purchase taxed unchanged", &kFinDeclaracionCompra, true, false, false, {{0, 100}, {1, 18}}, {{0, 100}, {1, 18}}},
+        {"purchase with a letter unchanged", &kFinDeclaracionCompra, false, true, false, {{0, 100}}, {{0, 100}}},
+        {"sale with a letter unchanged", &kFinDeclaracionVenta, true, true, false, {{3, 50}}, {{3, 50}}},
+        {"sale taxed, col 1 zero to two decimals", &kFinDeclaracionVenta, true, false, false, {{1, 0.004}, {3, 50}}, {{1, 50.004}}},
+        {"sale taxed, tax configured in col 2", &kFinDeclaracionVenta, true, false, true, {{1, 0}, {3, 50}}, {{3, 50}}},
+        {"sale taxed, col 1 holds an amount", &kFinDeclaracionVenta, true, false, false, {{1, 0.01}, {3, 50}}, {{1, 0.01}, {3, 50}}},
+        {"sale untaxed: col 1 to 2", &kFinDeclaracionVenta, false, false, false, {{1, 80}, {2, 1}}, {{2, 81}}},
+    };
+    for (const auto& c : casos) {
+        ConfiguracionRegistro config;
+        config.igvColumna2 = c.igvColumna2;
+        SumasDocumento doc;
+        doc.impuesto = c.impuesto;
+        doc.columna = c.columna;
+        for (const auto& [k, v] : c.antes) doc.sumas[static_cast<std::size_t>(k)] = m(v);
+        CerrarDocumento(*c.regla, config, doc);
+        for (int k = 0; k < kColumnasRegistro; ++k) {
+            const auto it = c.despues.find(k);
+            EXPECT_EQ(doc.sumas[static_cast<std::size_t>(k)], m(it == c.despues.end() ? 0 : it->second)) << c.nombre << " column " << k;
+        }
+    }
+}
+
+// A purchase document of 60 (debit 100), 40 (debit 18) and 42 (credit 118, not configured): the
+// base sign -1 turns the debits into positive columns 0 and 1; the tax line keeps them there.
+TEST(Clasificador, DeclarationPurchaseDocumentInLineOrder) {
+    ConfiguracionRegistro config = configuracion({{0, 0, "60", -1}, {0, 1, "40", -1}});
+    SumasDocumento doc;
+    EXPECT_TRUE(ClasificarCuentaCompra(config, "6011", m(-100), "", doc));
+    EXPECT_TRUE(ClasificarCuentaCompra(config, "40111", m(-18), "", doc));
+    EXPECT_FALSE(ClasificarCuentaCompra(config, "4212", m(118), "", doc));
+    CerrarDocumento(kFinDeclaracionCompra, config, doc);
+    EXPECT_EQ(doc.sumas[0], m(100));
+    EXPECT_EQ(doc.sumas[1], m(18));
+    EXPECT_EQ(doc.sumas[6], m(0));
+    // Without its tax line the base is a non-taxed purchase.
+    SumasDocumento sin;
+    EXPECT_TRUE(ClasificarCuentaCompra(config, "6011", m(-100), "", sin));
+    CerrarDocumento(kFinDeclaracionCompra, config, sin);
+    EXPECT_EQ(sin.sumas[0], m(0));
+    EXPECT_EQ(sin.sumas[6], m(100));
+}

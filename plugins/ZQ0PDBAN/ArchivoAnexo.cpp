@@ -1,0 +1,139 @@
+#include "ArchivoAnexo.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+
+#include "db/text.h"
+#include "registers/ValoresLinea.h"
+#include "sheet/sheet.h"
+
+namespace vorlan::plugins::pdb {
+
+using db::text::trim;
+
+namespace {
+
+constexpr int kCampos = 17;
+
+// The 17 cells of a row as texts; a date cell as "DD/MM/YYYY", a missing cell empty.
+std::array<std::string, kCampos> Campos(const sheet::Fila& fila) {
+    std::array<std::string, kCampos> c;
+    for (int k = 0; k < kCampos; ++k) {
+        const sheet::Celda& celda = fila[static_cast<std::size_t>(k)];
+        c[static_cast<std::size_t>(k)] = celda.tipo == sheet::Celda::Tipo::Fecha ? celda.fecha.display() : celda.texto.str();
+    }
+    return c;
+}
+
+std::string Izquierda(const std::string& t, std::size_t n, std::size_t ancho) {
+    return db::text::padLeft(db::text::left(t, n), ancho, '0');
+}
+
+} // namespace
+
+std::optional<db::Date> FechaAnexo(std::string_view texto) {
+    const std::string t = trim(texto);
+    std::vector<std::string> partes(1);
+    for (char c : t) {
+        if (c == '/' || c == '-') partes.emplace_back();
+        else if (c >= '0' && c <= '9') partes.back() += c;
+        else return std::nullopt;
+    }
+    if (partes.size() != 3 || partes[0].empty() || partes[1].empty() || partes[2].empty() || partes[0].size() > 2 ||
+        partes[1].size() > 2 || (partes[2].size() != 2 && partes[2].size() != 4))
+        return std::nullopt;
+    int ano = std::stoi(partes[2]);
+    if (partes[2].size() == 2) ano += ano < 50 ? 2000 : 1900;
+    return db::Date::make(ano, std::stoi(partes[1]), std::stoi(partes[0]));
+}
+
+ResultadoAnexo GenerarAnexo(const SesionPDB& s, const std::filesystem::path& libro) {
+    if (libro.empty()) throw std::runtime_error("Elija el libro de los huéspedes.");
+    sheet::Libro l;
+    try {
+        l = sheet::Leer(libro);
+    } catch (const std::exception& e) {
+        throw std::runtime_error("No se pudo leer el libro " + libro.string() + ": " + e.what());
+    }
+    if (l.hojas.empty()) throw std::runtime_error("El libro " + libro.string() + " no tiene hojas.");
+    const sheet::Hoja& hoja = l.hojas.front();
+
+    auto documento = s.empresa->prepare("SELECT 1 FROM " + s.Tabla("Do") + " WHERE Codigo = ?1");
+    auto pais = s.empresa->prepare("SELECT Abreviatura FROM " + TablaExistente(*s.empresa, "Gr") + " WHERE Nombre = ?1");
+    const auto buscarPais = [&](const std::string& nombre) -> std::optional<std::string> {
+        pais.reset();
+        pais.bind(1, db::Value(nombre));
+        if (!pais.step()) return std::nullopt;
+        return common::registros::texto(pais.column(0));
+    };
+
+    ResultadoAnexo r;
+    std::string ano, mes;
+    struct Linea {
+        std::size_t numero;
+        std::array<std::string, kCampos> c;
+    };
+    std::vector<Linea> lineas;
+    for (std::size_t i = 0; i < hoja.filas.size() && r.errores.size() < kLimiteErroresAnexo; ++i) {
+        auto c = Campos(hoja.filas[i]);
+        if (std::all_of(c.begin(), c.end(), [](const std::string& t) { return Blanco(t); })) continue;
+        for (auto& t : c) t = trim(t);
+        std::string m;
+        const auto falla = [&](const char* mensaje, const std::string& valor) { m += mensaje + valor + ", "; };
+        ano = c[0];
+        if (db::text::length(ano) != 4) falla("Error en el año: ", ano);
+        mes = db::text::padLeft(c[1], 2, '0');
+        if (mes.size() < 2) mes = "0" + mes;
+        if (!(mes >= "01" && mes <= "12") || mes.size() != 2) falla("El Mes: ", mes);
+        const std::string codigo = Izquierda(c[2], 2, 2);
+        documento.reset();
+        documento.bind(1, db::Value(codigo));
+        if (!documento.step()) falla("Mal Código Doc.: ", codigo);
+        if (c[3].empty()) falla("Serie en Blanco: ", c[3]);
+        if (c[4].empty()) falla("Número en Blanco: ", c[4]);
+        if (!c[6].empty() && c[5].empty()) falla("RUC en Blanco: ", c[5]);
+        if (c[7].empty()) falla("Pasaporte en Blanco: ", c[7]);
+        if (c[12].empty()) falla("Pais del Pasaporte en Blanco: ", c[12]);
+        if (!buscarPais(c[12])) falla("Pais Pasaporte no en tabla de Paises: ", c[12]);
+        if (c[13].empty()) falla("Pais de residencia en Blanco: ", c[13]);
+        if (!buscarPais(c[13])) falla("Pais Residencia no en tabla de Paises: ", c[13]);
+        const char* fechas[3] = {"Mal Fecha Ingreso (ver formato): ", "Mal Fecha Ingreso Hotel (ver formato): ",
+                                 "Mal Fecha Salida Hotel (ver formato): "};
+        for (int k = 0; k < 3; ++k) {
+            const std::string& f = c[static_cast<std::size_t>(14 + k)];
+            if ((db::text::length(f) != 8 && db::text::length(f) != 10) || !FechaAnexo(f)) falla(fechas[k], f);
+        }
+        if (!m.empty()) r.errores.push_back(" " + std::to_string(i + 1) + " " + m.substr(0, m.size() - 2));
+        lineas.push_back({i + 1, c});
+    }
+    if (!r.errores.empty() || lineas.empty()) {
+        if (lineas.empty()) throw std::runtime_error("El libro " + libro.string() + " no tiene huéspedes.");
+        return r;
+    }
+
+    common::ple::EscritorPLE escritor(kCampos);
+    std::vector<std::string> f(kCampos + 1);
+    for (const auto& linea : lineas) {
+        const auto& c = linea.c;
+        f[1] = c[0] + Izquierda(c[1], 2, 2);
+        f[2] = Izquierda(c[2], 2, 2);
+        f[3] = Izquierda(c[3], 4, 4);
+        f[4] = c[4];
+        f[5] = c[6].empty() ? "0" : "1";
+        f[6] = c[5];
+        f[7] = c[6];
+        for (int k = 7; k <= 11; ++k) f[static_cast<std::size_t>(k + 1)] = c[static_cast<std::size_t>(k)];
+        f[13] = buscarPais(c[12]).value_or("");
+        f[14] = buscarPais(c[13]).value_or("");
+        for (int k = 0; k < 3; ++k) f[static_cast<std::size_t>(15 + k)] = FechaAnexo(c[static_cast<std::size_t>(14 + k)])->format("yyyymmdd");
+        escritor.Registro(f);
+    }
+    r.archivo.archivo = libro.parent_path() / (s.ruc + ano + mes + ".HOS");
+    const auto e = escritor.Escribir(r.archivo.archivo);
+    r.archivo.lineas = e.lineas;
+    r.archivo.sinEquivalente = e.sinEquivalente;
+    return r;
+}
+
+} // namespace vorlan::plugins::pdb

@@ -1,0 +1,466 @@
+// The declaration-file plug-ins on the posted company in period 06 of 2024 (files of May): the
+// purchases "C", sales "V" and payment-method "F" files byte for byte, the exchange rates ".TC",
+// the lodging annex ".HOS" from a workbook written here, the failures that leave no file, and
+// every key of the main window opening its window.
+#include "empresa_contable.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <fstream>
+#include <sstream>
+
+#include "PDBComun/DeclaracionPDB.h"
+#include "PDBComun/VentanaPDB.h"
+#include "ZQ0PDBAN/ArchivoAnexo.h"
+#include "ZQ0PDBAN/PDBAnexo.h"
+#include "ZQ0PDBEX/ArchivoVentas.h"
+#include "ZQ0PDBEX/PDBExportador.h"
+#include "ZQ0PDBFP/ArchivoPagos.h"
+#include "ZQ0PDBFP/PDBFormadePago.h"
+#include "ZQ0PDBIM/ArchivoCompras.h"
+#include "ZQ0PDBIM/PDBImportador.h"
+#include "ZQ0PDBTC/ArchivoTC.h"
+#include "ZQ0PDBTC/PDBTC.h"
+#include "files/escritura.h"
+#include "frmErrores.h"
+#include "host/Despachador.h"
+#include "session/ParametrosSesion.h"
+#include "shell/startup/ComandosPlugin.h"
+
+namespace vorlan::test {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace plugins::pdb;
+using V = std::vector<std::string>;
+
+constexpr const char* kRuc = "20131312955";
+constexpr const char* kPersona = "10456789012";
+
+std::string Leer(const fs::path& p) { return files::LeerArchivo(p); }
+
+// The file's records split into their fields (the "|" after the last field and CR LF checked).
+std::vector<V> Registros(const fs::path& p, std::size_t campos) {
+    std::vector<V> r;
+    std::string t = Leer(p);
+    std::size_t a = 0;
+    while (a < t.size()) {
+        const auto k = t.find("\r\n", a);
+        EXPECT_NE(k, std::string::npos);
+        if (k == std::string::npos) break;
+        const std::string linea = t.substr(a, k - a);
+        EXPECT_TRUE(!linea.empty() && linea.back() == '|') << linea;
+        V f;
+        std::size_t b = 0;
+        for (std::size_t j = linea.find('|'); j != std::string::npos; b = j + 1, j = linea.find('|', b)) f.push_back(linea.substr(b, j - b));
+        EXPECT_EQ(f.size(), campos) << linea;
+        r.push_back(f);
+        a = k + 2;
+    }
+    return r;
+}
+
+std::string Linea(const V& campos) {
+    std::string s;
+    for (const auto& c : campos) s += c + "|";
+    return s + "\r\n";
+}
+
+class Declaracion : public EmpresaContable {
+protected:
+    std::string mes() const override { return "06"; }
+
+    void SetUp() override {
+        EmpresaContable::SetUp();
+        if (HasFatalFailure()) return;
+        s.RucEmpresa = kRuc;
+        auto& b = s.BaseEmpresa;
+        b.execute("INSERT INTO Au2024 (Auxiliar, Nombre, Tipo_Documento, RUC) VALUES (?1, 'Proveedora del Norte S.A.', "
+                  "'000006', ?1), (?2, 'PEREZ GARCIA JUAN', '000001', ?2)",
+                  {db::Value(kRuc), db::Value(kPersona)});
+        b.execute("INSERT INTO Ba2024 (Codigo, Cuenta, Nombre, Numero_de_Cuenta, Moneda) VALUES "
+                  "('0011', '10411', 'Banco Once', '191-11', 'N')");
+        b.execute("UPDATE Vo2024 SET PDB = CASE WHEN Codigo IN ('600', '700') THEN 1 ELSE 0 END");
+        for (const char* t : {"OrdReporte", "CueReporte"}) b.execute(std::string("DELETE FROM ") + t + " WHERE Codigo IN ('06', '10')");
+        // A document type listed twice is selected once.
+        b.execute("INSERT INTO OrdReporte (Codigo, Documentos, Nombre, Orden) VALUES ('06', '01', 'Factura', 0), "
+                  "('06', '03', 'Boleta', 1), ('06', '01', 'Factura', 2), ('10', '01', 'Factura', 0)");
+        b.execute("INSERT INTO CueReporte (Codigo, Orden, Cuenta1, Cuenta2, Cuenta8, Cuenta9) VALUES "
+                  "('06', 0, '60', '40', '65', ''), ('10', 0, '70', '', '', '75')");
+        b.execute("UPDATE CueReporte SET Cuenta4 = '40' WHERE Codigo = '10'");
+        carpeta = tmp.path() / "salida";
+        fs::create_directories(carpeta);
+        // The purchase of the issue: 60 D 100, 40 D 18, 42 H 118, and its payment in a voucher of its own.
+        doc = {kRuc, "01", "F001", "123"};
+        linea("600", "000001", 1, "6011", "100", "0");
+        linea("600", "000001", 2, "40111", "18", "0");
+        linea("600", "000001", 3, "4212", "0", "118");
+        linea("011", "000001", 1, "4212", "118", "0");
+        doc = {kRuc, "00", "", "555"};
+        linea("011", "000001", 2, "10411", "0", "118", {{"Medio_de_Pago", db::Value("003")}});
+    }
+
+    struct Doc {
+        std::string auxiliar, tipo, serie, numero;
+    } doc;
+
+    // A journal line of period 06 for the current document, dated 10/06/2024.
+    void linea(const std::string& tipo, const std::string& numero, int orden, const std::string& cuenta,
+               const char* debe, const char* haber, std::map<std::string, db::Value> extra = {}) {
+        std::string cols = "Tipo, Numero, TipoNumero, Mes, Orden, Cuenta, Auxiliar, Tipo_Documento, Serie_Documento, "
+                           "Numero_Documento, Fecha_Documento, Debe, Haber, DebeMN, HaberMN, Moneda";
+        std::string marcas = "?1, ?2, ?3, '06', ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?11, ?12, 'N'";
+        std::vector<db::Value> v{db::Value(tipo), db::Value(numero), db::Value(tipo + numero), db::Value(orden),
+                                 db::Value(cuenta), db::Value(doc.auxiliar), db::Value(doc.tipo), db::Value(doc.serie),
+                                 db::Value(doc.numero), db::Value(*db::Date::make(2024, 6, 10)),
+                                 db::Value(*db::Currency::parse(debe)), db::Value(*db::Currency::parse(haber))};
+        for (const auto& [c, valor] : extra) {
+            cols += ", " + c;
+            v.push_back(valor);
+            marcas += ", ?" + std::to_string(v.size());
+        }
+        s.BaseEmpresa.execute("INSERT INTO Tr062024 (" + cols + ") VALUES (" + marcas + ")", v);
+    }
+
+    SesionPDB sesion() { return SesionPDB::De(shell::ParametrosSesion(s, nullptr)); }
+    std::int64_t tablasZ() {
+        return s.BaseTrabajo.scalar("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name LIKE 'Z%'")->toInt();
+    }
+
+    fs::path carpeta;
+};
+
+const V kCompra = {"01", "01", "10/06/2024", "F001", "123", "02", "6", kRuc, "Proveedora del Norte S.A.", "", "", "", "",
+                   "1", "2", "1", "100.00", "0.00", "18.00", "0.00", "0", "", "", "0", "", "", "", "", "", ""};
+
+// The purchases file of May: its name, the record of the issue byte for byte, an earlier file of
+// the month replaced, no work table left.
+TEST_F(Declaracion, ArchivoDeComprasExacto) {
+    files::EscribirArchivo(carpeta / ("C" + std::string(kRuc) + "20240599.TXT"), "viejo");
+    files::EscribirArchivo(carpeta / ("C" + std::string(kRuc) + "202404.TXT"), "otro mes");
+    const auto antes = tablasZ();
+    const auto r = GenerarArchivoCompras(sesion(), carpeta);
+    EXPECT_EQ(r.archivo, carpeta / "C20131312955202405.TXT");
+    EXPECT_EQ(Leer(r.archivo), Linea(kCompra));
+    EXPECT_EQ(r.lineas, 1);
+    EXPECT_FALSE(fs::exists(carpeta / ("C" + std::string(kRuc) + "20240599.TXT")));
+    EXPECT_TRUE(fs::exists(carpeta / ("C" + std::string(kRuc) + "202404.TXT")));
+    EXPECT_EQ(tablasZ(), antes);
+}
+
+// Documents of every kind: a person's name in parts, the generic "99999", series "1" -> 0001 and
+// B001 kept, two series alternating in one voucher give two rows, a document with only column 8
+// is kept, the type listed twice gives its documents once; the amounts equal the journal's.
+TEST_F(Declaracion, DocumentosDeComprasYTotales) {
+    doc = {kPersona, "03", "B001", "9"};
+    linea("600", "000002", 1, "6011", "50", "0");
+    linea("600", "000002", 2, "4212", "0", "50");
+    doc = {"99999", "01", "1", "77"};
+    linea("600", "000003", 1, "6011", "10", "0");
+    doc = {kRuc, "01", "F001", "5"};
+    linea("600", "000004", 1, "6011", "10", "0");
+    doc.serie = "F002";
+    linea("600", "000004", 2, "6011", "20", "0");
+    doc.serie = "F001";
+    linea("600", "000004", 3, "6011", "30", "0");
+    doc = {kRuc, "01", "F009", "1"};
+    linea("600", "000005", 1, "6511", "7", "0");
+    doc = {"20888888888", "01", "F010", "3"};   // an auxiliary missing from the table: kept, listed
+    linea("600", "000006", 1, "6011", "5", "0");
+    doc = {kRuc, "01", "F009", "2"};
+    linea("700", "000009", 1, "6011", "999", "0");   // outside the purchases' range
+    linea("601", "000009", 1, "6011", "999", "0");   // a type not flagged
+
+    const auto r = GenerarArchivoCompras(sesion(), carpeta);
+    const auto filas = Registros(r.archivo, 30);
+    ASSERT_EQ(filas.size(), 7u);
+    ASSERT_EQ(r.avisos.size(), 1u);
+    EXPECT_NE(r.avisos[0].find("20888888888"), std::string::npos);
+    std::map<std::string, V> por;
+    for (const auto& f : filas) por[f[3] + "-" + f[4]] = f;
+    EXPECT_EQ(por.count("F001-123"), 1u);
+    const V persona = por["B001-9"];
+    EXPECT_EQ(V(persona.begin() + 5, persona.begin() + 12), (V{"01", "1", kPersona, "PEREZ ", "GARCIA ", "JUAN", "JUAN"}));
+    EXPECT_EQ(persona[19], "50.00");   // an untaxed purchase: its base is column 7
+    EXPECT_EQ(persona[16], "0.00");
+    const V varios = por["0001-77"];
+    EXPECT_EQ(varios[5], "03");
+    EXPECT_EQ(varios[7], "000000");
+    EXPECT_EQ(por["F001-5"][19], "40.00");
+    EXPECT_EQ(por["F002-5"][19], "20.00");
+    EXPECT_EQ(por["F009-1"][17], "7.00");
+    EXPECT_EQ(V(por["F010-3"].begin() + 5, por["F010-3"].begin() + 9), (V{"03", "", "", ""}));
+
+    // Every amount of the file against an independent sum of the classified journal lines.
+    db::Currency archivo;
+    for (const auto& f : filas)
+        for (int k : {16, 17, 18, 19}) archivo += *db::Currency::parse(f[static_cast<std::size_t>(k)]);
+    auto q = s.BaseEmpresa.prepare("SELECT SUM(t.Debe) FROM Tr062024 t JOIN Vo2024 v ON t.Tipo = v.Codigo WHERE v.PDB = 1 "
+                                   "AND t.Tipo BETWEEN '600' AND '699' AND t.Tipo_Documento IN ('01', '03') AND "
+                                   "(t.Cuenta LIKE '60%' OR t.Cuenta LIKE '40%' OR t.Cuenta LIKE '65%')");
+    ASSERT_TRUE(q.step());
+    EXPECT_EQ(archivo, q.columnCurrency(0));
+}
+
+// A failure in the middle of the selection: the message, no new file, the older file of the month
+// untouched, no work table left.
+TEST_F(Declaracion, ErrorEnLaSeleccionNoDejaArchivo) {
+    const fs::path viejo = carpeta / "C20131312955202405.TXT";
+    files::EscribirArchivo(viejo, "viejo");
+    s.BaseEmpresa.execute("UPDATE Tr062024 SET Debe = 'no es importe' WHERE Cuenta = '40111'");
+    const auto antes = tablasZ();
+    plugins::frmPDBImportacion f(sesion());
+    msgs.choice(carpeta);
+    f.cmdExaminar_Click();
+    ASSERT_TRUE(f.cmdStandard[0]->isEnabled());
+    f.cmdStandard_Click(0);
+    ASSERT_EQ(msgs.boxes().size(), 1u);
+    EXPECT_EQ(msgs.boxes()[0].title, "Error");
+    EXPECT_EQ(msgs.boxes()[0].icon, ui::Icon::Critical);
+    EXPECT_EQ(Leer(viejo), "viejo");
+    EXPECT_EQ(tablasZ(), antes);
+    EXPECT_EQ(std::distance(fs::directory_iterator(carpeta), fs::directory_iterator()), 1);
+}
+
+// The sales file: the deposit number split at "-" or whole, amounts of zero left empty, the
+// auxiliary with "Ñ", "|" and a line break in Windows-1252 on one line, a missing auxiliary
+// written and listed.
+TEST_F(Declaracion, ArchivoDeVentas) {
+    doc = {contable::kCliente, "01", "F001", "456"};
+    linea("700", "000001", 1, "1212", "118", "0");
+    linea("700", "000001", 2, "40111", "0", "18", {{"NDetraccion", db::Value("0123-456789")}});
+    linea("700", "000001", 3, "70121", "0", "100");
+    doc = {contable::kAuxiliarRaro, "01", "F002", "7"};
+    linea("700", "000002", 1, "70121", "0", "50");
+    doc = {"20999999999", "01", "F003", "9"};
+    linea("700", "000003", 1, "70121", "0", "10", {{"NDetraccion", db::Value("777")}});
+
+    const auto r = GenerarArchivoVentas(sesion(), carpeta);
+    EXPECT_EQ(r.archivo, carpeta / "V20131312955202405.TXT");
+    const V uno = {"02", "01", "10/06/2024", "F001", "456", "02", "6", contable::kCliente, "Cliente del Sur S.A.C.", "", "",
+                   "", "", "1", "2", "1", "100.00", "", "18.00", "", "", "", "0123", "456789", "", "", "", "", "", ""};
+    const V dos = {"02", "01", "10/06/2024", "F002", "7", "02", "6", contable::kAuxiliarRaro,
+                   "Compa\xf1\xcd" "a \xd1" "and\xfa   Norte Sur S.A.C.", "", "", "", "", "1", "2", "1", "50.00", "", "", "",
+                   "", "", "", "", "", "", "", "", "", ""};
+    const V tres = {"02", "01", "10/06/2024", "F003", "9", "03", "-", "", "", "", "", "", "", "1", "2", "1", "10.00", "",
+                    "", "", "", "", "777", "", "", "", "", "", "", ""};
+    EXPECT_EQ(Leer(r.archivo), Linea(uno) + Linea(dos) + Linea(tres));
+    EXPECT_EQ(r.lineas, 3);
+    ASSERT_EQ(r.avisos.size(), 1u);
+    EXPECT_NE(r.avisos[0].find("20999999999"), std::string::npos);
+}
+
+// The payment-method file: the invoice paid in a voucher of its own gives its line, with the
+// means of payment of the bank line and the bank's code.
+TEST_F(Declaracion, ArchivoDeFormasDePago) {
+    const auto r = GenerarArchivoPagos(sesion(), carpeta);
+    EXPECT_EQ(r.archivo, carpeta / "F20131312955202405.TXT");
+    EXPECT_EQ(Leer(r.archivo), Linea({"01", "01", "F001", "123", "02", "06", kRuc, "003", "11", "555", "10/06/2024", "118.00"}));
+}
+
+// The exchange rates of the year in date order, other years left out, ".850" for a rate below 1.
+TEST_F(Declaracion, ArchivoDeTiposDeCambio) {
+    auto& b = s.BaseEmpresa;
+    b.execute("DELETE FROM Ca");
+    b.execute("INSERT INTO Ca (Fecha, Compra, Venta) VALUES ('2024-02-01', 0.85, 3.71249), ('2024-01-05', 3.7, 3.712), "
+              "('2023-12-31', 3.1, 3.2), ('2025-01-01', 3.3, 3.4)");
+    files::EscribirArchivo(carpeta / (std::string(kRuc) + ".TC"), "viejo");
+    const auto r = GenerarArchivoTC(SesionPDB::De(shell::ParametrosSesion(s, nullptr), false), carpeta);
+    EXPECT_EQ(r.archivo, carpeta / "20131312955.TC");
+    EXPECT_EQ(Leer(r.archivo), "05/01/2024|3.700|3.712|\r\n01/02/2024|.850|3.712|\r\n");
+    const std::pair<double, const char*> tasas[] = {{0.85, ".850"}, {1234.5, "1234.500"}, {3.7125, "3.713"}, {0, ".000"}};
+    for (const auto& [t, texto] : tasas) EXPECT_EQ(Tasa000(t), texto) << t;
+}
+
+class Anexo : public Declaracion {
+protected:
+    void SetUp() override {
+        Declaracion::SetUp();
+        if (HasFatalFailure()) return;
+        s.BaseEmpresa.execute("INSERT INTO Gr (Prefijo, Codigo, Nombre, Abreviatura) VALUES ('PA', '01', 'CHILE', '9149'), "
+                              "('PA', '02', 'PERU', '9589')");
+    }
+    fs::path libro(const std::vector<std::string>& filas) {
+        const fs::path p = carpeta / "huespedes.csv";
+        std::ofstream o(p, std::ios::binary);
+        for (const auto& f : filas) o << f << "\r\n";
+        return p;
+    }
+    static constexpr const char* kHuesped =
+        "2024;5;1;12;456;;;P123;Soto;Rojas;Ana;Maria;CHILE;PERU;01/05/2024;02/05/2024;05/05/24";
+};
+
+// A workbook of guests: one annex record a guest (blank rows skipped), the file named by the
+// year and month of its data, beside the workbook.
+TEST_F(Anexo, EscribeElAnexo) {
+    const fs::path p = libro({kHuesped, ";;;;;;;;;;;;;;;;", "2024;05;01;B0012345;9;20100000009;Viajes SA;X9;Li;;Wei;;PERU;CHILE;1/5/2024;02/05/2024;03/05/2024"});
+    const auto r = GenerarAnexo(SesionPDB::De(shell::ParametrosSesion(s, nullptr), false), p);
+    ASSERT_TRUE(r.errores.empty()) << r.errores.front();
+    EXPECT_EQ(r.archivo.archivo, carpeta / "20131312955202405.HOS");
+    EXPECT_EQ(Leer(r.archivo.archivo),
+              Linea({"202405", "01", "0012", "456", "0", "", "", "P123", "Soto", "Rojas", "Ana", "Maria", "9149", "9589",
+                     "20240501", "20240502", "20240505"}) +
+                  Linea({"202405", "01", "B001", "9", "1", "20100000009", "Viajes SA", "X9", "Li", "", "Wei", "", "9589",
+                         "9149", "20240501", "20240502", "20240503"}));
+}
+
+// The check: a title row, month 13, a missing passport and country, a bad date, each listed with
+// its row; no file. Past 201 faulty lines the rest is not checked. A file the reader refuses is
+// an error naming it.
+TEST_F(Anexo, ErroresDelLibro) {
+    const fs::path p = libro({"Año;Mes;Cod;Serie;Numero;RUC;Agencia;Pasaporte;A;B;C;D;Pais;Pais;F1;F2;F3",
+                              "2024;13;01;1;2;;Agencia;;A;B;C;D;;PERU;01/05/2024;2024/5/1;01/05/2024"});
+    const auto r = GenerarAnexo(SesionPDB::De(shell::ParametrosSesion(s, nullptr), false), p);
+    ASSERT_EQ(r.errores.size(), 2u);
+    EXPECT_EQ(r.errores[0].rfind(" 1 Error en el año: Año, El Mes: Mes, Mal Código Doc.: Co", 0), 0u) << r.errores[0];
+    EXPECT_EQ(r.errores[1], " 2 El Mes: 13, RUC en Blanco: , Pasaporte en Blanco: , Pais del Pasaporte en Blanco: , "
+                            "Pais Pasaporte no en tabla de Paises: , Mal Fecha Ingreso Hotel (ver formato): 2024/5/1");
+    EXPECT_TRUE(r.archivo.archivo.empty());
+    EXPECT_FALSE(fs::exists(carpeta / "20131312955202413.HOS"));
+
+    std::vector<std::string> muchas(250, "2024;13;01;1;2;;;P;A;B;C;D;CHILE;PERU;01/05/2024;01/05/2024;01/05/2024");
+    EXPECT_EQ(GenerarAnexo(SesionPDB::De(shell::ParametrosSesion(s, nullptr), false), libro(muchas)).errores.size(), 201u);
+
+    const fs::path xls = carpeta / "viejo.xls";
+    files::EscribirArchivo(xls, "no");
+    try {
+        GenerarAnexo(SesionPDB::De(shell::ParametrosSesion(s, nullptr), false), xls);
+        FAIL() << "un .xls leído";
+    } catch (const std::exception& e) {
+        EXPECT_NE(std::string(e.what()).find("viejo.xls"), std::string::npos) << e.what();
+    }
+}
+
+// The annex window lists the faulty lines in "Listado de Errores" and writes nothing.
+TEST_F(Anexo, LaVentanaMuestraLosErrores) {
+    const fs::path p = libro({"2024;13;01;1;2;;;P;A;B;C;D;CHILE;PERU;01/05/2024;01/05/2024;01/05/2024"});
+    plugins::AnexodeHospedaje f(SesionPDB::De(shell::ParametrosSesion(s, nullptr), false));
+    EXPECT_EQ(f.objectName(), "AnexodeHospedaje");
+    ASSERT_TRUE(f.chkNRuc);
+    ASSERT_TRUE(f.findChild<QLabel*>("lblCampo_0"));
+    EXPECT_EQ(f.findChild<QLabel*>("lblCampo_0")->text(), QStringLiteral("Año"));
+    EXPECT_EQ(f.findChild<QLabel*>("lblFormato_16")->text(), QStringLiteral("Fecha en formato DD/MM/AAAA"));
+    msgs.choice(p);
+    f.cmdExaminar_Click();
+    QStringList entradas;
+    auto previo = ui::modalDialogs();
+    ui::modalDialogs() = [&](QDialog& d) {
+        if (auto* e = qobject_cast<frmErrores*>(&d))
+            for (int i = 0; i < e->List1()->count(); ++i) entradas << e->List1()->item(i)->text();
+    };
+    f.cmdStandard_Click(0);
+    ui::modalDialogs() = previo;
+    EXPECT_EQ(entradas, QStringList{" 1 El Mes: 13"});
+    EXPECT_TRUE(msgs.boxes().empty());
+}
+
+// Every key of the main window opens its window with its caption; without a RUC the message
+// and no window; Cancel writes nothing.
+TEST_F(Declaracion, CadaClaveAbreSuVentana) {
+    struct Caso {
+        const char* clave;
+        const char* ventana;
+        const char* titulo;
+    };
+    const Caso casos[] = {{"PDBImportador", "frmPDBImportacion", "DPB de Importaciones"},
+                          {"PDBExportador", "frmPDBExportacion", "DPB de Exportaciones"},
+                          {"PDBFormadePago", "frmPDBFormadePago", "DPB de Forma de Pago"},
+                          {"PDBAnexo", "AnexodeHospedaje", "Importar datos"},
+                          {"PDBTiposdeCambio", "PDBTiposC", "Exportar Tipos de Cambio"}};
+    common::RegistroPlugins registro;
+    plugins::registrarZQ0PDBIM(registro);
+    plugins::registrarZQ0PDBEX(registro);
+    plugins::registrarZQ0PDBFP(registro);
+    plugins::registrarZQ0PDBAN(registro);
+    plugins::registrarZQ0PDBTC(registro);
+    auto previo = ui::modalDialogs();
+    for (const bool conRuc : {true, false}) {
+        s.RucEmpresa = conRuc ? kRuc : "";
+        for (const auto& c : casos) {
+            SCOPED_TRACE(std::string(c.clave) + (conRuc ? "" : " sin RUC"));
+            msgs.clear();
+            std::string abierta, titulo, banner;
+            bool aceptar = true;
+            ui::modalDialogs() = [&](QDialog& d) {
+                abierta = d.objectName().toStdString();
+                titulo = d.windowTitle().toStdString();
+                if (auto* l = d.findChild<QLabel*>("vsTop")) banner = l->text().toStdString();
+                if (auto* b = d.findChild<QPushButton*>("cmdStandard_0")) aceptar = b->isEnabled();
+                d.findChild<QPushButton*>("cmdStandard_1")->click();
+            };
+            const app::Comando* k = app::BuscarComando(c.clave);
+            ASSERT_TRUE(k);
+            EXPECT_EQ(shell::EjecutarComandoPlugin(s, *k, nullptr, {}, registro), common::ResultadoPlugin::Ejecutado);
+            if (conRuc) {
+                EXPECT_EQ(abierta, c.ventana);
+                EXPECT_EQ(titulo, c.titulo);
+                EXPECT_FALSE(aceptar);
+                EXPECT_TRUE(msgs.boxes().empty());
+                if (std::string(c.ventana) == "PDBTiposC") {
+                    EXPECT_EQ(banner, "Archivo Texto a Generar 20131312955.TC");
+                }
+            } else {
+                EXPECT_EQ(abierta, "");
+                ASSERT_EQ(msgs.boxes().size(), 1u);
+                EXPECT_EQ(msgs.boxes()[0].text, kMensajeSinRUC);
+                EXPECT_EQ(msgs.boxes()[0].title, "Vorlan 2");
+            }
+        }
+    }
+    ui::modalDialogs() = previo;
+    EXPECT_EQ(std::distance(fs::directory_iterator(carpeta), fs::directory_iterator()), 0);
+}
+
+// Accept in the purchases window: the folder chosen, the file written, the summary shown.
+TEST_F(Declaracion, AceptarEscribeYResume) {
+    plugins::frmPDBImportacion f(sesion());
+    msgs.choice(std::nullopt);
+    f.cmdExaminar_Click();
+    EXPECT_FALSE(f.cmdStandard[0]->isEnabled());
+    msgs.choice(carpeta);
+    f.cmdExaminar_Click();
+    f.cmdStandard_Click(0);
+    ASSERT_EQ(msgs.boxes().size(), 1u);
+    EXPECT_EQ(msgs.boxes()[0].title, "Auditor Vorlan II");
+    EXPECT_EQ(msgs.boxes()[0].text, " 1 Registros Importados.\nArchivo Generado: " + (carpeta / "C20131312955202405.TXT").string());
+}
+
+// The tables of the line rules.
+TEST(ReglasPDB, NombresCodigosSeriesYMeses) {
+    const struct {
+        const char* nombre;
+        bool copiar;
+        V partes;
+    } nombres[] = {{"PEREZ GARCIA JUAN CARLOS", true, {"PEREZ ", "GARCIA ", "JUAN ", "CARLOS"}},
+                   {"PEREZ GARCIA JUAN", true, {"PEREZ ", "GARCIA ", "JUAN", "JUAN"}},
+                   {"PEREZ GARCIA JUAN", false, {"PEREZ ", "GARCIA ", "", "JUAN"}},
+                   {"PEREZ GARCIA", true, {"PEREZ ", "", "GARCIA", "GARCIA"}},
+                   {"JUAN", true, {"", "", "JUAN", "JUAN"}}};
+    for (const auto& n : nombres) {
+        const auto p = DividirNombre(n.nombre, n.copiar);
+        EXPECT_EQ((V{p.p1, p.p2, p.p3, p.p4}), n.partes) << n.nombre;
+    }
+    const std::tuple<const char*, const char*, const char*> personas[] = {
+        {"000006", "10", "02"}, {"000007", "20", "03"}, {"000001", "20", "01"}, {"000009", "1", "01"},
+        {"000009", "2", "02"}, {"000009", "9", "03"}, {"", "", "03"}};
+    for (const auto& [t, ruc, codigo] : personas) EXPECT_EQ(CodigoPersona(t, ruc), codigo) << t << " " << ruc;
+    const std::pair<const char*, const char*> series[] = {{"1", "0001"}, {"B001", "B001"}, {"", ""}, {"12345", "12345"}, {"0012", "0012"}};
+    for (const auto& [a, b] : series) EXPECT_EQ(Serie0000(a), b) << a;
+    EXPECT_EQ(SerieNumero("50", "X", "123"), std::make_pair(std::string("1230"), std::string()));
+    EXPECT_EQ(SerieNumero("10", "X", " 12 "), std::make_pair(std::string(), std::string(" 12 ")));
+    EXPECT_EQ(SerieNumero("91", "X", "7"), std::make_pair(std::string("7"), std::string("7")));
+    // The opening period writes January's files, the closing December's.
+    const std::pair<const char*, const char*> meses[] = {{"01", "01"}, {"02", "01"}, {"06", "05"}, {"13", "12"}, {"14", "12"}};
+    for (const auto& [p, m] : meses) EXPECT_EQ(MesArchivo(p), m) << p;
+    EXPECT_FALSE(TieneRUC("RUC:"));
+    EXPECT_FALSE(TieneRUC(""));
+    EXPECT_TRUE(TieneRUC(kRuc));
+    EXPECT_EQ(FechaAnexo("05/05/24"), db::Date::make(2024, 5, 5));
+    EXPECT_FALSE(FechaAnexo("31/02/2024"));
+}
+
+} // namespace
+} // namespace vorlan::test
