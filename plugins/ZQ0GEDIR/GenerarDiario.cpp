@@ -1,10 +1,15 @@
 #include "GenerarDiario.h"
 
+#include <QApplication>
+
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
+#include <tuple>
 #include <vector>
 
 #include "common/CentrosCosto.h"
+#include "common/Controles.h"
 #include "db/adjunta.h"
 #include "db/currency.h"
 #include "db/database.h"
@@ -47,6 +52,15 @@ const LibroPLE& LibroDiario(const std::string& codigo) {
     if (!libro || libro->CantidadCampos() != kCampos)
         throw std::invalid_argument("Libro electrónico sin estructura: " + codigo);
     return *libro;
+}
+
+// A field's text as the book holds it: separators and control characters as blanks, then the
+// field's nearest valid value (a text field without "/" or "\\" of free length is as it is).
+void Limpiar(const CampoPLE& campo, std::string& v) {
+    const bool simple = std::all_of(v.begin(), v.end(), [](char ch) { return ch >= 0x20 && ch < 0x7F && ch != '|'; });
+    if (!simple) v = files::TextoDeCampo(v);
+    if (campo.formato == FormatoPLE::Texto && (campo.fijo > 0 || v.find_first_of("/\\") != std::string::npos))
+        v = common::ple::TextoValido(campo, std::move(v));
 }
 
 void Exigir(const db::Database* base, std::string_view cual) {
@@ -116,8 +130,11 @@ std::int64_t GenerarDiario::PrepararAnalisisResumen(const std::string& cfFile) {
         if (!empresa.hasTable(t))
             throw db::DbError(db::jet::TableNotFound, "No se encuentra la tabla '" + t + "' en la base de datos de la empresa.");
 
-    // The bar is hidden again on every way out; the work database is attached to the company's
-    // connection by its path, and the build is one transaction over both, rolled back on error.
+    // The hourglass and the bar go again on every way out; the work database is attached to the
+    // company's connection by its path, and the build is one transaction over both, rolled back
+    // on error.
+    std::optional<common::RelojDeArena> reloj;
+    if (qobject_cast<QApplication*>(QCoreApplication::instance())) reloj.emplace();
     common::AvanceGenerador avance(Formato_);
     constexpr const char* kAlias = "trabajo_diario";
     db::Adjunta adjunta(empresa, tdbWorkArea_->path(), kAlias, "");
@@ -130,77 +147,147 @@ std::int64_t GenerarDiario::PrepararAnalisisResumen(const std::string& cfFile) {
 std::int64_t GenerarDiario::PrepararTablaDiario51(const std::string& cfFile, const std::string& alias,
                                                  common::AvanceGenerador& avance) {
     db::Database& e = *tdbEmpresa_;
-    constexpr int kPasos = 5;
+    constexpr int kPasos = 4;
+    constexpr const char* kIntermedia = "DiarioEnConstruccion";
     const std::string tabla = quoteName(alias) + "." + quoteName(cfFile);
+    const std::string intermedia = "temp." + quoteName(kIntermedia);
     const std::string trSesion = "Tr" + tcMesPro_ + tcAnoPro_;
 
-    // The work table: the columns of the period's journal, without counter or index (the cost-centre
-    // lines repeat their source's values).
+    // The tables' columns: those of the period's journal, without counter or index (the
+    // cost-centre lines repeat their source's values). The lines are gathered in a table of the
+    // connection's own, then written into the work table in the book's order.
     db::TableDef def = e.tableDef(trSesion);
-    def.name = cfFile;
     def.indexes.clear();
     for (db::FieldDef& f : def.fields)
         if (f.counter) {
             f.counter = false;
             f.type = db::FieldType::Long;
         }
-    if (e.hasTable(cfFile, alias)) e.dropTable(cfFile, alias);
-    e.createTable(def, alias);
+    def.name = kIntermedia;
+    if (e.hasTable(kIntermedia, "temp")) e.dropTable(kIntermedia, "temp");
+    e.createTable(def, "temp");
+
+    // The holders of the book's fields: the register reference of a sale's lines and of a
+    // purchase's lines on 42, 43, 46 and 16; the issuer's identity from the line's auxiliary.
+    const std::string periodo = PeriodoLibro(tcAnoPro_, tcMesPro_);
+    const std::string venta = "SUBSTR(Tipo, 1, 1) = '7'";
+    const std::string compra = "(SUBSTR(Tipo, 1, 1) = '6' AND SUBSTR(Cuenta, 1, 2) IN ('42', '43', '46', '16'))";
+    const std::string nDetraccion = "CASE WHEN " + venta + " THEN '140100&' || ?2 || '00&' WHEN " + compra +
+                                    " THEN '080100&' || ?2 || '00&' ELSE '' END";
+    const std::string contrato = "CASE WHEN " + venta + " THEN ?3 || '00001' WHEN " + compra +
+                                 " THEN ?3 || printf('%05d', COALESCE(ORDENId, 0)) ELSE '' END";
+    const std::string au = "main." + quoteName("Au" + tcAnoPro_);
+    // (A line without auxiliary asks nothing of the auxiliaries.)
+    const std::string conAuxiliar = "TRIM(COALESCE(t.Auxiliar, '')) <> ''";
+    const std::string ruc = "(CASE WHEN " + conAuxiliar + " THEN COALESCE((SELECT TRIM(a.RUC) FROM " + au +
+                            " a WHERE a.Auxiliar = t.Auxiliar LIMIT 1), '') ELSE '' END)";
+    const std::string tipoIdentidad = "COALESCE((SELECT SUBSTR(TRIM(a.Tipo_Documento), -1) FROM " + au +
+                                      " a WHERE a.Auxiliar = t.Auxiliar LIMIT 1), '')";
+    const Documento doc = DocumentoLibro();
+    const std::string ordenId = "CASE WHEN COALESCE(ORDENId, 0) = 0 OR SUBSTR(Tipo, 1, 1) <> '6' THEN ORDEN ELSE ORDENId END";
+    const std::vector<std::pair<std::string, std::string>> cambios = {
+        {"Mes", "?1"},
+        {"ORDENId", ordenId},
+        {"NDetraccion", nDetraccion},
+        {"Contrato", contrato},
+        {"Numero_Referencia", ruc},
+        {"Destino", "CASE WHEN " + ruc + " <> '' THEN " + tipoIdentidad + " ELSE '' END"},
+        {"Detalle", "REPLACE(COALESCE(Detalle, ''), '/', '-')"},
+        {"Tipo_Documento", doc.tipo},
+        {"Serie_Documento", doc.serie},
+        {"Numero_Documento", doc.numero},
+        {"DebeMN", Centimos("DebeMN")},
+        {"HaberMN", Centimos("HaberMN")},
+    };
 
     // The lines of the book's periods (the opening or closing period beside its month), each
     // marked with its period; OrdenId as posting stores it (a purchase line keeps its own).
     std::vector<std::string> periodos;
+    std::string columnas;
+    for (const db::FieldDef& f : def.fields) columnas += (columnas.empty() ? "" : ", ") + quoteName(f.name);
     for (const std::string& p : common::ple::PeriodosDelLibro(tcMesPro_)) {
         const std::string tr = "Tr" + p + tcAnoPro_;
         if (tr != trSesion && !e.hasTable(tr)) continue;
         periodos.push_back(p);
         const db::TableDef origen = e.tableDef(tr);
-        std::string columnas, valores;
+        std::string valores;
         for (const db::FieldDef& f : def.fields) {
-            const std::string c = quoteName(f.name);
-            std::string v = c;
-            if (db::text::equalsNoCase(f.name, "Mes")) v = "?1";
-            else if (db::text::equalsNoCase(f.name, "OrdenId"))
-                v = "CASE WHEN COALESCE(ORDENId, 0) = 0 OR SUBSTR(Tipo, 1, 1) <> '6' THEN ORDEN ELSE ORDENId END";
-            else if (!origen.field(f.name)) v = f.defaultValue.value_or("NULL");
-            columnas += (columnas.empty() ? "" : ", ") + c;
+            std::string v = quoteName(f.name);
+            if (!origen.field(f.name)) v = f.defaultValue.value_or("NULL");
+            for (const auto& [campo, expresion] : cambios)
+                if (db::text::equalsNoCase(campo, f.name)) v = expresion;
             valores += (valores.empty() ? "" : ", ") + v;
         }
-        e.execute("INSERT INTO " + tabla + " (" + columnas + ") SELECT " + valores + " FROM main." + quoteName(tr) +
-                      " ORDER BY rowid",
-                  {db::Value(p)});
+        e.execute("INSERT INTO " + intermedia + " (" + columnas + ") SELECT " + valores + " FROM main." + quoteName(tr) +
+                      " AS t ORDER BY rowid",
+                  {db::Value(p), db::Value(periodo), db::Value(common::ple::LetraCorrelativo(p))});
     }
     avance.Paso(1, kPasos);
 
-    // The cost-centre lines and their counter lines, as the printed journal adds them.
-    common::AgregarLineasCentroCosto(e, cfFile, tiLongCta_, true, alias);
+    // The cost-centre lines and their counter lines, as the printed journal adds them, with the
+    // register reference of their own account.
+    const std::int64_t ultima = e.scalar("SELECT COALESCE(MAX(rowid), 0) FROM " + intermedia)->toInt();
+    if (common::AgregarLineasCentroCosto(e, kIntermedia, tiLongCta_, true, "temp") > 0)
+        for (const std::string& p : periodos)
+            e.execute("UPDATE " + intermedia + " SET NDetraccion = " + nDetraccion + ", Contrato = " + contrato +
+                          " WHERE rowid > ?4 AND Mes = ?1",
+                      {db::Value(p), db::Value(periodo), db::Value(common::ple::LetraCorrelativo(p)), db::Value(ultima)});
     avance.Paso(2, kPasos);
 
-    // The holders of the book's fields, the document and the amounts as the book takes them.
-    const std::string periodo = PeriodoLibro(tcAnoPro_, tcMesPro_);
-    const std::string venta = "SUBSTR(Tipo, 1, 1) = '7'";
-    const std::string compra = "(SUBSTR(Tipo, 1, 1) = '6' AND SUBSTR(Cuenta, 1, 2) IN ('42', '43', '46', '16'))";
-    const std::string au = "main." + quoteName("Au" + tcAnoPro_);
-    const std::string ruc = "COALESCE((SELECT TRIM(a.RUC) FROM " + au + " a WHERE a.Auxiliar = t.Auxiliar LIMIT 1), '')";
-    const std::string tipoIdentidad =
-        "COALESCE((SELECT SUBSTR(TRIM(a.Tipo_Documento), -1) FROM " + au + " a WHERE a.Auxiliar = t.Auxiliar LIMIT 1), '')";
-    const Documento doc = DocumentoLibro();
-    const std::string holders =
-        "UPDATE " + tabla + " AS t SET NDetraccion = CASE WHEN " + venta + " THEN '140100&' || ?2 || '00&' WHEN " + compra +
-        " THEN '080100&' || ?2 || '00&' ELSE '' END, Contrato = CASE WHEN " + venta + " THEN ?3 || '00001' WHEN " + compra +
-        " THEN ?3 || printf('%05d', COALESCE(ORDENId, 0)) ELSE '' END, Numero_Referencia = " + ruc +
-        ", Destino = CASE WHEN " + ruc + " <> '' THEN " + tipoIdentidad + " ELSE '' END, Detalle = REPLACE(COALESCE(Detalle, ''), '/', '-')" +
-        ", Tipo_Documento = " + doc.tipo + ", Serie_Documento = " + doc.serie + ", Numero_Documento = " + doc.numero +
-        ", DebeMN = " + Centimos("DebeMN") + ", HaberMN = " + Centimos("HaberMN") + " WHERE Mes = ?1";
-    for (const std::string& p : periodos)
-        e.execute(holders, {db::Value(p), db::Value(periodo), db::Value(common::ple::LetraCorrelativo(p))});
+    // The work table in the book's order: Orden 1, 2, ... within each voucher, Chain 1 to n.
+    def.name = cfFile;
+    if (e.hasTable(cfFile, alias)) e.dropTable(cfFile, alias);
+    e.createTable(def, alias);
+    // The order is worked out on the keys alone (the order table's row key is the line's Chain),
+    // then each line is written whole in that order.
+    constexpr const char* kOrden = "DiarioOrden";
+    const std::string orden = "temp." + quoteName(kOrden);
+    e.execute("DROP TABLE IF EXISTS " + orden);
+    e.execute("CREATE TABLE " + orden + " (c INTEGER PRIMARY KEY, id INTEGER, k INTEGER)");
+    {
+        // Texts compared as the database's collation compares them: blind to case and to
+        // trailing blanks.
+        struct Clave {
+            std::string mes, tipoNumero;
+            std::int64_t ordenId;
+            std::string cuenta;
+            std::int64_t id;
+        };
+        const auto texto = [](std::string_view t) { return db::text::upper(db::text::rtrim(t)); };
+        std::vector<Clave> claves;
+        auto q = e.prepare("SELECT rowid, Mes, TipoNumero, ORDENId, Cuenta FROM " + intermedia);
+        while (q.step())
+            claves.push_back({texto(q.columnView(1)), texto(q.columnView(2)), q.columnInt(3), texto(q.columnView(4)),
+                              q.columnInt(0)});
+        std::sort(claves.begin(), claves.end(), [](const Clave& a, const Clave& b) {
+            return std::tie(a.mes, a.tipoNumero, a.ordenId, a.cuenta, a.id) <
+                   std::tie(b.mes, b.tipoNumero, b.ordenId, b.cuenta, b.id);
+        });
+        auto insertar = e.prepare("INSERT INTO " + orden + " (c, id, k) VALUES (?1, ?2, ?3)");
+        std::int64_t k = 0;
+        for (std::size_t c = 0; c < claves.size(); ++c) {
+            const bool otroVoucher =
+                c == 0 || claves[c].mes != claves[c - 1].mes || claves[c].tipoNumero != claves[c - 1].tipoNumero;
+            k = otroVoucher ? 1 : k + 1;
+            insertar.bindAll({db::Value(static_cast<std::int64_t>(c + 1)), db::Value(claves[c].id), db::Value(k)});
+            insertar.run();
+            insertar.reset();
+        }
+    }
+    std::string numerados;
+    for (const db::FieldDef& f : def.fields) {
+        std::string v = "x." + quoteName(f.name);
+        if (db::text::equalsNoCase(f.name, "ORDEN")) v = "o.k";
+        else if (db::text::equalsNoCase(f.name, "Chain")) v = "o.c";
+        numerados += (numerados.empty() ? "" : ", ") + v;
+    }
+    e.execute("INSERT INTO " + tabla + " (" + columnas + ") SELECT " + numerados + " FROM " + orden + " AS o JOIN " +
+              intermedia + " AS x ON x.rowid = o.id ORDER BY o.c");
+    e.execute("DROP TABLE " + orden);
+    // The writer and the window read the lines by Chain.
+    e.createIndex(cfFile, db::IndexDef{"Chain", {{"Chain"}}, false, false}, alias);
+    e.dropTable(kIntermedia, "temp");
     avance.Paso(3, kPasos);
-
-    // Orden 1, 2, ... within each voucher and Chain 1 to n over the table, in the book's order.
-    e.execute("UPDATE " + tabla + " AS t SET ORDEN = o.k, Chain = o.c FROM (SELECT rowid AS id, ROW_NUMBER() OVER "
-              "(PARTITION BY Mes, TipoNumero ORDER BY ORDENId, Cuenta, rowid) AS k, ROW_NUMBER() OVER (ORDER BY Mes, "
-              "TipoNumero, ORDENId, Cuenta, rowid) AS c FROM " + tabla + ") AS o WHERE t.rowid = o.id");
-    avance.Paso(4, kPasos);
 
     // A difference of at most 1.00 between the debits and credits goes into the last line.
     auto sumas = e.prepare("SELECT COUNT(*), SUM(DebeMN), SUM(HaberMN) FROM " + tabla);
@@ -210,10 +297,11 @@ std::int64_t GenerarDiario::PrepararTablaDiario51(const std::string& cfFile, con
     const db::Currency diferencia = debe - haber;
     const db::Currency uno = db::Currency::fromUnits(1);
     if (n > 1 && !diferencia.isZero() && diferencia <= uno && -diferencia <= uno) {
-        auto ultima = e.prepare("SELECT rowid, DebeMN, HaberMN FROM " + tabla + " ORDER BY Chain DESC LIMIT 1");
-        ultima.step();
-        const std::int64_t id = ultima.columnInt(0);
-        db::Currency d = ultima.columnCurrency(1), h = ultima.columnCurrency(2);
+        auto ultimaFila = e.prepare("SELECT rowid, DebeMN, HaberMN FROM " + tabla + " WHERE Chain = ?1");
+        ultimaFila.bind(1, db::Value(n));
+        ultimaFila.step();
+        const std::int64_t id = ultimaFila.columnInt(0);
+        db::Currency d = ultimaFila.columnCurrency(1), h = ultimaFila.columnCurrency(2);
         if (debe > haber) {
             if (h > db::Currency()) h += diferencia;
             else d -= diferencia;
@@ -270,10 +358,12 @@ GenerarDiario::Resultado GenerarDiario::ImprimirDiario51(const std::filesystem::
 
     const std::string periodo = PeriodoLibro(tcAnoPro_, tcMesPro_) + "00";
     common::ple::EscritorPLE escritor(libro, libres);
+    // The lines in the book's order, which the builder wrote as Chain: by period, voucher, OrdenId
+    // and account.
     auto q = w.prepare("SELECT Chain, Tipo, Numero, ORDEN, Fecha_Operacion, DebeMN, HaberMN, TipoNumero, Cuenta, "
                        "Centro_de_Costo, Moneda, Destino, Numero_Referencia, Tipo_Documento, Serie_Documento, "
                        "Numero_Documento, Fecha_Documento, Vencimiento, Detalle, NDetraccion, Contrato, Nro_Al, Mes FROM " +
-                       tabla + " ORDER BY Mes, TipoNumero, ORDENId, Chain");
+                       tabla + " ORDER BY Chain");
     const auto fecha = [&](int i) { return q.isNull(i) ? std::string() : q.column(i).toDate().display(); };
     const auto monto = [&](int i) { return q.columnCurrency(i).format("########0.00"); };
     std::vector<std::string> fila(static_cast<std::size_t>(campos) + 1);
@@ -322,13 +412,8 @@ GenerarDiario::Resultado GenerarDiario::ImprimirDiario51(const std::filesystem::
         }
         // The text the book holds: separators and control characters as blanks, then each field's
         // nearest valid value; the check sees exactly that, and so does the array.
-        for (const CampoPLE& c : libro.campos)
-            fila[static_cast<std::size_t>(c.numero)] =
-                common::ple::TextoValido(c, files::TextoDeCampo(fila[static_cast<std::size_t>(c.numero)]));
-        for (int k = 0; k < libres; ++k) {
-            auto& v = fila[static_cast<std::size_t>(kCamposLibres[k].numero)];
-            v = common::ple::TextoValido(kCamposLibres[k], files::TextoDeCampo(v));
-        }
+        for (const CampoPLE& c : libro.campos) Limpiar(c, fila[static_cast<std::size_t>(c.numero)]);
+        for (int k = 0; k < libres; ++k) Limpiar(kCamposLibres[k], fila[static_cast<std::size_t>(kCamposLibres[k].numero)]);
         if (alArchivo) {
             const std::string documento = "Voucher " + db::text::trim(q.columnText(7)) + " línea " + fila[3];
             for (auto& f : common::ple::RevisarRegistro(revision, reglas, fila)) fallas.push_back({documento, std::move(f)});
@@ -340,10 +425,10 @@ GenerarDiario::Resultado GenerarDiario::ImprimirDiario51(const std::filesystem::
         }
         ++r;
     }
-    if (!alArchivo) return {};
+   if (!alArchivo) return {};
     if (!fallas.empty()) throw common::ple::LibroNoValido(std::string(libro.codigo), std::move(fallas));
     const common::ple::ResultadoEscritura escrito = escritor.Escribir(gPrint_File);
-    return {escrito.lineas, escrito.sinEquivalente};
+   return {escrito.lineas, escrito.sinEquivalente};
 }
 
 GenerarDiario::Resultado GenerarDiario::ImprimirDesdeArray(const std::filesystem::path& gPrint_File,
