@@ -364,8 +364,28 @@ GenerarDiario::Resultado GenerarDiario::ImprimirDiario51(const std::filesystem::
                        "Centro_de_Costo, Moneda, Destino, Numero_Referencia, Tipo_Documento, Serie_Documento, "
                        "Numero_Documento, Fecha_Documento, Vencimiento, Detalle, NDetraccion, Contrato, Nro_Al, Mes FROM " +
                        tabla + " ORDER BY Chain");
-    const auto fecha = [&](int i) { return q.isNull(i) ? std::string() : q.column(i).toDate().display(); };
-    const auto monto = [&](int i) { return q.columnCurrency(i).format("########0.00"); };
+    // Dates stored as "YYYY-MM-DD..." and amounts in whole cents (as the builder leaves them) are
+    // written directly; any other value through its type.
+    const auto fecha = [&](int i) {
+        if (q.isNull(i)) return std::string();
+        const std::string_view t = q.columnView(i);
+        const auto digitos = [&](std::size_t desde, std::size_t n) {
+            return std::all_of(t.begin() + static_cast<std::ptrdiff_t>(desde),
+                               t.begin() + static_cast<std::ptrdiff_t>(desde + n), [](char ch) { return ch >= '0' && ch <= '9'; });
+        };
+        if (t.size() >= 10 && t[4] == '-' && t[7] == '-' && digitos(0, 4) && digitos(5, 2) && digitos(8, 2) &&
+            (t.size() == 10 || t[10] == ' ' || t[10] == 'T'))
+            return std::string(t.substr(8, 2)) + "/" + std::string(t.substr(5, 2)) + "/" + std::string(t.substr(0, 4));
+        return q.column(i).toDate().display();
+    };
+    const auto monto = [&](int i) {
+        const db::Currency m = q.columnCurrency(i);
+        if (m.raw() % 100 != 0) return m.format("########0.00");
+        const std::int64_t centimos = m.raw() / 100;
+        const std::int64_t absoluto = centimos < 0 ? -centimos : centimos;
+        std::string r = std::to_string(absoluto / 100) + "." + Ceros(absoluto % 100, 2);
+        return centimos < 0 ? "-" + r : r;
+    };
     std::vector<std::string> fila(static_cast<std::size_t>(campos) + 1);
     std::int32_t r = 0;
     while (q.step()) {
