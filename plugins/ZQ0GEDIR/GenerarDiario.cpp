@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <tuple>
@@ -148,14 +149,15 @@ std::int64_t GenerarDiario::PrepararTablaDiario51(const std::string& cfFile, con
                                                  common::AvanceGenerador& avance) {
     db::Database& e = *tdbEmpresa_;
     constexpr int kPasos = 4;
-    constexpr const char* kIntermedia = "DiarioEnConstruccion";
+    constexpr const char* kLineas = "DiarioLineas";
+    constexpr const char* kOrden = "DiarioOrden";
     const std::string tabla = quoteName(alias) + "." + quoteName(cfFile);
-    const std::string intermedia = "temp." + quoteName(kIntermedia);
+    const std::string lineas = "temp." + quoteName(kLineas);
+    const std::string orden = "temp." + quoteName(kOrden);
     const std::string trSesion = "Tr" + tcMesPro_ + tcAnoPro_;
 
-    // The tables' columns: those of the period's journal, without counter or index (the
-    // cost-centre lines repeat their source's values). The lines are gathered in a table of the
-    // connection's own, then written into the work table in the book's order.
+    // The work table has the columns of the period's journal, without counter or index (the
+    // cost-centre lines repeat their source's values).
     db::TableDef def = e.tableDef(trSesion);
     def.indexes.clear();
     for (db::FieldDef& f : def.fields)
@@ -163,90 +165,51 @@ std::int64_t GenerarDiario::PrepararTablaDiario51(const std::string& cfFile, con
             f.counter = false;
             f.type = db::FieldType::Long;
         }
-    def.name = kIntermedia;
-    if (e.hasTable(kIntermedia, "temp")) e.dropTable(kIntermedia, "temp");
-    e.createTable(def, "temp");
 
-    // The holders of the book's fields: the register reference of a sale's lines and of a
-    // purchase's lines on 42, 43, 46 and 16; the issuer's identity from the line's auxiliary.
-    const std::string periodo = PeriodoLibro(tcAnoPro_, tcMesPro_);
-    const std::string venta = "SUBSTR(Tipo, 1, 1) = '7'";
-    const std::string compra = "(SUBSTR(Tipo, 1, 1) = '6' AND SUBSTR(Cuenta, 1, 2) IN ('42', '43', '46', '16'))";
-    const std::string nDetraccion = "CASE WHEN " + venta + " THEN '140100&' || ?2 || '00&' WHEN " + compra +
-                                    " THEN '080100&' || ?2 || '00&' ELSE '' END";
-    const std::string contrato = "CASE WHEN " + venta + " THEN ?3 || '00001' WHEN " + compra +
-                                 " THEN ?3 || printf('%05d', COALESCE(ORDENId, 0)) ELSE '' END";
-    const std::string au = "main." + quoteName("Au" + tcAnoPro_);
-    // (A line without auxiliary asks nothing of the auxiliaries.)
-    const std::string conAuxiliar = "TRIM(COALESCE(t.Auxiliar, '')) <> ''";
-    const std::string ruc = "(CASE WHEN " + conAuxiliar + " THEN COALESCE((SELECT TRIM(a.RUC) FROM " + au +
-                            " a WHERE a.Auxiliar = t.Auxiliar LIMIT 1), '') ELSE '' END)";
-    const std::string tipoIdentidad = "COALESCE((SELECT SUBSTR(TRIM(a.Tipo_Documento), -1) FROM " + au +
-                                      " a WHERE a.Auxiliar = t.Auxiliar LIMIT 1), '')";
-    const Documento doc = DocumentoLibro();
-    const std::string ordenId = "CASE WHEN COALESCE(ORDENId, 0) = 0 OR SUBSTR(Tipo, 1, 1) <> '6' THEN ORDEN ELSE ORDENId END";
-    const std::vector<std::pair<std::string, std::string>> cambios = {
-        {"Mes", "?1"},
-        {"ORDENId", ordenId},
-        {"NDetraccion", nDetraccion},
-        {"Contrato", contrato},
-        {"Numero_Referencia", ruc},
-        {"Destino", "CASE WHEN " + ruc + " <> '' THEN " + tipoIdentidad + " ELSE '' END"},
-        {"Detalle", "REPLACE(COALESCE(Detalle, ''), '/', '-')"},
-        {"Tipo_Documento", doc.tipo},
-        {"Serie_Documento", doc.serie},
-        {"Numero_Documento", doc.numero},
-        {"DebeMN", Centimos("DebeMN")},
-        {"HaberMN", Centimos("HaberMN")},
-    };
-
-    // The lines of the book's periods (the opening or closing period beside its month), each
-    // marked with its period; OrdenId as posting stores it (a purchase line keeps its own).
+    // The lines are first gathered by their keys, sides and amounts alone, each with the row it
+    // comes from (Origen): the book's periods (the opening or closing period beside its month),
+    // each line marked with its period, OrdenId as posting stores it (a purchase line keeps its
+    // own); then the cost-centre lines and their counter lines, as the printed journal adds them.
+    const std::vector<std::string> claves = {"Mes",     "TipoNumero", "ORDENId", "ORDEN",   "Cuenta", "Centro_de_Costo",
+                                             "Debe",    "Haber",      "DebeMN",  "HaberMN", "DebeME", "HaberME",
+                                             "MesPro"};
+    db::TableDef corto;
+    corto.name = kLineas;
+    corto.fields.push_back({"Origen", db::FieldType::Long});
+    for (const std::string& c : claves) {
+        const db::FieldDef* f = def.field(c);
+        if (!f) throw db::DbError(db::jet::ItemNotFound, "La tabla " + trSesion + " no tiene el campo " + c + ".");
+        corto.fields.push_back(*f);
+    }
+    for (const char* t : {kLineas, kOrden})
+        if (e.hasTable(t, "temp")) e.dropTable(t, "temp");
+    e.createTable(corto, "temp");
     std::vector<std::string> periodos;
-    std::string columnas;
-    for (const db::FieldDef& f : def.fields) columnas += (columnas.empty() ? "" : ", ") + quoteName(f.name);
     for (const std::string& p : common::ple::PeriodosDelLibro(tcMesPro_)) {
         const std::string tr = "Tr" + p + tcAnoPro_;
         if (tr != trSesion && !e.hasTable(tr)) continue;
         periodos.push_back(p);
-        const db::TableDef origen = e.tableDef(tr);
-        std::string valores;
-        for (const db::FieldDef& f : def.fields) {
-            std::string v = quoteName(f.name);
-            if (!origen.field(f.name)) v = f.defaultValue.value_or("NULL");
-            for (const auto& [campo, expresion] : cambios)
-                if (db::text::equalsNoCase(campo, f.name)) v = expresion;
-            valores += (valores.empty() ? "" : ", ") + v;
+        std::string columnas = "Origen", valores = "rowid";
+        for (const std::string& c : claves) {
+            columnas += ", " + quoteName(c);
+            valores += ", " + (c == "Mes"       ? std::string("?1")
+                               : c == "ORDENId" ? std::string("CASE WHEN COALESCE(ORDENId, 0) = 0 OR SUBSTR(Tipo, 1, 1) "
+                                                              "<> '6' THEN ORDEN ELSE ORDENId END")
+                                                : quoteName(c));
         }
-        e.execute("INSERT INTO " + intermedia + " (" + columnas + ") SELECT " + valores + " FROM main." + quoteName(tr) +
-                      " AS t ORDER BY rowid",
-                  {db::Value(p), db::Value(periodo), db::Value(common::ple::LetraCorrelativo(p))});
+        e.execute("INSERT INTO " + lineas + " (" + columnas + ") SELECT " + valores + " FROM main." + quoteName(tr) +
+                      " ORDER BY rowid",
+                  {db::Value(p)});
     }
     avance.Paso(1, kPasos);
-
-    // The cost-centre lines and their counter lines, as the printed journal adds them, with the
-    // register reference of their own account.
-    const std::int64_t ultima = e.scalar("SELECT COALESCE(MAX(rowid), 0) FROM " + intermedia)->toInt();
-    if (common::AgregarLineasCentroCosto(e, kIntermedia, tiLongCta_, true, "temp") > 0)
-        for (const std::string& p : periodos)
-            e.execute("UPDATE " + intermedia + " SET NDetraccion = " + nDetraccion + ", Contrato = " + contrato +
-                          " WHERE rowid > ?4 AND Mes = ?1",
-                      {db::Value(p), db::Value(periodo), db::Value(common::ple::LetraCorrelativo(p)), db::Value(ultima)});
+    common::AgregarLineasCentroCosto(e, kLineas, tiLongCta_, true, "temp");
     avance.Paso(2, kPasos);
 
-    // The work table in the book's order: Orden 1, 2, ... within each voucher, Chain 1 to n.
-    def.name = cfFile;
-    if (e.hasTable(cfFile, alias)) e.dropTable(cfFile, alias);
-    e.createTable(def, alias);
-    // The order is worked out on the keys alone (the order table's row key is the line's Chain),
-    // then each line is written whole in that order.
-    constexpr const char* kOrden = "DiarioOrden";
-    const std::string orden = "temp." + quoteName(kOrden);
-    e.execute("DROP TABLE IF EXISTS " + orden);
+    // The book's order: by period, voucher, OrdenId and account, texts compared as the
+    // database's collation compares them (blind to case and to trailing blanks). The order
+    // table's row key is the line's Chain, k its Orden within the voucher.
     e.execute("CREATE TABLE " + orden + " (c INTEGER PRIMARY KEY, id INTEGER, k INTEGER)");
     {
-        // Texts compared as the database's collation compares them: blind to case and to
-        // trailing blanks.
         struct Clave {
             std::string mes, tipoNumero;
             std::int64_t ordenId;
@@ -254,39 +217,80 @@ std::int64_t GenerarDiario::PrepararTablaDiario51(const std::string& cfFile, con
             std::int64_t id;
         };
         const auto texto = [](std::string_view t) { return db::text::upper(db::text::rtrim(t)); };
-        std::vector<Clave> claves;
-        auto q = e.prepare("SELECT rowid, Mes, TipoNumero, ORDENId, Cuenta FROM " + intermedia);
+        std::vector<Clave> c;
+        auto q = e.prepare("SELECT rowid, Mes, TipoNumero, ORDENId, Cuenta FROM " + lineas);
         while (q.step())
-            claves.push_back({texto(q.columnView(1)), texto(q.columnView(2)), q.columnInt(3), texto(q.columnView(4)),
-                              q.columnInt(0)});
-        std::sort(claves.begin(), claves.end(), [](const Clave& a, const Clave& b) {
+            c.push_back({texto(q.columnView(1)), texto(q.columnView(2)), q.columnInt(3), texto(q.columnView(4)),
+                         q.columnInt(0)});
+        std::sort(c.begin(), c.end(), [](const Clave& a, const Clave& b) {
             return std::tie(a.mes, a.tipoNumero, a.ordenId, a.cuenta, a.id) <
                    std::tie(b.mes, b.tipoNumero, b.ordenId, b.cuenta, b.id);
         });
         auto insertar = e.prepare("INSERT INTO " + orden + " (c, id, k) VALUES (?1, ?2, ?3)");
         std::int64_t k = 0;
-        for (std::size_t c = 0; c < claves.size(); ++c) {
-            const bool otroVoucher =
-                c == 0 || claves[c].mes != claves[c - 1].mes || claves[c].tipoNumero != claves[c - 1].tipoNumero;
-            k = otroVoucher ? 1 : k + 1;
-            insertar.bindAll({db::Value(static_cast<std::int64_t>(c + 1)), db::Value(claves[c].id), db::Value(k)});
+        for (std::size_t i = 0; i < c.size(); ++i) {
+            k = i == 0 || c[i].mes != c[i - 1].mes || c[i].tipoNumero != c[i - 1].tipoNumero ? 1 : k + 1;
+            insertar.bindAll({db::Value(static_cast<std::int64_t>(i + 1)), db::Value(c[i].id), db::Value(k)});
             insertar.run();
             insertar.reset();
         }
     }
-    std::string numerados;
-    for (const db::FieldDef& f : def.fields) {
-        std::string v = "x." + quoteName(f.name);
-        if (db::text::equalsNoCase(f.name, "ORDEN")) v = "o.k";
-        else if (db::text::equalsNoCase(f.name, "Chain")) v = "o.c";
-        numerados += (numerados.empty() ? "" : ", ") + v;
+
+    // Each line written whole into the work table (o the order, n the gathered line, t the
+    // journal row it comes from), with the holders of the book's fields (the register reference
+    // of a sale's lines and of a purchase's lines on 42, 43, 46 and 16; the issuer's identity from
+    // the line's auxiliary, asked only of a line that has one), its document and its amounts as
+    // the book takes them.
+    const std::string periodo = PeriodoLibro(tcAnoPro_, tcMesPro_);
+    const std::string venta = "SUBSTR(t.Tipo, 1, 1) = '7'";
+    const std::string compra = "(SUBSTR(t.Tipo, 1, 1) = '6' AND SUBSTR(n.Cuenta, 1, 2) IN ('42', '43', '46', '16'))";
+    const std::string au = "main." + quoteName("Au" + tcAnoPro_);
+    const std::string ruc = "(CASE WHEN TRIM(COALESCE(t.Auxiliar, '')) <> '' THEN COALESCE((SELECT TRIM(a.RUC) FROM " + au +
+                            " a WHERE a.Auxiliar = t.Auxiliar LIMIT 1), '') ELSE '' END)";
+    const std::string tipoIdentidad = "COALESCE((SELECT SUBSTR(TRIM(a.Tipo_Documento), -1) FROM " + au +
+                                      " a WHERE a.Auxiliar = t.Auxiliar LIMIT 1), '')";
+    const Documento doc = DocumentoLibro();
+    std::map<std::string, std::string, std::less<>> cambios = {
+        {"ORDEN", "o.k"},
+        {"Chain", "o.c"},
+        {"NDetraccion", "CASE WHEN " + venta + " THEN '140100&' || ?2 || '00&' WHEN " + compra +
+                            " THEN '080100&' || ?2 || '00&' ELSE '' END"},
+        {"Contrato", "CASE WHEN " + venta + " THEN ?3 || '00001' WHEN " + compra +
+                         " THEN ?3 || printf('%05d', COALESCE(n.ORDENId, 0)) ELSE '' END"},
+        {"Numero_Referencia", ruc},
+        {"Destino", "CASE WHEN " + ruc + " <> '' THEN " + tipoIdentidad + " ELSE '' END"},
+        {"Detalle", "REPLACE(COALESCE(t.Detalle, ''), '/', '-')"},
+        {"Tipo_Documento", doc.tipo},
+        {"Serie_Documento", doc.serie},
+        {"Numero_Documento", doc.numero},
+        {"DebeMN", Centimos("n.DebeMN")},
+        {"HaberMN", Centimos("n.HaberMN")},
+    };
+    for (const std::string& c : claves)
+        if (c != "ORDEN" && c != "DebeMN" && c != "HaberMN") cambios.emplace(c, "n." + quoteName(c));
+    def.name = cfFile;
+    if (e.hasTable(cfFile, alias)) e.dropTable(cfFile, alias);
+    e.createTable(def, alias);
+    std::string columnas;
+    for (const db::FieldDef& f : def.fields) columnas += (columnas.empty() ? "" : ", ") + quoteName(f.name);
+    for (const std::string& p : periodos) {
+        const std::string tr = "Tr" + p + tcAnoPro_;
+        const db::TableDef origen = e.tableDef(tr);
+        std::string valores;
+        for (const db::FieldDef& f : def.fields) {
+            std::string v = origen.field(f.name) ? "t." + quoteName(f.name) : f.defaultValue.value_or("NULL");
+            for (const auto& [campo, expresion] : cambios)
+                if (db::text::equalsNoCase(campo, f.name)) v = expresion;
+            valores += (valores.empty() ? "" : ", ") + v;
+        }
+        e.execute("INSERT INTO " + tabla + " (" + columnas + ") SELECT " + valores + " FROM " + orden + " AS o JOIN " +
+                      lineas + " AS n ON n.rowid = o.id JOIN main." + quoteName(tr) +
+                      " AS t ON t.rowid = n.Origen WHERE n.Mes = ?1 ORDER BY o.c",
+                  {db::Value(p), db::Value(periodo), db::Value(common::ple::LetraCorrelativo(p))});
     }
-    e.execute("INSERT INTO " + tabla + " (" + columnas + ") SELECT " + numerados + " FROM " + orden + " AS o JOIN " +
-              intermedia + " AS x ON x.rowid = o.id ORDER BY o.c");
-    e.execute("DROP TABLE " + orden);
+    for (const char* t : {kLineas, kOrden}) e.dropTable(t, "temp");
     // The writer and the window read the lines by Chain.
     e.createIndex(cfFile, db::IndexDef{"Chain", {{"Chain"}}, false, false}, alias);
-    e.dropTable(kIntermedia, "temp");
     avance.Paso(3, kPasos);
 
     // A difference of at most 1.00 between the debits and credits goes into the last line.
