@@ -413,7 +413,7 @@ GenerarDiario::Resultado GenerarDiario::ImprimirDiario51(const std::filesystem::
         fila[kCampoCuenta] = cuenta;
         fila[5].clear();
         fila[6] = db::text::trim(q.columnText(9));
-        fila[7] = q.columnText(10) == "N" ? "PEN" : "USD";
+        fila[7] = db::text::trim(q.columnText(10)) == "N" ? "PEN" : "USD";
         fila[8] = q.columnText(11);
         fila[9] = q.columnText(12);
         fila[10] = q.columnText(13);
