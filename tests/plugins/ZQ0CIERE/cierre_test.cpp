@@ -418,6 +418,22 @@ protected:
     }
 };
 
+TEST_F(Ventana, ElComandoMuestraLaVentanaConLosPasosGuardados) {
+    std::vector<int> filas;
+    auto previo = ui::modalDialogs();
+    ui::modalDialogs() = [&](QDialog& d) {
+        auto* w = dynamic_cast<plugins::CierredeAno*>(&d);
+        filas.push_back(w ? w->grilla()->rowCount() : -1);
+    };
+    common::RegistroPlugins registro;
+    plugins::registrarZQ0CIERE(registro);
+    EXPECT_EQ(common::EjecutarPlugin(registro, plugins::kClaseCierredelEjercicio, shell::ParametrosSesion(s, nullptr)),
+              common::ResultadoPlugin::Ejecutado);
+    ui::modalDialogs() = previo;
+    EXPECT_EQ(filas, std::vector<int>{static_cast<int>(guardados().size()) + 1});
+    EXPECT_TRUE(msgs.texts().empty());
+}
+
 TEST_F(Ventana, GrabarCfgOrdenaYRenumeraLosPasos) {
     plugins::CierredeAno w(shell::ParametrosSesion(s, nullptr));
     ASSERT_TRUE(w.Cargado());
