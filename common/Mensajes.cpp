@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "clsCadenas.h"
 #include "db/text.h"
 #include "ui/messages.h"
 
@@ -142,6 +143,11 @@ void ReportaError(long numero, const std::string& descripcion, const std::string
     } catch (...) {
         // A report never raises an error of its own.
     }
+}
+
+std::string MensajeRecuperacion(int periodo) {
+    return "El sistema requiere se haga una Recuperación de Saldos, previo al Reporte. Periodo " +
+           common::clsCadenas::NombreMes(periodo - 1) + ".\nOpción Recuperación de Saldos del Menú de Utilitarios.";
 }
 
 } // namespace vorlan::app

@@ -25,6 +25,10 @@ bool ShowMsg(int iMessage);
 // The catalogue text of a number; empty when the number has no row.
 std::string TextoMensajeEstandar(int numero);
 
+// The error text that sends the user to the balance recovery: the balances of period `periodo`
+// (1 the opening ... 14 the closing) disagree with its journal lines.
+std::string MensajeRecuperacion(int periodo);
+
 // Reports an error caught by a caller: nothing for number 0 or a blank description,
 // otherwise the description in an error box titled modulo + "." + procedimiento.
 void ReportaError(long numero, const std::string& descripcion, const std::string& modulo,

@@ -120,9 +120,7 @@ bool FormularioReporte::Form_Activate() {
             if (!saldosVacios) return true;
             return vacios();
         }
-        ui::showMessage("El sistema requiere se haga una Recuperación de Saldos, previo al Reporte. Periodo " +
-                            clsCadenas::NombreMes(fuera - 1) + ".\nOpción Recuperación de Saldos del Menú de Utilitarios.",
-                        "Error", ui::Icon::Critical);
+        ui::showMessage(app::MensajeRecuperacion(fuera), "Error", ui::Icon::Critical);
     } catch (...) {
         // Balances that cannot be checked are not reported on: the error is shown and the
         // dialog closes.

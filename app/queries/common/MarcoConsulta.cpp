@@ -99,11 +99,6 @@ int PeriodoPorRecuperar(shell::Sesion& s) {
     return s.GestorBases->IsOkVerificandoSaldosAnual(s.BaseEmpresa, mes, s.AnoProceso);
 }
 
-std::string MensajeRecuperacion(int periodo) {
-    return "El sistema requiere se haga una Recuperación de Saldos, previo al Reporte. Periodo " +
-           clsCadenas::NombreMes(periodo - 1) + ".\nOpción Recuperación de Saldos del Menú de Utilitarios.";
-}
-
 void PrepararVisor(plugins::clsViewWin& visor, QWidget* ventana, shell::Sesion& s, const std::string& archivo) {
     visor.Formato(ventana);
     visor.LocalizacionExe(s.CarpetaInstalacion);

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/Mensajes.h"
 #include "db/date.h"
 #include "shell/startup/Menus.h"
 
@@ -73,8 +74,8 @@ const FilaMarco* FilaMarcoDe(std::string_view ventana);
 // open; otherwise the first period whose stored balances disagree with the journal. A company
 // whose plan type is not 0 always may. A balance table that cannot be read throws.
 int PeriodoPorRecuperar(shell::Sesion& s);
-// The error text that sends the user to the balance recovery for that period.
-std::string MensajeRecuperacion(int periodo);
+// The error text that sends the user to the balance recovery for that period (common/Mensajes).
+using app::MensajeRecuperacion;
 
 // A query window's viewer with the session's values, in the order the query windows set them
 // (calling window, program and data folders, company, period, year, the work database's prefix

@@ -160,6 +160,9 @@ protected:
         } else if (clave == "CambiodeAño") {
             ASSERT_TRUE(shell::CambiarPeriodo(sesion, *principal, "13"));
             shell::EstadoMenuProceso(sesion, principal->herramientas(), true);
+        } else if (clave == "AsientodeCierre") {
+            ASSERT_TRUE(shell::CambiarPeriodo(sesion, *principal, "14"));
+            shell::EstadoMenuProceso(sesion, principal->herramientas(), true);
         }
         QApplication::processEvents();
         msgs.clear();

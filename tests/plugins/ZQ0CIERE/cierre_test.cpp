@@ -1,0 +1,494 @@
+// The year closing on the posted company opened in the closing period: the closing line of an
+// account from its two balances; the run over the shipped steps leaves every closed account at
+// 0.00 in both currencies, each closing line the negation of the year's journal on its account;
+// the cases of a national account, an exchange-difference account and a national balance without
+// foreign one; a rerun writes nothing and a later one continues the voucher's order; a failure at
+// the third line, a held write lock, a locked period, balances that disagree with the journal and
+// an empty step table change nothing; a missing closing journal table is made from its model; and
+// the window's step grid saved in one transaction.
+#include "empresa_contable.h"
+
+#include <QPushButton>
+#include <QTableWidget>
+#include <map>
+#include <set>
+
+#include "Plugins.h"
+#include "ZQ0CIERE/Cierre.h"
+#include "ZQ0CIERE/CierredeAno.h"
+#include "ZQ0CIERE/CierredelEjercicio.h"
+#include "asientos/LineaDiario.h"
+#include "asientos/Transaccion.h"
+#include "common/ControlErrores.h"
+#include "common/Mensajes.h"
+#include "common/clsCalculoSaldos.h"
+#include "database/TablasEmpresa.h"
+#include "db/text.h"
+#include "session/ParametrosSesion.h"
+
+namespace vorlan::test {
+namespace {
+
+using db::Currency;
+using db::Value;
+using plugins::CalcularLineaCierre;
+using plugins::LineaCierre;
+using plugins::PasoCierre;
+
+Currency cur(const char* t) { return *Currency::parse(t); }
+
+// ------------------------------------------------------------------ the line of an account
+
+TEST(LineaCierre, CadaSaldoEnSuLadoYSuMoneda) {
+    struct Caso {
+        const char* mn;
+        const char* me;
+        bool dif;
+        std::optional<LineaCierre> esperada;
+    };
+    auto L = [](const char* moneda, const char* debe, const char* haber, const char* mn, const char* me, double tasa) {
+        return LineaCierre{moneda, cur(debe), cur(haber), cur(mn), cur(me), tasa};
+    };
+    const Caso casos[] = {
+        // a national account: its amount in MN, the foreign balance beside it
+        {"150.00", "40.00", false, L("N", "0", "150.00", "150.00", "40.00", 3.75)},
+        {"-80.50", "-21.47", false, L("N", "80.50", "0", "80.50", "21.47", 3.749418)},
+        // an exchange-difference account: its amount in ME
+        {"3300.00", "1000.00", true, L("E", "0", "1000.00", "3300.00", "1000.00", 3.3)},
+        // a national balance alone: the national adjustment (rate 0), nothing in ME
+        {"0.35", "0", false, L("E", "0", "0.35", "0.35", "0", 0)},
+        {"200.00", "0", true, L("E", "0", "200.00", "200.00", "0", 0)},
+        {"0.01", "0", false, L("E", "0", "0.01", "0.01", "0", 0)},
+        // a foreign balance alone closes too
+        {"0", "-5.00", false, L("E", "5.00", "0", "0", "5.00", 0.000001)},
+        // balances of opposite signs: the other one negative on the same side
+        {"100.00", "-2.00", false, L("N", "0", "100.00", "100.00", "-2.00", 50)},
+        // nothing to close
+        {"0.004", "0", false, std::nullopt},
+        {"0", "0.0049", true, std::nullopt},
+    };
+    for (const auto& c : casos) {
+        const auto l = CalcularLineaCierre(cur(c.mn), cur(c.me), c.dif);
+        ASSERT_EQ(l.has_value(), c.esperada.has_value()) << c.mn << " / " << c.me;
+        if (!l) continue;
+        EXPECT_EQ(l->Moneda, c.esperada->Moneda) << c.mn;
+        EXPECT_EQ(l->Debe, c.esperada->Debe) << c.mn;
+        EXPECT_EQ(l->Haber, c.esperada->Haber) << c.mn;
+        EXPECT_EQ(l->MN, c.esperada->MN) << c.mn;
+        EXPECT_EQ(l->ME, c.esperada->ME) << c.mn;
+        EXPECT_NEAR(l->Tipo_de_Cambio, c.esperada->Tipo_de_Cambio, 1e-9) << c.mn;
+    }
+}
+
+// ------------------------------------------------------------------ the run on the posted year
+
+class Cierre : public EmpresaContable {
+protected:
+    std::string mes() const override { return "14"; }
+
+    void SetUp() override {
+        app::ReintentoPorBloqueo::ceder = [] {};
+        paciencia_ = app::ReintentoPorBloqueo::paciencia();
+        EmpresaContable::SetUp();
+        if (HasFatalFailure()) return;
+        msgs.clear();
+    }
+    void TearDown() override { app::ReintentoPorBloqueo::paciencia(paciencia_); }
+    std::chrono::milliseconds paciencia_{};
+
+    db::Database& b() { return s.BaseEmpresa; }
+    std::string t(int i) const { return db::quoteName(s.ArchivosEmpresa[static_cast<std::size_t>(i)]); }
+    static std::string tr(const std::string& mes) { return "Tr" + mes + "2024"; }
+
+    plugins::ContextoCierre contexto() {
+        const auto p = shell::ParametrosSesion(s, nullptr);
+        plugins::ContextoCierre c;
+        c.empresa = p.tdbEmpresa;
+        c.sistema = p.tdb;
+        c.ano = p.tcAnoPro;
+        c.niveles = p.tcNiveles;
+        c.nivelesIngresos = p.tcNivelesIngresos;
+        c.nivelesEgresos = p.tcNivelesEgresos;
+        c.longCuenta = p.tiLongCta;
+        c.longIngresos = p.tiLongIngresos;
+        c.longEgresos = p.tiLongEgresos;
+        c.usuario = "PRUEBA";
+        return c;
+    }
+    plugins::ResultadoCierre correr() { return plugins::GenerarAsientosCierre(contexto()); }
+
+    // A journal line of period `mes` written and posted as the voucher window does.
+    void asiento(const std::string& mes, const std::string& numero, const std::string& cuenta, const char* debe,
+                 const char* haber, const std::string& moneda, double tasa) {
+        contable::TablaLineas(b(), mes, "2024");
+        asientos::DatosTransaccion d;
+        d.Tipo = "006";
+        d.Numero = numero;
+        d.Cuenta = cuenta;
+        d.Auxiliar = std::string(11, ' ');
+        d.Centro_de_Costo = std::string(7, ' ');
+        d.Tipo_Documento = "00";
+        d.Fecha_Documento = d.Vencimiento = "15/12/2024";
+        d.Debe = cur(debe);
+        d.Haber = cur(haber);
+        d.Moneda = moneda;
+        d.Tipo_de_Cambio = tasa;
+        d.Cambio = "V";
+        d.Detalle = "Movimiento de prueba";
+        asientos::LineaDiario l;
+        asientos::GrabarTransaccion(l, d, mes);
+        l.Registro = asientos::InsertarLinea(b(), tr(mes), l);
+        plugins::UDSaldosCTB motor;
+        const auto& n = s.NivelesCuenta;
+        asientos::ConfigurarMotor(motor, {&b(), n.Niveles, n.INiveles, n.ENiveles, n.LongitudCuenta, n.LongitudIngresos,
+                                          n.LongitudEgresos, mes, "2024", s.ArchivosEmpresa[shell::tabla::Pl],
+                                          s.ArchivosEmpresa[shell::tabla::Sa], s.ArchivosEmpresa[shell::tabla::Ex],
+                                          s.ArchivosEmpresa[shell::tabla::SN], s.ArchivosEmpresa[shell::tabla::SE],
+                                          s.ArchivosEmpresa[shell::tabla::AN], s.ArchivosEmpresa[shell::tabla::AE],
+                                          s.ArchivosEmpresa[shell::tabla::El], s.ArchivosEmpresa[shell::tabla::Pr]});
+        std::vector<plugins::LineaSaldos> p;
+        asientos::PostingsDe(l, {}, 1, p);
+        asientos::Postear(motor, p);
+    }
+
+    // Accounts 1611 (national), 1612 (exchange difference), 1613 (national, no foreign balance) and
+    // their counter account 1614, moved in December, and the one step "161" into voucher 3.
+    void CuentasDePrueba() {
+        b().execute("DELETE FROM " + t(shell::tabla::Pl) + " WHERE Cuenta LIKE '161%'");
+        for (const auto& [cuenta, dif] : std::vector<std::pair<std::string, int>>{
+                 {"1611", 0}, {"1612", 1}, {"1613", 0}, {"1614", 0}})
+            b().execute("INSERT INTO " + t(shell::tabla::Pl) +
+                            " (Cuenta, Nombre, Analisis, Longitud, Diferencia_de_Cambio) VALUES (?1, 'Prueba', 1, 4, ?2)",
+                        {Value(cuenta), Value(std::int64_t{dif})});
+        asiento("13", "000101", "1611", "150.00", "0", "N", 3.75);
+        asiento("13", "000101", "1612", "1000.00", "0", "E", 3.3);
+        asiento("13", "000101", "1613", "0.35", "0", "N", 0);
+        asiento("13", "000101", "1614", "0", "3450.35", "N", 0);
+        plugins::GrabarCtasCierre(b(), {PasoCierre{3, 10, "161", "", "", "Cierre de prueba"}});
+    }
+
+    // The balance of an account row over periods 01 to 14 in Sa or Ex.
+    Currency saldo(const std::string& cuenta, int tabla) {
+        common::clsSaldos c(b(), 7);
+        return c.SaldoCuenta(cuenta, "", "", s.ArchivosEmpresa[static_cast<std::size_t>(tabla)], 1, 14);
+    }
+
+    struct Linea {
+        std::string cuenta, moneda;
+        Currency debe, haber, debeMN, haberMN, debeME, haberME;
+        double tasa;
+        std::int64_t orden;
+    };
+    std::vector<Linea> cierre(const std::string& tipoNumero = "") {
+        auto st = b().prepare("SELECT Cuenta, Moneda, Debe, Haber, DebeMN, HaberMN, DebeME, HaberME, Tipo_de_Cambio, ORDEN"
+                              " FROM " + tr("14") + " WHERE Tipo = '950'" +
+                              (tipoNumero.empty() ? "" : " AND TipoNumero = ?1") + " ORDER BY Registro");
+        if (!tipoNumero.empty()) st.bind(1, Value(tipoNumero));
+        std::vector<Linea> v;
+        while (st.step())
+            v.push_back({db::text::trim(st.columnText(0)), st.columnText(1), st.columnCurrency(2), st.columnCurrency(3),
+                         st.columnCurrency(4), st.columnCurrency(5), st.columnCurrency(6), st.columnCurrency(7),
+                         st.columnDouble(8), st.columnInt(9)});
+        return v;
+    }
+
+    // Every row of the journal of period 14 and of the account and document balances, as text.
+    std::set<std::string> estado() {
+        std::set<std::string> filas;
+        for (const std::string& nombre : {tr("14"), s.ArchivosEmpresa[shell::tabla::Sa], s.ArchivosEmpresa[shell::tabla::Ex],
+                                         s.ArchivosEmpresa[shell::tabla::SN], s.ArchivosEmpresa[shell::tabla::SE]}) {
+            if (!b().hasTable(nombre)) continue;
+            auto st = b().prepare("SELECT * FROM " + db::quoteName(nombre));
+            while (st.step()) {
+                std::string fila = nombre;
+                for (int c = 0; c < st.columnCount(); ++c) fila += "|" + st.column(c).toText();
+                filas.insert(fila);
+            }
+        }
+        return filas;
+    }
+    bool hayCaja(const std::string& texto) {
+        for (const auto& m : msgs.texts())
+            if (m.find(texto) != std::string::npos) return true;
+        return false;
+    }
+};
+
+TEST_F(Cierre, CadaCuentaCerradaQuedaEnCeroYSuLineaNiegaElDiarioDelAno) {
+    ASSERT_TRUE(b().scalar("SELECT COUNT(*) FROM xCtbCtasCierre")->toInt() > 0);
+    const auto r = correr();
+    ASSERT_TRUE(r.completo) << r.error;
+    EXPECT_TRUE(msgs.texts().empty()) << msgs.texts().front();
+    const auto lineas = cierre();
+    ASSERT_EQ(static_cast<int>(lineas.size()), r.lineas);
+    ASSERT_GT(r.lineas, 5);
+    std::map<std::string, int> vistas;
+    for (const auto& l : lineas) {
+        ++vistas[l.cuenta];
+        // Both balances at 0.00 over the year, the closing included.
+        EXPECT_TRUE(saldo(l.cuenta, shell::tabla::Sa).rounded(2).isZero()) << l.cuenta;
+        EXPECT_TRUE(saldo(l.cuenta, shell::tabla::Ex).rounded(2).isZero()) << l.cuenta;
+        // The line moves what the balance rows hold for periods 01 to 13, read by a plain query.
+        for (int tabla : {shell::tabla::Sa, shell::tabla::Ex}) {
+            std::string suma;
+            for (int p = 1; p <= 13; ++p)
+                suma += std::string(suma.empty() ? "" : " + ") + plugins::columnaPeriodo(p, 0) + " - " +
+                        plugins::columnaPeriodo(p, 1);
+            auto st = b().prepare("SELECT " + suma + " FROM " + t(tabla) + " WHERE Cuenta = ?1 AND Tipo = '01'");
+            st.bind(1, Value(l.cuenta));
+            ASSERT_TRUE(st.step()) << l.cuenta;
+            const Currency antes = st.columnCurrency(0);
+            EXPECT_EQ(tabla == shell::tabla::Sa ? l.haberMN - l.debeMN : l.haberME - l.debeME, antes) << l.cuenta;
+        }
+        // And what the journal left on it; but for the counterpart account of the cost centres,
+        // which the posting moves beside the lines that carry a centre.
+        if (l.cuenta.rfind("79", 0) == 0) continue;
+        Currency mn, me;
+        for (int p = 1; p <= 13; ++p) {
+            const std::string m = common::clsCadenas::PadLeft(std::to_string(p), 2, "0");
+            if (!b().hasTable(tr(m))) continue;
+            auto st = b().prepare("SELECT COALESCE(SUM(DebeMN), 0) - COALESCE(SUM(HaberMN), 0), COALESCE(SUM(DebeME), 0) - "
+                                  "COALESCE(SUM(HaberME), 0) FROM " + tr(m) + " WHERE Cuenta = ?1");
+            st.bind(1, Value(l.cuenta));
+            ASSERT_TRUE(st.step());
+            mn += st.columnCurrency(0);
+            me += st.columnCurrency(1);
+        }
+        EXPECT_EQ(l.haberMN - l.debeMN, mn) << l.cuenta;
+        EXPECT_EQ(l.haberME - l.debeME, me) << l.cuenta;
+    }
+    for (const auto& [cuenta, n] : vistas) EXPECT_EQ(n, 1) << cuenta << ": closed once";
+    // The lines are those of period 14 and of the closing date.
+    EXPECT_EQ(b().scalar("SELECT COUNT(*) FROM " + tr("14") + " WHERE Mes <> '14' OR Fecha_Documento <> '2024-12-31'"
+                         " OR Fecha_Operacion <> '2024-12-31'")->toInt(), 0);
+}
+
+TEST_F(Cierre, NacionalDiferenciaDeCambioYSaldoSinMonedaExtranjera) {
+    CuentasDePrueba();
+    const auto r = correr();
+    ASSERT_TRUE(r.completo) << r.error;
+    const auto v = cierre("950000003");
+    ASSERT_EQ(v.size(), 4u);
+    // 1611: 150.00 national with 40.00 foreign.
+    EXPECT_EQ(v[0].cuenta, "1611");
+    EXPECT_EQ(v[0].moneda, "N");
+    EXPECT_EQ(v[0].haber, cur("150.00"));
+    EXPECT_EQ(v[0].debe, Currency());
+    EXPECT_EQ(v[0].haberMN, cur("150.00"));
+    EXPECT_EQ(v[0].haberME, cur("40.00"));
+    // 1612: 3300.00 / 1000.00 with exchange difference.
+    EXPECT_EQ(v[1].moneda, "E");
+    EXPECT_EQ(v[1].haber, cur("1000.00"));
+    EXPECT_EQ(v[1].haberMN, cur("3300.00"));
+    EXPECT_EQ(v[1].haberME, cur("1000.00"));
+    EXPECT_DOUBLE_EQ(v[1].tasa, 3.3);
+    // 1613: 0.35 without foreign balance: nothing lands in ME.
+    EXPECT_EQ(v[2].haberMN, cur("0.35"));
+    EXPECT_EQ(v[2].haberME, Currency());
+    // 1614: the credit counter account, closed by a debit.
+    EXPECT_EQ(v[3].debeMN, cur("3450.35"));
+    EXPECT_EQ(v[3].debeME, Currency());
+    for (std::size_t i = 0; i < v.size(); ++i) EXPECT_EQ(v[i].orden, static_cast<std::int64_t>(i + 1));
+    for (const char* c : {"1611", "1612", "1613", "1614"}) {
+        EXPECT_EQ(saldo(c, shell::tabla::Sa), Currency()) << c;
+        EXPECT_EQ(saldo(c, shell::tabla::Ex), Currency()) << c;
+    }
+    // Their parent levels close with them.
+    EXPECT_EQ(saldo("161", shell::tabla::Sa), Currency());
+    EXPECT_EQ(saldo("161", shell::tabla::Ex), Currency());
+    EXPECT_EQ(b().scalar("SELECT Detalle FROM " + tr("14") + " WHERE TipoNumero = '950000003' LIMIT 1")->toText(),
+              "Cierre de prueba - 2024");
+
+    // A rerun writes nothing.
+    const auto antes = estado();
+    const auto r2 = correr();
+    ASSERT_TRUE(r2.completo) << r2.error;
+    EXPECT_EQ(r2.lineas, 0);
+    EXPECT_EQ(estado(), antes);
+
+    // A later movement closes by its difference, its line after the voucher's others.
+    asiento("13", "000102", "1611", "10.00", "0", "N", 4);
+    asiento("13", "000102", "1614", "0", "10.00", "N", 4);
+    const auto r3 = correr();
+    ASSERT_TRUE(r3.completo) << r3.error;
+    const auto w = cierre("950000003");
+    ASSERT_EQ(w.size(), 6u);
+    EXPECT_EQ(w[4].cuenta, "1611");
+    EXPECT_EQ(w[4].haberMN, cur("10.00"));
+    EXPECT_EQ(w[4].haberME, cur("2.50"));
+    EXPECT_EQ(w[4].orden, 5);
+    EXPECT_EQ(w[5].orden, 6);
+}
+
+TEST_F(Cierre, UnaFallaEnLaTerceraLineaNoCambiaNada) {
+    const auto antes = estado();
+    b().execute("CREATE TRIGGER falla BEFORE INSERT ON " + tr("14") + " WHEN (SELECT COUNT(*) FROM " + tr("14") +
+                " WHERE Tipo = '950') >= 2 BEGIN SELECT RAISE(ABORT, 'falla de prueba'); END");
+    const auto r = correr();
+    EXPECT_FALSE(r.completo);
+    EXPECT_TRUE(hayCaja("falla de prueba"));
+    EXPECT_FALSE(hayCaja("Proceso completo."));
+    EXPECT_EQ(estado(), antes);
+}
+
+TEST_F(Cierre, SinPasosPeriodoBloqueadoOSaldosQueNoCuadranNoEscribenNada) {
+    const auto antes = estado();
+    {
+        // The closing period locked.
+        b().execute("UPDATE xCtbCierres SET Cierre = 1 WHERE " + db::quoteName("Año") + " = '2024'");
+        EXPECT_FALSE(correr().completo);
+        EXPECT_TRUE(hayCaja(app::TextoMensajeEstandar(7)));
+        b().execute("UPDATE xCtbCierres SET Cierre = 0 WHERE " + db::quoteName("Año") + " = '2024'");
+    }
+    {
+        // No step.
+        msgs.clear();
+        plugins::GrabarCtasCierre(b(), {});
+        EXPECT_FALSE(correr().completo);
+        EXPECT_TRUE(hayCaja(plugins::kSinPasosCierre));
+    }
+    EXPECT_EQ(estado(), antes);
+}
+
+TEST_F(Cierre, SaldosQueNoCuadranConElDiarioPidenLaRecuperacion) {
+    const auto antes = estado();
+    b().execute("UPDATE Gr SET Nombre = '00000000000000' WHERE PrefijoCodigo = 'VR999999'");
+    b().execute("UPDATE " + t(shell::tabla::Sa) + " SET Marzo_Debe = SumaImporte(Marzo_Debe, 1000000) WHERE Cuenta = '101'"
+                " AND Tipo = '01'");
+    const auto r = correr();
+    EXPECT_FALSE(r.completo);
+    EXPECT_TRUE(hayCaja(app::MensajeRecuperacion(4)));
+    EXPECT_EQ(b().scalar("SELECT COUNT(*) FROM " + tr("14") + " WHERE Tipo = '950'")->toInt(), 0);
+    (void)antes;
+}
+
+TEST_F(Cierre, LaTablaDelPeriodoDeCierreQueFaltaSeHaceDeSuModelo) {
+    b().dropTable(tr("14"));
+    const auto r = correr();
+    ASSERT_TRUE(r.completo) << r.error;
+    ASSERT_TRUE(b().hasTable(tr("14")));
+    EXPECT_GT(r.lineas, 0);
+    // With the model's indexes.
+    db::Database::Options o;
+    o.readOnly = true;
+    auto modelos = db::Database::open(VORLAN_SYSTEM_DB, o);
+    EXPECT_EQ(b().tableDef(tr("14")).indexes.size(), modelos.tableDef("xCtbTra").indexes.size());
+}
+
+TEST_F(Cierre, ConOtraConexionEscribiendoNiSeAbreNiEscribe) {
+    const auto antes = estado();
+    auto otra = db::Database::open(b().path(), s.ClaveBase);
+    auto tx = otra.transaction();
+    EXPECT_FALSE(plugins::VerificarUsoExclusivo(b()));
+    ASSERT_FALSE(msgs.boxes().empty());
+    EXPECT_EQ(msgs.boxes().back().text, plugins::kArchivosEnUso);
+    EXPECT_EQ(msgs.boxes().back().icon, ui::Icon::Critical);
+
+    // The window is not shown.
+    msgs.clear();
+    int mostradas = 0;
+    auto previo = ui::modalDialogs();
+    ui::modalDialogs() = [&](QDialog&) { ++mostradas; };
+    common::RegistroPlugins registro;
+    plugins::registrarZQ0CIERE(registro);
+    EXPECT_EQ(common::EjecutarPlugin(registro, plugins::kClaseCierredelEjercicio, shell::ParametrosSesion(s, nullptr)),
+              common::ResultadoPlugin::Ejecutado);
+    EXPECT_EQ(mostradas, 0);
+    EXPECT_TRUE(hayCaja(plugins::kArchivosEnUso));
+
+    // The run asks to retry; declined, nothing is written.
+    app::ReintentoPorBloqueo::paciencia(std::chrono::milliseconds(0));
+    msgs.answer(ui::Answer::No);
+    EXPECT_FALSE(correr().completo);
+    EXPECT_FALSE(hayCaja("Proceso completo."));
+    tx.rollback();
+    otra.close();
+    ui::modalDialogs() = previo;
+    EXPECT_EQ(estado(), antes);
+}
+
+// ------------------------------------------------------------------ the window
+
+class Ventana : public Cierre {
+protected:
+    std::vector<PasoCierre> guardados() { return plugins::LeerPasosCierre(b()); }
+    static void fila(QTableWidget* g, int f, const std::vector<std::string>& celdas) {
+        for (int c = 0; c < static_cast<int>(celdas.size()); ++c)
+            g->item(f, c)->setText(QString::fromStdString(celdas[static_cast<std::size_t>(c)]));
+    }
+};
+
+TEST_F(Ventana, ElComandoMuestraLaVentanaConLosPasosGuardados) {
+    std::vector<int> filas;
+    auto previo = ui::modalDialogs();
+    ui::modalDialogs() = [&](QDialog& d) {
+        auto* w = dynamic_cast<plugins::CierredeAno*>(&d);
+        filas.push_back(w ? w->grilla()->rowCount() : -1);
+    };
+    common::RegistroPlugins registro;
+    plugins::registrarZQ0CIERE(registro);
+    EXPECT_EQ(common::EjecutarPlugin(registro, plugins::kClaseCierredelEjercicio, shell::ParametrosSesion(s, nullptr)),
+              common::ResultadoPlugin::Ejecutado);
+    ui::modalDialogs() = previo;
+    EXPECT_EQ(filas, std::vector<int>{static_cast<int>(guardados().size()) + 1});
+    EXPECT_TRUE(msgs.texts().empty());
+}
+
+TEST_F(Ventana, GrabarCfgOrdenaYRenumeraLosPasos) {
+    plugins::CierredeAno w(shell::ParametrosSesion(s, nullptr));
+    ASSERT_TRUE(w.Cargado());
+    EXPECT_EQ(w.objectName(), "CierredeAño");
+    EXPECT_EQ(w.windowTitle(), "Asiento de Cierre de Ejercicio");
+    QTableWidget* g = w.grilla();
+    ASSERT_EQ(g->rowCount(), static_cast<int>(guardados().size()) + 1);
+    while (g->rowCount() > 1) g->removeRow(0);
+    // Columns: Orden, Contra Cuenta, Cuenta Debe, Cuenta Haber, Nro.Asiento, Detalle.
+    fila(g, 0, {"5", " 10 ", "", "", "2", " Caja  "});
+    ASSERT_EQ(g->rowCount(), 2);
+    fila(g, 1, {"40", "60", "6011 ", "", "1", "Compras"});
+    fila(g, 2, {"7", "70", "", " 70121", "1", "Ventas"});
+    ASSERT_EQ(g->rowCount(), 4);
+    w.cmdStandard(2)->click();
+    EXPECT_TRUE(msgs.texts().empty()) << msgs.texts().front();
+    const std::vector<PasoCierre> esperados = {{1, 10, "70", "", "70121", "Ventas"},
+                                               {1, 20, "60", "6011", "", "Compras"},
+                                               {2, 30, "10", "", "", " Caja  "}};
+    EXPECT_EQ(guardados(), esperados);
+    EXPECT_EQ(g->item(0, 0)->text(), "10");
+}
+
+TEST_F(Ventana, UnaGrabacionFallidaNoCambiaNada) {
+    const auto antes = guardados();
+    b().execute("CREATE TRIGGER falla BEFORE INSERT ON xCtbCtasCierre WHEN NEW.Orden = 30 BEGIN "
+                "SELECT RAISE(ABORT, 'falla de prueba'); END");
+    plugins::CierredeAno w(shell::ParametrosSesion(s, nullptr));
+    ASSERT_TRUE(w.Cargado());
+    fila(w.grilla(), 0, {"1", "10", "", "", "9", "Cambiado"});
+    EXPECT_FALSE(w.GrabarCtasCierre());
+    EXPECT_TRUE(hayCaja("falla de prueba"));
+    EXPECT_EQ(guardados(), antes);
+
+    // A voucher number that is not a whole number is told, and nothing is saved.
+    msgs.clear();
+    fila(w.grilla(), 0, {"1", "10", "", "", "9x", "Cambiado"});
+    EXPECT_FALSE(w.GrabarCtasCierre());
+    EXPECT_TRUE(hayCaja("Nro.Asiento"));
+    EXPECT_EQ(guardados(), antes);
+}
+
+TEST_F(Ventana, AceptarCierraConLosPasosGuardadosYDiceProcesoCompleto) {
+    CuentasDePrueba();
+    plugins::CierredeAno w(shell::ParametrosSesion(s, nullptr));
+    ASSERT_TRUE(w.Cargado());
+    // A change of the grid not saved takes no part in the run.
+    fila(w.grilla(), 0, {"10", "1612", "", "", "7", "No guardado"});
+    w.cmdStandard(0)->click();
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+    ASSERT_EQ(msgs.texts().size(), 1u);
+    EXPECT_EQ(msgs.texts()[0], "Proceso completo.");
+    EXPECT_EQ(cierre("950000003").size(), 4u);
+    EXPECT_EQ(cierre("950000007").size(), 0u);
+}
+
+} // namespace
+} // namespace vorlan::test
