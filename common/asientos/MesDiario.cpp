@@ -344,7 +344,23 @@ std::int64_t ReconstruirSaldosMes(Database& db, const std::string& tr, const Con
         }
         PrepararLinea(l, ++orden, CuentaCompanera(l, cabezas.cuentas), c);
         cambios.Despues(l);
-        PostingsDe(l, cabezas.companera(l), 1, p, [&](const plugins::LineaSaldos& s) { postings.push_back(s); });
+        PostingsDe(l, cabezas.companera(l), 1, p, [&](const plugins::LineaSaldos& s) {
+            postings.push_back(s);
+            if (s.Especial) return;
+            // The account and document balances alone: the quantities, values, assets and budget
+            // items of the line stay where they are, since the period's columns of those tables
+            // are not cleared.
+            plugins::LineaSaldos& q = postings.back();
+            q.Denominacion.clear();
+            q.Intangible.clear();
+            q.Tipo_Accion.clear();
+            q.NPresupuesto.clear();
+            q.Activo.clear();
+            q.Tipo_Activo.clear();
+            q.Numero_Activo.clear();
+            q.Valor = Currency();
+            q.Cantidad = 0;
+        });
         ++hechas;
     });
     cambios.Escribir(db, tr);

@@ -136,11 +136,13 @@ private:
     std::vector<Linea> cambios_;
 };
 
-// Rebuilds the balances of the engine's period from the month table `tr`: every line is
-// prepared (PrepararLinea, numbered within its voucher in the walk's order), the changed lines
-// are written back, and every line is posted (PostingsDe with its chain's companion) through
-// SaldosdeLineas, all inside one transaction (a savepoint within the caller's). The period's
-// columns are expected cleared by the caller. Returns the lines posted.
+// Rebuilds the account and document balances of the engine's period from the month table `tr`:
+// every line is prepared (PrepararLinea, numbered within its voucher in the walk's order), the
+// changed lines are written back, and every line is posted (PostingsDe with its chain's
+// companion, without quantity, value, asset or budget item: those balances are not rebuilt)
+// through SaldosdeLineas, all inside one transaction (a savepoint within the caller's). The
+// caller has cleared the period's columns of the account and document balances. Returns the
+// lines posted.
 std::int64_t ReconstruirSaldosMes(db::Database& db, const std::string& tr, const ContextoPreparacion& c,
                                   plugins::UDSaldosCTB& motor);
 
