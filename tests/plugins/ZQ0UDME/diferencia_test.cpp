@@ -277,6 +277,111 @@ TEST_F(Diferencia, TheJournalKeepsItsRowKeyAndTheModelsIndexes) {
     EXPECT_TRUE(def.field("Registro")->counter);
 }
 
+// The examples of the rules on balances of their own: rows of the opening period, which the
+// month's rebuild leaves as they are, on accounts without lines; the periods' balances marked
+// verified, as a recovery leaves them.
+class Ejemplos : public Diferencia {
+protected:
+    void SetUp() override {
+        Diferencia::SetUp();
+        if (HasFatalFailure()) return;
+        db().execute("UPDATE Pl2024 SET DiferenciaMovimiento = 0, Diferencia_de_Cambio = 0");
+        db().execute("UPDATE Gr SET Nombre = '11111000000000' WHERE PrefijoCodigo = 'VR999999'");
+    }
+
+    // An analysis account of a chart type that no balance row names yet.
+    std::string cuentaLibre(int tipo, const char* tabla) {
+        auto v = db().scalar("SELECT Cuenta FROM Pl2024 WHERE Tipo = ?1 AND Analisis <> 0 AND Cuenta NOT IN "
+                             "(SELECT Cuenta FROM " + std::string(tabla) + ") AND Cuenta NOT IN (SELECT Cuenta FROM MPl2024) "
+                             "AND Cuenta NOT IN (SELECT Cuenta_Generadora FROM MPl2024) ORDER BY Cuenta LIMIT 1",
+                             {Value(tipo)});
+        EXPECT_TRUE(v && !v->isNull()) << "tipo " << tipo;
+        return v ? db::text::trim(v->toText()) : std::string();
+    }
+
+    // Opening debit (positive) or credit (negative) of a balance row.
+    void apertura(const std::string& tabla, std::vector<std::pair<std::string, Value>> claves, Currency saldo) {
+        std::string columnas, marcas;
+        std::vector<Value> v;
+        for (auto& [c, valor] : claves) {
+            columnas += c + ", ";
+            marcas += "?, ";
+            v.push_back(valor);
+        }
+        v.push_back(Value(saldo > Currency() ? saldo : Currency()));
+        v.push_back(Value(saldo < Currency() ? -saldo : Currency()));
+        db().execute("INSERT INTO " + tabla + " (" + columnas + "Apertura_Debe, Apertura_Haber) VALUES (" + marcas + "?, ?)", v);
+    }
+
+    void documento(const std::string& cuenta, const char* numero, Currency mn, Currency me) {
+        const plugins::ClaveSaldos k(s.NivelesCuenta.LongitudCuenta);
+        const std::string clave = k.busquedaDoc(cuenta, contable::kCliente, "01", "F009", numero);
+        for (auto [tabla, saldo] : {std::pair{"SN2024", mn}, std::pair{"SE2024", me}})
+            apertura(tabla, {{"Cuenta", Value(cuenta)}, {"Auxiliar", Value(contable::kCliente)}, {"Tipo", Value("01")},
+                             {"Serie", Value("F009")}, {"Numero", Value(numero)}, {"BusquedaDoc", Value(clave)},
+                             {"Original", Value("E")}},
+                     saldo);
+    }
+
+    void cuenta(const std::string& cuenta, Currency mn, Currency me) {
+        const plugins::ClaveSaldos k(s.NivelesCuenta.LongitudCuenta);
+        for (auto [tabla, saldo] : {std::pair{"Sa2024", mn}, std::pair{"Ex2024", me}})
+            apertura(tabla, {{"Cuenta", Value(cuenta)}, {"Busqueda", Value(k.busqueda(cuenta, "", ""))}, {"Tipo", Value("01")},
+                             {"Longitud", Value(static_cast<long long>(cuenta.size()))}},
+                     saldo);
+    }
+
+    // The lines of a voucher without destination lines: account, debit - credit, order.
+    std::vector<std::tuple<std::string, Currency, long long>> voucher(const std::string& numero) {
+        std::vector<std::tuple<std::string, Currency, long long>> out;
+        auto st = db().prepare("SELECT Cuenta, DebeMN - HaberMN, ORDEN FROM Tr052024 WHERE Tipo = '800' AND Numero = ?1"
+                               " AND Chain = 0 ORDER BY ORDEN, Registro");
+        st.bind(1, Value(numero));
+        while (st.step()) out.emplace_back(db::text::trim(st.columnText(0)), Currency::fromRaw(st.columnInt(1)), st.columnInt(2));
+        return out;
+    }
+};
+
+TEST_F(Ejemplos, DocumentsValuedAtTheRateOfTheirChartType) {
+    const std::string activo = cuentaLibre(1, "SN2024"), pasivo = cuentaLibre(4, "SN2024");
+    db().execute("UPDATE Pl2024 SET DiferenciaMovimiento = 1 WHERE Cuenta IN (?1, ?2)", {Value(activo), Value(pasivo)});
+    documento(activo, "00000001", cur("3400"), cur("1000"));
+    documento(pasivo, "00000002", cur("-1700"), cur("-500"));
+    const auto r = correr(datos(3.45, 3.46));
+    ASSERT_TRUE(r.completo) << r.error;
+    EXPECT_EQ(voucher("000002"), (std::vector<std::tuple<std::string, Currency, long long>>{
+                                     {activo, cur("50"), 1}, {pasivo, cur("-30"), 2}, {kGanancia, cur("-20"), 3}}));
+}
+
+TEST_F(Ejemplos, BalancesValuedAtTheRateOfTheirSign) {
+    const std::string a = cuentaLibre(1, "Sa2024");
+    db().execute("UPDATE Pl2024 SET Diferencia_de_Cambio = 1 WHERE Tipo = 1 AND Analisis <> 0 AND Cuenta NOT IN "
+                 "(SELECT Cuenta FROM Sa2024) AND Cuenta NOT IN (SELECT Cuenta FROM MPl2024) AND Cuenta NOT IN "
+                 "(SELECT Cuenta_Generadora FROM MPl2024)");
+    const auto libres = [&] {
+        std::vector<std::string> v;
+        auto st = db().prepare("SELECT Cuenta FROM Pl2024 WHERE Diferencia_de_Cambio = 1 ORDER BY Cuenta LIMIT 3");
+        while (st.step()) v.push_back(db::text::trim(st.columnText(0)));
+        return v;
+    }();
+    ASSERT_EQ(libres.size(), 3u);
+    ASSERT_EQ(libres[0], a);
+    cuenta(libres[0], cur("6760"), cur("2000"));
+    cuenta(libres[1], cur("-3380"), cur("-1000"));
+    cuenta(libres[2], cur("0.35"), cur("0"));
+    const auto r = correr(datos(3.40, 3.41));
+    ASSERT_TRUE(r.completo) << r.error;
+    EXPECT_EQ(voucher("000003"), (std::vector<std::tuple<std::string, Currency, long long>>{
+                                     {libres[0], cur("40"), 1},
+                                     {libres[1], cur("-30"), 2},
+                                     {libres[2], cur("-0.35"), 3},
+                                     {kGanancia, cur("-9.65"), 4}}));
+    // Every line of the voucher carries the company's RUC.
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM Tr052024 WHERE Tipo = '800' AND Numero = '000003' AND Chain = 0 "
+                     "AND Auxiliar <> '20100000001'"),
+              0);
+}
+
 // ---------------------------------------------------------------------------------- faults
 
 TEST_F(Diferencia, RefusalsAndFailuresChangeNothing) {
