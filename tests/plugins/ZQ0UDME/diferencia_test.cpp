@@ -169,6 +169,10 @@ TEST_F(Diferencia, RatesOfThePeriodComeFromTheRateTableUnlessStored) {
 // --------------------------------------------------------------------------------- the run
 
 TEST_F(Diferencia, DifferenceLinesAreTheRevaluationLessTheNationalBalance) {
+    // An earlier difference line naming a blank asset: the register keeps its asset of blank code.
+    db().execute("INSERT INTO Ac2024 (Codigo) VALUES ('')");
+    db().execute("UPDATE Tr052024 SET Activo = ' ' WHERE Tipo = '800'");
+    const auto activos = contar("SELECT COUNT(*) FROM Ac2024");
     const auto r = correr(datos());
     ASSERT_TRUE(r.completo) << r.error;
 
@@ -217,6 +221,7 @@ TEST_F(Diferencia, DifferenceLinesAreTheRevaluationLessTheNationalBalance) {
         EXPECT_EQ(contra.cuenta, kGanancia);
     }
 
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM Ac2024"), activos);
     // The month's earlier difference voucher 000001 is gone; the year's row holds the set-up.
     EXPECT_EQ(contar("SELECT COUNT(*) FROM Tr052024 WHERE Tipo = '800' AND Numero = '000001'"), 0);
     EXPECT_EQ(contar("SELECT COUNT(*) FROM Di WHERE Ano = '2024' AND Cuenta = '676' AND Cuenta_Generadora = '776'"), 1);
