@@ -408,7 +408,7 @@ TEST_F(Diferencia, RefusalsAndFailuresChangeNothing) {
         std::function<void()> preparar;
         std::function<void()> deshacer;
         udme::DatosDiferencia datos;
-        std::string mensaje;   // empty: any failure
+        std::string mensaje;   // what the failure's text holds
     };
     std::optional<db::Database> otra;
     std::optional<db::Transaction> retenida;
@@ -443,13 +443,13 @@ TEST_F(Diferencia, RefusalsAndFailuresChangeNothing) {
                           "('676', '941', 100, 0), ('676', '7911101', 0, 100), ('941', '676', 100, 0)");
          },
          [&] { db().execute("DELETE FROM MPl2024 WHERE Cuenta_Generadora IN ('676', '941') AND Cuenta IN ('941', '676', '7911101')"); },
-         d, ""},
+         d, "Las cuentas de destino forman un ciclo: "},
         {"a failure at the balance voucher",
          [&] {
              db().execute("CREATE TRIGGER falla AFTER INSERT ON Tr052024 WHEN NEW.Numero = '000003' "
                           "BEGIN SELECT RAISE(ABORT, 'falla inyectada'); END");
          },
-         [&] { db().execute("DROP TRIGGER falla"); }, d, ""},
+         [&] { db().execute("DROP TRIGGER falla"); }, d, "falla inyectada"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -458,9 +458,7 @@ TEST_F(Diferencia, RefusalsAndFailuresChangeNothing) {
         c.deshacer();
         EXPECT_FALSE(r.completo);
         EXPECT_FALSE(r.error.empty());
-        if (!c.mensaje.empty()) {
-            EXPECT_EQ(r.error, c.mensaje);
-        }
+        EXPECT_NE(r.error.find(c.mensaje), std::string::npos) << r.error;
         EXPECT_TRUE(foto() == antes);
     }
 }
