@@ -5,6 +5,7 @@
 
 #include "common/Codigos.h"
 #include "common/clsCadenas.h"
+#include "db/error.h"
 #include "db/text.h"
 
 namespace vorlan::asientos {
@@ -49,6 +50,22 @@ int LeerBloqueo(db::Database& db, const std::string& ano, const std::string& mes
     auto v = db.scalar("SELECT " + db::quoteName(ColumnaBloqueo(mes)) + " FROM xCtbCierres WHERE Año = ?", {ano});
     if (!v || v->isNull()) return 0;
     return static_cast<int>(v->toInt());
+}
+
+std::string MesesConAsientos(db::Database& db, const std::string& tipo, int desde, int hasta, const std::string& ano) {
+    std::string lista;
+    for (int i = desde; i <= hasta; ++i) {
+        const std::string tabla = "Tr" + common::clsCadenas::PadLeft(std::to_string(i), 2, "0") + ano;
+        if (!db::isValidName(tabla) || !db.hasTable(tabla)) continue;
+        try {
+            auto v = db.scalar("SELECT COUNT(*) FROM " + db::quoteName(tabla) + " WHERE Tipo = ?1", {Value(tipo)});
+            if (v && v->toInt() > 0) lista += common::clsCadenas::NombreMes(i - 1) + ", ";
+        } catch (const db::DbError&) {
+            // a table that cannot be read is passed over, as one that does not exist
+        }
+    }
+    if (!lista.empty()) lista.resize(lista.size() - 2);
+    return lista;
 }
 
 } // namespace vorlan::asientos

@@ -40,4 +40,9 @@ std::string ColumnaBloqueo(const std::string& mes);
 // the row or the value is missing.
 int LeerBloqueo(db::Database& db, const std::string& ano, const std::string& mes);
 
+// The month names (comma separated) of the periods desde..hasta of year `ano` whose journal table
+// holds lines of voucher type `tipo`; periods without a table, or whose table cannot be read, are
+// passed over.
+std::string MesesConAsientos(db::Database& db, const std::string& tipo, int desde, int hasta, const std::string& ano);
+
 } // namespace vorlan::asientos

@@ -270,19 +270,7 @@ std::optional<Date> LeerFechaEmision(const std::string& texto) {
 
 std::string MesesConAsientosPosteriores(db::Database& db, const std::string& tipo, int desde, int hasta,
                                         const std::string& ano) {
-    std::string lista;
-    for (int i = desde; i <= hasta; ++i) {
-        const std::string tabla = "Tr" + common::clsCadenas::PadLeft(std::to_string(i), 2, "0") + ano;
-        if (!db::isValidName(tabla) || !db.hasTable(tabla)) continue;
-        try {
-            auto v = db.scalar("SELECT COUNT(*) FROM " + db::quoteName(tabla) + " WHERE Tipo = ?1", {Value(tipo)});
-            if (v && v->toInt() > 0) lista += common::clsCadenas::NombreMes(i - 1) + ", ";
-        } catch (const db::DbError&) {
-            // a table that cannot be read is passed over, as one that does not exist
-        }
-    }
-    if (!lista.empty()) lista.resize(lista.size() - 2);
-    return lista;
+    return asientos::MesesConAsientos(db, tipo, desde, hasta, ano);
 }
 
 std::optional<std::string> NombreTipoVoucher(shell::Sesion& s, const std::string& codigo) {

@@ -1,0 +1,372 @@
+#include "MesDiario.h"
+
+#include <tuple>
+#include <utility>
+
+#include "Transaccion.h"
+#include "db/date.h"
+#include "db/error.h"
+#include "db/text.h"
+#include "db/value.h"
+
+namespace vorlan::asientos {
+
+using db::Currency;
+using db::Database;
+using db::Date;
+using db::DbError;
+using db::Value;
+namespace jet = db::jet;
+namespace text = db::text;
+
+namespace {
+
+std::string q(const std::string& n) { return db::quoteName(n); }
+
+bool empiezaCon(const std::string& s, char c) { return !s.empty() && s.front() == c; }
+
+std::string textoDe(const db::Statement& st, int i) { return st.isNull(i) ? std::string() : st.columnText(i); }
+
+// The last stored date text a date column held and its display: the lines of a voucher share
+// their dates.
+struct UltimaFecha {
+    std::string crudo, vista;
+};
+
+// A date column as "DD/MM/YYYY".
+std::string fechaDe(const db::Statement& st, int i, UltimaFecha& ultima) {
+    if (st.isNull(i)) return {};
+    const std::string_view crudo = st.columnView(i);
+    if (!ultima.crudo.empty() && crudo == ultima.crudo) return ultima.vista;
+    const bool iso = crudo.size() >= 10 && crudo[4] == '-' && crudo[7] == '-';
+    std::string texto(crudo);   // the view ends when the column is read again
+    std::string vista = st.column(i).toDate().display();
+    if (iso) ultima = {std::move(texto), vista};
+    return vista;
+}
+
+// The ISO date of a "DD/MM/YYYY" text; empty when it is not a date. The last one is kept.
+std::string isoDe(const std::string& fecha) {
+    thread_local std::pair<std::string, std::string> ultima{"", ""};   // {text, ISO date}
+    if (!fecha.empty() && fecha == ultima.first) return ultima.second;
+    auto d = Date::parse(text::trim(fecha));
+    std::string iso = d ? Date::make(d->year(), d->month(), d->day())->iso() : std::string();
+    ultima = {fecha, iso};
+    return iso;
+}
+
+// The columns a month is read with, in the order leerMes takes them.
+constexpr const char* ColumnasMes =
+    "Registro, Tipo, Numero, TipoNumero, Cuenta, Auxiliar, Centro_de_Costo, Tipo_Documento, Serie_Documento,"
+    " Numero_Documento, Moneda, Cambio, Codigo_Referencia, Serie_Referencia, Numero_Referencia, Denominacion,"
+    " Intangible, Tipo_Accion, Activo, Tipo_Activo, Numero_Activo, Detalle, Nro_Al, Mes, Grupo, Abreviatura,"
+    " Fecha_Documento, Vencimiento, Tipo_de_Cambio, Cantidad, Debe, Haber, DebeMN, DebeME, HaberMN, HaberME, Valor,"
+    " NPresupuesto, Chain, ORDEN, ORDENId";
+
+// The columns the preparation writes, as a tuple to tell a changed line.
+auto escritos(const LineaMes& l) {
+    return std::tie(l.Cuenta, l.Auxiliar, l.Cambio, l.Tipo_de_Cambio, l.Numero_Documento, l.Serie_Documento,
+                    l.Numero_Referencia, l.Serie_Referencia, l.DebeMN, l.DebeME, l.HaberMN, l.HaberME, l.TipoNumero,
+                    l.Mes, l.ORDEN, l.Nro_Al);
+}
+
+// Those of them that the journal's indexes hold: a line whose change leaves them as they were is
+// rewritten without touching its index entries.
+auto indexados(const LineaMes& l) {
+    return std::tie(l.Cuenta, l.Auxiliar, l.Numero_Documento, l.Serie_Documento, l.TipoNumero, l.ORDEN);
+}
+
+// Copies the written columns of `desde` into `a` (whose strings keep their room).
+void copiarEscritos(const LineaMes& desde, LineaMes& a) {
+    std::tie(a.Cuenta, a.Auxiliar, a.Cambio, a.Tipo_de_Cambio, a.Numero_Documento, a.Serie_Documento,
+             a.Numero_Referencia, a.Serie_Referencia, a.DebeMN, a.DebeME, a.HaberMN, a.HaberME, a.TipoNumero, a.Mes,
+             a.ORDEN, a.Nro_Al) = escritos(desde);
+}
+
+} // namespace
+
+std::string ContextoPreparacion::clave(const std::string& cuenta) { return text::upper(text::trim(cuenta)); }
+
+std::string CuentaCompanera(const LineaMes& l, const std::unordered_map<std::int64_t, std::string>& cuentas) {
+    if (!text::trim(l.Centro_de_Costo).empty()) return {};
+    if (!empiezaCon(l.Cuenta, '6') && !empiezaCon(l.Cuenta, '9')) return {};
+    if (l.Chain != 0 && l.Nro_Al.empty()) {
+        auto it = cuentas.find(l.Chain);
+        if (it != cuentas.end() && (empiezaCon(it->second, '6') || empiezaCon(it->second, '9'))) return it->second;
+    }
+    if (!text::trim(l.Nro_Al).empty()) return l.Nro_Al;
+    return {};
+}
+
+void NormalizarLinea(LineaMes& l, const std::string& companera, const ContextoPreparacion& c) {
+    if (empiezaCon(l.Tipo, '8')) return;
+    auto tasa = c.tasas.find(isoDe(l.Fecha_Documento));
+    if (tasa == c.tasas.end()) return;
+    const bool tipo991 = text::trim(l.Tipo) == "991";
+    double r = 0;
+    if (l.Cambio == "C") {
+        r = tasa->second.Compra;
+    } else if (l.Cambio == "V") {
+        r = tasa->second.Venta;
+    } else if (l.Cambio == "E" || l.Cambio.empty()) {
+        // A special rate is the line's own; a special line without rate takes the selling rate,
+        // but for a foreign one, which the journal holds as an adjustment of its national amounts
+        // (AjusteNacional): that is what it posted, and stays.
+        if (tipo991 || l.Tipo_de_Cambio != 0) return;
+        if (AjusteNacional(l.Tipo, l.Moneda, l.Cambio, l.Tipo_de_Cambio)) return;
+        l.Cambio = "V";
+        r = tasa->second.Venta;
+    } else {
+        // Another kind keeps a rate of its own; without one it takes the selling rate.
+        if (tipo991 || l.Tipo_de_Cambio != 0) return;
+        r = tasa->second.Venta;
+    }
+
+    l.Cuenta = text::padRight(text::trim(l.Cuenta), static_cast<std::size_t>(c.longCta));
+    // An automatic line at the rate it was written with keeps its share of the split line in both
+    // currencies (the rule applied to the share alone would miss it by a cent).
+    const bool mismaTasa = l.Chain != 0 && db::Rate::fromDouble(l.Tipo_de_Cambio) == db::Rate::fromDouble(r);
+    l.Tipo_de_Cambio = r;
+    if (text::trim(l.Numero_Documento).empty()) {
+        auto cta = c.cuentaCorriente.find(ContextoPreparacion::clave(l.Cuenta));
+        if (cta != c.cuentaCorriente.end() && cta->second) l.Numero_Documento = "999999999999";
+    }
+    if (mismaTasa) {
+    } else if (l.Moneda == "N") {
+        l.DebeMN = l.Debe;
+        l.HaberMN = l.Haber;
+        l.DebeME = plugins::importesLinea(l.Debe, "N", r).extranjera;
+        l.HaberME = plugins::importesLinea(l.Haber, "N", r).extranjera;
+    } else if (l.Moneda == "E") {
+        l.DebeME = l.Debe;
+        l.HaberME = l.Haber;
+        l.DebeMN = plugins::importesLinea(l.Debe, "E", r).nacional;
+        l.HaberMN = plugins::importesLinea(l.Haber, "E", r).nacional;
+    }
+    if (empiezaCon(l.Cuenta, '6') && empiezaCon(l.Centro_de_Costo, '9')) l.Nro_Al = l.Cuenta;
+    else if (text::trim(l.Nro_Al).empty() && empiezaCon(text::trim(companera), '9')) l.Nro_Al = companera;
+}
+
+void PrepararLinea(LineaMes& l, std::int64_t orden, const std::string& companera, const ContextoPreparacion& c) {
+    if (text::trim(l.Auxiliar).empty()) l.Auxiliar.assign(11, ' ');
+    l.TipoNumero = l.Tipo + l.Numero;
+    l.Numero_Documento = text::trim(l.Numero_Documento);
+    l.Serie_Documento = text::trim(l.Serie_Documento);
+    l.Numero_Referencia = text::trim(l.Numero_Referencia);
+    l.Serie_Referencia = text::trim(l.Serie_Referencia);
+    l.ORDENId = orden;
+    l.ORDEN = orden;
+    l.Mes = c.mesProceso;
+    NormalizarLinea(l, companera, c);
+}
+
+std::vector<std::string> PrepararLineas(std::vector<LineaMes>& lineas, const ContextoPreparacion& c, bool reescribir) {
+    std::unordered_map<std::int64_t, std::string> cuentas;
+    cuentas.reserve(lineas.size());
+    for (const auto& l : lineas) cuentas.emplace(l.Registro, l.Cuenta);
+    std::vector<std::string> companeras;
+    companeras.reserve(lineas.size());
+    for (const auto& l : lineas) companeras.push_back(CuentaCompanera(l, cuentas));
+    if (!reescribir) return companeras;
+
+    std::size_t i = 0;
+    while (i < lineas.size()) {
+        const std::string voucher = lineas[i].TipoNumero;
+        std::int64_t n = 0;
+        for (; i < lineas.size() && lineas[i].TipoNumero == voucher; ++i) PrepararLinea(lineas[i], ++n, companeras[i], c);
+    }
+    return companeras;
+}
+
+namespace {
+
+// Reads the current row of a statement over ColumnasMes into `l` (whose strings keep their room).
+void leerFila(const db::Statement& st, const std::string& tr, LineaMes& l) {
+    auto entero = [&](int i) { return st.isNull(i) ? std::int64_t{0} : st.columnInt(i); };
+    auto real = [&](int i) { return st.isNull(i) ? 0.0 : st.columnDouble(i); };
+    int i = 0;
+    l.Registro = entero(i++);
+    for (std::string* t : {&l.Tipo, &l.Numero, &l.TipoNumero, &l.Cuenta, &l.Auxiliar, &l.Centro_de_Costo,
+                           &l.Tipo_Documento, &l.Serie_Documento, &l.Numero_Documento, &l.Moneda, &l.Cambio,
+                           &l.Codigo_Referencia, &l.Serie_Referencia, &l.Numero_Referencia, &l.Denominacion,
+                           &l.Intangible, &l.Tipo_Accion, &l.Activo, &l.Tipo_Activo, &l.Numero_Activo, &l.Detalle,
+                           &l.Nro_Al, &l.Mes, &l.Grupo, &l.Abreviatura}) {
+        t->assign(st.columnView(i));   // NULL reads as empty; the string keeps its room
+        ++i;
+    }
+    thread_local UltimaFecha documento, vencimiento;
+    l.Fecha_Documento = fechaDe(st, i++, documento);
+    l.Vencimiento = fechaDe(st, i++, vencimiento);
+    try {
+        l.Tipo_de_Cambio = st.isNull(i) ? 0.0 : st.column(i).toDouble();
+    } catch (const std::invalid_argument&) {
+        throw DbError(jet::General, "La línea " + std::to_string(l.Registro) + " de " + tr + " (voucher " + l.Tipo +
+                                        l.Numero + ", cuenta " + text::trim(l.Cuenta) +
+                                        ") tiene un tipo de cambio que no es un número: '" + st.column(i).toText() +
+                                        "'.");
+    }
+    ++i;
+    l.Cantidad = real(i++);
+    for (Currency* c : {&l.Debe, &l.Haber, &l.DebeMN, &l.DebeME, &l.HaberMN, &l.HaberME, &l.Valor})
+        *c = st.columnCurrency(i++);
+    l.NPresupuesto = entero(i++);
+    l.Chain = entero(i++);
+    l.ORDEN = entero(i++);
+    l.ORDENId = entero(i++);
+}
+
+} // namespace
+
+std::vector<LineaMes> LeerLineasMes(Database& db, const std::string& tr, const std::optional<std::string>& tipoNumero) {
+    std::vector<LineaMes> lineas;
+    if (!db::isValidName(tr)) throw DbError(jet::General, "Nombre de tabla no válido: '" + tr + "'.");
+    auto st = db.prepare(std::string("SELECT ") + ColumnasMes + " FROM " + q(tr) +
+                         (tipoNumero ? " WHERE TipoNumero = ?1 ORDER BY Registro" : " ORDER BY TipoNumero, ORDEN, Registro"));
+    if (tipoNumero) st.bind(1, Value(*tipoNumero));
+    while (st.step()) leerFila(st, tr, lineas.emplace_back());
+    return lineas;
+}
+
+void CambiosMes::Antes(const LineaMes& l) { copiarEscritos(l, antes_); }
+
+void CambiosMes::Despues(const LineaMes& l) {
+    if (escritos(l) != escritos(antes_)) cambios_.emplace_back(l, indexados(l) != indexados(antes_));
+}
+
+void CambiosMes::Escribir(Database& db, const std::string& tr) {
+    if (!db::isValidName(tr)) throw DbError(jet::General, "Nombre de tabla no válido: '" + tr + "'.");
+    auto& todo = db.cached(
+        "UPDATE " + q(tr) +
+        " SET Cuenta = ?1, Auxiliar = ?2, Cambio = ?3, Tipo_de_Cambio = ?4, Numero_Documento = ?5,"
+        " Serie_Documento = ?6, Numero_Referencia = ?7, Serie_Referencia = ?8, DebeMN = ?9, DebeME = ?10,"
+        " HaberMN = ?11, HaberME = ?12, TipoNumero = ?13, Mes = ?14, ORDEN = ?15, ORDENId = ?15, Nro_Al = ?16"
+        " WHERE Registro = ?17");
+    // The same without the indexed columns, for a line whose indexed columns stay as they are.
+    auto& resto = db.cached(
+        "UPDATE " + q(tr) +
+        " SET Cambio = ?3, Tipo_de_Cambio = ?4, Numero_Referencia = ?7, Serie_Referencia = ?8, DebeMN = ?9,"
+        " DebeME = ?10, HaberMN = ?11, HaberME = ?12, Mes = ?14, ORDENId = ?15, Nro_Al = ?16 WHERE Registro = ?17");
+    for (const Linea& l : cambios_) {
+        auto& st = l.indices ? todo : resto;
+        if (l.indices) {
+            st.bindText(1, l.Cuenta);
+            st.bindText(2, l.Auxiliar);
+            st.bindText(5, l.Numero_Documento);
+            st.bindText(6, l.Serie_Documento);
+            st.bindText(13, l.TipoNumero);
+        }
+        st.bindText(3, l.Cambio);
+        st.bind(4, Value(l.Tipo_de_Cambio));
+        st.bindText(7, l.Numero_Referencia);
+        st.bindText(8, l.Serie_Referencia);
+        st.bind(9, Value(l.DebeMN));
+        st.bind(10, Value(l.DebeME));
+        st.bind(11, Value(l.HaberMN));
+        st.bind(12, Value(l.HaberME));
+        st.bindText(14, l.Mes);
+        st.bind(15, Value(static_cast<long long>(l.ORDEN)));
+        st.bindText(16, l.Nro_Al);
+        st.bind(17, Value(static_cast<long long>(l.Registro)));
+        st.run();
+    }
+    cambios_.clear();
+}
+
+std::string CabezasMes::companera(const LineaMes& l) const {
+    if (l.Chain == 0) return {};
+    const auto cuenta = cuentas.find(l.Chain);
+    if (cuenta == cuentas.end()) return {};
+    return CompaneraCadena(l.Chain, cuenta->second, centros.at(l.Chain));
+}
+
+std::int64_t RecorrerMes(Database& db, const std::string& tr,
+                         const std::function<void(LineaMes&, const CabezasMes&)>& cada) {
+    if (!db::isValidName(tr)) throw DbError(jet::General, "Nombre de tabla no válido: '" + tr + "'.");
+    CabezasMes cabezas;
+    {
+        auto st = db.prepare("SELECT Registro, Cuenta, Centro_de_Costo FROM " + q(tr) + " WHERE Registro IN"
+                             " (SELECT Chain FROM " + q(tr) + " WHERE Chain <> 0)");
+        while (st.step()) {
+            cabezas.cuentas.emplace(st.columnInt(0), textoDe(st, 1));
+            cabezas.centros.emplace(st.columnInt(0), textoDe(st, 2));
+        }
+    }
+    auto st = db.prepare(std::string("SELECT ") + ColumnasMes + " FROM " + q(tr) + " ORDER BY TipoNumero, ORDEN, Registro");
+    LineaMes l;
+    std::int64_t n = 0;
+    while (st.step()) {
+        leerFila(st, tr, l);
+        cada(l, cabezas);
+        ++n;
+    }
+    return n;
+}
+
+ContextoPreparacion LeerContextoPreparacion(Database& db, const std::string& tablaPlan, const std::string& tablaCambios,
+                                            int longCta, const std::string& mes) {
+    for (const std::string* t : {&tablaPlan, &tablaCambios})
+        if (!db::isValidName(*t)) throw DbError(jet::General, "Nombre de tabla no válido: '" + *t + "'.");
+    ContextoPreparacion c;
+    c.longCta = longCta;
+    c.mesProceso = mes;
+    {
+        auto st = db.prepare("SELECT Cuenta, CtaCte FROM " + q(tablaPlan));
+        while (st.step())
+            c.cuentaCorriente.try_emplace(ContextoPreparacion::clave(textoDe(st, 0)),
+                                          !st.isNull(1) && st.column(1).toInt() == 1);
+    }
+    if (db.hasTable(tablaCambios)) {
+        auto st = db.prepare("SELECT Fecha, Compra, Venta FROM " + q(tablaCambios));
+        while (st.step()) {
+            if (st.isNull(0)) continue;
+            const Date d = st.column(0).toDate();
+            c.tasas.try_emplace(Date::make(d.year(), d.month(), d.day())->iso(),
+                                ContextoPreparacion::Tasa{st.isNull(1) ? 0.0 : st.columnDouble(1),
+                                                          st.isNull(2) ? 0.0 : st.columnDouble(2)});
+        }
+    }
+    return c;
+}
+
+std::int64_t ReconstruirSaldosMes(Database& db, const std::string& tr, const ContextoPreparacion& c,
+                                  plugins::UDSaldosCTB& motor) {
+    auto tx = db.transaction();
+    CambiosMes cambios;
+    std::vector<plugins::LineaSaldos> postings;
+    plugins::LineaSaldos p;
+    std::string voucher;
+    std::int64_t orden = 0, hechas = 0;
+    RecorrerMes(db, tr, [&](LineaMes& l, const CabezasMes& cabezas) {
+        cambios.Antes(l);
+        if (hechas == 0 || l.TipoNumero != voucher) {
+            voucher = l.TipoNumero;
+            orden = 0;
+        }
+        PrepararLinea(l, ++orden, CuentaCompanera(l, cabezas.cuentas), c);
+        cambios.Despues(l);
+        PostingsDe(l, cabezas.companera(l), 1, p, [&](const plugins::LineaSaldos& s) {
+            postings.push_back(s);
+            if (s.Especial) return;
+            // The account and document balances alone: the quantities, values, assets and budget
+            // items of the line stay where they are, since the period's columns of those tables
+            // are not cleared.
+            plugins::LineaSaldos& q = postings.back();
+            q.Denominacion.clear();
+            q.Intangible.clear();
+            q.Tipo_Accion.clear();
+            q.NPresupuesto.clear();
+            q.Activo.clear();
+            q.Tipo_Activo.clear();
+            q.Numero_Activo.clear();
+            q.Valor = Currency();
+            q.Cantidad = 0;
+        });
+        ++hechas;
+    });
+    cambios.Escribir(db, tr);
+    motor.SaldosdeLineas(postings);
+    tx.commit();
+    return hechas;
+}
+
+} // namespace vorlan::asientos

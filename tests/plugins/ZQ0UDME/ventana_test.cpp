@@ -1,0 +1,100 @@
+// The exchange-difference window: what it shows when it opens, its refusals, the question on
+// existing difference vouchers, and a run from "&Aceptar".
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "ZQ0UDME/frmUpdateME.h"
+#include "empresa_contable.h"
+#include "session/ParametrosSesion.h"
+#include "ui_frmUpdateME.h"
+
+namespace vorlan::test {
+namespace {
+
+using ui::Answer;
+
+class VentanaDiferencia : public EmpresaContable {
+protected:
+    void SetUp() override {
+        EmpresaContable::SetUp();
+        if (HasFatalFailure()) return;
+        s.BaseEmpresa.execute("UPDATE Pl2024 SET Diferencia_de_Cambio = 1 WHERE Cuenta = '1042'");
+    }
+    std::unique_ptr<plugins::frmUpdateME> abrir(int cerrado = 0) {
+        auto p = shell::ParametrosSesion(s, nullptr);
+        p.tcRUC = "20100000001";
+        p.tiCerrado = cerrado;
+        return std::make_unique<plugins::frmUpdateME>(p);
+    }
+    long long lineas(const char* numero) {
+        return s.BaseEmpresa
+            .scalar("SELECT COUNT(*) FROM Tr052024 WHERE Tipo = '800' AND Numero = ?1", {db::Value(numero)})
+            ->toInt();
+    }
+};
+
+TEST_F(VentanaDiferencia, OpensWithTheStoredAccountsAndThePeriodsRates) {
+    auto v = abrir();
+    ASSERT_TRUE(v->Abrir());
+    EXPECT_EQ(v->windowTitle(), "Actualización de Moneda Extranjera");
+    EXPECT_EQ(v->ui->cmbPlan1->currentText(), "676");
+    EXPECT_EQ(v->ui->cmbPlan2->currentText(), "776");
+    EXPECT_FALSE(v->ui->lblPlan_0->text().isEmpty());
+    EXPECT_GE(v->ui->cmbPlan3->findText("921"), 0);
+    EXPECT_LT(v->ui->cmbPlan1->findText("776"), 0);   // the loss list holds class 6 alone
+    for (int k = 0; k < 14; ++k) {
+        auto* compra = v->findChild<QDoubleSpinBox*>("txtCompra_" + QString::number(k));
+        auto* venta = v->findChild<QDoubleSpinBox*>("txtVenta_" + QString::number(k));
+        EXPECT_EQ(compra->isEnabled(), k == 4) << k;
+        EXPECT_EQ(venta->isEnabled(), k == 4) << k;
+    }
+    EXPECT_DOUBLE_EQ(v->ui->txtCompra_4->value(), 3.85);
+    EXPECT_DOUBLE_EQ(v->ui->txtVenta_4->value(), 3.854);
+    EXPECT_DOUBLE_EQ(v->ui->txtCompra_3->value(), 0.001);
+    EXPECT_TRUE(v->ui->cmdStandard_0->isEnabled());
+    EXPECT_TRUE(msgs.boxes().empty());
+}
+
+TEST_F(VentanaDiferencia, ALockedMonthDoesNotOpen) {
+    auto v = abrir(1);
+    EXPECT_FALSE(v->Abrir());
+    EXPECT_EQ(msgs.texts(), std::vector<std::string>{"Mes ya Bloqueado por el Supervisor."});
+}
+
+TEST_F(VentanaDiferencia, AcceptChecksTheAccountsThenAsksThenRuns) {
+    auto v = abrir();
+    ASSERT_TRUE(v->Abrir());
+    v->ui->cmbPlan3->setEditText("");
+    v->cmdAceptar();
+    EXPECT_EQ(msgs.texts(), std::vector<std::string>{"Es indispensable completar información"});
+    EXPECT_EQ(lineas("000001"), 2);   // nothing ran
+
+    // The month already holds difference vouchers: No writes nothing.
+    msgs.clear();
+    v->ui->cmbPlan3->setEditText("921");
+    msgs.answer(Answer::No);
+    v->cmdAceptar();
+    ASSERT_EQ(msgs.boxes().size(), 1u);
+    EXPECT_NE(msgs.texts().front().find("quedarian obsoletos los ya generados en los meses de:\nAbril."), std::string::npos);
+    EXPECT_EQ(lineas("000001"), 2);
+    EXPECT_EQ(lineas("000003"), 0);
+
+    // Yes runs the process and says so.
+    auto otra = abrir();
+    ASSERT_TRUE(otra->Abrir());
+    otra->ui->cmbPlan3->setEditText("921");
+    msgs.clear();
+    msgs.answer(Answer::Yes);
+    otra->cmdAceptar();
+    EXPECT_EQ(msgs.texts().back(), "Proceso completo.");
+    EXPECT_EQ(lineas("000001"), 0);
+    EXPECT_GT(lineas("000003"), 0);
+}
+
+} // namespace
+} // namespace vorlan::test
