@@ -218,7 +218,20 @@ inline std::vector<std::string> RevisarLinea(const std::string& libro, const std
 
         // Length and format.
         const std::size_t l = largo(v);
-        if (len.contains("fixed") && l != static_cast<std::size_t>(len["fixed"].toInt())) falla("largo fijo");
+        // An identity number's length follows its type (general rule on identity documents), the
+        // type being the field before it: a fixed length published for it is its maximum.
+        const QString descripcion = c["desc"].toString().toLower();
+        const bool numeroIdentidad = num > 1 && len.contains("fixed") && !reglas.contains("id_number_for_type_field") &&
+                                     descripcion.contains(QStringLiteral("documento de identidad")) &&
+                                     (descripcion.startsWith(QStringLiteral("numero")) ||
+                                      descripcion.startsWith(QStringLiteral("número")));
+        if (numeroIdentidad) {
+            if (l > static_cast<std::size_t>(len["fixed"].toInt())) falla("largo máximo");
+            if (const std::string m = identidad(f[static_cast<std::size_t>(num - 2)], v); !m.empty())
+                falla("número de identidad: " + m);
+        } else if (len.contains("fixed") && l != static_cast<std::size_t>(len["fixed"].toInt())) {
+            falla("largo fijo");
+        }
         if (len.contains("max") && l > static_cast<std::size_t>(len["max"].toInt())) falla("largo máximo");
         if (len.contains("min") && l < static_cast<std::size_t>(len["min"].toInt())) falla("largo mínimo");
         if (len.contains("int")) {

@@ -122,12 +122,18 @@ std::vector<FallaCampo> RevisarRegistro(const LibroPLE& libro, const ReglasLibro
             continue;
         }
         const std::size_t largo = caracteres(v);
-        if (c.fijo > 0 && largo != static_cast<std::size_t>(c.fijo)) {
-            falla("tiene " + std::to_string(largo) + " caracteres; el campo tiene exactamente " + std::to_string(c.fijo));
+        // An identity number's length follows its type (a RUC has 11 digits, a DNI 8): a fixed
+        // length published for it is its maximum.
+        const bool numeroIdentidad = std::any_of(reglas.identidades.begin(), reglas.identidades.end(),
+                                                 [&](const auto& par) { return par.second == c.numero; });
+        const int fijo = numeroIdentidad ? 0 : c.fijo;
+        const int maximo = numeroIdentidad && c.fijo > 0 ? c.fijo : c.maximo;
+        if (fijo > 0 && largo != static_cast<std::size_t>(fijo)) {
+            falla("tiene " + std::to_string(largo) + " caracteres; el campo tiene exactamente " + std::to_string(fijo));
             continue;
         }
-        if (c.maximo > 0 && largo > static_cast<std::size_t>(c.maximo)) {
-            falla("tiene " + std::to_string(largo) + " caracteres; el campo admite hasta " + std::to_string(c.maximo));
+        if (maximo > 0 && largo > static_cast<std::size_t>(maximo)) {
+            falla("tiene " + std::to_string(largo) + " caracteres; el campo admite hasta " + std::to_string(maximo));
             continue;
         }
         if (c.minimo > 0 && largo < static_cast<std::size_t>(c.minimo)) {

@@ -341,16 +341,9 @@ GenerarDiario::Resultado GenerarDiario::ImprimirDiario51(const std::filesystem::
                                     std::to_string(filas) + " filas y " + std::to_string(campos + 1) + " columnas.");
     }
 
-    // The check of each record: the book's rules, the identity number by the identity rule that
-    // its remark names (a RUC has 11 digits; the published table reads its length as a fixed 15,
-    // which no identity document but the diplomatic one has), the free fields as free text.
-    std::vector<CampoPLE> reglasCampos(libro.campos.begin(), libro.campos.end());
-    for (CampoPLE& c : reglasCampos)
-        if (c.numero == kCampoIdentidad && c.fijo > 0) {
-            c.maximo = c.fijo;
-            c.fijo = 0;
-        }
-    const LibroPLE revision{libro.codigo, reglasCampos, libro.libreDesde, libro.libreHasta};
+    // The check of each record: the book's rules (the identity number by its type), the free
+    // fields as free text.
+    const LibroPLE& revision = libro;
     const LibroPLE revisionLibres{libro.codigo, {kCamposLibres, static_cast<std::size_t>(libres)}, 0, 0};
     common::ple::ReglasLibro reglas;
     reglas.finPeriodo = fechas.final;

@@ -285,6 +285,34 @@ TEST(RevisionPLE, EachFieldAgainstItsRule) {
     EXPECT_EQ(TextoValido(libro("080100").campos[8], "A/B"), "A/B");   // not a text field
 }
 
+// The journal's issuer identity number is published with a fixed length of 15: its length
+// follows its type instead (a RUC 11 digits, a DNI 8), in the writer's check and the tests' checker.
+TEST(RevisionPLE, AnIdentityNumberFollowsItsType) {
+    ReglasLibro reglas;
+    reglas.tablaIdentidad = {8};
+    reglas.identidades = {{8, 9}};
+    struct Caso {
+        const char *tipo, *numero;
+        bool valido;
+    } casos[] = {{"6", "20131312955", true}, {"6", "2013131295", false}, {"1", "12345678", true},
+                 {"1", "1234567", false}, {"0", "ABC1234567890123", false}};
+    for (const auto& c : casos) {
+        std::vector<std::string> fila(22);
+        fila[8] = c.tipo;
+        fila[9] = c.numero;
+        std::set<int> campos;
+        for (const auto& f : RevisarRegistro(libro("050100"), reglas, fila)) campos.insert(f.campo);
+        EXPECT_EQ(campos.count(9) == 0, c.valido) << c.tipo << " " << c.numero;
+    }
+    VORLAN_SIN_REGLAS_PLE();
+    const std::string linea = "20240300|600000091|M00005|4212101|||PEN|6|20131312955|01|F001|123|10/03/2024|"
+                              "10/03/2024|10/03/2024|Compra F001-123||0.00|118.00||1|";
+    EXPECT_EQ(test::ple::RevisarLinea("050100", linea, 2024, 3), std::vector<std::string>{});
+    std::string corta = linea;
+    corta.replace(corta.find("20131312955"), 11, "2013131295");
+    EXPECT_FALSE(test::ple::RevisarLinea("050100", corta, 2024, 3).empty());
+}
+
 // The published-rules checker that the book tests share catches what it should.
 TEST(ReglasPublicadas, TheCheckerRefusesWhatTheRulesRefuse) {
     VORLAN_SIN_REGLAS_PLE();

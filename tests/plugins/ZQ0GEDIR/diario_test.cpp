@@ -84,14 +84,8 @@ std::vector<std::string> Campos(const std::string& linea) {
     return c;
 }
 
-// The published rules' faults of a book, but one: the published table reads the length of the
-// identity number (field 9) as a fixed 15, where the identity rule that its remark names gives a
-// RUC 11 digits; the program checks that rule instead.
 std::vector<std::string> Faltas(const std::string& libro, const fs::path& archivo, int ano, int mes) {
-    std::vector<std::string> r;
-    for (auto& f : ple::RevisarArchivo(libro, archivo, ano, mes))
-        if (f.find("campo 9 (") == std::string::npos || f.find("largo fijo") == std::string::npos) r.push_back(f);
-    return r;
+    return ple::RevisarArchivo(libro, archivo, ano, mes);
 }
 
 class Diario : public EmpresaContable {
