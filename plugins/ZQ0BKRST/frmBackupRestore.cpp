@@ -67,7 +67,8 @@ frmBackupRestore::frmBackupRestore(const common::ParametrosdeSesion& p, bool bac
     if (backup_) {
         ui_->vsTop->setText(" Copiar datos de la computadora a un dispositivo magnético.");
         setWindowTitle(q(" Backup de la Empresa " + p_.tcCia));
-        ui_->txtDirectorio->setText(q((fs::path(QDir::homePath().toStdString()) / "").string()));
+        // No target is taken unasked: "&Aceptar" waits for a folder.
+        ui_->cmdStandard_0->setEnabled(false);
         ui_->lblMsg->setText("Elija un dispositivo externo de preferencia. Ejm. USB, CDW/R, etc.");
         ui_->chkConversion->hide();
         ui_->cmdDestino->hide();
