@@ -82,20 +82,6 @@ std::string isoDe(const std::string& fecha) {
     return iso;
 }
 
-// The journal indexes a recovery rebuilds. Registro is the row key itself, and Tipo leads
-// TIPOCTAAUXTDSNRO: no index of their own.
-const std::vector<std::pair<std::string, std::vector<std::string>>>& indicesDiario() {
-    static const std::vector<std::pair<std::string, std::vector<std::string>>> v = {
-        {"Chain", {"Chain"}},
-        {"EnFacturacion", {"EnFacturacion"}},
-        {"FechaDocRegistro", {"Fecha_Documento", "Registro"}},
-        {"Orden", {"TipoNumero", "ORDEN"}},
-        {"TipoNumero", {"TipoNumero"}},
-        {"CuentaAuxiliar", {"Cuenta", "Auxiliar"}},
-    };
-    return v;
-}
-
 // The columns a month is read with, in the order leerMes takes them.
 constexpr const char* ColumnasMes =
     "Registro, Tipo, Numero, TipoNumero, Cuenta, Auxiliar, Centro_de_Costo, Tipo_Documento, Serie_Documento,"
@@ -354,34 +340,9 @@ void RecuperacionSaldos::ReconstruirIndices() {
     Database& db = s_.BaseEmpresa;
     const std::string tr = s_.ArchivoTrMes;
     if (!db::isValidName(tr)) throw DbError(jet::General, "Nombre de tabla no válido: '" + tr + "'.");
-    const db::TableDef def = db.tableDef(tr);
-    auto tx = db.transaction();
-    auto iguales = [](const db::IndexDef& ix, const std::vector<std::string>& campos) {
-        if (ix.fields.size() != campos.size()) return false;
-        for (std::size_t i = 0; i < campos.size(); ++i)
-            if (!text::equalsNoCase(ix.fields[i].name, campos[i]) || ix.fields[i].descending) return false;
-        return true;
-    };
-    auto buscar = [&](const std::string& nombre) -> const db::IndexDef* {
-        for (const auto& ix : def.indexes)
-            if (text::equalsNoCase(ix.name, nombre)) return &ix;
-        return nullptr;
-    };
-    // Indexes that exist as they should are kept: the engine keeps every index in step with its
-    // rows, so only a missing or different one is (re)built.
-    for (const auto& [nombre, campos] : indicesDiario()) {
-        const db::IndexDef* actual = buscar(nombre);
-        if (actual && iguales(*actual, campos) && !actual->unique) continue;
-        if (actual) {
-            db::IndexDef viejo = *actual;
-            db.execute("DROP INDEX " + q(tr + ":" + viejo.name + (viejo.primary ? ":primary" : "")));
-        }
-        db::IndexDef ix;
-        ix.name = nombre;
-        for (const auto& c : campos) ix.fields.push_back({c, false});
-        db.createIndex(tr, ix);
-    }
-    tx.commit();
+    // Indexes that stand as the journal's model has them are kept: the engine keeps every index
+    // in step with its rows, so only a missing or different one is (re)built.
+    plugins::RecrearIndices(s_.BaseSistemaLocal, "xCtbTra", db, tr);
 }
 
 namespace {

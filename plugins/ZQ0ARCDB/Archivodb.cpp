@@ -858,4 +858,57 @@ std::int16_t Archivodb::IsOkVerificandoSaldosAnual(Database& dbEmpresa, int Mes,
     return 0;
 }
 
+// ---------------------------------------------------------------- indexes from the model
+
+int RecrearIndices(Database& vFromDB, const std::string& vFromName, Database& vToDB, const std::string& vToName) {
+    for (const std::string* name : {&vFromName, &vToName})
+        if (!vorlan::db::isValidName(*name)) throw DbError(jet::General, "Nombre de tabla no válido: '" + *name + "'.");
+    const TableDef model = vFromDB.tableDef(vFromName);
+    auto tx = vToDB.transaction();
+    const TableDef actual = vToDB.tableDef(vToName);
+    std::string rowKey;
+    for (const FieldDef& f : actual.fields)
+        if (f.counter) {
+            rowKey = f.name;
+            break;
+        }
+    auto sameFields = [](const IndexDef& a, const IndexDef& b) {
+        if (a.fields.size() != b.fields.size()) return false;
+        for (std::size_t i = 0; i < a.fields.size(); ++i)
+            if (!text::equalsNoCase(a.fields[i].name, b.fields[i].name) || a.fields[i].descending != b.fields[i].descending)
+                return false;
+        return true;
+    };
+    auto onRowKey = [&](const IndexDef& ix) {
+        return !rowKey.empty() && ix.fields.size() == 1 && text::equalsNoCase(ix.fields[0].name, rowKey);
+    };
+    auto named = [&](const IndexDef& ix) {
+        return std::any_of(model.indexes.begin(), model.indexes.end(),
+                           [&](const IndexDef& m) { return text::equalsNoCase(m.name, ix.name); });
+    };
+    // An index of the row key alone that the model does not name adds no access path.
+    for (const IndexDef& ix : actual.indexes)
+        if (onRowKey(ix) && !named(ix)) vToDB.dropIndex(vToName, ix);
+    int made = 0;
+    for (const IndexDef& wanted : model.indexes) {
+        const IndexDef* present = nullptr;
+        for (const IndexDef& ix : actual.indexes)
+            if (text::equalsNoCase(ix.name, wanted.name)) present = &ix;
+        if (present && sameFields(*present, wanted) && present->unique == wanted.unique &&
+            present->primary == wanted.primary)
+            continue;
+        if (present) vToDB.dropIndex(vToName, *present);
+        if (onRowKey(wanted)) continue;   // the row key is that index
+        IndexDef ix;
+        ix.name = wanted.name;
+        ix.fields = wanted.fields;
+        ix.unique = wanted.unique;
+        ix.primary = wanted.primary;
+        vToDB.createIndex(vToName, ix);
+        ++made;
+    }
+    tx.commit();
+    return made;
+}
+
 } // namespace vorlan::plugins

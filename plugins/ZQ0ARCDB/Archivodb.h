@@ -155,6 +155,16 @@ private:
     RetryWait retryWait_;
 };
 
+// Brings the indexes of the table vToName of vToDB to those of its model vFromName of vFromDB:
+// a model index that the table lacks, or holds under its name with other fields, order or
+// uniqueness, is dropped and made again; one that stands as the model has it is kept, and so is
+// every other index but one of the row key alone. The table, its rows and its row key stay: a
+// model index on the row key alone is that key. One transaction (a savepoint within the caller's); throws DbError
+// (a table or model name that is not valid, a missing table, an index the rows refuse).
+// Returns the number of indexes made.
+int RecrearIndices(vorlan::db::Database& vFromDB, const std::string& vFromName, vorlan::db::Database& vToDB,
+                   const std::string& vToName);
+
 // Registers the class as "ZQ0ARCDB.Archivodb" (the program calls this once at start-up).
 void registrarZQ0ARCDB(vorlan::common::RegistroPlugins& registro);
 

@@ -373,6 +373,9 @@ TEST_F(Recuperacion, VouchersAreRenumberedInTheirOrder) {
         l.orden = orden;
         escribir(c, 2, l);
     }
+    // An index lost since the table was made comes back from the journal's model.
+    for (const auto& ix : c.db().tableDef("Tr022024").indexes)
+        if (ix.name == "TIPOCTAAUXTDSNRO") c.db().dropIndex("Tr022024", ix);
     Silencio silencio;
     RecuperacionSaldos r(c.s, silencio);
     ASSERT_TRUE(r.Ejecutar({false, false}).completo);
@@ -384,7 +387,8 @@ TEST_F(Recuperacion, VouchersAreRenumberedInTheirOrder) {
     }
     EXPECT_EQ(ordenes, (std::vector<std::pair<long long, long long>>{{1, 3}, {2, 1}, {3, 1}, {4, 2}}));
     const auto indices = c.db().tableDef("Tr022024").indexes;
-    for (const char* nombre : {"Chain", "EnFacturacion", "FechaDocRegistro", "Orden", "TipoNumero", "CuentaAuxiliar"})
+    for (const char* nombre :
+         {"Chain", "EnFacturacion", "FechaDocRegistro", "Orden", "TipoNumero", "CuentaAuxiliar", "TIPOCTAAUXTDSNRO"})
         EXPECT_TRUE(std::any_of(indices.begin(), indices.end(), [&](const auto& ix) { return ix.name == nombre; })) << nombre;
     // None of its own for the row key, nor for Tipo or Cuenta, which lead longer indexes.
     for (const char* nombre : {"Registro", "Tipo", "Cuenta"})

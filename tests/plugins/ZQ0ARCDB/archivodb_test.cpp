@@ -3,6 +3,7 @@
 #include <chrono>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <regex>
 #include <set>
 
@@ -523,6 +524,66 @@ TEST_F(StructureCopyTest, MonthTablesUpToTheProcessingPeriod) {
     boxes.clear();
     EXPECT_TRUE(archivo.IsFileCompletedCTB("Tr", "xCtbModelo", "x", "2024", 7, model, target));
     EXPECT_TRUE(boxes.boxes().empty());
+}
+
+// ---------------------------------------------------------------- indexes from the model
+
+// The index names of a table with their fields, "!" for a unique one.
+std::map<std::string, std::string> indexesOf(Database& db, const std::string& table) {
+    std::map<std::string, std::string> out;
+    for (const auto& ix : db.tableDef(table).indexes) {
+        std::string fields = ix.unique ? "!" : "";
+        for (const auto& f : ix.fields) fields += f.name + (f.descending ? "-" : "") + ",";
+        out[ix.name] = fields;
+    }
+    return out;
+}
+
+TEST_F(StructureCopyTest, JournalIndexesComeBackFromTheModelAroundTheRowKey) {
+    Database sistema = Database::open(VORLAN_SYSTEM_DB);
+    ASSERT_EQ(archivo.CopyStructCTB(sistema, target, "xCtbTra", "Tr032024", true, 7), -1);
+    const auto wanted = indexesOf(target, "Tr032024");
+    ASSERT_EQ(wanted.size(), 7u);
+    EXPECT_EQ(wanted.at("TIPOCTAAUXTDSNRO"), "Tipo,Cuenta,Auxiliar,Tipo_Documento,Serie_Documento,Numero_Documento,Numero,");
+    target.execute("INSERT INTO Tr032024 (Tipo, Numero, Cuenta) VALUES ('005', '000001', '1041101'), "
+                   "('005', '000001', '4011101')");
+    // What an older re-indexing left: an index missing, one with other fields,
+    // one in the other order, a unique index on the row key; and an index of its own that the model does not name.
+    const TableDef t = target.tableDef("Tr032024");
+    for (const auto& ix : t.indexes)
+        if (ix.name == "TIPOCTAAUXTDSNRO" || ix.name == "Orden" || ix.name == "Chain") target.dropIndex("Tr032024", ix);
+    target.createIndex("Tr032024", index("Orden", {{"TipoNumero", false}}));
+    target.createIndex("Tr032024", index("Chain", {{"Chain", true}}));
+    target.createIndex("Tr032024", index("Registro", {{"Registro", false}}, true));
+    target.createIndex("Tr032024", index("Propio", {{"Detalle", false}}));
+
+    EXPECT_EQ(vorlan::plugins::RecrearIndices(sistema, "xCtbTra", target, "Tr032024"), 3);
+    auto now = indexesOf(target, "Tr032024");
+    EXPECT_EQ(now.at("Propio"), "Detalle,");
+    now.erase("Propio");
+    EXPECT_EQ(now, wanted);   // the row key has no index of its own, unique or not
+    EXPECT_TRUE(fieldOf(target.tableDef("Tr032024"), "Registro")->counter);
+    target.execute("INSERT INTO Tr032024 (Tipo, Numero) VALUES ('005', '000002')");
+    EXPECT_EQ(column(target, "SELECT Registro FROM Tr032024 ORDER BY Registro"),
+              (std::vector<std::string>{"1", "2", "3"}));
+
+    // Indexes that stand as the model has them are left alone.
+    EXPECT_EQ(vorlan::plugins::RecrearIndices(sistema, "xCtbTra", target, "Tr032024"), 0);
+}
+
+TEST_F(StructureCopyTest, IndexesThatTheRowsRefuseChangeNothing) {
+    ASSERT_EQ(archivo.CopyStructCTB(model, target, "xCtbModelo", "Pl2024", true, 7), -1);
+    const TableDef t = target.tableDef("Pl2024");
+    for (const auto& ix : t.indexes)
+        if (ix.name == "Busqueda" || ix.name == "Cuenta") target.dropIndex("Pl2024", ix);
+    target.execute("INSERT INTO Pl2024 (Cuenta, Busqueda, Nombre) VALUES ('1', 'a', 'x'), ('2', 'a', 'x')");
+    const auto before = indexesOf(target, "Pl2024");
+    // Cuenta would be made first; the unique Busqueda fails on the rows and takes it back.
+    EXPECT_THROW(vorlan::plugins::RecrearIndices(model, "xCtbModelo", target, "Pl2024"), DbError);
+    EXPECT_EQ(indexesOf(target, "Pl2024"), before);
+    EXPECT_THROW(vorlan::plugins::RecrearIndices(model, "xCtbModelo", target, "NoEsta"), DbError);
+    EXPECT_THROW(vorlan::plugins::RecrearIndices(model, "xCtbModelo", target, "Pl2024]; DROP"), DbError);
+    EXPECT_EQ(indexesOf(target, "Pl2024"), before);
 }
 
 // ---------------------------------------------------------------- row copy
