@@ -60,4 +60,20 @@ ResultadoCompactacion CompactarArchivoBase(const fs::path& archivo, const fs::pa
     return r;
 }
 
+ResultadoCompactacion CompactarBaseAbierta(vorlan::db::Database& base) {
+    ResultadoCompactacion r;
+    try {
+        base.executeScript("VACUUM;");
+        r.estado = EstadoCompactacion::Compactada;
+    } catch (const vorlan::db::DbError& e) {
+        r.codigo = e.code();
+        r.estado = estadoDe(e.code());
+        r.mensaje = e.what();
+    } catch (const std::exception& e) {
+        r.codigo = jet::General;
+        r.mensaje = e.what();
+    }
+    return r;
+}
+
 } // namespace vorlan::common

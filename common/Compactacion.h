@@ -4,6 +4,10 @@
 #include <filesystem>
 #include <string>
 
+namespace vorlan::db {
+class Database;
+}
+
 namespace vorlan::common {
 
 enum class EstadoCompactacion {
@@ -29,5 +33,10 @@ struct ResultadoCompactacion {
 // otherwise it is removed. Never throws.
 ResultadoCompactacion CompactarArchivoBase(const std::filesystem::path& archivo,
                                            const std::filesystem::path& copiaAntigua = {});
+
+// The same compaction through a connection the caller already holds (the company database the
+// main program keeps open): VACUUM on it, all or nothing; it fails while another connection is
+// inside the file.
+ResultadoCompactacion CompactarBaseAbierta(vorlan::db::Database& base);
 
 } // namespace vorlan::common
