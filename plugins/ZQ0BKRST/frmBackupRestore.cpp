@@ -57,10 +57,14 @@ frmBackupRestore::frmBackupRestore(const common::ParametrosdeSesion& p, bool bac
 
     // The tick list's work table in the work database, from the system database's model.
     if (!backup_) {
-        if (!p_.tdb || !p_.tdbWorkArea) throw std::runtime_error("no hay base de datos de trabajo");
+        if (!p_.tdb) throw std::runtime_error("no hay base de datos del sistema");
+        if (!p_.tdbWorkArea) {
+            carpetaTrabajo_ = std::make_unique<bkrst::CarpetaTemporal>();
+            trabajoPropio_ = Database::create(carpetaTrabajo_->ruta() / "lista.db");
+        }
         Archivodb gestor;
-        tablaLista_ = gestor.FileTemp(*p_.tdbWorkArea);
-        if (!gestor.CopyStructCTB(*p_.tdb, *p_.tdbWorkArea, "xCtbRestore", tablaLista_, false, 15))
+        tablaLista_ = gestor.FileTemp(trabajo());
+        if (!gestor.CopyStructCTB(*p_.tdb, trabajo(), "xCtbRestore", tablaLista_, false, 15))
             throw std::runtime_error("no se pudo crear la lista de archivos");
     }
 
@@ -213,10 +217,10 @@ void frmBackupRestore::ExtraerArchivoTemporal(const fs::path& archivo) {
     if (!avisos.empty()) app::MsgWarning(avisos);
     miembros_ = r.miembros;
     try {
-        bkrst::LoadFilesTemporal(temporal_->ruta(), miembros_, *p_.tdbWorkArea, tablaLista_, abridor());
-        ListaArchivos listaArchivos(*p_.tdbWorkArea, tablaLista_, this);
+        bkrst::LoadFilesTemporal(temporal_->ruta(), miembros_, trabajo(), tablaLista_, abridor());
+        ListaArchivos listaArchivos(trabajo(), tablaLista_, this);
         ui::modalDialogs()(listaArchivos);
-        if (listaArchivos.result() == QDialog::Accepted) elegidos_ = bkrst::ArchivosElegidos(*p_.tdbWorkArea, tablaLista_);
+        if (listaArchivos.result() == QDialog::Accepted) elegidos_ = bkrst::ArchivosElegidos(trabajo(), tablaLista_);
     } catch (const std::exception& e) {
         app::MsgError(e.what());
     }

@@ -51,6 +51,9 @@ private:
     void GenerarBackup();
     void Restaurar();
     bkrst::Abridor abridor() const;
+    // The work database of the tick list: the session's, or one of the window's own when no
+    // company is open (a first restore).
+    vorlan::db::Database& trabajo() { return p_.tdbWorkArea ? *p_.tdbWorkArea : trabajoPropio_; }
 
     std::unique_ptr<Ui::frmBackupRestore> ui_;
     common::ParametrosdeSesion p_;
@@ -62,6 +65,8 @@ private:
     std::unique_ptr<bkrst::CarpetaTemporal> temporal_;
     std::vector<bkrst::Miembro> miembros_;
     std::vector<std::string> elegidos_;
+    std::unique_ptr<bkrst::CarpetaTemporal> carpetaTrabajo_;
+    vorlan::db::Database trabajoPropio_;
 };
 
 // The tick list "Lista de archivos a Restaurar" over the work table: a ticked row has Marcar 1.

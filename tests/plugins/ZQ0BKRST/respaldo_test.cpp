@@ -8,7 +8,10 @@
 #include <fstream>
 #include <map>
 
+#include <QLineEdit>
+
 #include "ZQ0BKRST/BackupRestore.h"
+#include "ZQ0BKRST/frmBackupRestore.h"
 #include "ZQ0BKRST/Respaldo.h"
 #include "ZQ0ARCDB/Archivodb.h"
 #include "anteriores/ConvertidorBases.h"
@@ -344,6 +347,59 @@ TEST_F(Respaldo, ThePluginIsRegisteredAndReceivesNoPassword) {
     s.ClaveBase = "secreta";
     const common::ParametrosdeSesion p = shell::ParametrosPlugin(s, c, nullptr);
     EXPECT_TRUE(static_cast<bool>(p.AbrirBaseDatos));   // an opener, not the password
+}
+
+} // namespace
+} // namespace vorlan::test
+
+namespace vorlan::test {
+namespace {
+
+// The windows end to end: a backup of every company from the window, then a first restore with
+// no company open (no work database) through the tick list.
+TEST_F(Respaldo, TheWindowsBackUpAndRestoreWithoutAWorkDatabase) {
+    common::ParametrosdeSesion p;
+    p.tdb = &s.BaseSistema;
+    p.setDataFolder(datos);
+    p.tcEmpPro = kCodigo;
+    p.AbrirBaseDatos = [](const fs::path& f) { return Database::open(f); };
+    {
+        plugins::frmBackupRestore w(p, true);
+        auto* dir = w.findChild<QLineEdit*>("txtDirectorio");
+        ASSERT_NE(dir, nullptr);
+        boxes.choice(tmp.path() / "usb");
+        w.cmdExaminar_Click();
+        EXPECT_EQ(dir->text().toStdString(), ((tmp.path() / "usb") / "").string());
+        w.cmdAceptar_Click();
+        ASSERT_EQ(boxes.boxes().size(), 1u);
+        EXPECT_EQ(boxes.boxes()[0].text, "Proceso Completo.\nSe guardo 3 Archivo(s).");
+        EXPECT_TRUE(fs::exists(tmp.path() / "usb" / w.ArchivoZip()));
+        EXPECT_EQ(w.ArchivoZip().substr(0, 2), "BD");
+    }
+    boxes.clear();
+    std::string zipHecho;
+    for (const auto& e : fs::directory_iterator(tmp.path() / "usb")) zipHecho = e.path().string();
+    const auto original = Contenido(datos / base);
+    std::ofstream(datos / base, std::ios::binary | std::ios::trunc) << std::string(4096, 'x');
+
+    auto& modal = ui::modalDialogs();
+    const auto previo = modal;
+    modal = [](QDialog& d) {
+        if (auto* l = dynamic_cast<plugins::ListaArchivos*>(&d)) {
+            l->InvertirSeleccion();   // none ticked: every row ticked
+            l->Aceptar();
+        }
+    };
+    {
+        plugins::frmBackupRestore w(p, false);
+        w.ExtraerArchivoTemporal(zipHecho);
+        EXPECT_EQ(w.ArchivosElegidos().size(), 3u);
+        w.cmdAceptar_Click();
+    }
+    modal = previo;
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].text.rfind("Proceso Completo.\nSe restauro 3 Archivo(s).", 0), 0u);
+    EXPECT_EQ(Contenido(datos / base), original);
 }
 
 } // namespace
