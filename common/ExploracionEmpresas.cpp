@@ -24,6 +24,18 @@ Value leer(const vorlan::db::Statement& fila, const std::string& campo) {
 
 bool tieneValor(const Value& v) { return !(v.isNull() || v.isEmpty() || v.isMissing()); }
 
+// A null or empty header value stored as the column's empty value.
+Value valorVacio(const vorlan::db::FieldDef& f) {
+    using vorlan::db::FieldType;
+    switch (f.type) {
+    case FieldType::Text:
+    case FieldType::Memo: return Value(std::string());
+    case FieldType::Boolean: return Value(false);
+    case FieldType::Date: return Value(vorlan::db::Date::empty());
+    default: return Value(0);
+    }
+}
+
 } // namespace
 
 std::vector<std::string> CamposCabeceraEmpresa() {
@@ -42,7 +54,8 @@ bool EsBaseEmpresa(const std::string& nombre) {
 }
 
 ResultadoExploracion LoadFilesVorlan(const fs::path& carpeta, Database& sistema, const std::string& codigoMostrado,
-                                     const AbridorBaseEmpresa& abrir, const PreguntaSobrescribir& preguntar) {
+                                     const AbridorBaseEmpresa& abrir, const PreguntaSobrescribir& preguntar,
+                                     const OpcionesExploracion& opciones) {
     ResultadoExploracion r;
     const std::string mostrado = text::trim(codigoMostrado);
     const vorlan::db::TableDef registro = sistema.tableDef(kTabla);
@@ -58,6 +71,12 @@ ResultadoExploracion LoadFilesVorlan(const fs::path& carpeta, Database& sistema,
         std::sort(archivos.begin(), archivos.end());
     }
 
+    std::vector<std::string> campos = CamposCabeceraEmpresa();
+    if (opciones.conCredenciales) {
+        campos.emplace_back("User");
+        campos.emplace_back("Password");
+    }
+    auto todo = sistema.transaction();
     for (const auto& archivo : archivos) {
         const std::string nombre = archivo.filename().string();
         // The company's part of the name: without the "D", the year and ".db".
@@ -77,12 +96,16 @@ ResultadoExploracion LoadFilesVorlan(const fs::path& carpeta, Database& sistema,
             }
             std::vector<std::string> nombres;
             std::vector<Value> valores;
-            for (const auto& campo : CamposCabeceraEmpresa()) {
+            for (const auto& campo : campos) {
                 const vorlan::db::FieldDef* f = registro.field(campo);
                 const Value v = leer(fila, campo);
-                if (f && tieneValor(v)) {
+                if (!f || v.isMissing()) continue;
+                if (tieneValor(v)) {
                     nombres.push_back(f->name);
                     valores.push_back(v);
+                } else if (opciones.vaciosSobrescriben) {
+                    nombres.push_back(f->name);
+                    valores.push_back(valorVacio(*f));
                 }
             }
             nombres.emplace_back("Path");
@@ -122,6 +145,8 @@ ResultadoExploracion LoadFilesVorlan(const fs::path& carpeta, Database& sistema,
             r.ilegibles.push_back(nombre + ": " + e.what());
         }
     }
+    if (opciones.completar) opciones.completar(sistema);
+    todo.commit();
     return r;
 }
 
