@@ -3,7 +3,10 @@
 // with the keys listed; a table in use or missing reported and left unchanged.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+
 #include "ZQ0INDEX/Indexado.h"
+#include "ZQ0INDEX/frmIndexado.h"
 #include "ZQ0INDEX/Reindexado.h"
 #include "fixtures/empresa_prueba.h"
 #include "ui/messages.h"
@@ -155,6 +158,47 @@ TEST(ReindexadoTipos, TablesByNameAndBox) {
     common::RegistroPlugins registro;
     plugins::registrarZQ0INDEX(registro);
     EXPECT_TRUE(registro.Registrado("ZQ0INDEX.Indexado"));
+}
+
+} // namespace
+} // namespace vorlan::test
+
+namespace vorlan::test {
+namespace {
+
+// The window: ticked boxes are worked and unticked; the whole-database pass works every table
+// of the company made from the models without a failure, then compacts it.
+TEST_F(Reindexado, TheWindowWorksTheBoxesAndTheWholeDatabase) {
+    common::ParametrosdeSesion p;
+    p.tdb = &s.BaseSistemaLocal;
+    p.tdbEmpresa = &s.BaseEmpresa;
+    p.tcAnoPro = "2024";
+    p.tcMesPro = "03";
+    p.tiLongCta = 7;
+    {
+        plugins::frmIndexado w(p);
+        auto* caja0 = w.findChild<QCheckBox*>("chkIndexados_0");
+        auto* caja6 = w.findChild<QCheckBox*>("chkIndexados_6");
+        ASSERT_TRUE(caja0 && caja6);
+        caja0->setChecked(true);
+        caja6->setChecked(true);
+        w.cmdAceptar_Click();
+        EXPECT_FALSE(caja0->isChecked());
+        for (const auto& r : w.Resultados()) EXPECT_TRUE(r.ok || r.error == "la tabla no existe") << r.tabla << ": " << r.error;
+        EXPECT_EQ(w.Resultados().front().tabla, "Au2024");   // box 0 before box 6
+    }
+    boxes.clear();
+    {
+        plugins::frmIndexado w(p);
+        w.findChild<QCheckBox*>("chkIndexados_7")->setChecked(true);
+        w.cmdAceptar_Click();
+        for (const auto& r : w.Resultados()) EXPECT_TRUE(r.ok) << r.tabla << ": " << r.error;
+        EXPECT_GT(w.Resultados().size(), 10u);
+        ASSERT_EQ(boxes.boxes().size(), 1u);
+        EXPECT_EQ(boxes.boxes()[0].text, "Proceso Completo.");
+        EXPECT_EQ(boxes.boxes()[0].title, "Ordenado de Archivos");
+    }
+    EXPECT_EQ(s.BaseEmpresa.integrityCheck(), "ok");
 }
 
 } // namespace
