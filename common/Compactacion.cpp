@@ -12,7 +12,7 @@ namespace jet = vorlan::db::jet;
 
 namespace {
 
-EstadoCompactacion estadoDe(int codigo) {
+EstadoCompactacion estadoDeCodigo(int codigo) {
     switch (codigo) {
     case jet::Exclusive:
     case jet::Locked:
@@ -27,6 +27,8 @@ EstadoCompactacion estadoDe(int codigo) {
 }
 
 } // namespace
+
+EstadoCompactacion EstadoDeCondicion(int codigo) { return estadoDeCodigo(codigo); }
 
 ResultadoCompactacion CompactarArchivoBase(const fs::path& archivo, const fs::path& copiaAntigua) {
     ResultadoCompactacion r;
@@ -50,7 +52,7 @@ ResultadoCompactacion CompactarArchivoBase(const fs::path& archivo, const fs::pa
         r.estado = EstadoCompactacion::Compactada;
     } catch (const vorlan::db::DbError& e) {
         r.codigo = e.code();
-        r.estado = estadoDe(e.code());
+        r.estado = estadoDeCodigo(e.code());
         r.mensaje = e.what();
     } catch (const std::exception& e) {
         r.codigo = jet::General;
@@ -67,7 +69,7 @@ ResultadoCompactacion CompactarBaseAbierta(vorlan::db::Database& base) {
         r.estado = EstadoCompactacion::Compactada;
     } catch (const vorlan::db::DbError& e) {
         r.codigo = e.code();
-        r.estado = estadoDe(e.code());
+        r.estado = estadoDeCodigo(e.code());
         r.mensaje = e.what();
     } catch (const std::exception& e) {
         r.codigo = jet::General;

@@ -34,6 +34,9 @@ struct ResultadoCompactacion {
 ResultadoCompactacion CompactarArchivoBase(const std::filesystem::path& archivo,
                                            const std::filesystem::path& copiaAntigua = {});
 
+// The outcome an engine condition (db::jet) stands for.
+EstadoCompactacion EstadoDeCondicion(int codigo);
+
 // The same compaction through a connection the caller already holds (the company database the
 // main program keeps open): VACUUM on it, all or nothing; it fails while another connection is
 // inside the file.

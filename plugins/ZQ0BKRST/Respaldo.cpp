@@ -77,19 +77,17 @@ std::string revisarAnterior(const fs::path& archivo, const vorlan::conversion::A
     }
 }
 
-// True when another connection holds the file: it cannot be opened exclusively.
-bool enUso(const fs::path& archivo) {
+// True when another connection is inside the file: it cannot be locked exclusively.
+bool enUso(const fs::path& archivo, const Abridor& abrir) {
     std::error_code ec;
     if (!fs::exists(archivo, ec)) return false;
     try {
-        Database::Options o;
-        o.exclusive = true;
-        Database d = Database::open(archivo, o);
+        Database d = abrirCon(abrir, archivo);
+        d.executeScript("BEGIN EXCLUSIVE; COMMIT;");
         d.close();
         return false;
     } catch (const vorlan::db::DbError& e) {
-        return e.code() == vorlan::db::jet::Exclusive || e.code() == vorlan::db::jet::Locked ||
-               e.code() == vorlan::db::jet::WriteConflict;
+        return vorlan::db::jet::isLockConflict(e.code()) || e.code() == vorlan::db::jet::Exclusive;
     } catch (const std::exception&) {
         return false;   // a damaged file in the data folder may be replaced
     }
@@ -109,7 +107,7 @@ std::string ponerEnSuLugar(const fs::path& nuevo, const fs::path& destino, const
         fs::remove(temporal, ec);
         return motivo;
     }
-    if (enUso(final)) {
+    if (enUso(final, abrir)) {
         fs::remove(temporal, ec);
         return "la base de datos se encuentra en uso";
     }
@@ -150,10 +148,20 @@ std::string ArchivoBackup(Alcance alcance, int dia, int mes, int anio, const std
            clsCadenas::PadLeft(std::to_string(mes), 2, "0") + std::to_string(anio) + ".Zip";
 }
 
-std::vector<std::string> CompactarBasesListadas(const fs::path& carpeta, const std::vector<std::string>& archivos) {
+std::vector<std::string> CompactarBasesListadas(const fs::path& carpeta, const std::vector<std::string>& archivos,
+                                                const Abridor& abrir) {
     std::vector<std::string> fallidas;
     for (const auto& a : archivos) {
-        const auto r = vorlan::common::CompactarArchivoBase(carpeta / a);
+        vorlan::common::ResultadoCompactacion r;
+        try {
+            Database base = abrirCon(abrir, carpeta / a);
+            r = vorlan::common::CompactarBaseAbierta(base);
+        } catch (const vorlan::db::DbError& e) {
+            r.estado = vorlan::common::EstadoDeCondicion(e.code());
+            r.mensaje = e.what();
+        } catch (const std::exception& e) {
+            r.mensaje = e.what();
+        }
         if (r.ok()) continue;
         std::string motivo;
         switch (r.estado) {

@@ -43,10 +43,11 @@ std::string ArchivoDeItem(const std::string& item);
 enum class Alcance { Todas, Empresa, Anio };
 std::string ArchivoBackup(Alcance alcance, int dia, int mes, int anio, const std::string& archivoBase = {});
 
-// Compacts each listed file of the folder in place. Returns "file: reason" for each file that
-// was not compacted (in use, not a database ...); those files are left as they were.
+// Compacts each listed file of the folder in place, opened through `abrir`. Returns "file:
+// reason" for each file that was not compacted (in use, not a database ...); those files are
+// left as they were.
 std::vector<std::string> CompactarBasesListadas(const std::filesystem::path& carpeta,
-                                                const std::vector<std::string>& archivos);
+                                                const std::vector<std::string>& archivos, const Abridor& abrir);
 
 struct ResultadoBackup {
     int archivos = 0;           // databases in the archive

@@ -267,7 +267,7 @@ void frmBackupRestore::GenerarBackup() {
         app::MsgInformation("No se encontraron Archivos para Backup.\n" + cPath_.string());
         return;
     }
-    const std::vector<std::string> sinCompactar = bkrst::CompactarBasesListadas(cPath_, archivos);
+    const std::vector<std::string> sinCompactar = bkrst::CompactarBasesListadas(cPath_, archivos, abridor());
     bkrst::Avance avance;
     avance.informar = [this](int a, const std::string& f, int pct, std::uint64_t t) { AccionZip(a, f, pct, t); };
     const fs::path destino = fs::path(ui_->txtDirectorio->text().toStdString()) / archivoZip_;

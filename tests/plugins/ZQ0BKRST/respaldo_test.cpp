@@ -36,9 +36,9 @@ std::string leerBytes(const fs::path& p) {
 }
 
 // Every table of a database, row by row as text, by table name.
-std::map<std::string, std::vector<std::string>> Contenido(const fs::path& archivo) {
+std::map<std::string, std::vector<std::string>> Contenido2(const fs::path& archivo, const std::string& clave) {
     std::map<std::string, std::vector<std::string>> r;
-    Database d = Database::open(archivo);
+    Database d = Database::open(archivo, clave);
     for (const auto& t : d.tableNames()) {
         auto st = d.prepare("SELECT * FROM " + db::quoteName(t) + " ORDER BY rowid");
         auto& filas = r[t];
@@ -50,6 +50,7 @@ std::map<std::string, std::vector<std::string>> Contenido(const fs::path& archiv
     }
     return r;
 }
+std::map<std::string, std::vector<std::string>> Contenido(const fs::path& archivo) { return Contenido2(archivo, ""); }
 
 class Respaldo : public EmpresaPrueba {
 protected:
@@ -92,7 +93,7 @@ TEST_F(Respaldo, RoundTripRestoresEveryRowAndRegistersTheCompany) {
     std::vector<std::string> todas;
     for (const auto& i : bk::CargarAnosEmpresa(datos, "?????????????"))
         if (!bk::ArchivoDeItem(i).empty()) todas.push_back(bk::ArchivoDeItem(i));
-    EXPECT_TRUE(bk::CompactarBasesListadas(datos, todas).empty());
+    EXPECT_TRUE(bk::CompactarBasesListadas(datos, todas, nullptr).empty());
     const fs::path bd = tmp.path() / "usb" / "BD05032024.Zip";
     const auto r = bk::GenerarBackup(datos, todas, bd, nullptr);
     ASSERT_EQ(r.error, "");
@@ -217,7 +218,7 @@ TEST_F(Respaldo, AFileInUseIsNeitherCompactedNorReplaced) {
     auto tx = otro.transaction();
     otro.execute("UPDATE xCtbEmp SET Nombre = 'en uso'");
     const std::string antes = leerBytes(datos / base);
-    const auto c = bk::CompactarBasesListadas(datos, {base});
+    const auto c = bk::CompactarBasesListadas(datos, {base}, nullptr);
     ASSERT_EQ(c.size(), 1u);
     EXPECT_EQ(c[0], base + ": en uso");
     const auto rr = bk::RestaurarArchivosCarpeta(t.ruta(), datos, x.miembros, false, s.BaseSistema, nullptr);
@@ -400,6 +401,34 @@ TEST_F(Respaldo, TheWindowsBackUpAndRestoreWithoutAWorkDatabase) {
     ASSERT_EQ(boxes.boxes().size(), 1u);
     EXPECT_EQ(boxes.boxes()[0].text.rfind("Proceso Completo.\nSe restauro 3 Archivo(s).", 0), 0u);
     EXPECT_EQ(Contenido(datos / base), original);
+}
+
+} // namespace
+} // namespace vorlan::test
+
+namespace vorlan::test {
+namespace {
+
+// A company file behind the database password is compacted, backed up and restored through the
+// opener the main program hands over; the plug-in never sees the password.
+TEST_F(Respaldo, AFileBehindThePasswordGoesThroughTheOpener) {
+    {
+        Database d = Database::open(datos / base);
+        d.setPassword("clave-sesion");
+    }
+    bk::Abridor abrir = [](const fs::path& f) { return Database::open(f, "clave-sesion"); };
+    EXPECT_EQ(bk::CompactarBasesListadas(datos, {base}, nullptr).size(), 1u);   // no way in without it
+    EXPECT_TRUE(bk::CompactarBasesListadas(datos, {base}, abrir).empty());
+    const auto original = Contenido2(datos / base, "clave-sesion");
+    const fs::path d = tmp.path() / "usb" / "D.Zip";
+    ASSERT_EQ(bk::GenerarBackup(datos, {base}, d, abrir).error, "");
+    std::ofstream(datos / base, std::ios::binary | std::ios::trunc) << std::string(4096, 'x');
+    bk::CarpetaTemporal t;
+    const auto x = bk::ExtraerArchivoTemporal(d, t.ruta(), abrir);
+    ASSERT_EQ(x.miembros.size(), 1u);
+    const auto rr = bk::RestaurarArchivosCarpeta(t.ruta(), datos, x.miembros, false, s.BaseSistema, abrir);
+    EXPECT_EQ(rr.restaurados.size(), 1u);
+    EXPECT_EQ(Contenido2(datos / base, "clave-sesion"), original);
 }
 
 } // namespace
