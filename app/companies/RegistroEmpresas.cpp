@@ -40,30 +40,11 @@ std::string textoNivel(const Value& v) {
 
 std::string campoNivel(const char* prefijo, int n) { return prefijo + std::to_string(n); }
 
-// The header fields that a registry row and a company-year header share, besides the code,
-// the folder and the credentials.
-std::vector<std::string> camposCabecera() {
-    std::vector<std::string> c{"Nombre", "RUC", "Niveles", "INiveles", "ENiveles"};
-    for (const char* p : {"Nivel", "INivel", "ENivel"})
-        for (int n = 1; n <= 7; ++n) c.push_back(campoNivel(p, n));
-    for (const char* x : {"Tipo_Plan", "Version", "EnRER"}) c.emplace_back(x);
-    return c;
-}
-
 // "D" + code + two characters + ".db".
 bool esBaseDeCodigo(const std::string& nombre, const std::string& codigo) {
     if (nombre.size() != codigo.size() + 6 || (nombre[0] != 'D' && nombre[0] != 'd')) return false;
     if (!text::equalsNoCase(nombre.substr(nombre.size() - 3), ".db")) return false;
     return text::upper(nombre.substr(1, codigo.size())) == text::upper(codigo);
-}
-
-// The files a rescan reads: "D" + one to thirteen characters + ".db", except "D" + eight
-// characters.
-bool esBaseEmpresa(const std::string& nombre) {
-    if (nombre.size() < 5 || (nombre[0] != 'D' && nombre[0] != 'd')) return false;
-    if (!text::equalsNoCase(nombre.substr(nombre.size() - 3), ".db")) return false;
-    const std::size_t raiz = nombre.size() - 3;
-    return raiz <= 14 && raiz != 9;
 }
 
 std::vector<fs::path> archivosDe(const fs::path& carpeta, const std::function<bool(const std::string&)>& acepta) {
@@ -299,81 +280,13 @@ std::vector<std::string> ActualizarCabeceraEnBases(const DatosEmpresa& d, plugin
 
 ResultadoExploracion LoadFilesVorlan(const fs::path& carpeta, Database& sistema, const std::string& codigoMostrado,
                                      const std::string& claveBase, const PreguntaSobrescribir& preguntar) {
-    ResultadoExploracion r;
-    const std::string mostrado = text::trim(codigoMostrado);
-    const db::TableDef registro = sistema.tableDef(kTabla);
-    std::map<std::string, bool> respuestas;   // per code, upper case: overwrite the registered row
-
-    for (const auto& archivo : archivosDe(carpeta, esBaseEmpresa)) {
-        const std::string nombre = archivo.filename().string();
-        // The company's part of the name: without the "D", the year and ".db".
-        const std::string parte = nombre.substr(1, nombre.size() - 4);
-        if (!mostrado.empty() && parte.size() > 2 && text::equalsNoCase(parte.substr(0, parte.size() - 2), mostrado))
-            continue;
-        try {
-            Database::Options o;
-            o.password = claveBase;
-            o.readOnly = true;
-            Database base = Database::open(archivo, o);
-            if (!base.hasTable(kTabla)) continue;
-            auto fila = base.prepare("SELECT * FROM xCtbEmp ORDER BY rowid LIMIT 1");
-            if (!fila.step()) continue;
-            const Value vCodigo = leer(fila, "Codigo");
-            const std::string codigo = tieneValor(vCodigo) ? text::trim(vCodigo.toText()) : std::string();
-            if (codigo.empty()) {
-                r.ilegibles.push_back(nombre + ": sin código de empresa");
-                continue;
-            }
-            Columnas c;
-            for (const auto& campo : camposCabecera()) {
-                const db::FieldDef* f = registro.field(campo);
-                const Value v = leer(fila, campo);
-                if (f && tieneValor(v)) c.agregar(f->name, v);
-            }
-            c.agregar("Path", carpeta.string());
-
-            const auto registrado = sistema.scalar("SELECT Nombre FROM xCtbEmp WHERE Codigo = ?", {codigo});
-            const std::string clave = text::upper(codigo);
-            if (registrado) {
-                auto it = respuestas.find(clave);
-                if (it == respuestas.end())
-                    it = respuestas.emplace(clave, !preguntar || preguntar(codigo, registrado->toText(), archivo)).first;
-                if (!it->second) {
-                    if (std::find(r.conservadas.begin(), r.conservadas.end(), codigo) == r.conservadas.end())
-                        r.conservadas.push_back(codigo);
-                    continue;
-                }
-            }
-            auto tx = sistema.transaction();
-            if (registrado) {
-                std::string sets;
-                for (const auto& n : c.nombres) sets += (sets.empty() ? "" : ", ") + db::quoteName(n) + " = ?";
-                c.valores.emplace_back(codigo);
-                sistema.execute("UPDATE xCtbEmp SET " + sets + " WHERE Codigo = ?", c.valores);
-            } else {
-                std::string cols = "Codigo", marcas = "?";
-                for (const auto& n : c.nombres) {
-                    cols += ", " + db::quoteName(n);
-                    marcas += ", ?";
-                }
-                c.valores.insert(c.valores.begin(), Value(codigo));
-                sistema.execute("INSERT INTO xCtbEmp (" + cols + ") VALUES (" + marcas + ")", c.valores);
-            }
-            tx.commit();
-            auto& lista = registrado ? r.actualizadas : r.registradas;
-            if (std::find(lista.begin(), lista.end(), codigo) == lista.end()) lista.push_back(codigo);
-        } catch (const std::exception& e) {
-            r.ilegibles.push_back(nombre + ": " + e.what());
-        }
-    }
-    return r;
-}
-
-std::string InformeExploracion(const ResultadoExploracion& r) {
-    if (r.ilegibles.empty()) return {};
-    std::string t = "Archivos no registrados:";
-    for (const auto& x : r.ilegibles) t += "\n  " + x;
-    return t;
+    auto abrir = [&claveBase](const fs::path& archivo) {
+        Database::Options o;
+        o.password = claveBase;
+        o.readOnly = true;
+        return Database::open(archivo, o);
+    };
+    return common::LoadFilesVorlan(carpeta, sistema, codigoMostrado, abrir, preguntar);
 }
 
 } // namespace vorlan::app::empresas

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/ExploracionEmpresas.h"
 #include "database/ClavePortal.h"
 #include "db/database.h"
 
@@ -92,25 +93,13 @@ bool CargarCabeceraDesdeBase(const std::filesystem::path& carpeta, DatosEmpresa&
 std::vector<std::string> ActualizarCabeceraEnBases(const DatosEmpresa& d, plugins::Archivodb& gestor,
                                                    const std::string& claveBase, const shell::LlaveInstalacion& llave);
 
-// The rescan of a data folder: the company of every company-year database found is registered,
-// or its registry row refreshed with the header's fields and the folder as Path. The databases
-// of the company shown (codigoMostrado) are passed over. Portal credentials are never taken from
-// a file found: a new row starts without them, a registered row keeps its own. Before a
-// registered company's row is overwritten, preguntar(code, registered name, file) is asked once
-// per company; false keeps the row as it is.
-struct ResultadoExploracion {
-    std::vector<std::string> registradas;   // codes added
-    std::vector<std::string> actualizadas;  // codes refreshed
-    std::vector<std::string> conservadas;   // registered codes the user chose to keep
-    std::vector<std::string> ilegibles;     // "file: reason" of each file not read or not stored
-};
-using PreguntaSobrescribir =
-    std::function<bool(const std::string& codigo, const std::string& nombre, const std::filesystem::path& archivo)>;
+// The rescan of a data folder (common::LoadFilesVorlan), the company-year files opened read-only
+// with the database password claveBase.
+using common::InformeExploracion;
+using common::PreguntaSobrescribir;
+using common::ResultadoExploracion;
 ResultadoExploracion LoadFilesVorlan(const std::filesystem::path& carpeta, db::Database& sistema,
                                      const std::string& codigoMostrado, const std::string& claveBase,
                                      const PreguntaSobrescribir& preguntar);
-
-// The report of a rescan for the user; empty when every file found was read and stored.
-std::string InformeExploracion(const ResultadoExploracion& r);
 
 } // namespace vorlan::app::empresas

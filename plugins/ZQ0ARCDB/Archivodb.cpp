@@ -16,6 +16,7 @@
 #include <thread>
 #include <unordered_set>
 
+#include "common/Compactacion.h"
 #include "common/NombresTablas.h"
 #include "db/text.h"
 #include "ui/messages.h"
@@ -693,41 +694,17 @@ bool Archivodb::repairFile(const fs::path& file, const std::string& password) {
     }
 }
 
-// Compacts strDbPath through a new file "N" + name in the same folder, which replaces the
-// original only once it is complete and opens soundly. A failure leaves the original as it was.
+// Compacts strDbPath in place through the one compaction, after removing the "N" + name copy an
+// earlier version's run may have left; a failure leaves the file as it was. A file opened
+// exclusively elsewhere or damaged fails without a message, any other failure is shown.
 bool Archivodb::CompactarArchivo(const fs::path& strDbPath) {
     WaitCursor cursor;
-    const fs::path temp = strDbPath.parent_path() / ("N" + strDbPath.filename().string());
+    const fs::path leftover = strDbPath.parent_path() / ("N" + strDbPath.filename().string());
     std::error_code ec;
-
-    // A leftover of an earlier run goes first; a missing file is no error.
-    fs::remove(temp, ec);
-    if (!ec) fs::remove(fs::path(temp.string() + "-journal"), ec);
-    if (ec) {
-        ShowMsgError(ec.message());
-        return false;
-    }
-
-    try {
-        Database::Options options;
-        options.exclusive = true;   // nobody else may be in the file while it is replaced
-        Database source = Database::open(strDbPath, options);
-        source.compactInto(temp);
-        {
-            Database check = Database::open(temp, Database::Options{});
-            if (check.integrityCheck() != "ok") throw DbError(jet::Damaged, "La copia compactada no es íntegra.");
-        }
-        fs::rename(temp, strDbPath);   // replaces the original in one step
-    } catch (const DbError& e) {
-        fs::remove(temp, ec);
-        if (e.code() != jet::Damaged && e.code() != jet::Exclusive) ShowMsgError(e.what());
-        return false;
-    } catch (const std::exception& e) {
-        fs::remove(temp, ec);
-        ShowMsgError(e.what());
-        return false;
-    }
-    return true;
+    fs::remove(fs::path(leftover.string() + "-journal"), ec);
+    const common::ResultadoCompactacion r = common::CompactarArchivoBase(strDbPath, leftover);
+    if (!r.ok() && r.codigo != jet::Damaged && r.codigo != jet::Exclusive) ShowMsgError(r.mensaje);
+    return r.ok();
 }
 
 // ---------------------------------------------------------------- structure alignment

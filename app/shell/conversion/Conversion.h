@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "BaseOrigen.h"
+#include "anteriores/ConvertidorBases.h"
 #include "db/database.h"
 
 namespace vorlan::shell {
@@ -28,35 +29,11 @@ struct Sesion;
 
 namespace vorlan::shell::conversion {
 
-// One kind of earlier table: the name prefix and the model table of the current structure.
-struct TipoTabla {
-    const char* prefijo;
-    const char* modelo;
-};
-// The 21 kinds, in the order in which they are tried for every earlier table.
-const std::array<TipoTabla, 21>& TiposTabla();
-
-// Progress of a conversion; every member may be empty.
-struct Avance {
-    std::function<void(const std::string&)> mensaje;              // "Verificando x...", "Convirtiendo T..."
-    std::function<void(const std::filesystem::path&)> archivo;    // the source database being converted
-    std::function<void(int)> porcentaje;                          // through the current source, 0 to 100
-    std::function<void()> eventos;                                // lets pending window events run
-};
-
-// What a run did and what it left out.
-struct Informe {
-    std::vector<std::filesystem::path> archivos;        // target databases written
-    int tablas = 0;                                     // tables converted
-    std::int64_t filas = 0;                             // rows copied
-    std::int64_t filasRechazadas = 0;
-    std::vector<std::string> rechazos;                  // "D...db, Tr012019: 2"
-    std::vector<std::string> tablasNoValidas;           // tables left out because of their name
-    std::vector<std::filesystem::path> noReconocidos;   // files that are not earlier databases
-    bool conArchivos = false;                           // the source folder listed some ".mdb" file
-    // The closing lines about refused rows, tables and files left out; empty when there were none.
-    std::string resumen() const;
-};
+// The kinds of earlier tables, the progress and the report of a conversion (common/anteriores).
+using vorlan::conversion::Avance;
+using vorlan::conversion::Informe;
+using vorlan::conversion::TiposTabla;
+using vorlan::conversion::TipoTabla;
 
 // The earlier-version system database below the program's root folder (versions 29, 28, 27,
 // 25 in this order); empty when there is none. A file found that does not open is reported

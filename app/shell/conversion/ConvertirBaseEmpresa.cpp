@@ -85,7 +85,7 @@ Informe convertirBaseEmpresa(Sesion& s, const fs::path& baseAnterior, const fs::
         const int iCodigo = indiceCampo(campos, "Codigo");
         std::vector<int> iNiveles;
         for (int n = 1; n <= 7; ++n) iNiveles.push_back(indiceCampo(campos, "Nivel" + std::to_string(n)));
-        Convertidor convertidor(s, gestor, sistema, Modo::Arranque, avance, informe);
+        Convertidor convertidor(gestor, sistema, Modo::Arranque, avance, informe, opcionesShell(s));
 
         while (empresas->siguiente()) {
             const auto fila = empresas->fila();
@@ -190,7 +190,7 @@ Informe ConvertirCarpeta(Sesion& s, const fs::path& origen, const fs::path& dest
                          const AbridorOrigen& abrir, const Avance& avance) {
     Informe informe;
     vorlan::plugins::Archivodb gestor;
-    Convertidor convertidor(s, gestor, sistema, Modo::Carpeta, avance, informe);
+    Convertidor convertidor(gestor, sistema, Modo::Carpeta, avance, informe, opcionesShell(s));
     const auto archivos = listarArchivos(origen, ".mdb");
     informe.conArchivos = !archivos.empty();
     for (const auto& archivo : archivos) {

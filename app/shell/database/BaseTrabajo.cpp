@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <QString>
 
+#include "common/Compactacion.h"
 #include "common/clsConexionADO.h"
 #include "database/Interno.h"
 #include "database/TablasEmpresa.h"
@@ -73,42 +74,11 @@ fs::path rutaCopiaCompactada(const fs::path& carpeta, const std::string& nombreB
 
 bool CompactarBase(Sesion& s, const fs::path& carpeta, const std::string& nombreBase) {
     CursorOcupado cursor(s);
-    const fs::path archivo = carpeta / (nombreBase + ".db");
-    const fs::path copia = rutaCopiaCompactada(carpeta, nombreBase);
-    std::error_code ec;
-    // A copy left by an interrupted compaction: when the file itself is missing, the copy is the
-    // company's data and takes its place; otherwise it is stale.
-    if (fs::exists(copia, ec)) {
-        if (!fs::exists(archivo, ec)) fs::rename(copia, archivo, ec);
-        else fs::remove(copia, ec);
-    }
-    try {
-        db::Database::Options o;
-        o.exclusive = true;   // fails when another station has the file in use
-        db::Database base = db::Database::open(archivo, o);
-        // VACUUM rebuilds the file and writes it back through the rollback journal: all or
-        // nothing, and the file keeps its identity for every other handle on it.
-        base.executeScript("VACUUM;");
-        base.close();
-        return true;
-    } catch (const db::DbError& e) {
-        switch (e.code()) {
-        case db::jet::FileSystemNotFound:
-        case db::jet::PathAccess:
-        case db::jet::FileNotFound:
-        case db::jet::Damaged:
-        case db::jet::Unrecognized:
-        case db::jet::Exclusive:
-        case db::jet::Locked:
-        case db::jet::WriteConflict:
-            break;   // the file stays as it was, without a message
-        default:
-            MsgError(e.what());
-        }
-    } catch (const std::exception& e) {
-        MsgError(e.what());
-    }
-    return false;
+    const common::ResultadoCompactacion r =
+        common::CompactarArchivoBase(carpeta / (nombreBase + ".db"), rutaCopiaCompactada(carpeta, nombreBase));
+    // A file in use elsewhere, missing or not a database stays as it was, without a message.
+    if (r.estado == common::EstadoCompactacion::Fallo) MsgError(r.mensaje);
+    return r.ok();
 }
 
 } // namespace vorlan::shell

@@ -1,8 +1,8 @@
-#include "BaseOrigen.h"
+#include "OrigenAnterior.h"
 
 #include "mdb/mdbreader.h"
 
-namespace vorlan::shell::conversion {
+namespace vorlan::conversion {
 
 namespace {
 
@@ -39,4 +39,4 @@ std::unique_ptr<BaseOrigen> abrirBaseJet(const std::filesystem::path& archivo) {
     return std::make_unique<BaseJet>(vorlan::mdb::File::open(archivo));
 }
 
-} // namespace vorlan::shell::conversion
+} // namespace vorlan::conversion

@@ -1,0 +1,435 @@
+// Backup and restore: an archive of every company or of one year brings a damaged company back
+// row for row and registers it; hostile archives and failures change nothing in the data
+// folder; the restore's conversion mends what earlier versions stored.
+#include <gtest/gtest.h>
+
+#include <zip.h>
+
+#include <fstream>
+#include <map>
+
+#include <QLineEdit>
+
+#include "ZQ0BKRST/BackupRestore.h"
+#include "ZQ0BKRST/frmBackupRestore.h"
+#include "ZQ0BKRST/Respaldo.h"
+#include "ZQ0ARCDB/Archivodb.h"
+#include "anteriores/ConvertidorBases.h"
+#include "common/ExploracionEmpresas.h"
+#include "db/text.h"
+#include "fixtures/empresa_prueba.h"
+#include "shell/startup/ComandosPlugin.h"
+#include "ui/messages.h"
+#include "zip/zip.h"
+
+namespace vorlan::test {
+namespace {
+
+namespace fs = std::filesystem;
+namespace bk = plugins::bkrst;
+using db::Database;
+using db::Value;
+
+std::string leerBytes(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+// Every table of a database, row by row as text, by table name.
+std::map<std::string, std::vector<std::string>> Contenido2(const fs::path& archivo, const std::string& clave) {
+    std::map<std::string, std::vector<std::string>> r;
+    Database d = Database::open(archivo, clave);
+    for (const auto& t : d.tableNames()) {
+        auto st = d.prepare("SELECT * FROM " + db::quoteName(t) + " ORDER BY rowid");
+        auto& filas = r[t];
+        while (st.step()) {
+            std::string f;
+            for (int i = 0; i < st.columnCount(); ++i) f += (st.isNull(i) ? std::string("<null>") : st.columnText(i)) + "|";
+            filas.push_back(f);
+        }
+    }
+    return r;
+}
+std::map<std::string, std::vector<std::string>> Contenido(const fs::path& archivo) { return Contenido2(archivo, ""); }
+
+class Respaldo : public EmpresaPrueba {
+protected:
+    void SetUp() override {
+        abrirEmpresa("03");
+        if (HasFatalFailure()) return;
+        datos = tmp.path() / "datos";
+        base = std::string("D") + kCodigo + "24.db";
+        // A second year of the company, and a second company.
+        s.BaseEmpresa.execute("UPDATE xCtbEmp SET Nombre = 'Empresa de Prueba'");
+        s.BaseEmpresa.close();
+        fs::copy_file(datos / base, datos / (std::string("D") + kCodigo + "23.db"));
+        fs::copy_file(datos / base, datos / "D2099999999924.db");
+        {
+            Database otra = Database::open(datos / "D2099999999924.db");
+            otra.execute("UPDATE xCtbEmp SET Codigo = '20999999999', Nombre = 'Otra'");
+        }
+        fs::create_directories(tmp.path() / "usb");
+    }
+    fs::path datos;
+    std::string base;
+    ui::ScriptedMessages boxes;
+};
+
+TEST_F(Respaldo, YearsListedAndArchivesNamed) {
+    const auto todas = bk::CargarAnosEmpresa(datos, "?????????????");
+    ASSERT_EQ(todas.size(), 4u);
+    EXPECT_EQ(todas[0], "Todos los Años de la Empresa");
+    EXPECT_EQ(todas[1], "Año: 2023   => D2010000000123.db");
+    const auto una = bk::CargarAnosEmpresa(datos, std::string(kCodigo) + "??");
+    EXPECT_EQ(una.size(), 3u);
+    EXPECT_EQ(bk::ArchivoDeItem(una[2]), base);
+    EXPECT_EQ(bk::ArchivoBackup(bk::Alcance::Todas, 5, 3, 2024), "BD05032024.Zip");
+    EXPECT_EQ(bk::ArchivoBackup(bk::Alcance::Empresa, 15, 11, 2024), "BC15112024.Zip");
+    EXPECT_EQ(bk::ArchivoBackup(bk::Alcance::Anio, 0, 0, 0, base), "D2010000000124.Zip");
+}
+
+TEST_F(Respaldo, RoundTripRestoresEveryRowAndRegistersTheCompany) {
+    const auto original = Contenido(datos / base);
+    std::vector<std::string> todas;
+    for (const auto& i : bk::CargarAnosEmpresa(datos, "?????????????"))
+        if (!bk::ArchivoDeItem(i).empty()) todas.push_back(bk::ArchivoDeItem(i));
+    EXPECT_TRUE(bk::CompactarBasesListadas(datos, todas, nullptr).empty());
+    const fs::path bd = tmp.path() / "usb" / "BD05032024.Zip";
+    const auto r = bk::GenerarBackup(datos, todas, bd, nullptr);
+    ASSERT_EQ(r.error, "");
+    EXPECT_EQ(r.archivos, 3);
+    const fs::path d = tmp.path() / "usb" / "D2010000000124.Zip";
+    ASSERT_EQ(bk::GenerarBackup(datos, {base}, d, nullptr).error, "");
+
+    for (const fs::path& archivo : {bd, d}) {
+        SCOPED_TRACE(archivo.filename().string());
+        std::ofstream(datos / base, std::ios::binary | std::ios::trunc) << std::string(4096, 'x');   // damaged
+        s.BaseSistema.execute("DELETE FROM xCtbEmp");
+        bk::CarpetaTemporal tmpz;
+        const auto x = bk::ExtraerArchivoTemporal(archivo, tmpz.ruta(), nullptr);
+        ASSERT_TRUE(x.rechazados.empty());
+        std::vector<bk::Miembro> elegidos;
+        for (const auto& m : x.miembros)
+            if (m.archivo == base) elegidos.push_back(m);
+        ASSERT_EQ(elegidos.size(), 1u);
+        const auto rr = bk::RestaurarArchivosCarpeta(tmpz.ruta(), datos, elegidos, false, s.BaseSistema, nullptr);
+        EXPECT_EQ(rr.restaurados, std::vector<std::string>{base});
+        EXPECT_EQ(Contenido(datos / base), original);
+        EXPECT_FALSE(fs::exists(datos / (base + ".restaurando")));
+
+        const auto reg = common::LoadFilesVorlan(datos, s.BaseSistema, "", nullptr, nullptr);
+        EXPECT_NE(std::find(reg.registradas.begin(), reg.registradas.end(), kCodigo), reg.registradas.end());
+        EXPECT_EQ(s.BaseSistema.scalar("SELECT Path FROM xCtbEmp WHERE Codigo = ?", {Value(kCodigo)})->toText(),
+                  datos.string());
+    }
+}
+
+TEST_F(Respaldo, TheTickListHoldsTheArchivesDatabases) {
+    const fs::path bd = tmp.path() / "usb" / "BD.Zip";
+    ASSERT_EQ(bk::GenerarBackup(datos, {base, "D2099999999924.db"}, bd, nullptr).error, "");
+    bk::CarpetaTemporal t;
+    const auto x = bk::ExtraerArchivoTemporal(bd, t.ruta(), nullptr);
+    Database trabajo = Database::create(tmp.path() / "trabajo.db");
+    plugins::Archivodb gestor;
+    ASSERT_TRUE(gestor.CopyStructCTB(s.BaseSistema, trabajo, "xCtbRestore", "Z1", false, 15));
+    bk::LoadFilesTemporal(t.ruta(), x.miembros, trabajo, "Z1", nullptr);
+    EXPECT_EQ(trabajo.scalar("SELECT count(*) FROM Z1")->toInt(), 2);
+    EXPECT_EQ(trabajo.scalar("SELECT Empresa FROM Z1 WHERE Archivo = 'D2099999999924.db'")->toText(), "Otra");
+    EXPECT_TRUE(bk::ArchivosElegidos(trabajo, "Z1").empty());
+    trabajo.execute("UPDATE Z1 SET Marcar = 1 WHERE Archivo = ?", {Value(base)});
+    EXPECT_EQ(bk::ArchivosElegidos(trabajo, "Z1"), std::vector<std::string>{base});
+    // A second listing replaces the first.
+    bk::LoadFilesTemporal(t.ruta(), x.miembros, trabajo, "Z1", nullptr);
+    EXPECT_EQ(trabajo.scalar("SELECT count(*) FROM Z1")->toInt(), 2);
+}
+
+// Writes an archive with members under the names given, as another tool could.
+void ZipCrudo(const fs::path& archivo, const std::vector<std::pair<std::string, std::string>>& miembros) {
+    int err = 0;
+    ::zip* z = zip_open(archivo.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    ASSERT_NE(z, nullptr);
+    for (const auto& [nombre, datos] : miembros) {
+        auto* copia = new std::string(datos);
+        zip_source_t* src = zip_source_buffer(z, copia->data(), copia->size(), 0);
+        ASSERT_GE(zip_file_add(z, nombre.c_str(), src, ZIP_FL_ENC_UTF_8), 0);
+        zip_close(z);   // the buffer must live until the archive is written
+        delete copia;
+        z = zip_open(archivo.c_str(), 0, &err);
+        ASSERT_NE(z, nullptr);
+    }
+    zip_close(z);
+}
+
+TEST_F(Respaldo, HostileMembersAreRefusedByNameAndTheDataFolderStaysAsItWas) {
+    // A database without the company table, a text file and a climbing name.
+    {
+        Database sin = Database::create(tmp.path() / "D2055555555524.db");
+        sin.execute("CREATE TABLE Otra (x)");
+    }
+    const std::string sinEmpresa = leerBytes(tmp.path() / "D2055555555524.db");
+    const std::string bueno = leerBytes(datos / base);
+    const fs::path archivo = tmp.path() / "usb" / "BD01012024.Zip";
+    ZipCrudo(archivo, {{"../../x.db", bueno}, {"notas.txt", "hola"}, {"D2055555555524.db", sinEmpresa}});
+    std::map<std::string, std::string> antes;
+    for (const auto& e : fs::directory_iterator(datos)) antes[e.path().filename().string()] = leerBytes(e.path());
+
+    bk::CarpetaTemporal t;
+    const auto x = bk::ExtraerArchivoTemporal(archivo, t.ruta(), nullptr);
+    EXPECT_TRUE(x.miembros.empty());
+    ASSERT_EQ(x.rechazados.size(), 3u);
+    auto nombra = [&](const std::string& n) {
+        return std::any_of(x.rechazados.begin(), x.rechazados.end(), [&](const std::string& r) { return r.rfind(n, 0) == 0; });
+    };
+    EXPECT_TRUE(nombra("../../x.db"));
+    EXPECT_TRUE(nombra("notas.txt"));
+    EXPECT_TRUE(nombra("D2055555555524.db: no tiene la tabla xCtbEmp"));
+    EXPECT_FALSE(fs::exists(tmp.path() / "x.db"));
+    EXPECT_TRUE(fs::is_empty(t.ruta()));
+    std::map<std::string, std::string> despues;
+    for (const auto& e : fs::directory_iterator(datos)) despues[e.path().filename().string()] = leerBytes(e.path());
+    EXPECT_EQ(despues, antes);
+}
+
+TEST_F(Respaldo, AFailingBackupLeavesNoArchive) {
+    const fs::path bd = tmp.path() / "usb" / "BD.Zip";
+    // The second file is not a database: the backup stops and writes nothing.
+    std::ofstream(datos / "D2077777777724.db", std::ios::binary) << std::string(4096, 'z');
+    const auto r = bk::GenerarBackup(datos, {base, "D2077777777724.db"}, bd, nullptr);
+    EXPECT_NE(r.error, "");
+    EXPECT_FALSE(fs::exists(bd));
+    // An existing archive is not replaced by a failed one.
+    ASSERT_EQ(bk::GenerarBackup(datos, {base}, bd, nullptr).error, "");
+    const std::string previo = leerBytes(bd);
+    EXPECT_NE(bk::GenerarBackup(datos, {base, "D2077777777724.db"}, bd, nullptr).error, "");
+    EXPECT_EQ(leerBytes(bd), previo);
+    for (const auto& e : fs::directory_iterator(tmp.path() / "usb")) EXPECT_EQ(e.path().filename(), "BD.Zip");
+    // Nothing to back up.
+    EXPECT_EQ(bk::GenerarBackup(datos, {}, bd, nullptr).error.rfind("No se encontraron Archivos para Backup.", 0), 0u);
+}
+
+TEST_F(Respaldo, AFileInUseIsNeitherCompactedNorReplaced) {
+    const fs::path d = tmp.path() / "usb" / "D.Zip";
+    ASSERT_EQ(bk::GenerarBackup(datos, {base}, d, nullptr).error, "");
+    bk::CarpetaTemporal t;
+    const auto x = bk::ExtraerArchivoTemporal(d, t.ruta(), nullptr);
+    ASSERT_EQ(x.miembros.size(), 1u);
+
+    Database otro = Database::open(datos / base);   // another workstation inside the file
+    auto tx = otro.transaction();
+    otro.execute("UPDATE xCtbEmp SET Nombre = 'en uso'");
+    const std::string antes = leerBytes(datos / base);
+    const auto c = bk::CompactarBasesListadas(datos, {base}, nullptr);
+    ASSERT_EQ(c.size(), 1u);
+    EXPECT_EQ(c[0], base + ": en uso");
+    const auto rr = bk::RestaurarArchivosCarpeta(t.ruta(), datos, x.miembros, false, s.BaseSistema, nullptr);
+    EXPECT_TRUE(rr.restaurados.empty());
+    ASSERT_EQ(rr.noRestaurados.size(), 1u);
+    EXPECT_NE(rr.noRestaurados[0].find("en uso"), std::string::npos);
+    EXPECT_EQ(leerBytes(datos / base), antes);
+    EXPECT_FALSE(fs::exists(datos / (base + ".restaurando")));
+}
+
+// ---------------------------------------------------------------- conversion of earlier files
+
+class Fija : public conversion::BaseOrigen {
+public:
+    struct T {
+        std::string nombre;
+        std::vector<std::string> campos;
+        std::vector<std::vector<Value>> filas;
+    };
+    explicit Fija(std::vector<T> t) : t_(std::move(t)) {}
+    std::vector<std::string> tablas() override {
+        std::vector<std::string> r;
+        for (const auto& t : t_) r.push_back(t.nombre);
+        return r;
+    }
+    bool tieneTabla(const std::string& n) override { return buscar(n) != nullptr; }
+    std::unique_ptr<conversion::TablaOrigen> tabla(const std::string& n) override {
+        const T* t = buscar(n);
+        if (!t) throw db::DbError(db::jet::TableNotFound, n);
+        return std::make_unique<C>(*t);
+    }
+
+private:
+    struct C : conversion::TablaOrigen {
+        explicit C(const T& t) : t_(t) {}
+        const std::vector<std::string>& campos() const override { return t_.campos; }
+        bool siguiente() override { return ++i_ < t_.filas.size(); }
+        const std::vector<Value>& fila() const override { return t_.filas.at(i_); }
+        const T& t_;
+        std::size_t i_ = static_cast<std::size_t>(-1);
+    };
+    const T* buscar(const std::string& n) const {
+        for (const auto& t : t_)
+            if (db::text::equalsNoCase(t.nombre, n)) return &t;
+        return nullptr;
+    }
+    std::vector<T> t_;
+};
+
+std::unique_ptr<conversion::BaseOrigen> Anterior() {
+    const std::vector<std::string> tr{"Registro", "Tipo", "Numero", "Cuenta", "Moneda", "Tipo_Documento",
+                                      "Serie_Documento", "Numero_Documento", "Chain"};
+    auto fila = [](int reg, const char* td, const char* serie, const char* num, int chain) {
+        return std::vector<Value>{Value(reg), Value("610"), Value("000001"), Value("601101"), Value("N"), Value(td),
+                                  Value(serie), Value(num), Value(chain)};
+    };
+    std::vector<Fija::T> t{
+        {"xCtbEmp", {"Codigo", "Nombre", "Nivel1", "Nivel2", "Nivel3"}, {{Value("20100000001"), Value("Antigua"), Value("2"), Value("2"), Value("2")}}},
+        {"Tr032020", tr,
+         {fila(40, "01", "1", "234", 0), fila(10, "51", "F1", "77", 0), fila(20, "00", "", "OP123", 10),
+          fila(30, "01", "1", "1234567890", 99), fila(50, "01", "1", "OP55", 40)}},
+        {"Sa2020", {"Busqueda"}, {{Value("x")}}},
+        {"DO2020", {"Codigo", "Nombre"}, {{Value("51"), Value("viejo")}}},
+    };
+    return std::make_unique<Fija>(std::move(t));
+}
+
+TEST_F(Respaldo, TheRestoresConversionMendsEarlierJournalLines) {
+    // An earlier version's archive: its member is offered, converted into a new "D" file.
+    const fs::path mdb = tmp.path() / "C2010000000120.mdb";
+    std::ofstream(mdb) << "jet";
+    const fs::path zipc = tmp.path() / "usb" / "C2010000000120.Zip";
+    ASSERT_EQ(zip::Escribir(zipc, {mdb}, 6), "");
+    auto abrirAnterior = [](const fs::path&) { return Anterior(); };
+    bk::CarpetaTemporal t;
+    const auto x = bk::ExtraerArchivoTemporal(zipc, t.ruta(), nullptr, abrirAnterior);
+    ASSERT_EQ(x.miembros.size(), 1u);
+    EXPECT_TRUE(x.miembros[0].anterior);
+
+    // Without the conversion ticked it is left and named.
+    auto rr = bk::RestaurarArchivosCarpeta(t.ruta(), datos, x.miembros, false, s.BaseSistema, nullptr, {}, abrirAnterior);
+    EXPECT_TRUE(rr.restaurados.empty());
+    EXPECT_FALSE(fs::exists(datos / "D2010000000120.db"));
+
+    rr = bk::RestaurarArchivosCarpeta(t.ruta(), datos, x.miembros, true, s.BaseSistema, nullptr, {}, abrirAnterior);
+    ASSERT_EQ(rr.restaurados, std::vector<std::string>{"D2010000000120.db"});
+    Database d = Database::open(datos / "D2010000000120.db");
+    auto st = d.prepare("SELECT Registro, Tipo_Documento, Serie_Documento, Numero_Documento, Chain FROM Tr032020 ORDER BY Registro");
+    std::vector<std::string> filas;
+    while (st.step())
+        filas.push_back(st.columnText(0) + " " + st.columnText(1) + " " + st.columnText(2) + " " + st.columnText(3) + " " +
+                        st.columnText(4));
+    // Copied in the earlier record order (10, 20, 30, 40, 50 → 1..5); the chain follows.
+    EXPECT_EQ(filas, (std::vector<std::string>{"1 81 F1 77 0", "2 00  123 1", "3 01 0001 1234567890 0",
+                                               "4 01 0001 00000234 0", "5 01 0001 00000055 4"}));
+    EXPECT_FALSE(d.hasTable("Sa2020"));   // no balances are carried
+    EXPECT_EQ(d.scalar("SELECT Nombre FROM DO2020 WHERE Codigo = '51'")->toText(), "Poliza DUI Fraccionada");
+    EXPECT_GT(d.scalar("SELECT count(*) FROM DO2020")->toInt(), 1);   // the system's types added
+}
+
+TEST_F(Respaldo, AFailedConversionChangesNoFile) {
+    // The target exists and is held elsewhere: the converted file is not put in its place.
+    fs::copy_file(datos / base, datos / "D2010000000120.db");
+    const std::string antes = leerBytes(datos / "D2010000000120.db");
+    const fs::path mdb = tmp.path() / "C2010000000120.mdb";
+    std::ofstream(mdb) << "jet";
+    bk::CarpetaTemporal t;
+    fs::copy_file(mdb, t.ruta() / "C2010000000120.mdb");
+    auto roto = [](const fs::path&) -> std::unique_ptr<conversion::BaseOrigen> {
+        throw db::DbError(db::jet::Unrecognized, "no es una base de Jet");
+    };
+    const auto rr = bk::RestaurarArchivosCarpeta(t.ruta(), datos, {{"C2010000000120.mdb", true}}, true, s.BaseSistema,
+                                                 nullptr, {}, roto);
+    EXPECT_TRUE(rr.restaurados.empty());
+    ASSERT_EQ(rr.noRestaurados.size(), 1u);
+    EXPECT_EQ(leerBytes(datos / "D2010000000120.db"), antes);
+    EXPECT_FALSE(fs::exists(t.ruta() / "convertidas" / "D2010000000120.db"));
+}
+
+TEST_F(Respaldo, ThePluginIsRegisteredAndReceivesNoPassword) {
+    common::RegistroPlugins registro;
+    plugins::registrarZQ0BKRST(registro);
+    EXPECT_TRUE(registro.Registrado(plugins::kClaseBackupRestore));
+    app::Comando c;
+    c.key = "Restore";
+    c.destino = plugins::kClaseBackupRestore;
+    s.ClaveBase = "secreta";
+    const common::ParametrosdeSesion p = shell::ParametrosPlugin(s, c, nullptr);
+    EXPECT_TRUE(static_cast<bool>(p.AbrirBaseDatos));   // an opener, not the password
+}
+
+} // namespace
+} // namespace vorlan::test
+
+namespace vorlan::test {
+namespace {
+
+// The windows end to end: a backup of every company from the window, then a first restore with
+// no company open (no work database) through the tick list.
+TEST_F(Respaldo, TheWindowsBackUpAndRestoreWithoutAWorkDatabase) {
+    common::ParametrosdeSesion p;
+    p.tdb = &s.BaseSistema;
+    p.setDataFolder(datos);
+    p.tcEmpPro = kCodigo;
+    p.AbrirBaseDatos = [](const fs::path& f) { return Database::open(f); };
+    {
+        plugins::frmBackupRestore w(p, true);
+        auto* dir = w.findChild<QLineEdit*>("txtDirectorio");
+        ASSERT_NE(dir, nullptr);
+        boxes.choice(tmp.path() / "usb");
+        w.cmdExaminar_Click();
+        EXPECT_EQ(dir->text().toStdString(), ((tmp.path() / "usb") / "").string());
+        w.cmdAceptar_Click();
+        ASSERT_EQ(boxes.boxes().size(), 1u);
+        EXPECT_EQ(boxes.boxes()[0].text, "Proceso Completo.\nSe guardo 3 Archivo(s).");
+        EXPECT_TRUE(fs::exists(tmp.path() / "usb" / w.ArchivoZip()));
+        EXPECT_EQ(w.ArchivoZip().substr(0, 2), "BD");
+    }
+    boxes.clear();
+    std::string zipHecho;
+    for (const auto& e : fs::directory_iterator(tmp.path() / "usb")) zipHecho = e.path().string();
+    const auto original = Contenido(datos / base);
+    std::ofstream(datos / base, std::ios::binary | std::ios::trunc) << std::string(4096, 'x');
+
+    auto& modal = ui::modalDialogs();
+    const auto previo = modal;
+    modal = [](QDialog& d) {
+        if (auto* l = dynamic_cast<plugins::ListaArchivos*>(&d)) {
+            l->InvertirSeleccion();   // none ticked: every row ticked
+            l->Aceptar();
+        }
+    };
+    {
+        plugins::frmBackupRestore w(p, false);
+        w.ExtraerArchivoTemporal(zipHecho);
+        EXPECT_EQ(w.ArchivosElegidos().size(), 3u);
+        w.cmdAceptar_Click();
+    }
+    modal = previo;
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].text.rfind("Proceso Completo.\nSe restauro 3 Archivo(s).", 0), 0u);
+    EXPECT_EQ(Contenido(datos / base), original);
+}
+
+} // namespace
+} // namespace vorlan::test
+
+namespace vorlan::test {
+namespace {
+
+// A company file behind the database password is compacted, backed up and restored through the
+// opener the main program hands over; the plug-in never sees the password.
+TEST_F(Respaldo, AFileBehindThePasswordGoesThroughTheOpener) {
+    {
+        Database d = Database::open(datos / base);
+        d.setPassword("clave-sesion");
+    }
+    bk::Abridor abrir = [](const fs::path& f) { return Database::open(f, "clave-sesion"); };
+    EXPECT_EQ(bk::CompactarBasesListadas(datos, {base}, nullptr).size(), 1u);   // no way in without it
+    EXPECT_TRUE(bk::CompactarBasesListadas(datos, {base}, abrir).empty());
+    const auto original = Contenido2(datos / base, "clave-sesion");
+    const fs::path d = tmp.path() / "usb" / "D.Zip";
+    ASSERT_EQ(bk::GenerarBackup(datos, {base}, d, abrir).error, "");
+    std::ofstream(datos / base, std::ios::binary | std::ios::trunc) << std::string(4096, 'x');
+    bk::CarpetaTemporal t;
+    const auto x = bk::ExtraerArchivoTemporal(d, t.ruta(), abrir);
+    ASSERT_EQ(x.miembros.size(), 1u);
+    const auto rr = bk::RestaurarArchivosCarpeta(t.ruta(), datos, x.miembros, false, s.BaseSistema, abrir);
+    EXPECT_EQ(rr.restaurados.size(), 1u);
+    EXPECT_EQ(Contenido2(datos / base, "clave-sesion"), original);
+}
+
+} // namespace
+} // namespace vorlan::test
