@@ -4,6 +4,7 @@
 
 #include "Plugins.h"
 #include "ZQ0ARCDB/Archivodb.h"
+#include "ZQ0GEDIR/GenerarDiario.h"
 #include "ZQ0GEREG/GenerarRegistros.h"
 #include "clsCadenas.h"
 #include "db/currency.h"
@@ -135,6 +136,28 @@ private:
     std::unique_ptr<plugins::GenerarRegistros> g_;
 };
 
+// The journal's generator behind the window's face.
+class GeneradorDiario : public GeneradorLibro {
+public:
+    explicit GeneradorDiario(std::unique_ptr<plugins::GenerarDiario> g) : g_(std::move(g)) {}
+    std::int64_t Preparar(const std::string& tabla, const std::string&) override {
+        return g_->PrepararAnalisisResumen(tabla);
+    }
+    std::int64_t Llenar(grid::XArrayDB& a, const std::string& tabla, bool) override {
+        return g_->ImprimirDiario51({}, a, tabla, false).sinEquivalente;
+    }
+    Escrito Imprimir(const std::filesystem::path& archivo, const grid::XArrayDB& a, int solo9) override {
+        const auto r = g_->ImprimirDesdeArray(archivo, a, solo9);
+        return {r.registros, r.sinEquivalente};
+    }
+    std::int64_t Cargar(const std::filesystem::path& archivo, grid::XArrayDB& a) override {
+        return g_->LoadFileTxt(archivo, a);
+    }
+
+private:
+    std::unique_ptr<plugins::GenerarDiario> g_;
+};
+
 } // namespace
 
 const std::vector<MiembroPLE>& MiembrosPLE() {
@@ -185,8 +208,17 @@ const MiembroPLE* MiembroDeVentana(const std::string& ventana) {
 
 std::unique_ptr<GeneradorLibro> CrearGenerador(ClaseLibro clase, shell::Sesion& s, common::RegistroPlugins& registro,
                                                common::FormatoAvance* formato) {
-    (void)formato;
-    if (clase == ClaseLibro::Diario51) throw std::runtime_error("No está disponible el generador del Libro Diario.");
+    if (clase == ClaseLibro::Diario51) {
+        auto d = registro.Crear<plugins::GenerarDiario>("ZQ0GEDIR.GenerarDiario");
+        if (!d) throw std::runtime_error("No está disponible el generador del Libro Diario.");
+        d->tcAnoPro(s.AnoProceso);
+        d->tcMesPro(s.MesProceso);
+        d->tdbEmpresa(&s.BaseEmpresa);
+        d->tdbWorkArea(&s.BaseTrabajo);
+        d->tiLongCta(std::to_string(s.NivelesCuenta.LongitudCuenta));
+        d->Formato(formato);
+        return std::make_unique<GeneradorDiario>(std::move(d));
+    }
     auto g = registro.Crear<plugins::GenerarRegistros>("ZQ0GEREG.GenerarRegistros");
     if (!g) throw std::runtime_error("No está disponible el generador de registros.");
     // In the order the generator takes them.
@@ -224,15 +256,15 @@ std::string ConsultaVista(const MiembroPLE& m, const shell::Sesion& s, const std
                                            ? "'" + s.AnoProceso + "' || Trim(Convenio) || '00'"
                                            : "'" + s.AnoProceso + mes + "00'";
     const bool diario = m.clase == ClaseLibro::Diario51;
-    // The registers number their rows in `Base`, the number the book lines carry too: both grids
-    // show the same row under the same number whatever order each is read in.
-    const std::string numero = diario ? "ROW_NUMBER() OVER (ORDER BY TipoNumero, OrdenID)" : "Base";
+    // The registers number their rows in `Base`, the journal in `Chain`, the number the book lines
+    // carry too: both grids show the same row under the same number whatever order each is read in.
+    const std::string numero = diario ? "Chain" : "Base";
     const std::string correlativo = diario  ? "'" + letra + "' || printf('%05d', Orden)"
                                     : rer   ? std::string("'M-RER'")
                                             : "'" + letra + "' || printf('%05d', Columna20)";
     std::string sql = "SELECT " + numero + ", " + columnaPeriodo + ", TipoNumero, " + correlativo;
     for (const std::string& c : columnas(m)) sql += ", " + c;
-    sql += " FROM " + db::quoteName(tabla) + (diario ? " ORDER BY TipoNumero, OrdenID" : " ORDER BY Base");
+    sql += " FROM " + db::quoteName(tabla) + (diario ? " ORDER BY Chain" : " ORDER BY Base");
     return sql;
 }
 

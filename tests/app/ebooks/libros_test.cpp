@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QSettings>
 #include <QSpinBox>
 #include <fstream>
@@ -26,6 +27,7 @@
 
 namespace vorlan::plugins {
 void registrarZQ0GEREG(common::RegistroPlugins& registro);
+void registrarZQ0GEDIR(common::RegistroPlugins& registro);
 }
 
 namespace vorlan::test {
@@ -94,6 +96,8 @@ protected:
         if (HasFatalFailure()) return;
         if (!common::RegistroPlugins::Instancia().Registrado("ZQ0GEREG.GenerarRegistros"))
             plugins::registrarZQ0GEREG(common::RegistroPlugins::Instancia());
+        if (!common::RegistroPlugins::Instancia().Registrado("ZQ0GEDIR.GenerarDiario"))
+            plugins::registrarZQ0GEDIR(common::RegistroPlugins::Instancia());
         s.RucEmpresa = "RUC: 20131312955";
         db::Database& e = s.BaseEmpresa;
         auto tx = e.transaction();
@@ -447,6 +451,50 @@ TEST_F(Libros02, IrACelda) {
     EXPECT_EQ(w->libro()->vista->Value(v.row(), 0).toInt(), 3);
     EXPECT_TRUE(w->Marcadas().count({v.row(), 6}));
     EXPECT_EQ(w->ui->txtFila->maximum(), 4);
+}
+
+// The journal 5.1 of a real month: 21 fields a line, both grids under the same numbers, the
+// corrections only by the state field (the last), the progress panel.
+TEST_F(Libros02, Diario51) {
+    auto w = ventana(ClaseLibro::Diario51);
+    ASSERT_NE(w->libro(), nullptr) << ::testing::PrintToString(guion.textos);
+    EXPECT_FALSE(w->ui->cmdConfiguracion->isVisible());
+    EXPECT_EQ(w->ui->cmdExcel->text(), "I&mprimir");
+    EXPECT_EQ(w->ui->lblArchivo->text(), "Archivo del Diario para enviar al PLE");
+    ebooks::LibroElectronico& l = *w->libro();
+    const std::int64_t n = l.Filas();
+    ASSERT_GT(n, 0);
+    EXPECT_EQ(l.aLibro->Count(2), 22);
+    ASSERT_EQ(l.vista->Count(1), n + 1);
+    EXPECT_EQ(l.vista->Count(2), 22);
+    for (std::int32_t r = 0; r < l.aLibro->Count(1); ++r) {
+        const std::int64_t numero = std::stoll(l.aLibro->Value(r, 0).toText());
+        bool hallada = false;
+        for (std::int32_t v = 0; v < n && !hallada; ++v)
+            if (l.vista->Value(v, 0).toInt() == numero) {
+                hallada = true;
+                EXPECT_EQ(l.vista->Value(v, 4).toText(), l.aLibro->Value(r, 4).toText()) << numero;   // the account
+            }
+        EXPECT_TRUE(hallada) << numero;
+    }
+    ASSERT_TRUE(generar(*w, salida)) << ::testing::PrintToString(guion.textos);
+    const fs::path f = archivo(salida, "050100", n);
+    const auto registros = Registros(leer(f));
+    ASSERT_EQ(registros.size(), static_cast<std::size_t>(n));
+    for (const auto& r : registros) EXPECT_EQ(r.size(), 21u);
+
+    l.aLibro->SetValue(1, 21, Value(std::string("9")));
+    ASSERT_TRUE(generar(*w, salida, true));
+    const auto nueve = Registros(leer(archivo(salida, "050100", 1)));
+    ASSERT_EQ(nueve.size(), 1u);
+    EXPECT_EQ(nueve[0][20], "9");
+
+    w->ShowFlood(99.6);
+    EXPECT_EQ(w->ui->Flood->value(), 100);
+    EXPECT_EQ(w->ui->Flood->text(), "100%");
+    w->ShowFlood(44.5);
+    EXPECT_EQ(w->ui->Flood->value(), 44);
+    EXPECT_FALSE(w->ui->Flood->isVisible());
 }
 
 // A month without lines: nothing is made and the window closes at its first activation with the
