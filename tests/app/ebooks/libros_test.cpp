@@ -19,6 +19,10 @@
 #include "Plugins.h"
 #include "empresa_contable.h"
 #include "grid/TDBGrid.h"
+#include "mainwindow/Principal.h"
+#include "principal_prueba.h"
+#include "vouchers/RegistroTransacciones.h"
+#include "vouchers/Transacciones.h"
 #include "db/text.h"
 #include "ple/ArchivoPLE.h"
 #include "ple/EstructurasPLE.h"
@@ -508,6 +512,85 @@ TEST_F(Libros07, MesVacio) {
     auto w = ventana(ClaseLibro::Compras82);
     EXPECT_TRUE(w->MesVacio());
     EXPECT_EQ(w->libro(), nullptr);
+}
+
+// The windows in the main window: each command opens its window (one at a time), the jump from a
+// register row to its voucher (a row of another month refused, a voucher no longer listed told,
+// the total row nothing), and a month without lines closes with the frame's message.
+class LibrosPrincipal : public Libros02 {
+protected:
+    void SetUp() override {
+        Libros02::SetUp();
+        if (HasFatalFailure()) return;
+        principal = std::make_unique<app::Principal>();
+        vouchers::RegistrarVentanaTransacciones(*principal, s);
+        ebooks::RegistrarVentanasLibros(*principal, s, &ventanas, settings.get());
+        principal->show();
+    }
+    void TearDown() override {
+        CerrarPrincipal(principal);
+        Libros02::TearDown();
+    }
+    VentanaLibroPLE* abrir(const char* comando, const char* ventana) {
+        principal->ActiveBar31_ToolClick(comando);
+        return dynamic_cast<VentanaLibroPLE*>(principal->ventanaAbierta(ventana));
+    }
+    std::unique_ptr<app::Principal> principal;
+    shell::TablaVentanas ventanas{};
+};
+
+TEST_F(LibrosPrincipal, ComandosYSaltoAlVoucher) {
+    for (const ebooks::MiembroPLE& m : ebooks::MiembrosPLE()) {
+        SCOPED_TRACE(m.comando);
+        VentanaLibroPLE* w = abrir(m.comando, m.ventana);
+        ASSERT_NE(w, nullptr) << ::testing::PrintToString(guion.textos);
+        EXPECT_EQ(w->windowTitle().toStdString(), m.titulo);
+        EXPECT_EQ(abrir(m.comando, m.ventana), w);
+    }
+    VentanaLibroPLE* w = abrir("PLECFG81", "CfgyConsultaRegCompras81");
+    ASSERT_NE(w, nullptr);
+    ebooks::LibroElectronico& l = *w->libro();
+    const auto mensajes = guion.textos.size();
+    w->AbrirVoucher(static_cast<int>(l.Filas()));   // the total row
+    EXPECT_EQ(principal->ventanaAbierta("Transacciones"), nullptr);
+    l.vista->SetValue(0, 1, Value(std::string("20231200")));
+    w->AbrirVoucher(0);
+    EXPECT_EQ(guion.ultimo(), "Documento no está en este periodo. No se puede consultar directamente.");
+    EXPECT_EQ(principal->ventanaAbierta("Transacciones"), nullptr);
+    // A voucher no longer in the voucher list: told, nothing opened on it.
+    const std::string clave = l.vista->Value(1, 2).toText();
+    s.BaseEmpresa.execute("DELETE FROM Tr022024 WHERE TipoNumero = ?1", {Value(clave)});
+    w->AbrirVoucher(1);
+    EXPECT_EQ(guion.ultimo(), "Información no ha sido Encontrada");
+    auto* v = dynamic_cast<vouchers::Transacciones*>(principal->ventanaAbierta("Transacciones"));
+    ASSERT_NE(v, nullptr);
+    EXPECT_NE(v->PestanaActual(), 3);
+    const std::string otra = l.vista->Value(2, 2).toText();
+    w->AbrirVoucher(2);
+    EXPECT_EQ(v->txtTipo()->text().toStdString() + v->txtNumero()->text().toStdString(), otra);
+    EXPECT_EQ(guion.textos.size(), mensajes + 2);
+}
+
+TEST_F(LibrosPrincipal, MesVacio) {
+    s.BaseEmpresa.execute("DELETE FROM Tr022024");
+    VentanaLibroPLE* w = abrir("PLECFG82", "CfgyConsultaRegCompras82");
+    if (w) EXPECT_EQ(w->libro(), nullptr);
+    for (int i = 0; i < 50 && principal->ventanaAbierta("CfgyConsultaRegCompras82"); ++i) QCoreApplication::processEvents();
+    EXPECT_EQ(principal->ventanaAbierta("CfgyConsultaRegCompras82"), nullptr);
+    ASSERT_FALSE(guion.textos.empty());
+    EXPECT_EQ(guion.textos[0], "Archivo de Transacciones vacio.");
+}
+
+// A character the book's encoding has no place for is written as "?" and the count is told.
+TEST_F(Libros02, SinEquivalenteContado) {
+    auto w = ventana(ClaseLibro::Compras81);
+    ASSERT_NE(w->libro(), nullptr);
+    w->libro()->aLibro->SetValue(0, 13, Value(std::string("H\xC5\x91gyes \xC5\x81\xC3\xB3d\xC5\xBA")));
+    ASSERT_TRUE(generar(*w, salida));
+    EXPECT_NE(guion.ultimo().find("caracteres sin equivalente"), std::string::npos) << guion.ultimo();
+    const auto registros = Registros(leer(archivo(salida, "080100", 4)));
+    ASSERT_EQ(registros.size(), 4u);
+    EXPECT_NE(registros[0][12].find('?'), std::string::npos);
 }
 
 } // namespace
