@@ -77,6 +77,8 @@ protected:
             o->backgroundBrush = kAzul;
         } else if (i.column() == m.columnaVerde || (m.clase == ClaseLibro::Diario51 && i.column() == 19)) {
             o->backgroundBrush = kVerde;
+        } else {
+            o->backgroundBrush = QColor(Qt::white);
         }
         if (w_.Marcadas().count({i.row(), i.column()})) o->font.setBold(true);
         const auto* g = qobject_cast<const grid::TDBGrid*>(parent());
@@ -130,12 +132,13 @@ VentanaLibroPLE::VentanaLibroPLE(shell::Sesion& s, ClaseLibro clase, app::Anfitr
     mesVacio_ = mesSinLineas(s_);
     if (!mesVacio_ && marco_->VerificarAlCargar() < 1) {
         app::CursorEspera espera(s_.PilaCursor[0].get());
+        // A book that cannot be made leaves no entry on the stack of open windows.
+        libro_ = std::make_unique<LibroElectronico>(s_, clase, common::RegistroPlugins::Instancia(), this);
         if (s_.PilaCursor[2]) {
             s_.PilaCursor[2]->Push(Value(5));
             enPila_ = true;
         }
         // The frame drops the work tables when the window unloads.
-        libro_ = std::make_unique<LibroElectronico>(s_, clase, common::RegistroPlugins::Instancia(), this);
         marco_->TablasTrabajo = {libro_->cfFile()};
         if (!libro_->cfFileResumen().empty()) marco_->TablasTrabajo.push_back(libro_->cfFileResumen());
         prepararGrillas();
@@ -210,6 +213,7 @@ void VentanaLibroPLE::prepararGrillas() {
 void VentanaLibroPLE::mostrar() {
     ui->TDBGrid1->setArray(libro_->aLibro);
     ui->TDBGrid1->ReBind();
+    ui->TDBGrid1->AjustarAnchos();
     ui->VSGrid1->setArray(libro_->vista);
     ui->VSGrid1->ReBind();
     ui->VSGrid1->horizontalHeader()->resizeSections(QHeaderView::ResizeToContents);
@@ -367,6 +371,7 @@ bool VentanaLibroPLE::cmdLoad_Click() {
                         ui::Icon::Information);
     ui->TDBGrid1->setArray(libro_->aLibro);
     ui->TDBGrid1->ReBind();
+    ui->TDBGrid1->AjustarAnchos();
     swArchivoCargado_ = true;
     return true;
 }

@@ -8,6 +8,8 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QPushButton>
+#include <QImage>
 #include <QSettings>
 #include <QSpinBox>
 #include <fstream>
@@ -579,6 +581,26 @@ TEST_F(LibrosPrincipal, MesVacio) {
     EXPECT_EQ(principal->ventanaAbierta("CfgyConsultaRegCompras82"), nullptr);
     ASSERT_FALSE(guion.textos.empty());
     EXPECT_EQ(guion.textos[0], "Archivo de Transacciones vacio.");
+}
+
+// The window at 1366 x 768: every button and box shows whole (its text fits), the register and
+// the lines in view. With VORLAN_CAPTURA set the picture is written there.
+TEST_F(Libros02, Pantalla) {
+    auto w = ventana(ClaseLibro::Compras81);
+    ASSERT_NE(w->libro(), nullptr);
+    w->resize(1366, 768);
+    w->show();
+    QCoreApplication::processEvents();
+    const QImage imagen = w->grab().toImage();
+    EXPECT_EQ(imagen.size(), QSize(1366, 768));
+    for (QPushButton* b : w->findChildren<QPushButton*>()) {
+        SCOPED_TRACE(b->objectName().toStdString());
+        EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(b->text().remove(QLatin1Char('&'))));
+        EXPECT_TRUE(w->rect().contains(QRect(b->mapTo(w.get(), QPoint(0, 0)), b->size())));
+    }
+    EXPECT_GT(w->ui->VSGrid1->height(), 200);
+    EXPECT_GT(w->ui->TDBGrid1->height(), 100);
+    if (const char* ruta = std::getenv("VORLAN_CAPTURA")) imagen.save(QString::fromLocal8Bit(ruta));
 }
 
 // A character the book's encoding has no place for is written as "?" and the count is told.
