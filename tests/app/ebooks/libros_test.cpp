@@ -14,6 +14,8 @@
 #include <QSpinBox>
 #include <fstream>
 
+#include "common/MarcoConsulta.h"
+#include "database/TablasEmpresa.h"
 #include "ebooks/DirectorioPLE.h"
 #include "ebooks/LibroElectronico.h"
 #include "ebooks/RegistroAnterior.h"
@@ -442,6 +444,30 @@ TEST_F(Libros03, DocumentosAnteriores) {
     a->close();
 }
 
+// An earlier month whose balances disagree with its journal: the list is cleared and the user is
+// sent to the balance recovery; nothing can be added from it.
+TEST_F(Libros03, AnteriorSinSaldosVerificados) {
+    auto w = ventana(ClaseLibro::Compras81);
+    ASSERT_NE(w->libro(), nullptr);
+    w->cmdExcel_Click();
+    ebooks::RegistroAnterior* a = ebooks::VentanaAnterior(false);
+    ASSERT_NE(a, nullptr);
+    a->cmbMes_Click();
+    ASSERT_EQ(a->Datos().Documentos(), 4);
+    s.BaseEmpresa.execute("INSERT INTO Tr022024 (Tipo, Numero, TipoNumero, Mes, Cuenta, DebeMN, HaberMN, Debe, Haber) "
+                          "VALUES ('600', '000099', '600000099', '02', '1212', ?1, 0, ?1, 0)",
+                          {Value(db::Currency::fromUnits(500))});
+    s.BaseEmpresa.execute("DELETE FROM " + db::quoteName(s.ArchivosEmpresa[shell::tabla::Gr]) +
+                          " WHERE PrefijoCodigo = 'VR999999'");
+    a->cmbMes_Click();
+    EXPECT_EQ(a->Datos().Documentos(), 0);
+    EXPECT_EQ(a->VSGrid1->model()->rowCount(), 0);
+    EXPECT_EQ(guion.ultimo(), queries::MensajeRecuperacion(2));
+    a->cmdStandard_Click();
+    EXPECT_EQ(w->libro()->Filas(), 1);
+    a->close();
+}
+
 // The go-to-cell boxes and the links: the typed line becomes the current row of both grids, its
 // register cell in bold; a column beyond the box's bound moves nothing.
 TEST_F(Libros02, IrACelda) {
@@ -601,6 +627,43 @@ TEST_F(Libros02, Pantalla) {
     EXPECT_GT(w->ui->VSGrid1->height(), 200);
     EXPECT_GT(w->ui->TDBGrid1->height(), 100);
     if (const char* ruta = std::getenv("VORLAN_CAPTURA")) imagen.save(QString::fromLocal8Bit(ruta));
+}
+
+// "Con&figurar Reporte": the register's configurator with the window's code and title, over the
+// main window; the register waits for its next build.
+struct ConfiguradorEspia : common::ComandoPlugin {
+    static inline std::vector<common::ParametrosdeSesion> llamadas;
+    void Execute() override { llamadas.push_back(Parametros()); }
+};
+
+TEST_F(LibrosPrincipal, ConfigurarReporte) {
+    common::RegistroPlugins registro;
+    registro.Registrar("ZQ0CFGRE.CfgRegistros", [] { return std::make_unique<ConfiguradorEspia>(); });
+    ConfiguradorEspia::llamadas.clear();
+    struct Caso {
+        const char* comando;
+        const char* ventana;
+        const char* codigo;
+        const char* tipo;
+    } casos[] = {{"PLECFG81", "CfgyConsultaRegCompras81", "11", "Compras Formato 8.1 (PLE)"},
+                 {"PLECFG82", "CfgyConsultaRegCompras82", "12", "Compras NO DOMICILIADOS Formato 8.2 (PLE)"},
+                 {"PLECFG142", "CfgyConsultaRegVentas142", "15", "Ventas Formato 14.2 (PLE)"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.comando);
+        VentanaLibroPLE* w = abrir(c.comando, c.ventana);
+        ASSERT_NE(w, nullptr);
+        w->RegistroConfigurador = &registro;
+        const std::int64_t filas = w->libro()->Filas();
+        w->ui->cmdConfiguracion->click();
+        ASSERT_FALSE(ConfiguradorEspia::llamadas.empty());
+        const auto& p = ConfiguradorEspia::llamadas.back();
+        EXPECT_EQ(p.tsCodigo, c.codigo);
+        EXPECT_EQ(p.tsTipo, c.tipo);
+        EXPECT_EQ(p.NewHDC, principal->ventana());
+        EXPECT_EQ(p.tdbEmpresa, &s.BaseEmpresa);
+        EXPECT_EQ(w->libro()->Filas(), filas);
+    }
+    EXPECT_EQ(ConfiguradorEspia::llamadas.size(), 3u);
 }
 
 // A character the book's encoding has no place for is written as "?" and the count is told.
