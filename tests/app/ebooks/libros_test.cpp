@@ -7,6 +7,8 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QImage>
@@ -17,6 +19,7 @@
 #include "common/MarcoConsulta.h"
 #include "database/TablasEmpresa.h"
 #include "ebooks/DirectorioPLE.h"
+#include "shell/startup/Menus.h"
 #include "ebooks/LibroElectronico.h"
 #include "ebooks/RegistroAnterior.h"
 #include "ebooks/VentanaLibroPLE.h"
@@ -627,6 +630,46 @@ TEST_F(Libros02, Pantalla) {
     EXPECT_GT(w->ui->VSGrid1->height(), 200);
     EXPECT_GT(w->ui->TDBGrid1->height(), 100);
     if (const char* ruta = std::getenv("VORLAN_CAPTURA")) imagen.save(QString::fromLocal8Bit(ruta));
+}
+
+// Coming back to a window after the vouchers changed rebuilds it; the activation after a book file
+// was loaded leaves the loaded lines; an edit of the means-of-payment column shows in the register.
+TEST_F(LibrosPrincipal, ActivacionYEspejo) {
+    VentanaLibroPLE* w = abrir("PLECFG81", "CfgyConsultaRegCompras81");
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(abrir("PLECFG83", "CfgyConsultaRegCompras83"));
+    ebooks::LibroElectronico& l = *w->libro();
+    ASSERT_EQ(l.Filas(), 4);
+
+    w->ui->sscmdEditar->setChecked(true);
+    auto* g = w->ui->TDBGrid1;
+    g->setCurrentIndex(g->model()->index(1, 41));
+    ASSERT_TRUE(g->model()->setData(g->model()->index(1, 41), QStringLiteral("7")));
+    const std::int64_t numero = std::stoll(l.aLibro->Value(1, 0).toText());
+    for (int r = 0; r < l.Filas(); ++r)
+        if (l.vista->Value(r, 0).toInt() == numero) EXPECT_EQ(l.vista->Value(r, 41).toText(), "7");
+
+    // A loaded file survives the activation that follows the file dialog.
+    ASSERT_TRUE(generar(*w, salida));
+    guion.rutas.push_back(archivo(salida, "080100", 4));
+    ASSERT_TRUE(w->cmdLoad_Click());
+    auto* cargadas = l.aLibro.get();
+    s.BaseEmpresa.execute("UPDATE OrdReporte SET Documentos = '14' WHERE Codigo = '11'");
+    const auto activar = [&](const char* nombre) {
+        for (QMdiSubWindow* sub : principal->mdi()->subWindowList())
+            if (sub->widget()->objectName() == QLatin1String(nombre)) principal->mdi()->setActiveSubWindow(sub);
+    };
+    activar("CfgyConsultaRegCompras83");
+    s.TablasModificadas[5][static_cast<std::size_t>(shell::ColumnaRefresco(5))] = 1;
+    activar("CfgyConsultaRegCompras81");
+    EXPECT_EQ(l.aLibro.get(), cargadas);
+    EXPECT_EQ(l.Filas(), 4);
+    // The next one rebuilds from the journal and the changed configuration.
+    activar("CfgyConsultaRegCompras83");
+    s.TablasModificadas[5][static_cast<std::size_t>(shell::ColumnaRefresco(5))] = 1;
+    activar("CfgyConsultaRegCompras81");
+    EXPECT_EQ(l.Filas(), 0);
+    EXPECT_EQ(s.TablasModificadas[5][static_cast<std::size_t>(shell::ColumnaRefresco(5))], 0);
 }
 
 // "Con&figurar Reporte": the register's configurator with the window's code and title, over the
