@@ -605,7 +605,9 @@ TEST_F(LibrosPrincipal, ComandosYSaltoAlVoucher) {
 TEST_F(LibrosPrincipal, MesVacio) {
     s.BaseEmpresa.execute("DELETE FROM Tr022024");
     VentanaLibroPLE* w = abrir("PLECFG82", "CfgyConsultaRegCompras82");
-    if (w) EXPECT_EQ(w->libro(), nullptr);
+    if (w) {
+        EXPECT_EQ(w->libro(), nullptr);
+    }
     for (int i = 0; i < 50 && principal->ventanaAbierta("CfgyConsultaRegCompras82"); ++i) QCoreApplication::processEvents();
     EXPECT_EQ(principal->ventanaAbierta("CfgyConsultaRegCompras82"), nullptr);
     ASSERT_FALSE(guion.textos.empty());
@@ -647,7 +649,9 @@ TEST_F(LibrosPrincipal, ActivacionYEspejo) {
     ASSERT_TRUE(g->model()->setData(g->model()->index(1, 41), QStringLiteral("7")));
     const std::int64_t numero = std::stoll(l.aLibro->Value(1, 0).toText());
     for (int r = 0; r < l.Filas(); ++r)
-        if (l.vista->Value(r, 0).toInt() == numero) EXPECT_EQ(l.vista->Value(r, 41).toText(), "7");
+        if (l.vista->Value(r, 0).toInt() == numero) {
+            EXPECT_EQ(l.vista->Value(r, 41).toText(), "7");
+        }
 
     // A loaded file survives the activation that follows the file dialog.
     ASSERT_TRUE(generar(*w, salida));
@@ -713,7 +717,7 @@ TEST_F(LibrosPrincipal, ConfigurarReporte) {
 TEST_F(Libros02, SinEquivalenteContado) {
     auto w = ventana(ClaseLibro::Compras81);
     ASSERT_NE(w->libro(), nullptr);
-    w->libro()->aLibro->SetValue(0, 13, Value(std::string("H\xC5\x91gyes \xC5\x81\xC3\xB3d\xC5\xBA")));
+    w->libro()->aLibro->SetValue(0, 13, Value(std::string("H\xC5\x91gyes \xC5\x81\xC3\xB3" "d\xC5\xBA")));
     ASSERT_TRUE(generar(*w, salida));
     EXPECT_NE(guion.ultimo().find("caracteres sin equivalente"), std::string::npos) << guion.ultimo();
     const auto registros = Registros(leer(archivo(salida, "080100", 4)));
