@@ -471,6 +471,39 @@ TEST_F(Libros03, AnteriorSinSaldosVerificados) {
     a->close();
 }
 
+// The sales documents of February added to March's register 14.1 with state "9", each row's
+// period its own month.
+class Libros04 : public Libros {
+protected:
+    std::string mes() const override { return "04"; }
+};
+
+TEST_F(Libros04, VentasAnteriores) {
+    auto w = ventana(ClaseLibro::Ventas141);
+    ASSERT_NE(w->libro(), nullptr) << ::testing::PrintToString(guion.textos);
+    ASSERT_EQ(w->libro()->Filas(), 0);
+    EXPECT_EQ(w->ui->cmdExcel->text(), "A&nterior");
+    EXPECT_FALSE(w->ui->cmdExcel->isEnabled());
+    w->cmdExcel_Click();
+    ebooks::RegistroAnterior* a = ebooks::VentanaAnterior(true);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->windowTitle(), "Registro de Ventas Anterior");
+    a->cmbMes_Click();
+    ASSERT_EQ(a->Datos().Documentos(), 3);
+    a->MarcarFila(0, "Si");
+    a->MarcarFila(2, "Si");
+    a->cmdStandard_Click();
+    EXPECT_EQ(guion.ultimo(), "Se han adicionado :2 Registros.");
+    ebooks::LibroElectronico& l = *w->libro();
+    ASSERT_EQ(l.Filas(), 2);
+    for (int r = 0; r < 2; ++r) {
+        EXPECT_EQ(l.aLibro->Value(r, 35).toText(), "9");
+        EXPECT_EQ(l.vista->Value(r, 1).toText(), "20240200");
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(ebooks::VentanaAnterior(true), nullptr);
+}
+
 // The go-to-cell boxes and the links: the typed line becomes the current row of both grids, its
 // register cell in bold; a column beyond the box's bound moves nothing.
 TEST_F(Libros02, IrACelda) {
