@@ -869,6 +869,10 @@ void EstadosFinancieros::IrACeldaPLE() {
     ple.TDBGrid4->setCurrentIndex(ple.TDBGrid4->model()->index(k, columna));
 }
 
+QAbstractButton* EstadosFinancieros::cmdStandard(int indice) {
+    return findChild<QAbstractButton*>(QStringLiteral("cmdStandard_%1").arg(indice));
+}
+
 void EstadosFinancieros::MostrarFlood(bool visible) { ple.Flood->setVisible(visible); }
 
 void EstadosFinancieros::ShowFlood(double porcentaje) {

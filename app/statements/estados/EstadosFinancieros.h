@@ -80,6 +80,8 @@ public:
     void IrACeldaPLE();
     LibroEstadoPLE* libroPLE() { return libroPLE_.get(); }
     ebooks::DirectorioPLE* DirectorioPLE() const { return directorio_.get(); }
+    // The frame's "&Aceptar"/"&Cancelar" only: the PLE tab's "cmdStandard1" is not one of them.
+    QAbstractButton* cmdStandard(int indice) override;
     void MostrarFlood(bool visible) override;
     void ShowFlood(double porcentaje) override;
 

@@ -3,6 +3,8 @@
 // fields refused and a cancelled choice.
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QImage>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QSettings>
 #include <QSpinBox>
@@ -235,6 +237,23 @@ TEST_F(PestanaPLE, CambiosEnElPatrimonio) {
     w.ple.txtFila->setValue(2);
     EXPECT_EQ(w.ple.TDBGrid4->currentIndex().row(), 1);
     EXPECT_EQ(w.ple.TDBGrid4->currentIndex().column(), 4);
+}
+
+// The tab at 1366 x 768: its buttons show whole. With VORLAN_CAPTURA set the picture is written there.
+TEST_F(PestanaPLE, Pantalla) {
+    EstadosFinancieros w(sv);
+    elegir(w, "BG");
+    w.resize(1366, 768);
+    w.show();
+    QCoreApplication::processEvents();
+    const QImage imagen = w.grab().toImage();
+    for (QPushButton* b : w.VSIndexTab->widget(EstadosFinancieros::kPestanaPLE)->findChildren<QPushButton*>()) {
+        SCOPED_TRACE(b->objectName().toStdString());
+        EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(b->text().remove(QLatin1Char('&'))));
+    }
+    EXPECT_TRUE(w.ple.cmdStandard1->isVisible());
+    EXPECT_GT(w.ple.TDBGrid4->height(), 300);
+    if (const char* ruta = std::getenv("VORLAN_CAPTURA")) imagen.save(QString::fromLocal8Bit(ruta));
 }
 
 } // namespace
