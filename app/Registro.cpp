@@ -10,6 +10,7 @@
 #include "busqueda/BusquedaPeriodo.h"
 #include "common/Ventanas.h"
 #include "companies/Comandos.h"
+#include "ebooks/VentanaLibroPLE.h"
 #include "listgrid/ComandosListas.h"
 #include "queries/currentaccounts/documentos/ActualizacionDocumentos.h"
 #include "queries/currentaccounts/conciliacion/ConciliacionBancaria.h"
@@ -56,6 +57,7 @@ void RegistrarComandosPrograma() {
     vorlan::queries::RegistrarComandoHojaBalance();
     vorlan::assets::RegistrarActivoFijo();
     vorlan::app::RegistrarConsultasRegistro();
+    vorlan::ebooks::RegistrarLibrosElectronicos();
     vorlan::queries::RegistrarComandoDocumentos();
     vorlan::queries::RegistrarConciliacionBancaria();
     vorlan::statements::RegistrarComandoEstados();

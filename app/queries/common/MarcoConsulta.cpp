@@ -82,6 +82,19 @@ const std::vector<FilaMarco>& TablaMarco() {
          -1, false, nullptr, false},
         {"ConsultaRegistrodeCompras", V::Ninguna, 61, false, true, D::SoloCierre, "Archivo de Transacciones vacio.", true,
          -1, false, nullptr, false},
+        // The electronic-book windows: the balances checked once at load, their work tables dropped.
+        {"CfgyConsultaRegCompras81", V::AlCargar, 61, false, true, D::SoloCierre, "Archivo de Transacciones vacio.", true,
+         -1, false, nullptr, true},
+        {"CfgyConsultaRegCompras82", V::AlCargar, 61, false, true, D::SoloCierre, "Archivo de Transacciones vacio.", true,
+         -1, false, nullptr, true},
+        {"CfgyConsultaRegCompras83", V::AlCargar, 61, false, true, D::SoloCierre, "Archivo de Transacciones vacio.", true,
+         -1, false, nullptr, true},
+        {"CfgyConsultaRegVentas141", V::AlCargar, 61, false, true, D::SoloCierre, "Archivo de Transacciones vacio.", true,
+         -1, false, nullptr, true},
+        {"CfgyConsultaRegVentas142", V::AlCargar, 61, false, true, D::SoloCierre, "Archivo de Transacciones vacio.", true,
+         -1, false, nullptr, true},
+        {"CfgyConsultaDiario51", V::AlCargar, 61, false, true, D::SoloCierre, "Archivo de Transacciones vacio.", true,
+         -1, false, nullptr, true},
     };
     return tabla;
 }

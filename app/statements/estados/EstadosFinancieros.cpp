@@ -18,7 +18,16 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <QCoreApplication>
+#include <QProgressBar>
+#include <QSpinBox>
+#include <cmath>
+
+#include "Plugins.h"
 #include "ZQ0ARCDB/Archivodb.h"
+#include "ebooks/DirectorioPLE.h"
+#include "host/Herramientas.h"
+#include "ebooks/LibroElectronico.h"
 #include "common/FiltroTeclas.h"
 #include "common/Formularios.h"
 #include "common/Mensajes.h"
@@ -72,8 +81,8 @@ EstadosFinancieros::EstadosFinancieros(const masters::ServiciosMaestros& sv, QWi
     : FormularioMaestro(sv, 17, app::lista::EstadosFinancieros, parent),
       comprobador_(sv.sesion->BaseEmpresa, sv.sesion->ArchivosEmpresa[shell::tabla::Pl]) {
     setObjectName(QStringLiteral("EstadosFinancieros"));
-    // The list grid of the frame; "TDBGrid1" is the variables grid here.
-    TDBGrid1->setObjectName(QStringLiteral("TDBGrid4"));
+    // The list grid of the frame; "TDBGrid1" is the variables grid and "TDBGrid4" the PLE grid here.
+    TDBGrid1->setObjectName(QStringLiteral("TDBGridLista"));
     app::CursorEspera espera(sesion().PilaCursor[0].get());
     estado("Verificando files");
 
@@ -102,6 +111,7 @@ EstadosFinancieros::EstadosFinancieros(const masters::ServiciosMaestros& sv, QWi
     // The work tables of the window: a variable's accounts and the equity formulas of a line.
     tablaCuentas_ = crearTablaTrabajo(kTablaCuentas);
     tablaPatrimonio_ = crearTablaTrabajo(kTablaLineas);
+    tablaEstado_ = crearTablaTrabajo(kTablaLineas);
 
     prepararGrilla(ui.TDBGrid1, {QStringLiteral("Item"), QStringLiteral("Nombre"), QStringLiteral("Código")});
     prepararGrilla(ui.TDBGrid2, {QStringLiteral("Cuenta"), QStringLiteral("Nombre"), QStringLiteral("Partida"),
@@ -195,6 +205,26 @@ EstadosFinancieros::EstadosFinancieros(const masters::ServiciosMaestros& sv, QWi
         w->installEventFilter(this);
     }
 
+    // The sixth tab: the statement as its electronic book.
+    auto* pestana = new QWidget(VSIndexTab);
+    ple.setupUi(pestana);
+    VSIndexTab->addTab(pestana, QStringLiteral("&PLE"));
+    try {
+        libroPLE_ = std::make_unique<LibroEstadoPLE>(sesion(), tablaEstado_, common::RegistroPlugins::Instancia(), this);
+    } catch (const std::exception&) {
+        // A program without the statement generator has no PLE tab to offer.
+        VSIndexTab->setTabEnabled(kPestanaPLE, false);
+    }
+    ple.TDBGrid4->verticalHeader()->hide();
+    connect(VSIndexTab, &QTabWidget::currentChanged, this, [this](int t) {
+        if (t == kPestanaPLE) EntrarPLE();
+    });
+    connect(ple.cmdStandard1, &QPushButton::clicked, this, [this] { cmdStandard1_Click(); });
+    connect(ple.cmdLoad, &QPushButton::clicked, this, [this] { cmdLoad_Click(); });
+    connect(ple.sscmdEditar, &QPushButton::toggled, this, [this](bool v) { ple.TDBGrid4->setAllowUpdate(v); });
+    connect(ple.txtFila, &QSpinBox::valueChanged, this, [this] { IrACeldaPLE(); });
+    connect(ple.txtColumna, &QSpinBox::valueChanged, this, [this] { IrACeldaPLE(); });
+
     for (int t = 1; t < 5; ++t) VSIndexTab->setTabEnabled(t, false);
     cmdEditButtons(0)->setEnabled(false);
     CurrentOption = 3;
@@ -208,7 +238,7 @@ EstadosFinancieros::~EstadosFinancieros() {
     try {
         if (!sCodigo_Variable.empty() && !tablaCuentas_.empty())
             statements::GrabarCuentasVariable(base(), sesion().BaseTrabajo, tablaCuentas_, sCodigo_Variable);
-        for (const std::string& t : {tablaCuentas_, tablaPatrimonio_})
+        for (const std::string& t : {tablaCuentas_, tablaPatrimonio_, tablaEstado_})
             if (!t.empty() && sesion().BaseTrabajo.isOpen() && sesion().BaseTrabajo.hasTable(t)) sesion().BaseTrabajo.dropTable(t);
     } catch (const std::exception& e) {
         app::MsgRuntimeError(e.what());
@@ -728,6 +758,128 @@ bool EstadosFinancieros::eventFilter(QObject* objeto, QEvent* evento) {
         return true;
     }
     return false;
+}
+
+// --- the PLE tab ------------------------------------------------------------------------------
+
+void EstadosFinancieros::EntrarPLE() {
+    if (!libroPLE_) return;
+    app::CursorEspera espera(sesion().PilaCursor[0].get());
+    const bool patrimonio = estado_ == kPatrimonio;
+    try {
+        auto* g = ple.TDBGrid4;
+        g->LayoutFileName = sesion().CarpetaInstalacion / "Layout Files" / "FormatoPLE.grx";
+        g->LayoutName = patrimonio ? "Default1" : "Default";
+        g->LoadLayout();
+    } catch (const std::exception& e) {
+        app::MsgRuntimeError(e.what());
+    }
+    ple.lblArchivoPLE->setText(QStringLiteral("Archivo ") + cmbGrupos->currentText() + QStringLiteral(" para PLE"));
+    ple.txtColumna->setMaximum(patrimonio ? 16 : 5);
+    std::int64_t n = 0;
+    bool hecho = false;
+    if (!estado_.empty()) {
+        try {
+            n = libroPLE_->Cargar(estado_);
+            hecho = true;
+        } catch (const std::exception& e) {
+            ui::showMessage(e.what(), "Error", ui::Icon::Critical);
+        }
+    }
+    if (hecho) {
+        // A statement without rows shows none.
+        ple.TDBGrid4->setArray(libroPLE_->aLibro);
+        ple.TDBGrid4->ReBind();
+        if (n > 0) ple.txtFila->setMaximum(static_cast<int>(std::min<std::int64_t>(n, 99999)));
+    }
+    const bool hay = hecho && libroPLE_->aLibro->Count(1) > 0;
+    ple.cmdExcel->setEnabled(hay);
+    if (servicios().herramientas) servicios().herramientas->setEnabled("edBuscar", hay);
+    estado("Listo...");
+}
+
+bool EstadosFinancieros::cmdStandard1_Click() {
+    if (!libroPLE_) return false;
+    auto& s = sesion();
+    QWidget* dueno = servicios().ventanaPrincipal ? servicios().ventanaPrincipal : this;
+    if (!directorio_)
+        directorio_ = std::make_unique<ebooks::DirectorioPLE>(s.RucEmpresa, s.CarpetaDatos, servicios().settings, dueno);
+    if (!directorio_->Preguntar()) return false;
+    const std::string carpeta = directorio_->CarpetaPLE();
+    LibroEstadoPLE::Archivo a;
+    try {
+        app::CursorEspera espera(s.PilaCursor[0].get());
+        a = libroPLE_->Generar(carpeta, directorio_->SoloCorrecciones() == "1" ? 1 : 0);
+    } catch (const std::exception& e) {
+        ui::showMessage(e.what(), "Error", ui::Icon::Critical);
+        return false;
+    }
+    std::string texto = "Proceso Completo. Archivo generado en la carpeta:\n" + carpeta + "\nCon " +
+                        std::to_string(a.lineas) + " Registros.";
+    if (a.sinEquivalente > 0)
+        texto += "\n" + std::to_string(a.sinEquivalente) +
+                 " caracteres sin equivalente en el archivo se escribieron como \"?\".";
+    ui::showMessage(texto, "Vorlan 2", ui::Icon::Information);
+    ebooks::GuardarCarpetaPLE(servicios().settings, carpeta);
+    return true;
+}
+
+bool EstadosFinancieros::cmdLoad_Click() {
+    if (!libroPLE_ || libroPLE_->sLibro().empty()) return false;
+    auto& s = sesion();
+    // The name this tab writes and the company's files of the period and book, by the one rule.
+    const std::string nombre = libroPLE_->NombreArchivo(1);
+    const std::string patron = nombre.substr(0, 27) + "*";
+    ui::FileChoice c;
+    c.title = nombre;
+    c.startFolder = ebooks::LeerCarpetaPLE(servicios().settings, s.CarpetaDatos.string());
+    c.filter = "Archivos de texto Txt (" + patron + ".TXT " + patron + ".txt)";
+    const auto elegido = ui::messages().choose(c);
+    // A cancelled choice changes nothing.
+    if (!elegido) return false;
+    std::int64_t n = 0;
+    try {
+        n = libroPLE_->CargarArchivo(*elegido);
+    } catch (const std::exception& e) {
+        ui::showMessage(e.what(), "Error", ui::Icon::Critical);
+        return false;
+    }
+    if (n < 1) {
+        ui::showMessage("Proceso Completo. Archivo vacio.", "Vorlan 2", ui::Icon::Information);
+    } else {
+        ui::showMessage("Proceso Completo. Carga de Archivo con " + std::to_string(n) + " Registros.", "Vorlan 2",
+                        ui::Icon::Information);
+    }
+    ple.TDBGrid4->setArray(libroPLE_->aLibro);
+    ple.TDBGrid4->ReBind();
+    return true;
+}
+
+void EstadosFinancieros::IrACeldaPLE() {
+    const int fila = ple.txtFila->value(), columna = ple.txtColumna->value();
+    if (!libroPLE_ || fila <= 0 || columna <= 0 || columna > ple.txtColumna->maximum()) return;
+    const grid::XArrayDB& a = *libroPLE_->aLibro;
+    const std::string buscado = common::clsCadenas::PadLeft(std::to_string(fila), 6, "0");
+    int k = -1;
+    for (std::int32_t r = 0; r < a.Count(1) && k < 0; ++r)
+        if (a.Count(2) > 0 && db::text::trim(a.Value(r, 0).toText()) == buscado) k = r;
+    // Lines that carry their item code in column 0 are reached by their position.
+    if (k < 0 && fila <= a.Count(1)) k = fila - 1;
+    if (k < 0 || columna >= ple.TDBGrid4->model()->columnCount()) return;
+    ple.TDBGrid4->setCurrentIndex(ple.TDBGrid4->model()->index(k, columna));
+}
+
+QAbstractButton* EstadosFinancieros::cmdStandard(int indice) {
+    return findChild<QAbstractButton*>(QStringLiteral("cmdStandard_%1").arg(indice));
+}
+
+void EstadosFinancieros::MostrarFlood(bool visible) { ple.Flood->setVisible(visible); }
+
+void EstadosFinancieros::ShowFlood(double porcentaje) {
+    const int p = static_cast<int>(std::clamp(std::nearbyint(porcentaje), 0.0, 100.0));
+    ple.Flood->setValue(p);
+    ple.Flood->setFormat(QString::number(p) + QStringLiteral("%"));
+    QCoreApplication::processEvents();
 }
 
 } // namespace vorlan::statements

@@ -4,20 +4,26 @@
 // of a "CP" line, the formula check and test, and the formula variables with their accounts,
 // built by dragging from the chart and the variables into the accounts and the formulas.
 #include <QPointer>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "DisenosDatos.h"
+#include "FormatoAvance.h"
+#include "LibroEstadoPLE.h"
 #include "masters/FormularioMaestro.h"
+#include "ui_PestanaPLE.h"
 #include "ui_RegistroEstados.h"
 
 class QComboBox;
 class QLabel;
 class QTableWidget;
 
+namespace vorlan::ebooks { class DirectorioPLE; }
+
 namespace vorlan::statements {
 
-class EstadosFinancieros : public masters::FormularioMaestro {
+class EstadosFinancieros : public masters::FormularioMaestro, public common::FormatoAvance {
     Q_OBJECT
 public:
     explicit EstadosFinancieros(const masters::ServiciosMaestros& servicios, QWidget* parent = nullptr);
@@ -61,6 +67,24 @@ public:
     const std::string& tablaCuentas() const { return tablaCuentas_; }
     const std::string& tablaPatrimonio() const { return tablaPatrimonio_; }
 
+    // --- the "&PLE" tab (index 5): the statement's book lines ----------------------------------
+    Ui::PestanaPLE ple;
+    static constexpr int kPestanaPLE = 5;
+    // Entering the tab: the layout, the caption, the statement computed into its lines.
+    void EntrarPLE();
+    // "&Generar Archivo PLE ": the folder asked, the lines written; false when nothing was.
+    bool cmdStandard1_Click();
+    // "Car&gar TXT": a book file chosen and loaded in place of the lines.
+    bool cmdLoad_Click();
+    // The go-to-cell boxes.
+    void IrACeldaPLE();
+    LibroEstadoPLE* libroPLE() { return libroPLE_.get(); }
+    ebooks::DirectorioPLE* DirectorioPLE() const { return directorio_.get(); }
+    // The frame's "&Aceptar"/"&Cancelar" only: the PLE tab's "cmdStandard1" is not one of them.
+    QAbstractButton* cmdStandard(int indice) override;
+    void MostrarFlood(bool visible) override;
+    void ShowFlood(double porcentaje) override;
+
 public slots:
     // The main window's "EliminarLinea": deletes the current variable with its accounts.
     void EliminarLinea();
@@ -86,7 +110,9 @@ private:
     std::string crearTablaTrabajo(const char* modelo);
 
     std::string estado_;
-    std::string tablaCuentas_, tablaPatrimonio_;
+    std::string tablaCuentas_, tablaPatrimonio_, tablaEstado_;
+    std::unique_ptr<LibroEstadoPLE> libroPLE_;
+    std::unique_ptr<ebooks::DirectorioPLE> directorio_;
     ComprobadorFormulas comprobador_;
     bool cargando_ = false;
     int iSortField = 0;
