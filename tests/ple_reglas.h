@@ -252,8 +252,13 @@ inline std::vector<std::string> RevisarLinea(const std::string& libro, const std
         if (reglas.contains("values_in") && !enLista(reglas["values_in"], v)) falla("valor fuera de los publicados");
         if (reglas.contains("values_not_in") && enLista(reglas["values_not_in"], v)) falla("valor no admitido");
         if (reglas.contains("table"))
-            if (const auto* t = Tabla(reglas["table"].toInt()); t && !t->count(v))
-                falla("no está en la tabla " + std::to_string(reglas["table"].toInt()));
+            if (const auto* t = Tabla(reglas["table"].toInt()); t && !t->count(v)) {
+                // A table published without the leading zeros of a fixed-length field (table 22's
+                // "1" for the field's "01") holds the code all the same.
+                const std::size_t ceros = len.contains("fixed") ? v.find_first_not_of('0') : std::string::npos;
+                if (ceros == 0 || ceros == std::string::npos || !t->count(v.substr(ceros)))
+                    falla("no está en la tabla " + std::to_string(reglas["table"].toInt()));
+            }
         if (reglas.contains("period_format")) {
             const bool mensual = reglas["period_format"].toString() == "AAAAMM00";
             if (v.size() != 8 || !digitos(v) || (mensual && v.substr(6) != "00")) falla("formato de periodo");

@@ -205,6 +205,16 @@ std::int64_t QuitarCodigo(db::Database& base, const std::string& tablaMes, const
                     [&](std::int64_t r) { return base.execute(sql, {db::Value(static_cast<long long>(r))}); });
 }
 
+std::vector<MovimientoFlujo> MovimientosDelPeriodo(db::Database& base, const std::string& tablaMes) {
+    if (!db::isValidName(tablaMes)) throw db::DbError(db::jet::General, "Nombre de tabla no válido: " + tablaMes);
+    auto st = base.prepare("SELECT Flujo, SUM(DebeMN), SUM(HaberMN), SUM(DebeME), SUM(HaberME) FROM " +
+                           db::quoteName(tablaMes) + " WHERE Flujo IS NOT NULL AND Flujo <> '' GROUP BY Flujo ORDER BY Flujo");
+    std::vector<MovimientoFlujo> r;
+    while (st.step())
+        r.push_back({texto(st, 0), st.columnCurrency(1) - st.columnCurrency(2), st.columnCurrency(3) - st.columnCurrency(4)});
+    return r;
+}
+
 void CargaResumen(db::Database& base, const std::string& ano, const std::string& mesProceso) {
     const int hasta = periodo(mesProceso);
     std::string ceros;
@@ -215,24 +225,11 @@ void CargaResumen(db::Database& base, const std::string& ano, const std::string&
     for (int p = 1; p <= hasta; ++p) {
         const std::string tabla = common::NombreTablaMes("Tr", dosDigitos(p), ano);
         if (!base.hasTable(tabla)) continue;
-        struct Suma {
-            std::string codigo;
-            db::Currency mn, me;
-        };
-        std::vector<Suma> sumas;
-        {
-            auto st = base.prepare("SELECT Fl.Codigo, SUM(Tr.DebeMN), SUM(Tr.HaberMN), SUM(Tr.DebeME), SUM(Tr.HaberME) "
-                                   "FROM " + std::string(kTabla) + " Fl INNER JOIN " + db::quoteName(tabla) +
-                                   " Tr ON Fl.Codigo = Tr.Flujo WHERE Fl.Prefijo = ?1 GROUP BY Fl.Codigo");
-            st.bind(1, db::Value(kPrefijo));
-            while (st.step())
-                sumas.push_back({texto(st, 0), st.columnCurrency(1) - st.columnCurrency(2),
-                                 st.columnCurrency(3) - st.columnCurrency(4)});
-        }
+        const std::vector<MovimientoFlujo> sumas = MovimientosDelPeriodo(base, tabla);
         auto upd = base.prepare("UPDATE " + std::string(kTabla) + " SET " + db::quoteName(columnaMN(p)) + " = ?3, " +
                                 db::quoteName(columnaME(p)) + " = ?4 WHERE Prefijo = ?1 AND Codigo = ?2");
         for (const auto& s : sumas) {
-            upd.bindAll({db::Value(kPrefijo), db::Value(s.codigo), db::Value(s.mn), db::Value(s.me)});
+            upd.bindAll({db::Value(kPrefijo), db::Value(s.Codigo), db::Value(s.MN), db::Value(s.ME)});
             upd.run();
             upd.reset();
         }

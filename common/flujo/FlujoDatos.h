@@ -103,6 +103,17 @@ std::int64_t QuitarCodigo(db::Database& base, const std::string& tablaMes, const
 
 // ---- the summary ----
 
+// The net movements of one period's journal table by cash-flow code: one row per code that its
+// lines carry in Flujo (Null and blank left out), the debits minus the credits of those lines in
+// each currency, by code. Codes compare as the database compares text. Throws db::DbError when the
+// table cannot be read (a missing table included) and for a table name that is not a plain name.
+struct MovimientoFlujo {
+    std::string Codigo;
+    db::Currency MN;
+    db::Currency ME;
+};
+std::vector<MovimientoFlujo> MovimientosDelPeriodo(db::Database& base, const std::string& tablaMes);
+
 // Recomputes the 28 period amounts of the cash-flow codes from the journal lines of periods 01
 // to `mesProceso` of `ano` (debit minus credit of the lines carrying the code, in each
 // currency); the later periods hold 0. Other statements' lines are not touched. One

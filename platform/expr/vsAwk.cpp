@@ -17,7 +17,11 @@ std::string recortar(const std::string& s) {
     return s.substr(a, b - a);
 }
 
-bool esLetra(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }
+// A letter of a name: ASCII letters and every byte of a UTF-8 sequence, so "AÑO" is one name.
+bool esLetra(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u >= 0x80 || std::isalpha(u) != 0;
+}
 bool esDigito(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
 
 struct Fallo {

@@ -9,7 +9,7 @@
 //   signed  := ("-" | "+") signed | operand    a sign after "^" belongs to the exponent
 //   operand := number | name | name "(" args ")" | "[" account | "(" expr ")"
 // Numbers are written with digits and a decimal point. Every name (letters, digits and "_",
-// beginning with a letter), every account operand ("[" up to the next operator, "[1011]") and
+// beginning with a letter; a non-ASCII UTF-8 character counts as a letter), every account operand ("[" up to the next operator, "[1011]") and
 // every function call goes to the name callback: a name or an account operand as a whole token,
 // a call as its whole text ("IF(A, B, C)"); the handler sets the value or refuses. A call's
 // arguments are checked for syntax but not evaluated. The callback may set a new expression on the

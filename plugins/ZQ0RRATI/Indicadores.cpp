@@ -7,7 +7,7 @@
 
 #include "NombresTablas.h"
 #include "clsCadenas.h"
-#include "clsCalculoSaldos.h"
+#include "FormulasSaldos.h"
 #include "db/database.h"
 #include "db/text.h"
 #include "expr/vsAwk.h"
@@ -92,9 +92,10 @@ std::string MensajeError(int estado) {
 
 std::int64_t EvaluarIndicadores(db::Database& empresa, const std::string& ano, int mes, bool extranjera, int longCta) {
     const std::string tabla = common::NombreTablaAnual(extranjera ? "Ex" : "Sa", ano);
-    common::clsSaldosCuenta saldos(empresa, longCta);
-    saldos.AsignarPeriodo(clsCadenas::PadLeft(std::to_string(mes), 2, "0"));
-    const std::string auxiliar(11, ' '), centro(static_cast<std::size_t>(std::max(0, longCta)), ' ');
+    // The amount of a token: the sum of its variable's accounts by their side (0 for no variable).
+    common::FormulasSaldos formulas(empresa, tabla, clsCadenas::PadLeft(std::to_string(mes), 2, "0"), longCta,
+                                    {"xCtbVariables", "xCtbCtas_Variable"});
+    const auto importe = [&](const std::string& t) { return formulas.ImporteVariable(t); };
 
     struct Indicador {
         std::int64_t id;
@@ -105,27 +106,6 @@ std::int64_t EvaluarIndicadores(db::Database& empresa, const std::string& ano, i
         auto q = empresa.prepare("SELECT IdReg, Formula FROM xCtbRatios ORDER BY IdReg");
         while (q.step()) indicadores.push_back({q.columnInt(0), textoCampo(clsCadenas::LeerCampo(q, 1))});
     }
-    db::Statement variable = empresa.prepare("SELECT Codigo FROM xCtbVariables WHERE Nombre = ?1 ORDER BY Codigo LIMIT 1");
-    db::Statement cuentas = empresa.prepare("SELECT Cuenta, Partida FROM xCtbCtas_Variable WHERE Codigo_Variable = ?1 ORDER BY IdReg");
-    // The amount of a token: the sum of its variable's accounts (0 for no variable).
-    auto importe = [&](const std::string& t) {
-        db::Currency total;
-        variable.reset();
-        variable.bind(1, Value(t));
-        if (!variable.step()) return total;
-        const std::string codigo = variable.columnText(0);
-        cuentas.reset();
-        cuentas.bind(1, Value(codigo));
-        while (cuentas.step()) {
-            const int partida = static_cast<int>(cuentas.columnInt(1));
-            if (partida < 0 || partida > 2) continue;
-            db::Currency monto;
-            saldos.SaldoRango(cuentas.columnText(0), auxiliar, centro, tabla, 1, mes,
-                              partida == 2 ? std::nullopt : std::optional<int>(partida), monto);
-            total += monto;
-        }
-        return total;
-    };
 
     auto tx = empresa.transaction();
     db::Statement escribe = empresa.prepare("UPDATE xCtbRatios SET Valores = ?1, P0 = ?2 WHERE IdReg = ?3");

@@ -175,6 +175,17 @@ TEST(vsAwk, AccountOperandsAndNamesReachTheCallbackWhole) {
     EXPECT_EQ(n.vistos, (std::vector<std::string>{"[1011]", "VENTAS", "VENTAS", "VENTA", "[40111"}));
 }
 
+TEST(vsAwk, NamesWithAccentedLettersAreWhole) {
+    Nombres n;
+    n.valores = {{"AÑO", 2}, {"DEPRECIACIÓN_2", 5}, {"ÍNDICE", 3}};
+    vsAwk e;
+    e.setCallback(n.callback());
+    e.setExpression("AÑO*DEPRECIACIÓN_2 - ÍNDICE");
+    EXPECT_EQ(e.Status(), 0);
+    EXPECT_DOUBLE_EQ(e.Val(), 7);
+    EXPECT_EQ(n.vistos, (std::vector<std::string>{"AÑO", "DEPRECIACIÓN_2", "ÍNDICE"}));
+}
+
 TEST(vsAwk, SplitsAtEverySeparatorKeepingEmptyFields) {
     vsAwk e;
     e.FS("()/*-+^");
