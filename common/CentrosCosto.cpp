@@ -35,9 +35,10 @@ std::string CuentaTransferencia(int longCta) {
     return cuenta.substr(0, static_cast<std::size_t>(std::clamp(longCta, 0, static_cast<int>(cuenta.size()))));
 }
 
-std::int64_t AgregarLineasCentroCosto(db::Database& base, const std::string& tabla, int longCta, bool contrapartida) {
-    const db::TableDef def = base.tableDef(tabla);
-    const std::string t = db::quoteName(tabla);
+std::int64_t AgregarLineasCentroCosto(db::Database& base, const std::string& tabla, int longCta, bool contrapartida,
+                                      std::string_view esquema) {
+    const db::TableDef def = base.tableDef(tabla, esquema);
+    const std::string t = (esquema == "main" ? std::string() : db::quoteName(esquema) + ".") + db::quoteName(tabla);
     const std::string blancos = "'" + std::string(static_cast<std::size_t>(std::max(longCta, 0)), ' ') + "'";
     // The rows read are marked by their rowid bound, so the lines added are never read again.
     const std::int64_t ultima = base.scalar("SELECT COALESCE(MAX(rowid), 0) FROM " + t)->toInt();

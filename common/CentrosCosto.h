@@ -4,6 +4,7 @@
 // code of the chart), and, in the journal, balanced by a counter line on the transfer account.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "db/database.h"
 
@@ -21,8 +22,10 @@ std::string CuentaTransferencia(int longCta);
 // (Haber above 0) a debit, Orden 3 and MesPro 'XX'; a line with neither keeps the cost-centre
 // account and its amounts. Only rows present before the call are read. The table needs the
 // journal-line columns; the caller runs the call inside its own transaction. Answers the count
-// of lines carried to a cost centre.
-std::int64_t AgregarLineasCentroCosto(db::Database& base, const std::string& tabla, int longCta, bool contrapartida);
+// of lines carried to a cost centre. `esquema` names the database of `base` that holds the table:
+// "main", or the alias of a file attached to it.
+std::int64_t AgregarLineasCentroCosto(db::Database& base, const std::string& tabla, int longCta, bool contrapartida,
+                                      std::string_view esquema = "main");
 
 // Posting a line that carries a cost centre also adds its amount, on its own side, to the account
 // rows of the cost centre's levels and, on the other side, to those of the transfer account's

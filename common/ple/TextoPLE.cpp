@@ -1,6 +1,7 @@
 #include "ple/TextoPLE.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,12 @@ std::int64_t agregarCampo(std::string& bytes, std::string_view valor) {
 }
 
 } // namespace
+
+EscritorPLE::EscritorPLE(const LibroPLE& libro, int camposLibres) : campos_(libro.CantidadCampos() + camposLibres) {
+    if (camposLibres < 0 || (camposLibres > 0 && (libro.libreDesde != libro.CantidadCampos() + 1 || campos_ > libro.libreHasta)))
+        throw std::invalid_argument("El libro " + std::string(libro.codigo) + " no admite " + std::to_string(camposLibres) +
+                                    " campos libres.");
+}
 
 void EscritorPLE::Registro(const std::vector<std::string>& fila) {
     for (std::size_t col = 1; col <= static_cast<std::size_t>(campos_); ++col) {

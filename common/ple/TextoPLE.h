@@ -27,9 +27,12 @@ struct ResultadoEscritura {
 // A book file built in memory record by record and written whole.
 class EscritorPLE {
 public:
-    explicit EscritorPLE(const LibroPLE& libro) : campos_(libro.CantidadCampos()) {}
+    // Records of the book's fields, and `camposLibres` of the free fields the structure allows
+    // after them (a count beyond them throws std::invalid_argument).
+    explicit EscritorPLE(const LibroPLE& libro, int camposLibres = 0);
     // One record from a row laid out as an array row: column 0 the label, columns 1 to N the
-    // fields; missing columns are empty fields, columns past N are left out.
+    // fields (N the book's fields and the free ones asked for); missing columns are empty
+    // fields, columns past N are left out.
     void Registro(const std::vector<std::string>& fila);
     // The records to the file, under a temporary name renamed into place. Throws files::ErrorArchivo.
     ResultadoEscritura Escribir(const std::filesystem::path& archivo) const;

@@ -1,0 +1,366 @@
+#include "GenerarDiario.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <vector>
+
+#include "common/CentrosCosto.h"
+#include "db/adjunta.h"
+#include "db/currency.h"
+#include "db/database.h"
+#include "db/text.h"
+#include "files/windows1252.h"
+#include "ple/ArchivoPLE.h"
+#include "ple/RevisionPLE.h"
+#include "ple/TextoPLE.h"
+
+namespace vorlan::plugins {
+
+namespace {
+
+using common::ple::CampoPLE;
+using common::ple::FormatoPLE;
+using common::ple::LibroPLE;
+using db::quoteName;
+
+// The fields of the journal layout that the writer fills beyond plain copies.
+constexpr int kCampos = 21;
+constexpr int kCampoCuenta = 4;
+constexpr int kCampoTipoIdentidad = 8;
+constexpr int kCampoIdentidad = 9;
+constexpr int kCampoTipoDocumento = 10;
+constexpr int kCamposCentroCosto = 4;   // 22 to 25, the layout's free fields
+
+// The four cost-centre fields, checked as the free fields of the layout are: text of up to 200.
+constexpr CampoPLE kCamposLibres[kCamposCentroCosto] = {
+    {22, FormatoPLE::Texto, 0, 0, 200, 0, 0, false, false},
+    {23, FormatoPLE::Texto, 0, 0, 200, 0, 0, false, false},
+    {24, FormatoPLE::Texto, 0, 0, 200, 0, 0, false, false},
+    {25, FormatoPLE::Texto, 0, 0, 200, 0, 0, false, false},
+};
+
+const LibroPLE& LibroDiario(const std::string& codigo) {
+    if (codigo != GenerarDiario::kLibroDiario51 && codigo != GenerarDiario::kLibroDiario52 &&
+        codigo != GenerarDiario::kLibroMayor61)
+        throw std::invalid_argument("El libro " + codigo + " no tiene el formato del libro diario.");
+    const LibroPLE* libro = common::ple::BuscarLibroPLE(codigo);
+    if (!libro || libro->CantidadCampos() != kCampos)
+        throw std::invalid_argument("Libro electrónico sin estructura: " + codigo);
+    return *libro;
+}
+
+void Exigir(const db::Database* base, std::string_view cual) {
+    if (!base || !base->isOpen()) throw std::logic_error("Base de datos de " + std::string(cual) + " no asignada.");
+}
+
+std::string Ceros(std::int64_t n, int digitos) {
+    std::string t = std::to_string(n < 0 ? -n : n);
+    if (static_cast<int>(t.size()) < digitos) t.insert(0, static_cast<std::size_t>(digitos) - t.size(), '0');
+    return n < 0 ? "-" + t : t;
+}
+
+// The period informed in field 1 and the holders: year and calendar month of the session's book.
+std::string PeriodoLibro(const std::string& ano, const std::string& mes) {
+    return ano + Ceros(common::ple::MesDelLibro(mes), 2);
+}
+
+// An amount of ten-thousandths rounded to whole cents, a half going to the even cent.
+std::string Centimos(const std::string& x) {
+    const std::string v = "COALESCE(" + x + ", 0)";
+    const std::string resto = "(" + v + " % 100)";
+    return "(CASE WHEN " + resto + " = 0 THEN " + v + " ELSE " + v + " - " + resto + " + CASE WHEN ABS(" + resto +
+           ") > 50 OR (ABS(" + resto + ") = 50 AND ABS((" + v + " / 100) % 2) = 1) THEN (CASE WHEN " + v +
+           " < 0 THEN -100 ELSE 100 END) ELSE 0 END END)";
+}
+
+// The document type, series and number as the book takes them. A type whose leading number is
+// not a code the tax authority's table can hold (0 to 37, 40 to 56, 87 to 89, 91, 96 to 98), and
+// an empty one, is "00" (others); a type 55 without a series is "00" with the series "-"; the
+// series of type 22 is "0820" and of type 10 "1683"; the number loses its "-", and a type "00"
+// without a number has the number "0".
+struct Documento {
+    std::string tipo, serie, numero;
+};
+Documento DocumentoLibro() {
+    const std::string t0 = "COALESCE(Tipo_Documento, '')";
+    const std::string v = "CAST(TRIM(" + t0 + ") AS INTEGER)";
+    const std::string aceptado = "(" + v + " BETWEEN 0 AND 37 OR " + v + " BETWEEN 40 AND 56 OR " + v +
+                                 " BETWEEN 87 AND 89 OR " + v + " = 91 OR " + v + " BETWEEN 96 AND 98)";
+    const std::string t1 = "(CASE WHEN TRIM(" + t0 + ") = '' OR NOT " + aceptado + " THEN '00' ELSE " + t0 + " END)";
+    const std::string sinSerie = "(TRIM(COALESCE(Serie_Documento, '')) = '')";
+    const std::string t2 = "(CASE WHEN " + t1 + " = '55' AND " + sinSerie + " THEN '00' ELSE " + t1 + " END)";
+    const std::string numero = "REPLACE(COALESCE(Numero_Documento, ''), '-', '')";
+    return {t2,
+            "(CASE WHEN " + t1 + " = '22' THEN '0820' WHEN " + t1 + " = '10' THEN '1683' WHEN " + t1 + " = '55' AND " +
+                sinSerie + " THEN '-' ELSE Serie_Documento END)",
+            "(CASE WHEN " + t2 + " = '00' AND TRIM(" + numero + ") = '' THEN '0' ELSE " + numero + " END)"};
+}
+
+} // namespace
+
+void GenerarDiario::tiLongCta(const std::string& longitud) {
+    const std::string t = db::text::trim(longitud);
+    const bool digitos = !t.empty() && t.size() <= 4 && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (!digitos) throw std::invalid_argument("Longitud de cuenta no válida: '" + longitud + "'.");
+    tiLongCta_ = std::stoi(t);
+}
+
+std::int64_t GenerarDiario::PrepararAnalisisResumen(const std::string& cfFile) {
+    Exigir(tdbEmpresa_, "la empresa");
+    Exigir(tdbWorkArea_, "trabajo");
+    (void)common::ple::FechasDelPeriodo(tcAnoPro_, tcMesPro_);   // a year and a period "01" to "14"
+    if (tiLongCta_ < 1) throw std::logic_error("Longitud de cuenta no asignada.");
+    if (!db::isValidName(cfFile)) throw std::invalid_argument("Nombre de tabla de trabajo no válido: '" + cfFile + "'.");
+    db::Database& empresa = *tdbEmpresa_;
+    for (const std::string& t : {"Au" + tcAnoPro_, "Tr" + tcMesPro_ + tcAnoPro_})
+        if (!empresa.hasTable(t))
+            throw db::DbError(db::jet::TableNotFound, "No se encuentra la tabla '" + t + "' en la base de datos de la empresa.");
+
+    // The bar is hidden again on every way out; the work database is attached to the company's
+    // connection by its path, and the build is one transaction over both, rolled back on error.
+    common::AvanceGenerador avance(Formato_);
+    constexpr const char* kAlias = "trabajo_diario";
+    db::Adjunta adjunta(empresa, tdbWorkArea_->path(), kAlias, "");
+    auto tx = empresa.transaction();
+    const std::int64_t n = PrepararTablaDiario51(cfFile, kAlias, avance);
+    tx.commit();
+    return n;
+}
+
+std::int64_t GenerarDiario::PrepararTablaDiario51(const std::string& cfFile, const std::string& alias,
+                                                 common::AvanceGenerador& avance) {
+    db::Database& e = *tdbEmpresa_;
+    constexpr int kPasos = 5;
+    const std::string tabla = quoteName(alias) + "." + quoteName(cfFile);
+    const std::string trSesion = "Tr" + tcMesPro_ + tcAnoPro_;
+
+    // The work table: the columns of the period's journal, without counter or index (the cost-centre
+    // lines repeat their source's values).
+    db::TableDef def = e.tableDef(trSesion);
+    def.name = cfFile;
+    def.indexes.clear();
+    for (db::FieldDef& f : def.fields)
+        if (f.counter) {
+            f.counter = false;
+            f.type = db::FieldType::Long;
+        }
+    if (e.hasTable(cfFile, alias)) e.dropTable(cfFile, alias);
+    e.createTable(def, alias);
+
+    // The lines of the book's periods (the opening or closing period beside its month), each
+    // marked with its period; OrdenId as posting stores it (a purchase line keeps its own).
+    std::vector<std::string> periodos;
+    for (const std::string& p : common::ple::PeriodosDelLibro(tcMesPro_)) {
+        const std::string tr = "Tr" + p + tcAnoPro_;
+        if (tr != trSesion && !e.hasTable(tr)) continue;
+        periodos.push_back(p);
+        const db::TableDef origen = e.tableDef(tr);
+        std::string columnas, valores;
+        for (const db::FieldDef& f : def.fields) {
+            const std::string c = quoteName(f.name);
+            std::string v = c;
+            if (db::text::equalsNoCase(f.name, "Mes")) v = "?1";
+            else if (db::text::equalsNoCase(f.name, "OrdenId"))
+                v = "CASE WHEN COALESCE(ORDENId, 0) = 0 OR SUBSTR(Tipo, 1, 1) <> '6' THEN ORDEN ELSE ORDENId END";
+            else if (!origen.field(f.name)) v = f.defaultValue.value_or("NULL");
+            columnas += (columnas.empty() ? "" : ", ") + c;
+            valores += (valores.empty() ? "" : ", ") + v;
+        }
+        e.execute("INSERT INTO " + tabla + " (" + columnas + ") SELECT " + valores + " FROM main." + quoteName(tr) +
+                      " ORDER BY rowid",
+                  {db::Value(p)});
+    }
+    avance.Paso(1, kPasos);
+
+    // The cost-centre lines and their counter lines, as the printed journal adds them.
+    common::AgregarLineasCentroCosto(e, cfFile, tiLongCta_, true, alias);
+    avance.Paso(2, kPasos);
+
+    // The holders of the book's fields, the document and the amounts as the book takes them.
+    const std::string periodo = PeriodoLibro(tcAnoPro_, tcMesPro_);
+    const std::string venta = "SUBSTR(Tipo, 1, 1) = '7'";
+    const std::string compra = "(SUBSTR(Tipo, 1, 1) = '6' AND SUBSTR(Cuenta, 1, 2) IN ('42', '43', '46', '16'))";
+    const std::string au = "main." + quoteName("Au" + tcAnoPro_);
+    const std::string ruc = "COALESCE((SELECT TRIM(a.RUC) FROM " + au + " a WHERE a.Auxiliar = t.Auxiliar LIMIT 1), '')";
+    const std::string tipoIdentidad =
+        "COALESCE((SELECT SUBSTR(TRIM(a.Tipo_Documento), -1) FROM " + au + " a WHERE a.Auxiliar = t.Auxiliar LIMIT 1), '')";
+    const Documento doc = DocumentoLibro();
+    const std::string holders =
+        "UPDATE " + tabla + " AS t SET NDetraccion = CASE WHEN " + venta + " THEN '140100&' || ?2 || '00&' WHEN " + compra +
+        " THEN '080100&' || ?2 || '00&' ELSE '' END, Contrato = CASE WHEN " + venta + " THEN ?3 || '00001' WHEN " + compra +
+        " THEN ?3 || printf('%05d', COALESCE(ORDENId, 0)) ELSE '' END, Numero_Referencia = " + ruc +
+        ", Destino = CASE WHEN " + ruc + " <> '' THEN " + tipoIdentidad + " ELSE '' END, Detalle = REPLACE(COALESCE(Detalle, ''), '/', '-')" +
+        ", Tipo_Documento = " + doc.tipo + ", Serie_Documento = " + doc.serie + ", Numero_Documento = " + doc.numero +
+        ", DebeMN = " + Centimos("DebeMN") + ", HaberMN = " + Centimos("HaberMN") + " WHERE Mes = ?1";
+    for (const std::string& p : periodos)
+        e.execute(holders, {db::Value(p), db::Value(periodo), db::Value(common::ple::LetraCorrelativo(p))});
+    avance.Paso(3, kPasos);
+
+    // Orden 1, 2, ... within each voucher and Chain 1 to n over the table, in the book's order.
+    e.execute("UPDATE " + tabla + " AS t SET ORDEN = o.k, Chain = o.c FROM (SELECT rowid AS id, ROW_NUMBER() OVER "
+              "(PARTITION BY Mes, TipoNumero ORDER BY ORDENId, Cuenta, rowid) AS k, ROW_NUMBER() OVER (ORDER BY Mes, "
+              "TipoNumero, ORDENId, Cuenta, rowid) AS c FROM " + tabla + ") AS o WHERE t.rowid = o.id");
+    avance.Paso(4, kPasos);
+
+    // A difference of at most 1.00 between the debits and credits goes into the last line.
+    auto sumas = e.prepare("SELECT COUNT(*), SUM(DebeMN), SUM(HaberMN) FROM " + tabla);
+    sumas.step();
+    const std::int64_t n = sumas.columnInt(0);
+    const db::Currency debe = sumas.columnCurrency(1), haber = sumas.columnCurrency(2);
+    const db::Currency diferencia = debe - haber;
+    const db::Currency uno = db::Currency::fromUnits(1);
+    if (n > 1 && !diferencia.isZero() && diferencia <= uno && -diferencia <= uno) {
+        auto ultima = e.prepare("SELECT rowid, DebeMN, HaberMN FROM " + tabla + " ORDER BY Chain DESC LIMIT 1");
+        ultima.step();
+        const std::int64_t id = ultima.columnInt(0);
+        db::Currency d = ultima.columnCurrency(1), h = ultima.columnCurrency(2);
+        if (debe > haber) {
+            if (h > db::Currency()) h += diferencia;
+            else d -= diferencia;
+        } else {
+            if (d > db::Currency()) d -= diferencia;
+            else h += diferencia;
+        }
+        e.execute("UPDATE " + tabla + " SET DebeMN = ?1, HaberMN = ?2 WHERE rowid = ?3",
+                  {db::Value(d), db::Value(h), db::Value(id)});
+    }
+    avance.Paso(kPasos, kPasos);
+    return n;
+}
+
+GenerarDiario::Resultado GenerarDiario::ImprimirDiario51(const std::filesystem::path& gPrint_File,
+                                                         grid::XArrayDB& aResultado, const std::string& cfDiario,
+                                                         bool ConCC, const std::string& codigoLibro) {
+    Exigir(tdbWorkArea_, "trabajo");
+    const LibroPLE& libro = LibroDiario(codigoLibro);
+    const common::ple::FechasPeriodo fechas = common::ple::FechasDelLibro(tcAnoPro_, tcMesPro_);
+    db::Database& w = *tdbWorkArea_;
+    if (!db::isValidName(cfDiario) || !w.hasTable(cfDiario))
+        throw db::DbError(db::jet::TableNotFound, "No se encuentra la tabla de trabajo '" + cfDiario + "'.");
+    const std::string tabla = quoteName(cfDiario);
+    const int libres = ConCC ? kCamposCentroCosto : 0;
+    const int campos = kCampos + libres;
+    const bool alArchivo = !gPrint_File.empty();
+    if (!alArchivo) {
+        const std::int64_t filas = w.scalar("SELECT COUNT(*) FROM " + tabla)->toInt();
+        if (filas > 0 && (aResultado.Count(1) < filas || aResultado.Count(2) < campos + 1))
+            throw std::out_of_range("El arreglo del libro tiene " + std::to_string(aResultado.Count(1)) + " filas y " +
+                                    std::to_string(aResultado.Count(2)) + " columnas; se necesitan " +
+                                    std::to_string(filas) + " filas y " + std::to_string(campos + 1) + " columnas.");
+    }
+
+    // The check of each record: the book's rules, the identity number by the identity rule that
+    // its remark names (a RUC has 11 digits; the published table reads its length as a fixed 15,
+    // which no identity document but the diplomatic one has), the free fields as free text.
+    std::vector<CampoPLE> reglasCampos(libro.campos.begin(), libro.campos.end());
+    for (CampoPLE& c : reglasCampos)
+        if (c.numero == kCampoIdentidad && c.fijo > 0) {
+            c.maximo = c.fijo;
+            c.fijo = 0;
+        }
+    const LibroPLE revision{libro.codigo, reglasCampos, libro.libreDesde, libro.libreHasta};
+    const LibroPLE revisionLibres{libro.codigo, {kCamposLibres, static_cast<std::size_t>(libres)}, 0, 0};
+    common::ple::ReglasLibro reglas;
+    reglas.finPeriodo = fechas.final;
+    reglas.fechasHastaPeriodo = {13, 15};
+    reglas.tablaDocumentos = {kCampoTipoDocumento};
+    reglas.tablaIdentidad = {kCampoTipoIdentidad};
+    reglas.identidades = {{kCampoTipoIdentidad, kCampoIdentidad}};
+    std::vector<common::ple::FallaRegistro> fallas;
+
+    const std::string periodo = PeriodoLibro(tcAnoPro_, tcMesPro_) + "00";
+    common::ple::EscritorPLE escritor(libro, libres);
+    auto q = w.prepare("SELECT Chain, Tipo, Numero, ORDEN, Fecha_Operacion, DebeMN, HaberMN, TipoNumero, Cuenta, "
+                       "Centro_de_Costo, Moneda, Destino, Numero_Referencia, Tipo_Documento, Serie_Documento, "
+                       "Numero_Documento, Fecha_Documento, Vencimiento, Detalle, NDetraccion, Contrato, Nro_Al, Mes FROM " +
+                       tabla + " ORDER BY Mes, TipoNumero, ORDENId, Chain");
+    const auto fecha = [&](int i) { return q.isNull(i) ? std::string() : q.column(i).toDate().display(); };
+    const auto monto = [&](int i) { return q.columnCurrency(i).format("########0.00"); };
+    std::vector<std::string> fila(static_cast<std::size_t>(campos) + 1);
+    std::int32_t r = 0;
+    while (q.step()) {
+        const std::string tipo = q.columnText(1);
+        const std::string cuenta = db::text::trim(q.columnText(8));
+        std::string letra;
+        try {
+            letra = common::ple::LetraCorrelativo(db::text::trim(q.columnText(22)));
+        } catch (const std::invalid_argument&) {
+            letra = common::ple::LetraCorrelativo(tcMesPro_);
+        }
+        const std::string nDetraccion = q.columnText(19);
+        std::string estructurado;
+        if (tipo.starts_with('6') || tipo.starts_with('7'))
+            estructurado = nDetraccion + (db::text::trim(nDetraccion).empty() ? std::string() : q.columnText(7) + "&") +
+                           q.columnText(20);
+        fila[0] = Ceros(q.columnInt(0), 6);
+        fila[1] = periodo;
+        fila[2] = tipo + q.columnText(2);
+        fila[3] = letra + Ceros(q.columnInt(3), 5);
+        fila[kCampoCuenta] = cuenta;
+        fila[5].clear();
+        fila[6] = db::text::trim(q.columnText(9));
+        fila[7] = q.columnText(10) == "N" ? "PEN" : "USD";
+        fila[8] = q.columnText(11);
+        fila[9] = q.columnText(12);
+        fila[10] = q.columnText(13);
+        fila[11] = q.columnText(14);
+        fila[12] = q.columnText(15);
+        fila[13] = fecha(16);
+        fila[14] = fecha(17);
+        fila[15] = fecha(4);
+        fila[16] = q.columnText(18);
+        fila[17].clear();
+        fila[18] = monto(5);
+        fila[19] = monto(6);
+        fila[20] = std::move(estructurado);
+        fila[21] = "1";
+        if (ConCC) {
+            fila[22] = cuenta.starts_with('6') ? db::text::trim(q.columnText(21)) : std::string();
+            fila[23].clear();
+            fila[24].clear();
+            fila[25].clear();
+        }
+        // The text the book holds: separators and control characters as blanks, then each field's
+        // nearest valid value; the check sees exactly that, and so does the array.
+        for (const CampoPLE& c : libro.campos)
+            fila[static_cast<std::size_t>(c.numero)] =
+                common::ple::TextoValido(c, files::TextoDeCampo(fila[static_cast<std::size_t>(c.numero)]));
+        for (int k = 0; k < libres; ++k) {
+            auto& v = fila[static_cast<std::size_t>(kCamposLibres[k].numero)];
+            v = common::ple::TextoValido(kCamposLibres[k], files::TextoDeCampo(v));
+        }
+        if (alArchivo) {
+            const std::string documento = "Voucher " + db::text::trim(q.columnText(7)) + " línea " + fila[3];
+            for (auto& f : common::ple::RevisarRegistro(revision, reglas, fila)) fallas.push_back({documento, std::move(f)});
+            for (auto& f : common::ple::RevisarRegistro(revisionLibres, reglas, fila))
+                fallas.push_back({documento, std::move(f)});
+            escritor.Registro(fila);
+        } else {
+            for (int c = 0; c <= campos; ++c) aResultado.SetValue(r, c, db::Value(fila[static_cast<std::size_t>(c)]));
+        }
+        ++r;
+    }
+    if (!alArchivo) return {};
+    if (!fallas.empty()) throw common::ple::LibroNoValido(std::string(libro.codigo), std::move(fallas));
+    const common::ple::ResultadoEscritura escrito = escritor.Escribir(gPrint_File);
+    return {escrito.lineas, escrito.sinEquivalente};
+}
+
+GenerarDiario::Resultado GenerarDiario::ImprimirDesdeArray(const std::filesystem::path& gPrint_File,
+                                                           const grid::XArrayDB& aResultado, int Solo9,
+                                                           const std::string& codigoLibro) {
+    const auto r = common::ple::ImprimirDesdeArray(gPrint_File, aResultado, LibroDiario(codigoLibro), Solo9);
+    return {r.lineas, r.sinEquivalente};
+}
+
+std::int64_t GenerarDiario::LoadFileTxt(const std::filesystem::path& cFileName, grid::XArrayDB& aResultado,
+                                        const std::string& codigoLibro) {
+    return common::ple::LoadFileTxt(cFileName, aResultado, LibroDiario(codigoLibro),
+                                    common::ple::EtiquetaFila::UltimoCampo);
+}
+
+void registrarZQ0GEDIR(common::RegistroPlugins& registro) {
+    registro.Registrar("ZQ0GEDIR.GenerarDiario", [] { return std::make_unique<GenerarDiario>(); });
+}
+
+} // namespace vorlan::plugins

@@ -1,0 +1,513 @@
+// The journal generator: the work table of a month (cost-centre lines, holders, document rules,
+// numbering, balancing) and its records in the journal layout, to the book file and the array.
+#include "empresa_contable.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "ZQ0ARCDB/Archivodb.h"
+#include "ZQ0GEDIR/GenerarDiario.h"
+#include "common/CentrosCosto.h"
+#include "common/FormatoAvance.h"
+#include "db/text.h"
+#include "files/escritura.h"
+#include "ple/RevisionPLE.h"
+#include "ple_reglas.h"
+
+namespace vorlan::plugins {
+void registrarZQ0GEDIR(common::RegistroPlugins& registro);
+}
+
+namespace vorlan::test {
+
+namespace {
+
+namespace fs = std::filesystem;
+using plugins::GenerarDiario;
+
+constexpr const char* kRuc = "20131312955";
+
+db::Currency pesos(const char* t) { return db::Currency::parse(t).value(); }
+
+// A journal line as stored.
+struct Linea {
+    std::string tipo = "005", numero = "000001";
+    int orden = 1;
+    std::string cuenta = "1041101";
+    const char* debe = "0";
+    const char* haber = "0";
+    std::string auxiliar, tipoDoc = "00", serie, numeroDoc = "1", detalle = "Asiento", cc, moneda = "N", nroAl;
+    int ordenId = -1;   // the order when negative
+};
+
+// The window's side of the progress: what it was told, and a fault on demand.
+struct Ventana : common::FormatoAvance {
+    std::vector<std::string> llamadas;
+    bool fallar = false;
+    void MostrarFlood(bool visible) override { llamadas.push_back(visible ? "mostrar" : "ocultar"); }
+    void ShowFlood(double p) override {
+        llamadas.push_back("avance");
+        if (fallar) throw std::runtime_error("falla a mitad de la construcción");
+        (void)p;
+    }
+};
+
+std::vector<std::string> Lineas(const fs::path& archivo) {
+    const std::string bytes = files::LeerArchivo(archivo);
+    std::vector<std::string> l;
+    std::size_t inicio = 0;
+    for (std::size_t i = bytes.find("\r\n"); i != std::string::npos; i = bytes.find("\r\n", inicio)) {
+        l.push_back(bytes.substr(inicio, i - inicio));
+        inicio = i + 2;
+    }
+    EXPECT_EQ(inicio, bytes.size()) << "every record ends in CR LF";
+    return l;
+}
+
+std::vector<std::string> Campos(const std::string& linea) {
+    std::vector<std::string> c;
+    std::size_t inicio = 0;
+    for (std::size_t i = 0; i < linea.size(); ++i)
+        if (linea[i] == '|') {
+            c.push_back(linea.substr(inicio, i - inicio));
+            inicio = i + 1;
+        }
+    return c;
+}
+
+// The published rules' faults of a book, but one: the published table reads the length of the
+// identity number (field 9) as a fixed 15, where the identity rule that its remark names gives a
+// RUC 11 digits; the program checks that rule instead.
+std::vector<std::string> Faltas(const std::string& libro, const fs::path& archivo, int ano, int mes) {
+    std::vector<std::string> r;
+    for (auto& f : ple::RevisarArchivo(libro, archivo, ano, mes))
+        if (f.find("campo 9 (") == std::string::npos || f.find("largo fijo") == std::string::npos) r.push_back(f);
+    return r;
+}
+
+class Diario : public EmpresaContable {
+protected:
+    std::string mes() const override { return "04"; }
+
+    void SetUp() override {
+        EmpresaContable::SetUp();
+        if (HasFatalFailure()) return;
+        s.BaseEmpresa.execute("INSERT INTO Au2024 (Auxiliar, Nombre, Tipo_Documento, RUC) SELECT ?1, 'PROVEEDOR S.A.', "
+                              "'000006', ?1 WHERE NOT EXISTS (SELECT 1 FROM Au2024 WHERE Auxiliar = ?1)",
+                              {db::Value(kRuc)});
+        Configurar(gen, "04");
+        tabla = s.GestorBases->FileTemp(s.BaseTrabajo);
+    }
+
+    void Configurar(GenerarDiario& g, const std::string& periodo) {
+        g.tcAnoPro("2024");
+        g.tcMesPro(periodo);
+        g.tdbEmpresa(&s.BaseEmpresa);
+        g.tdbWorkArea(&s.BaseTrabajo);
+        g.tiLongCta(std::to_string(s.NivelesCuenta.LongitudCuenta));
+        g.Formato(&ventana);
+    }
+
+    // Writes the line into the period's table, dated `fecha` (document, due and operation date).
+    void Agregar(const std::string& periodo, const Linea& l, const db::Date& fecha) {
+        contable::TablaLineas(s.BaseEmpresa, periodo, "2024");
+        s.BaseEmpresa.execute(
+            "INSERT INTO " + db::quoteName("Tr" + periodo + "2024") +
+                " (Tipo, Numero, TipoNumero, Mes, Orden, OrdenId, Cuenta, Auxiliar, Tipo_Documento, Serie_Documento,"
+                " Numero_Documento, Fecha_Documento, Vencimiento, Fecha_Operacion, Detalle, Centro_de_Costo, Moneda,"
+                " Nro_Al, Debe, Haber, DebeMN, HaberMN, DebeME, HaberME)"
+                " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?12, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?17, ?18,"
+                " ?19, ?20)",
+            {db::Value(l.tipo), db::Value(l.numero), db::Value(l.tipo + l.numero), db::Value(periodo), db::Value(l.orden),
+             db::Value(l.ordenId < 0 ? l.orden : l.ordenId), db::Value(l.cuenta), db::Value(l.auxiliar),
+             db::Value(l.tipoDoc), db::Value(l.serie), db::Value(l.numeroDoc), db::Value(fecha), db::Value(l.detalle),
+             db::Value(l.cc), db::Value(l.moneda), db::Value(l.nroAl), db::Value(pesos(l.debe)), db::Value(pesos(l.haber)),
+             db::Value(pesos(l.debe)), db::Value(pesos(l.haber))});
+    }
+
+    // The purchase of the example: expense with a cost centre, tax, supplier; and a sale.
+    void Compra() {
+        const db::Date f = *db::Date::make(2024, 3, 10);
+        Linea b{.tipo = "600", .numero = "000091", .tipoDoc = "01", .serie = "F001", .numeroDoc = "1-23",
+                .detalle = "Compra mercaderia"};
+        Linea gasto = b, igv = b, proveedor = b;
+        gasto.cuenta = "6011101", gasto.debe = "100", gasto.cc = "9411001", gasto.nroAl = " 12 ";
+        igv.orden = 2, igv.cuenta = "4011101", igv.debe = "18";
+        proveedor.orden = 3, proveedor.cuenta = "4212101", proveedor.haber = "118", proveedor.auxiliar = kRuc;
+        proveedor.detalle = "Pago 1/2 | x\r\ny";
+        for (const Linea* l : {&gasto, &igv, &proveedor}) Agregar("04", *l, f);
+        Linea v{.tipo = "700", .numero = "000092", .tipoDoc = "01", .serie = "F001", .numeroDoc = "77", .detalle = "Venta"};
+        Linea cliente = v, impuesto = v, ingreso = v;
+        cliente.cuenta = "1212101", cliente.debe = "236", cliente.auxiliar = contable::kCliente;
+        impuesto.orden = 2, impuesto.cuenta = "4011101", impuesto.haber = "36";
+        ingreso.orden = 3, ingreso.cuenta = "7011101", ingreso.haber = "200";
+        for (const Linea* l : {&cliente, &impuesto, &ingreso}) Agregar("04", *l, f);
+    }
+
+    fs::path Archivo(const std::string& nombre) {
+        const fs::path c = tmp.path() / "libros";
+        fs::create_directories(c);
+        return c / nombre;
+    }
+
+    GenerarDiario::Resultado Escribir(GenerarDiario& g, const fs::path& archivo, bool conCC = false,
+                                      const std::string& libro = GenerarDiario::kLibroDiario51) {
+        grid::XArrayDB sinUso;
+        return g.ImprimirDiario51(archivo, sinUso, tabla, conCC, libro);
+    }
+
+    // The work table's rows of a voucher, in the book's order, as "Cuenta:Orden:DebeMN:HaberMN".
+    std::vector<std::string> Filas(const std::string& tipoNumero) {
+        std::vector<std::string> r;
+        auto q = s.BaseTrabajo.prepare("SELECT Cuenta, Orden, DebeMN, HaberMN FROM " + db::quoteName(tabla) +
+                                       " WHERE TipoNumero = ?1 ORDER BY Chain");
+        q.bind(1, db::Value(tipoNumero));
+        while (q.step())
+            r.push_back(db::text::trim(q.columnText(0)) + ":" + std::to_string(q.columnInt(1)) + ":" +
+                        q.columnCurrency(2).format("0.00") + ":" + q.columnCurrency(3).format("0.00"));
+        return r;
+    }
+
+    GenerarDiario gen;
+    Ventana ventana;
+    std::string tabla;
+};
+
+TEST_F(Diario, ElRegistroDeLaCompraYLaVentaCampoPorCampo) {
+    Compra();
+    const std::int64_t n = gen.PrepararAnalisisResumen(tabla);
+    ASSERT_GT(n, 6);
+    // The expense line, its cost-centre copy and the counter line, then the tax and the supplier.
+    EXPECT_EQ(Filas("600000091"), (std::vector<std::string>{"6011101:1:100.00:0.00", "7911101:2:0.00:100.00",
+                                                             "9411001:3:100.00:0.00", "4011101:4:18.00:0.00",
+                                                             "4212101:5:0.00:118.00"}));
+    const fs::path sin = Archivo("sin.txt"), con = Archivo("con.txt");
+    EXPECT_EQ(Escribir(gen, sin).registros, n);
+    EXPECT_EQ(Escribir(gen, con, true).registros, n);
+    const auto a = Lineas(sin), b = Lineas(con);
+    ASSERT_EQ(a.size(), static_cast<std::size_t>(n));
+    const auto buscar = [](const std::vector<std::string>& l, const std::string& inicio) {
+        const auto it = std::find_if(l.begin(), l.end(), [&](const std::string& x) { return x.starts_with(inicio); });
+        return it == l.end() ? std::string() : *it;
+    };
+    EXPECT_EQ(buscar(a, "20240300|600000091|M00005|"),
+              "20240300|600000091|M00005|4212101|||PEN|6|20131312955|01|F001|123|10/03/2024|10/03/2024|10/03/2024|"
+              "Pago 1-2   x  y||0.00|118.00|080100&20240300&600000091&M00003|1|");
+    EXPECT_EQ(buscar(a, "20240300|600000091|M00001|"),
+              "20240300|600000091|M00001|6011101||9411001|PEN|||01|F001|123|10/03/2024|10/03/2024|10/03/2024|"
+              "Compra mercaderia||100.00|0.00||1|");
+    EXPECT_EQ(buscar(a, "20240300|700000092|M00001|"),
+              "20240300|700000092|M00001|1212101|||PEN|6|" + std::string(contable::kCliente) +
+                  "|01|F001|77|10/03/2024|10/03/2024|10/03/2024|Venta||236.00|0.00|140100&20240300&700000092&M00001|1|");
+    // With the cost-centre fields: the expense account's Nro_Al, then three empty fields.
+    EXPECT_EQ(buscar(b, "20240300|600000091|M00001|"), buscar(a, "20240300|600000091|M00001|") + "12||||");
+    EXPECT_EQ(buscar(b, "20240300|600000091|M00004|"), buscar(a, "20240300|600000091|M00004|") + "||||");
+
+    VORLAN_SIN_REGLAS_PLE();
+    EXPECT_EQ(Faltas("050100", sin, 2024, 3), std::vector<std::string>{});
+    EXPECT_EQ(Faltas("050100", con, 2024, 3), std::vector<std::string>{});
+    const fs::path l52 = Archivo("52.txt"), l61 = Archivo("61.txt");
+    Escribir(gen, l52, false, GenerarDiario::kLibroDiario52);
+    Escribir(gen, l61, false, GenerarDiario::kLibroMayor61);
+    EXPECT_EQ(files::LeerArchivo(l52), files::LeerArchivo(sin));
+    EXPECT_EQ(Faltas("050200", l52, 2024, 3), std::vector<std::string>{});
+    EXPECT_EQ(Faltas("060100", l61, 2024, 3), std::vector<std::string>{});
+}
+
+TEST_F(Diario, ElArregloIgualAlArchivoYLaCargaDevuelveElMismoLibro) {
+    Compra();
+    const std::int64_t n = gen.PrepararAnalisisResumen(tabla);
+    grid::XArrayDB a;
+    a.ReDim(static_cast<std::int32_t>(n), 22);
+    EXPECT_EQ(gen.ImprimirDiario51({}, a, tabla).registros, 0);
+    EXPECT_EQ(a.Value(0, 0).toText(), "000001");
+    EXPECT_EQ(a.Value(static_cast<std::int32_t>(n) - 1, 0).toText(), (n < 1000000 ? std::string(6 - std::to_string(n).size(), '0') : "") + std::to_string(n));
+    const fs::path archivo = Archivo("archivo.txt"), arreglo = Archivo("arreglo.txt"), otra = Archivo("otra.txt");
+    Escribir(gen, archivo);
+    EXPECT_EQ(gen.ImprimirDesdeArray(arreglo, a).registros, n);
+    EXPECT_EQ(files::LeerArchivo(arreglo), files::LeerArchivo(archivo));
+    // Loaded back (column 0 the last field, the state) and written again: the same bytes.
+    grid::XArrayDB cargado;
+    cargado.ReDim(0, 22);
+    EXPECT_EQ(gen.LoadFileTxt(archivo, cargado), n);
+    EXPECT_EQ(cargado.Value(0, 0).toText(), "1");
+    gen.ImprimirDesdeArray(otra, cargado);
+    EXPECT_EQ(files::LeerArchivo(otra), files::LeerArchivo(archivo));
+    // Only the corrections: none in a book of the period.
+    EXPECT_EQ(gen.ImprimirDesdeArray(otra, a, 1).registros, 0);
+    EXPECT_EQ(files::LeerArchivo(otra), "");
+
+    // An array too small is refused before a cell is written.
+    grid::XArrayDB chico;
+    chico.ReDim(static_cast<std::int32_t>(n) - 1, 22);
+    EXPECT_THROW(gen.ImprimirDiario51({}, chico, tabla), std::out_of_range);
+    EXPECT_TRUE(chico.Value(0, 1).toText().empty());
+    grid::XArrayDB angosto;
+    angosto.ReDim(static_cast<std::int32_t>(n), 22);
+    EXPECT_THROW(gen.ImprimirDiario51({}, angosto, tabla, true), std::out_of_range);
+}
+
+TEST_F(Diario, UnaLineaSinBarraFinalConservaSuUltimoCampo) {
+    const fs::path archivo = Archivo("cargar.txt");
+    files::EscribirArchivo(archivo, "20240300|x|M00001|\r\n20240300|y\r\n");
+    grid::XArrayDB a;
+    a.ReDim(0, 22);
+    EXPECT_EQ(gen.LoadFileTxt(archivo, a), 2);
+    EXPECT_EQ(a.Value(1, 2).toText(), "y");
+    EXPECT_EQ(a.Value(1, 0).toText(), "y");
+    EXPECT_EQ(gen.LoadFileTxt({}, a), 0);
+    EXPECT_EQ(a.Count(1), 2);
+}
+
+TEST_F(Diario, LasLineasDeCentroDeCostoSonLasDelDiarioImpreso) {
+    Compra();
+    gen.PrepararAnalisisResumen(tabla);
+    // The printed journal's lines of the same month: a copy of the period with the shared lines.
+    auto& e = s.BaseEmpresa;
+    db::TableDef def = e.tableDef("Tr042024");
+    def.name = "ZCopiaImpresa";
+    def.indexes.clear();
+    for (auto& f : def.fields) f.counter = false;
+    e.createTable(def);
+    e.execute("INSERT INTO ZCopiaImpresa SELECT * FROM Tr042024");
+    EXPECT_GT(common::AgregarLineasCentroCosto(e, "ZCopiaImpresa", s.NivelesCuenta.LongitudCuenta, true), 0);
+    const auto filas = [](db::Database& b, const std::string& t) {
+        std::multiset<std::string> r;
+        auto q = b.prepare("SELECT Registro, Cuenta, Centro_de_Costo, Debe, Haber, DebeMN, HaberMN, DebeME, HaberME, MesPro FROM " +
+                           db::quoteName(t));
+        while (q.step()) {
+            std::string x;
+            for (int i = 0; i < q.columnCount(); ++i) x += q.columnText(i) + "|";
+            r.insert(x);
+        }
+        return r;
+    };
+    EXPECT_EQ(filas(s.BaseTrabajo, tabla), filas(e, "ZCopiaImpresa"));
+}
+
+TEST_F(Diario, LasSumasDelLibroSonLasDelMesMasLasDeCentrosDeCosto) {
+    Compra();
+    const std::int64_t n = gen.PrepararAnalisisResumen(tabla);
+    const fs::path archivo = Archivo("sumas.txt");
+    Escribir(gen, archivo);
+    db::Currency debe, haber;
+    for (const auto& l : Lineas(archivo)) {
+        const auto c = Campos(l);
+        ASSERT_EQ(c.size(), 21u) << l;
+        debe += pesos(c[17].c_str());
+        haber += pesos(c[18].c_str());
+    }
+    auto& e = s.BaseEmpresa;
+    auto q = e.prepare("SELECT SUM(DebeMN), (SELECT SUM(DebeMN + HaberMN) FROM Tr042024 WHERE TRIM(Centro_de_Costo) <> ''),"
+                       " COUNT(*), (SELECT COUNT(*) FROM Tr042024 WHERE TRIM(Centro_de_Costo) <> '') FROM Tr042024");
+    ASSERT_TRUE(q.step());
+    EXPECT_EQ(debe, q.columnCurrency(0) + q.columnCurrency(1));
+    EXPECT_EQ(haber, debe);
+    EXPECT_EQ(n, q.columnInt(2) + 2 * q.columnInt(3));
+}
+
+TEST_F(Diario, ReglasDeDocumentosYRetenedores) {
+    struct Caso {
+        const char* tipo;
+        const char* serie;
+        const char* numero;
+        const char* tipoLibro;
+        const char* serieLibro;
+        const char* numeroLibro;
+    };
+    const std::vector<Caso> casos = {
+        {"39", "A1", "5", "00", "A1", "5"},     {"57", "", "", "00", "", "0"},        {"99", "", "-", "00", "", "0"},
+        {"91", "B2", "7", "91", "B2", "7"},     {"05", "", "8", "05", "", "8"},       {"", "", "", "00", "", "0"},
+        {"22", "X", "1-23", "22", "0820", "123"}, {"10", "", "9", "10", "1683", "9"}, {"55", "", "", "00", "-", "0"},
+        {"55", "S1", "4", "55", "S1", "4"},
+    };
+    const db::Date f = *db::Date::make(2024, 3, 12);
+    int orden = 0;
+    for (const Caso& c : casos) {
+        Linea l{.tipo = "005", .numero = "000009", .orden = ++orden, .debe = "1", .tipoDoc = c.tipo, .serie = c.serie,
+                .numeroDoc = c.numero};
+        Agregar("04", l, f);
+    }
+    // Holders: a purchase line on 42 with OrdenId 7, one on 60 with OrdenId 0 (then its order).
+    Agregar("04", Linea{.tipo = "601", .numero = "000003", .orden = 1, .cuenta = "4212101", .haber = "10", .auxiliar = kRuc,
+                        .ordenId = 7}, f);
+    Agregar("04", Linea{.tipo = "601", .numero = "000003", .orden = 2, .cuenta = "6011101", .debe = "10", .auxiliar = "X9",
+                        .ordenId = 0}, f);
+    Agregar("04", Linea{.tipo = "601", .numero = "000003", .orden = 3, .cuenta = "4011101", .debe = "0", .ordenId = 0}, f);
+    gen.PrepararAnalisisResumen(tabla);
+
+    auto q = s.BaseTrabajo.prepare("SELECT Tipo_Documento, Serie_Documento, Numero_Documento FROM " + db::quoteName(tabla) +
+                                   " WHERE TipoNumero = '005000009' ORDER BY Chain");
+    for (const Caso& c : casos) {
+        ASSERT_TRUE(q.step());
+        EXPECT_EQ(q.columnText(0) + "|" + q.columnText(1) + "|" + q.columnText(2),
+                  std::string(c.tipoLibro) + "|" + c.serieLibro + "|" + c.numeroLibro)
+            << "tipo " << c.tipo << " serie " << c.serie << " numero " << c.numero;
+    }
+    auto h = s.BaseTrabajo.prepare("SELECT Cuenta, NDetraccion, Contrato, Destino, Numero_Referencia, OrdenId FROM " +
+                                   db::quoteName(tabla) + " WHERE TipoNumero = '601000003' ORDER BY Chain");
+    std::vector<std::string> r;
+    while (h.step()) {
+        std::string x;
+        for (int i = 0; i < 6; ++i) x += db::text::trim(h.columnText(i)) + "|";
+        r.push_back(x);
+    }
+    EXPECT_EQ(r, (std::vector<std::string>{"6011101|||||2|", "4011101|||||3|",
+                                           "4212101|080100&20240300&|M00007|6|20131312955|7|"}));
+}
+
+TEST_F(Diario, ElCuadreAbsorbeHastaUnSolAlFinal) {
+    struct Caso {
+        const char* nombre;
+        std::vector<Linea> lineas;
+        std::vector<std::string> esperado;
+    };
+    const std::vector<Caso> casos = {
+        {"haber al final",
+         {{.orden = 1, .cuenta = "1041101", .debe = "1000.00"}, {.orden = 2, .cuenta = "7011101", .haber = "1000.40"}},
+         {"1041101:1:1000.00:0.00", "7011101:2:0.00:1000.00"}},
+        {"debe al final",
+         {{.orden = 1, .cuenta = "7011101", .haber = "1000.40"}, {.orden = 2, .cuenta = "1041101", .debe = "1000.00"}},
+         {"7011101:1:0.00:1000.40", "1041101:2:1000.40:0.00"}},
+        {"más de un sol",
+         {{.orden = 1, .cuenta = "1041101", .debe = "1000.00"}, {.orden = 2, .cuenta = "7011101", .haber = "1001.50"}},
+         {"1041101:1:1000.00:0.00", "7011101:2:0.00:1001.50"}},
+        {"una sola fila", {{.orden = 1, .cuenta = "1041101", .debe = "0.40"}}, {"1041101:1:0.40:0.00"}},
+    };
+    const db::Date f = *db::Date::make(2024, 8, 5);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        contable::TablaLineas(s.BaseEmpresa, "09", "2024");
+        s.BaseEmpresa.execute("DELETE FROM Tr092024");
+        for (const Linea& l : c.lineas) Agregar("09", l, f);
+        GenerarDiario g;
+        Configurar(g, "09");
+        EXPECT_EQ(g.PrepararAnalisisResumen(tabla), static_cast<std::int64_t>(c.lineas.size()));
+        EXPECT_EQ(Filas("005000001"), c.esperado);
+    }
+}
+
+TEST_F(Diario, AperturaEnEneroConAYCierreEnDiciembreConC) {
+    Agregar("14", Linea{.tipo = "005", .numero = "000099", .cuenta = "5911101", .haber = "10"}, *db::Date::make(2024, 12, 31));
+    Agregar("14", Linea{.tipo = "005", .numero = "000099", .orden = 2, .cuenta = "8911101", .debe = "10"},
+            *db::Date::make(2024, 12, 31));
+    GenerarDiario cierre, enero;
+    Configurar(cierre, "14");
+    Configurar(enero, "02");
+    const std::string t2 = s.GestorBases->FileTemp(s.BaseTrabajo);
+    EXPECT_EQ(cierre.PrepararAnalisisResumen(tabla), 2);
+    const std::int64_t n = enero.PrepararAnalisisResumen(t2);
+    const auto contar = [&](const std::string& t, const char* mes) {
+        return s.BaseTrabajo.scalar("SELECT COUNT(*) FROM " + db::quoteName(t) + " WHERE Mes = ?1", {db::Value(mes)})->toInt();
+    };
+    // January's book holds the opening period's lines and January's.
+    EXPECT_GT(contar(t2, "01"), 0);
+    EXPECT_GT(contar(t2, "02"), 0);
+    EXPECT_EQ(n, contar(t2, "01") + contar(t2, "02"));
+    const fs::path dic = Archivo("dic.txt"), ene = Archivo("ene.txt");
+    grid::XArrayDB sinUso;
+    cierre.ImprimirDiario51(dic, sinUso, tabla);
+    enero.ImprimirDiario51(ene, sinUso, t2);
+    const auto d = Lineas(dic);
+    ASSERT_EQ(d.size(), 2u);
+    EXPECT_TRUE(d[0].starts_with("20241200|005000099|C00001|")) << d[0];
+    const auto e = Lineas(ene);
+    EXPECT_TRUE(std::any_of(e.begin(), e.end(), [](const std::string& l) { return l.starts_with("20240100|") && Campos(l)[2].starts_with("A"); }));
+    EXPECT_TRUE(std::any_of(e.begin(), e.end(), [](const std::string& l) { return Campos(l)[2].starts_with("M"); }));
+    EXPECT_TRUE(std::all_of(e.begin(), e.end(), [](const std::string& l) { return l.starts_with("20240100|"); }));
+    VORLAN_SIN_REGLAS_PLE();
+    EXPECT_EQ(Faltas("050100", dic, 2024, 12), std::vector<std::string>{});
+    EXPECT_EQ(Faltas("050100", ene, 2024, 1), std::vector<std::string>{});
+}
+
+TEST_F(Diario, UnaFallaAMitadDejaLaBaseDeTrabajoComoEstaba) {
+    Compra();
+    auto& w = s.BaseTrabajo;
+    w.execute("CREATE TABLE " + db::quoteName(tabla) + " (Marca TEXT)");
+    w.execute("INSERT INTO " + db::quoteName(tabla) + " VALUES ('anterior')");
+    const auto tablas = w.tableNames();
+    ventana.fallar = true;
+    EXPECT_THROW(gen.PrepararAnalisisResumen(tabla), std::runtime_error);
+    EXPECT_EQ(w.tableNames(), tablas);
+    EXPECT_EQ(w.scalar("SELECT Marca FROM " + db::quoteName(tabla))->toText(), "anterior");
+    ASSERT_FALSE(ventana.llamadas.empty());
+    EXPECT_EQ(ventana.llamadas.front(), "mostrar");
+    EXPECT_EQ(ventana.llamadas.back(), "ocultar");
+    // The company connection is left without the work database attached: a new build works.
+    ventana.fallar = false;
+    EXPECT_GT(gen.PrepararAnalisisResumen(tabla), 0);
+    EXPECT_EQ(w.tableNames(), tablas);
+}
+
+TEST_F(Diario, ErroresDeSesionYTablasQueFaltan) {
+    GenerarDiario g;
+    EXPECT_THROW(g.PrepararAnalisisResumen(tabla), std::logic_error);
+    Configurar(g, "04");
+    EXPECT_THROW(g.tiLongCta("siete"), std::invalid_argument);
+    EXPECT_EQ(g.LongitudCuenta(), s.NivelesCuenta.LongitudCuenta);
+    g.tiLongCta("7");
+    EXPECT_EQ(g.LongitudCuenta(), 7);
+    EXPECT_THROW(g.PrepararAnalisisResumen("x'; DROP TABLE Au2024; --"), std::invalid_argument);
+    g.tcMesPro("15");
+    EXPECT_THROW(g.PrepararAnalisisResumen(tabla), std::invalid_argument);
+    // A period without its table (a year whose months were not created) fails and builds nothing.
+    g.tcAnoPro("2031");
+    g.tcMesPro("04");
+    EXPECT_THROW(g.PrepararAnalisisResumen(tabla), db::DbError);
+    EXPECT_FALSE(s.BaseTrabajo.hasTable(tabla));
+    grid::XArrayDB a;
+    EXPECT_THROW(gen.ImprimirDiario51(Archivo("x.txt"), a, "NoExiste"), db::DbError);
+    EXPECT_FALSE(fs::exists(Archivo("x.txt")));
+}
+
+TEST_F(Diario, UnLibroConUnValorInvalidoNoSeEscribe) {
+    Agregar("04", Linea{.tipo = "005", .numero = "000007", .debe = "5", .tipoDoc = "01", .numeroDoc = "", .detalle = ""},
+            *db::Date::make(2024, 3, 9));
+    gen.PrepararAnalisisResumen(tabla);
+    const fs::path archivo = Archivo("invalido.txt");
+    try {
+        Escribir(gen, archivo);
+        ADD_FAILURE() << "a book with a document without number was written";
+    } catch (const common::ple::LibroNoValido& e) {
+        const auto entradas = e.Entradas();
+        ASSERT_EQ(entradas.size(), 2u);
+        EXPECT_NE(entradas[0].find("Voucher 005000007"), std::string::npos) << entradas[0];
+        EXPECT_NE(entradas[0].find("campo 12"), std::string::npos) << entradas[0];
+        EXPECT_NE(entradas[1].find("campo 16"), std::string::npos) << entradas[1];
+    }
+    EXPECT_FALSE(fs::exists(archivo));
+}
+
+TEST_F(Diario, DosInstanciasConservanSusValores) {
+    Compra();
+    auto otra = std::make_unique<GenerarDiario>();
+    Configurar(*otra, "03");
+    const std::string t3 = s.GestorBases->FileTemp(s.BaseTrabajo);
+    EXPECT_GT(otra->PrepararAnalisisResumen(t3), 0);
+    const fs::path marzo = Archivo("marzo.txt");
+    gen.PrepararAnalisisResumen(tabla);
+    Escribir(gen, marzo);
+    otra.reset();
+    const auto l = Lineas(marzo);
+    ASSERT_FALSE(l.empty());
+    EXPECT_TRUE(std::all_of(l.begin(), l.end(), [](const std::string& x) { return x.starts_with("20240300|"); }));
+    EXPECT_EQ(s.BaseTrabajo.scalar("SELECT COUNT(*) FROM " + db::quoteName(t3) + " WHERE Mes <> '03'")->toInt(), 0);
+}
+
+TEST_F(Diario, ElGeneradorSeCreaPorSuNombre) {
+    common::RegistroPlugins registro;
+    plugins::registrarZQ0GEDIR(registro);
+    auto g = registro.Crear<GenerarDiario>("ZQ0GEDIR.GenerarDiario");
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->tdbEmpresa(), nullptr);
+    EXPECT_EQ(g->LongitudCuenta(), 0);
+}
+
+} // namespace
+
+} // namespace vorlan::test
