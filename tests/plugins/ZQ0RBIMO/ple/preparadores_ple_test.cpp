@@ -1,0 +1,139 @@
+// The preparers of the electronic books exported from the balance tables, over the posted
+// company (period "02" of 2024): the selections and their account bounds, the period values in
+// order, and a count that is always the number of records the export writes.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "ZQ0ARCDB/Archivodb.h"
+#include "ZQ0RBIMO/LibrosPLE.h"
+#include "empresa_contable.h"
+#include "report/reporte.h"
+#include "shell/session/ParametrosSesion.h"
+
+namespace vorlan::test {
+namespace {
+
+namespace lb = plugins::libros;
+
+class PreparadoresPLE : public EmpresaContable {
+protected:
+    std::string mes() const override { return "02"; }
+
+    void SetUp() override {
+        EmpresaContable::SetUp();
+        if (HasFatalFailure()) return;
+        s.BaseEmpresa.execute("DELETE FROM xCtbCapital");
+        s.BaseEmpresa.execute("INSERT INTO xCtbCapital (Capital, Valor, Suscritas, Pagadas, Accionistas) "
+                              "VALUES (100000, 10, 10000, 10000, 2)");
+        Sesion();
+    }
+
+    void Sesion(const char* periodo = nullptr) {
+        sesion = std::make_unique<common::ParametrosdeSesion>(shell::ParametrosSesion(s, nullptr));
+        if (periodo) sesion->tcMesPro = periodo;
+        tablas = lb::InitLegalBookTableNames(*sesion);
+        contexto = std::make_unique<lb::ContextoPLE>(lb::ContextoPLE{*sesion, gestor, tablas, {}});
+    }
+
+    // The definition run over the company-year database with the preparer's hand-over: its records.
+    std::vector<std::string> exportar(const lb::PreparacionPLE& p) {
+        auto r = report::Reporte::Abrir(std::filesystem::path(VORLAN_SOURCE_DIR) / "resources" / "reports" /
+                                        "Report Files" / p.reporte.archivo);
+        std::map<std::string, std::string> vinculos(p.reporte.tablas.begin(), p.reporte.tablas.end());
+        for (int i = 0; i < r->CantidadTablas(); ++i) {
+            const auto it = vinculos.find(r->NombreTabla(i));
+            r->FijarUbicacion(i, s.BaseEmpresa.path(), it != vinculos.end() ? it->second : r->UbicacionTabla(i));
+        }
+        int n = 1;
+        for (const auto& par : p.reporte.parametros) r->AgregarValorParametro(n++, par.valor);
+        r->FormulaSeleccion(p.reporte.seleccion);
+        return r->Ejecutar().registros;
+    }
+
+    plugins::Archivodb gestor;
+    std::unique_ptr<common::ParametrosdeSesion> sesion;
+    lb::TablasLibro tablas;
+    std::unique_ptr<lb::ContextoPLE> contexto;
+};
+
+TEST_F(PreparadoresPLE, SeleccionesConLasCotasDeLaCuenta) {
+    ASSERT_EQ(sesion->tiLongCta, 7);
+    const std::map<int, std::string> casos = {
+        {1011, "{Sa.Tipo} = '01' And {Sa.Cuenta} >= '10     ' And {Sa.Cuenta} <= '1039999'"},
+        {3033, "{Sa.Tipo} = '02' And {Sa.Cuenta} >= '12     ' And {Sa.Cuenta} <= '1399999'"},
+        {30311, "({Sa.Tipo} = '01' Or {Sa.Tipo} = '02') And {Sa.Cuenta} >= '41     ' And {Sa.Cuenta} <= '4199999' "
+                "And {Pl.Analisis}"},
+    };
+    for (const auto& [selector, seleccion] : casos) {
+        const auto p = lb::PrepararBimonetario(*contexto, selector);
+        ASSERT_TRUE(p) << selector;
+        EXPECT_EQ(p->reporte.seleccion, seleccion);
+        EXPECT_EQ(p->datos, "D");
+    }
+    EXPECT_FALSE(lb::PrepararBimonetario(*contexto, 9999));
+}
+
+TEST_F(PreparadoresPLE, ValoresDelPeriodoEnOrden) {
+    struct Caso {
+        const char* periodo;
+        int selector;
+        const char* mesano;
+    };
+    const Caso casos[] = {{"02", 1011, "202401"},  {"02", 30314, "202401"}, {"02", 3032, "20240131"},
+                          {"01", 3032, "20240101"}, {"14", 3032, "20241231"}, {"01", 1011, "202401"},
+                          {"14", 30314, "202412"}};
+    for (const auto& c : casos) {
+        Sesion(c.periodo);
+        const auto p = lb::PrepararBimonetario(*contexto, c.selector);
+        ASSERT_TRUE(p);
+        ASSERT_GE(p->reporte.parametros.size(), 2u);
+        EXPECT_EQ(p->reporte.parametros[0].nombre, "MESPRO");
+        EXPECT_EQ(p->reporte.parametros[0].valor.toInt(), std::stoi(c.periodo));
+        EXPECT_EQ(p->reporte.parametros[1].nombre, "MESANO");
+        EXPECT_EQ(p->reporte.parametros[1].valor.toText(), c.mesano) << c.periodo << " " << c.selector;
+    }
+    const auto capital = lb::PrepararBimonetario(*contexto, 33161);
+    ASSERT_TRUE(capital);
+    std::vector<std::string> nombres;
+    for (const auto& v : capital->reporte.parametros) nombres.push_back(v.nombre);
+    EXPECT_EQ(nombres, (std::vector<std::string>{"MESPRO", "MESANO", "CAPITAL", "VALOR", "SUSCRITAS", "PAGADAS",
+                                                 "ACCIONISTAS"}));
+    EXPECT_EQ(capital->reporte.parametros[1].valor.toText().size(), 8u);
+    const auto comprobacion = lb::PrepararComprobacion(*contexto);
+    EXPECT_EQ(comprobacion.reporte.parametros[2].nombre, "ACUMULADO");
+}
+
+// Whatever the book, the count is the number of records its export writes.
+TEST_F(PreparadoresPLE, LaCuentaEsLoQueElLibroEscribe) {
+    for (const char* periodo : {"02", "05"}) {
+        Sesion(periodo);
+        std::int64_t total = 0;
+        for (int selector : lb::SelectoresPLE()) {
+            SCOPED_TRACE(std::to_string(selector) + " " + periodo);
+            const auto p = lb::PrepararBimonetario(*contexto, selector);
+            ASSERT_TRUE(p);
+            EXPECT_EQ(static_cast<std::int64_t>(exportar(*p).size()), p->filas);
+            total += p->filas;
+        }
+        EXPECT_GT(total, 0);
+        const auto p = lb::PrepararComprobacion(*contexto);
+        const auto registros = exportar(p);
+        EXPECT_EQ(static_cast<std::int64_t>(registros.size()), p.filas);
+        EXPECT_GT(p.filas, 0);
+    }
+}
+
+// Customers' balances only on accounts 13: the book 3.3 still holds them.
+TEST_F(PreparadoresPLE, ClientesSoloEnLaCuenta13) {
+    const std::string sa = db::quoteName(tablas.Sa), sn = db::quoteName(tablas.SN);
+    s.BaseEmpresa.execute("UPDATE " + sa + " SET Cuenta = '1312' || substr(Cuenta, 5) WHERE Cuenta LIKE '12%'");
+    s.BaseEmpresa.execute("UPDATE " + sn + " SET Cuenta = '1312' || substr(Cuenta, 5) WHERE Cuenta LIKE '12%'");
+    const auto p = lb::PrepararBimonetario(*contexto, 3033);
+    ASSERT_TRUE(p);
+    EXPECT_GT(p->filas, 0);
+    EXPECT_EQ(static_cast<std::int64_t>(exportar(*p).size()), p->filas);
+}
+
+} // namespace
+} // namespace vorlan::test
