@@ -8,7 +8,10 @@
 #include <QPushButton>
 #include <QSettings>
 
+#include <QCoreApplication>
+
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -504,6 +507,34 @@ TEST_F(Libros, CalculadoraComoLectorDeSaldos) {
     EXPECT_EQ(calc.SaldoDeDocumento("000002", "", "001", "33411", "00001", "AN2024"),
               lector.SaldoActivo("33411", "00001", "000002", "001", "AN2024"));
     EXPECT_NE(calc.SaldoDeDocumento("000002", "", "001", "33411", "00001", "AN2024"), db::Currency());
+}
+
+}   // namespace vorlan::test
+
+namespace vorlan::test {
+
+// At its real size every caption of the window shows whole: each control as wide and tall as
+// its text needs, and inside its frame. With VORLAN_CAPTURA set the window is saved there as a PNG.
+TEST_F(Libros, NadaCortado) {
+    auto f = Ventana(Parametros());
+    f->show();
+    QCoreApplication::processEvents();
+    for (QWidget* w : f->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(f.get()) || w->objectName().isEmpty() || w->objectName().startsWith("qt_")) continue;
+        const QSize necesita = w->sizeHint();
+        if (qobject_cast<QCheckBox*>(w) || qobject_cast<QPushButton*>(w)) {
+            EXPECT_GE(w->width(), necesita.width()) << w->objectName().toStdString();
+            EXPECT_GE(w->height(), necesita.height()) << w->objectName().toStdString();
+        }
+        const QWidget* padre = w->parentWidget();
+        EXPECT_TRUE(padre->rect().contains(w->geometry())) << w->objectName().toStdString();
+    }
+    if (const char* ruta = std::getenv("VORLAN_CAPTURA")) {
+        f->ShowFlood(42);
+        f->MostrarFlood(true);
+        f->grab().save(QString::fromLocal8Bit(ruta));
+    }
+    f->reject();
 }
 
 }   // namespace vorlan::test
