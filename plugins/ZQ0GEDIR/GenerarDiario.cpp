@@ -1,10 +1,16 @@
 #include "GenerarDiario.h"
 
+#include <QApplication>
+
 #include <algorithm>
+#include <map>
+#include <optional>
 #include <stdexcept>
+#include <tuple>
 #include <vector>
 
 #include "common/CentrosCosto.h"
+#include "common/Controles.h"
 #include "db/adjunta.h"
 #include "db/currency.h"
 #include "db/database.h"
@@ -47,6 +53,15 @@ const LibroPLE& LibroDiario(const std::string& codigo) {
     if (!libro || libro->CantidadCampos() != kCampos)
         throw std::invalid_argument("Libro electrónico sin estructura: " + codigo);
     return *libro;
+}
+
+// A field's text as the book holds it: separators and control characters as blanks, then the
+// field's nearest valid value (a text field without "/" or "\\" of free length is as it is).
+void Limpiar(const CampoPLE& campo, std::string& v) {
+    const bool simple = std::all_of(v.begin(), v.end(), [](char ch) { return ch >= 0x20 && ch < 0x7F && ch != '|'; });
+    if (!simple) v = files::TextoDeCampo(v);
+    if (campo.formato == FormatoPLE::Texto && (campo.fijo > 0 || v.find_first_of("/\\") != std::string::npos))
+        v = common::ple::TextoValido(campo, std::move(v));
 }
 
 void Exigir(const db::Database* base, std::string_view cual) {
@@ -116,8 +131,11 @@ std::int64_t GenerarDiario::PrepararAnalisisResumen(const std::string& cfFile) {
         if (!empresa.hasTable(t))
             throw db::DbError(db::jet::TableNotFound, "No se encuentra la tabla '" + t + "' en la base de datos de la empresa.");
 
-    // The bar is hidden again on every way out; the work database is attached to the company's
-    // connection by its path, and the build is one transaction over both, rolled back on error.
+    // The hourglass and the bar go again on every way out; the work database is attached to the
+    // company's connection by its path, and the build is one transaction over both, rolled back
+    // on error.
+    std::optional<common::RelojDeArena> reloj;
+    if (qobject_cast<QApplication*>(QCoreApplication::instance())) reloj.emplace();
     common::AvanceGenerador avance(Formato_);
     constexpr const char* kAlias = "trabajo_diario";
     db::Adjunta adjunta(empresa, tdbWorkArea_->path(), kAlias, "");
@@ -130,77 +148,150 @@ std::int64_t GenerarDiario::PrepararAnalisisResumen(const std::string& cfFile) {
 std::int64_t GenerarDiario::PrepararTablaDiario51(const std::string& cfFile, const std::string& alias,
                                                  common::AvanceGenerador& avance) {
     db::Database& e = *tdbEmpresa_;
-    constexpr int kPasos = 5;
+    constexpr int kPasos = 4;
+    constexpr const char* kLineas = "DiarioLineas";
+    constexpr const char* kOrden = "DiarioOrden";
     const std::string tabla = quoteName(alias) + "." + quoteName(cfFile);
+    const std::string lineas = "temp." + quoteName(kLineas);
+    const std::string orden = "temp." + quoteName(kOrden);
     const std::string trSesion = "Tr" + tcMesPro_ + tcAnoPro_;
 
-    // The work table: the columns of the period's journal, without counter or index (the cost-centre
-    // lines repeat their source's values).
+    // The work table has the columns of the period's journal, without counter or index (the
+    // cost-centre lines repeat their source's values).
     db::TableDef def = e.tableDef(trSesion);
-    def.name = cfFile;
     def.indexes.clear();
     for (db::FieldDef& f : def.fields)
         if (f.counter) {
             f.counter = false;
             f.type = db::FieldType::Long;
         }
-    if (e.hasTable(cfFile, alias)) e.dropTable(cfFile, alias);
-    e.createTable(def, alias);
 
-    // The lines of the book's periods (the opening or closing period beside its month), each
-    // marked with its period; OrdenId as posting stores it (a purchase line keeps its own).
+    // The lines are first gathered by their keys, sides and amounts alone, each with the row it
+    // comes from (Origen): the book's periods (the opening or closing period beside its month),
+    // each line marked with its period, OrdenId as posting stores it (a purchase line keeps its
+    // own); then the cost-centre lines and their counter lines, as the printed journal adds them.
+    const std::vector<std::string> claves = {"Mes",     "TipoNumero", "ORDENId", "ORDEN",   "Cuenta", "Centro_de_Costo",
+                                             "Debe",    "Haber",      "DebeMN",  "HaberMN", "DebeME", "HaberME",
+                                             "MesPro"};
+    db::TableDef corto;
+    corto.name = kLineas;
+    corto.fields.push_back({"Origen", db::FieldType::Long});
+    for (const std::string& c : claves) {
+        const db::FieldDef* f = def.field(c);
+        if (!f) throw db::DbError(db::jet::ItemNotFound, "La tabla " + trSesion + " no tiene el campo " + c + ".");
+        corto.fields.push_back(*f);
+    }
+    for (const char* t : {kLineas, kOrden})
+        if (e.hasTable(t, "temp")) e.dropTable(t, "temp");
+    e.createTable(corto, "temp");
     std::vector<std::string> periodos;
     for (const std::string& p : common::ple::PeriodosDelLibro(tcMesPro_)) {
         const std::string tr = "Tr" + p + tcAnoPro_;
         if (tr != trSesion && !e.hasTable(tr)) continue;
         periodos.push_back(p);
-        const db::TableDef origen = e.tableDef(tr);
-        std::string columnas, valores;
-        for (const db::FieldDef& f : def.fields) {
-            const std::string c = quoteName(f.name);
-            std::string v = c;
-            if (db::text::equalsNoCase(f.name, "Mes")) v = "?1";
-            else if (db::text::equalsNoCase(f.name, "OrdenId"))
-                v = "CASE WHEN COALESCE(ORDENId, 0) = 0 OR SUBSTR(Tipo, 1, 1) <> '6' THEN ORDEN ELSE ORDENId END";
-            else if (!origen.field(f.name)) v = f.defaultValue.value_or("NULL");
-            columnas += (columnas.empty() ? "" : ", ") + c;
-            valores += (valores.empty() ? "" : ", ") + v;
+        std::string columnas = "Origen", valores = "rowid";
+        for (const std::string& c : claves) {
+            columnas += ", " + quoteName(c);
+            valores += ", " + (c == "Mes"       ? std::string("?1")
+                               : c == "ORDENId" ? std::string("CASE WHEN COALESCE(ORDENId, 0) = 0 OR SUBSTR(Tipo, 1, 1) "
+                                                              "<> '6' THEN ORDEN ELSE ORDENId END")
+                                                : quoteName(c));
         }
-        e.execute("INSERT INTO " + tabla + " (" + columnas + ") SELECT " + valores + " FROM main." + quoteName(tr) +
+        e.execute("INSERT INTO " + lineas + " (" + columnas + ") SELECT " + valores + " FROM main." + quoteName(tr) +
                       " ORDER BY rowid",
                   {db::Value(p)});
     }
     avance.Paso(1, kPasos);
-
-    // The cost-centre lines and their counter lines, as the printed journal adds them.
-    common::AgregarLineasCentroCosto(e, cfFile, tiLongCta_, true, alias);
+    common::AgregarLineasCentroCosto(e, kLineas, tiLongCta_, true, "temp");
     avance.Paso(2, kPasos);
 
-    // The holders of the book's fields, the document and the amounts as the book takes them.
-    const std::string periodo = PeriodoLibro(tcAnoPro_, tcMesPro_);
-    const std::string venta = "SUBSTR(Tipo, 1, 1) = '7'";
-    const std::string compra = "(SUBSTR(Tipo, 1, 1) = '6' AND SUBSTR(Cuenta, 1, 2) IN ('42', '43', '46', '16'))";
-    const std::string au = "main." + quoteName("Au" + tcAnoPro_);
-    const std::string ruc = "COALESCE((SELECT TRIM(a.RUC) FROM " + au + " a WHERE a.Auxiliar = t.Auxiliar LIMIT 1), '')";
-    const std::string tipoIdentidad =
-        "COALESCE((SELECT SUBSTR(TRIM(a.Tipo_Documento), -1) FROM " + au + " a WHERE a.Auxiliar = t.Auxiliar LIMIT 1), '')";
-    const Documento doc = DocumentoLibro();
-    const std::string holders =
-        "UPDATE " + tabla + " AS t SET NDetraccion = CASE WHEN " + venta + " THEN '140100&' || ?2 || '00&' WHEN " + compra +
-        " THEN '080100&' || ?2 || '00&' ELSE '' END, Contrato = CASE WHEN " + venta + " THEN ?3 || '00001' WHEN " + compra +
-        " THEN ?3 || printf('%05d', COALESCE(ORDENId, 0)) ELSE '' END, Numero_Referencia = " + ruc +
-        ", Destino = CASE WHEN " + ruc + " <> '' THEN " + tipoIdentidad + " ELSE '' END, Detalle = REPLACE(COALESCE(Detalle, ''), '/', '-')" +
-        ", Tipo_Documento = " + doc.tipo + ", Serie_Documento = " + doc.serie + ", Numero_Documento = " + doc.numero +
-        ", DebeMN = " + Centimos("DebeMN") + ", HaberMN = " + Centimos("HaberMN") + " WHERE Mes = ?1";
-    for (const std::string& p : periodos)
-        e.execute(holders, {db::Value(p), db::Value(periodo), db::Value(common::ple::LetraCorrelativo(p))});
-    avance.Paso(3, kPasos);
+    // The book's order: by period, voucher, OrdenId and account, texts compared as the
+    // database's collation compares them (blind to case and to trailing blanks). The order
+    // table's row key is the line's Chain, k its Orden within the voucher.
+    e.execute("CREATE TABLE " + orden + " (c INTEGER PRIMARY KEY, id INTEGER, k INTEGER)");
+    {
+        struct Clave {
+            std::string mes, tipoNumero;
+            std::int64_t ordenId;
+            std::string cuenta;
+            std::int64_t id;
+        };
+        const auto texto = [](std::string_view t) { return db::text::upper(db::text::rtrim(t)); };
+        std::vector<Clave> c;
+        auto q = e.prepare("SELECT rowid, Mes, TipoNumero, ORDENId, Cuenta FROM " + lineas);
+        while (q.step())
+            c.push_back({texto(q.columnView(1)), texto(q.columnView(2)), q.columnInt(3), texto(q.columnView(4)),
+                         q.columnInt(0)});
+        std::sort(c.begin(), c.end(), [](const Clave& a, const Clave& b) {
+            return std::tie(a.mes, a.tipoNumero, a.ordenId, a.cuenta, a.id) <
+                   std::tie(b.mes, b.tipoNumero, b.ordenId, b.cuenta, b.id);
+        });
+        auto insertar = e.prepare("INSERT INTO " + orden + " (c, id, k) VALUES (?1, ?2, ?3)");
+        std::int64_t k = 0;
+        for (std::size_t i = 0; i < c.size(); ++i) {
+            k = i == 0 || c[i].mes != c[i - 1].mes || c[i].tipoNumero != c[i - 1].tipoNumero ? 1 : k + 1;
+            insertar.bindAll({db::Value(static_cast<std::int64_t>(i + 1)), db::Value(c[i].id), db::Value(k)});
+            insertar.run();
+            insertar.reset();
+        }
+    }
 
-    // Orden 1, 2, ... within each voucher and Chain 1 to n over the table, in the book's order.
-    e.execute("UPDATE " + tabla + " AS t SET ORDEN = o.k, Chain = o.c FROM (SELECT rowid AS id, ROW_NUMBER() OVER "
-              "(PARTITION BY Mes, TipoNumero ORDER BY ORDENId, Cuenta, rowid) AS k, ROW_NUMBER() OVER (ORDER BY Mes, "
-              "TipoNumero, ORDENId, Cuenta, rowid) AS c FROM " + tabla + ") AS o WHERE t.rowid = o.id");
-    avance.Paso(4, kPasos);
+    // Each line written whole into the work table (o the order, n the gathered line, t the
+    // journal row it comes from), with the holders of the book's fields (the register reference
+    // of a sale's lines and of a purchase's lines on 42, 43, 46 and 16; the issuer's identity from
+    // the line's auxiliary, asked only of a line that has one), its document and its amounts as
+    // the book takes them.
+    const std::string periodo = PeriodoLibro(tcAnoPro_, tcMesPro_);
+    const std::string venta = "SUBSTR(t.Tipo, 1, 1) = '7'";
+    const std::string compra = "(SUBSTR(t.Tipo, 1, 1) = '6' AND SUBSTR(n.Cuenta, 1, 2) IN ('42', '43', '46', '16'))";
+    const std::string au = "main." + quoteName("Au" + tcAnoPro_);
+    const std::string ruc = "(CASE WHEN TRIM(COALESCE(t.Auxiliar, '')) <> '' THEN COALESCE((SELECT TRIM(a.RUC) FROM " + au +
+                            " a WHERE a.Auxiliar = t.Auxiliar LIMIT 1), '') ELSE '' END)";
+    const std::string tipoIdentidad = "COALESCE((SELECT SUBSTR(TRIM(a.Tipo_Documento), -1) FROM " + au +
+                                      " a WHERE a.Auxiliar = t.Auxiliar LIMIT 1), '')";
+    const Documento doc = DocumentoLibro();
+    std::map<std::string, std::string, std::less<>> cambios = {
+        {"ORDEN", "o.k"},
+        {"Chain", "o.c"},
+        {"NDetraccion", "CASE WHEN " + venta + " THEN '140100&' || ?2 || '00&' WHEN " + compra +
+                            " THEN '080100&' || ?2 || '00&' ELSE '' END"},
+        {"Contrato", "CASE WHEN " + venta + " THEN ?3 || '00001' WHEN " + compra +
+                         " THEN ?3 || printf('%05d', COALESCE(n.ORDENId, 0)) ELSE '' END"},
+        {"Numero_Referencia", ruc},
+        {"Destino", "CASE WHEN " + ruc + " <> '' THEN " + tipoIdentidad + " ELSE '' END"},
+        {"Detalle", "REPLACE(COALESCE(t.Detalle, ''), '/', '-')"},
+        {"Tipo_Documento", doc.tipo},
+        {"Serie_Documento", doc.serie},
+        {"Numero_Documento", doc.numero},
+        {"DebeMN", Centimos("n.DebeMN")},
+        {"HaberMN", Centimos("n.HaberMN")},
+    };
+    for (const std::string& c : claves)
+        if (c != "ORDEN" && c != "DebeMN" && c != "HaberMN") cambios.emplace(c, "n." + quoteName(c));
+    def.name = cfFile;
+    if (e.hasTable(cfFile, alias)) e.dropTable(cfFile, alias);
+    e.createTable(def, alias);
+    std::string columnas;
+    for (const db::FieldDef& f : def.fields) columnas += (columnas.empty() ? "" : ", ") + quoteName(f.name);
+    for (const std::string& p : periodos) {
+        const std::string tr = "Tr" + p + tcAnoPro_;
+        const db::TableDef origen = e.tableDef(tr);
+        std::string valores;
+        for (const db::FieldDef& f : def.fields) {
+            std::string v = origen.field(f.name) ? "t." + quoteName(f.name) : f.defaultValue.value_or("NULL");
+            for (const auto& [campo, expresion] : cambios)
+                if (db::text::equalsNoCase(campo, f.name)) v = expresion;
+            valores += (valores.empty() ? "" : ", ") + v;
+        }
+        e.execute("INSERT INTO " + tabla + " (" + columnas + ") SELECT " + valores + " FROM " + orden + " AS o JOIN " +
+                      lineas + " AS n ON n.rowid = o.id JOIN main." + quoteName(tr) +
+                      " AS t ON t.rowid = n.Origen WHERE n.Mes = ?1 ORDER BY o.c",
+                  {db::Value(p), db::Value(periodo), db::Value(common::ple::LetraCorrelativo(p))});
+    }
+    for (const char* t : {kLineas, kOrden}) e.dropTable(t, "temp");
+    // The writer and the window read the lines by Chain.
+    e.createIndex(cfFile, db::IndexDef{"Chain", {{"Chain"}}, false, false}, alias);
+    avance.Paso(3, kPasos);
 
     // A difference of at most 1.00 between the debits and credits goes into the last line.
     auto sumas = e.prepare("SELECT COUNT(*), SUM(DebeMN), SUM(HaberMN) FROM " + tabla);
@@ -210,10 +301,11 @@ std::int64_t GenerarDiario::PrepararTablaDiario51(const std::string& cfFile, con
     const db::Currency diferencia = debe - haber;
     const db::Currency uno = db::Currency::fromUnits(1);
     if (n > 1 && !diferencia.isZero() && diferencia <= uno && -diferencia <= uno) {
-        auto ultima = e.prepare("SELECT rowid, DebeMN, HaberMN FROM " + tabla + " ORDER BY Chain DESC LIMIT 1");
-        ultima.step();
-        const std::int64_t id = ultima.columnInt(0);
-        db::Currency d = ultima.columnCurrency(1), h = ultima.columnCurrency(2);
+        auto ultimaFila = e.prepare("SELECT rowid, DebeMN, HaberMN FROM " + tabla + " WHERE Chain = ?1");
+        ultimaFila.bind(1, db::Value(n));
+        ultimaFila.step();
+        const std::int64_t id = ultimaFila.columnInt(0);
+        db::Currency d = ultimaFila.columnCurrency(1), h = ultimaFila.columnCurrency(2);
         if (debe > haber) {
             if (h > db::Currency()) h += diferencia;
             else d -= diferencia;
@@ -270,12 +362,34 @@ GenerarDiario::Resultado GenerarDiario::ImprimirDiario51(const std::filesystem::
 
     const std::string periodo = PeriodoLibro(tcAnoPro_, tcMesPro_) + "00";
     common::ple::EscritorPLE escritor(libro, libres);
+    // The lines in the book's order, which the builder wrote as Chain: by period, voucher, OrdenId
+    // and account.
     auto q = w.prepare("SELECT Chain, Tipo, Numero, ORDEN, Fecha_Operacion, DebeMN, HaberMN, TipoNumero, Cuenta, "
                        "Centro_de_Costo, Moneda, Destino, Numero_Referencia, Tipo_Documento, Serie_Documento, "
                        "Numero_Documento, Fecha_Documento, Vencimiento, Detalle, NDetraccion, Contrato, Nro_Al, Mes FROM " +
-                       tabla + " ORDER BY Mes, TipoNumero, ORDENId, Chain");
-    const auto fecha = [&](int i) { return q.isNull(i) ? std::string() : q.column(i).toDate().display(); };
-    const auto monto = [&](int i) { return q.columnCurrency(i).format("########0.00"); };
+                       tabla + " ORDER BY Chain");
+    // Dates stored as "YYYY-MM-DD..." and amounts in whole cents (as the builder leaves them) are
+    // written directly; any other value through its type.
+    const auto fecha = [&](int i) {
+        if (q.isNull(i)) return std::string();
+        const std::string_view t = q.columnView(i);
+        const auto digitos = [&](std::size_t desde, std::size_t n) {
+            return std::all_of(t.begin() + static_cast<std::ptrdiff_t>(desde),
+                               t.begin() + static_cast<std::ptrdiff_t>(desde + n), [](char ch) { return ch >= '0' && ch <= '9'; });
+        };
+        if (t.size() >= 10 && t[4] == '-' && t[7] == '-' && digitos(0, 4) && digitos(5, 2) && digitos(8, 2) &&
+            (t.size() == 10 || t[10] == ' ' || t[10] == 'T'))
+            return std::string(t.substr(8, 2)) + "/" + std::string(t.substr(5, 2)) + "/" + std::string(t.substr(0, 4));
+        return q.column(i).toDate().display();
+    };
+    const auto monto = [&](int i) {
+        const db::Currency m = q.columnCurrency(i);
+        if (m.raw() % 100 != 0) return m.format("########0.00");
+        const std::int64_t centimos = m.raw() / 100;
+        const std::int64_t absoluto = centimos < 0 ? -centimos : centimos;
+        std::string r = std::to_string(absoluto / 100) + "." + Ceros(absoluto % 100, 2);
+        return centimos < 0 ? "-" + r : r;
+    };
     std::vector<std::string> fila(static_cast<std::size_t>(campos) + 1);
     std::int32_t r = 0;
     while (q.step()) {
@@ -299,7 +413,7 @@ GenerarDiario::Resultado GenerarDiario::ImprimirDiario51(const std::filesystem::
         fila[kCampoCuenta] = cuenta;
         fila[5].clear();
         fila[6] = db::text::trim(q.columnText(9));
-        fila[7] = q.columnText(10) == "N" ? "PEN" : "USD";
+        fila[7] = db::text::trim(q.columnText(10)) == "N" ? "PEN" : "USD";
         fila[8] = q.columnText(11);
         fila[9] = q.columnText(12);
         fila[10] = q.columnText(13);
@@ -322,13 +436,8 @@ GenerarDiario::Resultado GenerarDiario::ImprimirDiario51(const std::filesystem::
         }
         // The text the book holds: separators and control characters as blanks, then each field's
         // nearest valid value; the check sees exactly that, and so does the array.
-        for (const CampoPLE& c : libro.campos)
-            fila[static_cast<std::size_t>(c.numero)] =
-                common::ple::TextoValido(c, files::TextoDeCampo(fila[static_cast<std::size_t>(c.numero)]));
-        for (int k = 0; k < libres; ++k) {
-            auto& v = fila[static_cast<std::size_t>(kCamposLibres[k].numero)];
-            v = common::ple::TextoValido(kCamposLibres[k], files::TextoDeCampo(v));
-        }
+        for (const CampoPLE& c : libro.campos) Limpiar(c, fila[static_cast<std::size_t>(c.numero)]);
+        for (int k = 0; k < libres; ++k) Limpiar(kCamposLibres[k], fila[static_cast<std::size_t>(kCamposLibres[k].numero)]);
         if (alArchivo) {
             const std::string documento = "Voucher " + db::text::trim(q.columnText(7)) + " línea " + fila[3];
             for (auto& f : common::ple::RevisarRegistro(revision, reglas, fila)) fallas.push_back({documento, std::move(f)});
@@ -340,10 +449,10 @@ GenerarDiario::Resultado GenerarDiario::ImprimirDiario51(const std::filesystem::
         }
         ++r;
     }
-    if (!alArchivo) return {};
+   if (!alArchivo) return {};
     if (!fallas.empty()) throw common::ple::LibroNoValido(std::string(libro.codigo), std::move(fallas));
     const common::ple::ResultadoEscritura escrito = escritor.Escribir(gPrint_File);
-    return {escrito.lineas, escrito.sinEquivalente};
+   return {escrito.lineas, escrito.sinEquivalente};
 }
 
 GenerarDiario::Resultado GenerarDiario::ImprimirDesdeArray(const std::filesystem::path& gPrint_File,

@@ -56,7 +56,6 @@ frmLibros::frmLibros(const common::ParametrosdeSesion& p, ServiciosLibros& servi
       p_(p),
       generador_(sesion_) {
     ui->setupUi(this);
-    setFixedSize(size());
     if (!p.tdb || !p.tdbEmpresa || !p.tdbWorkArea) throw std::invalid_argument("Faltan las bases de datos de la sesión.");
     common::RelojDeArena reloj;
 
@@ -120,6 +119,7 @@ frmLibros::frmLibros(const common::ParametrosdeSesion& p, ServiciosLibros& servi
     sesion_.swEnRER = !enRer.isNull() && enRer.toDouble() == 1;
 
     ui->cmdStandard_0->setEnabled(false);
+    ui->ssDibujo->setText(QStringLiteral("Generando los libros electrónicos…"));
     ui->ssDibujo->hide();
     ui->Flood->hide();
     ui->chkTodos->setChecked(true);

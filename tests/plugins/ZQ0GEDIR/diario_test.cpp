@@ -2,6 +2,8 @@
 // numbering, balancing) and its records in the journal layout, to the book file and the array.
 #include "empresa_contable.h"
 
+#include <QApplication>
+
 #include <algorithm>
 #include <filesystem>
 #include <map>
@@ -49,11 +51,13 @@ struct Linea {
 struct Ventana : common::FormatoAvance {
     std::vector<std::string> llamadas;
     bool fallar = false;
+    bool relojVisto = false;
     void MostrarFlood(bool visible) override { llamadas.push_back(visible ? "mostrar" : "ocultar"); }
     void ShowFlood(double p) override {
         llamadas.push_back("avance");
-        if (fallar) throw std::runtime_error("falla a mitad de la construcción");
-        (void)p;
+        relojVisto = QApplication::overrideCursor() != nullptr;
+        // At the end of the build: the work table is already replaced, the transaction still open.
+        if (fallar && p >= 100) throw std::runtime_error("falla al final de la construcción");
     }
 };
 
@@ -438,10 +442,28 @@ TEST_F(Diario, UnaFallaAMitadDejaLaBaseDeTrabajoComoEstaba) {
     ASSERT_FALSE(ventana.llamadas.empty());
     EXPECT_EQ(ventana.llamadas.front(), "mostrar");
     EXPECT_EQ(ventana.llamadas.back(), "ocultar");
+    EXPECT_TRUE(ventana.relojVisto);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     // The company connection is left without the work database attached: a new build works.
     ventana.fallar = false;
-    EXPECT_GT(gen.PrepararAnalisisResumen(tabla), 0);
+    const std::int64_t n = gen.PrepararAnalisisResumen(tabla);
+    EXPECT_GT(n, 0);
     EXPECT_EQ(w.tableNames(), tablas);
+    EXPECT_EQ(w.scalar("SELECT COUNT(*) FROM " + db::quoteName(tabla))->toInt(), n);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(Diario, UnPeriodoSinLineasDaUnaTablaYUnLibroVacios) {
+    contable::TablaLineas(s.BaseEmpresa, "08", "2024");
+    GenerarDiario g;
+    Configurar(g, "08");
+    EXPECT_EQ(g.PrepararAnalisisResumen(tabla), 0);
+    EXPECT_TRUE(s.BaseTrabajo.hasTable(tabla));
+    const fs::path archivo = Archivo("vacio.txt");
+    grid::XArrayDB a;
+    EXPECT_EQ(g.ImprimirDiario51(archivo, a, tabla).registros, 0);
+    EXPECT_EQ(files::LeerArchivo(archivo), "");
+    EXPECT_EQ(g.ImprimirDiario51({}, a, tabla).registros, 0);
 }
 
 TEST_F(Diario, ErroresDeSesionYTablasQueFaltan) {

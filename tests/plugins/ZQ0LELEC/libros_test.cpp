@@ -8,7 +8,10 @@
 #include <QPushButton>
 #include <QSettings>
 
+#include <QCoreApplication>
+
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -240,6 +243,8 @@ TEST_F(Libros, TodosLosLibros) {
         "LEnotes.TXT",
     };
     for (const auto& n : ajenos) Escribir(carpeta / n, "otro\r\n");
+    const std::string ajenoVacio = Nombre("02", "050300", 1);   // another period's empty chart
+    Escribir(carpeta / ajenoVacio, "");
     Escribir(carpeta / Nombre("03", "140100", 0), "");        // an earlier empty 14.1
     Escribir(carpeta / Nombre("03", "031800", 1), "viejo|\r\n");   // an earlier 3.18 with lines
     auto f = Ventana(Parametros());
@@ -253,6 +258,7 @@ TEST_F(Libros, TodosLosLibros) {
                                               "040100", "050100", "050200", "060100", "050300", "031900",
                                               "030100", "032000", "032400", "031800", "032500"};
     std::set<std::string> esperados(ajenos.begin(), ajenos.end());
+    esperados.insert(ajenoVacio);
     for (const auto& c : codigos) {
         const bool lleno = fs::exists(carpeta / Nombre("03", c, 1));
         const fs::path archivo = carpeta / Nombre("03", c, lleno ? 1 : 0);
@@ -423,10 +429,56 @@ TEST_F(Libros, CaracteresSinEquivalente) {
     auto f = Ventana(Parametros());
     f->findChild<QCheckBox*>("chkTodos")->setChecked(false);
     for (Caja c : {Caja::PlanDiario, Caja::PlanSimplificado}) f->CajaLibro(c)->setChecked(true);
-    Generar(*f, carpeta);
+    // The folder as typed, with blanks around it: the books go into the folder itself.
+    f->findChild<QLineEdit*>("txtDirectorio")->setText(QString::fromStdString("  " + carpeta.string() + " "));
+    f->cmdStandard_Click(0);
+    EXPECT_EQ(Nombres(carpeta), (std::vector<std::string>{Nombre("03", "050300", 1), Nombre("03", "050400", 1)}));
     EXPECT_EQ(f->UltimaGeneracion().sinEquivalente, 2);
     ASSERT_FALSE(msgs.texts().empty());
     EXPECT_NE(msgs.texts().back().find("\n2 caracteres sin equivalente"), std::string::npos) << msgs.texts().back();
+}
+
+// The opening and closing periods: their single day as the period's dates, January's and
+// December's month in the names, the day in the chart's records and the statements' names.
+TEST_F(Libros, AperturaYCierre) {
+    struct Caso {
+        const char* periodo;
+        const char* final;
+        const char* plan;
+        const char* balance;
+        const char* fecha;
+    } casos[] = {{"01", "01/01/2024", "LE2013131295520240100050300001111.TXT", "LE2013131295520240101030100011111.TXT", "20240101|"},
+                 {"14", "31/12/2024", "LE2013131295520241200050300001111.TXT", "LE2013131295520241231030100011111.TXT", "20241231|"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.periodo);
+        const fs::path destino = carpeta / c.periodo;
+        fs::create_directories(destino);
+        auto f = Ventana(Parametros(c.periodo));
+        EXPECT_EQ(f->FechaInicial(), c.final);
+        EXPECT_EQ(f->FechaFinal(), c.final);
+        f->findChild<QCheckBox*>("chkTodos")->setChecked(false);
+        for (Caja k : {Caja::PlanDiario, Caja::Balance}) f->CajaLibro(k)->setChecked(true);
+        Generar(*f, destino);
+        EXPECT_EQ(Nombres(destino), (std::vector<std::string>{c.plan, c.balance}));
+        EXPECT_EQ(Lineas(destino / c.plan).front().substr(0, 9), c.fecha);
+    }
+}
+
+// The cash flow 3.18 takes the net movements by its codes (its design's formula is not read),
+// as the statement window prepares it; 3.25 by its formulas.
+TEST_F(Libros, FlujoPorCodigos) {
+    Diseno("FD", {{"000001", "3D01", "10"}});
+    Diseno("EI", {{"000001", "2D01", "10"}});
+    auto f = Ventana(Parametros());
+    f->findChild<QCheckBox*>("chkTodos")->setChecked(false);
+    f->CajaLibro(Caja::EstFlujo)->setChecked(true);
+    Generar(*f, carpeta);
+    const auto flujo = Lineas(carpeta / Nombre("03", "031800", 1));
+    const auto ei = Lineas(carpeta / Nombre("03", "032500", 1));
+    ASSERT_EQ(flujo.size(), 1u);
+    ASSERT_EQ(ei.size(), 1u);
+    EXPECT_NE(ei[0].find("|10.00|"), std::string::npos) << ei[0];
+    EXPECT_EQ(flujo[0].find("|10.00|"), std::string::npos) << flujo[0];
 }
 
 // The progress bar: the nearest whole number, a half to the even one, shown with "%".
@@ -504,6 +556,34 @@ TEST_F(Libros, CalculadoraComoLectorDeSaldos) {
     EXPECT_EQ(calc.SaldoDeDocumento("000002", "", "001", "33411", "00001", "AN2024"),
               lector.SaldoActivo("33411", "00001", "000002", "001", "AN2024"));
     EXPECT_NE(calc.SaldoDeDocumento("000002", "", "001", "33411", "00001", "AN2024"), db::Currency());
+}
+
+}   // namespace vorlan::test
+
+namespace vorlan::test {
+
+// At its real size every caption of the window shows whole: each control as wide and tall as
+// its text needs, and inside its frame. With VORLAN_CAPTURA set the window is saved there as a PNG.
+TEST_F(Libros, NadaCortado) {
+    auto f = Ventana(Parametros());
+    f->show();
+    QCoreApplication::processEvents();
+    for (QWidget* w : f->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(f.get()) || w->objectName().isEmpty() || w->objectName().startsWith("qt_")) continue;
+        const QSize necesita = w->sizeHint();
+        if (qobject_cast<QCheckBox*>(w) || qobject_cast<QPushButton*>(w)) {
+            EXPECT_GE(w->width(), necesita.width()) << w->objectName().toStdString();
+            EXPECT_GE(w->height(), necesita.height()) << w->objectName().toStdString();
+        }
+        const QWidget* padre = w->parentWidget();
+        EXPECT_TRUE(padre->rect().contains(w->geometry())) << w->objectName().toStdString();
+    }
+    if (const char* ruta = std::getenv("VORLAN_CAPTURA")) {
+        f->ShowFlood(42);
+        f->MostrarFlood(true);
+        f->grab().save(QString::fromLocal8Bit(ruta));
+    }
+    f->reject();
 }
 
 }   // namespace vorlan::test
