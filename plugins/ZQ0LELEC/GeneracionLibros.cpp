@@ -13,7 +13,10 @@
 #include "grid/XArrayDB.h"
 #include "ple/ArchivoPLE.h"
 #include "ple/EstructurasPLE.h"
+#include "activos/LibrosActivos.h"
+#include "report/reporte.h"
 #include "report/salida.h"
+#include "report/vinculacion.h"
 
 namespace vorlan::plugins::lelec {
 
@@ -41,25 +44,27 @@ const std::vector<Seccion>& Secciones() {
         {C::Diario, "050100", "5.1", F::Diario},
         {C::DiarioSimplificado, "050200", "5.2", F::Diario},
         {C::Mayor, "060100", "6.1", F::Diario},
-        {C::MovEfectivo, "010100", "1.1", F::Reporte},
-        {C::MovCtaCte, "010200", "1.2", F::Reporte},
-        {C::Inventarios, "030200", "3.2", F::Reporte},
-        {C::Inventarios, "030300", "3.3", F::Reporte},
-        {C::Inventarios, "030400", "3.4", F::Reporte},
+        {C::MovEfectivo, "010100", "1.1", F::Reporte, 1011},
+        {C::MovCtaCte, "010200", "1.2", F::Reporte, 1012},
+        {C::Inventarios, "030200", "3.2", F::Reporte, 3032},
+        {C::Inventarios, "030300", "3.3", F::Reporte, 3033},
+        {C::Inventarios, "030400", "3.4", F::Reporte, 3034},
         {C::PlanDiario, "050300", "5.3", F::PlanCuentas},
-        {C::Inventarios, "030500", "3.5", F::Reporte},
-        {C::Inventarios, "030600", "3.6", F::Reporte},
-        {C::Inventarios, "030800", "3.8", F::Reporte},
-        {C::Inventarios, "030900", "3.9", F::Reporte},
-        {C::Inventarios, "031100", "3.11", F::Reporte},
-        {C::Inventarios, "031200", "3.12", F::Reporte},
-        {C::Inventarios, "031300", "3.13", F::Reporte},
-        {C::Inventarios, "031400", "3.14", F::Reporte},
-        {C::Inventarios, "031500", "3.15", F::Reporte},
-        {C::Inventarios, "031601", "3.16.1", F::Reporte},
-        {C::Inventarios, "031602", "3.16.2", F::Reporte},
+        {C::Inventarios, "030500", "3.5", F::Reporte, 3035},
+        {C::Inventarios, "030600", "3.6", F::Reporte, 3036},
+        {C::Inventarios, "030800", "3.8", F::Reporte, 3038},
+        {C::Inventarios, "030900", "3.9", F::Reporte, 3039},
+        {C::Inventarios, "031100", "3.11", F::Reporte, 30311},
+        {C::Inventarios, "031200", "3.12", F::Reporte, 30312},
+        {C::Inventarios, "031300", "3.13", F::Reporte, 30313},
+        {C::Inventarios, "031400", "3.14", F::Reporte, 30314},
+        {C::Inventarios, "031500", "3.15", F::Reporte, 30315},
+        {C::Inventarios, "031601", "3.16.1", F::Reporte, 33161},
+        {C::Inventarios, "031602", "3.16.2", F::Reporte, 33162},
         {C::EstCambio, "031900", "3.19", F::Estado, 0, "CP"},
-        {C::Activos, "070100", "7.1", F::Activos},   // with 7.4 and 7.3
+        {C::Activos, "070100", "7.1", F::Activos, 7010},
+        {C::Activos, "070400", "7.4", F::Activos, 7040},
+        {C::Activos, "070300", "7.3", F::Activos},   // always empty
         {C::Balance, "030100", "3.1", F::Estado, 0, "BG"},
         {C::EstGanancias, "032000", "3.20", F::Estado, 0, "GP"},
         {C::EstGanancias, "032400", "3.24", F::Estado, 0, "ER"},
@@ -75,13 +80,10 @@ bool FamiliaConstruida(Familia f) {
     case Familia::PlanCuentas:
     case Familia::Registro:
     case Familia::Diario:
-    case Familia::Estado: return true;
-    // The books exported from report definitions, the fixed-asset books and the trial balance
-    // are made by their own preparers and writers (Preparar in this file); until those exist
-    // their sections write nothing and the window does not offer their boxes.
+    case Familia::Estado:
     case Familia::Reporte:
     case Familia::Activos:
-    case Familia::Comprobacion: return false;
+    case Familia::Comprobacion: return true;
     }
     return false;
 }
@@ -167,8 +169,51 @@ std::int64_t GeneradorLibros::Preparar(const Seccion& sec) {
         if (estado == "FD") return g.PrepararEstadosFinancierosFlujo(s_.TablaTrabajo(13), estado);
         return g.PrepararEstadosFinancierosSaldos(s_.TablaTrabajo(13), estado);
     }
+    case Familia::Reporte: {
+        const auto p = libros::PrepararBimonetario(Contexto(), sec.selector);
+        if (!p) throw std::logic_error(std::string("Libro sin preparador: ") + sec.libro);
+        preparado_ = *p;
+        return p->filas;
+    }
+    case Familia::Comprobacion:
+        preparado_ = libros::PrepararComprobacion(Contexto());
+        return preparado_->filas;
+    case Familia::Activos: {
+        if (sec.selector == 0) return 0;   // 7.3: no book of its own, always empty
+        const auto r = sec.selector == 7010 ? libros::PrepararActivosFijos(Contexto())
+                                            : libros::PrepararActivosArrendamiento(Contexto());
+        if (r.sinMaestro > 0)
+            avisos_.push_back("Libro " + std::string(sec.libro) + ": " + std::to_string(r.sinMaestro) +
+                              " saldos de activos sin registro en el maestro de activos no se incluyeron.");
+        return r.filas;
+    }
     default: return 0;
     }
+}
+
+libros::ContextoPLE GeneradorLibros::Contexto() {
+    if (!s_.parametros || !s_.GestorBases) throw std::logic_error("Sesión no disponible.");
+    tablasLibro_ = libros::InitLegalBookTableNames(*s_.parametros);
+    libros::ContextoPLE c{*s_.parametros, *s_.GestorBases, tablasLibro_, s_.tablas};
+    return c;
+}
+
+std::int64_t GeneradorLibros::Exportar(const libros::PreparacionPLE& p, const fs::path& archivo) {
+    auto r = report::Reporte::Abrir(report::RutaDefinicion(s_.parametros->LocalizacionExe, false, p.reporte.archivo));
+    // Every table of the book is read from the one database its preparer built or chose: the
+    // company-year database ("D") or the very work database the preparer wrote.
+    db::Database* base = p.datos == "D" ? s_.tdbEmpresa : s_.tdbWorkArea;
+    if (!base) throw std::logic_error("Base de datos no disponible.");
+    for (int i = 0; i < r->CantidadTablas(); ++i) {
+        std::string tabla = r->UbicacionTabla(i);
+        for (const auto& [alias, fisica] : p.reporte.tablas)
+            if (alias == r->NombreTabla(i)) tabla = fisica;
+        r->FijarUbicacion(i, base->path(), tabla);
+    }
+    int n = 1;
+    for (const auto& v : p.reporte.parametros) r->AgregarValorParametro(n++, v.valor);
+    r->FormulaSeleccion(p.reporte.seleccion);
+    return report::ExportarTexto(r->Ejecutar(), archivo);
 }
 
 std::int64_t GeneradorLibros::Escribir(const Seccion& sec, const Eleccion& eleccion, const fs::path& archivo,
@@ -180,6 +225,21 @@ std::int64_t GeneradorLibros::Escribir(const Seccion& sec, const Eleccion& elecc
     }
     grid::XArrayDB ArregloLibro;
     switch (sec.familia) {
+    case Familia::Reporte:
+    case Familia::Comprobacion: {
+        if (!preparado_) throw std::logic_error("Libro sin preparar.");
+        const auto p = std::move(*preparado_);
+        preparado_.reset();
+        return Exportar(p, archivo);
+    }
+    case Familia::Activos: {
+        const common::activos::TablasLibroActivos t{s_.TablaTrabajo(12), s_.TablaTrabajo(2), s_.TablaTrabajo(4)};
+        if (sec.selector == 7010)
+            return common::activos::GenerarLibroActivosFijos(*s_.tdbWorkArea, t, s_.tcAnoPro, s_.tcMesPro, archivo)
+                .sinEquivalente;
+        return common::activos::GenerarLibroActivosDetalle(*s_.tdbWorkArea, t, s_.tcAnoPro, s_.tcMesPro, archivo)
+            .sinEquivalente;
+    }
     case Familia::Registro: {
         auto& g = *s_.GeneradorRegistros;
         const std::string& t1 = s_.TablaTrabajo(1);
@@ -237,9 +297,15 @@ ResultadoGeneracion GeneradorLibros::Generar(const Eleccion& eleccion, const fs:
     for (const auto& sec : Secciones()) {
         if (!eleccion.Elegida(sec.caja) || !FamiliaConstruida(sec.familia)) continue;
         Libro(sec, eleccion, carpeta, r);
-        // The journal books and the journal's chart leave no work table behind them.
-        if (sec.familia == Familia::Diario || sec.caja == Caja::PlanDiario) BorrarTablasTrabajo();
+        preparado_.reset();
+        // The journal books, the journal's chart, the books exported from report definitions and
+        // the fixed-asset books leave no work table behind them.
+        if (sec.familia == Familia::Diario || sec.caja == Caja::PlanDiario || sec.familia == Familia::Reporte ||
+            sec.familia == Familia::Comprobacion || sec.familia == Familia::Activos)
+            BorrarTablasTrabajo();
     }
+    r.avisos = std::move(avisos_);
+    avisos_.clear();
     return r;
 }
 

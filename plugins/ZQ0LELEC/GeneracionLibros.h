@@ -13,9 +13,11 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "ZQ0RBIMO/LibrosPLE.h"
 #include "ple/TextoPLE.h"
 
 namespace vorlan::db {
@@ -54,9 +56,9 @@ enum class Familia {
     Registro,      // the register generator
     Diario,        // the journal generator
     Estado,        // the statement generator
-    Reporte,       // exported from a report definition (not yet offered)
-    Activos,       // the fixed-asset books (not yet offered)
-    Comprobacion   // the trial balance (not yet offered)
+    Reporte,       // exported from a report definition (`selector` its preparer's code)
+    Activos,       // the fixed-asset books 7.1, 7.4 and 7.3 (always empty)
+    Comprobacion   // the trial balance, exported from its report definition
 };
 
 // One section of a run: its box, the book (its six-digit code and its number as the user reads
@@ -92,6 +94,9 @@ struct SesionLibros {
     GenerarRegistros* GeneradorRegistros = nullptr;
     GenerarDiario* GeneradorDiario = nullptr;
     GenerarEstadosFinancieros* GeneradorEstados = nullptr;
+    // The plug-in's session (program folder, company-year tables) for the books exported from
+    // report definitions and the fixed-asset books.
+    const common::ParametrosdeSesion* parametros = nullptr;
 
     const std::string& TablaTrabajo(int n) const { return tablas.at(static_cast<std::size_t>(n - 1)); }
 };
@@ -106,6 +111,7 @@ struct ResultadoGeneracion {
     std::vector<std::filesystem::path> escritos;   // the run's files, in the order written
     std::vector<LibroFallido> fallidos;
     std::int64_t sinEquivalente = 0;               // characters written as "?"
+    std::vector<std::string> avisos;               // rows left out of a written book
 };
 
 class GeneradorLibros {
@@ -143,8 +149,15 @@ private:
     std::int64_t Escribir(const Seccion& sec, const Eleccion& eleccion, const std::filesystem::path& archivo,
                           std::int64_t n);
     std::int64_t Preparar(const Seccion& sec);
+    // The preparers' view of the session.
+    libros::ContextoPLE Contexto();
+    // A book exported from its report definition as its preparer handed it over; the "?" count.
+    std::int64_t Exportar(const libros::PreparacionPLE& p, const std::filesystem::path& archivo);
 
     SesionLibros& s_;
+    libros::TablasLibro tablasLibro_;
+    std::optional<libros::PreparacionPLE> preparado_;   // the report book being written
+    std::vector<std::string> avisos_;
 };
 
 }   // namespace vorlan::plugins::lelec

@@ -82,6 +82,7 @@ frmLibros::frmLibros(const common::ParametrosdeSesion& p, ServiciosLibros& servi
     sesion_.GeneradorRegistros = servicios.GeneradorRegistros.get();
     sesion_.GeneradorDiario = servicios.GeneradorDiario.get();
     sesion_.GeneradorEstados = servicios.GeneradorEstados.get();
+    sesion_.parametros = &p_;
 
     // Thirteen work-table names; the file manager never hands out a name twice.
     for (auto& t : sesion_.tablas) t = servicios.GestorBases->FileTemp(*p.tdbWorkArea);
@@ -245,6 +246,7 @@ void frmLibros::cmdStandard_Click(int index) {
         for (const auto& f : ultima_.fallidos) texto += "\n" + f.libro + ": " + f.mensaje;
         texto += "\nLos demás archivos han sido generados en la carpeta:\n" + carpeta;
     }
+    for (const auto& a : ultima_.avisos) texto += "\n" + a;
     if (ultima_.sinEquivalente > 0)
         texto += "\n" + std::to_string(ultima_.sinEquivalente) +
                  " caracteres sin equivalente en los archivos se escribieron como \"?\".";

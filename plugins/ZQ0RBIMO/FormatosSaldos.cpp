@@ -112,7 +112,8 @@ constexpr LibroSaldosPLE kLibrosPLE[] = {
 // clang-format on
 
 // The order of the run, the share-capital book 3.16.1 before its shareholders.
-constexpr int kSelectoresPLE[] = {1011, 1012, 3032, 3033, 3034, 3035, 3036, 30311, 30312, 30313, 30314, 30315, 33161, 33162};
+constexpr int kSelectoresPLE[] = {1011,  1012,  3032,  3033,  3034,  3035,  3036, 3038,
+                                   3039,  30311, 30312, 30313, 30314, 30315, 33161, 33162};
 
 std::string Cuentas(const FormatoSaldos& f, int longitud) {
     const auto una = [&](const char* desde, const char* hasta) {
@@ -210,6 +211,8 @@ std::span<const int> SelectoresPLE() { return kSelectoresPLE; }
 std::optional<PreparacionPLE> PrepararBimonetario(const ContextoPLE& c, int iReporte) {
     const auto& s = c.sesion;
     if (!s.tdbEmpresa) throw std::logic_error("Bases de datos no disponibles.");
+    if (iReporte == 3038) return PrepararLibroInventario(c, "000007");
+    if (iReporte == 3039) return PrepararIntangibles(c);
     PreparacionPLE r;
     r.datos = "D";
     if (iReporte == 33161) {

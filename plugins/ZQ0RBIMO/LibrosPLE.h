@@ -70,6 +70,12 @@ void ParametrosPeriodoPLE(const common::ParametrosdeSesion& s, bool dia, Prepara
 std::optional<PreparacionPLE> PrepararBimonetario(const ContextoPLE& c, int iReporte);
 // The trial balance 3.17: the analysis accounts' own balance rows.
 PreparacionPLE PrepararComprobacion(const ContextoPLE& c);
+// The inventory book 3.8 (selector 3038, configuration code "000007"): one detail row per
+// document of the configured accounts in TablaTrabajo1, beside copies of the chart (3), the
+// auxiliaries (4) and the account balances (5), all in the work database ("Dmm").
+PreparacionPLE PrepararLibroInventario(const ContextoPLE& c, const std::string& codigo);
+// The intangibles 3.9 (selector 3039): TablaTrabajo1 and TablaTrabajo3 of the work database.
+PreparacionPLE PrepararIntangibles(const ContextoPLE& c);
 // The selector codes PrepararBimonetario prepares, in the order of the run.
 std::span<const int> SelectoresPLE();
 

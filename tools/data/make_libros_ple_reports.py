@@ -107,11 +107,16 @@ LIBROS = [
     ("Formato3_6LE.rpt", "030600", [T_SA, T_PL, T_AU, T_SN],
      de_documento(IDENTIDAD + ["{Au.Nombre}", "{SN.Tipo}", "{SN.Serie}", "{SN.Numero}", fecha("{SN.Fecha}")],
                   SN_SALDO), []),
-    ("Formato3_8LE.rpt", "030800", [T_SA, T_SN, T_AU, T_PL],
+    # The inventory book's detail rows (one per document) are the book.
+    ("Formato3_8LE.rpt", "030800", [
+        {"alias": "SN", "tabla": "xCtbNum"},
+        {"alias": "Au", "tabla": "xCtbAux", "enlace": enlace("SN", [["Auxiliar", "Auxiliar"]], "izquierdo")},
+        {"alias": "Pl", "tabla": "xCtbPla", "enlace": enlace("SN", [["Cuenta", "Cuenta"]], "izquierdo")}],
      de_documento(IDENTIDAD + ["{Au.Nombre}", "{SN.Tipo_Accion}", importe("{SN.Valor}"), "{SN.Cantidad}"],
                   "{SN.Apertura_Debe}", [importe("{SN.Apertura_Haber}")]), []),
     ("Formato3_9LE.rpt", "030900", [{"alias": "Ac", "tabla": "xCtbAct"},
-                                    {"alias": "Pl", "tabla": "xCtbPla", "enlace": enlace("Ac", [["Cuenta", "Cuenta"]])}],
+                                    {"alias": "Pl", "tabla": "xCtbPla",
+                                     "enlace": enlace("Ac", [["Cuenta", "Cuenta"]], "izquierdo")}],
      [DIA, "{Ac.Tipo_de_Voucher} & {Ac.Nro_Voucher}", "'M' & {Ac.Numero}", fecha("{Ac.Fecha_IDepresiacion}"),
       "{Ac.Cuenta}", "{Ac.Nombre}", importe("{Ac.La34}"), importe("{Ac.La39}"), "'1'"], [parametro("DIA")]),
     ("Formato3_11LE.rpt", "031100", [T_SA, T_PL, T_AU, T_SN],

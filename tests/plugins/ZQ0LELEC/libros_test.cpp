@@ -99,6 +99,11 @@ protected:
         Registrar(registro);
         carpeta = tmp.path() / "libros";
         fs::create_directories(carpeta);
+        // The definitions of the books exported from the balance tables, in the program folder.
+        const fs::path definiciones = s.CarpetaInstalacion / "Report Files";
+        fs::create_directories(definiciones);
+        for (const auto& e : fs::directory_iterator(fs::path(VORLAN_SOURCE_DIR) / "resources" / "reports" / "Report Files"))
+            if (e.path().filename().string().ends_with("LE.rpt")) fs::copy_file(e.path(), definiciones / e.path().filename());
         // Statement designs of numbers alone: a balance sheet and two results, no cash flow by
         // code, no intermediate results, no equity statement.
         for (const char* e : {"BG", "GP", "ER", "FD", "EI", "CP"}) Diseno(e, {});
@@ -177,9 +182,9 @@ TEST_F(Libros, VentanaAlAbrirGruposYCancelar) {
     for (Caja c : {Caja::Balance, Caja::Retenciones, Caja::EstGanancias, Caja::EstFlujo, Caja::EstCambio})
         EXPECT_TRUE(f->CajaLibro(c)->isChecked());
     EXPECT_FALSE(u->isChecked());
-    // Books the driver does not build yet are not offered.
+    // The books exported from report definitions, the trial balance and the fixed assets are offered.
     for (Caja c : {Caja::MovEfectivo, Caja::MovCtaCte, Caja::Inventarios, Caja::Comprobacion, Caja::Activos})
-        EXPECT_TRUE(f->CajaLibro(c)->isHidden());
+        EXPECT_FALSE(f->CajaLibro(c)->isHidden());
     // One book box unticks "Todos los Libros" too.
     u->setChecked(true);
     f->CajaLibro(Caja::Mayor)->click();
@@ -256,7 +261,12 @@ TEST_F(Libros, TodosLosLibros) {
 
     const std::vector<std::string> codigos = {"050400", "140100", "140200", "080100", "080200", "080300",
                                               "040100", "050100", "050200", "060100", "050300", "031900",
-                                              "030100", "032000", "032400", "031800", "032500"};
+                                              "030100", "032000", "032400", "031800", "032500",
+                                              // exported from report definitions, the fixed assets
+                                              "010100", "010200", "030200", "030300", "030400", "030500",
+                                              "030600", "030800", "030900", "031100", "031200", "031300",
+                                              "031400", "031500", "031601", "031602", "031700", "070100",
+                                              "070400", "070300"};
     std::set<std::string> esperados(ajenos.begin(), ajenos.end());
     esperados.insert(ajenoVacio);
     for (const auto& c : codigos) {

@@ -34,6 +34,7 @@ protected:
         if (periodo) sesion->tcMesPro = periodo;
         tablas = lb::InitLegalBookTableNames(*sesion);
         contexto = std::make_unique<lb::ContextoPLE>(lb::ContextoPLE{*sesion, gestor, tablas, {}});
+        for (auto& n : contexto->trabajo) n = gestor.FileTemp(*sesion->tdbWork);
     }
 
     // The definition run over the company-year database with the preparer's hand-over: its records.
@@ -43,7 +44,8 @@ protected:
         std::map<std::string, std::string> vinculos(p.reporte.tablas.begin(), p.reporte.tablas.end());
         for (int i = 0; i < r->CantidadTablas(); ++i) {
             const auto it = vinculos.find(r->NombreTabla(i));
-            r->FijarUbicacion(i, s.BaseEmpresa.path(), it != vinculos.end() ? it->second : r->UbicacionTabla(i));
+            const auto& base = p.datos == "D" ? s.BaseEmpresa.path() : sesion->tdbWork->path();
+            r->FijarUbicacion(i, base, it != vinculos.end() ? it->second : r->UbicacionTabla(i));
         }
         int n = 1;
         for (const auto& par : p.reporte.parametros) r->AgregarValorParametro(n++, par.valor);
