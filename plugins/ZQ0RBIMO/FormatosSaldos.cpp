@@ -10,6 +10,7 @@
 
 #include "Constructores.h"
 #include "CapitalDatos.h"
+#include "clsCadenas.h"
 #include "LibrosPLE.h"
 #include "SelectorLibros.h"
 #include "ple/ArchivoPLE.h"
@@ -77,8 +78,9 @@ struct LibroSaldosPLE {
 
 constexpr const char* kSoloSa = "Sa INNER JOIN Pl ON Pl.Cuenta = Sa.Cuenta";
 constexpr const char* kConTr = "Sa INNER JOIN Tr ON Tr.Cuenta = Sa.Cuenta INNER JOIN Pl ON Pl.Cuenta = Sa.Cuenta";
+// The books of documents: each auxiliary's balance row with its documents.
 constexpr const char* kConDocumentos =
-    "Sa LEFT JOIN SN ON SN.Cuenta = Sa.Cuenta AND SN.Auxiliar = Sa.Auxiliar LEFT JOIN Au ON Au.Auxiliar = Sa.Auxiliar "
+    "Sa INNER JOIN SN ON SN.Cuenta = Sa.Cuenta AND SN.Auxiliar = Sa.Auxiliar LEFT JOIN Au ON Au.Auxiliar = Sa.Auxiliar "
     "INNER JOIN Pl ON Pl.Cuenta = Sa.Cuenta";
 constexpr const char* kOrdenDoc = "Sa.Cuenta , Sa.Auxiliar , SN.Fecha, SN.Tipo, SN.Numero";
 
@@ -100,7 +102,8 @@ constexpr LibroSaldosPLE kLibrosPLE[] = {
     {{3035, Filas::Auxiliares, Forma::Rango, {"16", "16", "", ""}, "", "Sa SN Pl Au"}, "Formato3_5LE.rpt", true, kOrdenDoc, kConDocumentos},
     {{3036, Filas::Auxiliares, Forma::Rango, {"19", "19", "", ""}, "", "Sa SN Pl Au"}, "Formato3_6LE.rpt", true,
      "Sa.Cuenta , Sa.Auxiliar, SN.Fecha, SN.Tipo, SN.Numero", kConDocumentos},
-    {{30311, Filas::Auxiliares, Forma::Rango, {"41", "41", "", ""}, " And {Pl.Analisis}", "Sa Pl Au SN"}, "Formato3_11LE.rpt", true, kOrdenDoc, kConDocumentos},
+    {{30311, Filas::Auxiliares, Forma::Rango, {"41", "41", "", ""}, " And {Pl.Analisis}", "Sa Pl Au SN"}, "Formato3_11LE.rpt", true,
+     kOrdenDoc, "Sa INNER JOIN Pl ON Pl.Cuenta = Sa.Cuenta LEFT JOIN Au ON Au.Auxiliar = Sa.Auxiliar"},
     {{30312, Filas::Auxiliares, Forma::Rango, {"42", "42", "", ""}, "", "Sa Pl Au SN"}, "Formato3_12LE.rpt", true,
      "Sa.Cuenta , Sa.Auxiliar , SN.Tipo, SN.Numero", kConDocumentos},
     {{30313, Filas::Auxiliares, Forma::Rango, {"46", "46", "", ""}, "", "Sa Pl Au SN"}, "Formato3_13LE.rpt", true, kOrdenDoc, kConDocumentos},
@@ -166,6 +169,17 @@ std::string Uniones(const TablasLibro& t, const char* uniones) {
     return r;
 }
 
+// The documents' balance from the opening up to the period `hasta`: as a report formula, or as
+// SQL over the stored amounts (ten-thousandths).
+std::string SaldoDocumentos(int hasta, bool formula) {
+    std::string r = "(0";
+    for (int i = 0; i < 2 * hasta; ++i) {
+        const std::string col = common::clsCadenas::ColumnaSaldo(i);
+        r += (i % 2 == 0 ? " + " : " - ") + (formula ? "{SN." + col + "}" : "SN." + db::quoteName(col));
+    }
+    return r + ")";
+}
+
 // The rows the export of a book writes: its joins under its selection's conditions, the account
 // bounds bound.
 std::int64_t ContarPLE(const ContextoPLE& c, const LibroSaldosPLE& l) {
@@ -184,6 +198,8 @@ std::int64_t ContarPLE(const ContextoPLE& c, const LibroSaldosPLE& l) {
     std::string cuentas = rango(f.rangos[0], f.rangos[1]);
     if (*f.rangos[2] != '\0') cuentas = "(" + cuentas + " OR " + rango(f.rangos[2], f.rangos[3]) + ")";
     std::string sql = "SELECT COUNT(*) FROM " + Uniones(c.tablas, l.uniones) + " WHERE " + tipo + " AND " + cuentas;
+    if (std::string(l.uniones).find("JOIN SN") != std::string::npos)
+        sql += " AND " + SaldoDocumentos(std::stoi(c.sesion.tcMesPro), false) + " <> 0";
     if (std::string(f.extra).find("Analisis") != std::string::npos) sql += " AND Pl.Analisis <> 0";
     auto q = c.sesion.tdbEmpresa->prepare(sql);
     q.bindAll(v);
@@ -219,15 +235,16 @@ std::optional<PreparacionPLE> PrepararBimonetario(const ContextoPLE& c, int iRep
         // The share capital: the period values and the company's capital data, no binding.
         r.reporte.archivo = "Formato3_161LE.rpt";
         ParametrosPeriodoPLE(s, true, r.reporte);
-        const auto capital = LeerCapital(*s.tdbEmpresa);
-        if (!capital) throw std::runtime_error("No existe configuración del Reporte...");
-        r.reporte.parametros.push_back({"CAPITAL", db::Value(capital->Capital), 1});
-        r.reporte.parametros.push_back({"VALOR", db::Value(capital->Valor), 1});
-        r.reporte.parametros.push_back({"SUSCRITAS", db::Value(capital->Suscritas), 0});
-        r.reporte.parametros.push_back({"PAGADAS", db::Value(capital->Pagadas), 0});
-        r.reporte.parametros.push_back({"ACCIONISTAS", db::Value(capital->Accionistas), 0});
-        // The definition writes one record per row of the capital table.
-        r.filas = s.tdbEmpresa->scalar("SELECT COUNT(*) FROM xCtbCapital")->toInt();
+        // Without the company's capital data (no row, or a capital of 0) the book is empty.
+        const auto capital = LeerCapital(*s.tdbEmpresa).value_or(DatosCapital{});
+        r.reporte.parametros.push_back({"CAPITAL", db::Value(capital.Capital), 1});
+        r.reporte.parametros.push_back({"VALOR", db::Value(capital.Valor), 1});
+        r.reporte.parametros.push_back({"SUSCRITAS", db::Value(capital.Suscritas), 0});
+        r.reporte.parametros.push_back({"PAGADAS", db::Value(capital.Pagadas), 0});
+        r.reporte.parametros.push_back({"ACCIONISTAS", db::Value(capital.Accionistas), 0});
+        // The definition writes one record per row of the capital table with a capital.
+        r.reporte.seleccion = "{xCtb.Capital} > 0";
+        r.filas = s.tdbEmpresa->scalar("SELECT COUNT(*) FROM xCtbCapital WHERE Capital > 0")->toInt();
         return r;
     }
     const LibroSaldosPLE* l = nullptr;
@@ -236,6 +253,10 @@ std::optional<PreparacionPLE> PrepararBimonetario(const ContextoPLE& c, int iRep
     if (!l) return std::nullopt;
     r.reporte.archivo = l->definicion;
     r.reporte.seleccion = Seleccion(l->formato, s.tiLongCta);
+    // A book of documents lists the documents still open at the book's date: a document with
+    // no balance up to the period (settled, or of a later month) makes no record.
+    if (std::string(l->uniones).find("JOIN SN") != std::string::npos)
+        r.reporte.seleccion += " And " + SaldoDocumentos(std::stoi(s.tcMesPro), true) + " <> 0";
     r.reporte.orden = l->orden;
     ParametrosPeriodoPLE(s, l->dia, r.reporte);
     r.filas = ContarPLE(c, *l);

@@ -59,9 +59,9 @@ def enlace(con, campos, tipo="interno"):
 T_SA = {"alias": "Sa", "tabla": "xCtbSal"}
 T_PL = {"alias": "Pl", "tabla": "xCtbPla", "enlace": enlace("Sa", [["Cuenta", "Cuenta"]])}
 T_AU = {"alias": "Au", "tabla": "xCtbAux", "enlace": enlace("Sa", [["Auxiliar", "Auxiliar"]], "izquierdo")}
-T_SN = {"alias": "SN", "tabla": "xCtbNum", "enlace": enlace("Sa", [["Cuenta", "Cuenta"], ["Auxiliar", "Auxiliar"]],
-                                                            "izquierdo")}
-T_SN_DOC = dict(T_SN, enlace=enlace("Sa", [["Cuenta", "Cuenta"], ["Auxiliar", "Auxiliar"]]))
+# The books of documents read the documents of each auxiliary's balance row.
+T_SN = {"alias": "SN", "tabla": "xCtbNum", "enlace": enlace("Sa", [["Cuenta", "Cuenta"], ["Auxiliar", "Auxiliar"]])}
+T_SN_DOC = T_SN
 T_TR = {"alias": "Tr", "tabla": "xCtbTra", "enlace": enlace("Sa", [["Cuenta", "Cuenta"]])}
 T_BA = {"alias": "Ba", "tabla": "xCtbBan", "enlace": enlace("Sa", [["Cuenta", "Cuenta"]], "izquierdo")}
 
@@ -85,7 +85,7 @@ SN_SALDO = saldo("SN")
 LIBROS = [
     # file, book code, tables, selection, fields, extra parameters
     ("Formato1_1LE.rpt", "010100", [T_SA, T_TR, T_PL], [
-        MES, "{Tr.Tipo} & {Tr.Numero}", "'M' & {Tr.Numero}", "{Sa.Cuenta}", "''", "''", MONEDA_TR,
+        MES, "{Tr.Tipo} & {Tr.Numero}", "'M' & {Tr.Numero}", "Trim({Sa.Cuenta})", "''", "''", MONEDA_TR,
         "{Tr.Abreviatura}", "''", "{Tr.Numero_Documento}", fecha("{Tr.Fecha_Documento}"), "''",
         fecha("{Tr.Fecha_Documento}"), "{Tr.Detalle}", "''", importe("{Tr.DebeMN}"), importe("{Tr.HaberMN}"), "''",
         "'1'"], []),
@@ -95,7 +95,7 @@ LIBROS = [
         fecha("{Tr.Fecha_Operacion}"), "{Tr.Medio_de_Pago}", "{Tr.Detalle}", "{Au.Tipo_Documento}", "{Au.RUC}",
         "{Au.Nombre}", "{Tr.Numero_Documento}", importe("{Tr.DebeMN}"), importe("{Tr.HaberMN}"), "'1'"], []),
     ("Formato3_2LE.rpt", "030200", [T_SA, T_PL, T_BA], [
-        DIA, "{Sa.Cuenta}", "IIf({Ba.Codigo_Sunat} = '', '99', {Ba.Codigo_Sunat})",
+        DIA, "Trim({Sa.Cuenta})", "IIf(Trim({Ba.Codigo_Sunat}) = '', '99', Right(Trim({Ba.Codigo_Sunat}), 2))",
         "IIf({Ba.Numero_de_Cuenta} = '', '-', {Ba.Numero_de_Cuenta})", MONEDA_BA,
         importe(positivo(saldo("Sa"))), importe(negativo_a_positivo(saldo("Sa"))), "'1'"], []),
     ("Formato3_3LE.rpt", "030300", [T_SA, T_SN_DOC, dict(T_AU, enlace=enlace("Sa", [["Auxiliar", "Auxiliar"]])), T_PL],
@@ -118,19 +118,20 @@ LIBROS = [
                                     {"alias": "Pl", "tabla": "xCtbPla",
                                      "enlace": enlace("Ac", [["Cuenta", "Cuenta"]], "izquierdo")}],
      [DIA, "{Ac.Tipo_de_Voucher} & {Ac.Nro_Voucher}", "'M' & {Ac.Numero}", fecha("{Ac.Fecha_IDepresiacion}"),
-      "{Ac.Cuenta}", "{Ac.Nombre}", importe("{Ac.La34}"), importe("{Ac.La39}"), "'1'"], [parametro("DIA")]),
+      "Trim({Ac.Cuenta})", "{Ac.Nombre}", importe("{Ac.La34}"), importe("{Ac.La39}"), "'1'"], [parametro("DIA")]),
     ("Formato3_11LE.rpt", "031100", [T_SA, T_PL, T_AU, T_SN],
-     [DIA, "{Sa.Cuenta} & {Sa.Auxiliar}", "'M' & {Sa.Auxiliar}", "{Sa.Cuenta}", "{Au.Tipo_Documento}", "{Au.RUC}",
+     [DIA, "Trim({Sa.Cuenta}) & Trim({Sa.Auxiliar})", "'M' & Trim({Sa.Auxiliar})", "Trim({Sa.Cuenta})",
+      "{Au.Tipo_Documento}", "{Au.RUC}",
       "{Sa.Auxiliar}", "{Au.Nombre}", importe("0 - " + saldo("Sa")), "'1'"], []),
     ("Formato3_12LE.rpt", "031200", [T_SA, T_SN, T_AU, T_PL],
      de_documento(IDENTIDAD + [fecha("{SN.Fecha}"), "{Au.Nombre}"], "0 - " + SN_SALDO), []),
     ("Formato3_13LE.rpt", "031300", [T_SA, T_SN, T_AU, T_PL],
-     de_documento(IDENTIDAD + [fecha("{SN.Fecha}"), "{Au.Nombre}", "{Sa.Cuenta}"], "0 - " + SN_SALDO), []),
+     de_documento(IDENTIDAD + [fecha("{SN.Fecha}"), "{Au.Nombre}", "Trim({Sa.Cuenta})"], "0 - " + SN_SALDO), []),
     ("Formato3_14LE.rpt", "031400", [T_SA, T_PL, T_AU, T_SN],
      [MES.replace("'00'", "'31'")] + de_documento(IDENTIDAD + ["{Au.Nombre}"], "0 - " + SN_SALDO)[1:], []),
     ("Formato3_15LE.rpt", "031500", [T_SA, T_PL, T_TR],
      [DIA, "{Tr.Tipo} & {Tr.Numero}", "'M' & {Tr.Numero}", "{Tr.Abreviatura}", "''", "{Tr.Numero_Documento}",
-      "{Sa.Cuenta}", "{Pl.Nombre}", importe(positivo(saldo("Sa")) + " + " + negativo_a_positivo(saldo("Sa"))),
+      "Trim({Sa.Cuenta})", "{Pl.Nombre}", importe(positivo(saldo("Sa")) + " + " + negativo_a_positivo(saldo("Sa"))),
       importe("{Tr.DebeMN}"), importe("{Tr.HaberMN}"), "'1'"], []),
     ("Formato3_161LE.rpt", "031601", [{"alias": "xCtb", "tabla": "xCtbCapital"}],
      [DIA, importe("{?CAPITAL}"), importe("{?VALOR}"), importe("{?SUSCRITAS}"), importe("{?PAGADAS}"), "'1'"],
@@ -151,7 +152,7 @@ LIBROS.append(("FORMATO3_17LE.rpt", "031700", [
     {"alias": "xCtb", "tabla": "xCtbBalance"},
     {"alias": "Pl", "tabla": "xCtbPla", "enlace": enlace("xCtb", [["Tipo", "Id"]])},
     {"alias": "Sa", "tabla": "xCtbSal", "enlace": enlace("Pl", [["Cuenta", "Cuenta"]])}],
-    [DIA, "{Sa.Cuenta}", importe(positivo(APERTURA)), importe(negativo_a_positivo(APERTURA)),
+    [DIA, "Trim({Sa.Cuenta})", importe(positivo(APERTURA)), importe(negativo_a_positivo(APERTURA)),
      importe(MOV_DEBE), importe(MOV_HABER), importe(acumulado("Sa", "Debe")), importe(acumulado("Sa", "Haber")),
      importe(positivo(SALDO_SA)), importe(negativo_a_positivo(SALDO_SA)), importe("0"), importe("0"),
      importe("IIf(%s, %s, 0)" % (BALANCE, positivo(SALDO_SA))),

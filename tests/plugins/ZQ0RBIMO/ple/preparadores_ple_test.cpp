@@ -70,7 +70,9 @@ TEST_F(PreparadoresPLE, SeleccionesConLasCotasDeLaCuenta) {
     for (const auto& [selector, seleccion] : casos) {
         const auto p = lb::PrepararBimonetario(*contexto, selector);
         ASSERT_TRUE(p) << selector;
-        EXPECT_EQ(p->reporte.seleccion, seleccion);
+        // The books of documents add the documents' balance at the period.
+        EXPECT_EQ(p->reporte.seleccion.substr(0, seleccion.size()), seleccion);
+        EXPECT_EQ(p->reporte.seleccion.size() > seleccion.size(), selector == 3033);
         EXPECT_EQ(p->datos, "D");
     }
     EXPECT_FALSE(lb::PrepararBimonetario(*contexto, 9999));
@@ -131,6 +133,7 @@ TEST_F(PreparadoresPLE, ClientesSoloEnLaCuenta13) {
     const std::string sa = db::quoteName(tablas.Sa), sn = db::quoteName(tablas.SN);
     s.BaseEmpresa.execute("UPDATE " + sa + " SET Cuenta = '1312' || substr(Cuenta, 5) WHERE Cuenta LIKE '12%'");
     s.BaseEmpresa.execute("UPDATE " + sn + " SET Cuenta = '1312' || substr(Cuenta, 5) WHERE Cuenta LIKE '12%'");
+    Sesion("05");   // April: the March invoices still open
     const auto p = lb::PrepararBimonetario(*contexto, 3033);
     ASSERT_TRUE(p);
     EXPECT_GT(p->filas, 0);
