@@ -25,7 +25,7 @@ std::string Texto(const db::Statement& q, int i) {
 
 // One document: the rows of one auxiliary, kind and number, with the texts of its first row.
 struct Documento {
-    std::string cuenta, auxiliar, tipo, numero, denominacion, tipoAccion, intangible, detalle;
+    std::string cuenta, auxiliar, tipo, numero, denominacion, tipoAccion, intangible, detalle, busqueda;
     db::Value fecha;
     db::Currency importe, valor, segunda;
     double cantidad = 0;
@@ -65,13 +65,13 @@ PreparacionPLE PrepararLibroInventario(const ContextoPLE& c, const std::string& 
         // A document's rows are read together (by auxiliary, kind and number), so they make one
         // detail row wherever their accounts sort.
         auto q = e.prepare("SELECT Cuenta, Auxiliar, Tipo, Serie, Numero, Denominacion, Tipo_Accion, Intangible, "
-                           "Detalle, Fecha, Cantidad, Valor FROM " + obra.Empresa(c.tablas.SN) +
+                           "Detalle, Fecha, Cantidad, Valor, BusquedaDoc FROM " + obra.Empresa(c.tablas.SN) +
                            " WHERE Tipo <> '00' AND trim(Cuenta) IN (" + en + ") ORDER BY Auxiliar, Tipo, Numero, Cuenta");
         q.bindAll(v);
         auto alta = e.prepare("INSERT INTO " + obra.Trabajo(tDoc) +
                               " (Cuenta, Auxiliar, Tipo, Numero, Denominacion, Tipo_Accion, Intangible, Detalle, Fecha,"
-                              " Apertura_Debe, Cantidad, Valor, Apertura_Haber)"
-                              " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13)");
+                              " Apertura_Debe, Cantidad, Valor, Apertura_Haber, BusquedaDoc)"
+                              " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14)");
         common::clsCalculoSaldos saldos(e, s.tiLongCta);
         saldos.Periodo(s.tcMesPro);
         const auto escribir = [&](const Documento& d) {
@@ -79,7 +79,7 @@ PreparacionPLE PrepararLibroInventario(const ContextoPLE& c, const std::string& 
             alta.bindAll({db::Value(d.cuenta), db::Value(d.auxiliar), db::Value(d.tipo), db::Value(d.numero),
                           db::Value(d.denominacion), db::Value(d.tipoAccion), db::Value(d.intangible),
                           db::Value(d.detalle), d.fecha, db::Value(d.importe), db::Value(d.cantidad),
-                          db::Value(d.valor), db::Value(d.segunda)});
+                          db::Value(d.valor), db::Value(d.segunda), db::Value(d.busqueda)});
             alta.run();
         };
         std::optional<Documento> d;
@@ -98,6 +98,7 @@ PreparacionPLE PrepararLibroInventario(const ContextoPLE& c, const std::string& 
                 d->intangible = Texto(q, 7);
                 d->detalle = Texto(q, 8);
                 d->fecha = q.column(9);
+                d->busqueda = Texto(q, 12);
             }
             const double cantidad = common::clsCadenas::LeerCampo(q, 10).toDouble();
             const db::Currency valor = common::clsCadenas::LeerCampo(q, 11).toCurrency();

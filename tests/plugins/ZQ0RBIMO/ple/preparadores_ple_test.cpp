@@ -6,7 +6,9 @@
 #include <map>
 
 #include "ZQ0ARCDB/Archivodb.h"
+#include "ZQ0RBIMO/LibroInventarioDatos.h"
 #include "ZQ0RBIMO/LibrosPLE.h"
+#include "ZQ0SACTB/UDSaldosCTB.h"
 #include "empresa_contable.h"
 #include "report/reporte.h"
 #include "shell/session/ParametrosSesion.h"
@@ -138,6 +140,80 @@ TEST_F(PreparadoresPLE, ClientesSoloEnLaCuenta13) {
     ASSERT_TRUE(p);
     EXPECT_GT(p->filas, 0);
     EXPECT_EQ(static_cast<std::int64_t>(exportar(*p).size()), p->filas);
+}
+
+// Book 3.8 (configuration "000007": 3111001 added, 3911001 subtracted): a document whose rows
+// lie apart in account order (another document on 3111001 between them) still makes one row.
+TEST_F(PreparadoresPLE, InventarioUnDocumentoUnaFila) {
+    auto& e = s.BaseEmpresa;
+    lb::LineaLibro l;
+    l.cuentas[0] = "3111001";
+    l.cuentas[1] = "3911001";
+    l.signo1 = "+";
+    l.signo2 = "-";
+    lb::GrabarLineasLibro(e, "000007", {l});
+    const plugins::ClaveSaldos clave(7);
+    const auto doc = [&](const char* cuenta, const char* aux, long long apertura) {
+        e.execute("INSERT INTO " + db::quoteName(tablas.SN) +
+                      " (Cuenta, Auxiliar, Tipo, Serie, Numero, BusquedaDoc, Fecha, Apertura_Debe, Cantidad, Valor) "
+                      "VALUES (?1, ?2, '01', '', 'ACC-1', ?3, '2023-12-15', ?4, 10, ?4)",
+                  {db::Value(cuenta), db::Value(aux), db::Value(clave.busquedaDoc(cuenta, aux, "01", "", "ACC-1")),
+                   db::Value(db::Currency::fromUnits(apertura))});
+    };
+    doc("3111001", contable::kCliente, 500);
+    doc("3111001", contable::kProveedor, 70);   // sorts between the two rows of the other document
+    doc("3911001", contable::kCliente, 50);
+    for (auto& n : contexto->trabajo) n = gestor.FileTemp(*sesion->tdbWork);
+    const auto p = lb::PrepararBimonetario(*contexto, 3038);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->datos, "Dmm");
+    EXPECT_EQ(p->filas, 2);
+    auto q = sesion->tdbWork->prepare("SELECT Apertura_Debe, Apertura_Haber FROM " +
+                                      db::quoteName(contexto->TablaTrabajo(1)) + " WHERE Auxiliar = ?1");
+    q.bind(1, db::Value(contable::kCliente));
+    ASSERT_TRUE(q.step());
+    EXPECT_EQ(q.columnCurrency(0), db::Currency::fromUnits(500));
+    EXPECT_EQ(q.columnCurrency(1), db::Currency::fromUnits(-50));
+    EXPECT_FALSE(q.step());
+    q.reset();
+    EXPECT_EQ(static_cast<std::int64_t>(exportar(*p).size()), p->filas);
+    // The values: the period without the day.
+    EXPECT_EQ(p->reporte.parametros[1].valor.toText(), "202401");
+}
+
+// The trial balance's movements of the period are the journal's, account by account (the class
+// 79 aside: the posting of the destination chains also feeds its balance rows).
+TEST_F(PreparadoresPLE, ComprobacionSumaElDiario) {
+    Sesion("05");
+    const auto p = lb::PrepararComprobacion(*contexto);
+    const auto registros = exportar(p);
+    ASSERT_EQ(static_cast<std::int64_t>(registros.size()), p.filas);
+    std::map<std::string, std::pair<db::Currency, db::Currency>> diario;
+    for (const char* mes : {"02", "03", "04", "05"}) {
+        auto q = s.BaseEmpresa.prepare("SELECT trim(Cuenta), DebeMN, HaberMN FROM " +
+                                       db::quoteName(std::string("Tr") + mes + "2024"));
+        while (q.step()) {
+            auto& d = diario[q.columnText(0)];
+            d.first += q.columnCurrency(1);
+            d.second += q.columnCurrency(2);
+        }
+    }
+    int comparadas = 0;
+    for (const auto& r : registros) {
+        std::vector<std::string> f;
+        std::size_t i = 0;
+        for (std::size_t j; (j = r.find('|', i)) != std::string::npos; i = j + 1) f.push_back(r.substr(i, j - i));
+        ASSERT_EQ(f.size(), 19u) << r;
+        EXPECT_EQ(f[0], "20240430");
+        if (f[1].starts_with("79")) continue;
+        const auto it = diario.find(f[1]);
+        const db::Currency debe = it == diario.end() ? db::Currency() : it->second.first;
+        const db::Currency haber = it == diario.end() ? db::Currency() : it->second.second;
+        EXPECT_EQ(f[4], debe.toPlain()) << f[1];
+        EXPECT_EQ(f[5], haber.toPlain()) << f[1];
+        if (!debe.isZero() || !haber.isZero()) ++comparadas;
+    }
+    EXPECT_GT(comparadas, 5);
 }
 
 } // namespace
