@@ -199,6 +199,34 @@ TEST_F(Libros, VentanaAlAbrirGruposYCancelar) {
     EXPECT_EQ(a.value("ApVorlan28/PLE").toString().toStdString(), "/carpeta/anterior");
 }
 
+// January (period 02): the trial balance named with the day, the fixed-asset books with "00" as
+// month and day, 7.3 always empty; a balance row of an asset without master is left out of 7.1
+// and told in the run's message; a failing inventory book 3.8 leaves no file and is named.
+TEST_F(Libros, ActivosComprobacionEInventarioFallido) {
+    s.BaseEmpresa.execute("INSERT INTO AN2024 (Cuenta, Activo, Tipo, Numero, Busqueda) "
+                          "VALUES ('33411', '09999', '000000', '001', 'sin-maestro')");
+    s.BaseEmpresa.execute("ALTER TABLE xCtbLibroInv RENAME TO xCtbLibroInvApartado");
+    auto f = Ventana(Parametros("02"));
+    f->findChild<QCheckBox*>("chkTodos")->setChecked(false);
+    for (Caja c : {Caja::Activos, Caja::Comprobacion, Caja::Inventarios}) f->CajaLibro(c)->setChecked(true);
+    Generar(*f, carpeta);
+    const auto& r = f->UltimaGeneracion();
+    ASSERT_EQ(r.fallidos.size(), 1u);
+    EXPECT_EQ(r.fallidos[0].libro, "3.8");
+    const auto nombres = Nombres(carpeta);
+    const auto tiene = [&](const std::string& n) { return std::find(nombres.begin(), nombres.end(), n) != nombres.end(); };
+    EXPECT_TRUE(tiene("LE2013131295520240131031700011111.TXT"));
+    EXPECT_TRUE(tiene("LE2013131295520240000070100001111.TXT"));
+    EXPECT_TRUE(tiene("LE2013131295520240000070400001011.TXT"));
+    EXPECT_TRUE(tiene("LE2013131295520240000070300001011.TXT"));
+    EXPECT_EQ(fs::file_size(carpeta / "LE2013131295520240000070300001011.TXT"), 0u);
+    for (const auto& n : nombres) EXPECT_EQ(n.find("0308000"), std::string::npos) << n;
+    const std::string fin = msgs.boxes().back().text;
+    EXPECT_EQ(fin.rfind("No se generaron los libros:\n3.8: ", 0), 0u) << fin;
+    EXPECT_NE(fin.find("Libro 7.1: 1 saldos de activos sin registro en el maestro de activos no se incluyeron."),
+              std::string::npos) << fin;
+}
+
 // The folder picker starts at the saved folder, or at the data folder when none is saved; a
 // cancelled choice empties the folder and disables "&Aceptar"; the folder chosen is saved.
 TEST_F(Libros, ElegirCarpeta) {
