@@ -19,6 +19,7 @@
 #include "ZQ0LELEC/GeneracionLibros.h"
 #include "anio_consultas.h"
 #include "common/Identidad.h"
+#include "ParametrosdeSesion.h"
 
 namespace {
 
@@ -125,6 +126,17 @@ int main(int argc, char** argv) {
     estados.tdbWorkArea(s.tdbWorkArea);
     estados.tiLongCta(std::to_string(s.tiLongCta));
     gestor.CopyStructCTB(*s.tdb, *s.tdbWorkArea, "xCtbMEstFin", s.TablaTrabajo(13), true, s.tiLongCta);
+    // The session the books exported from report definitions and the fixed-asset books read; the
+    // definitions from the source tree.
+    common::ParametrosdeSesion p;
+    p.tdb = s.tdb;
+    p.tdbEmpresa = s.tdbEmpresa;
+    p.setWorkDatabase(s.tdbWorkArea);
+    p.tcAnoPro = s.tcAnoPro;
+    p.tcMesPro = s.tcMesPro;
+    p.tiLongCta = s.tiLongCta;
+    p.LocalizacionExe = VORLAN_REPORTES;
+    s.parametros = &p;
     plugins::lelec::GeneradorLibros driver(s);
 
     const std::string tr = Compania::tr(kPeriodo);
@@ -138,6 +150,15 @@ int main(int argc, char** argv) {
     };
     const std::string plan = "SELECT Cuenta, Nombre, Longitud FROM " + c.t(tabla::Pl) + " ORDER BY Cuenta";
     const std::string diseno = "SELECT Codigo, Rubro, Formula FROM xCtbMEstFin ORDER BY Prefijo, Codigo";
+    // The balance books: the account balances with the chart, and with the period's lines or the
+    // documents' balances.
+    const std::string saldos = "SELECT * FROM " + c.t(tabla::Sa) + " AS Sa INNER JOIN " + c.t(tabla::Pl) +
+                               " AS Pl ON Pl.Cuenta = Sa.Cuenta ORDER BY Sa.Cuenta";
+    const auto saldosCon = [&](const char* otra) {
+        const std::string t = std::string(otra) == "Tr" ? tr : c.t(tabla::SN);
+        return "SELECT * FROM " + c.t(tabla::Sa) + " AS Sa INNER JOIN " + t + " AS X ON X.Cuenta = Sa.Cuenta" +
+               (std::string(otra) == "SN" ? " AND X.Auxiliar = Sa.Auxiliar" : "") + " ORDER BY Sa.Cuenta";
+    };
     const Libro libros[] = {
         {"5.4 plan simplificado", Caja::PlanSimplificado, plan}, {"14.1 ventas", Caja::Ventas141, registro("700", "799")},
         {"14.2 ventas simpl.", Caja::Ventas142, registro("700", "799")}, {"8.1 compras", Caja::Compras81, registro("600", "699")},
@@ -147,6 +168,9 @@ int main(int argc, char** argv) {
         {"5.3 plan", Caja::PlanDiario, plan}, {"3.19 patrimonio", Caja::EstCambio, diseno},
         {"3.1 balance", Caja::Balance, diseno}, {"3.20/3.24 resultados", Caja::EstGanancias, diseno},
         {"3.18/3.25 flujo", Caja::EstFlujo, diseno},
+        {"1.1 efectivo", Caja::MovEfectivo, saldosCon("Tr")}, {"1.2 cuenta corriente", Caja::MovCtaCte, saldosCon("Tr")},
+        {"3.x inventarios", Caja::Inventarios, saldosCon("SN")}, {"3.17 comprobación", Caja::Comprobacion, saldos},
+        {"7.x activos", Caja::Activos, "SELECT * FROM " + c.t(tabla::AN) + " ORDER BY Cuenta, Activo, Tipo, Numero"},
     };
 
     const std::filesystem::path destino = argc > 2 ? std::filesystem::path(argv[2]) : carpeta.ruta() / "libros";
