@@ -61,6 +61,13 @@ void Configurar(Compania& c) {
         c.copiar(t, t);
         c.s.GestorBases->CopyFile(c.s.BaseSistemaLocal, c.db(), t, t);
     }
+    // What the books exported from the balance tables read besides the balances: the banks, the
+    // inventory book's configuration, the capital data and the trial balance's headings.
+    c.copiar("xCtbBan", c.s.ArchivosEmpresa[tabla::Ba]);
+    for (const char* t : {"xCtbLibroInv", "xCtbCapital", "xCtbBalance"}) {
+        c.copiar(t, t);
+        c.s.GestorBases->CopyFile(c.s.BaseSistemaLocal, c.db(), t, t);
+    }
 }
 
 struct Libro {
