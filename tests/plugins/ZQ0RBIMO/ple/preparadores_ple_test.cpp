@@ -216,5 +216,37 @@ TEST_F(PreparadoresPLE, ComprobacionSumaElDiario) {
     EXPECT_GT(comparadas, 5);
 }
 
+// Book 3.9 in January: each intangible with a cost (34) and an amortisation (39) row, the sums
+// from the opening to the period (the book's date), the user in "DIA".
+TEST_F(PreparadoresPLE, IntangiblesHastaElPeriodo) {
+    auto& e = s.BaseEmpresa;
+    e.execute("INSERT INTO " + db::quoteName(tablas.Ac) + " (Codigo, Tipo, Numero, Nombre, Intangible, Tipo_de_Voucher, "
+              "Nro_Voucher) VALUES ('00051', '000001', '001', 'SOFTWARE', '000001', '900', '000001'), "
+              "('00052', '000001', '001', 'LICENCIA', '000002', '900', '000002')");
+    const plugins::ClaveSaldos clave(7);
+    const auto activo = [&](const char* cuenta, const char* codigo, long long apertura, long long enero, long long febrero) {
+        e.execute("INSERT INTO " + db::quoteName(tablas.AN) +
+                      " (Cuenta, Activo, Tipo, Numero, Busqueda, Fecha_IDepresiacion, Apertura_Debe, Enero_Debe, "
+                      "Febrero_Debe) VALUES (?1, ?2, '000001', '001', ?3, '2023-07-01', ?4, ?5, ?6)",
+                  {db::Value(cuenta), db::Value(codigo), db::Value(clave.busquedaActivo(cuenta, codigo, "000001", "001")),
+                   db::Value(db::Currency::fromUnits(apertura)), db::Value(db::Currency::fromUnits(enero)),
+                   db::Value(db::Currency::fromUnits(febrero))});
+    };
+    activo("3431101", "00051", 12000, 600, 999);
+    activo("3931101", "00051", -2000, -100, -100);
+    activo("3431101", "00052", 5000, 0, 0);   // no amortisation row: not in the book
+    const auto p = lb::PrepararBimonetario(*contexto, 3039);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->datos, "Dmm");
+    EXPECT_EQ(p->filas, 1);
+    ASSERT_EQ(p->reporte.parametros.size(), 3u);
+    EXPECT_EQ(p->reporte.parametros[1].valor.toText(), "20240131");
+    EXPECT_EQ(p->reporte.parametros[2].nombre, "DIA");
+    const auto registros = exportar(*p);
+    ASSERT_EQ(registros.size(), 1u);
+    // Opening and January: 12,600 of cost, -2,100 amortised; February is after the book's date.
+    EXPECT_EQ(registros[0], "20240131|900000001|M001|01/07/2023|3431101|SOFTWARE|12600.00|-2100.00|1|");
+}
+
 } // namespace
 } // namespace vorlan::test
