@@ -128,6 +128,40 @@ private:
     clsCalculoSaldos c_;
 };
 
+// The balance calculator of the electronic books and the legal books: account balances by a
+// kind of figure over a range of periods, document and fixed-asset balances over the processing
+// period or a range.
+class CalculadoraSaldos {
+public:
+    CalculadoraSaldos(vorlan::db::Database& db, int longCta) : c_(db, longCta) {}
+    // The processing period "01" to "14", set once after creation.
+    void PeriodoProceso(std::string_view mesProceso) { c_.MesProceso(mesProceso); }
+
+    // An account row of `tabla` ("Sa"/"Ex" + year): figura 0 the debits, 1 the credits, any other
+    // the balance (debit minus credit) of the periods desde to hasta (hasta omitted: desde alone).
+    // A range whose first period follows its last holds no period: 0.
+    vorlan::db::Currency SaldoDeCuenta(std::string_view cuenta, std::string_view auxiliar,
+                                       std::string_view centroCosto, const std::string& tabla, int figura, int desde,
+                                       std::optional<int> hasta = std::nullopt) const {
+        const std::optional<int> lado = figura == 0 || figura == 1 ? std::optional<int>(figura) : std::nullopt;
+        return c_.SaldoCuenta(cuenta, auxiliar, centroCosto, tabla, desde, hasta.value_or(desde), lado);
+    }
+    // A document row of "SN"/"SE", or a fixed-asset row of "AN"/"AE" (the kind, the series empty,
+    // the number, the account, the asset code as holder). Without a range: the balance from the
+    // opening to the processing period; lado 0 the debits, 1 the credits, none the balance over
+    // the range. A range whose first period follows its last holds no period: 0.
+    vorlan::db::Currency SaldoDeDocumento(std::string_view tipo, std::string_view serie, std::string_view numero,
+                                          std::string_view cuenta, std::string_view auxiliar,
+                                          const std::string& tabla, std::optional<int> desde = std::nullopt,
+                                          std::optional<int> hasta = std::nullopt,
+                                          std::optional<int> lado = std::nullopt) const {
+        return c_.SaldoDeDocumento(tipo, serie, numero, cuenta, auxiliar, tabla, desde, hasta, lado);
+    }
+
+private:
+    clsSaldos c_;
+};
+
 // Account and document balances accumulated from the opening up to the processing period (the
 // year change).
 class clsViewSaldos {

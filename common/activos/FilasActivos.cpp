@@ -31,6 +31,9 @@ struct Rangos {
 Rangos RangosDe(Registro r, int p) {
     if (r == Registro::Impreso)
         return {{1, 1, {}}, {1, p, {}}, {1, p, {}}, {1, p, 1}, {1, p - 1, 1}, {p, p, 1}, {1, p, {}}};
+    // Leased assets: no retirements; the depreciation to the month before and of the month.
+    if (r == Registro::Arrendamiento)
+        return {{1, 1, {}}, {1, p, {}}, {1, p, {}}, {1, 0, {}}, {1, p - 1, 1}, {p, p, 1}, {1, p, {}}};
     return {{1, 1, {}}, {1, p, {}}, {1, p, {}}, {2, p, 1}, {1, 1, {}}, {2, p, 1}, {1, p, {}}};
 }
 
@@ -62,11 +65,13 @@ public:
     FilasActivos Construir() {
         FilasActivos out;
         const bool impreso = op_.registro == Registro::Impreso;
+        const bool arrendamiento = op_.registro == Registro::Arrendamiento;
         // The row source is the national-currency table whatever the currency of the amounts.
+        const char* cuentas = impreso          ? "substr(Cuenta, 1, 2) = '33' OR substr(Cuenta, 1, 2) = '32'"
+                              : arrendamiento ? "substr(Cuenta, 1, 2) = '32'"
+                                              : "substr(Cuenta, 1, 2) = '33'";
         auto fuente = db_.prepare("SELECT DISTINCT Cuenta, Activo, Tipo, Numero FROM " + db::quoteName(an_) +
-                                  " WHERE substr(Cuenta, 1, 2) = '33'" +
-                                  (impreso ? std::string(" OR substr(Cuenta, 1, 2) = '32'") : std::string()) +
-                                  " ORDER BY Cuenta, Activo, Tipo, Numero");
+                                  " WHERE " + cuentas + " ORDER BY Cuenta, Activo, Tipo, Numero");
         auto& maestro = db_.cached(
             "SELECT Codigo, Tipo, Numero, Situacion, Fecha_de_Adquisicion, FDepreciacion_Inicial, Porc_Depreciacion, "
             "Tipo_de_Voucher, Nro_Voucher, Mes_Voucher, Ano_Voucher FROM " +
@@ -107,7 +112,7 @@ public:
                 if (r.desde > r.hasta) return Currency();   // an empty range (period 01) has moved nothing
                 return saldos_.SaldoActivo(cuenta, activo, k, numero, saldosTabla_, r.desde, r.hasta, r.lado);
             };
-            Currency SI, ADQ, MEJ, RET, DAA, DEP;
+            Currency SI, ADQ, MEJ, RET, DAA, DEP, DAN;
             if (tipo == "000000") SI = monto(f.Cuenta, tipo, r_.SI);
             if (tipo == "000001") ADQ = monto(f.Cuenta, tipo, r_.ADQ);
             if (tipo == "000003") MEJ = monto(f.Cuenta, tipo, r_.MEJ);
@@ -116,24 +121,28 @@ public:
                 DAA = monto(dep, tipo, r_.DAA);
                 // The book's opening depreciation is a balance (debit less credit): taken as the
                 // credit balance it is, so that it adds to the credits of the year.
-                if (!impreso) DAA = -DAA;
+                if (op_.registro == Registro::Libro) DAA = -DAA;
                 DEP = monto(dep, tipo, r_.DEP);
+                // Leased assets: the year's depreciation movements of both sides (debits).
+                if (arrendamiento) DAN = monto(dep, tipo, {1, saldos_.Periodo(), 0});
             }
             const Currency ODA = monto(dep, "000005", r_.ODA);
             // Kind "000002" is carried as other adjustments: the asset account's debits of the
             // periods 1 to P, so that with its retirements the row holds the asset's balance.
-            if (tipo == "000002") f.Otros_Ajustes = monto(f.Cuenta, tipo, {1, saldos_.Periodo(), 0});
+            if (tipo == "000002" && !arrendamiento) f.Otros_Ajustes = monto(f.Cuenta, tipo, {1, saldos_.Periodo(), 0});
 
             f.Saldo_Inicial = SI;
             f.Adquisiciones = ADQ;
             f.Mejoras = MEJ;
             f.Retiros = RET;
-            f.Valor_Historico = SI + ADQ + MEJ - RET + f.Otros_Ajustes;
+            // The leased assets' historical value is their opening cost.
+            f.Valor_Historico = arrendamiento ? SI : SI + ADQ + MEJ - RET + f.Otros_Ajustes;
             f.Valor_Ajustado = SI;
             f.Dep_Acum_Eje_Ant = DAA;
             if (EsTipoActivo(tipo))
                 f.Dep_Del_Ejercicio = (!impreso && tipo == "000000" && !RET.isZero()) ? Currency() : DEP;
             if (impreso) f.Dep_Del_Ejerc_Retiros = RET;
+            if (arrendamiento) f.Dep_Del_Ejerc_Retiros = DAN;
             f.Dep_Del_Ejerc_Otros_Ajust = ODA;
             f.Dep_Acum_Historica = f.Dep_Acum_Eje_Ant + f.Dep_Del_Ejercicio;
             f.Dep_mas_Ajuste = f.Dep_Acum_Historica;
@@ -170,7 +179,7 @@ FilasActivos ConstruirFilasActivos(const OrigenActivos& origen, const OpcionesAc
 
 void EscribirFilasActivos(db::Database& trabajo, const std::string& tabla, const std::vector<FilaActivo>& filas,
                           Registro registro) {
-    const bool libro = registro == Registro::Libro;
+    const bool libro = registro != Registro::Impreso;
     std::string sql = "INSERT INTO " + db::quoteName(tabla) +
                       " (Cuenta, Codigo, Tipo, Numero, Saldo_Inicial, Adquisiciones, Mejoras, Retiros, Otros_Ajustes, "
                       "Valor_Historico, Ajuste_x_Inflacion, Valor_Ajustado, Fecha_Adquisicion, Fecha_Inicio, "

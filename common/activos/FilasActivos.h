@@ -22,6 +22,9 @@ enum class Registro {
                // the opening depreciation apart, the asset's voucher
     Impreso,   // the printed register: accounts 32 and 33, depreciation of the processing month
                // alone, the depreciation accumulated to the month before apart
+    Arrendamiento,   // the electronic book of leased assets: accounts 32, cost at the opening,
+                     // no retirements, depreciation to the month before, of the month, of the
+                     // year (both sides) apart, the asset's voucher
 };
 
 struct OpcionesActivos {
@@ -62,7 +65,7 @@ struct OrigenActivos {
 FilasActivos ConstruirFilasActivos(const OrigenActivos& origen, const OpcionesActivos& opciones);
 
 // Appends the rows to `tabla` of `trabajo` (structure xCtbActivos), in the caller's transaction.
-// The electronic book also writes the asset's voucher and Columna36; the printed register leaves
+// The electronic books also write the asset's voucher and Columna36; the printed register leaves
 // them at their defaults.
 void EscribirFilasActivos(db::Database& trabajo, const std::string& tabla, const std::vector<FilaActivo>& filas,
                           Registro registro);

@@ -10,6 +10,8 @@
 #include "db/date.h"
 #include "db/text.h"
 
+#include <QString>
+
 namespace vorlan::report {
 
 using db::Currency;
@@ -18,7 +20,7 @@ using db::Value;
 using K = Value::Kind;
 
 struct Formula::Nodo {
-    enum class Tipo { Literal, Campo, Parametro, FormulaRef, SumaRef, Unario, Binario, Rango, IIf };
+    enum class Tipo { Literal, Campo, Parametro, FormulaRef, SumaRef, Unario, Binario, Rango, IIf, Trim, Right };
     Tipo tipo = Tipo::Literal;
     std::string op;                 // operator, or the field/parameter/formula name
     enum class Operador : unsigned char { Ninguno, Y, O, Une, Mas, Menos, Por, Entre, Igual, Distinto, Menor, Mayor, MenorIgual, MayorIgual };
@@ -292,6 +294,20 @@ private:
                 espera(Tok::CierraP, ")");
                 return n;
             }
+            // Trim(text): without leading and trailing blanks; Right(text, n): its last n characters.
+            if (l_.esPalabra("Trim") || l_.esPalabra("Right")) {
+                const bool derecha = l_.esPalabra("Right");
+                l_.tomar();
+                espera(Tok::AbreP, "(");
+                auto n = nodo(derecha ? Formula::Nodo::Tipo::Right : Formula::Nodo::Tipo::Trim);
+                n->hijos.push_back(oExpr());
+                if (derecha) {
+                    espera(Tok::Coma, ",");
+                    n->hijos.push_back(oExpr());
+                }
+                espera(Tok::CierraP, ")");
+                return n;
+            }
             l_.error("nombre desconocido '" + t.texto + "'");
         }
         default:
@@ -391,6 +407,16 @@ struct Evaluador {
             return aritmetica("-", Value(0), v);
         }
         case T::IIf: return EsVerdadero(eval(*n.hijos[0])) ? eval(*n.hijos[1]) : eval(*n.hijos[2]);
+        case T::Trim: {
+            const Value v = eval(*n.hijos[0]);
+            return Value(v.isNull() ? std::string() : db::text::trim(v.toText()));
+        }
+        case T::Right: {
+            const Value v = eval(*n.hijos[0]);
+            const QString s = QString::fromStdString(v.isNull() ? std::string() : v.toText());
+            const auto k = eval(*n.hijos[1]).toInt();
+            return Value(s.right(static_cast<qsizetype>(k < 0 ? 0 : k)).toStdString());
+        }
         case T::Rango: {
             Value v = eval(*n.hijos[0]);
             return Value(compara(v, eval(*n.hijos[1])) >= 0 && compara(v, eval(*n.hijos[2])) <= 0);

@@ -1,5 +1,7 @@
 #include "ConfiguraCapital.h"
 
+#include "Constructores.h"
+
 #include <limits>
 #include <optional>
 
@@ -8,6 +10,7 @@
 #include "Controles.h"
 #include "Mensajes.h"
 #include "db/numero.h"
+#include "ui/messages.h"
 #include "ui_ConfiguraCapital.h"
 
 namespace vorlan::plugins::libros {
@@ -85,5 +88,10 @@ void ConfiguraCapital::cmdStandard_Click(int Index) {
 }
 
 void ConfiguraCapital::reject() { cmdStandard_Click(1); }
+
+void MostrarConfiguraCapital(const common::ParametrosdeSesion& sesion, QWidget* dueno) {
+    ConfiguraCapital ventana(*sesion.tdbEmpresa, dueno);
+    ui::modalDialogs()(ventana);
+}
 
 } // namespace vorlan::plugins::libros

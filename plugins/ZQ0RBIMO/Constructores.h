@@ -65,6 +65,12 @@ Preparacion PrepararFormato3_19(const ContextoLibro& c);
 // Format 3.8 (securities) and 3.9 (intangibles).
 Preparacion PrepararFormato3_8(const ContextoLibro& c);
 Preparacion PrepararFormato3_9(const ContextoLibro& c);
+// The intangibles' two work tables of format 3.9 and of the electronic book 3.9, made afresh in
+// one transaction: each asset's cost (34) and amortisation (39) balance pairs with its voucher
+// in `activos`, the analysis accounts 34 in `cuentas`; the sums run from the opening to the
+// period `periodo`. Answers the rows of `activos`.
+std::int64_t ConstruirIntangibles(const ContextoLibro& c, const std::string& activos, const std::string& cuentas,
+                                  int periodo);
 // The fixed-asset register 7.1.
 Preparacion PrepararFormato7_1(const ContextoLibro& c);
 

@@ -3,10 +3,8 @@
 #include <stdexcept>
 
 #include "CapitalDatos.h"
-#include "ConfiguraCapital.h"
 #include "Constructores.h"
 #include "db/database.h"
-#include "ui/messages.h"
 
 namespace vorlan::plugins::libros {
 
@@ -45,11 +43,6 @@ Preparacion PrepararInventariosyBalances(const ContextoLibro& c) {
     p.tablas = {{"Sa", c.B()}, {"Pl", c.tablas.Pl}, {"Au", c.tablas.Au}, {"SN", c.D()}, {"xCtb", "xCtbBalance"}};
     p.orientacion = 0;
     return p;
-}
-
-void MostrarConfiguraCapital(const common::ParametrosdeSesion& sesion, QWidget* dueno) {
-    ConfiguraCapital ventana(*sesion.tdbEmpresa, dueno);
-    ui::modalDialogs()(ventana);
 }
 
 } // namespace vorlan::plugins::libros

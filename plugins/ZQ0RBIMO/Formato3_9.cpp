@@ -28,18 +28,11 @@ db::Currency Saldo(const db::Statement& q, int desde, int hasta) {
 
 } // namespace
 
-Preparacion PrepararFormato3_9(const ContextoLibro& c) {
+std::int64_t ConstruirIntangibles(const ContextoLibro& c, const std::string& tActivos, const std::string& tCuentas,
+                                  int periodo) {
     const auto& s = c.sesion;
     const int longitud = s.tiLongCta;
-    const int periodo = std::stoi(s.tcMesPro);   // the sums take the opening up to this period
-    const std::string& tActivos = c.trabajo[0];  // "Ac"
-    const std::string& tCuentas = c.trabajo[1];  // "Pl"
     const std::string& AN = c.extranjera ? c.tablas.AE : c.tablas.AN;
-
-    Preparacion p;
-    p.archivo = c.sunat ? "Formato3_9S.rpt" : "Formato3_9.rpt";
-    p.orientacion = 0;
-
     ObraInventario obra(c);
     db::Database& e = obra.empresa();
     auto tx = e.transaction();
@@ -50,7 +43,8 @@ Preparacion PrepararFormato3_9(const ContextoLibro& c) {
                       {"Numero", db::FieldType::Text, 20},   {"Nombre", db::FieldType::Text, 100},
                       {"Fecha_IDepresiacion", db::FieldType::Date}, {"Intangible", db::FieldType::Text, 2},
                       {"Cuenta", db::FieldType::Text, longitud}, {"La34", db::FieldType::Currency},
-                      {"La39", db::FieldType::Currency}};
+                      {"La39", db::FieldType::Currency}, {"Mes_Voucher", db::FieldType::Integer},
+                      {"Tipo_de_Voucher", db::FieldType::Text, 3}, {"Nro_Voucher", db::FieldType::Text, 6}};
     obra.Crear(activos);
     db::TableDef cuentas;
     cuentas.name = tCuentas;
@@ -63,7 +57,7 @@ Preparacion PrepararFormato3_9(const ContextoLibro& c) {
 
     // Each asset with each pair of a cost row (34) and an amortisation row (39) of its balances.
     auto q = e.prepare("SELECT Ac.Codigo, Ac.Tipo, Ac.Numero, Ac.Nombre, Ctb34.Fecha_IDepresiacion, Ac.Intangible, "
-                       "Ctb34.Cuenta" + ColumnasHasta("Ctb34", periodo) + ColumnasHasta("Ctb39", periodo) +
+                       "Ctb34.Cuenta, Ac.Mes_Voucher, Ac.Tipo_de_Voucher, Ac.Nro_Voucher" + ColumnasHasta("Ctb34", periodo) + ColumnasHasta("Ctb39", periodo) +
                        " FROM " + obra.Empresa(c.tablas.Ac) + " Ac INNER JOIN " + obra.Empresa(AN) +
                        " Ctb34 ON Ac.Codigo = Ctb34.Activo AND Ac.Tipo = Ctb34.Tipo AND Ac.Numero = Ctb34.Numero"
                        " INNER JOIN " + obra.Empresa(AN) +
@@ -72,14 +66,15 @@ Preparacion PrepararFormato3_9(const ContextoLibro& c) {
                        " ORDER BY Ac.Codigo, Ac.Tipo, Ac.Numero, Ctb34.Cuenta, Ctb39.Cuenta");
     q.bindAll({d34, h34, d39, h39});
     auto alta = e.prepare("INSERT INTO " + obra.Trabajo(tActivos) +
-                          " (Codigo, Tipo, Numero, Nombre, Fecha_IDepresiacion, Intangible, Cuenta, La34, La39)"
-                          " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
+                          " (Codigo, Tipo, Numero, Nombre, Fecha_IDepresiacion, Intangible, Cuenta, La34, La39, Mes_Voucher,"
+                          " Tipo_de_Voucher, Nro_Voucher) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)");
     while (q.step()) {
         const std::string intangible = common::clsCadenas::LeerCampo(q, 5).toText();
         alta.reset();
         alta.bindAll({q.column(0), q.column(1), q.column(2), q.column(3), q.column(4),
                       db::Value(intangible.size() > 2 ? intangible.substr(intangible.size() - 2) : intangible),
-                      q.column(6), db::Value(Saldo(q, 7, periodo)), db::Value(Saldo(q, 7 + 2 * periodo, periodo))});
+                      q.column(6), db::Value(Saldo(q, 10, periodo)), db::Value(Saldo(q, 10 + 2 * periodo, periodo)), q.column(7),
+                      q.column(8), q.column(9)});
         alta.run();
     }
     q.reset();
@@ -100,12 +95,23 @@ Preparacion PrepararFormato3_9(const ContextoLibro& c) {
     alta.reset();
     altaCuenta.reset();
 
-    p.registros = static_cast<std::int32_t>(obra.Filas(tActivos));
+    const std::int64_t filas = obra.Filas(tActivos);
     tx.commit();
+    return filas;
+}
+
+
+Preparacion PrepararFormato3_9(const ContextoLibro& c) {
+    const auto& s = c.sesion;
+    Preparacion p;
+    p.archivo = c.sunat ? "Formato3_9S.rpt" : "Formato3_9.rpt";
+    p.orientacion = 0;
+    // The sums take the opening up to the processing period.
+    p.registros = static_cast<std::int32_t>(ConstruirIntangibles(c, c.trabajo[0], c.trabajo[1], std::stoi(s.tcMesPro)));
 
     ParametrosCabeceraFormato(c, p);
     p.parametros.erase(p.parametros.begin() + 1);   // this format has no MESPRO value
-    p.tablas = {{"Ac", tActivos}, {"Pl", tCuentas}};
+    p.tablas = {{"Ac", c.trabajo[0]}, {"Pl", c.trabajo[1]}};
     return p;
 }
 

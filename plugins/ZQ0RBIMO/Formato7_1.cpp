@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "Constructores.h"
+#include "LibrosPLE.h"
 #include "ZQ0ARCDB/Archivodb.h"
 #include "activos/FilasActivos.h"
 #include "db/database.h"
@@ -21,29 +22,60 @@ void Rehacer(db::Database& trabajo, Archivodb& gestor, db::Database& sistema, co
 
 } // namespace
 
+common::activos::FilasActivos ConstruirTablasActivos(const common::ParametrosdeSesion& s, Archivodb& gestor,
+                                                     const TablasLibro& tablas, const std::string& plan,
+                                                     const std::string& registro, const std::string& maestro,
+                                                     const common::activos::OpcionesActivos& op) {
+    if (!s.tdb || !s.tdbEmpresa || !s.tdbWork) throw std::logic_error("Bases de datos no disponibles.");
+    if (!db::isValidName(plan) || !db::isValidName(registro) || !db::isValidName(maestro))
+        throw std::logic_error("Tablas de trabajo no disponibles.");
+    auto filas = common::activos::ConstruirFilasActivos({s.tdbEmpresa, s.tcAnoPro, s.tcMesPro, s.tiLongCta}, op);
+
+    db::Database& w = *s.tdbWork;
+    auto tx = w.transaction();
+    Rehacer(w, gestor, *s.tdb, "xCtbPla", plan, s.tiLongCta);
+    CopiarFilas(*s.tdbEmpresa, tablas.Pl, w, plan);
+    Rehacer(w, gestor, *s.tdb, "xCtbAct", maestro, s.tiLongCta);
+    CopiarFilas(*s.tdbEmpresa, tablas.Ac, w, maestro);
+    Rehacer(w, gestor, *s.tdb, "xCtbActivos", registro, s.tiLongCta);
+    common::activos::EscribirFilasActivos(w, registro, filas.filas, op.registro);
+    tx.commit();
+    return filas;
+}
+
+namespace {
+
+ResultadoActivos ActivosPLE(const ContextoPLE& c, common::activos::Registro registro) {
+    common::activos::OpcionesActivos op;
+    op.registro = registro;
+    const auto filas = ConstruirTablasActivos(c.sesion, c.gestor, c.tablas, c.TablaTrabajo(4), c.TablaTrabajo(2),
+                                              c.TablaTrabajo(12), op);
+    ResultadoActivos r;
+    r.filas = static_cast<std::int64_t>(filas.filas.size());
+    r.sinMaestro = filas.sinMaestro;
+    return r;
+}
+
+} // namespace
+
+ResultadoActivos PrepararActivosFijos(const ContextoPLE& c) {
+    return ActivosPLE(c, common::activos::Registro::Libro);
+}
+
+ResultadoActivos PrepararActivosArrendamiento(const ContextoPLE& c) {
+    return ActivosPLE(c, common::activos::Registro::Arrendamiento);
+}
+
 Preparacion PrepararFormato7_1(const ContextoLibro& c) {
     const auto& s = c.sesion;
-    if (!s.tdb || !s.tdbEmpresa || !s.tdbWork) throw std::logic_error("Bases de datos no disponibles.");
     const std::string& plan = c.trabajo[2];      // ArchivoTrabajo3
     const std::string& registro = c.trabajo[4];  // ArchivoTrabajo5
     const std::string& maestro = c.trabajo[5];   // ArchivoTrabajo6
-    if (!db::isValidName(plan) || !db::isValidName(registro) || !db::isValidName(maestro))
-        throw std::logic_error("Tablas de trabajo no disponibles.");
 
     common::activos::OpcionesActivos op;
     op.registro = common::activos::Registro::Impreso;
     op.extranjera = c.extranjera;
-    const auto filas = common::activos::ConstruirFilasActivos({s.tdbEmpresa, s.tcAnoPro, s.tcMesPro, s.tiLongCta}, op);
-
-    db::Database& w = *s.tdbWork;
-    auto tx = w.transaction();
-    Rehacer(w, c.gestor, *s.tdb, "xCtbPla", plan, s.tiLongCta);
-    CopiarFilas(*s.tdbEmpresa, c.tablas.Pl, w, plan);
-    Rehacer(w, c.gestor, *s.tdb, "xCtbAct", maestro, s.tiLongCta);
-    CopiarFilas(*s.tdbEmpresa, c.tablas.Ac, w, maestro);
-    Rehacer(w, c.gestor, *s.tdb, "xCtbActivos", registro, s.tiLongCta);
-    common::activos::EscribirFilasActivos(w, registro, filas.filas, op.registro);
-    tx.commit();
+    const auto filas = ConstruirTablasActivos(s, c.gestor, c.tablas, plan, registro, maestro, op);
 
     Preparacion p;
     p.archivo = "FORMATO7_1.rpt";

@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "Constructores.h"
-#include "RBimonetario.h"
+#include "SelectorLibros.h"
 #include "db/database.h"
 #include "db/text.h"
 

@@ -62,6 +62,10 @@ TEST(Formula, EachOperatorGivesTheValueAnAccountantExpects) {
         {"{T.B} = 3 And Not ({T.B} = 4)", "True"},
         {"IIf({T.B} > 2, 'alto', 'bajo')", "alto"},
         {"IIf({T.B} > 5, 'alto', 'bajo')", "bajo"},
+        {"'<' & Trim('  10   ') & '>'", "<10>"},
+        {"Right('000099', 2)", "99"},
+        {"Right('ÑANDÚ', 3)", "NDÚ"},                        // characters, not bytes
+        {"Right('ab', 5)", "ab"},
         {"{?P} = 'ABC  '", "True"},                         // text ignores case and trailing blanks
         {"{T.N} = 'ÑANDÚ'", "True"},
         {"{@Doble} * {T.B}", "18"},
@@ -76,7 +80,7 @@ TEST(Formula, EachOperatorGivesTheValueAnAccountantExpects) {
 
 TEST(Formula, FaultsAreReportedWithTheirPlace) {
     const char* malas[] = {
-        "{T.A} +", "'sin cerrar", "IIf(1, 2)", "CDATE('31/02/2018')", "{T.A} $ 1", "Foo(1)", "{T.A} IN 1", "(1 + 2",
+        "{T.A} +", "'sin cerrar", "IIf(1, 2)", "Right('a')", "Trim()", "CDATE('31/02/2018')", "{T.A} $ 1", "Foo(1)", "{T.A} IN 1", "(1 + 2",
         "{SinPunto}", "1 2",
     };
     for (const char* m : malas) {

@@ -9,6 +9,9 @@
 
 #include "ZQ0ARCDB/Archivodb.h"
 #include "ZQ0RBIMO/Constructores.h"
+#include "ZQ0RBIMO/LibrosPLE.h"
+#include "activos/LibrosActivos.h"
+#include "ple_reglas.h"
 #include "ZQ0SACTB/UDSaldosCTB.h"
 #include "activos/FilasActivos.h"
 #include "empresa_contable.h"
@@ -152,6 +155,49 @@ TEST_F(Formato7_1Test, LasFilasExportadasSonLasDelConstructor) {
         EXPECT_NE(std::find(hoja.importes.begin(), hoja.importes.end(), depreciacion), hoja.importes.end());
         EXPECT_TRUE(hoja.tiene(extranjera ? "Moneda: M.Extranjera" : "Moneda: M.Nacional"));
     }
+}
+
+// The electronic book 7.1 of the same month: the register rows of accounts 33 with the
+// depreciation of the year, written and checked against the published rules.
+TEST_F(Formato7_1Test, LibroElectronico71) {
+    plugins::libros::ContextoPLE c{*sesion, gestor, tablas, {}};
+    for (auto& n : c.trabajo) n = gestor.FileTemp(*sesion->tdbWork);
+    const auto r = plugins::libros::PrepararActivosFijos(c);
+    EXPECT_EQ(r.filas, 3);
+    EXPECT_EQ(r.sinMaestro, 0);
+    db::Database& w = *sesion->tdbWork;
+    auto st = w.prepare("SELECT Valor_Historico, Dep_Del_Ejercicio FROM " + db::quoteName(c.TablaTrabajo(2)) +
+                        " WHERE Codigo = '00090'");
+    ASSERT_TRUE(st.step());
+    EXPECT_EQ(st.columnCurrency(0), u(12000));
+    EXPECT_EQ(st.columnCurrency(1), u(300));
+    st.reset();
+
+    const auto archivo = tmp.path() / "71.txt";
+    const auto escrito = ac::GenerarLibroActivosFijos(w, {c.TablaTrabajo(12), c.TablaTrabajo(2), c.TablaTrabajo(4)},
+                                                      sesion->tcAnoPro, sesion->tcMesPro, archivo);
+    EXPECT_EQ(escrito.lineas, r.filas);
+    // The leased assets' book finds no account 32 in this company.
+    EXPECT_EQ(plugins::libros::PrepararActivosArrendamiento(c).filas, 0);
+}
+
+// April's book (the computer bought in March starts its depreciation on 1 April), every record
+// checked against the published rules.
+class Formato7_1Abril : public Formato7_1Test {
+protected:
+    std::string mes() const override { return "05"; }
+};
+
+TEST_F(Formato7_1Abril, LibroElectronico71CumpleLasReglas) {
+    plugins::libros::ContextoPLE c{*sesion, gestor, tablas, {}};
+    for (auto& n : c.trabajo) n = gestor.FileTemp(*sesion->tdbWork);
+    const auto r = plugins::libros::PrepararActivosFijos(c);
+    ASSERT_GT(r.filas, 0);
+    const auto archivo = tmp.path() / "71.txt";
+    ac::GenerarLibroActivosFijos(*sesion->tdbWork, {c.TablaTrabajo(12), c.TablaTrabajo(2), c.TablaTrabajo(4)},
+                                 sesion->tcAnoPro, sesion->tcMesPro, archivo);
+    VORLAN_SIN_REGLAS_PLE();
+    EXPECT_EQ(ple::RevisarArchivo("070100", archivo, 2024, 4), std::vector<std::string>{});
 }
 
 // A failure while the work tables are rebuilt leaves them as the last print left them.

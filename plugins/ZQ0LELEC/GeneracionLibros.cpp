@@ -1,0 +1,312 @@
+#include "GeneracionLibros.h"
+
+#include <exception>
+#include <stdexcept>
+#include <system_error>
+
+#include "ZQ0ARCDB/Archivodb.h"
+#include "ZQ0GEDIR/GenerarDiario.h"
+#include "ZQ0GEESF/GenerarEstadosFinancieros.h"
+#include "ZQ0GEREG/GenerarRegistros.h"
+#include "common/NombresTablas.h"
+#include "db/database.h"
+#include "grid/XArrayDB.h"
+#include "ple/ArchivoPLE.h"
+#include "ple/EstructurasPLE.h"
+#include "activos/LibrosActivos.h"
+#include "report/reporte.h"
+#include "report/salida.h"
+#include "report/vinculacion.h"
+
+namespace vorlan::plugins::lelec {
+
+namespace fs = std::filesystem;
+using common::ple::ArchivoPLE;
+
+bool Eleccion::Alguna() const {
+    if (todos) return true;
+    for (bool c : cajas)
+        if (c) return true;
+    return false;
+}
+
+const std::vector<Seccion>& Secciones() {
+    using F = Familia;
+    using C = Caja;
+    static const std::vector<Seccion> secciones = {
+        {C::PlanSimplificado, "050400", "5.4", F::PlanCuentas},
+        {C::Ventas141, "140100", "14.1", F::Registro, 141},
+        {C::Ventas142, "140200", "14.2", F::Registro, 142},
+        {C::Compras81, "080100", "8.1", F::Registro, 801},
+        {C::Compras82, "080200", "8.2", F::Registro, 802},
+        {C::Compras83, "080300", "8.3", F::Registro, 803},
+        {C::Retenciones, "040100", "4.1", F::Registro, 401},
+        {C::Diario, "050100", "5.1", F::Diario},
+        {C::DiarioSimplificado, "050200", "5.2", F::Diario},
+        {C::Mayor, "060100", "6.1", F::Diario},
+        {C::MovEfectivo, "010100", "1.1", F::Reporte, 1011},
+        {C::MovCtaCte, "010200", "1.2", F::Reporte, 1012},
+        {C::Inventarios, "030200", "3.2", F::Reporte, 3032},
+        {C::Inventarios, "030300", "3.3", F::Reporte, 3033},
+        {C::Inventarios, "030400", "3.4", F::Reporte, 3034},
+        {C::PlanDiario, "050300", "5.3", F::PlanCuentas},
+        {C::Inventarios, "030500", "3.5", F::Reporte, 3035},
+        {C::Inventarios, "030600", "3.6", F::Reporte, 3036},
+        {C::Inventarios, "030800", "3.8", F::Reporte, 3038},
+        {C::Inventarios, "030900", "3.9", F::Reporte, 3039},
+        {C::Inventarios, "031100", "3.11", F::Reporte, 30311},
+        {C::Inventarios, "031200", "3.12", F::Reporte, 30312},
+        {C::Inventarios, "031300", "3.13", F::Reporte, 30313},
+        {C::Inventarios, "031400", "3.14", F::Reporte, 30314},
+        {C::Inventarios, "031500", "3.15", F::Reporte, 30315},
+        {C::Inventarios, "031601", "3.16.1", F::Reporte, 33161},
+        {C::Inventarios, "031602", "3.16.2", F::Reporte, 33162},
+        {C::EstCambio, "031900", "3.19", F::Estado, 0, "CP"},
+        {C::Activos, "070100", "7.1", F::Activos, 7010},
+        {C::Activos, "070400", "7.4", F::Activos, 7040},
+        {C::Activos, "070300", "7.3", F::Activos},   // always empty
+        {C::Balance, "030100", "3.1", F::Estado, 0, "BG"},
+        {C::EstGanancias, "032000", "3.20", F::Estado, 0, "GP"},
+        {C::EstGanancias, "032400", "3.24", F::Estado, 0, "ER"},
+        {C::Comprobacion, "031700", "3.17", F::Comprobacion},
+        {C::EstFlujo, "031800", "3.18", F::Estado, 0, "FD"},
+        {C::EstFlujo, "032500", "3.25", F::Estado, 0, "EI"},
+    };
+    return secciones;
+}
+
+bool FamiliaConstruida(Familia f) {
+    switch (f) {
+    case Familia::PlanCuentas:
+    case Familia::Registro:
+    case Familia::Diario:
+    case Familia::Estado:
+    case Familia::Reporte:
+    case Familia::Activos:
+    case Familia::Comprobacion: return true;
+    }
+    return false;
+}
+
+bool CajaOfrecida(Caja c) {
+    for (const auto& s : Secciones())
+        if (s.caja == c && FamiliaConstruida(s.familia)) return true;
+    return false;
+}
+
+std::string GeneradorLibros::OtroIndicador(const std::string& nombre) {
+    if (nombre.size() != 37) throw std::invalid_argument("Nombre de libro no válido: " + nombre);
+    std::string otro = nombre;
+    otro[30] = otro[30] == '1' ? '0' : '1';
+    return otro;
+}
+
+fs::path GeneradorLibros::RenombrarSiVacio(const fs::path& archivo) {
+    const std::string nombre = archivo.filename().string();
+    if (nombre.size() != 37 || nombre[30] != '1' || fs::file_size(archivo) != 0) return archivo;
+    const fs::path vacio = archivo.parent_path() / OtroIndicador(nombre);
+    fs::rename(archivo, vacio);
+    return vacio;
+}
+
+std::int64_t GeneradorLibros::PrepararRegistros(int iReporte) {
+    s_.GestorBases->CopyStruct(*s_.tdb, *s_.tdbWorkArea, "xCtbCompras", s_.TablaTrabajo(1), false, s_.tiLongCta);
+    s_.GestorBases->CopyStruct(*s_.tdb, *s_.tdbWorkArea, "xCtbResumen", s_.TablaTrabajo(3), false, s_.tiLongCta);
+    if (!s_.tdbWorkArea->hasTable(s_.TablaTrabajo(1)) || !s_.tdbWorkArea->hasTable(s_.TablaTrabajo(3)))
+        throw std::runtime_error("No se pudieron crear las tablas de trabajo del registro.");
+    auto& g = *s_.GeneradorRegistros;
+    const std::string& t1 = s_.TablaTrabajo(1);
+    const std::string& t3 = s_.TablaTrabajo(3);
+    switch (iReporte) {
+    case 141: return g.PreparaRegistrosDetalle141("14", t1, t3);
+    case 142: return g.PreparaRegistrosDetalle142("15", t1, t3);
+    case 401: return g.PreparaRegistrodeHonorarios("03", t1, t3);
+    case 801: return g.PreparaRegistrosDetalle81("11", t1, t3);
+    case 802: return g.PreparaRegistrosDetalle82("12", t1, t3);
+    case 803: return g.PreparaRegistrosDetalle83("13", t1, t3);
+    default: return 0;
+    }
+}
+
+common::ple::ResultadoEscritura GeneradorLibros::PrepararPlandeCuentas(const fs::path& archivo) {
+    const db::Date fin = common::ple::FechasDelPeriodo(s_.tcAnoPro, s_.tcMesPro).final;
+    const std::string iso = fin.iso();
+    const std::string fecha = iso.substr(0, 4) + iso.substr(5, 2) + iso.substr(8, 2);
+    const auto* libro = common::ple::BuscarLibroPLE("050300");
+    if (!libro) throw std::logic_error("Sin estructura del libro 5.3.");
+    common::ple::EscritorPLE escritor(*libro);
+    const std::string tabla = common::NombreTablaAnual("Pl", s_.tcAnoPro);
+    auto q = s_.tdbEmpresa->prepare("SELECT Cuenta, Nombre, Longitud FROM " + db::quoteName(tabla) + " ORDER BY Cuenta");
+    while (q.step()) {
+        if (!q.isNull(2) && q.columnInt(2) == 2) continue;
+        escritor.Registro({"", fecha, q.isNull(0) ? std::string() : q.columnText(0),
+                           q.isNull(1) ? std::string() : q.columnText(1), "01", "", "", "", "1"});
+    }
+    return escritor.Escribir(archivo);
+}
+
+void GeneradorLibros::BorrarTablasTrabajo() {
+    for (int n : {1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}) {
+        const std::string& t = s_.TablaTrabajo(n);
+        if (t.empty() || !db::isValidName(t)) continue;
+        try {
+            if (s_.tdbWorkArea->hasTable(t)) s_.tdbWorkArea->dropTable(t);
+        } catch (const std::exception&) {
+            // a table that cannot be dropped now is dropped by the next book or at unload
+        }
+    }
+}
+
+std::int64_t GeneradorLibros::Preparar(const Seccion& sec) {
+    switch (sec.familia) {
+    case Familia::Registro: return PrepararRegistros(sec.selector);
+    case Familia::Diario: return s_.GeneradorDiario->PrepararAnalisisResumen(s_.TablaTrabajo(1));
+    case Familia::Estado: {
+        auto& g = *s_.GeneradorEstados;
+        const std::string estado = sec.estado;
+        if (estado == "CP") return g.PrepararEstadosFinancierosPatrimonio(s_.TablaTrabajo(13), estado);
+        // the cash flow by its codes, as the statement window prepares it
+        if (estado == "FD") return g.PrepararEstadosFinancierosFlujo(s_.TablaTrabajo(13), estado);
+        return g.PrepararEstadosFinancierosSaldos(s_.TablaTrabajo(13), estado);
+    }
+    case Familia::Reporte: {
+        const auto p = libros::PrepararBimonetario(Contexto(), sec.selector);
+        if (!p) throw std::logic_error(std::string("Libro sin preparador: ") + sec.libro);
+        preparado_ = *p;
+        return p->filas;
+    }
+    case Familia::Comprobacion:
+        preparado_ = libros::PrepararComprobacion(Contexto());
+        return preparado_->filas;
+    case Familia::Activos: {
+        if (sec.selector == 0) return 0;   // 7.3: no book of its own, always empty
+        const auto r = sec.selector == 7010 ? libros::PrepararActivosFijos(Contexto())
+                                            : libros::PrepararActivosArrendamiento(Contexto());
+        if (r.sinMaestro > 0)
+            avisos_.push_back("Libro " + std::string(sec.libro) + ": " + std::to_string(r.sinMaestro) +
+                              " saldos de activos sin registro en el maestro de activos no se incluyeron.");
+        return r.filas;
+    }
+    default: return 0;
+    }
+}
+
+libros::ContextoPLE GeneradorLibros::Contexto() {
+    if (!s_.parametros || !s_.GestorBases) throw std::logic_error("Sesión no disponible.");
+    tablasLibro_ = libros::InitLegalBookTableNames(*s_.parametros);
+    libros::ContextoPLE c{*s_.parametros, *s_.GestorBases, tablasLibro_, s_.tablas};
+    return c;
+}
+
+std::int64_t GeneradorLibros::Exportar(const libros::PreparacionPLE& p, const fs::path& archivo) {
+    auto r = report::Reporte::Abrir(report::RutaDefinicion(s_.parametros->LocalizacionExe, false, p.reporte.archivo));
+    // Every table of the book is read from the one database its preparer built or chose: the
+    // company-year database ("D") or the very work database the preparer wrote.
+    db::Database* base = p.datos == "D" ? s_.tdbEmpresa : s_.tdbWorkArea;
+    if (!base) throw std::logic_error("Base de datos no disponible.");
+    for (int i = 0; i < r->CantidadTablas(); ++i) {
+        std::string tabla = r->UbicacionTabla(i);
+        for (const auto& [alias, fisica] : p.reporte.tablas)
+            if (alias == r->NombreTabla(i)) tabla = fisica;
+        r->FijarUbicacion(i, base->path(), tabla);
+    }
+    int n = 1;
+    for (const auto& v : p.reporte.parametros) r->AgregarValorParametro(n++, v.valor);
+    r->FormulaSeleccion(p.reporte.seleccion);
+    return report::ExportarTexto(r->Ejecutar(), archivo);
+}
+
+std::int64_t GeneradorLibros::Escribir(const Seccion& sec, const Eleccion& eleccion, const fs::path& archivo,
+                                       std::int64_t n) {
+    if (sec.familia == Familia::PlanCuentas) return PrepararPlandeCuentas(archivo).sinEquivalente;
+    if (n <= 0) {
+        report::CrearArchivoVacio(archivo);
+        return 0;
+    }
+    grid::XArrayDB ArregloLibro;
+    switch (sec.familia) {
+    case Familia::Reporte:
+    case Familia::Comprobacion: {
+        if (!preparado_) throw std::logic_error("Libro sin preparar.");
+        const auto p = std::move(*preparado_);
+        preparado_.reset();
+        return Exportar(p, archivo);
+    }
+    case Familia::Activos: {
+        const common::activos::TablasLibroActivos t{s_.TablaTrabajo(12), s_.TablaTrabajo(2), s_.TablaTrabajo(4)};
+        if (sec.selector == 7010)
+            return common::activos::GenerarLibroActivosFijos(*s_.tdbWorkArea, t, s_.tcAnoPro, s_.tcMesPro, archivo)
+                .sinEquivalente;
+        return common::activos::GenerarLibroActivosDetalle(*s_.tdbWorkArea, t, s_.tcAnoPro, s_.tcMesPro, archivo)
+            .sinEquivalente;
+    }
+    case Familia::Registro: {
+        auto& g = *s_.GeneradorRegistros;
+        const std::string& t1 = s_.TablaTrabajo(1);
+        switch (sec.selector) {
+        case 141: return g.ImprimirRegistrodeVentas141(archivo, ArregloLibro, t1, s_.swEnRER).sinEquivalente;
+        case 142: return g.ImprimirRegistrodeVentas142(archivo, ArregloLibro, t1, s_.swEnRER).sinEquivalente;
+        case 801: return g.ImprimirRegistrodeCompra81(archivo, ArregloLibro, t1, s_.swEnRER).sinEquivalente;
+        case 802: return g.ImprimirRegistrodeCompra82(archivo, ArregloLibro, t1, s_.swEnRER).sinEquivalente;
+        case 803: return g.ImprimirRegistrodeCompra83(archivo, ArregloLibro, t1, s_.swEnRER).sinEquivalente;
+        case 401: return g.ImprimirRegistrodeHonorarios(archivo, ArregloLibro, t1).sinEquivalente;
+        default: throw std::logic_error("Registro desconocido.");
+        }
+    }
+    case Familia::Diario: {
+        const bool cc = sec.caja == Caja::Diario && eleccion.cc;
+        return s_.GeneradorDiario->ImprimirDiario51(archivo, ArregloLibro, s_.TablaTrabajo(1), cc, sec.codigo)
+            .sinEquivalente;
+    }
+    case Familia::Estado: {
+        auto& g = *s_.GeneradorEstados;
+        if (std::string(sec.estado) == "CP")
+            return g.ImprimirEstadosFinancierosPatrimonio(archivo, ArregloLibro, s_.TablaTrabajo(13)).sinEquivalente;
+        return g.ImprimirEstadosFinancieros(archivo, ArregloLibro, s_.TablaTrabajo(13)).sinEquivalente;
+    }
+    default: return 0;
+    }
+}
+
+void GeneradorLibros::Libro(const Seccion& sec, const Eleccion& eleccion, const fs::path& carpeta,
+                            ResultadoGeneracion& r) {
+    // Both names of the book in this run: the one it is written under and the other indicator.
+    fs::path conLineas, vacio;
+    try {
+        conLineas = carpeta / ArchivoPLE(s_.RUC, s_.tcAnoPro, s_.tcMesPro, sec.codigo, 1);
+        vacio = carpeta / ArchivoPLE(s_.RUC, s_.tcAnoPro, s_.tcMesPro, sec.codigo, 0);
+        // The chart is named as written; the indicator is set from the file once it is complete.
+        const std::int64_t n = sec.familia == Familia::PlanCuentas ? 1 : Preparar(sec);
+        const fs::path archivo = n > 0 ? conLineas : vacio;
+        r.sinEquivalente += Escribir(sec, eleccion, archivo, n);
+        const fs::path final = RenombrarSiVacio(archivo);
+        fs::remove(final == conLineas ? vacio : conLineas);
+        r.escritos.push_back(final);
+    } catch (const std::exception& e) {
+        std::error_code ec;
+        if (!conLineas.empty()) fs::remove(conLineas, ec);
+        if (!vacio.empty()) fs::remove(vacio, ec);
+        LibroFallido f{sec.libro, e.what()};
+        if (alFallar) alFallar(f);
+        r.fallidos.push_back(std::move(f));
+    }
+}
+
+ResultadoGeneracion GeneradorLibros::Generar(const Eleccion& eleccion, const fs::path& carpeta) {
+    ResultadoGeneracion r;
+    for (const auto& sec : Secciones()) {
+        if (!eleccion.Elegida(sec.caja) || !FamiliaConstruida(sec.familia)) continue;
+        Libro(sec, eleccion, carpeta, r);
+        preparado_.reset();
+        // The journal books, the journal's chart, the books exported from report definitions and
+        // the fixed-asset books leave no work table behind them.
+        if (sec.familia == Familia::Diario || sec.caja == Caja::PlanDiario || sec.familia == Familia::Reporte ||
+            sec.familia == Familia::Comprobacion || sec.familia == Familia::Activos)
+            BorrarTablasTrabajo();
+    }
+    r.avisos = std::move(avisos_);
+    avisos_.clear();
+    return r;
+}
+
+}   // namespace vorlan::plugins::lelec

@@ -1,0 +1,148 @@
+// The electronic books 3.8 (the documents of the inventory book's configured accounts) and 3.9
+// (the intangibles), built in the work database through the company-year connection with the
+// work database attached by its path, so the report reads the very tables written here.
+#include <optional>
+#include <set>
+#include <stdexcept>
+
+#include "LibroInventarioDatos.h"
+#include "LibrosPLE.h"
+#include "ObraInventario.h"
+#include "clsCadenas.h"
+#include "clsCalculoSaldos.h"
+#include "db/text.h"
+
+namespace vorlan::plugins::libros {
+
+namespace {
+
+ContextoLibro ContextoObra(const ContextoPLE& c) { return ContextoLibro{c.sesion, c.gestor, c.tablas, {}}; }
+
+std::string Texto(const db::Statement& q, int i) {
+    const db::Value v = common::clsCadenas::LeerCampo(q, i);
+    return v.isNull() ? std::string() : v.toText();
+}
+
+// One document: the rows of one auxiliary, kind and number, with the texts of its first row.
+struct Documento {
+    std::string cuenta, auxiliar, tipo, numero, denominacion, tipoAccion, intangible, detalle, busqueda;
+    db::Value fecha;
+    db::Currency importe, valor, segunda;
+    double cantidad = 0;
+};
+
+} // namespace
+
+PreparacionPLE PrepararLibroInventario(const ContextoPLE& c, const std::string& codigo) {
+    const auto& s = c.sesion;
+    const std::string &tDoc = c.TablaTrabajo(1), &tPlan = c.TablaTrabajo(3), &tAux = c.TablaTrabajo(4),
+                      &tSal = c.TablaTrabajo(5);
+    const ContextoLibro lc = ContextoObra(c);
+    ObraInventario obra(lc);
+    db::Database& e = obra.empresa();
+    auto tx = e.transaction();
+    obra.Crear("xCtbNum", tDoc);
+    obra.Crear("xCtbPla", tPlan);
+    obra.Copiar(c.tablas.Pl, tPlan);
+    obra.Crear("xCtbAux", tAux);
+    obra.Copiar(c.tablas.Au, tAux);
+    obra.Crear("xCtbSal", tSal);
+    obra.Copiar(c.tablas.Sa, tSal);
+
+    const auto lineas = LeerLineasLibro(e, codigo);
+    std::set<std::string> cuentas;
+    for (const auto& l : lineas)
+        for (int i : {0, 1})
+            if (const std::string t = db::text::trim(l.cuentas[static_cast<std::size_t>(i)]); !t.empty()) cuentas.insert(t);
+
+    if (!cuentas.empty()) {
+        std::string en;
+        std::vector<db::Value> v;
+        for (const auto& x : cuentas) {
+            v.emplace_back(x);
+            en += (en.empty() ? "?" : ", ?") + std::to_string(v.size());
+        }
+        // A document's rows are read together (by auxiliary, kind and number), so they make one
+        // detail row wherever their accounts sort.
+        auto q = e.prepare("SELECT Cuenta, Auxiliar, Tipo, Serie, Numero, Denominacion, Tipo_Accion, Intangible, "
+                           "Detalle, Fecha, Cantidad, Valor, BusquedaDoc FROM " + obra.Empresa(c.tablas.SN) +
+                           " WHERE Tipo <> '00' AND trim(Cuenta) IN (" + en + ") ORDER BY Auxiliar, Tipo, Numero, Cuenta");
+        q.bindAll(v);
+        auto alta = e.prepare("INSERT INTO " + obra.Trabajo(tDoc) +
+                              " (Cuenta, Auxiliar, Tipo, Numero, Denominacion, Tipo_Accion, Intangible, Detalle, Fecha,"
+                              " Apertura_Debe, Cantidad, Valor, Apertura_Haber, BusquedaDoc)"
+                              " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14)");
+        common::clsCalculoSaldos saldos(e, s.tiLongCta);
+        saldos.Periodo(s.tcMesPro);
+        const auto escribir = [&](const Documento& d) {
+            alta.reset();
+            alta.bindAll({db::Value(d.cuenta), db::Value(d.auxiliar), db::Value(d.tipo), db::Value(d.numero),
+                          db::Value(d.denominacion), db::Value(d.tipoAccion), db::Value(d.intangible),
+                          db::Value(d.detalle), d.fecha, db::Value(d.importe), db::Value(d.cantidad),
+                          db::Value(d.valor), db::Value(d.segunda), db::Value(d.busqueda)});
+            alta.run();
+        };
+        std::optional<Documento> d;
+        while (q.step()) {
+            const std::string cuenta = db::text::trim(Texto(q, 0)), auxiliar = Texto(q, 1), tipo = Texto(q, 2);
+            const std::string serie = Texto(q, 3), numero = Texto(q, 4);
+            if (!d || d->auxiliar != auxiliar || d->tipo != tipo || d->numero != numero) {
+                if (d) escribir(*d);
+                d.emplace();
+                d->cuenta = cuenta;
+                d->auxiliar = auxiliar;
+                d->tipo = tipo;
+                d->numero = numero;
+                d->denominacion = Texto(q, 5);
+                d->tipoAccion = Texto(q, 6);
+                d->intangible = Texto(q, 7);
+                d->detalle = Texto(q, 8);
+                d->fecha = q.column(9);
+                d->busqueda = Texto(q, 12);
+            }
+            const double cantidad = common::clsCadenas::LeerCampo(q, 10).toDouble();
+            const db::Currency valor = common::clsCadenas::LeerCampo(q, 11).toCurrency();
+            // Every configuration line against every row; only the sign "-" subtracts.
+            for (const auto& l : lineas) {
+                if (db::text::trim(l.cuentas[0]) == cuenta) {
+                    const db::Currency b = saldos.SaldoDocumento(tipo, serie, numero, cuenta, auxiliar, c.tablas.SN);
+                    const bool menos = l.signo1 == "-";
+                    d->importe += menos ? -b : b;
+                    d->cantidad += menos ? -cantidad : cantidad;
+                    d->valor += menos ? -valor : valor;
+                }
+                if (db::text::trim(l.cuentas[1]) == cuenta) {
+                    const db::Currency b = saldos.SaldoDocumento(tipo, serie, numero, cuenta, auxiliar, c.tablas.SN);
+                    d->segunda += l.signo2 == "-" ? -b : b;
+                }
+            }
+        }
+        if (d) escribir(*d);
+        q.reset();
+        alta.reset();
+    }
+    PreparacionPLE r;
+    r.datos = "Dmm";
+    r.filas = obra.Filas(tDoc);
+    tx.commit();
+    r.reporte.archivo = "Formato3_8LE.rpt";
+    r.reporte.orden = "Sa.Cuenta , Sa.Auxiliar , SN.Tipo, SN.Numero";
+    ParametrosPeriodoPLE(s, false, r.reporte);
+    r.reporte.tablas = {{"Sa", tSal}, {"SN", tDoc}, {"Pl", tPlan}, {"Au", tAux}};
+    return r;
+}
+
+PreparacionPLE PrepararIntangibles(const ContextoPLE& c) {
+    const auto& s = c.sesion;
+    PreparacionPLE r;
+    r.datos = "Dmm";
+    // The sums end at the processing period, the date the book carries.
+    r.filas = ConstruirIntangibles(ContextoObra(c), c.TablaTrabajo(1), c.TablaTrabajo(3), std::stoi(s.tcMesPro));
+    r.reporte.archivo = "Formato3_9LE.rpt";
+    ParametrosPeriodoPLE(s, true, r.reporte);
+    r.reporte.parametros.push_back({"DIA", db::Value(s.tpsUserName), 4});
+    r.reporte.tablas = {{"Ac", c.TablaTrabajo(1)}, {"Pl", c.TablaTrabajo(3)}};
+    return r;
+}
+
+} // namespace vorlan::plugins::libros

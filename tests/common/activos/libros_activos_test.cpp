@@ -1,0 +1,168 @@
+// The fixed-asset books 7.1 and 7.4: the leased assets' rows over a small company, and the book
+// files written from work tables filled by hand, byte for byte and against the published rules.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "activos/FilasActivos.h"
+#include "activos/LibrosActivos.h"
+#include "common/activos/empresa_activos.h"
+#include "ple_reglas.h"
+#include "testutil.h"
+
+using vorlan::db::Currency;
+using vorlan::db::Value;
+using namespace vorlan::common::activos;
+namespace ta = vorlan::test::activos;
+
+namespace {
+
+Currency u(long long n) { return Currency::fromUnits(n); }
+
+std::string Leer(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// A leased asset on 3221101 whose depreciation goes to 3951101: 5,000 at the opening, 50 a month
+// from January to March; with the register's asset of 12,000 on 3351101.
+class ArrendamientoTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ta::crearTablas(db);
+        db.execute("INSERT INTO MPl2024 (Cuenta_Generadora, Cuenta, Debe, Haber) VALUES ('3221101', '6811101', 100, 0), "
+                   "('3221101', '3951101', 0, 100)");
+        ta::activoDepreciado(db, {"00001"}, 12000, 100, 4);
+        ta::Activo leased{"00007"};
+        ta::agregarActivo(db, leased);
+        ta::saldo(db, "AN", "3221101", leased, "Apertura_Debe", 5000);
+        for (const char* m : {"Enero_Haber", "Febrero_Haber", "Marzo_Haber"}) ta::saldo(db, "AN", "3951101", leased, m, 50);
+    }
+
+    FilasActivos filas(const char* mes, Registro r) {
+        OpcionesActivos op;
+        op.registro = r;
+        return ConstruirFilasActivos({&db, ta::kAno, mes, ta::kLongCta}, op);
+    }
+
+    vorlan::db::Database db = vorlan::db::Database::memory();
+};
+
+TEST_F(ArrendamientoTest, SoloCuentas32ConLaDepreciacionAntesYDelMes) {
+    const auto r = filas("04", Registro::Arrendamiento);
+    ASSERT_EQ(r.filas.size(), 1u);
+    const auto& f = r.filas[0];
+    EXPECT_EQ(f.Cuenta, "3221101");
+    EXPECT_EQ(f.Codigo, "00007");
+    EXPECT_EQ(f.Saldo_Inicial, u(5000));
+    EXPECT_EQ(f.Valor_Historico, u(5000));
+    EXPECT_EQ(f.Retiros, Currency());
+    EXPECT_EQ(f.Dep_Acum_Eje_Ant, u(100));      // January and February
+    EXPECT_EQ(f.Dep_Del_Ejercicio, u(50));      // March
+    EXPECT_EQ(f.Dep_Acum_Historica, u(150));
+    EXPECT_EQ(f.Dep_Del_Ejerc_Retiros, Currency());   // no debits on the depreciation account
+    // The register of accounts 33 does not take it.
+    const auto r71 = filas("04", Registro::Libro);
+    ASSERT_EQ(r71.filas.size(), 1u);
+    EXPECT_EQ(r71.filas[0].Cuenta, ta::kCuentaActivo);
+}
+
+TEST_F(ArrendamientoTest, UnSaldoSinMaestroQuedaFueraYSeCuenta) {
+    ta::saldo(db, "AN", "3221101", {"00099"}, "Apertura_Debe", 10);
+    const auto r = filas("04", Registro::Arrendamiento);
+    EXPECT_EQ(r.filas.size(), 1u);
+    EXPECT_EQ(r.sinMaestro, 1);
+}
+
+// The three work tables of the books, filled by hand.
+class LibrosActivosTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const std::string dir = std::string(VORLAN_SOURCE_DIR) + "/resources/schema/";
+        const auto empresa = vorlan::db::readSchemaFile(dir + "company.schema");
+        const auto trabajo = vorlan::db::readSchemaFile(dir + "worktables.schema");
+        auto def = vorlan::test::sactb::modelo(empresa, "xCtbAct");
+        def.name = "W12";
+        w.createTable(def);
+        def = vorlan::test::sactb::modelo(empresa, "xCtbPla");
+        def.name = "W4";
+        w.createTable(def);
+        def = vorlan::test::sactb::modelo(trabajo, "xCtbActivos");
+        def.name = "W2";
+        w.createTable(def);
+        w.execute("INSERT INTO W4 (Cuenta, Nombre) VALUES ('3351101', 'Equipos'), ('3361101', 'Muebles')");
+        const auto maestro = [&](const char* codigo, const std::string& nombre, const char* marca, const char* serie,
+                                 int situacion, const char* contrato) {
+            w.execute("INSERT INTO W12 (Codigo, Tipo, Numero, Nombre, Marca, Modelo, Serie, Situacion, "
+                      "TipoActivoRevaluacion, Fecha_de_Adquisicion, FDepreciacion_Inicial, Porc_Depreciacion, "
+                      "Mes_Voucher, Ano_Voucher, Tipo_de_Voucher, Nro_Voucher, Contrato_Leasing, Fecha_Leasing, "
+                      "Cuotas_Leasing, Precio) VALUES (?1, '000000', '001', ?2, ?3, '', ?4, ?5, 0, '2023-06-15', "
+                      "'2023-07-01', 10, 3, '2023', '900', '000001', ?6, '2023-06-01', 24, ?7)",
+                      {Value(codigo), Value(nombre), Value(marca), Value(serie), Value(situacion), Value(contrato),
+                       Value(*Currency::parse("1234567.50"))});
+        };
+        maestro("00001", std::string(55, 'N'), "A/B", "1234567890123456789012345", 0, "L-1");
+        maestro("00002", "Mesa|grande\r\nroble", "", "", 2, "L-2");
+        maestro("00003", "Silla", "Marca", "S1", 0, "L-3");
+        maestro("00004", "Sin cuenta", "", "", 0, "L-4");
+        const auto registro = [&](const char* cuenta, const char* codigo, long long dep) {
+            w.execute("INSERT INTO W2 (Cuenta, Codigo, Tipo, Numero, Saldo_Inicial, Adquisiciones, Dep_Acum_Eje_Ant, "
+                      "Dep_Del_Ejercicio, Columna36, Ano, Mes) VALUES (?1, ?2, '000000', '001', ?3, 0, ?4, ?5, 1, "
+                      "'2024', '02')",
+                      {Value(cuenta), Value(codigo), Value(u(12000)), Value(u(-dep)), Value(u(dep))});
+        };
+        registro("3351101", "00001", 100);
+        registro("3351101", "00002", 0);
+        registro("3361101", "00003", 300);
+        registro("3391101", "00004", 5);   // its account is not in the chart: no line
+    }
+
+    TablasLibroActivos t{"W12", "W2", "W4"};
+    vorlan::db::Database w = vorlan::db::Database::memory();
+    vorlan::test::TempDir tmp;
+};
+
+TEST_F(LibrosActivosTest, Libro71ExactoYValido) {
+    const auto archivo = tmp.path() / "71.txt";
+    const auto r = GenerarLibroActivosFijos(w, t, "2024", "14", archivo);
+    EXPECT_EQ(r.lineas, 3);
+    const std::string resto = "0.00|0.00|0.00|0.00|15/06/2023|01/07/2023|1|SN|10.00|";
+    const std::string esperado =
+        "20241200|202303900000001|M00001|9|00001|||1|3351101|9|" + std::string(40, 'N') +
+        "|A-B|-|12345678901234567890|12000.00|0.00|0.00|0.00|0.00|" + resto + "100.00|-100.00|0.00|0.00|0.00|0.00|0.00|0.00|1|\r\n"
+        "20241200|202303900000001|M00002|9|00002|||1|3351101|2|Mesa grande  roble|-|-|-|12000.00|0.00|0.00|0.00|0.00|" +
+        resto + "0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|1|\r\n"
+        "20241200|202303900000001|M00003|9|00003|||1|3361101|9|Silla|Marca|-|S1|12000.00|0.00|0.00|0.00|0.00|" + resto +
+        "300.00|-300.00|0.00|0.00|0.00|0.00|0.00|0.00|1|\r\n";
+    EXPECT_EQ(Leer(archivo), esperado);
+    VORLAN_SIN_REGLAS_PLE();
+    EXPECT_EQ(vorlan::test::ple::RevisarArchivo("070100", archivo, 2024, 12), std::vector<std::string>{});
+    // The opening period belongs to January's book.
+    GenerarLibroActivosFijos(w, t, "2024", "01", archivo);
+    EXPECT_EQ(Leer(archivo).substr(0, 9), "20240100|");
+    EXPECT_EQ(vorlan::test::ple::RevisarArchivo("070100", archivo, 2024, 1), std::vector<std::string>{});
+}
+
+TEST_F(LibrosActivosTest, Libro74ExactoYValido) {
+    const auto archivo = tmp.path() / "74.txt";
+    const auto r = GenerarLibroActivosDetalle(w, t, "2024", "14", archivo);
+    EXPECT_EQ(r.lineas, 3);
+    const std::string resto = "|15/06/2023|24|1234567.50|1|\r\n";
+    EXPECT_EQ(Leer(archivo), "20240000|202402900000001|M000001|9|L-1|01/06/2023|00001" + resto +
+                                 "20240000|202402900000001|M000001|9|L-2|01/06/2023|00002" + resto +
+                                 "20240000|202402900000001|M000001|9|L-3|01/06/2023|00003" + resto);
+    VORLAN_SIN_REGLAS_PLE();
+    // A yearly book: the year alone, informed with the month "00".
+    EXPECT_EQ(vorlan::test::ple::RevisarArchivo("070400", archivo, 2024, 0), std::vector<std::string>{});
+}
+
+TEST_F(LibrosActivosTest, UnaTablaQueFaltaNoDejaArchivo) {
+    const auto archivo = tmp.path() / "71.txt";
+    w.dropTable("W4");
+    EXPECT_ANY_THROW(GenerarLibroActivosFijos(w, t, "2024", "02", archivo));
+    EXPECT_FALSE(std::filesystem::exists(archivo));
+}
+
+} // namespace

@@ -1,0 +1,630 @@
+// The electronic books of a period: the book-selection window, the run over the generators and
+// the chart of accounts, the names and the folder, the failures, the balance calculator.
+#include "empresa_contable.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSettings>
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Plugins.h"
+#include "ZQ0ARCDB/Archivodb.h"
+#include "ZQ0GEDIR/GenerarDiario.h"
+#include "ZQ0GEESF/GenerarEstadosFinancieros.h"
+#include "ZQ0GEREG/GenerarRegistros.h"
+#include "ZQ0LELEC/GeneracionLibros.h"
+#include "ZQ0LELEC/LibrosElectronicos.h"
+#include "ZQ0LELEC/frmLibros.h"
+#include "clsCalculoSaldos.h"
+#include "files/escritura.h"
+#include "host/Despachador.h"
+#include "ple/ArchivoPLE.h"
+#include "ple_reglas.h"
+#include "shell/session/ParametrosSesion.h"
+#include "shell/startup/ComandosPlugin.h"
+#include "ui_frmLibros.h"
+
+namespace vorlan::plugins {
+void registrarZQ0GEREG(common::RegistroPlugins& registro);
+void registrarZQ0GEDIR(common::RegistroPlugins& registro);
+void registrarZQ0GEESF(common::RegistroPlugins& registro);
+}   // namespace vorlan::plugins
+
+namespace vorlan::test {
+
+namespace {
+
+namespace fs = std::filesystem;
+using plugins::frmLibros;
+using plugins::lelec::Caja;
+using db::Value;
+
+constexpr const char* kRuc = "20131312955";
+
+void Registrar(common::RegistroPlugins& r) {
+    if (!r.Registrado("ZQ0GEREG.GenerarRegistros")) plugins::registrarZQ0GEREG(r);
+    if (!r.Registrado("ZQ0GEDIR.GenerarDiario")) plugins::registrarZQ0GEDIR(r);
+    if (!r.Registrado("ZQ0GEESF.GenerarEstadosFinancieros")) plugins::registrarZQ0GEESF(r);
+    if (!r.Registrado(plugins::kClaseLibrosElectronicos)) plugins::registrarZQ0LELEC(r);
+}
+
+std::vector<std::string> Nombres(const fs::path& carpeta) {
+    std::vector<std::string> r;
+    for (const auto& e : fs::directory_iterator(carpeta)) r.push_back(e.path().filename().string());
+    std::sort(r.begin(), r.end());
+    return r;
+}
+
+std::vector<std::string> Lineas(const fs::path& archivo) {
+    const std::string bytes = files::LeerArchivo(archivo);
+    std::vector<std::string> l;
+    std::size_t inicio = 0;
+    for (std::size_t i = bytes.find("\r\n"); i != std::string::npos; i = bytes.find("\r\n", inicio)) {
+        l.push_back(bytes.substr(inicio, i - inicio));
+        inicio = i + 2;
+    }
+    return l;
+}
+
+std::size_t Campos(const std::string& linea) { return static_cast<std::size_t>(std::count(linea.begin(), linea.end(), '|')); }
+
+void Escribir(const fs::path& archivo, const std::string& texto) {
+    std::ofstream o(archivo, std::ios::binary);
+    o << texto;
+}
+
+struct LineaDiseno {
+    std::string codigo, rubro, formula;
+};
+
+class Libros : public EmpresaContable {
+protected:
+    std::string mes() const override { return "03"; }
+
+    void SetUp() override {
+        EmpresaContable::SetUp();
+        if (HasFatalFailure()) return;
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromStdString((tmp.path() / "ajustes").string()));
+        Registrar(registro);
+        carpeta = tmp.path() / "libros";
+        fs::create_directories(carpeta);
+        // The definitions of the books exported from the balance tables, in the program folder.
+        const fs::path definiciones = s.CarpetaInstalacion / "Report Files";
+        fs::create_directories(definiciones);
+        for (const auto& e : fs::directory_iterator(fs::path(VORLAN_SOURCE_DIR) / "resources" / "reports" / "Report Files"))
+            if (e.path().filename().string().ends_with("LE.rpt")) fs::copy_file(e.path(), definiciones / e.path().filename());
+        // Statement designs of numbers alone: a balance sheet and two results, no cash flow by
+        // code, no intermediate results, no equity statement.
+        for (const char* e : {"BG", "GP", "ER", "FD", "EI", "CP"}) Diseno(e, {});
+        Diseno("BG", {{"000001", "1D0101", "1500.25"}, {"000002", "1D0102", "100"}});
+        Diseno("GP", {{"000001", "2D01", "10"}});
+        Diseno("ER", {{"000001", "2D01", "20"}});
+    }
+
+    void Diseno(const std::string& estado, const std::vector<LineaDiseno>& lineas) {
+        s.BaseEmpresa.execute("DELETE FROM xCtbMEstFin WHERE Prefijo = ?1", {Value(estado)});
+        for (const auto& l : lineas)
+            s.BaseEmpresa.execute("INSERT INTO xCtbMEstFin (Prefijo, Codigo, Rubro, Formula) VALUES (?1, ?2, ?3, ?4)",
+                                  {Value(estado), Value(l.codigo), Value(l.rubro), Value(l.formula)});
+    }
+
+    common::ParametrosdeSesion Parametros(const std::string& periodo = "03", const std::string& ruc = kRuc) {
+        common::ParametrosdeSesion p = shell::ParametrosSesion(s, nullptr);
+        p.tcMesPro = periodo;
+        p.RUC = ruc;
+        return p;
+    }
+
+    std::unique_ptr<frmLibros> Ventana(const common::ParametrosdeSesion& p) {
+        servicios = plugins::ServiciosLibros::Crear(registro);
+        return std::make_unique<frmLibros>(p, servicios);
+    }
+
+    // Picks the folder through the scripted choice and presses "&Aceptar".
+    void Generar(frmLibros& f, const fs::path& destino) {
+        msgs.choice(destino);
+        f.cmdExaminar_Click();
+        ASSERT_TRUE(f.findChild<QPushButton*>("cmdStandard_0")->isEnabled());
+        f.cmdStandard_Click(0);
+    }
+
+    std::string Nombre(const std::string& periodo, const std::string& codigo, std::int64_t lineas) {
+        return common::ple::ArchivoPLE(kRuc, "2024", periodo, codigo, lineas);
+    }
+
+    common::RegistroPlugins registro;
+    plugins::ServiciosLibros servicios;
+    fs::path carpeta;
+};
+
+}   // namespace
+
+// The window opens with "Todos los Libros" ticked, the books unticked and "&Aceptar" disabled; the
+// group boxes tick their offered members (not "C.C.") and untick "Todos los Libros"; the period's
+// dates; Cancel writes nothing, drops the statement work table and keeps the saved folder.
+TEST_F(Libros, VentanaAlAbrirGruposYCancelar) {
+    {
+        QSettings a(QSettings::IniFormat, QSettings::UserScope, "Vorlan", "Vorlan II");
+        a.setValue("ApVorlan28/PLE", "/carpeta/anterior");
+    }
+    Escribir(carpeta / Nombre("03", "140100", 1), "viejo\r\n");
+    auto f = Ventana(Parametros());
+    auto* u = f->findChild<QCheckBox*>("chkTodos");
+    ASSERT_TRUE(u);
+    EXPECT_TRUE(u->isChecked());
+    EXPECT_FALSE(f->findChild<QPushButton*>("cmdStandard_0")->isEnabled());
+    EXPECT_EQ(f->windowTitle().toStdString(), "Libros Electrónicos");
+    for (int i = 0; i < plugins::lelec::kCantidadCajas; ++i) EXPECT_FALSE(f->CajaLibro(static_cast<Caja>(i))->isChecked());
+    EXPECT_EQ(f->FechaInicial(), "01/02/2024");
+    EXPECT_EQ(f->FechaFinal(), "29/02/2024");
+    const auto& t = f->Sesion().tablas;
+    EXPECT_EQ(std::set<std::string>(t.begin(), t.end()).size(), 13u);
+    EXPECT_TRUE(s.BaseTrabajo.hasTable(t[12]));
+
+    f->findChild<QCheckBox*>("chkPrincipales")->click();
+    for (Caja c : {Caja::Diario, Caja::PlanDiario, Caja::Mayor, Caja::Compras81, Caja::Compras82, Caja::Ventas141})
+        EXPECT_TRUE(f->CajaLibro(c)->isChecked());
+    EXPECT_FALSE(f->findChild<QCheckBox*>("chkCC")->isChecked());
+    EXPECT_FALSE(u->isChecked());
+    u->setChecked(true);
+    f->findChild<QCheckBox*>("chkInventaios")->click();
+    for (Caja c : {Caja::Balance, Caja::Retenciones, Caja::EstGanancias, Caja::EstFlujo, Caja::EstCambio})
+        EXPECT_TRUE(f->CajaLibro(c)->isChecked());
+    EXPECT_FALSE(u->isChecked());
+    // The books exported from report definitions, the trial balance and the fixed assets are offered.
+    for (Caja c : {Caja::MovEfectivo, Caja::MovCtaCte, Caja::Inventarios, Caja::Comprobacion, Caja::Activos})
+        EXPECT_FALSE(f->CajaLibro(c)->isHidden());
+    // One book box unticks "Todos los Libros" too.
+    u->setChecked(true);
+    f->CajaLibro(Caja::Mayor)->click();
+    EXPECT_FALSE(u->isChecked());
+
+    f->findChild<QPushButton*>("cmdStandard_1")->click();
+    EXPECT_FALSE(s.BaseTrabajo.hasTable(t[12]));
+    EXPECT_EQ(Nombres(carpeta), std::vector<std::string>{Nombre("03", "140100", 1)});
+    EXPECT_EQ(files::LeerArchivo(carpeta / Nombre("03", "140100", 1)), "viejo\r\n");
+    EXPECT_TRUE(msgs.texts().empty());
+    QSettings a(QSettings::IniFormat, QSettings::UserScope, "Vorlan", "Vorlan II");
+    EXPECT_EQ(a.value("ApVorlan28/PLE").toString().toStdString(), "/carpeta/anterior");
+}
+
+// January (period 02): the trial balance named with the day, the fixed-asset books with "00" as
+// month and day, 7.3 always empty; a balance row of an asset without master is left out of 7.1
+// and told in the run's message; a failing inventory book 3.8 leaves no file and is named.
+TEST_F(Libros, ActivosComprobacionEInventarioFallido) {
+    s.BaseEmpresa.execute("INSERT INTO AN2024 (Cuenta, Activo, Tipo, Numero, Busqueda) "
+                          "VALUES ('33411', '09999', '000000', '001', 'sin-maestro')");
+    s.BaseEmpresa.execute("ALTER TABLE xCtbLibroInv RENAME TO xCtbLibroInvApartado");
+    auto f = Ventana(Parametros("02"));
+    f->findChild<QCheckBox*>("chkTodos")->setChecked(false);
+    for (Caja c : {Caja::Activos, Caja::Comprobacion, Caja::Inventarios}) f->CajaLibro(c)->setChecked(true);
+    Generar(*f, carpeta);
+    const auto& r = f->UltimaGeneracion();
+    ASSERT_EQ(r.fallidos.size(), 1u);
+    EXPECT_EQ(r.fallidos[0].libro, "3.8");
+    const auto nombres = Nombres(carpeta);
+    const auto tiene = [&](const std::string& n) { return std::find(nombres.begin(), nombres.end(), n) != nombres.end(); };
+    EXPECT_TRUE(tiene("LE2013131295520240131031700011111.TXT"));
+    EXPECT_TRUE(tiene("LE2013131295520240000070100001111.TXT"));
+    EXPECT_TRUE(tiene("LE2013131295520240000070400001011.TXT"));
+    EXPECT_TRUE(tiene("LE2013131295520240000070300001011.TXT"));
+    EXPECT_EQ(fs::file_size(carpeta / "LE2013131295520240000070300001011.TXT"), 0u);
+    for (const auto& n : nombres) EXPECT_EQ(n.find("0308000"), std::string::npos) << n;
+    const std::string fin = msgs.boxes().back().text;
+    EXPECT_EQ(fin.rfind("No se generaron los libros:\n3.8: ", 0), 0u) << fin;
+    EXPECT_NE(fin.find("Libro 7.1: 1 saldos de activos sin registro en el maestro de activos no se incluyeron."),
+              std::string::npos) << fin;
+}
+
+// The folder picker starts at the saved folder, or at the data folder when none is saved; a
+// cancelled choice empties the folder and disables "&Aceptar"; the folder chosen is saved.
+TEST_F(Libros, ElegirCarpeta) {
+    struct Elecciones : ui::ScriptedMessages {
+        std::vector<ui::FileChoice> pedidas;
+        std::optional<fs::path> choose(const ui::FileChoice& c) override {
+            pedidas.push_back(c);
+            return ScriptedMessages::choose(c);
+        }
+    } elecciones;
+    auto f = Ventana(Parametros());
+    auto* aceptar = f->findChild<QPushButton*>("cmdStandard_0");
+    elecciones.choice(carpeta);
+    f->cmdExaminar_Click();
+    EXPECT_TRUE(aceptar->isEnabled());
+    EXPECT_EQ(f->findChild<QLineEdit*>("txtDirectorio")->text().toStdString(), carpeta.string());
+    elecciones.choice(std::nullopt);
+    f->cmdExaminar_Click();
+    EXPECT_EQ(f->findChild<QLineEdit*>("txtDirectorio")->text(), QString());
+    EXPECT_FALSE(aceptar->isEnabled());
+    elecciones.choice(carpeta);
+    f->cmdExaminar_Click();
+    f->reject();
+    // Closed without a folder: the saved one stays.
+    f = Ventana(Parametros());
+    elecciones.choice(std::nullopt);
+    f->cmdExaminar_Click();
+    f->reject();
+    ASSERT_EQ(elecciones.pedidas.size(), 4u);
+    EXPECT_EQ(elecciones.pedidas[0].startFolder, s.CarpetaDatos);
+    EXPECT_TRUE(elecciones.pedidas[0].folder);
+    EXPECT_EQ(elecciones.pedidas[0].title, "Seleccione el Directorio de los Libros Electrónicos");
+    EXPECT_EQ(elecciones.pedidas[3].startFolder, carpeta);
+    EXPECT_TRUE(elecciones.boxes().empty());
+    QSettings a(QSettings::IniFormat, QSettings::UserScope, "Vorlan", "Vorlan II");
+    EXPECT_EQ(a.value("ApVorlan28/PLE").toString().toStdString(), carpeta.string());
+}
+
+// A run of every offered book in period 03: each book under its exact name, the indicator by its
+// content, empty books of 0 bytes; 5.3 and 5.4 alike; 8.1 as the generator writes it alone; the
+// records against the published rules; the folder's other files stay and this run's old book
+// with the other indicator goes.
+TEST_F(Libros, TodosLosLibros) {
+    const std::vector<std::string> ajenos = {
+        "LE2010000000120240200140100001111.TXT",   // another company
+        Nombre("04", "140100", 1),                 // another period
+        "LEnotes.TXT",
+    };
+    for (const auto& n : ajenos) Escribir(carpeta / n, "otro\r\n");
+    const std::string ajenoVacio = Nombre("02", "050300", 1);   // another period's empty chart
+    Escribir(carpeta / ajenoVacio, "");
+    Escribir(carpeta / Nombre("03", "140100", 0), "");        // an earlier empty 14.1
+    Escribir(carpeta / Nombre("03", "031800", 1), "viejo|\r\n");   // an earlier 3.18 with lines
+    auto f = Ventana(Parametros());
+    Generar(*f, carpeta);
+    ASSERT_TRUE(f->UltimaGeneracion().fallidos.empty()) << f->UltimaGeneracion().fallidos.front().mensaje;
+    ASSERT_EQ(msgs.texts().size(), 1u);
+    EXPECT_EQ(msgs.boxes().back().text, "Proceso Completo. Los archivos han sido generados en la carpeta:\n" + carpeta.string());
+    EXPECT_EQ(msgs.boxes().back().title, "Vorlan 2");
+
+    const std::vector<std::string> codigos = {"050400", "140100", "140200", "080100", "080200", "080300",
+                                              "040100", "050100", "050200", "060100", "050300", "031900",
+                                              "030100", "032000", "032400", "031800", "032500",
+                                              // exported from report definitions, the fixed assets
+                                              "010100", "010200", "030200", "030300", "030400", "030500",
+                                              "030600", "030800", "030900", "031100", "031200", "031300",
+                                              "031400", "031500", "031601", "031602", "031700", "070100",
+                                              "070400", "070300"};
+    std::set<std::string> esperados(ajenos.begin(), ajenos.end());
+    esperados.insert(ajenoVacio);
+    for (const auto& c : codigos) {
+        const bool lleno = fs::exists(carpeta / Nombre("03", c, 1));
+        const fs::path archivo = carpeta / Nombre("03", c, lleno ? 1 : 0);
+        ASSERT_TRUE(fs::exists(archivo)) << c;
+        EXPECT_EQ(fs::file_size(archivo) > 0, lleno) << c;
+        EXPECT_FALSE(fs::exists(carpeta / Nombre("03", c, lleno ? 0 : 1))) << c;
+        esperados.insert(archivo.filename().string());
+    }
+    EXPECT_EQ(Nombres(carpeta), std::vector<std::string>(esperados.begin(), esperados.end()));
+    // Names byte for byte: February's sales and balance sheet with lines, no cash flow.
+    EXPECT_TRUE(fs::exists(carpeta / "LE2013131295520240200140100001111.TXT"));
+    EXPECT_TRUE(fs::exists(carpeta / "LE2013131295520240229030100011111.TXT"));
+    EXPECT_EQ(fs::file_size(carpeta / "LE2013131295520240229031800011011.TXT"), 0u);
+    EXPECT_EQ(fs::file_size(carpeta / "LE2013131295520240229031900011011.TXT"), 0u);
+    for (const auto& n : ajenos) EXPECT_EQ(files::LeerArchivo(carpeta / n), "otro\r\n") << n;
+
+    // The charts alike; every account but the classes, the period's last day first.
+    const std::string plan = files::LeerArchivo(carpeta / Nombre("03", "050300", 1));
+    EXPECT_EQ(plan, files::LeerArchivo(carpeta / Nombre("03", "050400", 1)));
+    const auto lineas = Lineas(carpeta / Nombre("03", "050300", 1));
+    ASSERT_FALSE(lineas.empty());
+    const auto cuentas = s.BaseEmpresa.scalar("SELECT COUNT(*) FROM Pl2024 WHERE Longitud <> 2")->toInt();
+    EXPECT_EQ(static_cast<std::int64_t>(lineas.size()), cuentas);
+    for (const auto& l : lineas) {
+        EXPECT_EQ(l.substr(0, 9), "20240229|") << l;
+        EXPECT_EQ(l.substr(l.size() - 9), "|01||||1|") << l;
+    }
+
+    // The run's 8.1 is the generator's own book.
+    {
+        plugins::Archivodb gestor;
+        plugins::GenerarRegistros g;
+        g.tcAnoPro("2024");
+        g.tcMesPro("03");
+        g.tdbEmpresa(&s.BaseEmpresa);
+        g.tdbWorkArea(&s.BaseTrabajo);
+        gestor.CopyStruct(s.BaseSistemaLocal, s.BaseTrabajo, "xCtbCompras", "ZSolo1", false, 7);
+        gestor.CopyStruct(s.BaseSistemaLocal, s.BaseTrabajo, "xCtbResumen", "ZSolo3", false, 7);
+        ASSERT_GT(g.PreparaRegistrosDetalle81("11", "ZSolo1", "ZSolo3"), 0);
+        grid::XArrayDB a;
+        g.ImprimirRegistrodeCompra81(tmp.path() / "solo81.txt", a, "ZSolo1", false);
+        EXPECT_EQ(files::LeerArchivo(tmp.path() / "solo81.txt"), files::LeerArchivo(carpeta / Nombre("03", "080100", 1)));
+    }
+
+    // The work tables of the books are gone, the statement table with the window.
+    const auto t = f->Sesion().tablas;
+    for (std::size_t i = 0; i < 12; ++i)
+        if (i != 1) {
+            EXPECT_FALSE(s.BaseTrabajo.hasTable(t[i])) << i;
+        }
+    f.reset();
+    EXPECT_FALSE(s.BaseTrabajo.hasTable(t[12]));
+
+    VORLAN_SIN_REGLAS_PLE();
+    for (const auto& c : codigos) {
+        const fs::path archivo = carpeta / Nombre("03", c, 1);
+        if (!fs::exists(archivo)) continue;
+        std::vector<std::string> faltas;
+        for (auto& falta : ple::RevisarArchivo(c, archivo, 2024, 2))
+            // the published table's fixed 15 for an identity number of the journal (field 9),
+            // where the identity rule gives a RUC 11 digits
+            // the computer bought in February starts its depreciation on 1 April: the register
+            // writes the asset's own date, which the published rule refuses before April
+            if (c == "070100" && falta.find("campo 25 (01/04/2024)") != std::string::npos) continue;
+            else if (c.substr(0, 2) != "05" && c.substr(0, 2) != "06") faltas.push_back(falta);
+            else if (falta.find("campo 9 (") == std::string::npos || falta.find("largo fijo") == std::string::npos)
+                faltas.push_back(falta);
+        EXPECT_EQ(faltas, std::vector<std::string>{}) << c;
+    }
+}
+
+// Period 02 (January): month 01 in the names, the balance sheet dated the 31st, an empty
+// register named with "0" and of 0 bytes; "C.C." gives 5.1 four more fields and not 5.2.
+TEST_F(Libros, EneroYCentrosDeCosto) {
+    auto f = Ventana(Parametros("02"));
+    f->findChild<QCheckBox*>("chkTodos")->setChecked(false);
+    for (Caja c : {Caja::Ventas141, Caja::Balance, Caja::Diario, Caja::DiarioSimplificado}) f->CajaLibro(c)->setChecked(true);
+    f->findChild<QCheckBox*>("chkCC")->setChecked(true);
+    Generar(*f, carpeta);
+    ASSERT_TRUE(f->UltimaGeneracion().fallidos.empty()) << f->UltimaGeneracion().fallidos.front().mensaje;
+    EXPECT_EQ(Nombres(carpeta), (std::vector<std::string>{"LE2013131295520240100050100001111.TXT",
+                                                         "LE2013131295520240100050200001111.TXT",
+                                                         "LE2013131295520240100140100001011.TXT",
+                                                         "LE2013131295520240131030100011111.TXT"}));
+    EXPECT_EQ(fs::file_size(carpeta / "LE2013131295520240100140100001011.TXT"), 0u);
+    const auto l51 = Lineas(carpeta / "LE2013131295520240100050100001111.TXT");
+    const auto l52 = Lineas(carpeta / "LE2013131295520240100050200001111.TXT");
+    ASSERT_EQ(l51.size(), l52.size());
+    ASSERT_FALSE(l51.empty());
+    for (std::size_t i = 0; i < l51.size(); ++i) EXPECT_EQ(Campos(l51[i]), Campos(l52[i]) + 4) << l51[i];
+    EXPECT_EQ(Lineas(carpeta / "LE2013131295520240131030100011111.TXT").front().substr(0, 9), "20240131|");
+}
+
+// The chart of accounts book: the period's last day, the code, the name, "01", three empty
+// fields and "1"; the classes left out; text order; a null code or name an empty field.
+TEST(PlanDeCuentas, LineasDelLibro) {
+    TempDir tmp;
+    auto base = db::Database::memory();
+    base.execute("CREATE TABLE Pl2021 (Cuenta TEXT, Nombre TEXT, Longitud INTEGER)");
+    base.execute("INSERT INTO Pl2021 VALUES ('10', 'Caja y Bancos', 2), ('11', 'Inversiones', 2), "
+                 "('101', 'Caja', 3), ('1011', NULL, 4), (NULL, 'Sin código', 4), ('1041101', 'Banco | Ñ', 7)");
+    plugins::lelec::SesionLibros sesion;
+    sesion.tdbEmpresa = &base;
+    sesion.tcAnoPro = "2021";
+    sesion.tcMesPro = "04";
+    plugins::lelec::GeneradorLibros g(sesion);
+    const auto r = g.PrepararPlandeCuentas(tmp.path() / "plan.txt");
+    EXPECT_EQ(r.lineas, 4);
+    EXPECT_EQ(files::LeerArchivo(tmp.path() / "plan.txt"), "20210331||Sin c\xF3" "digo|01||||1|\r\n"
+                                                          "20210331|101|Caja|01||||1|\r\n"
+                                                          "20210331|1011||01||||1|\r\n"
+                                                          "20210331|1041101|Banco   \xD1|01||||1|\r\n"
+                                                          );
+}
+
+// Refusals before anything is touched: nothing chosen, a RUC with a wrong check digit; a company
+// without RUC closes the window when it becomes active.
+TEST_F(Libros, RechazosAntesDeGenerar) {
+    Escribir(carpeta / Nombre("03", "140100", 1), "viejo\r\n");
+    {
+        auto f = Ventana(Parametros("03", "20131312956"));
+        Generar(*f, carpeta);
+        ASSERT_EQ(msgs.texts().size(), 1u);
+        EXPECT_EQ(msgs.texts()[0], "RUC Errado: [20131312956], Corrigir en el Menú de Archivo - Nueva Empresa.");
+        EXPECT_EQ(msgs.boxes()[0].title, "Error");
+        EXPECT_TRUE(f->isEnabled());
+        msgs.clear();
+        f->findChild<QCheckBox*>("chkTodos")->setChecked(false);
+        f->cmdStandard_Click(0);
+        EXPECT_EQ(msgs.texts(), std::vector<std::string>{"No se ha elegido la emisión de ningún libro."});
+    }
+    EXPECT_EQ(Nombres(carpeta), std::vector<std::string>{Nombre("03", "140100", 1)});
+    msgs.clear();
+    auto f = Ventana(Parametros("03", "RUC:"));
+    f->show();
+    f->Form_Activate();
+    EXPECT_FALSE(f->isVisible());
+    ASSERT_EQ(msgs.boxes().size(), 1u);
+    EXPECT_EQ(msgs.boxes()[0].text, "Empresa no tiene con RUC, colocarla en, Nueva empresa, Menú Archivo.");
+    EXPECT_EQ(msgs.boxes()[0].title, "Vorlan 2");
+    EXPECT_EQ(msgs.boxes()[0].icon, ui::Icon::Critical);
+}
+
+// A statement whose formula cannot be read: its book has no file (an older one of its name goes
+// too), the other books are written, the error and the end message name it.
+TEST_F(Libros, UnLibroFallido) {
+    Diseno("GP", {{"000001", "2D01", "(10+"}});
+    Escribir(carpeta / Nombre("03", "032000", 1), "viejo|\r\n");
+    auto f = Ventana(Parametros());
+    f->findChild<QCheckBox*>("chkTodos")->setChecked(false);
+    for (Caja c : {Caja::Ventas141, Caja::EstGanancias, Caja::Balance}) f->CajaLibro(c)->setChecked(true);
+    Generar(*f, carpeta);
+    const auto& r = f->UltimaGeneracion();
+    ASSERT_EQ(r.fallidos.size(), 1u);
+    EXPECT_EQ(r.fallidos[0].libro, "3.20");
+    EXPECT_EQ(Nombres(carpeta), (std::vector<std::string>{"LE2013131295520240200140100001111.TXT",
+                                                         "LE2013131295520240229030100011111.TXT",
+                                                         "LE2013131295520240229032400011111.TXT"}));
+    ASSERT_EQ(msgs.boxes().size(), 2u);
+    EXPECT_EQ(msgs.boxes()[0].title, "Error");
+    EXPECT_NE(msgs.boxes()[0].text.find("3.20"), std::string::npos);
+    const std::string fin = msgs.boxes()[1].text;
+    EXPECT_EQ(fin.rfind("No se generaron los libros:\n3.20: ", 0), 0u) << fin;
+    EXPECT_EQ(fin.find("Proceso Completo"), std::string::npos);
+    EXPECT_NE(fin.find(carpeta.string()), std::string::npos);
+}
+
+// The characters without place in the books' encoding are added up in the end message.
+TEST_F(Libros, CaracteresSinEquivalente) {
+    s.BaseEmpresa.execute("UPDATE Pl2024 SET Nombre = 'Caja ☃ €' WHERE Cuenta = '101'");
+    auto f = Ventana(Parametros());
+    f->findChild<QCheckBox*>("chkTodos")->setChecked(false);
+    for (Caja c : {Caja::PlanDiario, Caja::PlanSimplificado}) f->CajaLibro(c)->setChecked(true);
+    // The folder as typed, with blanks around it: the books go into the folder itself.
+    f->findChild<QLineEdit*>("txtDirectorio")->setText(QString::fromStdString("  " + carpeta.string() + " "));
+    f->cmdStandard_Click(0);
+    EXPECT_EQ(Nombres(carpeta), (std::vector<std::string>{Nombre("03", "050300", 1), Nombre("03", "050400", 1)}));
+    EXPECT_EQ(f->UltimaGeneracion().sinEquivalente, 2);
+    ASSERT_FALSE(msgs.texts().empty());
+    EXPECT_NE(msgs.texts().back().find("\n2 caracteres sin equivalente"), std::string::npos) << msgs.texts().back();
+}
+
+// The opening and closing periods: their single day as the period's dates, January's and
+// December's month in the names, the day in the chart's records and the statements' names.
+TEST_F(Libros, AperturaYCierre) {
+    struct Caso {
+        const char* periodo;
+        const char* final;
+        const char* plan;
+        const char* balance;
+        const char* fecha;
+    } casos[] = {{"01", "01/01/2024", "LE2013131295520240100050300001111.TXT", "LE2013131295520240101030100011111.TXT", "20240101|"},
+                 {"14", "31/12/2024", "LE2013131295520241200050300001111.TXT", "LE2013131295520241231030100011111.TXT", "20241231|"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.periodo);
+        const fs::path destino = carpeta / c.periodo;
+        fs::create_directories(destino);
+        auto f = Ventana(Parametros(c.periodo));
+        EXPECT_EQ(f->FechaInicial(), c.final);
+        EXPECT_EQ(f->FechaFinal(), c.final);
+        f->findChild<QCheckBox*>("chkTodos")->setChecked(false);
+        for (Caja k : {Caja::PlanDiario, Caja::Balance}) f->CajaLibro(k)->setChecked(true);
+        Generar(*f, destino);
+        EXPECT_EQ(Nombres(destino), (std::vector<std::string>{c.plan, c.balance}));
+        EXPECT_EQ(Lineas(destino / c.plan).front().substr(0, 9), c.fecha);
+    }
+}
+
+// The cash flow 3.18 takes the net movements by its codes (its design's formula is not read),
+// as the statement window prepares it; 3.25 by its formulas.
+TEST_F(Libros, FlujoPorCodigos) {
+    Diseno("FD", {{"000001", "3D01", "10"}});
+    Diseno("EI", {{"000001", "2D01", "10"}});
+    auto f = Ventana(Parametros());
+    f->findChild<QCheckBox*>("chkTodos")->setChecked(false);
+    f->CajaLibro(Caja::EstFlujo)->setChecked(true);
+    Generar(*f, carpeta);
+    const auto flujo = Lineas(carpeta / Nombre("03", "031800", 1));
+    const auto ei = Lineas(carpeta / Nombre("03", "032500", 1));
+    ASSERT_EQ(flujo.size(), 1u);
+    ASSERT_EQ(ei.size(), 1u);
+    EXPECT_NE(ei[0].find("|10.00|"), std::string::npos) << ei[0];
+    EXPECT_EQ(flujo[0].find("|10.00|"), std::string::npos) << flujo[0];
+}
+
+// The progress bar: the nearest whole number, a half to the even one, shown with "%".
+TEST_F(Libros, Avance) {
+    auto f = Ventana(Parametros());
+    auto* bar = f->findChild<QProgressBar*>("Flood");
+    for (auto [p, v] : {std::pair{49.5, 50}, {48.5, 48}, {12.4, 12}}) {
+        f->ShowFlood(p);
+        EXPECT_EQ(bar->value(), v);
+        EXPECT_EQ(bar->text().toStdString(), std::to_string(v) + "%");
+    }
+}
+
+// "GenerarPLE" of the main window's dispatcher creates the plug-in by its name and shows the
+// window over the given owner; Cancel closes it.
+TEST_F(Libros, ComandoDelPrincipal) {
+    Registrar(common::RegistroPlugins::Instancia());
+    s.RucEmpresa = kRuc;
+    const app::Comando* k = app::BuscarComando("GenerarPLE");
+    ASSERT_TRUE(k);
+    int vistas = 0;
+    const auto antes = ui::modalDialogs();
+    ui::modalDialogs() = [&](QDialog& d) {
+        auto* f = qobject_cast<frmLibros*>(&d);
+        ASSERT_TRUE(f);
+        ++vistas;
+        EXPECT_EQ(f->Sesion().RUC, kRuc);
+        f->findChild<QPushButton*>("cmdStandard_1")->click();
+    };
+    EXPECT_EQ(shell::EjecutarComandoPlugin(s, *k, nullptr, {}, common::RegistroPlugins::Instancia()),
+              common::ResultadoPlugin::Ejecutado);
+    ui::modalDialogs() = antes;
+    EXPECT_EQ(vistas, 1);
+    EXPECT_TRUE(msgs.texts().empty()) << msgs.texts().front();
+}
+
+// The balance calculator answers what the balance reader answers on the same keys, sides and
+// ranges; a range whose first period follows its last is 0.
+TEST_F(Libros, CalculadoraComoLectorDeSaldos) {
+    common::CalculadoraSaldos calc(s.BaseEmpresa, 7);
+    calc.PeriodoProceso("05");
+    common::clsCalculoSaldos lector(s.BaseEmpresa, 7);
+    lector.Periodo("05");
+    struct Caso {
+        const char* cuenta;
+        int figura, desde;
+        std::optional<int> hasta;
+        std::optional<int> lado;   // what the reader is asked
+    };
+    const Caso casos[] = {{"101", 0, 1, 5, 0}, {"101", 1, 1, 5, 1}, {"101", 2, 1, 5, {}},
+                          {"1041", 1, 5, {}, 1}, {"1041", 2, 3, {}, {}}, {"4212", 1, 1, {}, 1},
+                          {"101", 2, 1, 14, {}}};
+    bool algo = false;
+    for (const auto& c : casos) {
+        const auto v = calc.SaldoDeCuenta(c.cuenta, "", "", "Sa2024", c.figura, c.desde, c.hasta);
+        EXPECT_EQ(v, lector.SaldoCuenta(c.cuenta, "", "", "Sa2024", c.desde, c.hasta.value_or(c.desde), c.lado))
+            << c.cuenta << " " << c.figura << " " << c.desde;
+        algo = algo || v != db::Currency();
+    }
+    EXPECT_TRUE(algo);
+    EXPECT_EQ(calc.SaldoDeCuenta("101", "", "", "Sa2024", 2, 5, 1), db::Currency());
+
+    const auto doc = [&](std::optional<int> d, std::optional<int> h, std::optional<int> l) {
+        return std::pair{calc.SaldoDeDocumento("01", "F001", "00000101", "4212", contable::kProveedor, "SN2024", d, h, l),
+                         lector.SaldoDocumento("01", "F001", "00000101", "4212", contable::kProveedor, "SN2024",
+                                               d.value_or(1), h.value_or(5), l)};
+    };
+    for (const auto& [d, h, l] : std::vector<std::tuple<std::optional<int>, std::optional<int>, std::optional<int>>>{
+             {{}, {}, {}}, {1, 5, 0}, {1, 5, 1}, {2, 3, {}}, {4, 2, {}}}) {
+        const auto [a, b] = doc(d, h, l);
+        EXPECT_EQ(a, b);
+    }
+    EXPECT_NE(doc(1, 5, 1).first, db::Currency());
+    EXPECT_EQ(doc(4, 2, {}).first, db::Currency());
+    EXPECT_EQ(calc.SaldoDeDocumento("000002", "", "001", "33411", "00001", "AN2024"),
+              lector.SaldoActivo("33411", "00001", "000002", "001", "AN2024"));
+    EXPECT_NE(calc.SaldoDeDocumento("000002", "", "001", "33411", "00001", "AN2024"), db::Currency());
+}
+
+}   // namespace vorlan::test
+
+namespace vorlan::test {
+
+// At its real size every caption of the window shows whole: each control as wide and tall as
+// its text needs, and inside its frame. With VORLAN_CAPTURA set the window is saved there as a PNG.
+TEST_F(Libros, NadaCortado) {
+    auto f = Ventana(Parametros());
+    f->show();
+    QCoreApplication::processEvents();
+    for (QWidget* w : f->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(f.get()) || w->objectName().isEmpty() || w->objectName().startsWith("qt_")) continue;
+        const QSize necesita = w->sizeHint();
+        if (qobject_cast<QCheckBox*>(w) || qobject_cast<QPushButton*>(w)) {
+            EXPECT_GE(w->width(), necesita.width()) << w->objectName().toStdString();
+            EXPECT_GE(w->height(), necesita.height()) << w->objectName().toStdString();
+        }
+        const QWidget* padre = w->parentWidget();
+        EXPECT_TRUE(padre->rect().contains(w->geometry())) << w->objectName().toStdString();
+    }
+    if (const char* ruta = std::getenv("VORLAN_CAPTURA")) {
+        f->ShowFlood(42);
+        f->MostrarFlood(true);
+        f->grab().save(QString::fromLocal8Bit(ruta));
+    }
+    f->reject();
+}
+
+}   // namespace vorlan::test
