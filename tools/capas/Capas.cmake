@@ -76,6 +76,41 @@ function(vorlan_comprobar_enlaces_capas)
   endif()
 endfunction()
 
+# Fails the configuration when a target of the folders below the program (the plug-ins, the
+# report component, common and platform) links a library of app/, directly or not: what they
+# share with the program lives below app/. `programa` is the program's folder.
+function(vorlan_comprobar_enlaces_programa programa)
+  get_filename_component(programa "${programa}" ABSOLUTE)
+  set(infractores)
+  foreach(carpeta IN LISTS ARGN)
+    _vorlan_objetivos(${carpeta} objetivos)
+    foreach(t IN LISTS objetivos)
+      get_target_property(tipo ${t} TYPE)
+      if(NOT tipo MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY|INTERFACE_LIBRARY)$")
+        continue()
+      endif()
+      _vorlan_enlaces(${t} enlaces)
+      set(dePrograma)
+      foreach(e IN LISTS enlaces)
+        get_target_property(origen ${e} SOURCE_DIR)
+        string(FIND "${origen}/" "${programa}/" pos)
+        if(pos EQUAL 0)
+          list(APPEND dePrograma ${e})
+        endif()
+      endforeach()
+      if(dePrograma)
+        list(JOIN dePrograma ", " cuales)
+        list(APPEND infractores "${t} (${cuales})")
+      endif()
+    endforeach()
+  endforeach()
+  if(infractores)
+    list(JOIN infractores "\n  " lista)
+    message(FATAL_ERROR "The plug-ins, common and platform link no library of the program (app/); move what they "
+                        "share below app/. Linking it:\n  ${lista}")
+  endif()
+endfunction()
+
 # The include rule, checked by a script at every build of the window host and by a test.
 function(vorlan_comprobar_includes_capas objetivo)
   file(GLOB_RECURSE fuentes CONFIGURE_DEPENDS

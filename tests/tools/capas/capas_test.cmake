@@ -79,6 +79,30 @@ elseif(CASO STREQUAL "enlaces")
   proyecto("vorlan_listgrid")
   execute_process(COMMAND ${ejecutar} RESULT_VARIABLE r OUTPUT_VARIABLE o ERROR_VARIABLE o)
   comprobar_pasa(${r} "${o}")
+elseif(CASO STREQUAL "programa")
+  # A plug-in that reaches a library of the program through a shared library of common fails;
+  # the program linking the plug-ins and common is the way down and passes.
+  function(proyecto compartida)
+    escribir(CMakeLists.txt "cmake_minimum_required(VERSION 3.25)\nproject(capas LANGUAGES NONE)\n"
+             "include(${CAPAS}/Capas.cmake)\nforeach(c common plugins app)\n  add_subdirectory(\${c})\nendforeach()\n"
+             "vorlan_comprobar_enlaces_programa(app common plugins)\n")
+    escribir(common/CMakeLists.txt
+             "add_library(vorlan_comun INTERFACE)\ntarget_link_libraries(vorlan_comun INTERFACE ${compartida})\n")
+    escribir(plugins/CMakeLists.txt "add_subdirectory(ZQ0PRUEB)\n")
+    escribir(plugins/ZQ0PRUEB/CMakeLists.txt
+             "add_library(ZQ0PRUEB INTERFACE)\ntarget_link_libraries(ZQ0PRUEB INTERFACE vorlan_comun)\n")
+    escribir(app/CMakeLists.txt "add_subdirectory(tablas)\nadd_library(vorlan INTERFACE)\n"
+             "target_link_libraries(vorlan INTERFACE ZQ0PRUEB vorlan_tablas vorlan_comun)\n")
+    escribir(app/tablas/CMakeLists.txt "add_library(vorlan_tablas INTERFACE)\n")
+  endfunction()
+  set(ejecutar ${CMAKE_COMMAND} -S ${TRABAJO} -B ${TRABAJO}/build)
+  proyecto("\$<LINK_ONLY:vorlan_tablas>")
+  execute_process(COMMAND ${ejecutar} RESULT_VARIABLE r OUTPUT_VARIABLE o ERROR_VARIABLE o)
+  comprobar_falla(${r} "${o}" "ZQ0PRUEB (vorlan_tablas);vorlan_comun (vorlan_tablas)" "vorlan (")
+  file(REMOVE_RECURSE ${TRABAJO})
+  proyecto("")
+  execute_process(COMMAND ${ejecutar} RESULT_VARIABLE r OUTPUT_VARIABLE o ERROR_VARIABLE o)
+  comprobar_pasa(${r} "${o}")
 else()
   message(FATAL_ERROR "Unknown case ${CASO}")
 endif()
