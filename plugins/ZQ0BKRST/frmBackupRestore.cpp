@@ -100,7 +100,9 @@ void frmBackupRestore::MostrarResumen() {
     std::string t;
     const std::string dir = ui_->txtDirectorio->text().toStdString();
     if (backup_) {
-        t += " Guardarlo en " + dir + archivoZip_ + fin + fin + fin;
+        // The archive's place as the backup writes it: the chosen folder joined with its name.
+        const std::string destino = dir.empty() ? archivoZip_ : (std::filesystem::path(dir) / archivoZip_).string();
+        t += " Guardarlo en " + destino + fin + fin + fin;
         t += " Ubicación: " + cPath_.string() + fin;
         if (tamanoComprimido_ != 0) t += " Tamaño en bytes comprimido: " + std::to_string(tamanoComprimido_) + fin;
     } else {

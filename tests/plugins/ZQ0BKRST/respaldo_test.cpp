@@ -9,6 +9,7 @@
 #include <map>
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
 
 #include "ZQ0BKRST/BackupRestore.h"
 #include "ZQ0BKRST/frmBackupRestore.h"
@@ -371,6 +372,12 @@ TEST_F(Respaldo, TheWindowsBackUpAndRestoreWithoutAWorkDatabase) {
         boxes.choice(tmp.path() / "usb");
         w.cmdExaminar_Click();
         EXPECT_EQ(dir->text().toStdString(), ((tmp.path() / "usb") / "").string());
+        // A folder typed without its final separator names the archive where it will be written.
+        dir->setText(QString::fromStdString((tmp.path() / "usb").string()));
+        auto* resumen = w.findChild<QPlainTextEdit*>("txtSummary");
+        ASSERT_NE(resumen, nullptr);
+        EXPECT_NE(resumen->toPlainText().toStdString().find("Guardarlo en " + (tmp.path() / "usb" / w.ArchivoZip()).string()),
+                  std::string::npos);
         w.cmdAceptar_Click();
         ASSERT_EQ(boxes.boxes().size(), 1u);
         EXPECT_EQ(boxes.boxes()[0].text, "Proceso Completo.\nSe guardo 3 Archivo(s).");
