@@ -2,7 +2,6 @@
 // annual) and the profit and loss statement (the month, every month), the time from the
 // preparation (the builder filling its work tables) to the report laid out, against one plain
 // read of the same balance rows (every account row of the year with its 28 period columns).
-#include <QApplication>
 #include <cstdio>
 
 #include "CasosReporte.h"
@@ -15,16 +14,6 @@
 namespace vorlan::bench {
 namespace {
 
-// Report layout measures its texts: it needs the application's fonts (no screen).
-void AplicacionGrafica() {
-    if (QCoreApplication::instance()) return;
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char nombre[] = "bench_reports";
-    static char* argv[] = {nombre, nullptr};
-    static QApplication app(argc, argv);
-}
-
 // The report laid out over the work tables of the preparation: its pages.
 std::size_t Maquetar(const common::PreparacionReporte& p, const std::filesystem::path& trabajo) {
     auto r = report::Reporte::Abrir(std::filesystem::path(VORLAN_REPORTES) / "Report Files" / p.archivo);
@@ -36,7 +25,6 @@ std::size_t Maquetar(const common::PreparacionReporte& p, const std::filesystem:
 }
 
 int Estados(AnioReportes& a) {
-    AplicacionGrafica();
     auto& s = a.compania.s;
     plugins::Archivodb gestor([](int) {});
     // The statement groups and the formats, as the structure check gives every company.

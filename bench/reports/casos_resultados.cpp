@@ -1,7 +1,6 @@
 // The reports benchmark's cases of the statement of results, the trial balance and the financial
 // ratios: each from its preparation (the work table filled, or the indicators evaluated) to its
 // first page laid out, against one plain read of the balance rows it reads.
-#include <QApplication>
 #include <cstdio>
 #include <memory>
 
@@ -9,33 +8,20 @@
 #include "EstadoResultados.h"
 #include "Indicadores.h"
 #include "NombresTablas.h"
+#include "SesionReportes.h"
 #include "clsCadenas.h"
 #include "report/reporte.h"
 
 namespace vorlan::bench {
 namespace {
 
-// The report engine lays its text out with the fonts of a Qt application. It lives until the
-// process ends: destroyed among the exit handlers, after the platform, it would crash.
-void AsegurarAplicacion() {
-    if (QCoreApplication::instance()) return;
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char nombre[] = "bench_reports";
-    static char* argv[] = {nombre, nullptr};
-    new QApplication(argc, argv);
-}
-
 // What the statements read beside the balances: the statement groups, the chart's group of each
-// account (by the groups' code ranges) and the shipped indicators with their variables.
-void PrepararEstados(test::recovery::Compania& c) {
-    static bool hecho = false;
-    if (hecho) return;
-    hecho = true;
-    for (const char* t : {"xCtbBalance", "xCtbRatios", "xCtbVariables", "xCtbCtas_Variable"}) {
-        c.copiar(t, t);
-        c.s.GestorBases->CopyFile(c.s.BaseSistemaLocal, c.db(), t, t);
-    }
+// account (by the groups' code ranges) and the shipped indicators with their variables. The
+// tables are made when missing (the balance sheet's case makes the groups too), the groups
+// written again: the same year whichever cases ran before.
+void PrepararEstados(AnioReportes& a) {
+    auto& c = a.compania;
+    TablasConfiguracion(a, *c.s.GestorBases, {"xCtbBalance", "xCtbRatios", "xCtbVariables", "xCtbCtas_Variable"});
     c.db().execute("UPDATE " + db::quoteName(c.s.ArchivosEmpresa[shell::tabla::Pl]) +
                    " SET Tipo = COALESCE((SELECT Id FROM xCtbBalance WHERE substr(Cuenta, 1, 2) BETWEEN Inicio_Comercial AND Final_Comercial), 0)");
 }
@@ -67,8 +53,7 @@ int Informar(const char* que, double informe, double piso, long long filas, std:
 }
 
 const RegistroCaso registroResultados("resultados", [](AnioReportes& a) {
-    AsegurarAplicacion();
-    PrepararEstados(a.compania);
+    PrepararEstados(a);
     auto& c = a.compania;
     plugins::Archivodb gestor;
     const std::string tabla = gestor.FileTemp(c.s.BaseTrabajo);
@@ -96,8 +81,7 @@ const RegistroCaso registroResultados("resultados", [](AnioReportes& a) {
 });
 
 const RegistroCaso registroComprobacion("comprobacion", [](AnioReportes& a) {
-    AsegurarAplicacion();
-    PrepararEstados(a.compania);
+    PrepararEstados(a);
     auto& c = a.compania;
     int codigo = 0;
     for (const char* archivo : {"BalanceComprobacion.rpt", "FORMATO3_17.rpt"}) {
@@ -121,8 +105,7 @@ const RegistroCaso registroComprobacion("comprobacion", [](AnioReportes& a) {
 });
 
 const RegistroCaso registroRatios("ratios", [](AnioReportes& a) {
-    AsegurarAplicacion();
-    PrepararEstados(a.compania);
+    PrepararEstados(a);
     auto& c = a.compania;
     std::size_t paginas = 0;
     const double t = mediana([&] {
