@@ -38,6 +38,17 @@ ResultadoCompactacion fallida(int codigo, const char* mensaje) {
 
 EstadoCompactacion EstadoDeCondicion(int codigo) { return estadoDeCodigo(codigo); }
 
+std::string MotivoCompactacion(const ResultadoCompactacion& r) {
+    switch (r.estado) {
+    case EstadoCompactacion::Compactada: return {};
+    case EstadoCompactacion::EnUso: return "en uso";
+    case EstadoCompactacion::NoEsBase: return "no es una base de datos o está dañada";
+    case EstadoCompactacion::NoEncontrada: return "no se encuentra";
+    case EstadoCompactacion::Fallo: break;
+    }
+    return r.mensaje.empty() ? std::string("error no identificado") : r.mensaje;
+}
+
 ResultadoCompactacion CompactarArchivoBase(const fs::path& archivo, const fs::path& copiaAntigua) {
     std::error_code ec;
     if (!copiaAntigua.empty() && fs::exists(copiaAntigua, ec)) {

@@ -181,15 +181,7 @@ std::vector<std::string> CompactarBasesListadas(const fs::path& carpeta, const s
         } catch (const std::exception& e) {
             r.mensaje = e.what();
         }
-        if (r.ok()) continue;
-        std::string motivo;
-        switch (r.estado) {
-        case vorlan::common::EstadoCompactacion::EnUso: motivo = "en uso"; break;
-        case vorlan::common::EstadoCompactacion::NoEsBase: motivo = "no es una base de datos o está dañada"; break;
-        case vorlan::common::EstadoCompactacion::NoEncontrada: motivo = "no se encuentra"; break;
-        default: motivo = r.mensaje;
-        }
-        fallidas.push_back(a + ": " + motivo);
+        if (!r.ok()) fallidas.push_back(a + ": " + vorlan::common::MotivoCompactacion(r));
     }
     return fallidas;
 }
