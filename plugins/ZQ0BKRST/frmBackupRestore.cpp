@@ -313,9 +313,10 @@ void frmBackupRestore::Restaurar() {
         const bool enUso = r.enUso > 0 && r.enUso == static_cast<int>(r.noRestaurados.size());
         app::MsgError(std::string(enUso ? "Base de Datos se encuentra en uso." : "No se restauró ningún archivo.") +
                       "\nNo es posible guardar " + ui_->txtDirectorio->text().toStdString() + faltan + registro);
-    } else
+    } else {
         app::MsgInformation("Proceso Completo.\nSe restauro " + std::to_string(r.restaurados.size()) + " Archivo(s)." +
                             faltan + registro);
+    }
 }
 
 // ---------------------------------------------------------------- tick list
