@@ -34,6 +34,10 @@ struct ResultadoCompactacion {
 ResultadoCompactacion CompactarArchivoBase(const std::filesystem::path& archivo,
                                            const std::filesystem::path& copiaAntigua = {});
 
+// The cause of a compaction that failed, in words for a message: "en uso", "no es una base de
+// datos o está dañada", "no se encuentra", or the engine's text.
+std::string MotivoCompactacion(const ResultadoCompactacion& r);
+
 // The outcome an engine condition (db::jet) stands for.
 EstadoCompactacion EstadoDeCondicion(int codigo);
 

@@ -107,7 +107,8 @@ Answer ScriptedMessages::show(const MessageBox& box) {
     return a;
 }
 
-std::optional<std::filesystem::path> ScriptedMessages::choose(const FileChoice&) {
+std::optional<std::filesystem::path> ScriptedMessages::choose(const FileChoice& choice) {
+    asked_.push_back(choice);
     if (choices_.empty()) return std::nullopt;
     auto c = choices_.front();
     choices_.pop_front();

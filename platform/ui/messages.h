@@ -56,8 +56,9 @@ const std::string& applicationTitle();
 Answer showMessage(const std::string& text, const std::string& title, Icon icon, Buttons buttons = Buttons::Ok,
                    Answer defaultButton = Answer::Ok);
 
-// A script for tests: records every box; answers each with the next queued answer, or with
-// the box's default button when the queue is empty. Installs itself while it lives.
+// A script for tests: records every box and every file choice; answers each box with the next
+// queued answer, or with the box's default button when the queue is empty, and each choice with
+// the next queued path (cancelled when none). Installs itself while it lives.
 class ScriptedMessages : public MessageService {
 public:
     ScriptedMessages();
@@ -74,14 +75,20 @@ public:
     std::function<void(const MessageBox&)> onShow;
 
     const std::vector<MessageBox>& boxes() const { return boxes_; }
+    // Every file or folder choice asked, in order (its title, start folder, filter ...).
+    const std::vector<FileChoice>& asked() const { return asked_; }
     std::vector<std::string> texts() const;
-    void clear() { boxes_.clear(); }
+    void clear() {
+        boxes_.clear();
+        asked_.clear();
+    }
 
 private:
     MessageService* previous_;
     std::deque<Answer> answers_;
     std::deque<std::optional<std::filesystem::path>> choices_;
     std::vector<MessageBox> boxes_;
+    std::vector<FileChoice> asked_;
 };
 
 } // namespace vorlan::ui

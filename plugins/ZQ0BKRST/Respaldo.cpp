@@ -77,6 +77,8 @@ std::string revisarAnterior(const fs::path& archivo, const vorlan::conversion::A
     }
 }
 
+constexpr const char* kMotivoEnUso = "la base de datos se encuentra en uso";
+
 // True when another connection is inside the file: it cannot be locked exclusively.
 bool enUso(const fs::path& archivo, const Abridor& abrir) {
     std::error_code ec;
@@ -109,15 +111,32 @@ std::string ponerEnSuLugar(const fs::path& nuevo, const fs::path& destino, const
     }
     if (enUso(final, abrir)) {
         fs::remove(temporal, ec);
-        return "la base de datos se encuentra en uso";
+        return kMotivoEnUso;
     }
-    fs::remove(fs::path(final.string() + "-journal"), ec);
+    // A rollback journal beside the old file belongs to that file: the engine would play it back
+    // into whatever file holds the name next. It is set aside under a name that is no file's
+    // journal while the new file takes the name, goes back beside the old file when the rename
+    // fails, and is removed only once the new file is in place.
+    const fs::path diario = final.string() + "-journal";
+    const fs::path apartado = final.string() + "-journal.restaurando";
+    const bool hayDiario = fs::exists(diario, ec);
+    if (hayDiario) {
+        fs::remove(apartado, ec);
+        fs::rename(diario, apartado, ec);
+        if (ec) {
+            const std::string m = ec.message();
+            fs::remove(temporal, ec);
+            return "no se pudo reemplazar (" + m + ")";
+        }
+    }
     fs::rename(temporal, final, ec);
     if (ec) {
         const std::string m = ec.message();
         fs::remove(temporal, ec);
+        if (hayDiario) fs::rename(apartado, diario, ec);
         return "no se pudo reemplazar (" + m + ")";
     }
+    if (hayDiario) fs::remove(apartado, ec);
     return {};
 }
 
@@ -162,15 +181,7 @@ std::vector<std::string> CompactarBasesListadas(const fs::path& carpeta, const s
         } catch (const std::exception& e) {
             r.mensaje = e.what();
         }
-        if (r.ok()) continue;
-        std::string motivo;
-        switch (r.estado) {
-        case vorlan::common::EstadoCompactacion::EnUso: motivo = "en uso"; break;
-        case vorlan::common::EstadoCompactacion::NoEsBase: motivo = "no es una base de datos o está dañada"; break;
-        case vorlan::common::EstadoCompactacion::NoEncontrada: motivo = "no se encuentra"; break;
-        default: motivo = r.mensaje;
-        }
-        fallidas.push_back(a + ": " + motivo);
+        if (!r.ok()) fallidas.push_back(a + ": " + vorlan::common::MotivoCompactacion(r));
     }
     return fallidas;
 }
@@ -364,8 +375,12 @@ ResultadoRestauracion RestaurarArchivosCarpeta(const fs::path& origen, const fs:
                 motivo = std::string("no se pudo convertir (") + e.what() + ")";
             }
         }
-        if (motivo.empty()) r.restaurados.push_back(nombre);
-        else r.noRestaurados.push_back(m.archivo + ": " + motivo);
+        if (motivo.empty()) {
+            r.restaurados.push_back(nombre);
+        } else {
+            if (motivo == kMotivoEnUso) ++r.enUso;
+            r.noRestaurados.push_back(m.archivo + ": " + motivo);
+        }
     }
     return r;
 }

@@ -104,6 +104,7 @@ std::vector<std::string> ArchivosElegidos(vorlan::db::Database& trabajo, const s
 struct ResultadoRestauracion {
     std::vector<std::string> restaurados;     // file names now in the data folder
     std::vector<std::string> noRestaurados;   // "file: reason"; the data folder's file is as it was
+    int enUso = 0;                            // of those, the files whose target another connection holds
 };
 // Restores each chosen member of the temporary folder `origen` into `destino`. A current
 // database is copied under a temporary name beside its target, checked, then renamed over it;

@@ -310,12 +310,15 @@ void frmBackupRestore::Restaurar() {
         registro += std::string("\n") + e.what();
     }
     const std::string faltan = r.noRestaurados.empty() ? std::string() : "\nNo restaurados:" + lista(r.noRestaurados);
-    if (r.restaurados.empty())
-        app::MsgError("Base de Datos se encuentra en uso.\nNo es posible guardar " +
-                      ui_->txtDirectorio->text().toStdString() + faltan + registro);
-    else
+    if (r.restaurados.empty()) {
+        // "In use" only when that is what kept every file out; otherwise each file names its cause.
+        const bool enUso = r.enUso > 0 && r.enUso == static_cast<int>(r.noRestaurados.size());
+        app::MsgError(std::string(enUso ? "Base de Datos se encuentra en uso." : "No se restauró ningún archivo.") +
+                      "\nNo es posible guardar " + ui_->txtDirectorio->text().toStdString() + faltan + registro);
+    } else {
         app::MsgInformation("Proceso Completo.\nSe restauro " + std::to_string(r.restaurados.size()) + " Archivo(s)." +
                             faltan + registro);
+    }
 }
 
 // ---------------------------------------------------------------- tick list

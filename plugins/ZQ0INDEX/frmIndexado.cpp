@@ -7,7 +7,6 @@
 #include <QPushButton>
 
 #include "Mensajes.h"
-#include "common/Compactacion.h"
 #include "ui/messages.h"
 #include "ui_frmIndexado.h"
 
@@ -98,20 +97,21 @@ void frmIndexado::cmdAceptar_Click() {
     ui_->vsTitulo->setText("Compactado de Base de Datos");
     ui_->Flood->setFormat("Precaución. No cerrar la aplicación por ningún motivo");
     QApplication::processEvents();
-    const bool compactada = CompactarEmpresa();
+    const common::ResultadoCompactacion compactada = CompactarEmpresa();
     std::string informe = indexado::InformeReindexado(resultados_);
-    if (!compactada) informe += "\n  La base de datos no se pudo compactar: está en uso.";
+    if (!compactada.ok())
+        informe += "\n  La base de datos no se pudo compactar (" + common::MotivoCompactacion(compactada) + ").";
     ui_->Flood->setFormat(QString());
     vorlan::ui::showMessage("Proceso Completo." + informe, "Ordenado de Archivos",
                     informe.empty() ? vorlan::ui::Icon::Information : vorlan::ui::Icon::Warning);
     accept();
 }
 
-bool frmIndexado::CompactarEmpresa() {
+common::ResultadoCompactacion frmIndexado::CompactarEmpresa() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const auto r = common::CompactarBaseAbierta(*p_.tdbEmpresa);
     QApplication::restoreOverrideCursor();
-    return r.ok();
+    return r;
 }
 
 void frmIndexado::EliminarAutocompletar() {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ParametrosdeSesion.h"
+#include "common/Compactacion.h"
 #include "Reindexado.h"
 
 class QProgressBar;
@@ -31,8 +32,9 @@ public:
     void EliminarAutocompletar();
     // The names of every table of the company database, in its order.
     std::vector<std::string> ListarTablas();
-    // Compacts the company database in place through the main program's connection.
-    bool CompactarEmpresa();
+    // Compacts the company database in place through the main program's connection; a failure
+    // leaves the file as it was.
+    common::ResultadoCompactacion CompactarEmpresa();
     void MostrarAvance(QProgressBar* panel, int porcentaje);
     const std::vector<indexado::ResultadoTabla>& Resultados() const { return resultados_; }
 

@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "PDBComun/DeclaracionPDB.h"
@@ -426,6 +427,50 @@ TEST_F(Declaracion, AceptarEscribeYResume) {
     ASSERT_EQ(msgs.boxes().size(), 1u);
     EXPECT_EQ(msgs.boxes()[0].title, "Auditor Vorlan II");
     EXPECT_EQ(msgs.boxes()[0].text, " 1 Registros Importados.\nArchivo Generado: " + (carpeta / "C20131312955202405.TXT").string());
+}
+
+// The sales window: the chooser starts in the company's data folder; a name the workstation's
+// code page cannot hold is written with "?" and the summary counts them.
+TEST_F(Declaracion, ElResumenCuentaLosCaracteresSinEquivalente) {
+    s.BaseEmpresa.execute("INSERT INTO Au2024 (Auxiliar, Nombre, Tipo_Documento, RUC) VALUES ('20555555551', "
+                          "'Hotel \xE6\xBC\xA2\xE5\xAD\x97 S.A.', '000006', '20555555551')");
+    doc = {"20555555551", "01", "F001", "88"};
+    linea("700", "000005", 1, "70121", "0", "40");
+    plugins::frmPDBExportacion f(sesion());
+    msgs.choice(carpeta);
+    f.cmdExaminar_Click();
+    ASSERT_EQ(msgs.asked().size(), 1u);
+    EXPECT_EQ(msgs.asked()[0].startFolder, s.CarpetaDatos);
+    EXPECT_TRUE(msgs.asked()[0].folder);
+    f.cmdStandard_Click(0);
+    ASSERT_EQ(msgs.boxes().size(), 1u);
+    const fs::path archivo = carpeta / "V20131312955202405.TXT";
+    EXPECT_EQ(msgs.boxes()[0].text, " 1 Registros Exportados.\nArchivo Generado: " + archivo.string() +
+                                        "\nCaracteres sin equivalente escritos como \"?\": 2");
+    EXPECT_NE(Leer(archivo).find("|Hotel ?? S.A.|"), std::string::npos) << Leer(archivo);
+}
+
+// A run that fails leaves the earlier exchange-rate and lodging files as they were.
+TEST_F(Anexo, UnArchivoAnteriorSobreviveAUnaCorridaFallida) {
+    const SesionPDB sesionTC = SesionPDB::De(shell::ParametrosSesion(s, nullptr), false);
+    const fs::path tc = carpeta / "20131312955.TC";
+    const fs::path hos = carpeta / "20131312955202405.HOS";
+    files::EscribirArchivo(tc, "tipos anteriores\r\n");
+    files::EscribirArchivo(hos, "anexo anterior\r\n");
+    // A rate that is not a number after a good one: the run stops part way.
+    s.BaseEmpresa.execute("DELETE FROM Ca");
+    s.BaseEmpresa.execute("INSERT INTO Ca (Fecha, Compra, Venta) VALUES ('2024-01-05', 3.7, 3.712), "
+                          "('2024-02-01', 'tres', 3.8)");
+    EXPECT_THROW(GenerarArchivoTC(sesionTC, carpeta), std::exception);
+    // A workbook of May with a good guest and one without passport: listed, nothing written.
+    const fs::path p = libro({kHuesped, "2024;5;1;12;457;;;;Soto;Rojas;Ana;Maria;CHILE;PERU;01/05/2024;02/05/2024;05/05/24"});
+    const auto r = GenerarAnexo(sesionTC, p);
+    EXPECT_EQ(r.errores.size(), 1u);
+    EXPECT_EQ(Leer(tc), "tipos anteriores\r\n");
+    EXPECT_EQ(Leer(hos), "anexo anterior\r\n");
+    std::set<fs::path> hay;
+    for (const auto& e : fs::directory_iterator(carpeta)) hay.insert(e.path());
+    EXPECT_EQ(hay, (std::set<fs::path>{tc, hos, p}));
 }
 
 // The tables of the line rules.

@@ -5,8 +5,12 @@
 
 #include <zip.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <fstream>
 #include <map>
+#include <optional>
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -18,6 +22,7 @@
 #include "anteriores/ConvertidorBases.h"
 #include "common/ExploracionEmpresas.h"
 #include "db/text.h"
+#include "app/shell/conversion/fixtures.h"
 #include "fixtures/empresa_prueba.h"
 #include "shell/startup/ComandosPlugin.h"
 #include "ui/messages.h"
@@ -208,6 +213,91 @@ TEST_F(Respaldo, AFailingBackupLeavesNoArchive) {
     EXPECT_EQ(bk::GenerarBackup(datos, {}, bd, nullptr).error.rfind("No se encontraron Archivos para Backup.", 0), 0u);
 }
 
+// The process's file-size limit lowered while it lives: every write past it fails, as on a full
+// device.
+class LimiteDeTamano {
+public:
+    explicit LimiteDeTamano(rlim_t bytes) : senal_(std::signal(SIGXFSZ, SIG_IGN)) {
+        ::getrlimit(RLIMIT_FSIZE, &antes_);
+        rlimit r = antes_;
+        r.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &r);
+    }
+    ~LimiteDeTamano() {
+        ::setrlimit(RLIMIT_FSIZE, &antes_);
+        std::signal(SIGXFSZ, senal_);
+    }
+    LimiteDeTamano(const LimiteDeTamano&) = delete;
+    LimiteDeTamano& operator=(const LimiteDeTamano&) = delete;
+
+private:
+    rlimit antes_{};
+    void (*senal_)(int);
+};
+
+TEST_F(Respaldo, AZipWriteFailingPartWayLeavesNoArchiveNorTemporary) {
+    const fs::path usb = tmp.path() / "usb";
+    const fs::path bd = usb / "BD.Zip";
+    // The copies are made; the device fills while the archive itself is written.
+    std::optional<LimiteDeTamano> lleno;
+    bk::Avance avance;
+    avance.informar = [&](int accion, const std::string& archivo, int porcentaje, std::uint64_t) {
+        if (accion == 12 && archivo == bd.filename().string() && porcentaje == 100) lleno.emplace(2048);
+    };
+    auto r = bk::GenerarBackup(datos, {base}, bd, nullptr, avance);
+    ASSERT_TRUE(lleno.has_value());
+    lleno.reset();
+    EXPECT_NE(r.error.find("No se pudo escribir"), std::string::npos) << r.error;
+    EXPECT_EQ(r.archivos, 0);
+    EXPECT_TRUE(fs::is_empty(usb));
+
+    // An archive already there is kept as it was.
+    ASSERT_EQ(bk::GenerarBackup(datos, {base}, bd, nullptr).error, "");
+    const std::string previo = leerBytes(bd);
+    ASSERT_GT(previo.size(), 2048u);   // the limit falls inside the archive
+    r = bk::GenerarBackup(datos, {base}, bd, nullptr, avance);
+    lleno.reset();
+    EXPECT_NE(r.error, "");
+    EXPECT_EQ(leerBytes(bd), previo);
+    for (const auto& e : fs::directory_iterator(usb)) EXPECT_EQ(e.path().filename(), "BD.Zip");
+}
+
+// A rollback journal beside the target belongs to the old file: it goes only once the restored
+// file has the name, and stays beside the old file when the new one cannot take it.
+TEST_F(Respaldo, TheTargetsJournalStaysWithItsFileUntilTheNewFileHasTheName) {
+    const auto original = Contenido(datos / base);
+    const fs::path d = tmp.path() / "usb" / "D.Zip";
+    ASSERT_EQ(bk::GenerarBackup(datos, {base}, d, nullptr).error, "");
+    bk::CarpetaTemporal t;
+    const auto x = bk::ExtraerArchivoTemporal(d, t.ruta(), nullptr);
+    ASSERT_EQ(x.miembros.size(), 1u);
+    const fs::path diario = datos / (base + "-journal");
+    const fs::path apartado = datos / (base + "-journal.restaurando");
+
+    // A damaged file left with its journal: replaced, and the old journal does not stay beside
+    // the new file.
+    std::ofstream(datos / base, std::ios::binary | std::ios::trunc) << std::string(4096, 'x');
+    std::ofstream(diario, std::ios::binary) << "diario del archivo anterior";
+    auto rr = bk::RestaurarArchivosCarpeta(t.ruta(), datos, x.miembros, false, s.BaseSistema, nullptr);
+    EXPECT_EQ(rr.restaurados, std::vector<std::string>{base});
+    EXPECT_FALSE(fs::exists(diario));
+    EXPECT_FALSE(fs::exists(apartado));
+    EXPECT_EQ(Contenido(datos / base), original);
+
+    // The new file cannot take the name (a folder holds it): the journal is where it was.
+    fs::remove(datos / base);
+    fs::create_directories(datos / base / "dentro");
+    std::ofstream(diario, std::ios::binary) << "diario del archivo anterior";
+    rr = bk::RestaurarArchivosCarpeta(t.ruta(), datos, x.miembros, false, s.BaseSistema, nullptr);
+    EXPECT_TRUE(rr.restaurados.empty());
+    ASSERT_EQ(rr.noRestaurados.size(), 1u);
+    EXPECT_NE(rr.noRestaurados[0].find("no se pudo reemplazar"), std::string::npos) << rr.noRestaurados[0];
+    EXPECT_EQ(leerBytes(diario), "diario del archivo anterior");
+    EXPECT_FALSE(fs::exists(apartado));
+    EXPECT_FALSE(fs::exists(datos / (base + ".restaurando")));
+    EXPECT_TRUE(fs::is_directory(datos / base / "dentro"));
+}
+
 TEST_F(Respaldo, AFileInUseIsNeitherCompactedNorReplaced) {
     const fs::path d = tmp.path() / "usb" / "D.Zip";
     ASSERT_EQ(bk::GenerarBackup(datos, {base}, d, nullptr).error, "");
@@ -232,51 +322,16 @@ TEST_F(Respaldo, AFileInUseIsNeitherCompactedNorReplaced) {
 
 // ---------------------------------------------------------------- conversion of earlier files
 
-class Fija : public conversion::BaseOrigen {
-public:
-    struct T {
-        std::string nombre;
-        std::vector<std::string> campos;
-        std::vector<std::vector<Value>> filas;
-    };
-    explicit Fija(std::vector<T> t) : t_(std::move(t)) {}
-    std::vector<std::string> tablas() override {
-        std::vector<std::string> r;
-        for (const auto& t : t_) r.push_back(t.nombre);
-        return r;
-    }
-    bool tieneTabla(const std::string& n) override { return buscar(n) != nullptr; }
-    std::unique_ptr<conversion::TablaOrigen> tabla(const std::string& n) override {
-        const T* t = buscar(n);
-        if (!t) throw db::DbError(db::jet::TableNotFound, n);
-        return std::make_unique<C>(*t);
-    }
-
-private:
-    struct C : conversion::TablaOrigen {
-        explicit C(const T& t) : t_(t) {}
-        const std::vector<std::string>& campos() const override { return t_.campos; }
-        bool siguiente() override { return ++i_ < t_.filas.size(); }
-        const std::vector<Value>& fila() const override { return t_.filas.at(i_); }
-        const T& t_;
-        std::size_t i_ = static_cast<std::size_t>(-1);
-    };
-    const T* buscar(const std::string& n) const {
-        for (const auto& t : t_)
-            if (db::text::equalsNoCase(t.nombre, n)) return &t;
-        return nullptr;
-    }
-    std::vector<T> t_;
-};
-
-std::unique_ptr<conversion::BaseOrigen> Anterior() {
+// The earlier version's company file of the shell's conversion tests: its tables held behind the
+// source interface (this machine's Jet reader cannot write Jet files).
+std::vector<TablaFija> Anterior() {
     const std::vector<std::string> tr{"Registro", "Tipo", "Numero", "Cuenta", "Moneda", "Tipo_Documento",
                                       "Serie_Documento", "Numero_Documento", "Chain"};
     auto fila = [](int reg, const char* td, const char* serie, const char* num, int chain) {
         return std::vector<Value>{Value(reg), Value("610"), Value("000001"), Value("601101"), Value("N"), Value(td),
                                   Value(serie), Value(num), Value(chain)};
     };
-    std::vector<Fija::T> t{
+    return {
         {"xCtbEmp", {"Codigo", "Nombre", "Nivel1", "Nivel2", "Nivel3"}, {{Value("20100000001"), Value("Antigua"), Value("2"), Value("2"), Value("2")}}},
         {"Tr032020", tr,
          {fila(40, "01", "1", "234", 0), fila(10, "51", "F1", "77", 0), fila(20, "00", "", "OP123", 10),
@@ -284,16 +339,16 @@ std::unique_ptr<conversion::BaseOrigen> Anterior() {
         {"Sa2020", {"Busqueda"}, {{Value("x")}}},
         {"DO2020", {"Codigo", "Nombre"}, {{Value("51"), Value("viejo")}}},
     };
-    return std::make_unique<Fija>(std::move(t));
 }
 
 TEST_F(Respaldo, TheRestoresConversionMendsEarlierJournalLines) {
     // An earlier version's archive: its member is offered, converted into a new "D" file.
+    ArchivosFijos anteriores;
     const fs::path mdb = tmp.path() / "C2010000000120.mdb";
-    std::ofstream(mdb) << "jet";
+    anteriores.agregar(mdb, Anterior());
     const fs::path zipc = tmp.path() / "usb" / "C2010000000120.Zip";
     ASSERT_EQ(zip::Escribir(zipc, {mdb}, 6), "");
-    auto abrirAnterior = [](const fs::path&) { return Anterior(); };
+    const auto abrirAnterior = anteriores.abridor();
     bk::CarpetaTemporal t;
     const auto x = bk::ExtraerArchivoTemporal(zipc, t.ruta(), nullptr, abrirAnterior);
     ASSERT_EQ(x.miembros.size(), 1u);
@@ -318,6 +373,22 @@ TEST_F(Respaldo, TheRestoresConversionMendsEarlierJournalLines) {
     EXPECT_FALSE(d.hasTable("Sa2020"));   // no balances are carried
     EXPECT_EQ(d.scalar("SELECT Nombre FROM DO2020 WHERE Codigo = '51'")->toText(), "Poliza DUI Fraccionada");
     EXPECT_GT(d.scalar("SELECT count(*) FROM DO2020")->toInt(), 1);   // the system's types added
+}
+
+// The restore's own reader of earlier versions, on a real Jet file under an earlier company
+// file's name: it opens, but holds no company table, so it is refused by name and removed.
+TEST_F(Respaldo, ARealJetFileWithoutTheCompanyTableIsRefused) {
+    const fs::path nwind = fs::path(VORLAN_SHARED_DATA) / "jet" / "nwind.mdb";
+    if (!fs::exists(nwind)) GTEST_SKIP() << "sample file absent";
+    const fs::path mdb = tmp.path() / "C2010000000120.mdb";
+    fs::copy_file(nwind, mdb);
+    const fs::path zipc = tmp.path() / "usb" / "C2010000000120.Zip";
+    ASSERT_EQ(zip::Escribir(zipc, {mdb}, 6), "");
+    bk::CarpetaTemporal t;
+    const auto x = bk::ExtraerArchivoTemporal(zipc, t.ruta(), nullptr);
+    EXPECT_TRUE(x.miembros.empty());
+    EXPECT_EQ(x.rechazados, std::vector<std::string>{"C2010000000120.mdb: no tiene la tabla xCtbEmp"});
+    EXPECT_TRUE(fs::is_empty(t.ruta()));
 }
 
 TEST_F(Respaldo, AFailedConversionChangesNoFile) {
@@ -408,6 +479,63 @@ TEST_F(Respaldo, TheWindowsBackUpAndRestoreWithoutAWorkDatabase) {
     ASSERT_EQ(boxes.boxes().size(), 1u);
     EXPECT_EQ(boxes.boxes()[0].text.rfind("Proceso Completo.\nSe restauro 3 Archivo(s).", 0), 0u);
     EXPECT_EQ(Contenido(datos / base), original);
+}
+
+// A restore that restores nothing says why: "in use" only when the target is held elsewhere.
+TEST_F(Respaldo, TheWindowWordsATotalFailureByItsCause) {
+    const fs::path d = tmp.path() / "usb" / "D2010000000124.Zip";
+    ASSERT_EQ(bk::GenerarBackup(datos, {base}, d, nullptr).error, "");
+    common::ParametrosdeSesion p;
+    p.tdb = &s.BaseSistema;
+    p.setDataFolder(datos);
+    p.tcEmpPro = kCodigo;
+    p.AbrirBaseDatos = [](const fs::path& f) { return Database::open(f); };
+    auto& modal = ui::modalDialogs();
+    const auto previo = modal;
+    modal = [](QDialog& dlg) {
+        if (auto* l = dynamic_cast<plugins::ListaArchivos*>(&dlg)) {
+            l->SeleccionarTodo();
+            l->Aceptar();
+        }
+    };
+    struct Caso {
+        const char* nombre;
+        std::function<std::optional<Database>()> preparar;   // what may stay open during the restore
+        std::string cabecera, causa;
+    };
+    const Caso casos[] = {
+        {"held by another workstation",
+         [&]() -> std::optional<Database> {
+             Database otro = Database::open(datos / base);
+             otro.execute("BEGIN IMMEDIATE");
+             return otro;
+         },
+         "Base de Datos se encuentra en uso.", "en uso"},
+        {"a folder holds the name",
+         [&]() -> std::optional<Database> {
+             fs::remove(datos / base);
+             fs::create_directories(datos / base / "dentro");
+             return std::nullopt;
+         },
+         "No se restauró ningún archivo.", "no se pudo reemplazar"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        boxes.clear();
+        plugins::frmBackupRestore w(p, false);
+        w.ExtraerArchivoTemporal(d);
+        ASSERT_EQ(w.ArchivosElegidos(), std::vector<std::string>{base});
+        {
+            std::optional<Database> abierta = c.preparar();
+            w.cmdAceptar_Click();
+        }
+        ASSERT_EQ(boxes.boxes().size(), 1u);
+        const std::string& t = boxes.boxes()[0].text;
+        EXPECT_EQ(t.rfind(c.cabecera + "\nNo es posible guardar ", 0), 0u) << t;
+        EXPECT_NE(t.find(base + ": "), std::string::npos) << t;
+        EXPECT_NE(t.find(c.causa), std::string::npos) << t;
+    }
+    modal = previo;
 }
 
 } // namespace

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -47,17 +49,21 @@ struct Linea {
     int ordenId = -1;   // the order when negative
 };
 
-// The window's side of the progress: what it was told, and a fault on demand.
+// The window's side of the progress: what it was told, and a fault on demand at the first step
+// that reaches `fallarEn` percent (`alFallar` sees the build as it is then).
 struct Ventana : common::FormatoAvance {
     std::vector<std::string> llamadas;
-    bool fallar = false;
+    double fallarEn = -1;
+    std::function<void(double)> alFallar;
     bool relojVisto = false;
     void MostrarFlood(bool visible) override { llamadas.push_back(visible ? "mostrar" : "ocultar"); }
     void ShowFlood(double p) override {
         llamadas.push_back("avance");
         relojVisto = QApplication::overrideCursor() != nullptr;
-        // At the end of the build: the work table is already replaced, the transaction still open.
-        if (fallar && p >= 100) throw std::runtime_error("falla al final de la construcción");
+        if (fallarEn >= 0 && p >= fallarEn) {
+            if (alFallar) alFallar(p);
+            throw std::runtime_error("falla durante la construcción");
+        }
     }
 };
 
@@ -429,17 +435,39 @@ TEST_F(Diario, UnaFallaAMitadDejaLaBaseDeTrabajoComoEstaba) {
     w.execute("CREATE TABLE " + db::quoteName(tabla) + " (Marca TEXT)");
     w.execute("INSERT INTO " + db::quoteName(tabla) + " VALUES ('anterior')");
     const auto tablas = w.tableNames();
-    ventana.fallar = true;
-    EXPECT_THROW(gen.PrepararAnalisisResumen(tabla), std::runtime_error);
-    EXPECT_EQ(w.tableNames(), tablas);
-    EXPECT_EQ(w.scalar("SELECT Marca FROM " + db::quoteName(tabla))->toText(), "anterior");
-    ASSERT_FALSE(ventana.llamadas.empty());
-    EXPECT_EQ(ventana.llamadas.front(), "mostrar");
-    EXPECT_EQ(ventana.llamadas.back(), "ocultar");
-    EXPECT_TRUE(ventana.relojVisto);
-    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    const auto temporales = [&](db::Database& d) {
+        std::vector<std::string> t;
+        auto q = d.prepare("SELECT name FROM temp.sqlite_master WHERE type = 'table' ORDER BY name");
+        while (q.step()) t.push_back(q.columnText(0));
+        return t;
+    };
+    // At the first step (the lines gathered in the company connection's temporary tables, the
+    // work table not yet replaced) and at the end (the work table replaced, the transaction open).
+    struct Caso {
+        double en;
+        std::vector<std::string> temporalesAlFallar;
+    };
+    for (const Caso& c : {Caso{25, {"DiarioLineas"}}, Caso{100, {}}}) {
+        SCOPED_TRACE(c.en);
+        ventana.llamadas.clear();
+        ventana.fallarEn = c.en;
+        std::optional<std::vector<std::string>> vistas;
+        ventana.alFallar = [&](double) { vistas = temporales(s.BaseEmpresa); };
+        EXPECT_THROW(gen.PrepararAnalisisResumen(tabla), std::runtime_error);
+        ASSERT_TRUE(vistas.has_value());
+        EXPECT_EQ(*vistas, c.temporalesAlFallar);
+        EXPECT_EQ(temporales(s.BaseEmpresa), std::vector<std::string>{});
+        EXPECT_EQ(temporales(w), std::vector<std::string>{});
+        EXPECT_EQ(w.tableNames(), tablas);
+        EXPECT_EQ(w.scalar("SELECT group_concat(Marca) FROM " + db::quoteName(tabla))->toText(), "anterior");
+        ASSERT_FALSE(ventana.llamadas.empty());
+        EXPECT_EQ(ventana.llamadas.front(), "mostrar");
+        EXPECT_EQ(ventana.llamadas.back(), "ocultar");
+        EXPECT_TRUE(ventana.relojVisto);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
     // The company connection is left without the work database attached: a new build works.
-    ventana.fallar = false;
+    ventana.fallarEn = -1;
     const std::int64_t n = gen.PrepararAnalisisResumen(tabla);
     EXPECT_GT(n, 0);
     EXPECT_EQ(w.tableNames(), tablas);
@@ -485,18 +513,48 @@ TEST_F(Diario, UnLibroConUnValorInvalidoNoSeEscribe) {
     Agregar("04", Linea{.tipo = "005", .numero = "000007", .debe = "5", .tipoDoc = "01", .numeroDoc = "", .detalle = ""},
             *db::Date::make(2024, 3, 9));
     gen.PrepararAnalisisResumen(tabla);
-    const fs::path archivo = Archivo("invalido.txt");
-    try {
-        Escribir(gen, archivo);
-        ADD_FAILURE() << "a book with a document without number was written";
-    } catch (const common::ple::LibroNoValido& e) {
-        const auto entradas = e.Entradas();
-        ASSERT_EQ(entradas.size(), 2u);
-        EXPECT_NE(entradas[0].find("Voucher 005000007"), std::string::npos) << entradas[0];
-        EXPECT_NE(entradas[0].find("campo 12"), std::string::npos) << entradas[0];
-        EXPECT_NE(entradas[1].find("campo 16"), std::string::npos) << entradas[1];
+    // Refused with nothing under the book's name, or with the book written before kept as it was.
+    for (const bool habiaLibro : {false, true}) {
+        SCOPED_TRACE(habiaLibro ? "an earlier book" : "no earlier book");
+        const fs::path archivo = Archivo("invalido.txt");
+        fs::remove(archivo);
+        if (habiaLibro) files::EscribirArchivo(archivo, "libro anterior\r\n");
+        try {
+            Escribir(gen, archivo);
+            ADD_FAILURE() << "a book with a document without number was written";
+        } catch (const common::ple::LibroNoValido& e) {
+            const auto entradas = e.Entradas();
+            ASSERT_EQ(entradas.size(), 2u);
+            EXPECT_NE(entradas[0].find("Voucher 005000007"), std::string::npos) << entradas[0];
+            EXPECT_NE(entradas[0].find("campo 12"), std::string::npos) << entradas[0];
+            EXPECT_NE(entradas[1].find("campo 16"), std::string::npos) << entradas[1];
+        }
+        if (habiaLibro) {
+            EXPECT_EQ(files::LeerArchivo(archivo), "libro anterior\r\n");
+        } else {
+            EXPECT_FALSE(fs::exists(archivo));
+        }
+        for (const auto& f : fs::directory_iterator(archivo.parent_path())) EXPECT_EQ(f.path(), archivo);
     }
-    EXPECT_FALSE(fs::exists(archivo));
+}
+
+// A character the workstation's code page cannot hold is written as "?" and counted.
+TEST_F(Diario, UnCaracterSinEquivalenteSeEscribeComoInterrogacionYSeCuenta) {
+    const db::Date f = *db::Date::make(2024, 3, 9);
+    Agregar("04", Linea{.tipo = "005", .numero = "000008", .debe = "5", .detalle = "Pago Ω 漢"}, f);
+    Agregar("04", Linea{.tipo = "005", .numero = "000008", .orden = 2, .cuenta = "7011101", .haber = "5",
+                        .detalle = "Pago ñandú"},
+            f);
+    gen.PrepararAnalisisResumen(tabla);
+    const fs::path archivo = Archivo("interrogacion.txt");
+    const auto r = Escribir(gen, archivo);
+    EXPECT_EQ(r.sinEquivalente, 2);
+    std::vector<std::string> glosas;
+    for (const std::string& linea : Lineas(archivo))
+        if (Campos(linea)[1] == "005000008") glosas.push_back(Campos(linea)[15]);
+    // Within Windows-1252 a character is kept and not counted.
+    EXPECT_EQ(glosas, (std::vector<std::string>{"Pago ? ?", "Pago \xF1" "and\xFA"}));
+    EXPECT_EQ(r.registros, static_cast<std::int64_t>(Lineas(archivo).size()));
 }
 
 TEST_F(Diario, DosInstanciasConservanSusValores) {

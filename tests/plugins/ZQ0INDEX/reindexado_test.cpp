@@ -4,6 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QLabel>
+#include <QTimer>
+
+#include <functional>
+#include <optional>
 
 #include "ZQ0INDEX/Indexado.h"
 #include "ZQ0INDEX/frmIndexado.h"
@@ -197,6 +202,114 @@ TEST_F(Reindexado, TheWindowWorksTheBoxesAndTheWholeDatabase) {
         ASSERT_EQ(boxes.boxes().size(), 1u);
         EXPECT_EQ(boxes.boxes()[0].text, "Proceso Completo.");
         EXPECT_EQ(boxes.boxes()[0].title, "Ordenado de Archivos");
+    }
+    EXPECT_EQ(s.BaseEmpresa.integrityCheck(), "ok");
+}
+
+} // namespace
+} // namespace vorlan::test
+
+namespace vorlan::test {
+namespace {
+
+class VentanaReindexado : public Reindexado {
+protected:
+    void SetUp() override {
+        Reindexado::SetUp();
+        if (HasFatalFailure()) return;
+        p.tdb = &s.BaseSistemaLocal;
+        p.tdbEmpresa = &s.BaseEmpresa;
+        p.tcAnoPro = "2024";
+        p.tcMesPro = "03";
+        p.tiLongCta = 7;
+    }
+    common::ParametrosdeSesion p;
+};
+
+// A box whose table is missing or fails keeps its tick and gets no mark; the others are done.
+TEST_F(VentanaReindexado, ABoxWithAFailedTableKeepsItsTick) {
+    s.BaseEmpresa.execute("DROP TABLE IF EXISTS Ba2024");
+    plugins::frmIndexado w(p);
+    auto* auxiliares = w.findChild<QCheckBox*>("chkIndexados_0");
+    auto* bancos = w.findChild<QCheckBox*>("chkIndexados_3");
+    ASSERT_TRUE(auxiliares && bancos);
+    auxiliares->setChecked(true);
+    bancos->setChecked(true);
+    w.cmdAceptar_Click();
+    EXPECT_FALSE(auxiliares->isChecked());
+    EXPECT_EQ(w.findChild<QLabel*>("Image1_0")->text(), "✔");
+    EXPECT_TRUE(bancos->isChecked());
+    EXPECT_EQ(w.findChild<QLabel*>("Image1_3")->text(), "");
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_NE(boxes.boxes()[0].text.find("Ba2024: la tabla no existe"), std::string::npos) << boxes.boxes()[0].text;
+}
+
+TEST_F(VentanaReindexado, TheAutocompleteDataGoOnlyWhenConfirmed) {
+    for (const ui::Answer a : {ui::Answer::No, ui::Answer::Yes}) {
+        SCOPED_TRACE(a == ui::Answer::Yes ? "yes" : "no");
+        boxes.clear();
+        s.BaseEmpresa.execute("DELETE FROM xComplete");
+        s.BaseEmpresa.execute("INSERT INTO xComplete (Nombre) VALUES ('Proveedor uno'), ('Cliente dos')");
+        plugins::frmIndexado w(p);
+        boxes.answer(a);
+        w.EliminarAutocompletar();
+        ASSERT_EQ(boxes.boxes().size(), 1u);   // the question; no message follows
+        EXPECT_EQ(boxes.boxes()[0].text, "¿ Confirma eliminar los datos del archivo de Autocompletar ?");
+        EXPECT_EQ(boxes.boxes()[0].title, "Pregunta");
+        EXPECT_EQ(s.BaseEmpresa.scalar("SELECT count(*) FROM xComplete")->toInt(), a == ui::Answer::Yes ? 0 : 2);
+    }
+}
+
+// The whole-database pass reports a compaction that failed by its cause: in use only when
+// another connection holds the file.
+TEST_F(VentanaReindexado, AFailedCompactionIsReportedByItsCause) {
+    struct Caso {
+        const char* nombre;
+        std::function<void(std::optional<Database>&, std::optional<db::Transaction>&)> alCompactar;
+        std::string causa;
+    };
+    const Caso casos[] = {
+        {"another workstation reading the file",
+         [&](std::optional<Database>& otro, std::optional<db::Transaction>&) {
+             otro.emplace(Database::open(s.BaseEmpresa.path()));
+             otro->execute("BEGIN");
+             otro->scalar("SELECT count(*) FROM xCtbEmp");
+         },
+         "(en uso)"},
+        {"the connection inside a transaction",
+         [&](std::optional<Database>&, std::optional<db::Transaction>& tx) { tx.emplace(s.BaseEmpresa.transaction()); },
+         "VACUUM"},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        boxes.clear();
+        std::optional<Database> otro;
+        std::optional<db::Transaction> tx;
+        plugins::frmIndexado w(p);
+        auto* top = w.findChild<QLabel*>("vsTop");
+        ASSERT_NE(top, nullptr);
+        // Acts when the window says it is compacting, before the compaction starts.
+        QTimer vigia;
+        vigia.setInterval(0);
+        QObject::connect(&vigia, &QTimer::timeout, [&] {
+            if (!otro && !tx && top->text() == "Compactando el archivo ...") caso.alCompactar(otro, tx);
+        });
+        vigia.start();
+        w.findChild<QCheckBox*>("chkIndexados_7")->setChecked(true);
+        w.cmdAceptar_Click();
+        vigia.stop();
+        ASSERT_TRUE(otro || tx) << "the compaction was not reached";
+        tx.reset();
+        otro.reset();
+        ASSERT_EQ(boxes.boxes().size(), 1u);
+        const std::string& t = boxes.boxes()[0].text;
+        EXPECT_EQ(t.rfind("Proceso Completo.", 0), 0u) << t;
+        EXPECT_EQ(boxes.boxes()[0].icon, ui::Icon::Warning);
+        EXPECT_NE(t.find("La base de datos no se pudo compactar "), std::string::npos) << t;
+        EXPECT_NE(t.find(caso.causa), std::string::npos) << t;
+        if (caso.causa != "(en uso)") {
+            EXPECT_EQ(t.find("en uso"), std::string::npos) << t;
+        }
     }
     EXPECT_EQ(s.BaseEmpresa.integrityCheck(), "ok");
 }
