@@ -469,31 +469,7 @@ void VentanaLibroPLE::activar() {
 void VentanaLibroPLE::descargar() {
     if (descargada_) return;
     descargada_ = true;
-    app::Herramientas* h = principal_ ? &principal_->herramientas() : nullptr;
-    try {
-        if (h) h->setEnabled("edBuscar", false);
-        if (!s_.PilaCursor[1] || s_.PilaCursor[1]->StackCount() == 0) {
-            shell::MarcarTablaModificada(s_, 5, 0);
-            if (h) shell::EstadoMenuProceso(s_, *h, true);
-        }
-    } catch (...) {
-    }
-    try {
-        if (enPila_ && s_.PilaCursor[2]) {
-            s_.PilaCursor[2]->Pop();
-            enPila_ = false;
-            if (h && s_.PilaCursor[2]->StackCount() == 0) {
-                h->setEnabled("arClose", false);
-                h->setEnabled("arCloseAll", false);
-            }
-        }
-        if (h) {
-            h->setEnabled("edSeleccionar", false);
-            h->setEnabled("prImprimir", false);
-        }
-    } catch (...) {
-    }
-    if (auto* d = app::DialogoBuscarenVista()) d->close();
+    queries::DescargarVentanaRegistro(s_, principal_ ? &principal_->herramientas() : nullptr, enPila_, this);
     if (auto* a = Anterior()) a->close();
 }
 

@@ -1,4 +1,5 @@
 #include "MarcoConsulta.h"
+#include "BuscarenVista.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -18,6 +19,7 @@
 #include "ZQ0VWWIN/clsViewWin.h"
 #include "clsCadenas.h"
 #include "common/Formularios.h"
+#include "common/clsStack.h"
 #include "db/date.h"
 #include "db/text.h"
 #include "host/Anfitrion.h"
@@ -452,6 +454,36 @@ std::vector<std::pair<std::string, std::string>> MarcoConsulta::FormulasCabecera
 void MarcoConsulta::CabeceraReporte(plugins::clsViewWin& visor) const {
     std::int16_t posicion = 0;
     for (const auto& [formula, valor] : FormulasCabecera()) visor.Parameters1(formula, db::Value(valor), 4, posicion++);
+}
+
+void DescargarVentanaRegistro(shell::Sesion& s, app::Herramientas* h, bool& enPila, const QWidget* ventana) {
+    try {
+        if (h) h->setEnabled("edBuscar", false);
+    } catch (...) {
+    }
+    try {
+        if (!s.PilaCursor[1] || s.PilaCursor[1]->StackCount() == 0) {
+            shell::MarcarTablaModificada(s, 5, 0);
+            if (h) shell::EstadoMenuProceso(s, *h, true);
+        }
+    } catch (...) {
+    }
+    try {
+        if (enPila && s.PilaCursor[2]) {
+            s.PilaCursor[2]->Pop();
+            enPila = false;
+            if (h && s.PilaCursor[2]->StackCount() == 0) {
+                h->setEnabled("arClose", false);
+                h->setEnabled("arCloseAll", false);
+            }
+        }
+        if (h) {
+            h->setEnabled("edSeleccionar", false);
+            h->setEnabled("prImprimir", false);
+        }
+    } catch (...) {
+    }
+    if (auto* d = app::DialogoBuscarenVista(); d && d->Formato() == ventana) d->close();
 }
 
 } // namespace vorlan::queries

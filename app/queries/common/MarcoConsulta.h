@@ -23,7 +23,7 @@
 class QLineEdit;
 class QWidget;
 
-namespace vorlan::app { class Anfitrion; }
+namespace vorlan::app { class Anfitrion; class Herramientas; }
 namespace vorlan::plugins { class clsViewWin; }
 namespace vorlan::shell { struct Sesion; }
 
@@ -164,5 +164,13 @@ private:
     bool validandoSalida_ = false;
     bool descargado_ = false;
 };
+
+// The unload that the register windows share (the register queries and the electronic books'
+// windows): the find command off; the process menus back and the register table marked when no
+// other cursor window is open; the window's own entry popped from the window stack (`enPila`
+// cleared) with the close commands off when it was the last; print and selection off; and the
+// find dialog closed when it is this window's. Each step on its own: a failure does not keep the
+// others from running. `h` may be null (no main window).
+void DescargarVentanaRegistro(shell::Sesion& s, app::Herramientas* h, bool& enPila, const QWidget* ventana);
 
 } // namespace vorlan::queries

@@ -346,35 +346,7 @@ void ConsultaRegistro::descargar() {
     if (descargada_) return;
     descargada_ = true;
     activa_ = false;
-    // Each step on its own: a failure does not keep the others from running.
-    Herramientas* h = principal_ ? &principal_->herramientas() : nullptr;
-    try {
-        if (h) h->setEnabled("edBuscar", false);
-    } catch (...) {
-    }
-    try {
-        if (!s_.PilaCursor[1] || s_.PilaCursor[1]->StackCount() == 0) {
-            shell::MarcarTablaModificada(s_, 5, 0);
-            if (h) shell::EstadoMenuProceso(s_, *h, true);
-        }
-    } catch (...) {
-    }
-    try {
-        if (enPila_ && s_.PilaCursor[2]) {
-            s_.PilaCursor[2]->Pop();
-            enPila_ = false;
-            if (h && s_.PilaCursor[2]->StackCount() == 0) {
-                h->setEnabled("arClose", false);
-                h->setEnabled("arCloseAll", false);
-            }
-        }
-        if (h) {
-            h->setEnabled("edSeleccionar", false);
-            h->setEnabled("prImprimir", false);
-        }
-    } catch (...) {
-    }
-    if (auto* d = DialogoBuscarenVista(); d && d->Formato() == this) d->close();
+    queries::DescargarVentanaRegistro(s_, principal_ ? &principal_->herramientas() : nullptr, enPila_, this);
 }
 
 void ConsultaRegistro::closeEvent(QCloseEvent* e) {
