@@ -6,7 +6,8 @@
 // 2. the full balance recovery of the year (timed);
 // 3. the floor: one plain read of the columns the recovery needs, of all the year's lines (timed).
 // It prints the three times, naive / recovery, recovery / floor (aim: 3 or less), the recovery's
-// seconds per million lines (aim: 10 or less), the peak of resident memory during the recovery,
+// seconds per million lines (aim: 10 or less), its CPU seconds (process user + system, per million
+// lines too), the peak of resident memory during the recovery,
 // and whether every balance row equals the saved one (with VORLAN_DETALLE set, the step times
 // and the first rows that differ).
 #include <chrono>
@@ -15,6 +16,7 @@
 #include <fstream>
 #include <string>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "anio.h"
@@ -36,6 +38,14 @@ long memoriaKb(const std::string& campo) {
 }
 
 double segundos(Reloj::time_point desde) { return std::chrono::duration<double>(Reloj::now() - desde).count(); }
+
+// The process's CPU time so far (user + system), in seconds.
+double segundosCpu() {
+    rusage u{};
+    ::getrusage(RUSAGE_SELF, &u);
+    const auto s = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+    return s(u.ru_utime) + s(u.ru_stime);
+}
 
 LineaSaldos aSaldos(const Linea& l) {
     const auto f = *vorlan::db::Date::parse(l.fecha);
@@ -129,8 +139,10 @@ int main(int argc, char** argv) {
         vorlan::recovery::RecuperacionSaldos r(c.s, pasos);
         t0 = Reloj::now();
         pasos.inicio = t0;
+        const double cpu0 = segundosCpu();
         const auto resultado = r.Ejecutar({true, false});
         const double recuperacion = segundos(t0);
+        const double cpuRecuperacion = segundosCpu() - cpu0;
         const long rssPico = memoriaKb("VmHWM:");
         if (!resultado.completo) {
             std::printf("La recuperación falló: %s\n", resultado.error.c_str());
@@ -188,6 +200,8 @@ int main(int argc, char** argv) {
         std::printf("re-posteo / recuperación:  %.1f\n", ingenuo / recuperacion);
         std::printf("recuperación / piso:       %.1f (meta: 3 o menos)\n", recuperacion / piso);
         std::printf("segundos por millón de líneas: %.1f (meta: 10 o menos)\n", recuperacion * 1e6 / static_cast<double>(leidas));
+        std::printf("CPU de la recuperación:    %.2f s (%.1f s por millón de líneas)\n", cpuRecuperacion,
+                    cpuRecuperacion * 1e6 / static_cast<double>(leidas));
         std::printf("memoria residente: %.0f MB al empezar, pico %.0f MB durante la recuperación\n", static_cast<double>(rssAntes) / 1024.0,
                     static_cast<double>(rssPico) / 1024.0);
         std::printf("saldos iguales a los guardados: %s (%lld filas distintas)\n", distintas == 0 ? "sí" : "no", distintas);

@@ -703,6 +703,86 @@ TEST_F(Saldos, ABatchLeavesEveryRowAsPostingItsLinesOneByOneDoes) {
     for (const char* p : {"Sa", "Ex", "SN", "SE", "AN", "AE"}) EXPECT_EQ(filas(db, t(p)), filas(uno, t(p))) << p;
 }
 
+// The recovery's pass over a year: one accumulator takes the months in their order, writing what
+// it writes per period after each (EscribirPeriodo) and the rest at the end. Documents with lines
+// in several months, dated in and outside the period's month, undated (01/01/2013) and on the
+// system's vouchers, one of them already stored: every column of every row as posting the lines
+// one by one, month after month, leaves it (the first month's MesPro, the latest movement, the
+// completed date, the last own-side due date and detail, the quantities).
+TEST_F(Saldos, AYearPostedMonthByMonthInOneBatchLeavesEveryRowAsPostingItsLinesOneByOneDoes) {
+    Database uno = Database::memory();
+    sa::crearEmpresa(uno, e);
+    for (auto* d : {&db, &uno}) {
+        d->execute("INSERT INTO " + quoteName(t("Pl")) + " (Cuenta, Auxiliar, CtaCte, Costo, Tipo) VALUES ('1212101', 1, 1, 0, 1), ('4212101', 1, 1, 0, 3)");
+        d->execute("INSERT INTO " + quoteName(t("SN")) + " (Cuenta, Auxiliar, Tipo, Serie, Numero, BusquedaDoc, Fecha, Detalle, MesPro) VALUES "
+                   "(?1, ?2, '01', 'F001', '7', ?3, '2013-01-01', 'antes', '01')",
+                   {Value(k.cuenta("1212101")), Value(k.auxiliar("C0001")), Value(k.busquedaDoc("1212101", "C0001", "01", "F001", "7"))});
+    }
+    uno.execute("INSERT INTO " + quoteName(t("Pl")) + " (Cuenta, Activo_Fijo) VALUES ('3351101', 1)");
+    uno.execute("INSERT INTO " + quoteName(t("Ac")) + " (Codigo, Tipo, Numero, FDepreciacion_Inicial) VALUES "
+                "('00001', '000002', '001', '2024-02-01'), ('00002', '000002', '001', '1980-01-01')");
+    UDSaldosCTB otro;
+    sa::configurar(otro, uno, e);
+    std::mt19937 rnd(2024);
+    auto azar = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(rnd); };
+    std::map<int, std::vector<LineaSaldos>> porMes;
+    for (int i = 0; i < 300; ++i) {
+        const int mes = azar(2, 5);
+        LineaSaldos l = linea(azar(0, 1) ? "1212101" : "4212101", "10", azar(0, 1));
+        l.Importe = Currency::fromRaw(static_cast<std::int64_t>(azar(-5000, 90000)) * 100);
+        l.Auxiliar = azar(0, 1) ? "C0001" : "C0002";
+        l.TipDoc = azar(0, 4) ? "01" : "07";
+        l.SerieDoc = "F001";
+        l.NumDoc = std::to_string(azar(1, 9));
+        // In the period's month, in another one, or undated.
+        const int dia = azar(1, 28);
+        const int mesFecha = azar(0, 2) ? mes - 1 : azar(1, 4);
+        l.FechDoc = azar(0, 5) ? (dia < 10 ? "0" : "") + std::to_string(dia) + "/0" + std::to_string(mesFecha) + "/2024"
+                               : "01/01/2013";
+        l.FechVen = std::to_string(azar(10, 28)) + "/06/2024";
+        l.Detalle = "línea " + std::to_string(i);
+        l.TipoVoucher = azar(0, 5) ? "050" : "800";
+        l.NumeroVoucher = "00000" + std::to_string(azar(1, 3));
+        l.Registro = azar(1, 40);
+        l.Denominacion = "D" + std::to_string(i);
+        l.Codigo_Referencia = std::to_string(azar(0, 9));
+        l.Cantidad = azar(0, 6) * 0.5;
+        l.Valor = Currency::fromUnits(azar(0, 9));
+        l.Moneda = azar(0, 2) ? "N" : "E";
+        l.TipodeCambio = 3.5;
+        if (azar(0, 4) == 0) {
+            l.Cuenta = "3351101";
+            l.Activo = "0000" + std::to_string(azar(1, 3));
+            l.Tipo_Activo = "000002";
+            l.Numero_Activo = "001";
+        }
+        porMes[mes].push_back(l);
+    }
+    const auto periodo = [](int mes) { return std::string("0") + std::to_string(mes); };
+    for (auto& [mes, lineas] : porMes) {
+        otro.tcMespro(periodo(mes));
+        for (auto l : lineas) otro.SaldosdeCuentas(l);
+    }
+    motor.tcMespro(periodo(porMes.begin()->first));
+    {
+        auto tx = db.transaction();
+        UDSaldosCTB::Acumulador ano(motor);
+        for (auto& [mes, lineas] : porMes) {
+            motor.tcMespro(periodo(mes));
+            ano.TomarPeriodo();
+            for (auto l : lineas) ano.Agregar(l);
+            ano.EscribirPeriodo();
+        }
+        ano.Escribir();
+        tx.commit();
+    }
+    // Documents met in more than one month make the case.
+    EXPECT_GT(db.scalar("SELECT COUNT(*) FROM " + quoteName(t("SN")) +
+                        " WHERE (Enero_Debe <> 0 OR Enero_Haber <> 0) + (Febrero_Debe <> 0 OR Febrero_Haber <> 0) +"
+                        " (Marzo_Debe <> 0 OR Marzo_Haber <> 0) + (Abril_Debe <> 0 OR Abril_Haber <> 0) > 1")->toInt(), 5);
+    for (const char* p : {"Sa", "Ex", "SN", "SE", "AN", "AE"}) EXPECT_EQ(filas(db, t(p)), filas(uno, t(p))) << p;
+}
+
 // ------------------------------------------------------------------------ concurrency, failure
 
 TEST(SaldosConcurrencia, TwoConnectionsPostingIntoOneRowBothCount) {
