@@ -59,10 +59,10 @@ void clsGrid60Detalle::Grid(grid::TDBGrid* g) {
     grid_ = g;
     std::vector<grid::ColumnaDiseno> c = {
         {"Item", "Item", 38, "", "", true},
-        {"CtaDebe", "Cuenta al Debe", 98, "", "", true},
-        {"ColDebe", "Col.Debe", 40, "", "", true},
-        {"CtaHaber", "Cuenta al Haber", 103, "", "", true},
-        {"ColHaber", "Col.Haber", 44, "", "", true},
+        {"CtaDebe", "Cuenta al Debe", 104, "", "", true},
+        {"ColDebe", "Col.Debe", 62, "", "", true},
+        {"CtaHaber", "Cuenta al Haber", 110, "", "", true},
+        {"ColHaber", "Col.Haber", 66, "", "", true},
         {"Nombre", "Nombre", 300, "", "", true},
         {"Debe", "Debe", 93, "#", "###,###,###,##0.00", true},
         {"Haber", "Haber", 88, "#", "###,###,###,##0.00", true},
@@ -71,7 +71,10 @@ void clsGrid60Detalle::Grid(grid::TDBGrid* g) {
     };
     arreglo_->Campos.assign(std::begin(kCamposTabla), std::end(kCamposTabla));
     g->setArray(arreglo_);
-    g->modelo().setColumnas(std::move(c));
+    grid::Diseno d;
+    d.Columnas = std::move(c);
+    g->ApplyLayout(d);
+    g->horizontalHeader()->setStretchLastSection(true);
     g->setAllowUpdate(true);
     auto* ro = new SoloLectura(g);
     for (int k : {kItem, kNombre, kDebe, kHaber}) g->setItemDelegateForColumn(k, ro);
