@@ -315,54 +315,66 @@ TEST_F(VentanaImportacion, ReaderErrorsReachTheUser) {
     }
 }
 
+// The window with a workbook of two vouchers of type 006 (numbers 501 and 502) read and mapped
+// (detail and number from the sheet, dates in the boxes, a debit and a credit row on the amount
+// column), then checked clean.
+class Importacion : public VentanaImportacion {
+protected:
+    std::unique_ptr<frmImportarHojaExcel> chequeada() {
+        const fs::path libro = tmp.path() / "asientos.xlsx";
+        lxw_workbook* wb = workbook_new(libro.c_str());
+        lxw_worksheet* h = workbook_add_worksheet(wb, "Hoja1");
+        worksheet_write_string(h, 0, 0, "Detalle", nullptr);
+        worksheet_write_string(h, 0, 1, "Importe", nullptr);
+        worksheet_write_string(h, 0, 2, "Numero", nullptr);
+        worksheet_write_string(h, 1, 0, "Pago de luz", nullptr);
+        worksheet_write_number(h, 1, 1, 150, nullptr);
+        worksheet_write_number(h, 1, 2, 501, nullptr);
+        worksheet_write_string(h, 2, 0, "Pago de agua", nullptr);
+        worksheet_write_number(h, 2, 1, 80.5, nullptr);
+        worksheet_write_number(h, 2, 2, 502, nullptr);
+        EXPECT_EQ(workbook_close(wb), LXW_NO_ERROR);
+
+        auto v = abrir();
+        msgs.choice(libro);
+        v->cmdLoadSheet_Click();
+        EXPECT_EQ(v->TotalFilas(), 4);
+        v->ui->txtTipo->setText("006");
+        v->ui->txtFecha->setText("20/05/2024");
+        v->ui->txtOperacion->setText("20/05/2024");
+        EXPECT_TRUE(soltar(*v, imhec::kDetalle, 1));
+        EXPECT_TRUE(soltar(*v, imhec::kNumero, 3));
+        cuentas(*v, "40171", "40172");
+        EXPECT_TRUE(msgs.texts().empty()) << msgs.texts().front();
+
+        std::vector<std::string> listados;
+        const auto modal = ui::modalDialogs();
+        ui::modalDialogs() = [&](QDialog& d) {
+            if (auto* e = qobject_cast<frmErrores*>(&d))
+                for (int i = 0; i < e->List1()->count(); ++i) listados.push_back(e->List1()->item(i)->text().toStdString());
+        };
+        v->cmdConsistencia();
+        ui::modalDialogs() = modal;
+        EXPECT_TRUE(listados.empty()) << listados.front();
+        EXPECT_EQ(msgs.texts(), std::vector<std::string>{"Sin error..."});
+        EXPECT_TRUE(v->ui->cmdStandard_0->isEnabled());
+        msgs.clear();
+        return v;
+    }
+    db::Currency suma(const std::string& sql) { return db::Currency::fromRaw(s.BaseEmpresa.scalar(sql)->toInt()); }
+    // Sums of amounts come back as the stored ten-thousandths.
+    db::Currency saldo() { return suma("SELECT COALESCE(SUM(Abril_Debe), 0) FROM Sa2024 WHERE Cuenta = '40171'"); }
+    db::Currency importado() {
+        return suma("SELECT COALESCE(SUM(Debe), 0) FROM Tr052024 WHERE Tipo = '006' AND Numero IN ('000501', '000502')");
+    }
+};
+
 // One road: a workbook read, mapped, checked clean, imported; its lines are in the journal
 // and in the balances, and the window closes after the count.
-TEST_F(VentanaImportacion, FromAWorkbookToTheJournal) {
-    const fs::path libro = tmp.path() / "asientos.xlsx";
-    lxw_workbook* wb = workbook_new(libro.c_str());
-    lxw_worksheet* h = workbook_add_worksheet(wb, "Hoja1");
-    worksheet_write_string(h, 0, 0, "Detalle", nullptr);
-    worksheet_write_string(h, 0, 1, "Importe", nullptr);
-    worksheet_write_string(h, 0, 2, "Numero", nullptr);
-    worksheet_write_string(h, 1, 0, "Pago de luz", nullptr);
-    worksheet_write_number(h, 1, 1, 150, nullptr);
-    worksheet_write_number(h, 1, 2, 501, nullptr);
-    worksheet_write_string(h, 2, 0, "Pago de agua", nullptr);
-    worksheet_write_number(h, 2, 1, 80.5, nullptr);
-    worksheet_write_number(h, 2, 2, 502, nullptr);
-    ASSERT_EQ(workbook_close(wb), LXW_NO_ERROR);
-
-    const auto saldo = [&] {
-        // A sum of amounts comes back as the stored ten-thousandths.
-        return db::Currency::fromRaw(
-            s.BaseEmpresa.scalar("SELECT COALESCE(SUM(Abril_Debe), 0) FROM Sa2024 WHERE Cuenta = '40171'")->toInt());
-    };
+TEST_F(Importacion, FromAWorkbookToTheJournal) {
     const db::Currency antes = saldo();
-    auto v = abrir();
-    msgs.choice(libro);
-    v->cmdLoadSheet_Click();
-    ASSERT_EQ(v->TotalFilas(), 4);
-    v->ui->txtTipo->setText("006");
-    v->ui->txtFecha->setText("20/05/2024");
-    v->ui->txtOperacion->setText("20/05/2024");
-    ASSERT_TRUE(soltar(*v, imhec::kDetalle, 1));
-    ASSERT_TRUE(soltar(*v, imhec::kNumero, 3));
-    cuentas(*v, "40171", "40172");
-    ASSERT_TRUE(msgs.texts().empty()) << msgs.texts().front();
-
-    std::vector<std::string> listados;
-    const auto modal = ui::modalDialogs();
-    ui::modalDialogs() = [&](QDialog& d) {
-        if (auto* e = qobject_cast<frmErrores*>(&d))
-            for (int i = 0; i < e->List1()->count(); ++i) listados.push_back(e->List1()->item(i)->text().toStdString());
-    };
-    v->cmdConsistencia();
-    ui::modalDialogs() = modal;
-    ASSERT_TRUE(listados.empty()) << listados.front();
-    ASSERT_EQ(msgs.texts(), std::vector<std::string>{"Sin error..."});
-    ASSERT_TRUE(v->ui->cmdStandard_0->isEnabled());
-
-    msgs.clear();
+    auto v = chequeada();
+    ASSERT_FALSE(HasFailure());
     v->ui->cmdStandard_0->click();
     ASSERT_EQ(msgs.boxes().size(), 1u);
     EXPECT_EQ(msgs.boxes()[0].title, "Información");
@@ -370,12 +382,55 @@ TEST_F(VentanaImportacion, FromAWorkbookToTheJournal) {
     EXPECT_EQ(v->result(), QDialog::Accepted);
     EXPECT_EQ(lineas("Tr052024", "Tipo = '006' AND Numero IN ('000501', '000502') AND Cuenta = '40171'"), 2);
     EXPECT_EQ(lineas("Tr052024", "Tipo = '006' AND Numero = '000501' AND Detalle = 'Pago de luz'"), 2);
-    EXPECT_EQ(db::Currency::fromRaw(s.BaseEmpresa
-                                        .scalar("SELECT SUM(Debe) FROM Tr052024 WHERE Tipo = '006' AND "
-                                                "Numero IN ('000501', '000502')")
-                                        ->toInt()),
-              db::Currency::parse("230.50").value());
+    EXPECT_EQ(importado(), db::Currency::parse("230.50").value());
     EXPECT_EQ(saldo() - antes, db::Currency::parse("230.50").value());
+}
+
+// A month locked between the check and the import: the refusal is shown, never a count; nothing
+// is written, and the window stays with its mapping, "Imp&ortar" disabled until a new check.
+TEST_F(Importacion, AFailedImportIsReportedAndTheWindowStays) {
+    const db::Currency antes = saldo();
+    auto v = chequeada();
+    ASSERT_FALSE(HasFailure());
+    s.BaseEmpresa.execute("UPDATE xCtbCierres SET Abril = 1 WHERE " + db::quoteName("Año") + " = '2024'");
+    v->ui->cmdStandard_0->click();
+    ASSERT_EQ(msgs.boxes().size(), 1u);
+    EXPECT_EQ(msgs.boxes()[0].title, "Error");
+    EXPECT_NE(v->result(), QDialog::Accepted);
+    EXPECT_FALSE(v->ui->cmdStandard_0->isEnabled());
+    EXPECT_EQ(v->ColumnasAsignadas[imhec::kNumero], "3");
+    EXPECT_EQ(v->GridManagerDetails().Cantidad(), 2);
+    EXPECT_EQ(importado(), db::Currency());
+    EXPECT_EQ(saldo(), antes);
+}
+
+// The voucher type box: a short code is filled to three characters and the next number of its
+// sequence is proposed (every purchase type shares one); a type that does not exist clears it.
+TEST_F(VentanaImportacion, TypeBoxProposesTheNextNumber) {
+    auto v = abrir();
+    const auto siguiente = [&](const std::string& donde) {
+        const auto n = s.BaseEmpresa.scalar("SELECT MAX(Numero) FROM Tr052024 WHERE " + donde);
+        char b[8];
+        std::snprintf(b, sizeof b, "%06d", (n && !n->isNull() ? std::atoi(n->toText().c_str()) : 0) + 1);
+        return std::string(b);
+    };
+    struct Caso {
+        const char* tecleado;
+        std::string tipo, numero;
+    };
+    const std::vector<Caso> casos = {
+        {"6", "006", siguiente("Tipo = '006'")},
+        {"601", "601", siguiente("Tipo LIKE '6%'")},
+        {"999", "999", ""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tecleado);
+        v->ui->txtNumero->setText("123456");
+        v->ui->txtTipo->setText(c.tecleado);
+        emit v->ui->txtTipo->editingFinished();
+        EXPECT_EQ(v->ui->txtTipo->text().toStdString(), c.tipo);
+        EXPECT_EQ(v->ui->txtNumero->text().toStdString(), c.numero);
+    }
 }
 
 } // namespace
