@@ -93,6 +93,8 @@ std::optional<Date> leerFecha(std::string_view s) {
         else if (partes[2].size() == 4) a = std::stoi(partes[2]);
         else return std::nullopt;
     }
+    // A year before 1900 is no date of the books (a typing slip such as 0024).
+    if (a < 1900) return std::nullopt;
     return Date::make(a, m, d);
 }
 bool largoFecha(std::string_view s) {
@@ -309,11 +311,13 @@ public:
         std::vector<Value> p;
         if (cond.find('?') != std::string::npos) p.push_back(Value(tipo));
         p.push_back(Value(numero));
-        auto st = db_.prepare("SELECT 1 FROM " + db::quoteName(t_.Tr) + " WHERE (" + cond + ") AND Numero = ?" +
-                              std::to_string(p.size()) + " LIMIT 1");
         // Positional parameters: the condition's "?" is the first.
+        auto& st = db_.cached("SELECT 1 FROM " + db::quoteName(t_.Tr) + " WHERE (" + cond + ") AND Numero = ?" +
+                              std::to_string(p.size()) + " LIMIT 1");
         st.bindAll(p);
-        return st.step();
+        const bool r = st.step();
+        st.reset();
+        return r;
     }
 
     const Tablas& tablas() const { return t_; }

@@ -211,6 +211,7 @@ TEST(Registro, AmountsRatesAndDatesAreReadOrRefused) {
                                            {"-5.00", "05/04/2024", "", "Importe negativo en el Debe"},
                                            {"10", "31/02/2024", "", "Mal Fecha (ver formato): 31/02/2024"},
                                            {"10", "ayer", "", "Mal Fecha (ver formato): ayer"},
+                                           {"10", "15/04/0024", "", "Mal Fecha (ver formato): 15/04/0024"},
                                            {"10", "", "", "Mal Fecha (ver formato)"},
                                            {"10", "05/04/24", "x", "Mal Tipo de Cambio: x"}}) {
         imhec::CamposFila f;
