@@ -172,8 +172,13 @@ frmImportarHojaExcel::frmImportarHojaExcel(const common::ParametrosdeSesion& p)
     ui->fa->horizontalHeader()->installEventFilter(this);
     ui->fa->horizontalHeader()->setDefaultSectionSize(107);   // 1600 twips
     ui->fa->verticalHeader()->setDefaultSectionSize(20);
+    // The first data row moves with the title lines: the account rows' samples follow it.
     connect(ui->txtLinea, &QSpinBox::valueChanged, this, [this] {
         modelo_->titulos();
+        if (HayHoja() && !ocupado_) {
+            grilla_.RecalcularMuestras();
+            CalculoFile.LoadFile();
+        }
         Invalidar();
     });
 
@@ -593,7 +598,7 @@ EstadoImportacion frmImportarHojaExcel::Estado() const {
         if (i == kCambio && text::trim(t).empty()) t = "0";
         e.cajas[static_cast<std::size_t>(i)] = t;
     }
-    e.cuentas = const_cast<imhec::clsGrid60Detalle&>(grilla_).Filas();
+    e.cuentas = grilla_.Filas();
     e.chkComoAsiento = ui->chkComoAsiento->isChecked();
     e.chkNRuc = ui->chkNRuc->isChecked();
     e.chkAuxiliares = ui->chkAuxiliares->isChecked();

@@ -268,6 +268,42 @@ TEST_F(VentanaImportacion, LayoutRoundTrip) {
     EXPECT_EQ(v->ColumnasAsignadas[imhec::kNombre], "3");
 }
 
+// The layout reader: a kind it does not know (a lower-case letter too) is passed over; values
+// that do not read as numbers leave their boxes alone; a short or empty line, or an Item that is
+// no whole number, refuses the file naming the line.
+TEST(Plantilla, ReadingRules) {
+    const std::string b = "B\t3\t" + std::string(26, '\t') + "\r\n";
+    const imhec::Plantilla p =
+        imhec::LeerTextoPlantilla("A\tx\t0A1\t\r\n" + b + "a\tcualquier cosa\r\nD\t 7\t40171\tb\t\t\tN\t\t\r\nD\t 7\t\t\t40172\tB\tM\tR\t\r\n");
+    EXPECT_FALSE(p.lineas);
+    EXPECT_FALSE(p.tipo);
+    EXPECT_EQ(p.ColumnasAsignadas[0], "3");
+    ASSERT_EQ(p.cuentas.size(), 2u);
+    EXPECT_EQ(p.cuentas[0].Item, 1);   // numbered in file order, never repeated
+    EXPECT_EQ(p.cuentas[1].Item, 2);
+    EXPECT_EQ(p.cuentas[0].ColDebe, "B");
+    EXPECT_EQ(p.cuentas[0].Documento, "D");
+    EXPECT_EQ(p.cuentas[1].Documento, "R");
+    struct Caso {
+        std::string texto, error;
+    };
+    const std::vector<Caso> malos = {
+        {"A\t1\t006\t\r\n\r\n" + b, "en la línea 2 de la plantilla: la línea está vacía"},
+        {"B\t1\t2\t\r\n", "en la línea 1 de la plantilla: faltan valores"},
+        {"D\tuno\t40171\tB\t\t\tN\tD\t\r\n", "en la línea 1 de la plantilla: el Item \"uno\" no es un número entero"},
+        {"D\t 1\t40171\tABC\t\t\tN\tD\t\r\n", "en la línea 1 de la plantilla: la fila de cuentas tiene un valor no válido"},
+    };
+    for (const auto& c : malos) {
+        SCOPED_TRACE(c.texto);
+        try {
+            imhec::LeerTextoPlantilla(c.texto);
+            ADD_FAILURE() << "leída";
+        } catch (const imhec::ErrorPlantilla& e) {
+            EXPECT_EQ(std::string(e.what()), c.error);
+        }
+    }
+}
+
 // Text pasted from a spreadsheet: tabs between cells, CR LF between rows, the last line kept
 // without its CR LF; the paste resets the mapping.
 TEST_F(VentanaImportacion, PastedSheet) {
