@@ -1046,11 +1046,8 @@ ResultadoImportacion Importar(const Contexto& c, const EstadoImportacion& e, con
             tx.commit();
             r.completo = true;
         });
-        if (!r.completo) {
-            if (r.verificacion.campoFallido >= 0) return fallo(r.verificacion.mensajeCampo);
-            return fallo("Existen errores en los datos: " + std::to_string(r.verificacion.errores.size()) +
-                         " filas rechazadas. Ejecute la Consistencia.");
-        }
+        // Refused by the re-check: its entries (or the header box's message) say why.
+        if (!r.completo) return fallo({});
         return r;
     } catch (const asientos::CicloDestino& x) {
         return fallo(x.what());

@@ -209,8 +209,9 @@ ResultadoVerificacion VerificarlosDatos(const Contexto& c, const EstadoImportaci
 
 struct ResultadoImportacion {
     bool completo = false;   // committed
-    std::string error;       // the failure to show when not complete (the month lock, a cycle, a database error)
-    ResultadoVerificacion verificacion;   // the re-check; its entries when it refused the import
+    std::string error;       // the failure to show when not complete (the month lock, a cycle, a database error);
+                             // empty when the re-check refused the import
+    ResultadoVerificacion verificacion;   // the re-check; its entries (or mensajeCampo) when it refused the import
     int filas = 0;           // sheet rows read
     int lineas = 0;          // imported journal lines written
     int destinos = 0;        // destination lines written

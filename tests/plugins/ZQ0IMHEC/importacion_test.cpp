@@ -13,6 +13,7 @@
 
 #include "ZQ0IMHEC/Importacion.h"
 #include "ZQ0SACTB/UDSaldosCTB.h"
+#include "common/ControlErrores.h"
 #include "common/Identidad.h"
 #include "common/Mensajes.h"
 #include "db/text.h"
@@ -484,7 +485,7 @@ TEST_F(Importacion, RefusedRowsAreListedWithLineAndReasonAndNothingIsWritten) {
         EXPECT_TRUE(contiene(v.errores, c.entrada, c.texto)) << todos(v);
         const auto r = imhec::Importar(ctx(), e);
         EXPECT_FALSE(r.completo);
-        EXPECT_FALSE(r.error.empty());
+        EXPECT_TRUE(r.error.empty()) << r.error;   // the entries say why
         EXPECT_EQ(r.lineas, 0);
         EXPECT_TRUE(contiene(r.verificacion.errores, c.entrada, c.texto));
         EXPECT_EQ(foto(), antes);
@@ -537,6 +538,38 @@ TEST_F(Importacion, AFailureAtLine500Of1000ChangesNothing) {
     ASSERT_TRUE(bien.completo) << bien.error;
     EXPECT_EQ(bien.lineas, 1000);
     EXPECT_EQ(bien.auxiliares, 1);
+}
+
+TEST_F(Importacion, AHeldLockAnsweredNoChangesNothing) {
+    const auto paciencia = app::ReintentoPorBloqueo::paciencia();
+    const auto ceder = app::ReintentoPorBloqueo::ceder;
+    app::ReintentoPorBloqueo::paciencia(std::chrono::milliseconds(0));
+    app::ReintentoPorBloqueo::ceder = [] {};
+    db::Database::Options o;
+    o.busyTimeoutMs = 20;
+    o.password = s.ClaveBase;
+    const auto archivo = s.BaseEmpresa.path();
+    s.BaseEmpresa.close();
+    s.BaseEmpresa = db::Database::open(archivo, o);
+    const Foto antes = foto();
+    {
+        auto otra = db::Database::open(archivo, o);
+        otra.execute("BEGIN IMMEDIATE");
+        msgs.answer(ui::Answer::No);
+        msgs.clear();
+        const auto r = imhec::Importar(ctx(), estado({fila("Uno", "10.00")}));
+        EXPECT_FALSE(r.completo);
+        EXPECT_FALSE(r.error.empty());
+        EXPECT_EQ(r.lineas, 0);
+        ASSERT_EQ(msgs.texts().size(), 1u) << "the retry question alone";
+        EXPECT_NE(msgs.texts().front().find("¿Desea reintentar?"), std::string::npos);
+        otra.execute("ROLLBACK");
+    }
+    app::ReintentoPorBloqueo::paciencia(paciencia);
+    app::ReintentoPorBloqueo::ceder = ceder;
+    EXPECT_EQ(foto(), antes);
+    // Once the lock is gone the same import goes through.
+    EXPECT_TRUE(imhec::Importar(ctx(), estado({fila("Uno", "10.00")})).completo);
 }
 
 TEST_F(Importacion, ADestinationCycleGivesItsMessageAndWritesNothing) {
