@@ -1,6 +1,7 @@
 #include "PlantillaImportacionExcel.h"
 
 #include <charconv>
+#include <system_error>
 
 #include "db/text.h"
 #include "files/escritura.h"
@@ -111,6 +112,13 @@ Plantilla LeerTextoPlantilla(const std::string& texto) {
 }
 
 Plantilla LeerPlantilla(const std::filesystem::path& archivo) {
+    // A layout is a few lines; anything far larger is not one, and is not read into memory.
+    constexpr std::uintmax_t kMaximo = 1U << 20;
+    std::error_code ec;
+    const auto tam = std::filesystem::file_size(archivo, ec);
+    if (!ec && tam > kMaximo)
+        throw ErrorPlantilla("el archivo " + archivo.filename().string() + " excede el tamaño de una plantilla (" +
+                             std::to_string(kMaximo) + " bytes)");
     return LeerTextoPlantilla(files::DecodificarWindows1252(files::LeerArchivo(archivo)));
 }
 

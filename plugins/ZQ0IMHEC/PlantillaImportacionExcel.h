@@ -40,7 +40,8 @@ void GrabarPlantilla(const std::filesystem::path& archivo, const Plantilla& p);
 // Reads a whole file; nothing is handed back unless every line reads. Lines of an unknown kind
 // (a lower-case letter included) are passed over; an empty line, a line short of the values its
 // kind needs, or an Item that is no whole number is an ErrorPlantilla naming the line. The
-// account rows come back numbered 1..n in file order, so their Items never repeat.
+// account rows come back numbered 1..n in file order, so their Items never repeat. A file over
+// 1 MB is refused unread.
 Plantilla LeerPlantilla(const std::filesystem::path& archivo);
 Plantilla LeerTextoPlantilla(const std::string& texto);
 

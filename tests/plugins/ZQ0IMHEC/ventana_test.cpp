@@ -266,6 +266,13 @@ TEST_F(VentanaImportacion, LayoutRoundTrip) {
     EXPECT_EQ(msgs.texts()[0], "Error en la línea 2 de la plantilla: faltan valores");
     EXPECT_EQ(v->GridManagerDetails().Cantidad(), 2);
     EXPECT_EQ(v->ColumnasAsignadas[imhec::kNombre], "3");
+    fs::resize_file(archivo, 2U << 20);
+    msgs.clear();
+    msgs.choice(archivo);
+    v->cmdLoadCnfg_Click();
+    ASSERT_EQ(msgs.texts().size(), 1u);
+    EXPECT_NE(msgs.texts()[0].find("excede el tamaño de una plantilla"), std::string::npos) << msgs.texts()[0];
+    EXPECT_EQ(v->GridManagerDetails().Cantidad(), 2);
 }
 
 // The layout reader: a kind it does not know (a lower-case letter too) is passed over; values
