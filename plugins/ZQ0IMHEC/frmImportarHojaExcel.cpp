@@ -605,8 +605,29 @@ EstadoImportacion frmImportarHojaExcel::Estado() const {
     return e;
 }
 
+bool frmImportarHojaExcel::FilasCuentaCompletas() {
+    const auto filas = grilla_.Filas();
+    for (std::size_t k = 0; k < filas.size(); ++k) {
+        const auto& f = filas[k];
+        const bool cuenta = !f.CtaDebe.empty() || !f.CtaHaber.empty();
+        const bool letras = !f.ColDebe.empty() || !f.ColHaber.empty();
+        if (cuenta == letras) continue;   // complete, or an empty row that gives no line
+        ui->TDBGrid1->setBookmark(static_cast<int>(k));
+        if (cuenta) app::MsgError("Digite la letra de la columna Excel asociada a la Cuenta.");
+        else app::ShowStandardMessage(1);
+        if (ui->TDBGrid1->isVisible()) ui->TDBGrid1->setFocus();
+        return false;
+    }
+    return true;
+}
+
 void frmImportarHojaExcel::cmdConsistencia() {
     swArrastre = false;
+    // An account row with an account and no amount column (or the reverse) would give no line.
+    if (!FilasCuentaCompletas()) {
+        ui->cmdStandard_0->setEnabled(false);
+        return;
+    }
     ResultadoVerificacion r;
     {
         common::RelojDeArena reloj;

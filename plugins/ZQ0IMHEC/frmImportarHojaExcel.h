@@ -102,6 +102,7 @@ protected:
 
 private:
     void Invalidar();
+    bool FilasCuentaCompletas();
     void ValidarCaja(int indice);
     void TipoDejado();
     void MostrarColumnaRegistro();

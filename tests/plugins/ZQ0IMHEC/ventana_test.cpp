@@ -216,6 +216,13 @@ TEST_F(VentanaImportacion, AccountGrid) {
     ASSERT_EQ(f.size(), 2u);
     for (std::size_t k = 0; k < f.size(); ++k) EXPECT_EQ(f[k].Item, static_cast<int>(k + 1));
     EXPECT_EQ(f[1].CtaDebe, "A");
+
+    // The check asks for the amount column of a row that has an account and none.
+    msgs.clear();
+    v->cmdConsistencia();
+    EXPECT_EQ(msgs.texts(), std::vector<std::string>{"Digite la letra de la columna Excel asociada a la Cuenta."});
+    EXPECT_EQ(v->ui->TDBGrid1->Bookmark(), 1);
+    EXPECT_FALSE(v->ui->cmdStandard_0->isEnabled());
 }
 
 // The layout saved and loaded into a fresh window over the same sheet gives the same mapping
