@@ -761,6 +761,7 @@ public:
                                         mensajes.substr(0, mensajes.size() - 2));
                     ++contador;
                 }
+                if (!p.escribir) ++r.omitidas;
                 if (p.escribir) {
                     const std::string clave = p.leida.tipo + p.leida.numero;
                     auto& s = sumasVoucher[clave];
@@ -1016,6 +1017,7 @@ std::string MensajeImportacion(const ResultadoImportacion& r) {
                     (r.vouchers == 1 ? " Asiento" : " Asientos");
     if (r.destinos > 0) m += "\n " + std::to_string(r.destinos) + " Líneas de Destino";
     if (r.auxiliares > 0) m += "\n " + std::to_string(r.auxiliares) + " Auxiliares agregados";
+    if (r.omitidas > 0) m += "\n " + std::to_string(r.omitidas) + " Líneas sin importe no importadas";
     return m;
 }
 
@@ -1040,6 +1042,7 @@ ResultadoImportacion Importar(const Contexto& c, const EstadoImportacion& e, con
             std::vector<LineaPreparada> lineas;
             r.verificacion = verificar(c, e, m, &lineas);
             r.filas = r.verificacion.filas;
+            r.omitidas = r.verificacion.omitidas;
             if (r.verificacion.hayErrores()) return;
             Escritura w(c, e, m, r);
             w.Ejecutar(lineas, r.verificacion.faltantes, avance);

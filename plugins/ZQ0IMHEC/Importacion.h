@@ -195,6 +195,7 @@ struct ResultadoVerificacion {
     int filas = 0;      // data rows read (the scan ends at the first fully blank row)
     int lineas = 0;     // journal lines the rows give (destination lines aside)
     int vouchers = 0;   // distinct voucher keys
+    int omitidas = 0;   // account rows of data rows that give no line (both amounts 0)
     bool hayErrores() const { return campoFallido >= 0 || !errores.empty(); }
 };
 // The text of a listed missing auxiliary for the error list: " 7 Auxiliar a agregar: [code] name".
@@ -217,8 +218,10 @@ struct ResultadoImportacion {
     int destinos = 0;        // destination lines written
     int vouchers = 0;        // vouchers written
     int auxiliares = 0;      // auxiliaries added
+    int omitidas = 0;        // account rows of the rows read that gave no line (both amounts 0)
 };
-// The closing message of a complete import: lines and vouchers written, auxiliaries added.
+// The closing message of a complete import: lines and vouchers written, destination lines,
+// auxiliaries added and account rows that gave no line.
 std::string MensajeImportacion(const ResultadoImportacion& r);
 
 // Progress of an import: the fraction of the rows done (0 to 1).

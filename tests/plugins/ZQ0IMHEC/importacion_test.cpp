@@ -502,6 +502,19 @@ TEST_F(Importacion, TheScanEndsAtTheFirstFullyBlankRow) {
     ASSERT_FALSE(v.hayErrores()) << todos(v);
     EXPECT_EQ(v.filas, 2);
     EXPECT_EQ(v.lineas, 4);
+    EXPECT_EQ(v.omitidas, 0);
+}
+
+TEST_F(Importacion, AccountRowsWithoutAmountsGiveNoLineAndAreCounted) {
+    auto cero = fila("Sin importe", "0.00");
+    auto e = estado({fila("Uno", "10.00"), cero});
+    const auto r = imhec::Importar(ctx(), e);
+    ASSERT_TRUE(r.completo) << r.error << todos(r.verificacion);
+    EXPECT_EQ(r.filas, 2);
+    EXPECT_EQ(r.lineas, 2);
+    EXPECT_EQ(r.omitidas, 2);
+    EXPECT_NE(imhec::MensajeImportacion(r).find(" 2 Líneas sin importe no importadas"), std::string::npos);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM Tr052024 WHERE Tipo = '006' AND Numero = '000010' AND Chain = 0"), 2);
 }
 
 TEST_F(Importacion, ALockedMonthIsRefused) {
