@@ -144,9 +144,10 @@ frmImportarHojaExcel::frmImportarHojaExcel(const common::ParametrosdeSesion& p)
     t_ = TablasDe(c_);
 
     GestorBases_ = std::make_unique<Archivodb>();
-    ArchivoTrabajo_ = GestorBases_->FileTemp(*p.tdbWorkArea);
-    if (!GestorBases_->CopyStruct(*p.tdb, *p.tdbWorkArea, "xCtbImptr", ArchivoTrabajo_, true, p.tiLongCta) ||
-        !p.tdbWorkArea->hasTable(ArchivoTrabajo_))
+    tabla_.nombre = GestorBases_->FileTemp(*p.tdbWorkArea);
+    tabla_.base = p.tdbWorkArea;
+    if (!GestorBases_->CopyStruct(*p.tdb, *p.tdbWorkArea, "xCtbImptr", tabla_.nombre, true, p.tiLongCta) ||
+        !p.tdbWorkArea->hasTable(tabla_.nombre))
         throw std::runtime_error("No se pudo crear la tabla de trabajo de la importación.");
 
     ui->setupUi(this);
@@ -203,8 +204,8 @@ frmImportarHojaExcel::frmImportarHojaExcel(const common::ParametrosdeSesion& p)
 
     // The account grid and its totals.
     CalculoFile.Formato(ui->txtDebe, ui->txtHaber, ui->txtDiferencia);
-    CalculoFile.cfFile(p.tdbWorkArea, ArchivoTrabajo_);
-    grilla_.cFile(p.tdbWorkArea, ArchivoTrabajo_);
+    CalculoFile.cfFile(p.tdbWorkArea, tabla_.nombre);
+    grilla_.cFile(p.tdbWorkArea, tabla_.nombre);
     grilla_.Formato(p.tdbEmpresa, t_.Pl, [this](const std::string& letras) { return Muestra(sheet::NumeroColumna(letras)); });
     grilla_.Grid(ui->TDBGrid1);
     grilla_.Init_Object();
@@ -234,9 +235,11 @@ frmImportarHojaExcel::frmImportarHojaExcel(const common::ParametrosdeSesion& p)
     common::CentrarFormulario(this);
 }
 
-frmImportarHojaExcel::~frmImportarHojaExcel() {
+frmImportarHojaExcel::~frmImportarHojaExcel() = default;
+
+frmImportarHojaExcel::TablaTrabajo::~TablaTrabajo() {
     try {
-        if (p_.tdbWorkArea && p_.tdbWorkArea->hasTable(ArchivoTrabajo_)) p_.tdbWorkArea->dropTable(ArchivoTrabajo_);
+        if (base && !nombre.empty() && base->hasTable(nombre)) base->dropTable(nombre);
     } catch (const std::exception&) {
         // The work database keeps a stray table; the next session's FileTemp avoids its name.
     }

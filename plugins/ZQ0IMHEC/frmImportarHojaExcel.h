@@ -87,7 +87,7 @@ public:
     QLineEdit* Caja(int indice) const { return cajas_[static_cast<std::size_t>(indice)]; }
     QLabel* Etiqueta(int indice) const { return etiquetas_[static_cast<std::size_t>(indice)]; }
     imhec::clsGrid60Detalle& GridManagerDetails() { return grilla_; }
-    const std::string& ArchivoTrabajo() const { return ArchivoTrabajo_; }
+    const std::string& ArchivoTrabajo() const { return tabla_.nombre; }
     const std::vector<std::vector<std::string>>& Celdas() const { return celdas_; }
     int TotalFilas() const { return static_cast<int>(celdas_.size()); }
     // The text of a preview cell (row from 1, column from 1); empty outside the sheet.
@@ -112,11 +112,21 @@ private:
     void IniciarArrastre(int columna);
     void FijarCaja(int indice, const std::string& valor);
 
+    // The work table, dropped when the window goes (also when its making fails half way).
+    struct TablaTrabajo {
+        db::Database* base = nullptr;
+        std::string nombre;
+        TablaTrabajo() = default;
+        TablaTrabajo(const TablaTrabajo&) = delete;
+        TablaTrabajo& operator=(const TablaTrabajo&) = delete;
+        ~TablaTrabajo();
+    };
+
     common::ParametrosdeSesion p_;
     imhec::Contexto c_;
     imhec::Tablas t_;
     std::unique_ptr<Archivodb> GestorBases_;
-    std::string ArchivoTrabajo_;
+    TablaTrabajo tabla_;
     std::array<QLineEdit*, imhec::kCampos> cajas_{};
     std::array<QLabel*, imhec::kCampos> etiquetas_{};
     std::vector<std::vector<std::string>> celdas_;
