@@ -365,6 +365,7 @@ TEST_F(Importacion, UnmappedBoxesReachTheWrittenLine) {
         std::string caja;
         std::string columna;
         std::string esperado;
+        std::string cuenta = "6591";   // the typed line read
     };
     const std::vector<Caso> casos = {
         {imhec::kDetalle, "Detalle de la caja", "Detalle", "Detalle de la caja"},
@@ -376,6 +377,8 @@ TEST_F(Importacion, UnmappedBoxesReachTheWrittenLine) {
         {imhec::kNDetraccion, "D-99", "NDetraccion", std::string(16, ' ') + "D-99"},
         {imhec::kFDetraccion, "11/04/2024", "FDetraccion", "11/04/2024"},
         {imhec::kMoneda, "E", "Moneda", "E"},
+        {imhec::kAuxiliar, contable::kCliente, "Auxiliar", contable::kCliente, "4212"},
+        {imhec::kDocumento, "03", "Tipo_Documento", "03"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(imhec::kPalabrasCampo[static_cast<std::size_t>(c.campo)]);
@@ -388,7 +391,8 @@ TEST_F(Importacion, UnmappedBoxesReachTheWrittenLine) {
         const auto r = imhec::Importar(ctx(), e);
         ASSERT_TRUE(r.completo) << r.error << todos(r.verificacion);
         auto v = db().scalar("SELECT " + db::quoteName(c.columna) +
-                             " FROM Tr052024 WHERE Tipo = '006' AND Numero = '000030' AND Chain = 0 ORDER BY Registro");
+                                 " FROM Tr052024 WHERE Tipo = '006' AND Numero = '000030' AND Chain = 0 AND Cuenta = ?1",
+                             {Value(c.cuenta)});
         ASSERT_TRUE(v);
         EXPECT_EQ(v->toText(), c.esperado);
         if (c.campo == imhec::kCambio) {
