@@ -1,7 +1,7 @@
 #include "frmErrores.h"
 
 #include <QApplication>
-#include <QDateTime>
+#include <QDate>
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QPrintDialog>
@@ -133,7 +133,7 @@ void frmErrores::cmdListado_Click() {
             entradas.push_back(List1_->item(i)->text().toStdString());
         }
         const report::Documento doc =
-            ListadoErrores(entradas, QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")).toStdString());
+            ListadoErrores(entradas, QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")).toStdString());
         for (int c = 0; c < copias; ++c) {
             CursorEspera espera;
             if (impresion().imprimir) impresion().imprimir(printer, doc);

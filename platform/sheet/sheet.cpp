@@ -503,49 +503,20 @@ int NumeroColumna(std::string_view nombre) {
 
 Libro LeerXlsx(const fs::path& archivo, const Limites& limites) { return LectorLibro(archivo, limites).leer(); }
 
-Hoja LeerCsv(const fs::path& archivo, const Limites& lim) {
-    std::error_code ec;
-    const auto tam = fs::file_size(archivo, ec);
-    if (ec) throw ErrorHoja("No se puede leer el archivo " + archivo.string() + ": " + ec.message() + ".");
-    if (tam > lim.bytesTexto)
-        throw ErrorHoja("El archivo " + archivo.string() + " excede el tamaño permitido de " + std::to_string(lim.bytesTexto) +
-                        " bytes.");
-    QString t;
-    {
-        std::string bytes(tam, '\0');
-        std::ifstream f(archivo, std::ios::binary);
-        if (!f.read(bytes.data(), static_cast<std::streamsize>(tam)))
-            throw ErrorHoja("No se puede leer el archivo " + archivo.string() + ".");
-        if (bytes.starts_with("\xEF\xBB\xBF")) t = QString::fromUtf8(bytes.data() + 3, static_cast<qsizetype>(tam - 3));
-        else if (utf8Valido(bytes)) t = QString::fromUtf8(bytes.data(), static_cast<qsizetype>(tam));
-        else t = desdeWindows1252(bytes);
-    }
+namespace {
 
-    // The delimiter the first line uses most, outside quotes.
-    QChar sep = u',';
-    {
-        int comas = 0, puntoYComa = 0, tabs = 0;
-        bool comillas = false;
-        for (QChar c : t) {
-            if (c == u'"') comillas = !comillas;
-            else if (!comillas && (c == u'\n' || c == u'\r')) break;
-            else if (!comillas && c == u',') ++comas;
-            else if (!comillas && c == u';') ++puntoYComa;
-            else if (!comillas && c == u'\t') ++tabs;
-        }
-        if (puntoYComa > comas && puntoYComa >= tabs) sep = u';';
-        else if (tabs > comas && tabs > puntoYComa) sep = u'\t';
-    }
-
+// Delimited text as one sheet: quoted fields with doubled quotes, lines ending in CR LF or LF (a
+// last line without its end kept). `origen` names the text in the messages.
+Hoja LeerDelimitado(const QString& t, QChar sep, std::string nombre, const std::string& origen, const Limites& lim) {
     // Row r is the file's line r (a field across lines counts from its first); an empty line or
     // field holds nothing, so a row keeps only its fields with text.
     Hoja h;
-    h.nombre = archivo.stem().string();
+    h.nombre = std::move(nombre);
     QString campo;
     bool citado = false, hayCampo = false;
     int fila = 0, columna = 0, linea = 1;
     auto fallar = [&](const std::string& que) {
-        throw ErrorHoja("El archivo " + archivo.string() + " " + que + " (línea " + std::to_string(linea) + ").");
+        throw ErrorHoja(origen + " " + que + " (línea " + std::to_string(linea) + ").");
     };
     auto cerrarCampo = [&]() {
         if (columna >= lim.columnas) fallar("pasa de " + std::to_string(lim.columnas) + " columnas");
@@ -602,6 +573,53 @@ Hoja LeerCsv(const fs::path& archivo, const Limites& lim) {
     for (auto& [k, f] : h.filas.entradas()) f.reducir();
     h.filas.reducir();
     return h;
+}
+
+} // namespace
+
+Hoja LeerCsv(const fs::path& archivo, const Limites& lim) {
+    std::error_code ec;
+    const auto tam = fs::file_size(archivo, ec);
+    if (ec) throw ErrorHoja("No se puede leer el archivo " + archivo.string() + ": " + ec.message() + ".");
+    if (tam > lim.bytesTexto)
+        throw ErrorHoja("El archivo " + archivo.string() + " excede el tamaño permitido de " + std::to_string(lim.bytesTexto) +
+                        " bytes.");
+    QString t;
+    {
+        std::string bytes(tam, '\0');
+        std::ifstream f(archivo, std::ios::binary);
+        if (!f.read(bytes.data(), static_cast<std::streamsize>(tam)))
+            throw ErrorHoja("No se puede leer el archivo " + archivo.string() + ".");
+        if (bytes.starts_with("\xEF\xBB\xBF")) t = QString::fromUtf8(bytes.data() + 3, static_cast<qsizetype>(tam - 3));
+        else if (utf8Valido(bytes)) t = QString::fromUtf8(bytes.data(), static_cast<qsizetype>(tam));
+        else t = desdeWindows1252(bytes);
+    }
+
+    // The delimiter the first line uses most, outside quotes.
+    QChar sep = u',';
+    {
+        int comas = 0, puntoYComa = 0, tabs = 0;
+        bool comillas = false;
+        for (QChar c : t) {
+            if (c == u'"') comillas = !comillas;
+            else if (!comillas && (c == u'\n' || c == u'\r')) break;
+            else if (!comillas && c == u',') ++comas;
+            else if (!comillas && c == u';') ++puntoYComa;
+            else if (!comillas && c == u'\t') ++tabs;
+        }
+        if (puntoYComa > comas && puntoYComa >= tabs) sep = u';';
+        else if (tabs > comas && tabs > puntoYComa) sep = u'\t';
+    }
+
+    return LeerDelimitado(t, sep, archivo.stem().string(), "El archivo " + archivo.string(), lim);
+}
+
+Hoja LeerTexto(std::string_view texto, std::string nombre, const Limites& lim, char separador) {
+    if (texto.size() > lim.bytesTexto)
+        throw ErrorHoja("El texto pegado excede el tamaño permitido de " + std::to_string(lim.bytesTexto) + " bytes.");
+    const QString t = utf8Valido(texto) ? QString::fromUtf8(texto.data(), static_cast<qsizetype>(texto.size()))
+                                        : desdeWindows1252(texto);
+    return LeerDelimitado(t, QChar::fromLatin1(separador), std::move(nombre), "El texto pegado", lim);
 }
 
 Libro Leer(const fs::path& archivo, const Limites& limites) {

@@ -212,6 +212,11 @@ Libro LeerXlsx(const std::filesystem::path& archivo, const Limites& limites = {}
 // uses most; UTF-8 with or without its mark, else Windows-1252. Every cell is text or empty.
 Hoja LeerCsv(const std::filesystem::path& archivo, const Limites& limites = {});
 
+// Delimited text held in memory (what a spreadsheet puts on the clipboard: cells separated by
+// tabs, rows by CR LF) as one sheet named `nombre`, read as LeerCsv reads a file with the
+// given delimiter; a last line without its CR LF is kept. UTF-8, else Windows-1252.
+Hoja LeerTexto(std::string_view texto, std::string nombre, const Limites& limites = {}, char separador = '\t');
+
 // By the file's extension: ".xlsx" (and ".xlsm") or ".csv" / ".txt"; any other, ".xls"
 // included, is an ErrorHoja.
 Libro Leer(const std::filesystem::path& archivo, const Limites& limites = {});

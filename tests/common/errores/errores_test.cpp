@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDate>
 #include <QListWidget>
 #include <QPrinter>
 #include <QPushButton>
@@ -86,7 +87,8 @@ TEST_F(FrmErrores, ImprimeUnTrabajoPorCopia) {
         const auto v = textos(trabajos[0].paginas[0]);
         ASSERT_EQ(v.size(), 5u + static_cast<std::size_t>(n));
         EXPECT_EQ(v[0], "LISTADO DE ERRORES");
-        EXPECT_EQ(v[1].rfind("Fecha:  ", 0), 0u);
+        // The heading carries the day's date alone.
+        EXPECT_EQ(v[1], "Fecha:  " + QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")).toStdString());
         EXPECT_EQ(v[2], "TOTAL ERRORES:  " + std::to_string(n));
         EXPECT_EQ(v[3], "LINEA");
         EXPECT_EQ(v[4], "DESCRIPCION");
@@ -122,14 +124,14 @@ TEST_F(FrmErrores, CancelarOFallarEsSeleccionCancelada) {
 TEST_F(FrmErrores, ListadoLargoPaginaConEncabezados) {
     std::vector<std::string> entradas;
     for (int i = 1; i <= 200; ++i) entradas.push_back(" " + std::to_string(i) + " Error");
-    const report::Documento d = ListadoErrores(entradas, "17/12/2026 10:00:00");
+    const report::Documento d = ListadoErrores(entradas, "17/12/2026");
     ASSERT_GE(d.paginas.size(), 3u);
     std::vector<std::string> impresas;
     for (const auto& p : d.paginas) {
         const auto v = textos(p);
         ASSERT_GE(v.size(), 6u);
         EXPECT_EQ(v[0], "LISTADO DE ERRORES");
-        EXPECT_EQ(v[1], "Fecha:  17/12/2026 10:00:00");
+        EXPECT_EQ(v[1], "Fecha:  17/12/2026");
         EXPECT_EQ(v[2], "TOTAL ERRORES:  200");
         EXPECT_EQ(v[3], "LINEA");
         EXPECT_EQ(v[4], "DESCRIPCION");

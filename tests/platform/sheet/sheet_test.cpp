@@ -303,6 +303,40 @@ TEST(Hoja, TextoDelimitado) {
     }
 }
 
+// Text as a spreadsheet puts it on the clipboard: tabs between cells (a comma or a semicolon
+// is text), CR LF between rows, the last line kept without its CR LF; bounded like a file.
+TEST(Hoja, TextoPegado) {
+    struct Caso {
+        const char* que;
+        std::string texto;
+        std::vector<std::vector<std::string>> filas;
+    };
+    const std::vector<Caso> casos = {
+        {"CR LF", "A\tB,1\r\n1;2\t12,50\r\n", {{"A", "B,1"}, {"1;2", "12,50"}}},
+        {"última sin CR LF", "x\ty\r\nz\tw", {{"x", "y"}, {"z", "w"}}},
+        {"celda citada con salto", "\"a\r\nb\"\tc\r\n", {{"a\r\nb", "c"}}},
+        {"Windows-1252", "A\xD1O\r\n", {{"AÑO"}}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.que);
+        const Hoja h = LeerTexto(c.texto, "Pegado");
+        EXPECT_EQ(h.nombre, "Pegado");
+        std::vector<std::vector<std::string>> filas;
+        for (const auto& f : h.filas) {
+            filas.emplace_back();
+            for (const auto& celda : f) filas.back().push_back(celda.texto);
+        }
+        EXPECT_EQ(filas, c.filas);
+    }
+    EXPECT_THROW(LeerTexto("1\t2\r\n3\t4", "p", Limites{.filas = 1}), ErrorHoja);
+    try {
+        LeerTexto("a\t\"sin cerrar\r\n", "p");
+        ADD_FAILURE() << "sin error";
+    } catch (const ErrorHoja& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("El texto pegado termina dentro", 0), 0u) << e.what();
+    }
+}
+
 TEST(Hoja, TextoDelimitadoFueraDeLimites) {
     test::TempDir t;
     escribir(t / "d.csv", "1,2\n3,4\n5,6\n");

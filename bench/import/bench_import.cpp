@@ -1,0 +1,183 @@
+// Spreadsheet import benchmark: a sheet of 50,000 rows, each one voucher of two account rows (a
+// debit on 6361101, whose destination rows carry it to 9411101 and 7911101, and a credit on the
+// supplier account 4212101 with its auxiliary and invoice), 30 % of them in foreign currency,
+// checked and imported by plugins::imhec::Importar into a fresh company; then the same journal
+// lines inserted and posted by SaldosdeLineas into a second fresh company, in one transaction:
+// the 100,000 typed lines alone, and all the lines the import wrote (destination lines too).
+// Prints the times and the ratios. Not a timed test.
+#include <cstdio>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "ZQ0IMHEC/Importacion.h"
+#include "ZQ0SACTB/UDSaldosCTB.h"
+#include "anio.h"
+#include "asientos/LineaDiario.h"
+#include "asientos/Transaccion.h"
+#include "common/Identidad.h"
+#include "medicion.h"
+
+namespace {
+
+using namespace vorlan;
+using bench::Compania;
+namespace imhec = plugins::imhec;
+
+constexpr int kFilas = 50000;
+
+void preparar(Compania& c) {
+    const auto t = [&](int i) { return c.s.ArchivosEmpresa[static_cast<std::size_t>(i)]; };
+    c.copiar("xCtbAux", t(test::recovery::tabla::Au));
+    c.copiar("xCtbDoc", t(test::recovery::tabla::Do));
+    c.copiar("xCtbVou", t(test::recovery::tabla::Vo));
+    auto tx = c.db().transaction();
+    c.db().execute("INSERT INTO " + db::quoteName(t(test::recovery::tabla::Do)) +
+                   " (Codigo, Nombre, Abreviatura) VALUES ('01', 'Factura', 'FAC')");
+    c.db().execute("INSERT INTO " + db::quoteName(t(test::recovery::tabla::Vo)) +
+                   " (Codigo, Nombre) VALUES ('005', 'Compras importadas')");
+    c.db().execute("INSERT INTO " + db::quoteName(t(test::recovery::tabla::MPl)) +
+                   " (Cuenta_Generadora, Cuenta, Debe, Haber) VALUES ('6361101', '9411101', 100, 0), "
+                   "('6361101', '7911101', 0, 100)");
+    for (int i = 0; i < 200; ++i) {
+        const std::string base = "20" + std::to_string(10000000 + i * 37);
+        const std::string ruc = base + std::to_string(common::DigitoVerificadorRUC(base));
+        c.db().execute("INSERT INTO " + db::quoteName(t(test::recovery::tabla::Au)) +
+                       " (Auxiliar, Nombre, RUC, Tipo_Documento) VALUES (?1, ?2, ?1, '000006')",
+                       {db::Value(ruc), db::Value("Proveedor " + std::to_string(i))});
+    }
+    tx.commit();
+}
+
+imhec::Contexto contexto(Compania& c) {
+    imhec::Contexto x;
+    x.empresa = &c.s.BaseEmpresa;
+    x.ano = c.s.AnoProceso;
+    x.mes = c.s.MesProceso;
+    const auto& n = c.s.NivelesCuenta;
+    x.longCta = n.LongitudCuenta;
+    x.niveles = n.Niveles;
+    x.nivelesIngresos = n.INiveles;
+    x.nivelesEgresos = n.ENiveles;
+    x.longIngresos = n.LongitudIngresos;
+    x.longEgresos = n.LongitudEgresos;
+    x.usuario = "PRUEBA";
+    return x;
+}
+
+imhec::EstadoImportacion hoja() {
+    enum { cDetalle = 1, cTipo, cSerie, cNumero, cFecha, cAuxiliar, cImporte, cMoneda, cVoucher, cCols = cVoucher };
+    std::mt19937 rnd(20240415);
+    imhec::EstadoImportacion e;
+    e.celdas.emplace_back(cCols + 1);
+    e.celdas.emplace_back(cCols + 1, "Titulo");
+    std::vector<std::string> rucs;
+    for (int i = 0; i < 200; ++i) {
+        const std::string base = "20" + std::to_string(10000000 + i * 37);
+        rucs.push_back(base + std::to_string(common::DigitoVerificadorRUC(base)));
+    }
+    for (int i = 0; i < kFilas; ++i) {
+        std::vector<std::string> f(cCols + 1);
+        f[cDetalle] = "Compra importada " + std::to_string(i);
+        f[cTipo] = "01";
+        f[cSerie] = "F" + std::to_string(1 + i % 9);
+        f[cNumero] = std::to_string(100000 + i);
+        char fecha[16];
+        std::snprintf(fecha, sizeof fecha, "%02d/04/2024", 1 + static_cast<int>(rnd() % 30));
+        f[cFecha] = fecha;
+        f[cAuxiliar] = rucs[rnd() % rucs.size()];
+        const auto centimos = 100 + rnd() % 500000;
+        char importe[32];
+        std::snprintf(importe, sizeof importe, "%u.%02u", static_cast<unsigned>(centimos / 100),
+                      static_cast<unsigned>(centimos % 100));
+        f[cImporte] = importe;
+        f[cMoneda] = rnd() % 10 < 3 ? "E" : "N";
+        f[cVoucher] = std::to_string(i + 1);
+        e.celdas.push_back(std::move(f));
+    }
+    auto mapear = [&](int campo, int col) { e.ColumnasAsignadas[static_cast<std::size_t>(campo)] = std::to_string(col); };
+    mapear(imhec::kDetalle, cDetalle);
+    mapear(imhec::kDocumento, cTipo);
+    mapear(imhec::kSerie, cSerie);
+    mapear(imhec::kNDocumento, cNumero);
+    mapear(imhec::kFecha, cFecha);
+    mapear(imhec::kAuxiliar, cAuxiliar);
+    mapear(imhec::kMoneda, cMoneda);
+    mapear(imhec::kNumero, cVoucher);
+    e.cajas[imhec::kTipo] = "005";
+    e.cajas[imhec::kNumero] = "000001";
+    e.cuentas = {{1, "6361101", "G", "", "", "", {}, {}, "D"}, {2, "", "", "4212101", "G", "", {}, {}, "D"}};
+    return e;
+}
+
+// Inserts `lineas` into the period's journal of `c` and posts them with SaldosdeLineas, in one
+// transaction; destination lines keep their chain to their typed line.
+double insertarYPostear(Compania& c, const std::vector<asientos::LineaDiario>& lineas) {
+    const auto t0 = bench::Reloj::now();
+    auto tx = c.db().transaction();
+    plugins::UDSaldosCTB motor;
+    c.configurar(motor, c.s.MesProceso);
+    std::map<std::int32_t, std::int32_t> registros;
+    std::map<std::int32_t, std::pair<std::string, std::string>> cabezas;
+    std::vector<plugins::LineaSaldos> postings;
+    postings.reserve(lineas.size() * 2);
+    for (auto l : lineas) {
+        const std::int32_t antiguo = l.Registro;
+        std::string companera;
+        if (l.Chain != 0) {
+            const auto& h = cabezas.at(l.Chain);
+            companera = asientos::CompaneraCadena(l.Chain, h.first, h.second);
+            l.Chain = registros.at(l.Chain);
+        }
+        const std::int32_t nuevo = asientos::InsertarLinea(c.db(), c.s.ArchivoTrMes, l);
+        registros[antiguo] = nuevo;
+        if (l.Chain == 0) cabezas[antiguo] = {l.Cuenta, l.Centro_de_Costo};
+        l.Registro = nuevo;
+        asientos::PostingsDe(l, companera, 1, postings);
+    }
+    motor.SaldosdeLineas(postings);
+    tx.commit();
+    return bench::segundos(t0);
+}
+
+} // namespace
+
+int main() {
+    Compania c("05");
+    preparar(c);
+    c.db().execute("DELETE FROM " + db::quoteName(c.s.ArchivoTrMes));
+    const auto e = hoja();
+    const auto tc = bench::Reloj::now();
+    const auto v = imhec::VerificarlosDatos(contexto(c), e);
+    const double tVerificar = bench::segundos(tc);
+    const auto t0 = bench::Reloj::now();
+    const auto r = imhec::Importar(contexto(c), e);
+    const double tImportar = bench::segundos(t0);
+    if (!r.completo) {
+        std::fprintf(stderr, "la importación falló: %s\n", r.error.c_str());
+        for (std::size_t i = 0; i < r.verificacion.errores.size() && i < 10; ++i)
+            std::fprintf(stderr, "%s\n", r.verificacion.errores[i].c_str());
+        return 1;
+    }
+    const auto todas = asientos::LeerLineas(c.db(), c.s.ArchivoTrMes, " ORDER BY Registro");
+    std::vector<asientos::LineaDiario> tecleadas;
+    for (const auto& l : todas)
+        if (l.Chain == 0) tecleadas.push_back(l);
+
+    Compania d1("05");
+    preparar(d1);
+    const double tTecleadas = insertarYPostear(d1, tecleadas);
+    Compania d2("05");
+    preparar(d2);
+    const double tTodas = insertarYPostear(d2, todas);
+
+    std::printf("import: %d rows, %d lines, %d destination lines, %d vouchers: %.2f s\n", r.filas, r.lineas,
+                r.destinos, r.vouchers, tImportar);
+    std::printf("the check alone (Consistencia): %d entries, %.2f s\n", static_cast<int>(v.errores.size()), tVerificar);
+    std::printf("SaldosdeLineas, the %zu typed lines inserted and posted: %.2f s (ratio %.2f)\n", tecleadas.size(),
+                tTecleadas, tImportar / tTecleadas);
+    std::printf("SaldosdeLineas, all %zu lines written inserted and posted: %.2f s (ratio %.2f)\n", todas.size(), tTodas,
+                tImportar / tTodas);
+    return 0;
+}
