@@ -64,9 +64,11 @@ std::vector<std::vector<db::Value>> TablaRecordset::leer(std::int32_t maximo) co
                                    : "SELECT * FROM " + db::quoteName(nombre_) + " ORDER BY " + db::quoteName(indice_);
     auto st = base_->prepare(sql);
     st.bindAll(parametros_);
+    const int columnas = st.columnCount();
     while ((maximo < 0 || static_cast<std::int32_t>(r.size()) < maximo) && st.step()) {
         std::vector<db::Value> fila;
-        for (int i = 0; i < st.columnCount(); ++i) fila.push_back(st.column(i));
+        fila.reserve(static_cast<std::size_t>(columnas));
+        for (int i = 0; i < columnas; ++i) fila.push_back(st.column(i));
         r.push_back(std::move(fila));
     }
     return r;

@@ -98,24 +98,43 @@ std::string ConsultaLista(const shell::Sesion& s, bool impresion) {
 }
 
 ConsultaParametrizada ConsultaCategoria(const shell::Sesion& s, int categoria, const std::string& tipo) {
-    // One pass over the month's lines sums each voucher; only the vouchers then meet the types
-    // table, whose rows each voucher is listed with (a type's sums counted once per row of it).
+    // The list is what grouping the joined lines by voucher, type and type name gives, in key
+    // order: a voucher is listed once per row of its type in the types table (a type held twice
+    // under one name counts its sums twice, as the join does).
+    //
+    // A voucher's key holds its type and number, so grouping the lines by the key alone gives the
+    // same vouchers, and the key's index hands them out in display order without a sort. The
+    // vouchers of the types held once (every type, in a sound company) take that road, their name
+    // looked up per voucher; those of a type held more than once are grouped through the join.
+    // The two parts meet in key order by a merge, which sorts neither. The grouping names the
+    // key's collation, the one the merge compares with, so that the index order is seen to be
+    // the merge's order.
     ConsultaParametrizada c;
-    std::string donde;
-    if (categoria >= 1 && categoria <= 5) donde = "WHERE " + CondicionSql(categoria, "Tipo") + " ";
-    if (categoria == 6) {
-        donde = "WHERE Tipo = ? ";
-        c.parametros.push_back(Value(tipo));
+    const std::string tr = q(s.ArchivoTrMes);
+    const std::string vo = q(s.ArchivosEmpresa[tabla::Vo]);
+    std::string donde, dondeRepetidos;
+    if (categoria >= 1 && categoria <= 5) {
+        donde = "WHERE " + CondicionSql(categoria, "a.Tipo") + " ";
+        dondeRepetidos = "AND " + CondicionSql(categoria, "a.Tipo") + " ";
     }
-    c.sql = "SELECT a.TipoNumero, a.Tipo, b.Nombre AS Nombre, a.Numero, SUM(a.DebeMN) AS DebeMN, "
-            "SUM(a.HaberMN) AS HaberMN, SUM(a.DiferenciaMN) AS DiferenciaMN, "
-            "SUM(a.DebeME) AS DebeME, SUM(a.HaberME) AS HaberME, SUM(a.DiferenciaME) AS DiferenciaME FROM "
-            "(SELECT TipoNumero, Tipo, Numero, SUM(DebeMN) AS DebeMN, SUM(HaberMN) AS HaberMN, "
-            "SUM(DebeMN - HaberMN) AS DiferenciaMN, SUM(DebeME) AS DebeME, SUM(HaberME) AS HaberME, "
-            "SUM(DebeME - HaberME) AS DiferenciaME FROM " +
-            q(s.ArchivoTrMes) + " " + donde + "GROUP BY TipoNumero, Tipo, Numero) a INNER JOIN " +
-            q(s.ArchivosEmpresa[tabla::Vo]) +
-            " b ON a.Tipo = b.Codigo GROUP BY a.TipoNumero, a.Tipo, b.Nombre, a.Numero ORDER BY a.TipoNumero";
+    if (categoria == 6) {
+        donde = "WHERE a.Tipo = ? ";
+        dondeRepetidos = "AND a.Tipo = ? ";
+        c.parametros = {Value(tipo), Value(tipo)};
+    }
+    c.sql = "SELECT a.TipoNumero AS TipoNumero, a.Tipo AS Tipo, b.Nombre AS Nombre, a.Numero AS Numero, "
+            "SUM(a.DebeMN) AS DebeMN, SUM(a.HaberMN) AS HaberMN, SUM(a.DebeMN - a.HaberMN) AS DiferenciaMN, "
+            "SUM(a.DebeME) AS DebeME, SUM(a.HaberME) AS HaberME, SUM(a.DebeME - a.HaberME) AS DiferenciaME FROM " +
+            tr + " a INNER JOIN " + vo + " b ON a.Tipo = b.Codigo WHERE a.Tipo IN (SELECT Codigo FROM " + vo +
+            " GROUP BY Codigo HAVING COUNT(*) > 1) " + dondeRepetidos +
+            "GROUP BY a.TipoNumero COLLATE JET, b.Nombre COLLATE JET "
+            "UNION ALL "
+            "SELECT a.TipoNumero, a.Tipo, (SELECT Nombre FROM " + vo + " WHERE Codigo = a.Tipo), a.Numero, "
+            "SUM(a.DebeMN), SUM(a.HaberMN), SUM(a.DebeMN - a.HaberMN), SUM(a.DebeME), SUM(a.HaberME), "
+            "SUM(a.DebeME - a.HaberME) FROM " + tr + " a " + donde +
+            "GROUP BY a.TipoNumero COLLATE JET HAVING a.Tipo IN (SELECT Codigo FROM " + vo +
+            " GROUP BY Codigo HAVING COUNT(*) = 1) "
+            "ORDER BY 1";
     return c;
 }
 

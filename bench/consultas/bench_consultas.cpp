@@ -1,7 +1,10 @@
 // The waits of a large month. A year of journal lines (1,000,000 by default, or the count given
 // as the first argument) in the posting mix is written into a fresh company database; then, for
 // the last month (about a twelfth of the lines):
-// 1. the voucher list of the month as the voucher window loads it (every category);
+// 1. the voucher list of the month as the voucher window loads it ("Todos"), against one plain
+//    read of the lines it sums in key order and against the list as the grouping of the lines
+//    joined to the voucher types gives it; the list of every category must be row for row that
+//    grouping's, or the run fails;
 // 2. the simplified journal: its lines read and written into the work table, the report laid
 //    out, and the preview window shown until its first page is painted;
 // each timed on its own (median of three runs).
@@ -76,6 +79,19 @@ vorlan::vouchers::EntradaLinea entrada(const Linea& l) {
     e.OpcionCambio = 1;
     e.Detalle = "Primera grabación";
     return e;
+}
+
+// The month's voucher list of a category as grouping the lines joined to the voucher types gives
+// it, in key order (the type code of category 6 is "050").
+vorlan::vouchers::ConsultaParametrizada Agrupacion(const vorlan::shell::Sesion& s, int categoria) {
+    vorlan::vouchers::ConsultaParametrizada r{vorlan::vouchers::ConsultaLista(s), {}};
+    if (categoria >= 1 && categoria <= 5) r.sql += "WHERE " + vorlan::vouchers::CondicionLista(categoria) + " ";
+    if (categoria == 6) {
+        r.sql += "WHERE a.Tipo = ? ";
+        r.parametros.push_back(vorlan::db::Value("050"));
+    }
+    r.sql += "GROUP BY a.TipoNumero, a.Tipo, b.Nombre, a.Numero ORDER BY a.TipoNumero";
+    return r;
 }
 
 // The first saves after opening a company of `total` lines (see the file's head).
@@ -170,13 +186,34 @@ int main(int argc, char** argv) {
         c.s.MesProceso = "13";
         c.s.ArchivoTrMes = Compania::tr(13);
 
-        // 1. The month's voucher list.
+        // 1. The month's voucher list, its floor and the grouping it must equal.
+        const double piso = mediana([&] {
+            auto st = c.db().prepare("SELECT TipoNumero, Tipo, Numero, DebeMN, HaberMN, DebeME, HaberME FROM " +
+                                     vorlan::db::quoteName(c.s.ArchivoTrMes) + " ORDER BY TipoNumero");
+            while (st.step())
+                for (int i = 0; i < st.columnCount(); ++i) (void)st.column(i);
+        });
         long long vouchers = 0;
         const double lista = mediana([&] {
             const auto q = vorlan::vouchers::ConsultaCategoria(c.s, 0, "");
             auto t = vorlan::app::TablaRecordset::DesdeConsulta(c.db(), q.sql, q.parametros, "TipoNumero");
             vouchers = t.RecordCount();
         });
+        const double agrupacion = mediana([&] {
+            auto t = vorlan::app::TablaRecordset::DesdeConsulta(c.db(), Agrupacion(c.s, 0).sql, {}, "TipoNumero");
+            (void)t.RecordCount();
+        });
+        bool iguales = true;
+        for (int categoria = 0; categoria <= 6; ++categoria) {
+            const auto q = vorlan::vouchers::ConsultaCategoria(c.s, categoria, "050");
+            const auto r = Agrupacion(c.s, categoria);
+            const auto filas = vorlan::app::TablaRecordset::DesdeConsulta(c.db(), q.sql, q.parametros, "TipoNumero");
+            const auto referencia = vorlan::app::TablaRecordset::DesdeConsulta(c.db(), r.sql, r.parametros, "TipoNumero");
+            if (filas.FieldNames() != referencia.FieldNames() || filas.Filas(-1) != referencia.Filas(-1)) {
+                std::printf("la lista de la categoría %d no es la de la agrupación de las líneas\n", categoria);
+                iguales = false;
+            }
+        }
 
         // 2. The simplified journal to its first page on screen.
         auto trabajo = vorlan::db::Database::create(carpeta / "Temp" / "Dmm2010007097024.db");
@@ -218,10 +255,12 @@ int main(int argc, char** argv) {
         });
 
         std::printf("líneas del mes: %lld, vouchers: %lld, páginas del diario: %d\n", delMes, vouchers, paginas);
-        std::printf("lista de vouchers del mes:            %.3f s\n", lista);
+        std::printf("lista de vouchers del mes:            %.3f s (lectura plana de sus líneas %.3f s, razón %.1f; "
+                    "agrupación de las líneas con los tipos %.3f s; meta 0.2 s a 41.666 vouchers)\n",
+                    lista, piso, piso > 0 ? lista / piso : 0.0, agrupacion);
         std::printf("diario simplificado, primera página:  %.3f s (lectura %.3f s, diseño %.3f s, el resto la ventana)\n",
                     primera, lectura, diseno);
-        codigo = vouchers > 0 && paginas > 0 ? 0 : 2;
+        codigo = iguales && vouchers > 0 && paginas > 0 ? 0 : 2;
     }
     std::error_code ec;
     std::filesystem::remove_all(carpeta, ec);

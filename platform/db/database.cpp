@@ -262,12 +262,11 @@ Currency Statement::columnCurrency(int i) const {
 Value Statement::column(int i) const {
     int type = sqlite3_column_type(stmt_, i);
     if (type == SQLITE_NULL) return Value::null();
-    const char* decl = sqlite3_column_decltype(stmt_, i);
-    if (decl) {
-        std::string d = upperAscii(decl);
-        if (d == "CURRENCY") return Value(columnCurrency(i));
-        if (d == "BOOLEAN") return Value(sqlite3_column_int64(stmt_, i) != 0);
-        if (d == "DATETIME" && type == SQLITE_TEXT) {
+    // Compared in place: this runs for every value of every row read.
+    if (const char* decl = sqlite3_column_decltype(stmt_, i)) {
+        if (sqlite3_stricmp(decl, "CURRENCY") == 0) return Value(columnCurrency(i));
+        if (sqlite3_stricmp(decl, "BOOLEAN") == 0) return Value(sqlite3_column_int64(stmt_, i) != 0);
+        if (type == SQLITE_TEXT && sqlite3_stricmp(decl, "DATETIME") == 0) {
             if (auto date = Date::parse(columnText(i))) return Value(*date);
         }
     }

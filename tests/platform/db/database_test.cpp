@@ -261,6 +261,32 @@ TEST(Database, AttachCopiesBetweenFilesWithExplicitColumns) {
     EXPECT_EQ(dst.scalar("SELECT SUM(Monto) FROM Pl2024")->toInt(), 14995);   // exact integer sum
 }
 
+// A column reads as the kind its declared type gives, whatever the declaration's letter case; an
+// expression, having none, reads as what it holds.
+TEST(Database, ColumnsReadAsTheirDeclaredType) {
+    TempDir dir;
+    auto db = Database::create(dir / "k.db");
+    db.execute("CREATE TABLE T (m CURRENCY, mm currency, b Boolean, f datetime, t TEXT(5), n INTEGER)");
+    db.execute("INSERT INTO T VALUES (12345, -7, 1, '2024-03-01', '2024-03-01', 5)");
+    auto st = db.prepare("SELECT m, mm, b, f, t, n, m + 0, f || '' FROM T");
+    ASSERT_TRUE(st.step());
+    const std::vector<std::pair<Value::Kind, std::string>> esperado = {
+        {Value::Kind::Currency, "1.2345"}, {Value::Kind::Currency, "-0.0007"}, {Value::Kind::Boolean, ""},
+        {Value::Kind::Date, ""},           {Value::Kind::Text, "2024-03-01"},  {Value::Kind::Integer, "5"},
+        {Value::Kind::Integer, "12345"},   {Value::Kind::Text, "2024-03-01"}};
+    for (int i = 0; i < static_cast<int>(esperado.size()); ++i) {
+        SCOPED_TRACE(i);
+        const auto& [tipo, texto] = esperado[static_cast<std::size_t>(i)];
+        const Value v = st.column(i);
+        EXPECT_EQ(v.kind(), tipo);
+        if (!texto.empty()) {
+            EXPECT_EQ(v.toText(), texto);
+        }
+    }
+    EXPECT_TRUE(st.column(2).toBool());
+    EXPECT_EQ(st.column(3).toDate(), *Date::make(2024, 3, 1));
+}
+
 // A file attached read-only is read through the alias and never written, whatever its path holds
 // (a name with the characters a URI reserves), and a wrong password is still refused.
 TEST(Database, AFileAttachedReadOnlyCannotBeChanged) {
