@@ -17,6 +17,7 @@
 #include "ebooks/DirectorioPLE.h"
 #include "empresa_contable.h"
 #include "grid/TDBGrid.h"
+#include "ple_reglas.h"
 
 namespace vorlan::plugins {
 void registrarZQ0GEESF(common::RegistroPlugins& registro);
@@ -156,9 +157,10 @@ TEST_F(PestanaPLE, NombresDeLosLibros) {
     }
 }
 
-// The balance sheet: its lines with an item only, five fields a record; the file written, loaded
-// back and written again gives the same bytes; the corrections only; a cancelled load changes
-// nothing; a line with more fields than the book is refused and the lines stay.
+// The balance sheet: its lines with an item only, five fields a record that pass the record check
+// of the published rules; the file written, loaded back and written again gives the same bytes;
+// the corrections only; a cancelled load changes nothing; a line with more fields than the book
+// is refused and the lines stay.
 TEST_F(PestanaPLE, BalanceGeneral) {
     EstadosFinancieros w(sv);
     elegir(w, "BG");
@@ -183,6 +185,9 @@ TEST_F(PestanaPLE, BalanceGeneral) {
     for (const auto& r : registros) EXPECT_EQ(r.size(), 5u);
     EXPECT_EQ(registros[1][2], "1D0102");
     EXPECT_EQ(registros[1][3], "1500.25");
+    if (test::ple::Estructuras()) {
+        EXPECT_EQ(test::ple::RevisarArchivo("030100", f, 2024, 4), std::vector<std::string>{});
+    }
 
     // A cancelled choice: nothing loaded, nothing said.
     const auto mensajes = guion.textos.size();
@@ -201,11 +206,17 @@ TEST_F(PestanaPLE, BalanceGeneral) {
     ASSERT_TRUE(generar(w, otra));
     EXPECT_EQ(leer(otra / f.filename()), bytes);
 
+    // A correction of the month before: its own period and state "9".
+    w.libroPLE()->aLibro->SetValue(2, 1, Value(std::string("20240331")));
     w.libroPLE()->aLibro->SetValue(2, 5, Value(std::string("9")));
     ASSERT_TRUE(generar(w, otra, true));
     const auto nueve = Registros(leer(otra / f.filename()));
     ASSERT_EQ(nueve.size(), 1u);
+    EXPECT_EQ(nueve[0][0], "20240331");
     EXPECT_EQ(nueve[0][2], "1D0103");
+    if (test::ple::Estructuras()) {
+        EXPECT_EQ(test::ple::RevisarArchivo("030100", otra / f.filename(), 2024, 4), std::vector<std::string>{});
+    }
 
     const fs::path largo = tmp / "largo.txt";
     {
@@ -219,7 +230,8 @@ TEST_F(PestanaPLE, BalanceGeneral) {
     EXPECT_EQ(w.libroPLE()->aLibro.get(), antes);
 }
 
-// The changes in equity: 16 fields a record, the layout of sixteen columns.
+// The changes in equity: 16 fields a record that pass the record check of the published rules,
+// the layout of sixteen columns.
 TEST_F(PestanaPLE, CambiosEnElPatrimonio) {
     EstadosFinancieros w(sv);
     elegir(w, "CP");
@@ -229,9 +241,13 @@ TEST_F(PestanaPLE, CambiosEnElPatrimonio) {
     EXPECT_EQ(w.libroPLE()->aLibro->Count(2), 17);
     EXPECT_EQ(w.ple.TDBGrid4->ColumnCount(), 17);
     ASSERT_TRUE(generar(w, salida)) << ::testing::PrintToString(guion.textos);
-    const auto registros = Registros(leer(salida / "LE2012345678620240430031900011111.TXT"));
+    const fs::path f = salida / "LE2012345678620240430031900011111.TXT";
+    const auto registros = Registros(leer(f));
     ASSERT_EQ(registros.size(), 2u);
     for (const auto& r : registros) EXPECT_EQ(r.size(), 16u);
+    if (test::ple::Estructuras()) {
+        EXPECT_EQ(test::ple::RevisarArchivo("031900", f, 2024, 4), std::vector<std::string>{});
+    }
     // The go-to-cell boxes: line 2, field 4.
     w.ple.txtColumna->setValue(4);
     w.ple.txtFila->setValue(2);
