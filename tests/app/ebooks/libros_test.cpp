@@ -321,6 +321,27 @@ TEST_F(Libros02, CarpetaInexistente) {
     EXPECT_EQ(ebooks::LeerCarpetaPLE(settings.get(), "ninguna"), "ninguna");
 }
 
+// A book file that is read-only is not replaced: the cause is shown, the file keeps its bytes,
+// no other file is left in the folder and the saved folder stays as it was.
+TEST_F(Libros02, ArchivoDeSoloLectura) {
+    auto w = ventana(ClaseLibro::Compras81);
+    ASSERT_NE(w->libro(), nullptr);
+    const fs::path f = archivo(salida, "080100", 4);
+    {
+        std::ofstream o(f, std::ios::binary);
+        o << "anterior|\r\n";
+    }
+    fs::permissions(f, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_FALSE(generar(*w, salida));
+    ASSERT_FALSE(guion.textos.empty());
+    EXPECT_NE(guion.ultimo().find("solo lectura"), std::string::npos) << guion.ultimo();
+    EXPECT_EQ(guion.ultimo().find("Proceso Completo"), std::string::npos);
+    fs::permissions(f, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(leer(f), "anterior|\r\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(salida), fs::directory_iterator()), 1);
+    EXPECT_EQ(ebooks::LeerCarpetaPLE(settings.get(), "ninguna"), "ninguna");
+}
+
 // The file names, a table: RUC, periods 01, 02 and 14, the six books, indicator "0" when empty.
 TEST_F(Libros02, NombresDeArchivo) {
     struct Caso {
