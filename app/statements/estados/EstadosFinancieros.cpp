@@ -22,6 +22,7 @@
 #include <QProgressBar>
 #include <QSpinBox>
 #include <cmath>
+#include <limits>
 
 #include "Plugins.h"
 #include "ZQ0ARCDB/Archivodb.h"
@@ -790,7 +791,7 @@ void EstadosFinancieros::EntrarPLE() {
         // A statement without rows shows none.
         ple.TDBGrid4->setArray(libroPLE_->aLibro);
         ple.TDBGrid4->ReBind();
-        if (n > 0) ple.txtFila->setMaximum(static_cast<int>(std::min<std::int64_t>(n, 99999)));
+        if (n > 0) ple.txtFila->setMaximum(static_cast<int>(std::min<std::int64_t>(n, std::numeric_limits<int>::max())));
     }
     const bool hay = hecho && libroPLE_->aLibro->Count(1) > 0;
     ple.cmdExcel->setEnabled(hay);

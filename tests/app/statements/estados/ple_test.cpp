@@ -255,6 +255,26 @@ TEST_F(PestanaPLE, CambiosEnElPatrimonio) {
     EXPECT_EQ(w.ple.TDBGrid4->currentIndex().column(), 4);
 }
 
+// A statement of more lines than five digits count: the go-to-line box reaches its last line.
+TEST_F(PestanaPLE, IrAUnaFilaDeSeisCifras) {
+    constexpr int kLineas = 100002;
+    s.BaseEmpresa.execute("DELETE FROM xCtbMEstFin WHERE Prefijo = 'BG'");
+    s.BaseEmpresa.execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?1) "
+                          "INSERT INTO xCtbMEstFin (Prefijo, Codigo, Nombre, Rubro, Formula) "
+                          "SELECT 'BG', printf('%06d', i), 'Linea', '1D0101', '1' FROM n",
+                          {Value(kLineas)});
+    EstadosFinancieros w(sv);
+    elegir(w, "BG");
+    ASSERT_NE(w.libroPLE(), nullptr);
+    ASSERT_EQ(w.libroPLE()->aLibro->Count(1), kLineas) << ::testing::PrintToString(guion.textos);
+    EXPECT_EQ(w.ple.txtFila->maximum(), kLineas);
+    w.ple.txtColumna->setValue(3);
+    w.ple.txtFila->setValue(kLineas);
+    EXPECT_EQ(w.ple.txtFila->value(), kLineas);
+    EXPECT_EQ(w.ple.TDBGrid4->currentIndex().row(), kLineas - 1);
+    EXPECT_EQ(w.ple.TDBGrid4->currentIndex().column(), 3);
+}
+
 // The tab at 1366 x 768: its buttons show whole. With VORLAN_CAPTURA set the picture is written there.
 TEST_F(PestanaPLE, Pantalla) {
     EstadosFinancieros w(sv);
