@@ -15,6 +15,7 @@
 #include <QSettings>
 #include <QSpinBox>
 #include <fstream>
+#include <set>
 
 #include "common/MarcoConsulta.h"
 #include "database/TablasEmpresa.h"
@@ -450,14 +451,21 @@ TEST_F(Libros03, DocumentosAnteriores) {
         EXPECT_EQ(nueve, 3);
     }
     EXPECT_EQ(bases, (std::vector<std::int64_t>{1, 2, 3, 4}));
-    int corregidas = 0;
+    // Field 2 of each added row is its document's own operation code: January's month and the
+    // voucher that holds the document in January's journal.
+    std::set<std::string> codigos;
     for (int r = 0; r < l.aLibro->Count(1); ++r) {
         if (l.aLibro->Value(r, 42).toText() != "9") continue;
-        ++corregidas;
         EXPECT_EQ(l.aLibro->Value(r, 1).toText(), "20240100");
-        EXPECT_EQ(l.aLibro->Value(r, 2).toText().substr(0, 2), "01");
+        const auto voucher = s.BaseEmpresa.scalar(
+            "SELECT TipoNumero FROM Tr022024 WHERE Tipo BETWEEN '600' AND '699' AND trim(Serie_Documento) = ?1 "
+            "AND trim(Numero_Documento) = ?2 LIMIT 1",
+            {Value(l.aLibro->Value(r, 7).toText()), Value(l.aLibro->Value(r, 9).toText())});
+        ASSERT_TRUE(voucher && !voucher->isNull()) << l.aLibro->Value(r, 7).toText() << "-" << l.aLibro->Value(r, 9).toText();
+        EXPECT_EQ(l.aLibro->Value(r, 2).toText(), "01" + db::text::trim(voucher->toText()));
+        codigos.insert(l.aLibro->Value(r, 2).toText());
     }
-    EXPECT_EQ(corregidas, 3);
+    EXPECT_EQ(codigos.size(), 3u);
     EXPECT_EQ(s.MesProceso, "03");
     ASSERT_TRUE(w->PrepararReporte(false));
     EXPECT_EQ(w->libro()->Filas(), propias);
