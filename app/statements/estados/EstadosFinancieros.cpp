@@ -801,6 +801,10 @@ void EstadosFinancieros::EntrarPLE() {
 
 bool EstadosFinancieros::cmdStandard1_Click() {
     if (!libroPLE_) return false;
+    if (libroPLE_->sLibro().empty()) {
+        ui::showMessage(LibroEstadoPLE::kSinLibro, "Error", ui::Icon::Critical);
+        return false;
+    }
     auto& s = sesion();
     QWidget* dueno = servicios().ventanaPrincipal ? servicios().ventanaPrincipal : this;
     if (!directorio_)
@@ -826,7 +830,11 @@ bool EstadosFinancieros::cmdStandard1_Click() {
 }
 
 bool EstadosFinancieros::cmdLoad_Click() {
-    if (!libroPLE_ || libroPLE_->sLibro().empty()) return false;
+    if (!libroPLE_) return false;
+    if (libroPLE_->sLibro().empty()) {
+        ui::showMessage(LibroEstadoPLE::kSinLibro, "Error", ui::Icon::Critical);
+        return false;
+    }
     auto& s = sesion();
     // The name this tab writes and the company's files of the period and book, by the one rule.
     const std::string nombre = libroPLE_->NombreArchivo(1);

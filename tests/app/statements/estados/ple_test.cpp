@@ -255,6 +255,32 @@ TEST_F(PestanaPLE, CambiosEnElPatrimonio) {
     EXPECT_EQ(w.ple.TDBGrid4->currentIndex().column(), 4);
 }
 
+// A statement without a book of its own, chosen after the balance sheet: it has no book (not the
+// balance sheet's), and writing or loading it is refused with the message, nothing asked or written.
+TEST_F(PestanaPLE, EstadoSinLibroPropio) {
+    s.BaseEmpresa.execute("INSERT INTO xCtbEstFin (Codigo, Nombre) VALUES ('XA', 'Anexo propio')");
+    s.BaseEmpresa.execute("INSERT INTO xCtbMEstFin (Prefijo, Codigo, Nombre, Rubro, Formula) "
+                          "VALUES ('XA', '000001', 'Linea', '1D0101', '10')");
+    EstadosFinancieros w(sv);
+    elegir(w, "BG");
+    ASSERT_NE(w.libroPLE(), nullptr);
+    ASSERT_EQ(w.libroPLE()->sLibro(), "0301");
+    elegir(w, "XA");
+    EXPECT_EQ(w.libroPLE()->sLibro(), "");
+    EXPECT_EQ(w.libroPLE()->CodigoLibro(), "");
+    guion.textos.clear();
+    EXPECT_FALSE(generar(w, salida));
+    EXPECT_EQ(guion.textos, std::vector<std::string>{"El estado financiero no tiene libro electrónico."});
+    EXPECT_TRUE(guion.elecciones.empty());   // no folder asked
+    EXPECT_TRUE(fs::is_empty(salida));
+    guion.textos.clear();
+    EXPECT_FALSE(w.cmdLoad_Click());
+    EXPECT_EQ(guion.textos, std::vector<std::string>{"El estado financiero no tiene libro electrónico."});
+    EXPECT_TRUE(guion.elecciones.empty());
+    EXPECT_THROW(w.libroPLE()->Generar(salida, 0), std::runtime_error);
+    EXPECT_TRUE(fs::is_empty(salida));
+}
+
 // A statement of more lines than five digits count: the go-to-line box reaches its last line.
 TEST_F(PestanaPLE, IrAUnaFilaDeSeisCifras) {
     constexpr int kLineas = 100002;
