@@ -14,6 +14,7 @@
 #include <QStyledItemDelegate>
 #include <QToolTip>
 #include <cmath>
+#include <limits>
 
 #include "Mensajes.h"
 #include "Plugins.h"
@@ -231,7 +232,7 @@ bool VentanaLibroPLE::PrepararReporte(bool anterior) {
         ui::showMessage(e.what(), "Error", ui::Icon::Critical);
         return false;
     }
-    if (n > 0) ui->txtFila->setMaximum(static_cast<int>(std::min<std::int64_t>(n, 99999)));
+    if (n > 0) ui->txtFila->setMaximum(static_cast<int>(std::min<std::int64_t>(n, std::numeric_limits<int>::max())));
     mostrar();
     ui->cmdExcel->setEnabled(n > 0);
     if (principal_) principal_->herramientas().setEnabled("edBuscar", n > 0);

@@ -1,14 +1,18 @@
-// The benchmark of "Todos los Libros": a month (period 03, February) of journal lines from the
-// shared generator (200,000 by default, or the count given as the first argument), two-line
-// vouchers over the generator's chart, the invoices among them booked as purchases (600) and
-// sales (700) with their registers configured, and the shipped statement designs, is written
-// (not timed); then every book the electronic-books window offers is made by its driver, each
-// book alone and then all in one run, each the median of three runs, beside one plain read of
-// the rows the book shows. It prints each book's time, its floor and their ratio (aim: 3 or
-// less; the driver adds only the file work), the whole run and the characters written as "?".
-// With a folder as the second argument the run's books stay there under their names.
+// The benchmark of "Todos los Libros": a month (period 03, February) of 100,000 documents (or the
+// count given as the first argument) on the customers' (12) and suppliers' (42) accounts, booked
+// as sales (700: customer, tax, income) and purchases (600: expense with its cost centre, tax,
+// supplier) over 500 auxiliaries, a payment of every fourth document through cash, and 1,000
+// fixed assets (800 owned on accounts 33, 200 leased on accounts 32), each with its master record
+// and its acquisition; every line posted as voucher posting does, the registers configured and
+// the shipped statement designs copied (not timed). Then every book the electronic-books window
+// offers is made by its driver, each book alone and then all in one run, each the median of three
+// runs, beside one plain read of the rows of the book's own record source (its tables, joins and
+// conditions). It prints each book's time, its floor and their ratio (aim: 3 or less; the driver
+// adds only the file work), the whole run and the characters written as "?". With a folder as the
+// second argument the run's books stay there under their names.
 #include <chrono>
 #include <cstdio>
+#include <map>
 #include <random>
 #include <stdexcept>
 
@@ -18,6 +22,7 @@
 #include "ZQ0GEREG/GenerarRegistros.h"
 #include "ZQ0LELEC/GeneracionLibros.h"
 #include "anio_consultas.h"
+#include "clsCadenas.h"
 #include "common/Identidad.h"
 #include "ParametrosdeSesion.h"
 
@@ -26,11 +31,14 @@ namespace {
 using namespace vorlan;
 using namespace vorlan::test::recovery;
 using bench::mediana;
+using db::Currency;
 using db::Value;
 using plugins::lelec::Caja;
 namespace tabla = shell::tabla;
 
 constexpr int kPeriodo = 3;
+constexpr int kActivos = 1000;
+constexpr int kArrendados = 200;   // the last assets, on the leased-asset accounts 32
 constexpr const char* kRucEmpresa = "20131312955";
 
 // The generator's customers and suppliers ("C1000" to "C1499"), each with a RUC.
@@ -61,6 +69,11 @@ void Configurar(Compania& c) {
         c.copiar(t, t);
         c.s.GestorBases->CopyFile(c.s.BaseSistemaLocal, c.db(), t, t);
     }
+    // The shipped designs carry no item codes: each line with a formula gets one, so that every
+    // statement book writes its lines.
+    c.db().execute("UPDATE xCtbMEstFin SET Rubro = CASE Prefijo WHEN 'BG' THEN '1D01' WHEN 'GP' THEN '2D01' "
+                   "WHEN 'ER' THEN '2D01' WHEN 'CP' THEN 'D0' ELSE '3D01' END || substr(Codigo, 5, 2) "
+                   "WHERE Formula IS NOT NULL AND trim(Formula) <> ''");
     // What the books exported from the balance tables read besides the balances: the banks, the
     // inventory book's configuration, the capital data and the trial balance's headings.
     c.copiar("xCtbBan", c.s.ArchivosEmpresa[tabla::Ba]);
@@ -70,35 +83,137 @@ void Configurar(Compania& c) {
     }
 }
 
+// The auxiliary of a document: "C1000" to "C1499".
+std::string Auxiliar(int i) { return "C" + std::to_string(1000 + i % 500); }
+
+// The month: the documents, the payments and the assets, every line posted by one engine in one
+// transaction. The master records of assets 101 to 1,000 join the 100 of the shared chart.
+void EscribirMes(Compania& c, const bench::Mezcla& m, int documentos) {
+    std::vector<std::string> impuestos, caja, clientes, proveedores, arrendados;
+    for (const auto& o : m.otras) (o.starts_with("40") ? impuestos : caja).push_back(o);
+    for (const auto& o : m.corrientes) (o.starts_with("42") ? proveedores : clientes).push_back(o);
+    {
+        auto tx = c.db().transaction();
+        for (int i = 0; i < 10; ++i) {
+            arrendados.push_back("32" + std::to_string(10000 + i));
+            c.cuenta(arrendados.back(), 0, 0, 0, "", "", 1, 0);
+        }
+        for (int i = 100; i < kActivos; ++i) {
+            char cod[16];
+            std::snprintf(cod, sizeof cod, "%05d", i + 1);
+            c.db().execute("INSERT INTO " + c.t(tabla::Ac) + " (Codigo, Tipo, Numero, Nombre, Fecha_de_Adquisicion, "
+                           "FDepreciacion_Inicial, Porc_Depreciacion) VALUES (?1, '000001', '001', ?2, '2024-02-10', "
+                           "'2024-03-01', 10)",
+                           {Value(cod), Value("Activo " + std::to_string(i + 1))});
+        }
+        // The inventory book 3.8 over the documents of the first customers' account.
+        c.db().execute("INSERT INTO xCtbLibroInv (Codigo, Tipo, Numero, Cuenta1, Signo1, Signo2) "
+                       "VALUES ('000007', '01', '1', ?1, '+', '+')",
+                       {Value(clientes.front())});
+        tx.commit();
+    }
+    std::mt19937 rnd(bench::kSemillaAnio);
+    const auto uno = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(rnd); };
+    const auto de = [&](const std::vector<std::string>& v) { return v[uno(v.size())]; };
+    plugins::UDSaldosCTB motor;
+    c.configurar(motor, "03");
+    std::printf("Escribiendo y posteando %d documentos, %d pagos y %d activos...\n", documentos, (documentos + 3) / 4,
+                kActivos);
+    auto tx = c.db().transaction();
+    int otros = 0;   // vouchers of kind 050: payments and acquisitions
+    const auto fecha = [&] {
+        char f[32];
+        std::snprintf(f, sizeof f, "%02d/02/2024", 1 + static_cast<int>(uno(28)));
+        return std::string(f);
+    };
+    const auto numero = [](int n) {
+        char t[16];
+        std::snprintf(t, sizeof t, "%06d", n);
+        return std::string(t);
+    };
+    for (int k = 0; k < documentos; ++k) {
+        const bool venta = k % 2 == 0;
+        const Currency base = Currency::fromRaw(static_cast<std::int64_t>(1 + uno(1000000)) * 100);
+        const Currency igv = base.times(db::Rate::fromMillionths(180000), 2);
+        Linea l;
+        l.tipo = venta ? "700" : "600";
+        l.numero = numero(k / 2 + 1);
+        l.fecha = fecha();
+        l.auxiliar = Auxiliar(static_cast<int>(uno(500)));
+        l.tipoDoc = "01";
+        l.serie = "F00" + std::to_string(1 + uno(3));
+        l.numeroDoc = numero(k + 1);
+        const std::string corriente = venta ? de(clientes) : de(proveedores);
+        const auto linea = [&](Linea x, const std::string& cuenta, Currency debe, Currency haber, int orden) {
+            x.cuenta = cuenta;
+            x.debe = debe;
+            x.haber = haber;
+            x.orden = orden;
+            escribir(c, kPeriodo, x, &motor);
+        };
+        if (venta) {
+            linea(l, corriente, base + igv, {}, 1);
+            linea(l, de(impuestos), {}, igv, 2);
+            linea(l, de(m.ingresos), {}, base, 3);
+        } else {
+            Linea g = l;
+            g.centro = de(m.centros);
+            linea(g, de(m.gastos), base, {}, 1);
+            linea(l, de(impuestos), igv, {}, 2);
+            linea(l, corriente, {}, base + igv, 3);
+        }
+        // Every fourth document is paid in the month, the cash against its current account.
+        if (k % 8 < 6) continue;
+        Linea p = l;
+        p.tipo = "050";
+        p.numero = numero(++otros);
+        linea(p, venta ? de(caja) : corriente, base + igv, {}, 1);
+        linea(p, venta ? corriente : de(caja), {}, base + igv, 2);
+    }
+    // Each asset's acquisition: the asset account (its code, kind and number) against cash.
+    for (int i = 0; i < kActivos; ++i) {
+        char cod[16];
+        std::snprintf(cod, sizeof cod, "%05d", i + 1);
+        Linea a;
+        a.tipo = "050";
+        a.numero = numero(++otros);
+        a.fecha = "10/02/2024";
+        a.activo = cod;
+        a.tipoActivo = i < 100 ? "000002" : "000001";
+        a.numeroActivo = "001";
+        a.cuenta = i < kActivos - kArrendados ? de(m.activos) : de(arrendados);
+        a.debe = Currency::fromRaw(static_cast<std::int64_t>(1000 + uno(100000)) * 10000);
+        a.orden = 1;
+        escribir(c, kPeriodo, a, &motor);
+        Linea b = a;
+        b.activo = b.tipoActivo = b.numeroActivo = "";
+        b.cuenta = de(caja);
+        b.haber = a.debe;
+        b.debe = Currency();
+        b.orden = 2;
+        escribir(c, kPeriodo, b, &motor);
+    }
+    tx.commit();
+}
+
+// A book measured alone: its section and the plain reads of its record source.
 struct Libro {
-    const char* nombre;
-    Caja caja;
-    std::string piso;   // the plain read of the rows it shows
+    const plugins::lelec::Seccion* seccion;
+    std::vector<std::string> piso;
 };
 
 }   // namespace
 
 int main(int argc, char** argv) {
-    const auto pedidas = bench::LineasPedidas(argc > 1 ? argv[1] : nullptr, 200000, 2);
-    if (!pedidas) return 2;
+    const auto pedidos = bench::LineasPedidas(argc > 1 ? argv[1] : nullptr, 100000, 2);
+    if (!pedidos) return 2;
     const bench::CarpetaBench carpeta("libros");
     Compania c("03", carpeta.ruta());
     Auxiliares(c);
     Configurar(c);
     const bench::Mezcla m = bench::plan(c);
-    std::mt19937 rnd(bench::kSemillaAnio);
-    int factura = 0;
-    auto lineas = bench::mes(m, kPeriodo, *pedidas, rnd, factura);
-    for (std::size_t i = 0; i + 1 < lineas.size(); i += 2)
-        if (!lineas[i].tipoDoc.empty()) lineas[i].tipo = lineas[i + 1].tipo = (i / 2) % 2 ? "600" : "700";
-    std::printf("Escribiendo %zu líneas del mes...\n", lineas.size());
-    {
-        auto tx = c.db().transaction();
-        for (const auto& l : lineas) escribir(c, kPeriodo, l);
-        tx.commit();
-    }
+    EscribirMes(c, m, *pedidos);
     bench::AbrirBaseTrabajo(c, carpeta);
-
     plugins::Archivodb gestor;
     plugins::GenerarRegistros registros;
     plugins::GenerarDiario diario;
@@ -157,52 +272,103 @@ int main(int argc, char** argv) {
     };
     const std::string plan = "SELECT Cuenta, Nombre, Longitud FROM " + c.t(tabla::Pl) + " ORDER BY Cuenta";
     const std::string diseno = "SELECT Codigo, Rubro, Formula FROM xCtbMEstFin ORDER BY Prefijo, Codigo";
-    // The balance books: the account balances with the chart, and with the period's lines or the
-    // documents' balances.
-    const std::string saldos = "SELECT * FROM " + c.t(tabla::Sa) + " AS Sa INNER JOIN " + c.t(tabla::Pl) +
-                               " AS Pl ON Pl.Cuenta = Sa.Cuenta ORDER BY Sa.Cuenta";
-    const auto saldosCon = [&](const char* otra) {
-        const std::string t = std::string(otra) == "Tr" ? tr : c.t(tabla::SN);
-        return "SELECT * FROM " + c.t(tabla::Sa) + " AS Sa INNER JOIN " + t + " AS X ON X.Cuenta = Sa.Cuenta" +
-               (std::string(otra) == "SN" ? " AND X.Auxiliar = Sa.Auxiliar" : "") + " ORDER BY Sa.Cuenta";
+    const std::string Sa = c.t(tabla::Sa), SN = c.t(tabla::SN), Pl = c.t(tabla::Pl), Au = c.t(tabla::Au),
+                      Ba = c.t(tabla::Ba), AN = c.t(tabla::AN), Ac = c.t(tabla::Ac);
+    const std::string saldos = "SELECT * FROM " + Sa + " AS Sa INNER JOIN " + Pl + " AS Pl ON Pl.Cuenta = Sa.Cuenta ORDER BY Sa.Cuenta";
+    // The accounts from one prefix to another at the company's length (seven digits).
+    const auto rango = [](const std::string& desde, const std::string& hasta) {
+        return "(Sa.Cuenta >= '" + desde + std::string(7 - desde.size(), '0') + "' AND Sa.Cuenta <= '" + hasta +
+               std::string(7 - hasta.size(), '9') + "')";
     };
-    const Libro libros[] = {
-        {"5.4 plan simplificado", Caja::PlanSimplificado, plan}, {"14.1 ventas", Caja::Ventas141, registro("700", "799")},
-        {"14.2 ventas simpl.", Caja::Ventas142, registro("700", "799")}, {"8.1 compras", Caja::Compras81, registro("600", "699")},
-        {"8.2 no domiciliados", Caja::Compras82, registro("600", "699")}, {"8.3 compras simpl.", Caja::Compras83, registro("600", "699")},
-        {"4.1 retenciones", Caja::Retenciones, registro("600", "699")}, {"5.1 diario", Caja::Diario, diarioSql},
-        {"5.2 diario simpl.", Caja::DiarioSimplificado, diarioSql}, {"6.1 mayor", Caja::Mayor, diarioSql},
-        {"5.3 plan", Caja::PlanDiario, plan}, {"3.19 patrimonio", Caja::EstCambio, diseno},
-        {"3.1 balance", Caja::Balance, diseno}, {"3.20/3.24 resultados", Caja::EstGanancias, diseno},
-        {"3.18/3.25 flujo", Caja::EstFlujo, diseno},
-        {"1.1 efectivo", Caja::MovEfectivo, saldosCon("Tr")}, {"1.2 cuenta corriente", Caja::MovCtaCte, saldosCon("Tr")},
-        {"3.x inventarios", Caja::Inventarios, saldosCon("SN")}, {"3.17 comprobación", Caja::Comprobacion, saldos},
-        {"7.x activos", Caja::Activos, "SELECT * FROM " + c.t(tabla::AN) + " ORDER BY Cuenta, Activo, Tipo, Numero"},
+    // A document still open at the book's date: its balance from the opening to the period.
+    std::string abierto = "(0";
+    for (int i = 0; i < 2 * kPeriodo; ++i)
+        abierto += (i % 2 ? " - SN." : " + SN.") + common::clsCadenas::ColumnaSaldo(i);
+    abierto += ") <> 0";
+    const std::string conTr = " FROM " + Sa + " AS Sa INNER JOIN " + tr + " AS Tr ON Tr.Cuenta = Sa.Cuenta INNER JOIN " +
+                              Pl + " AS Pl ON Pl.Cuenta = Sa.Cuenta";
+    const std::string conDocumentos = " FROM " + Sa + " AS Sa INNER JOIN " + SN +
+                                      " AS SN ON SN.Cuenta = Sa.Cuenta AND SN.Auxiliar = Sa.Auxiliar LEFT JOIN " + Au +
+                                      " AS Au ON Au.Auxiliar = Sa.Auxiliar INNER JOIN " + Pl + " AS Pl ON Pl.Cuenta = Sa.Cuenta";
+    const std::string ordenDoc = " ORDER BY Sa.Cuenta, Sa.Auxiliar, SN.Fecha, SN.Tipo, SN.Numero";
+    const auto documentos = [&](const char* prefijo) {
+        return "SELECT *" + conDocumentos + " WHERE (Sa.Tipo = '01' OR Sa.Tipo = '02') AND " + rango(prefijo, prefijo) +
+               " AND " + abierto + ordenDoc;
+    };
+    const auto activos = [&](const char* clase) {
+        return "SELECT * FROM " + AN + " AS AN INNER JOIN " + Ac +
+               " AS Ac ON Ac.Codigo = AN.Activo AND Ac.Tipo = AN.Tipo AND Ac.Numero = AN.Numero WHERE substr(AN.Cuenta, 1, 2) = '" +
+               clase + "' ORDER BY AN.Cuenta, AN.Activo, AN.Tipo, AN.Numero";
+    };
+    // Each book's record source, by its code: what its export or writer reads, as one plain read
+    // (a statement: its design lines and the account balances its formulas are evaluated on).
+    const std::map<std::string, std::vector<std::string>> pisos = {
+        {"050400", {plan}}, {"050300", {plan}},
+        {"140100", {registro("700", "799")}}, {"140200", {registro("700", "799")}},
+        {"080100", {registro("600", "699")}}, {"080200", {registro("600", "699")}},
+        {"080300", {registro("600", "699")}}, {"040100", {registro("600", "699")}},
+        {"050100", {diarioSql}}, {"050200", {diarioSql}}, {"060100", {diarioSql}},
+        {"031900", {diseno, saldos}}, {"030100", {diseno, saldos}}, {"032000", {diseno, saldos}},
+        {"032400", {diseno, saldos}}, {"031800", {diseno, saldos}}, {"032500", {diseno, saldos}},
+        {"010100", {"SELECT *" + conTr + " WHERE Sa.Tipo = '01' AND " + rango("10", "103") +
+                    " ORDER BY Sa.Cuenta, Tr.Fecha_Documento, Tr.Numero_Documento"}},
+        {"010200", {"SELECT *" + conTr + " LEFT JOIN " + Au + " AS Au ON Au.Auxiliar = Tr.Auxiliar LEFT JOIN " + Ba +
+                    " AS Ba ON Ba.Cuenta = Sa.Cuenta WHERE Sa.Tipo = '01' AND " + rango("104", "109") +
+                    " ORDER BY Sa.Cuenta, Tr.Fecha_Documento, Tr.Numero_Documento"}},
+        {"030200", {"SELECT * FROM " + Sa + " AS Sa INNER JOIN " + Pl + " AS Pl ON Pl.Cuenta = Sa.Cuenta LEFT JOIN " + Ba +
+                    " AS Ba ON Ba.Cuenta = Sa.Cuenta WHERE Sa.Tipo = '01' AND " + rango("10", "109") + " ORDER BY Sa.Cuenta"}},
+        {"030300", {"SELECT * FROM " + Sa + " AS Sa INNER JOIN " + SN +
+                    " AS SN ON SN.Cuenta = Sa.Cuenta AND SN.Auxiliar = Sa.Auxiliar INNER JOIN " + Au +
+                    " AS Au ON Au.Auxiliar = Sa.Auxiliar INNER JOIN " + Pl + " AS Pl ON Pl.Cuenta = Sa.Cuenta WHERE Sa.Tipo = '02' AND " +
+                    rango("12", "13") + " AND " + abierto + ordenDoc}},
+        {"030400", {documentos("14")}}, {"030500", {documentos("16")}}, {"030600", {documentos("19")}},
+        {"030800", {"SELECT * FROM " + SN + " WHERE Tipo <> '00' AND trim(Cuenta) IN (SELECT trim(Cuenta1) FROM xCtbLibroInv "
+                    "WHERE Codigo = '000007') ORDER BY Auxiliar, Tipo, Numero, Cuenta"}},
+        {"030900", {"SELECT * FROM " + Ac + " AS Ac INNER JOIN " + AN +
+                    " AS A34 ON Ac.Codigo = A34.Activo AND Ac.Tipo = A34.Tipo AND Ac.Numero = A34.Numero INNER JOIN " + AN +
+                    " AS A39 ON Ac.Codigo = A39.Activo AND Ac.Tipo = A39.Tipo AND Ac.Numero = A39.Numero WHERE "
+                    "substr(A34.Cuenta, 1, 2) = '34' AND substr(A39.Cuenta, 1, 2) = '39'"}},
+        {"031100", {"SELECT * FROM " + Sa + " AS Sa INNER JOIN " + Pl + " AS Pl ON Pl.Cuenta = Sa.Cuenta LEFT JOIN " + Au +
+                    " AS Au ON Au.Auxiliar = Sa.Auxiliar WHERE (Sa.Tipo = '01' OR Sa.Tipo = '02') AND " + rango("41", "41") +
+                    " AND Pl.Analisis <> 0 ORDER BY Sa.Cuenta, Sa.Auxiliar"}},
+        {"031200", {documentos("42")}}, {"031300", {documentos("46")}}, {"031400", {documentos("47")}},
+        {"031500", {"SELECT *" + conTr + " WHERE Sa.Tipo = '01' AND (" + rango("37", "37") + " OR " + rango("49", "49") +
+                    ") ORDER BY Sa.Cuenta"}},
+        {"031601", {"SELECT * FROM xCtbCapital WHERE Capital > 0"}}, {"031602", {documentos("50")}},
+        {"031700", {"SELECT * FROM xCtbBalance AS xCtb INNER JOIN " + Pl + " AS Pl ON Pl.Tipo = xCtb.Id INNER JOIN " + Sa +
+                    " AS Sa ON Sa.Cuenta = Pl.Cuenta WHERE Sa.Tipo = '01' AND Pl.Analisis <> 0 ORDER BY xCtb.Id, Sa.Cuenta"}},
+        {"070100", {activos("33")}}, {"070400", {activos("32")}}, {"070300", {}},
     };
 
     const std::filesystem::path destino = argc > 2 ? std::filesystem::path(argv[2]) : carpeta.ruta() / "libros";
     std::filesystem::create_directories(destino);
     bool bien = true;
-    std::printf("%-22s %10s %10s %8s\n", "libro", "libro s", "piso s", "razón");
-    for (const auto& l : libros) {
+    std::printf("%-8s %-7s %10s %10s %8s %10s\n", "libro", "código", "libro s", "piso s", "razón", "filas");
+    for (const auto& sec : plugins::lelec::Secciones()) {
+        if (!plugins::lelec::FamiliaConstruida(sec.familia)) continue;
         long long filas = 0;
+        const auto& consultas = pisos.at(sec.codigo);
         const double piso = mediana([&] {
             filas = 0;
-            auto st = c.db().prepare(l.piso);
-            while (st.step()) {
-                for (int i = 0; i < st.columnCount(); ++i) (void)st.column(i);
-                ++filas;
+            for (const auto& sql : consultas) {
+                auto st = c.db().prepare(sql);
+                while (st.step()) {
+                    for (int i = 0; i < st.columnCount(); ++i) (void)st.column(i);
+                    ++filas;
+                }
             }
         });
         plugins::lelec::Eleccion e;
-        e.cajas[static_cast<std::size_t>(l.caja)] = true;
+        e.cajas[static_cast<std::size_t>(sec.caja)] = true;
         plugins::lelec::ResultadoGeneracion r;
-        const double t = mediana([&] { r = driver.Generar(e, destino); });
+        const double t = mediana([&] { r = driver.GenerarSeccion(sec, e, destino); });
         for (const auto& f : r.fallidos) {
             std::fprintf(stderr, "%s: %s\n", f.libro.c_str(), f.mensaje.c_str());
             bien = false;
         }
-        std::printf("%-22s %10.3f %10.3f %8.1f  (%lld filas leídas)\n", l.nombre, t, piso, piso > 0 ? t / piso : 0.0, filas);
+        const auto bytes = r.escritos.empty() ? 0 : static_cast<long long>(std::filesystem::file_size(r.escritos.front()));
+        std::printf("%-8s %-7s %10.3f %10.3f %8.1f %10lld  (%lld bytes)\n", sec.libro, sec.codigo, t, piso,
+                    piso > 0 ? t / piso : 0.0, filas, bytes);
     }
     plugins::lelec::Eleccion todos;
     todos.todos = true;

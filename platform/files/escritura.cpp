@@ -67,6 +67,12 @@ std::string CausaEnEspanol(int error) {
 }
 
 ArchivoTemporal::ArchivoTemporal(std::filesystem::path destino) : destino_(std::move(destino)) {
+    // A file the user made read-only is not replaced, whoever runs the program (the rename
+    // below would take its name even so).
+    struct stat actual {};
+    if (::stat(destino_.c_str(), &actual) == 0 && S_ISREG(actual.st_mode) &&
+        (actual.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+        falla(destino_, "el archivo es de solo lectura");
     const std::filesystem::path carpeta = destino_.has_parent_path() ? destino_.parent_path() : std::filesystem::path(".");
     std::string plantilla = (carpeta / ("." + destino_.filename().string() + ".XXXXXX")).string();
     const int fd = ::mkstemp(plantilla.data());

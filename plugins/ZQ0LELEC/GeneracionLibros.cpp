@@ -94,21 +94,6 @@ bool CajaOfrecida(Caja c) {
     return false;
 }
 
-std::string GeneradorLibros::OtroIndicador(const std::string& nombre) {
-    if (nombre.size() != 37) throw std::invalid_argument("Nombre de libro no válido: " + nombre);
-    std::string otro = nombre;
-    otro[30] = otro[30] == '1' ? '0' : '1';
-    return otro;
-}
-
-fs::path GeneradorLibros::RenombrarSiVacio(const fs::path& archivo) {
-    const std::string nombre = archivo.filename().string();
-    if (nombre.size() != 37 || nombre[30] != '1' || fs::file_size(archivo) != 0) return archivo;
-    const fs::path vacio = archivo.parent_path() / OtroIndicador(nombre);
-    fs::rename(archivo, vacio);
-    return vacio;
-}
-
 std::int64_t GeneradorLibros::PrepararRegistros(int iReporte) {
     s_.GestorBases->CopyStruct(*s_.tdb, *s_.tdbWorkArea, "xCtbCompras", s_.TablaTrabajo(1), false, s_.tiLongCta);
     s_.GestorBases->CopyStruct(*s_.tdb, *s_.tdbWorkArea, "xCtbResumen", s_.TablaTrabajo(3), false, s_.tiLongCta);
@@ -279,7 +264,12 @@ void GeneradorLibros::Libro(const Seccion& sec, const Eleccion& eleccion, const 
         const std::int64_t n = sec.familia == Familia::PlanCuentas ? 1 : Preparar(sec);
         const fs::path archivo = n > 0 ? conLineas : vacio;
         r.sinEquivalente += Escribir(sec, eleccion, archivo, n);
-        const fs::path final = RenombrarSiVacio(archivo);
+        // A book that came out without a line carries indicator "0", an older file of that name replaced.
+        fs::path final = archivo;
+        if (archivo == conLineas && fs::file_size(archivo) == 0) {
+            fs::rename(conLineas, vacio);
+            final = vacio;
+        }
         fs::remove(final == conLineas ? vacio : conLineas);
         r.escritos.push_back(final);
     } catch (const std::exception& e) {
@@ -292,18 +282,30 @@ void GeneradorLibros::Libro(const Seccion& sec, const Eleccion& eleccion, const 
     }
 }
 
+void GeneradorLibros::UnaSeccion(const Seccion& sec, const Eleccion& eleccion, const fs::path& carpeta,
+                                 ResultadoGeneracion& r) {
+    Libro(sec, eleccion, carpeta, r);
+    preparado_.reset();
+    // The journal books, the journal's chart, the books exported from report definitions and
+    // the fixed-asset books leave no work table behind them.
+    if (sec.familia == Familia::Diario || sec.caja == Caja::PlanDiario || sec.familia == Familia::Reporte ||
+        sec.familia == Familia::Comprobacion || sec.familia == Familia::Activos)
+        BorrarTablasTrabajo();
+}
+
 ResultadoGeneracion GeneradorLibros::Generar(const Eleccion& eleccion, const fs::path& carpeta) {
     ResultadoGeneracion r;
-    for (const auto& sec : Secciones()) {
-        if (!eleccion.Elegida(sec.caja) || !FamiliaConstruida(sec.familia)) continue;
-        Libro(sec, eleccion, carpeta, r);
-        preparado_.reset();
-        // The journal books, the journal's chart, the books exported from report definitions and
-        // the fixed-asset books leave no work table behind them.
-        if (sec.familia == Familia::Diario || sec.caja == Caja::PlanDiario || sec.familia == Familia::Reporte ||
-            sec.familia == Familia::Comprobacion || sec.familia == Familia::Activos)
-            BorrarTablasTrabajo();
-    }
+    for (const auto& sec : Secciones())
+        if (eleccion.Elegida(sec.caja) && FamiliaConstruida(sec.familia)) UnaSeccion(sec, eleccion, carpeta, r);
+    r.avisos = std::move(avisos_);
+    avisos_.clear();
+    return r;
+}
+
+ResultadoGeneracion GeneradorLibros::GenerarSeccion(const Seccion& sec, const Eleccion& eleccion,
+                                                    const fs::path& carpeta) {
+    ResultadoGeneracion r;
+    if (FamiliaConstruida(sec.familia)) UnaSeccion(sec, eleccion, carpeta, r);
     r.avisos = std::move(avisos_);
     avisos_.clear();
     return r;

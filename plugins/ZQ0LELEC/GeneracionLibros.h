@@ -123,6 +123,9 @@ public:
 
     // The chosen books into the folder (already trimmed).
     ResultadoGeneracion Generar(const Eleccion& eleccion, const std::filesystem::path& carpeta);
+    // One section's book alone, made as a run makes it (its work tables dropped after it).
+    ResultadoGeneracion GenerarSeccion(const Seccion& sec, const Eleccion& eleccion,
+                                       const std::filesystem::path& carpeta);
 
     // The register work tables (TablaTrabajo1 from "xCtbCompras", TablaTrabajo3 from
     // "xCtbResumen", each left as it is when it exists) and the register of the selector (141,
@@ -135,13 +138,10 @@ public:
     // Drops TablaTrabajo1 and TablaTrabajo3 to TablaTrabajo12 when they exist.
     void BorrarTablasTrabajo();
 
-    // The name of a run's book with the other content indicator.
-    static std::string OtroIndicador(const std::string& nombre);
-    // A run's book file of zero length named with indicator "1" renamed to indicator "0" (an
-    // older file of that name replaced); answers the name it keeps.
-    static std::filesystem::path RenombrarSiVacio(const std::filesystem::path& archivo);
-
 private:
+    // One section of a run: its book, then its work tables dropped where its family leaves none.
+    void UnaSeccion(const Seccion& sec, const Eleccion& eleccion, const std::filesystem::path& carpeta,
+                    ResultadoGeneracion& r);
     // Prepares and writes one book; failures are caught, listed and told.
     void Libro(const Seccion& sec, const Eleccion& eleccion, const std::filesystem::path& carpeta,
                ResultadoGeneracion& r);

@@ -81,21 +81,31 @@ def de_documento(campos_medio, monto, mas=()):
 
 
 SN_SALDO = saldo("SN")
+# The financial entity by its two-digit code (annex table 3), "99" (others) when the bank has none.
+CODIGO_BANCO = "IIf(Trim({Ba.Codigo_Sunat}) = '', '99', Right(Trim({Ba.Codigo_Sunat}), 2))"
+
+
+def o_bien(formula, ninguno="'-'"):
+    """A field the book requires: its value, or `ninguno` when the line has none (the published
+    "-" for no document, identity or name)."""
+    return "IIf(Trim(%s) = '', %s, %s)" % (formula, ninguno, formula)
+
 
 LIBROS = [
     # file, book code, tables, selection, fields, extra parameters
     ("Formato1_1LE.rpt", "010100", [T_SA, T_TR, T_PL], [
         MES, "{Tr.Tipo} & {Tr.Numero}", "'M' & {Tr.Numero}", "Trim({Sa.Cuenta})", "''", "''", MONEDA_TR,
-        "{Tr.Abreviatura}", "''", "{Tr.Numero_Documento}", fecha("{Tr.Fecha_Documento}"), "''",
+        o_bien("{Tr.Tipo_Documento}", "'00'"), "''", o_bien("{Tr.Numero_Documento}"), fecha("{Tr.Fecha_Documento}"), "''",
         fecha("{Tr.Fecha_Documento}"), "{Tr.Detalle}", "''", importe("{Tr.DebeMN}"), importe("{Tr.HaberMN}"), "''",
         "'1'"], []),
     ("Formato1_2LE.rpt", "010200", [T_SA, T_TR, T_PL, dict(T_AU, enlace=enlace("Tr", [["Auxiliar", "Auxiliar"]],
                                                                                     "izquierdo")), T_BA], [
-        MES, "{Tr.Tipo} & {Tr.Numero}", "'M' & {Tr.Numero}", "{Ba.Codigo_Sunat}", "{Ba.Numero_de_Cuenta}",
-        fecha("{Tr.Fecha_Operacion}"), "{Tr.Medio_de_Pago}", "{Tr.Detalle}", "{Au.Tipo_Documento}", "{Au.RUC}",
-        "{Au.Nombre}", "{Tr.Numero_Documento}", importe("{Tr.DebeMN}"), importe("{Tr.HaberMN}"), "'1'"], []),
+        MES, "{Tr.Tipo} & {Tr.Numero}", "'M' & {Tr.Numero}", CODIGO_BANCO, "{Ba.Numero_de_Cuenta}",
+        fecha("{Tr.Fecha_Operacion}"), o_bien("{Tr.Medio_de_Pago}", "'999'"), "{Tr.Detalle}",
+        o_bien("Right(Trim({Au.Tipo_Documento}), 1)"), o_bien("{Au.RUC}"), o_bien("{Au.Nombre}"), o_bien("{Tr.Numero_Documento}"),
+        importe("{Tr.DebeMN}"), importe("{Tr.HaberMN}"), "'1'"], []),
     ("Formato3_2LE.rpt", "030200", [T_SA, T_PL, T_BA], [
-        DIA, "Trim({Sa.Cuenta})", "IIf(Trim({Ba.Codigo_Sunat}) = '', '99', Right(Trim({Ba.Codigo_Sunat}), 2))",
+        DIA, "Trim({Sa.Cuenta})", CODIGO_BANCO,
         "IIf({Ba.Numero_de_Cuenta} = '', '-', {Ba.Numero_de_Cuenta})", MONEDA_BA,
         importe(positivo(saldo("Sa"))), importe(negativo_a_positivo(saldo("Sa"))), "'1'"], []),
     ("Formato3_3LE.rpt", "030300", [T_SA, T_SN_DOC, dict(T_AU, enlace=enlace("Sa", [["Auxiliar", "Auxiliar"]])), T_PL],
@@ -162,20 +172,45 @@ LIBROS.append(("FORMATO3_17LE.rpt", "031700", [
     [parametro("ACUMULADO", "booleano")]))
 
 
+# The row order of each book: the viewer exports these books in their definition's own order.
+POR_DOCUMENTO = ["Sa.Cuenta", "Sa.Auxiliar", "SN.Fecha", "SN.Tipo", "SN.Numero"]
+ORDEN = {
+    "Formato1_1LE.rpt": ["Sa.Cuenta", "Tr.Fecha_Documento", "Tr.Numero_Documento"],
+    "Formato1_2LE.rpt": ["Sa.Cuenta", "Tr.Fecha_Documento", "Tr.Numero_Documento"],
+    "Formato3_2LE.rpt": ["Sa.Cuenta"],
+    "Formato3_3LE.rpt": POR_DOCUMENTO,
+    "Formato3_4LE.rpt": POR_DOCUMENTO,
+    "Formato3_5LE.rpt": POR_DOCUMENTO,
+    "Formato3_6LE.rpt": POR_DOCUMENTO,
+    # the inventory book's rows are the documents themselves
+    "Formato3_8LE.rpt": ["SN.Cuenta", "SN.Auxiliar", "SN.Tipo", "SN.Numero"],
+    "Formato3_11LE.rpt": POR_DOCUMENTO,
+    "Formato3_12LE.rpt": ["Sa.Cuenta", "Sa.Auxiliar", "SN.Tipo", "SN.Numero"],
+    "Formato3_13LE.rpt": POR_DOCUMENTO,
+    "Formato3_14LE.rpt": POR_DOCUMENTO,
+    "Formato3_15LE.rpt": ["Sa.Cuenta"],
+    "Formato3_162LE.rpt": POR_DOCUMENTO,
+    "FORMATO3_17LE.rpt": ["Sa.Cuenta"],
+}
+
+
 def definicion(archivo, codigo, tablas, campos, extra):
     n = campos_del_libro(codigo)
     if len(campos) != n:
         raise SystemExit("%s: %d campos, el libro %s tiene %d" % (archivo, len(campos), codigo, n))
-    return {
+    d = {
         "notas": "Libro electrónico %s: un registro por fila, los campos del formato publicado." % codigo,
         "titulo": "Libro electrónico %s" % codigo,
         "pagina": pagina("vertical"),
         "fuente": {"familia": "DejaVu Sans", "puntos": 7},
         "tablas": tablas,
         "parametros": PARAMS + extra,
-        "bandas": {"detalle": {"alto": 4, "elementos": []}},
-        "texto": {"juego": "Windows-1252", "campos": campos},
     }
+    if archivo in ORDEN:
+        d["orden"] = ORDEN[archivo]
+    d["bandas"] = {"detalle": {"alto": 4, "elementos": []}}
+    d["texto"] = {"juego": "Windows-1252", "campos": campos}
+    return d
 
 
 def main():

@@ -22,6 +22,7 @@
 #include <QProgressBar>
 #include <QSpinBox>
 #include <cmath>
+#include <limits>
 
 #include "Plugins.h"
 #include "ZQ0ARCDB/Archivodb.h"
@@ -790,7 +791,7 @@ void EstadosFinancieros::EntrarPLE() {
         // A statement without rows shows none.
         ple.TDBGrid4->setArray(libroPLE_->aLibro);
         ple.TDBGrid4->ReBind();
-        if (n > 0) ple.txtFila->setMaximum(static_cast<int>(std::min<std::int64_t>(n, 99999)));
+        if (n > 0) ple.txtFila->setMaximum(static_cast<int>(std::min<std::int64_t>(n, std::numeric_limits<int>::max())));
     }
     const bool hay = hecho && libroPLE_->aLibro->Count(1) > 0;
     ple.cmdExcel->setEnabled(hay);
@@ -800,6 +801,10 @@ void EstadosFinancieros::EntrarPLE() {
 
 bool EstadosFinancieros::cmdStandard1_Click() {
     if (!libroPLE_) return false;
+    if (libroPLE_->sLibro().empty()) {
+        ui::showMessage(LibroEstadoPLE::kSinLibro, "Error", ui::Icon::Critical);
+        return false;
+    }
     auto& s = sesion();
     QWidget* dueno = servicios().ventanaPrincipal ? servicios().ventanaPrincipal : this;
     if (!directorio_)
@@ -825,7 +830,11 @@ bool EstadosFinancieros::cmdStandard1_Click() {
 }
 
 bool EstadosFinancieros::cmdLoad_Click() {
-    if (!libroPLE_ || libroPLE_->sLibro().empty()) return false;
+    if (!libroPLE_) return false;
+    if (libroPLE_->sLibro().empty()) {
+        ui::showMessage(LibroEstadoPLE::kSinLibro, "Error", ui::Icon::Critical);
+        return false;
+    }
     auto& s = sesion();
     // The name this tab writes and the company's files of the period and book, by the one rule.
     const std::string nombre = libroPLE_->NombreArchivo(1);

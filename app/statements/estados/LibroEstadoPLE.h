@@ -15,6 +15,7 @@ namespace vorlan::common {
 class FormatoAvance;
 class RegistroPlugins;
 } // namespace vorlan::common
+namespace vorlan::common::ple { struct LibroPLE; }
 namespace vorlan::plugins { class GenerarEstadosFinancieros; }
 
 namespace vorlan::statements {
@@ -27,10 +28,13 @@ public:
                    common::FormatoAvance* formato);
     ~LibroEstadoPLE();
 
-    // The four-digit book of the last statement with one ("0301" the balance sheet ...); a
-    // statement without a book leaves it as it was.
+    // The message of a statement without a book of its own.
+    static constexpr const char* kSinLibro = "El estado financiero no tiene libro electrónico.";
+
+    // The four-digit book of the statement loaded last ("0301" the balance sheet ...); empty
+    // before any and for a statement without a book.
     const std::string& sLibro() const { return sLibro_; }
-    // Its six-digit code; empty before any.
+    // Its six-digit code; empty without a book.
     std::string CodigoLibro() const { return sLibro_.empty() ? std::string() : sLibro_ + "00"; }
     bool Patrimonio() const { return patrimonio_; }
 
@@ -46,13 +50,17 @@ public:
         std::int64_t lineas = 0;
         std::int64_t sinEquivalente = 0;
     };
-    // Writes the lines into `carpeta` (solo9 1: the corrections only). Throws, nothing written.
+    // Writes the lines into `carpeta` (solo9 1: the corrections only). Throws, nothing written;
+    // without a book with kSinLibro.
     Archivo Generar(const std::filesystem::path& carpeta, int solo9);
     // A book file in place of the lines; throws (a line with more fields than the book is refused
-    // with its number), the lines as they were. Answers the lines read.
+    // with its number; without a book kSinLibro), the lines as they were. Answers the lines read.
     std::int64_t CargarArchivo(const std::filesystem::path& archivo);
 
 private:
+    // The layout of the statement's book; throws kSinLibro without one.
+    const common::ple::LibroPLE& LibroDelEstado() const;
+
     shell::Sesion& s_;
     std::string tabla_;
     std::unique_ptr<plugins::GenerarEstadosFinancieros> g_;

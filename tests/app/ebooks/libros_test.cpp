@@ -15,6 +15,7 @@
 #include <QSettings>
 #include <QSpinBox>
 #include <fstream>
+#include <set>
 
 #include "common/MarcoConsulta.h"
 #include "database/TablasEmpresa.h"
@@ -321,6 +322,27 @@ TEST_F(Libros02, CarpetaInexistente) {
     EXPECT_EQ(ebooks::LeerCarpetaPLE(settings.get(), "ninguna"), "ninguna");
 }
 
+// A book file that is read-only is not replaced: the cause is shown, the file keeps its bytes,
+// no other file is left in the folder and the saved folder stays as it was.
+TEST_F(Libros02, ArchivoDeSoloLectura) {
+    auto w = ventana(ClaseLibro::Compras81);
+    ASSERT_NE(w->libro(), nullptr);
+    const fs::path f = archivo(salida, "080100", 4);
+    {
+        std::ofstream o(f, std::ios::binary);
+        o << "anterior|\r\n";
+    }
+    fs::permissions(f, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_FALSE(generar(*w, salida));
+    ASSERT_FALSE(guion.textos.empty());
+    EXPECT_NE(guion.ultimo().find("solo lectura"), std::string::npos) << guion.ultimo();
+    EXPECT_EQ(guion.ultimo().find("Proceso Completo"), std::string::npos);
+    fs::permissions(f, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(leer(f), "anterior|\r\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(salida), fs::directory_iterator()), 1);
+    EXPECT_EQ(ebooks::LeerCarpetaPLE(settings.get(), "ninguna"), "ninguna");
+}
+
 // The file names, a table: RUC, periods 01, 02 and 14, the six books, indicator "0" when empty.
 TEST_F(Libros02, NombresDeArchivo) {
     struct Caso {
@@ -357,13 +379,16 @@ TEST_F(Libros03, Ventas141EscribeElLibroDelMes) {
     EXPECT_EQ(test::ple::RevisarArchivo("140100", f, 2024, 2), std::vector<std::string>{});
 }
 
-// The simplified registers 8.3 and 14.2 write their field counts.
+// The simplified registers 8.3 and 14.2 write their field counts and pass the record check of
+// the published rules.
 TEST_F(Libros03, RegistrosSimplificados) {
     struct Caso {
         ClaseLibro clase;
         const char* libro;
         std::size_t campos;
     } casos[] = {{ClaseLibro::Compras83, "080300", 32}, {ClaseLibro::Ventas142, "140200", 26}};
+    // The simplified purchases show four amount columns: the expense of class 65 in the fourth.
+    s.BaseEmpresa.execute("UPDATE CueReporte SET Cuenta4 = Cuenta7, Cuenta7 = '' WHERE Codigo = '13' AND Orden = 0");
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.libro);
         auto w = ventana(c.clase);
@@ -372,10 +397,15 @@ TEST_F(Libros03, RegistrosSimplificados) {
         ASSERT_GT(n, 0);
         EXPECT_EQ(w->libro()->aLibro->Count(2), static_cast<std::int32_t>(c.campos + 1));
         ASSERT_TRUE(generar(*w, salida)) << ::testing::PrintToString(guion.textos);
-        const auto registros = Registros(leer(archivo(salida, c.libro, n)));
+        const fs::path f = archivo(salida, c.libro, n);
+        const auto registros = Registros(leer(f));
         ASSERT_EQ(registros.size(), static_cast<std::size_t>(n));
         for (const auto& r : registros) EXPECT_EQ(r.size(), c.campos);
+        if (test::ple::Estructuras()) {
+            EXPECT_EQ(test::ple::RevisarArchivo(c.libro, f, 2024, 2), std::vector<std::string>{});
+        }
     }
+    VORLAN_SIN_REGLAS_PLE();
 }
 
 // Documents of an earlier period: three of February's purchases added to March's register with
@@ -421,14 +451,21 @@ TEST_F(Libros03, DocumentosAnteriores) {
         EXPECT_EQ(nueve, 3);
     }
     EXPECT_EQ(bases, (std::vector<std::int64_t>{1, 2, 3, 4}));
-    int corregidas = 0;
+    // Field 2 of each added row is its document's own operation code: January's month and the
+    // voucher that holds the document in January's journal.
+    std::set<std::string> codigos;
     for (int r = 0; r < l.aLibro->Count(1); ++r) {
         if (l.aLibro->Value(r, 42).toText() != "9") continue;
-        ++corregidas;
         EXPECT_EQ(l.aLibro->Value(r, 1).toText(), "20240100");
-        EXPECT_EQ(l.aLibro->Value(r, 2).toText().substr(0, 2), "01");
+        const auto voucher = s.BaseEmpresa.scalar(
+            "SELECT TipoNumero FROM Tr022024 WHERE Tipo BETWEEN '600' AND '699' AND trim(Serie_Documento) = ?1 "
+            "AND trim(Numero_Documento) = ?2 LIMIT 1",
+            {Value(l.aLibro->Value(r, 7).toText()), Value(l.aLibro->Value(r, 9).toText())});
+        ASSERT_TRUE(voucher && !voucher->isNull()) << l.aLibro->Value(r, 7).toText() << "-" << l.aLibro->Value(r, 9).toText();
+        EXPECT_EQ(l.aLibro->Value(r, 2).toText(), "01" + db::text::trim(voucher->toText()));
+        codigos.insert(l.aLibro->Value(r, 2).toText());
     }
-    EXPECT_EQ(corregidas, 3);
+    EXPECT_EQ(codigos.size(), 3u);
     EXPECT_EQ(s.MesProceso, "03");
     ASSERT_TRUE(w->PrepararReporte(false));
     EXPECT_EQ(w->libro()->Filas(), propias);
@@ -550,12 +587,21 @@ TEST_F(Libros02, Diario51) {
     const auto registros = Registros(leer(f));
     ASSERT_EQ(registros.size(), static_cast<std::size_t>(n));
     for (const auto& r : registros) EXPECT_EQ(r.size(), 21u);
+    if (test::ple::Estructuras()) {
+        EXPECT_EQ(test::ple::RevisarArchivo("050100", f, 2024, 1), std::vector<std::string>{});
+    }
 
+    // A correction of a month before: its own period, dates and state "9".
+    l.aLibro->SetValue(1, 1, Value(std::string("20231200")));
+    for (int campo : {13, 15}) l.aLibro->SetValue(1, campo, Value(std::string("29/12/2023")));
     l.aLibro->SetValue(1, 21, Value(std::string("9")));
     ASSERT_TRUE(generar(*w, salida, true));
     const auto nueve = Registros(leer(archivo(salida, "050100", 1)));
     ASSERT_EQ(nueve.size(), 1u);
     EXPECT_EQ(nueve[0][20], "9");
+    if (test::ple::Estructuras()) {
+        EXPECT_EQ(test::ple::RevisarArchivo("050100", archivo(salida, "050100", 1), 2024, 1), std::vector<std::string>{});
+    }
 
     w->ShowFlood(99.6);
     EXPECT_EQ(w->ui->Flood->value(), 100);
@@ -563,6 +609,69 @@ TEST_F(Libros02, Diario51) {
     w->ShowFlood(44.5);
     EXPECT_EQ(w->ui->Flood->value(), 44);
     EXPECT_FALSE(w->ui->Flood->isVisible());
+}
+
+// A month (June, period 06) with one purchase from a supplier abroad: an invoice of a
+// non-domiciled supplier in dollars, posted through the voucher lines, with the voucher's
+// non-domiciled data and beneficial owner.
+class Libros06 : public Libros {
+protected:
+    std::string mes() const override { return "06"; }
+    void SetUp() override {
+        Libros::SetUp();
+        if (HasFatalFailure()) return;
+        db::Database& e = s.BaseEmpresa;
+        e.execute("DELETE FROM OrdReporte WHERE Codigo = '12'");
+        e.execute("DELETE FROM CueReporte WHERE Codigo = '12'");
+        e.execute("INSERT INTO OrdReporte (Codigo, Documentos, Nombre, Orden, Signo) VALUES ('12', '91', 'No domiciliado', 1, '+')");
+        e.execute("INSERT INTO CueReporte (Codigo, Orden, Cuenta1) VALUES ('12', 0, '6011')");
+        const std::string au = db::quoteName(s.ArchivosEmpresa[shell::tabla::Au]);
+        e.execute("INSERT INTO " + au + " (Auxiliar, Nombre, RUC, Tipo_Documento, Pais, NVia, Nro) VALUES "
+                  "('EXTR0000001', 'Acme Ñ Corp', '998877665', '000000', '009249', 'Main Street', '100'), "
+                  "('BENE0000001', 'Beneficiario Ltd', 'BX-1', '000000', '009209', '', '')");
+        contable::Asentador a(s);
+        a.periodo("06");
+        a.dia(3);
+        using V = std::vector<vouchers::EntradaLinea>;
+        ASSERT_TRUE(a.voucher("600", "000001",
+                              V{a.documento("6011", "1000.00", "0", "EXTR0000001", "91", "0001", "77001", "E"),
+                                a.documento("4212", "0", "1000.00", "EXTR0000001", "91", "0001", "77001", "E")}));
+        ASSERT_TRUE(e.hasTable("MTr062024"));
+        // The voucher's header row, as its non-domiciled data tab fills it.
+        const auto cambiadas = e.execute("UPDATE MTr062024 SET NroFiscalBeneficiario = 'BENE0000001', VinculoContribuyente = 'VN0001', "
+                  "RentaBruta = ?1, Deduccion = 0, RentaNeta = ?1, Tasa = 30, ImpuestoRetenido = ?2, Convenio = 'CD0000', "
+                  "TablaExoneracion = 'EX0000', TipoRenta = 'TR0009', ModalidaddeServicio = 'MD0001', "
+                  "AplicacionParrafo = 1 WHERE TipoNumero = '600000001'",
+                  {Value(*db::Currency::parse("1000")), Value(*db::Currency::parse("300"))});
+        ASSERT_EQ(cambiadas, 1);
+    }
+};
+
+// The non-domiciled purchases 8.2 of a real month: the one document, 36 fields ended by "|" and
+// CR LF, the supplier's country, name ("Ñ" one byte) and address, the beneficial owner, the
+// voucher's income, rate and tax withheld, the dollar amount at the day's rate; the record check
+// of the published rules.
+TEST_F(Libros06, Compras82EscribeElLibroDelMes) {
+    auto w = ventana(ClaseLibro::Compras82);
+    ASSERT_NE(w->libro(), nullptr) << ::testing::PrintToString(guion.textos);
+    ASSERT_EQ(w->libro()->Filas(), 1);
+    ASSERT_TRUE(generar(*w, salida)) << ::testing::PrintToString(guion.textos);
+    const fs::path f = archivo(salida, "080200", 1);
+    ASSERT_TRUE(fs::exists(f)) << f;
+    const auto cambio = s.BaseEmpresa.scalar("SELECT Tipo_de_Cambio FROM Tr062024 WHERE Cuenta = '6011'")->toDouble();
+    char tasa[16];
+    std::snprintf(tasa, sizeof tasa, "%.3f", cambio);
+    const std::string nacional =
+        s.BaseEmpresa.scalar("SELECT DebeMN FROM Tr062024 WHERE Cuenta = '6011'")->toCurrency().toPlain(2);
+    // The operation code carries the book's month (May); the address its parts, the empty ones as blanks.
+    EXPECT_EQ(leer(f), "20240500|05600000001|M00001|03/05/2024|91|0001|77001|" + nacional + "|0.00|" + nacional +
+                           "|00|-||-|0.00|USD|" + tasa + "|9249|Acme \xD1 Corp|Main Street 100    |998877665|BENE0000001|"
+                           "Beneficiario Ltd|9209|01|1000.00|0.00|1000.00|30.00|300.00|00|0|09|1|1|0|\r\n");
+    const auto registros = Registros(leer(f));
+    ASSERT_EQ(registros.size(), 1u);
+    EXPECT_EQ(registros[0].size(), 36u);
+    VORLAN_SIN_REGLAS_PLE();
+    EXPECT_EQ(test::ple::RevisarArchivo("080200", f, 2024, 5), std::vector<std::string>{});
 }
 
 // A month without lines: nothing is made and the window closes at its first activation with the

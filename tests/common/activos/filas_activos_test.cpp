@@ -90,6 +90,48 @@ TEST_F(FilasActivosTest, DosActivosDelMismoCodigoQuedanAparte) {
     EXPECT_EQ(acumulada.at({"00007", "000001", "002"}), u(30));
 }
 
+// Two master records of one code (kinds and numbers apart, the later one entered first): in the
+// electronic book each row carries its own record's dates, rate and voucher.
+TEST_F(FilasActivosTest, DosMaestrosDeUnCodigoCadaFilaSusFechas) {
+    const auto maestro = [&](const char* tipo, const char* numero, const char* adquisicion, const char* inicio,
+                             double porcentaje, const char* voucher, int mes) {
+        db.execute("INSERT INTO " + vorlan::db::quoteName(ta::tabla("Ac")) +
+                       " (Codigo, Tipo, Numero, Nombre, Fecha_de_Adquisicion, FDepreciacion_Inicial, Porc_Depreciacion, "
+                       "Tipo_de_Voucher, Nro_Voucher, Mes_Voucher, Ano_Voucher) VALUES ('00009', ?1, ?2, 'Prensa', ?3, ?4, "
+                       "?5, ?6, '000001', ?7, '2024')",
+                   {vorlan::db::Value(tipo), vorlan::db::Value(numero), vorlan::db::Value(*vorlan::db::Date::parse(adquisicion)),
+                    vorlan::db::Value(*vorlan::db::Date::parse(inicio)), vorlan::db::Value(porcentaje),
+                    vorlan::db::Value(voucher), vorlan::db::Value(mes)});
+    };
+    maestro("000001", "002", "2024-03-05", "2024-04-01", 20, "600", 3);
+    maestro("000000", "001", "2023-06-15", "2023-07-01", 10, "900", 1);
+    ta::saldo(db, "AN", ta::kCuentaActivo, {"00009", "000000", "001"}, "Apertura_Debe", 5000);
+    ta::saldo(db, "AN", ta::kCuentaActivo, {"00009", "000001", "002"}, "Marzo_Debe", 800);
+    const auto r = filas("05", Registro::Libro);
+    ASSERT_EQ(r.filas.size(), 2u);
+    struct Esperado {
+        const char *tipo, *numero, *adquisicion, *inicio;
+        double porcentaje;
+        const char *voucher, *mes;
+    } esperados[] = {{"000000", "001", "15/06/2023", "01/07/2023", 10, "900", "01"},
+                     {"000001", "002", "05/03/2024", "01/04/2024", 20, "600", "03"}};
+    for (std::size_t i = 0; i < 2; ++i) {
+        const FilaActivo& f = r.filas[i];
+        const Esperado& e = esperados[i];
+        SCOPED_TRACE(e.tipo);
+        EXPECT_EQ(f.Codigo, "00009");
+        EXPECT_EQ(f.Tipo, e.tipo);
+        EXPECT_EQ(f.Numero, e.numero);
+        EXPECT_EQ(f.Fecha_Adquisicion.toText(), e.adquisicion);
+        EXPECT_EQ(f.Fecha_Inicio.toText(), e.inicio);
+        EXPECT_EQ(f.Porc_Depreciacion, e.porcentaje);
+        EXPECT_EQ(f.Tipo_Voucher, e.voucher);
+        EXPECT_EQ(f.Mes, e.mes);
+    }
+    EXPECT_EQ(r.filas[0].Saldo_Inicial, u(5000));
+    EXPECT_EQ(r.filas[1].Adquisiciones, u(800));
+}
+
 TEST_F(FilasActivosTest, MonedaExtranjeraTomaLosImportesDeAE) {
     ta::activoDepreciado(db, {"00001"}, 12000, 120, 4, 4);   // 3,000 and 30 a month in AE
     ta::Activo soloAE{"00002"};

@@ -158,6 +158,30 @@ TEST_F(LibrosActivosTest, Libro74ExactoYValido) {
     EXPECT_EQ(vorlan::test::ple::RevisarArchivo("070400", archivo, 2024, 0), std::vector<std::string>{});
 }
 
+// Two master records of one code, kinds and numbers apart: each register row is written once,
+// with the dates and the voucher of its own record.
+TEST_F(LibrosActivosTest, DosMaestrosDeUnCodigoCadaFilaSusFechas) {
+    w.execute("DELETE FROM W12");
+    w.execute("DELETE FROM W2");
+    w.execute("INSERT INTO W12 (Codigo, Tipo, Numero, Nombre, Situacion, Fecha_de_Adquisicion, FDepreciacion_Inicial, "
+              "Porc_Depreciacion, Mes_Voucher, Ano_Voucher, Tipo_de_Voucher, Nro_Voucher) VALUES "
+              "('00009', '000001', '002', 'Prensa nueva', 0, '2024-03-05', '2024-04-01', 20, 3, '2024', '600', '000004'), "
+              "('00009', '000000', '001', 'Prensa', 0, '2023-06-15', '2023-07-01', 10, 6, '2023', '900', '000001')");
+    for (const auto& [tipo, numero] : {std::pair{"000000", "001"}, std::pair{"000001", "002"}})
+        w.execute("INSERT INTO W2 (Cuenta, Codigo, Tipo, Numero, Saldo_Inicial, Columna36, Ano, Mes) "
+                  "VALUES ('3351101', '00009', ?1, ?2, ?3, 1, '2024', '05')",
+                  {Value(tipo), Value(numero), Value(u(1000))});
+    const auto registros = RegistrosLibroActivos(w, t, "2024", "05", LibroActivos::Registro71);
+    ASSERT_EQ(registros.size(), 2u);
+    // Field 2 the voucher's year, month and key; the dates of acquisition and of the start of use.
+    const auto campos = [](const std::vector<std::string>& fila) {
+        return std::vector<std::string>{fila[2], fila[11], fila[24], fila[25], fila[28]};
+    };
+    EXPECT_EQ(campos(registros[0]), (std::vector<std::string>{"202306900000001", "Prensa", "15/06/2023", "01/07/2023", "10.00"}));
+    EXPECT_EQ(campos(registros[1]),
+              (std::vector<std::string>{"202403600000004", "Prensa nueva", "05/03/2024", "01/04/2024", "20.00"}));
+}
+
 TEST_F(LibrosActivosTest, UnaTablaQueFaltaNoDejaArchivo) {
     const auto archivo = tmp.path() / "71.txt";
     w.dropTable("W4");

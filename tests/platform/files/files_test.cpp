@@ -140,6 +140,23 @@ TEST(EscribirArchivo, ReadOnlyFolderLeavesOlderFile) {
     EXPECT_EQ(archivosEn(d.path()), 1u);
 }
 
+// A read-only file keeps its bytes and its name, also for the super-user; no temporary is left.
+TEST(EscribirArchivo, ReadOnlyFileIsNotReplaced) {
+    vorlan::test::TempDir d;
+    const auto a = d / "LIBRO.TXT";
+    EscribirArchivo(a, "anterior");
+    std::filesystem::permissions(a, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+    try {
+        EscribirArchivo(a, "nuevo");
+        ADD_FAILURE() << "a read-only file was replaced";
+    } catch (const ErrorArchivo& e) {
+        EXPECT_NE(std::string(e.what()).find("el archivo es de solo lectura"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(leer(a), "anterior");
+    EXPECT_EQ(archivosEn(d.path()), 1u);
+    EXPECT_EQ(std::filesystem::status(a).permissions() & std::filesystem::perms::owner_write, std::filesystem::perms::none);
+}
+
 TEST(EscribirArchivo, MissingFolderIsAnError) {
     vorlan::test::TempDir d;
     try {

@@ -479,6 +479,24 @@ TEST_F(Libros, CaracteresSinEquivalente) {
     EXPECT_NE(msgs.texts().back().find("\n2 caracteres sin equivalente"), std::string::npos) << msgs.texts().back();
 }
 
+// A chart with nothing but the classes: both charts are written empty under indicator "0", an
+// older chart with lines of this period replaced, one of another period kept.
+TEST_F(Libros, PlanSinCuentasVacio) {
+    s.BaseEmpresa.execute("DELETE FROM Pl2024 WHERE Longitud <> 2");
+    Escribir(carpeta / Nombre("03", "050300", 1), "viejo|\r\n");
+    Escribir(carpeta / Nombre("02", "050400", 1), "otro|\r\n");
+    auto f = Ventana(Parametros());
+    f->findChild<QCheckBox*>("chkTodos")->setChecked(false);
+    for (Caja c : {Caja::PlanDiario, Caja::PlanSimplificado}) f->CajaLibro(c)->setChecked(true);
+    Generar(*f, carpeta);
+    ASSERT_TRUE(f->UltimaGeneracion().fallidos.empty()) << f->UltimaGeneracion().fallidos.front().mensaje;
+    EXPECT_EQ(Nombres(carpeta), (std::vector<std::string>{Nombre("02", "050400", 1), Nombre("03", "050300", 0),
+                                                         Nombre("03", "050400", 0)}));
+    EXPECT_EQ(fs::file_size(carpeta / Nombre("03", "050300", 0)), 0u);
+    EXPECT_EQ(fs::file_size(carpeta / Nombre("03", "050400", 0)), 0u);
+    EXPECT_EQ(files::LeerArchivo(carpeta / Nombre("02", "050400", 1)), "otro|\r\n");
+}
+
 // The opening and closing periods: their single day as the period's dates, January's and
 // December's month in the names, the day in the chart's records and the statements' names.
 TEST_F(Libros, AperturaYCierre) {

@@ -17,6 +17,7 @@
 #include "ebooks/DirectorioPLE.h"
 #include "empresa_contable.h"
 #include "grid/TDBGrid.h"
+#include "ple_reglas.h"
 
 namespace vorlan::plugins {
 void registrarZQ0GEESF(common::RegistroPlugins& registro);
@@ -156,9 +157,10 @@ TEST_F(PestanaPLE, NombresDeLosLibros) {
     }
 }
 
-// The balance sheet: its lines with an item only, five fields a record; the file written, loaded
-// back and written again gives the same bytes; the corrections only; a cancelled load changes
-// nothing; a line with more fields than the book is refused and the lines stay.
+// The balance sheet: its lines with an item only, five fields a record that pass the record check
+// of the published rules; the file written, loaded back and written again gives the same bytes;
+// the corrections only; a cancelled load changes nothing; a line with more fields than the book
+// is refused and the lines stay.
 TEST_F(PestanaPLE, BalanceGeneral) {
     EstadosFinancieros w(sv);
     elegir(w, "BG");
@@ -183,6 +185,9 @@ TEST_F(PestanaPLE, BalanceGeneral) {
     for (const auto& r : registros) EXPECT_EQ(r.size(), 5u);
     EXPECT_EQ(registros[1][2], "1D0102");
     EXPECT_EQ(registros[1][3], "1500.25");
+    if (test::ple::Estructuras()) {
+        EXPECT_EQ(test::ple::RevisarArchivo("030100", f, 2024, 4), std::vector<std::string>{});
+    }
 
     // A cancelled choice: nothing loaded, nothing said.
     const auto mensajes = guion.textos.size();
@@ -201,11 +206,17 @@ TEST_F(PestanaPLE, BalanceGeneral) {
     ASSERT_TRUE(generar(w, otra));
     EXPECT_EQ(leer(otra / f.filename()), bytes);
 
+    // A correction of the month before: its own period and state "9".
+    w.libroPLE()->aLibro->SetValue(2, 1, Value(std::string("20240331")));
     w.libroPLE()->aLibro->SetValue(2, 5, Value(std::string("9")));
     ASSERT_TRUE(generar(w, otra, true));
     const auto nueve = Registros(leer(otra / f.filename()));
     ASSERT_EQ(nueve.size(), 1u);
+    EXPECT_EQ(nueve[0][0], "20240331");
     EXPECT_EQ(nueve[0][2], "1D0103");
+    if (test::ple::Estructuras()) {
+        EXPECT_EQ(test::ple::RevisarArchivo("030100", otra / f.filename(), 2024, 4), std::vector<std::string>{});
+    }
 
     const fs::path largo = tmp / "largo.txt";
     {
@@ -219,7 +230,8 @@ TEST_F(PestanaPLE, BalanceGeneral) {
     EXPECT_EQ(w.libroPLE()->aLibro.get(), antes);
 }
 
-// The changes in equity: 16 fields a record, the layout of sixteen columns.
+// The changes in equity: 16 fields a record that pass the record check of the published rules,
+// the layout of sixteen columns.
 TEST_F(PestanaPLE, CambiosEnElPatrimonio) {
     EstadosFinancieros w(sv);
     elegir(w, "CP");
@@ -229,14 +241,64 @@ TEST_F(PestanaPLE, CambiosEnElPatrimonio) {
     EXPECT_EQ(w.libroPLE()->aLibro->Count(2), 17);
     EXPECT_EQ(w.ple.TDBGrid4->ColumnCount(), 17);
     ASSERT_TRUE(generar(w, salida)) << ::testing::PrintToString(guion.textos);
-    const auto registros = Registros(leer(salida / "LE2012345678620240430031900011111.TXT"));
+    const fs::path f = salida / "LE2012345678620240430031900011111.TXT";
+    const auto registros = Registros(leer(f));
     ASSERT_EQ(registros.size(), 2u);
     for (const auto& r : registros) EXPECT_EQ(r.size(), 16u);
+    if (test::ple::Estructuras()) {
+        EXPECT_EQ(test::ple::RevisarArchivo("031900", f, 2024, 4), std::vector<std::string>{});
+    }
     // The go-to-cell boxes: line 2, field 4.
     w.ple.txtColumna->setValue(4);
     w.ple.txtFila->setValue(2);
     EXPECT_EQ(w.ple.TDBGrid4->currentIndex().row(), 1);
     EXPECT_EQ(w.ple.TDBGrid4->currentIndex().column(), 4);
+}
+
+// A statement without a book of its own, chosen after the balance sheet: it has no book (not the
+// balance sheet's), and writing or loading it is refused with the message, nothing asked or written.
+TEST_F(PestanaPLE, EstadoSinLibroPropio) {
+    s.BaseEmpresa.execute("INSERT INTO xCtbEstFin (Codigo, Nombre) VALUES ('XA', 'Anexo propio')");
+    s.BaseEmpresa.execute("INSERT INTO xCtbMEstFin (Prefijo, Codigo, Nombre, Rubro, Formula) "
+                          "VALUES ('XA', '000001', 'Linea', '1D0101', '10')");
+    EstadosFinancieros w(sv);
+    elegir(w, "BG");
+    ASSERT_NE(w.libroPLE(), nullptr);
+    ASSERT_EQ(w.libroPLE()->sLibro(), "0301");
+    elegir(w, "XA");
+    EXPECT_EQ(w.libroPLE()->sLibro(), "");
+    EXPECT_EQ(w.libroPLE()->CodigoLibro(), "");
+    guion.textos.clear();
+    EXPECT_FALSE(generar(w, salida));
+    EXPECT_EQ(guion.textos, std::vector<std::string>{"El estado financiero no tiene libro electrónico."});
+    EXPECT_TRUE(guion.elecciones.empty());   // no folder asked
+    EXPECT_TRUE(fs::is_empty(salida));
+    guion.textos.clear();
+    EXPECT_FALSE(w.cmdLoad_Click());
+    EXPECT_EQ(guion.textos, std::vector<std::string>{"El estado financiero no tiene libro electrónico."});
+    EXPECT_TRUE(guion.elecciones.empty());
+    EXPECT_THROW(w.libroPLE()->Generar(salida, 0), std::runtime_error);
+    EXPECT_TRUE(fs::is_empty(salida));
+}
+
+// A statement of more lines than five digits count: the go-to-line box reaches its last line.
+TEST_F(PestanaPLE, IrAUnaFilaDeSeisCifras) {
+    constexpr int kLineas = 100002;
+    s.BaseEmpresa.execute("DELETE FROM xCtbMEstFin WHERE Prefijo = 'BG'");
+    s.BaseEmpresa.execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?1) "
+                          "INSERT INTO xCtbMEstFin (Prefijo, Codigo, Nombre, Rubro, Formula) "
+                          "SELECT 'BG', printf('%06d', i), 'Linea', '1D0101', '1' FROM n",
+                          {Value(kLineas)});
+    EstadosFinancieros w(sv);
+    elegir(w, "BG");
+    ASSERT_NE(w.libroPLE(), nullptr);
+    ASSERT_EQ(w.libroPLE()->aLibro->Count(1), kLineas) << ::testing::PrintToString(guion.textos);
+    EXPECT_EQ(w.ple.txtFila->maximum(), kLineas);
+    w.ple.txtColumna->setValue(3);
+    w.ple.txtFila->setValue(kLineas);
+    EXPECT_EQ(w.ple.txtFila->value(), kLineas);
+    EXPECT_EQ(w.ple.TDBGrid4->currentIndex().row(), kLineas - 1);
+    EXPECT_EQ(w.ple.TDBGrid4->currentIndex().column(), 3);
 }
 
 // The tab at 1366 x 768: its buttons show whole. With VORLAN_CAPTURA set the picture is written there.

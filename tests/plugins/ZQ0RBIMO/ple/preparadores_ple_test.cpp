@@ -9,8 +9,12 @@
 #include "ZQ0RBIMO/LibroInventarioDatos.h"
 #include "ZQ0RBIMO/LibrosPLE.h"
 #include "ZQ0SACTB/UDSaldosCTB.h"
+#include "activos/LibrosActivos.h"
 #include "empresa_contable.h"
+#include "files/escritura.h"
+#include "ple_reglas.h"
 #include "report/reporte.h"
+#include "report/salida.h"
 #include "shell/session/ParametrosSesion.h"
 
 namespace vorlan::test {
@@ -27,7 +31,8 @@ protected:
         if (HasFatalFailure()) return;
         s.BaseEmpresa.execute("DELETE FROM xCtbCapital");
         s.BaseEmpresa.execute("INSERT INTO xCtbCapital (Capital, Valor, Suscritas, Pagadas, Accionistas) "
-                              "VALUES (100000, 10, 10000, 10000, 2)");
+                              "VALUES (?1, ?2, 10000, 10000, 2)",
+                              {db::Value(db::Currency::fromUnits(100000)), db::Value(db::Currency::fromUnits(10))});
         Sesion();
     }
 
@@ -40,7 +45,13 @@ protected:
     }
 
     // The definition run over the company-year database with the preparer's hand-over: its records.
-    std::vector<std::string> exportar(const lb::PreparacionPLE& p) {
+    std::vector<std::string> exportar(const lb::PreparacionPLE& p) { return ejecutar(p).registros; }
+    // The same written as the book file, as the driver writes it.
+    std::string archivo(const lb::PreparacionPLE& p, const std::filesystem::path& destino) {
+        EXPECT_EQ(report::ExportarTexto(ejecutar(p), destino), 0);
+        return files::LeerArchivo(destino);
+    }
+    report::Documento ejecutar(const lb::PreparacionPLE& p) {
         auto r = report::Reporte::Abrir(std::filesystem::path(VORLAN_SOURCE_DIR) / "resources" / "reports" /
                                         "Report Files" / p.reporte.archivo);
         std::map<std::string, std::string> vinculos(p.reporte.tablas.begin(), p.reporte.tablas.end());
@@ -52,7 +63,7 @@ protected:
         int n = 1;
         for (const auto& par : p.reporte.parametros) r->AgregarValorParametro(n++, par.valor);
         r->FormulaSeleccion(p.reporte.seleccion);
-        return r->Ejecutar().registros;
+        return r->Ejecutar();
     }
 
     plugins::Archivodb gestor;
@@ -246,6 +257,125 @@ TEST_F(PreparadoresPLE, IntangiblesHastaElPeriodo) {
     ASSERT_EQ(registros.size(), 1u);
     // Opening and January: 12,600 of cost, -2,100 amortised; February is after the book's date.
     EXPECT_EQ(registros[0], "20240131|900000001|M001|01/07/2023|3431101|SOFTWARE|12600.00|-2100.00|1|");
+}
+
+// The bank and cash book 3.2 and the trial balance 3.17 of January (period "02") as files, byte
+// for byte by our layouts, in account order: the opening's cash (5,000), banks in soles (80,000)
+// and in dollars (USD 10,000 at 3.732), their totals on the accounts 10 and 104, the petty cash
+// 102 without a balance yet; the trial balance's analysis accounts with the opening, January's
+// movements (the purchases of 1,000 + 749.20 on 6011 and their destinations, the tax of 180 + 90,
+// the supplier's 2,769.20), the sums, the balances and the balance sheet's or results' columns.
+TEST_F(PreparadoresPLE, CajaYComprobacionExactos) {
+    const auto caja = lb::PrepararBimonetario(*contexto, 3032);
+    ASSERT_TRUE(caja);
+    EXPECT_EQ(archivo(*caja, tmp.path() / "32.txt"),
+        "20240131|10|99|-|PEN|122320.00|0.00|1|\r\n"
+        "20240131|101|99|-|PEN|5000.00|0.00|1|\r\n"
+        "20240131|102|99|-|PEN|0.00|0.00|1|\r\n"
+        "20240131|104|99|-|PEN|117320.00|0.00|1|\r\n"
+        "20240131|1041|99|191-0000001|PEN|80000.00|0.00|1|\r\n"
+        "20240131|1042|99|191-0000002|USD|37320.00|0.00|1|\r\n");
+    const std::string cero = "0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|1|\r\n";
+    std::string esperado;
+    esperado += "20240131|101|5000.00|0.00|0.00|0.00|5000.00|0.00|5000.00|0.00|0.00|0.00|5000.00|0.00|0.00|0.00|0.00|0.00|1|\r\n";
+    esperado += "20240131|102|" + cero;
+    esperado += "20240131|1041|80000.00|0.00|0.00|0.00|80000.00|0.00|80000.00|0.00|0.00|0.00|80000.00|0.00|0.00|0.00|0.00|0.00|1|\r\n";
+    esperado += "20240131|1042|37320.00|0.00|0.00|0.00|37320.00|0.00|37320.00|0.00|0.00|0.00|37320.00|0.00|0.00|0.00|0.00|0.00|1|\r\n";
+    esperado += "20240131|1212|" + cero;
+    esperado += "20240131|20111|0.00|0.00|1749.20|0.00|1749.20|0.00|1749.20|0.00|0.00|0.00|1749.20|0.00|0.00|0.00|0.00|0.00|1|\r\n";
+    esperado += "20240131|33411|30000.00|0.00|0.00|0.00|30000.00|0.00|30000.00|0.00|0.00|0.00|30000.00|0.00|0.00|0.00|0.00|0.00|1|\r\n";
+    esperado += "20240131|33611|" + cero;
+    esperado += "20240131|40111|0.00|0.00|270.00|0.00|270.00|0.00|270.00|0.00|0.00|0.00|270.00|0.00|0.00|0.00|0.00|0.00|1|\r\n";
+    esperado += "20240131|4031|" + cero;
+    esperado += "20240131|4212|0.00|0.00|0.00|2769.20|0.00|2769.20|0.00|2769.20|0.00|0.00|0.00|2769.20|0.00|0.00|0.00|0.00|1|\r\n";
+    esperado += "20240131|5011|0.00|152320.00|0.00|0.00|0.00|152320.00|0.00|152320.00|0.00|0.00|0.00|152320.00|0.00|0.00|0.00|0.00|1|\r\n";
+    esperado += "20240131|6011|0.00|0.00|1749.20|0.00|1749.20|0.00|1749.20|0.00|0.00|0.00|0.00|0.00|1749.20|0.00|0.00|0.00|1|\r\n";
+    esperado += "20240131|6031|" + cero;
+    esperado += "20240131|6111|0.00|0.00|0.00|1749.20|0.00|1749.20|0.00|1749.20|0.00|0.00|0.00|0.00|0.00|1749.20|0.00|0.00|1|\r\n";
+    esperado += "20240131|63111|0.00|0.00|250.00|0.00|250.00|0.00|250.00|0.00|0.00|0.00|0.00|0.00|250.00|0.00|0.00|0.00|1|\r\n";
+    esperado += "20240131|656|0.00|0.00|500.00|0.00|500.00|0.00|500.00|0.00|0.00|0.00|0.00|0.00|500.00|0.00|0.00|0.00|1|\r\n";
+    esperado += "20240131|6591|" + cero;
+    esperado += "20240131|70121|" + cero;
+    esperado += "20240131|776|" + cero;
+    esperado += "20240131|791|0.00|0.00|0.00|1000.00|0.00|1000.00|0.00|1000.00|0.00|0.00|0.00|0.00|0.00|1000.00|0.00|0.00|1|\r\n";
+    esperado += "20240131|792|" + cero;
+    esperado += "20240131|921|" + cero;
+    esperado += "20240131|941|0.00|0.00|750.00|0.00|750.00|0.00|750.00|0.00|0.00|0.00|0.00|0.00|750.00|0.00|0.00|0.00|1|\r\n";
+    esperado += "20240131|951|" + cero;
+    esperado += "20240131|971|" + cero;
+    const auto comprobacion = lb::PrepararComprobacion(*contexto);
+    EXPECT_EQ(archivo(comprobacion, tmp.path() / "317.txt"), esperado);
+    EXPECT_EQ(comprobacion.filas, 26);
+}
+
+// The exported books and the trial balance of the opening and the closing periods (January's and
+// December's books) pass the record check of the published rules.
+TEST_F(PreparadoresPLE, ExportadosEnAperturaYCierreCumplenLasReglas) {
+    VORLAN_SIN_REGLAS_PLE();
+    const std::map<int, std::string> codigos = {
+        {1011, "010100"},  {1012, "010200"},  {3032, "030200"},  {3033, "030300"},  {3034, "030400"},
+        {3035, "030500"},  {3036, "030600"},  {3038, "030800"},  {3039, "030900"},  {30311, "031100"},
+        {30312, "031200"}, {30313, "031300"}, {30314, "031400"}, {30315, "031500"}, {33161, "031601"},
+        {33162, "031602"}};
+    // The closing period's journal, as the period switch makes it.
+    ASSERT_NE(gestor.CopyStructCTB(s.BaseSistemaLocal, s.BaseEmpresa, "xCtbTra", "Tr142024", true, 7), 0);
+    for (const auto& [periodo, mes] : {std::pair{"01", 1}, std::pair{"14", 12}}) {
+        Sesion(periodo);
+        std::int64_t registros = 0;
+        const auto revisar = [&](const std::string& codigo, const lb::PreparacionPLE& p) {
+            SCOPED_TRACE(codigo + " " + periodo);
+            const auto f = tmp.path() / (codigo + "-" + periodo + ".txt");
+            archivo(p, f);
+            std::vector<std::string> faltas;
+            for (auto& falta : test::ple::RevisarArchivo(codigo, f, 2024, mes))
+                // 1.2 without a beneficiary: its remark prescribes "-" for the identity type, which
+                // table 2 does not list; the operation's description keeps its blanks
+                if (codigo != "010200" || (falta.find("campo 9 (-): no está en la tabla 2") == std::string::npos &&
+                                           falta.find("campo 8 (") == std::string::npos))
+                    faltas.push_back(falta);
+            EXPECT_EQ(faltas, std::vector<std::string>{});
+            registros += p.filas;
+        };
+        for (int selector : lb::SelectoresPLE()) {
+            const auto p = lb::PrepararBimonetario(*contexto, selector);
+            ASSERT_TRUE(p) << selector;
+            revisar(codigos.at(selector), *p);
+        }
+        revisar("031700", lb::PrepararComprobacion(*contexto));
+        EXPECT_GT(registros, 5) << periodo;
+    }
+}
+
+// The leased assets 7.4 of the opening and the closing periods: a leased asset on account 32 with
+// its master record; both books pass the record check of the published rules.
+TEST_F(PreparadoresPLE, Arrendamiento74EnAperturaYCierreCumpleLasReglas) {
+    auto& e = s.BaseEmpresa;
+    e.execute("INSERT INTO " + db::quoteName(tablas.Pl) + " (Cuenta, Nombre, Analisis, Longitud, Activo_Fijo) "
+              "VALUES ('3221101', 'Equipos en arrendamiento', 1, 7, 1)");
+    e.execute("INSERT INTO " + db::quoteName(tablas.Ac) + " (Codigo, Tipo, Numero, Nombre, Fecha_de_Adquisicion, "
+              "FDepreciacion_Inicial, Porc_Depreciacion, Tipo_de_Voucher, Nro_Voucher, Mes_Voucher, Ano_Voucher, "
+              "Contrato_Leasing, Fecha_Leasing, Cuotas_Leasing, Precio) VALUES ('00061', '000000', '001', 'Camioneta', "
+              "'2023-05-10', '2023-06-01', 20, '900', '000001', 1, '2024', 'LS-2023-01', '2023-05-01', 36, ?1)",
+              {db::Value(db::Currency::fromUnits(90000))});
+    const plugins::ClaveSaldos clave(7);
+    e.execute("INSERT INTO " + db::quoteName(tablas.AN) + " (Cuenta, Activo, Tipo, Numero, Busqueda, Apertura_Debe) "
+              "VALUES ('3221101', '00061', '000000', '001', ?1, ?2)",
+              {db::Value(clave.busquedaActivo("3221101", "00061", "000000", "001")),
+               db::Value(db::Currency::fromUnits(90000))});
+    VORLAN_SIN_REGLAS_PLE();
+    for (const char* periodo : {"01", "14"}) {
+        SCOPED_TRACE(periodo);
+        Sesion(periodo);
+        const auto r = lb::PrepararActivosArrendamiento(*contexto);
+        ASSERT_EQ(r.filas, 1);
+        EXPECT_EQ(r.sinMaestro, 0);
+        const auto f = tmp.path() / (std::string("74-") + periodo + ".txt");
+        const common::activos::TablasLibroActivos t{contexto->TablaTrabajo(12), contexto->TablaTrabajo(2),
+                                                    contexto->TablaTrabajo(4)};
+        EXPECT_EQ(common::activos::GenerarLibroActivosDetalle(*sesion->tdbWork, t, "2024", periodo, f).lineas, 1);
+        EXPECT_EQ(files::LeerArchivo(f).substr(0, 9), "20240000|");
+        EXPECT_EQ(test::ple::RevisarArchivo("070400", f, 2024, 0), std::vector<std::string>{});
+    }
 }
 
 } // namespace
