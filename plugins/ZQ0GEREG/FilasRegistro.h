@@ -244,6 +244,9 @@ public:
                    const std::string& tabla, std::string_view campos, std::string_view orden);
     bool Siguiente() { return q_.step(); }
     db::Value Campo(int i) const { return q_.column(i); }
+    // A text field of the current row as stored (empty for none), without the typed value's
+    // copies: valid until the next row.
+    std::string_view Texto(int i) const { return q_.columnView(i); }
     // The calendar month of the session's book (MesDelLibro).
     const std::string& Mes() const { return mes_; }
     // Where the writer's fields hold what the first fields of a record are made of.

@@ -410,10 +410,13 @@ GenerarRegistros::Resultado GenerarRegistros::ImprimirRegistrodeVentas141(const 
     db::Statement q(w, std::string("SELECT ") + kCamposRegistro + " FROM " + ventas +
                            " ORDER BY Convenio, " + gereg::kOrdenLetra + ", Tipo_Documento, Numero_Documento, Base");
     const auto col = [&q](CampoRegistro c) { return q.column(c); };
+    // The text fields read as stored, trimmed or not.
+    const auto txt = [&q](CampoRegistro c) { return std::string(q.columnView(c)); };
+    const auto recorte = [&q](CampoRegistro c) { return db::text::trim(q.columnView(c)); };
     while (q.step()) {
-        const std::string tipo = texto(col(rTipoDoc));
-        const std::string convenio = recortado(col(rConvenio));
-        const std::string estado = texto(col(rEstado));
+        const std::string tipo = txt(rTipoDoc);
+        const std::string convenio = recorte(rConvenio);
+        const std::string estado = txt(rEstado);
         std::vector<std::string> c = gereg::InicioRegistro(tcAnoPro_, gereg::LetraDeFila(col(rDestino), letra), IsRER,
                                                            convenio, col(rBase), col(rTipoNumero), col(rColumna20),
                                                            col(rFecha));
@@ -427,36 +430,36 @@ GenerarRegistros::Resultado GenerarRegistros::ImprimirRegistrodeVentas141(const 
         if (const auto v = reg::fecha(col(rVencimiento)); tipo != "14" && v && *v > finMesSiguiente)
             c[5] = gereg::FechaLibro(col(rFecha));
         c[6] = gereg::TipoDocumentoLibro(tipo);
-        c[7] = recortado(col(rSerie));
-        c[8] = tipo == "99" ? DespuesDelGuion(texto(col(rNumeroDoc))) : recortado(col(rNumeroDoc));
-        c[9] = tipo == "99" || tipo == "03" || tipo == "12" ? gereg::NumeroFinalLibro(texto(col(rNroFinal))) : std::string();
+        const std::string serie = recorte(rSerie);
+        const std::string numero = recorte(rNumeroDoc);
+        c[7] = serie;
+        c[8] = tipo == "99" ? DespuesDelGuion(txt(rNumeroDoc)) : numero;
+        c[9] = tipo == "99" || tipo == "03" || tipo == "12" ? gereg::NumeroFinalLibro(txt(rNroFinal)) : std::string();
         // A document without a series takes the one its number carries before the "-".
         if (c[7].empty()) {
-            const std::string n = recortado(col(rNumeroDoc));
-            const auto g = n.find('-');
-            c[7] = g != std::string::npos && g > 0 ? n.substr(0, g) : std::string("-");
+            const auto g = numero.find('-');
+            c[7] = g != std::string::npos && g > 0 ? numero.substr(0, g) : std::string("-");
         }
-        const std::string id = texto(col(rId));
+        const std::string id = txt(rId);
         c[10] = id.empty() ? std::string() : id.substr(id.size() - 1);
-        c[11] = texto(col(rRuc));
-        c[12] = db::text::left(recortado(col(rNombre)), 50);
+        c[11] = txt(rRuc);
+        c[12] = db::text::left(recorte(rNombre), 50);
         for (int k = 0; k < 12; ++k)
             c[static_cast<std::size_t>(13 + k)] = gereg::MontoLibro(col(static_cast<CampoRegistro>(rColumna1 + k)));
         c[25] = gereg::MontoLibro(col(rTotal));
-        c[26] = texto(col(rMoneda));
-        c[27] = gereg::CambioLibro(col(rCambio), texto(col(rMoneda)));
-        const bool conReferencia = !recortado(col(rNumRef)).empty();
+        c[26] = txt(rMoneda);
+        c[27] = gereg::CambioLibro(col(rCambio), c[26]);
+        const bool conReferencia = !recorte(rNumRef).empty();
         c[28] = gereg::FechaLibro(col(rFecRef));
-        c[29] = recortado(col(rCodRef)).empty() ? std::string("00") : gereg::TipoDocumentoLibro(texto(col(rCodRef)));
-        c[30] = conReferencia ? recortado(col(rSerRef)) : std::string("-");
-        c[31] = conReferencia ? DespuesDelGuion(texto(col(rNumRef))) : std::string("-");
-        c[32] = texto(col(rContrato));
+        c[29] = recorte(rCodRef).empty() ? std::string("00") : gereg::TipoDocumentoLibro(txt(rCodRef));
+        c[30] = conReferencia ? recorte(rSerRef) : std::string("-");
+        c[31] = conReferencia ? DespuesDelGuion(txt(rNumRef)) : std::string("-");
+        c[32] = txt(rContrato);
         // The mark field is optional and one digit: written empty.
         c[33] = std::string();
         c[34] = texto(col(rSePago));
         c[35] = estado;
-        salida.Registro(std::move(c), gereg::NombreDocumento(tipo, recortado(col(rSerie)), recortado(col(rNumeroDoc)),
-                                                             texto(col(rTipoNumero))));
+        salida.Registro(std::move(c), gereg::NombreDocumento(tipo, serie, numero, txt(rTipoNumero)));
     }
 
     const std::int64_t n = salida.Filas();

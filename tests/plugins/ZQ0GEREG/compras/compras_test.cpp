@@ -260,6 +260,21 @@ TEST_F(Compras81, TheBookOfAMonthIsExactAndEveryRecordPassesThePublishedStructur
     for (const auto& f : Registros(leer(archivo))) EXPECT_EQ(f[2], "M-RER");
 }
 
+// The types are walked in their configured order (the type 14 voucher, the last, before those of
+// types 50 and 99), the rows are numbered in voucher order; a build again numbers them the same.
+TEST_F(Compras81, TheRowsAreNumberedInVoucherOrderWhicheverTypeIsWalkedFirst) {
+    Junio();
+    for (int vez = 0; vez < 2; ++vez) {
+        ASSERT_EQ(Construir(), 6);
+        auto q = s.BaseTrabajo.prepare("SELECT TipoNumero, Base FROM " + db::quoteName(registro) + " ORDER BY IdReg");
+        std::vector<std::pair<std::string, std::int64_t>> filas;
+        while (q.step()) filas.emplace_back(q.columnText(0), q.columnInt(1));
+        const std::vector<std::pair<std::string, std::int64_t>> esperadas{
+            {"600000001", 1}, {"600000002", 2}, {"600000003", 3}, {"600000006", 6}, {"600000004", 4}, {"600000005", 5}};
+        EXPECT_EQ(filas, esperadas);
+    }
+}
+
 TEST_F(Compras81, TheArrayAndTheLoadedBookGiveTheSameFile) {
     Junio();
     const std::int64_t n = Construir();
