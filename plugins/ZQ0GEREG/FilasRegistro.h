@@ -124,6 +124,13 @@ std::string TablaDeEmpresa(db::Database& empresa, const std::string& nombre);
 // the order given, bound as ?1 to ?N.
 std::string InsercionFila(const std::string& tabla, std::span<const char* const> campos);
 
+// Numbers the rows of the register table `tabla` (checked and quoted) 1, 2, ... in the order
+// `orden` (which ends with IdReg, so that no two rows tie): the field Base of each row whose Base
+// does not already hold its number is written. For a builder whose walk is mostly in that order
+// and adds each row with its place in the walk as Base, only the rows out of place are written.
+// Answers the rows.
+std::int64_t NumerarFilas(db::Database& base, const std::string& tabla, std::string_view orden);
+
 // The company's account length, the length of the balance keys: the sum of the level digits of
 // the company row (xCtbEmp) that the company-year database carries. Throws std::runtime_error
 // when the database holds no levels.

@@ -235,11 +235,7 @@ std::int64_t CerrarRegistroCompras(db::Database& empresa, const std::string& reg
                     " WHERE Columna1 = 0 AND Columna2 = 0 AND Columna3 = 0 AND Columna4 = 0 AND Columna5 = 0 AND "
                     "Columna6 = 0 AND Columna7 = 0 AND (Tipo_Documento = '' OR Numero_Documento = '')");
     empresa.execute("DELETE FROM " + lineas);
-    empresa.execute("UPDATE " + registro + " AS r SET Base = n.fila FROM (SELECT IdReg, ROW_NUMBER() OVER "
-                    "(ORDER BY TipoNumero, Tipo_Documento, Serie, Numero_Documento, IdReg) AS fila FROM " +
-                    registro + ") AS n WHERE n.IdReg = r.IdReg");
-    const auto n = empresa.scalar("SELECT COUNT(*) FROM " + registro);
-    return n ? n->toInt() : 0;
+    return NumerarFilas(empresa, registro, "TipoNumero, Tipo_Documento, Serie, Numero_Documento, IdReg");
 }
 
 } // namespace vorlan::plugins::gereg
@@ -248,6 +244,11 @@ std::int64_t CerrarRegistroCompras(db::Database& empresa, const std::string& reg
 #include "ple/ArchivoPLE.h"
 
 namespace vorlan::plugins::gereg {
+
+void ContextoCompras::Insertar(std::vector<Value> v) {
+    v.emplace_back(++filas);
+    InsertarFila(insertar, v);
+}
 
 std::int64_t ConstruirRegistroCompras(db::Database* base, db::Database* trabajo, const std::string& ano,
                                       const std::string& mes, const std::string& codigo, const std::string& cfCompras,
@@ -278,7 +279,9 @@ std::int64_t ConstruirRegistroCompras(db::Database* base, db::Database* trabajo,
 
     auto tx = empresa.transaction();
     empresa.execute("DELETE FROM " + registro);
-    auto insertar = empresa.prepare(InsercionFila(registro, camposFila));
+    std::vector<const char*> campos(camposFila.begin(), camposFila.end());
+    campos.push_back("Base");
+    auto insertar = empresa.prepare(InsercionFila(registro, campos));
     std::map<std::string, std::vector<std::string>> sinProveedor;
     ContextoCompras c{empresa, t, auxiliares, sinProveedor, insertar, {}, {},
                       common::ple::FechasDelLibro(ano, mes).inicial};
@@ -317,7 +320,7 @@ std::int64_t ConstruirRegistroCompras(db::Database* empresa, db::Database* traba
         // A late entry (issued before the book's month) within the twelve months after its issue
         // keeps its tax credit (6), a later one has none (7).
         const std::string estado = EstadoCompra(d, c.inicioMes, forma.completo);
-        InsertarFila(c.insertar, ValoresFilaCompras(codigo, d, g, p, detalle, estado, c.letra, forma));
+        c.Insertar(ValoresFilaCompras(codigo, d, g, p, detalle, estado, c.letra, forma));
     };
     return ConstruirRegistroCompras(empresa, trabajo, ano, mes, codigo, cfCompras, cfTransacciones, std::move(opciones),
                                     CamposFilaCompras(forma), fila);
