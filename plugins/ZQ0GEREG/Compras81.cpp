@@ -68,17 +68,20 @@ GenerarRegistros::Resultado GenerarRegistros::ImprimirRegistrodeCompra81(const s
 
     gereg::SalidaRegistro salida(gPrint_File, gereg::Libro(kLibroCompras81), gereg::ReglasCompras81(tcAnoPro_, tcMesPro_));
     const auto campo = [&q](CampoLibro c) { return q.Campo(c); };
+    // The text fields read as stored, trimmed or not.
+    const auto txt = [&q](CampoLibro c) { return std::string(q.Texto(c)); };
+    const auto recorte = [&q](CampoLibro c) { return db::text::trim(q.Texto(c)); };
     while (q.Siguiente()) {
-        const std::string tipo = texto(campo(lTipoDoc));
+        const std::string tipo = txt(lTipoDoc);
         const bool nota = gereg::EsNota(tipo);
         const bool nota78 = tipo == "07" || tipo == "08";
         const bool aduana = tipo >= "50" && tipo <= "54";
-        const std::string serie = recortado(campo(lSerie));
-        const std::string numero = recortado(campo(lNumeroDoc));
-        const std::string convenio = recortado(campo(lConvenio));
+        const std::string serie = recorte(lSerie);
+        const std::string numero = recorte(lNumeroDoc);
+        const std::string convenio = recorte(lConvenio);
         const Value fecha = campo(lFecha);
 
-        const std::string estado = texto(campo(lEstado));
+        const std::string estado = txt(lEstado);
         // A late entry or a correction carries the document's own period.
         std::vector<std::string> f = q.Inicio({lBase, lTipoNumero, lColumna20, lFecha, lDestino}, IsRER, convenio,
                                               estado == "6" || estado == "7" || estado == "9");
@@ -94,7 +97,7 @@ GenerarRegistros::Resultado GenerarRegistros::ImprimirRegistrodeCompra81(const s
         // number leaves the document's own.
         std::string numero9 = numero, final10;
         if (tipo == "99") {
-            const std::string cabeza = texto(campo(lDetalle)).substr(0, 20);
+            const std::string cabeza = txt(lDetalle).substr(0, 20);
             if (const auto barra = cabeza.find('/'); barra != std::string::npos) {
                 if (const std::string primero = db::text::trim(cabeza.substr(0, barra)); !primero.empty()) numero9 = primero;
                 final10 = gereg::NumeroFinalLibro(cabeza.substr(barra + 1));
@@ -104,30 +107,31 @@ GenerarRegistros::Resultado GenerarRegistros::ImprimirRegistrodeCompra81(const s
         }
         f.push_back(numero9);
         f.push_back(final10);
-        gereg::AgregarIdentidad(f, texto(campo(lId)), texto(campo(lRuc)), kSinIdentidad);
-        f.push_back(db::text::trim(db::text::left(texto(campo(lNombre)), 50)));
+        gereg::AgregarIdentidad(f, txt(lId), txt(lRuc), kSinIdentidad);
+        f.push_back(db::text::trim(db::text::left(q.Texto(lNombre), 50)));
         for (int c = 0; c < 10; ++c) f.push_back(gereg::MontoLibro(campo(static_cast<CampoLibro>(lColumna1 + c))));
         f.push_back(gereg::MontoLibro(campo(lTotal)));
-        f.push_back(texto(campo(lMoneda)));
-        f.push_back(gereg::CambioLibro(campo(lCambio), texto(campo(lMoneda))));
-        const std::string numRef = recortado(campo(lNumRef));
+        const std::string moneda = txt(lMoneda);
+        f.push_back(moneda);
+        f.push_back(gereg::CambioLibro(campo(lCambio), moneda));
+        const std::string numRef = recorte(lNumRef);
         f.push_back(nota ? gereg::FechaLibro(campo(lFecRef)) : std::string("01/01/0001"));
-        const std::string codRef = texto(campo(lCodRef));
+        const std::string codRef = txt(lCodRef);
         f.push_back(nota && !blanco(codRef) ? gereg::TipoDocumentoLibro(codRef) : std::string("00"));
-        f.push_back(nota78 && !numRef.empty() ? recortado(campo(lSerRef)) : std::string("-"));
+        f.push_back(nota78 && !numRef.empty() ? recorte(lSerRef) : std::string("-"));
         f.push_back(tipo == "50" || tipo == "52" ? gereg::CodigoAduana(serie) : std::string());
         f.push_back(nota78 ? (numRef.empty() ? std::string("-") : numRef) : (nota ? numRef : std::string("-")));
         f.push_back(gereg::FechaLibro(campo(lFRetencion)));
-        const std::string retencion = texto(campo(lNroRetencion));
+        const std::string retencion = txt(lNroRetencion);
         f.push_back(blanco(retencion) ? std::string("-") : retencion);
         f.emplace_back();
-        const std::string clasificacion = texto(campo(lClasificacion));
+        const std::string clasificacion = txt(lClasificacion);
         f.push_back(clasificacion.empty() ? std::string() : clasificacion.substr(clasificacion.size() - 1));
-        f.push_back(texto(campo(lContrato)));
+        f.push_back(txt(lContrato));
         for (int i = 0; i < 4; ++i) f.emplace_back();
         f.push_back(texto(campo(lSePago)));
         f.push_back(estado);
-        salida.Registro(std::move(f), gereg::NombreDocumento(tipo, serie, numero, texto(campo(lTipoNumero))));
+        salida.Registro(std::move(f), gereg::NombreDocumento(tipo, serie, numero, txt(lTipoNumero)));
     }
     // An array too small is refused even for a book without records.
     const auto r = salida.EntregarRevisado(aResultado, true);

@@ -125,7 +125,7 @@ std::int64_t GenerarRegistros::PreparaRegistrosDetalle82(const std::string& sCod
         }
         v.emplace_back(pais);
         v.emplace_back(domicilio);
-        gereg::InsertarFila(c.insertar, v);
+        c.Insertar(std::move(v));
     };
     std::vector<const char*> campos = gereg::CamposFilaCompras(kForma);
     campos.insert(campos.end(), std::begin(kCamposExterior), std::end(kCamposExterior));

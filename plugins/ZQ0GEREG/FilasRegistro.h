@@ -124,6 +124,13 @@ std::string TablaDeEmpresa(db::Database& empresa, const std::string& nombre);
 // the order given, bound as ?1 to ?N.
 std::string InsercionFila(const std::string& tabla, std::span<const char* const> campos);
 
+// Numbers the rows of the register table `tabla` (checked and quoted) 1, 2, ... in the order
+// `orden` (which ends with IdReg, so that no two rows tie): the field Base of each row whose Base
+// does not already hold its number is written. For a builder whose walk is mostly in that order
+// and adds each row with its place in the walk as Base, only the rows out of place are written.
+// Answers the rows.
+std::int64_t NumerarFilas(db::Database& base, const std::string& tabla, std::string_view orden);
+
 // The company's account length, the length of the balance keys: the sum of the level digits of
 // the company row (xCtbEmp) that the company-year database carries. Throws std::runtime_error
 // when the database holds no levels.
@@ -244,6 +251,9 @@ public:
                    const std::string& tabla, std::string_view campos, std::string_view orden);
     bool Siguiente() { return q_.step(); }
     db::Value Campo(int i) const { return q_.column(i); }
+    // A text field of the current row as stored (empty for none), without the typed value's
+    // copies: valid until the next row.
+    std::string_view Texto(int i) const { return q_.columnView(i); }
     // The calendar month of the session's book (MesDelLibro).
     const std::string& Mes() const { return mes_; }
     // Where the writer's fields hold what the first fields of a record are made of.

@@ -229,6 +229,33 @@ std::string InsercionFila(const std::string& tabla, std::span<const char* const>
     return "INSERT INTO " + tabla + " (" + nombres + ") VALUES (" + marcas + ")";
 }
 
+std::int64_t NumerarFilas(db::Database& base, const std::string& tabla, std::string_view orden) {
+    // The rows' order and numbers are read whole before any is written.
+    std::vector<std::pair<std::int64_t, bool>> filas;   // IdReg, whether its Base must change
+    std::size_t cambios = 0;
+    auto q = base.prepare("SELECT IdReg, Base FROM " + tabla + " ORDER BY " + std::string(orden));
+    while (q.step()) {
+        const auto numero = static_cast<std::int64_t>(filas.size()) + 1;
+        const bool cambia = q.isNull(1) || q.column(1).toInt() != numero;
+        filas.emplace_back(q.columnInt(0), cambia);
+        if (cambia) ++cambios;
+    }
+    if (cambios > filas.size() / 4) {
+        // Most rows out of place: one statement numbers them all.
+        base.execute("UPDATE " + tabla + " AS r SET Base = n.fila FROM (SELECT IdReg, ROW_NUMBER() OVER (ORDER BY " +
+                     std::string(orden) + ") AS fila FROM " + tabla + ") AS n WHERE n.IdReg = r.IdReg AND r.Base IS NOT n.fila");
+        return static_cast<std::int64_t>(filas.size());
+    }
+    auto escribir = base.prepare("UPDATE " + tabla + " SET Base = ?1 WHERE IdReg = ?2");
+    for (std::size_t i = 0; i < filas.size(); ++i) {
+        if (!filas[i].second) continue;
+        escribir.reset();
+        escribir.bindAll({db::Value(static_cast<std::int64_t>(i) + 1), db::Value(filas[i].first)});
+        escribir.run();
+    }
+    return static_cast<std::int64_t>(filas.size());
+}
+
 int LongitudCuenta(db::Database& empresa) {
     const std::string sinNiveles = "La base de datos de la empresa no tiene los niveles de sus cuentas.";
     if (!empresa.hasTable("xCtbEmp")) throw std::runtime_error(sinNiveles);

@@ -26,6 +26,13 @@ constexpr const char* kCamposRecorrido =
     "Nro_Al, Clasificacion, Contrato";
 constexpr ColumnasCabecera kCabecera{cTipoDoc, cSerie, cNumeroDoc, cTipoNumero, cDetalle, cNroAl, cMoneda, cMes};
 
+// A text without the blanks at its ends, as db::text::trim gives it.
+std::string_view sinBlancos(std::string_view t) {
+    const std::size_t a = t.find_first_not_of(' ');
+    if (a == std::string_view::npos) return {};
+    return t.substr(a, t.find_last_not_of(' ') - a + 1);
+}
+
 bool empiezaCon(std::string_view t, std::string_view p) { return t.substr(0, p.size()) == p; }
 
 bool lineaDeProveedor(LineaProveedor p, std::string_view cuenta) {
@@ -55,64 +62,75 @@ void RecorrerCompras(db::Database& empresa, const std::string& tr, const TablasP
                      const std::vector<GrupoRegistro>& grupos, const reg::ConfiguracionRegistro& config,
                      const common::clsSaldos& saldos, const OpcionesRecorrido& opciones,
                      const std::function<void(DocumentoCompra&, const GrupoRegistro&)>& documento) {
+    // The lines come in voucher order from the journal's voucher index, sorted only within each
+    // voucher: the type's range is a filter (the unary "+" keeps the planner off the type index,
+    // whose order would need the whole range sorted). The order is the same whatever the plan.
     auto q = empresa.prepare(std::string("SELECT ") + kCamposRecorrido + " FROM " + db::quoteName(tr) +
-                             " WHERE Tipo >= '600' AND Tipo <= '699' AND Tipo_Documento = ?1"
+                             " WHERE +Tipo >= '600' AND +Tipo <= '699' AND Tipo_Documento = ?1"
                              " ORDER BY TipoNumero, Serie_Documento, Numero_Documento, Orden");
-    const auto clave = [&](const Value& v) { return opciones.claveComoEsta ? texto(v) : recortado(v); };
+    // A text field of the current line read once, without the typed value's copies (the journal's
+    // text columns hold text or nothing).
+    const auto campo = [&q](int c) { return std::string(q.columnView(c)); };
+    const auto clave = [&](int c) {
+        const std::string_view v = q.columnView(c);
+        return opciones.claveComoEsta ? std::string(v) : std::string(sinBlancos(v));
+    };
     for (const GrupoRegistro& g : grupos) {
         q.reset();
         q.bind(1, Value(g.documento));
         bool hay = q.step();
         while (hay) {
             DocumentoCompra d(LeerCabecera(q, kCabecera));
-            const std::string voucher = clave(q.column(cTipoNumero));
+            const std::string voucher = clave(cTipoNumero);
             const std::string numeroRecortado = db::text::trim(d.numero);
             do {
-                const std::string cuenta = texto(q.column(cCuenta));
-                if (const auto a = texto(q.column(cAuxiliar)); !blanco(a)) d.auxiliar = a;
+                const std::string cuenta = campo(cCuenta);
+                const std::string auxiliar = campo(cAuxiliar);
+                const std::string columna = campo(cColumna);
+                const Currency debe = reg::importe(q.column(cDebe));
+                const Value orden = q.column(cOrden);
+                if (!blanco(auxiliar)) d.auxiliar = auxiliar;
                 if (cuenta.size() >= 2 && lineaDeProveedor(opciones.proveedor, cuenta)) {
-                    const std::string tipoLinea = texto(q.column(cTipoDoc));
+                    const std::string tipoLinea = campo(cTipoDoc);
                     const bool haber = reg::importe(q.column(cHaber)) > Currency();
-                    const bool debe = reg::importe(q.column(cDebe)) > Currency();
                     const bool pagar = opciones.proveedor == LineaProveedor::Pagar;
-                    const bool lado = pagar ? haber : debe;
-                    const bool ladoNota = pagar ? debe : haber;
-                    if ((lado && tipoLinea != "07") || (tipoLinea == "07" && ladoNota))
-                        d.primerOrden = q.column(cOrden).toInt();
-                    const Currency saldo = saldos.SaldoDeDocumento(
-                        d.tipoDocumento, d.serie, texto(q.column(cNumeroDoc)), cuenta, texto(q.column(cAuxiliar)),
-                        texto(q.column(cMoneda)) == "N" ? t.sn : t.se);
+                    const bool lado = pagar ? haber : debe > Currency();
+                    const bool ladoNota = pagar ? debe > Currency() : haber;
+                    if ((lado && tipoLinea != "07") || (tipoLinea == "07" && ladoNota)) d.primerOrden = orden.toInt();
+                    const Currency saldo =
+                        saldos.SaldoDeDocumento(d.tipoDocumento, d.serie, q.columnView(cNumeroDoc), cuenta, auxiliar,
+                                                q.columnView(cMoneda) == "N" ? t.sn : t.se);
                     if (pagar ? saldo >= Currency() : saldo <= Currency()) d.pagado = true;
                 }
-                if (const auto v = texto(q.column(cClasificacion)); !blanco(v)) d.clasificacion = v;
-                if (const auto v = texto(q.column(cColumna)); !blanco(v)) d.columna = v;
-                if (const auto v = texto(q.column(cContrato)); !blanco(v)) d.contrato = v;
-                if (const auto v = texto(q.column(cSerRef)); !blanco(v)) d.serieRef = v;
-                if (const auto v = texto(q.column(cNumRef)); !blanco(v)) d.numeroRef = v;
+                if (auto v = campo(cClasificacion); !blanco(v)) d.clasificacion = std::move(v);
+                if (!blanco(columna)) d.columna = columna;
+                if (auto v = campo(cContrato); !blanco(v)) d.contrato = std::move(v);
+                if (auto v = campo(cSerRef); !blanco(v)) d.serieRef = std::move(v);
+                if (auto v = campo(cNumRef); !blanco(v)) d.numeroRef = std::move(v);
                 if (const auto v = reg::fecha(q.column(cFecRef))) d.fechaRef = v;
-                if (const auto v = texto(q.column(cNDetraccion)); !blanco(v)) d.nroRetencion = v;
+                if (auto v = campo(cNDetraccion); !blanco(v)) d.nroRetencion = std::move(v);
                 if (const auto v = reg::fecha(q.column(cFDetraccion))) d.fRetencion = v;
-                if (const auto v = texto(q.column(cCodRef)); !blanco(v)) d.codigoRef = v;
+                if (auto v = campo(cCodRef); !blanco(v)) d.codigoRef = std::move(v);
                 if (const auto v = reg::fecha(q.column(cVencimiento))) d.vencimiento = v;
                 d.fecha = reg::fecha(q.column(cFecha));
                 d.cambio = reg::importe(q.column(cCambio));
 
-                const Currency monto = reg::importe(q.column(cDebe)) > Currency() ? -reg::importe(q.column(cDebeMN))
-                                                                                  : reg::importe(q.column(cHaberMN));
+                const Currency monto =
+                    debe > Currency() ? -reg::importe(q.column(cDebeMN)) : reg::importe(q.column(cHaberMN));
                 bool aceptada = false;
                 try {
-                    aceptada = opciones.clasificar(config, cuenta, monto, texto(q.column(cColumna)), d.sumas);
+                    aceptada = opciones.clasificar(config, cuenta, monto, columna, d.sumas);
                 } catch (const reg::ErrorLetraColumna& e) {
                     throw std::runtime_error(reg::MensajeLetraFueraDeTabla(e.letra(), d.tipoNumero));
                 }
                 if (aceptada) {
                     d.conFilas = true;
-                    if (d.primerOrden == 0) d.primerOrden = q.column(cOrden).toInt();
-                    if (!blanco(texto(q.column(cCentro)))) d.centros += 2;
+                    if (d.primerOrden == 0) d.primerOrden = orden.toInt();
+                    if (!blanco(q.columnView(cCentro))) d.centros += 2;
                 }
                 hay = q.step();
-            } while (hay && clave(q.column(cTipoNumero)) == voucher && recortado(q.column(cSerie)) == d.serie &&
-                     recortado(q.column(cNumeroDoc)) == numeroRecortado);
+            } while (hay && clave(cTipoNumero) == voucher && sinBlancos(q.columnView(cSerie)) == d.serie &&
+                     sinBlancos(q.columnView(cNumeroDoc)) == numeroRecortado);
             if (opciones.claveComoEsta) d.tipoNumero = voucher;
             documento(d, g);
         }
@@ -217,11 +235,7 @@ std::int64_t CerrarRegistroCompras(db::Database& empresa, const std::string& reg
                     " WHERE Columna1 = 0 AND Columna2 = 0 AND Columna3 = 0 AND Columna4 = 0 AND Columna5 = 0 AND "
                     "Columna6 = 0 AND Columna7 = 0 AND (Tipo_Documento = '' OR Numero_Documento = '')");
     empresa.execute("DELETE FROM " + lineas);
-    empresa.execute("UPDATE " + registro + " AS r SET Base = n.fila FROM (SELECT IdReg, ROW_NUMBER() OVER "
-                    "(ORDER BY TipoNumero, Tipo_Documento, Serie, Numero_Documento, IdReg) AS fila FROM " +
-                    registro + ") AS n WHERE n.IdReg = r.IdReg");
-    const auto n = empresa.scalar("SELECT COUNT(*) FROM " + registro);
-    return n ? n->toInt() : 0;
+    return NumerarFilas(empresa, registro, "TipoNumero, Tipo_Documento, Serie, Numero_Documento, IdReg");
 }
 
 } // namespace vorlan::plugins::gereg
@@ -230,6 +244,11 @@ std::int64_t CerrarRegistroCompras(db::Database& empresa, const std::string& reg
 #include "ple/ArchivoPLE.h"
 
 namespace vorlan::plugins::gereg {
+
+void ContextoCompras::Insertar(std::vector<Value> v) {
+    v.emplace_back(++filas);
+    InsertarFila(insertar, v);
+}
 
 std::int64_t ConstruirRegistroCompras(db::Database* base, db::Database* trabajo, const std::string& ano,
                                       const std::string& mes, const std::string& codigo, const std::string& cfCompras,
@@ -260,7 +279,9 @@ std::int64_t ConstruirRegistroCompras(db::Database* base, db::Database* trabajo,
 
     auto tx = empresa.transaction();
     empresa.execute("DELETE FROM " + registro);
-    auto insertar = empresa.prepare(InsercionFila(registro, camposFila));
+    std::vector<const char*> campos(camposFila.begin(), camposFila.end());
+    campos.push_back("Base");
+    auto insertar = empresa.prepare(InsercionFila(registro, campos));
     std::map<std::string, std::vector<std::string>> sinProveedor;
     ContextoCompras c{empresa, t, auxiliares, sinProveedor, insertar, {}, {},
                       common::ple::FechasDelLibro(ano, mes).inicial};
@@ -299,7 +320,7 @@ std::int64_t ConstruirRegistroCompras(db::Database* empresa, db::Database* traba
         // A late entry (issued before the book's month) within the twelve months after its issue
         // keeps its tax credit (6), a later one has none (7).
         const std::string estado = EstadoCompra(d, c.inicioMes, forma.completo);
-        InsertarFila(c.insertar, ValoresFilaCompras(codigo, d, g, p, detalle, estado, c.letra, forma));
+        c.Insertar(ValoresFilaCompras(codigo, d, g, p, detalle, estado, c.letra, forma));
     };
     return ConstruirRegistroCompras(empresa, trabajo, ano, mes, codigo, cfCompras, cfTransacciones, std::move(opciones),
                                     CamposFilaCompras(forma), fila);

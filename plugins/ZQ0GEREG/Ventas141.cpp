@@ -33,6 +33,13 @@ bool EsCuentaPorCobrar(std::string_view cuenta) {
     return false;
 }
 
+// A text without the blanks at its ends, as db::text::trim gives it.
+std::string_view SinBlancos(std::string_view t) {
+    const std::size_t a = t.find_first_not_of(' ');
+    if (a == std::string_view::npos) return {};
+    return t.substr(a, t.find_last_not_of(' ') - a + 1);
+}
+
 // The part after the first "-" of a trimmed text; the whole text when it has none.
 std::string DespuesDelGuion(const std::string& t) {
     const std::string r = db::text::trim(t);
@@ -164,8 +171,10 @@ std::int64_t GenerarRegistros::PreparaVentas(const std::string& sCodigo, const s
         const std::string tabla = "Tr" + periodo + tcAnoPro_;
         if (tabla != t.tr && !e.hasTable(tabla)) continue;
         const std::string letraPeriodo = common::ple::LetraCorrelativo(periodo);
+        // In voucher order from the journal's voucher index, sorted only within each voucher (the
+        // unary "+" keeps the planner off the type index); the order is the same whatever the plan.
         db::Statement lineas(e, std::string("SELECT ") + kCamposLinea + " FROM " + db::quoteName(tabla) +
-                                    " WHERE Tipo >= '700' AND Tipo <= '799' AND Tipo_Documento IN (" +
+                                    " WHERE +Tipo >= '700' AND +Tipo <= '799' AND Tipo_Documento IN (" +
                                     (tipos.empty() ? std::string("NULL") : tipos) +
                                     ") ORDER BY TipoNumero, Tipo_Documento, Serie_Documento, Numero_Documento, Orden");
         lineas.bindAll(valoresTipos);
@@ -180,22 +189,26 @@ std::int64_t GenerarRegistros::PreparaVentas(const std::string& sCodigo, const s
             const gereg::GrupoRegistro& g = *grupo;
             const std::string numeroRecortado = db::text::trim(d.numero);
             do {
-                if (const auto a = recortado(lineas.column(cAuxiliar)); !a.empty()) d.auxiliar = a;
-                const std::string cuenta = texto(lineas.column(cCuenta));
+                // Each field of the line read once; the journal's text columns hold text or nothing.
+                const std::string_view auxiliar = lineas.columnView(cAuxiliar);
+                if (const std::string_view a = SinBlancos(auxiliar); !a.empty()) d.auxiliar = a;
+                const std::string cuenta(lineas.columnView(cCuenta));
                 const Currency debe = importe(lineas.column(cDebe)), haber = importe(lineas.column(cHaber));
-                const std::int64_t orden = lineas.column(cOrden).isNull() ? 0 : lineas.column(cOrden).toInt();
+                const Value ordenLinea = lineas.column(cOrden);
+                const std::int64_t orden = ordenLinea.isNull() ? 0 : ordenLinea.toInt();
                 if (EsCuentaPorCobrar(cuenta)) {
-                    const bool nota = texto(lineas.column(cTipoDoc)) == "07";
+                    const bool nota = lineas.columnView(cTipoDoc) == "07";
                     if ((debe > Currency() && !nota) || (haber > Currency() && nota)) d.lineaAsiento = orden;
-                    const Currency saldo = saldos.SaldoDeDocumento(
-                        d.tipoDocumento, d.serie, texto(lineas.column(cNumDoc)), cuenta, texto(lineas.column(cAuxiliar)),
-                        texto(lineas.column(cMoneda)) == "N" ? sn : se);
+                    const Currency saldo =
+                        saldos.SaldoDeDocumento(d.tipoDocumento, d.serie, lineas.columnView(cNumDoc), cuenta, auxiliar,
+                                                lineas.columnView(cMoneda) == "N" ? sn : se);
                     if (saldo <= Currency()) d.pagado = true;
                 }
                 const auto capturar = [&](int campo, std::string& destino) {
-                    if (auto v = recortado(lineas.column(campo)); !v.empty()) destino = texto(lineas.column(campo));
+                    if (const std::string_view v = lineas.columnView(campo); !SinBlancos(v).empty()) destino = v;
                 };
-                capturar(cColumna, d.letra);
+                const std::string_view letra = lineas.columnView(cColumna);
+                if (!SinBlancos(letra).empty()) d.letra = letra;
                 capturar(cContrato, d.contrato);
                 capturar(cSerRef, d.serieRef);
                 capturar(cNumRef, d.numeroRef);
@@ -206,7 +219,7 @@ std::int64_t GenerarRegistros::PreparaVentas(const std::string& sCodigo, const s
                         d.fechaRefTexto = f;
                     }
                 } else if (!d.hayFechaRef) {
-                    const Value& v = lineas.column(cFecRef);
+                    const Value v = lineas.column(cFecRef);
                     if (!v.isNull() && !v.isEmpty() && !(v.isText() && blanco(v.toText()))) {
                         d.hayFechaRef = true;
                         d.fechaRefTexto = reg::fecha(v);
@@ -219,23 +232,21 @@ std::int64_t GenerarRegistros::PreparaVentas(const std::string& sCodigo, const s
                 d.fechaDocumento = gereg::FechaONulo(reg::fecha(lineas.column(cFecha)));
                 d.tipoCambio = importe(lineas.column(cCambio));
 
-                const Currency monto =
-                    debe > Currency() ? -importe(lineas.column(cDebeMN)) : importe(lineas.column(cHaberMN));
+                const Currency monto = debe > Currency() ? -importe(lineas.column(cDebeMN)) : importe(lineas.column(cHaberMN));
                 bool coincide = false;
                 try {
                     coincide = simplificado ? reg::ClasificarCuenta142(config, cuenta, monto, d.sumas)
-                                            : reg::ClasificarCuenta141(config, cuenta, monto,
-                                                                       recortado(lineas.column(cColumna)), d.sumas);
+                                            : reg::ClasificarCuenta141(config, cuenta, monto, SinBlancos(letra), d.sumas);
                 } catch (const reg::ErrorLetraColumna& err) {
                     throw std::runtime_error(reg::MensajeLetraFueraDeTabla(err.letra(), d.tipoNumero));
                 }
                 if (coincide) d.clasificado = true;
                 else if (d.lineaAsiento == 0) d.lineaAsiento = orden;
                 hay = lineas.step();
-            } while (hay && recortado(lineas.column(cTipoNumero)) == d.tipoNumero &&
-                     texto(lineas.column(cTipoDoc)) == d.tipoDocumento &&
-                     recortado(lineas.column(cSerie)) == d.serie &&
-                     recortado(lineas.column(cNumDoc)) == numeroRecortado);
+            } while (hay && SinBlancos(lineas.columnView(cTipoNumero)) == d.tipoNumero &&
+                     lineas.columnView(cTipoDoc) == d.tipoDocumento &&
+                     SinBlancos(lineas.columnView(cSerie)) == d.serie &&
+                     SinBlancos(lineas.columnView(cNumDoc)) == numeroRecortado);
 
             // Moves between columns: each adds to its target and clears its source.
             auto& s = d.sumas.sumas;
@@ -399,10 +410,13 @@ GenerarRegistros::Resultado GenerarRegistros::ImprimirRegistrodeVentas141(const 
     db::Statement q(w, std::string("SELECT ") + kCamposRegistro + " FROM " + ventas +
                            " ORDER BY Convenio, " + gereg::kOrdenLetra + ", Tipo_Documento, Numero_Documento, Base");
     const auto col = [&q](CampoRegistro c) { return q.column(c); };
+    // The text fields read as stored, trimmed or not.
+    const auto txt = [&q](CampoRegistro c) { return std::string(q.columnView(c)); };
+    const auto recorte = [&q](CampoRegistro c) { return db::text::trim(q.columnView(c)); };
     while (q.step()) {
-        const std::string tipo = texto(col(rTipoDoc));
-        const std::string convenio = recortado(col(rConvenio));
-        const std::string estado = texto(col(rEstado));
+        const std::string tipo = txt(rTipoDoc);
+        const std::string convenio = recorte(rConvenio);
+        const std::string estado = txt(rEstado);
         std::vector<std::string> c = gereg::InicioRegistro(tcAnoPro_, gereg::LetraDeFila(col(rDestino), letra), IsRER,
                                                            convenio, col(rBase), col(rTipoNumero), col(rColumna20),
                                                            col(rFecha));
@@ -416,36 +430,36 @@ GenerarRegistros::Resultado GenerarRegistros::ImprimirRegistrodeVentas141(const 
         if (const auto v = reg::fecha(col(rVencimiento)); tipo != "14" && v && *v > finMesSiguiente)
             c[5] = gereg::FechaLibro(col(rFecha));
         c[6] = gereg::TipoDocumentoLibro(tipo);
-        c[7] = recortado(col(rSerie));
-        c[8] = tipo == "99" ? DespuesDelGuion(texto(col(rNumeroDoc))) : recortado(col(rNumeroDoc));
-        c[9] = tipo == "99" || tipo == "03" || tipo == "12" ? gereg::NumeroFinalLibro(texto(col(rNroFinal))) : std::string();
+        const std::string serie = recorte(rSerie);
+        const std::string numero = recorte(rNumeroDoc);
+        c[7] = serie;
+        c[8] = tipo == "99" ? DespuesDelGuion(txt(rNumeroDoc)) : numero;
+        c[9] = tipo == "99" || tipo == "03" || tipo == "12" ? gereg::NumeroFinalLibro(txt(rNroFinal)) : std::string();
         // A document without a series takes the one its number carries before the "-".
         if (c[7].empty()) {
-            const std::string n = recortado(col(rNumeroDoc));
-            const auto g = n.find('-');
-            c[7] = g != std::string::npos && g > 0 ? n.substr(0, g) : std::string("-");
+            const auto g = numero.find('-');
+            c[7] = g != std::string::npos && g > 0 ? numero.substr(0, g) : std::string("-");
         }
-        const std::string id = texto(col(rId));
+        const std::string id = txt(rId);
         c[10] = id.empty() ? std::string() : id.substr(id.size() - 1);
-        c[11] = texto(col(rRuc));
-        c[12] = db::text::left(recortado(col(rNombre)), 50);
+        c[11] = txt(rRuc);
+        c[12] = db::text::left(recorte(rNombre), 50);
         for (int k = 0; k < 12; ++k)
             c[static_cast<std::size_t>(13 + k)] = gereg::MontoLibro(col(static_cast<CampoRegistro>(rColumna1 + k)));
         c[25] = gereg::MontoLibro(col(rTotal));
-        c[26] = texto(col(rMoneda));
-        c[27] = gereg::CambioLibro(col(rCambio), texto(col(rMoneda)));
-        const bool conReferencia = !recortado(col(rNumRef)).empty();
+        c[26] = txt(rMoneda);
+        c[27] = gereg::CambioLibro(col(rCambio), c[26]);
+        const bool conReferencia = !recorte(rNumRef).empty();
         c[28] = gereg::FechaLibro(col(rFecRef));
-        c[29] = recortado(col(rCodRef)).empty() ? std::string("00") : gereg::TipoDocumentoLibro(texto(col(rCodRef)));
-        c[30] = conReferencia ? recortado(col(rSerRef)) : std::string("-");
-        c[31] = conReferencia ? DespuesDelGuion(texto(col(rNumRef))) : std::string("-");
-        c[32] = texto(col(rContrato));
+        c[29] = recorte(rCodRef).empty() ? std::string("00") : gereg::TipoDocumentoLibro(txt(rCodRef));
+        c[30] = conReferencia ? recorte(rSerRef) : std::string("-");
+        c[31] = conReferencia ? DespuesDelGuion(txt(rNumRef)) : std::string("-");
+        c[32] = txt(rContrato);
         // The mark field is optional and one digit: written empty.
         c[33] = std::string();
         c[34] = texto(col(rSePago));
         c[35] = estado;
-        salida.Registro(std::move(c), gereg::NombreDocumento(tipo, recortado(col(rSerie)), recortado(col(rNumeroDoc)),
-                                                             texto(col(rTipoNumero))));
+        salida.Registro(std::move(c), gereg::NombreDocumento(tipo, serie, numero, txt(rTipoNumero)));
     }
 
     const std::int64_t n = salida.Filas();

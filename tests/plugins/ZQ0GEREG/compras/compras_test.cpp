@@ -10,8 +10,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <fstream>
+#include <optional>
 #include <regex>
 
+#include "ZQ0GEREG/FilasRegistro.h"
 #include "ZQ0GEREG/GenerarRegistros.h"
 #include "db/schemafile.h"
 #include "files/escritura.h"
@@ -258,6 +260,49 @@ TEST_F(Compras81, TheBookOfAMonthIsExactAndEveryRecordPassesThePublishedStructur
     // The special regime's correlative.
     g.ImprimirRegistrodeCompra81(archivo, nada, registro, true);
     for (const auto& f : Registros(leer(archivo))) EXPECT_EQ(f[2], "M-RER");
+}
+
+// The numbering of a register's rows, whatever numbers the rows came with: a few out of place,
+// most out of place, none yet; the keys compared as the database compares them (case aside).
+TEST(NumerarFilas, EveryRowGetsItsPlaceInTheOrder) {
+    struct Caso {
+        std::vector<const char*> claves;        // by IdReg
+        std::vector<std::optional<int>> bases;  // as added
+        std::vector<std::int64_t> esperadas;    // by IdReg
+    };
+    const Caso casos[] = {
+        {{"b", "a", "c", "d", "e", "f", "g", "h"}, {1, 2, 3, 4, 5, 6, 7, 8}, {2, 1, 3, 4, 5, 6, 7, 8}},
+        {{"h", "g", "f", "e", "d", "c", "b", "a"}, {1, 2, 3, 4, 5, 6, 7, 8}, {8, 7, 6, 5, 4, 3, 2, 1}},
+        {{"B", "a", "c", "C"}, {std::nullopt, std::nullopt, 0, 0}, {2, 1, 3, 4}},
+    };
+    for (const Caso& c : casos) {
+        db::Database base = db::Database::memory();
+        base.execute("CREATE TABLE Registro (IdReg INTEGER PRIMARY KEY, Clave TEXT COLLATE JET, Base INTEGER)");
+        for (std::size_t i = 0; i < c.claves.size(); ++i)
+            base.execute("INSERT INTO Registro (Clave, Base) VALUES (?1, ?2)",
+                         {Value(c.claves[i]), c.bases[i] ? Value(*c.bases[i]) : Value::null()});
+        EXPECT_EQ(plugins::gereg::NumerarFilas(base, "Registro", "Clave, IdReg"),
+                  static_cast<std::int64_t>(c.claves.size()));
+        std::vector<std::int64_t> bases;
+        auto q = base.prepare("SELECT Base FROM Registro ORDER BY IdReg");
+        while (q.step()) bases.push_back(q.columnInt(0));
+        EXPECT_EQ(bases, c.esperadas) << c.claves.front();
+    }
+}
+
+// The types are walked in their configured order (the type 14 voucher, the last, before those of
+// types 50 and 99), the rows are numbered in voucher order; a build again numbers them the same.
+TEST_F(Compras81, TheRowsAreNumberedInVoucherOrderWhicheverTypeIsWalkedFirst) {
+    Junio();
+    for (int vez = 0; vez < 2; ++vez) {
+        ASSERT_EQ(Construir(), 6);
+        auto q = s.BaseTrabajo.prepare("SELECT TipoNumero, Base FROM " + db::quoteName(registro) + " ORDER BY IdReg");
+        std::vector<std::pair<std::string, std::int64_t>> filas;
+        while (q.step()) filas.emplace_back(q.columnText(0), q.columnInt(1));
+        const std::vector<std::pair<std::string, std::int64_t>> esperadas{
+            {"600000001", 1}, {"600000002", 2}, {"600000003", 3}, {"600000006", 6}, {"600000004", 4}, {"600000005", 5}};
+        EXPECT_EQ(filas, esperadas);
+    }
 }
 
 TEST_F(Compras81, TheArrayAndTheLoadedBookGiveTheSameFile) {

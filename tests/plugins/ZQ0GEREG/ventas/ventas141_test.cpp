@@ -444,6 +444,24 @@ TEST_F(Ventas141, DosInstanciasDosPeriodos) {
     EXPECT_EQ(otro.PreparaRegistrosDetalle141("14", otraTabla, lineas), 3);
 }
 
+// The rows are numbered by type, series and number, whatever order the vouchers walk them in; a
+// build again numbers them the same.
+TEST_F(Ventas141, LasFilasSeNumeranPorTipoSerieYNumero) {
+    for (int vez = 0; vez < 2; ++vez) {
+        ASSERT_EQ(Construir(), 9);
+        auto q = s.BaseTrabajo.prepare("SELECT Base, IdReg FROM " + db::quoteName(ventas) +
+                                       " ORDER BY Tipo_Documento, Serie, Numero_Documento, IdReg");
+        std::vector<std::int64_t> bases, orden;
+        while (q.step()) {
+            bases.push_back(q.columnInt(0));
+            orden.push_back(q.columnInt(1));
+        }
+        EXPECT_EQ(bases, (std::vector<std::int64_t>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+        // The fixture's vouchers walk some rows out of that order.
+        EXPECT_FALSE(std::is_sorted(orden.begin(), orden.end()));
+    }
+}
+
 // A type listed in two configuration rows is built once, under its first group.
 TEST_F(Ventas141, TipoEnDosFilasUnaVez) {
     Construir();
