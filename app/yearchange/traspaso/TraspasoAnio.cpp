@@ -366,7 +366,8 @@ private:
         }
         if (p_.grupos[8]) {
             AsegurarTipoApertura();
-            PostearApertura(*Motor(), 1);
+            if (saldosApertura_) saldosApertura_->Escribir();
+            else PostearApertura(*Motor(), 1);
         }
     }
 
@@ -412,25 +413,36 @@ private:
     void PostearApertura(plugins::UDSaldosCTB& motor, int signo) {
         const auto lineas = asientos::LeerLineas(nueva_, apertura_, " WHERE TipoNumero = ?1 ORDER BY Registro",
                                                  {Value(std::string(kTipoApertura) + kNumeroApertura)});
-        // Rows gathered before they are written out, to keep the memory bounded.
-        constexpr std::size_t kFilasPorEscritura = 50000;
         plugins::UDSaldosCTB::Acumulador saldos(motor);
-        plugins::LineaSaldos p;
-        for (const auto& l : lineas) {
-            asientos::PostingsDe(l, {}, signo, p, [&](plugins::LineaSaldos& q) {
-                // Each line posts the amounts it stores: a foreign line that keeps a national
-                // balance (a document, the last line of a bank) is not converted again.
-                if (!q.Especial) {
-                    const bool debe = q.Partida == 0;
-                    const Currency mn = debe ? l.DebeMN : l.HaberMN, me = debe ? l.DebeME : l.HaberME;
-                    q.ImporteMN = signo < 0 ? -mn : mn;
-                    q.ImporteME = signo < 0 ? -me : me;
-                }
-                saldos.Agregar(q);
-            });
-            if (saldos.Filas() >= kFilasPorEscritura) saldos.Escribir();
-        }
+        for (const auto& l : lineas) Agregar(saldos, l, signo);
         saldos.Escribir();
+    }
+
+    // Rows gathered before they are written out, to keep the memory bounded.
+    static constexpr std::size_t kFilasPorEscritura = 50000;
+
+    // One stored line of the opening voucher into the gathered balances, times `signo`.
+    static void Agregar(plugins::UDSaldosCTB::Acumulador& saldos, const asientos::LineaDiario& l, int signo) {
+        plugins::LineaSaldos p;
+        asientos::PostingsDe(l, {}, signo, p, [&](plugins::LineaSaldos& q) {
+            // Each line posts the amounts it stores: a foreign line that keeps a national balance
+            // (a document, the last line of a bank) is not converted again.
+            if (!q.Especial) {
+                const bool debe = q.Partida == 0;
+                const Currency mn = debe ? l.DebeMN : l.HaberMN, me = debe ? l.DebeME : l.HaberME;
+                q.ImporteMN = signo < 0 ? -mn : mn;
+                q.ImporteME = signo < 0 ? -me : me;
+            }
+            saldos.Agregar(q);
+        });
+        if (saldos.Filas() >= kFilasPorEscritura) saldos.Escribir();
+    }
+
+    // A line of the opening voucher saved; gathered for the new year's balances as it is saved
+    // when nothing rewrites the lines afterwards.
+    void escribir(const asientos::LineaDiario& l) {
+        asientos::InsertarLinea(nueva_, apertura_, l);
+        if (saldosApertura_) Agregar(*saldosApertura_, l, 1);
     }
 
     // The opening voucher's type among the new year's voucher types, so that it is listed with them.
@@ -469,7 +481,7 @@ private:
     void grabar(asientos::DatosTransaccion& d, asientos::LineaDiario& l) {
         asientos::GrabarTransaccion(l, d, "01");
         l.Fecha_Operacion = cierre_;
-        asientos::InsertarLinea(nueva_, apertura_, l);
+        escribir(l);
     }
     void grabar(asientos::DatosTransaccion& d) {
         asientos::LineaDiario l;
@@ -480,6 +492,13 @@ private:
 
     void PasarSaldosApertura() {
         const auto& v = viejo_.archivos;
+        // The lines are posted into the new year's balances as they are saved, in the order of
+        // saving (their Registro order), unless the chart update rewrites their accounts
+        // afterwards: those are posted as stored, once rewritten.
+        if (!p_.planDeCuentas2020) {
+            motorApertura_ = Motor();
+            saldosApertura_.emplace(*motorApertura_);
+        }
         const auto id = s_.BaseEmpresa.scalar("SELECT Id FROM xCtbBalance WHERE Nombre = ?1", {Value("Patrimonio")});
         if (!id || id->isNull()) throw DbError(jet::General, "No existe la clase Patrimonio en xCtbBalance.");
         const std::int64_t patrimonio = id->toInt();
@@ -845,7 +864,7 @@ private:
             }
             for (auto& [d, l] : filas) {
                 l.Fecha_Operacion = cierre_;
-                asientos::InsertarLinea(nueva_, apertura_, l);
+                escribir(l);
             }
         }
     }
@@ -866,6 +885,8 @@ private:
     std::map<std::string, std::vector<Documento>> documentos_;
     SaldosDocumentos saldosSN_, saldosSE_;
     std::optional<plugins::ClaveSaldos> claveSaldos_;
+    std::unique_ptr<plugins::UDSaldosCTB> motorApertura_;
+    std::optional<plugins::UDSaldosCTB::Acumulador> saldosApertura_;   // after its engine: it goes first
     bool documentosLeidos_ = false;
 };
 

@@ -367,6 +367,33 @@ TEST_F(Traspaso, DocumentLinesKeepTheirNationalBalanceAndListWhatTheyCannotCarry
     }
 }
 
+// With the chart brought up to 2020 earlier, the opening lines just written take the new
+// accounts, and the new year's balances are those of the lines as they stand then.
+TEST_F(Traspaso, OpeningLinesMovedToTheUpdatedChartArePostedUnderTheirNewAccounts) {
+    tasaFinDeAnio("3.80");
+    const std::string viejaCta = "1690030", nuevaCta = "1690031";
+    cuenta(viejaCta, 0, 0);
+    cuenta(nuevaCta, 0, 0);
+    saldoCuenta(viejaCta, "75.00", "0");
+    s.BaseSistemaLocal.execute("CREATE TABLE IF NOT EXISTS PLANACTUALIZADO (CUENTA TEXT, CUENTAACM TEXT)");
+    s.BaseSistemaLocal.execute("INSERT INTO PLANACTUALIZADO (CUENTA, CUENTAACM) VALUES (?1, ?2)",
+                               {Value(viejaCta), Value(nuevaCta)});
+    nueva.execute("CREATE TABLE PLANACTUALIZADO (CUENTA TEXT, CUENTAACM TEXT)");   // the earlier update's marker
+    auto p = pedido({8});
+    p.planDeCuentas2020 = true;
+    const auto r = pasar(p);
+    ASSERT_TRUE(r.completo) << r.error;
+    EXPECT_TRUE(lineas(viejaCta).empty());
+    ASSERT_EQ(lineas(nuevaCta).size(), 1u);
+
+    common::clsCalculoSaldos nuevo(nueva, L());
+    nuevo.Periodo("01");
+    const std::string cc(static_cast<std::size_t>(L()), ' ');
+    const auto sa = shell::nombresTablas("2025", "01").archivos[tabla::Sa];
+    EXPECT_EQ(nuevo.SaldoCuenta(nuevaCta, "", cc, sa).toPlain(), "75.00");
+    EXPECT_EQ(nuevo.SaldoCuenta(viejaCta, "", cc, sa).toPlain(), "0.00");
+}
+
 // A document's balance is the one a look-up by its key finds: keys compared as the table compares
 // them (case and trailing blanks aside), the periods up to the processing period only, and a row
 // of another account whose amounts cannot be read stops nothing.
