@@ -5,7 +5,7 @@
 // 1. the year change of every group (0 to 8) into a fresh next-year file;
 // 2. the floor: a plain INSERT ... SELECT of the same rows (every table the change wrote) into a
 //    fresh file, one transaction;
-// each the median of three runs. It prints both times, their ratio (aim: 5 or less), and whether
+// each the median of three runs. It prints both times, their ratio (aim: 3 or less), and whether
 // every carried balance matches: the next year's recovered opening balance of each balance-sheet
 // account equals the closing balance in the account's own currency.
 //
@@ -208,7 +208,7 @@ int main(int argc, char** argv) {
         for (const auto& [paso, t] : pasos) std::printf("  %-12s %.2f s\n", paso.c_str(), t);
         std::printf("INSERT ... SELECT de las mismas filas (piso): %.2f s\n", piso);
         std::printf("cambio de año, grupos 0 a 8:                  %.2f s\n", tiempo);
-        std::printf("cambio de año / piso:                         %.1f (meta: 5 o menos)\n", tiempo / piso);
+        std::printf("cambio de año / piso:                         %.1f (meta: 3 o menos)\n", tiempo / piso);
         std::printf("saldos trasladados: %lld cuentas, %s\n", cuentas,
                     rr.completo && distintas == 0 ? "todos coinciden" : (std::to_string(distintas) + " no coinciden").c_str());
         codigo = rr.completo && distintas == 0 ? 0 : 3;
