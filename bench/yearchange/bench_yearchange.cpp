@@ -5,11 +5,17 @@
 // 1. the year change of every group (0 to 8) into a fresh next-year file;
 // 2. the floor: a plain INSERT ... SELECT of the same rows (every table the change wrote) into a
 //    fresh file, one transaction;
-// each the median of three runs. It prints both times, their ratio (aim: 5 or less), and whether
+// each the median of three runs. It prints both times, their ratio (aim: 3 or less), and whether
 // every carried balance matches: the next year's recovered opening balance of each balance-sheet
 // account equals the closing balance in the account's own currency.
+//
+// With a file name as the second argument, every table the change wrote is written into that
+// file as text (the journal in Registro order, the other tables' rows sorted, without their
+// counters), each value as SQLite quotes it: two runs compare with diff.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <map>
 #include <cstdlib>
 
@@ -91,6 +97,32 @@ double Piso(const std::filesystem::path& hecho, const std::filesystem::path& arc
     });
 }
 
+// Every table of `hecho` as text into `salida`: the journal by Registro with every column, the
+// other tables without their counters and with their rows sorted (their order of writing is not
+// part of the result). Values as SQLite's quote() gives them: type and digits exact.
+void Volcar(const std::filesystem::path& hecho, const std::filesystem::path& salida) {
+    auto f = db::Database::open(hecho);
+    std::ofstream out(salida, std::ios::binary);
+    auto nombres = f.tableNames();
+    std::sort(nombres.begin(), nombres.end());
+    for (const auto& t : nombres) {
+        const db::TableDef def = f.tableDef(t);
+        const bool diario = t.rfind("Tr", 0) == 0;
+        std::string cols;
+        for (const auto& c : def.fields) {
+            if (c.counter && !diario) continue;
+            cols += (cols.empty() ? "" : " || '|' || ") + std::string("quote(") + db::quoteName(c.name) + ")";
+        }
+        if (cols.empty()) continue;
+        auto st = f.prepare("SELECT " + cols + " FROM " + db::quoteName(t) + (diario ? " ORDER BY Registro" : ""));
+        std::vector<std::string> filas;
+        while (st.step()) filas.push_back(st.columnText(0));
+        if (!diario) std::sort(filas.begin(), filas.end());
+        out << "== " << t << " (" << filas.size() << ")\n";
+        for (const auto& fila : filas) out << fila << '\n';
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -132,6 +164,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         const double piso = Piso(archivo, carpeta.ruta() / "piso.db");
+        if (argc > 2) Volcar(archivo, argv[2]);
 
         // The next year recovered, its opening balances against the closing ones.
         vorlan::shell::Sesion n;
@@ -175,7 +208,7 @@ int main(int argc, char** argv) {
         for (const auto& [paso, t] : pasos) std::printf("  %-12s %.2f s\n", paso.c_str(), t);
         std::printf("INSERT ... SELECT de las mismas filas (piso): %.2f s\n", piso);
         std::printf("cambio de año, grupos 0 a 8:                  %.2f s\n", tiempo);
-        std::printf("cambio de año / piso:                         %.1f (meta: 5 o menos)\n", tiempo / piso);
+        std::printf("cambio de año / piso:                         %.1f (meta: 3 o menos)\n", tiempo / piso);
         std::printf("saldos trasladados: %lld cuentas, %s\n", cuentas,
                     rr.completo && distintas == 0 ? "todos coinciden" : (std::to_string(distintas) + " no coinciden").c_str());
         codigo = rr.completo && distintas == 0 ? 0 : 3;

@@ -4,13 +4,17 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <stdexcept>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "ZQ0ARCDB/Archivodb.h"
 #include "asientos/LineaDiario.h"
 #include "asientos/Transaccion.h"
 #include "ZQ0SACTB/UDSaldosCTB.h"
+#include "common/clsCadenas.h"
 #include "common/clsCalculoSaldos.h"
 #include "conversion/Conversion.h"
 #include "database/TablasEmpresa.h"
@@ -63,6 +67,41 @@ struct Documento {
     Currency valor;
     double cantidad;
 };
+
+// The balances of a document balance table up to the processing period, each read once, by the
+// row's key as the table compares keys (JET: case and trailing blanks aside). A key held twice
+// keeps its first row, the one a look-up by key finds. A row whose cells cannot be summed (a
+// cell that is no amount, a sum beyond the range of Currency) is left to the balance reader,
+// which reports it as it always has when that document is asked for.
+struct SaldosDocumentos {
+    std::unordered_map<std::string, Currency> saldo;
+    std::unordered_set<std::string> aparte;
+};
+
+std::string claveJet(std::string_view k) { return text::upper(text::rtrim(k)); }
+
+SaldosDocumentos LeerSaldosDocumentos(Database& db, const std::string& tabla, int periodo) {
+    std::string sql = "SELECT BusquedaDoc";
+    for (int p = 1; p <= periodo; ++p)
+        sql += ", " + common::clsCadenas::ColumnaSaldo(2 * (p - 1)) + ", " + common::clsCadenas::ColumnaSaldo(2 * (p - 1) + 1);
+    auto st = db.prepare(sql + " FROM " + q(tabla) + " ORDER BY rowid");
+    SaldosDocumentos r;
+    while (st.step()) {
+        std::string k = claveJet(st.columnText(0));
+        if (r.saldo.count(k) || r.aparte.count(k)) continue;
+        try {
+            Currency debe, haber;
+            for (int i = 1; i < 2 * periodo; i += 2) {
+                debe += st.columnCurrency(i);
+                haber += st.columnCurrency(i + 1);
+            }
+            r.saldo.emplace(std::move(k), debe - haber);
+        } catch (const std::exception&) {
+            r.aparte.insert(std::move(k));
+        }
+    }
+    return r;
+}
 
 // A pending bank item of the closed year, as the work table of one bank account holds it.
 struct Pendiente {
@@ -327,7 +366,8 @@ private:
         }
         if (p_.grupos[8]) {
             AsegurarTipoApertura();
-            PostearApertura(*Motor(), 1);
+            if (saldosApertura_) saldosApertura_->Escribir();
+            else PostearApertura(*Motor(), 1);
         }
     }
 
@@ -368,25 +408,41 @@ private:
     }
 
     // The opening voucher posted into the new year's balances (signo 1) or taken out of them
-    // (-1), line by line as the voucher window posts: the new year opens with its balances.
+    // (-1), its lines in Registro order as the voucher window posts them, gathered in memory so
+    // that each balance row is written once: the new year opens with its balances.
     void PostearApertura(plugins::UDSaldosCTB& motor, int signo) {
         const auto lineas = asientos::LeerLineas(nueva_, apertura_, " WHERE TipoNumero = ?1 ORDER BY Registro",
                                                  {Value(std::string(kTipoApertura) + kNumeroApertura)});
-        std::vector<plugins::LineaSaldos> postings;
-        for (const auto& l : lineas) {
-            postings.clear();
-            asientos::PostingsDe(l, {}, signo, postings);
+        plugins::UDSaldosCTB::Acumulador saldos(motor);
+        for (const auto& l : lineas) Agregar(saldos, l, signo);
+        saldos.Escribir();
+    }
+
+    // Rows gathered before they are written out, to keep the memory bounded.
+    static constexpr std::size_t kFilasPorEscritura = 50000;
+
+    // One stored line of the opening voucher into the gathered balances, times `signo`.
+    static void Agregar(plugins::UDSaldosCTB::Acumulador& saldos, const asientos::LineaDiario& l, int signo) {
+        plugins::LineaSaldos p;
+        asientos::PostingsDe(l, {}, signo, p, [&](plugins::LineaSaldos& q) {
             // Each line posts the amounts it stores: a foreign line that keeps a national balance
             // (a document, the last line of a bank) is not converted again.
-            for (auto& p : postings) {
-                if (p.Especial) continue;
-                const bool debe = p.Partida == 0;
+            if (!q.Especial) {
+                const bool debe = q.Partida == 0;
                 const Currency mn = debe ? l.DebeMN : l.HaberMN, me = debe ? l.DebeME : l.HaberME;
-                p.ImporteMN = signo < 0 ? -mn : mn;
-                p.ImporteME = signo < 0 ? -me : me;
+                q.ImporteMN = signo < 0 ? -mn : mn;
+                q.ImporteME = signo < 0 ? -me : me;
             }
-            asientos::Postear(motor, postings);
-        }
+            saldos.Agregar(q);
+        });
+        if (saldos.Filas() >= kFilasPorEscritura) saldos.Escribir();
+    }
+
+    // A line of the opening voucher saved; gathered for the new year's balances as it is saved
+    // when nothing rewrites the lines afterwards.
+    void escribir(const asientos::LineaDiario& l) {
+        asientos::InsertarLinea(nueva_, apertura_, l);
+        if (saldosApertura_) Agregar(*saldosApertura_, l, 1);
     }
 
     // The opening voucher's type among the new year's voucher types, so that it is listed with them.
@@ -425,7 +481,7 @@ private:
     void grabar(asientos::DatosTransaccion& d, asientos::LineaDiario& l) {
         asientos::GrabarTransaccion(l, d, "01");
         l.Fecha_Operacion = cierre_;
-        asientos::InsertarLinea(nueva_, apertura_, l);
+        escribir(l);
     }
     void grabar(asientos::DatosTransaccion& d) {
         asientos::LineaDiario l;
@@ -436,6 +492,13 @@ private:
 
     void PasarSaldosApertura() {
         const auto& v = viejo_.archivos;
+        // The lines are posted into the new year's balances as they are saved, in the order of
+        // saving (their Registro order), unless the chart update rewrites their accounts
+        // afterwards: those are posted as stored, once rewritten.
+        if (!p_.planDeCuentas2020) {
+            motorApertura_ = Motor();
+            saldosApertura_.emplace(*motorApertura_);
+        }
         const auto id = s_.BaseEmpresa.scalar("SELECT Id FROM xCtbBalance WHERE Nombre = ?1", {Value("Patrimonio")});
         if (!id || id->isNull()) throw DbError(jet::General, "No existe la clase Patrimonio en xCtbBalance.");
         const std::int64_t patrimonio = id->toInt();
@@ -551,7 +614,19 @@ private:
                         st.column(11).toDouble()};
             documentos_[clave(d.cuenta) + '\n' + clave(d.auxiliar)].push_back(std::move(d));
         }
+        // Their balances: one pass over each table in place of a look-up per document.
+        claveSaldos_.emplace(longCta_);
+        saldosSN_ = LeerSaldosDocumentos(s_.BaseEmpresa, v[tabla::SN], saldos_.Periodo());
+        saldosSE_ = LeerSaldosDocumentos(s_.BaseEmpresa, v[tabla::SE], saldos_.Periodo());
         documentosLeidos_ = true;
+    }
+
+    // A document's balance in the balances read ahead; 0 for a document without a row there.
+    Currency saldoDocumento(const SaldosDocumentos& t, const std::string& k, const Documento& doc,
+                            const std::string& tabla) const {
+        if (t.aparte.count(k)) return saldos_.SaldoDocumento(doc.tipo, doc.serie, doc.numero, doc.cuenta, doc.auxiliar, tabla);
+        const auto it = t.saldo.find(k);
+        return it == t.saldo.end() ? Currency() : it->second;
     }
 
     void Documentos(const std::string& cuenta, const std::string& auxiliar) {
@@ -564,8 +639,9 @@ private:
         int n = 0;
         for (const auto& doc : docs) {
             avance(titulo, ++n, static_cast<int>(docs.size()));
-            const Currency mn = saldos_.SaldoDocumento(doc.tipo, doc.serie, doc.numero, doc.cuenta, doc.auxiliar, v[tabla::SN]);
-            Currency me = saldos_.SaldoDocumento(doc.tipo, doc.serie, doc.numero, doc.cuenta, doc.auxiliar, v[tabla::SE]);
+            const std::string k = claveJet(claveSaldos_->busquedaDoc(doc.cuenta, doc.auxiliar, doc.tipo, doc.serie, doc.numero));
+            const Currency mn = saldoDocumento(saldosSN_, k, doc, v[tabla::SN]);
+            Currency me = saldoDocumento(saldosSE_, k, doc, v[tabla::SE]);
             const bool nacional = text::trim(doc.original) == "N";
             const std::string nombre = text::trim(doc.tipo) + " " + text::trim(doc.serie) + "-" + text::trim(doc.numero);
             if (ceroADosDecimales(nacional ? mn : me)) {
@@ -788,7 +864,7 @@ private:
             }
             for (auto& [d, l] : filas) {
                 l.Fecha_Operacion = cierre_;
-                asientos::InsertarLinea(nueva_, apertura_, l);
+                escribir(l);
             }
         }
     }
@@ -807,6 +883,10 @@ private:
     db::Date cierre_;
     double tasa_ = 0;
     std::map<std::string, std::vector<Documento>> documentos_;
+    SaldosDocumentos saldosSN_, saldosSE_;
+    std::optional<plugins::ClaveSaldos> claveSaldos_;
+    std::unique_ptr<plugins::UDSaldosCTB> motorApertura_;
+    std::optional<plugins::UDSaldosCTB::Acumulador> saldosApertura_;   // after its engine: it goes first
     bool documentosLeidos_ = false;
 };
 

@@ -367,6 +367,73 @@ TEST_F(Traspaso, DocumentLinesKeepTheirNationalBalanceAndListWhatTheyCannotCarry
     }
 }
 
+// With the chart brought up to 2020 earlier, the opening lines just written take the new
+// accounts, and the new year's balances are those of the lines as they stand then.
+TEST_F(Traspaso, OpeningLinesMovedToTheUpdatedChartArePostedUnderTheirNewAccounts) {
+    tasaFinDeAnio("3.80");
+    const std::string viejaCta = "1690030", nuevaCta = "1690031";
+    cuenta(viejaCta, 0, 0);
+    cuenta(nuevaCta, 0, 0);
+    saldoCuenta(viejaCta, "75.00", "0");
+    s.BaseSistemaLocal.execute("CREATE TABLE IF NOT EXISTS PLANACTUALIZADO (CUENTA TEXT, CUENTAACM TEXT)");
+    s.BaseSistemaLocal.execute("INSERT INTO PLANACTUALIZADO (CUENTA, CUENTAACM) VALUES (?1, ?2)",
+                               {Value(viejaCta), Value(nuevaCta)});
+    nueva.execute("CREATE TABLE PLANACTUALIZADO (CUENTA TEXT, CUENTAACM TEXT)");   // the earlier update's marker
+    auto p = pedido({8});
+    p.planDeCuentas2020 = true;
+    const auto r = pasar(p);
+    ASSERT_TRUE(r.completo) << r.error;
+    EXPECT_TRUE(lineas(viejaCta).empty());
+    ASSERT_EQ(lineas(nuevaCta).size(), 1u);
+
+    common::clsCalculoSaldos nuevo(nueva, L());
+    nuevo.Periodo("01");
+    const std::string cc(static_cast<std::size_t>(L()), ' ');
+    const auto sa = shell::nombresTablas("2025", "01").archivos[tabla::Sa];
+    EXPECT_EQ(nuevo.SaldoCuenta(nuevaCta, "", cc, sa).toPlain(), "75.00");
+    EXPECT_EQ(nuevo.SaldoCuenta(viejaCta, "", cc, sa).toPlain(), "0.00");
+}
+
+// A document's balance is the one a look-up by its key finds: keys compared as the table compares
+// them (case and trailing blanks aside), the periods up to the processing period only, and a row
+// of another account whose amounts cannot be read stops nothing.
+TEST_F(Traspaso, DocumentBalancesAreTheRowsTheirKeysFindUpToTheProcessingPeriod) {
+    tasaFinDeAnio("3.80");
+    ASSERT_LT(s.MesProceso, "14");
+    const std::string cta = "1690020", otra = "1690021", aux = contable::kCliente;
+    cuenta(cta, 1, 0);
+    saldoCuenta(cta, "0", "0", aux);
+    cuenta(otra, 0, 0);
+    const plugins::ClaveSaldos k(L());
+    auto cambiar = [&](const char* numero, const std::string& asignacion, const std::vector<Value>& mas = {}) {
+        for (int tb : {tabla::SN, tabla::SE}) {
+            std::vector<Value> v{Value(k.busquedaDoc(cta, aux, "01", "F009", numero))};
+            v.insert(v.end(), mas.begin(), mas.end());
+            s.BaseEmpresa.execute("UPDATE " + t(tb) + " SET " + asignacion + " WHERE BusquedaDoc = ?1", v);
+        }
+    };
+    const std::vector<std::pair<const char*, const char*>> casos{{"11", "100.00"}, {"12", "200.00"}, {"13", "300.00"}};
+    for (const auto& [numero, mn] : casos) documento(cta, aux, numero, "N", mn, "1.00");
+    cambiar("11", "BusquedaDoc = lower(BusquedaDoc)");
+    cambiar("12", "BusquedaDoc = BusquedaDoc || '   '");
+    cambiar("13", "Cierre_Debe = ?2", {Value(C("50.00"))});   // after the processing period
+    documento(otra, aux, "14", "N", "10.00", "1.00");
+    s.BaseEmpresa.execute("UPDATE " + t(tabla::SN) + " SET Enero_Debe = 'no es importe' WHERE Cuenta = ?1", {Value(otra)});
+
+    const auto r = pasar(pedido({8}));
+    ASSERT_TRUE(r.completo) << r.error;
+    const auto ls = lineas(cta);
+    EXPECT_EQ(ls.size(), casos.size());
+    for (const auto& [numero, mn] : casos) {
+        const LineaDiario* l = nullptr;
+        for (const auto& x : ls)
+            if (x.Numero_Documento == numero) l = &x;
+        ASSERT_NE(l, nullptr) << numero;
+        EXPECT_EQ(l->Debe.toPlain(), mn) << numero;
+        EXPECT_EQ(l->Moneda, "N") << numero;
+    }
+}
+
 // Banks: the pending items of the closed year and one line that brings the total to the balance.
 TEST_F(Traspaso, BankAccountsCarryTheirPendingItemsAndOneBalancingLine) {
     tasaFinDeAnio("3.80");
