@@ -204,12 +204,13 @@ int main(int argc, char** argv) {
             return visor;
         };
         int paginas = 0;
-        std::vector<double> lecturas, iniciadas, primeras, enteras;
+        std::vector<double> leidas, lecturas, iniciadas, primeras, enteras;
         std::uint64_t huella = 0;
         for (int vez = 0; vez < 3; ++vez) {
             const auto t0 = Reloj::now();
             const auto libro = f52::LeerDiarioSimplificado(c.db(), c.s.ArchivoTrMes, c.s.ArchivosEmpresa[vorlan::shell::tabla::Vo],
                                                            c.s.ArchivosEmpresa[vorlan::shell::tabla::Pl]);
+            leidas.push_back(segundos(t0));
             f52::GrabarDiarioSimplificado(trabajo, vorlan::plugins::kTablaDiarioSimplificado, libro);
             lecturas.push_back(segundos(t0));
             auto maq = visorDiario()->cmdMaquetacion();
@@ -244,9 +245,9 @@ int main(int argc, char** argv) {
 
         std::printf("líneas del mes: %lld, vouchers: %lld, páginas del diario: %d\n", delMes, vouchers, paginas);
         std::printf("lista de vouchers del mes:            %.3f s\n", lista);
-        std::printf("diario simplificado, primera página:  %.3f s (lectura %.3f s, filas del reporte leídas y ordenadas con su "
-                    "primera página %.3f s, el resto la ventana)\n",
-                    primera, lectura, med(iniciadas) - lectura);
+        std::printf("diario simplificado, primera página:  %.3f s (lectura %.3f s: líneas del mes %.3f s, tabla de trabajo "
+                    "%.3f s; filas del reporte leídas y ordenadas con su primera página %.3f s, el resto la ventana)\n",
+                    primera, lectura, med(leidas), lectura - med(leidas), med(iniciadas) - lectura);
         std::printf("diario simplificado, reporte entero:  %.3f s; razón primera página / entero %.2f (diseño entero de una vez "
                     "%.3f s)\n",
                     completa, completa > 0 ? primera / completa : 0.0, disenoEntero);
