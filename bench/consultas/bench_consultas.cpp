@@ -5,8 +5,10 @@
 //    read of the lines it sums in key order and against the list as the grouping of the lines
 //    joined to the voucher types gives it; the list of every category must be row for row that
 //    grouping's, or the run fails;
-// 2. the simplified journal: its lines read and written into the work table, the report laid
-//    out, and the preview window shown until its first page is painted;
+// 2. the simplified journal: its lines read and written into the work table, the report handed
+//    to the preview window laid out on demand, timed until its first page is painted and until
+//    its last page is laid out (as printing or exporting asks), and its fingerprint compared
+//    with the same report laid out whole at once;
 // each timed on its own (median of three runs).
 // With "--primera" (bench_consultas --primera [lines], 200,000 by default), the first saves after
 // opening a large company instead: the year is written and posted, the company closed and opened
@@ -22,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,6 +35,7 @@
 #include "RFormato52/RFormato52.h"
 #include "ZQ0VWWIN/clsViewWin.h"
 #include "anio.h"
+#include "huella.h"
 #include "medicion.h"
 #include "listgrid/TablaRecordset.h"
 #include "report/visor.h"
@@ -215,52 +219,81 @@ int main(int argc, char** argv) {
             }
         }
 
-        // 2. The simplified journal to its first page on screen.
+        // 2. The simplified journal to its first page on screen, then to its last page laid out
+        //    (as printing or exporting from the window asks), against the whole layout at once.
         auto trabajo = vorlan::db::Database::create(carpeta / "Temp" / "Dmm2010007097024.db");
+        auto visorDiario = [&] {
+            auto visor = std::make_unique<vorlan::plugins::clsViewWin>();
+            visor->LocalizacionExe(programa);
+            visor->tcEmpPro("20100070970");
+            visor->tcMesPro("13");
+            visor->tcAnoPro("2024");
+            visor->LocalizacionData(carpeta);
+            visor->sFilePrefix("Dmm");
+            visor->tpsUserName("PRUEBA");
+            visor->crArchivo("LibroDiarioSimplificado.rpt");
+            visor->tdb(&c.db());
+            visor->tdbWrk(&trabajo);
+            if (!visor->OpencmdImprimir()) std::exit(1);
+            visor->Files("xCtb", vorlan::plugins::kTablaDiarioSimplificado);
+            for (const char* v : {"EMPRESA", "20100070970", "Diciembre 2024", "31/12/2024", "PRUEBA"})
+                visor->Parameters1({}, vorlan::db::Value(v), 2, 0);
+            return visor;
+        };
         int paginas = 0;
-        double lectura = 0, diseno = 0;
-        const double primera = mediana([&] {
-            auto t0 = Reloj::now();
+        std::vector<double> leidas, lecturas, iniciadas, primeras, enteras;
+        std::uint64_t huella = 0;
+        for (int vez = 0; vez < 3; ++vez) {
+            const auto t0 = Reloj::now();
             const auto libro = f52::LeerDiarioSimplificado(c.db(), c.s.ArchivoTrMes, c.s.ArchivosEmpresa[vorlan::shell::tabla::Vo],
                                                            c.s.ArchivosEmpresa[vorlan::shell::tabla::Pl]);
+            leidas.push_back(segundos(t0));
             f52::GrabarDiarioSimplificado(trabajo, vorlan::plugins::kTablaDiarioSimplificado, libro);
-            lectura = segundos(t0);
-            t0 = Reloj::now();
-            vorlan::plugins::clsViewWin visor;
-            visor.LocalizacionExe(programa);
-            visor.tcEmpPro("20100070970");
-            visor.tcMesPro("13");
-            visor.tcAnoPro("2024");
-            visor.LocalizacionData(carpeta);
-            visor.sFilePrefix("Dmm");
-            visor.tpsUserName("PRUEBA");
-            visor.crArchivo("LibroDiarioSimplificado.rpt");
-            visor.tdb(&c.db());
-            visor.tdbWrk(&trabajo);
-            if (!visor.OpencmdImprimir()) std::exit(1);
-            visor.Files("xCtb", vorlan::plugins::kTablaDiarioSimplificado);
-            for (const char* v : {"EMPRESA", "20100070970", "Diciembre 2024", "31/12/2024", "PRUEBA"})
-                visor.Parameters1({}, vorlan::db::Value(v), 2, 0);
-            auto doc = visor.cmdDocumento();
-            if (!doc) std::exit(1);
-            paginas = static_cast<int>(doc->paginas.size());
-            diseno = segundos(t0);
-            vorlan::ui::modalDialogs() = [](QDialog& d) {
+            lecturas.push_back(segundos(t0));
+            auto maq = visorDiario()->cmdMaquetacion();
+            if (!maq) std::exit(1);
+            iniciadas.push_back(segundos(t0));
+            vorlan::ui::modalDialogs() = [&](QDialog& d) {
                 auto* v = d.findChild<vorlan::report::VisorReporte*>(QStringLiteral("CRViewer1"));
+                if (!v) std::exit(1);
                 d.show();
-                while (v && v->VecesPintadas(1) == 0) QCoreApplication::processEvents();
+                while (v->VecesPintadas(1) == 0) QCoreApplication::processEvents();
+                primeras.push_back(segundos(t0));
+                v->CompletarMaquetacion();
+                enteras.push_back(segundos(t0));
+                if (!v->ReportSource()) std::exit(1);
+                paginas = static_cast<int>(v->ReportSource()->paginas.size());
+                huella = vorlan::bench::Huella(*v->ReportSource());
                 d.hide();
             };
-            vorlan::plugins::MostrarReporte(std::move(doc), vorlan::plugins::kTituloDiarioSimplificado, nullptr);
-        });
+            vorlan::plugins::MostrarReporte(std::move(maq), vorlan::plugins::kTituloDiarioSimplificado, nullptr);
+        }
+        // The same report laid out whole before it is shown, as the window viewer once did.
+        auto t0 = Reloj::now();
+        const auto entero = visorDiario()->cmdDocumento();
+        const double disenoEntero = segundos(t0);
+        if (!entero) std::exit(1);
+        const std::uint64_t huellaEntera = vorlan::bench::Huella(*entero);
+        auto med = [](std::vector<double> v) {
+            std::sort(v.begin(), v.end());
+            return v[v.size() / 2];
+        };
+        const double lectura = med(lecturas), primera = med(primeras), completa = med(enteras);
 
         std::printf("líneas del mes: %lld, vouchers: %lld, páginas del diario: %d\n", delMes, vouchers, paginas);
         std::printf("lista de vouchers del mes:            %.3f s (lectura plana de sus líneas %.3f s, razón %.1f; "
                     "agrupación de las líneas con los tipos %.3f s; meta 0.2 s a 41.666 vouchers)\n",
                     lista, piso, piso > 0 ? lista / piso : 0.0, agrupacion);
-        std::printf("diario simplificado, primera página:  %.3f s (lectura %.3f s, diseño %.3f s, el resto la ventana)\n",
-                    primera, lectura, diseno);
-        codigo = iguales && vouchers > 0 && paginas > 0 ? 0 : 2;
+        std::printf("diario simplificado, primera página:  %.3f s (lectura %.3f s: líneas del mes %.3f s, tabla de trabajo "
+                    "%.3f s; filas del reporte leídas y ordenadas con su primera página %.3f s, el resto la ventana)\n",
+                    primera, lectura, med(leidas), lectura - med(leidas), med(iniciadas) - lectura);
+        std::printf("diario simplificado, reporte entero:  %.3f s; razón primera página / entero %.2f (diseño entero de una vez "
+                    "%.3f s)\n",
+                    completa, completa > 0 ? primera / completa : 0.0, disenoEntero);
+        std::printf("huella del diario: %016llx por páginas, %016llx de una vez: %s\n", static_cast<unsigned long long>(huella),
+                    static_cast<unsigned long long>(huellaEntera), huella == huellaEntera ? "iguales" : "DISTINTAS");
+        if (huella != huellaEntera) codigo = 3;
+        if (!codigo) codigo = iguales && vouchers > 0 && paginas > 0 ? 0 : 2;
     }
     std::error_code ec;
     std::filesystem::remove_all(carpeta, ec);

@@ -17,6 +17,7 @@
 #include "ZQ0ARCDB/Archivodb.h"
 #include "ZQ0RBIMO/Constructores.h"
 #include "db/text.h"
+#include "huella.h"
 #include "report/reporte.h"
 #include "report/vinculacion.h"
 
@@ -135,44 +136,6 @@ double LecturaFormato(test::recovery::Compania& c, const plugins::libros::Prepar
     });
 }
 
-// A fingerprint of everything a laid-out report holds (every page's drawing, the sheet rows and
-// the text records): two layouts of the same data print the same only when it is the same.
-std::uint64_t Huella(const report::Documento& d) {
-    std::uint64_t h = 1469598103934665603ULL;
-    auto mezcla = [&](std::string_view s) {
-        for (unsigned char ch : s) h = (h ^ ch) * 1099511628211ULL;
-        h = (h ^ 0xff) * 1099511628211ULL;
-    };
-    auto numero = [&](double x) { mezcla(std::to_string(std::llround(x * 1000))); };
-    for (const auto& p : d.paginas) {
-        mezcla("página");
-        for (const auto& t : p.trazos) {
-            mezcla(t.texto);
-            for (double x : {t.x, t.y, t.ancho, t.alto, t.puntos}) numero(x);
-            numero(static_cast<double>(t.tipo) + 10 * static_cast<double>(t.alinear) + 100 * t.negrita + 1000 * t.totalPaginas);
-            numero(t.color);
-        }
-    }
-    for (const auto& f : d.filas) {
-        mezcla("fila");
-        for (const auto& c : f) {
-            mezcla(c.texto);
-            mezcla(c.valor.toText());
-            mezcla(c.formato);
-            for (double x : {c.x, c.y, c.ancho}) numero(x);
-        }
-    }
-    for (const auto& r : d.registros) mezcla(r);
-    return h;
-}
-
-// The first page of a document, alone (its drawing only).
-report::Documento PrimeraPagina(const report::Documento& d) {
-    report::Documento p;
-    if (!d.paginas.empty()) p.paginas.push_back(d.paginas.front());
-    return p;
-}
-
 int LibrosSaldos(bench::AnioReportes& a) {
     auto& c = a.compania;
     const std::string bancos = c.s.ArchivosEmpresa[static_cast<std::size_t>(shell::tabla::Ba)];
@@ -216,14 +179,14 @@ int LibrosSaldos(bench::AnioReportes& a) {
                 const auto d = abre()->Ejecutar();
                 paginas = d.paginas.size();
                 filas = d.filas.size();
-                huella = Huella(d);
-                primeraEntera = Huella(PrimeraPagina(d));
+                huella = bench::Huella(d);
+                primeraEntera = bench::Huella(bench::PrimeraPagina(d));
             });
             // The first page as the preview gets it: laid out alone, the rest left for later.
             primera = bench::mediana([&] {
                 auto m = abre()->Iniciar();
                 m->Preparar(1);
-                huellaPrimera = Huella(PrimeraPagina(m->Parcial()));
+                huellaPrimera = bench::Huella(bench::PrimeraPagina(m->Parcial()));
             });
         } catch (const std::exception& e) {
             std::printf("%-7d %-18s falló: %s\n", codigo, p->archivo.c_str(), e.what());

@@ -1,6 +1,8 @@
 // The balance reports' cases: the cash flow of the whole year (processing period 13) against
-// one plain read of the year's lines; the balances by auxiliary (66) and the monthly balances by
-// account, each from the balance tables, against one plain read of the balance rows they show.
+// one plain read of the year's lines; the balances by auxiliary (66), whole and to its first page
+// alone, and the monthly balances by account, each from the balance tables, against one plain
+// read of the balance rows they show.
+#include <cstdint>
 #include <cstdio>
 
 #include "CasosReporte.h"
@@ -9,6 +11,7 @@
 #include "ZQ0RRAUX/RRAuxiliar.h"
 #include "ZQ0RSLCT/SaldosxCuenta.h"
 #include "clsCadenas.h"
+#include "huella.h"
 #include "report/reporte.h"
 
 namespace vorlan::bench {
@@ -58,8 +61,7 @@ const RegistroCaso registroFlujo("flujo_caja", [](AnioReportes& a) {
 const RegistroCaso registroAuxiliares("saldos_auxiliar", [](AnioReportes& a) {
     auto& c = a.compania;
     const auto archivo = std::filesystem::path(VORLAN_REPORTES) / "Report Files" / "SaldosxAuxiliar.rpt";
-    std::size_t filas = 0;
-    const double t = mediana([&] {
+    auto abre = [&] {
         auto r = report::Reporte::Abrir(archivo);
         for (int i = 0; i < r->CantidadTablas(); ++i)
             r->FijarUbicacion(i, c.db().path(), common::NombreTablaAnual(r->NombreTabla(i), "2024"));
@@ -67,13 +69,28 @@ const RegistroCaso registroAuxiliares("saldos_auxiliar", [](AnioReportes& a) {
                                      db::Value("PRUEBA"), db::Value("M.Nacional"), db::Value(""), db::Value("RUC:20100070970")};
         for (int n = 1; n <= 8; ++n) r->AgregarValorParametro(n, valores[n - 1]);
         r->FormulaSeleccion(plugins::SeleccionAuxiliares({}));
-        filas = r->Ejecutar().registros.size();
+        return r;
+    };
+    std::size_t filas = 0;
+    std::uint64_t primeraEntera = 0, huellaPrimera = 0;
+    const double t = mediana([&] {
+        const auto d = abre()->Ejecutar();
+        filas = d.registros.size();
+        primeraEntera = Huella(PrimeraPagina(d));
+    });
+    // The first page as the preview gets it: laid out alone, the rest left for later.
+    const double primera = mediana([&] {
+        auto m = abre()->Iniciar();
+        m->Preparar(1);
+        huellaPrimera = Huella(PrimeraPagina(m->Parcial()));
     });
     long long leidas = 0;
     const double p = LecturaSaldos(c, "02", leidas);
     std::printf("   %zu filas del reporte\n", filas);
     imprimir("saldos por auxiliar (66)", t, "lectura de los saldos por auxiliar", p, leidas);
-    return 0;
+    std::printf("   saldos por auxiliar (66), primera página: %.3f s; razón %.2f de su lectura; %s\n", primera,
+                p > 0 ? primera / p : 0.0, huellaPrimera == primeraEntera ? "la del reporte entero" : "DISTINTA de la del reporte entero");
+    return huellaPrimera == primeraEntera ? 0 : 1;
 });
 
 const RegistroCaso registroCuentas("saldos_cuenta", [](AnioReportes& a) {

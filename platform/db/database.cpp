@@ -259,22 +259,44 @@ Currency Statement::columnCurrency(int i) const {
     }
 }
 
-Value Statement::column(int i) const {
+// How column() types a result column, by its declared type.
+enum Statement::DeclaredKind : int { OtherKind, CurrencyKind, BooleanKind, DateKind };
+
+Statement::DeclaredKind Statement::declaredKind(int i) const {
+    // Compared in place: column() asks this for every value it reads.
+    const char* decl = sqlite3_column_decltype(stmt_, i);
+    if (!decl) return OtherKind;
+    if (sqlite3_stricmp(decl, "CURRENCY") == 0) return CurrencyKind;
+    if (sqlite3_stricmp(decl, "BOOLEAN") == 0) return BooleanKind;
+    if (sqlite3_stricmp(decl, "DATETIME") == 0) return DateKind;
+    return OtherKind;
+}
+
+Value Statement::column(int i, DeclaredKind kind) const {
     int type = sqlite3_column_type(stmt_, i);
     if (type == SQLITE_NULL) return Value::null();
-    // Compared in place: this runs for every value of every row read.
-    if (const char* decl = sqlite3_column_decltype(stmt_, i)) {
-        if (sqlite3_stricmp(decl, "CURRENCY") == 0) return Value(columnCurrency(i));
-        if (sqlite3_stricmp(decl, "BOOLEAN") == 0) return Value(sqlite3_column_int64(stmt_, i) != 0);
-        if (type == SQLITE_TEXT && sqlite3_stricmp(decl, "DATETIME") == 0) {
-            if (auto date = Date::parse(columnText(i))) return Value(*date);
-        }
+    if (kind == CurrencyKind) return Value(columnCurrency(i));
+    if (kind == BooleanKind) return Value(sqlite3_column_int64(stmt_, i) != 0);
+    if (kind == DateKind && type == SQLITE_TEXT) {
+        if (auto date = Date::parse(columnView(i))) return Value(*date);
     }
     switch (type) {
     case SQLITE_INTEGER: return Value(static_cast<long long>(sqlite3_column_int64(stmt_, i)));
     case SQLITE_FLOAT: return Value(sqlite3_column_double(stmt_, i));
     default: return Value(columnText(i));
     }
+}
+
+Value Statement::column(int i) const { return column(i, declaredKind(i)); }
+
+void RowReader::appendTo(std::vector<Value>& row) {
+    // The declared types are looked up at the first row, once the statement is prepared for
+    // this run (a changed schema prepares it again at its first step).
+    if (kinds_.empty()) {
+        const int n = st_.columnCount();
+        for (int i = 0; i < n; ++i) kinds_.push_back(st_.declaredKind(i));
+    }
+    for (std::size_t i = 0; i < kinds_.size(); ++i) row.push_back(st_.column(static_cast<int>(i), kinds_[i]));
 }
 
 Value Statement::column(std::string_view name) const {

@@ -118,10 +118,28 @@ public:
 
 private:
     friend class Database;
+    friend class RowReader;
+    enum DeclaredKind : int;
+    DeclaredKind declaredKind(int i) const;
+    Value column(int i, DeclaredKind kind) const;
     void fail(int rc) const;
     Database* db_ = nullptr;
     sqlite3_stmt* stmt_ = nullptr;
     std::string sql_;
+};
+
+// Reads the rows of one run of a statement, each value typed as Statement::column types it,
+// with the columns' declared types looked up once for the run instead of once per value: for
+// reading many rows. One reader per run (after a reset, a new reader).
+class RowReader {
+public:
+    explicit RowReader(const Statement& st) : st_(st) {}
+    // Appends the current row's values in column order (after a step that returned true).
+    void appendTo(std::vector<Value>& row);
+
+private:
+    const Statement& st_;
+    std::vector<Statement::DeclaredKind> kinds_;
 };
 
 class Transaction;

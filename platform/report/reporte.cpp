@@ -734,10 +734,8 @@ std::unique_ptr<Maquetacion> Reporte::Iniciar() const {
         st.bindAll(valoresDonde);
         const int n = st.columnCount();
         datos.ancho = static_cast<std::size_t>(n);
-        while (st.step()) {
-            auto& bloque = datos.bloqueNuevaFila();
-            for (int i = 0; i < n; ++i) bloque.push_back(st.column(i));
-        }
+        db::RowReader lector(st);
+        while (st.step()) lector.appendTo(datos.bloqueNuevaFila());
     } catch (const db::DbError& e) {
         fallaTabla(std::string("No se pueden leer las tablas del reporte: ") + e.what());
     }

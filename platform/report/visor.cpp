@@ -309,7 +309,10 @@ void VisorReporte::ExportarConPrompt() {
     }
 }
 
-void MostrarEnVistaPrevia(std::shared_ptr<const Documento> doc, const std::string& titulo, QSize tamano, QWidget* owner) {
+namespace {
+
+template <class Fuente>
+void vistaPrevia(Fuente fuente, const std::string& titulo, QSize tamano, QWidget* owner) {
     QDialog d(owner);
     d.setObjectName(QStringLiteral("ViewReport"));
     d.setWindowTitle(QString::fromStdString(titulo));
@@ -319,9 +322,19 @@ void MostrarEnVistaPrevia(std::shared_ptr<const Documento> doc, const std::strin
     visor->setObjectName(QStringLiteral("CRViewer1"));
     capa->addWidget(visor);
     d.resize(tamano);
-    visor->ReportSource(std::move(doc));
+    visor->ReportSource(std::move(fuente));
     visor->ViewReport();
     ui::modalDialogs()(d);
+}
+
+} // namespace
+
+void MostrarEnVistaPrevia(std::shared_ptr<const Documento> doc, const std::string& titulo, QSize tamano, QWidget* owner) {
+    vistaPrevia(std::move(doc), titulo, tamano, owner);
+}
+
+void MostrarEnVistaPrevia(std::unique_ptr<Maquetacion> maquetacion, const std::string& titulo, QSize tamano, QWidget* owner) {
+    vistaPrevia(std::move(maquetacion), titulo, tamano, owner);
 }
 
 } // namespace vorlan::report

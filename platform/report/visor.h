@@ -92,5 +92,8 @@ private:
 // Shows `doc` in a modal preview window over `owner` (object name "ViewReport", its viewer
 // "CRViewer1") of the given title and size, through the program's modal hook.
 void MostrarEnVistaPrevia(std::shared_ptr<const Documento> doc, const std::string& titulo, QSize tamano, QWidget* owner);
+// The same for a report still being laid out: the window opens on its first page and the rest
+// is laid out while the user reads it.
+void MostrarEnVistaPrevia(std::unique_ptr<Maquetacion> maquetacion, const std::string& titulo, QSize tamano, QWidget* owner);
 
 } // namespace vorlan::report

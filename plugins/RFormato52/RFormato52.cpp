@@ -49,6 +49,10 @@ void MostrarReporte(std::shared_ptr<const report::Documento> doc, const std::str
     report::MostrarEnVistaPrevia(std::move(doc), titulo, QSize(900, 650), owner);
 }
 
+void MostrarReporte(std::unique_ptr<report::Maquetacion> maquetacion, const std::string& titulo, QWidget* owner) {
+    report::MostrarEnVistaPrevia(std::move(maquetacion), titulo, QSize(900, 650), owner);
+}
+
 std::shared_ptr<report::Documento> UnirDocumentos(const std::vector<std::shared_ptr<report::Documento>>& docs) {
     auto r = std::make_shared<report::Documento>();
     bool primero = true;
@@ -112,7 +116,7 @@ void RFormato52::MostrarTabla(const std::string& tabla, const std::string& repor
     if (!visor.OpencmdImprimir()) return;
     visor.Files("xCtb", tabla);
     for (const std::string& v : valores) visor.Parameters1({}, db::Value(v), 2, 0);
-    if (auto doc = visor.cmdDocumento()) MostrarReporte(std::move(doc), titulo, parametros_.NewHDC);
+    if (auto maq = visor.cmdMaquetacion()) MostrarReporte(std::move(maq), titulo, parametros_.NewHDC);
 }
 
 void RFormato52::ImprimirAuxiliares() {
@@ -186,7 +190,7 @@ void RFormato52::ImprimirDiarioSimplificado() {
     for (const std::string& v : {parametros_.tcCia, parametros_.RUC, periodo,
                                  parametros_.tcFechSys, parametros_.tpsUserName})
         visor.Parameters1({}, db::Value(v), 2, 0);
-    if (auto doc = visor.cmdDocumento()) MostrarReporte(std::move(doc), kTituloDiarioSimplificado, parametros_.NewHDC);
+    if (auto maq = visor.cmdMaquetacion()) MostrarReporte(std::move(maq), kTituloDiarioSimplificado, parametros_.NewHDC);
 }
 
 void RFormato52::ImprimirVouchersDelTipo(int impreso) {

@@ -1,7 +1,8 @@
 #pragma once
 // RFormato52: the report component that several prints hand their work to. Given the session
-// values and a selector, its action lays the report out and shows it in its preview window,
-// owned by the main window (NewHDC), from where it is printed or exported:
+// values and a selector, its action shows the report in its preview window, owned by the main
+// window (NewHDC), on its first page while the rest is laid out, from where it is printed or
+// exported (the whole report laid out first):
 //   - 5052: the simplified journal of the processing period ("LibroDiarioSimplificado.rpt");
 //   - 68, 71, 711: every voucher of one type of the processing period as the voucher report,
 //     the bank-payment voucher or the cheque (the print formats 0, 1 and 2 of voucher types);
@@ -24,7 +25,10 @@
 class QWidget;
 
 namespace vorlan::db { class Database; }
-namespace vorlan::report { struct Documento; }
+namespace vorlan::report {
+struct Documento;
+class Maquetacion;
+}
 
 namespace vorlan::plugins {
 
@@ -71,6 +75,8 @@ inline constexpr const char* kTituloDiarioSimplificado = "Libro Diario de Format
 // The preview window of the component (object name "ViewReport", its viewer "CRViewer1"), shown
 // modally over `owner` through the program's modal hook.
 void MostrarReporte(std::shared_ptr<const report::Documento> doc, const std::string& titulo, QWidget* owner);
+// The same for a report laid out on demand: the window opens on its first page.
+void MostrarReporte(std::unique_ptr<report::Maquetacion> maquetacion, const std::string& titulo, QWidget* owner);
 // The documents laid out one after another in one: the pages keep their own "page n of m".
 std::shared_ptr<report::Documento> UnirDocumentos(const std::vector<std::shared_ptr<report::Documento>>& docs);
 

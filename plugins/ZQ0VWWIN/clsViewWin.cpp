@@ -60,13 +60,17 @@ bool clsViewWin::OpencmdImprimir() {
     });
 }
 
-std::shared_ptr<report::Documento> clsViewWin::preparar(report::Reporte& r, bool horizontal) {
+void clsViewWin::vincular(report::Reporte& r, bool horizontal) {
     report::VincularTablas(r, e_, true, common::TablasDeReporte(e_.tcMesPro, e_.tcAnoPro));
     report::LlenarParametros(r, e_);
     r.FormulaSeleccion(e_.sWhere);
     if (horizontal) r.Orientacion(2);
     if (report::OrdenReemplazableVentana(e_.crArchivo) && e_.sSort.find('.') != std::string::npos)
         report::ReemplazarOrden(r, e_.sSort, false);
+}
+
+std::shared_ptr<report::Documento> clsViewWin::preparar(report::Reporte& r, bool horizontal) {
+    vincular(r, horizontal);
     return std::make_shared<report::Documento>(r.Ejecutar());
 }
 
@@ -80,14 +84,28 @@ std::shared_ptr<report::Documento> clsViewWin::cmdDocumento() {
     return doc;
 }
 
+std::unique_ptr<report::Maquetacion> clsViewWin::cmdMaquetacion() {
+    std::unique_ptr<report::Maquetacion> maq;
+    salida([&] {
+        auto r = report::Reporte::Abrir(report::RutaDefinicion(e_.LocalizacionExe, false, e_.crArchivo));
+        vincular(*r, false);
+        auto m = r->Iniciar();
+        // A fault of the first page fails the output here, before anything is shown.
+        m->Preparar(1);
+        abierto_ = std::move(r);
+        maq = std::move(m);
+    });
+    return maq;
+}
+
 bool clsViewWin::cmdVentana(report::VisorReporte* CRViewer) {
     if (!CRViewer) {
         report::MostrarError(ErrorReporte(report::errores::Definicion, "No hay un visor donde mostrar el reporte."));
         return false;
     }
-    auto doc = cmdDocumento();
-    if (!doc) return false;
-    CRViewer->ReportSource(doc);
+    auto maq = cmdMaquetacion();
+    if (!maq) return false;
+    CRViewer->ReportSource(std::move(maq));
     CRViewer->ViewReport();
     return true;
 }

@@ -61,10 +61,17 @@ public:
     bool OpencmdImprimir();
 
     // The outputs.
+    // Shows the run in the caller's viewer: read, selected and sorted now, its first page laid
+    // out at once and the rest while the user reads it (or at once when printed, exported or
+    // its last page is asked for). False after the error box when the first page cannot be
+    // laid out; a fault met on a later page is shown by the viewer, which then shows nothing.
     bool cmdVentana(report::VisorReporte* CRViewer);
-    // The run laid out, for a caller that shows or joins documents itself; nullptr after the
-    // error box.
+    // The run laid out whole, for a caller that joins documents or writes them; nullptr after
+    // the error box.
     std::shared_ptr<report::Documento> cmdDocumento();
+    // The run as cmdVentana shows it: its first page laid out, the rest on demand; nullptr
+    // after the error box.
+    std::unique_ptr<report::Maquetacion> cmdMaquetacion();
     // The text file in Windows-1252; a character without equivalent is written as "?", and how
     // many there were is told in an information box and kept in SinEquivalente.
     bool cmdImprimiraFileTxt(const std::filesystem::path& gPrint_File);
@@ -81,6 +88,8 @@ public:
     std::int64_t SinEquivalente() const { return sinEquivalente_; }
 
 private:
+    // Points the report at the run's tables, parameters, selection and order.
+    void vincular(report::Reporte& r, bool horizontal);
     std::shared_ptr<report::Documento> preparar(report::Reporte& r, bool horizontal);
 
     report::EstadoReporte e_;

@@ -440,3 +440,46 @@ TEST(Database, TextIsBoundAndReadWithoutCopiesAsItIs) {
     ASSERT_TRUE(nulo.step());
     EXPECT_EQ(nulo.columnView(0), "");   // NULL reads as empty
 }
+
+TEST(Database, RowReaderTypesEveryValueAsColumnDoes) {
+    TempDir dir;
+    auto db = Database::create(dir / "r.db");
+    db.execute("CREATE TABLE T (m currency, b BOOLEAN, f DATETIME, t TEXT(10), i INTEGER, r REAL, x)");
+    // Every declared type with a value of its own kind, of another kind and NULL.
+    db.execute("INSERT INTO T VALUES (12500, 1, '2024-03-05', 'abc', 7, 1.5, 'x')");
+    db.execute("INSERT INTO T VALUES (NULL, 0, 'no es fecha', NULL, NULL, NULL, 3)");
+    db.execute("INSERT INTO T VALUES (-1, NULL, 45000, '', 2.5, 4, NULL)");
+    db.execute("INSERT INTO T VALUES (0, 7, NULL, 12, 'siete', 'uno', 0.25)");
+    const std::string sql = "SELECT m, b, f, t, i, r, x, m + 1 AS suma, 'lit' FROM T ORDER BY rowid";
+    std::vector<std::vector<Value>> porColumna;
+    {
+        auto st = db.prepare(sql);
+        while (st.step()) {
+            std::vector<Value> fila;
+            for (int i = 0; i < st.columnCount(); ++i) fila.push_back(st.column(i));
+            porColumna.push_back(std::move(fila));
+        }
+    }
+    ASSERT_EQ(porColumna.size(), 4u);
+    EXPECT_EQ(porColumna[0][0], Value(Currency::fromRaw(12500)));
+    EXPECT_EQ(porColumna[0][2].kind(), Value::Kind::Date);
+    EXPECT_EQ(porColumna[1][2], Value(std::string("no es fecha")));
+    // The same rows through a reader, twice: a second run of the statement gets its own reader.
+    auto st = db.prepare(sql);
+    for (int vez = 0; vez < 2; ++vez) {
+        st.reset();
+        RowReader lector(st);
+        std::vector<Value> todas;
+        while (st.step()) lector.appendTo(todas);
+        ASSERT_EQ(todas.size(), porColumna.size() * 9) << vez;
+        for (std::size_t f = 0; f < porColumna.size(); ++f)
+            for (std::size_t c = 0; c < 9; ++c) EXPECT_EQ(todas[f * 9 + c], porColumna[f][c]) << "fila " << f << ", columna " << c;
+    }
+    // An amount column holding a fraction is an error through the reader too, never a value.
+    db.execute("UPDATE T SET m = 1.5 WHERE rowid = 2");
+    auto malo = db.prepare("SELECT m FROM T WHERE rowid = 2");
+    ASSERT_TRUE(malo.step());
+    RowReader lector(malo);
+    std::vector<Value> fila;
+    EXPECT_THROW(lector.appendTo(fila), DbError);
+}

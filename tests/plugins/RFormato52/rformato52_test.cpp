@@ -46,6 +46,11 @@ protected:
             titulos.push_back(d.windowTitle().toStdString());
             auto* v = d.findChild<report::VisorReporte*>(QStringLiteral("CRViewer1"));
             ASSERT_TRUE(v);
+            // The window opens on its first page; the report is taken once laid out to its end,
+            // as printing or exporting from the window takes it.
+            abiertaMaquetando = v->Maquetando();
+            paginasAlAbrir = v->CantidadPaginas();
+            v->CompletarMaquetacion();
             doc = v->ReportSource();
             if (const char* captura = std::getenv("VORLAN_CAPTURA")) {
                 // The window as the user sees it once it is on screen.
@@ -126,6 +131,8 @@ protected:
     common::RegistroPlugins registro;
     std::vector<std::string> titulos;
     std::shared_ptr<const report::Documento> doc;
+    bool abiertaMaquetando = false;
+    int paginasAlAbrir = 0;
 };
 
 // Two vouchers over three elements: a cash sale and a credit note whose first line has no
@@ -211,6 +218,9 @@ TEST_F(Componente, MasDeCincoElementosPasanAOtraHojaConSusTotales) {
               common::ResultadoPlugin::Ejecutado);
     ASSERT_TRUE(doc);
     ASSERT_EQ(doc->paginas.size(), 2u);
+    // The window was shown with its first page before the second was laid out.
+    EXPECT_TRUE(abiertaMaquetando);
+    EXPECT_EQ(paginasAlAbrir, 1);
     EXPECT_TRUE(paginaTiene(0, "42"));
     EXPECT_FALSE(paginaTiene(0, "60"));
     EXPECT_TRUE(paginaTiene(1, "60"));

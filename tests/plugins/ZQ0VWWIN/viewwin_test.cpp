@@ -218,3 +218,52 @@ TEST_F(VisorVentana, FailuresAreReportedAndNeverTakenForSuccess) {
     ASSERT_EQ(msgs.boxes().size(), 1u);
     EXPECT_NE(msgs.boxes()[0].text.find("OtraTabla"), std::string::npos);
 }
+
+TEST_F(VisorVentana, WindowOutputShowsItsFirstPageAtOnceAndLaysOutTheSameWholeReport) {
+    {
+        auto d = db::Database::open(prog.trabajo());
+        for (int i = 0; i < 3; ++i) d.execute("INSERT INTO xCtbDiario SELECT * FROM xCtbDiario");
+    }
+    ui::ScriptedMessages msgs;
+    const auto entero = preparar("LibroDiario.rpt")->cmdDocumento();
+    ASSERT_TRUE(entero);
+    ASSERT_GE(entero->paginas.size(), 3u);
+
+    report::VisorReporte visor;
+    visor.resize(800, 600);
+    auto v = preparar("LibroDiario.rpt");
+    ASSERT_TRUE(v->cmdVentana(&visor));
+    // The first page is in the viewer before the rest is laid out.
+    EXPECT_TRUE(visor.Maquetando());
+    EXPECT_EQ(visor.CantidadPaginas(), 1);
+    // Asked for its whole (as printing and exporting ask), it is the report laid out at once.
+    visor.CompletarMaquetacion();
+    ASSERT_TRUE(visor.ReportSource());
+    const auto& doc = *visor.ReportSource();
+    ASSERT_EQ(doc.paginas.size(), entero->paginas.size());
+    for (std::size_t p = 0; p < doc.paginas.size(); ++p) {
+        const auto& a = doc.paginas[p].trazos;
+        const auto& b = entero->paginas[p].trazos;
+        ASSERT_EQ(a.size(), b.size()) << "página " << p + 1;
+        for (std::size_t t = 0; t < a.size(); ++t) {
+            EXPECT_EQ(a[t].texto, b[t].texto) << "página " << p + 1;
+            EXPECT_EQ(a[t].y, b[t].y) << "página " << p + 1;
+            EXPECT_EQ(a[t].totalPaginas, b[t].totalPaginas) << "página " << p + 1;
+        }
+    }
+    ASSERT_EQ(doc.filas.size(), entero->filas.size());
+    for (std::size_t f = 0; f < doc.filas.size(); ++f) {
+        ASSERT_EQ(doc.filas[f].size(), entero->filas[f].size()) << "fila " << f;
+        for (std::size_t c = 0; c < doc.filas[f].size(); ++c) EXPECT_EQ(doc.filas[f][c].texto, entero->filas[f][c].texto) << "fila " << f;
+    }
+    EXPECT_TRUE(msgs.boxes().empty());
+
+    // A run that cannot be laid out is a failure, and the viewer is left with no report.
+    report::VisorReporte otro;
+    auto mala = preparar("LibroDiario.rpt");
+    mala->sWhere("{xCtb.Cuenta} = ");
+    EXPECT_FALSE(mala->cmdVentana(&otro));
+    EXPECT_FALSE(otro.Maquetando());
+    EXPECT_FALSE(otro.ReportSource());
+    EXPECT_EQ(msgs.boxes().size(), 1u);
+}

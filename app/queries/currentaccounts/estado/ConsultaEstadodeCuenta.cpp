@@ -111,7 +111,8 @@ ConsultaEstadodeCuenta::ConsultaEstadodeCuenta(shell::Sesion& s, app::Anfitrion*
         });
     if (principal_ && principal_->mdi())
         connect(principal_->mdi(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
-            if (sub && sub->widget() == this && !marco_->Cerrando() && ui->CrView1->ReportSource()) {
+            if (sub && sub->widget() == this && !marco_->Cerrando() &&
+                (ui->CrView1->ReportSource() || ui->CrView1->Maquetando())) {
                 const int opcion = vista_ == V::PorAuxiliar ? kOpcionAuxiliar : kOpcionCuenta;
                 principal_->herramientas().setEnabled("prImprimir", s_.DerechosUsuario[opcion][4] == 1);
             }
@@ -324,7 +325,7 @@ bool ConsultaEstadodeCuenta::eventFilter(QObject* o, QEvent* e) {
 }
 
 void ConsultaEstadodeCuenta::cmdImprimir() {
-    if (ui->CrView1->ReportSource()) ui->CrView1->ImprimirConDialogo();
+    if (ui->CrView1->ReportSource() || ui->CrView1->Maquetando()) ui->CrView1->ImprimirConDialogo();
 }
 
 bool ConsultaEstadodeCuenta::EjecutarMiembro(std::string_view miembro) {

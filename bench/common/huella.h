@@ -1,0 +1,51 @@
+#pragma once
+// A fingerprint of a laid-out report, for the benchmarks that check that a faster layout prints
+// the same pages, sheet rows and text records.
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "report/reporte.h"
+
+namespace vorlan::bench {
+
+// A fingerprint of everything a laid-out report holds (every page's drawing, the sheet rows and
+// the text records): two layouts of the same data print the same only when it is the same.
+inline std::uint64_t Huella(const report::Documento& d) {
+    std::uint64_t h = 1469598103934665603ULL;
+    auto mezcla = [&](std::string_view s) {
+        for (unsigned char ch : s) h = (h ^ ch) * 1099511628211ULL;
+        h = (h ^ 0xff) * 1099511628211ULL;
+    };
+    auto numero = [&](double x) { mezcla(std::to_string(std::llround(x * 1000))); };
+    for (const auto& p : d.paginas) {
+        mezcla("página");
+        for (const auto& t : p.trazos) {
+            mezcla(t.texto);
+            for (double x : {t.x, t.y, t.ancho, t.alto, t.puntos}) numero(x);
+            numero(static_cast<double>(t.tipo) + 10 * static_cast<double>(t.alinear) + 100 * t.negrita + 1000 * t.totalPaginas);
+            numero(t.color);
+        }
+    }
+    for (const auto& f : d.filas) {
+        mezcla("fila");
+        for (const auto& c : f) {
+            mezcla(c.texto);
+            mezcla(c.valor.toText());
+            mezcla(c.formato);
+            for (double x : {c.x, c.y, c.ancho}) numero(x);
+        }
+    }
+    for (const auto& r : d.registros) mezcla(r);
+    return h;
+}
+
+// The first page of a document, alone (its drawing only).
+inline report::Documento PrimeraPagina(const report::Documento& d) {
+    report::Documento p;
+    if (!d.paginas.empty()) p.paginas.push_back(d.paginas.front());
+    return p;
+}
+
+} // namespace vorlan::bench
