@@ -170,7 +170,8 @@ frmImportarHojaExcel::frmImportarHojaExcel(const common::ParametrosdeSesion& p)
     modelo_ = new ModeloMuestra(celdas_, ui->txtLinea, this);
     ui->fa->setModel(modelo_);
     ui->fa->horizontalHeader()->setSectionsClickable(true);
-    ui->fa->horizontalHeader()->installEventFilter(this);
+    // A header's mouse events reach its viewport, not the header widget.
+    ui->fa->horizontalHeader()->viewport()->installEventFilter(this);
     ui->fa->horizontalHeader()->setDefaultSectionSize(107);   // 1600 twips
     ui->fa->verticalHeader()->setDefaultSectionSize(20);
     // The first data row moves with the title lines: the account rows' samples follow it.
@@ -707,7 +708,7 @@ void frmImportarHojaExcel::cmdImportar() {
 // ------------------------------------------------------------------ drags and double clicks
 
 bool frmImportarHojaExcel::eventFilter(QObject* o, QEvent* e) {
-    if (o == ui->fa->horizontalHeader() && e->type() == QEvent::MouseButtonPress) {
+    if (o == ui->fa->horizontalHeader()->viewport() && e->type() == QEvent::MouseButtonPress) {
         auto* m = static_cast<QMouseEvent*>(e);
         swArrastre = false;
         if (m->button() == Qt::LeftButton && HayHoja()) {
