@@ -253,7 +253,11 @@ std::string ListaCampos(const db::TableDef& def) {
 }
 
 void Resultado::sumar(const std::string& tabla, std::int64_t n, bool esDiario) {
-    porTabla.emplace_back(tabla, n);
+    const auto it = std::find_if(porTabla.begin(), porTabla.end(), [&](const auto& e) { return e.first == tabla; });
+    if (it == porTabla.end())
+        porTabla.emplace_back(tabla, n);
+    else
+        it->second += n;
     total += n;
     if (esDiario) lineas += n;
 }
@@ -291,62 +295,65 @@ std::vector<VoucherListado> ListarVouchers(const Contexto& c) {
     return lista;
 }
 
+std::int64_t CopiarRegistrosVoucher(const Contexto& c, const std::string& tabla, const std::string& modelo,
+                                    const std::string& clave, int clase) {
+    PrepararTabla(c, tabla, modelo, c.LongitudCuenta);
+    const std::string tr = NombreTabla(Tr, c.ano, c.mes);
+    if (clase == Tr) {
+        // Every line of the voucher, each Chain pointing at the copy of the line it named.
+        const Filas f = LeerFilas(*c.origen, tabla, " WHERE a.TipoNumero = ?1", {Value(clave)});
+        std::vector<const std::vector<Value>*> todas;
+        for (const auto& fila : f.valores) todas.push_back(&fila);
+        std::map<std::int64_t, std::int64_t> nuevos;
+        const std::int64_t n = Insertar(*c.destino, tabla, f, todas, &nuevos);
+        EnlazarCadenas(*c.destino, tabla, f, todas, nuevos);
+        return n;
+    }
+    // The rows that the voucher's lines name (every group row) and the company lacks; the
+    // company's rows are read before any row of the table is added, so several rows of one new
+    // key (the template lines of a voucher type) all come.
+    Filas f;
+    if (clase == Gr) {
+        f = LeerFilas(*c.origen, tabla, "", {});
+    } else {
+        const auto [columna, referencia] = ReferenciaDe(clase);
+        f = LeerFilas(*c.origen, tabla,
+                      " WHERE a." + q(columna) + " IN (SELECT " + q(referencia) + " FROM " + q(tr) +
+                          " WHERE TipoNumero = ?1)",
+                      {Value(clave)});
+    }
+    Presencia presente(*c.destino, tabla, clase, f);
+    std::vector<const std::vector<Value>*> faltan;
+    for (const auto& fila : f.valores)
+        if (!presente.Buscar(fila)) faltan.push_back(&fila);
+    return Insertar(*c.destino, tabla, f, faltan, nullptr);
+}
+
+std::int64_t ImportarVoucher(const Contexto& c, const std::string& clave, Resultado& r) {
+    Validar(c);
+    const auto& tipos = TiposTabla();
+    const std::string tr = NombreTabla(Tr, c.ano, c.mes);
+    auto tx = c.destino->transaction();
+    ExigirMesLibre(c, c.mes);
+    if (c.destino->hasTable(tr) &&
+        c.destino->scalar("SELECT 1 FROM " + q(tr) + " WHERE TipoNumero = ?1 LIMIT 1", {Value(clave)}))
+        throw std::runtime_error(std::string(kVoucherExiste) + " (" + clave + ")");
+    const std::int64_t lineas = CopiarRegistrosVoucher(c, tr, tipos[Tr].modelo, clave, Tr);
+    r.sumar(tr, lineas, true);
+    for (int k : {Pl, MPl, Do, Ca, Au, Vo, MVo, Ba, Gr, Ag}) {
+        const std::string t = NombreTabla(k, c.ano, c.mes);
+        r.sumar(t, CopiarRegistrosVoucher(c, t, tipos[static_cast<std::size_t>(k)].modelo, clave, k), false);
+    }
+    tx.commit();
+    return lineas;
+}
+
 Resultado ImportarVouchers(const Contexto& c, const std::vector<std::string>& claves) {
     Validar(c);
     Resultado r;
     if (claves.empty()) return r;
-    const std::string tr = NombreTabla(Tr, c.ano, c.mes);
     auto tx = c.destino->transaction();
-    ExigirMesLibre(c, c.mes);
-    const auto& tipos = TiposTabla();
-
-    // The journal lines first: each voucher's key checked again inside the transaction.
-    PrepararTabla(c, tr, tipos[Tr].modelo, c.LongitudCuenta);
-    std::int64_t lineas = 0;
-    {
-        auto existe = c.destino->prepare("SELECT 1 FROM " + q(tr) + " WHERE TipoNumero = ?1 LIMIT 1");
-        for (const auto& k : claves) {
-            existe.reset();
-            existe.bindAll({Value(k)});
-            if (existe.step()) throw std::runtime_error(std::string(kVoucherExiste) + " (" + k + ")");
-            const Filas f = LeerFilas(*c.origen, tr, " WHERE a.TipoNumero = ?1", {Value(k)});
-            std::vector<const std::vector<Value>*> todas;
-            for (const auto& fila : f.valores) todas.push_back(&fila);
-            std::map<std::int64_t, std::int64_t> nuevos;
-            lineas += Insertar(*c.destino, tr, f, todas, &nuevos);
-            EnlazarCadenas(*c.destino, tr, f, todas, nuevos);
-        }
-    }
-    r.sumar(tr, lineas, true);
-
-    // Then the master rows that the copied vouchers' lines name and the company lacks; the
-    // company's rows are read before any of the kind is added, so several rows of one new key
-    // (the template lines of a voucher type) all come.
-    for (int k : {Pl, MPl, Do, Ca, Au, Vo, MVo, Ba, Gr, Ag}) {
-        const std::string t = NombreTabla(k, c.ano, c.mes);
-        PrepararTabla(c, t, tipos[static_cast<std::size_t>(k)].modelo, c.LongitudCuenta);
-        Filas f;
-        if (k == Gr) {
-            f = LeerFilas(*c.origen, t, "", {});
-        } else {
-            const auto [columna, referencia] = ReferenciaDe(k);
-            std::string marcas;
-            std::vector<Value> parametros;
-            for (const auto& clave : claves) {
-                parametros.emplace_back(clave);
-                marcas += (marcas.empty() ? "?" : ", ?") + std::to_string(parametros.size());
-            }
-            f = LeerFilas(*c.origen, t,
-                          " WHERE a." + q(columna) + " IN (SELECT " + q(referencia) + " FROM " + q(tr) +
-                              " WHERE TipoNumero IN (" + marcas + "))",
-                          parametros);
-        }
-        Presencia presente(*c.destino, t, k, f);
-        std::vector<const std::vector<Value>*> faltan;
-        for (const auto& fila : f.valores)
-            if (!presente.Buscar(fila)) faltan.push_back(&fila);
-        r.sumar(t, Insertar(*c.destino, t, f, faltan, nullptr), false);
-    }
+    for (const auto& k : claves) ImportarVoucher(c, k, r);
     tx.commit();
     return r;
 }

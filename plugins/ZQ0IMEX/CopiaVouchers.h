@@ -81,12 +81,24 @@ inline constexpr const char* kMesBloqueado = "Mes ya Bloqueado por el Supervisor
 inline constexpr const char* kVoucherExiste =
     "Voucher con el mismo número y tipo ya existe en la base de datos de la empresa.";
 
-// Copies the vouchers of `claves` of the processing month, each with its lines (Chain pointing to
-// the copied lines' new Registro) and the master rows of the voucher's lines that the company
-// lacks, and the group rows whose prefix and code pair the company lacks. One transaction for all
-// of them: a key found in the company meanwhile, the processing month locked, a table that cannot
-// be made or a failed insert throws (std::runtime_error with the message, or DbError) and nothing
-// is written.
+// Copies into `tabla` (made from `modelo` when missing) the rows of kind `clase` that the voucher
+// `clave` of the processing month needs: for the journal, every line of the voucher, each Chain
+// pointing at the new Registro of the copied line it named (0 when it named no line of the
+// voucher); for a master table, the rows that the voucher's lines name and the company lacks (the
+// account for the chart, the destination lines by their target account and the banks; the
+// document type; the document date for exchange rates; the auxiliary; the voucher type for voucher
+// types and their template lines; the group for groupings); for groups, every row whose prefix and
+// code pair the company lacks. Returns the rows added. Runs in the caller's transaction; throws
+// std::runtime_error ("Al copiar estructura " + model) when the table cannot be made, DbError
+// when an insert fails.
+std::int64_t CopiarRegistrosVoucher(const Contexto& c, const std::string& tabla, const std::string& modelo,
+                                    const std::string& clave, int clase);
+// Copies one voucher: its journal lines, then the master tables in kind order; adds the rows of
+// each table to `r` and returns the journal lines copied. A savepoint of the caller's transaction
+// (its own one without): a key the company holds already, or a locked processing month, throws
+// std::runtime_error with the message and nothing of the voucher is written.
+std::int64_t ImportarVoucher(const Contexto& c, const std::string& clave, Resultado& r);
+// The ticked vouchers, all in one transaction: an error throws and nothing is written.
 Resultado ImportarVouchers(const Contexto& c, const std::vector<std::string>& claves);
 
 // Progress of CopiarTodo: the caption and the percentage of the source tables visited.

@@ -142,6 +142,25 @@ TEST_F(Copia, AVoucherBringsItsNewAccountAndAuxiliaryOnceAndItsChainsOnTheCopies
     EXPECT_NE(m.find("Recuperación de Saldos"), std::string::npos) << m;
 }
 
+TEST_F(Copia, TwoVouchersNamingOneNewAccountBringItOnce) {
+    VoucherNuevo();
+    asientos::LineaDiario l;
+    l.Tipo = "006";
+    l.Numero = "000098";
+    l.TipoNumero = "006000098";
+    l.Mes = "05";
+    l.Cuenta = kCuentaNueva;
+    l.Debe = l.DebeMN = db::Currency::fromUnits(1);
+    asientos::InsertarLinea(origen, kTr, l);
+    const auto r = imex::ImportarVouchers(ctx(), {"006000098", kClaveNueva});
+    EXPECT_EQ(r.lineas, 4);
+    EXPECT_EQ(contar(s.BaseEmpresa, "Pl2024", "Cuenta = '4698'"), 1);
+    const auto pl = std::find_if(r.porTabla.begin(), r.porTabla.end(), [](const auto& e) { return e.first == "Pl2024"; });
+    ASSERT_NE(pl, r.porTabla.end());
+    EXPECT_EQ(pl->second, 1);
+    EXPECT_EQ(std::count_if(r.porTabla.begin(), r.porTabla.end(), [](const auto& e) { return e.first == kTr; }), 1);
+}
+
 TEST_F(Copia, ARefusedVoucherCopyWritesNothing) {
     VoucherNuevo();
     const std::string existente =
