@@ -348,6 +348,39 @@ std::int64_t ImportarVoucher(const Contexto& c, const std::string& clave, Result
     return lineas;
 }
 
+void GuardarListado(db::Database& trabajo, const std::string& tabla, const std::vector<VoucherListado>& lista) {
+    if (!db::isValidName(tabla)) throw std::invalid_argument("Nombre de tabla de trabajo no válido.");
+    db::TableDef def;
+    def.name = tabla;
+    using db::FieldType;
+    def.fields = {{"Tipo", FieldType::Text, 3},       {"Nombre", FieldType::Text, 40},
+                  {"Numero", FieldType::Text, 6},     {"TipoNumero", FieldType::Text, 9},
+                  {"Existe", FieldType::Integer},     {"Importar", FieldType::Integer},
+                  {"DebeMN", FieldType::Currency},    {"HaberMN", FieldType::Currency},
+                  {"DiferenciaMN", FieldType::Currency}, {"DebeME", FieldType::Currency},
+                  {"HaberME", FieldType::Currency},   {"DiferenciaME", FieldType::Currency}};
+    auto tx = trabajo.transaction();
+    if (trabajo.hasTable(tabla)) trabajo.dropTable(tabla);
+    trabajo.createTable(def);
+    auto st = trabajo.prepare("INSERT INTO " + q(tabla) +
+                              " (Tipo, Nombre, Numero, TipoNumero, Existe, Importar, DebeMN, HaberMN, DiferenciaMN, "
+                              "DebeME, HaberME, DiferenciaME) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)");
+    for (const auto& v : lista) {
+        st.reset();
+        st.bindAll({Value(v.Tipo), Value(v.Nombre), Value(v.Numero), Value(v.TipoNumero), Value(v.Existe ? 1 : 0),
+                    Value(v.Importar ? 1 : 0), Value(v.DebeMN), Value(v.HaberMN), Value(v.DiferenciaMN),
+                    Value(v.DebeME), Value(v.HaberME), Value(v.DiferenciaME)});
+        st.run();
+    }
+    tx.commit();
+}
+
+void MarcarListado(db::Database& trabajo, const std::string& tabla, const std::string& clave, bool importar) {
+    if (!db::isValidName(tabla)) throw std::invalid_argument("Nombre de tabla de trabajo no válido.");
+    trabajo.execute("UPDATE " + q(tabla) + " SET Importar = ?1 WHERE TipoNumero = ?2",
+                    {Value(importar ? 1 : 0), Value(clave)});
+}
+
 Resultado ImportarVouchers(const Contexto& c, const std::vector<std::string>& claves) {
     Validar(c);
     Resultado r;

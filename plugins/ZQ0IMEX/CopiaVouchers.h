@@ -67,6 +67,13 @@ struct VoucherListado {
 // those tables).
 std::vector<VoucherListado> ListarVouchers(const Contexto& c);
 
+// The list as the work table `tabla` of the work database (TablaListado): one row per voucher
+// with the columns of VoucherListado, Existe and Importar as 1/0. A table of that name is
+// replaced. One transaction.
+void GuardarListado(db::Database& trabajo, const std::string& tabla, const std::vector<VoucherListado>& lista);
+// Writes a voucher's tick into the list table.
+void MarcarListado(db::Database& trabajo, const std::string& tabla, const std::string& clave, bool importar);
+
 // Rows added per company table, in the order of the copy.
 struct Resultado {
     std::vector<std::pair<std::string, std::int64_t>> porTabla;

@@ -13,6 +13,7 @@
 #include <stdexcept>
 
 #include "Mensajes.h"
+#include "ZQ0ARCDB/Archivodb.h"
 #include "asientos/LineaDiario.h"
 #include "clsCadenas.h"
 #include "db/text.h"
@@ -75,6 +76,7 @@ frmPasarDatos::frmPasarDatos(const common::ParametrosdeSesion& p)
         // A company database without its company row works with the default levels.
     }
     c_.LongitudCuenta = common::clsCadenas::LongitudNiveles(niveles_);
+    if (p.tdbWorkArea && p.tdbWorkArea->isOpen()) tablaListado_ = Archivodb().FileTemp(*p.tdbWorkArea);
 
     ui->setupUi(this);
     setWindowFlag(Qt::WindowCloseButtonHint, false);
@@ -139,6 +141,7 @@ void frmPasarDatos::ListarVouchers() {
         origen_.emplace(p_.AbrirBaseDatos(archivo));
         c_.origen = &*origen_;
         lista_ = imex::ListarVouchers(c_);
+        if (!tablaListado_.empty()) imex::GuardarListado(*p_.tdbWorkArea, tablaListado_, lista_);
     } catch (const std::exception& e) {
         origen_.reset();
         c_.origen = nullptr;
@@ -176,6 +179,14 @@ void frmPasarDatos::TicarVoucher(int fila) {
             return;
         }
         insercionConfirmada_ = true;
+    }
+    if (!tablaListado_.empty()) {
+        try {
+            imex::MarcarListado(*p_.tdbWorkArea, tablaListado_, v.TipoNumero, !v.Importar);
+        } catch (const std::exception& e) {
+            app::MsgError(e.what());
+            return;
+        }
     }
     v.Importar = !v.Importar;
     marcados_ += v.Importar ? 1 : -1;

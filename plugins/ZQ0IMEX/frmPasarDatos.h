@@ -44,6 +44,8 @@ public:
     const std::vector<imex::VoucherListado>& Vouchers() const { return lista_; }
     int VouchersMarcados() const { return marcados_; }
     int LongitudCuenta() const { return c_.LongitudCuenta; }
+    // The list's work table in the work database; empty without a work database.
+    const std::string& TablaListado() const { return tablaListado_; }
 
 private:
     void HabilitarAceptar();
@@ -54,6 +56,7 @@ private:
     common::ParametrosdeSesion p_;
     imex::Contexto c_;
     std::string niveles_;
+    std::string tablaListado_;
     std::optional<db::Database> origen_;   // the listing's connection to the source file
     std::vector<imex::VoucherListado> lista_;
     int marcados_ = 0;

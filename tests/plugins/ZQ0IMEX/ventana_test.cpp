@@ -158,9 +158,23 @@ TEST_F(VentanaCopia, TickingAsksOnceRefusesExistingVouchersAndUntickingDisablesA
     msgs.answer(Answer::No);
     v.TicarVoucher(nueva);
     EXPECT_EQ(v.VouchersMarcados(), 0);
+    // The list is the work table of the work database, the tick written into it.
+    ASSERT_FALSE(v.TablaListado().empty());
+    auto importar = [&] {
+        return s.BaseTrabajo
+            .scalar("SELECT Importar FROM " + db::quoteName(v.TablaListado()) + " WHERE TipoNumero = ?1",
+                    {db::Value(kClaveNueva)})
+            ->toInt();
+    };
+    EXPECT_EQ(s.BaseTrabajo.scalar("SELECT COUNT(*) FROM " + db::quoteName(v.TablaListado()))->toInt(),
+              static_cast<long long>(v.Vouchers().size()));
+    EXPECT_EQ(importar(), 0);
     msgs.answer(Answer::Yes);
     v.TicarVoucher(nueva);
+    EXPECT_EQ(importar(), 1);
+    EXPECT_TRUE(v.ui->cmdStandard_0->isEnabled());
     v.TicarVoucher(nueva);   // no second question: unticked
+    EXPECT_EQ(importar(), 0);
     EXPECT_EQ(msgs.texts(), (std::vector<std::string>{" Desea insertar el Asiento ?", " Desea insertar el Asiento ?"}));
     EXPECT_EQ(v.VouchersMarcados(), 0);
     EXPECT_FALSE(v.ui->cmdStandard_0->isEnabled());
