@@ -259,6 +259,29 @@ TEST_F(Copia, CopyAllTakesALineThatNoSingleCompanyLineEquals) {
     EXPECT_EQ(contar(s.BaseEmpresa, kTr), antes + 1);
 }
 
+TEST_F(Copia, AGroupRowComesWhenItsPrefixAndCodePairIsNew) {
+    // A prefix of one group row and the code of another: each is known, the pair is not.
+    auto st = s.BaseEmpresa.prepare(
+        "SELECT a.Prefijo, b.Codigo FROM Gr a, Gr b WHERE a.Prefijo <> b.Prefijo AND NOT EXISTS "
+        "(SELECT 1 FROM Gr c WHERE c.Prefijo = a.Prefijo AND c.Codigo = b.Codigo) LIMIT 1");
+    ASSERT_TRUE(st.step());
+    const std::string prefijo = st.columnText(0), codigo = st.columnText(1);
+    origen.execute("INSERT INTO Gr (Prefijo, Codigo, PrefijoCodigo, Nombre) VALUES (?1, ?2, ?1 || ?2, 'Nuevo')",
+                   {Value(prefijo), Value(codigo)});
+    VoucherNuevo();
+    const std::string par = "Prefijo = '" + prefijo + "' AND Codigo = '" + codigo + "'";
+    for (bool todo : {false, true}) {
+        SCOPED_TRACE(todo ? "Pasar Todo" : "per voucher");
+        auto tx = s.BaseEmpresa.transaction();
+        const auto r = todo ? imex::CopiarTodo(ctx()) : imex::ImportarVouchers(ctx(), {kClaveNueva});
+        EXPECT_EQ(contar(s.BaseEmpresa, "Gr", par), 1);
+        const auto gr = std::find_if(r.porTabla.begin(), r.porTabla.end(), [](const auto& e) { return e.first == "Gr"; });
+        ASSERT_NE(gr, r.porTabla.end());
+        EXPECT_EQ(gr->second, 1);
+        tx.rollback();
+    }
+}
+
 TEST_F(Copia, CopyAllIgnoresTablesThatAreNoKindsTable) {
     // Names made to change the statement, another year's table, a header table: none is read.
     origen.execute(R"(CREATE TABLE "Pl2024""; DROP TABLE Pl2024; --" (Cuenta TEXT, Nombre TEXT))");
