@@ -170,8 +170,9 @@ std::int64_t Insertar(Database& destino, const std::string& tabla, const Filas& 
 void EnlazarCadenas(Database& destino, const std::string& tabla, const Filas& f,
                     const std::vector<const std::vector<Value>*>& elegidas,
                     const std::map<std::int64_t, std::int64_t>& nuevos) {
-    if (f.registro < 0) return;
-    const std::size_t chain = Posicion(f, "Chain", tabla);
+    const auto conChain = std::find_if(f.campos.begin(), f.campos.end(), [](const auto& n) { return iguales(n, "Chain"); });
+    if (f.registro < 0 || conChain == f.campos.end()) return;
+    const auto chain = static_cast<std::size_t>(conChain - f.campos.begin());
     auto st = destino.prepare("UPDATE " + q(tabla) + " SET \"Chain\" = ?1 WHERE \"Registro\" = ?2");
     for (const auto* fila : elegidas) {
         const Value& v = (*fila)[chain];
