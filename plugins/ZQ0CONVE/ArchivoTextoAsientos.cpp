@@ -481,6 +481,11 @@ asientos::LineaDiario Linea(const imhec::Contexto& c, const LineaPreparada& p) {
 
 } // namespace
 
+std::string CrearAuxiliar(imhec::EscritorLineas& escritor, const AuxiliarNuevo& a) {
+    escritor.InsertarAuxiliar(a.codigo, a.nombre, a.tipo);
+    return a.codigo;
+}
+
 ResultadoVerificacion Verificar(const imhec::Contexto& c, const Opciones& o, std::string_view texto,
                                 Contribuyentes& contribuyentes) {
     ResultadoVerificacion r;
@@ -509,7 +514,7 @@ ResultadoImportacion Importar(const imhec::Contexto& c, const Opciones& o, std::
         const auto lineas = v.Recorrer(texto, r.verificacion);
         if (r.verificacion.hayErrores()) return false;
         imhec::EscritorLineas w(c, m.tablas());
-        for (const auto& a : r.verificacion.auxiliares) w.InsertarAuxiliar(a.codigo, a.nombre, a.tipo);
+        for (const auto& a : r.verificacion.auxiliares) CrearAuxiliar(w, a);
         std::size_t hechas = 0;
         for (const auto& p : lineas) {
             asientos::LineaDiario l = Linea(c, p);

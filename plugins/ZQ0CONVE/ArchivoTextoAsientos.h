@@ -22,6 +22,10 @@
 #include "db/database.h"
 #include "db/date.h"
 
+namespace vorlan::plugins::imhec {
+class EscritorLineas;
+}
+
 namespace vorlan::plugins::conve {
 
 inline constexpr int kColumnas = 19;                               // A to S
@@ -98,6 +102,9 @@ private:
 struct AuxiliarNuevo {
     std::string codigo, nombre, tipo;
 };
+// Adds an auxiliary of the import through the importers' one insertion, inside the import's
+// transaction; returns its code.
+std::string CrearAuxiliar(imhec::EscritorLineas& escritor, const AuxiliarNuevo& a);
 
 struct ResultadoVerificacion {
     // One entry per line in error: " n " then its messages separated by ", ".
@@ -120,8 +127,8 @@ struct ResultadoImportacion {
     ResultadoVerificacion verificacion;
     std::int64_t lineas = 0, destinos = 0, auxiliares = 0;
 };
-// " n Registros Importados", the destination lines and auxiliaries added, then the request to
-// run the balance recovery is not needed: the balances are posted with the lines.
+// " n Registros Importados", then the destination lines written, the auxiliaries added and the
+// blank lines skipped. The balances are posted with the lines: no recovery is to follow.
 std::string MensajeImportacion(const ResultadoImportacion& r);
 
 using Avance = std::function<void(double)>;
