@@ -286,6 +286,43 @@ TEST_F(Convertidor, AnImportPostsLikeARecoveryOfTheMonthAndMovesTheForeignBalanc
     EXPECT_EQ(celdas(), despues);
 }
 
+TEST_F(Convertidor, ReferencesAccountsAndBlankLinesAreWrittenAsChecked) {
+    db().execute("UPDATE Do2024 SET Referencia = 1 WHERE Codigo = '07'");
+    const auto refiere = [](Campos k) {
+        return k.set(4, "7").set(13, "1").set(14, " F001 ").set(15, "55").set(16, "10/04/2024");
+    };
+    // A bad reference date is refused when the document type asks for a reference.
+    auto mala = importar(archivo({refiere(debe()).set(16, "31/02/24"), refiere(haber())}));
+    ASSERT_EQ(mala.verificacion.errores.size(), 1u) << todos(mala.verificacion);
+    EXPECT_EQ(mala.verificacion.errores[0], " 1 Mal Fecha Referencia(ver formato): 31/02/24");
+
+    const auto r = importar(archivo({refiere(debe()).set(2, " 6591 "), refiere(haber())}) + "  \r\n" +
+                            archivo({debe("000011").set(13, "99").set(16, "basura"), haber("000011")}));
+    ASSERT_TRUE(r.completo) << r.error << todos(r.verificacion);
+    EXPECT_EQ(r.lineas, 4);
+    EXPECT_EQ(r.verificacion.vacias, 1);
+    EXPECT_NE(conve::MensajeImportacion(r).find(" 1 Líneas en blanco omitidas"), std::string::npos);
+    auto st = db().prepare("SELECT Cuenta, Tipo_Documento, Codigo_Referencia, Serie_Referencia, Numero_Referencia, "
+                           "Fecha_Referencia, ORDEN FROM Tr052024 WHERE Tipo = '006' AND Chain = 0 AND Numero = ?1 "
+                           "ORDER BY Registro");
+    st.bind(1, Value("000010"));
+    ASSERT_TRUE(st.step());
+    EXPECT_EQ(st.columnText(0), "6591   ");   // the account as checked
+    EXPECT_EQ(st.columnText(1), "07");
+    EXPECT_EQ(st.columnText(2), "01");
+    EXPECT_EQ(st.columnText(3), "F001");
+    EXPECT_EQ(st.columnText(4), "55");
+    EXPECT_EQ(st.columnText(5), "2024-04-10");
+    st.reset();
+    // A document type that asks for no reference keeps none, whatever the columns hold; the
+    // blank line keeps its number, so the order follows the file.
+    st.bind(1, Value("000011"));
+    ASSERT_TRUE(st.step());
+    EXPECT_EQ(st.columnText(2), "  ");
+    EXPECT_EQ(st.columnText(4), "");
+    EXPECT_EQ(st.columnInt(6), 4);
+}
+
 TEST_F(Convertidor, FortyThousandGoodLinesImportWhole) {
     db().execute("DELETE FROM MPl2024 WHERE Cuenta_Generadora = '6591'");
     std::string t;
