@@ -200,6 +200,7 @@ TEST_F(Convertidor, MalformedLinesAreListedWithLineAndReasonAndNothingIsWritten)
         std::string linea;
         std::string razon;
         bool agregar = false;
+        bool sinRuc = false;   // "No Validar el RUC"
     };
     const std::vector<Caso> casos = {
         {std::string(2u << 20, 'x'), "Línea demasiado larga"},
@@ -211,6 +212,9 @@ TEST_F(Convertidor, MalformedLinesAreListedWithLineAndReasonAndNothingIsWritten)
         {haber().set(3, "20100000008").texto(), "Mal Código RUC: 20100000008"},
         {haber().set(3, nuevoRuc).hasta(17).texto(), "Mal Código Tipo de Auxiliar EN BLANCO", true},
         {haber().set(3, nuevoRuc).texto(), "Auxiliar no en Tabla: " + nuevoRuc},
+        {haber().set(3, "20100000008").texto(), "Auxiliar no en Tabla: 20100000008", false, true},
+        {haber().set(3, "C-77").texto(), "Auxiliar no en Tabla: [C-77]"},
+        {haber().set(3, "   ").texto(), "Auxiliar Vacio: [   ]"},
         {debe("000001").texto(), "Número de Voucher ya se encuentra registrado: 006-000001"},
         {debe().set(8, "-5.00").texto(), "Importe negativo en el Debe: -5.00"},
         {debe().set(8, "5.00").set(9, "1.00").texto(), "Importe en el Debe y en el Haber"},
@@ -224,6 +228,7 @@ TEST_F(Convertidor, MalformedLinesAreListedWithLineAndReasonAndNothingIsWritten)
     for (const auto& c : casos) {
         conve::Opciones o;
         o.chkAuxiliares = c.agregar;
+        o.chkNRuc = c.sinRuc;
         const auto r = importar(archivo({debe(), haber()}) + c.linea + "\n" + archivo({haber("000011")}), o);
         SCOPED_TRACE(c.razon);
         EXPECT_FALSE(r.completo);

@@ -16,6 +16,7 @@
 #include "ZQ0CONVE/Convertidor.h"
 #include "ZQ0CONVE/frmConvertidor.h"
 #include "empresa_contable.h"
+#include "files/escritura.h"
 #include "frmErrores.h"
 #include "host/Despachador.h"
 #include "shell/session/ParametrosSesion.h"
@@ -132,7 +133,10 @@ TEST_F(VentanaConvertidor, TheTaxpayerFileIsOpenedThroughTheSessionAndOnlyRead) 
         auto t = db::Database::create(carpeta / "Contribuyentes.db");
         t.execute("CREATE TABLE ruc0 (Ruc TEXT, Nombre TEXT)");
         t.execute("CREATE INDEX Ruc11 ON ruc0 (Ruc)");
+        t.execute("INSERT INTO ruc0 VALUES ('20666666667', 'Contribuyente Uno S.A.')");
     }
+    const auto bytes = [&] { return files::LeerArchivo(carpeta / "Contribuyentes.db"); };
+    const std::string antes = bytes();
     auto p = parametros();
     p.LocalizacionExe = tmp.path() / "programa";
     int aperturas = 0;
@@ -140,10 +144,24 @@ TEST_F(VentanaConvertidor, TheTaxpayerFileIsOpenedThroughTheSessionAndOnlyRead) 
         ++aperturas;
         return db::Database::open(f);
     };
-    frmConvertidor v(p);
-    EXPECT_EQ(aperturas, 1);
-    EXPECT_TRUE(v.HayContribuyentes());
-    EXPECT_TRUE(msgs.texts().empty());
+    const fs::path archivo = tmp.path() / "asientos.txt";
+    std::string texto = compra("000010");
+    texto.replace(texto.find(contable::kProveedor), 11, "20666666667");
+    escribir(archivo, texto);
+    {
+        frmConvertidor v(p);
+        EXPECT_EQ(aperturas, 1);
+        EXPECT_TRUE(v.HayContribuyentes());
+        EXPECT_TRUE(msgs.texts().empty());
+        msgs.choice(archivo);
+        v.cmdExaminar_Click();
+        v.ui->cmdStandard_0->click();
+        ASSERT_TRUE(v.Resultado().completo) << v.Resultado().error;
+        EXPECT_EQ(v.Resultado().auxiliares, 1);
+    }
+    EXPECT_EQ(s.BaseEmpresa.scalar("SELECT Nombre FROM Au2024 WHERE Auxiliar = '20666666667'")->toText(),
+              "Contribuyente Uno S.A.");
+    EXPECT_EQ(bytes(), antes);
 }
 
 } // namespace
