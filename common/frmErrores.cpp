@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QDateTime>
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QPrintDialog>
@@ -133,7 +134,9 @@ void frmErrores::cmdListado_Click() {
             entradas.push_back(List1_->item(i)->text().toStdString());
         }
         const report::Documento doc =
-            ListadoErrores(entradas, QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")).toStdString());
+            ListadoErrores(entradas, (conHora_ ? QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"))
+                                               : QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")))
+                                         .toStdString());
         for (int c = 0; c < copias; ++c) {
             CursorEspera espera;
             if (impresion().imprimir) impresion().imprimir(printer, doc);

@@ -23,6 +23,9 @@ public:
 
     QListWidget* List1() const { return List1_; }
     void AddItem(const QString& entrada);
+    // The listing's "Fecha:" line: the day's date alone (the default) or the date and the time
+    // of the printing ("dd/MM/yyyy HH:mm:ss"), as the text journal importer lists its lines.
+    void FechaConHora(bool conHora) { conHora_ = conHora; }
 
     // "&Aceptar": closes the window; its entries go with it.
     void cmdStandard_Click();
@@ -43,6 +46,7 @@ private:
     QListWidget* List1_;
     QPushButton* cmdStandard_;
     QPushButton* cmdListado_;
+    bool conHora_ = false;
 };
 
 // Adds the entries to the window's list, one a row: what an importer found wrong, or the

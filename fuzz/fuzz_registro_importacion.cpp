@@ -3,10 +3,13 @@
 // CtaHaber,ColHaber,Documento" separated by "|"), the third the box texts ("campo=texto" pairs
 // separated by ";"), and the rest are the sheet's rows, cells separated by tabs. Every data row
 // with every account row is built and read; nothing may come out but refusals in the record.
+// The same bytes are also a journal text file of the text importer: every line is split and read
+// without the database, and a line read without a refusal holds a real date and no negative debit.
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "ZQ0CONVE/ArchivoTextoAsientos.h"
 #include "ZQ0IMHEC/Importacion.h"
 #include "fuzz.h"
 
@@ -42,6 +45,8 @@ std::vector<std::string> Semillas() {
         "\tCompra\t1\t1\t9\t5/4/24\t99999\t12,50\tE\t7\tabc\n",
         "7=1;11=5;13=6;23=7\n,,G,d,R\n14=__/__/____;17=01/04/2024\n\t\n\t7\tB1\t15\t-3\t1\t9\tC\n\t\t\t\n",
         "0=1;26=2;19=3\n104101,A,,,d\n\n\ta'; DROP TABLE x; --\tAD\t\xC3\x91\n",
+        "006\t000010\t6591\t\t01\tF001\t123\t15/04/24\t100.00\t\tN\tCompra | \"x\"\r\n"
+        "006\t000010\t4212\t20100000009\t01\tF001\t123\t31/02/21\t\t12,50\tn\r\n\t\t5/1/21\t-1\n",
     };
 }
 } // namespace vorlan::fuzz
@@ -90,5 +95,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t tam
                 throw std::logic_error("sin fecha y sin falla: " + f[7]);
             if (l.fallas.empty() && l.debe < db::Currency()) throw std::logic_error("debe negativo sin falla: " + f[8]);
         }
+
+    namespace conve = plugins::conve;
+    for (const auto& t : conve::PartirTexto(fuzz::Vista(datos, tamano))) {
+        if (!t.falla.empty()) continue;
+        if (t.campos.size() > static_cast<std::size_t>(conve::kColumnas)) throw std::logic_error("más de 19 columnas");
+        const auto v = conve::LeerValores(t.campos, 7);
+        std::string fallas;
+        for (const auto& x : v.fallas) fallas += x;
+        if (!fallas.empty()) continue;
+        if (v.tiene(7) && !v.fecha) throw std::logic_error("fecha sin falla: " + t.campos[7]);
+        if (v.fecha && (v.fecha->year() < 1900 || v.fecha->year() > 2100)) throw std::logic_error("año fuera de rango");
+        if (v.debe < db::Currency()) throw std::logic_error("debe negativo sin falla: " + t.campos[8]);
+        if (v.debe > db::Currency() && !v.haber.isZero()) throw std::logic_error("debe y haber sin falla");
+    }
     return 0;
 }

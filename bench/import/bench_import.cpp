@@ -4,19 +4,23 @@
 // checked and imported by plugins::imhec::Importar into a fresh company; then the same journal
 // lines inserted and posted by SaldosdeLineas into a second fresh company, in one transaction:
 // the 100,000 typed lines alone, and all the lines the import wrote (destination lines too).
-// Prints the times and the ratios. Not a timed test.
+// Then the same vouchers as a journal text file of 100,000 lines, read, checked and imported by
+// plugins::conve::ImportarArchivo into a fresh company, against its lines inserted and posted by
+// SaldosdeLineas. Prints the times and the ratios. Not a timed test.
 #include <cstdio>
 #include <map>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "ZQ0CONVE/ArchivoTextoAsientos.h"
 #include "ZQ0IMHEC/Importacion.h"
 #include "ZQ0SACTB/UDSaldosCTB.h"
 #include "anio.h"
 #include "asientos/LineaDiario.h"
 #include "asientos/Transaccion.h"
 #include "common/Identidad.h"
+#include "files/escritura.h"
 #include "medicion.h"
 
 namespace {
@@ -111,6 +115,24 @@ imhec::EstadoImportacion hoja() {
     return e;
 }
 
+// The sheet's vouchers as a journal text file: the debit and the credit line of each row.
+std::string archivoTexto(const imhec::EstadoImportacion& e) {
+    enum { cDetalle = 1, cTipo, cSerie, cNumero, cFecha, cAuxiliar, cImporte, cMoneda, cVoucher };
+    std::string t;
+    for (std::size_t i = 2; i < e.celdas.size(); ++i) {
+        const auto& f = e.celdas[i];
+        char numero[16];
+        std::snprintf(numero, sizeof numero, "%06d", std::stoi(f[cVoucher]));
+        const std::string fecha = f[cFecha].substr(0, 6) + f[cFecha].substr(8);   // dd/mm/yy
+        const std::string comun = "\t" + f[cTipo] + "\t" + f[cSerie] + "\t" + f[cNumero] + "\t" + fecha + "\t";
+        t += "005\t" + std::string(numero) + "\t6361101\t" + comun + f[cImporte] + "\t\t" + f[cMoneda] + "\t" +
+             f[cDetalle] + "\r\n";
+        t += "005\t" + std::string(numero) + "\t4212101\t" + f[cAuxiliar] + comun + "\t" + f[cImporte] + "\t" +
+             f[cMoneda] + "\t" + f[cDetalle] + "\r\n";
+    }
+    return t;
+}
+
 // Inserts `lineas` into the period's journal of `c` and posts them with SaldosdeLineas, in one
 // transaction; destination lines keep their chain to their typed line.
 double insertarYPostear(Compania& c, const std::vector<asientos::LineaDiario>& lineas) {
@@ -179,5 +201,30 @@ int main() {
                 tTecleadas, tImportar / tTecleadas);
     std::printf("SaldosdeLineas, all %zu lines written inserted and posted: %.2f s (ratio %.2f)\n", todas.size(), tTodas,
                 tImportar / tTodas);
+
+    // The journal text file.
+    Compania x("05");
+    preparar(x);
+    x.db().execute("DELETE FROM " + db::quoteName(x.s.ArchivoTrMes));
+    const auto archivo = x.s.BaseEmpresa.path().parent_path() / "asientos.txt";
+    files::EscribirArchivo(archivo, archivoTexto(e));
+    plugins::conve::Contribuyentes ninguno(nullptr);
+    const auto tt = bench::Reloj::now();
+    const auto rt = plugins::conve::ImportarArchivo(contexto(x), {}, archivo, ninguno);
+    const double tTexto = bench::segundos(tt);
+    if (!rt.completo) {
+        std::fprintf(stderr, "la importación del archivo de texto falló: %s\n", rt.error.c_str());
+        for (std::size_t i = 0; i < rt.verificacion.errores.size() && i < 10; ++i)
+            std::fprintf(stderr, "%s\n", rt.verificacion.errores[i].c_str());
+        return 1;
+    }
+    const auto escritas = asientos::LeerLineas(x.db(), x.s.ArchivoTrMes, " ORDER BY Registro");
+    Compania d3("05");
+    preparar(d3);
+    const double tEscritas = insertarYPostear(d3, escritas);
+    std::printf("text file: %lld lines, %lld destination lines: %.2f s\n", static_cast<long long>(rt.lineas),
+                static_cast<long long>(rt.destinos), tTexto);
+    std::printf("SaldosdeLineas, the %zu lines the text import wrote inserted and posted: %.2f s (ratio %.2f)\n",
+                escritas.size(), tEscritas, tTexto / tEscritas);
     return 0;
 }

@@ -6,7 +6,7 @@
 #include <set>
 #include <unordered_map>
 
-#include "ZQ0SACTB/UDSaldosCTB.h"
+#include "ZQ0IMHEC/EscrituraLineas.h"
 #include "asientos/Destinos.h"
 #include "asientos/LineaDiario.h"
 #include "asientos/Numeracion.h"
@@ -307,17 +307,7 @@ public:
 
     // True when a line of the type's numbering sequence already carries the number this month.
     bool voucherEnMes(const std::string& tipo, const std::string& numero) {
-        const std::string cond = asientos::CondicionSecuencia(tipo);
-        std::vector<Value> p;
-        if (cond.find('?') != std::string::npos) p.push_back(Value(tipo));
-        p.push_back(Value(numero));
-        // Positional parameters: the condition's "?" is the first.
-        auto& st = db_.cached("SELECT 1 FROM " + db::quoteName(t_.Tr) + " WHERE (" + cond + ") AND Numero = ?" +
-                              std::to_string(p.size()) + " LIMIT 1");
-        st.bindAll(p);
-        const bool r = st.step();
-        st.reset();
-        return r;
+        return VoucherEnMes(db_, t_.Tr, tipo, numero);
     }
 
     const Tablas& tablas() const { return t_; }
@@ -858,30 +848,23 @@ ResultadoVerificacion VerificarlosDatos(const Contexto& c, const EstadoImportaci
 
 namespace {
 
-// One attempt of an import: the engine, its accumulator, the expander and the counters, all new
-// for every attempt so that a retried run starts from nothing.
+// One attempt of an import: the shared writer and the counters, all new for every attempt so that
+// a retried run starts from nothing.
 class Escritura {
 public:
     Escritura(const Contexto& c, const EstadoImportacion& e, Maestros& m, ResultadoImportacion& r)
-        : c_(c), e_(e), m_(m), t_(m.tablas()), r_(r),
-          expansor_({c.empresa, t_.Tr, t_.Pl, t_.MPl, c.longCta, c.usuario, c.mes}) {
-        asientos::ConfigurarMotor(motor_, {c.empresa, c.niveles, c.nivelesIngresos, c.nivelesEgresos, c.longCta,
-                                           c.longIngresos, c.longEgresos, c.mes, c.ano, t_.Pl, t_.Sa, t_.Ex, t_.SN,
-                                           t_.SE, t_.AN, t_.AE, t_.El, t_.Pr});
-    }
+        : c_(c), e_(e), m_(m), t_(m.tablas()), r_(r), escritor_(c, t_) {}
 
     void Ejecutar(std::vector<LineaPreparada>& lineas, const std::vector<AuxiliarFaltante>& faltantes,
                   const Avance& avance) {
         db::Database& db = *c_.empresa;
-        for (const auto& a : faltantes) InsertarAuxiliar(a);
-        plugins::UDSaldosCTB::Acumulador acumulador(motor_);
+        for (const auto& a : faltantes) escritor_.InsertarAuxiliar(a.codigo, a.nombre, a.tipoDocumento);
         std::map<std::string, std::string> numeros;   // proposed key -> confirmed number
         std::map<std::string, std::int32_t> ordenes;   // voucher key -> lines so far
         const bool numeroDeCaja = !e_.Mapeado(kNumero);
         int hechas = 0;
         for (auto& p : lineas) {
             ++hechas;
-            if (antesDeLinea) antesDeLinea(hechas);
             std::string& numero = numeros[p.leida.tipo + p.leida.numero];
             if (numero.empty())
                 numero = numeroDeCaja ? asientos::ConfirmarNumero(db, t_.Tr, p.leida.tipo, p.leida.numero)
@@ -889,37 +872,17 @@ public:
             std::int32_t& orden = ordenes[p.leida.tipo + numero];
             asientos::LineaDiario l = Linea(p, numero);
             l.ORDEN = l.ORDENId = ++orden;
-            l.Registro = asientos::InsertarLinea(db, t_.Tr, l);
-            ++r_.lineas;
-            postear(acumulador, l, {});
-            const std::string companera = asientos::CompaneraCadena(l.Registro, l.Cuenta, l.Centro_de_Costo);
-            r_.destinos += expansor_.Expandir(l, asientos::ExpansorDestinos::Orden([&] { return ++orden; }),
-                                              [&](const asientos::LineaDiario& g) { postear(acumulador, g, companera); });
+            escritor_.EscribirLinea(l, [&] { return ++orden; });
             if (avance) avance(static_cast<double>(hechas) / static_cast<double>(lineas.size()));
         }
-        acumulador.Escribir();
+        escritor_.Terminar();
+        r_.lineas = escritor_.lineas();
+        r_.destinos = escritor_.destinos();
+        r_.auxiliares = escritor_.auxiliares();
         r_.vouchers = static_cast<int>(ordenes.size());
     }
 
 private:
-    void postear(plugins::UDSaldosCTB::Acumulador& a, const asientos::LineaDiario& l, const std::string& companera) {
-        plugins::LineaSaldos s;
-        asientos::PostingsDe(l, companera, 1, s, [&](plugins::LineaSaldos& p) { a.Agregar(p); });
-    }
-
-    void InsertarAuxiliar(const AuxiliarFaltante& a) {
-        std::string tipo = a.tipoDocumento;
-        if (tipo.empty()) {
-            if (common::IsValidRUC(a.codigo)) tipo = "000006";
-            else if (text::length(text::trim(a.codigo)) == 8) tipo = "000001";
-            else tipo = "000000";
-        }
-        c_.empresa->execute("INSERT INTO " + db::quoteName(t_.Au) +
-                                " (Auxiliar, Nombre, RUC, Tipo_Documento, Fecha, Usuario) VALUES (?1, ?2, ?1, ?3, ?4, ?5)",
-                            {Value(a.codigo), Value(a.nombre), Value(tipo), Value(Date::today()), Value(c_.usuario)});
-        ++r_.auxiliares;
-    }
-
     static std::string fechaTexto(const std::string& v, const std::string& siNo) {
         const auto d = leerFecha(v);
         return d ? d->display() : siNo;
@@ -1006,8 +969,7 @@ private:
     Maestros& m_;
     const Tablas& t_;
     ResultadoImportacion& r_;
-    plugins::UDSaldosCTB motor_;
-    asientos::ExpansorDestinos expansor_;
+    EscritorLineas escritor_;
 };
 
 } // namespace
@@ -1030,33 +992,23 @@ ResultadoImportacion Importar(const Contexto& c, const EstadoImportacion& e, con
         r.error = std::move(error);
         return r;
     };
-    try {
-        if (!c.empresa) return fallo("Sin base de datos de la empresa.");
-        if (c.mesBloqueado == 1 || asientos::LeerBloqueo(*c.empresa, c.ano, c.mes) == 1)
-            return fallo(app::TextoMensajeEstandar(7));
-        app::ReintentoPorBloqueo reintento;
-        reintento.ejecutar([&] {
-            r = ResultadoImportacion{};
-            auto tx = c.empresa->transaction();
-            Maestros m(*c.empresa, TablasDe(c));
-            std::vector<LineaPreparada> lineas;
-            r.verificacion = verificar(c, e, m, &lineas);
-            r.filas = r.verificacion.filas;
-            r.omitidas = r.verificacion.omitidas;
-            if (r.verificacion.hayErrores()) return;
-            Escritura w(c, e, m, r);
-            w.Ejecutar(lineas, r.verificacion.faltantes, avance);
-            tx.commit();
-            r.completo = true;
-        });
-        // Refused by the re-check: its entries (or the header box's message) say why.
-        if (!r.completo) return fallo({});
-        return r;
-    } catch (const asientos::CicloDestino& x) {
-        return fallo(x.what());
-    } catch (const std::exception& x) {
-        return fallo(x.what());
-    }
+    const ResultadoEscritura escrito = EscribirEnTransaccion(c, [&] {
+        r = ResultadoImportacion{};
+        Maestros m(*c.empresa, TablasDe(c));
+        std::vector<LineaPreparada> lineas;
+        r.verificacion = verificar(c, e, m, &lineas);
+        r.filas = r.verificacion.filas;
+        r.omitidas = r.verificacion.omitidas;
+        if (r.verificacion.hayErrores()) return false;
+        Escritura w(c, e, m, r);
+        w.Ejecutar(lineas, r.verificacion.faltantes, avance);
+        return true;
+    });
+    if (!escrito.error.empty()) return fallo(escrito.error);
+    // Refused by the re-check: its entries (or the header box's message) say why.
+    if (!escrito.completo) return fallo({});
+    r.completo = true;
+    return r;
 }
 
 } // namespace vorlan::plugins::imhec

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QDateTime>
 #include <QListWidget>
 #include <QPrinter>
 #include <QPushButton>
@@ -97,6 +98,27 @@ TEST_F(FrmErrores, ImprimeUnTrabajoPorCopia) {
             EXPECT_EQ(f.List1()->currentRow(), n - 1);
         }
     }
+}
+
+// The text journal importer's listing carries the date and the time of the printing.
+TEST_F(FrmErrores, ElListadoConHoraLlevaFechaYHora) {
+    frmErrores f;
+    f.FechaConHora(true);
+    f.AddItem(" 7 Mal Moneda: X");
+    guion(1, t / "hora.pdf");
+    const QDateTime antes = QDateTime::currentDateTime();
+    f.findChild<QPushButton*>("cmdListado")->click();
+    const QDateTime despues = QDateTime::currentDateTime();
+    ASSERT_EQ(trabajos.size(), 1u);
+    const auto v = textos(trabajos[0].paginas[0]);
+    ASSERT_GE(v.size(), 2u);
+    const QDateTime impresa =
+        QDateTime::fromString(QString::fromStdString(v[1].substr(std::string("Fecha:  ").size())),
+                              QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    ASSERT_TRUE(impresa.isValid()) << v[1];
+    EXPECT_EQ(v[1].rfind("Fecha:  ", 0), 0u);
+    EXPECT_GE(impresa, antes.addSecs(-1));
+    EXPECT_LE(impresa, despues.addSecs(1));
 }
 
 // Cancel, and a printer that cannot print, both end in "Selección Cancelada".

@@ -1,0 +1,450 @@
+// The text journal importer's check and import on the posted company-year (period 05, April):
+// malformed lines listed with their number and reason while nothing is written, whole imports of
+// good files, texts stored verbatim, an injected failure and a destination cycle that change
+// nothing, the balances against a recovery of the month, the foreign balance, the destination
+// shares and the taxpayer file.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "ZQ0CONVE/ArchivoTextoAsientos.h"
+#include "ZQ0IMHEC/Importacion.h"
+#include "ZQ0SACTB/UDSaldosCTB.h"
+#include "common/Identidad.h"
+#include "common/Mensajes.h"
+#include "db/error.h"
+#include "db/text.h"
+#include "empresa_contable.h"
+#include "files/escritura.h"
+#include "recovery/Recuperacion.h"
+
+namespace vorlan::test {
+namespace {
+
+using db::Currency;
+using db::Value;
+namespace conve = plugins::conve;
+namespace imhec = plugins::imhec;
+
+Currency cur(const char* t) { return *Currency::parse(t); }
+constexpr double kVenta = 3.75;
+
+// The columns of one line, A to S, with the values of a good national purchase line.
+struct Campos {
+    std::vector<std::string> c = {"006", "000010", "6591", "", "01", "F001", "123", "15/04/24", "100.00", "",
+                                  "N", "Compra", "", "", "", "", "", "", ""};
+    Campos& set(int i, std::string v) {
+        c[static_cast<std::size_t>(i)] = std::move(v);
+        return *this;
+    }
+    Campos& hasta(std::size_t n) {
+        c.resize(n);
+        return *this;
+    }
+    std::string texto() const {
+        std::string t;
+        for (std::size_t i = 0; i < c.size(); ++i) t += (i ? "\t" : "") + c[i];
+        return t;
+    }
+};
+// The counter line of a purchase: the credit on the supplier's current account.
+Campos haber(const std::string& numero = "000010", const std::string& importe = "100.00") {
+    Campos k;
+    k.set(1, numero).set(2, "4212").set(3, contable::kProveedor).set(8, "").set(9, importe);
+    return k;
+}
+Campos debe(const std::string& numero = "000010", const std::string& importe = "100.00") {
+    Campos k;
+    k.set(1, numero).set(8, importe);
+    return k;
+}
+std::string archivo(const std::vector<Campos>& lineas) {
+    std::string t;
+    for (const auto& l : lineas) t += l.texto() + "\r\n";
+    return t;
+}
+
+class Convertidor : public EmpresaContable {
+protected:
+    void SetUp() override {
+        EmpresaContable::SetUp();
+        if (HasFatalFailure()) return;
+        db().execute("DELETE FROM Ca WHERE Fecha = ?1", {Value(*db::Date::make(2024, 4, 15))});
+        db().execute("INSERT INTO Ca (Fecha, Compra, Venta) VALUES (?1, 3.74, ?2)",
+                     {Value(*db::Date::make(2024, 4, 15)), Value(kVenta)});
+        db().execute("UPDATE Pl2024 SET Auxiliar = 1 WHERE Cuenta = '4212'");
+        db().execute("UPDATE Pl2024 SET Costo = 0 WHERE Cuenta = '6591'");
+    }
+
+    db::Database& db() { return s.BaseEmpresa; }
+
+    imhec::Contexto ctx() {
+        imhec::Contexto c;
+        c.empresa = &s.BaseEmpresa;
+        c.ano = s.AnoProceso;
+        c.mes = s.MesProceso;
+        c.longCta = s.NivelesCuenta.LongitudCuenta;
+        c.niveles = s.NivelesCuenta.Niveles;
+        c.nivelesIngresos = s.NivelesCuenta.INiveles;
+        c.nivelesEgresos = s.NivelesCuenta.ENiveles;
+        c.longIngresos = s.NivelesCuenta.LongitudIngresos;
+        c.longEgresos = s.NivelesCuenta.LongitudEgresos;
+        c.usuario = "ANA";
+        return c;
+    }
+
+    conve::ResultadoImportacion importar(const std::string& texto, conve::Opciones o = {}) {
+        conve::Contribuyentes ninguno(nullptr);
+        return conve::Importar(ctx(), o, texto, ninguno);
+    }
+
+    long long contar(const std::string& sql, std::initializer_list<Value> p = {}) { return db().scalar(sql, p)->toInt(); }
+
+    // Every non-zero amount cell of the account and document balances.
+    std::map<std::string, Currency> celdas() {
+        std::map<std::string, Currency> out;
+        for (const char* t : {"Sa2024", "Ex2024", "SN2024", "SE2024"}) {
+            const bool doc = t[0] == 'S' && (t[1] == 'N' || t[1] == 'E');
+            for (int k = 1; k <= 14; ++k)
+                for (int lado : {0, 1}) {
+                    const std::string col = plugins::columnaPeriodo(k, lado);
+                    auto st = db().prepare("SELECT " + std::string(doc ? "BusquedaDoc" : "Busqueda") + ", " +
+                                           db::quoteName(col) + " FROM " + t + " WHERE " + db::quoteName(col) + " <> 0");
+                    while (st.step())
+                        out[std::string(t) + "|" + db::text::trim(st.columnText(0)) + "|" + col] += st.columnCurrency(1);
+                }
+        }
+        return out;
+    }
+    struct Foto {
+        long long lineas = 0, auxiliares = 0;
+        std::map<std::string, Currency> saldos;
+        bool operator==(const Foto&) const = default;
+    };
+    Foto foto() { return {contar("SELECT COUNT(*) FROM Tr052024"), contar("SELECT COUNT(*) FROM Au2024"), celdas()}; }
+
+    // The debit of the automatic line on `cuenta` of voucher 006-`numero`.
+    std::vector<std::pair<std::string, Currency>> automaticas(const char* numero) {
+        std::vector<std::pair<std::string, Currency>> out;
+        auto st = db().prepare("SELECT Cuenta, Debe, Haber FROM Tr052024 WHERE Tipo = '006' AND Numero = ?1 AND "
+                               "Chain <> 0 ORDER BY Registro");
+        st.bind(1, Value(numero));
+        while (st.step())
+            out.emplace_back(db::text::trim(st.columnText(0)) + (st.columnCurrency(1).isZero() ? " H" : " D"),
+                             st.columnCurrency(1).isZero() ? st.columnCurrency(2) : st.columnCurrency(1));
+        return out;
+    }
+};
+
+std::string todos(const conve::ResultadoVerificacion& v) {
+    std::string t;
+    for (const auto& e : v.errores) t += e + "\n";
+    return t;
+}
+
+// ------------------------------------------------------------------------ reading without the database
+
+TEST(TextoAsientos, LinesAreSplitBoundedAndCounted) {
+    const std::string largo(2u << 20, 'x');
+    const auto l = conve::PartirTexto("a\tb\r\n\r\n" + largo + "\nc\n" + std::string(25, '\t') + "z");
+    ASSERT_EQ(l.size(), 5u);
+    EXPECT_EQ(l[0].campos, (std::vector<std::string>{"a", "b"}));
+    EXPECT_TRUE(l[1].vacia);
+    EXPECT_NE(l[2].falla.find("Línea demasiado larga"), std::string::npos);
+    EXPECT_TRUE(l[2].campos.empty());
+    EXPECT_EQ(l[3].campos, std::vector<std::string>{"c"});
+    EXPECT_EQ(l[4].campos.size(), 19u);   // fields after S dropped
+    EXPECT_EQ(l[4].numero, 5);
+    const std::string nul("x\t\0y\n", 5);
+    EXPECT_NE(conve::PartirTexto(nul)[0].falla.find("Carácter de control"), std::string::npos);
+}
+
+TEST(TextoAsientos, DatesAreRealAndTwoDigitYearsAre20yy) {
+    EXPECT_EQ(conve::LeerFechaTexto("15/04/24"), db::Date::make(2024, 4, 15));
+    EXPECT_EQ(conve::LeerFechaTexto(" 15/04/2024 "), db::Date::make(2024, 4, 15));
+    EXPECT_EQ(conve::LeerFechaTexto("01/01/99"), db::Date::make(2099, 1, 1));
+    for (const char* mala : {"31/02/21", "5/1/21", "xx/yy/zz", "15/04/1899", "15/04/2101", "15.04.24", "", "15/13/24"})
+        EXPECT_FALSE(conve::LeerFechaTexto(mala)) << mala;
+}
+
+TEST(TextoAsientos, AnOversizeFileIsRefusedNamingTheLimit) {
+    const auto dir = std::filesystem::temp_directory_path() / ("conve_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const auto grande = dir / "grande.txt";
+    {
+        std::ofstream f(grande, std::ios::binary);
+        f.seekp(static_cast<std::streamoff>(conve::kBytesMaximo));
+        f.put('x');
+    }
+    try {
+        conve::LeerArchivoTexto(grande);
+        ADD_FAILURE() << "read";
+    } catch (const files::ErrorArchivo& e) {
+        EXPECT_NE(std::string(e.what()).find(std::to_string(conve::kBytesMaximo) + " bytes"), std::string::npos);
+    }
+    const auto ene = dir / "ene.txt";
+    files::EscribirArchivo(ene, "A\xd1o\n");   // Windows-1252 "Ñ"
+    EXPECT_EQ(conve::LeerArchivoTexto(ene), "AÑo\n");
+    std::filesystem::remove_all(dir);
+}
+
+// ------------------------------------------------------------------------ refused lines
+
+TEST_F(Convertidor, MalformedLinesAreListedWithLineAndReasonAndNothingIsWritten) {
+    const std::string nuevoRuc = "2055555555" + std::to_string(common::DigitoVerificadorRUC("2055555555"));
+    struct Caso {
+        std::string linea;
+        std::string razon;
+        bool agregar = false;
+        bool sinRuc = false;   // "No Validar el RUC"
+    };
+    const std::vector<Caso> casos = {
+        {std::string(2u << 20, 'x'), "Línea demasiado larga"},
+        {std::string("006\t000010\t6591\t\t01\tF001\t1\0 23\t15/04/24\t1.00\t\tN", 40), "Carácter de control"},
+        {debe().set(8, "12,50").texto(), "Mal Importe Debe: 12,50"},
+        {debe().set(7, "31/02/21").texto(), "Mal Fecha(ver formato): 31/02/21"},
+        {debe().set(7, "5/1/21").texto(), "Mal Fecha(ver formato): 5/1/21"},
+        {debe().set(10, "n").texto(), "Mal Moneda: n"},
+        {haber().set(3, "20100000008").texto(), "Mal Código RUC: 20100000008"},
+        {haber().set(3, nuevoRuc).hasta(17).texto(), "Mal Código Tipo de Auxiliar EN BLANCO", true},
+        {haber().set(3, nuevoRuc).texto(), "Auxiliar no en Tabla: " + nuevoRuc},
+        {haber().set(3, "20100000008").texto(), "Auxiliar no en Tabla: 20100000008", false, true},
+        {haber().set(3, "C-77").texto(), "Auxiliar no en Tabla: [C-77]"},
+        {haber().set(3, "   ").texto(), "Auxiliar Vacio: [   ]"},
+        {debe("000001").texto(), "Número de Voucher ya se encuentra registrado: 006-000001"},
+        {debe().set(8, "-5.00").texto(), "Importe negativo en el Debe: -5.00"},
+        {debe().set(8, "5.00").set(9, "1.00").texto(), "Importe en el Debe y en el Haber"},
+        {debe().set(0, "999").texto(), "Mal Código Voucher: 999"},
+        {debe().set(2, "9999999").texto(), "Mal Cuenta: 9999999"},
+        {debe().hasta(3).texto(), "Faltan columnas"},
+        {debe().set(10, "E").set(7, "16/04/24").texto(), "Sin Tipo de Cambio para moneda extranjera: 16/04/2024"},
+    };
+    db().execute("DELETE FROM Ca WHERE Fecha = ?1", {Value(*db::Date::make(2024, 4, 16))});
+    const auto antes = foto();
+    for (const auto& c : casos) {
+        conve::Opciones o;
+        o.chkAuxiliares = c.agregar;
+        o.chkNRuc = c.sinRuc;
+        const auto r = importar(archivo({debe(), haber()}) + c.linea + "\n" + archivo({haber("000011")}), o);
+        SCOPED_TRACE(c.razon);
+        EXPECT_FALSE(r.completo);
+        EXPECT_EQ(r.error, "");
+        ASSERT_EQ(r.verificacion.errores.size(), 1u) << todos(r.verificacion);
+        EXPECT_EQ(r.verificacion.errores[0].rfind(" 3 ", 0), 0u) << r.verificacion.errores[0].substr(0, 200);
+        EXPECT_NE(r.verificacion.errores[0].find(c.razon), std::string::npos) << r.verificacion.errores[0].substr(0, 200);
+        EXPECT_EQ(r.verificacion.lineas, 4);
+        EXPECT_EQ(foto(), antes);
+    }
+}
+
+TEST_F(Convertidor, TheCheckStopsAt201LinesInError) {
+    std::vector<Campos> l(300, debe().set(10, "X"));
+    const auto r = importar(archivo(l));
+    EXPECT_EQ(r.verificacion.errores.size(), conve::kErroresMaximos);
+    EXPECT_TRUE(r.verificacion.detenida);
+    EXPECT_EQ(r.verificacion.errores[6], " 7 Mal Moneda: X");
+}
+
+// ------------------------------------------------------------------------ imports
+
+TEST_F(Convertidor, AnImportPostsLikeARecoveryOfTheMonthAndMovesTheForeignBalance) {
+    const auto antes = celdas();
+    const auto r = importar(archivo({debe(), haber(), debe("000011", "40.00").set(10, "E"),
+                                     haber("000011", "40.00").set(10, "E")}));
+    ASSERT_TRUE(r.completo) << r.error << todos(r.verificacion);
+    EXPECT_EQ(r.lineas, 4);
+    EXPECT_GT(r.destinos, 0);
+    EXPECT_EQ(conve::MensajeImportacion(r).rfind(" 4 Registros Importados", 0), 0u);
+
+    auto st = db().prepare("SELECT ORDEN, Usuario, Cuenta, Auxiliar, Fecha_Documento, Cambio, Chain FROM Tr052024 "
+                           "WHERE Tipo = '006' AND Numero IN ('000010', '000011') ORDER BY Registro");
+    int tipeadas = 0;
+    while (st.step()) {
+        EXPECT_EQ(st.columnText(1), "ANA");
+        EXPECT_EQ(st.columnText(4), "2024-04-15");
+        if (st.columnInt(6) == 0) {
+            ++tipeadas;
+            EXPECT_EQ(st.columnInt(0), tipeadas);   // the line's number in the file
+            EXPECT_EQ(st.columnText(5), "V");
+        }
+    }
+    EXPECT_EQ(tipeadas, 4);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM Tr052024 WHERE Cuenta = '4212   ' AND Auxiliar = ?1 AND Tipo = '006' "
+                     "AND Numero = '000010'", {Value(contable::kProveedor)}), 1);
+    auto me = db().prepare("SELECT DebeME, DebeMN FROM Tr052024 WHERE Numero = '000011' AND Moneda = 'E' AND "
+                           "Chain = 0 AND Debe > 0");
+    ASSERT_TRUE(me.step());
+    EXPECT_EQ(me.columnCurrency(0), cur("40.00"));
+    EXPECT_EQ(me.columnCurrency(1), cur("150.00"));
+    const auto despues = celdas();
+    const std::string ex = "Ex2024|6591|" + plugins::columnaPeriodo(5, 0);
+    EXPECT_FALSE(antes.count(ex));
+    EXPECT_EQ(despues.count(ex) ? despues.at(ex) : Currency(), cur("26.67") + cur("40.00"));
+
+    recovery::Avance silencio;
+    const auto rec = recovery::RecuperacionSaldos(s, silencio).Ejecutar({false, false});
+    ASSERT_TRUE(rec.completo) << rec.error;
+    EXPECT_EQ(celdas(), despues);
+}
+
+TEST_F(Convertidor, ReferencesAccountsAndBlankLinesAreWrittenAsChecked) {
+    db().execute("UPDATE Do2024 SET Referencia = 1 WHERE Codigo = '07'");
+    const auto refiere = [](Campos k) {
+        return k.set(4, "7").set(13, "1").set(14, " F001 ").set(15, "55").set(16, "10/04/2024");
+    };
+    // A bad reference date is refused when the document type asks for a reference.
+    auto mala = importar(archivo({refiere(debe()).set(16, "31/02/24"), refiere(haber())}));
+    ASSERT_EQ(mala.verificacion.errores.size(), 1u) << todos(mala.verificacion);
+    EXPECT_EQ(mala.verificacion.errores[0], " 1 Mal Fecha Referencia(ver formato): 31/02/24");
+
+    const auto r = importar(archivo({refiere(debe()).set(2, " 6591 "), refiere(haber())}) + "  \r\n" +
+                            archivo({debe("000011").set(13, "99").set(16, "basura"), haber("000011")}));
+    ASSERT_TRUE(r.completo) << r.error << todos(r.verificacion);
+    EXPECT_EQ(r.lineas, 4);
+    EXPECT_EQ(r.verificacion.vacias, 1);
+    EXPECT_NE(conve::MensajeImportacion(r).find(" 1 Líneas en blanco omitidas"), std::string::npos);
+    auto st = db().prepare("SELECT Cuenta, Tipo_Documento, Codigo_Referencia, Serie_Referencia, Numero_Referencia, "
+                           "Fecha_Referencia, ORDEN FROM Tr052024 WHERE Tipo = '006' AND Chain = 0 AND Numero = ?1 "
+                           "ORDER BY Registro");
+    st.bind(1, Value("000010"));
+    ASSERT_TRUE(st.step());
+    EXPECT_EQ(st.columnText(0), "6591   ");   // the account as checked
+    EXPECT_EQ(st.columnText(1), "07");
+    EXPECT_EQ(st.columnText(2), "01");
+    EXPECT_EQ(st.columnText(3), "F001");
+    EXPECT_EQ(st.columnText(4), "55");
+    EXPECT_EQ(st.columnText(5), "2024-04-10");
+    st.reset();
+    // A document type that asks for no reference keeps none, whatever the columns hold; the
+    // blank line keeps its number, so the order follows the file.
+    st.bind(1, Value("000011"));
+    ASSERT_TRUE(st.step());
+    EXPECT_EQ(st.columnText(2), "  ");
+    EXPECT_EQ(st.columnText(4), "");
+    EXPECT_EQ(st.columnInt(6), 4);
+}
+
+TEST_F(Convertidor, FortyThousandGoodLinesImportWhole) {
+    db().execute("DELETE FROM MPl2024 WHERE Cuenta_Generadora = '6591'");
+    std::string t;
+    for (int i = 0; i < 20000; ++i) {
+        const std::string n = std::to_string(100000 + i);
+        t += debe(n, "1.00").texto() + "\n" + haber(n, "1.00").texto() + "\n";
+    }
+    const auto antes = contar("SELECT COUNT(*) FROM Tr052024");
+    const auto r = importar(t);
+    ASSERT_TRUE(r.completo) << r.error << todos(r.verificacion).substr(0, 500);
+    EXPECT_EQ(r.lineas, 40000);
+    EXPECT_EQ(r.verificacion.vouchers, 20000);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM Tr052024") - antes, 40000);
+    // A second import of the same file finds its voucher keys in the month.
+    EXPECT_FALSE(importar(t).completo);
+}
+
+TEST_F(Convertidor, PipesAndQuotesInADetailAreStoredVerbatim) {
+    const std::string detalle = "Pago \"urgente\" | 'ref' ; -- x";
+    const auto r = importar(archivo({debe().set(11, detalle), haber()}));
+    ASSERT_TRUE(r.completo) << r.error << todos(r.verificacion);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM Tr052024 WHERE Detalle = ?1 AND Chain = 0", {Value(detalle)}), 1);
+}
+
+TEST_F(Convertidor, AFailureAtLine500Of1000ChangesNothing) {
+    const std::string nuevoRuc = "2055555555" + std::to_string(common::DigitoVerificadorRUC("2055555555"));
+    std::vector<Campos> l;
+    for (int i = 0; i < 500; ++i) {
+        const std::string n = std::to_string(100000 + i);
+        l.push_back(debe(n, "1.00"));
+        l.push_back(haber(n, "1.00").set(3, i == 3 ? nuevoRuc : contable::kProveedor).set(17, "6"));
+    }
+    conve::Opciones o;
+    o.chkAuxiliares = true;
+    const auto antes = foto();
+    imhec::antesDeLinea = [](int n) {
+        if (n == 500) throw db::DbError(db::jet::General, "falla inyectada");
+    };
+    const auto r = importar(archivo(l), o);
+    imhec::antesDeLinea = {};
+    EXPECT_FALSE(r.completo);
+    EXPECT_EQ(r.error, "falla inyectada");
+    EXPECT_EQ(r.lineas, 0);
+    EXPECT_EQ(foto(), antes);
+    const auto bien = importar(archivo(l), o);
+    ASSERT_TRUE(bien.completo) << bien.error << todos(bien.verificacion);
+    EXPECT_EQ(bien.lineas, 1000);
+    EXPECT_EQ(bien.auxiliares, 1);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM Au2024 WHERE Auxiliar = ?1 AND RUC = ?1 AND Usuario = 'ANA' AND "
+                     "Tipo_Documento = '000006'", {Value(nuevoRuc)}), 1);
+}
+
+TEST_F(Convertidor, ALockedMonthIsRefused) {
+    db().execute("UPDATE xCtbCierres SET Abril = 1 WHERE " + db::quoteName("Año") + " = '2024'");
+    const auto antes = foto();
+    const auto r = importar(archivo({debe(), haber()}));
+    EXPECT_FALSE(r.completo);
+    EXPECT_EQ(r.error, app::TextoMensajeEstandar(7));
+    EXPECT_EQ(foto(), antes);
+}
+
+// ------------------------------------------------------------------------ destination lines
+
+TEST_F(Convertidor, DestinationSharesAreInCentsWithTheRemainder) {
+    db().execute("DELETE FROM MPl2024 WHERE Cuenta_Generadora IN ('6591', '951')");
+    db().execute("INSERT INTO MPl2024 (Cuenta_Generadora, Cuenta, Debe, Haber) VALUES "
+                 "('6591', '951', 50, 0), ('6591', '971', 50, 0), ('6591', '791', 0, 100)");
+    auto r = importar(archivo({debe("000010", "100.01"), haber("000010", "100.01")}));
+    ASSERT_TRUE(r.completo) << r.error << todos(r.verificacion);
+    using V = std::vector<std::pair<std::string, Currency>>;
+    EXPECT_EQ(automaticas("000010"), (V{{"951 D", cur("50.00")}, {"971 D", cur("50.01")}, {"791 H", cur("100.01")}}));
+
+    // A chain A -> B -> C at 50 %: C in cents.
+    db().execute("DELETE FROM MPl2024 WHERE Cuenta_Generadora IN ('6591', '951')");
+    db().execute("INSERT INTO MPl2024 (Cuenta_Generadora, Cuenta, Debe, Haber) VALUES ('6591', '951', 100, 0), "
+                 "('951', '971', 50, 0)");
+    r = importar(archivo({debe("000011", "100.01"), haber("000011", "100.01")}));
+    ASSERT_TRUE(r.completo) << r.error << todos(r.verificacion);
+    EXPECT_EQ(automaticas("000011"), (V{{"951 D", cur("100.01")}, {"971 D", cur("50.00")}}));
+}
+
+TEST_F(Convertidor, ADestinationCycleGivesItsMessageAndWritesNothing) {
+    db().execute("INSERT INTO MPl2024 (Cuenta_Generadora, Cuenta, Debe, Haber) VALUES ('971', '6591', 100, 0)");
+    const auto antes = foto();
+    const auto r = importar(archivo({debe(), haber()}));
+    EXPECT_FALSE(r.completo);
+    EXPECT_NE(r.error.find("Las cuentas de destino forman un ciclo"), std::string::npos) << r.error;
+    EXPECT_EQ(foto(), antes);
+}
+
+// ------------------------------------------------------------------------ the taxpayer file
+
+TEST_F(Convertidor, AMissingAuxiliaryIsNamedFromTheTaxpayerFileWhichIsOnlyRead) {
+    const std::string ruc = "2066666666" + std::to_string(common::DigitoVerificadorRUC("2066666666"));
+    const auto ruta = tmp.path() / "Contribuyentes.db";
+    {
+        auto t = db::Database::create(ruta);
+        t.execute("CREATE TABLE ruc0 (Ruc TEXT, Nombre TEXT)");
+        t.execute("CREATE INDEX Ruc11 ON ruc0 (Ruc)");
+        t.execute("INSERT INTO ruc0 VALUES (?1, 'Contribuyente Uno S.A.')", {Value(ruc)});
+    }
+    auto t = db::Database::open(ruta, std::string());
+    conve::Contribuyentes k(&t);
+    EXPECT_EQ(k.Nombre(ruc), std::optional<std::string>("Contribuyente Uno S.A."));
+    EXPECT_FALSE(k.Nombre("20100000009"));
+    const auto r = conve::Importar(ctx(), {}, archivo({debe(), haber().set(3, ruc)}), k);
+    ASSERT_TRUE(r.completo) << r.error << todos(r.verificacion);
+    EXPECT_EQ(r.auxiliares, 1);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM Au2024 WHERE Auxiliar = ?1 AND Nombre = 'Contribuyente Uno S.A.' AND "
+                     "Tipo_Documento = '000006'", {Value(ruc)}), 1);
+    // Without it the code is not in the table.
+    conve::Contribuyentes ninguno(nullptr);
+    const std::string otro = "2077777777" + std::to_string(common::DigitoVerificadorRUC("2077777777"));
+    const auto sin = conve::Importar(ctx(), {}, archivo({debe("000012"), haber("000012").set(3, otro)}), ninguno);
+    ASSERT_EQ(sin.verificacion.errores.size(), 1u);
+    EXPECT_EQ(sin.verificacion.errores[0], " 2 Auxiliar no en Tabla: " + otro);
+}
+
+} // namespace
+} // namespace vorlan::test
