@@ -22,12 +22,16 @@ namespace vorlan::queries {
 // collation.
 inline bool AnterioresPorFecha(db::Database& w, const std::string& tabla, const db::Date& fecha,
                                const std::string& cuentas, const std::vector<db::Value>& valores) {
+    auto anteriores = w.prepare("SELECT COUNT(*) FROM (SELECT 1 FROM " + tabla +
+                                " WHERE Fecha_Documento < ?1 LIMIT ?2)");
+    // A table without earlier lines (the start of the year, a later month) needs no other count.
+    anteriores.bindAll({db::Value(fecha), db::Value(1)});
+    if (!anteriores.step() || anteriores.columnInt(0) == 0) return true;
     auto deCuentas = w.prepare("SELECT COUNT(*) FROM " + tabla + " Tr WHERE " + cuentas);
     deCuentas.bindAll(valores);
     const std::int64_t n = deCuentas.step() ? deCuentas.columnInt(0) : 0;
-    auto anteriores = w.prepare("SELECT COUNT(*) FROM (SELECT 1 FROM " + tabla +
-                                " WHERE Fecha_Documento < ?1 LIMIT ?2)");
-    anteriores.bindAll({db::Value(fecha), db::Value(static_cast<long long>(n) + 1)});
+    anteriores.reset();
+    anteriores.bind(2, db::Value(static_cast<long long>(n) + 1));
     return anteriores.step() && anteriores.columnInt(0) <= n;
 }
 
