@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "LineasAnteriores.h"
 #include "NombresTablas.h"
 #include "ZQ0ARCDB/Archivodb.h"
 #include "bancos/TablasBancos.h"
@@ -33,15 +34,17 @@ void agregar(std::vector<Condicion>& c, const char* campo, const std::string& a,
 }
 
 // The conditions, each on the field of table `alias` ("" for bare names), with its values
-// appended to `valores`: " AND "-joined, empty when none.
-std::string texto(const std::vector<Condicion>& c, const std::string& alias, std::vector<Value>& valores) {
+// appended to `valores`: " AND "-joined, empty when none. `sinIndice` names the fields with a
+// unary plus, so that no index of theirs is chosen.
+std::string texto(const std::vector<Condicion>& c, const std::string& alias, std::vector<Value>& valores,
+                  bool sinIndice = false) {
     std::string t;
     for (const auto& k : c) {
         valores.push_back(k.desde);
         valores.push_back(k.hasta);
         const std::string n = std::to_string(valores.size());
-        t += (t.empty() ? "" : " AND ") + (alias.empty() ? "" : alias + ".") + k.campo + " BETWEEN ?" +
-             std::to_string(valores.size() - 1) + " AND ?" + n;
+        t += (t.empty() ? "" : " AND ") + std::string(sinIndice ? "+" : "") + (alias.empty() ? "" : alias + ".") +
+             k.campo + " BETWEEN ?" + std::to_string(valores.size() - 1) + " AND ?" + n;
     }
     return t;
 }
@@ -129,12 +132,20 @@ std::int64_t GenerarMovimientoBancos(shell::Sesion& s, const RangosMovimiento& r
                                                          s.AnoProceso);
         if (w.hasTable(tabla, kAliasEmpresa)) {
             const std::string tr = std::string(kAliasEmpresa) + "." + db::quoteName(tabla);
-            // The sums before the start date.
-            std::vector<Value> v{Value(r.fechaInicial)};
-            std::string cond = texto(previas, "", v);
-            w.execute("INSERT INTO " + ant + " (Cuenta, SaldoN, SaldoE) SELECT Cuenta, SUM(DebeMN) - SUM(HaberMN), "
-                      "SUM(DebeME) - SUM(HaberME) FROM " + tr + " WHERE Fecha_Documento < ?1" +
-                          (cond.empty() ? "" : " AND " + cond) + " GROUP BY Cuenta",
+            // The sums before the start date, of the bank accounts alone (the opening rows take
+            // no other), through the index that reaches fewer lines (on the date's, the grouping
+            // too is kept from walking the account's index for its order).
+            const std::string bancos = "Tr.Cuenta IN (SELECT Cuenta FROM " + ba + ")";
+            std::vector<Value> v;
+            const std::string deCuentas = texto(cuentas, "Tr", v);
+            const bool porFecha =
+                AnterioresPorFecha(w, tr, r.fechaInicial, bancos + (deCuentas.empty() ? "" : " AND " + deCuentas), v);
+            v = {Value(r.fechaInicial)};
+            std::string cond = texto(previas, "Tr", v, porFecha);
+            w.execute("INSERT INTO " + ant + " (Cuenta, SaldoN, SaldoE) SELECT Tr.Cuenta, SUM(Tr.DebeMN) - SUM(Tr.HaberMN), "
+                      "SUM(Tr.DebeME) - SUM(Tr.HaberME) FROM " + tr + " Tr WHERE Tr.Fecha_Documento < ?1 AND " +
+                          (porFecha ? "+" : "") + bancos + (cond.empty() ? "" : " AND " + cond) + " GROUP BY " +
+                          (porFecha ? "+" : "") + "Tr.Cuenta",
                       v);
             // The lines of the range on the accounts of the banks table.
             v = {Value(r.fechaInicial), Value(r.fechaFinal)};

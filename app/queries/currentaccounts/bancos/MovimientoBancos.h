@@ -1,8 +1,9 @@
 #pragma once
 // The cash and bank movements of a range of bank accounts, prepared into four work tables of the
-// work database: the sums of the lines before the start date (month by month, then by account),
-// the lines of the date range, and the report table: one opening row "SALDO ANTERIOR" per bank
-// account followed by its lines. No window: `MovimientosBancos` shows the report table.
+// work database: the sums of the bank accounts' lines before the start date (month by month,
+// then by account), the lines of the date range, and the report table: one opening row
+// "SALDO ANTERIOR" per bank account followed by its lines. No window: `MovimientosBancos` shows
+// the report table.
 //
 // The company's tables are read through the company-year database attached to the work
 // database; every code and date enters the statements as a bound value. A build runs in one

@@ -4,6 +4,7 @@
 #include <tuple>
 #include <vector>
 
+#include "LineasAnteriores.h"
 #include "NombresTablas.h"
 #include "ZQ0ARCDB/Archivodb.h"
 #include "ZQ0SACTB/UDSaldosCTB.h"
@@ -165,10 +166,14 @@ std::string EstadoCuenta::GenerarEstadoCuenta(const RangosEstado& r) {
         lineas.push_back(std::string(kAlias) + "." + db::quoteName(tr));
     }
 
-    // The ranges: the movement selection and the opening selection (without the dates).
-    Condicion apertura, movimiento;
+    // The ranges: the movement selection and the opening selection (without the dates), the
+    // latter also with its columns hidden from the index choice (read through the date's index)
+    // and with the account range alone (how many lines the account's index reaches).
+    Condicion apertura, aperturaPorFecha, cuentasApertura, movimiento;
     if (rango(r.cuentaInicial, r.cuentaFinal)) {
         apertura.agregar("Tr.Cuenta BETWEEN ? AND ?", {Value(r.cuentaInicial), Value(r.cuentaFinal)});
+        aperturaPorFecha.agregar("+Tr.Cuenta BETWEEN ? AND ?", {Value(r.cuentaInicial), Value(r.cuentaFinal)});
+        cuentasApertura.agregar("Tr.Cuenta BETWEEN ? AND ?", {Value(r.cuentaInicial), Value(r.cuentaFinal)});
         movimiento.agregar("Tr.Cuenta BETWEEN ? AND ?", {Value(r.cuentaInicial), Value(r.cuentaFinal)});
     }
     if (!r.historico && fechas.usadas)
@@ -177,6 +182,7 @@ std::string EstadoCuenta::GenerarEstadoCuenta(const RangosEstado& r) {
                                          std::tuple{&r.documentoInicial, &r.documentoFinal, "Tr.Tipo_Documento"}}) {
         if (!rango(*desde, *hasta)) continue;
         apertura.agregar(std::string(columna) + " BETWEEN ? AND ?", {Value(*desde), Value(*hasta)});
+        aperturaPorFecha.agregar("+" + std::string(columna) + " BETWEEN ? AND ?", {Value(*desde), Value(*hasta)});
         movimiento.agregar(std::string(columna) + " BETWEEN ? AND ?", {Value(*desde), Value(*hasta)});
     }
     Condicion categoria;
@@ -256,11 +262,16 @@ std::string EstadoCuenta::GenerarEstadoCuenta(const RangosEstado& r) {
                      comoModelo(num, "BusquedaDoc", "Clave")};
         w.createTable(dm);
         for (const std::string& tr : lineas) {
+            // Through the index that reaches fewer lines: the date's or the account's.
+            const bool porFecha = AnterioresPorFecha(w, tr, *fechas.desde, corrientes + cuentasApertura.sql,
+                                                     cuentasApertura.valores);
+            const Condicion& c = porFecha ? aperturaPorFecha : apertura;
             w.execute("INSERT INTO " + mov + " (Cuenta, Auxiliar, SaldoN, SaldoE, Clave) SELECT Tr.Cuenta, Tr.Auxiliar, "
                       "IFNULL(SUM(Tr.DebeMN), 0) - IFNULL(SUM(Tr.HaberMN), 0), "
                       "IFNULL(SUM(Tr.DebeME), 0) - IFNULL(SUM(Tr.HaberME), 0), " + clave + " FROM " + tr +
-                          " Tr WHERE Tr.Fecha_Documento < ? AND " + corrientes + apertura.sql + " GROUP BY " + clave + ", Tr.Cuenta, Tr.Auxiliar",
-                      unir({Value(*fechas.desde)}, apertura.valores));
+                          " Tr WHERE Tr.Fecha_Documento < ? AND " + (porFecha ? "+" : "") + corrientes + c.sql +
+                          " GROUP BY " + clave + ", Tr.Cuenta, Tr.Auxiliar",
+                      unir({Value(*fechas.desde)}, c.valores));
             paso();
         }
 

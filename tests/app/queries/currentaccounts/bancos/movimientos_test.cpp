@@ -1,6 +1,8 @@
 // The cash and bank movements on the posted company: the opening rows and lines of each range, the
 // order and selection handed to the report, and a failed rebuild that keeps the previous tables.
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include "bancos/MovimientoBancos.h"
 #include "comun.h"
@@ -79,6 +81,76 @@ TEST_F(Movimientos, RangosNarrowLinesAndOpeningBalances) {
         EXPECT_EQ(e.aperturas["1041"]["Fecha"], r.fechaInicial.display());
         EXPECT_EQ(e.aperturas["1041"]["NroCtaBanco"], "191-0000001");
     }
+}
+
+// The opening balances are the sums of the bank lines dated before the start, in both
+// currencies, whichever index each month table is read through: starts inside a month, lines
+// posted in a later month with an earlier document date, the ranges of accounts and documents.
+TEST_F(Movimientos, OpeningBalancesAreTheSumsOfTheEarlierLines) {
+    // In April (period 05), two bank lines dated 2 March.
+    const std::string insertar =
+        "INSERT INTO Tr052024 (Tipo, Numero, TipoNumero, Mes, Cuenta, Tipo_Documento, Numero_Documento, Fecha_Documento, "
+        "Vencimiento, Moneda, Detalle, DebeMN, HaberMN, DebeME, HaberME) VALUES ('011', '000020', '011000020', '05', ?1, ?2, "
+        "'00000500', '2024-03-02', '2024-03-02', ?3, 'Registro tardío', ?4, ?5, ?6, ?7)";
+    const db::Value cero(db::Currency{});
+    s.BaseEmpresa.execute(insertar, {db::Value("1041"), db::Value("81"), db::Value("N"), db::Value(M("123.45")), cero,
+                                     db::Value(M("33.10")), cero});
+    s.BaseEmpresa.execute(insertar, {db::Value("1042"), db::Value("00"), db::Value("E"), cero, db::Value(M("40.00")), cero,
+                                     db::Value(M("10.75"))});
+    // The sums of an account's lines dated before `desde`, every month table read in full; empty
+    // when it has none.
+    auto sumas = [&](const std::string& cuenta, const db::Date& desde, const std::string& documento) {
+        std::optional<std::pair<db::Currency, db::Currency>> r;
+        for (const char* p : {"01", "02", "03", "04", "05"}) {
+            auto st = s.BaseEmpresa.prepare(std::string("SELECT SUM(DebeMN) - SUM(HaberMN), SUM(DebeME) - SUM(HaberME) FROM Tr") +
+                                            p + "2024 NOT INDEXED WHERE Cuenta = ?1 AND Fecha_Documento < ?2 AND "
+                                            "(?3 = '' OR Tipo_Documento = ?3) HAVING COUNT(*) > 0");
+            st.bindAll({db::Value(cuenta), db::Value(desde), db::Value(documento)});
+            if (!st.step()) continue;
+            if (!r) r.emplace();
+            r->first += st.columnCurrency(0);
+            r->second += st.columnCurrency(1);
+        }
+        return r;
+    };
+    struct Caso {
+        const char* nombre;
+        db::Date desde;
+        std::string documento;
+        bool solo1041;
+    };
+    const Caso casos[] = {
+        {"15 de marzo", *db::Date::make(2024, 3, 15), "", false},
+        {"3 de marzo", *db::Date::make(2024, 3, 3), "", false},
+        {"2 de marzo", *db::Date::make(2024, 3, 2), "", false},
+        {"10 de febrero", *db::Date::make(2024, 2, 10), "", false},
+        {"20 de abril", *db::Date::make(2024, 4, 20), "", false},
+        {"cheques", *db::Date::make(2024, 3, 15), "81", false},
+        {"solo 1041", *db::Date::make(2024, 3, 15), "", true},
+    };
+    const auto t = queries::NombresTablasMovimiento(s);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        RangosMovimiento r = marzo();
+        r.fechaInicial = c.desde;
+        r.fechaFinal = *db::Date::make(2024, 4, 30);
+        if (!c.documento.empty()) r.documentoInicial = r.documentoFinal = c.documento;
+        if (c.solo1041) r.cuentaFinal = r.cuentaInicial;
+        queries::GenerarMovimientoBancos(s, r, t);
+        Estado e = estado(t);
+        ASSERT_EQ(e.aperturas.size(), c.solo1041 ? 1u : 2u);
+        for (const char* cuenta : {"1041", "1042"}) {
+            if (c.solo1041 && std::string(cuenta) == "1042") continue;
+            SCOPED_TRACE(cuenta);
+            const auto esperadas = sumas(cuenta, c.desde, c.documento);
+            EXPECT_EQ(e.aperturas[cuenta]["SaldoMN"], esperadas ? esperadas->first.format("0.00") : "<null>");
+            EXPECT_EQ(e.aperturas[cuenta]["SaldoME"], esperadas ? esperadas->second.format("0.00") : "<null>");
+        }
+    }
+    // The cases above are not all alike: some accounts have earlier lines in both currencies.
+    const auto marzo15 = sumas("1042", *db::Date::make(2024, 3, 15), "");
+    ASSERT_TRUE(marzo15);
+    EXPECT_NE(marzo15->second, db::Currency{});
 }
 
 // The lines carry what the report selects and shows: the cashed mark, the month, the voucher, the

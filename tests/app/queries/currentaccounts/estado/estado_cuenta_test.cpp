@@ -6,6 +6,7 @@
 
 #include <map>
 #include <set>
+#include <utility>
 
 #include "comun.h"
 #include "estado/EstadoCuenta.h"
@@ -103,6 +104,85 @@ TEST_F(Estado, BothCurrenciesOpeningPlusMovementsIsTheNetOfTheJournal) {
     EXPECT_EQ(cobro[0].saldoME, M("-13.00"));
     EXPECT_EQ(cobro[0].original, "N");
     EXPECT_EQ(cobro[0].detalle, "Cobro parcial");
+}
+
+// The balances before the start are the sums of the current accounts' lines dated before it, by
+// account and auxiliary, in both currencies, whichever index each month table is read through:
+// starts inside a month, lines posted in a later month with an earlier document date, the ranges
+// of auxiliaries and documents.
+TEST_F(Estado, BalancesBeforeTheStartAreTheSumsOfTheEarlierLines) {
+    // In April (period 05), a collection and an invoice dated 2 March.
+    const std::string insertar =
+        "INSERT INTO Tr052024 (Tipo, Numero, TipoNumero, Mes, Cuenta, Auxiliar, Tipo_Documento, Serie_Documento, "
+        "Numero_Documento, Fecha_Documento, Vencimiento, Moneda, Detalle, DebeMN, HaberMN, DebeME, HaberME) "
+        "VALUES ('011', '000020', '011000020', '05', ?1, ?2, ?3, 'F020', '00000001', '2024-03-02', '2024-03-02', 'E', "
+        "'Registro tardío', ?4, ?5, ?6, ?7)";
+    const db::Value cero(db::Currency{});
+    s.BaseEmpresa.execute(insertar, {db::Value("1212"), db::Value(contable::kCliente), db::Value("00"), cero,
+                                     db::Value(M("77.70")), cero, db::Value(M("21.00"))});
+    s.BaseEmpresa.execute(insertar, {db::Value("4212"), db::Value(contable::kProveedor), db::Value("01"), cero,
+                                     db::Value(M("370.00")), cero, db::Value(M("100.00"))});
+    using Clave = std::pair<std::string, std::string>;
+    using Saldos = std::map<Clave, std::pair<db::Currency, db::Currency>>;
+    // The sums of the lines dated before `desde`, every month table read in full, but those
+    // settled in both currencies.
+    auto sumas = [&](const db::Date& desde, const std::string& auxiliar, const std::string& documento) {
+        Saldos r;
+        for (const char* p : {"01", "02", "03", "04", "05"}) {
+            auto st = s.BaseEmpresa.prepare(
+                std::string("SELECT Cuenta, Auxiliar, IFNULL(SUM(DebeMN), 0) - IFNULL(SUM(HaberMN), 0), "
+                            "IFNULL(SUM(DebeME), 0) - IFNULL(SUM(HaberME), 0) FROM Tr") + p +
+                "2024 NOT INDEXED WHERE Fecha_Documento < ?1 AND Cuenta BETWEEN '1212' AND '4212' AND Cuenta IN "
+                "(SELECT Cuenta FROM Pl2024 WHERE CtaCte = 1) AND (?2 = '' OR Auxiliar = ?2) AND (?3 = '' OR "
+                "Tipo_Documento = ?3) GROUP BY Cuenta, Auxiliar");
+            st.bindAll({db::Value(desde), db::Value(auxiliar), db::Value(documento)});
+            while (st.step()) {
+                auto& v = r[{db::text::trim(st.columnText(0)), db::text::trim(st.columnText(1))}];
+                v.first += st.columnCurrency(2);
+                v.second += st.columnCurrency(3);
+            }
+        }
+        const db::Currency t = M("0.009");
+        std::erase_if(r, [&](const auto& v) {
+            return v.second.first >= -t && v.second.first <= t && v.second.second >= -t && v.second.second <= t;
+        });
+        return r;
+    };
+    struct Caso {
+        const char* nombre;
+        db::Date desde;
+        std::string auxiliar, documento;
+    };
+    const Caso casos[] = {
+        {"15 de marzo", *db::Date::make(2024, 3, 15), "", ""},
+        {"3 de marzo", *db::Date::make(2024, 3, 3), "", ""},
+        {"2 de marzo", *db::Date::make(2024, 3, 2), "", ""},
+        {"10 de febrero", *db::Date::make(2024, 2, 10), "", ""},
+        {"25 de abril", *db::Date::make(2024, 4, 25), "", ""},
+        {"proveedor", *db::Date::make(2024, 3, 15), contable::kProveedor, ""},
+        {"facturas", *db::Date::make(2024, 3, 15), "", "01"},
+    };
+    EstadoCuenta e(s, EstadoCuenta::Vista::PorAuxiliar);
+    bool extranjera = false;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        RangosEstado r = rangos();
+        r.fechaInicial = c.desde.display();
+        r.fechaFinal = "30/04/2024";
+        r.moneda = MonedaEstado::Ambas;
+        if (!c.auxiliar.empty()) r.auxiliarInicial = r.auxiliarFinal = c.auxiliar;
+        if (!c.documento.empty()) r.documentoInicial = r.documentoFinal = c.documento;
+        e.GenerarEstadoCuenta(r);
+        Saldos leidos;
+        auto st = s.BaseTrabajo.prepare("SELECT Cuenta, Auxiliar, SaldoMN, SaldoME FROM " + db::quoteName(e.TablaSaldoAnterior()));
+        while (st.step())
+            leidos[{db::text::trim(st.columnText(0)), db::text::trim(st.columnText(1))}] = {st.columnCurrency(2),
+                                                                                           st.columnCurrency(3)};
+        const Saldos esperados = sumas(c.desde, c.auxiliar, c.documento);
+        EXPECT_EQ(leidos, esperados);
+        for (const auto& [clave, v] : esperados) extranjera = extranjera || v.second != db::Currency{};
+    }
+    EXPECT_TRUE(extranjera);   // some balance before the start has a foreign part
 }
 
 // Which lines each option shows, and their two amount columns.
