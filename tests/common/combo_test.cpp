@@ -254,3 +254,18 @@ TEST_F(Binder, ListaSinEnlazadorBuscaMuestraYDevuelveElCodigo) {
     mn.FindComboTrue("000010", 1, 0);
     EXPECT_EQ(clsCombo::CodigoCombo(cmb), "000010");
 }
+
+namespace {
+
+// A list narrower than its names opens wide enough to show each of them whole.
+TEST_F(Binder, TheListOpensWideEnoughForItsLongestName) {
+    db.execute("INSERT INTO Grupos VALUES ('MP','000030','Transferencia de fondos entre cuentas bancarias propias')");
+    cmb->setFixedWidth(60);
+    mn.Refrescar();
+    const QFontMetrics fm(cmb->view()->font());
+    EXPECT_GE(cmb->view()->minimumWidth(),
+              fm.horizontalAdvance("Transferencia de fondos entre cuentas bancarias propias"));
+    EXPECT_EQ(cmb->view()->textElideMode(), Qt::ElideNone);
+}
+
+} // namespace
