@@ -1,5 +1,7 @@
 #include "frmPasarDatos.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QHeaderView>
@@ -93,6 +95,11 @@ frmPasarDatos::frmPasarDatos(const common::ParametrosdeSesion& p)
          "Fecha Documento", "Debe", "Haber", "Moneda", "Tipo de Cambio", "Grupo", "Flujo de Efectivo",
          "Vencimiento", "Chain", "Registro", "Ingreso", "Fecha", "Modificación", "Fecha"});
     ui->TDBGrid2->setModel(modeloLineas_);
+    // Each column at least as wide as its caption, so no heading is cut.
+    for (QTableView* g : {ui->TDBGrid1, ui->TDBGrid2}) {
+        QHeaderView* h = g->horizontalHeader();
+        for (int c = 0; c < h->count(); ++c) h->resizeSection(c, std::max(h->sectionSize(c), h->sectionSizeHint(c)));
+    }
     ui->VSIndexTab->setEnabled(false);
     ui->TDBGrid1->setEnabled(false);
     ui->chkTodo->setEnabled(false);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -202,6 +204,18 @@ TEST_F(VentanaCopia, AFileThatIsNotADatabaseLeavesNoList) {
     EXPECT_FALSE(v.ui->VSIndexTab->isEnabled());
     EXPECT_FALSE(v.ui->chkTodo->isEnabled());
     EXPECT_FALSE(v.ui->cmdStandard_0->isEnabled());
+}
+
+// No column heading of the two lists is cut.
+TEST_F(VentanaCopia, EveryColumnIsAsWideAsItsHeading) {
+    plugins::frmPasarDatos v(Parametros());
+    for (QTableView* g : {v.ui->TDBGrid1, v.ui->TDBGrid2}) {
+        const QFontMetrics fm(g->horizontalHeader()->font());
+        for (int c = 0; c < g->model()->columnCount(); ++c) {
+            const QString titulo = g->model()->headerData(c, Qt::Horizontal).toString();
+            EXPECT_GE(g->horizontalHeader()->sectionSize(c), fm.horizontalAdvance(titulo)) << titulo.toStdString();
+        }
+    }
 }
 
 } // namespace
