@@ -26,6 +26,7 @@ public:
     // The listing's "Fecha:" line: the day's date alone (the default) or the date and the time
     // of the printing ("dd/MM/yyyy HH:mm:ss"), as the text journal importer lists its lines.
     void FechaConHora(bool conHora) { conHora_ = conHora; }
+    bool FechaConHora() const { return conHora_; }
 
     // "&Aceptar": closes the window; its entries go with it.
     void cmdStandard_Click();

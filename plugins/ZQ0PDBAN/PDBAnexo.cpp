@@ -30,6 +30,7 @@ void AnexodeHospedaje::Trabajo() {
     const auto r = pdb::GenerarAnexo(s_, Ruta());
     if (!r.errores.empty()) {
         frmErrores errores(this);
+        errores.FechaConHora(true);   // the annex's listing is dated with the time of printing
         ListarErrores(errores, r.errores);
         ui::modalDialogs()(errores);
         return;

@@ -335,7 +335,8 @@ TEST_F(Anexo, ErroresDelLibro) {
     }
 }
 
-// The annex window lists the faulty lines in "Listado de Errores" and writes nothing.
+// The annex window lists the faulty lines in "Listado de Errores" (printed with the date and the
+// time) and writes nothing.
 TEST_F(Anexo, LaVentanaMuestraLosErrores) {
     const fs::path p = libro({"2024;13;01;1;2;;;P;A;B;C;D;CHILE;PERU;01/05/2024;01/05/2024;01/05/2024"});
     plugins::AnexodeHospedaje f(SesionPDB::De(shell::ParametrosSesion(s, nullptr), false));
@@ -347,14 +348,18 @@ TEST_F(Anexo, LaVentanaMuestraLosErrores) {
     msgs.choice(p);
     f.cmdExaminar_Click();
     QStringList entradas;
+    bool conHora = false;
     auto previo = ui::modalDialogs();
     ui::modalDialogs() = [&](QDialog& d) {
-        if (auto* e = qobject_cast<frmErrores*>(&d))
+        if (auto* e = qobject_cast<frmErrores*>(&d)) {
             for (int i = 0; i < e->List1()->count(); ++i) entradas << e->List1()->item(i)->text();
+            conHora = e->FechaConHora();
+        }
     };
     f.cmdStandard_Click(0);
     ui::modalDialogs() = previo;
     EXPECT_EQ(entradas, QStringList{" 1 El Mes: 13"});
+    EXPECT_TRUE(conHora) << "the printed listing carries the date and the time";
     EXPECT_TRUE(msgs.boxes().empty());
 }
 
