@@ -257,13 +257,12 @@ ResultadoCierre GenerarAsientosCierre(const ContextoCierre& c) {
             Archivodb gestor;
             if (!db.hasTable(tr) && gestor.CopyStructCTB(*c.sistema, db, "xCtbTra", tr, true, c.longCuenta) == 0)
                 throw app::FallaMostrada("No se pudo crear la tabla " + tr + ".");
-            const auto tipoPlan = gestor.DAOExecuteReturn(db, "SELECT Tipo_Plan FROM xCtbEmp", Value(std::int64_t{0}));
-            if (tipoPlan.isNull() || tipoPlan.isEmpty() || tipoPlan.toInt() == 0) {
-                const int fuera = gestor.IsOkVerificandoSaldosAnual(db, 14, c.ano);
-                if (fuera > 0) {
-                    rechazo = app::MensajeRecuperacion(fuera);
-                    return;
-                }
+            // The closing reads the balances of every period up to the closing one: whatever the
+            // chart's kind, they must agree with the journal first.
+            const int fuera = gestor.IsOkVerificandoSaldosAnual(db, 14, c.ano);
+            if (fuera > 0) {
+                rechazo = app::MensajeRecuperacion(fuera);
+                return;
             }
             const auto pasos = LeerPasosCierre(db);
             if (pasos.empty()) {

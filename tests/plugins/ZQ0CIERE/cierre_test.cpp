@@ -350,16 +350,21 @@ TEST_F(Cierre, SinPasosPeriodoBloqueadoOSaldosQueNoCuadranNoEscribenNada) {
     EXPECT_EQ(estado(), antes);
 }
 
+// Balances out of step with the journal stop the closing before it writes, whatever the chart's
+// kind in the company row.
 TEST_F(Cierre, SaldosQueNoCuadranConElDiarioPidenLaRecuperacion) {
-    const auto antes = estado();
     b().execute("UPDATE Gr SET Nombre = '00000000000000' WHERE PrefijoCodigo = 'VR999999'");
     b().execute("UPDATE " + t(shell::tabla::Sa) + " SET Marzo_Debe = SumaImporte(Marzo_Debe, 1000000) WHERE Cuenta = '101'"
                 " AND Tipo = '01'");
-    const auto r = correr();
-    EXPECT_FALSE(r.completo);
-    EXPECT_TRUE(hayCaja(app::MensajeRecuperacion(4)));
-    EXPECT_EQ(b().scalar("SELECT COUNT(*) FROM " + tr("14") + " WHERE Tipo = '950'")->toInt(), 0);
-    (void)antes;
+    for (int tipoPlan : {0, 1, 2}) {
+        SCOPED_TRACE(tipoPlan);
+        msgs.clear();
+        if (b().hasTable("xCtbEmp")) b().execute("UPDATE xCtbEmp SET Tipo_Plan = ?1", {db::Value(std::int64_t{tipoPlan})});
+        const auto r = correr();
+        EXPECT_FALSE(r.completo);
+        EXPECT_TRUE(hayCaja(app::MensajeRecuperacion(4)));
+        EXPECT_EQ(b().scalar("SELECT COUNT(*) FROM " + tr("14") + " WHERE Tipo = '950'")->toInt(), 0);
+    }
 }
 
 TEST_F(Cierre, LaTablaDelPeriodoDeCierreQueFaltaSeHaceDeSuModelo) {
