@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "ControlErrores.h"
 #include "ZQ0ARCDB/Archivodb.h"
 #include "ZQ0GEDIR/GenerarDiario.h"
 #include "ZQ0GEESF/GenerarEstadosFinancieros.h"
@@ -213,9 +214,10 @@ std::int64_t GeneradorLibros::Escribir(const Seccion& sec, const Eleccion& elecc
     case Familia::Reporte:
     case Familia::Comprobacion: {
         if (!preparado_) throw std::logic_error("Libro sin preparar.");
-        const auto p = std::move(*preparado_);
+        // Kept until the export is through: a lock conflict runs the export again.
+        const std::int64_t escritas = Exportar(*preparado_, archivo);
         preparado_.reset();
-        return Exportar(p, archivo);
+        return escritas;
     }
     case Familia::Activos: {
         const common::activos::TablasLibroActivos t{s_.TablaTrabajo(12), s_.TablaTrabajo(2), s_.TablaTrabajo(4)};
@@ -260,10 +262,14 @@ void GeneradorLibros::Libro(const Seccion& sec, const Eleccion& eleccion, const 
     try {
         conLineas = carpeta / ArchivoPLE(s_.RUC, s_.tcAnoPro, s_.tcMesPro, sec.codigo, 1);
         vacio = carpeta / ArchivoPLE(s_.RUC, s_.tcAnoPro, s_.tcMesPro, sec.codigo, 0);
-        // The chart is named as written; the indicator is set from the file once it is complete.
-        const std::int64_t n = sec.familia == Familia::PlanCuentas ? 1 : Preparar(sec);
+        // A lock held by another workstation is waited out and the step run again (the rule asks
+        // the user once the wait is long); the chart is named as written, the indicator is set
+        // from the file once it is complete.
+        app::ReintentoPorBloqueo reintento;
+        const std::int64_t n =
+            sec.familia == Familia::PlanCuentas ? 1 : reintento.ejecutar([&] { return Preparar(sec); });
         const fs::path archivo = n > 0 ? conLineas : vacio;
-        r.sinEquivalente += Escribir(sec, eleccion, archivo, n);
+        r.sinEquivalente += reintento.ejecutar([&] { return Escribir(sec, eleccion, archivo, n); });
         // A book that came out without a line carries indicator "0", an older file of that name replaced.
         fs::path final = archivo;
         if (archivo == conLineas && fs::file_size(archivo) == 0) {
@@ -277,7 +283,8 @@ void GeneradorLibros::Libro(const Seccion& sec, const Eleccion& eleccion, const 
         if (!conLineas.empty()) fs::remove(conLineas, ec);
         if (!vacio.empty()) fs::remove(vacio, ec);
         LibroFallido f{sec.libro, e.what()};
-        if (alFallar) alFallar(f);
+        // A lock the user chose not to wait for was the question already: no second box.
+        if (alFallar && !dynamic_cast<const app::BloqueoAbandonado*>(&e)) alFallar(f);
         r.fallidos.push_back(std::move(f));
     }
 }

@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "Plugins.h"
+#include "ControlErrores.h"
 #include "ZQ0ARCDB/Archivodb.h"
 #include "ZQ0GEDIR/GenerarDiario.h"
 #include "ZQ0GEESF/GenerarEstadosFinancieros.h"
@@ -462,6 +464,60 @@ TEST_F(Libros, UnLibroFallido) {
     EXPECT_EQ(fin.rfind("No se generaron los libros:\n3.20: ", 0), 0u) << fin;
     EXPECT_EQ(fin.find("Proceso Completo"), std::string::npos);
     EXPECT_NE(fin.find(carpeta.string()), std::string::npos);
+}
+
+// A company file held by another workstation: a short hold is waited out and the book written
+// with no box but the end message; a long one asks, and No lists the book as not made, the
+// question being its only box.
+TEST_F(Libros, UnBloqueoSeEsperaOSeAbandona) {
+    const auto paciencia = app::ReintentoPorBloqueo::paciencia();
+    const auto ceder = app::ReintentoPorBloqueo::ceder;
+    db::Database::Options o;
+    o.busyTimeoutMs = 20;
+    o.password = s.ClaveBase;
+    const auto archivo = s.BaseEmpresa.path();
+    s.BaseEmpresa.close();
+    s.BaseEmpresa = db::Database::open(archivo, o);
+    for (const bool suelta : {true, false}) {
+        SCOPED_TRACE(suelta ? "hold released" : "hold kept, retry refused");
+        for (const auto& e : fs::directory_iterator(carpeta)) fs::remove(e.path());
+        msgs.clear();
+        // The window opens before the other workstation takes the file.
+        auto f = Ventana(Parametros());
+        f->findChild<QCheckBox*>("chkTodos")->setChecked(false);
+        f->CajaLibro(Caja::PlanDiario)->setChecked(true);
+        auto otra = db::Database::open(archivo, o);
+        otra.execute("BEGIN EXCLUSIVE");
+        bool abierta = true;
+        int cesiones = 0;
+        app::ReintentoPorBloqueo::paciencia(std::chrono::milliseconds(0));
+        app::ReintentoPorBloqueo::ceder = [&] {
+            ++cesiones;
+            if (suelta && abierta) {
+                otra.execute("ROLLBACK");
+                abierta = false;
+            }
+        };
+        if (!suelta) msgs.answer(ui::Answer::No);
+        Generar(*f, carpeta);
+        if (abierta) otra.execute("ROLLBACK");
+        app::ReintentoPorBloqueo::paciencia(paciencia);
+        app::ReintentoPorBloqueo::ceder = ceder;
+        EXPECT_GT(cesiones, 0);
+        const auto& r = f->UltimaGeneracion();
+        if (suelta) {
+            EXPECT_TRUE(r.fallidos.empty());
+            EXPECT_EQ(Nombres(carpeta), (std::vector<std::string>{Nombre("03", "050300", 1)}));
+            ASSERT_EQ(msgs.boxes().size(), 1u) << msgs.boxes().front().text;
+        } else {
+            ASSERT_EQ(r.fallidos.size(), 1u);
+            EXPECT_EQ(r.fallidos[0].libro, "5.3");
+            EXPECT_TRUE(Nombres(carpeta).empty());
+            ASSERT_EQ(msgs.boxes().size(), 2u);
+            EXPECT_NE(msgs.boxes()[0].text.find("¿Desea reintentar?"), std::string::npos) << msgs.boxes()[0].text;
+            EXPECT_EQ(msgs.boxes()[1].text.rfind("No se generaron los libros:\n5.3: ", 0), 0u) << msgs.boxes()[1].text;
+        }
+    }
 }
 
 // The characters without place in the books' encoding are added up in the end message.
