@@ -4,7 +4,7 @@
 
 #include "ZQ0SACTB/UDSaldosCTB.h"
 #include "clsCalculoSaldos.h"
-#include "plugins/ZQ0SACTB/empresa_fixture.h"
+#include "common/nucleo/ZQ0SACTB/empresa_fixture.h"
 
 using vorlan::db::Currency;
 using vorlan::db::Database;

@@ -76,11 +76,10 @@ function(vorlan_comprobar_enlaces_capas)
   endif()
 endfunction()
 
-# Fails the configuration when a target of the folders below the program (the plug-ins, the
-# report component, common and platform) links a library of app/, directly or not: what they
-# share with the program lives below app/. `programa` is the program's folder.
-function(vorlan_comprobar_enlaces_programa programa)
-  get_filename_component(programa "${programa}" ABSOLUTE)
+# The libraries of the given folders that link a target defined in folder `superior` (or below
+# it), directly or not, each with the targets it reaches there: "target (a, b)".
+function(_vorlan_enlaces_hacia superior salida)
+  get_filename_component(superior "${superior}" ABSOLUTE)
   set(infractores)
   foreach(carpeta IN LISTS ARGN)
     _vorlan_objetivos(${carpeta} objetivos)
@@ -90,24 +89,44 @@ function(vorlan_comprobar_enlaces_programa programa)
         continue()
       endif()
       _vorlan_enlaces(${t} enlaces)
-      set(dePrograma)
+      set(deArriba)
       foreach(e IN LISTS enlaces)
         get_target_property(origen ${e} SOURCE_DIR)
-        string(FIND "${origen}/" "${programa}/" pos)
+        string(FIND "${origen}/" "${superior}/" pos)
         if(pos EQUAL 0)
-          list(APPEND dePrograma ${e})
+          list(APPEND deArriba ${e})
         endif()
       endforeach()
-      if(dePrograma)
-        list(JOIN dePrograma ", " cuales)
+      if(deArriba)
+        list(JOIN deArriba ", " cuales)
         list(APPEND infractores "${t} (${cuales})")
       endif()
     endforeach()
   endforeach()
+  set(${salida} ${infractores} PARENT_SCOPE)
+endfunction()
+
+# Fails the configuration when a target of the folders below the program (the plug-ins, the
+# report component, common and platform) links a library of app/, directly or not: what they
+# share with the program lives below app/. `programa` is the program's folder.
+function(vorlan_comprobar_enlaces_programa programa)
+  _vorlan_enlaces_hacia(${programa} infractores ${ARGN})
   if(infractores)
     list(JOIN infractores "\n  " lista)
     message(FATAL_ERROR "The plug-ins, common and platform link no library of the program (app/); move what they "
                         "share below app/. Linking it:\n  ${lista}")
+  endif()
+endfunction()
+
+# Fails the configuration when a target of the shared folders (common, platform) links a library
+# of the plug-ins' folder, directly or not: the plug-ins stand on them, never the other way
+# round. `plugins` is the plug-ins' folder.
+function(vorlan_comprobar_enlaces_plugins plugins)
+  _vorlan_enlaces_hacia(${plugins} infractores ${ARGN})
+  if(infractores)
+    list(JOIN infractores "\n  " lista)
+    message(FATAL_ERROR "common and platform link no library of the plug-ins (plugins/); what they stand on lives "
+                        "in common/. Linking it:\n  ${lista}")
   endif()
 endfunction()
 

@@ -8,7 +8,7 @@
 #include "database/Interno.h"
 #include "database/TablasEmpresa.h"
 #include "db/text.h"
-#include "plugins/ZQ0ARCDB/Archivodb.h"
+#include "ZQ0ARCDB/Archivodb.h"
 
 namespace vorlan::shell {
 

@@ -8,7 +8,7 @@
 #include "common/ConexionADO.h"
 #include "common/clsCadenas.h"
 #include "common/clsConexionADO.h"
-#include "plugins/ZQ0ARCDB/Archivodb.h"
+#include "ZQ0ARCDB/Archivodb.h"
 
 namespace vorlan::shell {
 

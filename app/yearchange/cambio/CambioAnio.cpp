@@ -8,7 +8,7 @@
 #include "database/CreacionBase.h"
 #include "database/TablasEmpresa.h"
 #include "db/error.h"
-#include "plugins/ZQ0ARCDB/Archivodb.h"
+#include "ZQ0ARCDB/Archivodb.h"
 #include "session/Sesion.h"
 
 namespace vorlan::yearchange {

@@ -9,7 +9,7 @@
 #include "ZQ0ARCDB/Archivodb.h"
 #include "fixtures/empresa_prueba.h"
 #include "fixtures/plan_siete.h"
-#include "plugins/ZQ0SACTB/empresa_fixture.h"
+#include "common/nucleo/ZQ0SACTB/empresa_fixture.h"
 #include "asientos/Destinos.h"
 #include "recovery/Recuperacion.h"
 #include "db/text.h"

@@ -9,7 +9,7 @@
 #include "db/database.h"
 #include "db/date.h"
 #include "db/schemafile.h"
-#include "plugins/ZQ0SACTB/empresa_fixture.h"
+#include "common/nucleo/ZQ0SACTB/empresa_fixture.h"
 
 namespace vorlan::test::activos {
 

@@ -10,7 +10,7 @@
 #include "asientos/Numeracion.h"
 #include "asientos/Transaccion.h"
 #include "db/error.h"
-#include "plugins/ZQ0SACTB/empresa_fixture.h"
+#include "common/nucleo/ZQ0SACTB/empresa_fixture.h"
 
 using vorlan::db::Currency;
 using vorlan::db::Database;

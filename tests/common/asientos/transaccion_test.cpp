@@ -4,7 +4,7 @@
 #include <functional>
 #include <map>
 
-#include "plugins/ZQ0SACTB/empresa_fixture.h"
+#include "common/nucleo/ZQ0SACTB/empresa_fixture.h"
 #include "asientos/SaldosVacios.h"
 #include "asientos/Transaccion.h"
 #include "testutil.h"

@@ -1,5 +1,5 @@
 # Runs one layering check on a tree written here, once with faults and once without.
-# Usage: cmake -DCASO=includes|enlaces -DCAPAS=<tools/capas> -DTRABAJO=<work folder> -P capas_test.cmake
+# Usage: cmake -DCASO=includes|enlaces|programa|plugins -DCAPAS=<tools/capas> -DTRABAJO=<work folder> -P capas_test.cmake
 
 function(escribir ruta)
   string(JOIN "" texto ${ARGN})
@@ -99,6 +99,29 @@ elseif(CASO STREQUAL "programa")
   proyecto("\$<LINK_ONLY:vorlan_tablas>")
   execute_process(COMMAND ${ejecutar} RESULT_VARIABLE r OUTPUT_VARIABLE o ERROR_VARIABLE o)
   comprobar_falla(${r} "${o}" "ZQ0PRUEB (vorlan_tablas);vorlan_comun (vorlan_tablas)" "vorlan (")
+  file(REMOVE_RECURSE ${TRABAJO})
+  proyecto("")
+  execute_process(COMMAND ${ejecutar} RESULT_VARIABLE r OUTPUT_VARIABLE o ERROR_VARIABLE o)
+  comprobar_pasa(${r} "${o}")
+elseif(CASO STREQUAL "plugins")
+  # A library of common that reaches a plug-in through another library of common fails; the
+  # plug-in standing on common passes.
+  function(proyecto compartida)
+    escribir(CMakeLists.txt "cmake_minimum_required(VERSION 3.25)\nproject(capas LANGUAGES NONE)\n"
+             "include(${CAPAS}/Capas.cmake)\nforeach(c platform common plugins)\n  add_subdirectory(\${c})\nendforeach()\n"
+             "vorlan_comprobar_enlaces_plugins(plugins platform common)\n")
+    escribir(platform/CMakeLists.txt "add_library(vorlan_db INTERFACE)\n")
+    escribir(common/CMakeLists.txt "add_library(vorlan_comun INTERFACE)\ntarget_link_libraries(vorlan_comun INTERFACE vorlan_db)\n"
+             "add_library(vorlan_asientos INTERFACE)\ntarget_link_libraries(vorlan_asientos INTERFACE vorlan_comun ${compartida})\n"
+             "add_library(vorlan_saldos INTERFACE)\ntarget_link_libraries(vorlan_saldos INTERFACE vorlan_asientos)\n")
+    escribir(plugins/CMakeLists.txt "add_subdirectory(ZQ0PRUEB)\n")
+    escribir(plugins/ZQ0PRUEB/CMakeLists.txt
+             "add_library(ZQ0PRUEB INTERFACE)\ntarget_link_libraries(ZQ0PRUEB INTERFACE vorlan_saldos)\n")
+  endfunction()
+  set(ejecutar ${CMAKE_COMMAND} -S ${TRABAJO} -B ${TRABAJO}/build)
+  proyecto("\$<LINK_ONLY:ZQ0PRUEB>")
+  execute_process(COMMAND ${ejecutar} RESULT_VARIABLE r OUTPUT_VARIABLE o ERROR_VARIABLE o)
+  comprobar_falla(${r} "${o}" "vorlan_asientos (ZQ0PRUEB);vorlan_saldos (ZQ0PRUEB)" "vorlan_comun (;vorlan_db (")
   file(REMOVE_RECURSE ${TRABAJO})
   proyecto("")
   execute_process(COMMAND ${ejecutar} RESULT_VARIABLE r OUTPUT_VARIABLE o ERROR_VARIABLE o)

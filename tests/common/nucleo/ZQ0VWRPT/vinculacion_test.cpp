@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "../../app/mainwindow/qapp.h"
+#include "app/mainwindow/qapp.h"
 #include "platform/report/fixture_reporte.h"
 #include "NombresTablas.h"
 #include "report/vinculacion.h"

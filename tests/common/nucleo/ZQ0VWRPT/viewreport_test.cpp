@@ -14,7 +14,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "../../app/mainwindow/qapp.h"
+#include "app/mainwindow/qapp.h"
 #include "ZQ0VWRPT/ViewReport.h"
 #include "ZQ0VWRPT/clsViewReport.h"
 #include "platform/report/fixture_reporte.h"
