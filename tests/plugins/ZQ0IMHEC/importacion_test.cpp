@@ -19,6 +19,7 @@
 #include "db/text.h"
 #include "empresa_contable.h"
 #include "recovery/Recuperacion.h"
+#include "espera_corta.h"
 
 namespace vorlan::test {
 namespace {
@@ -562,12 +563,8 @@ TEST_F(Importacion, AHeldLockAnsweredNoChangesNothing) {
     const auto ceder = app::ReintentoPorBloqueo::ceder;
     app::ReintentoPorBloqueo::paciencia(std::chrono::milliseconds(0));
     app::ReintentoPorBloqueo::ceder = [] {};
-    db::Database::Options o;
-    o.busyTimeoutMs = 20;
-    o.password = s.ClaveBase;
     const auto archivo = s.BaseEmpresa.path();
-    s.BaseEmpresa.close();
-    s.BaseEmpresa = db::Database::open(archivo, o);
+    const auto o = ReabrirConEsperaCorta(s.BaseEmpresa, s.ClaveBase);
     const Foto antes = foto();
     {
         auto otra = db::Database::open(archivo, o);

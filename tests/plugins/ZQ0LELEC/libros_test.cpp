@@ -36,6 +36,7 @@
 #include "shell/session/ParametrosSesion.h"
 #include "shell/startup/ComandosPlugin.h"
 #include "ui_frmLibros.h"
+#include "espera_corta.h"
 
 namespace vorlan::plugins {
 void registrarZQ0GEREG(common::RegistroPlugins& registro);
@@ -472,12 +473,8 @@ TEST_F(Libros, UnLibroFallido) {
 TEST_F(Libros, UnBloqueoSeEsperaOSeAbandona) {
     const auto paciencia = app::ReintentoPorBloqueo::paciencia();
     const auto ceder = app::ReintentoPorBloqueo::ceder;
-    db::Database::Options o;
-    o.busyTimeoutMs = 20;
-    o.password = s.ClaveBase;
     const auto archivo = s.BaseEmpresa.path();
-    s.BaseEmpresa.close();
-    s.BaseEmpresa = db::Database::open(archivo, o);
+    const auto o = ReabrirConEsperaCorta(s.BaseEmpresa, s.ClaveBase);
     for (const bool suelta : {true, false}) {
         SCOPED_TRACE(suelta ? "hold released" : "hold kept, retry refused");
         for (const auto& e : fs::directory_iterator(carpeta)) fs::remove(e.path());

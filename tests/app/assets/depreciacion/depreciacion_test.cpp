@@ -13,6 +13,7 @@
 #include "depreciacion/Depreciacion.h"
 #include "fixture.h"
 #include "recovery/Recuperacion.h"
+#include "espera_corta.h"
 
 namespace vorlan::test {
 namespace {
@@ -327,12 +328,8 @@ TEST_F(Depreciacion, ALockConflictAnsweredNoChangesNothing) {
     const auto antesSaldos = saldos();
     const auto antesLineas = lineas("300310724");
     // Short lock waits, and a second station holding the write lock.
-    db::Database::Options o;
-    o.busyTimeoutMs = 20;
-    o.password = s.ClaveBase;
     const auto archivo = s.BaseEmpresa.path();
-    s.BaseEmpresa.close();
-    s.BaseEmpresa = db::Database::open(archivo, o);
+    const auto o = ReabrirConEsperaCorta(s.BaseEmpresa, s.ClaveBase);
     {
         auto otra = db::Database::open(archivo, o);
         otra.execute("BEGIN IMMEDIATE");

@@ -18,6 +18,7 @@
 #include "ui/messages.h"
 #include "vouchers/posting/Comandos.h"
 #include "vouchers/posting/Posteo.h"
+#include "espera_corta.h"
 
 namespace vorlan::test {
 
@@ -57,12 +58,7 @@ protected:
         if (HasFatalFailure()) return;
         ASSERT_TRUE(msgs.texts().empty()) << msgs.texts().front();
         // Short lock waits: the lock tests hold a lock from a second connection.
-        db::Database::Options o;
-        o.busyTimeoutMs = 50;
-        o.password = s.ClaveBase;
-        const auto archivo = s.BaseEmpresa.path();
-        s.BaseEmpresa.close();
-        s.BaseEmpresa = db::Database::open(archivo, o);
+        ReabrirConEsperaCorta(s.BaseEmpresa, s.ClaveBase, 50);
 
         auto& b = s.BaseEmpresa;
         b.execute("DELETE FROM Pl2024");

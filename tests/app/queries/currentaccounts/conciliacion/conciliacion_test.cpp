@@ -35,6 +35,7 @@
 #include "vouchers/RegistroTransacciones.h"
 #include "vouchers/Transacciones.h"
 #include "principal_prueba.h"
+#include "espera_corta.h"
 
 namespace vorlan::test {
 namespace {
@@ -405,12 +406,8 @@ TEST_F(Conciliacion04, ElPeriodoBloqueadoDelAnoRechazaLasMarcas) {
 
 TEST_F(Conciliacion04, UnBloqueoAjenoRechazadoNoCambiaNada) {
     // The company file with a short wait for locks, and another workstation writing in it.
-    db::Database::Options o;
-    o.busyTimeoutMs = 20;
-    o.password = s.ClaveBase;
     const auto archivo = s.BaseEmpresa.path();
-    s.BaseEmpresa.close();
-    s.BaseEmpresa = db::Database::open(archivo, o);
+    ReabrirConEsperaCorta(s.BaseEmpresa, s.ClaveBase);
     auto* w = abrir("1041");
     ASSERT_NE(w, nullptr);
     const int f = fila(*w, "04", "011000002");
