@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "ZQ0IMHEC/EscrituraLineas.h"
+#include "ZQ0IMHEC/Maestros.h"
 #include "asientos/Transaccion.h"
 #include "common/Identidad.h"
 #include "common/clsCadenas.h"
@@ -187,103 +188,7 @@ std::optional<std::string> Contribuyentes::Nombre(const std::string& ruc) {
 
 namespace {
 
-// The master data of the check, each read by a bound query and kept for the run.
-class Maestros {
-public:
-    Maestros(db::Database& db, imhec::Tablas t) : db_(db), t_(std::move(t)) {}
-
-    struct Cuenta {
-        bool existe = false, auxiliar = false, presupuesto = false, flujo = false;
-    };
-    const Cuenta& cuenta(const std::string& codigo) {
-        auto it = cuentas_.find(codigo);
-        if (it != cuentas_.end()) return it->second;
-        auto& st = db_.cached("SELECT Auxiliar, Ingreso_Egreso, Flujo_de_Efectivo FROM " + db::quoteName(t_.Pl) +
-                              " WHERE Cuenta = ?1");
-        st.bind(1, Value(codigo));
-        Cuenta c;
-        if (st.step()) {
-            c.existe = true;
-            c.auxiliar = !st.isNull(0) && st.columnInt(0) == 1;
-            c.presupuesto = !st.isNull(1) && !text::trim(st.columnText(1)).empty();
-            c.flujo = !st.isNull(2) && st.columnInt(2) == 1;
-        }
-        st.reset();
-        return cuentas_.emplace(codigo, c).first->second;
-    }
-
-    struct Documento {
-        bool existe = false, referencia = false;
-        std::string abreviatura;
-    };
-    const Documento& documento(const std::string& codigo) {
-        auto it = documentos_.find(codigo);
-        if (it != documentos_.end()) return it->second;
-        auto& st = db_.cached("SELECT Abreviatura, Referencia FROM " + db::quoteName(t_.Do) + " WHERE Codigo = ?1");
-        st.bind(1, Value(codigo));
-        Documento d;
-        if (st.step()) {
-            d.existe = true;
-            d.abreviatura = st.isNull(0) ? std::string() : st.columnText(0);
-            d.referencia = !st.isNull(1) && st.columnInt(1) != 0;
-        }
-        st.reset();
-        return documentos_.emplace(codigo, d).first->second;
-    }
-
-    bool existe(const std::string& clave, const std::string& sql, const std::vector<Value>& p) {
-        auto it = existe_.find(clave);
-        if (it != existe_.end()) return it->second;
-        auto& st = db_.cached(sql);
-        st.bindAll(p);
-        const bool r = st.step();
-        st.reset();
-        existe_.emplace(clave, r);
-        return r;
-    }
-    bool voucher(const std::string& v) {
-        return existe("Vo|" + v, "SELECT 1 FROM " + db::quoteName(t_.Vo) + " WHERE Codigo = ?1", {Value(v)});
-    }
-    bool agrupacion(const std::string& v) {
-        return existe("Ag|" + v, "SELECT 1 FROM " + db::quoteName(t_.Ag) + " WHERE Codigo = ?1", {Value(v)});
-    }
-    bool flujo(const std::string& v) {
-        return existe("FD|" + v, "SELECT 1 FROM " + db::quoteName(t_.EstFin) + " WHERE Prefijo = ?1 AND Codigo = ?2",
-                      {Value("FD"), Value(v)});
-    }
-    bool tipoAuxiliar(const std::string& v) {
-        return existe("DI|" + v, "SELECT 1 FROM " + db::quoteName(t_.Gr) + " WHERE Prefijo = ?1 AND Codigo = ?2",
-                      {Value("DI"), Value(v)});
-    }
-    bool auxiliar(const std::string& v) {
-        return existe("Au|" + v, "SELECT 1 FROM " + db::quoteName(t_.Au) + " WHERE Auxiliar = ?1", {Value(v)});
-    }
-    double venta(const Date& f) {
-        const std::string k = f.iso();
-        auto it = tasas_.find(k);
-        if (it != tasas_.end()) return it->second;
-        auto v = db_.scalar("SELECT Venta FROM " + db::quoteName(t_.Ca) + " WHERE Fecha = ?1", {Value(f)});
-        const double r = v && !v->isNull() ? v->toDouble() : 0.0;
-        return tasas_.emplace(k, r).first->second;
-    }
-    bool voucherEnMes(const std::string& tipo, const std::string& numero) {
-        const std::string k = tipo + numero;
-        auto it = enMes_.find(k);
-        if (it != enMes_.end()) return it->second;
-        return enMes_.emplace(k, imhec::VoucherEnMes(db_, t_.Tr, tipo, numero)).first->second;
-    }
-
-    const imhec::Tablas& tablas() const { return t_; }
-
-private:
-    db::Database& db_;
-    imhec::Tablas t_;
-    std::unordered_map<std::string, Cuenta> cuentas_;
-    std::unordered_map<std::string, Documento> documentos_;
-    std::unordered_map<std::string, bool> existe_;
-    std::unordered_map<std::string, double> tasas_;
-    std::unordered_map<std::string, bool> enMes_;
-};
+using imhec::Maestros;
 
 // A checked line as the writer takes it.
 struct LineaPreparada {
@@ -344,7 +249,7 @@ private:
         ValoresLinea& v = p.v;
         std::vector<std::string> f = v.fallas;
         // A: voucher type; B: the key not yet in the month.
-        const bool tipoBueno = m_.voucher(v.tipo);
+        const bool tipoBueno = m_.voucher(v.tipo).has_value();
         if (!tipoBueno) f[0] += "Mal Código Voucher: " + v.tipo + ", ";
         if (tipoBueno && v.fallas[1].empty() && m_.voucherEnMes(v.tipo, v.numero))
             f[1] += "Número de Voucher ya se encuentra registrado: " + v.tipo + "-" + v.numero + ", ";
@@ -356,7 +261,7 @@ private:
             else k = b;
         }
         p.flujo = k.flujo;
-        p.presupuesto = k.presupuesto;
+        p.presupuesto = k.agrupacion;
         p.auxiliar = std::string(asientos::kAnchoAuxiliar, ' ');
         // D: the auxiliary, when the account keeps one.
         if (k.auxiliar && v.tiene(3)) f[3] += Auxiliar(p, r);
@@ -373,7 +278,7 @@ private:
             !asientos::AjusteNacional(v.tipo, "E", "V", p.venta))
             f[7] += "Sin Tipo de Cambio para moneda extranjera: " + v.fecha->display() + ", ";
         // M: grouping.
-        if (k.presupuesto && v.tiene(12)) {
+        if (k.agrupacion && v.tiene(12)) {
             if (!m_.agrupacion(v.grupo)) f[12] += "Mal Código Grupo: " + v.grupo + ", ";
             if (text::length(v.grupo) != 6) f[12] += "Código de Grupo debe tener 6 Dígitos: " + v.grupo + ", ";
         }
@@ -385,7 +290,7 @@ private:
                 f[16] += "Mal Fecha Referencia(ver formato): " + p.campo(16) + ", ";
         }
         // R: the auxiliary's type.
-        if (k.auxiliar && v.tiene(17) && !m_.tipoAuxiliar(v.tipoAuxiliar))
+        if (k.auxiliar && v.tiene(17) && !m_.grupo("DI", v.tipoAuxiliar))
             f[17] += "Mal Código Tipo de Auxiliar: " + v.tipoAuxiliar + ", ";
         // S: cash flow.
         if (k.flujo && v.tiene(18) && !m_.flujo(v.flujo)) f[18] += "Mal Código Flujo de Efectivo: " + v.flujo + ", ";
@@ -402,7 +307,7 @@ private:
         p.auxiliar = padR(codigo, asientos::kAnchoAuxiliar);
         const bool ruc = text::length(codigo) == 11;
         if (ruc && !o_.chkNRuc && !common::IsValidRUC(codigo)) return "Mal Código RUC: " + codigo + ", ";
-        if (m_.auxiliar(codigo) || nuevos_.count(codigo)) return {};
+        if (m_.auxiliarCodigo(codigo) || nuevos_.count(codigo)) return {};
         if (ruc) {
             if (auto nombre = k_.Nombre(codigo)) {
                 agregar(r, codigo, izq(*nombre, 80), "000006");
@@ -411,7 +316,7 @@ private:
         }
         if (o_.chkAuxiliares) {
             if (!v.tiene(17)) return "Mal Código Tipo de Auxiliar EN BLANCO, ";
-            if (!m_.tipoAuxiliar(v.tipoAuxiliar)) return {};   // refused by column R
+            if (!m_.grupo("DI", v.tipoAuxiliar)) return {};   // refused by column R
             agregar(r, codigo, text::trim(v.detalle), v.tipoAuxiliar);
             return {};
         }

@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "ZQ0IMHEC/EscrituraLineas.h"
+#include "ZQ0IMHEC/Maestros.h"
 #include "asientos/Destinos.h"
 #include "asientos/LineaDiario.h"
 #include "asientos/Numeracion.h"
@@ -196,133 +197,6 @@ Tablas TablasDe(const Contexto& c) {
 // ------------------------------------------------------------------ lookups
 
 namespace {
-
-// The code tables of the checks and the line builder, each read by a bound query and kept for
-// the run.
-class Maestros {
-public:
-    Maestros(db::Database& db, Tablas t) : db_(db), t_(std::move(t)) {}
-
-    struct Cuenta {
-        bool existe = false, analisis = false;
-        bool auxiliar = false, costo = false, activo = false, flujo = false, agrupacion = false;
-    };
-    const Cuenta& cuenta(const std::string& codigo) {
-        auto it = cuentas_.find(codigo);
-        if (it != cuentas_.end()) return it->second;
-        auto& st = db_.cached("SELECT Analisis, Auxiliar, Costo, Activo_Fijo, Flujo_de_Efectivo, Ingreso_Egreso FROM " +
-                              db::quoteName(t_.Pl) + " WHERE Cuenta = ?1");
-        st.bind(1, Value(codigo));
-        Cuenta c;
-        if (st.step()) {
-            auto uno = [&](int i) { return !st.isNull(i) && st.columnInt(i) == 1; };
-            c.existe = true;
-            c.analisis = !st.isNull(0) && st.columnInt(0) != 0;
-            c.auxiliar = uno(1);
-            c.costo = uno(2);
-            c.activo = uno(3);
-            c.flujo = uno(4);
-            c.agrupacion = !st.isNull(5) && !blanco(st.columnText(5));
-        }
-        st.reset();
-        return cuentas_.emplace(codigo, c).first->second;
-    }
-
-    struct Documento {
-        bool existe = false, vencimiento = false, referencia = false;
-        std::string abreviatura;
-    };
-    const Documento& documento(const std::string& codigo) {
-        auto it = documentos_.find(codigo);
-        if (it != documentos_.end()) return it->second;
-        auto& st = db_.cached("SELECT Abreviatura, Vencimiento, Referencia FROM " + db::quoteName(t_.Do) +
-                              " WHERE Codigo = ?1");
-        st.bind(1, Value(codigo));
-        Documento d;
-        if (st.step()) {
-            d.existe = true;
-            d.abreviatura = st.isNull(0) ? std::string() : st.columnText(0);
-            d.vencimiento = !st.isNull(1) && st.columnInt(1) == 1;
-            d.referencia = !st.isNull(2) && st.columnInt(2) == 1;
-        }
-        st.reset();
-        return documentos_.emplace(codigo, d).first->second;
-    }
-
-    // The name of a voucher type; nothing when there is none.
-    const std::optional<std::string>& voucher(const std::string& codigo) {
-        auto it = vouchers_.find(codigo);
-        if (it != vouchers_.end()) return it->second;
-        auto v = db_.scalar("SELECT Nombre FROM " + db::quoteName(t_.Vo) + " WHERE Codigo = ?1", {Value(codigo)});
-        std::optional<std::string> n;
-        if (v) n = v->isNull() ? std::string() : v->toText();
-        return vouchers_.emplace(codigo, n).first->second;
-    }
-
-    bool existe(const std::string& clave, const std::string& sql, const std::vector<Value>& p) {
-        auto it = existe_.find(clave);
-        if (it != existe_.end()) return it->second;
-        auto& st = db_.cached(sql);
-        st.bindAll(p);
-        const bool r = st.step();
-        st.reset();
-        existe_.emplace(clave, r);
-        return r;
-    }
-    bool agrupacion(const std::string& v) {
-        return existe("Ag|" + v, "SELECT 1 FROM " + db::quoteName(t_.Ag) + " WHERE Codigo = ?1", {Value(v)});
-    }
-    bool activo(const std::string& v) {
-        return existe("Ac|" + v, "SELECT 1 FROM " + db::quoteName(t_.Ac) + " WHERE Codigo = ?1", {Value(v)});
-    }
-    bool flujo(const std::string& v) {
-        return existe("FD|" + v, "SELECT 1 FROM " + db::quoteName(t_.EstFin) + " WHERE Prefijo = ?1 AND Codigo = ?2",
-                      {Value("FD"), Value(v)});
-    }
-    bool grupo(const std::string& prefijo, const std::string& v) {
-        return existe("Gr|" + prefijo + "|" + v,
-                      "SELECT 1 FROM " + db::quoteName(t_.Gr) + " WHERE Prefijo = ?1 AND Codigo = ?2",
-                      {Value(prefijo), Value(v)});
-    }
-    bool auxiliarRuc(const std::string& v) {
-        return agregados_.count(text::trim(v)) ||
-               existe("AuR|" + v, "SELECT 1 FROM " + db::quoteName(t_.Au) + " WHERE RUC = ?1", {Value(v)});
-    }
-    bool auxiliarCodigo(const std::string& v) {
-        return agregados_.count(text::trim(v)) ||
-               existe("AuC|" + v, "SELECT 1 FROM " + db::quoteName(t_.Au) + " WHERE Auxiliar = ?1", {Value(v)});
-    }
-    // Marks an auxiliary as about to be added, so that it is listed (and added) once.
-    bool agregar(const std::string& codigo) { return agregados_.insert(text::trim(codigo)).second; }
-
-    // The selling rate of a date; 0 when the rate table has no row for it.
-    double venta(const Date& f) {
-        const std::string k = f.iso();
-        auto it = tasas_.find(k);
-        if (it != tasas_.end()) return it->second;
-        auto v = db_.scalar("SELECT Venta FROM " + db::quoteName(t_.Ca) + " WHERE Fecha = ?1", {Value(f)});
-        const double r = v && !v->isNull() ? v->toDouble() : 0.0;
-        return tasas_.emplace(k, r).first->second;
-    }
-
-    // True when a line of the type's numbering sequence already carries the number this month.
-    bool voucherEnMes(const std::string& tipo, const std::string& numero) {
-        return VoucherEnMes(db_, t_.Tr, tipo, numero);
-    }
-
-    const Tablas& tablas() const { return t_; }
-    db::Database& db() { return db_; }
-
-private:
-    db::Database& db_;
-    Tablas t_;
-    std::unordered_map<std::string, Cuenta> cuentas_;
-    std::unordered_map<std::string, Documento> documentos_;
-    std::unordered_map<std::string, std::optional<std::string>> vouchers_;
-    std::unordered_map<std::string, bool> existe_;
-    std::unordered_map<std::string, double> tasas_;
-    std::set<std::string> agregados_;
-};
 
 std::string mensajeNumerico() { return "Campo debe ser numérico..."; }
 
