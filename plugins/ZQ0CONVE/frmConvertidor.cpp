@@ -59,17 +59,7 @@ frmConvertidor::frmConvertidor(const common::ParametrosdeSesion& p)
     : QDialog(p.NewHDC), ui(std::make_unique<Ui::frmConvertidor>()), p_(p) {
     if (!p.tdbEmpresa || !p.tdbEmpresa->isOpen())
         throw std::invalid_argument("No hay una base de datos de la empresa abierta.");
-    c_.empresa = p.tdbEmpresa;
-    c_.ano = p.tcAnoPro;
-    c_.mes = p.tcMesPro;
-    c_.longCta = p.tiLongCta;
-    c_.niveles = p.tcNiveles;
-    c_.nivelesIngresos = p.tcNivelesIngresos;
-    c_.nivelesEgresos = p.tcNivelesEgresos;
-    c_.longIngresos = p.tiLongIngresos;
-    c_.longEgresos = p.tiLongEgresos;
-    c_.usuario = p.tpsUserName;
-    c_.mesBloqueado = p.tiCerrado;
+    c_ = imhec::ContextoDe(p);
 
     common::RelojDeArena reloj;
     ui->setupUi(this);

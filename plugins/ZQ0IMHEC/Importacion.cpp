@@ -169,6 +169,23 @@ int EstadoImportacion::ColumnaDe(int indice) const {
     return alguno ? n : 0;
 }
 
+Contexto ContextoDe(const common::ParametrosdeSesion& p) {
+    Contexto c;
+    c.empresa = p.tdbEmpresa;
+    c.trabajo = p.tdbWorkArea;
+    c.ano = p.tcAnoPro;
+    c.mes = p.tcMesPro;
+    c.longCta = p.tiLongCta;
+    c.niveles = p.tcNiveles;
+    c.nivelesIngresos = p.tcNivelesIngresos;
+    c.nivelesEgresos = p.tcNivelesEgresos;
+    c.longIngresos = p.tiLongIngresos;
+    c.longEgresos = p.tiLongEgresos;
+    c.usuario = p.tpsUserName;
+    c.mesBloqueado = p.tiCerrado;
+    return c;
+}
+
 Tablas TablasDe(const Contexto& c) {
     auto anual = [&](const char* p) { return common::NombreTablaAnual(p, c.ano); };
     Tablas t;

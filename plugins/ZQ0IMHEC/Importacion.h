@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "common/ParametrosdeSesion.h"
 #include "db/currency.h"
 #include "db/database.h"
 
@@ -119,6 +120,8 @@ struct Contexto {
     std::string usuario;               // the session's user, recorded on lines and auxiliaries
     int mesBloqueado = 0;              // the session's lock flag of the period (1 locked)
 };
+// The session's values as the importers take them.
+Contexto ContextoDe(const common::ParametrosdeSesion& p);
 
 // The company tables the importer reads and writes, named from the year and period.
 struct Tablas {

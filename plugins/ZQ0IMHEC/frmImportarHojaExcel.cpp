@@ -129,18 +129,7 @@ frmImportarHojaExcel::frmImportarHojaExcel(const common::ParametrosdeSesion& p)
     : QDialog(p.NewHDC), ui(std::make_unique<Ui::frmImportarHojaExcel>()), p_(p) {
     if (!p.tdbEmpresa || !p.tdbEmpresa->isOpen() || !p.tdb || !p.tdbWorkArea)
         throw std::invalid_argument("No hay una base de datos de la empresa abierta.");
-    c_.empresa = p.tdbEmpresa;
-    c_.trabajo = p.tdbWorkArea;
-    c_.ano = p.tcAnoPro;
-    c_.mes = p.tcMesPro;
-    c_.longCta = p.tiLongCta;
-    c_.niveles = p.tcNiveles;
-    c_.nivelesIngresos = p.tcNivelesIngresos;
-    c_.nivelesEgresos = p.tcNivelesEgresos;
-    c_.longIngresos = p.tiLongIngresos;
-    c_.longEgresos = p.tiLongEgresos;
-    c_.usuario = p.tpsUserName;
-    c_.mesBloqueado = p.tiCerrado;
+    c_ = ContextoDe(p);
     t_ = TablasDe(c_);
 
     GestorBases_ = std::make_unique<Archivodb>();
