@@ -39,6 +39,16 @@ void GuardarCarpetaPLE(QSettings* settings, const std::string& carpeta) {
     settings->sync();
 }
 
+void AvisarLibroGenerado(QSettings* settings, const std::string& carpeta, std::int64_t lineas, std::int64_t sinEquivalente) {
+    std::string texto = "Proceso Completo. Archivo generado en la carpeta:\n" + carpeta + "\nCon " +
+                        std::to_string(lineas) + " Registros.";
+    if (sinEquivalente > 0)
+        texto += "\n" + std::to_string(sinEquivalente) +
+                 " caracteres sin equivalente en el archivo se escribieron como \"?\".";
+    ui::showMessage(texto, "Vorlan 2", ui::Icon::Information);
+    GuardarCarpetaPLE(settings, carpeta);
+}
+
 DirectorioPLE::DirectorioPLE(std::string rucEmpresa, std::filesystem::path carpetaDatos, QSettings* settings,
                              QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),

@@ -6,6 +6,7 @@
 // setting of the last folder written; the windows that write a book save it (GuardarCarpetaPLE).
 #include <QDialog>
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -53,5 +54,8 @@ private:
 std::string LeerCarpetaPLE(QSettings* settings, const std::string& porDefecto);
 // Saves the folder of a book file just written.
 void GuardarCarpetaPLE(QSettings* settings, const std::string& carpeta);
+// After a book file is written: tells where and with how many records (and how many characters
+// went out as "?"), and saves its folder.
+void AvisarLibroGenerado(QSettings* settings, const std::string& carpeta, std::int64_t lineas, std::int64_t sinEquivalente);
 
 } // namespace vorlan::ebooks

@@ -338,13 +338,7 @@ bool VentanaLibroPLE::cmdStandard_Click() {
         ui::showMessage(e.what(), "Error", ui::Icon::Critical);
         return false;
     }
-    std::string texto = "Proceso Completo. Archivo generado en la carpeta:\n" + carpeta + "\nCon " +
-                        std::to_string(a.lineas) + " Registros.";
-    if (a.sinEquivalente > 0)
-        texto += "\n" + std::to_string(a.sinEquivalente) +
-                 " caracteres sin equivalente en el archivo se escribieron como \"?\".";
-    ui::showMessage(texto, "Vorlan 2", ui::Icon::Information);
-    GuardarCarpetaPLE(settings_, carpeta);
+    AvisarLibroGenerado(settings_, carpeta, a.lineas, a.sinEquivalente);
     return true;
 }
 

@@ -819,13 +819,7 @@ bool EstadosFinancieros::cmdStandard1_Click() {
         ui::showMessage(e.what(), "Error", ui::Icon::Critical);
         return false;
     }
-    std::string texto = "Proceso Completo. Archivo generado en la carpeta:\n" + carpeta + "\nCon " +
-                        std::to_string(a.lineas) + " Registros.";
-    if (a.sinEquivalente > 0)
-        texto += "\n" + std::to_string(a.sinEquivalente) +
-                 " caracteres sin equivalente en el archivo se escribieron como \"?\".";
-    ui::showMessage(texto, "Vorlan 2", ui::Icon::Information);
-    ebooks::GuardarCarpetaPLE(servicios().settings, carpeta);
+    ebooks::AvisarLibroGenerado(servicios().settings, carpeta, a.lineas, a.sinEquivalente);
     return true;
 }
 
