@@ -1,6 +1,12 @@
 #include "AnalisisCuenta.h"
 
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <limits>
 #include <stdexcept>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "NombresTablas.h"
@@ -89,6 +95,186 @@ private:
 
 Value opcional(const std::optional<Currency>& c) { return c ? Value(*c) : Value::null(); }
 
+// The values of the rows kept in one buffer as the engine holds them (null, integer, real or
+// text), each written into the analysis table as it was read: a text keeps its bytes, a number
+// its type.
+class Celdas {
+public:
+    enum Tipo : unsigned char { Nulo, Entero, Real, Texto };
+    struct Celda {
+        Tipo tipo = Nulo;
+        std::int64_t entero = 0;
+        double real = 0;
+        std::string_view texto;
+    };
+
+    std::size_t fin() const { return buf_.size(); }
+    void nulo() { buf_.push_back(static_cast<char>(Nulo)); }
+    void entero(std::int64_t v) {
+        buf_.push_back(static_cast<char>(Entero));
+        buf_.append(reinterpret_cast<const char*>(&v), sizeof v);
+    }
+    void real(double v) {
+        buf_.push_back(static_cast<char>(Real));
+        buf_.append(reinterpret_cast<const char*>(&v), sizeof v);
+    }
+    void texto(std::string_view t) {
+        buf_.push_back(static_cast<char>(Texto));
+        if (t.size() < kLargo) {
+            buf_.push_back(static_cast<char>(t.size()));
+        } else {
+            buf_.push_back(static_cast<char>(kLargo));
+            const auto n = static_cast<std::uint32_t>(t.size());
+            buf_.append(reinterpret_cast<const char*>(&n), sizeof n);
+        }
+        buf_.append(t);
+    }
+    // A column of text affinity: null or a text.
+    void texto(const db::Statement& st, int i) {
+        if (st.isNull(i)) nulo();
+        else texto(st.columnView(i));
+    }
+    // A value read without a declared type: as stored.
+    void valor(const Value& v) {
+        switch (v.kind()) {
+        case Value::Kind::Integer: entero(v.toInt()); break;
+        case Value::Kind::Double: real(v.toDouble()); break;
+        case Value::Kind::Text: texto(v.textRef()); break;
+        case Value::Kind::Boolean: entero(v.toBool() ? 1 : 0); break;
+        case Value::Kind::Currency: entero(v.toCurrency().raw()); break;
+        case Value::Kind::Date: texto(v.toDate().iso()); break;
+        default: nulo(); break;
+        }
+    }
+
+    // The cell at `pos`; `pos` moves past it.
+    Celda leer(std::size_t& pos) const {
+        Celda c;
+        c.tipo = static_cast<Tipo>(buf_[pos++]);
+        switch (c.tipo) {
+        case Entero: std::memcpy(&c.entero, buf_.data() + pos, sizeof c.entero); pos += sizeof c.entero; break;
+        case Real: std::memcpy(&c.real, buf_.data() + pos, sizeof c.real); pos += sizeof c.real; break;
+        case Texto: {
+            std::size_t n = static_cast<unsigned char>(buf_[pos++]);
+            if (n == kLargo) {
+                std::uint32_t largo = 0;
+                std::memcpy(&largo, buf_.data() + pos, sizeof largo);
+                pos += sizeof largo;
+                n = largo;
+            }
+            c.texto = std::string_view(buf_.data() + pos, n);
+            pos += n;
+            break;
+        }
+        case Nulo: break;
+        }
+        return c;
+    }
+    void saltar(std::size_t& pos) const { (void)leer(pos); }
+
+private:
+    static constexpr std::size_t kLargo = 255;
+    std::string buf_;
+};
+
+// The engine's order of two values without a collation: null, then numbers by value, then texts
+// byte by byte.
+int comparar(const Celdas::Celda& a, const Celdas::Celda& b) {
+    auto clase = [](Celdas::Tipo t) { return t == Celdas::Nulo ? 0 : t == Celdas::Texto ? 2 : 1; };
+    const int ca = clase(a.tipo), cb = clase(b.tipo);
+    if (ca != cb) return ca < cb ? -1 : 1;
+    if (ca == 0) return 0;
+    if (ca == 2) {
+        const int c = a.texto.compare(b.texto);
+        return c < 0 ? -1 : c > 0 ? 1 : 0;
+    }
+    if (a.tipo == Celdas::Entero && b.tipo == Celdas::Entero) return a.entero < b.entero ? -1 : a.entero > b.entero ? 1 : 0;
+    const long double x = a.tipo == Celdas::Entero ? static_cast<long double>(a.entero) : a.real;
+    const long double y = b.tipo == Celdas::Entero ? static_cast<long double>(b.entero) : b.real;
+    return x < y ? -1 : x > y ? 1 : 0;
+}
+
+// An amount of the analysis table as the running balances read it: a blank reads as 0; a real
+// or a text was never an amount.
+Currency importe(const Celdas::Celda& c) {
+    if (c.tipo == Celdas::Nulo) return Currency();
+    if (c.tipo == Celdas::Entero) return Currency::fromRaw(c.entero);
+    throw db::DbError(db::jet::General, std::string(db::NoEsImporte) + " (análisis de cuentas)");
+}
+
+Value valor(const Celdas::Celda& c) {
+    switch (c.tipo) {
+    case Celdas::Entero: return Value(static_cast<long long>(c.entero));
+    case Celdas::Real: return Value(c.real);
+    case Celdas::Texto: return Value(c.texto);
+    case Celdas::Nulo: break;
+    }
+    return Value::null();
+}
+
+void enlazar(db::Statement& st, int i, const Celdas::Celda& c) {
+    if (c.tipo == Celdas::Texto) st.bindText(i, c.texto);
+    else st.bind(i, valor(c));
+}
+
+int compararJet(const std::string& a, const std::string& b) { return db::text::compareJet(a, b); }
+
+struct HashTexto {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
+// The cells of every row of the analysis table, in this order; a balance row's own cells come
+// first in its place (kCuenta ... kHaberSaldo).
+enum CeldaFila { kMes, kFecha, kTipoDoc, kSerie, kNumeroDoc, kCambio, kMoneda, kInicial, kDebe, kHaber, kDetalle, kTipo,
+                 kNumero, kCeldasFila };
+enum CeldaSaldo { kCuenta, kPlNom, kAuxiliar, kAuNom, kAnalisis, kCeldasSaldo };
+
+// A balance row of the range.
+struct Saldo {
+    std::int64_t fila = 0;      // its row number in the balance table
+    std::int64_t rango = 0;     // its place in display order
+    std::size_t celdas = 0;     // its cells (CeldaSaldo)
+    std::string cuenta, auxiliar;
+    bool conCodigos = false;    // neither code is null: lines can meet it
+    bool analisis = false;      // Analisis <> 0: its lines are listed
+    bool mostrado = false;      // something before or in the periods: its total row is shown
+    std::int64_t marca = 0;     // the Analisis value read as a whole number, as the balances read it
+    std::string cuentaCorrida, auxiliarCorrida;   // trimmed, for the running balances
+};
+
+// A run of balance rows (indexes into the sorted list of the rows that take lines).
+struct Tramo {
+    std::uint32_t desde = 0, hasta = 0;
+};
+
+// What a code of a line finds among the balance rows: computed once per code.
+struct Codigo {
+    std::uint32_t id = 0;
+    bool enRango = false;          // inside the range asked
+    std::uint32_t corrientes = 0;  // current accounts of the chart with this code
+    Tramo cuenta;                  // the balance rows of the account
+    Tramo sinAuxiliar;             // those without auxiliary
+};
+
+// A row of the analysis table before sorting. A line's cells are shared by the rows it makes
+// (under its account and under its cost centre). After the display keys, rows of equal keys
+// keep the order in which the journal is read: the balance rows first, then period by period,
+// the lines of each account by auxiliary and entry, then the lines of each cost centre by entry.
+struct Fila {
+    std::int64_t rango = 0;
+    std::int64_t registro = 0;     // the line's entry (a balance row's own row number)
+    std::size_t celdas = 0;        // CeldaFila
+    std::uint32_t saldo = 0;       // its balance row
+    std::uint32_t auxiliar = 0;    // the line's auxiliary: its id while reading, then its rank
+    std::uint32_t emision = 0;     // rows one line makes under one code, in turn
+    std::uint8_t periodo = 0;      // 0 for a balance row
+    std::uint8_t rama = 0;         // 0 under the account, 1 under the cost centre
+    bool total = false;
+};
+
+constexpr std::uint32_t kSinAuxiliar = std::numeric_limits<std::uint32_t>::max();
+
 } // namespace
 
 const std::array<const char*, 22> AnalisisCuenta::kColumnas{
@@ -153,7 +339,7 @@ std::optional<std::int64_t> AnalisisCuenta::Preparar(const OpcionesAnalisis& o,
                   "WHERE Sa.Cuenta BETWEEN ?1 AND ?2 AND Sa.Tipo IN ('01', '02')",
               {Value(a1), Value(a2)});
     // The place of each balance row in display order (rows of equal codes and names share it):
-    // the lines are sorted by their balance row's place instead of by four texts.
+    // the rows are sorted by their balance row's place instead of by four texts.
     w.execute("UPDATE " + sal + " SET Rango = r.Rango FROM (SELECT rowid AS Fila, DENSE_RANK() OVER (ORDER BY Cuenta, "
               "PlNom, Auxiliar, AuNom) AS Rango FROM " + sal + ") r WHERE " + sal + ".rowid = r.Fila");
 
@@ -178,88 +364,269 @@ std::optional<std::int64_t> AnalisisCuenta::Preparar(const OpcionesAnalisis& o,
     const int mesTotales = o.mesDesde == 1 ? 1 : std::min(o.mesDesde - 1, 12);
     const auto primero = db::Date::make(std::stoi(ano), mesTotales, 1);
     if (!primero) throw std::invalid_argument("Año de proceso no válido: " + ano);
-    const db::Date fin = primero->addMonths(1).addDays(-1), antes = primero->addDays(-1);
+    const std::string fin = primero->addMonths(1).addDays(-1).iso(), antes = primero->addDays(-1).iso();
 
-    // The current accounts of the chart, for the lines' look-up.
-    db::TableDef dc;
-    dc.name = "ctacte_analisis";
-    dc.fields = {campo("Cuenta", FieldType::Text, 20)};
-    dc.indexes = {db::IndexDef{"Cuenta", {{"Cuenta"}}, false, false}};
-    if (w.hasTable(dc.name, "temp")) w.dropTable(dc.name, "temp");
-    w.createTable(dc, "temp");
-    w.execute("INSERT INTO temp.ctacte_analisis (Cuenta) SELECT Cuenta FROM " + pl + " WHERE CtaCte = 1");
+    // The balance rows, each with its cells and, when shown, its total row. The values are read
+    // without their declared types ("+Columna"), as stored.
+    Celdas celdas;
+    std::vector<Saldo> saldos;
+    std::vector<Fila> filas;
+    {
+        auto st = w.prepare("SELECT rowid, Cuenta, PlNom, Auxiliar, AuNom, +Analisis, +Anterior, +Debe, +Haber, Rango, "
+                            "Analisis <> 0, NOT (Anterior = 0 AND Debe = 0 AND Haber = 0), Analisis FROM " + sal +
+                            " ORDER BY rowid");
+        while (st.step()) {
+            Saldo sd;
+            sd.fila = st.columnInt(0);
+            sd.rango = st.columnInt(9);
+            sd.analisis = st.columnInt(10) != 0;
+            sd.mostrado = st.columnInt(11) != 0;
+            sd.marca = st.columnInt(12);
+            sd.conCodigos = !st.isNull(1) && !st.isNull(3);
+            sd.cuenta = st.columnText(1);
+            sd.auxiliar = st.columnText(3);
+            sd.cuentaCorrida = db::text::trim(sd.cuenta);
+            sd.auxiliarCorrida = db::text::trim(sd.auxiliar);
+            sd.celdas = celdas.fin();
+            for (int i : {1, 2, 3, 4}) celdas.texto(st, i);
+            celdas.valor(st.column(5));
+            if (sd.mostrado) {
+                Fila f;
+                f.rango = sd.rango;
+                f.registro = sd.fila;
+                f.saldo = static_cast<std::uint32_t>(saldos.size());
+                f.total = true;
+                f.celdas = celdas.fin();
+                celdas.texto("");                                   // Mes
+                celdas.texto(sd.analisis ? fin : antes);            // Fecha_Documento
+                for (int i = 0; i < 3; ++i) celdas.texto("");       // the document
+                celdas.nulo();                                      // Tipo_de_Cambio
+                celdas.texto("");                                   // Moneda
+                for (int i : {6, 7, 8}) celdas.valor(st.column(i)); // Saldo_Inicial, Debe, Haber
+                celdas.texto("Total");
+                celdas.texto("");
+                celdas.texto("");
+                filas.push_back(f);
+            }
+            saldos.push_back(std::move(sd));
+        }
+    }
+
+    // The balance rows that take lines, by account, auxiliary and row number: the order in which
+    // a line's look-up meets them.
+    std::vector<std::uint32_t> conLineas;
+    for (std::uint32_t i = 0; i < saldos.size(); ++i)
+        if (saldos[i].analisis && saldos[i].conCodigos) conLineas.push_back(i);
+    std::sort(conLineas.begin(), conLineas.end(), [&](std::uint32_t x, std::uint32_t y) {
+        const Saldo &a = saldos[x], &b = saldos[y];
+        if (const int c = compararJet(a.cuenta, b.cuenta)) return c < 0;
+        if (const int c = compararJet(a.auxiliar, b.auxiliar)) return c < 0;
+        return a.fila < b.fila;
+    });
+    auto tramo = [&](Tramo dentro, std::string_view texto, bool esAuxiliar) {
+        const std::string clave(texto);
+        auto campo = [&](std::uint32_t i) -> const std::string& { return esAuxiliar ? saldos[i].auxiliar : saldos[i].cuenta; };
+        const auto b = conLineas.begin();
+        const auto lo = std::lower_bound(b + dentro.desde, b + dentro.hasta, clave,
+                                         [&](std::uint32_t i, const std::string& k) { return compararJet(campo(i), k) < 0; });
+        const auto hi = std::upper_bound(lo, b + dentro.hasta, clave,
+                                         [&](const std::string& k, std::uint32_t i) { return compararJet(k, campo(i)) < 0; });
+        return Tramo{static_cast<std::uint32_t>(lo - b), static_cast<std::uint32_t>(hi - b)};
+    };
+
+    // The current accounts of the chart.
+    std::vector<std::string> corrientes;
+    {
+        auto st = w.prepare("SELECT Cuenta FROM " + pl + " WHERE CtaCte = 1 AND Cuenta IS NOT NULL");
+        while (st.step()) corrientes.push_back(st.columnText(0));
+    }
+    std::sort(corrientes.begin(), corrientes.end(), [](const std::string& a, const std::string& b) { return compararJet(a, b) < 0; });
+
+    // Each code of the lines is looked up once, by its exact text; so is each auxiliary of an
+    // account.
+    std::unordered_map<std::string, Codigo, HashTexto, std::equal_to<>> codigos;
+    auto codigo = [&](std::string_view texto) -> const Codigo& {
+        if (auto it = codigos.find(texto); it != codigos.end()) return it->second;
+        Codigo c;
+        c.id = static_cast<std::uint32_t>(codigos.size());
+        const std::string t(texto);
+        c.enRango = compararJet(t, a1) >= 0 && compararJet(t, a2) <= 0;
+        const auto r = std::equal_range(corrientes.begin(), corrientes.end(), t,
+                                        [](const std::string& x, const std::string& y) { return compararJet(x, y) < 0; });
+        c.corrientes = static_cast<std::uint32_t>(r.second - r.first);
+        c.cuenta = tramo(Tramo{0, static_cast<std::uint32_t>(conLineas.size())}, t, false);
+        c.sinAuxiliar = tramo(c.cuenta, "", true);
+        return codigos.emplace(t, c).first->second;
+    };
+    std::unordered_map<std::string, std::uint32_t, HashTexto, std::equal_to<>> auxiliares;
+    std::vector<std::string> textosAuxiliar;
+    auto auxiliar = [&](std::string_view texto) {
+        if (auto it = auxiliares.find(texto); it != auxiliares.end()) return it->second;
+        const auto id = static_cast<std::uint32_t>(textosAuxiliar.size());
+        textosAuxiliar.emplace_back(texto);
+        auxiliares.emplace(std::string(texto), id);
+        return id;
+    };
+    std::unordered_map<std::uint64_t, Tramo> porAuxiliar;   // (code, auxiliary) of a current account
 
     // Lines: each period's lines of an account of the range, and once more under their cost
     // centre when that lies in the range; the auxiliary only on a current account. They meet the
-    // balance row of their account and auxiliary.
+    // balance row of their account and auxiliary. One pass over each period's lines.
     const std::string debe = o.extranjera ? "DebeME" : "DebeMN", haber = o.extranjera ? "HaberME" : "HaberMN";
-    std::string lineas;
     for (int p = o.mesDesde; p <= o.mesHasta; ++p) {
         const std::string tr = std::string(kAlias) + "." + db::quoteName(common::NombreTablaMes("Tr", mes2(p), ano));
-        for (const char* codigo : {"Cuenta", "Centro_de_Costo"}) {
-            const std::string cod = std::string("t.") + codigo;
-            // Each line finds its balance row by one look-up: the line drives, the current
-            // accounts and the balance rows are searched by index.
-            lineas += " UNION ALL SELECT s.Cuenta, s.PlNom, s.Auxiliar, s.AuNom, t.Fecha_Documento, t.Tipo_Documento, "
-                      "t.Serie_Documento, t.Numero_Documento, t.Tipo_de_Cambio, t.Moneda, NULL, t." + debe + ", t." +
-                      haber + ", NULL, NULL, t.Detalle, t.Tipo, t.Numero, t.Mes, s.Analisis, 0, NULL, s.Rango FROM " + tr +
-                      " t LEFT JOIN temp.ctacte_analisis c ON c.Cuenta = " + cod + " CROSS JOIN " + sal +
-                      " s WHERE s.Cuenta = " + cod + " AND s.Auxiliar = CASE WHEN c.Cuenta IS NULL THEN '' ELSE "
-                      "t.Auxiliar END AND s.Analisis <> 0 AND " + cod + " BETWEEN ?1 AND ?2";
+        auto st = w.prepare("SELECT rowid, Cuenta, Centro_de_Costo, Auxiliar, Mes, +Fecha_Documento, Tipo_Documento, "
+                            "Serie_Documento, Numero_Documento, +Tipo_de_Cambio, Moneda, +" + debe + ", +" + haber +
+                            ", Detalle, Tipo, Numero FROM " + tr);
+        while (st.step()) {
+            std::size_t propias = std::string::npos;
+            std::uint32_t idAuxiliar = 0;
+            bool conId = false;
+            auto idDelAuxiliar = [&] {
+                if (!conId) {
+                    idAuxiliar = st.isNull(3) ? kSinAuxiliar : auxiliar(st.columnView(3));
+                    conId = true;
+                }
+                return idAuxiliar;
+            };
+            for (std::uint8_t rama = 0; rama < 2; ++rama) {
+                const int col = rama == 0 ? 1 : 2;
+                if (st.isNull(col)) continue;
+                const Codigo& c = codigo(st.columnView(col));
+                if (!c.enRango) continue;
+                Tramo t = c.sinAuxiliar;
+                if (c.corrientes > 0) {
+                    const std::uint32_t id = idDelAuxiliar();
+                    if (id == kSinAuxiliar) continue;
+                    const std::uint64_t clave = (static_cast<std::uint64_t>(c.id) << 32) | id;
+                    auto it = porAuxiliar.find(clave);
+                    if (it == porAuxiliar.end()) it = porAuxiliar.emplace(clave, tramo(c.cuenta, textosAuxiliar[id], true)).first;
+                    t = it->second;
+                }
+                if (t.desde == t.hasta) continue;
+                if (propias == std::string::npos) {
+                    propias = celdas.fin();
+                    celdas.texto(st, 4);
+                    celdas.valor(st.column(5));
+                    for (int i : {6, 7, 8}) celdas.texto(st, i);
+                    celdas.valor(st.column(9));
+                    celdas.texto(st, 10);
+                    celdas.nulo();
+                    celdas.valor(st.column(11));
+                    celdas.valor(st.column(12));
+                    for (int i : {13, 14, 15}) celdas.texto(st, i);
+                }
+                Fila f;
+                f.registro = st.columnInt(0);
+                f.celdas = propias;
+                f.periodo = static_cast<std::uint8_t>(p);
+                f.rama = rama;
+                f.auxiliar = rama == 0 ? idDelAuxiliar() : 0;
+                // A code that is two current accounts of the chart meets the balance rows once for each.
+                for (std::uint32_t vez = 0; vez < std::max<std::uint32_t>(c.corrientes, 1); ++vez)
+                    for (std::uint32_t k = t.desde; k < t.hasta; ++k) {
+                        f.saldo = conLineas[k];
+                        f.rango = saldos[f.saldo].rango;
+                        filas.push_back(f);
+                        ++f.emision;
+                    }
+            }
         }
     }
-    const std::string orden = o.ordenFecha ? "Mes, Fecha_Documento" : "Fecha_Documento, Mes";
-    std::string columnas;
-    for (std::size_t i = 0; i < kColumnas.size(); ++i) columnas += (i ? ", " : "") + std::string(kColumnas[i]);
-    // The rows go in display order, so their row numbers are the display order; the running
-    // balances and the row numbers are filled in afterwards.
-    w.execute("INSERT INTO " + ana + " (" + columnas + ") SELECT " + columnas + " FROM (SELECT Cuenta, "
-                        "PlNom, Auxiliar, AuNom, CASE WHEN Analisis <> 0 THEN ?3 ELSE ?4 END AS Fecha_Documento, '' AS "
-                        "Tipo_Documento, '' AS Serie_Documento, '' AS Numero_Documento, NULL AS Tipo_de_Cambio, '' AS "
-                        "Moneda, Anterior AS Saldo_Inicial, Debe, Haber, NULL AS SaldoAuxiliar, NULL AS SaldoCuenta, "
-                        "'Total' AS Detalle, '' AS Tipo, '' AS Numero, '' AS Mes, Analisis, 1 AS EsTotal, NULL AS NroFila, Rango FROM " + sal +
-                        " WHERE NOT (Anterior = 0 AND Debe = 0 AND Haber = 0)" + lineas +
-                        ") ORDER BY Rango, EsTotal DESC, " + orden +
-                        ", Tipo_Documento, Serie_Documento, Numero_Documento",
-              {Value(a1), Value(a2), Value(fin), Value(antes)});
 
-    // The balances, one pass over the rows in display order; the results meet their rows in a
-    // table of the row number and the two balances, written into the analysis table at once.
-    db::TableDef dt;
-    dt.name = "corrida_analisis";
-    dt.fields = {campo("Fila", FieldType::Long), campo("Numero", FieldType::Long), campo("SaldoAuxiliar", FieldType::Currency),
-                  campo("SaldoCuenta", FieldType::Currency)};
-    if (w.hasTable(dt.name, "temp")) w.dropTable(dt.name, "temp");
-    w.createTable(dt, "temp");
-    auto st = w.prepare("SELECT rowid, Cuenta, Auxiliar, Saldo_Inicial, Debe, Haber, Analisis, EsTotal FROM " + ana +
-                        " ORDER BY rowid");
-    auto ins = w.prepare("INSERT INTO temp.corrida_analisis (Fila, Numero, SaldoAuxiliar, SaldoCuenta) VALUES (?1, ?2, ?3, ?4)");
+    // The auxiliaries' ranks (the order of the account's lines), blank first.
+    {
+        std::vector<std::uint32_t> ids(textosAuxiliar.size());
+        for (std::uint32_t i = 0; i < ids.size(); ++i) ids[i] = i;
+        std::sort(ids.begin(), ids.end(), [&](std::uint32_t x, std::uint32_t y) {
+            return compararJet(textosAuxiliar[x], textosAuxiliar[y]) < 0;
+        });
+        std::vector<std::uint32_t> rango(ids.size());
+        std::uint32_t r = 0;
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            if (i == 0 || compararJet(textosAuxiliar[ids[i - 1]], textosAuxiliar[ids[i]]) != 0) ++r;
+            rango[ids[i]] = r;
+        }
+        for (auto& f : filas)
+            if (f.rama == 0 && !f.total) f.auxiliar = f.auxiliar == kSinAuxiliar ? 0 : rango[f.auxiliar];
+    }
+
+    // Display order: by balance row, its total row first, then the lines by period and date (or
+    // date and period) and document.
+    const bool porFecha = o.ordenFecha;
+    std::sort(filas.begin(), filas.end(), [&](const Fila& a, const Fila& b) {
+        if (a.rango != b.rango) return a.rango < b.rango;
+        if (a.total != b.total) return a.total;
+        if (a.celdas != b.celdas) {
+            std::size_t pa = a.celdas, pb = b.celdas;
+            const Celdas::Celda mesA = celdas.leer(pa), mesB = celdas.leer(pb);
+            const Celdas::Celda fechaA = celdas.leer(pa), fechaB = celdas.leer(pb);
+            int c = porFecha ? comparar(mesA, mesB) : comparar(fechaA, fechaB);
+            if (c == 0) c = porFecha ? comparar(fechaA, fechaB) : comparar(mesA, mesB);
+            for (int i = 0; c == 0 && i < 3; ++i) c = comparar(celdas.leer(pa), celdas.leer(pb));
+            if (c != 0) return c < 0;
+        }
+        if (a.periodo != b.periodo) return a.periodo < b.periodo;
+        if (a.rama != b.rama) return a.rama < b.rama;
+        if (a.auxiliar != b.auxiliar) return a.auxiliar < b.auxiliar;
+        if (a.registro != b.registro) return a.registro < b.registro;
+        return a.emision < b.emision;
+    });
+
+    // The rows in display order, so their row numbers are the display order, each with its
+    // running balances.
+    std::string columnas, valores;
+    for (std::size_t i = 0; i < kColumnas.size(); ++i) {
+        columnas += (i ? ", " : "") + std::string(kColumnas[i]);
+        valores += (i ? ", ?" : "?") + std::to_string(i + 1);
+    }
+    auto ins = w.prepare("INSERT INTO " + ana + " (" + columnas + ") VALUES (" + valores + ")");
     Corrida corrida;
-    FilaCorrida f;
+    FilaCorrida fc;
     std::int64_t n = 0;
-    while (st.step()) {
-        f.cuenta = db::text::trim(st.columnText(1));
-        f.auxiliar = db::text::trim(st.columnText(2));
-        f.saldoInicial = st.columnCurrency(3);
-        f.movimiento = st.columnCurrency(4) - st.columnCurrency(5);
-        f.analisis = st.columnInt(6) != 0;
-        f.total = st.columnInt(7) == 1;
-        f.saldoAuxiliar.reset();
-        f.saldoCuenta.reset();
-        corrida.fila(f);
-        ins.bind(1, Value(static_cast<long long>(st.columnInt(0))));
-        ins.bind(2, Value(static_cast<long long>(++n)));
-        ins.bind(3, opcional(f.saldoAuxiliar));
-        ins.bind(4, opcional(f.saldoCuenta));
+    std::array<Celdas::Celda, kCeldasFila> c{};
+    std::array<Celdas::Celda, kCeldasSaldo> cs{};
+    for (const Fila& f : filas) {
+        const Saldo& sd = saldos[f.saldo];
+        std::size_t pos = f.celdas;
+        for (auto& x : c) x = celdas.leer(pos);
+        pos = sd.celdas;
+        for (auto& x : cs) x = celdas.leer(pos);
+        fc.total = f.total;
+        fc.analisis = sd.marca != 0;
+        fc.cuenta = sd.cuentaCorrida;
+        fc.auxiliar = sd.auxiliarCorrida;
+        fc.saldoInicial = importe(c[kInicial]);
+        fc.movimiento = importe(c[kDebe]) - importe(c[kHaber]);
+        fc.saldoAuxiliar.reset();
+        fc.saldoCuenta.reset();
+        corrida.fila(fc);
+        enlazar(ins, 1, cs[kCuenta]);
+        enlazar(ins, 2, cs[kPlNom]);
+        enlazar(ins, 3, cs[kAuxiliar]);
+        enlazar(ins, 4, cs[kAuNom]);
+        enlazar(ins, 5, c[kFecha]);
+        enlazar(ins, 6, c[kTipoDoc]);
+        enlazar(ins, 7, c[kSerie]);
+        enlazar(ins, 8, c[kNumeroDoc]);
+        enlazar(ins, 9, c[kCambio]);
+        enlazar(ins, 10, c[kMoneda]);
+        enlazar(ins, 11, c[kInicial]);
+        enlazar(ins, 12, c[kDebe]);
+        enlazar(ins, 13, c[kHaber]);
+        ins.bind(14, opcional(fc.saldoAuxiliar));
+        ins.bind(15, opcional(fc.saldoCuenta));
+        enlazar(ins, 16, c[kDetalle]);
+        enlazar(ins, 17, c[kTipo]);
+        enlazar(ins, 18, c[kNumero]);
+        enlazar(ins, 19, c[kMes]);
+        enlazar(ins, 20, cs[kAnalisis]);
+        ins.bind(21, Value(f.total ? 1 : 0));
+        ins.bind(22, Value(static_cast<long long>(++n)));
         ins.step();
         ins.reset();
         if (n % 20000 == 0 && avance) avance(n);
     }
-    st.reset();
-    w.execute("UPDATE " + ana + " SET NroFila = c.Numero, SaldoAuxiliar = c.SaldoAuxiliar, SaldoCuenta = c.SaldoCuenta "
-              "FROM temp.corrida_analisis c WHERE " + ana + ".rowid = c.Fila");
-    w.dropTable(dt.name, "temp");
-    w.dropTable(dc.name, "temp");
     tx.commit();
     if (avance) avance(n);
     return n;
