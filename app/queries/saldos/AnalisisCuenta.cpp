@@ -224,11 +224,97 @@ struct HashTexto {
     std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
 };
 
-// The cells of every row of the analysis table, in this order; a balance row's own cells come
-// first in its place (kCuenta ... kHaberSaldo).
-enum CeldaFila { kMes, kFecha, kTipoDoc, kSerie, kNumeroDoc, kCambio, kMoneda, kInicial, kDebe, kHaber, kDetalle, kTipo,
-                 kNumero, kCeldasFila };
+// The cells a row keeps besides its display keys, in this order; a balance row's own cells
+// (CeldaSaldo) are kept once, with the balance row.
+enum CeldaFila { kCambio, kMoneda, kInicial, kDebe, kHaber, kDetalle, kTipo, kNumero, kCeldasFila };
 enum CeldaSaldo { kCuenta, kPlNom, kAuxiliar, kAuNom, kAnalisis, kCeldasSaldo };
+
+// The display keys of the lines after the balance row (period and date, or date and period, then
+// the document's type, series and number).
+enum Clave { kMesOFecha, kFechaOMes, kTipoDoc, kSerie, kNumeroDoc, kClaves };
+
+// The values of the display keys, each kept once with its place in the engine's order: rows are
+// sorted by those places, and written with the values.
+class Claves {
+public:
+    std::uint32_t texto(std::string_view t) {
+        if (auto it = textos_.find(t); it != textos_.end()) return it->second;
+        const auto id = static_cast<std::uint32_t>(valores_.size());
+        auto it = textos_.emplace(std::string(t), id).first;
+        Celdas::Celda c;
+        c.tipo = Celdas::Texto;
+        c.texto = it->first;   // the map's nodes stay where they are
+        valores_.push_back(c);
+        return id;
+    }
+    std::uint32_t texto(const db::Statement& st, int i) { return st.isNull(i) ? nulo() : texto(st.columnView(i)); }
+    std::uint32_t nulo() {
+        if (!nulo_) {
+            nulo_ = static_cast<std::uint32_t>(valores_.size());
+            valores_.push_back(Celdas::Celda{});
+        }
+        return *nulo_;
+    }
+    // A value read without a declared type.
+    std::uint32_t valor(const Value& v) {
+        switch (v.kind()) {
+        case Value::Kind::Text: return texto(v.textRef());
+        case Value::Kind::Date: return texto(v.toDate().iso());
+        case Value::Kind::Integer: case Value::Kind::Boolean: case Value::Kind::Currency: case Value::Kind::Double: break;
+        default: return nulo();
+        }
+        Celdas::Celda c;
+        if (v.kind() == Value::Kind::Double) {
+            c.tipo = Celdas::Real;
+            c.real = v.toDouble();
+        } else {
+            c.tipo = Celdas::Entero;
+            c.entero = v.kind() == Value::Kind::Currency ? v.toCurrency().raw() : v.toInt();
+        }
+        for (std::uint32_t id : numeros_)
+            if (valores_[id].tipo == c.tipo && (c.tipo == Celdas::Entero ? valores_[id].entero == c.entero : valores_[id].real == c.real))
+                return id;
+        numeros_.push_back(static_cast<std::uint32_t>(valores_.size()));
+        valores_.push_back(c);
+        return numeros_.back();
+    }
+
+    // After the last value: the values renumbered in the engine's order; answers each old id's
+    // new one. Values the engine holds equal (an integer and a real of the same number) share a
+    // place.
+    std::vector<std::uint32_t> ordenar() {
+        std::vector<std::uint32_t> ids(valores_.size());
+        for (std::uint32_t i = 0; i < ids.size(); ++i) ids[i] = i;
+        std::sort(ids.begin(), ids.end(), [&](std::uint32_t a, std::uint32_t b) { return comparar(valores_[a], valores_[b]) < 0; });
+        std::vector<std::uint32_t> nuevo(ids.size());
+        std::vector<Celdas::Celda> valores(ids.size());
+        lugar_.assign(ids.size(), 0);
+        std::uint32_t r = 0;
+        for (std::uint32_t i = 0; i < ids.size(); ++i) {
+            if (i > 0 && comparar(valores_[ids[i - 1]], valores_[ids[i]]) != 0) ++r;
+            nuevo[ids[i]] = i;
+            valores[i] = valores_[ids[i]];
+            lugar_[i] = r;
+        }
+        valores_ = std::move(valores);
+        distintos_ = ids.empty() || r + 1 == ids.size();
+        return nuevo;
+    }
+    // The order of two values by their (new) ids.
+    int orden(std::uint32_t a, std::uint32_t b) const {
+        if (!distintos_) a = lugar_[a], b = lugar_[b];
+        return a < b ? -1 : a > b ? 1 : 0;
+    }
+    const Celdas::Celda& operator[](std::uint32_t id) const { return valores_[id]; }
+
+private:
+    std::unordered_map<std::string, std::uint32_t, HashTexto, std::equal_to<>> textos_;
+    std::vector<std::uint32_t> numeros_;   // few: a key column holds texts
+    std::optional<std::uint32_t> nulo_;
+    std::vector<Celdas::Celda> valores_;
+    std::vector<std::uint32_t> lugar_;
+    bool distintos_ = true;   // no two values share a place: the ids are the places
+};
 
 // A balance row of the range.
 struct Saldo {
@@ -265,6 +351,7 @@ struct Fila {
     std::int64_t rango = 0;
     std::int64_t registro = 0;     // the line's entry (a balance row's own row number)
     std::size_t celdas = 0;        // CeldaFila
+    std::array<std::uint32_t, kClaves> claves{};   // the display keys (ids of Claves)
     std::uint32_t saldo = 0;       // its balance row
     std::uint32_t auxiliar = 0;    // the line's auxiliary: its id while reading, then its rank
     std::uint32_t emision = 0;     // rows one line makes under one code, in turn
@@ -369,6 +456,9 @@ std::optional<std::int64_t> AnalisisCuenta::Preparar(const OpcionesAnalisis& o,
     // The balance rows, each with its cells and, when shown, its total row. The values are read
     // without their declared types ("+Columna"), as stored.
     Celdas celdas;
+    Claves claves;
+    const bool porFecha = o.ordenFecha;
+    const int iMes = porFecha ? kMesOFecha : kFechaOMes, iFecha = porFecha ? kFechaOMes : kMesOFecha;
     std::vector<Saldo> saldos;
     std::vector<Fila> filas;
     {
@@ -396,10 +486,9 @@ std::optional<std::int64_t> AnalisisCuenta::Preparar(const OpcionesAnalisis& o,
                 f.registro = sd.fila;
                 f.saldo = static_cast<std::uint32_t>(saldos.size());
                 f.total = true;
+                f.claves[iMes] = f.claves[kTipoDoc] = f.claves[kSerie] = f.claves[kNumeroDoc] = claves.texto("");
+                f.claves[iFecha] = claves.texto(sd.analisis ? fin : antes);
                 f.celdas = celdas.fin();
-                celdas.texto("");                                   // Mes
-                celdas.texto(sd.analisis ? fin : antes);            // Fecha_Documento
-                for (int i = 0; i < 3; ++i) celdas.texto("");       // the document
                 celdas.nulo();                                      // Tipo_de_Cambio
                 celdas.texto("");                                   // Moneda
                 for (int i : {6, 7, 8}) celdas.valor(st.column(i)); // Saldo_Inicial, Debe, Haber
@@ -480,6 +569,7 @@ std::optional<std::int64_t> AnalisisCuenta::Preparar(const OpcionesAnalisis& o,
                             ", Detalle, Tipo, Numero FROM " + tr);
         while (st.step()) {
             std::size_t propias = std::string::npos;
+            std::array<std::uint32_t, kClaves> clavesPropias{};
             std::uint32_t idAuxiliar = 0;
             bool conId = false;
             auto idDelAuxiliar = [&] {
@@ -506,9 +596,9 @@ std::optional<std::int64_t> AnalisisCuenta::Preparar(const OpcionesAnalisis& o,
                 if (t.desde == t.hasta) continue;
                 if (propias == std::string::npos) {
                     propias = celdas.fin();
-                    celdas.texto(st, 4);
-                    celdas.valor(st.column(5));
-                    for (int i : {6, 7, 8}) celdas.texto(st, i);
+                    clavesPropias[iMes] = claves.texto(st, 4);
+                    clavesPropias[iFecha] = claves.valor(st.column(5));
+                    for (int i : {6, 7, 8}) clavesPropias[static_cast<std::size_t>(kTipoDoc + i - 6)] = claves.texto(st, i);
                     celdas.valor(st.column(9));
                     celdas.texto(st, 10);
                     celdas.nulo();
@@ -519,6 +609,7 @@ std::optional<std::int64_t> AnalisisCuenta::Preparar(const OpcionesAnalisis& o,
                 Fila f;
                 f.registro = st.columnInt(0);
                 f.celdas = propias;
+                f.claves = clavesPropias;
                 f.periodo = static_cast<std::uint8_t>(p);
                 f.rama = rama;
                 f.auxiliar = rama == 0 ? idDelAuxiliar() : 0;
@@ -553,19 +644,16 @@ std::optional<std::int64_t> AnalisisCuenta::Preparar(const OpcionesAnalisis& o,
 
     // Display order: by balance row, its total row first, then the lines by period and date (or
     // date and period) and document.
-    const bool porFecha = o.ordenFecha;
+    {
+        const auto nuevo = claves.ordenar();
+        for (auto& f : filas)
+            for (auto& k : f.claves) k = nuevo[k];
+    }
     std::sort(filas.begin(), filas.end(), [&](const Fila& a, const Fila& b) {
         if (a.rango != b.rango) return a.rango < b.rango;
         if (a.total != b.total) return a.total;
-        if (a.celdas != b.celdas) {
-            std::size_t pa = a.celdas, pb = b.celdas;
-            const Celdas::Celda mesA = celdas.leer(pa), mesB = celdas.leer(pb);
-            const Celdas::Celda fechaA = celdas.leer(pa), fechaB = celdas.leer(pb);
-            int c = porFecha ? comparar(mesA, mesB) : comparar(fechaA, fechaB);
-            if (c == 0) c = porFecha ? comparar(fechaA, fechaB) : comparar(mesA, mesB);
-            for (int i = 0; c == 0 && i < 3; ++i) c = comparar(celdas.leer(pa), celdas.leer(pb));
-            if (c != 0) return c < 0;
-        }
+        for (std::size_t i = 0; i < kClaves; ++i)
+            if (const int c = claves.orden(a.claves[i], b.claves[i])) return c < 0;
         if (a.periodo != b.periodo) return a.periodo < b.periodo;
         if (a.rama != b.rama) return a.rama < b.rama;
         if (a.auxiliar != b.auxiliar) return a.auxiliar < b.auxiliar;
@@ -574,55 +662,65 @@ std::optional<std::int64_t> AnalisisCuenta::Preparar(const OpcionesAnalisis& o,
     });
 
     // The rows in display order, so their row numbers are the display order, each with its
-    // running balances.
-    std::string columnas, valores;
+    // running balances. A line's own balance-row cells are bound when its balance row changes.
+    std::string columnas, valores, valoresLinea;
     for (std::size_t i = 0; i < kColumnas.size(); ++i) {
         columnas += (i ? ", " : "") + std::string(kColumnas[i]);
-        valores += (i ? ", ?" : "?") + std::to_string(i + 1);
+        const std::string v = "?" + std::to_string(i + 1);
+        valores += (i ? ", " : "") + v;
+        valoresLinea += (i ? ", " : "") + (i == cSaldoInicial ? std::string("NULL") : i == cEsTotal ? std::string("0") : v);
     }
-    auto ins = w.prepare("INSERT INTO " + ana + " (" + columnas + ") VALUES (" + valores + ")");
+    auto insTotal = w.prepare("INSERT INTO " + ana + " (" + columnas + ") VALUES (" + valores + ")");
+    auto insLinea = w.prepare("INSERT INTO " + ana + " (" + columnas + ") VALUES (" + valoresLinea + ")");
     Corrida corrida;
     FilaCorrida fc;
     std::int64_t n = 0;
+    std::optional<std::uint32_t> saldoLinea;   // the balance row whose cells insLinea holds
     std::array<Celdas::Celda, kCeldasFila> c{};
     std::array<Celdas::Celda, kCeldasSaldo> cs{};
     for (const Fila& f : filas) {
         const Saldo& sd = saldos[f.saldo];
         std::size_t pos = f.celdas;
         for (auto& x : c) x = celdas.leer(pos);
-        pos = sd.celdas;
-        for (auto& x : cs) x = celdas.leer(pos);
         fc.total = f.total;
         fc.analisis = sd.marca != 0;
         fc.cuenta = sd.cuentaCorrida;
         fc.auxiliar = sd.auxiliarCorrida;
-        fc.saldoInicial = importe(c[kInicial]);
+        fc.saldoInicial = f.total ? importe(c[kInicial]) : Currency();
         fc.movimiento = importe(c[kDebe]) - importe(c[kHaber]);
         fc.saldoAuxiliar.reset();
         fc.saldoCuenta.reset();
         corrida.fila(fc);
-        enlazar(ins, 1, cs[kCuenta]);
-        enlazar(ins, 2, cs[kPlNom]);
-        enlazar(ins, 3, cs[kAuxiliar]);
-        enlazar(ins, 4, cs[kAuNom]);
-        enlazar(ins, 5, c[kFecha]);
-        enlazar(ins, 6, c[kTipoDoc]);
-        enlazar(ins, 7, c[kSerie]);
-        enlazar(ins, 8, c[kNumeroDoc]);
-        enlazar(ins, 9, c[kCambio]);
-        enlazar(ins, 10, c[kMoneda]);
-        enlazar(ins, 11, c[kInicial]);
-        enlazar(ins, 12, c[kDebe]);
-        enlazar(ins, 13, c[kHaber]);
-        ins.bind(14, opcional(fc.saldoAuxiliar));
-        ins.bind(15, opcional(fc.saldoCuenta));
-        enlazar(ins, 16, c[kDetalle]);
-        enlazar(ins, 17, c[kTipo]);
-        enlazar(ins, 18, c[kNumero]);
-        enlazar(ins, 19, c[kMes]);
-        enlazar(ins, 20, cs[kAnalisis]);
-        ins.bind(21, Value(f.total ? 1 : 0));
-        ins.bind(22, Value(static_cast<long long>(++n)));
+        db::Statement& ins = f.total ? insTotal : insLinea;
+        if (f.total || saldoLinea != f.saldo) {
+            pos = sd.celdas;
+            for (auto& x : cs) x = celdas.leer(pos);
+            enlazar(ins, 1 + cCuenta, cs[kCuenta]);
+            enlazar(ins, 1 + cPlNom, cs[kPlNom]);
+            enlazar(ins, 1 + cAuxiliar, cs[kAuxiliar]);
+            enlazar(ins, 1 + cAuNom, cs[kAuNom]);
+            enlazar(ins, 1 + cAnalisis, cs[kAnalisis]);
+            if (!f.total) saldoLinea = f.saldo;
+        }
+        enlazar(ins, 1 + cFecha, claves[f.claves[static_cast<std::size_t>(iFecha)]]);
+        enlazar(ins, 1 + cTipoDoc, claves[f.claves[kTipoDoc]]);
+        enlazar(ins, 1 + cSerie, claves[f.claves[kSerie]]);
+        enlazar(ins, 1 + cNumeroDoc, claves[f.claves[kNumeroDoc]]);
+        enlazar(ins, 1 + cMes, claves[f.claves[static_cast<std::size_t>(iMes)]]);
+        enlazar(ins, 1 + cCambio, c[kCambio]);
+        enlazar(ins, 1 + cMoneda, c[kMoneda]);
+        enlazar(ins, 1 + cDebe, c[kDebe]);
+        enlazar(ins, 1 + cHaber, c[kHaber]);
+        ins.bind(1 + cSaldoAuxiliar, opcional(fc.saldoAuxiliar));
+        ins.bind(1 + cSaldoCuenta, opcional(fc.saldoCuenta));
+        enlazar(ins, 1 + cDetalle, c[kDetalle]);
+        enlazar(ins, 1 + cTipo, c[kTipo]);
+        enlazar(ins, 1 + cNumero, c[kNumero]);
+        if (f.total) {
+            enlazar(ins, 1 + cSaldoInicial, c[kInicial]);
+            ins.bind(1 + cEsTotal, Value(1));
+        }
+        ins.bind(1 + cNroFila, Value(static_cast<long long>(++n)));
         ins.step();
         ins.reset();
         if (n % 20000 == 0 && avance) avance(n);
