@@ -170,7 +170,11 @@ public:
         }
         return c;
     }
-    void saltar(std::size_t& pos) const { (void)leer(pos); }
+    // Asks the processor for the cells at `pos` ahead of their reading.
+    void anticipar(std::size_t pos) const {
+        __builtin_prefetch(buf_.data() + pos);
+        __builtin_prefetch(buf_.data() + pos + 64);
+    }
 
 private:
     static constexpr std::size_t kLargo = 255;
@@ -224,9 +228,10 @@ struct HashTexto {
     std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
 };
 
-// The cells a row keeps besides its display keys, in this order; a balance row's own cells
-// (CeldaSaldo) are kept once, with the balance row.
-enum CeldaFila { kCambio, kMoneda, kInicial, kDebe, kHaber, kDetalle, kTipo, kNumero, kCeldasFila };
+// The cells a row keeps, in this order (its display keys also as places, in Fila); a balance
+// row's own cells (CeldaSaldo) are kept once, with the balance row.
+enum CeldaFila { kCambio, kMoneda, kInicial, kDebe, kHaber, kDetalle, kTipo, kNumero, kMesFila, kFechaFila, kTipoDocFila,
+                 kSerieFila, kNumeroDocFila, kCeldasFila };
 enum CeldaSaldo { kCuenta, kPlNom, kAuxiliar, kAuNom, kAnalisis, kCeldasSaldo };
 
 // The display keys of the lines after the balance row (period and date, or date and period, then
@@ -305,7 +310,9 @@ public:
         if (!distintos_) a = lugar_[a], b = lugar_[b];
         return a < b ? -1 : a > b ? 1 : 0;
     }
-    const Celdas::Celda& operator[](std::uint32_t id) const { return valores_[id]; }
+    // The text of a text value's id (the id of the last value read in a column is checked first).
+    std::string_view textoDe(std::uint32_t id) const { return valores_[id].texto; }
+    bool esTexto(std::uint32_t id) const { return valores_[id].tipo == Celdas::Texto; }
 
 private:
     std::unordered_map<std::string, std::uint32_t, HashTexto, std::equal_to<>> textos_;
@@ -360,7 +367,47 @@ struct Fila {
     bool total = false;
 };
 
+// The runs of balance rows of each (code, auxiliary) of a current account met so far: looked up
+// once for each line of a current account, in a table of open addressing.
+class TramosPorAuxiliar {
+public:
+    const Tramo* buscar(std::uint64_t clave) const {
+        if (filas_.empty()) return nullptr;
+        for (std::size_t i = lugar(clave);; i = (i + 1) & (filas_.size() - 1)) {
+            if (filas_[i].clave == 0) return nullptr;
+            if (filas_[i].clave == clave + 1) return &filas_[i].tramo;
+        }
+    }
+    Tramo poner(std::uint64_t clave, Tramo t) {
+        if (2 * (usadas_ + 1) > filas_.size()) crecer();
+        std::size_t i = lugar(clave);
+        while (filas_[i].clave != 0) i = (i + 1) & (filas_.size() - 1);
+        filas_[i] = {clave + 1, t};
+        ++usadas_;
+        return t;
+    }
+
+private:
+    struct Entrada {
+        std::uint64_t clave = 0;   // the key plus one; 0 is free
+        Tramo tramo;
+    };
+    std::size_t lugar(std::uint64_t clave) const {
+        return static_cast<std::size_t>((clave * 0x9E3779B97F4A7C15ULL) >> 20) & (filas_.size() - 1);
+    }
+    void crecer() {
+        std::vector<Entrada> viejas(std::max<std::size_t>(1024, 2 * filas_.size()));
+        viejas.swap(filas_);
+        usadas_ = 0;
+        for (const Entrada& e : viejas)
+            if (e.clave != 0) poner(e.clave - 1, e.tramo);
+    }
+    std::vector<Entrada> filas_;
+    std::size_t usadas_ = 0;
+};
+
 constexpr std::uint32_t kSinAuxiliar = std::numeric_limits<std::uint32_t>::max();
+constexpr std::uint32_t kSinClave = std::numeric_limits<std::uint32_t>::max();
 
 } // namespace
 
@@ -458,7 +505,7 @@ std::optional<std::int64_t> AnalisisCuenta::Preparar(const OpcionesAnalisis& o,
     Celdas celdas;
     Claves claves;
     const bool porFecha = o.ordenFecha;
-    const int iMes = porFecha ? kMesOFecha : kFechaOMes, iFecha = porFecha ? kFechaOMes : kMesOFecha;
+    const std::size_t iMes = porFecha ? kMesOFecha : kFechaOMes, iFecha = porFecha ? kFechaOMes : kMesOFecha;
     std::vector<Saldo> saldos;
     std::vector<Fila> filas;
     {
@@ -493,8 +540,11 @@ std::optional<std::int64_t> AnalisisCuenta::Preparar(const OpcionesAnalisis& o,
                 celdas.texto("");                                   // Moneda
                 for (int i : {6, 7, 8}) celdas.valor(st.column(i)); // Saldo_Inicial, Debe, Haber
                 celdas.texto("Total");
+                celdas.texto("");                                   // Tipo, Numero
                 celdas.texto("");
-                celdas.texto("");
+                celdas.texto("");                                   // Mes
+                celdas.texto(sd.analisis ? fin : antes);            // Fecha_Documento
+                for (int i = 0; i < 3; ++i) celdas.texto("");       // the document
                 filas.push_back(f);
             }
             saldos.push_back(std::move(sd));
@@ -512,6 +562,8 @@ std::optional<std::int64_t> AnalisisCuenta::Preparar(const OpcionesAnalisis& o,
         if (const int c = compararJet(a.auxiliar, b.auxiliar)) return c < 0;
         return a.fila < b.fila;
     });
+    std::vector<std::int64_t> rangoConLineas(conLineas.size());
+    for (std::size_t k = 0; k < conLineas.size(); ++k) rangoConLineas[k] = saldos[conLineas[k]].rango;
     auto tramo = [&](Tramo dentro, std::string_view texto, bool esAuxiliar) {
         const std::string clave(texto);
         auto campo = [&](std::uint32_t i) -> const std::string& { return esAuxiliar ? saldos[i].auxiliar : saldos[i].cuenta; };
@@ -556,12 +608,16 @@ std::optional<std::int64_t> AnalisisCuenta::Preparar(const OpcionesAnalisis& o,
         auxiliares.emplace(std::string(texto), id);
         return id;
     };
-    std::unordered_map<std::uint64_t, Tramo> porAuxiliar;   // (code, auxiliary) of a current account
+    TramosPorAuxiliar porAuxiliar;   // (code, auxiliary) of a current account
 
     // Lines: each period's lines of an account of the range, and once more under their cost
     // centre when that lies in the range; the auxiliary only on a current account. They meet the
     // balance row of their account and auxiliary. One pass over each period's lines.
     const std::string debe = o.extranjera ? "DebeME" : "DebeMN", haber = o.extranjera ? "HaberME" : "HaberMN";
+    std::array<const Codigo*, 2> ultimoCodigo{};          // each code column's last code, looked up first
+    std::array<std::string_view, 2> ultimoTexto{};
+    std::array<std::uint32_t, kClaves> ultimaClave;   // each key column's last text, looked up first
+    ultimaClave.fill(kSinClave);
     for (int p = o.mesDesde; p <= o.mesHasta; ++p) {
         const std::string tr = std::string(kAlias) + "." + db::quoteName(common::NombreTablaMes("Tr", mes2(p), ano));
         auto st = w.prepare("SELECT rowid, Cuenta, Centro_de_Costo, Auxiliar, Mes, +Fecha_Documento, Tipo_Documento, "
@@ -582,29 +638,46 @@ std::optional<std::int64_t> AnalisisCuenta::Preparar(const OpcionesAnalisis& o,
             for (std::uint8_t rama = 0; rama < 2; ++rama) {
                 const int col = rama == 0 ? 1 : 2;
                 if (st.isNull(col)) continue;
-                const Codigo& c = codigo(st.columnView(col));
+                const std::string_view texto = st.columnView(col);
+                if (!ultimoCodigo[rama] || ultimoTexto[rama] != texto) {
+                    ultimoCodigo[rama] = &codigo(texto);
+                    ultimoTexto[rama] = codigos.find(texto)->first;
+                }
+                const Codigo& c = *ultimoCodigo[rama];
                 if (!c.enRango) continue;
                 Tramo t = c.sinAuxiliar;
                 if (c.corrientes > 0) {
                     const std::uint32_t id = idDelAuxiliar();
                     if (id == kSinAuxiliar) continue;
                     const std::uint64_t clave = (static_cast<std::uint64_t>(c.id) << 32) | id;
-                    auto it = porAuxiliar.find(clave);
-                    if (it == porAuxiliar.end()) it = porAuxiliar.emplace(clave, tramo(c.cuenta, textosAuxiliar[id], true)).first;
-                    t = it->second;
+                    const Tramo* hallado = porAuxiliar.buscar(clave);
+                    t = hallado ? *hallado : porAuxiliar.poner(clave, tramo(c.cuenta, textosAuxiliar[id], true));
                 }
                 if (t.desde == t.hasta) continue;
                 if (propias == std::string::npos) {
                     propias = celdas.fin();
-                    clavesPropias[iMes] = claves.texto(st, 4);
-                    clavesPropias[iFecha] = claves.valor(st.column(5));
-                    for (int i : {6, 7, 8}) clavesPropias[static_cast<std::size_t>(kTipoDoc + i - 6)] = claves.texto(st, i);
                     celdas.valor(st.column(9));
                     celdas.texto(st, 10);
                     celdas.nulo();
                     celdas.valor(st.column(11));
                     celdas.valor(st.column(12));
                     for (int i : {13, 14, 15}) celdas.texto(st, i);
+                    const Value fecha = st.column(5);
+                    celdas.texto(st, 4);
+                    celdas.valor(fecha);
+                    for (int i : {6, 7, 8}) celdas.texto(st, i);
+                    clavesPropias[iFecha] = claves.valor(fecha);
+                    const std::pair<int, std::size_t> textos[] = {{4, iMes}, {6, kTipoDoc}, {7, kSerie}, {8, kNumeroDoc}};
+                    for (const auto& [columna, k] : textos) {
+                        std::uint32_t& ultimo = ultimaClave[k];
+                        if (st.isNull(columna)) {
+                            clavesPropias[k] = claves.nulo();
+                            continue;
+                        }
+                        const std::string_view v = st.columnView(columna);
+                        if (ultimo == kSinClave || !claves.esTexto(ultimo) || claves.textoDe(ultimo) != v) ultimo = claves.texto(v);
+                        clavesPropias[k] = ultimo;
+                    }
                 }
                 Fila f;
                 f.registro = st.columnInt(0);
@@ -617,7 +690,7 @@ std::optional<std::int64_t> AnalisisCuenta::Preparar(const OpcionesAnalisis& o,
                 for (std::uint32_t vez = 0; vez < std::max<std::uint32_t>(c.corrientes, 1); ++vez)
                     for (std::uint32_t k = t.desde; k < t.hasta; ++k) {
                         f.saldo = conLineas[k];
-                        f.rango = saldos[f.saldo].rango;
+                        f.rango = rangoConLineas[k];
                         filas.push_back(f);
                         ++f.emision;
                     }
@@ -678,7 +751,10 @@ std::optional<std::int64_t> AnalisisCuenta::Preparar(const OpcionesAnalisis& o,
     std::optional<std::uint32_t> saldoLinea;   // the balance row whose cells insLinea holds
     std::array<Celdas::Celda, kCeldasFila> c{};
     std::array<Celdas::Celda, kCeldasSaldo> cs{};
-    for (const Fila& f : filas) {
+    constexpr std::size_t kAdelanto = 8;
+    for (std::size_t i = 0; i < filas.size(); ++i) {
+        if (i + kAdelanto < filas.size()) celdas.anticipar(filas[i + kAdelanto].celdas);
+        const Fila& f = filas[i];
         const Saldo& sd = saldos[f.saldo];
         std::size_t pos = f.celdas;
         for (auto& x : c) x = celdas.leer(pos);
@@ -702,11 +778,11 @@ std::optional<std::int64_t> AnalisisCuenta::Preparar(const OpcionesAnalisis& o,
             enlazar(ins, 1 + cAnalisis, cs[kAnalisis]);
             if (!f.total) saldoLinea = f.saldo;
         }
-        enlazar(ins, 1 + cFecha, claves[f.claves[static_cast<std::size_t>(iFecha)]]);
-        enlazar(ins, 1 + cTipoDoc, claves[f.claves[kTipoDoc]]);
-        enlazar(ins, 1 + cSerie, claves[f.claves[kSerie]]);
-        enlazar(ins, 1 + cNumeroDoc, claves[f.claves[kNumeroDoc]]);
-        enlazar(ins, 1 + cMes, claves[f.claves[static_cast<std::size_t>(iMes)]]);
+        enlazar(ins, 1 + cFecha, c[kFechaFila]);
+        enlazar(ins, 1 + cTipoDoc, c[kTipoDocFila]);
+        enlazar(ins, 1 + cSerie, c[kSerieFila]);
+        enlazar(ins, 1 + cNumeroDoc, c[kNumeroDocFila]);
+        enlazar(ins, 1 + cMes, c[kMesFila]);
         enlazar(ins, 1 + cCambio, c[kCambio]);
         enlazar(ins, 1 + cMoneda, c[kMoneda]);
         enlazar(ins, 1 + cDebe, c[kDebe]);
