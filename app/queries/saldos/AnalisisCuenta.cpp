@@ -131,8 +131,8 @@ public:
     }
     // A column of text affinity: null or a text.
     void texto(const db::Statement& st, int i) {
-        if (st.isNull(i)) nulo();
-        else texto(st.columnView(i));
+        if (const auto t = st.columnViewOrNull(i)) texto(*t);
+        else nulo();
     }
     // A value read without a declared type: as stored.
     void valor(const Value& v) {
@@ -216,8 +216,9 @@ Value valor(const Celdas::Celda& c) {
     return Value::null();
 }
 
+// Binds a cell; a text is read where it is kept, until the row is written.
 void enlazar(db::Statement& st, int i, const Celdas::Celda& c) {
-    if (c.tipo == Celdas::Texto) st.bindText(i, c.texto);
+    if (c.tipo == Celdas::Texto) st.bindTextInPlace(i, c.texto);
     else st.bind(i, valor(c));
 }
 
@@ -252,7 +253,6 @@ public:
         valores_.push_back(c);
         return id;
     }
-    std::uint32_t texto(const db::Statement& st, int i) { return st.isNull(i) ? nulo() : texto(st.columnView(i)); }
     std::uint32_t nulo() {
         if (!nulo_) {
             nulo_ = static_cast<std::uint32_t>(valores_.size());
@@ -630,18 +630,20 @@ std::optional<std::int64_t> AnalisisCuenta::Preparar(const OpcionesAnalisis& o,
             bool conId = false;
             auto idDelAuxiliar = [&] {
                 if (!conId) {
-                    idAuxiliar = st.isNull(3) ? kSinAuxiliar : auxiliar(st.columnView(3));
+                    const auto texto = st.columnViewOrNull(3);
+                    idAuxiliar = texto ? auxiliar(*texto) : kSinAuxiliar;
                     conId = true;
                 }
                 return idAuxiliar;
             };
             for (std::uint8_t rama = 0; rama < 2; ++rama) {
                 const int col = rama == 0 ? 1 : 2;
-                if (st.isNull(col)) continue;
-                const std::string_view texto = st.columnView(col);
-                if (!ultimoCodigo[rama] || ultimoTexto[rama] != texto) {
-                    ultimoCodigo[rama] = &codigo(texto);
-                    ultimoTexto[rama] = codigos.find(texto)->first;
+                const auto leido = st.columnViewOrNull(col);
+                if (!leido) continue;
+                const std::string_view codigoLeido = *leido;
+                if (!ultimoCodigo[rama] || ultimoTexto[rama] != codigoLeido) {
+                    ultimoCodigo[rama] = &codigo(codigoLeido);
+                    ultimoTexto[rama] = codigos.find(codigoLeido)->first;
                 }
                 const Codigo& c = *ultimoCodigo[rama];
                 if (!c.enRango) continue;
@@ -670,11 +672,12 @@ std::optional<std::int64_t> AnalisisCuenta::Preparar(const OpcionesAnalisis& o,
                     const std::pair<int, std::size_t> textos[] = {{4, iMes}, {6, kTipoDoc}, {7, kSerie}, {8, kNumeroDoc}};
                     for (const auto& [columna, k] : textos) {
                         std::uint32_t& ultimo = ultimaClave[k];
-                        if (st.isNull(columna)) {
+                        const auto texto = st.columnViewOrNull(columna);
+                        if (!texto) {
                             clavesPropias[k] = claves.nulo();
                             continue;
                         }
-                        const std::string_view v = st.columnView(columna);
+                        const std::string_view v = *texto;
                         if (ultimo == kSinClave || !claves.esTexto(ultimo) || claves.textoDe(ultimo) != v) ultimo = claves.texto(v);
                         clavesPropias[k] = ultimo;
                     }
