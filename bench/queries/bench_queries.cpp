@@ -67,10 +67,14 @@ int main(int argc, char** argv) {
 
         // 2. The analysis of the whole chart.
         vorlan::app::AnalisisCuenta analisis(c.s);
+        auto ctl=[](const char* m){ if (const char* f = getenv("PERF_CTL")) { FILE* x = fopen(f, "w"); fputs(m, x); fclose(x);} };
+        ctl("enable\n");
         long long filas = 0;
         const double tiempo = mediana([&] {
             filas = analisis.Preparar({"0", "99999999999", 1, 13}).value_or(0);
         });
+        ctl("disable\n");
+        if (getenv("PERF_CTL")) return 0;
         const auto lineas = c.s.BaseTrabajo.scalar("SELECT COUNT(*) FROM \"" + analisis.TablaAnalisis() + "\" WHERE EsTotal = 0");
 
         std::printf("líneas leídas: %lld; filas del análisis: %lld (%lld líneas)\n", leidas, filas,
@@ -89,9 +93,17 @@ int main(int argc, char** argv) {
             {"cuentas 4 a 70, 04 a 09, MN, por documento", {"4", "70", 4, 9, false, false}},
             {"cuentas 12 a 42, 02 a 13, ME, por fecha", {"12", "42", 2, 13, true, true}},
         };
+        bool primero = true;
         for (const auto& [nombre, o] : casos) {
             analisis.Preparar(o);
+            const auto t0 = vorlan::bench::Reloj::now();
             vorlan::test::PrepararReferencia(c.s, saldosRef, analisisRef, o);
+            if (primero) {
+                // The same analysis by plain statements, once: what the preparation took before.
+                const double referencia = vorlan::bench::segundos(t0);
+                std::printf("por sentencias (referencia):    %.2f s (%.1f el piso)\n", referencia, referencia / piso);
+                primero = false;
+            }
             std::string d = Diferencia(c.s.BaseTrabajo, analisis.TablaAnalisis(), analisisRef);
             if (d.empty()) d = Diferencia(c.s.BaseTrabajo, analisis.TablaSaldos(), saldosRef);
             std::printf("%-48s %s\n", nombre, d.empty() ? "igual a la referencia" : ("DISTINTO: " + d).c_str());
