@@ -454,15 +454,16 @@ TEST(Database, TextBoundInPlaceAndReadOrNull) {
     texto[0] = '9';   // changed before the step: the row takes the bytes as they are then
     in.run();
     in.reset();
-    in.bindTextInPlace(1, std::string_view()).bind(2, Value::null());
+    in.bindTextInPlace(1, std::string_view()).bindTextInPlace(2, "x");
     in.run();
-    auto st = db.prepare("SELECT Cuenta, Nombre FROM Tr012024 ORDER BY IdReg");
+    auto st = db.prepare("SELECT Cuenta, Nombre, NULL FROM Tr012024 ORDER BY IdReg");
     ASSERT_TRUE(st.step());
     EXPECT_EQ(st.columnViewOrNull(0), std::optional<std::string_view>("904"));
     EXPECT_EQ(st.columnViewOrNull(1), std::optional<std::string_view>("904ABC"));
+    EXPECT_EQ(st.columnViewOrNull(2), std::nullopt);
     ASSERT_TRUE(st.step());
     EXPECT_EQ(st.columnViewOrNull(0), std::optional<std::string_view>(""));
-    EXPECT_EQ(st.columnViewOrNull(1), std::nullopt);
+    EXPECT_EQ(st.columnViewOrNull(1), std::optional<std::string_view>("x"));
 }
 
 TEST(Database, RowReaderTypesEveryValueAsColumnDoes) {
