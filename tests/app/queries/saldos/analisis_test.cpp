@@ -236,9 +236,9 @@ TEST_F(Analisis, IgualQueLaPreparacionPorSentencias) {
         "Detalle = 'igual 2'",
         "Serie_Documento = 'f001'",
         "Serie_Documento = NULL, Fecha_Documento = NULL",
-        "Cuenta = '1041', Auxiliar = '" + std::string(contable::kAuxiliarRaro) + "'",
-        "Cuenta = '1041', Auxiliar = '" + std::string(contable::kProveedor) + "'",
-        "Cuenta = '1041', Auxiliar = '" + std::string(contable::kAuxiliarRaro) + "', Detalle = 'otra'",
+        // Equal lines of a plain account go by their auxiliary (not shown), then by entry.
+        "Cuenta = '40111', Auxiliar = '" + std::string(contable::kAuxiliarRaro) + "', Detalle = 'raro'",
+        "Cuenta = '40111', Auxiliar = '" + std::string(contable::kProveedor) + "', Detalle = 'proveedor'",
         "Cuenta = '63111', Centro_de_Costo = '63111', Auxiliar = ''",
         "Cuenta = '4212', Centro_de_Costo = '1041'",
     };
