@@ -222,6 +222,38 @@ void enlazar(db::Statement& st, int i, const Celdas::Celda& c) {
     else st.bind(i, valor(c));
 }
 
+// An insert of the analysis rows that binds a cell only when it differs from the one the
+// parameter holds: consecutive rows share most of their cells (period, currency, document type).
+class Insercion {
+public:
+    explicit Insercion(db::Statement st) : st_(std::move(st)) {}
+    void celda(int i, const Celdas::Celda& c) {
+        auto& ligada = ligadas_[static_cast<std::size_t>(i)];
+        if (ligada && igual(*ligada, c)) return;
+        enlazar(st_, i, c);
+        ligada = c;
+    }
+    void valor(int i, const Value& v) { st_.bind(i, v); }
+    void escribir() {
+        st_.step();
+        st_.reset();
+    }
+
+private:
+    static bool igual(const Celdas::Celda& a, const Celdas::Celda& b) {
+        if (a.tipo != b.tipo) return false;
+        switch (a.tipo) {
+        case Celdas::Entero: return a.entero == b.entero;
+        case Celdas::Real: return std::memcmp(&a.real, &b.real, sizeof a.real) == 0;
+        case Celdas::Texto: return a.texto == b.texto;
+        case Celdas::Nulo: break;
+        }
+        return true;
+    }
+    db::Statement st_;
+    std::array<std::optional<Celdas::Celda>, AnalisisCuenta::kColumnas.size() + 1> ligadas_{};
+};
+
 int compararJet(const std::string& a, const std::string& b) { return db::text::compareJet(a, b); }
 
 struct HashTexto {
@@ -746,8 +778,8 @@ std::optional<std::int64_t> AnalisisCuenta::Preparar(const OpcionesAnalisis& o,
         valores += (i ? ", " : "") + v;
         valoresLinea += (i ? ", " : "") + (i == cSaldoInicial ? std::string("NULL") : i == cEsTotal ? std::string("0") : v);
     }
-    auto insTotal = w.prepare("INSERT INTO " + ana + " (" + columnas + ") VALUES (" + valores + ")");
-    auto insLinea = w.prepare("INSERT INTO " + ana + " (" + columnas + ") VALUES (" + valoresLinea + ")");
+    Insercion insTotal(w.prepare("INSERT INTO " + ana + " (" + columnas + ") VALUES (" + valores + ")"));
+    Insercion insLinea(w.prepare("INSERT INTO " + ana + " (" + columnas + ") VALUES (" + valoresLinea + ")"));
     Corrida corrida;
     FilaCorrida fc;
     std::int64_t n = 0;
@@ -770,38 +802,37 @@ std::optional<std::int64_t> AnalisisCuenta::Preparar(const OpcionesAnalisis& o,
         fc.saldoAuxiliar.reset();
         fc.saldoCuenta.reset();
         corrida.fila(fc);
-        db::Statement& ins = f.total ? insTotal : insLinea;
+        Insercion& ins = f.total ? insTotal : insLinea;
         if (f.total || saldoLinea != f.saldo) {
             pos = sd.celdas;
             for (auto& x : cs) x = celdas.leer(pos);
-            enlazar(ins, 1 + cCuenta, cs[kCuenta]);
-            enlazar(ins, 1 + cPlNom, cs[kPlNom]);
-            enlazar(ins, 1 + cAuxiliar, cs[kAuxiliar]);
-            enlazar(ins, 1 + cAuNom, cs[kAuNom]);
-            enlazar(ins, 1 + cAnalisis, cs[kAnalisis]);
+            ins.celda(1 + cCuenta, cs[kCuenta]);
+            ins.celda(1 + cPlNom, cs[kPlNom]);
+            ins.celda(1 + cAuxiliar, cs[kAuxiliar]);
+            ins.celda(1 + cAuNom, cs[kAuNom]);
+            ins.celda(1 + cAnalisis, cs[kAnalisis]);
             if (!f.total) saldoLinea = f.saldo;
         }
-        enlazar(ins, 1 + cFecha, c[kFechaFila]);
-        enlazar(ins, 1 + cTipoDoc, c[kTipoDocFila]);
-        enlazar(ins, 1 + cSerie, c[kSerieFila]);
-        enlazar(ins, 1 + cNumeroDoc, c[kNumeroDocFila]);
-        enlazar(ins, 1 + cMes, c[kMesFila]);
-        enlazar(ins, 1 + cCambio, c[kCambio]);
-        enlazar(ins, 1 + cMoneda, c[kMoneda]);
-        enlazar(ins, 1 + cDebe, c[kDebe]);
-        enlazar(ins, 1 + cHaber, c[kHaber]);
-        ins.bind(1 + cSaldoAuxiliar, opcional(fc.saldoAuxiliar));
-        ins.bind(1 + cSaldoCuenta, opcional(fc.saldoCuenta));
-        enlazar(ins, 1 + cDetalle, c[kDetalle]);
-        enlazar(ins, 1 + cTipo, c[kTipo]);
-        enlazar(ins, 1 + cNumero, c[kNumero]);
+        ins.celda(1 + cFecha, c[kFechaFila]);
+        ins.celda(1 + cTipoDoc, c[kTipoDocFila]);
+        ins.celda(1 + cSerie, c[kSerieFila]);
+        ins.celda(1 + cNumeroDoc, c[kNumeroDocFila]);
+        ins.celda(1 + cMes, c[kMesFila]);
+        ins.celda(1 + cCambio, c[kCambio]);
+        ins.celda(1 + cMoneda, c[kMoneda]);
+        ins.celda(1 + cDebe, c[kDebe]);
+        ins.celda(1 + cHaber, c[kHaber]);
+        ins.valor(1 + cSaldoAuxiliar, opcional(fc.saldoAuxiliar));
+        ins.valor(1 + cSaldoCuenta, opcional(fc.saldoCuenta));
+        ins.celda(1 + cDetalle, c[kDetalle]);
+        ins.celda(1 + cTipo, c[kTipo]);
+        ins.celda(1 + cNumero, c[kNumero]);
         if (f.total) {
-            enlazar(ins, 1 + cSaldoInicial, c[kInicial]);
-            ins.bind(1 + cEsTotal, Value(1));
+            ins.celda(1 + cSaldoInicial, c[kInicial]);
+            ins.valor(1 + cEsTotal, Value(1));
         }
-        ins.bind(1 + cNroFila, Value(static_cast<long long>(++n)));
-        ins.step();
-        ins.reset();
+        ins.valor(1 + cNroFila, Value(static_cast<long long>(++n)));
+        ins.escribir();
         if (n % 20000 == 0 && avance) avance(n);
     }
     tx.commit();
