@@ -633,12 +633,17 @@ std::optional<std::int64_t> AnalisisCuenta::Preparar(const OpcionesAnalisis& o,
     };
     std::unordered_map<std::string, std::uint32_t, HashTexto, std::equal_to<>> auxiliares;
     std::vector<std::string> textosAuxiliar;
+    std::string_view ultimoAuxiliar;   // the last auxiliary looked up (a key of the map) and its id
+    std::uint32_t idUltimoAuxiliar = kSinAuxiliar;
     auto auxiliar = [&](std::string_view texto) {
-        if (auto it = auxiliares.find(texto); it != auxiliares.end()) return it->second;
-        const auto id = static_cast<std::uint32_t>(textosAuxiliar.size());
-        textosAuxiliar.emplace_back(texto);
-        auxiliares.emplace(std::string(texto), id);
-        return id;
+        if (idUltimoAuxiliar != kSinAuxiliar && texto == ultimoAuxiliar) return idUltimoAuxiliar;
+        auto it = auxiliares.find(texto);
+        if (it == auxiliares.end()) {
+            textosAuxiliar.emplace_back(texto);
+            it = auxiliares.emplace(std::string(texto), static_cast<std::uint32_t>(textosAuxiliar.size() - 1)).first;
+        }
+        ultimoAuxiliar = it->first;
+        return idUltimoAuxiliar = it->second;
     };
     TramosPorAuxiliar porAuxiliar;   // (code, auxiliary) of a current account
 
@@ -653,7 +658,7 @@ std::optional<std::int64_t> AnalisisCuenta::Preparar(const OpcionesAnalisis& o,
     for (int p = o.mesDesde; p <= o.mesHasta; ++p) {
         const std::string tr = std::string(kAlias) + "." + db::quoteName(common::NombreTablaMes("Tr", mes2(p), ano));
         auto st = w.prepare("SELECT rowid, Cuenta, Centro_de_Costo, Auxiliar, Mes, +Fecha_Documento, Tipo_Documento, "
-                            "Serie_Documento, Numero_Documento, +Tipo_de_Cambio, Moneda, +" + debe + ", +" + haber +
+                            "Serie_Documento, Numero_Documento, +Tipo_de_Cambio, Moneda, " + debe + ", " + haber +
                             ", Detalle, Tipo, Numero FROM " + tr);
         while (st.step()) {
             std::size_t propias = std::string::npos;
@@ -693,8 +698,12 @@ std::optional<std::int64_t> AnalisisCuenta::Preparar(const OpcionesAnalisis& o,
                     celdas.valor(st.column(9));
                     celdas.texto(st, 10);
                     celdas.nulo();
-                    celdas.valor(st.column(11));
-                    celdas.valor(st.column(12));
+                    // An amount that is not a whole number of ten-thousandths fails here, as the
+                    // running balances would fail on it.
+                    for (int i : {11, 12}) {
+                        if (st.isNull(i)) celdas.nulo();
+                        else celdas.entero(st.columnCurrency(i).raw());
+                    }
                     for (int i : {13, 14, 15}) celdas.texto(st, i);
                     const Value fecha = st.column(5);
                     celdas.texto(st, 4);
