@@ -183,6 +183,14 @@ Statement& Statement::bindText(int i, std::string_view text) {
     return *this;
 }
 
+Statement& Statement::bindTextInPlace(int i, std::string_view text) {
+    // An empty view may hold no address, which the engine would take for NULL.
+    const char* bytes = text.data() ? text.data() : "";
+    const int rc = sqlite3_bind_text(stmt_, i, bytes, static_cast<int>(text.size()), SQLITE_STATIC);
+    if (rc != SQLITE_OK) fail(rc);
+    return *this;
+}
+
 Statement& Statement::bindAll(std::initializer_list<Value> values) {
     int i = 1;
     for (const auto& v : values) bind(i++, v);
@@ -247,6 +255,16 @@ std::string_view Statement::columnView(int i) const {
     const unsigned char* t = sqlite3_column_text(stmt_, i);
     return t ? std::string_view(reinterpret_cast<const char*>(t), static_cast<std::size_t>(sqlite3_column_bytes(stmt_, i)))
              : std::string_view();
+}
+
+std::optional<std::string_view> Statement::columnViewOrNull(int i) const {
+    const unsigned char* t = sqlite3_column_text(stmt_, i);
+    if (!t) {
+        // No text is NULL, unless the engine ran out of memory converting a value.
+        if (sqlite3_column_type(stmt_, i) != SQLITE_NULL) fail(SQLITE_NOMEM);
+        return std::nullopt;
+    }
+    return std::string_view(reinterpret_cast<const char*>(t), static_cast<std::size_t>(sqlite3_column_bytes(stmt_, i)));
 }
 
 Currency Statement::columnCurrency(int i) const {

@@ -87,6 +87,10 @@ public:
 
     Statement& bind(int index1, const Value& v);          // 1-based
     Statement& bindText(int index1, std::string_view text);   // a text, copied by the engine
+    // A text the engine reads where it is, without a copy: for writing many rows from texts
+    // held elsewhere. The text must stay unchanged and in place until the statement has run and
+    // been reset, or the parameter is bound again.
+    Statement& bindTextInPlace(int index1, std::string_view text);
     Statement& bindAll(std::initializer_list<Value> values);
     Statement& bindAll(const std::vector<Value>& values);
     // Advances to the next row; false at the end. Throws DbError.
@@ -111,6 +115,8 @@ public:
     // A text column's bytes without a copy, empty for NULL: valid until the statement steps,
     // resets or reads the column in another type.
     std::string_view columnView(int i) const;
+    // The same, or nullopt for NULL: one call where isNull and columnView make two.
+    std::optional<std::string_view> columnViewOrNull(int i) const;
     // The integer read as ten-thousandths; NULL reads as 0. Any other type (a REAL, a text)
     // throws DbError(jet::General).
     Currency columnCurrency(int i) const;

@@ -7,9 +7,11 @@
 // shows the analysis table and the export reads it.
 //
 // The company's tables are read through the company-year database attached to the work
-// database by its path; every code enters the statements as a bound value. A preparation runs
-// in one transaction of the work database: when it fails, the work tables of the previous
-// preparation are left as they were.
+// database by its path; every code enters the statements as a bound value. Each period's lines
+// are read once: every line meets its balance rows in memory, the rows are sorted there by the
+// places of their key values, and are written in display order with their running balances,
+// each value as it was read. A preparation runs in one transaction of the work database: when it
+// fails, the work tables of the previous preparation are left as they were.
 #include <array>
 #include <cstdint>
 #include <functional>

@@ -441,6 +441,31 @@ TEST(Database, TextIsBoundAndReadWithoutCopiesAsItIs) {
     EXPECT_EQ(nulo.columnView(0), "");   // NULL reads as empty
 }
 
+// A text bound in place is read by the engine where it lies at the step: the row holds the bytes
+// of that moment, and binding anew, even an empty view, writes the new text (an empty text, not
+// NULL). Read back, NULL and the empty text stay apart.
+TEST(Database, TextBoundInPlaceAndReadOrNull) {
+    TempDir dir;
+    auto db = Database::create(dir / "p.db");
+    db.createTable(sampleTable("Tr012024"));
+    auto in = db.prepare("INSERT INTO Tr012024 (Cuenta, Nombre, Monto) VALUES (?1, ?2, 1)");
+    std::string texto = "104ABC";
+    in.bindTextInPlace(1, std::string_view(texto).substr(0, 3)).bindTextInPlace(2, texto);
+    texto[0] = '9';   // changed before the step: the row takes the bytes as they are then
+    in.run();
+    in.reset();
+    in.bindTextInPlace(1, std::string_view()).bindTextInPlace(2, "x");
+    in.run();
+    auto st = db.prepare("SELECT Cuenta, Nombre, NULL FROM Tr012024 ORDER BY IdReg");
+    ASSERT_TRUE(st.step());
+    EXPECT_EQ(st.columnViewOrNull(0), std::optional<std::string_view>("904"));
+    EXPECT_EQ(st.columnViewOrNull(1), std::optional<std::string_view>("904ABC"));
+    EXPECT_EQ(st.columnViewOrNull(2), std::nullopt);
+    ASSERT_TRUE(st.step());
+    EXPECT_EQ(st.columnViewOrNull(0), std::optional<std::string_view>(""));
+    EXPECT_EQ(st.columnViewOrNull(1), std::optional<std::string_view>("x"));
+}
+
 TEST(Database, RowReaderTypesEveryValueAsColumnDoes) {
     TempDir dir;
     auto db = Database::create(dir / "r.db");

@@ -4,6 +4,8 @@
 
 #include "comun.h"
 
+#include "ZQ0ARCDB/Archivodb.h"
+#include "analisis_referencia.h"
 #include "clsCalculoSaldos.h"
 #include "db/text.h"
 #include "saldos/AnalisisCuenta.h"
@@ -196,6 +198,70 @@ TEST_F(Analisis, CentroDeCosto) {
     EXPECT_EQ(tr(r[1][C::cTipo]) + tr(r[1][C::cNumero]), "600000003");
     EXPECT_EQ(tr(r[1][C::cMes]), "02");
     EXPECT_EQ(monto(r[1][C::cSaldoCuenta]), pesos("250"));
+}
+
+// Rows of a work table in rowid order, each value with its stored type.
+std::vector<std::vector<std::string>> guardadas(db::Database& w, const std::string& tabla) {
+    std::string columnas;
+    for (const auto& f : w.tableDef(tabla).fields) {
+        const std::string c = db::quoteName(f.name);
+        columnas += ", typeof(" + c + ") || ':' || IFNULL(CAST(" + c + " AS TEXT), '')";
+    }
+    std::vector<std::vector<std::string>> r;
+    auto st = w.prepare("SELECT rowid" + columnas + " FROM " + db::quoteName(tabla) + " ORDER BY rowid");
+    while (st.step()) {
+        std::vector<std::string> f;
+        for (int c = 0; c < st.columnCount(); ++c) f.push_back(st.columnText(c));
+        r.push_back(std::move(f));
+    }
+    return r;
+}
+
+// The rows are those of the plain-statement preparation, in both currencies and orders, also on
+// lines that test the look-up and the order: codes with trailing blanks, equal lines, a current
+// account's auxiliary on a plain account, a line charged to its own account as cost centre, a
+// series in small letters, blank dates and documents.
+TEST_F(Analisis, IgualQueLaPreparacionPorSentencias) {
+    const std::string tr = "Tr032024";
+    std::string campos;
+    for (const auto& f : s.BaseEmpresa.tableDef(tr).fields)
+        if (!f.counter) campos += (campos.empty() ? "" : ", ") + db::quoteName(f.name);
+    const auto origen = s.BaseEmpresa.scalar("SELECT MIN(Registro) FROM " + tr + " WHERE Cuenta = '4212'");
+    ASSERT_TRUE(origen && !origen->isNull());
+    // Copies of one line of the current account, each with some columns changed.
+    const std::vector<std::string> cambios = {
+        "Cuenta = '4212  '",
+        "Auxiliar = Auxiliar || ' '",
+        "Detalle = 'igual 1'",
+        "Detalle = 'igual 2'",
+        "Serie_Documento = 'f001'",
+        "Serie_Documento = NULL, Fecha_Documento = NULL",
+        // Equal lines of a plain account go by their auxiliary (not shown), then by entry.
+        "Cuenta = '40111', Auxiliar = '" + std::string(contable::kAuxiliarRaro) + "', Detalle = 'raro'",
+        "Cuenta = '40111', Auxiliar = '" + std::string(contable::kProveedor) + "', Detalle = 'proveedor'",
+        "Cuenta = '63111', Centro_de_Costo = '63111', Auxiliar = ''",
+        "Cuenta = '4212', Centro_de_Costo = '1041'",
+    };
+    for (const auto& c : cambios) {
+        const auto antes = s.BaseEmpresa.scalar("SELECT MAX(Registro) FROM " + tr)->toInt();
+        s.BaseEmpresa.execute("INSERT INTO " + tr + " (" + campos + ") SELECT " + campos + " FROM " + tr + " WHERE Registro = ?1",
+                              {db::Value(origen->toInt())});
+        s.BaseEmpresa.execute("UPDATE " + tr + " SET " + c + " WHERE Registro > ?1", {db::Value(static_cast<long long>(antes))});
+    }
+    const std::string saldos = s.GestorBases->FileTemp(s.BaseTrabajo), analisis = s.GestorBases->FileTemp(s.BaseTrabajo);
+    AnalisisCuenta a(s);
+    const OpcionesAnalisis casos[] = {
+        {"0", "99999999999", 1, 5}, {"0", "99999999999", 2, 4, true, false}, {"4", "70", 3, 5, false, true}, {"1041", "4212", 3, 3, true, true}};
+    for (const auto& o : casos) {
+        SCOPED_TRACE(o.cuentaDesde + "-" + o.cuentaHasta + " " + std::to_string(o.mesDesde) + "-" + std::to_string(o.mesHasta) +
+                     (o.extranjera ? " ME" : " MN") + (o.ordenFecha ? " fecha" : " documento"));
+        const auto n = a.Preparar(o), m = PrepararReferencia(s, saldos, analisis, o);
+        EXPECT_EQ(n, m);
+        const auto nuevas = guardadas(s.BaseTrabajo, a.TablaAnalisis()), referencia = guardadas(s.BaseTrabajo, analisis);
+        ASSERT_EQ(nuevas.size(), referencia.size());
+        for (std::size_t i = 0; i < nuevas.size(); ++i) ASSERT_EQ(nuevas[i], referencia[i]) << "fila " << i + 1;
+        EXPECT_EQ(guardadas(s.BaseTrabajo, a.TablaSaldos()), guardadas(s.BaseTrabajo, saldos));
+    }
 }
 
 // A blank account prepares nothing; a failing preparation leaves the previous result.
