@@ -21,6 +21,7 @@
 #include "empresa_contable.h"
 #include "files/escritura.h"
 #include "recovery/Recuperacion.h"
+#include "shell/session/ParametrosSesion.h"
 
 namespace vorlan::test {
 namespace {
@@ -83,16 +84,7 @@ protected:
     db::Database& db() { return s.BaseEmpresa; }
 
     imhec::Contexto ctx() {
-        imhec::Contexto c;
-        c.empresa = &s.BaseEmpresa;
-        c.ano = s.AnoProceso;
-        c.mes = s.MesProceso;
-        c.longCta = s.NivelesCuenta.LongitudCuenta;
-        c.niveles = s.NivelesCuenta.Niveles;
-        c.nivelesIngresos = s.NivelesCuenta.INiveles;
-        c.nivelesEgresos = s.NivelesCuenta.ENiveles;
-        c.longIngresos = s.NivelesCuenta.LongitudIngresos;
-        c.longEgresos = s.NivelesCuenta.LongitudEgresos;
+        imhec::Contexto c = imhec::ContextoDe(shell::ParametrosSesion(s, nullptr));
         c.usuario = "ANA";
         return c;
     }
@@ -104,28 +96,12 @@ protected:
 
     long long contar(const std::string& sql, std::initializer_list<Value> p = {}) { return db().scalar(sql, p)->toInt(); }
 
-    // Every non-zero amount cell of the account and document balances.
-    std::map<std::string, Currency> celdas() {
-        std::map<std::string, Currency> out;
-        for (const char* t : {"Sa2024", "Ex2024", "SN2024", "SE2024"}) {
-            const bool doc = t[0] == 'S' && (t[1] == 'N' || t[1] == 'E');
-            for (int k = 1; k <= 14; ++k)
-                for (int lado : {0, 1}) {
-                    const std::string col = plugins::columnaPeriodo(k, lado);
-                    auto st = db().prepare("SELECT " + std::string(doc ? "BusquedaDoc" : "Busqueda") + ", " +
-                                           db::quoteName(col) + " FROM " + t + " WHERE " + db::quoteName(col) + " <> 0");
-                    while (st.step())
-                        out[std::string(t) + "|" + db::text::trim(st.columnText(0)) + "|" + col] += st.columnCurrency(1);
-                }
-        }
-        return out;
-    }
     struct Foto {
         long long lineas = 0, auxiliares = 0;
         std::map<std::string, Currency> saldos;
         bool operator==(const Foto&) const = default;
     };
-    Foto foto() { return {contar("SELECT COUNT(*) FROM Tr052024"), contar("SELECT COUNT(*) FROM Au2024"), celdas()}; }
+    Foto foto() { return {contar("SELECT COUNT(*) FROM Tr052024"), contar("SELECT COUNT(*) FROM Au2024"), CeldasSaldos()}; }
 
     // The debit of the automatic line on `cuenta` of voucher 006-`numero`.
     std::vector<std::pair<std::string, Currency>> automaticas(const char* numero) {
@@ -252,7 +228,7 @@ TEST_F(Convertidor, TheCheckStopsAt201LinesInError) {
 // ------------------------------------------------------------------------ imports
 
 TEST_F(Convertidor, AnImportPostsLikeARecoveryOfTheMonthAndMovesTheForeignBalance) {
-    const auto antes = celdas();
+    const auto antes = CeldasSaldos();
     const auto r = importar(archivo({debe(), haber(), debe("000011", "40.00").set(10, "E"),
                                      haber("000011", "40.00").set(10, "E")}));
     ASSERT_TRUE(r.completo) << r.error << todos(r.verificacion);
@@ -280,7 +256,7 @@ TEST_F(Convertidor, AnImportPostsLikeARecoveryOfTheMonthAndMovesTheForeignBalanc
     ASSERT_TRUE(me.step());
     EXPECT_EQ(me.columnCurrency(0), cur("40.00"));
     EXPECT_EQ(me.columnCurrency(1), cur("150.00"));
-    const auto despues = celdas();
+    const auto despues = CeldasSaldos();
     const std::string ex = "Ex2024|6591|" + plugins::columnaPeriodo(5, 0);
     EXPECT_FALSE(antes.count(ex));
     EXPECT_EQ(despues.count(ex) ? despues.at(ex) : Currency(), cur("26.67") + cur("40.00"));
@@ -288,7 +264,7 @@ TEST_F(Convertidor, AnImportPostsLikeARecoveryOfTheMonthAndMovesTheForeignBalanc
     recovery::Avance silencio;
     const auto rec = recovery::RecuperacionSaldos(s, silencio).Ejecutar({false, false});
     ASSERT_TRUE(rec.completo) << rec.error;
-    EXPECT_EQ(celdas(), despues);
+    EXPECT_EQ(CeldasSaldos(), despues);
 }
 
 TEST_F(Convertidor, ReferencesAccountsAndBlankLinesAreWrittenAsChecked) {

@@ -20,6 +20,7 @@
 #include "empresa_contable.h"
 #include "recovery/Recuperacion.h"
 #include "espera_corta.h"
+#include "shell/session/ParametrosSesion.h"
 
 namespace vorlan::test {
 namespace {
@@ -54,17 +55,7 @@ protected:
     db::Database& db() { return s.BaseEmpresa; }
 
     imhec::Contexto ctx() {
-        imhec::Contexto c;
-        c.empresa = &s.BaseEmpresa;
-        c.trabajo = &s.BaseTrabajo;
-        c.ano = s.AnoProceso;
-        c.mes = s.MesProceso;
-        c.longCta = s.NivelesCuenta.LongitudCuenta;
-        c.niveles = s.NivelesCuenta.Niveles;
-        c.nivelesIngresos = s.NivelesCuenta.INiveles;
-        c.nivelesEgresos = s.NivelesCuenta.ENiveles;
-        c.longIngresos = s.NivelesCuenta.LongitudIngresos;
-        c.longEgresos = s.NivelesCuenta.LongitudEgresos;
+        imhec::Contexto c = imhec::ContextoDe(shell::ParametrosSesion(s, nullptr));
         c.usuario = "ANA";
         return c;
     }
@@ -121,22 +112,6 @@ protected:
 
     long long contar(const std::string& sql, std::initializer_list<Value> p = {}) { return db().scalar(sql, p)->toInt(); }
 
-    // Every non-zero amount cell of the account and document balances.
-    std::map<std::string, Currency> celdas() {
-        std::map<std::string, Currency> out;
-        for (const char* t : {"Sa2024", "Ex2024", "SN2024", "SE2024"}) {
-            const bool doc = t[0] == 'S' && (t[1] == 'N' || t[1] == 'E');
-            for (int k = 1; k <= 14; ++k)
-                for (int lado : {0, 1}) {
-                    const std::string col = plugins::columnaPeriodo(k, lado);
-                    auto st = db().prepare("SELECT " + std::string(doc ? "BusquedaDoc" : "Busqueda") + ", " +
-                                           db::quoteName(col) + " FROM " + t + " WHERE " + db::quoteName(col) + " <> 0");
-                    while (st.step())
-                        out[std::string(t) + "|" + db::text::trim(st.columnText(0)) + "|" + col] += st.columnCurrency(1);
-                }
-        }
-        return out;
-    }
 
     // What an import that fails must leave as it was.
     struct Foto {
@@ -144,7 +119,7 @@ protected:
         std::map<std::string, Currency> saldos;
         bool operator==(const Foto&) const = default;
     };
-    Foto foto() { return {contar("SELECT COUNT(*) FROM Tr052024"), contar("SELECT COUNT(*) FROM Au2024"), celdas()}; }
+    Foto foto() { return {contar("SELECT COUNT(*) FROM Tr052024"), contar("SELECT COUNT(*) FROM Au2024"), CeldasSaldos()}; }
 
     std::string todos(const imhec::ResultadoVerificacion& v) {
         std::string t = v.mensajeCampo;
@@ -266,7 +241,7 @@ TEST_F(Importacion, FieldChecksGiveTheirOneMessage) {
 // ------------------------------------------------------------------------ writing
 
 TEST_F(Importacion, VouchersAreWrittenPostedAndEqualARecoveryOfTheMonth) {
-    const auto antesEx = celdas();
+    const auto antesEx = CeldasSaldos();
     auto e = estado({fila("Compra uno", "100.00"), fila("Compra dos", "1,250.00", "N", "000011"),
                      fila("Compra en dolares", "40.00", "E", "000011")});
     const auto v = imhec::VerificarlosDatos(ctx(), e);
@@ -306,7 +281,7 @@ TEST_F(Importacion, VouchersAreWrittenPostedAndEqualARecoveryOfTheMonth) {
     EXPECT_EQ(me.columnCurrency(1), cur("150.00"));
     EXPECT_DOUBLE_EQ(me.columnDouble(2), kVenta);
     EXPECT_EQ(me.columnText(3), "V");
-    const auto despues = celdas();
+    const auto despues = CeldasSaldos();
     const std::string ex = "Ex2024|6591|" + plugins::columnaPeriodo(5, 0);
     // ME of the national lines at the day's rate (100.00 and 1,250.00 at 3.75) and the foreign 40.00.
     EXPECT_FALSE(antesEx.count(ex));
@@ -315,7 +290,7 @@ TEST_F(Importacion, VouchersAreWrittenPostedAndEqualARecoveryOfTheMonth) {
     recovery::Avance silencio;
     const auto rec = recovery::RecuperacionSaldos(s, silencio).Ejecutar({false, false});
     ASSERT_TRUE(rec.completo) << rec.error;
-    EXPECT_EQ(celdas(), despues);
+    EXPECT_EQ(CeldasSaldos(), despues);
 }
 
 TEST_F(Importacion, DestinationLinesEqualThoseOfTheVoucherWindow) {

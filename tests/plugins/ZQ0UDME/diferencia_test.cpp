@@ -109,21 +109,6 @@ protected:
         return out;
     }
 
-    // Every non-zero amount cell of the account and document balances.
-    std::map<std::string, Currency> celdas() {
-        std::map<std::string, Currency> out;
-        for (const char* t : {"Sa2024", "Ex2024", "SN2024", "SE2024"}) {
-            const bool doc = t[0] == 'S' && (t[1] == 'N' || t[1] == 'E');
-            for (int k = 1; k <= 14; ++k)
-                for (int lado : {0, 1}) {
-                    const std::string col = plugins::columnaPeriodo(k, lado);
-                    auto st = db().prepare("SELECT " + std::string(doc ? "BusquedaDoc" : "Busqueda") + ", " +
-                                           db::quoteName(col) + " FROM " + t + " WHERE " + db::quoteName(col) + " <> 0");
-                    while (st.step()) out[std::string(t) + "|" + db::text::trim(st.columnText(0)) + "|" + col] = st.columnCurrency(1);
-                }
-        }
-        return out;
-    }
 
     long long contar(const std::string& sql) { return db().scalar(sql)->toInt(); }
 };
@@ -240,7 +225,7 @@ TEST_F(Diferencia, ASecondRunChangesNothingAndBalancesEqualARecoveryOfTheMonth) 
         contable::AgregarLinea(db(), l);
     }
     ASSERT_TRUE(correr(datos()).completo);
-    const auto celdasUna = celdas();
+    const auto celdasUna = CeldasSaldos();
     auto contenido = [&] {
         std::multiset<Linea> out;
         for (const char* n : {"000002", "000003"})
@@ -257,13 +242,13 @@ TEST_F(Diferencia, ASecondRunChangesNothingAndBalancesEqualARecoveryOfTheMonth) 
     ASSERT_TRUE(r.completo) << r.error;
     EXPECT_EQ(contenido(), lineasUna);
     EXPECT_EQ(contar("SELECT COUNT(*) FROM Tr052024"), total);
-    EXPECT_EQ(celdas(), celdasUna);
+    EXPECT_EQ(CeldasSaldos(), celdasUna);
     EXPECT_EQ(celdasUna.at("Sa2024|1041|" + plugins::columnaPeriodo(5, 1)), cur("-30"));
 
     recovery::Avance silencio;
     const auto rec = recovery::RecuperacionSaldos(s, silencio).Ejecutar({false, false});
     ASSERT_TRUE(rec.completo) << rec.error;
-    EXPECT_EQ(celdas(), celdasUna);
+    EXPECT_EQ(CeldasSaldos(), celdasUna);
 }
 
 TEST_F(Diferencia, TheJournalKeepsItsRowKeyAndTheModelsIndexes) {
@@ -400,7 +385,7 @@ TEST_F(Diferencia, RefusalsAndFailuresChangeNothing) {
                 filas.push_back(f);
             }
         }
-        return std::make_pair(filas, celdas());
+        return std::make_pair(filas, CeldasSaldos());
     };
     const auto antes = foto();
     struct Caso {
