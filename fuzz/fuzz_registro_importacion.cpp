@@ -11,6 +11,7 @@
 
 #include "ZQ0CONVE/ArchivoTextoAsientos.h"
 #include "ZQ0IMHEC/Importacion.h"
+#include "db/rango_fechas.h"
 #include "fuzz.h"
 
 namespace {
@@ -91,8 +92,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t tam
             const auto f = imhec::ArmarCampos(e, i, k);
             const auto l = imhec::LeerCampos(f, 7);
             // A line with no refusal holds a real date and amounts the journal can take.
-            if (l.fallas.empty() && l.fechaDocumento.size() != 10)
+            if (l.fallas.empty() && (!l.fecha || l.fechaDocumento.size() != 10))
                 throw std::logic_error("sin fecha y sin falla: " + f[7]);
+            // The date is one the writer can read back: a year a user types.
+            if (l.fecha && (l.fecha->year() < db::kPrimerAnoTecleado || l.fecha->year() > db::kUltimoAnoTecleado ||
+                            !db::Date::parse(l.fechaDocumento)))
+                throw std::logic_error("año fuera de rango: " + f[7]);
             if (l.fallas.empty() && l.debe < db::Currency()) throw std::logic_error("debe negativo sin falla: " + f[8]);
         }
 
@@ -105,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t tam
         for (const auto& x : v.fallas) fallas += x;
         if (!fallas.empty()) continue;
         if (v.tiene(7) && !v.fecha) throw std::logic_error("fecha sin falla: " + t.campos[7]);
-        if (v.fecha && (v.fecha->year() < 1900 || v.fecha->year() > 2100)) throw std::logic_error("año fuera de rango");
+        if (v.fecha && (v.fecha->year() < db::kPrimerAnoTecleado || v.fecha->year() > db::kUltimoAnoTecleado)) throw std::logic_error("año fuera de rango");
         if (v.debe < db::Currency()) throw std::logic_error("debe negativo sin falla: " + t.campos[8]);
         if (v.debe > db::Currency() && !v.haber.isZero()) throw std::logic_error("debe y haber sin falla");
     }

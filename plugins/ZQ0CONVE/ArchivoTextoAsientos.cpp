@@ -13,6 +13,7 @@
 #include "common/Identidad.h"
 #include "common/clsCadenas.h"
 #include "db/numero.h"
+#include "db/rango_fechas.h"
 #include "db/text.h"
 #include "files/escritura.h"
 #include "files/windows1252.h"
@@ -107,7 +108,7 @@ std::optional<Date> LeerFechaTexto(std::string_view s) {
     const std::string d = t.substr(0, 2), m = t.substr(3, 2), a = t.substr(6);
     if (!soloDigitos(d) || !soloDigitos(m) || !soloDigitos(a)) return std::nullopt;
     const int ano = a.size() == 2 ? 2000 + std::stoi(a) : std::stoi(a);
-    if (ano < 1900 || ano > 2100) return std::nullopt;
+    if (ano < db::kPrimerAnoTecleado || ano > db::kUltimoAnoTecleado) return std::nullopt;
     return Date::make(ano, std::stoi(m), std::stoi(d));
 }
 

@@ -20,6 +20,7 @@
 #include "db/date.h"
 #include "db/error.h"
 #include "db/numero.h"
+#include "db/rango_fechas.h"
 #include "db/text.h"
 #include "sheet/sheet.h"
 
@@ -62,7 +63,8 @@ bool soloDigitos(std::string_view s) {
 }
 
 // A date of a cell: day first ("5/1/2024", "05/01/24", "05-01-2024") or ISO; nothing when it is
-// not a real date. A two-digit year is 2000 + yy below 30, 1900 + yy otherwise.
+// not a real date or its year is outside the years a user types (1900 to 2100, as every typed
+// date). A two-digit year is 2000 + yy below 30, 1900 + yy otherwise.
 std::optional<Date> leerFecha(std::string_view s) {
     const std::string t = text::trim(s);
     if (t.empty() || t == kFechaVacia) return std::nullopt;
@@ -94,8 +96,8 @@ std::optional<Date> leerFecha(std::string_view s) {
         else if (partes[2].size() == 4) a = std::stoi(partes[2]);
         else return std::nullopt;
     }
-    // A year before 1900 is no date of the books (a typing slip such as 0024).
-    if (a < 1900) return std::nullopt;
+    // A year such as 0024 or 2150 is a typing slip, no date of the books.
+    if (a < db::kPrimerAnoTecleado || a > db::kUltimoAnoTecleado) return std::nullopt;
     return Date::make(a, m, d);
 }
 bool largoFecha(std::string_view s) {
@@ -441,6 +443,7 @@ LineaLeida LeerCampos(const CamposFila& f, int longCta) {
         else l.tasaEspecial = t->toDouble();
     }
     if (const auto d = leerFecha(f[7])) {
+        l.fecha = d;
         l.fechaDocumento = d->display();
         if (!largoFecha(f[7])) l.fallas += "Mal Fecha(ver formato): " + f[7] + ", ";
     } else {
@@ -597,9 +600,8 @@ public:
         if (!blanco(f[29]) && std::string("ABCD").find(text::trim(f[29]).front()) == std::string::npos)
             out += "Columna debe ser (ABCD ): " + f[29] + ", ";
         // A foreign line needs its rate.
-        if (izq(f[10], 1) == "E" && !p.leida.fechaDocumento.empty()) {
-            const double tasa = p.leida.tasaEspecial > 0 ? p.leida.tasaEspecial
-                                                         : m_.venta(*Date::parse(p.leida.fechaDocumento));
+        if (izq(f[10], 1) == "E" && p.leida.fecha) {
+            const double tasa = p.leida.tasaEspecial > 0 ? p.leida.tasaEspecial : m_.venta(*p.leida.fecha);
             if (db::Rate::fromDouble(tasa).isZero() &&
                 !asientos::AjusteNacional(p.leida.tipo, "E", p.leida.tasaEspecial > 0 ? "E" : "V", tasa))
                 out += "Sin Tipo de Cambio para moneda extranjera: " + p.leida.fechaDocumento + ", ";
@@ -811,7 +813,9 @@ private:
         d.Moneda = blanco(izq(f[10], 1)) ? std::string() : izq(f[10], 1);
         d.Detalle = izq(text::trim(f[11]), 40);
         d.Cambio = p.leida.tasaEspecial > 0 ? "E" : "V";
-        d.Tipo_de_Cambio = p.leida.tasaEspecial > 0 ? p.leida.tasaEspecial : m_.venta(*Date::parse(p.leida.fechaDocumento));
+        // Lines reach the writer only after the check, which refuses a row without its date.
+        if (!p.leida.fecha) throw std::logic_error("Línea sin fecha de documento: fila " + std::to_string(p.fila));
+        d.Tipo_de_Cambio = p.leida.tasaEspecial > 0 ? p.leida.tasaEspecial : m_.venta(*p.leida.fecha);
         d.Grupo = k.agrupacion ? izq(f[12], 6) : std::string(asientos::kAnchoGrupo, ' ');
         if (doc.referencia) {
             const std::string tr = padL(izq(f[13], 2), 2, "0");

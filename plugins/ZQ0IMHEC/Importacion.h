@@ -15,6 +15,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -173,7 +174,8 @@ struct LineaLeida {
     std::string tipo, numero, cuenta;   // type padded to 3, number padded to 6, account trimmed
     db::Currency debe, haber;
     double tasaEspecial = 0;
-    std::string fechaDocumento;   // "DD/MM/YYYY"; empty when not a date
+    std::optional<db::Date> fecha;   // the document date; nothing when the cell is no date
+    std::string fechaDocumento;      // the same as "DD/MM/YYYY"; empty when not a date
     std::string fallas;
     bool vacia = false;   // both amounts 0: the account row gives no line for this row
 };

@@ -189,6 +189,8 @@ TEST(Registro, AmountsRatesAndDatesAreReadOrRefused) {
                                            {"10", "31/02/2024", "", "Mal Fecha (ver formato): 31/02/2024"},
                                            {"10", "ayer", "", "Mal Fecha (ver formato): ayer"},
                                            {"10", "15/04/0024", "", "Mal Fecha (ver formato): 15/04/0024"},
+                                           {"10", "15/04/2150", "", "Mal Fecha (ver formato): 15/04/2150"},
+                                           {"10", "2150-04-15", "", "Mal Fecha (ver formato): 2150-04-15"},
                                            {"10", "", "", "Mal Fecha (ver formato)"},
                                            {"10", "05/04/24", "x", "Mal Tipo de Cambio: x"}}) {
         imhec::CamposFila f;
@@ -435,6 +437,12 @@ TEST_F(Importacion, RefusedRowsAreListedWithLineAndReasonAndNothingIsWritten) {
          " 3 Por la Cuenta:[6591]", "Importe negativo en el Debe: -5.00"},
         {"text in a date", celda(2, cFecha, "ayer"), " 2 Por la Cuenta:[6591]", "Mal Fecha (ver formato): ayer"},
         {"impossible date", celda(2, cFecha, "31/02/2024"), " 2 Por la Cuenta:[4212]", "Mal Fecha (ver formato): 31/02/2024"},
+        {"foreign line dated past the typed years",
+         [](imhec::EstadoImportacion& e) {
+             e.celdas[3][cMoneda] = "E";
+             e.celdas[3][cFecha] = "15/04/2150";
+         },
+         " 3 Por la Cuenta:[6591]", "Mal Fecha (ver formato): 15/04/2150"},
         {"foreign line at rate 0",
          [](imhec::EstadoImportacion& e) {
              e.celdas[3][cMoneda] = "E";
