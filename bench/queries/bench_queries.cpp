@@ -67,14 +67,10 @@ int main(int argc, char** argv) {
 
         // 2. The analysis of the whole chart.
         vorlan::app::AnalisisCuenta analisis(c.s);
-        auto ctl=[](const char* m){ if (const char* f = getenv("PERF_CTL")) { FILE* x = fopen(f, "w"); fputs(m, x); fclose(x);} };
-        ctl("enable\n");
         long long filas = 0;
         const double tiempo = mediana([&] {
             filas = analisis.Preparar({"0", "99999999999", 1, 13}).value_or(0);
         });
-        ctl("disable\n");
-        if (getenv("PERF_CTL")) return 0;
         const auto lineas = c.s.BaseTrabajo.scalar("SELECT COUNT(*) FROM \"" + analisis.TablaAnalisis() + "\" WHERE EsTotal = 0");
 
         std::printf("líneas leídas: %lld; filas del análisis: %lld (%lld líneas)\n", leidas, filas,

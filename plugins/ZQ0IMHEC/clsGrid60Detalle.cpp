@@ -10,6 +10,7 @@
 #include <QStyledItemDelegate>
 
 #include "Mensajes.h"
+#include "db/numero.h"
 #include "db/text.h"
 #include "grid/TDBGrid.h"
 #include "grid/XArrayDB.h"
@@ -192,9 +193,8 @@ void clsGrid60Detalle::RecalcularMuestras() {
 
 db::Currency clsGrid60Detalle::Muestra(const std::string& letras) const {
     if (text::trim(letras).empty() || !celda_) return {};
-    std::string t = celda_(text::trim(letras));
-    std::erase(t, ',');
-    return db::Currency::parse(t).value_or(db::Currency());
+    // The import's own reading of an amount: "12,50" is no amount (the check refuses it), not 1,250.00.
+    return db::LeerImporte(celda_(text::trim(letras))).value_or(db::Currency());
 }
 
 clsGrid60Detalle::Busqueda clsGrid60Detalle::BuscarCuenta(const std::string& cuenta) const {

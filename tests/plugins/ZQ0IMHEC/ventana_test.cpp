@@ -151,6 +151,21 @@ TEST_F(VentanaImportacion, AnyChangeDisablesImport) {
 
 // Drops: a column already placed is refused with the field that holds it; the letter of a
 // removed column is free again.
+// The account grid's sample amount reads its cell as the import does: "12,50" is no amount (the
+// check refuses it), so the sample is 0, not 1,250.00; grouping commas still read.
+TEST_F(VentanaImportacion, TheSampleAmountReadsItsCellAsTheImportDoes) {
+    for (const auto& [celda, muestra] : std::vector<std::pair<std::string, std::string>>{
+             {"\"12,50\"", "0"}, {"\"1,180.50\"", "1180.50"}, {"80.5", "80.50"}}) {
+        SCOPED_TRACE(celda);
+        auto v = conHoja("Cuenta,Importe\r\n40171," + celda + "\r\n40171,2\r\n");
+        auto& g = v->GridManagerDetails();
+        g.AgregarLinea();
+        ASSERT_TRUE(g.EditarCelda(0, G::kCtaDebe, "a"));
+        ASSERT_TRUE(g.EditarCelda(0, G::kColDebe, "b"));
+        EXPECT_EQ(g.Filas()[0].Debe, db::Currency::parse(muestra).value());
+    }
+}
+
 TEST_F(VentanaImportacion, DropsRefuseAColumnAlreadyPlaced) {
     auto v = conHoja();
     ASSERT_TRUE(soltar(*v, imhec::kDetalle, 3));
