@@ -265,11 +265,13 @@ void GeneradorLibros::Libro(const Seccion& sec, const Eleccion& eleccion, const 
         // A lock held by another workstation is waited out and the step run again (the rule asks
         // the user once the wait is long); the chart is named as written, the indicator is set
         // from the file once it is complete.
-        app::ReintentoPorBloqueo reintento;
-        const std::int64_t n =
-            sec.familia == Familia::PlanCuentas ? 1 : reintento.ejecutar([&] { return Preparar(sec); });
+        // Each step counts its own conflicts: a long wait while preparing does not make the
+        // writing ask at its first conflict.
+        const std::int64_t n = sec.familia == Familia::PlanCuentas
+                                   ? 1
+                                   : app::ReintentoPorBloqueo().ejecutar([&] { return Preparar(sec); });
         const fs::path archivo = n > 0 ? conLineas : vacio;
-        r.sinEquivalente += reintento.ejecutar([&] { return Escribir(sec, eleccion, archivo, n); });
+        r.sinEquivalente += app::ReintentoPorBloqueo().ejecutar([&] { return Escribir(sec, eleccion, archivo, n); });
         // A book that came out without a line carries indicator "0", an older file of that name replaced.
         fs::path final = archivo;
         if (archivo == conLineas && fs::file_size(archivo) == 0) {

@@ -609,6 +609,7 @@ TEST_F(Libros02, Diario51) {
     w->ShowFlood(44.5);
     EXPECT_EQ(w->ui->Flood->value(), 44);
     EXPECT_FALSE(w->ui->Flood->isVisible());
+    VORLAN_SIN_REGLAS_PLE();   // the rule checks above ran: without the published data, skipped
 }
 
 // A month (June, period 06) with one purchase from a supplier abroad: an invoice of a

@@ -356,10 +356,11 @@ TEST_F(Cierre, SaldosQueNoCuadranConElDiarioPidenLaRecuperacion) {
     b().execute("UPDATE Gr SET Nombre = '00000000000000' WHERE PrefijoCodigo = 'VR999999'");
     b().execute("UPDATE " + t(shell::tabla::Sa) + " SET Marzo_Debe = SumaImporte(Marzo_Debe, 1000000) WHERE Cuenta = '101'"
                 " AND Tipo = '01'");
+    ASSERT_TRUE(b().hasTable("xCtbEmp"));
     for (int tipoPlan : {0, 1, 2}) {
         SCOPED_TRACE(tipoPlan);
         msgs.clear();
-        if (b().hasTable("xCtbEmp")) b().execute("UPDATE xCtbEmp SET Tipo_Plan = ?1", {db::Value(std::int64_t{tipoPlan})});
+        b().execute("UPDATE xCtbEmp SET Tipo_Plan = ?1", {db::Value(std::int64_t{tipoPlan})});
         const auto r = correr();
         EXPECT_FALSE(r.completo);
         EXPECT_TRUE(hayCaja(app::MensajeRecuperacion(4)));

@@ -228,6 +228,7 @@ TEST_F(PestanaPLE, BalanceGeneral) {
     EXPECT_FALSE(w.cmdLoad_Click());
     EXPECT_NE(guion.ultimo().find("2"), std::string::npos) << guion.ultimo();
     EXPECT_EQ(w.libroPLE()->aLibro.get(), antes);
+    VORLAN_SIN_REGLAS_PLE();   // the rule checks above ran: without the published data, skipped
 }
 
 // The changes in equity: 16 fields a record that pass the record check of the published rules,
@@ -253,6 +254,7 @@ TEST_F(PestanaPLE, CambiosEnElPatrimonio) {
     w.ple.txtFila->setValue(2);
     EXPECT_EQ(w.ple.TDBGrid4->currentIndex().row(), 1);
     EXPECT_EQ(w.ple.TDBGrid4->currentIndex().column(), 4);
+    VORLAN_SIN_REGLAS_PLE();   // the rule checks above ran: without the published data, skipped
 }
 
 // A statement without a book of its own, chosen after the balance sheet: it has no book (not the
