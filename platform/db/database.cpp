@@ -177,16 +177,20 @@ Statement& Statement::bind(int i, const Value& v) {
     return *this;
 }
 
+// A text's bytes for the engine: an empty view may hold no address, which the engine would take
+// for NULL, so it binds the empty text instead.
+namespace {
+const char* bytesDeTexto(std::string_view text) { return text.data() ? text.data() : ""; }
+} // namespace
+
 Statement& Statement::bindText(int i, std::string_view text) {
-    const int rc = sqlite3_bind_text(stmt_, i, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    const int rc = sqlite3_bind_text(stmt_, i, bytesDeTexto(text), static_cast<int>(text.size()), SQLITE_TRANSIENT);
     if (rc != SQLITE_OK) fail(rc);
     return *this;
 }
 
 Statement& Statement::bindTextInPlace(int i, std::string_view text) {
-    // An empty view may hold no address, which the engine would take for NULL.
-    const char* bytes = text.data() ? text.data() : "";
-    const int rc = sqlite3_bind_text(stmt_, i, bytes, static_cast<int>(text.size()), SQLITE_STATIC);
+    const int rc = sqlite3_bind_text(stmt_, i, bytesDeTexto(text), static_cast<int>(text.size()), SQLITE_STATIC);
     if (rc != SQLITE_OK) fail(rc);
     return *this;
 }

@@ -443,7 +443,7 @@ TEST(Database, TextIsBoundAndReadWithoutCopiesAsItIs) {
 
 // A text bound in place is read by the engine where it lies at the step: the row holds the bytes
 // of that moment, and binding anew, even an empty view, writes the new text (an empty text, not
-// NULL). Read back, NULL and the empty text stay apart.
+// NULL), as the copying bind does. Read back, NULL and the empty text stay apart.
 TEST(Database, TextBoundInPlaceAndReadOrNull) {
     TempDir dir;
     auto db = Database::create(dir / "p.db");
@@ -464,6 +464,12 @@ TEST(Database, TextBoundInPlaceAndReadOrNull) {
     ASSERT_TRUE(st.step());
     EXPECT_EQ(st.columnViewOrNull(0), std::optional<std::string_view>(""));
     EXPECT_EQ(st.columnViewOrNull(1), std::optional<std::string_view>("x"));
+    // The copying bind takes an empty view the same way: the empty text, not NULL.
+    auto copia = db.prepare("SELECT ?1 IS NULL, length(?1)");
+    copia.bindText(1, std::string_view());
+    ASSERT_TRUE(copia.step());
+    EXPECT_EQ(copia.columnInt(0), 0);
+    EXPECT_EQ(copia.columnInt(1), 0);
 }
 
 TEST(Database, RowReaderTypesEveryValueAsColumnDoes) {
