@@ -17,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QWidget>
+#include <algorithm>
 #include <stdexcept>
 
 namespace vorlan::common {
@@ -139,6 +140,15 @@ int AnchoParaCaracteres(const QWidget* caja, int caracteres) {
     opcion.lineWidth = caja->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opcion, caja);
     const QSize total = caja->style()->sizeFromContents(QStyle::CT_LineEdit, &opcion, QSize(texto + margenes + 4, 0), caja);
     return total.width();
+}
+
+void AnchoListaDesplegable(QComboBox* combo) {
+    if (!combo) return;
+    QAbstractItemView* vista = combo->view();
+    vista->setTextElideMode(Qt::ElideNone);
+    const QScreen* pantalla = combo->screen() ? combo->screen() : QGuiApplication::primaryScreen();
+    const int limite = pantalla ? pantalla->availableGeometry().width() - 20 : 1300;
+    vista->setMinimumWidth(std::min(limite, vista->sizeHintForColumn(0) + 32));
 }
 
 bool CursorOcupadoVisible() {

@@ -7,6 +7,7 @@
 #include <span>
 
 class QAbstractItemView;
+class QComboBox;
 class QWidget;
 
 namespace vorlan::common {
@@ -48,6 +49,10 @@ public:
 // The width a text box needs to show `caracteres` upper-case characters whole, with its frame
 // and margins.
 int AnchoParaCaracteres(const QWidget* caja, int caracteres);
+
+// Widens the drop-down list of a combo box to its longest text, within the screen, and keeps
+// its texts whole: a narrow box never cuts the names it offers.
+void AnchoListaDesplegable(QComboBox* combo);
 
 // True while the hourglass pointer shows (the choices of the selection dialogs then do nothing).
 bool CursorOcupadoVisible();

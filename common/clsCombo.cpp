@@ -1,5 +1,7 @@
 #include "clsCombo.h"
 
+#include "Controles.h"
+
 #include <algorithm>
 
 #include <QAbstractItemView>
@@ -76,14 +78,7 @@ void clsCombo::Refrescar() {
     cargando_ = true;
     cmbCombo_->setModel(modelo);   // the combo deletes the model it owned before
     cmbCombo_->setModelColumn(0);
-    // The list opens as wide as its longest name: a narrow box never cuts the names it offers.
-    QAbstractItemView* lista = cmbCombo_->view();
-    lista->setTextElideMode(Qt::ElideNone);
-    int ancho = 0;
-    const QFontMetrics fm(lista->font());
-    for (int f = 0; f < filas(); ++f) ancho = std::max(ancho, fm.horizontalAdvance(valor(f, 0)));
-    lista->setMinimumWidth(ancho + 2 * fm.averageCharWidth() +
-                           cmbCombo_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, lista));
+    AnchoListaDesplegable(cmbCombo_);   // the list as wide as its longest name
     cmbCombo_->setCurrentIndex(-1);
     cmbCombo_->setEditText(QString());
     cargando_ = false;

@@ -22,6 +22,7 @@
 #include "common/clsStack.h"
 #include "db/database.h"
 #include "session/Sesion.h"
+#include "common/Controles.h"
 
 namespace vorlan::app {
 
@@ -40,12 +41,7 @@ public:
                    ((k->modifiers() & Qt::AltModifier) && (k->key() == Qt::Key_Down || k->key() == Qt::Key_Up));
         }
         if (abre)
-            if (auto* c = qobject_cast<QComboBox*>(o)) {
-                QAbstractItemView* vista = c->view();
-                const QScreen* pantalla = c->screen() ? c->screen() : QGuiApplication::primaryScreen();
-                const int limite = pantalla ? pantalla->availableGeometry().width() - 20 : 1300;
-                vista->setMinimumWidth(std::min(limite, vista->sizeHintForColumn(0) + 32));
-            }
+            if (auto* c = qobject_cast<QComboBox*>(o)) common::AnchoListaDesplegable(c);
         return false;
     }
 };
