@@ -9,6 +9,7 @@
 #include "database/TablasEmpresa.h"
 #include "db/adjunta.h"
 #include "db/text.h"
+#include "saldos/CorridaAnalisis.h"
 #include "session/Sesion.h"
 
 namespace vorlan::test {
@@ -43,55 +44,9 @@ std::string tablaEmpresa(const shell::Sesion& s, int indice) {
     return std::string(kAlias) + "." + db::quoteName(t);
 }
 
-// One row of the analysis table as the running balances need it.
-struct FilaCorrida {
-    bool total = false;
-    bool analisis = false;
-    std::string cuenta;   // trimmed codes
-    std::string auxiliar;
-    Currency saldoInicial, movimiento;                       // a blank amount reads as 0
-    std::optional<Currency> saldoAuxiliar, saldoCuenta;      // blank unless set below
-};
-
-// The running balances of the rows in display order, one row at a time: an account's first row
-// opens it (a total row there carries the account's closing balance); the following rows of a
-// posting-level account run the account's balance from its opening balance and the balance of
-// each auxiliary from the opening balance of the auxiliary's first row.
-class Corrida {
-public:
-    void fila(FilaCorrida& f) {
-        const Currency si = f.saldoInicial, mov = f.movimiento;
-        if (!enCuenta_ || f.cuenta != cuenta_) {
-            cuenta_ = f.cuenta;
-            if (f.total) f.saldoCuenta = si + mov;
-            enCuenta_ = f.analisis;
-            saldoCuenta_ = si;
-            auxiliar_.reset();
-            return;
-        }
-        const std::string& aux = f.auxiliar;
-        if (!auxiliar_ || aux != *auxiliar_) {
-            auxiliar_ = aux;
-            saldoAuxiliar_ = si;
-        }
-        if (f.total && !aux.empty()) {
-            f.saldoAuxiliar = si + mov;
-            return;
-        }
-        saldoCuenta_ += mov;
-        f.saldoCuenta = saldoCuenta_;
-        if (!(f.total && aux.empty())) saldoAuxiliar_ += mov;
-        f.saldoAuxiliar = saldoAuxiliar_;
-    }
-
-private:
-    bool enCuenta_ = false;
-    std::string cuenta_;
-    std::optional<std::string> auxiliar_;
-    Currency saldoCuenta_, saldoAuxiliar_;
-};
-
-Value opcional(const std::optional<Currency>& c) { return c ? Value(*c) : Value::null(); }
+using app::analisis::Corrida;
+using app::analisis::FilaCorrida;
+using app::analisis::opcional;
 
 } // namespace
 
