@@ -5,6 +5,8 @@
 #include "empresa_contable.h"
 
 #include <QCheckBox>
+#include <QDateTime>
+#include <QPrinter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -27,6 +29,7 @@
 #include "ZQ0PDBTC/PDBTC.h"
 #include "files/escritura.h"
 #include "frmErrores.h"
+#include "report/reporte.h"
 #include "host/Despachador.h"
 #include "session/ParametrosSesion.h"
 #include "shell/startup/ComandosPlugin.h"
@@ -348,18 +351,25 @@ TEST_F(Anexo, LaVentanaMuestraLosErrores) {
     msgs.choice(p);
     f.cmdExaminar_Click();
     QStringList entradas;
-    bool conHora = false;
+    std::string fecha;   // the printed listing's "Fecha:" line
+    frmErrores::FijarImpresion({[](QPrinter&, QWidget*) { return 1; },
+                                [&](QPrinter&, const report::Documento& d) {
+                                    if (!d.paginas.empty() && d.paginas[0].trazos.size() > 1)
+                                        fecha = d.paginas[0].trazos[1].texto;
+                                }});
     auto previo = ui::modalDialogs();
     ui::modalDialogs() = [&](QDialog& d) {
         if (auto* e = qobject_cast<frmErrores*>(&d)) {
             for (int i = 0; i < e->List1()->count(); ++i) entradas << e->List1()->item(i)->text();
-            conHora = e->FechaConHora();
+            e->cmdListado_Click();
         }
     };
     f.cmdStandard_Click(0);
     ui::modalDialogs() = previo;
+    frmErrores::FijarImpresion({});
     EXPECT_EQ(entradas, QStringList{" 1 El Mes: 13"});
-    EXPECT_TRUE(conHora) << "the printed listing carries the date and the time";
+    const QString impresa = QString::fromStdString(fecha).mid(QStringLiteral("Fecha:  ").size());
+    EXPECT_TRUE(QDateTime::fromString(impresa, QStringLiteral("dd/MM/yyyy HH:mm:ss")).isValid()) << fecha;
     EXPECT_TRUE(msgs.boxes().empty());
 }
 
