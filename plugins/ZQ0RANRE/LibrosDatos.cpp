@@ -46,8 +46,10 @@ void Soltar(db::Database& base, const std::string& tabla) {
 
 // Copies the company table (its `columnas`, or all) into a new work table with its columns (only
 // `columnas` when given), without its counters and indexes: copies keep the posted line numbers.
+// A column of `expresiones` takes the value of its SQL expression over the company's row.
 void Copiar(db::Database& base, const std::string& tablaOrigen, const std::string& tabla,
-            const std::vector<std::string>& columnas = {}) {
+            const std::vector<std::string>& columnas = {},
+            const std::vector<std::pair<std::string, std::string>>& expresiones = {}) {
     const db::TableDef modelo = base.tableDef(tablaOrigen);
     db::TableDef def;
     def.name = tabla;
@@ -57,14 +59,18 @@ void Copiar(db::Database& base, const std::string& tablaOrigen, const std::strin
         def.fields.push_back(*f);
     }
     if (columnas.empty()) def.fields = modelo.fields;
-    std::string lista;
+    std::string lista, valores;
     for (auto& f : def.fields) {
         f.counter = false;
+        std::string valor = quoteName(f.name);
+        for (const auto& [campo, expresion] : expresiones)
+            if (db::text::equalsNoCase(campo, f.name)) valor = expresion;
         lista += (lista.empty() ? "" : ", ") + quoteName(f.name);
+        valores += (valores.empty() ? "" : ", ") + valor;
     }
     Soltar(base, tabla);
     base.createTable(def, kTrabajo);
-    base.execute("INSERT INTO " + EnTrabajo(tabla) + " (" + lista + ") SELECT " + lista + " FROM main." + quoteName(tablaOrigen) +
+    base.execute("INSERT INTO " + EnTrabajo(tabla) + " (" + lista + ") SELECT " + valores + " FROM main." + quoteName(tablaOrigen) +
                  " ORDER BY rowid");
 }
 
@@ -142,8 +148,9 @@ Preparacion GenerarLibroDiario(const DatosLibro& d, const OpcionesDiario& o) {
         Soltar(t, d.lineas);
         // The journal has no balance rows: the ledger's balance table goes.
         Soltar(t, d.saldos);
-        Copiar(t, common::NombreTablaMes("Tr", d.mes, d.ano), d.lineas);
-        t.execute("UPDATE " + EnTrabajo(d.lineas) + " SET OrdenId = Orden WHERE COALESCE(OrdenId, 0) = 0 OR SUBSTR(Tipo, 1, 1) <> '6'");
+        // A line keeps its own OrdenId on a purchase voucher (types 6..) only; the others take Orden.
+        Copiar(t, common::NombreTablaMes("Tr", d.mes, d.ano), d.lineas, {},
+               {{"OrdenId", "CASE WHEN COALESCE(OrdenId, 0) = 0 OR SUBSTR(Tipo, 1, 1) <> '6' THEN Orden ELSE OrdenId END"}});
         common::AgregarLineasCentroCosto(t, d.lineas, d.longCta, true, kTrabajo);
         if (o.resumen) Resumir(d, t);
         Indice(t, d.lineas, "TipoNumeroRegistro", {"Tipo", "Numero", "Registro"});
@@ -204,9 +211,9 @@ Preparacion GenerarLibroMayor(const DatosLibro& d, const OpcionesMayor& o) {
         // The detailed ledger lists each line under its block: the cost-centre lines come with
         // their counter lines on the transfer account, so that its totals balance.
         common::AgregarLineasCentroCosto(t, d.lineas, d.longCta, o.detallado, kTrabajo);
-        // Only current accounts keep the auxiliary of their lines.
+        // Only current accounts keep the auxiliary of their lines (a blank one is not written again).
         t.execute("UPDATE " + EnTrabajo(d.lineas) + " SET Auxiliar = ?1 WHERE Cuenta IN (SELECT Cuenta FROM " + EnTrabajo(d.plan) +
-                      " WHERE COALESCE(CtaCte, 0) <= 0)",
+                      " WHERE COALESCE(CtaCte, 0) <= 0) AND Auxiliar IS NOT ?1 COLLATE BINARY",
                   {db::Value(std::string(11, ' '))});
         if (o.detallado) BloquesDeLineas(d, t, o.nacional);
         if (o.resumen && o.detallado) Resumir(d, t);
