@@ -78,7 +78,7 @@ std::int64_t AgregarLineasCentroCosto(db::Database& base, const std::string& tab
 
 void QuitarParCentroCosto(db::Database& empresa, const std::string& ano, bool extranjera, int longCta,
                           const std::string& niveles, db::Database& destino, const std::string& tabla, int hasta,
-                          ParConservado conservado) {
+                          ParConservado conservado, std::string_view esquema) {
     const bool centros = conservado != ParConservado::Ninguno;
     const bool conTransferencia = conservado == ParConservado::CentrosYTransferencia;
     std::vector<std::size_t> largos;
@@ -88,10 +88,12 @@ void QuitarParCentroCosto(db::Database& empresa, const std::string& ano, bool ex
         suma += static_cast<std::size_t>(c - '0');
         largos.push_back(suma);
     }
+    // Without levels no account row is mended: the journal tables need not be read.
+    if (largos.empty()) return;
     const std::string debe = extranjera ? "DebeME" : "DebeMN";
     const std::string haber = extranjera ? "HaberME" : "HaberMN";
     const std::string transferencia = db::text::trim(CuentaTransferencia(longCta));
-    const std::string t = db::quoteName(tabla);
+    const std::string t = db::quoteName(esquema) + "." + db::quoteName(tabla);
     for (int p = 1; p <= std::min(hasta, 14); ++p) {
         const std::string tr = "Tr" + clsCadenas::PadLeft(std::to_string(p), 2, "0") + ano;
         if (!empresa.hasTable(tr)) continue;

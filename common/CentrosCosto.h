@@ -36,10 +36,12 @@ std::int64_t AgregarLineasCentroCosto(db::Database& base, const std::string& tab
 // under the cost centre keeps the pair on the row of the cost centre's own code, and one that also
 // lists their counter lines keeps it on the transfer account's own code too: only the levels above
 // lose it. Only the periods 1 to `hasta` are read and mended (the later columns keep the pair). The
-// caller runs it inside its transaction on `destino`.
+// caller runs it inside its transaction on `destino`; `esquema` names the database of `destino`
+// that holds the table ("main", or the alias of a file attached to it, which may make `destino`
+// the company's connection itself).
 enum class ParConservado { Ninguno, Centros, CentrosYTransferencia };
 void QuitarParCentroCosto(db::Database& empresa, const std::string& ano, bool extranjera, int longCta,
                           const std::string& niveles, db::Database& destino, const std::string& tabla, int hasta,
-                          ParConservado conservado = ParConservado::Ninguno);
+                          ParConservado conservado = ParConservado::Ninguno, std::string_view esquema = "main");
 
 } // namespace vorlan::common

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "db/database.h"
 #include "report/reporte.h"
 
 namespace vorlan::bench {
@@ -46,6 +47,30 @@ inline report::Documento PrimeraPagina(const report::Documento& d) {
     report::Documento p;
     if (!d.paginas.empty()) p.paginas.push_back(d.paginas.front());
     return p;
+}
+
+// A fingerprint of a table as written: its definition and its indexes (as the schema holds
+// them), then every row in rowid order, every column as SQLite's quote() gives it (type and
+// digits exact).
+inline std::uint64_t HuellaTabla(db::Database& base, const std::string& tabla) {
+    std::uint64_t h = 1469598103934665603ULL;
+    auto mezcla = [&](std::string_view s) {
+        for (unsigned char ch : s) h = (h ^ ch) * 1099511628211ULL;
+        h = (h ^ 0xff) * 1099511628211ULL;
+    };
+    {
+        auto st = base.prepare("SELECT type, name, COALESCE(sql, '') FROM sqlite_master WHERE tbl_name = ?1 COLLATE NOCASE"
+                               " ORDER BY type DESC, name");
+        st.bindAll({db::Value(tabla)});
+        while (st.step())
+            for (int i = 0; i < 3; ++i) mezcla(st.columnView(i));
+    }
+    std::string columnas;
+    for (const auto& c : base.tableDef(tabla).fields)
+        columnas += (columnas.empty() ? "" : " || '|' || ") + std::string("quote(") + db::quoteName(c.name) + ")";
+    auto st = base.prepare("SELECT " + columnas + " FROM " + db::quoteName(tabla) + " ORDER BY rowid");
+    while (st.step()) mezcla(st.columnView(0));
+    return h;
 }
 
 } // namespace vorlan::bench

@@ -5,7 +5,8 @@
 //     const vorlan::bench::RegistroCaso registroDaot("daot", [](vorlan::bench::AnioReportes& a) { ... return 0; });
 //
 // A case times its report and, in the same run, the plain read it is measured against, prints
-// both and their ratio, and answers 0 (or non-zero when the report failed).
+// both and their ratio, and answers 0 (or non-zero when the report failed; 3 when its results
+// differ from the reference it compares them with, which the run's exit code carries).
 #include <functional>
 #include <string>
 #include <vector>

@@ -51,7 +51,8 @@ bool Correr(const vorlan::bench::CasoRegistrado& caso, vorlan::bench::AnioReport
     }
     if (r != 0) {
         std::printf("   el caso falló (%d)\n", r);
-        codigo = 1;
+        // A difference from the reference results (3) stands over other failures.
+        if (codigo != 3) codigo = r == 3 ? 3 : 1;
     }
     return true;
 }

@@ -4,9 +4,13 @@
 // The legal-book formats printed straight from the balance tables (1.1, 1.2, 3.2 to 3.15 and the
 // related-party formats), each laid out whole and to its first page alone against one plain
 // read of the balance rows (and journal lines) it shows.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -45,6 +49,10 @@ double LecturaMes(test::recovery::Compania& c, int p, long long& leidas) {
     });
 }
 
+// The journal and the ledger of every month, each against the plain read of the month's lines.
+// The tables both write are fingerprinted (every row, every column, their indexes); with
+// VORLAN_HUELLAS_LIBROS naming a file, the fingerprints are written there when it is missing and
+// compared with it when it is there: a difference fails the run (exit code 3).
 int Libros(bench::AnioReportes& a) {
     auto& c = a.compania;
     TablasMaestras(c);
@@ -59,20 +67,46 @@ int Libros(bench::AnioReportes& a) {
     d.vouchers = "ZB0004";
     d.saldos = "ZB0005";
     plugins::libros::CopiarMaestros(d);
-    std::printf("%-6s %10s %10s %10s %8s %8s %9s\n", "mes", "5.1 s", "6.1 s", "lectura s", "5.1/lec", "6.1/lec", "lineas");
+    std::string huellas;
+    for (const std::string* t : {&d.plan, &d.auxiliares, &d.vouchers}) {
+        char linea[64];
+        std::snprintf(linea, sizeof linea, "%s %016llx\n", t->c_str(),
+                      static_cast<unsigned long long>(bench::HuellaTabla(*d.trabajo, *t)));
+        huellas += linea;
+    }
+    std::printf("copias del plan, los auxiliares y los vouchers: %s", huellas.c_str());
+    std::printf("%-6s %10s %10s %10s %8s %8s %9s  %s\n", "mes", "5.1 s", "6.1 s", "lectura s", "5.1/lec", "6.1/lec", "lineas",
+                "huellas 5.1 Tr, 6.1 Sa, 6.1 Tr");
     double peor = 0;
     for (int p = 2; p <= 13; ++p) {
         d.mes = (p < 10 ? "0" : "") + std::to_string(p);
         const double diario = bench::mediana([&] { plugins::libros::GenerarLibroDiario(d, {}); });
+        const std::uint64_t hDiario = bench::HuellaTabla(*d.trabajo, d.lineas);
         const double mayor = bench::mediana([&] { plugins::libros::GenerarLibroMayor(d, {}); });
+        const std::uint64_t hSaldos = bench::HuellaTabla(*d.trabajo, d.saldos), hMayor = bench::HuellaTabla(*d.trabajo, d.lineas);
         long long leidas = 0;
         const double piso = LecturaMes(c, p, leidas);
-        std::printf("%-6s %10.3f %10.3f %10.3f %8.2f %8.2f %9lld\n", d.mes.c_str(), diario, mayor, piso, diario / piso,
-                    mayor / piso, leidas);
+        char linea[64];
+        std::snprintf(linea, sizeof linea, "%016llx %016llx %016llx", static_cast<unsigned long long>(hDiario),
+                      static_cast<unsigned long long>(hSaldos), static_cast<unsigned long long>(hMayor));
+        huellas += d.mes + " " + linea + "\n";
+        std::printf("%-6s %10.3f %10.3f %10.3f %8.2f %8.2f %9lld  %s\n", d.mes.c_str(), diario, mayor, piso, diario / piso,
+                    mayor / piso, leidas, linea);
         peor = std::max({peor, diario / piso, mayor / piso});
     }
-    std::printf("libros: peor razón %.2f (meta <= 5)\n", peor);
-    return 0;
+    std::printf("libros: peor razón %.2f (meta <= 3)\n", peor);
+    const char* archivo = std::getenv("VORLAN_HUELLAS_LIBROS");
+    if (!archivo || !*archivo) return 0;
+    std::ifstream leido(archivo, std::ios::binary);
+    if (!leido) {
+        std::ofstream(archivo, std::ios::binary) << huellas;
+        std::printf("libros: huellas escritas en %s\n", archivo);
+        return 0;
+    }
+    const std::string referencia((std::istreambuf_iterator<char>(leido)), std::istreambuf_iterator<char>());
+    const bool iguales = referencia == huellas;
+    std::printf("libros: tablas de trabajo %s las de %s\n", iguales ? "iguales a" : "DISTINTAS de", archivo);
+    return iguales ? 0 : 3;
 }
 
 int AnalisisAnual(bench::AnioReportes& a) {

@@ -6,7 +6,7 @@
 #include "CentrosCosto.h"
 #include "NombresTablas.h"
 #include "clsCadenas.h"
-#include "CopiaConsultas.h"
+#include "db/adjunta.h"
 #include "db/text.h"
 #include "ple/ArchivoPLE.h"
 #include "report/formula.h"
@@ -19,36 +19,59 @@ using db::quoteName;
 
 int NumeroMes(const std::string& mes) { return std::atoi(mes.c_str()); }
 
-void Soltar(db::Database& base, const std::string& tabla) {
-    if (!tabla.empty() && base.hasTable(tabla)) base.dropTable(tabla);
+// The alias of the work database on the company's connection while a book is built.
+constexpr const char* kTrabajo = "trabajo_libros";
+
+// A work table as the company's connection names it.
+std::string EnTrabajo(const std::string& tabla) { return quoteName(kTrabajo) + "." + quoteName(tabla); }
+
+void Exigir(const DatosLibro& d) {
+    if (!d.empresa || !d.trabajo) throw db::DbError(db::jet::General, "El reporte no tiene abiertas sus bases de datos.");
 }
 
-// A work table with the columns of a company table (only `columnas` when given), without its
-// counters and indexes: copies keep the posted line numbers.
-void CrearComo(db::Database& origen, const std::string& tablaOrigen, db::Database& destino, const std::string& tabla,
-               const std::vector<std::string>& columnas = {}) {
-    const db::TableDef modelo = origen.tableDef(tablaOrigen);
+// The work database attached to the company's connection and one transaction over both: the
+// company's tables are copied into work tables by SQL alone, and a failure leaves the work
+// database as it was. The work tables are written through `base` in the schema kTrabajo.
+struct Construccion {
+    explicit Construccion(const DatosLibro& d)
+        : base((Exigir(d), *d.empresa)), adjunta(base, d.trabajo->path(), kTrabajo, ""), tx(base.transaction()) {}
+    db::Database& base;
+    db::Adjunta adjunta;
+    db::Transaction tx;
+};
+
+void Soltar(db::Database& base, const std::string& tabla) {
+    if (!tabla.empty() && base.hasTable(tabla, kTrabajo)) base.dropTable(tabla, kTrabajo);
+}
+
+// Copies the company table (its `columnas`, or all) into a new work table with its columns (only
+// `columnas` when given), without its counters and indexes: copies keep the posted line numbers.
+// A column of `expresiones` takes the value of its SQL expression over the company's row.
+void Copiar(db::Database& base, const std::string& tablaOrigen, const std::string& tabla,
+            const std::vector<std::string>& columnas = {},
+            const std::vector<std::pair<std::string, std::string>>& expresiones = {}) {
+    const db::TableDef modelo = base.tableDef(tablaOrigen);
     db::TableDef def;
     def.name = tabla;
-    for (const auto& c : columnas.empty() ? std::vector<std::string>{} : columnas) {
+    for (const auto& c : columnas) {
         const db::FieldDef* f = modelo.field(c);
         if (!f) throw db::DbError(db::jet::ItemNotFound, "La tabla " + tablaOrigen + " no tiene la columna " + c + ".");
         def.fields.push_back(*f);
     }
     if (columnas.empty()) def.fields = modelo.fields;
-    for (auto& f : def.fields) f.counter = false;
-    Soltar(destino, tabla);
-    destino.createTable(def);
-}
-
-// Copies the company table (its `columnas`, or all) into a new work table.
-void Copiar(const DatosLibro& d, const std::string& tablaOrigen, const std::string& tabla,
-            const std::vector<std::string>& columnas = {}) {
-    CrearComo(*d.empresa, tablaOrigen, *d.trabajo, tabla, columnas);
-    std::string lista;
-    for (const auto& c : columnas) lista += (lista.empty() ? "" : ", ") + quoteName(c);
-    common::AnexarConsultaEnTabla(*d.empresa, "SELECT " + (lista.empty() ? std::string("*") : lista) + " FROM " + quoteName(tablaOrigen),
-                               {}, *d.trabajo, tabla);
+    std::string lista, valores;
+    for (auto& f : def.fields) {
+        f.counter = false;
+        std::string valor = quoteName(f.name);
+        for (const auto& [campo, expresion] : expresiones)
+            if (db::text::equalsNoCase(campo, f.name)) valor = expresion;
+        lista += (lista.empty() ? "" : ", ") + quoteName(f.name);
+        valores += (valores.empty() ? "" : ", ") + valor;
+    }
+    Soltar(base, tabla);
+    base.createTable(def, kTrabajo);
+    base.execute("INSERT INTO " + EnTrabajo(tabla) + " (" + lista + ") SELECT " + valores + " FROM main." + quoteName(tablaOrigen) +
+                 " ORDER BY rowid");
 }
 
 void Indice(db::Database& base, const std::string& tabla, const std::string& nombre, const std::vector<std::string>& campos) {
@@ -56,17 +79,12 @@ void Indice(db::Database& base, const std::string& tabla, const std::string& nom
     // Index names are unique in a whole database: each carries its table's name.
     i.name = tabla + "_" + nombre;
     for (const auto& c : campos) i.fields.push_back({c, false});
-    base.createIndex(tabla, i);
-}
-
-void Exigir(const DatosLibro& d) {
-    if (!d.empresa || !d.trabajo) throw db::DbError(db::jet::General, "El reporte no tiene abiertas sus bases de datos.");
+    base.createIndex(tabla, i, kTrabajo);
 }
 
 // Replaces the purchase and sales lines (types 600 to 799) by one line per type and account.
-void Resumir(const DatosLibro& d) {
-    db::Database& t = *d.trabajo;
-    const std::string tabla = quoteName(d.lineas);
+void Resumir(const DatosLibro& d, db::Database& t) {
+    const std::string tabla = EnTrabajo(d.lineas);
     struct Grupo {
         std::string tipo, cuenta;
         db::Currency debeMN, haberMN, debeME, haberME;
@@ -83,7 +101,7 @@ void Resumir(const DatosLibro& d) {
     const db::Date fecha = FechaResumen(d.ano, d.mes);
     for (const auto& g : grupos)
         AgregarLineaResumen(t, d.lineas, d.longCta, g.tipo, "000000", g.cuenta, fecha, g.debeMN, g.haberMN, g.debeME, g.haberME,
-                            std::string("POR LAS ") + (g.tipo.substr(0, 1) == "6" ? "COMPRAS" : "VENTAS") + " DEL MES");
+                            std::string("POR LAS ") + (g.tipo.substr(0, 1) == "6" ? "COMPRAS" : "VENTAS") + " DEL MES", kTrabajo);
 }
 
 std::string Moneda(bool nacional) { return nacional ? "M.Nacional" : "M.Extranjera"; }
@@ -102,8 +120,9 @@ std::string MesAnoSunat(const std::string& ano, const std::string& mes) {
 
 void AgregarLineaResumen(db::Database& base, const std::string& tabla, int longCta, const std::string& tipo,
                          const std::string& numero, const std::string& cuenta, const db::Date& fecha, db::Currency debeMN,
-                         db::Currency haberMN, db::Currency debeME, db::Currency haberME, const std::string& detalle) {
-    base.execute("INSERT INTO " + quoteName(tabla) +
+                         db::Currency haberMN, db::Currency debeME, db::Currency haberME, const std::string& detalle,
+                         std::string_view esquema) {
+    base.execute("INSERT INTO " + quoteName(esquema) + "." + quoteName(tabla) +
                      " (Tipo, Numero, Cuenta, Auxiliar, Centro_de_Costo, Tipo_Documento, Abreviatura, Serie_Documento,"
                      " Numero_Documento, Fecha_Documento, Vencimiento, Detalle, Moneda, TipoNumero, Cambio, Tipo_de_Cambio,"
                      " Debe, Haber, DebeMN, HaberMN, DebeME, HaberME, Orden)"
@@ -115,29 +134,28 @@ void AgregarLineaResumen(db::Database& base, const std::string& tabla, int longC
 }
 
 void CopiarMaestros(const DatosLibro& d) {
-    Exigir(d);
-    auto tx = d.trabajo->transaction();
-    Copiar(d, common::NombreTablaAnual("Vo", d.ano), d.vouchers, {"Codigo", "Nombre"});
-    Copiar(d, common::NombreTablaAnual("Au", d.ano), d.auxiliares, {"Auxiliar", "Nombre"});
-    Copiar(d, common::NombreTablaAnual("Pl", d.ano), d.plan, {"Cuenta", "Nombre", "CtaCte", "Auxiliar", "Analisis"});
-    tx.commit();
+    Construccion c(d);
+    Copiar(c.base, common::NombreTablaAnual("Vo", d.ano), d.vouchers, {"Codigo", "Nombre"});
+    Copiar(c.base, common::NombreTablaAnual("Au", d.ano), d.auxiliares, {"Auxiliar", "Nombre"});
+    Copiar(c.base, common::NombreTablaAnual("Pl", d.ano), d.plan, {"Cuenta", "Nombre", "CtaCte", "Auxiliar", "Analisis"});
+    c.tx.commit();
 }
 
 Preparacion GenerarLibroDiario(const DatosLibro& d, const OpcionesDiario& o) {
-    Exigir(d);
-    db::Database& t = *d.trabajo;
     {
-        auto tx = t.transaction();
+        Construccion c(d);
+        db::Database& t = c.base;
         Soltar(t, d.lineas);
         // The journal has no balance rows: the ledger's balance table goes.
         Soltar(t, d.saldos);
-        Copiar(d, common::NombreTablaMes("Tr", d.mes, d.ano), d.lineas);
-        t.execute("UPDATE " + quoteName(d.lineas) + " SET OrdenId = Orden WHERE COALESCE(OrdenId, 0) = 0 OR SUBSTR(Tipo, 1, 1) <> '6'");
-        common::AgregarLineasCentroCosto(t, d.lineas, d.longCta, true);
-        if (o.resumen) Resumir(d);
+        // A line keeps its own OrdenId on a purchase voucher (types 6..) only; the others take Orden.
+        Copiar(t, common::NombreTablaMes("Tr", d.mes, d.ano), d.lineas, {},
+               {{"OrdenId", "CASE WHEN COALESCE(OrdenId, 0) = 0 OR SUBSTR(Tipo, 1, 1) <> '6' THEN Orden ELSE OrdenId END"}});
+        common::AgregarLineasCentroCosto(t, d.lineas, d.longCta, true, kTrabajo);
+        if (o.resumen) Resumir(d, t);
         Indice(t, d.lineas, "TipoNumeroRegistro", {"Tipo", "Numero", "Registro"});
         Indice(t, d.lineas, "TipoCuenta", {"Tipo", "Cuenta"});
-        tx.commit();
+        c.tx.commit();
     }
 
     Preparacion p;
@@ -165,11 +183,10 @@ namespace {
 // journal); summary accounts, the account rows of current accounts (whose lines stand under
 // their auxiliaries), the auxiliary rows of other accounts and the rows by cost centre are not
 // blocks, nor are the emptied levels above a cost centre.
-void BloquesDeLineas(const DatosLibro& d, bool nacional) {
-    db::Database& t = *d.trabajo;
-    common::QuitarParCentroCosto(*d.empresa, d.ano, !nacional, d.longCta, d.niveles, t, d.saldos, std::atoi(d.mes.c_str()),
-                                 common::ParConservado::CentrosYTransferencia);
-    const std::string sa = quoteName(d.saldos), pl = quoteName(d.plan), tr = quoteName(d.lineas);
+void BloquesDeLineas(const DatosLibro& d, db::Database& t, bool nacional) {
+    common::QuitarParCentroCosto(t, d.ano, !nacional, d.longCta, d.niveles, t, d.saldos, std::atoi(d.mes.c_str()),
+                                 common::ParConservado::CentrosYTransferencia, kTrabajo);
+    const std::string sa = EnTrabajo(d.saldos), pl = EnTrabajo(d.plan), tr = EnTrabajo(d.lineas);
     std::string cero;
     // Empty up to the period: the later columns are not read.
     for (int k = 0; k < 2 * std::min(std::max(NumeroMes(d.mes), 1), 14); ++k)
@@ -185,24 +202,23 @@ void BloquesDeLineas(const DatosLibro& d, bool nacional) {
 } // namespace
 
 Preparacion GenerarLibroMayor(const DatosLibro& d, const OpcionesMayor& o) {
-    Exigir(d);
-    db::Database& t = *d.trabajo;
     {
-        auto tx = t.transaction();
-        Copiar(d, common::NombreTablaAnual(o.nacional ? "Sa" : "Ex", d.ano), d.saldos);
+        Construccion c(d);
+        db::Database& t = c.base;
+        Copiar(t, common::NombreTablaAnual(o.nacional ? "Sa" : "Ex", d.ano), d.saldos);
         Soltar(t, d.lineas);
-        Copiar(d, common::NombreTablaMes("Tr", d.mes, d.ano), d.lineas);
+        Copiar(t, common::NombreTablaMes("Tr", d.mes, d.ano), d.lineas);
         // The detailed ledger lists each line under its block: the cost-centre lines come with
         // their counter lines on the transfer account, so that its totals balance.
-        common::AgregarLineasCentroCosto(t, d.lineas, d.longCta, o.detallado);
-        // Only current accounts keep the auxiliary of their lines.
-        t.execute("UPDATE " + quoteName(d.lineas) + " SET Auxiliar = ?1 WHERE Cuenta IN (SELECT Cuenta FROM " + quoteName(d.plan) +
-                      " WHERE COALESCE(CtaCte, 0) <= 0)",
+        common::AgregarLineasCentroCosto(t, d.lineas, d.longCta, o.detallado, kTrabajo);
+        // Only current accounts keep the auxiliary of their lines (a blank one is not written again).
+        t.execute("UPDATE " + EnTrabajo(d.lineas) + " SET Auxiliar = ?1 WHERE Cuenta IN (SELECT Cuenta FROM " + EnTrabajo(d.plan) +
+                      " WHERE COALESCE(CtaCte, 0) <= 0) AND Auxiliar IS NOT ?1 COLLATE BINARY",
                   {db::Value(std::string(11, ' '))});
-        if (o.detallado) BloquesDeLineas(d, o.nacional);
-        if (o.resumen && o.detallado) Resumir(d);
+        if (o.detallado) BloquesDeLineas(d, t, o.nacional);
+        if (o.resumen && o.detallado) Resumir(d, t);
         Indice(t, d.lineas, "TipoNumeroRegistro", {"Cuenta", "Auxiliar", "Fecha_Documento", "Tipo_Documento", "Numero_Documento"});
-        tx.commit();
+        c.tx.commit();
     }
 
     Preparacion p;

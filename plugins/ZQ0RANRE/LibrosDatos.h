@@ -5,6 +5,7 @@
 // Nothing here opens a window: the dialog frmRAnalisisResumen reads its options into
 // OpcionesDiario / OpcionesMayor and hands the result to its viewer.
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -62,10 +63,12 @@ Preparacion GenerarLibroDiario(const DatosLibro& d, const OpcionesDiario& o);
 Preparacion GenerarLibroMayor(const DatosLibro& d, const OpcionesMayor& o);
 
 // A summary line of the purchases or sales of a type on an account: a national-currency line of
-// five-blank auxiliary, document "Varios Doc." dated `fecha`, Orden 2.
+// five-blank auxiliary, document "Varios Doc." dated `fecha`, Orden 2. `esquema` names the
+// database of `base` that holds the table: "main", or the alias of a file attached to it.
 void AgregarLineaResumen(db::Database& base, const std::string& tabla, int longCta, const std::string& tipo,
                          const std::string& numero, const std::string& cuenta, const db::Date& fecha, db::Currency debeMN,
-                         db::Currency haberMN, db::Currency debeME, db::Currency haberME, const std::string& detalle);
+                         db::Currency haberMN, db::Currency debeME, db::Currency haberME, const std::string& detalle,
+                         std::string_view esquema = "main");
 
 // The date of the period's summary lines: the last day of the period's month; 01/01 of the year
 // for the opening period "01" and 31/12 for the closing period "14".

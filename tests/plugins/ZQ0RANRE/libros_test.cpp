@@ -19,6 +19,7 @@
 #include "frmRAnalisisResumen.h"
 #include "plugins/bloques_libro.h"
 #include "reportes_prueba.h"
+#include "db/text.h"
 #include "ui_frmRAnalisisResumen.h"
 
 namespace vorlan::test {
@@ -97,6 +98,31 @@ TEST_F(Libros, LineasDeCentroDeCostoYDeTransferencia) {
     const auto [debe, haber] = totales();
     EXPECT_EQ(debe, haber);
     EXPECT_GT(debe, U(0));
+}
+
+// The work tables are copied by SQL from the company's tables: every value keeps its type and
+// digits (dates, amounts, flags, NULLs), in the order of the posted lines.
+TEST_F(Libros, LasCopiasGuardanCadaValorConSuTipo) {
+    const auto filas = [](db::Database& base, const std::string& tabla, const std::vector<std::string>& columnas,
+                          const std::string& donde) {
+        std::string sel;
+        for (const auto& c : columnas) sel += (sel.empty() ? "" : " || '|' || ") + std::string("quote(") + db::quoteName(c) + ")";
+        std::vector<std::string> r;
+        auto st = base.prepare("SELECT " + sel + " FROM " + db::quoteName(tabla) + donde + " ORDER BY rowid");
+        while (st.step()) r.push_back(st.columnText(0));
+        return r;
+    };
+    s.BaseEmpresa.execute("UPDATE Tr032024 SET Fecha_Documento = NULL, Detalle = NULL WHERE Cuenta = '1011'");
+    plugins::libros::CopiarMaestros(d);
+    const std::vector<std::string> plan{"Cuenta", "Nombre", "CtaCte", "Auxiliar", "Analisis"};
+    EXPECT_EQ(filas(s.BaseTrabajo, "Z90002", plan, ""), filas(s.BaseEmpresa, "Pl2024", plan, ""));
+    plugins::libros::GenerarLibroDiario(d, {});
+    std::vector<std::string> columnas;
+    for (const auto& f : s.BaseEmpresa.tableDef("Tr032024").fields)
+        if (!db::text::equalsNoCase(f.name, "OrdenId")) columnas.push_back(f.name);
+    const auto empresa = filas(s.BaseEmpresa, "Tr032024", columnas, "");
+    ASSERT_GT(empresa.size(), 5u);
+    EXPECT_EQ(filas(s.BaseTrabajo, "Z90001", columnas, " WHERE rowid <= " + std::to_string(empresa.size())), empresa);
 }
 
 TEST(CuentaTransferencia, SeCortaALaLongitudDeCuenta) {
