@@ -3,6 +3,7 @@
 // next year and the closed year as they were.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -518,6 +519,29 @@ TEST_F(Traspaso, AssetLinesKeepTheAssetNumberAndMergingKeysWriteNothing) {
     EXPECT_NE(r.avisos[0].find("00001"), std::string::npos);
     nueva.close();
     EXPECT_TRUE(bytes(archivo) == antes);
+}
+
+// A fixed-asset account whose balance its assets do not hold in full is listed with both sums:
+// what its asset lines carry is the sum of the asset lines written for it.
+TEST_F(Traspaso, AnAssetAccountListsWhatOfItsBalanceNoAssetHolds) {
+    tasaFinDeAnio("3.80");
+    s.BaseEmpresa.execute("UPDATE " + t(tabla::Sa) + " SET Enero_Debe = COALESCE(Enero_Debe, 0) + ?1 WHERE Cuenta = '33411' "
+                          "AND trim(Auxiliar) = '' AND trim(Centro_de_Costo) = ''",
+                          {Value(C("123.45"))});
+    const auto r = pasar(pedido({6, 8}));
+    ASSERT_TRUE(r.completo) << r.error;
+    common::clsCalculoSaldos viejo(s.BaseEmpresa, L());
+    viejo.Periodo(s.MesProceso);
+    const Currency saldo = viejo.SaldoCuenta("33411", "", std::string(static_cast<std::size_t>(L()), ' '),
+                                             s.ArchivosEmpresa[tabla::Sa]);
+    const Currency pasado = Currency::fromRaw(
+        nueva.scalar("SELECT COALESCE(SUM(DebeMN), 0) - COALESCE(SUM(HaberMN), 0) FROM Tr012025 WHERE Cuenta = '33411' "
+                     "AND trim(Activo) <> ''")->toInt());
+    EXPECT_FALSE(pasado.isZero());
+    EXPECT_EQ(saldo - pasado, C("123.45"));
+    const std::string esperado = "Cuenta 33411: saldo MN " + saldo.toPlain() + ", de activos fijos " + pasado.toPlain() +
+                                 "; la diferencia no se pasa.";
+    EXPECT_EQ(std::count(r.avisos.begin(), r.avisos.end(), esperado), 1) << (r.avisos.empty() ? "" : r.avisos[0]);
 }
 
 // The new year opens usable: its opening voucher is listed among its vouchers, posted into its
