@@ -585,6 +585,34 @@ TEST_F(Traspaso, TheOpeningIsListedPostedAndBalanced) {
     EXPECT_GT(cuentas, 5);
 }
 
+// The opening journal and the balance tables are written before some of their indexes are
+// built: once written, each holds every index of the table it was made from.
+TEST_F(Traspaso, TheWrittenTablesHoldTheIndexesOfTheirModels) {
+    tasaFinDeAnio("3.80");
+    const auto r = pasar(pedido({0, 1, 2, 3, 4, 5, 6, 7, 8}));
+    ASSERT_TRUE(r.completo) << r.error;
+    auto indices = [](db::Database& b, const std::string& tabla) {
+        std::vector<std::string> v;
+        for (const auto& ix : b.tableDef(tabla).indexes) {
+            std::string d = ix.name + (ix.unique ? " unique" : "") + (ix.primary ? " primary" : "") + ":";
+            for (const auto& f : ix.fields) d += " " + f.name + (f.descending ? " desc" : "");
+            v.push_back(d);
+        }
+        std::sort(v.begin(), v.end());
+        return v;
+    };
+    const auto diario = indices(s.BaseSistemaLocal, "xCtbTra");
+    EXPECT_GE(diario.size(), 5u);
+    EXPECT_EQ(indices(nueva, "Tr012025"), diario);
+    for (int i : {tabla::Sa, tabla::Ex, tabla::SN, tabla::SE, tabla::AN, tabla::AE}) {
+        const std::string& viejo = s.ArchivosEmpresa[static_cast<std::size_t>(i)];
+        const std::string nuevo = viejo.substr(0, viejo.size() - 4) + "2025";
+        const auto esperados = indices(s.BaseEmpresa, viejo);
+        EXPECT_FALSE(esperados.empty()) << viejo;
+        EXPECT_EQ(indices(nueva, nuevo), esperados) << nuevo;
+    }
+}
+
 // A second change over the same new year takes the first opening out of the balances.
 TEST_F(Traspaso, ARerunOfTheOpeningDoesNotPostItTwice) {
     tasaFinDeAnio("3.80");
