@@ -267,10 +267,14 @@ private:
 
     bool existeAnterior(const std::string& t) { return nueva_.hasTable(t, kAnterior); }
 
-    void crear(const std::string& destino, Database& desde, const std::string& modelo, bool indices = true) {
+    // The table made from its model; without its indexes when told, which it returns to be built later.
+    std::vector<db::IndexDef> crear(const std::string& destino, Database& desde, const std::string& modelo,
+                                    bool indices = true) {
         db::TableDef def = gestor_.EstructuraCTB(desde, modelo, destino, longCta_);
-        if (!indices) def.indexes.clear();
+        std::vector<db::IndexDef> aparte;
+        if (!indices) aparte.swap(def.indexes);
         nueva_.createTable(def);
+        return aparte;
     }
 
     // The rows of the closed year's `origen` into `destino`: the columns both have, the counters
@@ -353,6 +357,7 @@ private:
     void PasarArchivos() {
         const int marcados = static_cast<int>(std::count(p_.grupos.begin(), p_.grupos.end(), true));
         int hecho = 0;
+        std::vector<db::IndexDef> indicesDiario;   // of the opening journal, built once it is written
         for (int g = 0; g < 10; ++g) {
             if (!p_.grupos[static_cast<std::size_t>(g)]) continue;
             avance("Pasando Archivos al año " + sig_, ++hecho, std::max(marcados, 1));
@@ -362,7 +367,7 @@ private:
                 if (g == 8) QuitarApertura();
                 if (nueva_.hasTable(t.destino)) nueva_.dropTable(t.destino);
                 if (estados) crear(t.destino, s_.BaseEmpresa, t.modelo);
-                else crear(t.destino, s_.BaseSistemaLocal, t.modelo, g != 8);
+                else indicesDiario = crear(t.destino, s_.BaseSistemaLocal, t.modelo, g != 8);
                 if (!t.origen.empty() && existeAnterior(t.origen)) copiarFilas(t.origen, t.destino);
             }
             if (g == 6) nueva_.execute("UPDATE " + q(nuevo_.archivos[tabla::Ac]) + " SET TIPO = '000000'");
@@ -372,8 +377,7 @@ private:
                 // The opening journal is written without its indexes and indexed once, complete:
                 // building an index from the finished table costs far less than keeping it up
                 // to date line by line.
-                for (const auto& ix : gestor_.EstructuraCTB(s_.BaseSistemaLocal, "xCtbTra", apertura_, longCta_).indexes)
-                    nueva_.createIndex(apertura_, ix);
+                for (const auto& ix : indicesDiario) nueva_.createIndex(apertura_, ix);
             }
         }
         if (p_.planDeCuentas2020) {
