@@ -194,9 +194,10 @@ std::vector<LineaDiario> LeerLineas(db::Database& db, const std::string& tabla, 
     return r;
 }
 
-std::int32_t InsertarLinea(db::Database& db, const std::string& tabla, const LineaDiario& l) {
-    // The column and parameter lists, made once; the statement is kept prepared, so a writer of
-    // many lines parses the statement of its table once.
+namespace {
+
+// The column and parameter lists of the insert of a line, made once.
+const std::string& listasInsercion() {
     static const std::string listas = [] {
         std::string campos, marcas;
         for (const auto& c : kCampos) {
@@ -205,12 +206,34 @@ std::int32_t InsertarLinea(db::Database& db, const std::string& tabla, const Lin
         }
         return " (" + campos + ") VALUES (" + marcas + ")";
     }();
-    auto& st = db.cached("INSERT INTO " + db::quoteName(tabla) + listas);
+    return listas;
+}
+
+// Binds every field of the line to the insert and runs it. The texts are bound in place: the
+// line outlives the run.
+std::int32_t insertar(db::Database& db, db::Statement& st, const LineaDiario& l) {
     int i = 0;
-    for (const auto& c : kCampos) st.bind(++i, valorDe(l, c.miembro));
+    for (const auto& c : kCampos) {
+        ++i;
+        if (const auto* texto = std::get_if<std::string LineaDiario::*>(&c.miembro)) st.bindTextInPlace(i, l.**texto);
+        else st.bind(i, valorDe(l, c.miembro));
+    }
     st.run();
     return static_cast<std::int32_t>(db.lastInsertId());
 }
+
+} // namespace
+
+std::int32_t InsertarLinea(db::Database& db, const std::string& tabla, const LineaDiario& l) {
+    // The statement is kept prepared, so a writer of many lines parses the statement of its
+    // table once.
+    return insertar(db, db.cached("INSERT INTO " + db::quoteName(tabla) + listasInsercion()), l);
+}
+
+EscrituraLineas::EscrituraLineas(db::Database& db, const std::string& tabla)
+    : db_(db), st_(db.prepare("INSERT INTO " + db::quoteName(tabla) + listasInsercion())) {}
+
+std::int32_t EscrituraLineas::Insertar(const LineaDiario& l) { return insertar(db_, st_, l); }
 
 bool ActualizarLinea(db::Database& db, const std::string& tabla, const LineaDiario& l) {
     std::string asignaciones;

@@ -120,6 +120,17 @@ std::vector<LineaDiario> LeerLineas(db::Database& db, const std::string& tabla, 
                                     const std::vector<db::Value>& parametros = {});
 // Adds the row (its Registro is ignored) and returns the new row's own Registro.
 std::int32_t InsertarLinea(db::Database& db, const std::string& tabla, const LineaDiario& l);
+// The rows of one writer of many lines into one table, as InsertarLinea adds them, through one
+// statement prepared for the writer.
+class EscrituraLineas {
+public:
+    EscrituraLineas(db::Database& db, const std::string& tabla);
+    std::int32_t Insertar(const LineaDiario& l);
+
+private:
+    db::Database& db_;
+    db::Statement st_;
+};
 // Rewrites every field of the row whose Registro is l.Registro; false when there is none.
 bool ActualizarLinea(db::Database& db, const std::string& tabla, const LineaDiario& l);
 // Deletes the row; false when there is none.

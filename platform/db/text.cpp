@@ -132,6 +132,17 @@ int compareJet(std::string_view a, std::string_view b) {
     b = b.substr(0, eb);
     std::size_t i = 0, j = 0;
     while (i < a.size() && j < b.size()) {
+        // Two ASCII characters (the usual case of codes and keys) compared without decoding.
+        const auto x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[j]);
+        if ((x | y) < 0x80) {
+            if (x != y) {
+                const char32_t ux = toUpper(x), uy = toUpper(y);
+                if (ux != uy) return ux < uy ? -1 : 1;
+            }
+            ++i;
+            ++j;
+            continue;
+        }
         char32_t ca = toUpper(decode(a, i));
         char32_t cb = toUpper(decode(b, j));
         if (ca != cb) return ca < cb ? -1 : 1;

@@ -1,6 +1,7 @@
 #include "TraspasoAnio.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -84,20 +85,25 @@ SaldosDocumentos LeerSaldosDocumentos(Database& db, const std::string& tabla, in
     std::string sql = "SELECT BusquedaDoc";
     for (int p = 1; p <= periodo; ++p)
         sql += ", " + common::clsCadenas::ColumnaSaldo(2 * (p - 1)) + ", " + common::clsCadenas::ColumnaSaldo(2 * (p - 1) + 1);
-    auto st = db.prepare(sql + " FROM " + q(tabla) + " ORDER BY rowid");
     SaldosDocumentos r;
+    if (const auto filas = db.scalar("SELECT COUNT(*) FROM " + q(tabla)); filas && !filas->isNull())
+        r.saldo.reserve(static_cast<std::size_t>(filas->toInt()));
+    auto st = db.prepare(sql + " FROM " + q(tabla) + " ORDER BY rowid");
     while (st.step()) {
-        std::string k = claveJet(st.columnText(0));
-        if (r.saldo.count(k) || r.aparte.count(k)) continue;
+        std::string k = claveJet(st.columnView(0));
+        if (r.aparte.count(k)) continue;
+        const auto [it, nueva] = r.saldo.try_emplace(std::move(k));
+        if (!nueva) continue;
         try {
             Currency debe, haber;
             for (int i = 1; i < 2 * periodo; i += 2) {
                 debe += st.columnCurrency(i);
                 haber += st.columnCurrency(i + 1);
             }
-            r.saldo.emplace(std::move(k), debe - haber);
+            it->second = debe - haber;
         } catch (const std::exception&) {
-            r.aparte.insert(std::move(k));
+            r.aparte.insert(it->first);
+            r.saldo.erase(it);
         }
     }
     return r;
@@ -189,6 +195,17 @@ private:
         if (avance_) avance_(texto, std::min(valor, maximo), maximo);
     }
 
+    // The progress of a step of many short items (the documents of an account): its first and
+    // last item and, between them, at most one every tenth of a second, so that the window
+    // repaints at a pace a person can follow instead of once per item.
+    void avanceFrecuente(const std::string& texto, int valor, int maximo) {
+        if (!avance_) return;
+        const auto ahora = std::chrono::steady_clock::now();
+        if (valor > 1 && valor < maximo && ahora - ultimoAvance_ < std::chrono::milliseconds(100)) return;
+        ultimoAvance_ = ahora;
+        avance(texto, valor, maximo);
+    }
+
     double TasaFinDeAnio() {
         const auto v = s_.BaseEmpresa.scalar("SELECT Venta FROM " + q(viejo_.archivos[tabla::Ca]) + " WHERE Fecha = ?1",
                                              {Value(cierre_)});
@@ -250,10 +267,14 @@ private:
 
     bool existeAnterior(const std::string& t) { return nueva_.hasTable(t, kAnterior); }
 
-    void crear(const std::string& destino, Database& desde, const std::string& modelo, bool indices = true) {
+    // The table made from its model; without its indexes when told, which it returns to be built later.
+    std::vector<db::IndexDef> crear(const std::string& destino, Database& desde, const std::string& modelo,
+                                    bool indices = true) {
         db::TableDef def = gestor_.EstructuraCTB(desde, modelo, destino, longCta_);
-        if (!indices) def.indexes.clear();
+        std::vector<db::IndexDef> aparte;
+        if (!indices) aparte.swap(def.indexes);
         nueva_.createTable(def);
+        return aparte;
     }
 
     // The rows of the closed year's `origen` into `destino`: the columns both have, the counters
@@ -336,6 +357,7 @@ private:
     void PasarArchivos() {
         const int marcados = static_cast<int>(std::count(p_.grupos.begin(), p_.grupos.end(), true));
         int hecho = 0;
+        std::vector<db::IndexDef> indicesDiario;   // of the opening journal, built once it is written
         for (int g = 0; g < 10; ++g) {
             if (!p_.grupos[static_cast<std::size_t>(g)]) continue;
             avance("Pasando Archivos al año " + sig_, ++hecho, std::max(marcados, 1));
@@ -345,11 +367,18 @@ private:
                 if (g == 8) QuitarApertura();
                 if (nueva_.hasTable(t.destino)) nueva_.dropTable(t.destino);
                 if (estados) crear(t.destino, s_.BaseEmpresa, t.modelo);
-                else crear(t.destino, s_.BaseSistemaLocal, t.modelo);
+                else indicesDiario = crear(t.destino, s_.BaseSistemaLocal, t.modelo, g != 8);
                 if (!t.origen.empty() && existeAnterior(t.origen)) copiarFilas(t.origen, t.destino);
             }
             if (g == 6) nueva_.execute("UPDATE " + q(nuevo_.archivos[tabla::Ac]) + " SET TIPO = '000000'");
-            if (g == 8) PasarSaldosApertura();
+            if (g == 8) {
+                PasarSaldosApertura();
+                lineas_.reset();
+                // The opening journal is written without its indexes and indexed once, complete:
+                // building an index from the finished table costs far less than keeping it up
+                // to date line by line.
+                for (const auto& ix : indicesDiario) nueva_.createIndex(apertura_, ix);
+            }
         }
         if (p_.planDeCuentas2020) {
             // The marker of an earlier update goes: the chart just copied is the closed year's.
@@ -366,8 +395,12 @@ private:
         }
         if (p_.grupos[8]) {
             AsegurarTipoApertura();
-            if (saldosApertura_) saldosApertura_->Escribir();
-            else PostearApertura(*Motor(), 1);
+            if (saldosApertura_) {
+                saldosApertura_->Escribir();
+                for (const auto& [t, ix] : indicesDiferidos_) nueva_.createIndex(t, ix);
+            } else {
+                PostearApertura(*Motor(), 1);
+            }
         }
     }
 
@@ -388,6 +421,22 @@ private:
     bool conSaldos() {
         const auto& sa = nuevo_.archivos[tabla::Sa];
         return nueva_.hasTable(sa) && !vacia(sa);
+    }
+
+    // The new year's balance tables that are still empty take the gathered opening balances
+    // without their plain indexes, which are built once the balances are written. Their unique
+    // keys stay: the writing merges rows on them.
+    void DiferirIndicesSaldos() {
+        const auto& a = nuevo_.archivos;
+        for (int i : {tabla::Sa, tabla::Ex, tabla::SN, tabla::SE, tabla::AN, tabla::AE}) {
+            const std::string& t = a[static_cast<std::size_t>(i)];
+            if (!nueva_.hasTable(t) || !vacia(t)) continue;
+            for (const auto& ix : nueva_.tableDef(t).indexes) {
+                if (ix.unique || ix.primary) continue;
+                nueva_.dropIndex(t, ix);
+                indicesDiferidos_.emplace_back(t, ix);
+            }
+        }
     }
 
     // The opening period's vouchers about to be replaced leave the new year's balances first: the
@@ -441,7 +490,7 @@ private:
     // A line of the opening voucher saved; gathered for the new year's balances as it is saved
     // when nothing rewrites the lines afterwards.
     void escribir(const asientos::LineaDiario& l) {
-        asientos::InsertarLinea(nueva_, apertura_, l);
+        lineas_->Insertar(l);
         if (saldosApertura_) Agregar(*saldosApertura_, l, 1);
     }
 
@@ -498,7 +547,9 @@ private:
         if (!p_.planDeCuentas2020) {
             motorApertura_ = Motor();
             saldosApertura_.emplace(*motorApertura_);
+            DiferirIndicesSaldos();
         }
+        lineas_.emplace(nueva_, apertura_);
         const auto id = s_.BaseEmpresa.scalar("SELECT Id FROM xCtbBalance WHERE Nombre = ?1", {Value("Patrimonio")});
         if (!id || id->isNull()) throw DbError(jet::General, "No existe la clase Patrimonio en xCtbBalance.");
         const std::int64_t patrimonio = id->toInt();
@@ -557,18 +608,14 @@ private:
     // A fixed-asset account is carried asset by asset: what of its balance no asset holds is listed.
     void ActivosSinClave(const std::set<std::string>& activos) {
         const std::string cc(static_cast<std::size_t>(longCta_), ' ');
-        auto st = nueva_.prepare("SELECT COALESCE(SUM(DebeMN), 0) - COALESCE(SUM(HaberMN), 0) FROM main." + q(apertura_) +
-                                 " WHERE Cuenta = ?1 AND trim(Activo) <> ''");
         auto pl = nueva_.prepare("SELECT Cuenta FROM " + ant(viejo_.archivos[tabla::Pl]) +
                                  " WHERE Activo_Fijo = 1 AND Analisis <> 0 AND Cuenta < '59' ORDER BY Cuenta");
         while (pl.step()) {
             const std::string c = pl.columnText(0);
             if (!activos.count(clave(c))) continue;
             const Currency saldo = saldos_.SaldoCuenta(c, "", cc, viejo_.archivos[tabla::Sa]);
-            st.reset();
-            st.bind(1, Value(c));
-            const Currency pasado = st.step() ? Currency::fromRaw(st.columnInt(0)) : Currency();
-            st.reset();
+            const auto it = pasadoActivos_.find(claveJet(c));
+            const Currency pasado = it == pasadoActivos_.end() ? Currency() : it->second;
             if (!ceroADosDecimales(saldo - pasado))
                 aviso("Cuenta " + text::trim(c) + ": saldo MN " + saldo.toPlain() + ", de activos fijos " + pasado.toPlain() +
                       "; la diferencia no se pasa.");
@@ -638,7 +685,7 @@ private:
         const std::string titulo = "Recuperando saldos Cuenta: " + text::trim(cuenta) + " Auxiliar: " + text::trim(auxiliar);
         int n = 0;
         for (const auto& doc : docs) {
-            avance(titulo, ++n, static_cast<int>(docs.size()));
+            avanceFrecuente(titulo, ++n, static_cast<int>(docs.size()));
             const std::string k = claveJet(claveSaldos_->busquedaDoc(doc.cuenta, doc.auxiliar, doc.tipo, doc.serie, doc.numero));
             const Currency mn = saldoDocumento(saldosSN_, k, doc, v[tabla::SN]);
             Currency me = saldoDocumento(saldosSE_, k, doc, v[tabla::SE]);
@@ -738,6 +785,7 @@ private:
                 l.Tipo_Activo = asientos::kTipoActivoNinguno;
                 l.Numero_Activo = a.numero;
                 grabar(d, l);
+                if (!text::trim(l.Activo).empty()) pasadoActivos_[claveJet(l.Cuenta)] += l.DebeMN - l.HaberMN;
             }
         }
     }
@@ -888,6 +936,11 @@ private:
     std::unique_ptr<plugins::UDSaldosCTB> motorApertura_;
     std::optional<plugins::UDSaldosCTB::Acumulador> saldosApertura_;   // after its engine: it goes first
     bool documentosLeidos_ = false;
+    std::optional<asientos::EscrituraLineas> lineas_;   // the opening journal's writer
+    std::vector<std::pair<std::string, db::IndexDef>> indicesDiferidos_;   // table, index
+    std::chrono::steady_clock::time_point ultimoAvance_{};
+    // What the asset lines of each account (by its key) carry in MN, as written.
+    std::unordered_map<std::string, Currency> pasadoActivos_;
 };
 
 } // namespace

@@ -25,7 +25,8 @@ struct PedidoTraspaso {
 };
 
 // What the window shows while the passing runs: a caption for the step and the progress bar's
-// value and maximum. Called per group, account, document, asset and bank.
+// value and maximum. Called per group, account, asset and bank, and for the documents of an
+// account for its first and last and at most ten times a second between them.
 using AvanceTraspaso = std::function<void(const std::string& texto, int valor, int maximo)>;
 
 struct ResultadoTraspaso {

@@ -935,18 +935,20 @@ void UDSaldosCTB::escribirLote(const Contexto& ctx, bool cuentas) const {
             " Detalle = CASE WHEN ?26 <> 0 THEN ?28 ELSE Detalle END,"
             " Cantidad = COALESCE(Cantidad, 0) + excluded.Cantidad, Valor = SumaImporte(Valor, excluded.Valor), " +
             columnasUltimoMovimiento());
+        // The texts are bound in place: the batch holds them until it is cleared, after the runs.
         for (const auto* e : enOrden(lote.documentos[moneda])) {
             const Lote::FilaDocumento& f = e->second;
             int i = 1;
             for (const std::string* t : {&f.cuenta, &f.auxiliar, &f.tipo, &f.serie, &f.numero, &f.busqueda, &f.original})
-                st.bindText(i++, *t);
+                st.bindTextInPlace(i++, *t);
             st.bind(i++, Value(f.fechaNueva));
             st.bind(i++, Value(f.vencimientoNueva));
             for (const std::string* t : {&f.detalleNueva, &tcMespro_, &f.denominacion, &f.intangible, &f.tipoAccion,
                                          &f.tipoNumero})
-                st.bindText(i++, *t);
+                st.bindTextInPlace(i++, *t);
             st.bind(i++, Value(f.operacion));
-            for (const std::string* t : {&f.codigoReferencia, &f.serieReferencia, &f.numeroReferencia}) st.bindText(i++, *t);
+            for (const std::string* t : {&f.codigoReferencia, &f.serieReferencia, &f.numeroReferencia})
+                st.bindTextInPlace(i++, *t);
             st.bind(i++, Value(f.cantidad));
             st.bind(i++, Value(f.valor));
             st.bind(i++, Value(f.ultimo));
@@ -955,7 +957,7 @@ void UDSaldosCTB::escribirLote(const Contexto& ctx, bool cuentas) const {
             st.bind(i++, Value(f.fechaCompleta));
             st.bind(i++, Value(f.propio ? 1 : 0));
             st.bind(i++, Value(f.vencimientoPropio));
-            st.bindText(i, f.detallePropio);
+            st.bindTextInPlace(i, f.detallePropio);
             st.run();
         }
         lote.documentos[moneda].clear();
@@ -996,11 +998,12 @@ void UDSaldosCTB::escribirLote(const Contexto& ctx, bool cuentas) const {
             const std::string& auxiliar = textos[clave[1]];
             const std::string& centro = textos[clave[2]];
             const char* tipo = enBlanco(auxiliar) && enBlanco(centro) ? "01" : (enBlanco(centro) ? "02" : "03");
-            st.bind(1, Value(cuenta));
-            st.bind(2, Value(auxiliar));
-            st.bind(3, Value(centro));
-            st.bind(4, Value(cuenta + auxiliar + centro));
-            st.bind(5, Value(tipo));
+            const std::string busqueda = cuenta + auxiliar + centro;
+            st.bindTextInPlace(1, cuenta);
+            st.bindTextInPlace(2, auxiliar);
+            st.bindTextInPlace(3, centro);
+            st.bindTextInPlace(4, busqueda);
+            st.bindTextInPlace(5, tipo);
             st.bind(6, Value(static_cast<long long>(text::length(text::trim(cuenta)))));
             int i = 7;
             for (int p : periodos)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "db/database.h"
+#include "db/text.h"
 
 using namespace vorlan::db;
 
@@ -70,4 +71,24 @@ TEST(JetCollation, JoinsOnPaddedCodesKeepEveryRow) {
     std::vector<std::string> nombres;
     for (auto st = db.prepare(q); st.step();) nombres.push_back(st.column(0).toText());
     EXPECT_EQ(nombres, (std::vector<std::string>{"Caja", "Cartera", "Emitidas"}));
+}
+
+// The collation's order: letter case and trailing blanks aside, by code point, ASCII and the
+// accented Latin letters alike, also where the two meet within one text.
+TEST(JetCollation, ComparesTheUpperCaseTextsWithoutTrailingBlanks) {
+    struct Caso {
+        const char* a;
+        const char* b;
+        int orden;
+    };
+    const Caso casos[] = {
+        {"abc", "ABC", 0},         {"abc   ", "ABC", 0},     {"", "   ", 0},          {"ab", "abc", -1},
+        {"a b", "ab", -1},         {"_", "a", 1},            {"[", "b", 1},         {"Z", "\xC3\xA9", -1},
+        {"se\xC3\xB1or", "SE\xC3\x91OR", 0}, {"a\xC3\xB1" "b", "A\xC3\x91" "C", -1}, {"\xC3\xA1" "z", "\xC3\x81" "a", 1},
+        {"10A   ", "10a", 0},      {"4212", "4212 1", -1},   {"\xFF", "\xC5\xB8", 0},
+    };
+    for (const auto& c : casos) {
+        EXPECT_EQ(text::compareJet(c.a, c.b), c.orden) << c.a << " / " << c.b;
+        EXPECT_EQ(text::compareJet(c.b, c.a), -c.orden) << c.b << " / " << c.a;
+    }
 }

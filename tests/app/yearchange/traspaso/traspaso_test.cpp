@@ -3,6 +3,7 @@
 // next year and the closed year as they were.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -520,6 +521,29 @@ TEST_F(Traspaso, AssetLinesKeepTheAssetNumberAndMergingKeysWriteNothing) {
     EXPECT_TRUE(bytes(archivo) == antes);
 }
 
+// A fixed-asset account whose balance its assets do not hold in full is listed with both sums:
+// what its asset lines carry is the sum of the asset lines written for it.
+TEST_F(Traspaso, AnAssetAccountListsWhatOfItsBalanceNoAssetHolds) {
+    tasaFinDeAnio("3.80");
+    s.BaseEmpresa.execute("UPDATE " + t(tabla::Sa) + " SET Enero_Debe = COALESCE(Enero_Debe, 0) + ?1 WHERE Cuenta = '33411' "
+                          "AND trim(Auxiliar) = '' AND trim(Centro_de_Costo) = ''",
+                          {Value(C("123.45"))});
+    const auto r = pasar(pedido({6, 8}));
+    ASSERT_TRUE(r.completo) << r.error;
+    common::clsCalculoSaldos viejo(s.BaseEmpresa, L());
+    viejo.Periodo(s.MesProceso);
+    const Currency saldo = viejo.SaldoCuenta("33411", "", std::string(static_cast<std::size_t>(L()), ' '),
+                                             s.ArchivosEmpresa[tabla::Sa]);
+    const Currency pasado = Currency::fromRaw(
+        nueva.scalar("SELECT COALESCE(SUM(DebeMN), 0) - COALESCE(SUM(HaberMN), 0) FROM Tr012025 WHERE Cuenta = '33411' "
+                     "AND trim(Activo) <> ''")->toInt());
+    EXPECT_FALSE(pasado.isZero());
+    EXPECT_EQ(saldo - pasado, C("123.45"));
+    const std::string esperado = "Cuenta 33411: saldo MN " + saldo.toPlain() + ", de activos fijos " + pasado.toPlain() +
+                                 "; la diferencia no se pasa.";
+    EXPECT_EQ(std::count(r.avisos.begin(), r.avisos.end(), esperado), 1) << (r.avisos.empty() ? "" : r.avisos[0]);
+}
+
 // The new year opens usable: its opening voucher is listed among its vouchers, posted into its
 // balances without a recovery, balanced in MN, and the balances are the closing ones.
 TEST_F(Traspaso, TheOpeningIsListedPostedAndBalanced) {
@@ -559,6 +583,34 @@ TEST_F(Traspaso, TheOpeningIsListedPostedAndBalanced) {
         ++cuentas;
     }
     EXPECT_GT(cuentas, 5);
+}
+
+// The opening journal and the balance tables are written before some of their indexes are
+// built: once written, each holds every index of the table it was made from.
+TEST_F(Traspaso, TheWrittenTablesHoldTheIndexesOfTheirModels) {
+    tasaFinDeAnio("3.80");
+    const auto r = pasar(pedido({0, 1, 2, 3, 4, 5, 6, 7, 8}));
+    ASSERT_TRUE(r.completo) << r.error;
+    auto indices = [](db::Database& b, const std::string& tabla) {
+        std::vector<std::string> v;
+        for (const auto& ix : b.tableDef(tabla).indexes) {
+            std::string d = ix.name + (ix.unique ? " unique" : "") + (ix.primary ? " primary" : "") + ":";
+            for (const auto& f : ix.fields) d += " " + f.name + (f.descending ? " desc" : "");
+            v.push_back(d);
+        }
+        std::sort(v.begin(), v.end());
+        return v;
+    };
+    const auto diario = indices(s.BaseSistemaLocal, "xCtbTra");
+    EXPECT_GE(diario.size(), 5u);
+    EXPECT_EQ(indices(nueva, "Tr012025"), diario);
+    for (int i : {tabla::Sa, tabla::Ex, tabla::SN, tabla::SE, tabla::AN, tabla::AE}) {
+        const std::string& viejo = s.ArchivosEmpresa[static_cast<std::size_t>(i)];
+        const std::string nuevo = viejo.substr(0, viejo.size() - 4) + "2025";
+        const auto esperados = indices(s.BaseEmpresa, viejo);
+        EXPECT_FALSE(esperados.empty()) << viejo;
+        EXPECT_EQ(indices(nueva, nuevo), esperados) << nuevo;
+    }
 }
 
 // A second change over the same new year takes the first opening out of the balances.
