@@ -89,7 +89,8 @@ void GrabarDiarioSimplificado(db::Database& trabajo, const std::string& tabla, c
     if (!db::isValidName(tabla)) throw std::invalid_argument("Nombre de tabla no válido: " + tabla);
     db::TableDef def;
     def.name = tabla;
-    def.fields = {{"NroFila", db::FieldType::Long}, {"Hoja", db::FieldType::Long}, {"Ultima", db::FieldType::Long},
+    def.fields = {{"NroFila", db::FieldType::Long, 0, false, true}, {"Hoja", db::FieldType::Long, 0, false, true},
+                  {"Ultima", db::FieldType::Long},
                   {"Correlativo", db::FieldType::Text, 20}, {"Fecha", db::FieldType::Date},
                   {"Glosa", db::FieldType::Text, 100}};
     for (int n = 1; n <= kElementosPorHoja; ++n) {
@@ -101,6 +102,8 @@ void GrabarDiarioSimplificado(db::Database& trabajo, const std::string& tabla, c
     }
     def.fields.push_back({"TDebe", db::FieldType::Currency});
     def.fields.push_back({"THaber", db::FieldType::Currency});
+    // The report's order (sheet, row): the report reads its rows through it as it lays them out.
+    def.indexes.push_back({"Orden", {{"Hoja"}, {"NroFila"}}, true});
 
     std::string columnas, marcas;
     for (std::size_t i = 0; i < def.fields.size(); ++i) {
@@ -113,23 +116,47 @@ void GrabarDiarioSimplificado(db::Database& trabajo, const std::string& tabla, c
     if (trabajo.hasTable(tabla)) trabajo.dropTable(tabla);
     trabajo.createTable(def);
     auto ins = trabajo.prepare("INSERT INTO " + db::quoteName(tabla) + " (" + columnas + ") VALUES (" + marcas + ")");
+    // The columns of an element slot that are the same on every row of a sheet: its code and
+    // the two lines of its name.
+    struct Columna {
+        const std::string* elemento = nullptr;
+        Value codigo, linea1, linea2;
+    };
     long long fila = 0;
     for (int h = 0; h < hojas; ++h) {
         const bool ultima = h == hojas - 1;
+        std::vector<Columna> columnasHoja(kElementosPorHoja);
+        for (int n = 0; n < kElementosPorHoja; ++n) {
+            const std::size_t i = static_cast<std::size_t>(h * kElementosPorHoja + n);
+            std::string e, nombre;
+            if (i < d.elementos.size()) {
+                columnasHoja[static_cast<std::size_t>(n)].elemento = &d.elementos[i];
+                e = d.elementos[i];
+                nombre = d.nombres.count(e) ? d.nombres.at(e) : std::string();
+            }
+            const auto [linea1, linea2] = DosLineas(nombre);
+            columnasHoja[static_cast<std::size_t>(n)].codigo = Value(e);
+            columnasHoja[static_cast<std::size_t>(n)].linea1 = Value(linea1);
+            columnasHoja[static_cast<std::size_t>(n)].linea2 = Value(linea2);
+        }
         for (const auto& o : d.operaciones) {
-            std::vector<Value> v{Value(++fila), Value(static_cast<long long>(h + 1)), Value(ultima ? 1LL : 0LL),
-                                 Value(o.correlativo), Value(o.fecha), Value(o.glosa)};
-            for (int n = 0; n < kElementosPorHoja; ++n) {
-                const std::size_t i = static_cast<std::size_t>(h * kElementosPorHoja + n);
-                std::string e, nombre;
+            ins.reset();
+            int k = 0;
+            ins.bind(++k, Value(++fila));
+            ins.bind(++k, Value(static_cast<long long>(h + 1)));
+            ins.bind(++k, Value(ultima ? 1LL : 0LL));
+            ins.bind(++k, Value(o.correlativo));
+            ins.bind(++k, Value(o.fecha));
+            ins.bind(++k, Value(o.glosa));
+            for (const auto& c : columnasHoja) {
                 Currency debe, haber;
-                if (i < d.elementos.size()) {
-                    e = d.elementos[i];
-                    nombre = d.nombres.count(e) ? d.nombres.at(e) : std::string();
-                    if (auto it = o.importes.find(e); it != o.importes.end()) std::tie(debe, haber) = it->second;
-                }
-                const auto [linea1, linea2] = DosLineas(nombre);
-                v.insert(v.end(), {Value(e), Value(linea1), Value(linea2), Value(debe), Value(haber)});
+                if (c.elemento)
+                    if (auto it = o.importes.find(*c.elemento); it != o.importes.end()) std::tie(debe, haber) = it->second;
+                ins.bind(++k, c.codigo);
+                ins.bind(++k, c.linea1);
+                ins.bind(++k, c.linea2);
+                ins.bind(++k, Value(debe));
+                ins.bind(++k, Value(haber));
             }
             Currency tDebe, tHaber;
             if (ultima)
@@ -137,10 +164,8 @@ void GrabarDiarioSimplificado(db::Database& trabajo, const std::string& tabla, c
                     tDebe += importe.first;
                     tHaber += importe.second;
                 }
-            v.push_back(Value(tDebe));
-            v.push_back(Value(tHaber));
-            ins.reset();
-            ins.bindAll(v);
+            ins.bind(++k, Value(tDebe));
+            ins.bind(++k, Value(tHaber));
             ins.run();
         }
     }
