@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <map>
 #include <unordered_map>
@@ -651,6 +652,40 @@ Documento Maquetacion::Terminar() { return e_->ej.entregar(); }
 
 namespace {
 
+// The place of each row's value of one sort key among the key's distinct values, in the order
+// CompararValores gives them (equal values share a place), when every value is a text or empty
+// (which compares as the empty text) and there are few distinct values: the sort then compares
+// integers, with the same outcome. Empty when the key is compared value by value.
+template <class ValorDe>
+std::vector<std::uint32_t> LugaresDeTextos(std::size_t filas, ValorDe valorDe) {
+    std::unordered_map<std::string_view, std::uint32_t> indice;
+    std::vector<std::string_view> distintos;
+    std::vector<std::uint32_t> r(filas);
+    for (std::size_t f = 0; f < filas; ++f) {
+        const Value& v = valorDe(f);
+        std::string_view t;
+        if (v.kind() == Value::Kind::Text) t = v.textRef();
+        else if (!v.isNull() && !v.isEmpty() && !v.isMissing()) return {};
+        const auto [it, nuevo] = indice.try_emplace(t, static_cast<std::uint32_t>(distintos.size()));
+        if (nuevo) {
+            distintos.push_back(t);
+            if (distintos.size() * 4 > filas) return {};
+        }
+        r[f] = it->second;
+    }
+    std::vector<std::uint32_t> orden(distintos.size());
+    for (std::size_t i = 0; i < orden.size(); ++i) orden[i] = static_cast<std::uint32_t>(i);
+    std::sort(orden.begin(), orden.end(), [&](std::uint32_t a, std::uint32_t b) { return db::text::compareJet(distintos[a], distintos[b]) < 0; });
+    std::vector<std::uint32_t> lugar(distintos.size());
+    std::uint32_t n = 0;
+    for (std::size_t i = 0; i < orden.size(); ++i) {
+        if (i && db::text::compareJet(distintos[orden[i - 1]], distintos[orden[i]]) != 0) ++n;
+        lugar[orden[i]] = n;
+    }
+    for (auto& x : r) x = lugar[x];
+    return r;
+}
+
 // The field that a formula is alone ({Alias.Field} and nothing else), if it is one.
 std::optional<std::pair<std::string, std::string>> CampoSolo(const Formula& f) {
     const auto campos = f.campos();
@@ -871,15 +906,33 @@ std::unique_ptr<Maquetacion> Reporte::Iniciar() const {
     claves.reserve(elegidas.size() * nGrupos);
     for (const auto* f : elegidas)
         for (const auto& g : def_.grupos) claves.push_back(ej.evalua(g.por.get(), f));
+    // A text key of few distinct values compares by the place of its value among them.
+    std::vector<std::vector<std::uint32_t>> lugares(nGrupos + columnaOrden.size());
+    for (std::size_t k = 0; k < lugares.size(); ++k)
+        lugares[k] = LugaresDeTextos(elegidas.size(), [&](std::size_t fila) -> const Value& {
+            return k < nGrupos ? claves[fila * nGrupos + k] : elegidas[fila][static_cast<std::size_t>(columnaOrden[k - nGrupos])];
+        });
     std::vector<std::size_t> posicion(elegidas.size());
     for (std::size_t i = 0; i < posicion.size(); ++i) posicion[i] = i;
     if (nGrupos || !columnaOrden.empty())
         std::stable_sort(posicion.begin(), posicion.end(), [&](std::size_t a, std::size_t b) {
-            for (std::size_t i = 0; i < nGrupos; ++i)
-                if (int c = CompararValores(claves[a * nGrupos + i], claves[b * nGrupos + i])) return c < 0;
+            for (std::size_t i = 0; i < nGrupos; ++i) {
+                const auto& l = lugares[i];
+                if (!l.empty()) {
+                    if (l[a] != l[b]) return l[a] < l[b];
+                } else if (int c = CompararValores(claves[a * nGrupos + i], claves[b * nGrupos + i])) {
+                    return c < 0;
+                }
+            }
             for (std::size_t i = 0; i < columnaOrden.size(); ++i) {
-                auto col = static_cast<std::size_t>(columnaOrden[i]);
-                if (int c = CompararValores(elegidas[a][col], elegidas[b][col])) return orden_[i].descendente ? c > 0 : c < 0;
+                const auto& l = lugares[nGrupos + i];
+                int c = 0;
+                if (!l.empty()) c = l[a] < l[b] ? -1 : (l[b] < l[a] ? 1 : 0);
+                else {
+                    auto col = static_cast<std::size_t>(columnaOrden[i]);
+                    c = CompararValores(elegidas[a][col], elegidas[b][col]);
+                }
+                if (c) return orden_[i].descendente ? c > 0 : c < 0;
             }
             return false;
         });

@@ -10,7 +10,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <QPrinter>
+#include <algorithm>
 #include <fstream>
+#include <optional>
 #include <numeric>
 #include <sstream>
 
@@ -632,4 +634,37 @@ TEST_F(ReporteDiario, ATableReadThroughAnIndexInTheReportsOrderGivesTheRowsOfThe
         EXPECT_EQ(numeros("Indexada", c.seleccion), c.esperados);
         EXPECT_EQ(numeros("IndexadaDesc", c.seleccion), c.esperados);
     }
+}
+
+// A text key of few distinct values sorts as comparing its values one by one: equal but for
+// case and trailing blanks, NULL as the empty text, equal keys in the order they were read.
+TEST_F(ReporteDiario, ASortKeyOfFewTextsSortsAsComparingItsValues) {
+    using namespace vorlan::db;
+    const std::optional<std::string> claves[] = {"b", "A ", "a", std::nullopt, ""};
+    {
+        Database d = Database::create(prog.trabajo());
+        TableDef t;
+        t.name = "Textos";
+        t.fields = {{"Clave", FieldType::Text, 10}, {"N", FieldType::Long}};
+        d.createTable(t);
+        auto tx = d.transaction();
+        for (long long i = 0; i < 40; ++i)
+            d.execute("INSERT INTO Textos (Clave, N) VALUES (?, ?)",
+                      {claves[i % 5] ? Value(*claves[i % 5]) : Value::null(), Value(i + 1)});
+        tx.commit();
+    }
+    const auto archivo = prog.archivo("Textos.rpt");
+    std::ofstream(archivo) << R"j({"tablas": [{"alias": "xCtb", "tabla": "Textos"}],
+      "orden": ["xCtb.Clave"],
+      "bandas": {"detalle": {"alto": 4, "elementos": [{"tipo": "campo", "x": 0, "y": 0, "ancho": 12, "valor": "{xCtb.N}"}]}}})j";
+    auto r = Reporte::Abrir(archivo);
+    r->FijarUbicacion(0, prog.trabajo(), "Textos");
+    std::vector<std::string> numeros;
+    for (const auto& f : r->Ejecutar().filas)
+        for (const auto& celda : f) numeros.push_back(celda.texto);
+    std::vector<std::string> esperados;
+    for (const auto& clase : {std::vector<int>{3, 4}, {1, 2}, {0}})
+        for (int i = 0; i < 40; ++i)
+            if (std::find(clase.begin(), clase.end(), i % 5) != clase.end()) esperados.push_back(std::to_string(i + 1));
+    EXPECT_EQ(numeros, esperados);
 }
