@@ -251,10 +251,10 @@ void GrabarDiarioSimplificado(db::Database& trabajo, const std::string& tabla, c
     trabajo.createTable(def);
     auto ins = trabajo.prepare("INSERT INTO " + db::quoteName(tabla) + " (" + columnas + ") VALUES (" + marcas + ")");
     // The columns of an element slot that are the same on every row of a sheet: its code and
-    // the two lines of its name.
+    // the two lines of its name, bound where they are held.
     struct Columna {
         const std::string* elemento = nullptr;
-        Value codigo, linea1, linea2;
+        std::string codigo, linea1, linea2;
     };
     long long fila = 0;
     for (int h = 0; h < hojas; ++h) {
@@ -268,10 +268,9 @@ void GrabarDiarioSimplificado(db::Database& trabajo, const std::string& tabla, c
                 e = d.elementos[i];
                 nombre = d.nombres.count(e) ? d.nombres.at(e) : std::string();
             }
-            const auto [linea1, linea2] = DosLineas(nombre);
-            columnasHoja[static_cast<std::size_t>(n)].codigo = Value(e);
-            columnasHoja[static_cast<std::size_t>(n)].linea1 = Value(linea1);
-            columnasHoja[static_cast<std::size_t>(n)].linea2 = Value(linea2);
+            auto& c = columnasHoja[static_cast<std::size_t>(n)];
+            c.codigo = e;
+            std::tie(c.linea1, c.linea2) = DosLineas(nombre);
         }
         for (const auto& o : d.operaciones) {
             ins.reset();
@@ -279,16 +278,16 @@ void GrabarDiarioSimplificado(db::Database& trabajo, const std::string& tabla, c
             ins.bind(++k, Value(++fila));
             ins.bind(++k, Value(static_cast<long long>(h + 1)));
             ins.bind(++k, Value(ultima ? 1LL : 0LL));
-            ins.bind(++k, Value(o.correlativo));
+            ins.bindTextInPlace(++k, o.correlativo);
             ins.bind(++k, Value(o.fecha));
-            ins.bind(++k, Value(o.glosa));
+            ins.bindTextInPlace(++k, o.glosa);
             for (const auto& c : columnasHoja) {
                 Currency debe, haber;
                 if (c.elemento)
                     if (auto it = o.importes.find(*c.elemento); it != o.importes.end()) std::tie(debe, haber) = it->second;
-                ins.bind(++k, c.codigo);
-                ins.bind(++k, c.linea1);
-                ins.bind(++k, c.linea2);
+                ins.bindTextInPlace(++k, c.codigo);
+                ins.bindTextInPlace(++k, c.linea1);
+                ins.bindTextInPlace(++k, c.linea2);
                 ins.bind(++k, Value(debe));
                 ins.bind(++k, Value(haber));
             }
