@@ -337,6 +337,11 @@ public:
     // Lays out rows until more than `paginas` pages are started (the first `paginas` are then
     // final: a page gets its footer when the next one starts) or the report ends.
     void avanzar(std::size_t paginas) {
+        // Past the first pages each request reads a batch of rows ahead of the layout, so that
+        // the database is let go well before the rest is laid out.
+        if (lectura_ && entregadas_)
+            for (const std::size_t hasta = filas_.size() + kFilasPorLectura; filas_.size() < hasta && hayFila(filas_.size());) {}
+        entregadas_ = true;
         while (!terminada_ && doc_.paginas.size() <= paginas) {
             if (hayFila(siguiente_)) disponer(filas_[siguiente_++]);
             else cerrar();
@@ -616,6 +621,8 @@ private:
     // the one before it and its group keys.
     std::unique_ptr<LecturaEnOrden> lectura_;
     std::shared_ptr<Formula> seleccionLectura_;
+    bool entregadas_ = false;   // the first pages have been asked for
+    static constexpr std::size_t kFilasPorLectura = 4096;
     std::vector<const Value*> filas_;
     std::size_t siguiente_ = 0;
     const Value* previa_ = nullptr;
