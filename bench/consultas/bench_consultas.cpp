@@ -8,7 +8,8 @@
 // 2. the simplified journal: its lines read and written into the work table, the report handed
 //    to the preview window laid out on demand, timed until its first page is painted and until
 //    its last page is laid out (as printing or exporting asks), and its fingerprint compared
-//    with the same report laid out whole at once;
+//    with the same report laid out whole at once, and with it laid out from the work table
+//    without the index of the report's order (its rows read whole and sorted in memory);
 // each timed on its own (median of three runs).
 // With "--primera" (bench_consultas --primera [lines], 200,000 by default), the first saves after
 // opening a large company instead: the year is written and posted, the company closed and opened
@@ -274,6 +275,12 @@ int main(int argc, char** argv) {
         const double disenoEntero = segundos(t0);
         if (!entero) std::exit(1);
         const std::uint64_t huellaEntera = vorlan::bench::Huella(*entero);
+        // And once more from the work table without the index of its order, so that its rows
+        // are read whole and sorted in memory: the same pages as those read in order.
+        trabajo.dropIndex(vorlan::plugins::kTablaDiarioSimplificado, {"Orden", {{"Hoja"}, {"NroFila"}}, true});
+        const auto ordenado = visorDiario()->cmdDocumento();
+        if (!ordenado) std::exit(1);
+        const std::uint64_t huellaOrdenada = vorlan::bench::Huella(*ordenado);
         auto med = [](std::vector<double> v) {
             std::sort(v.begin(), v.end());
             return v[v.size() / 2];
@@ -292,7 +299,9 @@ int main(int argc, char** argv) {
                     completa, completa > 0 ? primera / completa : 0.0, disenoEntero);
         std::printf("huella del diario: %016llx por páginas, %016llx de una vez: %s\n", static_cast<unsigned long long>(huella),
                     static_cast<unsigned long long>(huellaEntera), huella == huellaEntera ? "iguales" : "DISTINTAS");
-        if (huella != huellaEntera) codigo = 3;
+        std::printf("huella del diario ordenado en memoria (sin el índice de su orden): %016llx: %s\n",
+                    static_cast<unsigned long long>(huellaOrdenada), huellaOrdenada == huellaEntera ? "igual" : "DISTINTA");
+        if (huella != huellaEntera || huellaOrdenada != huellaEntera) codigo = 3;
         if (!codigo) codigo = iguales && vouchers > 0 && paginas > 0 ? 0 : 2;
     }
     std::error_code ec;

@@ -377,7 +377,11 @@ int compara(const Value& a, const Value& b) {
         Date x = a.toDate(), y = b.toDate();
         return x < y ? -1 : (y < x ? 1 : 0);
     }
-    int c = db::text::compareJet(a.toText(), b.toText());
+    // Texts are compared where they are held: sorting compares many.
+    std::string copiaA, copiaB;
+    const std::string& x = a.kind() == K::Text ? a.textRef() : (copiaA = a.toText());
+    const std::string& y = b.kind() == K::Text ? b.textRef() : (copiaB = b.toText());
+    int c = db::text::compareJet(x, y);
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <map>
 #include <unordered_map>
@@ -94,6 +95,14 @@ struct Datos {
         }
         return bloques.back();
     }
+};
+
+// The statement that gives the rows of a report read in its display order, read as the layout
+// asks for them. The connection lives as long as the reading.
+struct LecturaEnOrden {
+    db::Database base;
+    db::Statement st;
+    std::optional<db::RowReader> lector;
 };
 
 // A sum or count of an item, or the bars of a chart.
@@ -289,6 +298,17 @@ public:
     // report's header. The rows are then laid out by avanzar().
     void empezar(std::vector<const Value*> filas) {
         filas_ = std::move(filas);
+        empezarMaquetacion();
+    }
+    // The same, with the rows read from `lectura` (in display order) as the layout needs them,
+    // each kept when it meets `seleccion`.
+    void empezar(std::unique_ptr<LecturaEnOrden> lectura, std::shared_ptr<Formula> seleccion) {
+        lectura_ = std::move(lectura);
+        seleccionLectura_ = std::move(seleccion);
+        empezarMaquetacion();
+    }
+
+    void empezarMaquetacion() {
         // Every item that sums, counts or charts, with the group that resets it (-1: never).
         auto registra = [&](const BandaDef& b) {
             for (const auto& e : b.elementos)
@@ -309,7 +329,7 @@ public:
         for (const auto& g : d_.grupos) { registra(g.encabezado); registra(g.pie); }
 
         limite_ = doc_.altoPagina - d_.margenInferior - (d_.piePagina.presente ? d_.piePagina.alto : 0);
-        const Value* primera = filas_.empty() ? nullptr : filas_.front();
+        const Value* primera = hayFila(0) ? filas_.front() : nullptr;
         nuevaPagina(primera);
         emitir(d_.encabezadoReporte, primera, true);
     }
@@ -317,8 +337,13 @@ public:
     // Lays out rows until more than `paginas` pages are started (the first `paginas` are then
     // final: a page gets its footer when the next one starts) or the report ends.
     void avanzar(std::size_t paginas) {
+        // Past the first pages each request reads a batch of rows ahead of the layout, so that
+        // the database is let go well before the rest is laid out.
+        if (lectura_ && entregadas_)
+            for (const std::size_t hasta = filas_.size() + kFilasPorLectura; filas_.size() < hasta && hayFila(filas_.size());) {}
+        entregadas_ = true;
         while (!terminada_ && doc_.paginas.size() <= paginas) {
-            if (siguiente_ < filas_.size()) disponer(filas_[siguiente_++]);
+            if (hayFila(siguiente_)) disponer(filas_[siguiente_++]);
             else cerrar();
         }
     }
@@ -333,6 +358,29 @@ public:
     }
 
 private:
+    // Whether there is a row number `i` (0-based) to lay out: rows are read up to it when they
+    // come from a statement; the connection is let go after the last one.
+    bool hayFila(std::size_t i) {
+        while (filas_.size() <= i && lectura_) {
+            bool hay = false;
+            try {
+                hay = lectura_->st.step();
+                if (hay) lectura_->lector->appendTo(datos.bloqueNuevaFila());
+            } catch (const db::DbError& e) {
+                lectura_.reset();
+                fallaTabla(std::string("No se pueden leer las tablas del reporte: ") + e.what());
+            }
+            if (!hay) {
+                lectura_.reset();
+                break;
+            }
+            const auto& bloque = datos.bloques.back();
+            const Value* fila = &bloque[bloque.size() - datos.ancho];
+            if (cumple(seleccionLectura_, fila)) filas_.push_back(fila);
+        }
+        return i < filas_.size();
+    }
+
     // One row: the group footers and headers it closes and opens, then its detail band.
     void disponer(const Value* fila) {
         std::vector<Value> claves;
@@ -569,7 +617,12 @@ private:
     std::unordered_map<const Formula*, Value> valoresFormula_;
     std::map<std::pair<double, bool>, std::optional<QFontMetricsF>> metricas_;
     std::unordered_map<const ElementoDef*, std::pair<std::optional<std::string>, std::vector<std::string>>> ultimosAjustes_;
-    // The rows to lay out, the next one, the one before it and its group keys.
+    // The rows to lay out (those read so far when they come from a statement), the next one,
+    // the one before it and its group keys.
+    std::unique_ptr<LecturaEnOrden> lectura_;
+    std::shared_ptr<Formula> seleccionLectura_;
+    bool entregadas_ = false;   // the first pages have been asked for
+    static constexpr std::size_t kFilasPorLectura = 4096;
     std::vector<const Value*> filas_;
     std::size_t siguiente_ = 0;
     const Value* previa_ = nullptr;
@@ -604,6 +657,103 @@ bool Maquetacion::Terminada() const { return e_->ej.terminada(); }
 const Documento& Maquetacion::Parcial() const { return e_->ej.documento(); }
 Documento Maquetacion::Terminar() { return e_->ej.entregar(); }
 
+namespace {
+
+// The place of each row's value of one sort key among the key's distinct values, in the order
+// CompararValores gives them (equal values share a place), when every value is a text or empty
+// (which compares as the empty text) and there are few distinct values: the sort then compares
+// integers, with the same outcome. Empty when the key is compared value by value.
+template <class ValorDe>
+std::vector<std::uint32_t> LugaresDeTextos(std::size_t filas, ValorDe valorDe) {
+    std::unordered_map<std::string_view, std::uint32_t> indice;
+    std::vector<std::string_view> distintos;
+    std::vector<std::uint32_t> r(filas);
+    for (std::size_t f = 0; f < filas; ++f) {
+        const Value& v = valorDe(f);
+        std::string_view t;
+        if (v.kind() == Value::Kind::Text) t = v.textRef();
+        else if (!v.isNull() && !v.isEmpty() && !v.isMissing()) return {};
+        const auto [it, nuevo] = indice.try_emplace(t, static_cast<std::uint32_t>(distintos.size()));
+        if (nuevo) {
+            distintos.push_back(t);
+            if (distintos.size() * 4 > filas) return {};
+        }
+        r[f] = it->second;
+    }
+    std::vector<std::uint32_t> orden(distintos.size());
+    for (std::size_t i = 0; i < orden.size(); ++i) orden[i] = static_cast<std::uint32_t>(i);
+    std::sort(orden.begin(), orden.end(), [&](std::uint32_t a, std::uint32_t b) { return db::text::compareJet(distintos[a], distintos[b]) < 0; });
+    std::vector<std::uint32_t> lugar(distintos.size());
+    std::uint32_t n = 0;
+    for (std::size_t i = 0; i < orden.size(); ++i) {
+        if (i && db::text::compareJet(distintos[orden[i - 1]], distintos[orden[i]]) != 0) ++n;
+        lugar[orden[i]] = n;
+    }
+    for (auto& x : r) x = lugar[x];
+    return r;
+}
+
+// The field that a formula is alone ({Alias.Field} and nothing else), if it is one.
+std::optional<std::pair<std::string, std::string>> CampoSolo(const Formula& f) {
+    const auto campos = f.campos();
+    if (campos.size() != 1) return std::nullopt;
+    const std::string solo = "{" + campos[0].first + "." + campos[0].second + "}";
+    if (!db::text::equalsNoCase(db::text::trim(f.texto()), solo)) return std::nullopt;
+    return campos[0];
+}
+
+std::vector<std::string> PlanDeConsulta(db::Database& base, const std::string& consulta, const std::vector<Value>& valores) {
+    auto plan = base.prepare("EXPLAIN QUERY PLAN " + consulta);
+    plan.bindAll(valores);
+    std::vector<std::string> r;
+    while (plan.step()) r.push_back(plan.columnText(3));
+    return r;
+}
+
+// The statement that reads the rows of a one-table report in the order the layout sorts them
+// into (groups, then sort fields), when the database can give them in that order without
+// sorting them first (through an index or the row order): then the first pages need not wait
+// for the last rows. The order must be the one the sort in memory gives, equal rows included:
+// every key is a field that is never NULL, a text (compared as the formulas compare text) or
+// an integer; equal keys keep the order of the plain read, which must then be the table's row
+// order, so the statement ends with the row id. The selection is worked out as the rows come,
+// so it must read no sum nor formula field. None otherwise: the rows are read whole and sorted.
+std::optional<std::string> ConsultaEnOrden(db::Database& base, const std::string& consulta, const std::vector<Value>& valores,
+                                           const std::vector<db::TableDef>& defs, const Definicion& def,
+                                           const std::vector<OrdenDef>& orden, const std::shared_ptr<Formula>& seleccion) {
+    if (defs.size() != 1) return std::nullopt;
+    if (seleccion && seleccion->texto().find_first_of("#@") != std::string::npos) return std::nullopt;
+    std::vector<std::pair<std::string, bool>> claves;   // field, descending
+    for (const auto& g : def.grupos) {
+        const auto campo = g.por ? CampoSolo(*g.por) : std::nullopt;
+        if (!campo || !db::text::equalsNoCase(campo->first, def.tablas.front().alias)) return std::nullopt;
+        claves.emplace_back(campo->second, false);
+    }
+    for (const auto& o : orden) {
+        if (!db::text::equalsNoCase(o.alias, def.tablas.front().alias)) return std::nullopt;
+        claves.emplace_back(o.campo, o.descendente);
+    }
+    if (claves.empty()) return std::nullopt;
+    std::string ordenSql;
+    for (const auto& [nombre, descendente] : claves) {
+        const auto* f = defs.front().field(nombre);
+        if (!f || !db::isValidName(f->name) || !(f->required || f->counter)) return std::nullopt;
+        using T = db::FieldType;
+        const bool texto = f->type == T::Text || f->type == T::Memo;
+        if (!texto && f->type != T::Byte && f->type != T::Integer && f->type != T::Long) return std::nullopt;
+        ordenSql += (ordenSql.empty() ? " ORDER BY " : ", ") + std::string("t0.") + db::quoteName(f->name) +
+                    (texto ? " COLLATE JET" : "") + (descendente ? " DESC" : "");
+    }
+    ordenSql += ", t0.rowid";
+    const auto plano = PlanDeConsulta(base, consulta, valores);
+    if (plano.size() != 1 || plano.front() != "SCAN t0") return std::nullopt;
+    for (const auto& paso : PlanDeConsulta(base, consulta + ordenSql, valores))
+        if (paso.find("TEMP B-TREE") != std::string::npos) return std::nullopt;
+    return consulta + ordenSql;
+}
+
+} // namespace
+
 Documento Reporte::Ejecutar() const { return Iniciar()->Terminar(); }
 
 std::unique_ptr<Maquetacion> Reporte::Iniciar() const {
@@ -613,7 +763,8 @@ std::unique_ptr<Maquetacion> Reporte::Iniciar() const {
 
     // One connection, read-only, with every other file attached.
     if (tablas_.front().base.empty()) fallaTabla("La tabla " + def_.tablas.front().alias + " no apunta a una base de datos");
-    db::Database base;
+    auto lectura = std::make_unique<LecturaEnOrden>();
+    db::Database& base = lectura->base;
     std::map<std::filesystem::path, std::string> esquemas;
     try {
         db::Database::Options o;
@@ -729,8 +880,18 @@ std::unique_ptr<Maquetacion> Reporte::Iniciar() const {
                 break;
             }
 
+    const std::string consulta = "SELECT " + columnas + " FROM " + desde + donde;
     try {
-        auto st = base.prepare("SELECT " + columnas + " FROM " + desde + donde);
+        if (const auto enOrden = ConsultaEnOrden(base, consulta, valoresDonde, defs, def_, orden_, seleccion_)) {
+            // Read in display order: the rows are read as the pages are laid out.
+            lectura->st = base.prepare(*enOrden);
+            lectura->st.bindAll(valoresDonde);
+            datos.ancho = static_cast<std::size_t>(lectura->st.columnCount());
+            lectura->lector.emplace(lectura->st);
+            ej.empezar(std::move(lectura), seleccion_);
+            return std::make_unique<Maquetacion>(std::move(estado));
+        }
+        auto st = base.prepare(consulta);
         st.bindAll(valoresDonde);
         const int n = st.columnCount();
         datos.ancho = static_cast<std::size_t>(n);
@@ -752,15 +913,33 @@ std::unique_ptr<Maquetacion> Reporte::Iniciar() const {
     claves.reserve(elegidas.size() * nGrupos);
     for (const auto* f : elegidas)
         for (const auto& g : def_.grupos) claves.push_back(ej.evalua(g.por.get(), f));
+    // A text key of few distinct values compares by the place of its value among them.
+    std::vector<std::vector<std::uint32_t>> lugares(nGrupos + columnaOrden.size());
+    for (std::size_t k = 0; k < lugares.size(); ++k)
+        lugares[k] = LugaresDeTextos(elegidas.size(), [&](std::size_t fila) -> const Value& {
+            return k < nGrupos ? claves[fila * nGrupos + k] : elegidas[fila][static_cast<std::size_t>(columnaOrden[k - nGrupos])];
+        });
     std::vector<std::size_t> posicion(elegidas.size());
     for (std::size_t i = 0; i < posicion.size(); ++i) posicion[i] = i;
     if (nGrupos || !columnaOrden.empty())
         std::stable_sort(posicion.begin(), posicion.end(), [&](std::size_t a, std::size_t b) {
-            for (std::size_t i = 0; i < nGrupos; ++i)
-                if (int c = CompararValores(claves[a * nGrupos + i], claves[b * nGrupos + i])) return c < 0;
+            for (std::size_t i = 0; i < nGrupos; ++i) {
+                const auto& l = lugares[i];
+                if (!l.empty()) {
+                    if (l[a] != l[b]) return l[a] < l[b];
+                } else if (int c = CompararValores(claves[a * nGrupos + i], claves[b * nGrupos + i])) {
+                    return c < 0;
+                }
+            }
             for (std::size_t i = 0; i < columnaOrden.size(); ++i) {
-                auto col = static_cast<std::size_t>(columnaOrden[i]);
-                if (int c = CompararValores(elegidas[a][col], elegidas[b][col])) return orden_[i].descendente ? c > 0 : c < 0;
+                const auto& l = lugares[nGrupos + i];
+                int c = 0;
+                if (!l.empty()) c = l[a] < l[b] ? -1 : (l[b] < l[a] ? 1 : 0);
+                else {
+                    auto col = static_cast<std::size_t>(columnaOrden[i]);
+                    c = CompararValores(elegidas[a][col], elegidas[b][col]);
+                }
+                if (c) return orden_[i].descendente ? c > 0 : c < 0;
             }
             return false;
         });

@@ -52,7 +52,10 @@ struct Documento {
 };
 
 // A report being laid out: its rows are read, selected and sorted, and its pages are laid out
-// as they are asked for, so that the first pages can be shown before the last are known.
+// as they are asked for, so that the first pages can be shown before the last are known. When
+// the database gives a one-table report's rows in the report's order, the rows for the first
+// pages asked for are read as they are laid out, and each later request reads a batch ahead of
+// the layout; the database file is held open for reading until the last row is read.
 // Pages before PaginasListas() are final; only the page total ("Página n de " + the count)
 // waits for the end, and painting a partial document would print a wrong one.
 class Maquetacion {
@@ -113,8 +116,9 @@ public:
     // Reads every table (checked against the database), selects, sorts, groups and lays out.
     // ErrorReporte on a table, field or formula fault.
     Documento Ejecutar() const;
-    // The same, with the pages laid out on demand: reads, selects and sorts the rows and lays
-    // out the first page's headings. ErrorReporte as Ejecutar.
+    // The same, with the pages laid out on demand: reads, selects and sorts the rows (or starts
+    // reading them in order, see Maquetacion) and lays out the first page's headings.
+    // ErrorReporte as Ejecutar (for rows read later, from Preparar and Terminar).
     std::unique_ptr<Maquetacion> Iniciar() const;
 
 private:

@@ -35,6 +35,11 @@ struct DiarioSimplificado {
 // of the two-digit accounts of the chart (pl). Lines of a voucher on one element add up.
 DiarioSimplificado LeerDiarioSimplificado(db::Database& empresa, const std::string& trMes, const std::string& vo,
                                           const std::string& pl);
+// The same book from the grouping statements over the lines: what LeerDiarioSimplificado gives
+// when the lines of a voucher do not all carry the same key, type and number, and the reference
+// its one pass over the lines is held to.
+DiarioSimplificado LeerDiarioSimplificadoPorConsultas(db::Database& empresa, const std::string& trMes, const std::string& vo,
+                                                      const std::string& pl);
 
 // The elements printed on one sheet.
 inline constexpr int kElementosPorHoja = 5;

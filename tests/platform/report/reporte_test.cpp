@@ -10,7 +10,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <QPrinter>
+#include <algorithm>
 #include <fstream>
+#include <optional>
 #include <numeric>
 #include <sstream>
 
@@ -565,4 +567,104 @@ TEST_F(ReporteDiario, PagesLaidOutOnDemandAreThoseOfTheWholeLayout) {
         for (std::size_t j = 0; j < resto.filas[i].size(); ++j) EXPECT_EQ(resto.filas[i][j].texto, entero.filas[i][j].texto);
     }
     EXPECT_EQ(resto.registros, entero.registros);
+}
+
+// A table whose index gives the report's order is read in that order as the pages are laid out;
+// the rows must come out as sorting the plain read in memory puts them, equal keys (the same
+// number, texts equal but for case and trailing blanks) in the table's row order.
+TEST_F(ReporteDiario, ATableReadThroughAnIndexInTheReportsOrderGivesTheRowsOfTheSortInMemory) {
+    using namespace vorlan::db;
+    struct Fila {
+        long long grupo;
+        const char* clave;
+    };
+    // Inserted out of order; the row number N is the place in the table.
+    const Fila filas[] = {{2, "b"}, {1, "C"}, {1, "a"}, {2, "B "}, {1, "c"}, {1, "A"}, {2, "a"}, {1, "b"}, {2, "B"}, {1, "a "}};
+    {
+        Database d = Database::create(prog.trabajo());
+        auto tx = d.transaction();
+        for (const char* nombre : {"Plana", "Indexada", "IndexadaDesc"}) {
+            TableDef t;
+            t.name = nombre;
+            const bool indexada = std::string(nombre) != "Plana";
+            t.fields = {{"Grupo", FieldType::Long, 0, false, indexada}, {"Clave", FieldType::Text, 10, false, indexada},
+                        {"N", FieldType::Long}};
+            if (indexada) t.indexes.push_back({"Orden", {{"Grupo"}, {"Clave", std::string(nombre) == "IndexadaDesc"}}});
+            d.createTable(t);
+            long long n = 0;
+            for (const auto& f : filas)
+                d.execute("INSERT INTO " + quoteName(nombre) + " (Grupo, Clave, N) VALUES (?, ?, ?)", {f.grupo, f.clave, ++n});
+        }
+        tx.commit();
+    }
+    const auto archivo = prog.archivo("Orden.rpt");
+    auto escribe = [&](const char* sentido) {
+        std::ofstream(archivo) << R"j({"tablas": [{"alias": "xCtb", "tabla": "Plana"}],
+          "orden": [{"campo": "xCtb.Clave", "sentido": ")j" << sentido << R"j("}],
+          "grupos": [{"nombre": "G", "por": "{xCtb.Grupo}", "pie": {"alto": 4, "elementos": [{"tipo": "campo", "x": 0, "y": 0, "ancho": 12, "valor": "'fin ' & {xCtb.Grupo}"}]}}],
+          "bandas": {"detalle": {"alto": 60, "elementos": [{"tipo": "campo", "x": 0, "y": 0, "ancho": 12, "valor": "{xCtb.N}"}]}}})j";
+    };
+    auto numeros = [&](const char* tabla, const std::string& seleccion) {
+        auto r = Reporte::Abrir(archivo);
+        r->FijarUbicacion(0, prog.trabajo(), tabla);
+        r->FormulaSeleccion(seleccion);
+        auto m = r->Iniciar();
+        m->Preparar(1);
+        const Documento doc = m->Terminar();
+        std::vector<std::string> n;
+        for (const auto& f : doc.filas)
+            for (const auto& celda : f) n.push_back(celda.texto);
+        n.push_back("páginas: " + std::to_string(doc.paginas.size()));
+        return n;
+    };
+    struct Caso {
+        const char* sentido;
+        const char* seleccion;
+        std::vector<std::string> esperados;
+    };
+    const Caso casos[] = {
+        {"ascendente", "", {"3", "6", "10", "8", "2", "5", "fin 1", "7", "1", "4", "9", "fin 2", "páginas: 3"}},
+        {"descendente", "", {"2", "5", "8", "3", "6", "10", "fin 1", "1", "4", "9", "7", "fin 2", "páginas: 3"}},
+        {"ascendente", "{xCtb.N} > 3 And {xCtb.Clave} <> 'b'", {"6", "10", "5", "fin 1", "7", "fin 2", "páginas: 1"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.sentido) + " " + c.seleccion);
+        escribe(c.sentido);
+        EXPECT_EQ(numeros("Plana", c.seleccion), c.esperados);
+        EXPECT_EQ(numeros("Indexada", c.seleccion), c.esperados);
+        EXPECT_EQ(numeros("IndexadaDesc", c.seleccion), c.esperados);
+    }
+}
+
+// A text key of few distinct values sorts as comparing its values one by one: equal but for
+// case and trailing blanks, NULL as the empty text, equal keys in the order they were read.
+TEST_F(ReporteDiario, ASortKeyOfFewTextsSortsAsComparingItsValues) {
+    using namespace vorlan::db;
+    const std::optional<std::string> claves[] = {"b", "A ", "a", std::nullopt, ""};
+    {
+        Database d = Database::create(prog.trabajo());
+        TableDef t;
+        t.name = "Textos";
+        t.fields = {{"Clave", FieldType::Text, 10}, {"N", FieldType::Long}};
+        d.createTable(t);
+        auto tx = d.transaction();
+        for (long long i = 0; i < 40; ++i)
+            d.execute("INSERT INTO Textos (Clave, N) VALUES (?, ?)",
+                      {claves[i % 5] ? Value(*claves[i % 5]) : Value::null(), Value(i + 1)});
+        tx.commit();
+    }
+    const auto archivo = prog.archivo("Textos.rpt");
+    std::ofstream(archivo) << R"j({"tablas": [{"alias": "xCtb", "tabla": "Textos"}],
+      "orden": ["xCtb.Clave"],
+      "bandas": {"detalle": {"alto": 4, "elementos": [{"tipo": "campo", "x": 0, "y": 0, "ancho": 12, "valor": "{xCtb.N}"}]}}})j";
+    auto r = Reporte::Abrir(archivo);
+    r->FijarUbicacion(0, prog.trabajo(), "Textos");
+    std::vector<std::string> numeros;
+    for (const auto& f : r->Ejecutar().filas)
+        for (const auto& celda : f) numeros.push_back(celda.texto);
+    std::vector<std::string> esperados;
+    for (const auto& clase : {std::vector<int>{3, 4}, {1, 2}, {0}})
+        for (int i = 0; i < 40; ++i)
+            if (std::find(clase.begin(), clase.end(), i % 5) != clase.end()) esperados.push_back(std::to_string(i + 1));
+    EXPECT_EQ(numeros, esperados);
 }

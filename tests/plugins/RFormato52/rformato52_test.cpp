@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "RFormato52/DiarioSimplificado.h"
@@ -226,6 +227,77 @@ TEST_F(Componente, MasDeCincoElementosPasanAOtraHojaConSusTotales) {
     EXPECT_TRUE(paginaTiene(1, "60"));
     EXPECT_TRUE(paginaTiene(1, "70"));
     EXPECT_TRUE(paginaTiene(1, "Hoja de cuentas 2"));
+}
+
+// The book read in one pass over the lines equals the grouping statements' book: descriptions
+// found by line order (a NULL order first, blank ones passed over), dates before 1980 left out,
+// accounts with blanks at their ends and a non-ASCII first character, elements whose amounts
+// add up to nothing dropped, NULL amounts, a type without a name; and lines of one voucher
+// whose keys differ only in case, which the statements group.
+TEST_F(Componente, LaLecturaEnUnaPasadaEsLaDeLasConsultasDeAgrupacion) {
+    const auto& a = s.ArchivosEmpresa;
+    s.BaseEmpresa.execute("INSERT INTO " + a[shell::tabla::Vo] + " (Codigo, Nombre) VALUES ('066', '  Notas de crédito ')");
+    struct L {
+        const char *tipo, *numero, *tipoNumero, *cuenta, *detalle;
+        std::optional<long long> orden;
+        const char *fechaOperacion, *fechaDocumento;
+        std::optional<double> debe, haber;
+    };
+    const std::vector<L> comunes = {
+        {"005", "000010", "005000010", " 1041101 ", "   ", 3, "1979-12-31", "2024-04-01", 10, 0},
+        {"005", "000010", "005000010", "4011101", "Segunda", 2, "2024-04-05", "2024-04-01", 5, 5},
+        {"005", "000010", "005000010", "4011102", " Sin orden ", std::nullopt, "2024-04-02", "1980-01-01", -5, 0},
+        {"005", "000010", "005000010", "ñ1", "Otra", 1, "1980-01-01", "2024-04-03", 0, 7.5},
+        {"005", "000010", "005000010", "7011101", "", 0, "1980-01-01", "1980-01-01", 0, std::nullopt},
+        {"066", "000011", "066000011", "7011101", "", 1, "1980-01-01", "2024-04-22", 100, 0},
+        {"066", "000011", "066000011", "", "", 2, "1980-01-01", "2024-04-20", 1, 0},
+        {"066", "000011", "066000011", "1041101", " ", 3, "1980-01-01", "1979-05-01", std::nullopt, 100},
+        {"099", "000001", "099000001", "1212101", "", 1, "2024-04-09", "2024-04-09", 3, 0},
+        {"099", "000001", "099000001", "1212101", "", 2, "2024-04-09", "2024-04-09", -3, 0},
+    };
+    auto escribir = [&](const std::vector<L>& lineas) {
+        s.BaseEmpresa.execute("DELETE FROM " + s.ArchivoTrMes);
+        for (const auto& l : lineas) {
+            auto monto = [](std::optional<double> m) { return m ? db::Value(db::Currency::fromDouble(*m)) : db::Value::null(); };
+            s.BaseEmpresa.execute("INSERT INTO " + s.ArchivoTrMes +
+                                      " (Tipo, Numero, TipoNumero, Mes, Cuenta, Detalle, ORDEN, Fecha_Operacion, Fecha_Documento, DebeMN,"
+                                      " HaberMN) VALUES (?, ?, ?, '05', ?, ?, ?, ?, ?, ?, ?)",
+                                  {db::Value(l.tipo), db::Value(l.numero), db::Value(l.tipoNumero), db::Value(l.cuenta),
+                                   db::Value(l.detalle), l.orden ? db::Value(*l.orden) : db::Value::null(),
+                                   db::Value(l.fechaOperacion), db::Value(l.fechaDocumento), monto(l.debe), monto(l.haber)});
+        }
+    };
+    auto texto = [](const f52::DiarioSimplificado& d) {
+        std::ostringstream o;
+        for (const auto& e : d.elementos) o << e << "=" << d.nombres.at(e) << ";";
+        for (const auto& op : d.operaciones) {
+            o << "\n" << op.tipoNumero << "|" << op.correlativo << "|" << op.fecha.iso() << "|" << op.glosa;
+            for (const auto& [e, m] : op.importes) o << "|" << e << ":" << m.first.toPlain(4) << "/" << m.second.toPlain(4);
+        }
+        return o.str();
+    };
+    auto mismoLibro = [&] {
+        const auto una = f52::LeerDiarioSimplificado(s.BaseEmpresa, s.ArchivoTrMes, a[shell::tabla::Vo], a[shell::tabla::Pl]);
+        const auto consultas = f52::LeerDiarioSimplificadoPorConsultas(s.BaseEmpresa, s.ArchivoTrMes, a[shell::tabla::Vo], a[shell::tabla::Pl]);
+        EXPECT_EQ(texto(una), texto(consultas));
+        return una;
+    };
+    escribir(comunes);
+    const auto libro = mismoLibro();
+    ASSERT_EQ(libro.operaciones.size(), 3u);
+    EXPECT_EQ(libro.operaciones[0].glosa, "Sin orden");
+    EXPECT_EQ(libro.operaciones[0].fecha.iso(), "2024-04-05");
+    EXPECT_EQ(libro.operaciones[1].glosa, "Notas de crédito");
+    EXPECT_EQ(libro.operaciones[1].fecha.iso(), "2024-04-20");
+    EXPECT_EQ(libro.operaciones[2].glosa, "");
+    EXPECT_EQ(libro.operaciones[2].importes.size(), 0u);
+    EXPECT_EQ(libro.elementos, (std::vector<std::string>{"10", "40", "70", "ñ1"}));
+
+    auto otras = comunes;
+    otras.push_back({"007", "00001a", "00700001a", "1041101", "Minúscula", 1, "2024-04-10", "2024-04-10", 1, 0});
+    otras.push_back({"007", "00001A", "00700001A", "4011101", "Mayúscula", 2, "2024-04-11", "2024-04-11", 0, 1});
+    escribir(otras);
+    mismoLibro();
 }
 
 TEST_F(Componente, UnPeriodoSinVouchersOUnaDefinicionFaltanteSeInforman) {
