@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "db/database.h"
+#include "db/text.h"
 
 using namespace vorlan::db;
 
@@ -70,4 +71,14 @@ TEST(JetCollation, JoinsOnPaddedCodesKeepEveryRow) {
     std::vector<std::string> nombres;
     for (auto st = db.prepare(q); st.step();) nombres.push_back(st.column(0).toText());
     EXPECT_EQ(nombres, (std::vector<std::string>{"Caja", "Cartera", "Emitidas"}));
+}
+
+// The view trimmed gives is the text trim makes: blanks at both ends go, inner ones and other
+// white space stay.
+TEST(Texto, TrimmedKeepsWhatTrimKeeps) {
+    for (const char* t : {"", " ", "   ", "a", " a", "a ", "  F001  ", "a b", " a  b ", "\ta\t", " \xc3\xb1 "}) {
+        EXPECT_EQ(std::string(text::trimmed(t)), text::trim(t)) << '"' << t << '"';
+    }
+    EXPECT_EQ(text::trimmed("  F001  "), "F001");
+    EXPECT_TRUE(text::trimmed("    ").empty());
 }
