@@ -14,6 +14,22 @@ namespace vorlan::common::registros {
 std::string texto(const db::Value& v);
 std::string recortado(const db::Value& v);
 db::Currency importe(const db::Value& v);
+// importe of the values of one field over a walk's lines, a value converted once while it
+// repeats: for a field most lines share whose conversion is costly (the exchange rate, a double).
+class ImporteRepetido {
+public:
+    db::Currency operator()(const db::Value& v) {
+        if (v != ultimo_) {
+            importe_ = importe(v);
+            ultimo_ = v;
+        }
+        return importe_;
+    }
+
+private:
+    db::Value ultimo_ = db::Value::null();   // importe of null: zero
+    db::Currency importe_;
+};
 bool blanco(std::string_view t);
 // A date that counts: not null, not blank, not the empty date 01/01/1980.
 std::optional<db::Date> fecha(const db::Value& v);

@@ -207,6 +207,16 @@ Statement& Statement::bindAll(const std::vector<Value>& values) {
     return *this;
 }
 
+Statement& Statement::bindAllInPlace(const std::vector<Value>& values) {
+    int i = 1;
+    for (const auto& v : values) {
+        if (v.isText()) bindTextInPlace(i, v.textRef());
+        else bind(i, v);
+        ++i;
+    }
+    return *this;
+}
+
 bool Statement::step() {
     int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW) return true;

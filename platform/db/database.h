@@ -93,6 +93,9 @@ public:
     Statement& bindTextInPlace(int index1, std::string_view text);
     Statement& bindAll(std::initializer_list<Value> values);
     Statement& bindAll(const std::vector<Value>& values);
+    // As bindAll, the texts read where the values hold them (as bindTextInPlace): the values must
+    // stay unchanged and in place until the statement has run and been reset.
+    Statement& bindAllInPlace(const std::vector<Value>& values);
     // Advances to the next row; false at the end. Throws DbError.
     bool step();
     // Runs a statement that returns no rows; returns the number of changed rows.

@@ -108,7 +108,12 @@ std::string rtrim(std::string_view s) {
     std::size_t e = s.find_last_not_of(' ');
     return e == std::string_view::npos ? std::string() : std::string(s.substr(0, e + 1));
 }
-std::string trim(std::string_view s) { return rtrim(ltrim(s)); }
+std::string_view trimmed(std::string_view s) {
+    const std::size_t b = s.find_first_not_of(' ');
+    if (b == std::string_view::npos) return {};
+    return s.substr(b, s.find_last_not_of(' ') - b + 1);
+}
+std::string trim(std::string_view s) { return std::string(trimmed(s)); }
 
 std::string padRight(std::string_view s, std::size_t width, char fill) {
     std::size_t n = length(s);

@@ -13,6 +13,8 @@ std::string right(std::string_view s, std::size_t count);
 std::string upper(std::string_view s);   // ASCII and Latin-1 letters (á → Á, ñ → Ñ)
 std::string lower(std::string_view s);
 std::string trim(std::string_view s);     // blanks at both ends
+// The part of s that trim keeps, without a copy: for comparing many texts read in place.
+std::string_view trimmed(std::string_view s);
 std::string ltrim(std::string_view s);
 std::string rtrim(std::string_view s);
 std::string padRight(std::string_view s, std::size_t width, char fill = ' '); // never truncates

@@ -79,7 +79,7 @@ bool EsNota(const std::string& tipo) {
 
 void InsertarFila(db::Statement& insercion, const std::vector<db::Value>& v) {
     insercion.reset();
-    insercion.bindAll(v);
+    insercion.bindAllInPlace(v);
     insercion.run();
 }
 

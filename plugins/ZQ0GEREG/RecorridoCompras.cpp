@@ -78,6 +78,7 @@ void RecorrerCompras(db::Database& empresa, const std::string& tr, const TablasP
     for (const GrupoRegistro& g : grupos) {
         q.reset();
         q.bind(1, Value(g.documento));
+        reg::ImporteRepetido cambio;
         bool hay = q.step();
         while (hay) {
             DocumentoCompra d(LeerCabecera(q, kCabecera));
@@ -113,7 +114,7 @@ void RecorrerCompras(db::Database& empresa, const std::string& tr, const TablasP
                 if (auto v = campo(cCodRef); !blanco(v)) d.codigoRef = std::move(v);
                 if (const auto v = reg::fecha(q.column(cVencimiento))) d.vencimiento = v;
                 d.fecha = reg::fecha(q.column(cFecha));
-                d.cambio = reg::importe(q.column(cCambio));
+                d.cambio = cambio(q.column(cCambio));
 
                 const Currency monto =
                     debe > Currency() ? -reg::importe(q.column(cDebeMN)) : reg::importe(q.column(cHaberMN));

@@ -33,13 +33,6 @@ bool EsCuentaPorCobrar(std::string_view cuenta) {
     return false;
 }
 
-// A text without the blanks at its ends, as db::text::trim gives it.
-std::string_view SinBlancos(std::string_view t) {
-    const std::size_t a = t.find_first_not_of(' ');
-    if (a == std::string_view::npos) return {};
-    return t.substr(a, t.find_last_not_of(' ') - a + 1);
-}
-
 // The part after the first "-" of a trimmed text; the whole text when it has none.
 std::string DespuesDelGuion(const std::string& t) {
     const std::string r = db::text::trim(t);
@@ -178,6 +171,7 @@ std::int64_t GenerarRegistros::PreparaVentas(const std::string& sCodigo, const s
                                     (tipos.empty() ? std::string("NULL") : tipos) +
                                     ") ORDER BY TipoNumero, Tipo_Documento, Serie_Documento, Numero_Documento, Orden");
         lineas.bindAll(valoresTipos);
+        reg::ImporteRepetido cambio;
         bool hay = lineas.step();
         while (hay) {
             DocumentoVenta d(gereg::LeerCabecera(lineas, kCabecera));
@@ -191,7 +185,7 @@ std::int64_t GenerarRegistros::PreparaVentas(const std::string& sCodigo, const s
             do {
                 // Each field of the line read once; the journal's text columns hold text or nothing.
                 const std::string_view auxiliar = lineas.columnView(cAuxiliar);
-                if (const std::string_view a = SinBlancos(auxiliar); !a.empty()) d.auxiliar = a;
+                if (const std::string_view a = db::text::trimmed(auxiliar); !a.empty()) d.auxiliar = a;
                 const std::string cuenta(lineas.columnView(cCuenta));
                 const Currency debe = importe(lineas.column(cDebe)), haber = importe(lineas.column(cHaber));
                 const Value ordenLinea = lineas.column(cOrden);
@@ -205,10 +199,10 @@ std::int64_t GenerarRegistros::PreparaVentas(const std::string& sCodigo, const s
                     if (saldo <= Currency()) d.pagado = true;
                 }
                 const auto capturar = [&](int campo, std::string& destino) {
-                    if (const std::string_view v = lineas.columnView(campo); !SinBlancos(v).empty()) destino = v;
+                    if (const std::string_view v = lineas.columnView(campo); !db::text::trimmed(v).empty()) destino = v;
                 };
                 const std::string_view letra = lineas.columnView(cColumna);
-                if (!SinBlancos(letra).empty()) d.letra = letra;
+                if (!db::text::trimmed(letra).empty()) d.letra = letra;
                 capturar(cContrato, d.contrato);
                 capturar(cSerRef, d.serieRef);
                 capturar(cNumRef, d.numeroRef);
@@ -230,23 +224,23 @@ std::int64_t GenerarRegistros::PreparaVentas(const std::string& sCodigo, const s
                 capturar(cCodRef, d.codigoRef);
                 if (auto f = reg::fecha(lineas.column(cVenc))) d.vencimiento = f;
                 d.fechaDocumento = gereg::FechaONulo(reg::fecha(lineas.column(cFecha)));
-                d.tipoCambio = importe(lineas.column(cCambio));
+                d.tipoCambio = cambio(lineas.column(cCambio));
 
                 const Currency monto = debe > Currency() ? -importe(lineas.column(cDebeMN)) : importe(lineas.column(cHaberMN));
                 bool coincide = false;
                 try {
                     coincide = simplificado ? reg::ClasificarCuenta142(config, cuenta, monto, d.sumas)
-                                            : reg::ClasificarCuenta141(config, cuenta, monto, SinBlancos(letra), d.sumas);
+                                            : reg::ClasificarCuenta141(config, cuenta, monto, db::text::trimmed(letra), d.sumas);
                 } catch (const reg::ErrorLetraColumna& err) {
                     throw std::runtime_error(reg::MensajeLetraFueraDeTabla(err.letra(), d.tipoNumero));
                 }
                 if (coincide) d.clasificado = true;
                 else if (d.lineaAsiento == 0) d.lineaAsiento = orden;
                 hay = lineas.step();
-            } while (hay && SinBlancos(lineas.columnView(cTipoNumero)) == d.tipoNumero &&
+            } while (hay && db::text::trimmed(lineas.columnView(cTipoNumero)) == d.tipoNumero &&
                      lineas.columnView(cTipoDoc) == d.tipoDocumento &&
-                     SinBlancos(lineas.columnView(cSerie)) == d.serie &&
-                     SinBlancos(lineas.columnView(cNumDoc)) == numeroRecortado);
+                     db::text::trimmed(lineas.columnView(cSerie)) == d.serie &&
+                     db::text::trimmed(lineas.columnView(cNumDoc)) == numeroRecortado);
 
             // Moves between columns: each adds to its target and clears its source.
             auto& s = d.sumas.sumas;

@@ -770,39 +770,47 @@ ResultadoRegistro PreparaRegistroComprasVentas(const TablasRegistro& t, const Se
             enum { cCuenta, cAux, cTipoDoc, cSerie, cNumDoc, cFecha, cDebe, cDebeMN, cHaberMN, cDebeME, cHaberME, cCambio,
                    cMoneda, cDetalle, cTipoNumero, cCodRef, cSerRef, cNumRef, cFecRef, cVenc, cColumna, cFDet, cNDet,
                    cNroAl, cSubDiario };
+            // Each field of a line read once, the texts where the engine holds them; the
+            // journal's text columns hold text or nothing.
+            const auto vista = [&lineas](int campo) { return lineas.columnView(campo); };
+            const auto recorte = [&lineas](int campo) { return db::text::trimmed(lineas.columnView(campo)); };
+            const std::string subDiario = db::text::trim(o.subDiarioCodigo);
+            reg::ImporteRepetido cambio;
             bool hay = lineas.step();
             while (hay) {
                 // While no document is open, lines of other sub-journals are passed over.
-                if (conSubDiario && recortado(lineas.column(cSubDiario)) != db::text::trim(o.subDiarioCodigo)) {
+                if (conSubDiario && recorte(cSubDiario) != subDiario) {
                     hay = lineas.step();
                     continue;
                 }
                 Documento d;
-                d.tipoDocumento = texto(lineas.column(cTipoDoc));
-                d.serie = texto(lineas.column(cSerie));
-                d.numero = recortado(lineas.column(cNumDoc));
-                d.tipoNumero = texto(lineas.column(cTipoNumero));
-                d.detalle = texto(lineas.column(cDetalle));
-                d.moneda = texto(lineas.column(cMoneda));
-                d.nroAl = texto(lineas.column(cNroAl));
+                d.tipoDocumento = vista(cTipoDoc);
+                d.serie = vista(cSerie);
+                d.numero = recorte(cNumDoc);
+                d.tipoNumero = vista(cTipoNumero);
+                d.detalle = vista(cDetalle);
+                d.moneda = vista(cMoneda);
+                d.nroAl = vista(cNroAl);
                 const std::string serieClave = db::text::trim(d.serie);
                 do {
-                    if (const auto a = recortado(lineas.column(cAux)); !a.empty()) d.auxiliar = texto(lineas.column(cAux));
-                    if (const auto v2 = recortado(lineas.column(cSerRef)); !v2.empty() && v2 != "0") d.serieRef = v2;
-                    if (const auto v2 = recortado(lineas.column(cNumRef)); !v2.empty()) d.numeroRef = v2;
+                    if (const std::string_view a = vista(cAux); !db::text::trimmed(a).empty()) d.auxiliar = a;
+                    if (const std::string_view v2 = recorte(cSerRef); !v2.empty() && v2 != "0") d.serieRef = v2;
+                    if (const std::string_view v2 = recorte(cNumRef); !v2.empty()) d.numeroRef = v2;
                     if (const auto f = fecha(lineas.column(cFecRef))) d.fechaRef = f;
-                    if (const auto v2 = recortado(lineas.column(cCodRef)); !v2.empty()) d.codigoRef = v2;
+                    if (const std::string_view v2 = recorte(cCodRef); !v2.empty()) d.codigoRef = v2;
                     if (const auto f = fecha(lineas.column(cVenc))) d.vencimiento = f;
-                    if (const auto v2 = recortado(lineas.column(cNDet)); !v2.empty()) d.nroDetraccion = v2;
+                    if (const std::string_view v2 = recorte(cNDet); !v2.empty()) d.nroDetraccion = v2;
                     if (const auto f = fecha(lineas.column(cFDet))) d.fDetraccion = f;
                     d.fechaDocumento = lineas.column(cFecha);
-                    d.tipoCambio = importe(lineas.column(cCambio));
+                    d.tipoCambio = cambio(lineas.column(cCambio));
 
-                    const bool debe = importe(lineas.column(cDebe)) > Currency();
+                    const Currency debeMN = lineas.columnCurrency(cDebeMN), haberMN = lineas.columnCurrency(cHaberMN);
+                    const bool debe = lineas.columnCurrency(cDebe) > Currency();
                     const Currency monto =
-                        o.nacional ? (debe ? -importe(lineas.column(cDebeMN)) : importe(lineas.column(cHaberMN)))
-                                   : (debe ? -importe(lineas.column(cDebeME)) : importe(lineas.column(cHaberME)));
-                    const std::string cuenta = texto(lineas.column(cCuenta)), letra = recortado(lineas.column(cColumna));
+                        o.nacional ? (debe ? -debeMN : haberMN)
+                                   : (debe ? -lineas.columnCurrency(cDebeME) : lineas.columnCurrency(cHaberME));
+                    const std::string cuenta(vista(cCuenta));
+                    const std::string_view letra = recorte(cColumna);
                     bool coincide = false;
                     try {
                         if (k == "06" && nroColumnas == 10)
@@ -816,17 +824,15 @@ ResultadoRegistro PreparaRegistroComprasVentas(const TablasRegistro& t, const Se
                     }
                     // A national line without a rate has no foreign amount: the foreign
                     // register would print it as zero.
-                    const bool conImporteNacional =
-                        !importe(lineas.column(cDebeMN)).isZero() || !importe(lineas.column(cHaberMN)).isZero();
-                    if (coincide && !o.nacional && texto(lineas.column(cMoneda)) != "E" &&
-                        importe(lineas.column(cCambio)).isZero() && conImporteNacional)
+                    const bool conImporteNacional = !debeMN.isZero() || !haberMN.isZero();
+                    if (coincide && !o.nacional && vista(cMoneda) != "E" && d.tipoCambio.isZero() && conImporteNacional)
                         throw ErrorRegistro("El voucher " + d.tipoNumero + " tiene una línea de la cuenta " + cuenta +
                                             " en moneda nacional sin tipo de cambio: no se puede expresar en moneda "
                                             "extranjera.");
                     if (coincide) d.fila = true;
                     hay = lineas.step();
-                } while (hay && texto(lineas.column(cTipoNumero)) == d.tipoNumero &&
-                         recortado(lineas.column(cSerie)) == serieClave && recortado(lineas.column(cNumDoc)) == d.numero);
+                } while (hay && vista(cTipoNumero) == d.tipoNumero && recorte(cSerie) == serieClave &&
+                         recorte(cNumDoc) == d.numero);
 
                 // Column moves; an amount moved joins what the target column holds.
                 auto& c = d.sumas.sumas;
@@ -885,7 +891,7 @@ ResultadoRegistro PreparaRegistroComprasVentas(const TablasRegistro& t, const Se
                 v.emplace_back(d.numeroRef);
                 v.push_back(d.fechaRef && !d.numeroRef.empty() ? Value(*d.fechaRef) : sinFecha);
                 fila.reset();
-                fila.bindAll(v);
+                fila.bindAllInPlace(v);
                 fila.run();
             }
         }

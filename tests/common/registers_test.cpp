@@ -6,6 +6,7 @@
 #include "db/database.h"
 #include "db/schemafile.h"
 #include "registers/Clasificador.h"
+#include "registers/ValoresLinea.h"
 #include "testutil.h"
 
 using namespace vorlan;
@@ -271,4 +272,14 @@ TEST(Clasificador, DeclarationPurchaseDocumentInLineOrder) {
     CerrarDocumento(kFinDeclaracionCompra, config, sin);
     EXPECT_EQ(sin.sumas[0], m(0));
     EXPECT_EQ(sin.sumas[6], m(100));
+}
+
+// A field's amounts read over a walk, each value converted once while it repeats: every read
+// equals importe of its own value, through repeats, changes, NULL and back.
+TEST(ValoresLinea, ImporteRepetidoEqualsImporteOfEachValue) {
+    ImporteRepetido leer;
+    const std::vector<db::Value> valores{db::Value::null(), db::Value(3.512), db::Value(3.512), db::Value::null(),
+                                         db::Value(3.512), db::Value(0.0), db::Value(-2.25), db::Value(-2.25),
+                                         db::Value(Currency::fromRaw(15)), db::Value(3.512)};
+    for (std::size_t i = 0; i < valores.size(); ++i) EXPECT_EQ(leer(valores[i]), importe(valores[i])) << i;
 }

@@ -472,6 +472,38 @@ TEST(Database, TextBoundInPlaceAndReadOrNull) {
     EXPECT_EQ(copia.columnInt(1), 0);
 }
 
+// Binding a row's values in place writes what the copying bind writes, every kind of value
+// (texts empty or not, NULL, amounts, dates, numbers), and binding the next row's values anew
+// replaces the first row's, whose texts may be gone by then.
+TEST(Database, ValuesBoundInPlaceWriteAsTheCopyingBind) {
+    TempDir dir;
+    auto db = Database::create(dir / "v.db");
+    db.execute("CREATE TABLE T (t TEXT(20), e TEXT(20), n TEXT(20), m CURRENCY, f DATETIME, i INTEGER, r REAL, b BOOLEAN)");
+    const std::vector<std::vector<Value>> filas{
+        {Value("Empresa número 1"), Value(std::string()), Value::null(), Value(Currency::fromRaw(-12345)),
+         Value(*Date::make(2024, 2, 29)), Value(7), Value(1.25), Value(true)},
+        {Value("x"), Value("  "), Value("otra"), Value(Currency()), Value(Date::empty()), Value::null(), Value(0.0), Value(false)}};
+    auto copia = db.prepare("INSERT INTO T VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
+    auto enSitio = db.prepare("INSERT INTO T VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
+    for (const auto& f : filas) {
+        copia.bindAll(f).run();
+        std::vector<Value> v = f;   // gone once the row is written
+        enSitio.bindAllInPlace(v).run();
+    }
+    auto st = db.prepare("SELECT quote(t), quote(e), quote(n), quote(m), quote(f), quote(i), quote(r), quote(b) FROM T "
+                         "ORDER BY rowid");
+    std::vector<std::string> leidas;
+    while (st.step()) {
+        std::string fila;
+        for (int i = 0; i < 8; ++i) fila += st.columnText(i) + "|";
+        leidas.push_back(fila);
+    }
+    ASSERT_EQ(leidas.size(), 4u);
+    EXPECT_EQ(leidas[0], leidas[1]);
+    EXPECT_EQ(leidas[2], leidas[3]);
+    EXPECT_NE(leidas[0], leidas[2]);
+}
+
 TEST(Database, RowReaderTypesEveryValueAsColumnDoes) {
     TempDir dir;
     auto db = Database::create(dir / "r.db");

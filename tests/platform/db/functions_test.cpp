@@ -92,3 +92,13 @@ TEST(JetCollation, ComparesTheUpperCaseTextsWithoutTrailingBlanks) {
         EXPECT_EQ(text::compareJet(c.b, c.a), -c.orden) << c.b << " / " << c.a;
     }
 }
+
+// The view trimmed gives is the text trim makes: blanks at both ends go, inner ones and other
+// white space stay.
+TEST(Texto, TrimmedKeepsWhatTrimKeeps) {
+    for (const char* t : {"", " ", "   ", "a", " a", "a ", "  F001  ", "a b", " a  b ", "\ta\t", " \xc3\xb1 "}) {
+        EXPECT_EQ(std::string(text::trimmed(t)), text::trim(t)) << '"' << t << '"';
+    }
+    EXPECT_EQ(text::trimmed("  F001  "), "F001");
+    EXPECT_TRUE(text::trimmed("    ").empty());
+}
