@@ -53,6 +53,33 @@ Currency clsSaldos::SaldoDeDocumento(std::string_view tipo, std::string_view ser
     return c_.SaldoDocumento(tipo, serie, numero, cuenta, auxiliar, tabla, desde, hasta, lado);
 }
 
+namespace {
+
+// The debit and credit columns of the periods d to h, in order ("0" for an empty range).
+std::string ColumnasPeriodos(int d, int h) {
+    std::string sql;
+    for (int p = d; p <= h; ++p) {
+        if (p > d) sql += ", ";
+        sql += clsCadenas::ColumnaSaldo(2 * (p - 1)) + ", " + clsCadenas::ColumnaSaldo(2 * (p - 1) + 1);
+    }
+    if (d > h) sql += "0";
+    return sql;
+}
+
+// The balance (or one side) of the row at q of the columns ColumnasPeriodos(d, h), from column
+// `primera` on.
+Currency SumaPeriodos(const db::Statement& q, int primera, int d, int h, std::optional<int> lado) {
+    Currency debe, haber;
+    for (int i = 0; d <= h && i < 2 * (h - d + 1); i += 2) {
+        debe += q.columnCurrency(primera + i);
+        haber += q.columnCurrency(primera + i + 1);
+    }
+    if (lado) return *lado == 0 ? debe : haber;
+    return debe - haber;
+}
+
+} // namespace
+
 Currency clsCalculoSaldos::saldo(const std::string& tabla, const char* campoClave, const std::string& clave,
                                  std::optional<int> desde, std::optional<int> hasta, std::optional<int> lado) const {
     const int d = desde.value_or(1);
@@ -60,13 +87,8 @@ Currency clsCalculoSaldos::saldo(const std::string& tabla, const char* campoClav
     if (d < 1 || d > 14 || h < 1 || h > 14) throw std::invalid_argument("Rango de periodos no válido.");
     if (lado && *lado != 0 && *lado != 1) throw std::invalid_argument("Lado no válido.");
     if (!db::isValidName(tabla)) throw db::DbError(db::jet::General, "Nombre de tabla no válido: " + tabla);
-    std::string sql = "SELECT ";
-    for (int p = d; p <= h; ++p) {
-        if (p > d) sql += ", ";
-        sql += clsCadenas::ColumnaSaldo(2 * (p - 1)) + ", " + clsCadenas::ColumnaSaldo(2 * (p - 1) + 1);
-    }
-    if (d > h) sql += "0";
-    sql += " FROM " + db::quoteName(tabla) + " WHERE " + campoClave + " = ?1";
+    const std::string sql =
+        "SELECT " + ColumnasPeriodos(d, h) + " FROM " + db::quoteName(tabla) + " WHERE " + campoClave + " = ?1";
     auto& q = db_.cached(sql);
     struct Liberar {   // the kept statement lets go of the table on every way out
         db::Statement& q;
@@ -74,13 +96,54 @@ Currency clsCalculoSaldos::saldo(const std::string& tabla, const char* campoClav
     } liberar{q};
     q.bind(1, db::Value(clave));
     if (!q.step()) return Currency();   // no row: nothing was posted in that table
-    Currency debe, haber;
-    for (int i = 0; d <= h && i < 2 * (h - d + 1); i += 2) {
-        debe += q.columnCurrency(i);
-        haber += q.columnCurrency(i + 1);
+    return SumaPeriodos(q, 0, d, h, lado);
+}
+
+SaldosDeTabla::SaldosDeTabla(const clsSaldos& saldos, db::Database& db, const std::string& tabla,
+                             std::vector<std::string> prefijosCuenta)
+    : saldos_(saldos), tabla_(tabla), prefijos_(std::move(prefijosCuenta)) {
+    if (!db::isValidName(tabla)) throw db::DbError(db::jet::General, "Nombre de tabla no válido: " + tabla);
+    // Digits have no other case: a key begins with one exactly when its text does.
+    for (const std::string& p : prefijos_)
+        if (p.empty() || p.find_first_not_of("0123456789") != std::string::npos)
+            throw std::invalid_argument("Prefijo de cuenta no válido: " + p);
+    const int h = saldos.Periodo();
+    // In the table's order: of two rows with one key (a table without its unique index) the
+    // first is the one a single-row read finds.
+    auto q = db.prepare("SELECT BusquedaDoc, " + ColumnasPeriodos(1, h) + " FROM " + db::quoteName(tabla) +
+                        " ORDER BY rowid");
+    while (q.step()) {
+        // The key begins with the account: its other rows are never asked for here.
+        if (!deLasCuentas(q.columnView(0))) continue;
+        std::string k = db::text::claveJet(q.columnView(0));
+        if (aparte_.count(k)) continue;
+        const auto [it, nueva] = saldo_.try_emplace(std::move(k));
+        if (!nueva) continue;
+        try {
+            it->second = SumaPeriodos(q, 1, 1, h, std::nullopt);
+        } catch (const std::exception&) {
+            aparte_.insert(it->first);
+            saldo_.erase(it);
+        }
     }
-    if (lado) return *lado == 0 ? debe : haber;
-    return debe - haber;
+}
+
+Currency SaldosDeTabla::SaldoDeDocumento(std::string_view tipo, std::string_view serie, std::string_view numero,
+                                         std::string_view cuenta, std::string_view auxiliar) const {
+    if (!deLasCuentas(db::text::trimmed(cuenta)))
+        return saldos_.SaldoDeDocumento(tipo, serie, numero, cuenta, auxiliar, tabla_);
+    const plugins::ClaveSaldos clave(saldos_.LongitudCuenta());
+    const std::string k = db::text::claveJet(clave.busquedaDoc(cuenta, auxiliar, tipo, serie, numero));
+    if (const auto it = saldo_.find(k); it != saldo_.end()) return it->second;
+    if (aparte_.count(k)) return saldos_.SaldoDeDocumento(tipo, serie, numero, cuenta, auxiliar, tabla_);
+    return Currency();   // no row: nothing was posted in that table
+}
+
+bool SaldosDeTabla::deLasCuentas(std::string_view texto) const {
+    if (prefijos_.empty()) return true;
+    for (const std::string& p : prefijos_)
+        if (texto.starts_with(p)) return true;
+    return false;
 }
 
 } // namespace vorlan::common

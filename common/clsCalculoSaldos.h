@@ -10,6 +10,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 #include "db/currency.h"
 
@@ -27,6 +30,7 @@ public:
     void Periodo(std::string_view mesProceso);
     void tcMesPro(std::string_view mesProceso) { Periodo(mesProceso); }
     int Periodo() const { return periodo_; }
+    int LongitudCuenta() const { return longCta_; }
 
     // The balance of a document row of the document balances `tabla` ("SN" or "SE" + year).
     // desde / hasta: the periods of the range (by default 1 and the processing period). lado:
@@ -123,9 +127,34 @@ public:
                                           std::optional<int> desde = std::nullopt,
                                           std::optional<int> hasta = std::nullopt,
                                           std::optional<int> lado = std::nullopt) const;
+    int Periodo() const { return c_.Periodo(); }
+    int LongitudCuenta() const { return c_.LongitudCuenta(); }
 
 private:
     clsCalculoSaldos c_;
+};
+
+// The document balances of one table ("SN"/"SE" + year) read in one pass, for a walk that asks
+// for most of the table's documents: each balance as saldos.SaldoDeDocumento(tipo, serie,
+// numero, cuenta, auxiliar, tabla) gives it, over the opening to the processing period of
+// `saldos`. The keys match as the table's key column compares them (case and trailing blanks
+// aside); a row whose amounts cannot be summed is left to the single-row read, which reports it
+// when that document is asked for. With account prefixes (digits) only the rows of the accounts
+// beginning with one of them are kept; a document of another account is read on its own.
+class SaldosDeTabla {
+public:
+    SaldosDeTabla(const clsSaldos& saldos, vorlan::db::Database& db, const std::string& tabla,
+                  std::vector<std::string> prefijosCuenta = {});
+    vorlan::db::Currency SaldoDeDocumento(std::string_view tipo, std::string_view serie, std::string_view numero,
+                                          std::string_view cuenta, std::string_view auxiliar) const;
+
+private:
+    bool deLasCuentas(std::string_view texto) const;
+    const clsSaldos& saldos_;
+    std::string tabla_;
+    std::vector<std::string> prefijos_;
+    std::unordered_map<std::string, vorlan::db::Currency> saldo_;
+    std::unordered_set<std::string> aparte_;
 };
 
 // The balance calculator of the electronic books and the legal books: account balances by a

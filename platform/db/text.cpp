@@ -129,6 +129,8 @@ std::string padLeft(std::string_view s, std::size_t width, char fill) {
 
 bool equalsNoCase(std::string_view a, std::string_view b) { return compareJet(a, b) == 0; }
 
+std::string claveJet(std::string_view s) { return upper(rtrim(s)); }
+
 int compareJet(std::string_view a, std::string_view b) {
     std::size_t ea = a.size(), eb = b.size();
     while (ea > 0 && a[ea - 1] == ' ') --ea;

@@ -22,5 +22,8 @@ std::string padLeft(std::string_view s, std::size_t width, char fill = ' ');
 bool equalsNoCase(std::string_view a, std::string_view b);
 // The text collation: case-insensitive, blind to trailing blanks, accents kept apart.
 int compareJet(std::string_view a, std::string_view b);
+// A text's key under that collation: two texts compare equal exactly when their keys are equal
+// (for maps of keys read from, or looked up in, text columns).
+std::string claveJet(std::string_view s);
 
 } // namespace vorlan::db::text

@@ -79,8 +79,6 @@ struct SaldosDocumentos {
     std::unordered_set<std::string> aparte;
 };
 
-std::string claveJet(std::string_view k) { return text::upper(text::rtrim(k)); }
-
 SaldosDocumentos LeerSaldosDocumentos(Database& db, const std::string& tabla, int periodo) {
     std::string sql = "SELECT BusquedaDoc";
     for (int p = 1; p <= periodo; ++p)
@@ -90,7 +88,7 @@ SaldosDocumentos LeerSaldosDocumentos(Database& db, const std::string& tabla, in
         r.saldo.reserve(static_cast<std::size_t>(filas->toInt()));
     auto st = db.prepare(sql + " FROM " + q(tabla) + " ORDER BY rowid");
     while (st.step()) {
-        std::string k = claveJet(st.columnView(0));
+        std::string k = text::claveJet(st.columnView(0));
         if (r.aparte.count(k)) continue;
         const auto [it, nueva] = r.saldo.try_emplace(std::move(k));
         if (!nueva) continue;
@@ -614,7 +612,7 @@ private:
             const std::string c = pl.columnText(0);
             if (!activos.count(clave(c))) continue;
             const Currency saldo = saldos_.SaldoCuenta(c, "", cc, viejo_.archivos[tabla::Sa]);
-            const auto it = pasadoActivos_.find(claveJet(c));
+            const auto it = pasadoActivos_.find(text::claveJet(c));
             const Currency pasado = it == pasadoActivos_.end() ? Currency() : it->second;
             if (!ceroADosDecimales(saldo - pasado))
                 aviso("Cuenta " + text::trim(c) + ": saldo MN " + saldo.toPlain() + ", de activos fijos " + pasado.toPlain() +
@@ -686,7 +684,7 @@ private:
         int n = 0;
         for (const auto& doc : docs) {
             avanceFrecuente(titulo, ++n, static_cast<int>(docs.size()));
-            const std::string k = claveJet(claveSaldos_->busquedaDoc(doc.cuenta, doc.auxiliar, doc.tipo, doc.serie, doc.numero));
+            const std::string k = text::claveJet(claveSaldos_->busquedaDoc(doc.cuenta, doc.auxiliar, doc.tipo, doc.serie, doc.numero));
             const Currency mn = saldoDocumento(saldosSN_, k, doc, v[tabla::SN]);
             Currency me = saldoDocumento(saldosSE_, k, doc, v[tabla::SE]);
             const bool nacional = text::trim(doc.original) == "N";
@@ -785,7 +783,7 @@ private:
                 l.Tipo_Activo = asientos::kTipoActivoNinguno;
                 l.Numero_Activo = a.numero;
                 grabar(d, l);
-                if (!text::trim(l.Activo).empty()) pasadoActivos_[claveJet(l.Cuenta)] += l.DebeMN - l.HaberMN;
+                if (!text::trim(l.Activo).empty()) pasadoActivos_[text::claveJet(l.Cuenta)] += l.DebeMN - l.HaberMN;
             }
         }
     }

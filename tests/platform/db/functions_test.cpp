@@ -74,7 +74,8 @@ TEST(JetCollation, JoinsOnPaddedCodesKeepEveryRow) {
 }
 
 // The collation's order: letter case and trailing blanks aside, by code point, ASCII and the
-// accented Latin letters alike, also where the two meet within one text.
+// accented Latin letters alike, also where the two meet within one text; two texts have one key
+// exactly when they compare equal.
 TEST(JetCollation, ComparesTheUpperCaseTextsWithoutTrailingBlanks) {
     struct Caso {
         const char* a;
@@ -90,6 +91,7 @@ TEST(JetCollation, ComparesTheUpperCaseTextsWithoutTrailingBlanks) {
     for (const auto& c : casos) {
         EXPECT_EQ(text::compareJet(c.a, c.b), c.orden) << c.a << " / " << c.b;
         EXPECT_EQ(text::compareJet(c.b, c.a), -c.orden) << c.b << " / " << c.a;
+        EXPECT_EQ(text::claveJet(c.a) == text::claveJet(c.b), c.orden == 0) << c.a << " / " << c.b;
     }
 }
 

@@ -431,6 +431,39 @@ TEST_F(Ventas141, ClienteGenericoYAnulado) {
     EXPECT_EQ(anulado[12], "ANULADO");
 }
 
+// The paid mark from the document balances, the table read whole (no larger than the month's
+// lines) and row by row (a table far larger than the month): one balance row keyed in other
+// letter case and with trailing blanks still found, a document without a balance row paid (it
+// has had no movement there), the others as their balances say.
+TEST_F(Ventas141, PagadoPorElSaldoDelDocumento) {
+    auto& b = s.BaseEmpresa;
+    const std::string sn = db::quoteName(s.ArchivosEmpresa[shell::tabla::SN]);
+    const std::int64_t lineasMes = b.scalar("SELECT COUNT(*) FROM Tr022024 WHERE Tipo >= '700' AND Tipo <= '799'")->toInt();
+    ASSERT_LE(b.scalar("SELECT COUNT(*) FROM " + sn)->toInt(), lineasMes);
+    EXPECT_EQ(b.execute("UPDATE " + sn + " SET BusquedaDoc = LOWER(BusquedaDoc) || '   ' WHERE BusquedaDoc LIKE "
+                        "'1212%' AND BusquedaDoc LIKE '%F002%00000005'"),
+              1);
+    EXPECT_EQ(b.execute("DELETE FROM " + sn + " WHERE BusquedaDoc LIKE '1212%' AND BusquedaDoc LIKE '%F002%00000008'"), 1);
+    const std::map<std::string, bool> pagados{
+        {"01 F001 00000011", true},  {"01 F002 00000005", false}, {"03 B001 B001-00000021", false},
+        {"07 F001 00000002", true},  {"07 F001 00000004", true},  {"08 F001 00000003", false},
+        {"01 F002 00000006", false}, {"01 F002 00000007", false}, {"01 F002 00000008", true},
+    };
+    for (const bool entera : {true, false}) {
+        SCOPED_TRACE(entera ? "read whole" : "row by row");
+        if (!entera)
+            for (int i = 0; i < 100 * lineasMes; ++i)
+                b.execute("INSERT INTO " + sn + " (BusquedaDoc) VALUES (?1)", {db::Value("ZZ" + std::to_string(i))});
+        ASSERT_EQ(Construir(), 9);
+        std::map<std::string, bool> hallados;
+        for (auto q = s.BaseTrabajo.prepare("SELECT Tipo_Documento || ' ' || Serie || ' ' || Numero_Documento, SePago FROM " +
+                                            db::quoteName(ventas));
+             q.step();)
+            hallados[q.column(0).toText()] = !q.column(1).isNull();
+        EXPECT_EQ(hallados, pagados);
+    }
+}
+
 // Each instance keeps its own session values: two on two periods build each its own month.
 TEST_F(Ventas141, DosInstanciasDosPeriodos) {
     GenerarRegistros otro;
