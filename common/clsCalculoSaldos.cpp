@@ -99,7 +99,7 @@ Currency clsCalculoSaldos::saldo(const std::string& tabla, const char* campoClav
     return SumaPeriodos(q, 0, d, h, lado);
 }
 
-SaldosDeTabla::SaldosDeTabla(const clsSaldos& saldos, db::Database& db, const std::string& tabla,
+SaldosDeTabla::SaldosDeTabla(const clsCalculoSaldos& saldos, db::Database& db, const std::string& tabla,
                              std::vector<std::string> prefijosCuenta)
     : saldos_(saldos), tabla_(tabla), prefijos_(std::move(prefijosCuenta)) {
     if (!db::isValidName(tabla)) throw db::DbError(db::jet::General, "Nombre de tabla no válido: " + tabla);
@@ -110,6 +110,9 @@ SaldosDeTabla::SaldosDeTabla(const clsSaldos& saldos, db::Database& db, const st
     const int h = saldos.Periodo();
     // In the table's order: of two rows with one key (a table without its unique index) the
     // first is the one a single-row read finds.
+    if (prefijos_.empty())
+        if (const auto filas = db.scalar("SELECT COUNT(*) FROM " + db::quoteName(tabla)); filas && !filas->isNull())
+            saldo_.reserve(static_cast<std::size_t>(filas->toInt()));
     auto q = db.prepare("SELECT BusquedaDoc, " + ColumnasPeriodos(1, h) + " FROM " + db::quoteName(tabla) +
                         " ORDER BY rowid");
     while (q.step()) {
@@ -131,11 +134,11 @@ SaldosDeTabla::SaldosDeTabla(const clsSaldos& saldos, db::Database& db, const st
 Currency SaldosDeTabla::SaldoDeDocumento(std::string_view tipo, std::string_view serie, std::string_view numero,
                                          std::string_view cuenta, std::string_view auxiliar) const {
     if (!deLasCuentas(db::text::trimmed(cuenta)))
-        return saldos_.SaldoDeDocumento(tipo, serie, numero, cuenta, auxiliar, tabla_);
+        return saldos_.SaldoDocumento(tipo, serie, numero, cuenta, auxiliar, tabla_);
     const plugins::ClaveSaldos clave(saldos_.LongitudCuenta());
     const std::string k = db::text::claveJet(clave.busquedaDoc(cuenta, auxiliar, tipo, serie, numero));
     if (const auto it = saldo_.find(k); it != saldo_.end()) return it->second;
-    if (aparte_.count(k)) return saldos_.SaldoDeDocumento(tipo, serie, numero, cuenta, auxiliar, tabla_);
+    if (aparte_.count(k)) return saldos_.SaldoDocumento(tipo, serie, numero, cuenta, auxiliar, tabla_);
     return Currency();   // no row: nothing was posted in that table
 }
 

@@ -129,13 +129,14 @@ public:
                                           std::optional<int> lado = std::nullopt) const;
     int Periodo() const { return c_.Periodo(); }
     int LongitudCuenta() const { return c_.LongitudCuenta(); }
+    const clsCalculoSaldos& Calculo() const { return c_; }
 
 private:
     clsCalculoSaldos c_;
 };
 
 // The document balances of one table ("SN"/"SE" + year) read in one pass, for a walk that asks
-// for most of the table's documents: each balance as saldos.SaldoDeDocumento(tipo, serie,
+// for most of the table's documents: each balance as saldos.SaldoDocumento(tipo, serie,
 // numero, cuenta, auxiliar, tabla) gives it, over the opening to the processing period of
 // `saldos`. The keys match as the table's key column compares them (case and trailing blanks
 // aside); a row whose amounts cannot be summed is left to the single-row read, which reports it
@@ -143,14 +144,14 @@ private:
 // beginning with one of them are kept; a document of another account is read on its own.
 class SaldosDeTabla {
 public:
-    SaldosDeTabla(const clsSaldos& saldos, vorlan::db::Database& db, const std::string& tabla,
+    SaldosDeTabla(const clsCalculoSaldos& saldos, vorlan::db::Database& db, const std::string& tabla,
                   std::vector<std::string> prefijosCuenta = {});
     vorlan::db::Currency SaldoDeDocumento(std::string_view tipo, std::string_view serie, std::string_view numero,
                                           std::string_view cuenta, std::string_view auxiliar) const;
 
 private:
     bool deLasCuentas(std::string_view texto) const;
-    const clsSaldos& saldos_;
+    const clsCalculoSaldos& saldos_;
     std::string tabla_;
     std::vector<std::string> prefijos_;
     std::unordered_map<std::string, vorlan::db::Currency> saldo_;

@@ -164,7 +164,7 @@ std::int64_t GenerarRegistros::PreparaVentas(const std::string& sCodigo, const s
         if (!leidos.decidido) {
             leidos.decidido = true;
             if (e.scalar("SELECT COUNT(*) FROM " + db::quoteName(tabla))->toInt() <= kFilasSaldoPorLinea * lineasDelLibro())
-                leidos.tabla.emplace(saldos, e, tabla, PrefijosPorCobrar());
+                leidos.tabla.emplace(saldos.Calculo(), e, tabla, PrefijosPorCobrar());
         }
         return leidos.tabla ? leidos.tabla->SaldoDeDocumento(d.tipoDocumento, d.serie, numero, cuenta, auxiliar)
                             : saldos.SaldoDeDocumento(d.tipoDocumento, d.serie, numero, cuenta, auxiliar, tabla);

@@ -9,13 +9,11 @@
 #include <set>
 #include <stdexcept>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "ZQ0ARCDB/Archivodb.h"
 #include "asientos/LineaDiario.h"
 #include "asientos/Transaccion.h"
 #include "ZQ0SACTB/UDSaldosCTB.h"
-#include "common/clsCadenas.h"
 #include "common/clsCalculoSaldos.h"
 #include "conversion/Conversion.h"
 #include "database/TablasEmpresa.h"
@@ -68,44 +66,6 @@ struct Documento {
     Currency valor;
     double cantidad;
 };
-
-// The balances of a document balance table up to the processing period, each read once, by the
-// row's key as the table compares keys (JET: case and trailing blanks aside). A key held twice
-// keeps its first row, the one a look-up by key finds. A row whose cells cannot be summed (a
-// cell that is no amount, a sum beyond the range of Currency) is left to the balance reader,
-// which reports it as it always has when that document is asked for.
-struct SaldosDocumentos {
-    std::unordered_map<std::string, Currency> saldo;
-    std::unordered_set<std::string> aparte;
-};
-
-SaldosDocumentos LeerSaldosDocumentos(Database& db, const std::string& tabla, int periodo) {
-    std::string sql = "SELECT BusquedaDoc";
-    for (int p = 1; p <= periodo; ++p)
-        sql += ", " + common::clsCadenas::ColumnaSaldo(2 * (p - 1)) + ", " + common::clsCadenas::ColumnaSaldo(2 * (p - 1) + 1);
-    SaldosDocumentos r;
-    if (const auto filas = db.scalar("SELECT COUNT(*) FROM " + q(tabla)); filas && !filas->isNull())
-        r.saldo.reserve(static_cast<std::size_t>(filas->toInt()));
-    auto st = db.prepare(sql + " FROM " + q(tabla) + " ORDER BY rowid");
-    while (st.step()) {
-        std::string k = text::claveJet(st.columnView(0));
-        if (r.aparte.count(k)) continue;
-        const auto [it, nueva] = r.saldo.try_emplace(std::move(k));
-        if (!nueva) continue;
-        try {
-            Currency debe, haber;
-            for (int i = 1; i < 2 * periodo; i += 2) {
-                debe += st.columnCurrency(i);
-                haber += st.columnCurrency(i + 1);
-            }
-            it->second = debe - haber;
-        } catch (const std::exception&) {
-            r.aparte.insert(it->first);
-            r.saldo.erase(it);
-        }
-    }
-    return r;
-}
 
 // A pending bank item of the closed year, as the work table of one bank account holds it.
 struct Pendiente {
@@ -660,22 +620,12 @@ private:
             documentos_[clave(d.cuenta) + '\n' + clave(d.auxiliar)].push_back(std::move(d));
         }
         // Their balances: one pass over each table in place of a look-up per document.
-        claveSaldos_.emplace(longCta_);
-        saldosSN_ = LeerSaldosDocumentos(s_.BaseEmpresa, v[tabla::SN], saldos_.Periodo());
-        saldosSE_ = LeerSaldosDocumentos(s_.BaseEmpresa, v[tabla::SE], saldos_.Periodo());
+        saldosSN_.emplace(saldos_, s_.BaseEmpresa, v[tabla::SN]);
+        saldosSE_.emplace(saldos_, s_.BaseEmpresa, v[tabla::SE]);
         documentosLeidos_ = true;
     }
 
-    // A document's balance in the balances read ahead; 0 for a document without a row there.
-    Currency saldoDocumento(const SaldosDocumentos& t, const std::string& k, const Documento& doc,
-                            const std::string& tabla) const {
-        if (t.aparte.count(k)) return saldos_.SaldoDocumento(doc.tipo, doc.serie, doc.numero, doc.cuenta, doc.auxiliar, tabla);
-        const auto it = t.saldo.find(k);
-        return it == t.saldo.end() ? Currency() : it->second;
-    }
-
     void Documentos(const std::string& cuenta, const std::string& auxiliar) {
-        const auto& v = viejo_.archivos;
         if (!documentosLeidos_) LeerDocumentos();
         const auto it = documentos_.find(clave(cuenta) + '\n' + clave(auxiliar));
         if (it == documentos_.end()) return;
@@ -684,9 +634,8 @@ private:
         int n = 0;
         for (const auto& doc : docs) {
             avanceFrecuente(titulo, ++n, static_cast<int>(docs.size()));
-            const std::string k = text::claveJet(claveSaldos_->busquedaDoc(doc.cuenta, doc.auxiliar, doc.tipo, doc.serie, doc.numero));
-            const Currency mn = saldoDocumento(saldosSN_, k, doc, v[tabla::SN]);
-            Currency me = saldoDocumento(saldosSE_, k, doc, v[tabla::SE]);
+            const Currency mn = saldosSN_->SaldoDeDocumento(doc.tipo, doc.serie, doc.numero, doc.cuenta, doc.auxiliar);
+            Currency me = saldosSE_->SaldoDeDocumento(doc.tipo, doc.serie, doc.numero, doc.cuenta, doc.auxiliar);
             const bool nacional = text::trim(doc.original) == "N";
             const std::string nombre = text::trim(doc.tipo) + " " + text::trim(doc.serie) + "-" + text::trim(doc.numero);
             if (ceroADosDecimales(nacional ? mn : me)) {
@@ -929,8 +878,8 @@ private:
     db::Date cierre_;
     double tasa_ = 0;
     std::map<std::string, std::vector<Documento>> documentos_;
-    SaldosDocumentos saldosSN_, saldosSE_;
-    std::optional<plugins::ClaveSaldos> claveSaldos_;
+    // The document balances, read once each; after saldos_, which reads what they cannot sum.
+    std::optional<common::SaldosDeTabla> saldosSN_, saldosSE_;
     std::unique_ptr<plugins::UDSaldosCTB> motorApertura_;
     std::optional<plugins::UDSaldosCTB::Acumulador> saldosApertura_;   // after its engine: it goes first
     bool documentosLeidos_ = false;
