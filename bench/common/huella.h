@@ -11,14 +11,20 @@
 
 namespace vorlan::bench {
 
+// The running fingerprint (FNV-1a) of a sequence of texts, each closed by a separator so that
+// ("ab", "c") and ("a", "bc") differ.
+struct MezclaHuella {
+    std::uint64_t h = 1469598103934665603ULL;
+    void operator()(std::string_view s) {
+        for (unsigned char ch : s) h = (h ^ ch) * 1099511628211ULL;
+        h = (h ^ 0xff) * 1099511628211ULL;
+    }
+};
+
 // A fingerprint of everything a laid-out report holds (every page's drawing, the sheet rows and
 // the text records): two layouts of the same data print the same only when it is the same.
 inline std::uint64_t Huella(const report::Documento& d) {
-    std::uint64_t h = 1469598103934665603ULL;
-    auto mezcla = [&](std::string_view s) {
-        for (unsigned char ch : s) h = (h ^ ch) * 1099511628211ULL;
-        h = (h ^ 0xff) * 1099511628211ULL;
-    };
+    MezclaHuella mezcla;
     auto numero = [&](double x) { mezcla(std::to_string(std::llround(x * 1000))); };
     for (const auto& p : d.paginas) {
         mezcla("página");
@@ -39,7 +45,7 @@ inline std::uint64_t Huella(const report::Documento& d) {
         }
     }
     for (const auto& r : d.registros) mezcla(r);
-    return h;
+    return mezcla.h;
 }
 
 // The first page of a document, alone (its drawing only).
@@ -53,11 +59,7 @@ inline report::Documento PrimeraPagina(const report::Documento& d) {
 // them), then every row in rowid order, every column as SQLite's quote() gives it (type and
 // digits exact).
 inline std::uint64_t HuellaTabla(db::Database& base, const std::string& tabla) {
-    std::uint64_t h = 1469598103934665603ULL;
-    auto mezcla = [&](std::string_view s) {
-        for (unsigned char ch : s) h = (h ^ ch) * 1099511628211ULL;
-        h = (h ^ 0xff) * 1099511628211ULL;
-    };
+    MezclaHuella mezcla;
     {
         auto st = base.prepare("SELECT type, name, COALESCE(sql, '') FROM sqlite_master WHERE tbl_name = ?1 COLLATE NOCASE"
                                " ORDER BY type DESC, name");
@@ -70,7 +72,7 @@ inline std::uint64_t HuellaTabla(db::Database& base, const std::string& tabla) {
         columnas += (columnas.empty() ? "" : " || '|' || ") + std::string("quote(") + db::quoteName(c.name) + ")";
     auto st = base.prepare("SELECT " + columnas + " FROM " + db::quoteName(tabla) + " ORDER BY rowid");
     while (st.step()) mezcla(st.columnView(0));
-    return h;
+    return mezcla.h;
 }
 
 } // namespace vorlan::bench

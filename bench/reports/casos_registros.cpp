@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "CasosReporte.h"
+#include "huella.h"
 #include "ZQ0RREGI/Registros.h"
 #include "medicion.h"
 
@@ -39,24 +40,6 @@ void Configurar(test::recovery::Compania& c) {
 
 rg::SesionRegistro Sesion(const std::string& mes) { return {"EMPRESA", "RUC:20100070970", "01", mes, "2024", "31-12-2024", "PRUEBA"}; }
 
-// A fingerprint of the register table as built: every row in the order it was written, every
-// column's kind and value, so that two builds print the same register only when they wrote the same.
-std::uint64_t HuellaTabla(db::Database& w, const std::string& tabla) {
-    std::uint64_t h = 1469598103934665603ULL;
-    const auto mezcla = [&](std::string_view s) {
-        for (unsigned char ch : s) h = (h ^ ch) * 1099511628211ULL;
-        h = (h ^ 0xff) * 1099511628211ULL;
-    };
-    auto st = w.prepare("SELECT * FROM " + db::quoteName(tabla) + " ORDER BY rowid");
-    while (st.step())
-        for (int i = 0; i < st.columnCount(); ++i) {
-            const db::Value v = st.column(i);
-            mezcla(std::to_string(static_cast<int>(v.kind())));
-            mezcla(v.toText());
-        }
-    return h;
-}
-
 void Imprimir(const char* que, double t, double piso, long long lineas, std::int64_t filas, std::uint64_t huella) {
     std::printf("   %s: %.3f s (%lld líneas, %lld filas); lectura simple %.3f s; razón %.2f; huella %016llx\n", que, t,
                 lineas, static_cast<long long>(filas), piso, piso > 0 ? t / piso : 0.0,
@@ -81,7 +64,7 @@ int Registros(AnioReportes& a) {
         const double tDaot = mediana([&] { filas = rg::PreparaRegistroComprasVentas(t, Sesion("13"), o, 9, {}).filas; });
         long long leidas = 0;
         const double piso = LecturaPiso(c, kColumnas, kLineasCompra, leidas);
-        Imprimir("DAOT \"06\", periodos 01 a 13", tDaot, piso, leidas, filas, HuellaTabla(c.s.BaseTrabajo, tabla));
+        Imprimir("DAOT \"06\", periodos 01 a 13", tDaot, piso, leidas, filas, bench::HuellaTabla(c.s.BaseTrabajo, tabla));
 
         // The largest month's register.
         int mayor = 2;
@@ -98,7 +81,7 @@ int Registros(AnioReportes& a) {
         o.daot = false;
         o.orden = 1;
         const double tMes = mediana([&] { filas = rg::PreparaRegistroComprasVentas(t, Sesion(mes), o, 9, {}).filas; });
-        const std::uint64_t huellaMes = HuellaTabla(c.s.BaseTrabajo, tabla);
+        const std::uint64_t huellaMes = bench::HuellaTabla(c.s.BaseTrabajo, tabla);
         const double pisoMes = mediana([&] {
             auto st = c.db().prepare("SELECT " + std::string(kColumnas) + " FROM " + test::recovery::Compania::tr(mayor) +
                                      " WHERE " + kLineasCompra);

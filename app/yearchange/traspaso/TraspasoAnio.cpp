@@ -1,7 +1,6 @@
 #include "TraspasoAnio.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -14,6 +13,7 @@
 #include "asientos/LineaDiario.h"
 #include "asientos/Transaccion.h"
 #include "ZQ0SACTB/UDSaldosCTB.h"
+#include "common/FormatoAvance.h"
 #include "common/clsCalculoSaldos.h"
 #include "conversion/Conversion.h"
 #include "database/TablasEmpresa.h"
@@ -154,14 +154,9 @@ private:
     }
 
     // The progress of a step of many short items (the documents of an account): its first and
-    // last item and, between them, at most one every tenth of a second, so that the window
-    // repaints at a pace a person can follow instead of once per item.
+    // last item and, between them, at the pace of RitmoAvance instead of once per item.
     void avanceFrecuente(const std::string& texto, int valor, int maximo) {
-        if (!avance_) return;
-        const auto ahora = std::chrono::steady_clock::now();
-        if (valor > 1 && valor < maximo && ahora - ultimoAvance_ < std::chrono::milliseconds(100)) return;
-        ultimoAvance_ = ahora;
-        avance(texto, valor, maximo);
+        if (avance_ && ritmoAvance_.Toca(valor <= 1 || valor >= maximo)) avance(texto, valor, maximo);
     }
 
     double TasaFinDeAnio() {
@@ -885,7 +880,7 @@ private:
     bool documentosLeidos_ = false;
     std::optional<asientos::EscrituraLineas> lineas_;   // the opening journal's writer
     std::vector<std::pair<std::string, db::IndexDef>> indicesDiferidos_;   // table, index
-    std::chrono::steady_clock::time_point ultimoAvance_{};
+    common::RitmoAvance ritmoAvance_;
     // What the asset lines of each account (by its key) carry in MN, as written.
     std::unordered_map<std::string, Currency> pasadoActivos_;
 };
