@@ -395,6 +395,8 @@ ResultadoRecuperacion RecuperacionSaldos::Ejecutar(const OpcionesRecuperacion& o
         cargarPlan();
         contadorOrden_ = 0;
         int primero = ultimo;
+        // A full run fills the balance tables it made again: their plain indexes are built at its end.
+        std::optional<plugins::IndicesDiferidos> diferidos;
         if (o.hastaEsteMes) {
             primero = 1;
             avance_.Estado("Borrando Saldos Anteriores");
@@ -411,6 +413,9 @@ ResultadoRecuperacion RecuperacionSaldos::Ejecutar(const OpcionesRecuperacion& o
                     throw DbError(jet::General, std::string("Problemas en ") +
                                                     (t == tabla::SN || t == tabla::SE ? "Saldos de Documentos" : "Saldos"));
             for (int k = 1; k <= ultimo; ++k) BorrarPresupuestoPeriodo(dosDigitos(k));
+            std::vector<std::string> vacias;
+            for (const auto& [t, modelo] : tablas) vacias.push_back(tabla(t));
+            diferidos.emplace(db, vacias);
         }
 
         auto leida = db.scalar("SELECT Nombre FROM " + q(tabla(tabla::Gr)) + " WHERE PrefijoCodigo = ?1", {Value(Marca)});
@@ -448,6 +453,7 @@ ResultadoRecuperacion RecuperacionSaldos::Ejecutar(const OpcionesRecuperacion& o
             cuentasAno_->Escribir();
             cuentasAno_.reset();
         }
+        if (diferidos) diferidos->Construir();
         db.execute("UPDATE " + q(tabla(tabla::Gr)) + " SET Nombre = ?1 WHERE PrefijoCodigo = ?2",
                    {Value(marca), Value(Marca)});
         CalcularSaldosPresupuesto();

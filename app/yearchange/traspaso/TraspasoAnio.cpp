@@ -350,7 +350,7 @@ private:
             AsegurarTipoApertura();
             if (saldosApertura_) {
                 saldosApertura_->Escribir();
-                for (const auto& [t, ix] : indicesDiferidos_) nueva_.createIndex(t, ix);
+                if (indicesDiferidos_) indicesDiferidos_->Construir();
             } else {
                 PostearApertura(*Motor(), 1);
             }
@@ -377,19 +377,13 @@ private:
     }
 
     // The new year's balance tables that are still empty take the gathered opening balances
-    // without their plain indexes, which are built once the balances are written. Their unique
-    // keys stay: the writing merges rows on them.
+    // without their plain indexes, which are built once the balances are written.
     void DiferirIndicesSaldos() {
         const auto& a = nuevo_.archivos;
-        for (int i : {tabla::Sa, tabla::Ex, tabla::SN, tabla::SE, tabla::AN, tabla::AE}) {
-            const std::string& t = a[static_cast<std::size_t>(i)];
-            if (!nueva_.hasTable(t) || !vacia(t)) continue;
-            for (const auto& ix : nueva_.tableDef(t).indexes) {
-                if (ix.unique || ix.primary) continue;
-                nueva_.dropIndex(t, ix);
-                indicesDiferidos_.emplace_back(t, ix);
-            }
-        }
+        std::vector<std::string> tablas;
+        for (int i : {tabla::Sa, tabla::Ex, tabla::SN, tabla::SE, tabla::AN, tabla::AE})
+            tablas.push_back(a[static_cast<std::size_t>(i)]);
+        indicesDiferidos_.emplace(nueva_, tablas);
     }
 
     // The opening period's vouchers about to be replaced leave the new year's balances first: the
@@ -879,7 +873,7 @@ private:
     std::optional<plugins::UDSaldosCTB::Acumulador> saldosApertura_;   // after its engine: it goes first
     bool documentosLeidos_ = false;
     std::optional<asientos::EscrituraLineas> lineas_;   // the opening journal's writer
-    std::vector<std::pair<std::string, db::IndexDef>> indicesDiferidos_;   // table, index
+    std::optional<plugins::IndicesDiferidos> indicesDiferidos_;
     common::RitmoAvance ritmoAvance_;
     // What the asset lines of each account (by its key) carry in MN, as written.
     std::unordered_map<std::string, Currency> pasadoActivos_;
@@ -901,8 +895,12 @@ ResultadoTraspaso TraspasarAnio(shell::Sesion& s, Database& nueva, const PedidoT
         if (!t.Previo()) return r;
         db::Adjunta anterior(nueva, s.BaseEmpresa.path(), kAnterior, s.ClaveBase, true);
         db::Adjunta sistema(nueva, s.BaseSistemaLocal.path(), kSistema, s.ClaveBase, true);
-        // The whole next year is written in one transaction: its pages stay in memory until the end.
-        nueva.setCacheSizeMB(512);
+        // The whole next year is written in one transaction. Pages the cache cannot keep are written
+        // to the file before the commit (a page the file held before is journaled first; a new
+        // page, most of a new year, needs no journal), so the cache holds what the writing keeps
+        // coming back to, the upper pages of each table and index and the pages being filled,
+        // and not the whole year.
+        nueva.setCacheSizeMB(64);
         auto tx = nueva.transaction();
         t.Ejecutar();
         tx.commit();

@@ -1062,6 +1062,7 @@ void UDSaldosCTB::escribirLote(const Contexto& ctx, bool cuentas) const {
     std::vector<int> periodos;
     for (int p = 1; p <= 14; ++p)
         if (lote.periodosCuentas & (1u << (p - 1))) periodos.push_back(p);
+    std::vector<std::uint32_t> rango;   // by code number: its place in the order of the texts
     for (int moneda = 0; cuentas && moneda < 2; ++moneda) {
         if (lote.cuentas[moneda].empty()) continue;
         std::string columnas, marcas, sumas;
@@ -1079,14 +1080,23 @@ void UDSaldosCTB::escribirLote(const Contexto& ctx, bool cuentas) const {
                                   sumas);
         // In the order of their keys (three codes of fixed widths: the order of their texts one
         // after the other), so that the rows go into the table's index in its own order.
+        // Each code's place among the codes in the order of their texts, found once: the rows are
+        // then sorted by three numbers instead of three texts.
         const std::vector<std::string>& textos = ctx.textos;
+        if (rango.size() != textos.size()) {
+            std::vector<std::uint32_t> porTexto(textos.size());
+            for (std::size_t i = 0; i < porTexto.size(); ++i) porTexto[i] = static_cast<std::uint32_t>(i);
+            std::sort(porTexto.begin(), porTexto.end(), [&](std::uint32_t a, std::uint32_t b) { return textos[a] < textos[b]; });
+            rango.assign(textos.size(), 0);
+            for (std::size_t i = 0; i < porTexto.size(); ++i) rango[porTexto[i]] = static_cast<std::uint32_t>(i);
+        }
         const Lote::FilasCuenta& filas = lote.cuentas[moneda];
         std::vector<std::uint32_t> orden(filas.size());
         for (std::size_t i = 0; i < orden.size(); ++i) orden[i] = static_cast<std::uint32_t>(i);
         std::sort(orden.begin(), orden.end(), [&](std::uint32_t a, std::uint32_t b) {
             const auto& x = filas.claves()[a];
             const auto& y = filas.claves()[b];
-            return std::tie(textos[x[0]], textos[x[1]], textos[x[2]]) < std::tie(textos[y[0]], textos[y[1]], textos[y[2]]);
+            return std::tie(rango[x[0]], rango[x[1]], rango[x[2]]) < std::tie(rango[y[0]], rango[y[1]], rango[y[2]]);
         });
         for (std::uint32_t fila : orden) {
             const auto& clave = filas.claves()[fila];
@@ -1255,6 +1265,23 @@ void UDSaldosCTB::rollUp(int opcion, std::string_view elemento, const std::strin
         up.run();
     }
     tx.commit();
+}
+
+IndicesDiferidos::IndicesDiferidos(Database& db, const std::vector<std::string>& tablas) : db_(db) {
+    for (const std::string& t : tablas) {
+        validarTabla(t);
+        if (!db_.hasTable(t) || db_.scalar("SELECT 1 FROM " + q(t) + " LIMIT 1")) continue;
+        for (const auto& ix : db_.tableDef(t).indexes) {
+            if (ix.unique || ix.primary) continue;
+            db_.dropIndex(t, ix);
+            indices_.emplace_back(t, ix);
+        }
+    }
+}
+
+void IndicesDiferidos::Construir() {
+    for (const auto& [t, ix] : indices_) db_.createIndex(t, ix);
+    indices_.clear();
 }
 
 void registrarZQ0SACTB(vorlan::common::RegistroPlugins& registro) {

@@ -321,6 +321,25 @@ private:
     std::string trsControlIng_;
 };
 
+// The plain (not unique) indexes of balance tables that are still empty, dropped while a run
+// fills them and built again, each once, from the complete rows: building an index from a
+// finished table costs far less than keeping it up to date row by row. The unique keys stay,
+// the engine merges rows on them. Construir builds what was dropped; a run that fails inside
+// the caller's transaction rolls the drop back with it.
+class IndicesDiferidos {
+public:
+    // Drops the plain indexes of each of `tablas` of db that exists and holds no row.
+    IndicesDiferidos(vorlan::db::Database& db, const std::vector<std::string>& tablas);
+    IndicesDiferidos(const IndicesDiferidos&) = delete;
+    IndicesDiferidos& operator=(const IndicesDiferidos&) = delete;
+    // Builds the dropped indexes again.
+    void Construir();
+
+private:
+    vorlan::db::Database& db_;
+    std::vector<std::pair<std::string, vorlan::db::IndexDef>> indices_;   // table, index
+};
+
 // Registers the class as "ZQ0SACTB.UDSaldosCTB" for callers that create it by name.
 void registrarZQ0SACTB(vorlan::common::RegistroPlugins& registro);
 

@@ -3,6 +3,7 @@
 // identity property: a recovery of balances that posting left right changes nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <random>
 
@@ -359,6 +360,48 @@ TEST_F(Recuperacion, ARecoveryOfBalancesThatPostingKeptChangesNothing) {
         EXPECT_EQ(c.s.ArchivoTrMes, "Tr042024");
         EXPECT_TRUE(mensajes.boxes().empty());
     }
+}
+
+// A full run fills the balance tables it makes again before their plain indexes are built:
+// once it ends, each holds every index of its model, and a run that fails leaves them in place.
+TEST_F(Recuperacion, AFullRunLeavesTheBalanceTablesWithTheIndexesOfTheirModels) {
+    ASSERT_NO_FATAL_FAILURE(abrirCompania("04"));
+    vouchersAlAzar(c, 7u, 20);
+    auto indices = [](vorlan::db::Database& b, const std::string& tabla) {
+        std::vector<std::string> v;
+        for (const auto& ix : b.tableDef(tabla).indexes) {
+            std::string d = ix.name + (ix.unique ? " unique" : "") + (ix.primary ? " primary" : "") + ":";
+            for (const auto& f : ix.fields) d += " " + f.name + (f.descending ? " desc" : "");
+            v.push_back(d);
+        }
+        std::sort(v.begin(), v.end());
+        return v;
+    };
+    const std::pair<int, const char*> tablas[] = {{tabla::Sa, "xCtbSal"},  {tabla::Ex, "xCtbSal"},
+                                                  {tabla::SN, "xCtbNum"},  {tabla::SE, "xCtbNum"},
+                                                  {tabla::AN, "xCtbSAct"}, {tabla::AE, "xCtbSAct"}};
+    auto comparar = [&](const char* cuando) {
+        SCOPED_TRACE(cuando);
+        for (const auto& [t, modelo] : tablas) {
+            const auto esperados = indices(c.s.BaseSistemaLocal, modelo);
+            EXPECT_FALSE(esperados.empty()) << modelo;
+            EXPECT_EQ(indices(c.db(), c.s.ArchivosEmpresa[static_cast<std::size_t>(t)]), esperados) << modelo;
+        }
+    };
+    Silencio silencio;
+    const auto r = RecuperacionSaldos(c.s, silencio).Ejecutar({true, false});
+    ASSERT_TRUE(r.completo) << r.error;
+    comparar("after a full run");
+    EXPECT_GT(c.db().scalar("SELECT COUNT(*) FROM SN2024")->toInt(), 0);
+
+    Linea l;
+    l.cuenta = "1041101";
+    l.fecha = "15/03/2024";
+    l.debe = cur("10");
+    const auto registro = escribir(c, 4, l);
+    c.db().execute("UPDATE Tr042024 SET Tipo_de_Cambio = 'x3.7' WHERE Registro = ?1", {Value(static_cast<long long>(registro))});
+    EXPECT_FALSE(RecuperacionSaldos(c.s, silencio).Ejecutar({true, false}).completo);
+    comparar("after a failed full run");
 }
 
 TEST_F(Recuperacion, VouchersAreRenumberedInTheirOrder) {
