@@ -5,7 +5,8 @@
 // 1. the year change of every group (0 to 8) into a fresh next-year file;
 // 2. the floor: a plain INSERT ... SELECT of the same rows (every table the change wrote) into a
 //    fresh file, one transaction;
-// each the median of three runs. It prints both times, their ratio (aim: 3 or less), and whether
+// each the median of three runs. It prints both times, their ratio (aim: 3 or less), the peak of
+// resident memory during the year change (aim: 600 MB or less), and whether
 // every carried balance matches: the next year's recovered opening balance of each balance-sheet
 // account equals the closing balance in the account's own currency.
 //
@@ -18,6 +19,7 @@
 #include <fstream>
 #include <map>
 #include <cstdlib>
+#include <string>
 
 #include "mensajes.h"
 #include "anio_consultas.h"
@@ -30,6 +32,15 @@ using namespace vorlan::test::recovery;
 using vorlan::bench::mediana;
 namespace db = vorlan::db;
 namespace tabla = vorlan::shell::tabla;
+
+// A memory figure of /proc/self/status in kB ("VmRSS:", "VmHWM:"); -1 when it cannot be read.
+long memoriaKb(const std::string& campo) {
+    std::ifstream status("/proc/self/status");
+    std::string linea;
+    while (std::getline(status, linea))
+        if (linea.rfind(campo, 0) == 0) return std::strtol(linea.c_str() + campo.size(), nullptr, 10);
+    return -1;
+}
 
 // A next-year file as the window makes it: empty but for its opening-period journal table.
 db::Database NuevoAnio(Compania& c, const std::filesystem::path& archivo) {
@@ -147,6 +158,12 @@ static int Principal(int argc, char** argv) {
         vorlan::yearchange::ResultadoTraspaso r;
         // The time of each kind of step (by the first word of its progress text), of the last run.
         std::map<std::string, double> pasos;
+        // The peak of resident memory is taken from here: the year written and recovered stays out.
+        const long rssAntes = memoriaKb("VmRSS:");
+        {
+            std::ofstream limpiar("/proc/self/clear_refs");
+            limpiar << "5";
+        }
         const double tiempo = mediana([&] {
             pasos.clear();
             std::string paso = "Inicio";
@@ -160,6 +177,7 @@ static int Principal(int argc, char** argv) {
             });
             pasos[paso] += std::chrono::duration<double>(std::chrono::steady_clock::now() - desde).count();
         });
+        const long rssPico = memoriaKb("VmHWM:");
         if (!r.completo) {
             std::printf("El cambio de año falló: %s\n", r.error.c_str());
             return 1;
@@ -210,6 +228,8 @@ static int Principal(int argc, char** argv) {
         std::printf("INSERT ... SELECT de las mismas filas (piso): %.2f s\n", piso);
         std::printf("cambio de año, grupos 0 a 8:                  %.2f s\n", tiempo);
         std::printf("cambio de año / piso:                         %.1f (meta: 3 o menos)\n", tiempo / piso);
+        std::printf("memoria residente: %.0f MB al empezar, pico %.0f MB durante el cambio de año (meta: 600 o menos)\n",
+                    static_cast<double>(rssAntes) / 1024.0, static_cast<double>(rssPico) / 1024.0);
         std::printf("saldos trasladados: %lld cuentas, %s\n", cuentas,
                     rr.completo && distintas == 0 ? "todos coinciden" : (std::to_string(distintas) + " no coinciden").c_str());
         codigo = rr.completo && distintas == 0 ? 0 : 3;
