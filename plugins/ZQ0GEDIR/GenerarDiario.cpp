@@ -308,7 +308,8 @@ std::int64_t GenerarDiario::PrepararTablaDiario51(const std::string& cfFile, con
     // Each auxiliary code that the book's lines carry (as written: x) has its RUC and identity
     // type looked up once, from the first record of the code in the auxiliaries table (which
     // compares codes blind to case and trailing blanks); each document type (as written: y) has
-    // its book type worked out once. The lines then join them by their exact text.
+    // its book type worked out once. The lines then join them by their exact text (a type not
+    // found is worked out on the line).
     constexpr const char* kAuxiliares = "DiarioAuxiliares";
     constexpr const char* kTipos = "DiarioTipos";
     const std::string auxiliares = "temp." + quoteName(kAuxiliares);
@@ -333,7 +334,7 @@ std::int64_t GenerarDiario::PrepararTablaDiario51(const std::string& cfFile, con
               tiposDocumento + ")");
     const std::string ruc = "COALESCE(x.RUC, '')";
     const std::string tipoIdentidad = "x.Tipo";
-    const Documento doc = DocumentoLibro("y.Libro");
+    const Documento doc = DocumentoLibro("COALESCE(y.Libro, " + TipoLibro("t.Tipo_Documento") + ")");
     std::map<std::string, std::string, std::less<>> cambios = {
         {"ORDEN", "o.k"},
         {"Chain", "o.c"},
@@ -375,10 +376,9 @@ std::int64_t GenerarDiario::PrepararTablaDiario51(const std::string& cfFile, con
             valores += (valores.empty() ? "" : ", ") + v;
         }
         e.execute("INSERT INTO " + tabla + " (" + columnas + ") SELECT " + valores + " FROM " + orden + " AS o JOIN " +
-                      lineas + " AS n ON n.rowid = o.id JOIN main." + quoteName(tr) +
-                      " AS t ON t.rowid = n.Origen LEFT JOIN " + auxiliares + " AS x ON x.Auxiliar = t.Auxiliar COLLATE BINARY JOIN " + tipos +
-                      " AS y ON y.Tipo = COALESCE(t.Tipo_Documento, '') COLLATE BINARY WHERE n.Mes = ?1 "
-                      "ORDER BY o.c",
+                      lineas + " AS n ON n.rowid = o.id JOIN main." + quoteName(tr) + " AS t ON t.rowid = n.Origen" +
+                      " LEFT JOIN " + auxiliares + " AS x ON x.Auxiliar = t.Auxiliar COLLATE BINARY LEFT JOIN " + tipos +
+                      " AS y ON y.Tipo = COALESCE(t.Tipo_Documento, '') COLLATE BINARY WHERE n.Mes = ?1 ORDER BY o.c",
                   {db::Value(p), db::Value(periodo), db::Value(common::ple::LetraCorrelativo(p))});
     }
     for (const char* t : {kLineas, kOrden, kDocumentos, kAuxiliares, kTipos}) e.dropTable(t, "temp");
