@@ -340,6 +340,8 @@ static int Principal(int argc, char** argv) {
     const std::filesystem::path destino = argc > 2 ? std::filesystem::path(argv[2]) : carpeta.ruta() / "libros";
     std::filesystem::create_directories(destino);
     bool bien = true;
+    std::vector<const plugins::lelec::Seccion*> librosDiario;   // the journal books, in their order
+    double pisoDiario = 0;
     std::printf("%-8s %-7s %10s %10s %8s %10s\n", "libro", "código", "libro s", "piso s", "razón", "filas");
     for (const auto& sec : plugins::lelec::Secciones()) {
         if (!plugins::lelec::FamiliaConstruida(sec.familia)) continue;
@@ -367,6 +369,24 @@ static int Principal(int argc, char** argv) {
         const auto bytes = r.escritos.empty() ? 0 : static_cast<long long>(std::filesystem::file_size(r.escritos.front()));
         std::printf("%-8s %-7s %10.3f %10.3f %8.1f %10lld  (%lld bytes)\n", sec.libro, sec.codigo, t, piso,
                     piso > 0 ? t / piso : 0.0, filas, bytes);
+        if (sec.familia == plugins::lelec::Familia::Diario) {
+            librosDiario.push_back(&sec);
+            pisoDiario += piso;
+        }
+    }
+    // The journal books one after the other, as a run makes them: one work table for the three.
+    {
+        plugins::lelec::Eleccion e;
+        for (const auto* sec : librosDiario) e.cajas[static_cast<std::size_t>(sec->caja)] = true;
+        const double t = mediana([&] {
+            for (std::size_t i = 0; i < librosDiario.size(); ++i) {
+                const auto* siguiente = i + 1 < librosDiario.size() ? librosDiario[i + 1] : nullptr;
+                for (const auto& f : driver.GenerarSeccion(*librosDiario[i], e, destino, siguiente).fallidos)
+                    std::fprintf(stderr, "%s: %s\n", f.libro.c_str(), f.mensaje.c_str());
+            }
+        });
+        std::printf("%-16s %10.3f %10.3f %8.1f  (los libros del diario en una corrida)\n", "5.1+5.2+6.1", t, pisoDiario,
+                    pisoDiario > 0 ? t / pisoDiario : 0.0);
     }
     plugins::lelec::Eleccion todos;
     todos.todos = true;

@@ -37,6 +37,13 @@ constexpr int kCampoIdentidad = 9;
 constexpr int kCampoTipoDocumento = 10;
 constexpr int kCamposCentroCosto = 4;   // 22 to 25, the layout's free fields
 
+// The work table's columns that the book writer and the journal window read.
+constexpr const char* kColumnasLibros[] = {
+    "Chain",          "Tipo",            "Numero",          "ORDEN",           "Fecha_Operacion",  "DebeMN",
+    "HaberMN",        "TipoNumero",      "Cuenta",          "Centro_de_Costo", "Moneda",           "Destino",
+    "Numero_Referencia", "Tipo_Documento", "Serie_Documento", "Numero_Documento", "Fecha_Documento", "Vencimiento",
+    "Detalle",        "NDetraccion",     "Contrato",        "Nro_Al",          "Mes"};
+
 // The four cost-centre fields, checked as the free fields of the layout are: text of up to 200.
 constexpr CampoPLE kCamposLibres[kCamposCentroCosto] = {
     {22, FormatoPLE::Texto, 0, 0, 200, 0, 0, false, false},
@@ -96,12 +103,16 @@ std::string Centimos(const std::string& x) {
 struct Documento {
     std::string tipo, serie, numero;
 };
-Documento DocumentoLibro() {
-    const std::string t0 = "COALESCE(Tipo_Documento, '')";
+// The first step, of the type alone (`tipo` the stored type): its accepted code or "00".
+std::string TipoLibro(const std::string& tipo) {
+    const std::string t0 = "COALESCE(" + tipo + ", '')";
     const std::string v = "CAST(TRIM(" + t0 + ") AS INTEGER)";
     const std::string aceptado = "(" + v + " BETWEEN 0 AND 37 OR " + v + " BETWEEN 40 AND 56 OR " + v +
                                  " BETWEEN 87 AND 89 OR " + v + " = 91 OR " + v + " BETWEEN 96 AND 98)";
-    const std::string t1 = "(CASE WHEN TRIM(" + t0 + ") = '' OR NOT " + aceptado + " THEN '00' ELSE " + t0 + " END)";
+    return "(CASE WHEN TRIM(" + t0 + ") = '' OR NOT " + aceptado + " THEN '00' ELSE " + t0 + " END)";
+}
+// The whole rule over a line's columns, `t1` the type's first step.
+Documento DocumentoLibro(const std::string& t1) {
     const std::string sinSerie = "(TRIM(COALESCE(Serie_Documento, '')) = '')";
     const std::string t2 = "(CASE WHEN " + t1 + " = '55' AND " + sinSerie + " THEN '00' ELSE " + t1 + " END)";
     const std::string numero = "REPLACE(COALESCE(Numero_Documento, ''), '-', '')";
@@ -120,7 +131,11 @@ void GenerarDiario::tiLongCta(const std::string& longitud) {
     tiLongCta_ = std::stoi(t);
 }
 
-std::int64_t GenerarDiario::PrepararAnalisisResumen(const std::string& cfFile) {
+std::int64_t GenerarDiario::PrepararAnalisisResumen(const std::string& cfFile) { return Preparar(cfFile, false); }
+
+std::int64_t GenerarDiario::PrepararLibros(const std::string& cfFile) { return Preparar(cfFile, true); }
+
+std::int64_t GenerarDiario::Preparar(const std::string& cfFile, bool soloLibros) {
     Exigir(tdbEmpresa_, "la empresa");
     Exigir(tdbWorkArea_, "trabajo");
     (void)common::ple::FechasDelPeriodo(tcAnoPro_, tcMesPro_);   // a year and a period "01" to "14"
@@ -140,12 +155,12 @@ std::int64_t GenerarDiario::PrepararAnalisisResumen(const std::string& cfFile) {
     constexpr const char* kAlias = "trabajo_diario";
     db::Adjunta adjunta(empresa, tdbWorkArea_->path(), kAlias, "");
     auto tx = empresa.transaction();
-    const std::int64_t n = PrepararTablaDiario51(cfFile, kAlias, avance);
+    const std::int64_t n = PrepararTablaDiario51(cfFile, kAlias, soloLibros, avance);
     tx.commit();
     return n;
 }
 
-std::int64_t GenerarDiario::PrepararTablaDiario51(const std::string& cfFile, const std::string& alias,
+std::int64_t GenerarDiario::PrepararTablaDiario51(const std::string& cfFile, const std::string& alias, bool soloLibros,
                                                  common::AvanceGenerador& avance) {
     db::Database& e = *tdbEmpresa_;
     constexpr int kPasos = 4;
@@ -290,12 +305,36 @@ std::int64_t GenerarDiario::PrepararTablaDiario51(const std::string& cfFile, con
     const std::string periodo = PeriodoLibro(tcAnoPro_, tcMesPro_);
     const std::string venta = "SUBSTR(t.Tipo, 1, 1) = '7'";
     const std::string compra = "(SUBSTR(t.Tipo, 1, 1) = '6' AND SUBSTR(n.Cuenta, 1, 2) IN ('42', '43', '46', '16'))";
+    // Each auxiliary code that the book's lines carry (as written: x) has its RUC and identity
+    // type looked up once, from the first record of the code in the auxiliaries table (which
+    // compares codes blind to case and trailing blanks); each document type (as written: y) has
+    // its book type worked out once. The lines then join them by their exact text (a type not
+    // found is worked out on the line).
+    constexpr const char* kAuxiliares = "DiarioAuxiliares";
+    constexpr const char* kTipos = "DiarioTipos";
+    const std::string auxiliares = "temp." + quoteName(kAuxiliares);
+    const std::string tipos = "temp." + quoteName(kTipos);
+    for (const char* t : {kAuxiliares, kTipos})
+        if (e.hasTable(t, "temp")) e.dropTable(t, "temp");
+    e.execute("CREATE TABLE " + auxiliares + " (Auxiliar TEXT COLLATE BINARY PRIMARY KEY, RUC TEXT, Tipo TEXT)");
+    e.execute("CREATE TABLE " + tipos + " (Tipo TEXT COLLATE BINARY PRIMARY KEY, Libro TEXT)");
+    std::string codigos, tiposDocumento;
+    for (const std::string& p : periodos) {
+        const std::string tr = "main." + quoteName("Tr" + p + tcAnoPro_);
+        codigos += (codigos.empty() ? "" : " UNION ") + ("SELECT DISTINCT Auxiliar COLLATE BINARY AS v FROM " + tr +
+                                                         " WHERE TRIM(COALESCE(Auxiliar, '')) <> ''");
+        tiposDocumento += (tiposDocumento.empty() ? "" : " UNION ") +
+                          ("SELECT DISTINCT COALESCE(Tipo_Documento, '') COLLATE BINARY AS Tipo_Documento FROM " + tr);
+    }
     const std::string au = "main." + quoteName("Au" + tcAnoPro_);
-    const std::string ruc = "(CASE WHEN TRIM(COALESCE(t.Auxiliar, '')) <> '' THEN COALESCE((SELECT TRIM(a.RUC) FROM " + au +
-                            " a WHERE a.Auxiliar = t.Auxiliar LIMIT 1), '') ELSE '' END)";
-    const std::string tipoIdentidad = "COALESCE((SELECT SUBSTR(TRIM(a.Tipo_Documento), -1) FROM " + au +
-                                      " a WHERE a.Auxiliar = t.Auxiliar LIMIT 1), '')";
-    const Documento doc = DocumentoLibro();
+    e.execute("INSERT INTO " + auxiliares + " SELECT v, COALESCE((SELECT TRIM(a.RUC) FROM " + au +
+              " a WHERE a.Auxiliar = v LIMIT 1), ''), COALESCE((SELECT SUBSTR(TRIM(a.Tipo_Documento), -1) FROM " + au +
+              " a WHERE a.Auxiliar = v LIMIT 1), '') FROM (" + codigos + ")");
+    e.execute("INSERT INTO " + tipos + " SELECT Tipo_Documento, " + TipoLibro("Tipo_Documento") + " FROM (" +
+              tiposDocumento + ")");
+    const std::string ruc = "COALESCE(x.RUC, '')";
+    const std::string tipoIdentidad = "x.Tipo";
+    const Documento doc = DocumentoLibro("COALESCE(y.Libro, " + TipoLibro("t.Tipo_Documento") + ")");
     std::map<std::string, std::string, std::less<>> cambios = {
         {"ORDEN", "o.k"},
         {"Chain", "o.c"},
@@ -317,6 +356,11 @@ std::int64_t GenerarDiario::PrepararTablaDiario51(const std::string& cfFile, con
     for (const std::string& c : claves)
         if (c != "ORDEN" && c != "DebeMN" && c != "HaberMN") cambios.emplace(c, "n." + quoteName(c));
     def.name = cfFile;
+    if (soloLibros)
+        std::erase_if(def.fields, [](const db::FieldDef& f) {
+            return std::none_of(std::begin(kColumnasLibros), std::end(kColumnasLibros),
+                                [&](const char* c) { return db::text::equalsNoCase(c, f.name); });
+        });
     if (e.hasTable(cfFile, alias)) e.dropTable(cfFile, alias);
     e.createTable(def, alias);
     std::string columnas;
@@ -332,11 +376,12 @@ std::int64_t GenerarDiario::PrepararTablaDiario51(const std::string& cfFile, con
             valores += (valores.empty() ? "" : ", ") + v;
         }
         e.execute("INSERT INTO " + tabla + " (" + columnas + ") SELECT " + valores + " FROM " + orden + " AS o JOIN " +
-                      lineas + " AS n ON n.rowid = o.id JOIN main." + quoteName(tr) +
-                      " AS t ON t.rowid = n.Origen WHERE n.Mes = ?1 ORDER BY o.c",
+                      lineas + " AS n ON n.rowid = o.id JOIN main." + quoteName(tr) + " AS t ON t.rowid = n.Origen" +
+                      " LEFT JOIN " + auxiliares + " AS x ON x.Auxiliar = t.Auxiliar COLLATE BINARY LEFT JOIN " + tipos +
+                      " AS y ON y.Tipo = COALESCE(t.Tipo_Documento, '') COLLATE BINARY WHERE n.Mes = ?1 ORDER BY o.c",
                   {db::Value(p), db::Value(periodo), db::Value(common::ple::LetraCorrelativo(p))});
     }
-    for (const char* t : {kLineas, kOrden, kDocumentos}) e.dropTable(t, "temp");
+    for (const char* t : {kLineas, kOrden, kDocumentos, kAuxiliares, kTipos}) e.dropTable(t, "temp");
     // The writer and the window read the lines by Chain.
     e.createIndex(cfFile, db::IndexDef{"Chain", {{"Chain"}}, false, false}, alias);
     avance.Paso(3, kPasos);
@@ -491,10 +536,13 @@ GenerarDiario::Resultado GenerarDiario::ImprimirDiario51(const std::filesystem::
         for (const CampoPLE& c : libro.campos) Limpiar(c, fila[static_cast<std::size_t>(c.numero)]);
         for (int k = 0; k < libres; ++k) Limpiar(kCamposLibres[k], fila[static_cast<std::size_t>(kCamposLibres[k].numero)]);
         if (alArchivo) {
-            const std::string documento = "Voucher " + db::text::trim(q.columnText(7)) + " línea " + fila[3];
-            for (auto& f : common::ple::RevisarRegistro(revision, reglas, fila)) fallas.push_back({documento, std::move(f)});
-            for (auto& f : common::ple::RevisarRegistro(revisionLibres, reglas, fila))
-                fallas.push_back({documento, std::move(f)});
+            auto faltas = common::ple::RevisarRegistro(revision, reglas, fila);
+            if (libres > 0)
+                for (auto& f : common::ple::RevisarRegistro(revisionLibres, reglas, fila)) faltas.push_back(std::move(f));
+            if (!faltas.empty()) {
+                const std::string documento = "Voucher " + db::text::trim(q.columnText(7)) + " línea " + fila[3];
+                for (auto& f : faltas) fallas.push_back({documento, std::move(f)});
+            }
             escritor.Registro(fila);
         } else {
             for (int c = 0; c <= campos; ++c) aResultado.SetValue(r, c, db::Value(fila[static_cast<std::size_t>(c)]));

@@ -69,6 +69,10 @@ public:
     // (std::logic_error, std::invalid_argument), a period or auxiliaries table missing
     // (db::DbError) and any failure of the build, with the work database as it was.
     std::int64_t PrepararAnalisisResumen(const std::string& cfFile);
+    // The same work table with only the columns that the book writer and the journal window read
+    // (every row and value as PrepararAnalisisResumen leaves them): what a run of the electronic
+    // books builds once for its books 5.1, 5.2 and 6.1.
+    std::int64_t PrepararLibros(const std::string& cfFile);
 
     // The work table's records in the journal layout (21 fields; with ConCC the four cost-centre
     // fields after them, as the layout's free fields): to the book file gPrint_File, written whole
@@ -97,8 +101,9 @@ public:
 private:
     // The work table from the period's tables, inside the caller's transaction on the company
     // connection, the work database attached as `alias`.
-    std::int64_t PrepararTablaDiario51(const std::string& cfFile, const std::string& alias,
+    std::int64_t PrepararTablaDiario51(const std::string& cfFile, const std::string& alias, bool soloLibros,
                                        common::AvanceGenerador& avance);
+    std::int64_t Preparar(const std::string& cfFile, bool soloLibros);
 
     db::Database* tdbEmpresa_ = nullptr;
     db::Database* tdbWorkArea_ = nullptr;

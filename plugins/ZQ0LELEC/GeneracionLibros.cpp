@@ -262,6 +262,7 @@ common::ple::ResultadoEscritura GeneradorLibros::PrepararPlandeCuentas(const fs:
 }
 
 void GeneradorLibros::BorrarTablasTrabajo() {
+    diario_.reset();
     for (int n : {1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}) {
         const std::string& t = s_.TablaTrabajo(n);
         if (t.empty() || !db::isValidName(t)) continue;
@@ -276,7 +277,10 @@ void GeneradorLibros::BorrarTablasTrabajo() {
 std::int64_t GeneradorLibros::Preparar(const Seccion& sec) {
     switch (sec.familia) {
     case Familia::Registro: return PrepararRegistros(sec.selector);
-    case Familia::Diario: return s_.GeneradorDiario->PrepararAnalisisResumen(s_.TablaTrabajo(1));
+    case Familia::Diario:
+        // The books 5.1, 5.2 and 6.1 of a run write the one journal work table.
+        if (!diario_) diario_ = s_.GeneradorDiario->PrepararLibros(s_.TablaTrabajo(1));
+        return *diario_;
     case Familia::Estado: {
         auto& g = *s_.GeneradorEstados;
         const std::string estado = sec.estado;
@@ -435,29 +439,37 @@ void GeneradorLibros::Libro(const Seccion& sec, const Eleccion& eleccion, const 
 }
 
 void GeneradorLibros::UnaSeccion(const Seccion& sec, const Eleccion& eleccion, const fs::path& carpeta,
-                                 ResultadoGeneracion& r) {
+                                 ResultadoGeneracion& r, const Seccion* siguiente) {
+    // A journal work table kept for a journal book serves no other book.
+    if (diario_ && sec.familia != Familia::Diario) BorrarTablasTrabajo();
     Libro(sec, eleccion, carpeta, r);
     preparado_.reset();
-    // The journal books, the journal's chart, the books exported from report definitions and
-    // the fixed-asset books leave no work table behind them.
-    if (sec.familia == Familia::Diario || sec.caja == Caja::PlanDiario || sec.familia == Familia::Reporte ||
-        sec.familia == Familia::Comprobacion || sec.familia == Familia::Activos)
+    // The journal books (but one followed by another), the journal's chart, the books exported
+    // from report definitions and the fixed-asset books leave no work table behind them.
+    const bool paraElSiguiente = sec.familia == Familia::Diario && siguiente && siguiente->familia == Familia::Diario;
+    if ((sec.familia == Familia::Diario && !paraElSiguiente) || sec.caja == Caja::PlanDiario ||
+        sec.familia == Familia::Reporte || sec.familia == Familia::Comprobacion || sec.familia == Familia::Activos)
         BorrarTablasTrabajo();
 }
 
 ResultadoGeneracion GeneradorLibros::Generar(const Eleccion& eleccion, const fs::path& carpeta) {
     ResultadoGeneracion r;
+    // A run builds its own journal work table.
+    if (diario_) BorrarTablasTrabajo();
+    std::vector<const Seccion*> elegidas;
     for (const auto& sec : Secciones())
-        if (eleccion.Elegida(sec.caja) && FamiliaConstruida(sec.familia)) UnaSeccion(sec, eleccion, carpeta, r);
+        if (eleccion.Elegida(sec.caja) && FamiliaConstruida(sec.familia)) elegidas.push_back(&sec);
+    for (std::size_t i = 0; i < elegidas.size(); ++i)
+        UnaSeccion(*elegidas[i], eleccion, carpeta, r, i + 1 < elegidas.size() ? elegidas[i + 1] : nullptr);
     r.avisos = std::move(avisos_);
     avisos_.clear();
     return r;
 }
 
 ResultadoGeneracion GeneradorLibros::GenerarSeccion(const Seccion& sec, const Eleccion& eleccion,
-                                                    const fs::path& carpeta) {
+                                                    const fs::path& carpeta, const Seccion* siguiente) {
     ResultadoGeneracion r;
-    if (FamiliaConstruida(sec.familia)) UnaSeccion(sec, eleccion, carpeta, r);
+    if (FamiliaConstruida(sec.familia)) UnaSeccion(sec, eleccion, carpeta, r, siguiente);
     r.avisos = std::move(avisos_);
     avisos_.clear();
     return r;

@@ -133,9 +133,11 @@ public:
 
     // The chosen books into the folder (already trimmed).
     ResultadoGeneracion Generar(const Eleccion& eleccion, const std::filesystem::path& carpeta);
-    // One section's book alone, made as a run makes it (its work tables dropped after it).
+    // One section's book alone, made as a run makes it (its work tables dropped after it). With
+    // `siguiente`, the next section of the same run: a journal book followed by another keeps the
+    // journal work table for it, so that the run's books 5.1, 5.2 and 6.1 write one table.
     ResultadoGeneracion GenerarSeccion(const Seccion& sec, const Eleccion& eleccion,
-                                       const std::filesystem::path& carpeta);
+                                       const std::filesystem::path& carpeta, const Seccion* siguiente = nullptr);
 
     // The register work tables (TablaTrabajo1 from "xCtbCompras", TablaTrabajo3 from
     // "xCtbResumen", each left as it is when it exists) and the register of the selector (141,
@@ -145,13 +147,15 @@ public:
     // book records to the file; the lines written and the characters written as "?". A null
     // code or name is an empty field. Written whole or not at all.
     common::ple::ResultadoEscritura PrepararPlandeCuentas(const std::filesystem::path& archivo);
-    // Drops TablaTrabajo1 and TablaTrabajo3 to TablaTrabajo12 when they exist.
+    // Drops TablaTrabajo1 and TablaTrabajo3 to TablaTrabajo12 when they exist (the journal work
+    // table of the run among them).
     void BorrarTablasTrabajo();
 
 private:
-    // One section of a run: its book, then its work tables dropped where its family leaves none.
+    // One section of a run: its book, then its work tables dropped where its family leaves none
+    // (a journal book followed by another of the run keeps the journal work table for it).
     void UnaSeccion(const Seccion& sec, const Eleccion& eleccion, const std::filesystem::path& carpeta,
-                    ResultadoGeneracion& r);
+                    ResultadoGeneracion& r, const Seccion* siguiente);
     // Prepares and writes one book; failures are caught, listed and told.
     void Libro(const Seccion& sec, const Eleccion& eleccion, const std::filesystem::path& carpeta,
                ResultadoGeneracion& r);
@@ -167,6 +171,9 @@ private:
     SesionLibros& s_;
     libros::TablasLibro tablasLibro_;
     std::optional<libros::PreparacionPLE> preparado_;   // the report book being written
+    // The rows of the journal work table (TablaTrabajo1) that a journal book built and kept for the
+    // next one; none once it is dropped.
+    std::optional<std::int64_t> diario_;
     std::vector<std::string> avisos_;
 };
 

@@ -247,7 +247,8 @@ void frmLibros::cmdStandard_Click(int index) {
                                       .arg(k + 1)
                                       .arg(secciones.size()));
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-            lelec::ResultadoGeneracion r = generador_.GenerarSeccion(*secciones[k], eleccion, fs::path(carpeta));
+            lelec::ResultadoGeneracion r = generador_.GenerarSeccion(
+                *secciones[k], eleccion, fs::path(carpeta), k + 1 < secciones.size() ? secciones[k + 1] : nullptr);
             ultima_.escritos.insert(ultima_.escritos.end(), r.escritos.begin(), r.escritos.end());
             ultima_.fallidos.insert(ultima_.fallidos.end(), r.fallidos.begin(), r.fallidos.end());
             ultima_.avisos.insert(ultima_.avisos.end(), r.avisos.begin(), r.avisos.end());

@@ -388,6 +388,92 @@ TEST_F(Diario, ReglasDeDocumentosYRetenedores) {
                                            "4212101|080100&20240300&|M00001|6|20131312955|7|"}));
 }
 
+// The books' work table (only the columns the book writer and the journal window read) is the
+// whole table's, row for row, on awkward lines: a voucher in both periods of January (the opening
+// and the month), lines without an auxiliary (NULL, blank), an auxiliary code held twice in the
+// auxiliaries table (case and trailing blanks apart: the first record counts, whatever the case
+// the line writes), one the table lacks, a cost-centre line, a document type NULL, a purchase of
+// a document dated months before; and the three books written from either table are the same.
+TEST_F(Diario, LaTablaDeLosLibrosEsLaCompletaConSusColumnas) {
+    auto& e = s.BaseEmpresa;
+    e.execute("INSERT INTO Au2024 (Auxiliar, Nombre, Tipo_Documento, RUC) VALUES ('Prov1', 'PRIMERO', '000006', "
+              "' " + std::string(kRuc) + " '), ('PROV1 ', 'SEGUNDO', '000001', '10203040')");
+    const db::Date f = *db::Date::make(2024, 1, 15);
+    const db::Date antigua = *db::Date::make(2023, 10, 3);
+    Linea a{.tipo = "005", .numero = "990050", .debe = "10", .tipoDoc = "01", .serie = "F1", .numeroDoc = "5"};
+    Linea b = a;
+    b.orden = 2, b.cuenta = "7011101", b.debe = "0", b.haber = "10", b.auxiliar = "prov1";
+    Agregar("01", a, f);
+    Agregar("01", b, f);
+    Linea c = a;
+    c.orden = 3, c.auxiliar = "   ";
+    Linea d = b;
+    d.orden = 4, d.auxiliar = "NOESTA";
+    for (const Linea* l : {&c, &d}) Agregar("02", *l, f);
+    Linea g{.tipo = "600", .numero = "990051", .cuenta = "6011101", .debe = "100", .auxiliar = "PROV1  ", .tipoDoc = "01",
+            .serie = "F002", .numeroDoc = "77", .cc = "9411001"};
+    Linea h = g;
+    h.orden = 2, h.cuenta = "4212101", h.debe = "0", h.haber = "100", h.cc = "";
+    Agregar("02", g, antigua);
+    Agregar("02", h, antigua);
+    Agregar("02", Linea{.tipo = "005", .numero = "990052", .debe = "1", .auxiliar = "Prov1"}, f);
+    e.execute("UPDATE Tr022024 SET Auxiliar = NULL, Tipo_Documento = NULL WHERE TipoNumero = '005990052'");
+
+    GenerarDiario enero;
+    Configurar(enero, "02");
+    const std::string libros = s.GestorBases->FileTemp(s.BaseTrabajo);
+    const std::int64_t n = enero.PrepararAnalisisResumen(tabla);
+    ASSERT_EQ(enero.PrepararLibros(libros), n);
+    ASSERT_GE(n, 9);
+
+    // Every column of the books' table, as the whole table holds it.
+    auto& w = s.BaseTrabajo;
+    std::string columnas;
+    for (const auto& campo : w.tableDef(libros).fields) columnas += (columnas.empty() ? "" : ", ") + db::quoteName(campo.name);
+    EXPECT_LT(w.tableDef(libros).fields.size(), w.tableDef(tabla).fields.size());
+    const auto filas = [&](const std::string& t) {
+        std::vector<std::string> r;
+        auto q = w.prepare("SELECT " + columnas + " FROM " + db::quoteName(t) + " ORDER BY Chain");
+        while (q.step()) {
+            std::string x;
+            for (int i = 0; i < q.columnCount(); ++i) x += (q.isNull(i) ? "<null>" : q.columnText(i)) + "|";
+            r.push_back(x);
+        }
+        return r;
+    };
+    EXPECT_EQ(filas(libros), filas(tabla));
+
+    // The issuer of each line, as the auxiliaries table answers for its code line by line.
+    std::map<std::string, std::string> emisores;
+    auto q = w.prepare("SELECT TipoNumero, Orden, Cuenta, Destino, Numero_Referencia FROM " + db::quoteName(tabla) +
+                       " WHERE TipoNumero IN ('005990050', '005990052', '600990051') ORDER BY Chain");
+    while (q.step())
+        emisores[db::text::trim(q.columnText(0)) + ":" + db::text::trim(q.columnText(2)) + ":" + q.columnText(1)] =
+            q.columnText(3) + "|" + q.columnText(4);
+    const std::map<std::string, std::string> esperados = {
+        {"005990050:1041101:1", "|"},           {"005990050:7011101:2", "6|20131312955"},
+        {"005990050:1041101:3", "|"},           {"005990050:7011101:4", "|"},
+        {"005990052:1041101:1", "|"},           {"600990051:6011101:1", "6|20131312955"},
+        {"600990051:4212101:2", "6|20131312955"}, {"600990051:7911101:3", "6|20131312955"},
+        {"600990051:9411001:4", "6|20131312955"},
+    };
+    EXPECT_EQ(emisores, esperados);
+    // The line without a document type is of type "00", number "0".
+    EXPECT_EQ(w.scalar("SELECT Tipo_Documento || '|' || Numero_Documento FROM " + db::quoteName(libros) +
+                       " WHERE TipoNumero = '005990052'")->toText(), "00|1");
+
+    for (const char* libro : {GenerarDiario::kLibroDiario51, GenerarDiario::kLibroDiario52, GenerarDiario::kLibroMayor61}) {
+        SCOPED_TRACE(libro);
+        grid::XArrayDB sinUso;
+        const fs::path completo = Archivo("completo.txt"), reducido = Archivo("reducido.txt");
+        const bool cc = std::string(libro) == GenerarDiario::kLibroDiario51;
+        enero.ImprimirDiario51(completo, sinUso, tabla, cc, libro);
+        enero.ImprimirDiario51(reducido, sinUso, libros, cc, libro);
+        EXPECT_EQ(Lineas(reducido).size(), static_cast<std::size_t>(n));
+        EXPECT_EQ(files::LeerArchivo(reducido), files::LeerArchivo(completo));
+    }
+}
+
 TEST_F(Diario, ElCuadreAbsorbeHastaUnSolAlFinal) {
     struct Caso {
         const char* nombre;

@@ -398,6 +398,41 @@ TEST_F(Libros, TodosLosLibros) {
     }
 }
 
+// The journal books of a run (5.1, 5.2 and 6.1) are written from one journal work table, built
+// once, and come out as each book does when made alone; the table is gone after the last of them.
+TEST_F(Libros, LosLibrosDelDiarioDeUnaCorridaSalenDeUnaSolaTabla) {
+    struct Contador : common::FormatoAvance {
+        int construcciones = 0;
+        void MostrarFlood(bool visible) override { construcciones += visible ? 1 : 0; }
+        void ShowFlood(double) override {}
+    };
+    const auto correr = [&](const std::vector<Caja>& cajas, const fs::path& destino) {
+        fs::create_directories(destino);
+        auto f = Ventana(Parametros());
+        f->findChild<QCheckBox*>("chkTodos")->setChecked(false);
+        for (Caja c : cajas) f->CajaLibro(c)->setChecked(true);
+        f->findChild<QCheckBox*>("chkCC")->setChecked(true);
+        Contador contador;
+        f->Sesion().GeneradorDiario->Formato(&contador);
+        Generar(*f, destino);
+        EXPECT_TRUE(f->UltimaGeneracion().fallidos.empty()) << f->UltimaGeneracion().fallidos.front().mensaje;
+        EXPECT_FALSE(s.BaseTrabajo.hasTable(f->Sesion().TablaTrabajo(1)));
+        return contador.construcciones;
+    };
+    const std::vector<Caja> diario = {Caja::Diario, Caja::DiarioSimplificado, Caja::Mayor};
+    EXPECT_EQ(correr(diario, carpeta / "juntos"), 1);
+    for (Caja c : diario) {
+        SCOPED_TRACE(static_cast<int>(c));
+        EXPECT_EQ(correr({c}, carpeta / "solo"), 1);
+    }
+    for (const char* codigo : {"050100", "050200", "060100"}) {
+        const std::string nombre = Nombre("03", codigo, 1);
+        ASSERT_TRUE(fs::exists(carpeta / "juntos" / nombre)) << codigo;
+        EXPECT_GT(fs::file_size(carpeta / "juntos" / nombre), 0u) << codigo;
+        EXPECT_EQ(files::LeerArchivo(carpeta / "juntos" / nombre), files::LeerArchivo(carpeta / "solo" / nombre)) << codigo;
+    }
+}
+
 // Period 02 (January): month 01 in the names, the balance sheet dated the 31st, an empty
 // register named with "0" and of 0 bytes; "C.C." gives 5.1 four more fields and not 5.2.
 TEST_F(Libros, EneroYCentrosDeCosto) {
