@@ -102,6 +102,16 @@ public:
                 ++out.posteriores;
                 continue;
             }
+            // Nor one whose use starts after the book's date: the asset is not in use yet.
+            if (op_.registro == Registro::Libro) {
+                const Value inicio = Fecha(maestro.column(5));
+                if (inicio.kind() == Value::Kind::Date && inicio.toDate() > finPeriodo_) {
+                    out.sinUso.push_back({Texto(maestro.column(0)), Texto(maestro.column(1)), Texto(maestro.column(2)),
+                                          inicio.toDate()});
+                    maestro.reset();
+                    continue;
+                }
+            }
             FilaActivo f;
             f.Cuenta = db::text::trim(cuentaLeida);
             f.Codigo = Texto(maestro.column(0));

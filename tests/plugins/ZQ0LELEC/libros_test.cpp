@@ -256,6 +256,124 @@ TEST_F(Libros, ActivosComprobacionEInventarioFallido) {
               std::string::npos) << fin;
 }
 
+// January's fixed-asset register holds the van in use from the period's last day, and leaves it
+// out when its use starts in February: the run's message says which asset and from when, and
+// the book is written without it, not refused.
+TEST_F(Libros, ActivoQueAunNoSeUsaSeAvisa) {
+    const std::string ac = db::quoteName(s.ArchivosEmpresa[shell::tabla::Ac]);
+    const std::string aviso = "Libro 7.1: 1 activo no se incluyó porque su uso empieza después del periodo: "
+                              "00001 000002 001 (uso desde 01/02/2024).";
+    struct Caso {
+        const char* inicio;
+        bool enLibro;
+    } casos[] = {{"2024-01-31", true}, {"2024-02-01", false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.inicio);
+        const fs::path destino = carpeta / c.inicio;
+        fs::create_directories(destino);
+        s.BaseEmpresa.execute("UPDATE " + ac + " SET FDepreciacion_Inicial = ?1 WHERE Codigo = '00001'",
+                              {Value(*db::Date::parse(c.inicio))});
+        msgs.clear();
+        listaErrores.clear();
+        auto f = Ventana(Parametros("02"));
+        f->findChild<QCheckBox*>("chkTodos")->setChecked(false);
+        f->CajaLibro(Caja::Activos)->setChecked(true);
+        Generar(*f, destino);
+        EXPECT_TRUE(f->UltimaGeneracion().fallidos.empty());
+        EXPECT_TRUE(listaErrores.empty()) << listaErrores.front();
+        const std::string fin = msgs.boxes().back().text;
+        EXPECT_EQ(fin.rfind("Proceso Completo.", 0), 0u) << fin;
+        EXPECT_EQ(fin.find(aviso) != std::string::npos, !c.enLibro) << fin;
+        const fs::path libro = destino / Nombre("02", "070100", 1);
+        ASSERT_EQ(fs::exists(libro), c.enLibro);
+        if (!c.enLibro) continue;
+        const auto lineas = Lineas(libro);
+        ASSERT_EQ(lineas.size(), 1u);
+        EXPECT_NE(lineas[0].find("|01/01/0001|31/01/2024|"), std::string::npos) << lineas[0];
+    }
+}
+
+// A leased asset (accounts 32) whose master lacks its contract is not written in 7.4: the error
+// list names the asset by its code and each missing field; with the contract it is written.
+TEST_F(Libros, ArrendamientoSinContratoSeNombra) {
+    const std::string ac = db::quoteName(s.ArchivosEmpresa[shell::tabla::Ac]);
+    s.BaseEmpresa.execute("INSERT INTO " + ac + " (Codigo, Tipo, Numero, Nombre, Cuenta, Fecha_de_Adquisicion, "
+                          "FDepreciacion_Inicial) VALUES ('00003', '000000', '001', 'Grúa', '32231', '2023-11-10', '2023-11-10')");
+    const plugins::ClaveSaldos clave(s.NivelesCuenta.LongitudCuenta);
+    s.BaseEmpresa.execute("INSERT INTO AN2024 (Cuenta, Activo, Tipo, Numero, Busqueda, Apertura_Debe) VALUES "
+                          "('32231', '00003', '000000', '001', ?1, ?2)",
+                          {Value(clave.busquedaActivo("32231", "00003", "000000", "001")), Value(db::Currency::fromUnits(80000))});
+    struct Caso {
+        const char* contrato;
+        int cuotas;
+        long long total;
+        std::vector<std::string> campos;   // the fields the error list names
+    } casos[] = {
+        {"", 0, 0, {"5", "9", "10"}},
+        {"LF-2023-117", 48, 96000, {}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.contrato);
+        const bool conContrato = c.campos.empty();
+        s.BaseEmpresa.execute("UPDATE " + ac + " SET Contrato_Leasing = ?1, Cuotas_Leasing = ?2, Precio = ?3, "
+                              "Fecha_Leasing = ?4 WHERE Codigo = '00003'",
+                              {Value(c.contrato), Value(c.cuotas), Value(db::Currency::fromUnits(c.total)),
+                               Value(*db::Date::make(conContrato ? 2023 : 1980, conContrato ? 11 : 1, conContrato ? 5 : 1))});
+        const fs::path destino = carpeta / (conContrato ? "con" : "sin");
+        fs::create_directories(destino);
+        listaErrores.clear();
+        auto f = Ventana(Parametros("02"));
+        f->findChild<QCheckBox*>("chkTodos")->setChecked(false);
+        f->CajaLibro(Caja::Activos)->setChecked(true);
+        Generar(*f, destino);
+        std::vector<std::string> fallidos, campos;
+        for (const auto& x : f->UltimaGeneracion().fallidos) fallidos.push_back(x.libro);
+        for (const auto& e : listaErrores) {
+            EXPECT_EQ(e.rfind("Libro 7.4: Registro 1 (activo 00003): campo ", 0), 0u) << e;
+            const std::size_t i = e.find("campo ");
+            if (i != std::string::npos) campos.push_back(e.substr(i + 6, e.find(' ', i + 6) - i - 6));
+        }
+        EXPECT_EQ(campos, c.campos);
+        EXPECT_EQ(fallidos, conContrato ? std::vector<std::string>{} : std::vector<std::string>{"7.4"});
+        const fs::path libro = destino / Nombre("02", "070400", 1);
+        ASSERT_EQ(fs::exists(libro), conContrato);
+        if (!conContrato) continue;
+        const auto lineas = Lineas(libro);
+        ASSERT_EQ(lineas.size(), 1u);
+        EXPECT_NE(lineas[0].find("|LF-2023-117|05/11/2023|00003|10/11/2023|48|96000.00|"), std::string::npos) << lineas[0];
+    }
+}
+
+// A security the voucher line kept without its kind is not written in 3.8: the error list names
+// the title (its document and issuer) and the field; the title with its kind is not listed.
+TEST_F(Libros, TituloSinClaseSeNombra) {
+    s.BaseEmpresa.execute("INSERT INTO xCtbLibroInv (Codigo, Cuenta1, Signo1, Signo2) VALUES ('000007', '3022101', '+', '+')");
+    const plugins::ClaveSaldos clave(7);
+    const auto titulo = [&](const char* aux, const char* numero, const char* clase) {
+        s.BaseEmpresa.execute("INSERT INTO " + db::quoteName(s.ArchivosEmpresa[shell::tabla::SN]) +
+                                  " (Cuenta, Auxiliar, Tipo, Serie, Numero, BusquedaDoc, Fecha, Apertura_Debe, Cantidad, "
+                                  "Valor, Denominacion) VALUES ('3022101', ?1, '11', '', ?2, ?3, '2023-12-15', ?4, 100, ?5, ?6)",
+                              {Value(aux), Value(numero), Value(clave.busquedaDoc("3022101", aux, "11", "", numero)),
+                               Value(db::Currency::fromUnits(1150)), Value(db::Currency::fromUnits(10)), Value(clase)});
+    };
+    titulo(contable::kProveedor, "000041", "000006");
+    titulo(contable::kCliente, "000042", "");
+    auto f = Ventana(Parametros());
+    f->findChild<QCheckBox*>("chkTodos")->setChecked(false);
+    f->CajaLibro(Caja::Inventarios)->setChecked(true);
+    Generar(*f, carpeta);
+    std::vector<std::string> fallidos;
+    for (const auto& x : f->UltimaGeneracion().fallidos) fallidos.push_back(x.libro);
+    EXPECT_EQ(fallidos, std::vector<std::string>{"3.8"});
+    for (const auto& n : Nombres(carpeta)) EXPECT_EQ(n.find("030800"), std::string::npos) << n;
+    std::vector<std::string> del38;
+    for (const auto& e : listaErrores)
+        if (e.starts_with("Libro 3.8:")) del38.push_back(e);
+    ASSERT_EQ(del38.size(), 1u) << ::testing::PrintToString(listaErrores);
+    EXPECT_EQ(del38[0].rfind("Libro 3.8: Registro 2 (título 11 000042 de Cliente del Sur S.A.C.): campo 7 \"\": ", 0), 0u)
+        << del38[0];
+}
+
 // The folder picker starts at the saved folder, or at the data folder when none is saved; a
 // cancelled choice empties the folder and disables "&Aceptar"; the folder chosen is saved.
 TEST_F(Libros, ElegirCarpeta) {

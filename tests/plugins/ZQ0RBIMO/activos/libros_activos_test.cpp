@@ -158,13 +158,16 @@ TEST_F(Formato7_1Test, LasFilasExportadasSonLasDelConstructor) {
 }
 
 // The electronic book 7.1 of the same month: the register rows of accounts 33 with the
-// depreciation of the year, written and checked against the published rules.
+// depreciation of the year, written and checked against the published rules; the computer
+// bought in March is used from 1 April, so March's book leaves it out and says so.
 TEST_F(Formato7_1Test, LibroElectronico71) {
     plugins::libros::ContextoPLE c{*sesion, gestor, tablas, {}};
     for (auto& n : c.trabajo) n = gestor.FileTemp(*sesion->tdbWork);
     const auto r = plugins::libros::PrepararActivosFijos(c);
-    EXPECT_EQ(r.filas, 3);
+    EXPECT_EQ(r.filas, 2);
     EXPECT_EQ(r.sinMaestro, 0);
+    ASSERT_EQ(r.sinUso.size(), 1u);
+    EXPECT_EQ(r.sinUso[0].Codigo, "00002");
     db::Database& w = *sesion->tdbWork;
     auto st = w.prepare("SELECT Valor_Historico, Dep_Del_Ejercicio FROM " + db::quoteName(c.TablaTrabajo(2)) +
                         " WHERE Codigo = '00090'");
