@@ -1,9 +1,11 @@
 // The benchmark of "Todos los Libros": a month (period 03, February) of 100,000 documents (or the
 // count given as the first argument) on the customers' (12) and suppliers' (42) accounts, booked
 // as sales (700: customer, tax, income) and purchases (600: expense with its cost centre, tax,
-// supplier) over 500 auxiliaries, a payment of every fourth document through cash, and 1,000
-// fixed assets (800 owned on accounts 33, 200 leased on accounts 32), each with its master record
-// and its acquisition; every line posted as voucher posting does, the registers configured and
+// supplier) over 500 auxiliaries, a payment of every fourth document through cash, 50 securities
+// bought through the stock exchange (account 30, each with its kind, nominal value and quantity)
+// and 1,000 fixed assets (800 owned on accounts 33, 200 leased on accounts 32 with their
+// contracts), each with its master record and its acquisition, one in ten of the owned ones
+// bought in the month used only from March; every line posted as voucher posting does, the registers configured and
 // the shipped statement designs copied (not timed). Then every book the electronic-books window
 // offers is made by its driver, each book alone and then all in one run, each the median of three
 // runs, beside one plain read of the rows of the book's own record source (its tables, joins and
