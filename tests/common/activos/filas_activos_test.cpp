@@ -175,7 +175,7 @@ TEST_F(FilasActivosTest, CuentasYActivosQueQuedanFuera) {
 
 // February's book (period 03, last day 29/02/2024) holds an asset in use before the period or
 // from its last day, and leaves out, by code and start, one whose use starts in March; the
-// printed register keeps all three.
+// printed register keeps them all.
 TEST_F(FilasActivosTest, ActivoQueAunNoSeUsa) {
     struct Caso {
         const char* codigo;
@@ -191,6 +191,8 @@ TEST_F(FilasActivosTest, ActivoQueAunNoSeUsa) {
         a.inicioUso = c.inicio;
         ta::activoDepreciado(db, a, 1000, 10, 2);
     }
+    // The asset not yet in use also has a row on a second account: it is told once.
+    ta::saldo(db, "AN", "3361101", ta::Activo{"00002"}, "Apertura_Debe", 500);
     const auto libro = filas("03", Registro::Libro);
     std::vector<std::string> enLibro, esperados;
     for (const auto& f : libro.filas) enLibro.push_back(f.Codigo);
@@ -203,11 +205,11 @@ TEST_F(FilasActivosTest, ActivoQueAunNoSeUsa) {
     EXPECT_EQ(libro.sinUso[0].Numero, "001");
     EXPECT_EQ(libro.sinUso[0].inicio, *vorlan::db::Date::make(2024, 3, 1));
     EXPECT_EQ(libro.posteriores, 0);
-    // March's book holds it.
-    EXPECT_EQ(filas("04", Registro::Libro).filas.size(), 3u);
+    // March's book holds it, with both its rows.
+    EXPECT_EQ(filas("04", Registro::Libro).filas.size(), 4u);
     EXPECT_TRUE(filas("04", Registro::Libro).sinUso.empty());
     const auto impreso = filas("03", Registro::Impreso);
-    EXPECT_EQ(impreso.filas.size(), 3u);
+    EXPECT_EQ(impreso.filas.size(), 4u);
     EXPECT_TRUE(impreso.sinUso.empty());
 }
 
