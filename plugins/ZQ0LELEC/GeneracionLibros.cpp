@@ -388,9 +388,11 @@ std::int64_t GeneradorLibros::Escribir(const Seccion& sec, const Eleccion& elecc
     case Familia::Activos: {
         const common::activos::TablasLibroActivos t{s_.TablaTrabajo(12), s_.TablaTrabajo(2), s_.TablaTrabajo(4)};
         if (sec.selector == 7010)
-            return common::activos::GenerarLibroActivosFijos(*s_.tdbWorkArea, t, s_.tcAnoPro, s_.tcMesPro, archivo)
+            return common::activos::GenerarLibroActivosFijos(*s_.tdbWorkArea, *s_.tdbEmpresa, t, s_.tcAnoPro,
+                                                             s_.tcMesPro, archivo)
                 .sinEquivalente;
-        return common::activos::GenerarLibroActivosDetalle(*s_.tdbWorkArea, t, s_.tcAnoPro, s_.tcMesPro, archivo)
+        return common::activos::GenerarLibroActivosDetalle(*s_.tdbWorkArea, *s_.tdbEmpresa, t, s_.tcAnoPro, s_.tcMesPro,
+                                                           archivo)
             .sinEquivalente;
     }
     case Familia::Registro: {

@@ -1065,4 +1065,92 @@ TEST_F(LibrosComoSeEntregan, TodosLosLibrosDeLaEmpresaEntregada) {
     EXPECT_EQ(conSaldos, (std::set<std::string>{"030300", "031200"}));
 }
 
+// A voucher has one operation code and each of its lines one correlative in every book: the
+// fixed-asset register 7.1 (the opening's truck, whose master keeps no voucher, and March's
+// computer), the leased crane of 7.4 (its master keeps its voucher) and the securities of 3.8 each
+// name the journal's record (fields 2 and 3) of the line that records them, in the journal book
+// 5.1 of that voucher's month. A title bought in two lines of one voucher carries its unit value
+// once, its quantity summed.
+TEST_F(LibrosComoSeEntregan, ActivosYValoresNombranSuAsientoDelDiario) {
+    VORLAN_SIN_REGLAS_PLE();
+    auto& b = s.BaseEmpresa;
+    const std::string pl = db::quoteName(s.ArchivosEmpresa[shell::tabla::Pl]);
+    const std::string ac = db::quoteName(s.ArchivosEmpresa[shell::tabla::Ac]);
+    // Securities kept by document (issuer and title) on the shares' cost account, listed in 3.8.
+    b.execute("UPDATE " + pl + " SET CtaCte = 1, Auxiliar = 1 WHERE Cuenta = '30221'");
+    b.execute("INSERT INTO xCtbLibroInv (Codigo, Cuenta1, Signo1, Signo2) VALUES ('000007', '30221', '+', '+')");
+    b.execute("INSERT INTO " + ac + " (Codigo, Tipo, Numero, Nombre, Cuenta, Fecha_de_Adquisicion, FDepreciacion_Inicial, "
+              "Tipo_de_Voucher, Nro_Voucher, Mes_Voucher, Ano_Voucher, Contrato_Leasing, Fecha_Leasing, Cuotas_Leasing, "
+              "Precio) VALUES ('00003', '000000', '001', 'Grúa', '32231', '2024-03-21', '2024-04-01', '006', '000002', 4, "
+              "'2024', 'LF-2024-003', '2024-03-20', 48, ?1)",
+              {Value(db::Currency::fromUnits(80000))});
+    {
+        contable::Asentador a(s);
+        a.periodo("04");
+        a.dia(21);
+        const auto titulo = [&](const char* debe, double cantidad) {
+            auto e = a.documento("30221", debe, "0", contable::kProveedor, "01", "F009", "00000777");
+            e.Denominacion = "000006";
+            e.Valor = db::Currency::fromUnits(10);
+            e.Cantidad = cantidad;
+            return e;
+        };
+        ASSERT_TRUE(a.voucher("006", "000001", {titulo("500.00", 50), titulo("300.00", 30), a.linea("1041", "0", "800.00")}));
+        auto grua = a.linea("32231", "80000.00", "0");
+        grua.Activo = "00003";
+        grua.TipoActivo = "000000";
+        grua.NumeroActivo = "001";
+        ASSERT_TRUE(a.voucher("006", "000002", {a.linea("1041", "0", "80000.00"), grua}));
+        a.periodo(mes());
+    }
+    // The books of a period, generated into a folder of its own.
+    const auto generar = [&](const std::string& periodo, std::initializer_list<Caja> cajas) {
+        const fs::path destino = carpeta / periodo;
+        fs::create_directories(destino);
+        auto f = Ventana(Parametros(periodo));
+        f->findChild<QCheckBox*>("chkTodos")->setChecked(false);
+        for (Caja c : cajas) f->CajaLibro(c)->setChecked(true);
+        Generar(*f, destino);
+        EXPECT_TRUE(f->UltimaGeneracion().fallidos.empty()) << periodo << ::testing::PrintToString(listaErrores);
+        return destino;
+    };
+    // The journal's records (operation code, correlative) by the book's month.
+    std::map<std::string, std::set<std::pair<std::string, std::string>>> diario;
+    for (const char* periodo : {"02", "04"}) {
+        const fs::path libro = generar(periodo, {Caja::Diario}) / Nombre(periodo, "050100", 1);
+        ASSERT_TRUE(fs::exists(libro)) << libro;
+        for (const auto& l : Lineas(libro)) {
+            const auto f = Partes(l);
+            diario[f[1].substr(0, 2)].insert({f[1], f[2]});
+        }
+    }
+    struct Caso {
+        const char* periodo;
+        Caja caja;
+        const char* codigo;
+        std::size_t registros;
+    } casos[] = {{"05", Caja::Activos, "070100", 2}, {"05", Caja::Activos, "070400", 1}, {"04", Caja::Inventarios, "030800", 1}};
+    std::vector<std::string> operaciones;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.codigo);
+        const fs::path destino = carpeta / c.periodo;
+        if (!fs::exists(destino / Nombre(c.periodo, c.codigo, 1))) generar(c.periodo, {c.caja});
+        const auto lineas = Lineas(destino / Nombre(c.periodo, c.codigo, 1));
+        EXPECT_EQ(lineas.size(), c.registros);
+        for (const auto& l : lineas) {
+            const auto f = Partes(l);
+            ASSERT_GT(f.size(), 9u) << l;
+            operaciones.push_back(f[1] + " " + f[2]);
+            EXPECT_TRUE(diario[f[1].substr(0, 2)].contains({f[1], f[2]})) << l;
+            if (std::string(c.codigo) == "030800") {
+                EXPECT_EQ(f[7], "10.00") << l;
+                EXPECT_EQ(f[8], "80") << l;
+            }
+        }
+    }
+    std::sort(operaciones.begin(), operaciones.end());
+    EXPECT_EQ(operaciones, (std::vector<std::string>{"01900000001 A00004", "03006000001 M00001", "03006000002 M00002",
+                                                     "03600000001 M00001"}));
+}
+
 }   // namespace vorlan::test

@@ -177,7 +177,7 @@ TEST_F(Formato7_1Test, LibroElectronico71) {
     st.reset();
 
     const auto archivo = tmp.path() / "71.txt";
-    const auto escrito = ac::GenerarLibroActivosFijos(w, {c.TablaTrabajo(12), c.TablaTrabajo(2), c.TablaTrabajo(4)},
+    const auto escrito = ac::GenerarLibroActivosFijos(w, *sesion->tdbEmpresa, {c.TablaTrabajo(12), c.TablaTrabajo(2), c.TablaTrabajo(4)},
                                                       sesion->tcAnoPro, sesion->tcMesPro, archivo);
     EXPECT_EQ(escrito.lineas, r.filas);
     // The leased assets' book finds no account 32 in this company.
@@ -197,7 +197,7 @@ TEST_F(Formato7_1Abril, LibroElectronico71CumpleLasReglas) {
     const auto r = plugins::libros::PrepararActivosFijos(c);
     ASSERT_GT(r.filas, 0);
     const auto archivo = tmp.path() / "71.txt";
-    ac::GenerarLibroActivosFijos(*sesion->tdbWork, {c.TablaTrabajo(12), c.TablaTrabajo(2), c.TablaTrabajo(4)},
+    ac::GenerarLibroActivosFijos(*sesion->tdbWork, *sesion->tdbEmpresa, {c.TablaTrabajo(12), c.TablaTrabajo(2), c.TablaTrabajo(4)},
                                  sesion->tcAnoPro, sesion->tcMesPro, archivo);
     VORLAN_SIN_REGLAS_PLE();
     EXPECT_EQ(ple::RevisarArchivo("070100", archivo, 2024, 4), std::vector<std::string>{});

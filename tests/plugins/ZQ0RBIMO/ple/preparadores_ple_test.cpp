@@ -423,7 +423,7 @@ TEST_F(PreparadoresPLE, ActivosDelLibroALaFechaDelLibro) {
         const auto f = tmp.path() / ("71-" + periodo + ".txt");
         const common::activos::TablasLibroActivos t{contexto->TablaTrabajo(12), contexto->TablaTrabajo(2),
                                                     contexto->TablaTrabajo(4)};
-        EXPECT_EQ(common::activos::GenerarLibroActivosFijos(*sesion->tdbWork, t, "2024", periodo, f).lineas, r.filas);
+        EXPECT_EQ(common::activos::GenerarLibroActivosFijos(*sesion->tdbWork, *sesion->tdbEmpresa, t, "2024", periodo, f).lineas, r.filas);
         [&] {
             VORLAN_SIN_REGLAS_PLE();
             EXPECT_EQ(test::ple::RevisarArchivo("070100", f, 2024, std::max(1, p - 1)), std::vector<std::string>{});
@@ -457,7 +457,7 @@ TEST_F(PreparadoresPLE, Arrendamiento74EnAperturaYCierreCumpleLasReglas) {
         const auto f = tmp.path() / (std::string("74-") + periodo + ".txt");
         const common::activos::TablasLibroActivos t{contexto->TablaTrabajo(12), contexto->TablaTrabajo(2),
                                                     contexto->TablaTrabajo(4)};
-        EXPECT_EQ(common::activos::GenerarLibroActivosDetalle(*sesion->tdbWork, t, "2024", periodo, f).lineas, 1);
+        EXPECT_EQ(common::activos::GenerarLibroActivosDetalle(*sesion->tdbWork, *sesion->tdbEmpresa, t, "2024", periodo, f).lineas, 1);
         EXPECT_EQ(files::LeerArchivo(f).substr(0, 9), "20240000|");
         EXPECT_EQ(test::ple::RevisarArchivo("070400", f, 2024, 0), std::vector<std::string>{});
     }
