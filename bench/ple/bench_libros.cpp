@@ -1,9 +1,11 @@
 // The benchmark of "Todos los Libros": a month (period 03, February) of 100,000 documents (or the
 // count given as the first argument) on the customers' (12) and suppliers' (42) accounts, booked
 // as sales (700: customer, tax, income) and purchases (600: expense with its cost centre, tax,
-// supplier) over 500 auxiliaries, a payment of every fourth document through cash, and 1,000
-// fixed assets (800 owned on accounts 33, 200 leased on accounts 32), each with its master record
-// and its acquisition; every line posted as voucher posting does, the registers configured and
+// supplier) over 500 auxiliaries, a payment of every fourth document through cash, 50 securities
+// bought through the stock exchange (account 30, each with its kind, nominal value and quantity)
+// and 1,000 fixed assets (800 owned on accounts 33, 200 leased on accounts 32 with their
+// contracts), each with its master record and its acquisition, one in ten of the owned ones
+// bought in the month used only from March; every line posted as voucher posting does, the registers configured and
 // the shipped statement designs copied (not timed). Then every book the electronic-books window
 // offers is made by its driver, each book alone and then all in one run, each the median of three
 // runs, beside one plain read of the rows of the book's own record source (its tables, joins and
@@ -40,6 +42,8 @@ namespace tabla = shell::tabla;
 constexpr int kPeriodo = 3;
 constexpr int kActivos = 1000;
 constexpr int kArrendados = 200;   // the last assets, on the leased-asset accounts 32
+constexpr int kTitulos = 50;       // securities held (accounts 30), bought through the stock exchange
+constexpr const char* kValores = "3022101";   // shares representing capital, at cost
 constexpr const char* kRucEmpresa = "20131312955";
 
 // The generator's customers and suppliers ("C1000" to "C1499"), each with a RUC.
@@ -77,6 +81,10 @@ void Configurar(Compania& c) {
         c.copiar(t, t);
         c.s.GestorBases->CopyFile(c.s.BaseSistemaLocal, c.db(), t, t);
     }
+    // The shipped denominations of securities (their published codes in Abreviatura), which the
+    // voucher line of an account 30 offers.
+    if (!c.s.GestorBases->CopyFile(c.s.BaseSistemaLocal, c.db(), "xCtbGroup", c.s.ArchivosEmpresa[tabla::Gr], "Prefijo = 'DV'"))
+        throw std::runtime_error("could not copy the denominations of securities");
 }
 
 // The auxiliary of a document: "C1000" to "C1499".
@@ -94,19 +102,26 @@ void EscribirMes(Compania& c, const bench::Mezcla& m, int documentos) {
             arrendados.push_back("32" + std::to_string(10000 + i));
             c.cuenta(arrendados.back(), 0, 0, 0, "", "", 1, 0);
         }
+        // Bought on 10 February and in use from that day; one in ten is installed in March, so
+        // that February's register leaves it out.
         for (int i = 100; i < kActivos; ++i) {
             char cod[16];
             std::snprintf(cod, sizeof cod, "%05d", i + 1);
             c.db().execute("INSERT INTO " + c.t(tabla::Ac) + " (Codigo, Tipo, Numero, Nombre, Fecha_de_Adquisicion, "
                            "FDepreciacion_Inicial, Porc_Depreciacion) VALUES (?1, '000001', '001', ?2, '2024-02-10', "
-                           "'2024-03-01', 10)",
-                           {Value(cod), Value("Activo " + std::to_string(i + 1))});
+                           "?3, 10)",
+                           {Value(cod), Value("Activo " + std::to_string(i + 1)),
+                            Value(i % 10 == 5 && i < kActivos - kArrendados ? "2024-03-01" : "2024-02-10")});
         }
+        // The securities: shares on their cost account, by issuer and stock-exchange policy.
+        c.cuenta(kValores, 1, 1, 0, "", "", 0, 0);
         c.db().execute("UPDATE " + c.t(tabla::Pl) + " SET Nombre = 'Cuenta ' || trim(Cuenta) WHERE coalesce(trim(Nombre), '') = ''");
-        // The inventory book 3.8 over the documents of the first customers' account.
+        // Every asset has its description, as the asset window asks for one.
+        c.db().execute("UPDATE " + c.t(tabla::Ac) + " SET Nombre = 'Activo ' || trim(Codigo) WHERE coalesce(trim(Nombre), '') = ''");
+        // The inventory book 3.8 over the documents of the securities account.
         c.db().execute("INSERT INTO xCtbLibroInv (Codigo, Tipo, Numero, Cuenta1, Signo1, Signo2) "
                        "VALUES ('000007', '01', '1', ?1, '+', '+')",
-                       {Value(clientes.front())});
+                       {Value(kValores)});
         tx.commit();
     }
     std::mt19937 rnd(bench::kSemillaAnio);
@@ -167,7 +182,40 @@ void EscribirMes(Compania& c, const bench::Mezcla& m, int documentos) {
         linea(p, venta ? de(caja) : corriente, base + igv, {}, 1);
         linea(p, venta ? corriente : de(caja), {}, base + igv, 2);
     }
-    // Each asset's acquisition: the asset account (its code, kind and number) against cash.
+    // The securities bought in the month, as the voucher line of an account 30 keeps them: the
+    // issuer as auxiliary, the policy of the stock exchange (document "11"), the kind of security
+    // (a code of "DV", "000001" to "000010"), the nominal unit value and the number of titles;
+    // the cost against cash.
+    for (int j = 0; j < kTitulos; ++j) {
+        Linea t;
+        t.tipo = "050";
+        t.numero = numero(++otros);
+        t.fecha = fecha();
+        t.auxiliar = Auxiliar(j * 7);
+        t.tipoDoc = "11";
+        t.numeroDoc = numero(j + 1);
+        t.cuenta = kValores;
+        t.denominacion = numero(1 + j % 10);
+        t.cantidad = static_cast<double>(100 * (1 + uno(50)));
+        t.valor = Currency::fromUnits(10);
+        t.debe = t.valor.times(db::Rate::fromMillionths(static_cast<std::int64_t>(t.cantidad) * 1150000), 2);
+        t.orden = 1;
+        escribir(c, kPeriodo, t, &motor);
+        Linea b;
+        b.tipo = t.tipo;
+        b.numero = t.numero;
+        b.fecha = t.fecha;
+        b.cuenta = de(caja);
+        b.haber = t.debe;
+        b.orden = 2;
+        escribir(c, kPeriodo, b, &motor);
+    }
+    // Each asset's acquisition: the asset account (its code, kind and number) against cash; the
+    // master keeps its price and voucher, a leased asset its contract (number, date, instalments),
+    // as the asset window stores them.
+    auto maestro = c.db().prepare("UPDATE " + c.t(tabla::Ac) + " SET Precio = ?2, Tipo_de_Voucher = ?3, Nro_Voucher = ?4, "
+                                  "Mes_Voucher = ?5, Ano_Voucher = '2024', Contrato_Leasing = ?6, Fecha_Leasing = ?7, "
+                                  "Cuotas_Leasing = ?8 WHERE Codigo = ?1");
     for (int i = 0; i < kActivos; ++i) {
         char cod[16];
         std::snprintf(cod, sizeof cod, "%05d", i + 1);
@@ -182,6 +230,15 @@ void EscribirMes(Compania& c, const bench::Mezcla& m, int documentos) {
         a.debe = Currency::fromRaw(static_cast<std::int64_t>(1000 + uno(100000)) * 10000);
         a.orden = 1;
         escribir(c, kPeriodo, a, &motor);
+        if (i >= 100) {
+            const bool arrendado = i >= kActivos - kArrendados;
+            maestro.reset();
+            maestro.bindAll({Value(cod), Value(a.debe), Value(a.tipo), Value(a.numero), Value(kPeriodo),
+                             Value(arrendado ? "LF-2024-" + std::string(cod) : std::string()),
+                             arrendado ? Value(*db::Date::make(2024, 2, 5)) : Value(*db::Date::make(1980, 1, 1)),
+                             Value(arrendado ? 36 : 0)});
+            maestro.run();
+        }
         Linea b = a;
         b.activo = b.tipoActivo = b.numeroActivo = "";
         b.cuenta = de(caja);
@@ -394,6 +451,7 @@ static int Principal(int argc, char** argv) {
     const double total = mediana([&] { r = driver.Generar(todos, destino); });
     std::printf("Todos los Libros: %.2f s, %zu archivos, %zu fallidos, %lld caracteres escritos \"?\"\n", total,
                 r.escritos.size(), r.fallidos.size(), static_cast<long long>(r.sinEquivalente));
+    for (const auto& a : r.avisos) std::printf("  %s\n", a.c_str());
     for (const auto& f : r.escritos)
         std::printf("  %s (%lld bytes)\n", f.filename().string().c_str(), static_cast<long long>(std::filesystem::file_size(f)));
     return bien && r.fallidos.empty() ? 0 : 2;

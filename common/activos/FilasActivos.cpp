@@ -1,6 +1,7 @@
 #include "FilasActivos.h"
 
 #include <optional>
+#include <set>
 
 #include "NombresTablas.h"
 #include "asientos/Destinos.h"
@@ -102,6 +103,18 @@ public:
                 ++out.posteriores;
                 continue;
             }
+            // Nor one whose use starts after the book's date: the asset is not in use yet.
+            if (op_.registro == Registro::Libro) {
+                const Value inicio = Fecha(maestro.column(5));
+                if (inicio.kind() == Value::Kind::Date && inicio.toDate() > finPeriodo_) {
+                    // An asset with rows on several accounts is told once.
+                    ActivoSinUso a{Texto(maestro.column(0)), Texto(maestro.column(1)), Texto(maestro.column(2)),
+                                   inicio.toDate()};
+                    if (sinUso_.insert({a.Codigo, a.Tipo, a.Numero}).second) out.sinUso.push_back(std::move(a));
+                    maestro.reset();
+                    continue;
+                }
+            }
             FilaActivo f;
             f.Cuenta = db::text::trim(cuentaLeida);
             f.Codigo = Texto(maestro.column(0));
@@ -188,6 +201,7 @@ private:
     std::string an_, saldosTabla_, ac_, mpl_;
     Rangos r_{};
     db::Date finPeriodo_;   // the electronic book's date: the last day of its period
+    std::set<ClaveActivo> sinUso_;   // the assets left out as not yet in use
     std::map<std::string, std::string> depreciacion_;
 };
 

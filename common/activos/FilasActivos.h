@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "db/currency.h"
+#include "db/date.h"
 #include "db/value.h"
 
 namespace vorlan::db { class Database; }
@@ -45,11 +46,20 @@ struct FilaActivo {
     std::string Tipo_Voucher, Numero_Voucher, Mes, Ano;   // the electronic book only
 };
 
+// An asset the electronic book leaves out because its use starts after the book's period.
+struct ActivoSinUso {
+    std::string Codigo, Tipo, Numero;
+    db::Date inicio;   // the start of use (FDepreciacion_Inicial)
+};
+
 struct FilasActivos {
     std::vector<FilaActivo> filas;
     int sinMaestro = 0;   // balance rows left out: their asset is not in the master
     int inactivos = 0;    // balance rows left out: their asset is not in use
     int posteriores = 0;  // electronic book: rows left out, their asset acquired after its period
+    // Electronic book: the rows left out because their asset's use starts after its period
+    // (the published register admits no start of use after the book's date).
+    std::vector<ActivoSinUso> sinUso;
 };
 
 // Where the rows are read: the company-year database, the year "YYYY", the processing period

@@ -1,5 +1,6 @@
 #include "LibrosActivos.h"
 
+#include <map>
 #include <optional>
 #include <stdexcept>
 
@@ -58,17 +59,100 @@ std::string Descripcion(const std::string& t) {
     return r;
 }
 
-// The asset's voucher as field 2 reads it: year, month of two digits, kind, number.
+// The voucher as an asset keeps it when nothing else names it: year, month of two digits, kind,
+// number.
 std::string Voucher(const std::string& ano, const Value& mes, const std::string& tipo, const std::string& numero) {
     const std::string m = Texto(mes);
     return ano + clsCadenas::PadLeft(m.empty() ? std::string("0") : m, 2, "0") + tipo + numero;
 }
 
+// A record's operation code and correlative, as the journal lists the line.
+struct Asiento {
+    std::string cuo, correlativo;
+};
+
+// The journal line that records an asset, in the company-year's journal tables ("Tr" + period +
+// year). The asset's acquisition voucher as its master keeps it (period, type and number of this
+// year): its line of the asset (code, kind and number) on the asset's account, else its line on
+// that account, else its first line. An asset whose master keeps none (or a voucher not in this
+// year's journal): the first line that carries the asset on its account, by period, date and
+// posting. A voucher of another year keeps its code, its line the first.
+class AsientosActivos {
+public:
+    AsientosActivos(db::Database& empresa, const std::string& ano) : empresa_(empresa), ano_(ano) {
+        for (int p = 1; p <= 14; ++p) {
+            std::string periodo = (p < 10 ? "0" : "") + std::to_string(p);
+            std::string tabla = "Tr" + periodo + ano;
+            if (db::isValidName(tabla) && empresa.hasTable(tabla))
+                tablas_.emplace_back(std::move(periodo), std::move(tabla));
+        }
+    }
+
+    std::optional<Asiento> Buscar(const std::string& codigo, const std::string& tipo, const std::string& numero,
+                                  const std::string& cuenta, const Value& mesVoucher, const std::string& tipoVoucher,
+                                  const std::string& nroVoucher, const std::string& anoVoucher) {
+        const std::string tv = db::text::trim(tipoVoucher), nv = db::text::trim(nroVoucher);
+        const int mes = mesVoucher.isNull() || Texto(mesVoucher).empty() ? 0 : static_cast<int>(mesVoucher.toInt());
+        const bool guardado = !tv.empty() && !nv.empty() && mes >= 1 && mes <= 14;
+        const std::string periodo = guardado ? (mes < 10 ? "0" : "") + std::to_string(mes) : std::string();
+        const std::string anoGuardado = db::text::trim(anoVoucher);
+        if (guardado && (anoGuardado.empty() || anoGuardado == ano_)) {
+            for (const auto& [p, tabla] : tablas_) {
+                if (p != periodo) continue;
+                auto& q = empresa_.cached(
+                    "SELECT ORDEN FROM " + db::quoteName(tabla) +
+                    " WHERE trim(Tipo) = ?1 AND trim(Numero) = ?2 ORDER BY (trim(Activo) = ?3 AND trim(Tipo_Activo) = ?4 "
+                    "AND trim(Numero_Activo) = ?5 AND trim(Cuenta) = ?6) DESC, (trim(Cuenta) = ?6) DESC, ORDEN LIMIT 1");
+                q.reset();
+                q.bindAll({Value(tv), Value(nv), Value(codigo), Value(tipo), Value(numero), Value(cuenta)});
+                std::optional<Asiento> a;
+                if (q.step()) a = Asiento{ple::CodigoOperacion(p, tv, nv), ple::CorrelativoLinea(p, q.columnInt(0))};
+                q.reset();
+                if (a) return a;
+            }
+        }
+        LeerLineas();
+        if (const auto i = lineas_.find(Clave(codigo, tipo, numero, cuenta)); i != lineas_.end()) return i->second;
+        if (guardado) return Asiento{ple::CodigoOperacion(periodo, tv, nv), ple::CorrelativoLinea(periodo, 1)};
+        return std::nullopt;
+    }
+
+private:
+    static std::string Clave(const std::string& codigo, const std::string& tipo, const std::string& numero,
+                             const std::string& cuenta) {
+        return db::text::trim(codigo) + '\x1f' + db::text::trim(tipo) + '\x1f' + db::text::trim(numero) + '\x1f' +
+               db::text::trim(cuenta);
+    }
+
+    // Each asset's first line on each account, read once over the year's journal.
+    void LeerLineas() {
+        if (leidas_) return;
+        leidas_ = true;
+        for (const auto& [p, tabla] : tablas_) {
+            auto q = empresa_.prepare("SELECT Activo, Tipo_Activo, Numero_Activo, Cuenta, Tipo, Numero, ORDEN FROM " +
+                                      db::quoteName(tabla) + " WHERE trim(Activo) <> '' ORDER BY Fecha, Registro");
+            while (q.step()) {
+                const std::string k = Clave(q.columnText(0), q.columnText(1), q.columnText(2), q.columnText(3));
+                if (lineas_.contains(k)) continue;
+                lineas_.emplace(k, Asiento{ple::CodigoOperacion(p, db::text::trim(q.columnText(4)),
+                                                                db::text::trim(q.columnText(5))),
+                                           ple::CorrelativoLinea(p, q.columnInt(6))});
+            }
+        }
+    }
+
+    db::Database& empresa_;
+    std::string ano_;
+    std::vector<std::pair<std::string, std::string>> tablas_;
+    std::map<std::string, Asiento> lineas_;
+    bool leidas_ = false;
+};
+
 } // namespace
 
-std::vector<std::vector<std::string>> RegistrosLibroActivos(db::Database& trabajo, const TablasLibroActivos& t,
-                                                            const std::string& ano, const std::string& periodo,
-                                                            LibroActivos libro) {
+std::vector<std::vector<std::string>> RegistrosLibroActivos(db::Database& trabajo, db::Database& empresa,
+                                                            const TablasLibroActivos& t, const std::string& ano,
+                                                            const std::string& periodo, LibroActivos libro) {
     for (const auto* n : {&t.maestro, &t.registro, &t.plan})
         if (!db::isValidName(*n)) throw std::invalid_argument("Tabla de trabajo no válida: " + *n);
     auto q = trabajo.prepare(
@@ -77,7 +161,7 @@ std::vector<std::vector<std::string>> RegistrosLibroActivos(db::Database& trabaj
         "Ac.Ano_Voucher, Ac.Tipo_de_Voucher, Ac.Nro_Voucher, Ac.Contrato_Leasing, Ac.Fecha_Leasing, "
         "Ac.Cuotas_Leasing, Ac.Precio, x.Cuenta, x.Saldo_Inicial, x.Adquisiciones, x.Mejoras, x.Retiros, "
         "x.Otros_Ajustes, x.Dep_Acum_Eje_Ant, x.Dep_Del_Ejercicio, x.Dep_Del_Ejerc_Retiros, "
-        "x.Dep_Del_Ejerc_Otros_Ajust, x.Columna36, x.Ano, x.Mes FROM " +
+        "x.Dep_Del_Ejerc_Otros_Ajust, x.Columna36, x.Ano, x.Mes, x.Tipo, x.Numero FROM " +
         db::quoteName(t.maestro) + " AS Ac INNER JOIN " + db::quoteName(t.registro) +
         " AS x ON Ac.Codigo = x.Codigo AND Ac.Tipo = x.Tipo AND Ac.Numero = x.Numero INNER JOIN " +
         db::quoteName(t.plan) + " AS Pl ON x.Cuenta = Pl.Cuenta ORDER BY x.Cuenta, x.Codigo, x.Tipo, x.Numero");
@@ -85,15 +169,19 @@ std::vector<std::vector<std::string>> RegistrosLibroActivos(db::Database& trabaj
     const int mes = ple::MesDelLibro(periodo);
     const std::string campo1 =
         libro == LibroActivos::Registro71 ? ano + (mes < 10 ? "0" : "") + std::to_string(mes) + "00" : ano + "0000";
+    AsientosActivos asientos(empresa, ano);
     int n = 0;
     while (q.step()) {
         ++n;
         const auto c = [&](int i) { return q.column(i); };
         std::vector<std::string> f{std::to_string(n), campo1};
+        // Fields 2 and 3 name the journal's record of the line that records the asset.
+        const auto asiento = asientos.Buscar(Texto(c(0)), Texto(c(32)), Texto(c(33)), db::text::trim(Texto(c(19))), c(11),
+                                             Texto(c(13)), Texto(c(14)), Texto(c(12)));
         if (libro == LibroActivos::Registro71) {
             const auto situacion = c(3).isNull() ? 0 : c(3).toInt();
-            f.push_back(Voucher(Texto(c(12)), c(11), Texto(c(13)), Texto(c(14))));
-            f.push_back("M" + clsCadenas::PadLeft(std::to_string(n), 5, "0"));
+            f.push_back(asiento ? asiento->cuo : Voucher(Texto(c(12)), c(11), Texto(c(13)), Texto(c(14))));
+            f.push_back(asiento ? asiento->correlativo : "M" + clsCadenas::PadLeft(std::to_string(n), 5, "0"));
             f.push_back("9");
             f.push_back(Texto(c(0)));
             // The catalogue of the asset's code: none without a code (the published rules refuse
@@ -119,8 +207,8 @@ std::vector<std::vector<std::string>> RegistrosLibroActivos(db::Database& trabaj
             for (int i = 0; i < 4; ++i) f.push_back("0.00");
             f.push_back(Entero(c(29)));
         } else {
-            f.push_back(Voucher(Texto(c(30)), c(31), Texto(c(13)), Texto(c(14))));
-            f.push_back("M000001");
+            f.push_back(asiento ? asiento->cuo : Voucher(Texto(c(30)), c(31), Texto(c(13)), Texto(c(14))));
+            f.push_back(asiento ? asiento->correlativo : std::string("M000001"));
             f.push_back("9");
             f.push_back(Texto(c(15)));
             f.push_back(Fecha(c(16)));
@@ -137,28 +225,31 @@ std::vector<std::vector<std::string>> RegistrosLibroActivos(db::Database& trabaj
 
 namespace {
 
-ple::ResultadoEscritura Escribir(db::Database& trabajo, const TablasLibroActivos& t, const std::string& ano,
+ple::ResultadoEscritura Escribir(db::Database& trabajo, db::Database& empresa, const TablasLibroActivos& t,
+                                 const std::string& ano,
                                  const std::string& periodo, const std::filesystem::path& archivo, LibroActivos libro,
                                  const char* codigo) {
     const auto* estructura = ple::BuscarLibroPLE(codigo);
     if (!estructura) throw std::logic_error(std::string("Sin estructura del libro ") + codigo + ".");
     ple::EscritorPLE escritor(*estructura);
-    for (const auto& f : RegistrosLibroActivos(trabajo, t, ano, periodo, libro)) escritor.Registro(f);
+    for (const auto& f : RegistrosLibroActivos(trabajo, empresa, t, ano, periodo, libro)) escritor.Registro(f);
     return escritor.Escribir(archivo);
 }
 
 } // namespace
 
-ple::ResultadoEscritura GenerarLibroActivosFijos(db::Database& trabajo, const TablasLibroActivos& tablas,
+ple::ResultadoEscritura GenerarLibroActivosFijos(db::Database& trabajo, db::Database& empresa,
+                                                 const TablasLibroActivos& tablas,
                                                  const std::string& ano, const std::string& periodo,
                                                  const std::filesystem::path& archivo) {
-    return Escribir(trabajo, tablas, ano, periodo, archivo, LibroActivos::Registro71, "070100");
+    return Escribir(trabajo, empresa, tablas, ano, periodo, archivo, LibroActivos::Registro71, "070100");
 }
 
-ple::ResultadoEscritura GenerarLibroActivosDetalle(db::Database& trabajo, const TablasLibroActivos& tablas,
+ple::ResultadoEscritura GenerarLibroActivosDetalle(db::Database& trabajo, db::Database& empresa,
+                                                 const TablasLibroActivos& tablas,
                                                    const std::string& ano, const std::string& periodo,
                                                    const std::filesystem::path& archivo) {
-    return Escribir(trabajo, tablas, ano, periodo, archivo, LibroActivos::Arrendamiento74, "070400");
+    return Escribir(trabajo, empresa, tablas, ano, periodo, archivo, LibroActivos::Arrendamiento74, "070400");
 }
 
 } // namespace vorlan::common::activos

@@ -59,6 +59,19 @@ std::string LetraCorrelativo(std::string_view periodo) {
     return p == 1 ? "A" : p == 14 ? "C" : "M";
 }
 
+std::string CodigoOperacion(std::string_view periodo, std::string_view tipo, std::string_view numero) {
+    std::string c = dos(MesDelLibro(periodo));
+    c += tipo;
+    c += numero;
+    return c;
+}
+
+std::string CorrelativoLinea(std::string_view periodo, std::int64_t orden) {
+    std::string n = std::to_string(orden < 0 ? -orden : orden);
+    if (n.size() < 5) n.insert(0, 5 - n.size(), '0');
+    return LetraCorrelativo(periodo) + (orden < 0 ? "-" : "") + n;
+}
+
 FechasPeriodo FechasDelLibro(std::string_view ano, std::string_view periodo) {
     const int mes = MesDelLibro(periodo);
     return FechasDelPeriodo(ano, dos(mes + 1));

@@ -47,6 +47,13 @@ std::vector<std::string> PeriodosDelLibro(std::string_view periodo);
 // The first letter of a book line's correlative by the period the line comes from: "A" the
 // opening period 01, "C" the closing period 14, "M" a month.
 std::string LetraCorrelativo(std::string_view periodo);
+// A voucher's operation code (CUO), the same in every book that lists it: the two-digit month of
+// the book that holds the voucher's period, then its type and number ("03" "600" "000091").
+// Throws std::invalid_argument for a period that is none.
+std::string CodigoOperacion(std::string_view periodo, std::string_view tipo, std::string_view numero);
+// The correlative of a voucher line in every book that lists it: the period's letter and the
+// line's Orden in (at least) five digits ("M00004").
+std::string CorrelativoLinea(std::string_view periodo, std::int64_t orden);
 // The first and last day of the calendar month of the book that holds the period's lines.
 FechasPeriodo FechasDelLibro(std::string_view ano, std::string_view periodo);
 

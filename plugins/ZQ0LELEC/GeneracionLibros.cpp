@@ -100,6 +100,37 @@ std::string AlfanumericoValido(const std::string& v) {
     return r;
 }
 
+// A security of book 3.8 as its voucher line keeps it: the document's kind and number (field 2
+// joins them, field 3 is "M" and the number) and the issuer's name (field 6).
+std::string NombreTitulo(const std::vector<std::string>& fila) {
+    const std::string& cuo = fila[2];
+    const std::string numero = fila[3].size() > 1 ? fila[3].substr(1) : std::string();
+    std::string t = "título ";
+    if (!numero.empty() && cuo.size() > numero.size() && cuo.ends_with(numero))
+        t += cuo.substr(0, cuo.size() - numero.size()) + " " + numero;
+    else
+        t += cuo;
+    if (!db::text::trim(fila[6]).empty()) t += " de " + db::text::trim(fila[6]);
+    return t;
+}
+
+// The assets a fixed-asset book left out because their use starts after its period: how many
+// and which (the first ones by account and code when they are many), each with its start.
+std::string AvisoSinUso(const char* libro, const std::vector<common::activos::ActivoSinUso>& sinUso) {
+    constexpr std::size_t kNombrados = 10;
+    std::string t = "Libro " + std::string(libro) + ": " + std::to_string(sinUso.size()) +
+                    (sinUso.size() == 1 ? " activo no se incluyó porque su uso empieza"
+                                        : " activos no se incluyeron porque su uso empieza") +
+                    " después del periodo: ";
+    for (std::size_t i = 0; i < sinUso.size() && i < kNombrados; ++i) {
+        const auto& a = sinUso[i];
+        t += (i > 0 ? ", " : "") + db::text::trim(a.Codigo) + " " + db::text::trim(a.Tipo) + " " +
+             db::text::trim(a.Numero) + " (uso desde " + a.inicio.display() + ")";
+    }
+    if (sinUso.size() > kNombrados) t += " y " + std::to_string(sinUso.size() - kNombrados) + " más";
+    return t + ".";
+}
+
 }   // namespace
 
 void RevisarLibroEscrito(const std::string& codigo, const std::string& ano, const std::string& periodo,
@@ -136,10 +167,14 @@ void RevisarLibroEscrito(const std::string& codigo, const std::string& ano, cons
             if (c.formato == common::ple::FormatoPLE::Alfanumerico && c.maximo >= 100 && !f.empty())
                 if (std::string a = AlfanumericoValido(f); a != f) f = std::move(a), cambiado = true;
         }
-        // The record as the user finds it: a fixed asset by its code, another record by its
-        // operation code and correlative.
+        // The record as the user finds it: a fixed asset by its code, a security by its document
+        // (kind and number) and its issuer, another record by its operation code and correlative.
+        // The asset's own code is field 5 of the register, field 7 of the leased assets.
+        const std::size_t activo = codigo == "070400" ? 7 : 5;
         std::string documento = "Registro " + std::to_string(i + 1);
-        if (codigo.starts_with("07") && fila.size() > 5 && !fila[5].empty()) documento += " (activo " + fila[5] + ")";
+        if (codigo.starts_with("07") && fila.size() > activo && !fila[activo].empty())
+            documento += " (activo " + fila[activo] + ")";
+        else if (codigo == "030800" && fila.size() > 6) documento += " (" + NombreTitulo(fila) + ")";
         else if (fila.size() > 3 && !fila[2].empty()) documento += " (" + fila[2] + " " + fila[3] + ")";
         for (auto& f : common::ple::RevisarRegistro(*libro, reglas, fila)) fallas.push_back({documento, std::move(f)});
     }
@@ -305,6 +340,7 @@ std::int64_t GeneradorLibros::Preparar(const Seccion& sec) {
         if (r.sinMaestro > 0)
             avisos_.push_back("Libro " + std::string(sec.libro) + ": " + std::to_string(r.sinMaestro) +
                               " saldos de activos sin registro en el maestro de activos no se incluyeron.");
+        if (!r.sinUso.empty()) avisos_.push_back(AvisoSinUso(sec.libro, r.sinUso));
         return r.filas;
     }
     default: return 0;
@@ -356,9 +392,11 @@ std::int64_t GeneradorLibros::Escribir(const Seccion& sec, const Eleccion& elecc
     case Familia::Activos: {
         const common::activos::TablasLibroActivos t{s_.TablaTrabajo(12), s_.TablaTrabajo(2), s_.TablaTrabajo(4)};
         if (sec.selector == 7010)
-            return common::activos::GenerarLibroActivosFijos(*s_.tdbWorkArea, t, s_.tcAnoPro, s_.tcMesPro, archivo)
+            return common::activos::GenerarLibroActivosFijos(*s_.tdbWorkArea, *s_.tdbEmpresa, t, s_.tcAnoPro,
+                                                             s_.tcMesPro, archivo)
                 .sinEquivalente;
-        return common::activos::GenerarLibroActivosDetalle(*s_.tdbWorkArea, t, s_.tcAnoPro, s_.tcMesPro, archivo)
+        return common::activos::GenerarLibroActivosDetalle(*s_.tdbWorkArea, *s_.tdbEmpresa, t, s_.tcAnoPro, s_.tcMesPro,
+                                                           archivo)
             .sinEquivalente;
     }
     case Familia::Registro: {

@@ -53,6 +53,7 @@ ResultadoActivos ActivosPLE(const ContextoPLE& c, common::activos::Registro regi
     ResultadoActivos r;
     r.filas = static_cast<std::int64_t>(filas.filas.size());
     r.sinMaestro = filas.sinMaestro;
+    r.sinUso = filas.sinUso;
     return r;
 }
 

@@ -11,6 +11,7 @@
 #include "clsCadenas.h"
 #include "clsCalculoSaldos.h"
 #include "db/text.h"
+#include "ple/ArchivoPLE.h"
 
 namespace vorlan::plugins::libros {
 
@@ -26,10 +27,36 @@ std::string Texto(const db::Statement& q, int i) {
 // One document: the rows of one auxiliary, kind and number, with the texts of its first row.
 struct Documento {
     std::string cuenta, auxiliar, tipo, numero, denominacion, tipoAccion, intangible, detalle, busqueda;
+    std::string primero;   // the movement key of the document's first posted line, when kept
     db::Value fecha;
     db::Currency importe, valor, segunda;
     double cantidad = 0;
 };
+
+// The voucher line a document row's movement key names (its document date, voucher type and
+// number, the line's Orden offset by 2^31 in ten digits, the period in two).
+struct LineaDelDocumento {
+    std::string periodo, tipo, numero;
+    std::int64_t orden = 0;
+};
+
+std::optional<LineaDelDocumento> LineaDeClave(const std::string& k) {
+    if (k.size() < 22 + 4) return std::nullopt;
+    const std::string voucher = k.substr(10, k.size() - 22), linea = k.substr(k.size() - 12, 10),
+                      periodo = k.substr(k.size() - 2);
+    if (linea.find_first_not_of("0123456789") != std::string::npos ||
+        periodo.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    const int p = std::stoi(periodo);
+    if (p < 1 || p > 14) return std::nullopt;
+    LineaDelDocumento l;
+    l.periodo = periodo;
+    l.tipo = db::text::trim(voucher.substr(0, 3));
+    l.numero = db::text::trim(voucher.substr(3));
+    l.orden = std::stoll(linea) - 2147483648LL;
+    if (l.tipo.empty() || l.numero.empty()) return std::nullopt;
+    return l;
+}
 
 } // namespace
 
@@ -62,16 +89,18 @@ PreparacionPLE PrepararLibroInventario(const ContextoPLE& c, const std::string& 
             v.emplace_back(x);
             en += (en.empty() ? "?" : ", ?") + std::to_string(v.size());
         }
+        // A table kept from before the documents carried their first line's key has no Primero.
+        const std::string primero = e.tableDef(c.tablas.SN).field("Primero") ? "Primero" : "''";
         // A document's rows are read together (by auxiliary, kind and number), so they make one
         // detail row wherever their accounts sort.
         auto q = e.prepare("SELECT Cuenta, Auxiliar, Tipo, Serie, Numero, Denominacion, Tipo_Accion, Intangible, "
-                           "Detalle, Fecha, Cantidad, Valor, BusquedaDoc FROM " + obra.Empresa(c.tablas.SN) +
+                           "Detalle, Fecha, Cantidad, Valor, BusquedaDoc, " + primero + " FROM " + obra.Empresa(c.tablas.SN) +
                            " WHERE Tipo <> '00' AND trim(Cuenta) IN (" + en + ") ORDER BY Auxiliar, Tipo, Numero, Cuenta");
         q.bindAll(v);
         auto alta = e.prepare("INSERT INTO " + obra.Trabajo(tDoc) +
                               " (Cuenta, Auxiliar, Tipo, Numero, Denominacion, Tipo_Accion, Intangible, Detalle, Fecha,"
-                              " Apertura_Debe, Cantidad, Valor, Apertura_Haber, BusquedaDoc)"
-                              " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14)");
+                              " Apertura_Debe, Cantidad, Valor, Apertura_Haber, BusquedaDoc, Primero, UltimoPropio)"
+                              " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16)");
         // The title's code of the book (annex 3 table 15): the published code (Abreviatura) of
         // the document's kind of security in the code table "DV"; a code not in it as stored.
         auto titulo = e.prepare("SELECT Abreviatura FROM " + obra.Empresa(c.tablas.Gr) +
@@ -87,12 +116,40 @@ PreparacionPLE PrepararLibroInventario(const ContextoPLE& c, const std::string& 
         };
         common::clsCalculoSaldos saldos(e, s.tiLongCta);
         saldos.Periodo(s.tcMesPro);
+        // The book names the journal's record of the line that records the security (fields 2 and
+        // 3: its voucher's operation code and the line's correlative, as the journal writes them),
+        // kept in the work row's Primero and UltimoPropio, and takes the title's unit value from
+        // that line: the document's rows add up the value of each of its lines. A document whose
+        // first line is not known keeps its kind and number and its summed value.
+        const std::string& ano = s.tcAnoPro;
+        const auto valorDeLinea = [&](const LineaDelDocumento& l) -> std::optional<db::Currency> {
+            const std::string tr = "Tr" + l.periodo + ano;
+            if (!db::isValidName(tr) || !e.hasTable(tr)) return std::nullopt;
+            auto& linea = e.cached("SELECT Valor FROM " + db::quoteName(tr) +
+                                   " WHERE Tipo = ?1 AND Numero = ?2 AND ORDEN = ?3 ORDER BY Registro LIMIT 1");
+            linea.reset();
+            linea.bindAll({db::Value(l.tipo), db::Value(l.numero), db::Value(l.orden)});
+            std::optional<db::Currency> unitario;
+            if (linea.step()) unitario = common::clsCadenas::LeerCampo(linea, 0).toCurrency();
+            linea.reset();
+            return unitario;
+        };
         const auto escribir = [&](const Documento& d) {
+            std::string cuo = d.tipo + d.numero, correlativo = "M" + d.numero;
+            db::Currency valor = d.valor;
+            if (const auto l = LineaDeClave(d.primero)) {
+                if (const auto unitario = valorDeLinea(*l)) {
+                    cuo = common::ple::CodigoOperacion(l->periodo, l->tipo, l->numero);
+                    correlativo = common::ple::CorrelativoLinea(l->periodo, l->orden);
+                    valor = *unitario;
+                }
+            }
             alta.reset();
             alta.bindAll({db::Value(d.cuenta), db::Value(d.auxiliar), db::Value(d.tipo), db::Value(d.numero),
                           db::Value(d.denominacion), db::Value(d.tipoAccion), db::Value(d.intangible),
                           db::Value(d.detalle), d.fecha, db::Value(d.importe), db::Value(d.cantidad),
-                          db::Value(d.valor), db::Value(d.segunda), db::Value(d.busqueda)});
+                          db::Value(valor), db::Value(d.segunda), db::Value(d.busqueda), db::Value(cuo),
+                          db::Value(correlativo)});
             alta.run();
         };
         std::optional<Documento> d;
@@ -113,6 +170,8 @@ PreparacionPLE PrepararLibroInventario(const ContextoPLE& c, const std::string& 
                 d->fecha = q.column(9);
                 d->busqueda = Texto(q, 12);
             }
+            // The document's first line of all its rows (the keys sort as date, voucher, line).
+            if (const std::string k = Texto(q, 13); !k.empty() && (d->primero.empty() || k < d->primero)) d->primero = k;
             const double cantidad = common::clsCadenas::LeerCampo(q, 10).toDouble();
             const db::Currency valor = common::clsCadenas::LeerCampo(q, 11).toCurrency();
             // Every configuration line against every row; only the sign "-" subtracts.

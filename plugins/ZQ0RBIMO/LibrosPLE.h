@@ -31,6 +31,7 @@ struct ContextoPLE {
 struct ResultadoActivos {
     std::int64_t filas = 0;   // rows of the register table
     int sinMaestro = 0;       // balance rows left out: their asset is not in the master
+    std::vector<common::activos::ActivoSinUso> sinUso;   // left out: their use starts after the period
 };
 ResultadoActivos PrepararActivosFijos(const ContextoPLE& c);            // accounts 33 (7.1)
 ResultadoActivos PrepararActivosArrendamiento(const ContextoPLE& c);    // accounts 32 (7.4)

@@ -75,9 +75,9 @@ MONEDA_BA = "IIf({Ba.Moneda} = 'E', 'USD', 'PEN')"
 PARAMS = [parametro("MESPRO", "numero"), parametro("MESANO")]
 
 
-def de_documento(campos_medio, monto, mas=()):
+def de_documento(campos_medio, monto, mas=(), cuo=CUO_DOC, correlativo=CORRELATIVO):
     """A book of one record per document: period, CUO, correlative, then the book's own."""
-    return [DIA, CUO_DOC, CORRELATIVO] + campos_medio + [importe(monto)] + list(mas) + ["'1'"]
+    return [DIA, cuo, correlativo] + campos_medio + [importe(monto)] + list(mas) + ["'1'"]
 
 
 SN_SALDO = saldo("SN")
@@ -122,11 +122,13 @@ LIBROS = [
         {"alias": "SN", "tabla": "xCtbNum"},
         {"alias": "Au", "tabla": "xCtbAux", "enlace": enlace("SN", [["Auxiliar", "Auxiliar"]], "izquierdo")},
         {"alias": "Pl", "tabla": "xCtbPla", "enlace": enlace("SN", [["Cuenta", "Cuenta"]], "izquierdo")}],
-     # the title's code (table 15) the preparer's published code of the kind of security; the
-     # number of titles in digits
+     # the journal's operation code and correlative of the line that records the security (the
+     # preparer's Primero and UltimoPropio); the title's code (table 15) the preparer's published
+     # code of the kind of security, its unit value that line's; the number of titles in digits
      de_documento(IDENTIDAD + ["{Au.Nombre}", "{SN.Denominacion}", importe("{SN.Valor}"),
                                {"valor": "{SN.Cantidad}", "formato": "0"}],
-                  "{SN.Apertura_Debe}", [importe("{SN.Apertura_Haber}")]), []),
+                  "{SN.Apertura_Debe}", [importe("{SN.Apertura_Haber}")],
+                  cuo="{SN.Primero}", correlativo="{SN.UltimoPropio}"), []),
     ("Formato3_9LE.rpt", "030900", [{"alias": "Ac", "tabla": "xCtbAct"},
                                     {"alias": "Pl", "tabla": "xCtbPla",
                                      "enlace": enlace("Ac", [["Cuenta", "Cuenta"]], "izquierdo")}],

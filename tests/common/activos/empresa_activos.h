@@ -44,16 +44,18 @@ struct Activo {
     int situacion = 0;
     std::string categoria;
     std::string adquisicion = "2023-06-15";
+    std::string inicioUso;   // the start of use (of depreciation); empty: the acquisition's date
     double porcentaje = 10;
 };
 
 inline void agregarActivo(db::Database& db, const Activo& a) {
     db.execute("INSERT INTO " + db::quoteName(tabla("Ac")) +
                    " (Codigo, Tipo, Numero, Nombre, Situacion, Categoria, Fecha_de_Adquisicion, FDepreciacion_Inicial, "
-                   "Porc_Depreciacion, Cuenta) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?7, ?8, ?9)",
+                   "Porc_Depreciacion, Cuenta) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?10, ?8, ?9)",
                {db::Value(a.codigo), db::Value(a.tipo), db::Value(a.numero), db::Value(a.nombre), db::Value(a.situacion),
                 db::Value(a.categoria), db::Value(*db::Date::parse(a.adquisicion)), db::Value(a.porcentaje),
-                db::Value(kCuentaActivo)});
+                db::Value(kCuentaActivo),
+                db::Value(*db::Date::parse(a.inicioUso.empty() ? a.adquisicion : a.inicioUso))});
 }
 
 // Adds `importe` (whole units) to the column `columna` ("Apertura_Debe", "Marzo_Haber"...) of the

@@ -173,6 +173,46 @@ TEST_F(FilasActivosTest, CuentasYActivosQueQuedanFuera) {
     EXPECT_EQ(libro.filas[0].Codigo, "00001");
 }
 
+// February's book (period 03, last day 29/02/2024) holds an asset in use before the period or
+// from its last day, and leaves out, by code and start, one whose use starts in March; the
+// printed register keeps them all.
+TEST_F(FilasActivosTest, ActivoQueAunNoSeUsa) {
+    struct Caso {
+        const char* codigo;
+        const char* inicio;
+        bool enLibro;
+    } casos[] = {
+        {"00001", "2023-07-01", true},    // in use
+        {"00002", "2024-03-01", false},   // bought, used from the next period
+        {"00003", "2024-02-29", true},    // used from the period's last day
+    };
+    for (const auto& c : casos) {
+        ta::Activo a{c.codigo};
+        a.inicioUso = c.inicio;
+        ta::activoDepreciado(db, a, 1000, 10, 2);
+    }
+    // The asset not yet in use also has a row on a second account: it is told once.
+    ta::saldo(db, "AN", "3361101", ta::Activo{"00002"}, "Apertura_Debe", 500);
+    const auto libro = filas("03", Registro::Libro);
+    std::vector<std::string> enLibro, esperados;
+    for (const auto& f : libro.filas) enLibro.push_back(f.Codigo);
+    for (const auto& c : casos)
+        if (c.enLibro) esperados.push_back(c.codigo);
+    EXPECT_EQ(enLibro, esperados);
+    ASSERT_EQ(libro.sinUso.size(), 1u);
+    EXPECT_EQ(libro.sinUso[0].Codigo, "00002");
+    EXPECT_EQ(libro.sinUso[0].Tipo, "000000");
+    EXPECT_EQ(libro.sinUso[0].Numero, "001");
+    EXPECT_EQ(libro.sinUso[0].inicio, *vorlan::db::Date::make(2024, 3, 1));
+    EXPECT_EQ(libro.posteriores, 0);
+    // March's book holds it, with both its rows.
+    EXPECT_EQ(filas("04", Registro::Libro).filas.size(), 4u);
+    EXPECT_TRUE(filas("04", Registro::Libro).sinUso.empty());
+    const auto impreso = filas("03", Registro::Impreso);
+    EXPECT_EQ(impreso.filas.size(), 4u);
+    EXPECT_TRUE(impreso.sinUso.empty());
+}
+
 TEST_F(FilasActivosTest, RetirosSegunElRegistro) {
     ta::Activo a{"00001"};
     ta::activoDepreciado(db, a, 1000, 10, 3);

@@ -126,33 +126,33 @@ protected:
 
 TEST_F(LibrosActivosTest, Libro71ExactoYValido) {
     const auto archivo = tmp.path() / "71.txt";
-    const auto r = GenerarLibroActivosFijos(w, t, "2024", "14", archivo);
+    const auto r = GenerarLibroActivosFijos(w, w, t, "2024", "14", archivo);
     EXPECT_EQ(r.lineas, 3);
     const std::string resto = "0.00|0.00|0.00|0.00|15/06/2023|01/07/2023|1|SN|10.00|";
     const std::string esperado =
-        "20241200|202303900000001|M00001|9|00001|||1|3351101|9|" + std::string(40, 'N') +
+        "20241200|02900000001|M00001|9|00001|||1|3351101|9|" + std::string(40, 'N') +
         "|A-B|-|12345678901234567890|12000.00|0.00|0.00|0.00|0.00|" + resto + "100.00|-100.00|0.00|0.00|0.00|0.00|0.00|0.00|1|\r\n"
-        "20241200|202303900000001|M00002|9|00002|||1|3351101|2|Mesa grande  roble|-|-|-|12000.00|0.00|0.00|0.00|0.00|" +
+        "20241200|02900000001|M00001|9|00002|||1|3351101|2|Mesa grande  roble|-|-|-|12000.00|0.00|0.00|0.00|0.00|" +
         resto + "0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|1|\r\n"
-        "20241200|202303900000001|M00003|9|00003|||1|3361101|9|Silla|Marca|-|S1|12000.00|0.00|0.00|0.00|0.00|" + resto +
+        "20241200|02900000001|M00001|9|00003|||1|3361101|9|Silla|Marca|-|S1|12000.00|0.00|0.00|0.00|0.00|" + resto +
         "300.00|-300.00|0.00|0.00|0.00|0.00|0.00|0.00|1|\r\n";
     EXPECT_EQ(Leer(archivo), esperado);
     VORLAN_SIN_REGLAS_PLE();
     EXPECT_EQ(vorlan::test::ple::RevisarArchivo("070100", archivo, 2024, 12), std::vector<std::string>{});
     // The opening period belongs to January's book.
-    GenerarLibroActivosFijos(w, t, "2024", "01", archivo);
+    GenerarLibroActivosFijos(w, w, t, "2024", "01", archivo);
     EXPECT_EQ(Leer(archivo).substr(0, 9), "20240100|");
     EXPECT_EQ(vorlan::test::ple::RevisarArchivo("070100", archivo, 2024, 1), std::vector<std::string>{});
 }
 
 TEST_F(LibrosActivosTest, Libro74ExactoYValido) {
     const auto archivo = tmp.path() / "74.txt";
-    const auto r = GenerarLibroActivosDetalle(w, t, "2024", "14", archivo);
+    const auto r = GenerarLibroActivosDetalle(w, w, t, "2024", "14", archivo);
     EXPECT_EQ(r.lineas, 3);
     const std::string resto = "|15/06/2023|24|1234567.50|1|\r\n";
-    EXPECT_EQ(Leer(archivo), "20240000|202402900000001|M000001|9|L-1|01/06/2023|00001" + resto +
-                                 "20240000|202402900000001|M000001|9|L-2|01/06/2023|00002" + resto +
-                                 "20240000|202402900000001|M000001|9|L-3|01/06/2023|00003" + resto);
+    EXPECT_EQ(Leer(archivo), "20240000|02900000001|M00001|9|L-1|01/06/2023|00001" + resto +
+                                 "20240000|02900000001|M00001|9|L-2|01/06/2023|00002" + resto +
+                                 "20240000|02900000001|M00001|9|L-3|01/06/2023|00003" + resto);
     VORLAN_SIN_REGLAS_PLE();
     // A yearly book: the year alone, informed with the month "00".
     EXPECT_EQ(vorlan::test::ple::RevisarArchivo("070400", archivo, 2024, 0), std::vector<std::string>{});
@@ -171,21 +171,22 @@ TEST_F(LibrosActivosTest, DosMaestrosDeUnCodigoCadaFilaSusFechas) {
         w.execute("INSERT INTO W2 (Cuenta, Codigo, Tipo, Numero, Saldo_Inicial, Columna36, Ano, Mes) "
                   "VALUES ('3351101', '00009', ?1, ?2, ?3, 1, '2024', '05')",
                   {Value(tipo), Value(numero), Value(u(1000))});
-    const auto registros = RegistrosLibroActivos(w, t, "2024", "05", LibroActivos::Registro71);
+    const auto registros = RegistrosLibroActivos(w, w, t, "2024", "05", LibroActivos::Registro71);
     ASSERT_EQ(registros.size(), 2u);
-    // Field 2 the voucher's year, month and key; the dates of acquisition and of the start of use.
+    // Field 2 the operation code of its own voucher (no journal here: its line the first); the
+    // dates of acquisition and of the start of use.
     const auto campos = [](const std::vector<std::string>& fila) {
         return std::vector<std::string>{fila[2], fila[11], fila[24], fila[25], fila[28]};
     };
-    EXPECT_EQ(campos(registros[0]), (std::vector<std::string>{"202306900000001", "Prensa", "15/06/2023", "01/07/2023", "10.00"}));
+    EXPECT_EQ(campos(registros[0]), (std::vector<std::string>{"05900000001", "Prensa", "15/06/2023", "01/07/2023", "10.00"}));
     EXPECT_EQ(campos(registros[1]),
-              (std::vector<std::string>{"202403600000004", "Prensa nueva", "05/03/2024", "01/04/2024", "20.00"}));
+              (std::vector<std::string>{"02600000004", "Prensa nueva", "05/03/2024", "01/04/2024", "20.00"}));
 }
 
 TEST_F(LibrosActivosTest, UnaTablaQueFaltaNoDejaArchivo) {
     const auto archivo = tmp.path() / "71.txt";
     w.dropTable("W4");
-    EXPECT_ANY_THROW(GenerarLibroActivosFijos(w, t, "2024", "02", archivo));
+    EXPECT_ANY_THROW(GenerarLibroActivosFijos(w, w, t, "2024", "02", archivo));
     EXPECT_FALSE(std::filesystem::exists(archivo));
 }
 

@@ -256,6 +256,124 @@ TEST_F(Libros, ActivosComprobacionEInventarioFallido) {
               std::string::npos) << fin;
 }
 
+// January's fixed-asset register holds the van in use from the period's last day, and leaves it
+// out when its use starts in February: the run's message says which asset and from when, and
+// the book is written without it, not refused.
+TEST_F(Libros, ActivoQueAunNoSeUsaSeAvisa) {
+    const std::string ac = db::quoteName(s.ArchivosEmpresa[shell::tabla::Ac]);
+    const std::string aviso = "Libro 7.1: 1 activo no se incluyó porque su uso empieza después del periodo: "
+                              "00001 000002 001 (uso desde 01/02/2024).";
+    struct Caso {
+        const char* inicio;
+        bool enLibro;
+    } casos[] = {{"2024-01-31", true}, {"2024-02-01", false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.inicio);
+        const fs::path destino = carpeta / c.inicio;
+        fs::create_directories(destino);
+        s.BaseEmpresa.execute("UPDATE " + ac + " SET FDepreciacion_Inicial = ?1 WHERE Codigo = '00001'",
+                              {Value(*db::Date::parse(c.inicio))});
+        msgs.clear();
+        listaErrores.clear();
+        auto f = Ventana(Parametros("02"));
+        f->findChild<QCheckBox*>("chkTodos")->setChecked(false);
+        f->CajaLibro(Caja::Activos)->setChecked(true);
+        Generar(*f, destino);
+        EXPECT_TRUE(f->UltimaGeneracion().fallidos.empty());
+        EXPECT_TRUE(listaErrores.empty()) << listaErrores.front();
+        const std::string fin = msgs.boxes().back().text;
+        EXPECT_EQ(fin.rfind("Proceso Completo.", 0), 0u) << fin;
+        EXPECT_EQ(fin.find(aviso) != std::string::npos, !c.enLibro) << fin;
+        const fs::path libro = destino / Nombre("02", "070100", 1);
+        ASSERT_EQ(fs::exists(libro), c.enLibro);
+        if (!c.enLibro) continue;
+        const auto lineas = Lineas(libro);
+        ASSERT_EQ(lineas.size(), 1u);
+        EXPECT_NE(lineas[0].find("|01/01/0001|31/01/2024|"), std::string::npos) << lineas[0];
+    }
+}
+
+// A leased asset (accounts 32) whose master lacks its contract is not written in 7.4: the error
+// list names the asset by its code and each missing field; with the contract it is written.
+TEST_F(Libros, ArrendamientoSinContratoSeNombra) {
+    const std::string ac = db::quoteName(s.ArchivosEmpresa[shell::tabla::Ac]);
+    s.BaseEmpresa.execute("INSERT INTO " + ac + " (Codigo, Tipo, Numero, Nombre, Cuenta, Fecha_de_Adquisicion, "
+                          "FDepreciacion_Inicial) VALUES ('00003', '000000', '001', 'Grúa', '32231', '2023-11-10', '2023-11-10')");
+    const plugins::ClaveSaldos clave(s.NivelesCuenta.LongitudCuenta);
+    s.BaseEmpresa.execute("INSERT INTO AN2024 (Cuenta, Activo, Tipo, Numero, Busqueda, Apertura_Debe) VALUES "
+                          "('32231', '00003', '000000', '001', ?1, ?2)",
+                          {Value(clave.busquedaActivo("32231", "00003", "000000", "001")), Value(db::Currency::fromUnits(80000))});
+    struct Caso {
+        const char* contrato;
+        int cuotas;
+        long long total;
+        std::vector<std::string> campos;   // the fields the error list names
+    } casos[] = {
+        {"", 0, 0, {"5", "9", "10"}},
+        {"LF-2023-117", 48, 96000, {}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.contrato);
+        const bool conContrato = c.campos.empty();
+        s.BaseEmpresa.execute("UPDATE " + ac + " SET Contrato_Leasing = ?1, Cuotas_Leasing = ?2, Precio = ?3, "
+                              "Fecha_Leasing = ?4 WHERE Codigo = '00003'",
+                              {Value(c.contrato), Value(c.cuotas), Value(db::Currency::fromUnits(c.total)),
+                               Value(*db::Date::make(conContrato ? 2023 : 1980, conContrato ? 11 : 1, conContrato ? 5 : 1))});
+        const fs::path destino = carpeta / (conContrato ? "con" : "sin");
+        fs::create_directories(destino);
+        listaErrores.clear();
+        auto f = Ventana(Parametros("02"));
+        f->findChild<QCheckBox*>("chkTodos")->setChecked(false);
+        f->CajaLibro(Caja::Activos)->setChecked(true);
+        Generar(*f, destino);
+        std::vector<std::string> fallidos, campos;
+        for (const auto& x : f->UltimaGeneracion().fallidos) fallidos.push_back(x.libro);
+        for (const auto& e : listaErrores) {
+            EXPECT_EQ(e.rfind("Libro 7.4: Registro 1 (activo 00003): campo ", 0), 0u) << e;
+            const std::size_t i = e.find("campo ");
+            if (i != std::string::npos) campos.push_back(e.substr(i + 6, e.find(' ', i + 6) - i - 6));
+        }
+        EXPECT_EQ(campos, c.campos);
+        EXPECT_EQ(fallidos, conContrato ? std::vector<std::string>{} : std::vector<std::string>{"7.4"});
+        const fs::path libro = destino / Nombre("02", "070400", 1);
+        ASSERT_EQ(fs::exists(libro), conContrato);
+        if (!conContrato) continue;
+        const auto lineas = Lineas(libro);
+        ASSERT_EQ(lineas.size(), 1u);
+        EXPECT_NE(lineas[0].find("|LF-2023-117|05/11/2023|00003|10/11/2023|48|96000.00|"), std::string::npos) << lineas[0];
+    }
+}
+
+// A security the voucher line kept without its kind is not written in 3.8: the error list names
+// the title (its document and issuer) and the field; the title with its kind is not listed.
+TEST_F(Libros, TituloSinClaseSeNombra) {
+    s.BaseEmpresa.execute("INSERT INTO xCtbLibroInv (Codigo, Cuenta1, Signo1, Signo2) VALUES ('000007', '3022101', '+', '+')");
+    const plugins::ClaveSaldos clave(7);
+    const auto titulo = [&](const char* aux, const char* numero, const char* clase) {
+        s.BaseEmpresa.execute("INSERT INTO " + db::quoteName(s.ArchivosEmpresa[shell::tabla::SN]) +
+                                  " (Cuenta, Auxiliar, Tipo, Serie, Numero, BusquedaDoc, Fecha, Apertura_Debe, Cantidad, "
+                                  "Valor, Denominacion) VALUES ('3022101', ?1, '11', '', ?2, ?3, '2023-12-15', ?4, 100, ?5, ?6)",
+                              {Value(aux), Value(numero), Value(clave.busquedaDoc("3022101", aux, "11", "", numero)),
+                               Value(db::Currency::fromUnits(1150)), Value(db::Currency::fromUnits(10)), Value(clase)});
+    };
+    titulo(contable::kProveedor, "000041", "000006");
+    titulo(contable::kCliente, "000042", "");
+    auto f = Ventana(Parametros());
+    f->findChild<QCheckBox*>("chkTodos")->setChecked(false);
+    f->CajaLibro(Caja::Inventarios)->setChecked(true);
+    Generar(*f, carpeta);
+    std::vector<std::string> fallidos;
+    for (const auto& x : f->UltimaGeneracion().fallidos) fallidos.push_back(x.libro);
+    EXPECT_EQ(fallidos, std::vector<std::string>{"3.8"});
+    for (const auto& n : Nombres(carpeta)) EXPECT_EQ(n.find("030800"), std::string::npos) << n;
+    std::vector<std::string> del38;
+    for (const auto& e : listaErrores)
+        if (e.starts_with("Libro 3.8:")) del38.push_back(e);
+    ASSERT_EQ(del38.size(), 1u) << ::testing::PrintToString(listaErrores);
+    EXPECT_EQ(del38[0].rfind("Libro 3.8: Registro 2 (título 11 000042 de Cliente del Sur S.A.C.): campo 7 \"\": ", 0), 0u)
+        << del38[0];
+}
+
 // The folder picker starts at the saved folder, or at the data folder when none is saved; a
 // cancelled choice empties the folder and disables "&Aceptar"; the folder chosen is saved.
 TEST_F(Libros, ElegirCarpeta) {
@@ -980,6 +1098,94 @@ TEST_F(LibrosComoSeEntregan, TodosLosLibrosDeLaEmpresaEntregada) {
         for (const auto& r : registros) EXPECT_TRUE(nombrados.count(r)) << "registro sin asiento en el diario: " << r;
     }
     EXPECT_EQ(conSaldos, (std::set<std::string>{"030300", "031200"}));
+}
+
+// A voucher has one operation code and each of its lines one correlative in every book: the
+// fixed-asset register 7.1 (the opening's truck, whose master keeps no voucher, and March's
+// computer), the leased crane of 7.4 (its master keeps its voucher) and the securities of 3.8 each
+// name the journal's record (fields 2 and 3) of the line that records them, in the journal book
+// 5.1 of that voucher's month. A title bought in two lines of one voucher carries its unit value
+// once, its quantity summed.
+TEST_F(LibrosComoSeEntregan, ActivosYValoresNombranSuAsientoDelDiario) {
+    VORLAN_SIN_REGLAS_PLE();
+    auto& b = s.BaseEmpresa;
+    const std::string pl = db::quoteName(s.ArchivosEmpresa[shell::tabla::Pl]);
+    const std::string ac = db::quoteName(s.ArchivosEmpresa[shell::tabla::Ac]);
+    // Securities kept by document (issuer and title) on the shares' cost account, listed in 3.8.
+    b.execute("UPDATE " + pl + " SET CtaCte = 1, Auxiliar = 1 WHERE Cuenta = '30221'");
+    b.execute("INSERT INTO xCtbLibroInv (Codigo, Cuenta1, Signo1, Signo2) VALUES ('000007', '30221', '+', '+')");
+    b.execute("INSERT INTO " + ac + " (Codigo, Tipo, Numero, Nombre, Cuenta, Fecha_de_Adquisicion, FDepreciacion_Inicial, "
+              "Tipo_de_Voucher, Nro_Voucher, Mes_Voucher, Ano_Voucher, Contrato_Leasing, Fecha_Leasing, Cuotas_Leasing, "
+              "Precio) VALUES ('00003', '000000', '001', 'Grúa', '32231', '2024-03-21', '2024-04-01', '006', '000002', 4, "
+              "'2024', 'LF-2024-003', '2024-03-20', 48, ?1)",
+              {Value(db::Currency::fromUnits(80000))});
+    {
+        contable::Asentador a(s);
+        a.periodo("04");
+        a.dia(21);
+        const auto titulo = [&](const char* debe, double cantidad) {
+            auto e = a.documento("30221", debe, "0", contable::kProveedor, "01", "F009", "00000777");
+            e.Denominacion = "000006";
+            e.Valor = db::Currency::fromUnits(10);
+            e.Cantidad = cantidad;
+            return e;
+        };
+        ASSERT_TRUE(a.voucher("006", "000001", {titulo("500.00", 50), titulo("300.00", 30), a.linea("1041", "0", "800.00")}));
+        auto grua = a.linea("32231", "80000.00", "0");
+        grua.Activo = "00003";
+        grua.TipoActivo = "000000";
+        grua.NumeroActivo = "001";
+        ASSERT_TRUE(a.voucher("006", "000002", {a.linea("1041", "0", "80000.00"), grua}));
+        a.periodo(mes());
+    }
+    // The books of a period, generated into a folder of its own.
+    const auto generar = [&](const std::string& periodo, std::initializer_list<Caja> cajas) {
+        const fs::path destino = carpeta / periodo;
+        fs::create_directories(destino);
+        auto f = Ventana(Parametros(periodo));
+        f->findChild<QCheckBox*>("chkTodos")->setChecked(false);
+        for (Caja c : cajas) f->CajaLibro(c)->setChecked(true);
+        Generar(*f, destino);
+        EXPECT_TRUE(f->UltimaGeneracion().fallidos.empty()) << periodo << ::testing::PrintToString(listaErrores);
+        return destino;
+    };
+    // The journal's records (operation code, correlative) by the book's month.
+    std::map<std::string, std::set<std::pair<std::string, std::string>>> diario;
+    for (const char* periodo : {"02", "04"}) {
+        const fs::path libro = generar(periodo, {Caja::Diario}) / Nombre(periodo, "050100", 1);
+        ASSERT_TRUE(fs::exists(libro)) << libro;
+        for (const auto& l : Lineas(libro)) {
+            const auto f = Partes(l);
+            diario[f[1].substr(0, 2)].insert({f[1], f[2]});
+        }
+    }
+    struct Caso {
+        const char* periodo;
+        Caja caja;
+        const char* codigo;
+        std::size_t registros;
+    } casos[] = {{"05", Caja::Activos, "070100", 2}, {"05", Caja::Activos, "070400", 1}, {"04", Caja::Inventarios, "030800", 1}};
+    std::vector<std::string> operaciones;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.codigo);
+        const fs::path destino = carpeta / c.periodo;
+        if (!fs::exists(destino / Nombre(c.periodo, c.codigo, 1))) generar(c.periodo, {c.caja});
+        const auto lineas = Lineas(destino / Nombre(c.periodo, c.codigo, 1));
+        EXPECT_EQ(lineas.size(), c.registros);
+        for (const auto& l : lineas) {
+            const auto f = Partes(l);
+            ASSERT_GT(f.size(), 9u) << l;
+            operaciones.push_back(f[1] + " " + f[2]);
+            EXPECT_TRUE(diario[f[1].substr(0, 2)].contains({f[1], f[2]})) << l;
+            if (std::string(c.codigo) == "030800") {
+                EXPECT_EQ(f[7], "10.00") << l;
+                EXPECT_EQ(f[8], "80") << l;
+            }
+        }
+    }
+    std::sort(operaciones.begin(), operaciones.end());
+    EXPECT_EQ(operaciones, (std::vector<std::string>{"01900000001 A00004", "03006000001 M00001", "03006000002 M00002",
+                                                     "03600000001 M00001"}));
 }
 
 }   // namespace vorlan::test

@@ -158,13 +158,16 @@ TEST_F(Formato7_1Test, LasFilasExportadasSonLasDelConstructor) {
 }
 
 // The electronic book 7.1 of the same month: the register rows of accounts 33 with the
-// depreciation of the year, written and checked against the published rules.
+// depreciation of the year, written and checked against the published rules; the computer
+// bought in March is used from 1 April, so March's book leaves it out and says so.
 TEST_F(Formato7_1Test, LibroElectronico71) {
     plugins::libros::ContextoPLE c{*sesion, gestor, tablas, {}};
     for (auto& n : c.trabajo) n = gestor.FileTemp(*sesion->tdbWork);
     const auto r = plugins::libros::PrepararActivosFijos(c);
-    EXPECT_EQ(r.filas, 3);
+    EXPECT_EQ(r.filas, 2);
     EXPECT_EQ(r.sinMaestro, 0);
+    ASSERT_EQ(r.sinUso.size(), 1u);
+    EXPECT_EQ(r.sinUso[0].Codigo, "00002");
     db::Database& w = *sesion->tdbWork;
     auto st = w.prepare("SELECT Valor_Historico, Dep_Del_Ejercicio FROM " + db::quoteName(c.TablaTrabajo(2)) +
                         " WHERE Codigo = '00090'");
@@ -174,7 +177,7 @@ TEST_F(Formato7_1Test, LibroElectronico71) {
     st.reset();
 
     const auto archivo = tmp.path() / "71.txt";
-    const auto escrito = ac::GenerarLibroActivosFijos(w, {c.TablaTrabajo(12), c.TablaTrabajo(2), c.TablaTrabajo(4)},
+    const auto escrito = ac::GenerarLibroActivosFijos(w, *sesion->tdbEmpresa, {c.TablaTrabajo(12), c.TablaTrabajo(2), c.TablaTrabajo(4)},
                                                       sesion->tcAnoPro, sesion->tcMesPro, archivo);
     EXPECT_EQ(escrito.lineas, r.filas);
     // The leased assets' book finds no account 32 in this company.
@@ -194,7 +197,7 @@ TEST_F(Formato7_1Abril, LibroElectronico71CumpleLasReglas) {
     const auto r = plugins::libros::PrepararActivosFijos(c);
     ASSERT_GT(r.filas, 0);
     const auto archivo = tmp.path() / "71.txt";
-    ac::GenerarLibroActivosFijos(*sesion->tdbWork, {c.TablaTrabajo(12), c.TablaTrabajo(2), c.TablaTrabajo(4)},
+    ac::GenerarLibroActivosFijos(*sesion->tdbWork, *sesion->tdbEmpresa, {c.TablaTrabajo(12), c.TablaTrabajo(2), c.TablaTrabajo(4)},
                                  sesion->tcAnoPro, sesion->tcMesPro, archivo);
     VORLAN_SIN_REGLAS_PLE();
     EXPECT_EQ(ple::RevisarArchivo("070100", archivo, 2024, 4), std::vector<std::string>{});

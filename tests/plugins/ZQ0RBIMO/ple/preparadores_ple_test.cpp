@@ -396,17 +396,18 @@ TEST_F(PreparadoresPLE, ExportadosEnAperturaYCierreCumplenLasReglas) {
 }
 
 // The fixed-asset book 7.1 holds the assets of its date: the computer bought in period 04
-// (March) is in none of the books of periods 01 to 03 and in those of 04 and 05; in every period
-// the rows' historical values add to the asset balances of the accounts 33 up to the period, and
-// the book passes the published rules (in March the computer's start of use, 1 April, is after
-// the book's date: the published rule refuses the master's date, which the book writes as it is).
+// (March) and used from 1 April is in none of the books of periods 01 to 04 (March's leaves it
+// out as not yet in use and says so) and in that of 05; in every period the rows' historical
+// values add to the asset balances of the accounts 33 up to the period of the assets it holds,
+// and the book passes the published rules.
 TEST_F(PreparadoresPLE, ActivosDelLibroALaFechaDelLibro) {
     for (int p = 1; p <= 5; ++p) {
         const std::string periodo = "0" + std::to_string(p);
         SCOPED_TRACE(periodo);
         Sesion(periodo.c_str());
         const auto r = lb::PrepararActivosFijos(*contexto);
-        const db::Currency saldo = Saldo(tablas.AN, "Cuenta LIKE '33%'", p);
+        const db::Currency saldo = Saldo(tablas.AN, p == 4 ? "Cuenta LIKE '33%' AND Activo <> '00002'" : "Cuenta LIKE '33%'", p);
+        EXPECT_EQ(r.sinUso.size(), p == 4 ? 1u : 0u);
         auto q = sesion->tdbWork->prepare("SELECT Codigo, Valor_Historico FROM " + db::quoteName(contexto->TablaTrabajo(2)));
         std::set<std::string> activos;
         db::Currency historico;
@@ -416,18 +417,17 @@ TEST_F(PreparadoresPLE, ActivosDelLibroALaFechaDelLibro) {
         }
         q.reset();
         EXPECT_EQ(r.filas, static_cast<std::int64_t>(activos.size()));
-        EXPECT_EQ(activos.contains("00002"), p >= 4);
+        EXPECT_EQ(activos.contains("00002"), p >= 5);
         EXPECT_TRUE(activos.contains("00001"));
         EXPECT_EQ(historico, saldo);
         const auto f = tmp.path() / ("71-" + periodo + ".txt");
         const common::activos::TablasLibroActivos t{contexto->TablaTrabajo(12), contexto->TablaTrabajo(2),
                                                     contexto->TablaTrabajo(4)};
-        EXPECT_EQ(common::activos::GenerarLibroActivosFijos(*sesion->tdbWork, t, "2024", periodo, f).lineas, r.filas);
-        if (p != 4)
-            [&] {
-                VORLAN_SIN_REGLAS_PLE();
-                EXPECT_EQ(test::ple::RevisarArchivo("070100", f, 2024, std::max(1, p - 1)), std::vector<std::string>{});
-            }();
+        EXPECT_EQ(common::activos::GenerarLibroActivosFijos(*sesion->tdbWork, *sesion->tdbEmpresa, t, "2024", periodo, f).lineas, r.filas);
+        [&] {
+            VORLAN_SIN_REGLAS_PLE();
+            EXPECT_EQ(test::ple::RevisarArchivo("070100", f, 2024, std::max(1, p - 1)), std::vector<std::string>{});
+        }();
     }
 }
 
@@ -457,7 +457,7 @@ TEST_F(PreparadoresPLE, Arrendamiento74EnAperturaYCierreCumpleLasReglas) {
         const auto f = tmp.path() / (std::string("74-") + periodo + ".txt");
         const common::activos::TablasLibroActivos t{contexto->TablaTrabajo(12), contexto->TablaTrabajo(2),
                                                     contexto->TablaTrabajo(4)};
-        EXPECT_EQ(common::activos::GenerarLibroActivosDetalle(*sesion->tdbWork, t, "2024", periodo, f).lineas, 1);
+        EXPECT_EQ(common::activos::GenerarLibroActivosDetalle(*sesion->tdbWork, *sesion->tdbEmpresa, t, "2024", periodo, f).lineas, 1);
         EXPECT_EQ(files::LeerArchivo(f).substr(0, 9), "20240000|");
         EXPECT_EQ(test::ple::RevisarArchivo("070400", f, 2024, 0), std::vector<std::string>{});
     }
