@@ -80,8 +80,15 @@ public:
         std::string comparacion = "=";
     };
     std::vector<Igualdad> igualdadesDeTexto() const;
+    // A copy for one run of a report, whose parameter values stay: every part that reads no
+    // field, formula field nor sum is worked out once through `c` (its parameters) and kept as its
+    // value, and an IIf whose condition is such a part is the branch that condition takes. The
+    // copy gives the values the formula gives. A part that cannot be worked out is kept as it is,
+    // to fail where it is evaluated. The text stays the formula's.
+    Formula fijada(const ContextoFormula& c) const;
 
 private:
+    Formula(std::string texto, std::unique_ptr<Nodo> raiz);
     std::string texto_;
     std::unique_ptr<Nodo> raiz_;
 };

@@ -277,7 +277,7 @@ public:
                 throw ErrorReporte(errores::Formula, "La fórmula {@" + std::string(n) + "} se refiere a sí misma");
             }
             const Value* fila = fila_;
-            Value v = f->evaluar(contexto_);
+            Value v = fijada(f)->evaluar(contexto_);
             --profundidad_;
             if (fila == filaValores_) valoresFormula_.emplace(f, v);
             return v;
@@ -300,7 +300,13 @@ public:
             ~Restituye() { actual = antes; }
         } restituye{fila_, fila_};
         fila_ = fila;
-        return f->evaluar(contexto_);
+        return fijada(f)->evaluar(contexto_);
+    }
+    // The formula with this run's parameter values worked into it, made at its first use.
+    const Formula* fijada(const Formula* f) {
+        auto it = fijadas_.find(f);
+        if (it == fijadas_.end()) it = fijadas_.emplace(f, std::make_unique<Formula>(f->fijada(contexto_))).first;
+        return it->second.get();
     }
     bool cumple(const std::shared_ptr<Formula>& f, const Value* fila) {
         return !f || EsVerdadero(evalua(f.get(), fila));
@@ -663,6 +669,7 @@ private:
     // The formula values of the row filaValores_, kept until the row or a sum changes.
     const Value* filaValores_ = nullptr;
     std::unordered_map<const Formula*, Value> valoresFormula_;
+    std::unordered_map<const Formula*, std::unique_ptr<Formula>> fijadas_;
     std::map<std::pair<double, bool>, std::optional<QFontMetricsF>> metricas_;
     std::unordered_map<const ElementoDef*, std::pair<std::optional<std::string>, std::vector<std::string>>> ultimosAjustes_;
     // The rows to lay out (those read so far when they come from a statement), the next one,
