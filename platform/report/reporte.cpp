@@ -221,7 +221,12 @@ public:
         doc_.fuente = d.fuente;
         doc_.titulo = d.titulo;
         doc_.juegoTexto = d.juegoTexto;
-        for (const auto& f : d.formulas) formulas_[db::text::lower(f.first)] = f.second.get();
+        for (const auto& f : d.formulas) {
+            formulas_[db::text::lower(f.first)] = f.second.get();
+            // A formula field that may read a sum ({#Name}, or a "#" in a text) is worked out
+            // again whenever a sum changes.
+            formulasLeenSumas_ = formulasLeenSumas_ || f.second->texto().find('#') != std::string::npos;
+        }
         for (std::size_t i = 0; i < d.parametros.size(); ++i) indiceParam_[db::text::lower(d.parametros[i].nombre)] = i;
         armarContexto();
     }
@@ -414,9 +419,11 @@ private:
                 auto& st = lectura_->st;
                 st.reset();
                 st.bind(p.marca, Value(static_cast<long long>(p.ids[p.siguiente++])));
-                db::RowReader lector(st);
+                // One reader for every run: inside the read transaction the schema stays, and
+                // so do the columns' declared types.
+                if (!lectura_->lector) lectura_->lector.emplace(st);
                 while (st.step()) {
-                    lector.appendTo(datos.bloqueNuevaFila());
+                    lectura_->lector->appendTo(datos.bloqueNuevaFila());
                     const auto& bloque = datos.bloques.back();
                     const Value* fila = &bloque[bloque.size() - datos.ancho];
                     if (cumple(seleccionLectura_, fila)) filas_.push_back(fila);
@@ -457,7 +464,7 @@ private:
             for (const auto& [e, grupo] : acumulados_)
                 if (grupo == static_cast<int>(g)) {
                     acum_[e].reiniciar();
-                    valoresFormula_.clear();
+                    if (formulasLeenSumas_) valoresFormula_.clear();
                 }
             emitir(d_.grupos[g].encabezado, fila, true);
         }
@@ -484,7 +491,9 @@ private:
         // A sum changes: a formula that reads it ({#Name}) must be worked out again.
         struct Olvidar {
             Ejecucion& x;
-            ~Olvidar() { x.valoresFormula_.clear(); }
+            ~Olvidar() {
+                if (x.formulasLeenSumas_) x.valoresFormula_.clear();
+            }
         } olvidar{*this};
         Acumulador& a = acum_[&e];
         if (e.tipo == TipoElemento::Cuenta) {
@@ -669,6 +678,7 @@ private:
     // The formula values of the row filaValores_, kept until the row or a sum changes.
     const Value* filaValores_ = nullptr;
     std::unordered_map<const Formula*, Value> valoresFormula_;
+    bool formulasLeenSumas_ = false;
     std::unordered_map<const Formula*, std::unique_ptr<Formula>> fijadas_;
     std::map<std::pair<double, bool>, std::optional<QFontMetricsF>> metricas_;
     std::unordered_map<const ElementoDef*, std::pair<std::optional<std::string>, std::vector<std::string>>> ultimosAjustes_;

@@ -521,6 +521,36 @@ TEST_F(ReporteDiario, ALineReadsItsGroupsSumsSoFar) {
     EXPECT_EQ(saldo["0002"], "-25.00");
 }
 
+// The same running balance through a formula field that a sum reads before the line's own sums
+// change: the line shows its sums with its own amounts.
+TEST_F(ReporteDiario, AFormulaFieldThatReadsASumIsWorkedOutAgainWhenTheSumChanges) {
+    prog.crearDiario({{"101", "01", "0001", "2018-03-01", "Uno", "N", 70, 0},
+                      {"101", "01", "0002", "2018-03-02", "Dos", "N", 0, 25},
+                      {"101", "01", "0003", "2018-03-03", "Tres", "N", 5, 0}});
+    const auto archivo = prog.archivo("CorridoFormula.rpt");
+    std::ofstream(archivo) << R"j({
+      "tablas": [{"alias": "xCtb", "tabla": "xCtbDiario"}],
+      "formulas": {"Corrido": "{#Debe} - {#Haber}", "Monto": "{xCtb.DebeMN}"},
+      "orden": ["xCtb.Numero"],
+      "grupos": [{"nombre": "Cuenta", "por": "{xCtb.Cuenta}",
+                  "pie": {"alto": 4, "elementos": [
+                    {"tipo": "suma", "nombre": "Debe", "ambito": "Cuenta", "x": 40, "y": 0, "ancho": 20, "valor": "{@Monto}"},
+                    {"tipo": "suma", "nombre": "Haber", "ambito": "Cuenta", "x": 60, "y": 0, "ancho": 20, "valor": "{xCtb.HaberMN}"}]}}],
+      "bandas": {"detalle": {"alto": 4, "elementos": [
+                   {"tipo": "campo", "x": 0, "y": 0, "ancho": 12, "valor": "{xCtb.Numero}"},
+                   {"tipo": "suma", "x": 20, "y": 0, "ancho": 20, "valor": "{@Corrido}"},
+                   {"tipo": "campo", "x": 80, "y": 0, "ancho": 20, "valor": "{@Corrido}", "formato": "###,##0.00"}]}}
+    })j";
+    auto r = Reporte::Abrir(archivo);
+    r->FijarUbicacion(0, prog.trabajo(), "xCtbDiario");
+    std::map<std::string, std::string> saldo;
+    for (const auto& f : r->Ejecutar().filas)
+        if (f.size() >= 2 && f.front().texto.size() == 4) saldo[f.front().texto] = f.back().texto;
+    EXPECT_EQ(saldo["0001"], "70.00");
+    EXPECT_EQ(saldo["0002"], "45.00");
+    EXPECT_EQ(saldo["0003"], "50.00");
+}
+
 TEST_F(ReporteDiario, TheSelectionKeepsTheSameRowsWhenItsTextComparisonsAreAskedOfTheDatabase) {
     prog.crearDiario({{"101", "01", "0001", "2018-03-01", "Uno", "N", 10, 0},
                       {"421", "02", "0002", "2018-03-02", "Dos", "N", 0, 20},
