@@ -255,6 +255,11 @@ public:
             if (!fila_) return Value::null();
             return fila_[columna];
         };
+        contexto_.columna = [this](std::string_view a, std::string_view f) {
+            auto it = datos.columnas.find(clave(a, f));
+            return it == datos.columnas.end() ? -1 : it->second;
+        };
+        contexto_.fila = &fila_;
         contexto_.parametro = [this](std::string_view n) -> Value {
             const std::size_t i = resuelto(parametroDe_, n, [&] {
                 auto it = indiceParam_.find(db::text::lower(n));

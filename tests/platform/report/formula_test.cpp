@@ -175,3 +175,37 @@ TEST(Formula, AFormulaFixedForARunGivesItsValuesWithoutReadingItsParametersAgain
         }
     }
 }
+
+// A formula fixed where the fields have their places in a row reads them from the row it is
+// pointed at, as the field reader reads them; a field without a place is read by the reader.
+TEST(Formula, AFormulaFixedWithTheRowsPlacesReadsItsFieldsFromTheRow) {
+    const db::Value filas[2][2] = {{db::Value(db::Currency::fromRaw(105000)), db::Value(3)},
+                                   {db::Value(db::Currency::fromRaw(-20000)), db::Value::null()}};
+    const db::Value* actual = nullptr;
+    report::ContextoFormula c = contexto();
+    c.campo = [&](std::string_view a, std::string_view f) -> db::Value {
+        if (a == "T" && f == "N") return db::Value("Ñandú");
+        if (a != "T" || (f != "A" && f != "B")) throw report::ErrorReporte(report::errores::Tabla, "campo");
+        return actual ? actual[f == "A" ? 0 : 1] : db::Value::null();
+    };
+    report::ContextoFormula conLugares = c;
+    conLugares.columna = [](std::string_view a, std::string_view f) { return a == "T" ? (f == "A" ? 0 : f == "B" ? 1 : -1) : -1; };
+    conLugares.fila = &actual;
+    report::ContextoFormula sinLector = conLugares;
+    sinLector.campo = [](std::string_view, std::string_view) -> db::Value {
+        throw report::ErrorReporte(report::errores::Tabla, "campo leído por el lector");
+    };
+    for (const char* formula : {"{T.A} + {T.B}", "IIf({T.B} = 3, {T.A} * 2, {T.A} - 1)", "{T.A} & '/' & {T.B}"}) {
+        SCOPED_TRACE(formula);
+        const Formula f(formula);
+        const Formula fija = f.fijada(conLugares);
+        ASSERT_EQ(fija.campos(), f.campos());
+        for (const db::Value* fila : {&filas[0][0], &filas[1][0], static_cast<const db::Value*>(nullptr)}) {
+            actual = fila;
+            EXPECT_EQ(fija.evaluar(sinLector).toText(), f.evaluar(c).toText());
+        }
+    }
+    actual = &filas[0][0];
+    EXPECT_EQ(Formula("{T.N} & {T.B}").fijada(conLugares).evaluar(conLugares).toText(), "Ñandú3");
+    EXPECT_THROW(Formula("{T.N} & {T.B}").fijada(conLugares).evaluar(sinLector), report::ErrorReporte);
+}
