@@ -918,9 +918,13 @@ std::optional<PorPrimeraTabla> ConsultaPorPrimeraTabla(db::Database& base, const
 
 } // namespace
 
-Documento Reporte::Ejecutar() const { return Iniciar()->Terminar(); }
+// Laid out whole, a report over joined tables is read whole and sorted: reading it by its first
+// table's rows pays off only when the first pages are wanted before the rest.
+Documento Reporte::Ejecutar() const { return Empezar(false)->Terminar(); }
 
-std::unique_ptr<Maquetacion> Reporte::Iniciar() const {
+std::unique_ptr<Maquetacion> Reporte::Iniciar() const { return Empezar(true); }
+
+std::unique_ptr<Maquetacion> Reporte::Empezar(bool aPedido) const {
     auto estado = std::make_unique<Maquetacion::Estado>(def_, valoresParametro_, horizontal_);
     Ejecucion& ej = estado->ej;
     Datos& datos = ej.datos;
@@ -1060,8 +1064,9 @@ std::unique_ptr<Maquetacion> Reporte::Iniciar() const {
             ej.empezar(std::move(lectura), seleccion_);
             return std::make_unique<Maquetacion>(std::move(estado));
         }
-        if (auto porFilas = ConsultaPorPrimeraTabla(base, consulta, valoresDonde, !donde.empty(), primera + dondePrimera,
-                                                    valoresPrimera, defs, def_, orden_, columnaOrden, seleccion_)) {
+        if (auto porFilas = aPedido ? ConsultaPorPrimeraTabla(base, consulta, valoresDonde, !donde.empty(), primera + dondePrimera,
+                                                              valoresPrimera, defs, def_, orden_, columnaOrden, seleccion_)
+                                    : std::nullopt) {
             // Read by the first table's rows in the report's order: the joined rows as the
             // pages are laid out.
             lectura->st = base.prepare(porFilas->consulta);

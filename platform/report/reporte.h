@@ -125,6 +125,9 @@ public:
 
 private:
     explicit Reporte(Definicion d);
+    // Iniciar for a layout asked for page by page (`aPedido`) or laid out whole at once: a
+    // report over joined tables is read by its first table's rows only for the former.
+    std::unique_ptr<Maquetacion> Empezar(bool aPedido) const;
     struct TablaVinculada {
         std::filesystem::path base;
         std::string tabla;
