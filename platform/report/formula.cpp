@@ -1,5 +1,6 @@
 #include "report/formula.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -20,8 +21,9 @@ using db::Value;
 using K = Value::Kind;
 
 struct Formula::Nodo {
-    enum class Tipo { Literal, Campo, Parametro, FormulaRef, SumaRef, Unario, Binario, Rango, IIf, Trim, Right };
+    enum class Tipo { Literal, Campo, Parametro, FormulaRef, SumaRef, Unario, Binario, Rango, IIf, Trim, Right, Columna };
     Tipo tipo = Tipo::Literal;
+    int columna = -1;               // for Columna: a field's place in the row
     std::string op;                 // operator, or the field/parameter/formula name
     enum class Operador : unsigned char { Ninguno, Y, O, Une, Mas, Menos, Por, Entre, Igual, Distinto, Menor, Mayor, MenorIgual, MayorIgual };
     Operador operador = Operador::Ninguno;   // the operator of a Binario, known once parsed
@@ -393,6 +395,10 @@ struct Evaluador {
         using T = Formula::Nodo::Tipo;
         switch (n.tipo) {
         case T::Literal: return n.valor;
+        case T::Columna: {
+            const Value* fila = *c.fila;
+            return fila ? fila[n.columna] : Value::null();
+        }
         case T::Campo:
             if (!c.campo) falla("Campo {" + n.alias + "." + n.op + "} fuera de un reporte");
             return c.campo(n.alias, n.op);
@@ -458,7 +464,7 @@ struct Evaluador {
 };
 
 void juntaCampos(const Formula::Nodo& n, std::vector<std::pair<std::string, std::string>>& out) {
-    if (n.tipo == Formula::Nodo::Tipo::Campo) out.emplace_back(n.alias, n.op);
+    if (n.tipo == Formula::Nodo::Tipo::Campo || n.tipo == Formula::Nodo::Tipo::Columna) out.emplace_back(n.alias, n.op);
     for (const auto& h : n.hijos) juntaCampos(*h, out);
 }
 
@@ -495,6 +501,7 @@ void juntaIgualdades(const Formula::Nodo& n, std::vector<Formula::Igualdad>& out
 } // namespace
 
 Formula::Formula(std::string_view texto) : texto_(texto) { raiz_ = Analizador(texto).todo(); }
+Formula::Formula(std::string texto, std::unique_ptr<Nodo> raiz) : texto_(std::move(texto)), raiz_(std::move(raiz)) {}
 Formula::~Formula() = default;
 Formula::Formula(Formula&&) noexcept = default;
 Formula& Formula::operator=(Formula&&) noexcept = default;
@@ -507,6 +514,55 @@ Value Formula::evaluar(const ContextoFormula& c) const {
     } catch (const std::invalid_argument& e) {
         falla(std::string("Error en la fórmula ") + texto_ + ": " + e.what());
     }
+}
+
+namespace {
+
+// Whether a part of a formula reads no field, formula field nor sum.
+bool Constante(const Formula::Nodo& n) {
+    using T = Formula::Nodo::Tipo;
+    if (n.tipo == T::Campo || n.tipo == T::Columna || n.tipo == T::FormulaRef || n.tipo == T::SumaRef) return false;
+    return std::all_of(n.hijos.begin(), n.hijos.end(), [](const auto& h) { return Constante(*h); });
+}
+
+std::unique_ptr<Formula::Nodo> CopiaFijada(const Formula::Nodo& n, const ContextoFormula& c) {
+    using T = Formula::Nodo::Tipo;
+    const auto valor = [&](const Formula::Nodo& x) -> std::optional<Value> {
+        try {
+            Evaluador e{c};
+            return e.eval(x);
+        } catch (const std::exception&) {
+            return std::nullopt;
+        }
+    };
+    if (n.tipo != T::Literal && Constante(n))
+        if (auto v = valor(n)) {
+            auto r = std::make_unique<Formula::Nodo>();
+            r->valor = std::move(*v);
+            return r;
+        }
+    if (n.tipo == T::IIf && Constante(*n.hijos[0]))
+        if (auto v = valor(*n.hijos[0])) return CopiaFijada(*n.hijos[EsVerdadero(*v) ? 1 : 2], c);
+    auto r = std::make_unique<Formula::Nodo>();
+    r->tipo = n.tipo;
+    if (n.tipo == T::Campo && c.columna && c.fila) {
+        r->columna = c.columna(n.alias, n.op);
+        if (r->columna >= 0) r->tipo = T::Columna;
+    } else if (n.tipo == T::Columna) {
+        r->columna = n.columna;
+    }
+    r->op = n.op;
+    r->operador = n.operador;
+    r->alias = n.alias;
+    r->valor = n.valor;
+    for (const auto& h : n.hijos) r->hijos.push_back(CopiaFijada(*h, c));
+    return r;
+}
+
+} // namespace
+
+Formula Formula::fijada(const ContextoFormula& c) const {
+    return Formula(texto_, raiz_ ? CopiaFijada(*raiz_, c) : nullptr);
 }
 
 std::vector<std::pair<std::string, std::string>> Formula::campos() const {

@@ -51,6 +51,11 @@ struct ContextoFormula {
     std::function<db::Value(std::string_view nombre)> parametro;
     std::function<db::Value(std::string_view nombre)> formula;
     std::function<db::Value(std::string_view nombre)> suma;
+    // For a formula fixed for a run (Formula::fijada), when both are given: the place of a field
+    // in the rows the report reads (-1 when it has none) and the row read now (null: none), so
+    // that the fixed formula reads its fields straight from the row, as `campo` reads them.
+    std::function<int(std::string_view alias, std::string_view campo)> columna;
+    const db::Value* const* fila = nullptr;
 };
 
 class Formula {
@@ -80,8 +85,16 @@ public:
         std::string comparacion = "=";
     };
     std::vector<Igualdad> igualdadesDeTexto() const;
+    // A copy for one run of a report, whose parameter values stay: every part that reads no
+    // field, formula field nor sum is worked out once through `c` (its parameters) and kept as its
+    // value, and an IIf whose condition is such a part is the branch that condition takes. The
+    // copy gives the values the formula gives. A part that cannot be worked out is kept as it is,
+    // to fail where it is evaluated; a field the context places is read from the row. The text
+    // stays the formula's.
+    Formula fijada(const ContextoFormula& c) const;
 
 private:
+    Formula(std::string texto, std::unique_ptr<Nodo> raiz);
     std::string texto_;
     std::unique_ptr<Nodo> raiz_;
 };

@@ -103,6 +103,18 @@ struct LecturaEnOrden {
     db::Database base;
     db::Statement st;
     std::optional<db::RowReader> lector;
+    // A report over joined tables read by the rows of its first table: their row ids in the
+    // report's order of the keys the first table holds, whether a run of equal keys starts at
+    // each, the statement's parameter that takes the row id, and the later sort keys (column,
+    // descending) that order the rows of a run among themselves.
+    struct PorFilas {
+        std::vector<std::int64_t> ids;
+        std::vector<bool> empieza;
+        std::size_t siguiente = 0;
+        int marca = 0;
+        std::vector<std::pair<std::size_t, bool>> resto;
+    };
+    std::optional<PorFilas> porFilas;
 };
 
 // A sum or count of an item, or the bars of a chart.
@@ -209,7 +221,12 @@ public:
         doc_.fuente = d.fuente;
         doc_.titulo = d.titulo;
         doc_.juegoTexto = d.juegoTexto;
-        for (const auto& f : d.formulas) formulas_[db::text::lower(f.first)] = f.second.get();
+        for (const auto& f : d.formulas) {
+            formulas_[db::text::lower(f.first)] = f.second.get();
+            // A formula field that may read a sum ({#Name}, or a "#" in a text) is worked out
+            // again whenever a sum changes.
+            formulasLeenSumas_ = formulasLeenSumas_ || f.second->texto().find('#') != std::string::npos;
+        }
         for (std::size_t i = 0; i < d.parametros.size(); ++i) indiceParam_[db::text::lower(d.parametros[i].nombre)] = i;
         armarContexto();
     }
@@ -238,6 +255,11 @@ public:
             if (!fila_) return Value::null();
             return fila_[columna];
         };
+        contexto_.columna = [this](std::string_view a, std::string_view f) {
+            auto it = datos.columnas.find(clave(a, f));
+            return it == datos.columnas.end() ? -1 : it->second;
+        };
+        contexto_.fila = &fila_;
         contexto_.parametro = [this](std::string_view n) -> Value {
             const std::size_t i = resuelto(parametroDe_, n, [&] {
                 auto it = indiceParam_.find(db::text::lower(n));
@@ -265,7 +287,7 @@ public:
                 throw ErrorReporte(errores::Formula, "La fórmula {@" + std::string(n) + "} se refiere a sí misma");
             }
             const Value* fila = fila_;
-            Value v = f->evaluar(contexto_);
+            Value v = fijada(f)->evaluar(contexto_);
             --profundidad_;
             if (fila == filaValores_) valoresFormula_.emplace(f, v);
             return v;
@@ -288,7 +310,13 @@ public:
             ~Restituye() { actual = antes; }
         } restituye{fila_, fila_};
         fila_ = fila;
-        return f->evaluar(contexto_);
+        return fijada(f)->evaluar(contexto_);
+    }
+    // The formula with this run's parameter values worked into it, made at its first use.
+    const Formula* fijada(const Formula* f) {
+        auto it = fijadas_.find(f);
+        if (it == fijadas_.end()) it = fijadas_.emplace(f, std::make_unique<Formula>(f->fijada(contexto_))).first;
+        return it->second.get();
     }
     bool cumple(const std::shared_ptr<Formula>& f, const Value* fila) {
         return !f || EsVerdadero(evalua(f.get(), fila));
@@ -362,6 +390,10 @@ private:
     // come from a statement; the connection is let go after the last one.
     bool hayFila(std::size_t i) {
         while (filas_.size() <= i && lectura_) {
+            if (lectura_->porFilas) {
+                if (!leerTramo()) lectura_.reset();
+                continue;
+            }
             bool hay = false;
             try {
                 hay = lectura_->st.step();
@@ -379,6 +411,40 @@ private:
             if (cumple(seleccionLectura_, fila)) filas_.push_back(fila);
         }
         return i < filas_.size();
+    }
+
+    // The rows of the next run of first-table rows of equal keys, those the selection keeps
+    // sorted by the later keys as the sort in memory sorts them; false when none is left.
+    bool leerTramo() {
+        auto& p = *lectura_->porFilas;
+        if (p.siguiente >= p.ids.size()) return false;
+        const std::size_t desde = filas_.size();
+        try {
+            do {
+                auto& st = lectura_->st;
+                st.reset();
+                st.bind(p.marca, Value(static_cast<long long>(p.ids[p.siguiente++])));
+                // One reader for every run: inside the read transaction the schema stays, and
+                // so do the columns' declared types.
+                if (!lectura_->lector) lectura_->lector.emplace(st);
+                while (st.step()) {
+                    lectura_->lector->appendTo(datos.bloqueNuevaFila());
+                    const auto& bloque = datos.bloques.back();
+                    const Value* fila = &bloque[bloque.size() - datos.ancho];
+                    if (cumple(seleccionLectura_, fila)) filas_.push_back(fila);
+                }
+            } while (p.siguiente < p.ids.size() && !p.empieza[p.siguiente]);
+        } catch (const db::DbError& e) {
+            lectura_.reset();
+            fallaTabla(std::string("No se pueden leer las tablas del reporte: ") + e.what());
+        }
+        if (!p.resto.empty())
+            std::stable_sort(filas_.begin() + static_cast<std::ptrdiff_t>(desde), filas_.end(), [&](const Value* a, const Value* b) {
+                for (const auto& [columna, descendente] : p.resto)
+                    if (int c = CompararValores(a[columna], b[columna])) return descendente ? c > 0 : c < 0;
+                return false;
+            });
+        return true;
     }
 
     // One row: the group footers and headers it closes and opens, then its detail band.
@@ -403,7 +469,7 @@ private:
             for (const auto& [e, grupo] : acumulados_)
                 if (grupo == static_cast<int>(g)) {
                     acum_[e].reiniciar();
-                    valoresFormula_.clear();
+                    if (formulasLeenSumas_) valoresFormula_.clear();
                 }
             emitir(d_.grupos[g].encabezado, fila, true);
         }
@@ -430,7 +496,9 @@ private:
         // A sum changes: a formula that reads it ({#Name}) must be worked out again.
         struct Olvidar {
             Ejecucion& x;
-            ~Olvidar() { x.valoresFormula_.clear(); }
+            ~Olvidar() {
+                if (x.formulasLeenSumas_) x.valoresFormula_.clear();
+            }
         } olvidar{*this};
         Acumulador& a = acum_[&e];
         if (e.tipo == TipoElemento::Cuenta) {
@@ -615,6 +683,8 @@ private:
     // The formula values of the row filaValores_, kept until the row or a sum changes.
     const Value* filaValores_ = nullptr;
     std::unordered_map<const Formula*, Value> valoresFormula_;
+    bool formulasLeenSumas_ = false;
+    std::unordered_map<const Formula*, std::unique_ptr<Formula>> fijadas_;
     std::map<std::pair<double, bool>, std::optional<QFontMetricsF>> metricas_;
     std::unordered_map<const ElementoDef*, std::pair<std::optional<std::string>, std::vector<std::string>>> ultimosAjustes_;
     // The rows to lay out (those read so far when they come from a statement), the next one,
@@ -752,11 +822,109 @@ std::optional<std::string> ConsultaEnOrden(db::Database& base, const std::string
     return consulta + ordenSql;
 }
 
+// The plan of a statement without its Bloom filters, which skip rows without changing their order.
+std::vector<std::string> PasosDelPlan(db::Database& base, const std::string& consulta, const std::vector<Value>& valores) {
+    auto pasos = PlanDeConsulta(base, consulta, valores);
+    std::erase_if(pasos, [](const std::string& p) { return p.starts_with("BLOOM FILTER"); });
+    return pasos;
+}
+
+// The reading of a report over joined tables by the rows of its first table, and the statement
+// that reads the joined rows of one of them (its last parameter takes the row id).
+struct PorPrimeraTabla {
+    LecturaEnOrden::PorFilas filas;
+    std::string consulta;
+};
+
+// A report over joined tables whose order starts with keys of its first table (every group a
+// field of it alone, then the sort fields of it that come before any other table's): the first
+// table's rows are read alone and sorted in memory by those keys, and the joined rows of each
+// are read as the layout comes to them, each run of equal keys sorted by the later sort fields.
+// The rows come out as the sort of the plain read in memory puts them, equal rows included,
+// when the plain read goes through the first table in its row order and joins the other tables
+// as the read of one of its rows alone joins them (the same plan, no index made for the
+// statement): the plain read's order of rows of equal keys is then the first table's row order,
+// and the join's within one of its rows. The selection is worked out as the rows come, so it
+// must read no sum nor formula field. None otherwise: the rows are read whole and sorted.
+std::optional<PorPrimeraTabla> ConsultaPorPrimeraTabla(db::Database& base, const std::string& consulta,
+                                                       const std::vector<Value>& valores, bool conDonde,
+                                                       const std::string& primera, const std::vector<Value>& valoresPrimera,
+                                                       const std::vector<db::TableDef>& defs, const Definicion& def,
+                                                       const std::vector<OrdenDef>& orden, const std::vector<int>& columnaOrden,
+                                                       const std::shared_ptr<Formula>& seleccion) {
+    if (defs.size() < 2) return std::nullopt;
+    if (seleccion && seleccion->texto().find_first_of("#@") != std::string::npos) return std::nullopt;
+    const std::string& alias = def.tablas.front().alias;
+    std::vector<std::pair<std::string, bool>> claves;   // field of the first table, descending
+    for (const auto& g : def.grupos) {
+        const auto campo = g.por ? CampoSolo(*g.por) : std::nullopt;
+        if (!campo || !db::text::equalsNoCase(campo->first, alias)) return std::nullopt;
+        claves.emplace_back(campo->second, false);
+    }
+    PorPrimeraTabla r;
+    for (std::size_t i = 0; i < orden.size(); ++i) {
+        if (r.filas.resto.empty() && db::text::equalsNoCase(orden[i].alias, alias)) claves.emplace_back(orden[i].campo, orden[i].descendente);
+        else r.filas.resto.emplace_back(static_cast<std::size_t>(columnaOrden[i]), orden[i].descendente);
+    }
+    if (claves.empty()) return std::nullopt;
+    std::string columnas = "t0.rowid";
+    for (const auto& [nombre, descendente] : claves) {
+        const auto* f = defs.front().field(nombre);
+        if (!f || !db::isValidName(f->name)) return std::nullopt;
+        columnas += ", t0." + db::quoteName(f->name);
+    }
+
+    const auto plano = PasosDelPlan(base, consulta, valores);
+    if (plano.empty() || plano.front() != "SCAN t0") return std::nullopt;
+    r.filas.marca = static_cast<int>(valores.size()) + 1;
+    r.consulta = consulta + (conDonde ? " AND " : " WHERE ") + "t0.rowid = ?" + std::to_string(r.filas.marca);
+    std::vector<Value> conId = valores;
+    conId.emplace_back(0);
+    const auto unaFila = PasosDelPlan(base, r.consulta, conId);
+    if (unaFila.size() != plano.size() || !unaFila.front().starts_with("SEARCH t0 USING INTEGER PRIMARY KEY")) return std::nullopt;
+    for (std::size_t i = 1; i < plano.size(); ++i)
+        if (unaFila[i] != plano[i] || plano[i].find("AUTOMATIC") != std::string::npos) return std::nullopt;
+
+    // One read transaction for the whole reading: the rows of every run come from the same
+    // state of the file, which no one changes until the last run is read (the connection's
+    // closing ends it).
+    base.executeScript("BEGIN");
+    // The first table's rows in row order, sorted by their keys, equal keys keeping that order.
+    const std::size_t n = claves.size();
+    std::vector<std::int64_t> ids;
+    std::vector<Value> valoresClave;
+    auto st = base.prepare("SELECT " + columnas + " FROM " + primera + " ORDER BY t0.rowid");
+    st.bindAll(valoresPrimera);
+    while (st.step()) {
+        ids.push_back(st.columnInt(0));
+        for (std::size_t k = 0; k < n; ++k) valoresClave.push_back(st.column(static_cast<int>(k + 1)));
+    }
+    const auto compara = [&](std::size_t a, std::size_t b) {
+        for (std::size_t k = 0; k < n; ++k)
+            if (int c = CompararValores(valoresClave[a * n + k], valoresClave[b * n + k])) return claves[k].second ? -c : c;
+        return 0;
+    };
+    std::vector<std::size_t> posicion(ids.size());
+    for (std::size_t i = 0; i < posicion.size(); ++i) posicion[i] = i;
+    std::stable_sort(posicion.begin(), posicion.end(), [&](std::size_t a, std::size_t b) { return compara(a, b) < 0; });
+    r.filas.ids.reserve(ids.size());
+    r.filas.empieza.reserve(ids.size());
+    for (std::size_t i = 0; i < posicion.size(); ++i) {
+        r.filas.ids.push_back(ids[posicion[i]]);
+        r.filas.empieza.push_back(i == 0 || compara(posicion[i - 1], posicion[i]) != 0);
+    }
+    return r;
+}
+
 } // namespace
 
-Documento Reporte::Ejecutar() const { return Iniciar()->Terminar(); }
+// Laid out whole, a report over joined tables is read whole and sorted: reading it by its first
+// table's rows pays off only when the first pages are wanted before the rest.
+Documento Reporte::Ejecutar() const { return Empezar(false)->Terminar(); }
 
-std::unique_ptr<Maquetacion> Reporte::Iniciar() const {
+std::unique_ptr<Maquetacion> Reporte::Iniciar() const { return Empezar(true); }
+
+std::unique_ptr<Maquetacion> Reporte::Empezar(bool aPedido) const {
     auto estado = std::make_unique<Maquetacion::Estado>(def_, valoresParametro_, horizontal_);
     Ejecucion& ej = estado->ej;
     Datos& datos = ej.datos;
@@ -783,7 +951,7 @@ std::unique_ptr<Maquetacion> Reporte::Iniciar() const {
         fallaTabla(std::string("No se puede leer la base de datos del reporte: ") + e.what());
     }
 
-    std::string columnas, desde;
+    std::string columnas, desde, primera;   // primera: the first table alone
     std::vector<db::TableDef> defs;
     std::unordered_set<std::string> existentes;   // every field of the tables, "alias.campo"
     for (std::size_t i = 0; i < tablas_.size(); ++i) {
@@ -797,7 +965,7 @@ std::unique_ptr<Maquetacion> Reporte::Iniciar() const {
             if (db::isValidName(f.name)) existentes.insert(clave(def_.tablas[i].alias, f.name));
         std::string origen = (esquema == "main" ? std::string() : esquema + ".") + db::quoteName(defs.back().name) + " AS " + a;
         if (i == 0) {
-            desde = origen;
+            desde = primera = origen;
             continue;
         }
         const TablaDef& td = def_.tablas[i];
@@ -863,8 +1031,8 @@ std::unique_ptr<Maquetacion> Reporte::Iniciar() const {
     // (without regard to case or trailing blanks; a missing value as the empty text). The whole
     // selection still decides below. A bound (>=, <=, >, <) is asked only of the first table,
     // whose rows are never missing.
-    std::string donde;
-    std::vector<Value> valoresDonde;
+    std::string donde, dondePrimera;
+    std::vector<Value> valoresDonde, valoresPrimera;
     if (seleccion_)
         for (const auto& ig : seleccion_->igualdadesDeTexto())
             for (std::size_t i = 0; i < tablas_.size(); ++i) {
@@ -875,8 +1043,13 @@ std::unique_ptr<Maquetacion> Reporte::Iniciar() const {
                 if (!igual && i != 0) break;
                 valoresDonde.push_back(Value(ig.texto));
                 const std::string columna = ("t" + std::to_string(i)) + "." + db::quoteName(f->name);
-                donde += (donde.empty() ? " WHERE " : " AND ") + (igual ? columna : "COALESCE(" + columna + ", '')") + " " +
-                         ig.comparacion + " ?" + std::to_string(valoresDonde.size()) + " COLLATE JET";
+                const std::string comparada = (igual ? columna : "COALESCE(" + columna + ", '')") + " " + ig.comparacion;
+                donde += (donde.empty() ? " WHERE " : " AND ") + comparada + " ?" + std::to_string(valoresDonde.size()) + " COLLATE JET";
+                if (i == 0) {
+                    valoresPrimera.push_back(Value(ig.texto));
+                    dondePrimera += (dondePrimera.empty() ? " WHERE " : " AND ") + comparada + " ?" +
+                                    std::to_string(valoresPrimera.size()) + " COLLATE JET";
+                }
                 break;
             }
 
@@ -888,6 +1061,18 @@ std::unique_ptr<Maquetacion> Reporte::Iniciar() const {
             lectura->st.bindAll(valoresDonde);
             datos.ancho = static_cast<std::size_t>(lectura->st.columnCount());
             lectura->lector.emplace(lectura->st);
+            ej.empezar(std::move(lectura), seleccion_);
+            return std::make_unique<Maquetacion>(std::move(estado));
+        }
+        if (auto porFilas = aPedido ? ConsultaPorPrimeraTabla(base, consulta, valoresDonde, !donde.empty(), primera + dondePrimera,
+                                                              valoresPrimera, defs, def_, orden_, columnaOrden, seleccion_)
+                                    : std::nullopt) {
+            // Read by the first table's rows in the report's order: the joined rows as the
+            // pages are laid out.
+            lectura->st = base.prepare(porFilas->consulta);
+            lectura->st.bindAll(valoresDonde);
+            datos.ancho = static_cast<std::size_t>(lectura->st.columnCount());
+            lectura->porFilas = std::move(porFilas->filas);
             ej.empezar(std::move(lectura), seleccion_);
             return std::make_unique<Maquetacion>(std::move(estado));
         }

@@ -53,9 +53,11 @@ struct Documento {
 
 // A report being laid out: its rows are read, selected and sorted, and its pages are laid out
 // as they are asked for, so that the first pages can be shown before the last are known. When
-// the database gives a one-table report's rows in the report's order, the rows for the first
-// pages asked for are read as they are laid out, and each later request reads a batch ahead of
-// the layout; the database file is held open for reading until the last row is read.
+// the database gives a one-table report's rows in the report's order, or a report over joined
+// tables is ordered first by fields of its first table (whose rows are then read alone and
+// sorted, and the joined rows of each read in turn), the rows for the first pages asked for are
+// read as they are laid out, and each later request reads a batch ahead of the layout; the
+// database file is held open for reading until the last row is read.
 // Pages before PaginasListas() are final; only the page total ("Página n de " + the count)
 // waits for the end, and painting a partial document would print a wrong one.
 class Maquetacion {
@@ -123,6 +125,9 @@ public:
 
 private:
     explicit Reporte(Definicion d);
+    // Iniciar for a layout asked for page by page (`aPedido`) or laid out whole at once: a
+    // report over joined tables is read by its first table's rows only for the former.
+    std::unique_ptr<Maquetacion> Empezar(bool aPedido) const;
     struct TablaVinculada {
         std::filesystem::path base;
         std::string tabla;

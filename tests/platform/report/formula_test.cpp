@@ -1,6 +1,8 @@
 // The formula language: every operator, literals, references and the faults the parser reports.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "db/currency.h"
 #include "db/date.h"
 #include "report/formula.h"
@@ -119,4 +121,91 @@ TEST(Formula, QuotedCallerValuesStayLiterals) {
     }
     // A hostile value compared with a field selects nothing.
     EXPECT_EQ(evalua("{T.N} = " + report::CitarEnFormula(db::Value("x' Or 'a' = 'a"))), "False");
+}
+
+// A formula fixed for a report run gives the values of the formula itself, and fails where it
+// fails; the parts that read only parameters are worked out once, so the fixed copy reads no
+// parameter but one that cannot be read.
+TEST(Formula, AFormulaFixedForARunGivesItsValuesWithoutReadingItsParametersAgain) {
+    report::ContextoFormula c = contexto();
+    c.parametro = [](std::string_view n) -> db::Value {
+        if (n == "MESPRO") return db::Value(13);
+        if (n == "P") return db::Value("abc");
+        if (n == "NADA") return db::Value::null();
+        throw report::ErrorReporte(report::errores::Parametro, "parámetro");
+    };
+    report::ContextoFormula sinParametros = c;
+    sinParametros.parametro = [](std::string_view) -> db::Value {
+        throw report::ErrorReporte(report::errores::Parametro, "parámetro leído otra vez");
+    };
+    const char* casos[] = {
+        "IIf(1 <= {?MESPRO}, {T.A}, 0) + IIf(13 <= {?MESPRO}, {T.B}, 0) + IIf(14 <= {?MESPRO}, {T.A}, 0)",
+        "0 - (IIf({?MESPRO} >= 13, {T.A} - {T.B}, {T.A}))",
+        "IIf({?P} = 'ABC ', {T.B}, 1 / 0)",   // the branch not taken is never worked out
+        "IIf({?P} = 'x', 1 / 0, {T.N})",
+        "IIf({T.B} = 3, {?MESPRO} * 2, 1 / 0)",
+        "IIf({T.B} = 4, 1 / 0, {?MESPRO})",
+        "{?NADA} & Trim(' ' & {?P} & ' ') & Right({?P}, 2) & {T.B}",
+        "{@Doble} * IIf({?MESPRO} > 12, 2, 3)",
+        "IIf({T.Z} = 0, 1, 2) + {?MESPRO} / 4",
+        "{T.F} + {?MESPRO}",
+        "1 / 0 + {T.B}",                      // fails, as the formula fails
+        "IIf({T.B} = 3, {?OTRO}, 1)",         // a parameter that fails fails where it is read
+        "IIf({T.B} = 4, {?OTRO}, 1)",
+    };
+    for (const char* formula : casos) {
+        SCOPED_TRACE(formula);
+        const Formula f(formula);
+        const Formula fija = f.fijada(c);
+        EXPECT_EQ(fija.texto(), f.texto());
+        std::optional<db::Value> esperado;
+        try {
+            esperado = f.evaluar(c);
+        } catch (const report::ErrorReporte&) {
+        }
+        if (!esperado) {
+            EXPECT_THROW(fija.evaluar(c), report::ErrorReporte);
+            continue;
+        }
+        const db::Value v = fija.evaluar(c);
+        EXPECT_EQ(v.kind(), esperado->kind());
+        EXPECT_EQ(v.toText(), esperado->toText());
+        if (std::string_view(formula).find("OTRO") == std::string_view::npos) {
+            EXPECT_EQ(fija.evaluar(sinParametros).toText(), esperado->toText());
+        }
+    }
+}
+
+// A formula fixed where the fields have their places in a row reads them from the row it is
+// pointed at, as the field reader reads them; a field without a place is read by the reader.
+TEST(Formula, AFormulaFixedWithTheRowsPlacesReadsItsFieldsFromTheRow) {
+    const db::Value filas[2][2] = {{db::Value(db::Currency::fromRaw(105000)), db::Value(3)},
+                                   {db::Value(db::Currency::fromRaw(-20000)), db::Value::null()}};
+    const db::Value* actual = nullptr;
+    report::ContextoFormula c = contexto();
+    c.campo = [&](std::string_view a, std::string_view f) -> db::Value {
+        if (a == "T" && f == "N") return db::Value("Ñandú");
+        if (a != "T" || (f != "A" && f != "B")) throw report::ErrorReporte(report::errores::Tabla, "campo");
+        return actual ? actual[f == "A" ? 0 : 1] : db::Value::null();
+    };
+    report::ContextoFormula conLugares = c;
+    conLugares.columna = [](std::string_view a, std::string_view f) { return a == "T" ? (f == "A" ? 0 : f == "B" ? 1 : -1) : -1; };
+    conLugares.fila = &actual;
+    report::ContextoFormula sinLector = conLugares;
+    sinLector.campo = [](std::string_view, std::string_view) -> db::Value {
+        throw report::ErrorReporte(report::errores::Tabla, "campo leído por el lector");
+    };
+    for (const char* formula : {"{T.A} + {T.B}", "IIf({T.B} = 3, {T.A} * 2, {T.A} - 1)", "{T.A} & '/' & {T.B}"}) {
+        SCOPED_TRACE(formula);
+        const Formula f(formula);
+        const Formula fija = f.fijada(conLugares);
+        ASSERT_EQ(fija.campos(), f.campos());
+        for (const db::Value* fila : {&filas[0][0], &filas[1][0], static_cast<const db::Value*>(nullptr)}) {
+            actual = fila;
+            EXPECT_EQ(fija.evaluar(sinLector).toText(), f.evaluar(c).toText());
+        }
+    }
+    actual = &filas[0][0];
+    EXPECT_EQ(Formula("{T.N} & {T.B}").fijada(conLugares).evaluar(conLugares).toText(), "Ñandú3");
+    EXPECT_THROW(Formula("{T.N} & {T.B}").fijada(conLugares).evaluar(sinLector), report::ErrorReporte);
 }

@@ -521,6 +521,36 @@ TEST_F(ReporteDiario, ALineReadsItsGroupsSumsSoFar) {
     EXPECT_EQ(saldo["0002"], "-25.00");
 }
 
+// The same running balance through a formula field that a sum reads before the line's own sums
+// change: the line shows its sums with its own amounts.
+TEST_F(ReporteDiario, AFormulaFieldThatReadsASumIsWorkedOutAgainWhenTheSumChanges) {
+    prog.crearDiario({{"101", "01", "0001", "2018-03-01", "Uno", "N", 70, 0},
+                      {"101", "01", "0002", "2018-03-02", "Dos", "N", 0, 25},
+                      {"101", "01", "0003", "2018-03-03", "Tres", "N", 5, 0}});
+    const auto archivo = prog.archivo("CorridoFormula.rpt");
+    std::ofstream(archivo) << R"j({
+      "tablas": [{"alias": "xCtb", "tabla": "xCtbDiario"}],
+      "formulas": {"Corrido": "{#Debe} - {#Haber}", "Monto": "{xCtb.DebeMN}"},
+      "orden": ["xCtb.Numero"],
+      "grupos": [{"nombre": "Cuenta", "por": "{xCtb.Cuenta}",
+                  "pie": {"alto": 4, "elementos": [
+                    {"tipo": "suma", "nombre": "Debe", "ambito": "Cuenta", "x": 40, "y": 0, "ancho": 20, "valor": "{@Monto}"},
+                    {"tipo": "suma", "nombre": "Haber", "ambito": "Cuenta", "x": 60, "y": 0, "ancho": 20, "valor": "{xCtb.HaberMN}"}]}}],
+      "bandas": {"detalle": {"alto": 4, "elementos": [
+                   {"tipo": "campo", "x": 0, "y": 0, "ancho": 12, "valor": "{xCtb.Numero}"},
+                   {"tipo": "suma", "x": 20, "y": 0, "ancho": 20, "valor": "{@Corrido}"},
+                   {"tipo": "campo", "x": 80, "y": 0, "ancho": 20, "valor": "{@Corrido}", "formato": "###,##0.00"}]}}
+    })j";
+    auto r = Reporte::Abrir(archivo);
+    r->FijarUbicacion(0, prog.trabajo(), "xCtbDiario");
+    std::map<std::string, std::string> saldo;
+    for (const auto& f : r->Ejecutar().filas)
+        if (f.size() >= 2 && f.front().texto.size() == 4) saldo[f.front().texto] = f.back().texto;
+    EXPECT_EQ(saldo["0001"], "70.00");
+    EXPECT_EQ(saldo["0002"], "45.00");
+    EXPECT_EQ(saldo["0003"], "50.00");
+}
+
 TEST_F(ReporteDiario, TheSelectionKeepsTheSameRowsWhenItsTextComparisonsAreAskedOfTheDatabase) {
     prog.crearDiario({{"101", "01", "0001", "2018-03-01", "Uno", "N", 10, 0},
                       {"421", "02", "0002", "2018-03-02", "Dos", "N", 0, 20},
@@ -700,4 +730,113 @@ TEST_F(ReporteDiario, ASortKeyOfFewTextsSortsAsComparingItsValues) {
         for (int i = 0; i < 40; ++i)
             if (std::find(clase.begin(), clase.end(), i % 5) != clase.end()) esperados.push_back(std::to_string(i + 1));
     EXPECT_EQ(numeros, esperados);
+}
+
+// A report over joined tables ordered first by fields of its first table is read by the rows of
+// that table as the pages are laid out: its rows must come out as sorting the plain read in
+// memory puts them (the reference: the same report with a selection that names a formula, which
+// is always read whole and sorted). Balance rows of auxiliaries with their documents: NULL and
+// empty auxiliaries, keys equal but for case and trailing blanks (one run of two rows), cost-centre
+// rows, a row without documents, documents of equal date and number, documents without a date,
+// documents posted late (after rows of later keys).
+TEST_F(ReporteDiario, AJoinReadByTheRowsOfItsFirstTableGivesTheRowsOfTheSortInMemory) {
+    using namespace vorlan::db;
+    struct Saldo {
+        const char* cuenta;
+        const char* tipo;
+        std::optional<std::string> auxiliar;
+    };
+    const Saldo saldos[] = {{"121", "02", "A"},    {"121", "01", ""},         {"421", "02", "B"}, {"121", "02", "a "},
+                            {"121", "02", std::nullopt}, {"421", "01", ""},   {"121", "03", "C"}, {"421", "02", "c"},
+                            {"121", "02", "b"},    {"421", "02", std::nullopt}, {"121", "02", ""}, {"421", "02", "b "}};
+    struct Doc {
+        const char* cuenta;
+        std::optional<std::string> auxiliar;
+        std::optional<std::string> fecha;
+        const char* numero;
+    };
+    const Doc docs[] = {{"121", "A", "2024-03-01", "7"}, {"121", "a", "2024-02-01", "7"}, {"121", "A", "2024-02-01", "7"},
+                        {"421", "B", std::nullopt, "1"}, {"421", "B", "2024-01-05", "2"}, {"121", "b", "2024-01-09", "3"},
+                        {"121", "A", std::nullopt, "9"}, {"121", "", "2024-01-01", "1"},  {"421", "c", "2024-05-01", "4"},
+                        {"421", "B", "2024-01-05", "2 "}, {"121", "a ", "2024-02-01", "7"}, {"121", "C", "2024-04-01", "5"},
+                        {"421", "b ", "2024-01-05", "2"}, {"121", "A", "2024-01-20", "8"}, {"421", "B", "2024-01-05", "1"}};
+    {
+        Database d = Database::create(prog.trabajo());
+        auto tx = d.transaction();
+        TableDef s;
+        s.name = "Saldos";
+        s.fields = {{"Cuenta", FieldType::Text, 20}, {"Tipo", FieldType::Text, 2}, {"Auxiliar", FieldType::Text, 11}, {"N", FieldType::Long}};
+        d.createTable(s);
+        TableDef n;
+        n.name = "Docs";
+        n.fields = {{"Cuenta", FieldType::Text, 20}, {"Auxiliar", FieldType::Text, 11}, {"Fecha", FieldType::Date},
+                    {"Numero", FieldType::Text, 20}, {"M", FieldType::Long}};
+        n.indexes.push_back({"AuxiliarCuenta", {{"Auxiliar"}, {"Cuenta"}}});
+        d.createTable(n);
+        TableDef a;
+        a.name = "Nombres";
+        a.fields = {{"Auxiliar", FieldType::Text, 11, false, true}, {"Nombre", FieldType::Text, 40}};
+        a.indexes.push_back({"Auxiliar", {{"Auxiliar"}}});
+        d.createTable(a);
+        long long i = 0;
+        for (const auto& x : saldos)
+            d.execute("INSERT INTO Saldos (Cuenta, Tipo, Auxiliar, N) VALUES (?, ?, ?, ?)",
+                      {x.cuenta, x.tipo, x.auxiliar ? Value(*x.auxiliar) : Value::null(), ++i});
+        i = 100;
+        for (const auto& x : docs)
+            d.execute("INSERT INTO Docs (Cuenta, Auxiliar, Fecha, Numero, M) VALUES (?, ?, ?, ?, ?)",
+                      {x.cuenta, x.auxiliar ? Value(*x.auxiliar) : Value::null(), x.fecha ? Value(*Date::parse(*x.fecha)) : Value::null(),
+                       x.numero, ++i});
+        for (const char* x : {"A", "b", "B", "C"}) d.execute("INSERT INTO Nombres (Auxiliar, Nombre) VALUES (?, ?)", {x, std::string("Nombre ") + x});
+        tx.commit();
+    }
+    const auto archivo = prog.archivo("SaldosDocs.rpt");
+    auto escribe = [&](const char* sentido) {
+        std::ofstream(archivo) << R"j({"tablas": [{"alias": "Sa", "tabla": "Saldos"},
+            {"alias": "Au", "tabla": "Nombres", "enlace": {"con": "Sa", "tipo": "izquierdo", "campos": [["Auxiliar", "Auxiliar"]]}},
+            {"alias": "SN", "tabla": "Docs", "enlace": {"con": "Sa", "tipo": "izquierdo", "campos": [["Cuenta", "Cuenta"], ["Auxiliar", "Auxiliar"]]}}],
+          "formulas": {"Siempre": "1 = 1"},
+          "orden": [{"campo": "Sa.Tipo", "sentido": ")j" << sentido << R"j("}, "Sa.Auxiliar", "SN.Fecha", "SN.Numero"],
+          "grupos": [{"nombre": "G", "por": "{Sa.Cuenta}", "pie": {"alto": 4, "elementos": [{"tipo": "campo", "x": 0, "y": 0, "ancho": 12, "valor": "'fin ' & {Sa.Cuenta}"}]}}],
+          "bandas": {"detalle": {"alto": 60, "elementos": [{"tipo": "campo", "x": 0, "y": 0, "ancho": 30, "valor": "{Sa.N} & '/' & {SN.M} & '/' & {Au.Nombre}"}]}}})j";
+    };
+    auto abre = [&](const std::string& seleccion) {
+        auto r = Reporte::Abrir(archivo);
+        for (int t = 0; t < r->CantidadTablas(); ++t) r->FijarUbicacion(t, prog.trabajo(), r->UbicacionTabla(t));
+        r->FormulaSeleccion(seleccion);
+        return r;
+    };
+    auto lineas = [](const Documento& doc) {
+        std::vector<std::string> n;
+        for (const auto& f : doc.filas)
+            for (const auto& celda : f) n.push_back(celda.texto);
+        n.push_back("páginas: " + std::to_string(doc.paginas.size()));
+        return n;
+    };
+    const char* selecciones[] = {"", "{Sa.Tipo} = '02'", "{SN.M} <> 105 And {SN.M} <> 112", "{Sa.Cuenta} >= '2' And {Sa.Tipo} <> '01'"};
+    for (const char* sentido : {"descendente", "ascendente"})
+        for (const std::string seleccion : selecciones) {
+            SCOPED_TRACE(std::string(sentido) + " " + seleccion);
+            escribe(sentido);
+            const Documento referencia = abre(seleccion.empty() ? "{@Siempre}" : seleccion + " And {@Siempre}")->Ejecutar();
+            ASSERT_GE(referencia.paginas.size(), 3u);
+            auto m = abre(seleccion)->Iniciar();
+            m->Preparar(1);
+            ASSERT_FALSE(m->Terminada());
+            // The rows are read as the pages are laid out: the file is held for reading meanwhile,
+            // so that every row comes from the same state of it.
+            {
+                Database::Options o;
+                o.busyTimeoutMs = 0;
+                Database otra = Database::open(prog.trabajo(), o);
+                EXPECT_THROW(otra.execute("UPDATE Saldos SET N = N WHERE N = 1"), DbError);
+            }
+            EXPECT_EQ(lineas(m->Terminar()), lineas(referencia));
+        }
+    // Once laid out, the file is let go.
+    auto m = abre("")->Iniciar();
+    m->Preparar(1);
+    (void)m->Terminar();
+    Database otra = Database::open(prog.trabajo());
+    EXPECT_NO_THROW(otra.execute("UPDATE Saldos SET N = N WHERE N = 1"));
 }
