@@ -91,7 +91,11 @@ public:
     std::optional<Asiento> Buscar(const std::string& codigo, const std::string& tipo, const std::string& numero,
                                   const std::string& cuenta, const Value& mesVoucher, const std::string& tipoVoucher,
                                   const std::string& nroVoucher, const std::string& anoVoucher) {
-        const std::string tv = db::text::trim(tipoVoucher), nv = db::text::trim(nroVoucher);
+        const std::string tv = db::text::trim(tipoVoucher);
+        std::string nv = db::text::trim(nroVoucher);
+        // The journal keeps a voucher's number in six digits.
+        if (!nv.empty() && nv.size() < 6 && nv.find_first_not_of("0123456789") == std::string::npos)
+            nv.insert(0, 6 - nv.size(), '0');
         const int mes = mesVoucher.isNull() || Texto(mesVoucher).empty() ? 0 : static_cast<int>(mesVoucher.toInt());
         const bool guardado = !tv.empty() && !nv.empty() && mes >= 1 && mes <= 14;
         const std::string periodo = guardado ? (mes < 10 ? "0" : "") + std::to_string(mes) : std::string();
@@ -101,10 +105,10 @@ public:
                 if (p != periodo) continue;
                 auto& q = empresa_.cached(
                     "SELECT ORDEN FROM " + db::quoteName(tabla) +
-                    " WHERE trim(Tipo) = ?1 AND trim(Numero) = ?2 ORDER BY (trim(Activo) = ?3 AND trim(Tipo_Activo) = ?4 "
-                    "AND trim(Numero_Activo) = ?5 AND trim(Cuenta) = ?6) DESC, (trim(Cuenta) = ?6) DESC, ORDEN LIMIT 1");
+                    " WHERE TipoNumero = ?1 ORDER BY (trim(Activo) = ?2 AND trim(Tipo_Activo) = ?3 "
+                    "AND trim(Numero_Activo) = ?4 AND trim(Cuenta) = ?5) DESC, (trim(Cuenta) = ?5) DESC, ORDEN LIMIT 1");
                 q.reset();
-                q.bindAll({Value(tv), Value(nv), Value(codigo), Value(tipo), Value(numero), Value(cuenta)});
+                q.bindAll({Value(tv + nv), Value(codigo), Value(tipo), Value(numero), Value(cuenta)});
                 std::optional<Asiento> a;
                 if (q.step()) a = Asiento{ple::CodigoOperacion(p, tv, nv), ple::CorrelativoLinea(p, q.columnInt(0))};
                 q.reset();

@@ -126,9 +126,9 @@ PreparacionPLE PrepararLibroInventario(const ContextoPLE& c, const std::string& 
             const std::string tr = "Tr" + l.periodo + ano;
             if (!db::isValidName(tr) || !e.hasTable(tr)) return std::nullopt;
             auto& linea = e.cached("SELECT Valor FROM " + db::quoteName(tr) +
-                                   " WHERE Tipo = ?1 AND Numero = ?2 AND ORDEN = ?3 ORDER BY Registro LIMIT 1");
+                                   " WHERE TipoNumero = ?1 AND ORDEN = ?2 ORDER BY Registro LIMIT 1");
             linea.reset();
-            linea.bindAll({db::Value(l.tipo), db::Value(l.numero), db::Value(l.orden)});
+            linea.bindAll({db::Value(l.tipo + l.numero), db::Value(l.orden)});
             std::optional<db::Currency> unitario;
             if (linea.step()) unitario = common::clsCadenas::LeerCampo(linea, 0).toCurrency();
             linea.reset();

@@ -73,7 +73,9 @@ std::optional<PreparacionPLE> PrepararBimonetario(const ContextoPLE& c, int iRep
 PreparacionPLE PrepararComprobacion(const ContextoPLE& c);
 // The inventory book 3.8 (selector 3038, configuration code "000007"): one detail row per
 // document of the configured accounts in TablaTrabajo1, beside copies of the chart (3), the
-// auxiliaries (4) and the account balances (5), all in the work database ("Dmm").
+// auxiliaries (4) and the account balances (5), all in the work database ("Dmm"). Each detail row
+// keeps in Primero and UltimoPropio the operation code and correlative of the journal line that
+// records the document (its first posted line), and as Valor that line's unit value.
 PreparacionPLE PrepararLibroInventario(const ContextoPLE& c, const std::string& codigo);
 // The intangibles 3.9 (selector 3039): TablaTrabajo1 and TablaTrabajo3 of the work database.
 PreparacionPLE PrepararIntangibles(const ContextoPLE& c);
