@@ -133,14 +133,20 @@ public:
     public:
         class const_iterator {
         public:
-            using iterator_category = std::forward_iterator_tag;
+            using iterator_category = std::bidirectional_iterator_tag;
             using value_type = std::pair<std::uint32_t, Celda>;
             using difference_type = std::ptrdiff_t;
-            using pointer = void;
+            // A cell read out, for `it->second`.
+            struct Flecha {
+                value_type v;
+                const value_type* operator->() const { return &v; }
+            };
+            using pointer = Flecha;
             using reference = value_type;
             const_iterator() = default;
             const_iterator(const Filas* f, std::uint32_t k) : f_(f), k_(k) {}
             value_type operator*() const;
+            Flecha operator->() const { return {**this}; }
             const_iterator& operator++() {
                 ++k_;
                 return *this;
@@ -148,6 +154,15 @@ public:
             const_iterator operator++(int) {
                 auto c = *this;
                 ++k_;
+                return c;
+            }
+            const_iterator& operator--() {
+                --k_;
+                return *this;
+            }
+            const_iterator operator--(int) {
+                auto c = *this;
+                --k_;
                 return c;
             }
             friend bool operator==(const const_iterator& a, const const_iterator& b) { return a.k_ == b.k_; }
@@ -159,6 +174,8 @@ public:
         Entradas(const Filas* f, std::uint32_t desde, std::uint32_t hasta) : f_(f), desde_(desde), hasta_(hasta) {}
         const_iterator begin() const { return {f_, desde_}; }
         const_iterator end() const { return {f_, hasta_}; }
+        std::reverse_iterator<const_iterator> rbegin() const { return std::reverse_iterator(end()); }
+        std::reverse_iterator<const_iterator> rend() const { return std::reverse_iterator(begin()); }
         std::size_t size() const { return hasta_ - desde_; }
         bool empty() const { return hasta_ == desde_; }
 
