@@ -700,8 +700,16 @@ Libro LeerXlsx(const fs::path& archivo, const Limites& limites) { return LectorL
 
 namespace {
 
-// Windows-1252 text as UTF-8, as it reads as text.
-std::string utf8DeWindows1252(std::string_view b) { return desdeWindows1252(b).toStdString(); }
+constexpr std::string_view kMarcaUtf8 = "\xEF\xBB\xBF";
+
+// The bytes of a delimited text as the UTF-8 of the text they hold: UTF-8 (`utf8`) as the text
+// reads it (a leading mark none of it, a faulty sequence the replacement character), else
+// Windows-1252. Plain ASCII is given back as it is; any other text is made in `propio`.
+std::string_view TextoUtf8(std::string_view b, bool utf8, std::string& propio) {
+    if (std::all_of(b.begin(), b.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) return b;
+    propio = utf8 ? QString::fromUtf8(b.data(), static_cast<qsizetype>(b.size())).toStdString() : desdeWindows1252(b).toStdString();
+    return propio;
+}
 
 // Walks delimited UTF-8 text: quoted fields with doubled quotes, lines ending in CR LF or LF (a
 // last line without its end kept); calls `campo(fila, columna, texto)` for every field with
@@ -797,12 +805,7 @@ Hoja LeerDelimitado(std::string_view t, char sep, std::string nombre, const std:
     ConstructorHoja hoja(h.filas);
     hoja.reservar(filas, celdas, bytes);
     RecorrerDelimitado(t, sep, origen, lim, [&](std::uint32_t fila, std::uint32_t columna, std::string_view texto) {
-        // Valid UTF-8 reads as it is written; a text of other bytes as UTF-8 reads them.
-        if (std::any_of(texto.begin(), texto.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
-            hoja.texto(fila, columna, Celda::Tipo::Texto,
-                       QString::fromUtf8(texto.data(), static_cast<qsizetype>(texto.size())).toStdString());
-        else
-            hoja.texto(fila, columna, Celda::Tipo::Texto, texto);
+        hoja.texto(fila, columna, Celda::Tipo::Texto, texto);
     });
     hoja.cerrar();
     return h;
@@ -823,12 +826,13 @@ Hoja LeerCsv(const fs::path& archivo, const Limites& lim) {
         if (!f.read(bytes.data(), static_cast<std::streamsize>(tam)))
             throw ErrorHoja("No se puede leer el archivo " + archivo.string() + ".");
     }
+    // UTF-8 with its mark, or valid UTF-8, else Windows-1252.
+    std::string texto;
     std::string_view t = bytes;
-    if (t.starts_with("\xEF\xBB\xBF")) t.remove_prefix(3);
-    else if (!utf8Valido(t)) {
-        bytes = utf8DeWindows1252(t);
-        t = bytes;
-    }
+    const bool marca = t.starts_with(kMarcaUtf8);
+    if (marca) t.remove_prefix(3);
+    t = TextoUtf8(t, marca || utf8Valido(t), texto);
+    if (t.data() == texto.data()) std::string().swap(bytes);   // the file's bytes are read
 
     // The delimiter the first line uses most, outside quotes.
     char sep = ',';
@@ -852,8 +856,8 @@ Hoja LeerCsv(const fs::path& archivo, const Limites& lim) {
 Hoja LeerTexto(std::string_view texto, std::string nombre, const Limites& lim, char separador) {
     if (texto.size() > lim.bytesTexto)
         throw ErrorHoja("El texto pegado excede el tamaño permitido de " + std::to_string(lim.bytesTexto) + " bytes.");
-    if (utf8Valido(texto)) return LeerDelimitado(texto, separador, std::move(nombre), "El texto pegado", lim);
-    return LeerDelimitado(utf8DeWindows1252(texto), separador, std::move(nombre), "El texto pegado", lim);
+    std::string propio;
+    return LeerDelimitado(TextoUtf8(texto, utf8Valido(texto), propio), separador, std::move(nombre), "El texto pegado", lim);
 }
 
 Libro Leer(const fs::path& archivo, const Limites& limites) {

@@ -345,6 +345,7 @@ TEST(Hoja, TextoDelimitado) {
         {"tabulador", "a\tb,c\t1180.50\n", {{"a", "b,c", "1180.50"}}},
         {"marca UTF-8", "\xEF\xBB\xBF" "Año,Ñu\n", {{"Año", "Ñu"}}},
         {"Windows-1252", "A\xD1O;\x80\n", {{"AÑO", "€"}}},
+        {"marca UTF-8 al inicio de un campo", "a,\xEF\xBB\xBF" "b\n\xEF\xBB\xBF" "c\n", {{"a", "\xEF\xBB\xBF" "b"}, {"\xEF\xBB\xBF" "c"}}},
         {"huecos", "a,,c\n\n,,\nz\n", {{"a", "", "c"}, {}, {}, {"z"}}},
         {"sin fin de línea", "x,y", {{"x", "y"}}},
     };
@@ -376,6 +377,7 @@ TEST(Hoja, TextoPegado) {
         {"última sin CR LF", "x\ty\r\nz\tw", {{"x", "y"}, {"z", "w"}}},
         {"celda citada con salto", "\"a\r\nb\"\tc\r\n", {{"a\r\nb", "c"}}},
         {"Windows-1252", "A\xD1O\r\n", {{"AÑO"}}},
+        {"marca UTF-8 al inicio", "\xEF\xBB\xBF" "x\t\xEF\xBB\xBF" "y\r\n", {{"x", "\xEF\xBB\xBF" "y"}}},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.que);
