@@ -28,7 +28,6 @@ struct Compania : private detalle::SesionPropia, public PlanSiete {
         s.BaseSistemaLocal = Database::open(VORLAN_SYSTEM_DB, o);
         const auto base = (carpeta.empty() ? dir.path() : carpeta) / "D20100070970_24.db";
         s.BaseEmpresa = Database::create(base);
-        s.BaseEmpresa.setCacheSizeMB(256);
         s.GestorBases = std::make_unique<plugins::Archivodb>();
         s.AnoProceso = "2024";
         s.MesProceso = mes;

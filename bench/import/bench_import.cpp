@@ -134,74 +134,104 @@ std::string archivoTexto(const imhec::EstadoImportacion& e) {
     return t;
 }
 
-// Inserts `lineas` into the period's journal of `c` and posts them with SaldosdeLineas, in one
-// transaction; destination lines keep their chain to their typed line.
-double insertarYPostear(Compania& c, const std::vector<asientos::LineaDiario>& lineas) {
-    const auto t0 = bench::Reloj::now();
+// Inserts the journal lines of `origen` (those `filtro` keeps, " AND ..." or empty) into the
+// period's journal of `c` and posts them with SaldosdeLineas, in one transaction; destination
+// lines keep their chain to their typed line. The lines are read from `origen` in blocks, each
+// block inserted and posted before the next is read: only the insert and the posting are timed.
+double insertarYPostear(Compania& c, Compania& origen, const std::string& filtro) {
+    constexpr int kBloque = 25000;
+    const std::string donde = " WHERE Registro > ?1" + filtro + " ORDER BY Registro LIMIT " + std::to_string(kBloque);
+    double t = 0;
+    auto t0 = bench::Reloj::now();
     auto tx = c.db().transaction();
     plugins::UDSaldosCTB motor;
     c.configurar(motor, c.s.MesProceso);
     std::map<std::int32_t, std::int32_t> registros;
     std::map<std::int32_t, std::pair<std::string, std::string>> cabezas;
     std::vector<plugins::LineaSaldos> postings;
-    postings.reserve(lineas.size() * 2);
-    for (auto l : lineas) {
-        const std::int32_t antiguo = l.Registro;
-        std::string companera;
-        if (l.Chain != 0) {
-            const auto& h = cabezas.at(l.Chain);
-            companera = asientos::CompaneraCadena(l.Chain, h.first, h.second);
-            l.Chain = registros.at(l.Chain);
+    postings.reserve(2 * kBloque);
+    t += bench::segundos(t0);
+    for (std::int32_t ultimo = 0;;) {
+        const auto lineas = asientos::LeerLineas(origen.db(), origen.s.ArchivoTrMes, donde, {db::Value(ultimo)});
+        if (lineas.empty()) break;
+        ultimo = lineas.back().Registro;
+        t0 = bench::Reloj::now();
+        for (auto l : lineas) {
+            const std::int32_t antiguo = l.Registro;
+            std::string companera;
+            if (l.Chain != 0) {
+                const auto& h = cabezas.at(l.Chain);
+                companera = asientos::CompaneraCadena(l.Chain, h.first, h.second);
+                l.Chain = registros.at(l.Chain);
+            }
+            const std::int32_t nuevo = asientos::InsertarLinea(c.db(), c.s.ArchivoTrMes, l);
+            registros[antiguo] = nuevo;
+            if (l.Chain == 0) cabezas[antiguo] = {l.Cuenta, l.Centro_de_Costo};
+            l.Registro = nuevo;
+            asientos::PostingsDe(l, companera, 1, postings);
         }
-        const std::int32_t nuevo = asientos::InsertarLinea(c.db(), c.s.ArchivoTrMes, l);
-        registros[antiguo] = nuevo;
-        if (l.Chain == 0) cabezas[antiguo] = {l.Cuenta, l.Centro_de_Costo};
-        l.Registro = nuevo;
-        asientos::PostingsDe(l, companera, 1, postings);
+        motor.SaldosdeLineas(postings);
+        postings.clear();
+        t += bench::segundos(t0);
     }
-    motor.SaldosdeLineas(postings);
+    t0 = bench::Reloj::now();
     tx.commit();
-    return bench::segundos(t0);
+    return t + bench::segundos(t0);
+}
+
+// The lines of the period's journal of `c` that `filtro` keeps.
+std::int64_t contarLineas(Compania& c, const std::string& filtro) {
+    return c.db().scalar("SELECT count(*) FROM " + db::quoteName(c.s.ArchivoTrMes) + " WHERE 1 = 1" + filtro)->toInt();
 }
 
 } // namespace
 
 static int Principal() {
-    Compania c("05");
-    preparar(c);
-    c.db().execute("DELETE FROM " + db::quoteName(c.s.ArchivoTrMes));
     const auto e = hoja();
-    const auto tc = bench::Reloj::now();
-    const auto v = imhec::VerificarlosDatos(contexto(c), e);
-    const double tVerificar = bench::segundos(tc);
-    const auto t0 = bench::Reloj::now();
-    const auto r = imhec::Importar(contexto(c), e);
-    const double tImportar = bench::segundos(t0);
-    if (!r.completo) {
-        std::fprintf(stderr, "la importación falló: %s\n", r.error.c_str());
-        for (std::size_t i = 0; i < r.verificacion.errores.size() && i < 10; ++i)
-            std::fprintf(stderr, "%s\n", r.verificacion.errores[i].c_str());
-        return 1;
+    double tVerificar = 0, tImportar = 0, tTecleadas = 0, tTodas = 0;
+    std::int64_t nTecleadas = 0, nTodas = 0;
+    imhec::ResultadoImportacion r;
+    std::size_t errores = 0;
+    {
+        // Each company lives only while it is read or written: the import's, then the two
+        // references, each made from the import's lines.
+        Compania c("05");
+        preparar(c);
+        c.db().execute("DELETE FROM " + db::quoteName(c.s.ArchivoTrMes));
+        const auto tc = bench::Reloj::now();
+        errores = imhec::VerificarlosDatos(contexto(c), e).errores.size();
+        tVerificar = bench::segundos(tc);
+        const auto t0 = bench::Reloj::now();
+        r = imhec::Importar(contexto(c), e);
+        tImportar = bench::segundos(t0);
+        if (!r.completo) {
+            std::fprintf(stderr, "la importación falló: %s\n", r.error.c_str());
+            for (std::size_t i = 0; i < r.verificacion.errores.size() && i < 10; ++i)
+                std::fprintf(stderr, "%s\n", r.verificacion.errores[i].c_str());
+            return 1;
+        }
+        const std::string soloTecleadas = " AND coalesce(Chain, 0) = 0";
+        nTecleadas = contarLineas(c, soloTecleadas);
+        nTodas = contarLineas(c, "");
+        {
+            Compania d1("05");
+            preparar(d1);
+            tTecleadas = insertarYPostear(d1, c, soloTecleadas);
+        }
+        {
+            Compania d2("05");
+            preparar(d2);
+            tTodas = insertarYPostear(d2, c, "");
+        }
     }
-    const auto todas = asientos::LeerLineas(c.db(), c.s.ArchivoTrMes, " ORDER BY Registro");
-    std::vector<asientos::LineaDiario> tecleadas;
-    for (const auto& l : todas)
-        if (l.Chain == 0) tecleadas.push_back(l);
-
-    Compania d1("05");
-    preparar(d1);
-    const double tTecleadas = insertarYPostear(d1, tecleadas);
-    Compania d2("05");
-    preparar(d2);
-    const double tTodas = insertarYPostear(d2, todas);
 
     std::printf("import: %d rows, %d lines, %d destination lines, %d vouchers: %.2f s\n", r.filas, r.lineas,
                 r.destinos, r.vouchers, tImportar);
-    std::printf("the check alone (Consistencia): %d entries, %.2f s\n", static_cast<int>(v.errores.size()), tVerificar);
-    std::printf("SaldosdeLineas, the %zu typed lines inserted and posted: %.2f s (ratio %.2f)\n", tecleadas.size(),
-                tTecleadas, tImportar / tTecleadas);
-    std::printf("SaldosdeLineas, all %zu lines written inserted and posted: %.2f s (ratio %.2f)\n", todas.size(), tTodas,
-                tImportar / tTodas);
+    std::printf("the check alone (Consistencia): %d entries, %.2f s\n", static_cast<int>(errores), tVerificar);
+    std::printf("SaldosdeLineas, the %lld typed lines inserted and posted: %.2f s (ratio %.2f)\n",
+                static_cast<long long>(nTecleadas), tTecleadas, tImportar / tTecleadas);
+    std::printf("SaldosdeLineas, all %lld lines written inserted and posted: %.2f s (ratio %.2f)\n",
+                static_cast<long long>(nTodas), tTodas, tImportar / tTodas);
 
     // The journal text file.
     Compania x("05");
@@ -219,14 +249,14 @@ static int Principal() {
             std::fprintf(stderr, "%s\n", rt.verificacion.errores[i].c_str());
         return 1;
     }
-    const auto escritas = asientos::LeerLineas(x.db(), x.s.ArchivoTrMes, " ORDER BY Registro");
+    const std::int64_t nEscritas = contarLineas(x, "");
     Compania d3("05");
     preparar(d3);
-    const double tEscritas = insertarYPostear(d3, escritas);
+    const double tEscritas = insertarYPostear(d3, x, "");
     std::printf("text file: %lld lines, %lld destination lines: %.2f s\n", static_cast<long long>(rt.lineas),
                 static_cast<long long>(rt.destinos), tTexto);
-    std::printf("SaldosdeLineas, the %zu lines the text import wrote inserted and posted: %.2f s (ratio %.2f)\n",
-                escritas.size(), tEscritas, tTexto / tEscritas);
+    std::printf("SaldosdeLineas, the %lld lines the text import wrote inserted and posted: %.2f s (ratio %.2f)\n",
+                static_cast<long long>(nEscritas), tEscritas, tTexto / tEscritas);
     return 0;
 }
 

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <cstring>
+#include <limits>
 #include <map>
 #include <new>
 #include <set>
@@ -111,18 +113,116 @@ std::string NombreCelda(int fila, int col) {
     return letras + std::to_string(fila);
 }
 
-// Puts the rows and cells of a finished sheet in order (a later cell of the same place wins) and
-// gives back what the building left spare.
-void CerrarHoja(Hoja& h) {
-    h.filas.ordenar([](Fila& a, Fila&& b) {
-        for (auto& [col, c] : b.entradas()) a.en(col) = c;
-    });
-    for (auto& [n, f] : h.filas.entradas()) {
-        f.ordenar([](Celda& a, Celda&& b) { a = std::move(b); });
-        f.reducir();
+} // namespace
+
+// What a reader adds to a sheet, cell by cell, in the order it meets them; cells given out of
+// order (or twice at one place) are put in order when the sheet is closed, the later one of a
+// place winning.
+class ConstructorHoja {
+public:
+    explicit ConstructorHoja(Filas& f) : f_(f) {}
+    ConstructorHoja(const ConstructorHoja&) = delete;
+    ConstructorHoja& operator=(const ConstructorHoja&) = delete;
+
+    void reservar(std::size_t filas, std::size_t celdas, std::size_t bytes) {
+        f_.filas_.reserve(filas);
+        f_.celdas_.reserve(celdas);
+        f_.texto_.reserve(bytes);
     }
-    h.filas.reducir();
-}
+    // A cell of text, number or boolean at row and column (from 0).
+    void texto(std::uint32_t fila, std::uint32_t columna, Celda::Tipo tipo, std::string_view t) {
+        agregar(fila, columna, tipo == Celda::Tipo::Numero ? kNumero : tipo == Celda::Tipo::Booleano ? kBooleano : kTexto);
+        f_.texto_.append(t);
+        cerrarCelda();
+    }
+    // A cell citing the shared text `texto` (an empty one: nullptr).
+    void compartido(std::uint32_t fila, std::uint32_t columna, const std::shared_ptr<const std::string>& texto) {
+        agregar(fila, columna, kCompartido);
+        const auto [p, nuevo] = indices_.try_emplace(texto.get(), static_cast<std::uint32_t>(f_.compartidos_.size()));
+        if (nuevo) f_.compartidos_.push_back(texto);
+        anexar(p->second);
+        cerrarCelda();
+    }
+    void fecha(std::uint32_t fila, std::uint32_t columna, const db::Date& d) {
+        agregar(fila, columna, kFecha);
+        anexar(static_cast<std::uint32_t>(d.year()));
+        anexar(static_cast<std::uint32_t>(d.month() * 32 + d.day()));
+        anexar(static_cast<std::uint32_t>(d.secondsOfDay()));
+        cerrarCelda();
+    }
+    // Puts the cells in order and gives back what the building left spare.
+    void cerrar() {
+        if (desordenado_) ordenar();
+        f_.filas_.shrink_to_fit();
+        f_.celdas_.shrink_to_fit();
+        f_.texto_.shrink_to_fit();
+        f_.compartidos_.shrink_to_fit();
+        indices_.clear();
+    }
+
+    enum : std::uint32_t { kTexto = 1, kNumero, kFecha, kBooleano, kCompartido };
+
+private:
+    void agregar(std::uint32_t fila, std::uint32_t columna, std::uint32_t tipo) {
+        if (columna >= (1u << Filas::kBitsColumna)) throw std::length_error("columna");
+        if (f_.filas_.empty() || f_.filas_.back().numero != fila) {
+            if (!f_.filas_.empty() && fila < f_.filas_.back().numero) desordenado_ = true;
+            f_.filas_.push_back({fila, static_cast<std::uint32_t>(f_.celdas_.size())});
+        } else if (columna <= ultimaColumna_) {
+            desordenado_ = true;
+        }
+        ultimaColumna_ = columna;
+        f_.celdas_.push_back({columna | (tipo << Filas::kBitsColumna), 0});
+        f_.tam_ = std::max<std::size_t>(f_.tam_, std::size_t{fila} + 1);
+    }
+    void anexar(std::uint32_t v) {
+        char b[sizeof v];
+        std::memcpy(b, &v, sizeof v);
+        f_.texto_.append(b, sizeof v);
+    }
+    void cerrarCelda() {
+        // Offsets are 32 bits: a sheet whose texts pass 4 GB is more than can be held.
+        if (f_.texto_.size() > std::numeric_limits<std::uint32_t>::max()) throw std::bad_alloc();
+        f_.celdas_.back().fin = static_cast<std::uint32_t>(f_.texto_.size());
+    }
+    void ordenar() {
+        struct Ref {
+            std::uint32_t fila, columna, k;
+        };
+        std::vector<Ref> refs;
+        refs.reserve(f_.celdas_.size());
+        for (std::size_t r = 0; r < f_.filas_.size(); ++r) {
+            const auto hasta = r + 1 < f_.filas_.size() ? f_.filas_[r + 1].desde : static_cast<std::uint32_t>(f_.celdas_.size());
+            for (auto k = f_.filas_[r].desde; k < hasta; ++k) refs.push_back({f_.filas_[r].numero, f_.columna(k), k});
+        }
+        std::stable_sort(refs.begin(), refs.end(), [](const Ref& a, const Ref& b) {
+            return a.fila != b.fila ? a.fila < b.fila : a.columna < b.columna;
+        });
+        std::string texto;
+        std::vector<Filas::CeldaGuardada> celdas;
+        std::vector<Filas::FilaGuardada> filas;
+        for (std::size_t i = 0; i < refs.size(); ++i) {
+            // of the cells of one place, the last one given
+            if (i + 1 < refs.size() && refs[i + 1].fila == refs[i].fila && refs[i + 1].columna == refs[i].columna) continue;
+            const auto k = refs[i].k;
+            if (filas.empty() || filas.back().numero != refs[i].fila)
+                filas.push_back({refs[i].fila, static_cast<std::uint32_t>(celdas.size())});
+            texto.append(f_.texto_, f_.inicio(k), f_.celdas_[k].fin - f_.inicio(k));
+            celdas.push_back({f_.celdas_[k].columnaTipo, static_cast<std::uint32_t>(texto.size())});
+        }
+        f_.texto_ = std::move(texto);
+        f_.celdas_ = std::move(celdas);
+        f_.filas_ = std::move(filas);
+        desordenado_ = false;
+    }
+
+    Filas& f_;
+    std::uint32_t ultimaColumna_ = 0;
+    bool desordenado_ = false;
+    std::map<const std::string*, std::uint32_t> indices_;   // a shared text's place in the sheet's list
+};
+
+namespace {
 
 // Reads the XML of one part; refuses a document type declaration (no entities of any kind).
 class Xml {
@@ -318,6 +418,7 @@ private:
 
     void leerHoja(const std::string& p, Hoja& h) {
         Xml x(parte(p), p);
+        ConstructorHoja hoja(h.filas);
         int fila = 0, col = 0;
         while (x.siguiente()) {
             if (x.inicio("row")) {
@@ -338,14 +439,17 @@ private:
                 if (fila > lim_.filas) x.fallar("pasa de " + std::to_string(lim_.filas) + " filas");
                 if (col > lim_.columnas) x.fallar("pasa de " + std::to_string(lim_.columnas) + " columnas");
                 celda_ = r.empty() ? NombreCelda(fila, col) : r;
-                Celda c = leerCelda(x, celda_);
+                const Celda c = leerCelda(x, celda_);
                 if (c.vacia()) continue;
                 // Only the cells held are kept, wherever they stand.
-                h.filas.en(static_cast<std::uint32_t>(fila - 1)).en(static_cast<std::uint32_t>(col - 1)) = std::move(c);
+                const auto f = static_cast<std::uint32_t>(fila - 1), k = static_cast<std::uint32_t>(col - 1);
+                if (compartido_) hoja.compartido(f, k, *compartido_);
+                else if (c.tipo == Celda::Tipo::Fecha) hoja.fecha(f, k, c.fecha);
+                else hoja.texto(f, k, c.tipo, c.texto.str());
             }
         }
         celda_.clear();
-        CerrarHoja(h);
+        hoja.cerrar();
     }
 
     Celda leerCelda(Xml& x, const std::string& ref) {
@@ -368,6 +472,7 @@ private:
             }
         }
         Celda c;
+        compartido_ = nullptr;
         auto conTexto = [&](std::string v) {
             if (QString::fromStdString(v).size() > static_cast<qsizetype>(lim_.caracteres))
                 x.fallar("tiene en la celda " + ref + " un texto de más de " + std::to_string(lim_.caracteres) + " caracteres");
@@ -384,6 +489,7 @@ private:
             if (valor->empty() || *fin || i >= compartidos_.size()) x.fallar("cita en la celda " + ref + " un texto compartido inexistente");
             c.tipo = Celda::Tipo::Texto;
             c.texto = Texto::Compartido(compartidos_[i]);
+            compartido_ = &compartidos_[i];
         } else if (t == "str" || t == "e") {
             conTexto(*valor);
         } else if (t == "b") {
@@ -430,6 +536,7 @@ private:
     bool sistema1904_ = false;
     std::string parte_, celda_;   // where the read stands
     std::vector<std::shared_ptr<const std::string>> compartidos_;
+    const std::shared_ptr<const std::string>* compartido_ = nullptr;   // the one the last cell read cites
     std::vector<bool> estiloFecha_;
 };
 
@@ -468,11 +575,88 @@ std::optional<db::Currency> Celda::importe() const {
     return d ? db::Currency::parse(*d) : std::nullopt;
 }
 
-const Celda& Hoja::celda(int fila, int columna) const {
-    static const Celda vacia{};
-    if (fila < 1 || columna < 1 || static_cast<std::size_t>(fila) > filas.size()) return vacia;
-    const auto& f = filas[static_cast<std::size_t>(fila - 1)];
-    return static_cast<std::size_t>(columna) > f.size() ? vacia : f[static_cast<std::size_t>(columna - 1)];
+Celda Hoja::celda(int fila, int columna) const {
+    if (fila < 1 || columna < 1 || static_cast<std::size_t>(fila) > filas.size()) return {};
+    return filas[static_cast<std::size_t>(fila - 1)][static_cast<std::size_t>(columna - 1)];
+}
+
+Celda Filas::celda(std::uint32_t k) const {
+    Celda c;
+    const std::uint32_t desde = inicio(k);
+    const std::string_view t(texto_.data() + desde, celdas_[k].fin - desde);
+    const auto leer = [&](std::size_t i) {
+        std::uint32_t v;
+        std::memcpy(&v, t.data() + i * sizeof v, sizeof v);
+        return v;
+    };
+    switch (celdas_[k].columnaTipo >> kBitsColumna) {
+    case ConstructorHoja::kNumero: c.tipo = Celda::Tipo::Numero; c.texto = std::string(t); break;
+    case ConstructorHoja::kBooleano: c.tipo = Celda::Tipo::Booleano; c.texto = std::string(t); break;
+    case ConstructorHoja::kCompartido:
+        c.tipo = Celda::Tipo::Texto;
+        c.texto = Texto::Compartido(compartidos_[leer(0)]);
+        break;
+    case ConstructorHoja::kFecha: {
+        const auto mesDia = leer(1);
+        c.tipo = Celda::Tipo::Fecha;
+        c.fecha = db::Date::make(static_cast<int>(leer(0)), static_cast<int>(mesDia / 32), static_cast<int>(mesDia % 32),
+                                 static_cast<int>(leer(2)))
+                      .value_or(db::Date{});
+        c.texto = c.fecha.iso();
+        break;
+    }
+    default: c.tipo = Celda::Tipo::Texto; c.texto = std::string(t); break;
+    }
+    return c;
+}
+
+Fila Filas::operator[](std::size_t i) const {
+    const auto p = std::lower_bound(filas_.begin(), filas_.end(), i, [](const FilaGuardada& a, std::size_t b) { return a.numero < b; });
+    return p != filas_.end() && p->numero == i ? fila(static_cast<std::size_t>(p - filas_.begin())) : Fila();
+}
+
+Fila Filas::const_iterator::operator*() const {
+    return k_ < f_->filas_.size() && f_->filas_[k_].numero == i_ ? f_->fila(k_) : Fila();
+}
+
+Filas::const_iterator& Filas::const_iterator::operator++() {
+    if (k_ < f_->filas_.size() && f_->filas_[k_].numero == i_) ++k_;
+    ++i_;
+    return *this;
+}
+
+std::uint64_t Filas::bytes() const {
+    return (texto_.capacity() > std::string().capacity() ? texto_.capacity() + 1 : 0) +
+           celdas_.capacity() * sizeof(CeldaGuardada) + filas_.capacity() * sizeof(FilaGuardada) +
+           compartidos_.capacity() * sizeof(compartidos_[0]);
+}
+
+std::size_t Fila::size() const { return hasta_ > desde_ ? std::size_t{f_->columna(hasta_ - 1)} + 1 : 0; }
+
+Celda Fila::operator[](std::size_t i) const {
+    std::uint32_t a = desde_, b = hasta_;
+    while (a < b) {   // the first cell held at column i or after it
+        const std::uint32_t m = a + (b - a) / 2;
+        if (f_->columna(m) < i) a = m + 1;
+        else b = m;
+    }
+    return a < hasta_ && f_->columna(a) == i ? f_->celda(a) : Celda{};
+}
+
+Celda Fila::const_iterator::operator*() const {
+    return k_ < hasta_ && f_->columna(k_) == i_ ? f_->celda(k_) : Celda{};
+}
+
+Fila::const_iterator& Fila::const_iterator::operator++() {
+    if (k_ < hasta_ && f_->columna(k_) == i_) ++k_;
+    ++i_;
+    return *this;
+}
+
+Fila::const_iterator& Fila::const_iterator::operator--() {
+    --i_;
+    if (k_ > desde_ && f_->columna(k_ - 1) >= i_) --k_;
+    return *this;
 }
 
 namespace {
@@ -488,16 +672,10 @@ std::uint64_t Memoria(const Libro& libro) {
     std::uint64_t r = libro.hojas.capacity() * sizeof(Hoja);
     std::set<const std::string*> compartidos;
     for (const auto& h : libro.hojas) {
-        r += bytesMonticulo(h.nombre) + h.filas.bytesEntradas();
-        for (const auto& [n, f] : h.filas.entradas()) {
-            r += f.bytesEntradas();
-            for (const auto& [k, c] : f.entradas()) {
-                r += c.texto.bytesPropios();
-                // A shared text once: the string, its control block and its heap.
-                if (const std::string* t = c.texto.compartido(); t && compartidos.insert(t).second)
-                    r += sizeof(std::string) + 2 * sizeof(void*) + bytesMonticulo(*t);
-            }
-        }
+        r += bytesMonticulo(h.nombre) + h.filas.bytes();
+        // A shared text once: the string, its control block and its heap.
+        for (const auto& t : h.filas.compartidos())
+            if (t && compartidos.insert(t.get()).second) r += sizeof(std::string) + 2 * sizeof(void*) + bytesMonticulo(*t);
     }
     return r;
 }
@@ -522,30 +700,49 @@ Libro LeerXlsx(const fs::path& archivo, const Limites& limites) { return LectorL
 
 namespace {
 
-// Delimited text as one sheet: quoted fields with doubled quotes, lines ending in CR LF or LF (a
-// last line without its end kept). `origen` names the text in the messages.
-Hoja LeerDelimitado(const QString& t, QChar sep, std::string nombre, const std::string& origen, const Limites& lim) {
-    // Row r is the file's line r (a field across lines counts from its first); an empty line or
-    // field holds nothing, so a row keeps only its fields with text.
-    Hoja h;
-    h.nombre = std::move(nombre);
-    QString campo;
-    bool citado = false, hayCampo = false;
+constexpr std::string_view kMarcaUtf8 = "\xEF\xBB\xBF";
+
+// The bytes of a delimited text as the UTF-8 of the text they hold: UTF-8 (`utf8`) as the text
+// reads it (a leading mark none of it, a faulty sequence the replacement character), else
+// Windows-1252. Plain ASCII is given back as it is; any other text is made in `propio`.
+std::string_view TextoUtf8(std::string_view b, bool utf8, std::string& propio) {
+    if (std::all_of(b.begin(), b.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) return b;
+    propio = utf8 ? QString::fromUtf8(b.data(), static_cast<qsizetype>(b.size())).toStdString() : desdeWindows1252(b).toStdString();
+    return propio;
+}
+
+// Walks delimited UTF-8 text: quoted fields with doubled quotes, lines ending in CR LF or LF (a
+// last line without its end kept); calls `campo(fila, columna, texto)` for every field with
+// text, rows and columns from 0. Row r is the text's line r (a field across lines counts from its
+// first). The delimiter and the quote are ASCII, so the walk goes over the bytes; a field's
+// length is counted in UTF-16 units, as a cell's text is bounded. `origen` names the text in the
+// messages.
+template <class Campo>
+void RecorrerDelimitado(std::string_view t, char sep, const std::string& origen, const Limites& lim, Campo&& campo) {
+    std::string citado;   // a quoted field with doubled quotes, undoubled
+    bool enComillas = false, hayCampo = false, usaCitado = false;
+    std::size_t desde = 0, largo = 0, unidades = 0;   // the field's bytes in t, when unquoted
     int fila = 0, columna = 0, linea = 1;
+    const int maxColumnas = std::min(lim.columnas, 1 << 28);
     auto fallar = [&](const std::string& que) {
         throw ErrorHoja(origen + " " + que + " (línea " + std::to_string(linea) + ").");
     };
+    auto contar = [&](unsigned char c) {
+        if ((c & 0xC0) != 0x80) ++unidades;
+        if (c >= 0xF0) ++unidades;   // beyond the BMP: two units
+        if (unidades > lim.caracteres) fallar("tiene un campo de más de " + std::to_string(lim.caracteres) + " caracteres");
+    };
     auto cerrarCampo = [&]() {
-        if (columna >= lim.columnas) fallar("pasa de " + std::to_string(lim.columnas) + " columnas");
-        if (!campo.isEmpty()) {
+        if (columna >= maxColumnas) fallar("pasa de " + std::to_string(lim.columnas) + " columnas");
+        const std::string_view texto = usaCitado ? std::string_view(citado) : t.substr(desde, largo);
+        if (!texto.empty()) {
             if (fila >= lim.filas) fallar("pasa de " + std::to_string(lim.filas) + " filas");
-            Celda& c = h.filas.en(static_cast<std::uint32_t>(fila)).en(static_cast<std::uint32_t>(columna));
-            c.tipo = Celda::Tipo::Texto;
-            c.texto = campo.toStdString();
+            campo(static_cast<std::uint32_t>(fila), static_cast<std::uint32_t>(columna), texto);
         }
         ++columna;
-        campo.clear();
-        hayCampo = false;
+        citado.clear();
+        usaCitado = hayCampo = false;
+        largo = unidades = 0;
     };
     auto cerrarFila = [&]() {
         cerrarCampo();
@@ -553,42 +750,64 @@ Hoja LeerDelimitado(const QString& t, QChar sep, std::string nombre, const std::
         ++fila;
         ++linea;
     };
-    const qsizetype n = t.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = t[i];
-        if (citado) {
-            if (c == u'"') {
-                if (i + 1 < n && t[i + 1] == u'"') {
-                    campo += u'"';
+    // Text after the quote closes joins the field; the field is then built apart.
+    auto anadir = [&](std::size_t i) {
+        contar(static_cast<unsigned char>(t[i]));
+        if (usaCitado) citado += t[i];
+        else if (largo++ == 0) desde = i;
+    };
+    const std::size_t n = t.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const char c = t[i];
+        if (enComillas) {
+            if (c == '"') {
+                if (i + 1 < n && t[i + 1] == '"') {
+                    ++unidades;
+                    citado += '"';
                     ++i;
                 } else {
-                    citado = false;
+                    enComillas = false;
                 }
             } else {
-                if (c == u'\n') ++linea;
-                campo += c;
-                if (campo.size() > static_cast<qsizetype>(lim.caracteres))
-                    fallar("tiene un campo de más de " + std::to_string(lim.caracteres) + " caracteres");
+                if (c == '\n') ++linea;
+                anadir(i);
             }
-        } else if (c == u'"' && campo.isEmpty() && !hayCampo) {
-            citado = true;
-            hayCampo = true;
+        } else if (c == '"' && largo == 0 && !usaCitado && !hayCampo) {
+            enComillas = usaCitado = hayCampo = true;
         } else if (c == sep) {
             cerrarCampo();
-        } else if (c == u'\r' || c == u'\n') {
-            if (c == u'\r' && i + 1 < n && t[i + 1] == u'\n') ++i;
+        } else if (c == '\r' || c == '\n') {
+            if (c == '\r' && i + 1 < n && t[i + 1] == '\n') ++i;
             cerrarFila();
         } else {
-            campo += c;
+            anadir(i);
             hayCampo = true;
-            if (campo.size() > static_cast<qsizetype>(lim.caracteres))
-                fallar("tiene un campo de más de " + std::to_string(lim.caracteres) + " caracteres");
         }
     }
-    if (citado) fallar("termina dentro de un campo entre comillas");
-    if (hayCampo || !campo.isEmpty()) cerrarCampo();
-    for (auto& [k, f] : h.filas.entradas()) f.reducir();
-    h.filas.reducir();
+    if (enComillas) fallar("termina dentro de un campo entre comillas");
+    if (hayCampo || largo > 0 || !citado.empty()) cerrarCampo();
+}
+
+// Delimited UTF-8 text as one sheet (see RecorrerDelimitado); an empty line or field holds
+// nothing, so a row keeps only its fields with text. The text is walked twice: first to count
+// what the sheet will hold, so that it is held in buffers of just that size.
+Hoja LeerDelimitado(std::string_view t, char sep, std::string nombre, const std::string& origen, const Limites& lim) {
+    Hoja h;
+    h.nombre = std::move(nombre);
+    std::size_t filas = 0, celdas = 0, bytes = 0;
+    std::uint32_t ultima = std::numeric_limits<std::uint32_t>::max();
+    RecorrerDelimitado(t, sep, origen, lim, [&](std::uint32_t fila, std::uint32_t, std::string_view texto) {
+        if (fila != ultima) ++filas;
+        ultima = fila;
+        ++celdas;
+        bytes += texto.size();
+    });
+    ConstructorHoja hoja(h.filas);
+    hoja.reservar(filas, celdas, bytes);
+    RecorrerDelimitado(t, sep, origen, lim, [&](std::uint32_t fila, std::uint32_t columna, std::string_view texto) {
+        hoja.texto(fila, columna, Celda::Tipo::Texto, texto);
+    });
+    hoja.cerrar();
     return h;
 }
 
@@ -601,31 +820,34 @@ Hoja LeerCsv(const fs::path& archivo, const Limites& lim) {
     if (tam > lim.bytesTexto)
         throw ErrorHoja("El archivo " + archivo.string() + " excede el tamaño permitido de " + std::to_string(lim.bytesTexto) +
                         " bytes.");
-    QString t;
+    std::string bytes(tam, '\0');
     {
-        std::string bytes(tam, '\0');
         std::ifstream f(archivo, std::ios::binary);
         if (!f.read(bytes.data(), static_cast<std::streamsize>(tam)))
             throw ErrorHoja("No se puede leer el archivo " + archivo.string() + ".");
-        if (bytes.starts_with("\xEF\xBB\xBF")) t = QString::fromUtf8(bytes.data() + 3, static_cast<qsizetype>(tam - 3));
-        else if (utf8Valido(bytes)) t = QString::fromUtf8(bytes.data(), static_cast<qsizetype>(tam));
-        else t = desdeWindows1252(bytes);
     }
+    // UTF-8 with its mark, or valid UTF-8, else Windows-1252.
+    std::string texto;
+    std::string_view t = bytes;
+    const bool marca = t.starts_with(kMarcaUtf8);
+    if (marca) t.remove_prefix(3);
+    t = TextoUtf8(t, marca || utf8Valido(t), texto);
+    if (t.data() == texto.data()) std::string().swap(bytes);   // the file's bytes are read
 
     // The delimiter the first line uses most, outside quotes.
-    QChar sep = u',';
+    char sep = ',';
     {
         int comas = 0, puntoYComa = 0, tabs = 0;
         bool comillas = false;
-        for (QChar c : t) {
-            if (c == u'"') comillas = !comillas;
-            else if (!comillas && (c == u'\n' || c == u'\r')) break;
-            else if (!comillas && c == u',') ++comas;
-            else if (!comillas && c == u';') ++puntoYComa;
-            else if (!comillas && c == u'\t') ++tabs;
+        for (char c : t) {
+            if (c == '"') comillas = !comillas;
+            else if (!comillas && (c == '\n' || c == '\r')) break;
+            else if (!comillas && c == ',') ++comas;
+            else if (!comillas && c == ';') ++puntoYComa;
+            else if (!comillas && c == '\t') ++tabs;
         }
-        if (puntoYComa > comas && puntoYComa >= tabs) sep = u';';
-        else if (tabs > comas && tabs > puntoYComa) sep = u'\t';
+        if (puntoYComa > comas && puntoYComa >= tabs) sep = ';';
+        else if (tabs > comas && tabs > puntoYComa) sep = '\t';
     }
 
     return LeerDelimitado(t, sep, archivo.stem().string(), "El archivo " + archivo.string(), lim);
@@ -634,9 +856,8 @@ Hoja LeerCsv(const fs::path& archivo, const Limites& lim) {
 Hoja LeerTexto(std::string_view texto, std::string nombre, const Limites& lim, char separador) {
     if (texto.size() > lim.bytesTexto)
         throw ErrorHoja("El texto pegado excede el tamaño permitido de " + std::to_string(lim.bytesTexto) + " bytes.");
-    const QString t = utf8Valido(texto) ? QString::fromUtf8(texto.data(), static_cast<qsizetype>(texto.size()))
-                                        : desdeWindows1252(texto);
-    return LeerDelimitado(t, QChar::fromLatin1(separador), std::move(nombre), "El texto pegado", lim);
+    std::string propio;
+    return LeerDelimitado(TextoUtf8(texto, utf8Valido(texto), propio), separador, std::move(nombre), "El texto pegado", lim);
 }
 
 Libro Leer(const fs::path& archivo, const Limites& limites) {

@@ -68,57 +68,48 @@ struct Celda {
     std::optional<db::Currency> importe() const;
 };
 
-// Positions 0 to size() - 1 of which only those that were set are held: an unset one reads as an
-// empty T. So a sheet holds only the rows that have cells, and a row only its cells, however far
-// apart they stand. Read like a vector (size, [], iteration over every position).
-template <class T> class Disperso {
-public:
-    using Entrada = std::pair<std::uint32_t, T>;
+class Filas;
 
-    std::size_t size() const { return tam_; }
-    bool empty() const { return tam_ == 0; }
-    const T& operator[](std::size_t i) const {
-        const auto p = std::lower_bound(e_.begin(), e_.end(), i, [](const Entrada& a, std::size_t b) { return a.first < b; });
-        return p != e_.end() && p->first == i ? p->second : vacio();
-    }
-    const T& at(std::size_t i) const {
-        if (i >= tam_) throw std::out_of_range("Disperso::at");
+// The cells of one row as its sheet holds them: positions 0 to size() - 1 (up to the row's last
+// cell), of which only the cells that have something are held; an unset one reads as an empty
+// Celda. A view into its sheet, read like a vector of cells (size, [], iteration over every
+// position); each cell is read out as a value. Valid while its sheet lives.
+class Fila {
+public:
+    Fila() = default;
+    std::size_t size() const;
+    bool empty() const { return size() == 0; }
+    Celda operator[](std::size_t i) const;
+    Celda at(std::size_t i) const {
+        if (i >= size()) throw std::out_of_range("Fila::at");
         return (*this)[i];
     }
-    const T& front() const { return (*this)[0]; }
-    const T& back() const { return (*this)[tam_ - 1]; }
-    // Only the positions held, in order (the readers also change them in place).
-    const std::vector<Entrada>& entradas() const { return e_; }
-    std::vector<Entrada>& entradas() { return e_; }
+    Celda front() const { return (*this)[0]; }
+    Celda back() const { return (*this)[size() - 1]; }
 
+    // A cell read out, for `it->texto`.
+    struct Flecha {
+        Celda c;
+        const Celda* operator->() const { return &c; }
+    };
     class const_iterator {
     public:
         using iterator_category = std::bidirectional_iterator_tag;
-        using value_type = T;
+        using value_type = Celda;
         using difference_type = std::ptrdiff_t;
-        using pointer = const T*;
-        using reference = const T&;
+        using pointer = Flecha;
+        using reference = Celda;
         const_iterator() = default;
-        const_iterator(const Disperso* d, std::size_t i, std::size_t k) : d_(d), i_(i), k_(k) {}
-        reference operator*() const {
-            return k_ < d_->e_.size() && d_->e_[k_].first == i_ ? d_->e_[k_].second : vacio();
-        }
-        pointer operator->() const { return &**this; }
-        const_iterator& operator++() {
-            if (k_ < d_->e_.size() && d_->e_[k_].first == i_) ++k_;
-            ++i_;
-            return *this;
-        }
+        const_iterator(const Fila& f, std::size_t i, std::uint32_t k) : f_(f.f_), desde_(f.desde_), hasta_(f.hasta_), i_(i), k_(k) {}
+        Celda operator*() const;
+        Flecha operator->() const { return {**this}; }
+        const_iterator& operator++();
         const_iterator operator++(int) {
             auto c = *this;
             ++*this;
             return c;
         }
-        const_iterator& operator--() {
-            --i_;
-            if (k_ > 0 && d_->e_[k_ - 1].first >= i_) --k_;
-            return *this;
-        }
+        const_iterator& operator--();
         const_iterator operator--(int) {
             auto c = *this;
             --*this;
@@ -127,57 +118,207 @@ public:
         friend bool operator==(const const_iterator& a, const const_iterator& b) { return a.i_ == b.i_; }
 
     private:
-        const Disperso* d_ = nullptr;
-        std::size_t i_ = 0, k_ = 0;
+        const Filas* f_ = nullptr;   // the row's sheet and its cells (a copy of the view: an
+        std::uint32_t desde_ = 0, hasta_ = 0;   // iterator outlives the row it came from)
+        std::size_t i_ = 0;
+        std::uint32_t k_ = 0;   // the first cell held at or after position i_
     };
-    const_iterator begin() const { return {this, 0, 0}; }
-    const_iterator end() const { return {this, tam_, e_.size()}; }
+    const_iterator begin() const { return {*this, 0, desde_}; }
+    const_iterator end() const { return {*this, size(), hasta_}; }
     std::reverse_iterator<const_iterator> rbegin() const { return std::reverse_iterator(end()); }
     std::reverse_iterator<const_iterator> rend() const { return std::reverse_iterator(begin()); }
 
-    // For the readers: the entry at position i, added when it is not the last one held. Entries
-    // added out of order (or twice) are put in order by ordenar().
-    T& en(std::uint32_t i) {
-        if (!e_.empty() && e_.back().first == i) return e_.back().second;
-        if (!e_.empty() && e_.back().first > i) desordenado_ = true;
-        e_.emplace_back(i, T{});
-        tam_ = std::max<std::size_t>(tam_, std::size_t{i} + 1);
-        return e_.back().second;
-    }
-    // Puts the entries in order of position; of two entries at one position `unir(primera,
-    // segunda)` keeps what they hold (the later one wins where both hold something).
-    template <class Unir> void ordenar(Unir&& unir) {
-        if (!desordenado_) return;
-        std::stable_sort(e_.begin(), e_.end(), [](const Entrada& a, const Entrada& b) { return a.first < b.first; });
-        std::vector<Entrada> r;
-        r.reserve(e_.size());
-        for (auto& x : e_) {
-            if (!r.empty() && r.back().first == x.first) unir(r.back().second, std::move(x.second));
-            else r.push_back(std::move(x));
-        }
-        e_ = std::move(r);
-        desordenado_ = false;
-    }
-    void reducir() { e_.shrink_to_fit(); }
-    std::size_t bytesEntradas() const { return e_.capacity() * sizeof(Entrada); }
+    // Only the cells held, in order of column: (column from 0, cell).
+    class Entradas {
+    public:
+        class const_iterator {
+        public:
+            using iterator_category = std::bidirectional_iterator_tag;
+            using value_type = std::pair<std::uint32_t, Celda>;
+            using difference_type = std::ptrdiff_t;
+            // A cell read out, for `it->second`.
+            struct Flecha {
+                value_type v;
+                const value_type* operator->() const { return &v; }
+            };
+            using pointer = Flecha;
+            using reference = value_type;
+            const_iterator() = default;
+            const_iterator(const Filas* f, std::uint32_t k) : f_(f), k_(k) {}
+            value_type operator*() const;
+            Flecha operator->() const { return {**this}; }
+            const_iterator& operator++() {
+                ++k_;
+                return *this;
+            }
+            const_iterator operator++(int) {
+                auto c = *this;
+                ++k_;
+                return c;
+            }
+            const_iterator& operator--() {
+                --k_;
+                return *this;
+            }
+            const_iterator operator--(int) {
+                auto c = *this;
+                --k_;
+                return c;
+            }
+            friend bool operator==(const const_iterator& a, const const_iterator& b) { return a.k_ == b.k_; }
+
+        private:
+            const Filas* f_ = nullptr;
+            std::uint32_t k_ = 0;
+        };
+        Entradas(const Filas* f, std::uint32_t desde, std::uint32_t hasta) : f_(f), desde_(desde), hasta_(hasta) {}
+        const_iterator begin() const { return {f_, desde_}; }
+        const_iterator end() const { return {f_, hasta_}; }
+        std::reverse_iterator<const_iterator> rbegin() const { return std::reverse_iterator(end()); }
+        std::reverse_iterator<const_iterator> rend() const { return std::reverse_iterator(begin()); }
+        std::size_t size() const { return hasta_ - desde_; }
+        bool empty() const { return hasta_ == desde_; }
+
+    private:
+        const Filas* f_;
+        std::uint32_t desde_, hasta_;
+    };
+    Entradas entradas() const { return {f_, desde_, hasta_}; }
 
 private:
-    static const T& vacio() {
-        static const T v{};
-        return v;
-    }
-    std::vector<Entrada> e_;
-    std::size_t tam_ = 0;
-    bool desordenado_ = false;
+    friend class Filas;
+    Fila(const Filas* f, std::uint32_t desde, std::uint32_t hasta) : f_(f), desde_(desde), hasta_(hasta) {}
+    const Filas* f_ = nullptr;
+    std::uint32_t desde_ = 0, hasta_ = 0;   // the row's cells held, [desde_, hasta_)
 };
 
-using Fila = Disperso<Celda>;
+class ConstructorHoja;
+
+// The rows of a sheet: positions 0 to size() - 1 (from row 1 up to the last row with a cell), of
+// which only the rows with cells are held; an unset one reads as an empty Fila. Read like a
+// vector of rows. The cells are held compactly: the texts of every cell one after another in one
+// buffer, and for each cell held its column, its kind and where its text ends (eight bytes); a
+// text that several cells cite (a workbook's shared string) is held once.
+class Filas {
+public:
+    std::size_t size() const { return tam_; }
+    bool empty() const { return tam_ == 0; }
+    Fila operator[](std::size_t i) const;
+    Fila at(std::size_t i) const {
+        if (i >= tam_) throw std::out_of_range("Filas::at");
+        return (*this)[i];
+    }
+    Fila front() const { return (*this)[0]; }
+    Fila back() const { return (*this)[tam_ - 1]; }
+
+    class const_iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = Fila;
+        using difference_type = std::ptrdiff_t;
+        using pointer = void;
+        using reference = Fila;
+        const_iterator() = default;
+        const_iterator(const Filas* f, std::size_t i, std::size_t k) : f_(f), i_(i), k_(k) {}
+        Fila operator*() const;
+        const_iterator& operator++();
+        const_iterator operator++(int) {
+            auto c = *this;
+            ++*this;
+            return c;
+        }
+        friend bool operator==(const const_iterator& a, const const_iterator& b) { return a.i_ == b.i_; }
+
+    private:
+        const Filas* f_ = nullptr;
+        std::size_t i_ = 0, k_ = 0;   // position, and the first row held at or after it
+    };
+    const_iterator begin() const { return {this, 0, 0}; }
+    const_iterator end() const { return {this, tam_, filas_.size()}; }
+
+    // Only the rows held, in order: (row from 0, row).
+    class Entradas {
+    public:
+        class const_iterator {
+        public:
+            using iterator_category = std::forward_iterator_tag;
+            using value_type = std::pair<std::uint32_t, Fila>;
+            using difference_type = std::ptrdiff_t;
+            using pointer = void;
+            using reference = value_type;
+            const_iterator() = default;
+            const_iterator(const Filas* f, std::size_t k) : f_(f), k_(k) {}
+            value_type operator*() const { return {f_->filas_[k_].numero, f_->fila(k_)}; }
+            const_iterator& operator++() {
+                ++k_;
+                return *this;
+            }
+            const_iterator operator++(int) {
+                auto c = *this;
+                ++k_;
+                return c;
+            }
+            friend bool operator==(const const_iterator& a, const const_iterator& b) { return a.k_ == b.k_; }
+
+        private:
+            const Filas* f_ = nullptr;
+            std::size_t k_ = 0;
+        };
+        explicit Entradas(const Filas* f) : f_(f) {}
+        const_iterator begin() const { return {f_, 0}; }
+        const_iterator end() const { return {f_, f_->filas_.size()}; }
+        std::size_t size() const { return f_->filas_.size(); }
+        bool empty() const { return f_->filas_.empty(); }
+
+    private:
+        const Filas* f_;
+    };
+    Entradas entradas() const { return Entradas(this); }
+
+    // The heap bytes the rows hold, the shared texts apart (they are counted once per workbook).
+    std::uint64_t bytes() const;
+    const std::vector<std::shared_ptr<const std::string>>& compartidos() const { return compartidos_; }
+
+private:
+    friend class Fila;
+    friend class Fila::const_iterator;
+    friend class Fila::Entradas::const_iterator;
+    friend class ConstructorHoja;
+    // A cell held: its column (from 0) in the low bits and its kind in the high ones; its text
+    // ends at `fin` in the buffer and starts where the cell before it ends.
+    struct CeldaGuardada {
+        std::uint32_t columnaTipo;
+        std::uint32_t fin;
+    };
+    struct FilaGuardada {
+        std::uint32_t numero;   // from 0
+        std::uint32_t desde;    // its first cell
+    };
+    static constexpr int kBitsColumna = 28;
+    std::uint32_t inicio(std::uint32_t k) const { return k == 0 ? 0 : celdas_[k - 1].fin; }
+    std::uint32_t columna(std::uint32_t k) const { return celdas_[k].columnaTipo & ((1u << kBitsColumna) - 1); }
+    Celda celda(std::uint32_t k) const;
+    Fila fila(std::size_t k) const {
+        const auto hasta = k + 1 < filas_.size() ? filas_[k + 1].desde : static_cast<std::uint32_t>(celdas_.size());
+        return Fila(this, filas_[k].desde, hasta);
+    }
+
+    std::string texto_;
+    std::vector<CeldaGuardada> celdas_;
+    std::vector<FilaGuardada> filas_;
+    std::vector<std::shared_ptr<const std::string>> compartidos_;   // the shared texts the sheet cites
+    std::size_t tam_ = 0;
+};
+
+inline Fila::Entradas::const_iterator::value_type Fila::Entradas::const_iterator::operator*() const {
+    return {f_->columna(k_), f_->celda(k_)};
+}
 
 struct Hoja {
     std::string nombre;
-    Disperso<Fila> filas;   // from row 1; a row up to its last cell
+    Filas filas;   // from row 1; a row up to its last cell
     // The cell at row and column (1-based); an empty cell beyond what the row holds.
-    const Celda& celda(int fila, int columna) const;
+    Celda celda(int fila, int columna) const;
 };
 
 struct Libro {
@@ -190,8 +331,7 @@ struct Limites {
     int columnas = 16'384;
     std::size_t caracteres = 32'767;                  // of one cell
     std::uint64_t bytesParte = 256ULL << 20;          // of one part of a workbook
-    std::uint64_t bytesTexto = 16ULL << 20;           // of a delimited text file (a field held takes
-                                                      // some 80 bytes however short it is)
+    std::uint64_t bytesTexto = 16ULL << 20;           // of a delimited text file
 };
 
 // The bytes the sheets hold in memory by the reader's own count: rows, cells and their texts, a

@@ -634,9 +634,11 @@ public:
         return out;
     }
 
-    // The data rows with every account row: the entries, the lines and their decision.
-    std::vector<LineaPreparada> Recorrer(ResultadoVerificacion& r) {
+    // The data rows with every account row: the entries, the lines and their decision. The lines
+    // to write are kept only when `guardar` (a check alone counts them and lets each go).
+    std::vector<LineaPreparada> Recorrer(ResultadoVerificacion& r, bool guardar) {
         std::vector<LineaPreparada> lineas;
+        int aEscribir = 0;
         const int total = static_cast<int>(e_.celdas.size());
         int i = e_.txtLinea + 1;
         std::map<std::string, std::pair<Currency, Currency>> sumasVoucher;
@@ -685,7 +687,8 @@ public:
                     }
                     ultimaFila[clave] = i;
                     if (claves.insert(clave).second) orden.push_back(clave);
-                    lineas.push_back(std::move(p));
+                    ++aEscribir;
+                    if (guardar) lineas.push_back(std::move(p));
                 }
             }
             if (sumaFueraDeRango) {
@@ -726,7 +729,7 @@ public:
                                     tipo + "-" + numero + " en moneda nacional: Debe " + TextoImporte(mn.first) +
                                     ", Haber " + TextoImporte(mn.second) + ".");
         }
-        r.lineas = static_cast<int>(lineas.size());
+        r.lineas = aEscribir;
         r.vouchers = static_cast<int>(orden.size());
         return lineas;
     }
@@ -766,7 +769,7 @@ ResultadoVerificacion verificar(const Contexto& c, const EstadoImportacion& e, M
     copia.cajas[kTipo] = r.tipo.valor;
     copia.cajas[kNumero] = r.numero.valor;
     Verificador v(c, copia, m);
-    auto l = v.Recorrer(r);
+    auto l = v.Recorrer(r, lineas != nullptr);
     if (lineas) *lineas = std::move(l);
     return r;
 }

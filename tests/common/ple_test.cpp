@@ -15,6 +15,7 @@
 #include "ple/EstructurasPLE.h"
 #include "ple/RevisionPLE.h"
 #include "ple/TextoPLE.h"
+#include "pico_memoria.h"
 #include "ple_reglas.h"
 #include "testutil.h"
 
@@ -425,27 +426,37 @@ TEST_F(TextoPLETest, LoadLinesAndLabels) {
 }
 
 // A book of many fields loaded from a file of one-character lines holds what the lines hold, not
-// a full row of fields for each: within four times the file plus 100 MB, as every reader.
+// a full row of fields for each: within four times the file plus 100 MB, as every reader, both
+// what it keeps and what it holds at its highest while it reads.
 TEST_F(TextoPLETest, ALoadedBookHoldsWhatItsLinesHold) {
 #if !defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the allocator's count is the sanitizer's";
 #else
-    const auto archivo = d / "LIBRO.TXT";
-    std::string contenido;
-    for (int i = 0; i < 100'000; ++i) contenido += "x\r\n";
-    files::EscribirArchivo(archivo, contenido);
-    const LibroPLE& ancho = libro("080100");
-    ASSERT_GT(ancho.CantidadCampos(), 30);
-    const std::size_t antes = __sanitizer_get_current_allocated_bytes();
-    grid::XArrayDB a;
-    ASSERT_EQ(LoadFileTxt(archivo, a, ancho), 100'000);
-    const std::size_t retenido = __sanitizer_get_current_allocated_bytes() - antes;
-    EXPECT_LT(retenido, 4 * contenido.size() + (100u << 20)) << retenido;
-    // every column of the book still reads, empty past the line's one field
-    EXPECT_EQ(a.Count(2), ancho.CantidadCampos() + 1);
-    EXPECT_EQ(a.Value(99'999, 1).toText(), "x");
-    EXPECT_TRUE(a.Value(99'999, ancho.CantidadCampos()).toText().empty());
-    EXPECT_EQ(a.FilaEn(5).size(), static_cast<std::size_t>(a.Count(2)));
+    for (const char* fin : {"\n", "\r\n"}) {
+        SCOPED_TRACE(std::string(fin).size());
+        const auto archivo = d / "LIBRO.TXT";
+        std::string contenido;
+        for (int i = 0; i < 100'000; ++i) contenido += std::string("x") + fin;
+        files::EscribirArchivo(archivo, contenido);
+        const LibroPLE& ancho = libro("080100");
+        ASSERT_GT(ancho.CantidadCampos(), 30);
+        const std::size_t antes = __sanitizer_get_current_allocated_bytes();
+        grid::XArrayDB a;
+        std::size_t pico = 0;
+        {
+            test::PicoMemoria medida;
+            ASSERT_EQ(LoadFileTxt(archivo, a, ancho), 100'000);
+            pico = medida.bytes();
+        }
+        const std::size_t retenido = __sanitizer_get_current_allocated_bytes() - antes;
+        EXPECT_LT(retenido, 4 * contenido.size() + (100u << 20)) << retenido;
+        EXPECT_LT(pico, 4 * contenido.size() + (100u << 20)) << pico;
+        // every column of the book still reads, empty past the line's one field
+        EXPECT_EQ(a.Count(2), ancho.CantidadCampos() + 1);
+        EXPECT_EQ(a.Value(99'999, 1).toText(), "x");
+        EXPECT_TRUE(a.Value(99'999, ancho.CantidadCampos()).toText().empty());
+        EXPECT_EQ(a.FilaEn(5).size(), static_cast<std::size_t>(a.Count(2)));
+    }
 #endif
 }
 

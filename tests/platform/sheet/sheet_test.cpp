@@ -13,6 +13,7 @@
 #include <functional>
 #include <iterator>
 
+#include "pico_memoria.h"
 #include "testutil.h"
 
 namespace vorlan::sheet {
@@ -344,6 +345,7 @@ TEST(Hoja, TextoDelimitado) {
         {"tabulador", "a\tb,c\t1180.50\n", {{"a", "b,c", "1180.50"}}},
         {"marca UTF-8", "\xEF\xBB\xBF" "Año,Ñu\n", {{"Año", "Ñu"}}},
         {"Windows-1252", "A\xD1O;\x80\n", {{"AÑO", "€"}}},
+        {"marca UTF-8 al inicio de un campo", "a,\xEF\xBB\xBF" "b\n\xEF\xBB\xBF" "c\n", {{"a", "\xEF\xBB\xBF" "b"}, {"\xEF\xBB\xBF" "c"}}},
         {"huecos", "a,,c\n\n,,\nz\n", {{"a", "", "c"}, {}, {}, {"z"}}},
         {"sin fin de línea", "x,y", {{"x", "y"}}},
     };
@@ -375,6 +377,7 @@ TEST(Hoja, TextoPegado) {
         {"última sin CR LF", "x\ty\r\nz\tw", {{"x", "y"}, {"z", "w"}}},
         {"celda citada con salto", "\"a\r\nb\"\tc\r\n", {{"a\r\nb", "c"}}},
         {"Windows-1252", "A\xD1O\r\n", {{"AÑO"}}},
+        {"marca UTF-8 al inicio", "\xEF\xBB\xBF" "x\t\xEF\xBB\xBF" "y\r\n", {{"x", "\xEF\xBB\xBF" "y"}}},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.que);
@@ -415,6 +418,47 @@ TEST(Hoja, TextoDelimitadoFueraDeLimites) {
 
 // Hostile delimited files: empty lines and fields hold nothing, and a file past a bound is
 // refused with a message naming the bound.
+// Files of one-character fields and lines, up to the size bound: the read holds, at its highest,
+// within four times the file plus 100 MB, and its cells read as written.
+TEST(Hoja, TextoDelimitadoDeCamposCortosAcotado) {
+    if (!test::PicoMemoria::disponible) GTEST_SKIP() << "the allocator's count is the sanitizer's";
+    struct Caso {
+        const char* que;
+        std::size_t campos, porLinea;   // fields of one character ("a" to "z"), so many a line
+    };
+    const std::vector<Caso> casos = {
+        {"4 MB de campos", 2'000'000, 1'000},
+        {"un millón de líneas de un campo", 1'000'000, 1},
+        {"15,9 MB de campos", 7'950'000, 16'000},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.que);
+        std::string bytes;
+        bytes.reserve(2 * c.campos);
+        for (std::size_t i = 0; i < c.campos; ++i) {
+            bytes += static_cast<char>('a' + i % 26);
+            bytes += (i + 1) % c.porLinea == 0 ? '\n' : ',';
+        }
+        test::TempDir t;
+        escribir(t / "d.csv", bytes);
+        std::size_t pico = 0;
+        {
+            test::PicoMemoria medida;
+            const Hoja h = LeerCsv(t / "d.csv");
+            pico = medida.bytes();
+            const std::size_t filas = (c.campos + c.porLinea - 1) / c.porLinea;
+            ASSERT_EQ(h.filas.size(), filas);
+            for (const std::size_t i : {std::size_t{0}, c.porLinea - 1, c.campos / 2, c.campos - 1}) {
+                const auto celda = h.celda(static_cast<int>(i / c.porLinea + 1), static_cast<int>(i % c.porLinea + 1));
+                EXPECT_EQ(celda.tipo, T::Texto) << i;
+                EXPECT_EQ(celda.texto, std::string(1, static_cast<char>('a' + i % 26))) << i;
+            }
+            EXPECT_EQ(h.filas[filas - 1].size(), c.campos - (filas - 1) * c.porLinea);
+        }
+        EXPECT_LT(pico, 4 * bytes.size() + (100u << 20)) << pico << " de " << bytes.size();
+    }
+}
+
 TEST(Hoja, TextoDelimitadoHostil) {
     struct Caso {
         const char* que;

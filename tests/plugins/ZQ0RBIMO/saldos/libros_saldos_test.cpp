@@ -137,7 +137,7 @@ std::string Texto(const sheet::Celda& c) { return db::text::trim(c.texto); }
 std::optional<Currency> UltimoImporte(const sheet::Fila& fila, int atras = 0) {
     const auto& celdas = fila.entradas();   // the cells the row holds, in column order
     for (auto it = celdas.rbegin(); it != celdas.rend(); ++it) {
-        const sheet::Celda& c = it->second;
+        const sheet::Celda c = it->second;   // read out of the sheet, a value
         if (auto v = c.importe(); v && !c.vacia() && c.tipo == sheet::Celda::Tipo::Numero && atras-- == 0) return v;
     }
     return std::nullopt;
