@@ -38,7 +38,6 @@ std::size_t caracteres(std::string_view t) {
         std::count_if(t.begin(), t.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
-
 // A number of at most `enteros` integer digits and `decimales` decimals (exactly, when asked), with
 // an optional leading minus.
 std::string revisarNumero(std::string_view t, int enteros, int decimales, bool exactos) {
