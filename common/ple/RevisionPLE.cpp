@@ -38,8 +38,6 @@ std::size_t caracteres(std::string_view t) {
         std::count_if(t.begin(), t.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
-bool contiene(const std::vector<int>& v, int n) { return std::find(v.begin(), v.end(), n) != v.end(); }
-
 // A number of at most `enteros` integer digits and `decimales` decimals (exactly, when asked), with
 // an optional leading minus.
 std::string revisarNumero(std::string_view t, int enteros, int decimales, bool exactos) {
@@ -115,6 +113,8 @@ struct Reglas {
     bool hastaPeriodo = false, hastaMesSiguiente = false, hastaCampo1 = false, hastaMesSiguienteCampo1 = false;
     std::vector<int> sumaDe, excluye, noTodosCero;
     double desde = 0, hasta = 0;
+    // The codes of the table `tabla`, sorted: a value is looked up by halves, not code by code.
+    std::vector<std::string_view> codigos;
 };
 
 std::vector<std::string> partir(std::string_view t, char separador) {
@@ -212,21 +212,88 @@ Reglas leerReglas(const char* texto) {
     return r;
 }
 
-// The remarks of every field of a layout, read once per layout.
-const std::vector<Reglas>& ReglasDe(std::span<const CampoPLE> campos) {
+// The remarks of every field of a layout, read once per layout, with what the record check asks of
+// the layout as a whole.
+struct ReglasDisposicion {
+    std::vector<Reglas> campos;
+    bool anual = false;     // the period (field 1) written "AAAA0000"
+    int mayorNumero = 0;    // the greatest field number
+};
+
+const ReglasDisposicion& ReglasDe(std::span<const CampoPLE> campos) {
+    // A layout is its fields: a caller may check the first fields of a table alone. A writer checks
+    // one layout record after record: the last one read is kept at hand.
+    using Clave = std::pair<const CampoPLE*, std::size_t>;
+    thread_local Clave ultimaClave{nullptr, 0};
+    thread_local const ReglasDisposicion* ultima = nullptr;
+    const Clave clave{campos.data(), campos.size()};
+    if (ultima && ultimaClave == clave) return *ultima;
     static std::mutex m;
-    // A layout is its fields: a caller may check the first fields of a table alone.
-    static std::map<std::pair<const CampoPLE*, std::size_t>, std::unique_ptr<const std::vector<Reglas>>> leidas;
+    static std::map<Clave, std::unique_ptr<const ReglasDisposicion>> leidas;
     std::lock_guard<std::mutex> candado(m);
-    auto& r = leidas[{campos.data(), campos.size()}];
+    auto& r = leidas[clave];
     if (!r) {
-        auto v = std::make_unique<std::vector<Reglas>>();
-        v->reserve(campos.size());
-        for (const CampoPLE& c : campos) v->push_back(leerReglas(c.reglas));
-        r = std::move(v);
+        auto d = std::make_unique<ReglasDisposicion>();
+        d->campos.reserve(campos.size());
+        for (const CampoPLE& c : campos) {
+            Reglas rg = leerReglas(c.reglas);
+            if (rg.tabla > 0) {
+                const auto codigos = TablaCodigos(rg.tabla);
+                rg.codigos.assign(codigos.begin(), codigos.end());
+                std::sort(rg.codigos.begin(), rg.codigos.end());
+            }
+            if (c.numero == 1) d->anual = rg.formatoPeriodo == "AAAA0000";
+            d->mayorNumero = std::max<int>(d->mayorNumero, c.numero);
+            d->campos.push_back(std::move(rg));
+        }
+        r = std::move(d);
     }
+    ultimaClave = clave;
+    ultima = r.get();
     return *r;
 }
+
+// What a book's rules (ReglasLibro) mark of each of its fields, by field number.
+enum Marca : std::uint8_t {
+    kNumeroIdentidad = 1,        // an identity number, checked against its type
+    kHastaPeriodo = 2,           // a date not after the period
+    kHastaMesSiguiente = 4,      // a date not after the month after it
+    kTablaDocumentos = 8,        // a document type of table 10
+    kTablaIdentidad = 16,        // an identity type of table 2
+    kSinCero = 32,               // an identity type other than 0
+};
+
+class MarcasCampos {
+public:
+    MarcasCampos(const ReglasLibro& reglas, int mayorNumero) {
+        const std::size_t n = static_cast<std::size_t>(std::max(mayorNumero, 0)) + 1;
+        if (n > fijas_.size()) otras_.assign(n, 0);
+        marcas_ = n > fijas_.size() ? otras_.data() : fijas_.data();
+        tamano_ = n;
+        for (const auto& par : reglas.identidades) poner(par.second, kNumeroIdentidad);
+        for (int k : reglas.fechasHastaPeriodo) poner(k, kHastaPeriodo);
+        for (int k : reglas.fechasHastaMesSiguiente) poner(k, kHastaMesSiguiente);
+        for (int k : reglas.tablaDocumentos) poner(k, kTablaDocumentos);
+        for (int k : reglas.tablaIdentidad) poner(k, kTablaIdentidad);
+        for (int k : reglas.tipoIdentidadSinCero) poner(k, kSinCero);
+    }
+    MarcasCampos(const MarcasCampos&) = delete;
+    MarcasCampos& operator=(const MarcasCampos&) = delete;
+
+    bool tiene(int campo, Marca m) const {
+        return campo >= 0 && static_cast<std::size_t>(campo) < tamano_ && (marcas_[campo] & m) != 0;
+    }
+
+private:
+    void poner(int campo, Marca m) {
+        if (campo >= 0 && static_cast<std::size_t>(campo) < tamano_) marcas_[campo] = static_cast<std::uint8_t>(marcas_[campo] | m);
+    }
+
+    std::array<std::uint8_t, 64> fijas_{};
+    std::vector<std::uint8_t> otras_;
+    std::uint8_t* marcas_ = nullptr;
+    std::size_t tamano_ = 0;
+};
 
 // A number of a field; NAN when it is none.
 double numeroDe(std::string_view t) {
@@ -292,8 +359,14 @@ long finDeMes(int ano, int mes, int meses = 0) {
     return ano * 10000L + mes * 100L + db::Date::daysInMonth(ano, mes);
 }
 
-bool enCodigos(std::span<const std::string_view> codigos, std::string_view v) {
-    return std::find(codigos.begin(), codigos.end(), v) != codigos.end();
+// A code of a table's sorted codes.
+bool enCodigos(const std::vector<std::string_view>& codigos, std::string_view v) {
+    return std::binary_search(codigos.begin(), codigos.end(), v);
+}
+
+// Whether the text holds one of the separators a book does not allow ("|", "/", "\\").
+bool conSeparador(std::string_view t) {
+    return std::any_of(t.begin(), t.end(), [](char c) { return c == '|' || c == '/' || c == '\\'; });
 }
 
 } // namespace
@@ -341,13 +414,13 @@ std::vector<FallaCampo> RevisarRegistro(const LibroPLE& libro, const ReglasLibro
         static const std::string vacio;
         return static_cast<std::size_t>(n) < fila.size() ? fila[static_cast<std::size_t>(n)] : vacio;
     };
-    const std::vector<Reglas>& todasReglas = ReglasDe(libro.campos);
+    const ReglasDisposicion& disposicion = ReglasDe(libro.campos);
+    const std::vector<Reglas>& todasReglas = disposicion.campos;
+    const MarcasCampos marcas(reglas, disposicion.mayorNumero);
     const db::Date fin = reglas.finPeriodo;
     // A yearly book (its period written "AAAA0000") is of the year: its period and the one
     // informed compare by the year alone.
-    bool anual = false;
-    for (std::size_t i = 0; i < libro.campos.size(); ++i)
-        if (libro.campos[i].numero == 1) anual = todasReglas[i].formatoPeriodo == "AAAA0000";
+    const bool anual = disposicion.anual;
     const long informado = fin.year() * 100L + (anual ? 0 : fin.month());
     const std::string& campo1 = valor(1);
     const long periodo1 = campo1.size() == 8 && soloDigitos(campo1)
@@ -379,8 +452,7 @@ std::vector<FallaCampo> RevisarRegistro(const LibroPLE& libro, const ReglasLibro
         const std::size_t largo = caracteres(v);
         // An identity number's length follows its type (a RUC has 11 digits, a DNI 8): a fixed
         // length published for it is its maximum.
-        const bool numeroIdentidad = std::any_of(reglas.identidades.begin(), reglas.identidades.end(),
-                                                 [&](const auto& par) { return par.second == c.numero; });
+        const bool numeroIdentidad = marcas.tiene(c.numero, kNumeroIdentidad);
         const int fijo = numeroIdentidad ? 0 : c.fijo;
         const int maximo = numeroIdentidad && c.fijo > 0 ? c.fijo : c.maximo;
         if (fijo > 0 && largo != static_cast<std::size_t>(fijo)) {
@@ -407,7 +479,7 @@ std::vector<FallaCampo> RevisarRegistro(const LibroPLE& libro, const ReglasLibro
             }
             break;
         case FormatoPLE::Texto:
-            if (v.find_first_of("|/\\") != std::string::npos) falla("un texto no admite \"|\", \"/\" ni \"\\\"");
+            if (conSeparador(v)) falla("un texto no admite \"|\", \"/\" ni \"\\\"");
             break;
         case FormatoPLE::Alfanumerico:
             if (!std::all_of(v.begin(), v.end(), alfanumerico))
@@ -419,9 +491,9 @@ std::vector<FallaCampo> RevisarRegistro(const LibroPLE& libro, const ReglasLibro
                 falla("no es una fecha DD/MM/AAAA");
                 break;
             }
-            if (contiene(reglas.fechasHastaPeriodo, c.numero) && despuesDe(f, fin.year(), fin.month(), fin.day()))
+            if (marcas.tiene(c.numero, kHastaPeriodo) && despuesDe(f, fin.year(), fin.month(), fin.day()))
                 falla("es posterior al periodo informado (" + fin.display() + ")");
-            if (contiene(reglas.fechasHastaMesSiguiente, c.numero)) {
+            if (marcas.tiene(c.numero, kHastaMesSiguiente)) {
                 const int mes = fin.month() % 12 + 1;
                 const int ano = fin.year() + (fin.month() == 12 ? 1 : 0);
                 if (despuesDe(f, ano, mes, db::Date::daysInMonth(ano, mes)))
@@ -436,7 +508,7 @@ std::vector<FallaCampo> RevisarRegistro(const LibroPLE& libro, const ReglasLibro
             falla("solo admite dígitos");
         if (rg.alfa && c.formato != FormatoPLE::Alfanumerico && !std::all_of(v.begin(), v.end(), alfanumerico))
             falla("solo admite letras A a Z, dígitos y los caracteres ( ) , . -");
-        if (rg.separadores && c.formato != FormatoPLE::Texto && v.find_first_of("|/\\") != std::string::npos)
+        if (rg.separadores && c.formato != FormatoPLE::Texto && conSeparador(v))
             falla("no admite \"|\", \"/\" ni \"\\\"");
         if (rg.ampersand && v.find('&') != std::string::npos) falla("no admite \"&\"");
         if (!rg.primera.empty() && !(!rg.rer.empty() && v == rg.rer) &&
@@ -446,9 +518,9 @@ std::vector<FallaCampo> RevisarRegistro(const LibroPLE& libro, const ReglasLibro
             falla("no es uno de los valores publicados (" + unir(rg.en) + ")");
         if (!rg.fuera.empty() && std::find(rg.fuera.begin(), rg.fuera.end(), v) != rg.fuera.end())
             falla("el valor no se admite en este campo");
-        if (rg.tabla > 0 && !(rg.tabla == 10 && contiene(reglas.tablaDocumentos, c.numero)) &&
-            !(rg.tabla == 2 && contiene(reglas.tablaIdentidad, c.numero))) {
-            const auto codigos = TablaCodigos(rg.tabla);
+        if (rg.tabla > 0 && !(rg.tabla == 10 && marcas.tiene(c.numero, kTablaDocumentos)) &&
+            !(rg.tabla == 2 && marcas.tiene(c.numero, kTablaIdentidad))) {
+            const auto& codigos = rg.codigos;
             if (!codigos.empty() && !enCodigos(codigos, v)) {
                 // A table published without the leading zeros of a fixed-length field (table
                 // 22's "1" for the field's "01") holds the code all the same.
@@ -479,9 +551,9 @@ std::vector<FallaCampo> RevisarRegistro(const LibroPLE& libro, const ReglasLibro
             Fecha f;
             if (leerFecha(v, f)) {
                 const long dia = f.ano * 10000L + f.mes * 100L + f.dia;
-                if (rg.hastaPeriodo && !contiene(reglas.fechasHastaPeriodo, c.numero) && dia > finDeMes(fin.year(), fin.month()))
+                if (rg.hastaPeriodo && !marcas.tiene(c.numero, kHastaPeriodo) && dia > finDeMes(fin.year(), fin.month()))
                     falla("es posterior al periodo informado (" + fin.display() + ")");
-                if (rg.hastaMesSiguiente && !contiene(reglas.fechasHastaMesSiguiente, c.numero) &&
+                if (rg.hastaMesSiguiente && !marcas.tiene(c.numero, kHastaMesSiguiente) &&
                     dia > finDeMes(fin.year(), fin.month(), 1))
                     falla("es posterior al mes siguiente al periodo informado");
                 if (periodo1 >= 0) {
@@ -495,8 +567,7 @@ std::vector<FallaCampo> RevisarRegistro(const LibroPLE& libro, const ReglasLibro
             }
         }
         if (rg.identidadDe > 0 &&
-            std::none_of(reglas.identidades.begin(), reglas.identidades.end(),
-                         [&](const auto& par) { return par.second == c.numero; })) {
+            !marcas.tiene(c.numero, kNumeroIdentidad)) {
             const std::string& tipo = valor(rg.identidadDe);
             if (EnTablaIdentidad(tipo))
                 if (auto m = revisarIdentidad(tipo, v); !m.empty()) falla(m);
@@ -539,11 +610,11 @@ std::vector<FallaCampo> RevisarRegistro(const LibroPLE& libro, const ReglasLibro
             const double x = numeroDe(v);
             if (!(x >= rg.desde && x <= rg.hasta)) falla("está fuera de su rango");
         }
-        if (contiene(reglas.tablaDocumentos, c.numero) && !EnTablaDocumentos(v))
+        if (marcas.tiene(c.numero, kTablaDocumentos) && !EnTablaDocumentos(v))
             falla("no es un tipo de comprobante de la tabla 10");
-        if (contiene(reglas.tablaIdentidad, c.numero) && !EnTablaIdentidad(v))
+        if (marcas.tiene(c.numero, kTablaIdentidad) && !EnTablaIdentidad(v))
             falla("no es un tipo de documento de identidad de la tabla 2");
-        if (contiene(reglas.tipoIdentidadSinCero, c.numero) && v == "0")
+        if (marcas.tiene(c.numero, kSinCero) && v == "0")
             falla("el campo no admite el tipo de documento de identidad 0");
     }
     for (const auto& [tipo, numero] : reglas.identidades) {

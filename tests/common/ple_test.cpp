@@ -321,6 +321,61 @@ TEST(RevisionPLE, AYearlyBooksPeriodIsItsYear) {
     }
 }
 
+// The book's marks (identity and document-type fields, dates bounded by the period) hold for a
+// field whatever its number: a layout numbered past the usual books fails the same values on the
+// same fields as the same layout numbered low.
+TEST(RevisionPLE, TheBooksMarksHoldForAnyFieldNumber) {
+    static constexpr CampoPLE kBajos[] = {
+        {1, FormatoPLE::Numerico, 2, 0, 0, 0, 0, false, true, "d;t:10"},
+        {2, FormatoPLE::Alfanumerico, 1, 0, 0, 0, 0, false, true, ""},
+        {3, FormatoPLE::Alfanumerico, 0, 0, 15, 0, 0, false, false, "an"},
+        {4, FormatoPLE::Fecha, 10, 0, 0, 0, 0, false, true, ""},
+    };
+    static constexpr CampoPLE kAltos[] = {
+        {101, FormatoPLE::Numerico, 2, 0, 0, 0, 0, false, true, "d;t:10"},
+        {102, FormatoPLE::Alfanumerico, 1, 0, 0, 0, 0, false, true, ""},
+        {103, FormatoPLE::Alfanumerico, 0, 0, 15, 0, 0, false, false, "an"},
+        {104, FormatoPLE::Fecha, 10, 0, 0, 0, 0, false, true, ""},
+    };
+    const auto reglasDe = [](int base) {
+        ReglasLibro r;
+        r.finPeriodo = *db::Date::make(2024, 3, 31);
+        r.tablaDocumentos = {base + 1};
+        r.tablaIdentidad = {base + 2};
+        r.tipoIdentidadSinCero = {base + 2};
+        r.identidades = {{base + 2, base + 3}};
+        r.fechasHastaPeriodo = {base + 4};
+        return r;
+    };
+    struct Caso {
+        const char *documento, *tipo, *numero, *fecha;
+        std::set<int> fallas;   // field positions 1 to 4
+    } casos[] = {
+        {"01", "6", "20131312955", "31/03/2024", {}},
+        {"33", "6", "20131312955", "31/03/2024", {1}},          // not a document type of table 10
+        {"01", "X", "20131312955", "31/03/2024", {2}},          // not an identity type of table 2
+        {"01", "0", "ABC", "31/03/2024", {2}},                  // type 0 refused
+        {"01", "6", "2013131295512345", "31/03/2024", {3}},     // a RUC's length, not the field's 15
+        {"01", "1", "1234567", "31/03/2024", {3}},              // a DNI of 7 digits
+        {"01", "6", "20131312955", "01/04/2024", {4}},          // after the period
+    };
+    const LibroPLE bajos{"990100", kBajos, 0, 0};
+    const LibroPLE altos{"990100", kAltos, 0, 0};
+    for (const auto& c : casos) {
+        for (const auto& [libro, base] : {std::pair{&bajos, 0}, std::pair{&altos, 100}}) {
+            std::vector<std::string> fila(static_cast<std::size_t>(base) + 5);
+            fila[static_cast<std::size_t>(base) + 1] = c.documento;
+            fila[static_cast<std::size_t>(base) + 2] = c.tipo;
+            fila[static_cast<std::size_t>(base) + 3] = c.numero;
+            fila[static_cast<std::size_t>(base) + 4] = c.fecha;
+            std::set<int> campos;
+            for (const auto& f : RevisarRegistro(*libro, reglasDe(base), fila)) campos.insert(f.campo - base);
+            EXPECT_EQ(campos, c.fallas) << "base " << base << ": " << c.documento << " " << c.tipo << " " << c.numero
+                                        << " " << c.fecha;
+        }
+    }
+}
+
 // The journal's issuer identity number is published with a fixed length of 15: its length
 // follows its type instead (a RUC 11 digits, a DNI 8), in the writer's check and the tests' checker.
 TEST(RevisionPLE, AnIdentityNumberFollowsItsType) {
