@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QStringList>
+#include <memory>
 
 #include "Registro.h"
 #include "common/Ventanas.h"
@@ -30,11 +31,15 @@ int main(int argc, char** argv) {
     vorlan::shell::Programa programa(argc, argv);
     vorlan::RegistrarComandosPrograma();
     // The shell's start-up is the main window's controller; it is made first so that the
-    // window, which calls it until it is gone, goes first.
+    // window, which calls it until it is gone, goes first. The window is built once the user
+    // is accepted, behind the splash: the login dialog does not wait for its menus and tools.
     vorlan::shell::Aplicacion aplicacion(programa.sesion(), programa.entorno());
-    vorlan::app::Principal principal;
-    PrepararVentana(principal, programa.entorno());
-    principal.setControlador(&aplicacion);
-    aplicacion.setAnfitrion(principal);
+    std::unique_ptr<vorlan::app::Principal> principal;
+    aplicacion.setCreadorAnfitrion([&]() -> vorlan::app::Anfitrion& {
+        principal = std::make_unique<vorlan::app::Principal>();
+        PrepararVentana(*principal, programa.entorno());
+        principal->setControlador(&aplicacion);
+        return *principal;
+    });
     return programa.Ejecutar(aplicacion);
 }

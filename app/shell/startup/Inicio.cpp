@@ -77,7 +77,7 @@ void Aplicacion::cerrarSplash() {
 }
 
 bool Aplicacion::Main() {
-    if (!anfitrion_) return false;
+    if (!anfitrion_ && !crearAnfitrion_) return false;
     // 1-2.
     for (auto& fila : s_.DerechosUsuario) fila.fill(0);
     e_.lineaComandos = db::text::upper(e_.lineaComandos);
@@ -171,6 +171,7 @@ bool Aplicacion::Main() {
         }
     });
     // 16. The main window.
+    if (!anfitrion_) anfitrion_ = &crearAnfitrion_();
     QMainWindow* ventana = anfitrion_->ventana();
     s_.VentanaPrincipal = ventana;
     anfitrion_->mostrarDialogo = [this](QDialog& d) { mostrarDialogo(d); };

@@ -25,10 +25,14 @@ public:
     // The main window this start-up drives; given before Main(). The host must not outlive
     // the controller it was joined to, so the program creates the controller first.
     void setAnfitrion(app::Anfitrion& anfitrion) { anfitrion_ = &anfitrion; }
+    // Or the maker of the main window, called once by Main() when the user has been accepted:
+    // the login comes up without waiting for the main window's menus and tools, and a refused
+    // login builds none. Its window must not outlive this controller either.
+    void setCreadorAnfitrion(std::function<app::Anfitrion&()> crear) { crearAnfitrion_ = std::move(crear); }
     app::Anfitrion* anfitrion() const { return anfitrion_; }
 
     // Runs start-up to the main window. False when the program must end now (folder tree or
-    // system database missing, login refused, no main window given).
+    // system database missing, login refused, no main window or maker of it given).
     bool Main();
 
     TablaVentanas& tablaVentanas() { return e_.tablaVentanas; }
@@ -58,6 +62,7 @@ private:
     Sesion& s_;
     Entorno& e_;
     app::Anfitrion* anfitrion_ = nullptr;
+    std::function<app::Anfitrion&()> crearAnfitrion_;
     std::unique_ptr<QSplashScreen> splash_;
     bool sesionGrabada_ = false;
 };

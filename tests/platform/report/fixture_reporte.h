@@ -85,7 +85,7 @@ public:
         for (int i = 0; i < n; ++i) {
             char fecha[16];
             std::snprintf(fecha, sizeof fecha, "2018-03-%02d", 1 + i % 28);
-            char numero[8];
+            char numero[16];
             std::snprintf(numero, sizeof numero, "%04d", i + 1);
             r.push_back({cuentas[i % 3], i % 2 ? "05" : "02", numero, fecha, "Línea " + std::to_string(i + 1), i % 5 ? "N" : "E",
                          i % 2 ? 0.0 : 10.5 + i, i % 2 ? 10.25 + i : 0.0});

@@ -120,7 +120,7 @@ protected:
         };
         int n = 0;
         for (const auto& [nombre, cuentas] : variables) {
-            char codigo[8];
+            char codigo[16];
             std::snprintf(codigo, sizeof codigo, "%05d", ++n);
             e.execute("INSERT INTO xCtbVariables_EstFin (Codigo, Nombre) VALUES (?1, ?2)", {Value(codigo), Value(nombre)});
             for (const auto& [cuenta, partida] : cuentas)
@@ -197,7 +197,7 @@ TEST_F(Estados, EachFormulaIsItsOperandsAmountsAsTheJournalGivesThem) {
     };
     std::vector<LineaDiseno> lineas;
     for (std::size_t i = 0; i < std::size(casos); ++i) {
-        char codigo[8];
+        char codigo[24];
         std::snprintf(codigo, sizeof codigo, "%06zu", i + 1);
         lineas.push_back({codigo, "2D01", casos[i].formula});
     }
@@ -205,7 +205,7 @@ TEST_F(Estados, EachFormulaIsItsOperandsAmountsAsTheJournalGivesThem) {
     ASSERT_EQ(g.PrepararEstadosFinancierosSaldos(tabla, "ER"), static_cast<std::int64_t>(std::size(casos)));
     const auto v = Valores();
     for (std::size_t i = 0; i < std::size(casos); ++i) {
-        char codigo[8];
+        char codigo[24];
         std::snprintf(codigo, sizeof codigo, "%06zu", i + 1);
         EXPECT_EQ(v.at(codigo), casos[i].esperado) << casos[i].formula;
     }

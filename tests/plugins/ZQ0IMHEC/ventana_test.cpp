@@ -476,7 +476,7 @@ TEST_F(VentanaImportacion, TypeBoxProposesTheNextNumber) {
     auto v = abrir();
     const auto siguiente = [&](const std::string& donde) {
         const auto n = s.BaseEmpresa.scalar("SELECT MAX(Numero) FROM Tr052024 WHERE " + donde);
-        char b[8];
+        char b[16];
         std::snprintf(b, sizeof b, "%06d", (n && !n->isNull() ? std::atoi(n->toText().c_str()) : 0) + 1);
         return std::string(b);
     };

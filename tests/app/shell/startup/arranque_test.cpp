@@ -45,6 +45,48 @@ TEST_F(ArranqueTest, PrimerArranqueCreaCarpetasYAdministrador) {
     EXPECT_EQ(ano->toText(), std::to_string(QDate::currentDate().year()));
 }
 
+// The program gives start-up the maker of its main window: the window is built once the user is
+// accepted, so the login dialog comes up before it, and start-up drives the window it was given.
+TEST_F(ArranqueTest, LaVentanaPrincipalSeCreaAlAceptarseElUsuario) {
+    claves = {{0, "Secreto"}};
+    int creadas = 0;
+    std::vector<int> creadasAlPedirClave;
+    const auto logon = dialogoLogon();
+    dialogoLogon() = [&](const std::vector<std::string>& usuarios, int indice) {
+        creadasAlPedirClave.push_back(creadas);
+        return logon(usuarios, indice);
+    };
+    app = std::make_unique<Aplicacion>(s, e);
+    app->setCreadorAnfitrion([&]() -> vorlan::app::Anfitrion& {
+        ++creadas;
+        principal = std::make_unique<vorlan::app::Principal>();
+        principal->setControlador(app.get());
+        return *principal;
+    });
+    ASSERT_TRUE(app->Main()) << ::testing::PrintToString(guion.texts());
+    EXPECT_EQ(creadasAlPedirClave, std::vector<int>{0});
+    EXPECT_EQ(creadas, 1);
+    EXPECT_EQ(app->anfitrion(), static_cast<vorlan::app::Anfitrion*>(principal.get()));
+    EXPECT_EQ(s.VentanaPrincipal, principal.get());
+    EXPECT_EQ(h().caption("Usuario"), "DIVUDAVO");
+    EXPECT_EQ(h().caption("Status"), "Listo...");
+}
+
+// A refused login ends start-up without building the main window.
+TEST_F(ArranqueTest, UnLoginRechazadoNoCreaLaVentanaPrincipal) {
+    int creadas = 0;
+    app = std::make_unique<Aplicacion>(s, e);
+    app->setCreadorAnfitrion([&]() -> vorlan::app::Anfitrion& {
+        ++creadas;
+        principal = std::make_unique<vorlan::app::Principal>();
+        return *principal;
+    });
+    EXPECT_FALSE(app->Main());   // the login dialog cancelled
+    EXPECT_EQ(creadas, 0);
+    EXPECT_EQ(fines, 1);
+    EXPECT_EQ(app->anfitrion(), nullptr);
+}
+
 TEST_F(ArranqueTest, SinPasswordDelAdministradorNoHaySesion) {
     claveAdmin.reset();
     EXPECT_FALSE(arrancar());

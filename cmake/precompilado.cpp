@@ -1,0 +1,1 @@
+// The source of the shared precompiled header (cmake/Precompilado.cmake); it holds no code.
