@@ -1,8 +1,12 @@
 #pragma once
-// The benchmarks' clock: seconds since a moment, and the median of three runs of a step.
+// The benchmarks' clock: seconds since a moment, and the median of three runs of a step; and
+// the process's memory figures.
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace vorlan::bench {
@@ -20,6 +24,15 @@ inline double mediana(const std::function<void()>& paso) {
     }
     std::sort(t.begin(), t.end());
     return t[1];
+}
+
+// A memory figure of /proc/self/status in kB ("VmRSS:", "VmHWM:"); -1 when it cannot be read.
+inline long memoriaKb(const std::string& campo) {
+    std::ifstream status("/proc/self/status");
+    std::string linea;
+    while (std::getline(status, linea))
+        if (linea.rfind(campo, 0) == 0) return std::strtol(linea.c_str() + campo.size(), nullptr, 10);
+    return -1;
 }
 
 } // namespace vorlan::bench

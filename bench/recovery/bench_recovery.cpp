@@ -19,6 +19,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include "medicion.h"
 #include "mensajes.h"
 #include "anio.h"
 #include "recovery/Recuperacion.h"
@@ -28,15 +29,7 @@ namespace {
 using namespace vorlan::test::recovery;
 using vorlan::plugins::LineaSaldos;
 using Reloj = std::chrono::steady_clock;
-
-// A memory figure of /proc/self/status in kB ("VmRSS:", "VmHWM:"); -1 when it cannot be read.
-long memoriaKb(const std::string& campo) {
-    std::ifstream status("/proc/self/status");
-    std::string linea;
-    while (std::getline(status, linea))
-        if (linea.rfind(campo, 0) == 0) return std::strtol(linea.c_str() + campo.size(), nullptr, 10);
-    return -1;
-}
+using vorlan::bench::memoriaKb;
 
 double segundos(Reloj::time_point desde) { return std::chrono::duration<double>(Reloj::now() - desde).count(); }
 

@@ -30,17 +30,9 @@ namespace {
 
 using namespace vorlan::test::recovery;
 using vorlan::bench::mediana;
+using vorlan::bench::memoriaKb;
 namespace db = vorlan::db;
 namespace tabla = vorlan::shell::tabla;
-
-// A memory figure of /proc/self/status in kB ("VmRSS:", "VmHWM:"); -1 when it cannot be read.
-long memoriaKb(const std::string& campo) {
-    std::ifstream status("/proc/self/status");
-    std::string linea;
-    while (std::getline(status, linea))
-        if (linea.rfind(campo, 0) == 0) return std::strtol(linea.c_str() + campo.size(), nullptr, 10);
-    return -1;
-}
 
 // A next-year file as the window makes it: empty but for its opening-period journal table.
 db::Database NuevoAnio(Compania& c, const std::filesystem::path& archivo) {

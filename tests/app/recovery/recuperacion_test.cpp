@@ -7,6 +7,7 @@
 #include <map>
 #include <random>
 
+#include "indices_tabla.h"
 #include "ZQ0ARCDB/Archivodb.h"
 #include "fixtures/empresa_prueba.h"
 #include "fixtures/plan_siete.h"
@@ -367,16 +368,7 @@ TEST_F(Recuperacion, ARecoveryOfBalancesThatPostingKeptChangesNothing) {
 TEST_F(Recuperacion, AFullRunLeavesTheBalanceTablesWithTheIndexesOfTheirModels) {
     ASSERT_NO_FATAL_FAILURE(abrirCompania("04"));
     vouchersAlAzar(c, 7u, 20);
-    auto indices = [](vorlan::db::Database& b, const std::string& tabla) {
-        std::vector<std::string> v;
-        for (const auto& ix : b.tableDef(tabla).indexes) {
-            std::string d = ix.name + (ix.unique ? " unique" : "") + (ix.primary ? " primary" : "") + ":";
-            for (const auto& f : ix.fields) d += " " + f.name + (f.descending ? " desc" : "");
-            v.push_back(d);
-        }
-        std::sort(v.begin(), v.end());
-        return v;
-    };
+    const auto indices = vorlan::test::IndicesDeTabla;
     const std::pair<int, const char*> tablas[] = {{tabla::Sa, "xCtbSal"},  {tabla::Ex, "xCtbSal"},
                                                   {tabla::SN, "xCtbNum"},  {tabla::SE, "xCtbNum"},
                                                   {tabla::AN, "xCtbSAct"}, {tabla::AE, "xCtbSAct"}};

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "indices_tabla.h"
 #include "ZQ0SACTB/UDSaldosCTB.h"
 #include "asientos/LineaDiario.h"
 #include "common/clsCalculoSaldos.h"
@@ -632,16 +633,7 @@ TEST_F(Traspaso, TheWrittenTablesHoldTheIndexesOfTheirModels) {
     tasaFinDeAnio("3.80");
     const auto r = pasar(pedido({0, 1, 2, 3, 4, 5, 6, 7, 8}));
     ASSERT_TRUE(r.completo) << r.error;
-    auto indices = [](db::Database& b, const std::string& tabla) {
-        std::vector<std::string> v;
-        for (const auto& ix : b.tableDef(tabla).indexes) {
-            std::string d = ix.name + (ix.unique ? " unique" : "") + (ix.primary ? " primary" : "") + ":";
-            for (const auto& f : ix.fields) d += " " + f.name + (f.descending ? " desc" : "");
-            v.push_back(d);
-        }
-        std::sort(v.begin(), v.end());
-        return v;
-    };
+    const auto indices = vorlan::test::IndicesDeTabla;
     const auto diario = indices(s.BaseSistemaLocal, "xCtbTra");
     EXPECT_GE(diario.size(), 5u);
     EXPECT_EQ(indices(nueva, "Tr012025"), diario);
