@@ -447,9 +447,6 @@ GenerarDiario::Resultado GenerarDiario::ImprimirDiario51(const std::filesystem::
     std::vector<common::ple::FallaRegistro> fallas;
 
     const std::string periodo = PeriodoLibro(tcAnoPro_, tcMesPro_) + "00";
-    // The operation code (CUO) of a voucher, as every book writes it: the book's month and the
-    // voucher's type and number.
-    const std::string mesCuo = periodo.substr(4, 2);
     common::ple::EscritorPLE escritor(libro, libres);
     // The lines in the book's order, which the builder wrote as Chain: by period, voucher, OrdenId
     // and account.
@@ -496,7 +493,8 @@ GenerarDiario::Resultado GenerarDiario::ImprimirDiario51(const std::filesystem::
             letra = common::ple::LetraCorrelativo(tcMesPro_);
         }
         const std::string nDetraccion = q.columnText(19);
-        std::string cuo = mesCuo + tipo + q.columnText(2);
+        // The voucher's operation code (CUO), as every book writes it.
+        std::string cuo = common::ple::CodigoOperacion(tcMesPro_, tipo, q.columnText(2));
         std::string estructurado;
         if (tipo.starts_with('6') || tipo.starts_with('7'))
             estructurado = nDetraccion + (db::text::trim(nDetraccion).empty() ? std::string() : cuo + "&") +
