@@ -270,26 +270,29 @@ public:
             return v ? *v : Value::null();
         };
         contexto_.formula = [this](std::string_view n) -> Value {
-            const Formula* f = resuelto(formulaDe_, n, [&] {
+            Fijada& f = *resuelto(formulaDe_, n, [&] {
                 auto it = formulas_.find(db::text::lower(n));
                 if (it == formulas_.end()) throw ErrorReporte(errores::Formula, "La fórmula {@" + std::string(n) + "} no existe");
-                return it->second;
+                return &fijada(it->second);
             });
             // A formula field is worked out once per row while no sum changes: formulas that
             // build on each other are not evaluated again for every reference.
             if (fila_ != filaValores_) {
-                valoresFormula_.clear();
+                olvidarValores();
                 filaValores_ = fila_;
             }
-            if (auto v = valoresFormula_.find(f); v != valoresFormula_.end()) return v->second;
+            if (f.vez == vez_) return f.valor;
             if (++profundidad_ > 32) {
                 profundidad_ = 0;
                 throw ErrorReporte(errores::Formula, "La fórmula {@" + std::string(n) + "} se refiere a sí misma");
             }
             const Value* fila = fila_;
-            Value v = fijada(f)->evaluar(contexto_);
+            Value v = f.formula->evaluar(contexto_);
             --profundidad_;
-            if (fila == filaValores_) valoresFormula_.emplace(f, v);
+            if (fila == filaValores_ && f.vez != vez_) {
+                f.valor = v;
+                f.vez = vez_;
+            }
             return v;
         };
         contexto_.suma = [this](std::string_view n) -> Value {
@@ -310,14 +313,22 @@ public:
             ~Restituye() { actual = antes; }
         } restituye{fila_, fila_};
         fila_ = fila;
-        return fijada(f)->evaluar(contexto_);
+        return fijada(f).formula->evaluar(contexto_);
     }
-    // The formula with this run's parameter values worked into it, made at its first use.
-    const Formula* fijada(const Formula* f) {
+    // A formula with this run's parameter values worked into it, made at its first use, and
+    // its value for the row filaValores_ while `vez` is vez_.
+    struct Fijada {
+        std::unique_ptr<Formula> formula;
+        std::uint64_t vez = 0;
+        Value valor;
+    };
+    Fijada& fijada(const Formula* f) {
         auto it = fijadas_.find(f);
-        if (it == fijadas_.end()) it = fijadas_.emplace(f, std::make_unique<Formula>(f->fijada(contexto_))).first;
-        return it->second.get();
+        if (it == fijadas_.end()) it = fijadas_.emplace(f, Fijada{std::make_unique<Formula>(f->fijada(contexto_))}).first;
+        return it->second;
     }
+    // The formula values kept for the row are stale: the row or a sum changed.
+    void olvidarValores() { ++vez_; }
     bool cumple(const std::shared_ptr<Formula>& f, const Value* fila) {
         return !f || EsVerdadero(evalua(f.get(), fila));
     }
@@ -469,7 +480,7 @@ private:
             for (const auto& [e, grupo] : acumulados_)
                 if (grupo == static_cast<int>(g)) {
                     acum_[e].reiniciar();
-                    if (formulasLeenSumas_) valoresFormula_.clear();
+                    if (formulasLeenSumas_) olvidarValores();
                 }
             emitir(d_.grupos[g].encabezado, fila, true);
         }
@@ -497,7 +508,7 @@ private:
         struct Olvidar {
             Ejecucion& x;
             ~Olvidar() {
-                if (x.formulasLeenSumas_) x.valoresFormula_.clear();
+                if (x.formulasLeenSumas_) x.olvidarValores();
             }
         } olvidar{*this};
         Acumulador& a = acum_[&e];
@@ -553,6 +564,7 @@ private:
             nuevaPagina(fila);
         }
         FilaHoja hoja;
+        if (enHoja) hoja.reserve(b.elementos.size());
         for (const auto& e : b.elementos) {
             if (!cumple(e.condicion, fila)) continue;
             Trazo t;
@@ -599,13 +611,26 @@ private:
                     if (fija && linea.y + linea.alto > t.y + b.alto - e.y + 1e-9) break;
                     pagina().trazos.push_back(linea);
                 }
+                if (enHoja) hoja.push_back({e.x, e.y, e.ancho, e.alinear, std::move(t.texto), std::move(v), e.formato});
             } else {
-                pagina().trazos.push_back(t);
+                if (enHoja) hoja.push_back({e.x, e.y, e.ancho, e.alinear, t.texto, std::move(v), e.formato});
+                pagina().trazos.push_back(std::move(t));
             }
-            if (enHoja) hoja.push_back({e.x, e.y, e.ancho, e.alinear, t.texto, v, e.formato});
         }
         // Items on different lines of the band are different rows of the sheet and the text.
-        std::stable_sort(hoja.begin(), hoja.end(), [](const CeldaHoja& a, const CeldaHoja& c) { return a.y + 0.5 < c.y; });
+        const auto antes = [](const CeldaHoja& a, const CeldaHoja& c) { return a.y + 0.5 < c.y; };
+        const auto izquierda = [](const CeldaHoja& a, const CeldaHoja& c) { return a.x < c.x; };
+        if (!hoja.empty()) {
+            // A band of one line (no item comes before another) is that row as it stands.
+            const auto [menor, mayor] = std::minmax_element(hoja.begin(), hoja.end(), [](const CeldaHoja& a, const CeldaHoja& c) { return a.y < c.y; });
+            if (!antes(*menor, *mayor) && std::all_of(hoja.begin(), hoja.end(), [&](const CeldaHoja& c) { return c.y < hoja.front().y + 0.5; })) {
+                if (!std::is_sorted(hoja.begin(), hoja.end(), izquierda)) std::stable_sort(hoja.begin(), hoja.end(), izquierda);
+                doc_.filas.push_back(std::move(hoja));
+                y_ += alto;
+                return;
+            }
+        }
+        std::stable_sort(hoja.begin(), hoja.end(), antes);
         for (std::size_t i = 0; i < hoja.size();) {
             std::size_t j = i + 1;
             while (j < hoja.size() && hoja[j].y < hoja[i].y + 0.5) ++j;
@@ -680,11 +705,11 @@ private:
     Documento doc_;
     double y_ = 0, limite_ = 0;
     int profundidad_ = 0;
-    // The formula values of the row filaValores_, kept until the row or a sum changes.
+    // The row whose formula values are kept (see Fijada), until the row or a sum changes.
     const Value* filaValores_ = nullptr;
-    std::unordered_map<const Formula*, Value> valoresFormula_;
+    std::uint64_t vez_ = 1;
     bool formulasLeenSumas_ = false;
-    std::unordered_map<const Formula*, std::unique_ptr<Formula>> fijadas_;
+    std::unordered_map<const Formula*, Fijada> fijadas_;
     std::map<std::pair<double, bool>, std::optional<QFontMetricsF>> metricas_;
     std::unordered_map<const ElementoDef*, std::pair<std::optional<std::string>, std::vector<std::string>>> ultimosAjustes_;
     // The rows to lay out (those read so far when they come from a statement), the next one,
@@ -703,7 +728,7 @@ private:
     ContextoFormula contexto_;
     std::unordered_map<const char*, int> columnaDe_;
     std::unordered_map<const char*, std::size_t> parametroDe_;
-    std::unordered_map<const char*, const Formula*> formulaDe_;
+    std::unordered_map<const char*, Fijada*> formulaDe_;
     std::unordered_map<const char*, const ElementoDef*> sumaDe_;
 };
 
