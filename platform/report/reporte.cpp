@@ -228,6 +228,11 @@ public:
             formulasLeenSumas_ = formulasLeenSumas_ || f.second->texto().find('#') != std::string::npos;
         }
         for (std::size_t i = 0; i < d.parametros.size(); ++i) indiceParam_[db::text::lower(d.parametros[i].nombre)] = i;
+        // The text record of a row reads what the row holds, and no sum, the same as its detail
+        // does: it is written as the row is laid out, while the row's formula values are at hand.
+        registroAlDisponer_ = !formulasLeenSumas_ && std::none_of(d.texto.begin(), d.texto.end(), [](const auto& c) {
+            return c.valor && c.valor->texto().find('#') != std::string::npos;
+        });
         armarContexto();
     }
     Ejecucion(const Ejecucion&) = delete;
@@ -486,6 +491,7 @@ private:
         }
         for (const auto& [e, grupo] : acumulados_) acumular(*e, fila);
         emitir(d_.detalle, fila, true);
+        if (registroAlDisponer_ && !d_.texto.empty()) doc_.registros.push_back(registro(fila));
         anteriores_ = std::move(claves);
         previa_ = fila;
     }
@@ -497,7 +503,7 @@ private:
         emitir(d_.pieReporte, previa_, true);
         cerrarPagina(previa_);
 
-        if (!d_.texto.empty())
+        if (!registroAlDisponer_ && !d_.texto.empty())
             for (const auto* fila : filas_) doc_.registros.push_back(registro(fila));
         terminada_ = true;
     }
@@ -709,6 +715,7 @@ private:
     const Value* filaValores_ = nullptr;
     std::uint64_t vez_ = 1;
     bool formulasLeenSumas_ = false;
+    bool registroAlDisponer_ = false;
     std::unordered_map<const Formula*, Fijada> fijadas_;
     std::map<std::pair<double, bool>, std::optional<QFontMetricsF>> metricas_;
     std::unordered_map<const ElementoDef*, std::pair<std::optional<std::string>, std::vector<std::string>>> ultimosAjustes_;
