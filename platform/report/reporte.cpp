@@ -422,11 +422,22 @@ private:
                 lectura_.reset();
                 break;
             }
-            const auto& bloque = datos.bloques.back();
-            const Value* fila = &bloque[bloque.size() - datos.ancho];
-            if (cumple(seleccionLectura_, fila)) filas_.push_back(fila);
+            soltarOAgregar();
         }
         return i < filas_.size();
+    }
+
+    // The row just read joins the rows to lay out when the selection keeps it; else it is let
+    // go, and the next row read takes its place.
+    void soltarOAgregar() {
+        auto& bloque = datos.bloques.back();
+        const Value* fila = &bloque[bloque.size() - datos.ancho];
+        if (cumple(seleccionLectura_, fila)) {
+            filas_.push_back(fila);
+            return;
+        }
+        bloque.resize(bloque.size() - datos.ancho);
+        olvidarValores();
     }
 
     // The rows of the next run of first-table rows of equal keys, those the selection keeps
@@ -445,9 +456,7 @@ private:
                 if (!lectura_->lector) lectura_->lector.emplace(st);
                 while (st.step()) {
                     lectura_->lector->appendTo(datos.bloqueNuevaFila());
-                    const auto& bloque = datos.bloques.back();
-                    const Value* fila = &bloque[bloque.size() - datos.ancho];
-                    if (cumple(seleccionLectura_, fila)) filas_.push_back(fila);
+                    soltarOAgregar();
                 }
             } while (p.siguiente < p.ids.size() && !p.empieza[p.siguiente]);
         } catch (const db::DbError& e) {
@@ -1113,15 +1122,24 @@ std::unique_ptr<Maquetacion> Reporte::Empezar(bool aPedido) const {
         const int n = st.columnCount();
         datos.ancho = static_cast<std::size_t>(n);
         db::RowReader lector(st);
-        while (st.step()) lector.appendTo(datos.bloqueNuevaFila());
+        // A row the selection leaves out is let go as soon as it is read: only the rows kept
+        // are held while the report is laid out.
+        while (st.step()) {
+            auto& bloque = datos.bloqueNuevaFila();
+            lector.appendTo(bloque);
+            if (!ej.cumple(seleccion_, &bloque[bloque.size() - datos.ancho])) {
+                bloque.resize(bloque.size() - datos.ancho);
+                // The next row takes its place: nothing worked out for this one may stand for it.
+                ej.olvidarValores();
+            }
+        }
     } catch (const db::DbError& e) {
         fallaTabla(std::string("No se pueden leer las tablas del reporte: ") + e.what());
     }
 
     std::vector<const Value*> elegidas;
     for (const auto& bloque : datos.bloques)
-        for (std::size_t i = 0; i + datos.ancho <= bloque.size(); i += datos.ancho)
-            if (ej.cumple(seleccion_, &bloque[i])) elegidas.push_back(&bloque[i]);
+        for (std::size_t i = 0; i + datos.ancho <= bloque.size(); i += datos.ancho) elegidas.push_back(&bloque[i]);
 
     // Groups first, outermost first, then the record sort fields. The group keys are worked
     // out once per row, side by side with the rows, and the rows sorted by their positions.

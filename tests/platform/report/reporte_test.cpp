@@ -953,3 +953,26 @@ TEST_F(ReporteDiario, TheItemsOfABandMakeOneSheetRowPerLineLeftToRight) {
         EXPECT_EQ(filas, c.filas) << n;
     }
 }
+
+// The rows a selection leaves out are let go as they are read and the next row takes their
+// place: a selection that reads a formula field must still decide each row by its own values.
+TEST_F(ReporteDiario, ASelectionThatReadsAFormulaFieldDecidesEachRowByItsOwnValues) {
+    const auto lineas = test::ProgramaReportes::lineas(40);
+    prog.crearDiario(lineas);
+    const auto archivo = prog.archivo("SeleccionFormula.rpt");
+    std::ofstream(archivo) << R"j({
+      "tablas": [{"alias": "D", "tabla": "xCtbDiario"}],
+      "formulas": {"Monto": "{D.DebeMN} - {D.HaberMN}"},
+      "seleccion": "{@Monto} > 0",
+      "orden": ["D.Numero"],
+      "bandas": {"detalle": {"alto": 4, "elementos": [{"tipo": "campo", "x": 0, "y": 0, "ancho": 20, "valor": "{D.Numero}"}]}},
+      "texto": {"campos": ["{D.Numero}", {"valor": "{@Monto}", "formato": "0.00"}]}
+    })j";
+    std::vector<std::string> esperados;
+    for (const auto& l : lineas)
+        if (l.debe > l.haber) esperados.push_back(l.numero + "|" + db::Currency::fromDouble(l.debe).format("0.00") + "|");
+    std::sort(esperados.begin(), esperados.end());
+    auto r = Reporte::Abrir(archivo);
+    r->FijarUbicacion(0, prog.trabajo(), "xCtbDiario");
+    EXPECT_EQ(r->Ejecutar().registros, esperados);
+}
