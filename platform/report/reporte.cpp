@@ -549,7 +549,11 @@ private:
     }
 
     void nuevaPagina(const Value* fila) {
+        // A page draws about as much as the page before it: room for that much at once, so that
+        // a long report's pages hold no room they never use.
+        const std::size_t previa = doc_.paginas.empty() ? 0 : doc_.paginas.back().trazos.size();
         doc_.paginas.emplace_back();
+        doc_.paginas.back().trazos.reserve(previa);
         y_ = d_.margenSuperior;
         emitir(d_.encabezadoPagina, fila, doc_.paginas.size() == 1, true);
     }
