@@ -332,6 +332,12 @@ public:
         if (it == fijadas_.end()) it = fijadas_.emplace(f, Fijada{std::make_unique<Formula>(f->fijada(contexto_))}).first;
         return it->second;
     }
+    // The fields a formula reads once this run's parameter values are worked into it.
+    std::vector<std::pair<std::string, std::string>> camposFijados(const Formula& f) {
+        ContextoFormula c;
+        c.parametro = contexto_.parametro;
+        return f.fijada(c).campos();
+    }
     // The formula values kept for the row are stale: the row or a sum changed.
     void olvidarValores() { ++vez_; }
     bool cumple(const std::shared_ptr<Formula>& f, const Value* fila) {
@@ -1031,13 +1037,13 @@ std::unique_ptr<Maquetacion> Reporte::Empezar(bool aPedido) const {
 
     // Every field that a formula or a sort names must exist; only those fields are read.
     std::unordered_set<std::string> usados;
+    // A field that only a part the run's parameter values leave out reads (a month after the
+    // one asked for) is checked, but not read.
     auto verifica = [&](const std::shared_ptr<Formula>& f) {
         if (!f) return;
-        for (const auto& [a, c] : f->campos()) {
-            std::string k = clave(a, c);
-            if (!existentes.count(k)) fallaTabla("El campo {" + a + "." + c + "} no existe en la base de datos");
-            usados.insert(std::move(k));
-        }
+        for (const auto& [a, c] : f->campos())
+            if (!existentes.count(clave(a, c))) fallaTabla("El campo {" + a + "." + c + "} no existe en la base de datos");
+        for (const auto& [a, c] : ej.camposFijados(*f)) usados.insert(clave(a, c));
     };
     verifica(seleccion_);
     for (const auto& f : def_.formulas) verifica(f.second);

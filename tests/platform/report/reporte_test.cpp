@@ -976,3 +976,40 @@ TEST_F(ReporteDiario, ASelectionThatReadsAFormulaFieldDecidesEachRowByItsOwnValu
     r->FijarUbicacion(0, prog.trabajo(), "xCtbDiario");
     EXPECT_EQ(r->Ejecutar().registros, esperados);
 }
+
+// A field that only a part the parameter values leave out reads is not read, and the report
+// gives what the formula gives; a field that does not exist is a fault wherever it stands.
+TEST_F(ReporteDiario, AFieldOnlyAPartLeftOutByTheParametersReadsIsNotNeeded) {
+    prog.crearDiario({{"101", "01", "0001", "2018-03-01", "Uno", "N", 70, 0}, {"421", "01", "0002", "2018-03-02", "Dos", "E", 0, 25}});
+    const auto abrirCon = [&](const std::string& formula, int mes) {
+        const auto archivo = prog.archivo("Parte.rpt");
+        std::ofstream(archivo) << R"j({
+          "tablas": [{"alias": "D", "tabla": "xCtbDiario"}],
+          "parametros": [{"nombre": "MES", "tipo": "numero"}],
+          "formulas": {"Monto": ")j" << formula << R"j("},
+          "orden": ["D.Numero"],
+          "bandas": {"detalle": {"alto": 4, "elementos": [{"tipo": "campo", "x": 0, "y": 0, "ancho": 20, "valor": "{@Monto}"}]}},
+          "texto": {"campos": ["{D.Numero}", "{@Monto}"]}
+        })j";
+        auto r = Reporte::Abrir(archivo);
+        r->FijarUbicacion(0, prog.trabajo(), "xCtbDiario");
+        r->AgregarValorParametro(1, db::Value(mes));
+        return r;
+    };
+    struct Caso {
+        const char* formula;
+        int mes;
+        std::vector<std::string> registros;
+    };
+    const Caso casos[] = {
+        {"IIf({?MES} >= 2, {D.DebeMN}, {D.HaberMN}) & {D.Moneda}", 3, {"0001|70N|", "0002|0E|"}},
+        {"IIf({?MES} >= 2, {D.DebeMN}, {D.HaberMN}) & {D.Moneda}", 1, {"0001|0N|", "0002|25E|"}},
+        {"IIf(2 <= {?MES}, {D.DebeMN}, 0) + IIf(4 <= {?MES}, {D.HaberMN}, 0) + IIf(5 <= {?MES}, {D.Detalle}, 0)", 4,
+         {"0001|70.00|", "0002|25.00|"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.formula) + " " + std::to_string(c.mes));
+        EXPECT_EQ(abrirCon(c.formula, c.mes)->Ejecutar().registros, c.registros);
+    }
+    for (int mes : {1, 3}) EXPECT_THROW(abrirCon("IIf({?MES} >= 2, {D.DebeMN}, {D.NoHay})", mes)->Ejecutar(), report::ErrorReporte);
+}
