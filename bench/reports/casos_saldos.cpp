@@ -53,7 +53,8 @@ const RegistroCaso registroFlujo("flujo_caja", [](AnioReportes& a) {
     long long leidas = 0;
     const double p = LecturaPiso(c, "Cuenta, Auxiliar, Tipo_Documento, Serie_Documento, Numero_Documento, DebeMN, HaberMN, "
                                     "DebeME, HaberME, Mes, TipoNumero", "", leidas);
-    std::printf("   %lld filas del flujo\n", static_cast<long long>(filas));
+    std::printf("   %lld filas del flujo; huella %016llx\n", static_cast<long long>(filas),
+                static_cast<unsigned long long>(HuellaTabla(*e.trabajo, e.tablaFlujo)));
     imprimir("flujo de caja 01-13", t, "lectura de las líneas", p, leidas);
     return filas > 0 ? 0 : 1;
 });
