@@ -6,6 +6,7 @@
 // plain read it is measured against and their ratio. A message box the program shows is printed
 // and ends the run (no one is there to close it).
 #include <QApplication>
+#include <malloc.h>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -44,6 +45,9 @@ bool Correr(const vorlan::bench::CasoRegistrado& caso, vorlan::bench::AnioReport
         std::printf("   %s\n", e.what());
         r = 1;
     }
+    // What the case freed goes back to the system before the next case: a case's figures and
+    // the run's peak of memory are its own, not those of the heap the cases before it left.
+    malloc_trim(0);
     if (mensajes.mostrada()) {
         std::printf("   el caso falló: el programa mostró una caja; la corrida termina\n");
         codigo = 1;

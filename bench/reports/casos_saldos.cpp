@@ -53,7 +53,8 @@ const RegistroCaso registroFlujo("flujo_caja", [](AnioReportes& a) {
     long long leidas = 0;
     const double p = LecturaPiso(c, "Cuenta, Auxiliar, Tipo_Documento, Serie_Documento, Numero_Documento, DebeMN, HaberMN, "
                                     "DebeME, HaberME, Mes, TipoNumero", "", leidas);
-    std::printf("   %lld filas del flujo\n", static_cast<long long>(filas));
+    std::printf("   %lld filas del flujo; huella %016llx\n", static_cast<long long>(filas),
+                static_cast<unsigned long long>(HuellaTabla(*e.trabajo, e.tablaFlujo)));
     imprimir("flujo de caja 01-13", t, "lectura de las líneas", p, leidas);
     return filas > 0 ? 0 : 1;
 });
@@ -72,12 +73,16 @@ const RegistroCaso registroAuxiliares("saldos_auxiliar", [](AnioReportes& a) {
         return r;
     };
     std::size_t filas = 0;
-    std::uint64_t primeraEntera = 0, huellaPrimera = 0;
+    // The fingerprints are taken of the last run's document, outside the timing.
+    report::Documento ultimo;
     const double t = mediana([&] {
-        const auto d = abre()->Ejecutar();
+        auto d = abre()->Ejecutar();
         filas = d.registros.size();
-        primeraEntera = Huella(PrimeraPagina(d));
+        ultimo = std::move(d);
     });
+    const std::uint64_t huella = Huella(ultimo), primeraEntera = Huella(PrimeraPagina(ultimo));
+    ultimo = {};
+    std::uint64_t huellaPrimera = 0;
     // The first page as the preview gets it: laid out alone, the rest left for later.
     const double primera = mediana([&] {
         auto m = abre()->Iniciar();
@@ -86,7 +91,7 @@ const RegistroCaso registroAuxiliares("saldos_auxiliar", [](AnioReportes& a) {
     });
     long long leidas = 0;
     const double p = LecturaSaldos(c, "02", leidas);
-    std::printf("   %zu filas del reporte\n", filas);
+    std::printf("   %zu filas del reporte; huella %016llx\n", filas, static_cast<unsigned long long>(huella));
     imprimir("saldos por auxiliar (66)", t, "lectura de los saldos por auxiliar", p, leidas);
     std::printf("   saldos por auxiliar (66), primera página: %.3f s; razón %.2f de su lectura; %s\n", primera,
                 p > 0 ? primera / p : 0.0, huellaPrimera == primeraEntera ? "la del reporte entero" : "DISTINTA de la del reporte entero");

@@ -21,12 +21,15 @@ using db::Value;
 using K = Value::Kind;
 
 struct Formula::Nodo {
-    enum class Tipo { Literal, Campo, Parametro, FormulaRef, SumaRef, Unario, Binario, Rango, IIf, Trim, Right, Columna };
+    enum class Tipo { Literal, Campo, Parametro, FormulaRef, SumaRef, Unario, Binario, Rango, IIf, Trim, Right, Columna, Serie };
     Tipo tipo = Tipo::Literal;
     int columna = -1;               // for Columna: a field's place in the row
     std::string op;                 // operator, or the field/parameter/formula name
     enum class Operador : unsigned char { Ninguno, Y, O, Une, Mas, Menos, Por, Entre, Igual, Distinto, Menor, Mayor, MenorIgual, MayorIgual };
     Operador operador = Operador::Ninguno;   // the operator of a Binario, known once parsed
+    // For Serie (made in a fixed copy): a + b - c ... worked out from left to right as the
+    // Binario nodes it stands for; the operator (Mas or Menos) before each term but the first.
+    std::vector<Operador> signos;
     std::string alias;              // for Campo
     Value valor;                    // for Literal
     std::vector<std::unique_ptr<Nodo>> hijos;
@@ -330,28 +333,44 @@ Currency comoMoneda(const Value& v) {
     return Currency::fromUnits(v.toInt());
 }
 
-void exigeNumero(const Value& v, const std::string& op) {
-    if (!esNulo(v) && !v.isNumeric() && v.kind() != K::Boolean) falla("La operación " + op + " requiere números: '" + v.toText() + "'");
+void exigeNumero(const Value& v, const char* op) {
+    if (!esNulo(v) && !v.isNumeric() && v.kind() != K::Boolean) falla(std::string("La operación ") + op + " requiere números: '" + v.toText() + "'");
 }
 
-Value aritmetica(const std::string& op, const Value& a, const Value& b) {
+using Operador = Formula::Nodo::Operador;
+
+const char* textoOperador(Operador op) {
+    switch (op) {
+    case Operador::Mas: return "+";
+    case Operador::Menos: return "-";
+    case Operador::Por: return "*";
+    default: return "/";
+    }
+}
+
+// `op` one of + - * /.
+Value aritmetica(Operador op, const Value& a, const Value& b) {
+    const bool suma = op == Operador::Mas, resta = op == Operador::Menos;
+    // Amounts added or taken one from another, the common case, as the exact rule below gives them.
+    if ((suma || resta) && a.kind() == K::Currency && b.kind() == K::Currency)
+        return Value(suma ? a.toCurrency() + b.toCurrency() : a.toCurrency() - b.toCurrency());
     // A date plus or minus a number of days; the days between two dates.
-    if (a.kind() == K::Date && (op == "+" || op == "-") && b.isNumeric()) {
+    if (a.kind() == K::Date && (suma || resta) && b.isNumeric()) {
         long n = static_cast<long>(b.toInt());
-        return Value(a.toDate().addDays(op == "+" ? n : -n));
+        return Value(a.toDate().addDays(suma ? n : -n));
     }
-    if (a.kind() == K::Date && b.kind() == K::Date && op == "-")
+    if (a.kind() == K::Date && b.kind() == K::Date && resta)
         return Value(static_cast<long long>(a.toDate().serial() - b.toDate().serial()));
-    exigeNumero(a, op);
-    exigeNumero(b, op);
-    if (op == "+" || op == "-") {
-        if (esEntero(a) && esEntero(b)) return Value(static_cast<long long>(op == "+" ? a.toInt() + b.toInt() : a.toInt() - b.toInt()));
-        if (esExacto(a) && esExacto(b)) return Value(op == "+" ? comoMoneda(a) + comoMoneda(b) : comoMoneda(a) - comoMoneda(b));
-        if (esNulo(a) && esExacto(b)) return op == "+" ? b : aritmetica(op, Value(0), b);
+    exigeNumero(a, textoOperador(op));
+    exigeNumero(b, textoOperador(op));
+    if (suma || resta) {
+        if (esEntero(a) && esEntero(b)) return Value(static_cast<long long>(suma ? a.toInt() + b.toInt() : a.toInt() - b.toInt()));
+        if (esExacto(a) && esExacto(b)) return Value(suma ? comoMoneda(a) + comoMoneda(b) : comoMoneda(a) - comoMoneda(b));
+        if (esNulo(a) && esExacto(b)) return suma ? b : aritmetica(op, Value(0), b);
         if (esNulo(b) && esExacto(a)) return a;
-        return Value(op == "+" ? a.toDouble() + b.toDouble() : a.toDouble() - b.toDouble());
+        return Value(suma ? a.toDouble() + b.toDouble() : a.toDouble() - b.toDouble());
     }
-    if (op == "*") {
+    if (op == Operador::Por) {
         if (esEntero(a) && esEntero(b)) return Value(static_cast<long long>(a.toInt() * b.toInt()));
         if (a.kind() == K::Currency && esEntero(b)) return Value(Currency::fromRaw(a.toCurrency().raw() * b.toInt()));
         if (b.kind() == K::Currency && esEntero(a)) return Value(Currency::fromRaw(b.toCurrency().raw() * a.toInt()));
@@ -387,9 +406,33 @@ int compara(const Value& a, const Value& b) {
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
+// The value of a field read without a row.
+const Value& nulo() {
+    static const Value v = Value::null();
+    return v;
+}
+
 struct Evaluador {
     const ContextoFormula& c;
     int profundidad = 0;
+
+    // The value of a literal or of a field read from the row, where it is held; null for any
+    // other part, which is worked out.
+    const Value* enSitio(const Formula::Nodo& n) const {
+        using T = Formula::Nodo::Tipo;
+        if (n.tipo == T::Literal) return &n.valor;
+        if (n.tipo == T::Columna) {
+            const Value* fila = *c.fila;
+            return fila ? &fila[n.columna] : &nulo();
+        }
+        return nullptr;
+    }
+    // The value of `n`, read in place when it can be, else worked out into `guarda`.
+    const Value& valorDe(const Formula::Nodo& n, Value& guarda) {
+        if (const Value* v = enSitio(n)) return *v;
+        guarda = eval(n);
+        return guarda;
+    }
 
     Value eval(const Formula::Nodo& n) {
         using T = Formula::Nodo::Tipo;
@@ -412,11 +455,15 @@ struct Evaluador {
             if (!c.suma) falla("Suma {#" + n.op + "} fuera de un reporte");
             return c.suma(n.op);
         case T::Unario: {
-            Value v = eval(*n.hijos[0]);
+            Value guarda;
+            const Value& v = valorDe(*n.hijos[0], guarda);
             if (n.op == "not") return Value(!EsVerdadero(v));
-            return aritmetica("-", Value(0), v);
+            return aritmetica(Operador::Menos, Value(0), v);
         }
-        case T::IIf: return EsVerdadero(eval(*n.hijos[0])) ? eval(*n.hijos[1]) : eval(*n.hijos[2]);
+        case T::IIf: {
+            Value guarda;
+            return EsVerdadero(valorDe(*n.hijos[0], guarda)) ? eval(*n.hijos[1]) : eval(*n.hijos[2]);
+        }
         case T::Trim: {
             const Value v = eval(*n.hijos[0]);
             return Value(v.isNull() ? std::string() : db::text::trim(v.toText()));
@@ -428,24 +475,27 @@ struct Evaluador {
             return Value(s.right(static_cast<qsizetype>(k < 0 ? 0 : k)).toStdString());
         }
         case T::Rango: {
-            Value v = eval(*n.hijos[0]);
-            return Value(compara(v, eval(*n.hijos[1])) >= 0 && compara(v, eval(*n.hijos[2])) <= 0);
+            Value guarda, guardaDesde, guardaHasta;
+            const Value& v = valorDe(*n.hijos[0], guarda);
+            return Value(compara(v, valorDe(*n.hijos[1], guardaDesde)) >= 0 && compara(v, valorDe(*n.hijos[2], guardaHasta)) <= 0);
         }
+        case T::Serie: return serie(n);
         case T::Binario: {
             using O = Formula::Nodo::Operador;
             const O op = n.operador;
             if (op == O::Y) return Value(EsVerdadero(eval(*n.hijos[0])) && EsVerdadero(eval(*n.hijos[1])));
             if (op == O::O) return Value(EsVerdadero(eval(*n.hijos[0])) || EsVerdadero(eval(*n.hijos[1])));
-            Value a = eval(*n.hijos[0]);
-            Value b = eval(*n.hijos[1]);
+            Value guardaA, guardaB;
+            const Value& a = valorDe(*n.hijos[0], guardaA);
+            const Value& b = valorDe(*n.hijos[1], guardaB);
             switch (op) {
             case O::Une: return Value(a.toText() + b.toText());
             case O::Mas:
                 if (a.isText() && b.isText()) return Value(a.toText() + b.toText());
-                return aritmetica(n.op, a, b);
+                return aritmetica(op, a, b);
             case O::Menos:
             case O::Por:
-            case O::Entre: return aritmetica(n.op, a, b);
+            case O::Entre: return aritmetica(op, a, b);
             default: break;
             }
             int r = compara(a, b);
@@ -460,6 +510,41 @@ struct Evaluador {
         }
         }
         return {};
+    }
+
+    // A run of additions and subtractions, term after term: while the running value and the
+    // next term are amounts (or an amount and a whole number), they are added as amounts, as
+    // the operator of two such values adds them; any other pair goes through that operator.
+    Value serie(const Formula::Nodo& n) {
+        using O = Formula::Nodo::Operador;
+        Value guarda;
+        const Value& primero = valorDe(*n.hijos[0], guarda);
+        bool moneda = primero.kind() == K::Currency;
+        Currency m;
+        Value v;
+        if (moneda) m = primero.toCurrency();
+        else v = primero;
+        for (std::size_t i = 1; i < n.hijos.size(); ++i) {
+            Value guardaTermino;
+            const Value& t = valorDe(*n.hijos[i], guardaTermino);
+            const bool mas = n.signos[i] == O::Mas;
+            if (moneda) {
+                if (t.kind() == K::Currency || t.kind() == K::Integer) {
+                    const Currency x = t.kind() == K::Currency ? t.toCurrency() : Currency::fromUnits(t.toInt());
+                    if (mas) m += x;
+                    else m -= x;
+                    continue;
+                }
+                v = Value(m);
+                moneda = false;
+            }
+            v = mas && v.isText() && t.isText() ? Value(v.toText() + t.toText()) : aritmetica(n.signos[i], v, t);
+            if (v.kind() == K::Currency) {
+                m = v.toCurrency();
+                moneda = true;
+            }
+        }
+        return moneda ? Value(m) : v;
     }
 };
 
@@ -553,16 +638,50 @@ std::unique_ptr<Formula::Nodo> CopiaFijada(const Formula::Nodo& n, const Context
     }
     r->op = n.op;
     r->operador = n.operador;
+    r->signos = n.signos;
     r->alias = n.alias;
     r->valor = n.valor;
     for (const auto& h : n.hijos) r->hijos.push_back(CopiaFijada(*h, c));
     return r;
 }
 
+// The terms of a run of + and - from its left end, each with the operator before it.
+void Terminos(std::unique_ptr<Formula::Nodo> n, std::vector<std::unique_ptr<Formula::Nodo>>& terminos,
+              std::vector<Formula::Nodo::Operador>& signos, Formula::Nodo::Operador signo) {
+    using O = Formula::Nodo::Operador;
+    if (n->tipo == Formula::Nodo::Tipo::Binario && (n->operador == O::Mas || n->operador == O::Menos)) {
+        auto derecho = std::move(n->hijos[1]);
+        const O op = n->operador;
+        Terminos(std::move(n->hijos[0]), terminos, signos, signo);
+        terminos.push_back(std::move(derecho));
+        signos.push_back(op);
+        return;
+    }
+    terminos.push_back(std::move(n));
+    signos.push_back(signo);
+}
+
+// A fixed copy with every run of three or more terms added and taken away made one Serie node.
+void Encadenar(std::unique_ptr<Formula::Nodo>& n) {
+    using O = Formula::Nodo::Operador;
+    if (n->tipo == Formula::Nodo::Tipo::Binario && (n->operador == O::Mas || n->operador == O::Menos)) {
+        const auto& izquierdo = *n->hijos[0];
+        if (izquierdo.tipo == Formula::Nodo::Tipo::Binario && (izquierdo.operador == O::Mas || izquierdo.operador == O::Menos)) {
+            auto serie = std::make_unique<Formula::Nodo>();
+            serie->tipo = Formula::Nodo::Tipo::Serie;
+            Terminos(std::move(n), serie->hijos, serie->signos, O::Ninguno);
+            n = std::move(serie);
+        }
+    }
+    for (auto& h : n->hijos) Encadenar(h);
+}
+
 } // namespace
 
 Formula Formula::fijada(const ContextoFormula& c) const {
-    return Formula(texto_, raiz_ ? CopiaFijada(*raiz_, c) : nullptr);
+    auto raiz = raiz_ ? CopiaFijada(*raiz_, c) : nullptr;
+    if (raiz) Encadenar(raiz);
+    return Formula(texto_, std::move(raiz));
 }
 
 std::vector<std::pair<std::string, std::string>> Formula::campos() const {

@@ -228,6 +228,11 @@ public:
             formulasLeenSumas_ = formulasLeenSumas_ || f.second->texto().find('#') != std::string::npos;
         }
         for (std::size_t i = 0; i < d.parametros.size(); ++i) indiceParam_[db::text::lower(d.parametros[i].nombre)] = i;
+        // The text record of a row reads what the row holds, and no sum, the same as its detail
+        // does: it is written as the row is laid out, while the row's formula values are at hand.
+        registroAlDisponer_ = !formulasLeenSumas_ && std::none_of(d.texto.begin(), d.texto.end(), [](const auto& c) {
+            return c.valor && c.valor->texto().find('#') != std::string::npos;
+        });
         armarContexto();
     }
     Ejecucion(const Ejecucion&) = delete;
@@ -270,26 +275,29 @@ public:
             return v ? *v : Value::null();
         };
         contexto_.formula = [this](std::string_view n) -> Value {
-            const Formula* f = resuelto(formulaDe_, n, [&] {
+            Fijada& f = *resuelto(formulaDe_, n, [&] {
                 auto it = formulas_.find(db::text::lower(n));
                 if (it == formulas_.end()) throw ErrorReporte(errores::Formula, "La fórmula {@" + std::string(n) + "} no existe");
-                return it->second;
+                return &fijada(it->second);
             });
             // A formula field is worked out once per row while no sum changes: formulas that
             // build on each other are not evaluated again for every reference.
             if (fila_ != filaValores_) {
-                valoresFormula_.clear();
+                olvidarValores();
                 filaValores_ = fila_;
             }
-            if (auto v = valoresFormula_.find(f); v != valoresFormula_.end()) return v->second;
+            if (f.vez == vez_) return f.valor;
             if (++profundidad_ > 32) {
                 profundidad_ = 0;
                 throw ErrorReporte(errores::Formula, "La fórmula {@" + std::string(n) + "} se refiere a sí misma");
             }
             const Value* fila = fila_;
-            Value v = fijada(f)->evaluar(contexto_);
+            Value v = f.formula->evaluar(contexto_);
             --profundidad_;
-            if (fila == filaValores_) valoresFormula_.emplace(f, v);
+            if (fila == filaValores_ && f.vez != vez_) {
+                f.valor = v;
+                f.vez = vez_;
+            }
             return v;
         };
         contexto_.suma = [this](std::string_view n) -> Value {
@@ -310,14 +318,28 @@ public:
             ~Restituye() { actual = antes; }
         } restituye{fila_, fila_};
         fila_ = fila;
-        return fijada(f)->evaluar(contexto_);
+        return fijada(f).formula->evaluar(contexto_);
     }
-    // The formula with this run's parameter values worked into it, made at its first use.
-    const Formula* fijada(const Formula* f) {
+    // A formula with this run's parameter values worked into it, made at its first use, and
+    // its value for the row filaValores_ while `vez` is vez_.
+    struct Fijada {
+        std::unique_ptr<Formula> formula;
+        std::uint64_t vez = 0;
+        Value valor;
+    };
+    Fijada& fijada(const Formula* f) {
         auto it = fijadas_.find(f);
-        if (it == fijadas_.end()) it = fijadas_.emplace(f, std::make_unique<Formula>(f->fijada(contexto_))).first;
-        return it->second.get();
+        if (it == fijadas_.end()) it = fijadas_.emplace(f, Fijada{std::make_unique<Formula>(f->fijada(contexto_))}).first;
+        return it->second;
     }
+    // The fields a formula reads once this run's parameter values are worked into it.
+    std::vector<std::pair<std::string, std::string>> camposFijados(const Formula& f) {
+        ContextoFormula c;
+        c.parametro = contexto_.parametro;
+        return f.fijada(c).campos();
+    }
+    // The formula values kept for the row are stale: the row or a sum changed.
+    void olvidarValores() { ++vez_; }
     bool cumple(const std::shared_ptr<Formula>& f, const Value* fila) {
         return !f || EsVerdadero(evalua(f.get(), fila));
     }
@@ -406,11 +428,22 @@ private:
                 lectura_.reset();
                 break;
             }
-            const auto& bloque = datos.bloques.back();
-            const Value* fila = &bloque[bloque.size() - datos.ancho];
-            if (cumple(seleccionLectura_, fila)) filas_.push_back(fila);
+            soltarOAgregar();
         }
         return i < filas_.size();
+    }
+
+    // The row just read joins the rows to lay out when the selection keeps it; else it is let
+    // go, and the next row read takes its place.
+    void soltarOAgregar() {
+        auto& bloque = datos.bloques.back();
+        const Value* fila = &bloque[bloque.size() - datos.ancho];
+        if (cumple(seleccionLectura_, fila)) {
+            filas_.push_back(fila);
+            return;
+        }
+        bloque.resize(bloque.size() - datos.ancho);
+        olvidarValores();
     }
 
     // The rows of the next run of first-table rows of equal keys, those the selection keeps
@@ -429,9 +462,7 @@ private:
                 if (!lectura_->lector) lectura_->lector.emplace(st);
                 while (st.step()) {
                     lectura_->lector->appendTo(datos.bloqueNuevaFila());
-                    const auto& bloque = datos.bloques.back();
-                    const Value* fila = &bloque[bloque.size() - datos.ancho];
-                    if (cumple(seleccionLectura_, fila)) filas_.push_back(fila);
+                    soltarOAgregar();
                 }
             } while (p.siguiente < p.ids.size() && !p.empieza[p.siguiente]);
         } catch (const db::DbError& e) {
@@ -469,12 +500,13 @@ private:
             for (const auto& [e, grupo] : acumulados_)
                 if (grupo == static_cast<int>(g)) {
                     acum_[e].reiniciar();
-                    if (formulasLeenSumas_) valoresFormula_.clear();
+                    if (formulasLeenSumas_) olvidarValores();
                 }
             emitir(d_.grupos[g].encabezado, fila, true);
         }
         for (const auto& [e, grupo] : acumulados_) acumular(*e, fila);
         emitir(d_.detalle, fila, true);
+        if (registroAlDisponer_ && !d_.texto.empty()) doc_.registros.push_back(registro(fila));
         anteriores_ = std::move(claves);
         previa_ = fila;
     }
@@ -486,7 +518,7 @@ private:
         emitir(d_.pieReporte, previa_, true);
         cerrarPagina(previa_);
 
-        if (!d_.texto.empty())
+        if (!registroAlDisponer_ && !d_.texto.empty())
             for (const auto* fila : filas_) doc_.registros.push_back(registro(fila));
         terminada_ = true;
     }
@@ -497,7 +529,7 @@ private:
         struct Olvidar {
             Ejecucion& x;
             ~Olvidar() {
-                if (x.formulasLeenSumas_) x.valoresFormula_.clear();
+                if (x.formulasLeenSumas_) x.olvidarValores();
             }
         } olvidar{*this};
         Acumulador& a = acum_[&e];
@@ -523,7 +555,11 @@ private:
     }
 
     void nuevaPagina(const Value* fila) {
+        // A page draws about as much as the page before it: room for that much at once, so that
+        // a long report's pages hold no room they never use.
+        const std::size_t previa = doc_.paginas.empty() ? 0 : doc_.paginas.back().trazos.size();
         doc_.paginas.emplace_back();
+        doc_.paginas.back().trazos.reserve(previa);
         y_ = d_.margenSuperior;
         emitir(d_.encabezadoPagina, fila, doc_.paginas.size() == 1, true);
     }
@@ -553,6 +589,7 @@ private:
             nuevaPagina(fila);
         }
         FilaHoja hoja;
+        if (enHoja) hoja.reserve(b.elementos.size());
         for (const auto& e : b.elementos) {
             if (!cumple(e.condicion, fila)) continue;
             Trazo t;
@@ -599,13 +636,26 @@ private:
                     if (fija && linea.y + linea.alto > t.y + b.alto - e.y + 1e-9) break;
                     pagina().trazos.push_back(linea);
                 }
+                if (enHoja) hoja.push_back({e.x, e.y, e.ancho, e.alinear, std::move(t.texto), std::move(v), e.formato});
             } else {
-                pagina().trazos.push_back(t);
+                if (enHoja) hoja.push_back({e.x, e.y, e.ancho, e.alinear, t.texto, std::move(v), e.formato});
+                pagina().trazos.push_back(std::move(t));
             }
-            if (enHoja) hoja.push_back({e.x, e.y, e.ancho, e.alinear, t.texto, v, e.formato});
         }
         // Items on different lines of the band are different rows of the sheet and the text.
-        std::stable_sort(hoja.begin(), hoja.end(), [](const CeldaHoja& a, const CeldaHoja& c) { return a.y + 0.5 < c.y; });
+        const auto antes = [](const CeldaHoja& a, const CeldaHoja& c) { return a.y + 0.5 < c.y; };
+        const auto izquierda = [](const CeldaHoja& a, const CeldaHoja& c) { return a.x < c.x; };
+        if (!hoja.empty()) {
+            // A band of one line (no item comes before another) is that row as it stands.
+            const auto [menor, mayor] = std::minmax_element(hoja.begin(), hoja.end(), [](const CeldaHoja& a, const CeldaHoja& c) { return a.y < c.y; });
+            if (!antes(*menor, *mayor) && std::all_of(hoja.begin(), hoja.end(), [&](const CeldaHoja& c) { return c.y < hoja.front().y + 0.5; })) {
+                if (!std::is_sorted(hoja.begin(), hoja.end(), izquierda)) std::stable_sort(hoja.begin(), hoja.end(), izquierda);
+                doc_.filas.push_back(std::move(hoja));
+                y_ += alto;
+                return;
+            }
+        }
+        std::stable_sort(hoja.begin(), hoja.end(), antes);
         for (std::size_t i = 0; i < hoja.size();) {
             std::size_t j = i + 1;
             while (j < hoja.size() && hoja[j].y < hoja[i].y + 0.5) ++j;
@@ -680,11 +730,12 @@ private:
     Documento doc_;
     double y_ = 0, limite_ = 0;
     int profundidad_ = 0;
-    // The formula values of the row filaValores_, kept until the row or a sum changes.
+    // The row whose formula values are kept (see Fijada), until the row or a sum changes.
     const Value* filaValores_ = nullptr;
-    std::unordered_map<const Formula*, Value> valoresFormula_;
+    std::uint64_t vez_ = 1;
     bool formulasLeenSumas_ = false;
-    std::unordered_map<const Formula*, std::unique_ptr<Formula>> fijadas_;
+    bool registroAlDisponer_ = false;
+    std::unordered_map<const Formula*, Fijada> fijadas_;
     std::map<std::pair<double, bool>, std::optional<QFontMetricsF>> metricas_;
     std::unordered_map<const ElementoDef*, std::pair<std::optional<std::string>, std::vector<std::string>>> ultimosAjustes_;
     // The rows to lay out (those read so far when they come from a statement), the next one,
@@ -703,7 +754,7 @@ private:
     ContextoFormula contexto_;
     std::unordered_map<const char*, int> columnaDe_;
     std::unordered_map<const char*, std::size_t> parametroDe_;
-    std::unordered_map<const char*, const Formula*> formulaDe_;
+    std::unordered_map<const char*, Fijada*> formulaDe_;
     std::unordered_map<const char*, const ElementoDef*> sumaDe_;
 };
 
@@ -986,13 +1037,13 @@ std::unique_ptr<Maquetacion> Reporte::Empezar(bool aPedido) const {
 
     // Every field that a formula or a sort names must exist; only those fields are read.
     std::unordered_set<std::string> usados;
+    // A field that only a part the run's parameter values leave out reads (a month after the
+    // one asked for) is checked, but not read.
     auto verifica = [&](const std::shared_ptr<Formula>& f) {
         if (!f) return;
-        for (const auto& [a, c] : f->campos()) {
-            std::string k = clave(a, c);
-            if (!existentes.count(k)) fallaTabla("El campo {" + a + "." + c + "} no existe en la base de datos");
-            usados.insert(std::move(k));
-        }
+        for (const auto& [a, c] : f->campos())
+            if (!existentes.count(clave(a, c))) fallaTabla("El campo {" + a + "." + c + "} no existe en la base de datos");
+        for (const auto& [a, c] : ej.camposFijados(*f)) usados.insert(clave(a, c));
     };
     verifica(seleccion_);
     for (const auto& f : def_.formulas) verifica(f.second);
@@ -1081,15 +1132,24 @@ std::unique_ptr<Maquetacion> Reporte::Empezar(bool aPedido) const {
         const int n = st.columnCount();
         datos.ancho = static_cast<std::size_t>(n);
         db::RowReader lector(st);
-        while (st.step()) lector.appendTo(datos.bloqueNuevaFila());
+        // A row the selection leaves out is let go as soon as it is read: only the rows kept
+        // are held while the report is laid out.
+        while (st.step()) {
+            auto& bloque = datos.bloqueNuevaFila();
+            lector.appendTo(bloque);
+            if (!ej.cumple(seleccion_, &bloque[bloque.size() - datos.ancho])) {
+                bloque.resize(bloque.size() - datos.ancho);
+                // The next row takes its place: nothing worked out for this one may stand for it.
+                ej.olvidarValores();
+            }
+        }
     } catch (const db::DbError& e) {
         fallaTabla(std::string("No se pueden leer las tablas del reporte: ") + e.what());
     }
 
     std::vector<const Value*> elegidas;
     for (const auto& bloque : datos.bloques)
-        for (std::size_t i = 0; i + datos.ancho <= bloque.size(); i += datos.ancho)
-            if (ej.cumple(seleccion_, &bloque[i])) elegidas.push_back(&bloque[i]);
+        for (std::size_t i = 0; i + datos.ancho <= bloque.size(); i += datos.ancho) elegidas.push_back(&bloque[i]);
 
     // Groups first, outermost first, then the record sort fields. The group keys are worked
     // out once per row, side by side with the rows, and the rows sorted by their positions.

@@ -61,17 +61,6 @@ Linea leerLinea(const db::Statement& st) {
     return l;
 }
 
-// The lines of every voucher of period table `tabla` that has a line on a cash or bank account.
-std::vector<Linea> lineasDeVouchersDeCaja(db::Database& empresa, const std::string& tabla) {
-    std::vector<Linea> r;
-    if (!empresa.hasTable(tabla)) return r;
-    const std::string t = db::quoteName(tabla);
-    auto st = empresa.prepare(std::string("SELECT ") + kColumnasLinea + " FROM " + t + " WHERE TipoNumero IN (SELECT DISTINCT TipoNumero FROM " + t +
-                              " WHERE Cuenta LIKE '10%')");
-    while (st.step()) r.push_back(leerLinea(st));
-    return r;
-}
-
 struct Cuenta {
     std::int64_t ctaCte = 0;
     std::int64_t tipo = 0;
@@ -157,67 +146,37 @@ std::vector<FilaFlujo> CalcularFlujo(const EntradaFlujo& e) {
         return it == plan.end() ? -1 : it->second.ctaCte;
     };
 
-    // The lines of the cash vouchers: of the opening period the counterparts of classes 1 to 5
-    // without their auxiliary and document; of the periods after it every line as it stands.
-    // Each line enters once.
-    fase("Seleccionando Cuentas...");
-    std::vector<Linea> movimientos;
-    for (int p = 1; p <= k; ++p) {
-        if (p >= 2) fase("Revizando el mes de " + common::clsCadenas::NombreMes(p - 1) + "...");
-        for (Linea& l : lineasDeVouchersDeCaja(emp, tablaMes(p, e.anio))) {
-            if (p == 1) {
-                if (empieza(l.cuenta, "10") || !l.cuenta || (!l.cuenta->empty() && (*l.cuenta)[0] > '5')) continue;
-                l.auxiliar = l.tipoDoc = l.serie = l.numero = std::string();
-            }
-            movimientos.push_back(std::move(l));
-        }
-    }
-
-    std::vector<Linea> contrapartidas;
-    fase("Insertando Cuentas Caja y Bancos...");
-    for (const Linea& l : movimientos)
-        if (ctaCte(l.cuenta) == 0) contrapartidas.push_back(cambiarLados(l));
-
-    // The documents named on the current-account lines of the cash vouchers. A line that names
-    // no document (type, series and number all blank) names none to look for.
-    fase("Insertando Cuentas de Gasto...");
-    using Clave = std::tuple<std::string, std::string, std::string>;
-    std::set<Clave> documentos;
-    for (const Linea& l : movimientos) {
-        if (ctaCte(l.cuenta) != 1 || !l.tipoDoc || !l.serie || !l.numero) continue;
-        Clave c{*l.tipoDoc, db::text::trim(*l.serie), db::text::trim(*l.numero)};
-        if (db::text::trim(std::get<0>(c)).empty() && std::get<1>(c).empty() && std::get<2>(c).empty()) continue;
-        documentos.insert(std::move(c));
-    }
-    fase("Ordenando Documentos...");
-    fase("Documentos relacionados...");
-    for (int p = 2; p <= k && !documentos.empty(); ++p) {
-        fase("Documentos relacionados del mes de " + common::clsCadenas::NombreMes(p - 1) + "...");
-        const std::string tabla = tablaMes(p, e.anio);
-        if (!emp.hasTable(tabla)) continue;
-        auto st = emp.prepare(std::string("SELECT ") + kColumnasLinea + " FROM " + db::quoteName(tabla) +
-                              " WHERE Tipo_Documento IS NOT NULL AND Serie_Documento IS NOT NULL AND Numero_Documento IS NOT NULL");
-        while (st.step()) {
-            const Clave c{st.columnText(2), db::text::trim(st.columnText(3)), db::text::trim(st.columnText(4))};
-            if (!documentos.count(c)) continue;
-            contrapartidas.push_back(cambiarLados(leerLinea(st)));
-        }
-    }
-
-    // Accounts that never stand for cash received or paid.
-    std::erase_if(contrapartidas, [](const Linea& l) {
+    // Netted by period and account (all but accounts 40), or summed by side (accounts 40). Each
+    // line is added as it is read; no line is kept.
+    struct Sumas {
+        Currency dmn, hmn, dme, hme;
+    };
+    std::map<std::pair<std::string, std::string>, Sumas> netos, cuarenta;   // key: (account, period)
+    auto sumar = [&](const Linea& l) {
+        const std::string c = texto(l.cuenta);
+        Sumas& s = (c.compare(0, 2, "40") == 0 ? cuarenta : netos)[{c, l.mes}];
+        s.dmn += l.dmn;
+        s.hmn += l.hmn;
+        s.dme += l.dme;
+        s.hme += l.hme;
+    };
+    // A counterpart enters with its sides swapped, unless its account never stands for cash
+    // received or paid.
+    auto contrapartida = [&](const Linea& l) {
         const std::string c = texto(l.cuenta);
         static const char* const excluidas[] = {"12", "42", "46", "20", "61", "10", "79", "78"};
-        if (!c.empty() && c[0] == '9') return true;
-        return std::any_of(std::begin(excluidas), std::end(excluidas), [&](const char* p) { return c.compare(0, 2, p) == 0; });
-    });
+        if (!c.empty() && c[0] == '9') return;
+        if (std::any_of(std::begin(excluidas), std::end(excluidas), [&](const char* p) { return c.compare(0, 2, p) == 0; }))
+            return;
+        sumar(cambiarLados(l));
+    };
 
-    // The opening: the cash accounts' opening lines, and the cash-voucher lines whose account,
-    // auxiliary and document stand together on an opening line.
-    fase("Incluyendo la apertura...");
+    // The opening lines' keys (account, auxiliary and document together) and its cash lines,
+    // which enter with their sides swapped.
     const std::string apertura = tablaMes(1, e.anio);
+    std::set<std::string> claves;
+    std::vector<Linea> cajaApertura;
     if (emp.hasTable(apertura)) {
-        std::set<std::string> claves;
         auto st = emp.prepare("SELECT Cuenta, DebeMN, HaberMN, DebeME, HaberME, Mes, Cuenta || Auxiliar || Tipo_Documento || "
                               "Serie_Documento || Numero_Documento FROM " + db::quoteName(apertura));
         while (st.step()) {
@@ -230,27 +189,64 @@ std::vector<FilaFlujo> CalcularFlujo(const EntradaFlujo& e) {
             l.dme = st.columnCurrency(4);
             l.hme = st.columnCurrency(3);
             l.mes = st.columnText(5);
-            contrapartidas.push_back(std::move(l));
-        }
-        for (const Linea& l : movimientos) {
-            if (!l.cuenta || !l.auxiliar || !l.tipoDoc || !l.serie || !l.numero) continue;
-            if (claves.count(*l.cuenta + *l.auxiliar + *l.tipoDoc + *l.serie + *l.numero)) contrapartidas.push_back(l);
+            cajaApertura.push_back(std::move(l));
         }
     }
 
-    // Netted by period and account (all but accounts 40), or summed by side (accounts 40).
-    struct Sumas {
-        Currency dmn, hmn, dme, hme;
-    };
-    std::map<std::pair<std::string, std::string>, Sumas> netos, cuarenta;   // key: (account, period)
-    for (const Linea& l : contrapartidas) {
-        const std::string c = texto(l.cuenta);
-        Sumas& s = (c.compare(0, 2, "40") == 0 ? cuarenta : netos)[{c, l.mes}];
-        s.dmn += l.dmn;
-        s.hmn += l.hmn;
-        s.dme += l.dme;
-        s.hme += l.hme;
+    // The lines of the cash vouchers: of the opening period the counterparts of classes 1 to 5
+    // without their auxiliary and document; of the periods after it every line as it stands.
+    // Each line enters once: a line off the current accounts as a counterpart, a line that
+    // stands together with an opening line as it stands; a current-account line names the
+    // document whose lines are looked for below.
+    using Clave = std::tuple<std::string, std::string, std::string>;
+    std::set<Clave> documentos;
+    fase("Seleccionando Cuentas...");
+    for (int p = 1; p <= k; ++p) {
+        if (p >= 2) fase("Revizando el mes de " + common::clsCadenas::NombreMes(p - 1) + "...");
+        const std::string tabla = tablaMes(p, e.anio);
+        if (!emp.hasTable(tabla)) continue;
+        const std::string t = db::quoteName(tabla);
+        auto st = emp.prepare(std::string("SELECT ") + kColumnasLinea + " FROM " + t +
+                              " WHERE TipoNumero IN (SELECT DISTINCT TipoNumero FROM " + t + " WHERE Cuenta LIKE '10%')");
+        while (st.step()) {
+            Linea l = leerLinea(st);
+            if (p == 1) {
+                if (empieza(l.cuenta, "10") || !l.cuenta || (!l.cuenta->empty() && (*l.cuenta)[0] > '5')) continue;
+                l.auxiliar = l.tipoDoc = l.serie = l.numero = std::string();
+            }
+            const std::int64_t cc = ctaCte(l.cuenta);
+            if (cc == 0) contrapartida(l);
+            if (cc == 1 && l.tipoDoc && l.serie && l.numero) {
+                Clave c{*l.tipoDoc, db::text::trim(*l.serie), db::text::trim(*l.numero)};
+                // A line that names no document (type, series and number all blank) names none.
+                if (!(db::text::trim(std::get<0>(c)).empty() && std::get<1>(c).empty() && std::get<2>(c).empty()))
+                    documentos.insert(std::move(c));
+            }
+            if (l.cuenta && l.auxiliar && l.tipoDoc && l.serie && l.numero &&
+                claves.count(*l.cuenta + *l.auxiliar + *l.tipoDoc + *l.serie + *l.numero))
+                sumar(l);
+        }
     }
+    fase("Insertando Cuentas Caja y Bancos...");
+    fase("Insertando Cuentas de Gasto...");
+
+    // The lines of those documents in the periods after the opening, as counterparts.
+    fase("Ordenando Documentos...");
+    fase("Documentos relacionados...");
+    for (int p = 2; p <= k && !documentos.empty(); ++p) {
+        fase("Documentos relacionados del mes de " + common::clsCadenas::NombreMes(p - 1) + "...");
+        const std::string tabla = tablaMes(p, e.anio);
+        if (!emp.hasTable(tabla)) continue;
+        auto st = emp.prepare(std::string("SELECT ") + kColumnasLinea + " FROM " + db::quoteName(tabla) +
+                              " WHERE Tipo_Documento IS NOT NULL AND Serie_Documento IS NOT NULL AND Numero_Documento IS NOT NULL");
+        while (st.step()) {
+            const Clave c{st.columnText(2), db::text::trim(st.columnText(3)), db::text::trim(st.columnText(4))};
+            if (documentos.count(c)) contrapartida(leerLinea(st));
+        }
+    }
+
+    fase("Incluyendo la apertura...");
+    for (const Linea& l : cajaApertura) sumar(l);
 
     std::map<std::pair<int, std::string>, FilaFlujo> filas;   // key: (group, account)
     auto visitar = [&](int grupo, const std::string& cuenta, const Cuenta& pc) -> FilaFlujo& {

@@ -1,6 +1,8 @@
 // The formula language: every operator, literals, references and the faults the parser reports.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <iterator>
 #include <optional>
 
 #include "db/currency.h"
@@ -208,4 +210,53 @@ TEST(Formula, AFormulaFixedWithTheRowsPlacesReadsItsFieldsFromTheRow) {
     actual = &filas[0][0];
     EXPECT_EQ(Formula("{T.N} & {T.B}").fijada(conLugares).evaluar(conLugares).toText(), "Ñandú3");
     EXPECT_THROW(Formula("{T.N} & {T.B}").fijada(conLugares).evaluar(sinLector), report::ErrorReporte);
+}
+
+// A fixed formula adds a run of terms one after another as the formula's own operators add
+// them, whatever the terms hold: amounts, whole numbers, nulls, doubles, texts (a number in a
+// text, or words), booleans, dates and an amount at the edge of the range. Each row gives the
+// kind and text of the formula read field by field, or fails where it fails.
+TEST(Formula, AFixedRunOfAdditionsGivesTheFormulasValuesOnEveryKindOfTerm) {
+    const db::Value valores[] = {db::Value(db::Currency::fromRaw(105000)),  db::Value(db::Currency::fromRaw(-1)),
+                                 db::Value(3),                              db::Value::null(),
+                                 db::Value(2.5),                            db::Value("7"),
+                                 db::Value("ab"),                           db::Value(true),
+                                 db::Value(*db::Date::make(2018, 3, 15)),   db::Value(db::Currency::fromRaw(INT64_MAX - 5))};
+    constexpr std::size_t n = std::size(valores);
+    const db::Value* actual = nullptr;
+    report::ContextoFormula c = contexto();
+    c.campo = [&](std::string_view, std::string_view f) -> db::Value { return actual[f[0] - 'A']; };
+    report::ContextoFormula conLugares = c;
+    conLugares.columna = [](std::string_view, std::string_view f) { return f[0] - 'A'; };
+    conLugares.fila = &actual;
+    const char* formulas[] = {
+        "{T.A} + {T.B} + {T.C} + {T.D}",
+        "{T.A} - {T.B} - {T.C} + {T.D} + 0",
+        "({T.A} - {T.B}) + ({T.C} - {T.D}) - {T.A}",
+        "{T.A} + {T.B} & {T.C} - {T.D} - 1",
+        "IIf(1 <= {?MESPRO}, {T.A}, 0) + IIf(2 <= {?MESPRO}, {T.B}, 0) + IIf(14 <= {?MESPRO}, {T.C}, 0) + {T.D}",
+    };
+    c.parametro = conLugares.parametro = [](std::string_view) { return db::Value(13); };
+    for (const char* formula : formulas) {
+        SCOPED_TRACE(formula);
+        const Formula f(formula);
+        const Formula fija = f.fijada(conLugares);
+        db::Value fila[4];
+        for (std::size_t i = 0; i < n * n * n * n; ++i) {
+            for (std::size_t k = 0, resto = i; k < 4; ++k, resto /= n) fila[k] = valores[resto % n];
+            actual = fila;
+            std::optional<db::Value> esperado;
+            try {
+                esperado = f.evaluar(c);
+            } catch (const std::exception&) {
+            }
+            if (!esperado) {
+                EXPECT_ANY_THROW(fija.evaluar(conLugares)) << "fila " << i;
+                continue;
+            }
+            const db::Value v = fija.evaluar(conLugares);
+            ASSERT_EQ(v.kind(), esperado->kind()) << "fila " << i;
+            ASSERT_EQ(v.toText(), esperado->toText()) << "fila " << i;
+        }
+    }
 }

@@ -840,3 +840,176 @@ TEST_F(ReporteDiario, AJoinReadByTheRowsOfItsFirstTableGivesTheRowsOfTheSortInMe
     Database otra = Database::open(prog.trabajo());
     EXPECT_NO_THROW(otra.execute("UPDATE Saldos SET N = N WHERE N = 1"));
 }
+
+namespace {
+// Every sheet row of a document, cell by cell: position, text, value and format.
+std::vector<std::string> hoja(const Documento& d) {
+    std::vector<std::string> r;
+    for (const auto& f : d.filas) {
+        std::ostringstream o;
+        for (const auto& c : f)
+            o << std::lround(c.x * 100) << ' ' << std::lround(c.y * 100) << ' ' << c.texto << '|' << c.valor.toText() << '|'
+              << c.formato << ';';
+        r.push_back(o.str());
+    }
+    return r;
+}
+} // namespace
+
+// The text records of rows whose formulas read no sum are written as the rows are laid out; they
+// must be those written after the last page, as a report whose formulas may read a sum writes
+// them (here a formula field that no item prints, with a "#" in its text). Rows with empty and
+// missing fields, accounts without a name, an empty account, long wrapped details and group sums
+// across page breaks: pages, sheet rows and records alike, laid out whole and page by page.
+TEST_F(ReporteDiario, TextRecordsWrittenAsTheRowsAreLaidOutAreThoseWrittenAfterTheLastPage) {
+    auto lineas = test::ProgramaReportes::lineas(180);
+    for (std::size_t i = 0; i < lineas.size(); i += 7) lineas[i].detalle = std::string(3 + i % 40, 'x') + " palabra larga " + lineas[i].detalle;
+    lineas[5].cuenta = "999";   // no name in the chart
+    lineas[9].cuenta = "";
+    lineas[11].detalle = "";
+    prog.crearDiario(lineas);
+    {
+        auto d = db::Database::open(prog.trabajo());
+        d.execute("UPDATE xCtbDiario SET Detalle = NULL, DebeMN = NULL WHERE Numero IN ('0013', '0020')");
+    }
+    const std::string definicion = R"j({
+      "tablas": [{"alias": "D", "tabla": "xCtbDiario"},
+                 {"alias": "Pl", "tabla": "Pl2018", "enlace": {"con": "D", "tipo": "izquierdo", "campos": [["Cuenta", "Cuenta"]]}}],
+      "formulas": {"Neto": "{D.DebeMN} - {D.HaberMN} + 0", "Doble": "{@Neto} + {@Neto} - {D.HaberMN}" EXTRA},
+      "orden": ["D.Numero"],
+      "grupos": [{"nombre": "Cuenta", "por": "{D.Cuenta}",
+                  "encabezado": {"alto": 4, "elementos": [{"tipo": "campo", "x": 0, "y": 0, "ancho": 60, "valor": "{D.Cuenta} & ' ' & {Pl.Nombre}"}]},
+                  "pie": {"alto": 4, "elementos": [
+                    {"tipo": "suma", "ambito": "Cuenta", "x": 100, "y": 0, "ancho": 25, "valor": "{@Neto}", "formato": "###,##0.00"},
+                    {"tipo": "suma", "ambito": "Cuenta", "x": 130, "y": 0.2, "ancho": 25, "valor": "{@Doble}", "formato": "###,##0.00"}]}}],
+      "bandas": {
+        "encabezadoPagina": {"alto": 8, "elementos": [{"tipo": "pagina", "x": 0, "y": 0, "ancho": 60}]},
+        "detalle": {"alto": 4, "elementos": [
+          {"tipo": "campo", "x": 60, "y": 0.2, "ancho": 30, "valor": "{D.Detalle}", "ajustar": true},
+          {"tipo": "campo", "x": 0, "y": 0, "ancho": 12, "valor": "{D.Numero}"},
+          {"tipo": "campo", "x": 130, "y": 0.1, "ancho": 25, "valor": "{@Doble}", "formato": "###,##0.00"},
+          {"tipo": "campo", "x": 100, "y": 0, "ancho": 25, "valor": "{@Neto}", "formato": "###,##0.00"},
+          {"tipo": "campo", "x": 20, "y": 4, "ancho": 30, "valor": "{Pl.Nombre}"}]},
+        "pieReporte": {"alto": 4, "elementos": [{"tipo": "suma", "x": 100, "y": 0, "ancho": 25, "valor": "{@Neto}"}]}},
+      "texto": {"campos": ["{D.Numero}", "{Pl.Nombre}", "{D.Detalle}", {"valor": "{@Neto}", "formato": "0.00"}, "{@Doble}"]}
+    })j";
+    const auto abrirCon = [&](const std::string& extra, const std::string& nombre) {
+        std::string texto = definicion;
+        texto.replace(texto.find("EXTRA"), 5, extra);
+        const auto archivo = prog.archivo(nombre);
+        std::ofstream(archivo) << texto;
+        auto r = Reporte::Abrir(archivo);
+        r->FijarUbicacion(0, prog.trabajo(), "xCtbDiario");
+        r->FijarUbicacion(1, prog.trabajo(), "Pl2018");
+        return r;
+    };
+    const Documento alFinal = abrirCon(R"(, "SinUso": "'#'")", "AlFinal.rpt")->Ejecutar();
+    ASSERT_GE(alFinal.paginas.size(), 3u);
+    ASSERT_EQ(alFinal.registros.size(), 180u);
+    auto m = abrirCon("", "AlDisponer.rpt")->Iniciar();
+    m->Preparar(1);
+    const Documento aPedido = m->Terminar();
+    const Documento entero = abrirCon("", "AlDisponer.rpt")->Ejecutar();
+    for (const Documento* d : {&aPedido, &entero}) {
+        ASSERT_EQ(d->paginas.size(), alFinal.paginas.size());
+        for (std::size_t i = 0; i < d->paginas.size(); ++i) EXPECT_EQ(dibujo(d->paginas[i]), dibujo(alFinal.paginas[i])) << i;
+        EXPECT_EQ(hoja(*d), hoja(alFinal));
+        EXPECT_EQ(d->registros, alFinal.registros);
+    }
+}
+
+// A band's items make one sheet row when none lies half a millimetre or more below the first
+// item's line, else one row per line; each row left to right.
+TEST_F(ReporteDiario, TheItemsOfABandMakeOneSheetRowPerLineLeftToRight) {
+    prog.crearDiario(test::ProgramaReportes::lineas(1));
+    struct Caso {
+        std::vector<std::pair<double, double>> elementos;   // y, x, in the definition's order
+        std::vector<std::string> filas;                     // the texts of each row, by the item's x
+    };
+    const Caso casos[] = {
+        {{{0.3, 50}, {0, 10}, {0.45, 30}}, {"10 30 50"}},
+        {{{0, 60}, {4, 5}, {0.2, 20}, {4.1, 40}}, {"20 60", "5 40"}},
+        {{{0.5, 10}, {0, 20}}, {"10 20"}},
+        {{{0, 20}, {0.5, 10}}, {"20", "10"}},
+        {{{0, 10}}, {"10"}},
+    };
+    int n = 0;
+    for (const auto& c : casos) {
+        std::string elementos;
+        for (const auto& [y, x] : c.elementos)
+            elementos += std::string(elementos.empty() ? "" : ", ") + R"({"tipo": "texto", "ancho": 5, "x": )" + std::to_string(x) +
+                         ", \"y\": " + std::to_string(y) + ", \"texto\": \"" + std::to_string(static_cast<int>(x)) + "\"}";
+        const auto archivo = prog.archivo("Renglones" + std::to_string(++n) + ".rpt");
+        std::ofstream(archivo) << R"({"tablas": [{"alias": "D", "tabla": "xCtbDiario"}], "bandas": {"detalle": {"alto": 8, "elementos": [)"
+                               << elementos << "]}}}";
+        auto r = Reporte::Abrir(archivo);
+        r->FijarUbicacion(0, prog.trabajo(), "xCtbDiario");
+        std::vector<std::string> filas;
+        for (const auto& f : r->Ejecutar().filas) {
+            std::string t;
+            for (const auto& celda : f) t += (t.empty() ? "" : " ") + celda.texto;
+            filas.push_back(t);
+        }
+        EXPECT_EQ(filas, c.filas) << n;
+    }
+}
+
+// The rows a selection leaves out are let go as they are read and the next row takes their
+// place: a selection that reads a formula field must still decide each row by its own values.
+TEST_F(ReporteDiario, ASelectionThatReadsAFormulaFieldDecidesEachRowByItsOwnValues) {
+    const auto lineas = test::ProgramaReportes::lineas(40);
+    prog.crearDiario(lineas);
+    const auto archivo = prog.archivo("SeleccionFormula.rpt");
+    std::ofstream(archivo) << R"j({
+      "tablas": [{"alias": "D", "tabla": "xCtbDiario"}],
+      "formulas": {"Monto": "{D.DebeMN} - {D.HaberMN}"},
+      "seleccion": "{@Monto} > 0",
+      "orden": ["D.Numero"],
+      "bandas": {"detalle": {"alto": 4, "elementos": [{"tipo": "campo", "x": 0, "y": 0, "ancho": 20, "valor": "{D.Numero}"}]}},
+      "texto": {"campos": ["{D.Numero}", {"valor": "{@Monto}", "formato": "0.00"}]}
+    })j";
+    std::vector<std::string> esperados;
+    for (const auto& l : lineas)
+        if (l.debe > l.haber) esperados.push_back(l.numero + "|" + db::Currency::fromDouble(l.debe).format("0.00") + "|");
+    std::sort(esperados.begin(), esperados.end());
+    auto r = Reporte::Abrir(archivo);
+    r->FijarUbicacion(0, prog.trabajo(), "xCtbDiario");
+    EXPECT_EQ(r->Ejecutar().registros, esperados);
+}
+
+// A field that only a part the parameter values leave out reads is not read, and the report
+// gives what the formula gives; a field that does not exist is a fault wherever it stands.
+TEST_F(ReporteDiario, AFieldOnlyAPartLeftOutByTheParametersReadsIsNotNeeded) {
+    prog.crearDiario({{"101", "01", "0001", "2018-03-01", "Uno", "N", 70, 0}, {"421", "01", "0002", "2018-03-02", "Dos", "E", 0, 25}});
+    const auto abrirCon = [&](const std::string& formula, int mes) {
+        const auto archivo = prog.archivo("Parte.rpt");
+        std::ofstream(archivo) << R"j({
+          "tablas": [{"alias": "D", "tabla": "xCtbDiario"}],
+          "parametros": [{"nombre": "MES", "tipo": "numero"}],
+          "formulas": {"Monto": ")j" << formula << R"j("},
+          "orden": ["D.Numero"],
+          "bandas": {"detalle": {"alto": 4, "elementos": [{"tipo": "campo", "x": 0, "y": 0, "ancho": 20, "valor": "{@Monto}"}]}},
+          "texto": {"campos": ["{D.Numero}", "{@Monto}"]}
+        })j";
+        auto r = Reporte::Abrir(archivo);
+        r->FijarUbicacion(0, prog.trabajo(), "xCtbDiario");
+        r->AgregarValorParametro(1, db::Value(mes));
+        return r;
+    };
+    struct Caso {
+        const char* formula;
+        int mes;
+        std::vector<std::string> registros;
+    };
+    const Caso casos[] = {
+        {"IIf({?MES} >= 2, {D.DebeMN}, {D.HaberMN}) & {D.Moneda}", 3, {"0001|70N|", "0002|0E|"}},
+        {"IIf({?MES} >= 2, {D.DebeMN}, {D.HaberMN}) & {D.Moneda}", 1, {"0001|0N|", "0002|25E|"}},
+        {"IIf(2 <= {?MES}, {D.DebeMN}, 0) + IIf(4 <= {?MES}, {D.HaberMN}, 0) + IIf(5 <= {?MES}, {D.Detalle}, 0)", 4,
+         {"0001|70.00|", "0002|25.00|"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.formula) + " " + std::to_string(c.mes));
+        EXPECT_EQ(abrirCon(c.formula, c.mes)->Ejecutar().registros, c.registros);
+    }
+    for (int mes : {1, 3}) EXPECT_THROW(abrirCon("IIf({?MES} >= 2, {D.DebeMN}, {D.NoHay})", mes)->Ejecutar(), report::ErrorReporte);
+}

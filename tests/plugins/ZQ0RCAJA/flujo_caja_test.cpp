@@ -49,7 +49,7 @@ protected:
 
     void linea(const std::string& mesLinea, const std::string& numero, const std::string& cuenta, long long debe,
                long long haber, const std::string& tipoDoc = "", const std::string& serie = "",
-               const std::string& numeroDoc = "") {
+               const std::string& numeroDoc = "", const std::string& auxiliar = "") {
         test::contable::LineaSuelta l;
         l.mes = mesLinea;
         l.tipo = "011";
@@ -58,6 +58,7 @@ protected:
         l.tipoDoc = tipoDoc;
         l.serie = serie;
         l.numeroDoc = numeroDoc;
+        l.auxiliar = auxiliar;
         l.debe = debe;
         l.haber = haber;
         test::contable::AgregarLinea(s.BaseEmpresa, l);
@@ -178,6 +179,42 @@ TEST_F(FlujoCaja, LosDocumentosPagadosTraenSusLineas) {
     EXPECT_EQ(f.at({2, "40111"}).subGrupo, 2);
     EXPECT_FALSE(f.count({1, "40111"}));   // no debit side: no amount, left out
     EXPECT_FALSE(f.count({2, "4212"}) || f.count({1, "4212"}));
+}
+
+// The opening's cash lines enter with their sides swapped, and a cash-voucher line whose
+// account, auxiliary and document stand together on an opening line enters as it stands, next
+// to the counterparts of the other lines and the lines of the documents they pay.
+TEST_F(FlujoCaja, LaAperturaTraeSusLineasDeCajaYLasQueCoincidenConElla) {
+    linea("01", "000001", "1041", 500, 0);
+    linea("01", "000001", "4212", 0, 500, "01", "F001", "00000009", "20100000001");
+    linea("01", "000001", "6361", 40, 0);   // class 6 in the opening: left out
+    linea("01", "000001", "1041", 0, 40);
+    linea("02", "000002", "4212", 500, 0, "01", "F001", "00000009", "20100000001");
+    linea("02", "000002", "1041", 0, 500);
+    linea("02", "000003", "6361", 70, 0, "01", "F002", "00000001");
+    linea("02", "000003", "4212", 0, 70, "01", "F002", "00000001", "20100000002");
+    linea("03", "000004", "4212", 70, 0, "01", "F002", "00000001", "20100000002");
+    linea("03", "000004", "1041", 0, 70);
+    linea("03", "000005", "1041", 25, 0);
+    linea("03", "000005", "451", 0, 25);
+    const auto f = porClave(caja::CalcularFlujo(entrada()));
+    struct Caso {
+        int grupo;
+        std::string cuenta;
+        std::vector<long long> periodos;   // 01, 02, 03
+    };
+    for (const Caso& c : {Caso{1, "1041", {460, 500, 45}},   // the opening's cash, and the lines its blank key matches
+                          Caso{1, "4212", {0, 500, 0}},      // matches the opening's invoice: enters as it stands
+                          Caso{1, "451", {0, 0, 25}},
+                          Caso{2, "6361", {0, 70, 0}}}) {    // the line of the document paid in March
+        SCOPED_TRACE(c.cuenta);
+        ASSERT_TRUE(f.count({c.grupo, c.cuenta}));
+        for (std::size_t p = 0; p < 3; ++p) EXPECT_EQ(f.at({c.grupo, c.cuenta}).saldo[p + 1], m(c.periodos[p])) << p + 1;
+    }
+    EXPECT_FALSE(f.count({2, "4212"}) || f.count({1, "6361"}) || f.count({2, "1041"}));
+    EXPECT_EQ(f.at({3, "Total Ingresos"}).saldo[4], m(1530));
+    EXPECT_EQ(f.at({3, "Total Egresos"}).saldo[4], m(-70));
+    EXPECT_EQ(f.at({4, "Saldo Anterior"}).saldo[3], m(1390));
 }
 
 // Totals and summary rows over given account rows.
