@@ -203,8 +203,9 @@ namespace {
 
 // Reads the current row of a statement over ColumnasMes into `l` (whose strings keep their room).
 void leerFila(const db::Statement& st, const std::string& tr, LineaMes& l) {
-    auto entero = [&](int i) { return st.isNull(i) ? std::int64_t{0} : st.columnInt(i); };
-    auto real = [&](int i) { return st.isNull(i) ? 0.0 : st.columnDouble(i); };
+    // The engine reads NULL as 0 in both.
+    auto entero = [&](int i) { return st.columnInt(i); };
+    auto real = [&](int i) { return st.columnDouble(i); };
     int i = 0;
     l.Registro = entero(i++);
     for (std::string* t : {&l.Tipo, &l.Numero, &l.TipoNumero, &l.Cuenta, &l.Auxiliar, &l.Centro_de_Costo,
