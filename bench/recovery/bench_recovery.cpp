@@ -88,6 +88,14 @@ static int Principal(int argc, char** argv) {
     const int total = *pedidas;
     const auto carpeta = std::filesystem::temp_directory_path() / ("vorlan-bench-recovery-" + std::to_string(::getpid()));
     std::filesystem::create_directories(carpeta);
+    // The folder goes on every exit, a failed run's too.
+    struct Limpieza {
+        std::filesystem::path carpeta;
+        ~Limpieza() {
+            std::error_code ec;
+            std::filesystem::remove_all(carpeta, ec);
+        }
+    } limpieza{carpeta};
     int codigo = 0;
     {
         Compania c("13", carpeta);
@@ -228,8 +236,6 @@ static int Principal(int argc, char** argv) {
         std::printf("saldos iguales a los guardados: %s (%lld filas distintas)\n", distintas == 0 ? "sí" : "no", distintas);
         codigo = distintas == 0 ? 0 : 2;
     }
-    std::error_code ec;
-    std::filesystem::remove_all(carpeta, ec);
     return codigo;
 }
 
