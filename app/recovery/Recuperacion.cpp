@@ -423,7 +423,11 @@ ResultadoRecuperacion RecuperacionSaldos::Ejecutar(const OpcionesRecuperacion& o
         if (text::trim(marca).size() != 14) marca = MarcaVacia;
         marca = text::trim(marca);
 
-        if (o.hastaEsteMes) cuentasAno_ = std::make_unique<plugins::UDSaldosCTB::Acumulador>(motor_);
+        if (o.hastaEsteMes) {
+            cuentasAno_ = std::make_unique<plugins::UDSaldosCTB::Acumulador>(motor_);
+            // The run alone writes the emptied document tables: their keys are built at its end.
+            cuentasAno_->DocumentosDesdeVacias();
+        }
         for (int k = primero; k <= ultimo; ++k) {
             const std::string mes = dosDigitos(k);
             avance_.Caption("Recuperación de Saldos " + common::clsCadenas::NombreMes(k - 1) + " " + ano);

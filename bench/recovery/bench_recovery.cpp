@@ -9,10 +9,13 @@
 // seconds per million lines (aim: 10 or less), its CPU seconds (process user + system, per million
 // lines too), the peak of resident memory during the recovery,
 // and whether every balance row equals the saved one (with VORLAN_DETALLE set, the step times
-// and the first rows that differ).
+// and the first rows that differ). With a file name as the second argument, every balance table's
+// rows are written there after the recovery, sorted, one line each (columns separated by tabs,
+// NULL as \N), so that two builds' results can be compared with diff.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <fstream>
 #include <string>
 
@@ -85,6 +88,14 @@ static int Principal(int argc, char** argv) {
     const int total = *pedidas;
     const auto carpeta = std::filesystem::temp_directory_path() / ("vorlan-bench-recovery-" + std::to_string(::getpid()));
     std::filesystem::create_directories(carpeta);
+    // The folder goes on every exit, a failed run's too.
+    struct Limpieza {
+        std::filesystem::path carpeta;
+        ~Limpieza() {
+            std::error_code ec;
+            std::filesystem::remove_all(carpeta, ec);
+        }
+    } limpieza{carpeta};
     int codigo = 0;
     {
         Compania c("13", carpeta);
@@ -161,6 +172,30 @@ static int Principal(int argc, char** argv) {
         }
         const double piso = segundos(t0);
 
+        // The dump of every balance table the recovery left, when asked for.
+        if (argc > 2) {
+            std::ofstream volcado(argv[2], std::ios::binary | std::ios::trunc);
+            for (const char* t : saldos) {
+                std::vector<std::string> filas;
+                auto st = c.db().prepare(std::string("SELECT * FROM \"") + t + "\"");
+                while (st.step()) {
+                    std::string fila;
+                    for (int i = 0; i < st.columnCount(); ++i) {
+                        if (i) fila += '\t';
+                        fila += st.isNull(i) ? std::string("\\N") : st.column(i).toText();
+                    }
+                    filas.push_back(std::move(fila));
+                }
+                std::sort(filas.begin(), filas.end());
+                volcado << "# " << t << " " << filas.size() << "\n";
+                for (const auto& f : filas) volcado << f << '\n';
+            }
+            if (!volcado) {
+                std::printf("No se pudo escribir el volcado en %s\n", argv[2]);
+                return 1;
+            }
+        }
+
         // Every balance row against the saved one, both ways.
         long long distintas = 0;
         for (const char* t : saldos) {
@@ -201,8 +236,6 @@ static int Principal(int argc, char** argv) {
         std::printf("saldos iguales a los guardados: %s (%lld filas distintas)\n", distintas == 0 ? "sí" : "no", distintas);
         codigo = distintas == 0 ? 0 : 2;
     }
-    std::error_code ec;
-    std::filesystem::remove_all(carpeta, ec);
     return codigo;
 }
 

@@ -33,16 +33,37 @@ struct UltimaFecha {
     std::string crudo, vista;
 };
 
+// The display of every stored ISO date text met, by its text: a year's lines share a few hundred
+// dates. Emptied when it grows past what any year holds.
+std::unordered_map<std::string, std::string>& vistasDeFechas() {
+    thread_local std::unordered_map<std::string, std::string> vistas;
+    if (vistas.size() > 8192) vistas.clear();
+    return vistas;
+}
+
 // A date column as "DD/MM/YYYY".
-std::string fechaDe(const db::Statement& st, int i, UltimaFecha& ultima) {
-    if (st.isNull(i)) return {};
+void fechaDe(const db::Statement& st, int i, UltimaFecha& ultima, std::string& destino) {
+    if (st.isNull(i)) {
+        destino.clear();
+        return;
+    }
     const std::string_view crudo = st.columnView(i);
-    if (!ultima.crudo.empty() && crudo == ultima.crudo) return ultima.vista;
+    if (!ultima.crudo.empty() && crudo == ultima.crudo) {
+        destino = ultima.vista;
+        return;
+    }
     const bool iso = crudo.size() >= 10 && crudo[4] == '-' && crudo[7] == '-';
+    if (!iso) {
+        destino = st.column(i).toDate().display();
+        return;
+    }
     std::string texto(crudo);   // the view ends when the column is read again
-    std::string vista = st.column(i).toDate().display();
-    if (iso) ultima = {std::move(texto), vista};
-    return vista;
+    auto& vistas = vistasDeFechas();
+    auto it = vistas.find(texto);
+    if (it == vistas.end()) it = vistas.emplace(texto, st.column(i).toDate().display()).first;
+    destino = it->second;
+    ultima.vista = it->second;
+    ultima.crudo = std::move(texto);
 }
 
 // The ISO date of a "DD/MM/YYYY" text; empty when it is not a date. The last one is kept.
@@ -182,8 +203,9 @@ namespace {
 
 // Reads the current row of a statement over ColumnasMes into `l` (whose strings keep their room).
 void leerFila(const db::Statement& st, const std::string& tr, LineaMes& l) {
-    auto entero = [&](int i) { return st.isNull(i) ? std::int64_t{0} : st.columnInt(i); };
-    auto real = [&](int i) { return st.isNull(i) ? 0.0 : st.columnDouble(i); };
+    // The engine reads NULL as 0 in both.
+    auto entero = [&](int i) { return st.columnInt(i); };
+    auto real = [&](int i) { return st.columnDouble(i); };
     int i = 0;
     l.Registro = entero(i++);
     for (std::string* t : {&l.Tipo, &l.Numero, &l.TipoNumero, &l.Cuenta, &l.Auxiliar, &l.Centro_de_Costo,
@@ -195,8 +217,8 @@ void leerFila(const db::Statement& st, const std::string& tr, LineaMes& l) {
         ++i;
     }
     thread_local UltimaFecha documento, vencimiento;
-    l.Fecha_Documento = fechaDe(st, i++, documento);
-    l.Vencimiento = fechaDe(st, i++, vencimiento);
+    fechaDe(st, i++, documento, l.Fecha_Documento);
+    fechaDe(st, i++, vencimiento, l.Vencimiento);
     try {
         l.Tipo_de_Cambio = st.isNull(i) ? 0.0 : st.column(i).toDouble();
     } catch (const std::invalid_argument&) {

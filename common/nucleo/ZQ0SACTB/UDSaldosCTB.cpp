@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -318,6 +319,13 @@ struct UDSaldosCTB::Lote {
         Currency lado[2];
     };
     std::unordered_map<std::string, FilaDocumento> documentos[2];    // by currency, keyed by BusquedaDoc
+    // Document tables filled from empty (Acumulador::DocumentosDesdeVacias): the row number of
+    // every row written so far, by the key of `documentos`, and the unique keys dropped meanwhile.
+    struct DesdeVacias {
+        std::unordered_map<std::string, std::int64_t> filas;
+        std::vector<vorlan::db::IndexDef> claves;
+    };
+    std::optional<DesdeVacias> desdeVacias[2];                       // by currency
     // A fixed-asset row: inserted with the first line's acquisition date; every line sets the
     // depreciation start (the asset master's, else the line's document date). The table numbers
     // its rows with a counter that every posting into it draws from, also one that meets an
@@ -532,7 +540,33 @@ std::size_t UDSaldosCTB::Acumulador::Filas() const { return lote_->filas(); }
 void UDSaldosCTB::Acumulador::Escribir() {
     auto tx = ctx_->db->transaction();
     motor_.escribirLote(*ctx_);
+    for (int moneda = 0; moneda < 2; ++moneda) {
+        auto& vacias = lote_->desdeVacias[moneda];
+        if (!vacias) continue;
+        const std::string& tabla = moneda == 0 ? motor_.trsControlDocMN_ : motor_.trsControlDocME_;
+        for (const auto& ix : vacias->claves) ctx_->db->createIndex(tabla, ix);
+        vacias.reset();
+    }
     tx.commit();
+}
+
+void UDSaldosCTB::Acumulador::DocumentosDesdeVacias() {
+    Database& db = *ctx_->db;
+    if (!db.inTransaction()) invalido("Las tablas de saldos de documentos se llenan desde vacías solo dentro de una transacción.");
+    for (int moneda = 0; moneda < 2; ++moneda) {
+        if (lote_->desdeVacias[moneda]) continue;
+        const std::string& tabla = moneda == 0 ? motor_.trsControlDocMN_ : motor_.trsControlDocME_;
+        if (tabla.empty()) invalido("El motor de saldos no tiene la tabla de saldos de documentos.");
+        if (!lote_->documentos[moneda].empty() || db.scalar("SELECT 1 FROM " + q(tabla) + " LIMIT 1"))
+            invalido("La tabla de saldos de documentos " + tabla + " no está vacía.");
+        Lote::DesdeVacias vacias;
+        for (const auto& ix : db.tableDef(tabla).indexes) {
+            if (!ix.unique && !ix.primary) continue;
+            db.dropIndex(tabla, ix);
+            vacias.claves.push_back(ix);
+        }
+        lote_->desdeVacias[moneda] = std::move(vacias);
+    }
 }
 
 void UDSaldosCTB::Acumulador::EscribirPeriodo() {
@@ -805,6 +839,39 @@ std::string columnasDescriptivasDe(int completa) {
     return r;
 }
 
+// The merge of a document upsert (its SET list) as an UPDATE of the stored row: each
+// `excluded.` column of it becomes the parameter that the batch's insert binds to that column
+// (`debe` and `haber`: the period's quoted amount columns, parameters 23 and 24).
+std::string conParametros(const std::string& mezcla, const std::string& debe, const std::string& haber) {
+    static const std::unordered_map<std::string, int> parametros = {
+        {"Cuenta", 1},          {"Auxiliar", 2},           {"Tipo", 3},           {"Serie", 4},
+        {"Numero", 5},          {"BusquedaDoc", 6},        {"Original", 7},       {"Fecha", 8},
+        {"Vencimiento", 9},     {"Detalle", 10},           {"MesPro", 11},        {"Denominacion", 12},
+        {"Intangible", 13},     {"Tipo_Accion", 14},       {"TipoNumero", 15},    {"Operacion", 16},
+        {"Codigo_Referencia", 17}, {"Serie_Referencia", 18}, {"Numero_Referencia", 19}, {"Cantidad", 20},
+        {"Valor", 21},          {"Ultimo", 22},            {"Primero", 25},       {"UltimoPropio", 26}};
+    static constexpr std::string_view marca = "excluded.";
+    std::string r;
+    std::size_t desde = 0;
+    for (std::size_t k = mezcla.find(marca); k != std::string::npos; k = mezcla.find(marca, desde)) {
+        r.append(mezcla, desde, k - desde);
+        std::size_t fin = k + marca.size();
+        if (fin < mezcla.size() && mezcla[fin] == '"') fin = mezcla.find('"', fin + 1) + 1;
+        else
+            while (fin < mezcla.size() && (std::isalnum(static_cast<unsigned char>(mezcla[fin])) || mezcla[fin] == '_')) ++fin;
+        const std::string columna = mezcla.substr(k + marca.size(), fin - k - marca.size());
+        int n = 0;
+        if (columna == debe) n = 23;
+        else if (columna == haber) n = 24;
+        else if (auto it = parametros.find(columna); it != parametros.end()) n = it->second;
+        else throw std::logic_error("conParametros: columna no prevista " + columna);
+        r += "?" + std::to_string(n);
+        desde = fin;
+    }
+    r.append(mezcla, desde, std::string::npos);
+    return r;
+}
+
 // The same, made once for each parameter number the upserts use.
 const std::string& columnasDescriptivas(int completa) {
     static const std::string deLinea = columnasDescriptivasDe(25), deLote = columnasDescriptivasDe(27);
@@ -1018,23 +1085,37 @@ void UDSaldosCTB::escribirLote(const Contexto& ctx, bool cuentas) const {
         const std::string debe = q(columnaPeriodo(ctx.periodo, 0));
         const std::string haber = q(columnaPeriodo(ctx.periodo, 1));
         const std::string& tabla = moneda == 0 ? trsControlDocMN_ : trsControlDocME_;
-        auto& st = sentenciaDocumento(
-            *ctx.db, tabla,
+        const std::string insercion =
             "INSERT INTO " + q(tabla) +
-                " (Cuenta, Auxiliar, Tipo, Serie, Numero, BusquedaDoc, Original, Fecha, Vencimiento, Detalle, Condicion,"
-                " MesPro, Denominacion, Intangible, Tipo_Accion, TipoNumero, Operacion, Codigo_Referencia,"
-                " Serie_Referencia, Numero_Referencia, Cantidad, Valor, Ultimo, " + debe + ", " + haber +
-                ", Primero, UltimoPropio)"
-                " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, '00', ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19,"
-                " ?20, ?21, ?22, ?23, ?24, ?25, ?26)"
-                " ON CONFLICT (BusquedaDoc) DO UPDATE SET " + sumar(debe, "excluded." + debe) + ", " +
-                sumar(haber, "excluded." + haber) + ", " + columnasDescriptivas(27) +
-                ", Cantidad = COALESCE(Cantidad, 0) + excluded.Cantidad, Valor = SumaImporte(Valor, excluded.Valor), " +
-                columnasUltimoMovimiento());
+            " (Cuenta, Auxiliar, Tipo, Serie, Numero, BusquedaDoc, Original, Fecha, Vencimiento, Detalle, Condicion,"
+            " MesPro, Denominacion, Intangible, Tipo_Accion, TipoNumero, Operacion, Codigo_Referencia,"
+            " Serie_Referencia, Numero_Referencia, Cantidad, Valor, Ultimo, " + debe + ", " + haber +
+            ", Primero, UltimoPropio)"
+            " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, '00', ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19,"
+            " ?20, ?21, ?22, ?23, ?24, ?25, ?26)";
+        // How a stored row takes the batch's row.
+        const std::string mezcla = sumar(debe, "excluded." + debe) + ", " + sumar(haber, "excluded." + haber) + ", " +
+                                   columnasDescriptivas(27) +
+                                   ", Cantidad = COALESCE(Cantidad, 0) + excluded.Cantidad,"
+                                   " Valor = SumaImporte(Valor, excluded.Valor), " +
+                                   columnasUltimoMovimiento();
+        auto& vacias = lote.desdeVacias[moneda];
+        // Tables filled from empty: a row met for the first time is inserted, one written before
+        // takes the same merge by its row number (the unique key is built at the end). Otherwise
+        // every row is merged on its key.
+        vorlan::db::Statement* nueva = vacias ? &sentenciaDocumento(*ctx.db, tabla, insercion) : nullptr;
+        vorlan::db::Statement& existente =
+            vacias ? sentenciaDocumento(*ctx.db, tabla,
+                                        "UPDATE " + q(tabla) + " SET " + conParametros(mezcla, debe, haber) + " WHERE rowid = ?28")
+                   : sentenciaDocumento(*ctx.db, tabla, insercion + " ON CONFLICT (BusquedaDoc) DO UPDATE SET " + mezcla);
         // The texts are bound in place: the batch holds them until it is cleared, after the runs.
         for (const auto* e : enOrden(lote.documentos[moneda])) {
             const Lote::FilaDocumento& f = e->second;
             const bool propio = !f.ultimoPropio.empty();
+            std::unordered_map<std::string, std::int64_t>::const_iterator fila;
+            if (vacias) fila = vacias->filas.find(e->first);
+            const bool insertar = vacias && fila == vacias->filas.end();
+            vorlan::db::Statement& st = insertar ? *nueva : existente;
             int i = 1;
             for (const std::string* t : {&f.cuenta, &f.auxiliar, &f.tipo, &f.serie, &f.numero, &f.busqueda, &f.original})
                 st.bindTextInPlace(i++, *t);
@@ -1053,7 +1134,13 @@ void UDSaldosCTB::escribirLote(const Contexto& ctx, bool cuentas) const {
             st.bind(i++, Value(f.lado[1]));
             st.bindTextInPlace(i++, f.primero);
             st.bindTextInPlace(i++, f.ultimoPropio);
-            st.bind(i, f.fechaCompleta ? Value(*f.fechaCompleta) : Value::null());
+            if (insertar) {
+                st.run();
+                vacias->filas.emplace(e->first, ctx.db->lastInsertId());
+                continue;
+            }
+            st.bind(i++, f.fechaCompleta ? Value(*f.fechaCompleta) : Value::null());
+            if (vacias) st.bind(i, Value(fila->second));
             st.run();
         }
         lote.documentos[moneda].clear();

@@ -271,6 +271,13 @@ public:
         void EscribirPeriodo();
         // The lines added from now on go into the engine's period as it stands now (tcMespro).
         void TomarPeriodo();
+        // For a run that fills both document tables from empty and writes them through this
+        // accumulator alone until Escribir: their unique keys are dropped now, each row is
+        // inserted when it is first written and updated by its row number when a later period
+        // meets it again, and Escribir builds the keys from the complete rows. Must run inside
+        // the caller's transaction, which rolls the drop back if the run fails; throws DbError
+        // when there is none or a document table holds a row.
+        void DocumentosDesdeVacias();
 
     private:
         UDSaldosCTB& motor_;

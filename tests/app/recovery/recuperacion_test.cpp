@@ -123,6 +123,38 @@ TEST(NormalizarLinea, RateOfTheDateAmountsPaddingAndExemptions) {
     }
 }
 
+// The month's read shows each stored date as "DD/MM/YYYY": dates met again after others, a
+// document date and due date that differ, and NULL (empty).
+TEST(LeerLineasMes, EachLineReadsItsOwnDatesWhateverTheOrder) {
+    vorlan::db::Database db = vorlan::db::Database::memory();
+    const vorlan::test::sactb::Empresa e;
+    vorlan::test::sactb::crearEmpresa(db, e, true);
+    const std::string tr = "Tr" + e.mes + e.ano;
+    struct Caso {
+        const char *fecha, *vencimiento, *vista, *vistaVencimiento;
+    };
+    const Caso casos[] = {
+        {"2024-04-03", "2024-05-03", "03/04/2024", "03/05/2024"}, {"2024-04-03", "2024-05-03", "03/04/2024", "03/05/2024"},
+        {"2024-04-17", "2024-04-03", "17/04/2024", "03/04/2024"}, {"2024-04-03", "2024-04-17", "03/04/2024", "17/04/2024"},
+        {nullptr, "2024-04-17", "", "17/04/2024"},                {"2024-04-17", nullptr, "17/04/2024", ""},
+        {"2024-05-03", "2024-05-03", "03/05/2024", "03/05/2024"}, {"2024-04-17", "2024-04-17", "17/04/2024", "17/04/2024"},
+    };
+    int orden = 0;
+    for (const Caso& k : casos) {
+        const auto texto = [](const char* t) { return t ? vorlan::db::Value(std::string(t)) : vorlan::db::Value::null(); };
+        db.execute("INSERT INTO " + quoteName(tr) + " (Tipo, Numero, TipoNumero, ORDEN, Cuenta, Fecha_Documento, Vencimiento)"
+                   " VALUES ('005', '000001', '005000001', ?1, '1041', ?2, ?3)",
+                   {vorlan::db::Value(static_cast<long long>(++orden)), texto(k.fecha), texto(k.vencimiento)});
+    }
+    const auto lineas = LeerLineasMes(db, tr);
+    ASSERT_EQ(lineas.size(), std::size(casos));
+    for (std::size_t i = 0; i < lineas.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(lineas[i].Fecha_Documento, casos[i].vista);
+        EXPECT_EQ(lineas[i].Vencimiento, casos[i].vistaVencimiento);
+    }
+}
+
 TEST(NormalizarLinea, PlaceholderDocumentNumberAndCompanionAccounts) {
     const auto c = contexto();
     LineaMes cc = linea("005", "1212", "V", 0);

@@ -887,6 +887,128 @@ TEST_F(Saldos, AYearPostedMonthByMonthInOneBatchLeavesEveryRowAsPostingItsLinesO
     for (const char* p : {"Sa", "Ex", "SN", "SE", "AN", "AE"}) EXPECT_EQ(filas(db, t(p)), filas(uno, t(p))) << p;
 }
 
+// The full recovery's pass fills the emptied document tables without their unique keys: a row is
+// inserted when first written and updated by its row number when a later month meets it again.
+// Against the same year posted line by line: documents met in several months (a late one among
+// them) with a month without lines between, keys that differ only in case or blanks, lines without
+// auxiliary, cost-centre lines, both currencies, undated and system vouchers' lines.
+TEST_F(Saldos, AYearIntoEmptiedDocumentTablesLeavesEveryRowAsPostingItsLinesOneByOneDoes) {
+    const std::vector<sa::CuentaPlan> otras = {{"6361101", 0, 0, 1, "", "", 0, 0}};
+    Database uno = Database::memory();
+    sa::crearEmpresaConAnalisis(uno, e, otras);
+    for (auto* d : {&db, &uno})
+        d->execute("INSERT INTO " + quoteName(t("Pl")) + " (Cuenta, Auxiliar, CtaCte, Costo, Tipo) VALUES "
+                   "('1212101', 1, 1, 0, 1), ('4212101', 1, 1, 0, 3)");
+    UDSaldosCTB otro;
+    sa::configurar(otro, uno, e);
+    std::mt19937 rnd(75);
+    auto azar = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(rnd); };
+    const int meses[] = {2, 3, 5, 6};   // April without lines
+    std::map<int, std::vector<LineaSaldos>> porMes;
+    for (int mes : meses) porMes[mes];
+    for (int i = 0; i < 400; ++i) {
+        const int mes = meses[azar(0, 3)];
+        LineaSaldos l = linea(azar(0, 1) ? "1212101" : "4212101", "10", azar(0, 1));
+        l.Importe = Currency::fromRaw(static_cast<std::int64_t>(azar(-5000, 90000)) * 100);
+        l.Auxiliar = azar(0, 4) ? (azar(0, 1) ? "C0001" : "c0001 ") : "";
+        l.TipDoc = azar(0, 4) ? "01" : "07";
+        l.SerieDoc = azar(0, 2) ? "F001" : (azar(0, 1) ? "f001" : " F001 ");
+        l.NumDoc = std::to_string(azar(1, 12));
+        const int dia = azar(1, 28);
+        const int mesFecha = azar(0, 2) ? mes - 1 : azar(1, 5);
+        l.FechDoc = azar(0, 5) ? (dia < 10 ? "0" : "") + std::to_string(dia) + "/0" + std::to_string(mesFecha) + "/2024"
+                               : "01/01/2013";
+        l.FechVen = std::to_string(azar(10, 28)) + "/07/2024";
+        l.Detalle = "línea " + std::to_string(i);
+        l.TipoVoucher = azar(0, 5) ? "050" : "800";
+        l.NumeroVoucher = "00000" + std::to_string(azar(1, 3));
+        l.Registro = azar(1, 60);
+        l.Denominacion = "D" + std::to_string(i);
+        l.Codigo_Referencia = std::to_string(azar(0, 9));
+        l.Cantidad = azar(0, 6) * 0.5;
+        l.Valor = Currency::fromUnits(azar(0, 9));
+        l.Moneda = azar(0, 2) ? "N" : "E";
+        l.TipodeCambio = azar(0, 5) ? 3.5 : 0;
+        if (azar(0, 5) == 0) {   // a cost-centre line
+            l.Cuenta = "6361101";
+            l.CC = azar(0, 1) ? "9411101" : "";
+        }
+        porMes[mes].push_back(l);
+    }
+    const auto periodo = [](int mes) { return std::string("0") + std::to_string(mes); };
+    for (auto& [mes, lineas] : porMes) {
+        otro.tcMespro(periodo(mes));
+        for (auto l : lineas) otro.SaldosdeCuentas(l);
+    }
+    motor.tcMespro(periodo(porMes.begin()->first));
+    {
+        auto tx = db.transaction();
+        UDSaldosCTB::Acumulador ano(motor);
+        ano.DocumentosDesdeVacias();
+        for (auto& [mes, lineas] : porMes) {
+            motor.tcMespro(periodo(mes));
+            ano.TomarPeriodo();
+            for (auto l : lineas) ano.Agregar(l);
+            ano.EscribirPeriodo();
+        }
+        ano.Escribir();
+        tx.commit();
+    }
+    // Documents met in more than one month make the case.
+    for (const char* p : {"SN", "SE"})
+        EXPECT_GT(db.scalar("SELECT COUNT(*) FROM " + quoteName(t(p)) +
+                            " WHERE (Enero_Debe <> 0 OR Enero_Haber <> 0) + (Febrero_Debe <> 0 OR Febrero_Haber <> 0) +"
+                            " (Abril_Debe <> 0 OR Abril_Haber <> 0) + (Mayo_Debe <> 0 OR Mayo_Haber <> 0) > 1")->toInt(), 3)
+            << p;
+    for (const char* p : {"Sa", "Ex", "SN", "SE", "AN", "AE"}) EXPECT_EQ(filas(db, t(p)), filas(uno, t(p))) << p;
+    // The keys are back: a line posted afterwards merges into its document's row.
+    for (const char* p : {"SN", "SE"}) {
+        std::vector<std::string> claves, modelo;
+        for (const auto& ix : db.tableDef(t(p)).indexes) claves.push_back(ix.name + (ix.unique ? " unique" : ""));
+        for (const auto& ix : uno.tableDef(t(p)).indexes) modelo.push_back(ix.name + (ix.unique ? " unique" : ""));
+        std::sort(claves.begin(), claves.end());
+        std::sort(modelo.begin(), modelo.end());
+        EXPECT_EQ(claves, modelo) << p;
+    }
+    motor.tcMespro("07");
+    otro.tcMespro("07");
+    LineaSaldos despues = porMes[2].front();
+    despues.Moneda = "N";
+    despues.TipodeCambio = 3.5;
+    for (UDSaldosCTB* m : {&motor, &otro}) {
+        LineaSaldos l = despues;
+        m->SaldosdeCuentas(l);
+    }
+    for (const char* p : {"SN", "SE"}) EXPECT_EQ(filas(db, t(p)), filas(uno, t(p))) << p;
+}
+
+// The document tables are filled from empty only inside the caller's transaction (which takes
+// the dropped keys back with it), and only when both are empty.
+TEST_F(Saldos, DocumentTablesAreFilledFromEmptyOnlyWhenEmptyAndInsideATransaction) {
+    {
+        UDSaldosCTB::Acumulador ano(motor);
+        EXPECT_THROW(ano.DocumentosDesdeVacias(), DbError);
+    }
+    LineaSaldos factura = documento("1212101", "10", "F001", "1");
+    motor.SaldosdeCuentas(factura);
+    const auto indices = [&] { return db.tableDef(t("SN")).indexes.size(); };
+    const std::size_t antes = indices();
+    {
+        auto tx = db.transaction();
+        UDSaldosCTB::Acumulador ano(motor);
+        EXPECT_THROW(ano.DocumentosDesdeVacias(), DbError);
+    }
+    EXPECT_EQ(indices(), antes);
+    db.execute("DELETE FROM " + quoteName(t("SN")));
+    {
+        auto tx = db.transaction();
+        UDSaldosCTB::Acumulador ano(motor);
+        ano.DocumentosDesdeVacias();
+        EXPECT_LT(indices(), antes);
+    }   // the run fails: its transaction rolls back
+    EXPECT_EQ(indices(), antes);
+}
+
 // ------------------------------------------------------------------------ concurrency, failure
 
 TEST(SaldosConcurrencia, TwoConnectionsPostingIntoOneRowBothCount) {
