@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 
+#include "SaldosDocumentos.h"
 #include "clsCalculoSaldos.h"
 #include "db/text.h"
 #include "registers/ValoresLinea.h"
@@ -35,17 +36,22 @@ std::string_view sinBlancos(std::string_view t) {
 
 bool empiezaCon(std::string_view t, std::string_view p) { return t.substr(0, p.size()) == p; }
 
-bool lineaDeProveedor(LineaProveedor p, std::string_view cuenta) {
-    const auto alguna = [&](std::initializer_list<std::string_view> l) {
-        for (auto x : l)
-            if (empiezaCon(cuenta, x)) return true;
-        return false;
-    };
+std::vector<std::string> PrefijosProveedor(LineaProveedor p) {
     switch (p) {
-    case LineaProveedor::Pagar: return alguna({"42", "43", "46", "16"});
-    case LineaProveedor::Cobrar: return alguna({"12", "13", "16", "33"});
-    case LineaProveedor::Ninguna: return false;
+    case LineaProveedor::Pagar: return {"42", "43", "46", "16"};
+    case LineaProveedor::Cobrar: return {"12", "13", "16", "33"};
+    case LineaProveedor::Ninguna: return {};
     }
+    return {};
+}
+
+bool lineaDeProveedor(LineaProveedor p, std::string_view cuenta) {
+    static const std::vector<std::string> pagar = PrefijosProveedor(LineaProveedor::Pagar);
+    static const std::vector<std::string> cobrar = PrefijosProveedor(LineaProveedor::Cobrar);
+    const std::vector<std::string>* l = p == LineaProveedor::Pagar ? &pagar : p == LineaProveedor::Cobrar ? &cobrar : nullptr;
+    if (!l) return false;
+    for (const std::string& x : *l)
+        if (empiezaCon(cuenta, x)) return true;
     return false;
 }
 
@@ -53,9 +59,9 @@ bool lineaDeProveedor(LineaProveedor p, std::string_view cuenta) {
 
 std::int64_t DocumentoCompra::Columna20() const { return primerOrden > 0 ? primerOrden : 1; }
 
-void RecorrerCompras(db::Database& empresa, const std::string& tr, const TablasPeriodo& t,
-                     const std::vector<GrupoRegistro>& grupos, const reg::ConfiguracionRegistro& config,
-                     const common::clsSaldos& saldos, const OpcionesRecorrido& opciones,
+void RecorrerCompras(db::Database& empresa, const std::string& tr, const std::vector<GrupoRegistro>& grupos,
+                     const reg::ConfiguracionRegistro& config,
+                     SaldosDocumentos& saldos, const OpcionesRecorrido& opciones,
                      const std::function<void(DocumentoCompra&, const GrupoRegistro&)>& documento) {
     // The lines come in voucher order from the journal's voucher index, sorted only within each
     // voucher: the type's range is a filter (the unary "+" keeps the planner off the type index,
@@ -93,9 +99,8 @@ void RecorrerCompras(db::Database& empresa, const std::string& tr, const TablasP
                     const bool lado = pagar ? haber : debe > Currency();
                     const bool ladoNota = pagar ? debe > Currency() : haber;
                     if ((lado && tipoLinea != "07") || (tipoLinea == "07" && ladoNota)) d.primerOrden = orden.toInt();
-                    const Currency saldo =
-                        saldos.SaldoDeDocumento(d.tipoDocumento, d.serie, q.columnView(cNumeroDoc), cuenta, auxiliar,
-                                                q.columnView(cMoneda) == "N" ? t.sn : t.se);
+                    const Currency saldo = saldos.Saldo(q.columnView(cMoneda) == "N", d.tipoDocumento, d.serie,
+                                                        q.columnView(cNumeroDoc), cuenta, auxiliar);
                     if (pagar ? saldo >= Currency() : saldo <= Currency()) d.pagado = true;
                 }
                 if (auto v = campo(cClasificacion); !blanco(v)) d.clasificacion = std::move(v);
@@ -264,8 +269,10 @@ std::int64_t ConstruirRegistroCompras(db::Database* base, db::Database* trabajo,
         common::registros::LeerConfiguracion(empresa, codigo, -1, common::registros::kFilasRegistrosElectronicos);
     const std::vector<GrupoRegistro> grupos = GruposDelRegistro(empresa, codigo);
     const Proveedores auxiliares(empresa, t.au);
-    common::clsSaldos saldos(empresa, LongitudCuenta(empresa));
-    saldos.MesProceso(periodos.back());
+    common::clsSaldos calculo(empresa, LongitudCuenta(empresa));
+    calculo.MesProceso(periodos.back());
+    // The supplier lines ask for the balances of their accounts only.
+    SaldosDocumentos saldos(empresa, calculo, t, PrefijosProveedor(opciones.proveedor), ano, periodos, "600", "699");
 
     db::Adjunta adjunta(empresa, trabajo->path(), kAlias, "");
     const std::string alias = std::string(kAlias) + ".";
@@ -286,7 +293,7 @@ std::int64_t ConstruirRegistroCompras(db::Database* base, db::Database* trabajo,
         if (tr != t.tr && !empresa.hasTable(tr)) continue;
         c.letra = common::ple::LetraCorrelativo(periodo);
         c.periodo = periodo;
-        RecorrerCompras(empresa, tr, t, grupos, config, saldos, opciones,
+        RecorrerCompras(empresa, tr, grupos, config, saldos, opciones,
                         [&](DocumentoCompra& d, const GrupoRegistro& g) {
                             if (!d.conFilas) return;
                             std::string detalle;
