@@ -70,8 +70,12 @@ void RecorrerCompras(db::Database& empresa, const std::string& tr, const std::ve
                              " WHERE +Tipo >= '600' AND +Tipo <= '699' AND Tipo_Documento = ?1"
                              " ORDER BY TipoNumero, Serie_Documento, Numero_Documento, Orden");
     // A text field of the current line read once, without the typed value's copies (the journal's
-    // text columns hold text or nothing).
-    const auto campo = [&q](int c) { return std::string(q.columnView(c)); };
+    // text columns hold text or nothing); a view is valid until the next line.
+    const auto campo = [&q](int c) { return q.columnView(c); };
+    // A field that the document keeps from the lines that carry it (the last one wins).
+    const auto capturar = [&q](int c, std::string& destino) {
+        if (const std::string_view v = q.columnView(c); !blanco(v)) destino = v;
+    };
     const auto clave = [&](int c) {
         const std::string_view v = q.columnView(c);
         return opciones.claveComoEsta ? std::string(v) : std::string(sinBlancos(v));
@@ -86,14 +90,14 @@ void RecorrerCompras(db::Database& empresa, const std::string& tr, const std::ve
             const std::string voucher = clave(cTipoNumero);
             const std::string numeroRecortado = db::text::trim(d.numero);
             do {
-                const std::string cuenta = campo(cCuenta);
-                const std::string auxiliar = campo(cAuxiliar);
-                const std::string columna = campo(cColumna);
+                const std::string_view cuenta = campo(cCuenta);
+                const std::string_view auxiliar = campo(cAuxiliar);
+                const std::string_view columna = campo(cColumna);
                 const Currency debe = reg::importe(q.column(cDebe));
                 const Value orden = q.column(cOrden);
                 if (!blanco(auxiliar)) d.auxiliar = auxiliar;
                 if (cuenta.size() >= 2 && lineaDeProveedor(opciones.proveedor, cuenta)) {
-                    const std::string tipoLinea = campo(cTipoDoc);
+                    const std::string_view tipoLinea = campo(cTipoDoc);
                     const bool haber = reg::importe(q.column(cHaber)) > Currency();
                     const bool pagar = opciones.proveedor == LineaProveedor::Pagar;
                     const bool lado = pagar ? haber : debe > Currency();
@@ -103,15 +107,15 @@ void RecorrerCompras(db::Database& empresa, const std::string& tr, const std::ve
                                                         q.columnView(cNumeroDoc), cuenta, auxiliar);
                     if (pagar ? saldo >= Currency() : saldo <= Currency()) d.pagado = true;
                 }
-                if (auto v = campo(cClasificacion); !blanco(v)) d.clasificacion = std::move(v);
+                capturar(cClasificacion, d.clasificacion);
                 if (!blanco(columna)) d.columna = columna;
-                if (auto v = campo(cContrato); !blanco(v)) d.contrato = std::move(v);
-                if (auto v = campo(cSerRef); !blanco(v)) d.serieRef = std::move(v);
-                if (auto v = campo(cNumRef); !blanco(v)) d.numeroRef = std::move(v);
+                capturar(cContrato, d.contrato);
+                capturar(cSerRef, d.serieRef);
+                capturar(cNumRef, d.numeroRef);
                 if (const auto v = reg::fecha(q.column(cFecRef))) d.fechaRef = v;
-                if (auto v = campo(cNDetraccion); !blanco(v)) d.nroRetencion = std::move(v);
+                capturar(cNDetraccion, d.nroRetencion);
                 if (const auto v = reg::fecha(q.column(cFDetraccion))) d.fRetencion = v;
-                if (auto v = campo(cCodRef); !blanco(v)) d.codigoRef = std::move(v);
+                capturar(cCodRef, d.codigoRef);
                 if (const auto v = reg::fecha(q.column(cVencimiento))) d.vencimiento = v;
                 d.fecha = reg::fecha(q.column(cFecha));
                 d.cambio = cambio(q.column(cCambio));

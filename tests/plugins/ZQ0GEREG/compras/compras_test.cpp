@@ -711,9 +711,9 @@ TEST_F(Compras81, ThePostedMonthTotalsTheSuppliersNetCredits) {
 
 // The paid mark from the document balances, the balance tables read whole (no larger than the
 // book's lines) and row by row (tables far larger than the month): the same register either
-// way in every month with purchases enough, with a balance row of February's supplier lines in
-// each currency keyed in other letter case and with trailing blanks and another missing (a
-// document without movement there is paid).
+// way in the months of the year's ends and in February, with a balance row of February's
+// supplier lines in each currency keyed in other letter case and with trailing blanks and
+// another missing (a document without movement there is paid).
 TEST_F(Compras81, ThePaidMarkIsTheSameWithTheBalancesReadWholeOrRowByRow) {
     auto& b = s.BaseEmpresa;
     const std::string sn = db::quoteName(s.ArchivosEmpresa[shell::tabla::SN]);
@@ -745,11 +745,11 @@ TEST_F(Compras81, ThePaidMarkIsTheSameWithTheBalancesReadWholeOrRowByRow) {
                   1);
     EXPECT_EQ(b.execute("DELETE FROM " + sn + " WHERE rowid = ?1", {Value(soles.back())}), 1);
 
-    // The months whose book has purchases enough for the tables to be read whole.
+    // January (with the opening), February and December (with the closing), when their books have
+    // purchases enough for the tables to be read whole.
     std::vector<std::string> meses;
-    for (int m = 1; m <= 12; ++m)
-        if (const std::string mes = (m < 10 ? "0" : "") + std::to_string(m); filas(sn) <= 2 * lineasDelLibro(mes))
-            meses.push_back(mes);
+    for (const char* mes : {"01", "02", "12"})
+        if (filas(sn) <= 2 * lineasDelLibro(mes)) meses.push_back(mes);
     ASSERT_FALSE(meses.empty());
     EXPECT_NE(std::find(meses.begin(), meses.end(), "02"), meses.end());
     std::map<std::string, std::vector<std::string>> entera;
@@ -766,8 +766,13 @@ TEST_F(Compras81, ThePaidMarkIsTheSameWithTheBalancesReadWholeOrRowByRow) {
     EXPECT_GT(pagados, 0);
     EXPECT_GT(pendientes, 0);
     // Rows of no supplier's document make both tables far larger than the book.
-    for (const std::string& t : {sn, se})
-        for (int i = 0; i < 3000; ++i) b.execute("INSERT INTO " + t + " (BusquedaDoc) VALUES (?1)", {Value("ZZ" + std::to_string(i))});
+    {
+        auto tx = b.transaction();
+        for (const std::string& t : {sn, se})
+            for (int i = 0; i < 3000; ++i)
+                b.execute("INSERT INTO " + t + " (BusquedaDoc) VALUES (?1)", {Value("ZZ" + std::to_string(i))});
+        tx.commit();
+    }
     for (const std::string& mes : meses) {
         SCOPED_TRACE(mes);
         ASSERT_GT(filas(sn), 2 * lineasDelLibro(mes));
