@@ -9,7 +9,7 @@ namespace vorlan::common::registros {
 std::string texto(const db::Value& v) { return v.isNull() || v.isEmpty() ? std::string() : v.toText(); }
 std::string recortado(const db::Value& v) { return db::text::trim(texto(v)); }
 db::Currency importe(const db::Value& v) { return v.isNull() || v.isEmpty() ? db::Currency() : v.toCurrency(); }
-bool blanco(std::string_view t) { return db::text::trim(std::string(t)).empty(); }
+bool blanco(std::string_view t) { return db::text::trimmed(t).empty(); }
 
 std::optional<db::Date> fecha(const db::Value& v) {
     if (v.isNull() || v.isEmpty()) return std::nullopt;

@@ -56,13 +56,16 @@ GenerarRegistros::Resultado GenerarRegistros::ImprimirRegistrodeCompra83(const s
 
     gereg::SalidaRegistro salida(gPrint_File, gereg::Libro(kLibroCompras83), gereg::ReglasCompras83(tcAnoPro_, tcMesPro_));
     const auto campo = [&q](CampoLibro c) { return q.Campo(c); };
+    // The text fields read as stored, trimmed or not.
+    const auto txt = [&q](CampoLibro c) { return std::string(q.Texto(c)); };
+    const auto recorte = [&q](CampoLibro c) { return db::text::trim(q.Texto(c)); };
     while (q.Siguiente()) {
-        const std::string tipo = texto(campo(lTipoDoc));
+        const std::string tipo = txt(lTipoDoc);
         const bool nota = gereg::EsNota(tipo);
         const bool nota78 = tipo == "07" || tipo == "08";
-        const std::string serie = texto(campo(lSerie));
-        const std::string numero = recortado(campo(lNumeroDoc));
-        const std::string estado = texto(campo(lEstado));
+        const std::string serie = txt(lSerie);
+        const std::string numero = recorte(lNumeroDoc);
+        const std::string estado = txt(lEstado);
         const Value fecha = campo(lFecha);
         // A late entry or a correction carries the document's own period.
         std::vector<std::string> f = q.Inicio({lBase, lTipoNumero, lColumna20, lFecha, lDestino}, IsRER, q.Mes(),
@@ -73,13 +76,13 @@ GenerarRegistros::Resultado GenerarRegistros::ImprimirRegistrodeCompra83(const s
         f.push_back(tipo == "02" ? (numero.size() > 1 ? numero.substr(1, 7) : std::string()) : numero);
         std::string final9;
         if (tipo == "99") {
-            const std::string cabeza = texto(campo(lDetalle)).substr(0, 20);
+            const std::string cabeza = txt(lDetalle).substr(0, 20);
             if (const auto barra = cabeza.find('/'); barra != std::string::npos)
                 final9 = gereg::NumeroFinalLibro(cabeza.substr(barra + 1));
         }
         f.push_back(final9);
-        gereg::AgregarIdentidad(f, texto(campo(lId)), texto(campo(lRuc)), kSinIdentidad);
-        f.push_back(db::text::trim(db::text::left(texto(campo(lNombre)), 50)));
+        gereg::AgregarIdentidad(f, txt(lId), txt(lRuc), kSinIdentidad);
+        f.push_back(db::text::trim(db::text::left(txt(lNombre), 50)));
         f.push_back(gereg::MontoLibro(campo(lColumna1)));
         f.push_back(gereg::MontoLibro(campo(lColumna2)));
         // A public-service receipt leaves its third column empty, unless it holds an amount that
@@ -88,16 +91,16 @@ GenerarRegistros::Resultado GenerarRegistros::ImprimirRegistrodeCompra83(const s
         f.push_back(sinColumna3 ? std::string() : gereg::MontoLibro(campo(lColumna3)));
         f.push_back(gereg::MontoLibro(campo(lColumna4)));
         f.push_back(gereg::MontoLibro(campo(lTotal)));
-        f.push_back(texto(campo(lMoneda)));
-        f.push_back(gereg::CambioLibro(campo(lCambio), texto(campo(lMoneda))));
+        f.push_back(txt(lMoneda));
+        f.push_back(gereg::CambioLibro(campo(lCambio), txt(lMoneda)));
         // The modified document, for the notes only.
         std::string fechaRef, tipoRef, serieRef, numeroRef;
         if (nota) {
             fechaRef = gereg::FechaLibro(campo(lFecRef));
-            if (const std::string cod = texto(campo(lCodRef)); !blanco(cod)) tipoRef = gereg::TipoDocumentoLibro(cod);
-            const std::string num = recortado(campo(lNumRef));
+            if (const std::string cod = txt(lCodRef); !blanco(cod)) tipoRef = gereg::TipoDocumentoLibro(cod);
+            const std::string num = recorte(lNumRef);
             if (nota78) {
-                if (!num.empty()) serieRef = recortado(campo(lSerRef));
+                if (!num.empty()) serieRef = recorte(lSerRef);
                 numeroRef = num.empty() ? std::string("-") : num;
             } else {
                 numeroRef = num;
@@ -108,15 +111,15 @@ GenerarRegistros::Resultado GenerarRegistros::ImprimirRegistrodeCompra83(const s
         f.push_back(serieRef);
         f.push_back(numeroRef);
         f.push_back(gereg::FechaLibro(campo(lFRetencion)));
-        const std::string retencion = texto(campo(lNroRetencion));
+        const std::string retencion = txt(lNroRetencion);
         f.push_back(blanco(retencion) ? std::string("-") : retencion);
         // The retention mark and the error marks: the book takes digits only, none is known here.
         f.emplace_back();
-        f.push_back(gereg::Ultimos(texto(campo(lClasificacion)), 1));
+        f.push_back(gereg::Ultimos(txt(lClasificacion), 1));
         for (int i = 0; i < 3; ++i) f.emplace_back();
         f.push_back(texto(campo(lSePago)));
         f.push_back(estado);
-        salida.Registro(std::move(f), gereg::NombreDocumento(tipo, serie, numero, texto(campo(lTipoNumero))));
+        salida.Registro(std::move(f), gereg::NombreDocumento(tipo, serie, numero, txt(lTipoNumero)));
     }
     const auto r = salida.EntregarRevisado(aResultado);
     return {r.lineas, r.sinEquivalente};

@@ -299,17 +299,19 @@ std::string TipoIdentidad(const std::string& tipoDocumento) {
 }
 
 CabeceraDocumento LeerCabecera(const db::Statement& q, const ColumnasCabecera& c) {
-    using common::registros::recortado;
-    using common::registros::texto;
+    // The journal's text columns hold text or nothing: each read as stored, without the typed
+    // value's copies.
+    const auto texto = [&q](int i) { return std::string(q.columnView(i)); };
+    const auto recortado = [&q](int i) { return std::string(db::text::trimmed(q.columnView(i))); };
     CabeceraDocumento d;
-    d.tipoDocumento = texto(q.column(c.tipoDocumento));
-    d.serie = recortado(q.column(c.serie));
-    d.numero = texto(q.column(c.numero));
-    d.tipoNumero = recortado(q.column(c.tipoNumero));
-    d.detalle = texto(q.column(c.detalle));
-    d.nroAl = texto(q.column(c.nroAl));
-    d.moneda = texto(q.column(c.moneda)) == "N" ? "PEN" : "USD";
-    d.convenio = MesCalendario(texto(q.column(c.mes)), d.tipoNumero);
+    d.tipoDocumento = texto(c.tipoDocumento);
+    d.serie = recortado(c.serie);
+    d.numero = texto(c.numero);
+    d.tipoNumero = recortado(c.tipoNumero);
+    d.detalle = texto(c.detalle);
+    d.nroAl = texto(c.nroAl);
+    d.moneda = q.columnView(c.moneda) == "N" ? "PEN" : "USD";
+    d.convenio = MesCalendario(texto(c.mes), d.tipoNumero);
     return d;
 }
 

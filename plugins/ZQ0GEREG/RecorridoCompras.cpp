@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 
+#include "SaldosDocumentos.h"
 #include "clsCalculoSaldos.h"
 #include "db/text.h"
 #include "registers/ValoresLinea.h"
@@ -35,17 +36,22 @@ std::string_view sinBlancos(std::string_view t) {
 
 bool empiezaCon(std::string_view t, std::string_view p) { return t.substr(0, p.size()) == p; }
 
-bool lineaDeProveedor(LineaProveedor p, std::string_view cuenta) {
-    const auto alguna = [&](std::initializer_list<std::string_view> l) {
-        for (auto x : l)
-            if (empiezaCon(cuenta, x)) return true;
-        return false;
-    };
+std::vector<std::string> PrefijosProveedor(LineaProveedor p) {
     switch (p) {
-    case LineaProveedor::Pagar: return alguna({"42", "43", "46", "16"});
-    case LineaProveedor::Cobrar: return alguna({"12", "13", "16", "33"});
-    case LineaProveedor::Ninguna: return false;
+    case LineaProveedor::Pagar: return {"42", "43", "46", "16"};
+    case LineaProveedor::Cobrar: return {"12", "13", "16", "33"};
+    case LineaProveedor::Ninguna: return {};
     }
+    return {};
+}
+
+bool lineaDeProveedor(LineaProveedor p, std::string_view cuenta) {
+    static const std::vector<std::string> pagar = PrefijosProveedor(LineaProveedor::Pagar);
+    static const std::vector<std::string> cobrar = PrefijosProveedor(LineaProveedor::Cobrar);
+    const std::vector<std::string>* l = p == LineaProveedor::Pagar ? &pagar : p == LineaProveedor::Cobrar ? &cobrar : nullptr;
+    if (!l) return false;
+    for (const std::string& x : *l)
+        if (empiezaCon(cuenta, x)) return true;
     return false;
 }
 
@@ -53,9 +59,9 @@ bool lineaDeProveedor(LineaProveedor p, std::string_view cuenta) {
 
 std::int64_t DocumentoCompra::Columna20() const { return primerOrden > 0 ? primerOrden : 1; }
 
-void RecorrerCompras(db::Database& empresa, const std::string& tr, const TablasPeriodo& t,
-                     const std::vector<GrupoRegistro>& grupos, const reg::ConfiguracionRegistro& config,
-                     const common::clsSaldos& saldos, const OpcionesRecorrido& opciones,
+void RecorrerCompras(db::Database& empresa, const std::string& tr, const std::vector<GrupoRegistro>& grupos,
+                     const reg::ConfiguracionRegistro& config,
+                     SaldosDocumentos& saldos, const OpcionesRecorrido& opciones,
                      const std::function<void(DocumentoCompra&, const GrupoRegistro&)>& documento) {
     // The lines come in voucher order from the journal's voucher index, sorted only within each
     // voucher: the type's range is a filter (the unary "+" keeps the planner off the type index,
@@ -64,8 +70,12 @@ void RecorrerCompras(db::Database& empresa, const std::string& tr, const TablasP
                              " WHERE +Tipo >= '600' AND +Tipo <= '699' AND Tipo_Documento = ?1"
                              " ORDER BY TipoNumero, Serie_Documento, Numero_Documento, Orden");
     // A text field of the current line read once, without the typed value's copies (the journal's
-    // text columns hold text or nothing).
-    const auto campo = [&q](int c) { return std::string(q.columnView(c)); };
+    // text columns hold text or nothing); a view is valid until the next line.
+    const auto campo = [&q](int c) { return q.columnView(c); };
+    // A field that the document keeps from the lines that carry it (the last one wins).
+    const auto capturar = [&q](int c, std::string& destino) {
+        if (const std::string_view v = q.columnView(c); !blanco(v)) destino = v;
+    };
     const auto clave = [&](int c) {
         const std::string_view v = q.columnView(c);
         return opciones.claveComoEsta ? std::string(v) : std::string(sinBlancos(v));
@@ -80,33 +90,32 @@ void RecorrerCompras(db::Database& empresa, const std::string& tr, const TablasP
             const std::string voucher = clave(cTipoNumero);
             const std::string numeroRecortado = db::text::trim(d.numero);
             do {
-                const std::string cuenta = campo(cCuenta);
-                const std::string auxiliar = campo(cAuxiliar);
-                const std::string columna = campo(cColumna);
+                const std::string_view cuenta = campo(cCuenta);
+                const std::string_view auxiliar = campo(cAuxiliar);
+                const std::string_view columna = campo(cColumna);
                 const Currency debe = reg::importe(q.column(cDebe));
                 const Value orden = q.column(cOrden);
                 if (!blanco(auxiliar)) d.auxiliar = auxiliar;
                 if (cuenta.size() >= 2 && lineaDeProveedor(opciones.proveedor, cuenta)) {
-                    const std::string tipoLinea = campo(cTipoDoc);
+                    const std::string_view tipoLinea = campo(cTipoDoc);
                     const bool haber = reg::importe(q.column(cHaber)) > Currency();
                     const bool pagar = opciones.proveedor == LineaProveedor::Pagar;
                     const bool lado = pagar ? haber : debe > Currency();
                     const bool ladoNota = pagar ? debe > Currency() : haber;
                     if ((lado && tipoLinea != "07") || (tipoLinea == "07" && ladoNota)) d.primerOrden = orden.toInt();
-                    const Currency saldo =
-                        saldos.SaldoDeDocumento(d.tipoDocumento, d.serie, q.columnView(cNumeroDoc), cuenta, auxiliar,
-                                                q.columnView(cMoneda) == "N" ? t.sn : t.se);
+                    const Currency saldo = saldos.Saldo(q.columnView(cMoneda) == "N", d.tipoDocumento, d.serie,
+                                                        q.columnView(cNumeroDoc), cuenta, auxiliar);
                     if (pagar ? saldo >= Currency() : saldo <= Currency()) d.pagado = true;
                 }
-                if (auto v = campo(cClasificacion); !blanco(v)) d.clasificacion = std::move(v);
+                capturar(cClasificacion, d.clasificacion);
                 if (!blanco(columna)) d.columna = columna;
-                if (auto v = campo(cContrato); !blanco(v)) d.contrato = std::move(v);
-                if (auto v = campo(cSerRef); !blanco(v)) d.serieRef = std::move(v);
-                if (auto v = campo(cNumRef); !blanco(v)) d.numeroRef = std::move(v);
+                capturar(cContrato, d.contrato);
+                capturar(cSerRef, d.serieRef);
+                capturar(cNumRef, d.numeroRef);
                 if (const auto v = reg::fecha(q.column(cFecRef))) d.fechaRef = v;
-                if (auto v = campo(cNDetraccion); !blanco(v)) d.nroRetencion = std::move(v);
+                capturar(cNDetraccion, d.nroRetencion);
                 if (const auto v = reg::fecha(q.column(cFDetraccion))) d.fRetencion = v;
-                if (auto v = campo(cCodRef); !blanco(v)) d.codigoRef = std::move(v);
+                capturar(cCodRef, d.codigoRef);
                 if (const auto v = reg::fecha(q.column(cVencimiento))) d.vencimiento = v;
                 d.fecha = reg::fecha(q.column(cFecha));
                 d.cambio = cambio(q.column(cCambio));
@@ -264,8 +273,10 @@ std::int64_t ConstruirRegistroCompras(db::Database* base, db::Database* trabajo,
         common::registros::LeerConfiguracion(empresa, codigo, -1, common::registros::kFilasRegistrosElectronicos);
     const std::vector<GrupoRegistro> grupos = GruposDelRegistro(empresa, codigo);
     const Proveedores auxiliares(empresa, t.au);
-    common::clsSaldos saldos(empresa, LongitudCuenta(empresa));
-    saldos.MesProceso(periodos.back());
+    common::clsSaldos calculo(empresa, LongitudCuenta(empresa));
+    calculo.MesProceso(periodos.back());
+    // The supplier lines ask for the balances of their accounts only.
+    SaldosDocumentos saldos(empresa, calculo, t, PrefijosProveedor(opciones.proveedor), ano, periodos, "600", "699");
 
     db::Adjunta adjunta(empresa, trabajo->path(), kAlias, "");
     const std::string alias = std::string(kAlias) + ".";
@@ -286,7 +297,7 @@ std::int64_t ConstruirRegistroCompras(db::Database* base, db::Database* trabajo,
         if (tr != t.tr && !empresa.hasTable(tr)) continue;
         c.letra = common::ple::LetraCorrelativo(periodo);
         c.periodo = periodo;
-        RecorrerCompras(empresa, tr, t, grupos, config, saldos, opciones,
+        RecorrerCompras(empresa, tr, grupos, config, saldos, opciones,
                         [&](DocumentoCompra& d, const GrupoRegistro& g) {
                             if (!d.conFilas) return;
                             std::string detalle;

@@ -14,11 +14,9 @@
 #include "db/currency.h"
 #include "registers/Clasificador.h"
 
-namespace vorlan::common {
-class clsSaldos;
-}
-
 namespace vorlan::plugins::gereg {
+
+class SaldosDocumentos;
 
 // What a purchase document keeps from its lines while it is walked.
 struct DocumentoCompra : CabeceraDocumento {
@@ -53,12 +51,13 @@ struct OpcionesRecorrido {
         clasificar;
 };
 
-// Walks the purchase lines (Tipo 600 to 699) of the period table `tr` of every group in order,
+// Walks the purchase lines (Tipo 600 to 699) of the period table `tr` of every group in order
+// (the supplier lines' document balances from `saldos`),
 // and hands each document, its lines consumed, to `documento` with the group. A column letter
 // outside the register stops the walk naming the voucher.
-void RecorrerCompras(db::Database& empresa, const std::string& tr, const TablasPeriodo& t,
-                     const std::vector<GrupoRegistro>& grupos, const common::registros::ConfiguracionRegistro& config,
-                     const common::clsSaldos& saldos, const OpcionesRecorrido& opciones,
+void RecorrerCompras(db::Database& empresa, const std::string& tr, const std::vector<GrupoRegistro>& grupos,
+                     const common::registros::ConfiguracionRegistro& config,
+                     SaldosDocumentos& saldos, const OpcionesRecorrido& opciones,
                      const std::function<void(DocumentoCompra&, const GrupoRegistro&)>& documento);
 
 // The suppliers of the auxiliaries, by their code as the database compares it (without regard to

@@ -10,6 +10,7 @@
 
 #include "FilasRegistro.h"
 #include "GenerarRegistros.h"
+#include "SaldosDocumentos.h"
 #include "common/clsCalculoSaldos.h"
 #include "db/database.h"
 #include "db/text.h"
@@ -26,9 +27,6 @@ namespace {
 using namespace gereg::nombres;
 
 constexpr int kCamposLibro141 = 35;
-// The rows of a balance table per journal line of the book up to which the table is read whole
-// rather than one document at a time: a row read in a pass costs a fraction of one looked up.
-constexpr std::int64_t kFilasSaldoPorLinea = 2;
 
 // The receivable accounts, whose lines tell whether their document is paid.
 const std::vector<std::string>& PrefijosPorCobrar() {
@@ -140,35 +138,7 @@ std::int64_t GenerarRegistros::PreparaVentas(const std::string& sCodigo, const s
     // The document balances are keyed by the account filled out to the company's account length.
     common::clsSaldos saldos(e, gereg::LongitudCuenta(e));
     saldos.MesProceso(periodos.back());
-    // A balance table not much larger than the book's journal lines is read whole, once; a larger
-    // one row by row as the receivable lines ask for them.
-    const auto lineasDelLibro = [&] {
-        std::int64_t n = 0;
-        for (const std::string& periodo : periodos) {
-            const std::string tabla = "Tr" + periodo + tcAnoPro_;
-            if (tabla != t.tr && !e.hasTable(tabla)) continue;
-            n += e.scalar("SELECT COUNT(*) FROM " + db::quoteName(tabla) + " WHERE Tipo >= '700' AND Tipo <= '799'")->toInt();
-        }
-        return n;
-    };
-    // Each table decided and read at its first look-up: a month in one currency never reads the
-    // other's.
-    struct SaldosLeidos {
-        bool decidido = false;
-        std::optional<common::SaldosDeTabla> tabla;
-    } leidosSN, leidosSE;
-    const auto saldoDeDocumento = [&](bool nacional, const DocumentoVenta& d, std::string_view numero,
-                                      std::string_view cuenta, std::string_view auxiliar) {
-        const std::string& tabla = nacional ? sn : se;
-        SaldosLeidos& leidos = nacional ? leidosSN : leidosSE;
-        if (!leidos.decidido) {
-            leidos.decidido = true;
-            if (e.scalar("SELECT COUNT(*) FROM " + db::quoteName(tabla))->toInt() <= kFilasSaldoPorLinea * lineasDelLibro())
-                leidos.tabla.emplace(saldos.Calculo(), e, tabla, PrefijosPorCobrar());
-        }
-        return leidos.tabla ? leidos.tabla->SaldoDeDocumento(d.tipoDocumento, d.serie, numero, cuenta, auxiliar)
-                            : saldos.SaldoDeDocumento(d.tipoDocumento, d.serie, numero, cuenta, auxiliar, tabla);
-    };
+    gereg::SaldosDocumentos saldosDocumentos(e, saldos, t, PrefijosPorCobrar(), tcAnoPro_, periodos, "700", "799");
 
     // A configuration with a row past the hundredth stops here, before anything changes.
     const reg::ConfiguracionRegistro config = reg::LeerConfiguracion(e, sCodigo, 1);
@@ -231,8 +201,8 @@ std::int64_t GenerarRegistros::PreparaVentas(const std::string& sCodigo, const s
                 if (EsCuentaPorCobrar(cuenta)) {
                     const bool nota = lineas.columnView(cTipoDoc) == "07";
                     if ((debe > Currency() && !nota) || (haber > Currency() && nota)) d.lineaAsiento = orden;
-                    const Currency saldo = saldoDeDocumento(lineas.columnView(cMoneda) == "N", d,
-                                                            lineas.columnView(cNumDoc), cuenta, auxiliar);
+                    const Currency saldo = saldosDocumentos.Saldo(lineas.columnView(cMoneda) == "N", d.tipoDocumento,
+                                                                  d.serie, lineas.columnView(cNumDoc), cuenta, auxiliar);
                     if (saldo <= Currency()) d.pagado = true;
                 }
                 const auto capturar = [&](int campo, std::string& destino) {

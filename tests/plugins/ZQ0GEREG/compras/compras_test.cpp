@@ -709,6 +709,80 @@ TEST_F(Compras81, ThePostedMonthTotalsTheSuppliersNetCredits) {
     EXPECT_TRUE(s.BaseTrabajo.scalar("SELECT SePago FROM " + db::quoteName(registro) + " WHERE TipoNumero = '600000001'")->isNull());
 }
 
+// The paid mark from the document balances, the balance tables read whole (no larger than the
+// book's lines) and row by row (tables far larger than the month): the same register either
+// way in the months of the year's ends and in February, with a balance row of February's
+// supplier lines in each currency keyed in other letter case and with trailing blanks and
+// another missing (a document without movement there is paid).
+TEST_F(Compras81, ThePaidMarkIsTheSameWithTheBalancesReadWholeOrRowByRow) {
+    auto& b = s.BaseEmpresa;
+    const std::string sn = db::quoteName(s.ArchivosEmpresa[shell::tabla::SN]);
+    const std::string se = db::quoteName(s.ArchivosEmpresa[shell::tabla::SE]);
+    const auto filas = [&](const std::string& t) { return b.scalar("SELECT COUNT(*) FROM " + t)->toInt(); };
+    const auto lineasDelLibro = [&](const std::string& mes) {
+        std::int64_t n = 0;
+        for (const std::string& p : common::ple::PeriodosDelLibro(mes))
+            if (b.hasTable("Tr" + p + "2024"))
+                n += b.scalar("SELECT COUNT(*) FROM Tr" + p + "2024 WHERE Tipo >= '600' AND Tipo <= '699'")->toInt();
+        return n;
+    };
+    // The balance rows of the February documents' supplier lines, in the table of their currency.
+    const auto delMes = [&](const std::string& tabla, const char* moneda) {
+        std::vector<std::int64_t> r;
+        for (auto q = b.prepare("SELECT rowid FROM " + tabla + " AS d WHERE BusquedaDoc LIKE '42%' AND EXISTS (SELECT 1 "
+                                "FROM Tr022024 AS t WHERE t.Tipo BETWEEN '600' AND '699' AND t.Cuenta LIKE '42%' AND " +
+                                moneda + " AND d.BusquedaDoc LIKE '%' || TRIM(t.Numero_Documento)) ORDER BY rowid");
+             q.step();)
+            r.push_back(q.columnInt(0));
+        return r;
+    };
+    const std::vector<std::int64_t> soles = delMes(sn, "t.Moneda = 'N'"), dolares = delMes(se, "t.Moneda <> 'N'");
+    ASSERT_GE(soles.size(), 2u);
+    ASSERT_GE(dolares.size(), 1u);
+    for (const auto& [tabla, fila] : {std::pair{sn, soles.front()}, std::pair{se, dolares.front()}})
+        EXPECT_EQ(b.execute("UPDATE " + tabla + " SET BusquedaDoc = LOWER(BusquedaDoc) || '   ' WHERE rowid = ?1",
+                            {Value(fila)}),
+                  1);
+    EXPECT_EQ(b.execute("DELETE FROM " + sn + " WHERE rowid = ?1", {Value(soles.back())}), 1);
+
+    // January (with the opening), February and December (with the closing), when their books have
+    // purchases enough for the tables to be read whole.
+    std::vector<std::string> meses;
+    for (const char* mes : {"01", "02", "12"})
+        if (filas(sn) <= 2 * lineasDelLibro(mes)) meses.push_back(mes);
+    ASSERT_FALSE(meses.empty());
+    EXPECT_NE(std::find(meses.begin(), meses.end(), "02"), meses.end());
+    std::map<std::string, std::vector<std::string>> entera;
+    std::int64_t pagados = 0, pendientes = 0;
+    for (const std::string& mes : meses) {
+        GenerarRegistros gen;
+        Generador(gen, mes);
+        Construir(gen);
+        entera[mes] = Tabla();
+        const std::string r = db::quoteName(registro);
+        pagados += s.BaseTrabajo.scalar("SELECT COUNT(*) FROM " + r + " WHERE SePago = 1")->toInt();
+        pendientes += s.BaseTrabajo.scalar("SELECT COUNT(*) FROM " + r + " WHERE SePago IS NULL")->toInt();
+    }
+    EXPECT_GT(pagados, 0);
+    EXPECT_GT(pendientes, 0);
+    // Rows of no supplier's document make both tables far larger than the book.
+    {
+        auto tx = b.transaction();
+        for (const std::string& t : {sn, se})
+            for (int i = 0; i < 3000; ++i)
+                b.execute("INSERT INTO " + t + " (BusquedaDoc) VALUES (?1)", {Value("ZZ" + std::to_string(i))});
+        tx.commit();
+    }
+    for (const std::string& mes : meses) {
+        SCOPED_TRACE(mes);
+        ASSERT_GT(filas(sn), 2 * lineasDelLibro(mes));
+        GenerarRegistros gen;
+        Generador(gen, mes);
+        Construir(gen);
+        EXPECT_EQ(Tabla(), entera[mes]);
+    }
+}
+
 // The balance keys are as long as the company's levels say, whatever codes the chart holds; a
 // company-year database without its levels stops the build and changes nothing.
 TEST_F(Compras81, TheBalanceKeysTakeTheCompanysLevels) {
