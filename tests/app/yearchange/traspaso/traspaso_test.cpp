@@ -437,6 +437,46 @@ TEST_F(Traspaso, DocumentBalancesAreTheRowsTheirKeysFindUpToTheProcessingPeriod)
     }
 }
 
+// Which rows of the two document tables are carried: a document with rows in both is carried once
+// (its rows found by their keys as the key column compares them: one in lower case, one with
+// trailing blanks), a document with a national row alone is carried, and a document whose type
+// is not among the document types is not.
+TEST_F(Traspaso, EachDocumentIsCarriedOnceFromTheRowsOfEitherTable) {
+    tasaFinDeAnio("3.80");
+    const std::string cta = "1690040", aux = contable::kCliente;
+    cuenta(cta, 1, 0);
+    saldoCuenta(cta, "0", "0", aux);
+    const plugins::ClaveSaldos k(L());
+    auto fila = [&](int tb, const char* tipo, const char* numero, const std::string& forma, const char* monto) {
+        std::string b = k.busquedaDoc(cta, aux, tipo, "F009", numero);
+        if (forma == "minusculas") b = db::text::lower(b);
+        if (forma == "blancos") b += "   ";
+        s.BaseEmpresa.execute("INSERT INTO " + t(tb) +
+                                  " (Cuenta, Auxiliar, Tipo, Serie, Numero, BusquedaDoc, Original) VALUES (?1, ?2, ?3, 'F009', ?4, ?5, 'N')",
+                              {Value(cta), Value(aux), Value(tipo), Value(numero), Value(b)});
+        importe(s.BaseEmpresa, t(tb), "BusquedaDoc", b, C(monto));
+    };
+    fila(tabla::SN, "01", "31", "", "40.00");
+    fila(tabla::SN, "01", "32", "", "10.00");   // national row only
+    fila(tabla::SE, "01", "33", "blancos", "3.00");
+    fila(tabla::SN, "01", "33", "", "11.40");
+    fila(tabla::SE, "01", "34", "minusculas", "2.00");
+    fila(tabla::SN, "01", "34", "", "7.60");
+    fila(tabla::SN, "99", "35", "", "50.00");   // a type the document types do not hold
+    fila(tabla::SE, "99", "35", "", "13.16");
+    fila(tabla::SE, "01", "31", "", "10.53");
+
+    const auto r = pasar(pedido({8}));
+    ASSERT_TRUE(r.completo) << r.error;
+    std::vector<std::string> numeros;
+    for (const auto& l : lineas(cta)) {
+        numeros.push_back(l.Numero_Documento + " " + l.Debe.toPlain());
+        EXPECT_EQ(l.Moneda, "N") << l.Numero_Documento;
+    }
+    std::sort(numeros.begin(), numeros.end());
+    EXPECT_EQ(numeros, (std::vector<std::string>{"31 40.00", "32 10.00", "33 11.40", "34 7.60"}));
+}
+
 // Banks: the pending items of the closed year and one line that brings the total to the balance.
 TEST_F(Traspaso, BankAccountsCarryTheirPendingItemsAndOneBalancingLine) {
     tasaFinDeAnio("3.80");
