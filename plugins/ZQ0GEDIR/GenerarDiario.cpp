@@ -3,10 +3,12 @@
 #include <QApplication>
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <optional>
 #include <stdexcept>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "common/CentrosCosto.h"
@@ -228,30 +230,60 @@ std::int64_t GenerarDiario::PrepararTablaDiario51(const std::string& cfFile, con
     // debit side of a sale (the other side for a credit note), else the document's first line;
     // a document is the voucher's lines of one document type, series and number, the series and
     // number compared trimmed, as the register compares them.
-    constexpr const char* kDocumentos = "DiarioDocumentos";
-    const std::string documentos = "temp." + quoteName(kDocumentos);
-    if (e.hasTable(kDocumentos, "temp")) e.dropTable(kDocumentos, "temp");
-    e.execute("CREATE TABLE " + documentos +
-              " (Mes TEXT, TipoNumero TEXT, Tipo TEXT, Serie TEXT, Numero TEXT, Orden INTEGER)");
-    for (const std::string& p : periodos)
-        e.execute("INSERT INTO " + documentos +
-                      " SELECT ?1, TRIM(COALESCE(TipoNumero, '')), COALESCE(Tipo_Documento, ''), "
-                      "TRIM(COALESCE(Serie_Documento, '')), TRIM(COALESCE(Numero_Documento, '')), COALESCE(MAX(CASE WHEN "
-                      "(SUBSTR(Tipo, 1, 1) = '6' AND SUBSTR(Cuenta, 1, 2) IN ('42', '43', '46', '16') AND "
-                      "((COALESCE(Tipo_Documento, '') <> '07' AND Haber > 0) OR (Tipo_Documento = '07' AND Debe > 0))) OR "
-                      "(SUBSTR(Tipo, 1, 1) = '7' AND SUBSTR(Cuenta, 1, 2) IN ('12', '13', '16', '33') AND "
-                      "((COALESCE(Tipo_Documento, '') <> '07' AND Debe > 0) OR (Tipo_Documento = '07' AND Haber > 0))) "
-                      "THEN ORDEN END), MIN(ORDEN)) FROM main." +
-                      quoteName("Tr" + p + tcAnoPro_) +
-                      " WHERE SUBSTR(Tipo, 1, 1) IN ('6', '7') GROUP BY 2, 3, 4, 5",
-                  {db::Value(p)});
-    e.execute("CREATE INDEX temp.DiarioDocumentosClave ON " + quoteName(kDocumentos) +
-              " (Mes, TipoNumero, Tipo, Serie, Numero)");
+    // A row's document is read here with its key and whether it marks the document; each row of
+    // a document then knows the document's Orden (none when no row has one), by period and rowid.
+    // The keys are compared byte by byte, as the trimmed texts are grouped.
+    std::vector<std::unordered_map<std::int64_t, std::int64_t>> ordenDocumento(periodos.size());
+    for (std::size_t ip = 0; ip < periodos.size(); ++ip) {
+        struct Registro {
+            std::optional<std::int64_t> marcado, primero;   // MAX over the marking rows, MIN over all
+        };
+        std::unordered_map<std::string, std::size_t> claveDocumento;
+        std::vector<Registro> registros;
+        std::vector<std::pair<std::int64_t, std::size_t>> filas;   // (rowid, document)
+        auto q = e.prepare(
+            "SELECT rowid, TRIM(COALESCE(TipoNumero, '')), COALESCE(Tipo_Documento, ''), "
+            "TRIM(COALESCE(Serie_Documento, '')), TRIM(COALESCE(Numero_Documento, '')), ORDEN, CASE WHEN "
+            "(SUBSTR(Tipo, 1, 1) = '6' AND SUBSTR(Cuenta, 1, 2) IN ('42', '43', '46', '16') AND "
+            "((COALESCE(Tipo_Documento, '') <> '07' AND Haber > 0) OR (Tipo_Documento = '07' AND Debe > 0))) OR "
+            "(SUBSTR(Tipo, 1, 1) = '7' AND SUBSTR(Cuenta, 1, 2) IN ('12', '13', '16', '33') AND "
+            "((COALESCE(Tipo_Documento, '') <> '07' AND Debe > 0) OR (Tipo_Documento = '07' AND Haber > 0))) "
+            "THEN 1 ELSE 0 END FROM main." +
+            quoteName("Tr" + periodos[ip] + tcAnoPro_) + " WHERE SUBSTR(Tipo, 1, 1) IN ('6', '7')");
+        std::string clave;
+        while (q.step()) {
+            clave.clear();
+            for (int i = 1; i <= 4; ++i) {
+                // each part preceded by its length, so that no two keys run together
+                const std::string_view parte = q.columnView(i);
+                const auto largo = static_cast<std::uint32_t>(parte.size());
+                clave.append(reinterpret_cast<const char*>(&largo), sizeof largo);
+                clave += parte;
+            }
+            const auto [it, nuevo] = claveDocumento.try_emplace(clave, registros.size());
+            if (nuevo) registros.emplace_back();
+            Registro& r = registros[it->second];
+            if (!q.isNull(5)) {
+                const std::int64_t o = q.columnInt(5);
+                if (!r.primero || o < *r.primero) r.primero = o;
+                if (q.columnInt(6) != 0 && (!r.marcado || o > *r.marcado)) r.marcado = o;
+            }
+            filas.emplace_back(q.columnInt(0), it->second);
+        }
+        auto& porFila = ordenDocumento[ip];
+        porFila.reserve(filas.size());
+        for (const auto& [fila, documento] : filas) {
+            const Registro& r = registros[documento];
+            if (r.marcado) porFila.emplace(fila, *r.marcado);
+            else if (r.primero) porFila.emplace(fila, *r.primero);
+        }
+    }
 
     // The book's order: by period, voucher, OrdenId and account, texts compared as the
     // database's collation compares them (blind to case and to trailing blanks). The order
-    // table's row key is the line's Chain, k its Orden within the voucher.
-    e.execute("CREATE TABLE " + orden + " (c INTEGER PRIMARY KEY, id INTEGER, k INTEGER)");
+    // table's row key is the line's Chain, k its Orden within the voucher, d the Orden of its
+    // document (none outside a document).
+    e.execute("CREATE TABLE " + orden + " (c INTEGER PRIMARY KEY, id INTEGER, k INTEGER, d INTEGER)");
     {
         struct Clave {
             std::string mes, tipoNumero;
@@ -261,15 +293,25 @@ std::int64_t GenerarDiario::PrepararTablaDiario51(const std::string& cfFile, con
         };
         const auto texto = [](std::string_view t) { return db::text::upper(db::text::rtrim(t)); };
         std::vector<Clave> c;
-        auto q = e.prepare("SELECT rowid, Mes, TipoNumero, ORDENId, Cuenta, ORDEN FROM " + lineas);
+        auto q = e.prepare("SELECT rowid, Mes, TipoNumero, ORDENId, Cuenta, ORDEN, Origen FROM " + lineas);
         std::vector<std::int64_t> ordenes;   // the posted Orden of each row, by rowid
+        constexpr std::int64_t kSinDocumento = std::numeric_limits<std::int64_t>::min();
+        std::vector<std::int64_t> deDocumento;   // the Orden of each row's document, by rowid
         while (q.step()) {
             c.push_back({texto(q.columnView(1)), texto(q.columnView(2)), q.columnInt(3), texto(q.columnView(4)),
                          q.columnInt(0)});
             const auto id = static_cast<std::size_t>(q.columnInt(0));
-            if (ordenes.size() <= id) ordenes.resize(id + 1, 0);
+            if (ordenes.size() <= id) {
+                ordenes.resize(id + 1, 0);
+                deDocumento.resize(id + 1, kSinDocumento);
+            }
             ordenes[id] = q.isNull(5) ? 0 : q.columnInt(5);
+            const auto p = std::find(periodos.begin(), periodos.end(), q.columnView(1));
+            if (p == periodos.end()) continue;
+            const auto& porFila = ordenDocumento[static_cast<std::size_t>(p - periodos.begin())];
+            if (const auto d = porFila.find(q.columnInt(6)); d != porFila.end()) deDocumento[id] = d->second;
         }
+        ordenDocumento.clear();
         std::sort(c.begin(), c.end(), [](const Clave& a, const Clave& b) {
             return std::tie(a.mes, a.tipoNumero, a.ordenId, a.cuenta, a.id) <
                    std::tie(b.mes, b.tipoNumero, b.ordenId, b.cuenta, b.id);
@@ -277,7 +319,7 @@ std::int64_t GenerarDiario::PrepararTablaDiario51(const std::string& cfFile, con
         // A posted line keeps its own Orden as its correlative, the one the registers name it by;
         // the cost-centre rows, read beside their source line, are numbered after the voucher's
         // highest Orden.
-        auto insertar = e.prepare("INSERT INTO " + orden + " (c, id, k) VALUES (?1, ?2, ?3)");
+        auto insertar = e.prepare("INSERT INTO " + orden + " (c, id, k, d) VALUES (?1, ?2, ?3, ?4)");
         std::size_t inicio = 0;
         while (inicio < c.size()) {
             std::size_t fin = inicio + 1;
@@ -289,7 +331,9 @@ std::int64_t GenerarDiario::PrepararTablaDiario51(const std::string& cfFile, con
             for (std::size_t i = inicio; i < fin; ++i) {
                 const std::int64_t k =
                     c[i].id <= ultimaPropia ? ordenes[static_cast<std::size_t>(c[i].id)] : ++siguiente;
-                insertar.bindAll({db::Value(static_cast<std::int64_t>(i + 1)), db::Value(c[i].id), db::Value(k)});
+                const std::int64_t d = deDocumento[static_cast<std::size_t>(c[i].id)];
+                insertar.bindAll({db::Value(static_cast<std::int64_t>(i + 1)), db::Value(c[i].id), db::Value(k),
+                                  d == kSinDocumento ? db::Value() : db::Value(d)});
                 insertar.run();
                 insertar.reset();
             }
@@ -340,10 +384,8 @@ std::int64_t GenerarDiario::PrepararTablaDiario51(const std::string& cfFile, con
         {"Chain", "o.c"},
         {"NDetraccion", "CASE WHEN " + venta + " THEN '140100&' || ?2 || '00&' WHEN " + compra +
                             " THEN '080100&' || ?2 || '00&' ELSE '' END"},
-        {"Contrato", "CASE WHEN " + venta + " OR " + compra + " THEN ?3 || printf('%05d', COALESCE((SELECT d.Orden FROM " +
-                         documentos + " d WHERE d.Mes = ?1 AND d.TipoNumero = TRIM(COALESCE(t.TipoNumero, '')) AND "
-                         "d.Tipo = COALESCE(t.Tipo_Documento, '') AND d.Serie = TRIM(COALESCE(t.Serie_Documento, '')) AND "
-                         "d.Numero = TRIM(COALESCE(t.Numero_Documento, ''))), t.ORDEN, 0)) ELSE '' END"},
+        {"Contrato", "CASE WHEN " + venta + " OR " + compra + " THEN ?3 || printf('%05d', COALESCE(o.d, t.ORDEN, 0)) "
+                     "ELSE '' END"},
         {"Numero_Referencia", ruc},
         {"Destino", "CASE WHEN " + ruc + " <> '' THEN " + tipoIdentidad + " ELSE '' END"},
         {"Detalle", "REPLACE(COALESCE(t.Detalle, ''), '/', '-')"},
@@ -381,7 +423,7 @@ std::int64_t GenerarDiario::PrepararTablaDiario51(const std::string& cfFile, con
                       " AS y ON y.Tipo = COALESCE(t.Tipo_Documento, '') COLLATE BINARY WHERE n.Mes = ?1 ORDER BY o.c",
                   {db::Value(p), db::Value(periodo), db::Value(common::ple::LetraCorrelativo(p))});
     }
-    for (const char* t : {kLineas, kOrden, kDocumentos, kAuxiliares, kTipos}) e.dropTable(t, "temp");
+    for (const char* t : {kLineas, kOrden, kAuxiliares, kTipos}) e.dropTable(t, "temp");
     // The writer and the window read the lines by Chain.
     e.createIndex(cfFile, db::IndexDef{"Chain", {{"Chain"}}, false, false}, alias);
     avance.Paso(3, kPasos);

@@ -388,6 +388,98 @@ TEST_F(Diario, ReglasDeDocumentosYRetenedores) {
                                            "4212101|080100&20240300&|M00001|6|20131312955|7|"}));
 }
 
+// The register reference of field 20 names each document by the Orden its register gives it, as
+// the grouping of the period's lines by voucher, document type and trimmed series and number
+// finds it (the marking line's, else the document's first): checked against that grouping, line
+// by line, on awkward documents: series and numbers apart only by blanks, two documents in one
+// voucher, a credit note whose type carries a trailing blank, a document without a marking line,
+// a sale without type, series or number, the same voucher and document in the opening period
+// and in January, a cost-centre line and its counter line, and a voucher of no register.
+TEST_F(Diario, LaReferenciaDelRegistroEsLaDelAgrupamientoDeSusDocumentos) {
+    const db::Date f = *db::Date::make(2024, 1, 20);
+    const auto linea = [](const char* tipo, const char* numero, int orden, const char* cuenta, const char* debe,
+                          const char* haber, const char* tipoDoc, const char* serie, const char* numeroDoc,
+                          const char* detalle) {
+        return Linea{.tipo = tipo, .numero = numero, .orden = orden, .cuenta = cuenta, .debe = debe, .haber = haber,
+                     .auxiliar = kRuc, .tipoDoc = tipoDoc, .serie = serie, .numeroDoc = numeroDoc, .detalle = detalle};
+    };
+    Linea gasto = linea("600", "000101", 1, "6011101", "100", "0", "01", "F001 ", " 5", "L1");
+    gasto.cc = "9411001";
+    for (const Linea& l : {gasto, linea("600", "000101", 2, "4011101", "18", "0", "01", "F001", "5", "L2"),
+                           linea("600", "000101", 3, "4212101", "0", "118", "01", "F001", "5 ", "L3"),
+                           linea("600", "000101", 4, "4212101", "0", "50", "01", "F001", "6", "L4"),
+                           linea("600", "000101", 5, "6011101", "50", "0", "01", "F001", "6", "L5"),
+                           linea("600", "000101", 6, "4212101", "20", "0", "07 ", "F001", "9", "L6"),
+                           linea("600", "000101", 7, "6011101", "0", "20", "07 ", "F001", "9", "L7"),
+                           linea("600", "000101", 8, "4212101", "5", "0", "01", "F009", "1", "L8"),
+                           linea("600", "000101", 9, "6011101", "0", "5", "01", "F009", "1", "L9"),
+                           linea("700", "000102", 1, "7011101", "0", "200", "01", "F002", "77", "V1"),
+                           linea("700", "000102", 2, "1212101", "236", "0", "01", "F002", "77", "V2"),
+                           linea("700", "000102", 3, "4011101", "0", "36", "01", "F002", "77", "V3"),
+                           linea("700", "000103", 1, "7011101", "0", "10", "01", "", "", "V4"),
+                           linea("700", "000103", 2, "1212101", "10", "0", "01", "", "", "V5"),
+                           linea("005", "000104", 1, "4212101", "0", "3", "01", "F001", "5", "X1"),
+                           linea("005", "000104", 2, "1041101", "3", "0", "01", "F001", "5", "X2")})
+        Agregar("02", l, f);
+    s.BaseEmpresa.execute("UPDATE Tr022024 SET Tipo_Documento = NULL, Serie_Documento = NULL, Numero_Documento = NULL "
+                          "WHERE TipoNumero = '700000103'");
+    Agregar("01", linea("600", "000101", 1, "6011101", "7", "0", "01", "F001", "5", "O1"), f);
+    Agregar("01", linea("600", "000101", 2, "4212101", "0", "7", "01", "F001", "5", "O2"), f);
+
+    // The reference: each line's document by the grouping of its period's lines (the company's
+    // own lines of the month, of other vouchers, are left aside).
+    std::map<std::string, std::string> referencia;   // by Detalle: the correlative of the record
+    for (const auto& [periodo, letra] : {std::pair{"01", "A"}, std::pair{"02", "M"}}) {
+        const std::string tr = db::quoteName("Tr" + std::string(periodo) + "2024");
+        auto q = s.BaseEmpresa.prepare(
+            "SELECT t.Detalle, printf('%05d', COALESCE((SELECT d.Orden FROM (SELECT TRIM(COALESCE(TipoNumero, '')) AS "
+            "TipoNumero, COALESCE(Tipo_Documento, '') AS Tipo, TRIM(COALESCE(Serie_Documento, '')) AS Serie, "
+            "TRIM(COALESCE(Numero_Documento, '')) AS Numero, COALESCE(MAX(CASE WHEN (SUBSTR(Tipo, 1, 1) = '6' AND "
+            "SUBSTR(Cuenta, 1, 2) IN ('42', '43', '46', '16') AND ((COALESCE(Tipo_Documento, '') <> '07' AND Haber > 0) "
+            "OR (Tipo_Documento = '07' AND Debe > 0))) OR (SUBSTR(Tipo, 1, 1) = '7' AND SUBSTR(Cuenta, 1, 2) IN ('12', "
+            "'13', '16', '33') AND ((COALESCE(Tipo_Documento, '') <> '07' AND Debe > 0) OR (Tipo_Documento = '07' AND "
+            "Haber > 0))) THEN ORDEN END), MIN(ORDEN)) AS Orden FROM " + tr +
+            " WHERE SUBSTR(Tipo, 1, 1) IN ('6', '7') GROUP BY 1, 2, 3, 4) d WHERE d.TipoNumero = "
+            "TRIM(COALESCE(t.TipoNumero, '')) AND d.Tipo = COALESCE(t.Tipo_Documento, '') AND d.Serie = "
+            "TRIM(COALESCE(t.Serie_Documento, '')) AND d.Numero = TRIM(COALESCE(t.Numero_Documento, ''))), t.ORDEN, 0)) "
+            "FROM " + tr + " t");
+        while (q.step())
+            if (q.columnText(0) != "Asiento de prueba") referencia[q.columnText(0)] = letra + q.columnText(1);
+    }
+    // What the grouping gives, told plainly: the supplier line on the credit side marks its
+    // document (3 and 4), the credit note's debit line (6), a document without a marking line
+    // takes its first (8); the sale by its receivable line (2), also without type or number (2);
+    // the opening period's document is its own (2, not January's 3).
+    EXPECT_EQ(referencia["L1"], "M00003");
+    EXPECT_EQ(referencia["L6"], "M00006");
+    EXPECT_EQ(referencia["L8"], "M00008");
+    EXPECT_EQ(referencia["V1"], "M00002");
+    EXPECT_EQ(referencia["V4"], "M00002");
+    EXPECT_EQ(referencia["O2"], "A00002");
+
+    GenerarDiario enero;
+    Configurar(enero, "02");
+    const std::string libros = s.GestorBases->FileTemp(s.BaseTrabajo);
+    enero.PrepararAnalisisResumen(tabla);
+    enero.PrepararLibros(libros);
+    for (const std::string& t : {tabla, libros}) {
+        SCOPED_TRACE(t);
+        std::multimap<std::string, std::string> contratos;   // by Detalle: the reference held
+        auto q = s.BaseTrabajo.prepare("SELECT Detalle, Cuenta, Contrato FROM " + db::quoteName(t) + " ORDER BY Chain");
+        while (q.step()) {
+            const std::string detalle = q.columnText(0), contrato = q.columnText(2);
+            if (contrato.empty() || detalle == "Asiento de prueba") continue;
+            EXPECT_EQ(contrato, referencia[detalle]) << detalle << " " << q.columnText(1);
+            contratos.emplace(detalle, contrato);
+        }
+        // The sale's lines and the purchase's lines on 42, not the expense, its cost-centre rows
+        // or the voucher of no register.
+        std::vector<std::string> conReferencia;
+        for (const auto& [detalle, contrato] : contratos) conReferencia.push_back(detalle);
+        EXPECT_EQ(conReferencia, (std::vector<std::string>{"L3", "L4", "L6", "L8", "O2", "V1", "V2", "V3", "V4", "V5"}));
+    }
+}
+
 // The books' work table (only the columns the book writer and the journal window read) is the
 // whole table's, row for row, on awkward lines: a voucher in both periods of January (the opening
 // and the month), lines without an auxiliary (NULL, blank), an auxiliary code held twice in the
