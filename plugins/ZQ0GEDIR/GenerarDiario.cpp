@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include <algorithm>
+#include <charconv>
 #include <limits>
 #include <map>
 #include <optional>
@@ -77,10 +78,24 @@ void Exigir(const db::Database* base, std::string_view cual) {
     if (!base || !base->isOpen()) throw std::logic_error("Base de datos de " + std::string(cual) + " no asignada.");
 }
 
+// n with at least `digitos` digits, zeros in front (a negative n with its minus before them),
+// added to t.
+void AgregarCeros(std::string& t, std::int64_t n, int digitos) {
+    char cifras[24];
+    const auto fin = std::to_chars(cifras, cifras + sizeof cifras, n).ptr;
+    std::string_view v(cifras, static_cast<std::size_t>(fin - cifras));
+    if (n < 0) {
+        t += '-';
+        v.remove_prefix(1);
+    }
+    if (static_cast<int>(v.size()) < digitos) t.append(static_cast<std::size_t>(digitos) - v.size(), '0');
+    t += v;
+}
+
 std::string Ceros(std::int64_t n, int digitos) {
-    std::string t = std::to_string(n < 0 ? -n : n);
-    if (static_cast<int>(t.size()) < digitos) t.insert(0, static_cast<std::size_t>(digitos) - t.size(), '0');
-    return n < 0 ? "-" + t : t;
+    std::string t;
+    AgregarCeros(t, n, digitos);
+    return t;
 }
 
 // The period informed in field 1 and the holders: year and calendar month of the session's book.
@@ -497,9 +512,11 @@ GenerarDiario::Resultado GenerarDiario::ImprimirDiario51(const std::filesystem::
                        "Numero_Documento, Fecha_Documento, Vencimiento, Detalle, NDetraccion, Contrato, Nro_Al, Mes FROM " +
                        tabla + " ORDER BY Chain");
     // Dates stored as "YYYY-MM-DD..." and amounts in whole cents (as the builder leaves them) are
-    // written directly; any other value through its type.
-    const auto fecha = [&](int i) {
-        if (q.isNull(i)) return std::string();
+    // written directly; any other value through its type. Each field is written into the row's
+    // own text, which keeps its room from record to record.
+    const auto fecha = [&](int i, std::string& campo) {
+        campo.clear();
+        if (q.isNull(i)) return;
         const std::string_view t = q.columnView(i);
         const auto digitos = [&](std::size_t desde, std::size_t n) {
             return std::all_of(t.begin() + static_cast<std::ptrdiff_t>(desde),
@@ -509,64 +526,83 @@ GenerarDiario::Resultado GenerarDiario::ImprimirDiario51(const std::filesystem::
         if (t.size() >= 10 && t[4] == '-' && t[7] == '-' && digitos(0, 4) && digitos(5, 2) && digitos(8, 2) &&
             (t.size() == 10 || t[10] == ' ' || t[10] == 'T')) {
             if (t.substr(0, 10) == "1980-01-01" && (t.size() == 10 || t.substr(10).find_first_not_of(" T0:") == std::string_view::npos))
-                return std::string();
-            return std::string(t.substr(8, 2)) + "/" + std::string(t.substr(5, 2)) + "/" + std::string(t.substr(0, 4));
+                return;
+            campo.append(t.substr(8, 2)).append(1, '/').append(t.substr(5, 2)).append(1, '/').append(t.substr(0, 4));
+            return;
         }
         const db::Date d = q.column(i).toDate();
-        return d.isEmptyDate() ? std::string() : d.display();
+        if (!d.isEmptyDate()) campo = d.display();
     };
-    const auto monto = [&](int i) {
+    const auto monto = [&](int i, std::string& campo) {
         const db::Currency m = q.columnCurrency(i);
-        if (m.raw() % 100 != 0) return m.format("########0.00");
+        if (m.raw() % 100 != 0) {
+            campo = m.format("########0.00");
+            return;
+        }
         const std::int64_t centimos = m.raw() / 100;
         const std::int64_t absoluto = centimos < 0 ? -centimos : centimos;
-        std::string r = std::to_string(absoluto / 100) + "." + Ceros(absoluto % 100, 2);
-        return centimos < 0 ? "-" + r : r;
+        campo.clear();
+        if (centimos < 0) campo += '-';
+        AgregarCeros(campo, absoluto / 100, 1);
+        campo += '.';
+        AgregarCeros(campo, absoluto % 100, 2);
     };
+    const auto texto = [&](int i, std::string& campo) { campo.assign(q.columnView(i)); };
     std::vector<std::string> fila(static_cast<std::size_t>(campos) + 1);
+    // The correlative's letter of the line's period, worked out again only when the period changes.
+    std::string mesLetra, letra;
+    bool conLetra = false;
     std::int32_t r = 0;
     while (q.step()) {
-        const std::string tipo = q.columnText(1);
-        const std::string cuenta = db::text::trim(q.columnText(8));
-        std::string letra;
-        try {
-            letra = common::ple::LetraCorrelativo(db::text::trim(q.columnText(22)));
-        } catch (const std::invalid_argument&) {
-            letra = common::ple::LetraCorrelativo(tcMesPro_);
+        const std::string_view tipo = q.columnView(1);
+        const std::string_view mes = q.columnView(22);
+        if (!conLetra || mes != mesLetra) {
+            try {
+                letra = common::ple::LetraCorrelativo(db::text::trimmed(mes));
+            } catch (const std::invalid_argument&) {
+                letra = common::ple::LetraCorrelativo(tcMesPro_);
+            }
+            mesLetra.assign(mes);
+            conLetra = true;
         }
-        const std::string nDetraccion = q.columnText(19);
+        const std::string_view nDetraccion = q.columnView(19);
         // The voucher's operation code (CUO), as every book writes it.
-        std::string cuo = common::ple::CodigoOperacion(tcMesPro_, tipo, q.columnText(2));
-        std::string estructurado;
-        if (tipo.starts_with('6') || tipo.starts_with('7'))
-            estructurado = nDetraccion + (db::text::trim(nDetraccion).empty() ? std::string() : cuo + "&") +
-                           q.columnText(20);
-        fila[0] = Ceros(q.columnInt(0), 6);
+        fila[2] = common::ple::CodigoOperacion(tcMesPro_, tipo, q.columnView(2));
+        std::string& estructurado = fila[20];
+        estructurado.clear();
+        if (tipo.starts_with('6') || tipo.starts_with('7')) {
+            estructurado.append(nDetraccion);
+            if (!db::text::trimmed(nDetraccion).empty()) estructurado.append(fila[2]).append(1, '&');
+            estructurado.append(q.columnView(20));
+        }
+        fila[0].clear();
+        AgregarCeros(fila[0], q.columnInt(0), 6);
         fila[1] = periodo;
-        fila[2] = std::move(cuo);
-        fila[3] = letra + Ceros(q.columnInt(3), 5);
-        fila[kCampoCuenta] = cuenta;
+        fila[3] = letra;
+        AgregarCeros(fila[3], q.columnInt(3), 5);
+        std::string& cuenta = fila[kCampoCuenta];
+        cuenta.assign(db::text::trimmed(q.columnView(8)));
         fila[5].clear();
-        fila[6] = db::text::trim(q.columnText(9));
-        fila[7] = db::text::trim(q.columnText(10)) == "N" ? "PEN" : "USD";
-        fila[9] = q.columnText(12);
+        fila[6].assign(db::text::trimmed(q.columnView(9)));
+        fila[7] = db::text::trimmed(q.columnView(10)) == "N" ? "PEN" : "USD";
+        texto(12, fila[9]);
         // The issuer's identity type as table 2 codes it, from the auxiliary's stored type.
-        fila[8] = q.isNull(11) || q.columnView(11).empty() ? std::string()
-                                                            : common::ple::TipoIdentidadPLE(q.columnView(11), fila[9]);
-        fila[10] = q.columnText(13);
-        fila[11] = q.columnText(14);
-        fila[12] = q.columnText(15);
-        fila[13] = fecha(16);
-        fila[14] = fecha(17);
-        fila[15] = fecha(4);
-        fila[16] = q.columnText(18);
+        if (q.isNull(11) || q.columnView(11).empty()) fila[8].clear();
+        else fila[8] = common::ple::TipoIdentidadPLE(q.columnView(11), fila[9]);
+        texto(13, fila[10]);
+        texto(14, fila[11]);
+        texto(15, fila[12]);
+        fecha(16, fila[13]);
+        fecha(17, fila[14]);
+        fecha(4, fila[15]);
+        texto(18, fila[16]);
         fila[17].clear();
-        fila[18] = monto(5);
-        fila[19] = monto(6);
-        fila[20] = std::move(estructurado);
+        monto(5, fila[18]);
+        monto(6, fila[19]);
         fila[21] = "1";
         if (ConCC) {
-            fila[22] = cuenta.starts_with('6') ? db::text::trim(q.columnText(21)) : std::string();
+            if (cuenta.starts_with('6')) fila[22].assign(db::text::trimmed(q.columnView(21)));
+            else fila[22].clear();
             fila[23].clear();
             fila[24].clear();
             fila[25].clear();
