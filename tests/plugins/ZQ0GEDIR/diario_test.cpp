@@ -259,6 +259,72 @@ TEST_F(Diario, ElArregloIgualAlArchivoYLaCargaDevuelveElMismoLibro) {
     EXPECT_THROW(gen.ImprimirDiario51({}, angosto, tabla, true), std::out_of_range);
 }
 
+// The writer's fields from the work table's values as they may stand there (the window's grid
+// edits them): amounts negative, below a sol and past the cent, a correlative without Orden or
+// negative, dates with a time, the system's empty date and none, a line's period missing, of the
+// opening or of the closing, the retention reference blank or set, the currency with blanks.
+// Each case changes the sale's first line, written into the array, record after record the same
+// row reused, so that a field the case leaves empty must come out empty.
+TEST_F(Diario, LosCamposDelEscritorDesdeLosValoresDeLaTabla) {
+    const auto Ceros6 = [](std::int64_t n) {
+        const std::string t = std::to_string(n);
+        return std::string(t.size() < 6 ? 6 - t.size() : 0, '0') + t;
+    };
+    const db::Date f = *db::Date::make(2024, 3, 10);
+    Agregar("04", Linea{.tipo = "700", .numero = "000501", .cuenta = "1212101", .debe = "10", .tipoDoc = "01", .serie = "F1",
+                        .numeroDoc = "5"}, f);
+    Agregar("04", Linea{.tipo = "700", .numero = "000501", .orden = 2, .cuenta = "7011101", .haber = "10", .tipoDoc = "01",
+                        .serie = "F1", .numeroDoc = "5"}, f);
+    struct Caso {
+        const char* cambio;   // the SET list for the line
+        int campo;
+        const char* esperado;
+    };
+    const std::vector<Caso> casos = {
+        {"DebeMN = -123400", 18, "-12.34"},
+        {"DebeMN = -100", 18, "-0.01"},
+        {"DebeMN = 0", 18, "0.00"},
+        {"DebeMN = 123456", 18, "12.35"},
+        {"HaberMN = 1234567800", 19, "123456.78"},
+        {"ORDEN = NULL", 3, "M00000"},
+        {"ORDEN = -3", 3, "M-00003"},
+        {"ORDEN = 123456", 3, "M123456"},
+        {"Fecha_Documento = '2024-03-09 00:00:00'", 13, "09/03/2024"},
+        {"Fecha_Documento = '2024-03-08T00:00:00'", 13, "08/03/2024"},
+        {"Fecha_Documento = '1980-01-01 00:00:00'", 13, ""},
+        {"Fecha_Documento = NULL", 13, ""},
+        {"Mes = NULL", 3, "M00001"},
+        {"Mes = '01'", 3, "A00001"},
+        {"Mes = ' 14 '", 3, "C00001"},
+        {"Mes = 'xx'", 3, "M00001"},
+        {"NDetraccion = '  ', Contrato = 'R1'", 20, "  R1"},
+        {"NDetraccion = '140100&20240300&', Contrato = 'M00001'", 20, "140100&20240300&03700000501&M00001"},
+        {"NDetraccion = NULL, Contrato = NULL", 20, ""},
+        {"Moneda = ' N '", 7, "PEN"},
+        {"Moneda = 'E'", 7, "USD"},
+        {"Cuenta = '  1212101  '", 4, "1212101"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.cambio);
+        const std::int64_t n = gen.PrepararAnalisisResumen(tabla);
+        const std::int64_t cadena = s.BaseTrabajo.scalar("SELECT MIN(Chain) FROM " + db::quoteName(tabla) +
+                                                         " WHERE TipoNumero = '700000501'")->toInt();
+        ASSERT_GT(cadena, 0);
+        s.BaseTrabajo.execute("UPDATE " + db::quoteName(tabla) + " SET " + c.cambio + " WHERE Chain = ?1",
+                              {db::Value(cadena)});
+        grid::XArrayDB a;
+        a.ReDim(static_cast<std::int32_t>(n), 26);
+        gen.ImprimirDiario51({}, a, tabla, true);
+        const auto fila = static_cast<std::int32_t>(cadena - 1);   // the rows in the book's order
+        EXPECT_EQ(a.Value(fila, 0).toText(), Ceros6(cadena));
+        EXPECT_EQ(a.Value(fila, c.campo).toText(), c.esperado);
+        // The next line keeps its own values.
+        EXPECT_EQ(a.Value(fila + 1, 3).toText(), "M00002");
+        EXPECT_EQ(a.Value(fila + 1, 19).toText(), "10.00");
+        EXPECT_EQ(a.Value(fila + 1, 13).toText(), "10/03/2024");
+    }
+}
+
 TEST_F(Diario, UnaLineaSinBarraFinalConservaSuUltimoCampo) {
     const fs::path archivo = Archivo("cargar.txt");
     files::EscribirArchivo(archivo, "20240300|x|M00001|\r\n20240300|y\r\n");
