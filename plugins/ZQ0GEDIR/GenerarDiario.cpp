@@ -189,11 +189,17 @@ std::int64_t GenerarDiario::PrepararTablaDiario51(const std::string& cfFile, con
     const std::string trSesion = "Tr" + tcMesPro_ + tcAnoPro_;
 
     // The work table has the columns of the period's journal, without counter or index (the
-    // cost-centre lines repeat their source's values).
+    // cost-centre lines repeat their source's values). The books' table keeps Chain, the journal's
+    // counter, as its row key: the writer reads its rows in that order without an index.
     db::TableDef def = e.tableDef(trSesion);
     def.indexes.clear();
+    bool chainClave = false;
     for (db::FieldDef& f : def.fields)
         if (f.counter) {
+            if (soloLibros && !chainClave && db::text::equalsNoCase(f.name, "Chain")) {
+                chainClave = true;
+                continue;
+            }
             f.counter = false;
             f.type = db::FieldType::Long;
         }
@@ -440,7 +446,7 @@ std::int64_t GenerarDiario::PrepararTablaDiario51(const std::string& cfFile, con
     }
     for (const char* t : {kLineas, kOrden, kAuxiliares, kTipos}) e.dropTable(t, "temp");
     // The writer and the window read the lines by Chain.
-    e.createIndex(cfFile, db::IndexDef{"Chain", {{"Chain"}}, false, false}, alias);
+    if (!chainClave) e.createIndex(cfFile, db::IndexDef{"Chain", {{"Chain"}}, false, false}, alias);
     avance.Paso(3, kPasos);
 
     // A difference of at most 1.00 between the debits and credits goes into the last line.

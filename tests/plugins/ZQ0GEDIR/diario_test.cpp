@@ -166,9 +166,10 @@ protected:
     }
 
     // The work table's rows of a voucher, in the book's order, as "Cuenta:Orden:DebeMN:HaberMN".
-    std::vector<std::string> Filas(const std::string& tipoNumero) {
+    std::vector<std::string> Filas(const std::string& tipoNumero) { return Filas(tipoNumero, tabla); }
+    std::vector<std::string> Filas(const std::string& tipoNumero, const std::string& t) {
         std::vector<std::string> r;
-        auto q = s.BaseTrabajo.prepare("SELECT Cuenta, Orden, DebeMN, HaberMN FROM " + db::quoteName(tabla) +
+        auto q = s.BaseTrabajo.prepare("SELECT Cuenta, Orden, DebeMN, HaberMN FROM " + db::quoteName(t) +
                                        " WHERE TipoNumero = ?1 ORDER BY Chain");
         q.bind(1, db::Value(tipoNumero));
         while (q.step())
@@ -651,6 +652,7 @@ TEST_F(Diario, ElCuadreAbsorbeHastaUnSolAlFinal) {
         {"una sola fila", {{.orden = 1, .cuenta = "1041101", .debe = "0.40"}}, {"1041101:1:0.40:0.00"}},
     };
     const db::Date f = *db::Date::make(2024, 8, 5);
+    const std::string libros = s.GestorBases->FileTemp(s.BaseTrabajo);
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         contable::TablaLineas(s.BaseEmpresa, "09", "2024");
@@ -660,6 +662,9 @@ TEST_F(Diario, ElCuadreAbsorbeHastaUnSolAlFinal) {
         Configurar(g, "09");
         EXPECT_EQ(g.PrepararAnalisisResumen(tabla), static_cast<std::int64_t>(c.lineas.size()));
         EXPECT_EQ(Filas("005000001"), c.esperado);
+        // The books' table, keyed by Chain, is balanced on the same last line.
+        EXPECT_EQ(g.PrepararLibros(libros), static_cast<std::int64_t>(c.lineas.size()));
+        EXPECT_EQ(Filas("005000001", libros), c.esperado);
     }
 }
 
