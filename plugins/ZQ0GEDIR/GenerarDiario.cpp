@@ -3,10 +3,13 @@
 #include <QApplication>
 
 #include <algorithm>
+#include <charconv>
+#include <limits>
 #include <map>
 #include <optional>
 #include <stdexcept>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "common/CentrosCosto.h"
@@ -75,10 +78,24 @@ void Exigir(const db::Database* base, std::string_view cual) {
     if (!base || !base->isOpen()) throw std::logic_error("Base de datos de " + std::string(cual) + " no asignada.");
 }
 
+// n with at least `digitos` digits, zeros in front (a negative n with its minus before them),
+// added to t.
+void AgregarCeros(std::string& t, std::int64_t n, int digitos) {
+    char cifras[24];
+    const auto fin = std::to_chars(cifras, cifras + sizeof cifras, n).ptr;
+    std::string_view v(cifras, static_cast<std::size_t>(fin - cifras));
+    if (n < 0) {
+        t += '-';
+        v.remove_prefix(1);
+    }
+    if (static_cast<int>(v.size()) < digitos) t.append(static_cast<std::size_t>(digitos) - v.size(), '0');
+    t += v;
+}
+
 std::string Ceros(std::int64_t n, int digitos) {
-    std::string t = std::to_string(n < 0 ? -n : n);
-    if (static_cast<int>(t.size()) < digitos) t.insert(0, static_cast<std::size_t>(digitos) - t.size(), '0');
-    return n < 0 ? "-" + t : t;
+    std::string t;
+    AgregarCeros(t, n, digitos);
+    return t;
 }
 
 // The period informed in field 1 and the holders: year and calendar month of the session's book.
@@ -172,11 +189,17 @@ std::int64_t GenerarDiario::PrepararTablaDiario51(const std::string& cfFile, con
     const std::string trSesion = "Tr" + tcMesPro_ + tcAnoPro_;
 
     // The work table has the columns of the period's journal, without counter or index (the
-    // cost-centre lines repeat their source's values).
+    // cost-centre lines repeat their source's values). The books' table keeps Chain, the journal's
+    // counter, as its row key: the writer reads its rows in that order without an index.
     db::TableDef def = e.tableDef(trSesion);
     def.indexes.clear();
+    bool chainClave = false;
     for (db::FieldDef& f : def.fields)
         if (f.counter) {
+            if (soloLibros && !chainClave && db::text::equalsNoCase(f.name, "Chain")) {
+                chainClave = true;
+                continue;
+            }
             f.counter = false;
             f.type = db::FieldType::Long;
         }
@@ -228,30 +251,60 @@ std::int64_t GenerarDiario::PrepararTablaDiario51(const std::string& cfFile, con
     // debit side of a sale (the other side for a credit note), else the document's first line;
     // a document is the voucher's lines of one document type, series and number, the series and
     // number compared trimmed, as the register compares them.
-    constexpr const char* kDocumentos = "DiarioDocumentos";
-    const std::string documentos = "temp." + quoteName(kDocumentos);
-    if (e.hasTable(kDocumentos, "temp")) e.dropTable(kDocumentos, "temp");
-    e.execute("CREATE TABLE " + documentos +
-              " (Mes TEXT, TipoNumero TEXT, Tipo TEXT, Serie TEXT, Numero TEXT, Orden INTEGER)");
-    for (const std::string& p : periodos)
-        e.execute("INSERT INTO " + documentos +
-                      " SELECT ?1, TRIM(COALESCE(TipoNumero, '')), COALESCE(Tipo_Documento, ''), "
-                      "TRIM(COALESCE(Serie_Documento, '')), TRIM(COALESCE(Numero_Documento, '')), COALESCE(MAX(CASE WHEN "
-                      "(SUBSTR(Tipo, 1, 1) = '6' AND SUBSTR(Cuenta, 1, 2) IN ('42', '43', '46', '16') AND "
-                      "((COALESCE(Tipo_Documento, '') <> '07' AND Haber > 0) OR (Tipo_Documento = '07' AND Debe > 0))) OR "
-                      "(SUBSTR(Tipo, 1, 1) = '7' AND SUBSTR(Cuenta, 1, 2) IN ('12', '13', '16', '33') AND "
-                      "((COALESCE(Tipo_Documento, '') <> '07' AND Debe > 0) OR (Tipo_Documento = '07' AND Haber > 0))) "
-                      "THEN ORDEN END), MIN(ORDEN)) FROM main." +
-                      quoteName("Tr" + p + tcAnoPro_) +
-                      " WHERE SUBSTR(Tipo, 1, 1) IN ('6', '7') GROUP BY 2, 3, 4, 5",
-                  {db::Value(p)});
-    e.execute("CREATE INDEX temp.DiarioDocumentosClave ON " + quoteName(kDocumentos) +
-              " (Mes, TipoNumero, Tipo, Serie, Numero)");
+    // A row's document is read here with its key and whether it marks the document; each row of
+    // a document then knows the document's Orden (none when no row has one), by period and rowid.
+    // The keys are compared byte by byte, as the trimmed texts are grouped.
+    std::vector<std::unordered_map<std::int64_t, std::int64_t>> ordenDocumento(periodos.size());
+    for (std::size_t ip = 0; ip < periodos.size(); ++ip) {
+        struct Registro {
+            std::optional<std::int64_t> marcado, primero;   // MAX over the marking rows, MIN over all
+        };
+        std::unordered_map<std::string, std::size_t> claveDocumento;
+        std::vector<Registro> registros;
+        std::vector<std::pair<std::int64_t, std::size_t>> filas;   // (rowid, document)
+        auto q = e.prepare(
+            "SELECT rowid, TRIM(COALESCE(TipoNumero, '')), COALESCE(Tipo_Documento, ''), "
+            "TRIM(COALESCE(Serie_Documento, '')), TRIM(COALESCE(Numero_Documento, '')), ORDEN, CASE WHEN "
+            "(SUBSTR(Tipo, 1, 1) = '6' AND SUBSTR(Cuenta, 1, 2) IN ('42', '43', '46', '16') AND "
+            "((COALESCE(Tipo_Documento, '') <> '07' AND Haber > 0) OR (Tipo_Documento = '07' AND Debe > 0))) OR "
+            "(SUBSTR(Tipo, 1, 1) = '7' AND SUBSTR(Cuenta, 1, 2) IN ('12', '13', '16', '33') AND "
+            "((COALESCE(Tipo_Documento, '') <> '07' AND Debe > 0) OR (Tipo_Documento = '07' AND Haber > 0))) "
+            "THEN 1 ELSE 0 END FROM main." +
+            quoteName("Tr" + periodos[ip] + tcAnoPro_) + " WHERE SUBSTR(Tipo, 1, 1) IN ('6', '7')");
+        std::string clave;
+        while (q.step()) {
+            clave.clear();
+            for (int i = 1; i <= 4; ++i) {
+                // each part preceded by its length, so that no two keys run together
+                const std::string_view parte = q.columnView(i);
+                const auto largo = static_cast<std::uint32_t>(parte.size());
+                clave.append(reinterpret_cast<const char*>(&largo), sizeof largo);
+                clave += parte;
+            }
+            const auto [it, nuevo] = claveDocumento.try_emplace(clave, registros.size());
+            if (nuevo) registros.emplace_back();
+            Registro& r = registros[it->second];
+            if (!q.isNull(5)) {
+                const std::int64_t o = q.columnInt(5);
+                if (!r.primero || o < *r.primero) r.primero = o;
+                if (q.columnInt(6) != 0 && (!r.marcado || o > *r.marcado)) r.marcado = o;
+            }
+            filas.emplace_back(q.columnInt(0), it->second);
+        }
+        auto& porFila = ordenDocumento[ip];
+        porFila.reserve(filas.size());
+        for (const auto& [fila, documento] : filas) {
+            const Registro& r = registros[documento];
+            if (r.marcado) porFila.emplace(fila, *r.marcado);
+            else if (r.primero) porFila.emplace(fila, *r.primero);
+        }
+    }
 
     // The book's order: by period, voucher, OrdenId and account, texts compared as the
     // database's collation compares them (blind to case and to trailing blanks). The order
-    // table's row key is the line's Chain, k its Orden within the voucher.
-    e.execute("CREATE TABLE " + orden + " (c INTEGER PRIMARY KEY, id INTEGER, k INTEGER)");
+    // table's row key is the line's Chain, k its Orden within the voucher, d the Orden of its
+    // document (none outside a document).
+    e.execute("CREATE TABLE " + orden + " (c INTEGER PRIMARY KEY, id INTEGER, k INTEGER, d INTEGER)");
     {
         struct Clave {
             std::string mes, tipoNumero;
@@ -261,15 +314,25 @@ std::int64_t GenerarDiario::PrepararTablaDiario51(const std::string& cfFile, con
         };
         const auto texto = [](std::string_view t) { return db::text::upper(db::text::rtrim(t)); };
         std::vector<Clave> c;
-        auto q = e.prepare("SELECT rowid, Mes, TipoNumero, ORDENId, Cuenta, ORDEN FROM " + lineas);
+        auto q = e.prepare("SELECT rowid, Mes, TipoNumero, ORDENId, Cuenta, ORDEN, Origen FROM " + lineas);
         std::vector<std::int64_t> ordenes;   // the posted Orden of each row, by rowid
+        constexpr std::int64_t kSinDocumento = std::numeric_limits<std::int64_t>::min();
+        std::vector<std::int64_t> deDocumento;   // the Orden of each row's document, by rowid
         while (q.step()) {
             c.push_back({texto(q.columnView(1)), texto(q.columnView(2)), q.columnInt(3), texto(q.columnView(4)),
                          q.columnInt(0)});
             const auto id = static_cast<std::size_t>(q.columnInt(0));
-            if (ordenes.size() <= id) ordenes.resize(id + 1, 0);
+            if (ordenes.size() <= id) {
+                ordenes.resize(id + 1, 0);
+                deDocumento.resize(id + 1, kSinDocumento);
+            }
             ordenes[id] = q.isNull(5) ? 0 : q.columnInt(5);
+            const auto p = std::find(periodos.begin(), periodos.end(), q.columnView(1));
+            if (p == periodos.end()) continue;
+            const auto& porFila = ordenDocumento[static_cast<std::size_t>(p - periodos.begin())];
+            if (const auto d = porFila.find(q.columnInt(6)); d != porFila.end()) deDocumento[id] = d->second;
         }
+        ordenDocumento.clear();
         std::sort(c.begin(), c.end(), [](const Clave& a, const Clave& b) {
             return std::tie(a.mes, a.tipoNumero, a.ordenId, a.cuenta, a.id) <
                    std::tie(b.mes, b.tipoNumero, b.ordenId, b.cuenta, b.id);
@@ -277,7 +340,7 @@ std::int64_t GenerarDiario::PrepararTablaDiario51(const std::string& cfFile, con
         // A posted line keeps its own Orden as its correlative, the one the registers name it by;
         // the cost-centre rows, read beside their source line, are numbered after the voucher's
         // highest Orden.
-        auto insertar = e.prepare("INSERT INTO " + orden + " (c, id, k) VALUES (?1, ?2, ?3)");
+        auto insertar = e.prepare("INSERT INTO " + orden + " (c, id, k, d) VALUES (?1, ?2, ?3, ?4)");
         std::size_t inicio = 0;
         while (inicio < c.size()) {
             std::size_t fin = inicio + 1;
@@ -289,7 +352,9 @@ std::int64_t GenerarDiario::PrepararTablaDiario51(const std::string& cfFile, con
             for (std::size_t i = inicio; i < fin; ++i) {
                 const std::int64_t k =
                     c[i].id <= ultimaPropia ? ordenes[static_cast<std::size_t>(c[i].id)] : ++siguiente;
-                insertar.bindAll({db::Value(static_cast<std::int64_t>(i + 1)), db::Value(c[i].id), db::Value(k)});
+                const std::int64_t d = deDocumento[static_cast<std::size_t>(c[i].id)];
+                insertar.bindAll({db::Value(static_cast<std::int64_t>(i + 1)), db::Value(c[i].id), db::Value(k),
+                                  d == kSinDocumento ? db::Value() : db::Value(d)});
                 insertar.run();
                 insertar.reset();
             }
@@ -340,10 +405,8 @@ std::int64_t GenerarDiario::PrepararTablaDiario51(const std::string& cfFile, con
         {"Chain", "o.c"},
         {"NDetraccion", "CASE WHEN " + venta + " THEN '140100&' || ?2 || '00&' WHEN " + compra +
                             " THEN '080100&' || ?2 || '00&' ELSE '' END"},
-        {"Contrato", "CASE WHEN " + venta + " OR " + compra + " THEN ?3 || printf('%05d', COALESCE((SELECT d.Orden FROM " +
-                         documentos + " d WHERE d.Mes = ?1 AND d.TipoNumero = TRIM(COALESCE(t.TipoNumero, '')) AND "
-                         "d.Tipo = COALESCE(t.Tipo_Documento, '') AND d.Serie = TRIM(COALESCE(t.Serie_Documento, '')) AND "
-                         "d.Numero = TRIM(COALESCE(t.Numero_Documento, ''))), t.ORDEN, 0)) ELSE '' END"},
+        {"Contrato", "CASE WHEN " + venta + " OR " + compra + " THEN ?3 || printf('%05d', COALESCE(o.d, t.ORDEN, 0)) "
+                     "ELSE '' END"},
         {"Numero_Referencia", ruc},
         {"Destino", "CASE WHEN " + ruc + " <> '' THEN " + tipoIdentidad + " ELSE '' END"},
         {"Detalle", "REPLACE(COALESCE(t.Detalle, ''), '/', '-')"},
@@ -381,9 +444,9 @@ std::int64_t GenerarDiario::PrepararTablaDiario51(const std::string& cfFile, con
                       " AS y ON y.Tipo = COALESCE(t.Tipo_Documento, '') COLLATE BINARY WHERE n.Mes = ?1 ORDER BY o.c",
                   {db::Value(p), db::Value(periodo), db::Value(common::ple::LetraCorrelativo(p))});
     }
-    for (const char* t : {kLineas, kOrden, kDocumentos, kAuxiliares, kTipos}) e.dropTable(t, "temp");
+    for (const char* t : {kLineas, kOrden, kAuxiliares, kTipos}) e.dropTable(t, "temp");
     // The writer and the window read the lines by Chain.
-    e.createIndex(cfFile, db::IndexDef{"Chain", {{"Chain"}}, false, false}, alias);
+    if (!chainClave) e.createIndex(cfFile, db::IndexDef{"Chain", {{"Chain"}}, false, false}, alias);
     avance.Paso(3, kPasos);
 
     // A difference of at most 1.00 between the debits and credits goes into the last line.
@@ -455,9 +518,11 @@ GenerarDiario::Resultado GenerarDiario::ImprimirDiario51(const std::filesystem::
                        "Numero_Documento, Fecha_Documento, Vencimiento, Detalle, NDetraccion, Contrato, Nro_Al, Mes FROM " +
                        tabla + " ORDER BY Chain");
     // Dates stored as "YYYY-MM-DD..." and amounts in whole cents (as the builder leaves them) are
-    // written directly; any other value through its type.
-    const auto fecha = [&](int i) {
-        if (q.isNull(i)) return std::string();
+    // written directly; any other value through its type. Each field is written into the row's
+    // own text, which keeps its room from record to record.
+    const auto fecha = [&](int i, std::string& campo) {
+        campo.clear();
+        if (q.isNull(i)) return;
         const std::string_view t = q.columnView(i);
         const auto digitos = [&](std::size_t desde, std::size_t n) {
             return std::all_of(t.begin() + static_cast<std::ptrdiff_t>(desde),
@@ -467,64 +532,83 @@ GenerarDiario::Resultado GenerarDiario::ImprimirDiario51(const std::filesystem::
         if (t.size() >= 10 && t[4] == '-' && t[7] == '-' && digitos(0, 4) && digitos(5, 2) && digitos(8, 2) &&
             (t.size() == 10 || t[10] == ' ' || t[10] == 'T')) {
             if (t.substr(0, 10) == "1980-01-01" && (t.size() == 10 || t.substr(10).find_first_not_of(" T0:") == std::string_view::npos))
-                return std::string();
-            return std::string(t.substr(8, 2)) + "/" + std::string(t.substr(5, 2)) + "/" + std::string(t.substr(0, 4));
+                return;
+            campo.append(t.substr(8, 2)).append(1, '/').append(t.substr(5, 2)).append(1, '/').append(t.substr(0, 4));
+            return;
         }
         const db::Date d = q.column(i).toDate();
-        return d.isEmptyDate() ? std::string() : d.display();
+        if (!d.isEmptyDate()) campo = d.display();
     };
-    const auto monto = [&](int i) {
+    const auto monto = [&](int i, std::string& campo) {
         const db::Currency m = q.columnCurrency(i);
-        if (m.raw() % 100 != 0) return m.format("########0.00");
+        if (m.raw() % 100 != 0) {
+            campo = m.format("########0.00");
+            return;
+        }
         const std::int64_t centimos = m.raw() / 100;
         const std::int64_t absoluto = centimos < 0 ? -centimos : centimos;
-        std::string r = std::to_string(absoluto / 100) + "." + Ceros(absoluto % 100, 2);
-        return centimos < 0 ? "-" + r : r;
+        campo.clear();
+        if (centimos < 0) campo += '-';
+        AgregarCeros(campo, absoluto / 100, 1);
+        campo += '.';
+        AgregarCeros(campo, absoluto % 100, 2);
     };
+    const auto texto = [&](int i, std::string& campo) { campo.assign(q.columnView(i)); };
     std::vector<std::string> fila(static_cast<std::size_t>(campos) + 1);
+    // The correlative's letter of the line's period, worked out again only when the period changes.
+    std::string mesLetra, letra;
+    bool conLetra = false;
     std::int32_t r = 0;
     while (q.step()) {
-        const std::string tipo = q.columnText(1);
-        const std::string cuenta = db::text::trim(q.columnText(8));
-        std::string letra;
-        try {
-            letra = common::ple::LetraCorrelativo(db::text::trim(q.columnText(22)));
-        } catch (const std::invalid_argument&) {
-            letra = common::ple::LetraCorrelativo(tcMesPro_);
+        const std::string_view tipo = q.columnView(1);
+        const std::string_view mes = q.columnView(22);
+        if (!conLetra || mes != mesLetra) {
+            try {
+                letra = common::ple::LetraCorrelativo(db::text::trimmed(mes));
+            } catch (const std::invalid_argument&) {
+                letra = common::ple::LetraCorrelativo(tcMesPro_);
+            }
+            mesLetra.assign(mes);
+            conLetra = true;
         }
-        const std::string nDetraccion = q.columnText(19);
+        const std::string_view nDetraccion = q.columnView(19);
         // The voucher's operation code (CUO), as every book writes it.
-        std::string cuo = common::ple::CodigoOperacion(tcMesPro_, tipo, q.columnText(2));
-        std::string estructurado;
-        if (tipo.starts_with('6') || tipo.starts_with('7'))
-            estructurado = nDetraccion + (db::text::trim(nDetraccion).empty() ? std::string() : cuo + "&") +
-                           q.columnText(20);
-        fila[0] = Ceros(q.columnInt(0), 6);
+        fila[2] = common::ple::CodigoOperacion(tcMesPro_, tipo, q.columnView(2));
+        std::string& estructurado = fila[20];
+        estructurado.clear();
+        if (tipo.starts_with('6') || tipo.starts_with('7')) {
+            estructurado.append(nDetraccion);
+            if (!db::text::trimmed(nDetraccion).empty()) estructurado.append(fila[2]).append(1, '&');
+            estructurado.append(q.columnView(20));
+        }
+        fila[0].clear();
+        AgregarCeros(fila[0], q.columnInt(0), 6);
         fila[1] = periodo;
-        fila[2] = std::move(cuo);
-        fila[3] = letra + Ceros(q.columnInt(3), 5);
-        fila[kCampoCuenta] = cuenta;
+        fila[3] = letra;
+        AgregarCeros(fila[3], q.columnInt(3), 5);
+        std::string& cuenta = fila[kCampoCuenta];
+        cuenta.assign(db::text::trimmed(q.columnView(8)));
         fila[5].clear();
-        fila[6] = db::text::trim(q.columnText(9));
-        fila[7] = db::text::trim(q.columnText(10)) == "N" ? "PEN" : "USD";
-        fila[9] = q.columnText(12);
+        fila[6].assign(db::text::trimmed(q.columnView(9)));
+        fila[7] = db::text::trimmed(q.columnView(10)) == "N" ? "PEN" : "USD";
+        texto(12, fila[9]);
         // The issuer's identity type as table 2 codes it, from the auxiliary's stored type.
-        fila[8] = q.isNull(11) || q.columnView(11).empty() ? std::string()
-                                                            : common::ple::TipoIdentidadPLE(q.columnView(11), fila[9]);
-        fila[10] = q.columnText(13);
-        fila[11] = q.columnText(14);
-        fila[12] = q.columnText(15);
-        fila[13] = fecha(16);
-        fila[14] = fecha(17);
-        fila[15] = fecha(4);
-        fila[16] = q.columnText(18);
+        if (q.isNull(11) || q.columnView(11).empty()) fila[8].clear();
+        else fila[8] = common::ple::TipoIdentidadPLE(q.columnView(11), fila[9]);
+        texto(13, fila[10]);
+        texto(14, fila[11]);
+        texto(15, fila[12]);
+        fecha(16, fila[13]);
+        fecha(17, fila[14]);
+        fecha(4, fila[15]);
+        texto(18, fila[16]);
         fila[17].clear();
-        fila[18] = monto(5);
-        fila[19] = monto(6);
-        fila[20] = std::move(estructurado);
+        monto(5, fila[18]);
+        monto(6, fila[19]);
         fila[21] = "1";
         if (ConCC) {
-            fila[22] = cuenta.starts_with('6') ? db::text::trim(q.columnText(21)) : std::string();
+            if (cuenta.starts_with('6')) fila[22].assign(db::text::trimmed(q.columnView(21)));
+            else fila[22].clear();
             fila[23].clear();
             fila[24].clear();
             fila[25].clear();

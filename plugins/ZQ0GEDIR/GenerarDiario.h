@@ -70,8 +70,8 @@ public:
     // (db::DbError) and any failure of the build, with the work database as it was.
     std::int64_t PrepararAnalisisResumen(const std::string& cfFile);
     // The same work table with only the columns that the book writer and the journal window read
-    // (every row and value as PrepararAnalisisResumen leaves them): what a run of the electronic
-    // books builds once for its books 5.1, 5.2 and 6.1.
+    // (every row and value as PrepararAnalisisResumen leaves them, Chain its row key): what a run
+    // of the electronic books builds once for its books 5.1, 5.2 and 6.1.
     std::int64_t PrepararLibros(const std::string& cfFile);
 
     // The work table's records in the journal layout (21 fields; with ConCC the four cost-centre

@@ -166,9 +166,10 @@ protected:
     }
 
     // The work table's rows of a voucher, in the book's order, as "Cuenta:Orden:DebeMN:HaberMN".
-    std::vector<std::string> Filas(const std::string& tipoNumero) {
+    std::vector<std::string> Filas(const std::string& tipoNumero) { return Filas(tipoNumero, tabla); }
+    std::vector<std::string> Filas(const std::string& tipoNumero, const std::string& t) {
         std::vector<std::string> r;
-        auto q = s.BaseTrabajo.prepare("SELECT Cuenta, Orden, DebeMN, HaberMN FROM " + db::quoteName(tabla) +
+        auto q = s.BaseTrabajo.prepare("SELECT Cuenta, Orden, DebeMN, HaberMN FROM " + db::quoteName(t) +
                                        " WHERE TipoNumero = ?1 ORDER BY Chain");
         q.bind(1, db::Value(tipoNumero));
         while (q.step())
@@ -257,6 +258,72 @@ TEST_F(Diario, ElArregloIgualAlArchivoYLaCargaDevuelveElMismoLibro) {
     grid::XArrayDB angosto;
     angosto.ReDim(static_cast<std::int32_t>(n), 22);
     EXPECT_THROW(gen.ImprimirDiario51({}, angosto, tabla, true), std::out_of_range);
+}
+
+// The writer's fields from the work table's values as they may stand there (the window's grid
+// edits them): amounts negative, below a sol and past the cent, a correlative without Orden or
+// negative, dates with a time, the system's empty date and none, a line's period missing, of the
+// opening or of the closing, the retention reference blank or set, the currency with blanks.
+// Each case changes the sale's first line, written into the array, record after record the same
+// row reused, so that a field the case leaves empty must come out empty.
+TEST_F(Diario, LosCamposDelEscritorDesdeLosValoresDeLaTabla) {
+    const auto Ceros6 = [](std::int64_t n) {
+        const std::string t = std::to_string(n);
+        return std::string(t.size() < 6 ? 6 - t.size() : 0, '0') + t;
+    };
+    const db::Date f = *db::Date::make(2024, 3, 10);
+    Agregar("04", Linea{.tipo = "700", .numero = "000501", .cuenta = "1212101", .debe = "10", .tipoDoc = "01", .serie = "F1",
+                        .numeroDoc = "5"}, f);
+    Agregar("04", Linea{.tipo = "700", .numero = "000501", .orden = 2, .cuenta = "7011101", .haber = "10", .tipoDoc = "01",
+                        .serie = "F1", .numeroDoc = "5"}, f);
+    struct Caso {
+        const char* cambio;   // the SET list for the line
+        int campo;
+        const char* esperado;
+    };
+    const std::vector<Caso> casos = {
+        {"DebeMN = -123400", 18, "-12.34"},
+        {"DebeMN = -100", 18, "-0.01"},
+        {"DebeMN = 0", 18, "0.00"},
+        {"DebeMN = 123456", 18, "12.35"},
+        {"HaberMN = 1234567800", 19, "123456.78"},
+        {"ORDEN = NULL", 3, "M00000"},
+        {"ORDEN = -3", 3, "M-00003"},
+        {"ORDEN = 123456", 3, "M123456"},
+        {"Fecha_Documento = '2024-03-09 00:00:00'", 13, "09/03/2024"},
+        {"Fecha_Documento = '2024-03-08T00:00:00'", 13, "08/03/2024"},
+        {"Fecha_Documento = '1980-01-01 00:00:00'", 13, ""},
+        {"Fecha_Documento = NULL", 13, ""},
+        {"Mes = NULL", 3, "M00001"},
+        {"Mes = '01'", 3, "A00001"},
+        {"Mes = ' 14 '", 3, "C00001"},
+        {"Mes = 'xx'", 3, "M00001"},
+        {"NDetraccion = '  ', Contrato = 'R1'", 20, "  R1"},
+        {"NDetraccion = '140100&20240300&', Contrato = 'M00001'", 20, "140100&20240300&03700000501&M00001"},
+        {"NDetraccion = NULL, Contrato = NULL", 20, ""},
+        {"Moneda = ' N '", 7, "PEN"},
+        {"Moneda = 'E'", 7, "USD"},
+        {"Cuenta = '  1212101  '", 4, "1212101"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.cambio);
+        const std::int64_t n = gen.PrepararAnalisisResumen(tabla);
+        const std::int64_t cadena = s.BaseTrabajo.scalar("SELECT MIN(Chain) FROM " + db::quoteName(tabla) +
+                                                         " WHERE TipoNumero = '700000501'")->toInt();
+        ASSERT_GT(cadena, 0);
+        s.BaseTrabajo.execute("UPDATE " + db::quoteName(tabla) + " SET " + c.cambio + " WHERE Chain = ?1",
+                              {db::Value(cadena)});
+        grid::XArrayDB a;
+        a.ReDim(static_cast<std::int32_t>(n), 26);
+        gen.ImprimirDiario51({}, a, tabla, true);
+        const auto fila = static_cast<std::int32_t>(cadena - 1);   // the rows in the book's order
+        EXPECT_EQ(a.Value(fila, 0).toText(), Ceros6(cadena));
+        EXPECT_EQ(a.Value(fila, c.campo).toText(), c.esperado);
+        // The next line keeps its own values.
+        EXPECT_EQ(a.Value(fila + 1, 3).toText(), "M00002");
+        EXPECT_EQ(a.Value(fila + 1, 19).toText(), "10.00");
+        EXPECT_EQ(a.Value(fila + 1, 13).toText(), "10/03/2024");
+    }
 }
 
 TEST_F(Diario, UnaLineaSinBarraFinalConservaSuUltimoCampo) {
@@ -388,6 +455,98 @@ TEST_F(Diario, ReglasDeDocumentosYRetenedores) {
                                            "4212101|080100&20240300&|M00001|6|20131312955|7|"}));
 }
 
+// The register reference of field 20 names each document by the Orden its register gives it, as
+// the grouping of the period's lines by voucher, document type and trimmed series and number
+// finds it (the marking line's, else the document's first): checked against that grouping, line
+// by line, on awkward documents: series and numbers apart only by blanks, two documents in one
+// voucher, a credit note whose type carries a trailing blank, a document without a marking line,
+// a sale without type, series or number, the same voucher and document in the opening period
+// and in January, a cost-centre line and its counter line, and a voucher of no register.
+TEST_F(Diario, LaReferenciaDelRegistroEsLaDelAgrupamientoDeSusDocumentos) {
+    const db::Date f = *db::Date::make(2024, 1, 20);
+    const auto linea = [](const char* tipo, const char* numero, int orden, const char* cuenta, const char* debe,
+                          const char* haber, const char* tipoDoc, const char* serie, const char* numeroDoc,
+                          const char* detalle) {
+        return Linea{.tipo = tipo, .numero = numero, .orden = orden, .cuenta = cuenta, .debe = debe, .haber = haber,
+                     .auxiliar = kRuc, .tipoDoc = tipoDoc, .serie = serie, .numeroDoc = numeroDoc, .detalle = detalle};
+    };
+    Linea gasto = linea("600", "000101", 1, "6011101", "100", "0", "01", "F001 ", " 5", "L1");
+    gasto.cc = "9411001";
+    for (const Linea& l : {gasto, linea("600", "000101", 2, "4011101", "18", "0", "01", "F001", "5", "L2"),
+                           linea("600", "000101", 3, "4212101", "0", "118", "01", "F001", "5 ", "L3"),
+                           linea("600", "000101", 4, "4212101", "0", "50", "01", "F001", "6", "L4"),
+                           linea("600", "000101", 5, "6011101", "50", "0", "01", "F001", "6", "L5"),
+                           linea("600", "000101", 6, "4212101", "20", "0", "07 ", "F001", "9", "L6"),
+                           linea("600", "000101", 7, "6011101", "0", "20", "07 ", "F001", "9", "L7"),
+                           linea("600", "000101", 8, "4212101", "5", "0", "01", "F009", "1", "L8"),
+                           linea("600", "000101", 9, "6011101", "0", "5", "01", "F009", "1", "L9"),
+                           linea("700", "000102", 1, "7011101", "0", "200", "01", "F002", "77", "V1"),
+                           linea("700", "000102", 2, "1212101", "236", "0", "01", "F002", "77", "V2"),
+                           linea("700", "000102", 3, "4011101", "0", "36", "01", "F002", "77", "V3"),
+                           linea("700", "000103", 1, "7011101", "0", "10", "01", "", "", "V4"),
+                           linea("700", "000103", 2, "1212101", "10", "0", "01", "", "", "V5"),
+                           linea("005", "000104", 1, "4212101", "0", "3", "01", "F001", "5", "X1"),
+                           linea("005", "000104", 2, "1041101", "3", "0", "01", "F001", "5", "X2")})
+        Agregar("02", l, f);
+    s.BaseEmpresa.execute("UPDATE Tr022024 SET Tipo_Documento = NULL, Serie_Documento = NULL, Numero_Documento = NULL "
+                          "WHERE TipoNumero = '700000103'");
+    Agregar("01", linea("600", "000101", 1, "6011101", "7", "0", "01", "F001", "5", "O1"), f);
+    Agregar("01", linea("600", "000101", 2, "4212101", "0", "7", "01", "F001", "5", "O2"), f);
+
+    // The reference: each line's document by the grouping of its period's lines (the company's
+    // own lines of the month, of other vouchers, are left aside).
+    std::map<std::string, std::string> referencia;   // by Detalle: the correlative of the record
+    for (const auto& [periodo, letra] : {std::pair{"01", "A"}, std::pair{"02", "M"}}) {
+        const std::string tr = db::quoteName("Tr" + std::string(periodo) + "2024");
+        auto q = s.BaseEmpresa.prepare(
+            "SELECT t.Detalle, printf('%05d', COALESCE((SELECT d.Orden FROM (SELECT TRIM(COALESCE(TipoNumero, '')) AS "
+            "TipoNumero, COALESCE(Tipo_Documento, '') AS Tipo, TRIM(COALESCE(Serie_Documento, '')) AS Serie, "
+            "TRIM(COALESCE(Numero_Documento, '')) AS Numero, COALESCE(MAX(CASE WHEN (SUBSTR(Tipo, 1, 1) = '6' AND "
+            "SUBSTR(Cuenta, 1, 2) IN ('42', '43', '46', '16') AND ((COALESCE(Tipo_Documento, '') <> '07' AND Haber > 0) "
+            "OR (Tipo_Documento = '07' AND Debe > 0))) OR (SUBSTR(Tipo, 1, 1) = '7' AND SUBSTR(Cuenta, 1, 2) IN ('12', "
+            "'13', '16', '33') AND ((COALESCE(Tipo_Documento, '') <> '07' AND Debe > 0) OR (Tipo_Documento = '07' AND "
+            "Haber > 0))) THEN ORDEN END), MIN(ORDEN)) AS Orden FROM " + tr +
+            " WHERE SUBSTR(Tipo, 1, 1) IN ('6', '7') GROUP BY 1, 2, 3, 4) d WHERE d.TipoNumero = "
+            "TRIM(COALESCE(t.TipoNumero, '')) AND d.Tipo = COALESCE(t.Tipo_Documento, '') AND d.Serie = "
+            "TRIM(COALESCE(t.Serie_Documento, '')) AND d.Numero = TRIM(COALESCE(t.Numero_Documento, ''))), t.ORDEN, 0)) "
+            "FROM " + tr + " t");
+        while (q.step())
+            if (q.columnText(0) != "Asiento de prueba") referencia[q.columnText(0)] = letra + q.columnText(1);
+    }
+    // What the grouping gives, told plainly: the supplier line on the credit side marks its
+    // document (3 and 4), the credit note's debit line (6), a document without a marking line
+    // takes its first (8); the sale by its receivable line (2), also without type or number (2);
+    // the opening period's document is its own (2, not January's 3).
+    EXPECT_EQ(referencia["L1"], "M00003");
+    EXPECT_EQ(referencia["L6"], "M00006");
+    EXPECT_EQ(referencia["L8"], "M00008");
+    EXPECT_EQ(referencia["V1"], "M00002");
+    EXPECT_EQ(referencia["V4"], "M00002");
+    EXPECT_EQ(referencia["O2"], "A00002");
+
+    GenerarDiario enero;
+    Configurar(enero, "02");
+    const std::string libros = s.GestorBases->FileTemp(s.BaseTrabajo);
+    enero.PrepararAnalisisResumen(tabla);
+    enero.PrepararLibros(libros);
+    for (const std::string& t : {tabla, libros}) {
+        SCOPED_TRACE(t);
+        std::multimap<std::string, std::string> contratos;   // by Detalle: the reference held
+        auto q = s.BaseTrabajo.prepare("SELECT Detalle, Cuenta, Contrato FROM " + db::quoteName(t) + " ORDER BY Chain");
+        while (q.step()) {
+            const std::string detalle = q.columnText(0), contrato = q.columnText(2);
+            if (contrato.empty() || detalle == "Asiento de prueba") continue;
+            EXPECT_EQ(contrato, referencia[detalle]) << detalle << " " << q.columnText(1);
+            contratos.emplace(detalle, contrato);
+        }
+        // The sale's lines and the purchase's lines on 42, not the expense, its cost-centre rows
+        // or the voucher of no register.
+        std::vector<std::string> conReferencia;
+        for (const auto& [detalle, contrato] : contratos) conReferencia.push_back(detalle);
+        EXPECT_EQ(conReferencia, (std::vector<std::string>{"L3", "L4", "L6", "L8", "O2", "V1", "V2", "V3", "V4", "V5"}));
+    }
+}
+
 // The books' work table (only the columns the book writer and the journal window read) is the
 // whole table's, row for row, on awkward lines: a voucher in both periods of January (the opening
 // and the month), lines without an auxiliary (NULL, blank), an auxiliary code held twice in the
@@ -493,6 +652,7 @@ TEST_F(Diario, ElCuadreAbsorbeHastaUnSolAlFinal) {
         {"una sola fila", {{.orden = 1, .cuenta = "1041101", .debe = "0.40"}}, {"1041101:1:0.40:0.00"}},
     };
     const db::Date f = *db::Date::make(2024, 8, 5);
+    const std::string libros = s.GestorBases->FileTemp(s.BaseTrabajo);
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         contable::TablaLineas(s.BaseEmpresa, "09", "2024");
@@ -502,6 +662,9 @@ TEST_F(Diario, ElCuadreAbsorbeHastaUnSolAlFinal) {
         Configurar(g, "09");
         EXPECT_EQ(g.PrepararAnalisisResumen(tabla), static_cast<std::int64_t>(c.lineas.size()));
         EXPECT_EQ(Filas("005000001"), c.esperado);
+        // The books' table, keyed by Chain, is balanced on the same last line.
+        EXPECT_EQ(g.PrepararLibros(libros), static_cast<std::int64_t>(c.lineas.size()));
+        EXPECT_EQ(Filas("005000001", libros), c.esperado);
     }
 }
 
