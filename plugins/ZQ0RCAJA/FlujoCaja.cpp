@@ -31,12 +31,6 @@ struct Linea {
 std::string texto(const std::optional<std::string>& t) { return t ? *t : std::string(); }
 bool empieza(const std::optional<std::string>& t, std::string_view p) { return t && t->compare(0, p.size(), p) == 0; }
 
-Linea cambiarLados(Linea l) {
-    std::swap(l.dmn, l.hmn);
-    std::swap(l.dme, l.hme);
-    return l;
-}
-
 std::optional<std::string> leerTexto(const db::Statement& st, int i) {
     if (st.isNull(i)) return std::nullopt;
     return st.columnText(i);
@@ -152,14 +146,15 @@ std::vector<FilaFlujo> CalcularFlujo(const EntradaFlujo& e) {
         Currency dmn, hmn, dme, hme;
     };
     std::map<std::pair<std::string, std::string>, Sumas> netos, cuarenta;   // key: (account, period)
-    auto sumar = [&](const Linea& l) {
-        const std::string c = texto(l.cuenta);
+    // A line's amounts on its account `c`, debits as credits and credits as debits when `cambiados`.
+    auto sumarEn = [&](const std::string& c, const Linea& l, bool cambiados) {
         Sumas& s = (c.compare(0, 2, "40") == 0 ? cuarenta : netos)[{c, l.mes}];
-        s.dmn += l.dmn;
-        s.hmn += l.hmn;
-        s.dme += l.dme;
-        s.hme += l.hme;
+        s.dmn += cambiados ? l.hmn : l.dmn;
+        s.hmn += cambiados ? l.dmn : l.hmn;
+        s.dme += cambiados ? l.hme : l.dme;
+        s.hme += cambiados ? l.dme : l.hme;
     };
+    auto sumar = [&](const Linea& l) { sumarEn(texto(l.cuenta), l, false); };
     // A counterpart enters with its sides swapped, unless its account never stands for cash
     // received or paid.
     auto contrapartida = [&](const Linea& l) {
@@ -168,7 +163,7 @@ std::vector<FilaFlujo> CalcularFlujo(const EntradaFlujo& e) {
         if (!c.empty() && c[0] == '9') return;
         if (std::any_of(std::begin(excluidas), std::end(excluidas), [&](const char* p) { return c.compare(0, 2, p) == 0; }))
             return;
-        sumar(cambiarLados(l));
+        sumarEn(c, l, true);
     };
 
     // The opening lines' keys (account, auxiliary and document together) and its cash lines,
