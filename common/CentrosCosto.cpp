@@ -76,11 +76,11 @@ std::int64_t AgregarLineasCentroCosto(db::Database& base, const std::string& tab
     return n;
 }
 
-void QuitarParCentroCosto(db::Database& empresa, const std::string& ano, bool extranjera, int longCta,
-                          const std::string& niveles, db::Database& destino, const std::string& tabla, int hasta,
-                          ParConservado conservado, std::string_view esquema) {
+std::vector<ParPeriodo> ParCentroCosto(db::Database& empresa, const std::string& ano, bool extranjera, int longCta,
+                                       const std::string& niveles, int hasta, ParConservado conservado) {
     const bool centros = conservado != ParConservado::Ninguno;
     const bool conTransferencia = conservado == ParConservado::CentrosYTransferencia;
+    std::vector<ParPeriodo> pares(static_cast<std::size_t>(std::clamp(hasta, 0, 14)));
     std::vector<std::size_t> largos;
     std::size_t suma = 0;
     for (char c : niveles) {
@@ -88,21 +88,20 @@ void QuitarParCentroCosto(db::Database& empresa, const std::string& ano, bool ex
         suma += static_cast<std::size_t>(c - '0');
         largos.push_back(suma);
     }
-    // Without levels no account row is mended: the journal tables need not be read.
-    if (largos.empty()) return;
+    // Without levels the pair lands on no account row: the journal tables need not be read.
+    if (largos.empty()) return pares;
     const std::string debe = extranjera ? "DebeME" : "DebeMN";
     const std::string haber = extranjera ? "HaberME" : "HaberMN";
     const std::string transferencia = db::text::trim(CuentaTransferencia(longCta));
-    const std::string t = db::quoteName(esquema) + "." + db::quoteName(tabla);
-    for (int p = 1; p <= std::min(hasta, 14); ++p) {
-        const std::string tr = "Tr" + clsCadenas::PadLeft(std::to_string(p), 2, "0") + ano;
+    for (std::size_t i = 0; i < pares.size(); ++i) {
+        const std::string tr = "Tr" + clsCadenas::PadLeft(std::to_string(i + 1), 2, "0") + ano;
         if (!empresa.hasTable(tr)) continue;
         // The sides as the posting engine takes them: a debit above 0, a credit above 0 or no debit.
         auto st = empresa.prepare(
             "SELECT TRIM(Centro_de_Costo), SUM(CASE WHEN COALESCE(Debe, 0) > 0 THEN COALESCE(" + debe + ", 0) ELSE 0 END),"
             " SUM(CASE WHEN COALESCE(Haber, 0) > 0 OR NOT COALESCE(Debe, 0) > 0 THEN COALESCE(" + haber + ", 0) ELSE 0 END)"
             " FROM " + db::quoteName(tr) + " WHERE TRIM(COALESCE(Centro_de_Costo, '')) <> '' GROUP BY TRIM(Centro_de_Costo)");
-        std::map<std::string, std::pair<db::Currency, db::Currency>> quitar;   // account row -> debit, credit
+        ParPeriodo& quitar = pares[i];   // account row -> debit, credit
         db::Currency debeTotal, haberTotal;
         while (st.step()) {
             const std::string centro = st.columnText(0);
@@ -122,11 +121,23 @@ void QuitarParCentroCosto(db::Database& empresa, const std::string& ano, bool ex
             q.first += haberTotal;
             q.second += debeTotal;
         }
+    }
+    return pares;
+}
+
+void QuitarParCentroCosto(db::Database& empresa, const std::string& ano, bool extranjera, int longCta,
+                          const std::string& niveles, db::Database& destino, const std::string& tabla, int hasta,
+                          ParConservado conservado, std::string_view esquema) {
+    const std::vector<ParPeriodo> pares = ParCentroCosto(empresa, ano, extranjera, longCta, niveles, hasta, conservado);
+    const std::string t = db::quoteName(esquema) + "." + db::quoteName(tabla);
+    for (std::size_t i = 0; i < pares.size(); ++i) {
+        if (pares[i].empty()) continue;
+        const int p = static_cast<int>(i) + 1;
         const std::string dc = db::quoteName(clsCadenas::ColumnaSaldo(2 * (p - 1)));
         const std::string hc = db::quoteName(clsCadenas::ColumnaSaldo(2 * (p - 1) + 1));
         auto up = destino.prepare("UPDATE " + t + " SET " + dc + " = COALESCE(" + dc + ", 0) - ?1, " + hc + " = COALESCE(" + hc +
                                   ", 0) - ?2 WHERE TRIM(Cuenta) = ?3 AND Tipo = '01'");
-        for (const auto& [cuenta, q] : quitar) {
+        for (const auto& [cuenta, q] : pares[i]) {
             if (q.first.isZero() && q.second.isZero()) continue;
             up.reset();
             up.bindAll({db::Value(q.first), db::Value(q.second), db::Value(cuenta)});

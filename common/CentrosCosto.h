@@ -3,9 +3,13 @@
 // cost centre is shown once more on the cost centre's own account (the cost centre is an account
 // code of the chart), and, in the journal, balanced by a counter line on the transfer account.
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
+#include "db/currency.h"
 #include "db/database.h"
 
 namespace vorlan::common {
@@ -40,6 +44,12 @@ std::int64_t AgregarLineasCentroCosto(db::Database& base, const std::string& tab
 // that holds the table ("main", or the alias of a file attached to it, which may make `destino`
 // the company's connection itself).
 enum class ParConservado { Ninguno, Centros, CentrosYTransferencia };
+// The pair itself, read from the same journal tables: for each period 1 to `hasta` (element
+// p - 1), the debit and the credit it adds to each account row, by the row's code trimmed.
+using ParPeriodo = std::map<std::string, std::pair<db::Currency, db::Currency>>;
+std::vector<ParPeriodo> ParCentroCosto(db::Database& empresa, const std::string& ano, bool extranjera, int longCta,
+                                       const std::string& niveles, int hasta,
+                                       ParConservado conservado = ParConservado::Ninguno);
 void QuitarParCentroCosto(db::Database& empresa, const std::string& ano, bool extranjera, int longCta,
                           const std::string& niveles, db::Database& destino, const std::string& tabla, int hasta,
                           ParConservado conservado = ParConservado::Ninguno, std::string_view esquema = "main");

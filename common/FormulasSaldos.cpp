@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "CentrosCosto.h"
 #include "NombresTablas.h"
 #include "clsCadenas.h"
 #include "db/database.h"
@@ -34,23 +35,41 @@ int longitudValida(int longCta) {
     return longCta;
 }
 
+// The level string of the company row of the company-year database; empty without one.
+std::string NivelesEmpresa(db::Database& empresa) {
+    if (!empresa.hasTable("xCtbEmp")) return {};
+    const auto v = empresa.scalar("SELECT Niveles FROM xCtbEmp ORDER BY rowid LIMIT 1");
+    return v && !v->isNull() ? db::text::trim(v->toText()) : std::string();
+}
+
 } // namespace
 
-FormulasSaldos::FormulasSaldos(db::Database& empresa, std::string tablaSaldos, std::string_view mesProceso, int longCta,
-                               TablasVariables tablas)
+FormulasSaldos::FormulasSaldos(db::Database& empresa, const std::string& ano, bool extranjera, std::string_view mesProceso,
+                               int longCta, TablasVariables tablas)
     : empresa_(empresa),
-      saldos_(tablaValida(std::move(tablaSaldos))),
+      saldos_(tablaValida(NombreTablaAnual(extranjera ? "Ex" : "Sa", ano))),
       tablas_{tablaValida(std::move(tablas.variables)), tablaValida(std::move(tablas.cuentas))},
       longCta_(longitudValida(longCta)),
       mes_(0),
       lector_(empresa, longCta) {
     lector_.FijarPeriodo(mesProceso);
     mes_ = (mesProceso[0] - '0') * 10 + (mesProceso[1] - '0');
+    for (const ParPeriodo& p : ParCentroCosto(empresa, ano, extranjera, longCta_, NivelesEmpresa(empresa), mes_))
+        for (const auto& [cuenta, q] : p) {
+            auto& t = par_[cuenta];
+            t.first += q.first;
+            t.second += q.second;
+        }
 }
 
-Currency FormulasSaldos::ImporteCuenta(const std::string& cuenta) {
+Currency FormulasSaldos::ImporteCuenta(const std::string& cuenta, std::optional<int> lado) {
     const std::string auxiliar(11, ' '), centro(static_cast<std::size_t>(longCta_), ' ');
-    return lector_.SaldoCuenta(cuenta, auxiliar, centro, saldos_, 1, mes_);
+    Currency v = lector_.SaldoCuenta(cuenta, auxiliar, centro, saldos_, 1, mes_, lado);
+    if (const auto it = par_.find(db::text::trim(cuenta)); it != par_.end()) {
+        if (!lado) v -= it->second.first - it->second.second;
+        else v -= *lado == 0 ? it->second.first : it->second.second;
+    }
+    return v;
 }
 
 Currency FormulasSaldos::ImporteVariable(const std::string& nombre) {
@@ -71,11 +90,9 @@ Currency FormulasSaldos::ImporteVariable(const std::string& nombre) {
             q.bind(1, *codigo);
             while (q.step()) cuentas.push_back({db::text::trim(q.columnText(0)), q.isNull(1) ? -1 : q.columnInt(1)});
         }
-        const std::string auxiliar(11, ' '), centro(static_cast<std::size_t>(longCta_), ' ');
         for (const Cuenta& c : cuentas) {
             if (c.partida < 0 || c.partida > 2) continue;
-            total += lector_.SaldoCuenta(c.cuenta, auxiliar, centro, saldos_, 1, mes_,
-                                         c.partida == 2 ? std::nullopt : std::optional<int>(static_cast<int>(c.partida)));
+            total += ImporteCuenta(c.cuenta, c.partida == 2 ? std::nullopt : std::optional<int>(static_cast<int>(c.partida)));
         }
     }
     variables_.emplace(nombre, total);

@@ -8,8 +8,10 @@
 // amount is read as a value ("10-B" with B = -5 is 15).
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "clsCalculoSaldos.h"
 #include "db/currency.h"
@@ -36,11 +38,16 @@ public:
     // The statements' variables.
     static TablasVariables VariablesEstados() { return {"xCtbVariables_EstFin", "xCtbCtas_Estados"}; }
 
-    // empresa: the company-year database; tablaSaldos: the account balances read ("Sa" + year);
-    // mesProceso: the last period of every amount ("01".."14", std::invalid_argument otherwise);
-    // longCta: the account length (std::invalid_argument when not positive). Table names that are
-    // not plain names throw db::DbError.
-    FormulasSaldos(db::Database& empresa, std::string tablaSaldos, std::string_view mesProceso, int longCta,
+    // empresa: the company-year database; ano: the year, whose account balances are read ("Sa" +
+    // year, with `extranjera` "Ex" + year); mesProceso: the last period of every amount ("01".."14",
+    // std::invalid_argument otherwise); longCta: the account length (std::invalid_argument when
+    // not positive). Table names that are not plain names throw db::DbError.
+    //
+    // The balances are read as the journal made them: the pair that posting a cost-centre line
+    // adds to the account rows (the cost centre's levels on the line's side, the transfer
+    // account's on the other, CentrosCosto.h) is taken out, as the trial balance and the closing
+    // take it out, by the levels of the company row (xCtbEmp.Niveles).
+    FormulasSaldos(db::Database& empresa, const std::string& ano, bool extranjera, std::string_view mesProceso, int longCta,
                    TablasVariables tablas = VariablesEstados());
 
     struct Evaluacion {
@@ -51,8 +58,9 @@ public:
     // throw (db::DbError); a formula the evaluator cannot read gives its status.
     Evaluacion Evaluar(const std::string& formula);
 
-    // The balance of an account from the opening period through the processing period.
-    db::Currency ImporteCuenta(const std::string& cuenta);
+    // The balance of an account from the opening period through the processing period; with
+    // `lado`, that side's amount only (0 the debit, 1 the credit).
+    db::Currency ImporteCuenta(const std::string& cuenta, std::optional<int> lado = std::nullopt);
     // The amount of a variable: each of its accounts by its side (Partida 0 the debit, 1 the
     // credit, 2 the balance; any other adds nothing). A name without a variable, or a variable
     // without accounts, is 0. Names compare as the database compares text (any letter case).
@@ -65,6 +73,7 @@ private:
     int longCta_;
     int mes_;
     clsSaldos lector_;
+    std::map<std::string, std::pair<db::Currency, db::Currency>> par_;   // the cost-centre pair by account row
     std::map<std::string, db::Currency> variables_;   // amounts already read in this run
 };
 

@@ -252,7 +252,7 @@ std::int64_t GenerarEstadosFinancieros::PrepararEstadosFinancierosSaldos(const s
     db::Database& trabajo = base(tdbWorkArea_, "trabajo");
     const std::string tabla = tablaTrabajo(trabajo, cfFile);
     Reloj reloj;
-    common::FormulasSaldos formulas(empresa, common::NombreTablaAnual("Sa", tcAnoPro_), tcMesPro_, tiLongCta_);
+    common::FormulasSaldos formulas(empresa, tcAnoPro_, false, tcMesPro_, tiLongCta_);
 
     auto tx = trabajo.transaction();
     trabajo.execute("DELETE FROM " + tabla);
@@ -314,7 +314,7 @@ std::int64_t GenerarEstadosFinancieros::PrepararEstadosFinancierosPatrimonio(con
     db::Database& trabajo = base(tdbWorkArea_, "trabajo");
     const std::string tabla = tablaTrabajo(trabajo, cfFile);
     Reloj reloj;
-    common::FormulasSaldos formulas(empresa, common::NombreTablaAnual("Sa", tcAnoPro_), tcMesPro_, tiLongCta_);
+    common::FormulasSaldos formulas(empresa, tcAnoPro_, false, tcMesPro_, tiLongCta_);
 
     std::array<std::string, kComponentes> columnas;
     std::string lista, asignaciones;

@@ -91,9 +91,8 @@ std::string MensajeError(int estado) {
 }
 
 std::int64_t EvaluarIndicadores(db::Database& empresa, const std::string& ano, int mes, bool extranjera, int longCta) {
-    const std::string tabla = common::NombreTablaAnual(extranjera ? "Ex" : "Sa", ano);
     // The amount of a token: the sum of its variable's accounts by their side (0 for no variable).
-    common::FormulasSaldos formulas(empresa, tabla, clsCadenas::PadLeft(std::to_string(mes), 2, "0"), longCta,
+    common::FormulasSaldos formulas(empresa, ano, extranjera, clsCadenas::PadLeft(std::to_string(mes), 2, "0"), longCta,
                                     {"xCtbVariables", "xCtbCtas_Variable"});
     const auto importe = [&](const std::string& t) { return formulas.ImporteVariable(t); };
 

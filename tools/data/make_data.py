@@ -523,13 +523,23 @@ def make_registers(docs, accounts):
 def make_formats():
     # (Grupo, Rubros, Cuenta, Signo): an empty Cuenta is a total line. Signs follow the
     # report's rule: "+" shows revenue (class 7) positive, "-" shows expenses (6, 9) negative.
+    # Every account of classes 6 to 9 that the result counts has its line in both formats, so
+    # that each format's result is the balance sheet's: the expenses by nature (62 to 68) reach
+    # the statement by function through their class 9 destinations, the purchases (60) reach
+    # both through the inventory and its variation (61), and class 79 only balances class 9.
     by_function = [
         ("Ventas", "Ventas Netas", "70", "+"),
+        ("Ventas", "Descuentos, Rebajas y Bonificaciones Concedidos", "74", "+"),
         ("Ventas", "Costo de Ventas", "69", "-"),
+        ("Ventas", "Costos de Producción", "92", "-"),
+        ("Ventas", "Variación de la Producción Almacenada", "71", "+"),
+        ("Ventas", "Producción de Activo Inmovilizado", "72", "+"),
         ("Ventas", "UTILIDAD BRUTA", "", "+"),
         ("Operación", "Gastos Administrativos", "94", "-"),
         ("Operación", "Gastos de Ventas", "95", "-"),
         ("Operación", "Otros Ingresos de Gestión", "75", "+"),
+        ("Operación", "Ganancia por Medición de Activos No Financieros", "76", "+"),
+        ("Operación", "Cargas Cubiertas por Provisiones", "78", "+"),
         ("Operación", "UTILIDAD OPERATIVA", "", "+"),
         ("Financieros", "Ingresos Financieros", "77", "+"),
         ("Financieros", "Gastos Financieros", "97", "-"),
@@ -543,8 +553,10 @@ def make_formats():
         ("Ingresos", "Producción Almacenada", "71", "+"),
         ("Ingresos", "Producción de Activo Inmovilizado", "72", "+"),
         ("Ingresos", "Descuentos, Rebajas y Bonificaciones Obtenidos", "73", "+"),
+        ("Ingresos", "Descuentos, Rebajas y Bonificaciones Concedidos", "74", "+"),
         ("Consumos", "Compras", "60", "-"),
         ("Consumos", "Variación de Existencias", "61", "-"),
+        ("Consumos", "Costo de Ventas", "69", "-"),
         ("Consumos", "VALOR AGREGADO", "", "+"),
         ("Gastos", "Gastos de Personal y Directores", "62", "-"),
         ("Gastos", "Servicios Prestados por Terceros", "63", "-"),
@@ -552,6 +564,7 @@ def make_formats():
         ("Gastos", "Otros Gastos de Gestión", "65", "-"),
         ("Gastos", "Valuación y Deterioro de Activos y Provisiones", "68", "-"),
         ("Gastos", "Otros Ingresos de Gestión", "75", "+"),
+        ("Gastos", "Cargas Cubiertas por Provisiones", "78", "+"),
         ("Gastos", "RESULTADO DE EXPLOTACIÓN", "", "+"),
         ("Financieros", "Pérdida por Medición de Activos No Financieros", "66", "-"),
         ("Financieros", "Gastos Financieros", "67", "-"),
@@ -595,7 +608,11 @@ def make_statements(accounts):
         return [c for c in cs if c in accounts]
 
     # A formula's account stands for its balance (debit minus credit): credit balances are
-    # turned positive with a leading minus.
+    # turned positive with a leading minus. The result of the year is every account of classes 6
+    # to 9, class 9 and its counterpart 79 together (they cancel), so the balance sheet balances
+    # whatever the destinations, and every statement's result is the same figure; the lines of
+    # the statements of results show the classes as each statement reads them.
+    resultado = [str(c) for c in range(60, 100)]
     bg = [
         ("ACTIVO", None, False),
         ("Efectivo y Equivalentes de Efectivo", ["10"], False),
@@ -628,38 +645,47 @@ def make_statements(accounts):
         ("Excedente de Revaluación", ["57"], True),
         ("Reservas", ["58"], True),
         ("Resultados Acumulados", ["59"], True),
-        ("Resultado del Ejercicio", [str(c) for c in range(60, 90)], True),
-        ("TOTAL PATRIMONIO", [str(c) for c in range(50, 60)] + [str(c) for c in range(60, 90)], True),
-        ("TOTAL PASIVO Y PATRIMONIO", [str(c) for c in range(40, 90)], True),
+        ("Resultado del Ejercicio", resultado, True),
+        ("TOTAL PATRIMONIO", [str(c) for c in range(50, 60)] + resultado, True),
+        ("TOTAL PASIVO Y PATRIMONIO", [str(c) for c in range(40, 60)] + resultado, True),
     ]
+    # By function: the expenses by nature come in through their class 9 destinations; the cost
+    # of production (92) less the production stored (71, 72) is part of the cost of sales.
+    ventas = ["70", "74"]
+    costo = ["69", "71", "72", "90", "91", "92", "93"]
+    operacion = ["94", "95", "96"]
+    otros = ["73", "75", "76", "78"]
     gp = [
-        ("Ventas Netas", ["70"], True),
-        ("Costo de Ventas", ["69"], True),
-        ("UTILIDAD BRUTA", ["70", "69"], True),
+        ("Ventas Netas", ventas, True),
+        ("Costo de Ventas", costo, True),
+        ("UTILIDAD BRUTA", ventas + costo, True),
         ("Gastos Administrativos", ["94"], True),
         ("Gastos de Ventas", ["95"], True),
-        ("Otros Ingresos de Gestión", ["75"], True),
-        ("UTILIDAD OPERATIVA", ["70", "69", "94", "95", "75"], True),
+        ("Otros Ingresos de Gestión", otros, True),
+        ("UTILIDAD OPERATIVA", ventas + costo + operacion + otros, True),
         ("Ingresos Financieros", ["77"], True),
         ("Gastos Financieros", ["97"], True),
-        ("RESULTADO ANTES DE IMPUESTOS", ["70", "69", "94", "95", "75", "77", "97"], True),
+        ("RESULTADO ANTES DE IMPUESTOS", ventas + costo + operacion + otros + ["77", "97"], True),
         ("Impuesto a la Renta", ["88"], True),
-        ("RESULTADO DEL EJERCICIO", ["70", "69", "94", "95", "75", "77", "97", "88"], True),
+        ("RESULTADO DEL EJERCICIO", resultado, True),
     ]
+    # By nature: the purchases reach the inventory through their destinations (60 against 61),
+    # and what is sold leaves it through the cost of sales (69).
     er = [
-        ("Ventas", ["70"], True),
+        ("Ventas", ["70", "74"], True),
         ("Producción Almacenada y de Activo Inmovilizado", ["71", "72"], True),
-        ("Compras y Variación de Existencias", ["60", "61"], True),
+        ("Compras y Variación de Existencias", ["60", "61", "69"], True),
         ("Gastos de Personal", ["62"], True),
         ("Servicios Prestados por Terceros", ["63"], True),
         ("Tributos", ["64"], True),
         ("Otros Gastos de Gestión", ["65"], True),
         ("Valuación y Deterioro de Activos", ["68"], True),
-        ("Otros Ingresos de Gestión", ["73", "75"], True),
+        ("Otros Ingresos de Gestión", ["73", "75", "78"], True),
         ("Resultado por Medición de Activos", ["66", "76"], True),
         ("Gastos Financieros", ["67"], True),
         ("Ingresos Financieros", ["77"], True),
-        ("RESULTADO DEL EJERCICIO", [str(c) for c in range(60, 79) if c != 69], True),
+        ("Impuesto a la Renta", ["88"], True),
+        ("RESULTADO DEL EJERCICIO", resultado, True),
     ]
     # Every line that prints an amount carries its item code (Rubro), the record of the
     # statement's electronic book; a heading has none. The items are the company's own codes
@@ -711,7 +737,7 @@ def make_statements(accounts):
                      "SubGrupo": {"+": 1, "-": 2}.get(sign, 0), "Grupo": grupo,
                      "MainGroup": 2 if code[0] == "D" else 1})
     cp = [("Saldos al 1 de enero", ["50"], ["51"], ["52"], ["56"], ["582"], ["589"], ["59"]),
-          ("Resultado integral del ejercicio", [], [], [], [], [], [], [str(c) for c in range(60, 90)])]
+          ("Resultado integral del ejercicio", [], [], [], [], [], [], resultado)]
     for i, (name, *cols) in enumerate(cp, 1):
         r = {"Prefijo": "CP", "Codigo": f"{i:06d}", "Nombre": name, "Rubro": rubro("CP", i)}
         for k, cs in enumerate(cols):

@@ -210,7 +210,7 @@ TEST_F(Estados, EachFormulaIsItsOperandsAmountsAsTheJournalGivesThem) {
         EXPECT_EQ(v.at(codigo), casos[i].esperado) << casos[i].formula;
     }
     // The same evaluation through the shared formula reader.
-    common::FormulasSaldos f(e, "Sa2024", "04", 7);
+    common::FormulasSaldos f(e, "2024", false, "04", 7);
     EXPECT_EQ(f.ImporteVariable("ventas"), ventas.haber);
     EXPECT_EQ(f.Evaluar("(A").estado, expr::kEstadoParentesis);
     EXPECT_EQ(f.Evaluar("A+").estado, expr::kEstadoSintaxis);
@@ -558,20 +558,23 @@ TEST_F(Estados, AnEmptyStatementGivesNothingToWrite) {
 
 // The balance of a level or analysis account's own row (Tipo '01') from the opening through the
 // period `hasta`, read here from the period columns.
+// The balance of an account as the journal holds it: debits less credits of the lines of its
+// code and sub-accounts, from the opening through the period `hasta` (national currency).
 Currency SaldoCuenta(db::Database& e, const std::string& cuenta, int hasta) {
-    static const char* kPeriodos[] = {"Apertura", "Enero",     "Febrero", "Marzo",     "Abril",     "Mayo",     "Junio",
-                                      "Julio",    "Agosto",    "Setiembre", "Octubre", "Noviembre", "Diciembre", "Cierre"};
-    std::string suma = "0";
-    for (int p = 0; p < hasta; ++p)
-        suma += std::string(" + COALESCE(") + kPeriodos[p] + "_Debe, 0) - COALESCE(" + kPeriodos[p] + "_Haber, 0)";
     Currency r;
-    auto q = e.prepare("SELECT " + suma + " FROM Sa2024 WHERE trim(Cuenta) = ?1 AND Tipo = '01'");
-    q.bind(1, Value(cuenta));
-    while (q.step()) r += q.columnCurrency(0);
+    for (int p = 1; p <= hasta; ++p) {
+        const std::string t = std::string("Tr") + (p < 10 ? "0" : "") + std::to_string(p) + "2024";
+        if (!e.hasTable(t)) continue;
+        auto q = e.prepare("SELECT COALESCE(SUM(DebeMN), 0), COALESCE(SUM(HaberMN), 0) FROM " + db::quoteName(t) +
+                           " WHERE substr(Cuenta, 1, length(?1)) = ?1");
+        q.bind(1, Value(cuenta));
+        if (q.step()) r += q.columnCurrency(0) - q.columnCurrency(1);
+    }
     return r;
 }
 
-// A shipped formula read here: "[a] + [b] ..." or "-([a] + [b] ...)", the accounts' balances.
+// A shipped formula read here: "[a] + [b] ..." or "-([a] + [b] ...)", the accounts' balances in
+// the journal (the cost-centre lines counted once, on their own accounts).
 Currency FormulaEnviada(db::Database& e, const std::string& formula, int hasta) {
     Currency r;
     for (std::size_t i = formula.find('['); i != std::string::npos; i = formula.find('[', i + 1))
