@@ -298,10 +298,10 @@ PreparacionPLE PrepararComprobacion(const ContextoPLE& c) {
     ParametrosPeriodoPLE(s, true, r.reporte);
     r.reporte.parametros.push_back({"ACUMULADO", db::Value(true), 2});
     r.reporte.tablas = {{"xCtb", tTitulos}, {"Pl", tPlan}, {"Sa", tSaldos}};
-    // The records the export writes: the analysis accounts' own rows under a heading.
-    r.filas = e.scalar("SELECT COUNT(*) FROM " + obra.Trabajo(tTitulos) + " AS xCtb INNER JOIN " + obra.Trabajo(tPlan) +
-                       " AS Pl ON Pl.Tipo = xCtb.Id INNER JOIN " + obra.Trabajo(tSaldos) +
-                       " AS Sa ON Sa.Cuenta = Pl.Cuenta WHERE Sa.Tipo = '01' AND Pl.Analisis <> 0")
+    // The records the export writes: the analysis accounts' own rows, every one, whether or not
+    // the chart gives it a heading (a chart row of type 0 has none).
+    r.filas = e.scalar("SELECT COUNT(*) FROM " + obra.Trabajo(tSaldos) + " AS Sa INNER JOIN " + obra.Trabajo(tPlan) +
+                       " AS Pl ON Sa.Cuenta = Pl.Cuenta WHERE Sa.Tipo = '01' AND Pl.Analisis <> 0")
                   ->toInt();
     tx.commit();
     return r;

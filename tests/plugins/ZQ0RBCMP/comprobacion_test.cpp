@@ -101,6 +101,24 @@ TEST_F(Comprobacion, CostCentresInTheChartLeaveTheSumsTheJournals) {
     EXPECT_TRUE(guion.boxes().empty()) << guion.boxes().front().text;
 }
 
+// A chart whose rows carry the type 0 (no heading of the statements): every account with
+// movements is listed all the same, and the sums stay the journal's.
+TEST_F(Comprobacion, AccountsWithoutAHeadingAreListedToo) {
+    ui::ScriptedMessages guion;
+    s.BaseEmpresa.execute("UPDATE Pl2024 SET Tipo = 0 WHERE Cuenta >= '4'");
+    frmRBComprobacion d(parametros("Formato_3_17"));
+    d.cmbNiveles()->setCurrentIndex(0);
+    for (const int columnas : {0, 1}) {
+        SCOPED_TRACE(columnas);
+        d.opColumnas(columnas)->setChecked(true);
+        d.opMes(1)->setChecked(true);
+        const auto filas = exportar(d, "sintipo" + std::to_string(columnas));
+        const int desde = columnas == 1 ? 1 : 2;
+        RevisarTotales(filas, columnas == 1 ? 5 : 7, columnas == 1 ? 0 : 1, Diario(desde, 5), Diario(desde, 5, "HaberMN"));
+    }
+    EXPECT_TRUE(guion.boxes().empty()) << guion.boxes().front().text;
+}
+
 TEST_F(Comprobacion, TheReportGetsItsDefinitionSelectionAndValuesInOrder) {
     ui::ScriptedMessages guion;
     frmRBComprobacion d(parametros("Formato_3_17"));

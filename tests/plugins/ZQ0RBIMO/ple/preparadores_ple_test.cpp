@@ -83,6 +83,9 @@ protected:
         return r;
     }
 
+    // Book 3.17 of period "05" against the journal (ComprobacionSumaElDiario).
+    void ComprobacionDelDiario();
+
     plugins::Archivodb gestor;
     std::unique_ptr<common::ParametrosdeSesion> sesion;
     lb::TablasLibro tablas;
@@ -226,8 +229,17 @@ TEST_F(PreparadoresPLE, InventarioUnDocumentoUnaFila) {
 
 // The trial balance's movements of the period are the journal's, account by account, the
 // transfer accounts 79 and the cost centres included: the pair the posting of a cost-centre line
-// adds to their balance rows is not the journal's.
+// adds to their balance rows is not the journal's. As shipped, and with a chart whose rows carry
+// the type 0 (no heading of the statements): every account with movements is a record.
 TEST_F(PreparadoresPLE, ComprobacionSumaElDiario) {
+    for (const bool sinTitulo : {false, true}) {
+        SCOPED_TRACE(sinTitulo ? "tipo 0" : "plan entregado");
+        if (sinTitulo) s.BaseEmpresa.execute("UPDATE Pl2024 SET Tipo = 0");
+        ComprobacionDelDiario();
+    }
+}
+
+void PreparadoresPLE::ComprobacionDelDiario() {
     Sesion("05");
     const auto p = lb::PrepararComprobacion(*contexto);
     EXPECT_EQ(p.datos, "Dmm");
