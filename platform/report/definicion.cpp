@@ -381,6 +381,8 @@ std::string FormatearValor(const Value& v, const std::string& formato) {
     case K::Integer:
         return formato.empty() ? v.toText() : db::Currency::fromUnits(v.toInt()).format(formato);
     case K::Date:
+        // The empty date (1980-01-01, what a date field holds when none was given) prints empty.
+        if (v.toDate().isEmptyDate()) return {};
         return v.toDate().format(db::text::lower(formato.empty() ? "DD/MM/YYYY" : formato));
     case K::Boolean:
         return v.toBool() ? "Verdadero" : "Falso";

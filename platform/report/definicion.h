@@ -100,7 +100,7 @@ Definicion CargarDefinicion(const std::filesystem::path& archivo);
 
 // A value as an item prints it: numbers by "###,###,##0.00"-like patterns, dates by
 // "DD/MM/YYYY"-like patterns; without a pattern numbers keep two decimals and dates show
-// DD/MM/YYYY.
+// DD/MM/YYYY. The empty date (1980-01-01) is the empty text.
 std::string FormatearValor(const db::Value& v, const std::string& formato);
 
 } // namespace vorlan::report

@@ -265,6 +265,8 @@ std::filesystem::path ExportarXlsx(const Documento& doc, const std::filesystem::
                 break;
             case K::Date: {
                 auto d = c.valor.toDate();
+                // The empty date leaves its cell empty, as the page shows it.
+                if (d.isEmptyDate()) break;
                 lxw_datetime dt{d.year(), static_cast<uint8_t>(d.month()), static_cast<uint8_t>(d.day()), 0, 0, 0};
                 e = worksheet_write_datetime(hoja, fila, col, &dt, formato(c.formato.empty() ? "DD/MM/YYYY" : c.formato));
                 break;

@@ -19,6 +19,7 @@
 #include "../../app/mainwindow/qapp.h"
 #include "db/currency.h"
 #include "fixture_reporte.h"
+#include "report/definicion.h"
 #include "report/reporte.h"
 #include "report/salida.h"
 #include "sheet/sheet.h"
@@ -35,6 +36,10 @@ using test::PaginasPdf;
 
 bool tieneTexto(const report::Pagina& p, const std::string& t) {
     return std::any_of(p.trazos.begin(), p.trazos.end(), [&](const report::Trazo& x) { return x.texto == t; });
+}
+
+bool contieneTexto(const report::Pagina& p, const std::string& t) {
+    return std::any_of(p.trazos.begin(), p.trazos.end(), [&](const report::Trazo& x) { return x.texto.find(t) != std::string::npos; });
 }
 
 class ReporteDiario : public ::testing::Test {
@@ -301,6 +306,47 @@ TEST_F(ReporteDiario, SpreadsheetHoldsTheRowsWithNumbersAsNumbers) {
     EXPECT_EQ(*total.importe(), debe);
     // A detail line: its date is a date cell in the column headed "Fecha".
     EXPECT_EQ(hoja.celda(filaTotal - 4, 1).tipo, sheet::Celda::Tipo::Fecha);
+}
+
+// A date field that holds the empty date (1980-01-01, a due date never given) prints empty: on
+// the pages the preview, the printer and the PDF paint, on continuous paper and in the sheet;
+// a date of its own prints as ever.
+TEST_F(ReporteDiario, AnEmptyDatePrintsEmptyInEveryOutput) {
+    EXPECT_EQ(report::FormatearValor(db::Value(db::Date()), "DD/MM/YYYY"), "");
+    EXPECT_EQ(report::FormatearValor(db::Value(db::Date()), ""), "");
+    EXPECT_EQ(report::FormatearValor(db::Value(*db::Date::parse("1980-01-02")), ""), "02/01/1980");
+    auto lineas = test::ProgramaReportes::lineas(3);
+    lineas[1].fecha = "1980-01-01";
+    lineas[1].detalle = "Sin fecha";
+    prog.crearDiario(lineas);
+    for (const char* carpeta : {"Report Files", "Text Files"}) {
+        SCOPED_TRACE(carpeta);
+        Documento doc = abrir("LibroDiario.rpt", carpeta)->Ejecutar();
+        ASSERT_FALSE(doc.paginas.empty());
+        EXPECT_TRUE(tieneTexto(doc.paginas.front(), "01/03/2018"));
+        EXPECT_TRUE(contieneTexto(doc.paginas.front(), "Sin fecha"));
+        for (const auto& pagina : doc.paginas) EXPECT_FALSE(contieneTexto(pagina, "01/01/1980"));
+        const auto texto = prog.archivo(std::string("sinfecha") + (carpeta[0] == 'R' ? "1" : "2") + ".txt");
+        report::ExportarTexto(doc, texto);
+        const std::string t = LeerArchivo(texto);
+        EXPECT_NE(t.find("Sin fecha"), std::string::npos);
+        EXPECT_EQ(t.find("1980"), std::string::npos);
+    }
+    Documento doc = abrir("LibroDiario.rpt")->Ejecutar();
+    const sheet::Libro libro = sheet::LeerXlsx(report::ExportarXlsx(doc, prog.archivo("sinfecha.xlsx")));
+    ASSERT_FALSE(libro.hojas.empty());
+    const sheet::Hoja& hoja = libro.hojas.front();
+    int vistas = 0;
+    for (std::size_t f = 0; f < hoja.filas.size(); ++f)
+        for (std::size_t c = 0; c < hoja.filas[f].size(); ++c) {
+            const sheet::Celda& celda = hoja.filas[f][c];
+            EXPECT_FALSE(celda.tipo == sheet::Celda::Tipo::Fecha && celda.texto.str().rfind("1980", 0) == 0) << celda.texto.str();
+            if (celda.texto != "Sin fecha") continue;
+            ++vistas;
+            // The line's first cell, its date, holds nothing.
+            EXPECT_EQ(hoja.celda(static_cast<int>(f) + 1, 1).tipo, sheet::Celda::Tipo::Vacia);
+        }
+    EXPECT_EQ(vistas, 1);
 }
 
 TEST_F(ReporteDiario, TextBookIsSingleByteWithCrLfAndWholeRecords) {
