@@ -463,7 +463,7 @@ TEST_F(Estados, ImprimeLasLineasDelEstadoElegido) {
     const auto hay = [&](const std::string& x) {
         return std::any_of(lineas.begin(), lineas.end(), [&](const std::string& l) { return l.find(x) != std::string::npos; });
     };
-    EXPECT_TRUE(hay("000001|Ventas|2D0101|-([70])")) << ::testing::PrintToString(lineas);
+    EXPECT_TRUE(hay("000001|Ventas|2D0101|-([70] + [74])")) << ::testing::PrintToString(lineas);
     EXPECT_TRUE(hay("Gastos Financieros"));
     EXPECT_FALSE(hay("Efectivo y Equivalentes de Efectivo"));   // a line of BG
 }
