@@ -3,6 +3,8 @@
 // the previous lines when they fail, and the window's commands, drop and cancel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -75,11 +77,14 @@ protected:
 
 TEST_F(Configurador, ASaveNumbersGroupsAndKeepsTypedCaptions) {
     const auto antes = lineas(s.BaseEmpresa, "001");
-    ASSERT_EQ(antes.size(), 13u);
+    const std::size_t n = antes.size();   // the shipped format's lines
+    ASSERT_GT(n, 3u);
+    ASSERT_FALSE(std::get<3>(antes[0]).empty());
+    const std::size_t otros = lineas(s.BaseEmpresa, "002").size();
     {
         plugins::cfggp::FormatoGanyPer f(s.BaseSistema, s.BaseEmpresa, s.BaseTrabajo, "001", s.NivelesCuenta.LongitudCuenta, gestor);
         f.Cargar();
-        ASSERT_EQ(f.Lineas().size(), 13u);
+        ASSERT_EQ(f.Lineas().size(), n);
         // A caption with its text after the first line; an empty one at the end; an account at 100/101.
         EXPECT_EQ(f.AgregarRubro(0, "OTROS RUBROS"), 1);
         EXPECT_EQ(f.Lineas()[1].orden, 150);
@@ -93,18 +98,21 @@ TEST_F(Configurador, ASaveNumbersGroupsAndKeepsTypedCaptions) {
     }
     EXPECT_TRUE(tablasZ().empty());
     const auto despues = lineas(s.BaseEmpresa, "001");
-    ASSERT_EQ(despues.size(), 16u);   // the empty caption is left out
+    ASSERT_EQ(despues.size(), n + 3);   // the empty caption is left out
     for (std::size_t i = 0; i < despues.size(); ++i) EXPECT_EQ(std::get<0>(despues[i]), static_cast<std::int64_t>(100 * (i + 1)));
     EXPECT_EQ(std::get<2>(despues[3]), "OTROS RUBROS");
     // A caption line typed by the user closes the first run and names it.
     EXPECT_EQ(std::get<1>(despues[0]), "OTROS RUBROS");
     EXPECT_EQ(std::get<1>(despues[3]), "OTROS RUBROS");
-    EXPECT_EQ(std::get<2>(despues[4]), "Costo de Ventas");
-    EXPECT_EQ(std::get<1>(despues[4]), "UTILIDAD BRUTA");
+    // The shipped second line, in the run of the first shipped caption.
+    EXPECT_EQ(std::get<2>(despues[4]), std::get<2>(antes[1]));
+    const auto rubro = std::find_if(antes.begin(), antes.end(), [](const auto& l) { return std::get<3>(l).empty(); });
+    ASSERT_NE(rubro, antes.end());
+    EXPECT_EQ(std::get<1>(despues[4]), std::get<2>(*rubro));
     auto monto = s.BaseEmpresa.scalar("SELECT Monto1 FROM Formatos WHERE Codigo = '001' AND Orden = 300");
     EXPECT_EQ(monto->toCurrency(), db::Currency::fromUnits(300));
     // The other format is untouched.
-    EXPECT_EQ(lineas(s.BaseEmpresa, "002").size(), 21u);
+    EXPECT_EQ(lineas(s.BaseEmpresa, "002").size(), otros);
 }
 
 TEST_F(Configurador, LinesWithoutAGapAreRenumberedAndNoneIsLost) {
@@ -143,6 +151,11 @@ TEST_F(Configurador, AFailedSaveOrTemplateKeepsThePreviousLines) {
 
 TEST_F(Configurador, TheWindowAddsDropsSavesAndCancels) {
     const auto antes = lineas(s.BaseEmpresa, "001");
+    const int n = static_cast<int>(antes.size());   // the shipped format's lines
+    // The first caption line of the format (a total).
+    const int rubro = static_cast<int>(
+        std::find_if(antes.begin(), antes.end(), [](const auto& l) { return std::get<3>(l).empty(); }) - antes.begin());
+    ASSERT_LT(rubro, n);
     auto abrir = [&] {
         return std::make_unique<plugins::frmCnfgGanyPer>(s.BaseSistema, s.BaseEmpresa, s.BaseTrabajo, "001", s.AnoProceso,
                                                          "21112", s.NivelesCuenta.LongitudCuenta, nullptr);
@@ -150,23 +163,23 @@ TEST_F(Configurador, TheWindowAddsDropsSavesAndCancels) {
     {
         auto w = abrir();
         auto& u = w->ui();
-        ASSERT_EQ(u.TDBGrid1->rowCount(), 13);
+        ASSERT_EQ(u.TDBGrid1->rowCount(), n);
         ASSERT_GT(u.TDBGrid2->rowCount(), 100);
         EXPECT_EQ(u.TDBGrid1->item(0, 1)->text().toStdString(), "70");
         // An account code dropped on a caption line changes nothing; on an account line it replaces its account.
         u.TDBGrid2->setCurrentCell(5, 0);
         const std::string codigo = u.TDBGrid2->item(5, 0)->data(Qt::UserRole).toString().toStdString();
-        w->Soltar(2, false);
-        EXPECT_TRUE(w->Formato().Lineas()[2].cuenta.empty());
+        w->Soltar(rubro, false);
+        EXPECT_TRUE(w->Formato().Lineas()[static_cast<std::size_t>(rubro)].cuenta.empty());
         w->Soltar(0, false);
         EXPECT_EQ(w->Formato().Lineas()[0].cuenta, codigo);
         // A whole account dropped adds a line after the one under the pointer.
         w->Soltar(0, true);
-        EXPECT_EQ(u.TDBGrid1->rowCount(), 14);
+        EXPECT_EQ(u.TDBGrid1->rowCount(), n + 1);
         EXPECT_EQ(w->Formato().Lineas()[1].cuenta, codigo);
-        u.TDBGrid1->setCurrentCell(13, 0);
+        u.TDBGrid1->setCurrentCell(n, 0);
         u.cmdRubro->click();
-        u.TDBGrid1->item(14, 0)->setText("UTILIDAD FINAL");
+        u.TDBGrid1->item(n + 1, 0)->setText("UTILIDAD FINAL");
         u.cmdDel1->click();   // the first line
         if (const char* carpeta = std::getenv("VORLAN_CAPTURA"))
             w->grab().save(QString::fromStdString(std::string(carpeta) + "/frmCnfgGanyPer.png"));
@@ -176,16 +189,16 @@ TEST_F(Configurador, TheWindowAddsDropsSavesAndCancels) {
     EXPECT_TRUE(tablasZ().empty());
     {
         auto w = abrir();
-        w->ui().TDBGrid1->setCurrentCell(12, 0);
+        w->ui().TDBGrid1->setCurrentCell(n - 1, 0);
         w->ui().cmdRubro->click();
-        w->ui().TDBGrid1->item(13, 0)->setText("UTILIDAD FINAL");
+        w->ui().TDBGrid1->item(n, 0)->setText("UTILIDAD FINAL");
         w->ui().cmdStandard_0->click();
         EXPECT_EQ(w->result(), QDialog::Accepted);
     }
     const auto despues = lineas(s.BaseEmpresa, "001");
-    ASSERT_EQ(despues.size(), 14u);
+    ASSERT_EQ(despues.size(), static_cast<std::size_t>(n) + 1);
     EXPECT_EQ(std::get<2>(despues.back()), "UTILIDAD FINAL");
-    EXPECT_EQ(std::get<0>(despues.back()), 1400);
+    EXPECT_EQ(std::get<0>(despues.back()), 100 * (n + 1));
     // The template button asks first: No leaves the system database as it was.
     const auto sistema = lineas(s.BaseSistema, "001");
     {
@@ -196,7 +209,7 @@ TEST_F(Configurador, TheWindowAddsDropsSavesAndCancels) {
         EXPECT_EQ(lineas(s.BaseSistema, "001"), sistema);
         guion.answer(ui::Answer::Yes);
         w->ui().cmdPlantilla->click();
-        EXPECT_EQ(lineas(s.BaseSistema, "001").size(), 13u);
+        EXPECT_EQ(lineas(s.BaseSistema, "001").size(), static_cast<std::size_t>(n));
     }
 }
 
