@@ -167,7 +167,8 @@ TEST_P(CuadreLibros, ElEstadoDeResultadosPorNaturalezaDaElResultadoDelDiario) {
     plugins::ganyper::Opciones o;
     o.todos = true;
     c.Construir("002", "Naturaleza", o);
-    auto r = s.BaseTrabajo.scalar("SELECT Monto13 FROM " + db::quoteName(d.Tabla()) + " WHERE Orden = 2100");
+    auto r = s.BaseTrabajo.scalar("SELECT Monto13 FROM " + db::quoteName(d.Tabla()) +
+                                  " WHERE TRIM(Rubros) = 'RESULTADO DEL EJERCICIO'");
     ASSERT_TRUE(r);
     EXPECT_EQ(r->toCurrency(), diario.Patrimonial(P(), false)) << r->toCurrency().toPlain();
 }
