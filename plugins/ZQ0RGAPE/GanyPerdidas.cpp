@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "CentrosCosto.h"
 #include "ListasReporte.h"
 #include "NombresTablas.h"
 #include "ZQ0ARCDB/Archivodb.h"
@@ -65,6 +66,21 @@ common::PreparacionReporte ConstructorGanyPer::Construir(const std::string& codi
         periodos.push_back(proceso);
     std::array<Currency, 14> totales{};
     Currency acumulado;
+    // The balances as the journal made them: the pair that posting a cost-centre line adds to
+    // the account rows (a cost centre of class 9 and the transfer account 79) is taken out, as
+    // the trial balance takes it out.
+    const std::vector<common::ParPeriodo> pares =
+        common::ParCentroCosto(e, s_.tcAnoPro, o.extranjera, s_.tiLongCta, s_.tcNiveles, proceso);
+    const auto saldo = [&](const std::string& cuenta, int desde, int hasta) {
+        Currency x;
+        saldos_.SaldoRango(cuenta, auxiliar, centro, tablaSaldos, desde, hasta, std::nullopt, x);
+        const std::string fila = db::text::trim(cuenta);
+        for (int p = std::max(desde, 1); p <= std::min(hasta, static_cast<int>(pares.size())); ++p) {
+            const auto& par = pares[static_cast<std::size_t>(p - 1)];
+            if (const auto it = par.find(fila); it != par.end()) x -= it->second.first - it->second.second;
+        }
+        return x;
+    };
 
     std::vector<LineaFormato> lineas;
     {
@@ -118,15 +134,11 @@ common::PreparacionReporte ConstructorGanyPer::Construir(const std::string& codi
                 const bool suma = o.nivel != 0 || f.longitud == corta;
                 std::vector<Currency> montos(13);
                 for (std::size_t k = 0; k < periodos.size(); ++k) {
-                    Currency x;
-                    saldos_.SaldoRango(f.cuenta, auxiliar, centro, tablaSaldos, periodos[k], periodos[k], std::nullopt, x);
-                    x = AplicarSigno(f.cuenta, l.signo, x);
+                    const Currency x = AplicarSigno(f.cuenta, l.signo, saldo(f.cuenta, periodos[k], periodos[k]));
                     if (suma) totales[k] += x;
                     if (k < 12) montos[k] = x;
                 }
-                Currency y;
-                saldos_.SaldoRango(f.cuenta, auxiliar, centro, tablaSaldos, 1, proceso, std::nullopt, y);
-                y = AplicarSigno(f.cuenta, l.signo, y);
+                const Currency y = AplicarSigno(f.cuenta, l.signo, saldo(f.cuenta, 1, proceso));
                 if (suma) acumulado += y;
                 montos[12] = y;
                 std::string rubros = db::text::trim(l.rubros);

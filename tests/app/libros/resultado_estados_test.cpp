@@ -1,13 +1,13 @@
 // The result of the year on a company as a new user gets it (the program's own company, its
 // chart, destinations and statement designs), with a few vouchers posted through the voucher
-// window's line command: a service purchase whose expense makes its class 9 / 79 pair, one more
-// with a cost centre, a sale, a purchase of goods that enters the inventory and its cost of
+// window's line command: a service purchase whose expense makes its class 9 / 79 pair, two more
+// with a cost centre (one of class 0, one an analytical account of class 9), a sale, a purchase of goods that enters the inventory and its cost of
 // sales, wages. In every period from the opening to the closing:
 // - the printed balance sheet balances and its result is the journal's;
 // - both printed statements of results (by function, by nature) end in that result;
 // - the books of the statements (3.1, 3.19, 3.20, 3.24) carry it too, their balance sheet
-//   balances, and each of its lines is its formula's accounts as the journal holds them (the
-//   cost centre's line counted once, on its own account).
+//   balances, and each line of the three statements is its formula's accounts as the journal
+//   holds them (a cost centre's line counted once, on its own account).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -71,6 +71,9 @@ void Asientos(shell::Sesion& t) {
     a.dia(20);
     ASSERT_TRUE(a.voucher("006", "000001", V{a.linea("69121", "600.00", "0"), a.linea("20111", "0", "600.00")}));
     a.periodo("05");
+    a.dia(12);
+    // The cost centre an analytical account of the sales' expenses.
+    ASSERT_TRUE(a.voucher("600", "000001", compra("63111", "100.00", "18.00", "118.00", "00000104", "951")));
     a.dia(30);
     ASSERT_TRUE(a.voucher("006", "000001", V{a.linea("6211", "1000.00", "0"), a.linea("4111", "0", "1000.00")}));
     for (const auto& b : mensajes.boxes()) ADD_FAILURE() << b.text;
@@ -174,13 +177,14 @@ protected:
 
 TEST_F(ResultadoEstados, EveryStatementEndsInTheJournalsResultAndTheBalanceSheetBalances) {
     ui::ScriptedMessages mensajes;
-    // The design's formulas of the balance sheet, by item.
-    std::map<std::string, std::string> formulas;
+    // The design's formulas of the statements of one amount, by statement and item.
+    std::map<std::string, std::map<std::string, std::string>> formulas;
     {
-        auto q = s.BaseEmpresa.prepare("SELECT Rubro, Formula FROM xCtbMEstFin WHERE Prefijo = 'BG' AND Rubro <> ''");
-        while (q.step()) formulas[q.columnText(0)] = q.columnText(1);
+        auto q = s.BaseEmpresa.prepare("SELECT Prefijo, Rubro, Formula FROM xCtbMEstFin WHERE Prefijo IN ('BG', 'GP', 'ER') "
+                                       "AND Rubro <> ''");
+        while (q.step()) formulas[q.columnText(0)][q.columnText(1)] = q.columnText(2);
     }
-    ASSERT_FALSE(formulas.empty());
+    ASSERT_EQ(formulas.size(), 3u);
     bool conResultado = false;
     for (int p = 1; p <= 14; ++p) {
         SCOPED_TRACE("periodo " + std::to_string(p));
@@ -218,11 +222,14 @@ TEST_F(ResultadoEstados, EveryStatementEndsInTheJournalsResultAndTheBalanceSheet
         }
         // The books.
         const std::string mes = s.MesProceso;
-        const auto bg = Libro("BG", mes);
-        for (const auto& [rubro, formula] : formulas) {
-            ASSERT_TRUE(bg.contains(rubro)) << rubro;
-            EXPECT_EQ(bg.at(rubro).toPlain(), Formula(formula, p).toPlain()) << rubro << " " << formula;
+        for (const auto& [estado, lineas] : formulas) {
+            const auto libro = Libro(estado, mes);
+            for (const auto& [rubro, formula] : lineas) {
+                ASSERT_TRUE(libro.contains(rubro)) << rubro;
+                EXPECT_EQ(libro.at(rubro).toPlain(), Formula(formula, p).toPlain()) << rubro << " " << formula;
+            }
         }
+        const auto bg = Libro("BG", mes);
         EXPECT_EQ(bg.at(Rubro("BG", "TOTAL ACTIVO")).toPlain(), bg.at(Rubro("BG", "TOTAL PASIVO Y PATRIMONIO")).toPlain());
         EXPECT_EQ(bg.at(Rubro("BG", "Resultado del Ejercicio")).toPlain(), resultado.toPlain()) << "3.1";
         EXPECT_EQ(Libro("GP", mes).at(Rubro("GP", "RESULTADO DEL EJERCICIO")).toPlain(), resultado.toPlain()) << "3.20";
@@ -230,8 +237,8 @@ TEST_F(ResultadoEstados, EveryStatementEndsInTheJournalsResultAndTheBalanceSheet
         // 3.19: the result of the year in its column of accumulated results (P6).
         EXPECT_EQ(Libro("CP", mes, 6).at(Rubro("CP", "Resultado integral del ejercicio")).toPlain(), resultado.toPlain()) << "3.19";
     }
-    // Sales 2,000 less services 550, the cost of the goods sold 600 and wages 1,000.
-    EXPECT_EQ(Resultado(13).toPlain(), "-150.00");
+    // Sales 2,000 less services 650, the cost of the goods sold 600 and wages 1,000.
+    EXPECT_EQ(Resultado(13).toPlain(), "-250.00");
     EXPECT_TRUE(conResultado);
     for (const auto& b : mensajes.boxes()) ADD_FAILURE() << b.text;
 }
