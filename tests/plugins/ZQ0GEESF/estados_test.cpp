@@ -627,6 +627,18 @@ TEST_F(Estados, TheShippedDesignsMakeEveryStatementsBook) {
                 }
             }
             ASSERT_FALSE(esperado.empty());
+            if (std::string(est.estado) == "BG") {
+                // The balance sheet balances: the posted year's chained destinations and cost
+                // centres included.
+                const auto total = [&](const char* nombre) {
+                    const auto rubro = e.scalar("SELECT Rubro FROM xCtbMEstFin WHERE Prefijo = 'BG' AND Nombre = ?1", {Value(nombre)});
+                    for (const auto& [r, v] : esperado)
+                        if (rubro && r == rubro->toText()) return v.front();
+                    ADD_FAILURE() << nombre;
+                    return Currency();
+                };
+                EXPECT_EQ(total("TOTAL ACTIVO").toPlain(), total("TOTAL PASIVO Y PATRIMONIO").toPlain());
+            }
             const std::int64_t n = cp ? x.PrepararEstadosFinancierosPatrimonio(tabla, est.estado)
                                    : fd ? x.PrepararEstadosFinancierosFlujo(tabla, est.estado)
                                         : x.PrepararEstadosFinancierosSaldos(tabla, est.estado);
