@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <set>
+
+#include <QString>
 
 #include "db/text.h"
 #include "registers/ValoresLinea.h"
@@ -32,6 +35,43 @@ std::string Izquierda(const std::string& t, std::size_t n, std::size_t ancho) {
 
 } // namespace
 
+std::string PaisesAnexo::Clave(std::string_view nombre) {
+    const QString d = QString::fromUtf8(nombre.data(), static_cast<qsizetype>(nombre.size()))
+                          .normalized(QString::NormalizationForm_D);
+    QString r;
+    r.reserve(d.size());
+    for (const QChar c : d)
+        if (!c.isMark()) r += c;
+    return r.trimmed().toUpper().toStdString();
+}
+
+PaisesAnexo::PaisesAnexo(db::Database& empresa, const std::string& tabla) {
+    auto q = empresa.prepare("SELECT Nombre, Abreviatura FROM " + tabla + " WHERE Prefijo = ?1");
+    q.bind(1, db::Value("PA"));
+    while (q.step()) {
+        const std::size_t fila = codigos_.size();
+        codigos_.push_back(common::registros::texto(q.column(1)));
+        const QString nombre = QString::fromStdString(common::registros::texto(q.column(0)))
+                                   .trimmed()
+                                   .normalized(QString::NormalizationForm_C);
+        nombres_.emplace(Clave(nombre.toStdString()), fila);
+        // The name as a workbook's column holds it when it is longer.
+        if (nombre.size() > static_cast<qsizetype>(kLargoNombre))
+            nombres_.emplace(Clave(nombre.left(static_cast<qsizetype>(kLargoNombre)).toStdString()), fila);
+    }
+}
+
+PaisesAnexo::Busqueda PaisesAnexo::Buscar(std::string_view nombre) const {
+    Busqueda b;
+    const std::string clave = Clave(nombre);
+    if (clave.empty()) return b;
+    std::set<std::size_t> filas;
+    for (auto [i, fin] = nombres_.equal_range(clave); i != fin; ++i) filas.insert(i->second);
+    b.filas = filas.size();
+    if (b.filas == 1) b.codigo = codigos_[*filas.begin()];
+    return b;
+}
+
 std::optional<db::Date> FechaAnexo(std::string_view texto) {
     const std::string t = trim(texto);
     std::vector<std::string> partes(1);
@@ -60,13 +100,7 @@ ResultadoAnexo GenerarAnexo(const SesionPDB& s, const std::filesystem::path& lib
     const sheet::Hoja& hoja = l.hojas.front();
 
     auto documento = s.empresa->prepare("SELECT 1 FROM " + s.Tabla("Do") + " WHERE Codigo = ?1");
-    auto pais = s.empresa->prepare("SELECT Abreviatura FROM " + TablaExistente(*s.empresa, "Gr") + " WHERE Nombre = ?1");
-    const auto buscarPais = [&](const std::string& nombre) -> std::optional<std::string> {
-        pais.reset();
-        pais.bind(1, db::Value(nombre));
-        if (!pais.step()) return std::nullopt;
-        return common::registros::texto(pais.column(0));
-    };
+    const PaisesAnexo paises(*s.empresa, TablaExistente(*s.empresa, "Gr"));
 
     ResultadoAnexo r;
     std::string ano, mes;
@@ -94,10 +128,17 @@ ResultadoAnexo GenerarAnexo(const SesionPDB& s, const std::filesystem::path& lib
         if (c[4].empty()) falla("Número en Blanco: ", c[4]);
         if (!c[6].empty() && c[5].empty()) falla("RUC en Blanco: ", c[5]);
         if (c[7].empty()) falla("Pasaporte en Blanco: ", c[7]);
-        if (c[12].empty()) falla("Pais del Pasaporte en Blanco: ", c[12]);
-        if (!buscarPais(c[12])) falla("Pais Pasaporte no en tabla de Paises: ", c[12]);
-        if (c[13].empty()) falla("Pais de residencia en Blanco: ", c[13]);
-        if (!buscarPais(c[13])) falla("Pais Residencia no en tabla de Paises: ", c[13]);
+        // A country is one row of the table: a name no row has, or two rows have, is listed.
+        const auto pais = [&](const std::string& nombre, const char* enBlanco, const char* noEsta, const char* repetido) {
+            if (nombre.empty()) falla(enBlanco, nombre);
+            const std::size_t filas = paises.Buscar(nombre).filas;
+            if (filas == 0) falla(noEsta, nombre);
+            else if (filas > 1) falla(repetido, nombre);
+        };
+        pais(c[12], "Pais del Pasaporte en Blanco: ", "Pais Pasaporte no en tabla de Paises: ",
+             "Pais Pasaporte repetido en tabla de Paises: ");
+        pais(c[13], "Pais de residencia en Blanco: ", "Pais Residencia no en tabla de Paises: ",
+             "Pais Residencia repetido en tabla de Paises: ");
         const char* fechas[3] = {"Mal Fecha Ingreso (ver formato): ", "Mal Fecha Ingreso Hotel (ver formato): ",
                                  "Mal Fecha Salida Hotel (ver formato): "};
         for (int k = 0; k < 3; ++k) {
@@ -124,8 +165,8 @@ ResultadoAnexo GenerarAnexo(const SesionPDB& s, const std::filesystem::path& lib
         f[6] = c[5];
         f[7] = c[6];
         for (int k = 7; k <= 11; ++k) f[static_cast<std::size_t>(k + 1)] = c[static_cast<std::size_t>(k)];
-        f[13] = buscarPais(c[12]).value_or("");
-        f[14] = buscarPais(c[13]).value_or("");
+        f[13] = paises.Buscar(c[12]).codigo;
+        f[14] = paises.Buscar(c[13]).codigo;
         for (int k = 0; k < 3; ++k) f[static_cast<std::size_t>(15 + k)] = FechaAnexo(c[static_cast<std::size_t>(14 + k)])->format("yyyymmdd");
         escritor.Registro(f);
     }

@@ -291,6 +291,13 @@ def make_codes():
         add("TA", code6(c), n, c)
     for c, n in tabla(18):                   # kinds of fixed asset
         add("TT", code6(c), n, c)
+    # Countries (table 35): the four-digit code filled to six, so that its last four characters,
+    # which the auxiliaries' country and the registers read, are the published code; the
+    # published name, upper case, is the name the lodging annex's workbooks are matched against.
+    paises = tabla(35)
+    assert len(paises) == len({c for c, _ in paises}) and all(len(c) == 4 and c.isdigit() for c, _ in paises)
+    for c, n in paises:
+        add("PA", code6(c), n, c)
     # Classification of goods and services acquired (purchase register 8.1).
     for c, n in [("1", "MERCADERÍA, MATERIA PRIMA, SUMINISTRO, ENVASES Y EMBALAJES"),
                  ("2", "ACTIVO FIJO"),

@@ -18,6 +18,14 @@ std::int64_t copiarFilas(db::Database& origen, const std::string& tablaOrigen, d
                          const std::string& tablaDestino, const std::string& condicion = {},
                          const std::vector<db::Value>& parametros = {}, bool soloSiVacia = false);
 
+// The same copy, of the rows whose key (the fields named in `clave`, which both tables have) no
+// row of the target holds, compared as the target's columns compare; the rows of the target,
+// whatever they hold besides their key, stay as they are. One transaction on the target; returns
+// the rows copied. Throws DbError, and std::invalid_argument for a key field missing on a side.
+std::int64_t completarFilas(db::Database& origen, const std::string& tablaOrigen, db::Database& destino,
+                            const std::string& tablaDestino, const std::vector<std::string>& clave,
+                            const std::string& condicion = {}, const std::vector<db::Value>& parametros = {});
+
 // True when the table holds no row.
 bool tablaVacia(db::Database& base, const std::string& tabla);
 

@@ -81,12 +81,23 @@ private:
         if (e_.hasTable(tabla)) crear(modelo, tabla);
         else crearYSembrar(modelo, tabla);
     }
+    // Copies the template rows of a kind of the code table whose code the table lacks. A failure
+    // is shown and fails the step.
+    void completar(const std::string& plantilla, const std::string& tabla, const std::string& prefijo) {
+        copiaMostrada(plantilla, [&] {
+            completarFilas(m_, plantilla, e_, tabla, {"Prefijo", "Codigo"}, "Prefijo = ?1", {db::Value(prefijo)});
+        });
+    }
     // Copies the template rows meeting the condition (values bound); only into an empty table
     // when `soloSiVacia`. A failure is shown and the run goes on.
     void copiar(const std::string& plantilla, const std::string& tabla, const std::string& condicion,
                 const std::vector<db::Value>& valores, bool soloSiVacia) {
+        copiaMostrada(plantilla, [&] { copiarFilas(m_, plantilla, e_, tabla, condicion, valores, soloSiVacia); });
+    }
+    // Runs a copy from a template; its failure is shown and fails the step.
+    static void copiaMostrada(const std::string& plantilla, const std::function<void()>& copia) {
         try {
-            copiarFilas(m_, plantilla, e_, tabla, condicion, valores, soloSiVacia);
+            copia();
         } catch (const std::exception& ex) {
             ui::showMessage(std::string(ex.what()) + "\n" + plantilla, "Error en CopyFileParcial", ui::Icon::Critical);
             throw PasoFallido{};
@@ -290,6 +301,9 @@ void Verificacion::ejecutar() {
     // Code tables, with the reserved group row "VR999999".
     if (crear("xCtbGroup", t(tabla::Gr))) {
         paso([&] { sembrar("xCtbGroup", t(tabla::Gr)); });
+        // The published lists a company made before they shipped lacks: each code of the model
+        // that the kind does not hold; a code the user changed or added stays as it is.
+        for (const char* prefijo : {"PA"}) paso([&] { completar("xCtbGroup", t(tabla::Gr), prefijo); });
         paso([&] {
             if (contar(t(tabla::Gr), "PrefijoCodigo = ?1", {db::Value("VR999999")}) == 0)
                 e_.execute("INSERT INTO " + db::quoteName(t(tabla::Gr)) +

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <xlsxwriter.h>
 
 #include "PDBComun/DeclaracionPDB.h"
 #include "PDBComun/VentanaPDB.h"
@@ -405,14 +406,9 @@ TEST_F(Declaracion, ArchivoDeTiposDeCambio) {
     for (const auto& [t, texto] : tasas) EXPECT_EQ(Tasa000(t), texto) << t;
 }
 
+// The annex on the company's own countries, the published table it ships with.
 class Anexo : public Declaracion {
 protected:
-    void SetUp() override {
-        Declaracion::SetUp();
-        if (HasFatalFailure()) return;
-        s.BaseEmpresa.execute("INSERT INTO Gr (Prefijo, Codigo, Nombre, Abreviatura) VALUES ('PA', '01', 'CHILE', '9149'), "
-                              "('PA', '02', 'PERU', '9589')");
-    }
     fs::path libro(const std::vector<std::string>& filas) {
         const fs::path p = carpeta / "huespedes.csv";
         std::ofstream o(p, std::ios::binary);
@@ -431,10 +427,107 @@ TEST_F(Anexo, EscribeElAnexo) {
     ASSERT_TRUE(r.errores.empty()) << r.errores.front();
     EXPECT_EQ(r.archivo.archivo, carpeta / "20131312955202405.HOS");
     EXPECT_EQ(Leer(r.archivo.archivo),
-              Linea({"202405", "01", "0012", "456", "0", "", "", "P123", "Soto", "Rojas", "Ana", "Maria", "9149", "9589",
+              Linea({"202405", "01", "0012", "456", "0", "", "", "P123", "Soto", "Rojas", "Ana", "Maria", "9211", "9589",
                      "20240501", "20240502", "20240505"}) +
                   Linea({"202405", "01", "B001", "9", "1", "20100000009", "Viajes SA", "X9", "Li", "", "Wei", "", "9589",
-                         "9149", "20240501", "20240502", "20240503"}));
+                         "9211", "20240501", "20240502", "20240503"}));
+}
+
+// A workbook of guests written as a spreadsheet: the countries are found among the company's "PA"
+// rows by their name, whatever its letter case, accents and surrounding blanks, and a name cut at
+// the workbook's 30 characters finds the longer one it begins; a district's name and an unknown
+// name are listed with their rows and no file is written. Without them, the rest is written
+// with the published codes.
+TEST_F(Anexo, LosPaisesDelLibroPorSuNombrePublicado) {
+    const std::string corea = "COREA (NORTE), REPUBLICA POPULAR DEMOCRATICA DE";
+    ASSERT_EQ(corea.size(), 47u);
+    struct Huesped {
+        const char* pasaporte;
+        std::string pais;
+    };
+    const std::vector<Huesped> huespedes = {{"P1", "PERU"},           {"P2", "Perú"},   {"P3", "ESTADOS UNIDOS"},
+                                            {"P4", corea.substr(0, 30)}, {"P5", "MIRAFLORES"}, {"P6", "NARNIA"}};
+    const auto escribir = [&](const fs::path& p, std::size_t n) {
+        lxw_workbook* wb = workbook_new(p.c_str());
+        lxw_worksheet* h = workbook_add_worksheet(wb, "Hoja1");
+        for (std::size_t i = 0; i < n; ++i) {
+            const auto f = static_cast<lxw_row_t>(i);
+            worksheet_write_number(h, f, 0, 2024, nullptr);
+            worksheet_write_number(h, f, 1, 5, nullptr);
+            worksheet_write_string(h, f, 2, "01", nullptr);
+            worksheet_write_string(h, f, 3, "F001", nullptr);
+            worksheet_write_number(h, f, 4, 100 + static_cast<double>(i), nullptr);
+            worksheet_write_string(h, f, 7, huespedes[i].pasaporte, nullptr);
+            worksheet_write_string(h, f, 8, "Soto", nullptr);
+            worksheet_write_string(h, f, 10, "Ana", nullptr);
+            worksheet_write_string(h, f, 12, huespedes[i].pais.c_str(), nullptr);
+            worksheet_write_string(h, f, 13, "peru ", nullptr);
+            for (lxw_col_t c = 14; c <= 16; ++c) worksheet_write_string(h, f, c, "01/05/2024", nullptr);
+        }
+        EXPECT_EQ(workbook_close(wb), LXW_NO_ERROR);
+    };
+    const SesionPDB sesionAnexo = SesionPDB::De(shell::ParametrosSesion(s, nullptr), false);
+    const fs::path hos = carpeta / "20131312955202405.HOS";
+
+    const fs::path todos = carpeta / "huespedes.xlsx";
+    escribir(todos, huespedes.size());
+    const auto r = GenerarAnexo(sesionAnexo, todos);
+    EXPECT_EQ(r.errores, (V{" 5 Pais Pasaporte no en tabla de Paises: MIRAFLORES",
+                            " 6 Pais Pasaporte no en tabla de Paises: NARNIA"}));
+    EXPECT_TRUE(r.archivo.archivo.empty());
+    EXPECT_FALSE(fs::exists(hos));
+
+    const fs::path buenos = carpeta / "buenos.xlsx";
+    escribir(buenos, 4);
+    const auto b = GenerarAnexo(sesionAnexo, buenos);
+    ASSERT_TRUE(b.errores.empty()) << b.errores.front();
+    EXPECT_EQ(b.archivo.archivo, hos);
+    const auto registros = Registros(hos, 17);
+    ASSERT_EQ(registros.size(), 4u);
+    const char* const codigos[] = {"9589", "9589", "9249", "9187"};
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(registros[i][7], huespedes[i].pasaporte);
+        EXPECT_EQ(registros[i][12], codigos[i]) << huespedes[i].pais;
+        EXPECT_EQ(registros[i][13], "9589");
+    }
+}
+
+// The country look-up itself: only "PA" rows answer (a district GRANADA and a treaty CHILE never
+// give their codes), a name that two rows have is no country, the cut name of MICRONESIA ends in
+// a blank that the cell may keep or lose.
+TEST_F(Anexo, UnPaisEsUnaSolaFilaDeLosPaises) {
+    auto& b = s.BaseEmpresa;
+    ASSERT_EQ(b.scalar("SELECT COUNT(*) FROM Gr WHERE Prefijo = 'DS' AND Nombre = 'GRANADA'")->toInt(), 1);
+    b.execute("INSERT INTO Gr (Prefijo, Codigo, PrefijoCodigo, Nombre, Abreviatura) VALUES "
+              "('CD', '000001', 'CD000001', 'CHILE', '01'), ('PA', '000001', 'PA000001', 'Perú', 'X1')");
+    const PaisesAnexo paises(b, TablaExistente(b, "Gr"));
+    const struct {
+        const char* nombre;
+        std::size_t filas;
+        const char* codigo;
+    } casos[] = {{"GRANADA", 1, "9297"},
+                 {"CHILE", 1, "9211"},
+                 {"  estados unidos\t", 1, "9249"},
+                 {"España", 1, "9245"},
+                 {"ESPANA", 1, "9245"},
+                 {"MICRONESIA, ESTADOS FEDERADOS ", 1, "9494"},
+                 {"MICRONESIA, ESTADOS FEDERADOS", 1, "9494"},
+                 {"MICRONESIA, ESTADOS FEDERADOS DE", 1, "9494"},
+                 {"SOUTH GEORGIA AND THE SOUTH SA", 1, "9008"},
+                 {"ESTADOS", 0, ""},
+                 {"COREA (NORTE), REPUBLICA POPU", 0, ""},
+                 {"MIRAFLORES", 0, ""},
+                 {"", 0, ""},
+                 {"PERU", 2, ""}};
+    for (const auto& c : casos) {
+        const auto r = paises.Buscar(c.nombre);
+        EXPECT_EQ(r.filas, c.filas) << c.nombre;
+        EXPECT_EQ(r.codigo, c.codigo) << c.nombre;
+    }
+    // A guest whose country two rows have is listed with his row, and nothing is written.
+    const auto r = GenerarAnexo(SesionPDB::De(shell::ParametrosSesion(s, nullptr), false), libro({kHuesped}));
+    EXPECT_EQ(r.errores, V{" 1 Pais Residencia repetido en tabla de Paises: PERU"});
+    EXPECT_TRUE(r.archivo.archivo.empty());
 }
 
 // The check: a title row, month 13, a missing passport and country, a bad date, each listed with

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <map>
 
 #include "database/ClavePortal.h"
@@ -24,6 +25,23 @@ int tamano(db::Database& d, const std::string& tabla, const std::string& campo) 
     const auto def = d.tableDef(tabla);
     const auto* f = def.field(campo);
     return f ? f->size : -1;
+}
+
+// The countries of the published table 35 (code, name); empty when the shared data is absent.
+std::vector<std::pair<std::string, std::string>> paisesPublicados() {
+    std::vector<std::pair<std::string, std::string>> r;
+    std::ifstream f(std::string(VORLAN_SHARED_DATA) + "/tablas/3_tabla_35.csv");
+    std::string linea;
+    if (!std::getline(f, linea)) return r;   // the column names
+    while (std::getline(f, linea)) {
+        if (!linea.empty() && linea.back() == '\r') linea.pop_back();
+        const auto coma = linea.find(',');
+        if (coma == std::string::npos) continue;
+        std::string nombre = linea.substr(coma + 1);
+        if (nombre.size() >= 2 && nombre.front() == '"' && nombre.back() == '"') nombre = nombre.substr(1, nombre.size() - 2);
+        r.emplace_back(linea.substr(0, coma), nombre);
+    }
+    return r;
 }
 
 } // namespace
@@ -255,6 +273,59 @@ TEST(VerificarEstructura, EndToEndAgainstShippedSystemDatabase) {
     EXPECT_EQ(tamano(d, "SN2024", "BusquedaDoc"), 60);
     EXPECT_EQ(filas(d, "Gr", "PrefijoCodigo = 'VR999999'"), 1);
     EXPECT_TRUE(d.hasTable("Tr032024"));
+    // The countries: one row a country of the published table, its code "00" and the four digits
+    // (what the auxiliaries' country and the registers read the last four characters of), its
+    // published name, the four digits as the abbreviation.
+    EXPECT_EQ(filas(d, "Gr", "Prefijo = 'PA'"), 273);
+    EXPECT_EQ(filas(d, "Gr", "Prefijo = 'PA' AND (Codigo <> '00' || Abreviatura OR PrefijoCodigo <> 'PA' || Codigo)"), 0);
+    if (const auto publicados = paisesPublicados(); !publicados.empty()) {
+        ASSERT_EQ(publicados.size(), 273u);
+        auto q = d.prepare("SELECT Nombre FROM Gr WHERE Prefijo = 'PA' AND Abreviatura = ?1");
+        for (const auto& [codigo, nombre] : publicados) {
+            q.reset();
+            q.bind(1, db::Value(codigo));
+            ASSERT_TRUE(q.step()) << codigo;
+            EXPECT_EQ(q.columnText(0), nombre) << codigo;
+        }
+    }
+    const auto antes = foto(d);
+    verificar(e);
+    EXPECT_EQ(foto(d), antes);
+}
+
+// A company made before the countries shipped gains them at its next opening; the country rows
+// the user changed or added are left as they are, and a second opening adds nothing.
+TEST(VerificarEstructura, AnOlderCompanyGainsTheCountriesAndKeepsTheUsersRows) {
+    Entorno e;
+    const std::filesystem::path sinPaises = e.dir.path() / "sin-paises.db";
+    std::filesystem::copy_file(VORLAN_SYSTEM_DB, sinPaises);
+    {
+        db::Database m = db::Database::open(sinPaises);
+        m.execute("DELETE FROM xCtbGroup WHERE Prefijo = 'PA'");
+    }
+    e.s.BaseSistemaLocal = db::Database::open(sinPaises);
+    e.s.BaseSistema.executeScript("DELETE FROM xCtbPas; DELETE FROM xCtbPa1;");
+    ASSERT_TRUE(e.abrirEmpresa());
+    verificar(e);
+    db::Database& d = e.s.BaseEmpresa;
+    ASSERT_EQ(filas(d, "Gr", "Prefijo = 'PA'"), 0);
+    const std::int64_t otras = filas(d, "Gr", "Prefijo <> 'PA'");
+    // The user's own countries: PERU under the published code with a name of his own, and a
+    // country under a code of his own.
+    d.execute("INSERT INTO Gr (Prefijo, Codigo, PrefijoCodigo, Nombre, Abreviatura) VALUES "
+              "('PA', '009589', 'PA009589', 'Perú (propio)', '9589'), ('PA', '000001', 'PA000001', 'ATLANTIDA', '0001')");
+
+    e.s.BaseSistemaLocal = db::Database::open(VORLAN_SYSTEM_DB);
+    verificar(e);
+    EXPECT_TRUE(e.msgs.texts().empty()) << e.msgs.texts().front();
+    EXPECT_EQ(filas(d, "Gr", "Prefijo = 'PA'"), 273 + 1);
+    EXPECT_EQ(filas(d, "Gr", "Prefijo = 'PA' AND Codigo = '009589'"), 1);
+    EXPECT_EQ(filas(d, "Gr", "Prefijo = 'PA' AND Codigo = '009589' AND Nombre = 'Perú (propio)'"), 1);
+    EXPECT_EQ(filas(d, "Gr", "Prefijo = 'PA' AND Codigo = '000001' AND Nombre = 'ATLANTIDA'"), 1);
+    EXPECT_EQ(filas(d, "Gr", "Prefijo = 'PA' AND Codigo = '009249' AND Nombre = 'ESTADOS UNIDOS' AND Abreviatura = '9249' "
+                             "AND PrefijoCodigo = 'PA009249'"),
+              1);
+    EXPECT_EQ(filas(d, "Gr", "Prefijo <> 'PA'"), otras);
     const auto antes = foto(d);
     verificar(e);
     EXPECT_EQ(foto(d), antes);
