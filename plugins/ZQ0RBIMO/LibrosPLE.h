@@ -77,6 +77,13 @@ PreparacionPLE PrepararComprobacion(const ContextoPLE& c);
 // keeps in Primero and UltimoPropio the operation code and correlative of the journal line that
 // records the document (its first posted line), and as Valor that line's unit value.
 PreparacionPLE PrepararLibroInventario(const ContextoPLE& c, const std::string& codigo);
+// The cash book 1.1 (selector 1011, accounts 10 to 103) and the bank book 1.2 (1012, accounts 104
+// to 109): the journal lines of the periods the monthly book holds in TablaTrabajo1 of the work
+// database ("Dmm"), one row a record in Fila order, each with the journal's operation code and
+// correlative of the line (Cuo, Correlativo), the published code of its means of payment and,
+// in 1.2, its payee (the line's auxiliary, else the one auxiliary its voucher names): identity
+// type of table 2, number and name, empty when none; the banks copied into TablaTrabajo3.
+PreparacionPLE PrepararCajaBancos(const ContextoPLE& c, int iReporte);
 // The intangibles 3.9 (selector 3039): TablaTrabajo1 and TablaTrabajo3 of the work database.
 PreparacionPLE PrepararIntangibles(const ContextoPLE& c);
 // The selector codes PrepararBimonetario prepares, in the order of the run.

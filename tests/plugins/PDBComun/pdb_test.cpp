@@ -43,7 +43,7 @@ using namespace plugins::pdb;
 using V = std::vector<std::string>;
 
 constexpr const char* kRuc = "20131312955";
-constexpr const char* kPersona = "10456789012";
+constexpr const char* kPersona = "10456789019";   // a RUC of a person, its check digit right
 
 std::string Leer(const fs::path& p) { return files::LeerArchivo(p); }
 

@@ -289,7 +289,7 @@ TEST_F(Libros, ActivoQueAunNoSeUsaSeAvisa) {
         if (!c.enLibro) continue;
         const auto lineas = Lineas(libro);
         ASSERT_EQ(lineas.size(), 1u);
-        EXPECT_NE(lineas[0].find("|01/01/0001|31/01/2024|"), std::string::npos) << lineas[0];
+        EXPECT_NE(lineas[0].find("|15/12/2023|31/01/2024|"), std::string::npos) << lineas[0];
     }
 }
 
@@ -309,7 +309,8 @@ TEST_F(Libros, ArrendamientoSinContratoSeNombra) {
         long long total;
         std::vector<std::string> campos;   // the fields the error list names
     } casos[] = {
-        {"", 0, 0, {"5", "9", "10"}},
+        // without its contract's date the required date is "no date": named too
+        {"", 0, 0, {"5", "6", "9", "10"}},
         {"LF-2023-117", 48, 96000, {}},
     };
     for (const auto& c : casos) {
@@ -370,7 +371,7 @@ TEST_F(Libros, TituloSinClaseSeNombra) {
     for (const auto& e : listaErrores)
         if (e.starts_with("Libro 3.8:")) del38.push_back(e);
     ASSERT_EQ(del38.size(), 1u) << ::testing::PrintToString(listaErrores);
-    EXPECT_EQ(del38[0].rfind("Libro 3.8: Registro 2 (título 11 000042 de Cliente del Sur S.A.C.): campo 7 \"\": ", 0), 0u)
+    EXPECT_EQ(del38[0].rfind("Libro 3.8: Registro 2 (título 11 000042 de Cliente del Sur S.A.C.): campo 7 (Código del Título) \"\": ", 0), 0u)
         << del38[0];
 }
 
@@ -739,7 +740,8 @@ TEST_F(Libros, AperturaYCierre) {
         const char* plan;
         const char* balance;
         const char* fecha;
-    } casos[] = {{"01", "01/01/2024", "LE2013131295520240100050300001111.TXT", "LE2013131295520240101030100071111.TXT", "20240101|"},
+    // The chart is January's from the opening as from January: dated the month's last day.
+    } casos[] = {{"01", "01/01/2024", "LE2013131295520240100050300001111.TXT", "LE2013131295520240101030100071111.TXT", "20240131|"},
                  {"14", "31/12/2024", "LE2013131295520241200050300001111.TXT", "LE2013131295520241231030100011111.TXT", "20241231|"}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.periodo);

@@ -92,7 +92,7 @@ protected:
 TEST_F(PreparadoresPLE, SeleccionesConLasCotasDeLaCuenta) {
     ASSERT_EQ(sesion->tiLongCta, 7);
     const std::map<int, std::string> casos = {
-        {1011, "{Sa.Tipo} = '01' And {Sa.Cuenta} >= '10     ' And {Sa.Cuenta} <= '1039999'"},
+        {3032, "{Sa.Tipo} = '01' And {Sa.Cuenta} >= '10     ' And {Sa.Cuenta} <= '1099999' And {Pl.Analisis}"},
         {3033, "{Sa.Tipo} = '02' And {Sa.Cuenta} >= '12     ' And {Sa.Cuenta} <= '1399999'"},
         {30311, "({Sa.Tipo} = '01' Or {Sa.Tipo} = '02') And {Sa.Cuenta} >= '41     ' And {Sa.Cuenta} <= '4199999' "
                 "And {Pl.Analisis}"},
