@@ -293,6 +293,31 @@ TEST_F(Libros, ActivoQueAunNoSeUsaSeAvisa) {
     }
 }
 
+// An asset whose master has no acquisition date (none, or the empty date) makes no 7.1: the
+// required date is not written as the published "no date"; the error list names the asset.
+TEST_F(Libros, ActivoSinFechaDeAdquisicionSeNombra) {
+    const std::string ac = db::quoteName(s.ArchivosEmpresa[shell::tabla::Ac]);
+    for (const Value& sinFecha : {Value::null(), Value(*db::Date::make(1980, 1, 1))}) {
+        SCOPED_TRACE(sinFecha.isNull() ? "nula" : "vacía");
+        s.BaseEmpresa.execute("UPDATE " + ac + " SET Fecha_de_Adquisicion = ?1 WHERE Codigo = '00001'", {sinFecha});
+        const fs::path destino = carpeta / (sinFecha.isNull() ? "nula" : "vacia");
+        fs::create_directories(destino);
+        listaErrores.clear();
+        auto f = Ventana(Parametros("02"));
+        f->findChild<QCheckBox*>("chkTodos")->setChecked(false);
+        f->CajaLibro(Caja::Activos)->setChecked(true);
+        Generar(*f, destino);
+        std::vector<std::string> fallidos;
+        for (const auto& x : f->UltimaGeneracion().fallidos) fallidos.push_back(x.libro);
+        EXPECT_EQ(fallidos, std::vector<std::string>{"7.1"});
+        EXPECT_EQ(listaErrores, std::vector<std::string>{"Libro 7.1: Registro 1 (activo 00001): campo 24 (Fecha de "
+                                                         "adquisición del Activo Fijo) \"01/01/0001\": el campo es "
+                                                         "obligatorio y no tiene fecha (01/01/0001 es \"sin fecha\")"});
+        EXPECT_FALSE(fs::exists(destino / Nombre("02", "070100", 1)));
+        EXPECT_FALSE(fs::exists(destino / Nombre("02", "070100", 0)));
+    }
+}
+
 // A leased asset (accounts 32) whose master lacks its contract is not written in 7.4: the error
 // list names the asset by its code and each missing field; with the contract it is written.
 TEST_F(Libros, ArrendamientoSinContratoSeNombra) {
@@ -1188,6 +1213,96 @@ TEST_F(LibrosComoSeEntregan, ActivosYValoresNombranSuAsientoDelDiario) {
     std::sort(operaciones.begin(), operaciones.end());
     EXPECT_EQ(operaciones, (std::vector<std::string>{"01900000001 A00004", "03006000001 M00001", "03006000002 M00002",
                                                      "03600000001 M00001"}));
+}
+
+// The cash and bank books 1.1 and 1.2 name the journal's record of each line they show (fields 2
+// and 3 as 5.1 writes them, "A" for the opening's lines) and add up to the journal's lines of
+// their accounts on both sides; January's books are the same whether the opening period or
+// January runs; a bank payment typed in the voucher window (its bank line without auxiliary, the
+// line editor's means of payment "000007") is written with the published code "007" and the
+// supplier its voucher names; a line whose voucher names none writes "-".
+TEST_F(LibrosComoSeEntregan, CajaYBancosNombranSuAsientoDelDiario) {
+    VORLAN_SIN_REGLAS_PLE();
+    {
+        contable::Asentador a(s);
+        a.periodo("04");
+        a.dia(20);
+        auto banco = a.linea("1041", "0", "354.00");
+        banco.Medio = "000007";
+        banco.TipoDocumento = "81";
+        banco.NumeroDocumento = "00012399";
+        ASSERT_TRUE(a.voucher("011", "000004",
+                              {a.documento("4212", "354.00", "0", contable::kProveedor, "01", "F001", "00000150"), banco}));
+        a.periodo(mes());
+    }
+    const auto generar = [&](const std::string& periodo) {
+        const fs::path destino = carpeta / periodo;
+        fs::create_directories(destino);
+        auto f = Ventana(Parametros(periodo));
+        f->findChild<QCheckBox*>("chkTodos")->setChecked(false);
+        for (Caja c : {Caja::MovEfectivo, Caja::MovCtaCte, Caja::Diario, Caja::PlanDiario, Caja::PlanSimplificado})
+            f->CajaLibro(c)->setChecked(true);
+        Generar(*f, destino);
+        EXPECT_TRUE(f->UltimaGeneracion().fallidos.empty()) << periodo << ::testing::PrintToString(listaErrores);
+        std::map<std::string, std::vector<std::string>> libros;
+        for (const char* codigo : {"010100", "010200", "050100", "050300", "050400"}) {
+            const bool lleno = fs::exists(destino / Nombre(periodo, codigo, 1));
+            const fs::path archivo = destino / Nombre(periodo, codigo, lleno ? 1 : 0);
+            EXPECT_TRUE(fs::exists(archivo)) << periodo << " " << codigo;
+            libros[codigo] = Lineas(archivo);
+            EXPECT_EQ(ple::RevisarArchivo(codigo, archivo, 2024, common::ple::MesDelLibro(periodo)), std::vector<std::string>{})
+                << periodo << " " << codigo;
+        }
+        return libros;
+    };
+    for (const std::string periodo : {"01", "02", "04"}) {
+        SCOPED_TRACE(periodo);
+        auto libros = generar(periodo);
+        std::set<std::pair<std::string, std::string>> diario;
+        // The journal's sums on the cash (10 to 103) and bank (104 to 109) accounts.
+        std::map<std::string, std::pair<db::Currency, db::Currency>> sumas;
+        const auto libroDe = [](const std::string& cuenta) { return cuenta.compare(0, 3, "104") >= 0 ? "010200" : "010100"; };
+        for (const auto& l : libros["050100"]) {
+            const auto p = Partes(l);
+            ASSERT_GE(p.size(), 21u) << l;
+            diario.insert({p[1], p[2]});
+            if (p[3].starts_with("10")) {
+                auto& deLaCuenta = sumas[libroDe(p[3])];
+                deLaCuenta.first += *db::Currency::parse(p[17]);
+                deLaCuenta.second += *db::Currency::parse(p[18]);
+            }
+        }
+        for (const auto& [codigo, debe, haber] : {std::tuple{"010100", 15, 16}, std::tuple{"010200", 12, 13}}) {
+            std::pair<db::Currency, db::Currency> suma;
+            EXPECT_FALSE(libros[codigo].empty()) << codigo;
+            for (const auto& l : libros[codigo]) {
+                const auto p = Partes(l);
+                ASSERT_GT(p.size(), static_cast<std::size_t>(haber)) << l;
+                EXPECT_TRUE(diario.contains({p[1], p[2]})) << "no nombra un registro del 5.1: " << l;
+                // The opening's lines are the year's opening entry.
+                EXPECT_EQ(p[2].front(), p[1].substr(2, 3) == "900" ? 'A' : 'M') << l;
+                suma.first += *db::Currency::parse(p[static_cast<std::size_t>(debe)]);
+                suma.second += *db::Currency::parse(p[static_cast<std::size_t>(haber)]);
+            }
+            EXPECT_EQ(suma, sumas[codigo]) << codigo;
+        }
+        if (periodo == "04") {
+            std::map<std::string, std::string> beneficiario;   // operation code -> means | payee
+            for (const auto& l : libros["010200"]) {
+                const auto p = Partes(l);
+                beneficiario[p[1]] = p[6] + "|" + p[8] + "|" + p[9] + "|" + p[10];
+            }
+            EXPECT_EQ(beneficiario["03011000004"], "007|6|20100000009|Proveedora del Norte S.A.");
+            EXPECT_EQ(beneficiario["03011000003"], "999|6|20600000005|Cliente del Sur S.A.C.");
+            EXPECT_EQ(beneficiario["03020000001"], "999|-|-|-");
+        }
+    }
+    // January from the opening period and from January: the same files, the same records.
+    for (const char* codigo : {"010100", "010200", "050100", "050300", "050400"}) {
+        const std::string nombre = Nombre("01", codigo, 1);
+        EXPECT_EQ(nombre, Nombre("02", codigo, 1));
+        EXPECT_EQ(Lineas(carpeta / "01" / nombre), Lineas(carpeta / "02" / nombre)) << codigo;
+    }
 }
 
 }   // namespace vorlan::test
