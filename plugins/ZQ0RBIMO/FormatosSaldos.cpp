@@ -260,6 +260,7 @@ std::optional<PreparacionPLE> PrepararBimonetario(const ContextoPLE& c, int iRep
     r.filas = ContarPLE(c, *l);
     std::istringstream vinculos(l->formato.vinculos);
     for (std::string alias; vinculos >> alias;) r.reporte.tablas.emplace_back(alias, TablaPLE(c.tablas, alias));
+    if (iReporte == 3033 || iReporte == 30312) NombrarAsientosDocumentos(c, l->formato.rangos[0], l->formato.rangos[1], r);
     return r;
 }
 

@@ -70,6 +70,8 @@ DIA = "{?MESANO}"             # year, month and day: eight characters
 MES = "{?MESANO} & '00'"      # year and month, the day "00"
 CUO_DOC = "{SN.Tipo} & {SN.Numero}"
 CORRELATIVO = "'M' & {SN.Numero}"
+CUO_ASIENTO = "{SN.Primero}"
+CORRELATIVO_ASIENTO = "{SN.UltimoPropio}"
 IDENTIDAD = ["{Au.Tipo_Documento}", "{Au.RUC}"]
 MONEDA_TR = "IIf({Tr.Moneda} = 'E', 'USD', 'PEN')"
 MONEDA_BA = "IIf({Ba.Moneda} = 'E', 'USD', 'PEN')"
@@ -111,8 +113,11 @@ LIBROS = [
         DIA, "Trim({Sa.Cuenta})", CODIGO_BANCO,
         "IIf({Ba.Numero_de_Cuenta} = '', '-', {Ba.Numero_de_Cuenta})", MONEDA_BA,
         importe(positivo(saldo("Sa"))), importe(negativo_a_positivo(saldo("Sa"))), "'1'"], []),
+    # 3.3 and 3.12: the journal's operation code and correlative of the line that posted the
+    # document (the preparer's Primero and UltimoPropio).
     ("Formato3_3LE.rpt", "030300", [T_SA, T_SN_DOC, dict(T_AU, enlace=enlace("Sa", [["Auxiliar", "Auxiliar"]])), T_PL],
-     de_documento(IDENTIDAD + ["{Au.Nombre}", fecha("{SN.Fecha}")], SN_SALDO), []),
+     de_documento(IDENTIDAD + ["{Au.Nombre}", fecha("{SN.Fecha}")], SN_SALDO, cuo=CUO_ASIENTO,
+                  correlativo=CORRELATIVO_ASIENTO), []),
     ("Formato3_4LE.rpt", "030400", [T_SA, T_SN, T_AU, T_PL],
      de_documento(IDENTIDAD + ["{Au.Nombre}", fecha("{SN.Fecha}")], SN_SALDO), []),
     ("Formato3_5LE.rpt", "030500", [T_SA, T_PL, T_AU, T_SN],
@@ -142,7 +147,8 @@ LIBROS = [
       "{Au.Tipo_Documento}", "{Au.RUC}",
       "{Sa.Auxiliar}", "{Au.Nombre}", importe("0 - " + saldo("Sa")), "'1'"], []),
     ("Formato3_12LE.rpt", "031200", [T_SA, T_SN, T_AU, T_PL],
-     de_documento(IDENTIDAD + [fecha("{SN.Fecha}"), "{Au.Nombre}"], "0 - " + SN_SALDO), []),
+     de_documento(IDENTIDAD + [fecha("{SN.Fecha}"), "{Au.Nombre}"], "0 - " + SN_SALDO, cuo=CUO_ASIENTO,
+                  correlativo=CORRELATIVO_ASIENTO), []),
     ("Formato3_13LE.rpt", "031300", [T_SA, T_SN, T_AU, T_PL],
      de_documento(IDENTIDAD + [fecha("{SN.Fecha}"), "{Au.Nombre}", "Trim({Sa.Cuenta})"], "0 - " + SN_SALDO), []),
     ("Formato3_14LE.rpt", "031400", [T_SA, T_PL, T_AU, T_SN],

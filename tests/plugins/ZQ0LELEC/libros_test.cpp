@@ -1240,12 +1240,13 @@ TEST_F(LibrosComoSeEntregan, CajaYBancosNombranSuAsientoDelDiario) {
         fs::create_directories(destino);
         auto f = Ventana(Parametros(periodo));
         f->findChild<QCheckBox*>("chkTodos")->setChecked(false);
-        for (Caja c : {Caja::MovEfectivo, Caja::MovCtaCte, Caja::Diario, Caja::PlanDiario, Caja::PlanSimplificado})
+        for (Caja c : {Caja::MovEfectivo, Caja::MovCtaCte, Caja::Diario, Caja::PlanDiario, Caja::PlanSimplificado,
+                       Caja::Inventarios})
             f->CajaLibro(c)->setChecked(true);
         Generar(*f, destino);
         EXPECT_TRUE(f->UltimaGeneracion().fallidos.empty()) << periodo << ::testing::PrintToString(listaErrores);
         std::map<std::string, std::vector<std::string>> libros;
-        for (const char* codigo : {"010100", "010200", "050100", "050300", "050400"}) {
+        for (const char* codigo : {"010100", "010200", "050100", "050300", "050400", "030300", "031200"}) {
             const bool lleno = fs::exists(destino / Nombre(periodo, codigo, 1));
             const fs::path archivo = destino / Nombre(periodo, codigo, lleno ? 1 : 0);
             EXPECT_TRUE(fs::exists(archivo)) << periodo << " " << codigo;
@@ -1255,18 +1256,23 @@ TEST_F(LibrosComoSeEntregan, CajaYBancosNombranSuAsientoDelDiario) {
         }
         return libros;
     };
-    for (const std::string periodo : {"01", "02", "04"}) {
+    // The journal's records of every month so far: the customers' and suppliers' books name the
+    // line that posted each document, of its own month.
+    std::set<std::pair<std::string, std::string>> diarios;
+    for (const std::string periodo : {"01", "02", "03", "04"}) {
         SCOPED_TRACE(periodo);
         auto libros = generar(periodo);
         std::set<std::pair<std::string, std::string>> diario;
         // The journal's sums on the cash (10 to 103) and bank (104 to 109) accounts.
         std::map<std::string, std::pair<db::Currency, db::Currency>> sumas;
+        std::map<std::string, std::size_t> lineas;
         const auto libroDe = [](const std::string& cuenta) { return cuenta.compare(0, 3, "104") >= 0 ? "010200" : "010100"; };
         for (const auto& l : libros["050100"]) {
             const auto p = Partes(l);
             ASSERT_GE(p.size(), 21u) << l;
             diario.insert({p[1], p[2]});
             if (p[3].starts_with("10")) {
+                ++lineas[libroDe(p[3])];
                 auto& deLaCuenta = sumas[libroDe(p[3])];
                 deLaCuenta.first += *db::Currency::parse(p[17]);
                 deLaCuenta.second += *db::Currency::parse(p[18]);
@@ -1274,7 +1280,8 @@ TEST_F(LibrosComoSeEntregan, CajaYBancosNombranSuAsientoDelDiario) {
         }
         for (const auto& [codigo, debe, haber] : {std::tuple{"010100", 15, 16}, std::tuple{"010200", 12, 13}}) {
             std::pair<db::Currency, db::Currency> suma;
-            EXPECT_FALSE(libros[codigo].empty()) << codigo;
+            // One record per journal line of the book's accounts.
+            EXPECT_EQ(libros[codigo].size(), lineas[codigo]) << codigo;
             for (const auto& l : libros[codigo]) {
                 const auto p = Partes(l);
                 ASSERT_GT(p.size(), static_cast<std::size_t>(haber)) << l;
@@ -1286,7 +1293,16 @@ TEST_F(LibrosComoSeEntregan, CajaYBancosNombranSuAsientoDelDiario) {
             }
             EXPECT_EQ(suma, sumas[codigo]) << codigo;
         }
+        diarios.insert(diario.begin(), diario.end());
+        for (const char* codigo : {"030300", "031200"})
+            for (const auto& l : libros[codigo]) {
+                const auto p = Partes(l);
+                ASSERT_GT(p.size(), 3u) << l;
+                EXPECT_TRUE(diarios.contains({p[1], p[2]})) << "no nombra un registro del 5.1: " << l;
+            }
         if (periodo == "04") {
+            EXPECT_FALSE(libros["030300"].empty());
+            EXPECT_FALSE(libros["031200"].empty());
             std::map<std::string, std::string> beneficiario;   // operation code -> means | payee
             for (const auto& l : libros["010200"]) {
                 const auto p = Partes(l);

@@ -103,7 +103,8 @@ TEST_F(PreparadoresPLE, SeleccionesConLasCotasDeLaCuenta) {
         // The books of documents add the documents' balance at the period.
         EXPECT_EQ(p->reporte.seleccion.substr(0, seleccion.size()), seleccion);
         EXPECT_EQ(p->reporte.seleccion.size() > seleccion.size(), selector == 3033);
-        EXPECT_EQ(p->datos, "D");
+        // The customers' book reads its documents with their journal records from the work database.
+        EXPECT_EQ(p->datos, selector == 3033 ? "Dmm" : "D");
     }
     EXPECT_FALSE(lb::PrepararBimonetario(*contexto, 9999));
 }
