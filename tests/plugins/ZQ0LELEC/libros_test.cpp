@@ -1123,6 +1123,18 @@ TEST_F(LibrosComoSeEntregan, TodosLosLibrosDeLaEmpresaEntregada) {
             EXPECT_TRUE(registros.count(p[19])) << "el campo 20 no nombra un registro: " << l;
         }
         for (const auto& r : registros) EXPECT_TRUE(nombrados.count(r)) << "registro sin asiento en el diario: " << r;
+        // The cash and bank books name a record of the month's journal book.
+        std::set<std::pair<std::string, std::string>> diario;
+        for (const auto& l : libros["050100"]) {
+            const auto p = Partes(l);
+            if (p.size() > 2) diario.insert({p[1], p[2]});
+        }
+        for (const char* c : {"010100", "010200"})
+            for (const auto& l : libros[c]) {
+                const auto p = Partes(l);
+                ASSERT_GT(p.size(), 2u) << l;
+                EXPECT_TRUE(diario.contains({p[1], p[2]})) << c << " no nombra un registro del 5.1: " << l;
+            }
     }
     EXPECT_EQ(conSaldos, (std::set<std::string>{"030300", "031200"}));
 }
