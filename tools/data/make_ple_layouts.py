@@ -197,12 +197,18 @@ def descripcion(c):
     return t.replace("\\", "\\\\").replace('"', '\\"')
 
 
+# The annex 3 tables the program checks codes against. Tables 25 to 35 (countries, exemptions of
+# the non-domiciled register and others) were published after the program's tables; the
+# non-domiciled register does not write their codes yet, so they are not checked until it does.
+TABLAS_REVISADAS = set(range(1, 23))
+
+
 def tablas_usadas(libros):
     usadas = set()
     for libro in libros.values():
         for c in libro["fields"]:
             n = (c.get("rules") or {}).get("table")
-            if n:
+            if n and n in TABLAS_REVISADAS:
                 usadas.add(n)
     return sorted(usadas)
 
