@@ -26,6 +26,9 @@ struct CampoPLE {
     // annex 3 table 2, "rs:4=99" required when field 4 holds "99", ...; RevisarRegistro reads
     // them); empty or null when none.
     const char* reglas;
+    // The field's published description (its first sentence), by which a refusal names it; null
+    // for a layout that is not a published book's.
+    const char* descripcion;
 };
 
 // The codes of one annex 3 table that the remarks name.

@@ -25,6 +25,9 @@ constexpr std::array<std::string_view, 50> kTabla10 = {
 // Annex 3 table 2: the identity documents.
 constexpr std::array<std::string_view, 6> kTabla2 = {"0", "1", "4", "6", "7", "A"};
 
+// The published default of a date for "no date".
+constexpr const char* kSinFecha = "01/01/0001";
+
 bool digito(char c) { return c >= '0' && c <= '9'; }
 bool soloDigitos(std::string_view t) { return !t.empty() && std::all_of(t.begin(), t.end(), digito); }
 bool alfanumerico(char c) {
@@ -447,6 +450,11 @@ std::vector<FallaCampo> RevisarRegistro(const LibroPLE& libro, const ReglasLibro
         }
         // The published value for "none" is always accepted.
         if (rg.conOmision && v == rg.omision) continue;
+        // "01/01/0001" is the published "no date": a required date that holds it has no value.
+        if (c.formato == FormatoPLE::Fecha && requerido && v == kSinFecha) {
+            falla("el campo es obligatorio y no tiene fecha (" + std::string(kSinFecha) + " es \"sin fecha\")");
+            continue;
+        }
         if (rg.conSoloSi && !todas(rg.soloSi, fila))
             falla("el campo se informa solo cuando " + listaCondiciones(rg.soloSi));
         const std::size_t largo = caracteres(v);
@@ -628,8 +636,15 @@ std::vector<FallaCampo> RevisarRegistro(const LibroPLE& libro, const ReglasLibro
 
 namespace {
 
-std::string entrada(const FallaRegistro& f) {
-    return f.documento + ": campo " + std::to_string(f.falla.campo) + " \"" + f.falla.valor + "\": " + f.falla.motivo;
+// A failure as the error list shows it: the record, the field by its number and its published
+// description (when the book's layout gives one), the value and the reason.
+std::string entrada(const std::string& libro, const FallaRegistro& f) {
+    std::string campo = "campo " + std::to_string(f.falla.campo);
+    if (const LibroPLE* l = BuscarLibroPLE(libro)) {
+        for (const CampoPLE& c : l->campos)
+            if (c.numero == f.falla.campo && c.descripcion && *c.descripcion) campo += " (" + std::string(c.descripcion) + ")";
+    }
+    return f.documento + ": " + campo + " \"" + f.falla.valor + "\": " + f.falla.motivo;
 }
 
 // The message: how many values failed, and the first of them.
@@ -637,7 +652,7 @@ std::string mensaje(const std::string& libro, const std::vector<FallaRegistro>& 
     std::string m = "El libro " + libro + " no se generó: " + std::to_string(fallas.size()) +
                     (fallas.size() == 1 ? " valor no cumple" : " valores no cumplen") + " las reglas del libro electrónico.";
     constexpr std::size_t kPrimeros = 10;
-    for (std::size_t i = 0; i < fallas.size() && i < kPrimeros; ++i) m += "\n" + entrada(fallas[i]);
+    for (std::size_t i = 0; i < fallas.size() && i < kPrimeros; ++i) m += "\n" + entrada(libro, fallas[i]);
     if (fallas.size() > kPrimeros) m += "\n...";
     return m;
 }
@@ -650,7 +665,7 @@ LibroNoValido::LibroNoValido(std::string codigoLibro, std::vector<FallaRegistro>
 std::vector<std::string> LibroNoValido::Entradas() const {
     std::vector<std::string> r;
     r.reserve(fallas_.size());
-    for (const FallaRegistro& f : fallas_) r.push_back(entrada(f));
+    for (const FallaRegistro& f : fallas_) r.push_back(entrada(libro_, f));
     return r;
 }
 

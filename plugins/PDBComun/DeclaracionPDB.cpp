@@ -482,11 +482,18 @@ std::vector<common::ple::FallaCampo> RevisarDeclaracion(char letra, const std::v
     }
     auto fallas = common::ple::RevisarRegistro(libro, reglas, fila);
     // A sales party with an identity mark has a number; "-" marks a party without one.
-    if (letra == 'V' && campo(fila, 7) != "-" && Blanco(campo(fila, 8))) {
-        fallas.push_back({8, campo(fila, 8), "falta el RUC o documento de identidad del cliente"});
+    const bool faltaCliente = letra == 'V' && campo(fila, 7) != "-" && Blanco(campo(fila, 8));
+    if (faltaCliente) fallas.push_back({8, campo(fila, 8), "falta el RUC o documento de identidad del cliente"});
+    // A purchase's supplier: a RUC (type 6, or a number of eleven digits) carries its check
+    // digit, as every book asks.
+    const std::string& numero = campo(fila, 8);
+    const bool onceDigitos = numero.size() == 11 && numero.find_first_not_of("0123456789") == std::string::npos;
+    const bool rucErrado = letra == 'C' && !Blanco(numero) && (campo(fila, 7) == "6" || onceDigitos) &&
+                           !common::IsValidRUC(numero);
+    if (rucErrado) fallas.push_back({8, numero, "un RUC (tipo 6) tiene 11 dígitos con su dígito verificador"});
+    if (faltaCliente || rucErrado)
         std::stable_sort(fallas.begin(), fallas.end(),
                          [](const common::ple::FallaCampo& a, const common::ple::FallaCampo& b) { return a.campo < b.campo; });
-    }
     return fallas;
 }
 
@@ -497,13 +504,14 @@ std::string DocumentoDeclaracion(char letra, const std::vector<std::string>& fil
     return "Documento " + campo(fila, 2) + " " + campo(fila, 4) + "-" + campo(fila, 5) + " del " + campo(fila, 3);
 }
 
-void RegistrosDeclaracion::Registro(const std::vector<std::string>& fila) {
+void RegistrosDeclaracion::Registro(const std::vector<std::string>& fila, const std::string& origen) {
     auto fallas = RevisarDeclaracion(letra_, fila);
     if (fallas.empty()) {
         escritor_.Registro(fila);
         return;
     }
-    const std::string documento = DocumentoDeclaracion(letra_, fila);
+    std::string documento = DocumentoDeclaracion(letra_, fila);
+    if (!origen.empty()) documento += " (" + origen + ")";
     for (auto& f : fallas) fallas_.push_back({documento, std::move(f)});
 }
 

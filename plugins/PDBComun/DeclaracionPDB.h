@@ -141,8 +141,8 @@ ResultadoSeleccion SeleccionarDocumentos(const SesionPDB& s, const std::string& 
 // The check of a record of the declaration file of `letra` ("C" purchases, "V" sales, "F" payment
 // methods) before the file is written, laid out as an array row (column 0 unused): the document
 // type (and a note's referenced type) one of annex 3 table 10, the party's RUC present (in "V"
-// when the party carries an identity mark, not "-"), every amount a number of at most 12 integer
-// digits and 2 decimals. The fields that fail, in field order; empty when the record is valid.
+// when the party carries an identity mark, not "-"), a purchase's RUC (type 6 or eleven digits)
+// with its check digit, every amount a number of at most 12 integer digits and 2 decimals. The fields that fail, in field order; empty when the record is valid.
 std::vector<common::ple::FallaCampo> RevisarDeclaracion(char letra, const std::vector<std::string>& fila);
 // How the error list names a record: its document type, series and number (and date).
 std::string DocumentoDeclaracion(char letra, const std::vector<std::string>& fila);
@@ -152,7 +152,9 @@ std::string DocumentoDeclaracion(char letra, const std::vector<std::string>& fil
 class RegistrosDeclaracion {
 public:
     RegistrosDeclaracion(char letra, int campos) : letra_(letra), escritor_(campos) {}
-    void Registro(const std::vector<std::string>& fila);
+    // `origen`, when given, names where the record comes from in the journal (a payment's voucher
+    // and bank line) beside the document in the error list.
+    void Registro(const std::vector<std::string>& fila, const std::string& origen = {});
     const std::vector<common::ple::FallaRegistro>& Fallas() const { return fallas_; }
     const common::ple::EscritorPLE& Escritor() const { return escritor_; }
 

@@ -280,7 +280,9 @@ std::int64_t GeneradorLibros::PrepararRegistros(int iReporte) {
 }
 
 common::ple::ResultadoEscritura GeneradorLibros::PrepararPlandeCuentas(const fs::path& archivo) {
-    const db::Date fin = common::ple::FechasDelPeriodo(s_.tcAnoPro, s_.tcMesPro).final;
+    // The last day of the book's month: January's chart is dated 31 January from the opening
+    // period as from January.
+    const db::Date fin = common::ple::FechasDelLibro(s_.tcAnoPro, s_.tcMesPro).final;
     const std::string iso = fin.iso();
     const std::string fecha = iso.substr(0, 4) + iso.substr(5, 2) + iso.substr(8, 2);
     const auto* libro = common::ple::BuscarLibroPLE("050300");

@@ -73,14 +73,15 @@ void SeleccionarPagos(const SesionPDB& s, const std::string& pagosNombre, const 
     auto insertar = empresa.prepare("INSERT INTO " + pagos +
                                     " (Auxiliar, Mes, Tipo_Documento, Serie_Documento, Numero_Documento, "
                                     "Serie_Referencia, Numero_Referencia, Fecha_Referencia, Codigo_Referencia, Cuenta, "
-                                    "Debe, Medio_de_Pago) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)");
+                                    "Debe, Medio_de_Pago, Detalle) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13)");
     auto q = empresa.prepare("SELECT Mes, TipoNumero, Cuenta, Debe, Haber, Tipo_Documento, Serie_Documento, "
-                             "Numero_Documento, Fecha_Documento, Auxiliar, HaberMN, Medio_de_Pago FROM " + lineas +
+                             "Numero_Documento, Fecha_Documento, Auxiliar, HaberMN, Medio_de_Pago, Orden FROM " + lineas +
                              " ORDER BY Mes, TipoNumero, Cuenta, Tipo_Documento, Numero_Documento");
     bool hay = q.step();
     while (hay) {
-        const std::string clave = texto(q.column(0)) + texto(q.column(1));
-        std::string tipoFac, serieFac, numFac, seriePago, numPago, tipoPago, auxiliar, cuenta, medio;
+        const std::string mes = texto(q.column(0)), voucher = texto(q.column(1));
+        const std::string clave = mes + voucher;
+        std::string tipoFac, serieFac, numFac, seriePago, numPago, tipoPago, auxiliar, auxiliarFac, cuenta, medio, orden;
         Value fechaPago = Value::null();
         Currency monto;
         bool facturaDeDebe = false;
@@ -89,12 +90,13 @@ void SeleccionarPagos(const SesionPDB& s, const std::string& pagosNombre, const 
             const std::string cta = db::text::left(c, 2);
             if (cta == "42") {
                 // The payment's own debit names the invoice it pays; a credit names it only in a
-                // voucher without such a debit.
+                // voucher without such a debit. Its auxiliary is the supplier paid.
                 const bool debe = importe(q.column(3)) > Currency();
                 if (debe || (!facturaDeDebe && importe(q.column(4)) > Currency())) {
                     tipoFac = texto(q.column(5));
                     numFac = texto(q.column(7));
                     serieFac = texto(q.column(6));
+                    auxiliarFac = texto(q.column(9));
                     facturaDeDebe = facturaDeDebe || debe;
                 }
             } else if (cta == "10") {
@@ -106,10 +108,18 @@ void SeleccionarPagos(const SesionPDB& s, const std::string& pagosNombre, const 
                 cuenta = c;
                 monto = importe(q.column(10));
                 medio = texto(q.column(11));
+                orden = texto(q.column(12));
             }
             hay = q.step();
         } while (hay && texto(q.column(0)) + texto(q.column(1)) == clave);
         if (tipoFac.empty() || tipoPago.empty() || monto.isZero()) continue;
+        // The voucher window keeps a bank line without an auxiliary: the supplier is then the one
+        // of the payment line matched with the invoice.
+        if (Blanco(auxiliar)) auxiliar = auxiliarFac;
+        // Where the record comes from, for the error list: the voucher and its bank line.
+        const std::string v = db::text::trim(voucher);
+        const std::string origen = "voucher " + v.substr(0, 3) + (v.size() > 3 ? "-" + v.substr(3) : std::string()) +
+                                   " del periodo " + mes + ", línea " + orden + " de la cuenta " + db::text::trim(cuenta);
         std::string ruc, id;
         if (const Auxiliar* a = auxiliares.Buscar(auxiliar)) {
             ruc = a->ruc;
@@ -118,7 +128,8 @@ void SeleccionarPagos(const SesionPDB& s, const std::string& pagosNombre, const 
             avisos.push_back("Auxiliar no encontrado: \"" + auxiliar + "\" en el voucher " + clave);
         }
         insertar.bindAll({Value(ruc), Value(id), Value(tipoFac), Value(serieFac), Value(numFac), Value(seriePago),
-                          Value(numPago), fechaPago, Value(tipoPago), Value(cuenta), Value(monto), Value(medio)});
+                          Value(numPago), fechaPago, Value(tipoPago), Value(cuenta), Value(monto), Value(medio),
+                          Value(origen)});
         insertar.run();
         insertar.reset();
     }
@@ -129,7 +140,7 @@ void SeleccionarPagos(const SesionPDB& s, const std::string& pagosNombre, const 
 void EscribirPagos(const SesionPDB& s, const std::string& pagos, RegistrosDeclaracion& escritor) {
     auto banco = s.empresa->prepare("SELECT Codigo FROM " + s.Tabla("Ba") + " WHERE Cuenta = ?1");
     auto q = s.trabajo->prepare("SELECT Tipo_Documento, Serie_Documento, Numero_Documento, Auxiliar, Mes, "
-                                "Medio_de_Pago, Cuenta, Numero_Referencia, Fecha_Referencia, Debe FROM " +
+                                "Medio_de_Pago, Cuenta, Numero_Referencia, Fecha_Referencia, Debe, Detalle FROM " +
                                 TablaExistente(*s.trabajo, pagos) + " ORDER BY rowid");
     std::vector<std::string> f(13);
     while (q.step()) {
@@ -153,7 +164,7 @@ void EscribirPagos(const SesionPDB& s, const std::string& pagos, RegistrosDeclar
         f[10] = numPago.empty() ? "-" : numPago;
         f[11] = fecha.empty() ? "01/01/0001" : fecha;
         f[12] = Importe(importe(q.column(9)));
-        escritor.Registro(f);
+        escritor.Registro(f, texto(q.column(10)));
     }
 }
 

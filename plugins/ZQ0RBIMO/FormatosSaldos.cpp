@@ -88,12 +88,6 @@ constexpr const char* kOrdenDoc = "Sa.Cuenta , Sa.Auxiliar , SN.Fecha, SN.Tipo, 
 
 // clang-format off
 constexpr LibroSaldosPLE kLibrosPLE[] = {
-    {{1011, Filas::Cuentas, Forma::Rango, {"10", "103", "", ""}, "", "Sa Tr Pl"}, "Formato1_1LE.rpt", false,
-     "Sa.Cuenta , Tr.Fecha_Documento , Tr.Numero_Documento ASC", kConTr},
-    {{1012, Filas::Cuentas, Forma::Rango, {"104", "109", "", ""}, "", "Sa Tr Pl Au Ba"}, "Formato1_2LE.rpt", false,
-     "Sa.Cuenta , Tr.Fecha_Documento , Tr.Numero_Documento ASC",
-     "Sa INNER JOIN Tr ON Tr.Cuenta = Sa.Cuenta INNER JOIN Pl ON Pl.Cuenta = Sa.Cuenta LEFT JOIN Au ON "
-     "Au.Auxiliar = Tr.Auxiliar LEFT JOIN Ba ON Ba.Cuenta = Sa.Cuenta"},
     // Each balance once: the accounts that take postings, not their levels (10, 104) beside them.
     {{3032, Filas::Cuentas, Forma::Rango, {"10", "109", "", ""}, " And {Pl.Analisis}", "Sa Pl Ba"}, "Formato3_2LE.rpt", true,
      "Sa.Cuenta ASC", "Sa INNER JOIN Pl ON Pl.Cuenta = Sa.Cuenta LEFT JOIN Ba ON Ba.Cuenta = Sa.Cuenta"},
@@ -232,6 +226,7 @@ std::optional<PreparacionPLE> PrepararBimonetario(const ContextoPLE& c, int iRep
     if (!s.tdbEmpresa) throw std::logic_error("Bases de datos no disponibles.");
     if (iReporte == 3038) return PrepararLibroInventario(c, "000007");
     if (iReporte == 3039) return PrepararIntangibles(c);
+    if (iReporte == 1011 || iReporte == 1012) return PrepararCajaBancos(c, iReporte);
     PreparacionPLE r;
     r.datos = "D";
     if (iReporte == 33161) {
@@ -265,6 +260,7 @@ std::optional<PreparacionPLE> PrepararBimonetario(const ContextoPLE& c, int iRep
     r.filas = ContarPLE(c, *l);
     std::istringstream vinculos(l->formato.vinculos);
     for (std::string alias; vinculos >> alias;) r.reporte.tablas.emplace_back(alias, TablaPLE(c.tablas, alias));
+    if (iReporte == 3033 || iReporte == 30312) NombrarAsientosDocumentos(c, l->formato.rangos[0], l->formato.rangos[1], r);
     return r;
 }
 

@@ -205,6 +205,57 @@ PreparacionPLE PrepararLibroInventario(const ContextoPLE& c, const std::string& 
     return r;
 }
 
+void NombrarAsientosDocumentos(const ContextoPLE& c, std::string_view desde, std::string_view hasta, PreparacionPLE& r) {
+    const auto& s = c.sesion;
+    const std::string &tDoc = c.TablaTrabajo(1), &tPlan = c.TablaTrabajo(3), &tAux = c.TablaTrabajo(4),
+                      &tSal = c.TablaTrabajo(5);
+    const ContextoLibro lc = ContextoObra(c);
+    ObraInventario obra(lc);
+    db::Database& e = obra.empresa();
+    auto tx = e.transaction();
+    // The rows of the book's accounts; the auxiliaries whole.
+    const std::vector<db::Value> cotas{db::Value(CuentaDesde(desde, s.tiLongCta)), db::Value(CuentaHasta(hasta, s.tiLongCta))};
+    const std::string enRango = "Cuenta >= ?1 AND Cuenta <= ?2";
+    obra.Crear("xCtbNum", tDoc);
+    obra.Copiar(c.tablas.SN, tDoc, enRango, cotas);
+    obra.Crear("xCtbSal", tSal);
+    obra.Copiar(c.tablas.Sa, tSal, enRango, cotas);
+    obra.Crear("xCtbPla", tPlan);
+    obra.Copiar(c.tablas.Pl, tPlan, enRango, cotas);
+    obra.Crear("xCtbAux", tAux);
+    obra.Copiar(c.tablas.Au, tAux);
+    // Each document row names the journal's record (operation code and correlative) of the line
+    // that first posted the document, kept in Primero and UltimoPropio; a row whose first line is
+    // not known keeps its kind and number.
+    const std::string primero = e.tableDef(c.tablas.SN).field("Primero") ? "Primero" : "''";
+    struct Asiento {
+        std::int64_t fila;
+        std::string cuo, correlativo;
+    };
+    std::vector<Asiento> asientos;
+    {
+        auto q = e.prepare("SELECT rowid, " + primero + ", Tipo, Numero FROM " + obra.Trabajo(tDoc));
+        while (q.step()) {
+            Asiento a{q.columnInt(0), Texto(q, 2) + Texto(q, 3), "M" + Texto(q, 3)};
+            if (const auto l = LineaDeClave(Texto(q, 1))) {
+                a.cuo = common::ple::CodigoOperacion(l->periodo, l->tipo, l->numero);
+                a.correlativo = common::ple::CorrelativoLinea(l->periodo, l->orden);
+            }
+            asientos.push_back(std::move(a));
+        }
+    }
+    auto cambio = e.prepare("UPDATE " + obra.Trabajo(tDoc) + " SET Primero = ?1, UltimoPropio = ?2 WHERE rowid = ?3");
+    for (const Asiento& a : asientos) {
+        cambio.reset();
+        cambio.bindAll({db::Value(a.cuo), db::Value(a.correlativo), db::Value(a.fila)});
+        cambio.run();
+    }
+    cambio.reset();
+    tx.commit();
+    r.datos = "Dmm";
+    r.reporte.tablas = {{"Sa", tSal}, {"SN", tDoc}, {"Pl", tPlan}, {"Au", tAux}};
+}
+
 PreparacionPLE PrepararIntangibles(const ContextoPLE& c) {
     const auto& s = c.sesion;
     PreparacionPLE r;

@@ -10,6 +10,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "Constructores.h"
 #include "activos/FilasActivos.h"
@@ -77,6 +78,18 @@ PreparacionPLE PrepararComprobacion(const ContextoPLE& c);
 // keeps in Primero and UltimoPropio the operation code and correlative of the journal line that
 // records the document (its first posted line), and as Valor that line's unit value.
 PreparacionPLE PrepararLibroInventario(const ContextoPLE& c, const std::string& codigo);
+// The cash book 1.1 (selector 1011, accounts 10 to 103) and the bank book 1.2 (1012, accounts 104
+// to 109): the journal lines of the periods the monthly book holds in TablaTrabajo1 of the work
+// database ("Dmm"), one row a record in Fila order, each with the journal's operation code and
+// correlative of the line (Cuo, Correlativo), the published code of its means of payment and,
+// in 1.2, its payee (the line's auxiliary, else the one auxiliary its voucher names): identity
+// type of table 2, number and name, empty when none; the banks copied into TablaTrabajo3.
+PreparacionPLE PrepararCajaBancos(const ContextoPLE& c, int iReporte);
+// The customers' 3.3 and suppliers' 3.12 books name the journal's record of the line that posted
+// each document (fields 2 and 3): their rows of the accounts from `desde` to `hasta` copied into
+// the work database (documents TablaTrabajo1 with the record in Primero and UltimoPropio, the
+// chart 3, the auxiliaries 4, the balances 5), `r` bound to them and read from there ("Dmm").
+void NombrarAsientosDocumentos(const ContextoPLE& c, std::string_view desde, std::string_view hasta, PreparacionPLE& r);
 // The intangibles 3.9 (selector 3039): TablaTrabajo1 and TablaTrabajo3 of the work database.
 PreparacionPLE PrepararIntangibles(const ContextoPLE& c);
 // The selector codes PrepararBimonetario prepares, in the order of the run.

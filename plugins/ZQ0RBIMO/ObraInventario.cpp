@@ -42,7 +42,8 @@ void ObraInventario::Crear(db::TableDef def) {
     empresa_.createTable(def, kAlias);
 }
 
-std::int64_t ObraInventario::Copiar(const std::string& tablaEmpresa, const std::string& tablaTrabajo) {
+std::int64_t ObraInventario::Copiar(const std::string& tablaEmpresa, const std::string& tablaTrabajo,
+                                    const std::string& condicion, const std::vector<db::Value>& valores) {
     const db::TableDef origen = empresa_.tableDef(tablaEmpresa);
     const db::TableDef destino = empresa_.tableDef(tablaTrabajo, kAlias);
     std::string lista;
@@ -53,7 +54,8 @@ std::int64_t ObraInventario::Copiar(const std::string& tablaEmpresa, const std::
     }
     if (lista.empty()) return 0;
     return empresa_.execute("INSERT INTO " + Trabajo(tablaTrabajo) + " (" + lista + ") SELECT " + lista + " FROM " +
-                            Empresa(tablaEmpresa));
+                                Empresa(tablaEmpresa) + (condicion.empty() ? std::string() : " WHERE " + condicion),
+                            valores);
 }
 
 std::int64_t ObraInventario::Filas(const std::string& tabla) {

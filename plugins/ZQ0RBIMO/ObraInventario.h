@@ -33,8 +33,10 @@ public:
     void Crear(const std::string& modelo, const std::string& tabla);
     void Crear(db::TableDef def);
     // Copies every row of the company table into the work table, the columns they share (no
-    // counter). Answers the rows copied.
-    std::int64_t Copiar(const std::string& tablaEmpresa, const std::string& tablaTrabajo);
+    // counter); with `condicion`, only the rows that meet it (an SQL condition over the company
+    // table's columns, its values bound from `valores`). Answers the rows copied.
+    std::int64_t Copiar(const std::string& tablaEmpresa, const std::string& tablaTrabajo, const std::string& condicion = {},
+                        const std::vector<db::Value>& valores = {});
     // The rows of a work table.
     std::int64_t Filas(const std::string& tabla);
 

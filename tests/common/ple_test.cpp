@@ -263,6 +263,9 @@ TEST(RevisionPLE, EachFieldAgainstItsRule) {
         {26, "3.750", {}}, {26, "10.500", {26}}, {26, "3.75", {26}}, {26, "0.000", {26}},
         {4, "30/06/2024", {}}, {4, "01/07/2024", {4}}, {4, "31/02/2024", {4}}, {4, "2024-06-03", {4}},
         {5, "31/07/2024", {}}, {5, "01/08/2024", {5}},
+        // "01/01/0001", the published "no date", is no value of a required date (the issue date,
+        // the due date of a type 14), and is kept in a date the record does not require.
+        {4, "01/01/0001", {4}}, {32, "01/01/0001", {}}, {5, "01/01/0001", {}},
         {10, "000120", {}}, {10, "F001-9 varios", {10}},
         {9, "F001-1", {}}, {9, "F001 1", {9}}, {9, "", {9}},
         {13, "F001-1/F001-9 varios", {13}}, {13, "A\\B", {13}},
@@ -295,6 +298,18 @@ TEST(RevisionPLE, EachFieldAgainstItsRule) {
         const auto fallas = RevisarRegistro(libro("080100"), reglas, fila);
         ASSERT_FALSE(fallas.empty()) << numero;
         for (const auto& f : fallas) EXPECT_EQ(f.campo, 12) << numero;
+    }
+
+    // A refusal names the record, the field by its number and published description, the value.
+    {
+        std::vector<std::string> fila = base;
+        fila[4] = "01/01/0001";
+        std::vector<FallaRegistro> fallas;
+        for (auto& f : RevisarRegistro(libro("080100"), reglas, fila)) fallas.push_back({"Documento 01 F001-00000501", f});
+        const LibroNoValido e("080100", fallas);
+        EXPECT_EQ(e.Entradas(), std::vector<std::string>{"Documento 01 F001-00000501: campo 4 (Fecha de emisión del "
+                                                         "comprobante de pago o documento) \"01/01/0001\": el campo es "
+                                                         "obligatorio y no tiene fecha (01/01/0001 es \"sin fecha\")"});
     }
 
     // The nearest valid text: no "/" or "\", a fixed length filled with blanks.

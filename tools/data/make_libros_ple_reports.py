@@ -64,11 +64,14 @@ T_SN = {"alias": "SN", "tabla": "xCtbNum", "enlace": enlace("Sa", [["Cuenta", "C
 T_SN_DOC = T_SN
 T_TR = {"alias": "Tr", "tabla": "xCtbTra", "enlace": enlace("Sa", [["Cuenta", "Cuenta"]])}
 T_BA = {"alias": "Ba", "tabla": "xCtbBan", "enlace": enlace("Sa", [["Cuenta", "Cuenta"]], "izquierdo")}
+T_TR_LIBRO = {"alias": "Tr", "tabla": "xCtbTra"}
 
 DIA = "{?MESANO}"             # year, month and day: eight characters
 MES = "{?MESANO} & '00'"      # year and month, the day "00"
 CUO_DOC = "{SN.Tipo} & {SN.Numero}"
 CORRELATIVO = "'M' & {SN.Numero}"
+CUO_ASIENTO = "{SN.Primero}"
+CORRELATIVO_ASIENTO = "{SN.UltimoPropio}"
 IDENTIDAD = ["{Au.Tipo_Documento}", "{Au.RUC}"]
 MONEDA_TR = "IIf({Tr.Moneda} = 'E', 'USD', 'PEN')"
 MONEDA_BA = "IIf({Ba.Moneda} = 'E', 'USD', 'PEN')"
@@ -93,23 +96,28 @@ def o_bien(formula, ninguno="'-'"):
 
 LIBROS = [
     # file, book code, tables, selection, fields, extra parameters
-    ("Formato1_1LE.rpt", "010100", [T_SA, T_TR, T_PL], [
-        MES, "{Tr.Tipo} & {Tr.Numero}", "'M' & {Tr.Numero}", "Trim({Sa.Cuenta})", "''", "''", MONEDA_TR,
+    # 1.1 and 1.2 read the preparer's work table of the book's journal lines (alias Tr, one row a
+    # record in Fila order): the journal's operation code and correlative of the line, the
+    # published code of its means of payment and, in 1.2, the payee.
+    ("Formato1_1LE.rpt", "010100", [T_TR_LIBRO], [
+        MES, "{Tr.Cuo}", "{Tr.Correlativo}", "Trim({Tr.Cuenta})", "''", "''", MONEDA_TR,
         o_bien("{Tr.Tipo_Documento}", "'00'"), "''", o_bien("{Tr.Numero_Documento}"), fecha("{Tr.Fecha_Documento}"), "''",
         fecha("{Tr.Fecha_Documento}"), "{Tr.Detalle}", "''", importe("{Tr.DebeMN}"), importe("{Tr.HaberMN}"), "''",
         "'1'"], []),
-    ("Formato1_2LE.rpt", "010200", [T_SA, T_TR, T_PL, dict(T_AU, enlace=enlace("Tr", [["Auxiliar", "Auxiliar"]],
-                                                                                    "izquierdo")), T_BA], [
-        MES, "{Tr.Tipo} & {Tr.Numero}", "'M' & {Tr.Numero}", CODIGO_BANCO, "{Ba.Numero_de_Cuenta}",
+    ("Formato1_2LE.rpt", "010200", [T_TR_LIBRO, dict(T_BA, enlace=enlace("Tr", [["Cuenta", "Cuenta"]], "izquierdo"))], [
+        MES, "{Tr.Cuo}", "{Tr.Correlativo}", CODIGO_BANCO, "{Ba.Numero_de_Cuenta}",
         fecha("{Tr.Fecha_Operacion}"), o_bien("{Tr.Medio_de_Pago}", "'999'"), "{Tr.Detalle}",
-        o_bien("Right(Trim({Au.Tipo_Documento}), 1)"), o_bien("{Au.RUC}"), o_bien("{Au.Nombre}"), o_bien("{Tr.Numero_Documento}"),
-        importe("{Tr.DebeMN}"), importe("{Tr.HaberMN}"), "'1'"], []),
+        o_bien("{Tr.Tipo_Identidad}"), o_bien("{Tr.Numero_Identidad}"), o_bien("{Tr.Nombre}"),
+        o_bien("{Tr.Numero_Documento}"), importe("{Tr.DebeMN}"), importe("{Tr.HaberMN}"), "'1'"], []),
     ("Formato3_2LE.rpt", "030200", [T_SA, T_PL, T_BA], [
         DIA, "Trim({Sa.Cuenta})", CODIGO_BANCO,
         "IIf({Ba.Numero_de_Cuenta} = '', '-', {Ba.Numero_de_Cuenta})", MONEDA_BA,
         importe(positivo(saldo("Sa"))), importe(negativo_a_positivo(saldo("Sa"))), "'1'"], []),
+    # 3.3 and 3.12: the journal's operation code and correlative of the line that posted the
+    # document (the preparer's Primero and UltimoPropio).
     ("Formato3_3LE.rpt", "030300", [T_SA, T_SN_DOC, dict(T_AU, enlace=enlace("Sa", [["Auxiliar", "Auxiliar"]])), T_PL],
-     de_documento(IDENTIDAD + ["{Au.Nombre}", fecha("{SN.Fecha}")], SN_SALDO), []),
+     de_documento(IDENTIDAD + ["{Au.Nombre}", fecha("{SN.Fecha}")], SN_SALDO, cuo=CUO_ASIENTO,
+                  correlativo=CORRELATIVO_ASIENTO), []),
     ("Formato3_4LE.rpt", "030400", [T_SA, T_SN, T_AU, T_PL],
      de_documento(IDENTIDAD + ["{Au.Nombre}", fecha("{SN.Fecha}")], SN_SALDO), []),
     ("Formato3_5LE.rpt", "030500", [T_SA, T_PL, T_AU, T_SN],
@@ -139,7 +147,8 @@ LIBROS = [
       "{Au.Tipo_Documento}", "{Au.RUC}",
       "{Sa.Auxiliar}", "{Au.Nombre}", importe("0 - " + saldo("Sa")), "'1'"], []),
     ("Formato3_12LE.rpt", "031200", [T_SA, T_SN, T_AU, T_PL],
-     de_documento(IDENTIDAD + [fecha("{SN.Fecha}"), "{Au.Nombre}"], "0 - " + SN_SALDO), []),
+     de_documento(IDENTIDAD + [fecha("{SN.Fecha}"), "{Au.Nombre}"], "0 - " + SN_SALDO, cuo=CUO_ASIENTO,
+                  correlativo=CORRELATIVO_ASIENTO), []),
     ("Formato3_13LE.rpt", "031300", [T_SA, T_SN, T_AU, T_PL],
      de_documento(IDENTIDAD + [fecha("{SN.Fecha}"), "{Au.Nombre}", "Trim({Sa.Cuenta})"], "0 - " + SN_SALDO), []),
     ("Formato3_14LE.rpt", "031400", [T_SA, T_PL, T_AU, T_SN],
@@ -180,8 +189,8 @@ LIBROS.append(("FORMATO3_17LE.rpt", "031700", [
 # The row order of each book: the viewer exports these books in their definition's own order.
 POR_DOCUMENTO = ["Sa.Cuenta", "Sa.Auxiliar", "SN.Fecha", "SN.Tipo", "SN.Numero"]
 ORDEN = {
-    "Formato1_1LE.rpt": ["Sa.Cuenta", "Tr.Fecha_Documento", "Tr.Numero_Documento"],
-    "Formato1_2LE.rpt": ["Sa.Cuenta", "Tr.Fecha_Documento", "Tr.Numero_Documento"],
+    "Formato1_1LE.rpt": ["Tr.Fila"],
+    "Formato1_2LE.rpt": ["Tr.Fila"],
     "Formato3_2LE.rpt": ["Sa.Cuenta"],
     "Formato3_3LE.rpt": POR_DOCUMENTO,
     "Formato3_4LE.rpt": POR_DOCUMENTO,

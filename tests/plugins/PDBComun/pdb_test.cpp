@@ -28,6 +28,7 @@
 #include "ZQ0PDBIM/PDBImportador.h"
 #include "ZQ0PDBTC/ArchivoTC.h"
 #include "ZQ0PDBTC/PDBTC.h"
+#include "db/text.h"
 #include "files/escritura.h"
 #include "ple/ArchivoPLE.h"
 #include "frmErrores.h"
@@ -44,7 +45,7 @@ using namespace plugins::pdb;
 using V = std::vector<std::string>;
 
 constexpr const char* kRuc = "20131312955";
-constexpr const char* kPersona = "10456789012";
+constexpr const char* kPersona = "10456789019";   // a RUC of a person, its check digit right
 
 std::string Leer(const fs::path& p) { return files::LeerArchivo(p); }
 
@@ -286,7 +287,7 @@ TEST_F(Declaracion, ValoresQueElArchivoNoAdmite) {
     b.execute("INSERT INTO OrdReporte (Codigo, Documentos, Nombre, Orden) VALUES ('06', 'ZZ', 'Otro', 5), "
               "('10', 'ZZ', 'Otro', 5)");
     b.execute("INSERT INTO Au2024 (Auxiliar, Nombre, Tipo_Documento, RUC) VALUES ('20100000001', 'Sin Numero S.A.', "
-              "'000006', '')");
+              "'000006', ''), ('20100000008', 'Digito Errado S.A.', '000006', '20100000008')");
     struct Caso {
         const char* que;
         char letra;
@@ -298,6 +299,8 @@ TEST_F(Declaracion, ValoresQueElArchivoNoAdmite) {
         {"compra de un tipo fuera de la tabla", 'C', {kRuc, "ZZ", "F001", "90"}, {{"600", "6011", "10", "0"}}, 2},
         {"proveedor sin RUC", 'C', {"20100000001", "01", "F001", "91"}, {{"600", "6011", "10", "0"}}, 8},
         {"proveedor que no está entre los auxiliares", 'C', {"20888888888", "01", "F010", "3"}, {{"600", "6011", "5", "0"}}, 8},
+        {"proveedor con un RUC de dígito verificador errado", 'C', {"20100000008", "01", "F001", "89"},
+         {{"600", "6011", "10", "0"}}, 8},
         {"compra de más dígitos", 'C', {kRuc, "01", "F001", "92"}, {{"600", "6011", "1234567890123.00", "0"}}, 20},
         {"venta de un tipo fuera de la tabla", 'V', {contable::kCliente, "ZZ", "F001", "93"}, {{"700", "70121", "0", "10"}}, 2},
         {"cliente identificado sin RUC", 'V', {"20100000001", "01", "F001", "94"}, {{"700", "70121", "0", "10"}}, 8},
@@ -390,6 +393,57 @@ TEST_F(Declaracion, ArchivoDeFormasDePago) {
     const auto r = GenerarArchivoPagos(sesion(), carpeta);
     EXPECT_EQ(r.archivo, carpeta / "F20131312955202405.TXT");
     EXPECT_EQ(Leer(r.archivo), Linea({"01", "01", "F001", "123", "02", "06", kRuc, "003", "11", "555", "10/06/2024", "118.00"}));
+}
+
+// A purchase paid from the bank as the voucher window posts it: the window keeps the bank line
+// without an auxiliary and with the line editor's means of payment "000007"; the supplier paid is
+// the auxiliary of the payment line matched with the invoice. A supplier without RUC is refused
+// naming the voucher and its bank line.
+TEST_F(Declaracion, PagoPorBancoComoLoAsientaLaVentana) {
+    s.BaseEmpresa.execute("INSERT INTO Au2024 (Auxiliar, Nombre, Tipo_Documento, RUC) VALUES ('20100000001', "
+                          "'Sin Numero S.A.', '000006', '')");
+    struct Caso {
+        const char* proveedor;
+        const char* numero;   // the invoice's and the payment vouchers' number
+        bool escrito;
+    } casos[] = {{kRuc, "000002", true}, {"20100000001", "000003", false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.proveedor);
+        {
+            contable::Asentador a(s);
+            a.periodo("06");
+            a.dia(20);
+            const std::string factura = std::string("0000000") + std::string(c.numero).back();
+            ASSERT_TRUE(a.voucher("600", c.numero, {a.documento("6011", "500.00", "0", c.proveedor, "01", "F005", factura),
+                                                    a.documento("4212", "0", "500.00", c.proveedor, "01", "F005", factura)}));
+            auto banco = a.documento("1041", "0", "500.00", c.proveedor, "81", "", std::string("0005432") + std::string(c.numero).back());
+            banco.Medio = "000007";
+            ASSERT_TRUE(a.voucher("011", c.numero, {a.documento("4212", "500.00", "0", c.proveedor, "01", "F005", factura),
+                                                    banco}));
+        }
+        const auto guardada = s.BaseEmpresa.scalar("SELECT COALESCE(Auxiliar, '') || '|' || COALESCE(Medio_de_Pago, '') "
+                                                   "FROM Tr062024 WHERE TipoNumero = ?1 AND Cuenta = '1041'",
+                                                   {db::Value("011" + std::string(c.numero))});
+        ASSERT_TRUE(guardada);
+        EXPECT_EQ(db::text::trim(guardada->toText()), "|000007");
+        if (c.escrito) {
+            const auto r = GenerarArchivoPagos(sesion(), carpeta);
+            EXPECT_EQ(Leer(r.archivo),
+                      Linea({"01", "01", "F001", "123", "02", "06", kRuc, "003", "11", "555", "10/06/2024", "118.00"}) +
+                          Linea({"01", "01", "F005", "00000002", "02", "06", kRuc, "007", "01", "00054322", "20/05/2024",
+                                 "500.00"}));
+            continue;
+        }
+        try {
+            GenerarArchivoPagos(sesion(), carpeta);
+            ADD_FAILURE() << "el archivo se escribió";
+        } catch (const ArchivoNoValido& e) {
+            const auto entradas = e.Entradas();
+            ASSERT_EQ(entradas.size(), 1u) << entradas.front();
+            EXPECT_EQ(entradas[0], "Pago del documento 01 F005-00000003 del 20/05/2024 (voucher 011-000003 del periodo "
+                                   "06, línea 2 de la cuenta 1041): campo 7 \"\": el campo es obligatorio y está vacío");
+        }
+    }
 }
 
 // The exchange rates of the year in date order, other years left out, ".850" for a rate below 1.

@@ -289,7 +289,32 @@ TEST_F(Libros, ActivoQueAunNoSeUsaSeAvisa) {
         if (!c.enLibro) continue;
         const auto lineas = Lineas(libro);
         ASSERT_EQ(lineas.size(), 1u);
-        EXPECT_NE(lineas[0].find("|01/01/0001|31/01/2024|"), std::string::npos) << lineas[0];
+        EXPECT_NE(lineas[0].find("|15/12/2023|31/01/2024|"), std::string::npos) << lineas[0];
+    }
+}
+
+// An asset whose master has no acquisition date (none, or the empty date) makes no 7.1: the
+// required date is not written as the published "no date"; the error list names the asset.
+TEST_F(Libros, ActivoSinFechaDeAdquisicionSeNombra) {
+    const std::string ac = db::quoteName(s.ArchivosEmpresa[shell::tabla::Ac]);
+    for (const Value& sinFecha : {Value::null(), Value(*db::Date::make(1980, 1, 1))}) {
+        SCOPED_TRACE(sinFecha.isNull() ? "nula" : "vacía");
+        s.BaseEmpresa.execute("UPDATE " + ac + " SET Fecha_de_Adquisicion = ?1 WHERE Codigo = '00001'", {sinFecha});
+        const fs::path destino = carpeta / (sinFecha.isNull() ? "nula" : "vacia");
+        fs::create_directories(destino);
+        listaErrores.clear();
+        auto f = Ventana(Parametros("02"));
+        f->findChild<QCheckBox*>("chkTodos")->setChecked(false);
+        f->CajaLibro(Caja::Activos)->setChecked(true);
+        Generar(*f, destino);
+        std::vector<std::string> fallidos;
+        for (const auto& x : f->UltimaGeneracion().fallidos) fallidos.push_back(x.libro);
+        EXPECT_EQ(fallidos, std::vector<std::string>{"7.1"});
+        EXPECT_EQ(listaErrores, std::vector<std::string>{"Libro 7.1: Registro 1 (activo 00001): campo 24 (Fecha de "
+                                                         "adquisición del Activo Fijo) \"01/01/0001\": el campo es "
+                                                         "obligatorio y no tiene fecha (01/01/0001 es \"sin fecha\")"});
+        EXPECT_FALSE(fs::exists(destino / Nombre("02", "070100", 1)));
+        EXPECT_FALSE(fs::exists(destino / Nombre("02", "070100", 0)));
     }
 }
 
@@ -309,7 +334,8 @@ TEST_F(Libros, ArrendamientoSinContratoSeNombra) {
         long long total;
         std::vector<std::string> campos;   // the fields the error list names
     } casos[] = {
-        {"", 0, 0, {"5", "9", "10"}},
+        // without its contract's date the required date is "no date": named too
+        {"", 0, 0, {"5", "6", "9", "10"}},
         {"LF-2023-117", 48, 96000, {}},
     };
     for (const auto& c : casos) {
@@ -370,7 +396,7 @@ TEST_F(Libros, TituloSinClaseSeNombra) {
     for (const auto& e : listaErrores)
         if (e.starts_with("Libro 3.8:")) del38.push_back(e);
     ASSERT_EQ(del38.size(), 1u) << ::testing::PrintToString(listaErrores);
-    EXPECT_EQ(del38[0].rfind("Libro 3.8: Registro 2 (título 11 000042 de Cliente del Sur S.A.C.): campo 7 \"\": ", 0), 0u)
+    EXPECT_EQ(del38[0].rfind("Libro 3.8: Registro 2 (título 11 000042 de Cliente del Sur S.A.C.): campo 7 (Código del Título) \"\": ", 0), 0u)
         << del38[0];
 }
 
@@ -739,7 +765,8 @@ TEST_F(Libros, AperturaYCierre) {
         const char* plan;
         const char* balance;
         const char* fecha;
-    } casos[] = {{"01", "01/01/2024", "LE2013131295520240100050300001111.TXT", "LE2013131295520240101030100071111.TXT", "20240101|"},
+    // The chart is January's from the opening as from January: dated the month's last day.
+    } casos[] = {{"01", "01/01/2024", "LE2013131295520240100050300001111.TXT", "LE2013131295520240101030100071111.TXT", "20240131|"},
                  {"14", "31/12/2024", "LE2013131295520241200050300001111.TXT", "LE2013131295520241231030100011111.TXT", "20241231|"}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.periodo);
@@ -1096,6 +1123,18 @@ TEST_F(LibrosComoSeEntregan, TodosLosLibrosDeLaEmpresaEntregada) {
             EXPECT_TRUE(registros.count(p[19])) << "el campo 20 no nombra un registro: " << l;
         }
         for (const auto& r : registros) EXPECT_TRUE(nombrados.count(r)) << "registro sin asiento en el diario: " << r;
+        // The cash and bank books name a record of the month's journal book.
+        std::set<std::pair<std::string, std::string>> diario;
+        for (const auto& l : libros["050100"]) {
+            const auto p = Partes(l);
+            if (p.size() > 2) diario.insert({p[1], p[2]});
+        }
+        for (const char* c : {"010100", "010200"})
+            for (const auto& l : libros[c]) {
+                const auto p = Partes(l);
+                ASSERT_GT(p.size(), 2u) << l;
+                EXPECT_TRUE(diario.contains({p[1], p[2]})) << c << " no nombra un registro del 5.1: " << l;
+            }
     }
     EXPECT_EQ(conSaldos, (std::set<std::string>{"030300", "031200"}));
 }
@@ -1186,6 +1225,112 @@ TEST_F(LibrosComoSeEntregan, ActivosYValoresNombranSuAsientoDelDiario) {
     std::sort(operaciones.begin(), operaciones.end());
     EXPECT_EQ(operaciones, (std::vector<std::string>{"01900000001 A00004", "03006000001 M00001", "03006000002 M00002",
                                                      "03600000001 M00001"}));
+}
+
+// The cash and bank books 1.1 and 1.2 name the journal's record of each line they show (fields 2
+// and 3 as 5.1 writes them, "A" for the opening's lines) and add up to the journal's lines of
+// their accounts on both sides; January's books are the same whether the opening period or
+// January runs; a bank payment typed in the voucher window (its bank line without auxiliary, the
+// line editor's means of payment "000007") is written with the published code "007" and the
+// supplier its voucher names; a line whose voucher names none writes "-".
+TEST_F(LibrosComoSeEntregan, CajaYBancosNombranSuAsientoDelDiario) {
+    VORLAN_SIN_REGLAS_PLE();
+    {
+        contable::Asentador a(s);
+        a.periodo("04");
+        a.dia(20);
+        auto banco = a.linea("1041", "0", "354.00");
+        banco.Medio = "000007";
+        banco.TipoDocumento = "81";
+        banco.NumeroDocumento = "00012399";
+        ASSERT_TRUE(a.voucher("011", "000004",
+                              {a.documento("4212", "354.00", "0", contable::kProveedor, "01", "F001", "00000150"), banco}));
+        a.periodo(mes());
+    }
+    const auto generar = [&](const std::string& periodo) {
+        const fs::path destino = carpeta / periodo;
+        fs::create_directories(destino);
+        auto f = Ventana(Parametros(periodo));
+        f->findChild<QCheckBox*>("chkTodos")->setChecked(false);
+        for (Caja c : {Caja::MovEfectivo, Caja::MovCtaCte, Caja::Diario, Caja::PlanDiario, Caja::PlanSimplificado,
+                       Caja::Inventarios})
+            f->CajaLibro(c)->setChecked(true);
+        Generar(*f, destino);
+        EXPECT_TRUE(f->UltimaGeneracion().fallidos.empty()) << periodo << ::testing::PrintToString(listaErrores);
+        std::map<std::string, std::vector<std::string>> libros;
+        for (const char* codigo : {"010100", "010200", "050100", "050300", "050400", "030300", "031200"}) {
+            const bool lleno = fs::exists(destino / Nombre(periodo, codigo, 1));
+            const fs::path archivo = destino / Nombre(periodo, codigo, lleno ? 1 : 0);
+            EXPECT_TRUE(fs::exists(archivo)) << periodo << " " << codigo;
+            libros[codigo] = Lineas(archivo);
+            EXPECT_EQ(ple::RevisarArchivo(codigo, archivo, 2024, common::ple::MesDelLibro(periodo)), std::vector<std::string>{})
+                << periodo << " " << codigo;
+        }
+        return libros;
+    };
+    // The journal's records of every month so far: the customers' and suppliers' books name the
+    // line that posted each document, of its own month.
+    std::set<std::pair<std::string, std::string>> diarios;
+    for (const std::string periodo : {"01", "02", "03", "04"}) {
+        SCOPED_TRACE(periodo);
+        auto libros = generar(periodo);
+        std::set<std::pair<std::string, std::string>> diario;
+        // The journal's sums on the cash (10 to 103) and bank (104 to 109) accounts.
+        std::map<std::string, std::pair<db::Currency, db::Currency>> sumas;
+        std::map<std::string, std::size_t> lineas;
+        const auto libroDe = [](const std::string& cuenta) { return cuenta.compare(0, 3, "104") >= 0 ? "010200" : "010100"; };
+        for (const auto& l : libros["050100"]) {
+            const auto p = Partes(l);
+            ASSERT_GE(p.size(), 21u) << l;
+            diario.insert({p[1], p[2]});
+            if (p[3].starts_with("10")) {
+                ++lineas[libroDe(p[3])];
+                auto& deLaCuenta = sumas[libroDe(p[3])];
+                deLaCuenta.first += *db::Currency::parse(p[17]);
+                deLaCuenta.second += *db::Currency::parse(p[18]);
+            }
+        }
+        for (const auto& [codigo, debe, haber] : {std::tuple{"010100", 15, 16}, std::tuple{"010200", 12, 13}}) {
+            std::pair<db::Currency, db::Currency> suma;
+            // One record per journal line of the book's accounts.
+            EXPECT_EQ(libros[codigo].size(), lineas[codigo]) << codigo;
+            for (const auto& l : libros[codigo]) {
+                const auto p = Partes(l);
+                ASSERT_GT(p.size(), static_cast<std::size_t>(haber)) << l;
+                EXPECT_TRUE(diario.contains({p[1], p[2]})) << "no nombra un registro del 5.1: " << l;
+                // The opening's lines are the year's opening entry.
+                EXPECT_EQ(p[2].front(), p[1].substr(2, 3) == "900" ? 'A' : 'M') << l;
+                suma.first += *db::Currency::parse(p[static_cast<std::size_t>(debe)]);
+                suma.second += *db::Currency::parse(p[static_cast<std::size_t>(haber)]);
+            }
+            EXPECT_EQ(suma, sumas[codigo]) << codigo;
+        }
+        diarios.insert(diario.begin(), diario.end());
+        for (const char* codigo : {"030300", "031200"})
+            for (const auto& l : libros[codigo]) {
+                const auto p = Partes(l);
+                ASSERT_GT(p.size(), 3u) << l;
+                EXPECT_TRUE(diarios.contains({p[1], p[2]})) << "no nombra un registro del 5.1: " << l;
+            }
+        if (periodo == "04") {
+            EXPECT_FALSE(libros["030300"].empty());
+            EXPECT_FALSE(libros["031200"].empty());
+            std::map<std::string, std::string> beneficiario;   // operation code -> means | payee
+            for (const auto& l : libros["010200"]) {
+                const auto p = Partes(l);
+                beneficiario[p[1]] = p[6] + "|" + p[8] + "|" + p[9] + "|" + p[10];
+            }
+            EXPECT_EQ(beneficiario["03011000004"], "007|6|20100000009|Proveedora del Norte S.A.");
+            EXPECT_EQ(beneficiario["03011000003"], "999|6|20600000005|Cliente del Sur S.A.C.");
+            EXPECT_EQ(beneficiario["03020000001"], "999|-|-|-");
+        }
+    }
+    // January from the opening period and from January: the same files, the same records.
+    for (const char* codigo : {"010100", "010200", "050100", "050300", "050400"}) {
+        const std::string nombre = Nombre("01", codigo, 1);
+        EXPECT_EQ(nombre, Nombre("02", codigo, 1));
+        EXPECT_EQ(Lineas(carpeta / "01" / nombre), Lineas(carpeta / "02" / nombre)) << codigo;
+    }
 }
 
 }   // namespace vorlan::test

@@ -95,7 +95,7 @@ protected:
 TEST_F(PreparadoresPLE, SeleccionesConLasCotasDeLaCuenta) {
     ASSERT_EQ(sesion->tiLongCta, 7);
     const std::map<int, std::string> casos = {
-        {1011, "{Sa.Tipo} = '01' And {Sa.Cuenta} >= '10     ' And {Sa.Cuenta} <= '1039999'"},
+        {3032, "{Sa.Tipo} = '01' And {Sa.Cuenta} >= '10     ' And {Sa.Cuenta} <= '1099999' And {Pl.Analisis}"},
         {3033, "{Sa.Tipo} = '02' And {Sa.Cuenta} >= '12     ' And {Sa.Cuenta} <= '1399999'"},
         {30311, "({Sa.Tipo} = '01' Or {Sa.Tipo} = '02') And {Sa.Cuenta} >= '41     ' And {Sa.Cuenta} <= '4199999' "
                 "And {Pl.Analisis}"},
@@ -106,7 +106,8 @@ TEST_F(PreparadoresPLE, SeleccionesConLasCotasDeLaCuenta) {
         // The books of documents add the documents' balance at the period.
         EXPECT_EQ(p->reporte.seleccion.substr(0, seleccion.size()), seleccion);
         EXPECT_EQ(p->reporte.seleccion.size() > seleccion.size(), selector == 3033);
-        EXPECT_EQ(p->datos, "D");
+        // The customers' book reads its documents with their journal records from the work database.
+        EXPECT_EQ(p->datos, selector == 3033 ? "Dmm" : "D");
     }
     EXPECT_FALSE(lb::PrepararBimonetario(*contexto, 9999));
 }
