@@ -3,6 +3,10 @@
 #include <cmath>
 #include <exception>
 #include <unordered_map>
+#include <unordered_set>
+
+#include "SaldosVacios.h"
+#include "common/NombresTablas.h"
 
 #include "db/date.h"
 #include "db/error.h"
@@ -212,8 +216,49 @@ void ActualizarSaldosVoucher(db::Database& db, const std::string& archivoTrMes, 
         PostingsDe(l, companera, -1, postings);
     }
     Postear(motor, postings);
+    // The rows the voucher reached describe its lines no more once they are gone.
+    plugins::FilasRetiradas filas;
+    motor.NotarFilas(postings, filas);
+    RehacerFilasRetiradas(db, motor, filas, archivoTrMes, TipoNumero);
     tx.commit();
     if (estado) estado("Listo...");
+}
+
+void RehacerFilasRetiradas(db::Database& db, plugins::UDSaldosCTB& motor, const plugins::FilasRetiradas& filas,
+                           const std::string& excluirTabla, const std::string& excluirVoucher) {
+    if (filas.empty()) return;
+    auto tx = db.transaction();
+    plugins::UDSaldosCTB::Redescripcion rehacer(motor, filas);
+    // A code as the journal may store it: trimmed or filled out with blanks; the lines read are
+    // then those whose code is the code followed by blanks, each line kept once.
+    const std::string blancos(32, ' ');
+    plugins::LineaSaldos p;
+    for (int k = 1; k <= 14; ++k) {
+        const std::string mes = std::string(k < 10 ? "0" : "") + std::to_string(k);
+        const std::string tr = common::NombreTablaMes("Tr", mes, motor.tcAnoPro());
+        if (!db::isValidName(tr) || !db.hasTable(tr)) continue;
+        std::unordered_set<std::int32_t> vistas;
+        auto agregar = [&](const std::vector<LineaDiario>& lineas) {
+            for (const LineaDiario& l : lineas) {
+                if (!vistas.insert(l.Registro).second) continue;
+                if (!excluirVoucher.empty() && tr == excluirTabla && l.TipoNumero == excluirVoucher) continue;
+                for (const int partida : LadosDe(l)) {
+                    LineaSaldosDe(l, partida, 1, p);
+                    rehacer.Agregar(k, p);
+                }
+            }
+        };
+        for (const auto& [cuenta, auxiliar] : filas.cuentasDocumentos)
+            agregar(LeerLineas(db, tr, " WHERE Cuenta >= ?1 AND Cuenta <= ?2 AND Auxiliar >= ?3 AND Auxiliar <= ?4",
+                               {Value(cuenta), Value(cuenta + blancos), Value(auxiliar), Value(auxiliar + blancos)}));
+        for (const std::string& cuenta : filas.cuentasActivos)
+            agregar(LeerLineas(db, tr, " WHERE Cuenta >= ?1 AND Cuenta <= ?2", {Value(cuenta), Value(cuenta + blancos)}));
+    }
+    for (const auto& f : rehacer.Escribir())
+        db.execute("DELETE FROM " + db::quoteName(f.tabla) + " WHERE " + db::quoteName(f.columna) + " = ?1 AND (" +
+                       CondicionSinSaldo(db, f.tabla) + ")",
+                   {Value(f.clave)});
+    tx.commit();
 }
 
 } // namespace vorlan::asientos
