@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "MesDiario.h"
 #include "SaldosVacios.h"
 #include "common/NombresTablas.h"
 
@@ -237,22 +238,30 @@ void RehacerFilasRetiradas(db::Database& db, plugins::UDSaldosCTB& motor, const 
         const std::string mes = std::string(k < 10 ? "0" : "") + std::to_string(k);
         const std::string tr = common::NombreTablaMes("Tr", mes, motor.tcAnoPro());
         if (!db::isValidName(tr) || !db.hasTable(tr)) continue;
-        std::unordered_set<std::int32_t> vistas;
-        auto agregar = [&](const std::vector<LineaDiario>& lineas) {
-            for (const LineaDiario& l : lineas) {
-                if (!vistas.insert(l.Registro).second) continue;
-                if (!excluirVoucher.empty() && tr == excluirTabla && l.TipoNumero == excluirVoucher) continue;
+        std::unordered_set<std::int64_t> vistas;
+        auto agregar = [&](const std::string& donde, const std::vector<Value>& v) {
+            RecorrerLineas(db, tr, donde, v, [&](const LineaMes& l) {
+                if (!vistas.insert(l.Registro).second) return;
+                if (!excluirVoucher.empty() && tr == excluirTabla && l.TipoNumero == excluirVoucher) return;
                 for (const int partida : LadosDe(l)) {
                     LineaSaldosDe(l, partida, 1, p);
                     rehacer.Agregar(k, p);
                 }
-            }
+            });
         };
-        for (const auto& [cuenta, auxiliar] : filas.cuentasDocumentos)
-            agregar(LeerLineas(db, tr, " WHERE Cuenta >= ?1 AND Cuenta <= ?2 AND Auxiliar >= ?3 AND Auxiliar <= ?4",
-                               {Value(cuenta), Value(cuenta + blancos), Value(auxiliar), Value(auxiliar + blancos)}));
-        for (const std::string& cuenta : filas.cuentasActivos)
-            agregar(LeerLineas(db, tr, " WHERE Cuenta >= ?1 AND Cuenta <= ?2", {Value(cuenta), Value(cuenta + blancos)}));
+        for (const auto& [cuenta, auxiliar, numero] : filas.lineasDocumentos) {
+            std::string donde = " WHERE Cuenta >= ?1 AND Cuenta <= ?2 AND Auxiliar >= ?3 AND Auxiliar <= ?4";
+            std::vector<Value> v{Value(cuenta), Value(cuenta + blancos), Value(auxiliar), Value(auxiliar + blancos)};
+            // The tickets of one auxiliary share a number whatever the number their lines carry.
+            if (numero != "99999999") {
+                donde += " AND trim(Numero_Documento) = ?5";
+                v.emplace_back(numero);
+            }
+            agregar(donde, v);
+        }
+        for (const auto& [cuenta, activo] : filas.lineasActivos)
+            agregar(" WHERE Cuenta >= ?1 AND Cuenta <= ?2 AND trim(Activo) = ?3",
+                    {Value(cuenta), Value(cuenta + blancos), Value(activo)});
     }
     for (const auto& f : rehacer.Escribir())
         db.execute("DELETE FROM " + db::quoteName(f.tabla) + " WHERE " + db::quoteName(f.columna) + " = ?1 AND (" +

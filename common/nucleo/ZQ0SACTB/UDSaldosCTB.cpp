@@ -1247,11 +1247,11 @@ void UDSaldosCTB::NotarFilas(const std::vector<LineaSaldos>& postings, FilasReti
     for (int moneda = 0; moneda < 2; ++moneda) {
         for (const auto& [clave, f] : lote.documentos[moneda]) {
             filas.documentos[moneda].emplace(clave, f.busqueda);
-            filas.cuentasDocumentos.emplace(text::trim(f.cuenta), text::trim(f.auxiliar));
+            filas.lineasDocumentos.emplace(text::trim(f.cuenta), text::trim(f.auxiliar), f.numero);
         }
         for (const auto& [clave, f] : lote.activos[moneda]) {
             filas.activos[moneda].emplace(clave, f.busqueda);
-            filas.cuentasActivos.insert(text::trim(f.cuenta));
+            filas.lineasActivos.emplace(text::trim(f.cuenta), f.activo);
         }
     }
 }

@@ -27,6 +27,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -160,13 +161,15 @@ struct LineaSaldos {
 
 // The document and fixed-asset rows that lines taken back reached: their descriptive columns
 // (those of the first and the latest movement) may still name a line that is gone. Each row by
-// its key in upper case (the key as written beside it), by currency; and the accounts (with the
-// auxiliary, for documents) whose journal lines can reach them, trimmed.
+// its key in upper case (the key as written beside it), by currency; and what the journal lines
+// that can reach them carry, trimmed: account, auxiliary and document number of a document (its
+// number as posted: "99999999" for the tickets of the auxiliary "99998"), account and asset code
+// of an asset.
 struct FilasRetiradas {
     std::map<std::string, std::string> documentos[2];
     std::map<std::string, std::string> activos[2];
-    std::set<std::pair<std::string, std::string>> cuentasDocumentos;
-    std::set<std::string> cuentasActivos;
+    std::set<std::tuple<std::string, std::string, std::string>> lineasDocumentos;
+    std::set<std::pair<std::string, std::string>> lineasActivos;
     bool empty() const {
         return documentos[0].empty() && documentos[1].empty() && activos[0].empty() && activos[1].empty();
     }
