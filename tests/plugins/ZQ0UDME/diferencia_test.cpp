@@ -324,7 +324,8 @@ TEST_F(Diferencia, ADocumentPaidBeforeItsInvoiceIsEnteredIsRevaluedWithAndWithou
 }
 
 // A foreign invoice of January paid in March by a national payment, the invoice then taken back
-// (its voucher removed, or its line deleted through the line command): the document's row is the
+// (its voucher removed, its line deleted through the line command, or moved by it to another
+// document): the document's row is the
 // row a recovery builds from the payment alone, national, with the payment's date, period and
 // detail, so the difference of April books nothing for it, before and after a recovery.
 TEST_F(Diferencia, AnInvoiceTakenBackLeavesItsDocumentAsARecoveryBuildsItFromWhatRemains) {
@@ -335,7 +336,8 @@ TEST_F(Diferencia, AnInvoiceTakenBackLeavesItsDocumentAsARecoveryBuildsItFromWha
         const char* numero;   // of the document
         const char* voucher;  // of the invoice and of the payment
     };
-    for (const auto& [como, numero, voucher] : {Caso{"voucher", "00000909", "000050"}, Caso{"linea", "00000910", "000060"}}) {
+    for (const auto& [como, numero, voucher] : {Caso{"voucher", "00000909", "000050"}, Caso{"linea", "00000910", "000060"},
+                                                Caso{"modificada", "00000911", "000070"}}) {
         SCOPED_TRACE(como);
         contable::Asentador a(s);
         a.periodo("02");
@@ -361,7 +363,14 @@ TEST_F(Diferencia, AnInvoiceTakenBackLeavesItsDocumentAsARecoveryBuildsItFromWha
             const auto registro = db().scalar("SELECT Registro FROM Tr022024 WHERE TipoNumero = ?1 AND trim(Cuenta) = '1212'",
                                               {Value(std::string("700") + voucher)});
             ASSERT_TRUE(registro);
-            ASSERT_TRUE(vouchers::ComandoEliminarLinea(p, static_cast<std::int32_t>(registro->toInt())));
+            const auto r = static_cast<std::int32_t>(registro->toInt());
+            if (std::string(como) == "linea") {
+                ASSERT_TRUE(vouchers::ComandoEliminarLinea(p, r));
+            } else {   // the invoice moved to another document
+                auto e = vouchers::EntradaDesde(*asientos::LeerLinea(db(), "Tr022024", r));
+                e.NumeroDocumento = "00000999";
+                ASSERT_TRUE(vouchers::ComandoModificarLinea(p, r, e));
+            }
         }
         a.periodo("05");
 
