@@ -579,6 +579,72 @@ void UDSaldosCTB::Acumulador::EscribirPeriodo() {
 
 void UDSaldosCTB::Acumulador::TomarPeriodo() { ctx_->periodo = motor_.contexto().periodo; }
 
+void UDSaldosCTB::postearLinea(const Contexto& ctx, LineaSaldos& l) const {
+    try {
+        if (l.Partida != 0 && l.Partida != 1) invalido("Partida no válida: " + std::to_string(l.Partida));
+        if (enBlanco(l.Cuenta)) invalido("La línea no tiene cuenta.");
+        ImportesLinea importes = importesLinea(l.Importe, l.Moneda, l.TipodeCambio);
+        if (l.ImporteMN) importes.nacional = *l.ImporteMN;
+        if (l.ImporteME && importes.conExtranjera) importes.extranjera = *l.ImporteME;
+        const Plan plan = [&] {
+            if (!ctx.lote) return leerPlan(*ctx.db, l.Cuenta);
+            auto [it, nueva] = ctx.lote->planes.try_emplace(l.Cuenta);
+            if (nueva) it->second = leerPlan(*ctx.db, l.Cuenta);
+            return it->second;
+        }();
+
+        // What the account does not take is left out.
+        const std::string auxiliar = plan.auxiliar != 0 ? l.Auxiliar : std::string();
+        const std::string cc = plan.costo != 0 ? l.CC : std::string();
+        const std::string activo = plan.activoFijo == 1 ? l.Activo : std::string();
+
+        if (!ctx.soloDocumentos && !ctx.soloDescriptivos) {
+            updateSaldoCuenta(ctx, l.Cuenta, auxiliar, cc, importes.nacional, l.Partida, 0);
+            if (importes.conExtranjera) updateSaldoCuenta(ctx, l.Cuenta, auxiliar, cc, importes.extranjera, l.Partida, 1);
+        }
+
+        if (!enBlanco(auxiliar) && plan.ctaCte == 1) {
+            if (text::trim(l.TipDoc) == "03" && text::trim(auxiliar) == "99998") l.NumDoc = "99999999";
+            if (!enBlanco(l.TipDoc) && !enBlanco(l.NumDoc)) {
+                l.SerieDoc = text::trim(l.SerieDoc);
+                l.NumDoc = text::trim(l.NumDoc);
+                const int tipoCuenta = static_cast<int>(plan.tipo);
+                updateSaldoDocumento(ctx, l, l.Cuenta, auxiliar, importes.nacional, 0, tipoCuenta);
+                if (importes.conExtranjera)
+                    updateSaldoDocumento(ctx, l, l.Cuenta, auxiliar, importes.extranjera, 1, tipoCuenta);
+            }
+        }
+
+        if (ctx.soloDocumentos) return;
+        if (!enBlanco(activo) && plan.activoFijo == 1 && !enBlanco(l.Tipo_Activo) && !enBlanco(l.Numero_Activo)) {
+            saldosdeActivos(ctx, l, l.Cuenta, activo, importes.nacional, 0);
+            if (importes.conExtranjera) saldosdeActivos(ctx, l, l.Cuenta, activo, importes.extranjera, 1);
+        }
+        if (ctx.soloDescriptivos) return;
+
+        // Executed budget accumulates as negative values: income is negated on the credit side,
+        // expense on the debit side.
+        if (!enBlanco(plan.ingreso) && l.NPresupuesto == "0") {
+            const bool negar = l.Partida == 1;
+            saldosdePresupuesto(ctx, true, plan.ingreso, negar ? -importes.nacional : importes.nacional, 0);
+            if (importes.conExtranjera)
+                saldosdePresupuesto(ctx, true, plan.ingreso, negar ? -importes.extranjera : importes.extranjera, 1);
+        }
+        if (!enBlanco(plan.egreso) && l.NPresupuesto == "0") {
+            const bool negar = l.Partida == 0;
+            saldosdePresupuesto(ctx, false, plan.egreso, negar ? -importes.nacional : importes.nacional, 0);
+            if (importes.conExtranjera)
+                saldosdePresupuesto(ctx, false, plan.egreso, negar ? -importes.extranjera : importes.extranjera, 1);
+        }
+    } catch (const DbError&) {
+        throw;
+    } catch (const std::overflow_error& e) {
+        throw DbError(jet::Overflow, e.what());
+    } catch (const std::exception& e) {
+        throw DbError(jet::General, e.what());
+    }
+}
+
 // ---------------------------------------------------------------------------- account balances
 
 void UDSaldosCTB::postearCuenta(const Contexto& ctx, int moneda, int lado, const Pieza& cuenta, const Pieza& auxiliar,
@@ -1322,72 +1388,6 @@ std::vector<UDSaldosCTB::Redescripcion::FilaSinLineas> UDSaldosCTB::Redescripcio
     }
     tx.commit();
     return sinLineas;
-}
-
-void UDSaldosCTB::postearLinea(const Contexto& ctx, LineaSaldos& l) const {
-    try {
-        if (l.Partida != 0 && l.Partida != 1) invalido("Partida no válida: " + std::to_string(l.Partida));
-        if (enBlanco(l.Cuenta)) invalido("La línea no tiene cuenta.");
-        ImportesLinea importes = importesLinea(l.Importe, l.Moneda, l.TipodeCambio);
-        if (l.ImporteMN) importes.nacional = *l.ImporteMN;
-        if (l.ImporteME && importes.conExtranjera) importes.extranjera = *l.ImporteME;
-        const Plan plan = [&] {
-            if (!ctx.lote) return leerPlan(*ctx.db, l.Cuenta);
-            auto [it, nueva] = ctx.lote->planes.try_emplace(l.Cuenta);
-            if (nueva) it->second = leerPlan(*ctx.db, l.Cuenta);
-            return it->second;
-        }();
-
-        // What the account does not take is left out.
-        const std::string auxiliar = plan.auxiliar != 0 ? l.Auxiliar : std::string();
-        const std::string cc = plan.costo != 0 ? l.CC : std::string();
-        const std::string activo = plan.activoFijo == 1 ? l.Activo : std::string();
-
-        if (!ctx.soloDocumentos && !ctx.soloDescriptivos) {
-            updateSaldoCuenta(ctx, l.Cuenta, auxiliar, cc, importes.nacional, l.Partida, 0);
-            if (importes.conExtranjera) updateSaldoCuenta(ctx, l.Cuenta, auxiliar, cc, importes.extranjera, l.Partida, 1);
-        }
-
-        if (!enBlanco(auxiliar) && plan.ctaCte == 1) {
-            if (text::trim(l.TipDoc) == "03" && text::trim(auxiliar) == "99998") l.NumDoc = "99999999";
-            if (!enBlanco(l.TipDoc) && !enBlanco(l.NumDoc)) {
-                l.SerieDoc = text::trim(l.SerieDoc);
-                l.NumDoc = text::trim(l.NumDoc);
-                const int tipoCuenta = static_cast<int>(plan.tipo);
-                updateSaldoDocumento(ctx, l, l.Cuenta, auxiliar, importes.nacional, 0, tipoCuenta);
-                if (importes.conExtranjera)
-                    updateSaldoDocumento(ctx, l, l.Cuenta, auxiliar, importes.extranjera, 1, tipoCuenta);
-            }
-        }
-
-        if (ctx.soloDocumentos) return;
-        if (!enBlanco(activo) && plan.activoFijo == 1 && !enBlanco(l.Tipo_Activo) && !enBlanco(l.Numero_Activo)) {
-            saldosdeActivos(ctx, l, l.Cuenta, activo, importes.nacional, 0);
-            if (importes.conExtranjera) saldosdeActivos(ctx, l, l.Cuenta, activo, importes.extranjera, 1);
-        }
-        if (ctx.soloDescriptivos) return;
-
-        // Executed budget accumulates as negative values: income is negated on the credit side,
-        // expense on the debit side.
-        if (!enBlanco(plan.ingreso) && l.NPresupuesto == "0") {
-            const bool negar = l.Partida == 1;
-            saldosdePresupuesto(ctx, true, plan.ingreso, negar ? -importes.nacional : importes.nacional, 0);
-            if (importes.conExtranjera)
-                saldosdePresupuesto(ctx, true, plan.ingreso, negar ? -importes.extranjera : importes.extranjera, 1);
-        }
-        if (!enBlanco(plan.egreso) && l.NPresupuesto == "0") {
-            const bool negar = l.Partida == 0;
-            saldosdePresupuesto(ctx, false, plan.egreso, negar ? -importes.nacional : importes.nacional, 0);
-            if (importes.conExtranjera)
-                saldosdePresupuesto(ctx, false, plan.egreso, negar ? -importes.extranjera : importes.extranjera, 1);
-        }
-    } catch (const DbError&) {
-        throw;
-    } catch (const std::overflow_error& e) {
-        throw DbError(jet::Overflow, e.what());
-    } catch (const std::exception& e) {
-        throw DbError(jet::General, e.what());
-    }
 }
 
 // ------------------------------------------------------------------------------ budget elements
