@@ -249,6 +249,18 @@ std::vector<LineaMes> LeerLineasMes(Database& db, const std::string& tr, const s
     return lineas;
 }
 
+void RecorrerLineas(Database& db, const std::string& tr, const std::string& donde, const std::vector<Value>& parametros,
+                    const std::function<void(const LineaMes&)>& cada) {
+    if (!db::isValidName(tr)) throw DbError(jet::General, "Nombre de tabla no válido: '" + tr + "'.");
+    auto st = db.prepare(std::string("SELECT ") + ColumnasMes + " FROM " + q(tr) + donde);
+    st.bindAll(parametros);
+    LineaMes l;
+    while (st.step()) {
+        leerFila(st, tr, l);
+        cada(l);
+    }
+}
+
 void CambiosMes::Antes(const LineaMes& l) { copiarEscritos(l, antes_); }
 
 void CambiosMes::Despues(const LineaMes& l) {

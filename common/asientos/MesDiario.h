@@ -55,6 +55,10 @@ struct ContextoPreparacion {
 // A rate that is not a number stops the read with DbError naming the line.
 std::vector<LineaMes> LeerLineasMes(db::Database& db, const std::string& tabla,
                                     const std::optional<std::string>& tipoNumero = std::nullopt);
+// The lines of the month table `tabla` that `donde` selects (a condition over its columns with
+// its "WHERE", its parameters in `parametros`), each read into one record handed to `cada`.
+void RecorrerLineas(db::Database& db, const std::string& tabla, const std::string& donde,
+                    const std::vector<db::Value>& parametros, const std::function<void(const LineaMes&)>& cada);
 
 // The companion account that the preparation writes into Nro_Al, for a class 6 or class 9 line
 // without cost centre: the account of the line its Chain names (looked up in `cuentas`, by

@@ -2,7 +2,14 @@
 
 #include <cmath>
 #include <exception>
+#include <map>
+#include <set>
 #include <unordered_map>
+#include <unordered_set>
+
+#include "MesDiario.h"
+#include "SaldosVacios.h"
+#include "common/NombresTablas.h"
 
 #include "db/date.h"
 #include "db/error.h"
@@ -212,8 +219,95 @@ void ActualizarSaldosVoucher(db::Database& db, const std::string& archivoTrMes, 
         PostingsDe(l, companera, -1, postings);
     }
     Postear(motor, postings);
+    // The rows the voucher reached describe its lines no more once they are gone.
+    plugins::FilasRetiradas filas;
+    motor.NotarFilas(postings, filas);
+    RehacerFilasRetiradas(db, motor, filas, archivoTrMes, TipoNumero);
     tx.commit();
     if (estado) estado("Listo...");
+}
+
+void RehacerFilasRetiradas(db::Database& db, plugins::UDSaldosCTB& motor, const plugins::FilasRetiradas& filas,
+                           const std::string& excluirTabla, const std::string& excluirVoucher) {
+    if (filas.empty()) return;
+    auto tx = db.transaction();
+    plugins::UDSaldosCTB::Redescripcion rehacer(motor, filas);
+    // The lines are read by their account and auxiliary (the index the journal keeps on both), the
+    // documents' numbers and the assets' codes of each account asked at once.
+    std::map<std::pair<std::string, std::string>, std::set<std::string>> documentos;   // by account and auxiliary
+    std::map<std::string, std::set<std::string>> activos;                             // by account
+    for (const auto& [cuenta, auxiliar, numero] : filas.lineasDocumentos) documentos[{cuenta, auxiliar}].insert(numero);
+    for (const auto& [cuenta, activo] : filas.lineasActivos) activos[cuenta].insert(activo);
+    // A code as a journal table may store it: the code followed by blanks (none, or as many as
+    // fill it out). The forms a table holds, each found by one seek on the index.
+    const std::string blancos(32, ' ');
+    auto formas = [&](const std::string& tr, const std::string& codigo) {
+        std::vector<std::string> r;
+        for (;;) {
+            auto st = db.prepare("SELECT Cuenta FROM " + db::quoteName(tr) + " WHERE Cuenta" + (r.empty() ? " >= ?1" : " > ?1") +
+                                 " AND Cuenta <= ?2 ORDER BY Cuenta LIMIT 1");
+            st.bindAll({Value(r.empty() ? codigo : r.back()), Value(codigo + blancos)});
+            if (!st.step() || st.isNull(0)) break;
+            r.push_back(st.columnText(0));
+        }
+        return r;
+    };
+    constexpr std::size_t kPorConsulta = 200;   // values asked in one statement
+    plugins::LineaSaldos p;
+    for (int k = 1; k <= 14; ++k) {
+        const std::string mes = std::string(k < 10 ? "0" : "") + std::to_string(k);
+        const std::string tr = common::NombreTablaMes("Tr", mes, motor.tcAnoPro());
+        if (!db::isValidName(tr) || !db.hasTable(tr)) continue;
+        std::unordered_set<std::int64_t> vistas;
+        auto agregar = [&](const std::string& donde, const std::vector<Value>& v) {
+            RecorrerLineas(db, tr, donde, v, [&](const LineaMes& l) {
+                if (!vistas.insert(l.Registro).second) return;
+                if (!excluirVoucher.empty() && tr == excluirTabla && l.TipoNumero == excluirVoucher) return;
+                for (const int partida : LadosDe(l)) {
+                    LineaSaldosDe(l, partida, 1, p);
+                    rehacer.Agregar(k, p);
+                }
+            });
+        };
+        // The lines of one account form whose `columna` (trimmed) is one of `valores`, with the
+        // condition `donde` and its parameters before them; all of them when `valores` is empty.
+        auto leer = [&](std::string donde, std::vector<Value> v, const char* columna, const std::set<std::string>& valores) {
+            if (valores.empty()) return agregar(donde, v);
+            const std::size_t base = v.size();
+            auto it = valores.begin();
+            while (it != valores.end()) {
+                std::string lista;
+                std::vector<Value> w = v;
+                for (std::size_t n = 0; n < kPorConsulta && it != valores.end(); ++n, ++it) {
+                    lista += std::string(lista.empty() ? "" : ", ") + "?" + std::to_string(base + n + 1);
+                    w.emplace_back(*it);
+                }
+                agregar(donde + " AND trim(" + db::quoteName(columna) + ") IN (" + lista + ")", w);
+            }
+        };
+        std::map<std::string, std::vector<std::string>> cuentas;   // the forms of each account in this table
+        auto formasDe = [&](const std::string& cuenta) -> const std::vector<std::string>& {
+            auto [it, nueva] = cuentas.try_emplace(cuenta);
+            if (nueva) it->second = formas(tr, cuenta);
+            return it->second;
+        };
+        for (const auto& [clave, numeros] : documentos) {
+            const auto& [cuenta, auxiliar] = clave;
+            // The tickets of one auxiliary share a number whatever the number their lines carry.
+            const std::set<std::string> ninguno;
+            const std::set<std::string>& filtro = numeros.count("99999999") ? ninguno : numeros;
+            for (const std::string& forma : formasDe(cuenta))
+                leer(" WHERE Cuenta = ?1 AND Auxiliar >= ?2 AND Auxiliar <= ?3",
+                     {Value(forma), Value(auxiliar), Value(auxiliar + blancos)}, "Numero_Documento", filtro);
+        }
+        for (const auto& [cuenta, codigos] : activos)
+            for (const std::string& forma : formasDe(cuenta)) leer(" WHERE Cuenta = ?1", {Value(forma)}, "Activo", codigos);
+    }
+    for (const auto& f : rehacer.Escribir())
+        db.execute("DELETE FROM " + db::quoteName(f.tabla) + " WHERE " + db::quoteName(f.columna) + " = ?1 AND (" +
+                       CondicionSinSaldo(db, f.tabla) + ")",
+                   {Value(f.clave)});
+    tx.commit();
 }
 
 } // namespace vorlan::asientos

@@ -5,7 +5,8 @@
 // - LineaSaldosDe and PostingsDe turn a stored line into the posting engine's postings: the line
 //   and the class 6 / class 9 pair of an automatic line;
 // - ActualizarSaldosVoucher takes one voucher's effect out of the balance tables before the
-//   voucher's lines are deleted.
+//   voucher's lines are deleted, and RehacerFilasRetiradas gives the document and fixed-asset rows
+//   of lines taken back the descriptive columns of the lines that remain.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -244,5 +245,15 @@ using MostrarTexto = std::function<void(const std::string&)>;
 // too (a savepoint inside the caller's transaction). Errors reach the caller as DbError.
 void ActualizarSaldosVoucher(db::Database& db, const std::string& archivoTrMes, const std::string& TipoNumero,
                              plugins::UDSaldosCTB& motor, const MostrarTexto& estado = {});
+
+// Gives the document and fixed-asset rows noted in `filas` as lines were taken back the
+// descriptive columns (those of the first and the latest movement) that a recovery composes from
+// the journal lines that reach them now: every line of their accounts in the month tables of the
+// engine's year, periods 01 to 14, as stored, the lines of the voucher `excluirVoucher` of the
+// table `excluirTabla` left out (lines still stored that are being removed). A noted row that no
+// line reaches any more is deleted when it holds nothing, as if it had never been posted. All or
+// nothing (a savepoint inside the caller's transaction); errors reach the caller as DbError.
+void RehacerFilasRetiradas(db::Database& db, plugins::UDSaldosCTB& motor, const plugins::FilasRetiradas& filas,
+                           const std::string& excluirTabla = {}, const std::string& excluirVoucher = {});
 
 } // namespace vorlan::asientos

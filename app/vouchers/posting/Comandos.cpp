@@ -103,9 +103,11 @@ void EjecutarTransaccion(Posteo& p, int derecho, const std::function<void()>& cu
         restaurar(p, inicial);
         p.DescartarCambiosGrilla();
         p.IniciarCuenta();
+        p.DescartarRetiradas();
         try {
             db::Transaction t(p.base());
             cuerpo();
+            p.RehacerRetiradas();
             p.EstampaPeriodos();
             t.commit();
             p.AplicarCambiosGrilla();

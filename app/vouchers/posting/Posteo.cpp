@@ -310,6 +310,38 @@ void Posteo::postear(const LineaDiario& l, int signo, const std::string& compane
     std::vector<plugins::LineaSaldos> postings;
     asientos::PostingsDe(l, companera, signo, postings);
     asientos::Postear(saldos_, postings);
+    if (signo < 0) saldos_.NotarFilas(postings, retiradas_);
+}
+
+void Posteo::RehacerRetiradas() {
+    saldos_.tcMespro(s_.MesProceso);
+    const std::string tabla = tablaMes();
+    std::vector<plugins::LineaSaldos> postings;
+    bool numerada = false;
+    for (const std::string& voucher : conBajas_) {
+        std::int32_t n = 0;
+        for (const LineaDiario& l :
+             LeerLineas(base(), tabla, " WHERE TipoNumero = ? ORDER BY ORDEN, Registro", {Value(voucher)})) {
+            ++n;
+            if (l.ORDEN == n && l.ORDENId == n) continue;
+            // The rows the line reaches name it by its number: they are made again with the new one.
+            postings.clear();
+            asientos::PostingsDe(l, {}, 1, postings);
+            saldos_.NotarFilas(postings, retiradas_);
+            base().execute("UPDATE " + db::quoteName(tabla) + " SET ORDEN = ?1, ORDENId = ?1 WHERE Registro = ?2",
+                           {Value(n), Value(l.Registro)});
+            numerada = true;
+        }
+    }
+    if (numerada) RecargarGrilla();
+    conBajas_.clear();
+    asientos::RehacerFilasRetiradas(base(), saldos_, retiradas_);
+    retiradas_.clear();
+}
+
+void Posteo::DescartarRetiradas() {
+    retiradas_.clear();
+    conBajas_.clear();
 }
 
 void Posteo::PostearLinea(const LineaDiario& l, int signo) {
@@ -355,7 +387,10 @@ std::int32_t Posteo::AgregarLineaAsiento(EntradaLinea& e, bool usarVoucherOrigin
 
 void Posteo::EliminarLineaAsiento(std::int32_t registro, bool redibujar) {
     const auto l = LeerLinea(base(), tablaMes(), registro);
-    if (l) PostearLinea(*l, -1);
+    if (l) {
+        PostearLinea(*l, -1);
+        conBajas_.insert(l->TipoNumero);
+    }
     EntradaLinea vacia;
     GrabarLinea(2, vacia, registro, redibujar);
     if (l) {

@@ -183,6 +183,12 @@ public:
     void PostearLinea(const asientos::LineaDiario& l, int signo);
     // The grid reads the voucher's lines again once the command is committed.
     void RecargarGrilla();
+    // At the end of a command: a voucher that lost lines is numbered 1, 2, ... again in its order,
+    // as a recovery numbers it, and the document and fixed-asset rows of the lines taken back
+    // (and of the lines numbered anew) take the descriptive columns of the lines that remain
+    // (asientos::RehacerFilasRetiradas). DescartarRetiradas forgets them (a command started again).
+    void RehacerRetiradas();
+    void DescartarRetiradas();
 
     // Grid changes wait for the command's commit.
     void DescartarCambiosGrilla();
@@ -212,6 +218,8 @@ private:
     plugins::UDSaldosCTB& saldos_;
     std::int32_t lineas_ = 0;
     std::vector<std::function<void()>> cambios_;
+    plugins::FilasRetiradas retiradas_;   // rows of the lines taken back by the command
+    std::set<std::string> conBajas_;       // vouchers whose lines the command deleted
 };
 
 } // namespace vorlan::vouchers

@@ -326,14 +326,14 @@ struct UDSaldosCTB::Lote {
         std::vector<vorlan::db::IndexDef> claves;
     };
     std::optional<DesdeVacias> desdeVacias[2];                       // by currency
-    // A fixed-asset row: inserted with the first line's acquisition date; every line sets the
-    // depreciation start (the asset master's, else the line's document date). The table numbers
+    // A fixed-asset row: the acquisition date is the earliest document date of its lines, the
+    // depreciation start the asset master's, else the acquisition date. The table numbers
     // its rows with a counter that every posting into it draws from, also one that meets an
     // existing row: a new row takes the number its first line would have drawn.
     struct FilaActivo {
         std::size_t orden = 0;               // the posting of its first line, 1 for the batch's first
         std::string busqueda, cuenta, activo, tipo, numero;
-        Date adquisicion, depreciacion;
+        Date adquisicion;
         std::optional<Date> inicio;          // the asset master's depreciation start, read once
         Currency lado[2];
     };
@@ -362,6 +362,8 @@ struct UDSaldosCTB::Contexto {
     mutable std::array<std::string, 4> sqlCuenta;   // account-row upsert by currency and side
     Lote* lote = nullptr;            // set while a batch gathers its deltas
     bool soloDocumentos = false;     // the batch gathers the document rows alone
+    bool soloDescriptivos = false;   // the batch gathers the document and fixed-asset rows alone
+    const FilasRetiradas* filtro = nullptr;   // when set, the rows gathered are those noted in it
     // Every filled-out code met, numbered in the order met (the batch's account rows are keyed by
     // these numbers).
     mutable std::unordered_map<std::string, std::uint32_t> numeros;
@@ -596,7 +598,7 @@ void UDSaldosCTB::postearLinea(const Contexto& ctx, LineaSaldos& l) const {
         const std::string cc = plan.costo != 0 ? l.CC : std::string();
         const std::string activo = plan.activoFijo == 1 ? l.Activo : std::string();
 
-        if (!ctx.soloDocumentos) {
+        if (!ctx.soloDocumentos && !ctx.soloDescriptivos) {
             updateSaldoCuenta(ctx, l.Cuenta, auxiliar, cc, importes.nacional, l.Partida, 0);
             if (importes.conExtranjera) updateSaldoCuenta(ctx, l.Cuenta, auxiliar, cc, importes.extranjera, l.Partida, 1);
         }
@@ -618,6 +620,7 @@ void UDSaldosCTB::postearLinea(const Contexto& ctx, LineaSaldos& l) const {
             saldosdeActivos(ctx, l, l.Cuenta, activo, importes.nacional, 0);
             if (importes.conExtranjera) saldosdeActivos(ctx, l, l.Cuenta, activo, importes.extranjera, 1);
         }
+        if (ctx.soloDescriptivos) return;
 
         // Executed budget accumulates as negative values: income is negated on the credit side,
         // expense on the debit side.
@@ -766,10 +769,19 @@ const std::string& columnasUltimoMovimiento() {
 // are those of its first movement by this key (Original, MesPro, Fecha) and of its latest one on
 // the document's own side (Vencimiento, Detalle; the first's while it has none), so that they do
 // not depend on the order in which the lines are posted.
+//
+// The exchange difference's own lines (voucher type "800") come after every other movement, whatever
+// their date: a difference line dated on the month's last day never becomes the first movement of a
+// document whose invoice bears that date too, so the difference never turns a document's currency
+// of origin into its own.
+constexpr std::string_view TipoDiferenciaCambio = "800";
+
 std::string claveMovimiento(const Date& fecha, const std::string& tipoVoucher, const std::string& numeroVoucher,
                             std::int32_t linea, int periodo) {
     std::string k;
-    k.reserve(31 + tipoVoucher.size() + numeroVoucher.size());
+    k.reserve(32 + tipoVoucher.size() + numeroVoucher.size());
+    const bool alFinal = text::trim(tipoVoucher) == TipoDiferenciaCambio;
+    if (alFinal) k += '~';   // after the digits that begin every other key
     auto cifras = [&k](long long valor, int n) {
         const std::size_t desde = k.size();
         k.append(static_cast<std::size_t>(n), '0');
@@ -783,7 +795,8 @@ std::string claveMovimiento(const Date& fecha, const std::string& tipoVoucher, c
     cifras(fecha.day(), 2);
     k += tipoVoucher;
     k += numeroVoucher;
-    if (k.size() < 19) k.append(19 - k.size(), ' ');
+    const std::size_t ancho = alFinal ? 20 : 19;
+    if (k.size() < ancho) k.append(ancho - k.size(), ' ');
     cifras(static_cast<long long>(linea) + 2147483648LL, 10);
     cifras(periodo, 2);
     return k;
@@ -914,7 +927,9 @@ void UDSaldosCTB::updateSaldoDocumento(const Contexto& ctx, const LineaSaldos& l
     const bool completa = completaFecha && fechaDoc != sinFecha;
 
     if (ctx.lote) {
-        auto [it, nueva] = ctx.lote->documentos[moneda].try_emplace(text::upper(busqueda));
+        std::string fila = text::upper(busqueda);
+        if (ctx.filtro && !ctx.filtro->documentos[moneda].count(fila)) return;
+        auto [it, nueva] = ctx.lote->documentos[moneda].try_emplace(std::move(fila));
         Lote::FilaDocumento& f = it->second;
         if (nueva) {
             f.busqueda = busqueda;
@@ -928,7 +943,8 @@ void UDSaldosCTB::updateSaldoDocumento(const Contexto& ctx, const LineaSaldos& l
             // The document's first movement gives its descriptive columns.
             f.primero = clave;
             f.original = l.Moneda;
-            f.mesPro = tcMespro_;
+            f.mesPro = std::string(1, static_cast<char>('0' + ctx.periodo / 10)) +
+                       static_cast<char>('0' + ctx.periodo % 10);
             f.fecha = fechaDoc;
             f.vencimientoPrimero = fechaVen;
             f.detallePrimero = l.Detalle;
@@ -1003,6 +1019,22 @@ void UDSaldosCTB::updateSaldoDocumento(const Contexto& ctx, const LineaSaldos& l
 
 // ------------------------------------------------------------------------ fixed-asset balances
 
+namespace {
+
+// The SET list of an upsert of an asset row for its two dates, the excluded row carrying the
+// posting: the acquisition date is the earliest document date of the row's lines, the
+// depreciation start the asset master's (parameter `inicio`, NULL when it has none), else the
+// acquisition date; neither depends on the order in which the lines are posted.
+std::string columnasFechasActivo(int inicio) {
+    const std::string adquisicion =
+        "CASE WHEN Fecha_Adquisicion IS NULL OR substr(excluded.Fecha_Adquisicion, 1, 10) < substr(Fecha_Adquisicion, 1, 10)"
+        " THEN excluded.Fecha_Adquisicion ELSE Fecha_Adquisicion END";
+    return "Fecha_IDepresiacion = COALESCE(?" + std::to_string(inicio) + ", " + adquisicion +
+           "), Fecha_Adquisicion = " + adquisicion;
+}
+
+} // namespace
+
 void UDSaldosCTB::saldosdeActivos(const Contexto& ctx, const LineaSaldos& l, const std::string& cuenta,
                                   const std::string& activo, Currency importe, int moneda) const {
     const std::string& tabla = moneda == 0 ? trsControlActMN_ : trsControlActME_;
@@ -1015,11 +1047,13 @@ void UDSaldosCTB::saldosdeActivos(const Contexto& ctx, const LineaSaldos& l, con
     // holds the empty date, its default).
     Lote::FilaActivo* fila = nullptr;
     if (ctx.lote) {
-        auto [it, nueva] = ctx.lote->activos[moneda].try_emplace(text::upper(busqueda));
+        std::string clave = text::upper(busqueda);
+        if (ctx.filtro && !ctx.filtro->activos[moneda].count(clave)) return;
+        auto [it, nueva] = ctx.lote->activos[moneda].try_emplace(std::move(clave));
         fila = &it->second;
         ++ctx.lote->postingsActivo[moneda];
         if (!nueva) {
-            fila->depreciacion = fila->inicio ? *fila->inicio : fechaDoc;
+            if (fechaDoc < fila->adquisicion) fila->adquisicion = fechaDoc;
             fila->lado[l.Partida] += importe;
             return;
         }
@@ -1032,6 +1066,7 @@ void UDSaldosCTB::saldosdeActivos(const Contexto& ctx, const LineaSaldos& l, con
         fila->adquisicion = fechaDoc;
     }
     Date depreciacion = fechaDoc;
+    std::optional<Date> fechaInicio;   // the master's
     {
         auto& st = ctx.db->cached("SELECT FDepreciacion_Inicial FROM " + q(nombreTabla("Ac", tcAnoPro_)) +
                                   " WHERE Codigo = ?1 AND Tipo = ?2 AND Numero = ?3 LIMIT 1");
@@ -1044,6 +1079,7 @@ void UDSaldosCTB::saldosdeActivos(const Contexto& ctx, const LineaSaldos& l, con
                 const Date inicio = v.toDate();
                 if (!inicio.isEmptyDate()) {
                     depreciacion = *Date::make(inicio.year(), inicio.month(), inicio.day());
+                    fechaInicio = depreciacion;
                     if (fila) fila->inicio = depreciacion;
                 }
             } catch (const std::exception&) {
@@ -1054,7 +1090,6 @@ void UDSaldosCTB::saldosdeActivos(const Contexto& ctx, const LineaSaldos& l, con
         st.reset();
     }
     if (fila) {
-        fila->depreciacion = depreciacion;
         fila->lado[l.Partida] += importe;
         return;
     }
@@ -1062,9 +1097,8 @@ void UDSaldosCTB::saldosdeActivos(const Contexto& ctx, const LineaSaldos& l, con
     const std::string col = q(columnaPeriodo(ctx.periodo, l.Partida));
     auto& st = ctx.db->cached("INSERT INTO " + q(tabla) +
                               " (Cuenta, Activo, Tipo, Numero, Busqueda, Fecha_Adquisicion, Fecha_IDepresiacion, " + col +
-                              ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8) ON CONFLICT (Busqueda) DO UPDATE SET"
-                              " Fecha_IDepresiacion = excluded.Fecha_IDepresiacion, " +
-                              sumar(col, "excluded." + col));
+                              ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8) ON CONFLICT (Busqueda) DO UPDATE SET " +
+                              columnasFechasActivo(9) + ", " + sumar(col, "excluded." + col));
     st.bind(1, Value(k.cuenta(cuenta)));
     st.bind(2, Value(text::trim(activo)));
     st.bind(3, Value(text::trim(l.Tipo_Activo)));
@@ -1073,6 +1107,7 @@ void UDSaldosCTB::saldosdeActivos(const Contexto& ctx, const LineaSaldos& l, con
     st.bind(6, Value(fechaDoc));
     st.bind(7, Value(depreciacion));
     st.bind(8, Value(importe));
+    st.bind(9, fechaInicio ? Value(*fechaInicio) : Value::null());
     st.run();
 }
 
@@ -1227,8 +1262,7 @@ void UDSaldosCTB::escribirLote(const Contexto& ctx, bool cuentas) const {
         auto& st = db.cached("INSERT INTO " + q(tabla) +
                              " (rowid, Cuenta, Activo, Tipo, Numero, Busqueda, Fecha_Adquisicion, Fecha_IDepresiacion, " +
                              debe + ", " + haber + ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)"
-                             " ON CONFLICT (Busqueda) DO UPDATE SET"
-                             " Fecha_IDepresiacion = excluded.Fecha_IDepresiacion, " +
+                             " ON CONFLICT (Busqueda) DO UPDATE SET " + columnasFechasActivo(11) + ", " +
                              sumar(debe, "excluded." + debe) + ", " + sumar(haber, "excluded." + haber));
         // In the order of their first lines: without a counter the table numbers them so.
         std::vector<const Lote::FilaActivo*> filas;
@@ -1238,7 +1272,8 @@ void UDSaldosCTB::escribirLote(const Contexto& ctx, bool cuentas) const {
             const Lote::FilaActivo& f = *fila;
             st.bindAll({contador ? Value(static_cast<long long>(base + static_cast<std::int64_t>(f.orden))) : Value::null(),
                         Value(f.cuenta), Value(f.activo), Value(f.tipo), Value(f.numero), Value(f.busqueda),
-                        Value(f.adquisicion), Value(f.depreciacion), Value(f.lado[0]), Value(f.lado[1])});
+                        Value(f.adquisicion), Value(f.inicio ? *f.inicio : f.adquisicion), Value(f.lado[0]),
+                        Value(f.lado[1]), f.inicio ? Value(*f.inicio) : Value::null()});
             st.run();
         }
         if (contador) {
@@ -1261,6 +1296,98 @@ void UDSaldosCTB::escribirLote(const Contexto& ctx, bool cuentas) const {
         }
         lote.presupuesto[i].clear();
     }
+}
+
+// ------------------------------------------------------------------- rows of lines taken back
+
+void UDSaldosCTB::NotarFilas(const std::vector<LineaSaldos>& postings, FilasRetiradas& filas) const {
+    Contexto ctx = contexto();
+    Lote lote;
+    ctx.lote = &lote;
+    ctx.soloDescriptivos = true;
+    for (const LineaSaldos& p : postings) {
+        if (p.Especial) continue;
+        LineaSaldos l = p;
+        postearLinea(ctx, l);
+    }
+    for (int moneda = 0; moneda < 2; ++moneda) {
+        for (const auto& [clave, f] : lote.documentos[moneda]) {
+            filas.documentos[moneda].emplace(clave, f.busqueda);
+            filas.lineasDocumentos.emplace(text::trim(f.cuenta), text::trim(f.auxiliar), f.numero);
+        }
+        for (const auto& [clave, f] : lote.activos[moneda]) {
+            filas.activos[moneda].emplace(clave, f.busqueda);
+            filas.lineasActivos.emplace(text::trim(f.cuenta), f.activo);
+        }
+    }
+}
+
+UDSaldosCTB::Redescripcion::Redescripcion(UDSaldosCTB& motor, const FilasRetiradas& filas)
+    : motor_(motor), filas_(filas), ctx_(std::make_unique<Contexto>(motor.contexto())), lote_(std::make_unique<Lote>()) {
+    ctx_->lote = lote_.get();
+    ctx_->soloDescriptivos = true;
+    ctx_->filtro = &filas_;
+}
+
+UDSaldosCTB::Redescripcion::~Redescripcion() = default;
+
+void UDSaldosCTB::Redescripcion::Agregar(int periodo, LineaSaldos& linea) {
+    if (periodo < 1 || periodo > 14) invalido("Periodo no válido: " + std::to_string(periodo));
+    if (linea.Especial) return;
+    ctx_->periodo = periodo;
+    motor_.postearLinea(*ctx_, linea);
+}
+
+std::vector<UDSaldosCTB::Redescripcion::FilaSinLineas> UDSaldosCTB::Redescripcion::Escribir() {
+    std::vector<FilaSinLineas> sinLineas;
+    Database& db = *ctx_->db;
+    auto tx = db.transaction();
+    for (int moneda = 0; moneda < 2; ++moneda) {
+        const std::string& documentos = moneda == 0 ? motor_.trsControlDocMN_ : motor_.trsControlDocME_;
+        if (!filas_.documentos[moneda].empty()) {
+            if (documentos.empty()) invalido("El motor de saldos no tiene la tabla de saldos de documentos.");
+            auto& st = sentenciaDocumento(
+                db, documentos,
+                "UPDATE " + q(documentos) +
+                    " SET Original = ?1, Fecha = ?2, Vencimiento = ?3, Detalle = ?4, MesPro = ?5, Denominacion = ?6,"
+                    " Intangible = ?7, Tipo_Accion = ?8, TipoNumero = ?9, Operacion = ?10, Codigo_Referencia = ?11,"
+                    " Serie_Referencia = ?12, Numero_Referencia = ?13, Ultimo = ?14, Primero = ?15, UltimoPropio = ?16"
+                    " WHERE BusquedaDoc = ?17");
+            for (const auto& [clave, busqueda] : filas_.documentos[moneda]) {
+                const auto it = lote_->documentos[moneda].find(clave);
+                if (it == lote_->documentos[moneda].end()) {
+                    sinLineas.push_back({documentos, "BusquedaDoc", busqueda});
+                    continue;
+                }
+                const Lote::FilaDocumento& f = it->second;
+                const bool propio = !f.ultimoPropio.empty();
+                st.bindAll({Value(f.original), Value(f.fecha), Value(propio ? f.vencimientoPropio : f.vencimientoPrimero),
+                            Value(propio ? f.detallePropio : f.detallePrimero), Value(f.mesPro), Value(f.denominacion),
+                            Value(f.intangible), Value(f.tipoAccion), Value(f.tipoNumero), Value(f.operacion),
+                            Value(f.codigoReferencia), Value(f.serieReferencia), Value(f.numeroReferencia),
+                            Value(f.ultimo), Value(f.primero), Value(f.ultimoPropio), Value(busqueda)});
+                st.run();
+            }
+        }
+        const std::string& activos = moneda == 0 ? motor_.trsControlActMN_ : motor_.trsControlActME_;
+        if (!filas_.activos[moneda].empty()) {
+            if (activos.empty()) invalido("El motor de saldos no tiene la tabla de saldos de activos.");
+            auto& st = db.cached("UPDATE " + q(activos) +
+                                 " SET Fecha_Adquisicion = ?1, Fecha_IDepresiacion = ?2 WHERE Busqueda = ?3");
+            for (const auto& [clave, busqueda] : filas_.activos[moneda]) {
+                const auto it = lote_->activos[moneda].find(clave);
+                if (it == lote_->activos[moneda].end()) {
+                    sinLineas.push_back({activos, "Busqueda", busqueda});
+                    continue;
+                }
+                const Lote::FilaActivo& f = it->second;
+                st.bindAll({Value(f.adquisicion), Value(f.inicio ? *f.inicio : f.adquisicion), Value(busqueda)});
+                st.run();
+            }
+        }
+    }
+    tx.commit();
+    return sinLineas;
 }
 
 // ------------------------------------------------------------------------------ budget elements

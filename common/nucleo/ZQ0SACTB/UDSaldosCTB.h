@@ -22,9 +22,12 @@
 // failure nothing of that call is posted.
 #include <cstdint>
 #include <memory>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -156,6 +159,23 @@ struct LineaSaldos {
     std::optional<vorlan::db::Currency> ImporteMN, ImporteME;
 };
 
+// The document and fixed-asset rows that lines taken back reached: their descriptive columns
+// (those of the first and the latest movement) may still name a line that is gone. Each row by
+// its key in upper case (the key as written beside it), by currency; and what the journal lines
+// that can reach them carry, trimmed: account, auxiliary and document number of a document (its
+// number as posted: "99999999" for the tickets of the auxiliary "99998"), account and asset code
+// of an asset.
+struct FilasRetiradas {
+    std::map<std::string, std::string> documentos[2];
+    std::map<std::string, std::string> activos[2];
+    std::set<std::tuple<std::string, std::string, std::string>> lineasDocumentos;
+    std::set<std::pair<std::string, std::string>> lineasActivos;
+    bool empty() const {
+        return documentos[0].empty() && documentos[1].empty() && activos[0].empty() && activos[1].empty();
+    }
+    void clear() { *this = FilasRetiradas{}; }
+};
+
 class UDSaldosCTB : public vorlan::common::ServicioPlugin {
 public:
     UDSaldosCTB() = default;
@@ -169,6 +189,8 @@ public:
     void tiLongEgresos(int value) { tiLongEgresos_ = value; }      // full code length, expense budget
     void tcMespro(std::string value) { tcMespro_ = std::move(value); }   // "01" opening ... "14" closing
     void tcAnoPro(std::string value) { tcAnoPro_ = std::move(value); }   // four digits
+    const std::string& tcAnoPro() const { return tcAnoPro_; }
+    int tiLongcta() const { return tiLongcta_; }
     void tcNiveles(std::string value) { tcNiveles_ = std::move(value); }
     void tcNivelesEgresos(std::string value) { tcNivelesEgresos_ = std::move(value); }
     void tcNivelesIngresos(std::string value) { tcNivelesIngresos_ = std::move(value); }
@@ -226,6 +248,10 @@ public:
     void UpDateSaldoElementoEgreso(int Opcion, std::string_view sElemento, const std::string& rs1,
                                    const std::string& rsControlElementoEgreso);
 
+    // Notes in `filas` the document and fixed-asset rows the postings reach (lines marked Especial
+    // reach none), as SaldosdeCuentas would post them; nothing is written.
+    void NotarFilas(const std::vector<LineaSaldos>& postings, FilasRetiradas& filas) const;
+
     // Posts a set of lines in one transaction (inside the caller's, when one is open): all of
     // them or, after a failure, none. The account and budget deltas of the lines are added up in
     // memory and each balance row is written once (batch posting: recovery, imports). Lines
@@ -281,6 +307,36 @@ public:
 
     private:
         UDSaldosCTB& motor_;
+        std::unique_ptr<Contexto> ctx_;
+        std::unique_ptr<Lote> lote_;
+    };
+
+    // The descriptive columns of noted rows made again from the lines that still reach them, as a
+    // recovery composes them from the journal: the lines are added with the period of their
+    // month, in any order, and Escribir rewrites each noted row's columns of its first and latest
+    // movements (Original, Fecha, Vencimiento, Detalle, MesPro, Denominacion, Intangible,
+    // Tipo_Accion, TipoNumero, Operacion, the references, Ultimo, Primero, UltimoPropio; for an
+    // asset row Fecha_Adquisicion and Fecha_IDepresiacion). Amounts, quantities and values are
+    // left as they stand. A line reaching a row that was not noted is left out.
+    class Redescripcion {
+    public:
+        Redescripcion(UDSaldosCTB& motor, const FilasRetiradas& filas);
+        ~Redescripcion();
+        Redescripcion(const Redescripcion&) = delete;
+        Redescripcion& operator=(const Redescripcion&) = delete;
+        // A line of period `periodo` (1 .. 14); a line the engine refuses throws DbError.
+        void Agregar(int periodo, LineaSaldos& linea);
+        // A noted row no line reached: its table, key column and key.
+        struct FilaSinLineas {
+            std::string tabla, columna, clave;
+        };
+        // Writes the noted rows the lines reached (inside one transaction, a savepoint of the
+        // caller's when one is open) and returns the others.
+        std::vector<FilaSinLineas> Escribir();
+
+    private:
+        UDSaldosCTB& motor_;
+        const FilasRetiradas& filas_;
         std::unique_ptr<Contexto> ctx_;
         std::unique_ptr<Lote> lote_;
     };

@@ -9,13 +9,17 @@
 
 #include "indices_tabla.h"
 #include "ZQ0ARCDB/Archivodb.h"
+#include "ZQ0UDME/DiferenciaCambio.h"
 #include "fixtures/empresa_prueba.h"
 #include "fixtures/plan_siete.h"
 #include "common/nucleo/ZQ0SACTB/empresa_fixture.h"
 #include "asientos/Destinos.h"
 #include "recovery/Recuperacion.h"
 #include "db/text.h"
+#include "saldos_filas.h"
 #include "ui/messages.h"
+#include "vouchers/AsientosDatos.h"
+#include "vouchers/posting/Comandos.h"
 
 using namespace vorlan::recovery;
 using namespace vorlan::asientos;
@@ -393,6 +397,99 @@ TEST_F(Recuperacion, ARecoveryOfBalancesThatPostingKeptChangesNothing) {
         EXPECT_EQ(c.s.ArchivoTrMes, "Tr042024");
         EXPECT_TRUE(mensajes.boxes().empty());
     }
+}
+
+// Random vouchers of February to April, then lines deleted and modified through the voucher
+// window's line command in each month (dates, amounts, the first and the latest movements of
+// documents and assets among them): every document and asset row is, on every column, the row a
+// full recovery builds from the lines that remain; the exchange difference of March booked on
+// that posted state is the one booked after the recovery, and a run repeated books the same.
+TEST_F(Recuperacion, AfterTakeBacksEveryRowIsTheRowARecoveryBuildsAndTheDifferenceTheSame) {
+    ScriptedMessages mensajes;
+    ASSERT_NO_FATAL_FAILURE(abrirCompania("04"));
+    vouchersAlAzar(c, 20261229, 700);
+    c.s.DerechosUsuario[vorlan::vouchers::kFilaDerechos].fill(1);
+    for (const char* cuenta : {"6761101", "7761101"}) c.cuenta(cuenta);
+    c.db().execute("UPDATE " + c.t(tabla::Pl) + " SET DiferenciaMovimiento = 1 WHERE Cuenta IN ('1212101', '4212101')");
+    c.db().execute("UPDATE " + c.t(tabla::Pl) + " SET Diferencia_de_Cambio = 1 WHERE Cuenta = '1041101'");
+    auto periodo = [&](int mes) {
+        c.s.MesProceso = std::string(mes < 10 ? "0" : "") + std::to_string(mes);
+        vorlan::shell::InitTableNames(c.s);
+    };
+    std::mt19937 rnd(1229);
+    for (int mes = 2; mes <= 4; ++mes) {
+        SCOPED_TRACE(mes);
+        periodo(mes);
+        auto motor = vorlan::vouchers::CrearSaldos(c.s);
+        vorlan::vouchers::Posteo p(c.s, *motor);
+        auto lineas = LeerLineas(c.db(), PlanSiete::tr(mes), " WHERE Chain = 0 ORDER BY Registro");
+        std::shuffle(lineas.begin(), lineas.end(), rnd);
+        for (std::size_t i = 0; i < 40 && i < lineas.size(); ++i) {
+            const auto l = LeerLinea(c.db(), PlanSiete::tr(mes), lineas[i].Registro);
+            if (!l) continue;
+            p.cabecera = {l->Tipo, l->Numero, *vorlan::db::Date::make(2024, mes - 1, 15), {}};
+            if (rnd() % 2 == 0) {
+                ASSERT_TRUE(vorlan::vouchers::ComandoEliminarLinea(p, l->Registro)) << mensajes.texts().back();
+                continue;
+            }
+            auto e = vorlan::vouchers::EntradaDesde(*l);
+            const int dia = static_cast<int>(rnd() % 28) + 1;
+            e.FechaDocumento = e.Vencimiento = *vorlan::db::Date::make(2024, mes - 1, dia);
+            if (e.OpcionCambio != 2) e.Cambio = e.OpcionCambio == 0 ? compra(mes - 1, dia) : venta(mes - 1, dia);
+            (e.esDebe() ? e.Debe : e.Haber) = Currency::fromRaw(static_cast<std::int64_t>(rnd() % 5000000 + 1) * 100);
+            ASSERT_TRUE(vorlan::vouchers::ComandoModificarLinea(p, l->Registro, e)) << mensajes.texts().back();
+        }
+    }
+
+    periodo(4);
+    namespace udme = vorlan::plugins::udme;
+    udme::Contexto ctx;
+    ctx.empresa = &c.s.BaseEmpresa;
+    ctx.modelos = &c.s.BaseSistemaLocal;
+    ctx.ano = "2024";
+    ctx.mes = "04";
+    ctx.longCta = 7;
+    ctx.niveles = "21112";
+    ctx.nivelesIngresos = "222";
+    ctx.nivelesEgresos = "22";
+    ctx.longIngresos = 6;
+    ctx.longEgresos = 4;
+    ctx.ruc = "20100000001";
+    ctx.usuario = "PRUEBA";
+    udme::DatosDiferencia d = udme::CargarDatosDiferencia(ctx);
+    d.cuentaPerdida = "6761101";
+    d.cuentaGanancia = "7761101";
+    d.centroCosto = "9411101";
+    auto diferencia = [&] {
+        const auto r = udme::Ejecutar(ctx, d);
+        EXPECT_TRUE(r.completo) << r.error;
+        std::vector<std::string> out;
+        auto st = c.db().prepare("SELECT Numero, Cuenta, Auxiliar, Serie_Documento, Numero_Documento, DebeMN, HaberMN FROM " +
+                                 PlanSiete::tr(4) + " WHERE Tipo = '800'");
+        while (st.step()) {
+            std::string fila;
+            for (int i = 0; i < 7; ++i) fila += vorlan::db::text::trim(st.columnText(i)) + "|";
+            out.push_back(fila);
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    const auto posteada = diferencia();
+    EXPECT_GT(posteada.size(), 20u);
+    EXPECT_EQ(diferencia(), posteada);
+
+    const std::vector<std::string> tablas = {c.s.ArchivosEmpresa[tabla::SN], c.s.ArchivosEmpresa[tabla::SE],
+                                             c.s.ArchivosEmpresa[tabla::AN], c.s.ArchivosEmpresa[tabla::AE]};
+    const auto filas = vorlan::test::FilasDeSaldos(c.db(), tablas, true);
+    Silencio silencio;
+    const auto r = RecuperacionSaldos(c.s, silencio).Ejecutar({true, false});
+    ASSERT_TRUE(r.completo) << r.error;
+    const auto recuperadas = vorlan::test::FilasDeSaldos(c.db(), tablas, true);
+    for (const auto& t : tablas) {
+        EXPECT_FALSE(filas.at(t).empty()) << t;
+        EXPECT_EQ(recuperadas.at(t), filas.at(t)) << t;
+    }
+    EXPECT_EQ(diferencia(), posteada);
 }
 
 // A full run fills the balance tables it makes again before their plain indexes are built:

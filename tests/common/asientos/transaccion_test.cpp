@@ -297,6 +297,54 @@ TEST_F(Reversion, TakingAVoucherOutLeavesTheBalancesOfTheOthersExactly) {
     EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM " + tr)->toInt(), 2);
 }
 
+// A voucher taken out that held a document's first movement: its row takes the columns of the
+// line that remains, whichever form of the account code that line is stored with (the code alone
+// or followed by blanks); once no line of the document remains, it has no row at all.
+TEST_F(Reversion, TakingOutTheFirstMovementGivesTheRowTheLineThatRemains) {
+    auto linea = [&](const std::string& numero, const std::string& cuenta, const char* fecha, const char* moneda) {
+        DatosTransaccion d = datos("1212101", "50", "0", moneda, 3.5);
+        d.Cuenta = cuenta;
+        d.Numero = numero;
+        d.Auxiliar = "20100070970";
+        d.Tipo_Documento = "01";
+        d.Serie_Documento = "F001";
+        d.Numero_Documento = "00000077";
+        d.Fecha_Documento = fecha;
+        d.Detalle = "Voucher " + numero;
+        LineaDiario fila;
+        GrabarTransaccion(fila, d, e.mes);
+        fila.ORDEN = 1;
+        InsertarLinea(db, tr, fila);
+        std::vector<vorlan::plugins::LineaSaldos> p;
+        PostingsDe(fila, {}, 1, p);
+        Postear(motor, p);
+    };
+    linea("000001", "1212101", "10/04/2024", "E");
+    linea("000002", "1212101   ", "20/04/2024", "N");
+    auto quitar = [&](const std::string& voucher) {
+        auto tx = db.transaction();
+        ActualizarSaldosVoucher(db, tr, voucher, motor);
+        db.execute("DELETE FROM " + tr + " WHERE TipoNumero = ?1", {Value(voucher)});
+        tx.commit();
+    };
+    auto fila = [&](const char* p) {
+        std::vector<std::string> v;
+        auto st = db.prepare("SELECT Original, Fecha, MesPro, Detalle, TipoNumero FROM " + quoteName(t(p)) +
+                             " WHERE Numero = '00000077'");
+        while (st.step())
+            for (int i = 0; i < 5; ++i) v.push_back(st.columnText(i));
+        return v;
+    };
+    // The detail follows the latest line on the document's own side.
+    ASSERT_EQ(fila("SN"), (std::vector<std::string>{"E", "2024-04-10", "05", "Voucher 000002", "050000002"}));
+    quitar("050000001");
+    EXPECT_EQ(fila("SN"), (std::vector<std::string>{"N", "2024-04-20", "05", "Voucher 000002", "050000002"}));
+    EXPECT_EQ(fila("SE"), fila("SN"));
+    quitar("050000002");
+    EXPECT_TRUE(fila("SN").empty());
+    EXPECT_TRUE(fila("SE").empty());
+}
+
 TEST_F(Reversion, AVoucherWithoutLinesChangesNothing) {
     voucherConPar();
     const auto antes = todas();

@@ -20,6 +20,9 @@
 #include "db/text.h"
 #include "empresa_contable.h"
 #include "recovery/Recuperacion.h"
+#include "saldos_filas.h"
+#include "vouchers/AsientosDatos.h"
+#include "vouchers/posting/Comandos.h"
 
 namespace vorlan::test {
 namespace {
@@ -318,6 +321,127 @@ TEST_F(Diferencia, ADocumentPaidBeforeItsInvoiceIsEnteredIsRevaluedWithAndWithou
     ASSERT_TRUE(correr(datos()).completo);
     EXPECT_EQ(documento(), posteado);
     EXPECT_EQ(CeldasSaldos(), celdas);
+}
+
+// A foreign invoice of January paid in March by a national payment, the invoice then taken back
+// (its voucher removed, its line deleted through the line command, or moved by it to another
+// document): the document's row is the
+// row a recovery builds from the payment alone, national, with the payment's date, period and
+// detail, so the difference of April books nothing for it, before and after a recovery.
+TEST_F(Diferencia, AnInvoiceTakenBackLeavesItsDocumentAsARecoveryBuildsItFromWhatRemains) {
+    db().execute("UPDATE Pl2024 SET DiferenciaMovimiento = 1 WHERE Cuenta = '1212'");
+    db().execute("DELETE FROM xCtbCierres");   // January open again
+    struct Caso {
+        const char* como;
+        const char* numero;   // of the document
+        const char* voucher;  // of the invoice and of the payment
+    };
+    for (const auto& [como, numero, voucher] : {Caso{"voucher", "00000909", "000050"}, Caso{"linea", "00000910", "000060"},
+                                                Caso{"modificada", "00000911", "000070"}}) {
+        SCOPED_TRACE(como);
+        contable::Asentador a(s);
+        a.periodo("02");
+        a.dia(10);
+        auto factura = a.documento("1212", "100.00", "0", contable::kCliente, "01", "F001", numero, "E");
+        factura.Detalle = "Factura en dolares";
+        ASSERT_TRUE(a.voucher("700", voucher, {factura, a.linea("70121", "0", "100.00", "E")}));
+        a.periodo("04");
+        a.dia(15);
+        auto pago = a.documento("1212", "0", "200.00", contable::kCliente, "01", "F001", numero);
+        pago.Detalle = "Cobranza";
+        ASSERT_TRUE(a.voucher("011", voucher, {a.documento("1041", "200.00", "0", contable::kCliente, "00", "", "0050"), pago}));
+
+        a.periodo("02");
+        auto saldos = vouchers::CrearSaldos(s);
+        if (std::string(como) == "voucher") {
+            vouchers::EliminarVouchers(s, *saldos, {std::string("700") + voucher}, [&](const std::string& k, plugins::UDSaldosCTB& m) {
+                asientos::ActualizarSaldosVoucher(s.BaseEmpresa, s.ArchivoTrMes, k, m);
+            });
+        } else {
+            vouchers::Posteo p(s, *saldos);
+            p.cabecera = {"700", voucher, *db::Date::make(2024, 1, 10), {}};
+            const auto registro = db().scalar("SELECT Registro FROM Tr022024 WHERE TipoNumero = ?1 AND trim(Cuenta) = '1212'",
+                                              {Value(std::string("700") + voucher)});
+            ASSERT_TRUE(registro);
+            const auto r = static_cast<std::int32_t>(registro->toInt());
+            if (std::string(como) == "linea") {
+                ASSERT_TRUE(vouchers::ComandoEliminarLinea(p, r));
+            } else {   // the invoice moved to another document
+                auto e = vouchers::EntradaDesde(*asientos::LeerLinea(db(), "Tr022024", r));
+                e.NumeroDocumento = "00000999";
+                ASSERT_TRUE(vouchers::ComandoModificarLinea(p, r, e));
+            }
+        }
+        a.periodo("05");
+
+        auto fila = [&] {
+            auto st = db().prepare("SELECT Original, Fecha, MesPro, Detalle, TipoNumero, Ultimo FROM SN2024 WHERE "
+                                   "trim(Cuenta) = '1212' AND Numero = ?1");
+            st.bind(1, Value(numero));
+            std::vector<std::string> v;
+            if (st.step())
+                for (int i = 0; i < 6; ++i) v.push_back(st.columnText(i));
+            return v;
+        };
+        EXPECT_EQ(fila(), (std::vector<std::string>{"N", "2024-03-15", "04", "Cobranza", std::string("011") + voucher,
+                                                    "2024-03-15"}));
+        // The foreign row: the payment at its rate is all that remains.
+        EXPECT_EQ(db().scalar("SELECT Original FROM SE2024 WHERE trim(Cuenta) = '1212' AND Numero = ?1",
+                              {Value(numero)})->toText(), "N");
+        auto documento = [&] {
+            std::vector<Linea> v;
+            for (const auto& l : lineas800("000002"))
+                if (l.documento == numero) v.push_back(l);
+            return v;
+        };
+        ASSERT_TRUE(correr(datos()).completo);
+        EXPECT_TRUE(documento().empty());
+        const auto filas = FilasDeSaldos(db(), {"SN2024", "SE2024"}, true);
+        recovery::Avance silencio;
+        const auto rec = recovery::RecuperacionSaldos(s, silencio).Ejecutar({true, false});
+        ASSERT_TRUE(rec.completo) << rec.error;
+        EXPECT_EQ(FilasDeSaldos(db(), {"SN2024", "SE2024"}, true), filas);
+        ASSERT_TRUE(correr(datos()).completo);
+        EXPECT_TRUE(documento().empty());
+    }
+}
+
+// A foreign invoice dated on the month's last day, of a voucher type after "800": the difference
+// line of that date never becomes the document's first movement, so the document stays foreign
+// and a run repeated gives the first run's lines.
+TEST_F(Diferencia, ADifferenceLineOnTheInvoicesDateNeverBecomesItsFirstMovement) {
+    contable::Asentador a(s);
+    a.periodo("05");
+    a.dia(30);
+    auto factura = a.documento("4212", "0", "100.00", contable::kProveedor, "01", "F009", "00000500", "E");
+    auto gasto = a.linea("6011", "100.00", "0", "E");
+    for (auto* e : {&factura, &gasto}) {   // a rate of its own, away from the closing rates
+        e->Cambio = 3.7;
+        e->OpcionCambio = 2;
+    }
+    ASSERT_TRUE(a.voucher("850", "000001", {gasto, factura}));
+    auto original = [&] {
+        return db().scalar("SELECT Original FROM SN2024 WHERE trim(Cuenta) = '4212' AND Numero = '00000500'")->toText();
+    };
+    auto documento = [&] {
+        std::vector<Linea> v;
+        for (auto l : lineas800("000002"))
+            if (l.documento == "00000500") {
+                l.chain = 0;
+                v.push_back(l);
+            }
+        return v;
+    };
+    ASSERT_TRUE(correr(datos()).completo);
+    const auto primera = documento();
+    ASSERT_EQ(primera.size(), 1u);
+    EXPECT_EQ(primera.front().haber, cur("15.40"));   // 100.00 at 3.854 against 370.00
+    EXPECT_EQ(original(), "E");
+    const auto todas = lineas800("000002");
+    ASSERT_TRUE(correr(datos()).completo);
+    EXPECT_EQ(documento(), primera);
+    EXPECT_EQ(lineas800("000002").size(), todas.size());
+    EXPECT_EQ(original(), "E");
 }
 
 TEST_F(Diferencia, TheJournalKeepsItsRowKeyAndTheModelsIndexes) {

@@ -32,6 +32,32 @@ TEST_F(Posting, DeletingAGeneratingLineTakesItsChain) {
     EXPECT_EQ(s.BaseEmpresa.scalar("SELECT COUNT(*) FROM MTr032024")->toInt(), 0);
 }
 
+// A deleted line takes its document row with it when no other line reaches the row, and the
+// voucher's remaining lines are numbered 1, 2, ... again, as a recovery numbers them: the next
+// line takes the number after the last.
+TEST_F(Posting, DeletingALineLeavesItsDocumentAsIfNeverPostedAndTheVoucherNumberedAgain) {
+    auto factura = linea("4212", "0", "118.00");
+    factura.Auxiliar = "20100000009";
+    ASSERT_TRUE(vouchers::ComandoNuevaLinea(*p, factura));
+    for (const char* cuenta : {"1041", "7011"}) {
+        auto e = linea(cuenta, "59.00", "0");
+        ASSERT_TRUE(vouchers::ComandoNuevaLinea(*p, e));
+    }
+    auto documentos = [&](const char* tabla) {
+        return s.BaseEmpresa.scalar(std::string("SELECT COUNT(*) FROM ") + tabla + " WHERE trim(Cuenta) = '4212'")->toInt();
+    };
+    ASSERT_EQ(documentos("SN2024"), 1);
+    ASSERT_EQ(documentos("SE2024"), 1);
+    ASSERT_TRUE(vouchers::ComandoEliminarLinea(*p, lineas().front().Registro));
+    EXPECT_EQ(documentos("SN2024"), 0);
+    EXPECT_EQ(documentos("SE2024"), 0);
+    auto e = linea("6011", "10.00", "0");
+    ASSERT_TRUE(vouchers::ComandoNuevaLinea(*p, e));
+    std::vector<std::pair<std::string, std::int32_t>> orden;
+    for (const auto& l : lineas(" WHERE Chain = 0 ORDER BY Registro")) orden.emplace_back(db::text::trim(l.Cuenta), l.ORDEN);
+    EXPECT_EQ(orden, (std::vector<std::pair<std::string, std::int32_t>>{{"1041", 1}, {"7011", 2}, {"6011", 3}}));
+}
+
 // The delete question names each line it removes by its number, account and amount.
 TEST_F(Posting, TheDeleteQuestionNamesTheLines) {
     auto a = linea("1211", "1234.50", "0");

@@ -474,6 +474,36 @@ TEST_F(Saldos, AssetRowsTakeTheDepreciationStartOfTheMasterOrTheDocumentDate) {
     EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM " + quoteName(t("AN")))->toInt(), 1);
 }
 
+// The dates of an asset row do not follow the order of its lines: the acquisition date is the
+// earliest document date of its lines, the depreciation start the master's, else that date; line
+// by line or in a batch.
+TEST_F(Saldos, AssetRowDatesDoNotDependOnTheOrderOfItsLines) {
+    const std::string clave = k.busquedaActivo("3351101", "00002", "000002", "001");
+    struct Caso {
+        std::vector<const char*> fechas;
+        bool lote;
+    };
+    for (const Caso& c : {Caso{{"10/04/2024", "20/04/2024"}, false}, Caso{{"20/04/2024", "10/04/2024"}, false},
+                          Caso{{"20/04/2024", "10/04/2024"}, true}}) {
+        SCOPED_TRACE(std::string(c.fechas.front()) + (c.lote ? " lote" : ""));
+        db.execute("DELETE FROM " + quoteName(t("AN")));
+        std::vector<LineaSaldos> lineas;
+        for (const char* fecha : c.fechas) {
+            auto l = linea("3351101", "1000");
+            l.Activo = "00002";   // in the master with the empty date as its start
+            l.Tipo_Activo = "000002";
+            l.Numero_Activo = "001";
+            l.FechDoc = fecha;
+            lineas.push_back(l);
+        }
+        if (c.lote) motor.SaldosdeLineas(lineas);
+        else
+            for (auto& l : lineas) motor.SaldosdeCuentas(l);
+        EXPECT_EQ(campo(db, t("AN"), clave, "Fecha_Adquisicion").toDate().iso(), "2024-04-10");
+        EXPECT_EQ(campo(db, t("AN"), clave, "Fecha_IDepresiacion").toDate().iso(), "2024-04-10");
+    }
+}
+
 // ----------------------------------------------------------------------------------- budgets
 
 TEST_F(Saldos, BudgetExecutionPostsTheElementAndItsAncestorsNeverCreatingRows) {
