@@ -249,8 +249,9 @@ TEST_F(Traspaso, RecoveringTheNewYearGivesBackTheClosingBalances) {
         const Currency me = viejo.SaldoDocumento(ti, se, nu, c, a, s.ArchivosEmpresa[tabla::SE]);
         if (!nacional && (me.isZero() || std::fabs(mn.toDouble() / me.toDouble()) <= 0.01)) continue;   // listed
         EXPECT_EQ(nuevo.SaldoDocumento(ti, se, nu, c, a, n.ArchivosEmpresa[tabla::SN]).toPlain(), mn.toPlain()) << nu;
-        if (!nacional)   // a foreign balance keeps its own sign
+        if (!nacional) {   // a foreign balance keeps its own sign
             EXPECT_EQ(nuevo.SaldoDocumento(ti, se, nu, c, a, n.ArchivosEmpresa[tabla::SE]).toPlain(), me.toPlain()) << nu;
+        }
         ++documentos;
     }
     // Fixed assets under the type every asset has in the new year, number kept.
