@@ -272,10 +272,12 @@ static int Principal(int argc, char** argv) {
         }
         // The same report laid out whole before it is shown, as the window viewer once did.
         auto t0 = Reloj::now();
-        const auto entero = visorDiario()->cmdDocumento();
+        auto entero = visorDiario()->cmdDocumento();
         const double disenoEntero = segundos(t0);
         if (!entero) std::exit(1);
         const std::uint64_t huellaEntera = vorlan::bench::Huella(*entero);
+        // Its fingerprint is all the comparison needs: the pages go before the next layout is made.
+        entero.reset();
         // And once more from the work table without the index of its order, so that its rows
         // are read whole and sorted in memory: the same pages as those read in order.
         trabajo.dropIndex(vorlan::plugins::kTablaDiarioSimplificado, {"Orden", {{"Hoja"}, {"NroFila"}}, true});
