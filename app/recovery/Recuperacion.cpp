@@ -272,6 +272,11 @@ void RecuperacionSaldos::CalcularSaldosMes(bool bloqueado) {
             cambios.Despues(l);
         }
         asientos::PostingsDe(l, cabezas.companera(l), 1, p, [&](plugins::LineaSaldos& q) { saldos.Agregar(q); });
+        // A month of many documents is written in parts: the memory stays that of one batch.
+        if (saldos.PeriodoLleno()) {
+            if (cuentasAno_) saldos.EscribirPeriodo();
+            else saldos.Escribir();
+        }
         avanzar(++hechas, n);
     });
     cambios.Escribir(db, tr);

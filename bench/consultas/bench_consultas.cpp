@@ -10,7 +10,8 @@
 //    its last page is laid out (as printing or exporting asks), and its fingerprint compared
 //    with the same report laid out whole at once, and with it laid out from the work table
 //    without the index of the report's order (its rows read whole and sorted in memory);
-// each timed on its own (median of three runs).
+// each timed on its own (median of three runs); then the peak of the process's resident memory
+// (aim: 600 MB or less).
 // With "--primera" (bench_consultas --primera [lines], 200,000 by default), the first saves after
 // opening a large company instead: the year is written and posted, the company closed and opened
 // again as a user opens it, and eleven two-line vouchers are made into December as the voucher
@@ -272,10 +273,12 @@ static int Principal(int argc, char** argv) {
         }
         // The same report laid out whole before it is shown, as the window viewer once did.
         auto t0 = Reloj::now();
-        const auto entero = visorDiario()->cmdDocumento();
+        auto entero = visorDiario()->cmdDocumento();
         const double disenoEntero = segundos(t0);
         if (!entero) std::exit(1);
         const std::uint64_t huellaEntera = vorlan::bench::Huella(*entero);
+        // Its fingerprint is all the comparison needs: the pages go before the next layout is made.
+        entero.reset();
         // And once more from the work table without the index of its order, so that its rows
         // are read whole and sorted in memory: the same pages as those read in order.
         trabajo.dropIndex(vorlan::plugins::kTablaDiarioSimplificado, {"Orden", {{"Hoja"}, {"NroFila"}}, true});
@@ -303,6 +306,8 @@ static int Principal(int argc, char** argv) {
         std::printf("huella del diario ordenado en memoria (sin el índice de su orden): %016llx: %s\n",
                     static_cast<unsigned long long>(huellaOrdenada), huellaOrdenada == huellaEntera ? "igual" : "DISTINTA");
         if (huella != huellaEntera || huellaOrdenada != huellaEntera) codigo = 3;
+        std::printf("pico de memoria residente del proceso: %.0f MB (meta: 600 o menos)\n",
+                    static_cast<double>(vorlan::bench::memoriaKb("VmHWM:")) / 1024.0);
         if (!codigo) codigo = iguales && vouchers > 0 && paginas > 0 ? 0 : 2;
     }
     std::error_code ec;

@@ -398,13 +398,13 @@ static int Principal(int argc, char** argv) {
     std::filesystem::create_directories(destino);
     bool bien = true;
     std::vector<const plugins::lelec::Seccion*> librosDiario;   // the journal books, in their order
-    double pisoDiario = 0;
+    double pisoDiario = 0, pisoDiarioCpu = 0;
     std::printf("%-8s %-7s %10s %10s %8s %10s\n", "libro", "código", "libro s", "piso s", "razón", "filas");
     for (const auto& sec : plugins::lelec::Secciones()) {
         if (!plugins::lelec::FamiliaConstruida(sec.familia)) continue;
         long long filas = 0;
         const auto& consultas = pisos.at(sec.codigo);
-        const double piso = mediana([&] {
+        const auto medidaPiso = bench::medir([&] {
             filas = 0;
             for (const auto& sql : consultas) {
                 auto st = c.db().prepare(sql);
@@ -414,6 +414,7 @@ static int Principal(int argc, char** argv) {
                 }
             }
         });
+        const double piso = medidaPiso.reloj;
         plugins::lelec::Eleccion e;
         e.cajas[static_cast<std::size_t>(sec.caja)] = true;
         plugins::lelec::ResultadoGeneracion r;
@@ -429,21 +430,24 @@ static int Principal(int argc, char** argv) {
         if (sec.familia == plugins::lelec::Familia::Diario) {
             librosDiario.push_back(&sec);
             pisoDiario += piso;
+            pisoDiarioCpu += medidaPiso.cpu;
         }
     }
     // The journal books one after the other, as a run makes them: one work table for the three.
     {
         plugins::lelec::Eleccion e;
         for (const auto* sec : librosDiario) e.cajas[static_cast<std::size_t>(sec->caja)] = true;
-        const double t = mediana([&] {
+        const auto t = bench::medir([&] {
             for (std::size_t i = 0; i < librosDiario.size(); ++i) {
                 const auto* siguiente = i + 1 < librosDiario.size() ? librosDiario[i + 1] : nullptr;
                 for (const auto& f : driver.GenerarSeccion(*librosDiario[i], e, destino, siguiente).fallidos)
                     std::fprintf(stderr, "%s: %s\n", f.libro.c_str(), f.mensaje.c_str());
             }
         });
-        std::printf("%-16s %10.3f %10.3f %8.1f  (los libros del diario en una corrida)\n", "5.1+5.2+6.1", t, pisoDiario,
-                    pisoDiario > 0 ? t / pisoDiario : 0.0);
+        std::printf("%-16s %10.3f %10.3f %8.1f  (los libros del diario en una corrida; en CPU %.3f s contra %.3f s, "
+                    "razón %.1f)\n",
+                    "5.1+5.2+6.1", t.reloj, pisoDiario, pisoDiario > 0 ? t.reloj / pisoDiario : 0.0, t.cpu, pisoDiarioCpu,
+                    pisoDiarioCpu > 0 ? t.cpu / pisoDiarioCpu : 0.0);
     }
     plugins::lelec::Eleccion todos;
     todos.todos = true;

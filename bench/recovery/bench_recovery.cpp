@@ -33,16 +33,10 @@ using namespace vorlan::test::recovery;
 using vorlan::plugins::LineaSaldos;
 using Reloj = std::chrono::steady_clock;
 using vorlan::bench::memoriaKb;
+using vorlan::bench::segundosCpu;
 
 double segundos(Reloj::time_point desde) { return std::chrono::duration<double>(Reloj::now() - desde).count(); }
 
-// The process's CPU time so far (user + system), in seconds.
-double segundosCpu() {
-    rusage u{};
-    ::getrusage(RUSAGE_SELF, &u);
-    const auto s = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
-    return s(u.ru_utime) + s(u.ru_stime);
-}
 
 LineaSaldos aSaldos(const Linea& l) {
     const auto f = *vorlan::db::Date::parse(l.fecha);

@@ -5,14 +5,17 @@
 // 1. the year change of every group (0 to 8) into a fresh next-year file;
 // 2. the floor: a plain INSERT ... SELECT of the same rows (every table the change wrote) into a
 //    fresh file, one transaction;
-// each the median of three runs. It prints both times, their ratio (aim: 3 or less), the peak of
-// resident memory during the year change (aim: 600 MB or less), and whether
+// each the median of three runs, by the clock and in CPU seconds (user + system of the process).
+// It prints both times, their ratios (aim: 3 or less), the peak of resident memory during the year
+// change and of each step of the run (the whole process: aim 600 MB or less), and whether
 // every carried balance matches: the next year's recovered opening balance of each balance-sheet
 // account equals the closing balance in the account's own currency.
 //
 // With a file name as the second argument, every table the change wrote is written into that
 // file as text (the journal in Registro order, the other tables' rows sorted, without their
-// counters), each value as SQLite quotes it: two runs compare with diff.
+// counters), each value as SQLite quotes it: two runs compare with diff. With a third, the same
+// once the next year's balances are recovered: the balance tables as the recovery builds them
+// from the opening journal, to compare with those the change wrote.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -20,6 +23,8 @@
 #include <map>
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "mensajes.h"
 #include "anio_consultas.h"
@@ -29,7 +34,6 @@
 namespace {
 
 using namespace vorlan::test::recovery;
-using vorlan::bench::mediana;
 using vorlan::bench::memoriaKb;
 namespace db = vorlan::db;
 namespace tabla = vorlan::shell::tabla;
@@ -80,8 +84,8 @@ void Completar(Compania& c, const vorlan::bench::Mezcla& m) {
 }
 
 // The same rows as the passing wrote, copied by plain statements into a fresh file.
-double Piso(const std::filesystem::path& hecho, const std::filesystem::path& archivo) {
-    return mediana([&] {
+vorlan::bench::Medida Piso(const std::filesystem::path& hecho, const std::filesystem::path& archivo) {
+    return vorlan::bench::medir([&] {
         std::filesystem::remove(archivo);
         auto f = db::Database::create(archivo);
         auto origen = db::Database::open(hecho);
@@ -150,13 +154,18 @@ static int Principal(int argc, char** argv) {
         vorlan::yearchange::ResultadoTraspaso r;
         // The time of each kind of step (by the first word of its progress text), of the last run.
         std::map<std::string, double> pasos;
-        // The peak of resident memory is taken from here: the year written and recovered stays out.
-        const long rssAntes = memoriaKb("VmRSS:");
-        {
+        // The peak of resident memory of each step of the run: the year written and recovered, the
+        // year change, the floor, the dump and the next year's recovery, each from the memory
+        // resident when it starts.
+        std::vector<std::pair<const char*, long>> picos;
+        const auto pico = [&](const char* paso) {
+            picos.emplace_back(paso, memoriaKb("VmHWM:"));
             std::ofstream limpiar("/proc/self/clear_refs");
             limpiar << "5";
-        }
-        const double tiempo = mediana([&] {
+        };
+        pico("año escrito y recuperado");
+        const long rssAntes = memoriaKb("VmRSS:");
+        const auto tiempo = vorlan::bench::medir([&] {
             pasos.clear();
             std::string paso = "Inicio";
             auto desde = std::chrono::steady_clock::now();
@@ -170,12 +179,17 @@ static int Principal(int argc, char** argv) {
             pasos[paso] += std::chrono::duration<double>(std::chrono::steady_clock::now() - desde).count();
         });
         const long rssPico = memoriaKb("VmHWM:");
+        pico("cambio de año");
         if (!r.completo) {
             std::printf("El cambio de año falló: %s\n", r.error.c_str());
             return 1;
         }
-        const double piso = Piso(archivo, carpeta.ruta() / "piso.db");
-        if (argc > 2) Volcar(archivo, argv[2]);
+        const auto piso = Piso(archivo, carpeta.ruta() / "piso.db");
+        pico("piso");
+        if (argc > 2) {
+            Volcar(archivo, argv[2]);
+            pico("volcado");
+        }
 
         // The next year recovered, its opening balances against the closing ones.
         vorlan::shell::Sesion n;
@@ -191,6 +205,8 @@ static int Principal(int argc, char** argv) {
         vorlan::recovery::Avance silencio;
         vorlan::recovery::RecuperacionSaldos rec(n, silencio);
         const auto rr = rec.Ejecutar({false, false});
+        pico("recuperación del año siguiente");
+        if (argc > 3 && rr.completo) Volcar(archivo, argv[3]);
         long long cuentas = 0, distintas = 0;
         if (rr.completo) {
             vorlan::common::clsCalculoSaldos viejo(c.db(), 7), nuevo(n.BaseEmpresa, 7);
@@ -217,11 +233,19 @@ static int Principal(int argc, char** argv) {
         std::printf("líneas del año: %d; líneas de apertura: %lld; avisos: %zu\n", total,
                     lineas ? static_cast<long long>(lineas->toInt()) : -1LL, r.avisos.size());
         for (const auto& [paso, t] : pasos) std::printf("  %-12s %.2f s\n", paso.c_str(), t);
-        std::printf("INSERT ... SELECT de las mismas filas (piso): %.2f s\n", piso);
-        std::printf("cambio de año, grupos 0 a 8:                  %.2f s\n", tiempo);
-        std::printf("cambio de año / piso:                         %.1f (meta: 3 o menos)\n", tiempo / piso);
+        std::printf("INSERT ... SELECT de las mismas filas (piso): %.2f s, CPU %.2f s\n", piso.reloj, piso.cpu);
+        std::printf("cambio de año, grupos 0 a 8:                  %.2f s, CPU %.2f s\n", tiempo.reloj, tiempo.cpu);
+        std::printf("cambio de año / piso:                         %.1f, en CPU %.1f (meta: 3 o menos)\n",
+                    tiempo.reloj / piso.reloj, tiempo.cpu / piso.cpu);
         std::printf("memoria residente: %.0f MB al empezar, pico %.0f MB durante el cambio de año (meta: 600 o menos)\n",
                     static_cast<double>(rssAntes) / 1024.0, static_cast<double>(rssPico) / 1024.0);
+        long procesoKb = 0;
+        std::printf("pico de memoria residente por paso:");
+        for (const auto& [paso, kb] : picos) {
+            std::printf(" %s %.0f MB;", paso, static_cast<double>(kb) / 1024.0);
+            procesoKb = std::max(procesoKb, kb);
+        }
+        std::printf(" el proceso entero %.0f MB (meta: 600 o menos)\n", static_cast<double>(procesoKb) / 1024.0);
         std::printf("saldos trasladados: %lld cuentas, %s\n", cuentas,
                     rr.completo && distintas == 0 ? "todos coinciden" : (std::to_string(distintas) + " no coinciden").c_str());
         codigo = rr.completo && distintas == 0 ? 0 : 3;

@@ -7,6 +7,7 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <tuple>
 #include <unordered_map>
@@ -139,7 +140,35 @@ Documento DocumentoLibro(const std::string& t1) {
             "(CASE WHEN " + t2 + " = '00' AND TRIM(" + numero + ") = '' THEN '0' ELSE " + numero + " END)"};
 }
 
+// Two definitions of a field that check its value alike.
+bool MismaRegla(const CampoPLE& a, const CampoPLE& b) {
+    const std::string_view ra = a.reglas ? a.reglas : "", rb = b.reglas ? b.reglas : "";
+    return a.numero == b.numero && a.formato == b.formato && a.fijo == b.fijo && a.minimo == b.minimo &&
+           a.maximo == b.maximo && a.enteros == b.enteros && a.decimales == b.decimales &&
+           a.decimalesExactos == b.decimalesExactos && a.obligatorio == b.obligatorio && ra == rb;
+}
+
+// A record's fields 1 to `campos` as one number (FNV-1a over each field and its end): two records
+// of the same number hold the same texts.
+std::uint64_t HuellaRegistro(const std::vector<std::string>& fila, int campos) {
+    std::uint64_t h = 14695981039346656037ull;
+    for (int i = 1; i <= campos; ++i) {
+        for (const char ch : fila[static_cast<std::size_t>(i)]) h = (h ^ static_cast<unsigned char>(ch)) * 1099511628211ull;
+        h = (h ^ 0x1Fu) * 1099511628211ull;
+    }
+    return h;
+}
+
 } // namespace
+
+struct GenerarDiario::RevisionLibro {
+    std::string tabla;
+    int libres = 0;
+    db::Date finPeriodo;
+    std::span<const CampoPLE> campos;   // the layout's fields, of the shipped table
+    std::vector<std::uint64_t> huellas;   // each record's HuellaRegistro, in the book's order
+    std::unordered_map<std::size_t, std::vector<common::ple::FallaCampo>> fallas;   // the records that fail
+};
 
 void GenerarDiario::tiLongCta(const std::string& longitud) {
     const std::string t = db::text::trim(longitud);
@@ -508,6 +537,43 @@ GenerarDiario::Resultado GenerarDiario::ImprimirDiario51(const std::filesystem::
     reglas.tablaIdentidad = {kCampoTipoIdentidad};
     reglas.identidades = {{kCampoTipoIdentidad, kCampoIdentidad}};
     std::vector<common::ple::FallaRegistro> fallas;
+    // The check of the last book of the same work table serves when the layouts differ only in
+    // fields that are neither the period nor a date (whose checks read the layout beyond their own
+    // rule): a record of the same text as the record of its place there keeps its failures in the
+    // other fields (a check reads nothing but the record, its layout and the period), and the
+    // differing fields are checked again, each run of them as a layout of its own.
+    const RevisionLibro* previa = nullptr;
+    std::vector<std::span<const CampoPLE>> tramos;
+    if (alArchivo && revision_ && revision_->tabla == cfDiario && revision_->libres == libres && revision_->finPeriodo == reglas.finPeriodo &&
+        revision_->campos.size() == libro.campos.size()) {
+        bool sirve = true;
+        std::size_t desde = 0;
+        for (std::size_t i = 0; i <= libro.campos.size() && sirve; ++i) {
+            const bool igual = i == libro.campos.size() || MismaRegla(libro.campos[i], revision_->campos[i]);
+            if (!igual) {
+                const CampoPLE& a = libro.campos[i];
+                const CampoPLE& b = revision_->campos[i];
+                sirve = a.numero == b.numero && a.numero != 1 && a.formato != FormatoPLE::Fecha &&
+                        b.formato != FormatoPLE::Fecha;
+                continue;
+            }
+            if (i > desde) tramos.push_back(libro.campos.subspan(desde, i - desde));
+            desde = i + 1;
+        }
+        if (sirve) previa = revision_.get();
+    }
+    const auto distinto = [&](int campo) {
+        return std::any_of(tramos.begin(), tramos.end(), [&](std::span<const CampoPLE> t) {
+            return campo >= t.front().numero && campo <= t.back().numero;
+        });
+    };
+    auto actual = std::make_shared<RevisionLibro>();
+    if (alArchivo) {
+        actual->tabla = cfDiario;
+        actual->libres = libres;
+        actual->finPeriodo = reglas.finPeriodo;
+        actual->campos = libro.campos;
+    }
 
     const std::string periodo = PeriodoLibro(tcAnoPro_, tcMesPro_) + "00";
     common::ple::EscritorPLE escritor(libro, libres);
@@ -618,9 +684,25 @@ GenerarDiario::Resultado GenerarDiario::ImprimirDiario51(const std::filesystem::
         for (const CampoPLE& c : libro.campos) Limpiar(c, fila[static_cast<std::size_t>(c.numero)]);
         for (int k = 0; k < libres; ++k) Limpiar(kCamposLibres[k], fila[static_cast<std::size_t>(kCamposLibres[k].numero)]);
         if (alArchivo) {
-            auto faltas = common::ple::RevisarRegistro(revision, reglas, fila);
-            if (libres > 0)
-                for (auto& f : common::ple::RevisarRegistro(revisionLibres, reglas, fila)) faltas.push_back(std::move(f));
+            const std::size_t registro = static_cast<std::size_t>(r);
+            const std::uint64_t huella = HuellaRegistro(fila, campos);
+            std::vector<common::ple::FallaCampo> faltas;
+            if (previa && registro < previa->huellas.size() && previa->huellas[registro] == huella) {
+                if (const auto it = previa->fallas.find(registro); it != previa->fallas.end())
+                    for (const auto& f : it->second)
+                        if (!distinto(f.campo)) faltas.push_back(f);
+                for (const auto& tramo : tramos)
+                    for (auto& f : common::ple::RevisarRegistro(LibroPLE{libro.codigo, tramo, 0, 0}, reglas, fila))
+                        faltas.push_back(std::move(f));
+                std::stable_sort(faltas.begin(), faltas.end(),
+                                 [](const common::ple::FallaCampo& a, const common::ple::FallaCampo& b) { return a.campo < b.campo; });
+            } else {
+                faltas = common::ple::RevisarRegistro(revision, reglas, fila);
+                if (libres > 0)
+                    for (auto& f : common::ple::RevisarRegistro(revisionLibres, reglas, fila)) faltas.push_back(std::move(f));
+            }
+            actual->huellas.push_back(huella);
+            if (!faltas.empty()) actual->fallas.emplace(registro, faltas);
             if (!faltas.empty()) {
                 const std::string documento = "Voucher " + db::text::trim(q.columnText(7)) + " línea " + fila[3];
                 for (auto& f : faltas) fallas.push_back({documento, std::move(f)});
@@ -632,6 +714,7 @@ GenerarDiario::Resultado GenerarDiario::ImprimirDiario51(const std::filesystem::
         ++r;
     }
    if (!alArchivo) return {};
+    revision_ = std::move(actual);
     if (!fallas.empty()) throw common::ple::LibroNoValido(std::string(libro.codigo), std::move(fallas));
     const common::ple::ResultadoEscritura escrito = escritor.Escribir(gPrint_File);
    return {escrito.lineas, escrito.sinEquivalente};

@@ -23,6 +23,7 @@
 // that marks the document (as the registers number it).
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "common/FormatoAvance.h"
@@ -104,6 +105,13 @@ private:
     std::int64_t PrepararTablaDiario51(const std::string& cfFile, const std::string& alias, bool soloLibros,
                                        common::AvanceGenerador& avance);
     std::int64_t Preparar(const std::string& cfFile, bool soloLibros);
+
+    // What the last book written from a work table found record by record (the books 5.1, 5.2
+    // and 6.1 of a run write the same records under layouts that differ in a field or none): a
+    // record of the same text in the next book is checked again only in the fields whose rule
+    // differs.
+    struct RevisionLibro;
+    std::shared_ptr<RevisionLibro> revision_;
 
     db::Database* tdbEmpresa_ = nullptr;
     db::Database* tdbWorkArea_ = nullptr;

@@ -624,7 +624,7 @@ private:
         for (const auto& doc : docs) {
             avanceFrecuente(titulo, ++n, static_cast<int>(docs.size()));
             const Currency mn = saldosSN_->SaldoDeDocumento(doc.tipo, doc.serie, doc.numero, doc.cuenta, doc.auxiliar);
-            Currency me = saldosSE_->SaldoDeDocumento(doc.tipo, doc.serie, doc.numero, doc.cuenta, doc.auxiliar);
+            const Currency me = saldosSE_->SaldoDeDocumento(doc.tipo, doc.serie, doc.numero, doc.cuenta, doc.auxiliar);
             const bool nacional = text::trim(doc.original) == "N";
             const std::string nombre = text::trim(doc.tipo) + " " + text::trim(doc.serie) + "-" + text::trim(doc.numero);
             if (ceroADosDecimales(nacional ? mn : me)) {
@@ -644,9 +644,12 @@ private:
                           " con saldo MN " + mn.toPlain() + " (tipo de cambio no mayor que 0.01); no se pasa.");
                     continue;
                 }
-                if ((mn > Currency() && me < Currency()) || (mn < Currency() && me > Currency())) me = -me;
+                // The line's side is the foreign balance's; the document keeps its national balance
+                // with its own sign, a negative amount on that side where the two signs differ (a
+                // foreign invoice paid by more national currency than it booked), as a closing
+                // line carries it: neither balance changes sign across the year.
                 d = comun(cuenta, me, "E", tasa);
-                d.ImporteOtro = mn.abs();   // the document keeps its national balance
+                d.ImporteOtro = me > Currency() ? mn : -mn;
             }
             d.Auxiliar = doc.auxiliar;
             d.Tipo_Documento = doc.tipo;

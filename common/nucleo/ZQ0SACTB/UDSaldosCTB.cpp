@@ -539,6 +539,14 @@ void UDSaldosCTB::Acumulador::Agregar(LineaSaldos& l) {
 
 std::size_t UDSaldosCTB::Acumulador::Filas() const { return lote_->filas(); }
 
+bool UDSaldosCTB::Acumulador::PeriodoLleno() const {
+    std::size_t n = 0;
+    for (const auto& m : lote_->activos) n += m.size();
+    for (const auto& m : lote_->documentos) n += m.size();
+    for (const auto& m : lote_->presupuesto) n += m.size();
+    return n >= FilasPorLote;
+}
+
 void UDSaldosCTB::Acumulador::Escribir() {
     auto tx = ctx_->db->transaction();
     motor_.escribirLote(*ctx_);

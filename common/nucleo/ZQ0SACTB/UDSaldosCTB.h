@@ -288,6 +288,10 @@ public:
         void Agregar(LineaSaldos& linea);
         // The balance rows gathered so far.
         std::size_t Filas() const;
+        // Whether the rows that EscribirPeriodo writes (all but the account rows) have grown to a
+        // batch, to be written before more lines are added: a month of many documents is then
+        // written in parts, with the result of writing it whole.
+        bool PeriodoLleno() const;
         // Writes the gathered rows, each once, and empties the accumulator: inside one
         // transaction (a savepoint of the caller's, when one is open), all or nothing.
         void Escribir();

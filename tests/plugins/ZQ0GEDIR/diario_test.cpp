@@ -810,6 +810,68 @@ TEST_F(Diario, UnLibroConUnValorInvalidoNoSeEscribe) {
     }
 }
 
+// The journal books of one work table written in turn, as a run writes them, refuse or write each
+// record as a writer that checks it alone: a record changed after the book before is checked again.
+TEST_F(Diario, LosLibrosDeUnaTablaRevisanCadaRegistroComoSiFueraElUnico) {
+    Compra();
+    Agregar("04", Linea{.tipo = "005", .numero = "000007", .debe = "5", .tipoDoc = "01", .numeroDoc = "", .detalle = ""},
+            *db::Date::make(2024, 3, 9));
+    gen.PrepararAnalisisResumen(tabla);
+    // What a writer that checks every record finds, book by book.
+    const auto solo = [&](const std::string& libro, bool cc) {
+        GenerarDiario g;
+        Configurar(g, "04");
+        grid::XArrayDB sinUso;
+        try {
+            g.ImprimirDiario51(Archivo("solo.txt"), sinUso, tabla, cc, libro);
+        } catch (const common::ple::LibroNoValido& e) {
+            return e.Entradas();
+        }
+        return std::vector<std::string>{"escrito: " + files::LeerArchivo(Archivo("solo.txt"))};
+    };
+    const auto enTurno = [&](const std::string& libro, bool cc) {
+        grid::XArrayDB sinUso;
+        try {
+            gen.ImprimirDiario51(Archivo("turno.txt"), sinUso, tabla, cc, libro);
+        } catch (const common::ple::LibroNoValido& e) {
+            return e.Entradas();
+        }
+        return std::vector<std::string>{"escrito: " + files::LeerArchivo(Archivo("turno.txt"))};
+    };
+    struct Paso {
+        const char* libro;
+        bool cc;
+        const char* cambio;   // run on the work table before the book, or nullptr
+    };
+    const std::string t = db::quoteName(tabla);
+    const std::vector<Paso> pasos = {
+        {GenerarDiario::kLibroDiario51, true, nullptr},
+        {GenerarDiario::kLibroDiario52, false, nullptr},
+        {GenerarDiario::kLibroMayor61, false, nullptr},
+        {GenerarDiario::kLibroDiario51, false, nullptr},
+        // the refused record mended: every book is written
+        {GenerarDiario::kLibroDiario52, false, "UPDATE {t} SET Numero_Documento = '7', Detalle = 'Pago' WHERE TipoNumero = '005000007'"},
+        {GenerarDiario::kLibroMayor61, false, nullptr},
+        // a valid record broken after a book that wrote it
+        {GenerarDiario::kLibroDiario51, false, "UPDATE {t} SET Fecha_Operacion = '2024-05-02' WHERE TipoNumero = '600000091'"},
+        {GenerarDiario::kLibroMayor61, false, nullptr},
+    };
+    for (const Paso& p : pasos) {
+        SCOPED_TRACE(std::string(p.libro) + (p.cc ? " cc" : "") + (p.cambio ? std::string(" after ") + p.cambio : ""));
+        if (p.cambio) {
+            std::string sql = p.cambio;
+            sql.replace(sql.find("{t}"), 3, t);
+            s.BaseTrabajo.execute(sql);
+        }
+        const auto esperado = solo(p.libro, p.cc);
+        EXPECT_EQ(enTurno(p.libro, p.cc), esperado);
+    }
+    // The last one refuses the broken date, on each row of the voucher.
+    const auto ultimo = solo(GenerarDiario::kLibroMayor61, false);
+    ASSERT_FALSE(ultimo.empty());
+    EXPECT_NE(ultimo.front().find("campo 15"), std::string::npos) << ultimo.front();
+}
+
 // A character the workstation's code page cannot hold is written as "?" and counted.
 TEST_F(Diario, UnCaracterSinEquivalenteSeEscribeComoInterrogacionYSeCuenta) {
     const db::Date f = *db::Date::make(2024, 3, 9);

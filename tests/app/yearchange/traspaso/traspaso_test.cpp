@@ -249,11 +249,8 @@ TEST_F(Traspaso, RecoveringTheNewYearGivesBackTheClosingBalances) {
         const Currency me = viejo.SaldoDocumento(ti, se, nu, c, a, s.ArchivosEmpresa[tabla::SE]);
         if (!nacional && (me.isZero() || std::fabs(mn.toDouble() / me.toDouble()) <= 0.01)) continue;   // listed
         EXPECT_EQ(nuevo.SaldoDocumento(ti, se, nu, c, a, n.ArchivosEmpresa[tabla::SN]).toPlain(), mn.toPlain()) << nu;
-        if (!nacional) {   // a foreign balance takes the sign of the national one
-            const bool opuestos = (mn > Currency()) != (me > Currency());
-            EXPECT_EQ(nuevo.SaldoDocumento(ti, se, nu, c, a, n.ArchivosEmpresa[tabla::SE]).toPlain(),
-                      (opuestos ? -me : me).toPlain())
-                << nu;
+        if (!nacional) {   // a foreign balance keeps its own sign
+            EXPECT_EQ(nuevo.SaldoDocumento(ti, se, nu, c, a, n.ArchivosEmpresa[tabla::SE]).toPlain(), me.toPlain()) << nu;
         }
         ++documentos;
     }
@@ -321,11 +318,13 @@ TEST_F(Traspaso, AccountLinesFollowTheRoutingAndTheZeroTestOfTheirOwnCurrency) {
     EXPECT_TRUE(listada);
 }
 
-// Documents: national ones at the year-end rate, foreign ones keeping their national balance.
+// Documents: national ones at the year-end rate, foreign ones keeping their national balance; each
+// currency's balance opens the new year with its own sign, also where the two signs differ (a
+// foreign invoice paid by more national currency than it booked).
 TEST_F(Traspaso, DocumentLinesKeepTheirNationalBalanceAndListWhatTheyCannotCarry) {
     tasaFinDeAnio("3.80");
     const std::string cta = "1690010", aux = contable::kCliente;
-    cuenta(cta, 1, 0);
+    cuenta(cta, 1, 0, 1);   // a current account kept by auxiliary
     saldoCuenta(cta, "0", "0", aux);
     struct Caso {
         const char* numero;
@@ -333,21 +332,29 @@ TEST_F(Traspaso, DocumentLinesKeepTheirNationalBalanceAndListWhatTheyCannotCarry
         const char* mn;
         const char* me;
         const char* moneda;   // nullptr: no line, listed
-        const char* debe;
+        const char* debe;     // in the line's currency; with their MN beside them
         const char* debeMN;
+        const char* haber;
+        const char* haberMN;
         double tasa;
     };
     const std::vector<Caso> casos{
-        {"1", "N", "250.00", "80.00", "N", "250.00", "250.00", 3.80},
-        {"2", "E", "345.00", "-100.00", "E", "100.00", "345.00", 3.45},
-        {"3", "E", "0", "50.00", nullptr, "", "", 0},
-        {"4", "E", "1.00", "100.00", nullptr, "", "", 0},   // rate exactly 0.01
-        {"5", "E", "123456.78", "37411.13", "E", "37411.13", "123456.78", 123456.78 / 37411.13},   // no cent lost
+        {"1", "N", "250.00", "80.00", "N", "250.00", "250.00", "0.00", "0.00", 3.80},
+        {"2", "E", "345.00", "-100.00", "E", "0.00", "0.00", "100.00", "-345.00", 3.45},
+        {"3", "E", "0", "50.00", nullptr, "", "", "", "", 0},
+        {"4", "E", "1.00", "100.00", nullptr, "", "", "", "", 0},   // rate exactly 0.01
+        {"5", "E", "123456.78", "37411.13", "E", "37411.13", "123456.78", "0.00", "0.00", 123456.78 / 37411.13},   // no cent lost
+        {"6", "E", "-22.98", "100.00", "E", "100.00", "-22.98", "0.00", "0.00", 0.2298},   // 377.02 paid by 400.00
+        {"7", "E", "-1200.00", "-300.00", "E", "0.00", "0.00", "300.00", "1200.00", 4.0},
     };
     for (const auto& c : casos) documento(cta, aux, c.numero, c.original, c.mn, c.me);
     const auto r = pasar(pedido({8}));
     ASSERT_TRUE(r.completo) << r.error;
     const auto ls = lineas(cta);
+    shell::Sesion n;
+    sesionNueva(n);
+    common::clsCalculoSaldos nuevo(n.BaseEmpresa, L());
+    nuevo.Periodo("01");
     for (const auto& c : casos) {
         const LineaDiario* l = nullptr;
         for (const auto& x : ls)
@@ -363,10 +370,20 @@ TEST_F(Traspaso, DocumentLinesKeepTheirNationalBalanceAndListWhatTheyCannotCarry
         EXPECT_EQ(l->Moneda, c.moneda) << c.numero;
         EXPECT_EQ(l->Debe.toPlain(), c.debe) << c.numero;
         EXPECT_EQ(l->DebeMN.toPlain(), c.debeMN) << c.numero;
+        EXPECT_EQ(l->Haber.toPlain(), c.haber) << c.numero;
+        EXPECT_EQ(l->HaberMN.toPlain(), c.haberMN) << c.numero;
         EXPECT_DOUBLE_EQ(l->Tipo_de_Cambio, c.tasa) << c.numero;
         EXPECT_EQ(db::text::trim(l->Auxiliar), aux);
         EXPECT_EQ(l->Tipo_Documento, "01");
         EXPECT_EQ(l->Serie_Documento, "F009");
+        // The new year's document rows: the closing balance of each currency, sign and all.
+        const auto& a = n.ArchivosEmpresa;
+        EXPECT_EQ(nuevo.SaldoDocumento("01", "F009", c.numero, cta, aux, a[tabla::SN]).toPlain(), C(c.mn).toPlain())
+            << c.numero;
+        if (std::string(c.original) != "N") {
+            EXPECT_EQ(nuevo.SaldoDocumento("01", "F009", c.numero, cta, aux, a[tabla::SE]).toPlain(), C(c.me).toPlain())
+                << c.numero;
+        }
     }
 }
 
