@@ -3,6 +3,7 @@
 // balances against a recovery of the month, and the failures that must change nothing.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <optional>
@@ -16,6 +17,8 @@
 #include "ZQ0UDME/DiferenciaCambio.h"
 #include "asientos/LineaDiario.h"
 #include "asientos/Transaccion.h"
+#include "bloqueo_en_espera.h"
+#include "common/ControlErrores.h"
 #include "database/TablasEmpresa.h"
 #include "db/text.h"
 #include "empresa_contable.h"
@@ -113,6 +116,21 @@ protected:
 
 
     long long contar(const std::string& sql) { return db().scalar(sql)->toInt(); }
+
+    // What a run that fails must leave as it was: the month's journal, "Di", the assets and the
+    // balances.
+    std::pair<std::vector<std::string>, std::map<std::string, Currency>> foto() {
+        std::vector<std::string> filas;
+        for (const char* t : {"Tr052024", "Di", "Ac2024"}) {
+            auto st = db().prepare(std::string("SELECT * FROM ") + t + " ORDER BY 1");
+            while (st.step()) {
+                std::string f = t;
+                for (int i = 0; i < st.columnCount(); ++i) f += "|" + st.column(i).toText();
+                filas.push_back(f);
+            }
+        }
+        return std::make_pair(filas, CeldasSaldos());
+    }
 };
 
 // ------------------------------------------------------------------------ accounts and rates
@@ -444,18 +462,6 @@ TEST_F(Ejemplos, BalancesValuedAtTheRateOfTheirSign) {
 // ---------------------------------------------------------------------------------- faults
 
 TEST_F(Diferencia, RefusalsAndFailuresChangeNothing) {
-    auto foto = [&] {
-        std::vector<std::string> filas;
-        for (const char* t : {"Tr052024", "Di", "Ac2024"}) {
-            auto st = db().prepare(std::string("SELECT * FROM ") + t + " ORDER BY 1");
-            while (st.step()) {
-                std::string f = t;
-                for (int i = 0; i < st.columnCount(); ++i) f += "|" + st.column(i).toText();
-                filas.push_back(f);
-            }
-        }
-        return std::make_pair(filas, CeldasSaldos());
-    };
     const auto antes = foto();
     struct Caso {
         const char* nombre;
@@ -464,8 +470,6 @@ TEST_F(Diferencia, RefusalsAndFailuresChangeNothing) {
         udme::DatosDiferencia datos;
         std::string mensaje;   // what the failure's text holds
     };
-    std::optional<db::Database> otra;
-    std::optional<db::Transaction> retenida;
     auto d = datos();
     auto sinCentro = d;
     sinCentro.centroCosto = "";
@@ -480,17 +484,6 @@ TEST_F(Diferencia, RefusalsAndFailuresChangeNothing) {
          [&] { db().execute("UPDATE xCtbCierres SET Abril = 1 WHERE " + db::quoteName("Año") + " = '2024'"); },
          [&] { db().execute("UPDATE xCtbCierres SET Abril = 0 WHERE " + db::quoteName("Año") + " = '2024'"); }, d,
          udme::kMesBloqueado},
-        {"the write lock held by another station",
-         [&] {
-             otra.emplace(db::Database::open(db().path(), s.ClaveBase));
-             retenida.emplace(otra->transaction());
-             otra->execute("UPDATE Di SET Usuario = Usuario");
-         },
-         [&] {
-             retenida.reset();
-             otra.reset();
-         },
-         d, udme::kEnUso},
         {"a destination cycle on the loss account",
          [&] {
              db().execute("INSERT INTO MPl2024 (Cuenta_Generadora, Cuenta, Debe, Haber) VALUES "
@@ -515,6 +508,78 @@ TEST_F(Diferencia, RefusalsAndFailuresChangeNothing) {
         EXPECT_NE(r.error.find(c.mensaje), std::string::npos) << r.error;
         EXPECT_TRUE(foto() == antes);
     }
+}
+
+// Another station holds the company's write lock when the run starts. Released while the run
+// waits, the run goes on and writes what it writes without the wait; never released, the user is
+// asked whether to go on waiting and, declining, gets the "in use" message with nothing written.
+TEST_F(Diferencia, AHeldWriteLockIsWaitedForUnderTheRetryRule) {
+    auto contenido = [&] {
+        std::multiset<Linea> out;
+        for (const char* n : {"000002", "000003"})
+            for (auto l : lineas800(n)) {
+                l.chain = 0;
+                out.insert(l);
+            }
+        return out;
+    };
+    ASSERT_TRUE(correr(datos()).completo);
+    const auto lineasLibre = contenido();
+    const auto celdasLibre = CeldasSaldos();
+    ASSERT_FALSE(lineasLibre.empty());
+    const auto opciones = ReabrirConEsperaCorta(db(), s.ClaveBase);
+    auto otra = db::Database::open(db().path(), opciones);
+    const auto ceder = app::ReintentoPorBloqueo::ceder;
+    const auto paciencia = app::ReintentoPorBloqueo::paciencia();
+    struct Restaurar {
+        std::function<void()> ceder;
+        std::chrono::milliseconds paciencia;
+        ~Restaurar() {
+            app::ReintentoPorBloqueo::ceder = std::move(ceder);
+            app::ReintentoPorBloqueo::paciencia(paciencia);
+        }
+    } restaurar{ceder, paciencia};
+
+    // Released at the run's first wait.
+    otra.execute("BEGIN IMMEDIATE");
+    bool retenida = true;
+    app::ReintentoPorBloqueo::ceder = [&] {
+        if (!retenida) return;
+        otra.execute("ROLLBACK");
+        retenida = false;
+    };
+    auto r = correr(datos());
+    EXPECT_FALSE(retenida) << "the run did not wait for the other station";
+    ASSERT_TRUE(r.completo) << r.error;
+    EXPECT_EQ(contenido(), lineasLibre);
+    EXPECT_EQ(CeldasSaldos(), celdasLibre);
+    EXPECT_TRUE(msgs.texts().empty());
+
+    // Never released: after the quiet waits the question; No leaves everything as it was.
+    app::ReintentoPorBloqueo::ceder = [] {};
+    app::ReintentoPorBloqueo::paciencia(std::chrono::milliseconds(0));
+    const auto antes = foto();
+    otra.execute("BEGIN IMMEDIATE");
+    msgs.answer(ui::Answer::No);
+    r = correr(datos());
+    otra.execute("ROLLBACK");
+    EXPECT_FALSE(r.completo);
+    EXPECT_EQ(r.error, udme::kEnUso);
+    EXPECT_EQ(r.lineasDocumentos + r.lineasSaldos, 0);
+    ASSERT_EQ(msgs.texts().size(), 1u);
+    EXPECT_NE(msgs.texts()[0].find(" ¿Desea reintentar?"), std::string::npos) << msgs.texts()[0];
+    EXPECT_TRUE(foto() == antes);
+}
+
+// A supervisor locks the month while the run waits for another station: the lock is read under
+// the run's own write lock, and nothing is written.
+TEST_F(Diferencia, AMonthLockedWhileTheRunWaitsIsRefused) {
+    const auto antes = foto();
+    const auto r = ConBloqueoMientrasEspera(db(), s.ClaveBase, "2024", "05", [&] { return correr(datos()); });
+    EXPECT_FALSE(r.completo);
+    EXPECT_EQ(r.error, udme::kMesBloqueado);
+    db().execute("UPDATE xCtbCierres SET Abril = 0 WHERE " + db::quoteName("Año") + " = '2024'");
+    EXPECT_TRUE(foto() == antes);
 }
 
 TEST_F(Diferencia, OpeningChecksInTheirOrder) {
