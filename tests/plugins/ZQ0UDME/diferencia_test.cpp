@@ -1,6 +1,7 @@
 // The month's exchange difference on the posted company-year (period 05, April): the accounts and
 // rates of the year, the difference lines against sums of the journal, the vouchers, a rerun, the
-// balances against a recovery of the month, and the failures that must change nothing.
+// balances against a recovery of the month and of the year, a held write lock waited for, and the
+// failures that must change nothing.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -23,6 +24,7 @@
 #include "db/text.h"
 #include "empresa_contable.h"
 #include "recovery/Recuperacion.h"
+#include "recuperacion_completa.h"
 
 namespace vorlan::test {
 namespace {
@@ -269,6 +271,25 @@ TEST_F(Diferencia, ASecondRunChangesNothingAndBalancesEqualARecoveryOfTheMonth) 
     const auto rec = recovery::RecuperacionSaldos(s, silencio).Ejecutar({false, false});
     ASSERT_TRUE(rec.completo) << rec.error;
     EXPECT_EQ(CeldasSaldos(), celdasUna);
+}
+
+// A run in March, a month without difference vouchers of before (the runs of April take the
+// posted year's own ones back): a full recovery after it, and after a second run, changes no
+// column of any balance row.
+TEST_F(Diferencia, AFullRecoveryAfterARunChangesNoColumnOfAnyBalanceRow) {
+    auto c = contexto();
+    c.mes = "04";
+    auto d = datos();
+    d.compra[3] = 3.81;
+    d.venta[3] = 3.815;
+    for (int vez = 1; vez <= 2; ++vez) {
+        SCOPED_TRACE(vez);
+        const auto r = udme::Ejecutar(c, d);
+        ASSERT_TRUE(r.completo) << r.error;
+        EXPECT_GT(r.lineasDocumentos, 0);
+        EXPECT_GT(r.lineasSaldos, 0);
+        EXPECT_EQ(CambiosDeUnaRecuperacionCompleta(s), "");
+    }
 }
 
 // A payment of April entered before its foreign invoice of February: the document's row is the
