@@ -101,6 +101,7 @@ TEST_F(Cierre, VouchersTheReRatingLeavesUnbalancedAreNamedAndListed) {
     vorlan::ui::modalDialogs() = [&](QDialog& d) {
         auto* lista = dynamic_cast<vorlan::frmErrores*>(&d);
         ASSERT_NE(lista, nullptr);
+        lista->grab().save(QDir::temp().filePath("vorlan-cierre-descuadrados.png"));
         for (int i = 0; i < lista->List1()->count(); ++i) listados.push_back(lista->List1()->item(i)->text().toStdString());
     };
     Ventana w(s, {});

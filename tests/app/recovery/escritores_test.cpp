@@ -41,7 +41,8 @@ TEST_F(Escritores, LineCommandsAndVoucherRemovalLeaveWhatAFullRecoveryBuilds) {
         return e;
     };
     // A budgeted expense; a foreign expense split in thirds; an expense with a cost centre and its
-    // class 9/79 pair; a sale on a new document; a fixed asset bought on a new invoice.
+    // class 9/79 pair; a sale on a new document; a fixed asset bought on a new invoice; a part
+    // payment of a foreign invoice of before.
     ASSERT_TRUE(a.voucher("006", "000011", V{a.linea("656", "40.00", "0"), a.linea("101", "0", "40.00")}));
     ASSERT_TRUE(a.voucher("006", "000012", V{a.linea("6031", "12.34", "0", "E"), a.linea("1042", "0", "12.34", "E")}));
     ASSERT_TRUE(a.voucher("006", "000013", V{conCentro(a.linea("63111", "50.00", "0")), a.linea("101", "0", "50.00")}));
@@ -57,6 +58,10 @@ TEST_F(Escritores, LineCommandsAndVoucherRemovalLeaveWhatAFullRecoveryBuilds) {
         ASSERT_TRUE(a.voucher("600", "000011",
                               V{activo, a.documento("4212", "0", "300.00", contable::kProveedor, "01", "F001", "00000151")}));
     }
+    // A part payment of a foreign invoice of before: its document's latest movement.
+    ASSERT_TRUE(a.voucher("012", "000011",
+                          V{a.documento("4212", "100.00", "0", contable::kProveedor, "01", "F003", "00000009", "E"),
+                            a.documento("1042", "0", "100.00", contable::kProveedor, "81", "", "00000078", "E")}));
     ASSERT_TRUE(msgs.texts().empty()) << msgs.texts().front();
     EXPECT_EQ(CambiosDeUnaRecuperacionCompleta(s), "");
 
