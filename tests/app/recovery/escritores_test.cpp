@@ -65,20 +65,19 @@ TEST_F(Escritores, LineCommandsAndVoucherRemovalLeaveWhatAFullRecoveryBuilds) {
     ASSERT_TRUE(msgs.texts().empty()) << msgs.texts().front();
     EXPECT_EQ(CambiosDeUnaRecuperacionCompleta(s), "");
 
-    // Lines changed: the budgeted expense and its counterpart to 55.00, the foreign expense to
-    // another amount and account of the same split.
-    a.abrir("006", "000011");
-    for (const char* cuenta : {"656", "101"}) {
-        const auto l = linea("006000011", cuenta);
+    // Lines changed: the budgeted expense and its counterpart to 55.00, the split foreign expense
+    // and its counterpart to 7.77.
+    struct Cambio {
+        const char* numero;
+        const char* cuenta;
+        const char* importe;
+    };
+    for (const Cambio& c : {Cambio{"000011", "656", "55.00"}, Cambio{"000011", "101", "55.00"},
+                            Cambio{"000012", "6031", "7.77"}, Cambio{"000012", "1042", "7.77"}}) {
+        a.abrir("006", c.numero);
+        const auto l = linea(std::string("006") + c.numero, c.cuenta);
         auto e = vouchers::EntradaDesde(l);
-        (e.Debe.isZero() ? e.Haber : e.Debe) = *db::Currency::parse("55.00");
-        ASSERT_TRUE(a.modificar(static_cast<std::int32_t>(l.Registro), e)) << msgs.texts().back();
-    }
-    a.abrir("006", "000012");
-    for (const char* cuenta : {"6031", "1042"}) {
-        const auto l = linea("006000012", cuenta);
-        auto e = vouchers::EntradaDesde(l);
-        (e.Debe.isZero() ? e.Haber : e.Debe) = *db::Currency::parse("7.77");
+        (e.Debe.isZero() ? e.Haber : e.Debe) = *db::Currency::parse(c.importe);
         ASSERT_TRUE(a.modificar(static_cast<std::int32_t>(l.Registro), e)) << msgs.texts().back();
     }
     ASSERT_TRUE(msgs.texts().empty()) << msgs.texts().front();

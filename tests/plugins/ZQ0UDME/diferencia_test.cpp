@@ -117,6 +117,17 @@ protected:
     }
 
 
+    // The lines of the run's two vouchers, whatever their keys.
+    std::multiset<Linea> lineasDiferencia() {
+        std::multiset<Linea> out;
+        for (const char* n : {"000002", "000003"})
+            for (auto l : lineas800(n)) {
+                l.chain = 0;
+                out.insert(l);
+            }
+        return out;
+    }
+
     long long contar(const std::string& sql) { return db().scalar(sql)->toInt(); }
 
     // What a run that fails must leave as it was: the month's journal, "Di", the assets and the
@@ -248,21 +259,12 @@ TEST_F(Diferencia, ASecondRunChangesNothingAndBalancesEqualARecoveryOfTheMonth) 
     }
     ASSERT_TRUE(correr(datos()).completo);
     const auto celdasUna = CeldasSaldos();
-    auto contenido = [&] {
-        std::multiset<Linea> out;
-        for (const char* n : {"000002", "000003"})
-            for (auto l : lineas800(n)) {
-                l.chain = 0;
-                out.insert(l);
-            }
-        return out;
-    };
-    const auto lineasUna = contenido();
+    const auto lineasUna = lineasDiferencia();
     const auto total = contar("SELECT COUNT(*) FROM Tr052024");
 
     const auto r = correr(datos());
     ASSERT_TRUE(r.completo) << r.error;
-    EXPECT_EQ(contenido(), lineasUna);
+    EXPECT_EQ(lineasDiferencia(), lineasUna);
     EXPECT_EQ(contar("SELECT COUNT(*) FROM Tr052024"), total);
     EXPECT_EQ(CeldasSaldos(), celdasUna);
     EXPECT_EQ(celdasUna.at("Sa2024|1041|" + plugins::columnaPeriodo(5, 1)), cur("-30"));
@@ -535,17 +537,8 @@ TEST_F(Diferencia, RefusalsAndFailuresChangeNothing) {
 // waits, the run goes on and writes what it writes without the wait; never released, the user is
 // asked whether to go on waiting and, declining, gets the "in use" message with nothing written.
 TEST_F(Diferencia, AHeldWriteLockIsWaitedForUnderTheRetryRule) {
-    auto contenido = [&] {
-        std::multiset<Linea> out;
-        for (const char* n : {"000002", "000003"})
-            for (auto l : lineas800(n)) {
-                l.chain = 0;
-                out.insert(l);
-            }
-        return out;
-    };
     ASSERT_TRUE(correr(datos()).completo);
-    const auto lineasLibre = contenido();
+    const auto lineasLibre = lineasDiferencia();
     const auto celdasLibre = CeldasSaldos();
     ASSERT_FALSE(lineasLibre.empty());
     const auto opciones = ReabrirConEsperaCorta(db(), s.ClaveBase);
@@ -572,7 +565,7 @@ TEST_F(Diferencia, AHeldWriteLockIsWaitedForUnderTheRetryRule) {
     auto r = correr(datos());
     EXPECT_FALSE(retenida) << "the run did not wait for the other station";
     ASSERT_TRUE(r.completo) << r.error;
-    EXPECT_EQ(contenido(), lineasLibre);
+    EXPECT_EQ(lineasDiferencia(), lineasLibre);
     EXPECT_EQ(CeldasSaldos(), celdasLibre);
     EXPECT_TRUE(msgs.texts().empty());
 
