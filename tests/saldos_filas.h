@@ -48,4 +48,36 @@ inline std::map<std::string, std::vector<std::string>> FilasDeSaldos(db::Databas
     return r;
 }
 
+// The rows of a state that the other lacks, for a readable failure: "- " only in a, "+ " only in b.
+inline std::vector<std::string> DiferenciaFilas(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+    std::multiset<std::string> ma(a.begin(), a.end()), mb(b.begin(), b.end());
+    std::vector<std::string> r;
+    for (const auto& x : ma)
+        if (ma.count(x) > mb.count(x)) r.push_back("- " + x);
+    for (const auto& x : mb)
+        if (mb.count(x) > ma.count(x)) r.push_back("+ " + x);
+    r.erase(std::unique(r.begin(), r.end()), r.end());
+    return r;
+}
+// The same by table (FilasDeSaldos), each row led by its table's name.
+inline std::vector<std::string> DiferenciaFilas(const std::map<std::string, std::vector<std::string>>& a,
+                                                const std::map<std::string, std::vector<std::string>>& b) {
+    std::vector<std::string> r;
+    for (const auto& [t, filas] : a) {
+        const auto it = b.find(t);
+        for (auto& d : DiferenciaFilas(filas, it == b.end() ? std::vector<std::string>{} : it->second))
+            r.push_back(t + " " + d);
+    }
+    for (const auto& [t, filas] : b)
+        if (!a.count(t))
+            for (auto& d : DiferenciaFilas({}, filas)) r.push_back(t + " " + d);
+    return r;
+}
+// One row a line; empty for none.
+inline std::string MostrarFilas(const std::vector<std::string>& filas) {
+    std::string r;
+    for (const auto& f : filas) r += f + "\n";
+    return r;
+}
+
 } // namespace vorlan::test

@@ -7,9 +7,11 @@
 
 #include "app/common/Formularios.h"
 #include "common/Mensajes.h"
+#include "frmErrores.h"
 #include "host/Anfitrion.h"
 #include "host/Herramientas.h"
 #include "startup/Inicio.h"
+#include "ui/messages.h"
 #include "ui_Cierre.h"
 
 namespace vorlan::recovery {
@@ -79,7 +81,17 @@ void Cierre::cmdStandard_Click(int index) {
         if (!r.compactada)
             app::MsgWarning("Los saldos se recuperaron, pero la base de datos no se pudo compactar porque está "
                             "siendo usada. Se compactará en otra ocasión.");
-        app::ShowStandardMessage(14);
+        if (r.descuadrados.empty()) {
+            app::ShowStandardMessage(14);
+        } else {
+            // The end names the first vouchers the re-rating left unbalanced; the list holds them all.
+            app::MsgWarning(MensajeFinal(r));
+            std::vector<std::string> entradas;
+            for (const auto& v : r.descuadrados) entradas.push_back(TextoDescuadrado(v));
+            frmErrores lista(this);
+            ListarErrores(lista, entradas);
+            ui::modalDialogs()(lista);
+        }
     }
     Estado("Listo...");
     accept();

@@ -261,14 +261,29 @@ void RecuperacionSaldos::CalcularSaldosMes(bool bloqueado) {
     std::string voucher;
     std::int64_t orden = 0;
     int hechas = 0;
+    // The voucher in hand: its national sums as stored and as prepared.
+    VoucherDescuadrado sumas;
+    Currency debeAntes, haberAntes;
+    const auto cerrarVoucher = [&] {
+        const auto centimos = [](Currency x) { return x.rounded(2, db::Rounding::HalfAwayFromZero); };
+        const bool movido = sumas.debeMN != debeAntes || sumas.haberMN != haberAntes;
+        if (movido && centimos(sumas.debeMN) != centimos(sumas.haberMN)) descuadrados_.push_back(sumas);
+    };
     recorrerMes([&](LineaMes& l, const asientos::CabezasMes& cabezas) {
         if (!bloqueado) {
             cambios.Antes(l);
             if (hechas == 0 || l.TipoNumero != voucher) {
+                if (hechas > 0) cerrarVoucher();
                 voucher = l.TipoNumero;
                 orden = 0;
+                sumas = {s_.MesProceso, l.Tipo, l.Numero, {}, {}};
+                debeAntes = haberAntes = Currency();
             }
+            debeAntes += l.DebeMN;
+            haberAntes += l.HaberMN;
             asientos::PrepararLinea(l, ++orden, CuentaCompanera(l, cabezas.cuentas), c);
+            sumas.debeMN += l.DebeMN;
+            sumas.haberMN += l.HaberMN;
             cambios.Despues(l);
         }
         asientos::PostingsDe(l, cabezas.companera(l), 1, p, [&](plugins::LineaSaldos& q) { saldos.Agregar(q); });
@@ -279,6 +294,7 @@ void RecuperacionSaldos::CalcularSaldosMes(bool bloqueado) {
         }
         avanzar(++hechas, n);
     });
+    if (!bloqueado && hechas > 0) cerrarVoucher();
     cambios.Escribir(db, tr);
     if (cuentasAno_) saldos.EscribirPeriodo();
     else saldos.Escribir();
@@ -399,6 +415,7 @@ ResultadoRecuperacion RecuperacionSaldos::Ejecutar(const OpcionesRecuperacion& o
         configurarMotor();
         cargarPlan();
         contadorOrden_ = 0;
+        descuadrados_.clear();
         int primero = ultimo;
         // A full run fills the balance tables it made again: their plain indexes are built at its end.
         std::optional<plugins::IndicesDiferidos> diferidos;
@@ -475,6 +492,8 @@ ResultadoRecuperacion RecuperacionSaldos::Ejecutar(const OpcionesRecuperacion& o
         return r;
     }
     r.completo = true;
+    r.descuadrados = std::move(descuadrados_);
+    descuadrados_.clear();
     if (o.hastaEsteMes) {
         // The file is compacted after the commit when the run left free pages worth giving back
         // (the re-created tables take the dropped tables' pages first); a file that another
@@ -496,6 +515,25 @@ ResultadoRecuperacion RecuperacionSaldos::Ejecutar(const OpcionesRecuperacion& o
     for (auto& fila : s_.TablasModificadas) fila.fill(-1);
     avance_.Estado("Listo...");
     return r;
+}
+
+// ------------------------------------------------------------------------ the run's report
+
+std::string TextoDescuadrado(const VoucherDescuadrado& v) {
+    const std::string periodo = common::EsMesProceso(v.mes) ? common::clsCadenas::NombreMes(std::stoi(v.mes) - 1) : v.mes;
+    return "Voucher " + text::trim(v.tipo) + "-" + text::trim(v.numero) + " de " + periodo +
+           " descuadrado en MN: Debe " + v.debeMN.toPlain(2) + " Haber " + v.haberMN.toPlain(2);
+}
+
+std::string MensajeFinal(const ResultadoRecuperacion& r) {
+    std::string m = app::TextoMensajeEstandar(14);
+    if (r.descuadrados.empty()) return m;
+    constexpr std::size_t kMostrados = 10;
+    m += "\n\nLos tipos de cambio recalculados dejaron " + std::to_string(r.descuadrados.size()) +
+         (r.descuadrados.size() == 1 ? " voucher descuadrado" : " vouchers descuadrados") + " en moneda nacional:";
+    for (std::size_t i = 0; i < r.descuadrados.size() && i < kMostrados; ++i) m += "\n" + TextoDescuadrado(r.descuadrados[i]);
+    if (r.descuadrados.size() > kMostrados) m += "\ny " + std::to_string(r.descuadrados.size() - kMostrados) + " más.";
+    return m;
 }
 
 // ------------------------------------------------------------------------------- year change

@@ -52,12 +52,28 @@ struct OpcionesRecuperacion {
     bool amarres = false;        // chkAmarres: regenerate the destination lines of each month
 };
 
+// A voucher whose lines the run re-rated at their document date's rate (a line typed at another
+// rate with the buying or selling kind) and left with national debits and credits apart.
+struct VoucherDescuadrado {
+    std::string mes;            // the period, "01".."14"
+    std::string tipo, numero;
+    db::Currency debeMN, haberMN;
+    bool operator==(const VoucherDescuadrado&) const = default;
+};
+
 struct ResultadoRecuperacion {
     bool completo = false;                       // committed
     std::string error;                           // the failure shown, when not complete
     std::vector<std::string> periodosBloqueados; // names of locked periods recomputed as stored
     bool compactada = true;                      // full run: false when the file could not be compacted
+    std::vector<VoucherDescuadrado> descuadrados;   // in period and voucher order
 };
+
+// One voucher of the list: "Voucher 006-000001 de Abril descuadrado en MN: Debe 377.02 Haber 370.00".
+std::string TextoDescuadrado(const VoucherDescuadrado& v);
+// The message that ends a committed run: "Proceso completo." and, when the run left vouchers
+// unbalanced in national currency, the first ten of them and how many more.
+std::string MensajeFinal(const ResultadoRecuperacion& r);
 
 class RecuperacionSaldos {
 public:
@@ -71,7 +87,7 @@ public:
     bool TablasEnUso();
 
     // The run. Shows nothing itself but standard message 20 for a held lock: the caller shows the
-    // result (the error, "Proceso completo.", the locked periods). MesProceso and ArchivoTrMes are
+    // result (the error, MensajeFinal, the locked periods, the unbalanced vouchers). MesProceso and ArchivoTrMes are
     // restored on every exit; the window's refresh flags are raised after a committed run.
     ResultadoRecuperacion Ejecutar(const OpcionesRecuperacion& opciones);
 
@@ -85,6 +101,8 @@ public:
     void BorrarPresupuestoPeriodo(const std::string& mes);
     void EliminarCeros();
     void ReconstruirIndices();
+    // Prepares and posts the month's lines (a locked month's as stored); a voucher whose
+    // national sums the preparation moved and left apart joins the run's unbalanced vouchers.
     void CalcularSaldosMes(bool bloqueado = false);
     void CalcularSaldosPresupuesto();
     void RegenerarAsientosDestino();
@@ -115,6 +133,8 @@ private:
     std::unique_ptr<plugins::UDSaldosCTB::Acumulador> cuentasAno_;
     std::int32_t contadorOrden_ = 0;
     std::int64_t ultimoAvance_ = 0;
+    // Vouchers the run's re-rating left unbalanced in national currency.
+    std::vector<VoucherDescuadrado> descuadrados_;
 };
 
 // The year change's check that no other station uses the company-year database: false, after

@@ -438,8 +438,6 @@ asientos::LineaDiario Linea(const imhec::Contexto& c, const LineaPreparada& p) {
     if (v.fecha) l.Fecha_Operacion = *v.fecha;
     l.Fecha = Date::today();
     l.Usuario = c.usuario;
-    const auto orden = static_cast<std::int32_t>(std::min<std::int64_t>(p.numero, INT32_MAX));
-    l.ORDEN = l.ORDENId = orden;
     return l;
 }
 
@@ -480,9 +478,13 @@ ResultadoImportacion Importar(const imhec::Contexto& c, const Opciones& o, std::
         imhec::EscritorLineas w(c, m.tablas());
         for (const auto& a : r.verificacion.auxiliares) CrearAuxiliar(w, a);
         std::size_t hechas = 0;
+        // Each voucher's lines numbered in their order, its destination lines among them, as the
+        // voucher window and a recovery number them: the document rows take the number.
+        std::map<std::string, std::int32_t> ordenes;   // voucher key -> lines so far
         for (const auto& p : lineas) {
             asientos::LineaDiario l = Linea(c, p);
-            const std::int32_t orden = l.ORDEN;
+            std::int32_t& orden = ordenes[l.TipoNumero];
+            l.ORDEN = l.ORDENId = ++orden;
             // A share or a balance that the line takes past the range of an amount: the line is named.
             const auto fueraDeRango = [&](const std::exception& e) {
                 const bool debito = p.v.debe > Currency();
@@ -491,7 +493,7 @@ ResultadoImportacion Importar(const imhec::Contexto& c, const Opciones& o, std::
                                                           text::trim(p.campo(debito ? 8 : 9)) + ". " + e.what());
             };
             try {
-                w.EscribirLinea(l, [orden] { return orden; });
+                w.EscribirLinea(l, [&orden] { return ++orden; });
             } catch (const db::DbError& e) {
                 if (e.code() != db::jet::Overflow) throw;
                 throw fueraDeRango(e);

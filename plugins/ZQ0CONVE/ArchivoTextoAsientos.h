@@ -139,8 +139,8 @@ std::string MensajeImportacion(const ResultadoImportacion& r);
 using Avance = std::function<void(double)>;
 
 // Checks the text and, when no line is in error, writes it in one transaction: the auxiliaries
-// to add, then each line (in the file's order, ORDEN its line number) with its destination lines
-// and their postings. A locked month is refused; a failure anywhere rolls everything back and
+// to add, then each line (in the file's order) with its destination lines and their postings, each
+// voucher's lines numbered 1, 2, ... in that order (ORDEN) as the voucher window numbers them. A locked month is refused; a failure anywhere rolls everything back and
 // comes back in `error`. Nothing is thrown.
 ResultadoImportacion Importar(const imhec::Contexto& c, const Opciones& o, std::string_view texto,
                               Contribuyentes& contribuyentes, const Avance& avance = {});

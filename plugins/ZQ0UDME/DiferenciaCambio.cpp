@@ -12,6 +12,7 @@
 #include "asientos/Numeracion.h"
 #include "asientos/SaldosVacios.h"
 #include "asientos/Transaccion.h"
+#include "common/ControlErrores.h"
 #include "common/NombresTablas.h"
 #include "common/clsCadenas.h"
 #include "common/clsCalculoSaldos.h"
@@ -534,30 +535,28 @@ Resultado Ejecutar(const Contexto& c, const DatosDiferencia& d, const Avance& av
         r.error = ex.what();
         return r;
     }
-    std::optional<db::Transaction> tx;
+    // Another station's transaction is waited out as every writer waits (the lock-retry rule);
+    // each attempt starts the run again from nothing.
     try {
-        tx.emplace(c.empresa->transaction());
+        app::ReintentoPorBloqueo reintento;
+        reintento.ejecutar([&] {
+            r = Resultado{};
+            auto tx = c.empresa->transaction();
+            const std::string rechazo = revisar(c, 0);
+            if (!rechazo.empty()) {
+                r.error = rechazo;
+                return;
+            }
+            Corrida corrida(c, d, r, avance);
+            corrida.Ejecutar();
+            tx.commit();
+            r.completo = true;
+        });
     } catch (const DbError& ex) {
-        r.error = jet::isLockConflict(ex.code()) ? std::string(kEnUso) : std::string(ex.what());
-        return r;
-    }
-    try {
-        const std::string rechazo = revisar(c, 0);
-        if (!rechazo.empty()) {
-            r.error = rechazo;
-            return r;
-        }
-        Corrida corrida(c, d, r, avance);
-        corrida.Ejecutar();
-        tx->commit();
-        r.completo = true;
-    } catch (const DbError& ex) {
-        tx.reset();
-        r.lineasDocumentos = r.lineasSaldos = 0;
+        r = Resultado{};
         r.error = jet::isLockConflict(ex.code()) ? std::string(kEnUso) : std::string(ex.what());
     } catch (const std::exception& ex) {
-        tx.reset();
-        r.lineasDocumentos = r.lineasSaldos = 0;
+        r = Resultado{};
         r.error = ex.what();
     }
     return r;

@@ -7,8 +7,9 @@
 // shared writer of vouchers (common/asientos) and the posting engine, as every writer of vouchers.
 //
 // A run is one transaction on the company-year database: its write lock is taken first (held by
-// another station: the "in use" message, nothing runs), the month lock and the balances are
-// checked inside it, and a failure anywhere rolls everything back.
+// another station: waited for under the lock-retry rule; the "in use" message when the user stops
+// waiting, nothing written), the month lock and the balances are checked inside it, and a failure
+// anywhere rolls everything back.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -105,7 +106,8 @@ using Avance = std::function<void(const std::string& paso, double fraccion)>;
 
 // The process for the period of `c` with the accounts and rates `d`: refused before anything is
 // written when the period's buying or selling rate is not above 0.001 or an account is not in the
-// chart; the "in use" text when another station holds the write lock. The accounts and rates are
+// chart; the "in use" text when another station holds the write lock and the user declines to go
+// on waiting for it (the lock-retry rule's question). The accounts and rates are
 // stored in "Di" within the run. Nothing is shown here.
 Resultado Ejecutar(const Contexto& c, const DatosDiferencia& d, const Avance& avance = {});
 

@@ -434,11 +434,14 @@ private:
         if (saldos.Filas() >= kFilasPorEscritura) saldos.Escribir();
     }
 
-    // A line of the opening voucher saved; gathered for the new year's balances as it is saved
-    // when nothing rewrites the lines afterwards.
+    // A line of the opening voucher saved, numbered after the lines saved before it as the voucher
+    // window numbers a voucher's lines (the document rows take the number); gathered for the new
+    // year's balances as it is saved when nothing rewrites the lines afterwards.
     void escribir(const asientos::LineaDiario& l) {
-        lineas_->Insertar(l);
-        if (saldosApertura_) Agregar(*saldosApertura_, l, 1);
+        asientos::LineaDiario numerada = l;
+        numerada.ORDEN = numerada.ORDENId = ++ordenApertura_;
+        lineas_->Insertar(numerada);
+        if (saldosApertura_) Agregar(*saldosApertura_, numerada, 1);
     }
 
     // The opening voucher's type among the new year's voucher types, so that it is listed with them.
@@ -497,6 +500,7 @@ private:
             DiferirIndicesSaldos();
         }
         lineas_.emplace(nueva_, apertura_);
+        ordenApertura_ = 0;
         const auto id = s_.BaseEmpresa.scalar("SELECT Id FROM xCtbBalance WHERE Nombre = ?1", {Value("Patrimonio")});
         if (!id || id->isNull()) throw DbError(jet::General, "No existe la clase Patrimonio en xCtbBalance.");
         const std::int64_t patrimonio = id->toInt();
@@ -876,6 +880,7 @@ private:
     std::optional<plugins::UDSaldosCTB::Acumulador> saldosApertura_;   // after its engine: it goes first
     bool documentosLeidos_ = false;
     std::optional<asientos::EscrituraLineas> lineas_;   // the opening journal's writer
+    std::int32_t ordenApertura_ = 0;                    // lines of the opening voucher saved so far
     std::optional<plugins::IndicesDiferidos> indicesDiferidos_;
     common::RitmoAvance ritmoAvance_;
     // What the asset lines of each account (by its key) carry in MN, as written.

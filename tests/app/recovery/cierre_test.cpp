@@ -10,9 +10,11 @@
 #include <QAbstractButton>
 #include <QKeySequence>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 
 #include "fixtures/empresa_contable.h"
+#include "frmErrores.h"
 #include "recovery/Cierre.h"
 #include "ui/messages.h"
 #include "ui_Cierre.h"
@@ -73,6 +75,66 @@ TEST_F(Cierre, ARunToTheEndStampsThePeriodAndSaysSo) {
     EXPECT_EQ(estados.back(), "Listo...");
     EXPECT_EQ(w.result(), QDialog::Accepted);
     EXPECT_EQ(s.MesProceso, "03");
+}
+
+// Foreign lines typed at 3.70 with the selling kind against national 370.00, the rate table's
+// selling rate of their date 3.7702: the full run re-rates them to 377.02 and says which vouchers
+// it left unbalanced, the first ten in its closing message, every one in the error list.
+TEST_F(Cierre, VouchersTheReRatingLeavesUnbalancedAreNamedAndListed) {
+    const auto fecha = *vorlan::db::Date::make(2024, 2, 10);
+    db().execute("DELETE FROM Ca WHERE Fecha = ?1", {vorlan::db::Value(fecha)});
+    db().execute("INSERT INTO Ca (Fecha, Compra, Venta) VALUES (?1, 3.765, 3.7702)", {vorlan::db::Value(fecha)});
+    vorlan::test::contable::Asentador a(s);
+    a.periodo("03");
+    a.dia(10);
+    for (int i = 11; i <= 22; ++i) {
+        auto me = a.linea("1042", "100.00", "0", "E");
+        me.Cambio = 3.70;
+        ASSERT_TRUE(a.voucher("006", "0000" + std::to_string(i), {me, a.linea("1041", "0", "370.00")}));
+    }
+    ASSERT_EQ(vorlan::db::Currency::fromRaw(db().scalar("SELECT SUM(DebeMN) FROM Tr032024 WHERE Tipo = '006'")->toInt()),
+              *vorlan::db::Currency::parse("4440"));
+    mensajes.clear();
+
+    std::vector<std::string> listados;
+    auto previo = vorlan::ui::modalDialogs();
+    vorlan::ui::modalDialogs() = [&](QDialog& d) {
+        auto* lista = dynamic_cast<vorlan::frmErrores*>(&d);
+        ASSERT_NE(lista, nullptr);
+        lista->grab().save(QDir::temp().filePath("vorlan-cierre-descuadrados.png"));
+        for (int i = 0; i < lista->List1()->count(); ++i) listados.push_back(lista->List1()->item(i)->text().toStdString());
+    };
+    Ventana w(s, {});
+    w.show();
+    w.ui->chkMes->setChecked(true);
+    w.ui->cmdStandard_0->click();
+    vorlan::ui::modalDialogs() = previo;
+
+    auto entrada = [](int i) {
+        return "Voucher 006-0000" + std::to_string(i) + " de Febrero descuadrado en MN: Debe 377.02 Haber 370.00";
+    };
+    ASSERT_EQ(mensajes.boxes().size(), 1u);
+    std::string esperado = "Proceso completo.\n\nLos tipos de cambio recalculados dejaron 12 vouchers descuadrados en "
+                           "moneda nacional:";
+    for (int i = 11; i <= 20; ++i) esperado += "\n" + entrada(i);
+    esperado += "\ny 2 más.";
+    EXPECT_EQ(mensajes.boxes()[0].text, esperado);
+    std::vector<std::string> todas;
+    for (int i = 11; i <= 22; ++i) todas.push_back(entrada(i));
+    EXPECT_EQ(listados, todas);
+    // The re-rating itself stays.
+    EXPECT_EQ(vorlan::db::Currency::fromRaw(db().scalar("SELECT SUM(DebeMN) FROM Tr032024 WHERE Tipo = '006'")->toInt()),
+              *vorlan::db::Currency::parse("4524.24"));
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+
+    // Re-rated once, the lines stay as they are: a second run moves nothing and names nothing.
+    mensajes.clear();
+    Ventana otra(s, {});
+    otra.show();
+    otra.ui->chkMes->setChecked(true);
+    otra.ui->cmdStandard_0->click();
+    ASSERT_EQ(mensajes.boxes().size(), 1u);
+    EXPECT_EQ(mensajes.boxes()[0].text, "Proceso completo.");
 }
 
 TEST_F(Cierre, EveryAccessKeyBelongsToOneControl) {

@@ -31,6 +31,35 @@ using vorlan::ui::ScriptedMessages;
 
 namespace {
 
+// ------------------------------------------------------------------- the closing message
+
+// The first ten unbalanced vouchers are named, then how many more; one is named alone.
+TEST(MensajeFinal, TheFirstTenUnbalancedVouchersThenHowManyMore) {
+    auto voucher = [](int i) {
+        return VoucherDescuadrado{"05", "006", "0000" + std::to_string(10 + i), *vorlan::db::Currency::parse("377.02"),
+                                  *vorlan::db::Currency::parse("370")};
+    };
+    const std::string uno = "Voucher 006-000011 de Abril descuadrado en MN: Debe 377.02 Haber 370.00";
+    EXPECT_EQ(TextoDescuadrado(voucher(1)), uno);
+    struct Caso {
+        int vouchers;
+        int nombrados;
+        std::string cola;
+    };
+    for (const Caso& c : {Caso{0, 0, ""}, Caso{1, 1, ""}, Caso{10, 10, ""}, Caso{11, 10, "\ny 1 más."}}) {
+        SCOPED_TRACE(c.vouchers);
+        ResultadoRecuperacion r;
+        r.completo = true;
+        for (int i = 1; i <= c.vouchers; ++i) r.descuadrados.push_back(voucher(i));
+        std::string esperado = "Proceso completo.";
+        if (c.vouchers > 0)
+            esperado += "\n\nLos tipos de cambio recalculados dejaron " + std::to_string(c.vouchers) +
+                        (c.vouchers == 1 ? " voucher descuadrado" : " vouchers descuadrados") + " en moneda nacional:";
+        for (int i = 1; i <= c.nombrados; ++i) esperado += "\n" + TextoDescuadrado(voucher(i));
+        EXPECT_EQ(MensajeFinal(r), esperado + c.cola);
+    }
+}
+
 // ----------------------------------------------------------------------------- the split
 
 TEST(RepartirDestino, SharesInCentsAndTheRemainderToTheRowThatReaches100) {

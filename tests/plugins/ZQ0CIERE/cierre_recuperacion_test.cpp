@@ -16,6 +16,7 @@
 #include "common/ControlErrores.h"
 #include "database/TablasEmpresa.h"
 #include "recovery/Recuperacion.h"
+#include "recuperacion_completa.h"
 #include "session/ParametrosSesion.h"
 
 namespace vorlan::test {
@@ -77,12 +78,6 @@ protected:
         asientos::Postear(motor, p);
     }
 
-    void recuperarTodo() {
-        recovery::Avance silencio;
-        const auto r = recovery::RecuperacionSaldos(s, silencio).Ejecutar({true, false});
-        ASSERT_TRUE(r.completo) << r.error;
-    }
-
     // The closing vouchers taken out of the balances and deleted, as the voucher window does.
     void quitarCierre() {
         std::vector<std::string> claves;
@@ -120,13 +115,13 @@ protected:
         const auto r = cerrar();
         ASSERT_TRUE(r.completo) << r.error;
         ASSERT_GT(r.lineas, 0);
-        const auto cerrado = CeldasSaldos();
-        recuperarTodo();
-        const auto recuperado = CeldasSaldos();
-        EXPECT_TRUE(recuperado == cerrado) << diferencias(cerrado, recuperado);
+        // A full recovery changes no column of any balance row, after the closing and after its
+        // removal.
+        EXPECT_EQ(CambiosDeUnaRecuperacionCompleta(s), "");
         quitarCierre();
         const auto quitado = CeldasSaldos();
         EXPECT_TRUE(quitado == antes) << diferencias(antes, quitado);
+        EXPECT_EQ(CambiosDeUnaRecuperacionCompleta(s), "");
     }
 };
 

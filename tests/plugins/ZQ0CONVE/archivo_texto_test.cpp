@@ -23,6 +23,7 @@
 #include "files/escritura.h"
 #include "files/windows1252.h"
 #include "recovery/Recuperacion.h"
+#include "recuperacion_completa.h"
 #include "shell/session/ParametrosSesion.h"
 
 namespace vorlan::test {
@@ -328,15 +329,23 @@ TEST_F(Convertidor, AnImportPostsLikeARecoveryOfTheMonthAndMovesTheForeignBalanc
     EXPECT_GT(r.destinos, 0);
     EXPECT_EQ(conve::MensajeImportacion(r).rfind(" 4 Registros Importados", 0), 0u);
 
-    auto st = db().prepare("SELECT ORDEN, Usuario, Cuenta, Auxiliar, Fecha_Documento, Cambio, Chain FROM Tr052024 "
-                           "WHERE Tipo = '006' AND Numero IN ('000010', '000011') ORDER BY Registro");
+    auto st = db().prepare("SELECT ORDEN, Usuario, Cuenta, Auxiliar, Fecha_Documento, Cambio, Chain, Numero, ORDENId "
+                           "FROM Tr052024 WHERE Tipo = '006' AND Numero IN ('000010', '000011') ORDER BY Registro");
     int tipeadas = 0;
+    std::string voucher;
+    int orden = 0;
     while (st.step()) {
         EXPECT_EQ(st.columnText(1), "ANA");
         EXPECT_EQ(st.columnText(4), "2024-04-15");
+        // Each voucher's lines numbered in their order, destination lines among them.
+        if (st.columnText(7) != voucher) {
+            voucher = st.columnText(7);
+            orden = 0;
+        }
+        EXPECT_EQ(st.columnInt(0), ++orden);
+        EXPECT_EQ(st.columnInt(8), orden);
         if (st.columnInt(6) == 0) {
             ++tipeadas;
-            EXPECT_EQ(st.columnInt(0), tipeadas);   // the line's number in the file
             EXPECT_EQ(st.columnText(5), "V");
         }
     }
@@ -360,17 +369,15 @@ TEST_F(Convertidor, AnImportPostsLikeARecoveryOfTheMonthAndMovesTheForeignBalanc
 }
 
 // An imported file, in both currencies with its destination lines, followed by a full recovery
-// of the year (after one that brings the year to the rates of the test): no balance cell changes.
+// of the year (after one that brings the year to the rates of the test): no column of any balance
+// row changes.
 TEST_F(Convertidor, AFullRecoveryAfterAnImportChangesNoBalanceCell) {
     recovery::Avance silencio;
     ASSERT_TRUE(recovery::RecuperacionSaldos(s, silencio).Ejecutar({true, false}).completo);
     const auto r = importar(archivo({debe(), haber(), debe("000011", "40.01").set(10, "E"),
                                      haber("000011", "40.01").set(10, "E")}));
     ASSERT_TRUE(r.completo) << r.error << todos(r.verificacion);
-    const auto despues = CeldasSaldos();
-    const auto rec = recovery::RecuperacionSaldos(s, silencio).Ejecutar({true, false});
-    ASSERT_TRUE(rec.completo) << rec.error;
-    EXPECT_EQ(CeldasSaldos(), despues);
+    EXPECT_EQ(CambiosDeUnaRecuperacionCompleta(s), "");
 }
 
 TEST_F(Convertidor, ReferencesAccountsAndBlankLinesAreWrittenAsChecked) {
@@ -402,12 +409,12 @@ TEST_F(Convertidor, ReferencesAccountsAndBlankLinesAreWrittenAsChecked) {
     EXPECT_EQ(st.columnText(5), "2024-04-10");
     st.reset();
     // A document type that asks for no reference keeps none, whatever the columns hold; the
-    // blank line keeps its number, so the order follows the file.
+    // blank line before the voucher takes no number: it is the voucher's first line.
     st.bind(1, Value("000011"));
     ASSERT_TRUE(st.step());
     EXPECT_EQ(st.columnText(2), "  ");
     EXPECT_EQ(st.columnText(4), "");
-    EXPECT_EQ(st.columnInt(6), 4);
+    EXPECT_EQ(st.columnInt(6), 1);
 }
 
 TEST_F(Convertidor, FortyThousandGoodLinesImportWhole) {

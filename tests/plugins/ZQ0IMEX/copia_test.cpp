@@ -10,6 +10,7 @@
 #include "ZQ0SACTB/UDSaldosCTB.h"
 #include "asientos/Transaccion.h"
 #include "recovery/Recuperacion.h"
+#include "recuperacion_completa.h"
 #include "asientos/LineaDiario.h"
 #include "asientos/Numeracion.h"
 #include "db/text.h"
@@ -207,6 +208,9 @@ TEST_F(Copia, ACopiedVoucherRecoveredPostsAsTheSourcePostedIt) {
     const auto rec = recovery::RecuperacionSaldos(s, silencio).Ejecutar({true, false});
     ASSERT_TRUE(rec.completo) << rec.error;
     EXPECT_EQ(celdas(s.BaseEmpresa), celdas(origen));
+    // Every column of every balance row as the source posted it, and a second recovery changes none.
+    EXPECT_EQ(MostrarFilas(DiferenciaFilas(SaldosCompletos(origen, "2024"), SaldosCompletos(s))), "");
+    EXPECT_EQ(CambiosDeUnaRecuperacionCompleta(s), "");
 }
 
 TEST_F(Copia, TwoVouchersNamingOneNewAccountBringItOnce) {

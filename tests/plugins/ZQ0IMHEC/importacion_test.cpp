@@ -20,6 +20,7 @@
 #include "db/text.h"
 #include "empresa_contable.h"
 #include "recovery/Recuperacion.h"
+#include "recuperacion_completa.h"
 #include "espera_corta.h"
 #include "shell/session/ParametrosSesion.h"
 
@@ -297,18 +298,15 @@ TEST_F(Importacion, VouchersAreWrittenPostedAndEqualARecoveryOfTheMonth) {
 }
 
 // Imported vouchers, in both currencies with their destination lines, followed by a full
-// recovery of the year (after one that brings the year to the rates of the test): no balance
-// cell changes.
+// recovery of the year (after one that brings the year to the rates of the test): no column of
+// any balance row changes.
 TEST_F(Importacion, AFullRecoveryAfterAnImportChangesNoBalanceCell) {
     recovery::Avance silencio;
     ASSERT_TRUE(recovery::RecuperacionSaldos(s, silencio).Ejecutar({true, false}).completo);
     const auto r = imhec::Importar(ctx(), estado({fila("Compra uno", "100.00"), fila("Compra dos", "1,250.01", "N", "000011"),
                                                   fila("Compra en dolares", "40.01", "E", "000011")}));
     ASSERT_TRUE(r.completo) << r.error << todos(r.verificacion);
-    const auto despues = CeldasSaldos();
-    const auto rec = recovery::RecuperacionSaldos(s, silencio).Ejecutar({true, false});
-    ASSERT_TRUE(rec.completo) << rec.error;
-    EXPECT_EQ(CeldasSaldos(), despues);
+    EXPECT_EQ(CambiosDeUnaRecuperacionCompleta(s), "");
 }
 
 TEST_F(Importacion, DestinationLinesEqualThoseOfTheVoucherWindow) {

@@ -1,8 +1,10 @@
 // The month's exchange difference on the posted company-year (period 05, April): the accounts and
 // rates of the year, the difference lines against sums of the journal, the vouchers, a rerun, the
-// balances against a recovery of the month, and the failures that must change nothing.
+// balances against a recovery of the month and of the year, a held write lock waited for, and the
+// failures that must change nothing.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <optional>
@@ -16,10 +18,13 @@
 #include "ZQ0UDME/DiferenciaCambio.h"
 #include "asientos/LineaDiario.h"
 #include "asientos/Transaccion.h"
+#include "bloqueo_en_espera.h"
+#include "common/ControlErrores.h"
 #include "database/TablasEmpresa.h"
 #include "db/text.h"
 #include "empresa_contable.h"
 #include "recovery/Recuperacion.h"
+#include "recuperacion_completa.h"
 #include "saldos_filas.h"
 #include "vouchers/AsientosDatos.h"
 #include "vouchers/posting/Comandos.h"
@@ -115,7 +120,33 @@ protected:
     }
 
 
+    // The lines of the run's two vouchers, whatever their keys.
+    std::multiset<Linea> lineasDiferencia() {
+        std::multiset<Linea> out;
+        for (const char* n : {"000002", "000003"})
+            for (auto l : lineas800(n)) {
+                l.chain = 0;
+                out.insert(l);
+            }
+        return out;
+    }
+
     long long contar(const std::string& sql) { return db().scalar(sql)->toInt(); }
+
+    // What a run that fails must leave as it was: the month's journal, "Di", the assets and the
+    // balances.
+    std::pair<std::vector<std::string>, std::map<std::string, Currency>> foto() {
+        std::vector<std::string> filas;
+        for (const char* t : {"Tr052024", "Di", "Ac2024"}) {
+            auto st = db().prepare(std::string("SELECT * FROM ") + t + " ORDER BY 1");
+            while (st.step()) {
+                std::string f = t;
+                for (int i = 0; i < st.columnCount(); ++i) f += "|" + st.column(i).toText();
+                filas.push_back(f);
+            }
+        }
+        return std::make_pair(filas, CeldasSaldos());
+    }
 };
 
 // ------------------------------------------------------------------------ accounts and rates
@@ -231,21 +262,12 @@ TEST_F(Diferencia, ASecondRunChangesNothingAndBalancesEqualARecoveryOfTheMonth) 
     }
     ASSERT_TRUE(correr(datos()).completo);
     const auto celdasUna = CeldasSaldos();
-    auto contenido = [&] {
-        std::multiset<Linea> out;
-        for (const char* n : {"000002", "000003"})
-            for (auto l : lineas800(n)) {
-                l.chain = 0;
-                out.insert(l);
-            }
-        return out;
-    };
-    const auto lineasUna = contenido();
+    const auto lineasUna = lineasDiferencia();
     const auto total = contar("SELECT COUNT(*) FROM Tr052024");
 
     const auto r = correr(datos());
     ASSERT_TRUE(r.completo) << r.error;
-    EXPECT_EQ(contenido(), lineasUna);
+    EXPECT_EQ(lineasDiferencia(), lineasUna);
     EXPECT_EQ(contar("SELECT COUNT(*) FROM Tr052024"), total);
     EXPECT_EQ(CeldasSaldos(), celdasUna);
     EXPECT_EQ(celdasUna.at("Sa2024|1041|" + plugins::columnaPeriodo(5, 1)), cur("-30"));
@@ -254,6 +276,25 @@ TEST_F(Diferencia, ASecondRunChangesNothingAndBalancesEqualARecoveryOfTheMonth) 
     const auto rec = recovery::RecuperacionSaldos(s, silencio).Ejecutar({false, false});
     ASSERT_TRUE(rec.completo) << rec.error;
     EXPECT_EQ(CeldasSaldos(), celdasUna);
+}
+
+// A run in March, a month without difference vouchers of before (the runs of April take the
+// posted year's own ones back): a full recovery after it, and after a second run, changes no
+// column of any balance row.
+TEST_F(Diferencia, AFullRecoveryAfterARunChangesNoColumnOfAnyBalanceRow) {
+    auto c = contexto();
+    c.mes = "04";
+    auto d = datos();
+    d.compra[3] = 3.81;
+    d.venta[3] = 3.815;
+    for (int vez = 1; vez <= 2; ++vez) {
+        SCOPED_TRACE(vez);
+        const auto r = udme::Ejecutar(c, d);
+        ASSERT_TRUE(r.completo) << r.error;
+        EXPECT_GT(r.lineasDocumentos, 0);
+        EXPECT_GT(r.lineasSaldos, 0);
+        EXPECT_EQ(CambiosDeUnaRecuperacionCompleta(s), "");
+    }
 }
 
 // A payment of April entered before its foreign invoice of February: the document's row is the
@@ -568,18 +609,6 @@ TEST_F(Ejemplos, BalancesValuedAtTheRateOfTheirSign) {
 // ---------------------------------------------------------------------------------- faults
 
 TEST_F(Diferencia, RefusalsAndFailuresChangeNothing) {
-    auto foto = [&] {
-        std::vector<std::string> filas;
-        for (const char* t : {"Tr052024", "Di", "Ac2024"}) {
-            auto st = db().prepare(std::string("SELECT * FROM ") + t + " ORDER BY 1");
-            while (st.step()) {
-                std::string f = t;
-                for (int i = 0; i < st.columnCount(); ++i) f += "|" + st.column(i).toText();
-                filas.push_back(f);
-            }
-        }
-        return std::make_pair(filas, CeldasSaldos());
-    };
     const auto antes = foto();
     struct Caso {
         const char* nombre;
@@ -588,8 +617,6 @@ TEST_F(Diferencia, RefusalsAndFailuresChangeNothing) {
         udme::DatosDiferencia datos;
         std::string mensaje;   // what the failure's text holds
     };
-    std::optional<db::Database> otra;
-    std::optional<db::Transaction> retenida;
     auto d = datos();
     auto sinCentro = d;
     sinCentro.centroCosto = "";
@@ -604,17 +631,6 @@ TEST_F(Diferencia, RefusalsAndFailuresChangeNothing) {
          [&] { db().execute("UPDATE xCtbCierres SET Abril = 1 WHERE " + db::quoteName("Año") + " = '2024'"); },
          [&] { db().execute("UPDATE xCtbCierres SET Abril = 0 WHERE " + db::quoteName("Año") + " = '2024'"); }, d,
          udme::kMesBloqueado},
-        {"the write lock held by another station",
-         [&] {
-             otra.emplace(db::Database::open(db().path(), s.ClaveBase));
-             retenida.emplace(otra->transaction());
-             otra->execute("UPDATE Di SET Usuario = Usuario");
-         },
-         [&] {
-             retenida.reset();
-             otra.reset();
-         },
-         d, udme::kEnUso},
         {"a destination cycle on the loss account",
          [&] {
              db().execute("INSERT INTO MPl2024 (Cuenta_Generadora, Cuenta, Debe, Haber) VALUES "
@@ -639,6 +655,69 @@ TEST_F(Diferencia, RefusalsAndFailuresChangeNothing) {
         EXPECT_NE(r.error.find(c.mensaje), std::string::npos) << r.error;
         EXPECT_TRUE(foto() == antes);
     }
+}
+
+// Another station holds the company's write lock when the run starts. Released while the run
+// waits, the run goes on and writes what it writes without the wait; never released, the user is
+// asked whether to go on waiting and, declining, gets the "in use" message with nothing written.
+TEST_F(Diferencia, AHeldWriteLockIsWaitedForUnderTheRetryRule) {
+    ASSERT_TRUE(correr(datos()).completo);
+    const auto lineasLibre = lineasDiferencia();
+    const auto celdasLibre = CeldasSaldos();
+    ASSERT_FALSE(lineasLibre.empty());
+    const auto opciones = ReabrirConEsperaCorta(db(), s.ClaveBase);
+    auto otra = db::Database::open(db().path(), opciones);
+    const auto ceder = app::ReintentoPorBloqueo::ceder;
+    const auto paciencia = app::ReintentoPorBloqueo::paciencia();
+    struct Restaurar {
+        std::function<void()> ceder;
+        std::chrono::milliseconds paciencia;
+        ~Restaurar() {
+            app::ReintentoPorBloqueo::ceder = std::move(ceder);
+            app::ReintentoPorBloqueo::paciencia(paciencia);
+        }
+    } restaurar{ceder, paciencia};
+
+    // Released at the run's first wait.
+    otra.execute("BEGIN IMMEDIATE");
+    bool retenida = true;
+    app::ReintentoPorBloqueo::ceder = [&] {
+        if (!retenida) return;
+        otra.execute("ROLLBACK");
+        retenida = false;
+    };
+    auto r = correr(datos());
+    EXPECT_FALSE(retenida) << "the run did not wait for the other station";
+    ASSERT_TRUE(r.completo) << r.error;
+    EXPECT_EQ(lineasDiferencia(), lineasLibre);
+    EXPECT_EQ(CeldasSaldos(), celdasLibre);
+    EXPECT_TRUE(msgs.texts().empty());
+
+    // Never released: after the quiet waits the question; No leaves everything as it was.
+    app::ReintentoPorBloqueo::ceder = [] {};
+    app::ReintentoPorBloqueo::paciencia(std::chrono::milliseconds(0));
+    const auto antes = foto();
+    otra.execute("BEGIN IMMEDIATE");
+    msgs.answer(ui::Answer::No);
+    r = correr(datos());
+    otra.execute("ROLLBACK");
+    EXPECT_FALSE(r.completo);
+    EXPECT_EQ(r.error, udme::kEnUso);
+    EXPECT_EQ(r.lineasDocumentos + r.lineasSaldos, 0);
+    ASSERT_EQ(msgs.texts().size(), 1u);
+    EXPECT_NE(msgs.texts()[0].find(" ¿Desea reintentar?"), std::string::npos) << msgs.texts()[0];
+    EXPECT_TRUE(foto() == antes);
+}
+
+// A supervisor locks the month while the run waits for another station: the lock is read under
+// the run's own write lock, and nothing is written.
+TEST_F(Diferencia, AMonthLockedWhileTheRunWaitsIsRefused) {
+    const auto antes = foto();
+    const auto r = ConBloqueoMientrasEspera(db(), s.ClaveBase, "2024", "05", [&] { return correr(datos()); });
+    EXPECT_FALSE(r.completo);
+    EXPECT_EQ(r.error, udme::kMesBloqueado);
+    db().execute("UPDATE xCtbCierres SET Abril = 0 WHERE " + db::quoteName("Año") + " = '2024'");
+    EXPECT_TRUE(foto() == antes);
 }
 
 TEST_F(Diferencia, OpeningChecksInTheirOrder) {

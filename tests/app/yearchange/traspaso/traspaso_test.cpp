@@ -18,6 +18,7 @@
 #include "db/text.h"
 #include "empresa_contable.h"
 #include "recovery/Recuperacion.h"
+#include "recuperacion_completa.h"
 #include "saldos_filas.h"
 #include "traspaso/TraspasoAnio.h"
 #include "vouchers/AsientosDatos.h"
@@ -646,7 +647,7 @@ TEST_F(Traspaso, TheOpeningIsListedPostedAndBalanced) {
 
 // Right after the change and after a full recovery of the new year, every account row of the
 // opening period holds what the opening journal adds up to on it, in MN and in ME, and the
-// recovery changes no balance cell.
+// recovery changes no column of any balance row.
 TEST_F(Traspaso, AFullRecoveryOfTheNewYearKeepsEveryCellEqualToItsJournal) {
     tasaFinDeAnio("3.80");
     // The bank 1041 kept in foreign currency: its last line carries the exact national balance.
@@ -676,12 +677,8 @@ TEST_F(Traspaso, AFullRecoveryOfTheNewYearKeepsEveryCellEqualToItsJournal) {
     };
     comparar("after the change");
     ASSERT_FALSE(HasFailure());
-    const auto antes = FilasDeSaldos(b, {"Sa2025", "Ex2025", "SN2025", "SE2025", "AN2025", "AE2025"});
-    recovery::Avance callado;
-    const auto rr = recovery::RecuperacionSaldos(n, callado).Ejecutar({true, false});
-    ASSERT_TRUE(rr.completo) << rr.error;
+    EXPECT_EQ(CambiosDeUnaRecuperacionCompleta(n), "");
     comparar("after the recovery");
-    EXPECT_EQ(FilasDeSaldos(b, {"Sa2025", "Ex2025", "SN2025", "SE2025", "AN2025", "AE2025"}), antes);
 }
 
 // The opening journal and the balance tables are written before some of their indexes are

@@ -1,0 +1,99 @@
+// The main program's writers of vouchers on the posted company-year, each followed by a full
+// recovery that must change no column of any balance row: new lines, lines changed and deleted
+// through the voucher window's commands, and vouchers removed.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "asientos/Transaccion.h"
+#include "fixtures/empresa_contable.h"
+#include "fixtures/recuperacion_completa.h"
+#include "vouchers/posting/Posteo.h"
+
+namespace vorlan::test {
+namespace {
+
+class Escritores : public EmpresaContable {
+protected:
+    // The typed line of a voucher of period 05 on an account.
+    asientos::LineaDiario linea(const std::string& tipoNumero, const std::string& cuenta) {
+        const auto l = asientos::LeerLineas(s.BaseEmpresa, "Tr052024",
+                                            " WHERE TipoNumero = '" + tipoNumero + "' AND trim(Cuenta) = '" + cuenta +
+                                                "' AND COALESCE(Chain, 0) = 0");
+        EXPECT_EQ(l.size(), 1u) << tipoNumero << " " << cuenta;
+        return l.empty() ? asientos::LineaDiario{} : l.front();
+    }
+};
+
+TEST_F(Escritores, ThePostedYearIsWhatAFullRecoveryBuilds) { EXPECT_EQ(CambiosDeUnaRecuperacionCompleta(s), ""); }
+
+// New vouchers of every kind the line command posts, then lines changed and deleted in them,
+// then vouchers removed: after each step the recovery changes nothing. The lines changed, deleted
+// or removed carry no document or fixed asset (a take-back of a document's movement is left out).
+TEST_F(Escritores, LineCommandsAndVoucherRemovalLeaveWhatAFullRecoveryBuilds) {
+    contable::Asentador a(s);
+    a.periodo("05");
+    a.dia(22);
+    using V = std::vector<vouchers::EntradaLinea>;
+    auto conCentro = [&](vouchers::EntradaLinea e) {
+        e.CentroCosto = "0101";
+        return e;
+    };
+    // A budgeted expense; a foreign expense split in thirds; an expense with a cost centre and its
+    // class 9/79 pair; a sale on a new document; a fixed asset bought on a new invoice; a part
+    // payment of a foreign invoice of before.
+    ASSERT_TRUE(a.voucher("006", "000011", V{a.linea("656", "40.00", "0"), a.linea("101", "0", "40.00")}));
+    ASSERT_TRUE(a.voucher("006", "000012", V{a.linea("6031", "12.34", "0", "E"), a.linea("1042", "0", "12.34", "E")}));
+    ASSERT_TRUE(a.voucher("006", "000013", V{conCentro(a.linea("63111", "50.00", "0")), a.linea("101", "0", "50.00")}));
+    ASSERT_TRUE(a.voucher("700", "000011",
+                          V{a.documento("1212", "118.00", "0", contable::kCliente, "01", "F001", "00000077"),
+                            a.documento("40111", "0", "18.00", contable::kCliente, "01", "F001", "00000077"),
+                            a.documento("70121", "0", "100.00", contable::kCliente, "01", "F001", "00000077")}));
+    {
+        auto activo = a.documento("33611", "300.00", "0", contable::kProveedor, "01", "F001", "00000151");
+        activo.Activo = "00002";
+        activo.TipoActivo = "000002";
+        activo.NumeroActivo = "001";
+        ASSERT_TRUE(a.voucher("600", "000011",
+                              V{activo, a.documento("4212", "0", "300.00", contable::kProveedor, "01", "F001", "00000151")}));
+    }
+    // A part payment of a foreign invoice of before: its document's latest movement.
+    ASSERT_TRUE(a.voucher("012", "000011",
+                          V{a.documento("4212", "100.00", "0", contable::kProveedor, "01", "F003", "00000009", "E"),
+                            a.documento("1042", "0", "100.00", contable::kProveedor, "81", "", "00000078", "E")}));
+    ASSERT_TRUE(msgs.texts().empty()) << msgs.texts().front();
+    EXPECT_EQ(CambiosDeUnaRecuperacionCompleta(s), "");
+
+    // Lines changed: the budgeted expense and its counterpart to 55.00, the split foreign expense
+    // and its counterpart to 7.77.
+    struct Cambio {
+        const char* numero;
+        const char* cuenta;
+        const char* importe;
+    };
+    for (const Cambio& c : {Cambio{"000011", "656", "55.00"}, Cambio{"000011", "101", "55.00"},
+                            Cambio{"000012", "6031", "7.77"}, Cambio{"000012", "1042", "7.77"}}) {
+        a.abrir("006", c.numero);
+        const auto l = linea(std::string("006") + c.numero, c.cuenta);
+        auto e = vouchers::EntradaDesde(l);
+        (e.Debe.isZero() ? e.Haber : e.Debe) = *db::Currency::parse(c.importe);
+        ASSERT_TRUE(a.modificar(static_cast<std::int32_t>(l.Registro), e)) << msgs.texts().back();
+    }
+    ASSERT_TRUE(msgs.texts().empty()) << msgs.texts().front();
+    EXPECT_EQ(CambiosDeUnaRecuperacionCompleta(s), "");
+
+    // A line deleted: the cost-centre expense, whose class 9/79 lines go with it.
+    a.abrir("006", "000013");
+    ASSERT_TRUE(a.eliminar(static_cast<std::int32_t>(linea("006000013", "63111").Registro))) << msgs.texts().back();
+    EXPECT_EQ(CambiosDeUnaRecuperacionCompleta(s), "");
+
+    // Vouchers removed: the split foreign expense, and what is left of the cost-centre one.
+    a.eliminarVouchers({"006000012", "006000013"});
+    EXPECT_EQ(s.BaseEmpresa.scalar("SELECT COUNT(*) FROM Tr052024 WHERE TipoNumero IN ('006000012', '006000013')")->toInt(), 0);
+    EXPECT_EQ(CambiosDeUnaRecuperacionCompleta(s), "");
+    EXPECT_TRUE(msgs.texts().empty()) << msgs.texts().front();
+}
+
+} // namespace
+} // namespace vorlan::test
