@@ -29,8 +29,8 @@ protected:
 TEST_F(Escritores, ThePostedYearIsWhatAFullRecoveryBuilds) { EXPECT_EQ(CambiosDeUnaRecuperacionCompleta(s), ""); }
 
 // New vouchers of every kind the line command posts, then lines changed and deleted in them,
-// then vouchers removed: after each step the recovery changes nothing. The lines changed, deleted
-// or removed carry no document or fixed asset (a take-back of a document's movement is left out).
+// then vouchers removed, then take-backs of documents' and an asset's movements: after each step
+// the recovery changes nothing.
 TEST_F(Escritores, LineCommandsAndVoucherRemovalLeaveWhatAFullRecoveryBuilds) {
     contable::Asentador a(s);
     a.periodo("05");
@@ -91,6 +91,24 @@ TEST_F(Escritores, LineCommandsAndVoucherRemovalLeaveWhatAFullRecoveryBuilds) {
     // Vouchers removed: the split foreign expense, and what is left of the cost-centre one.
     a.eliminarVouchers({"006000012", "006000013"});
     EXPECT_EQ(s.BaseEmpresa.scalar("SELECT COUNT(*) FROM Tr052024 WHERE TipoNumero IN ('006000012', '006000013')")->toInt(), 0);
+    EXPECT_EQ(CambiosDeUnaRecuperacionCompleta(s), "");
+    EXPECT_TRUE(msgs.texts().empty()) << msgs.texts().front();
+
+    // The sale's invoice line changed: its document's first movement.
+    a.abrir("700", "000011");
+    {
+        const auto l = linea("700000011", "1212");
+        auto e = vouchers::EntradaDesde(l);
+        e.Debe = *db::Currency::parse("236.00");
+        ASSERT_TRUE(a.modificar(static_cast<std::int32_t>(l.Registro), e)) << msgs.texts().back();
+    }
+    EXPECT_EQ(CambiosDeUnaRecuperacionCompleta(s), "");
+    // The part payment's line deleted: the foreign invoice's latest movement.
+    a.abrir("012", "000011");
+    ASSERT_TRUE(a.eliminar(static_cast<std::int32_t>(linea("012000011", "4212").Registro))) << msgs.texts().back();
+    EXPECT_EQ(CambiosDeUnaRecuperacionCompleta(s), "");
+    // The asset's purchase removed: the only movement of its document and of its asset.
+    a.eliminarVouchers({"600000011"});
     EXPECT_EQ(CambiosDeUnaRecuperacionCompleta(s), "");
     EXPECT_TRUE(msgs.texts().empty()) << msgs.texts().front();
 }

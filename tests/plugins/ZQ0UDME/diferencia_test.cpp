@@ -282,18 +282,22 @@ TEST_F(Diferencia, ASecondRunChangesNothingAndBalancesEqualARecoveryOfTheMonth) 
 // posted year's own ones back): a full recovery after it, and after a second run, changes no
 // column of any balance row.
 TEST_F(Diferencia, AFullRecoveryAfterARunChangesNoColumnOfAnyBalanceRow) {
-    auto c = contexto();
-    c.mes = "04";
-    auto d = datos();
-    d.compra[3] = 3.81;
-    d.venta[3] = 3.815;
-    for (int vez = 1; vez <= 2; ++vez) {
-        SCOPED_TRACE(vez);
-        const auto r = udme::Ejecutar(c, d);
-        ASSERT_TRUE(r.completo) << r.error;
-        EXPECT_GT(r.lineasDocumentos, 0);
-        EXPECT_GT(r.lineasSaldos, 0);
-        EXPECT_EQ(CambiosDeUnaRecuperacionCompleta(s), "");
+    // Period 05 first: its run takes back the year's own voucher 800-000002, whose line is the
+    // latest movement of a foreign document; then April, at rates of its own.
+    for (const char* mes : {"05", "04"}) {
+        auto c = contexto();
+        c.mes = mes;
+        auto d = datos();
+        d.compra[3] = 3.81;
+        d.venta[3] = 3.815;
+        for (int vez = 1; vez <= 2; ++vez) {
+            SCOPED_TRACE(std::string(mes) + " " + std::to_string(vez));
+            const auto r = udme::Ejecutar(c, d);
+            ASSERT_TRUE(r.completo) << r.error;
+            EXPECT_GT(r.lineasDocumentos, 0);
+            EXPECT_GT(r.lineasSaldos, 0);
+            EXPECT_EQ(CambiosDeUnaRecuperacionCompleta(s), "");
+        }
     }
 }
 

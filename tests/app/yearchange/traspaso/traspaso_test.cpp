@@ -386,6 +386,8 @@ TEST_F(Traspaso, DocumentLinesKeepTheirNationalBalanceAndListWhatTheyCannotCarry
                 << c.numero;
         }
     }
+    // A balance whose currencies differ in sign is carried as a recovery of the new year builds it.
+    EXPECT_EQ(CambiosDeUnaRecuperacionCompleta(n), "");
 }
 
 // With the chart brought up to 2020 earlier, the opening lines just written take the new
