@@ -30,6 +30,8 @@
 #include "recorrido.h"
 #include "report/salida.h"
 #include "shell/startup/EstadoSesion.h"
+#include "vouchers/Transacciones.h"
+#include "vouchers/posting/LineaComando.h"
 #include "shell/startup/Inicio.h"
 #include "shell/startup/Login.h"
 #include "shell/startup/Menus.h"
@@ -358,6 +360,68 @@ TEST_P(Recorrido, CadaVentanaSeRecorreConElTeclado) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Comandos, Recorrido, ::testing::ValuesIn(Claves()), NombrePrueba);
+
+// The keys of a bookkeeper's road typed in the windows they name, on the program as it starts:
+// what the next key does there.
+using Teclado = Recorrido;
+
+// The focus on a control of the window `w`: the one that holds it, else `inicial`.
+QWidget* FocoEn(QWidget* w, QWidget* inicial) {
+    QApplication::setActiveWindow(w->window());
+    QWidget* f = QApplication::focusWidget();
+    if (f && w->isAncestorOf(f)) return f;
+    inicial->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    return QApplication::focusWidget() ? QApplication::focusWidget() : inicial;
+}
+
+// Alt and a letter that a control of the active window carries goes to that control: the tab
+// "&Nuevo" of "Archivo de Empresas" (not "Ce&ntros de Costo"), the voucher's line button "N&uevo"
+// (not "C&uentas Corrientes"); no menu opens.
+TEST_F(Teclado, LaLetraDeLaVentanaActivaEsDeSusControles) {
+    Hallazgos h;
+    GuionRecorrido guion(h, tmp.path() / "elegida");
+    VigiaModal vigia(h, 0);
+    principal->show();
+    principal->ActiveBar31_ToolClick("prCreaEmp");
+    QApplication::processEvents();
+    QWidget* empresas = principal->ventanaAbierta("Empresas");
+    ASSERT_NE(empresas, nullptr);
+    auto* pestanas = empresas->findChild<QTabWidget*>(QStringLiteral("VSIndexTab"));
+    ASSERT_NE(pestanas, nullptr);
+    ASSERT_EQ(pestanas->currentIndex(), 0);
+    QTest::keyClick(FocoEn(empresas, pestanas), Qt::Key_N, Qt::AltModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(pestanas->currentWidget()->objectName().toStdString(), "tabNuevo");
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_TRUE(h.lineas.empty()) << ::testing::PrintToString(h.lineas);
+}
+
+TEST_F(Teclado, LaLetraDelBotonDeLineasAbreElEditor) {
+    Hallazgos h;
+    GuionRecorrido guion(h, tmp.path() / "elegida");
+    VigiaModal vigia(h, 0);
+    principal->show();
+    principal->ActiveBar31_ToolClick("Transacciones");
+    QApplication::processEvents();
+    auto* asientos = qobject_cast<vouchers::Transacciones*>(principal->ventanaAbierta("Transacciones"));
+    ASSERT_NE(asientos, nullptr) << ::testing::PrintToString(guion.textos);
+    asientos->findChild<QAbstractButton*>(QStringLiteral("cmdEditButtons_0"))->click();
+    QApplication::processEvents();
+    asientos->txtTipo()->setText(QStringLiteral("601"));
+    asientos->txtTipo_LostFocus();
+    QApplication::processEvents();
+    auto* nuevaLinea = asientos->findChild<QAbstractButton*>(QStringLiteral("cmdEditCuentas_0"));
+    ASSERT_TRUE(nuevaLinea && nuevaLinea->isVisible() && nuevaLinea->isEnabled());
+    int editores = 0;
+    vouchers::FijarMostrarEditor([&](vouchers::Transacciones1&) { ++editores; });
+    QTest::keyClick(FocoEn(asientos, asientos->txtNumero()), Qt::Key_U, Qt::AltModifier);
+    QApplication::processEvents();
+    vouchers::FijarMostrarEditor({});
+    EXPECT_GE(editores, 1);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_TRUE(h.lineas.empty()) << ::testing::PrintToString(h.lineas);
+}
 
 #if !defined(__GXX_RTTI)
 #error "the walk needs RTTI: the sanitizer's vptr check stands on it"
