@@ -190,7 +190,8 @@ TEST_F(LineaComandoVentana, LockedMonthRefusesTheNewLine) {
 }
 
 // A type with lines A (typed, debit) and B (formula "A", credit, everything fixed): the editor
-// opens for A only; B is posted with A's amount. A credit typed on A is refused before posting.
+// opens for A only; B is posted with A's amount. A credit typed on A, the side the template did not
+// propose, is posted as typed, and the warning comes after it.
 TEST_F(LineaComandoVentana, PredefinedWalkPostsTheComputedLine) {
     const std::string mvo = s.ArchivosEmpresa[shell::tabla::MVo];
     auto fila = [&](const char* f, const char* cuenta, const char* formula, const char* partida) {
@@ -202,36 +203,47 @@ TEST_F(LineaComandoVentana, PredefinedWalkPostsTheComputedLine) {
     };
     fila("A", "1041101", "", "D");
     fila("B", "4211101", "A", "H");
-    auto* w = abrir();
-    ASSERT_NE(w, nullptr);
-    boton(*w, "cmdEditButtons_0")->click();
-    w->txtTipo()->setText(QStringLiteral("011"));
-    w->txtTipo_LostFocus();
-    ASSERT_EQ(w->CantidadPredefinidas, 2);
-    int mostradas = 0;
-    std::string refusal;
-    vouchers::FijarMostrarEditor([&](vouchers::Transacciones1& e) {
-        ++mostradas;
-        EXPECT_EQ(e.ui.cmbPlan->currentText().toStdString(), "1041101");
-        e.ui.txtDebe->setText(QStringLiteral("0"));
-        e.ui.txtHaber->setText(QStringLiteral("80.00"));
-        try {
+    for (const bool alHaber : {false, true}) {
+        SCOPED_TRACE(alHaber ? "credit typed on a debit line" : "debit as proposed");
+        auto* w = abrir();
+        ASSERT_NE(w, nullptr);
+        boton(*w, "cmdEditButtons_0")->click();
+        w->txtTipo()->setText(QStringLiteral("011"));
+        w->txtTipo_LostFocus();
+        ASSERT_EQ(w->CantidadPredefinidas, 2);
+        msgs.clear();
+        int mostradas = 0;
+        bool avisoAntes = false;
+        vouchers::FijarMostrarEditor([&](vouchers::Transacciones1& e) {
+            ++mostradas;
+            EXPECT_EQ(e.ui.cmbPlan->currentText().toStdString(), "1041101");
+            e.ui.txtDebe->setText(alHaber ? QStringLiteral("0") : QStringLiteral("80.00"));
+            e.ui.txtHaber->setText(alHaber ? QStringLiteral("80.00") : QStringLiteral("0"));
             vouchers::AnfitrionDe(*w).GrabarLineaAceptada({});
-        } catch (const std::exception& x) {
-            refusal = x.what();
+            avisoAntes = !msgs.texts().empty();
+            s.ResultadoDialogo = "Ok";
+        });
+        boton(*w, "cmdEditCuentas_0")->click();
+        EXPECT_EQ(mostradas, 1);
+        EXPECT_FALSE(avisoAntes);
+        const std::string voucher = "011" + w->NumeroTexto();
+        EXPECT_EQ(lineas(voucher), 2);
+        EXPECT_EQ(texto("SELECT Haber FROM " + s.ArchivoTrMes + " WHERE Cuenta = '4211101' AND Tipo || Numero = '" +
+                        voucher + "'"),
+                  "80");
+        EXPECT_EQ(texto("SELECT " + std::string(alHaber ? "Haber" : "Debe") + " FROM " + s.ArchivoTrMes +
+                        " WHERE Cuenta = '1041101' AND Tipo || Numero = '" + voucher + "'"),
+                  "80");
+        if (alHaber) {
+            ASSERT_EQ(msgs.texts().size(), 1u) << ::testing::PrintToString(msgs.texts());
+            EXPECT_EQ(msgs.texts().back(), vouchers::kPartidaNoCorresponde);
+        } else {
+            EXPECT_TRUE(msgs.texts().empty()) << ::testing::PrintToString(msgs.texts());
+            EXPECT_EQ(w->SumasdelVoucher->Value(2, 0).toCurrency(), Currency());
         }
-        e.ui.txtHaber->setText(QStringLiteral("0"));
-        e.ui.txtDebe->setText(QStringLiteral("80.00"));
-        vouchers::AnfitrionDe(*w).GrabarLineaAceptada({});
-        s.ResultadoDialogo = "Ok";
-    });
-    boton(*w, "cmdEditCuentas_0")->click();
-    EXPECT_EQ(mostradas, 1);
-    EXPECT_EQ(refusal, vouchers::kPartidaNoCorresponde);
-    const std::string clave = "011" + w->NumeroTexto();
-    EXPECT_EQ(lineas(clave), 2);
-    EXPECT_EQ(texto("SELECT Haber FROM " + s.ArchivoTrMes + " WHERE Cuenta = '4211101'"), "80");
-    EXPECT_EQ(w->SumasdelVoucher->Value(2, 0).toCurrency(), Currency());
+        principal->CerrarVentanas(false);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 // A type linked to a purchase type. Line B of the own voucher takes line A's document as its
