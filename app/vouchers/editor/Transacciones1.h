@@ -250,7 +250,7 @@ private:
 
     // Handlers.
     void txtMoneda_LostFocus();
-    void txtDebe_LostFocus();
+    void txtDebe_LostFocus(bool porTeclado = true);
     void txtHaber_LostFocus();
     void RellenarNumero(QLineEdit* caja, bool siVacio);
     void EnterCuenta();

@@ -305,3 +305,31 @@ TEST_F(TecladoPrueba, LasCajasDelDocumentoNoRetienenElFoco) {
         EXPECT_TRUE(textos().empty()) << textos().front();
     }
 }
+
+// After an amount, a click into the document's code box keeps the focus there: the code typed
+// next is the code. Left by the keyboard, the amount goes on to "&Aceptar".
+TEST_F(TecladoPrueba, UnClicTrasElImporteDejaElFocoDondeSeHizo) {
+    for (const bool clic : {true, false}) {
+        SCOPED_TRACE(clic ? "clic en el código" : "Tab");
+        auto& e = abrir(ModoLineaNueva);
+        e.ui.cmbPlan->setEditText(QStringLiteral("6011"));
+        ASSERT_TRUE(e.ValidateField(e.ui.cmbPlan));
+        if (!enfocado(e, e.ui.txtDebe)) GTEST_SKIP() << "the offscreen platform gave no focus";
+        e.ui.txtDebe->selectAll();
+        QTest::keyClicks(e.ui.txtDebe, QStringLiteral("100"));
+        msgs.clear();
+        if (clic) {
+            QTest::mouseClick(e.ui.txtDocumento, Qt::LeftButton);
+            QApplication::processEvents();
+            ASSERT_EQ(QApplication::focusWidget(), e.ui.txtDocumento);
+            e.ui.txtDocumento->clear();
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("01"));
+            EXPECT_EQ(e.ui.txtDocumento->text().toStdString(), "01");
+        } else {
+            tecla(e.ui.txtDebe, Qt::Key_Tab);
+            const QWidget* f = QApplication::focusWidget();
+            EXPECT_TRUE(f == e.cmdStandard[0] || f == e.cmdStandard[2]) << (f ? f->objectName().toStdString() : "none");
+        }
+        EXPECT_TRUE(textos().empty()) << textos().front();
+    }
+}
