@@ -550,7 +550,11 @@ void Transacciones1::EnviarTab() { focusNextChild(); }
 // refusal is said once and no other field's message follows it.
 void Transacciones1::Enfocar(QWidget* w) {
     if (!w) return;
-    const auto volver = [this, w] {
+    // A move left pending when the editor closed belongs to the line that was shown then: the
+    // next show does not take it.
+    const int vez = vecesMostrado_;
+    const auto volver = [this, w, vez] {
+        if (vez != vecesMostrado_) return;
         devolviendoFoco_ = true;
         w->setFocus();
         devolviendoFoco_ = false;
@@ -744,6 +748,7 @@ void Transacciones1::showEvent(QShowEvent* e) {
 }
 
 void Transacciones1::Activar() {
+    ++vecesMostrado_;
     swBotonMouse_ = false;
     swRepetirMouse_ = false;
     fondoCargado_ = false;
@@ -1331,9 +1336,25 @@ void Transacciones1::LocateFocus() {
         EnviarTab();
     } else if (tag == "NAUX") {
         if (visible(ui.txtAuxiliar)) ui.txtAuxiliar->setFocus();
-    } else if (visible(ui.cmbPlan)) {
-        if (ui.cmbPlan->lineEdit()) ui.cmbPlan->lineEdit()->setSelection(0, longitudCuenta());
-        ui.cmbPlan->setFocus();
+    } else {
+        // The field the voucher window asks for (the walk of a template: the first one the
+        // user has to give), else the account.
+        QWidget* pedido = nullptr;
+        switch (host_.CurrentFocus()) {
+        case 1: pedido = ui.txtAuxiliar; break;
+        case 2: pedido = ui.txtGrupo; break;
+        case 3: pedido = ui.txtFlujo; break;
+        case 4: pedido = ui.txtActivo; break;
+        case 5: pedido = ui.txtDocumento; break;
+        case 6: pedido = ui.txtMedio; break;
+        default: break;
+        }
+        if (pedido && visible(pedido) && pedido->isEnabled()) {
+            pedido->setFocus();
+        } else if (visible(ui.cmbPlan)) {
+            if (ui.cmbPlan->lineEdit()) ui.cmbPlan->lineEdit()->setSelection(0, longitudCuenta());
+            ui.cmbPlan->setFocus();
+        }
     }
     tag.clear();
 }

@@ -295,6 +295,7 @@ private:
     bool saliendoDocumento_ = false;         // a document box is being left (SalirDeDocumento)
     bool enEventoFoco_ = false;
     bool devolviendoFoco_ = false;           // the focus is going back to a refused field
+    int vecesMostrado_ = 0;                  // the shows so far: a pending focus move is of its own
     const QWidget* yaValidado_ = nullptr;    // a field its Enter or Tab checked before leaving it
     bool hayAduanas_ = false;
     bool autocompletando_ = false;

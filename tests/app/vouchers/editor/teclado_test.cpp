@@ -333,3 +333,29 @@ TEST_F(TecladoPrueba, UnClicTrasElImporteDejaElFocoDondeSeHizo) {
         EXPECT_TRUE(textos().empty()) << textos().front();
     }
 }
+
+// The editor opens with the focus in the field the voucher window asks for (a template's walk
+// asks for the document, the auxiliary...), in the account when it asks for none or for a field
+// the line does not show.
+TEST_F(TecladoPrueba, ElEditorSeAbreEnElCampoPedido) {
+    struct Caso {
+        int pedido;
+        const char* campo;
+    };
+    const Caso casos[] = {{5, "txtDocumento"}, {0, "cmbPlan"}, {4, "cmbPlan"}, {8, "cmbPlan"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.pedido);
+        host.focus = 0;
+        auto& e = abrir(ModoLineaNueva);
+        e.ui.cmbPlan->setEditText(QStringLiteral("6011"));
+        ASSERT_TRUE(e.ValidateField(e.ui.cmbPlan));
+        if (!enfocado(e, e.ui.txtVencimiento)) GTEST_SKIP() << "the offscreen platform gave no focus";
+        e.hide();
+        host.focus = c.pedido;
+        e.show();
+        QApplication::setActiveWindow(&e);
+        QApplication::processEvents();
+        const QWidget* f = QApplication::focusWidget();
+        EXPECT_EQ(f ? f->objectName().toStdString() : std::string("none"), c.campo);
+    }
+}
