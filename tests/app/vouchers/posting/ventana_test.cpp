@@ -1,3 +1,4 @@
+#include <QTest>
 // The line command on the voucher window opened from the main window: the editor is scripted,
 // the lines, grid, sums and stamp follow each command.
 #include "Transacciones1.h"
@@ -610,6 +611,72 @@ TEST_F(LineaComandoVentana, CutVouchersStayInALockedMonth) {
     EXPECT_EQ(lineas("601000001"), 0);
     // Its balances are taken back and the rows left holding nothing go with it.
     EXPECT_EQ(texto("SELECT COUNT(*) FROM Sa2024 WHERE Cuenta LIKE '60%' OR Cuenta LIKE '42%'"), "0");
+}
+
+// A proposed line's document type looks its code up as a typed line's does: "99", which names no
+// type, left by Tab is refused at once in both, and the name list no longer shows "Factura".
+TEST_F(LineaComandoVentana, AProposedDocumentCodeIsLookedUpAsATypedOne) {
+    const std::string mvo = s.ArchivosEmpresa[shell::tabla::MVo];
+    s.BaseEmpresa.execute("INSERT INTO " + mvo +
+                          " (Codigo, Fila, CodCuenta, Cuenta, Partida, Moneda, Formula, CodAuxiliar, CodFlujo, "
+                          "CodGrupo, CodActivo, CodMedio, CodDocumento, Documento, Repetir) "
+                          "VALUES ('601', 'A', 0, '6011101', 'D', 'N', '', 2, 2, 2, 2, 2, 2, '01', 1)");
+    struct Visto {
+        std::vector<std::string> textos;
+        std::string codigo, nombre, antes;
+        bool foco = false;
+    };
+    const auto cambiarCodigo = [this](vouchers::Transacciones1& e, Visto& v) {
+        e.show();
+        if (e.ui.txtDocumento->text().isEmpty()) {
+            e.ui.txtDocumento->setText(QStringLiteral("01"));
+            e.ValidateField(e.ui.txtDocumento);
+        }
+        v.antes = e.ui.cmbDocumento1->currentText().toStdString();
+        QApplication::setActiveWindow(&e);
+        e.ui.txtDocumento->setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+        v.foco = QApplication::focusWidget() == e.ui.txtDocumento;
+        msgs.clear();
+        e.ui.txtDocumento->selectAll();
+        QTest::keyClicks(e.ui.txtDocumento, QStringLiteral("99"));
+        QTest::keyClick(e.ui.txtDocumento, Qt::Key_Tab);
+        QApplication::processEvents();
+        v.textos = msgs.texts();
+        v.codigo = e.ui.txtDocumento->text().toStdString();
+        v.nombre = e.ui.cmbDocumento1->currentText().toStdString();
+        s.ResultadoDialogo = "";
+        e.hide();
+    };
+    Visto propuesta, tecleada;
+    {
+        auto* w = nuevoVoucher("601");
+        ASSERT_NE(w, nullptr);
+        ASSERT_EQ(w->CantidadPredefinidas, 1);
+        vouchers::FijarMostrarEditor([&](vouchers::Transacciones1& e) { cambiarCodigo(e, propuesta); });
+        boton(*w, "cmdEditCuentas_0")->click();
+        principal->CerrarVentanas(false);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    {
+        auto* w = nuevoVoucher("602");
+        ASSERT_NE(w, nullptr);
+        ASSERT_EQ(w->CantidadPredefinidas, 0);
+        vouchers::FijarMostrarEditor([&](vouchers::Transacciones1& e) {
+            e.ui.cmbPlan->setEditText(QStringLiteral("6011101"));
+            e.ValidateField(e.ui.cmbPlan);
+            cambiarCodigo(e, tecleada);
+        });
+        boton(*w, "cmdEditCuentas_0")->click();
+    }
+    if (!propuesta.foco || !tecleada.foco) GTEST_SKIP() << "the offscreen platform gave no focus";
+    EXPECT_EQ(propuesta.antes, "Factura");
+    EXPECT_EQ(tecleada.antes, "Factura");
+    EXPECT_FALSE(tecleada.textos.empty());
+    EXPECT_EQ(propuesta.textos, tecleada.textos);
+    EXPECT_EQ(propuesta.codigo, tecleada.codigo);
+    EXPECT_EQ(propuesta.nombre, tecleada.nombre);
+    EXPECT_NE(propuesta.nombre, "Factura");
 }
 
 } // namespace
