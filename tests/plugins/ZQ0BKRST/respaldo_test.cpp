@@ -481,6 +481,31 @@ TEST_F(Respaldo, TheWindowsBackUpAndRestoreWithoutAWorkDatabase) {
     EXPECT_EQ(Contenido(datos / base), original);
 }
 
+// A backup while another connection holds the company file locked says one thing, in Spanish:
+// the archive was not written, naming the file and the cause; nothing is said as done, and the
+// engine's English stays out.
+TEST_F(Respaldo, TheLockedBackupSaysOneThing) {
+    common::ParametrosdeSesion p;
+    p.tdb = &s.BaseSistema;
+    p.setDataFolder(datos);
+    p.tcEmpPro = kCodigo;
+    p.AbrirBaseDatos = [](const fs::path& f) { return Database::open(f); };
+    fs::create_directories(tmp.path() / "usb");
+    Database otro = Database::open(datos / base);
+    otro.execute("BEGIN EXCLUSIVE");
+    plugins::frmBackupRestore w(p, true);
+    w.findChild<QLineEdit*>("txtDirectorio")->setText(QString::fromStdString((tmp.path() / "usb").string()));
+    w.cmdAceptar_Click();
+    ASSERT_EQ(boxes.boxes().size(), 1u) << ::testing::PrintToString(boxes.texts());
+    const std::string& t = boxes.boxes()[0].text;
+    EXPECT_EQ(t.rfind("No es posible guardar " + (tmp.path() / "usb" / w.ArchivoZip()).string() + "\n", 0), 0u) << t;
+    EXPECT_NE(t.find(base + ": la base de datos se encuentra en uso"), std::string::npos) << t;
+    for (const char* fuera : {"locked", "database", "Empresas", "Se guardo", "compactaron"})
+        EXPECT_EQ(t.find(fuera), std::string::npos) << fuera << " in " << t;
+    EXPECT_FALSE(fs::exists(tmp.path() / "usb" / w.ArchivoZip()));
+    otro.execute("ROLLBACK");
+}
+
 // A restore that restores nothing says why: "in use" only when the target is held elsewhere.
 TEST_F(Respaldo, TheWindowWordsATotalFailureByItsCause) {
     const fs::path d = tmp.path() / "usb" / "D2010000000124.Zip";
@@ -534,6 +559,8 @@ TEST_F(Respaldo, TheWindowWordsATotalFailureByItsCause) {
         EXPECT_EQ(t.rfind(c.cabecera + "\nNo es posible guardar ", 0), 0u) << t;
         EXPECT_NE(t.find(base + ": "), std::string::npos) << t;
         EXPECT_NE(t.find(c.causa), std::string::npos) << t;
+        // Nothing was restored: no company is said registered or updated.
+        EXPECT_EQ(t.find("Empresas"), std::string::npos) << t;
     }
     modal = previo;
 }
