@@ -24,6 +24,7 @@
 #include "RegistroPrograma.h"
 #include "empresa_contable.h"
 #include "host/Despachador.h"
+#include "host/Herramientas.h"
 #include "mainwindow/Disposicion.h"
 #include "mainwindow/Principal.h"
 #include "principal_prueba.h"
@@ -36,6 +37,7 @@
 #include "shell/startup/Login.h"
 #include "shell/startup/Menus.h"
 #include "shell/startup/Meses.h"
+#include "shell/startup/Seleccion.h"
 #include "common/Plugins.h"
 
 namespace vorlan::test {
@@ -420,6 +422,42 @@ TEST_F(Teclado, LaLetraDelBotonDeLineasAbreElEditor) {
     vouchers::FijarMostrarEditor({});
     EXPECT_GE(editores, 1);
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_TRUE(h.lineas.empty()) << ::testing::PrintToString(h.lineas);
+}
+
+// A company chosen with F2 while "Archivo de Empresas" is open is worked in its period once that
+// window is closed: the tool bar's "Mes" is enabled. Ctrl+F4 closes that window as any other.
+TEST_F(Teclado, ElMesSigueActivoTrasElegirLaEmpresaConElArchivoDeEmpresasAbierto) {
+    Hallazgos h;
+    GuionRecorrido guion(h, tmp.path() / "elegida");
+    principal->show();
+    principal->ActiveBar31_ToolClick("prCreaEmp");
+    QApplication::processEvents();
+    QWidget* empresas = principal->ventanaAbierta("Empresas");
+    ASSERT_NE(empresas, nullptr);
+    ASSERT_FALSE(sesion.BaseEmpresa.isOpen());
+    ASSERT_FALSE(principal->herramientas().isEnabled("barMes"));
+    principal->mostrarDialogo = [&](QDialog& d) {
+        if (auto* sel = qobject_cast<shell::Seleccion*>(&d)) {
+            d.show();
+            EXPECT_TRUE(sel->Elegir(sel->filaDe(kEmpresa)));
+        } else if (auto* mes = qobject_cast<shell::Meses*>(&d)) {
+            d.show();
+            EXPECT_TRUE(mes->Aceptar());
+        }
+        if (d.isVisible()) d.accept();
+    };
+    QTest::keyClick(FocoEn(empresas, empresas), Qt::Key_F2);
+    QApplication::processEvents();
+    ASSERT_TRUE(sesion.BaseEmpresa.isOpen()) << ::testing::PrintToString(guion.textos);
+    EXPECT_TRUE(principal->herramientas().isEnabled("barMes"));
+    principal->mdi()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(empresas->parentWidget()));
+    QTest::keyClick(FocoEn(empresas, empresas), Qt::Key_F4, Qt::ControlModifier);
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(principal->ventanaAbierta("Empresas"), nullptr);
+    EXPECT_TRUE(principal->herramientas().isEnabled("barMes"));
+    EXPECT_TRUE(principal->herramientas().isEnabled("prMes"));
     EXPECT_TRUE(h.lineas.empty()) << ::testing::PrintToString(h.lineas);
 }
 
