@@ -221,8 +221,9 @@ TEST_F(Comprobacion, EveryDefinitionRendersOnSheetsAndContinuousPaper) {
 TEST_F(Comprobacion, ALongAccountNameIsPrintedWhole) {
     ui::ScriptedMessages guion;
     const std::string nombre = "REMUNERACIONES Y PARTICIPACIONES POR PAGAR - APORTES AL SISTEMA PRIVADO DE PENSIONES AFP";
-    const auto cuenta = s.BaseEmpresa.scalar("SELECT p.Cuenta FROM Pl2024 p JOIN Sa2024 a ON a.Cuenta = p.Cuenta "
-                                             "WHERE p.Analisis = 1 ORDER BY p.Cuenta LIMIT 1");
+    // An account the posted year prints, under the long name.
+    const auto cuenta = s.BaseEmpresa.scalar("SELECT Cuenta FROM Pl2024 WHERE Nombre LIKE '%PENSIONES Y DE SALUD%' "
+                                             "ORDER BY length(Cuenta) DESC LIMIT 1");
     ASSERT_TRUE(cuenta && !cuenta->isNull());
     s.BaseEmpresa.execute("UPDATE Pl2024 SET Nombre = ?1 WHERE Cuenta = ?2", {db::Value(nombre), *cuenta});
     frmRBComprobacion d(parametros("Formato_3_17"));
@@ -235,13 +236,19 @@ TEST_F(Comprobacion, ALongAccountNameIsPrintedWhole) {
             d.opColumnas(columnas)->setChecked(true);
             auto doc = Documento(d);
             ASSERT_TRUE(doc);
+            // The name is far wider than its column: it takes more than one line, and the lines
+            // hold it all.
             std::string impreso;
+            int lineas = 0;
             for (const auto& p : doc->paginas)
                 for (const auto& t : p.trazos)
                     if (t.tipo == report::Trazo::Tipo::Texto && !t.texto.empty() && nombre.find(t.texto) != std::string::npos &&
-                        t.texto.size() > 8)
+                        t.texto.size() > 8) {
                         impreso += (impreso.empty() ? "" : " ") + t.texto;
+                        ++lineas;
+                    }
             EXPECT_EQ(impreso, nombre);
+            EXPECT_GE(lineas, 2);
         }
     EXPECT_TRUE(guion.boxes().empty()) << guion.boxes().front().text;
 }

@@ -188,7 +188,7 @@ TEST_F(EditorPrueba, CuentaResumenYCuentaInexistente) {
     EXPECT_EQ(e.Label2[0]->text().toStdString(), "Caja");
     e.ui.cmbPlan->setEditText(QStringLiteral("5555"));
     EXPECT_FALSE(e.ValidateField(e.ui.cmbPlan));
-    EXPECT_EQ(textos().back(), "Información no ha sido Encontrada");
+    EXPECT_EQ(textos().back(), "Información no ha sido Encontrada: Cuenta");
     EXPECT_TRUE(e.Label2[0]->text().isEmpty());
     e.ui.cmbPlan->setEditText(QString());
     EXPECT_FALSE(e.ValidateField(e.ui.cmbPlan));
@@ -322,7 +322,7 @@ TEST_F(EditorPrueba, SalirDeUnCampoLoValidaYLoRetiene) {
     e.ui.cmbPlan->setEditText(QStringLiteral("5555"));
     e.ui.txtDetalle->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
-    EXPECT_EQ(textos().back(), "Información no ha sido Encontrada");
+    EXPECT_EQ(textos().back(), "Información no ha sido Encontrada: Cuenta");
     EXPECT_EQ(QApplication::focusWidget(), e.ui.cmbPlan);
     // Leaving with a valid account goes on.
     e.ui.cmbPlan->setEditText(QStringLiteral("6011"));

@@ -249,7 +249,7 @@ TEST_F(TecladoPrueba, LasCajasDelDocumentoNoRetienenElFoco) {
     tecla(nombre, Qt::Key_Tab);
     QApplication::processEvents();
     EXPECT_EQ(QApplication::focusWidget(), e.ui.txtSerie);
-    EXPECT_EQ(textos(), std::vector<std::string>{"Información no ha sido Encontrada"});
+    EXPECT_EQ(textos(), std::vector<std::string>{"Información no ha sido Encontrada: Tipo de Documento"});
     EXPECT_TRUE(e.ui.txtDocumento->text().isEmpty());
     EXPECT_TRUE(nombre->currentText().isEmpty());
 

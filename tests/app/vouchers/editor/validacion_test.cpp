@@ -72,7 +72,7 @@ TEST_F(EditorPrueba, TipoDeDocumentoVacioDesconocidoOCeroEnCuentaCorrienteSeRech
     EXPECT_FALSE(e.ValidateField(e.ui.txtDocumento));
     EXPECT_EQ(textos().back(), "Es indispensable completar información: Tipo de Documento");
     EXPECT_FALSE(Escribir(e, e.ui.txtDocumento, QStringLiteral("77")));
-    EXPECT_EQ(textos().back(), "Información no ha sido Encontrada");
+    EXPECT_EQ(textos().back(), "Información no ha sido Encontrada: Tipo de Documento");
     EXPECT_TRUE(e.ui.txtDocumento->text().isEmpty());
     // The same type on an account without current account opens the free formats.
     ASSERT_TRUE(Escribir(e, e.ui.cmbPlan, QStringLiteral("6011")));
