@@ -500,6 +500,11 @@ void Transacciones1::PonerFecha(QLineEdit* caja, const std::string& texto) {
     else caja->setText(Q(clsCadenas::ReplaceText(texto, "-", "/")));
 }
 
+void Transacciones1::PonerFechaReferencia(QLineEdit* caja, const std::string& texto) {
+    if (clsCadenas::ReplaceText(texto, "-", "/") == "01/01/1980") caja->clear();
+    else PonerFecha(caja, texto);
+}
+
 // The boxes are read through the one checked reader; a text that is not a number reads 0 here,
 // and NumerosValidos refuses it before anything is stored.
 db::Currency Transacciones1::Importe(const QLineEdit* caja) {
@@ -959,7 +964,7 @@ void Transacciones1::DataToForm() {
     // 15-17: dates, amounts, detail, rate.
     b.mFDocumento = fecha("Fecha_Documento");
     PonerFecha(ui.txtFDocumento, b.mFDocumento);
-    PonerFecha(ui.txtFReferencia, fecha("Fecha_Referencia"));
+    PonerFechaReferencia(ui.txtFReferencia, fecha("Fecha_Referencia"));
     b.mVencimiento = fecha("Vencimiento");
     PonerFecha(ui.txtVencimiento, b.mVencimiento);
     PonerImporte(ui.txtDebe, campo("Debe").toCurrency());

@@ -131,6 +131,9 @@ public:
     // Text of a date box as it shows ("__/__/____" when empty).
     static std::string TextoFecha(const QLineEdit* caja);
     static void PonerFecha(QLineEdit* caja, const std::string& texto);
+    // The reference date: the program's empty date (01/01/1980, as a line without one stores
+    // it) shows as the empty box.
+    static void PonerFechaReferencia(QLineEdit* caja, const std::string& texto);
     // Number boxes.
     static db::Currency Importe(const QLineEdit* caja);
     static void PonerImporte(QLineEdit* caja, db::Currency valor);

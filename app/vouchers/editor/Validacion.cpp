@@ -530,7 +530,7 @@ bool Transacciones1::CasoDocumento(QWidget* control) {
     const std::string clase = Primero(tipoVoucher());
     if ((codigo == "07" || codigo == "08") && clase != "6" && clase != "7") ui.frmReferencia->hide();
     else ui.frmReferencia->setVisible(swReferencia == 1);
-    if (TextoFecha(ui.txtFReferencia) == kMascaraFecha) PonerFecha(ui.txtFReferencia, "01/01/1980");
+    // An empty reference date stays empty in its box: the line stores it as the empty date.
     Caption(ui.txtSerie, QStringLiteral("Serie"));
     MostrarCaja(ui.txtNroAl, false);
     cmdLista[2]->hide();
@@ -770,8 +770,10 @@ bool Transacciones1::CasoSerieReferencia() {
 
 bool Transacciones1::CasoFReferencia() {
     if (rsDocumento.NoMatch() || rsDocumento.Registro().Referencia != 1) return true;
-    const std::string texto = TextoFecha(ui.txtFReferencia);
+    std::string texto = TextoFecha(ui.txtFReferencia);
     if (texto == kMascaraFecha && swGrupal == 1) return true;
+    // The empty box is the program's empty date, as the line stores it.
+    if (texto == kMascaraFecha) texto = "01/01/1980";
     const std::string tipo = S(ui.txtDocumento->text());
     const std::string clase = Primero(tipoVoucher());
     if (clase != "6" && clase != "7" && (tipo == "07" || tipo == "08")) return true;

@@ -331,7 +331,7 @@ bool recorrer(Transacciones& w, LineasVentana& l, std::optional<Cabecera>& propi
                         ed.mnReferencia->FindComboTrue(ed.ui.txtCodigoReferencia->text(), 1, 0));
                 const auto fecha = p.FechaDocumentoSaldos(txt(ref, col::Cuenta), S(ed.ui.txtAuxiliar->text()), d[0],
                                                           d[1], d[2]);
-                if (fecha) Transacciones1::PonerFecha(ed.ui.txtFReferencia, fecha->display());
+                if (fecha) Transacciones1::PonerFechaReferencia(ed.ui.txtFReferencia, fecha->display());
                 else ed.ui.txtFReferencia->clear();
             }
             if (num(k, col::CodAuxiliar) != 0)

@@ -221,8 +221,9 @@ TEST_F(EditorPrueba, ReferenciaFormatosYFecha) {
     EXPECT_FALSE(Escribir(e, e.ui.txtSerieReferencia, QStringLiteral("B001")));
     EXPECT_TRUE(Escribir(e, e.ui.txtSerieReferencia, QStringLiteral("f1")));
     EXPECT_EQ(T(e.ui.txtSerieReferencia), "F001");
+    // The empty box is a reference without a date, stored as the empty date: in the period.
     e.ui.txtFReferencia->clear();
-    EXPECT_FALSE(e.ValidateField(e.ui.txtFReferencia));
+    EXPECT_TRUE(e.ValidateField(e.ui.txtFReferencia));
     Transacciones1::PonerFecha(e.ui.txtFReferencia, "01/05/2024");
     EXPECT_FALSE(e.ValidateField(e.ui.txtFReferencia));
     EXPECT_EQ(textos().back(), "Fecha de Documento Referencia es porterior al mes de proceso.");
