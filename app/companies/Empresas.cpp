@@ -422,7 +422,8 @@ bool Empresas::GrabarEmpresa(std::int16_t& opcion) {
 // ---- data folder and look-up ----------------------------------------------------------------------
 
 void Empresas::ExaminarCarpetaDatos() {
-    const std::string carpeta = shell::BrowseFolderOfForm(kTituloCarpeta, this);
+    // The choice starts in the folder typed in the box.
+    const std::string carpeta = shell::BrowseForFolder(kTituloCarpeta, ui_->txtDirectorio->text().toStdString());
     // A cancelled dialog changes nothing.
     if (carpeta.empty()) return;
     ui_->txtDirectorio->setText(QString::fromStdString(carpeta));

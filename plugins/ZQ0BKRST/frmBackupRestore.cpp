@@ -186,7 +186,9 @@ void frmBackupRestore::cmdExaminar_Click() {
     c.filter = "(BCDDMMAAAA.zip) (BC*.zip);;(BDDDMMAAAA.zip) (BD*.zip);;(BKDDMMAAAA.zip) (BK*.zip);;"
                "(DNNNNNNNNNNN.zip) (D*.zip);;(CNNNNNNNNNNNAA.zip) (C*.zip);;(MNNNNNNNNNNN.zip) (M*.zip);;"
                "(*.zip) (*.zip)";
-    c.startFolder = QDir::homePath().toStdString();
+    // The choice starts in the folder typed in the box, the home folder when it is empty.
+    const std::string escrita = ui_->txtDirectorio->text().trimmed().toStdString();
+    c.startFolder = escrita.empty() ? QDir::homePath().toStdString() : escrita;
     const auto f = ui::messages().choose(c);
     if (!f) return;
     ExtraerArchivoTemporal(*f);
