@@ -461,6 +461,53 @@ TEST_F(Teclado, ElMesSigueActivoTrasElegirLaEmpresaConElArchivoDeEmpresasAbierto
     EXPECT_TRUE(h.lineas.empty()) << ::testing::PrintToString(h.lineas);
 }
 
+// Insert in the voucher list, then the digits of a type: they are the new voucher's type. In the
+// chart, Modificar then "&Cancelar" comes back to the list without the record page's buttons.
+TEST_F(Teclado, LasTeclasSiguientesVanDondeSeEsperan) {
+    Hallazgos h;
+    GuionRecorrido guion(h, tmp.path() / "elegida");
+    VigiaModal vigia(h, 0);
+    principal->show();
+    principal->ActiveBar31_ToolClick("Transacciones");
+    QApplication::processEvents();
+    auto* asientos = qobject_cast<vouchers::Transacciones*>(principal->ventanaAbierta("Transacciones"));
+    ASSERT_NE(asientos, nullptr) << ::testing::PrintToString(guion.textos);
+    auto* lista = asientos->findChild<QWidget*>(QStringLiteral("TDBGrid1"));
+    ASSERT_NE(lista, nullptr);
+    QTest::keyClick(FocoEn(asientos, lista), Qt::Key_Insert);
+    QApplication::processEvents();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("601"));
+    EXPECT_EQ(asientos->txtTipo()->text().toStdString(), "601");
+    principal->CerrarVentanas(false);
+    QApplication::processEvents();
+
+    principal->ActiveBar31_ToolClick("Plan");
+    QApplication::processEvents();
+    QWidget* plan = principal->ventanaAbierta("Plan");
+    ASSERT_NE(plan, nullptr);
+    auto* modificar = plan->findChild<QAbstractButton*>(QStringLiteral("cmdEditButtons_1"));
+    auto* aceptar = plan->findChild<QAbstractButton*>(QStringLiteral("cmdStandard_0"));
+    auto* cancelar = plan->findChild<QAbstractButton*>(QStringLiteral("cmdStandard_1"));
+    ASSERT_TRUE(modificar && aceptar && cancelar);
+    modificar->click();
+    QApplication::processEvents();
+    ASSERT_TRUE(cancelar->isVisible());
+    QTest::keyClick(cancelar, Qt::Key_Space);
+    QApplication::processEvents();
+    EXPECT_FALSE(aceptar->isVisible());
+    EXPECT_FALSE(cancelar->isVisible());
+    EXPECT_TRUE(h.lineas.empty()) << ::testing::PrintToString(h.lineas);
+}
+
+// The walk's boxes: a text in the engine's English is a finding.
+TEST(GuionDelRecorrido, UnTextoEnInglesEsUnHallazgo) {
+    for (const char* t : {"database is locked", "No such file or directory", "Not a zip archive"})
+        EXPECT_TRUE(GuionRecorrido::EnIngles(t)) << t;
+    for (const char* t : {"La partida NO corresponde al predefinido. Revizar.", "Base de Datos se encuentra en uso.",
+                          "No es posible guardar /tmp/x.Zip\nEmpresa: la base de datos se encuentra en uso"})
+        EXPECT_FALSE(GuionRecorrido::EnIngles(t)) << t;
+}
+
 #if !defined(__GXX_RTTI)
 #error "the walk needs RTTI: the sanitizer's vptr check stands on it"
 #endif
