@@ -202,13 +202,6 @@ Plan::Plan(vorlan::shell::Sesion& s, vorlan::app::Herramientas* h, QWidget* pare
     GridManager->vsIndexTab1(ui_->VSIndexTab);
     GridManager->Init_Object(0);
     VSIndexTab_Click(0);
-    // Back on the list, after the manager's own handling of the switch: "&Aceptar" and
-    // "&Cancelar" belong to the record pages and go as they came at load.
-    connect(ui_->VSIndexTab, &QTabWidget::currentChanged, this, [this](int t) {
-        if (t != 0) return;
-        ui_->cmdStandard_0->setVisible(false);
-        ui_->cmdStandard_1->setVisible(false);
-    });
 }
 
 Plan::~Plan() = default;

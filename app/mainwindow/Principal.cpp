@@ -892,13 +892,25 @@ void Principal::programarTareas() {
 
 bool Principal::eventFilter(QObject* o, QEvent* e) {
     // Alt and a letter in the active child window: a letter its own controls carry is theirs, the
-    // menu bar takes the rest. The key press that follows the taken letter goes nowhere else.
+    // menu bar takes the rest. The key press that follows a taken key goes nowhere else.
     if (e->type() == QEvent::ShortcutOverride || (e->type() == QEvent::KeyPress && letraTomada_)) {
         auto* k = static_cast<QKeyEvent*>(e);
         if (e->type() == QEvent::KeyPress) {
             const bool misma = k->key() == letraTomada_;
             letraTomada_ = 0;
             if (misma) return true;
+        } else if (k->modifiers() == Qt::ControlModifier && k->key() == Qt::Key_F4) {
+            // Ctrl+F4 closes the active child window, whatever control of it has the focus.
+            auto* w = qobject_cast<QWidget*>(o);
+            QPointer<QMdiSubWindow> activa(mdi_->activeSubWindow());
+            if (w && activa && w->window() == this && activa->isAncestorOf(w)) {
+                k->accept();
+                letraTomada_ = k->key();
+                QTimer::singleShot(0, this, [activa] {
+                    if (activa) activa->close();
+                });
+                return true;
+            }
         } else if (k->modifiers() == Qt::AltModifier && k->key() >= Qt::Key_Space && k->key() <= Qt::Key_AsciiTilde) {
             auto* w = qobject_cast<QWidget*>(o);
             QMdiSubWindow* activa = mdi_->activeSubWindow();
