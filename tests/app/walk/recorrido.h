@@ -89,7 +89,7 @@ public:
         static const QRegularExpression ingles(
             QStringLiteral("\\b(the|not|file|cannot|can't|failed|unable|exists|already|such|directory|permission|"
                            "denied|overflow|invalid|archive|missing|found|unknown|could|open|read|write|database|locked|busy|"
-                           "error:|no such)\\b"),
+                           "no such)\\b"),
             QRegularExpression::CaseInsensitiveOption);
         return ingles.match(QString::fromStdString(t)).hasMatch();
     }
