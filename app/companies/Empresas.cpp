@@ -422,7 +422,8 @@ bool Empresas::GrabarEmpresa(std::int16_t& opcion) {
 // ---- data folder and look-up ----------------------------------------------------------------------
 
 void Empresas::ExaminarCarpetaDatos() {
-    const std::string carpeta = shell::BrowseFolderOfForm(kTituloCarpeta, this);
+    // The choice starts in the folder typed in the box.
+    const std::string carpeta = shell::BrowseForFolder(kTituloCarpeta, ui_->txtDirectorio->text().toStdString());
     // A cancelled dialog changes nothing.
     if (carpeta.empty()) return;
     ui_->txtDirectorio->setText(QString::fromStdString(carpeta));
@@ -496,9 +497,12 @@ void Empresas::descargar() {
     GridManager.reset();
     if (settings_) settings_->setValue(QStringLiteral("ApVorlan28/C5DB"), ui_->txtDirectorio->text());
     if (h_) {
-        for (const char* k : {"arClose", "prMes", "barMes", "CambiodeAño", "utIndex", "utCierre", "Backup", "arCloseAll",
-                              "UtDifdeCambio", "Depreciacion", "CopiarDB", "ImportarHojaExcel"})
-            h_->setEnabled(k, false);
+        // The commands of an open company stay as its opening left them: a company chosen while
+        // this window was open is worked in its period once the window closes.
+        if (!s_.BaseEmpresa.isOpen())
+            for (const char* k : {"arClose", "prMes", "barMes", "CambiodeAño", "utIndex", "utCierre", "Backup", "arCloseAll",
+                                  "UtDifdeCambio", "Depreciacion", "CopiarDB", "ImportarHojaExcel"})
+                h_->setEnabled(k, false);
         h_->setEnabled("Restore", true);
         h_->setEnabled("prEmpresa", empresas > 0);
     }

@@ -536,6 +536,9 @@ void clsTDBGridOLE6::TabClick(int t) {
     };
     switch (t) {
     case 0: {
+        // Back on the list: the accept and cancel buttons belong to the record pages, and go as
+        // they came at load.
+        botones(false);
         bool hay = lRegistros > 0;
         for (int i : {1, 3, 4}) tabsHabilitados_[static_cast<std::size_t>(i)] = hay;
         if (disenos) tabsHabilitados_[5] = hay;

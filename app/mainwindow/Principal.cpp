@@ -17,7 +17,10 @@
 #include <QChildEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QTabBar>
 #include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -83,6 +86,53 @@ constexpr Dibujo kDibujos[] = {
     {"SumasporCuenta", "suma"},      {"Consultas", "consultas"},
 };
 
+// The control of `raiz` that carries the access letter of Alt+`tecla`, as the press that letter
+// makes on it: a button clicked, a tab shown, a label's buddy or a group's first box given the
+// focus. Empty when none of its visible, enabled controls carries it.
+std::function<void()> AccionDeLetra(QWidget* raiz, int tecla) {
+    const QKeySequence buscada(static_cast<int>(Qt::AltModifier) | tecla);
+    const auto lleva = [&](const QString& texto) { return !texto.isEmpty() && QKeySequence::mnemonic(texto) == buscada; };
+    const auto alcanzable = [&](const QWidget* c) { return c->isVisibleTo(raiz) && c->isEnabled() && c->window() == raiz->window(); };
+    // In the order Tab visits them, so that the first in the window wins.
+    std::vector<QWidget*> controles;
+    for (QWidget* c = raiz->nextInFocusChain(); c && c != raiz; c = c->nextInFocusChain())
+        if (raiz->isAncestorOf(c)) controles.push_back(c);
+    for (QWidget* c : raiz->findChildren<QWidget*>())
+        if (std::find(controles.begin(), controles.end(), c) == controles.end()) controles.push_back(c);
+    for (QWidget* c : controles) {
+        if (!alcanzable(c)) continue;
+        QPointer<QWidget> control(c);
+        if (auto* b = qobject_cast<QAbstractButton*>(c); b && lleva(b->text()))
+            return [control, b] {
+                if (!control) return;
+                if (b->focusPolicy() != Qt::NoFocus) b->setFocus(Qt::ShortcutFocusReason);
+                b->click();
+            };
+        if (auto* t = qobject_cast<QTabBar*>(c))
+            for (int i = 0; i < t->count(); ++i)
+                if (t->isTabVisible(i) && t->isTabEnabled(i) && lleva(t->tabText(i)))
+                    return [control, t, i] {
+                        if (control) t->setCurrentIndex(i);
+                    };
+        if (auto* l = qobject_cast<QLabel*>(c); l && l->buddy() && alcanzable(l->buddy()) && lleva(l->text())) {
+            QPointer<QWidget> companero(l->buddy());
+            return [companero] {
+                if (companero) companero->setFocus(Qt::ShortcutFocusReason);
+            };
+        }
+        if (auto* g = qobject_cast<QGroupBox*>(c); g && lleva(g->title()))
+            return [control, g] {
+                if (!control) return;
+                for (QWidget* f = g->nextInFocusChain(); f && f != g; f = f->nextInFocusChain())
+                    if (g->isAncestorOf(f) && f->isVisible() && f->isEnabled() && (f->focusPolicy() & Qt::TabFocus)) {
+                        f->setFocus(Qt::ShortcutFocusReason);
+                        return;
+                    }
+            };
+    }
+    return {};
+}
+
 QIcon dibujo(const char* nombre) { return QIcon(QStringLiteral(":/iconos/%1.svg").arg(QLatin1String(nombre))); }
 
 struct Tecla {
@@ -104,6 +154,8 @@ Principal::Principal(QWidget* parent) : QMainWindow(parent), herramientas_(new H
     setCentralWidget(mdi_);
     construir();
     setWindowTitle(QString::fromStdString(captionVersion()));
+    // The access letters of the active child window go to its controls before the menus'.
+    qApp->installEventFilter(this);
     connect(herramientas_, &Herramientas::herramientaPulsada, this,
             [this](const QString& c) { ActiveBar31_ToolClick(c.toStdString()); });
     connect(herramientas_, &Herramientas::listaCambiada, this, [this](const QString& m, int i) {
@@ -114,6 +166,7 @@ Principal::Principal(QWidget* parent) : QMainWindow(parent), herramientas_(new H
 Principal::~Principal() {
     // The child windows still open go first, while the tools they update as they unload exist;
     // their last signals no longer reach this window.
+    qApp->removeEventFilter(this);
     mdi_->viewport()->removeEventFilter(this);
     mdi_->disconnect(this);
     for (auto* w : mdi_->subWindowList()) {
@@ -838,6 +891,38 @@ void Principal::programarTareas() {
 }
 
 bool Principal::eventFilter(QObject* o, QEvent* e) {
+    // Alt and a letter in the active child window: a letter its own controls carry is theirs, the
+    // menu bar takes the rest. The key press that follows a taken key goes nowhere else.
+    if (e->type() == QEvent::ShortcutOverride || (e->type() == QEvent::KeyPress && letraTomada_)) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (e->type() == QEvent::KeyPress) {
+            const bool misma = k->key() == letraTomada_;
+            letraTomada_ = 0;
+            if (misma) return true;
+        } else if (k->modifiers() == Qt::ControlModifier && k->key() == Qt::Key_F4) {
+            // Ctrl+F4 closes the active child window, whatever control of it has the focus.
+            auto* w = qobject_cast<QWidget*>(o);
+            QPointer<QMdiSubWindow> activa(mdi_->activeSubWindow());
+            if (w && activa && w->window() == this && activa->isAncestorOf(w)) {
+                k->accept();
+                letraTomada_ = k->key();
+                QTimer::singleShot(0, this, [activa] {
+                    if (activa) activa->close();
+                });
+                return true;
+            }
+        } else if (k->modifiers() == Qt::AltModifier && k->key() >= Qt::Key_Space && k->key() <= Qt::Key_AsciiTilde) {
+            auto* w = qobject_cast<QWidget*>(o);
+            QMdiSubWindow* activa = mdi_->activeSubWindow();
+            if (w && activa && activa->widget() && w->window() == this && activa->isAncestorOf(w))
+                if (auto accion = AccionDeLetra(activa->widget(), k->key())) {
+                    k->accept();
+                    letraTomada_ = k->key();
+                    accion();
+                    return true;
+                }
+        }
+    }
     if (o == mdi_->viewport() && (e->type() == QEvent::ChildAdded || e->type() == QEvent::ChildRemoved))
         programarTareas();
     // A child window added to the area by its own command (not through the host) is sized as the

@@ -150,6 +150,7 @@ private:
     std::set<std::string> ventanasConocidas_;
     QProgressBar* vsProgress_ = nullptr;
     bool descargada_ = false;
+    int letraTomada_ = 0;   // the key of an access letter a child window's control took
     QString direccionWeb_;
     QString carpetaPrograma_;
 };

@@ -158,6 +158,7 @@ void Cambios::cmdTipodeCambio_Click() {
         destino.tabla = tabla_;
         destino.usuario = sesion().UsuarioActual;
         destino.estado = [this](const std::string& t) { estado(t); };
+        destino.titulo = windowTitle().toStdString();
         const std::string plantilla = servicios().settings ? PlantillaTipoCambio(*servicios().settings) : std::string();
         descargado = DescargarTiposCambio(destino, plantilla, TextoDe(ui.txtFecha), "Principal.frmCambios", tiempoEsperaMs);
         if (descargado) marcarModificada();
@@ -217,6 +218,8 @@ AgregarTC::AgregarTC(shell::Sesion& sesion, QSettings* settings, QWidget* parent
     cmdTipodeCambio = new QPushButton(style()->standardIcon(QStyle::SP_BrowserReload), QString(), this);
     cmdTipodeCambio->setObjectName(QStringLiteral("cmdTipodeCambio"));
     cmdTipodeCambio->setToolTip(QStringLiteral("Buscar el Tipo de Cambio en la Web"));
+    // The download is asked by its click only: Enter in a rate box accepts the rates typed.
+    cmdTipodeCambio->setAutoDefault(false);
     connect(cmdTipodeCambio, &QPushButton::clicked, this, [this] { cmdTipodeCambio_Click(); });
     fila->addWidget(cmdTipodeCambio);
     fila->addStretch(1);
@@ -227,6 +230,7 @@ AgregarTC::AgregarTC(shell::Sesion& sesion, QSettings* settings, QWidget* parent
         connect(cmdStandard[i], &QPushButton::clicked, this, [this, i] { cmdStandard_Click(i); });
         fila->addWidget(cmdStandard[i]);
     }
+    cmdStandard[0]->setDefault(true);
     l->addLayout(fila);
     lblEstado = new QLabel(this);
     lblEstado->setObjectName(QStringLiteral("lblEstado"));
@@ -236,7 +240,16 @@ AgregarTC::AgregarTC(shell::Sesion& sesion, QSettings* settings, QWidget* parent
 
 void AgregarTC::showEvent(QShowEvent* e) {
     if (const auto f = FechaDeTexto(StringFecha)) lblTC[1]->setText(QString::fromStdString(common::clsCadenas::FechaTexto(*f)));
+    // The date without a rate is named, and the keys typed next go into the buying rate, in
+    // place of what it shows.
+    if (!IsLoad)
+        lblEstado->setText(QStringLiteral("No hay tipo de cambio registrado para el %1: ingréselo o descárguelo.")
+                               .arg(QString::fromStdString(StringFecha)));
     QDialog::showEvent(e);
+    raise();
+    activateWindow();
+    txtCompra->setFocus(Qt::OtherFocusReason);
+    txtCompra->selectAll();
 }
 
 void AgregarTC::cmdStandard_Click(int index) {
@@ -295,6 +308,7 @@ void AgregarTC::cmdTipodeCambio_Click() {
         destino.base = &s_.BaseEmpresa;
         destino.tabla = tabla;
         destino.usuario = s_.UsuarioActual;
+        destino.titulo = windowTitle().toStdString();
         destino.estado = [this](const std::string& t) {
             lblEstado->setText(QString::fromStdString(t));
             lblEstado->repaint();

@@ -7,6 +7,7 @@
 
 #include "PedidoWeb.h"
 #include "common/Mensajes.h"
+#include "ui/messages.h"
 
 namespace vorlan::masters {
 
@@ -206,6 +207,17 @@ ResultadoTC GrabarTiposdeCambio(const DestinoTC& destino, const RecordsetTC& ant
 
 bool DescargarTiposCambio(const DestinoTC& destino, const std::string& plantilla, const std::string& fecha,
                           const std::string& modulo, int tiempoEsperaMs, bool informarDescarga) {
+    // Without a configured service there is nothing to ask the web: said once, in Spanish, under
+    // the window's own title.
+    if (QString::fromStdString(plantilla).trimmed().isEmpty()) {
+        ui::MessageBox caja;
+        caja.title = destino.titulo.empty() ? ui::applicationTitle() : destino.titulo;
+        caja.text = "No hay un servicio de tipos de cambio configurado: no se pueden descargar los tipos de cambio. "
+                    "Ingrese el tipo de cambio del día.";
+        caja.icon = ui::Icon::Information;
+        ui::messages().show(caja);
+        return false;
+    }
     long numero = 0;
     std::string texto;
     bool ok = false;

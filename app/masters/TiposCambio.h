@@ -48,6 +48,9 @@ struct DestinoTC {
     std::string usuario;            // written into Usuario
     // Status-panel text ("Guardando T/C:" and the date); may be empty.
     std::function<void(const std::string&)> estado;
+    // The title of the window that asks for the download: a look-up without a configured
+    // service is said under it.
+    std::string titulo;
 };
 
 struct ResultadoTC {

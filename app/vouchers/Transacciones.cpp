@@ -163,6 +163,9 @@ void Transacciones::cargar() {
     r.SqlImpresion = ConsultaLista(s_, true);
     r.ArchivoDiseno = "Transacciones.grx";
 
+    // The record area is placed on the page shown before the list manager prepares it, so that
+    // the field it gives the focus to is there to take it.
+    connect(ui_->VSIndexTab, &QTabWidget::currentChanged, this, &Transacciones::VSIndexTab_Click);
     GridManager = std::make_unique<app::clsTDBGridOLE6>(s_, h_);
     new ComandosListaVouchers(*this, this);
     GridManager->Grid(ui_->TDBGrid1);
@@ -262,7 +265,6 @@ void Transacciones::cargar() {
         const int nivel = !it->parent() ? 0 : (!it->parent()->parent() ? 1 : 2);
         TreeTipo_NodeClick(t(it->data(0, Qt::UserRole).toString()), nivel);
     });
-    connect(ui_->VSIndexTab, &QTabWidget::currentChanged, this, &Transacciones::VSIndexTab_Click);
     // The lines grid takes Escape itself (it empties its type-ahead); it leaves the voucher too.
     connect(ui_->TDBGrid2, &grid::TDBGrid::KeyPress, this, [this](int caracter) {
         if (caracter == 27 && PestanaActual() > 0) cmdStandard_Click(1);

@@ -63,7 +63,7 @@ public:
     }
 
     std::optional<std::filesystem::path> choose(const FileChoice& c) override {
-        QString start = QString::fromStdString(c.startFolder.string());
+        QString start = QString::fromStdString(CarpetaDeInicio(c.startFolder, c.save).string());
         QString title = QString::fromStdString(c.title);
         QString result;
         if (c.folder) result = QFileDialog::getExistingDirectory(QApplication::activeWindow(), title, start);
@@ -82,6 +82,18 @@ MessageService& qtService() {
 }
 
 } // namespace
+
+std::filesystem::path CarpetaDeInicio(const std::filesystem::path& pedida, bool guardar) {
+    std::error_code ec;
+    if (pedida.empty() || std::filesystem::is_directory(pedida, ec)) return pedida;
+    // A file to write keeps its name in the folder that holds it.
+    if (guardar && !pedida.filename().empty() && std::filesystem::is_directory(pedida.parent_path(), ec)) return pedida;
+    for (std::filesystem::path p = pedida.parent_path(); !p.empty(); p = p.parent_path()) {
+        if (std::filesystem::is_directory(p, ec)) return p;
+        if (p == p.root_path()) break;
+    }
+    return {};
+}
 
 MessageService& messages() { return current ? *current : qtService(); }
 void setMessageService(MessageService* s) { current = s; }

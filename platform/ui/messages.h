@@ -24,6 +24,11 @@ struct MessageBox {
     Answer defaultButton = Answer::Ok;
 };
 
+// The folder a file choice opens in: the folder asked for, or, when it does not exist (a folder
+// typed with a file name, or not made yet), the nearest folder above it that does; a save keeps
+// the file name typed. Empty when nothing of it exists.
+std::filesystem::path CarpetaDeInicio(const std::filesystem::path& pedida, bool guardar);
+
 struct FileChoice {
     std::string title;
     std::filesystem::path startFolder;

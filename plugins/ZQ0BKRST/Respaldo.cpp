@@ -145,6 +145,19 @@ std::string ponerEnSuLugar(const fs::path& nuevo, const fs::path& destino, const
 
 } // namespace
 
+std::string MotivoDeFalla() {
+    try {
+        throw;
+    } catch (const vorlan::db::DbError& d) {
+        if (vorlan::db::jet::isLockConflict(d.code()) || d.code() == vorlan::db::jet::Exclusive) return kMotivoEnUso;
+        return "error " + std::to_string(d.code()) + " de la base de datos";
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "falla desconocida";
+    }
+}
+
 std::vector<std::string> CargarAnosEmpresa(const fs::path& carpeta, const std::string& patron) {
     std::vector<std::string> r{kTodosLosAnos};
     const std::string mascara = "D" + patron + ".db";
@@ -216,9 +229,15 @@ ResultadoBackup GenerarBackup(const fs::path& carpeta, const std::vector<std::st
         int n = 0;
         for (const auto& a : archivos) {
             if (avance.informar) avance.informar(12, a, static_cast<int>(n * 100 / archivos.size()), 0);
-            Database base = abrirCon(abrir, carpeta / a);
             const fs::path copia = copias.ruta() / a;
-            base.compactInto(copia);   // a consistent copy, also while others work in the file
+            try {
+                Database base = abrirCon(abrir, carpeta / a);
+                base.compactInto(copia);   // a consistent copy, also while others work in the file
+            } catch (...) {
+                // Named by the file and its cause; no archive is written.
+                r.error = a + ": " + MotivoDeFalla();
+                return r;
+            }
             miembros.push_back(copia);
             ++n;
         }

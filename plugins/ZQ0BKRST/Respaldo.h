@@ -101,6 +101,11 @@ void LoadFilesTemporal(const std::filesystem::path& carpeta, const std::vector<M
 // The Archivo of the rows whose Marcar is 1, in table order.
 std::vector<std::string> ArchivosElegidos(vorlan::db::Database& trabajo, const std::string& tabla);
 
+// Within a catch block: the reason of the failure being handled, in Spanish. A file another
+// connection holds is "en uso", any other engine failure is named by its number (the engine's own
+// text is English); the program's own exceptions carry their text.
+std::string MotivoDeFalla();
+
 struct ResultadoRestauracion {
     std::vector<std::string> restaurados;     // file names now in the data folder
     std::vector<std::string> noRestaurados;   // "file: reason"; the data folder's file is as it was

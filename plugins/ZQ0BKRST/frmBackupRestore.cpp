@@ -186,7 +186,9 @@ void frmBackupRestore::cmdExaminar_Click() {
     c.filter = "(BCDDMMAAAA.zip) (BC*.zip);;(BDDDMMAAAA.zip) (BD*.zip);;(BKDDMMAAAA.zip) (BK*.zip);;"
                "(DNNNNNNNNNNN.zip) (D*.zip);;(CNNNNNNNNNNNAA.zip) (C*.zip);;(MNNNNNNNNNNN.zip) (M*.zip);;"
                "(*.zip) (*.zip)";
-    c.startFolder = QDir::homePath().toStdString();
+    // The choice starts in the folder typed in the box, the home folder when it is empty.
+    const std::string escrita = ui_->txtDirectorio->text().trimmed().toStdString();
+    c.startFolder = escrita.empty() ? QDir::homePath().toStdString() : escrita;
     const auto f = ui::messages().choose(c);
     if (!f) return;
     ExtraerArchivoTemporal(*f);
@@ -275,10 +277,11 @@ void frmBackupRestore::GenerarBackup() {
     const fs::path destino = fs::path(ui_->txtDirectorio->text().toStdString()) / archivoZip_;
     const bkrst::ResultadoBackup r = bkrst::GenerarBackup(cPath_, archivos, destino, abridor(), avance);
     const std::string aviso = sinCompactar.empty() ? std::string() : "\nNo se compactaron:" + lista(sinCompactar);
+    // A failure is the one thing said: nothing else of the run stands.
     if (r.error.empty())
         app::MsgInformation("Proceso Completo.\nSe guardo " + std::to_string(r.archivos) + " Archivo(s)." + aviso);
     else
-        app::MsgError("No es posible guardar " + destino.string() + "\n" + r.error + aviso);
+        app::MsgError("No es posible guardar " + destino.string() + "\n" + r.error);
 }
 
 void frmBackupRestore::Restaurar() {
@@ -301,8 +304,18 @@ void frmBackupRestore::Restaurar() {
     try {
         r = bkrst::RestaurarArchivosCarpeta(temporal_->ruta(), cPath_, elegidos, ui_->chkConversion->isChecked(),
                                             *p_.tdb, abridor(), avance, vorlan::conversion::abrirBaseJet, abiertas);
-    } catch (const std::exception& e) {
-        app::MsgError(e.what());
+    } catch (...) {
+        app::MsgError("No se restauró ningún archivo.\n" + bkrst::MotivoDeFalla());
+        return;
+    }
+    const std::string faltan = r.noRestaurados.empty() ? std::string() : "\nNo restaurados:" + lista(r.noRestaurados);
+    if (r.restaurados.empty()) {
+        // Nothing changed in the data folder: the failure is the one thing said, the companies'
+        // register is not read again. "In use" only when that is what kept every file out;
+        // otherwise each file names its cause.
+        const bool enUso = r.enUso > 0 && r.enUso == static_cast<int>(r.noRestaurados.size());
+        app::MsgError(std::string(enUso ? "Base de Datos se encuentra en uso." : "No se restauró ningún archivo.") +
+                      "\nNo es posible guardar " + ui_->txtDirectorio->text().toStdString() + faltan);
         return;
     }
     std::string registro;
@@ -311,19 +324,11 @@ void frmBackupRestore::Restaurar() {
         if (!x.registradas.empty()) registro += "\nEmpresas registradas:" + lista(x.registradas);
         if (!x.actualizadas.empty()) registro += "\nEmpresas actualizadas:" + lista(x.actualizadas);
         if (const std::string i = common::InformeExploracion(x); !i.empty()) registro += "\n" + i;
-    } catch (const std::exception& e) {
-        registro += std::string("\n") + e.what();
+    } catch (...) {
+        registro += "\nNo se pudo actualizar el registro de empresas: " + bkrst::MotivoDeFalla();
     }
-    const std::string faltan = r.noRestaurados.empty() ? std::string() : "\nNo restaurados:" + lista(r.noRestaurados);
-    if (r.restaurados.empty()) {
-        // "In use" only when that is what kept every file out; otherwise each file names its cause.
-        const bool enUso = r.enUso > 0 && r.enUso == static_cast<int>(r.noRestaurados.size());
-        app::MsgError(std::string(enUso ? "Base de Datos se encuentra en uso." : "No se restauró ningún archivo.") +
-                      "\nNo es posible guardar " + ui_->txtDirectorio->text().toStdString() + faltan + registro);
-    } else {
-        app::MsgInformation("Proceso Completo.\nSe restauro " + std::to_string(r.restaurados.size()) + " Archivo(s)." +
-                            faltan + registro);
-    }
+    app::MsgInformation("Proceso Completo.\nSe restauro " + std::to_string(r.restaurados.size()) + " Archivo(s)." + faltan +
+                        registro);
 }
 
 // ---------------------------------------------------------------- tick list

@@ -6,6 +6,7 @@
 #include "database/Apertura.h"
 #include "database/BaseTrabajo.h"
 #include "database/TablasEmpresa.h"
+#include "common/Mensajes.h"
 #include "db/text.h"
 
 namespace vorlan::shell {
@@ -71,6 +72,15 @@ common::ResultadoPlugin EjecutarComandoPlugin(Sesion& s, const app::Comando& c, 
         return common::EjecutarPlugin(registro, c.destino, ParametrosPlugin(s, c, principal), SelectorDePlugin(s, c),
                                       acceso, nueva);
     if (registro.EnUso(c.destino)) return common::ResultadoPlugin::Ignorado;
+    // A restore works on the files of the company in process: the user is told that it is
+    // closed for the restore and opened again afterwards, and may leave it as it is.
+    const bool empresaAbierta = s.BaseEmpresa.isOpen() && !db::text::trim(s.CodigoEmpresa).empty();
+    const std::string empresa = db::text::trim(s.CodigoEmpresa + " " + db::text::trim(s.NombreEmpresa));
+    if (c.key == "Restore" && empresaAbierta &&
+        !app::MsgQuestionDefaultYes("La empresa " + empresa +
+                                    " en proceso se cerrará para restaurar los archivos, y se abrirá de nuevo al "
+                                    "terminar.\n¿ Desea continuar ?"))
+        return common::ResultadoPlugin::Ignorado;
     auto& ayudante = s.AyudantesADO[kConexionEmpresa];
     if (copia) {
         // The files are copied or replaced with the company database closed.
@@ -82,10 +92,15 @@ common::ResultadoPlugin EjecutarComandoPlugin(Sesion& s, const app::Comando& c, 
         ayudante->CerrarConexion();
     }
     // The session's company and year are opened again afterwards, also when the plug-in failed.
-    auto reabrir = [&s] {
-        if (!db::text::trim(s.CodigoEmpresa).empty() && !db::text::trim(s.AnoProceso).empty() &&
-            AbrirBaseEmpresa(s, s.CarpetaDatos, s.CodigoEmpresa, anoDosDigitos(s.AnoProceso)))
-            VerificarTamanoBase(s);
+    auto reabrir = [&s, &c, empresaAbierta, empresa] {
+        const bool abierta = !db::text::trim(s.CodigoEmpresa).empty() && !db::text::trim(s.AnoProceso).empty() &&
+                             AbrirBaseEmpresa(s, s.CarpetaDatos, s.CodigoEmpresa, anoDosDigitos(s.AnoProceso));
+        if (abierta) VerificarTamanoBase(s);
+        if (c.key == "Restore" && empresaAbierta)
+            abierta ? app::MsgInformation("La empresa " + empresa + " se abrió de nuevo tras la restauración.")
+                    : app::MsgError("La empresa " + empresa +
+                                    " no se pudo abrir de nuevo tras la restauración: elíjala en Archivo - Seleccionar "
+                                    "una Empresa (F2).");
     };
     common::ResultadoPlugin r = common::ResultadoPlugin::NoRegistrado;
     try {

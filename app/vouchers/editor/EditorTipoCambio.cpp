@@ -20,6 +20,7 @@ void Transacciones1::cmdTipodeCambio_Click() {
     masters::DestinoTC destino;
     destino.base = &s.BaseEmpresa;
     destino.usuario = s.UsuarioActual;
+    destino.titulo = windowTitle().toStdString();
     destino.estado = [&s](const std::string& texto) {
         if (s.VentanaPrincipal) s.VentanaPrincipal->statusBar()->showMessage(QString::fromStdString(texto));
     };

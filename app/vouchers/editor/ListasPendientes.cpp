@@ -162,7 +162,7 @@ void Transacciones1::MostrarDocumentosPendientes(int Index) {
             PonerTexto(ui.txtSerieReferencia, sSerieDocumento);
             PonerTexto(ui.txtReferencia, sNroDocumento);
             ui.cmbReferencia->setEditText(mnReferencia->FindComboTrue(ui.txtCodigoReferencia->text(), 1, 0));
-            PonerFecha(ui.txtFReferencia, sFechaDocumento);
+            PonerFechaReferencia(ui.txtFReferencia, sFechaDocumento);
             if (visible(ui.txtMoneda)) {
                 host_.CurrentFocus() = 8;
                 ui.txtMoneda->setFocus();

@@ -500,6 +500,11 @@ void Transacciones1::PonerFecha(QLineEdit* caja, const std::string& texto) {
     else caja->setText(Q(clsCadenas::ReplaceText(texto, "-", "/")));
 }
 
+void Transacciones1::PonerFechaReferencia(QLineEdit* caja, const std::string& texto) {
+    if (clsCadenas::ReplaceText(texto, "-", "/") == "01/01/1980") caja->clear();
+    else PonerFecha(caja, texto);
+}
+
 // The boxes are read through the one checked reader; a text that is not a number reads 0 here,
 // and NumerosValidos refuses it before anything is stored.
 db::Currency Transacciones1::Importe(const QLineEdit* caja) {
@@ -550,7 +555,11 @@ void Transacciones1::EnviarTab() { focusNextChild(); }
 // refusal is said once and no other field's message follows it.
 void Transacciones1::Enfocar(QWidget* w) {
     if (!w) return;
-    const auto volver = [this, w] {
+    // A move left pending when the editor closed belongs to the line that was shown then: the
+    // next show does not take it.
+    const int vez = vecesMostrado_;
+    const auto volver = [this, w, vez] {
+        if (vez != vecesMostrado_) return;
         devolviendoFoco_ = true;
         w->setFocus();
         devolviendoFoco_ = false;
@@ -744,6 +753,7 @@ void Transacciones1::showEvent(QShowEvent* e) {
 }
 
 void Transacciones1::Activar() {
+    ++vecesMostrado_;
     swBotonMouse_ = false;
     swRepetirMouse_ = false;
     fondoCargado_ = false;
@@ -954,7 +964,7 @@ void Transacciones1::DataToForm() {
     // 15-17: dates, amounts, detail, rate.
     b.mFDocumento = fecha("Fecha_Documento");
     PonerFecha(ui.txtFDocumento, b.mFDocumento);
-    PonerFecha(ui.txtFReferencia, fecha("Fecha_Referencia"));
+    PonerFechaReferencia(ui.txtFReferencia, fecha("Fecha_Referencia"));
     b.mVencimiento = fecha("Vencimiento");
     PonerFecha(ui.txtVencimiento, b.mVencimiento);
     PonerImporte(ui.txtDebe, campo("Debe").toCurrency());
@@ -1331,9 +1341,25 @@ void Transacciones1::LocateFocus() {
         EnviarTab();
     } else if (tag == "NAUX") {
         if (visible(ui.txtAuxiliar)) ui.txtAuxiliar->setFocus();
-    } else if (visible(ui.cmbPlan)) {
-        if (ui.cmbPlan->lineEdit()) ui.cmbPlan->lineEdit()->setSelection(0, longitudCuenta());
-        ui.cmbPlan->setFocus();
+    } else {
+        // The field the voucher window asks for (the walk of a template: the first one the
+        // user has to give), else the account.
+        QWidget* pedido = nullptr;
+        switch (host_.CurrentFocus()) {
+        case 1: pedido = ui.txtAuxiliar; break;
+        case 2: pedido = ui.txtGrupo; break;
+        case 3: pedido = ui.txtFlujo; break;
+        case 4: pedido = ui.txtActivo; break;
+        case 5: pedido = ui.txtDocumento; break;
+        case 6: pedido = ui.txtMedio; break;
+        default: break;
+        }
+        if (pedido && visible(pedido) && pedido->isEnabled()) {
+            pedido->setFocus();
+        } else if (visible(ui.cmbPlan)) {
+            if (ui.cmbPlan->lineEdit()) ui.cmbPlan->lineEdit()->setSelection(0, longitudCuenta());
+            ui.cmbPlan->setFocus();
+        }
     }
     tag.clear();
 }
@@ -1371,9 +1397,11 @@ void Transacciones1::RellenarNumero(QLineEdit* caja, bool siVacio) {
     caja->setText(Q(clsCadenas::PadLeft(S(caja->text()), 8, "0")));
 }
 
-void Transacciones1::txtDebe_LostFocus() {
+void Transacciones1::txtDebe_LostFocus(bool porTeclado) {
     if (Importe(ui.txtDebe) > db::Currency()) PonerImporte(ui.txtHaber, db::Currency());
-    if (swMonto != 0) {
+    // Left by the keyboard, the amount goes on to the button that takes the line; a click into
+    // another box keeps the focus there, for the keys typed next.
+    if (swMonto != 0 && porTeclado) {
         if (visible(cmdStandard[2])) Enfocar(cmdStandard[2]);
         else if (visible(cmdStandard[0])) Enfocar(cmdStandard[0]);
     }
@@ -1473,7 +1501,7 @@ bool Transacciones1::eventFilter(QObject* objeto, QEvent* evento) {
                    w == ui.cmbMoneda) {
             CorrerValidacion(w);
         } else if (w == ui.txtDebe) {
-            if (CorrerValidacion(w)) txtDebe_LostFocus();
+            if (CorrerValidacion(w)) txtDebe_LostFocus(fe->reason() != Qt::MouseFocusReason);
         } else if (w == ui.txtHaber) {
             if (CorrerValidacion(w)) txtHaber_LostFocus();
         } else if (w == ui.txtMoneda) {

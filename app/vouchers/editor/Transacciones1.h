@@ -131,6 +131,9 @@ public:
     // Text of a date box as it shows ("__/__/____" when empty).
     static std::string TextoFecha(const QLineEdit* caja);
     static void PonerFecha(QLineEdit* caja, const std::string& texto);
+    // The reference date: the program's empty date (01/01/1980, as a line without one stores
+    // it) shows as the empty box.
+    static void PonerFechaReferencia(QLineEdit* caja, const std::string& texto);
     // Number boxes.
     static db::Currency Importe(const QLineEdit* caja);
     static void PonerImporte(QLineEdit* caja, db::Currency valor);
@@ -250,7 +253,7 @@ private:
 
     // Handlers.
     void txtMoneda_LostFocus();
-    void txtDebe_LostFocus();
+    void txtDebe_LostFocus(bool porTeclado = true);
     void txtHaber_LostFocus();
     void RellenarNumero(QLineEdit* caja, bool siVacio);
     void EnterCuenta();
@@ -295,6 +298,7 @@ private:
     bool saliendoDocumento_ = false;         // a document box is being left (SalirDeDocumento)
     bool enEventoFoco_ = false;
     bool devolviendoFoco_ = false;           // the focus is going back to a refused field
+    int vecesMostrado_ = 0;                  // the shows so far: a pending focus move is of its own
     const QWidget* yaValidado_ = nullptr;    // a field its Enter or Tab checked before leaving it
     bool hayAduanas_ = false;
     bool autocompletando_ = false;

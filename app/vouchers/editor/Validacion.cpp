@@ -166,7 +166,7 @@ bool Transacciones1::CasoCuenta() {
     adoRsUpdatePlan_ = BuscarCuenta(cuenta);
     if (!adoRsUpdatePlan_) {
         Label2[0]->clear();
-        app::ShowStandardMessage(3);
+        app::ShowStandardMessage(3, NombreCampo(ui.cmbPlan));
         return false;
     }
     if (!adoRsUpdatePlan_->Analisis) {
@@ -325,7 +325,7 @@ bool Transacciones1::CasoCentro() {
     adoRsUpdatePlan_ = c;
     if (!c) {
         Label2[1]->clear();
-        app::ShowStandardMessage(3);
+        app::ShowStandardMessage(3, NombreCampo(ui.cmbCentro));
         return false;
     }
     if (!c->Analisis) {
@@ -354,7 +354,7 @@ bool Transacciones1::CasoAuxiliar() {
     ui.txtNombre->setText(Q(Valor("SELECT Nombre FROM " + db::quoteName(tabla(shell::tabla::Au)) + " WHERE Auxiliar = ?",
                                   {db::Value(codigo)})));
     if (Trim(ui.txtNombre->text()).empty()) {
-        app::ShowStandardMessage(3);
+        app::ShowStandardMessage(3, NombreCampo(ui.txtAuxiliar));
         return false;
     }
     if (tx::trim(codigo).size() == 11 && !common::IsValidRUC(tx::trim(codigo))) {
@@ -372,7 +372,7 @@ bool Transacciones1::CasoActivo() {
     Label2[2]->setText(Q(Valor("SELECT Nombre FROM " + db::quoteName(tabla(shell::tabla::Ac)) + " WHERE Codigo = ?",
                                {db::Value(codigo)})));
     if (Label2[2]->text().isEmpty()) {
-        app::ShowStandardMessage(3);
+        app::ShowStandardMessage(3, NombreCampo(ui.txtActivo));
         return false;
     }
     CargarTiposActivo(codigo);
@@ -388,7 +388,7 @@ bool Transacciones1::CasoTipoActivo() {
     const std::string activos = db::quoteName(tabla(shell::tabla::Ac));
     if (Valor("SELECT Nombre FROM " + activos + " WHERE Codigo = ? AND Tipo = ?", {db::Value(codigo), db::Value(tipo)})
             .empty()) {
-        app::ShowStandardMessage(3);
+        app::ShowStandardMessage(3, NombreCampo(ui.cmbTipo));
         return false;
     }
     CargarNumerosActivo(tipo);
@@ -411,7 +411,7 @@ bool Transacciones1::CasoNumeroActivo() {
     if (Valor("SELECT Nombre FROM " + db::quoteName(tabla(shell::tabla::Ac)) + " WHERE Codigo = ? AND Tipo = ? AND Numero = ?",
               {db::Value(S(ui.txtActivo->text())), db::Value(tipo), db::Value(S(ui.cmbNumero->currentText()))})
             .empty()) {
-        app::ShowStandardMessage(3);
+        app::ShowStandardMessage(3, NombreCampo(ui.cmbNumero));
         return false;
     }
     return true;
@@ -439,7 +439,7 @@ bool Transacciones1::CasoCodigoLista(QLineEdit* codigo, common::clsCombo* binder
     const QString nombre = binder->FindComboTrue(codigo->text(), 1, 0);
     combo->setEditText(nombre);
     if (nombre.isEmpty()) {
-        app::ShowStandardMessage(3);
+        app::ShowStandardMessage(3, NombreCampo(codigo));
         return false;
     }
     return true;
@@ -510,7 +510,7 @@ bool Transacciones1::CasoDocumento(QWidget* control) {
     ui.txtDocumento->setText(Q(codigo));
     if (!codigo.empty()) ui.cmbDocumento1->setEditText(mnDocumento->valor(ui.cmbDocumento1->currentIndex(), 0));
     if (codigo.empty() || !rsDocumento.Seek(codigo)) {
-        app::ShowStandardMessage(3);
+        app::ShowStandardMessage(3, NombreCampo(ui.txtDocumento));
         return false;
     }
     const RegistroDocumento& r = rsDocumento.Registro();
@@ -530,7 +530,7 @@ bool Transacciones1::CasoDocumento(QWidget* control) {
     const std::string clase = Primero(tipoVoucher());
     if ((codigo == "07" || codigo == "08") && clase != "6" && clase != "7") ui.frmReferencia->hide();
     else ui.frmReferencia->setVisible(swReferencia == 1);
-    if (TextoFecha(ui.txtFReferencia) == kMascaraFecha) PonerFecha(ui.txtFReferencia, "01/01/1980");
+    // An empty reference date stays empty in its box: the line stores it as the empty date.
     Caption(ui.txtSerie, QStringLiteral("Serie"));
     MostrarCaja(ui.txtNroAl, false);
     cmdLista[2]->hide();
@@ -708,7 +708,7 @@ bool Transacciones1::CasoCmbMoneda() {
         return false;
     }
     if (!lista.empty() && lista[0] != 'N' && lista[0] != 'E') {
-        app::ShowStandardMessage(3);
+        app::ShowStandardMessage(3, NombreCampo(ui.cmbMoneda));
         return false;
     }
     const bool extranjera = Primero(codigo) == "E";
@@ -727,7 +727,7 @@ bool Transacciones1::CasoTxtMoneda() {
     const std::string codigo = Trim(ui.txtMoneda->text());
     if (const auto r = Requerido(codigo, NombreCampo(ui.txtMoneda), swGrupal == 1)) return *r;
     if (codigo[0] != 'N' && codigo[0] != 'E') {
-        app::ShowStandardMessage(3);
+        app::ShowStandardMessage(3, NombreCampo(ui.txtMoneda));
         return false;
     }
     return true;
@@ -770,8 +770,10 @@ bool Transacciones1::CasoSerieReferencia() {
 
 bool Transacciones1::CasoFReferencia() {
     if (rsDocumento.NoMatch() || rsDocumento.Registro().Referencia != 1) return true;
-    const std::string texto = TextoFecha(ui.txtFReferencia);
+    std::string texto = TextoFecha(ui.txtFReferencia);
     if (texto == kMascaraFecha && swGrupal == 1) return true;
+    // The empty box is the program's empty date, as the line stores it.
+    if (texto == kMascaraFecha) texto = "01/01/1980";
     const std::string tipo = S(ui.txtDocumento->text());
     const std::string clase = Primero(tipoVoucher());
     if (clase != "6" && clase != "7" && (tipo == "07" || tipo == "08")) return true;

@@ -175,10 +175,6 @@ void AnfitrionPosteo::grabarLineaAceptada(const AceptacionLinea& pendiente) {
         return;
     }
     EntradaLinea e = EntradaDesdeEditor(*editor);
-    if (validarLinea) {
-        const std::string error = validarLinea(e);
-        if (!error.empty()) throw std::runtime_error(error);
-    }
     const bool nueva = modo == ModoLineaNueva;
     EjecutarTransaccion(p_, nueva ? kDerechoAgregar : kDerechoModificar, [&] {
         // The asset entered for this line takes the purchase data as the voucher stood before it.

@@ -39,9 +39,6 @@ public:
     Transacciones1* editor = nullptr;
     // Asked before a group modification is written; false leaves everything as it was.
     std::function<bool()> confirmarGrupo;
-    // Checks an entered line before it is written (the predefined walk's side check); a text
-    // refuses the line with that message and the editor stays open.
-    std::function<std::string(const EntradaLinea&)> validarLinea;
 
     // ---- AnfitrionEditor.
     shell::Sesion& Sesion() override { return p_.sesion(); }

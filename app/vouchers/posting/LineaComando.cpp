@@ -267,10 +267,6 @@ bool recorrer(Transacciones& w, LineasVentana& l, std::optional<Cabecera>& propi
                            &b.mNumero_Activo, &b.mMedio, &b.mClasificacion})
         m->clear();
     s.ResultadoDialogo = "OK";
-    struct Guarda {
-        AnfitrionPosteo& h;
-        ~Guarda() { h.validarLinea = {}; }
-    } guarda{h};
     auto enfocar = [&](int campo) {
         w.CurrentFocus = static_cast<std::uint8_t>(campo);
         h.CurrentFocus() = campo;
@@ -335,7 +331,7 @@ bool recorrer(Transacciones& w, LineasVentana& l, std::optional<Cabecera>& propi
                         ed.mnReferencia->FindComboTrue(ed.ui.txtCodigoReferencia->text(), 1, 0));
                 const auto fecha = p.FechaDocumentoSaldos(txt(ref, col::Cuenta), S(ed.ui.txtAuxiliar->text()), d[0],
                                                           d[1], d[2]);
-                if (fecha) Transacciones1::PonerFecha(ed.ui.txtFReferencia, fecha->display());
+                if (fecha) Transacciones1::PonerFechaReferencia(ed.ui.txtFReferencia, fecha->display());
                 else ed.ui.txtFReferencia->clear();
             }
             if (num(k, col::CodAuxiliar) != 0)
@@ -433,11 +429,6 @@ bool recorrer(Transacciones& w, LineasVentana& l, std::optional<Cabecera>& propi
             Transacciones1::PonerImporte(ed.ui.txtDebe, partida == "D" ? monto : db::Currency());
             Transacciones1::PonerImporte(ed.ui.txtHaber, partida == "D" ? db::Currency() : monto);
             (partida == "D" ? ed.ui.txtHaber : ed.ui.txtDebe)->setEnabled(false);
-            // The side is checked before the line is written; the editor stays open on it.
-            h.validarLinea = [partida](const EntradaLinea& e) {
-                return PartidaContradice(partida, e.Debe, e.Haber) ? std::string(kPartidaNoCorresponde)
-                                                                   : std::string();
-            };
 
             if (mostrar && validar && k > 0)
                 for (QWidget* c : std::initializer_list<QWidget*>{ed.ui.txtAuxiliar, ed.ui.txtGrupo, ed.ui.txtFlujo,
@@ -477,6 +468,9 @@ bool recorrer(Transacciones& w, LineasVentana& l, std::optional<Cabecera>& propi
                     const EntradaLinea e = EntradaDesdeEditor(ed);
                     const double a = (e.esDebe() ? e.Debe : e.Haber).toDouble();
                     if (mostrar) montos[uk] = repetir ? montos[uk] + a : a;
+                    // A side the template did not propose is said once the line is posted: the
+                    // line stays, so that the voucher can take the side it needs.
+                    if (mostrar && PartidaContradice(partida, e.Debe, e.Haber)) app::MsgError(kPartidaNoCorresponde);
                     documentos[uk] = {e.TipoDocumento, e.Serie, e.NumeroDocumento};
                     if (p.MostrarTexto) p.MostrarTexto("Esperando por Cuenta...");
                     if (r == "R" && repetir) {

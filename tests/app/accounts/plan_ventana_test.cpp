@@ -17,6 +17,8 @@
 #include <QTableView>
 #include <QTableWidget>
 
+#include <QTabBar>
+
 #include "accounts/DialogosPlan.h"
 #include "accounts/Plan.h"
 #include "Plugins.h"
@@ -409,4 +411,33 @@ TEST_F(Ventana, PrintListsTheChartByAccountThroughItsDefinition) {
     for (const auto& f : doc->filas)
         if (f.size() > 2 && f[0].texto.rfind("1011101", 0) == 0) analisis = f[2].texto == "Sí";
     EXPECT_TRUE(analisis);
+}
+
+// Modificar, then "&Cancelar" or Escape on the tab control: the list comes back without the
+// record page's buttons, with the focus in the list.
+TEST_F(Ventana, BackOnTheListTheRecordButtonsGo) {
+    abrir();
+    plan->show();
+    QApplication::setActiveWindow(plan.get());
+    QApplication::processEvents();
+    EXPECT_FALSE(ui().cmdStandard_0->isVisible());
+    for (const char* como : {"Cancelar", "Escape"}) {
+        SCOPED_TRACE(como);
+        irA("6211101", 3);
+        QApplication::processEvents();
+        ASSERT_TRUE(ui().cmdStandard_1->isVisible());
+        if (std::string(como) == "Cancelar") ui().cmdStandard_1->click();
+        else {
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(ui().VSIndexTab->tabBar(), &escape);
+        }
+        QApplication::processEvents();
+        ASSERT_EQ(ui().VSIndexTab->currentIndex(), 0);
+        EXPECT_FALSE(ui().cmdStandard_0->isVisible());
+        EXPECT_FALSE(ui().cmdStandard_1->isVisible());
+        EXPECT_TRUE(ui().cmdEditButtons_1->isVisible());
+        if (QApplication::focusWidget()) {
+            EXPECT_EQ(QApplication::focusWidget(), ui().TDBGrid1);
+        }
+    }
 }

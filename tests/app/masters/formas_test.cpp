@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QSettings>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTreeWidget>
 #include <cstdlib>
 
@@ -649,7 +650,10 @@ TEST_F(FormasTest, AgregarTCGuardaLoQueMuestra) {
         d.StringFecha = "10/03/2021";
         guion.clear();
         d.cmdTipodeCambio_Click();   // no service address is set
-        EXPECT_FALSE(guion.texts().empty());
+        // Said once, in Spanish, under the dialog's own title.
+        ASSERT_EQ(guion.boxes().size(), 1u) << ::testing::PrintToString(guion.texts());
+        EXPECT_EQ(guion.boxes()[0].title, "Tipo de Cambio");
+        EXPECT_NE(guion.boxes()[0].text.find("No hay un servicio de tipos de cambio configurado"), std::string::npos);
         EXPECT_EQ(d.lblEstado->text(), "No se obtuvo el tipo de cambio del 10/03/2021: ingréselo.");
         EXPECT_FALSE(d.IsLoad);
     }
@@ -932,6 +936,41 @@ TEST_F(FormasTest, CadaDisenoMuestraElCampoDeSuColumna) {
 // A rate download that fails (the service answers an error) stores nothing and leaves the window
 // as it was: the same tab and record, no wait cursor, every box usable and the focus in a box of
 // the record, where the rates can then be typed by hand.
+// The rate-entry dialog names the date without a rate and takes the keys typed next in the buying
+// rate, in place of what it held; Enter in the selling rate accepts the rates typed, it asks the
+// web for nothing.
+TEST_F(FormasTest, AgregarTCDiceLaFechaYTomaLasTeclas) {
+    test::ServidorFalso falso;
+    QSettings ajustes(QString::fromStdString((dir.path() / "v.ini").string()), QSettings::IniFormat);
+    ajustes.setValue(kClaveTipoCambio, QString::fromStdString(falso.base()));
+    AgregarTC d(s, &ajustes);
+    d.StringFecha = "10/03/2021";
+    d.txtCompra->setText("3.300");
+    bool aceptado = false;
+    QTimer::singleShot(0, &d, [&] {
+        EXPECT_NE(d.lblEstado->text().toStdString().find("No hay tipo de cambio registrado para el 10/03/2021"),
+                  std::string::npos)
+            << d.lblEstado->text().toStdString();
+        EXPECT_FALSE(d.lblTC[1]->text().isEmpty());
+        if (d.focusWidget() != d.txtCompra) {
+            ADD_FAILURE() << "focus: " << (d.focusWidget() ? d.focusWidget()->objectName().toStdString() : "none");
+            d.reject();
+            return;
+        }
+        QTest::keyClicks(d.txtCompra, QStringLiteral("3.31"));
+        EXPECT_EQ(d.txtCompra->text().toStdString(), "3.31");
+        d.txtVenta->setFocus();
+        QTest::keyClicks(d.txtVenta, QStringLiteral("3.32"));
+        QTest::keyClick(d.txtVenta, Qt::Key_Return);
+        aceptado = d.CodigoSeleccionado == "Ok";
+        if (d.isVisible()) d.reject();
+    });
+    d.exec();
+    EXPECT_TRUE(aceptado) << ::testing::PrintToString(guion.texts());
+    EXPECT_TRUE(falso.pedidos.empty());
+    EXPECT_EQ(texto("SELECT Compra || ' ' || Venta FROM Ca WHERE Fecha = '2021-03-10'"), "3.31 3.32");
+}
+
 TEST_F(FormasTest, CambiosAFailedDownloadLeavesTheRecordUsable) {
     test::ServidorFalso falso;
     falso.respuestas = {{404, "no", "text/plain", false}};

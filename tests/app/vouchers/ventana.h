@@ -176,6 +176,11 @@ protected:
         w.controles()->TDBGrid1->ClearSelBookmarks();
     }
     static QAbstractButton* boton(QWidget& w, const QString& nombre) { return w.findChild<QAbstractButton*>(nombre); }
+    // The control that holds the focus, by name, for a failure's message.
+    static std::string NombreFoco() {
+        const QWidget* f = QApplication::focusWidget();
+        return f ? f->objectName().toStdString() + " (" + f->metaObject()->className() + ")" : std::string("none");
+    }
     std::string texto(const std::string& sql, std::initializer_list<db::Value> p = {}) {
         auto v = s.BaseEmpresa.scalar(sql, p);
         return v ? v->toText() : std::string("<none>");

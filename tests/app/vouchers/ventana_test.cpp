@@ -513,6 +513,25 @@ TEST_F(VentanaAsientos, APeriodOrADashTypedInTheListNeitherDeletesNorAdds) {
     EXPECT_EQ(w->PestanaActual(), 2);
 }
 
+// Insert in the list opens a new voucher with the focus in its type: the digits typed next are
+// the type.
+TEST_F(VentanaAsientos, InsertInTheListLeavesTheFocusInTheType) {
+    asiento("601", "000002", {{"6011101", 10000}, {"4211101", 0, 10000}});
+    auto* w = abrir();
+    ASSERT_NE(w, nullptr);
+    auto* g = w->controles()->TDBGrid1;
+    QApplication::setActiveWindow(w->window());
+    g->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    if (QApplication::focusWidget() != g) GTEST_SKIP() << "the offscreen platform gave no focus";
+    QTest::keyClick(g, Qt::Key_Insert);
+    QApplication::processEvents();
+    ASSERT_EQ(w->PestanaActual(), 2);
+    EXPECT_EQ(QApplication::focusWidget(), w->txtTipo()) << NombreFoco();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("601"));
+    EXPECT_EQ(w->txtTipo()->text().toStdString(), "601");
+}
+
 // The header's Tab goes from the number to the operation date: the number's arrows take no stop.
 TEST_F(VentanaAsientos, TabGoesFromTheNumberToTheOperationDate) {
     auto* w = abrir();

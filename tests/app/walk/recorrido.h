@@ -88,7 +88,8 @@ public:
     static bool EnIngles(const std::string& t) {
         static const QRegularExpression ingles(
             QStringLiteral("\\b(the|not|file|cannot|can't|failed|unable|exists|already|such|directory|permission|"
-                           "denied|overflow|invalid|archive|missing|found|unknown|could|open|read|write)\\b"),
+                           "denied|overflow|invalid|archive|missing|found|unknown|could|open|read|write|database|locked|busy|"
+                           "no such)\\b"),
             QRegularExpression::CaseInsensitiveOption);
         return ingles.match(QString::fromStdString(t)).hasMatch();
     }

@@ -24,16 +24,20 @@
 #include "RegistroPrograma.h"
 #include "empresa_contable.h"
 #include "host/Despachador.h"
+#include "host/Herramientas.h"
 #include "mainwindow/Disposicion.h"
 #include "mainwindow/Principal.h"
 #include "principal_prueba.h"
 #include "recorrido.h"
 #include "report/salida.h"
 #include "shell/startup/EstadoSesion.h"
+#include "vouchers/Transacciones.h"
+#include "vouchers/posting/LineaComando.h"
 #include "shell/startup/Inicio.h"
 #include "shell/startup/Login.h"
 #include "shell/startup/Menus.h"
 #include "shell/startup/Meses.h"
+#include "shell/startup/Seleccion.h"
 #include "common/Plugins.h"
 
 namespace vorlan::test {
@@ -358,6 +362,151 @@ TEST_P(Recorrido, CadaVentanaSeRecorreConElTeclado) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Comandos, Recorrido, ::testing::ValuesIn(Claves()), NombrePrueba);
+
+// The keys of a bookkeeper's road typed in the windows they name, on the program as it starts:
+// what the next key does there.
+using Teclado = Recorrido;
+
+// The focus on a control of the window `w`: the one that holds it, else `inicial`.
+QWidget* FocoEn(QWidget* w, QWidget* inicial) {
+    QApplication::setActiveWindow(w->window());
+    QWidget* f = QApplication::focusWidget();
+    if (f && w->isAncestorOf(f)) return f;
+    inicial->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    return QApplication::focusWidget() ? QApplication::focusWidget() : inicial;
+}
+
+// Alt and a letter that a control of the active window carries goes to that control: the tab
+// "&Nuevo" of "Archivo de Empresas" (not "Ce&ntros de Costo"), the voucher's line button "N&uevo"
+// (not "C&uentas Corrientes"); no menu opens.
+TEST_F(Teclado, LaLetraDeLaVentanaActivaEsDeSusControles) {
+    Hallazgos h;
+    GuionRecorrido guion(h, tmp.path() / "elegida");
+    VigiaModal vigia(h, 0);
+    principal->show();
+    principal->ActiveBar31_ToolClick("prCreaEmp");
+    QApplication::processEvents();
+    QWidget* empresas = principal->ventanaAbierta("Empresas");
+    ASSERT_NE(empresas, nullptr);
+    auto* pestanas = empresas->findChild<QTabWidget*>(QStringLiteral("VSIndexTab"));
+    ASSERT_NE(pestanas, nullptr);
+    ASSERT_EQ(pestanas->currentIndex(), 0);
+    QTest::keyClick(FocoEn(empresas, pestanas), Qt::Key_N, Qt::AltModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(pestanas->currentWidget()->objectName().toStdString(), "tabNuevo");
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_TRUE(h.lineas.empty()) << ::testing::PrintToString(h.lineas);
+}
+
+TEST_F(Teclado, LaLetraDelBotonDeLineasAbreElEditor) {
+    Hallazgos h;
+    GuionRecorrido guion(h, tmp.path() / "elegida");
+    VigiaModal vigia(h, 0);
+    principal->show();
+    principal->ActiveBar31_ToolClick("Transacciones");
+    QApplication::processEvents();
+    auto* asientos = qobject_cast<vouchers::Transacciones*>(principal->ventanaAbierta("Transacciones"));
+    ASSERT_NE(asientos, nullptr) << ::testing::PrintToString(guion.textos);
+    asientos->findChild<QAbstractButton*>(QStringLiteral("cmdEditButtons_0"))->click();
+    QApplication::processEvents();
+    asientos->txtTipo()->setText(QStringLiteral("601"));
+    asientos->txtTipo_LostFocus();
+    QApplication::processEvents();
+    auto* nuevaLinea = asientos->findChild<QAbstractButton*>(QStringLiteral("cmdEditCuentas_0"));
+    ASSERT_TRUE(nuevaLinea && nuevaLinea->isVisible() && nuevaLinea->isEnabled());
+    int editores = 0;
+    vouchers::FijarMostrarEditor([&](vouchers::Transacciones1&) { ++editores; });
+    QTest::keyClick(FocoEn(asientos, asientos->txtNumero()), Qt::Key_U, Qt::AltModifier);
+    QApplication::processEvents();
+    vouchers::FijarMostrarEditor({});
+    EXPECT_GE(editores, 1);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_TRUE(h.lineas.empty()) << ::testing::PrintToString(h.lineas);
+}
+
+// A company chosen with F2 while "Archivo de Empresas" is open is worked in its period once that
+// window is closed: the tool bar's "Mes" is enabled. Ctrl+F4 closes that window as any other.
+TEST_F(Teclado, ElMesSigueActivoTrasElegirLaEmpresaConElArchivoDeEmpresasAbierto) {
+    Hallazgos h;
+    GuionRecorrido guion(h, tmp.path() / "elegida");
+    principal->show();
+    principal->ActiveBar31_ToolClick("prCreaEmp");
+    QApplication::processEvents();
+    QWidget* empresas = principal->ventanaAbierta("Empresas");
+    ASSERT_NE(empresas, nullptr);
+    ASSERT_FALSE(sesion.BaseEmpresa.isOpen());
+    ASSERT_FALSE(principal->herramientas().isEnabled("barMes"));
+    principal->mostrarDialogo = [&](QDialog& d) {
+        if (auto* sel = qobject_cast<shell::Seleccion*>(&d)) {
+            d.show();
+            EXPECT_TRUE(sel->Elegir(sel->filaDe(kEmpresa)));
+        } else if (auto* mes = qobject_cast<shell::Meses*>(&d)) {
+            d.show();
+            EXPECT_TRUE(mes->Aceptar());
+        }
+        if (d.isVisible()) d.accept();
+    };
+    QTest::keyClick(FocoEn(empresas, empresas), Qt::Key_F2);
+    QApplication::processEvents();
+    ASSERT_TRUE(sesion.BaseEmpresa.isOpen()) << ::testing::PrintToString(guion.textos);
+    EXPECT_TRUE(principal->herramientas().isEnabled("barMes"));
+    principal->mdi()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(empresas->parentWidget()));
+    QTest::keyClick(FocoEn(empresas, empresas), Qt::Key_F4, Qt::ControlModifier);
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(principal->ventanaAbierta("Empresas"), nullptr);
+    EXPECT_TRUE(principal->herramientas().isEnabled("barMes"));
+    EXPECT_TRUE(principal->herramientas().isEnabled("prMes"));
+    EXPECT_TRUE(h.lineas.empty()) << ::testing::PrintToString(h.lineas);
+}
+
+// Insert in the voucher list, then the digits of a type: they are the new voucher's type. In the
+// chart, Modificar then "&Cancelar" comes back to the list without the record page's buttons.
+TEST_F(Teclado, LasTeclasSiguientesVanDondeSeEsperan) {
+    Hallazgos h;
+    GuionRecorrido guion(h, tmp.path() / "elegida");
+    VigiaModal vigia(h, 0);
+    principal->show();
+    principal->ActiveBar31_ToolClick("Transacciones");
+    QApplication::processEvents();
+    auto* asientos = qobject_cast<vouchers::Transacciones*>(principal->ventanaAbierta("Transacciones"));
+    ASSERT_NE(asientos, nullptr) << ::testing::PrintToString(guion.textos);
+    auto* lista = asientos->findChild<QWidget*>(QStringLiteral("TDBGrid1"));
+    ASSERT_NE(lista, nullptr);
+    QTest::keyClick(FocoEn(asientos, lista), Qt::Key_Insert);
+    QApplication::processEvents();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("601"));
+    EXPECT_EQ(asientos->txtTipo()->text().toStdString(), "601");
+    principal->CerrarVentanas(false);
+    QApplication::processEvents();
+
+    principal->ActiveBar31_ToolClick("Plan");
+    QApplication::processEvents();
+    QWidget* plan = principal->ventanaAbierta("Plan");
+    ASSERT_NE(plan, nullptr);
+    auto* modificar = plan->findChild<QAbstractButton*>(QStringLiteral("cmdEditButtons_1"));
+    auto* aceptar = plan->findChild<QAbstractButton*>(QStringLiteral("cmdStandard_0"));
+    auto* cancelar = plan->findChild<QAbstractButton*>(QStringLiteral("cmdStandard_1"));
+    ASSERT_TRUE(modificar && aceptar && cancelar);
+    modificar->click();
+    QApplication::processEvents();
+    ASSERT_TRUE(cancelar->isVisible());
+    QTest::keyClick(cancelar, Qt::Key_Space);
+    QApplication::processEvents();
+    EXPECT_FALSE(aceptar->isVisible());
+    EXPECT_FALSE(cancelar->isVisible());
+    EXPECT_TRUE(h.lineas.empty()) << ::testing::PrintToString(h.lineas);
+}
+
+// The walk's boxes: a text in the engine's English is a finding.
+TEST(GuionDelRecorrido, UnTextoEnInglesEsUnHallazgo) {
+    for (const char* t : {"database is locked", "No such file or directory", "Not a zip archive"})
+        EXPECT_TRUE(GuionRecorrido::EnIngles(t)) << t;
+    for (const char* t : {"La partida NO corresponde al predefinido. Revizar.", "Base de Datos se encuentra en uso.",
+                          "No es posible guardar /tmp/x.Zip\nEmpresa: la base de datos se encuentra en uso"})
+        EXPECT_FALSE(GuionRecorrido::EnIngles(t)) << t;
+}
 
 #if !defined(__GXX_RTTI)
 #error "the walk needs RTTI: the sanitizer's vptr check stands on it"

@@ -481,6 +481,64 @@ TEST_F(Respaldo, TheWindowsBackUpAndRestoreWithoutAWorkDatabase) {
     EXPECT_EQ(Contenido(datos / base), original);
 }
 
+// A backup while another connection holds the company file locked says one thing, in Spanish:
+// the archive was not written, naming the file and the cause; nothing is said as done, and the
+// engine's English stays out.
+TEST_F(Respaldo, TheLockedBackupSaysOneThing) {
+    common::ParametrosdeSesion p;
+    p.tdb = &s.BaseSistema;
+    p.setDataFolder(datos);
+    p.tcEmpPro = kCodigo;
+    p.AbrirBaseDatos = [](const fs::path& f) { return Database::open(f); };
+    fs::create_directories(tmp.path() / "usb");
+    Database otro = Database::open(datos / base);
+    otro.execute("BEGIN EXCLUSIVE");
+    plugins::frmBackupRestore w(p, true);
+    w.findChild<QLineEdit*>("txtDirectorio")->setText(QString::fromStdString((tmp.path() / "usb").string()));
+    w.cmdAceptar_Click();
+    ASSERT_EQ(boxes.boxes().size(), 1u) << ::testing::PrintToString(boxes.texts());
+    const std::string& t = boxes.boxes()[0].text;
+    EXPECT_EQ(t.rfind("No es posible guardar " + (tmp.path() / "usb" / w.ArchivoZip()).string() + "\n", 0), 0u) << t;
+    EXPECT_NE(t.find(base + ": la base de datos se encuentra en uso"), std::string::npos) << t;
+    for (const char* fuera : {"locked", "database", "Empresas", "Se guardo", "compactaron"})
+        EXPECT_EQ(t.find(fuera), std::string::npos) << fuera << " in " << t;
+    EXPECT_FALSE(fs::exists(tmp.path() / "usb" / w.ArchivoZip()));
+    otro.execute("ROLLBACK");
+}
+
+// The restore's archive choice opens in the folder typed in its box; a choice asked for a folder
+// that does not exist opens in the nearest one above it, a file to write keeps its name.
+TEST_F(Respaldo, TheChoicesStartInTheTypedFolder) {
+    common::ParametrosdeSesion p;
+    p.tdb = &s.BaseSistema;
+    p.setDataFolder(datos);
+    p.tcEmpPro = kCodigo;
+    p.AbrirBaseDatos = [](const fs::path& f) { return Database::open(f); };
+    const fs::path usb = tmp.path() / "usb";
+    fs::create_directories(usb);
+    {
+        plugins::frmBackupRestore w(p, false);
+        w.findChild<QLineEdit*>("txtDirectorio")->setText(QString::fromStdString(usb.string()));
+        w.cmdExaminar_Click();
+        ASSERT_EQ(boxes.asked().size(), 1u);
+        EXPECT_EQ(boxes.asked()[0].startFolder, usb);
+    }
+    struct Caso {
+        fs::path pedida;
+        bool guardar;
+        fs::path inicio;
+    };
+    const Caso casos[] = {
+        {usb, false, usb},
+        {usb / "D2010000000124.Zip", false, usb},            // a folder typed with a file name
+        {usb / "no" / "existe" / "aun", false, usb},         // a folder not made yet
+        {usb / "salida.xlsx", true, usb / "salida.xlsx"},    // a file to write keeps its name
+        {usb / "no" / "salida.xlsx", true, usb},
+        {{}, false, {}},
+    };
+    for (const auto& c : casos) EXPECT_EQ(ui::CarpetaDeInicio(c.pedida, c.guardar), c.inicio) << c.pedida;
+}
+
 // A restore that restores nothing says why: "in use" only when the target is held elsewhere.
 TEST_F(Respaldo, TheWindowWordsATotalFailureByItsCause) {
     const fs::path d = tmp.path() / "usb" / "D2010000000124.Zip";
@@ -534,6 +592,8 @@ TEST_F(Respaldo, TheWindowWordsATotalFailureByItsCause) {
         EXPECT_EQ(t.rfind(c.cabecera + "\nNo es posible guardar ", 0), 0u) << t;
         EXPECT_NE(t.find(base + ": "), std::string::npos) << t;
         EXPECT_NE(t.find(c.causa), std::string::npos) << t;
+        // Nothing was restored: no company is said registered or updated.
+        EXPECT_EQ(t.find("Empresas"), std::string::npos) << t;
     }
     modal = previo;
 }
@@ -634,8 +694,12 @@ TEST_F(EmpresaAbierta, LoEscritoTrasRestaurarLaEmpresaAbiertaQuedaEnElArchivoRes
     ASSERT_NE(restaurar, nullptr);
     EXPECT_EQ(shell::EjecutarComandoPlugin(s, *restaurar, nullptr, {}, registro), common::ResultadoPlugin::Ejecutado);
     modal = previo;
-    ASSERT_EQ(boxes.boxes().size(), 1u);
-    EXPECT_EQ(boxes.boxes()[0].text.rfind("Proceso Completo.\nSe restauro 1 Archivo(s).", 0), 0u) << boxes.boxes()[0].text;
+    // Asked first (the company is closed for the restore and opened again), then the restore's
+    // word, then the company opened again.
+    ASSERT_EQ(boxes.boxes().size(), 3u) << ::testing::PrintToString(boxes.texts());
+    EXPECT_NE(boxes.boxes()[0].text.find("se cerrará para restaurar"), std::string::npos) << boxes.boxes()[0].text;
+    EXPECT_EQ(boxes.boxes()[1].text.rfind("Proceso Completo.\nSe restauro 1 Archivo(s).", 0), 0u) << boxes.boxes()[1].text;
+    EXPECT_NE(boxes.boxes()[2].text.find("se abrió de nuevo"), std::string::npos) << boxes.boxes()[2].text;
     ASSERT_TRUE(s.BaseEmpresa.isOpen());
     EXPECT_NE(s.BaseEmpresa.scalar("SELECT Nombre FROM xCtbEmp")->toText(), "Cambiada tras el respaldo");
 

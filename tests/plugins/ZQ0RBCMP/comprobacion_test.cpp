@@ -234,6 +234,43 @@ TEST_F(Comprobacion, EveryDefinitionRendersOnSheetsAndContinuousPaper) {
     EXPECT_TRUE(guion.boxes().empty()) << guion.boxes().front().text;
 }
 
+// A long account name is printed whole, on as many lines as it takes, in every layout: the
+// column of the description cuts none ("...APORTES AL SISTE").
+TEST_F(Comprobacion, ALongAccountNameIsPrintedWhole) {
+    ui::ScriptedMessages guion;
+    const std::string nombre = "REMUNERACIONES Y PARTICIPACIONES POR PAGAR - APORTES AL SISTEMA PRIVADO DE PENSIONES AFP";
+    // An account the posted year prints, under the long name.
+    const auto cuenta = s.BaseEmpresa.scalar("SELECT Cuenta FROM Pl2024 WHERE Nombre LIKE '%PENSIONES Y DE SALUD%' "
+                                             "ORDER BY length(Cuenta) DESC LIMIT 1");
+    ASSERT_TRUE(cuenta && !cuenta->isNull());
+    s.BaseEmpresa.execute("UPDATE Pl2024 SET Nombre = ?1 WHERE Cuenta = ?2", {db::Value(nombre), *cuenta});
+    frmRBComprobacion d(parametros("Formato_3_17"));
+    auto* papel = qobject_cast<QAbstractButton*>(report::BuscarControl(&d, "chkSansSerif"));
+    ASSERT_NE(papel, nullptr);
+    for (const bool continuo : {false, true})
+        for (const int columnas : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << continuo << columnas);
+            papel->setChecked(continuo);
+            d.opColumnas(columnas)->setChecked(true);
+            auto doc = Documento(d);
+            ASSERT_TRUE(doc);
+            // The name is far wider than its column: it takes more than one line, and the lines
+            // hold it all.
+            std::string impreso;
+            int lineas = 0;
+            for (const auto& p : doc->paginas)
+                for (const auto& t : p.trazos)
+                    if (t.tipo == report::Trazo::Tipo::Texto && !t.texto.empty() && nombre.find(t.texto) != std::string::npos &&
+                        t.texto.size() > 8) {
+                        impreso += (impreso.empty() ? "" : " ") + t.texto;
+                        ++lineas;
+                    }
+            EXPECT_EQ(impreso, nombre);
+            EXPECT_GE(lineas, 2);
+        }
+    EXPECT_TRUE(guion.boxes().empty()) << guion.boxes().front().text;
+}
+
 TEST(NombrePeriodo, IndexesOutsideTheYearAreEmpty) {
     EXPECT_EQ(plugins::estados::NombrePeriodo(0), "Apertura");
     EXPECT_EQ(plugins::estados::NombrePeriodo(9), "Setiembre");

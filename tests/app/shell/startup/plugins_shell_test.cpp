@@ -12,6 +12,7 @@
 #include "session/Sesion.h"
 #include "shell/startup/ComandosPlugin.h"
 #include "testutil.h"
+#include "ui/messages.h"
 
 using namespace vorlan;
 using namespace vorlan::shell;
@@ -178,4 +179,38 @@ TEST(RegistroDelPrograma, CadaClaseDeUnaFilaConSuBibliotecaEstaRegistrada) {
     // The service libraries are registered under their class names.
     for (const char* clase : {"ZQ0ARCDB.Archivodb", "ZQ0VWRPT.clsViewReport", "ZQ0VWWIN.clsViewWin"})
         EXPECT_TRUE(registro.Registrado(clase)) << clase;
+}
+
+// A restore over the company in process says that the company is closed for it and opened again
+// afterwards: answered No, nothing runs and the company stays open; answered Yes, the restore
+// runs and the last word says how the company came back. A backup asks nothing.
+TEST_F(PluginsShellTest, RestaurarSobreLaEmpresaAbiertaLoDice) {
+    ui::ScriptedMessages msgs;
+    s.NombreEmpresa = "Empresa de Prueba";
+    s.BaseEmpresa = db::Database::create(tmp.path() / "abierta.db");
+    msgs.answer(ui::Answer::No);
+    EXPECT_EQ(correr("Restore"), common::ResultadoPlugin::Ignorado);
+    EXPECT_TRUE(Espia::recibidos.empty());
+    EXPECT_TRUE(s.BaseEmpresa.isOpen());
+    ASSERT_EQ(msgs.texts().size(), 1u);
+    const std::string pregunta = msgs.texts()[0];
+    EXPECT_NE(pregunta.find("La empresa 20100000001 Empresa de Prueba en proceso se cerrará"), std::string::npos) << pregunta;
+    EXPECT_NE(pregunta.find("se abrirá de nuevo"), std::string::npos) << pregunta;
+    EXPECT_EQ(msgs.boxes()[0].defaultButton, ui::Answer::Yes);
+
+    msgs.clear();
+    msgs.answer(ui::Answer::Yes);
+    EXPECT_EQ(correr("Restore"), common::ResultadoPlugin::Ejecutado);
+    EXPECT_EQ(Espia::recibidos.size(), 1u);
+    ASSERT_GE(msgs.texts().size(), 2u);
+    EXPECT_EQ(msgs.texts().front(), pregunta);
+    const std::string ultimo = msgs.texts().back();
+    EXPECT_TRUE(ultimo.find("se abrió de nuevo") != std::string::npos ||
+                ultimo.find("no se pudo abrir de nuevo") != std::string::npos)
+        << ultimo;
+
+    msgs.clear();
+    s.BaseEmpresa = db::Database::create(tmp.path() / "abierta2.db");
+    EXPECT_EQ(correr("Backup"), common::ResultadoPlugin::Ejecutado);
+    for (const auto& t : msgs.texts()) EXPECT_EQ(t.find("se cerrará"), std::string::npos) << t;
 }

@@ -85,12 +85,12 @@ TEST_F(CamposPrueba, UnRechazoSeDiceUnaSolaVez) {
     e.ui.txtSerie->setFocus(Qt::MouseFocusReason);
     QApplication::processEvents();
     QApplication::processEvents();
-    EXPECT_EQ(textos(), std::vector<std::string>{"Información no ha sido Encontrada"});
+    EXPECT_EQ(textos(), std::vector<std::string>{"Información no ha sido Encontrada: Cuenta"});
     EXPECT_EQ(QApplication::focusWidget(), e.ui.cmbPlan);
     // Tab on the refused account: said once more, once, and the focus stays.
     msgs.clear();
     tecla(e.ui.cmbPlan, Qt::Key_Tab);
-    EXPECT_EQ(textos(), std::vector<std::string>{"Información no ha sido Encontrada"});
+    EXPECT_EQ(textos(), std::vector<std::string>{"Información no ha sido Encontrada: Cuenta"});
     EXPECT_EQ(QApplication::focusWidget(), e.ui.cmbPlan);
 }
 
@@ -154,7 +154,7 @@ TEST_F(CamposPrueba, AgrupacionesDeCadaNivelComoSeGuardanYLasAgregadasDespues) {
     msgs.clear();
     e.ui.txtGrupo->setText(QStringLiteral("V02"));
     EXPECT_FALSE(e.ValidateField(e.ui.txtGrupo));
-    EXPECT_EQ(textos(), std::vector<std::string>{"Información no ha sido Encontrada"});
+    EXPECT_EQ(textos(), std::vector<std::string>{"Información no ha sido Encontrada: Agrupación"});
     e.PrepararForm(ModoLineaNueva);
     e.ui.cmbPlan->setEditText(QStringLiteral("7011"));
     ASSERT_TRUE(e.ValidateField(e.ui.cmbPlan));

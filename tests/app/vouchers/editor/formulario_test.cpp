@@ -188,7 +188,7 @@ TEST_F(EditorPrueba, CuentaResumenYCuentaInexistente) {
     EXPECT_EQ(e.Label2[0]->text().toStdString(), "Caja");
     e.ui.cmbPlan->setEditText(QStringLiteral("5555"));
     EXPECT_FALSE(e.ValidateField(e.ui.cmbPlan));
-    EXPECT_EQ(textos().back(), "Información no ha sido Encontrada");
+    EXPECT_EQ(textos().back(), "Información no ha sido Encontrada: Cuenta");
     EXPECT_TRUE(e.Label2[0]->text().isEmpty());
     e.ui.cmbPlan->setEditText(QString());
     EXPECT_FALSE(e.ValidateField(e.ui.cmbPlan));
@@ -322,7 +322,7 @@ TEST_F(EditorPrueba, SalirDeUnCampoLoValidaYLoRetiene) {
     e.ui.cmbPlan->setEditText(QStringLiteral("5555"));
     e.ui.txtDetalle->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
-    EXPECT_EQ(textos().back(), "Información no ha sido Encontrada");
+    EXPECT_EQ(textos().back(), "Información no ha sido Encontrada: Cuenta");
     EXPECT_EQ(QApplication::focusWidget(), e.ui.cmbPlan);
     // Leaving with a valid account goes on.
     e.ui.cmbPlan->setEditText(QStringLiteral("6011"));
@@ -338,4 +338,28 @@ TEST_F(EditorPrueba, SalirDeUnCampoLoValidaYLoRetiene) {
     e.ui.txtHaber->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
     EXPECT_EQ(QApplication::focusWidget(), e.cmdStandard[0]);
+}
+
+// A line whose reference has no date (stored as the empty date 01/01/1980) shows the reference
+// date box empty, and leaving the document type leaves it empty; a dated reference shows its date.
+TEST_F(EditorPrueba, UnaReferenciaSinFechaSeVeVacia) {
+    struct Caso {
+        const char* guardada;
+        const char* vista;
+    };
+    for (const Caso& c : {Caso{"1980-01-01", ""}, Caso{"2024-04-10", "10/04/2024"}}) {
+        SCOPED_TRACE(c.guardada);
+        host.registro = linea("4212", {}, M("100"), ", Tipo_Documento, Fecha_Documento, Fecha_Referencia",
+                              {db::Value("01"), db::Value(*db::Date::parse("2024-04-15")),
+                               db::Value(*db::Date::parse(c.guardada))});
+        auto& e = abrir(ModoLineaModificar);
+        const auto vista = [&] {
+            const std::string t = Transacciones1::TextoFecha(e.ui.txtFReferencia);
+            return t == "__/__/____" ? std::string() : t;
+        };
+        EXPECT_EQ(vista(), c.vista);
+        e.ui.txtDocumento->setText(QStringLiteral("01"));
+        EXPECT_TRUE(e.ValidateField(e.ui.txtDocumento));
+        EXPECT_EQ(vista(), c.vista);
+    }
 }

@@ -249,7 +249,7 @@ TEST_F(TecladoPrueba, LasCajasDelDocumentoNoRetienenElFoco) {
     tecla(nombre, Qt::Key_Tab);
     QApplication::processEvents();
     EXPECT_EQ(QApplication::focusWidget(), e.ui.txtSerie);
-    EXPECT_EQ(textos(), std::vector<std::string>{"Información no ha sido Encontrada"});
+    EXPECT_EQ(textos(), std::vector<std::string>{"Información no ha sido Encontrada: Tipo de Documento"});
     EXPECT_TRUE(e.ui.txtDocumento->text().isEmpty());
     EXPECT_TRUE(nombre->currentText().isEmpty());
 
@@ -303,5 +303,59 @@ TEST_F(TecladoPrueba, LasCajasDelDocumentoNoRetienenElFoco) {
         EXPECT_EQ(s.ResultadoDialogo, "");
         EXPECT_EQ(host.grabaciones, 0);
         EXPECT_TRUE(textos().empty()) << textos().front();
+    }
+}
+
+// After an amount, a click into the document's code box keeps the focus there: the code typed
+// next is the code. Left by the keyboard, the amount goes on to "&Aceptar".
+TEST_F(TecladoPrueba, UnClicTrasElImporteDejaElFocoDondeSeHizo) {
+    for (const bool clic : {true, false}) {
+        SCOPED_TRACE(clic ? "clic en el código" : "Tab");
+        auto& e = abrir(ModoLineaNueva);
+        e.ui.cmbPlan->setEditText(QStringLiteral("6011"));
+        ASSERT_TRUE(e.ValidateField(e.ui.cmbPlan));
+        if (!enfocado(e, e.ui.txtDebe)) GTEST_SKIP() << "the offscreen platform gave no focus";
+        e.ui.txtDebe->selectAll();
+        QTest::keyClicks(e.ui.txtDebe, QStringLiteral("100"));
+        msgs.clear();
+        if (clic) {
+            QTest::mouseClick(e.ui.txtDocumento, Qt::LeftButton);
+            QApplication::processEvents();
+            ASSERT_EQ(QApplication::focusWidget(), e.ui.txtDocumento);
+            e.ui.txtDocumento->clear();
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("01"));
+            EXPECT_EQ(e.ui.txtDocumento->text().toStdString(), "01");
+        } else {
+            tecla(e.ui.txtDebe, Qt::Key_Tab);
+            const QWidget* f = QApplication::focusWidget();
+            EXPECT_TRUE(f == e.cmdStandard[0] || f == e.cmdStandard[2]) << (f ? f->objectName().toStdString() : "none");
+        }
+        EXPECT_TRUE(textos().empty()) << textos().front();
+    }
+}
+
+// The editor opens with the focus in the field the voucher window asks for (a template's walk
+// asks for the document, the auxiliary...), in the account when it asks for none or for a field
+// the line does not show.
+TEST_F(TecladoPrueba, ElEditorSeAbreEnElCampoPedido) {
+    struct Caso {
+        int pedido;
+        const char* campo;
+    };
+    const Caso casos[] = {{5, "txtDocumento"}, {0, "cmbPlan"}, {4, "cmbPlan"}, {8, "cmbPlan"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.pedido);
+        host.focus = 0;
+        auto& e = abrir(ModoLineaNueva);
+        e.ui.cmbPlan->setEditText(QStringLiteral("6011"));
+        ASSERT_TRUE(e.ValidateField(e.ui.cmbPlan));
+        if (!enfocado(e, e.ui.txtVencimiento)) GTEST_SKIP() << "the offscreen platform gave no focus";
+        e.hide();
+        host.focus = c.pedido;
+        e.show();
+        QApplication::setActiveWindow(&e);
+        QApplication::processEvents();
+        const QWidget* f = QApplication::focusWidget();
+        EXPECT_EQ(f ? f->objectName().toStdString() : std::string("none"), c.campo);
     }
 }

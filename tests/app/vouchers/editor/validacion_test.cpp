@@ -72,7 +72,7 @@ TEST_F(EditorPrueba, TipoDeDocumentoVacioDesconocidoOCeroEnCuentaCorrienteSeRech
     EXPECT_FALSE(e.ValidateField(e.ui.txtDocumento));
     EXPECT_EQ(textos().back(), "Es indispensable completar información: Tipo de Documento");
     EXPECT_FALSE(Escribir(e, e.ui.txtDocumento, QStringLiteral("77")));
-    EXPECT_EQ(textos().back(), "Información no ha sido Encontrada");
+    EXPECT_EQ(textos().back(), "Información no ha sido Encontrada: Tipo de Documento");
     EXPECT_TRUE(e.ui.txtDocumento->text().isEmpty());
     // The same type on an account without current account opens the free formats.
     ASSERT_TRUE(Escribir(e, e.ui.cmbPlan, QStringLiteral("6011")));
@@ -221,8 +221,9 @@ TEST_F(EditorPrueba, ReferenciaFormatosYFecha) {
     EXPECT_FALSE(Escribir(e, e.ui.txtSerieReferencia, QStringLiteral("B001")));
     EXPECT_TRUE(Escribir(e, e.ui.txtSerieReferencia, QStringLiteral("f1")));
     EXPECT_EQ(T(e.ui.txtSerieReferencia), "F001");
+    // The empty box is a reference without a date, stored as the empty date: in the period.
     e.ui.txtFReferencia->clear();
-    EXPECT_FALSE(e.ValidateField(e.ui.txtFReferencia));
+    EXPECT_TRUE(e.ValidateField(e.ui.txtFReferencia));
     Transacciones1::PonerFecha(e.ui.txtFReferencia, "01/05/2024");
     EXPECT_FALSE(e.ValidateField(e.ui.txtFReferencia));
     EXPECT_EQ(textos().back(), "Fecha de Documento Referencia es porterior al mes de proceso.");

@@ -1,3 +1,4 @@
+#include <QTest>
 // The line command on the voucher window opened from the main window: the editor is scripted,
 // the lines, grid, sums and stamp follow each command.
 #include "Transacciones1.h"
@@ -190,7 +191,8 @@ TEST_F(LineaComandoVentana, LockedMonthRefusesTheNewLine) {
 }
 
 // A type with lines A (typed, debit) and B (formula "A", credit, everything fixed): the editor
-// opens for A only; B is posted with A's amount. A credit typed on A is refused before posting.
+// opens for A only; B is posted with A's amount. A credit typed on A, the side the template did not
+// propose, is posted as typed, and the warning comes after it.
 TEST_F(LineaComandoVentana, PredefinedWalkPostsTheComputedLine) {
     const std::string mvo = s.ArchivosEmpresa[shell::tabla::MVo];
     auto fila = [&](const char* f, const char* cuenta, const char* formula, const char* partida) {
@@ -202,36 +204,47 @@ TEST_F(LineaComandoVentana, PredefinedWalkPostsTheComputedLine) {
     };
     fila("A", "1041101", "", "D");
     fila("B", "4211101", "A", "H");
-    auto* w = abrir();
-    ASSERT_NE(w, nullptr);
-    boton(*w, "cmdEditButtons_0")->click();
-    w->txtTipo()->setText(QStringLiteral("011"));
-    w->txtTipo_LostFocus();
-    ASSERT_EQ(w->CantidadPredefinidas, 2);
-    int mostradas = 0;
-    std::string refusal;
-    vouchers::FijarMostrarEditor([&](vouchers::Transacciones1& e) {
-        ++mostradas;
-        EXPECT_EQ(e.ui.cmbPlan->currentText().toStdString(), "1041101");
-        e.ui.txtDebe->setText(QStringLiteral("0"));
-        e.ui.txtHaber->setText(QStringLiteral("80.00"));
-        try {
+    for (const bool alHaber : {false, true}) {
+        SCOPED_TRACE(alHaber ? "credit typed on a debit line" : "debit as proposed");
+        auto* w = abrir();
+        ASSERT_NE(w, nullptr);
+        boton(*w, "cmdEditButtons_0")->click();
+        w->txtTipo()->setText(QStringLiteral("011"));
+        w->txtTipo_LostFocus();
+        ASSERT_EQ(w->CantidadPredefinidas, 2);
+        msgs.clear();
+        int mostradas = 0;
+        bool avisoAntes = false;
+        vouchers::FijarMostrarEditor([&](vouchers::Transacciones1& e) {
+            ++mostradas;
+            EXPECT_EQ(e.ui.cmbPlan->currentText().toStdString(), "1041101");
+            e.ui.txtDebe->setText(alHaber ? QStringLiteral("0") : QStringLiteral("80.00"));
+            e.ui.txtHaber->setText(alHaber ? QStringLiteral("80.00") : QStringLiteral("0"));
             vouchers::AnfitrionDe(*w).GrabarLineaAceptada({});
-        } catch (const std::exception& x) {
-            refusal = x.what();
+            avisoAntes = !msgs.texts().empty();
+            s.ResultadoDialogo = "Ok";
+        });
+        boton(*w, "cmdEditCuentas_0")->click();
+        EXPECT_EQ(mostradas, 1);
+        EXPECT_FALSE(avisoAntes);
+        const std::string voucher = "011" + w->NumeroTexto();
+        EXPECT_EQ(lineas(voucher), 2);
+        EXPECT_EQ(texto("SELECT Haber FROM " + s.ArchivoTrMes + " WHERE Cuenta = '4211101' AND Tipo || Numero = '" +
+                        voucher + "'"),
+                  "80");
+        EXPECT_EQ(texto("SELECT " + std::string(alHaber ? "Haber" : "Debe") + " FROM " + s.ArchivoTrMes +
+                        " WHERE Cuenta = '1041101' AND Tipo || Numero = '" + voucher + "'"),
+                  "80");
+        if (alHaber) {
+            ASSERT_EQ(msgs.texts().size(), 1u) << ::testing::PrintToString(msgs.texts());
+            EXPECT_EQ(msgs.texts().back(), vouchers::kPartidaNoCorresponde);
+        } else {
+            EXPECT_TRUE(msgs.texts().empty()) << ::testing::PrintToString(msgs.texts());
+            EXPECT_EQ(w->SumasdelVoucher->Value(2, 0).toCurrency(), Currency());
         }
-        e.ui.txtHaber->setText(QStringLiteral("0"));
-        e.ui.txtDebe->setText(QStringLiteral("80.00"));
-        vouchers::AnfitrionDe(*w).GrabarLineaAceptada({});
-        s.ResultadoDialogo = "Ok";
-    });
-    boton(*w, "cmdEditCuentas_0")->click();
-    EXPECT_EQ(mostradas, 1);
-    EXPECT_EQ(refusal, vouchers::kPartidaNoCorresponde);
-    const std::string clave = "011" + w->NumeroTexto();
-    EXPECT_EQ(lineas(clave), 2);
-    EXPECT_EQ(texto("SELECT Haber FROM " + s.ArchivoTrMes + " WHERE Cuenta = '4211101'"), "80");
-    EXPECT_EQ(w->SumasdelVoucher->Value(2, 0).toCurrency(), Currency());
+        principal->CerrarVentanas(false);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 // A type linked to a purchase type. Line B of the own voucher takes line A's document as its
@@ -598,6 +611,72 @@ TEST_F(LineaComandoVentana, CutVouchersStayInALockedMonth) {
     EXPECT_EQ(lineas("601000001"), 0);
     // Its balances are taken back and the rows left holding nothing go with it.
     EXPECT_EQ(texto("SELECT COUNT(*) FROM Sa2024 WHERE Cuenta LIKE '60%' OR Cuenta LIKE '42%'"), "0");
+}
+
+// A proposed line's document type looks its code up as a typed line's does: "99", which names no
+// type, left by Tab is refused at once in both, and the name list no longer shows "Factura".
+TEST_F(LineaComandoVentana, AProposedDocumentCodeIsLookedUpAsATypedOne) {
+    const std::string mvo = s.ArchivosEmpresa[shell::tabla::MVo];
+    s.BaseEmpresa.execute("INSERT INTO " + mvo +
+                          " (Codigo, Fila, CodCuenta, Cuenta, Partida, Moneda, Formula, CodAuxiliar, CodFlujo, "
+                          "CodGrupo, CodActivo, CodMedio, CodDocumento, Documento, Repetir) "
+                          "VALUES ('601', 'A', 0, '6011101', 'D', 'N', '', 2, 2, 2, 2, 2, 2, '01', 1)");
+    struct Visto {
+        std::vector<std::string> textos;
+        std::string codigo, nombre, antes;
+        bool foco = false;
+    };
+    const auto cambiarCodigo = [this](vouchers::Transacciones1& e, Visto& v) {
+        e.show();
+        if (e.ui.txtDocumento->text().isEmpty()) {
+            e.ui.txtDocumento->setText(QStringLiteral("01"));
+            e.ValidateField(e.ui.txtDocumento);
+        }
+        v.antes = e.ui.cmbDocumento1->currentText().toStdString();
+        QApplication::setActiveWindow(&e);
+        e.ui.txtDocumento->setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+        v.foco = QApplication::focusWidget() == e.ui.txtDocumento;
+        msgs.clear();
+        e.ui.txtDocumento->selectAll();
+        QTest::keyClicks(e.ui.txtDocumento, QStringLiteral("99"));
+        QTest::keyClick(e.ui.txtDocumento, Qt::Key_Tab);
+        QApplication::processEvents();
+        v.textos = msgs.texts();
+        v.codigo = e.ui.txtDocumento->text().toStdString();
+        v.nombre = e.ui.cmbDocumento1->currentText().toStdString();
+        s.ResultadoDialogo = "";
+        e.hide();
+    };
+    Visto propuesta, tecleada;
+    {
+        auto* w = nuevoVoucher("601");
+        ASSERT_NE(w, nullptr);
+        ASSERT_EQ(w->CantidadPredefinidas, 1);
+        vouchers::FijarMostrarEditor([&](vouchers::Transacciones1& e) { cambiarCodigo(e, propuesta); });
+        boton(*w, "cmdEditCuentas_0")->click();
+        principal->CerrarVentanas(false);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    {
+        auto* w = nuevoVoucher("602");
+        ASSERT_NE(w, nullptr);
+        ASSERT_EQ(w->CantidadPredefinidas, 0);
+        vouchers::FijarMostrarEditor([&](vouchers::Transacciones1& e) {
+            e.ui.cmbPlan->setEditText(QStringLiteral("6011101"));
+            e.ValidateField(e.ui.cmbPlan);
+            cambiarCodigo(e, tecleada);
+        });
+        boton(*w, "cmdEditCuentas_0")->click();
+    }
+    if (!propuesta.foco || !tecleada.foco) GTEST_SKIP() << "the offscreen platform gave no focus";
+    EXPECT_EQ(propuesta.antes, "Factura");
+    EXPECT_EQ(tecleada.antes, "Factura");
+    EXPECT_FALSE(tecleada.textos.empty());
+    EXPECT_EQ(propuesta.textos, tecleada.textos);
+    EXPECT_EQ(propuesta.codigo, tecleada.codigo);
+    EXPECT_EQ(propuesta.nombre, tecleada.nombre);
+    EXPECT_NE(propuesta.nombre, "Factura");
 }
 
 } // namespace
