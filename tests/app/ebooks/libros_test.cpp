@@ -631,7 +631,7 @@ protected:
         const std::string au = db::quoteName(s.ArchivosEmpresa[shell::tabla::Au]);
         e.execute("INSERT INTO " + au + " (Auxiliar, Nombre, RUC, Tipo_Documento, Pais, NVia, Nro) VALUES "
                   "('EXTR0000001', 'Acme Ñ Corp', '998877665', '000000', '009249', 'Main Street', '100'), "
-                  "('BENE0000001', 'Beneficiario Ltd', 'BX-1', '000000', '009209', '', '')");
+                  "('BENE0000001', 'Beneficiario Ltd', 'BX-1', '000000', '009249', '', '')");
         contable::Asentador a(s);
         a.periodo("06");
         a.dia(3);
@@ -643,7 +643,7 @@ protected:
         // The voucher's header row, as its non-domiciled data tab fills it.
         const auto cambiadas = e.execute("UPDATE MTr062024 SET NroFiscalBeneficiario = 'BENE0000001', VinculoContribuyente = 'VN0001', "
                   "RentaBruta = ?1, Deduccion = 0, RentaNeta = ?1, Tasa = 30, ImpuestoRetenido = ?2, Convenio = 'CD0000', "
-                  "TablaExoneracion = 'EX0000', TipoRenta = 'TR0009', ModalidaddeServicio = 'MD0001', "
+                  "TablaExoneracion = 'EX0001', TipoRenta = 'TR0009', ModalidaddeServicio = 'MD0001', "
                   "AplicacionParrafo = 1 WHERE TipoNumero = '600000001'",
                   {Value(*db::Currency::parse("1000")), Value(*db::Currency::parse("300"))});
         ASSERT_EQ(cambiadas, 1);
@@ -669,7 +669,7 @@ TEST_F(Libros06, Compras82EscribeElLibroDelMes) {
     // The operation code carries the book's month (May); the address its parts, the empty ones as blanks.
     EXPECT_EQ(leer(f), "20240500|05600000001|M00001|03/05/2024|91|0001|77001|" + nacional + "|0.00|" + nacional +
                            "|00|-||-|0.00|USD|" + tasa + "|9249|Acme \xD1 Corp|Main Street 100    |998877665|BENE0000001|"
-                           "Beneficiario Ltd|9209|01|1000.00|0.00|1000.00|30.00|300.00|00|0|09|1|1|0|\r\n");
+                           "Beneficiario Ltd|9249|01|1000.00|0.00|1000.00|30.00|300.00|00|1|09|1|1|0|\r\n");
     const auto registros = Registros(leer(f));
     ASSERT_EQ(registros.size(), 1u);
     EXPECT_EQ(registros[0].size(), 36u);

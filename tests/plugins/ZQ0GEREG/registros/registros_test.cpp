@@ -188,7 +188,7 @@ protected:
         db::Database& e = s.BaseEmpresa;
         auto tx = e.transaction();
         Auxiliar("EXTR0000001", "Acme Ñ Corp", "998877665", "000000", "009249", "Main Street", "100", "D1", "P1", "X1");
-        Auxiliar("BENE0000001", "Beneficiario Ltd", "BX-1", "000000", "009209");
+        Auxiliar("BENE0000001", "Beneficiario Ltd", "BX-1", "000000", "009249");
         TablaDeModelo(e, "xCtbGroup", "Gr");
         for (const auto& [p, c, n] : {std::tuple{"DS", "D1", "Manhattan"}, {"PR", "P1", "New York"}, {"DP", "X1", "NY State"},
                                       {"DS", "P1", "Otro distrito"}})
@@ -198,7 +198,7 @@ protected:
         e.execute("INSERT INTO MTr072024 (TipoNumero, NroFiscalBeneficiario, VinculoContribuyente, RentaBruta, "
                   "Deduccion, RentaNeta, Tasa, ImpuestoRetenido, Convenio, TablaExoneracion, TipoRenta, "
                   "ModalidaddeServicio, AplicacionParrafo) VALUES ('600000010', 'BENE0000001', 'VN0001', ?1, 0, "
-                  "?1, 30, ?2, 'CD0000', 'EX0000', 'TR0009', 'MD0001', 1)",
+                  "?1, 30, ?2, 'CD0000', 'EX0001', 'TR0009', 'MD0001', 1)",
                   {Value(*Currency::parse("1000")), Value(*Currency::parse("300"))});
         // The purchase: value 1000, services abroad 50 (outside the total), tax withheld 180.
         Linea l{.voucher = "600000010", .cuenta = "6321", .auxiliar = "EXTR0000001", .tipoDoc = "91", .serie = "0001",
@@ -217,8 +217,8 @@ protected:
 
 const char* const kLibro82 =
     "20240600|06600000010|M00001|03/06/2024|91|0001|77001|1000.00|0.00|1180.00|00|-||-|180.00|PEN|1.000|9249|"
-    "Acme \xD1 Corp|Main Street 100  Manhattan New York NY State|998877665|BENE0000001|Beneficiario Ltd|9209|01|"
-    "1000.00|0.00|1000.00|30.00|300.00|00|0|09|1|1|0|\r\n";
+    "Acme \xD1 Corp|Main Street 100  Manhattan New York NY State|998877665|BENE0000001|Beneficiario Ltd|9249|01|"
+    "1000.00|0.00|1000.00|30.00|300.00|00|1|09|1|1|0|\r\n";
 
 TEST_F(Compras82, TheBookIsExactPassesThePublishedStructureAndTheArrayEqualsIt) {
     ASSERT_EQ(Construir(), 1);   // the type named twice is built once
