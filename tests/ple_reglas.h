@@ -5,8 +5,12 @@
 // It is written apart from the program's own check, table-driven from the published data, so
 // that a book test sees what the authority's validator would refuse. Every book test uses it:
 //
-//     VORLAN_SIN_REGLAS_PLE();                      // skips when the published data is absent
+//     VORLAN_SIN_REGLAS_PLE();                      // ends the test when the published data is absent
 //     EXPECT_EQ(test::ple::RevisarArchivo("080100", archivo, 2024, 1), std::vector<std::string>{});
+//
+// A test whose other checks need no published data runs them all the same: its rule checks stand
+// under `if (test::ple::HayReglas())` and VORLAN_SIN_REGLAS_PLE() closes it. Without the data the
+// test is reported skipped; where the data is required (VORLAN_CI, datos_publicados.h) it fails.
 //
 // Not checked: the rules that need other records or other books (sums over a book, the
 // coupling of issue date and state in 8.1 field 4, whose remark reads field 1 as the period
@@ -27,12 +31,14 @@
 #include <string>
 #include <vector>
 
+#include "datos_publicados.h"
 #include "files/windows1252.h"
 
-#define VORLAN_SIN_REGLAS_PLE()                                                                         \
-    do {                                                                                                \
-        if (!::vorlan::test::ple::Estructuras())                                                        \
-            GTEST_SKIP() << "no published structures at " << VORLAN_SHARED_DATA "/ple-structures.json"; \
+#define VORLAN_SIN_REGLAS_PLE()                                                                        \
+    do {                                                                                               \
+        if (!::vorlan::test::ple::Estructuras())                                                       \
+            VORLAN_SIN_DATOS_PUBLICADOS("no published structures at " VORLAN_SHARED_DATA               \
+                                        "/ple-structures.json");                                       \
     } while (0)
 
 namespace vorlan::test::ple {
@@ -46,6 +52,16 @@ inline const QJsonObject* Estructuras() {
         return d.isObject() ? std::make_unique<QJsonObject>(d.object()) : nullptr;
     }();
     return cargado.get();
+}
+
+// Whether the published structures are there for the rule checks of a test whose other checks
+// run without them; where they are required (VORLAN_CI) their absence is a failure here.
+inline bool HayReglas() {
+    if (Estructuras()) return true;
+    if (DatosPublicadosRequeridos())
+        ADD_FAILURE() << "no published structures at " VORLAN_SHARED_DATA "/ple-structures.json (VORLAN_CI is set: the "
+                         "published data is required)";
+    return false;
 }
 
 // The codes of annex 3 table n (the first column of its CSV); nullptr when it is not published.

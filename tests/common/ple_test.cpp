@@ -131,7 +131,7 @@ TEST(EstructurasPLE, MatchThePublishedStructures) {
     EXPECT_EQ(BuscarLibroPLE("999999"), nullptr);
 
     QFile f(QStringLiteral(VORLAN_SHARED_DATA "/ple-structures.json"));
-    if (!f.open(QIODevice::ReadOnly)) GTEST_SKIP() << "the published structures are not beside the checkout";
+    if (!f.open(QIODevice::ReadOnly)) VORLAN_SIN_DATOS_PUBLICADOS("the published structures are not beside the checkout");
     const QJsonObject todos = QJsonDocument::fromJson(f.readAll()).object();
     EXPECT_EQ(LibrosPLE().size(), static_cast<std::size_t>(todos.size()));
     const std::map<QString, FormatoPLE> formatos = {{QStringLiteral("Numérico"), FormatoPLE::Numerico},

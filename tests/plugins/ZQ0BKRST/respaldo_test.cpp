@@ -21,6 +21,7 @@
 #include "ZQ0ARCDB/Archivodb.h"
 #include "anteriores/ConvertidorBases.h"
 #include "common/ExploracionEmpresas.h"
+#include "datos_publicados.h"
 #include "db/text.h"
 #include "app/shell/conversion/fixtures.h"
 #include "fixtures/empresa_prueba.h"
@@ -379,7 +380,7 @@ TEST_F(Respaldo, TheRestoresConversionMendsEarlierJournalLines) {
 // file's name: it opens, but holds no company table, so it is refused by name and removed.
 TEST_F(Respaldo, ARealJetFileWithoutTheCompanyTableIsRefused) {
     const fs::path nwind = fs::path(VORLAN_SHARED_DATA) / "jet" / "nwind.mdb";
-    if (!fs::exists(nwind)) GTEST_SKIP() << "sample file absent";
+    if (!fs::exists(nwind)) VORLAN_SIN_DATOS_PUBLICADOS("sample file absent");
     const fs::path mdb = tmp.path() / "C2010000000120.mdb";
     fs::copy_file(nwind, mdb);
     const fs::path zipc = tmp.path() / "usb" / "C2010000000120.Zip";

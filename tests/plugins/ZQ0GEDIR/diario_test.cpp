@@ -216,13 +216,13 @@ TEST_F(Diario, ElRegistroDeLaCompraYLaVentaCampoPorCampo) {
     EXPECT_EQ(buscar(b, "20240300|03600000091|M00001|"), buscar(a, "20240300|03600000091|M00001|") + "12||||");
     EXPECT_EQ(buscar(b, "20240300|03600000091|M00002|"), buscar(a, "20240300|03600000091|M00002|") + "||||");
 
-    VORLAN_SIN_REGLAS_PLE();
-    EXPECT_EQ(Faltas("050100", sin, 2024, 3), std::vector<std::string>{});
-    EXPECT_EQ(Faltas("050100", con, 2024, 3), std::vector<std::string>{});
     const fs::path l52 = Archivo("52.txt"), l61 = Archivo("61.txt");
     Escribir(gen, l52, false, GenerarDiario::kLibroDiario52);
     Escribir(gen, l61, false, GenerarDiario::kLibroMayor61);
     EXPECT_EQ(files::LeerArchivo(l52), files::LeerArchivo(sin));
+    VORLAN_SIN_REGLAS_PLE();
+    EXPECT_EQ(Faltas("050100", sin, 2024, 3), std::vector<std::string>{});
+    EXPECT_EQ(Faltas("050100", con, 2024, 3), std::vector<std::string>{});
     EXPECT_EQ(Faltas("050200", l52, 2024, 3), std::vector<std::string>{});
     EXPECT_EQ(Faltas("060100", l61, 2024, 3), std::vector<std::string>{});
 }

@@ -992,7 +992,6 @@ protected:
 // their source has rows, and each register record named by the journal's field 20 (and each
 // field 20 naming a register record).
 TEST_F(LibrosComoSeEntregan, TodosLosLibrosDeLaEmpresaEntregada) {
-    VORLAN_SIN_REGLAS_PLE();
     std::set<std::string> conSaldos;   // the balance books that had balances in some period
     for (const std::string periodo : {"01", "02", "06", "12", "14"}) {
         SCOPED_TRACE("periodo " + periodo);
@@ -1033,8 +1032,9 @@ TEST_F(LibrosComoSeEntregan, TodosLosLibrosDeLaEmpresaEntregada) {
                 continue;
             }
             libros[sec.codigo] = Lineas(archivo);
-            std::vector<std::string> faltas = ple::RevisarArchivo(sec.codigo, archivo, 2024, mes);
-            EXPECT_EQ(faltas, std::vector<std::string>{}) << sec.libro;
+            if (ple::HayReglas()) {
+                EXPECT_EQ(ple::RevisarArchivo(sec.codigo, archivo, 2024, mes), std::vector<std::string>{}) << sec.libro;
+            }
         }
 
         // The journal books hold every line of their periods and the cost-centre pairs, and sum
@@ -1098,6 +1098,7 @@ TEST_F(LibrosComoSeEntregan, TodosLosLibrosDeLaEmpresaEntregada) {
         for (const auto& r : registros) EXPECT_TRUE(nombrados.count(r)) << "registro sin asiento en el diario: " << r;
     }
     EXPECT_EQ(conSaldos, (std::set<std::string>{"030300", "031200"}));
+    VORLAN_SIN_REGLAS_PLE();   // the rule checks above ran: without the published data, skipped
 }
 
 // A voucher has one operation code and each of its lines one correlative in every book: the
@@ -1107,7 +1108,6 @@ TEST_F(LibrosComoSeEntregan, TodosLosLibrosDeLaEmpresaEntregada) {
 // 5.1 of that voucher's month. A title bought in two lines of one voucher carries its unit value
 // once, its quantity summed.
 TEST_F(LibrosComoSeEntregan, ActivosYValoresNombranSuAsientoDelDiario) {
-    VORLAN_SIN_REGLAS_PLE();
     auto& b = s.BaseEmpresa;
     const std::string pl = db::quoteName(s.ArchivosEmpresa[shell::tabla::Pl]);
     const std::string ac = db::quoteName(s.ArchivosEmpresa[shell::tabla::Ac]);

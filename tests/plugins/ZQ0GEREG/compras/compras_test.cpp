@@ -254,7 +254,7 @@ TEST_F(Compras81, TheBookOfAMonthIsExactAndEveryRecordPassesThePublishedStructur
     const std::string bytes = leer(archivo);
     EXPECT_EQ(bytes, kJunio);
 
-    if (test::ple::Estructuras()) {
+    if (test::ple::HayReglas()) {
         EXPECT_EQ(test::ple::RevisarArchivo(GenerarRegistros::kLibroCompras81, archivo, 2024, 6), std::vector<std::string>{});
     }
     // The special regime's correlative.
@@ -512,10 +512,12 @@ TEST_F(Compras81, TheBooksOfJanuaryAndDecemberHoldTheOpeningAndClosingPeriods) {
             correlativos.push_back(f[2]);
         }
         EXPECT_EQ(correlativos, c.correlativos);
-        VORLAN_SIN_REGLAS_PLE();
-        EXPECT_EQ(test::ple::RevisarArchivo(GenerarRegistros::kLibroCompras81, archivo, 2024, c.pedido[0] == '0' ? 1 : 12),
-                  std::vector<std::string>{});
+        if (test::ple::HayReglas()) {
+            EXPECT_EQ(test::ple::RevisarArchivo(GenerarRegistros::kLibroCompras81, archivo, 2024, c.pedido[0] == '0' ? 1 : 12),
+                      std::vector<std::string>{});
+        }
     }
+    VORLAN_SIN_REGLAS_PLE();   // the rule checks above ran: without the published data, skipped
 }
 
 TEST_F(Compras81, ValuesAreMadeValidBeforeTheBookIsWritten) {
@@ -549,7 +551,7 @@ TEST_F(Compras81, ValuesAreMadeValidBeforeTheBookIsWritten) {
         const auto f = RegistroDe(archivo, "60000005" + std::to_string(k));
         ASSERT_EQ(f.size(), 42u);
         for (const auto& [n, valor] : c.campos) EXPECT_EQ(f[static_cast<std::size_t>(n - 1)], valor) << "field " << n;
-        if (test::ple::Estructuras()) {
+        if (test::ple::HayReglas()) {
             EXPECT_EQ(test::ple::RevisarArchivo(GenerarRegistros::kLibroCompras81, archivo, 2024, 1 + k),
                       std::vector<std::string>{});
         }

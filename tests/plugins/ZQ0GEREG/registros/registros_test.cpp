@@ -230,7 +230,7 @@ TEST_F(Compras82, TheBookIsExactPassesThePublishedStructureAndTheArrayEqualsIt) 
     EXPECT_EQ(r.sinEquivalente, 0);
     const std::string bytes = leer(archivo);
     EXPECT_EQ(bytes, kLibro82);
-    if (test::ple::Estructuras()) {
+    if (test::ple::HayReglas()) {
         EXPECT_EQ(test::ple::RevisarArchivo(GenerarRegistros::kLibroCompras82, archivo, 2024, 6), std::vector<std::string>{});
     }
 
@@ -390,7 +390,7 @@ TEST_F(Compras83, TheBookIsExactPassesThePublishedStructureAndTheArrayEqualsIt) 
     EXPECT_EQ(r.registros, 5);
     const std::string bytes = leer(archivo);
     EXPECT_EQ(bytes, kLibro83);
-    if (test::ple::Estructuras()) {
+    if (test::ple::HayReglas()) {
         EXPECT_EQ(test::ple::RevisarArchivo(GenerarRegistros::kLibroCompras83, archivo, 2024, 6), std::vector<std::string>{});
     }
     grid::XArrayDB a;
@@ -444,7 +444,7 @@ protected:
         const auto archivo = Libro(GenerarRegistros::kLibroVentas142, Filas());
         grid::XArrayDB nada;
         g.ImprimirRegistrodeVentas142(archivo, nada, registro, false);
-        if (test::ple::Estructuras()) {
+        if (test::ple::HayReglas()) {
             EXPECT_EQ(test::ple::RevisarArchivo(GenerarRegistros::kLibroVentas142, archivo, 2024, 6), std::vector<std::string>{});
         }
         const std::string bytes = leer(archivo);
@@ -562,7 +562,7 @@ TEST_F(Honorarios, TheBookIsExactWithDollarsVariousProvidersAndAProviderChange) 
               // The provider changes inside the voucher: a document each.
               "20240600|06040000004|M00001|12/06/2024|6|10072486892|Torres \xD1ique Ana|300.00|-24.00|1|\r\n"
               "20240600|06040000004|M00004|12/06/2024|6|20111111112|Lopez Diaz Raul|200.00|-16.00|1|\r\n");
-    if (test::ple::Estructuras()) {
+    if (test::ple::HayReglas()) {
         EXPECT_EQ(test::ple::RevisarArchivo(GenerarRegistros::kLibroHonorarios, archivo, 2024, 6), std::vector<std::string>{});
     }
     grid::XArrayDB a;
@@ -632,7 +632,7 @@ TEST_F(Honorarios, TheClosingPeriodWritesDecembersBookWithItsOwnLetters) {
     g.ImprimirRegistrodeHonorarios(archivo, nada, registro);
     EXPECT_EQ(leer(archivo), "20241200|12040000001|M00001|10/12/2024|6|10072486892|Torres \xD1ique Ana|1000.00|-80.00|1|\r\n"
                              "20241200|12040000002|C00001|31/12/2024|6|10072486892|Torres \xD1ique Ana|10.00|-0.80|1|\r\n");
-    if (test::ple::Estructuras()) {
+    if (test::ple::HayReglas()) {
         EXPECT_EQ(test::ple::RevisarArchivo(GenerarRegistros::kLibroHonorarios, archivo, 2024, 12), std::vector<std::string>{});
     }
 }

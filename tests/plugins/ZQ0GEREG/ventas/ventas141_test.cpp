@@ -362,7 +362,7 @@ TEST_F(Ventas141, CadaRegistroCampoPorCampo) {
     // The name: "|" and the line break as blanks, "Ñ" and "€" in the code page, "ő" without
     // its accent, "Ł" as "?".
     EXPECT_EQ(export_[12], "PE\xD1" "A   S.A. COMERCIAL \x80 o ?");
-    if (test::ple::Estructuras()) {
+    if (test::ple::HayReglas()) {
         EXPECT_EQ(test::ple::RevisarArchivo("140100", archivo, 2024, 1), std::vector<std::string>{});
     }
 }
@@ -640,7 +640,7 @@ TEST_F(Ventas141, Tipo99SinSerie) {
     ASSERT_TRUE(docs.count("00 0001 000123"));
     ASSERT_TRUE(docs.count("00 - 000124"));
     EXPECT_EQ(docs.at("00 0001 000123")[10], "0");
-    if (test::ple::Estructuras()) {
+    if (test::ple::HayReglas()) {
         EXPECT_EQ(test::ple::RevisarArchivo("140100", archivo, 2024, 1), std::vector<std::string>{});
     }
 }

@@ -360,7 +360,6 @@ TEST_F(PreparadoresPLE, CajaYComprobacionExactos) {
 // The exported books and the trial balance of the opening and the closing periods (January's and
 // December's books) pass the record check of the published rules.
 TEST_F(PreparadoresPLE, ExportadosEnAperturaYCierreCumplenLasReglas) {
-    VORLAN_SIN_REGLAS_PLE();
     const std::map<int, std::string> codigos = {
         {1011, "010100"},  {1012, "010200"},  {3032, "030200"},  {3033, "030300"},  {3034, "030400"},
         {3035, "030500"},  {3036, "030600"},  {3038, "030800"},  {3039, "030900"},  {30311, "031100"},
@@ -375,6 +374,8 @@ TEST_F(PreparadoresPLE, ExportadosEnAperturaYCierreCumplenLasReglas) {
             SCOPED_TRACE(codigo + " " + periodo);
             const auto f = tmp.path() / (codigo + "-" + periodo + ".txt");
             archivo(p, f);
+            registros += p.filas;
+            if (!test::ple::HayReglas()) return;
             std::vector<std::string> faltas;
             for (auto& falta : test::ple::RevisarArchivo(codigo, f, 2024, mes))
                 // 1.2 without a beneficiary: its remark prescribes "-" for the identity type, which
@@ -383,7 +384,6 @@ TEST_F(PreparadoresPLE, ExportadosEnAperturaYCierreCumplenLasReglas) {
                                            falta.find("campo 8 (") == std::string::npos))
                     faltas.push_back(falta);
             EXPECT_EQ(faltas, std::vector<std::string>{});
-            registros += p.filas;
         };
         for (int selector : lb::SelectoresPLE()) {
             const auto p = lb::PrepararBimonetario(*contexto, selector);
@@ -393,6 +393,7 @@ TEST_F(PreparadoresPLE, ExportadosEnAperturaYCierreCumplenLasReglas) {
         revisar("031700", lb::PrepararComprobacion(*contexto));
         EXPECT_GT(registros, 5) << periodo;
     }
+    VORLAN_SIN_REGLAS_PLE();   // the rule checks above ran: without the published data, skipped
 }
 
 // The fixed-asset book 7.1 holds the assets of its date: the computer bought in period 04
@@ -447,7 +448,6 @@ TEST_F(PreparadoresPLE, Arrendamiento74EnAperturaYCierreCumpleLasReglas) {
               "VALUES ('3221101', '00061', '000000', '001', ?1, ?2)",
               {db::Value(clave.busquedaActivo("3221101", "00061", "000000", "001")),
                db::Value(db::Currency::fromUnits(90000))});
-    VORLAN_SIN_REGLAS_PLE();
     for (const char* periodo : {"01", "14"}) {
         SCOPED_TRACE(periodo);
         Sesion(periodo);
@@ -459,8 +459,11 @@ TEST_F(PreparadoresPLE, Arrendamiento74EnAperturaYCierreCumpleLasReglas) {
                                                     contexto->TablaTrabajo(4)};
         EXPECT_EQ(common::activos::GenerarLibroActivosDetalle(*sesion->tdbWork, *sesion->tdbEmpresa, t, "2024", periodo, f).lineas, 1);
         EXPECT_EQ(files::LeerArchivo(f).substr(0, 9), "20240000|");
-        EXPECT_EQ(test::ple::RevisarArchivo("070400", f, 2024, 0), std::vector<std::string>{});
+        if (test::ple::HayReglas()) {
+            EXPECT_EQ(test::ple::RevisarArchivo("070400", f, 2024, 0), std::vector<std::string>{});
+        }
     }
+    VORLAN_SIN_REGLAS_PLE();   // the rule checks above ran: without the published data, skipped
 }
 
 } // namespace
