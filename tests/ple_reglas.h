@@ -27,6 +27,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -348,6 +349,7 @@ inline std::vector<std::string> RevisarLinea(const std::string& libro, const std
             const double x = numero(v);
             if (s == ">0" && !(x > 0)) falla("positivo");
             if (s == ">=0" && !(x >= 0)) falla("positivo o cero");
+            if (s == "<=0" && !(x <= 0)) falla("negativo o cero");
             if (s == "positive_if_numeric" && digitos(v) && !(x > 0)) falla("positivo");
         }
         if (reglas.contains("sign_follows")) {
@@ -356,12 +358,28 @@ inline std::vector<std::string> RevisarLinea(const std::string& libro, const std
             if ((base < 0 && x > 0) || (base > 0 && x < 0)) falla("signo del campo " + std::to_string(reglas["sign_follows"].toInt()));
         }
         if (reglas.contains("sum_of")) {
+            // In cents; an optional amount left empty holds nothing, a part that is no amount
+            // (or none the cents can hold) is a fault of the sum.
+            const auto centimos = [](double x) -> std::optional<long long> {
+                if (!std::isfinite(x) || std::fabs(x) >= 1e15) return std::nullopt;
+                return std::llround(x * 100);
+            };
             long long suma = 0;
-            // An optional amount left empty holds nothing.
+            std::string sinNumero;
             for (const auto& k : reglas["sum_of"].toArray())
-                if (const std::string& x = f[static_cast<std::size_t>(k.toInt() - 1)]; !x.empty())
-                    suma += std::llround(numero(x) * 100);
-            if (suma != std::llround(numero(v) * 100)) falla("suma de sus campos");
+                if (const std::string& x = f[static_cast<std::size_t>(k.toInt() - 1)]; !x.empty()) {
+                    if (const auto parte = centimos(numero(x))) suma += *parte;
+                    else if (sinNumero.empty()) sinNumero = std::to_string(k.toInt());
+                }
+            const auto total = centimos(numero(v));
+            if (!sinNumero.empty()) falla("suma de sus campos: el campo " + sinNumero + " no es un importe");
+            else if (!total || suma != *total) falla("suma de sus campos");
+        }
+        if (reglas.contains("range")) {
+            const QJsonArray rango = reglas["range"].toArray();
+            const double x = numero(v);
+            if (!(x >= rango[0].toDouble() && x <= rango[1].toDouble()))
+                falla("entre " + std::to_string(rango[0].toInt()) + " y " + std::to_string(rango[1].toInt()));
         }
         if (reglas.contains("exclusive_with")) {
             for (const auto& k : reglas["exclusive_with"].toArray()) {
