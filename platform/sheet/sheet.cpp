@@ -590,16 +590,6 @@ Fila Filas::operator[](std::size_t i) const {
     return p != filas_.end() && p->numero == i ? fila(static_cast<std::size_t>(p - filas_.begin())) : Fila();
 }
 
-Fila Filas::const_iterator::operator*() const {
-    return k_ < f_->filas_.size() && f_->filas_[k_].numero == i_ ? f_->fila(k_) : Fila();
-}
-
-Filas::const_iterator& Filas::const_iterator::operator++() {
-    if (k_ < f_->filas_.size() && f_->filas_[k_].numero == i_) ++k_;
-    ++i_;
-    return *this;
-}
-
 std::uint64_t Filas::bytes() const {
     return (texto_.capacity() > std::string().capacity() ? texto_.capacity() + 1 : 0) +
            celdas_.capacity() * sizeof(CeldaGuardada) + filas_.capacity() * sizeof(FilaGuardada) +
@@ -616,22 +606,6 @@ Celda Fila::operator[](std::size_t i) const {
         else b = m;
     }
     return a < hasta_ && f_->columna(a) == i ? f_->celda(a) : Celda{};
-}
-
-Celda Fila::const_iterator::operator*() const {
-    return k_ < hasta_ && f_->columna(k_) == i_ ? f_->celda(k_) : Celda{};
-}
-
-Fila::const_iterator& Fila::const_iterator::operator++() {
-    if (k_ < hasta_ && f_->columna(k_) == i_) ++k_;
-    ++i_;
-    return *this;
-}
-
-Fila::const_iterator& Fila::const_iterator::operator--() {
-    --i_;
-    if (k_ > desde_ && f_->columna(k_ - 1) >= i_) --k_;
-    return *this;
 }
 
 namespace {

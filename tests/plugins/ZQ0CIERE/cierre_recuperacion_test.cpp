@@ -41,13 +41,7 @@ protected:
 
     plugins::ResultadoCierre cerrar() { return plugins::GenerarAsientosCierre(ContextoCierreDe(s)); }
 
-    void configurar(plugins::UDSaldosCTB& motor, const std::string& mes) {
-        const auto& n = s.NivelesCuenta;
-        asientos::ConfigurarMotor(motor, {&b(), n.Niveles, n.INiveles, n.ENiveles, n.LongitudCuenta, n.LongitudIngresos,
-                                          n.LongitudEgresos, mes, "2024", t(tabla::Pl), t(tabla::Sa), t(tabla::Ex),
-                                          t(tabla::SN), t(tabla::SE), t(tabla::AN), t(tabla::AE), t(tabla::El),
-                                          t(tabla::Pr)});
-    }
+    void configurar(plugins::UDSaldosCTB& motor, const std::string& mes) { contable::ConfigurarMotorDe(s, motor, mes); }
 
     // A line of December written and posted as the voucher window does, at its own rate.
     void asiento(const std::string& numero, std::int32_t orden, const std::string& cuenta, Currency debe, Currency haber,
@@ -66,15 +60,7 @@ protected:
         d.Tipo_de_Cambio = tasa;
         d.Cambio = "E";
         d.Detalle = "Movimiento al azar";
-        asientos::LineaDiario l;
-        asientos::GrabarTransaccion(l, d, "13");
-        l.ORDEN = l.ORDENId = orden;
-        l.Registro = asientos::InsertarLinea(b(), "Tr132024", l);
-        plugins::UDSaldosCTB motor;
-        configurar(motor, "13");
-        std::vector<plugins::LineaSaldos> p;
-        asientos::PostingsDe(l, {}, 1, p);
-        asientos::Postear(motor, p);
+        contable::LineaPosteada(s, "13", d, orden);
     }
 
     void recuperarTodo() {

@@ -113,7 +113,6 @@ protected:
     // A journal line of period `mes` written and posted as the voucher window does.
     void asiento(const std::string& mes, const std::string& numero, const std::string& cuenta, const char* debe,
                  const char* haber, const std::string& moneda, double tasa) {
-        contable::TablaLineas(b(), mes, "2024");
         asientos::DatosTransaccion d;
         d.Tipo = "006";
         d.Numero = numero;
@@ -128,20 +127,7 @@ protected:
         d.Tipo_de_Cambio = tasa;
         d.Cambio = "V";
         d.Detalle = "Movimiento de prueba";
-        asientos::LineaDiario l;
-        asientos::GrabarTransaccion(l, d, mes);
-        l.Registro = asientos::InsertarLinea(b(), tr(mes), l);
-        plugins::UDSaldosCTB motor;
-        const auto& n = s.NivelesCuenta;
-        asientos::ConfigurarMotor(motor, {&b(), n.Niveles, n.INiveles, n.ENiveles, n.LongitudCuenta, n.LongitudIngresos,
-                                          n.LongitudEgresos, mes, "2024", s.ArchivosEmpresa[shell::tabla::Pl],
-                                          s.ArchivosEmpresa[shell::tabla::Sa], s.ArchivosEmpresa[shell::tabla::Ex],
-                                          s.ArchivosEmpresa[shell::tabla::SN], s.ArchivosEmpresa[shell::tabla::SE],
-                                          s.ArchivosEmpresa[shell::tabla::AN], s.ArchivosEmpresa[shell::tabla::AE],
-                                          s.ArchivosEmpresa[shell::tabla::El], s.ArchivosEmpresa[shell::tabla::Pr]});
-        std::vector<plugins::LineaSaldos> p;
-        asientos::PostingsDe(l, {}, 1, p);
-        asientos::Postear(motor, p);
+        contable::LineaPosteada(s, mes, d);
     }
 
     // Accounts 1611 (national), 1612 (exchange difference), 1613 (national, no foreign balance) and

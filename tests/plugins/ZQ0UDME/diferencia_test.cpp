@@ -277,18 +277,7 @@ TEST_F(Diferencia, ADocumentPaidBeforeItsInvoiceIsEnteredIsRevaluedWithAndWithou
         d.Tipo_de_Cambio = tasa;
         d.Cambio = "E";
         d.Detalle = "Documento pagado antes";
-        asientos::LineaDiario l;
-        asientos::GrabarTransaccion(l, d, mes);
-        l.ORDEN = l.ORDENId = orden;
-        l.Registro = asientos::InsertarLinea(db(), "Tr" + mes + "2024", l);
-        plugins::UDSaldosCTB motor;
-        const auto& n = s.NivelesCuenta;
-        asientos::ConfigurarMotor(motor, {&db(), n.Niveles, n.INiveles, n.ENiveles, n.LongitudCuenta, n.LongitudIngresos,
-                                          n.LongitudEgresos, mes, "2024", "Pl2024", "Sa2024", "Ex2024", "SN2024",
-                                          "SE2024", "AN2024", "AE2024", "El2024", "Pr2024"});
-        std::vector<plugins::LineaSaldos> p;
-        asientos::PostingsDe(l, {}, 1, p);
-        asientos::Postear(motor, p);
+        contable::LineaPosteada(s, mes, d, orden);
     };
     asiento("05", "000031", 1, "4212", contable::kProveedor, "200.00", "0", "N", 3.8, "20/04/2024");
     asiento("05", "000031", 2, "1041", "", "0", "200.00", "N", 3.8, "20/04/2024");
