@@ -9,7 +9,7 @@
 #include "ZQ0CFGGP/CfgGanyPerdidas.h"
 #include "ZQ0CFGGP/FormatoGanyPer.h"
 #include "ZQ0CFGGP/frmCnfgGanyPer.h"
-#include "ZQ0RBGEN/empresa_balance.h"
+#include "reports/ZQ0RBGEN/empresa_balance.h"
 #include "db/text.h"
 #include "ui_frmCnfgGanyPer.h"
 

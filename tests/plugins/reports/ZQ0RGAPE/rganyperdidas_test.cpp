@@ -8,7 +8,7 @@
 #include <cstdlib>
 
 #include "Controles.h"
-#include "ZQ0RBGEN/empresa_balance.h"
+#include "reports/ZQ0RBGEN/empresa_balance.h"
 #include "ZQ0RGAPE/GanyPerdidas.h"
 #include "ZQ0RGAPE/RGanyPerdidas.h"
 #include "ZQ0RGAPE/frmRGanyPerdidas.h"

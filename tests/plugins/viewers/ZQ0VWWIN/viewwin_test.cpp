@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "../../app/mainwindow/qapp.h"
+#include "app/mainwindow/qapp.h"
 #include "ZQ0VWWIN/clsViewWin.h"
 #include "platform/report/fixture_reporte.h"
 #include "report/formula.h"
