@@ -36,6 +36,7 @@ public:
     ~PicoMemoria() { activo().store(false); }
 #else
     static constexpr bool disponible = false;
+    PicoMemoria() = default;
 #endif
     PicoMemoria(const PicoMemoria&) = delete;
     PicoMemoria& operator=(const PicoMemoria&) = delete;

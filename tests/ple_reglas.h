@@ -5,8 +5,12 @@
 // It is written apart from the program's own check, table-driven from the published data, so
 // that a book test sees what the authority's validator would refuse. Every book test uses it:
 //
-//     VORLAN_SIN_REGLAS_PLE();                      // skips when the published data is absent
+//     VORLAN_SIN_REGLAS_PLE();                      // ends the test when the published data is absent
 //     EXPECT_EQ(test::ple::RevisarArchivo("080100", archivo, 2024, 1), std::vector<std::string>{});
+//
+// A test whose other checks need no published data runs them all the same: its rule checks stand
+// under `if (test::ple::HayReglas())` and VORLAN_SIN_REGLAS_PLE() closes it. Without the data the
+// test is reported skipped; where the data is required (VORLAN_CI, datos_publicados.h) it fails.
 //
 // Not checked: the rules that need other records or other books (sums over a book, the
 // coupling of issue date and state in 8.1 field 4, whose remark reads field 1 as the period
@@ -23,16 +27,19 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "datos_publicados.h"
 #include "files/windows1252.h"
 
-#define VORLAN_SIN_REGLAS_PLE()                                                                         \
-    do {                                                                                                \
-        if (!::vorlan::test::ple::Estructuras())                                                        \
-            GTEST_SKIP() << "no published structures at " << VORLAN_SHARED_DATA "/ple-structures.json"; \
+#define VORLAN_SIN_REGLAS_PLE()                                                                        \
+    do {                                                                                               \
+        if (!::vorlan::test::ple::Estructuras())                                                       \
+            VORLAN_SIN_DATOS_PUBLICADOS("no published structures at " VORLAN_SHARED_DATA               \
+                                        "/ple-structures.json");                                       \
     } while (0)
 
 namespace vorlan::test::ple {
@@ -46,6 +53,16 @@ inline const QJsonObject* Estructuras() {
         return d.isObject() ? std::make_unique<QJsonObject>(d.object()) : nullptr;
     }();
     return cargado.get();
+}
+
+// Whether the published structures are there for the rule checks of a test whose other checks
+// run without them; where they are required (VORLAN_CI) their absence is a failure here.
+inline bool HayReglas() {
+    if (Estructuras()) return true;
+    if (DatosPublicadosRequeridos())
+        ADD_FAILURE() << "no published structures at " VORLAN_SHARED_DATA "/ple-structures.json (VORLAN_CI is set: the "
+                         "published data is required)";
+    return false;
 }
 
 // The codes of annex 3 table n (the first column of its CSV); nullptr when it is not published.
@@ -332,6 +349,7 @@ inline std::vector<std::string> RevisarLinea(const std::string& libro, const std
             const double x = numero(v);
             if (s == ">0" && !(x > 0)) falla("positivo");
             if (s == ">=0" && !(x >= 0)) falla("positivo o cero");
+            if (s == "<=0" && !(x <= 0)) falla("negativo o cero");
             if (s == "positive_if_numeric" && digitos(v) && !(x > 0)) falla("positivo");
         }
         if (reglas.contains("sign_follows")) {
@@ -340,12 +358,28 @@ inline std::vector<std::string> RevisarLinea(const std::string& libro, const std
             if ((base < 0 && x > 0) || (base > 0 && x < 0)) falla("signo del campo " + std::to_string(reglas["sign_follows"].toInt()));
         }
         if (reglas.contains("sum_of")) {
+            // In cents; an optional amount left empty holds nothing, a part that is no amount
+            // (or none the cents can hold) is a fault of the sum.
+            const auto centimos = [](double x) -> std::optional<long long> {
+                if (!std::isfinite(x) || std::fabs(x) >= 1e15) return std::nullopt;
+                return std::llround(x * 100);
+            };
             long long suma = 0;
-            // An optional amount left empty holds nothing.
+            std::string sinNumero;
             for (const auto& k : reglas["sum_of"].toArray())
-                if (const std::string& x = f[static_cast<std::size_t>(k.toInt() - 1)]; !x.empty())
-                    suma += std::llround(numero(x) * 100);
-            if (suma != std::llround(numero(v) * 100)) falla("suma de sus campos");
+                if (const std::string& x = f[static_cast<std::size_t>(k.toInt() - 1)]; !x.empty()) {
+                    if (const auto parte = centimos(numero(x))) suma += *parte;
+                    else if (sinNumero.empty()) sinNumero = std::to_string(k.toInt());
+                }
+            const auto total = centimos(numero(v));
+            if (!sinNumero.empty()) falla("suma de sus campos: el campo " + sinNumero + " no es un importe");
+            else if (!total || suma != *total) falla("suma de sus campos");
+        }
+        if (reglas.contains("range")) {
+            const QJsonArray rango = reglas["range"].toArray();
+            const double x = numero(v);
+            if (!(x >= rango[0].toDouble() && x <= rango[1].toDouble()))
+                falla("entre " + std::to_string(rango[0].toInt()) + " y " + std::to_string(rango[1].toInt()));
         }
         if (reglas.contains("exclusive_with")) {
             for (const auto& k : reglas["exclusive_with"].toArray()) {

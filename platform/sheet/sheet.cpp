@@ -13,6 +13,7 @@
 #include <new>
 #include <set>
 
+#include "files/windows1252.h"
 #include "zip/zip.h"
 
 namespace vorlan::sheet {
@@ -540,32 +541,6 @@ private:
     std::vector<bool> estiloFecha_;
 };
 
-// Windows-1252 bytes 0x80-0x9F; the others are the same code points as Latin-1.
-constexpr char16_t kCp1252[32] = {0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                  0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD,
-                                  0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                  0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
-
-QString desdeWindows1252(std::string_view b) {
-    QString s;
-    s.reserve(static_cast<qsizetype>(b.size()));
-    for (unsigned char c : b) s += QChar(c >= 0x80 && c < 0xA0 ? kCp1252[c - 0x80] : char16_t(c));
-    return s;
-}
-
-bool utf8Valido(std::string_view b) {
-    std::size_t i = 0;
-    while (i < b.size()) {
-        const auto c = static_cast<unsigned char>(b[i]);
-        std::size_t n = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : 9;
-        if (n == 9 || (n == 1 && c < 0xC2) || i + n >= b.size()) return false;
-        for (std::size_t k = 1; k <= n; ++k)
-            if ((static_cast<unsigned char>(b[i + k]) >> 6) != 2) return false;
-        i += n + 1;
-    }
-    return true;
-}
-
 } // namespace
 
 std::optional<db::Currency> Celda::importe() const {
@@ -615,16 +590,6 @@ Fila Filas::operator[](std::size_t i) const {
     return p != filas_.end() && p->numero == i ? fila(static_cast<std::size_t>(p - filas_.begin())) : Fila();
 }
 
-Fila Filas::const_iterator::operator*() const {
-    return k_ < f_->filas_.size() && f_->filas_[k_].numero == i_ ? f_->fila(k_) : Fila();
-}
-
-Filas::const_iterator& Filas::const_iterator::operator++() {
-    if (k_ < f_->filas_.size() && f_->filas_[k_].numero == i_) ++k_;
-    ++i_;
-    return *this;
-}
-
 std::uint64_t Filas::bytes() const {
     return (texto_.capacity() > std::string().capacity() ? texto_.capacity() + 1 : 0) +
            celdas_.capacity() * sizeof(CeldaGuardada) + filas_.capacity() * sizeof(FilaGuardada) +
@@ -641,22 +606,6 @@ Celda Fila::operator[](std::size_t i) const {
         else b = m;
     }
     return a < hasta_ && f_->columna(a) == i ? f_->celda(a) : Celda{};
-}
-
-Celda Fila::const_iterator::operator*() const {
-    return k_ < hasta_ && f_->columna(k_) == i_ ? f_->celda(k_) : Celda{};
-}
-
-Fila::const_iterator& Fila::const_iterator::operator++() {
-    if (k_ < hasta_ && f_->columna(k_) == i_) ++k_;
-    ++i_;
-    return *this;
-}
-
-Fila::const_iterator& Fila::const_iterator::operator--() {
-    --i_;
-    if (k_ > desde_ && f_->columna(k_ - 1) >= i_) --k_;
-    return *this;
 }
 
 namespace {
@@ -699,17 +648,6 @@ int NumeroColumna(std::string_view nombre) {
 Libro LeerXlsx(const fs::path& archivo, const Limites& limites) { return LectorLibro(archivo, limites).leer(); }
 
 namespace {
-
-constexpr std::string_view kMarcaUtf8 = "\xEF\xBB\xBF";
-
-// The bytes of a delimited text as the UTF-8 of the text they hold: UTF-8 (`utf8`) as the text
-// reads it (a leading mark none of it, a faulty sequence the replacement character), else
-// Windows-1252. Plain ASCII is given back as it is; any other text is made in `propio`.
-std::string_view TextoUtf8(std::string_view b, bool utf8, std::string& propio) {
-    if (std::all_of(b.begin(), b.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) return b;
-    propio = utf8 ? QString::fromUtf8(b.data(), static_cast<qsizetype>(b.size())).toStdString() : desdeWindows1252(b).toStdString();
-    return propio;
-}
 
 // Walks delimited UTF-8 text: quoted fields with doubled quotes, lines ending in CR LF or LF (a
 // last line without its end kept); calls `campo(fila, columna, texto)` for every field with
@@ -826,13 +764,11 @@ Hoja LeerCsv(const fs::path& archivo, const Limites& lim) {
         if (!f.read(bytes.data(), static_cast<std::streamsize>(tam)))
             throw ErrorHoja("No se puede leer el archivo " + archivo.string() + ".");
     }
-    // UTF-8 with its mark, or valid UTF-8, else Windows-1252.
-    std::string texto;
-    std::string_view t = bytes;
-    const bool marca = t.starts_with(kMarcaUtf8);
-    if (marca) t.remove_prefix(3);
-    t = TextoUtf8(t, marca || utf8Valido(t), texto);
-    if (t.data() == texto.data()) std::string().swap(bytes);   // the file's bytes are read
+    // UTF-8 with its mark, or well-formed UTF-8, else Windows-1252: the one reading of a text
+    // file that names no character set.
+    const std::string texto = files::DecodificarTexto(bytes);
+    std::string().swap(bytes);   // the file's bytes are read
+    const std::string_view t = texto;
 
     // The delimiter the first line uses most, outside quotes.
     char sep = ',';
@@ -856,8 +792,7 @@ Hoja LeerCsv(const fs::path& archivo, const Limites& lim) {
 Hoja LeerTexto(std::string_view texto, std::string nombre, const Limites& lim, char separador) {
     if (texto.size() > lim.bytesTexto)
         throw ErrorHoja("El texto pegado excede el tamaño permitido de " + std::to_string(lim.bytesTexto) + " bytes.");
-    std::string propio;
-    return LeerDelimitado(TextoUtf8(texto, utf8Valido(texto), propio), separador, std::move(nombre), "El texto pegado", lim);
+    return LeerDelimitado(files::DecodificarTexto(texto), separador, std::move(nombre), "El texto pegado", lim);
 }
 
 Libro Leer(const fs::path& archivo, const Limites& limites) {

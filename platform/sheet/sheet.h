@@ -70,6 +70,123 @@ struct Celda {
 
 class Filas;
 
+namespace detalle {
+
+// A value read out of its sheet, for `it->member`.
+template <class V>
+struct Flecha {
+    V v;
+    const V* operator->() const { return &v; }
+};
+
+// The iterators over what a sheet holds in one of its lists (a row's cells, the sheet's rows): the
+// entries [desde, hasta) of the list, each at a position (a cell's column, a row's number, from 0,
+// rising). `Lista` gives an entry's position and its value read out (`Lista::posicion(f, k)`,
+// `Lista::valor(f, k)`); a position that holds nothing reads as `Lista::Valor{}`.
+
+// Every position from 0, an unset one read as the empty value.
+template <class Lista>
+class IteradorPosiciones {
+public:
+    using iterator_category = std::bidirectional_iterator_tag;
+    using value_type = typename Lista::Valor;
+    using difference_type = std::ptrdiff_t;
+    using pointer = Flecha<value_type>;
+    using reference = value_type;
+    IteradorPosiciones() = default;
+    // At position i, whose first entry at or after it is k.
+    IteradorPosiciones(const Filas* f, std::uint32_t desde, std::uint32_t hasta, std::size_t i, std::uint32_t k)
+        : f_(f), desde_(desde), hasta_(hasta), i_(i), k_(k) {}
+    value_type operator*() const { return tiene() ? Lista::valor(*f_, k_) : value_type{}; }
+    pointer operator->() const { return {**this}; }
+    IteradorPosiciones& operator++() {
+        if (tiene()) ++k_;
+        ++i_;
+        return *this;
+    }
+    IteradorPosiciones operator++(int) {
+        auto c = *this;
+        ++*this;
+        return c;
+    }
+    IteradorPosiciones& operator--() {
+        --i_;
+        if (k_ > desde_ && Lista::posicion(*f_, k_ - 1) >= i_) --k_;
+        return *this;
+    }
+    IteradorPosiciones operator--(int) {
+        auto c = *this;
+        --*this;
+        return c;
+    }
+    friend bool operator==(const IteradorPosiciones& a, const IteradorPosiciones& b) { return a.i_ == b.i_; }
+
+private:
+    bool tiene() const { return k_ < hasta_ && Lista::posicion(*f_, k_) == i_; }
+    const Filas* f_ = nullptr;   // the sheet and the list's entries (a copy of the view: an
+    std::uint32_t desde_ = 0, hasta_ = 0;   // iterator outlives the row it came from)
+    std::size_t i_ = 0;
+    std::uint32_t k_ = 0;   // the first entry at or after position i_
+};
+
+// Only the entries held, in order: (position, value).
+template <class Lista>
+class IteradorEntradas {
+public:
+    using iterator_category = std::bidirectional_iterator_tag;
+    using value_type = std::pair<std::uint32_t, typename Lista::Valor>;
+    using difference_type = std::ptrdiff_t;
+    using pointer = Flecha<value_type>;
+    using reference = value_type;
+    IteradorEntradas() = default;
+    IteradorEntradas(const Filas* f, std::uint32_t k) : f_(f), k_(k) {}
+    value_type operator*() const { return {Lista::posicion(*f_, k_), Lista::valor(*f_, k_)}; }
+    pointer operator->() const { return {**this}; }
+    IteradorEntradas& operator++() {
+        ++k_;
+        return *this;
+    }
+    IteradorEntradas operator++(int) {
+        auto c = *this;
+        ++k_;
+        return c;
+    }
+    IteradorEntradas& operator--() {
+        --k_;
+        return *this;
+    }
+    IteradorEntradas operator--(int) {
+        auto c = *this;
+        --k_;
+        return c;
+    }
+    friend bool operator==(const IteradorEntradas& a, const IteradorEntradas& b) { return a.k_ == b.k_; }
+
+private:
+    const Filas* f_ = nullptr;
+    std::uint32_t k_ = 0;
+};
+
+// The entries [desde, hasta) held, as a range.
+template <class Lista>
+class Entradas {
+public:
+    using const_iterator = IteradorEntradas<Lista>;
+    Entradas(const Filas* f, std::uint32_t desde, std::uint32_t hasta) : f_(f), desde_(desde), hasta_(hasta) {}
+    const_iterator begin() const { return {f_, desde_}; }
+    const_iterator end() const { return {f_, hasta_}; }
+    std::reverse_iterator<const_iterator> rbegin() const { return std::reverse_iterator(end()); }
+    std::reverse_iterator<const_iterator> rend() const { return std::reverse_iterator(begin()); }
+    std::size_t size() const { return hasta_ - desde_; }
+    bool empty() const { return hasta_ == desde_; }
+
+private:
+    const Filas* f_;
+    std::uint32_t desde_, hasta_;
+};
+
+} // namespace detalle
+
 // The cells of one row as its sheet holds them: positions 0 to size() - 1 (up to the row's last
 // cell), of which only the cells that have something are held; an unset one reads as an empty
 // Celda. A view into its sheet, read like a vector of cells (size, [], iteration over every
@@ -87,102 +204,21 @@ public:
     Celda front() const { return (*this)[0]; }
     Celda back() const { return (*this)[size() - 1]; }
 
-    // A cell read out, for `it->texto`.
-    struct Flecha {
-        Celda c;
-        const Celda* operator->() const { return &c; }
+    // The cells of the row's list: position a cell's column.
+    struct Celdas {
+        using Valor = Celda;
+        static std::uint32_t posicion(const Filas& f, std::uint32_t k);
+        static Celda valor(const Filas& f, std::uint32_t k);
     };
-    class const_iterator {
-    public:
-        using iterator_category = std::bidirectional_iterator_tag;
-        using value_type = Celda;
-        using difference_type = std::ptrdiff_t;
-        using pointer = Flecha;
-        using reference = Celda;
-        const_iterator() = default;
-        const_iterator(const Fila& f, std::size_t i, std::uint32_t k) : f_(f.f_), desde_(f.desde_), hasta_(f.hasta_), i_(i), k_(k) {}
-        Celda operator*() const;
-        Flecha operator->() const { return {**this}; }
-        const_iterator& operator++();
-        const_iterator operator++(int) {
-            auto c = *this;
-            ++*this;
-            return c;
-        }
-        const_iterator& operator--();
-        const_iterator operator--(int) {
-            auto c = *this;
-            --*this;
-            return c;
-        }
-        friend bool operator==(const const_iterator& a, const const_iterator& b) { return a.i_ == b.i_; }
-
-    private:
-        const Filas* f_ = nullptr;   // the row's sheet and its cells (a copy of the view: an
-        std::uint32_t desde_ = 0, hasta_ = 0;   // iterator outlives the row it came from)
-        std::size_t i_ = 0;
-        std::uint32_t k_ = 0;   // the first cell held at or after position i_
-    };
-    const_iterator begin() const { return {*this, 0, desde_}; }
-    const_iterator end() const { return {*this, size(), hasta_}; }
+    // Every position; `it->texto`.
+    using const_iterator = detalle::IteradorPosiciones<Celdas>;
+    const_iterator begin() const { return {f_, desde_, hasta_, 0, desde_}; }
+    const_iterator end() const { return {f_, desde_, hasta_, size(), hasta_}; }
     std::reverse_iterator<const_iterator> rbegin() const { return std::reverse_iterator(end()); }
     std::reverse_iterator<const_iterator> rend() const { return std::reverse_iterator(begin()); }
 
-    // Only the cells held, in order of column: (column from 0, cell).
-    class Entradas {
-    public:
-        class const_iterator {
-        public:
-            using iterator_category = std::bidirectional_iterator_tag;
-            using value_type = std::pair<std::uint32_t, Celda>;
-            using difference_type = std::ptrdiff_t;
-            // A cell read out, for `it->second`.
-            struct Flecha {
-                value_type v;
-                const value_type* operator->() const { return &v; }
-            };
-            using pointer = Flecha;
-            using reference = value_type;
-            const_iterator() = default;
-            const_iterator(const Filas* f, std::uint32_t k) : f_(f), k_(k) {}
-            value_type operator*() const;
-            Flecha operator->() const { return {**this}; }
-            const_iterator& operator++() {
-                ++k_;
-                return *this;
-            }
-            const_iterator operator++(int) {
-                auto c = *this;
-                ++k_;
-                return c;
-            }
-            const_iterator& operator--() {
-                --k_;
-                return *this;
-            }
-            const_iterator operator--(int) {
-                auto c = *this;
-                --k_;
-                return c;
-            }
-            friend bool operator==(const const_iterator& a, const const_iterator& b) { return a.k_ == b.k_; }
-
-        private:
-            const Filas* f_ = nullptr;
-            std::uint32_t k_ = 0;
-        };
-        Entradas(const Filas* f, std::uint32_t desde, std::uint32_t hasta) : f_(f), desde_(desde), hasta_(hasta) {}
-        const_iterator begin() const { return {f_, desde_}; }
-        const_iterator end() const { return {f_, hasta_}; }
-        std::reverse_iterator<const_iterator> rbegin() const { return std::reverse_iterator(end()); }
-        std::reverse_iterator<const_iterator> rend() const { return std::reverse_iterator(begin()); }
-        std::size_t size() const { return hasta_ - desde_; }
-        bool empty() const { return hasta_ == desde_; }
-
-    private:
-        const Filas* f_;
-        std::uint32_t desde_, hasta_;
-    };
+    // Only the cells held, in order of column: (column from 0, cell); `it->second`.
+    using Entradas = detalle::Entradas<Celdas>;
     Entradas entradas() const { return {f_, desde_, hasta_}; }
 
 private:
@@ -211,69 +247,20 @@ public:
     Fila front() const { return (*this)[0]; }
     Fila back() const { return (*this)[tam_ - 1]; }
 
-    class const_iterator {
-    public:
-        using iterator_category = std::forward_iterator_tag;
-        using value_type = Fila;
-        using difference_type = std::ptrdiff_t;
-        using pointer = void;
-        using reference = Fila;
-        const_iterator() = default;
-        const_iterator(const Filas* f, std::size_t i, std::size_t k) : f_(f), i_(i), k_(k) {}
-        Fila operator*() const;
-        const_iterator& operator++();
-        const_iterator operator++(int) {
-            auto c = *this;
-            ++*this;
-            return c;
-        }
-        friend bool operator==(const const_iterator& a, const const_iterator& b) { return a.i_ == b.i_; }
-
-    private:
-        const Filas* f_ = nullptr;
-        std::size_t i_ = 0, k_ = 0;   // position, and the first row held at or after it
+    // The rows of the sheet's list: position a row's number.
+    struct FilasHoja {
+        using Valor = Fila;
+        static std::uint32_t posicion(const Filas& f, std::uint32_t k) { return f.filas_[k].numero; }
+        static Fila valor(const Filas& f, std::uint32_t k) { return f.fila(k); }
     };
-    const_iterator begin() const { return {this, 0, 0}; }
-    const_iterator end() const { return {this, tam_, filas_.size()}; }
+    // Every position.
+    using const_iterator = detalle::IteradorPosiciones<FilasHoja>;
+    const_iterator begin() const { return {this, 0, guardadas(), 0, 0}; }
+    const_iterator end() const { return {this, 0, guardadas(), tam_, guardadas()}; }
 
     // Only the rows held, in order: (row from 0, row).
-    class Entradas {
-    public:
-        class const_iterator {
-        public:
-            using iterator_category = std::forward_iterator_tag;
-            using value_type = std::pair<std::uint32_t, Fila>;
-            using difference_type = std::ptrdiff_t;
-            using pointer = void;
-            using reference = value_type;
-            const_iterator() = default;
-            const_iterator(const Filas* f, std::size_t k) : f_(f), k_(k) {}
-            value_type operator*() const { return {f_->filas_[k_].numero, f_->fila(k_)}; }
-            const_iterator& operator++() {
-                ++k_;
-                return *this;
-            }
-            const_iterator operator++(int) {
-                auto c = *this;
-                ++k_;
-                return c;
-            }
-            friend bool operator==(const const_iterator& a, const const_iterator& b) { return a.k_ == b.k_; }
-
-        private:
-            const Filas* f_ = nullptr;
-            std::size_t k_ = 0;
-        };
-        explicit Entradas(const Filas* f) : f_(f) {}
-        const_iterator begin() const { return {f_, 0}; }
-        const_iterator end() const { return {f_, f_->filas_.size()}; }
-        std::size_t size() const { return f_->filas_.size(); }
-        bool empty() const { return f_->filas_.empty(); }
-
-    private:
-        const Filas* f_;
-    };
-    Entradas entradas() const { return Entradas(this); }
+    using Entradas = detalle::Entradas<FilasHoja>;
+    Entradas entradas() const { return {this, 0, guardadas()}; }
 
     // The heap bytes the rows hold, the shared texts apart (they are counted once per workbook).
     std::uint64_t bytes() const;
@@ -281,8 +268,7 @@ public:
 
 private:
     friend class Fila;
-    friend class Fila::const_iterator;
-    friend class Fila::Entradas::const_iterator;
+    friend struct Fila::Celdas;
     friend class ConstructorHoja;
     // A cell held: its column (from 0) in the low bits and its kind in the high ones; its text
     // ends at `fin` in the buffer and starts where the cell before it ends.
@@ -295,6 +281,7 @@ private:
         std::uint32_t desde;    // its first cell
     };
     static constexpr int kBitsColumna = 28;
+    std::uint32_t guardadas() const { return static_cast<std::uint32_t>(filas_.size()); }
     std::uint32_t inicio(std::uint32_t k) const { return k == 0 ? 0 : celdas_[k - 1].fin; }
     std::uint32_t columna(std::uint32_t k) const { return celdas_[k].columnaTipo & ((1u << kBitsColumna) - 1); }
     Celda celda(std::uint32_t k) const;
@@ -310,9 +297,8 @@ private:
     std::size_t tam_ = 0;
 };
 
-inline Fila::Entradas::const_iterator::value_type Fila::Entradas::const_iterator::operator*() const {
-    return {f_->columna(k_), f_->celda(k_)};
-}
+inline std::uint32_t Fila::Celdas::posicion(const Filas& f, std::uint32_t k) { return f.columna(k); }
+inline Celda Fila::Celdas::valor(const Filas& f, std::uint32_t k) { return f.celda(k); }
 
 struct Hoja {
     std::string nombre;

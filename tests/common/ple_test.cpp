@@ -131,7 +131,7 @@ TEST(EstructurasPLE, MatchThePublishedStructures) {
     EXPECT_EQ(BuscarLibroPLE("999999"), nullptr);
 
     QFile f(QStringLiteral(VORLAN_SHARED_DATA "/ple-structures.json"));
-    if (!f.open(QIODevice::ReadOnly)) GTEST_SKIP() << "the published structures are not beside the checkout";
+    if (!f.open(QIODevice::ReadOnly)) VORLAN_SIN_DATOS_PUBLICADOS("the published structures are not beside the checkout");
     const QJsonObject todos = QJsonDocument::fromJson(f.readAll()).object();
     EXPECT_EQ(LibrosPLE().size(), static_cast<std::size_t>(todos.size()));
     const std::map<QString, FormatoPLE> formatos = {{QStringLiteral("Numérico"), FormatoPLE::Numerico},
@@ -451,6 +451,56 @@ TEST(ReglasPublicadas, TheCheckerRefusesWhatTheRulesRefuse) {
     // An earlier period with state 6 passes.
     const std::string tarde = cambiar(1, "20240500");
     EXPECT_EQ(test::ple::RevisarLinea("080100", tarde.substr(0, tarde.size() - 2) + "6|", 2024, 6), std::vector<std::string>{});
+}
+
+// The checker's sign, range and sum rules on one field of a record whose other fields are empty:
+// what it says of that field (the faults that begin "campo N ("), or nothing. A part of a sum that
+// is no number is a fault of the sum, not an abort.
+TEST(ReglasPublicadas, TheCheckerAppliesSignRangeAndSumRules) {
+    VORLAN_SIN_REGLAS_PLE();
+    struct Caso {
+        const char* libro;
+        int campo;
+        const char* valor;
+        std::vector<std::pair<int, std::string>> otros;   // the other fields set
+        const char* falla;                                 // what the fault of `campo` says; nullptr: none
+    } casos[] = {
+        {"040100", 9, "5.00", {}, "negativo o cero"},   // "Negativo o '0.00'"
+        {"040100", 9, "-5.00", {}, nullptr},
+        {"040100", 9, "0.00", {}, nullptr},
+        {"100100", 4, "0.01", {}, "negativo o cero"},
+        {"031602", 7, "100.00000001", {}, "entre 0 y 100"},
+        {"031602", 7, "-1", {}, "entre 0 y 100"},
+        {"031602", 7, "100", {}, nullptr},
+        {"031602", 7, "0", {}, nullptr},
+        {"070100", 28, "100.01", {}, "entre 0 y 100"},
+        {"070100", 28, "12.5", {}, nullptr},
+        {"080100", 24, "10.00", {{14, "10.00"}}, nullptr},
+        {"080100", 24, "10.00", {{14, "9.99"}}, "suma de sus campos"},
+        {"080100", 24, "10.00", {{14, "abc"}}, "el campo 14 no es un importe"},
+        {"080100", 24, "0.00", {{14, "abc"}, {15, "-1.00"}}, "el campo 14 no es un importe"},
+        {"080100", 24, "abc", {{14, "10.00"}}, "suma de sus campos"},
+        {"080100", 24, "1e300", {{14, "1e300"}}, "suma de sus campos"},
+    };
+    for (const auto& c : casos) {
+        std::vector<std::string> f(90);
+        f[static_cast<std::size_t>(c.campo - 1)] = c.valor;
+        for (const auto& [n, v] : c.otros) f[static_cast<std::size_t>(n - 1)] = v;
+        std::string linea;
+        for (const auto& x : f) linea += x + "|";
+        const std::string prefijo = "campo " + std::to_string(c.campo) + " (";
+        std::vector<std::string> delCampo;
+        for (const auto& falla : test::ple::RevisarLinea(c.libro, linea, 2024, 6))
+            if (falla.starts_with(prefijo)) delCampo.push_back(falla);
+        const auto dice = [&](const char* texto) {
+            return std::any_of(delCampo.begin(), delCampo.end(), [&](const std::string& x) { return x.find(texto) != std::string::npos; });
+        };
+        if (c.falla) EXPECT_TRUE(dice(c.falla)) << c.libro << " campo " << c.campo << " '" << c.valor << "'";
+        else {
+            EXPECT_FALSE(dice("negativo") || dice("entre") || dice("suma"))
+                << c.libro << " campo " << c.campo << " '" << c.valor << "': " << (delCampo.empty() ? "" : delCampo.front());
+        }
+    }
 }
 
 TEST_F(TextoPLETest, LoadKeepsEveryFieldWholeAndRoundTrips) {

@@ -403,7 +403,7 @@ TEST_F(Libros03, RegistrosSimplificados) {
         const auto registros = Registros(leer(f));
         ASSERT_EQ(registros.size(), static_cast<std::size_t>(n));
         for (const auto& r : registros) EXPECT_EQ(r.size(), c.campos);
-        if (test::ple::Estructuras()) {
+        if (test::ple::HayReglas()) {
             EXPECT_EQ(test::ple::RevisarArchivo(c.libro, f, 2024, 2), std::vector<std::string>{});
         }
     }
@@ -589,7 +589,7 @@ TEST_F(Libros02, Diario51) {
     const auto registros = Registros(leer(f));
     ASSERT_EQ(registros.size(), static_cast<std::size_t>(n));
     for (const auto& r : registros) EXPECT_EQ(r.size(), 21u);
-    if (test::ple::Estructuras()) {
+    if (test::ple::HayReglas()) {
         EXPECT_EQ(test::ple::RevisarArchivo("050100", f, 2024, 1), std::vector<std::string>{});
     }
 
@@ -601,7 +601,7 @@ TEST_F(Libros02, Diario51) {
     const auto nueve = Registros(leer(archivo(salida, "050100", 1)));
     ASSERT_EQ(nueve.size(), 1u);
     EXPECT_EQ(nueve[0][20], "9");
-    if (test::ple::Estructuras()) {
+    if (test::ple::HayReglas()) {
         EXPECT_EQ(test::ple::RevisarArchivo("050100", archivo(salida, "050100", 1), 2024, 1), std::vector<std::string>{});
     }
 

@@ -137,12 +137,16 @@ TEST_F(LibrosActivosTest, Libro71ExactoYValido) {
         "20241200|02900000001|M00001|9|00003|||1|3361101|9|Silla|Marca|-|S1|12000.00|0.00|0.00|0.00|0.00|" + resto +
         "300.00|-300.00|0.00|0.00|0.00|0.00|0.00|0.00|1|\r\n";
     EXPECT_EQ(Leer(archivo), esperado);
-    VORLAN_SIN_REGLAS_PLE();
-    EXPECT_EQ(vorlan::test::ple::RevisarArchivo("070100", archivo, 2024, 12), std::vector<std::string>{});
+    if (vorlan::test::ple::HayReglas()) {
+        EXPECT_EQ(vorlan::test::ple::RevisarArchivo("070100", archivo, 2024, 12), std::vector<std::string>{});
+    }
     // The opening period belongs to January's book.
     GenerarLibroActivosFijos(w, w, t, "2024", "01", archivo);
     EXPECT_EQ(Leer(archivo).substr(0, 9), "20240100|");
-    EXPECT_EQ(vorlan::test::ple::RevisarArchivo("070100", archivo, 2024, 1), std::vector<std::string>{});
+    if (vorlan::test::ple::HayReglas()) {
+        EXPECT_EQ(vorlan::test::ple::RevisarArchivo("070100", archivo, 2024, 1), std::vector<std::string>{});
+    }
+    VORLAN_SIN_REGLAS_PLE();   // the rule checks above ran: without the published data, skipped
 }
 
 TEST_F(LibrosActivosTest, Libro74ExactoYValido) {

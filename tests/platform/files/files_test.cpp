@@ -91,6 +91,8 @@ TEST(Windows1252, TextFilesAreReadAsUtf8WhenMarkedOrWellFormed) {
         {"Compa\xF1\xED" "a", "Compañía"},                                   // Windows-1252
         {"\xC0\xBC\xE9", "À¼é"},                                          // an overlong form is no UTF-8
         {"\xED\xA0\x80", "í\u00A0€"},                                     // nor a surrogate
+        {"Caf\xC3\xA9 \xED\xA0\x80", "CafÃ© í\u00A0€"},                    // so all of it is Windows-1252
+        {"\xE0\x80\xAF", "à€¯"},                                          // a three-byte overlong "/"
         {"\xC3", "Ã"},                                                     // nor a cut sequence
         {"sin acentos", "sin acentos"},
         {"", ""},

@@ -364,6 +364,37 @@ TEST(Hoja, TextoDelimitado) {
     }
 }
 
+// A text that names no character set reads as the text importer reads it: UTF-8 by its mark or
+// when all of it is well-formed UTF-8, else Windows-1252. A surrogate, an overlong form or a
+// value past U+10FFFF makes the text no UTF-8; after the mark, each faulty byte is U+FFFD.
+TEST(Hoja, TextoSinJuegoDeCaracteres) {
+    struct Caso {
+        const char* que;
+        std::string bytes, texto;
+    };
+    const std::vector<Caso> casos = {
+        {"UTF-8", "Caf\xC3\xA9 \xE2\x82\xAC", "Café €"},
+        {"un sustituto", "Caf\xC3\xA9 \xED\xA0\x80", "CafÃ© í\u00A0€"},
+        {"forma larga de \"/\"", "\xE0\x80\xAF" "a", "à€¯a"},
+        {"forma larga de \",\"", "\xC0\xAC", "À¬"},
+        {"más allá de U+10FFFF", "\xF4\x90\x80\x80", "ô\uFFFD€€"},
+        {"secuencia cortada", "a\xC3", "aÃ"},
+        {"marca y un sustituto", "\xEF\xBB\xBF" "a\xED\xA0\x80", "a\uFFFD\uFFFD\uFFFD"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.que);
+        test::TempDir t;
+        escribir(t / "d.csv", c.bytes + "\n");
+        const Hoja h = Leer(t / "d.csv").hojas.at(0);
+        ASSERT_EQ(h.filas.size(), 1u);
+        ASSERT_EQ(h.filas.at(0).size(), 1u);
+        EXPECT_EQ(h.filas.at(0)[0].texto, c.texto);
+        const Hoja pegado = LeerTexto(c.bytes, "Pegado");
+        ASSERT_EQ(pegado.filas.size(), 1u);
+        EXPECT_EQ(pegado.filas.at(0)[0].texto, c.texto);
+    }
+}
+
 // Text as a spreadsheet puts it on the clipboard: tabs between cells (a comma or a semicolon
 // is text), CR LF between rows, the last line kept without its CR LF; bounded like a file.
 TEST(Hoja, TextoPegado) {

@@ -80,7 +80,8 @@ elseif(CASO STREQUAL "enlaces")
   execute_process(COMMAND ${ejecutar} RESULT_VARIABLE r OUTPUT_VARIABLE o ERROR_VARIABLE o)
   comprobar_pasa(${r} "${o}")
 elseif(CASO STREQUAL "programa")
-  # A plug-in that reaches a library of the program through a shared library of common fails;
+  # A plug-in (in its group folder, as the tree keeps them) that reaches a library of the program
+  # through a shared library of common fails;
   # the program linking the plug-ins and common is the way down and passes.
   function(proyecto compartida)
     escribir(CMakeLists.txt "cmake_minimum_required(VERSION 3.25)\nproject(capas LANGUAGES NONE)\n"
@@ -88,8 +89,9 @@ elseif(CASO STREQUAL "programa")
              "vorlan_comprobar_enlaces_programa(app common plugins)\n")
     escribir(common/CMakeLists.txt
              "add_library(vorlan_comun INTERFACE)\ntarget_link_libraries(vorlan_comun INTERFACE ${compartida})\n")
-    escribir(plugins/CMakeLists.txt "add_subdirectory(ZQ0PRUEB)\n")
-    escribir(plugins/ZQ0PRUEB/CMakeLists.txt
+    escribir(plugins/CMakeLists.txt "add_subdirectory(reports)\n")
+    escribir(plugins/reports/CMakeLists.txt "add_subdirectory(ZQ0PRUEB)\n")
+    escribir(plugins/reports/ZQ0PRUEB/CMakeLists.txt
              "add_library(ZQ0PRUEB INTERFACE)\ntarget_link_libraries(ZQ0PRUEB INTERFACE vorlan_comun)\n")
     escribir(app/CMakeLists.txt "add_subdirectory(tablas)\nadd_library(vorlan INTERFACE)\n"
              "target_link_libraries(vorlan INTERFACE ZQ0PRUEB vorlan_tablas vorlan_comun)\n")
@@ -114,8 +116,9 @@ elseif(CASO STREQUAL "plugins")
     escribir(common/CMakeLists.txt "add_library(vorlan_comun INTERFACE)\ntarget_link_libraries(vorlan_comun INTERFACE vorlan_db)\n"
              "add_library(vorlan_asientos INTERFACE)\ntarget_link_libraries(vorlan_asientos INTERFACE vorlan_comun ${compartida})\n"
              "add_library(vorlan_saldos INTERFACE)\ntarget_link_libraries(vorlan_saldos INTERFACE vorlan_asientos)\n")
-    escribir(plugins/CMakeLists.txt "add_subdirectory(ZQ0PRUEB)\n")
-    escribir(plugins/ZQ0PRUEB/CMakeLists.txt
+    escribir(plugins/CMakeLists.txt "add_subdirectory(reports)\n")
+    escribir(plugins/reports/CMakeLists.txt "add_subdirectory(ZQ0PRUEB)\n")
+    escribir(plugins/reports/ZQ0PRUEB/CMakeLists.txt
              "add_library(ZQ0PRUEB INTERFACE)\ntarget_link_libraries(ZQ0PRUEB INTERFACE vorlan_saldos)\n")
   endfunction()
   set(ejecutar ${CMAKE_COMMAND} -S ${TRABAJO} -B ${TRABAJO}/build)

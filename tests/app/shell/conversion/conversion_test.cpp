@@ -4,6 +4,7 @@
 #include "conversion/Comun.h"
 #include "conversion/Conversion.h"
 #include "database/ClavePortal.h"
+#include "datos_publicados.h"
 #include "fixtures.h"
 #include "testutil.h"
 #include "ui/messages.h"
@@ -291,7 +292,7 @@ TEST(ConversionRutas, LevelsAndEarlierPaths) {
 
 TEST(ConversionJet, SourceAdapterOverTheJetReader) {
     const fs::path nwind = fs::path(VORLAN_SHARED_DATA) / "jet" / "nwind.mdb";
-    if (!fs::exists(nwind)) GTEST_SKIP() << "sample file absent";
+    if (!fs::exists(nwind)) VORLAN_SIN_DATOS_PUBLICADOS("sample file absent");
     auto base = conv::abrirBaseJet(nwind);
     auto tablas = base->tablas();
     EXPECT_NE(std::find(tablas.begin(), tablas.end(), "MSysObjects"), tablas.end());   // engine tables listed

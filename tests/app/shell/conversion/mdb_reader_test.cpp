@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "mdb/mdbreader.h"
+#include "datos_publicados.h"
 #include "testutil.h"
 
 namespace {
@@ -17,7 +18,7 @@ using vorlan::mdb::JetType;
 const std::filesystem::path JetFolder = std::filesystem::path(VORLAN_SHARED_DATA) / "jet";
 
 #define REQUIRE_SAMPLE(file)                                                              \
-    if (!std::filesystem::exists(JetFolder / (file))) GTEST_SKIP() << "sample file absent: " << (file)
+    if (!std::filesystem::exists(JetFolder / (file))) VORLAN_SIN_DATOS_PUBLICADOS("sample file absent: " << (file))
 
 // The row of a table whose first column equals the key.
 std::vector<Value> findRow(vorlan::mdb::Table& t, const Value& key, std::size_t column = 0) {

@@ -185,7 +185,7 @@ TEST_F(PestanaPLE, BalanceGeneral) {
     for (const auto& r : registros) EXPECT_EQ(r.size(), 5u);
     EXPECT_EQ(registros[1][2], "1D0102");
     EXPECT_EQ(registros[1][3], "1500.25");
-    if (test::ple::Estructuras()) {
+    if (test::ple::HayReglas()) {
         EXPECT_EQ(test::ple::RevisarArchivo("030100", f, 2024, 4), std::vector<std::string>{});
     }
 
@@ -214,7 +214,7 @@ TEST_F(PestanaPLE, BalanceGeneral) {
     ASSERT_EQ(nueve.size(), 1u);
     EXPECT_EQ(nueve[0][0], "20240331");
     EXPECT_EQ(nueve[0][2], "1D0103");
-    if (test::ple::Estructuras()) {
+    if (test::ple::HayReglas()) {
         EXPECT_EQ(test::ple::RevisarArchivo("030100", otra / f.filename(), 2024, 4), std::vector<std::string>{});
     }
 
@@ -246,7 +246,7 @@ TEST_F(PestanaPLE, CambiosEnElPatrimonio) {
     const auto registros = Registros(leer(f));
     ASSERT_EQ(registros.size(), 2u);
     for (const auto& r : registros) EXPECT_EQ(r.size(), 16u);
-    if (test::ple::Estructuras()) {
+    if (test::ple::HayReglas()) {
         EXPECT_EQ(test::ple::RevisarArchivo("031900", f, 2024, 4), std::vector<std::string>{});
     }
     // The go-to-cell boxes: line 2, field 4.

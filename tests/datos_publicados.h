@@ -1,0 +1,30 @@
+#pragma once
+// The published data that some tests check against (VORLAN_SHARED_DATA: the folder beside the
+// checkout unless the build is told another, VORLAN_SHARED_DATA_DIR). A check that needs it is
+// left out when it is absent and its test is reported skipped, never passed; where the data is
+// required, the absence fails the test instead: the continuous integration's run (.ci/run) sets
+// VORLAN_CI=1 for that.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string_view>
+
+namespace vorlan::test {
+
+// Whether a test that misses the published data fails (VORLAN_CI set, and not to "0").
+inline bool DatosPublicadosRequeridos() {
+    const char* v = std::getenv("VORLAN_CI");
+    return v && *v && std::string_view(v) != "0";
+}
+
+} // namespace vorlan::test
+
+// Ends the test for want of the published data `motivo` names: skipped, or failed where the data
+// is required.
+#define VORLAN_SIN_DATOS_PUBLICADOS(motivo)                                                        \
+    do {                                                                                           \
+        if (::vorlan::test::DatosPublicadosRequeridos())                                           \
+            GTEST_FAIL() << motivo << " (VORLAN_CI is set: the published data is required)";       \
+        else                                                                                       \
+            GTEST_SKIP() << motivo;                                                                \
+    } while (0)
