@@ -423,12 +423,14 @@ bool recorrer(Transacciones& w, LineasVentana& l, std::optional<Cabecera>& propi
                     if (!propio) mostrar = false;
                 }
             }
+            // The amount goes to the template's side; the other side stays open, so that the
+            // bookkeeper can type the side the voucher needs (the line is posted, then the
+            // contradiction is said).
             const db::Currency monto = MontoDeFormula(montos[uk]);
             ed.ui.txtDebe->setEnabled(true);
             ed.ui.txtHaber->setEnabled(true);
             Transacciones1::PonerImporte(ed.ui.txtDebe, partida == "D" ? monto : db::Currency());
             Transacciones1::PonerImporte(ed.ui.txtHaber, partida == "D" ? db::Currency() : monto);
-            (partida == "D" ? ed.ui.txtHaber : ed.ui.txtDebe)->setEnabled(false);
 
             if (mostrar && validar && k > 0)
                 for (QWidget* c : std::initializer_list<QWidget*>{ed.ui.txtAuxiliar, ed.ui.txtGrupo, ed.ui.txtFlujo,

@@ -218,6 +218,9 @@ TEST_F(LineaComandoVentana, PredefinedWalkPostsTheComputedLine) {
         vouchers::FijarMostrarEditor([&](vouchers::Transacciones1& e) {
             ++mostradas;
             EXPECT_EQ(e.ui.cmbPlan->currentText().toStdString(), "1041101");
+            // Both sides can be typed, the one the template did not propose too.
+            EXPECT_TRUE(e.ui.txtDebe->isEnabled());
+            EXPECT_TRUE(e.ui.txtHaber->isEnabled());
             e.ui.txtDebe->setText(alHaber ? QStringLiteral("0") : QStringLiteral("80.00"));
             e.ui.txtHaber->setText(alHaber ? QStringLiteral("80.00") : QStringLiteral("0"));
             vouchers::AnfitrionDe(*w).GrabarLineaAceptada({});
