@@ -38,7 +38,7 @@ cabecera = [
     {"tipo": "pagina", "x": ANCHO - 60, "y": 0, "ancho": 60, "alinear": "derecha"},
     campo(0, 5, 150, "'PERIODO: ' & {?PERIODO}"),
     campo(ANCHO - 60, 5, 60, "'Fecha: ' & {?FECSYS}", alinear="derecha"),
-    campo(0, 9, 150, "'RUC: ' & {?RUC}"),
+    campo(0, 9, 150, "{?RUC}"),
     campo(ANCHO - 60, 9, 60, "'Usuario: ' & {?USER}", alinear="derecha"),
     campo(0, 13, 200, "'APELLIDOS Y NOMBRES, DENOMINACIÓN O RAZÓN SOCIAL: ' & {?CIA}"),
     campo(ANCHO - 60, 13, 60, "'Hoja de cuentas ' & {xCtb.Hoja}", alinear="derecha"),

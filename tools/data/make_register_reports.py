@@ -49,7 +49,7 @@ def registro(titulo, columnas, vertical=False, resumen=False, notas=""):
     x_importes = x_nombre + ancho_nombre
     enc = [campo(0, 0, 150, "{?CIA}", negrita=True, puntos=8),
            {"tipo": "pagina", "x": ancho_pagina - 60, "y": 0, "ancho": 60, "alinear": "derecha"},
-           campo(0, 4, 100, "'RUC: ' & {?RUC}"),
+           campo(0, 4, 100, "{?RUC}"),
            campo(ancho_pagina - 80, 4, 80, "'Fecha: ' & {?FECSYS} & '  Usuario: ' & {?USER}", alinear="derecha"),
            texto(0, 8, ancho_pagina, titulo, alinear="centro", negrita=True, puntos=8),
            campo(0, 12, ancho_pagina, "{?MESANO} & '   ' & {?MONEDA} & '   ' & {?TIPO}", alinear="centro"),

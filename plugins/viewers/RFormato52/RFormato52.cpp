@@ -187,7 +187,7 @@ void RFormato52::ImprimirDiarioSimplificado() {
     formato52::PrepararVisor(visor, d, "Dmm", "LibroDiarioSimplificado.rpt");
     if (!visor.OpencmdImprimir()) return;
     visor.Files("xCtb", kTablaDiarioSimplificado);
-    for (const std::string& v : {parametros_.tcCia, parametros_.RUC, periodo,
+    for (const std::string& v : {parametros_.tcCia, parametros_.tcRUC, periodo,
                                  parametros_.tcFechSys, parametros_.tpsUserName})
         visor.Parameters1({}, db::Value(v), 2, 0);
     if (auto maq = visor.cmdMaquetacion()) MostrarReporte(std::move(maq), kTituloDiarioSimplificado, parametros_.NewHDC);

@@ -40,12 +40,12 @@ public:
     std::filesystem::path archivo(const std::string& n) const { return tmp_.path() / n; }
 
     // A shipped definition pointed at the journal work table (the chart at "Pl2018"), with the
-    // heading values of a March 2018 book.
+    // heading values of a March 2018 book; the RUC as the session hands it, with its label.
     std::unique_ptr<report::Reporte> abrir(const std::string& nombre, const std::string& carpeta = "Report Files") const {
         auto r = report::Reporte::Abrir(exe() / carpeta / nombre);
         for (int i = 0; i < r->CantidadTablas(); ++i)
             r->FijarUbicacion(i, trabajo(), r->NombreTabla(i) == "Pl" ? "Pl2018" : "xCtbDiario");
-        const char* valores[] = {"Comercial Andina S.A.C.", "20123456789", "MARZO 2018", "31/03/2018", "ADMIN", "Nuevos Soles"};
+        const char* valores[] = {"Comercial Andina S.A.C.", "RUC: 20123456789", "MARZO 2018", "31/03/2018", "ADMIN", "Nuevos Soles"};
         for (int n = 1; n <= r->CantidadParametros(); ++n) r->AgregarValorParametro(n, db::Value(valores[n - 1]));
         return r;
     }

@@ -161,7 +161,7 @@ TEST(Parametros, FilledByPositionNotByName) {
     report::LlenarParametros(*r, e);
     auto doc = r->Ejecutar();
     const auto& t = doc.paginas.at(0).trazos;
-    EXPECT_TRUE(std::any_of(t.begin(), t.end(), [](const report::Trazo& x) { return x.texto == "RUC: Comercial Andina"; }));
+    EXPECT_TRUE(std::any_of(t.begin(), t.end(), [](const report::Trazo& x) { return x.texto == "Comercial Andina"; }));
     EXPECT_TRUE(std::any_of(t.begin(), t.end(), [](const report::Trazo& x) { return x.texto == "20123456789"; }));
     // More values than the report has fields is an error.
     e.ListaParametros.resize(7, {db::Value("x"), 4});

@@ -625,6 +625,17 @@ TEST_F(Registros, PreparationBindsTheRegisterAndAFailureGivesFalse) {
         for (const auto& celda : h.filas[f])
             if (celda.texto == "00000033") ++lineas;
     EXPECT_EQ(lineas, 1);
+    // The heading's RUC as the session hands it, its label with it: never a second label.
+    const std::string ruc = parametros().RUC;
+    ASSERT_EQ(ruc.size(), 11u) << parametros().tcRUC;
+    int rucs = 0;
+    for (const auto& fila : h.filas)
+        for (const auto& celda : fila)
+            if (const std::string& t = celda.texto.str(); t.find(ruc) != std::string::npos && t != ruc) {
+                ++rucs;
+                EXPECT_EQ(t, parametros().tcRUC);
+            }
+    EXPECT_GT(rucs, 0);
     for (std::size_t f = 0; f < h.filas.size(); ++f)
         if (!h.filas[f].empty() && h.filas[f][0].texto == "TOTAL GENERAL")
             for (auto it = h.filas[f].rbegin(); it != h.filas[f].rend(); ++it)

@@ -127,7 +127,7 @@ TEST_F(VisorVentana, FileOutputsWriteTextSpreadsheetAndEmptyFiles) {
     EXPECT_NE(d.find("TOTAL GENERAL"), std::string::npos);
     EXPECT_NE(d.find("\r\n101          Caja\r\n"), std::string::npos);
     EXPECT_NE(d.find("\r\n01/03/2018 02-0001"), std::string::npos);
-    EXPECT_NE(d.find("\r\nRUC: vRUC"), std::string::npos);
+    EXPECT_NE(d.find("\r\nvRUC"), std::string::npos);   // the value carries its own label
 
     // The spreadsheet: ".Xls" is written as ".xlsx" and opened in the desktop's application.
     auto hoja = preparar("LibroDiario.rpt");
