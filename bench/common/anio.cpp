@@ -53,8 +53,9 @@ Mezcla plan(Compania& c) {
     for (int i = 0; i < 100; ++i) {
         char cod[16];
         std::snprintf(cod, sizeof cod, "%05d", i + 1);
-        c.db().execute("INSERT INTO " + c.t(tabla::Ac) + " (Codigo, Tipo, Numero, Nombre, FDepreciacion_Inicial) "
-                       "VALUES (?1, '000002', '001', ?2, '2024-01-01')",
+        // Each with its date of acquisition, as the asset window asks for one.
+        c.db().execute("INSERT INTO " + c.t(tabla::Ac) + " (Codigo, Tipo, Numero, Nombre, Fecha_de_Adquisicion, "
+                       "FDepreciacion_Inicial) VALUES (?1, '000002', '001', ?2, '2024-01-01', '2024-01-01')",
                        {Value(cod), Value(std::string("Activo ") + cod)});
     }
     // Every account has its name, as a chart a company keeps.
