@@ -754,6 +754,9 @@ void Transacciones1::showEvent(QShowEvent* e) {
 
 void Transacciones1::Activar() {
     ++vecesMostrado_;
+    // The return from a rate entry ("TC", "NTC") belongs to the line during which the rate was
+    // asked: a new show of the editor opens in its own field, not after the last line's date.
+    if (std::string& tag = host_.Tag(); tag == "TC" || tag == "NTC") tag.clear();
     swBotonMouse_ = false;
     swRepetirMouse_ = false;
     fondoCargado_ = false;

@@ -336,15 +336,18 @@ TEST_F(TecladoPrueba, UnClicTrasElImporteDejaElFocoDondeSeHizo) {
 
 // The editor opens with the focus in the field the voucher window asks for (a template's walk
 // asks for the document, the auxiliary...), in the account when it asks for none or for a field
-// the line does not show.
+// the line does not show; a rate asked during the line before (its "TC" or "NTC" return) does not
+// send it after the date.
 TEST_F(TecladoPrueba, ElEditorSeAbreEnElCampoPedido) {
     struct Caso {
         int pedido;
         const char* campo;
+        const char* tagAnterior;
     };
-    const Caso casos[] = {{5, "txtDocumento"}, {0, "cmbPlan"}, {4, "cmbPlan"}, {8, "cmbPlan"}};
+    const Caso casos[] = {{5, "txtDocumento", ""}, {0, "cmbPlan", ""}, {4, "cmbPlan", ""}, {8, "cmbPlan", ""},
+                          {5, "txtDocumento", "TC"}, {0, "cmbPlan", "NTC"}};
     for (const Caso& c : casos) {
-        SCOPED_TRACE(c.pedido);
+        SCOPED_TRACE(std::to_string(c.pedido) + " " + c.tagAnterior);
         host.focus = 0;
         auto& e = abrir(ModoLineaNueva);
         e.ui.cmbPlan->setEditText(QStringLiteral("6011"));
@@ -352,6 +355,7 @@ TEST_F(TecladoPrueba, ElEditorSeAbreEnElCampoPedido) {
         if (!enfocado(e, e.ui.txtVencimiento)) GTEST_SKIP() << "the offscreen platform gave no focus";
         e.hide();
         host.focus = c.pedido;
+        host.tag = c.tagAnterior;
         e.show();
         QApplication::setActiveWindow(&e);
         QApplication::processEvents();
