@@ -83,14 +83,16 @@ PreparacionPLE PrepararCajaBancos(const ContextoPLE& c, int iReporte) {
         if (!db::isValidName(tr) || !e.hasTable(tr)) continue;
         const std::string t = obra.Empresa(tr);
         // The payee of a bank line: the line's own auxiliary, else the one auxiliary the other
-        // lines of its voucher name (none when they name none or several).
+        // lines of its voucher name (none when they name none or several). The cash book prints none.
+        const std::string beneficiario =
+            bancos ? "CASE WHEN trim(COALESCE(Tr.Auxiliar, '')) <> '' THEN Tr.Auxiliar ELSE (SELECT CASE WHEN "
+                     "COUNT(DISTINCT trim(o.Auxiliar)) = 1 THEN MAX(o.Auxiliar) END FROM " + t +
+                         " o WHERE o.TipoNumero = Tr.TipoNumero AND trim(COALESCE(o.Auxiliar, '')) <> '') END"
+                   : std::string("NULL");
         auto q = e.prepare(
             "SELECT Tr.Cuenta, Tr.Tipo, Tr.Numero, Tr.Orden, Tr.Moneda, Tr.Tipo_Documento, Tr.Numero_Documento, "
-            "Tr.Fecha_Documento, Tr.Fecha_Operacion, Tr.Detalle, Tr.DebeMN, Tr.HaberMN, Tr.Medio_de_Pago, "
-            "CASE WHEN trim(COALESCE(Tr.Auxiliar, '')) <> '' THEN Tr.Auxiliar ELSE (SELECT CASE WHEN "
-            "COUNT(DISTINCT trim(o.Auxiliar)) = 1 THEN MAX(o.Auxiliar) END FROM " + t +
-            " o WHERE o.TipoNumero = Tr.TipoNumero AND trim(COALESCE(o.Auxiliar, '')) <> '') END FROM " + t +
-            " Tr WHERE Tr.Cuenta >= ?1 AND Tr.Cuenta <= ?2 ORDER BY Tr.Cuenta, Tr.Fecha_Documento, Tr.Numero_Documento, "
+            "Tr.Fecha_Documento, Tr.Fecha_Operacion, Tr.Detalle, Tr.DebeMN, Tr.HaberMN, Tr.Medio_de_Pago, " +
+            beneficiario + " FROM " + t + " Tr WHERE Tr.Cuenta >= ?1 AND Tr.Cuenta <= ?2 ORDER BY Tr.Cuenta, Tr.Fecha_Documento, Tr.Numero_Documento, "
             "Tr.TipoNumero, Tr.Orden");
         q.bindAll({db::Value(desde), db::Value(hasta)});
         while (q.step()) {
