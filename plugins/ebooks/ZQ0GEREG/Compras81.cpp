@@ -109,11 +109,11 @@ GenerarRegistros::Resultado GenerarRegistros::ImprimirRegistrodeCompra81(const s
         f.push_back(final10);
         gereg::AgregarIdentidad(f, txt(lId), txt(lRuc), kSinIdentidad);
         f.push_back(db::text::trim(db::text::left(q.Texto(lNombre), 50)));
-        for (int c = 0; c < 10; ++c) f.push_back(gereg::MontoLibro(campo(static_cast<CampoLibro>(lColumna1 + c))));
-        f.push_back(gereg::MontoLibro(campo(lTotal)));
+        for (int c = 0; c < 10; ++c) f.push_back(gereg::MontoLibro(q.Importe(lColumna1 + c)));
+        f.push_back(gereg::MontoLibro(q.Importe(lTotal)));
         const std::string moneda = txt(lMoneda);
         f.push_back(moneda);
-        f.push_back(gereg::CambioLibro(campo(lCambio), moneda));
+        f.push_back(gereg::CambioLibro(q.Importe(lCambio), moneda));
         const std::string numRef = recorte(lNumRef);
         f.push_back(nota ? gereg::FechaLibro(campo(lFecRef)) : std::string("01/01/0001"));
         const std::string codRef = txt(lCodRef);

@@ -83,16 +83,16 @@ GenerarRegistros::Resultado GenerarRegistros::ImprimirRegistrodeCompra83(const s
         f.push_back(final9);
         gereg::AgregarIdentidad(f, txt(lId), txt(lRuc), kSinIdentidad);
         f.push_back(db::text::trim(db::text::left(txt(lNombre), 50)));
-        f.push_back(gereg::MontoLibro(campo(lColumna1)));
-        f.push_back(gereg::MontoLibro(campo(lColumna2)));
+        f.push_back(gereg::MontoLibro(q.Importe(lColumna1)));
+        f.push_back(gereg::MontoLibro(q.Importe(lColumna2)));
         // A public-service receipt leaves its third column empty, unless it holds an amount that
         // the total counts.
-        const bool sinColumna3 = tipo == "14" && reg::importe(campo(lColumna3)).isZero();
-        f.push_back(sinColumna3 ? std::string() : gereg::MontoLibro(campo(lColumna3)));
-        f.push_back(gereg::MontoLibro(campo(lColumna4)));
-        f.push_back(gereg::MontoLibro(campo(lTotal)));
+        const Currency columna3 = q.Importe(lColumna3);
+        f.push_back(tipo == "14" && columna3.isZero() ? std::string() : gereg::MontoLibro(columna3));
+        f.push_back(gereg::MontoLibro(q.Importe(lColumna4)));
+        f.push_back(gereg::MontoLibro(q.Importe(lTotal)));
         f.push_back(txt(lMoneda));
-        f.push_back(gereg::CambioLibro(campo(lCambio), txt(lMoneda)));
+        f.push_back(gereg::CambioLibro(q.Importe(lCambio), txt(lMoneda)));
         // The modified document, for the notes only.
         std::string fechaRef, tipoRef, serieRef, numeroRef;
         if (nota) {

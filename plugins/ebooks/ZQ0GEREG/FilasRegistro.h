@@ -176,10 +176,12 @@ std::string FechaLibro(const db::Value& v);
 std::string VencimientoLibro(const db::Value& emision, const db::Value& vencimiento);
 // An amount "########0.00" and an exchange rate "########0.000".
 std::string MontoLibro(const db::Value& v);
+std::string MontoLibro(db::Currency c);
 std::string CambioLibro(const db::Value& v);
 // The exchange rate of a document in currency `moneda`: a rate that was never stored on a document
 // in soles ("PEN") is 1.000, the book taking no rate of zero.
 std::string CambioLibro(const db::Value& v, const std::string& moneda);
+std::string CambioLibro(db::Currency c, const std::string& moneda);
 // The first fields of a register's record, columns 0 to 4 of its array row: the running number of
 // the row `base`, the period (the year, the month `convenio`, "00"), the voucher (the month and
 // the voucher `tipoNumero`), the correlative (the period's `letra` and the line `columna20` in five
@@ -254,6 +256,8 @@ public:
     // A text field of the current row as stored (empty for none), without the typed value's
     // copies: valid until the next row.
     std::string_view Texto(int i) const { return q_.columnView(i); }
+    // An amount field of the current row (a currency column; none is zero).
+    db::Currency Importe(int i) const { return q_.columnCurrency(i); }
     // The calendar month of the session's book (MesDelLibro).
     const std::string& Mes() const { return mes_; }
     // Where the writer's fields hold what the first fields of a record are made of.

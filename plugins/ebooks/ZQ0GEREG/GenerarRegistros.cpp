@@ -328,10 +328,14 @@ std::string VencimientoLibro(const db::Value& emision, const db::Value& vencimie
     return v && (!e || *v >= *e) ? FechaLibro(vencimiento) : FechaLibro(emision);
 }
 
-std::string MontoLibro(const db::Value& v) { return common::registros::importe(v).format("########0.00"); }
+std::string MontoLibro(const db::Value& v) { return MontoLibro(common::registros::importe(v)); }
+std::string MontoLibro(db::Currency c) { return c.format("########0.00"); }
 std::string CambioLibro(const db::Value& v) { return common::registros::importe(v).format("########0.000"); }
 std::string CambioLibro(const db::Value& v, const std::string& moneda) {
-    return moneda == "PEN" && common::registros::importe(v).isZero() ? std::string("1.000") : CambioLibro(v);
+    return CambioLibro(common::registros::importe(v), moneda);
+}
+std::string CambioLibro(db::Currency c, const std::string& moneda) {
+    return moneda == "PEN" && c.isZero() ? std::string("1.000") : c.format("########0.000");
 }
 
 std::vector<std::string> InicioRegistro(const std::string& ano, const std::string& letra, bool rer,

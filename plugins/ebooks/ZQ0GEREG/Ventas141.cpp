@@ -160,10 +160,23 @@ std::int64_t GenerarRegistros::PreparaVentas(const std::string& sCodigo, const s
     }
     db::Statement buscaAux(e, "SELECT Nombre, Ruc, Tipo_Documento FROM " + au + " WHERE Auxiliar = ?1");
 
+    // The rows are kept in walk order until the walk is through: each is then inserted with its
+    // number in the book order (type, series and number), which the walk does not follow.
+    std::vector<const char*> campos = CamposFila(simplificado);
+    const auto posicion = [&campos](std::string_view nombre) {
+        return static_cast<std::size_t>(std::find_if(campos.begin(), campos.end(),
+                                                     [&](const char* c) { return nombre == c; }) -
+                                        campos.begin());
+    };
+    const std::size_t pTipo = posicion("Tipo_Documento"), pSerie = posicion("Serie"),
+                      pNumero = posicion("Numero_Documento"), pColumna1 = posicion("Columna1");
+    campos.push_back("Base");
+    std::vector<std::vector<Value>> filas;
+
     auto tx = w.transaction();
     w.execute("DELETE FROM " + ventas);
     w.execute("DELETE FROM " + lineasCopia);
-    db::Statement fila(w, gereg::InsercionFila(ventas, CamposFila(simplificado)));
+    db::Statement fila(w, gereg::InsercionFila(ventas, campos));
 
     std::vector<std::string> sinAuxiliar;
     std::map<std::string, std::optional<gereg::Proveedor>> clientes;   // each customer sought once
@@ -360,7 +373,7 @@ std::int64_t GenerarRegistros::PreparaVentas(const std::string& sCodigo, const s
             v.emplace_back(estado);
             if (!simplificado) v.emplace_back(d.convenio);
             v.emplace_back(letraPeriodo);
-            gereg::InsertarFila(fila, v);
+            filas.push_back(std::move(v));
         }
     }
     if (!fueraDelLibro.empty()) {
@@ -378,15 +391,25 @@ std::int64_t GenerarRegistros::PreparaVentas(const std::string& sCodigo, const s
 
     // Documents without amounts in the first seven columns and without type or number are no
     // register lines.
-    w.execute("DELETE FROM " + ventas +
-              " WHERE Columna1 = 0 AND Columna2 = 0 AND Columna3 = 0 AND Columna4 = 0 AND Columna5 = 0 AND "
-              "Columna6 = 0 AND Columna7 = 0 AND (TRIM(Tipo_Documento) = '' OR TRIM(Numero_Documento) = '')");
-    const std::int64_t filas = w.execute(
-        "UPDATE " + ventas + " SET Base = n.Fila FROM (SELECT IdReg, ROW_NUMBER() OVER "
-        "(ORDER BY Tipo_Documento, Serie, Numero_Documento, IdReg) AS Fila FROM " + ventas + ") AS n WHERE " + ventas +
-        ".IdReg = n.IdReg");
+    const auto conTexto = [](const Value& v) { return v.textRef().find_first_not_of(' ') != std::string::npos; };
+    std::erase_if(filas, [&](const std::vector<Value>& v) {
+        for (std::size_t k = 0; k < 7; ++k)
+            if (!v[pColumna1 + k].toCurrency().isZero()) return false;
+        return !conTexto(v[pTipo]) || !conTexto(v[pNumero]);
+    });
+    // The rows numbered by type, series and number as the table's text compares them; rows alike
+    // keep the walk's order, the order they are inserted in.
+    std::vector<std::size_t> orden(filas.size());
+    for (std::size_t i = 0; i < orden.size(); ++i) orden[i] = i;
+    std::stable_sort(orden.begin(), orden.end(), [&](std::size_t a, std::size_t b) {
+        for (const std::size_t p : {pTipo, pSerie, pNumero})
+            if (const int c = db::text::compareJet(filas[a][p].textRef(), filas[b][p].textRef()); c != 0) return c < 0;
+        return false;
+    });
+    for (std::size_t i = 0; i < orden.size(); ++i) filas[orden[i]].emplace_back(static_cast<std::int64_t>(i) + 1);
+    for (const std::vector<Value>& v : filas) gereg::InsertarFila(fila, v);
     tx.commit();
-    return filas;
+    return static_cast<std::int64_t>(filas.size());
 }
 
 GenerarRegistros::Resultado GenerarRegistros::ImprimirRegistrodeVentas141(const std::filesystem::path& gPrint_File,
@@ -445,11 +468,10 @@ GenerarRegistros::Resultado GenerarRegistros::ImprimirRegistrodeVentas141(const 
         c[10] = id.empty() ? std::string() : id.substr(id.size() - 1);
         c[11] = txt(rRuc);
         c[12] = db::text::left(recorte(rNombre), 50);
-        for (int k = 0; k < 12; ++k)
-            c[static_cast<std::size_t>(13 + k)] = gereg::MontoLibro(col(static_cast<CampoRegistro>(rColumna1 + k)));
-        c[25] = gereg::MontoLibro(col(rTotal));
+        for (int k = 0; k < 12; ++k) c[static_cast<std::size_t>(13 + k)] = gereg::MontoLibro(q.columnCurrency(rColumna1 + k));
+        c[25] = gereg::MontoLibro(q.columnCurrency(rTotal));
         c[26] = txt(rMoneda);
-        c[27] = gereg::CambioLibro(col(rCambio), c[26]);
+        c[27] = gereg::CambioLibro(q.columnCurrency(rCambio), c[26]);
         const bool conReferencia = !recorte(rNumRef).empty();
         c[28] = gereg::FechaLibro(col(rFecRef));
         c[29] = recorte(rCodRef).empty() ? std::string("00") : gereg::TipoDocumentoLibro(txt(rCodRef));
@@ -495,10 +517,10 @@ GenerarRegistros::Resultado GenerarRegistros::ImprimirRegistrodeVentas142(const 
         c.push_back(id.empty() ? std::string() : id.substr(id.size() - 1));
         c.push_back(texto(col(rRuc)));
         c.push_back(db::text::left(recortado(col(rNombre)), 50));
-        for (int k = 0; k < 4; ++k) c.push_back(gereg::MontoLibro(col(static_cast<CampoRegistro>(rColumna1 + k))));
-        c.push_back(gereg::MontoLibro(col(rTotal)));
+        for (int k = 0; k < 4; ++k) c.push_back(gereg::MontoLibro(q.Importe(rColumna1 + k)));
+        c.push_back(gereg::MontoLibro(q.Importe(rTotal)));
         c.push_back(texto(col(rMoneda)));
-        c.push_back(gereg::CambioLibro(col(rCambio), texto(col(rMoneda))));
+        c.push_back(gereg::CambioLibro(q.Importe(rCambio), texto(col(rMoneda))));
         const bool conReferencia = !recortado(col(rNumRef)).empty();
         c.push_back(gereg::FechaLibro(col(rFecRef)));
         c.push_back(recortado(col(rCodRef)).empty() ? std::string("00") : gereg::TipoDocumentoLibro(texto(col(rCodRef))));

@@ -495,6 +495,39 @@ TEST_F(Ventas141, LasFilasSeNumeranPorTipoSerieYNumero) {
     }
 }
 
+// A document without amounts in the first seven columns and without a number is no row; either
+// an amount or a number keeps it. The rows left are numbered without a gap.
+TEST_F(Ventas141, SinImportesNiNumeroNoEsFila) {
+    struct Caso {
+        const char* voucher;
+        const char* numero;
+        const char* importe;
+        bool fila;
+    };
+    const std::vector<Caso> casos{
+        {"000960", "   ", "0", false},
+        {"000961", "00000961", "0", true},
+        {"000962", "", "25.00", true},
+    };
+    const db::Date dia = *db::Date::make(2024, 1, 22);
+    for (const Caso& k : casos)
+        Linea("02", k.voucher, 1, "70121", contable::kCliente, "F009", k.numero, dia, "0", k.importe);
+    ASSERT_EQ(Construir(), 11);
+    std::map<std::string, std::string> porVoucher;
+    std::vector<std::int64_t> bases;
+    for (auto q = s.BaseTrabajo.prepare("SELECT TipoNumero, Numero_Documento, Base FROM " + db::quoteName(ventas) +
+                                        " ORDER BY Base");
+         q.step();) {
+        porVoucher[q.columnText(0)] = q.columnText(1);
+        bases.push_back(q.columnInt(2));
+    }
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.voucher);
+        EXPECT_EQ(porVoucher.count(std::string("700") + k.voucher), k.fila ? 1u : 0u);
+    }
+    EXPECT_EQ(bases, (std::vector<std::int64_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+}
+
 // A type listed in two configuration rows is built once, under its first group.
 TEST_F(Ventas141, TipoEnDosFilasUnaVez) {
     Construir();
