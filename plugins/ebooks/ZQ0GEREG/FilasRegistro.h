@@ -131,6 +131,16 @@ std::string InsercionFila(const std::string& tabla, std::span<const char* const>
 // Answers the rows.
 std::int64_t NumerarFilas(db::Database& base, const std::string& tabla, std::string_view orden);
 
+// The voucher keys of the voucher types `desde` to `hasta` (codes of the same length): a line's
+// key (TipoNumero) is its type followed by its number, as every posting writes it, so a line of
+// those types has a key from `desde` up to, not including, `hasta` with its last character
+// raised by one ("700" to "799": "700" to "79:"). Bound as a range of the voucher index, it
+// walks the lines of those types alone.
+struct ClavesVoucher {
+    std::string desde, hasta;
+};
+ClavesVoucher ClavesDeTipos(const std::string& desde, const std::string& hasta);
+
 // The company's account length, the length of the balance keys: the sum of the level digits of
 // the company row (xCtbEmp) that the company-year database carries. Throws std::runtime_error
 // when the database holds no levels.

@@ -256,6 +256,12 @@ std::int64_t NumerarFilas(db::Database& base, const std::string& tabla, std::str
     return static_cast<std::int64_t>(filas.size());
 }
 
+ClavesVoucher ClavesDeTipos(const std::string& desde, const std::string& hasta) {
+    std::string fin = hasta;
+    if (!fin.empty()) fin.back() = static_cast<char>(fin.back() + 1);
+    return {desde, fin};
+}
+
 int LongitudCuenta(db::Database& empresa) {
     const std::string sinNiveles = "La base de datos de la empresa no tiene los niveles de sus cuentas.";
     if (!empresa.hasTable("xCtbEmp")) throw std::runtime_error(sinNiveles);

@@ -65,10 +65,14 @@ void RecorrerCompras(db::Database& empresa, const std::string& tr, const std::ve
                      const std::function<void(DocumentoCompra&, const GrupoRegistro&)>& documento) {
     // The lines come in voucher order from the journal's voucher index, sorted only within each
     // voucher: the type's range is a filter (the unary "+" keeps the planner off the type index,
-    // whose order would need the whole range sorted). The order is the same whatever the plan.
+    // whose order would need the whole range sorted) and, as the range of the purchase vouchers'
+    // keys, the part of the voucher index walked. The order is the same whatever the plan.
     auto q = empresa.prepare(std::string("SELECT ") + kCamposRecorrido + " FROM " + db::quoteName(tr) +
-                             " WHERE +Tipo >= '600' AND +Tipo <= '699' AND Tipo_Documento = ?1"
-                             " ORDER BY TipoNumero, Serie_Documento, Numero_Documento, Orden");
+                             " WHERE +Tipo >= '600' AND +Tipo <= '699' AND TipoNumero >= ?2 AND TipoNumero < ?3 AND "
+                             "Tipo_Documento = ?1 ORDER BY TipoNumero, Serie_Documento, Numero_Documento, Orden");
+    const ClavesVoucher claves = ClavesDeTipos("600", "699");
+    q.bind(2, Value(claves.desde));
+    q.bind(3, Value(claves.hasta));
     // A text field of the current line read once, without the typed value's copies (the journal's
     // text columns hold text or nothing); a view is valid until the next line.
     const auto campo = [&q](int c) { return q.columnView(c); };

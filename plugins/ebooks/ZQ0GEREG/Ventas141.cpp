@@ -186,12 +186,20 @@ std::int64_t GenerarRegistros::PreparaVentas(const std::string& sCodigo, const s
         if (tabla != t.tr && !e.hasTable(tabla)) continue;
         const std::string letraPeriodo = common::ple::LetraCorrelativo(periodo);
         // In voucher order from the journal's voucher index, sorted only within each voucher (the
-        // unary "+" keeps the planner off the type index); the order is the same whatever the plan.
+        // unary "+" keeps the planner off the type index), the index walked over the sales
+        // vouchers' keys alone; the order is the same whatever the plan.
+        const gereg::ClavesVoucher claves = gereg::ClavesDeTipos("700", "799");
+        std::vector<Value> valores = valoresTipos;
+        valores.emplace_back(claves.desde);
+        valores.emplace_back(claves.hasta);
+        const std::string claveDesde = "?" + std::to_string(valores.size() - 1),
+                          claveHasta = "?" + std::to_string(valores.size());
         db::Statement lineas(e, std::string("SELECT ") + kCamposLinea + " FROM " + db::quoteName(tabla) +
-                                    " WHERE +Tipo >= '700' AND +Tipo <= '799' AND Tipo_Documento IN (" +
+                                    " WHERE +Tipo >= '700' AND +Tipo <= '799' AND TipoNumero >= " + claveDesde +
+                                    " AND TipoNumero < " + claveHasta + " AND Tipo_Documento IN (" +
                                     (tipos.empty() ? std::string("NULL") : tipos) +
                                     ") ORDER BY TipoNumero, Tipo_Documento, Serie_Documento, Numero_Documento, Orden");
-        lineas.bindAll(valoresTipos);
+        lineas.bindAll(valores);
         reg::ImporteRepetido cambio;
         bool hay = lineas.step();
         while (hay) {

@@ -364,6 +364,30 @@ TEST_F(Compras81, AReviewedArrayIsCheckedBeforeItsBookIsWritten) {
     EXPECT_EQ(Registros(leer(archivo)).front()[12], "A B");
 }
 
+// Every voucher of a purchase type, the first and the last of the range included, gives its
+// document; a voucher of the types around the range gives none.
+TEST_F(Compras81, TheVouchersOfThePurchaseTypesAndNoOthersAreWalked) {
+    struct Caso {
+        const char* voucher;
+        bool compra;
+    };
+    const std::vector<Caso> casos{
+        {"599999999", false}, {"600000000", true}, {"650000001", true}, {"699999999", true}, {"700000000", false},
+    };
+    int numero = 900;
+    for (const Caso& k : casos)
+        Compra("07", k.voucher, "01", "F090", std::to_string(++numero), "2024-06-12", "PENA0000001", "6011", "5.00",
+               "0.90", "5.90");
+    ASSERT_EQ(Construir(), 3);
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.voucher);
+        EXPECT_EQ(s.BaseTrabajo.scalar("SELECT COUNT(*) FROM " + db::quoteName(registro) + " WHERE TipoNumero = ?1",
+                                       {Value(k.voucher)})
+                      ->toInt(),
+                  k.compra ? 1 : 0);
+    }
+}
+
 TEST_F(Compras81, ADocumentOfType99WithoutARangeKeepsItsNumber) {
     Linea caja;
     caja.detalle = "Caja chica de junio";

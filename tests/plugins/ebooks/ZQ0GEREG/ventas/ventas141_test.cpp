@@ -528,6 +528,36 @@ TEST_F(Ventas141, SinImportesNiNumeroNoEsFila) {
     EXPECT_EQ(bases, (std::vector<std::int64_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
 }
 
+// Every voucher of a sales type, the first and the last of the range included, gives its
+// document; a voucher of the types around the range gives none.
+TEST_F(Ventas141, LosVouchersDeLosTiposDeVentaYNingunOtro) {
+    struct Caso {
+        const char* tipo;
+        bool venta;
+    };
+    const std::vector<Caso> casos{{"699", false}, {"700", true}, {"799", true}, {"800", false}};
+    const db::Date dia = *db::Date::make(2024, 1, 23);
+    int numero = 940;
+    for (const Caso& k : casos) {
+        const std::string n = std::to_string(++numero);
+        s.BaseEmpresa.execute("INSERT INTO " + db::quoteName("Tr022024") +
+                                  " (Tipo, Numero, TipoNumero, Mes, Orden, Cuenta, Auxiliar, Tipo_Documento, "
+                                  "Serie_Documento, Numero_Documento, Fecha_Documento, Haber, HaberMN, Moneda) "
+                                  "VALUES (?1, ?2, ?1 || ?2, '02', 1, '70121', ?3, '01', 'F009', ?4, ?5, ?6, ?6, 'N')",
+                              {db::Value(k.tipo), db::Value("000" + n), db::Value(contable::kCliente),
+                               db::Value("00000" + n), db::Value(dia), db::Value(pesos("10.00"))});
+    }
+    ASSERT_EQ(Construir(), 11);
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.tipo);
+        EXPECT_EQ(s.BaseTrabajo
+                      .scalar("SELECT COUNT(*) FROM " + db::quoteName(ventas) + " WHERE substr(TipoNumero, 1, 3) = ?1",
+                              {db::Value(k.tipo)})
+                      ->toInt() > 0,
+                  k.venta);
+    }
+}
+
 // A type listed in two configuration rows is built once, under its first group.
 TEST_F(Ventas141, TipoEnDosFilasUnaVez) {
     Construir();
