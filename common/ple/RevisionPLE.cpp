@@ -101,6 +101,7 @@ struct Condicion {
     int campo = 0;
     char op = '=';   // '=' one of, '!' none of, '+' not empty, '-' empty, '#' not zero, '>' '<' than
     std::vector<std::string> valores;
+    std::vector<std::string> ordenados;   // the values sorted: a field's value is looked up by halves
     double numero = 0;
 };
 
@@ -156,7 +157,11 @@ std::vector<Condicion> condiciones(std::string_view t) {
         c.campo = entero(std::string_view(x).substr(0, i));
         if (i < x.size()) c.op = x[i];
         const std::string resto = i + 1 < x.size() ? x.substr(i + 1) : std::string();
-        if (c.op == '=' || c.op == '!') c.valores = partir(resto, ',');
+        if (c.op == '=' || c.op == '!') {
+            c.valores = partir(resto, ',');
+            c.ordenados = c.valores;
+            std::sort(c.ordenados.begin(), c.ordenados.end());
+        }
         else if (c.op == '>' || c.op == '<') c.numero = real(resto);
         r.push_back(std::move(c));
     }
@@ -312,8 +317,8 @@ bool cumple(const Condicion& c, const std::vector<std::string>& fila) {
                                ? fila[static_cast<std::size_t>(c.campo)]
                                : vacio;
     switch (c.op) {
-    case '=': return std::find(c.valores.begin(), c.valores.end(), v) != c.valores.end();
-    case '!': return std::find(c.valores.begin(), c.valores.end(), v) == c.valores.end();
+    case '=': return std::binary_search(c.ordenados.begin(), c.ordenados.end(), v);
+    case '!': return !std::binary_search(c.ordenados.begin(), c.ordenados.end(), v);
     case '+': return !v.empty();
     case '-': return v.empty();
     case '#': {
@@ -434,14 +439,18 @@ std::vector<FallaCampo> RevisarRegistro(const LibroPLE& libro, const ReglasLibro
         const Reglas& rg = todasReglas[i];
         const std::string& v = valor(c.numero);
         const auto falla = [&](std::string motivo) { fallas.push_back({c.numero, v, std::move(motivo)}); };
-        // Required: always, when its conditions hold, or unless one group of them holds.
-        bool requerido = c.obligatorio;
-        if (rg.conRequeridoSi && todas(rg.requeridoSi, fila)) requerido = true;
-        if (!rg.requeridoSalvo.empty())
-            requerido = std::none_of(rg.requeridoSalvo.begin(), rg.requeridoSalvo.end(),
-                                     [&](const std::vector<Condicion>& g) { return todas(g, fila); });
+        // Required: always, when its conditions hold, or unless one group of them holds. Asked
+        // only of an empty value and of the "no date".
+        const auto esRequerido = [&] {
+            bool requerido = c.obligatorio;
+            if (rg.conRequeridoSi && todas(rg.requeridoSi, fila)) requerido = true;
+            if (!rg.requeridoSalvo.empty())
+                requerido = std::none_of(rg.requeridoSalvo.begin(), rg.requeridoSalvo.end(),
+                                         [&](const std::vector<Condicion>& g) { return todas(g, fila); });
+            return requerido;
+        };
         if (v.empty()) {
-            if (requerido) {
+            if (esRequerido()) {
                 if (c.obligatorio) falla("el campo es obligatorio y está vacío");
                 else if (rg.conRequeridoSi) falla("el campo es obligatorio cuando " + listaCondiciones(rg.requeridoSi) + ", y está vacío");
                 else falla("el campo es obligatorio en este caso y está vacío");
@@ -451,7 +460,7 @@ std::vector<FallaCampo> RevisarRegistro(const LibroPLE& libro, const ReglasLibro
         // The published value for "none" is always accepted.
         if (rg.conOmision && v == rg.omision) continue;
         // "01/01/0001" is the published "no date": a required date that holds it has no value.
-        if (c.formato == FormatoPLE::Fecha && requerido && v == kSinFecha) {
+        if (c.formato == FormatoPLE::Fecha && v == kSinFecha && esRequerido()) {
             falla("el campo es obligatorio y no tiene fecha (" + std::string(kSinFecha) + " es \"sin fecha\")");
             continue;
         }

@@ -289,6 +289,27 @@ TEST(RevisionPLE, EachFieldAgainstItsRule) {
         EXPECT_EQ(campos, c.fallas)
             << "field " << c.campo << " '" << c.valor << "': " << (fallas.empty() ? "" : fallas.front().motivo);
     }
+    // Whether a field is required follows the document type (field 6): the due date of a
+    // public-service receipt (14) is, so its "no date" fails; the supplier's identity is not
+    // required of a ticket (03) and may stay empty, and of an invoice it is.
+    struct PorTipo {
+        const char* tipo;
+        int campo;
+        const char* valor;
+        std::set<int> fallas;
+    } porTipo[] = {
+        {"14", 5, "01/01/0001", {5}}, {"01", 5, "01/01/0001", {}}, {"14", 5, "30/06/2024", {}},
+        {"03", 11, "", {}}, {"01", 11, "", {11, 12}},
+    };
+    for (const auto& c : porTipo) {
+        std::vector<std::string> fila = base;
+        fila[6] = c.tipo;
+        fila[static_cast<std::size_t>(c.campo)] = c.valor;
+        if (c.campo == 11) fila[12].clear();
+        std::set<int> campos;
+        for (const auto& f : RevisarRegistro(libro("080100"), reglas, fila)) campos.insert(f.campo);
+        EXPECT_EQ(campos, c.fallas) << "type " << c.tipo << ", field " << c.campo << " '" << c.valor << "'";
+    }
     // A passport of 13 and of 18 characters, a DNI of 7 digits: field 12 against its type.
     for (const auto& [tipo, numero] : {std::pair{"7", "AB12345678901"}, std::pair{"7", "AB1234567890123456"},
                                        std::pair{"1", "1234567"}}) {
