@@ -449,18 +449,20 @@ GenerarRegistros::Resultado GenerarRegistros::ImprimirRegistrodeVentas141(const 
         const std::string tipo = txt(rTipoDoc);
         const std::string convenio = recorte(rConvenio);
         const std::string estado = txt(rEstado);
+        // The dates read once each.
+        const Value fecha = col(rFecha), vencimiento = col(rVencimiento);
         std::vector<std::string> c = gereg::InicioRegistro(tcAnoPro_, gereg::LetraDeFila(col(rDestino), letra), IsRER,
                                                            convenio, col(rBase), col(rTipoNumero), col(rColumna20),
-                                                           col(rFecha));
+                                                           fecha);
         c.resize(kCamposLibro141 + 1);
         // A sale of an earlier period carries the document's own period.
-        if (estado == "8" || estado == "9") c[1] = gereg::PeriodoDelDocumento(c[1], col(rFecha));
+        if (estado == "8" || estado == "9") c[1] = gereg::PeriodoDelDocumento(c[1], fecha);
         // The due date may reach the end of the month after the period; a later one is not the
         // book's to show, and the issue date stands in its place (a public-service receipt keeps
         // its own and fails the check).
-        c[5] = gereg::VencimientoLibro(col(rFecha), col(rVencimiento));
-        if (const auto v = reg::fecha(col(rVencimiento)); tipo != "14" && v && *v > finMesSiguiente)
-            c[5] = gereg::FechaLibro(col(rFecha));
+        c[5] = gereg::VencimientoLibro(fecha, vencimiento);
+        if (const auto v = reg::fecha(vencimiento); tipo != "14" && v && *v > finMesSiguiente)
+            c[5] = gereg::FechaLibro(fecha);
         c[6] = gereg::TipoDocumentoLibro(tipo);
         const std::string serie = recorte(rSerie);
         const std::string numero = recorte(rNumeroDoc);
@@ -509,37 +511,40 @@ GenerarRegistros::Resultado GenerarRegistros::ImprimirRegistrodeVentas142(const 
                             std::string(gereg::kOrdenLetra) + ", Tipo_Documento, Numero_Documento, Base");
     gereg::SalidaRegistro salida(gPrint_File, gereg::Libro(kLibroVentas142), gereg::ReglasVentas142(tcAnoPro_, tcMesPro_));
     const auto col = [&q](CampoRegistro c) { return q.Campo(c); };
+    // The text fields read as stored, trimmed or not.
+    const auto txt = [&q](CampoRegistro c) { return std::string(q.Texto(c)); };
+    const auto recorte = [&q](CampoRegistro c) { return db::text::trim(q.Texto(c)); };
     while (q.Siguiente()) {
-        const std::string tipo = texto(col(rTipoDoc));
-        const std::string estado = texto(col(rEstado));
+        const std::string tipo = txt(rTipoDoc);
+        const std::string estado = txt(rEstado);
         // A sale of an earlier period carries the document's own period.
         std::vector<std::string> c = q.Inicio({rBase, rTipoNumero, rColumna20, rFecha, rDestino}, IsRER, q.Mes(),
                                               estado == "8" || estado == "9");
         c.push_back(gereg::VencimientoLibro(col(rFecha), col(rVencimiento)));
         c.push_back(gereg::TipoDocumentoLibro(tipo));
-        c.push_back(recortado(col(rSerie)));
-        c.push_back(tipo == "99" ? DespuesDelGuion(texto(col(rNumeroDoc))) : recortado(col(rNumeroDoc)));
-        c.push_back(tipo == "99" || tipo == "03" || tipo == "12" ? gereg::NumeroFinalLibro(texto(col(rNroFinal)))
+        c.push_back(recorte(rSerie));
+        c.push_back(tipo == "99" ? DespuesDelGuion(txt(rNumeroDoc)) : recorte(rNumeroDoc));
+        c.push_back(tipo == "99" || tipo == "03" || tipo == "12" ? gereg::NumeroFinalLibro(txt(rNroFinal))
                                                                  : std::string());
-        const std::string id = texto(col(rId));
+        const std::string id = txt(rId);
         c.push_back(id.empty() ? std::string() : id.substr(id.size() - 1));
-        c.push_back(texto(col(rRuc)));
-        c.push_back(db::text::left(recortado(col(rNombre)), 50));
+        c.push_back(txt(rRuc));
+        c.push_back(db::text::left(recorte(rNombre), 50));
         for (int k = 0; k < 4; ++k) c.push_back(gereg::MontoLibro(q.Importe(rColumna1 + k)));
         c.push_back(gereg::MontoLibro(q.Importe(rTotal)));
-        c.push_back(texto(col(rMoneda)));
-        c.push_back(gereg::CambioLibro(q.Importe(rCambio), texto(col(rMoneda))));
-        const bool conReferencia = !recortado(col(rNumRef)).empty();
+        c.push_back(txt(rMoneda));
+        c.push_back(gereg::CambioLibro(q.Importe(rCambio), txt(rMoneda)));
+        const bool conReferencia = !recorte(rNumRef).empty();
         c.push_back(gereg::FechaLibro(col(rFecRef)));
-        c.push_back(recortado(col(rCodRef)).empty() ? std::string("00") : gereg::TipoDocumentoLibro(texto(col(rCodRef))));
-        c.push_back(conReferencia ? recortado(col(rSerRef)) : std::string("-"));
-        c.push_back(conReferencia ? DespuesDelGuion(texto(col(rNumRef))) : std::string("-"));
+        c.push_back(recorte(rCodRef).empty() ? std::string("00") : gereg::TipoDocumentoLibro(txt(rCodRef)));
+        c.push_back(conReferencia ? recorte(rSerRef) : std::string("-"));
+        c.push_back(conReferencia ? DespuesDelGuion(txt(rNumRef)) : std::string("-"));
         // The mark field takes one digit: written empty.
         c.emplace_back();
         c.push_back(texto(col(rSePago)));
         c.push_back(estado);
-        salida.Registro(std::move(c), gereg::NombreDocumento(tipo, recortado(col(rSerie)), recortado(col(rNumeroDoc)),
-                                                             texto(col(rTipoNumero))));
+        salida.Registro(std::move(c), gereg::NombreDocumento(tipo, recorte(rSerie), recorte(rNumeroDoc),
+                                                             txt(rTipoNumero)));
     }
     const auto r = salida.EntregarRevisado(aResultado);
     return {r.lineas, r.sinEquivalente};
