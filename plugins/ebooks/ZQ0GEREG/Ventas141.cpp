@@ -371,6 +371,7 @@ std::int64_t GenerarRegistros::PreparaVentas(const std::string& sCodigo, const s
 
             std::vector<Value> v = gereg::InicioFila(sCodigo, g, d, d.auxiliar, {nombre, ruc, id}, detalle,
                                                      d.fechaDocumento, d.vencimiento, d.serie);
+            v.reserve(campos.size());   // the row is kept: sized once to its fields and number
             v.push_back(gereg::FechaONulo(fechaRef));
             gereg::AgregarImportes(v, d.sumas, simplificado ? 10u : 12u, d.moneda, d.tipoCambio, g.signo);
             gereg::AgregarRetencion(v, d.nroRetencion, d.fRetencion, d.codigoRef, d.serieRef, d.numeroRef);
