@@ -437,11 +437,10 @@ private:
     // A line of the opening voucher saved, numbered after the lines saved before it as the voucher
     // window numbers a voucher's lines (the document rows take the number); gathered for the new
     // year's balances as it is saved when nothing rewrites the lines afterwards.
-    void escribir(const asientos::LineaDiario& l) {
-        asientos::LineaDiario numerada = l;
-        numerada.ORDEN = numerada.ORDENId = ++ordenApertura_;
-        lineas_->Insertar(numerada);
-        if (saldosApertura_) Agregar(*saldosApertura_, numerada, 1);
+    void escribir(asientos::LineaDiario& l) {
+        l.ORDEN = l.ORDENId = ++ordenApertura_;
+        lineas_->Insertar(l);
+        if (saldosApertura_) Agregar(*saldosApertura_, l, 1);
     }
 
     // The opening voucher's type among the new year's voucher types, so that it is listed with them.

@@ -702,6 +702,57 @@ TEST_F(Traspaso, TheWrittenTablesHoldTheIndexesOfTheirModels) {
     }
 }
 
+// More open documents than the balances gather before writing them (50,000 rows): written in
+// parts, the second account's documents on both sides of a write, every balance cell of the new
+// year is still the one a recovery makes from its opening journal.
+TEST_F(Traspaso, ManyDocumentsWrittenInPartsKeepEveryCellEqualToItsJournal) {
+    tasaFinDeAnio("3.80");
+    const std::string cta = "1690050", otra = "4690050", aux = contable::kCliente, prov = contable::kProveedor;
+    cuenta(cta, 1, 0, 1);
+    cuenta(otra, 1, 0, 1);
+    saldoCuenta(cta, "0", "0", aux);
+    saldoCuenta(otra, "0", "0", prov);
+    // A receivable and a payable: the types that keep document balances.
+    for (const auto& [c, tipo] : {std::pair{cta, 1}, std::pair{otra, 3}})
+        s.BaseEmpresa.execute("UPDATE " + t(tabla::Pl) + " SET Tipo = ?1 WHERE Cuenta = ?2", {Value(tipo), Value(c)});
+    const plugins::ClaveSaldos k(L());
+    constexpr int kDocumentos = 26000;
+    {
+        auto tx = s.BaseEmpresa.transaction();
+        auto ins = [&](int tb) {
+            return s.BaseEmpresa.prepare("INSERT INTO " + t(tb) +
+                                         " (Cuenta, Auxiliar, Tipo, Serie, Numero, BusquedaDoc, Original, Enero_Debe, Enero_Haber)"
+                                         " VALUES (?1, ?2, '01', 'F009', ?3, ?4, ?5, ?6, ?7)");
+        };
+        db::Statement sn = ins(tabla::SN), se = ins(tabla::SE);
+        for (int i = 0; i < kDocumentos; ++i) {
+            // Two accounts, the second after the first write; national and foreign documents.
+            const bool primera = i < kDocumentos * 2 / 3;
+            const std::string& c = primera ? cta : otra;
+            const std::string& a = primera ? aux : prov;
+            const std::string numero = std::to_string(100000 + i);
+            const bool nacional = i % 3 != 0;
+            const Currency mn = Currency::fromRaw(1000000 + 137LL * i), me = Currency::fromRaw(260000 + 41LL * i);
+            const bool debe = primera == (i % 7 != 0);
+            for (db::Statement* st : {&sn, &se}) {
+                const Currency m = st == &sn ? mn : me;
+                st->bindAll({Value(c), Value(a), Value(numero), Value(k.busquedaDoc(c, a, "01", "F009", numero)),
+                             Value(nacional ? "N" : "E"), Value(debe ? m : Currency()), Value(debe ? Currency() : m)});
+                st->run();
+            }
+        }
+        tx.commit();
+    }
+    const auto r = pasar(pedido({0, 1, 2, 3, 4, 5, 6, 7, 8}));
+    ASSERT_TRUE(r.completo) << r.error;
+    EXPECT_TRUE(r.avisos.empty()) << r.avisos.front();
+    EXPECT_EQ(nueva.scalar("SELECT COUNT(*) FROM SN2025 WHERE trim(Cuenta) IN (?1, ?2)", {Value(cta), Value(otra)})->toInt(),
+              kDocumentos);
+    shell::Sesion n;
+    sesionNueva(n);
+    EXPECT_EQ(CambiosDeUnaRecuperacionCompleta(n), "");
+}
+
 // A second change over the same new year takes the first opening out of the balances.
 TEST_F(Traspaso, ARerunOfTheOpeningDoesNotPostItTwice) {
     tasaFinDeAnio("3.80");
