@@ -286,17 +286,17 @@ std::int64_t GenerarDiario::PrepararTablaDiario51(const std::string& cfFile, con
     const std::string trSesion = "Tr" + tcMesPro_ + tcAnoPro_;
 
     // The work table has the columns of the period's journal, without counter or index (the
-    // cost-centre lines repeat their source's values). The books' table keeps Chain, the journal's
-    // counter, as its row key: the writer reads its rows in that order without an index.
+    // cost-centre lines repeat their source's values). The books' table has Chain, the line's
+    // place in the book, as its row key: the writer reads its rows in that order without an index.
     db::TableDef def = e.tableDef(trSesion);
     def.indexes.clear();
     bool chainClave = false;
     for (db::FieldDef& f : def.fields)
-        if (f.counter) {
-            if (soloLibros && !chainClave && db::text::equalsNoCase(f.name, "Chain")) {
-                chainClave = true;
-                continue;
-            }
+        if (soloLibros && !chainClave && db::text::equalsNoCase(f.name, "Chain")) {
+            f.counter = true;
+            f.type = db::FieldType::Long;
+            chainClave = true;
+        } else if (f.counter) {
             f.counter = false;
             f.type = db::FieldType::Long;
         }
@@ -681,7 +681,7 @@ GenerarDiario::Resultado GenerarDiario::ImprimirDiario51(const std::filesystem::
     std::vector<std::string> crudos(otrosCampos.size());
 
     const std::string periodo = PeriodoLibro(tcAnoPro_, tcMesPro_) + "00";
-    common::ple::EscritorPLE escritor(libro, libres);
+    std::optional<common::ple::EscritorPLE> escritor(std::in_place, libro, libres);
     // The lines in the book's order, which the builder wrote as Chain: by period, voucher, OrdenId
     // and account.
     auto q = w.prepare("SELECT Chain, Tipo, Numero, ORDEN, Fecha_Operacion, DebeMN, HaberMN, TipoNumero, Cuenta, "
@@ -837,7 +837,7 @@ GenerarDiario::Resultado GenerarDiario::ImprimirDiario51(const std::filesystem::
                 for (auto& f : faltas) fallas.push_back({documento, std::move(f)});
                 actual->documentos.emplace(registro, documento);
             }
-            escritor.Registro(fila);
+            escritor->Registro(fila);
         } else {
             for (int c = 0; c <= campos; ++c) aResultado.SetValue(r, c, db::Value(fila[static_cast<std::size_t>(c)]));
         }
@@ -847,8 +847,9 @@ GenerarDiario::Resultado GenerarDiario::ImprimirDiario51(const std::filesystem::
     actual->estado = Estado(w);
     revision_ = actual;
     if (!fallas.empty()) throw common::ple::LibroNoValido(std::string(libro.codigo), std::move(fallas));
-    const common::ple::ResultadoEscritura escrito = escritor.Escribir(gPrint_File);
-    // The file as written, for the next book of the same records.
+    const common::ple::ResultadoEscritura escrito = escritor->Escribir(gPrint_File);
+    // The file as written, for the next book of the same records (the writer's copy let go first).
+    escritor.reset();
     const std::string bytes = files::LeerArchivo(gPrint_File);
     actual->archivo = gPrint_File;
     actual->bytesArchivo = bytes.size();
