@@ -11,7 +11,8 @@
 // runs, beside one plain read of the rows of the book's own record source (its tables, joins and
 // conditions). It prints each book's time, its floor and their ratio (aim: 3 or less; the driver
 // adds only the file work), the whole run and the characters written as "?". With a folder as the
-// second argument the run's books stay there under their names.
+// second argument the run's books stay there under their names; with "diario" as the third, only
+// the journal books are made (alone and as one run).
 #include <chrono>
 #include <cstdio>
 #include <map>
@@ -396,7 +397,6 @@ static int Principal(int argc, char** argv) {
     };
 
     const std::filesystem::path destino = argc > 2 ? std::filesystem::path(argv[2]) : carpeta.ruta() / "libros";
-    // "diario" as the third argument: only the journal books, alone and as one run.
     const bool soloDiario = argc > 3 && std::string_view(argv[3]) == "diario";
     std::filesystem::create_directories(destino);
     bool bien = true;
