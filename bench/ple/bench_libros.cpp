@@ -11,12 +11,14 @@
 // runs, beside one plain read of the rows of the book's own record source (its tables, joins and
 // conditions). It prints each book's time, its floor and their ratio (aim: 3 or less; the driver
 // adds only the file work), the whole run and the characters written as "?". With a folder as the
-// second argument the run's books stay there under their names.
+// second argument the run's books stay there under their names; with "diario" as the third, only
+// the journal books are made (alone and as one run).
 #include <chrono>
 #include <cstdio>
 #include <map>
 #include <random>
 #include <stdexcept>
+#include <string_view>
 
 #include "mensajes.h"
 #include "ZQ0ARCDB/Archivodb.h"
@@ -395,6 +397,7 @@ static int Principal(int argc, char** argv) {
     };
 
     const std::filesystem::path destino = argc > 2 ? std::filesystem::path(argv[2]) : carpeta.ruta() / "libros";
+    const bool soloDiario = argc > 3 && std::string_view(argv[3]) == "diario";
     std::filesystem::create_directories(destino);
     bool bien = true;
     std::vector<const plugins::lelec::Seccion*> librosDiario;   // the journal books, in their order
@@ -402,6 +405,7 @@ static int Principal(int argc, char** argv) {
     std::printf("%-8s %-7s %10s %10s %8s %10s\n", "libro", "código", "libro s", "piso s", "razón", "filas");
     for (const auto& sec : plugins::lelec::Secciones()) {
         if (!plugins::lelec::FamiliaConstruida(sec.familia)) continue;
+        if (soloDiario && sec.familia != plugins::lelec::Familia::Diario) continue;
         long long filas = 0;
         const auto& consultas = pisos.at(sec.codigo);
         const auto medidaPiso = bench::medir([&] {
@@ -449,6 +453,7 @@ static int Principal(int argc, char** argv) {
                     "5.1+5.2+6.1", t.reloj, pisoDiario, pisoDiario > 0 ? t.reloj / pisoDiario : 0.0, t.cpu, pisoDiarioCpu,
                     pisoDiarioCpu > 0 ? t.cpu / pisoDiarioCpu : 0.0);
     }
+    if (soloDiario) return bien ? 0 : 2;
     plugins::lelec::Eleccion todos;
     todos.todos = true;
     plugins::lelec::ResultadoGeneracion r;

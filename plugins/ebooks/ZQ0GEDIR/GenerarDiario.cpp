@@ -4,11 +4,14 @@
 
 #include <algorithm>
 #include <charconv>
+#include <filesystem>
+#include <functional>
 #include <limits>
 #include <map>
 #include <optional>
 #include <span>
 #include <stdexcept>
+#include <string_view>
 #include <tuple>
 #include <unordered_map>
 #include <vector>
@@ -19,6 +22,7 @@
 #include "db/currency.h"
 #include "db/database.h"
 #include "db/text.h"
+#include "files/escritura.h"
 #include "files/windows1252.h"
 #include "ple/ArchivoPLE.h"
 #include "ple/RevisionPLE.h"
@@ -148,6 +152,50 @@ bool MismaRegla(const CampoPLE& a, const CampoPLE& b) {
            a.decimalesExactos == b.decimalesExactos && a.obligatorio == b.obligatorio && ra == rb;
 }
 
+// The runs of fields whose rule differs between two layouts of as many fields, each run as a layout
+// of its own (none when they check alike); nothing when one differs in the period or in a date,
+// whose checks read the layout beyond their own rule.
+std::optional<std::vector<std::span<const CampoPLE>>> TramosDistintos(std::span<const CampoPLE> libro,
+                                                                      std::span<const CampoPLE> otro) {
+    if (libro.size() != otro.size()) return std::nullopt;
+    std::vector<std::span<const CampoPLE>> tramos;
+    std::size_t desde = 0;
+    for (std::size_t i = 0; i <= libro.size(); ++i) {
+        if (i < libro.size() && !MismaRegla(libro[i], otro[i])) {
+            const CampoPLE& a = libro[i];
+            const CampoPLE& b = otro[i];
+            if (a.numero != b.numero || a.numero == 1 || a.formato == FormatoPLE::Fecha || b.formato == FormatoPLE::Fecha)
+                return std::nullopt;
+            continue;
+        }
+        if (i > desde) tramos.push_back(libro.subspan(desde, i - desde));
+        desde = i + 1;
+    }
+    return tramos;
+}
+
+// Whether a field lies in one of the runs.
+bool EnTramos(const std::vector<std::span<const CampoPLE>>& tramos, int campo) {
+    return std::any_of(tramos.begin(), tramos.end(), [&](std::span<const CampoPLE> t) {
+        return campo >= t.front().numero && campo <= t.back().numero;
+    });
+}
+
+// The state of the work database, by which a book knows the work table as the last book read it:
+// the connection, and its counts of commits by other connections, of schema changes and of rows
+// it changed itself (every change of the table moves one of them).
+struct EstadoTrabajo {
+    const db::Database* base = nullptr;
+    const void* conexion = nullptr;
+    std::int64_t datos = -1, esquema = -1, cambios = -1;
+    bool operator==(const EstadoTrabajo&) const = default;
+};
+
+EstadoTrabajo Estado(db::Database& w) {
+    return {&w, w.handle(), w.scalar("PRAGMA data_version")->toInt(), w.scalar("PRAGMA schema_version")->toInt(),
+            w.scalar("SELECT total_changes()")->toInt()};
+}
+
 // A record's fields 1 to `campos` as one number (FNV-1a over each field and its end): two records
 // of the same number hold the same texts.
 std::uint64_t HuellaRegistro(const std::vector<std::string>& fila, int campos) {
@@ -168,6 +216,26 @@ struct GenerarDiario::RevisionLibro {
     std::span<const CampoPLE> campos;   // the layout's fields, of the shipped table
     std::vector<std::uint64_t> huellas;   // each record's HuellaRegistro, in the book's order
     std::unordered_map<std::size_t, std::vector<common::ple::FallaCampo>> fallas;   // the records that fail
+
+    // A book of the same session values and work table, unchanged since this book read it, of a
+    // layout whose fields of other rules the writer fills with the same texts (a journal layout
+    // of `otros`), has this book's records: it takes their failures in the fields of equal rule,
+    // those of its own fields as checked here, and the book's bytes (the file written, while it
+    // holds them; none when this book was refused).
+    struct Otro {
+        std::string_view codigo;
+        std::vector<std::span<const CampoPLE>> tramos;   // its fields of another rule
+        bool igual = true;   // every record written with the same texts
+        std::unordered_map<std::size_t, std::vector<common::ple::FallaCampo>> fallas;   // in its tramos
+    };
+    std::vector<Otro> otros;
+    std::string mes, ano;
+    EstadoTrabajo estado;
+    std::unordered_map<std::size_t, std::string> documentos;   // the record's name in a refusal
+    bool conArchivo = false;
+    std::filesystem::path archivo;
+    std::size_t huellaArchivo = 0, bytesArchivo = 0;
+    Resultado escrito;
 };
 
 void GenerarDiario::tiLongCta(const std::string& longitud) {
@@ -218,17 +286,17 @@ std::int64_t GenerarDiario::PrepararTablaDiario51(const std::string& cfFile, con
     const std::string trSesion = "Tr" + tcMesPro_ + tcAnoPro_;
 
     // The work table has the columns of the period's journal, without counter or index (the
-    // cost-centre lines repeat their source's values). The books' table keeps Chain, the journal's
-    // counter, as its row key: the writer reads its rows in that order without an index.
+    // cost-centre lines repeat their source's values). The books' table has Chain, the line's
+    // place in the book, as its row key: the writer reads its rows in that order without an index.
     db::TableDef def = e.tableDef(trSesion);
     def.indexes.clear();
     bool chainClave = false;
     for (db::FieldDef& f : def.fields)
-        if (f.counter) {
-            if (soloLibros && !chainClave && db::text::equalsNoCase(f.name, "Chain")) {
-                chainClave = true;
-                continue;
-            }
+        if (soloLibros && !chainClave && db::text::equalsNoCase(f.name, "Chain")) {
+            f.counter = true;
+            f.type = db::FieldType::Long;
+            chainClave = true;
+        } else if (f.counter) {
             f.counter = false;
             f.type = db::FieldType::Long;
         }
@@ -544,39 +612,76 @@ GenerarDiario::Resultado GenerarDiario::ImprimirDiario51(const std::filesystem::
     // differing fields are checked again, each run of them as a layout of its own.
     const RevisionLibro* previa = nullptr;
     std::vector<std::span<const CampoPLE>> tramos;
-    if (alArchivo && revision_ && revision_->tabla == cfDiario && revision_->libres == libres && revision_->finPeriodo == reglas.finPeriodo &&
-        revision_->campos.size() == libro.campos.size()) {
-        bool sirve = true;
-        std::size_t desde = 0;
-        for (std::size_t i = 0; i <= libro.campos.size() && sirve; ++i) {
-            const bool igual = i == libro.campos.size() || MismaRegla(libro.campos[i], revision_->campos[i]);
-            if (!igual) {
-                const CampoPLE& a = libro.campos[i];
-                const CampoPLE& b = revision_->campos[i];
-                sirve = a.numero == b.numero && a.numero != 1 && a.formato != FormatoPLE::Fecha &&
-                        b.formato != FormatoPLE::Fecha;
-                continue;
-            }
-            if (i > desde) tramos.push_back(libro.campos.subspan(desde, i - desde));
-            desde = i + 1;
+    if (alArchivo && revision_ && revision_->tabla == cfDiario && revision_->libres == libres &&
+        revision_->finPeriodo == reglas.finPeriodo)
+        if (auto t = TramosDistintos(libro.campos, revision_->campos)) {
+            tramos = std::move(*t);
+            previa = revision_.get();
         }
-        if (sirve) previa = revision_.get();
-    }
-    const auto distinto = [&](int campo) {
-        return std::any_of(tramos.begin(), tramos.end(), [&](std::span<const CampoPLE> t) {
-            return campo >= t.front().numero && campo <= t.back().numero;
+    const auto distinto = [&](int campo) { return EnTramos(tramos, campo); };
+
+    // The book of the last writer of this work table, when nothing changed since it was read.
+    if (alArchivo && previa && revision_->mes == tcMesPro_ && revision_->ano == tcAnoPro_ &&
+        revision_->estado == Estado(w)) {
+        const auto otro = std::find_if(revision_->otros.begin(), revision_->otros.end(), [&](const RevisionLibro::Otro& o) {
+            return o.codigo == libro.codigo && o.igual;
         });
-    };
+        if (otro != revision_->otros.end()) {
+            std::vector<std::size_t> registros;
+            for (const auto* m : {&revision_->fallas, &otro->fallas})
+                for (const auto& [registro, f] : *m) registros.push_back(registro);
+            std::sort(registros.begin(), registros.end());
+            registros.erase(std::unique(registros.begin(), registros.end()), registros.end());
+            for (const std::size_t registro : registros) {
+                std::vector<common::ple::FallaCampo> faltas;
+                if (const auto it = revision_->fallas.find(registro); it != revision_->fallas.end())
+                    for (const auto& f : it->second)
+                        if (!EnTramos(otro->tramos, f.campo)) faltas.push_back(f);
+                if (const auto it = otro->fallas.find(registro); it != otro->fallas.end())
+                    faltas.insert(faltas.end(), it->second.begin(), it->second.end());
+                std::stable_sort(faltas.begin(), faltas.end(),
+                                 [](const common::ple::FallaCampo& a, const common::ple::FallaCampo& b) { return a.campo < b.campo; });
+                for (auto& f : faltas) fallas.push_back({revision_->documentos.at(registro), std::move(f)});
+            }
+            if (!fallas.empty()) throw common::ple::LibroNoValido(std::string(libro.codigo), std::move(fallas));
+            if (revision_->conArchivo) {
+                std::error_code ec;
+                if (std::filesystem::file_size(revision_->archivo, ec) == revision_->bytesArchivo && !ec) {
+                    const std::string bytes = files::LeerArchivo(revision_->archivo);
+                    if (std::hash<std::string_view>{}(bytes) == revision_->huellaArchivo) {
+                        files::EscribirArchivo(gPrint_File, bytes);
+                        return revision_->escrito;
+                    }
+                }
+            }
+        }
+    }
     auto actual = std::make_shared<RevisionLibro>();
+    // The fields that another journal layout checks by another rule, as read before their
+    // cleaning (which may differ by the rule).
+    std::vector<int> otrosCampos;
     if (alArchivo) {
         actual->tabla = cfDiario;
         actual->libres = libres;
         actual->finPeriodo = reglas.finPeriodo;
         actual->campos = libro.campos;
+        actual->mes = tcMesPro_;
+        actual->ano = tcAnoPro_;
+        for (const char* codigo : {kLibroDiario51, kLibroDiario52, kLibroMayor61}) {
+            const LibroPLE& otro = LibroDiario(codigo);
+            if (auto t = TramosDistintos(otro.campos, libro.campos)) {
+                for (const auto& tramo : *t)
+                    for (const CampoPLE& c : tramo) otrosCampos.push_back(c.numero);
+                actual->otros.push_back({otro.codigo, std::move(*t), true, {}});
+            }
+        }
+        std::sort(otrosCampos.begin(), otrosCampos.end());
+        otrosCampos.erase(std::unique(otrosCampos.begin(), otrosCampos.end()), otrosCampos.end());
     }
+    std::vector<std::string> crudos(otrosCampos.size());
 
     const std::string periodo = PeriodoLibro(tcAnoPro_, tcMesPro_) + "00";
-    common::ple::EscritorPLE escritor(libro, libres);
+    std::optional<common::ple::EscritorPLE> escritor(std::in_place, libro, libres);
     // The lines in the book's order, which the builder wrote as Chain: by period, voucher, OrdenId
     // and account.
     auto q = w.prepare("SELECT Chain, Tipo, Numero, ORDEN, Fecha_Operacion, DebeMN, HaberMN, TipoNumero, Cuenta, "
@@ -681,6 +786,7 @@ GenerarDiario::Resultado GenerarDiario::ImprimirDiario51(const std::filesystem::
         }
         // The text the book holds: separators and control characters as blanks, then each field's
         // nearest valid value; the check sees exactly that, and so does the array.
+        for (std::size_t i = 0; i < otrosCampos.size(); ++i) crudos[i] = fila[static_cast<std::size_t>(otrosCampos[i])];
         for (const CampoPLE& c : libro.campos) Limpiar(c, fila[static_cast<std::size_t>(c.numero)]);
         for (int k = 0; k < libres; ++k) Limpiar(kCamposLibres[k], fila[static_cast<std::size_t>(kCamposLibres[k].numero)]);
         if (alArchivo) {
@@ -702,22 +808,55 @@ GenerarDiario::Resultado GenerarDiario::ImprimirDiario51(const std::filesystem::
                     for (auto& f : common::ple::RevisarRegistro(revisionLibres, reglas, fila)) faltas.push_back(std::move(f));
             }
             actual->huellas.push_back(huella);
+            // The other journal layouts: their own fields checked on the same record, when
+            // their cleaning leaves the texts as this book writes them.
+            bool falla = !faltas.empty();
+            for (auto& otro : actual->otros) {
+                if (!otro.igual) continue;
+                for (const auto& tramo : otro.tramos)
+                    for (const CampoPLE& c : tramo) {
+                        const auto i = static_cast<std::size_t>(
+                            std::lower_bound(otrosCampos.begin(), otrosCampos.end(), c.numero) - otrosCampos.begin());
+                        std::string v = crudos[i];
+                        Limpiar(c, v);
+                        if (v != fila[static_cast<std::size_t>(c.numero)]) otro.igual = false;
+                    }
+                if (!otro.igual) continue;
+                std::vector<common::ple::FallaCampo> suyas;
+                for (const auto& tramo : otro.tramos)
+                    for (auto& f : common::ple::RevisarRegistro(LibroPLE{otro.codigo, tramo, 0, 0}, reglas, fila))
+                        suyas.push_back(std::move(f));
+                if (!suyas.empty()) {
+                    otro.fallas.emplace(registro, std::move(suyas));
+                    falla = true;
+                }
+            }
             if (!faltas.empty()) actual->fallas.emplace(registro, faltas);
-            if (!faltas.empty()) {
+            if (falla) {
                 const std::string documento = "Voucher " + db::text::trim(q.columnText(7)) + " línea " + fila[3];
                 for (auto& f : faltas) fallas.push_back({documento, std::move(f)});
+                actual->documentos.emplace(registro, documento);
             }
-            escritor.Registro(fila);
+            escritor->Registro(fila);
         } else {
             for (int c = 0; c <= campos; ++c) aResultado.SetValue(r, c, db::Value(fila[static_cast<std::size_t>(c)]));
         }
         ++r;
     }
-   if (!alArchivo) return {};
-    revision_ = std::move(actual);
+    if (!alArchivo) return {};
+    actual->estado = Estado(w);
+    revision_ = actual;
     if (!fallas.empty()) throw common::ple::LibroNoValido(std::string(libro.codigo), std::move(fallas));
-    const common::ple::ResultadoEscritura escrito = escritor.Escribir(gPrint_File);
-   return {escrito.lineas, escrito.sinEquivalente};
+    const common::ple::ResultadoEscritura escrito = escritor->Escribir(gPrint_File);
+    // The file as written, for the next book of the same records (the writer's copy let go first).
+    escritor.reset();
+    const std::string bytes = files::LeerArchivo(gPrint_File);
+    actual->archivo = gPrint_File;
+    actual->bytesArchivo = bytes.size();
+    actual->huellaArchivo = std::hash<std::string_view>{}(bytes);
+    actual->escrito = {escrito.lineas, escrito.sinEquivalente};
+    actual->conArchivo = true;
+    return actual->escrito;
 }
 
 GenerarDiario::Resultado GenerarDiario::ImprimirDesdeArray(const std::filesystem::path& gPrint_File,

@@ -109,7 +109,8 @@ private:
     // What the last book written from a work table found record by record (the books 5.1, 5.2
     // and 6.1 of a run write the same records under layouts that differ in a field or none): a
     // record of the same text in the next book is checked again only in the fields whose rule
-    // differs.
+    // differs; and while the work database is as that book read it, the next journal book takes
+    // its records, their failures and its file's bytes without reading the table again.
     struct RevisionLibro;
     std::shared_ptr<RevisionLibro> revision_;
 

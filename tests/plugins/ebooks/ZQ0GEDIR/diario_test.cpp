@@ -811,7 +811,9 @@ TEST_F(Diario, UnLibroConUnValorInvalidoNoSeEscribe) {
 }
 
 // The journal books of one work table written in turn, as a run writes them, refuse or write each
-// record as a writer that checks it alone: a record changed after the book before is checked again.
+// record as a writer that checks it alone: a record changed after the book before is checked again,
+// whichever way the table changed (a row updated here or by another connection, the table replaced
+// by another of the same name), and so is a book whose file the one before wrote and someone changed.
 TEST_F(Diario, LosLibrosDeUnaTablaRevisanCadaRegistroComoSiFueraElUnico) {
     Compra();
     Agregar("04", Linea{.tipo = "005", .numero = "000007", .debe = "5", .tipoDoc = "01", .numeroDoc = "", .detalle = ""},
@@ -838,10 +840,12 @@ TEST_F(Diario, LosLibrosDeUnaTablaRevisanCadaRegistroComoSiFueraElUnico) {
         }
         return std::vector<std::string>{"escrito: " + files::LeerArchivo(Archivo("turno.txt"))};
     };
+    enum class Donde { Aqui, OtraConexion, Archivo };
     struct Paso {
         const char* libro;
         bool cc;
-        const char* cambio;   // run on the work table before the book, or nullptr
+        const char* cambio;   // run on the work table before the book (or written over the last book's start), or nullptr
+        Donde donde = Donde::Aqui;
     };
     const std::string t = db::quoteName(tabla);
     const std::vector<Paso> pasos = {
@@ -852,16 +856,32 @@ TEST_F(Diario, LosLibrosDeUnaTablaRevisanCadaRegistroComoSiFueraElUnico) {
         // the refused record mended: every book is written
         {GenerarDiario::kLibroDiario52, false, "UPDATE {t} SET Numero_Documento = '7', Detalle = 'Pago' WHERE TipoNumero = '005000007'"},
         {GenerarDiario::kLibroMayor61, false, nullptr},
+        {GenerarDiario::kLibroDiario51, true, nullptr},
+        {GenerarDiario::kLibroDiario52, true, nullptr},
+        // the last book's file changed, of the same size: the next book is the table's all the same
+        {GenerarDiario::kLibroMayor61, true, "escrito a mano", Donde::Archivo},
+        // a row changed by another connection to the work database
+        {GenerarDiario::kLibroDiario51, true, "UPDATE {t} SET Detalle = 'Otra' WHERE TipoNumero = '700000092'", Donde::OtraConexion},
+        {GenerarDiario::kLibroDiario52, true, nullptr},
+        // the table replaced by one of the same name without the sale, no row changed
+        {GenerarDiario::kLibroMayor61, true, "CREATE TABLE Reemplazo AS SELECT * FROM {t} WHERE TipoNumero <> '700000092'; "
+                                             "DROP TABLE {t}; ALTER TABLE Reemplazo RENAME TO {t}"},
+        {GenerarDiario::kLibroDiario51, false, nullptr},
         // a valid record broken after a book that wrote it
         {GenerarDiario::kLibroDiario51, false, "UPDATE {t} SET Fecha_Operacion = '2024-05-02' WHERE TipoNumero = '600000091'"},
         {GenerarDiario::kLibroMayor61, false, nullptr},
     };
     for (const Paso& p : pasos) {
         SCOPED_TRACE(std::string(p.libro) + (p.cc ? " cc" : "") + (p.cambio ? std::string(" after ") + p.cambio : ""));
-        if (p.cambio) {
+        if (p.cambio && p.donde == Donde::Archivo) {
+            std::string bytes = files::LeerArchivo(Archivo("turno.txt"));
+            bytes.replace(0, std::string_view(p.cambio).size(), p.cambio);
+            files::EscribirArchivo(Archivo("turno.txt"), bytes);
+        } else if (p.cambio) {
             std::string sql = p.cambio;
-            sql.replace(sql.find("{t}"), 3, t);
-            s.BaseTrabajo.execute(sql);
+            for (std::size_t i = sql.find("{t}"); i != std::string::npos; i = sql.find("{t}")) sql.replace(i, 3, t);
+            if (p.donde == Donde::OtraConexion) db::Database::open(s.BaseTrabajo.path()).executeScript(sql);
+            else s.BaseTrabajo.executeScript(sql);
         }
         const auto esperado = solo(p.libro, p.cc);
         EXPECT_EQ(enTurno(p.libro, p.cc), esperado);
