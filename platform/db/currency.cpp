@@ -225,13 +225,16 @@ std::string Currency::format(std::string_view pattern) const {
     std::string_view integerPart = pattern.substr(0, dot);
     bool grouping = integerPart.find(',') != std::string_view::npos;
     std::size_t minDigits = static_cast<std::size_t>(std::count(integerPart.begin(), integerPart.end(), '0'));
-    // The rounded value may pass the 64-bit limit (922337203685477.5807 shows as ...477.58 but
-    // rounds to ...477.581 at three decimals): it is formatted in 128 bits.
-    const Wide r = roundRaw(raw_, 4 - decimals, Rounding::HalfAwayFromZero);
-    const bool negative = r < 0;
-    const Wide a = negative ? -r : r;
-    const auto whole = static_cast<std::uint64_t>(a / Scale);
-    auto frac = static_cast<std::uint64_t>((a % Scale) / pow10(4 - decimals));
+    // The rounded value may pass the signed 64-bit limit (922337203685477.5807 shows as ...477.58
+    // but rounds to ...477.581 at three decimals): its magnitude is rounded in unsigned 64 bits,
+    // which hold it, in units of the last decimal shown.
+    const auto step = static_cast<std::uint64_t>(pow10(4 - decimals));
+    const std::uint64_t magnitude = raw_ < 0 ? 0 - static_cast<std::uint64_t>(raw_) : static_cast<std::uint64_t>(raw_);
+    const std::uint64_t units = (magnitude + step / 2) / step;
+    const bool negative = raw_ < 0 && units != 0;
+    const auto shown = static_cast<std::uint64_t>(pow10(decimals));
+    const std::uint64_t whole = units / shown;
+    std::uint64_t frac = units % shown;
     // The whole part's digits, the last first (none for zero); the places of the pattern's zeros
     // beyond them are zeros, and a pattern without any leaves a zero whole part out.
     char digits[20];

@@ -325,7 +325,18 @@ db::Value FechaONulo(const std::optional<db::Date>& f) { return f ? db::Value(*f
 
 std::string FechaLibro(const db::Value& v) {
     const auto f = common::registros::fecha(v);
-    return f ? f->format("dd/mm/yyyy") : std::string("01/01/0001");
+    if (!f) return "01/01/0001";
+    // A record carries several dates: one of four-digit year is written digit by digit, without
+    // the pattern's formatter.
+    if (f->year() < 1000 || f->year() > 9999) return f->format("dd/mm/yyyy");
+    std::string t = "00/00/0000";
+    const auto poner = [&t](std::size_t desde, int valor, std::size_t cifras) {
+        for (std::size_t k = cifras; k-- > 0; valor /= 10) t[desde + k] = static_cast<char>('0' + valor % 10);
+    };
+    poner(0, f->day(), 2);
+    poner(3, f->month(), 2);
+    poner(6, f->year(), 4);
+    return t;
 }
 
 std::string VencimientoLibro(const db::Value& emision, const db::Value& vencimiento) {

@@ -6,6 +6,7 @@
 
 #include <fstream>
 
+#include "ZQ0GEREG/FilasRegistro.h"
 #include "ZQ0GEREG/GenerarRegistros.h"
 #include "db/schemafile.h"
 #include "empresa_contable.h"
@@ -647,3 +648,17 @@ TEST_F(Honorarios, TheClosingPeriodWritesDecembersBookWithItsOwnLetters) {
 }
 
 } // namespace
+
+TEST(FechaDelLibro, EveryDateIsDayMonthYearAndNoDateIsTheDefault) {
+    const auto fecha = [](int a, int m, int d, int s = 0) { return Value(*db::Date::make(a, m, d, s)); };
+    const std::pair<Value, const char*> casos[] = {
+        {fecha(2024, 3, 5), "05/03/2024"},
+        {fecha(2024, 12, 31, 3600), "31/12/2024"},   // a time of day is no part of the book's date
+        {fecha(1000, 1, 9), "09/01/1000"},
+        {fecha(999, 11, 2), "02/11/999"},            // the year as it stands, without padding
+        {Value(), "01/01/0001"},
+        {Value(std::string("  ")), "01/01/0001"},
+        {Value(db::Date::empty()), "01/01/0001"},
+    };
+    for (const auto& [valor, texto] : casos) EXPECT_EQ(plugins::gereg::FechaLibro(valor), texto) << texto;
+}
