@@ -92,9 +92,16 @@ const common::ple::LibroPLE& Libro(const std::string& codigo) {
 void SalidaRegistro::Registro(std::vector<std::string> fila, const std::string& documento) {
     // The text the book will hold: separators and control characters as blanks (as the writer
     // puts them), then the field's nearest valid value; the check sees exactly that.
+    // A value with nothing to turn into blanks (nearly every one) is not copied.
+    const auto sinLimpiar = [](const std::string& v) {
+        return std::none_of(v.begin(), v.end(), [](char ch) { return ch == '|' || static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F; });
+    };
     for (const common::ple::CampoPLE& c : campos_.campos)
-        if (auto n = static_cast<std::size_t>(c.numero); n < fila.size())
-            fila[n] = common::ple::TextoValido(c, files::TextoDeCampo(fila[n]));
+        if (auto n = static_cast<std::size_t>(c.numero); n < fila.size()) {
+            std::string& v = fila[n];
+            if (!sinLimpiar(v)) v = files::TextoDeCampo(v);
+            v = common::ple::TextoValido(c, std::move(v));
+        }
     if (AlArchivo()) {
         for (auto& f : common::ple::RevisarRegistro(campos_, reglas_, fila)) fallas_.push_back({documento, std::move(f)});
         libro_.Registro(fila);
