@@ -662,3 +662,19 @@ TEST(FechaDelLibro, EveryDateIsDayMonthYearAndNoDateIsTheDefault) {
     };
     for (const auto& [valor, texto] : casos) EXPECT_EQ(plugins::gereg::FechaLibro(valor), texto) << texto;
 }
+
+TEST(ImportesDeLinea, OnlyColumnsDeclaredAsAmountsAreReadAsTenThousandths) {
+    // The journal's amount columns are declared CURRENCY: read directly they equal the typed
+    // value, NULL as zero. An integer column of another declared type holds whole units, so a
+    // statement with one of those keeps the typed reading.
+    db::Database base = db::Database::memory();
+    base.execute("CREATE TABLE Lineas (Debe CURRENCY, Haber currency, Cambio DOUBLE, Cantidad INTEGER)");
+    base.execute("INSERT INTO Lineas VALUES (1234567, NULL, 3.5, 7)");
+    auto q = base.prepare("SELECT Debe, Haber, Cambio, Cantidad, Debe + 0 FROM Lineas");
+    ASSERT_TRUE(q.step());
+    EXPECT_TRUE(plugins::gereg::DeclaradasImporte(q, {0, 1}));
+    for (const int otra : {2, 3, 4}) EXPECT_FALSE(plugins::gereg::DeclaradasImporte(q, {0, otra})) << otra;
+    for (const int c : {0, 1}) EXPECT_EQ(q.columnCurrency(c), common::registros::importe(q.column(c))) << c;
+    EXPECT_EQ(q.columnCurrency(0), Currency::fromRaw(1234567));
+    EXPECT_EQ(common::registros::importe(q.column(3)), Currency::fromUnits(7));
+}
