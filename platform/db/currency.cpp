@@ -225,30 +225,34 @@ std::string Currency::format(std::string_view pattern) const {
     std::string_view integerPart = pattern.substr(0, dot);
     bool grouping = integerPart.find(',') != std::string_view::npos;
     std::size_t minDigits = static_cast<std::size_t>(std::count(integerPart.begin(), integerPart.end(), '0'));
-    // The rounded value may pass the 64-bit limit (922337203685477.5807 shows as ...477.58 but
-    // rounds to ...477.581 at three decimals): it is formatted in 128 bits.
-    const Wide r = roundRaw(raw_, 4 - decimals, Rounding::HalfAwayFromZero);
-    const bool negative = r < 0;
-    const Wide a = negative ? -r : r;
-    const auto whole = static_cast<std::uint64_t>(a / Scale);
-    const auto frac = static_cast<std::uint64_t>((a % Scale) / pow10(4 - decimals));
-    std::string w = std::to_string(whole);
-    if (w.size() < minDigits) w.insert(0, minDigits - w.size(), '0');
-    if (minDigits == 0 && w == "0") w.clear();
-    if (grouping) {
-        std::string g;
-        int count = 0;
-        for (auto it = w.rbegin(); it != w.rend(); ++it) {
-            if (count > 0 && count % 3 == 0) g.insert(g.begin(), ',');
-            g.insert(g.begin(), *it);
-            ++count;
-        }
-        w = g;
+    // The rounded value may pass the signed 64-bit limit (922337203685477.5807 shows as ...477.58
+    // but rounds to ...477.581 at three decimals): its magnitude is rounded in unsigned 64 bits,
+    // which hold it, in units of the last decimal shown.
+    const auto step = static_cast<std::uint64_t>(pow10(4 - decimals));
+    const std::uint64_t magnitude = raw_ < 0 ? 0 - static_cast<std::uint64_t>(raw_) : static_cast<std::uint64_t>(raw_);
+    const std::uint64_t units = (magnitude + step / 2) / step;
+    const bool negative = raw_ < 0 && units != 0;
+    const auto shown = static_cast<std::uint64_t>(pow10(decimals));
+    const std::uint64_t whole = units / shown;
+    std::uint64_t frac = units % shown;
+    // The whole part's digits, the last first (none for zero); the places of the pattern's zeros
+    // beyond them are zeros, and a pattern without any leaves a zero whole part out.
+    char digits[20];
+    std::size_t count = 0;
+    for (std::uint64_t x = whole; x > 0; x /= 10) digits[count++] = static_cast<char>('0' + x % 10);
+    const std::size_t places = std::max(count, minDigits);
+    std::string out;
+    out.reserve(1 + places + places / 3 + 1 + static_cast<std::size_t>(decimals));
+    if (negative) out += '-';
+    for (std::size_t i = places; i-- > 0;) {
+        out += i < count ? digits[i] : '0';
+        if (grouping && i > 0 && i % 3 == 0) out += ',';
     }
-    std::string out = negative ? "-" + w : w;
     if (decimals > 0) {
-        std::string f = std::to_string(frac);
-        out += '.' + std::string(static_cast<std::size_t>(decimals) - f.size(), '0') + f;
+        out += '.';
+        char f[4];
+        for (int k = decimals; k-- > 0; frac /= 10) f[k] = static_cast<char>('0' + frac % 10);
+        out.append(f, static_cast<std::size_t>(decimals));
     }
     return out;
 }

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "db/text.h"
+
 namespace vorlan::plugins::gereg {
 
 db::Currency TotalColumnas(const common::registros::SumasDocumento& s) {
@@ -75,6 +77,11 @@ void AgregarCamposRetencion(std::vector<const char*>& campos) {
 
 bool EsNota(const std::string& tipo) {
     return tipo == "07" || tipo == "08" || tipo == "97" || tipo == "98" || tipo == "87" || tipo == "88";
+}
+
+bool DeclaradasImporte(const db::Statement& q, std::initializer_list<int> columnas) {
+    return std::all_of(columnas.begin(), columnas.end(),
+                       [&q](int c) { return db::text::upper(q.columnDeclType(c)) == "CURRENCY"; });
 }
 
 void InsertarFila(db::Statement& insercion, const std::vector<db::Value>& v) {

@@ -4,6 +4,7 @@
 // the texts of a book record (dates, amounts, exchange rates as the books write them).
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <optional>
 #include <span>
 #include <string>
@@ -246,6 +247,10 @@ void AgregarCamposImportes(std::vector<const char*>& campos, std::size_t columna
 void AgregarCamposRetencion(std::vector<const char*>& campos);
 // The document types of the notes (credit and debit: 07, 08, 87, 88, 97, 98).
 bool EsNota(const std::string& tipo);
+// Whether every column `columnas` of the prepared `q` is declared CURRENCY: column() then reads
+// each as columnCurrency does (NULL as zero), and a walk over many lines reads its amounts with
+// columnCurrency directly, without the typed value.
+bool DeclaradasImporte(const db::Statement& q, std::initializer_list<int> columnas);
 // One row by the prepared insertion `insercion` (InsercionFila), its values bound in order.
 void InsertarFila(db::Statement& insercion, const std::vector<db::Value>& v);
 // The party's identity fields of a book record, added to `f`: the type (the last character of the

@@ -84,6 +84,8 @@ void RecorrerCompras(db::Database& empresa, const std::string& tr, const std::ve
         const std::string_view v = q.columnView(c);
         return opciones.claveComoEsta ? std::string(v) : std::string(sinBlancos(v));
     };
+    const bool importesDirectos = DeclaradasImporte(q, {cDebe, cHaber, cDebeMN, cHaberMN});
+    const auto importeDe = [&q, importesDirectos](int c) { return importesDirectos ? q.columnCurrency(c) : reg::importe(q.column(c)); };
     for (const GrupoRegistro& g : grupos) {
         q.reset();
         q.bind(1, Value(g.documento));
@@ -97,12 +99,12 @@ void RecorrerCompras(db::Database& empresa, const std::string& tr, const std::ve
                 const std::string_view cuenta = campo(cCuenta);
                 const std::string_view auxiliar = campo(cAuxiliar);
                 const std::string_view columna = campo(cColumna);
-                const Currency debe = reg::importe(q.column(cDebe));
+                const Currency debe = importeDe(cDebe);
                 const Value orden = q.column(cOrden);
                 if (!blanco(auxiliar)) d.auxiliar = auxiliar;
                 if (cuenta.size() >= 2 && lineaDeProveedor(opciones.proveedor, cuenta)) {
                     const std::string_view tipoLinea = campo(cTipoDoc);
-                    const bool haber = reg::importe(q.column(cHaber)) > Currency();
+                    const bool haber = importeDe(cHaber) > Currency();
                     const bool pagar = opciones.proveedor == LineaProveedor::Pagar;
                     const bool lado = pagar ? haber : debe > Currency();
                     const bool ladoNota = pagar ? debe > Currency() : haber;
@@ -125,7 +127,7 @@ void RecorrerCompras(db::Database& empresa, const std::string& tr, const std::ve
                 d.cambio = cambio(q.column(cCambio));
 
                 const Currency monto =
-                    debe > Currency() ? -reg::importe(q.column(cDebeMN)) : reg::importe(q.column(cHaberMN));
+                    debe > Currency() ? -importeDe(cDebeMN) : importeDe(cHaberMN);
                 bool aceptada = false;
                 try {
                     aceptada = opciones.clasificar(config, cuenta, monto, columna, d.sumas);

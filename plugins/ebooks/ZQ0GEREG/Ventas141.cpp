@@ -200,6 +200,8 @@ std::int64_t GenerarRegistros::PreparaVentas(const std::string& sCodigo, const s
                                     (tipos.empty() ? std::string("NULL") : tipos) +
                                     ") ORDER BY TipoNumero, Tipo_Documento, Serie_Documento, Numero_Documento, Orden");
         lineas.bindAll(valores);
+        const bool importesDirectos = gereg::DeclaradasImporte(lineas, {cDebe, cHaber, cDebeMN, cHaberMN});
+        const auto importeDe = [&](int c) { return importesDirectos ? lineas.columnCurrency(c) : importe(lineas.column(c)); };
         reg::ImporteRepetido cambio;
         bool hay = lineas.step();
         while (hay) {
@@ -216,7 +218,7 @@ std::int64_t GenerarRegistros::PreparaVentas(const std::string& sCodigo, const s
                 const std::string_view auxiliar = lineas.columnView(cAuxiliar);
                 if (const std::string_view a = db::text::trimmed(auxiliar); !a.empty()) d.auxiliar = a;
                 const std::string cuenta(lineas.columnView(cCuenta));
-                const Currency debe = importe(lineas.column(cDebe)), haber = importe(lineas.column(cHaber));
+                const Currency debe = importeDe(cDebe), haber = importeDe(cHaber);
                 const Value ordenLinea = lineas.column(cOrden);
                 const std::int64_t orden = ordenLinea.isNull() ? 0 : ordenLinea.toInt();
                 if (EsCuentaPorCobrar(cuenta)) {
@@ -254,7 +256,7 @@ std::int64_t GenerarRegistros::PreparaVentas(const std::string& sCodigo, const s
                 d.fechaDocumento = gereg::FechaONulo(reg::fecha(lineas.column(cFecha)));
                 d.tipoCambio = cambio(lineas.column(cCambio));
 
-                const Currency monto = debe > Currency() ? -importe(lineas.column(cDebeMN)) : importe(lineas.column(cHaberMN));
+                const Currency monto = debe > Currency() ? -importeDe(cDebeMN) : importeDe(cHaberMN);
                 bool coincide = false;
                 try {
                     coincide = simplificado ? reg::ClasificarCuenta142(config, cuenta, monto, d.sumas)

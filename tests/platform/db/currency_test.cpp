@@ -294,6 +294,34 @@ TEST(Currency, PatternsOfTheSystem) {
     EXPECT_EQ(Currency::fromUnits(7).format("00"), "07");
 }
 
+TEST(Currency, FormatsEveryShapeOfPattern) {
+    // The places the pattern gives: the zeros before the point are the least digits (grouped with
+    // the rest), a pattern without them leaves a zero whole part out; the decimals are rounded half
+    // away from zero, four at most.
+    struct Case { long long raw; const char* pattern; const char* text; };
+    const Case cases[] = {
+        {5000, "#.##", ".50"},
+        {-5000, "#.##", "-.50"},
+        {0, "#.##", ".00"},
+        {0, "#", ""},
+        {-49, "0.00", "0.00"},               // rounds to zero: no sign
+        {-50, "0.00", "-0.01"},
+        {70000, "000,000", "000,007"},
+        {12345678900000LL, "#,##0", "1,234,567,890"},
+        {9999950, "########0.00", "1000.00"},
+        {9999500, "0", "1000"},
+        {14999, "0", "1"},
+        {-15000, "0", "-2"},
+        {12345678, "0.000000", "1234.5678"},
+        {12345678, "0.##0", "1234.568"},
+        {1000000000, "########0.000", "100000.000"},
+        {-9223372036854775807LL - 1, "###,##0.00", "-922,337,203,685,477.58"},
+        {9223372036854775807LL, "0.000", "922337203685477.581"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Currency::fromRaw(c.raw).format(c.pattern), c.text) << c.raw << " " << c.pattern;
+}
+
 TEST(Date, SerialParseAndFormat) {
     EXPECT_EQ(Date::empty().serial(), 29221);
     EXPECT_EQ(Date::fromSerial(29221).iso(), "1980-01-01");

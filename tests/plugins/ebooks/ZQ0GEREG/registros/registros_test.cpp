@@ -6,6 +6,7 @@
 
 #include <fstream>
 
+#include "ZQ0GEREG/FilasRegistro.h"
 #include "ZQ0GEREG/GenerarRegistros.h"
 #include "db/schemafile.h"
 #include "empresa_contable.h"
@@ -647,3 +648,33 @@ TEST_F(Honorarios, TheClosingPeriodWritesDecembersBookWithItsOwnLetters) {
 }
 
 } // namespace
+
+TEST(FechaDelLibro, EveryDateIsDayMonthYearAndNoDateIsTheDefault) {
+    const auto fecha = [](int a, int m, int d, int s = 0) { return Value(*db::Date::make(a, m, d, s)); };
+    const std::pair<Value, const char*> casos[] = {
+        {fecha(2024, 3, 5), "05/03/2024"},
+        {fecha(2024, 12, 31, 3600), "31/12/2024"},   // a time of day is no part of the book's date
+        {fecha(1000, 1, 9), "09/01/1000"},
+        {fecha(999, 11, 2), "02/11/999"},            // the year as it stands, without padding
+        {Value(), "01/01/0001"},
+        {Value(std::string("  ")), "01/01/0001"},
+        {Value(db::Date::empty()), "01/01/0001"},
+    };
+    for (const auto& [valor, texto] : casos) EXPECT_EQ(plugins::gereg::FechaLibro(valor), texto) << texto;
+}
+
+TEST(ImportesDeLinea, OnlyColumnsDeclaredAsAmountsAreReadAsTenThousandths) {
+    // The journal's amount columns are declared CURRENCY: read directly they equal the typed
+    // value, NULL as zero. An integer column of another declared type holds whole units, so a
+    // statement with one of those keeps the typed reading.
+    db::Database base = db::Database::memory();
+    base.execute("CREATE TABLE Lineas (Debe CURRENCY, Haber currency, Cambio DOUBLE, Cantidad INTEGER)");
+    base.execute("INSERT INTO Lineas VALUES (1234567, NULL, 3.5, 7)");
+    auto q = base.prepare("SELECT Debe, Haber, Cambio, Cantidad, Debe + 0 FROM Lineas");
+    ASSERT_TRUE(q.step());
+    EXPECT_TRUE(plugins::gereg::DeclaradasImporte(q, {0, 1}));
+    for (const int otra : {2, 3, 4}) EXPECT_FALSE(plugins::gereg::DeclaradasImporte(q, {0, otra})) << otra;
+    for (const int c : {0, 1}) EXPECT_EQ(q.columnCurrency(c), common::registros::importe(q.column(c))) << c;
+    EXPECT_EQ(q.columnCurrency(0), Currency::fromRaw(1234567));
+    EXPECT_EQ(common::registros::importe(q.column(3)), Currency::fromUnits(7));
+}
