@@ -39,6 +39,8 @@ public:
     void Registro(const std::vector<std::string>& fila);
     // The records to the file, under a temporary name renamed into place. Throws files::ErrorArchivo.
     ResultadoEscritura Escribir(const std::filesystem::path& archivo) const;
+    // The file's bytes as Escribir writes them.
+    const std::string& Contenido() const { return bytes_; }
 
 private:
     std::int32_t campos_;

@@ -848,12 +848,13 @@ GenerarDiario::Resultado GenerarDiario::ImprimirDiario51(const std::filesystem::
     revision_ = actual;
     if (!fallas.empty()) throw common::ple::LibroNoValido(std::string(libro.codigo), std::move(fallas));
     const common::ple::ResultadoEscritura escrito = escritor->Escribir(gPrint_File);
-    // The file as written, for the next book of the same records (the writer's copy let go first).
-    escritor.reset();
-    const std::string bytes = files::LeerArchivo(gPrint_File);
+    // The file as written, for the next book of the same records: its size and hash taken from the
+    // writer's bytes, which are then let go.
+    const std::string& bytes = escritor->Contenido();
     actual->archivo = gPrint_File;
     actual->bytesArchivo = bytes.size();
     actual->huellaArchivo = std::hash<std::string_view>{}(bytes);
+    escritor.reset();
     actual->escrito = {escrito.lineas, escrito.sinEquivalente};
     actual->conArchivo = true;
     return actual->escrito;
