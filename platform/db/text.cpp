@@ -1,7 +1,9 @@
 #include "text.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 namespace vorlan::db::text {
 namespace {
@@ -44,6 +46,27 @@ void encode(char32_t c, std::string& out) {
         out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
         out += static_cast<char>(0x80 | (c & 0x3F));
     }
+}
+
+// Whether the byte at i is one that continues a character (10xxxxxx); false past the end.
+bool continua(std::string_view s, std::size_t i) {
+    return i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80;
+}
+
+// How many bytes the two texts share from their start, eight at a time where the machine allows.
+std::size_t comunes(std::string_view a, std::string_view b) {
+    const std::size_t n = std::min(a.size(), b.size());
+    std::size_t k = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; k + 8 <= n; k += 8) {
+            std::uint64_t x, y;
+            std::memcpy(&x, a.data() + k, 8);
+            std::memcpy(&y, b.data() + k, 8);
+            if (x != y) return k + static_cast<std::size_t>(std::countr_zero(x ^ y)) / 8;
+        }
+    }
+    while (k < n && a[k] == b[k]) ++k;
+    return k;
 }
 
 char32_t toUpper(char32_t c) {
@@ -139,13 +162,19 @@ int compareJet(std::string_view a, std::string_view b) {
     b = b.substr(0, eb);
     std::size_t i = 0, j = 0;
     while (i < a.size() && j < b.size()) {
+        // The bytes the two texts share from here on are the same characters: they are passed
+        // over whole, back to where a character begins in both texts (a byte that continues a
+        // character may make one with the bytes before it).
+        std::size_t desde = comunes(a.substr(i), b.substr(j));
+        while (desde > 0 && (continua(a, i + desde) || continua(b, j + desde))) --desde;
+        i += desde;
+        j += desde;
+        if (i == a.size() || j == b.size()) break;
         // Two ASCII characters (the usual case of codes and keys) compared without decoding.
         const auto x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[j]);
         if ((x | y) < 0x80) {
-            if (x != y) {
-                const char32_t ux = toUpper(x), uy = toUpper(y);
-                if (ux != uy) return ux < uy ? -1 : 1;
-            }
+            const char32_t ux = toUpper(x), uy = toUpper(y);
+            if (ux != uy) return ux < uy ? -1 : 1;
             ++i;
             ++j;
             continue;

@@ -87,6 +87,13 @@ TEST(JetCollation, ComparesTheUpperCaseTextsWithoutTrailingBlanks) {
         {"a b", "ab", -1},         {"_", "a", 1},            {"[", "b", 1},         {"Z", "\xC3\xA9", -1},
         {"se\xC3\xB1or", "SE\xC3\x91OR", 0}, {"a\xC3\xB1" "b", "A\xC3\x91" "C", -1}, {"\xC3\xA1" "z", "\xC3\x81" "a", 1},
         {"10A   ", "10a", 0},      {"4212", "4212 1", -1},   {"\xFF", "\xC5\xB8", 0},
+        // Long runs of the same bytes, the first difference past them in case alone or not.
+        {"4212000A0001      01F001", "4212000a0001      01f001", 0},
+        {"4212000A0001      01F001x", "4212000a0001      01F001Y", -1},
+        {"4212000A0001      01F00100000012", "4212000A0001      01F00100000013", -1},
+        // The same bytes up to the middle of a character: the whole characters are compared.
+        {"\xC3", "\xC3\x80", 1},  {"a\xC3\xA9", "a\xC3x", 1},  {"abcdefgh\xC3\xA9", "ABCDEFGH\xC3\x89", 0},
+        {"\xA9\xA9", "\xA9", 1},   {"\xFF" "b", "\xC5\xB8" "B", 0},  {"\xC5\xB8" "a", "\xFF" "B", -1},
     };
     for (const auto& c : casos) {
         EXPECT_EQ(text::compareJet(c.a, c.b), c.orden) << c.a << " / " << c.b;
