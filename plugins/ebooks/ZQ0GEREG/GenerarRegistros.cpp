@@ -227,13 +227,15 @@ std::string TablaDeEmpresa(db::Database& empresa, const std::string& nombre) {
                           "No se encuentra la tabla '" + nombre + "' en la base de datos de la empresa.");
 }
 
-std::string InsercionFila(const std::string& tabla, std::span<const char* const> campos) {
-    std::string nombres, marcas;
-    for (std::size_t i = 0; i < campos.size(); ++i) {
-        nombres += (i ? ", " : "") + std::string(campos[i]);
-        marcas += (i ? ", ?" : "?") + std::to_string(i + 1);
+std::string InsercionFila(const std::string& tabla, std::span<const char* const> campos, std::size_t filas) {
+    std::string nombres, valores;
+    for (std::size_t i = 0; i < campos.size(); ++i) nombres += (i ? ", " : "") + std::string(campos[i]);
+    for (std::size_t f = 0; f < filas; ++f) {
+        valores += f ? ", (" : "(";
+        for (std::size_t i = 0; i < campos.size(); ++i) valores += (i ? ", ?" : "?") + std::to_string(f * campos.size() + i + 1);
+        valores += ")";
     }
-    return "INSERT INTO " + tabla + " (" + nombres + ") VALUES (" + marcas + ")";
+    return "INSERT INTO " + tabla + " (" + nombres + ") VALUES " + valores;
 }
 
 std::int64_t NumerarFilas(db::Database& base, const std::string& tabla, std::string_view orden) {

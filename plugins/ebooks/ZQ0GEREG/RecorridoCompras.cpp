@@ -256,8 +256,8 @@ std::int64_t CerrarRegistroCompras(db::Database& empresa, const std::string& reg
 namespace vorlan::plugins::gereg {
 
 void ContextoCompras::Insertar(std::vector<Value> v) {
-    v.emplace_back(++filas);
-    InsertarFila(insertar, v);
+    v.emplace_back(insertar.Filas() + 1);
+    insertar.Agregar(std::move(v));
 }
 
 std::int64_t ConstruirRegistroCompras(db::Database* base, db::Database* trabajo, const std::string& ano,
@@ -293,7 +293,7 @@ std::int64_t ConstruirRegistroCompras(db::Database* base, db::Database* trabajo,
     empresa.execute("DELETE FROM " + registro);
     std::vector<const char*> campos(camposFila.begin(), camposFila.end());
     campos.push_back("Base");
-    auto insertar = empresa.prepare(InsercionFila(registro, campos));
+    InsercionFilas insertar(empresa, registro, campos);
     std::map<std::string, std::vector<std::string>> sinProveedor;
     ContextoCompras c{empresa, t, auxiliares, sinProveedor, insertar, {}, {},
                       common::ple::FechasDelLibro(ano, mes).inicial};
@@ -312,6 +312,7 @@ std::int64_t ConstruirRegistroCompras(db::Database* base, db::Database* trabajo,
                         });
     }
     SinProveedor(sinProveedor);
+    insertar.Terminar();
     const std::int64_t n = CerrarRegistroCompras(empresa, registro, lineas);
     tx.commit();
     return n;

@@ -176,7 +176,6 @@ std::int64_t GenerarRegistros::PreparaVentas(const std::string& sCodigo, const s
     auto tx = w.transaction();
     w.execute("DELETE FROM " + ventas);
     w.execute("DELETE FROM " + lineasCopia);
-    db::Statement fila(w, gereg::InsercionFila(ventas, campos));
 
     std::vector<std::string> sinAuxiliar;
     std::map<std::string, std::optional<gereg::Proveedor>> clientes;   // each customer sought once
@@ -421,7 +420,9 @@ std::int64_t GenerarRegistros::PreparaVentas(const std::string& sCodigo, const s
         return false;
     });
     for (std::size_t i = 0; i < orden.size(); ++i) filas[orden[i]].emplace_back(static_cast<std::int64_t>(i) + 1);
-    for (const std::vector<Value>& v : filas) gereg::InsertarFila(fila, v);
+    gereg::InsercionFilas insercion(w, ventas, campos);
+    for (std::vector<Value>& v : filas) insercion.Agregar(std::move(v));
+    insercion.Terminar();
     tx.commit();
     return static_cast<std::int64_t>(filas.size());
 }
