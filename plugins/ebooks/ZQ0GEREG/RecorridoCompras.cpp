@@ -100,7 +100,8 @@ void RecorrerCompras(db::Database& empresa, const std::string& tr, const std::ve
                 const std::string_view auxiliar = campo(cAuxiliar);
                 const std::string_view columna = campo(cColumna);
                 const Currency debe = importeDe(cDebe);
-                const Value orden = q.column(cOrden);
+                // The line's Orden, read only for the lines that mark the document.
+                const auto orden = [&q] { return q.column(cOrden).toInt(); };
                 if (!blanco(auxiliar)) d.auxiliar = auxiliar;
                 if (cuenta.size() >= 2 && lineaDeProveedor(opciones.proveedor, cuenta)) {
                     const std::string_view tipoLinea = campo(cTipoDoc);
@@ -108,7 +109,7 @@ void RecorrerCompras(db::Database& empresa, const std::string& tr, const std::ve
                     const bool pagar = opciones.proveedor == LineaProveedor::Pagar;
                     const bool lado = pagar ? haber : debe > Currency();
                     const bool ladoNota = pagar ? debe > Currency() : haber;
-                    if ((lado && tipoLinea != "07") || (tipoLinea == "07" && ladoNota)) d.primerOrden = orden.toInt();
+                    if ((lado && tipoLinea != "07") || (tipoLinea == "07" && ladoNota)) d.primerOrden = orden();
                     const Currency saldo = saldos.Saldo(q.columnView(cMoneda) == "N", d.tipoDocumento, d.serie,
                                                         q.columnView(cNumeroDoc), cuenta, auxiliar);
                     if (pagar ? saldo >= Currency() : saldo <= Currency()) d.pagado = true;
@@ -136,7 +137,7 @@ void RecorrerCompras(db::Database& empresa, const std::string& tr, const std::ve
                 }
                 if (aceptada) {
                     d.conFilas = true;
-                    if (d.primerOrden == 0) d.primerOrden = orden.toInt();
+                    if (d.primerOrden == 0) d.primerOrden = orden();
                 }
                 hay = q.step();
             } while (hay && clave(cTipoNumero) == voucher && sinBlancos(q.columnView(cSerie)) == d.serie &&

@@ -218,11 +218,14 @@ std::int64_t GenerarRegistros::PreparaVentas(const std::string& sCodigo, const s
                 if (const std::string_view a = db::text::trimmed(auxiliar); !a.empty()) d.auxiliar = a;
                 const std::string cuenta(lineas.columnView(cCuenta));
                 const Currency debe = importeDe(cDebe), haber = importeDe(cHaber);
-                const Value ordenLinea = lineas.column(cOrden);
-                const std::int64_t orden = ordenLinea.isNull() ? 0 : ordenLinea.toInt();
+                // The line's Orden, read only for the lines that mark the document.
+                const auto orden = [&lineas]() -> std::int64_t {
+                    const Value v = lineas.column(cOrden);
+                    return v.isNull() ? 0 : v.toInt();
+                };
                 if (EsCuentaPorCobrar(cuenta)) {
                     const bool nota = lineas.columnView(cTipoDoc) == "07";
-                    if ((debe > Currency() && !nota) || (haber > Currency() && nota)) d.lineaAsiento = orden;
+                    if ((debe > Currency() && !nota) || (haber > Currency() && nota)) d.lineaAsiento = orden();
                     const Currency saldo = saldosDocumentos.Saldo(lineas.columnView(cMoneda) == "N", d.tipoDocumento,
                                                                   d.serie, lineas.columnView(cNumDoc), cuenta, auxiliar);
                     if (saldo <= Currency()) d.pagado = true;
@@ -264,7 +267,7 @@ std::int64_t GenerarRegistros::PreparaVentas(const std::string& sCodigo, const s
                     throw std::runtime_error(reg::MensajeLetraFueraDeTabla(err.letra(), d.tipoNumero));
                 }
                 if (coincide) d.clasificado = true;
-                else if (d.lineaAsiento == 0) d.lineaAsiento = orden;
+                else if (d.lineaAsiento == 0) d.lineaAsiento = orden();
                 hay = lineas.step();
             } while (hay && db::text::trimmed(lineas.columnView(cTipoNumero)) == d.tipoNumero &&
                      lineas.columnView(cTipoDoc) == d.tipoDocumento &&
