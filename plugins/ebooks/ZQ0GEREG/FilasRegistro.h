@@ -49,7 +49,25 @@ public:
         : archivo_(std::move(archivo)), libro_(libro), campos_(libro), reglas_(std::move(reglas)) {}
     bool AlArchivo() const { return !archivo_.empty(); }
     // One record; `documento` names it in the list of failures.
-    void Registro(std::vector<std::string> fila, const std::string& documento);
+    void Registro(std::vector<std::string> fila, const std::string& documento) {
+        Registro(std::move(fila), [&documento] { return documento; });
+    }
+    // The same, the name made by `documento()` only for a record that fails its check (most
+    // records pass): the callable is called, if at all, before Registro returns.
+    template <class Nombre>
+    void Registro(std::vector<std::string> fila, const Nombre& documento) {
+        Limpiar(fila);
+        if (!AlArchivo()) {
+            filas_.push_back(std::move(fila));
+            return;
+        }
+        std::vector<common::ple::FallaCampo> fallas = common::ple::RevisarRegistro(campos_, reglas_, fila);
+        if (!fallas.empty()) {
+            const std::string nombre = documento();
+            for (auto& f : fallas) fallas_.push_back({nombre, std::move(f)});
+        }
+        libro_.Registro(fila);
+    }
     // The rows kept for the array.
     std::int64_t Filas() const { return static_cast<std::int64_t>(filas_.size()); }
     // The book file written (throws files::ErrorArchivo, or common::ple::LibroNoValido when some
@@ -62,6 +80,9 @@ public:
     common::ple::ResultadoEscritura EntregarRevisado(grid::XArrayDB& a, bool aunSinFilas = false);
 
 private:
+    // The text fields as the book will hold them: separators and control characters as blanks,
+    // then each field's nearest valid value.
+    void Limpiar(std::vector<std::string>& fila) const;
     std::filesystem::path archivo_;
     common::ple::EscritorPLE libro_;
     const common::ple::LibroPLE& campos_;

@@ -89,7 +89,7 @@ const common::ple::LibroPLE& Libro(const std::string& codigo) {
     return *libro;
 }
 
-void SalidaRegistro::Registro(std::vector<std::string> fila, const std::string& documento) {
+void SalidaRegistro::Limpiar(std::vector<std::string>& fila) const {
     // The text the book will hold: separators and control characters as blanks (as the writer
     // puts them), then the field's nearest valid value; the check sees exactly that.
     // A value with nothing to turn into blanks (nearly every one) is not copied.
@@ -100,14 +100,8 @@ void SalidaRegistro::Registro(std::vector<std::string> fila, const std::string& 
         if (auto n = static_cast<std::size_t>(c.numero); n < fila.size()) {
             std::string& v = fila[n];
             if (!sinLimpiar(v)) v = files::TextoDeCampo(v);
-            v = common::ple::TextoValido(c, std::move(v));
+            common::ple::HacerTextoValido(c, v);
         }
-    if (AlArchivo()) {
-        for (auto& f : common::ple::RevisarRegistro(campos_, reglas_, fila)) fallas_.push_back({documento, std::move(f)});
-        libro_.Registro(fila);
-    } else {
-        filas_.push_back(std::move(fila));
-    }
 }
 
 common::ple::ResultadoEscritura SalidaRegistro::Entregar(grid::XArrayDB& a) {

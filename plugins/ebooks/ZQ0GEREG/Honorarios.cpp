@@ -160,8 +160,10 @@ GenerarRegistros::Resultado GenerarRegistros::ImprimirRegistrodeHonorarios(const
         f.push_back(gereg::MontoLibro(campo(lColumna1)));
         f.push_back(gereg::MontoLibro(campo(lColumna2)));
         f.push_back(estado);
-        salida.Registro(std::move(f), gereg::NombreDocumento(texto(campo(lTipoDoc)), texto(campo(lSerie)),
-                                                             texto(campo(lNumeroDoc)), texto(campo(lTipoNumero))));
+        salida.Registro(std::move(f), [&] {
+            return gereg::NombreDocumento(texto(campo(lTipoDoc)), texto(campo(lSerie)), texto(campo(lNumeroDoc)),
+                                          texto(campo(lTipoNumero)));
+        });
     }
     const auto r = salida.EntregarRevisado(aResultado);
     return {r.lineas, r.sinEquivalente};

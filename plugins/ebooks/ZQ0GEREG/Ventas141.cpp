@@ -502,7 +502,7 @@ GenerarRegistros::Resultado GenerarRegistros::ImprimirRegistrodeVentas141(const 
         c[33] = std::string();
         c[34] = texto(col(rSePago));
         c[35] = estado;
-        salida.Registro(std::move(c), gereg::NombreDocumento(tipo, serie, numero, txt(rTipoNumero)));
+        salida.Registro(std::move(c), [&] { return gereg::NombreDocumento(tipo, serie, numero, txt(rTipoNumero)); });
     }
 
     const std::int64_t n = salida.Filas();
@@ -553,8 +553,9 @@ GenerarRegistros::Resultado GenerarRegistros::ImprimirRegistrodeVentas142(const 
         c.emplace_back();
         c.push_back(texto(col(rSePago)));
         c.push_back(estado);
-        salida.Registro(std::move(c), gereg::NombreDocumento(tipo, recorte(rSerie), recorte(rNumeroDoc),
-                                                             txt(rTipoNumero)));
+        salida.Registro(std::move(c), [&] {
+            return gereg::NombreDocumento(tipo, recorte(rSerie), recorte(rNumeroDoc), txt(rTipoNumero));
+        });
     }
     const auto r = salida.EntregarRevisado(aResultado);
     return {r.lineas, r.sinEquivalente};

@@ -14,6 +14,7 @@
 #include "ple/RevisionPLE.h"
 #include "files/windows1252.h"
 #include "ple_reglas.h"
+#include "testutil.h"
 
 using namespace vorlan;
 using db::Currency;
@@ -722,4 +723,45 @@ TEST(InsercionFilas, EveryRowGoesInWholeAndInOrder) {
         corta.pop_back();
         EXPECT_THROW(insercion.Agregar(std::move(corta)), std::invalid_argument);
     }
+}
+
+// A record that fails its check is listed under its own document, the name asked for once a
+// failing record (not once a failure) and only for the book file; the records keep their order.
+TEST(SalidaRegistro, EachFailingRecordIsListedUnderItsOwnDocument) {
+    const common::ple::LibroPLE& libro = plugins::gereg::Libro(GenerarRegistros::kLibroVentas141);
+    const auto reglas = plugins::gereg::ReglasVentas141("2024", "02");
+    const std::vector<std::string> vacio(static_cast<std::size_t>(libro.CantidadCampos()) + 1);
+    test::TempDir tmp;
+    int llamadas = 0;
+    {
+        plugins::gereg::SalidaRegistro salida(tmp.path() / "ventas.txt", libro, reglas);
+        for (const char* documento : {"Documento A", "Documento B"})
+            salida.Registro(vacio, [&llamadas, documento] {
+                ++llamadas;
+                return std::string(documento);
+            });
+        salida.Registro(vacio, std::string("Documento C"));
+        grid::XArrayDB nada;
+        try {
+            salida.Entregar(nada);
+            ADD_FAILURE() << "the book was written";
+        } catch (const common::ple::LibroNoValido& e) {
+            ASSERT_FALSE(e.Fallas().empty());
+            std::vector<std::string> nombres;   // each document once, in the order listed
+            for (const auto& f : e.Fallas())
+                if (nombres.empty() || nombres.back() != f.documento) nombres.push_back(f.documento);
+            EXPECT_EQ(nombres, (std::vector<std::string>{"Documento A", "Documento B", "Documento C"}));
+            EXPECT_EQ(e.Fallas().size() % 3, 0u);   // the same failures for each
+        }
+        EXPECT_FALSE(std::filesystem::exists(tmp.path() / "ventas.txt"));
+    }
+    EXPECT_EQ(llamadas, 2);
+    // Rows kept for an array are not checked: no name is asked for.
+    plugins::gereg::SalidaRegistro arreglo({}, libro, reglas);
+    arreglo.Registro(vacio, [&llamadas] {
+        ++llamadas;
+        return std::string("Documento D");
+    });
+    EXPECT_EQ(arreglo.Filas(), 1);
+    EXPECT_EQ(llamadas, 2);
 }
