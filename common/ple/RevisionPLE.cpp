@@ -407,12 +407,16 @@ std::string TipoIdentidadPLE(std::string_view almacenado, std::string_view numer
 }
 
 std::string TextoValido(const CampoPLE& campo, std::string valor) {
-    if (campo.formato != FormatoPLE::Texto) return valor;
+    HacerTextoValido(campo, valor);
+    return valor;
+}
+
+void HacerTextoValido(const CampoPLE& campo, std::string& valor) {
+    if (campo.formato != FormatoPLE::Texto) return;
     for (char& c : valor)
         if (c == '/' || c == '\\') c = ' ';
     if (campo.fijo > 0 && !valor.empty() && caracteres(valor) < static_cast<std::size_t>(campo.fijo))
         valor.append(static_cast<std::size_t>(campo.fijo) - caracteres(valor), ' ');
-    return valor;
 }
 
 std::vector<FallaCampo> RevisarRegistro(const LibroPLE& libro, const ReglasLibro& reglas,

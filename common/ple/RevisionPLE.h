@@ -55,6 +55,8 @@ std::string TipoIdentidadPLE(std::string_view almacenado, std::string_view numer
 // The nearest valid value of a text field: "/" and "\" (not allowed) become blanks, and a text of
 // fixed length shorter than its length is filled with blanks.
 std::string TextoValido(const CampoPLE& campo, std::string valor);
+// The same, in place.
+void HacerTextoValido(const CampoPLE& campo, std::string& valor);
 
 // A failure of a book's record: the document that the user finds it by, and the field's.
 struct FallaRegistro {

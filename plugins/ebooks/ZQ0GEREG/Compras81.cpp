@@ -131,7 +131,7 @@ GenerarRegistros::Resultado GenerarRegistros::ImprimirRegistrodeCompra81(const s
         for (int i = 0; i < 4; ++i) f.emplace_back();
         f.push_back(texto(campo(lSePago)));
         f.push_back(estado);
-        salida.Registro(std::move(f), gereg::NombreDocumento(tipo, serie, numero, txt(lTipoNumero)));
+        salida.Registro(std::move(f), [&] { return gereg::NombreDocumento(tipo, serie, numero, txt(lTipoNumero)); });
     }
     // An array too small is refused even for a book without records.
     const auto r = salida.EntregarRevisado(aResultado, true);

@@ -207,7 +207,7 @@ GenerarRegistros::Resultado GenerarRegistros::ImprimirRegistrodeCompra82(const s
         f.push_back(codigo(lModalidad, 1));
         f.push_back(campo(lParrafo).toInt() == 0 ? std::string() : std::to_string(campo(lParrafo).toInt()));
         f.push_back(estado);
-        salida.Registro(std::move(f), gereg::NombreDocumento(tipo, serie, numero, texto(campo(lTipoNumero))));
+        salida.Registro(std::move(f), [&] { return gereg::NombreDocumento(tipo, serie, numero, texto(campo(lTipoNumero))); });
     }
     const auto r = salida.EntregarRevisado(aResultado);
     return {r.lineas, r.sinEquivalente};

@@ -119,7 +119,7 @@ GenerarRegistros::Resultado GenerarRegistros::ImprimirRegistrodeCompra83(const s
         for (int i = 0; i < 3; ++i) f.emplace_back();
         f.push_back(texto(campo(lSePago)));
         f.push_back(estado);
-        salida.Registro(std::move(f), gereg::NombreDocumento(tipo, serie, numero, txt(lTipoNumero)));
+        salida.Registro(std::move(f), [&] { return gereg::NombreDocumento(tipo, serie, numero, txt(lTipoNumero)); });
     }
     const auto r = salida.EntregarRevisado(aResultado);
     return {r.lineas, r.sinEquivalente};

@@ -2,6 +2,7 @@
 #include "FilasRegistro.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "db/text.h"
 
@@ -84,9 +85,49 @@ bool DeclaradasImporte(const db::Statement& q, std::initializer_list<int> column
                        [&q](int c) { return db::text::upper(q.columnDeclType(c)) == "CURRENCY"; });
 }
 
-void InsertarFila(db::Statement& insercion, const std::vector<db::Value>& v) {
+namespace {
+
+// The parameters one statement may bind wherever the engine runs (its smallest limit).
+constexpr std::size_t kParametrosPorSentencia = 999;
+
+} // namespace
+
+InsercionFilas::InsercionFilas(db::Database& base, std::string tabla, std::vector<const char*> campos)
+    : base_(base), tabla_(std::move(tabla)), campos_(std::move(campos)),
+      porLote_(std::max<std::size_t>(1, kParametrosPorSentencia / std::max<std::size_t>(1, campos_.size()))),
+      lote_(base_, InsercionFila(tabla_, campos_, porLote_)) {
+    pendientes_.reserve(porLote_);
+}
+
+void InsercionFilas::Agregar(std::vector<db::Value> v) {
+    if (v.size() != campos_.size())
+        throw std::invalid_argument("Fila de " + std::to_string(v.size()) + " valores para " +
+                                    std::to_string(campos_.size()) + " campos.");
+    pendientes_.push_back(std::move(v));
+    ++filas_;
+    if (pendientes_.size() == porLote_) {
+        Escribir(lote_);
+        pendientes_.clear();
+    }
+}
+
+void InsercionFilas::Terminar() {
+    if (pendientes_.empty()) return;
+    db::Statement resto(base_, InsercionFila(tabla_, campos_, pendientes_.size()));
+    Escribir(resto);
+    pendientes_.clear();
+}
+
+void InsercionFilas::Escribir(db::Statement& insercion) {
+    // The texts are read where the rows hold them: the rows stay until the statement has run.
     insercion.reset();
-    insercion.bindAllInPlace(v);
+    int i = 1;
+    for (const std::vector<db::Value>& fila : pendientes_)
+        for (const db::Value& v : fila) {
+            if (v.isText()) insercion.bindTextInPlace(i, v.textRef());
+            else insercion.bind(i, v);
+            ++i;
+        }
     insercion.run();
 }
 

@@ -49,7 +49,25 @@ public:
         : archivo_(std::move(archivo)), libro_(libro), campos_(libro), reglas_(std::move(reglas)) {}
     bool AlArchivo() const { return !archivo_.empty(); }
     // One record; `documento` names it in the list of failures.
-    void Registro(std::vector<std::string> fila, const std::string& documento);
+    void Registro(std::vector<std::string> fila, const std::string& documento) {
+        Registro(std::move(fila), [&documento] { return documento; });
+    }
+    // The same, the name made by `documento()` only for a record that fails its check (most
+    // records pass): the callable is called, if at all, before Registro returns.
+    template <class Nombre>
+    void Registro(std::vector<std::string> fila, const Nombre& documento) {
+        Limpiar(fila);
+        if (!AlArchivo()) {
+            filas_.push_back(std::move(fila));
+            return;
+        }
+        std::vector<common::ple::FallaCampo> fallas = common::ple::RevisarRegistro(campos_, reglas_, fila);
+        if (!fallas.empty()) {
+            const std::string nombre = documento();
+            for (auto& f : fallas) fallas_.push_back({nombre, std::move(f)});
+        }
+        libro_.Registro(fila);
+    }
     // The rows kept for the array.
     std::int64_t Filas() const { return static_cast<std::int64_t>(filas_.size()); }
     // The book file written (throws files::ErrorArchivo, or common::ple::LibroNoValido when some
@@ -62,6 +80,9 @@ public:
     common::ple::ResultadoEscritura EntregarRevisado(grid::XArrayDB& a, bool aunSinFilas = false);
 
 private:
+    // The text fields as the book will hold them: separators and control characters as blanks,
+    // then each field's nearest valid value.
+    void Limpiar(std::vector<std::string>& fila) const;
     std::filesystem::path archivo_;
     common::ple::EscritorPLE libro_;
     const common::ple::LibroPLE& campos_;
@@ -121,9 +142,9 @@ std::string TablaDeTrabajo(db::Database& base, const std::string& nombre, std::s
 // same way. Throws db::DbError (TableNotFound).
 std::string TablaDeEmpresa(db::Database& empresa, const std::string& nombre);
 
-// The statement text that adds one row to `tabla` (already checked and quoted): the fields in
-// the order given, bound as ?1 to ?N.
-std::string InsercionFila(const std::string& tabla, std::span<const char* const> campos);
+// The statement text that adds `filas` rows to `tabla` (already checked and quoted): the fields
+// in the order given, the first row's bound as ?1 to ?N, the next row's as ?N+1 to ?2N, and so on.
+std::string InsercionFila(const std::string& tabla, std::span<const char* const> campos, std::size_t filas = 1);
 
 // Numbers the rows of the register table `tabla` (checked and quoted) 1, 2, ... in the order
 // `orden` (which ends with IdReg, so that no two rows tie): the field Base of each row whose Base
@@ -251,8 +272,30 @@ bool EsNota(const std::string& tipo);
 // each as columnCurrency does (NULL as zero), and a walk over many lines reads its amounts with
 // columnCurrency directly, without the typed value.
 bool DeclaradasImporte(const db::Statement& q, std::initializer_list<int> columnas);
-// One row by the prepared insertion `insercion` (InsercionFila), its values bound in order.
-void InsertarFila(db::Statement& insercion, const std::vector<db::Value>& v);
+// Rows added to the register table `tabla` (checked and quoted) with the fields `campos`, their
+// values bound in that order: several rows to a statement, so that a table of many rows takes a
+// fraction of the statement runs. A row is kept until its batch is full; Terminar writes the rows
+// left. The rows go in in the order they were given (their counters follow it), each as one row
+// would; a failure throws db::DbError and leaves to the caller's transaction what was written.
+class InsercionFilas {
+public:
+    InsercionFilas(db::Database& base, std::string tabla, std::vector<const char*> campos);
+    // One row of the fields' values, in their order (std::invalid_argument for another count).
+    void Agregar(std::vector<db::Value> v);
+    void Terminar();
+    // The rows given so far, written or kept.
+    std::int64_t Filas() const { return filas_; }
+
+private:
+    void Escribir(db::Statement& insercion);
+    db::Database& base_;
+    std::string tabla_;
+    std::vector<const char*> campos_;
+    std::size_t porLote_;
+    db::Statement lote_;
+    std::vector<std::vector<db::Value>> pendientes_;
+    std::int64_t filas_ = 0;
+};
 // The party's identity fields of a book record, added to `f`: the type (the last character of the
 // stored one, or the type that the number shows for "0") and the number; on a document whose book
 // type (field 6) is in `sinIdentidad`, a type that stays "0" leaves both empty.

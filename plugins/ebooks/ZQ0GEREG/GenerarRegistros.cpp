@@ -89,7 +89,7 @@ const common::ple::LibroPLE& Libro(const std::string& codigo) {
     return *libro;
 }
 
-void SalidaRegistro::Registro(std::vector<std::string> fila, const std::string& documento) {
+void SalidaRegistro::Limpiar(std::vector<std::string>& fila) const {
     // The text the book will hold: separators and control characters as blanks (as the writer
     // puts them), then the field's nearest valid value; the check sees exactly that.
     // A value with nothing to turn into blanks (nearly every one) is not copied.
@@ -100,14 +100,8 @@ void SalidaRegistro::Registro(std::vector<std::string> fila, const std::string& 
         if (auto n = static_cast<std::size_t>(c.numero); n < fila.size()) {
             std::string& v = fila[n];
             if (!sinLimpiar(v)) v = files::TextoDeCampo(v);
-            v = common::ple::TextoValido(c, std::move(v));
+            common::ple::HacerTextoValido(c, v);
         }
-    if (AlArchivo()) {
-        for (auto& f : common::ple::RevisarRegistro(campos_, reglas_, fila)) fallas_.push_back({documento, std::move(f)});
-        libro_.Registro(fila);
-    } else {
-        filas_.push_back(std::move(fila));
-    }
 }
 
 common::ple::ResultadoEscritura SalidaRegistro::Entregar(grid::XArrayDB& a) {
@@ -227,13 +221,15 @@ std::string TablaDeEmpresa(db::Database& empresa, const std::string& nombre) {
                           "No se encuentra la tabla '" + nombre + "' en la base de datos de la empresa.");
 }
 
-std::string InsercionFila(const std::string& tabla, std::span<const char* const> campos) {
-    std::string nombres, marcas;
-    for (std::size_t i = 0; i < campos.size(); ++i) {
-        nombres += (i ? ", " : "") + std::string(campos[i]);
-        marcas += (i ? ", ?" : "?") + std::to_string(i + 1);
+std::string InsercionFila(const std::string& tabla, std::span<const char* const> campos, std::size_t filas) {
+    std::string nombres, valores;
+    for (std::size_t i = 0; i < campos.size(); ++i) nombres += (i ? ", " : "") + std::string(campos[i]);
+    for (std::size_t f = 0; f < filas; ++f) {
+        valores += f ? ", (" : "(";
+        for (std::size_t i = 0; i < campos.size(); ++i) valores += (i ? ", ?" : "?") + std::to_string(f * campos.size() + i + 1);
+        valores += ")";
     }
-    return "INSERT INTO " + tabla + " (" + nombres + ") VALUES (" + marcas + ")";
+    return "INSERT INTO " + tabla + " (" + nombres + ") VALUES " + valores;
 }
 
 std::int64_t NumerarFilas(db::Database& base, const std::string& tabla, std::string_view orden) {

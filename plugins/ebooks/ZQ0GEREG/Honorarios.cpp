@@ -59,7 +59,7 @@ std::int64_t GenerarRegistros::PreparaRegistrodeHonorarios(const std::string& sC
 
     auto tx = w.transaction();
     w.execute("DELETE FROM " + registro);
-    db::Statement fila(w, gereg::InsercionFila(registro, kCamposFila));
+    gereg::InsercionFilas fila(w, registro, {std::begin(kCamposFila), std::end(kCamposFila)});
     for (const std::string& periodo : periodos) {
         // The companion period of the book (the opening or the closing) may have no table.
         const std::string tr = "Tr" + periodo + tcAnoPro_;
@@ -128,10 +128,11 @@ std::int64_t GenerarRegistros::PreparaRegistrodeHonorarios(const std::string& sC
                 v.emplace_back(lineaAsiento);
                 v.emplace_back(std::string("1"));
                 v.emplace_back(letra);
-                gereg::InsertarFila(fila, v);
+                fila.Agregar(std::move(v));
             }
         }
     }
+    fila.Terminar();
     w.execute("DELETE FROM " + lineasCopia);
     w.execute("UPDATE " + registro + " AS r SET Base = n.fila FROM (SELECT IdReg, ROW_NUMBER() OVER "
               "(ORDER BY Tipo_Documento, Serie, Numero_Documento, IdReg) AS fila FROM " + registro +
@@ -159,8 +160,10 @@ GenerarRegistros::Resultado GenerarRegistros::ImprimirRegistrodeHonorarios(const
         f.push_back(gereg::MontoLibro(campo(lColumna1)));
         f.push_back(gereg::MontoLibro(campo(lColumna2)));
         f.push_back(estado);
-        salida.Registro(std::move(f), gereg::NombreDocumento(texto(campo(lTipoDoc)), texto(campo(lSerie)),
-                                                             texto(campo(lNumeroDoc)), texto(campo(lTipoNumero))));
+        salida.Registro(std::move(f), [&] {
+            return gereg::NombreDocumento(texto(campo(lTipoDoc)), texto(campo(lSerie)), texto(campo(lNumeroDoc)),
+                                          texto(campo(lTipoNumero)));
+        });
     }
     const auto r = salida.EntregarRevisado(aResultado);
     return {r.lineas, r.sinEquivalente};

@@ -100,7 +100,8 @@ void RecorrerCompras(db::Database& empresa, const std::string& tr, const std::ve
                 const std::string_view auxiliar = campo(cAuxiliar);
                 const std::string_view columna = campo(cColumna);
                 const Currency debe = importeDe(cDebe);
-                const Value orden = q.column(cOrden);
+                // The line's Orden, read only for the lines that mark the document.
+                const auto orden = [&q] { return q.column(cOrden).toInt(); };
                 if (!blanco(auxiliar)) d.auxiliar = auxiliar;
                 if (cuenta.size() >= 2 && lineaDeProveedor(opciones.proveedor, cuenta)) {
                     const std::string_view tipoLinea = campo(cTipoDoc);
@@ -108,7 +109,7 @@ void RecorrerCompras(db::Database& empresa, const std::string& tr, const std::ve
                     const bool pagar = opciones.proveedor == LineaProveedor::Pagar;
                     const bool lado = pagar ? haber : debe > Currency();
                     const bool ladoNota = pagar ? debe > Currency() : haber;
-                    if ((lado && tipoLinea != "07") || (tipoLinea == "07" && ladoNota)) d.primerOrden = orden.toInt();
+                    if ((lado && tipoLinea != "07") || (tipoLinea == "07" && ladoNota)) d.primerOrden = orden();
                     const Currency saldo = saldos.Saldo(q.columnView(cMoneda) == "N", d.tipoDocumento, d.serie,
                                                         q.columnView(cNumeroDoc), cuenta, auxiliar);
                     if (pagar ? saldo >= Currency() : saldo <= Currency()) d.pagado = true;
@@ -136,7 +137,7 @@ void RecorrerCompras(db::Database& empresa, const std::string& tr, const std::ve
                 }
                 if (aceptada) {
                     d.conFilas = true;
-                    if (d.primerOrden == 0) d.primerOrden = orden.toInt();
+                    if (d.primerOrden == 0) d.primerOrden = orden();
                 }
                 hay = q.step();
             } while (hay && clave(cTipoNumero) == voucher && sinBlancos(q.columnView(cSerie)) == d.serie &&
@@ -256,8 +257,8 @@ std::int64_t CerrarRegistroCompras(db::Database& empresa, const std::string& reg
 namespace vorlan::plugins::gereg {
 
 void ContextoCompras::Insertar(std::vector<Value> v) {
-    v.emplace_back(++filas);
-    InsertarFila(insertar, v);
+    v.emplace_back(insertar.Filas() + 1);
+    insertar.Agregar(std::move(v));
 }
 
 std::int64_t ConstruirRegistroCompras(db::Database* base, db::Database* trabajo, const std::string& ano,
@@ -293,7 +294,7 @@ std::int64_t ConstruirRegistroCompras(db::Database* base, db::Database* trabajo,
     empresa.execute("DELETE FROM " + registro);
     std::vector<const char*> campos(camposFila.begin(), camposFila.end());
     campos.push_back("Base");
-    auto insertar = empresa.prepare(InsercionFila(registro, campos));
+    InsercionFilas insertar(empresa, registro, campos);
     std::map<std::string, std::vector<std::string>> sinProveedor;
     ContextoCompras c{empresa, t, auxiliares, sinProveedor, insertar, {}, {},
                       common::ple::FechasDelLibro(ano, mes).inicial};
@@ -312,6 +313,7 @@ std::int64_t ConstruirRegistroCompras(db::Database* base, db::Database* trabajo,
                         });
     }
     SinProveedor(sinProveedor);
+    insertar.Terminar();
     const std::int64_t n = CerrarRegistroCompras(empresa, registro, lineas);
     tx.commit();
     return n;

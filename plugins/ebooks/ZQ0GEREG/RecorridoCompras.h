@@ -120,11 +120,10 @@ struct ContextoCompras {
     const TablasPeriodo& tablas;
     const Proveedores& auxiliares;
     std::map<std::string, std::vector<std::string>>& sinProveedor;
-    db::Statement& insertar;   // InsercionFila of the register table with the register's fields, then Base
+    InsercionFilas& insertar;  // into the register table: the register's fields, then Base
     std::string letra;         // the correlative letter of the period being walked
     std::string periodo;       // that period ("01" to "14")
     db::Date inicioMes;        // the first day of the book's month
-    std::int64_t filas = 0;    // the rows added so far
     // Adds a row of the register's fields (`v`, in their order) with its place in the walk as its
     // number (Base), which the final numbering keeps where the walk's order is the book's.
     void Insertar(std::vector<db::Value> v);

@@ -176,7 +176,6 @@ std::int64_t GenerarRegistros::PreparaVentas(const std::string& sCodigo, const s
     auto tx = w.transaction();
     w.execute("DELETE FROM " + ventas);
     w.execute("DELETE FROM " + lineasCopia);
-    db::Statement fila(w, gereg::InsercionFila(ventas, campos));
 
     std::vector<std::string> sinAuxiliar;
     std::map<std::string, std::optional<gereg::Proveedor>> clientes;   // each customer sought once
@@ -219,11 +218,14 @@ std::int64_t GenerarRegistros::PreparaVentas(const std::string& sCodigo, const s
                 if (const std::string_view a = db::text::trimmed(auxiliar); !a.empty()) d.auxiliar = a;
                 const std::string cuenta(lineas.columnView(cCuenta));
                 const Currency debe = importeDe(cDebe), haber = importeDe(cHaber);
-                const Value ordenLinea = lineas.column(cOrden);
-                const std::int64_t orden = ordenLinea.isNull() ? 0 : ordenLinea.toInt();
+                // The line's Orden, read only for the lines that mark the document.
+                const auto orden = [&lineas]() -> std::int64_t {
+                    const Value v = lineas.column(cOrden);
+                    return v.isNull() ? 0 : v.toInt();
+                };
                 if (EsCuentaPorCobrar(cuenta)) {
                     const bool nota = lineas.columnView(cTipoDoc) == "07";
-                    if ((debe > Currency() && !nota) || (haber > Currency() && nota)) d.lineaAsiento = orden;
+                    if ((debe > Currency() && !nota) || (haber > Currency() && nota)) d.lineaAsiento = orden();
                     const Currency saldo = saldosDocumentos.Saldo(lineas.columnView(cMoneda) == "N", d.tipoDocumento,
                                                                   d.serie, lineas.columnView(cNumDoc), cuenta, auxiliar);
                     if (saldo <= Currency()) d.pagado = true;
@@ -265,7 +267,7 @@ std::int64_t GenerarRegistros::PreparaVentas(const std::string& sCodigo, const s
                     throw std::runtime_error(reg::MensajeLetraFueraDeTabla(err.letra(), d.tipoNumero));
                 }
                 if (coincide) d.clasificado = true;
-                else if (d.lineaAsiento == 0) d.lineaAsiento = orden;
+                else if (d.lineaAsiento == 0) d.lineaAsiento = orden();
                 hay = lineas.step();
             } while (hay && db::text::trimmed(lineas.columnView(cTipoNumero)) == d.tipoNumero &&
                      lineas.columnView(cTipoDoc) == d.tipoDocumento &&
@@ -421,7 +423,9 @@ std::int64_t GenerarRegistros::PreparaVentas(const std::string& sCodigo, const s
         return false;
     });
     for (std::size_t i = 0; i < orden.size(); ++i) filas[orden[i]].emplace_back(static_cast<std::int64_t>(i) + 1);
-    for (const std::vector<Value>& v : filas) gereg::InsertarFila(fila, v);
+    gereg::InsercionFilas insercion(w, ventas, campos);
+    for (std::vector<Value>& v : filas) insercion.Agregar(std::move(v));
+    insercion.Terminar();
     tx.commit();
     return static_cast<std::int64_t>(filas.size());
 }
@@ -498,7 +502,7 @@ GenerarRegistros::Resultado GenerarRegistros::ImprimirRegistrodeVentas141(const 
         c[33] = std::string();
         c[34] = texto(col(rSePago));
         c[35] = estado;
-        salida.Registro(std::move(c), gereg::NombreDocumento(tipo, serie, numero, txt(rTipoNumero)));
+        salida.Registro(std::move(c), [&] { return gereg::NombreDocumento(tipo, serie, numero, txt(rTipoNumero)); });
     }
 
     const std::int64_t n = salida.Filas();
@@ -549,8 +553,9 @@ GenerarRegistros::Resultado GenerarRegistros::ImprimirRegistrodeVentas142(const 
         c.emplace_back();
         c.push_back(texto(col(rSePago)));
         c.push_back(estado);
-        salida.Registro(std::move(c), gereg::NombreDocumento(tipo, recorte(rSerie), recorte(rNumeroDoc),
-                                                             txt(rTipoNumero)));
+        salida.Registro(std::move(c), [&] {
+            return gereg::NombreDocumento(tipo, recorte(rSerie), recorte(rNumeroDoc), txt(rTipoNumero));
+        });
     }
     const auto r = salida.EntregarRevisado(aResultado);
     return {r.lineas, r.sinEquivalente};

@@ -14,6 +14,7 @@
 #include "ple/RevisionPLE.h"
 #include "files/windows1252.h"
 #include "ple_reglas.h"
+#include "testutil.h"
 
 using namespace vorlan;
 using db::Currency;
@@ -677,4 +678,90 @@ TEST(ImportesDeLinea, OnlyColumnsDeclaredAsAmountsAreReadAsTenThousandths) {
     for (const int c : {0, 1}) EXPECT_EQ(q.columnCurrency(c), common::registros::importe(q.column(c))) << c;
     EXPECT_EQ(q.columnCurrency(0), Currency::fromRaw(1234567));
     EXPECT_EQ(common::registros::importe(q.column(3)), Currency::fromUnits(7));
+}
+
+// Rows written several to a statement: any count (none, fewer than a statement takes, one
+// statement full, several and a remainder) goes in whole, in the order given, every value as it
+// was bound (a text, an empty text, NULL, an amount, a date); a row of another width is refused.
+TEST(InsercionFilas, EveryRowGoesInWholeAndInOrder) {
+    constexpr int kCampos = 40;   // as wide as a register's row
+    std::vector<std::string> nombres;
+    std::string columnas;
+    for (int i = 0; i < kCampos; ++i) {
+        nombres.push_back("F" + std::to_string(i));
+        columnas += ", " + nombres.back() + (i == 2 ? " CURRENCY" : i == 3 ? " DATETIME" : " TEXT COLLATE JET");
+    }
+    std::vector<const char*> campos;
+    for (const auto& n : nombres) campos.push_back(n.c_str());
+    const auto fila = [](int n) {
+        std::vector<Value> v{Value("fila " + std::to_string(n)), Value(std::string()),
+                             Value(Currency::fromRaw(10000LL * n + 5)), Value(*db::Date::make(2024, 1 + n % 12, 1 + n % 28)),
+                             Value::null()};
+        for (int i = static_cast<int>(v.size()); i < kCampos; ++i) v.emplace_back(std::to_string(n) + "." + std::to_string(i));
+        return v;
+    };
+    for (const int cuantas : {0, 1, 23, 24, 25, 73, 200}) {
+        db::Database base = db::Database::memory();
+        base.execute("CREATE TABLE R (IdReg INTEGER PRIMARY KEY AUTOINCREMENT" + columnas + ")");
+        plugins::gereg::InsercionFilas insercion(base, "R", campos);
+        for (int n = 0; n < cuantas; ++n) insercion.Agregar(fila(n));
+        EXPECT_EQ(insercion.Filas(), cuantas);
+        insercion.Terminar();
+        auto q = base.prepare("SELECT * FROM R ORDER BY IdReg");
+        int n = 0;
+        for (; q.step(); ++n) {
+            ASSERT_EQ(q.columnInt(0), n + 1) << cuantas;
+            const std::vector<Value> esperada = fila(n);
+            for (int i = 0; i < kCampos; ++i) {
+                const Value v = q.column(i + 1);
+                EXPECT_EQ(v.kind(), esperada[static_cast<std::size_t>(i)].kind()) << cuantas << " fila " << n << " campo " << i;
+                EXPECT_EQ(v.toText(), esperada[static_cast<std::size_t>(i)].toText()) << cuantas << " fila " << n << " campo " << i;
+            }
+        }
+        EXPECT_EQ(n, cuantas);
+        std::vector<Value> corta = fila(0);
+        corta.pop_back();
+        EXPECT_THROW(insercion.Agregar(std::move(corta)), std::invalid_argument);
+    }
+}
+
+// A record that fails its check is listed under its own document, the name asked for once a
+// failing record (not once a failure) and only for the book file; the records keep their order.
+TEST(SalidaRegistro, EachFailingRecordIsListedUnderItsOwnDocument) {
+    const common::ple::LibroPLE& libro = plugins::gereg::Libro(GenerarRegistros::kLibroVentas141);
+    const auto reglas = plugins::gereg::ReglasVentas141("2024", "02");
+    const std::vector<std::string> vacio(static_cast<std::size_t>(libro.CantidadCampos()) + 1);
+    test::TempDir tmp;
+    int llamadas = 0;
+    {
+        plugins::gereg::SalidaRegistro salida(tmp.path() / "ventas.txt", libro, reglas);
+        for (const char* documento : {"Documento A", "Documento B"})
+            salida.Registro(vacio, [&llamadas, documento] {
+                ++llamadas;
+                return std::string(documento);
+            });
+        salida.Registro(vacio, std::string("Documento C"));
+        grid::XArrayDB nada;
+        try {
+            salida.Entregar(nada);
+            ADD_FAILURE() << "the book was written";
+        } catch (const common::ple::LibroNoValido& e) {
+            ASSERT_FALSE(e.Fallas().empty());
+            std::vector<std::string> nombres;   // each document once, in the order listed
+            for (const auto& f : e.Fallas())
+                if (nombres.empty() || nombres.back() != f.documento) nombres.push_back(f.documento);
+            EXPECT_EQ(nombres, (std::vector<std::string>{"Documento A", "Documento B", "Documento C"}));
+            EXPECT_EQ(e.Fallas().size() % 3, 0u);   // the same failures for each
+        }
+        EXPECT_FALSE(std::filesystem::exists(tmp.path() / "ventas.txt"));
+    }
+    EXPECT_EQ(llamadas, 2);
+    // Rows kept for an array are not checked: no name is asked for.
+    plugins::gereg::SalidaRegistro arreglo({}, libro, reglas);
+    arreglo.Registro(vacio, [&llamadas] {
+        ++llamadas;
+        return std::string("Documento D");
+    });
+    EXPECT_EQ(arreglo.Filas(), 1);
+    EXPECT_EQ(llamadas, 2);
 }
