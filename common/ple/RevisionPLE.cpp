@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "Identidad.h"
+#include "files/windows1252.h"
 
 namespace vorlan::common::ple {
 
@@ -406,17 +407,26 @@ std::string TipoIdentidadPLE(std::string_view almacenado, std::string_view numer
     return n.empty() ? std::string() : std::string("0");
 }
 
-std::string TextoValido(const CampoPLE& campo, std::string valor) {
-    HacerTextoValido(campo, valor);
-    return valor;
-}
+namespace {
 
-void HacerTextoValido(const CampoPLE& campo, std::string& valor) {
+void hacerTextoValido(const CampoPLE& campo, std::string& valor) {
     if (campo.formato != FormatoPLE::Texto) return;
     for (char& c : valor)
         if (c == '/' || c == '\\') c = ' ';
     if (campo.fijo > 0 && !valor.empty() && caracteres(valor) < static_cast<std::size_t>(campo.fijo))
         valor.append(static_cast<std::size_t>(campo.fijo) - caracteres(valor), ' ');
+}
+
+} // namespace
+
+std::string TextoValido(const CampoPLE& campo, std::string valor) {
+    hacerTextoValido(campo, valor);
+    return valor;
+}
+
+void TextoDelCampo(const CampoPLE& campo, std::string& valor) {
+    files::LimpiarTextoDeCampo(valor);
+    hacerTextoValido(campo, valor);
 }
 
 std::vector<FallaCampo> RevisarRegistro(const LibroPLE& libro, const ReglasLibro& reglas,

@@ -55,8 +55,10 @@ std::string TipoIdentidadPLE(std::string_view almacenado, std::string_view numer
 // The nearest valid value of a text field: "/" and "\" (not allowed) become blanks, and a text of
 // fixed length shorter than its length is filled with blanks.
 std::string TextoValido(const CampoPLE& campo, std::string valor);
-// The same, in place.
-void HacerTextoValido(const CampoPLE& campo, std::string& valor);
+// The text a record holds in the field, in place: separators and control characters as blanks
+// (files::TextoDeCampo, as the writer puts them), then the field's nearest valid value. The
+// record check sees exactly what the book holds.
+void TextoDelCampo(const CampoPLE& campo, std::string& valor);
 
 // A failure of a book's record: the document that the user finds it by, and the field's.
 struct FallaRegistro {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -176,18 +177,29 @@ std::string Date::iso() const {
 std::string Date::display() const { return format("dd/mm/yyyy"); }
 
 std::string Date::format(std::string_view p) const {
+    // The digits go straight into the text: a book or a grid formats a date for every row.
     std::string out;
-    auto two = [](int v) { char b[8]; std::snprintf(b, sizeof b, "%02d", v); return std::string(b); };
+    out.reserve(p.size() + 2);
+    auto number = [&out](int v) {
+        char b[12];
+        const auto r = std::to_chars(b, b + sizeof b, v);
+        out.append(b, r.ptr);
+    };
+    auto two = [&out, &number](int v) {
+        if (v < 0 || v > 99) return number(v);
+        out += static_cast<char>('0' + v / 10);
+        out += static_cast<char>('0' + v % 10);
+    };
     for (std::size_t i = 0; i < p.size();) {
         auto run = [&](char c) { std::size_t n = 0; while (i + n < p.size() && std::tolower(static_cast<unsigned char>(p[i + n])) == c) ++n; return n; };
         char c = static_cast<char>(std::tolower(static_cast<unsigned char>(p[i])));
         std::size_t n = (c == 'd' || c == 'm' || c == 'y' || c == 'h' || c == 'n' || c == 's') ? run(c) : 0;
-        if (c == 'd' && n) out += n == 1 ? std::to_string(d_) : two(d_);
-        else if (c == 'm' && n) out += n == 1 ? std::to_string(m_) : two(m_);
-        else if (c == 'y' && n) out += n <= 2 ? two(y_ % 100) : std::to_string(y_);
-        else if (c == 'h' && n) out += two(s_ / 3600);
-        else if (c == 'n' && n) out += two(s_ / 60 % 60);
-        else if (c == 's' && n) out += two(s_ % 60);
+        if (c == 'd' && n) n == 1 ? number(d_) : two(d_);
+        else if (c == 'm' && n) n == 1 ? number(m_) : two(m_);
+        else if (c == 'y' && n) n <= 2 ? two(y_ % 100) : number(y_);
+        else if (c == 'h' && n) two(s_ / 3600);
+        else if (c == 'n' && n) two(s_ / 60 % 60);
+        else if (c == 's' && n) two(s_ % 60);
         else { out += p[i]; n = 1; }
         i += n;
     }

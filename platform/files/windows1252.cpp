@@ -159,9 +159,13 @@ Codificado CodificarWindows1252(std::string_view utf8) {
 
 std::string TextoDeCampo(std::string_view utf8) {
     std::string r(utf8);
-    for (char& ch : r)
-        if (ch == '|' || static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F) ch = ' ';
+    LimpiarTextoDeCampo(r);
     return r;
+}
+
+void LimpiarTextoDeCampo(std::string& utf8) {
+    for (char& ch : utf8)
+        if (ch == '|' || static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F) ch = ' ';
 }
 
 std::string DecodificarWindows1252(std::string_view bytes) {

@@ -29,6 +29,8 @@ std::int64_t AgregarWindows1252(std::string& destino, std::string_view utf8);
 // return, line feed, tab, NUL and the rest of 0x00 to 0x1F, DEL) inside it becomes a blank, so a
 // value never splits or garbles its record. UTF-8 in, UTF-8 out.
 std::string TextoDeCampo(std::string_view utf8);
+// The same, in place.
+void LimpiarTextoDeCampo(std::string& utf8);
 
 // Windows-1252 -> UTF-8. The five positions the code page leaves undefined (0x81, 0x8D, 0x8F,
 // 0x90, 0x9D) read as U+FFFD.

@@ -337,6 +337,18 @@ TEST(RevisionPLE, EachFieldAgainstItsRule) {
     EXPECT_EQ(TextoValido(libro("080100").campos[12], "A/B\\C"), "A B C");
     EXPECT_EQ(TextoValido(libro("080100").campos[35], "C-1"), "C-1         ");
     EXPECT_EQ(TextoValido(libro("080100").campos[8], "A/B"), "A/B");   // not a text field
+    // The text a record holds: separators and control characters as blanks in every field, then
+    // the same nearest valid text.
+    const struct {
+        int campo;
+        const char* valor;
+        const char* guardado;
+    } limpios[] = {{12, "A|B\tC/D", "A B C D"}, {35, "C\n1", "C 1         "}, {8, "A/B|\x7F", "A/B  "}, {12, "", ""}};
+    for (const auto& c : limpios) {
+        std::string v = c.valor;
+        TextoDelCampo(libro("080100").campos[static_cast<std::size_t>(c.campo)], v);
+        EXPECT_EQ(v, c.guardado) << c.campo << " " << c.valor;
+    }
 }
 
 // A yearly book (7.4, period "AAAA0000") is of its year whatever the month it is made in: its own

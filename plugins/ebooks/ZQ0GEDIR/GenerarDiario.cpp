@@ -23,7 +23,6 @@
 #include "db/database.h"
 #include "db/text.h"
 #include "files/escritura.h"
-#include "files/windows1252.h"
 #include "ple/ArchivoPLE.h"
 #include "ple/RevisionPLE.h"
 #include "ple/TextoPLE.h"
@@ -70,14 +69,6 @@ const LibroPLE& LibroDiario(const std::string& codigo) {
     return *libro;
 }
 
-// A field's text as the book holds it: separators and control characters as blanks, then the
-// field's nearest valid value (a text field without "/" or "\\" of free length is as it is).
-void Limpiar(const CampoPLE& campo, std::string& v) {
-    const bool simple = std::all_of(v.begin(), v.end(), [](char ch) { return ch >= 0x20 && ch < 0x7F && ch != '|'; });
-    if (!simple) v = files::TextoDeCampo(v);
-    if (campo.formato == FormatoPLE::Texto && (campo.fijo > 0 || v.find_first_of("/\\") != std::string::npos))
-        v = common::ple::TextoValido(campo, std::move(v));
-}
 
 void Exigir(const db::Database* base, std::string_view cual) {
     if (!base || !base->isOpen()) throw std::logic_error("Base de datos de " + std::string(cual) + " no asignada.");
@@ -787,8 +778,8 @@ GenerarDiario::Resultado GenerarDiario::ImprimirDiario51(const std::filesystem::
         // The text the book holds: separators and control characters as blanks, then each field's
         // nearest valid value; the check sees exactly that, and so does the array.
         for (std::size_t i = 0; i < otrosCampos.size(); ++i) crudos[i] = fila[static_cast<std::size_t>(otrosCampos[i])];
-        for (const CampoPLE& c : libro.campos) Limpiar(c, fila[static_cast<std::size_t>(c.numero)]);
-        for (int k = 0; k < libres; ++k) Limpiar(kCamposLibres[k], fila[static_cast<std::size_t>(kCamposLibres[k].numero)]);
+        for (const CampoPLE& c : libro.campos) common::ple::TextoDelCampo(c, fila[static_cast<std::size_t>(c.numero)]);
+        for (int k = 0; k < libres; ++k) common::ple::TextoDelCampo(kCamposLibres[k], fila[static_cast<std::size_t>(kCamposLibres[k].numero)]);
         if (alArchivo) {
             const std::size_t registro = static_cast<std::size_t>(r);
             const std::uint64_t huella = HuellaRegistro(fila, campos);
@@ -818,7 +809,7 @@ GenerarDiario::Resultado GenerarDiario::ImprimirDiario51(const std::filesystem::
                         const auto i = static_cast<std::size_t>(
                             std::lower_bound(otrosCampos.begin(), otrosCampos.end(), c.numero) - otrosCampos.begin());
                         std::string v = crudos[i];
-                        Limpiar(c, v);
+                        common::ple::TextoDelCampo(c, v);
                         if (v != fila[static_cast<std::size_t>(c.numero)]) otro.igual = false;
                     }
                 if (!otro.igual) continue;

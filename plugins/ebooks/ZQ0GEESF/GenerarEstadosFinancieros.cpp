@@ -17,7 +17,6 @@
 #include "db/database.h"
 #include "db/text.h"
 #include "expr/vsAwk.h"
-#include "files/windows1252.h"
 #include "flujo/FlujoDatos.h"
 #include "ple/ArchivoPLE.h"
 #include "ple/RevisionPLE.h"
@@ -160,7 +159,7 @@ public:
     void Registro(std::vector<std::string> fila, const std::string& documento) {
         for (const common::ple::CampoPLE& c : libro_.campos)
             if (auto n = static_cast<std::size_t>(c.numero); n < fila.size())
-                fila[n] = common::ple::TextoValido(c, files::TextoDeCampo(fila[n]));
+                common::ple::TextoDelCampo(c, fila[n]);
         if (AlArchivo()) {
             for (auto& f : common::ple::RevisarRegistro(libro_, reglas_, fila)) fallas_.push_back({documento, std::move(f)});
             escritor_.Registro(fila);

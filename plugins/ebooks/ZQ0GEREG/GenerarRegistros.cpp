@@ -9,7 +9,6 @@
 #include "common/clsCadenas.h"
 #include "db/currency.h"
 #include "db/text.h"
-#include "files/windows1252.h"
 #include "ple/ArchivoPLE.h"
 #include "ple/TextoPLE.h"
 #include "registers/ValoresLinea.h"
@@ -90,18 +89,9 @@ const common::ple::LibroPLE& Libro(const std::string& codigo) {
 }
 
 void SalidaRegistro::Limpiar(std::vector<std::string>& fila) const {
-    // The text the book will hold: separators and control characters as blanks (as the writer
-    // puts them), then the field's nearest valid value; the check sees exactly that.
-    // A value with nothing to turn into blanks (nearly every one) is not copied.
-    const auto sinLimpiar = [](const std::string& v) {
-        return std::none_of(v.begin(), v.end(), [](char ch) { return ch == '|' || static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F; });
-    };
+    // The text the book will hold; the check sees exactly that.
     for (const common::ple::CampoPLE& c : campos_.campos)
-        if (auto n = static_cast<std::size_t>(c.numero); n < fila.size()) {
-            std::string& v = fila[n];
-            if (!sinLimpiar(v)) v = files::TextoDeCampo(v);
-            common::ple::HacerTextoValido(c, v);
-        }
+        if (auto n = static_cast<std::size_t>(c.numero); n < fila.size()) common::ple::TextoDelCampo(c, fila[n]);
 }
 
 common::ple::ResultadoEscritura SalidaRegistro::Entregar(grid::XArrayDB& a) {
@@ -328,18 +318,7 @@ db::Value FechaONulo(const std::optional<db::Date>& f) { return f ? db::Value(*f
 
 std::string FechaLibro(const db::Value& v) {
     const auto f = common::registros::fecha(v);
-    if (!f) return "01/01/0001";
-    // A record carries several dates: one of four-digit year is written digit by digit, without
-    // the pattern's formatter.
-    if (f->year() < 1000 || f->year() > 9999) return f->format("dd/mm/yyyy");
-    std::string t = "00/00/0000";
-    const auto poner = [&t](std::size_t desde, int valor, std::size_t cifras) {
-        for (std::size_t k = cifras; k-- > 0; valor /= 10) t[desde + k] = static_cast<char>('0' + valor % 10);
-    };
-    poner(0, f->day(), 2);
-    poner(3, f->month(), 2);
-    poner(6, f->year(), 4);
-    return t;
+    return f ? f->format("dd/mm/yyyy") : std::string("01/01/0001");
 }
 
 std::string VencimientoLibro(const db::Value& emision, const db::Value& vencimiento) {

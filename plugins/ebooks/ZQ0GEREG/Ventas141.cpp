@@ -415,11 +415,8 @@ std::int64_t GenerarRegistros::PreparaVentas(const std::string& sCodigo, const s
     std::vector<std::size_t> orden(filas.size());
     for (std::size_t i = 0; i < orden.size(); ++i) orden[i] = i;
     std::stable_sort(orden.begin(), orden.end(), [&](std::size_t a, std::size_t b) {
-        for (const std::size_t p : {pTipo, pSerie, pNumero}) {
-            const std::string &x = filas[a][p].textRef(), &y = filas[b][p].textRef();
-            if (x == y) continue;   // the same text is the same key
-            if (const int c = db::text::compareJet(x, y); c != 0) return c < 0;
-        }
+        for (const std::size_t p : {pTipo, pSerie, pNumero})
+            if (const int c = db::text::compareJet(filas[a][p].textRef(), filas[b][p].textRef()); c != 0) return c < 0;
         return false;
     });
     for (std::size_t i = 0; i < orden.size(); ++i) filas[orden[i]].emplace_back(static_cast<std::int64_t>(i) + 1);

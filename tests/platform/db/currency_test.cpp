@@ -336,6 +336,24 @@ TEST(Date, SerialParseAndFormat) {
     EXPECT_EQ(Date::parse("2024-03-05")->format("yyyymmdd"), "20240305");
 }
 
+// Every element of a date pattern in either case, one letter without the zero in front, the rest
+// as they stand; years of fewer digits are written as they are.
+TEST(Date, FormatsEveryElementOfAPattern) {
+    const auto d = Date::parse("2024-03-05 07:08:09");
+    const auto temprano = Date::make(987, 1, 2);
+    ASSERT_TRUE(d && temprano);
+    const struct {
+        Date fecha;
+        const char* patron;
+        const char* texto;
+    } casos[] = {
+        {*d, "dd/mm/yyyy", "05/03/2024"},  {*d, "d/m/yy", "5/3/24"},      {*d, "DD-MM-YYYY hh:nn:ss", "05-03-2024 07:08:09"},
+        {*d, "yyyymm", "202403"},          {*d, "[mm] ", "[03] "}, {*temprano, "dd/mm/yyyy", "02/01/987"},
+        {*temprano, "yy", "87"},           {Date::empty(), "dd/mm/yyyy", "01/01/1980"},                {*d, "", ""},
+    };
+    for (const auto& c : casos) EXPECT_EQ(c.fecha.format(c.patron), c.texto) << c.patron;
+}
+
 // A typed date carries a whole year of the program's range; the stored (ISO) form is read as is.
 TEST(Date, TypedYearsHaveFourDigitsWithinTheProgramsRange) {
     const std::pair<const char*, const char*> casos[] = {
