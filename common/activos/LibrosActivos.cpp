@@ -2,6 +2,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 #include <stdexcept>
 
 #include <QString>
@@ -115,7 +116,7 @@ public:
                 if (a) return a;
             }
         }
-        LeerLineas();
+        LeerLineas(cuenta);
         if (const auto i = lineas_.find(Clave(codigo, tipo, numero, cuenta)); i != lineas_.end()) return i->second;
         if (guardado) return Asiento{ple::CodigoOperacion(periodo, tv, nv), ple::CorrelativoLinea(periodo, 1)};
         return std::nullopt;
@@ -128,20 +129,26 @@ private:
                db::text::trim(cuenta);
     }
 
-    // Each asset's first line on each account, read once over the year's journal.
-    void LeerLineas() {
-        if (leidas_) return;
-        leidas_ = true;
+    // Each asset's first line on the account, the account's lines read once over the year's
+    // journal through its account index.
+    void LeerLineas(const std::string& cuenta) {
+        if (!cuentasLeidas_.insert(cuenta).second) return;
         for (const auto& [p, tabla] : tablas_) {
-            auto q = empresa_.prepare("SELECT Activo, Tipo_Activo, Numero_Activo, Cuenta, Tipo, Numero, ORDEN FROM " +
-                                      db::quoteName(tabla) + " WHERE trim(Activo) <> '' ORDER BY Fecha, Registro");
+            auto& q = empresa_.cached("SELECT Activo, Tipo_Activo, Numero_Activo, Cuenta, Tipo, Numero, ORDEN FROM " +
+                                      db::quoteName(tabla) +
+                                      " WHERE Cuenta = ?1 AND trim(Activo) <> '' ORDER BY Fecha, Registro");
+            q.reset();
+            q.bind(1, Value(cuenta));
             while (q.step()) {
-                const std::string k = Clave(q.columnText(0), q.columnText(1), q.columnText(2), q.columnText(3));
+                // The index matches the account without its letter case; the key is the account as written.
+                if (db::text::trim(q.columnText(3)) != cuenta) continue;
+                const std::string k = Clave(q.columnText(0), q.columnText(1), q.columnText(2), cuenta);
                 if (lineas_.contains(k)) continue;
                 lineas_.emplace(k, Asiento{ple::CodigoOperacion(p, db::text::trim(q.columnText(4)),
                                                                 db::text::trim(q.columnText(5))),
                                            ple::CorrelativoLinea(p, q.columnInt(6))});
             }
+            q.reset();
         }
     }
 
@@ -149,7 +156,7 @@ private:
     std::string ano_;
     std::vector<std::pair<std::string, std::string>> tablas_;
     std::map<std::string, Asiento> lineas_;
-    bool leidas_ = false;
+    std::set<std::string> cuentasLeidas_;
 };
 
 } // namespace

@@ -187,6 +187,56 @@ TEST_F(LibrosActivosTest, DosMaestrosDeUnCodigoCadaFilaSusFechas) {
               (std::vector<std::string>{"02600000004", "Prensa nueva", "05/03/2024", "01/04/2024", "20.00"}));
 }
 
+// Fields 2 and 3 name the journal line that records each asset: the line of the asset on its
+// account in the voucher its master keeps, when that voucher is of this year; else the asset's
+// first line on its account by period, date and posting (a line on another account, or of
+// another asset, does not count; the account stored with trailing blanks does); else the
+// master's voucher with its first line.
+TEST_F(LibrosActivosTest, CadaActivoNombraSuLineaDelDiario) {
+    const std::string dir = std::string(VORLAN_SOURCE_DIR) + "/resources/schema/";
+    const auto diario = vorlan::db::readSchemaFile(dir + "journal.schema");
+    for (const char* tabla : {"Tr022024", "Tr032024"}) {
+        auto def = vorlan::test::sactb::modelo(diario, "xCtbTra");
+        def.name = tabla;
+        w.createTable(def);
+    }
+    const auto linea = [&](const char* tabla, const char* tipo, const char* numero, int orden, const char* fecha,
+                           int registro, const char* cuenta, const char* activo) {
+        w.execute(std::string("INSERT INTO ") + tabla +
+                      " (Tipo, Numero, TipoNumero, ORDEN, Fecha, Registro, Cuenta, Activo, Tipo_Activo, Numero_Activo) "
+                      "VALUES (?1, ?2, ?1 || ?2, ?3, ?4, ?5, ?6, ?7, '000000', '001')",
+                  {Value(tipo), Value(numero), Value(orden), Value(fecha), Value(registro), Value(cuenta), Value(activo)});
+    };
+    // 00001: two lines on its account in February, the earlier date first though posted later;
+    // a line of it on its depreciation account earlier still.
+    linea("Tr032024", "600", "000007", 3, "2024-02-20", 5, "3351101", "00001");
+    linea("Tr032024", "600", "000004", 2, "2024-02-10", 9, "3351101", "00001");
+    linea("Tr022024", "600", "000001", 6, "2024-01-05", 1, "3391101", "00001");
+    // 00002: its master's voucher of this year, read from the voucher's own lines.
+    w.execute("UPDATE W12 SET Ano_Voucher = '2024', Mes_Voucher = 3, Tipo_de_Voucher = '600', Nro_Voucher = '8' "
+              "WHERE Codigo = '00002'");
+    linea("Tr032024", "600", "000008", 1, "2024-02-12", 10, "6011101", "");
+    linea("Tr032024", "600", "000008", 2, "2024-02-12", 11, "3351101", "");
+    linea("Tr032024", "600", "000008", 3, "2024-02-12", 12, "3351101", "00002");
+    linea("Tr022024", "600", "000002", 4, "2024-01-02", 2, "3351101", "00002");
+    // 00003: January's line on its account stored with trailing blanks, before February's; a
+    // line of another asset on the account earlier.
+    linea("Tr032024", "700", "000001", 7, "2024-02-01", 3, "3361101", "00003");
+    linea("Tr022024", "700", "000002", 4, "2024-01-31", 4, "3361101  ", "00003");
+    linea("Tr022024", "700", "000003", 1, "2024-01-01", 5, "3361101", "00005");
+
+    const auto registros = RegistrosLibroActivos(w, w, t, "2024", "03", LibroActivos::Registro71);
+    ASSERT_EQ(registros.size(), 3u);
+    const auto asiento = [](const std::vector<std::string>& fila) { return fila[2] + " " + fila[3]; };
+    EXPECT_EQ(asiento(registros[0]), "02600000004 M00002");
+    EXPECT_EQ(asiento(registros[1]), "02600000008 M00003");
+    EXPECT_EQ(asiento(registros[2]), "01700000002 M00004");
+    // Without any line of it, an asset keeps its master's voucher (of another year here) and its first line.
+    w.execute("DELETE FROM Tr032024 WHERE Activo = '00001'");
+    w.execute("DELETE FROM Tr022024 WHERE Activo = '00001'");
+    EXPECT_EQ(asiento(RegistrosLibroActivos(w, w, t, "2024", "03", LibroActivos::Registro71)[0]), "02900000001 M00001");
+}
+
 TEST_F(LibrosActivosTest, UnaTablaQueFaltaNoDejaArchivo) {
     const auto archivo = tmp.path() / "71.txt";
     w.dropTable("W4");
