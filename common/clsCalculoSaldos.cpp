@@ -80,12 +80,20 @@ Currency SumaPeriodos(const db::Statement& q, int primera, int d, int h, std::op
 
 } // namespace
 
+namespace {
+
+void RevisarRango(int d, int h, std::optional<int> lado) {
+    if (d < 1 || d > 14 || h < 1 || h > 14) throw std::invalid_argument("Rango de periodos no válido.");
+    if (lado && *lado != 0 && *lado != 1) throw std::invalid_argument("Lado no válido.");
+}
+
+} // namespace
+
 Currency clsCalculoSaldos::saldo(const std::string& tabla, const char* campoClave, const std::string& clave,
                                  std::optional<int> desde, std::optional<int> hasta, std::optional<int> lado) const {
     const int d = desde.value_or(1);
     const int h = hasta.value_or(periodo_);
-    if (d < 1 || d > 14 || h < 1 || h > 14) throw std::invalid_argument("Rango de periodos no válido.");
-    if (lado && *lado != 0 && *lado != 1) throw std::invalid_argument("Lado no válido.");
+    RevisarRango(d, h, lado);
     if (!db::isValidName(tabla)) throw db::DbError(db::jet::General, "Nombre de tabla no válido: " + tabla);
     const std::string sql =
         "SELECT " + ColumnasPeriodos(d, h) + " FROM " + db::quoteName(tabla) + " WHERE " + campoClave + " = ?1";
@@ -97,6 +105,40 @@ Currency clsCalculoSaldos::saldo(const std::string& tabla, const char* campoClav
     q.bind(1, db::Value(clave));
     if (!q.step()) return Currency();   // no row: nothing was posted in that table
     return SumaPeriodos(q, 0, d, h, lado);
+}
+
+MovimientosDeActivos::MovimientosDeActivos(const clsCalculoSaldos& saldos, db::Database& db, const std::string& tabla)
+    : saldos_(saldos), tabla_(tabla) {
+    if (!db::isValidName(tabla)) throw db::DbError(db::jet::General, "Nombre de tabla no válido: " + tabla);
+    // In the table's order: of two rows with one key the first is the one a single-row read finds.
+    auto q = db.prepare("SELECT Busqueda, " + ColumnasPeriodos(1, 14) + " FROM " + db::quoteName(tabla) +
+                        " ORDER BY rowid");
+    while (q.step()) {
+        const auto [it, nueva] = filas_.try_emplace(db::text::claveJet(q.columnView(0)));
+        if (!nueva) continue;
+        try {
+            for (std::size_t i = 0; i < it->second.columnas.size(); ++i)
+                it->second.columnas[i] = q.columnCurrency(static_cast<int>(i) + 1);
+        } catch (const std::exception&) {
+            it->second.aparte = true;
+        }
+    }
+}
+
+Currency MovimientosDeActivos::Saldo(std::string_view cuenta, std::string_view activo, std::string_view tipo,
+                                     std::string_view numero, int desde, int hasta, std::optional<int> lado) const {
+    RevisarRango(desde, hasta, lado);
+    const plugins::ClaveSaldos clave(saldos_.LongitudCuenta());
+    const auto it = filas_.find(db::text::claveJet(clave.busquedaActivo(cuenta, activo, tipo, numero)));
+    if (it == filas_.end()) return Currency();   // no row: nothing was posted in that table
+    if (it->second.aparte) return saldos_.SaldoActivo(cuenta, activo, tipo, numero, tabla_, desde, hasta, lado);
+    Currency debe, haber;
+    for (int p = desde; p <= hasta; ++p) {
+        debe += it->second.columnas[static_cast<std::size_t>(2 * (p - 1))];
+        haber += it->second.columnas[static_cast<std::size_t>(2 * (p - 1) + 1)];
+    }
+    if (lado) return *lado == 0 ? debe : haber;
+    return debe - haber;
 }
 
 SaldosDeTabla::SaldosDeTabla(const clsCalculoSaldos& saldos, db::Database& db, const std::string& tabla,

@@ -7,6 +7,7 @@
 // 14 the closing. A balance is the debit minus the credit of the periods in the range: positive
 // is a debit balance (settled by a credit), negative a credit balance. Amounts are exact; a sum
 // beyond the range of Currency throws std::overflow_error.
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -156,6 +157,30 @@ private:
     std::vector<std::string> prefijos_;
     std::unordered_map<std::string, vorlan::db::Currency> saldo_;
     std::unordered_set<std::string> aparte_;
+};
+
+// The asset rows of one table ("AN"/"AE" + year) read in one pass, for a walk that asks for most
+// of them: the balance of a row over any range as saldos.SaldoActivo(cuenta, activo, tipo,
+// numero, tabla, desde, hasta, lado) gives it, with the same errors. The keys match as the
+// table's key column compares them (case and trailing blanks aside); a row with a column that
+// holds no amount is left to the single-row read, which reports it for the ranges that take
+// that column.
+class MovimientosDeActivos {
+public:
+    // Throws vorlan::db::DbError when the table cannot be read.
+    MovimientosDeActivos(const clsCalculoSaldos& saldos, vorlan::db::Database& db, const std::string& tabla);
+    vorlan::db::Currency Saldo(std::string_view cuenta, std::string_view activo, std::string_view tipo,
+                               std::string_view numero, int desde, int hasta,
+                               std::optional<int> lado = std::nullopt) const;
+
+private:
+    struct Fila {
+        std::array<vorlan::db::Currency, 28> columnas{};   // debit and credit of the periods 1 to 14
+        bool aparte = false;
+    };
+    const clsCalculoSaldos& saldos_;
+    std::string tabla_;
+    std::unordered_map<std::string, Fila> filas_;   // by the key as the table compares it
 };
 
 // The balance calculator of the electronic books and the legal books: account balances by a

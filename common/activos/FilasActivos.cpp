@@ -75,6 +75,13 @@ public:
                                               : "substr(Cuenta, 1, 2) = '33'";
         auto fuente = db_.prepare("SELECT DISTINCT Cuenta, Activo, Tipo, Numero FROM " + db::quoteName(an_) +
                                   " WHERE " + cuentas + " ORDER BY Cuenta, Activo, Tipo, Numero");
+        // Nearly every row of the asset balances is asked for, most of them several times: the
+        // table read whole at the first balance asked.
+        std::optional<MovimientosDeActivos> leidas;
+        const auto filas = [&]() -> const MovimientosDeActivos& {
+            if (!leidas) leidas.emplace(saldos_, db_, saldosTabla_);
+            return *leidas;
+        };
         auto& maestro = db_.cached(
             "SELECT Codigo, Tipo, Numero, Situacion, Fecha_de_Adquisicion, FDepreciacion_Inicial, Porc_Depreciacion, "
             "Tipo_de_Voucher, Nro_Voucher, Mes_Voucher, Ano_Voucher FROM " +
@@ -98,7 +105,8 @@ public:
             // The electronic book holds the assets the company has at the book's date: one
             // acquired after it (by its date, or by a cost that moves only in a later period) is
             // not in it yet.
-            if (op_.registro == Registro::Libro && !AdquiridoAl(maestro.column(4), db::text::trim(cuentaLeida), activo, tipo, numero)) {
+            if (op_.registro == Registro::Libro &&
+                !AdquiridoAl(filas(), maestro.column(4), db::text::trim(cuentaLeida), activo, tipo, numero)) {
                 maestro.reset();
                 ++out.posteriores;
                 continue;
@@ -133,7 +141,7 @@ public:
             const std::string dep = CuentaDepreciacion(f.Cuenta);
             const auto monto = [&](const std::string& cuenta, const std::string& k, const Rango& r) {
                 if (r.desde > r.hasta) return Currency();   // an empty range (period 01) has moved nothing
-                return saldos_.SaldoActivo(cuenta, activo, k, numero, saldosTabla_, r.desde, r.hasta, r.lado);
+                return filas().Saldo(cuenta, activo, k, numero, r.desde, r.hasta, r.lado);
             };
             Currency SI, ADQ, MEJ, RET, DAA, DEP, DAN;
             if (tipo == "000000") SI = monto(f.Cuenta, tipo, r_.SI);
@@ -175,13 +183,13 @@ public:
     }
 
 private:
-    bool AdquiridoAl(const Value& fechaAdquisicion, const std::string& cuenta, const std::string& activo,
-                     const std::string& tipo, const std::string& numero) const {
+    bool AdquiridoAl(const MovimientosDeActivos& filas, const Value& fechaAdquisicion, const std::string& cuenta,
+                     const std::string& activo, const std::string& tipo, const std::string& numero) const {
         const Value adquisicion = Fecha(fechaAdquisicion);
         if (adquisicion.kind() == Value::Kind::Date && adquisicion.toDate() > finPeriodo_) return false;
         const int p = saldos_.Periodo();
-        return !saldos_.SaldoActivo(cuenta, activo, tipo, numero, saldosTabla_, 1, p, 0).isZero() ||
-               !saldos_.SaldoActivo(cuenta, activo, tipo, numero, saldosTabla_, 1, p, 1).isZero();
+        return !filas.Saldo(cuenta, activo, tipo, numero, 1, p, 0).isZero() ||
+               !filas.Saldo(cuenta, activo, tipo, numero, 1, p, 1).isZero();
     }
 
     // The account that takes the asset account's depreciation: of its destination lines, the

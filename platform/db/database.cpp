@@ -321,14 +321,34 @@ Value Statement::column(int i, DeclaredKind kind) const {
 
 Value Statement::column(int i) const { return column(i, declaredKind(i)); }
 
-void RowReader::appendTo(std::vector<Value>& row) {
+void RowReader::leerTipos() {
     // The declared types are looked up at the first row, once the statement is prepared for
     // this run (a changed schema prepares it again at its first step).
-    if (kinds_.empty()) {
-        const int n = st_.columnCount();
-        for (int i = 0; i < n; ++i) kinds_.push_back(st_.declaredKind(i));
-    }
+    if (!kinds_.empty()) return;
+    const int n = st_.columnCount();
+    for (int i = 0; i < n; ++i) kinds_.push_back(st_.declaredKind(i));
+}
+
+void RowReader::appendTo(std::vector<Value>& row) {
+    leerTipos();
     for (std::size_t i = 0; i < kinds_.size(); ++i) row.push_back(st_.column(static_cast<int>(i), kinds_[i]));
+}
+
+void RowReader::bindTo(Statement& into) {
+    leerTipos();
+    for (std::size_t i = 0; i < kinds_.size(); ++i) {
+        const int c = static_cast<int>(i);
+        if (kinds_[i] == Statement::OtherKind) {
+            // column() keeps an integer, a real, a text or NULL of such a column as it is; a
+            // blob it reads as a text.
+            sqlite3_value* v = sqlite3_column_value(st_.stmt_, c);
+            if (sqlite3_value_type(v) != SQLITE_BLOB) {
+                if (const int rc = sqlite3_bind_value(into.stmt_, c + 1, v); rc != SQLITE_OK) into.fail(rc);
+                continue;
+            }
+        }
+        into.bind(c + 1, st_.column(c, kinds_[i]));
+    }
 }
 
 Value Statement::column(std::string_view name) const {

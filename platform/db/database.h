@@ -145,8 +145,13 @@ public:
     explicit RowReader(const Statement& st) : st_(st) {}
     // Appends the current row's values in column order (after a step that returned true).
     void appendTo(std::vector<Value>& row);
+    // Binds the current row's values to the parameters 1 to N of `into`, in column order, each
+    // as into.bind(k, value) binds it; a value its declared type leaves as stored (a text, a
+    // number) goes across without being made a Value: for copying many rows.
+    void bindTo(Statement& into);
 
 private:
+    void leerTipos();
     const Statement& st_;
     std::vector<Statement::DeclaredKind> kinds_;
 };

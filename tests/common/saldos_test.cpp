@@ -2,6 +2,8 @@
 // the faces the windows and plug-ins call it by.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "ZQ0SACTB/UDSaldosCTB.h"
 #include "clsCalculoSaldos.h"
 #include "common/nucleo/ZQ0SACTB/empresa_fixture.h"
@@ -88,6 +90,41 @@ TEST_F(SaldosEmpresa, AssetBalanceIsItsPostedLines) {
     EXPECT_EQ(c.SaldoActivo("3351101", "00001", "000002", "001", an), cur("1000"));     // up to March
     EXPECT_THROW(c.SaldoActivo("3351101", "00001", "000002", "001", an, 0, 3), std::invalid_argument);
     EXPECT_THROW(c.SaldoActivo("3351101", "00001", "000002", "001", "AN2024; DROP"), vorlan::db::DbError);
+}
+
+// The asset table read in one pass answers every row, range and side as the single reads do:
+// the posted row, its key written otherwise, a row not in the table, a table without the row,
+// and a row with a column that holds no amount (its error only for the ranges that take it).
+TEST_F(SaldosEmpresa, AnAssetTableReadOnceAnswersEveryRangeAsTheSingleReads) {
+    clsCalculoSaldos c(db, e.longCta);
+    c.Periodo("14");
+    const std::string an = t("AN");
+    const auto compara = [&](const std::string& tabla) {
+        const MovimientosDeActivos m(c, db, tabla);
+        for (const auto& [cuenta, activo, numero] : {std::tuple{"3351101", "00001", "001"}, std::tuple{" 3351101 ", "00001 ", "001"},
+                                                     std::tuple{"3351101", "00001", "002"}})
+            for (int d = 1; d <= 14; ++d)
+                for (int h = d; h <= 14; ++h)
+                    for (const std::optional<int> lado : {std::optional<int>(), std::optional<int>(0), std::optional<int>(1)}) {
+                        std::optional<Currency> uno, otro;
+                        bool falla = false, fallaOtro = false;
+                        try { uno = c.SaldoActivo(cuenta, activo, "000002", numero, tabla, d, h, lado); } catch (const vorlan::db::DbError&) { falla = true; }
+                        try { otro = m.Saldo(cuenta, activo, "000002", numero, d, h, lado); } catch (const vorlan::db::DbError&) { fallaOtro = true; }
+                        ASSERT_EQ(falla, fallaOtro) << tabla << " " << numero << " " << d << "-" << h;
+                        ASSERT_EQ(uno, otro) << tabla << " " << numero << " " << d << "-" << h;
+                    }
+        EXPECT_THROW(m.Saldo("3351101", "00001", "000002", "001", 0, 3), std::invalid_argument);
+        EXPECT_THROW(m.Saldo("3351101", "00001", "000002", "001", 1, 3, 2), std::invalid_argument);
+    };
+    compara(an);
+    compara(t("AE"));
+    EXPECT_EQ(MovimientosDeActivos(c, db, an).Saldo("3351101", "00001", "000002", "001", 1, 14), cur("800"));
+    // April's credit column made a text: the ranges through April fail, the others answer.
+    db.execute("UPDATE " + vorlan::db::quoteName(an) + " SET Abril_Haber = 'x' WHERE Activo = '00001'");
+    EXPECT_THROW(c.SaldoActivo("3351101", "00001", "000002", "001", an), vorlan::db::DbError);
+    compara(an);
+    EXPECT_EQ(MovimientosDeActivos(c, db, an).Saldo("3351101", "00001", "000002", "001", 1, 2), cur("1000"));
+    EXPECT_THROW(MovimientosDeActivos(c, db, "AN2024; DROP"), vorlan::db::DbError);
 }
 
 TEST_F(SaldosEmpresa, EveryFaceAnswersWhatTheReaderAnswers) {

@@ -42,10 +42,10 @@ void CopiarFilas(db::Database& empresa, const std::string& origen, db::Database&
     }
     auto leer = empresa.prepare("SELECT " + lista + " FROM " + db::quoteName(origen));
     auto escribir = trabajo.prepare("INSERT INTO " + db::quoteName(destino) + " (" + lista + ") VALUES (" + marcas + ")");
-    const int n = static_cast<int>(campos.size());
+    db::RowReader fila(leer);
     while (leer.step()) {
         escribir.reset();
-        for (int i = 0; i < n; ++i) escribir.bind(i + 1, leer.column(i));
+        fila.bindTo(escribir);
         escribir.run();
     }
 }

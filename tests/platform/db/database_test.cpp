@@ -574,3 +574,50 @@ TEST(Database, RowReaderTypesEveryValueAsColumnDoes) {
     std::vector<Value> fila;
     EXPECT_THROW(lector.appendTo(fila), DbError);
 }
+
+// Rows copied to another database through a reader bind what bind(column) binds, value for
+// value and type for type: the declared types, values of other kinds, NULL and a blob.
+TEST(Database, RowReaderBindsEveryValueAsBindDoes) {
+    TempDir dir;
+    auto origen = Database::create(dir / "o.db");
+    auto destino = Database::create(dir / "d.db");
+    const char* tabla = "(m currency, b BOOLEAN, f DATETIME, t TEXT(10), i INTEGER, r REAL, x)";
+    origen.execute(std::string("CREATE TABLE T ") + tabla);
+    origen.execute("INSERT INTO T VALUES (12500, 1, '2024-03-05', 'abc', 7, 1.5, 'x')");
+    origen.execute("INSERT INTO T VALUES (NULL, 0, 'no es fecha', NULL, NULL, NULL, 3)");
+    origen.execute("INSERT INTO T VALUES (-1, NULL, 45000, '', 2.5, 4, NULL)");
+    origen.execute("INSERT INTO T VALUES (0, 7, NULL, 12, 'siete', 'uno', 0.25)");
+    origen.execute("INSERT INTO T VALUES (5, 1, '2024-03-05 10:20:30', x'00ff', x'41', 'ñandú', x'')");
+    for (const char* t : {"PorValor", "PorLector"}) destino.execute(std::string("CREATE TABLE ") + t + " " + tabla);
+    auto leer = origen.prepare("SELECT m, b, f, t, i, r, x FROM T ORDER BY rowid");
+    auto porValor = destino.prepare("INSERT INTO PorValor VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+    auto porLector = destino.prepare("INSERT INTO PorLector VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+    RowReader fila(leer);
+    while (leer.step()) {
+        porValor.reset();
+        for (int i = 0; i < 7; ++i) porValor.bind(i + 1, leer.column(i));
+        porValor.run();
+        porLector.reset();
+        fila.bindTo(porLector);
+        porLector.run();
+    }
+    const auto volcado = [&](const char* t) {
+        std::vector<std::string> filas;
+        auto st = destino.prepare(std::string("SELECT typeof(m) || quote(m), typeof(b) || quote(b), typeof(f) || quote(f), "
+                                              "typeof(t) || quote(t), typeof(i) || quote(i), typeof(r) || quote(r), "
+                                              "typeof(x) || quote(x) FROM ") + t + " ORDER BY rowid");
+        while (st.step())
+            for (int i = 0; i < 7; ++i) filas.push_back(st.columnText(i));
+        return filas;
+    };
+    const auto esperado = volcado("PorValor");
+    ASSERT_EQ(esperado.size(), 35u);
+    EXPECT_EQ(volcado("PorLector"), esperado);
+    // An amount column holding a fraction stops the copy, as it stops the read of a value.
+    origen.execute("UPDATE T SET m = 1.5 WHERE rowid = 2");
+    auto malo = origen.prepare("SELECT m, b, f, t, i, r, x FROM T WHERE rowid = 2");
+    ASSERT_TRUE(malo.step());
+    RowReader lector(malo);
+    porLector.reset();
+    EXPECT_THROW(lector.bindTo(porLector), DbError);
+}
