@@ -78,10 +78,6 @@ Currency SumaPeriodos(const db::Statement& q, int primera, int d, int h, std::op
     return debe - haber;
 }
 
-} // namespace
-
-namespace {
-
 void RevisarRango(int d, int h, std::optional<int> lado) {
     if (d < 1 || d > 14 || h < 1 || h > 14) throw std::invalid_argument("Rango de periodos no válido.");
     if (lado && *lado != 0 && *lado != 1) throw std::invalid_argument("Lado no válido.");
