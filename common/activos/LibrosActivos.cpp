@@ -104,16 +104,29 @@ public:
         if (guardado && (anoGuardado.empty() || anoGuardado == ano_)) {
             for (const auto& [p, tabla] : tablas_) {
                 if (p != periodo) continue;
-                auto& q = empresa_.cached(
-                    "SELECT ORDEN FROM " + db::quoteName(tabla) +
-                    " WHERE TipoNumero = ?1 ORDER BY (trim(Activo) = ?2 AND trim(Tipo_Activo) = ?3 "
-                    "AND trim(Numero_Activo) = ?4 AND trim(Cuenta) = ?5) DESC, (trim(Cuenta) = ?5) DESC, ORDEN LIMIT 1");
+                // The voucher's lines (a few) read by its index and the best one chosen here: the
+                // line of the asset on its account, else a line on its account, else the first.
+                auto& q = empresa_.cached("SELECT ORDEN, Activo, Tipo_Activo, Numero_Activo, Cuenta FROM " +
+                                          db::quoteName(tabla) + " WHERE TipoNumero = ?1");
                 q.reset();
-                q.bindAll({Value(tv + nv), Value(codigo), Value(tipo), Value(numero), Value(cuenta)});
-                std::optional<Asiento> a;
-                if (q.step()) a = Asiento{ple::CodigoOperacion(p, tv, nv), ple::CorrelativoLinea(p, q.columnInt(0))};
+                q.bind(1, Value(tv + nv));
+                const auto es = [&](int i, const std::string& valor) {
+                    const auto v = q.columnViewOrNull(i);
+                    return v && db::text::trimmed(*v) == valor;
+                };
+                int mejor = -1;
+                std::int64_t orden = 0;
+                while (q.step()) {
+                    const bool enCuenta = es(4, cuenta);
+                    const int rango = enCuenta && es(1, codigo) && es(2, tipo) && es(3, numero) ? 2 : enCuenta ? 1 : 0;
+                    const std::int64_t o = q.columnInt(0);
+                    if (rango > mejor || (rango == mejor && o < orden)) {
+                        mejor = rango;
+                        orden = o;
+                    }
+                }
                 q.reset();
-                if (a) return a;
+                if (mejor >= 0) return Asiento{ple::CodigoOperacion(p, tv, nv), ple::CorrelativoLinea(p, orden)};
             }
         }
         LeerLineas(cuenta);
@@ -180,6 +193,8 @@ std::vector<std::vector<std::string>> RegistrosLibroActivos(db::Database& trabaj
     const int mes = ple::MesDelLibro(periodo);
     const std::string campo1 =
         libro == LibroActivos::Registro71 ? ano + (mes < 10 ? "0" : "") + std::to_string(mes) + "00" : ano + "0000";
+    // One journal look-up or two per asset: all of them under one read of the company's file.
+    const auto lectura = empresa.readTransaction();
     AsientosActivos asientos(empresa, ano);
     int n = 0;
     while (q.step()) {

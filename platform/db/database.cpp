@@ -342,7 +342,16 @@ void RowReader::bindTo(Statement& into) {
             // column() keeps an integer, a real, a text or NULL of such a column as it is; a
             // blob it reads as a text.
             sqlite3_value* v = sqlite3_column_value(st_.stmt_, c);
-            if (sqlite3_value_type(v) != SQLITE_BLOB) {
+            const int tipo = sqlite3_value_type(v);
+            if (tipo == SQLITE_TEXT) {
+                // Bound where this statement holds it, without a copy.
+                const auto* texto = reinterpret_cast<const char*>(sqlite3_column_text(st_.stmt_, c));
+                const int bytes = sqlite3_column_bytes(st_.stmt_, c);
+                if (const int rc = sqlite3_bind_text(into.stmt_, c + 1, texto, bytes, SQLITE_STATIC); rc != SQLITE_OK)
+                    into.fail(rc);
+                continue;
+            }
+            if (tipo != SQLITE_BLOB) {
                 if (const int rc = sqlite3_bind_value(into.stmt_, c + 1, v); rc != SQLITE_OK) into.fail(rc);
                 continue;
             }
@@ -573,6 +582,8 @@ std::optional<Value> Database::scalar(std::string_view sql, std::initializer_lis
 std::int64_t Database::lastInsertId() const { return sqlite3_last_insert_rowid(db_); }
 
 Transaction Database::transaction() { return Transaction(*this); }
+
+ReadTransaction Database::readTransaction() { return ReadTransaction(*this); }
 
 void Database::attach(const std::filesystem::path& file, std::string_view alias, std::string_view password) {
     if (!isValidName(alias)) throw DbError(jet::General, "Nombre de base adjunta no válido: " + std::string(alias));
@@ -944,6 +955,22 @@ void Transaction::rollback() {
         db_->executeScript("ROLLBACK TO " + savepoint_ + "; RELEASE " + savepoint_);
     }
     db_->forgetRolledBackDefs();
+}
+
+ReadTransaction::ReadTransaction(Database& db) : db_(&db) {
+    if (!db.db_) throw DbError(jet::General, "La base de datos no está abierta.");
+    if (db.depth_ > 0 || !sqlite3_get_autocommit(db.db_)) return;
+    db.executeScript("BEGIN DEFERRED");
+    began_ = true;
+}
+
+ReadTransaction::ReadTransaction(ReadTransaction&& o) noexcept : db_(o.db_), began_(o.began_) { o.began_ = false; }
+
+ReadTransaction::~ReadTransaction() {
+    if (!began_ || !db_->db_ || sqlite3_get_autocommit(db_->db_)) return;
+    // Nothing was written in it, so ending it either way leaves the file as it is.
+    if (sqlite3_exec(db_->db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+        sqlite3_exec(db_->db_, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 } // namespace vorlan::db

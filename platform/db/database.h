@@ -147,7 +147,9 @@ public:
     void appendTo(std::vector<Value>& row);
     // Binds the current row's values to the parameters 1 to N of `into`, in column order, each
     // as into.bind(k, value) binds it; a value its declared type leaves as stored (a text, a
-    // number) goes across without being made a Value: for copying many rows.
+    // number) goes across without being made a Value, a text without a copy: for copying many
+    // rows. Those texts are read where this statement holds them, so `into` runs before this
+    // statement steps or resets again (or its parameters are bound anew before it next runs).
     void bindTo(Statement& into);
 
 private:
@@ -157,6 +159,7 @@ private:
 };
 
 class Transaction;
+class ReadTransaction;
 
 class Database {
 public:
@@ -209,6 +212,10 @@ public:
     // Transactions nest: the outermost begins a write transaction, inner ones are savepoints.
     Transaction transaction();
     bool inTransaction() const { return depth_ > 0; }
+    // A read transaction: the reads made while it lives see one state of the file under one
+    // shared lock, where each statement on its own takes the lock, checks the file and lets it
+    // go again. For many small reads in a row. Inside a transaction already open it adds nothing.
+    ReadTransaction readTransaction();
 
     // Attaches another file under an alias ([path].table of the original's SQL).
     void attach(const std::filesystem::path& file, std::string_view alias, std::string_view password = {});
@@ -250,6 +257,7 @@ public:
 
 private:
     friend class Transaction;
+    friend class ReadTransaction;
     friend class Statement;
     void configure(const Options& options);
     void checkPassword(std::string_view schema, std::string_view password);
@@ -286,6 +294,23 @@ private:
     Database* db_;
     std::string savepoint_;   // empty for the outermost
     bool done_ = false;
+};
+
+// RAII read transaction (Database::readTransaction). Ended when it goes out of scope. No write
+// transaction can begin on the connection while it lives (DbError); the connection's other
+// writes are not meant to run inside it.
+class ReadTransaction {
+public:
+    explicit ReadTransaction(Database& db);
+    ReadTransaction(ReadTransaction&&) noexcept;
+    ReadTransaction(const ReadTransaction&) = delete;
+    ReadTransaction& operator=(const ReadTransaction&) = delete;
+    ReadTransaction& operator=(ReadTransaction&&) = delete;
+    ~ReadTransaction();
+
+private:
+    Database* db_;
+    bool began_ = false;
 };
 
 // Registers the collation and the expression functions on a connection (done by open).

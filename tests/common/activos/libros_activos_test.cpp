@@ -237,6 +237,51 @@ TEST_F(LibrosActivosTest, CadaActivoNombraSuLineaDelDiario) {
     EXPECT_EQ(asiento(RegistrosLibroActivos(w, w, t, "2024", "03", LibroActivos::Registro71)[0]), "02900000001 M00001");
 }
 
+// The line of the asset's master voucher the book names, by the voucher's lines alone: the
+// asset's line on its account, else a line on its account, else the first; of two alike the
+// first by ORDEN, whatever the order they were written in.
+TEST_F(LibrosActivosTest, DelVoucherDelMaestroTomaLaLineaDelActivoEnSuCuenta) {
+    const std::string dir = std::string(VORLAN_SOURCE_DIR) + "/resources/schema/";
+    auto def = vorlan::test::sactb::modelo(vorlan::db::readSchemaFile(dir + "journal.schema"), "xCtbTra");
+    def.name = "Tr032024";
+    w.createTable(def);
+    w.execute("UPDATE W12 SET Ano_Voucher = '2024', Mes_Voucher = 3, Tipo_de_Voucher = '600', Nro_Voucher = '8' "
+              "WHERE Codigo = '00002'");
+    struct Linea {
+        int orden;
+        const char* cuenta;
+        const char* activo;
+        const char* tipo;
+    };
+    struct Caso {
+        const char* nombre;
+        std::vector<Linea> lineas;
+        const char* correlativo;
+    };
+    const std::vector<Caso> casos = {
+        {"the asset's line after others on its account", {{1, "6011101", "", ""}, {2, "3351101", "", ""}, {3, "3351101", "00002", "000000"}}, "M00003"},
+        {"of two lines of the asset, the first by ORDEN", {{6, "3351101", "00002", "000000"}, {4, "3351101", "00002", "000000"}}, "M00004"},
+        {"the asset kept with blanks", {{2, "3351101", "", ""}, {5, "3351101  ", "00002  ", "000000 "}}, "M00005"},
+        {"the asset on another account is a line like any other", {{1, "3391101", "00002", "000000"}, {7, "3351101", "", ""}}, "M00007"},
+        {"another kind of the asset is not the asset", {{2, "3351101", "00002", "000001"}, {3, "3351101", "00002", "000000"}}, "M00003"},
+        {"without its account, the first line", {{5, "6011101", "", ""}, {4, "4011101", "", ""}}, "M00004"},
+        {"a line without an asset's fields", {{3, "3351101", nullptr, nullptr}, {1, "6011101", "", ""}}, "M00003"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        w.execute("DELETE FROM Tr032024");
+        int registro = 0;
+        for (const auto& l : c.lineas)
+            w.execute("INSERT INTO Tr032024 (Tipo, Numero, TipoNumero, ORDEN, Fecha, Registro, Cuenta, Activo, Tipo_Activo, "
+                      "Numero_Activo) VALUES ('600', '000008', '600000008', ?1, '2024-02-12', ?2, ?3, ?4, ?5, '001')",
+                      {Value(l.orden), Value(++registro), Value(l.cuenta), l.activo ? Value(l.activo) : Value::null(),
+                       l.tipo ? Value(l.tipo) : Value::null()});
+        const auto registros = RegistrosLibroActivos(w, w, t, "2024", "03", LibroActivos::Registro71);
+        ASSERT_EQ(registros.size(), 3u);
+        EXPECT_EQ(registros[1][2] + " " + registros[1][3], std::string("02600000008 ") + c.correlativo);
+    }
+}
+
 TEST_F(LibrosActivosTest, UnaTablaQueFaltaNoDejaArchivo) {
     const auto archivo = tmp.path() / "71.txt";
     w.dropTable("W4");

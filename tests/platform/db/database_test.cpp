@@ -119,6 +119,53 @@ TEST(Database, TwoConnectionsGiveTheLockConflict) {
     EXPECT_EQ(a.scalar("SELECT count(*) FROM T")->toInt(), 2);
 }
 
+// A read transaction holds the file as it was when its first read ran: another connection's
+// write cannot commit until it ends, and no write transaction begins inside it. Inside a write
+// transaction it adds nothing and ends nothing of it.
+TEST(Database, ReadTransactionHoldsOneStateOfTheFile) {
+    TempDir dir;
+    {
+        auto db = Database::create(dir / "r.db");
+        db.execute("CREATE TABLE T (x)");
+        db.execute("INSERT INTO T VALUES (1)");
+    }
+    Database::Options o;
+    o.busyTimeoutMs = 50;
+    auto a = Database::open(dir / "r.db", o);
+    auto b = Database::open(dir / "r.db", o);
+    const auto filas = [&] { return a.scalar("SELECT count(*) FROM T")->toInt(); };
+    {
+        const auto lectura = a.readTransaction();
+        EXPECT_EQ(filas(), 1);
+        try {
+            b.execute("INSERT INTO T VALUES (2)");
+            FAIL() << "expected a lock conflict";
+        } catch (const DbError& e) {
+            EXPECT_TRUE(jet::isLockConflict(e.code())) << e.code();
+        }
+        EXPECT_EQ(filas(), 1);
+        EXPECT_THROW(a.transaction(), DbError);
+        EXPECT_FALSE(a.inTransaction());
+    }
+    b.execute("INSERT INTO T VALUES (2)");
+    EXPECT_EQ(filas(), 2);
+    {
+        auto tx = a.transaction();
+        a.execute("INSERT INTO T VALUES (3)");
+        {
+            const auto lectura = a.readTransaction();
+            EXPECT_EQ(filas(), 3);
+        }
+        EXPECT_TRUE(a.inTransaction());
+        tx.rollback();
+    }
+    EXPECT_EQ(filas(), 2);
+    // Ended, the connection writes again on its own.
+    { const auto lectura = a.readTransaction(); }
+    a.execute("INSERT INTO T VALUES (4)");
+    EXPECT_EQ(b.scalar("SELECT count(*) FROM T")->toInt(), 3);
+}
+
 TEST(Database, AddedColumnsComeLastWithTheirDefaultAndCollation) {
     TempDir dir;
     auto db = Database::create(dir / "c.db");
