@@ -259,11 +259,15 @@ TEST_F(LibrosActivosTest, DelVoucherDelMaestroTomaLaLineaDelActivoEnSuCuenta) {
         const char* correlativo;
     };
     const std::vector<Caso> casos = {
-        {"the asset's line after others on its account", {{1, "6011101", "", ""}, {2, "3351101", "", ""}, {3, "3351101", "00002", "000000"}}, "M00003"},
-        {"of two lines of the asset, the first by ORDEN", {{6, "3351101", "00002", "000000"}, {4, "3351101", "00002", "000000"}}, "M00004"},
+        {"the asset's line after others on its account",
+         {{1, "6011101", "", ""}, {2, "3351101", "", ""}, {3, "3351101", "00002", "000000"}}, "M00003"},
+        {"of two lines of the asset, the first by ORDEN",
+         {{6, "3351101", "00002", "000000"}, {4, "3351101", "00002", "000000"}}, "M00004"},
         {"the asset kept with blanks", {{2, "3351101", "", ""}, {5, "3351101  ", "00002  ", "000000 "}}, "M00005"},
-        {"the asset on another account is a line like any other", {{1, "3391101", "00002", "000000"}, {7, "3351101", "", ""}}, "M00007"},
-        {"another kind of the asset is not the asset", {{2, "3351101", "00002", "000001"}, {3, "3351101", "00002", "000000"}}, "M00003"},
+        {"the asset on another account is a line like any other",
+         {{1, "3391101", "00002", "000000"}, {7, "3351101", "", ""}}, "M00007"},
+        {"another kind of the asset is not the asset",
+         {{2, "3351101", "00002", "000001"}, {3, "3351101", "00002", "000000"}}, "M00003"},
         {"without its account, the first line", {{5, "6011101", "", ""}, {4, "4011101", "", ""}}, "M00004"},
         {"a line without an asset's fields", {{3, "3351101", nullptr, nullptr}, {1, "6011101", "", ""}}, "M00003"},
     };
@@ -272,8 +276,9 @@ TEST_F(LibrosActivosTest, DelVoucherDelMaestroTomaLaLineaDelActivoEnSuCuenta) {
         w.execute("DELETE FROM Tr032024");
         int registro = 0;
         for (const auto& l : c.lineas)
-            w.execute("INSERT INTO Tr032024 (Tipo, Numero, TipoNumero, ORDEN, Fecha, Registro, Cuenta, Activo, Tipo_Activo, "
-                      "Numero_Activo) VALUES ('600', '000008', '600000008', ?1, '2024-02-12', ?2, ?3, ?4, ?5, '001')",
+            w.execute("INSERT INTO Tr032024 (Tipo, Numero, TipoNumero, ORDEN, Fecha, Registro, Cuenta, Activo, "
+                      "Tipo_Activo, Numero_Activo) VALUES ('600', '000008', '600000008', ?1, '2024-02-12', ?2, ?3, "
+                      "?4, ?5, '001')",
                       {Value(l.orden), Value(++registro), Value(l.cuenta), l.activo ? Value(l.activo) : Value::null(),
                        l.tipo ? Value(l.tipo) : Value::null()});
         const auto registros = RegistrosLibroActivos(w, w, t, "2024", "03", LibroActivos::Registro71);
