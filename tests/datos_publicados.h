@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 namespace vorlan::test {
@@ -15,6 +16,17 @@ namespace vorlan::test {
 inline bool DatosPublicadosRequeridos() {
     const char* v = std::getenv("VORLAN_CI");
     return v && *v && std::string_view(v) != "0";
+}
+
+// Records that a check was left out for want of the published data `motivo` names, and lets the
+// test go on with its other checks: the test ends reported skipped (unless another check fails
+// it), or fails where the data is required. For a test that must stop there,
+// VORLAN_SIN_DATOS_PUBLICADOS.
+inline void DatosPublicadosAusentes(const std::string& motivo) {
+    if (DatosPublicadosRequeridos())
+        ADD_FAILURE() << motivo << " (VORLAN_CI is set: the published data is required)";
+    else
+        [&motivo] { GTEST_SKIP() << motivo; }();
 }
 
 } // namespace vorlan::test

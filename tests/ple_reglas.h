@@ -9,8 +9,8 @@
 //     EXPECT_EQ(test::ple::RevisarArchivo("080100", archivo, 2024, 1), std::vector<std::string>{});
 //
 // A test whose other checks need no published data runs them all the same: its rule checks stand
-// under `if (test::ple::HayReglas())` and VORLAN_SIN_REGLAS_PLE() closes it. Without the data the
-// test is reported skipped; where the data is required (VORLAN_CI, datos_publicados.h) it fails.
+// under `if (test::ple::HayReglas())`, which records the data's absence, so the test is reported
+// skipped once it ends; where the data is required (VORLAN_CI, datos_publicados.h) it fails.
 //
 // Not checked: the rules that need other records or other books (sums over a book, the
 // coupling of issue date and state in 8.1 field 4, whose remark reads field 1 as the period
@@ -56,12 +56,11 @@ inline const QJsonObject* Estructuras() {
 }
 
 // Whether the published structures are there for the rule checks of a test whose other checks
-// run without them; where they are required (VORLAN_CI) their absence is a failure here.
+// run without them. Their absence is recorded: the test ends reported skipped, or failed where
+// they are required (VORLAN_CI).
 inline bool HayReglas() {
     if (Estructuras()) return true;
-    if (DatosPublicadosRequeridos())
-        ADD_FAILURE() << "no published structures at " VORLAN_SHARED_DATA "/ple-structures.json (VORLAN_CI is set: the "
-                         "published data is required)";
+    DatosPublicadosAusentes("no published structures at " VORLAN_SHARED_DATA "/ple-structures.json");
     return false;
 }
 

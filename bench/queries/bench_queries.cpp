@@ -6,8 +6,8 @@
 //    tables with every line and the running balances;
 // each the median of three runs. It prints both times and their ratio (aim: 3 or less). Then
 // (not timed) the analysis of the whole chart and of a part of it, in both currencies and both
-// orders, is compared with the plain-statement preparation of the suite (analisis_referencia):
-// every row, in order, every value with its type; a difference fails the run (exit code 3).
+// orders, is held against plain reads of the journal's lines (analisis_diario: every line shown,
+// the totals and the running balances); a difference fails the run (exit code 3).
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -15,7 +15,7 @@
 
 #include "mensajes.h"
 #include "ZQ0ARCDB/Archivodb.h"
-#include "analisis_referencia.h"
+#include "analisis_diario.h"
 #include "anio_consultas.h"
 #include "saldos/AnalisisCuenta.h"
 
@@ -23,27 +23,6 @@ namespace {
 
 using namespace vorlan::test::recovery;
 using vorlan::bench::mediana;
-namespace db = vorlan::db;
-
-// The first difference between two work tables of the same columns: the row number (by rowid)
-// and the column, or an empty text when they hold the same rows with the same values and types.
-std::string Diferencia(db::Database& w, const std::string& nueva, const std::string& referencia) {
-    const std::string a = db::quoteName(nueva), b = db::quoteName(referencia);
-    const auto na = w.scalar("SELECT COUNT(*) FROM " + a)->toInt(), nb = w.scalar("SELECT COUNT(*) FROM " + b)->toInt();
-    const auto juntas = w.scalar("SELECT COUNT(*) FROM " + a + " x JOIN " + b + " y ON x.rowid = y.rowid")->toInt();
-    if (na != nb || juntas != na)
-        return "filas: " + std::to_string(na) + " contra " + std::to_string(nb) + " (" + std::to_string(juntas) + " en común)";
-    for (const auto& f : w.tableDef(referencia).fields) {
-        const std::string c = db::quoteName(f.name);
-        auto st = w.prepare("SELECT x.rowid, x." + c + ", y." + c + " FROM " + a + " x JOIN " + b +
-                            " y ON x.rowid = y.rowid WHERE NOT (x." + c + " IS y." + c + " COLLATE BINARY AND typeof(x." + c +
-                            ") = typeof(y." + c + ")) ORDER BY x.rowid LIMIT 1");
-        if (st.step())
-            return "fila " + std::to_string(st.columnInt(0)) + ", " + f.name + ": \"" + st.column(1).toText() + "\" contra \"" +
-                   st.column(2).toText() + "\"";
-    }
-    return {};
-}
 
 } // namespace
 
@@ -82,28 +61,18 @@ static int Principal(int argc, char** argv) {
         std::fflush(stdout);
         codigo = filas > 0 ? 0 : 2;
 
-        // 3. The same rows as the plain-statement preparation.
-        const std::string saldosRef = c.s.GestorBases->FileTemp(c.s.BaseTrabajo), analisisRef = c.s.GestorBases->FileTemp(c.s.BaseTrabajo);
+        // 3. Every figure of the analysis against the journal's lines, read plainly.
         const std::vector<std::pair<const char*, vorlan::app::OpcionesAnalisis>> casos = {
             {"todo el plan, 01 a 13, MN, por fecha", {"0", "99999999999", 1, 13}},
             {"todo el plan, 01 a 13, ME, por documento", {"0", "99999999999", 1, 13, true, false}},
             {"cuentas 4 a 70, 04 a 09, MN, por documento", {"4", "70", 4, 9, false, false}},
             {"cuentas 12 a 42, 02 a 13, ME, por fecha", {"12", "42", 2, 13, true, true}},
         };
-        bool primero = true;
         for (const auto& [nombre, o] : casos) {
             analisis.Preparar(o);
-            const auto t0 = vorlan::bench::Reloj::now();
-            vorlan::test::PrepararReferencia(c.s, saldosRef, analisisRef, o);
-            if (primero) {
-                // The same analysis by plain statements, once: what the preparation took before.
-                const double referencia = vorlan::bench::segundos(t0);
-                std::printf("por sentencias (referencia):    %.2f s (%.1f el piso)\n", referencia, referencia / piso);
-                primero = false;
-            }
-            std::string d = Diferencia(c.s.BaseTrabajo, analisis.TablaAnalisis(), analisisRef);
-            if (d.empty()) d = Diferencia(c.s.BaseTrabajo, analisis.TablaSaldos(), saldosRef);
-            std::printf("%-48s %s\n", nombre, d.empty() ? "igual a la referencia" : ("DISTINTO: " + d).c_str());
+            const auto d = vorlan::test::DiferenciasConElDiario(c.s, analisis.TablaAnalisis(), o);
+            std::printf("%-48s %s\n", nombre,
+                        d.empty() ? "igual al diario" : ("DISTINTO (" + std::to_string(d.size()) + "): " + d.front()).c_str());
             std::fflush(stdout);
             if (!d.empty()) codigo = 3;
         }

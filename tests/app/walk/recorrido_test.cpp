@@ -84,33 +84,6 @@ const std::map<std::string, std::string>& SinVentana() {
     return e;
 }
 
-// What the walk tolerates of a key's findings while the fault lies in another part of the
-// program: the key, a text of the finding, and why.
-struct Tolerado {
-    const char* clave;
-    const char* texto;
-    const char* razon;
-};
-const std::vector<Tolerado>& Tolerados() {
-    static const std::vector<Tolerado> t{
-        {"ImportarHojaExcel", "Not a zip archive",
-         "the zip layer's own English (platform/zip) in the sheet reader's message for a file that is no workbook"},
-        {"PDBAnexo", "Not a zip archive",
-         "the zip layer's own English (platform/zip) in the sheet reader's message for a file that is no workbook"},
-        {"Restore", "Not a zip archive",
-         "the zip layer's own English (platform/zip) in the restore's message for a file that is no archive"},
-        {"Backup", "Failure to create temporary file",
-         "the zip layer's own English (platform/zip) in the backup's message for a folder that does not exist"},
-    };
-    return t;
-}
-
-bool Tolerada(const std::string& clave, const std::string& linea) {
-    return std::any_of(Tolerados().begin(), Tolerados().end(), [&](const Tolerado& t) {
-        return clave == t.clave && linea.find(t.texto) != std::string::npos;
-    });
-}
-
 // The key that opens the first child window a command on the active window names: the walk
 // opens it before the command, so that the command runs where it belongs.
 std::string AbridorDe(const app::Comando& c) {
@@ -344,10 +317,7 @@ TEST_P(Recorrido, CadaVentanaSeRecorreConElTeclado) {
         if (qobject_cast<QDialog*>(w) || w->isModal()) ADD_FAILURE() << "ventana abierta tras Escape: " << NombreDe(w);
         w->close();
     }
-    std::vector<std::string> hallazgos;
-    for (const auto& l : h.lineas)
-        if (!Tolerada(clave, l)) hallazgos.push_back(l);
-    EXPECT_TRUE(hallazgos.empty()) << ::testing::PrintToString(hallazgos);
+    EXPECT_TRUE(h.lineas.empty()) << ::testing::PrintToString(h.lineas);
     RecordProperty("ventanas", h.ventanas);
     RecordProperty("tecleados", h.tecleados);
     RecordProperty("pulsados", h.pulsados);
@@ -501,7 +471,8 @@ TEST_F(Teclado, LasTeclasSiguientesVanDondeSeEsperan) {
 
 // The walk's boxes: a text in the engine's English is a finding.
 TEST(GuionDelRecorrido, UnTextoEnInglesEsUnHallazgo) {
-    for (const char* t : {"database is locked", "No such file or directory", "Not a zip archive"})
+    for (const char* t : {"database is locked", "No such file or directory", "Not a zip archive",
+                          "Failure to create temporary file"})
         EXPECT_TRUE(GuionRecorrido::EnIngles(t)) << t;
     for (const char* t : {"La partida NO corresponde al predefinido. Revizar.", "Base de Datos se encuentra en uso.",
                           "No es posible guardar /tmp/x.Zip\nEmpresa: la base de datos se encuentra en uso"})

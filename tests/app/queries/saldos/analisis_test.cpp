@@ -5,9 +5,10 @@
 #include "comun.h"
 
 #include "ZQ0ARCDB/Archivodb.h"
-#include "analisis_referencia.h"
+#include "analisis_diario.h"
 #include "clsCalculoSaldos.h"
 #include "db/text.h"
+#include "recovery/Recuperacion.h"
 #include "saldos/AnalisisCuenta.h"
 
 
@@ -200,28 +201,13 @@ TEST_F(Analisis, CentroDeCosto) {
     EXPECT_EQ(monto(r[1][C::cSaldoCuenta]), pesos("250"));
 }
 
-// Rows of a work table in rowid order, each value with its stored type.
-std::vector<std::vector<std::string>> guardadas(db::Database& w, const std::string& tabla) {
-    std::string columnas;
-    for (const auto& f : w.tableDef(tabla).fields) {
-        const std::string c = db::quoteName(f.name);
-        columnas += ", typeof(" + c + ") || ':' || IFNULL(CAST(" + c + " AS TEXT), '')";
-    }
-    std::vector<std::vector<std::string>> r;
-    auto st = w.prepare("SELECT rowid" + columnas + " FROM " + db::quoteName(tabla) + " ORDER BY rowid");
-    while (st.step()) {
-        std::vector<std::string> f;
-        for (int c = 0; c < st.columnCount(); ++c) f.push_back(st.columnText(c));
-        r.push_back(std::move(f));
-    }
-    return r;
-}
-
-// The rows are those of the plain-statement preparation, in both currencies and orders, also on
-// lines that test the look-up and the order: codes with trailing blanks, equal lines, a current
-// account's auxiliary on a plain account, a line charged to its own account as cost centre, a
-// series in small letters, blank dates and documents.
-TEST_F(Analisis, IgualQueLaPreparacionPorSentencias) {
+// Every figure of the analysis worked out again from the journal's lines, in both currencies
+// and orders, over the whole chart and parts of it, also on lines that test the look-up and the
+// order: codes with trailing blanks, equal lines, a current account's auxiliary on a plain
+// account, a line charged to its own account as cost centre, a series in small letters, blank
+// dates and documents. The copies are written straight into the journal and the balances
+// recovered from it.
+TEST_F(Analisis, CadaCifraSaleDelDiario) {
     const std::string tr = "Tr032024";
     std::string campos;
     for (const auto& f : s.BaseEmpresa.tableDef(tr).fields)
@@ -240,7 +226,7 @@ TEST_F(Analisis, IgualQueLaPreparacionPorSentencias) {
         "Cuenta = '40111', Auxiliar = '" + std::string(contable::kAuxiliarRaro) + "', Detalle = 'raro'",
         "Cuenta = '40111', Auxiliar = '" + std::string(contable::kProveedor) + "', Detalle = 'proveedor'",
         "Cuenta = '63111', Centro_de_Costo = '63111', Auxiliar = ''",
-        "Cuenta = '4212', Centro_de_Costo = '1041'",
+        "Cuenta = '63111', Centro_de_Costo = '0101', Auxiliar = ''",
     };
     for (const auto& c : cambios) {
         const auto antes = s.BaseEmpresa.scalar("SELECT MAX(Registro) FROM " + tr)->toInt();
@@ -248,19 +234,110 @@ TEST_F(Analisis, IgualQueLaPreparacionPorSentencias) {
                               {db::Value(origen->toInt())});
         s.BaseEmpresa.execute("UPDATE " + tr + " SET " + c + " WHERE Registro > ?1", {db::Value(static_cast<long long>(antes))});
     }
-    const std::string saldos = s.GestorBases->FileTemp(s.BaseTrabajo), analisis = s.GestorBases->FileTemp(s.BaseTrabajo);
+    recovery::Avance callado;
+    const auto recuperada = recovery::RecuperacionSaldos(s, callado).Ejecutar({true, false});
+    ASSERT_TRUE(recuperada.completo) << recuperada.error;
     AnalisisCuenta a(s);
-    const OpcionesAnalisis casos[] = {
-        {"0", "99999999999", 1, 5}, {"0", "99999999999", 2, 4, true, false}, {"4", "70", 3, 5, false, true}, {"1041", "4212", 3, 3, true, true}};
+    const OpcionesAnalisis casos[] = {{"0", "99999999999", 1, 5},
+                                      {"0", "99999999999", 2, 4, true, false},
+                                      {"4", "70", 3, 5, false, true},
+                                      {"1041", "4212", 3, 3, true, true},
+                                      {"4212", "4212", 4, 5, false, false}};
     for (const auto& o : casos) {
         SCOPED_TRACE(o.cuentaDesde + "-" + o.cuentaHasta + " " + std::to_string(o.mesDesde) + "-" + std::to_string(o.mesHasta) +
                      (o.extranjera ? " ME" : " MN") + (o.ordenFecha ? " fecha" : " documento"));
-        const auto n = a.Preparar(o), m = PrepararReferencia(s, saldos, analisis, o);
-        EXPECT_EQ(n, m);
-        const auto nuevas = guardadas(s.BaseTrabajo, a.TablaAnalisis()), referencia = guardadas(s.BaseTrabajo, analisis);
-        ASSERT_EQ(nuevas.size(), referencia.size());
-        for (std::size_t i = 0; i < nuevas.size(); ++i) ASSERT_EQ(nuevas[i], referencia[i]) << "fila " << i + 1;
-        EXPECT_EQ(guardadas(s.BaseTrabajo, a.TablaSaldos()), guardadas(s.BaseTrabajo, saldos));
+        ASSERT_TRUE(a.Preparar(o).has_value());
+        EXPECT_EQ(DiferenciasConElDiario(s, a.TablaAnalisis(), o), std::vector<std::string>{});
+    }
+}
+
+// The check itself sees a line left out, a line shown twice and a running balance gone wrong.
+TEST_F(Analisis, ElCotejoConElDiarioVeCadaFalta) {
+    AnalisisCuenta a(s);
+    const OpcionesAnalisis o{"4212", "4212", 2, 5};
+    ASSERT_TRUE(a.Preparar(o).has_value());
+    ASSERT_EQ(DiferenciasConElDiario(s, a.TablaAnalisis(), o), std::vector<std::string>{});
+    const std::string t = db::quoteName(a.TablaAnalisis());
+    const auto primera = s.BaseTrabajo.scalar("SELECT MIN(rowid) FROM " + t + " WHERE EsTotal = 0")->toInt();
+    const std::vector<std::string> averias = {
+        "DELETE FROM " + t + " WHERE rowid = ?1",
+        "INSERT INTO " + t + " SELECT * FROM " + t + " WHERE rowid = ?1",
+        "UPDATE " + t + " SET SaldoCuenta = SaldoCuenta + 100 WHERE rowid = ?1",
+        "UPDATE " + t + " SET Saldo_Inicial = 1 WHERE EsTotal = 1 AND rowid < ?1",
+    };
+    for (const auto& averia : averias) {
+        SCOPED_TRACE(averia);
+        auto tx = s.BaseTrabajo.transaction();
+        s.BaseTrabajo.execute(averia, {db::Value(static_cast<long long>(primera))});
+        EXPECT_FALSE(DiferenciasConElDiario(s, a.TablaAnalisis(), o).empty());
+    }   // rolled back
+}
+
+// Figures worked by hand on an account of its own: 1671 (loans to staff), in both currencies,
+// lines in periods 03, 04 and 05 at rates of our own, the analysis of 04 to 05.
+TEST_F(Analisis, CifrasHechasAMano) {
+    s.BaseEmpresa.execute("UPDATE Pl2024 SET Analisis = 1, CtaCte = 0 WHERE Cuenta = '1671'");
+    ASSERT_EQ(s.BaseEmpresa.scalar("SELECT COUNT(*) FROM Pl2024 WHERE Cuenta = '1671' AND Analisis = 1")->toInt(), 1);
+    const std::string cambios = db::quoteName(s.ArchivosEmpresa[shell::tabla::Ca]);
+    for (const auto& [fecha, venta] : {std::pair{"2024-02-10", 3.75}, {"2024-03-05", 3.80}, {"2024-04-20", 3.85}}) {
+        const db::Value dia(*db::Date::parse(fecha));
+        s.BaseEmpresa.execute("DELETE FROM " + cambios + " WHERE Fecha = ?1", {dia});
+        s.BaseEmpresa.execute("INSERT INTO " + cambios + " (Fecha, Compra, Venta) VALUES (?1, ?2, ?2)", {dia, db::Value(venta)});
+    }
+    // 03, 10 February: D 1,000.00 national (266.67 dollars at 3.75); 04, 5 March: D 200.00 dollars
+    // (760.00 national at 3.80); 05, 20 April: H 300.00 national (77.92 dollars at 3.85).
+    contable::Asentador as(s);
+    as.periodo("03");
+    as.dia(10);
+    ASSERT_TRUE(as.voucher("006", "000901", {as.linea("1671", "1000.00", "0"), as.linea("1041", "0", "1000.00")}));
+    as.periodo("04");
+    as.dia(5);
+    ASSERT_TRUE(as.voucher("006", "000902", {as.linea("1671", "200.00", "0", "E"), as.linea("1042", "0", "200.00", "E")}));
+    as.periodo("05");
+    as.dia(20);
+    ASSERT_TRUE(as.voucher("006", "000903", {as.linea("1671", "0", "300.00"), as.linea("1041", "300.00", "0")}));
+    s.MesProceso = "05";
+    shell::InitTableNames(s);
+
+    struct Esperada {
+        const char* detalle;
+        const char* inicial;
+        const char* debe;
+        const char* haber;
+        const char* saldo;
+    };
+    struct Caso {
+        bool me;
+        std::vector<Esperada> filas;
+    };
+    const Caso casos[] = {
+        {false, {{"Total", "1000.00", "760.00", "300.00", "1460.00"},
+                 {"", nullptr, "760.00", "0.00", "1760.00"},
+                 {"", nullptr, "0.00", "300.00", "1460.00"}}},
+        {true, {{"Total", "266.67", "200.00", "77.92", "388.75"},
+                {"", nullptr, "200.00", "0.00", "466.67"},
+                {"", nullptr, "0.00", "77.92", "388.75"}}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.me ? "ME" : "MN");
+        AnalisisCuenta a(s);
+        const OpcionesAnalisis o{"1671", "1671", 4, 5, c.me};
+        const auto r = preparar(a, o);
+        ASSERT_EQ(r.size(), c.filas.size());
+        for (std::size_t i = 0; i < r.size(); ++i) {
+            SCOPED_TRACE(i);
+            const auto& e = c.filas[i];
+            EXPECT_EQ(tr(r[i][C::cDetalle]) == "Total", std::string(e.detalle) == "Total");
+            if (e.inicial) {
+                EXPECT_EQ(monto(r[i][C::cSaldoInicial]), pesos(e.inicial));
+            }
+            EXPECT_EQ(monto(r[i][C::cDebe]), pesos(e.debe));
+            EXPECT_EQ(monto(r[i][C::cHaber]), pesos(e.haber));
+            EXPECT_EQ(monto(r[i][C::cSaldoCuenta]), pesos(e.saldo));
+        }
+        EXPECT_EQ(tr(r[1][C::cMes]), "04");
+        EXPECT_EQ(tr(r[2][C::cMes]), "05");
+        EXPECT_EQ(DiferenciasConElDiario(s, a.TablaAnalisis(), o), std::vector<std::string>{});
     }
 }
 

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <map>
 
+#include "datos_publicados.h"
 #include "database/ClavePortal.h"
 #include "database/TablasEmpresa.h"
 #include "database/VerificarEstructura.h"
@@ -278,7 +279,9 @@ TEST(VerificarEstructura, EndToEndAgainstShippedSystemDatabase) {
     // published name, the four digits as the abbreviation.
     EXPECT_EQ(filas(d, "Gr", "Prefijo = 'PA'"), 273);
     EXPECT_EQ(filas(d, "Gr", "Prefijo = 'PA' AND (Codigo <> '00' || Abreviatura OR PrefijoCodigo <> 'PA' || Codigo)"), 0);
-    if (const auto publicados = paisesPublicados(); !publicados.empty()) {
+    if (const auto publicados = paisesPublicados(); publicados.empty()) {
+        ::vorlan::test::DatosPublicadosAusentes("no published table 35 at " VORLAN_SHARED_DATA "/tablas/3_tabla_35.csv");
+    } else {
         ASSERT_EQ(publicados.size(), 273u);
         auto q = d.prepare("SELECT Nombre FROM Gr WHERE Prefijo = 'PA' AND Abreviatura = ?1");
         for (const auto& [codigo, nombre] : publicados) {
