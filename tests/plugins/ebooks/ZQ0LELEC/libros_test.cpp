@@ -37,6 +37,7 @@
 #include "ZQ0LELEC/LibrosElectronicos.h"
 #include "ZQ0LELEC/frmLibros.h"
 #include "clsCalculoSaldos.h"
+#include "contexto_cierre.h"
 #include "files/escritura.h"
 #include "host/Despachador.h"
 #include "ple/ArchivoPLE.h"
@@ -1225,6 +1226,44 @@ TEST_F(LibrosComoSeEntregan, ActivosYValoresNombranSuAsientoDelDiario) {
     std::sort(operaciones.begin(), operaciones.end());
     EXPECT_EQ(operaciones, (std::vector<std::string>{"01900000001 A00004", "03006000001 M00001", "03006000002 M00002",
                                                      "03600000001 M00001"}));
+}
+
+// The shipped closing run in period 14: the books dated 31 December are December's, made from the
+// year before the closing vouchers, whichever of 13 or 14 runs: "Todos los Libros" writes the same
+// files byte for byte, the balance sheet holds the year's assets and balances, and a run of 13
+// then 14 into one folder leaves it so.
+TEST_F(LibrosComoSeEntregan, LosLibrosDelCierreSonLosDeDiciembre) {
+    for (int p = 1; p <= 14; ++p) contable::TablaLineas(s.BaseEmpresa, (p < 10 ? "0" : "") + std::to_string(p), "2024");
+    const auto cierre = plugins::GenerarAsientosCierre(ContextoCierreDe(s));
+    ASSERT_TRUE(cierre.completo) << cierre.error;
+    ASSERT_GT(cierre.lineas, 0);
+    const auto generar = [&](const std::string& periodo, const fs::path& destino) {
+        fs::create_directories(destino);
+        auto f = Ventana(Parametros(periodo));
+        Generar(*f, destino);
+        EXPECT_TRUE(f->UltimaGeneracion().fallidos.empty()) << periodo << ::testing::PrintToString(listaErrores);
+    };
+    generar("13", carpeta / "13");
+    generar("14", carpeta / "14");
+    const auto nombres = Nombres(carpeta / "13");
+    ASSERT_EQ(nombres, Nombres(carpeta / "14"));
+    for (const auto& n : nombres)
+        EXPECT_EQ(files::LeerArchivo(carpeta / "13" / n), files::LeerArchivo(carpeta / "14" / n)) << n;
+    // Total assets and total liabilities and equity of the shipped design.
+    const auto balance = [&](const fs::path& destino) {
+        std::map<std::string, db::Currency> r;
+        for (const auto& l : Lineas(destino / Nombre("13", "030100", 1))) {
+            const auto p = Partes(l);
+            if (p.size() > 3) r[p[2]] = *db::Currency::parse(p[3]);
+        }
+        return std::pair{r["BG0013"], r["BG0034"]};
+    };
+    const auto [activo, pasivo] = balance(carpeta / "13");
+    EXPECT_FALSE(activo.isZero());
+    EXPECT_EQ(activo, pasivo);
+    generar("13", carpeta / "juntos");
+    generar("14", carpeta / "juntos");
+    EXPECT_EQ(balance(carpeta / "juntos"), std::pair(activo, pasivo));
 }
 
 // The cash and bank books 1.1 and 1.2 name the journal's record of each line they show (fields 2
