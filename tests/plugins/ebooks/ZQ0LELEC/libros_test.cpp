@@ -1266,6 +1266,57 @@ TEST_F(LibrosComoSeEntregan, LosLibrosDelCierreSonLosDeDiciembre) {
     EXPECT_EQ(balance(carpeta / "juntos"), std::pair(activo, pasivo));
 }
 
+// A document whose first movement is an exchange-difference line (voucher type "800", whose keys
+// sort after every other movement): an 800 voucher typed on a document of its own, and the
+// revaluation left when the revalued foreign invoice is removed. The customers' and suppliers'
+// books 3.3 and 3.12 name the 800 voucher's record as the journal book 5.1 writes it.
+TEST_F(LibrosComoSeEntregan, UnDocumentoQueEmpiezaConDiferenciaDeCambioNombraSuAsiento) {
+    {
+        contable::Asentador a(s);
+        a.periodo("03");
+        a.dia(28);
+        ASSERT_TRUE(a.voucher("800", "000009", {a.documento("4212", "0", "12.50", contable::kProveedor, "01", "F001", "00000888"),
+                                                a.linea("676", "12.50", "0")}));
+        a.periodo("05");
+        a.dia(10);
+        ASSERT_TRUE(a.voucher("700", "000005", {a.documento("1212", "100.00", "0", contable::kCliente, "01", "F001", "00000889", "E"),
+                                                a.linea("70121", "0", "100.00", "E")}));
+        a.dia(30);
+        ASSERT_TRUE(a.voucher("800", "000007", {a.documento("1212", "7.00", "0", contable::kCliente, "01", "F001", "00000889"),
+                                                a.linea("776", "0", "7.00")}));
+        a.eliminarVouchers({"700000005"});
+        a.periodo(mes());
+    }
+    // The journal's records of the months so far; each record of 3.3 and 3.12 names one.
+    std::set<std::pair<std::string, std::string>> diario;
+    std::map<std::string, std::set<std::string>> operaciones;   // book and period -> operation codes
+    for (const std::string periodo : {"02", "03", "04", "05"}) {
+        SCOPED_TRACE(periodo);
+        const fs::path destino = carpeta / periodo;
+        fs::create_directories(destino);
+        auto f = Ventana(Parametros(periodo));
+        f->findChild<QCheckBox*>("chkTodos")->setChecked(false);
+        for (Caja c : {Caja::Diario, Caja::Inventarios}) f->CajaLibro(c)->setChecked(true);
+        Generar(*f, destino);
+        ASSERT_TRUE(f->UltimaGeneracion().fallidos.empty()) << ::testing::PrintToString(listaErrores);
+        for (const auto& l : Lineas(destino / Nombre(periodo, "050100", 1))) {
+            const auto p = Partes(l);
+            diario.insert({p[1], p[2]});
+        }
+        for (const char* codigo : {"030300", "031200"}) {
+            if (!fs::exists(destino / Nombre(periodo, codigo, 1))) continue;
+            for (const auto& l : Lineas(destino / Nombre(periodo, codigo, 1))) {
+                const auto p = Partes(l);
+                ASSERT_GT(p.size(), 7u) << l;
+                EXPECT_TRUE(diario.contains({p[1], p[2]})) << codigo << " no nombra un registro del 5.1: " << l;
+                operaciones[std::string(codigo) + " " + periodo].insert(p[1]);
+            }
+        }
+    }
+    EXPECT_TRUE(operaciones["031200 03"].contains("02800000009")) << ::testing::PrintToString(operaciones);
+    EXPECT_TRUE(operaciones["030300 05"].contains("04800000007")) << ::testing::PrintToString(operaciones);
+}
+
 // The cash and bank books 1.1 and 1.2 name the journal's record of each line they show (fields 2
 // and 3 as 5.1 writes them, "A" for the opening's lines) and add up to the journal's lines of
 // their accounts on both sides; January's books are the same whether the opening period or
