@@ -669,9 +669,39 @@ TEST_F(Anexo, UnPaisEsUnaSolaFilaDeLosPaises) {
         EXPECT_EQ(r.filas, c.filas) << c.nombre;
         EXPECT_EQ(r.codigo, c.codigo) << c.nombre;
     }
-    // A guest whose country two rows have is listed with his row, and nothing is written.
+    // A guest whose country two rows have is listed with his row and the rows' codes, and nothing
+    // is written.
     const auto r = GenerarAnexo(SesionPDB::De(shell::ParametrosSesion(s, nullptr), false), libro({kHuesped}));
-    EXPECT_EQ(r.errores, V{" 1 Pais Residencia repetido en tabla de Paises: PERU"});
+    EXPECT_EQ(r.errores, V{" 1 Pais Residencia repetido en tabla de Paises: PERU (códigos 000001 y 009589)"});
+    EXPECT_TRUE(r.archivo.archivo.empty());
+}
+
+// A country row that carries no code of four digits (KOSOVO with an empty code, or "XK") is no
+// country for the annex: its guest is listed as a country not in the table and no file is written.
+// A name found in two rows is listed with both rows' codes.
+TEST_F(Anexo, UnPaisSinCodigoDeCuatroDigitosNoEsPais) {
+    auto& b = s.BaseEmpresa;
+    const SesionPDB sesionAnexo = SesionPDB::De(shell::ParametrosSesion(s, nullptr), false);
+    const std::string huesped = "2024;5;1;12;456;;;P123;Soto;Rojas;Ana;Maria;KOSOVO;PERU;01/05/2024;02/05/2024;05/05/24";
+    for (const char* codigo : {"", "XK"}) {
+        SCOPED_TRACE(codigo);
+        b.execute("DELETE FROM Gr WHERE Prefijo = 'PA' AND Nombre = 'KOSOVO'");
+        b.execute("INSERT INTO Gr (Prefijo, Codigo, PrefijoCodigo, Nombre, Abreviatura) VALUES "
+                  "('PA', '000901', 'PA000901', 'KOSOVO', ?1)",
+                  {db::Value(codigo)});
+        const auto r = GenerarAnexo(sesionAnexo, libro({huesped}));
+        EXPECT_EQ(r.errores, V{" 1 Pais Pasaporte no en tabla de Paises: KOSOVO"});
+        EXPECT_TRUE(r.archivo.archivo.empty());
+        EXPECT_FALSE(fs::exists(carpeta / "20131312955202405.HOS"));
+    }
+    const std::string peru = db::text::trim(
+        b.scalar("SELECT Codigo FROM Gr WHERE Prefijo = 'PA' AND Nombre = 'PERU'")->toText());
+    b.execute("UPDATE Gr SET Abreviatura = '9787' WHERE Prefijo = 'PA' AND Nombre = 'KOSOVO'");
+    b.execute("INSERT INTO Gr (Prefijo, Codigo, PrefijoCodigo, Nombre, Abreviatura) VALUES "
+              "('PA', '000902', 'PA000902', 'Perú', '9589')");
+    const auto r = GenerarAnexo(sesionAnexo, libro({huesped}));
+    EXPECT_EQ(r.errores, V{" 1 Pais Residencia repetido en tabla de Paises: PERU (códigos " +
+                           std::min(peru, std::string("000902")) + " y " + std::max(peru, std::string("000902")) + ")"});
     EXPECT_TRUE(r.archivo.archivo.empty());
 }
 
