@@ -209,7 +209,11 @@ void RevisarLibroEscrito(const std::string& codigo, const std::string& ano, cons
         if (codigo.starts_with("07") && fila.size() > activo && !fila[activo].empty())
             documento += " (activo " + fila[activo] + ")";
         else if (codigo == "030800" && fila.size() > 6) documento += " (" + NombreTitulo(fila) + ")";
-        else if (fila.size() > 3 && !fila[2].empty()) documento += " (" + fila[2] + " " + fila[3] + ")";
+        else if (fila.size() > 3 && !fila[2].empty()) {
+            // The cash and bank books name the journal's voucher and period too, as the journal does.
+            const auto voucher = codigo.starts_with("01") ? libros::NombreVoucherDeRegistro(fila[2], fila[3]) : std::nullopt;
+            documento += " (" + fila[2] + " " + fila[3] + (voucher ? ": " + *voucher : std::string()) + ")";
+        }
         for (auto& f : common::ple::RevisarRegistro(*libro, reglas, fila)) fallas.push_back({documento, std::move(f)});
     }
     if (!fallas.empty()) {
@@ -364,6 +368,7 @@ std::int64_t GeneradorLibros::Preparar(const Seccion& sec) {
         const auto p = libros::PrepararBimonetario(Contexto(), sec.selector);
         if (!p) throw std::logic_error(std::string("Libro sin preparador: ") + sec.libro);
         preparado_ = *p;
+        avisos_.insert(avisos_.end(), p->avisos.begin(), p->avisos.end());
         return p->filas;
     }
     case Familia::Comprobacion:

@@ -1317,6 +1317,54 @@ TEST_F(LibrosComoSeEntregan, UnDocumentoQueEmpiezaConDiferenciaDeCambioNombraSuA
     EXPECT_TRUE(operaciones["030300 05"].contains("04800000007")) << ::testing::PrintToString(operaciones);
 }
 
+// The bank book 1.2: the lines without a means of payment, written "999", are listed in the run's
+// notices by their record and voucher; a record the rules refuse is named in the error list by its
+// operation code and correlative, its voucher and its period.
+TEST_F(LibrosComoSeEntregan, ElLibroDeBancosNombraSusLineasPorVoucherYPeriodo) {
+    const auto generar = [&](const std::string& nombre) {
+        const fs::path destino = carpeta / nombre;
+        fs::create_directories(destino);
+        auto f = Ventana(Parametros("04"));
+        f->findChild<QCheckBox*>("chkTodos")->setChecked(false);
+        f->CajaLibro(Caja::MovCtaCte)->setChecked(true);
+        listaErrores.clear();
+        Generar(*f, destino);
+        return std::pair{destino / Nombre("04", "010200", 1), f->UltimaGeneracion()};
+    };
+    const auto [libro, r] = generar("medios");
+    ASSERT_TRUE(r.fallidos.empty()) << ::testing::PrintToString(listaErrores);
+    std::vector<std::string> sinMedio;
+    for (const auto& l : Lineas(libro)) {
+        const auto p = Partes(l);
+        if (p[6] == "999") sinMedio.push_back(p[1] + " " + p[2]);
+    }
+    ASSERT_FALSE(sinMedio.empty());
+    const auto aviso = std::find_if(r.avisos.begin(), r.avisos.end(), [](const std::string& a) { return a.starts_with("Libro 1.2: "); });
+    ASSERT_NE(aviso, r.avisos.end()) << ::testing::PrintToString(r.avisos);
+    EXPECT_TRUE(aviso->starts_with("Libro 1.2: " + std::to_string(sinMedio.size()) + " líneas de bancos sin medio de pago")) << *aviso;
+    for (const auto& m : sinMedio) EXPECT_NE(aviso->find(m + " (voucher "), std::string::npos) << m << " en " << *aviso;
+    EXPECT_NE(aviso->find("03011000003 M00001 (voucher 011-000003 del periodo 04)"), std::string::npos) << *aviso;
+
+    {
+        contable::Asentador a(s);
+        a.periodo("04");
+        a.dia(22);
+        auto banco = a.linea("1041", "0", "60.00");
+        banco.Medio = "000007";
+        banco.TipoDocumento = "81";
+        banco.NumeroDocumento = "00012/399";
+        ASSERT_TRUE(a.voucher("011", "000009",
+                              {a.documento("4212", "60.00", "0", contable::kProveedor, "01", "F001", "00000150"), banco}));
+        a.periodo(mes());
+    }
+    const auto [rechazado, f] = generar("rechazo");
+    ASSERT_EQ(f.fallidos.size(), 1u);
+    ASSERT_EQ(listaErrores.size(), 1u) << ::testing::PrintToString(listaErrores);
+    EXPECT_TRUE(listaErrores[0].starts_with("Libro 1.2: Registro ")) << listaErrores[0];
+    EXPECT_NE(listaErrores[0].find(" (03011000009 M00002: voucher 011-000009 del periodo 04): campo 12 "), std::string::npos)
+        << listaErrores[0];
+}
+
 // The cash and bank books 1.1 and 1.2 name the journal's record of each line they show (fields 2
 // and 3 as 5.1 writes them, "A" for the opening's lines) and add up to the journal's lines of
 // their accounts on both sides; January's books are the same whether the opening period or
