@@ -999,6 +999,22 @@ protected:
         return q.columnCurrency(0);
     }
 
+    // The supplier's F001-00000150 paid from the bank on day `dia` of March (period 04) as the voucher
+    // window posts it: the bank line without auxiliary, the line editor's means of payment "000007"
+    // and the cheque's number.
+    void PagoPorBanco(int dia, const std::string& numero, const char* importe, const std::string& cheque) {
+        contable::Asentador a(s);
+        a.periodo("04");
+        a.dia(dia);
+        auto banco = a.linea("1041", "0", importe);
+        banco.Medio = "000007";
+        banco.TipoDocumento = "81";
+        banco.NumeroDocumento = cheque;
+        ASSERT_TRUE(a.voucher("011", numero,
+                              {a.documento("4212", importe, "0", contable::kProveedor, "01", "F001", "00000150"), banco}));
+        a.periodo(mes());
+    }
+
     // The lines of the book's periods whose voucher type begins with `tipo` ("6" purchases).
     std::int64_t LineasDeTipo(const std::string& periodo, char tipo) {
         std::int64_t n = 0;
@@ -1345,18 +1361,7 @@ TEST_F(LibrosComoSeEntregan, ElLibroDeBancosNombraSusLineasPorVoucherYPeriodo) {
     for (const auto& m : sinMedio) EXPECT_NE(aviso->find(m + " (voucher "), std::string::npos) << m << " en " << *aviso;
     EXPECT_NE(aviso->find("03011000003 M00001 (voucher 011-000003 del periodo 04)"), std::string::npos) << *aviso;
 
-    {
-        contable::Asentador a(s);
-        a.periodo("04");
-        a.dia(22);
-        auto banco = a.linea("1041", "0", "60.00");
-        banco.Medio = "000007";
-        banco.TipoDocumento = "81";
-        banco.NumeroDocumento = "00012/399";
-        ASSERT_TRUE(a.voucher("011", "000009",
-                              {a.documento("4212", "60.00", "0", contable::kProveedor, "01", "F001", "00000150"), banco}));
-        a.periodo(mes());
-    }
+    PagoPorBanco(22, "000009", "60.00", "00012/399");
     const auto [rechazado, f] = generar("rechazo");
     ASSERT_EQ(f.fallidos.size(), 1u);
     ASSERT_EQ(listaErrores.size(), 1u) << ::testing::PrintToString(listaErrores);
@@ -1373,18 +1378,7 @@ TEST_F(LibrosComoSeEntregan, ElLibroDeBancosNombraSusLineasPorVoucherYPeriodo) {
 // supplier its voucher names; a line whose voucher names none writes "-".
 TEST_F(LibrosComoSeEntregan, CajaYBancosNombranSuAsientoDelDiario) {
     VORLAN_SIN_REGLAS_PLE();
-    {
-        contable::Asentador a(s);
-        a.periodo("04");
-        a.dia(20);
-        auto banco = a.linea("1041", "0", "354.00");
-        banco.Medio = "000007";
-        banco.TipoDocumento = "81";
-        banco.NumeroDocumento = "00012399";
-        ASSERT_TRUE(a.voucher("011", "000004",
-                              {a.documento("4212", "354.00", "0", contable::kProveedor, "01", "F001", "00000150"), banco}));
-        a.periodo(mes());
-    }
+    PagoPorBanco(20, "000004", "354.00", "00012399");
     const auto generar = [&](const std::string& periodo) {
         const fs::path destino = carpeta / periodo;
         fs::create_directories(destino);
