@@ -1263,8 +1263,13 @@ TEST_F(LibrosComoSeEntregan, LosLibrosDelCierreSonLosDeDiciembre) {
     generar("14", carpeta / "14");
     const auto nombres = Nombres(carpeta / "13");
     ASSERT_EQ(nombres, Nombres(carpeta / "14"));
-    for (const auto& n : nombres)
+    for (const auto& n : nombres) {
         EXPECT_EQ(files::LeerArchivo(carpeta / "13" / n), files::LeerArchivo(carpeta / "14" / n)) << n;
+        // Every record of the closing period's books against the published rules.
+        if (ple::HayReglas()) {
+            EXPECT_EQ(ple::RevisarArchivo(n.substr(21, 6), carpeta / "14" / n, 2024, 12), std::vector<std::string>{}) << n;
+        }
+    }
     // Total assets and total liabilities and equity of the shipped design.
     const auto balance = [&](const fs::path& destino) {
         std::map<std::string, db::Currency> r;
@@ -1280,6 +1285,7 @@ TEST_F(LibrosComoSeEntregan, LosLibrosDelCierreSonLosDeDiciembre) {
     generar("13", carpeta / "juntos");
     generar("14", carpeta / "juntos");
     EXPECT_EQ(balance(carpeta / "juntos"), std::pair(activo, pasivo));
+    VORLAN_SIN_REGLAS_PLE();   // the rule checks above ran: without the published data, skipped
 }
 
 // A document whose first movement is an exchange-difference line (voucher type "800", whose keys
