@@ -67,12 +67,13 @@ public:
             const std::string nombre = "Tr" + db::text::padLeft(std::to_string(p), 2, '0') + s.ano;
             if (!empresa.hasTable(nombre)) continue;
             const std::string tr = TablaExistente(empresa, nombre);
+            // The accounts 42 as a range of codes, which the index on the account reads.
             Leer(empresa, p == 1 ? "SELECT Auxiliar, Tipo_Documento, Numero_Documento FROM " + tr +
-                                       " WHERE substr(Cuenta, 1, 2) = '42' AND Haber > 0"
+                                       " WHERE Cuenta >= '42' AND Cuenta < '43' AND Haber > 0"
                                  : "SELECT Tr.Auxiliar, Tr.Tipo_Documento, Tr.Numero_Documento FROM " + tr +
                                        " Tr INNER JOIN " + vo +
-                                       " Vou ON Tr.Tipo = Vou.Codigo WHERE Vou.PDB = 1 AND substr(Tr.Cuenta, 1, 2) = '42' "
-                                       "AND Tr.Haber > 0");
+                                       " Vou ON Tr.Tipo = Vou.Codigo WHERE Vou.PDB = 1 AND Tr.Cuenta >= '42' AND "
+                                       "Tr.Cuenta < '43' AND Tr.Haber > 0");
         }
     }
     bool Contiene(const std::string& clave) const { return facturas_.contains(clave); }
