@@ -7,6 +7,7 @@
 #include "NombresTablas.h"
 #include "clsCadenas.h"
 #include "db/database.h"
+#include "db/text.h"
 
 namespace vorlan::common {
 
@@ -144,6 +145,11 @@ std::string BuscaNumero(vorlan::db::Database& db, std::string_view sql, std::ini
     const std::string texto = (!r || r->isNull() || r->isEmpty()) ? std::string("0") : r->toText();
     const std::int64_t siguiente = texto.empty() ? 1 : ValorEntero(texto) + 1;
     return clsCadenas::PadLeft(std::to_string(siguiente), longitud, "0");
+}
+
+bool CodigoPaisValido(std::string_view codigo) {
+    const std::string c = db::text::trim(std::string(codigo));
+    return c.size() == 4 && std::all_of(c.begin(), c.end(), [](char x) { return x >= '0' && x <= '9'; });
 }
 
 std::string ColumnasSaldosMensuales(int indice) {

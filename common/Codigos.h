@@ -52,6 +52,10 @@ std::string BuscaNumero(vorlan::db::Database& db, std::string_view sql, std::ini
 // an optional sign, digits up to the first other character); 0 when it begins with none.
 std::int64_t ValorEntero(std::string_view texto);
 
+// Whether the code of a country row of the code table (prefix "PA", its Abreviatura) is one the
+// declaration files take: four digits, blanks around them ignored.
+bool CodigoPaisValido(std::string_view codigo);
+
 // The foreign-currency balance column of an index 0 to 27 ("[EApertura_Debe]" ...
 // "[ECierre_Haber]"); "" outside that range.
 std::string ColumnasSaldosMensuales(int indice);

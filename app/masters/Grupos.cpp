@@ -133,6 +133,8 @@ bool Grupos::ValidateField(QWidget* ctrl) {
         if (!Recortar(c).empty()) PonerTexto(ctrl, c);
     } else if (ctrl == ui.txtNombre) {
         if (Recortar(TextoDe(ctrl)).empty()) f = Falla::estandar(1);
+    } else if (ctrl == ui.txtAbreviatura) {
+        f = ValidarAbreviaturaGrupo(grupo_, TextoDe(ctrl));
     } else if (ctrl == ui.txtFInicial) {
         if (!FechaDeTexto(TextoDe(ctrl))) f = Falla::estandar(1);
     } else if (ctrl == ui.txtFFinal) {

@@ -3,6 +3,7 @@
 #include <QString>
 #include <cctype>
 
+#include "common/Codigos.h"
 #include "common/Mensajes.h"
 
 namespace vorlan::masters {
@@ -113,6 +114,11 @@ Falla ValidarCodigoGrupo(db::Database& base, const std::string& tabla, Opcion op
         return codigo == std::string(static_cast<size_t>(AnchoCodigo(prefijo)), '9') && !EsTasa(prefijo)
                    ? Falla::error(kTipoLleno)
                    : Falla::estandar(9);
+    return {};
+}
+
+Falla ValidarAbreviaturaGrupo(const std::string& prefijo, const std::string& abreviatura) {
+    if (prefijo == "PA" && !common::CodigoPaisValido(abreviatura)) return Falla::error(kCodigoPais);
     return {};
 }
 

@@ -68,6 +68,10 @@ Falla ValidarCodigoGrupo(db::Database& base, const std::string& tabla, Opcion op
 // txtFInicial / txtFFinal of the rate kinds: empty dates give message 1; a first day later than
 // the last one the error above.
 Falla ValidarVigencia(const std::string& inicial, const std::string& final_);
+// txtAbreviatura of a country ("PA"): the declaration files take the country's code of four
+// digits, so any other code gives the error below; other kinds take any text.
+inline constexpr const char* kCodigoPais = "Ingrese el código de cuatro dígitos del país.";
+Falla ValidarAbreviaturaGrupo(const std::string& prefijo, const std::string& abreviatura);
 struct CodigoGrupo {
     std::string Codigo, Nombre, Abreviatura;   // Abreviatura holds the account for "BG" and "GP"
     std::string FInicial, FFinal;              // "DD/MM/YYYY", rate kinds

@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include "Codigos.h"
 #include "db/text.h"
 #include "registers/ValoresLinea.h"
 #include "sheet/sheet.h"
@@ -46,11 +47,12 @@ std::string PaisesAnexo::Clave(std::string_view nombre) {
 }
 
 PaisesAnexo::PaisesAnexo(db::Database& empresa, const std::string& tabla) {
-    auto q = empresa.prepare("SELECT Nombre, Abreviatura FROM " + tabla + " WHERE Prefijo = ?1");
+    auto q = empresa.prepare("SELECT Nombre, Abreviatura, Codigo FROM " + tabla + " WHERE Prefijo = ?1 ORDER BY Codigo");
     q.bind(1, db::Value("PA"));
     while (q.step()) {
         const std::size_t fila = codigos_.size();
         codigos_.push_back(common::registros::texto(q.column(1)));
+        filasCodigo_.push_back(trim(common::registros::texto(q.column(2))));
         const QString nombre = QString::fromStdString(common::registros::texto(q.column(0)))
                                    .trimmed()
                                    .normalized(QString::NormalizationForm_C);
@@ -69,6 +71,7 @@ PaisesAnexo::Busqueda PaisesAnexo::Buscar(std::string_view nombre) const {
     for (auto [i, fin] = nombres_.equal_range(clave); i != fin; ++i) filas.insert(i->second);
     b.filas = filas.size();
     if (b.filas == 1) b.codigo = codigos_[*filas.begin()];
+    for (std::size_t f : filas) b.filasCodigo.push_back(filasCodigo_[f]);
     return b;
 }
 
@@ -128,12 +131,19 @@ ResultadoAnexo GenerarAnexo(const SesionPDB& s, const std::filesystem::path& lib
         if (c[4].empty()) falla("Número en Blanco: ", c[4]);
         if (!c[6].empty() && c[5].empty()) falla("RUC en Blanco: ", c[5]);
         if (c[7].empty()) falla("Pasaporte en Blanco: ", c[7]);
-        // A country is one row of the table: a name no row has, or two rows have, is listed.
+        // A country is one row of the table with a code of four digits: a name no row has, or
+        // whose row has no such code, is not in the table; one that rows have twice is listed with
+        // the rows' codes, so the user knows which row to remove.
         const auto pais = [&](const std::string& nombre, const char* enBlanco, const char* noEsta, const char* repetido) {
             if (nombre.empty()) falla(enBlanco, nombre);
-            const std::size_t filas = paises.Buscar(nombre).filas;
-            if (filas == 0) falla(noEsta, nombre);
-            else if (filas > 1) falla(repetido, nombre);
+            const auto b = paises.Buscar(nombre);
+            if (b.filas == 0 || (b.filas == 1 && !common::CodigoPaisValido(b.codigo))) falla(noEsta, nombre);
+            else if (b.filas > 1) {
+                std::string codigos;
+                for (std::size_t k = 0; k < b.filasCodigo.size(); ++k)
+                    codigos += (k == 0 ? "" : k + 1 == b.filasCodigo.size() ? " y " : ", ") + b.filasCodigo[k];
+                falla(repetido, nombre + " (códigos " + codigos + ")");
+            }
         };
         pais(c[12], "Pais del Pasaporte en Blanco: ", "Pais Pasaporte no en tabla de Paises: ",
              "Pais Pasaporte repetido en tabla de Paises: ");
@@ -165,8 +175,8 @@ ResultadoAnexo GenerarAnexo(const SesionPDB& s, const std::filesystem::path& lib
         f[6] = c[5];
         f[7] = c[6];
         for (int k = 7; k <= 11; ++k) f[static_cast<std::size_t>(k + 1)] = c[static_cast<std::size_t>(k)];
-        f[13] = paises.Buscar(c[12]).codigo;
-        f[14] = paises.Buscar(c[13]).codigo;
+        f[13] = trim(paises.Buscar(c[12]).codigo);
+        f[14] = trim(paises.Buscar(c[13]).codigo);
         for (int k = 0; k < 3; ++k) f[static_cast<std::size_t>(15 + k)] = FechaAnexo(c[static_cast<std::size_t>(14 + k)])->format("yyyymmdd");
         escritor.Registro(f);
     }

@@ -32,6 +32,7 @@ public:
     struct Busqueda {
         std::size_t filas = 0;   // rows the name matches: one is the country
         std::string codigo;      // that row's Abreviatura
+        std::vector<std::string> filasCodigo;   // the Codigo of each row matched, in table order
     };
     Busqueda Buscar(std::string_view nombre) const;
     // The form names are compared in: accents dropped, upper case, blanks around it trimmed.
@@ -39,6 +40,7 @@ public:
 
 private:
     std::vector<std::string> codigos_;
+    std::vector<std::string> filasCodigo_;
     std::multimap<std::string, std::size_t> nombres_;   // key of a name (and of a long name cut) -> row
 };
 
@@ -46,7 +48,9 @@ private:
 std::optional<db::Date> FechaAnexo(std::string_view texto);
 
 // Reads the workbook (a file the reader refuses is an error naming it), checks every line and
-// writes the annex when none is faulty. Blank rows are skipped. Throws on failure.
+// writes the annex when none is faulty. A country is one "PA" row whose code is four digits: a
+// name no row has, or whose one row has no such code, is listed as not in the table; a name two
+// rows have is listed with the codes of both rows. Blank rows are skipped. Throws on failure.
 ResultadoAnexo GenerarAnexo(const SesionPDB& s, const std::filesystem::path& libro);
 
 } // namespace vorlan::plugins::pdb

@@ -1,7 +1,12 @@
 #include "ArchivoPagos.h"
 
+#include <algorithm>
+#include <optional>
+#include <unordered_set>
+
 #include "db/adjunta.h"
 #include "db/text.h"
+#include "ple/ArchivoPLE.h"
 #include "registers/ValoresLinea.h"
 
 namespace vorlan::plugins::pdb {
@@ -32,6 +37,55 @@ std::pair<std::string, std::string> Columnas(std::initializer_list<const char*> 
     return {a, b};
 }
 
+// A document as the database compares its codes: case and trailing blanks ignored.
+std::string ClaveDocumento(const std::string& auxiliar, const std::string& tipo, const std::string& numero) {
+    const auto k = [](const std::string& t) { return db::text::upper(db::text::rtrim(t)); };
+    return k(auxiliar) + '\x1f' + k(tipo) + '\x1f' + k(numero);
+}
+
+// "011-000001" of a voucher key "011000001".
+std::string NombreVoucher(const std::string& voucher) {
+    const std::string v = db::text::trim(voucher);
+    return v.substr(0, 3) + (v.size() > 3 ? "-" + v.substr(3) : std::string());
+}
+
+// "01 F001-00000101" of a document.
+std::string NombreDocumento(const std::string& tipo, const std::string& serie, const std::string& numero) {
+    const std::string s = db::text::trim(serie);
+    return db::text::trim(tipo) + " " + (s.empty() ? std::string() : s + "-") + db::text::trim(numero);
+}
+
+// The purchase invoices the year holds up to the month: the credits on 42 of a flagged voucher
+// type of every period from the opening to the month's last, and the suppliers' documents the
+// opening carried from the year before (credits on 42 of the opening period, of any type).
+class FacturasDelAno {
+public:
+    FacturasDelAno(const SesionPDB& s, const std::string& vo) {
+        db::Database& empresa = *s.empresa;
+        const int ultimo = common::ple::NumeroPeriodo(common::ple::PeriodosDelLibro(s.periodo).back());
+        for (int p = 1; p <= ultimo; ++p) {
+            const std::string nombre = "Tr" + db::text::padLeft(std::to_string(p), 2, '0') + s.ano;
+            if (!empresa.hasTable(nombre)) continue;
+            const std::string tr = TablaExistente(empresa, nombre);
+            // The accounts 42 as a range of codes, which the index on the account reads.
+            Leer(empresa, p == 1 ? "SELECT Auxiliar, Tipo_Documento, Numero_Documento FROM " + tr +
+                                       " WHERE Cuenta >= '42' AND Cuenta < '43' AND Haber > 0"
+                                 : "SELECT Tr.Auxiliar, Tr.Tipo_Documento, Tr.Numero_Documento FROM " + tr +
+                                       " Tr INNER JOIN " + vo +
+                                       " Vou ON Tr.Tipo = Vou.Codigo WHERE Vou.PDB = 1 AND Tr.Cuenta >= '42' AND "
+                                       "Tr.Cuenta < '43' AND Tr.Haber > 0");
+        }
+    }
+    bool Contiene(const std::string& clave) const { return facturas_.contains(clave); }
+
+private:
+    void Leer(db::Database& empresa, const std::string& sql) {
+        auto q = empresa.prepare(sql);
+        while (q.step()) facturas_.insert(ClaveDocumento(texto(q.column(0)), texto(q.column(1)), texto(q.column(2))));
+    }
+    std::unordered_set<std::string> facturas_;
+};
+
 } // namespace
 
 void SeleccionarPagos(const SesionPDB& s, const std::string& pagosNombre, const std::string& lineasNombre,
@@ -40,34 +94,29 @@ void SeleccionarPagos(const SesionPDB& s, const std::string& pagosNombre, const 
     const std::vector<std::string> periodos = s.TablasDelMes();
     const std::string vo = s.Tabla("Vo");
     const Auxiliares auxiliares(empresa, s.Tabla("Au"));
+    const FacturasDelAno facturas(s, vo);
     constexpr const char* kAlias = "pdb_pagos";
     db::Adjunta adjunta(empresa, s.trabajo->path(), kAlias, "");
     const std::string pagos = TablaExistente(empresa, pagosNombre, kAlias);
     const std::string lineas = TablaExistente(empresa, lineasNombre, kAlias);
     const auto [cols, trCols] = Columnas({});
-    // The paying vouchers' lines carry their national credit and their means of payment.
-    const auto [colsPago, trColsPago] = Columnas({"HaberMN", "Medio_de_Pago"});
+    // The paying vouchers' lines carry their national amounts and their means of payment.
+    const auto [colsPago, trColsPago] = Columnas({"DebeMN", "HaberMN", "Medio_de_Pago"});
 
     auto tx = empresa.transaction();
     empresa.execute("DELETE FROM " + pagos);
     empresa.execute("DELETE FROM " + lineas);
-    // The invoices: credits on 42 of the flagged voucher types, of every period of the month.
-    for (const std::string& tr : periodos)
-        empresa.execute("INSERT INTO " + lineas + " (" + cols + ") SELECT " + trCols + " FROM " + tr + " Tr INNER JOIN " +
-                        vo + " Vou ON Tr.Tipo = Vou.Codigo WHERE Vou.PDB = 1 AND substr(Tr.Cuenta, 1, 2) = '42' AND "
-                        "Tr.Haber > 0");
-    // The payments of those invoices: debits on 42 of the same auxiliary, type and number.
+    // The month's lines on cash and bank accounts name the vouchers that may pay.
     for (const std::string& tr : periodos)
         empresa.execute("INSERT INTO " + pagos + " (" + cols + ") SELECT " + trCols + " FROM " + tr +
-                        " Tr WHERE substr(Tr.Cuenta, 1, 2) = '42' AND Tr.Debe > 0 AND EXISTS (SELECT 1 FROM " + lineas +
-                        " i WHERE i.Auxiliar = Tr.Auxiliar AND i.Tipo_Documento = Tr.Tipo_Documento AND "
-                        "i.Numero_Documento = Tr.Numero_Documento)");
-    empresa.execute("DELETE FROM " + lineas);
-    // Every line of the vouchers that hold a payment (a voucher is its period and its type and number).
+                        " Tr WHERE substr(Tr.Cuenta, 1, 2) = '10'");
+    // Every line of those vouchers that also move an account 42 (a voucher is its period and its
+    // type and number).
     for (const std::string& tr : periodos)
         empresa.execute("INSERT INTO " + lineas + " (" + colsPago + ") SELECT " + trColsPago + " FROM " + tr +
                         " Tr WHERE EXISTS (SELECT 1 FROM " + pagos +
-                        " p WHERE p.Mes = Tr.Mes AND p.TipoNumero = Tr.TipoNumero)");
+                        " p WHERE p.Mes = Tr.Mes AND p.TipoNumero = Tr.TipoNumero) AND EXISTS (SELECT 1 FROM " + tr +
+                        " c WHERE c.TipoNumero = Tr.TipoNumero AND substr(c.Cuenta, 1, 2) = '42')");
     empresa.execute("DELETE FROM " + pagos);
 
     auto insertar = empresa.prepare("INSERT INTO " + pagos +
@@ -75,29 +124,36 @@ void SeleccionarPagos(const SesionPDB& s, const std::string& pagosNombre, const 
                                     "Serie_Referencia, Numero_Referencia, Fecha_Referencia, Codigo_Referencia, Cuenta, "
                                     "Debe, Medio_de_Pago, Detalle) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13)");
     auto q = empresa.prepare("SELECT Mes, TipoNumero, Cuenta, Debe, Haber, Tipo_Documento, Serie_Documento, "
-                             "Numero_Documento, Fecha_Documento, Auxiliar, HaberMN, Medio_de_Pago, Orden FROM " + lineas +
+                             "Numero_Documento, Fecha_Documento, Auxiliar, HaberMN, Medio_de_Pago, Orden, DebeMN FROM " + lineas +
                              " ORDER BY Mes, TipoNumero, Cuenta, Tipo_Documento, Numero_Documento");
+    // An invoice a voucher pays: its document, supplier and the national amount of its debits.
+    struct Factura {
+        std::string clave, tipo, serie, numero, auxiliar;
+        Currency debe;
+    };
     bool hay = q.step();
     while (hay) {
         const std::string mes = texto(q.column(0)), voucher = texto(q.column(1));
         const std::string clave = mes + voucher;
-        std::string tipoFac, serieFac, numFac, seriePago, numPago, tipoPago, auxiliar, auxiliarFac, cuenta, medio, orden;
+        std::string seriePago, numPago, tipoPago, auxiliar, cuenta, medio, orden;
         Value fechaPago = Value::null();
         Currency monto;
-        bool facturaDeDebe = false;
+        int bancos = 0;   // lines on cash and bank accounts that pay an amount
+        std::vector<Factura> pagadas;   // the invoices its debits on 42 name, in the sort order
+        std::optional<Factura> acreditada;   // the last credit on 42
         do {
             const std::string c = texto(q.column(2));
             const std::string cta = db::text::left(c, 2);
             if (cta == "42") {
-                // The payment's own debit names the invoice it pays; a credit names it only in a
-                // voucher without such a debit. Its auxiliary is the supplier paid.
-                const bool debe = importe(q.column(3)) > Currency();
-                if (debe || (!facturaDeDebe && importe(q.column(4)) > Currency())) {
-                    tipoFac = texto(q.column(5));
-                    numFac = texto(q.column(7));
-                    serieFac = texto(q.column(6));
-                    auxiliarFac = texto(q.column(9));
-                    facturaDeDebe = facturaDeDebe || debe;
+                Factura f{ClaveDocumento(texto(q.column(9)), texto(q.column(5)), texto(q.column(7))), texto(q.column(5)),
+                          texto(q.column(6)), texto(q.column(7)), texto(q.column(9)), importe(q.column(13))};
+                if (importe(q.column(3)) > Currency()) {
+                    const auto misma = std::find_if(pagadas.begin(), pagadas.end(),
+                                                    [&](const Factura& x) { return x.clave == f.clave; });
+                    if (misma == pagadas.end()) pagadas.push_back(std::move(f));
+                    else misma->debe += f.debe;
+                } else if (importe(q.column(4)) > Currency()) {
+                    acreditada = std::move(f);
                 }
             } else if (cta == "10") {
                 seriePago = texto(q.column(6));
@@ -109,30 +165,61 @@ void SeleccionarPagos(const SesionPDB& s, const std::string& pagosNombre, const 
                 monto = importe(q.column(10));
                 medio = texto(q.column(11));
                 orden = texto(q.column(12));
+                if (!monto.isZero()) ++bancos;
             }
             hay = q.step();
         } while (hay && texto(q.column(0)) + texto(q.column(1)) == clave);
-        if (tipoFac.empty() || tipoPago.empty() || monto.isZero()) continue;
-        // The voucher window keeps a bank line without an auxiliary: the supplier is then the one
-        // of the payment line matched with the invoice.
-        if (Blanco(auxiliar)) auxiliar = auxiliarFac;
-        // Where the record comes from, for the error list: the voucher and its bank line.
-        const std::string v = db::text::trim(voucher);
-        const std::string origen = "voucher " + v.substr(0, 3) + (v.size() > 3 ? "-" + v.substr(3) : std::string()) +
-                                   " del periodo " + mes + ", línea " + orden + " de la cuenta " + db::text::trim(cuenta);
-        std::string ruc, id;
-        if (const Auxiliar* a = auxiliares.Buscar(auxiliar)) {
-            ruc = a->ruc;
-            id = Ultimos(a->tipoDocumento, 2);
-        } else {
-            avisos.push_back("Auxiliar no encontrado: \"" + auxiliar + "\" en el voucher " + clave);
+        if (tipoPago.empty() || monto.isZero()) continue;
+        const std::string nombreVoucher = "voucher " + NombreVoucher(voucher) + " del periodo " + mes;
+
+        // The invoices the voucher pays, each with the amount the payment applies to it, wherever
+        // the year holds them; a payment whose invoice the year does not hold is told.
+        std::vector<std::pair<Factura, Currency>> registros;
+        if (!pagadas.empty()) {
+            Currency debitos;
+            for (const Factura& f : pagadas) debitos += f.debe;
+            const bool porFactura = pagadas.size() > 1;
+            if (porFactura && (bancos != 1 || debitos != monto)) {
+                std::string detalle;
+                for (const Factura& f : pagadas)
+                    detalle += (detalle.empty() ? "" : ", ") + NombreDocumento(f.tipo, f.serie, f.numero) + " " + Importe(f.debe);
+                avisos.push_back("Pago de varios comprobantes que no se puede repartir entre ellos, no declarado: " +
+                                 nombreVoucher + " (pagado " + Importe(monto) + "; " + detalle + ").");
+                continue;
+            }
+            for (const Factura& f : pagadas) {
+                if (facturas.Contiene(f.clave)) registros.emplace_back(f, porFactura ? f.debe : monto);
+                else
+                    avisos.push_back("Pago sin comprobante de compra registrado en el año, no declarado: " + nombreVoucher +
+                                     ", documento " + NombreDocumento(f.tipo, f.serie, f.numero) + " de " +
+                                     db::text::trim(f.auxiliar) + ".");
+            }
+        } else if (acreditada && facturas.Contiene(acreditada->clave)) {
+            // An invoice booked and paid in the one voucher.
+            registros.emplace_back(*acreditada, monto);
         }
-        insertar.bindAll({Value(ruc), Value(id), Value(tipoFac), Value(serieFac), Value(numFac), Value(seriePago),
-                          Value(numPago), fechaPago, Value(tipoPago), Value(cuenta), Value(monto), Value(medio),
-                          Value(origen)});
-        insertar.run();
-        insertar.reset();
+
+        // Where the record comes from, for the error list: the voucher and its bank line.
+        const std::string origen = nombreVoucher + ", línea " + orden + " de la cuenta " + db::text::trim(cuenta);
+        for (const auto& [f, pagado] : registros) {
+            // The voucher window keeps a bank line without an auxiliary: the supplier is then the
+            // one of the invoice's payment line.
+            const std::string proveedor = Blanco(auxiliar) ? f.auxiliar : auxiliar;
+            std::string ruc, id;
+            if (const Auxiliar* a = auxiliares.Buscar(proveedor)) {
+                ruc = a->ruc;
+                id = Ultimos(a->tipoDocumento, 2);
+            } else {
+                avisos.push_back("Auxiliar no encontrado: \"" + proveedor + "\" en el voucher " + clave);
+            }
+            insertar.bindAll({Value(ruc), Value(id), Value(f.tipo), Value(f.serie), Value(f.numero), Value(seriePago),
+                              Value(numPago), fechaPago, Value(tipoPago), Value(cuenta), Value(pagado), Value(medio),
+                              Value(origen)});
+            insertar.run();
+            insertar.reset();
+        }
     }
+    q.reset();
     empresa.execute("DELETE FROM " + lineas);
     tx.commit();
 }

@@ -133,6 +133,40 @@ std::string AvisoSinUso(const char* libro, const std::vector<common::activos::Ac
 
 }   // namespace
 
+std::string PeriodoDeLaSeccion(const Seccion& sec, const std::string& periodo) {
+    return std::string_view(sec.codigo).starts_with("03") && periodo == "14" ? "13" : periodo;
+}
+
+// The session switched to the period a section's book is made as, for the life of the object:
+// the driver's period, the plug-in's session and the statement generator's; all given back after.
+class GeneradorLibros::PeriodoDelLibro {
+public:
+    PeriodoDelLibro(SesionLibros& s, const std::string& periodo) : s_(s), original_(s.tcMesPro), parametros_(s.parametros) {
+        if (periodo == original_) return;
+        if (parametros_) {
+            copia_ = *parametros_;
+            copia_->tcMesPro = periodo;
+            s_.parametros = &*copia_;
+        }
+        s_.tcMesPro = periodo;
+        if (s_.GeneradorEstados) s_.GeneradorEstados->tcMesPro(periodo);
+    }
+    ~PeriodoDelLibro() {
+        if (s_.tcMesPro == original_) return;
+        s_.tcMesPro = original_;
+        s_.parametros = parametros_;
+        if (s_.GeneradorEstados) s_.GeneradorEstados->tcMesPro(original_);
+    }
+    PeriodoDelLibro(const PeriodoDelLibro&) = delete;
+    PeriodoDelLibro& operator=(const PeriodoDelLibro&) = delete;
+
+private:
+    SesionLibros& s_;
+    const std::string original_;
+    const common::ParametrosdeSesion* const parametros_;
+    std::optional<common::ParametrosdeSesion> copia_;
+};
+
 void RevisarLibroEscrito(const std::string& codigo, const std::string& ano, const std::string& periodo,
                          const fs::path& archivo) {
     const common::ple::LibroPLE* libro = common::ple::BuscarLibroPLE(codigo);
@@ -175,7 +209,11 @@ void RevisarLibroEscrito(const std::string& codigo, const std::string& ano, cons
         if (codigo.starts_with("07") && fila.size() > activo && !fila[activo].empty())
             documento += " (activo " + fila[activo] + ")";
         else if (codigo == "030800" && fila.size() > 6) documento += " (" + NombreTitulo(fila) + ")";
-        else if (fila.size() > 3 && !fila[2].empty()) documento += " (" + fila[2] + " " + fila[3] + ")";
+        else if (fila.size() > 3 && !fila[2].empty()) {
+            // The cash and bank books name the journal's voucher and period too, as the journal does.
+            const auto voucher = codigo.starts_with("01") ? libros::NombreVoucherDeRegistro(fila[2], fila[3]) : std::nullopt;
+            documento += " (" + fila[2] + " " + fila[3] + (voucher ? ": " + *voucher : std::string()) + ")";
+        }
         for (auto& f : common::ple::RevisarRegistro(*libro, reglas, fila)) fallas.push_back({documento, std::move(f)});
     }
     if (!fallas.empty()) {
@@ -330,6 +368,7 @@ std::int64_t GeneradorLibros::Preparar(const Seccion& sec) {
         const auto p = libros::PrepararBimonetario(Contexto(), sec.selector);
         if (!p) throw std::logic_error(std::string("Libro sin preparador: ") + sec.libro);
         preparado_ = *p;
+        avisos_.insert(avisos_.end(), p->avisos.begin(), p->avisos.end());
         return p->filas;
     }
     case Familia::Comprobacion:
@@ -434,6 +473,7 @@ void GeneradorLibros::Libro(const Seccion& sec, const Eleccion& eleccion, const 
     // Both names of the book in this run: the one it is written under and the other indicator.
     fs::path conLineas, vacio;
     try {
+        const PeriodoDelLibro periodo(s_, PeriodoDeLaSeccion(sec, s_.tcMesPro));
         conLineas = carpeta / ArchivoPLE(s_.RUC, s_.tcAnoPro, s_.tcMesPro, sec.codigo, 1);
         vacio = carpeta / ArchivoPLE(s_.RUC, s_.tcAnoPro, s_.tcMesPro, sec.codigo, 0);
         // A lock held by another workstation is waited out and the step run again (the rule asks

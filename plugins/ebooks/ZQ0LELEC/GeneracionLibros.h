@@ -78,6 +78,11 @@ const std::vector<Seccion>& Secciones();
 bool FamiliaConstruida(Familia f);
 bool CajaOfrecida(Caja c);
 
+// The period a section's book is made as: the inventory-and-balance books and statements 3.x
+// of the closing period 14 are December's (13), dated 31 December like them and made from the
+// year before its closing vouchers, so that 13 and 14 write them alike; any other book its own.
+std::string PeriodoDeLaSeccion(const Seccion& sec, const std::string& periodo);
+
 // The session of the window: databases (not owned), period, company and the work tables.
 struct SesionLibros {
     db::Database* tdb = nullptr;           // the system database (models)
@@ -152,6 +157,7 @@ public:
     void BorrarTablasTrabajo();
 
 private:
+    class PeriodoDelLibro;
     // One section of a run: its book, then its work tables dropped where its family leaves none
     // (a journal book followed by another of the run keeps the journal work table for it).
     void UnaSeccion(const Seccion& sec, const Eleccion& eleccion, const std::filesystem::path& carpeta,

@@ -4,6 +4,7 @@
 // copied into a work table of the work database with what the book writes of it worked out here:
 // the journal's operation code and correlative of the line (as the journal book writes them), the
 // published code of its means of payment and the payee the voucher names.
+#include <algorithm>
 #include <stdexcept>
 
 #include "LibrosPLE.h"
@@ -41,7 +42,29 @@ db::TableDef TablaLineas(const std::string& nombre) {
 
 std::string TextoColumna(const db::Statement& q, int i) { return q.isNull(i) ? std::string() : q.columnText(i); }
 
+bool Digitos(std::string_view t) {
+    return !t.empty() && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 } // namespace
+
+std::string NombreVoucherPLE(std::string_view periodo, std::string_view tipo, std::string_view numero) {
+    return "voucher " + db::text::trim(std::string(tipo)) + "-" + db::text::trim(std::string(numero)) + " del periodo " +
+           std::string(periodo);
+}
+
+std::optional<std::string> NombreVoucherDeRegistro(std::string_view cuo, std::string_view correlativo) {
+    if (cuo.size() < 6 || !Digitos(cuo.substr(0, 2)) || correlativo.size() < 2) return std::nullopt;
+    const int mes = (cuo[0] - '0') * 10 + (cuo[1] - '0');
+    if (mes < 1 || mes > 12) return std::nullopt;
+    const char letra = correlativo.front();
+    std::string periodo;
+    if (letra == 'A' && mes == 1) periodo = "01";
+    else if (letra == 'C' && mes == 12) periodo = "14";
+    else if (letra == 'M') periodo = db::text::padLeft(std::to_string(mes + 1), 2, '0');
+    else return std::nullopt;
+    return NombreVoucherPLE(periodo, cuo.substr(2, 3), cuo.substr(5));
+}
 
 PreparacionPLE PrepararCajaBancos(const ContextoPLE& c, int iReporte) {
     const auto& s = c.sesion;
@@ -78,6 +101,8 @@ PreparacionPLE PrepararCajaBancos(const ContextoPLE& c, int iReporte) {
     auto auxiliar = e.prepare("SELECT Tipo_Documento, RUC, Nombre FROM " + obra.Empresa(c.tablas.Au) +
                               " WHERE Auxiliar = ?1");
     std::int64_t fila = 0;
+    // The bank lines without a means of payment, which the book writes as "999" (others).
+    std::vector<std::string> sinMedio;
     for (const std::string& periodo : common::ple::PeriodosDelLibro(s.tcMesPro)) {
         const std::string tr = common::NombreTablaMes("Tr", periodo, s.tcAnoPro);
         if (!db::isValidName(tr) || !e.hasTable(tr)) continue;
@@ -107,14 +132,17 @@ PreparacionPLE PrepararCajaBancos(const ContextoPLE& c, int iReporte) {
                 }
                 auxiliar.reset();
             }
+            const std::string tipo = db::text::trim(TextoColumna(q, 1)), voucher = db::text::trim(TextoColumna(q, 2));
+            const std::string cuo = common::ple::CodigoOperacion(periodo, tipo, voucher);
+            const std::string correlativo = common::ple::CorrelativoLinea(periodo, q.columnInt(3));
+            const std::string medioLinea = medioPublicado(TextoColumna(q, 12));
+            if (bancos && medioLinea.empty())
+                sinMedio.push_back(cuo + " " + correlativo + " (" + NombreVoucherPLE(periodo, tipo, voucher) + ")");
             alta.reset();
-            alta.bindAll({db::Value(++fila), db::Value(db::text::trim(TextoColumna(q, 0))),
-                          db::Value(common::ple::CodigoOperacion(periodo, db::text::trim(TextoColumna(q, 1)),
-                                                                 db::text::trim(TextoColumna(q, 2)))),
-                          db::Value(common::ple::CorrelativoLinea(periodo, q.columnInt(3))), q.column(4), q.column(5),
-                          q.column(6), q.column(7), q.column(8), q.column(9), q.column(10), q.column(11),
-                          db::Value(medioPublicado(TextoColumna(q, 12))), db::Value(tipoIdentidad), db::Value(numero),
-                          db::Value(nombre)});
+            alta.bindAll({db::Value(++fila), db::Value(db::text::trim(TextoColumna(q, 0))), db::Value(cuo),
+                          db::Value(correlativo), q.column(4), q.column(5), q.column(6), q.column(7), q.column(8),
+                          q.column(9), q.column(10), q.column(11), db::Value(medioLinea), db::Value(tipoIdentidad),
+                          db::Value(numero), db::Value(nombre)});
             alta.run();
         }
     }
@@ -123,6 +151,16 @@ PreparacionPLE PrepararCajaBancos(const ContextoPLE& c, int iReporte) {
     r.datos = "Dmm";
     r.filas = fila;
     tx.commit();
+    if (!sinMedio.empty()) {
+        constexpr std::size_t kNombradas = 10;
+        std::string t = "Libro 1.2: " + std::to_string(sinMedio.size()) +
+                        (sinMedio.size() == 1 ? " línea de bancos sin medio de pago se escribió"
+                                              : " líneas de bancos sin medio de pago se escribieron") +
+                        " con el código 999 (otros): ";
+        for (std::size_t i = 0; i < sinMedio.size() && i < kNombradas; ++i) t += (i > 0 ? ", " : "") + sinMedio[i];
+        if (sinMedio.size() > kNombradas) t += " y " + std::to_string(sinMedio.size() - kNombradas) + " más";
+        r.avisos.push_back(t + ".");
+    }
     r.reporte.archivo = bancos ? "Formato1_2LE.rpt" : "Formato1_1LE.rpt";
     ParametrosPeriodoPLE(s, false, r.reporte);
     r.reporte.tablas = {{"Tr", tLineas}};

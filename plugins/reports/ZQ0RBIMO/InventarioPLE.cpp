@@ -8,6 +8,7 @@
 #include "LibroInventarioDatos.h"
 #include "LibrosPLE.h"
 #include "ObraInventario.h"
+#include "ClaveMovimiento.h"
 #include "clsCadenas.h"
 #include "clsCalculoSaldos.h"
 #include "db/text.h"
@@ -32,31 +33,6 @@ struct Documento {
     db::Currency importe, valor, segunda;
     double cantidad = 0;
 };
-
-// The voucher line a document row's movement key names (its document date, voucher type and
-// number, the line's Orden offset by 2^31 in ten digits, the period in two).
-struct LineaDelDocumento {
-    std::string periodo, tipo, numero;
-    std::int64_t orden = 0;
-};
-
-std::optional<LineaDelDocumento> LineaDeClave(const std::string& k) {
-    if (k.size() < 22 + 4) return std::nullopt;
-    const std::string voucher = k.substr(10, k.size() - 22), linea = k.substr(k.size() - 12, 10),
-                      periodo = k.substr(k.size() - 2);
-    if (linea.find_first_not_of("0123456789") != std::string::npos ||
-        periodo.find_first_not_of("0123456789") != std::string::npos)
-        return std::nullopt;
-    const int p = std::stoi(periodo);
-    if (p < 1 || p > 14) return std::nullopt;
-    LineaDelDocumento l;
-    l.periodo = periodo;
-    l.tipo = db::text::trim(voucher.substr(0, 3));
-    l.numero = db::text::trim(voucher.substr(3));
-    l.orden = std::stoll(linea) - 2147483648LL;
-    if (l.tipo.empty() || l.numero.empty()) return std::nullopt;
-    return l;
-}
 
 } // namespace
 
@@ -122,7 +98,7 @@ PreparacionPLE PrepararLibroInventario(const ContextoPLE& c, const std::string& 
         // that line: the document's rows add up the value of each of its lines. A document whose
         // first line is not known keeps its kind and number and its summed value.
         const std::string& ano = s.tcAnoPro;
-        const auto valorDeLinea = [&](const LineaDelDocumento& l) -> std::optional<db::Currency> {
+        const auto valorDeLinea = [&](const common::LineaDeMovimiento& l) -> std::optional<db::Currency> {
             const std::string tr = "Tr" + l.periodo + ano;
             if (!db::isValidName(tr) || !e.hasTable(tr)) return std::nullopt;
             auto& linea = e.cached("SELECT Valor FROM " + db::quoteName(tr) +
@@ -137,7 +113,7 @@ PreparacionPLE PrepararLibroInventario(const ContextoPLE& c, const std::string& 
         const auto escribir = [&](const Documento& d) {
             std::string cuo = d.tipo + d.numero, correlativo = "M" + d.numero;
             db::Currency valor = d.valor;
-            if (const auto l = LineaDeClave(d.primero)) {
+            if (const auto l = common::LineaDeClaveMovimiento(d.primero)) {
                 if (const auto unitario = valorDeLinea(*l)) {
                     cuo = common::ple::CodigoOperacion(l->periodo, l->tipo, l->numero);
                     correlativo = common::ple::CorrelativoLinea(l->periodo, l->orden);
@@ -237,7 +213,7 @@ void NombrarAsientosDocumentos(const ContextoPLE& c, std::string_view desde, std
         auto q = e.prepare("SELECT rowid, " + primero + ", Tipo, Numero FROM " + obra.Trabajo(tDoc));
         while (q.step()) {
             Asiento a{q.columnInt(0), Texto(q, 2) + Texto(q, 3), "M" + Texto(q, 3)};
-            if (const auto l = LineaDeClave(Texto(q, 1))) {
+            if (const auto l = common::LineaDeClaveMovimiento(Texto(q, 1))) {
                 a.cuo = common::ple::CodigoOperacion(l->periodo, l->tipo, l->numero);
                 a.correlativo = common::ple::CorrelativoLinea(l->periodo, l->orden);
             }

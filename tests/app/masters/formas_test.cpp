@@ -407,6 +407,26 @@ TEST_F(FormasTest, GruposPorTipoElegido) {
     EXPECT_FALSE(f.ui.txtAbreviatura->isHidden());
 }
 
+// A country row asks for the four-digit code the declaration files take: "XK" is refused with
+// its message and nothing is saved; the code of four digits is saved.
+TEST_F(FormasTest, UnPaisPideSuCodigoDeCuatroDigitos) {
+    Grupos f(sv);
+    const int pa = f.cmbGrupos->findData(QStringLiteral("PA"));
+    ASSERT_GE(pa, 0);
+    f.ElegirGrupo(pa);
+    const int antes = f.filas();
+    f.cmdEditButtons_Click(0);
+    teclear(f.ui.txtNombre, "KOSOVO");
+    teclear(f.ui.txtAbreviatura, "XK");
+    f.cmdStandard_Click(0);
+    EXPECT_EQ(guion.texts(), std::vector<std::string>{kCodigoPais});
+    EXPECT_EQ(texto("SELECT COUNT(*) FROM Gr WHERE Prefijo = 'PA' AND Nombre = 'KOSOVO'"), "0");
+    teclear(f.ui.txtAbreviatura, "9787");
+    f.cmdStandard_Click(0);
+    EXPECT_EQ(texto("SELECT Abreviatura FROM Gr WHERE Prefijo = 'PA' AND Nombre = 'KOSOVO'"), "9787");
+    EXPECT_EQ(f.filas(), antes + 1);
+}
+
 TEST_F(FormasTest, AuxiliaresDerivacionConsultaYSaldos) {
     Auxiliares f(sv);
     f.cmdEditButtons_Click(0);

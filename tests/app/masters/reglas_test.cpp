@@ -178,6 +178,12 @@ TEST_F(ReglasTest, GruposPorTipo) {
         EXPECT_EQ(ValidarCodigoGrupo(b, "Gr", Opcion::Nuevo, c.prefijo, codigo), c.falla) << c.prefijo << c.tecleado;
         EXPECT_EQ(codigo, c.queda);
     }
+    // A country's code is the four digits the declaration files take; other kinds take any text.
+    const std::pair<const char*, const char*> abreviaturas[] = {{"PA", "9589"}, {"PA", " 9589 "}, {"CG", ""}, {"CG", "XK"}};
+    for (const auto& [prefijo, abreviatura] : abreviaturas)
+        EXPECT_EQ(ValidarAbreviaturaGrupo(prefijo, abreviatura), Falla{}) << prefijo << abreviatura;
+    for (const char* abreviatura : {"", "XK", "95890", "958", "95 8"})
+        EXPECT_EQ(ValidarAbreviaturaGrupo("PA", abreviatura), Falla::error(kCodigoPais)) << abreviatura;
     EXPECT_EQ(ValidarVigencia("01/03/2021", "01/03/2021"), Falla{});
     EXPECT_EQ(ValidarVigencia("02/03/2021", "01/03/2021"), Falla::error(kFechasInvertidas));
     EXPECT_EQ(ValidarVigencia("__/__/____", "01/03/2021"), Falla::estandar(1));

@@ -446,6 +446,97 @@ TEST_F(Declaracion, PagoPorBancoComoLoAsientaLaVentana) {
     }
 }
 
+// One bank payment of two invoices, typed in the voucher window: one record an invoice with the
+// amount the payment applies to it. A payment whose lines do not add up to its invoices' debits
+// cannot be split: it is told and left out.
+TEST_F(Declaracion, UnPagoDeVariasFacturasEsUnRegistroPorFactura) {
+    {
+        contable::Asentador a(s);
+        a.periodo("06");
+        a.dia(8);
+        for (const auto& [numero, factura, importe] : {std::tuple{"000011", "00000106", "118.00"},
+                                                       std::tuple{"000012", "00000107", "236.00"},
+                                                       std::tuple{"000013", "00000108", "100.00"},
+                                                       std::tuple{"000014", "00000109", "50.00"}})
+            ASSERT_TRUE(a.voucher("600", numero, {a.documento("6011", importe, "0", kRuc, "01", "F001", factura),
+                                                  a.documento("4212", "0", importe, kRuc, "01", "F001", factura)}));
+        a.dia(25);
+        const auto banco = [&](const char* importe, const char* numero) {
+            auto b = a.linea("1041", "0", importe);
+            b.TipoDocumento = "81";
+            b.NumeroDocumento = numero;
+            b.Medio = "000007";
+            return b;
+        };
+        ASSERT_TRUE(a.voucher("011", "000021", {a.documento("4212", "118.00", "0", kRuc, "01", "F001", "00000106"),
+                                                a.documento("4212", "236.00", "0", kRuc, "01", "F001", "00000107"),
+                                                banco("354.00", "00007001")}));
+        // 150.00 of invoices paid with 145.00 and a discount.
+        ASSERT_TRUE(a.voucher("011", "000022", {a.documento("4212", "100.00", "0", kRuc, "01", "F001", "00000108"),
+                                                a.documento("4212", "50.00", "0", kRuc, "01", "F001", "00000109"),
+                                                banco("145.00", "00007002"), a.linea("775", "0", "5.00")}));
+    }
+    const auto r = GenerarArchivoPagos(sesion(), carpeta);
+    EXPECT_EQ(Leer(r.archivo),
+              Linea({"01", "01", "F001", "123", "02", "06", kRuc, "003", "11", "555", "10/06/2024", "118.00"}) +
+                  Linea({"01", "01", "F001", "00000106", "02", "06", kRuc, "007", "01", "00007001", "25/05/2024", "118.00"}) +
+                  Linea({"01", "01", "F001", "00000107", "02", "06", kRuc, "007", "01", "00007001", "25/05/2024", "236.00"}));
+    EXPECT_EQ(r.avisos, V{"Pago de varios comprobantes que no se puede repartir entre ellos, no declarado: voucher "
+                          "011-000022 del periodo 06 (pagado 145.00; 01 F001-00000108 100.00, 01 F001-00000109 50.00)."});
+}
+
+// The payments of invoices booked in an earlier month are the month's: January's F001-00000101
+// paid in February, a May payment of April's and March's invoices and of a document the opening
+// carried. A payment of a document the year does not hold as an invoice is told by voucher and
+// document, and left out.
+TEST_F(Declaracion, ElPagoDeUnaFacturaDeUnMesAnteriorSeDeclara) {
+    {
+        contable::Asentador a(s);
+        a.periodo("01");
+        a.dia(1);
+        ASSERT_TRUE(a.voucher("900", "000002", {a.linea("5011", "300.00", "0"),
+                                                a.documento("4212", "0", "300.00", kRuc, "01", "F001", "00000050")}));
+        const auto factura = [&](const char* periodo, const char* numero, const char* documento, const char* importe) {
+            a.periodo(periodo);
+            a.dia(10);
+            return a.voucher("600", numero, {a.documento("6011", importe, "0", kRuc, "01", "F001", documento),
+                                             a.documento("4212", "0", importe, kRuc, "01", "F001", documento)});
+        };
+        ASSERT_TRUE(factura("04", "000031", "00000202", "400.00"));   // March
+        ASSERT_TRUE(factura("05", "000032", "00000203", "500.00"));   // April
+        const auto pago = [&](const char* periodo, const std::string& numero, std::vector<vouchers::EntradaLinea> lineas) {
+            a.periodo(periodo);
+            a.dia(20);
+            auto b = a.linea("1041", "0", "0");
+            for (const auto& l : lineas) b.Haber += l.Debe;
+            b.TipoDocumento = "81";
+            b.NumeroDocumento = std::string("0000") + numero.substr(2);
+            b.Medio = "000007";
+            lineas.push_back(b);
+            return a.voucher("011", numero, lineas);
+        };
+        ASSERT_TRUE(pago("03", "000041", {a.documento("4212", "1180.00", "0", contable::kProveedor, "01", "F001", "00000101")}));
+        ASSERT_TRUE(pago("06", "000042", {a.documento("4212", "500.00", "0", kRuc, "01", "F001", "00000203"),
+                                          a.documento("4212", "400.00", "0", kRuc, "01", "F001", "00000202")}));
+        ASSERT_TRUE(pago("06", "000043", {a.documento("4212", "300.00", "0", kRuc, "01", "F001", "00000050")}));
+        ASSERT_TRUE(pago("06", "000044", {a.documento("4212", "80.00", "0", kRuc, "01", "F001", "00000999")}));
+    }
+    SesionPDB febrero = sesion();
+    febrero.periodo = "03";
+    const auto f = GenerarArchivoPagos(febrero, carpeta);
+    EXPECT_EQ(Leer(f.archivo), Linea({"01", "01", "F001", "00000101", "02", "6", contable::kProveedor, "007", "01",
+                                      "00000041", "20/02/2024", "1180.00"}));
+    const auto m = GenerarArchivoPagos(sesion(), carpeta);
+    const auto pagado = [](const char* factura, const char* cheque, const char* importe) {
+        return Linea({"01", "01", "F001", factura, "02", "06", kRuc, "007", "01", cheque, "20/05/2024", importe});
+    };
+    EXPECT_EQ(Leer(m.archivo), Linea({"01", "01", "F001", "123", "02", "06", kRuc, "003", "11", "555", "10/06/2024", "118.00"}) +
+                                   pagado("00000202", "00000042", "400.00") + pagado("00000203", "00000042", "500.00") +
+                                   pagado("00000050", "00000043", "300.00"));
+    EXPECT_EQ(m.avisos, V{"Pago sin comprobante de compra registrado en el año, no declarado: voucher 011-000044 del "
+                          "periodo 06, documento 01 F001-00000999 de 20131312955."});
+}
+
 // The exchange rates of the year in date order, other years left out, ".850" for a rate below 1.
 TEST_F(Declaracion, ArchivoDeTiposDeCambio) {
     auto& b = s.BaseEmpresa;
@@ -578,9 +669,39 @@ TEST_F(Anexo, UnPaisEsUnaSolaFilaDeLosPaises) {
         EXPECT_EQ(r.filas, c.filas) << c.nombre;
         EXPECT_EQ(r.codigo, c.codigo) << c.nombre;
     }
-    // A guest whose country two rows have is listed with his row, and nothing is written.
+    // A guest whose country two rows have is listed with his row and the rows' codes, and nothing
+    // is written.
     const auto r = GenerarAnexo(SesionPDB::De(shell::ParametrosSesion(s, nullptr), false), libro({kHuesped}));
-    EXPECT_EQ(r.errores, V{" 1 Pais Residencia repetido en tabla de Paises: PERU"});
+    EXPECT_EQ(r.errores, V{" 1 Pais Residencia repetido en tabla de Paises: PERU (códigos 000001 y 009589)"});
+    EXPECT_TRUE(r.archivo.archivo.empty());
+}
+
+// A country row that carries no code of four digits (KOSOVO with an empty code, or "XK") is no
+// country for the annex: its guest is listed as a country not in the table and no file is written.
+// A name found in two rows is listed with both rows' codes.
+TEST_F(Anexo, UnPaisSinCodigoDeCuatroDigitosNoEsPais) {
+    auto& b = s.BaseEmpresa;
+    const SesionPDB sesionAnexo = SesionPDB::De(shell::ParametrosSesion(s, nullptr), false);
+    const std::string huesped = "2024;5;1;12;456;;;P123;Soto;Rojas;Ana;Maria;KOSOVO;PERU;01/05/2024;02/05/2024;05/05/24";
+    for (const char* codigo : {"", "XK"}) {
+        SCOPED_TRACE(codigo);
+        b.execute("DELETE FROM Gr WHERE Prefijo = 'PA' AND Nombre = 'KOSOVO'");
+        b.execute("INSERT INTO Gr (Prefijo, Codigo, PrefijoCodigo, Nombre, Abreviatura) VALUES "
+                  "('PA', '000901', 'PA000901', 'KOSOVO', ?1)",
+                  {db::Value(codigo)});
+        const auto r = GenerarAnexo(sesionAnexo, libro({huesped}));
+        EXPECT_EQ(r.errores, V{" 1 Pais Pasaporte no en tabla de Paises: KOSOVO"});
+        EXPECT_TRUE(r.archivo.archivo.empty());
+        EXPECT_FALSE(fs::exists(carpeta / "20131312955202405.HOS"));
+    }
+    const std::string peru = db::text::trim(
+        b.scalar("SELECT Codigo FROM Gr WHERE Prefijo = 'PA' AND Nombre = 'PERU'")->toText());
+    b.execute("UPDATE Gr SET Abreviatura = '9787' WHERE Prefijo = 'PA' AND Nombre = 'KOSOVO'");
+    b.execute("INSERT INTO Gr (Prefijo, Codigo, PrefijoCodigo, Nombre, Abreviatura) VALUES "
+              "('PA', '000902', 'PA000902', 'Perú', '9589')");
+    const auto r = GenerarAnexo(sesionAnexo, libro({huesped}));
+    EXPECT_EQ(r.errores, V{" 1 Pais Residencia repetido en tabla de Paises: PERU (códigos " +
+                           std::min(peru, std::string("000902")) + " y " + std::max(peru, std::string("000902")) + ")"});
     EXPECT_TRUE(r.archivo.archivo.empty());
 }
 

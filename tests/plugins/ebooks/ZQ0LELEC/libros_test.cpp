@@ -37,6 +37,7 @@
 #include "ZQ0LELEC/LibrosElectronicos.h"
 #include "ZQ0LELEC/frmLibros.h"
 #include "clsCalculoSaldos.h"
+#include "contexto_cierre.h"
 #include "files/escritura.h"
 #include "host/Despachador.h"
 #include "ple/ArchivoPLE.h"
@@ -998,6 +999,22 @@ protected:
         return q.columnCurrency(0);
     }
 
+    // The supplier's F001-00000150 paid from the bank on day `dia` of March (period 04) as the voucher
+    // window posts it: the bank line without auxiliary, the line editor's means of payment "000007"
+    // and the cheque's number.
+    void PagoPorBanco(int dia, const std::string& numero, const char* importe, const std::string& cheque) {
+        contable::Asentador a(s);
+        a.periodo("04");
+        a.dia(dia);
+        auto banco = a.linea("1041", "0", importe);
+        banco.Medio = "000007";
+        banco.TipoDocumento = "81";
+        banco.NumeroDocumento = cheque;
+        ASSERT_TRUE(a.voucher("011", numero,
+                              {a.documento("4212", importe, "0", contable::kProveedor, "01", "F001", "00000150"), banco}));
+        a.periodo(mes());
+    }
+
     // The lines of the book's periods whose voucher type begins with `tipo` ("6" purchases).
     std::int64_t LineasDeTipo(const std::string& periodo, char tipo) {
         std::int64_t n = 0;
@@ -1227,6 +1244,138 @@ TEST_F(LibrosComoSeEntregan, ActivosYValoresNombranSuAsientoDelDiario) {
                                                      "03600000001 M00001"}));
 }
 
+// The shipped closing run in period 14: the books dated 31 December are December's, made from the
+// year before the closing vouchers, whichever of 13 or 14 runs: "Todos los Libros" writes the same
+// files byte for byte, the balance sheet holds the year's assets and balances, and a run of 13
+// then 14 into one folder leaves it so.
+TEST_F(LibrosComoSeEntregan, LosLibrosDelCierreSonLosDeDiciembre) {
+    for (int p = 1; p <= 14; ++p) contable::TablaLineas(s.BaseEmpresa, (p < 10 ? "0" : "") + std::to_string(p), "2024");
+    const auto cierre = plugins::GenerarAsientosCierre(ContextoCierreDe(s));
+    ASSERT_TRUE(cierre.completo) << cierre.error;
+    ASSERT_GT(cierre.lineas, 0);
+    const auto generar = [&](const std::string& periodo, const fs::path& destino) {
+        fs::create_directories(destino);
+        auto f = Ventana(Parametros(periodo));
+        Generar(*f, destino);
+        EXPECT_TRUE(f->UltimaGeneracion().fallidos.empty()) << periodo << ::testing::PrintToString(listaErrores);
+    };
+    generar("13", carpeta / "13");
+    generar("14", carpeta / "14");
+    const auto nombres = Nombres(carpeta / "13");
+    ASSERT_EQ(nombres, Nombres(carpeta / "14"));
+    for (const auto& n : nombres) {
+        EXPECT_EQ(files::LeerArchivo(carpeta / "13" / n), files::LeerArchivo(carpeta / "14" / n)) << n;
+        // Every record of the closing period's books against the published rules.
+        if (ple::HayReglas()) {
+            EXPECT_EQ(ple::RevisarArchivo(n.substr(21, 6), carpeta / "14" / n, 2024, 12), std::vector<std::string>{}) << n;
+        }
+    }
+    // Total assets and total liabilities and equity of the shipped design.
+    const auto balance = [&](const fs::path& destino) {
+        std::map<std::string, db::Currency> r;
+        for (const auto& l : Lineas(destino / Nombre("13", "030100", 1))) {
+            const auto p = Partes(l);
+            if (p.size() > 3) r[p[2]] = *db::Currency::parse(p[3]);
+        }
+        return std::pair{r["BG0013"], r["BG0034"]};
+    };
+    const auto [activo, pasivo] = balance(carpeta / "13");
+    EXPECT_FALSE(activo.isZero());
+    EXPECT_EQ(activo, pasivo);
+    generar("13", carpeta / "juntos");
+    generar("14", carpeta / "juntos");
+    EXPECT_EQ(balance(carpeta / "juntos"), std::pair(activo, pasivo));
+    VORLAN_SIN_REGLAS_PLE();   // the rule checks above ran: without the published data, skipped
+}
+
+// A document whose first movement is an exchange-difference line (voucher type "800", whose keys
+// sort after every other movement): an 800 voucher typed on a document of its own, and the
+// revaluation left when the revalued foreign invoice is removed. The customers' and suppliers'
+// books 3.3 and 3.12 name the 800 voucher's record as the journal book 5.1 writes it.
+TEST_F(LibrosComoSeEntregan, UnDocumentoQueEmpiezaConDiferenciaDeCambioNombraSuAsiento) {
+    {
+        contable::Asentador a(s);
+        a.periodo("03");
+        a.dia(28);
+        ASSERT_TRUE(a.voucher("800", "000009", {a.documento("4212", "0", "12.50", contable::kProveedor, "01", "F001", "00000888"),
+                                                a.linea("676", "12.50", "0")}));
+        a.periodo("05");
+        a.dia(10);
+        ASSERT_TRUE(a.voucher("700", "000005", {a.documento("1212", "100.00", "0", contable::kCliente, "01", "F001", "00000889", "E"),
+                                                a.linea("70121", "0", "100.00", "E")}));
+        a.dia(30);
+        ASSERT_TRUE(a.voucher("800", "000007", {a.documento("1212", "7.00", "0", contable::kCliente, "01", "F001", "00000889"),
+                                                a.linea("776", "0", "7.00")}));
+        a.eliminarVouchers({"700000005"});
+        a.periodo(mes());
+    }
+    // The journal's records of the months so far; each record of 3.3 and 3.12 names one.
+    std::set<std::pair<std::string, std::string>> diario;
+    std::map<std::string, std::set<std::string>> operaciones;   // book and period -> operation codes
+    for (const std::string periodo : {"02", "03", "04", "05"}) {
+        SCOPED_TRACE(periodo);
+        const fs::path destino = carpeta / periodo;
+        fs::create_directories(destino);
+        auto f = Ventana(Parametros(periodo));
+        f->findChild<QCheckBox*>("chkTodos")->setChecked(false);
+        for (Caja c : {Caja::Diario, Caja::Inventarios}) f->CajaLibro(c)->setChecked(true);
+        Generar(*f, destino);
+        ASSERT_TRUE(f->UltimaGeneracion().fallidos.empty()) << ::testing::PrintToString(listaErrores);
+        for (const auto& l : Lineas(destino / Nombre(periodo, "050100", 1))) {
+            const auto p = Partes(l);
+            diario.insert({p[1], p[2]});
+        }
+        for (const char* codigo : {"030300", "031200"}) {
+            if (!fs::exists(destino / Nombre(periodo, codigo, 1))) continue;
+            for (const auto& l : Lineas(destino / Nombre(periodo, codigo, 1))) {
+                const auto p = Partes(l);
+                ASSERT_GT(p.size(), 7u) << l;
+                EXPECT_TRUE(diario.contains({p[1], p[2]})) << codigo << " no nombra un registro del 5.1: " << l;
+                operaciones[std::string(codigo) + " " + periodo].insert(p[1]);
+            }
+        }
+    }
+    EXPECT_TRUE(operaciones["031200 03"].contains("02800000009")) << ::testing::PrintToString(operaciones);
+    EXPECT_TRUE(operaciones["030300 05"].contains("04800000007")) << ::testing::PrintToString(operaciones);
+}
+
+// The bank book 1.2: the lines without a means of payment, written "999", are listed in the run's
+// notices by their record and voucher; a record the rules refuse is named in the error list by its
+// operation code and correlative, its voucher and its period.
+TEST_F(LibrosComoSeEntregan, ElLibroDeBancosNombraSusLineasPorVoucherYPeriodo) {
+    const auto generar = [&](const std::string& nombre) {
+        const fs::path destino = carpeta / nombre;
+        fs::create_directories(destino);
+        auto f = Ventana(Parametros("04"));
+        f->findChild<QCheckBox*>("chkTodos")->setChecked(false);
+        f->CajaLibro(Caja::MovCtaCte)->setChecked(true);
+        listaErrores.clear();
+        Generar(*f, destino);
+        return std::pair{destino / Nombre("04", "010200", 1), f->UltimaGeneracion()};
+    };
+    const auto [libro, r] = generar("medios");
+    ASSERT_TRUE(r.fallidos.empty()) << ::testing::PrintToString(listaErrores);
+    std::vector<std::string> sinMedio;
+    for (const auto& l : Lineas(libro)) {
+        const auto p = Partes(l);
+        if (p[6] == "999") sinMedio.push_back(p[1] + " " + p[2]);
+    }
+    ASSERT_FALSE(sinMedio.empty());
+    const auto aviso = std::find_if(r.avisos.begin(), r.avisos.end(), [](const std::string& a) { return a.starts_with("Libro 1.2: "); });
+    ASSERT_NE(aviso, r.avisos.end()) << ::testing::PrintToString(r.avisos);
+    EXPECT_TRUE(aviso->starts_with("Libro 1.2: " + std::to_string(sinMedio.size()) + " líneas de bancos sin medio de pago")) << *aviso;
+    for (const auto& m : sinMedio) EXPECT_NE(aviso->find(m + " (voucher "), std::string::npos) << m << " en " << *aviso;
+    EXPECT_NE(aviso->find("03011000003 M00001 (voucher 011-000003 del periodo 04)"), std::string::npos) << *aviso;
+
+    PagoPorBanco(22, "000009", "60.00", "00012/399");
+    const auto [rechazado, f] = generar("rechazo");
+    ASSERT_EQ(f.fallidos.size(), 1u);
+    ASSERT_EQ(listaErrores.size(), 1u) << ::testing::PrintToString(listaErrores);
+    EXPECT_TRUE(listaErrores[0].starts_with("Libro 1.2: Registro ")) << listaErrores[0];
+    EXPECT_NE(listaErrores[0].find(" (03011000009 M00002: voucher 011-000009 del periodo 04): campo 12 "), std::string::npos)
+        << listaErrores[0];
+}
+
 // The cash and bank books 1.1 and 1.2 name the journal's record of each line they show (fields 2
 // and 3 as 5.1 writes them, "A" for the opening's lines) and add up to the journal's lines of
 // their accounts on both sides; January's books are the same whether the opening period or
@@ -1235,18 +1384,7 @@ TEST_F(LibrosComoSeEntregan, ActivosYValoresNombranSuAsientoDelDiario) {
 // supplier its voucher names; a line whose voucher names none writes "-".
 TEST_F(LibrosComoSeEntregan, CajaYBancosNombranSuAsientoDelDiario) {
     VORLAN_SIN_REGLAS_PLE();
-    {
-        contable::Asentador a(s);
-        a.periodo("04");
-        a.dia(20);
-        auto banco = a.linea("1041", "0", "354.00");
-        banco.Medio = "000007";
-        banco.TipoDocumento = "81";
-        banco.NumeroDocumento = "00012399";
-        ASSERT_TRUE(a.voucher("011", "000004",
-                              {a.documento("4212", "354.00", "0", contable::kProveedor, "01", "F001", "00000150"), banco}));
-        a.periodo(mes());
-    }
+    PagoPorBanco(20, "000004", "354.00", "00012399");
     const auto generar = [&](const std::string& periodo) {
         const fs::path destino = carpeta / periodo;
         fs::create_directories(destino);
