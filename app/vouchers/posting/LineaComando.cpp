@@ -553,6 +553,17 @@ void cmdEditCuentas(Transacciones& w, int index) {
     p.OrdenInsercion = 0;
     tomarVentana(w, l, index);
 
+    // A header date that is no day of the calendar (31/02) is refused as it was typed: the line
+    // would otherwise be written without an operation date.
+    if (index != 2) {
+        const std::string fecha = text::trim(S(w.txtFecha()->text()));
+        if (!fecha.empty() && !db::Date::parse(fecha)) {
+            app::MsgError(MensajeFechaFueraDelPeriodo(fecha, s.MesProceso, s.AnoProceso));
+            fin(w, l);
+            return;
+        }
+    }
+
     // A line of an automatic chain is worked on through the line that generated it.
     if (index != 0 && h.seleccion.size() < 2 && h.registroActual != 0) {
         const std::int32_t cabeza = p.PosicionRegistros(h.registroActual);

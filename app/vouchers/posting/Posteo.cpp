@@ -44,6 +44,10 @@ std::string letraCambio(int opcion) { return opcion == 0 ? "C" : opcion == 1 ? "
 
 } // namespace
 
+std::string MensajeFechaFueraDelPeriodo(const std::string& fecha, const std::string& mes, const std::string& ano) {
+    return "La fecha de operación " + fecha + " no pertenece al periodo " + mes + " del año " + ano + ".";
+}
+
 EntradaLinea EntradaDesde(const LineaDiario& l) {
     EntradaLinea e;
     e.Cuenta = l.Cuenta;
@@ -225,9 +229,8 @@ std::int32_t Posteo::GrabarLinea(int modo, EntradaLinea& e, std::int32_t registr
     // The voucher's operation date lies in the period the line is written into.
     if (const auto limites = asientos::LimitesPeriodo(s_.MesProceso, s_.AnoProceso);
         limites && !cabecera.Fecha.isEmptyDate() && (cabecera.Fecha < limites->first || cabecera.Fecha > limites->second))
-        throw db::DbError(db::jet::General, "La fecha de operación " + cabecera.Fecha.display() +
-                                                " no pertenece al periodo " + s_.MesProceso + " del año " +
-                                                s_.AnoProceso + ".");
+        throw db::DbError(db::jet::General,
+                          MensajeFechaFueraDelPeriodo(cabecera.Fecha.display(), s_.MesProceso, s_.AnoProceso));
     camposTransaccion(l, e, tipo, numero, e.Cuenta, e.Auxiliar, centro, abreviatura(e.TipoDocumento), e.Debe, e.Haber,
                       e.Grupo, s_.MesProceso);
     if (empieza(cabecera.Tipo, "6") || empieza(cabecera.Tipo, "7")) {

@@ -85,6 +85,11 @@ struct EntradaLinea {
 // The editor's values of a stored line (what the editor shows when it loads the line).
 EntradaLinea EntradaDesde(const asientos::LineaDiario& l);
 
+// The refusal of a voucher's operation date outside the processing period, the date shown as it
+// was given ("31/02/2024" as typed, a date of the calendar as DD/MM/YYYY): "La fecha de operación
+// 31/02/2024 no pertenece al periodo 03 del año 2024."
+std::string MensajeFechaFueraDelPeriodo(const std::string& fecha, const std::string& mes, const std::string& ano);
+
 // The voucher shown in the window's header.
 struct Cabecera {
     std::string Tipo;

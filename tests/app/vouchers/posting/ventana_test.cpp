@@ -190,6 +190,36 @@ TEST_F(LineaComandoVentana, LockedMonthRefusesTheNewLine) {
     EXPECT_EQ(lineas("601000001"), 2);
 }
 
+// A header date that is no day of the calendar, reaching the line command without the date box's
+// own check (the buttons check the box first): a new line and a change of a line are refused with
+// the date as it was typed, and nothing is written (a change would otherwise store the line
+// without an operation date).
+TEST_F(LineaComandoVentana, AHeaderDateTheCalendarLacksIsRefusedAsTyped) {
+    asiento("601", "000001", {{"6011101", 1000000}, {"4211101", 0, 1000000}});
+    auto* w = abrir();
+    ASSERT_NE(w, nullptr);
+    ir(*w, "601000001");
+    boton(*w, "cmdEditButtons_1")->click();
+    const std::string antes = texto("SELECT group_concat(Cuenta || ':' || Fecha_Operacion || ':' || Debe || '/' || Haber, ' ') "
+                                    "FROM (SELECT * FROM " + s.ArchivoTrMes + " ORDER BY Registro)");
+    const std::string dia = "31/02/" + s.AnoProceso;
+    for (int indice : {0, 1}) {
+        SCOPED_TRACE(indice);
+        msgs.clear();
+        w->txtFecha()->setText(QString::fromStdString(dia));
+        bool mostrado = false;
+        vouchers::FijarMostrarEditor([&](vouchers::Transacciones1&) { mostrado = true; });
+        vouchers::cmdEditCuentas(*w, indice);
+        EXPECT_FALSE(mostrado);
+        ASSERT_EQ(msgs.texts().size(), 1u) << ::testing::PrintToString(msgs.texts());
+        EXPECT_EQ(msgs.texts().back(), "La fecha de operación " + dia + " no pertenece al periodo " + s.MesProceso +
+                                           " del año " + s.AnoProceso + ".");
+        EXPECT_EQ(texto("SELECT group_concat(Cuenta || ':' || Fecha_Operacion || ':' || Debe || '/' || Haber, ' ') "
+                        "FROM (SELECT * FROM " + s.ArchivoTrMes + " ORDER BY Registro)"),
+                  antes);
+    }
+}
+
 // A type with lines A (typed, debit) and B (formula "A", credit, everything fixed): the editor
 // opens for A only; B is posted with A's amount. A credit typed on A, the side the template did not
 // propose, is posted as typed, and the warning comes after it.
