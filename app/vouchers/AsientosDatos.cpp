@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "ZQ0ARCDB/Archivodb.h"
-#include "asientos/SaldosVacios.h"
 #include "asientos/Transaccion.h"
 #include "common/Codigos.h"
 #include "common/ControlErrores.h"
@@ -235,13 +234,11 @@ void EliminarVouchers(shell::Sesion& s, plugins::UDSaldosCTB& saldos, const std:
     // The balances taken back are those of the month whose lines are deleted.
     saldos.tcMespro(s.MesProceso);
     EnTransaccion(s.BaseEmpresa, [&] {
-        // Rows the reversal leaves holding nothing go with the vouchers; rows empty before stay.
-        asientos::FilasSinSaldo vacias(s.BaseEmpresa, asientos::TablasSaldos(saldos));
+        // The reversal leaves the rows a remaining line reaches, whatever their amounts, and no other.
         for (const auto& clave : claves) {
             reversa(clave, saldos);
             s.BaseEmpresa.execute("DELETE FROM " + q(s.ArchivoTrMes) + " WHERE TipoNumero = ?", {Value(clave)});
         }
-        vacias.EliminarVaciadas();
     });
 }
 

@@ -249,16 +249,24 @@ std::vector<LineaMes> LeerLineasMes(Database& db, const std::string& tr, const s
     return lineas;
 }
 
-void RecorrerLineas(Database& db, const std::string& tr, const std::string& donde, const std::vector<Value>& parametros,
-                    const std::function<void(const LineaMes&)>& cada) {
+void RecorrerLineasMientras(Database& db, const std::string& tr, const std::string& donde,
+                            const std::vector<Value>& parametros, const std::function<bool(const LineaMes&)>& cada) {
     if (!db::isValidName(tr)) throw DbError(jet::General, "Nombre de tabla no válido: '" + tr + "'.");
     auto st = db.prepare(std::string("SELECT ") + ColumnasMes + " FROM " + q(tr) + donde);
     st.bindAll(parametros);
     LineaMes l;
     while (st.step()) {
         leerFila(st, tr, l);
-        cada(l);
+        if (!cada(l)) return;
     }
+}
+
+void RecorrerLineas(Database& db, const std::string& tr, const std::string& donde, const std::vector<Value>& parametros,
+                    const std::function<void(const LineaMes&)>& cada) {
+    RecorrerLineasMientras(db, tr, donde, parametros, [&](const LineaMes& l) {
+        cada(l);
+        return true;
+    });
 }
 
 void CambiosMes::Antes(const LineaMes& l) { copiarEscritos(l, antes_); }

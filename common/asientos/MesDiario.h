@@ -59,6 +59,9 @@ std::vector<LineaMes> LeerLineasMes(db::Database& db, const std::string& tabla,
 // its "WHERE", its parameters in `parametros`), each read into one record handed to `cada`.
 void RecorrerLineas(db::Database& db, const std::string& tabla, const std::string& donde,
                     const std::vector<db::Value>& parametros, const std::function<void(const LineaMes&)>& cada);
+// The same until `cada` answers false.
+void RecorrerLineasMientras(db::Database& db, const std::string& tabla, const std::string& donde,
+                            const std::vector<db::Value>& parametros, const std::function<bool(const LineaMes&)>& cada);
 
 // The companion account that the preparation writes into Nro_Al, for a class 6 or class 9 line
 // without cost centre: the account of the line its Chain names (looked up in `cuentas`, by

@@ -10,7 +10,6 @@
 #include "asientos/LineaDiario.h"
 #include "asientos/MesDiario.h"
 #include "asientos/Numeracion.h"
-#include "asientos/SaldosVacios.h"
 #include "asientos/Transaccion.h"
 #include "common/ControlErrores.h"
 #include "common/NombresTablas.h"
@@ -225,7 +224,6 @@ public:
     }
 
     void Ejecutar() {
-        asientos::FilasSinSaldo vacias(db_, {t_.Sa, t_.Ex, t_.SN, t_.SE});
         EliminarAsientosDiferencia();
         GrabarDatosDiferencia(db_, t_.Di, c_.ano, d_);
         LimpiarSaldosMes();
@@ -235,7 +233,6 @@ public:
         GenerarDiferenciaSaldos();
         LimpiarSaldosMes();
         ReconstruirSaldosMes();
-        vacias.EliminarVaciadas();
     }
 
 private:
