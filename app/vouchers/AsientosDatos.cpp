@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ZQ0ARCDB/Archivodb.h"
+#include "asientos/Numeracion.h"
 #include "asientos/Transaccion.h"
 #include "common/Codigos.h"
 #include "common/ControlErrores.h"
@@ -234,6 +235,8 @@ void EliminarVouchers(shell::Sesion& s, plugins::UDSaldosCTB& saldos, const std:
     // The balances taken back are those of the month whose lines are deleted.
     saldos.tcMespro(s.MesProceso);
     EnTransaccion(s.BaseEmpresa, [&] {
+        // The lock as it stands under the write lock (a supervisor may have locked the month since).
+        asientos::ExigirMesAbierto(s.BaseEmpresa, s.AnoProceso, s.MesProceso);
         // The reversal leaves the rows a remaining line reaches, whatever their amounts, and no other.
         for (const auto& clave : claves) {
             reversa(clave, saldos);
