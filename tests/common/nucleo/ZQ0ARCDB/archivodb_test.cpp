@@ -909,6 +909,13 @@ protected:
                    {Value(*Currency::parse(balanceDebit)), Value(*Currency::parse(balanceCredit))});
     }
     std::string mark() { return db.scalar("SELECT Nombre FROM Gr")->toText(); }
+    // The check's connection and another workstation's on the same file, both with a short lock wait.
+    Database otraEstacion() {
+        Database::Options espera;
+        espera.busyTimeoutMs = 50;
+        db = Database::open(dir / "D1234567890124.db", espera);
+        return Database::open(dir / "D1234567890124.db", espera);
+    }
     void setMark(const std::string& m) { db.execute("UPDATE Gr SET Nombre = ?1", {Value(m)}); }
 
     Database db;
@@ -960,10 +967,7 @@ TEST_F(AnnualCheckTest, ASumThatFailsLeavesThePeriodUnverified) {
 // the file and finds them agreeing (the other workstation's commit waits for the reading).
 TEST_F(AnnualCheckTest, ACommitOfAnotherStationBetweenTheTwoSumsPartsNothing) {
     period(1, "100.00", "50.00", "100.00", "50.00");
-    Database::Options espera;
-    espera.busyTimeoutMs = 50;
-    db = Database::open(dir / "D1234567890124.db", espera);
-    auto otra = Database::open(dir / "D1234567890124.db", espera);
+    auto otra = otraEstacion();
     struct Estacion {
         Database* otra;
         bool intentada = false, escrita = false;
@@ -1006,10 +1010,7 @@ TEST_F(AnnualCheckTest, ACommitOfAnotherStationBetweenTheTwoSumsPartsNothing) {
 // check's answer stands without the mark, which a later check writes.
 TEST_F(AnnualCheckTest, AHeldWriteLockDelaysTheMarkButNeverTheAnswer) {
     period(1, "100.00", "50.00", "100.00", "50.00");
-    Database::Options espera;
-    espera.busyTimeoutMs = 50;
-    db = Database::open(dir / "D1234567890124.db", espera);
-    auto otra = Database::open(dir / "D1234567890124.db", espera);
+    auto otra = otraEstacion();
     const auto ceder = vorlan::app::ReintentoPorBloqueo::ceder;
     const auto paciencia = vorlan::app::ReintentoPorBloqueo::paciencia();
     struct Restaurar {
