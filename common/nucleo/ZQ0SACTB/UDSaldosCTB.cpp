@@ -323,7 +323,7 @@ struct UDSaldosCTB::Lote {
         std::vector<vorlan::db::IndexDef> claves;
     };
     std::optional<DesdeVacias> desdeVacias[2];                       // by currency
-    // A fixed-asset row: the acquisition date is the earliest document date of its lines, the
+    // A fixed-asset row: the acquisition date is the earliest document date of its dated lines, the
     // depreciation start the asset master's, else the acquisition date. The table numbers
     // its rows with a counter that every posting into it draws from, also one that meets an
     // existing row: a new row takes the number its first line would have drawn.
@@ -1028,12 +1028,16 @@ void UDSaldosCTB::updateSaldoDocumento(const Contexto& ctx, const LineaSaldos& l
 namespace {
 
 // The SET list of an upsert of an asset row for its two dates, the excluded row carrying the
-// posting: the acquisition date is the earliest document date of the row's lines, the
+// posting: the acquisition date is the earliest document date of the row's lines, a line without
+// one (the empty date) counting as none, and the empty date only when no line has a date; the
 // depreciation start the asset master's (parameter `inicio`, NULL when it has none), else the
-// acquisition date; neither depends on the order in which the lines are posted.
+// acquisition date. Neither depends on the order in which the lines are posted.
 std::string columnasFechasActivo(int inicio) {
+    static const std::string vacia = "'" + Date::empty().iso() + "'";
     const std::string adquisicion =
-        "CASE WHEN Fecha_Adquisicion IS NULL OR substr(excluded.Fecha_Adquisicion, 1, 10) < substr(Fecha_Adquisicion, 1, 10)"
+        "CASE WHEN Fecha_Adquisicion IS NULL OR substr(Fecha_Adquisicion, 1, 10) = " + vacia +
+        " OR (substr(excluded.Fecha_Adquisicion, 1, 10) <> " + vacia +
+        " AND substr(excluded.Fecha_Adquisicion, 1, 10) < substr(Fecha_Adquisicion, 1, 10))"
         " THEN excluded.Fecha_Adquisicion ELSE Fecha_Adquisicion END";
     return "Fecha_IDepresiacion = COALESCE(?" + std::to_string(inicio) + ", " + adquisicion +
            "), Fecha_Adquisicion = " + adquisicion;
@@ -1059,7 +1063,9 @@ void UDSaldosCTB::saldosdeActivos(const Contexto& ctx, const LineaSaldos& l, con
         fila = &it->second;
         ++ctx.lote->postingsActivo[moneda];
         if (!nueva) {
-            if (fechaDoc < fila->adquisicion) fila->adquisicion = fechaDoc;
+            // A line without a document date has none to give.
+            if (fila->adquisicion.isEmptyDate() || (!fechaDoc.isEmptyDate() && fechaDoc < fila->adquisicion))
+                fila->adquisicion = fechaDoc;
             fila->lado[l.Partida] += importe;
             return;
         }
