@@ -261,29 +261,17 @@ void RecuperacionSaldos::CalcularSaldosMes(bool bloqueado) {
     std::string voucher;
     std::int64_t orden = 0;
     int hechas = 0;
-    // The voucher in hand: its national sums as stored and as prepared.
-    VoucherDescuadrado sumas;
-    Currency debeAntes, haberAntes;
-    const auto cerrarVoucher = [&] {
-        const auto centimos = [](Currency x) { return x.rounded(2, db::Rounding::HalfAwayFromZero); };
-        const bool movido = sumas.debeMN != debeAntes || sumas.haberMN != haberAntes;
-        if (movido && centimos(sumas.debeMN) != centimos(sumas.haberMN)) descuadrados_.push_back(sumas);
-    };
+    asientos::DescuadresMes descuadres(s_.MesProceso);
     recorrerMes([&](LineaMes& l, const asientos::CabezasMes& cabezas) {
         if (!bloqueado) {
             cambios.Antes(l);
+            descuadres.Antes(l);
             if (hechas == 0 || l.TipoNumero != voucher) {
-                if (hechas > 0) cerrarVoucher();
                 voucher = l.TipoNumero;
                 orden = 0;
-                sumas = {s_.MesProceso, l.Tipo, l.Numero, {}, {}};
-                debeAntes = haberAntes = Currency();
             }
-            debeAntes += l.DebeMN;
-            haberAntes += l.HaberMN;
             asientos::PrepararLinea(l, ++orden, CuentaCompanera(l, cabezas.cuentas), c);
-            sumas.debeMN += l.DebeMN;
-            sumas.haberMN += l.HaberMN;
+            descuadres.Despues(l);
             cambios.Despues(l);
         }
         asientos::PostingsDe(l, cabezas.companera(l), 1, p, [&](plugins::LineaSaldos& q) { saldos.Agregar(q); });
@@ -294,7 +282,7 @@ void RecuperacionSaldos::CalcularSaldosMes(bool bloqueado) {
         }
         avanzar(++hechas, n);
     });
-    if (!bloqueado && hechas > 0) cerrarVoucher();
+    for (auto& v : descuadres.Terminar()) descuadrados_.push_back(std::move(v));
     cambios.Escribir(db, tr);
     if (cuentasAno_) saldos.EscribirPeriodo();
     else saldos.Escribir();
@@ -519,21 +507,8 @@ ResultadoRecuperacion RecuperacionSaldos::Ejecutar(const OpcionesRecuperacion& o
 
 // ------------------------------------------------------------------------ the run's report
 
-std::string TextoDescuadrado(const VoucherDescuadrado& v) {
-    const std::string periodo = common::EsMesProceso(v.mes) ? common::clsCadenas::NombreMes(std::stoi(v.mes) - 1) : v.mes;
-    return "Voucher " + text::trim(v.tipo) + "-" + text::trim(v.numero) + " de " + periodo +
-           " descuadrado en MN: Debe " + v.debeMN.toPlain(2) + " Haber " + v.haberMN.toPlain(2);
-}
-
 std::string MensajeFinal(const ResultadoRecuperacion& r) {
-    std::string m = app::TextoMensajeEstandar(14);
-    if (r.descuadrados.empty()) return m;
-    constexpr std::size_t kMostrados = 10;
-    m += "\n\nLos tipos de cambio recalculados dejaron " + std::to_string(r.descuadrados.size()) +
-         (r.descuadrados.size() == 1 ? " voucher descuadrado" : " vouchers descuadrados") + " en moneda nacional:";
-    for (std::size_t i = 0; i < r.descuadrados.size() && i < kMostrados; ++i) m += "\n" + TextoDescuadrado(r.descuadrados[i]);
-    if (r.descuadrados.size() > kMostrados) m += "\ny " + std::to_string(r.descuadrados.size() - kMostrados) + " más.";
-    return m;
+    return app::TextoMensajeEstandar(14) + asientos::ListaDescuadrados(r.descuadrados);
 }
 
 // ------------------------------------------------------------------------------- year change

@@ -273,7 +273,7 @@ private:
         avanzar("Reconstruyendo saldos del mes", 0);
         if (!contexto_)
             contexto_ = asientos::LeerContextoPreparacion(db_, t_.Pl, t_.Ca, c_.longCta, c_.mes);
-        asientos::ReconstruirSaldosMes(db_, t_.Tr, *contexto_, motor_);
+        asientos::ReconstruirSaldosMes(db_, t_.Tr, *contexto_, motor_, &r_.descuadrados);
         avanzar("Reconstruyendo saldos del mes", 1);
     }
 
@@ -558,5 +558,7 @@ Resultado Ejecutar(const Contexto& c, const DatosDiferencia& d, const Avance& av
     }
     return r;
 }
+
+std::string MensajeFinal(const Resultado& r) { return kProcesoCompleto + asientos::ListaDescuadrados(r.descuadrados); }
 
 } // namespace vorlan::plugins::udme

@@ -556,6 +556,45 @@ TEST_F(Diferencia, ADocumentNumberInOtherLettersIsOneDocument) {
     EXPECT_EQ(CambiosDeUnaRecuperacionCompleta(s), "");
 }
 
+// A foreign line of the selling kind typed at 3.70 where the rate table gives 3.7702: the run of
+// its month re-rates it to 377.02 against the 370.00 of its national counter line, and names the
+// voucher it leaves unbalanced, as a recovery does; a run repeated names it no more (nothing
+// moves), and neither does a recovery then.
+TEST_F(Diferencia, TheVouchersTheReratingLeavesUnbalancedAreNamed) {
+    db().execute("DELETE FROM xCtbCierres");   // January open again
+    db().execute("DELETE FROM Ca WHERE Fecha = '2024-01-10'");
+    db().execute("INSERT INTO Ca (Fecha, Compra, Venta) VALUES ('2024-01-10', 3.7662, 3.7702)");
+    contable::Asentador a(s);
+    a.periodo("02");
+    a.dia(10);
+    auto cobro = a.documento("1212", "100.00", "0", contable::kCliente, "01", "F001", "00000601", "E");
+    cobro.Cambio = 3.70;
+    ASSERT_TRUE(a.voucher("050", "000001", {cobro, a.documento("4699", "0", "370.00", contable::kProveedor, "01",
+                                                                 "F001", "00000601")}));
+    auto c = contexto();
+    c.mes = "02";
+    auto d = datos();
+    d.compra[1] = 3.7662;
+    d.venta[1] = 3.7702;
+    const auto r = udme::Ejecutar(c, d);
+    ASSERT_TRUE(r.completo) << r.error;
+    const asientos::VoucherDescuadrado esperado{"02", "050", "000001", cur("377.02"), cur("370.00")};
+    EXPECT_EQ(r.descuadrados, std::vector<asientos::VoucherDescuadrado>{esperado});
+    EXPECT_EQ(udme::MensajeFinal(r),
+              "Proceso completo.\n\nLos tipos de cambio recalculados dejaron 1 voucher descuadrado en moneda nacional:\n"
+              "Voucher 050-000001 de Enero descuadrado en MN: Debe 377.02 Haber 370.00");
+    const auto otra = udme::Ejecutar(c, d);
+    ASSERT_TRUE(otra.completo) << otra.error;
+    EXPECT_TRUE(otra.descuadrados.empty());
+    EXPECT_EQ(udme::MensajeFinal(otra), "Proceso completo.");
+
+    // Eleven of them: the message names ten and tells how many more.
+    udme::Resultado muchos;
+    for (int i = 0; i < 11; ++i) muchos.descuadrados.push_back(esperado);
+    EXPECT_NE(udme::MensajeFinal(muchos).find("dejaron 11 vouchers descuadrados"), std::string::npos);
+    EXPECT_NE(udme::MensajeFinal(muchos).find("\ny 1 más."), std::string::npos);
+}
+
 // A foreign invoice dated on the month's last day, of a voucher type after "800": the difference
 // line of that date never becomes the document's first movement, so the document stays foreign
 // and a run repeated gives the first run's lines.
