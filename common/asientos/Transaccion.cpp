@@ -386,24 +386,29 @@ void RehacerFilasRetiradas(db::Database& db, plugins::UDSaldosCTB& motor, const 
                 const std::string cuenta = text::trim(fila->second->cuenta);
                 const std::string auxiliar = text::trim(fila->second->auxiliar);
                 const std::string centro = text::trim(fila->second->centro);
+                // A foreign row is reached by lines with a rate alone.
+                const std::string conTasa = m == 1 ? " AND Tipo_de_Cambio > 0" : "";
                 std::vector<std::pair<std::string, std::vector<Value>>> consultas;
                 if (!auxiliar.empty()) {
                     // The account by auxiliary: the lines of the account with the auxiliary.
                     for (const std::string& forma : formasDe(cuenta))
-                        consultas.push_back({" WHERE Cuenta = ?1 AND Auxiliar >= ?2 AND Auxiliar <= ?3",
+                        consultas.push_back({" WHERE Cuenta = ?1 AND Auxiliar >= ?2 AND Auxiliar <= ?3" + conTasa,
                                              {Value(forma), Value(auxiliar), Value(auxiliar + blancos)}});
                 } else if (centro.empty()) {
                     // A level of an account: the lines of its accounts, those of its cost centres and,
                     // for the counterpart's levels, every line with a cost centre.
-                    consultas.push_back(prefijo("Cuenta", cuenta, ""));
-                    consultas.push_back(prefijo("Centro_de_Costo", cuenta, ""));
+                    consultas.push_back(prefijo("Cuenta", cuenta, conTasa));
+                    consultas.push_back(prefijo("Centro_de_Costo", cuenta, conTasa));
                     if (EsNivelDe(cuenta, contrapartida, niveles))
-                        consultas.push_back({" WHERE Centro_de_Costo > ''", {}});
+                        consultas.push_back({" WHERE Centro_de_Costo > ''" + conTasa, {}});
                 } else {
-                    // A cost centre by account: the lines of the account, and the class 9 lines of
-                    // a chain whose head may be the account.
-                    for (const std::string& forma : formasDe(centro)) consultas.push_back({" WHERE Cuenta = ?1", {Value(forma)}});
-                    consultas.push_back(prefijo("Cuenta", cuenta, " AND COALESCE(Chain, 0) <> 0"));
+                    // A cost centre by account: the lines of the account with a cost centre or in a
+                    // chain, and the class 9 lines of a chain whose head may be the account.
+                    for (const std::string& forma : formasDe(centro))
+                        consultas.push_back({" WHERE Cuenta = ?1 AND (Centro_de_Costo > '' OR COALESCE(Chain, 0) <> 0)" +
+                                                 conTasa,
+                                             {Value(forma)}});
+                    consultas.push_back(prefijo("Cuenta", cuenta, " AND COALESCE(Chain, 0) <> 0" + conTasa));
                 }
                 for (const auto& [donde, v] : consultas) {
                     if (!sinAlcanzar[m].count(objetivo)) break;
