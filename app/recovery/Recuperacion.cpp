@@ -159,8 +159,32 @@ void RecuperacionSaldos::EliminarCeros() {
     avance_.Estado("Eliminando Ceros...");
     Database& db = s_.BaseEmpresa;
     auto tx = db.transaction();
-    for (int t : {tabla::Sa, tabla::Ex, tabla::SN, tabla::SE, tabla::AN, tabla::AE})
-        db.execute("DELETE FROM " + q(tabla(t)) + " WHERE " + asientos::CondicionSinSaldo(db, tabla(t)));
+    // The rows that hold nothing are those of a take-back: the ones no line of the year reaches go,
+    // the others stay whatever their amounts (a full recovery builds them).
+    plugins::FilasRetiradas filas;
+    for (int m = 0; m < 2; ++m) {
+        const int t[3] = {m == 0 ? tabla::Sa : tabla::Ex, m == 0 ? tabla::SN : tabla::SE, m == 0 ? tabla::AN : tabla::AE};
+        auto cuentas = db.prepare("SELECT Busqueda, Cuenta, Auxiliar, Centro_de_Costo FROM " + q(tabla(t[0])) + " WHERE " +
+                                  asientos::CondicionSinSaldo(db, tabla(t[0])));
+        while (cuentas.step()) {
+            plugins::FilaCuentaRetirada f{textoDe(cuentas, 0), textoDe(cuentas, 1), textoDe(cuentas, 2), textoDe(cuentas, 3)};
+            filas.cuentas[m].emplace(text::upper(f.busqueda), f);
+        }
+        auto documentos = db.prepare("SELECT BusquedaDoc, Cuenta, Auxiliar, Numero FROM " + q(tabla(t[1])) + " WHERE " +
+                                     asientos::CondicionSinSaldo(db, tabla(t[1])));
+        while (documentos.step()) {
+            filas.documentos[m].emplace(text::upper(textoDe(documentos, 0)), textoDe(documentos, 0));
+            filas.lineasDocumentos.emplace(text::trim(textoDe(documentos, 1)), text::trim(textoDe(documentos, 2)),
+                                           text::trim(textoDe(documentos, 3)));
+        }
+        auto activos = db.prepare("SELECT Busqueda, Cuenta, Activo FROM " + q(tabla(t[2])) + " WHERE " +
+                                  asientos::CondicionSinSaldo(db, tabla(t[2])));
+        while (activos.step()) {
+            filas.activos[m].emplace(text::upper(textoDe(activos, 0)), textoDe(activos, 0));
+            filas.lineasActivos.emplace(text::trim(textoDe(activos, 1)), text::trim(textoDe(activos, 2)));
+        }
+    }
+    asientos::RehacerFilasRetiradas(db, motor_, filas);
     tx.commit();
 }
 

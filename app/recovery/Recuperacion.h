@@ -93,6 +93,7 @@ public:
     void QuitarCantidadesPeriodo();
     void BorrarSaldosPeriodo(const std::string& mes);
     void BorrarPresupuestoPeriodo(const std::string& mes);
+    // Deletes the rows that hold nothing and that no line of the year reaches.
     void EliminarCeros();
     void ReconstruirIndices();
     // Prepares and posts the month's lines (a locked month's as stored); a voucher whose
