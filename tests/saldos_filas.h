@@ -14,11 +14,13 @@
 namespace vorlan::test {
 
 // With `completas`, every column but IdReg (a counter) and those in `omitir`, as "name=value", of
-// every row that holds an amount, a quantity or a value.
+// every row that holds an amount, a quantity or a value; with `vacias` also of every row that
+// holds nothing (which rows exist, as well as what they hold).
 inline std::map<std::string, std::vector<std::string>> FilasDeSaldos(db::Database& base,
                                                                      const std::vector<std::string>& tablas,
                                                                      bool completas = false,
-                                                                     const std::set<std::string>& omitir = {}) {
+                                                                     const std::set<std::string>& omitir = {},
+                                                                     bool vacias = false) {
     std::map<std::string, std::vector<std::string>> r;
     for (const auto& t : tablas) {
         const auto def = base.tableDef(t);
@@ -40,7 +42,7 @@ inline std::map<std::string, std::vector<std::string>> FilasDeSaldos(db::Databas
                 if (completas && (campo.name == "IdReg" || omitir.count(campo.name))) continue;
                 fila += completas ? campo.name + "=" + v.toText() + "|" : v.toText() + "|";
             }
-            if (algo) filas.push_back(fila);
+            if (algo || vacias) filas.push_back(fila);
         }
         std::sort(filas.begin(), filas.end());
         r[t] = std::move(filas);

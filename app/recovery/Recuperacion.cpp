@@ -159,8 +159,32 @@ void RecuperacionSaldos::EliminarCeros() {
     avance_.Estado("Eliminando Ceros...");
     Database& db = s_.BaseEmpresa;
     auto tx = db.transaction();
-    for (int t : {tabla::Sa, tabla::Ex, tabla::SN, tabla::SE, tabla::AN, tabla::AE})
-        db.execute("DELETE FROM " + q(tabla(t)) + " WHERE " + asientos::CondicionSinSaldo(db, tabla(t)));
+    // The rows that hold nothing are those of a take-back: the ones no line of the year reaches go,
+    // the others stay whatever their amounts (a full recovery builds them).
+    plugins::FilasRetiradas filas;
+    for (int m = 0; m < 2; ++m) {
+        const int t[3] = {m == 0 ? tabla::Sa : tabla::Ex, m == 0 ? tabla::SN : tabla::SE, m == 0 ? tabla::AN : tabla::AE};
+        auto cuentas = db.prepare("SELECT Busqueda, Cuenta, Auxiliar, Centro_de_Costo FROM " + q(tabla(t[0])) + " WHERE " +
+                                  asientos::CondicionSinSaldo(db, tabla(t[0])));
+        while (cuentas.step()) {
+            plugins::FilaCuentaRetirada f{textoDe(cuentas, 0), textoDe(cuentas, 1), textoDe(cuentas, 2), textoDe(cuentas, 3)};
+            filas.cuentas[m].emplace(text::upper(f.busqueda), f);
+        }
+        auto documentos = db.prepare("SELECT BusquedaDoc, Cuenta, Auxiliar, Numero FROM " + q(tabla(t[1])) + " WHERE " +
+                                     asientos::CondicionSinSaldo(db, tabla(t[1])));
+        while (documentos.step()) {
+            filas.documentos[m].emplace(text::upper(textoDe(documentos, 0)), textoDe(documentos, 0));
+            filas.lineasDocumentos.emplace(text::trim(textoDe(documentos, 1)), text::trim(textoDe(documentos, 2)),
+                                           text::trim(textoDe(documentos, 3)));
+        }
+        auto activos = db.prepare("SELECT Busqueda, Cuenta, Activo FROM " + q(tabla(t[2])) + " WHERE " +
+                                  asientos::CondicionSinSaldo(db, tabla(t[2])));
+        while (activos.step()) {
+            filas.activos[m].emplace(text::upper(textoDe(activos, 0)), textoDe(activos, 0));
+            filas.lineasActivos.emplace(text::trim(textoDe(activos, 1)), text::trim(textoDe(activos, 2)));
+        }
+    }
+    asientos::RehacerFilasRetiradas(db, motor_, filas);
     tx.commit();
 }
 
@@ -261,29 +285,17 @@ void RecuperacionSaldos::CalcularSaldosMes(bool bloqueado) {
     std::string voucher;
     std::int64_t orden = 0;
     int hechas = 0;
-    // The voucher in hand: its national sums as stored and as prepared.
-    VoucherDescuadrado sumas;
-    Currency debeAntes, haberAntes;
-    const auto cerrarVoucher = [&] {
-        const auto centimos = [](Currency x) { return x.rounded(2, db::Rounding::HalfAwayFromZero); };
-        const bool movido = sumas.debeMN != debeAntes || sumas.haberMN != haberAntes;
-        if (movido && centimos(sumas.debeMN) != centimos(sumas.haberMN)) descuadrados_.push_back(sumas);
-    };
+    asientos::DescuadresMes descuadres(s_.MesProceso);
     recorrerMes([&](LineaMes& l, const asientos::CabezasMes& cabezas) {
         if (!bloqueado) {
             cambios.Antes(l);
+            descuadres.Antes(l);
             if (hechas == 0 || l.TipoNumero != voucher) {
-                if (hechas > 0) cerrarVoucher();
                 voucher = l.TipoNumero;
                 orden = 0;
-                sumas = {s_.MesProceso, l.Tipo, l.Numero, {}, {}};
-                debeAntes = haberAntes = Currency();
             }
-            debeAntes += l.DebeMN;
-            haberAntes += l.HaberMN;
             asientos::PrepararLinea(l, ++orden, CuentaCompanera(l, cabezas.cuentas), c);
-            sumas.debeMN += l.DebeMN;
-            sumas.haberMN += l.HaberMN;
+            descuadres.Despues(l);
             cambios.Despues(l);
         }
         asientos::PostingsDe(l, cabezas.companera(l), 1, p, [&](plugins::LineaSaldos& q) { saldos.Agregar(q); });
@@ -294,7 +306,7 @@ void RecuperacionSaldos::CalcularSaldosMes(bool bloqueado) {
         }
         avanzar(++hechas, n);
     });
-    if (!bloqueado && hechas > 0) cerrarVoucher();
+    for (auto& v : descuadres.Terminar()) descuadrados_.push_back(std::move(v));
     cambios.Escribir(db, tr);
     if (cuentasAno_) saldos.EscribirPeriodo();
     else saldos.Escribir();
@@ -519,21 +531,8 @@ ResultadoRecuperacion RecuperacionSaldos::Ejecutar(const OpcionesRecuperacion& o
 
 // ------------------------------------------------------------------------ the run's report
 
-std::string TextoDescuadrado(const VoucherDescuadrado& v) {
-    const std::string periodo = common::EsMesProceso(v.mes) ? common::clsCadenas::NombreMes(std::stoi(v.mes) - 1) : v.mes;
-    return "Voucher " + text::trim(v.tipo) + "-" + text::trim(v.numero) + " de " + periodo +
-           " descuadrado en MN: Debe " + v.debeMN.toPlain(2) + " Haber " + v.haberMN.toPlain(2);
-}
-
 std::string MensajeFinal(const ResultadoRecuperacion& r) {
-    std::string m = app::TextoMensajeEstandar(14);
-    if (r.descuadrados.empty()) return m;
-    constexpr std::size_t kMostrados = 10;
-    m += "\n\nLos tipos de cambio recalculados dejaron " + std::to_string(r.descuadrados.size()) +
-         (r.descuadrados.size() == 1 ? " voucher descuadrado" : " vouchers descuadrados") + " en moneda nacional:";
-    for (std::size_t i = 0; i < r.descuadrados.size() && i < kMostrados; ++i) m += "\n" + TextoDescuadrado(r.descuadrados[i]);
-    if (r.descuadrados.size() > kMostrados) m += "\ny " + std::to_string(r.descuadrados.size() - kMostrados) + " más.";
-    return m;
+    return app::TextoMensajeEstandar(14) + asientos::ListaDescuadrados(r.descuadrados);
 }
 
 // ------------------------------------------------------------------------------- year change

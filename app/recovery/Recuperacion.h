@@ -52,14 +52,10 @@ struct OpcionesRecuperacion {
     bool amarres = false;        // chkAmarres: regenerate the destination lines of each month
 };
 
-// A voucher whose lines the run re-rated at their document date's rate (a line typed at another
-// rate with the buying or selling kind) and left with national debits and credits apart.
-struct VoucherDescuadrado {
-    std::string mes;            // the period, "01".."14"
-    std::string tipo, numero;
-    db::Currency debeMN, haberMN;
-    bool operator==(const VoucherDescuadrado&) const = default;
-};
+// A voucher whose lines the run re-rated and left with national debits and credits apart, and
+// its text in the list: the rebuild of a month shares them (common/asientos).
+using asientos::TextoDescuadrado;
+using asientos::VoucherDescuadrado;
 
 struct ResultadoRecuperacion {
     bool completo = false;                       // committed
@@ -69,8 +65,6 @@ struct ResultadoRecuperacion {
     std::vector<VoucherDescuadrado> descuadrados;   // in period and voucher order
 };
 
-// One voucher of the list: "Voucher 006-000001 de Abril descuadrado en MN: Debe 377.02 Haber 370.00".
-std::string TextoDescuadrado(const VoucherDescuadrado& v);
 // The message that ends a committed run: "Proceso completo." and, when the run left vouchers
 // unbalanced in national currency, the first ten of them and how many more.
 std::string MensajeFinal(const ResultadoRecuperacion& r);
@@ -99,6 +93,7 @@ public:
     void QuitarCantidadesPeriodo();
     void BorrarSaldosPeriodo(const std::string& mes);
     void BorrarPresupuestoPeriodo(const std::string& mes);
+    // Deletes the rows that hold nothing and that no line of the year reaches.
     void EliminarCeros();
     void ReconstruirIndices();
     // Prepares and posts the month's lines (a locked month's as stored); a voucher whose

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "ZQ0ARCDB/Archivodb.h"
-#include "asientos/SaldosVacios.h"
+#include "asientos/Numeracion.h"
 #include "asientos/Transaccion.h"
 #include "common/Codigos.h"
 #include "common/ControlErrores.h"
@@ -235,13 +235,13 @@ void EliminarVouchers(shell::Sesion& s, plugins::UDSaldosCTB& saldos, const std:
     // The balances taken back are those of the month whose lines are deleted.
     saldos.tcMespro(s.MesProceso);
     EnTransaccion(s.BaseEmpresa, [&] {
-        // Rows the reversal leaves holding nothing go with the vouchers; rows empty before stay.
-        asientos::FilasSinSaldo vacias(s.BaseEmpresa, asientos::TablasSaldos(saldos));
+        // The lock as it stands under the write lock (a supervisor may have locked the month since).
+        asientos::ExigirMesAbierto(s.BaseEmpresa, s.AnoProceso, s.MesProceso);
+        // The reversal leaves the rows a remaining line reaches, whatever their amounts, and no other.
         for (const auto& clave : claves) {
             reversa(clave, saldos);
             s.BaseEmpresa.execute("DELETE FROM " + q(s.ArchivoTrMes) + " WHERE TipoNumero = ?", {Value(clave)});
         }
-        vacias.EliminarVaciadas();
     });
 }
 

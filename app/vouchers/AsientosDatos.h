@@ -91,8 +91,9 @@ std::string FechaNuevoVoucher(const std::string& fechaTrabajo, const std::string
 using ReversaVoucher = std::function<void(const std::string& clave, plugins::UDSaldosCTB& saldos)>;
 
 // Deletes the vouchers: for each, its balances are reversed and then its lines deleted, all in
-// one transaction with the lock-retry rule; the balance rows the reversals leave holding nothing
-// are deleted too. Throws what failed; then nothing has changed.
+// one transaction with the lock-retry rule; the balance rows no remaining line reaches go with
+// them. A month locked meanwhile (read inside the transaction) throws asientos::MesBloqueado.
+// Throws what failed; then nothing has changed.
 void EliminarVouchers(shell::Sesion& s, plugins::UDSaldosCTB& saldos, const std::vector<std::string>& claves,
                       const ReversaVoucher& reversa);
 

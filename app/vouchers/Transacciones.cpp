@@ -34,6 +34,7 @@
 #include "listgrid/ConsultasListas.h"
 #include "listgrid/clsTDBGridOLE6.h"
 #include "host/Herramientas.h"
+#include "asientos/Numeracion.h"
 #include "asientos/Transaccion.h"
 #include "shell/startup/Menus.h"
 #include "ui_Transacciones.h"
@@ -1013,6 +1014,10 @@ bool Transacciones::EliminarVoucher(std::int16_t opcion) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         try {
             EliminarVouchers(s_, *oUDSaldos, claves, reversaVoucher);
+        } catch (const asientos::MesBloqueado& e) {
+            QApplication::restoreOverrideCursor();
+            app::MsgError(e.what());
+            return false;
         } catch (const std::exception& e) {
             QApplication::restoreOverrideCursor();
             app::MsgRuntimeError(e.what());

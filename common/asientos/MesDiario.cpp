@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "Transaccion.h"
+#include "common/NombresTablas.h"
+#include "common/clsCadenas.h"
 #include "db/date.h"
 #include "db/error.h"
 #include "db/text.h"
@@ -249,16 +251,24 @@ std::vector<LineaMes> LeerLineasMes(Database& db, const std::string& tr, const s
     return lineas;
 }
 
-void RecorrerLineas(Database& db, const std::string& tr, const std::string& donde, const std::vector<Value>& parametros,
-                    const std::function<void(const LineaMes&)>& cada) {
+void RecorrerLineasMientras(Database& db, const std::string& tr, const std::string& donde,
+                            const std::vector<Value>& parametros, const std::function<bool(const LineaMes&)>& cada) {
     if (!db::isValidName(tr)) throw DbError(jet::General, "Nombre de tabla no válido: '" + tr + "'.");
     auto st = db.prepare(std::string("SELECT ") + ColumnasMes + " FROM " + q(tr) + donde);
     st.bindAll(parametros);
     LineaMes l;
     while (st.step()) {
         leerFila(st, tr, l);
-        cada(l);
+        if (!cada(l)) return;
     }
+}
+
+void RecorrerLineas(Database& db, const std::string& tr, const std::string& donde, const std::vector<Value>& parametros,
+                    const std::function<void(const LineaMes&)>& cada) {
+    RecorrerLineasMientras(db, tr, donde, parametros, [&](const LineaMes& l) {
+        cada(l);
+        return true;
+    });
 }
 
 void CambiosMes::Antes(const LineaMes& l) { copiarEscritos(l, antes_); }
@@ -362,22 +372,70 @@ ContextoPreparacion LeerContextoPreparacion(Database& db, const std::string& tab
     return c;
 }
 
+std::string TextoDescuadrado(const VoucherDescuadrado& v) {
+    const std::string periodo = common::EsMesProceso(v.mes) ? common::clsCadenas::NombreMes(std::stoi(v.mes) - 1) : v.mes;
+    return "Voucher " + text::trim(v.tipo) + "-" + text::trim(v.numero) + " de " + periodo +
+           " descuadrado en MN: Debe " + v.debeMN.toPlain(2) + " Haber " + v.haberMN.toPlain(2);
+}
+
+std::string ListaDescuadrados(const std::vector<VoucherDescuadrado>& v) {
+    if (v.empty()) return {};
+    constexpr std::size_t kMostrados = 10;
+    std::string m = "\n\nLos tipos de cambio recalculados dejaron " + std::to_string(v.size()) +
+                    (v.size() == 1 ? " voucher descuadrado" : " vouchers descuadrados") + " en moneda nacional:";
+    for (std::size_t i = 0; i < v.size() && i < kMostrados; ++i) m += "\n" + TextoDescuadrado(v[i]);
+    if (v.size() > kMostrados) m += "\ny " + std::to_string(v.size() - kMostrados) + " más.";
+    return m;
+}
+
+void DescuadresMes::Antes(const LineaMes& l) {
+    if (!abierto_ || l.TipoNumero != voucher_) {
+        if (abierto_) cerrar();
+        abierto_ = true;
+        voucher_ = l.TipoNumero;
+        sumas_ = {mes_, l.Tipo, l.Numero, {}, {}};
+        debeAntes_ = haberAntes_ = Currency();
+    }
+    debeAntes_ += l.DebeMN;
+    haberAntes_ += l.HaberMN;
+}
+
+void DescuadresMes::Despues(const LineaMes& l) {
+    sumas_.debeMN += l.DebeMN;
+    sumas_.haberMN += l.HaberMN;
+}
+
+void DescuadresMes::cerrar() {
+    const auto centimos = [](Currency x) { return x.rounded(2, db::Rounding::HalfAwayFromZero); };
+    const bool movido = sumas_.debeMN != debeAntes_ || sumas_.haberMN != haberAntes_;
+    if (movido && centimos(sumas_.debeMN) != centimos(sumas_.haberMN)) descuadrados_.push_back(sumas_);
+}
+
+std::vector<VoucherDescuadrado> DescuadresMes::Terminar() {
+    if (abierto_) cerrar();
+    abierto_ = false;
+    return std::move(descuadrados_);
+}
+
 std::int64_t ReconstruirSaldosMes(Database& db, const std::string& tr, const ContextoPreparacion& c,
-                                  plugins::UDSaldosCTB& motor) {
+                                  plugins::UDSaldosCTB& motor, std::vector<VoucherDescuadrado>* descuadrados) {
     auto tx = db.transaction();
     CambiosMes cambios;
+    DescuadresMes descuadres(c.mesProceso);
     std::vector<plugins::LineaSaldos> postings;
     plugins::LineaSaldos p;
     std::string voucher;
     std::int64_t orden = 0, hechas = 0;
     RecorrerMes(db, tr, [&](LineaMes& l, const CabezasMes& cabezas) {
         cambios.Antes(l);
+        descuadres.Antes(l);
         if (hechas == 0 || l.TipoNumero != voucher) {
             voucher = l.TipoNumero;
             orden = 0;
         }
         PrepararLinea(l, ++orden, CuentaCompanera(l, cabezas.cuentas), c);
         cambios.Despues(l);
+        descuadres.Despues(l);
         PostingsDe(l, cabezas.companera(l), 1, p, [&](const plugins::LineaSaldos& s) {
             postings.push_back(s);
             if (s.Especial) return;
@@ -400,6 +458,8 @@ std::int64_t ReconstruirSaldosMes(Database& db, const std::string& tr, const Con
     cambios.Escribir(db, tr);
     motor.SaldosdeLineas(postings);
     tx.commit();
+    auto halladas = descuadres.Terminar();
+    if (descuadrados) descuadrados->insert(descuadrados->end(), halladas.begin(), halladas.end());
     return hechas;
 }
 

@@ -59,6 +59,9 @@ std::vector<LineaMes> LeerLineasMes(db::Database& db, const std::string& tabla,
 // its "WHERE", its parameters in `parametros`), each read into one record handed to `cada`.
 void RecorrerLineas(db::Database& db, const std::string& tabla, const std::string& donde,
                     const std::vector<db::Value>& parametros, const std::function<void(const LineaMes&)>& cada);
+// The same until `cada` answers false.
+void RecorrerLineasMientras(db::Database& db, const std::string& tabla, const std::string& donde,
+                            const std::vector<db::Value>& parametros, const std::function<bool(const LineaMes&)>& cada);
 
 // The companion account that the preparation writes into Nro_Al, for a class 6 or class 9 line
 // without cost centre: the account of the line its Chain names (looked up in `cuentas`, by
@@ -140,14 +143,50 @@ private:
     std::vector<Linea> cambios_;
 };
 
+// A voucher whose lines a rebuild re-rated at their document date's rate (a line typed at another
+// rate with the buying or selling kind) and left with national debits and credits apart.
+struct VoucherDescuadrado {
+    std::string mes;            // the period, "01".."14"
+    std::string tipo, numero;
+    db::Currency debeMN, haberMN;
+    bool operator==(const VoucherDescuadrado&) const = default;
+};
+
+// One voucher of the list: "Voucher 006-000001 de Abril descuadrado en MN: Debe 377.02 Haber 370.00".
+std::string TextoDescuadrado(const VoucherDescuadrado& v);
+// What the closing message of a rebuild adds for the vouchers it left unbalanced: the first ten
+// and how many more ("Los tipos de cambio recalculados dejaron ..."); empty for none.
+std::string ListaDescuadrados(const std::vector<VoucherDescuadrado>& v);
+
+// The vouchers a month's preparation leaves unbalanced in national currency: each line of the
+// walk (in voucher order) is handed over as stored (Antes) and as prepared (Despues); a voucher
+// whose national sums the preparation moved and left apart, to the cent, is listed.
+class DescuadresMes {
+public:
+    explicit DescuadresMes(std::string mes) : mes_(std::move(mes)) {}
+    void Antes(const LineaMes& l);
+    void Despues(const LineaMes& l);
+    // The vouchers found, the last one closed; in the walk's order.
+    std::vector<VoucherDescuadrado> Terminar();
+
+private:
+    void cerrar();
+    std::string mes_, voucher_;
+    bool abierto_ = false;
+    VoucherDescuadrado sumas_;
+    db::Currency debeAntes_, haberAntes_;
+    std::vector<VoucherDescuadrado> descuadrados_;
+};
+
 // Rebuilds the account and document balances of the engine's period from the month table `tr`:
 // every line is prepared (PrepararLinea, numbered within its voucher in the walk's order), the
 // changed lines are written back, and every line is posted (PostingsDe with its chain's
 // companion, without quantity, value, asset or budget item: those balances are not rebuilt)
 // through SaldosdeLineas, all inside one transaction (a savepoint within the caller's). The
 // caller has cleared the period's columns of the account and document balances. Returns the
-// lines posted.
+// lines posted; the vouchers the preparation left unbalanced in national currency are added to
+// `descuadrados` when given.
 std::int64_t ReconstruirSaldosMes(db::Database& db, const std::string& tr, const ContextoPreparacion& c,
-                                  plugins::UDSaldosCTB& motor);
+                                  plugins::UDSaldosCTB& motor, std::vector<VoucherDescuadrado>* descuadrados = nullptr);
 
 } // namespace vorlan::asientos

@@ -52,6 +52,10 @@ int LeerBloqueo(db::Database& db, const std::string& ano, const std::string& mes
     return static_cast<int>(v->toInt());
 }
 
+void ExigirMesAbierto(db::Database& db, const std::string& ano, const std::string& mes) {
+    if (LeerBloqueo(db, ano, mes) == 1) throw MesBloqueado();
+}
+
 std::string MesesConAsientos(db::Database& db, const std::string& tipo, int desde, int hasta, const std::string& ano) {
     std::string lista;
     for (int i = desde; i <= hasta; ++i) {

@@ -3,6 +3,7 @@
 // three-character type followed by a six-digit number; numbers run per type within the month, and
 // every purchase type (a code beginning with "6") shares one sequence. The numbers live only in
 // the month's journal lines. A writer of vouchers reads the lock of the month it writes itself.
+#include <stdexcept>
 #include <string>
 
 #include "db/database.h"
@@ -39,6 +40,17 @@ std::string ColumnaBloqueo(const std::string& mes);
 // The stored lock (1 locked) of a period "01".."14" of a year in xCtbCierres; 0 when the table,
 // the row or the value is missing.
 int LeerBloqueo(db::Database& db, const std::string& ano, const std::string& mes);
+
+// A month a supervisor locked at another workstation while this one had it open: a writer reads
+// the lock inside its write transaction, where no other workstation can change it, and refuses
+// with this message.
+inline constexpr const char* kMesBloqueadoSupervisor = "Mes ya Bloqueado por el Supervisor.";
+class MesBloqueado : public std::runtime_error {
+public:
+    MesBloqueado() : std::runtime_error(kMesBloqueadoSupervisor) {}
+};
+// Throws MesBloqueado when the month `mes` of `ano` is locked (LeerBloqueo).
+void ExigirMesAbierto(db::Database& db, const std::string& ano, const std::string& mes);
 
 // The month names (comma separated) of the periods desde..hasta of year `ano` whose journal table
 // holds lines of voucher type `tipo`; periods without a table, or whose table cannot be read, are

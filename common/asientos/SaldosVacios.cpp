@@ -1,7 +1,5 @@
 #include "SaldosVacios.h"
 
-#include <utility>
-
 #include "db/text.h"
 
 namespace vorlan::asientos {
@@ -25,43 +23,6 @@ std::string CondicionSinSaldo(db::Database& db, const std::string& tabla) {
         if (db::text::equalsNoCase(f.name, "Cantidad") || db::text::equalsNoCase(f.name, "Valor"))
             condicion += " AND COALESCE(" + db::quoteName(f.name) + ", 0) = 0";
     return condicion;
-}
-
-std::vector<std::string> TablasSaldos(const plugins::UDSaldosCTB& motor) {
-    std::vector<std::string> r;
-    for (const std::string* t : {&motor.trsControlMN(), &motor.trsControlME(), &motor.trsControlDocMN(),
-                                 &motor.trsControlDocME(), &motor.trsControlActMN(), &motor.trsControlActME()})
-        if (!t->empty()) r.push_back(*t);
-    return r;
-}
-
-FilasSinSaldo::FilasSinSaldo(db::Database& db, std::vector<std::string> tablas) : db_(db), tablas_(std::move(tablas)) {
-    for (std::size_t i = 0; i < tablas_.size(); ++i) {
-        condiciones_.push_back(CondicionSinSaldo(db_, tablas_[i]));
-        const auto filas = vacias(i);
-        previas_.emplace_back(filas.begin(), filas.end());
-    }
-}
-
-std::vector<std::int64_t> FilasSinSaldo::vacias(std::size_t i) {
-    std::vector<std::int64_t> r;
-    auto st = db_.prepare("SELECT rowid FROM " + db::quoteName(tablas_[i]) + " WHERE " + condiciones_[i]);
-    while (st.step()) r.push_back(st.columnInt(0));
-    return r;
-}
-
-std::int64_t FilasSinSaldo::EliminarVaciadas() {
-    std::int64_t borradas = 0;
-    for (std::size_t i = 0; i < tablas_.size(); ++i) {
-        auto st = db_.prepare("DELETE FROM " + db::quoteName(tablas_[i]) + " WHERE rowid = ?");
-        for (const std::int64_t id : vacias(i)) {
-            if (previas_[i].count(id)) continue;
-            st.bindAll({db::Value(id)});
-            st.run();
-            ++borradas;
-        }
-    }
-    return borradas;
 }
 
 } // namespace vorlan::asientos

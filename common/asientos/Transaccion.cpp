@@ -227,6 +227,34 @@ void ActualizarSaldosVoucher(db::Database& db, const std::string& archivoTrMes, 
     if (estado) estado("Listo...");
 }
 
+namespace {
+
+// A code's range in a journal column of the text collation (blind to case and trailing blanks):
+// the texts from `desde` (the code in capitals) up to, not including, `hasta` (the code with its
+// last character the next one) are those that begin with the code. Nothing for a code whose
+// last character is not a plain ASCII one: its lines are then looked for without the index.
+std::optional<std::pair<std::string, std::string>> RangoPrefijo(const std::string& codigo) {
+    if (codigo.empty()) return std::nullopt;
+    std::string desde = text::upper(codigo);
+    const auto ultimo = static_cast<unsigned char>(desde.back());
+    if (ultimo >= 0x7E || ultimo < 0x21) return std::nullopt;
+    std::string hasta = desde;
+    hasta.back() = static_cast<char>(ultimo + 1);
+    return std::make_pair(std::move(desde), std::move(hasta));
+}
+
+// Whether `codigo` (trimmed) is one of the level codes of `cuenta` (trimmed) for the levels
+// `niveles` (their lengths).
+bool EsNivelDe(const std::string& codigo, const std::string& cuenta, const std::vector<int>& niveles) {
+    for (int n : niveles)
+        if (static_cast<std::size_t>(n) == text::length(codigo) && text::length(cuenta) >= static_cast<std::size_t>(n) &&
+            text::left(cuenta, static_cast<std::size_t>(n)) == codigo)
+            return true;
+    return false;
+}
+
+} // namespace
+
 void RehacerFilasRetiradas(db::Database& db, plugins::UDSaldosCTB& motor, const plugins::FilasRetiradas& filas,
                            const std::string& excluirTabla, const std::string& excluirVoucher) {
     if (filas.empty()) return;
@@ -238,6 +266,12 @@ void RehacerFilasRetiradas(db::Database& db, plugins::UDSaldosCTB& motor, const 
     std::map<std::string, std::set<std::string>> activos;                             // by account
     for (const auto& [cuenta, auxiliar, numero] : filas.lineasDocumentos) documentos[{cuenta, auxiliar}].insert(numero);
     for (const auto& [cuenta, activo] : filas.lineasActivos) activos[cuenta].insert(activo);
+    // The account rows no remaining line has reached yet, by currency and key.
+    std::map<std::string, const plugins::FilaCuentaRetirada*> sinAlcanzar[2];
+    for (int m = 0; m < 2; ++m)
+        for (const auto& [clave, f] : filas.cuentas[m]) sinAlcanzar[m].emplace(clave, &f);
+    const std::vector<int> niveles = plugins::longitudesNiveles(motor.tcNiveles());
+    const std::string contrapartida = text::trim(text::left(plugins::CuentaContrapartida, static_cast<std::size_t>(motor.tiLongcta())));
     // A code as a journal table may store it: the code followed by blanks (none, or as many as
     // fill it out). The forms a table holds, each found by one seek on the index.
     const std::string blancos(32, ' ');
@@ -254,23 +288,31 @@ void RehacerFilasRetiradas(db::Database& db, plugins::UDSaldosCTB& motor, const 
     };
     constexpr std::size_t kPorConsulta = 200;   // values asked in one statement
     plugins::LineaSaldos p;
+    std::vector<plugins::LineaSaldos> postings;
+    plugins::FilasRetiradas alcanzadas;
     for (int k = 1; k <= 14; ++k) {
         const std::string mes = std::string(k < 10 ? "0" : "") + std::to_string(k);
         const std::string tr = common::NombreTablaMes("Tr", mes, motor.tcAnoPro());
         if (!db::isValidName(tr) || !db.hasTable(tr)) continue;
+        // A table being replaced whole holds no line that remains.
+        if (tr == excluirTabla && excluirVoucher.empty()) continue;
+        auto excluida = [&](const LineaMes& l) {
+            return !excluirVoucher.empty() && tr == excluirTabla && l.TipoNumero == excluirVoucher;
+        };
         std::unordered_set<std::int64_t> vistas;
         auto agregar = [&](const std::string& donde, const std::vector<Value>& v) {
             RecorrerLineas(db, tr, donde, v, [&](const LineaMes& l) {
                 if (!vistas.insert(l.Registro).second) return;
-                if (!excluirVoucher.empty() && tr == excluirTabla && l.TipoNumero == excluirVoucher) return;
+                if (excluida(l)) return;
                 for (const int partida : LadosDe(l)) {
                     LineaSaldosDe(l, partida, 1, p);
                     rehacer.Agregar(k, p);
                 }
             });
         };
-        // The lines of one account form whose `columna` (trimmed) is one of `valores`, with the
-        // condition `donde` and its parameters before them; all of them when `valores` is empty.
+        // The lines of one account form whose `columna` (trimmed, blind to case as the row keys
+        // are) is one of `valores`, with the condition `donde` and its parameters before them;
+        // all of them when `valores` is empty.
         auto leer = [&](std::string donde, std::vector<Value> v, const char* columna, const std::set<std::string>& valores) {
             if (valores.empty()) return agregar(donde, v);
             const std::size_t base = v.size();
@@ -282,7 +324,7 @@ void RehacerFilasRetiradas(db::Database& db, plugins::UDSaldosCTB& motor, const 
                     lista += std::string(lista.empty() ? "" : ", ") + "?" + std::to_string(base + n + 1);
                     w.emplace_back(*it);
                 }
-                agregar(donde + " AND trim(" + db::quoteName(columna) + ") IN (" + lista + ")", w);
+                agregar(donde + " AND trim(" + db::quoteName(columna) + ") COLLATE JET IN (" + lista + ")", w);
             }
         };
         std::map<std::string, std::vector<std::string>> cuentas;   // the forms of each account in this table
@@ -302,11 +344,95 @@ void RehacerFilasRetiradas(db::Database& db, plugins::UDSaldosCTB& motor, const 
         }
         for (const auto& [cuenta, codigos] : activos)
             for (const std::string& forma : formasDe(cuenta)) leer(" WHERE Cuenta = ?1", {Value(forma)}, "Activo", codigos);
+
+        // The account rows: each looked for among the lines that may reach it until one does
+        // (the rows a line reaches are those the engine posts it into, whatever its amounts).
+        if (sinAlcanzar[0].empty() && sinAlcanzar[1].empty()) continue;
+        auto& cabeza = db.cached("SELECT Cuenta, Centro_de_Costo FROM " + db::quoteName(tr) + " WHERE Registro = ?1");
+        auto alcanza = [&](int moneda, const std::string& objetivo) {
+            return [&, moneda](const LineaMes& l) {
+                if (excluida(l)) return true;
+                std::string companera;
+                if (l.Chain != 0) {
+                    cabeza.bindAll({Value(l.Chain)});
+                    if (cabeza.step())
+                        companera = CompaneraCadena(l.Chain, cabeza.isNull(0) ? std::string() : cabeza.columnText(0),
+                                                    cabeza.isNull(1) ? std::string() : cabeza.columnText(1));
+                    cabeza.reset();
+                }
+                postings.clear();
+                PostingsDe(l, companera, 1, postings);
+                alcanzadas.clear();
+                motor.NotarFilas(postings, alcanzadas);
+                for (int m = 0; m < 2; ++m)
+                    for (const auto& e : alcanzadas.cuentas[m]) sinAlcanzar[m].erase(e.first);
+                return sinAlcanzar[moneda].count(objetivo) > 0;
+            };
+        };
+        // The lines whose column `columna` begins with `codigo`.
+        auto prefijo = [&](const char* columna, const std::string& codigo, const std::string& mas) {
+            if (const auto r = RangoPrefijo(codigo))
+                return std::make_pair(" WHERE " + db::quoteName(columna) + " >= ?1 AND " + db::quoteName(columna) +
+                                          " < ?2" + mas,
+                                      std::vector<Value>{Value(r->first), Value(r->second)});
+            return std::make_pair(" WHERE 1 = 1" + mas, std::vector<Value>{});
+        };
+        for (int m = 0; m < 2; ++m) {
+            std::vector<std::string> pendientes;
+            for (const auto& e : sinAlcanzar[m]) pendientes.push_back(e.first);
+            for (const std::string& objetivo : pendientes) {
+                auto fila = sinAlcanzar[m].find(objetivo);
+                if (fila == sinAlcanzar[m].end()) continue;
+                const std::string cuenta = text::trim(fila->second->cuenta);
+                const std::string auxiliar = text::trim(fila->second->auxiliar);
+                const std::string centro = text::trim(fila->second->centro);
+                // A foreign row is reached by lines with a rate alone.
+                const std::string conTasa = m == 1 ? " AND Tipo_de_Cambio > 0" : "";
+                std::vector<std::pair<std::string, std::vector<Value>>> consultas;
+                if (!auxiliar.empty()) {
+                    // The account by auxiliary: the lines of the account with the auxiliary.
+                    for (const std::string& forma : formasDe(cuenta))
+                        consultas.push_back({" WHERE Cuenta = ?1 AND Auxiliar >= ?2 AND Auxiliar <= ?3" + conTasa,
+                                             {Value(forma), Value(auxiliar), Value(auxiliar + blancos)}});
+                } else if (centro.empty()) {
+                    // A level of an account: the lines of its accounts, those of its cost centres and,
+                    // for the counterpart's levels, every line with a cost centre.
+                    consultas.push_back(prefijo("Cuenta", cuenta, conTasa));
+                    consultas.push_back(prefijo("Centro_de_Costo", cuenta, conTasa));
+                    if (EsNivelDe(cuenta, contrapartida, niveles))
+                        consultas.push_back({" WHERE Centro_de_Costo > ''" + conTasa, {}});
+                } else {
+                    // A cost centre by account: the lines of the account with a cost centre or in a
+                    // chain, and the class 9 lines of a chain whose head may be the account.
+                    for (const std::string& forma : formasDe(centro))
+                        consultas.push_back({" WHERE Cuenta = ?1 AND (Centro_de_Costo > '' OR COALESCE(Chain, 0) <> 0)" +
+                                                 conTasa,
+                                             {Value(forma)}});
+                    consultas.push_back(prefijo("Cuenta", cuenta, " AND COALESCE(Chain, 0) <> 0" + conTasa));
+                }
+                for (const auto& [donde, v] : consultas) {
+                    if (!sinAlcanzar[m].count(objetivo)) break;
+                    RecorrerLineasMientras(db, tr, donde, v, alcanza(m, objetivo));
+                }
+            }
+        }
     }
     for (const auto& f : rehacer.Escribir())
         db.execute("DELETE FROM " + db::quoteName(f.tabla) + " WHERE " + db::quoteName(f.columna) + " = ?1 AND (" +
                        CondicionSinSaldo(db, f.tabla) + ")",
                    {Value(f.clave)});
+    // An account row no line reaches is not one a recovery builds.
+    for (int m = 0; m < 2; ++m) {
+        if (sinAlcanzar[m].empty()) continue;
+        const std::string& tabla = m == 0 ? motor.trsControlMN() : motor.trsControlME();
+        auto& borrar = db.cached("DELETE FROM " + db::quoteName(tabla) + " WHERE Busqueda = ?1 AND (" +
+                                 CondicionSinSaldo(db, tabla) + ")");
+        for (const auto& [clave, f] : sinAlcanzar[m]) {
+            borrar.bindAll({Value(f->busqueda)});
+            borrar.run();
+            borrar.reset();
+        }
+    }
     tx.commit();
 }
 

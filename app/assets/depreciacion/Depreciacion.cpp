@@ -7,7 +7,6 @@
 #include "asientos/Destinos.h"
 #include "asientos/LineaDiario.h"
 #include "asientos/Numeracion.h"
-#include "asientos/SaldosVacios.h"
 #include "asientos/Transaccion.h"
 #include "common/ControlErrores.h"
 #include "common/Mensajes.h"
@@ -61,10 +60,8 @@ public:
     }
 
     void Ejecutar(const AvanceDepreciacion& avance) {
-        asientos::FilasSinSaldo vacias(db_, asientos::TablasSaldos(motor_));
         EliminarAsientoAnterior();
         Generar(avance);
-        vacias.EliminarVaciadas();
     }
 
 private:

@@ -106,6 +106,10 @@ void EjecutarTransaccion(Posteo& p, int derecho, const std::function<void()>& cu
         p.DescartarRetiradas();
         try {
             db::Transaction t(p.base());
+            // The lock as it stands now: a supervisor may have locked the month at another
+            // workstation since the period was opened.
+            if (asientos::LeerBloqueo(p.base(), s.AnoProceso, s.MesProceso) == 1)
+                throw ComandoRechazado(asientos::kMesBloqueadoSupervisor);
             cuerpo();
             p.RehacerRetiradas();
             p.EstampaPeriodos();

@@ -387,20 +387,31 @@ private:
     }
 
     // The opening period's vouchers about to be replaced leave the new year's balances first: the
-    // balances keep only what the journal holds. The opening voucher goes as it was posted.
+    // balances keep only what the journal holds. Each line goes as it was posted, in Registro
+    // order with its chain's class 6 / class 9 pair; then, as after any take-back, the rows the
+    // lines reached are made again from the lines of the other periods that remain (their
+    // descriptive columns), and a row none of them reaches goes.
     void QuitarApertura() {
         if (!nueva_.hasTable(apertura_) || vacia(apertura_) || !conSaldos()) return;
-        const std::string apertura = std::string(kTipoApertura) + kNumeroApertura;
-        std::vector<std::string> vouchers;
-        {
-            auto st = nueva_.prepare("SELECT DISTINCT TipoNumero FROM main." + q(apertura_) + " ORDER BY TipoNumero");
-            while (st.step()) vouchers.push_back(st.columnText(0));
-        }
+        const auto lineas = asientos::LeerLineas(nueva_, apertura_, " ORDER BY Registro");
+        std::unordered_map<std::int64_t, const asientos::LineaDiario*> cabezas;
+        for (const auto& l : lineas) cabezas.emplace(l.Registro, &l);
         auto motor = Motor();
-        for (const auto& tn : vouchers) {
-            if (tn == apertura) PostearApertura(*motor, -1);
-            else asientos::ActualizarSaldosVoucher(nueva_, apertura_, tn, *motor);
+        std::vector<plugins::LineaSaldos> postings;
+        for (const auto& l : lineas) {
+            const auto cabeza = l.Chain != 0 ? cabezas.find(l.Chain) : cabezas.end();
+            const std::string companera =
+                cabeza == cabezas.end() ? std::string()
+                                        : asientos::CompaneraCadena(l.Chain, cabeza->second->Cuenta,
+                                                                    cabeza->second->Centro_de_Costo);
+            asientos::PostingsDe(l, companera, -1, postings);
         }
+        plugins::UDSaldosCTB::Acumulador saldos(*motor);
+        for (auto& p : postings) saldos.Agregar(p);
+        saldos.Escribir();
+        plugins::FilasRetiradas filas;
+        motor->NotarFilas(postings, filas);
+        asientos::RehacerFilasRetiradas(nueva_, *motor, filas, apertura_);
     }
 
     // The opening voucher posted into the new year's balances (signo 1) or taken out of them

@@ -17,6 +17,7 @@
 #include <unordered_set>
 
 #include "common/Compactacion.h"
+#include "common/ControlErrores.h"
 #include "common/NombresTablas.h"
 #include "db/text.h"
 #include "ui/messages.h"
@@ -834,47 +835,60 @@ std::int16_t Archivodb::IsOkVerificandoSaldosAnual(Database& dbEmpresa, int Mes,
     const std::string balances = quoteName(vorlan::common::NombreTablaAnual("Sa", cAnoPro));
     const std::string plan = quoteName(vorlan::common::NombreTablaAnual("Pl", cAnoPro));
     static const std::string markSql = "SELECT Nombre FROM Gr WHERE PrefijoCodigo = 'VR999999'";
-    const std::string mark = normalisedMark(DAOExecuteReturn(dbEmpresa, markSql, Value(UnverifiedMark)));
-
     const Currency tolerance = Currency::fromUnits(1);
     std::vector<int> verifiedNow;
-    const int last = std::min(Mes, MarkPeriods);
-    for (int p = 1; p <= last; ++p) {
-        if (mark[static_cast<std::size_t>(p - 1)] != '0') continue;
-        auto balanceSum = [&](int column) {
-            return sumAmount(dbEmpresa, "SELECT SUM(Sa." + quoteName(vorlan::common::clsCadenas::ColumnaSaldo(column)) +
-                                            ") FROM " + balances + " Sa INNER JOIN " + plan +
-                                            " Pl ON Sa.Cuenta = Pl.Cuenta WHERE Sa.Tipo = '01' AND Pl.Analisis AND "
-                                            "Mid(Sa.Cuenta, 1, 1) < '6'");
-        };
-        const std::string journal = quoteName(vorlan::common::NombreTablaMes("Tr", Cadenas.PadLeft(std::to_string(p), 2, "0"), cAnoPro));
-        auto journalSum = [&](const char* column) {
-            return sumAmount(dbEmpresa, std::string("SELECT SUM(") + column + ") FROM " + journal +
-                                            " WHERE Mid(Cuenta, 1, 1) < '6'");
-        };
-        // A sum that could not be taken leaves the period unverified.
-        const auto balanceDebit = balanceSum(2 * (p - 1));
-        if (!balanceDebit) return static_cast<std::int16_t>(p);
-        const auto balanceCredit = balanceSum(2 * (p - 1) + 1);
-        if (!balanceCredit) return static_cast<std::int16_t>(p);
-        const auto journalDebit = journalSum("DebeMN");
-        if (!journalDebit) return static_cast<std::int16_t>(p);
-        const auto journalCredit = journalSum("HaberMN");
-        if (!journalCredit) return static_cast<std::int16_t>(p);
-        if ((*balanceDebit - *journalDebit).abs() > tolerance || (*balanceCredit - *journalCredit).abs() > tolerance)
-            return static_cast<std::int16_t>(p);
-        verifiedNow.push_back(p);
+    {
+        // The mark and every sum are read from one state of the file: a commit of another
+        // workstation between a balance sum and its journal sum would part them.
+        auto lectura = dbEmpresa.readTransaction();
+        const std::string mark = normalisedMark(DAOExecuteReturn(dbEmpresa, markSql, Value(UnverifiedMark)));
+        const int last = std::min(Mes, MarkPeriods);
+        for (int p = 1; p <= last; ++p) {
+            if (mark[static_cast<std::size_t>(p - 1)] != '0') continue;
+            auto balanceSum = [&](int column) {
+                return sumAmount(dbEmpresa, "SELECT SUM(Sa." + quoteName(vorlan::common::clsCadenas::ColumnaSaldo(column)) +
+                                                ") FROM " + balances + " Sa INNER JOIN " + plan +
+                                                " Pl ON Sa.Cuenta = Pl.Cuenta WHERE Sa.Tipo = '01' AND Pl.Analisis AND "
+                                                "Mid(Sa.Cuenta, 1, 1) < '6'");
+            };
+            const std::string journal = quoteName(vorlan::common::NombreTablaMes("Tr", Cadenas.PadLeft(std::to_string(p), 2, "0"), cAnoPro));
+            auto journalSum = [&](const char* column) {
+                return sumAmount(dbEmpresa, std::string("SELECT SUM(") + column + ") FROM " + journal +
+                                                " WHERE Mid(Cuenta, 1, 1) < '6'");
+            };
+            // A sum that could not be taken leaves the period unverified.
+            const auto balanceDebit = balanceSum(2 * (p - 1));
+            if (!balanceDebit) return static_cast<std::int16_t>(p);
+            const auto balanceCredit = balanceSum(2 * (p - 1) + 1);
+            if (!balanceCredit) return static_cast<std::int16_t>(p);
+            const auto journalDebit = journalSum("DebeMN");
+            if (!journalDebit) return static_cast<std::int16_t>(p);
+            const auto journalCredit = journalSum("HaberMN");
+            if (!journalCredit) return static_cast<std::int16_t>(p);
+            if ((*balanceDebit - *journalDebit).abs() > tolerance || (*balanceCredit - *journalCredit).abs() > tolerance)
+                return static_cast<std::int16_t>(p);
+            verifiedNow.push_back(p);
+        }
     }
 
     if (!verifiedNow.empty()) {
-        // The mark is read again inside the write: a period that another workstation set back
-        // to "0" meanwhile keeps its "0" unless this call verified it.
-        auto tx = dbEmpresa.transaction();
-        std::optional<Value> current = dbEmpresa.scalar(markSql);
-        std::string updated = normalisedMark(current ? *current : Value());
-        for (int p : verifiedNow) updated[static_cast<std::size_t>(p - 1)] = '1';
-        dbEmpresa.execute("UPDATE Gr SET Nombre = ?1 WHERE PrefijoCodigo = 'VR999999'", {Value(updated)});
-        tx.commit();
+        // The mark is written under the lock-retry rule. When the lock cannot be had the answer
+        // stands all the same: the mark waits for a later check.
+        try {
+            vorlan::app::ReintentoPorBloqueo regla;
+            regla.ejecutar([&] {
+                // The mark is read again inside the write: a period that another workstation set
+                // back to "0" meanwhile keeps its "0" unless this call verified it.
+                auto tx = dbEmpresa.transaction();
+                std::optional<Value> current = dbEmpresa.scalar(markSql);
+                std::string updated = normalisedMark(current ? *current : Value());
+                for (int p : verifiedNow) updated[static_cast<std::size_t>(p - 1)] = '1';
+                dbEmpresa.execute("UPDATE Gr SET Nombre = ?1 WHERE PrefijoCodigo = 'VR999999'", {Value(updated)});
+                tx.commit();
+            });
+        } catch (const DbError& e) {
+            if (!jet::isLockConflict(e.code())) throw;
+        }
     }
     return 0;
 }

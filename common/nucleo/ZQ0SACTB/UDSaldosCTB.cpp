@@ -33,9 +33,6 @@ constexpr std::array<const char*, 14> Periodos = {"Apertura", "Enero", "Febrero"
                                                   "Julio", "Agosto", "Setiembre", "Octubre", "Noviembre",
                                                   "Diciembre", "Cierre"};
 
-// Counterpart account of every cost-centre posting, cut to the account length.
-constexpr std::string_view CuentaContrapartida = "7911101     ";
-
 [[noreturn]] void invalido(const std::string& mensaje) { throw DbError(jet::General, mensaje); }
 
 // A field filled out to its width; the field must fit.
@@ -326,7 +323,7 @@ struct UDSaldosCTB::Lote {
         std::vector<vorlan::db::IndexDef> claves;
     };
     std::optional<DesdeVacias> desdeVacias[2];                       // by currency
-    // A fixed-asset row: the acquisition date is the earliest document date of its lines, the
+    // A fixed-asset row: the acquisition date is the earliest document date of its dated lines, the
     // depreciation start the asset master's, else the acquisition date. The table numbers
     // its rows with a counter that every posting into it draws from, also one that meets an
     // existing row: a new row takes the number its first line would have drawn.
@@ -363,6 +360,7 @@ struct UDSaldosCTB::Contexto {
     Lote* lote = nullptr;            // set while a batch gathers its deltas
     bool soloDocumentos = false;     // the batch gathers the document rows alone
     bool soloDescriptivos = false;   // the batch gathers the document and fixed-asset rows alone
+    bool sinPresupuesto = false;     // the batch leaves the budget elements out
     const FilasRetiradas* filtro = nullptr;   // when set, the rows gathered are those noted in it
     // Every filled-out code met, numbered in the order met (the batch's account rows are keyed by
     // these numbers).
@@ -628,7 +626,7 @@ void UDSaldosCTB::postearLinea(const Contexto& ctx, LineaSaldos& l) const {
             saldosdeActivos(ctx, l, l.Cuenta, activo, importes.nacional, 0);
             if (importes.conExtranjera) saldosdeActivos(ctx, l, l.Cuenta, activo, importes.extranjera, 1);
         }
-        if (ctx.soloDescriptivos) return;
+        if (ctx.soloDescriptivos || ctx.sinPresupuesto) return;
 
         // Executed budget accumulates as negative values: income is negated on the credit side,
         // expense on the debit side.
@@ -835,7 +833,8 @@ vorlan::db::Statement& sentenciaDocumento(Database& db, const std::string& tabla
 }
 
 // The SET list of an upsert of a document row for the descriptive columns, the excluded row
-// carrying the movement (or a batch's rows composed): its key in Primero, its own-side key in
+// carrying the movement (or a batch's rows composed); the codes of the key as the first movement
+// spells them: its key in Primero, its own-side key in
 // UltimoPropio (empty when it has none) and, as parameter `completa`, the date that completes a
 // missing document date (NULL when none). A stored 01/01/2013 stands for a document date still
 // missing: the earliest own-side posting dated in the month of its period fills it in. A row
@@ -847,7 +846,7 @@ std::string columnasDescriptivasDe(int completa) {
         "(excluded.UltimoPropio <> '' AND (excluded.UltimoPropio COLLATE BINARY) >= COALESCE(UltimoPropio, ''))";
     const std::string sinPropio = "(COALESCE(UltimoPropio, '') = '' AND " + antes + ")";
     std::string r;
-    for (const char* col : {"Original", "MesPro"})
+    for (const char* col : {"Cuenta", "Auxiliar", "Tipo", "Serie", "Numero", "BusquedaDoc", "Original", "MesPro"})
         r += std::string(col) + " = CASE WHEN " + antes + " THEN excluded." + col + " ELSE " + col + " END, ";
     r += "Fecha = CASE WHEN " + antes + " THEN excluded.Fecha WHEN " + c + " IS NOT NULL AND (substr(Fecha, 1, 10) ="
          " '2013-01-01' OR (substr(Primero, 1, 10) = '2013-01-01' AND " + c + " < substr(Fecha, 1, 10))) THEN " + c +
@@ -939,16 +938,15 @@ void UDSaldosCTB::updateSaldoDocumento(const Contexto& ctx, const LineaSaldos& l
         if (ctx.filtro && !ctx.filtro->documentos[moneda].count(fila)) return;
         auto [it, nueva] = ctx.lote->documentos[moneda].try_emplace(std::move(fila));
         Lote::FilaDocumento& f = it->second;
-        if (nueva) {
+        if (nueva || clave < f.primero) {
+            // The document's first movement gives its descriptive columns, and its codes as they
+            // are spelt (the key is blind to case).
             f.busqueda = busqueda;
             f.cuenta = k.cuenta(cuenta);
             f.auxiliar = k.auxiliar(auxiliar);
             f.tipo = tipoDoc;
             f.serie = text::trim(l.SerieDoc);
             f.numero = text::trim(l.NumDoc);
-        }
-        if (nueva || clave < f.primero) {
-            // The document's first movement gives its descriptive columns.
             f.primero = clave;
             f.original = l.Moneda;
             f.mesPro = std::string(1, static_cast<char>('0' + ctx.periodo / 10)) +
@@ -1030,12 +1028,16 @@ void UDSaldosCTB::updateSaldoDocumento(const Contexto& ctx, const LineaSaldos& l
 namespace {
 
 // The SET list of an upsert of an asset row for its two dates, the excluded row carrying the
-// posting: the acquisition date is the earliest document date of the row's lines, the
+// posting: the acquisition date is the earliest document date of the row's lines, a line without
+// one (the empty date) counting as none, and the empty date only when no line has a date; the
 // depreciation start the asset master's (parameter `inicio`, NULL when it has none), else the
-// acquisition date; neither depends on the order in which the lines are posted.
+// acquisition date. Neither depends on the order in which the lines are posted.
 std::string columnasFechasActivo(int inicio) {
+    static const std::string vacia = "'" + Date::empty().iso() + "'";
     const std::string adquisicion =
-        "CASE WHEN Fecha_Adquisicion IS NULL OR substr(excluded.Fecha_Adquisicion, 1, 10) < substr(Fecha_Adquisicion, 1, 10)"
+        "CASE WHEN Fecha_Adquisicion IS NULL OR substr(Fecha_Adquisicion, 1, 10) = " + vacia +
+        " OR (substr(excluded.Fecha_Adquisicion, 1, 10) <> " + vacia +
+        " AND substr(excluded.Fecha_Adquisicion, 1, 10) < substr(Fecha_Adquisicion, 1, 10))"
         " THEN excluded.Fecha_Adquisicion ELSE Fecha_Adquisicion END";
     return "Fecha_IDepresiacion = COALESCE(?" + std::to_string(inicio) + ", " + adquisicion +
            "), Fecha_Adquisicion = " + adquisicion;
@@ -1061,7 +1063,9 @@ void UDSaldosCTB::saldosdeActivos(const Contexto& ctx, const LineaSaldos& l, con
         fila = &it->second;
         ++ctx.lote->postingsActivo[moneda];
         if (!nueva) {
-            if (fechaDoc < fila->adquisicion) fila->adquisicion = fechaDoc;
+            // A line without a document date has none to give.
+            if (fila->adquisicion.isEmptyDate() || (!fechaDoc.isEmptyDate() && fechaDoc < fila->adquisicion))
+                fila->adquisicion = fechaDoc;
             fila->lado[l.Partida] += importe;
             return;
         }
@@ -1312,13 +1316,22 @@ void UDSaldosCTB::NotarFilas(const std::vector<LineaSaldos>& postings, FilasReti
     Contexto ctx = contexto();
     Lote lote;
     ctx.lote = &lote;
-    ctx.soloDescriptivos = true;
+    ctx.sinPresupuesto = true;
     for (const LineaSaldos& p : postings) {
-        if (p.Especial) continue;
+        if (p.Especial) {
+            especial(ctx, p.Cuenta, p.CC, p.Importe, p.Partida, p.Moneda, p.TipodeCambio);
+            continue;
+        }
         LineaSaldos l = p;
         postearLinea(ctx, l);
     }
     for (int moneda = 0; moneda < 2; ++moneda) {
+        for (const auto& clave : lote.cuentas[moneda].claves()) {
+            FilaCuentaRetirada f{{}, ctx.textos[clave[0]], ctx.textos[clave[1]], ctx.textos[clave[2]]};
+            f.busqueda = f.cuenta + f.auxiliar + f.centro;
+            std::string k = text::upper(f.busqueda);
+            filas.cuentas[moneda].try_emplace(std::move(k), std::move(f));
+        }
         for (const auto& [clave, f] : lote.documentos[moneda]) {
             filas.documentos[moneda].emplace(clave, f.busqueda);
             filas.lineasDocumentos.emplace(text::trim(f.cuenta), text::trim(f.auxiliar), f.numero);
@@ -1359,7 +1372,8 @@ std::vector<UDSaldosCTB::Redescripcion::FilaSinLineas> UDSaldosCTB::Redescripcio
                 "UPDATE " + q(documentos) +
                     " SET Original = ?1, Fecha = ?2, Vencimiento = ?3, Detalle = ?4, MesPro = ?5, Denominacion = ?6,"
                     " Intangible = ?7, Tipo_Accion = ?8, TipoNumero = ?9, Operacion = ?10, Codigo_Referencia = ?11,"
-                    " Serie_Referencia = ?12, Numero_Referencia = ?13, Ultimo = ?14, Primero = ?15, UltimoPropio = ?16"
+                    " Serie_Referencia = ?12, Numero_Referencia = ?13, Ultimo = ?14, Primero = ?15, UltimoPropio = ?16,"
+                    " Cuenta = ?18, Auxiliar = ?19, Tipo = ?20, Serie = ?21, Numero = ?22, BusquedaDoc = ?23"
                     " WHERE BusquedaDoc = ?17");
             for (const auto& [clave, busqueda] : filas_.documentos[moneda]) {
                 const auto it = lote_->documentos[moneda].find(clave);
@@ -1373,7 +1387,8 @@ std::vector<UDSaldosCTB::Redescripcion::FilaSinLineas> UDSaldosCTB::Redescripcio
                             Value(propio ? f.detallePropio : f.detallePrimero), Value(f.mesPro), Value(f.denominacion),
                             Value(f.intangible), Value(f.tipoAccion), Value(f.tipoNumero), Value(f.operacion),
                             Value(f.codigoReferencia), Value(f.serieReferencia), Value(f.numeroReferencia),
-                            Value(f.ultimo), Value(f.primero), Value(f.ultimoPropio), Value(busqueda)});
+                            Value(f.ultimo), Value(f.primero), Value(f.ultimoPropio), Value(busqueda), Value(f.cuenta),
+                            Value(f.auxiliar), Value(f.tipo), Value(f.serie), Value(f.numero), Value(f.busqueda)});
                 st.run();
             }
         }

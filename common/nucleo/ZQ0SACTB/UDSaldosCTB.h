@@ -54,6 +54,9 @@ std::vector<int> longitudesNiveles(std::string_view niveles);
 // the same names with "E" in front. Throws DbError(jet::General) for a period outside 1 to 14.
 std::string columnaPeriodo(int periodo, int lado);
 
+// Counterpart account of every cost-centre posting, cut to the account length.
+inline constexpr std::string_view CuentaContrapartida = "7911101     ";
+
 // The one amount rule for the two currencies of a journal line: the amounts of a line in national
 // and foreign currency, derived from its amount in its own currency. Every writer of amounts in
 // the other currency (the journal-line writer for DebeMN/HaberMN and DebeME/HaberME, this posting
@@ -159,19 +162,27 @@ struct LineaSaldos {
     std::optional<vorlan::db::Currency> ImporteMN, ImporteME;
 };
 
-// The document and fixed-asset rows that lines taken back reached: their descriptive columns
-// (those of the first and the latest movement) may still name a line that is gone. Each row by
-// its key in upper case (the key as written beside it), by currency; and what the journal lines
-// that can reach them carry, trimmed: account, auxiliary and document number of a document (its
-// number as posted: "99999999" for the tickets of the auxiliary "99998"), account and asset code
-// of an asset.
+// The balance rows that lines taken back reached. Their descriptive columns (those of the first
+// and the latest movement of a document or fixed-asset row) may still name a line that is gone,
+// and a row that no line reaches any more is not a row a recovery builds. Each row by its key in
+// upper case (the key as written beside it), by currency; and what the journal lines that can
+// reach them carry, trimmed: account, auxiliary and document number of a document (its number as
+// posted: "99999999" for the tickets of the auxiliary "99998"), account and asset code of an
+// asset. The account rows (accounts at every level, by auxiliary, cost centres and the cost
+// centre by account) keep their three codes as the key joins them, each filled out.
+struct FilaCuentaRetirada {
+    std::string busqueda, cuenta, auxiliar, centro;
+};
 struct FilasRetiradas {
     std::map<std::string, std::string> documentos[2];
     std::map<std::string, std::string> activos[2];
+    std::map<std::string, FilaCuentaRetirada> cuentas[2];
     std::set<std::tuple<std::string, std::string, std::string>> lineasDocumentos;
     std::set<std::pair<std::string, std::string>> lineasActivos;
     bool empty() const {
-        return documentos[0].empty() && documentos[1].empty() && activos[0].empty() && activos[1].empty();
+        for (int m = 0; m < 2; ++m)
+            if (!documentos[m].empty() || !activos[m].empty() || !cuentas[m].empty()) return false;
+        return true;
     }
     void clear() { *this = FilasRetiradas{}; }
 };
@@ -192,6 +203,7 @@ public:
     const std::string& tcAnoPro() const { return tcAnoPro_; }
     int tiLongcta() const { return tiLongcta_; }
     void tcNiveles(std::string value) { tcNiveles_ = std::move(value); }
+    const std::string& tcNiveles() const { return tcNiveles_; }
     void tcNivelesEgresos(std::string value) { tcNivelesEgresos_ = std::move(value); }
     void tcNivelesIngresos(std::string value) { tcNivelesIngresos_ = std::move(value); }
     void trsPlan(std::string tabla);             // chart of accounts "Pl"
@@ -248,8 +260,9 @@ public:
     void UpDateSaldoElementoEgreso(int Opcion, std::string_view sElemento, const std::string& rs1,
                                    const std::string& rsControlElementoEgreso);
 
-    // Notes in `filas` the document and fixed-asset rows the postings reach (lines marked Especial
-    // reach none), as SaldosdeCuentas would post them; nothing is written.
+    // Notes in `filas` the balance rows the postings reach: account rows (lines marked Especial
+    // reach their cost centre by account rows alone), document and fixed-asset rows, as
+    // SaldosdeCuentas and SaldosdeCuentasEspecial would post them; nothing is written.
     void NotarFilas(const std::vector<LineaSaldos>& postings, FilasRetiradas& filas) const;
 
     // Posts a set of lines in one transaction (inside the caller's, when one is open): all of
@@ -319,8 +332,9 @@ public:
     // recovery composes them from the journal: the lines are added with the period of their
     // month, in any order, and Escribir rewrites each noted row's columns of its first and latest
     // movements (Original, Fecha, Vencimiento, Detalle, MesPro, Denominacion, Intangible,
-    // Tipo_Accion, TipoNumero, Operacion, the references, Ultimo, Primero, UltimoPropio; for an
-    // asset row Fecha_Adquisicion and Fecha_IDepresiacion). Amounts, quantities and values are
+    // Tipo_Accion, TipoNumero, Operacion, the references, Ultimo, Primero, UltimoPropio, and the
+    // codes of its key as the first movement spells them; for an asset row Fecha_Adquisicion and
+    // Fecha_IDepresiacion). Amounts, quantities and values are
     // left as they stand. A line reaching a row that was not noted is left out.
     class Redescripcion {
     public:

@@ -10,7 +10,6 @@
 #include "asientos/LineaDiario.h"
 #include "asientos/MesDiario.h"
 #include "asientos/Numeracion.h"
-#include "asientos/SaldosVacios.h"
 #include "asientos/Transaccion.h"
 #include "common/ControlErrores.h"
 #include "common/NombresTablas.h"
@@ -225,7 +224,6 @@ public:
     }
 
     void Ejecutar() {
-        asientos::FilasSinSaldo vacias(db_, {t_.Sa, t_.Ex, t_.SN, t_.SE});
         EliminarAsientosDiferencia();
         GrabarDatosDiferencia(db_, t_.Di, c_.ano, d_);
         LimpiarSaldosMes();
@@ -235,7 +233,6 @@ public:
         GenerarDiferenciaSaldos();
         LimpiarSaldosMes();
         ReconstruirSaldosMes();
-        vacias.EliminarVaciadas();
     }
 
 private:
@@ -276,7 +273,7 @@ private:
         avanzar("Reconstruyendo saldos del mes", 0);
         if (!contexto_)
             contexto_ = asientos::LeerContextoPreparacion(db_, t_.Pl, t_.Ca, c_.longCta, c_.mes);
-        asientos::ReconstruirSaldosMes(db_, t_.Tr, *contexto_, motor_);
+        asientos::ReconstruirSaldosMes(db_, t_.Tr, *contexto_, motor_, &r_.descuadrados);
         avanzar("Reconstruyendo saldos del mes", 1);
     }
 
@@ -561,5 +558,7 @@ Resultado Ejecutar(const Contexto& c, const DatosDiferencia& d, const Avance& av
     }
     return r;
 }
+
+std::string MensajeFinal(const Resultado& r) { return kProcesoCompleto + asientos::ListaDescuadrados(r.descuadrados); }
 
 } // namespace vorlan::plugins::udme

@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "asientos/MesDiario.h"
 #include "db/currency.h"
 #include "db/database.h"
 #include "db/date.h"
@@ -30,6 +31,7 @@ inline constexpr const char* kDetalleDocumentos = "DCP Asiento por Diferencia de
 inline constexpr const char* kDetalleSaldos = "Asiento por Diferencia de Cambio Saldos";
 
 inline constexpr const char* kSaldosVacios = "Archivo de Saldos vacio.";
+inline constexpr const char* kProcesoCompleto = "Proceso completo.";
 inline constexpr const char* kMesBloqueado = "Mes ya Bloqueado por el Supervisor.";
 inline constexpr const char* kEnUso =
     "La Base de Datos a ser actualizada está siendo usada.\nPida a los usuarios salir de Vorlan 2 y reintente...";
@@ -99,7 +101,14 @@ struct Resultado {
     std::string error;       // the failure, when not complete
     int lineasDocumentos = 0;   // lines of voucher 000002, destination lines included
     int lineasSaldos = 0;       // lines of voucher 000003, destination lines included
+    // Vouchers of the month whose lines the rebuild re-rated and left unbalanced in national
+    // currency, in the journal's order.
+    std::vector<asientos::VoucherDescuadrado> descuadrados;
 };
+
+// The message that ends a committed run: "Proceso completo." and, when the run left vouchers
+// unbalanced in national currency, the first ten of them and how many more.
+std::string MensajeFinal(const Resultado& r);
 
 // Progress of a run: the step's text and the fraction done of it.
 using Avance = std::function<void(const std::string& paso, double fraccion)>;

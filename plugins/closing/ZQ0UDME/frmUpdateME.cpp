@@ -10,7 +10,10 @@
 #include <stdexcept>
 
 #include "Mensajes.h"
+#include "asientos/MesDiario.h"
 #include "asientos/Numeracion.h"
+#include "frmErrores.h"
+#include "ui/messages.h"
 #include "db/text.h"
 #include "ui_frmUpdateME.h"
 
@@ -170,8 +173,19 @@ void frmUpdateME::cmdAceptar() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const udme::Resultado r = udme::Ejecutar(c_, Datos(), [this](const std::string&, double x) { MostrarAvance(x); });
     QApplication::restoreOverrideCursor();
-    if (r.completo) app::MsgInformation("Proceso completo.");
-    else app::MsgError(r.error);
+    if (!r.completo) {
+        app::MsgError(r.error);
+    } else if (r.descuadrados.empty()) {
+        app::MsgInformation(udme::kProcesoCompleto);
+    } else {
+        // The end names the first vouchers the re-rating left unbalanced; the list holds them all.
+        app::MsgWarning(udme::MensajeFinal(r));
+        std::vector<std::string> entradas;
+        for (const auto& v : r.descuadrados) entradas.push_back(asientos::TextoDescuadrado(v));
+        frmErrores lista(this);
+        ListarErrores(lista, entradas);
+        ui::modalDialogs()(lista);
+    }
     accept();
 }
 

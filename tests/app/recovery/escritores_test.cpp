@@ -113,5 +113,31 @@ TEST_F(Escritores, LineCommandsAndVoucherRemovalLeaveWhatAFullRecoveryBuilds) {
     EXPECT_TRUE(msgs.texts().empty()) << msgs.texts().front();
 }
 
+// A recovery of one period keeps the rows a line of another period reaches whatever their
+// amounts, as a full recovery builds them: a national cent of April at 3.7019 is 0.00 in foreign
+// currency, and its foreign rows stay after a recovery of May alone.
+TEST_F(Escritores, ARecoveryOfOnePeriodKeepsTheRowsOtherPeriodsReach) {
+    contable::Asentador a(s);
+    a.periodo("05");
+    a.dia(10);
+    auto centimo = a.linea("35213", "0.01", "0");
+    auto contra = a.linea("1041", "0", "0.01");
+    centimo.Cambio = contra.Cambio = 3.7019;
+    ASSERT_TRUE(a.voucher("006", "000021", {centimo, contra}));
+    ASSERT_TRUE(msgs.texts().empty()) << msgs.texts().front();
+    const std::string filas = "SELECT COUNT(*) FROM Ex2024 WHERE Cuenta LIKE '35%'";
+    ASSERT_EQ(s.BaseEmpresa.scalar(filas)->toInt(), 4);
+    s.MesProceso = "06";
+    shell::InitTableNames(s);
+    db::TableDef def = s.BaseSistemaLocal.tableDef("xCtbTra");
+    def.name = s.ArchivoTrMes;
+    s.BaseEmpresa.createTable(def);
+    recovery::Avance silencio;
+    const auto r = recovery::RecuperacionSaldos(s, silencio).Ejecutar({false, false});
+    ASSERT_TRUE(r.completo) << r.error;
+    EXPECT_EQ(s.BaseEmpresa.scalar(filas)->toInt(), 4);
+    EXPECT_EQ(CambiosDeUnaRecuperacionCompleta(s), "");
+}
+
 } // namespace
 } // namespace vorlan::test

@@ -468,6 +468,12 @@ TEST_F(Recuperacion, AfterTakeBacksEveryRowIsTheRowARecoveryBuildsAndTheDifferen
             (e.esDebe() ? e.Debe : e.Haber) = Currency::fromRaw(static_cast<std::int64_t>(rnd() % 5000000 + 1) * 100);
             ASSERT_TRUE(vorlan::vouchers::ComandoModificarLinea(p, l->Registro, e)) << mensajes.texts().back();
         }
+        // Whole vouchers removed as the voucher window removes them.
+        std::vector<std::string> claves;
+        for (std::size_t i = 40; i < 44 && i < lineas.size(); ++i) claves.push_back(lineas[i].TipoNumero);
+        vorlan::vouchers::EliminarVouchers(c.s, *motor, claves, [&](const std::string& k, vorlan::plugins::UDSaldosCTB& m) {
+            vorlan::asientos::ActualizarSaldosVoucher(c.db(), c.s.ArchivoTrMes, k, m);
+        });
     }
 
     periodo(4);
@@ -507,13 +513,14 @@ TEST_F(Recuperacion, AfterTakeBacksEveryRowIsTheRowARecoveryBuildsAndTheDifferen
     EXPECT_GT(posteada.size(), 20u);
     EXPECT_EQ(diferencia(), posteada);
 
-    const std::vector<std::string> tablas = {c.s.ArchivosEmpresa[tabla::SN], c.s.ArchivosEmpresa[tabla::SE],
-                                             c.s.ArchivosEmpresa[tabla::AN], c.s.ArchivosEmpresa[tabla::AE]};
-    const auto filas = vorlan::test::FilasDeSaldos(c.db(), tablas, true);
+    // Every row of every balance table, empty rows included.
+    std::vector<std::string> tablas;
+    for (int t : {tabla::Sa, tabla::Ex, tabla::SN, tabla::SE, tabla::AN, tabla::AE}) tablas.push_back(c.s.ArchivosEmpresa[t]);
+    const auto filas = vorlan::test::FilasDeSaldos(c.db(), tablas, true, {}, true);
     Silencio silencio;
     const auto r = RecuperacionSaldos(c.s, silencio).Ejecutar({true, false});
     ASSERT_TRUE(r.completo) << r.error;
-    const auto recuperadas = vorlan::test::FilasDeSaldos(c.db(), tablas, true);
+    const auto recuperadas = vorlan::test::FilasDeSaldos(c.db(), tablas, true, {}, true);
     for (const auto& t : tablas) {
         EXPECT_FALSE(filas.at(t).empty()) << t;
         EXPECT_EQ(recuperadas.at(t), filas.at(t)) << t;

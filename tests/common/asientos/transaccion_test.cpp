@@ -219,7 +219,8 @@ protected:
     // The rows of every account, document and fixed-asset table, by rowid.
     std::map<std::string, std::vector<std::int64_t>> filas() {
         std::map<std::string, std::vector<std::int64_t>> out;
-        for (const std::string& tabla : TablasSaldos(motor)) {
+        for (const char* p : {"Sa", "Ex", "SN", "SE", "AN", "AE"}) {
+            const std::string tabla = t(p);
             auto st = db.prepare("SELECT rowid FROM " + quoteName(tabla) + " ORDER BY rowid");
             while (st.step()) out[tabla].push_back(st.columnInt(0));
         }
@@ -365,10 +366,10 @@ TEST_F(Reversion, AFailingLineLeavesEveryBalanceAsItWas) {
     EXPECT_THROW(ActualizarSaldosVoucher(db, "Tr\"; x", "050000001", motor), DbError);
 }
 
-// Deleting a voucher takes with it the rows its reversal left holding nothing: the rows of its
-// own accounts at every level, of its documents and of its asset. The rows of the other voucher
-// stay, and so does a row that held nothing before (it is not the deletion's) and a document
-// row still holding a quantity.
+// Taking a voucher out takes with it the rows no remaining line reaches: the rows of its own
+// accounts at every level, of its cost centres by account, of its documents and of its asset.
+// The rows of the other voucher stay, and so does a row that held nothing before (it is not the
+// reversal's) and a document row still holding a quantity.
 TEST_F(Reversion, RowsTheReversalEmptiedGoWithTheVoucher) {
     postear("000002", datos("1212101", "59", "0", "N", 3.333));
     postear("000002", datos("7911101", "0", "59", "N", 3.333));
@@ -382,10 +383,8 @@ TEST_F(Reversion, RowsTheReversalEmptiedGoWithTheVoucher) {
     ASSERT_NE(filas(), antes);
     {
         auto tx = db.transaction();
-        FilasSinSaldo vacias(db, TablasSaldos(motor));
         ActualizarSaldosVoucher(db, tr, "050000001", motor);
         db.execute("DELETE FROM " + tr + " WHERE TipoNumero = ?1", {Value("050000001")});
-        EXPECT_GT(vacias.EliminarVaciadas(), 0);
         tx.commit();
     }
     EXPECT_EQ(filas(), antes);

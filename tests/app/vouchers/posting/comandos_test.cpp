@@ -1,9 +1,14 @@
 // The line commands: removal with the chain, modification of a group, group modification, lines
 // from documents, numbering shift, non-domiciled rows, the detraction copy, and the property that
 // any run of commands leaves the balances equal to a re-post of the journal.
+#include <functional>
 #include <random>
 
+#include "asientos/Numeracion.h"
+#include "asientos/Transaccion.h"
+#include "fixtures/bloqueo_en_espera.h"
 #include "fixture.h"
+#include "vouchers/AsientosDatos.h"
 
 using namespace vorlan;
 using namespace vorlan::test;
@@ -292,4 +297,69 @@ TEST_F(Posting, RandomCommandsKeepBalancesEqualToARepost) {
     }
     const auto actuales = saldos();
     EXPECT_EQ(actuales, repostear());
+}
+
+// A supervisor locks the month at another workstation while this one has it open (the session's
+// flag still reads it open): every line command and the voucher removal read the lock inside
+// their write transaction and refuse with the lock's message, leaving the voucher as it was and
+// the editor's input as typed; a lock set while a command waits for the write lock refuses too.
+TEST_F(Posting, AMonthLockedAtAnotherStationRefusesEveryWrite) {
+    auto e = linea("1041", "10.00", "0");
+    ASSERT_TRUE(vouchers::ComandoNuevaLinea(*p, e));
+    const auto guardada = lineas().at(0);
+    const auto antes = saldos();
+    const auto diario = lineas().size();
+    auto bloquear = [&](int valor) {
+        s.BaseEmpresa.execute("UPDATE xCtbCierres SET " + db::quoteName(asientos::ColumnaBloqueo("03")) + " = ?1 WHERE " +
+                                  db::quoteName("Año") + " = '2024'",
+                              {Value(valor)});
+    };
+    if (!s.BaseEmpresa.scalar("SELECT 1 FROM xCtbCierres WHERE " + db::quoteName("Año") + " = '2024'"))
+        s.BaseEmpresa.execute("INSERT INTO xCtbCierres (" + db::quoteName("Año") + ") VALUES ('2024')");
+    bloquear(1);
+    ASSERT_EQ(s.MesBloqueado, 0);
+    struct Caso {
+        const char* nombre;
+        std::function<bool()> escribir;
+    };
+    auto nueva = linea("1041", "0", "25.00");
+    auto cambiada = vouchers::EntradaDesde(guardada);
+    cambiada.Debe = pesos("99.00");
+    const std::vector<Caso> casos = {
+        {"nueva", [&] { return vouchers::ComandoNuevaLinea(*p, nueva); }},
+        {"modificada", [&] { return vouchers::ComandoModificarLinea(*p, guardada.Registro, cambiada); }},
+        {"eliminada", [&] { return vouchers::ComandoEliminarLinea(*p, guardada.Registro); }},
+        {"voucher", [&] {
+             try {
+                 vouchers::EliminarVouchers(s, motor, {"011000001"}, [&](const std::string& k, plugins::UDSaldosCTB& m) {
+                     asientos::ActualizarSaldosVoucher(s.BaseEmpresa, s.ArchivoTrMes, k, m);
+                 });
+             } catch (const asientos::MesBloqueado& x) {
+                 app::MsgError(x.what());
+                 return false;
+             }
+             return true;
+         }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        msgs.clear();
+        EXPECT_FALSE(c.escribir());
+        EXPECT_EQ(msgs.texts(), std::vector<std::string>{"Mes ya Bloqueado por el Supervisor."});
+        EXPECT_EQ(lineas().size(), diario);
+        EXPECT_EQ(saldos(), antes);
+    }
+    EXPECT_EQ(nueva.Haber, pesos("25.00"));
+    EXPECT_EQ(cambiada.Debe, pesos("99.00"));
+
+    // Locked while the command waits for another workstation's write lock.
+    bloquear(0);
+    msgs.clear();
+    const bool escrita =
+        ConBloqueoMientrasEspera(s.BaseEmpresa, s.ClaveBase, "2024", "03", [&] { return vouchers::ComandoNuevaLinea(*p, nueva); });
+    EXPECT_FALSE(escrita);
+    EXPECT_EQ(msgs.texts(), std::vector<std::string>{"Mes ya Bloqueado por el Supervisor."});
+    EXPECT_EQ(lineas().size(), diario);
+    bloquear(0);
+    EXPECT_TRUE(vouchers::ComandoNuevaLinea(*p, nueva)) << msgs.texts().back();
 }

@@ -22,6 +22,8 @@
 #include "saldos_filas.h"
 #include "traspaso/TraspasoAnio.h"
 #include "vouchers/AsientosDatos.h"
+#include "vouchers/posting/Comandos.h"
+#include "vouchers/posting/Posteo.h"
 
 namespace vorlan::test {
 namespace {
@@ -762,6 +764,78 @@ TEST_F(Traspaso, ARerunOfTheOpeningDoesNotPostItTwice) {
     EXPECT_FALSE(una.isZero());
     ASSERT_TRUE(pasar(pedido({8})).completo);
     EXPECT_EQ(nueva.scalar(total)->toCurrency().toPlain(), una.toPlain());
+}
+
+// A second year change over a posted new year: a carried document is collected in January of the
+// new year, then a correction of the closed year leaves it with nothing to carry. The rerun takes
+// the first opening out as any take-back: the rows it reached are rebuilt from the lines that
+// remain (the collection is the document's first movement now), and a recovery of the new year
+// changes no balance, neither a column nor which rows exist.
+TEST_F(Traspaso, ARerunOverAPostedNewYearLeavesTheRowsARecoveryBuilds) {
+    tasaFinDeAnio("3.80");
+    ASSERT_TRUE(pasar(pedido({0, 1, 2, 3, 4, 5, 6, 7, 8})).completo);
+    {
+        shell::Sesion n;
+        sesionNueva(n);
+        n.DerechosUsuario[vouchers::kFilaDerechos].fill(1);
+        n.MesProceso = "02";
+        shell::InitTableNames(n);
+        // The month's journal and its header rows, from their models, as opening the month makes them.
+        for (const auto& [modelo, tabla] : {std::pair{"xCtbTra", n.ArchivoTrMes}, std::pair{"xCtbMTra", n.ArchivoMTrMes}}) {
+            db::TableDef def = s.BaseSistemaLocal.tableDef(modelo);
+            def.name = tabla;
+            n.BaseEmpresa.createTable(def);
+        }
+        auto saldos = vouchers::CrearSaldos(n);
+        vouchers::Posteo p(n, *saldos);
+        const db::Date fecha = *db::Date::make(2025, 1, 15);
+        p.cabecera = {"011", "000001", fecha, {}};
+        auto linea = [&](const char* cuenta, const char* debe, const char* haber) {
+            vouchers::EntradaLinea e;
+            e.Cuenta = cuenta;
+            e.Debe = *Currency::parse(debe);
+            e.Haber = *Currency::parse(haber);
+            e.Cambio = 3.81;
+            e.FechaDocumento = e.Vencimiento = fecha;
+            e.Detalle = "Cobranza de enero";
+            e.Auxiliar = contable::kCliente;
+            e.TipoDocumento = "01";
+            e.Serie = "F002";
+            e.NumeroDocumento = "00000001";
+            return e;
+        };
+        auto cobro = linea("1212", "0", "500.00");
+        auto banco = linea("1041", "500.00", "0");
+        ASSERT_TRUE(vouchers::ComandoNuevaLinea(p, banco)) << msgs.texts().back();
+        ASSERT_TRUE(vouchers::ComandoNuevaLinea(p, cobro)) << msgs.texts().back();
+        ASSERT_TRUE(msgs.texts().empty()) << msgs.texts().front();
+    }
+    nueva = db::Database::open(archivo);
+    // The correction of the closed year: the document was paid in full in February.
+    for (int i : {tabla::SN, tabla::SE})
+        s.BaseEmpresa.execute("UPDATE " + t(i) + " SET Marzo_Haber = Febrero_Debe WHERE trim(Cuenta) = '1212' AND "
+                                                  "Serie = 'F002' AND Numero = '00000001'");
+    ASSERT_TRUE(pasar(pedido({8})).completo);
+    EXPECT_EQ(nueva.scalar("SELECT COUNT(*) FROM Tr012025 WHERE Serie_Documento = 'F002' AND Numero_Documento = '00000001'")
+                  ->toInt(),
+              0);
+    shell::Sesion n;
+    sesionNueva(n);
+    EXPECT_EQ(n.BaseEmpresa.scalar("SELECT Original || '|' || MesPro FROM SN2025 WHERE trim(Cuenta) = '1212' AND "
+                                   "Serie = 'F002' AND Numero = '00000001'")
+                  ->toText(),
+              "N|02");
+    // The account, document and asset balances, every row and column, against a full recovery of
+    // the new year. (Its budget tables are left out: the year change copies them with the closed
+    // year's executed amounts, which a recovery of the new year's months clears.)
+    const std::vector<std::string> tablas = {"Sa2025", "Ex2025", "SN2025", "SE2025", "AN2025", "AE2025"};
+    const auto antes = FilasDeSaldos(n.BaseEmpresa, tablas, true, {}, true);
+    n.MesProceso = "02";
+    shell::InitTableNames(n);
+    recovery::Avance silencio;
+    const auto rec = recovery::RecuperacionSaldos(n, silencio).Ejecutar({true, false});
+    ASSERT_TRUE(rec.completo) << rec.error;
+    EXPECT_EQ(MostrarFilas(DiferenciaFilas(antes, FilasDeSaldos(n.BaseEmpresa, tablas, true, {}, true))), "");
 }
 
 // A result still standing in the income and expense classes stops the change before it writes.

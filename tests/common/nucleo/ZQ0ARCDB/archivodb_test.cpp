@@ -2,6 +2,7 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <cstring>
 #include <functional>
 #include <fstream>
 #include <iterator>
@@ -10,6 +11,7 @@
 #include <set>
 
 #include "ZQ0ARCDB/Archivodb.h"
+#include "common/ControlErrores.h"
 #include "common/clsCadenas.h"
 #include "db/database.h"
 #include "testutil.h"
@@ -907,6 +909,13 @@ protected:
                    {Value(*Currency::parse(balanceDebit)), Value(*Currency::parse(balanceCredit))});
     }
     std::string mark() { return db.scalar("SELECT Nombre FROM Gr")->toText(); }
+    // The check's connection and another workstation's on the same file, both with a short lock wait.
+    Database otraEstacion() {
+        Database::Options espera;
+        espera.busyTimeoutMs = 50;
+        db = Database::open(dir / "D1234567890124.db", espera);
+        return Database::open(dir / "D1234567890124.db", espera);
+    }
     void setMark(const std::string& m) { db.execute("UPDATE Gr SET Nombre = ?1", {Value(m)}); }
 
     Database db;
@@ -951,6 +960,94 @@ TEST_F(AnnualCheckTest, ASumThatFailsLeavesThePeriodUnverified) {
     EXPECT_EQ(mark(), "00000000000000");
     ASSERT_EQ(boxes.boxes().size(), 1u);
     EXPECT_NE(boxes.boxes()[0].text.find("Tr022024"), std::string::npos);
+}
+
+// Another workstation commits between the balance sums and the journal sums of one check, a
+// posting that keeps the balances equal to the journal: the check reads both from one state of
+// the file and finds them agreeing (the other workstation's commit waits for the reading).
+TEST_F(AnnualCheckTest, ACommitOfAnotherStationBetweenTheTwoSumsPartsNothing) {
+    period(1, "100.00", "50.00", "100.00", "50.00");
+    auto otra = otraEstacion();
+    struct Estacion {
+        Database* otra;
+        bool intentada = false, escrita = false;
+        void postear() {
+            auto tx = otra->transaction();
+            otra->execute("UPDATE Sa2024 SET Apertura_Debe = Apertura_Debe + 100000 WHERE Tipo = '01' AND Cuenta = '1011101'");
+            otra->execute("INSERT INTO Tr012024 (Cuenta, DebeMN, HaberMN) VALUES ('1011101', 100000, 0)");
+            tx.commit();
+            escrita = true;
+        }
+    } estacion{&otra};
+    // At the start of the first journal sum: the balance sums are read already.
+    auto alEmpezar = [](unsigned, void* contexto, void* sentencia, void*) -> int {
+        auto& e = *static_cast<Estacion*>(contexto);
+        const char* texto = sqlite3_sql(static_cast<sqlite3_stmt*>(sentencia));
+        if (e.intentada || !texto || !std::strstr(texto, "SUM(DebeMN)")) return 0;
+        e.intentada = true;
+        try {
+            e.postear();
+        } catch (const DbError& error) {
+            EXPECT_TRUE(vorlan::db::jet::isLockConflict(error.code())) << error.what();
+        }
+        return 0;
+    };
+    ASSERT_EQ(sqlite3_trace_v2(db.handle(), SQLITE_TRACE_STMT, alEmpezar, &estacion), SQLITE_OK);
+    EXPECT_EQ(archivo.IsOkVerificandoSaldosAnual(db, 1, "2024"), 0);
+    sqlite3_trace_v2(db.handle(), 0, nullptr, nullptr);
+    EXPECT_TRUE(estacion.intentada);
+    EXPECT_EQ(mark(), "10000000000000");
+    // Once the check has read, the other workstation's posting goes through and agrees too.
+    if (!estacion.escrita) estacion.postear();
+    setMark("00000000000000");
+    EXPECT_EQ(archivo.IsOkVerificandoSaldosAnual(db, 1, "2024"), 0);
+    EXPECT_EQ(mark(), "10000000000000");
+    EXPECT_TRUE(boxes.boxes().empty());
+}
+
+// Another workstation holds the write lock when the check marks what it verified: the mark waits
+// under the lock-retry rule and is written once the lock is released; held to the end, the
+// check's answer stands without the mark, which a later check writes.
+TEST_F(AnnualCheckTest, AHeldWriteLockDelaysTheMarkButNeverTheAnswer) {
+    period(1, "100.00", "50.00", "100.00", "50.00");
+    auto otra = otraEstacion();
+    const auto ceder = vorlan::app::ReintentoPorBloqueo::ceder;
+    const auto paciencia = vorlan::app::ReintentoPorBloqueo::paciencia();
+    struct Restaurar {
+        std::function<void()> ceder;
+        std::chrono::milliseconds paciencia;
+        ~Restaurar() {
+            vorlan::app::ReintentoPorBloqueo::ceder = std::move(ceder);
+            vorlan::app::ReintentoPorBloqueo::paciencia(paciencia);
+        }
+    } restaurar{ceder, paciencia};
+
+    // Released at the first wait.
+    otra.execute("BEGIN IMMEDIATE");
+    bool retenida = true;
+    vorlan::app::ReintentoPorBloqueo::ceder = [&] {
+        if (!retenida) return;
+        otra.execute("ROLLBACK");
+        retenida = false;
+    };
+    EXPECT_EQ(archivo.IsOkVerificandoSaldosAnual(db, 1, "2024"), 0);
+    EXPECT_FALSE(retenida);
+    EXPECT_EQ(mark(), "10000000000000");
+    EXPECT_TRUE(boxes.boxes().empty());
+
+    // Held to the end: the retry question, answered No; the answer is still 0, nothing else shown.
+    setMark("00000000000000");
+    vorlan::app::ReintentoPorBloqueo::ceder = [] {};
+    vorlan::app::ReintentoPorBloqueo::paciencia(std::chrono::milliseconds(0));
+    otra.execute("BEGIN IMMEDIATE");
+    boxes.answer(vorlan::ui::Answer::No);
+    EXPECT_EQ(archivo.IsOkVerificandoSaldosAnual(db, 1, "2024"), 0);
+    otra.execute("ROLLBACK");
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_NE(boxes.boxes()[0].text.find(" ¿Desea reintentar?"), std::string::npos) << boxes.boxes()[0].text;
+    EXPECT_EQ(mark(), "00000000000000");
+    EXPECT_EQ(archivo.IsOkVerificandoSaldosAnual(db, 1, "2024"), 0);
+    EXPECT_EQ(mark(), "10000000000000");
 }
 
 TEST(ArchivodbRegistry, CreatedByName) {

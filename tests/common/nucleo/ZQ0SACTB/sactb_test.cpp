@@ -476,16 +476,21 @@ TEST_F(Saldos, AssetRowsTakeTheDepreciationStartOfTheMasterOrTheDocumentDate) {
 
 // The dates of an asset row do not follow the order of its lines: the acquisition date is the
 // earliest document date of its lines, the depreciation start the master's, else that date; line
-// by line or in a batch.
+// by line or in a batch. A line without a document date has no date: the dated lines decide, and
+// the empty date stands only when no line is dated.
 TEST_F(Saldos, AssetRowDatesDoNotDependOnTheOrderOfItsLines) {
     const std::string clave = k.busquedaActivo("3351101", "00002", "000002", "001");
     struct Caso {
         std::vector<const char*> fechas;
         bool lote;
+        const char* esperada = "2024-04-10";
     };
     for (const Caso& c : {Caso{{"10/04/2024", "20/04/2024"}, false}, Caso{{"20/04/2024", "10/04/2024"}, false},
-                          Caso{{"20/04/2024", "10/04/2024"}, true}}) {
-        SCOPED_TRACE(std::string(c.fechas.front()) + (c.lote ? " lote" : ""));
+                          Caso{{"20/04/2024", "10/04/2024"}, true}, Caso{{"10/04/2024", ""}, false},
+                          Caso{{"", "10/04/2024"}, false}, Caso{{"", "10/04/2024"}, true},
+                          Caso{{"10/04/2024", ""}, true}, Caso{{"", ""}, false, "1980-01-01"},
+                          Caso{{""}, true, "1980-01-01"}}) {
+        SCOPED_TRACE(std::string(c.fechas.front()) + "," + (c.fechas.size() > 1 ? c.fechas[1] : "") + (c.lote ? " lote" : ""));
         db.execute("DELETE FROM " + quoteName(t("AN")));
         std::vector<LineaSaldos> lineas;
         for (const char* fecha : c.fechas) {
@@ -499,8 +504,8 @@ TEST_F(Saldos, AssetRowDatesDoNotDependOnTheOrderOfItsLines) {
         if (c.lote) motor.SaldosdeLineas(lineas);
         else
             for (auto& l : lineas) motor.SaldosdeCuentas(l);
-        EXPECT_EQ(campo(db, t("AN"), clave, "Fecha_Adquisicion").toDate().iso(), "2024-04-10");
-        EXPECT_EQ(campo(db, t("AN"), clave, "Fecha_IDepresiacion").toDate().iso(), "2024-04-10");
+        EXPECT_EQ(campo(db, t("AN"), clave, "Fecha_Adquisicion").toDate().iso(), c.esperada);
+        EXPECT_EQ(campo(db, t("AN"), clave, "Fecha_IDepresiacion").toDate().iso(), c.esperada);
     }
 }
 

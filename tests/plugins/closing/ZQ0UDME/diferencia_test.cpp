@@ -440,6 +440,161 @@ TEST_F(Diferencia, AnInvoiceTakenBackLeavesItsDocumentAsARecoveryBuildsItFromWha
     }
 }
 
+// The difference lines a run booked on an account, as "D 640.07" or "H 0.01".
+std::vector<std::string> lineasDeCuenta(db::Database& db, const std::string& cuenta) {
+    std::vector<std::string> out;
+    auto st = db.prepare("SELECT DebeMN, HaberMN FROM Tr052024 WHERE Tipo = '800' AND trim(Cuenta) = ?1 ORDER BY Registro");
+    st.bind(1, Value(cuenta));
+    while (st.step())
+        out.push_back(st.columnCurrency(0).isZero() ? "H " + st.columnCurrency(1).toPlain(2)
+                                                   : "D " + st.columnCurrency(0).toPlain(2));
+    return out;
+}
+
+// How the foreign movement of an account revalued by balance goes, and what the run then books
+// on it: its rows (the all-zero foreign row among them) exist while a line reaches them, whatever
+// their amounts, and never after.
+struct RetiroPorSaldo {
+    const char* nombre;
+    const char* cuenta;
+    const char* debeNacional;      // the national line at `tasaNacional` that stays
+    double tasaNacional;
+    const char* retirado;          // the movement taken back (of voucher 006-000072), or "nunca"
+    std::vector<std::string> esperadas;
+    friend void PrintTo(const RetiroPorSaldo& c, std::ostream* os) { *os << c.nombre; }
+};
+
+class DiferenciaRetiro : public Diferencia, public ::testing::WithParamInterface<RetiroPorSaldo> {};
+
+TEST_P(DiferenciaRetiro, RowsExistWhileALineReachesThemAndTheRunBooksWhatARecoveryGives) {
+    const RetiroPorSaldo& c = GetParam();
+    db().execute("UPDATE Pl2024 SET Diferencia_de_Cambio = 1 WHERE Cuenta = ?1", {Value(c.cuenta)});
+    contable::Asentador a(s);
+    a.periodo("05");
+    a.dia(10);
+    const bool debe = c.debeNacional[0] != '-';
+    const char* importe = debe ? c.debeNacional : c.debeNacional + 1;
+    auto propia = a.linea(c.cuenta, debe ? importe : "0", debe ? "0" : importe);
+    auto contra = a.linea("1041", debe ? "0" : importe, debe ? importe : "0");
+    propia.Cambio = contra.Cambio = c.tasaNacional;
+    if (c.tasaNacional == 0)   // dated on a day without a rate: a recovery keeps its rate 0
+        for (auto* e : {&propia, &contra}) e->FechaDocumento = e->Vencimiento = *db::Date::make(2024, 4, 12);
+    ASSERT_TRUE(a.voucher("006", "000071", {propia, contra}));
+    const std::string retirado = c.retirado;
+    if (retirado != "nunca") {
+        // A movement of 100.00 at 3.7702, foreign or national as the case has it.
+        const std::string moneda = retirado == "nacional quitado" ? "N" : "E";
+        auto d = a.linea(c.cuenta, "100.00", "0", moneda);
+        auto h = a.linea("1041", "0", "100.00", moneda);
+        d.Cambio = h.Cambio = 3.7702;
+        ASSERT_TRUE(a.voucher("006", "000072", {d, h}));
+        if (retirado == "lineas") {
+            a.abrir("006", "000072");
+            const auto registros = asientos::LeerLineas(db(), "Tr052024", " WHERE TipoNumero = '006000072' ORDER BY Registro");
+            ASSERT_EQ(registros.size(), 2u);
+            for (const auto& l : registros) ASSERT_TRUE(a.eliminar(static_cast<std::int32_t>(l.Registro)));
+        } else {
+            a.eliminarVouchers({"006000072"});
+        }
+    }
+    ASSERT_TRUE(msgs.texts().empty()) << msgs.texts().front();
+    ASSERT_TRUE(correr(datos()).completo);
+    EXPECT_EQ(lineasDeCuenta(db(), c.cuenta), c.esperadas);
+    EXPECT_EQ(CambiosDeUnaRecuperacionCompleta(s), "");
+    ASSERT_TRUE(correr(datos()).completo);
+    EXPECT_EQ(lineasDeCuenta(db(), c.cuenta), c.esperadas);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, DiferenciaRetiro,
+    ::testing::Values(
+        // 32231: H 640.07 national at rate 0; the foreign D 100.00 deleted line by line, removed
+        // with its voucher, or never posted: no foreign row, nothing to revalue.
+        RetiroPorSaldo{"lineas", "32231", "-640.07", 0, "lineas", {}},
+        RetiroPorSaldo{"voucher", "32231", "-640.07", 0, "voucher", {}},
+        RetiroPorSaldo{"nunca", "32231", "-640.07", 0, "nunca", {}},
+        // 35213: D 0.01 national at 3.7019 (0.00 in ME) keeps its foreign rows, with or without a
+        // national D 100.00 removed with its voucher: 0.01 to revalue.
+        RetiroPorSaldo{"centimo", "35213", "0.01", 3.7019, "nunca", {"H 0.01"}},
+        RetiroPorSaldo{"centimoQuitado", "35213", "0.01", 3.7019, "nacional quitado", {"H 0.01"}}),
+    [](const ::testing::TestParamInfo<RetiroPorSaldo>& i) { return std::string(i.param.nombre); });
+
+// One document spelt in other letters by its lines ("A0910" and "a0910"; the row key is blind to
+// case): posting and a recovery keep the spelling of its first movement, and once the invoice is
+// removed the row is the payment's, found whatever its letters, with nothing to revalue.
+TEST_F(Diferencia, ADocumentNumberInOtherLettersIsOneDocument) {
+    db().execute("UPDATE Pl2024 SET DiferenciaMovimiento = 1 WHERE Cuenta = '1212'");
+    db().execute("DELETE FROM xCtbCierres");   // January open again
+    contable::Asentador a(s);
+    // The payment is posted before the invoice it pays.
+    a.periodo("04");
+    a.dia(15);
+    auto pago = a.documento("1212", "0", "200.00", contable::kCliente, "01", "F001", "a0910");
+    pago.Detalle = "Cobranza";
+    ASSERT_TRUE(a.voucher("011", "000080", {a.documento("1041", "200.00", "0", contable::kCliente, "00", "", "0080"), pago}));
+    a.periodo("02");
+    a.dia(10);
+    ASSERT_TRUE(a.voucher("700", "000080", {a.documento("1212", "100.00", "0", contable::kCliente, "01", "F001", "A0910", "E"),
+                                            a.linea("70121", "0", "100.00", "E")}));
+    auto fila = [&](const char* tabla) {
+        auto st = db().prepare(std::string("SELECT Numero, Original, Fecha, MesPro FROM ") + tabla +
+                               " WHERE trim(Cuenta) = '1212' AND Numero = 'A0910'");
+        std::vector<std::string> v;
+        while (st.step())
+            for (int i = 0; i < 4; ++i) v.push_back(st.columnText(i));
+        return v;
+    };
+    EXPECT_EQ(fila("SN2024"), (std::vector<std::string>{"A0910", "E", "2024-01-10", "02"}));
+    EXPECT_EQ(CambiosDeUnaRecuperacionCompleta(s), "");
+
+    a.eliminarVouchers({"700000080"});
+    EXPECT_EQ(fila("SN2024"), (std::vector<std::string>{"a0910", "N", "2024-03-15", "04"}));
+    EXPECT_EQ(fila("SE2024"), fila("SN2024"));
+    a.periodo("05");
+    ASSERT_TRUE(correr(datos()).completo);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM Tr052024 WHERE Tipo = '800' AND Numero_Documento = 'A0910'"), 0);
+    EXPECT_EQ(CambiosDeUnaRecuperacionCompleta(s), "");
+}
+
+// A foreign line of the selling kind typed at 3.70 where the rate table gives 3.7702: the run of
+// its month re-rates it to 377.02 against the 370.00 of its national counter line, and names the
+// voucher it leaves unbalanced, as a recovery does; a run repeated names it no more (nothing
+// moves), and neither does a recovery then.
+TEST_F(Diferencia, TheVouchersTheReratingLeavesUnbalancedAreNamed) {
+    db().execute("DELETE FROM xCtbCierres");   // January open again
+    db().execute("DELETE FROM Ca WHERE Fecha = '2024-01-10'");
+    db().execute("INSERT INTO Ca (Fecha, Compra, Venta) VALUES ('2024-01-10', 3.7662, 3.7702)");
+    contable::Asentador a(s);
+    a.periodo("02");
+    a.dia(10);
+    auto cobro = a.documento("1212", "100.00", "0", contable::kCliente, "01", "F001", "00000601", "E");
+    cobro.Cambio = 3.70;
+    ASSERT_TRUE(a.voucher("050", "000001", {cobro, a.documento("4699", "0", "370.00", contable::kProveedor, "01",
+                                                                 "F001", "00000601")}));
+    auto c = contexto();
+    c.mes = "02";
+    auto d = datos();
+    d.compra[1] = 3.7662;
+    d.venta[1] = 3.7702;
+    const auto r = udme::Ejecutar(c, d);
+    ASSERT_TRUE(r.completo) << r.error;
+    const asientos::VoucherDescuadrado esperado{"02", "050", "000001", cur("377.02"), cur("370.00")};
+    EXPECT_EQ(r.descuadrados, std::vector<asientos::VoucherDescuadrado>{esperado});
+    EXPECT_EQ(udme::MensajeFinal(r),
+              "Proceso completo.\n\nLos tipos de cambio recalculados dejaron 1 voucher descuadrado en moneda nacional:\n"
+              "Voucher 050-000001 de Enero descuadrado en MN: Debe 377.02 Haber 370.00");
+    const auto otra = udme::Ejecutar(c, d);
+    ASSERT_TRUE(otra.completo) << otra.error;
+    EXPECT_TRUE(otra.descuadrados.empty());
+    EXPECT_EQ(udme::MensajeFinal(otra), "Proceso completo.");
+
+    // Eleven of them: the message names ten and tells how many more.
+    udme::Resultado muchos;
+    for (int i = 0; i < 11; ++i) muchos.descuadrados.push_back(esperado);
+    EXPECT_NE(udme::MensajeFinal(muchos).find("dejaron 11 vouchers descuadrados"), std::string::npos);
+    EXPECT_NE(udme::MensajeFinal(muchos).find("\ny 1 más."), std::string::npos);
+}
+
 // A foreign invoice dated on the month's last day, of a voucher type after "800": the difference
 // line of that date never becomes the document's first movement, so the document stays foreign
 // and a run repeated gives the first run's lines.

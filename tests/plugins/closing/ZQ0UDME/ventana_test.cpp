@@ -2,10 +2,13 @@
 // existing difference vouchers, and a run from "&Aceptar".
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 
 #include "ZQ0UDME/frmUpdateME.h"
@@ -94,6 +97,37 @@ TEST_F(VentanaDiferencia, AcceptChecksTheAccountsThenAsksThenRuns) {
     EXPECT_EQ(msgs.texts().back(), "Proceso completo.");
     EXPECT_EQ(lineas("000001"), 0);
     EXPECT_GT(lineas("000003"), 0);
+}
+
+// A voucher the run's re-rating leaves unbalanced in national currency: the run ends with the
+// closing message naming it and the error list holding it.
+TEST_F(VentanaDiferencia, TheEndNamesTheVouchersTheReratingLeftUnbalanced) {
+    contable::Asentador a(s);
+    a.periodo("05");
+    a.dia(30);
+    auto cobro = a.documento("1212", "100.00", "0", contable::kCliente, "01", "F001", "00000602", "E");
+    cobro.Cambio = 3.70;
+    ASSERT_TRUE(a.voucher("050", "000002", {cobro, a.documento("4699", "0", "370.00", contable::kProveedor, "01", "F001",
+                                                                 "00000602")}));
+    auto v = abrir();
+    ASSERT_TRUE(v->Abrir());
+    v->ui->cmbPlan3->setEditText("921");
+    std::vector<std::string> lista;
+    const auto previo = ui::modalDialogs();
+    ui::modalDialogs() = [&](QDialog& d) {
+        if (auto* l = d.findChild<QListWidget*>())
+            for (int i = 0; i < l->count(); ++i) lista.push_back(l->item(i)->text().toStdString());
+    };
+    msgs.clear();
+    msgs.answer(Answer::Yes);
+    v->cmdAceptar();
+    ui::modalDialogs() = previo;
+    const std::string voucher = "Voucher 050-000002 de Abril descuadrado en MN: Debe 385.40 Haber 370.00";
+    EXPECT_EQ(msgs.texts().back(), "Proceso completo.\n\nLos tipos de cambio recalculados dejaron 1 voucher descuadrado "
+                                   "en moneda nacional:\n" + voucher);
+    ASSERT_FALSE(lista.empty());
+    EXPECT_NE(std::find_if(lista.begin(), lista.end(), [&](const std::string& e) { return e.find(voucher) != std::string::npos; }),
+              lista.end());
 }
 
 } // namespace

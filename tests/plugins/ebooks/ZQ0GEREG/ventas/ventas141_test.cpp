@@ -141,6 +141,8 @@ protected:
     void Ventas() {
         const std::int16_t bloqueado = s.MesBloqueado;
         s.MesBloqueado = 0;
+        // The stored lock too: the line commands read it inside their write transaction.
+        s.BaseEmpresa.execute("UPDATE xCtbCierres SET Enero = 0 WHERE " + db::quoteName("Año") + " = '2024'");
         contable::Asentador a(s);
         a.periodo("02");
         const auto doc = [&](const char* cuenta, const char* debe, const char* haber, const char* aux, const char* tipo,
@@ -208,6 +210,8 @@ protected:
         ASSERT_TRUE(a.voucher("011", "000011", V{doc("1041", "1180.00", "0", c, "00", "", "0011"),
                                                   doc("1212", "0", "1180.00", c, "01", "F001", "00000011")}));
         s.MesBloqueado = bloqueado;
+        s.BaseEmpresa.execute("UPDATE xCtbCierres SET Enero = ?1 WHERE " + db::quoteName("Año") + " = '2024'",
+                              {db::Value(bloqueado)});
     }
 
     std::string Tabla(const char* modelo) {
