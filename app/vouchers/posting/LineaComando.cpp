@@ -475,6 +475,9 @@ bool recorrer(Transacciones& w, LineasVentana& l, std::optional<Cabecera>& propi
                     if (mostrar && PartidaContradice(partida, e.Debe, e.Haber)) app::MsgError(kPartidaNoCorresponde);
                     documentos[uk] = {e.TipoDocumento, e.Serie, e.NumeroDocumento};
                     if (p.MostrarTexto) p.MostrarTexto("Esperando por Cuenta...");
+                    // A line typed that the template did not propose: the voucher is the
+                    // bookkeeper's from here on, the template adds no more lines to it.
+                    if (mostrar && LineaNoPropuesta(partida, codCuenta, txt(k, col::Cuenta), e)) return true;
                     if (r == "R" && repetir) {
                         enfocar(0);
                         mostrar = true;
