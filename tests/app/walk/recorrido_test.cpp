@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QDesktopServices>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QNetworkProxy>
@@ -23,6 +24,7 @@
 #include "Registro.h"
 #include "RegistroPrograma.h"
 #include "empresa_contable.h"
+#include "grid/TDBGrid.h"
 #include "host/Despachador.h"
 #include "host/Herramientas.h"
 #include "mainwindow/Disposicion.h"
@@ -458,6 +460,154 @@ TEST_F(Teclado, ElMesSigueActivoTrasElegirLaEmpresaConElArchivoDeEmpresasAbierto
     EXPECT_EQ(principal->ventanaAbierta("Empresas"), nullptr);
     EXPECT_TRUE(principal->herramientas().isEnabled("barMes"));
     EXPECT_TRUE(principal->herramientas().isEnabled("prMes"));
+    EXPECT_TRUE(h.lineas.empty()) << ::testing::PrintToString(h.lineas);
+}
+
+// The boxes of the walk, each answered by its Enter: the Enter a user types to close a box reaches
+// the program's key watch, as the box's own key, while the press that opened it is still running.
+class CajasConEnter : public GuionRecorrido {
+public:
+    using GuionRecorrido::GuionRecorrido;
+    ui::Answer show(const ui::MessageBox& box) override {
+        QWidget caja;
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QApplication::sendEvent(&caja, &enter);
+        return GuionRecorrido::show(box);
+    }
+};
+
+// Alt+A on a record that a box refuses: the box is closed with Enter, the focus is in the refused
+// box, and the letter of the key is typed nowhere (the key goes to the window as a user's does,
+// to whichever control holds the focus once the press is done).
+TEST_F(Teclado, LaLetraDeUnBotonNoSeEscribeEnLaCajaRechazada) {
+    struct Caso {
+        const char* ventana;
+        std::vector<std::pair<const char*, const char*>> cajas;   // box, text typed into it
+        const char* rechazada;
+    };
+    const Caso casos[] = {
+        {"Auxiliares", {{"txtCodigo", "20131312955"}}, "txtNombre"},
+        {"Cambios", {{"txtFecha", "17/05/2024"}, {"txtCompra", "3.380"}}, "txtVenta"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.ventana);
+        Hallazgos h;
+        CajasConEnter guion(h, tmp.path() / "elegida");
+        principal->show();
+        principal->ActiveBar31_ToolClick(c.ventana);
+        QApplication::processEvents();
+        QWidget* w = principal->ventanaAbierta(c.ventana);
+        ASSERT_NE(w, nullptr);
+        w->findChild<QAbstractButton*>(QStringLiteral("cmdEditButtons_0"))->click();
+        QApplication::processEvents();
+        for (const auto& [nombre, texto] : c.cajas) {
+            auto* e = w->findChild<QLineEdit*>(QString::fromLatin1(nombre));
+            ASSERT_NE(e, nullptr) << nombre;
+            e->setFocus(Qt::OtherFocusReason);
+            e->selectAll();
+            QTest::keyClicks(e, QString::fromLatin1(texto));
+        }
+        auto* rechazada = w->findChild<QLineEdit*>(QString::fromLatin1(c.rechazada));
+        ASSERT_NE(rechazada, nullptr);
+        rechazada->clear();
+        FocoEn(w, w);
+        for (int vez = 0; vez < 2; ++vez) {
+            guion.textos.clear();
+            QTest::keyClick(principal->windowHandle(), Qt::Key_A, Qt::AltModifier);
+            QApplication::processEvents();
+            ASSERT_EQ(guion.textos.size(), 1u) << ::testing::PrintToString(guion.textos);
+            EXPECT_EQ(QApplication::focusWidget(), rechazada);
+            EXPECT_EQ(rechazada->text().toStdString(), "") << "vez " << vez;
+        }
+        EXPECT_TRUE(h.lineas.empty()) << ::testing::PrintToString(h.lineas);
+        principal->CerrarVentanas(false);
+        QApplication::processEvents();
+    }
+}
+
+// Every list opens by its key with its grid focused, so that Insert opens a new record at once:
+// the companies and the vouchers as the masters, the chart and the voucher types.
+TEST_F(Teclado, CadaListaSeAbreConSuGrillaEnfocada) {
+    const struct {
+        Qt::Key tecla;
+        const char* ventana;
+    } casos[] = {{Qt::Key_F8, "Cambios"},      {Qt::Key_F6, "Plan"},          {Qt::Key_F7, "Auxiliares"},
+                 {Qt::Key_F11, "Vouchers"},    {Qt::Key_F5, "Transacciones"}, {Qt::Key_F12, "Documentos"}};
+    Hallazgos h;
+    GuionRecorrido guion(h, tmp.path() / "elegida");
+    principal->show();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.ventana);
+        QApplication::setActiveWindow(principal.get());
+        QTest::keyClick(principal->windowHandle(), c.tecla);
+        QApplication::processEvents();
+        QWidget* w = principal->ventanaAbierta(c.ventana);
+        ASSERT_NE(w, nullptr) << ::testing::PrintToString(guion.textos);
+        QWidget* foco = QApplication::focusWidget();
+        const grid::TDBGrid* grilla = nullptr;
+        for (QWidget* f = foco; f && !grilla; f = f->parentWidget()) grilla = qobject_cast<grid::TDBGrid*>(f);
+        EXPECT_NE(grilla, nullptr) << (foco ? NombreDe(foco) : std::string("no focus"));
+        EXPECT_TRUE(grilla && w->isAncestorOf(grilla));
+        principal->CerrarVentanas(false);
+        QApplication::processEvents();
+    }
+    EXPECT_TRUE(h.lineas.empty()) << ::testing::PrintToString(h.lineas);
+}
+
+// The walk's boxes, and the folder each file choice would open in; every choice is cancelled.
+class EleccionesCanceladas : public GuionRecorrido {
+public:
+    using GuionRecorrido::GuionRecorrido;
+    std::optional<fs::path> choose(const ui::FileChoice& c) override {
+        inicios.push_back(c.startFolder);
+        return std::nullopt;
+    }
+    std::vector<fs::path> inicios;
+};
+
+// In "Libros Electrónicos" a folder typed that exists enables Aceptar, one that does not leaves it
+// disabled; Examinar opens in the folder typed, and cancelled keeps it in the box.
+TEST_F(Teclado, LaCarpetaTecleadaDeLosLibrosHabilitaAceptarYEsLaDeExaminar) {
+    Hallazgos h;
+    EleccionesCanceladas guion(h, tmp.path() / "elegida");
+    const fs::path carpeta = tmp.path() / "libros del mes";
+    fs::create_directories(carpeta);
+    struct Visto {
+        bool abierta = false, conCarpeta = false, sinCarpeta = true;
+        std::string trasExaminar;
+    } v;
+    const auto previo = ui::modalDialogs();
+    ui::modalDialogs() = [&](QDialog& d) {
+        if (d.objectName() != QStringLiteral("frmLibros")) return;
+        v.abierta = true;
+        d.show();
+        QApplication::processEvents();
+        auto* caja = d.findChild<QLineEdit*>(QStringLiteral("txtDirectorio"));
+        auto* aceptar = d.findChild<QAbstractButton*>(QStringLiteral("cmdStandard_0"));
+        auto* examinar = d.findChild<QAbstractButton*>(QStringLiteral("cmdExaminar"));
+        if (!caja || !aceptar || !examinar) return d.reject();
+        caja->setFocus(Qt::OtherFocusReason);
+        caja->selectAll();
+        QTest::keyClicks(caja, QString::fromStdString((tmp.path() / "no existe").string()));
+        v.sinCarpeta = aceptar->isEnabled();
+        caja->selectAll();
+        QTest::keyClicks(caja, QString::fromStdString(carpeta.string()));
+        v.conCarpeta = aceptar->isEnabled();
+        QTest::keyClick(examinar, Qt::Key_Space);
+        QApplication::processEvents();
+        v.trasExaminar = caja->text().toStdString();
+        d.reject();
+    };
+    principal->show();
+    principal->ActiveBar31_ToolClick("GenerarPLE");
+    QApplication::processEvents();
+    ui::modalDialogs() = previo;
+    ASSERT_TRUE(v.abierta) << ::testing::PrintToString(guion.textos);
+    EXPECT_FALSE(v.sinCarpeta);
+    EXPECT_TRUE(v.conCarpeta);
+    ASSERT_EQ(guion.inicios.size(), 1u);
+    EXPECT_EQ(guion.inicios[0], carpeta);
+    EXPECT_EQ(v.trasExaminar, carpeta.string());
     EXPECT_TRUE(h.lineas.empty()) << ::testing::PrintToString(h.lineas);
 }
 
