@@ -35,6 +35,8 @@
 #include "shell/startup/EstadoSesion.h"
 #include "vouchers/Transacciones.h"
 #include "vouchers/posting/LineaComando.h"
+#include "vouchers/posting/AnfitrionPosteo.h"
+#include "Transacciones1.h"
 #include "shell/startup/Inicio.h"
 #include "shell/startup/Login.h"
 #include "shell/startup/Menus.h"
@@ -551,6 +553,83 @@ TEST_F(Teclado, CadaListaSeAbreConSuGrillaEnfocada) {
         principal->CerrarVentanas(false);
         QApplication::processEvents();
     }
+    EXPECT_TRUE(h.lineas.empty()) << ::testing::PrintToString(h.lineas);
+}
+
+// The purchase template as a bookkeeper meets it: voucher 600, the purchase typed on line A; the
+// program posts the IGV and proposes the supplier's credit, opened in the supplier's box. There
+// the bookkeeper clicks into Código and types "99", a code no document type has, then Tab: the
+// keys take the place of the code the box shows (full, it would refuse them) and the code is
+// looked up as the box is left, as on a typed line: refused, and the name no longer "Factura".
+TEST_F(Teclado, ElCodigoDeDocumentoDeLaLineaPropuestaSeBuscaAlDejarlo) {
+    Hallazgos h;
+    GuionRecorrido guion(h, tmp.path() / "elegida");
+    principal->show();
+    principal->ActiveBar31_ToolClick("Transacciones");
+    QApplication::processEvents();
+    auto* asientos = qobject_cast<vouchers::Transacciones*>(principal->ventanaAbierta("Transacciones"));
+    ASSERT_NE(asientos, nullptr) << ::testing::PrintToString(guion.textos);
+    asientos->findChild<QAbstractButton*>(QStringLiteral("cmdEditButtons_0"))->click();
+    QApplication::processEvents();
+    asientos->txtTipo()->setText(QStringLiteral("600"));
+    asientos->txtTipo_LostFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(asientos->CantidadPredefinidas, 3);
+    std::vector<std::string> cuentas;
+    struct Visto {
+        std::vector<std::string> textos;
+        std::string antes, nombre, abierta;
+        bool foco = false;
+    } v;
+    vouchers::FijarMostrarEditor([&](vouchers::Transacciones1& e) {
+        cuentas.push_back(e.ui.cmbPlan->currentText().toStdString());
+        if (cuentas.size() == 1) {
+            // The purchase, accepted by the editor's own button.
+            e.show();
+            e.ui.txtAuxiliar->setText(QString::fromLatin1(contable::kProveedor));
+            e.ValidateField(e.ui.txtAuxiliar);
+            e.ui.txtDocumento->setText(QStringLiteral("01"));
+            e.ValidateField(e.ui.txtDocumento);
+            e.ui.txtSerie->setText(QStringLiteral("F001"));
+            e.ui.txtNDocumento->setText(QStringLiteral("123"));
+            e.ui.txtDebe->setText(QStringLiteral("1000.00"));
+            e.ui.txtHaber->setText(QStringLiteral("0"));
+            e.cmdStandard[0]->click();
+            QApplication::processEvents();
+            e.hide();
+            return;
+        }
+        // The editor opens in the supplier's box: the bookkeeper types it and clicks into Código.
+        e.show();
+        v.antes = e.ui.cmbDocumento1->currentText().toStdString();
+        QApplication::setActiveWindow(&e);
+        QApplication::processEvents();
+        v.abierta = NombreDe(QApplication::focusWidget());
+        if (QApplication::focusWidget() != e.ui.txtAuxiliar) return;
+        QTest::keyClicks(e.ui.txtAuxiliar, QString::fromLatin1(contable::kProveedor));
+        QTest::mouseClick(e.ui.txtDocumento, Qt::LeftButton, Qt::NoModifier,
+                          QPoint(e.ui.txtDocumento->width() - 4, e.ui.txtDocumento->height() / 2));
+        QApplication::processEvents();
+        v.foco = QApplication::focusWidget() == e.ui.txtDocumento;
+        guion.textos.clear();
+        QTest::keyClicks(e.ui.txtDocumento, QStringLiteral("99"));
+        QTest::keyClick(e.ui.txtDocumento, Qt::Key_Tab);
+        QApplication::processEvents();
+        v.textos = guion.textos;
+        v.nombre = e.ui.cmbDocumento1->currentText().toStdString();
+        sesion.ResultadoDialogo = "";
+        e.hide();
+    });
+    asientos->findChild<QAbstractButton*>(QStringLiteral("cmdEditCuentas_0"))->click();
+    QApplication::processEvents();
+    vouchers::FijarMostrarEditor({});
+    ASSERT_EQ(cuentas.size(), 2u) << ::testing::PrintToString(cuentas) << ::testing::PrintToString(guion.textos);
+    EXPECT_EQ(db::text::trim(cuentas[1]), "4212");
+    if (!v.foco) GTEST_SKIP() << "the offscreen platform gave no focus (" << v.abierta << ")";
+    EXPECT_EQ(v.antes, "Factura");
+    ASSERT_EQ(v.textos.size(), 1u) << ::testing::PrintToString(v.textos);
+    EXPECT_NE(v.textos[0].find("Tipo de Documento"), std::string::npos) << v.textos[0];
+    EXPECT_NE(v.nombre, "Factura");
     EXPECT_TRUE(h.lineas.empty()) << ::testing::PrintToString(h.lineas);
 }
 
