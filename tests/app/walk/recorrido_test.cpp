@@ -527,6 +527,36 @@ TEST_F(Teclado, LaLetraDeUnBotonNoSeEscribeEnLaCajaRechazada) {
     }
 }
 
+// The rate record by the keyboard: Tab goes from Fecha to Compra and on to Venta, so the digits
+// typed next are the rates (the "T/C Web" button comes after them).
+TEST_F(Teclado, ElTabDelTipoDeCambioVaDeLaFechaALaCompraYLaVenta) {
+    Hallazgos h;
+    GuionRecorrido guion(h, tmp.path() / "elegida");
+    principal->show();
+    principal->ActiveBar31_ToolClick("Cambios");
+    QApplication::processEvents();
+    QWidget* w = principal->ventanaAbierta("Cambios");
+    ASSERT_NE(w, nullptr);
+    w->findChild<QAbstractButton*>(QStringLiteral("cmdEditButtons_0"))->click();
+    QApplication::processEvents();
+    auto* fecha = w->findChild<QLineEdit*>(QStringLiteral("txtFecha"));
+    ASSERT_NE(fecha, nullptr);
+    ASSERT_EQ(FocoEn(w, fecha), fecha);
+    fecha->selectAll();
+    QTest::keyClicks(fecha, QStringLiteral("17052024"));
+    std::vector<std::string> focos;
+    for (const char* tecleo : {"3.380", "3.390"}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QApplication::processEvents();
+        focos.push_back(NombreDe(QApplication::focusWidget()));
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(tecleo));
+    }
+    EXPECT_EQ(focos, (std::vector<std::string>{"txtCompra (QLineEdit)", "txtVenta (QLineEdit)"}));
+    EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("txtCompra"))->text().toStdString(), "3.380");
+    EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("txtVenta"))->text().toStdString(), "3.390");
+    EXPECT_TRUE(h.lineas.empty()) << ::testing::PrintToString(h.lineas);
+}
+
 // Every list opens by its key with its grid focused, so that Insert opens a new record at once:
 // the companies and the vouchers as the masters, the chart and the voucher types.
 TEST_F(Teclado, CadaListaSeAbreConSuGrillaEnfocada) {
