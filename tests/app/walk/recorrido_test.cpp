@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <QDesktopServices>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -554,6 +556,40 @@ TEST_F(Teclado, ElTabDelTipoDeCambioVaDeLaFechaALaCompraYLaVenta) {
     EXPECT_EQ(focos, (std::vector<std::string>{"txtCompra (QLineEdit)", "txtVenta (QLineEdit)"}));
     EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("txtCompra"))->text().toStdString(), "3.380");
     EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("txtVenta"))->text().toStdString(), "3.390");
+    EXPECT_TRUE(h.lineas.empty()) << ::testing::PrintToString(h.lineas);
+}
+
+// A click into the chart list's Nombre, a column that reaches past the list's edge, makes that row
+// current and leaves the columns where they stand: Cuenta stays in view.
+TEST_F(Teclado, UnClicEnElNombreDelPlanDejaLaCuentaALaVista) {
+    Hallazgos h;
+    GuionRecorrido guion(h, tmp.path() / "elegida");
+    principal->show();
+    principal->ActiveBar31_ToolClick("Plan");
+    QApplication::processEvents();
+    QWidget* plan = principal->ventanaAbierta("Plan");
+    ASSERT_NE(plan, nullptr);
+    auto* grilla = plan->findChild<grid::TDBGrid*>(QStringLiteral("TDBGrid1"));
+    ASSERT_NE(grilla, nullptr);
+    ASSERT_GT(grilla->model()->rowCount(), 3);
+    int nombre = -1;
+    for (int c = 0; c < grilla->model()->columnCount(); ++c)
+        if (grilla->model()->headerData(c, Qt::Horizontal).toString().trimmed() == QStringLiteral("Nombre")) nombre = c;
+    ASSERT_GT(nombre, 0);
+    // Nombre reaches past the list's right edge.
+    grilla->horizontalHeader()->resizeSection(
+        nombre, grilla->viewport()->width() - grilla->columnViewportPosition(nombre) + grilla->columnWidth(0));
+    QApplication::processEvents();
+    grilla->horizontalScrollBar()->setValue(0);
+    ASSERT_GT(grilla->horizontalScrollBar()->maximum(), 0);
+    const QRect celda = grilla->visualRect(grilla->model()->index(2, nombre));
+    ASSERT_LT(celda.left() + 10, grilla->viewport()->width());
+    QTest::mouseClick(grilla->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(celda.left() + 10, celda.center().y()));
+    // The view's own scroll to a clicked cell comes a moment after the click.
+    QTest::qWait(QApplication::doubleClickInterval() + 300);
+    EXPECT_EQ(grilla->Bookmark(), 2);
+    EXPECT_EQ(grilla->horizontalScrollBar()->value(), 0);
+    EXPECT_EQ(grilla->columnViewportPosition(0), 0);
     EXPECT_TRUE(h.lineas.empty()) << ::testing::PrintToString(h.lineas);
 }
 
