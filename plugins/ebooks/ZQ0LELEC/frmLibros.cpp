@@ -196,7 +196,8 @@ void frmLibros::cmdExaminar_Click() {
     c.title = "Seleccione el Directorio de los Libros Electrónicos";
     c.startFolder = inicio;
     c.folder = true;
-    if (const auto elegida = ui::messages().choose(c)) ui->txtDirectorio->setText(QString::fromStdString(elegida->string()));
+    const auto elegida = ui::messages().choose(c);
+    ui->txtDirectorio->setText(elegida ? QString::fromStdString(elegida->string()) : QString());
     HabilitarAceptar();
 }
 

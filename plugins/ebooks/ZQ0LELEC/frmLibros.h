@@ -41,7 +41,7 @@ public:
     // "&Aceptar" (0): checks and the run; "&Cancelar" (1): closes.
     void cmdStandard_Click(int index);
     // The folder chooser, opened in the folder typed (else the one saved, else the data folder);
-    // cancelled, the folder typed stays.
+    // the folder box shows the choice (empty when cancelled).
     void cmdExaminar_Click();
 
     // The progress of a build.
