@@ -254,7 +254,8 @@ TEST_F(LineaComandoVentana, PredefinedWalkPostsTheComputedLine) {
 // A purchase template as shipped: A the purchase (typed, debit), B its IGV (A*0.18, debit), C the
 // supplier's account (A+B, credit, its document asked). The walk is cancelled on C; a new line then
 // opens A, where the bookkeeper types the supplier's credit himself: it is posted, the warning is
-// shown, and the template posts nothing more, so the voucher stays balanced as typed.
+// shown, and the template posts nothing more, so the voucher stays balanced as typed. The lines
+// added to it afterwards are free lines.
 TEST_F(LineaComandoVentana, ALineTypedAgainstTheTemplateEndsItsWalk) {
     const std::string mvo = s.ArchivosEmpresa[shell::tabla::MVo];
     auto fila = [&](const char* f, int codCuenta, const char* cuenta, const char* formula, const char* partida,
@@ -310,6 +311,26 @@ TEST_F(LineaComandoVentana, ALineTypedAgainstTheTemplateEndsItsWalk) {
                     {Value(voucher)}),
               "6011101:1000/0 4011101:180/0 4211101:0/1180");
     EXPECT_EQ(w->SumasdelVoucher->Value(2, 0).toCurrency(), Currency());
+
+    // A new line in that voucher is the bookkeeper's alone, also on the template's side.
+    mostradas.clear();
+    vouchers::FijarMostrarEditor([&](vouchers::Transacciones1& e) {
+        mostradas.push_back(e.ui.cmbPlan->currentText().toStdString());
+        e.ui.cmbPlan->setEditText(QStringLiteral("6011101"));
+        e.ValidateField(e.ui.cmbPlan);
+        e.ui.txtDebe->setText(QStringLiteral("100.00"));
+        e.ui.txtHaber->setText(QStringLiteral("0"));
+        vouchers::AnfitrionDe(*w).GrabarLineaAceptada({});
+        s.ResultadoDialogo = "Ok";
+    });
+    msgs.clear();
+    boton(*w, "cmdEditCuentas_0")->click();
+    EXPECT_TRUE(msgs.texts().empty()) << ::testing::PrintToString(msgs.texts());
+    EXPECT_EQ(mostradas.size(), 1u);
+    EXPECT_EQ(lineas(voucher), 4);
+    EXPECT_EQ(texto("SELECT COUNT(*) FROM " + s.ArchivoTrMes + " WHERE TipoNumero = ? AND Cuenta = '4011101'",
+                    {Value(voucher)}),
+              "1");
 }
 
 // A type linked to a purchase type. Line B of the own voucher takes line A's document as its
