@@ -130,8 +130,9 @@ void frmErrores::AjustarA(const QRect& pantalla) {
     const QFontMetrics fm(List1_->font());
     for (int i = 0; i < List1_->count(); ++i) texto = std::max(texto, fm.horizontalAdvance(List1_->item(i)->text()));
     // The list's frame, its items' margins and the vertical scroll bar beside the text.
-    const int bordes = 2 * List1_->frameWidth() + 4 * List1_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, List1_) +
-                       List1_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, List1_) + 8;
+    const QStyle* estilo = List1_->style();
+    const int bordes = 2 * List1_->frameWidth() + 4 * estilo->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, List1_) +
+                       estilo->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, List1_) + 8;
     // The window's frame, drawn by the desktop outside it, stays inside the screen too.
     const int marco = std::max(0, frameGeometry().width() - width());
     const int maximo = std::max(kAnchoMinimo, pantalla.width() - marco - 2 * kMargen);

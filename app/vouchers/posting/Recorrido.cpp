@@ -84,7 +84,8 @@ bool PartidaContradice(const std::string& partida, db::Currency debe, db::Curren
     return (partida == "D" && haber > db::Currency()) || (partida == "H" && debe > db::Currency());
 }
 
-bool LineaNoPropuesta(const std::string& partida, std::int64_t codCuenta, const std::string& cuenta, const EntradaLinea& e) {
+bool LineaNoPropuesta(const std::string& partida, std::int64_t codCuenta, const std::string& cuenta,
+                      const EntradaLinea& e) {
     if (PartidaContradice(partida, e.Debe, e.Haber)) return true;
     const std::string plantilla = db::text::trim(cuenta);
     return codCuenta == 0 && !plantilla.empty() && db::text::trim(e.Cuenta).rfind(plantilla, 0) != 0;

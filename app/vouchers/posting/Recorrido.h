@@ -45,7 +45,8 @@ inline constexpr const char* kPartidaNoCorresponde = "La partida NO corresponde 
 // True when the line entered is not the one the template proposed: on the other side, or, on a
 // fixed account (`codCuenta` 0), on an account outside the template's. The template then adds no
 // more lines to the voucher.
-bool LineaNoPropuesta(const std::string& partida, std::int64_t codCuenta, const std::string& cuenta, const EntradaLinea& e);
+bool LineaNoPropuesta(const std::string& partida, std::int64_t codCuenta, const std::string& cuenta,
+                      const EntradaLinea& e);
 
 // The amount a computed value stands for: rounded to the cent.
 db::Currency MontoDeFormula(double valor);

@@ -583,7 +583,8 @@ TEST_F(Teclado, UnClicEnElNombreDelPlanDejaLaCuentaALaVista) {
     ASSERT_GT(grilla->horizontalScrollBar()->maximum(), 0);
     const QRect celda = grilla->visualRect(grilla->model()->index(2, nombre));
     ASSERT_LT(celda.left() + 10, grilla->viewport()->width());
-    QTest::mouseClick(grilla->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(celda.left() + 10, celda.center().y()));
+    QTest::mouseClick(grilla->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(celda.left() + 10, celda.center().y()));
     // The view's own scroll to a clicked cell comes a moment after the click.
     QTest::qWait(QApplication::doubleClickInterval() + 300);
     EXPECT_EQ(grilla->Bookmark(), 2);

@@ -751,7 +751,8 @@ TEST_F(EmpresaAbierta, ElRespaldoDeLaEmpresaRetenidaPorOtraEstacionLoDiceUnaVezY
         boxes.onShow = [&](const ui::MessageBox&) {
             if (otra == Otra::Suelta) otro.reset();
         };
-        EXPECT_EQ(shell::EjecutarComandoPlugin(s, *respaldo, nullptr, {}, registro), common::ResultadoPlugin::Ejecutado);
+        EXPECT_EQ(shell::EjecutarComandoPlugin(s, *respaldo, nullptr, {}, registro),
+                  common::ResultadoPlugin::Ejecutado);
         boxes.onShow = {};
         ASSERT_EQ(boxes.boxes().size(), 1u) << ::testing::PrintToString(boxes.texts());
         const std::string& t = boxes.boxes()[0].text;
@@ -769,8 +770,8 @@ TEST_F(EmpresaAbierta, ElRespaldoDeLaEmpresaRetenidaPorOtraEstacionLoDiceUnaVezY
     }
     modal = previo;
     s.BaseEmpresa.close();
-    EXPECT_EQ(Database::open(datos / base, s.ClaveBase).scalar("SELECT COUNT(*) FROM Tr032024 WHERE Numero LIKE '00078_'")->toInt(),
-              escritas);
+    Database otra = Database::open(datos / base, s.ClaveBase);
+    EXPECT_EQ(otra.scalar("SELECT COUNT(*) FROM Tr032024 WHERE Numero LIKE '00078_'")->toInt(), escritas);
 }
 
 // The window handed the company the program has open (a caller that did not close it first)
