@@ -534,8 +534,8 @@ TEST_F(Teclado, LaLetraDeUnBotonNoSeEscribeEnLaCajaRechazada) {
     }
 }
 
-// The rate record by the keyboard: Tab goes from Fecha to Compra and on to Venta, so the digits
-// typed next are the rates (the "T/C Web" button comes after them).
+// The rate record by the keyboard: the date typed over the day proposed, then Tab goes from Fecha to
+// Compra and on to Venta, so the digits typed next are the rates (the "T/C Web" button comes after).
 TEST_F(Teclado, ElTabDelTipoDeCambioVaDeLaFechaALaCompraYLaVenta) {
     Hallazgos h;
     GuionRecorrido guion(h, tmp.path() / "elegida");
@@ -545,9 +545,10 @@ TEST_F(Teclado, ElTabDelTipoDeCambioVaDeLaFechaALaCompraYLaVenta) {
     QApplication::processEvents();
     auto* fecha = w->findChild<QLineEdit*>(QStringLiteral("txtFecha"));
     ASSERT_NE(fecha, nullptr);
+    // The record opens in Fecha with the day proposed: the digits typed take its place.
     ASSERT_EQ(FocoEn(w, fecha), fecha);
-    fecha->selectAll();
     QTest::keyClicks(fecha, QStringLiteral("17052024"));
+    EXPECT_EQ(fecha->text().toStdString(), "17/05/2024");
     std::vector<std::string> focos;
     for (const char* tecleo : {"3.380", "3.390"}) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
