@@ -9,6 +9,9 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
+
+#include <algorithm>
 
 #include "report/salida.h"
 #include "ui/messages.h"
@@ -24,6 +27,10 @@ constexpr double kMargenX = 4.5;   // centres the 95-cell line on the page's wid
 constexpr double kMargenY = 8;
 constexpr unsigned kAzul = 0x0000FF;
 constexpr int kPrimeraEntrada = 9;
+// The window's least width and its height, and the margin around its controls, in pixels.
+constexpr int kAnchoMinimo = 488;
+constexpr int kAlto = 380;
+constexpr int kMargen = 8;
 
 frmErrores::Impresion& impresion() {
     static frmErrores::Impresion i;
@@ -87,10 +94,15 @@ frmErrores::frmErrores(QWidget* owner) : QDialog(owner) {
     setWindowTitle(QStringLiteral("Listado de Errores"));
     // No close box: "&Aceptar" closes the window.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setFixedSize(488, 380);   // 7320 × 5700 twips
+    setFixedSize(kAnchoMinimo, kAlto);   // 7320 × 5700 twips
     List1_ = new QListWidget(this);
     List1_->setObjectName(QStringLiteral("List1"));
-    List1_->setGeometry(8, 8, 472, 318);
+    List1_->setGeometry(kMargen, kMargen, kAnchoMinimo - 2 * kMargen, 318);
+    // An entry wider than the list wraps instead of hiding behind a scroll bar.
+    List1_->setWordWrap(true);
+    List1_->setResizeMode(QListView::Adjust);
+    List1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // An entry wider than the list wraps instead of hiding behind a scroll bar.
     QFont f(QStringLiteral("Tahoma"));
     f.setPointSizeF(9.75);
     List1_->setFont(f);
@@ -111,6 +123,33 @@ frmErrores::frmErrores(QWidget* owner) : QDialog(owner) {
 }
 
 void frmErrores::AddItem(const QString& entrada) { List1_->addItem(entrada); }
+
+void frmErrores::AjustarA(const QRect& pantalla) {
+    ajustada_ = true;
+    int texto = 0;
+    const QFontMetrics fm(List1_->font());
+    for (int i = 0; i < List1_->count(); ++i) texto = std::max(texto, fm.horizontalAdvance(List1_->item(i)->text()));
+    // The list's frame, its items' margins and the vertical scroll bar beside the text.
+    const QStyle* estilo = List1_->style();
+    const int bordes = 2 * List1_->frameWidth() + 4 * estilo->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, List1_) +
+                       estilo->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, List1_) + 8;
+    // The window's frame, drawn by the desktop outside it, stays inside the screen too.
+    const int marco = std::max(0, frameGeometry().width() - width());
+    const int maximo = std::max(kAnchoMinimo, pantalla.width() - marco - 2 * kMargen);
+    const int ancho = std::clamp(texto + bordes + 2 * kMargen, kAnchoMinimo, maximo);
+    setFixedSize(ancho, kAlto);
+    List1_->setGeometry(kMargen, kMargen, ancho - 2 * kMargen, 318);
+    cmdStandard_->move(ancho - kMargen - cmdStandard_->width(), cmdStandard_->y());
+    move(pantalla.x() + (pantalla.width() - ancho) / 2, pantalla.y() + (pantalla.height() - kAlto) / 2);
+}
+
+void frmErrores::showEvent(QShowEvent* e) {
+    if (!ajustada_) {
+        const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+        if (s) AjustarA(s->availableGeometry());
+    }
+    QDialog::showEvent(e);
+}
 
 void ListarErrores(frmErrores& ventana, const std::vector<std::string>& entradas) {
     for (const auto& e : entradas) ventana.AddItem(QString::fromStdString(e));

@@ -13,6 +13,8 @@
 class QListWidget;
 class QPushButton;
 class QPrinter;
+class QRect;
+class QShowEvent;
 
 namespace vorlan {
 
@@ -23,6 +25,10 @@ public:
 
     QListWidget* List1() const { return List1_; }
     void AddItem(const QString& entrada);
+    // Sizes the window for the screen area `pantalla` so that every entry shows whole: wider, up
+    // to the screen, for the longest entry; an entry wider than that wraps in the list. The window
+    // is centred on it. Done once, for the screen it is shown on, unless asked before.
+    void AjustarA(const QRect& pantalla);
     // The listing's "Fecha:" line: the day's date alone (the default) or the date and the time
     // of the printing ("dd/MM/yyyy HH:mm:ss"), as the text journal importer lists its lines.
     void FechaConHora(bool conHora) { conHora_ = conHora; }
@@ -43,11 +49,15 @@ public:
     };
     static void FijarImpresion(Impresion impresion);
 
+protected:
+    void showEvent(QShowEvent* e) override;
+
 private:
     QListWidget* List1_;
     QPushButton* cmdStandard_;
     QPushButton* cmdListado_;
     bool conHora_ = false;
+    bool ajustada_ = false;
 };
 
 // Adds the entries to the window's list, one a row: what an importer found wrong, or the

@@ -149,6 +149,10 @@ void clsTDBGridOLE6::vsIndexTab1(QTabWidget* tabs) {
 
 bool clsTDBGridOLE6::eventFilter(QObject* objeto, QEvent* evento) {
     if (host_ && objeto == host_->Ventana()) {
+        if (evento->type() == QEvent::Show && focoAlMostrar_) {
+            focoAlMostrar_ = false;
+            if (grid_ && grid_->isVisible() && grid_->isEnabled()) grid_->setFocus(Qt::OtherFocusReason);
+        }
         if (evento->type() == QEvent::WindowActivate) FormActivate();
         else if (evento->type() == QEvent::WindowDeactivate) FormDeactivate();
     } else if (tabs_ && (objeto == tabs_.data() || objeto == tabs_->tabBar()) && evento->type() == QEvent::KeyPress) {
@@ -246,7 +250,10 @@ void clsTDBGridOLE6::Init_Object(std::int16_t modo) {
         grid_->ReBind();
         // The list shows its texts whole: no column cuts a date or a name.
         grid_->AjustarAnchos();
+        // A list loaded before its window is shown takes the focus when the window shows: the
+        // window would otherwise give it to its first control, the tab bar.
         if (grid_->isVisible() && grid_->isEnabled()) grid_->setFocus();
+        else focoAlMostrar_ = host_ && host_->Ventana() && !host_->Ventana()->isVisible();
     }
 }
 

@@ -175,6 +175,7 @@ private:
     std::int32_t UltimaFilaArrastre_ = -1;
     std::string sTeclasBusqueda_;
     bool swCortado_ = false;
+    bool focoAlMostrar_ = false;   // the list was loaded before its window was shown
     std::vector<QMetaObject::Connection> conexiones_;
 };
 

@@ -917,8 +917,12 @@ bool Principal::eventFilter(QObject* o, QEvent* e) {
             if (w && activa && activa->widget() && w->window() == this && activa->isAncestorOf(w))
                 if (auto accion = AccionDeLetra(activa->widget(), k->key())) {
                     k->accept();
-                    letraTomada_ = k->key();
+                    // The press may show a box and wait for its keys (an Enter closes it): the
+                    // letter's own key press comes once the press is done, to whatever control
+                    // holds the focus then, and goes nowhere.
+                    letraTomada_ = 0;
                     accion();
+                    letraTomada_ = k->key();
                     return true;
                 }
         }

@@ -73,6 +73,8 @@ void Cambios::PreparacionDeDatos(std::int16_t opcion) {
         if (const auto f = db::Date::parse(sesion().FechaTrabajo)) ui.txtFecha->setText(QString::fromStdString(f->display()));
         ui.txtFecha->setEnabled(true);
         ui.txtFecha->setFocus();
+        // The date proposed is selected: the digits typed take its place (its mask is full).
+        ui.txtFecha->selectAll();
     } else {
         ui.txtFecha->setEnabled(false);
         if (opcion == 1) ui.txtCompra->setFocus();

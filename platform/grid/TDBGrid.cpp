@@ -385,6 +385,7 @@ void TDBGrid::keyPressEvent(QKeyEvent* e) {
         return;
     }
     emit KeyDown(e->key(), shift);
+    pulsada_ = QPersistentModelIndex();
     QTableView::keyPressEvent(e);
 }
 
@@ -393,8 +394,20 @@ void TDBGrid::mousePressEvent(QMouseEvent* e) {
     presionado_ = e->button() == Qt::LeftButton;
     arrastrando_ = false;
     inicio_ = e->pos();
+    pulsada_ = indexAt(e->pos());
     emit MouseDown(boton, 0, e->pos().x(), e->pos().y());
     QTableView::mousePressEvent(e);
+}
+
+void TDBGrid::scrollTo(const QModelIndex& index, ScrollHint hint) {
+    // The view scrolls to a clicked cell while the press is handled and again a moment after it.
+    if (!index.isValid() || index != pulsada_) {
+        QTableView::scrollTo(index, hint);
+        return;
+    }
+    const int columnas = horizontalScrollBar()->value();
+    QTableView::scrollTo(index, hint);
+    horizontalScrollBar()->setValue(columnas);
 }
 
 void TDBGrid::mouseMoveEvent(QMouseEvent* e) {

@@ -127,6 +127,10 @@ public:
     int CellTips = 0;
     int CellTipsWidth = 0;
 
+    // A click makes the cell under the pointer current where it stands: the columns stay where
+    // they are (a wide name's cell would otherwise scroll the code before it out of sight).
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+
 signals:
     void HeadClick(int columna);
     void Click();
@@ -156,6 +160,7 @@ private:
     std::vector<int> seleccion_;
     bool arrastrando_ = false;
     bool presionado_ = false;
+    QPersistentModelIndex pulsada_;   // the cell the last click made current, until a key moves on
     bool aplicando_ = false;
     QPoint inicio_;
 };

@@ -307,6 +307,12 @@ void VisorReporte::ExportarConPrompt() {
     } catch (const ErrorReporte& e) {
         MostrarError(e);
     }
+    // The file choice and the boxes took the keyboard: it comes back to the preview, so that its
+    // keys (Escape closes it) work without a click.
+    if (isVisible()) {
+        window()->activateWindow();
+        vista_->setFocus(Qt::ActiveWindowFocusReason);
+    }
 }
 
 namespace {

@@ -82,9 +82,13 @@ common::ResultadoPlugin EjecutarComandoPlugin(Sesion& s, const app::Comando& c, 
                                     "terminar.\n¿ Desea continuar ?"))
         return common::ResultadoPlugin::Ignorado;
     auto& ayudante = s.AyudantesADO[kConexionEmpresa];
+    // A backup copies the files through the engine, which makes a consistent copy while other
+    // connections (this one too) work in them: the company stays open. Closed, a file another
+    // workstation holds could not be opened again, and the program would be left without it.
+    const bool sigueAbierta = c.key == "Backup" && s.BaseEmpresa.isOpen();
     if (copia) {
-        // The files are copied or replaced with the company database closed.
-        if (s.BaseEmpresa.isOpen()) s.BaseEmpresa.close();
+        // The files are replaced with the company database closed.
+        if (!sigueAbierta && s.BaseEmpresa.isOpen()) s.BaseEmpresa.close();
         if (ayudante) ayudante->CerrarConexion();
         // The work database is the company's: without a company there is none to open.
         if (!s.BaseTrabajo.isOpen() && !db::text::trim(s.CodigoEmpresa).empty()) AbrirBaseTemporal(s);
@@ -92,7 +96,8 @@ common::ResultadoPlugin EjecutarComandoPlugin(Sesion& s, const app::Comando& c, 
         ayudante->CerrarConexion();
     }
     // The session's company and year are opened again afterwards, also when the plug-in failed.
-    auto reabrir = [&s, &c, empresaAbierta, empresa] {
+    auto reabrir = [&s, &c, empresaAbierta, empresa, sigueAbierta] {
+        if (sigueAbierta && s.BaseEmpresa.isOpen()) return;
         const bool abierta = !db::text::trim(s.CodigoEmpresa).empty() && !db::text::trim(s.AnoProceso).empty() &&
                              AbrirBaseEmpresa(s, s.CarpetaDatos, s.CodigoEmpresa, anoDosDigitos(s.AnoProceso));
         if (abierta) VerificarTamanoBase(s);

@@ -18,6 +18,7 @@
 #include <QShortcut>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QPointer>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
@@ -1523,6 +1524,19 @@ bool Transacciones1::eventFilter(QObject* objeto, QEvent* evento) {
             PasarFocoTrasFechas(false);
         }
         enEventoFoco_ = false;
+        return false;
+    }
+    if (tipo == QEvent::FocusIn && (w == ui.txtDocumento || w == ui.txtCodigoReferencia)) {
+        // A document type's code box is as wide as its code: the keys typed into it take the
+        // place of the code it shows, however the focus came to it (a click too, once the press
+        // has placed the cursor), or a full box would refuse them.
+        const auto razon = static_cast<QFocusEvent*>(evento)->reason();
+        if (razon != Qt::ActiveWindowFocusReason && razon != Qt::PopupFocusReason) {
+            QPointer<QLineEdit> caja(static_cast<QLineEdit*>(w));
+            QTimer::singleShot(0, caja, [caja] {
+                if (caja && caja->hasFocus()) caja->selectAll();
+            });
+        }
         return false;
     }
     if (tipo == QEvent::FocusIn && w == ui.cmbCentro) {

@@ -117,6 +117,9 @@ struct LineasVentana : QObject {
     Posteo posteo;
     AnfitrionPosteo anfitrion;
     std::unique_ptr<Transacciones1> editor;
+    // The voucher (type and number) where the bookkeeper typed a line its template did not
+    // propose: its new lines are typed as free lines, the template proposes none.
+    std::string sinPlantilla;
 };
 
 LineasVentana& LineasDe(Transacciones& w) {
@@ -475,6 +478,12 @@ bool recorrer(Transacciones& w, LineasVentana& l, std::optional<Cabecera>& propi
                     if (mostrar && PartidaContradice(partida, e.Debe, e.Haber)) app::MsgError(kPartidaNoCorresponde);
                     documentos[uk] = {e.TipoDocumento, e.Serie, e.NumeroDocumento};
                     if (p.MostrarTexto) p.MostrarTexto("Esperando por Cuenta...");
+                    // A line typed that the template did not propose: the voucher is the
+                    // bookkeeper's from here on, the template adds no more lines to it.
+                    if (mostrar && LineaNoPropuesta(partida, codCuenta, txt(k, col::Cuenta), e)) {
+                        l.sinPlantilla = p.cabecera.tipoNumero();
+                        return true;
+                    }
                     if (r == "R" && repetir) {
                         enfocar(0);
                         mostrar = true;
@@ -589,7 +598,8 @@ void cmdEditCuentas(Transacciones& w, int index) {
         ed.sMonedaPendiente = moneda;
         w.CurrentFocus = 0;
         h.CurrentFocus() = 0;
-        if (!w.swUnoMas && w.CantidadPredefinidas > 0 && !w.controles()->cmdIsOk->isVisibleTo(&w)) {
+        if (!w.swUnoMas && w.CantidadPredefinidas > 0 && !w.controles()->cmdIsOk->isVisibleTo(&w) &&
+            p.cabecera.tipoNumero() != l.sinPlantilla) {
             const bool completo = recorrerPredefinidos(w, l);
             if (completo && w.GridManagerDetails) w.GridManagerDetails->CorrigeVinculado();
             if (completo) w.swUnoMas = false;

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "db/text.h"
 #include "expr/vsAwk.h"
 #include "vouchers/Evaluador.h"
 
@@ -81,6 +82,13 @@ bool SaltarLineaCero(const std::string& tipo, std::size_t k, double monto) {
 
 bool PartidaContradice(const std::string& partida, db::Currency debe, db::Currency haber) {
     return (partida == "D" && haber > db::Currency()) || (partida == "H" && debe > db::Currency());
+}
+
+bool LineaNoPropuesta(const std::string& partida, std::int64_t codCuenta, const std::string& cuenta,
+                      const EntradaLinea& e) {
+    if (PartidaContradice(partida, e.Debe, e.Haber)) return true;
+    const std::string plantilla = db::text::trim(cuenta);
+    return codCuenta == 0 && !plantilla.empty() && db::text::trim(e.Cuenta).rfind(plantilla, 0) != 0;
 }
 
 db::Currency MontoDeFormula(double valor) {

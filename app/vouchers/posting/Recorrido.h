@@ -3,6 +3,7 @@
 // the amounts of the lines before it, the voucher's differences and the day's exchange rates;
 // the rule that skips a zero line; the side check; and the number of a linked voucher.
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,6 +41,12 @@ bool SaltarLineaCero(const std::string& tipo, std::size_t k, double monto);
 // True when the entered side contradicts the template's side ("D" debit, "H" credit).
 bool PartidaContradice(const std::string& partida, db::Currency debe, db::Currency haber);
 inline constexpr const char* kPartidaNoCorresponde = "La partida NO corresponde al predefinido. Revizar.";
+
+// True when the line entered is not the one the template proposed: on the other side, or, on a
+// fixed account (`codCuenta` 0), on an account outside the template's. The template then adds no
+// more lines to the voucher.
+bool LineaNoPropuesta(const std::string& partida, std::int64_t codCuenta, const std::string& cuenta,
+                      const EntradaLinea& e);
 
 // The amount a computed value stands for: rounded to the cent.
 db::Currency MontoDeFormula(double valor);

@@ -142,6 +142,7 @@ frmLibros::frmLibros(const common::ParametrosdeSesion& p, ServiciosLibros& servi
                                        Caja::EstGanancias, Caja::EstFlujo, Caja::EstCambio, Caja::Activos});
     });
     connect(ui->cmdExaminar, &QPushButton::clicked, this, [this] { cmdExaminar_Click(); });
+    connect(ui->txtDirectorio, &QLineEdit::textChanged, this, [this] { HabilitarAceptar(); });
     connect(ui->cmdStandard_0, &QPushButton::clicked, this, [this] { cmdStandard_Click(0); });
     connect(ui->cmdStandard_1, &QPushButton::clicked, this, [this] { cmdStandard_Click(1); });
 }
@@ -188,8 +189,8 @@ void frmLibros::Form_Activate() {
 }
 
 void frmLibros::cmdExaminar_Click() {
-    QSettings ajustes = Ajustes();
-    fs::path inicio = ajustes.value(ClaveCarpeta()).toString().trimmed().toStdString();
+    fs::path inicio = ui->txtDirectorio->text().trimmed().toStdString();
+    if (inicio.empty()) inicio = Ajustes().value(ClaveCarpeta()).toString().trimmed().toStdString();
     if (inicio.empty()) inicio = p_.tcPath;
     ui::FileChoice c;
     c.title = "Seleccione el Directorio de los Libros Electrónicos";
@@ -197,7 +198,14 @@ void frmLibros::cmdExaminar_Click() {
     c.folder = true;
     const auto elegida = ui::messages().choose(c);
     ui->txtDirectorio->setText(elegida ? QString::fromStdString(elegida->string()) : QString());
-    ui->cmdStandard_0->setEnabled(!ui->txtDirectorio->text().isEmpty() && EleccionActual().Alguna());
+    HabilitarAceptar();
+}
+
+void frmLibros::HabilitarAceptar() {
+    const QString carpeta = ui->txtDirectorio->text().trimmed();
+    std::error_code ec;
+    ui->cmdStandard_0->setEnabled(!carpeta.isEmpty() && fs::is_directory(fs::path(carpeta.toStdString()), ec) &&
+                                  EleccionActual().Alguna());
 }
 
 void frmLibros::MostrarFlood(bool visible) { ui->Flood->setVisible(visible); }

@@ -40,6 +40,8 @@ public:
     void Form_Activate();
     // "&Aceptar" (0): checks and the run; "&Cancelar" (1): closes.
     void cmdStandard_Click(int index);
+    // The folder chooser, opened in the folder typed (else the one saved, else the data folder);
+    // the folder box shows the choice (empty when cancelled).
     void cmdExaminar_Click();
 
     // The progress of a build.
@@ -66,6 +68,8 @@ protected:
 
 private:
     void LibroClick();
+    // "&Aceptar" is enabled while the folder box names a folder that exists and a book is chosen.
+    void HabilitarAceptar();
     void GrupoClick(QCheckBox* grupo, std::initializer_list<lelec::Caja> miembros);
     void Form_Unload();
 

@@ -9,6 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <QDesktopServices>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QNetworkProxy>
@@ -23,6 +26,7 @@
 #include "Registro.h"
 #include "RegistroPrograma.h"
 #include "empresa_contable.h"
+#include "grid/TDBGrid.h"
 #include "host/Despachador.h"
 #include "host/Herramientas.h"
 #include "mainwindow/Disposicion.h"
@@ -33,6 +37,8 @@
 #include "shell/startup/EstadoSesion.h"
 #include "vouchers/Transacciones.h"
 #include "vouchers/posting/LineaComando.h"
+#include "vouchers/posting/AnfitrionPosteo.h"
+#include "Transacciones1.h"
 #include "shell/startup/Inicio.h"
 #include "shell/startup/Login.h"
 #include "shell/startup/Menus.h"
@@ -347,6 +353,14 @@ QWidget* FocoEn(QWidget* w, QWidget* inicial) {
     return QApplication::focusWidget() ? QApplication::focusWidget() : inicial;
 }
 
+// The main window shown and the window of the key `clave` opened from it; nothing when none opened.
+QWidget* AbrirVentana(app::Principal& principal, const char* clave) {
+    principal.show();
+    principal.ActiveBar31_ToolClick(clave);
+    QApplication::processEvents();
+    return principal.ventanaAbierta(clave);
+}
+
 // Alt and a letter that a control of the active window carries goes to that control: the tab
 // "&Nuevo" of "Archivo de Empresas" (not "Ce&ntros de Costo"), the voucher's line button "N&uevo"
 // (not "C&uentas Corrientes"); no menu opens.
@@ -428,6 +442,282 @@ TEST_F(Teclado, ElMesSigueActivoTrasElegirLaEmpresaConElArchivoDeEmpresasAbierto
     EXPECT_EQ(principal->ventanaAbierta("Empresas"), nullptr);
     EXPECT_TRUE(principal->herramientas().isEnabled("barMes"));
     EXPECT_TRUE(principal->herramientas().isEnabled("prMes"));
+    EXPECT_TRUE(h.lineas.empty()) << ::testing::PrintToString(h.lineas);
+}
+
+// The boxes of the walk, each answered by its Enter: the Enter a user types to close a box reaches
+// the program's key watch, as the box's own key, while the press that opened it is still running.
+class CajasConEnter : public GuionRecorrido {
+public:
+    using GuionRecorrido::GuionRecorrido;
+    ui::Answer show(const ui::MessageBox& box) override {
+        QWidget caja;
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QApplication::sendEvent(&caja, &enter);
+        return GuionRecorrido::show(box);
+    }
+};
+
+// Alt+A on a record that a box refuses: the box is closed with Enter, the focus is in the refused
+// box, and the letter of the key is typed nowhere (the key goes to the window as a user's does,
+// to whichever control holds the focus once the press is done).
+TEST_F(Teclado, LaLetraDeUnBotonNoSeEscribeEnLaCajaRechazada) {
+    struct Caso {
+        const char* ventana;
+        std::vector<std::pair<const char*, const char*>> cajas;   // box, text typed into it
+        const char* rechazada;
+    };
+    const Caso casos[] = {
+        {"Auxiliares", {{"txtCodigo", "20131312955"}}, "txtNombre"},
+        {"Cambios", {{"txtFecha", "17/05/2024"}, {"txtCompra", "3.380"}}, "txtVenta"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.ventana);
+        Hallazgos h;
+        CajasConEnter guion(h, tmp.path() / "elegida");
+        QWidget* w = AbrirVentana(*principal, c.ventana);
+        ASSERT_NE(w, nullptr);
+        w->findChild<QAbstractButton*>(QStringLiteral("cmdEditButtons_0"))->click();
+        QApplication::processEvents();
+        for (const auto& [nombre, texto] : c.cajas) {
+            auto* e = w->findChild<QLineEdit*>(QString::fromLatin1(nombre));
+            ASSERT_NE(e, nullptr) << nombre;
+            e->setFocus(Qt::OtherFocusReason);
+            e->selectAll();
+            QTest::keyClicks(e, QString::fromLatin1(texto));
+        }
+        auto* rechazada = w->findChild<QLineEdit*>(QString::fromLatin1(c.rechazada));
+        ASSERT_NE(rechazada, nullptr);
+        rechazada->clear();
+        FocoEn(w, w);
+        for (int vez = 0; vez < 2; ++vez) {
+            guion.textos.clear();
+            QTest::keyClick(principal->windowHandle(), Qt::Key_A, Qt::AltModifier);
+            QApplication::processEvents();
+            ASSERT_EQ(guion.textos.size(), 1u) << ::testing::PrintToString(guion.textos);
+            EXPECT_EQ(QApplication::focusWidget(), rechazada);
+            EXPECT_EQ(rechazada->text().toStdString(), "") << "vez " << vez;
+        }
+        EXPECT_TRUE(h.lineas.empty()) << ::testing::PrintToString(h.lineas);
+        principal->CerrarVentanas(false);
+        QApplication::processEvents();
+    }
+}
+
+// The rate record by the keyboard: the date typed over the day proposed, then Tab goes from Fecha to
+// Compra and on to Venta, so the digits typed next are the rates (the "T/C Web" button comes after).
+TEST_F(Teclado, ElTabDelTipoDeCambioVaDeLaFechaALaCompraYLaVenta) {
+    Hallazgos h;
+    GuionRecorrido guion(h, tmp.path() / "elegida");
+    QWidget* w = AbrirVentana(*principal, "Cambios");
+    ASSERT_NE(w, nullptr);
+    w->findChild<QAbstractButton*>(QStringLiteral("cmdEditButtons_0"))->click();
+    QApplication::processEvents();
+    auto* fecha = w->findChild<QLineEdit*>(QStringLiteral("txtFecha"));
+    ASSERT_NE(fecha, nullptr);
+    // The record opens in Fecha with the day proposed: the digits typed take its place.
+    ASSERT_EQ(FocoEn(w, fecha), fecha);
+    QTest::keyClicks(fecha, QStringLiteral("17052024"));
+    EXPECT_EQ(fecha->text().toStdString(), "17/05/2024");
+    std::vector<std::string> focos;
+    for (const char* tecleo : {"3.380", "3.390"}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QApplication::processEvents();
+        focos.push_back(NombreDe(QApplication::focusWidget()));
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(tecleo));
+    }
+    EXPECT_EQ(focos, (std::vector<std::string>{"txtCompra (QLineEdit)", "txtVenta (QLineEdit)"}));
+    EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("txtCompra"))->text().toStdString(), "3.380");
+    EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("txtVenta"))->text().toStdString(), "3.390");
+    EXPECT_TRUE(h.lineas.empty()) << ::testing::PrintToString(h.lineas);
+}
+
+// A click into the chart list's Nombre, a column that reaches past the list's edge, makes that row
+// current and leaves the columns where they stand: Cuenta stays in view.
+TEST_F(Teclado, UnClicEnElNombreDelPlanDejaLaCuentaALaVista) {
+    Hallazgos h;
+    GuionRecorrido guion(h, tmp.path() / "elegida");
+    QWidget* plan = AbrirVentana(*principal, "Plan");
+    ASSERT_NE(plan, nullptr);
+    auto* grilla = plan->findChild<grid::TDBGrid*>(QStringLiteral("TDBGrid1"));
+    ASSERT_NE(grilla, nullptr);
+    ASSERT_GT(grilla->model()->rowCount(), 3);
+    int nombre = -1;
+    for (int c = 0; c < grilla->model()->columnCount(); ++c)
+        if (grilla->model()->headerData(c, Qt::Horizontal).toString().trimmed() == QStringLiteral("Nombre")) nombre = c;
+    ASSERT_GT(nombre, 0);
+    // Nombre reaches past the list's right edge.
+    grilla->horizontalHeader()->resizeSection(
+        nombre, grilla->viewport()->width() - grilla->columnViewportPosition(nombre) + grilla->columnWidth(0));
+    QApplication::processEvents();
+    grilla->horizontalScrollBar()->setValue(0);
+    ASSERT_GT(grilla->horizontalScrollBar()->maximum(), 0);
+    const QRect celda = grilla->visualRect(grilla->model()->index(2, nombre));
+    ASSERT_LT(celda.left() + 10, grilla->viewport()->width());
+    QTest::mouseClick(grilla->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(celda.left() + 10, celda.center().y()));
+    // The view's own scroll to a clicked cell comes a moment after the click.
+    QTest::qWait(QApplication::doubleClickInterval() + 300);
+    EXPECT_EQ(grilla->Bookmark(), 2);
+    EXPECT_EQ(grilla->horizontalScrollBar()->value(), 0);
+    EXPECT_EQ(grilla->columnViewportPosition(0), 0);
+    EXPECT_TRUE(h.lineas.empty()) << ::testing::PrintToString(h.lineas);
+}
+
+// Every list opens by its key with its grid focused, so that Insert opens a new record at once:
+// the companies and the vouchers as the masters, the chart and the voucher types.
+TEST_F(Teclado, CadaListaSeAbreConSuGrillaEnfocada) {
+    const struct {
+        Qt::Key tecla;
+        const char* ventana;
+    } casos[] = {{Qt::Key_F8, "Cambios"},      {Qt::Key_F6, "Plan"},          {Qt::Key_F7, "Auxiliares"},
+                 {Qt::Key_F11, "Vouchers"},    {Qt::Key_F5, "Transacciones"}, {Qt::Key_F12, "Documentos"}};
+    Hallazgos h;
+    GuionRecorrido guion(h, tmp.path() / "elegida");
+    principal->show();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.ventana);
+        QApplication::setActiveWindow(principal.get());
+        QTest::keyClick(principal->windowHandle(), c.tecla);
+        QApplication::processEvents();
+        QWidget* w = principal->ventanaAbierta(c.ventana);
+        ASSERT_NE(w, nullptr) << ::testing::PrintToString(guion.textos);
+        QWidget* foco = QApplication::focusWidget();
+        const grid::TDBGrid* grilla = nullptr;
+        for (QWidget* f = foco; f && !grilla; f = f->parentWidget()) grilla = qobject_cast<grid::TDBGrid*>(f);
+        EXPECT_NE(grilla, nullptr) << (foco ? NombreDe(foco) : std::string("no focus"));
+        EXPECT_TRUE(grilla && w->isAncestorOf(grilla));
+        principal->CerrarVentanas(false);
+        QApplication::processEvents();
+    }
+    EXPECT_TRUE(h.lineas.empty()) << ::testing::PrintToString(h.lineas);
+}
+
+// The purchase template as a bookkeeper meets it: voucher 600, the purchase typed on line A; the
+// program posts the IGV and proposes the supplier's credit, opened in the supplier's box. There
+// the bookkeeper clicks into Código and types "99", a code no document type has, then Tab: the
+// keys take the place of the code the box shows (full, it would refuse them) and the code is
+// looked up as the box is left, as on a typed line: refused, and the name no longer "Factura".
+TEST_F(Teclado, ElCodigoDeDocumentoDeLaLineaPropuestaSeBuscaAlDejarlo) {
+    Hallazgos h;
+    GuionRecorrido guion(h, tmp.path() / "elegida");
+    auto* asientos = qobject_cast<vouchers::Transacciones*>(AbrirVentana(*principal, "Transacciones"));
+    ASSERT_NE(asientos, nullptr) << ::testing::PrintToString(guion.textos);
+    asientos->findChild<QAbstractButton*>(QStringLiteral("cmdEditButtons_0"))->click();
+    QApplication::processEvents();
+    asientos->txtTipo()->setText(QStringLiteral("600"));
+    asientos->txtTipo_LostFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(asientos->CantidadPredefinidas, 3);
+    std::vector<std::string> cuentas;
+    struct Visto {
+        std::vector<std::string> textos;
+        std::string antes, nombre, abierta;
+        bool foco = false;
+    } v;
+    vouchers::FijarMostrarEditor([&](vouchers::Transacciones1& e) {
+        cuentas.push_back(e.ui.cmbPlan->currentText().toStdString());
+        if (cuentas.size() == 1) {
+            // The purchase, accepted by the editor's own button.
+            e.show();
+            e.ui.txtAuxiliar->setText(QString::fromLatin1(contable::kProveedor));
+            e.ValidateField(e.ui.txtAuxiliar);
+            e.ui.txtDocumento->setText(QStringLiteral("01"));
+            e.ValidateField(e.ui.txtDocumento);
+            e.ui.txtSerie->setText(QStringLiteral("F001"));
+            e.ui.txtNDocumento->setText(QStringLiteral("123"));
+            e.ui.txtDebe->setText(QStringLiteral("1000.00"));
+            e.ui.txtHaber->setText(QStringLiteral("0"));
+            e.cmdStandard[0]->click();
+            QApplication::processEvents();
+            e.hide();
+            return;
+        }
+        // The editor opens in the supplier's box: the bookkeeper types it and clicks into Código.
+        e.show();
+        v.antes = e.ui.cmbDocumento1->currentText().toStdString();
+        QApplication::setActiveWindow(&e);
+        QApplication::processEvents();
+        v.abierta = NombreDe(QApplication::focusWidget());
+        if (QApplication::focusWidget() != e.ui.txtAuxiliar) return;
+        QTest::keyClicks(e.ui.txtAuxiliar, QString::fromLatin1(contable::kProveedor));
+        QTest::mouseClick(e.ui.txtDocumento, Qt::LeftButton, Qt::NoModifier,
+                          QPoint(e.ui.txtDocumento->width() - 4, e.ui.txtDocumento->height() / 2));
+        QApplication::processEvents();
+        v.foco = QApplication::focusWidget() == e.ui.txtDocumento;
+        guion.textos.clear();
+        QTest::keyClicks(e.ui.txtDocumento, QStringLiteral("99"));
+        QTest::keyClick(e.ui.txtDocumento, Qt::Key_Tab);
+        QApplication::processEvents();
+        v.textos = guion.textos;
+        v.nombre = e.ui.cmbDocumento1->currentText().toStdString();
+        sesion.ResultadoDialogo = "";
+        e.hide();
+    });
+    asientos->findChild<QAbstractButton*>(QStringLiteral("cmdEditCuentas_0"))->click();
+    QApplication::processEvents();
+    vouchers::FijarMostrarEditor({});
+    ASSERT_EQ(cuentas.size(), 2u) << ::testing::PrintToString(cuentas) << ::testing::PrintToString(guion.textos);
+    EXPECT_EQ(db::text::trim(cuentas[1]), "4212");
+    if (!v.foco) GTEST_SKIP() << "the offscreen platform gave no focus (" << v.abierta << ")";
+    EXPECT_EQ(v.antes, "Factura");
+    ASSERT_EQ(v.textos.size(), 1u) << ::testing::PrintToString(v.textos);
+    EXPECT_NE(v.textos[0].find("Tipo de Documento"), std::string::npos) << v.textos[0];
+    EXPECT_NE(v.nombre, "Factura");
+    EXPECT_TRUE(h.lineas.empty()) << ::testing::PrintToString(h.lineas);
+}
+
+// The walk's boxes, and the folder each file choice would open in; every choice is cancelled.
+class EleccionesCanceladas : public GuionRecorrido {
+public:
+    using GuionRecorrido::GuionRecorrido;
+    std::optional<fs::path> choose(const ui::FileChoice& c) override {
+        inicios.push_back(c.startFolder);
+        return std::nullopt;
+    }
+    std::vector<fs::path> inicios;
+};
+
+// In "Libros Electrónicos" a folder typed that exists enables Aceptar, one that does not leaves it
+// disabled; Examinar opens in the folder typed.
+TEST_F(Teclado, LaCarpetaTecleadaDeLosLibrosHabilitaAceptarYEsLaDeExaminar) {
+    Hallazgos h;
+    EleccionesCanceladas guion(h, tmp.path() / "elegida");
+    const fs::path carpeta = tmp.path() / "libros del mes";
+    fs::create_directories(carpeta);
+    struct Visto {
+        bool abierta = false, conCarpeta = false, sinCarpeta = true;
+    } v;
+    const auto previo = ui::modalDialogs();
+    ui::modalDialogs() = [&](QDialog& d) {
+        if (d.objectName() != QStringLiteral("frmLibros")) return;
+        v.abierta = true;
+        d.show();
+        QApplication::processEvents();
+        auto* caja = d.findChild<QLineEdit*>(QStringLiteral("txtDirectorio"));
+        auto* aceptar = d.findChild<QAbstractButton*>(QStringLiteral("cmdStandard_0"));
+        auto* examinar = d.findChild<QAbstractButton*>(QStringLiteral("cmdExaminar"));
+        if (!caja || !aceptar || !examinar) return d.reject();
+        caja->setFocus(Qt::OtherFocusReason);
+        caja->selectAll();
+        QTest::keyClicks(caja, QString::fromStdString((tmp.path() / "no existe").string()));
+        v.sinCarpeta = aceptar->isEnabled();
+        caja->selectAll();
+        QTest::keyClicks(caja, QString::fromStdString(carpeta.string()));
+        v.conCarpeta = aceptar->isEnabled();
+        QTest::keyClick(examinar, Qt::Key_Space);
+        QApplication::processEvents();
+        d.reject();
+    };
+    principal->show();
+    principal->ActiveBar31_ToolClick("GenerarPLE");
+    QApplication::processEvents();
+    ui::modalDialogs() = previo;
+    ASSERT_TRUE(v.abierta) << ::testing::PrintToString(guion.textos);
+    EXPECT_FALSE(v.sinCarpeta);
+    EXPECT_TRUE(v.conCarpeta);
+    ASSERT_EQ(guion.inicios.size(), 1u);
+    EXPECT_EQ(guion.inicios[0], carpeta);
     EXPECT_TRUE(h.lineas.empty()) << ::testing::PrintToString(h.lineas);
 }
 

@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScrollBar>
 
 #include "report/salida.h"
 #include "testutil.h"
@@ -69,6 +70,41 @@ TEST_F(FrmErrores, VentanaYAceptar) {
     aceptar->click();
     EXPECT_EQ(f.result(), QDialog::Accepted);
     EXPECT_EQ(f.List1()->count(), 0);
+}
+
+// On a 1366x768 screen every entry shows whole: the window widens to the recovery's long entry
+// (still inside the screen, without a horizontal scroll bar), and an entry wider than the screen
+// wraps inside the list.
+TEST_F(FrmErrores, CadaEntradaSeVeEnteraEnUnaPantallaDe1366) {
+    const QRect pantalla(0, 0, 1366, 768);
+    const QString largo = QStringLiteral("Voucher 006-000011 de Febrero descuadrado en MN: Debe 340.00 Haber 370.00");
+    const QString enorme = QString(largo + QStringLiteral(" ")).repeated(8).trimmed();
+    for (const QString& entrada : {largo, enorme}) {
+        SCOPED_TRACE(entrada.size());
+        frmErrores f;
+        f.AddItem(QStringLiteral(" 3 Serie en Blanco: "));
+        f.AddItem(entrada);
+        f.AjustarA(pantalla);
+        f.show();
+        QApplication::processEvents();
+        QListWidget* l = f.List1();
+        EXPECT_LE(f.frameGeometry().width(), pantalla.width());
+        EXPECT_TRUE(pantalla.contains(f.geometry()));
+        EXPECT_EQ(l->horizontalScrollBar()->maximum(), 0);
+        const QRect item = l->visualItemRect(l->item(1));
+        EXPECT_LE(item.right(), l->viewport()->width());
+        const int ancho = l->fontMetrics().horizontalAdvance(entrada);
+        if (ancho < pantalla.width() / 2) {
+            EXPECT_GE(l->viewport()->width(), ancho);
+            EXPECT_GT(f.width(), 488);
+        } else {
+            // Wrapped: its rows stand one under another.
+            EXPECT_GE(item.height(), 2 * l->fontMetrics().height());
+        }
+        auto* aceptar = f.findChild<QPushButton*>("cmdStandard");
+        EXPECT_LE(aceptar->geometry().right(), f.width());
+        EXPECT_GE(aceptar->geometry().left(), l->geometry().center().x());
+    }
 }
 
 // An empty list and a list of three both print the headings; three copies are three jobs.

@@ -9,6 +9,10 @@
 #include <QPrintPreviewWidget>
 #include <QScrollBar>
 #include <QToolButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <filesystem>
+#include <unistd.h>
 
 #include "../../app/mainwindow/qapp.h"
 #include "fixture_reporte.h"
@@ -17,6 +21,7 @@
 #include "ui/messages.h"
 
 using namespace vorlan;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -91,6 +96,48 @@ TEST_F(VistaPrevia, ThePreviewWindowOpensAtTheTopLeftOfTheFirstPage) {
         report::MostrarEnVistaPrevia(dosPaginasApaisadas(), "Libro de prueba", QSize(700, 500), nullptr);
         EXPECT_TRUE(visto);
     }
+}
+
+// After an export (its file choice and its box, each a window of its own that takes the keyboard)
+// the preview has the keyboard again: Escape closes it without a click.
+TEST_F(VistaPrevia, AfterAnExportEscapeClosesThePreview) {
+    const fs::path carpeta = fs::temp_directory_path() / ("visor-" + std::to_string(::getpid()));
+    fs::create_directories(carpeta);
+    QWidget otra;   // where the keyboard goes while the export's windows are up
+    otra.setObjectName(QStringLiteral("otra"));
+    otra.resize(100, 100);
+    ui::ScriptedMessages guion;
+    guion.choice(carpeta / "salida.pdf");
+    guion.onShow = [&](const ui::MessageBox&) {
+        otra.show();
+        otra.activateWindow();
+        QCoreApplication::processEvents();
+    };
+    bool cerrada = false;
+    std::string activa;
+    ui::modalDialogs() = [&](QDialog& d) {
+        d.show();
+        d.activateWindow();
+        QCoreApplication::processEvents();
+        auto* exportar = d.findChild<QToolButton*>(QStringLiteral("cmdExportar"));
+        ASSERT_TRUE(exportar);
+        exportar->click();
+        QCoreApplication::processEvents();
+        activa = QApplication::activeWindow() ? QApplication::activeWindow()->objectName().toStdString() : "";
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        // The key goes where the keyboard is.
+        QWidget* destino = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+        if (destino) QApplication::sendEvent(destino, &escape);
+        QCoreApplication::processEvents();
+        cerrada = !d.isVisible();
+        d.hide();
+    };
+    report::MostrarEnVistaPrevia(dosPaginasApaisadas(), "Libro de prueba", QSize(700, 500), nullptr);
+    ASSERT_EQ(guion.boxes().size(), 1u);
+    EXPECT_TRUE(fs::exists(carpeta / "salida.pdf"));
+    EXPECT_EQ(activa, "ViewReport");
+    EXPECT_TRUE(cerrada);
+    fs::remove_all(carpeta);
 }
 
 TEST_F(VistaPrevia, ANewReportInAShownViewerStartsAtTheTopLeftAgain) {

@@ -222,7 +222,8 @@ TEST_F(LineaComandoVentana, AHeaderDateTheCalendarLacksIsRefusedAsTyped) {
 
 // A type with lines A (typed, debit) and B (formula "A", credit, everything fixed): the editor
 // opens for A only; B is posted with A's amount. A credit typed on A, the side the template did not
-// propose, is posted as typed, and the warning comes after it.
+// propose, is posted as typed, and the warning comes after it; B is not posted then: the voucher
+// stays as typed.
 TEST_F(LineaComandoVentana, PredefinedWalkPostsTheComputedLine) {
     const std::string mvo = s.ArchivosEmpresa[shell::tabla::MVo];
     auto fila = [&](const char* f, const char* cuenta, const char* formula, const char* partida) {
@@ -261,10 +262,10 @@ TEST_F(LineaComandoVentana, PredefinedWalkPostsTheComputedLine) {
         EXPECT_EQ(mostradas, 1);
         EXPECT_FALSE(avisoAntes);
         const std::string voucher = "011" + w->NumeroTexto();
-        EXPECT_EQ(lineas(voucher), 2);
+        EXPECT_EQ(lineas(voucher), alHaber ? 1 : 2);
         EXPECT_EQ(texto("SELECT Haber FROM " + s.ArchivoTrMes + " WHERE Cuenta = '4211101' AND Tipo || Numero = '" +
                         voucher + "'"),
-                  "80");
+                  alHaber ? "<none>" : "80");
         EXPECT_EQ(texto("SELECT " + std::string(alHaber ? "Haber" : "Debe") + " FROM " + s.ArchivoTrMes +
                         " WHERE Cuenta = '1041101' AND Tipo || Numero = '" + voucher + "'"),
                   "80");
@@ -278,6 +279,88 @@ TEST_F(LineaComandoVentana, PredefinedWalkPostsTheComputedLine) {
         principal->CerrarVentanas(false);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+// A purchase template as shipped: A the purchase (typed, debit), B its IGV (A*0.18, debit), C the
+// supplier's account (A+B, credit, its document asked). The walk is cancelled on C; a new line then
+// opens A, where the bookkeeper types the supplier's credit himself: it is posted, the warning is
+// shown, and the template posts nothing more, so the voucher stays balanced as typed. The lines
+// added to it afterwards are free lines.
+TEST_F(LineaComandoVentana, ALineTypedAgainstTheTemplateEndsItsWalk) {
+    const std::string mvo = s.ArchivosEmpresa[shell::tabla::MVo];
+    auto fila = [&](const char* f, int codCuenta, const char* cuenta, const char* formula, const char* partida,
+                    int codDocumento) {
+        s.BaseEmpresa.execute("INSERT INTO " + mvo +
+                                  " (Codigo, Fila, CodCuenta, Cuenta, Partida, Moneda, Formula, CodAuxiliar, CodFlujo, "
+                                  "CodGrupo, CodActivo, CodMedio, CodDocumento, Documento, Repetir) "
+                                  "VALUES ('601', ?, ?, ?, ?, 'N', ?, 0, 2, 2, 2, 2, ?, '01', 0)",
+                              {Value(f), Value(codCuenta), Value(cuenta), Value(partida), Value(formula),
+                               Value(codDocumento)});
+    };
+    fila("A", 1, "6011101", "", "D", 1);
+    fila("B", 0, "4011101", "A*0.18", "D", 0);
+    fila("C", 0, "4211101", "A+B", "H", 1);
+    auto* w = nuevoVoucher("601");
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->CantidadPredefinidas, 3);
+    const std::string voucher = "601" + w->NumeroTexto();
+    std::vector<std::string> mostradas;
+    bool contraLaPlantilla = false;
+    vouchers::FijarMostrarEditor([&](vouchers::Transacciones1& e) {
+        mostradas.push_back(e.ui.cmbPlan->currentText().toStdString());
+        if (mostradas.back() == "4211101") {
+            s.ResultadoDialogo = "";   // Cancelar on the proposed credit
+            return;
+        }
+        if (contraLaPlantilla) {
+            e.ui.cmbPlan->setEditText(QStringLiteral("4211101"));
+            e.ValidateField(e.ui.cmbPlan);
+            e.ui.txtDebe->setText(QStringLiteral("0"));
+            e.ui.txtHaber->setText(QStringLiteral("1180.00"));
+        } else {
+            e.ui.txtDebe->setText(QStringLiteral("1000.00"));
+        }
+        e.ui.txtDocumento->setText(QStringLiteral("01"));
+        e.ui.txtSerie->setText(QStringLiteral("F001"));
+        e.ui.txtNDocumento->setText(QStringLiteral("123"));
+        vouchers::AnfitrionDe(*w).GrabarLineaAceptada({});
+        s.ResultadoDialogo = "Ok";
+    });
+    boton(*w, "cmdEditCuentas_0")->click();
+    EXPECT_EQ(mostradas, (std::vector<std::string>{"6011101", "4211101"}));
+    ASSERT_EQ(lineas(voucher), 2);
+    msgs.clear();
+    mostradas.clear();
+    contraLaPlantilla = true;
+    boton(*w, "cmdEditCuentas_0")->click();
+    EXPECT_EQ(mostradas, (std::vector<std::string>{"6011101"}));
+    ASSERT_EQ(msgs.texts().size(), 1u) << ::testing::PrintToString(msgs.texts());
+    EXPECT_EQ(msgs.texts().back(), vouchers::kPartidaNoCorresponde);
+    EXPECT_EQ(texto("SELECT group_concat(Cuenta || ':' || (Debe / 10000) || '/' || (Haber / 10000), ' ') FROM (SELECT * "
+                    "FROM " + s.ArchivoTrMes + " WHERE TipoNumero = ? ORDER BY Registro)",
+                    {Value(voucher)}),
+              "6011101:1000/0 4011101:180/0 4211101:0/1180");
+    EXPECT_EQ(w->SumasdelVoucher->Value(2, 0).toCurrency(), Currency());
+
+    // A new line in that voucher is the bookkeeper's alone, also on the template's side.
+    mostradas.clear();
+    vouchers::FijarMostrarEditor([&](vouchers::Transacciones1& e) {
+        mostradas.push_back(e.ui.cmbPlan->currentText().toStdString());
+        e.ui.cmbPlan->setEditText(QStringLiteral("6011101"));
+        e.ValidateField(e.ui.cmbPlan);
+        e.ui.txtDebe->setText(QStringLiteral("100.00"));
+        e.ui.txtHaber->setText(QStringLiteral("0"));
+        vouchers::AnfitrionDe(*w).GrabarLineaAceptada({});
+        s.ResultadoDialogo = "Ok";
+    });
+    msgs.clear();
+    boton(*w, "cmdEditCuentas_0")->click();
+    EXPECT_TRUE(msgs.texts().empty()) << ::testing::PrintToString(msgs.texts());
+    EXPECT_EQ(mostradas.size(), 1u);
+    EXPECT_EQ(lineas(voucher), 4);
+    EXPECT_EQ(texto("SELECT COUNT(*) FROM " + s.ArchivoTrMes + " WHERE TipoNumero = ? AND Cuenta = '4011101'",
+                    {Value(voucher)}),
+              "1");
 }
 
 // A type linked to a purchase type. Line B of the own voucher takes line A's document as its

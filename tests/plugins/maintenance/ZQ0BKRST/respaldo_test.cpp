@@ -13,6 +13,7 @@
 #include <optional>
 
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QPlainTextEdit>
 
 #include "ZQ0BKRST/BackupRestore.h"
@@ -712,6 +713,65 @@ TEST_F(EmpresaAbierta, LoEscritoTrasRestaurarLaEmpresaAbiertaQuedaEnElArchivoRes
     Database otra = Database::open(datos / base, s.ClaveBase);
     EXPECT_EQ(otra.scalar(sql)->toInt(), 1);
     EXPECT_NE(otra.scalar("SELECT Nombre FROM xCtbEmp")->toText(), "Cambiada tras el respaldo");
+}
+
+// A backup through the command while another workstation holds the open company's file: the
+// backup says once why it wrote nothing, and the program goes on with the company open and
+// working; the session is not ended and no box carries the engine's English. The same when that
+// workstation lets the file go while the backup's box is up.
+TEST_F(EmpresaAbierta, ElRespaldoDeLaEmpresaRetenidaPorOtraEstacionLoDiceUnaVezYElProgramaSigue) {
+    const fs::path datos = s.CarpetaDatos;
+    int fines = 0;
+    s.enlaces.TerminarSesion = [&fines] { ++fines; };
+    common::RegistroPlugins registro;
+    plugins::registrarZQ0BKRST(registro);
+    const app::Comando* respaldo = app::BuscarComando("Backup");
+    ASSERT_NE(respaldo, nullptr);
+    auto& modal = ui::modalDialogs();
+    const auto previo = modal;
+    modal = [&](QDialog& d) {
+        if (auto* w = dynamic_cast<plugins::frmBackupRestore*>(&d)) {
+            w->findChild<QRadioButton*>("opBackup_1")->setChecked(true);
+            w->findChild<QLineEdit*>("txtDirectorio")->setText(QString::fromStdString((tmp.path() / "usb").string()));
+            w->cmdAceptar_Click();
+        }
+    };
+    enum class Otra { Ninguna, Retiene, Suelta };
+    int escritas = 0;
+    for (const Otra otra : {Otra::Ninguna, Otra::Retiene, Otra::Suelta}) {
+        SCOPED_TRACE(otra == Otra::Ninguna   ? "no other workstation"
+                     : otra == Otra::Retiene ? "the lock held"
+                                             : "the lock let go while the box is up");
+        boxes.clear();
+        std::unique_ptr<Database> otro;
+        if (otra != Otra::Ninguna) {
+            otro = std::make_unique<Database>(Database::open(datos / base, s.ClaveBase));
+            otro->execute("BEGIN EXCLUSIVE");
+        }
+        boxes.onShow = [&](const ui::MessageBox&) {
+            if (otra == Otra::Suelta) otro.reset();
+        };
+        EXPECT_EQ(shell::EjecutarComandoPlugin(s, *respaldo, nullptr, {}, registro),
+                  common::ResultadoPlugin::Ejecutado);
+        boxes.onShow = {};
+        ASSERT_EQ(boxes.boxes().size(), 1u) << ::testing::PrintToString(boxes.texts());
+        const std::string& t = boxes.boxes()[0].text;
+        if (otra == Otra::Ninguna) {
+            EXPECT_EQ(t, "Proceso Completo.\nSe guardo 1 Archivo(s).");
+        } else {
+            EXPECT_EQ(t.rfind("No es posible guardar ", 0), 0u) << t;
+            EXPECT_NE(t.find("la base de datos se encuentra en uso"), std::string::npos) << t;
+        }
+        EXPECT_EQ(fines, 0);
+        otro.reset();
+        ASSERT_TRUE(s.BaseEmpresa.isOpen());
+        linea("00078" + std::to_string(++escritas));
+        EXPECT_EQ(s.BaseEmpresa.scalar("SELECT COUNT(*) FROM Tr032024 WHERE Numero LIKE '00078_'")->toInt(), escritas);
+    }
+    modal = previo;
+    s.BaseEmpresa.close();
+    Database otra = Database::open(datos / base, s.ClaveBase);
+    EXPECT_EQ(otra.scalar("SELECT COUNT(*) FROM Tr032024 WHERE Numero LIKE '00078_'")->toInt(), escritas);
 }
 
 // The window handed the company the program has open (a caller that did not close it first)
