@@ -102,7 +102,6 @@ frmErrores::frmErrores(QWidget* owner) : QDialog(owner) {
     List1_->setWordWrap(true);
     List1_->setResizeMode(QListView::Adjust);
     List1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // An entry wider than the list wraps instead of hiding behind a scroll bar.
     QFont f(QStringLiteral("Tahoma"));
     f.setPointSizeF(9.75);
     List1_->setFont(f);

@@ -147,6 +147,28 @@ PreparacionPLE PrepararCajaBancos(const ContextoPLE& c, int iReporte) {
         }
     }
     alta.reset();
+    if (bancos) {
+        // A bank whose account number is missing leaves field 5 of every line of it empty: the book
+        // is refused once for the bank, named with where its number is filled in.
+        std::vector<common::ple::FallaRegistro> sinNumero;
+        auto q = e.prepare("SELECT l.Cuenta, MAX(b.Codigo), MAX(b.Nombre), COUNT(*) FROM " + obra.Trabajo(tLineas) +
+                           " l LEFT JOIN " + obra.Trabajo(tBancos) +
+                           " b ON b.Cuenta = l.Cuenta GROUP BY l.Cuenta HAVING trim(COALESCE(MAX(b.Numero_de_Cuenta), '')) = '' "
+                           "ORDER BY l.Cuenta");
+        while (q.step()) {
+            const std::string cuenta = db::text::trim(TextoColumna(q, 0));
+            const std::string codigo = db::text::trim(TextoColumna(q, 1)), nombre = db::text::trim(TextoColumna(q, 2));
+            const std::int64_t lineas = q.columnInt(3);
+            const std::string banco = codigo.empty() ? "Cuenta " + cuenta + " sin banco en el maestro de Bancos"
+                                                     : "Banco " + codigo + " " + nombre + " (cuenta " + cuenta + ")";
+            sinNumero.push_back({banco + ", " + std::to_string(lineas) + (lineas == 1 ? " línea" : " líneas"),
+                                 {5, "", codigo.empty() ? "regístrelo con su número de cuenta en el maestro de Bancos."
+                                                        : "sin número de cuenta: complételo en el maestro de Bancos "
+                                                          "(Número de Cuenta)."}});
+        }
+        q.reset();
+        if (!sinNumero.empty()) throw common::ple::LibroNoValido("010200", std::move(sinNumero));
+    }
     PreparacionPLE r;
     r.datos = "Dmm";
     r.filas = fila;

@@ -1376,6 +1376,39 @@ TEST_F(LibrosComoSeEntregan, ElLibroDeBancosNombraSusLineasPorVoucherYPeriodo) {
         << listaErrores[0];
 }
 
+// The bank book 1.2 of a bank whose account number was never filled in: refused once for the bank,
+// named by its code, name and account with where its number is filled in, not once for each line
+// by its voucher; filled in, the book is written.
+TEST_F(LibrosComoSeEntregan, UnBancoSinNumeroDeCuentaSeNombraConDondeLlenarlo) {
+    const std::string ba = db::quoteName(s.ArchivosEmpresa[shell::tabla::Ba]);
+    const auto numero = s.BaseEmpresa.scalar("SELECT Numero_de_Cuenta FROM " + ba + " WHERE Cuenta = '1041'");
+    ASSERT_TRUE(numero && !db::text::trim(numero->toText()).empty());
+    const auto generar = [&](const std::string& nombre) {
+        const fs::path destino = carpeta / nombre;
+        fs::create_directories(destino);
+        auto f = Ventana(Parametros("04"));
+        f->findChild<QCheckBox*>("chkTodos")->setChecked(false);
+        f->CajaLibro(Caja::MovCtaCte)->setChecked(true);
+        listaErrores.clear();
+        Generar(*f, destino);
+        return f->UltimaGeneracion();
+    };
+    s.BaseEmpresa.execute("UPDATE " + ba + " SET Numero_de_Cuenta = '' WHERE Cuenta = '1041'");
+    const auto rechazado = generar("sin-numero");
+    ASSERT_EQ(rechazado.fallidos.size(), 1u);
+    ASSERT_EQ(listaErrores.size(), 1u) << ::testing::PrintToString(listaErrores);
+    const std::string banco = s.BaseEmpresa.scalar("SELECT trim(Codigo) || ' ' || trim(Nombre) FROM " + ba +
+                                                   " WHERE Cuenta = '1041'")->toText();
+    EXPECT_TRUE(listaErrores[0].starts_with("Libro 1.2: Banco " + banco + " (cuenta 1041), ")) << listaErrores[0];
+    EXPECT_NE(listaErrores[0].find("campo 5 "), std::string::npos) << listaErrores[0];
+    EXPECT_TRUE(listaErrores[0].ends_with("complételo en el maestro de Bancos (Número de Cuenta).")) << listaErrores[0];
+    EXPECT_TRUE(fs::is_empty(carpeta / "sin-numero"));
+
+    s.BaseEmpresa.execute("UPDATE " + ba + " SET Numero_de_Cuenta = ?1 WHERE Cuenta = '1041'", {*numero});
+    const auto escrito = generar("con-numero");
+    EXPECT_TRUE(escrito.fallidos.empty()) << ::testing::PrintToString(listaErrores);
+}
+
 // The cash and bank books 1.1 and 1.2 name the journal's record of each line they show (fields 2
 // and 3 as 5.1 writes them, "A" for the opening's lines) and add up to the journal's lines of
 // their accounts on both sides; January's books are the same whether the opening period or
