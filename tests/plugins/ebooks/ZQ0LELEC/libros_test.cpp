@@ -1015,6 +1015,19 @@ protected:
         a.periodo(mes());
     }
 
+    // The bank book 1.2 of period 04 alone, into a folder of its own `nombre`: the book's file
+    // (indicator 1) and the run's result; the error list's entries in listaErrores.
+    std::pair<fs::path, plugins::lelec::ResultadoGeneracion> LibroDeBancos(const std::string& nombre) {
+        const fs::path destino = carpeta / nombre;
+        fs::create_directories(destino);
+        auto f = Ventana(Parametros("04"));
+        f->findChild<QCheckBox*>("chkTodos")->setChecked(false);
+        f->CajaLibro(Caja::MovCtaCte)->setChecked(true);
+        listaErrores.clear();
+        Generar(*f, destino);
+        return {destino / Nombre("04", "010200", 1), f->UltimaGeneracion()};
+    }
+
     // The lines of the book's periods whose voucher type begins with `tipo` ("6" purchases).
     std::int64_t LineasDeTipo(const std::string& periodo, char tipo) {
         std::int64_t n = 0;
@@ -1343,17 +1356,7 @@ TEST_F(LibrosComoSeEntregan, UnDocumentoQueEmpiezaConDiferenciaDeCambioNombraSuA
 // notices by their record and voucher; a record the rules refuse is named in the error list by its
 // operation code and correlative, its voucher and its period.
 TEST_F(LibrosComoSeEntregan, ElLibroDeBancosNombraSusLineasPorVoucherYPeriodo) {
-    const auto generar = [&](const std::string& nombre) {
-        const fs::path destino = carpeta / nombre;
-        fs::create_directories(destino);
-        auto f = Ventana(Parametros("04"));
-        f->findChild<QCheckBox*>("chkTodos")->setChecked(false);
-        f->CajaLibro(Caja::MovCtaCte)->setChecked(true);
-        listaErrores.clear();
-        Generar(*f, destino);
-        return std::pair{destino / Nombre("04", "010200", 1), f->UltimaGeneracion()};
-    };
-    const auto [libro, r] = generar("medios");
+    const auto [libro, r] = LibroDeBancos("medios");
     ASSERT_TRUE(r.fallidos.empty()) << ::testing::PrintToString(listaErrores);
     std::vector<std::string> sinMedio;
     for (const auto& l : Lineas(libro)) {
@@ -1368,7 +1371,7 @@ TEST_F(LibrosComoSeEntregan, ElLibroDeBancosNombraSusLineasPorVoucherYPeriodo) {
     EXPECT_NE(aviso->find("03011000003 M00001 (voucher 011-000003 del periodo 04)"), std::string::npos) << *aviso;
 
     PagoPorBanco(22, "000009", "60.00", "00012/399");
-    const auto [rechazado, f] = generar("rechazo");
+    const auto [rechazado, f] = LibroDeBancos("rechazo");
     ASSERT_EQ(f.fallidos.size(), 1u);
     ASSERT_EQ(listaErrores.size(), 1u) << ::testing::PrintToString(listaErrores);
     EXPECT_TRUE(listaErrores[0].starts_with("Libro 1.2: Registro ")) << listaErrores[0];
@@ -1383,18 +1386,8 @@ TEST_F(LibrosComoSeEntregan, UnBancoSinNumeroDeCuentaSeNombraConDondeLlenarlo) {
     const std::string ba = db::quoteName(s.ArchivosEmpresa[shell::tabla::Ba]);
     const auto numero = s.BaseEmpresa.scalar("SELECT Numero_de_Cuenta FROM " + ba + " WHERE Cuenta = '1041'");
     ASSERT_TRUE(numero && !db::text::trim(numero->toText()).empty());
-    const auto generar = [&](const std::string& nombre) {
-        const fs::path destino = carpeta / nombre;
-        fs::create_directories(destino);
-        auto f = Ventana(Parametros("04"));
-        f->findChild<QCheckBox*>("chkTodos")->setChecked(false);
-        f->CajaLibro(Caja::MovCtaCte)->setChecked(true);
-        listaErrores.clear();
-        Generar(*f, destino);
-        return f->UltimaGeneracion();
-    };
     s.BaseEmpresa.execute("UPDATE " + ba + " SET Numero_de_Cuenta = '' WHERE Cuenta = '1041'");
-    const auto rechazado = generar("sin-numero");
+    const auto rechazado = LibroDeBancos("sin-numero").second;
     ASSERT_EQ(rechazado.fallidos.size(), 1u);
     ASSERT_EQ(listaErrores.size(), 1u) << ::testing::PrintToString(listaErrores);
     const std::string banco = s.BaseEmpresa.scalar("SELECT trim(Codigo) || ' ' || trim(Nombre) FROM " + ba +
@@ -1405,7 +1398,7 @@ TEST_F(LibrosComoSeEntregan, UnBancoSinNumeroDeCuentaSeNombraConDondeLlenarlo) {
     EXPECT_TRUE(fs::is_empty(carpeta / "sin-numero"));
 
     s.BaseEmpresa.execute("UPDATE " + ba + " SET Numero_de_Cuenta = ?1 WHERE Cuenta = '1041'", {*numero});
-    const auto escrito = generar("con-numero");
+    const auto escrito = LibroDeBancos("con-numero").second;
     EXPECT_TRUE(escrito.fallidos.empty()) << ::testing::PrintToString(listaErrores);
 }
 
