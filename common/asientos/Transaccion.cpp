@@ -197,6 +197,20 @@ void Postear(plugins::UDSaldosCTB& motor, std::vector<plugins::LineaSaldos>& pos
     }
 }
 
+std::vector<plugins::LineaSaldos> PostingsDeLineas(const std::vector<LineaDiario>& lineas, int signo) {
+    std::unordered_map<std::int64_t, const LineaDiario*> cabezas;
+    for (const LineaDiario& l : lineas) cabezas.emplace(l.Registro, &l);
+    std::vector<plugins::LineaSaldos> postings;
+    for (const LineaDiario& l : lineas) {
+        const auto cabeza = l.Chain != 0 ? cabezas.find(l.Chain) : cabezas.end();
+        const std::string companera =
+            cabeza == cabezas.end() ? std::string()
+                                    : CompaneraCadena(l.Chain, cabeza->second->Cuenta, cabeza->second->Centro_de_Costo);
+        PostingsDe(l, companera, signo, postings);
+    }
+    return postings;
+}
+
 void ActualizarSaldosVoucher(db::Database& db, const std::string& archivoTrMes, const std::string& TipoNumero,
                              plugins::UDSaldosCTB& motor, const MostrarTexto& estado) {
     if (!db::isValidName(archivoTrMes)) rechazar("Nombre de tabla no válido: " + archivoTrMes);
@@ -205,19 +219,9 @@ void ActualizarSaldosVoucher(db::Database& db, const std::string& archivoTrMes, 
         LeerLineas(db, archivoTrMes, " WHERE TipoNumero = ? ORDER BY Registro", {Value(TipoNumero)});
     if (estado) estado("Actualizando Saldos...");
 
-    // The line that heads a chain is one of the voucher's own lines.
-    std::unordered_map<std::int64_t, const LineaDiario*> cabezas;
-    for (const LineaDiario& l : lineas) cabezas.emplace(l.Registro, &l);
-
     auto tx = db.transaction();
-    std::vector<plugins::LineaSaldos> postings;
-    for (const LineaDiario& l : lineas) {
-        const auto cabeza = l.Chain != 0 ? cabezas.find(l.Chain) : cabezas.end();
-        const std::string companera =
-            cabeza == cabezas.end() ? std::string()
-                                    : CompaneraCadena(l.Chain, cabeza->second->Cuenta, cabeza->second->Centro_de_Costo);
-        PostingsDe(l, companera, -1, postings);
-    }
+    // The line that heads a chain is one of the voucher's own lines.
+    std::vector<plugins::LineaSaldos> postings = PostingsDeLineas(lineas, -1);
     Postear(motor, postings);
     // The rows the voucher reached describe its lines no more once they are gone.
     plugins::FilasRetiradas filas;

@@ -212,6 +212,11 @@ void PostingsDe(const Fila& l, const std::string& companera, int signo, std::vec
     PostingsDe(l, companera, signo, s, [&](const plugins::LineaSaldos& p) { out.push_back(p); });
 }
 
+// The postings of lines read whole (a voucher's, or a journal table's, each chain's head among
+// them), in their order: each line's PostingsDe times `signo`, with the companion its chain's head
+// gives (CompaneraCadena).
+std::vector<plugins::LineaSaldos> PostingsDeLineas(const std::vector<LineaDiario>& lineas, int signo);
+
 // What the balance engine posts with: the company-year database, the account and budget level
 // strings with their full lengths, the period and year, and the names of the tables it reads
 // (chart) and writes (account, document, fixed-asset and budget balances).

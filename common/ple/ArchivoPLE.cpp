@@ -1,6 +1,7 @@
 #include "ple/ArchivoPLE.h"
 
 #include "Identidad.h"
+#include "db/text.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -70,6 +71,24 @@ std::string CorrelativoLinea(std::string_view periodo, std::int64_t orden) {
     std::string n = std::to_string(orden < 0 ? -orden : orden);
     if (n.size() < 5) n.insert(0, 5 - n.size(), '0');
     return LetraCorrelativo(periodo) + (orden < 0 ? "-" : "") + n;
+}
+
+std::string NombreVoucherPLE(std::string_view periodo, std::string_view tipo, std::string_view numero) {
+    return "voucher " + db::text::trim(std::string(tipo)) + "-" + db::text::trim(std::string(numero)) + " del periodo " +
+           std::string(periodo);
+}
+
+std::optional<std::string> NombreVoucherDeRegistro(std::string_view cuo, std::string_view correlativo) {
+    if (cuo.size() < 6 || !digitos(cuo.substr(0, 2), 2) || correlativo.size() < 2) return std::nullopt;
+    const int mes = (cuo[0] - '0') * 10 + (cuo[1] - '0');
+    if (mes < 1 || mes > 12) return std::nullopt;
+    const char letra = correlativo.front();
+    std::string periodo;
+    if (letra == 'A' && mes == 1) periodo = "01";
+    else if (letra == 'C' && mes == 12) periodo = "14";
+    else if (letra == 'M') periodo = dos(mes + 1);
+    else return std::nullopt;
+    return NombreVoucherPLE(periodo, cuo.substr(2, 3), cuo.substr(5));
 }
 
 FechasPeriodo FechasDelLibro(std::string_view ano, std::string_view periodo) {

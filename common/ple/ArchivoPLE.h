@@ -14,6 +14,7 @@
 // Period dates: periods 02 to 13 are January to December; the opening period 01 is dated
 // 1 January and the closing period 14 31 December, first and last day alike.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,6 +55,13 @@ std::string CodigoOperacion(std::string_view periodo, std::string_view tipo, std
 // The correlative of a voucher line in every book that lists it: the period's letter and the
 // line's Orden in (at least) five digits ("M00004").
 std::string CorrelativoLinea(std::string_view periodo, std::int64_t orden);
+// How the user finds a voucher a book or file names: its type and number and its period,
+// "voucher 011-000006 del periodo 08".
+std::string NombreVoucherPLE(std::string_view periodo, std::string_view tipo, std::string_view numero);
+// The same read back from a book record's operation code and correlative ("07011000006",
+// "M00004": the book's month, the voucher's type and number; the correlative's letter the opening
+// "A", a month "M" or the closing "C"); nothing when they are not of that form.
+std::optional<std::string> NombreVoucherDeRegistro(std::string_view cuo, std::string_view correlativo);
 // The first and last day of the calendar month of the book that holds the period's lines.
 FechasPeriodo FechasDelLibro(std::string_view ano, std::string_view periodo);
 

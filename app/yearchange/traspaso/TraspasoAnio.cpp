@@ -393,19 +393,8 @@ private:
     // descriptive columns), and a row none of them reaches goes.
     void QuitarApertura() {
         if (!nueva_.hasTable(apertura_) || vacia(apertura_) || !conSaldos()) return;
-        const auto lineas = asientos::LeerLineas(nueva_, apertura_, " ORDER BY Registro");
-        std::unordered_map<std::int64_t, const asientos::LineaDiario*> cabezas;
-        for (const auto& l : lineas) cabezas.emplace(l.Registro, &l);
+        auto postings = asientos::PostingsDeLineas(asientos::LeerLineas(nueva_, apertura_, " ORDER BY Registro"), -1);
         auto motor = Motor();
-        std::vector<plugins::LineaSaldos> postings;
-        for (const auto& l : lineas) {
-            const auto cabeza = l.Chain != 0 ? cabezas.find(l.Chain) : cabezas.end();
-            const std::string companera =
-                cabeza == cabezas.end() ? std::string()
-                                        : asientos::CompaneraCadena(l.Chain, cabeza->second->Cuenta,
-                                                                    cabeza->second->Centro_de_Costo);
-            asientos::PostingsDe(l, companera, -1, postings);
-        }
         plugins::UDSaldosCTB::Acumulador saldos(*motor);
         for (auto& p : postings) saldos.Agregar(p);
         saldos.Escribir();

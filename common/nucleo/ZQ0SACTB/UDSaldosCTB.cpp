@@ -10,6 +10,7 @@
 #include <tuple>
 #include <unordered_map>
 
+#include "common/ClaveMovimiento.h"
 #include "common/NombresTablas.h"
 #include "db/date.h"
 #include "db/text.h"
@@ -770,44 +771,6 @@ const std::string& columnasUltimoMovimiento() {
     return sql;
 }
 
-// The movement key of a posting: its document date, voucher key, line and period, in texts of
-// fixed widths that sort as the four in that order. The descriptive columns of a document row
-// are those of its first movement by this key (Original, MesPro, Fecha) and of its latest one on
-// the document's own side (Vencimiento, Detalle; the first's while it has none), so that they do
-// not depend on the order in which the lines are posted.
-//
-// The exchange difference's own lines (voucher type "800") come after every other movement, whatever
-// their date: a difference line dated on the month's last day never becomes the first movement of a
-// document whose invoice bears that date too, so the difference never turns a document's currency
-// of origin into its own.
-constexpr std::string_view TipoDiferenciaCambio = "800";
-
-std::string claveMovimiento(const Date& fecha, const std::string& tipoVoucher, const std::string& numeroVoucher,
-                            std::int32_t linea, int periodo) {
-    std::string k;
-    k.reserve(32 + tipoVoucher.size() + numeroVoucher.size());
-    const bool alFinal = text::trim(tipoVoucher) == TipoDiferenciaCambio;
-    if (alFinal) k += '~';   // after the digits that begin every other key
-    auto cifras = [&k](long long valor, int n) {
-        const std::size_t desde = k.size();
-        k.append(static_cast<std::size_t>(n), '0');
-        for (int i = n - 1; i >= 0 && valor > 0; --i, valor /= 10)
-            k[desde + static_cast<std::size_t>(i)] = static_cast<char>('0' + valor % 10);
-    };
-    cifras(fecha.year(), 4);
-    k += '-';
-    cifras(fecha.month(), 2);
-    k += '-';
-    cifras(fecha.day(), 2);
-    k += tipoVoucher;
-    k += numeroVoucher;
-    const std::size_t ancho = alFinal ? 20 : 19;
-    if (k.size() < ancho) k.append(ancho - k.size(), ' ');
-    cifras(static_cast<long long>(linea) + 2147483648LL, 10);
-    cifras(periodo, 2);
-    return k;
-}
-
 // The upsert of a document row, prepared once. A table made before the rows kept their movement
 // keys gains the two columns first, as its model has them (its rows keep their first line's
 // columns until a recovery rebuilds them).
@@ -929,7 +892,7 @@ void UDSaldosCTB::updateSaldoDocumento(const Contexto& ctx, const LineaSaldos& l
     const Currency valor = signo < 0 ? -l.Valor : l.Valor;
 
     static const Date sinFecha = *Date::make(2013, 1, 1);
-    const std::string clave = claveMovimiento(fechaDoc, l.TipoVoucher, l.NumeroVoucher, l.Registro, ctx.periodo);
+    const std::string clave = common::ClaveMovimiento(fechaDoc, l.TipoVoucher, l.NumeroVoucher, l.Registro, ctx.periodo);
     // The date that completes a missing document date.
     const bool completa = completaFecha && fechaDoc != sinFecha;
 

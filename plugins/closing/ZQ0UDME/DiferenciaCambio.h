@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "asientos/MesDiario.h"
+#include "asientos/Numeracion.h"
 #include "db/currency.h"
 #include "db/database.h"
 #include "db/date.h"
@@ -32,7 +33,7 @@ inline constexpr const char* kDetalleSaldos = "Asiento por Diferencia de Cambio 
 
 inline constexpr const char* kSaldosVacios = "Archivo de Saldos vacio.";
 inline constexpr const char* kProcesoCompleto = "Proceso completo.";
-inline constexpr const char* kMesBloqueado = "Mes ya Bloqueado por el Supervisor.";
+inline constexpr const char* kMesBloqueado = asientos::kMesBloqueadoSupervisor;
 inline constexpr const char* kEnUso =
     "La Base de Datos a ser actualizada está siendo usada.\nPida a los usuarios salir de Vorlan 2 y reintente...";
 inline constexpr const char* kSinTasas =

@@ -43,12 +43,6 @@ std::string ClaveDocumento(const std::string& auxiliar, const std::string& tipo,
     return k(auxiliar) + '\x1f' + k(tipo) + '\x1f' + k(numero);
 }
 
-// "011-000001" of a voucher key "011000001".
-std::string NombreVoucher(const std::string& voucher) {
-    const std::string v = db::text::trim(voucher);
-    return v.substr(0, 3) + (v.size() > 3 ? "-" + v.substr(3) : std::string());
-}
-
 // "01 F001-00000101" of a document.
 std::string NombreDocumento(const std::string& tipo, const std::string& serie, const std::string& numero) {
     const std::string s = db::text::trim(serie);
@@ -170,7 +164,8 @@ void SeleccionarPagos(const SesionPDB& s, const std::string& pagosNombre, const 
             hay = q.step();
         } while (hay && texto(q.column(0)) + texto(q.column(1)) == clave);
         if (tipoPago.empty() || monto.isZero()) continue;
-        const std::string nombreVoucher = "voucher " + NombreVoucher(voucher) + " del periodo " + mes;
+        const std::string v = db::text::trim(voucher);
+        const std::string nombreVoucher = common::ple::NombreVoucherPLE(mes, v.substr(0, 3), v.size() > 3 ? v.substr(3) : "");
 
         // The invoices the voucher pays, each with the amount the payment applies to it, wherever
         // the year holds them; a payment whose invoice the year does not hold is told.

@@ -211,7 +211,7 @@ void RevisarLibroEscrito(const std::string& codigo, const std::string& ano, cons
         else if (codigo == "030800" && fila.size() > 6) documento += " (" + NombreTitulo(fila) + ")";
         else if (fila.size() > 3 && !fila[2].empty()) {
             // The cash and bank books name the journal's voucher and period too, as the journal does.
-            const auto voucher = codigo.starts_with("01") ? libros::NombreVoucherDeRegistro(fila[2], fila[3]) : std::nullopt;
+            const auto voucher = codigo.starts_with("01") ? common::ple::NombreVoucherDeRegistro(fila[2], fila[3]) : std::nullopt;
             documento += " (" + fila[2] + " " + fila[3] + (voucher ? ": " + *voucher : std::string()) + ")";
         }
         for (auto& f : common::ple::RevisarRegistro(*libro, reglas, fila)) fallas.push_back({documento, std::move(f)});

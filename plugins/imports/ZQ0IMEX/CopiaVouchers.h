@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "asientos/Numeracion.h"
 #include "db/currency.h"
 #include "db/database.h"
 
@@ -84,7 +85,7 @@ struct Resultado {
 };
 
 // The text of a refused copy: the month is locked, or a voucher key is in the company already.
-inline constexpr const char* kMesBloqueado = "Mes ya Bloqueado por el Supervisor.";
+inline constexpr const char* kMesBloqueado = asientos::kMesBloqueadoSupervisor;
 inline constexpr const char* kVoucherExiste =
     "Voucher con el mismo número y tipo ya existe en la base de datos de la empresa.";
 

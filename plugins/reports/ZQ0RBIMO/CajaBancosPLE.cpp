@@ -4,7 +4,6 @@
 // copied into a work table of the work database with what the book writes of it worked out here:
 // the journal's operation code and correlative of the line (as the journal book writes them), the
 // published code of its means of payment and the payee the voucher names.
-#include <algorithm>
 #include <stdexcept>
 
 #include "LibrosPLE.h"
@@ -42,29 +41,7 @@ db::TableDef TablaLineas(const std::string& nombre) {
 
 std::string TextoColumna(const db::Statement& q, int i) { return q.isNull(i) ? std::string() : q.columnText(i); }
 
-bool Digitos(std::string_view t) {
-    return !t.empty() && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 } // namespace
-
-std::string NombreVoucherPLE(std::string_view periodo, std::string_view tipo, std::string_view numero) {
-    return "voucher " + db::text::trim(std::string(tipo)) + "-" + db::text::trim(std::string(numero)) + " del periodo " +
-           std::string(periodo);
-}
-
-std::optional<std::string> NombreVoucherDeRegistro(std::string_view cuo, std::string_view correlativo) {
-    if (cuo.size() < 6 || !Digitos(cuo.substr(0, 2)) || correlativo.size() < 2) return std::nullopt;
-    const int mes = (cuo[0] - '0') * 10 + (cuo[1] - '0');
-    if (mes < 1 || mes > 12) return std::nullopt;
-    const char letra = correlativo.front();
-    std::string periodo;
-    if (letra == 'A' && mes == 1) periodo = "01";
-    else if (letra == 'C' && mes == 12) periodo = "14";
-    else if (letra == 'M') periodo = db::text::padLeft(std::to_string(mes + 1), 2, '0');
-    else return std::nullopt;
-    return NombreVoucherPLE(periodo, cuo.substr(2, 3), cuo.substr(5));
-}
 
 PreparacionPLE PrepararCajaBancos(const ContextoPLE& c, int iReporte) {
     const auto& s = c.sesion;
@@ -137,7 +114,7 @@ PreparacionPLE PrepararCajaBancos(const ContextoPLE& c, int iReporte) {
             const std::string correlativo = common::ple::CorrelativoLinea(periodo, q.columnInt(3));
             const std::string medioLinea = medioPublicado(TextoColumna(q, 12));
             if (bancos && medioLinea.empty())
-                sinMedio.push_back(cuo + " " + correlativo + " (" + NombreVoucherPLE(periodo, tipo, voucher) + ")");
+                sinMedio.push_back(cuo + " " + correlativo + " (" + common::ple::NombreVoucherPLE(periodo, tipo, voucher) + ")");
             alta.reset();
             alta.bindAll({db::Value(++fila), db::Value(db::text::trim(TextoColumna(q, 0))), db::Value(cuo),
                           db::Value(correlativo), q.column(4), q.column(5), q.column(6), q.column(7), q.column(8),

@@ -61,14 +61,6 @@ struct PreparacionPLE {
     std::vector<std::string> avisos;   // what the run tells of the book written (records written with a stand-in)
 };
 
-// How the user finds a book record of the journal: the voucher (type and number) and its period,
-// "voucher 011-000006 del periodo 08".
-std::string NombreVoucherPLE(std::string_view periodo, std::string_view tipo, std::string_view numero);
-// The same read back from a record's operation code and correlative ("07011000006", "M00004": the
-// book's month, the voucher's type and number; the correlative's letter the opening "A", a month
-// "M" or the closing "C"); nothing when they are not of that form.
-std::optional<std::string> NombreVoucherDeRegistro(std::string_view cuo, std::string_view correlativo);
-
 // The period values every such book starts with: MESPRO (the period number, 1 to 14) and MESANO,
 // the year and the calendar month of the book (01 to 12: the opening period is January's, the
 // closing period December's), with the book's day when `dia` (the period's date: "0101" for the
