@@ -125,6 +125,11 @@ void FormularioMaestro::montar(QWidget* registro, const QString& titulo, const s
                 // refused one takes the focus back is not checked then: two refused boxes would
                 // otherwise send the focus to each other for ever.
                 if (validandoSalida_) return;
+                // Left for Aceptar or Cancelar (a click, or its access letter): Aceptar checks every
+                // box itself and Cancelar drops the record, so the box is not checked on its own
+                // first (its refusal would be said twice, or stop the Cancel).
+                const QWidget* destino = QApplication::focusWidget();
+                if (destino && (destino == botonesEstandar_[0] || destino == botonesEstandar_[1])) return;
                 const QScopedValueRollback<bool> validando(validandoSalida_, true);
                 if (CurrentOption <= 1 && e->isEnabled() && VSIndexTab->currentIndex() >= 2 && !e->hasFocus() && validaAlSalir(e))
                     ValidateField(e);

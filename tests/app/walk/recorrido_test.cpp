@@ -504,6 +504,44 @@ TEST_F(Teclado, LaLetraDeUnBotonNoSeEscribeEnLaCajaRechazada) {
     }
 }
 
+// Alt+A with the focus in an edited box the record refuses (a country whose code is no code): the
+// press moves the focus to Aceptar, whose check says the refusal once (the box left was checked on
+// its own first, and the same box was said twice).
+TEST_F(Teclado, AceptarPorSuLetraDiceUnaVezLaCajaRechazada) {
+    Hallazgos h;
+    CajasConEnter guion(h, tmp.path() / "elegida");
+    QWidget* w = AbrirVentana(*principal, "Grupos");
+    ASSERT_NE(w, nullptr);
+    auto* grupos = w->findChild<QComboBox*>(QStringLiteral("cmbGrupos"));
+    ASSERT_NE(grupos, nullptr);
+    const int paises = grupos->findText(QStringLiteral("Países"));
+    ASSERT_GE(paises, 0);
+    grupos->setCurrentIndex(paises);
+    emit grupos->activated(paises);
+    QApplication::processEvents();
+    // A country is added on its "Nuevo" tab (the list's new button stays off for the kind).
+    auto* pestanas = w->findChild<QTabWidget*>();
+    ASSERT_NE(pestanas, nullptr);
+    ASSERT_EQ(pestanas->tabText(2).remove(QLatin1Char('&')), QStringLiteral("Nuevo"));
+    pestanas->setCurrentIndex(2);
+    QApplication::processEvents();
+    for (const auto& [nombre, texto] : {std::pair{"txtNombre", "KOSOVO"}, std::pair{"txtAbreviatura", "XK"}}) {
+        auto* e = w->findChild<QLineEdit*>(QString::fromLatin1(nombre));
+        ASSERT_NE(e, nullptr) << nombre;
+        e->setFocus(Qt::OtherFocusReason);
+        e->selectAll();
+        QTest::keyClicks(e, QString::fromLatin1(texto));
+    }
+    ASSERT_EQ(QApplication::focusWidget(), w->findChild<QLineEdit*>(QStringLiteral("txtAbreviatura")));
+    guion.textos.clear();
+    QTest::keyClick(principal->windowHandle(), Qt::Key_A, Qt::AltModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(guion.textos, std::vector<std::string>{"Ingrese el código de cuatro dígitos del país."});
+    EXPECT_TRUE(h.lineas.empty()) << ::testing::PrintToString(h.lineas);
+    principal->CerrarVentanas(false);
+    QApplication::processEvents();
+}
+
 // The rate record by the keyboard: the date typed over the day proposed, then Tab goes from Fecha to
 // Compra and on to Venta, so the digits typed next are the rates (the "T/C Web" button comes after).
 TEST_F(Teclado, ElTabDelTipoDeCambioVaDeLaFechaALaCompraYLaVenta) {
