@@ -6,6 +6,7 @@
 
 #include "clsCadenas.h"
 
+#include "db/sums.h"
 #include "db/text.h"
 
 namespace vorlan::common {
@@ -28,7 +29,45 @@ std::string Seleccion(const db::TableDef& def, const std::vector<std::pair<std::
     return sel;
 }
 
+// The sides as the posting engine takes them: a debit above 0, a credit above 0 or no debit.
+constexpr const char* kLadoDebe = "COALESCE({r}.Debe, 0) > 0";
+constexpr const char* kLadoHaber = "(COALESCE({r}.Haber, 0) > 0 OR NOT COALESCE({r}.Debe, 0) > 0)";
+
+std::string Lado(const char* lado, const char* columna) {
+    return std::string("CASE WHEN ") + lado + " THEN COALESCE({r}." + columna + ", 0) ELSE 0 END";
+}
+
+const db::KeptSums& SumasCentroCosto() {
+    static const db::KeptSums def{
+        "SumasCentroCosto",
+        "TRIM(COALESCE({r}.Centro_de_Costo, '')) <> ''",
+        "TRIM({r}.Centro_de_Costo)",
+        {{"DebeMN", Lado(kLadoDebe, "DebeMN")},
+         {"HaberMN", Lado(kLadoHaber, "HaberMN")},
+         {"DebeME", Lado(kLadoDebe, "DebeME")},
+         {"HaberME", Lado(kLadoHaber, "HaberME")}},
+        {"Centro_de_Costo", "Debe", "Haber", "DebeMN", "HaberMN", "DebeME", "HaberME"}};
+    return def;
+}
+
+std::string TablaDiario(const std::string& ano, int periodo) {
+    return "Tr" + clsCadenas::PadLeft(std::to_string(periodo), 2, "0") + ano;
+}
+
 } // namespace
+
+bool ParCentroCostoMantenido(db::Database& empresa, const std::string& tablaDiario) {
+    return db::SumsKept(empresa, tablaDiario, SumasCentroCosto());
+}
+
+void MantenerParCentroCosto(db::Database& empresa, const std::string& ano) {
+    auto tx = empresa.transaction();
+    for (int p = 1; p <= 14; ++p) {
+        const std::string tr = TablaDiario(ano, p);
+        if (empresa.hasTable(tr)) db::KeepSums(empresa, tr, SumasCentroCosto());
+    }
+    tx.commit();
+}
 
 std::string CuentaTransferencia(int longCta) {
     const std::string cuenta = "7911101     ";
@@ -93,19 +132,18 @@ std::vector<ParPeriodo> ParCentroCosto(db::Database& empresa, const std::string&
     const std::string debe = extranjera ? "DebeME" : "DebeMN";
     const std::string haber = extranjera ? "HaberME" : "HaberMN";
     const std::string transferencia = db::text::trim(CuentaTransferencia(longCta));
+    // One read transaction: the tables' sums and the lines read are those of one state of the file.
+    db::ReadTransaction lectura(empresa);
     for (std::size_t i = 0; i < pares.size(); ++i) {
-        const std::string tr = "Tr" + clsCadenas::PadLeft(std::to_string(i + 1), 2, "0") + ano;
+        const std::string tr = TablaDiario(ano, static_cast<int>(i) + 1);
         if (!empresa.hasTable(tr)) continue;
-        // The sides as the posting engine takes them: a debit above 0, a credit above 0 or no debit.
-        auto st = empresa.prepare(
-            "SELECT TRIM(Centro_de_Costo), SUM(CASE WHEN COALESCE(Debe, 0) > 0 THEN COALESCE(" + debe + ", 0) ELSE 0 END),"
-            " SUM(CASE WHEN COALESCE(Haber, 0) > 0 OR NOT COALESCE(Debe, 0) > 0 THEN COALESCE(" + haber + ", 0) ELSE 0 END)"
-            " FROM " + db::quoteName(tr) + " WHERE TRIM(COALESCE(Centro_de_Costo, '')) <> '' GROUP BY TRIM(Centro_de_Costo)");
+        auto st = db::ReadSums(empresa, tr, SumasCentroCosto(), {debe, haber});
         ParPeriodo& quitar = pares[i];   // account row -> debit, credit
         db::Currency debeTotal, haberTotal;
         while (st.step()) {
             const std::string centro = st.columnText(0);
             const db::Currency d = st.columnCurrency(1), h = st.columnCurrency(2);
+            if (d.isZero() && h.isZero()) continue;   // a cost centre whose lines are gone
             debeTotal += d;
             haberTotal += h;
             for (std::size_t n : largos) {

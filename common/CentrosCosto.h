@@ -50,6 +50,14 @@ using ParPeriodo = std::map<std::string, std::pair<db::Currency, db::Currency>>;
 std::vector<ParPeriodo> ParCentroCosto(db::Database& empresa, const std::string& ano, bool extranjera, int longCta,
                                        const std::string& niveles, int hasta,
                                        ParConservado conservado = ParConservado::Ninguno);
+
+// The company file keeps, for each journal table of the year, the sums of its cost-centre lines
+// by cost centre ("SumasCentroCosto"): the pair is then read from those few rows instead of the
+// lines. MantenerParCentroCosto starts keeping them for every journal table of `ano` that
+// `empresa` holds and lacks them (one pass over its lines, once); a table whose sums are not
+// kept is read line by line, so the pair is the same either way.
+void MantenerParCentroCosto(db::Database& empresa, const std::string& ano);
+bool ParCentroCostoMantenido(db::Database& empresa, const std::string& tablaDiario);
 void QuitarParCentroCosto(db::Database& empresa, const std::string& ano, bool extranjera, int longCta,
                           const std::string& niveles, db::Database& destino, const std::string& tabla, int hasta,
                           ParConservado conservado = ParConservado::Ninguno, std::string_view esquema = "main");

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <system_error>
 
+#include "sums.h"
 #include "text.h"
 
 namespace vorlan::db {
@@ -861,7 +862,8 @@ std::int64_t Database::salvage(const std::filesystem::path& damaged, const std::
     registerFunctions(src.db_);
     sqlite3_extended_result_codes(src.db_, 1);
     Database dst = create(target);
-    // Schema first: tables, then their indexes and triggers, as the damaged file declares them.
+    // Schema first: tables, then their indexes and triggers, as the damaged file declares them;
+    // not the triggers of kept sums, whose sums need not be those of the rows saved.
     std::vector<std::pair<std::string, std::string>> tables;
     std::vector<std::string> others;
     {
@@ -871,7 +873,7 @@ std::int64_t Database::salvage(const std::filesystem::path& damaged, const std::
             try { row = st.step(); } catch (const DbError&) { ++lost; break; }
             if (!row) break;
             if (st.columnText(0) == "table") tables.emplace_back(st.columnText(1), st.columnText(2));
-            else others.push_back(st.columnText(2));
+            else if (!IsKeptSumsTrigger(st.columnText(1))) others.push_back(st.columnText(2));
         }
     }
     auto tx = dst.transaction();

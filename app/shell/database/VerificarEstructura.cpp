@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/CentrosCosto.h"
 #include "common/clsCadenas.h"
 #include "database/ClavePortal.h"
 #include "database/Copia.h"
@@ -317,6 +318,13 @@ void Verificacion::ejecutar() {
         g_.IsFileCompletedCTB("MTr", "xCtbMTra", mes_, ano_, largo_, m_, e_);
     });
     actualizarMeses();
+    // The sums of the cost-centre lines that the statements read. Without them a statement reads
+    // the journal itself, so a file another workstation holds just waits for a later opening.
+    try {
+        common::MantenerParCentroCosto(e_, ano_);
+    } catch (const db::DbError& ex) {
+        if (!db::jet::isLockConflict(ex.code())) throw;
+    }
     crear("xCtbAct", t(tabla::Ac));
     crear("xCtbPla", t(tabla::Pl));
     crear("xCtbMPla", t(tabla::MPl));

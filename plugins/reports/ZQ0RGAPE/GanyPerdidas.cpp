@@ -2,9 +2,11 @@
 
 #include <QString>
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "CentrosCosto.h"
+#include "clsCadenas.h"
 #include "ListasReporte.h"
 #include "NombresTablas.h"
 #include "ZQ0ARCDB/Archivodb.h"
@@ -71,10 +73,27 @@ common::PreparacionReporte ConstructorGanyPer::Construir(const std::string& codi
     // the trial balance takes it out.
     const std::vector<common::ParPeriodo> pares =
         common::ParCentroCosto(e, s_.tcAnoPro, o.extranjera, s_.tiLongCta, s_.tcNiveles, proceso);
-    const auto saldo = [&](const std::string& cuenta, int desde, int hasta) {
+    // An account row's period columns, read with the row itself; a row with a cell that holds no
+    // amount is read again on its own by the balance reader, which reports it.
+    struct Fila {
+        std::string cuenta;
+        int longitud;
+        std::array<Currency, 28> columnas{};
+        bool aparte = false;
+    };
+    const auto saldo = [&](const Fila& f, int desde, int hasta) {
         Currency x;
-        saldos_.SaldoRango(cuenta, auxiliar, centro, tablaSaldos, desde, hasta, std::nullopt, x);
-        const std::string fila = db::text::trim(cuenta);
+        if (f.aparte) {
+            saldos_.SaldoRango(f.cuenta, auxiliar, centro, tablaSaldos, desde, hasta, std::nullopt, x);
+        } else {
+            Currency debe, haber;
+            for (int p = desde; p <= hasta; ++p) {
+                debe += f.columnas[static_cast<std::size_t>(2 * (p - 1))];
+                haber += f.columnas[static_cast<std::size_t>(2 * (p - 1) + 1)];
+            }
+            x = debe - haber;
+        }
+        const std::string fila = db::text::trim(f.cuenta);
         for (int p = std::max(desde, 1); p <= std::min(hasta, static_cast<int>(pares.size())); ++p) {
             const auto& par = pares[static_cast<std::size_t>(p - 1)];
             if (const auto it = par.find(fila); it != par.end()) x -= it->second.first - it->second.second;
@@ -92,7 +111,9 @@ common::PreparacionReporte ConstructorGanyPer::Construir(const std::string& codi
     }
 
     // The search key starts with the account code: its index finds the prefix's rows.
-    std::string sqlCuentas = "SELECT Cuenta, Longitud FROM " + db::quoteName(tablaSaldos) +
+    std::string sqlCuentas = "SELECT Cuenta, Longitud";
+    for (int i = 0; i < 28; ++i) sqlCuentas += ", " + db::quoteName(common::clsCadenas::ColumnaSaldo(i));
+    sqlCuentas += " FROM " + db::quoteName(tablaSaldos) +
                              " WHERE Busqueda BETWEEN ?1 AND ?1 || '~' AND Tipo = '01' AND substr(Cuenta, 1, length(?1)) = ?1";
     if (o.nivel != 0) sqlCuentas += " AND Longitud = ?2";
     sqlCuentas += " ORDER BY Longitud, Cuenta";
@@ -115,16 +136,20 @@ common::PreparacionReporte ConstructorGanyPer::Construir(const std::string& codi
     for (const LineaFormato& l : lineas) {
         const std::string prefijo = db::text::trim(l.cuenta);
         if (!prefijo.empty()) {
-            struct Fila {
-                std::string cuenta;
-                int longitud;
-            };
             std::vector<Fila> filas;
             {
                 auto q = e.prepare(sqlCuentas);
                 q.bind(1, Value(prefijo));
                 if (o.nivel != 0) q.bind(2, Value(o.nivel));
-                while (q.step()) filas.push_back({db::text::rtrim(q.columnText(0)), static_cast<int>(q.columnInt(1))});
+                while (q.step()) {
+                    Fila f{db::text::rtrim(q.columnText(0)), static_cast<int>(q.columnInt(1))};
+                    try {
+                        for (int i = 0; i < 28; ++i) f.columnas[static_cast<std::size_t>(i)] = q.columnCurrency(i + 2);
+                    } catch (const std::exception&) {
+                        f.aparte = true;
+                    }
+                    filas.push_back(std::move(f));
+                }
             }
             // With every level listed, the line's shortest rows alone feed the totals, so that
             // each amount is summed once however long the line's prefix is.
@@ -134,11 +159,11 @@ common::PreparacionReporte ConstructorGanyPer::Construir(const std::string& codi
                 const bool suma = o.nivel != 0 || f.longitud == corta;
                 std::vector<Currency> montos(13);
                 for (std::size_t k = 0; k < periodos.size(); ++k) {
-                    const Currency x = AplicarSigno(f.cuenta, l.signo, saldo(f.cuenta, periodos[k], periodos[k]));
+                    const Currency x = AplicarSigno(f.cuenta, l.signo, saldo(f, periodos[k], periodos[k]));
                     if (suma) totales[k] += x;
                     if (k < 12) montos[k] = x;
                 }
-                const Currency y = AplicarSigno(f.cuenta, l.signo, saldo(f.cuenta, 1, proceso));
+                const Currency y = AplicarSigno(f.cuenta, l.signo, saldo(f, 1, proceso));
                 if (suma) acumulado += y;
                 montos[12] = y;
                 std::string rubros = db::text::trim(l.rubros);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "asientos/Transaccion.h"
+#include "db/sums.h"
 #include "fixtures/empresa_contable.h"
 #include "fixtures/recuperacion_completa.h"
 #include "vouchers/posting/Posteo.h"
@@ -136,6 +137,73 @@ TEST_F(Escritores, ARecoveryOfOnePeriodKeepsTheRowsOtherPeriodsReach) {
     const auto r = recovery::RecuperacionSaldos(s, silencio).Ejecutar({false, false});
     ASSERT_TRUE(r.completo) << r.error;
     EXPECT_EQ(s.BaseEmpresa.scalar(filas)->toInt(), 4);
+    EXPECT_EQ(CambiosDeUnaRecuperacionCompleta(s), "");
+}
+
+// The sums of the cost-centre lines the file keeps follow the voucher window's writers: a line
+// with a cost centre typed, changed to another centre and amount, and deleted with its voucher.
+// The pair read from them is the pair read from the lines (the triggers dropped), and keeping
+// them again rebuilds them from the lines.
+TEST_F(Escritores, TheKeptCostCentreSumsFollowEveryWriterAndGiveThePairTheLinesGive) {
+    ASSERT_EQ(DiferenciasSumasCentroCosto(s.BaseEmpresa, "2024"), "");   // every month table keeps them
+    const auto par = [&](bool extranjera) {
+        return common::ParCentroCosto(s.BaseEmpresa, "2024", extranjera, s.NivelesCuenta.LongitudCuenta,
+                                      s.NivelesCuenta.Niveles, 14);
+    };
+    contable::Asentador a(s);
+    a.periodo("05");
+    a.dia(22);
+    auto conCentro = [&](vouchers::EntradaLinea e, const char* centro) {
+        e.CentroCosto = centro;
+        return e;
+    };
+    using V = std::vector<vouchers::EntradaLinea>;
+    const auto antes = par(false)[4]["0101"];
+    ASSERT_TRUE(a.voucher("006", "000031", V{conCentro(a.linea("63111", "50.00", "0"), "0101"),
+                                             conCentro(a.linea("63111", "0", "20.00", "E"), "0101"),
+                                             a.linea("101", "0", "50.00"), a.linea("1042", "20.00", "0", "E")}));
+    ASSERT_TRUE(msgs.texts().empty()) << msgs.texts().front();
+    EXPECT_EQ(DiferenciasSumasCentroCosto(s.BaseEmpresa, "2024"), "");
+    // The debit of 50.00 in May's pair of 0101; the foreign credit at the day's rate beside it.
+    const auto despues = par(false)[4]["0101"];
+    EXPECT_EQ(despues.first - antes.first, db::Currency::fromUnits(50));
+    EXPECT_GT(despues.second - antes.second, db::Currency::fromUnits(20));
+
+    a.abrir("006", "000031");
+    const auto lineas = asientos::LeerLineas(s.BaseEmpresa, "Tr052024",
+                                             " WHERE TipoNumero = '006000031' AND trim(Cuenta) = '63111' ORDER BY Registro");
+    ASSERT_EQ(lineas.size(), 2u);
+    auto e = vouchers::EntradaDesde(lineas.front());
+    e.CentroCosto = "0102";
+    e.Debe = *db::Currency::parse("75.00");
+    ASSERT_TRUE(a.modificar(static_cast<std::int32_t>(lineas.front().Registro), e)) << msgs.texts().back();
+    EXPECT_EQ(DiferenciasSumasCentroCosto(s.BaseEmpresa, "2024"), "");
+
+    // With the triggers gone the lines are read: the same pair, in both currencies.
+    const auto conSumas = std::make_pair(par(false), par(true));
+    std::vector<std::string> disparadores;
+    {
+        auto q = s.BaseEmpresa.prepare("SELECT name FROM sqlite_master WHERE type = 'trigger' AND tbl_name = 'Tr052024'");
+        while (q.step())
+            if (db::IsKeptSumsTrigger(q.columnText(0))) disparadores.push_back(q.columnText(0));
+    }
+    ASSERT_EQ(disparadores.size(), 3u);
+    for (const auto& d : disparadores) s.BaseEmpresa.execute("DROP TRIGGER " + db::quoteName(d));
+    EXPECT_FALSE(common::ParCentroCostoMantenido(s.BaseEmpresa, "Tr052024"));
+    EXPECT_EQ(par(false), conSumas.first);
+    EXPECT_EQ(par(true), conSumas.second);
+    // Lines written meanwhile are summed again when the sums are kept again.
+    const std::string cambiada = " WHERE TipoNumero = '006000031' AND trim(Centro_de_Costo) = '0102'";
+    ASSERT_EQ(s.BaseEmpresa.execute("UPDATE Tr052024 SET DebeMN = DebeMN + 10000" + cambiada), 1);
+    common::MantenerParCentroCosto(s.BaseEmpresa, "2024");
+    EXPECT_EQ(DiferenciasSumasCentroCosto(s.BaseEmpresa, "2024"), "");
+    EXPECT_EQ(par(false)[4].at("0102").first, conSumas.first[4].at("0102").first + db::Currency::fromUnits(1));
+    ASSERT_EQ(s.BaseEmpresa.execute("UPDATE Tr052024 SET DebeMN = DebeMN - 10000" + cambiada), 1);
+    EXPECT_EQ(par(false), conSumas.first);
+
+    a.eliminarVouchers({"006000031"});
+    EXPECT_EQ(DiferenciasSumasCentroCosto(s.BaseEmpresa, "2024"), "");
+    EXPECT_TRUE(msgs.texts().empty()) << msgs.texts().front();
     EXPECT_EQ(CambiosDeUnaRecuperacionCompleta(s), "");
 }
 

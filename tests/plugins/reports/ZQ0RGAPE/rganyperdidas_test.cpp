@@ -179,6 +179,32 @@ TEST_F(GanyPerdidas, PeriodColumnsAtTheOpeningDecemberAndTheClosing) {
     }
 }
 
+// The rows' period columns are read with the rows; a cell that holds no amount is reported, as
+// the balance reader reports it, never taken as zero; one of a period after the statement's
+// (April, with March in process) is not read.
+TEST_F(GanyPerdidas, ABalanceCellThatHoldsNoAmountIsReportedWhenItsPeriodIsShown) {
+    formato("001", {{100, "Ventas", "70", "+"}, {200, "RESULTADO", "", "+"}});
+    auto p = parametros("Formato_3_20");
+    plugins::frmRGanyPerdidas d(p);
+    plugins::ganyper::ConstructorGanyPer c(d.Sesion(), d.Tabla(), d.GestorBases());
+    plugins::ganyper::Opciones o;
+    o.todos = true;
+    for (const int columna : {6, 2}) {   // April's debit, then January's
+        SCOPED_TRACE(columna);
+        ASSERT_EQ(s.BaseEmpresa.execute("UPDATE Sa2024 SET " + db::quoteName(common::clsCadenas::ColumnaSaldo(columna)) +
+                                            " = 'x' WHERE TRIM(Cuenta) = '70121' AND Tipo = '01'"),
+                  1);
+        try {
+            c.Construir("001", "Función", o);
+            EXPECT_EQ(columna, 6) << "the statement was built";
+            EXPECT_EQ(fila(filas(d.Tabla()), "", 200)->montos[12], U(500));
+        } catch (const std::exception& e) {
+            EXPECT_EQ(columna, 2) << e.what();
+            EXPECT_NE(std::string(e.what()).find(db::NoEsImporte), std::string::npos) << e.what();
+        }
+    }
+}
+
 TEST_F(GanyPerdidas, AnEmptyOrOneLineFormatIsBuiltWithoutEmphasis) {
     auto p = parametros("Formato_3_20");
     plugins::frmRGanyPerdidas d(p);

@@ -1,0 +1,178 @@
+#include "sums.h"
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+
+namespace vorlan::db {
+
+namespace {
+
+constexpr std::string_view kMarca = ":sums:";
+
+// The definition's text, with {r} standing for the row named `fila` ("NEW", "OLD" or an alias).
+std::string Fila(const std::string& sql, std::string_view fila) {
+    std::string out;
+    out.reserve(sql.size());
+    for (std::size_t i = 0; i < sql.size();) {
+        if (sql.compare(i, 3, "{r}") == 0) {
+            out += fila;
+            i += 3;
+        } else {
+            out += sql[i++];
+        }
+    }
+    return out;
+}
+
+// The expression of the sum of column `columna`.
+const std::string& Expresion(const KeptSums& def, const std::string& columna) {
+    for (const auto& [c, expr] : def.sums)
+        if (c == columna) return expr;
+    throw DbError(jet::FieldNotFound, "Las sumas " + def.table + " no tienen la columna " + columna + ".");
+}
+
+// The sums of the columns worked out from the source's rows, by key.
+std::string SumasDeLasFilas(std::string_view source, const KeptSums& def, const std::vector<std::string>& columnas) {
+    std::string sql = "SELECT " + Fila(def.key, "r");
+    for (const auto& c : columnas) sql += ", SUM(" + Fila(Expresion(def, c), "r") + ")";
+    return sql + " FROM " + quoteName(source) + " AS r WHERE " + Fila(def.condition, "r") + " GROUP BY " +
+           Fila(def.key, "r");
+}
+
+std::vector<std::string> Columnas(const KeptSums& def) {
+    std::vector<std::string> out;
+    for (const auto& [c, expr] : def.sums) out.push_back(c);
+    return out;
+}
+
+// A short fingerprint of the definition (FNV-1a), part of the triggers' names: a program that
+// sums otherwise does not take an earlier program's triggers for its own.
+std::string Huella(const KeptSums& def) {
+    std::uint32_t h = 2166136261u;
+    const auto mezclar = [&](std::string_view s) {
+        for (unsigned char c : s) h = (h ^ c) * 16777619u;
+        h = (h ^ 0xFFu) * 16777619u;
+    };
+    mezclar(def.table);
+    mezclar(def.condition);
+    mezclar(def.key);
+    for (const auto& [columna, expr] : def.sums) {
+        mezclar(columna);
+        mezclar(expr);
+    }
+    for (const auto& c : def.columns) mezclar(c);
+    char out[9];
+    std::snprintf(out, sizeof out, "%08x", h);
+    return out;
+}
+
+std::array<std::string, 3> NombresDisparadores(std::string_view source, const KeptSums& def) {
+    const std::string base = std::string(source) + std::string(kMarca) + Huella(def) + ":";
+    return {base + "insert", base + "delete", base + "update"};
+}
+
+void Validar(std::string_view source, const KeptSums& def) {
+    if (!isValidName(source)) throw DbError(jet::General, "Nombre de tabla no válido: " + std::string(source));
+    if (!isValidName(def.table)) throw DbError(jet::General, "Nombre de tabla no válido: " + def.table);
+    if (def.sums.empty() || def.columns.empty()) throw DbError(jet::General, "Sumas sin columnas: " + def.table);
+    for (const auto& [columna, expr] : def.sums)
+        if (!isValidName(columna)) throw DbError(jet::General, "Nombre de campo no válido: " + columna);
+    for (const auto& c : def.columns)
+        if (!isValidName(c)) throw DbError(jet::General, "Nombre de campo no válido: " + c);
+}
+
+// The source's name as an SQL literal (a valid name holds no quote).
+std::string Literal(std::string_view source) { return "'" + std::string(source) + "'"; }
+
+} // namespace
+
+bool IsKeptSumsTrigger(std::string_view name) { return name.find(kMarca) != std::string_view::npos; }
+
+bool SumsKept(Database& db, std::string_view source, const KeptSums& def) {
+    Validar(source, def);
+    if (!db.hasTable(def.table)) return false;
+    const auto nombres = NombresDisparadores(source, def);
+    const auto n = db.scalar("SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND name IN (?1, ?2, ?3)",
+                             {Value(nombres[0]), Value(nombres[1]), Value(nombres[2])});
+    return n && n->toInt() == 3;
+}
+
+bool KeepSums(Database& db, std::string_view source, const KeptSums& def) {
+    Validar(source, def);
+    auto tx = db.transaction();
+    // Asked again under the write lock: another workstation may have kept them meanwhile.
+    if (SumsKept(db, source, def)) return true;
+    if (!db.hasTable(source)) throw DbError(jet::TableNotFound, "No existe la tabla " + std::string(source) + ".");
+    const TableDef origen = db.tableDef(source);
+    for (const auto& c : def.columns)
+        if (!origen.field(c)) return false;
+    if (!db.hasTable(def.table)) {
+        TableDef t;
+        t.name = def.table;
+        t.fields.push_back({"Tabla", FieldType::Text, 64, false, true, true, std::string("''")});
+        t.fields.push_back({"Clave", FieldType::Text, 255, false, true, true, std::string("''")});
+        for (const auto& [columna, expr] : def.sums)
+            t.fields.push_back({columna, FieldType::Currency, 8, false, true, true, std::string("0")});
+        t.indexes.push_back({"TablaClave", {{"Tabla"}, {"Clave"}}, true, true});
+        db.createTable(t);
+    }
+    const std::string fuente = quoteName(source);
+    const std::string sumas = quoteName(def.table);
+    {
+        std::vector<std::string> viejos;
+        auto q = db.prepare("SELECT name FROM sqlite_master WHERE type = 'trigger' AND tbl_name = ?1");
+        q.bind(1, Value(std::string(source)));
+        while (q.step())
+            if (IsKeptSumsTrigger(q.columnText(0))) viejos.push_back(q.columnText(0));
+        for (const auto& v : viejos) db.execute("DROP TRIGGER " + quoteName(v));
+    }
+    db.execute("DELETE FROM " + sumas + " WHERE Tabla = ?1", {Value(std::string(source))});
+
+    std::string columnas = "Tabla, Clave", nuevos, restar, sumar;
+    for (const auto& [columna, expr] : def.sums) {
+        const std::string c = quoteName(columna);
+        columnas += ", " + c;
+        nuevos += ", " + Fila(expr, "NEW");
+        restar += std::string(restar.empty() ? "" : ", ") + c + " = SumaImporte(" + c + ", -(" + Fila(expr, "OLD") + "))";
+        sumar += std::string(sumar.empty() ? "" : ", ") + c + " = SumaImporte(" + c + ", excluded." + c + ")";
+    }
+    db.execute("INSERT INTO " + sumas + " (" + columnas + ") SELECT ?1, * FROM (" +
+                   SumasDeLasFilas(source, def, Columnas(def)) + ")",
+               {Value(std::string(source))});
+
+    const auto nombres = NombresDisparadores(source, def);
+    const std::string tabla = Literal(source);
+    const std::string conflicto = " ON CONFLICT (Tabla, Clave) DO UPDATE SET " + sumar;
+    const std::string quitar = "UPDATE " + sumas + " SET " + restar + " WHERE Tabla = " + tabla + " AND Clave = " +
+                               Fila(def.key, "OLD");
+    const std::string poner = "INSERT INTO " + sumas + " (" + columnas + ") SELECT " + tabla + ", " + Fila(def.key, "NEW") +
+                              nuevos;
+    std::string de;
+    for (const auto& c : def.columns) de += (de.empty() ? "" : ", ") + quoteName(c);
+    const std::string viejo = "(" + Fila(def.condition, "OLD") + ")", nuevo = "(" + Fila(def.condition, "NEW") + ")";
+    db.execute("CREATE TRIGGER " + quoteName(nombres[0]) + " AFTER INSERT ON " + fuente + " FOR EACH ROW WHEN " + nuevo +
+               " BEGIN " + poner + " WHERE true" + conflicto + "; END");
+    db.execute("CREATE TRIGGER " + quoteName(nombres[1]) + " AFTER DELETE ON " + fuente + " FOR EACH ROW WHEN " + viejo +
+               " BEGIN " + quitar + "; END");
+    db.execute("CREATE TRIGGER " + quoteName(nombres[2]) + " AFTER UPDATE OF " + de + " ON " + fuente + " FOR EACH ROW WHEN " +
+               viejo + " OR " + nuevo + " BEGIN " + quitar + " AND " + viejo + "; " + poner + " WHERE " + nuevo + conflicto +
+               "; END");
+    tx.commit();
+    return true;
+}
+
+Statement ReadSums(Database& db, std::string_view source, const KeptSums& def, const std::vector<std::string>& columns) {
+    Validar(source, def);
+    if (!SumsKept(db, source, def)) return db.prepare(SumasDeLasFilas(source, def, columns));
+    std::string sql = "SELECT Clave";
+    for (const auto& c : columns) {
+        Expresion(def, c);
+        sql += ", " + quoteName(c);
+    }
+    auto st = db.prepare(sql + " FROM " + quoteName(def.table) + " WHERE Tabla = ?1");
+    st.bind(1, Value(std::string(source)));
+    return st;
+}
+
+} // namespace vorlan::db

@@ -1,0 +1,186 @@
+// Sums the file keeps of a table's rows: after every insert, update and delete, whoever makes
+// it, they are the sums of the rows as they stand; a table made again or a salvaged file keeps
+// none until they are kept again, and keeping them again sums the rows afresh.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "db/database.h"
+#include "db/sums.h"
+#include "db/text.h"
+#include "testutil.h"
+
+using namespace vorlan::db;
+using vorlan::test::TempDir;
+
+namespace {
+
+// Lines with a key column and two amounts; the rows whose Clase is 'X' are summed, the debit
+// only when it is above 0.
+TableDef Lineas(const std::string& nombre) {
+    TableDef t{nombre, {}, {}};
+    t.fields = {FieldDef{"Id", FieldType::Long, 4, true}, FieldDef{"Centro", FieldType::Text, 10},
+                FieldDef{"Clase", FieldType::Text, 1}, FieldDef{"Debe", FieldType::Currency, 8},
+                FieldDef{"Haber", FieldType::Currency, 8}, FieldDef{"Nota", FieldType::Text, 20}};
+    return t;
+}
+
+const KeptSums& Definicion() {
+    static const KeptSums d{"Sumas",
+                            "{r}.Clase = 'X'",
+                            "TRIM({r}.Centro)",
+                            {{"SDebe", "CASE WHEN COALESCE({r}.Debe, 0) > 0 THEN {r}.Debe ELSE 0 END"},
+                             {"SHaber", "COALESCE({r}.Haber, 0)"}},
+                            {"Centro", "Clase", "Debe", "Haber"}};
+    return d;
+}
+
+using Totales = std::map<std::string, std::pair<long long, long long>>;
+
+// The kept sums of `tabla` by key in capitals (keys compare blind to case), rows of zeros left out.
+Totales Mantenidas(Database& db, const std::string& tabla) {
+    Totales t;
+    auto q = db.prepare("SELECT Clave, SDebe, SHaber FROM Sumas WHERE Tabla = ?1");
+    q.bind(1, Value(tabla));
+    while (q.step())
+        if (q.columnInt(1) != 0 || q.columnInt(2) != 0) t[text::upper(q.columnText(0))] = {q.columnInt(1), q.columnInt(2)};
+    return t;
+}
+
+// The same sums worked out from the rows now, keyed alike.
+Totales DeLasFilas(Database& db, const std::string& tabla) {
+    Totales t;
+    auto q = db.prepare("SELECT TRIM(Centro), Debe, Haber FROM " + quoteName(tabla) + " WHERE Clase = 'X'");
+    while (q.step()) {
+        auto& x = t[text::upper(q.columnText(0))];
+        if (q.columnInt(1) > 0) x.first += q.columnInt(1);
+        x.second += q.columnInt(2);
+    }
+    for (auto it = t.begin(); it != t.end();) it = it->second == std::pair<long long, long long>{} ? t.erase(it) : std::next(it);
+    return t;
+}
+
+// The sums as ReadSums gives them, keyed alike, rows of zeros left out.
+Totales Leidas(Database& db, const std::string& tabla, const KeptSums& def) {
+    Totales t;
+    auto q = ReadSums(db, tabla, def, {"SHaber", "SDebe"});
+    while (q.step())
+        if (q.columnInt(1) != 0 || q.columnInt(2) != 0) t[text::upper(q.columnText(0))] = {q.columnInt(2), q.columnInt(1)};
+    return t;
+}
+
+} // namespace
+
+TEST(SumasMantenidas, FollowEveryInsertUpdateAndDeleteWhoeverMakesIt) {
+    TempDir dir;
+    auto db = Database::create(dir / "s.db");
+    db.createTable(Lineas("L"));
+    db.createTable(Lineas("Otra"));
+    db.execute("INSERT INTO L (Centro, Clase, Debe, Haber) VALUES ('A', 'X', 100, 0), ('A ', 'X', 0, 30), ('B', 'Y', 500, 0)");
+    EXPECT_FALSE(SumsKept(db, "L", Definicion()));
+    ASSERT_TRUE(KeepSums(db, "L", Definicion()));
+    EXPECT_TRUE(SumsKept(db, "L", Definicion()));
+    EXPECT_FALSE(SumsKept(db, "Otra", Definicion()));
+    EXPECT_EQ(Mantenidas(db, "L"), (Totales{{"A", {100, 30}}}));
+
+    auto otra = Database::open(dir / "s.db");   // another workstation's connection
+    struct Paso {
+        const char* que;
+        const char* sql;
+        bool otraConexion;
+    };
+    const Paso pasos[] = {
+        {"a row of another key", "INSERT INTO L (Centro, Clase, Debe, Haber) VALUES ('b', 'X', 7, 0)", false},
+        {"a row outside the condition", "INSERT INTO L (Centro, Clase, Debe, Haber) VALUES ('A', 'Z', 9, 9)", false},
+        {"a debit below 0 (not summed) and a credit", "INSERT INTO L (Centro, Clase, Debe, Haber) VALUES ('A', 'X', -5, 2)", true},
+        {"the amounts changed", "UPDATE L SET Debe = Debe + 1000 WHERE Centro = 'A' AND Debe = 100", false},
+        {"the key changed", "UPDATE L SET Centro = 'C' WHERE Debe = 7", true},
+        {"into the condition", "UPDATE L SET Clase = 'X' WHERE Clase = 'Y'", false},
+        {"out of the condition", "UPDATE L SET Clase = 'W' WHERE Haber = 30", false},
+        {"another column only", "UPDATE L SET Nota = 'x'", false},
+        {"a row deleted", "DELETE FROM L WHERE Centro = 'C'", true},
+        {"another table written", "INSERT INTO Otra (Centro, Clase, Debe) VALUES ('A', 'X', 1)", false},
+        {"every row deleted", "DELETE FROM L", false},
+        {"rows again", "INSERT INTO L (Centro, Clase, Debe, Haber) VALUES ('a', 'X', 3, 4), ('A', 'X', 5, 6)", true},
+    };
+    for (const Paso& p : pasos) {
+        SCOPED_TRACE(p.que);
+        (p.otraConexion ? otra : db).execute(p.sql);
+        EXPECT_EQ(Mantenidas(db, "L"), DeLasFilas(db, "L"));
+    }
+    EXPECT_EQ(Mantenidas(db, "L"), (Totales{{"A", {8, 10}}}));   // one key however it is spelled
+    EXPECT_TRUE(Mantenidas(db, "Otra").empty());
+
+    // A write undone leaves the sums as they were.
+    {
+        auto tx = db.transaction();
+        db.execute("INSERT INTO L (Centro, Clase, Debe) VALUES ('A', 'X', 999)");
+        db.execute("DELETE FROM L WHERE Debe = 3");
+        tx.rollback();
+    }
+    EXPECT_EQ(Mantenidas(db, "L"), (Totales{{"A", {8, 10}}}));
+}
+
+TEST(SumasMantenidas, ATableMadeAgainASalvagedFileOrAnotherDefinitionKeepsNoneUntilKeptAgain) {
+    TempDir dir;
+    {
+        auto db = Database::create(dir / "s.db");
+        db.createTable(Lineas("L"));
+        db.execute("INSERT INTO L (Centro, Clase, Debe) VALUES ('A', 'X', 100)");
+        ASSERT_TRUE(KeepSums(db, "L", Definicion()));
+        ASSERT_TRUE(KeepSums(db, "L", Definicion()));   // kept already: nothing done
+        EXPECT_EQ(Mantenidas(db, "L"), (Totales{{"A", {100, 0}}}));
+
+        // Made again and filled without its triggers: none kept, and keeping them again sums
+        // the new rows, the old sums gone.
+        db.dropTable("L");
+        db.createTable(Lineas("L"));
+        db.execute("INSERT INTO L (Centro, Clase, Debe) VALUES ('B', 'X', 40)");
+        EXPECT_FALSE(SumsKept(db, "L", Definicion()));
+        EXPECT_EQ(Leidas(db, "L", Definicion()), (Totales{{"B", {40, 0}}}));   // from the rows
+        ASSERT_TRUE(KeepSums(db, "L", Definicion()));
+        EXPECT_EQ(Mantenidas(db, "L"), (Totales{{"B", {40, 0}}}));
+        EXPECT_EQ(Leidas(db, "L", Definicion()), (Totales{{"B", {40, 0}}}));   // from the sums
+
+        // Another definition of the same table of sums: the earlier triggers are dropped, so a
+        // row is summed once.
+        KeptSums otra = Definicion();
+        otra.condition = "{r}.Clase IN ('X', 'Y')";
+        EXPECT_FALSE(SumsKept(db, "L", otra));
+        ASSERT_TRUE(KeepSums(db, "L", otra));
+        EXPECT_FALSE(SumsKept(db, "L", Definicion()));
+        db.execute("INSERT INTO L (Centro, Clase, Debe) VALUES ('B', 'Y', 2)");
+        EXPECT_EQ(Mantenidas(db, "L"), (Totales{{"B", {42, 0}}}));
+
+        // A table without a column the sums read is not kept.
+        TableDef corta = Lineas("Corta");
+        corta.fields.pop_back();
+        corta.fields.pop_back();
+        corta.fields.pop_back();
+        db.createTable(corta);
+        EXPECT_FALSE(KeepSums(db, "Corta", Definicion()));
+        EXPECT_FALSE(SumsKept(db, "Corta", Definicion()));
+    }
+    // A salvage copies the rows it can read, but not the triggers of the sums.
+    EXPECT_EQ(Database::salvage(dir / "s.db", dir / "r.db"), 0);
+    auto r = Database::open(dir / "r.db");
+    KeptSums otra = Definicion();
+    otra.condition = "{r}.Clase IN ('X', 'Y')";
+    EXPECT_FALSE(SumsKept(r, "L", otra));
+    EXPECT_EQ(r.scalar("SELECT count(*) FROM sqlite_master WHERE type = 'trigger'")->toInt(), 0);
+    ASSERT_TRUE(KeepSums(r, "L", otra));
+    EXPECT_EQ(Mantenidas(r, "L"), (Totales{{"B", {42, 0}}}));
+}
+
+// A sum that leaves the 64-bit range is refused, the row with it.
+TEST(SumasMantenidas, ASumBeyondTheRangeRefusesTheWrite) {
+    TempDir dir;
+    auto db = Database::create(dir / "s.db");
+    db.createTable(Lineas("L"));
+    ASSERT_TRUE(KeepSums(db, "L", Definicion()));
+    db.execute("INSERT INTO L (Centro, Clase, Debe) VALUES ('A', 'X', 9223372036854775000)");
+    EXPECT_THROW(db.execute("INSERT INTO L (Centro, Clase, Debe) VALUES ('A', 'X', 1000)"), DbError);
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM L")->toInt(), 1);
+    EXPECT_EQ(Mantenidas(db, "L"), DeLasFilas(db, "L"));
+}
