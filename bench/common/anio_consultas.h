@@ -9,7 +9,6 @@
 
 #include <unistd.h>
 
-#include "CentrosCosto.h"
 #include "anio.h"
 #include "medicion.h"
 #include "recovery/Recuperacion.h"
@@ -39,9 +38,6 @@ inline Mezcla EscribirAnio(test::recovery::Compania& c, int total) {
     c.copiar("xCtbAux", c.s.ArchivosEmpresa[shell::tabla::Au]);
     Mezcla m = plan(c);
     Anio anio(m, total, kSemillaAnio);
-    // The months are written as the program writes them, with the sums of the cost-centre lines
-    // that the opening of a company keeps.
-    common::MantenerParCentroCosto(c.db(), c.s.AnoProceso);
     std::printf("Escribiendo %d líneas en 12 meses...\n", total);
     for (int p = 2; p <= 13; ++p) {
         auto lineas = anio.mes(p);

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "CentrosCosto.h"
 #include "ZQ0ARCDB/Archivodb.h"
 #include "fixtures/plan_siete.h"
 #include "testutil.h"
@@ -43,6 +44,8 @@ struct Compania : private detalle::SesionPropia, public PlanSiete {
         for (const auto& [t, modelo] : tablas) copiar(modelo, s.ArchivosEmpresa[static_cast<std::size_t>(t)]);
         copiar("xCtbCierres", "xCtbCierres");
         for (int k = 1; k <= std::stoi(mes); ++k) copiar("xCtbTra", tr(k));
+        // The sums of the cost-centre lines that the opening of a company keeps for its months.
+        common::MantenerParCentroCosto(s.BaseEmpresa, s.AnoProceso);
         db().execute("INSERT INTO " + t(tabla::Gr) + " (Prefijo, Codigo, PrefijoCodigo, Nombre) VALUES ('VR', '999999', 'VR999999', '00000000000000')");
         sembrar();
     }
