@@ -37,11 +37,14 @@ std::string Lado(const char* lado, const char* columna) {
     return std::string("CASE WHEN ") + lado + " THEN COALESCE({r}." + columna + ", 0) ELSE 0 END";
 }
 
+// A line with a cost centre: one whose code is not blank (the collation is blind to trailing
+// blanks). No function is called, so the triggers cost a line written almost nothing; the key is
+// the code as the line holds it, trimmed when read.
 const db::KeptSums& SumasCentroCosto() {
     static const db::KeptSums def{
         "SumasCentroCosto",
-        "TRIM(COALESCE({r}.Centro_de_Costo, '')) <> ''",
-        "TRIM({r}.Centro_de_Costo)",
+        "{r}.Centro_de_Costo COLLATE JET <> ''",
+        "{r}.Centro_de_Costo COLLATE JET",
         {{"DebeMN", Lado(kLadoDebe, "DebeMN")},
          {"HaberMN", Lado(kLadoHaber, "HaberMN")},
          {"DebeME", Lado(kLadoDebe, "DebeME")},
@@ -141,9 +144,9 @@ std::vector<ParPeriodo> ParCentroCosto(db::Database& empresa, const std::string&
         ParPeriodo& quitar = pares[i];   // account row -> debit, credit
         db::Currency debeTotal, haberTotal;
         while (st.step()) {
-            const std::string centro = st.columnText(0);
+            const std::string centro = db::text::trim(st.columnText(0));
             const db::Currency d = st.columnCurrency(1), h = st.columnCurrency(2);
-            if (d.isZero() && h.isZero()) continue;   // a cost centre whose lines are gone
+            if (centro.empty() || (d.isZero() && h.isZero())) continue;   // zeros: a cost centre whose lines are gone
             debeTotal += d;
             haberTotal += h;
             for (std::size_t n : largos) {

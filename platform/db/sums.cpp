@@ -50,10 +50,12 @@ std::vector<std::string> Columnas(const KeptSums& def) {
 // sums otherwise does not take an earlier program's triggers for its own.
 std::string Huella(const KeptSums& def) {
     std::uint32_t h = 2166136261u;
+    constexpr std::string_view kVersion = "3";   // the triggers' own form
     const auto mezclar = [&](std::string_view s) {
         for (unsigned char c : s) h = (h ^ c) * 16777619u;
         h = (h ^ 0xFFu) * 16777619u;
     };
+    mezclar(kVersion);
     mezclar(def.table);
     mezclar(def.condition);
     mezclar(def.key);
@@ -108,13 +110,17 @@ bool KeepSums(Database& db, std::string_view source, const KeptSums& def) {
     for (const auto& c : def.columns)
         if (!origen.field(c)) return false;
     if (!db.hasTable(def.table)) {
+        // No constraint (no unique key, nothing required): a statement whose triggers cannot
+        // fail on a constraint needs no statement journal, so a line written costs a few
+        // microseconds more, not a copy of every page it touches. The triggers keep one row a key.
         TableDef t;
         t.name = def.table;
-        t.fields.push_back({"Tabla", FieldType::Text, 64, false, true, true, std::string("''")});
-        t.fields.push_back({"Clave", FieldType::Text, 255, false, true, true, std::string("''")});
+        t.fields.push_back({"Tabla", FieldType::Text, 64, false, false, true, std::nullopt});
+        t.fields.push_back({"Clave", FieldType::Text, 255, false, false, true, std::nullopt});
         for (const auto& [columna, expr] : def.sums)
-            t.fields.push_back({columna, FieldType::Currency, 8, false, true, true, std::string("0")});
-        t.indexes.push_back({"TablaClave", {{"Tabla"}, {"Clave"}}, true, true});
+            t.fields.push_back({columna, FieldType::Currency, 8, false, false, true, std::nullopt});
+        t.fields.push_back({"Desborde", FieldType::Long, 4, false, false, true, std::nullopt});
+        t.indexes.push_back({"TablaClave", {{"Tabla"}, {"Clave"}}, false, false});
         db.createTable(t);
     }
     const std::string fuente = quoteName(source);
@@ -129,48 +135,65 @@ bool KeepSums(Database& db, std::string_view source, const KeptSums& def) {
     }
     db.execute("DELETE FROM " + sumas + " WHERE Tabla = ?1", {Value(std::string(source))});
 
-    std::string columnas = "Tabla, Clave", nuevos, restar, sumar;
+    // Plain SQL sums: a function that may fail would make every write keep a statement journal.
+    // A sum that leaves the 64-bit range (SQL makes it a REAL, which may come back as a wrong
+    // integer) marks its row for good (Desborde): its sums are then read from the rows.
+    std::string columnas = "Tabla, Clave", nuevos, restar, sumar, fueraQuitar, fueraPoner;
     for (const auto& [columna, expr] : def.sums) {
         const std::string c = quoteName(columna);
         columnas += ", " + c;
         nuevos += ", " + Fila(expr, "NEW");
-        restar += std::string(restar.empty() ? "" : ", ") + c + " = SumaImporte(" + c + ", -(" + Fila(expr, "OLD") + "))";
-        sumar += std::string(sumar.empty() ? "" : ", ") + c + " = SumaImporte(" + c + ", excluded." + c + ")";
+        const std::string menos = "COALESCE(" + c + ", 0) - (" + Fila(expr, "OLD") + ")";
+        const std::string mas = "COALESCE(" + c + ", 0) + (" + Fila(expr, "NEW") + ")";
+        restar += ", " + c + " = " + menos;
+        sumar += ", " + c + " = " + mas;
+        const std::string fuera = " NOT BETWEEN -9223372036854775807 AND 9223372036854775806";
+        fueraQuitar += std::string(fueraQuitar.empty() ? "" : " OR ") + "(" + menos + ")" + fuera;
+        fueraPoner += std::string(fueraPoner.empty() ? "" : " OR ") + "(" + mas + ")" + fuera;
     }
+    restar = "Desborde = CASE WHEN " + fueraQuitar + " THEN 1 ELSE Desborde END" + restar;
+    sumar = "Desborde = CASE WHEN " + fueraPoner + " THEN 1 ELSE Desborde END" + sumar;
     db.execute("INSERT INTO " + sumas + " (" + columnas + ") SELECT ?1, * FROM (" +
                    SumasDeLasFilas(source, def, Columnas(def)) + ")",
                {Value(std::string(source))});
 
     const auto nombres = NombresDisparadores(source, def);
     const std::string tabla = Literal(source);
-    const std::string conflicto = " ON CONFLICT (Tabla, Clave) DO UPDATE SET " + sumar;
-    const std::string quitar = "UPDATE " + sumas + " SET " + restar + " WHERE Tabla = " + tabla + " AND Clave = " +
-                               Fila(def.key, "OLD");
-    const std::string poner = "INSERT INTO " + sumas + " (" + columnas + ") SELECT " + tabla + ", " + Fila(def.key, "NEW") +
-                              nuevos;
+    const auto fila = [&](const char* r) { return " WHERE Tabla = " + tabla + " AND Clave = " + Fila(def.key, r); };
+    const std::string quitar = "UPDATE " + sumas + " SET " + restar + fila("OLD");
+    // The key's row gains the new row's amounts, or is made with them.
+    const std::string poner = "UPDATE " + sumas + " SET " + sumar + fila("NEW");
+    const std::string crear = "INSERT INTO " + sumas + " (" + columnas + ") SELECT " + tabla + ", " +
+                              Fila(def.key, "NEW") + nuevos + " WHERE NOT EXISTS (SELECT 1 FROM " + sumas + fila("NEW") +
+                              ")";
     std::string de;
     for (const auto& c : def.columns) de += (de.empty() ? "" : ", ") + quoteName(c);
     const std::string viejo = "(" + Fila(def.condition, "OLD") + ")", nuevo = "(" + Fila(def.condition, "NEW") + ")";
     db.execute("CREATE TRIGGER " + quoteName(nombres[0]) + " AFTER INSERT ON " + fuente + " FOR EACH ROW WHEN " + nuevo +
-               " BEGIN " + poner + " WHERE true" + conflicto + "; END");
+               " BEGIN " + poner + "; " + crear + "; END");
     db.execute("CREATE TRIGGER " + quoteName(nombres[1]) + " AFTER DELETE ON " + fuente + " FOR EACH ROW WHEN " + viejo +
                " BEGIN " + quitar + "; END");
     db.execute("CREATE TRIGGER " + quoteName(nombres[2]) + " AFTER UPDATE OF " + de + " ON " + fuente + " FOR EACH ROW WHEN " +
-               viejo + " OR " + nuevo + " BEGIN " + quitar + " AND " + viejo + "; " + poner + " WHERE " + nuevo + conflicto +
-               "; END");
+               viejo + " OR " + nuevo + " BEGIN " + quitar + " AND " + viejo + "; " + poner + " AND " + nuevo + "; " +
+               crear + " AND " + nuevo + "; END");
     tx.commit();
     return true;
 }
 
 Statement ReadSums(Database& db, std::string_view source, const KeptSums& def, const std::vector<std::string>& columns) {
     Validar(source, def);
-    if (!SumsKept(db, source, def)) return db.prepare(SumasDeLasFilas(source, def, columns));
     std::string sql = "SELECT Clave";
     for (const auto& c : columns) {
         Expresion(def, c);
         sql += ", " + quoteName(c);
     }
-    auto st = db.prepare(sql + " FROM " + quoteName(def.table) + " WHERE Tabla = ?1");
+    const std::string donde = " FROM " + quoteName(def.table) + " WHERE Tabla = ?1";
+    // Sums that once left the 64-bit range are worked out again from the rows, whose sum then
+    // fails while it is still beyond the range.
+    if (!SumsKept(db, source, def) ||
+        db.scalar("SELECT 1" + donde + " AND Desborde = 1 LIMIT 1", {Value(std::string(source))}))
+        return db.prepare(SumasDeLasFilas(source, def, columns));
+    auto st = db.prepare(sql + donde);
     st.bind(1, Value(std::string(source)));
     return st;
 }

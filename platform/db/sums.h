@@ -17,7 +17,8 @@
 namespace vorlan::db {
 
 struct KeptSums {
-    // The table of sums: the source's name (Tabla), the key (Clave) and one CURRENCY column per sum.
+    // The table of sums: the source's name (Tabla), the key (Clave), one CURRENCY column per sum
+    // and the mark of a sum that left the 64-bit range (Desborde).
     std::string table;
     // SQL over one row of the source, each of its columns written as {r}.Column: the condition
     // of the rows summed, the key (a text) and the expression of each sum's column.
@@ -40,7 +41,8 @@ bool KeepSums(Database& db, std::string_view source, const KeptSums& def);
 
 // The sums of `source` by key, one row each: the key, then the sums named in `columns`, in that
 // order. Read from the table of sums when they are kept, worked out from the source's rows
-// otherwise (a key whose rows sum to nothing may be there with zeros).
+// otherwise (a key whose rows sum to nothing may be there with zeros). A source whose sums once
+// left the 64-bit range is read from its rows, whose sum fails while it is still beyond it.
 Statement ReadSums(Database& db, std::string_view source, const KeptSums& def, const std::vector<std::string>& columns);
 
 // Whether a trigger's name is one of those of the kept sums (a salvage leaves them out, since the

@@ -153,6 +153,18 @@ TEST(SumasMantenidas, ATableMadeAgainASalvagedFileOrAnotherDefinitionKeepsNoneUn
         db.execute("INSERT INTO L (Centro, Clase, Debe) VALUES ('B', 'Y', 2)");
         EXPECT_EQ(Mantenidas(db, "L"), (Totales{{"B", {42, 0}}}));
 
+        // A table renamed keeps none, and its writes reach no table's sums.
+        db.renameTable("L", "Renombrada");
+        EXPECT_FALSE(SumsKept(db, "Renombrada", otra));
+        db.createTable(Lineas("L"));
+        ASSERT_TRUE(KeepSums(db, "L", otra));
+        db.execute("INSERT INTO Renombrada (Centro, Clase, Debe) VALUES ('B', 'X', 1000)");
+        EXPECT_TRUE(Mantenidas(db, "L").empty());
+        db.dropTable("L");
+        db.renameTable("Renombrada", "L");
+        ASSERT_TRUE(KeepSums(db, "L", otra));
+        db.execute("DELETE FROM L WHERE Debe = 1000");
+
         // A table without a column the sums read is not kept.
         TableDef corta = Lineas("Corta");
         corta.fields.pop_back();
@@ -173,14 +185,17 @@ TEST(SumasMantenidas, ATableMadeAgainASalvagedFileOrAnotherDefinitionKeepsNoneUn
     EXPECT_EQ(Mantenidas(r, "L"), (Totales{{"B", {42, 0}}}));
 }
 
-// A sum that leaves the 64-bit range is refused, the row with it.
-TEST(SumasMantenidas, ASumBeyondTheRangeRefusesTheWrite) {
+// A sum that leaves the 64-bit range is never read as a figure: while it is beyond the range
+// reading fails, and once the row that took it there is gone the sums are the rows' again.
+TEST(SumasMantenidas, ASumBeyondTheRangeIsNeverReadAsAFigure) {
     TempDir dir;
     auto db = Database::create(dir / "s.db");
     db.createTable(Lineas("L"));
     ASSERT_TRUE(KeepSums(db, "L", Definicion()));
-    db.execute("INSERT INTO L (Centro, Clase, Debe) VALUES ('A', 'X', 9223372036854775000)");
-    EXPECT_THROW(db.execute("INSERT INTO L (Centro, Clase, Debe) VALUES ('A', 'X', 1000)"), DbError);
-    EXPECT_EQ(db.scalar("SELECT count(*) FROM L")->toInt(), 1);
-    EXPECT_EQ(Mantenidas(db, "L"), DeLasFilas(db, "L"));
+    db.execute("INSERT INTO L (Centro, Clase, Debe) VALUES ('A', 'X', 9223372036854775000), ('B', 'X', 5)");
+    db.execute("INSERT INTO L (Centro, Clase, Debe) VALUES ('A', 'X', 1000)");
+    EXPECT_THROW(Leidas(db, "L", Definicion()), DbError);
+    db.execute("DELETE FROM L WHERE Debe = 1000");
+    EXPECT_EQ(Leidas(db, "L", Definicion()), (Totales{{"A", {9223372036854775000, 0}}, {"B", {5, 0}}}));
+    EXPECT_TRUE(SumsKept(db, "L", Definicion()));
 }
