@@ -319,11 +319,12 @@ void Verificacion::ejecutar() {
     });
     actualizarMeses();
     // The sums of the cost-centre lines that the statements read. Without them a statement reads
-    // the journal itself, so a file another workstation holds just waits for a later opening.
+    // the journal itself, so a file another workstation holds, or one opened to be read only,
+    // just waits for a later opening.
     try {
         common::MantenerParCentroCosto(e_, ano_);
     } catch (const db::DbError& ex) {
-        if (!db::jet::isLockConflict(ex.code())) throw;
+        if (!db::jet::isLockConflict(ex.code()) && ex.code() != db::jet::ReadOnly) throw;
     }
     crear("xCtbAct", t(tabla::Ac));
     crear("xCtbPla", t(tabla::Pl));

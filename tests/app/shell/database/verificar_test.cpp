@@ -4,11 +4,13 @@
 #include <fstream>
 #include <map>
 
+#include "common/CentrosCosto.h"
 #include "datos_publicados.h"
 #include "database/ClavePortal.h"
 #include "database/TablasEmpresa.h"
 #include "database/VerificarEstructura.h"
 #include "db/schemafile.h"
+#include "db/sums.h"
 #include "fixture.h"
 #include "plantilla.h"
 
@@ -485,6 +487,15 @@ TEST(VerificarEstructura, UpgradeOfATableHeldElsewhereIsReportedAndChangesNothin
     rapido.busyTimeoutMs = 20;
     e.s.BaseEmpresa = db::Database::open(archivo, rapido);
     db::Database& d = e.s.BaseEmpresa;
+    // A month whose sums are not kept yet (a file of before they were).
+    {
+        std::vector<std::string> sumas;
+        auto q = d.prepare("SELECT name FROM sqlite_master WHERE type = 'trigger' AND tbl_name = 'Tr022024'");
+        while (q.step())
+            if (db::IsKeptSumsTrigger(q.columnText(0))) sumas.push_back(q.columnText(0));
+        ASSERT_FALSE(sumas.empty());
+        for (const auto& t : sumas) d.execute("DROP TRIGGER " + db::quoteName(t));
+    }
     const auto antes = foto(d);
 
     // Another workstation is reading a month's lines: the first table to upgrade, the company
@@ -500,10 +511,12 @@ TEST(VerificarEstructura, UpgradeOfATableHeldElsewhereIsReportedAndChangesNothin
     lectura = db::Statement();
     EXPECT_EQ(foto(d), antes);
     EXPECT_EQ(contenido(d), a.antes);
+    EXPECT_FALSE(common::ParCentroCostoMantenido(d, "Tr022024"));   // the sums wait too
 
-    // Once the other workstation lets go, the next run upgrades.
+    // Once the other workstation lets go, the next run upgrades and keeps the months' sums.
     e.msgs.clear();
     verificar(e);
     EXPECT_TRUE(e.msgs.texts().empty()) << e.msgs.texts().front();
     EXPECT_TRUE(d.tableDef("Tr022024").field("MesPro"));
+    EXPECT_TRUE(common::ParCentroCostoMantenido(d, "Tr022024"));
 }
