@@ -4,6 +4,7 @@
 #include <map>
 #include <vector>
 
+#include "ZQ0SACTB/UDSaldosCTB.h"
 #include "clsCadenas.h"
 
 #include "db/sums.h"
@@ -64,16 +65,21 @@ bool ParCentroCostoMantenido(db::Database& empresa, const std::string& tablaDiar
 }
 
 void MantenerParCentroCosto(db::Database& empresa, const std::string& ano) {
-    auto tx = empresa.transaction();
+    // Looked at first without the write lock: an opening whose months keep them all takes none.
+    std::vector<std::string> faltan;
     for (int p = 1; p <= 14; ++p) {
         const std::string tr = TablaDiario(ano, p);
-        if (empresa.hasTable(tr)) db::KeepSums(empresa, tr, SumasCentroCosto());
+        if (empresa.hasTable(tr) && !ParCentroCostoMantenido(empresa, tr)) faltan.push_back(tr);
     }
+    if (faltan.empty()) return;
+    auto tx = empresa.transaction();
+    for (const std::string& tr : faltan) db::KeepSums(empresa, tr, SumasCentroCosto());
     tx.commit();
 }
 
 std::string CuentaTransferencia(int longCta) {
-    const std::string cuenta = "7911101     ";
+    // The counterpart the posting engine gives every cost-centre posting.
+    const std::string cuenta(plugins::CuentaContrapartida);
     return cuenta.substr(0, static_cast<std::size_t>(std::clamp(longCta, 0, static_cast<int>(cuenta.size()))));
 }
 

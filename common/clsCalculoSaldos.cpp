@@ -107,19 +107,35 @@ MovimientosDeActivos::MovimientosDeActivos(const clsCalculoSaldos& saldos, db::D
     : saldos_(saldos), tabla_(tabla) {
     if (!db::isValidName(tabla)) throw db::DbError(db::jet::General, "Nombre de tabla no válido: " + tabla);
     // In the table's order: of two rows with one key the first is the one a single-row read finds.
-    auto q = db.prepare("SELECT Busqueda, " + ColumnasPeriodos(1, 14) + " FROM " + db::quoteName(tabla) +
-                        " ORDER BY rowid");
+    auto q = db.prepare("SELECT Busqueda, " + ColumnasDeSaldo() + " FROM " + db::quoteName(tabla) + " ORDER BY rowid");
     while (q.step()) {
         const auto [it, nueva] = filas_.try_emplace(db::text::claveJet(q.columnView(0)));
-        if (!nueva) continue;
-        try {
-            for (std::size_t i = 0; i < it->second.columnas.size(); ++i)
-                it->second.columnas[i] = q.columnCurrency(static_cast<int>(i) + 1);
-        } catch (const std::exception&) {
-            it->second.aparte = true;
-        }
+        if (nueva) it->second = ColumnasDeFila::Leer(q, 1);
     }
 }
+
+ColumnasDeFila ColumnasDeFila::Leer(const db::Statement& q, int primera) {
+    ColumnasDeFila f;
+    try {
+        for (std::size_t i = 0; i < f.columnas.size(); ++i) f.columnas[i] = q.columnCurrency(primera + static_cast<int>(i));
+    } catch (const std::exception&) {
+        f.aparte = true;
+    }
+    return f;
+}
+
+Currency ColumnasDeFila::Saldo(int desde, int hasta, std::optional<int> lado) const {
+    RevisarRango(desde, hasta, lado);
+    Currency debe, haber;
+    for (int p = desde; p <= hasta; ++p) {
+        debe += columnas[static_cast<std::size_t>(2 * (p - 1))];
+        haber += columnas[static_cast<std::size_t>(2 * (p - 1) + 1)];
+    }
+    if (lado) return *lado == 0 ? debe : haber;
+    return debe - haber;
+}
+
+std::string ColumnasDeSaldo() { return ColumnasPeriodos(1, 14); }
 
 Currency MovimientosDeActivos::Saldo(std::string_view cuenta, std::string_view activo, std::string_view tipo,
                                      std::string_view numero, int desde, int hasta, std::optional<int> lado) const {
@@ -128,13 +144,7 @@ Currency MovimientosDeActivos::Saldo(std::string_view cuenta, std::string_view a
     const auto it = filas_.find(db::text::claveJet(clave.busquedaActivo(cuenta, activo, tipo, numero)));
     if (it == filas_.end()) return Currency();   // no row: nothing was posted in that table
     if (it->second.aparte) return saldos_.SaldoActivo(cuenta, activo, tipo, numero, tabla_, desde, hasta, lado);
-    Currency debe, haber;
-    for (int p = desde; p <= hasta; ++p) {
-        debe += it->second.columnas[static_cast<std::size_t>(2 * (p - 1))];
-        haber += it->second.columnas[static_cast<std::size_t>(2 * (p - 1) + 1)];
-    }
-    if (lado) return *lado == 0 ? debe : haber;
-    return debe - haber;
+    return it->second.Saldo(desde, hasta, lado);
 }
 
 SaldosDeTabla::SaldosDeTabla(const clsCalculoSaldos& saldos, db::Database& db, const std::string& tabla,

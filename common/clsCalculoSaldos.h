@@ -17,7 +17,10 @@
 
 #include "db/currency.h"
 
-namespace vorlan::db { class Database; }
+namespace vorlan::db {
+class Database;
+class Statement;
+} // namespace vorlan::db
 
 namespace vorlan::common {
 
@@ -159,6 +162,21 @@ private:
     std::unordered_set<std::string> aparte_;
 };
 
+// A balance row's 28 period columns (debit and credit of the periods 1 to 14) read with the row,
+// for a walk that reads the rows whole. A row with a column that holds no amount is `aparte`: its
+// balances are left to the single-row read, which reports it for the ranges that take that column.
+struct ColumnasDeFila {
+    std::array<vorlan::db::Currency, 28> columnas{};
+    bool aparte = false;
+    // The columns of the row `q` stands on, from its column `primera` on (ColumnasDeSaldo()).
+    static ColumnasDeFila Leer(const vorlan::db::Statement& q, int primera);
+    // Debit minus credit of the periods desde to hasta (1 to 14), or one side (0 the debit, 1 the
+    // credit); for a row that is not `aparte`.
+    vorlan::db::Currency Saldo(int desde, int hasta, std::optional<int> lado = std::nullopt) const;
+};
+// The SQL list of the 28 period columns of a balance row, in order.
+std::string ColumnasDeSaldo();
+
 // The asset rows of one table ("AN"/"AE" + year) read in one pass, for a walk that asks for most
 // of them: the balance of a row over any range as saldos.SaldoActivo(cuenta, activo, tipo,
 // numero, tabla, desde, hasta, lado) gives it, with the same errors. The keys match as the
@@ -174,13 +192,9 @@ public:
                                std::optional<int> lado = std::nullopt) const;
 
 private:
-    struct Fila {
-        std::array<vorlan::db::Currency, 28> columnas{};   // debit and credit of the periods 1 to 14
-        bool aparte = false;
-    };
     const clsCalculoSaldos& saldos_;
     std::string tabla_;
-    std::unordered_map<std::string, Fila> filas_;   // by the key as the table compares it
+    std::unordered_map<std::string, ColumnasDeFila> filas_;   // by the key as the table compares it
 };
 
 // The balance calculator of the electronic books and the legal books: account balances by a

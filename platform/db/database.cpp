@@ -825,14 +825,7 @@ void Database::renameTable(std::string_view from, std::string_view to, std::stri
     }
     for (const auto& c : extraCounters) execute("DROP TRIGGER IF EXISTS " + prefix + quoteName(counterTriggerName(def.name, c)));
     // The triggers of kept sums write under the table's old name: the table renamed keeps none.
-    {
-        std::vector<std::string> sumas;
-        auto q = prepare("SELECT name FROM " + prefix + "sqlite_master WHERE type = 'trigger' AND tbl_name = ?1");
-        q.bind(1, Value(def.name));
-        while (q.step())
-            if (IsKeptSumsTrigger(q.columnText(0))) sumas.push_back(q.columnText(0));
-        for (const auto& t : sumas) execute("DROP TRIGGER " + prefix + quoteName(t));
-    }
+    DropKeptSums(*this, def.name, schema);
     execute("ALTER TABLE " + prefix + quoteName(def.name) + " RENAME TO " + quoteName(to));
     for (const auto& c : extraCounters) execute(counterTriggerSql(schema, to, c));
     for (const auto& ix : def.indexes) createIndex(to, ix, schema);

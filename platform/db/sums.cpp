@@ -91,6 +91,21 @@ std::string Literal(std::string_view source) { return "'" + std::string(source) 
 
 bool IsKeptSumsTrigger(std::string_view name) { return name.find(kMarca) != std::string_view::npos; }
 
+void DropKeptSums(Database& db, std::string_view source, std::string_view schema) {
+    if (!isValidName(source)) throw DbError(jet::General, "Nombre de tabla no válido: " + std::string(source));
+    if (!schema.empty() && schema != "main" && !isValidName(schema))
+        throw DbError(jet::General, "Nombre de base adjunta no válido: " + std::string(schema));
+    const std::string prefijo = quoteName(schema.empty() ? std::string_view("main") : schema) + ".";
+    std::vector<std::string> disparadores;
+    {
+        auto q = db.prepare("SELECT name FROM " + prefijo + "sqlite_master WHERE type = 'trigger' AND tbl_name = ?1");
+        q.bind(1, Value(std::string(source)));
+        while (q.step())
+            if (IsKeptSumsTrigger(q.columnText(0))) disparadores.push_back(q.columnText(0));
+    }
+    for (const auto& d : disparadores) db.execute("DROP TRIGGER " + prefijo + quoteName(d));
+}
+
 bool SumsKept(Database& db, std::string_view source, const KeptSums& def) {
     Validar(source, def);
     if (!db.hasTable(def.table)) return false;
@@ -125,14 +140,7 @@ bool KeepSums(Database& db, std::string_view source, const KeptSums& def) {
     }
     const std::string fuente = quoteName(source);
     const std::string sumas = quoteName(def.table);
-    {
-        std::vector<std::string> viejos;
-        auto q = db.prepare("SELECT name FROM sqlite_master WHERE type = 'trigger' AND tbl_name = ?1");
-        q.bind(1, Value(std::string(source)));
-        while (q.step())
-            if (IsKeptSumsTrigger(q.columnText(0))) viejos.push_back(q.columnText(0));
-        for (const auto& v : viejos) db.execute("DROP TRIGGER " + quoteName(v));
-    }
+    DropKeptSums(db, source);
     db.execute("DELETE FROM " + sumas + " WHERE Tabla = ?1", {Value(std::string(source))});
 
     // Plain SQL sums: a function that may fail would make every write keep a statement journal.

@@ -5,7 +5,7 @@
 // connection or writer makes it, inside the writer's transaction.
 //
 // A source whose triggers are missing (a table made again, a file salvaged, a file made before
-// the sums were kept) has no sums kept: its reader reads the rows themselves until Keep() is
+// the sums were kept) has no sums kept: its reader reads the rows themselves until KeepSums() is
 // called for it, which works its sums out again from its rows and puts its triggers back.
 #include <string>
 #include <string_view>
@@ -44,6 +44,10 @@ bool KeepSums(Database& db, std::string_view source, const KeptSums& def);
 // otherwise (a key whose rows sum to nothing may be there with zeros). A source whose sums once
 // left the 64-bit range is read from its rows, whose sum fails while it is still beyond it.
 Statement ReadSums(Database& db, std::string_view source, const KeptSums& def, const std::vector<std::string>& columns);
+
+// Drops the triggers that keep the sums of `source` (in the database `schema`): its sums are kept
+// no more, and its reader reads the rows until KeepSums() is called for it again.
+void DropKeptSums(Database& db, std::string_view source, std::string_view schema = "main");
 
 // Whether a trigger's name is one of those of the kept sums (a salvage leaves them out, since the
 // rows it saves need not be those the sums were kept from).

@@ -2,11 +2,9 @@
 
 #include <QString>
 #include <algorithm>
-#include <array>
 #include <vector>
 
 #include "CentrosCosto.h"
-#include "clsCadenas.h"
 #include "ListasReporte.h"
 #include "NombresTablas.h"
 #include "ZQ0ARCDB/Archivodb.h"
@@ -78,21 +76,12 @@ common::PreparacionReporte ConstructorGanyPer::Construir(const std::string& codi
     struct Fila {
         std::string cuenta;
         int longitud;
-        std::array<Currency, 28> columnas{};
-        bool aparte = false;
+        common::ColumnasDeFila saldos;
     };
     const auto saldo = [&](const Fila& f, int desde, int hasta) {
         Currency x;
-        if (f.aparte) {
-            saldos_.SaldoRango(f.cuenta, auxiliar, centro, tablaSaldos, desde, hasta, std::nullopt, x);
-        } else {
-            Currency debe, haber;
-            for (int p = desde; p <= hasta; ++p) {
-                debe += f.columnas[static_cast<std::size_t>(2 * (p - 1))];
-                haber += f.columnas[static_cast<std::size_t>(2 * (p - 1) + 1)];
-            }
-            x = debe - haber;
-        }
+        if (f.saldos.aparte) saldos_.SaldoRango(f.cuenta, auxiliar, centro, tablaSaldos, desde, hasta, std::nullopt, x);
+        else x = f.saldos.Saldo(desde, hasta);
         const std::string fila = db::text::trim(f.cuenta);
         for (int p = std::max(desde, 1); p <= std::min(hasta, static_cast<int>(pares.size())); ++p) {
             const auto& par = pares[static_cast<std::size_t>(p - 1)];
@@ -111,9 +100,7 @@ common::PreparacionReporte ConstructorGanyPer::Construir(const std::string& codi
     }
 
     // The search key starts with the account code: its index finds the prefix's rows.
-    std::string sqlCuentas = "SELECT Cuenta, Longitud";
-    for (int i = 0; i < 28; ++i) sqlCuentas += ", " + db::quoteName(common::clsCadenas::ColumnaSaldo(i));
-    sqlCuentas += " FROM " + db::quoteName(tablaSaldos) +
+    std::string sqlCuentas = "SELECT Cuenta, Longitud, " + common::ColumnasDeSaldo() + " FROM " + db::quoteName(tablaSaldos) +
                              " WHERE Busqueda BETWEEN ?1 AND ?1 || '~' AND Tipo = '01' AND substr(Cuenta, 1, length(?1)) = ?1";
     if (o.nivel != 0) sqlCuentas += " AND Longitud = ?2";
     sqlCuentas += " ORDER BY Longitud, Cuenta";
@@ -141,15 +128,9 @@ common::PreparacionReporte ConstructorGanyPer::Construir(const std::string& codi
                 auto q = e.prepare(sqlCuentas);
                 q.bind(1, Value(prefijo));
                 if (o.nivel != 0) q.bind(2, Value(o.nivel));
-                while (q.step()) {
-                    Fila f{db::text::rtrim(q.columnText(0)), static_cast<int>(q.columnInt(1))};
-                    try {
-                        for (int i = 0; i < 28; ++i) f.columnas[static_cast<std::size_t>(i)] = q.columnCurrency(i + 2);
-                    } catch (const std::exception&) {
-                        f.aparte = true;
-                    }
-                    filas.push_back(std::move(f));
-                }
+                while (q.step())
+                    filas.push_back({db::text::rtrim(q.columnText(0)), static_cast<int>(q.columnInt(1)),
+                                     common::ColumnasDeFila::Leer(q, 2)});
             }
             // With every level listed, the line's shortest rows alone feed the totals, so that
             // each amount is summed once however long the line's prefix is.

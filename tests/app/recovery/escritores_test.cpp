@@ -181,14 +181,8 @@ TEST_F(Escritores, TheKeptCostCentreSumsFollowEveryWriterAndGiveThePairTheLinesG
 
     // With the triggers gone the lines are read: the same pair, in both currencies.
     const auto conSumas = std::make_pair(par(false), par(true));
-    std::vector<std::string> disparadores;
-    {
-        auto q = s.BaseEmpresa.prepare("SELECT name FROM sqlite_master WHERE type = 'trigger' AND tbl_name = 'Tr052024'");
-        while (q.step())
-            if (db::IsKeptSumsTrigger(q.columnText(0))) disparadores.push_back(q.columnText(0));
-    }
-    ASSERT_EQ(disparadores.size(), 3u);
-    for (const auto& d : disparadores) s.BaseEmpresa.execute("DROP TRIGGER " + db::quoteName(d));
+    ASSERT_TRUE(common::ParCentroCostoMantenido(s.BaseEmpresa, "Tr052024"));
+    db::DropKeptSums(s.BaseEmpresa, "Tr052024");
     EXPECT_FALSE(common::ParCentroCostoMantenido(s.BaseEmpresa, "Tr052024"));
     EXPECT_EQ(par(false), conSumas.first);
     EXPECT_EQ(par(true), conSumas.second);

@@ -488,14 +488,8 @@ TEST(VerificarEstructura, UpgradeOfATableHeldElsewhereIsReportedAndChangesNothin
     e.s.BaseEmpresa = db::Database::open(archivo, rapido);
     db::Database& d = e.s.BaseEmpresa;
     // A month whose sums are not kept yet (a file of before they were).
-    {
-        std::vector<std::string> sumas;
-        auto q = d.prepare("SELECT name FROM sqlite_master WHERE type = 'trigger' AND tbl_name = 'Tr022024'");
-        while (q.step())
-            if (db::IsKeptSumsTrigger(q.columnText(0))) sumas.push_back(q.columnText(0));
-        ASSERT_FALSE(sumas.empty());
-        for (const auto& t : sumas) d.execute("DROP TRIGGER " + db::quoteName(t));
-    }
+    ASSERT_TRUE(common::ParCentroCostoMantenido(d, "Tr022024"));
+    db::DropKeptSums(d, "Tr022024");
     const auto antes = foto(d);
 
     // Another workstation is reading a month's lines: the first table to upgrade, the company
