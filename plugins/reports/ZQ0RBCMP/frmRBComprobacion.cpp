@@ -137,6 +137,8 @@ void frmRBComprobacion::ConstruirTablas(bool extranjera) {
     db::Database& empresa = *s.tdbEmpresa;
     db::Database& trabajo = *s.tdbWork;
     auto tx = trabajo.transaction();
+    // The account rows and the pair taken out of them are read from one state of the company file.
+    db::ReadTransaction lectura(empresa);
     CopiarTabla(empresa, "xCtbBalance", trabajo, t[0], {});
     CopiarTabla(empresa, common::NombreTablaAnual("Pl", s.tcAnoPro), trabajo, t[1], {});
     // The account rows as the journal made them: the cost-centre pair the posting adds is taken out,

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "CentrosCosto.h"
@@ -69,6 +70,10 @@ common::PreparacionReporte ConstructorGanyPer::Construir(const std::string& codi
     // The balances as the journal made them: the pair that posting a cost-centre line adds to
     // the account rows (a cost centre of class 9 and the transfer account 79) is taken out, as
     // the trial balance takes it out.
+    // The pair and the account rows are read from one state of the company file (the work tables
+    // are another file's).
+    std::optional<db::ReadTransaction> lectura;
+    if (&e != &w) lectura.emplace(e);
     const std::vector<common::ParPeriodo> pares =
         common::ParCentroCosto(e, s_.tcAnoPro, o.extranjera, s_.tiLongCta, s_.tcNiveles, proceso);
     // An account row's period columns, read with the row itself; a row with a cell that holds no

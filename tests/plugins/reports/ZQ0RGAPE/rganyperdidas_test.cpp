@@ -183,25 +183,47 @@ TEST_F(GanyPerdidas, PeriodColumnsAtTheOpeningDecemberAndTheClosing) {
 // the balance reader reports it, never taken as zero; one of a period after the statement's
 // (April, with March in process) is not read.
 TEST_F(GanyPerdidas, ABalanceCellThatHoldsNoAmountIsReportedWhenItsPeriodIsShown) {
-    formato("001", {{100, "Ventas", "70", "+"}, {200, "RESULTADO", "", "+"}});
     auto p = parametros("Formato_3_20");
     plugins::frmRGanyPerdidas d(p);
     plugins::ganyper::ConstructorGanyPer c(d.Sesion(), d.Tabla(), d.GestorBases());
     plugins::ganyper::Opciones o;
     o.todos = true;
-    for (const int columna : {6, 2}) {   // April's debit, then January's
-        SCOPED_TRACE(columna);
-        ASSERT_EQ(s.BaseEmpresa.execute("UPDATE Sa2024 SET " + db::quoteName(common::clsCadenas::ColumnaSaldo(columna)) +
-                                            " = 'x' WHERE TRIM(Cuenta) = '70121' AND Tipo = '01'"),
-                  1);
-        try {
-            c.Construir("001", "Función", o);
-            EXPECT_EQ(columna, 6) << "the statement was built";
+    const auto montos = [&] {
+        std::vector<std::vector<Currency>> m;
+        for (const auto& f : filas(d.Tabla())) m.push_back(f.montos);
+        return m;
+    };
+    const auto celda = [&](int columna, const std::string& valor) {
+        return s.BaseEmpresa.execute("UPDATE Sa2024 SET " + db::quoteName(common::clsCadenas::ColumnaSaldo(columna)) + " = " +
+                                     valor + " WHERE TRIM(Cuenta) = '70121' AND Tipo = '01'");
+    };
+    // The shipped design, then one of the test's own.
+    for (const bool propio : {false, true}) {
+        SCOPED_TRACE(propio ? "diseño propio" : "diseño entregado");
+        if (propio) formato("001", {{100, "Ventas", "70", "+"}, {200, "RESULTADO", "", "+"}});
+        c.Construir("001", "Función", o);
+        const auto limpio = montos();
+        ASSERT_FALSE(limpio.empty());
+        if (propio) {
             EXPECT_EQ(fila(filas(d.Tabla()), "", 200)->montos[12], U(500));
-        } catch (const std::exception& e) {
-            EXPECT_EQ(columna, 2) << e.what();
-            EXPECT_NE(std::string(e.what()).find(db::NoEsImporte), std::string::npos) << e.what();
         }
+        for (const int columna : {6, 2}) {   // April's debit, then January's
+            SCOPED_TRACE(columna);
+            ASSERT_EQ(celda(columna, "'x'"), 1);
+            try {
+                c.Construir("001", "Función", o);
+                EXPECT_EQ(columna, 6) << "the statement was built";
+                EXPECT_EQ(montos(), limpio);
+                if (propio) {
+            EXPECT_EQ(fila(filas(d.Tabla()), "", 200)->montos[12], U(500));
+        }
+            } catch (const std::exception& e) {
+                EXPECT_EQ(columna, 2) << e.what();
+                EXPECT_NE(std::string(e.what()).find(db::NoEsImporte), std::string::npos) << e.what();
+            }
+        }
+        ASSERT_EQ(celda(6, "0"), 1);   // both debits of a sales account were empty
+        ASSERT_EQ(celda(2, "0"), 1);
     }
 }
 
