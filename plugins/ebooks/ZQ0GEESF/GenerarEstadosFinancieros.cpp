@@ -251,6 +251,9 @@ std::int64_t GenerarEstadosFinancieros::PrepararEstadosFinancierosSaldos(const s
     db::Database& trabajo = base(tdbWorkArea_, "trabajo");
     const std::string tabla = tablaTrabajo(trabajo, cfFile);
     Reloj reloj;
+    // The cost-centre pair and the account rows are read from one state of the company file.
+    std::optional<db::ReadTransaction> lectura;
+    if (&empresa != &trabajo) lectura.emplace(empresa);
     common::FormulasSaldos formulas(empresa, tcAnoPro_, false, tcMesPro_, tiLongCta_);
 
     auto tx = trabajo.transaction();
@@ -313,6 +316,9 @@ std::int64_t GenerarEstadosFinancieros::PrepararEstadosFinancierosPatrimonio(con
     db::Database& trabajo = base(tdbWorkArea_, "trabajo");
     const std::string tabla = tablaTrabajo(trabajo, cfFile);
     Reloj reloj;
+    // The cost-centre pair and the account rows are read from one state of the company file.
+    std::optional<db::ReadTransaction> lectura;
+    if (&empresa != &trabajo) lectura.emplace(empresa);
     common::FormulasSaldos formulas(empresa, tcAnoPro_, false, tcMesPro_, tiLongCta_);
 
     std::array<std::string, kComponentes> columnas;

@@ -91,6 +91,9 @@ std::string MensajeError(int estado) {
 }
 
 std::int64_t EvaluarIndicadores(db::Database& empresa, const std::string& ano, int mes, bool extranjera, int longCta) {
+    // One transaction from the first read: the cost-centre pair, the account rows and the values
+    // written are those of one state of the file.
+    auto tx = empresa.transaction();
     // The amount of a token: the sum of its variable's accounts by their side (0 for no variable).
     common::FormulasSaldos formulas(empresa, ano, extranjera, clsCadenas::PadLeft(std::to_string(mes), 2, "0"), longCta,
                                     {"xCtbVariables", "xCtbCtas_Variable"});
@@ -106,7 +109,6 @@ std::int64_t EvaluarIndicadores(db::Database& empresa, const std::string& ano, i
         while (q.step()) indicadores.push_back({q.columnInt(0), textoCampo(clsCadenas::LeerCampo(q, 1))});
     }
 
-    auto tx = empresa.transaction();
     db::Statement escribe = empresa.prepare("UPDATE xCtbRatios SET Valores = ?1, P0 = ?2 WHERE IdReg = ?3");
     for (const Indicador& ind : indicadores) {
         std::string f = ind.formula;
