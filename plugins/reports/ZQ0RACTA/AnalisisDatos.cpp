@@ -1,5 +1,7 @@
 #include "AnalisisDatos.h"
 
+#include <optional>
+
 #include "CentrosCosto.h"
 #include "NombresTablas.h"
 #include "clsCadenas.h"
@@ -98,6 +100,10 @@ std::optional<common::PreparacionReporte> PrepararReporteNormal(const DatosAnali
     const std::string sa = common::NombreTablaAnual(o.nacional ? "Sa" : "Ex", d.ano);
     {
         auto tx = t.transaction();
+        // The lines, the balance rows and the cost-centre pair are read from one state of the
+        // company file.
+        std::optional<db::ReadTransaction> lectura;
+        if (d.empresa != &t) lectura.emplace(*d.empresa);
         Soltar(t, d.movimientos);
         Soltar(t, d.saldos);
 
