@@ -64,7 +64,12 @@ inline bool HayReglas() {
     return false;
 }
 
-// The codes of annex 3 table n (the first column of its CSV); nullptr when it is not published.
+// Whether annex 3 table n is among those the published data carries: all that a rule names but
+// table 34, which the published source leaves out (ple-general-rules.md).
+inline bool TablaPublicada(int n) { return n != 34; }
+
+// The codes of annex 3 table n (the first column of its CSV); nullptr when it is not published,
+// or when its file is missing.
 inline const std::set<std::string>* Tabla(int n) {
     static std::map<int, std::unique_ptr<std::set<std::string>>> tablas;
     auto it = tablas.find(n);
@@ -87,6 +92,17 @@ inline const std::set<std::string>* Tabla(int n) {
 }
 
 namespace detalle {
+
+// Records, once per test and table, that a field's table check was left out because the
+// published table is missing.
+inline void TablaAusente(int n) {
+    static std::set<std::pair<std::string, int>> avisadas;
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string prueba = info ? std::string(info->test_suite_name()) + "." + info->name() : std::string();
+    if (!avisadas.emplace(prueba, n).second) return;
+    DatosPublicadosAusentes("no published table " + std::to_string(n) + " at " VORLAN_SHARED_DATA "/tablas/3_tabla_" +
+                            std::to_string(n) + ".csv");
+}
 
 inline bool digitos(const std::string& t) {
     return !t.empty() && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -286,14 +302,21 @@ inline std::vector<std::string> RevisarLinea(const std::string& libro, const std
             falla("primera letra A, M o C");
         if (reglas.contains("values_in") && !enLista(reglas["values_in"], v)) falla("valor fuera de los publicados");
         if (reglas.contains("values_not_in") && enLista(reglas["values_not_in"], v)) falla("valor no admitido");
-        if (reglas.contains("table"))
-            if (const auto* t = Tabla(reglas["table"].toInt()); t && !t->count(v)) {
+        if (reglas.contains("table")) {
+            if (const auto* t = Tabla(reglas["table"].toInt()); !t) {
+                // A published table that is not there is a missing datum like the structures:
+                // the check of this field is left out, and the test is reported skipped (or fails
+                // where the data is required).
+                if (TablaPublicada(reglas["table"].toInt()))
+                    TablaAusente(reglas["table"].toInt());
+            } else if (!t->count(v)) {
                 // A table published without the leading zeros of a fixed-length field (table 22's
                 // "1" for the field's "01") holds the code all the same.
                 const std::size_t ceros = len.contains("fixed") ? v.find_first_not_of('0') : std::string::npos;
                 if (ceros == 0 || ceros == std::string::npos || !t->count(v.substr(ceros)))
                     falla("no está en la tabla " + std::to_string(reglas["table"].toInt()));
             }
+        }
         if (reglas.contains("period_format")) {
             const bool mensual = reglas["period_format"].toString() == "AAAAMM00";
             if (v.size() != 8 || !digitos(v) || (mensual && v.substr(6) != "00")) falla("formato de periodo");
