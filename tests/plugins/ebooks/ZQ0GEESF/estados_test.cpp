@@ -18,6 +18,7 @@
 #include "empresa_contable.h"
 #include "files/escritura.h"
 #include "ple/RevisionPLE.h"
+#include "otra_estacion.h"
 #include "ple_reglas.h"
 
 using namespace vorlan;
@@ -702,6 +703,38 @@ TEST_F(Estados, TwoInstancesOnTwoPeriodsKeepTheirValues) {
     EXPECT_EQ(GenerarEstadosFinancieros::LibroDelEstado("BG"), "030100");
     EXPECT_EQ(GenerarEstadosFinancieros::LibroDelEstado("CP"), "031900");
     EXPECT_EQ(GenerarEstadosFinancieros::LibroDelEstado("XX"), "");
+}
+
+// Another workstation commits a change of the balance rows while a statement reads the company
+// file, after the cost-centre pair is read and before the account rows are: both come from one
+// state, so the statement is the one of before; once it has read, the change goes through and
+// the next statement shows it. The shipped balance sheet and equity statement.
+TEST_F(Estados, ACommitOfAnotherStationWhileItReadsLeavesTheStatementInOneState) {
+    using Preparar = std::int64_t (GenerarEstadosFinancieros::*)(const std::string&, const std::string&);
+    const std::pair<const char*, Preparar> estados[] = {
+        {"BG", &GenerarEstadosFinancieros::PrepararEstadosFinancierosSaldos},
+        {"CP", &GenerarEstadosFinancieros::PrepararEstadosFinancierosPatrimonio},
+    };
+    for (const auto& [estado, preparar] : estados) {
+        SCOPED_TRACE(estado);
+        const auto valores = [&, preparar = preparar, estado = estado] {
+            EXPECT_GT((g.*preparar)(tabla, estado), 0);
+            std::vector<std::map<std::string, Currency>> r;
+            for (int columna = 0; columna < 12; ++columna) r.push_back(Valores(columna));
+            return r;
+        };
+        const auto antes = valores();
+        test::EscrituraEntreLecturas otra(s.BaseEmpresa, "Sa2024", [](db::Database& b) {
+            EXPECT_GT(b.execute("UPDATE Sa2024 SET Enero_Debe = Enero_Debe + 10000 WHERE Tipo = '01'"), 0);
+        }, s.ClaveBase);
+        EXPECT_EQ(valores(), antes);
+        otra.quitar();
+        EXPECT_TRUE(otra.intentada());
+        EXPECT_FALSE(otra.escrita());
+        otra.escribirPendiente();
+        ASSERT_TRUE(otra.escrita());
+        EXPECT_NE(valores(), antes);
+    }
 }
 
 } // namespace

@@ -10,9 +10,11 @@
 #include <QRadioButton>
 #include <map>
 #include <set>
+#include <tuple>
 
 #include "AnalisisDatos.h"
 #include "db/text.h"
+#include "otra_estacion.h"
 #include "RAnalisisdeCuenta.h"
 #include "frmRAnalisisdeCuenta.h"
 #include "report/salida.h"
@@ -302,6 +304,31 @@ TEST_F(Analisis, UnPeriodoSinLineasCierraElDialogo) {
     ASSERT_TRUE(EsperarHasta([&] { return !form.isVisible(); }, [] { QCoreApplication::processEvents(); }));
     ASSERT_FALSE(msgs.boxes().empty());
     EXPECT_EQ(msgs.boxes()[0].text, plugins::kTransaccionesVacias);
+}
+
+// Another workstation commits a change of the balance rows while the analysis reads the company
+// file, after the lines are copied and before the balance rows and the cost-centre pair are:
+// all come from one state, so the analysis is the one of before; once it has read, the change
+// goes through and the next analysis shows it.
+TEST_F(Analisis, UnCambioDeOtraEstacionMientrasLeeNoMezclaDosEstados) {
+    const auto o = opciones("0", "9999999", 3, 5);
+    const auto leido = [&] {
+        std::vector<std::tuple<Clave, Currency, Currency, Currency, Currency>> r;
+        for (const auto& [clave, sal] : saldos(o)) r.emplace_back(clave, sal.anterior, sal.debe, sal.haber, sal.actual);
+        r.emplace_back(Clave{}, suma(s.BaseTrabajo, "SELECT SUM(Debe) FROM Z80001"), Currency(), Currency(), Currency());
+        return r;
+    };
+    const auto antes = leido();
+    test::EscrituraEntreLecturas otra(s.BaseEmpresa, "Sa2024", [](db::Database& b) {
+        EXPECT_GT(b.execute("UPDATE Sa2024 SET Enero_Debe = Enero_Debe + 10000 WHERE Tipo IN ('01', '02')"), 0);
+    }, s.ClaveBase);
+    EXPECT_EQ(leido(), antes);
+    otra.quitar();
+    EXPECT_TRUE(otra.intentada());
+    EXPECT_FALSE(otra.escrita());
+    otra.escribirPendiente();
+    ASSERT_TRUE(otra.escrita());
+    EXPECT_NE(leido(), antes);
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "RBComprobacion.h"
 #include "frmRBComprobacion.h"
 #include "plugins/comprobacion_leida.h"
+#include "otra_estacion.h"
 #include "plugins/estados_prueba.h"
 #include "sheet/sheet.h"
 
@@ -268,6 +269,38 @@ TEST_F(Comprobacion, ALongAccountNameIsPrintedWhole) {
             EXPECT_EQ(impreso, nombre);
             EXPECT_GE(lineas, 2);
         }
+    EXPECT_TRUE(guion.boxes().empty()) << guion.boxes().front().text;
+}
+
+// Another workstation commits a change of a cost-centre line while the trial balance reads the
+// company file, when it comes to the account rows, whose pair it takes out afterwards: both come
+// from one state, so the report is the one of before; once it has read, the change goes through
+// and the next report shows it.
+TEST_F(Comprobacion, ACommitOfAnotherStationWhileItReadsLeavesTheReportInOneState) {
+    ui::ScriptedMessages guion;
+    frmRBComprobacion d(parametros("Formato_3_17"));
+    d.cmbNiveles()->setCurrentIndex(0);
+    d.opColumnas(1)->setChecked(true);
+    d.opMes(1)->setChecked(true);
+    const auto importes = [](const std::vector<FilaLeida>& filas) {
+        std::vector<std::vector<db::Currency>> r;
+        for (const auto& f : filas) r.push_back(f.importes);
+        return r;
+    };
+    const auto antes = importes(exportar(d, "antes"));
+    ASSERT_FALSE(antes.empty());
+    EscrituraEntreLecturas otra(s.BaseEmpresa, "Sa2024", [](db::Database& o) {
+        ASSERT_EQ(o.execute("UPDATE Tr022024 SET DebeMN = DebeMN + 10000 WHERE Registro = (SELECT MIN(Registro) FROM "
+                            "Tr022024 WHERE trim(Centro_de_Costo) <> '' AND DebeMN > 0)"),
+                  1);
+    }, s.ClaveBase);
+    EXPECT_EQ(importes(exportar(d, "durante")), antes);
+    otra.quitar();
+    EXPECT_TRUE(otra.intentada());
+    EXPECT_FALSE(otra.escrita());
+    otra.escribirPendiente();
+    ASSERT_TRUE(otra.escrita());
+    EXPECT_NE(importes(exportar(d, "despues")), antes);
     EXPECT_TRUE(guion.boxes().empty()) << guion.boxes().front().text;
 }
 

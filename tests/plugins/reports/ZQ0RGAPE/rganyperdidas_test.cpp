@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "Controles.h"
+#include "otra_estacion.h"
 #include "reports/ZQ0RBGEN/empresa_balance.h"
 #include "ZQ0RGAPE/GanyPerdidas.h"
 #include "ZQ0RGAPE/RGanyPerdidas.h"
@@ -290,6 +291,38 @@ TEST_F(GanyPerdidas, EachCommandOpensItsFormatAndTheConfigureRightIsChecked) {
         EXPECT_EQ(vistas, 2);
         EXPECT_TRUE(tablasZ().empty());
     }
+}
+
+// Another workstation commits a change of the sales rows while the statement reads the company
+// file, after the cost-centre pair is read and before the account rows are: both come from one
+// state, so the statement is the one of before; once it has read, the change goes through and
+// the next statement shows it.
+TEST_F(GanyPerdidas, ACommitOfAnotherStationWhileItReadsLeavesTheStatementInOneState) {
+    formato("001", {{100, "Ventas", "70", "+"}, {200, "Gastos", "63", "-"}, {300, "RESULTADO", "", "+"}});
+    auto p = parametros("Formato_3_20");
+    plugins::frmRGanyPerdidas d(p);
+    plugins::ganyper::ConstructorGanyPer c(d.Sesion(), d.Tabla(), d.GestorBases());
+    plugins::ganyper::Opciones o;
+    o.todos = true;
+    o.nivel = 0;
+    const auto montos = [&] {
+        c.Construir("001", "Función", o);
+        std::vector<std::vector<Currency>> r;
+        for (const auto& f : filas(d.Tabla())) r.push_back(f.montos);
+        return r;
+    };
+    const auto antes = montos();
+    ASSERT_FALSE(antes.empty());
+    test::EscrituraEntreLecturas otra(s.BaseEmpresa, "Busqueda BETWEEN", [](db::Database& b) {
+        EXPECT_GT(b.execute("UPDATE Sa2024 SET Enero_Haber = Enero_Haber + 10000 WHERE Tipo = '01' AND substr(Cuenta, 1, 2) = '70'"), 0);
+    }, s.ClaveBase);
+    EXPECT_EQ(montos(), antes);
+    otra.quitar();
+    EXPECT_TRUE(otra.intentada());
+    EXPECT_FALSE(otra.escrita());
+    otra.escribirPendiente();
+    ASSERT_TRUE(otra.escrita());
+    EXPECT_NE(montos(), antes);
 }
 
 } // namespace
