@@ -606,6 +606,17 @@ TEST_F(Declaracion, CadaLineaDePagoDeclaraLoQuePagaDeSuFactura) {
          },
          {R("F001", "00000218", "001", "01", "00015010", "200.00")},
          {}},
+        {"un pago que nombra su factura",
+         [&](contable::Asentador& a) {
+             auto nombra = a.documento("1041", "0", "150.00", kRuc, "01", "F001", "00000221");
+             nombra.Medio = "000007";
+             return Vs{factura(a, "F001", "00000220", "100.00"), factura(a, "F001", "00000221", "200.00"),
+                       {"011000026", {deuda(a, "F001", "00000220", "100.00"), deuda(a, "F001", "00000221", "200.00"), nombra,
+                                      pago(a, "1041", "0", "150.00", "00015013", "000007")}}};
+         },
+         {R("F001", "00000220", "007", "01", "00015013", "100.00"), R("F001", "00000221", "007", "01", "00000221", "150.00"),
+          R("F001", "00000221", "007", "01", "00015013", "50.00")},
+         {}},
         {"un pago en moneda extranjera",
          [&](contable::Asentador& a) {
              return Vs{factura(a, "F002", "00000219", "500.00", 3.8),
