@@ -67,8 +67,8 @@ void ImprimirEn(QPrinter& printer, const Documento& doc, const OpcionesImpresion
 // File outputs; ErrorReporte(errores::Archivo) when the file cannot be written.
 void ExportarPdf(const Documento& doc, const std::filesystem::path& archivo);
 // The rows of the report as an .xlsx workbook, numbers as numbers holding the decimals printed
-// (DecimalesLibro). A name ending in ".xls"
-// (any case) is written as ".xlsx"; returns the file written.
+// (DecimalesLibro). A name ending in ".xls" (any case) is written as ".xlsx"; returns the file
+// written.
 std::filesystem::path ExportarXlsx(const Documento& doc, const std::filesystem::path& archivo);
 // The number cells of a workbook written through libxlsxwriter, held as exact decimals. The
 // library writes a number with 16 significant digits, so 9360.20 reaches the file as
