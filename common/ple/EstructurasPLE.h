@@ -51,6 +51,9 @@ struct LibroPLE {
 // The codes of annex 3 table n; empty when the table is not published.
 std::span<const std::string_view> TablaCodigos(int n);
 
+// Whether a code (blanks around it ignored) is a country of annex 3 table 35.
+bool EnTablaPaises(std::string_view codigo);
+
 // Every book of the table, in code order.
 std::span<const LibroPLE> LibrosPLE();
 // The book of a six-digit code; nullptr when the table has none.

@@ -201,6 +201,8 @@ def descripcion(c):
 # the non-domiciled register and others) were published after the program's tables; the
 # non-domiciled register does not write their codes yet, so they are not checked until it does.
 TABLAS_REVISADAS = set(range(1, 23))
+# Table 35, the countries: the codes the lodging annex writes are checked against it.
+TABLA_PAISES = 35
 
 
 def tablas_usadas(libros):
@@ -269,6 +271,12 @@ def main():
     salida.append("inline constexpr TablaCodigosPLE kTablasPLE[] = {")
     salida.extend(filas_tablas)
     salida.append("};")
+    paises = codigos_tabla(TABLA_PAISES)
+    if paises is None:
+        raise SystemExit("falta la tabla %d de los países" % TABLA_PAISES)
+    salida.append("")
+    salida.append("// The countries of annex 3 table %d." % TABLA_PAISES)
+    salida.append("inline constexpr std::string_view kPaisesPLE[] = {%s};" % ", ".join('"%s"' % c for c in paises))
     salida.append("")
     salida.append("inline constexpr LibroPLE kLibrosPLE[] = {")
     salida.extend(tabla)

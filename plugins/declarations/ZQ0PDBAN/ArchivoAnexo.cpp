@@ -9,6 +9,7 @@
 
 #include "Codigos.h"
 #include "db/text.h"
+#include "ple/EstructurasPLE.h"
 #include "registers/ValoresLinea.h"
 #include "sheet/sheet.h"
 
@@ -131,13 +132,14 @@ ResultadoAnexo GenerarAnexo(const SesionPDB& s, const std::filesystem::path& lib
         if (c[4].empty()) falla("Número en Blanco: ", c[4]);
         if (!c[6].empty() && c[5].empty()) falla("RUC en Blanco: ", c[5]);
         if (c[7].empty()) falla("Pasaporte en Blanco: ", c[7]);
-        // A country is one row of the table with a code of four digits: a name no row has, or
-        // whose row has no such code, is not in the table; one that rows have twice is listed with
-        // the rows' codes, so the user knows which row to remove.
+        // A country is one row of the table with a code of the published countries' table: a name
+        // no row has, or whose row has no such code, is not in the table; one that rows have twice
+        // is listed with the rows' codes, so the user knows which row to remove.
         const auto pais = [&](const std::string& nombre, const char* enBlanco, const char* noEsta, const char* repetido) {
             if (nombre.empty()) falla(enBlanco, nombre);
             const auto b = paises.Buscar(nombre);
-            if (b.filas == 0 || (b.filas == 1 && !common::CodigoPaisValido(b.codigo))) falla(noEsta, nombre);
+            if (b.filas == 0 || (b.filas == 1 && !(common::CodigoPaisValido(b.codigo) && common::ple::EnTablaPaises(b.codigo))))
+                falla(noEsta, nombre);
             else if (b.filas > 1) {
                 std::string codigos;
                 for (std::size_t k = 0; k < b.filasCodigo.size(); ++k)

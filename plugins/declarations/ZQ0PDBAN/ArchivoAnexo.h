@@ -48,9 +48,10 @@ private:
 std::optional<db::Date> FechaAnexo(std::string_view texto);
 
 // Reads the workbook (a file the reader refuses is an error naming it), checks every line and
-// writes the annex when none is faulty. A country is one "PA" row whose code is four digits: a
-// name no row has, or whose one row has no such code, is listed as not in the table; a name two
-// rows have is listed with the codes of both rows. Blank rows are skipped. Throws on failure.
+// writes the annex when none is faulty. A country is one "PA" row whose code is a country of the
+// published table 35: a name no row has, or whose one row has no such code, is listed as not in
+// the table; a name two rows have is listed with the codes of both rows. Blank rows are skipped.
+// Throws on failure.
 ResultadoAnexo GenerarAnexo(const SesionPDB& s, const std::filesystem::path& libro);
 
 } // namespace vorlan::plugins::pdb

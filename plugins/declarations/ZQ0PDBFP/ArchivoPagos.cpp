@@ -1,7 +1,7 @@
 #include "ArchivoPagos.h"
 
 #include <algorithm>
-#include <optional>
+#include <tuple>
 #include <unordered_set>
 
 #include "db/adjunta.h"
@@ -37,10 +37,12 @@ std::pair<std::string, std::string> Columnas(std::initializer_list<const char*> 
     return {a, b};
 }
 
-// A document as the database compares its codes: case and trailing blanks ignored.
-std::string ClaveDocumento(const std::string& auxiliar, const std::string& tipo, const std::string& numero) {
-    const auto k = [](const std::string& t) { return db::text::upper(db::text::rtrim(t)); };
-    return k(auxiliar) + '\x1f' + k(tipo) + '\x1f' + k(numero);
+// An invoice as the balance engine keys a document: its supplier, type, series and number, each
+// compared as the database compares codes (case and trailing blanks ignored).
+std::string ClaveDocumento(const std::string& auxiliar, const std::string& tipo, const std::string& serie,
+                           const std::string& numero) {
+    const auto k = [](const std::string& t) { return db::text::upper(db::text::trim(t)); };
+    return k(auxiliar) + '\x1f' + k(tipo) + '\x1f' + k(serie) + '\x1f' + k(numero);
 }
 
 // "01 F001-00000101" of a document.
@@ -62,9 +64,9 @@ public:
             if (!empresa.hasTable(nombre)) continue;
             const std::string tr = TablaExistente(empresa, nombre);
             // The accounts 42 as a range of codes, which the index on the account reads.
-            Leer(empresa, p == 1 ? "SELECT Auxiliar, Tipo_Documento, Numero_Documento FROM " + tr +
+            Leer(empresa, p == 1 ? "SELECT Auxiliar, Tipo_Documento, Serie_Documento, Numero_Documento FROM " + tr +
                                        " WHERE Cuenta >= '42' AND Cuenta < '43' AND Haber > 0"
-                                 : "SELECT Tr.Auxiliar, Tr.Tipo_Documento, Tr.Numero_Documento FROM " + tr +
+                                 : "SELECT Tr.Auxiliar, Tr.Tipo_Documento, Tr.Serie_Documento, Tr.Numero_Documento FROM " + tr +
                                        " Tr INNER JOIN " + vo +
                                        " Vou ON Tr.Tipo = Vou.Codigo WHERE Vou.PDB = 1 AND Tr.Cuenta >= '42' AND "
                                        "Tr.Cuenta < '43' AND Tr.Haber > 0");
@@ -75,10 +77,100 @@ public:
 private:
     void Leer(db::Database& empresa, const std::string& sql) {
         auto q = empresa.prepare(sql);
-        while (q.step()) facturas_.insert(ClaveDocumento(texto(q.column(0)), texto(q.column(1)), texto(q.column(2))));
+        while (q.step())
+            facturas_.insert(ClaveDocumento(texto(q.column(0)), texto(q.column(1)), texto(q.column(2)), texto(q.column(3))));
     }
     std::unordered_set<std::string> facturas_;
 };
+
+// The voucher type of the exchange difference the closing of a month generates.
+constexpr const char* kTipoDiferenciaCambio = "800";
+
+// One line of a paying voucher, as the pairing reads it.
+struct LineaPago {
+    std::string cuenta, tipoVoucher, tipo, serie, numero, auxiliar, medio, orden, moneda;
+    Value fecha = Value::null();
+    double cambio = 0;
+    Currency debe, haber, debeMN, haberMN, debeME, haberME;
+
+    // The exchange difference's own line (its voucher type, rate 0, an amount in national
+    // currency alone) adjusts a balance and pays nothing.
+    bool Diferencia() const {
+        return db::text::trim(tipoVoucher) == kTipoDiferenciaCambio && cambio == 0 && debeME.isZero() && haberME.isZero();
+    }
+    bool Extranjera() const { return db::text::upper(db::text::trim(moneda)) == "E"; }
+};
+
+// An invoice a voucher pays: its document and supplier, and the amount its lines on 42 settle,
+// in national and in foreign currency.
+struct FacturaPagada {
+    std::string clave, tipo, serie, numero, auxiliar, cuenta;
+    Currency mn, me;
+    bool extranjera = true;
+};
+
+// One payment line's share of one invoice.
+struct Parte {
+    std::size_t pago, factura;
+    Currency mn;
+};
+
+// The shares of the voucher's payment lines in its invoices. A payment line pays first the
+// invoice its document names, then one whose whole amount it equals, then the invoices in their
+// order as far as it goes; what it has left pays no invoice (a bank's charge). The split is made in
+// foreign currency when every payment and every invoice of the voucher is foreign, and each share
+// is declared in national currency as the lines give it: the invoice's national amount when the
+// share settles the rest of the invoice, the payment line's when it takes the rest of the line.
+std::vector<Parte> Repartir(const std::vector<LineaPago>& pagos, const std::vector<FacturaPagada>& facturas) {
+    bool enME = true;
+    for (const auto& p : pagos) enME = enME && p.Extranjera() && p.haberME > Currency();
+    for (const auto& f : facturas) enME = enME && f.extranjera && f.me > Currency();
+    std::vector<Currency> restoPago, restoPagoMN, restoFactura, restoFacturaMN;
+    for (const auto& p : pagos) {
+        restoPago.push_back(enME ? p.haberME : p.haberMN);
+        restoPagoMN.push_back(p.haberMN);
+    }
+    for (const auto& f : facturas) {
+        restoFactura.push_back(enME ? f.me : f.mn);
+        restoFacturaMN.push_back(f.mn);
+    }
+    std::vector<Parte> partes;
+    const auto aplicar = [&](std::size_t p, std::size_t f) {
+        const Currency parte = std::min(restoPago[p], restoFactura[f]);
+        if (parte <= Currency()) return;
+        Currency mn = parte;
+        if (enME) mn = parte == restoFactura[f] ? restoFacturaMN[f] : restoPagoMN[p];
+        restoPago[p] -= parte;
+        restoFactura[f] -= parte;
+        restoPagoMN[p] -= mn;
+        restoFacturaMN[f] -= mn;
+        const auto misma = std::find_if(partes.begin(), partes.end(), [&](const Parte& x) { return x.pago == p && x.factura == f; });
+        if (misma == partes.end()) partes.push_back({p, f, mn});
+        else misma->mn += mn;
+    };
+    const auto k = [](const std::string& t) { return db::text::upper(db::text::trim(t)); };
+    for (std::size_t p = 0; p < pagos.size(); ++p)
+        for (std::size_t f = 0; f < facturas.size(); ++f)
+            if (k(pagos[p].tipo) == k(facturas[f].tipo) && k(pagos[p].serie) == k(facturas[f].serie) &&
+                k(pagos[p].numero) == k(facturas[f].numero) &&
+                (Blanco(pagos[p].auxiliar) || k(pagos[p].auxiliar) == k(facturas[f].auxiliar)))
+                aplicar(p, f);
+    for (std::size_t p = 0; p < pagos.size(); ++p) {
+        if (restoPago[p] != (enME ? pagos[p].haberME : pagos[p].haberMN)) continue;
+        for (std::size_t f = 0; f < facturas.size(); ++f)
+            if (restoFactura[f] == restoPago[p] && restoFactura[f] == (enME ? facturas[f].me : facturas[f].mn)) {
+                aplicar(p, f);
+                break;
+            }
+    }
+    for (std::size_t p = 0; p < pagos.size(); ++p)
+        for (std::size_t f = 0; f < facturas.size() && restoPago[p] > Currency(); ++f) aplicar(p, f);
+    // The records of an invoice together, each in the order of its payment lines.
+    std::stable_sort(partes.begin(), partes.end(), [](const Parte& a, const Parte& b) {
+        return a.factura != b.factura ? a.factura < b.factura : a.pago < b.pago;
+    });
+    return partes;
+}
 
 } // namespace
 
@@ -94,8 +186,8 @@ void SeleccionarPagos(const SesionPDB& s, const std::string& pagosNombre, const 
     const std::string pagos = TablaExistente(empresa, pagosNombre, kAlias);
     const std::string lineas = TablaExistente(empresa, lineasNombre, kAlias);
     const auto [cols, trCols] = Columnas({});
-    // The paying vouchers' lines carry their national amounts and their means of payment.
-    const auto [colsPago, trColsPago] = Columnas({"DebeMN", "HaberMN", "Medio_de_Pago"});
+    // The paying vouchers' lines carry their amounts in both currencies and their means of payment.
+    const auto [colsPago, trColsPago] = Columnas({"DebeMN", "HaberMN", "DebeME", "HaberME", "Medio_de_Pago"});
 
     auto tx = empresa.transaction();
     empresa.execute("DELETE FROM " + pagos);
@@ -117,89 +209,88 @@ void SeleccionarPagos(const SesionPDB& s, const std::string& pagosNombre, const 
                                     " (Auxiliar, Mes, Tipo_Documento, Serie_Documento, Numero_Documento, "
                                     "Serie_Referencia, Numero_Referencia, Fecha_Referencia, Codigo_Referencia, Cuenta, "
                                     "Debe, Medio_de_Pago, Detalle) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13)");
-    auto q = empresa.prepare("SELECT Mes, TipoNumero, Cuenta, Debe, Haber, Tipo_Documento, Serie_Documento, "
-                             "Numero_Documento, Fecha_Documento, Auxiliar, HaberMN, Medio_de_Pago, Orden, DebeMN FROM " + lineas +
-                             " ORDER BY Mes, TipoNumero, Cuenta, Tipo_Documento, Numero_Documento");
-    // An invoice a voucher pays: its document, supplier and the national amount of its debits.
-    struct Factura {
-        std::string clave, tipo, serie, numero, auxiliar;
-        Currency debe;
-    };
+    auto q = empresa.prepare("SELECT Mes, TipoNumero, Cuenta, Tipo, Tipo_Documento, Serie_Documento, Numero_Documento, "
+                             "Fecha_Documento, Auxiliar, Orden, Moneda, Tipo_de_Cambio, Debe, Haber, DebeMN, HaberMN, "
+                             "DebeME, HaberME, Medio_de_Pago FROM " + lineas +
+                             " ORDER BY Mes, TipoNumero, Orden, Cuenta, Tipo_Documento, Serie_Documento, Numero_Documento");
     bool hay = q.step();
     while (hay) {
         const std::string mes = texto(q.column(0)), voucher = texto(q.column(1));
         const std::string clave = mes + voucher;
-        std::string seriePago, numPago, tipoPago, auxiliar, cuenta, medio, orden;
-        Value fechaPago = Value::null();
-        Currency monto;
-        int bancos = 0;   // lines on cash and bank accounts that pay an amount
-        std::vector<Factura> pagadas;   // the invoices its debits on 42 name, in the sort order
-        std::optional<Factura> acreditada;   // the last credit on 42
+        std::vector<LineaPago> voucherLineas;
         do {
-            const std::string c = texto(q.column(2));
-            const std::string cta = db::text::left(c, 2);
-            if (cta == "42") {
-                Factura f{ClaveDocumento(texto(q.column(9)), texto(q.column(5)), texto(q.column(7))), texto(q.column(5)),
-                          texto(q.column(6)), texto(q.column(7)), texto(q.column(9)), importe(q.column(13))};
-                if (importe(q.column(3)) > Currency()) {
-                    const auto misma = std::find_if(pagadas.begin(), pagadas.end(),
-                                                    [&](const Factura& x) { return x.clave == f.clave; });
-                    if (misma == pagadas.end()) pagadas.push_back(std::move(f));
-                    else misma->debe += f.debe;
-                } else if (importe(q.column(4)) > Currency()) {
-                    acreditada = std::move(f);
-                }
-            } else if (cta == "10") {
-                seriePago = texto(q.column(6));
-                numPago = texto(q.column(7));
-                fechaPago = q.column(8);
-                tipoPago = texto(q.column(5));
-                auxiliar = texto(q.column(9));
-                cuenta = c;
-                monto = importe(q.column(10));
-                medio = texto(q.column(11));
-                orden = texto(q.column(12));
-                if (!monto.isZero()) ++bancos;
-            }
+            LineaPago l;
+            l.cuenta = texto(q.column(2));
+            l.tipoVoucher = texto(q.column(3));
+            l.tipo = texto(q.column(4));
+            l.serie = texto(q.column(5));
+            l.numero = texto(q.column(6));
+            l.fecha = q.column(7);
+            l.auxiliar = texto(q.column(8));
+            l.orden = texto(q.column(9));
+            l.moneda = texto(q.column(10));
+            l.cambio = q.column(11).isNull() ? 0.0 : q.column(11).toDouble();
+            l.debe = importe(q.column(12));
+            l.haber = importe(q.column(13));
+            l.debeMN = importe(q.column(14));
+            l.haberMN = importe(q.column(15));
+            l.debeME = importe(q.column(16));
+            l.haberME = importe(q.column(17));
+            l.medio = texto(q.column(18));
+            if (!l.Diferencia()) voucherLineas.push_back(std::move(l));
             hay = q.step();
         } while (hay && texto(q.column(0)) + texto(q.column(1)) == clave);
-        if (tipoPago.empty() || monto.isZero()) continue;
+
+        // The payment lines: credits on cash and bank accounts, in the voucher's order. A debit
+        // there (the bank's interest) pays nothing.
+        std::vector<LineaPago> pagosVoucher;
+        for (const auto& l : voucherLineas)
+            if (db::text::left(l.cuenta, 2) == "10" && l.haberMN > Currency()) pagosVoucher.push_back(l);
+        // The invoices: the documents its debits on 42 settle; without any, the purchase invoices its
+        // credits on 42 book (an invoice booked and paid in the one voucher). In the order of their
+        // account, type, series and number.
+        std::vector<FacturaPagada> pagadas;
+        const auto agregar = [&](const LineaPago& l, Currency mn, Currency me) {
+            const std::string k = ClaveDocumento(l.auxiliar, l.tipo, l.serie, l.numero);
+            auto misma = std::find_if(pagadas.begin(), pagadas.end(), [&](const FacturaPagada& x) { return x.clave == k; });
+            if (misma == pagadas.end()) {
+                pagadas.push_back({k, l.tipo, l.serie, l.numero, l.auxiliar, l.cuenta, {}, {}, true});
+                misma = std::prev(pagadas.end());
+            }
+            misma->mn += mn;
+            misma->me += me;
+            misma->extranjera = misma->extranjera && l.Extranjera();
+        };
+        for (const auto& l : voucherLineas)
+            if (db::text::left(l.cuenta, 2) == "42" && l.debe > Currency()) agregar(l, l.debeMN, l.debeME);
+        if (pagadas.empty())
+            for (const auto& l : voucherLineas)
+                if (db::text::left(l.cuenta, 2) == "42" && l.haber > Currency() &&
+                    facturas.Contiene(ClaveDocumento(l.auxiliar, l.tipo, l.serie, l.numero)))
+                    agregar(l, l.haberMN, l.haberME);
+        if (pagosVoucher.empty() || pagadas.empty()) continue;
+        std::stable_sort(pagadas.begin(), pagadas.end(), [](const FacturaPagada& a, const FacturaPagada& b) {
+            return std::tie(a.cuenta, a.tipo, a.serie, a.numero) < std::tie(b.cuenta, b.tipo, b.serie, b.numero);
+        });
         const std::string v = db::text::trim(voucher);
         const std::string nombreVoucher = common::ple::NombreVoucherPLE(mes, v.substr(0, 3), v.size() > 3 ? v.substr(3) : "");
 
-        // The invoices the voucher pays, each with the amount the payment applies to it, wherever
-        // the year holds them; a payment whose invoice the year does not hold is told.
-        std::vector<std::pair<Factura, Currency>> registros;
-        if (!pagadas.empty()) {
-            Currency debitos;
-            for (const Factura& f : pagadas) debitos += f.debe;
-            const bool porFactura = pagadas.size() > 1;
-            if (porFactura && (bancos != 1 || debitos != monto)) {
-                std::string detalle;
-                for (const Factura& f : pagadas)
-                    detalle += (detalle.empty() ? "" : ", ") + NombreDocumento(f.tipo, f.serie, f.numero) + " " + Importe(f.debe);
-                avisos.push_back("Pago de varios comprobantes que no se puede repartir entre ellos, no declarado: " +
-                                 nombreVoucher + " (pagado " + Importe(monto) + "; " + detalle + ").");
-                continue;
-            }
-            for (const Factura& f : pagadas) {
-                if (facturas.Contiene(f.clave)) registros.emplace_back(f, porFactura ? f.debe : monto);
-                else
+        const std::vector<Parte> partes = Repartir(pagosVoucher, pagadas);
+        std::unordered_set<std::size_t> avisadas;
+        for (const Parte& parte : partes) {
+            const FacturaPagada& f = pagadas[parte.factura];
+            const LineaPago& p = pagosVoucher[parte.pago];
+            // A payment whose invoice the year does not hold is told, once for the voucher.
+            if (!facturas.Contiene(f.clave)) {
+                if (avisadas.insert(parte.factura).second)
                     avisos.push_back("Pago sin comprobante de compra registrado en el año, no declarado: " + nombreVoucher +
                                      ", documento " + NombreDocumento(f.tipo, f.serie, f.numero) + " de " +
                                      db::text::trim(f.auxiliar) + ".");
+                continue;
             }
-        } else if (acreditada && facturas.Contiene(acreditada->clave)) {
-            // An invoice booked and paid in the one voucher.
-            registros.emplace_back(*acreditada, monto);
-        }
-
-        // Where the record comes from, for the error list: the voucher and its bank line.
-        const std::string origen = nombreVoucher + ", línea " + orden + " de la cuenta " + db::text::trim(cuenta);
-        for (const auto& [f, pagado] : registros) {
-            // The voucher window keeps a bank line without an auxiliary: the supplier is then the
-            // one of the invoice's payment line.
-            const std::string proveedor = Blanco(auxiliar) ? f.auxiliar : auxiliar;
+            // The supplier is the invoice's; the voucher window keeps a bank line without an
+            // auxiliary, and an invoice line without one takes the bank line's.
+            const std::string proveedor = Blanco(f.auxiliar) ? p.auxiliar : f.auxiliar;
             std::string ruc, id;
             if (const Auxiliar* a = auxiliares.Buscar(proveedor)) {
                 ruc = a->ruc;
@@ -207,8 +298,10 @@ void SeleccionarPagos(const SesionPDB& s, const std::string& pagosNombre, const 
             } else {
                 avisos.push_back("Auxiliar no encontrado: \"" + proveedor + "\" en el voucher " + clave);
             }
-            insertar.bindAll({Value(ruc), Value(id), Value(f.tipo), Value(f.serie), Value(f.numero), Value(seriePago),
-                              Value(numPago), fechaPago, Value(tipoPago), Value(cuenta), Value(pagado), Value(medio),
+            // Where the record comes from, for the error list: the voucher and its payment line.
+            const std::string origen = nombreVoucher + ", línea " + p.orden + " de la cuenta " + db::text::trim(p.cuenta);
+            insertar.bindAll({Value(ruc), Value(id), Value(f.tipo), Value(f.serie), Value(f.numero), Value(p.serie),
+                              Value(p.numero), p.fecha, Value(p.tipo), Value(p.cuenta), Value(parte.mn), Value(p.medio),
                               Value(origen)});
             insertar.run();
             insertar.reset();

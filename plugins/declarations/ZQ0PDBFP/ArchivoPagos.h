@@ -1,21 +1,23 @@
 #pragma once
 // The payment-method declaration file "F": the month's payments through a cash or bank account of
-// purchase invoices (credits on 42 of a flagged voucher type), one record of 12 fields an invoice
-// paid, with the amount the payment applies to it.
+// purchase invoices (credits on 42 of a flagged voucher type), one record of 12 fields for each
+// payment line that pays an invoice, with the amount that line pays on it.
 #include <filesystem>
 
 #include "PDBComun/DeclaracionPDB.h"
 
 namespace vorlan::plugins::pdb {
 
-// Fills `pagos` with one result row an invoice paid, through `lineas` (every line of the month's
-// vouchers that move a cash or bank account and an account 42). A voucher's debits on 42 name the
-// invoices it pays (without one, its credit on 42 names the invoice it books and pays); one invoice
-// takes the amount of the cash or bank line, several their own debits when these add up to the one
-// line that pays them. The invoices are looked up wherever the year holds them up to the month
-// (any earlier period, and the documents the opening carried); a payment whose invoice the year
-// does not hold, and one that cannot be split among its invoices, are told in `avisos` and left
-// out. One transaction; throws on failure.
+// Fills `pagos` with one result row for each payment line that pays an invoice, through `lineas`
+// (every line of the month's vouchers that move a cash or bank account and an account 42). An
+// invoice is its supplier, type, series and number. A voucher's debits on 42 name the invoices it
+// pays (without one, its credits on 42 name the invoices it books and pays); its credits on cash
+// and bank accounts are its payment lines, each declared with its own document, date, means and
+// the amount it pays on the invoice (Repartir), so the records of an invoice add up to what was
+// paid on it. The exchange difference's own lines pay nothing. The invoices are looked up wherever
+// the year holds them up to the month (any earlier period, and the documents the opening carried);
+// a payment whose invoice the year does not hold is told in `avisos` and left out. One
+// transaction; throws on failure.
 void SeleccionarPagos(const SesionPDB& s, const std::string& pagos, const std::string& lineas,
                       std::vector<std::string>& avisos);
 // The records of the result rows, in the order they were added.

@@ -15,6 +15,7 @@
 #include "clsCadenas.h"
 #include "db/database.h"
 #include "db/date.h"
+#include "report/salida.h"
 
 namespace vorlan::plugins::activos_excel {
 
@@ -54,7 +55,7 @@ struct Activo {
     std::string codigo, tipo, numero, categoria, nombre, marca, modelo, serie, unidad, auxiliar, moneda;
     Value adquisicion, baja;
     double cantidad = 0;
-    double precio = 0;
+    Currency precio;
     std::optional<std::int64_t> situacion;
     double porcentaje = 0;
 };
@@ -186,7 +187,7 @@ public:
         texto(r, 9, unidad);
         numero(r, 10, a.cantidad, bloque_[10]);
         texto(r, 11, a.moneda);
-        numero(r, 12, a.precio, bloque_[12]);
+        importe(r, 12, a.precio, bloque_[12]);
         if (a.situacion && *a.situacion >= 0 && *a.situacion <= 2) {
             static const char* kSituacion[] = {"Vigente", "Inactivo", "De Baja"};
             texto(r, 14, kSituacion[*a.situacion]);
@@ -196,16 +197,21 @@ public:
             Comprobar(worksheet_write_datetime(ws_, r, 15, &dt, fechaBaja_), "Fecha de baja");
         }
         numero(r, 16, a.porcentaje, bloque_[16]);
-        numero(r, R, depreciacion.toDouble(), bloque_[R]);
+        importe(r, R, depreciacion, bloque_[R]);
     }
 
-    void Subtotal(int fila, const Currency& importe) { numero(fila0(fila), R, importe.toDouble(), subtotal_); }
+    void Subtotal(int fila, const Currency& monto) { importe(fila0(fila), R, monto, subtotal_); }
 
-    void Total(int fila, const Currency& importe) {
+    void Total(int fila, const Currency& monto) {
         Comprobar(worksheet_merge_range(ws_, fila0(fila), 0, fila0(fila), 6, "TOTAL", total_), "Total");
         for (int c = 7; c < R; ++c)
             Comprobar(worksheet_write_blank(ws_, fila0(fila), static_cast<lxw_col_t>(c), total_), "Total");
-        numero(fila0(fila), R, importe.toDouble(), totalImporte_);
+        importe(fila0(fila), R, monto, totalImporte_);
+    }
+
+    // The noted cells written into the closed workbook `archivo` (its final name `nombre`).
+    void Decimales(const std::filesystem::path& archivo, const std::filesystem::path& nombre) const {
+        decimales_.Aplicar(archivo, nombre);
     }
 
 private:
@@ -223,12 +229,19 @@ private:
     void texto(lxw_row_t r, int c, const std::string& t) {
         Comprobar(worksheet_write_string(ws_, r, static_cast<lxw_col_t>(c), t.c_str(), bloque_[c]), "Celda");
     }
+    // A number cell holds the value's own shortest decimal, an amount its exact decimal.
     void numero(lxw_row_t r, int c, double v, lxw_format* f) {
         Comprobar(worksheet_write_number(ws_, r, static_cast<lxw_col_t>(c), v, f), "Celda");
+        decimales_.Anotar(r, static_cast<std::uint16_t>(c), report::DecimalesLibro::Decimal(v));
+    }
+    void importe(lxw_row_t r, int c, const Currency& v, lxw_format* f) {
+        Comprobar(worksheet_write_number(ws_, r, static_cast<lxw_col_t>(c), v.toDouble(), f), "Celda");
+        decimales_.Anotar(r, static_cast<std::uint16_t>(c), v);
     }
 
     lxw_workbook* wb_;
     lxw_worksheet* ws_;
+    report::DecimalesLibro decimales_;
     lxw_format* bloque_[kColumnas]{};
     lxw_format* titulo_[kColumnas]{};
     lxw_format *cabeceraGrupo_ = nullptr, *subtotal_ = nullptr, *total_ = nullptr, *totalImporte_ = nullptr,
@@ -255,7 +268,7 @@ std::vector<Activo> LeerActivos(db::Database& db, const std::string& tabla) {
         a.adquisicion = st.column(10);
         a.cantidad = st.isNull(11) ? 0.0 : st.columnDouble(11);
         a.moneda = Texto(st, 12);
-        a.precio = st.isNull(13) ? 0.0 : st.columnCurrency(13).toDouble();
+        if (!st.isNull(13)) a.precio = st.columnCurrency(13);
         if (!st.isNull(14)) a.situacion = st.columnInt(14);
         a.baja = st.column(15);
         a.porcentaje = st.isNull(16) ? 0.0 : st.columnDouble(16);
@@ -337,6 +350,7 @@ std::filesystem::path GenerarRelacionActivos(const EntradaRelacion& e) {
         }
         hoja.Total(fila, total);
         libro.Cerrar();
+        hoja.Decimales(borrador.archivo, final);
     }
     std::filesystem::rename(borrador.archivo, final);
     borrador.listo = true;

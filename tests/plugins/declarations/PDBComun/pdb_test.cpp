@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <xlsxwriter.h>
@@ -447,8 +448,8 @@ TEST_F(Declaracion, PagoPorBancoComoLoAsientaLaVentana) {
 }
 
 // One bank payment of two invoices, typed in the voucher window: one record an invoice with the
-// amount the payment applies to it. A payment whose lines do not add up to its invoices' debits
-// cannot be split: it is told and left out.
+// amount the payment applies to it. A payment short of its invoices' debits (a discount takes the
+// rest) pays them as far as it goes.
 TEST_F(Declaracion, UnPagoDeVariasFacturasEsUnRegistroPorFactura) {
     {
         contable::Asentador a(s);
@@ -480,9 +481,185 @@ TEST_F(Declaracion, UnPagoDeVariasFacturasEsUnRegistroPorFactura) {
     EXPECT_EQ(Leer(r.archivo),
               Linea({"01", "01", "F001", "123", "02", "06", kRuc, "003", "11", "555", "10/06/2024", "118.00"}) +
                   Linea({"01", "01", "F001", "00000106", "02", "06", kRuc, "007", "01", "00007001", "25/05/2024", "118.00"}) +
-                  Linea({"01", "01", "F001", "00000107", "02", "06", kRuc, "007", "01", "00007001", "25/05/2024", "236.00"}));
-    EXPECT_EQ(r.avisos, V{"Pago de varios comprobantes que no se puede repartir entre ellos, no declarado: voucher "
-                          "011-000022 del periodo 06 (pagado 145.00; 01 F001-00000108 100.00, 01 F001-00000109 50.00)."});
+                  Linea({"01", "01", "F001", "00000107", "02", "06", kRuc, "007", "01", "00007001", "25/05/2024", "236.00"}) +
+                  Linea({"01", "01", "F001", "00000108", "02", "06", kRuc, "007", "01", "00007002", "25/05/2024", "100.00"}) +
+                  Linea({"01", "01", "F001", "00000109", "02", "06", kRuc, "007", "01", "00007002", "25/05/2024", "45.00"}));
+    EXPECT_TRUE(r.avisos.empty()) << r.avisos.front();
+}
+
+// The payment cases, each typed in the voucher window on its own and removed after it: the records
+// of "F" field by field and the notices. Each payment line that pays an invoice is one record with
+// its own document, means, bank and amount; an invoice is its series and number for its supplier;
+// other bank lines of the voucher (a charge, interest) neither pay nor hide a payment; a foreign
+// payment is split in its currency and each share declared in national currency as its lines give it.
+TEST_F(Declaracion, CadaLineaDePagoDeclaraLoQuePagaDeSuFactura) {
+    s.BaseEmpresa.execute("DELETE FROM Tr062024 WHERE Numero = '000001' AND Tipo IN ('600', '011')");
+    using L = vouchers::EntradaLinea;
+    // The record of an invoice of kRuc paid on 12/05/2024.
+    const auto R = [](const char* serie, const char* factura, const char* medio, const char* banco, const char* documento,
+                      const char* importe) {
+        return V{"01", "01", serie, factura, "02", "06", kRuc, medio, banco, documento, "12/05/2024", importe};
+    };
+    struct Caso {
+        const char* que;
+        std::function<std::vector<std::pair<std::string, std::vector<L>>>(contable::Asentador&)> vouchers;
+        std::vector<V> registros;
+        V avisos;
+    };
+    // An invoice booked in a voucher "600", in national currency or at a foreign rate.
+    const auto factura = [](contable::Asentador& a, const std::string& serie, const std::string& numero, const char* importe,
+                            double cambio = 0) {
+        const std::string moneda = cambio > 0 ? "E" : "N";
+        auto gasto = a.documento("6011", importe, "0", kRuc, "01", serie, numero, moneda);
+        auto deuda = a.documento("4212", "0", importe, kRuc, "01", serie, numero, moneda);
+        if (cambio > 0)
+            for (L* l : {&gasto, &deuda}) {
+                l->Cambio = cambio;
+                l->OpcionCambio = 2;
+            }
+        return std::pair<std::string, std::vector<L>>{"600" + numero.substr(2), {gasto, deuda}};
+    };
+    // A debit on 42 of the invoice, and a payment line on `cuenta` with its document and means.
+    const auto deuda = [](contable::Asentador& a, const std::string& serie, const std::string& numero, const char* importe,
+                          double cambio = 0) {
+        auto l = a.documento("4212", importe, "0", kRuc, "01", serie, numero, cambio > 0 ? "E" : "N");
+        if (cambio > 0) {
+            l.Cambio = cambio;
+            l.OpcionCambio = 2;
+        }
+        return l;
+    };
+    const auto pago = [](contable::Asentador& a, const char* cuenta, const char* debe, const char* haber,
+                         const char* documento, const char* medio, double cambio = 0) {
+        auto l = a.linea(cuenta, debe, haber, cambio > 0 ? "E" : "N");
+        l.TipoDocumento = "81";
+        l.NumeroDocumento = documento;
+        l.Medio = medio;
+        if (cambio > 0) {
+            l.Cambio = cambio;
+            l.OpcionCambio = 2;
+        }
+        return l;
+    };
+    using Vs = std::vector<std::pair<std::string, std::vector<L>>>;
+    const Caso casos[] = {
+        {"dos facturas del mismo número en series distintas",
+         [&](contable::Asentador& a) {
+             return Vs{factura(a, "F001", "00000208", "118.00"), factura(a, "F002", "00000208", "236.00"),
+                       {"011000016", {deuda(a, "F001", "00000208", "118.00"), deuda(a, "F002", "00000208", "236.00"),
+                                      pago(a, "1041", "0", "354.00", "00016001", "000007")}}};
+         },
+         {R("F001", "00000208", "007", "01", "00016001", "118.00"), R("F002", "00000208", "007", "01", "00016001", "236.00")},
+         {}},
+        {"el pago de una serie que no se registró",
+         [&](contable::Asentador& a) {
+             return Vs{factura(a, "F001", "00000203", "100.00"),
+                       {"011000017", {deuda(a, "F002", "00000203", "100.00"), pago(a, "1041", "0", "100.00", "00016002", "000007")}}};
+         },
+         {},
+         {"Pago sin comprobante de compra registrado en el año, no declarado: voucher 011-000017 del periodo 06, documento "
+          "01 F002-00000203 de 20131312955."}},
+        {"el cargo del banco después del pago",
+         [&](contable::Asentador& a) {
+             return Vs{factura(a, "F001", "00000214", "354.00"),
+                       {"011000018", {deuda(a, "F001", "00000214", "354.00"), pago(a, "1041", "0", "354.00", "00015001", "000007"),
+                                      a.linea("6391", "5.00", "0"), pago(a, "1041", "0", "5.00", "00015002", "000007")}}};
+         },
+         {R("F001", "00000214", "007", "01", "00015001", "354.00")},
+         {}},
+        {"el cargo del banco antes del pago",
+         [&](contable::Asentador& a) {
+             return Vs{factura(a, "F001", "00000224", "354.00"),
+                       {"011000019", {a.linea("6391", "5.00", "0"), pago(a, "1041", "0", "5.00", "00015003", "000007"),
+                                      deuda(a, "F001", "00000224", "354.00"), pago(a, "1041", "0", "354.00", "00015004", "000007")}}};
+         },
+         {R("F001", "00000224", "007", "01", "00015004", "354.00")},
+         {}},
+        {"intereses del banco en el voucher del pago",
+         [&](contable::Asentador& a) {
+             return Vs{factura(a, "F001", "00000215", "354.00"),
+                       {"011000020", {deuda(a, "F001", "00000215", "354.00"), pago(a, "1041", "0", "354.00", "00015005", "000007"),
+                                      pago(a, "1041", "5.00", "0", "00015006", "000007"), a.linea("7721", "0", "5.00")}}};
+         },
+         {R("F001", "00000215", "007", "01", "00015005", "354.00")},
+         {}},
+        {"una factura pagada desde dos bancos",
+         [&](contable::Asentador& a) {
+             return Vs{factura(a, "F001", "00000216", "354.00"),
+                       {"011000021", {deuda(a, "F001", "00000216", "354.00"), pago(a, "1041", "0", "154.00", "00015007", "000007"),
+                                      pago(a, "1042", "0", "200.00", "00015008", "000007")}}};
+         },
+         {R("F001", "00000216", "007", "01", "00015007", "154.00"), R("F001", "00000216", "007", "02", "00015008", "200.00")},
+         {}},
+        {"caja y banco juntos",
+         [&](contable::Asentador& a) {
+             return Vs{factura(a, "F001", "00000217", "354.00"),
+                       {"011000022", {deuda(a, "F001", "00000217", "354.00"), pago(a, "101", "0", "100.00", "", "000008"),
+                                      pago(a, "1041", "0", "254.00", "00015009", "000007")}}};
+         },
+         {R("F001", "00000217", "008", "", "-", "100.00"), R("F001", "00000217", "007", "01", "00015009", "254.00")},
+         {}},
+        {"un pago parcial",
+         [&](contable::Asentador& a) {
+             return Vs{factura(a, "F001", "00000218", "354.00"),
+                       {"011000023", {deuda(a, "F001", "00000218", "200.00"), pago(a, "1041", "0", "200.00", "00015010", "000001")}}};
+         },
+         {R("F001", "00000218", "001", "01", "00015010", "200.00")},
+         {}},
+        {"un pago que nombra su factura",
+         [&](contable::Asentador& a) {
+             auto nombra = a.documento("1041", "0", "150.00", kRuc, "01", "F001", "00000221");
+             nombra.Medio = "000007";
+             return Vs{factura(a, "F001", "00000220", "100.00"), factura(a, "F001", "00000221", "200.00"),
+                       {"011000026", {deuda(a, "F001", "00000220", "100.00"), deuda(a, "F001", "00000221", "200.00"), nombra,
+                                      pago(a, "1041", "0", "150.00", "00015013", "000007")}}};
+         },
+         {R("F001", "00000220", "007", "01", "00015013", "100.00"), R("F001", "00000221", "007", "01", "00000221", "150.00"),
+          R("F001", "00000221", "007", "01", "00015013", "50.00")},
+         {}},
+        {"un pago en moneda extranjera",
+         [&](contable::Asentador& a) {
+             return Vs{factura(a, "F002", "00000219", "500.00", 3.8),
+                       {"011000024", {deuda(a, "F002", "00000219", "500.00", 3.85),
+                                      pago(a, "1042", "0", "500.00", "00015011", "000007", 3.85)}}};
+         },
+         {R("F002", "00000219", "007", "02", "00015011", "1925.00")},
+         {}},
+        {"dos facturas en moneda extranjera de un solo pago",
+         [&](contable::Asentador& a) {
+             return Vs{factura(a, "F002", "00000210", "1004.00", 3.999), factura(a, "F002", "00000211", "1004.00", 3.999),
+                       {"011000025", {deuda(a, "F002", "00000210", "1004.00", 3.999), deuda(a, "F002", "00000211", "1004.00", 3.999),
+                                      pago(a, "1042", "0", "2008.00", "00015012", "000007", 3.999)}}};
+         },
+         {R("F002", "00000210", "007", "02", "00015012", "4015.00"), R("F002", "00000211", "007", "02", "00015012", "4015.00")},
+         {}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        std::vector<std::string> claves;
+        {
+            contable::Asentador a(s);
+            a.periodo("06");
+            a.dia(12);
+            for (const auto& [clave, lineas] : c.vouchers(a)) {
+                ASSERT_TRUE(a.voucher(clave.substr(0, 3), clave.substr(3), lineas)) << clave;
+                claves.push_back(clave);
+            }
+        }
+        const auto r = GenerarArchivoPagos(sesion(), carpeta);
+        EXPECT_EQ(Registros(r.archivo, 12), c.registros);
+        EXPECT_EQ(r.avisos, c.avisos);
+        contable::Asentador a(s);
+        a.periodo("06");
+        a.eliminarVouchers(claves);
+    }
+    // The exchange difference of April (the fixture's 800-000001: 4212 D 15.00 / 1042 H 15.00 at
+    // rate 0 on F001-00000102) pays nothing: April's file is empty and tells nothing.
+    SesionPDB abril = sesion();
+    abril.periodo = "05";
+    const auto r = GenerarArchivoPagos(abril, carpeta);
+    EXPECT_EQ(Leer(r.archivo), "");
+    EXPECT_TRUE(r.avisos.empty()) << r.avisos.front();
 }
 
 // The payments of invoices booked in an earlier month are the month's: January's F001-00000101
@@ -676,14 +853,15 @@ TEST_F(Anexo, UnPaisEsUnaSolaFilaDeLosPaises) {
     EXPECT_TRUE(r.archivo.archivo.empty());
 }
 
-// A country row that carries no code of four digits (KOSOVO with an empty code, or "XK") is no
-// country for the annex: its guest is listed as a country not in the table and no file is written.
-// A name found in two rows is listed with both rows' codes.
-TEST_F(Anexo, UnPaisSinCodigoDeCuatroDigitosNoEsPais) {
+// A country row that carries no code of the published countries' table (KOSOVO with an empty
+// code, "XK", or "1234", four digits the table lacks) is no country for the annex: its guest is
+// listed with his row as a country not in the table and no file is written. A name found in two
+// rows is listed with both rows' codes.
+TEST_F(Anexo, UnPaisSinCodigoPublicadoNoEsPais) {
     auto& b = s.BaseEmpresa;
     const SesionPDB sesionAnexo = SesionPDB::De(shell::ParametrosSesion(s, nullptr), false);
     const std::string huesped = "2024;5;1;12;456;;;P123;Soto;Rojas;Ana;Maria;KOSOVO;PERU;01/05/2024;02/05/2024;05/05/24";
-    for (const char* codigo : {"", "XK"}) {
+    for (const char* codigo : {"", "XK", "1234"}) {
         SCOPED_TRACE(codigo);
         b.execute("DELETE FROM Gr WHERE Prefijo = 'PA' AND Nombre = 'KOSOVO'");
         b.execute("INSERT INTO Gr (Prefijo, Codigo, PrefijoCodigo, Nombre, Abreviatura) VALUES "

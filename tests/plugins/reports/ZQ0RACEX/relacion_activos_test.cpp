@@ -126,6 +126,29 @@ TEST_F(RelacionActivos, GruposSubtotalesYTotal) {
     EXPECT_EQ(importe(h, 21, 18), Currency::fromUnits(1400));
 }
 
+// An amount's cell holds its exact decimal (9360.20 as 9360.2, not the 9360.200000000001 of a
+// double written with 16 digits), and no number cell of the sheet holds more than four decimals.
+TEST_F(RelacionActivos, LosImportesSonSusDecimalesExactos) {
+    ochoActivos();
+    db.execute("UPDATE Ac2024 SET Precio = ?1 WHERE Codigo = '00003'", {Value(*Currency::parse("9360.20"))});
+    const auto libro = sheet::LeerXlsx(ax::GenerarRelacionActivos(entrada(tmp.path())));
+    ASSERT_EQ(libro.hojas.size(), 1u);
+    const auto& h = libro.hojas[0];
+    EXPECT_EQ(texto(h, 10, 2), "00003");
+    EXPECT_EQ(texto(h, 10, 13), "9360.2");
+    EXPECT_EQ(texto(h, 8, 13), "12000");
+    std::size_t numeros = 0;
+    for (const auto& fila : h.filas)
+        for (const auto& [columna, celda] : fila.entradas())
+            if (celda.tipo == sheet::Celda::Tipo::Numero) {
+                ++numeros;
+                const std::string t = celda.texto.str();
+                const auto punto = t.find('.');
+                EXPECT_TRUE(punto == std::string::npos || t.size() - punto - 1 <= 4) << t;
+            }
+    EXPECT_GT(numeros, 10u);
+}
+
 TEST_F(RelacionActivos, SinActivosYCategoriaDesconocida) {
     {
         const auto archivo = ax::GenerarRelacionActivos(entrada(tmp.path()));
