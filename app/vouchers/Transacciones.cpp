@@ -1092,6 +1092,9 @@ void Transacciones::cmdStandard_Click(int i) {
             } else if (cambiosUsuario || c.cajaChica) {
                 try {
                     GrabarCabecera(s_, clave, c);
+                } catch (const asientos::MesBloqueado& e) {
+                    app::MsgError(e.what());
+                    return;
                 } catch (const std::exception& e) {
                     app::MsgRuntimeError(e.what());
                     return;

@@ -647,7 +647,10 @@ bool Archivodb::RepairAndOpen(const fs::path& strDbPath, Database& dbComprometid
         try {
             Database::Options options;
             options.password = psUserPasswordDBase;
-            return Database::open(strDbPath, options);
+            // The opening's reads (the schema, the password) wait for another workstation that
+            // holds the file, as every read does, under the lock rule.
+            vorlan::app::ReintentoPorBloqueo regla;
+            return regla.ejecutar([&] { return Database::open(strDbPath, options); });
         } catch (const DbError& e) {
             code = e.code();
             engineText = e.what();

@@ -17,8 +17,13 @@
 #include <QTimer>
 #include <zip.h>
 
+#include <chrono>
 #include <fstream>
+#include <future>
+#include <iostream>
+#include <iterator>
 #include <sstream>
+#include <thread>
 
 #include "common/Progreso.h"
 #include "common/clsStack.h"
@@ -671,5 +676,83 @@ TEST_F(SeleccionTest, AbrirUnAnoMuestraElAvance) {
         EXPECT_FALSE(barra->isVisible());
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
         EXPECT_EQ(h().caption("Status"), "Listo...");
+    }
+}
+
+namespace {
+
+// The bytes of a file.
+std::string bytesDe(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Another workstation's connection that takes a lock of the file with `toma` and holds it for
+// `ms` milliseconds from a thread of its own, then lets it go.
+class OtraEstacion {
+public:
+    OtraEstacion(const fs::path& archivo, const std::string& clave, std::string toma, int ms) {
+        std::promise<void> tomada;
+        auto listo = tomada.get_future();
+        hilo_ = std::thread([archivo, clave, toma = std::move(toma), ms, t = std::move(tomada)]() mutable {
+            db::Database d = db::Database::open(archivo, clave);
+            d.executeScript(toma);
+            t.set_value();
+            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+            d.executeScript("ROLLBACK");
+        });
+        listo.wait();
+    }
+    ~OtraEstacion() { hilo_.join(); }
+
+private:
+    std::thread hilo_;
+};
+
+} // namespace
+
+// A colleague's workstation holds the company file while this one opens it again, for longer
+// than the engine's plain wait: a read transaction (a long report read in one state), the write
+// lock (a writer at work) and the exclusive lock (a writer committing). The opening, which needs
+// nothing, waits for the file without a box, the program goes on, and the file's bytes stay.
+TEST_F(SeleccionTest, AbrirUnaEmpresaQueOtraEstacionTieneTomadaEsperaSinAvisos) {
+    elegirEmpresa();
+    {
+        Meses m(s, h(), app->esAdministrador());
+        m.txtAno->setValue(2024);
+        m.lstMeses->setCurrentRow(3);
+        ASSERT_TRUE(m.Aceptar()) << ::testing::PrintToString(guion.texts());
+    }
+    const fs::path archivo = s.BaseEmpresa.path();
+    const struct {
+        const char* nombre;
+        const char* toma;
+    } casos[] = {{"a read transaction", "BEGIN; SELECT count(*) FROM xCtbEmp;"},
+                 {"the write lock", "BEGIN IMMEDIATE"},
+                 {"the exclusive lock", "BEGIN EXCLUSIVE"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const std::string antes = bytesDe(archivo);
+        guion.clear();
+        ResultadoCambio r;
+        long long ms = 0;
+        {
+            OtraEstacion otra(archivo, s.ClaveBase, c.toma, 2500);
+            CambioPeriodo cambio;
+            cambio.mes = "04";
+            cambio.ano = "2024";
+            cambio.abrirBase = true;
+            const auto inicio = std::chrono::steady_clock::now();
+            r = CambiarPeriodo(s, h(), nullptr, cambio);
+            ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - inicio).count();
+        }
+        std::cout << "[ opening ] held by " << c.nombre << ": " << ms << " ms\n";
+        EXPECT_EQ(r, ResultadoCambio::Cambiado);
+        EXPECT_TRUE(guion.texts().empty()) << ::testing::PrintToString(guion.texts());
+        EXPECT_EQ(fines, 0);
+        ASSERT_TRUE(s.BaseEmpresa.isOpen());
+        EXPECT_TRUE(h().isEnabled("taPlan"));
+        EXPECT_EQ(bytesDe(archivo), antes);
+        EXPECT_FALSE(fs::exists(archivo.string() + "-journal"));
     }
 }

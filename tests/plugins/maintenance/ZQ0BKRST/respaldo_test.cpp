@@ -8,7 +8,10 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <chrono>
 #include <fstream>
+#include <future>
+#include <thread>
 #include <map>
 #include <optional>
 
@@ -570,7 +573,14 @@ TEST_F(Respaldo, TheWindowWordsATotalFailureByItsCause) {
              otro.execute("BEGIN IMMEDIATE");
              return otro;
          },
-         "Base de Datos se encuentra en uso.", "en uso"},
+         "No se restauró ningún archivo: la base de datos se encuentra en uso por otro usuario.", "en uso"},
+        {"held by a committing writer longer than the engine's plain wait",
+         [&]() -> std::optional<Database> {
+             Database otro = Database::open(datos / base);
+             otro.execute("BEGIN EXCLUSIVE");
+             return otro;
+         },
+         "No se restauró ningún archivo: la base de datos se encuentra en uso por otro usuario.", "en uso"},
         {"a folder holds the name",
          [&]() -> std::optional<Database> {
              fs::remove(datos / base);
@@ -591,8 +601,10 @@ TEST_F(Respaldo, TheWindowWordsATotalFailureByItsCause) {
         }
         ASSERT_EQ(boxes.boxes().size(), 1u);
         const std::string& t = boxes.boxes()[0].text;
-        EXPECT_EQ(t.rfind(c.cabecera + "\nNo es posible guardar ", 0), 0u) << t;
-        EXPECT_NE(t.find(base + ": "), std::string::npos) << t;
+        // A restore saves nothing: it names the file it did not restore, and no engine text.
+        EXPECT_EQ(t.rfind(c.cabecera + "\nNo restaurados:\n  " + base + ": ", 0), 0u) << t;
+        EXPECT_EQ(t.find("guardar"), std::string::npos) << t;
+        EXPECT_EQ(t.find("Detalle"), std::string::npos) << t;
         EXPECT_NE(t.find(c.causa), std::string::npos) << t;
         // Nothing was restored: no company is said registered or updated.
         EXPECT_EQ(t.find("Empresas"), std::string::npos) << t;
@@ -774,6 +786,62 @@ TEST_F(EmpresaAbierta, ElRespaldoDeLaEmpresaRetenidaPorOtraEstacionLoDiceUnaVezY
     EXPECT_EQ(otra.scalar("SELECT COUNT(*) FROM Tr032024 WHERE Numero LIKE '00078_'")->toInt(), escritas);
 }
 
+// A restore of the open company through the command while another workstation holds its file,
+// for longer than the engine's plain wait (a read transaction, or the exclusive lock of a writer
+// committing): one Spanish word that nothing was restored and which file, no engine text, and
+// the program goes on with the company as it was, opened again once the file is let go.
+TEST_F(EmpresaAbierta, LaRestauracionDeLaEmpresaRetenidaPorOtraEstacionLoDiceYElProgramaSigue) {
+    const fs::path datos = s.CarpetaDatos;
+    const fs::path zip = tmp.path() / "usb" / (base.substr(0, base.size() - 3) + ".Zip");
+    ASSERT_EQ(bk::GenerarBackup(datos, {base}, zip, nullptr).error, "");
+    s.BaseEmpresa.execute("UPDATE xCtbEmp SET Nombre = 'Cambiada tras el respaldo'");
+    int fines = 0;
+    s.enlaces.TerminarSesion = [&fines] { ++fines; };
+    common::RegistroPlugins registro;
+    plugins::registrarZQ0BKRST(registro);
+    const app::Comando* restaurar = app::BuscarComando("Restore");
+    ASSERT_NE(restaurar, nullptr);
+    auto& modal = ui::modalDialogs();
+    const auto previo = modal;
+    modal = [&](QDialog& d) {
+        if (auto* l = dynamic_cast<plugins::ListaArchivos*>(&d)) {
+            l->SeleccionarTodo();
+            l->Aceptar();
+        } else if (auto* w = dynamic_cast<plugins::frmBackupRestore*>(&d)) {
+            w->ExtraerArchivoTemporal(zip);
+            w->cmdAceptar_Click();
+        }
+    };
+    for (const char* toma : {"BEGIN; SELECT count(*) FROM xCtbEmp;", "BEGIN EXCLUSIVE"}) {
+        SCOPED_TRACE(toma);
+        boxes.clear();
+        boxes.answer(ui::Answer::Yes);   // the company is closed for the restore
+        std::promise<void> tomada;
+        auto listo = tomada.get_future();
+        std::thread otra([&] {
+            Database d = Database::open(datos / base, s.ClaveBase);
+            d.executeScript(toma);
+            tomada.set_value();
+            std::this_thread::sleep_for(std::chrono::milliseconds(3000));
+            d.executeScript("ROLLBACK");
+        });
+        listo.wait();
+        const auto r = shell::EjecutarComandoPlugin(s, *restaurar, nullptr, {}, registro);
+        otra.join();
+        EXPECT_EQ(r, common::ResultadoPlugin::Ejecutado);
+        ASSERT_EQ(boxes.boxes().size(), 3u) << ::testing::PrintToString(boxes.texts());
+        const std::string& t = boxes.boxes()[1].text;
+        EXPECT_EQ(t, "No se restauró ningún archivo: la base de datos se encuentra en uso por otro usuario.\n"
+                     "No restaurados:\n  " + base + ": la base de datos se encuentra en uso");
+        EXPECT_NE(boxes.boxes()[2].text.find("se abrió de nuevo"), std::string::npos) << boxes.boxes()[2].text;
+        EXPECT_EQ(fines, 0);
+        ASSERT_TRUE(s.BaseEmpresa.isOpen());
+        EXPECT_EQ(s.BaseEmpresa.scalar("SELECT Nombre FROM xCtbEmp")->toText(), "Cambiada tras el respaldo");
+    }
+    modal = previo;
+    EXPECT_FALSE(fs::exists(datos / (base + ".restaurando")));
+}
+
 // The window handed the company the program has open (a caller that did not close it first)
 // does not replace that file under the open connection, which would go on writing into the file
 // it had: the file is in use, as one held by another workstation, and what is written afterwards
@@ -805,7 +873,10 @@ TEST_F(EmpresaAbierta, LaEmpresaQueElProgramaTieneAbiertaNoSeReemplazaBajoSuCone
     }
     modal = previo;
     ASSERT_EQ(boxes.boxes().size(), 1u);
-    EXPECT_EQ(boxes.boxes()[0].text.rfind("Base de Datos se encuentra en uso.\nNo es posible guardar ", 0), 0u)
+    EXPECT_EQ(boxes.boxes()[0].text.rfind("No se restauró ningún archivo: la base de datos se encuentra en uso por otro "
+                                          "usuario.\nNo restaurados:\n  " + base + ": ",
+                                          0),
+              0u)
         << boxes.boxes()[0].text;
     linea("000778");
     s.BaseEmpresa.close();
