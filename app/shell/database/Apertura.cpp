@@ -117,8 +117,11 @@ std::vector<std::string> CompletarBaseEmpresa(const OrigenBaseEmpresa& o, db::Da
     app::ReintentoPorBloqueo regla;
     auto copiar = [&](const char* tabla, const std::string& condicion, const std::vector<db::Value>& valores) {
         try {
-            o.gestor.CopyStructCTB(o.modelos, base, tabla, tabla, true, o.largoCuenta);
-            regla.ejecutar([&] { return copiarFilas(o.sistema, tabla, base, tabla, condicion, valores, true); });
+            regla.ejecutar([&] {
+                plugins::Archivodb::BloqueosAlLlamador esperados(o.gestor);
+                o.gestor.CopyStructCTB(o.modelos, base, tabla, tabla, true, o.largoCuenta);
+                return copiarFilas(o.sistema, tabla, base, tabla, condicion, valores, true);
+            });
         } catch (const app::BloqueoAbandonado&) {
         } catch (const std::exception& e) {
             errores.emplace_back(e.what());

@@ -405,6 +405,7 @@ void VerificarEstructuraBase(plugins::Archivodb& gestor, db::Database& modelos, 
     // alike; the run is made again from its start, which finds done what was done.
     app::ReintentoPorBloqueo regla;
     regla.ejecutar([&] {
+        plugins::Archivodb::BloqueosAlLlamador esperados(gestor);
         try {
             Verificacion v(gestor, modelos, empresa, niveles, ano, mes);
             v.ejecutar();
@@ -423,7 +424,12 @@ void VerificarEstructura(Sesion& s, db::Database& modelos, db::Database& empresa
         if (!empresa.isOpen()) return;
         app::ReintentoPorBloqueo regla;
         regla.ejecutar([&] { leerEmpresa(s, empresa); });
-        VerificarEstructuraBase(*s.GestorBases, modelos, empresa, s.NivelesCuenta, s.AnoProceso, s.MesProceso);
+        try {
+            VerificarEstructuraBase(*s.GestorBases, modelos, empresa, s.NivelesCuenta, s.AnoProceso, s.MesProceso);
+        } catch (const app::BloqueoAbandonado&) {
+            // The user chose not to wait for the workstation that holds the file: it opens as it
+            // is, and what it lacks is made at a later opening.
+        }
         menus(s, true);
         estado(s, 1, 1);
         regla.ejecutar([&] { leerBloqueo(s, empresa); });

@@ -312,13 +312,10 @@ void frmBackupRestore::Restaurar() {
     if (r.restaurados.empty()) {
         // Nothing changed in the data folder: the failure is the one thing said, the companies'
         // register is not read again. "In use" only when that is what kept every file out;
-        // otherwise each file names its cause. A restore saves nothing: it names the files it
-        // did not restore.
+        // otherwise each file names its cause.
         const bool enUso = r.enUso > 0 && r.enUso == static_cast<int>(r.noRestaurados.size());
-        app::MsgError(std::string(enUso ? "No se restauró ningún archivo: la base de datos se encuentra en uso por otro "
-                                          "usuario."
-                                        : "No se restauró ningún archivo.") +
-                      faltan);
+        app::MsgError(std::string(enUso ? "Base de Datos se encuentra en uso." : "No se restauró ningún archivo.") +
+                      "\nNo es posible guardar " + ui_->txtDirectorio->text().toStdString() + faltan);
         return;
     }
     std::string registro;

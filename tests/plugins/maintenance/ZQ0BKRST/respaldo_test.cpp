@@ -573,14 +573,14 @@ TEST_F(Respaldo, TheWindowWordsATotalFailureByItsCause) {
              otro.execute("BEGIN IMMEDIATE");
              return otro;
          },
-         "No se restauró ningún archivo: la base de datos se encuentra en uso por otro usuario.", "en uso"},
+         "Base de Datos se encuentra en uso.", "en uso"},
         {"held by a committing writer longer than the engine's plain wait",
          [&]() -> std::optional<Database> {
              Database otro = Database::open(datos / base);
              otro.execute("BEGIN EXCLUSIVE");
              return otro;
          },
-         "No se restauró ningún archivo: la base de datos se encuentra en uso por otro usuario.", "en uso"},
+         "Base de Datos se encuentra en uso.", "en uso"},
         {"a folder holds the name",
          [&]() -> std::optional<Database> {
              fs::remove(datos / base);
@@ -601,9 +601,9 @@ TEST_F(Respaldo, TheWindowWordsATotalFailureByItsCause) {
         }
         ASSERT_EQ(boxes.boxes().size(), 1u);
         const std::string& t = boxes.boxes()[0].text;
-        // A restore saves nothing: it names the file it did not restore, and no engine text.
-        EXPECT_EQ(t.rfind(c.cabecera + "\nNo restaurados:\n  " + base + ": ", 0), 0u) << t;
-        EXPECT_EQ(t.find("guardar"), std::string::npos) << t;
+        // The file not restored is named with its cause, without the engine's text.
+        EXPECT_EQ(t.rfind(c.cabecera + "\nNo es posible guardar ", 0), 0u) << t;
+        EXPECT_NE(t.find("\nNo restaurados:\n  " + base + ": "), std::string::npos) << t;
         EXPECT_EQ(t.find("Detalle"), std::string::npos) << t;
         EXPECT_NE(t.find(c.causa), std::string::npos) << t;
         // Nothing was restored: no company is said registered or updated.
@@ -816,23 +816,36 @@ TEST_F(EmpresaAbierta, LaRestauracionDeLaEmpresaRetenidaPorOtraEstacionLoDiceYEl
         SCOPED_TRACE(toma);
         boxes.clear();
         boxes.answer(ui::Answer::Yes);   // the company is closed for the restore
-        std::promise<void> tomada;
+        // The other workstation lets the file go well after the engine's plain wait from the
+        // moment the restore has failed: the company is opened again while it is still held.
+        std::promise<void> tomada, fallida;
         auto listo = tomada.get_future();
+        auto finRestauracion = fallida.get_future();
+        bool avisada = false;
+        boxes.onShow = [&](const ui::MessageBox& b) {
+            if (!avisada && b.text.rfind("Base de Datos se encuentra en uso.", 0) == 0) {
+                avisada = true;
+                fallida.set_value();
+            }
+        };
         std::thread otra([&] {
             Database d = Database::open(datos / base, s.ClaveBase);
             d.executeScript(toma);
             tomada.set_value();
-            std::this_thread::sleep_for(std::chrono::milliseconds(3000));
+            finRestauracion.wait_for(std::chrono::seconds(30));
+            std::this_thread::sleep_for(std::chrono::milliseconds(2500));
             d.executeScript("ROLLBACK");
         });
         listo.wait();
         const auto r = shell::EjecutarComandoPlugin(s, *restaurar, nullptr, {}, registro);
+        if (!avisada) fallida.set_value();
         otra.join();
+        boxes.onShow = nullptr;
         EXPECT_EQ(r, common::ResultadoPlugin::Ejecutado);
         ASSERT_EQ(boxes.boxes().size(), 3u) << ::testing::PrintToString(boxes.texts());
         const std::string& t = boxes.boxes()[1].text;
-        EXPECT_EQ(t, "No se restauró ningún archivo: la base de datos se encuentra en uso por otro usuario.\n"
-                     "No restaurados:\n  " + base + ": la base de datos se encuentra en uso");
+        EXPECT_EQ(t, "Base de Datos se encuentra en uso.\nNo es posible guardar " + zip.parent_path().string() +
+                         "\nNo restaurados:\n  " + base + ": la base de datos se encuentra en uso");
         EXPECT_NE(boxes.boxes()[2].text.find("se abrió de nuevo"), std::string::npos) << boxes.boxes()[2].text;
         EXPECT_EQ(fines, 0);
         ASSERT_TRUE(s.BaseEmpresa.isOpen());
@@ -873,10 +886,7 @@ TEST_F(EmpresaAbierta, LaEmpresaQueElProgramaTieneAbiertaNoSeReemplazaBajoSuCone
     }
     modal = previo;
     ASSERT_EQ(boxes.boxes().size(), 1u);
-    EXPECT_EQ(boxes.boxes()[0].text.rfind("No se restauró ningún archivo: la base de datos se encuentra en uso por otro "
-                                          "usuario.\nNo restaurados:\n  " + base + ": ",
-                                          0),
-              0u)
+    EXPECT_EQ(boxes.boxes()[0].text.rfind("Base de Datos se encuentra en uso.\nNo es posible guardar ", 0), 0u)
         << boxes.boxes()[0].text;
     linea("000778");
     s.BaseEmpresa.close();
