@@ -251,9 +251,10 @@ struct GenerarDiario::MesesDelLibro {
     static constexpr const char* kLineas = "DiarioLineas";   // made by the build
     static constexpr const char* kOrden = "DiarioOrden";
 
-    MesesDelLibro(db::Database& e, const std::string& ano, const std::string& mes) : e_(e) {
+    // soloLibros: only the columns the books' table and the build read are copied.
+    MesesDelLibro(db::Database& e, const std::string& ano, const std::string& mes, bool soloLibros) : e_(e) {
         try {
-            copiar(ano, mes);
+            copiar(ano, mes, soloLibros);
         } catch (...) {
             quitar();
             throw;
@@ -276,7 +277,10 @@ struct GenerarDiario::MesesDelLibro {
     std::vector<db::TableDef> definiciones;   // by period, as the company's tables have them
 
 private:
-    void copiar(const std::string& ano, const std::string& mes) {
+    // The columns the build reads of a line beside those of the books' table.
+    static constexpr const char* kLeidas[] = {"ORDENId", "Debe", "Haber", "DebeME", "HaberME", "MesPro", "Auxiliar"};
+
+    void copiar(const std::string& ano, const std::string& mes, bool soloLibros) {
         const std::string trSesion = "Tr" + mes + ano;
         const auto lectura = e_.readTransaction();
         for (const std::string& p : common::ple::PeriodosDelLibro(mes)) {
@@ -284,8 +288,17 @@ private:
             if (tr != trSesion && !e_.hasTable(tr)) continue;
             definiciones.push_back(e_.tableDef(tr));
             periodos.push_back(p);
+            std::string columnas;
+            for (const db::FieldDef& f : definiciones.back().fields) {
+                const auto es = [&](const char* c) { return db::text::equalsNoCase(c, f.name); };
+                if (soloLibros && std::none_of(std::begin(kColumnasLibros), std::end(kColumnasLibros), es) &&
+                    std::none_of(std::begin(kLeidas), std::end(kLeidas), es))
+                    continue;
+                columnas += (columnas.empty() ? "" : ", ") + quoteName(f.name);
+            }
             e_.execute("DROP TABLE IF EXISTS " + Copia(p));
-            e_.execute("CREATE TABLE " + Copia(p) + " AS SELECT * FROM main." + quoteName(tr) + " ORDER BY rowid");
+            e_.execute("CREATE TABLE " + Copia(p) + " AS SELECT " + columnas + " FROM main." + quoteName(tr) +
+                       " ORDER BY rowid");
         }
         // Each auxiliary code that the book's lines carry (as written: v) has its RUC and identity
         // type looked up once, from the first record of the code in the auxiliaries table (which
@@ -345,10 +358,9 @@ std::int64_t GenerarDiario::Preparar(const std::string& cfFile, bool soloLibros)
     // The company file is read once, as long as the copy takes; the build then writes only the
     // temporary tables and the work database, so it holds no lock of the company file that
     // another workstation's save would wait for.
-    const MesesDelLibro meses(empresa, tcAnoPro_, tcMesPro_);
+    const MesesDelLibro meses(empresa, tcAnoPro_, tcMesPro_, soloLibros);
     return PrepararTablaDiario51(cfFile, kAlias, soloLibros, avance, meses);
 }
-
 
 std::int64_t GenerarDiario::PrepararTablaDiario51(const std::string& cfFile, const std::string& alias, bool soloLibros,
                                                  common::AvanceGenerador& avance, const MesesDelLibro& meses) {
