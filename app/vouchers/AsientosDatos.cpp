@@ -248,6 +248,8 @@ void EliminarVouchers(shell::Sesion& s, plugins::UDSaldosCTB& saldos, const std:
 void GrabarCabecera(shell::Sesion& s, const std::string& clave, const CambiosCabecera& c) {
     const std::string tr = q(s.ArchivoTrMes);
     EnTransaccion(s.BaseEmpresa, [&] {
+        // The lock as it stands under the write lock (a supervisor may have locked the month since).
+        asientos::ExigirMesAbierto(s.BaseEmpresa, s.AnoProceso, s.MesProceso);
         if (!c.fecha.empty()) {
             auto d = db::Date::parse(c.fecha);
             if (!d) throw db::DbError(db::jet::General, "Fecha no válida: " + c.fecha);

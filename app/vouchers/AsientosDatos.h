@@ -99,7 +99,8 @@ void EliminarVouchers(shell::Sesion& s, plugins::UDSaldosCTB& saldos, const std:
 
 // The header's writes on every line of the voucher, in one transaction: the operation date
 // ("DD/MM/YYYY") and the sub-journal when given (non-empty), and the petty-cash fund of the
-// first "102" line when `cajaChica`. True when something was asked to change.
+// first "102" line when `cajaChica`. True when something was asked to change. A month locked
+// meanwhile (read inside the transaction) throws asientos::MesBloqueado; then nothing is written.
 struct CambiosCabecera {
     std::string fecha;       // empty: unchanged
     std::string subDiario;   // empty: unchanged

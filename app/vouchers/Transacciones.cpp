@@ -1092,6 +1092,13 @@ void Transacciones::cmdStandard_Click(int i) {
             } else if (cambiosUsuario || c.cajaChica) {
                 try {
                     GrabarCabecera(s_, clave, c);
+                } catch (const asientos::MesBloqueado& e) {
+                    // Locked meanwhile at another workstation: as a month locked before, only a
+                    // change of the user's is refused aloud.
+                    if (cambiosUsuario) {
+                        app::MsgError(e.what());
+                        return;
+                    }
                 } catch (const std::exception& e) {
                     app::MsgRuntimeError(e.what());
                     return;

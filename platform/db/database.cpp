@@ -584,6 +584,8 @@ std::int64_t Database::lastInsertId() const { return sqlite3_last_insert_rowid(d
 
 Transaction Database::transaction() { return Transaction(*this); }
 
+Transaction Database::transactionOnFirstWrite() { return Transaction(*this, true); }
+
 ReadTransaction Database::readTransaction() { return ReadTransaction(*this); }
 
 void Database::attach(const std::filesystem::path& file, std::string_view alias, std::string_view password) {
@@ -922,9 +924,9 @@ std::int64_t Database::salvage(const std::filesystem::path& damaged, const std::
 
 // ---------------------------------------------------------------- Transaction
 
-Transaction::Transaction(Database& db) : db_(&db) {
+Transaction::Transaction(Database& db, bool lockOnFirstWrite) : db_(&db) {
     if (db.depth_ == 0) {
-        db.executeScript("BEGIN IMMEDIATE");
+        db.executeScript(lockOnFirstWrite ? "BEGIN DEFERRED" : "BEGIN IMMEDIATE");
     } else {
         savepoint_ = "sp" + std::to_string(++db.savepointSeq_);
         db.executeScript("SAVEPOINT " + savepoint_);

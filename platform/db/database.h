@@ -211,6 +211,12 @@ public:
 
     // Transactions nest: the outermost begins a write transaction, inner ones are savepoints.
     Transaction transaction();
+    // A write transaction that takes the write lock at its first write instead of at its start:
+    // for a step that first reads whether it has anything to write. When it writes nothing it
+    // holds no lock another workstation's writer waits for, and ends leaving the file as it was.
+    // A first write that meets another writer fails at once with the lock conflict (the step is
+    // run again whole). Inside a transaction already open it is a savepoint, as transaction().
+    Transaction transactionOnFirstWrite();
     bool inTransaction() const { return depth_ > 0; }
     // A read transaction: the reads made while it lives see one state of the file under one
     // shared lock, where each statement on its own takes the lock, checks the file and lets it
@@ -282,7 +288,7 @@ private:
 // RAII transaction: rolls back unless committed.
 class Transaction {
 public:
-    explicit Transaction(Database& db);
+    explicit Transaction(Database& db, bool lockOnFirstWrite = false);
     Transaction(Transaction&&) noexcept;
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;

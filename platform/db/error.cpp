@@ -74,6 +74,10 @@ std::string engineMessage(int ext, const std::string& msg) {
     // The program's own texts, raised from its SQL functions.
     if (msg == DesbordamientoImporte || msg.rfind(NoEsImporte, 0) == 0) return msg;
     std::string r = condicion(ext, msg);
+    // Of a lock conflict the engine says only that the file is locked, in English: the condition
+    // says it all.
+    const int primario = ext & 0xFF;
+    if (primario == SQLITE_BUSY || primario == SQLITE_LOCKED) return r;
     if (!msg.empty()) r += "\nDetalle: " + msg;
     return r;
 }

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "common/ControlErrores.h"
 #include "common/clsCadenas.h"
 #include "database/Copia.h"
 #include "database/CreacionBase.h"
@@ -111,10 +112,17 @@ bool CrearBaseEmpresa(plugins::Archivodb& gestor, const fs::path& archivo, const
 std::vector<std::string> CompletarBaseEmpresa(const OrigenBaseEmpresa& o, db::Database& base,
                                               const std::string& codigo) {
     std::vector<std::string> errores;
+    // Another workstation holding the file is waited for under the lock rule; when the user
+    // chooses not to wait, the rows come at a later opening.
+    app::ReintentoPorBloqueo regla;
     auto copiar = [&](const char* tabla, const std::string& condicion, const std::vector<db::Value>& valores) {
         try {
-            o.gestor.CopyStructCTB(o.modelos, base, tabla, tabla, true, o.largoCuenta);
-            copiarFilas(o.sistema, tabla, base, tabla, condicion, valores, true);
+            regla.ejecutar([&] {
+                plugins::Archivodb::BloqueosAlLlamador esperados(o.gestor);
+                o.gestor.CopyStructCTB(o.modelos, base, tabla, tabla, true, o.largoCuenta);
+                return copiarFilas(o.sistema, tabla, base, tabla, condicion, valores, true);
+            });
+        } catch (const app::BloqueoAbandonado&) {
         } catch (const std::exception& e) {
             errores.emplace_back(e.what());
         }

@@ -66,7 +66,8 @@ std::int64_t copiarFilas(db::Database& origen, const std::string& tablaOrigen, d
                          const std::vector<db::Value>& parametros, bool soloSiVacia) {
     const CamposComunes c = camposComunes(origen, tablaOrigen, destino, tablaDestino);
     if (c.nombres.empty()) return 0;
-    auto tr = destino.transaction();
+    // A table that has its rows (or the rows the template has) is found so without the write lock.
+    auto tr = destino.transactionOnFirstWrite();
     if (soloSiVacia && !tablaVacia(destino, tablaDestino)) return 0;
     const std::int64_t copiadas = insertarFilas(origen, tablaOrigen, destino, tablaDestino, c, condicion, parametros, {});
     tr.commit();
@@ -89,7 +90,7 @@ std::int64_t completarFilas(db::Database& origen, const std::string& tablaOrigen
         posiciones.push_back(i);
         donde += (donde.empty() ? "" : " AND ") + db::quoteName(k) + " = ?" + std::to_string(posiciones.size());
     }
-    auto tr = destino.transaction();
+    auto tr = destino.transactionOnFirstWrite();
     auto existe = destino.prepare("SELECT 1 FROM " + db::quoteName(tablaDestino) + " WHERE " + donde + " LIMIT 1");
     const auto presente = [&](const db::Statement& fila) {
         existe.reset();

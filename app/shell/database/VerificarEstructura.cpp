@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/CentrosCosto.h"
+#include "common/ControlErrores.h"
 #include "common/clsCadenas.h"
 #include "database/ClavePortal.h"
 #include "database/Copia.h"
@@ -42,16 +43,18 @@ private:
     // A step that failed after its failure was shown: undone, and the run goes on.
     struct PasoFallido {};
 
-    // One step: all or nothing on the company database.
+    // One step: all or nothing on the company database. The write lock is taken only when the
+    // step finds something to write: a step that finds nothing waits for no other workstation.
     void paso(const std::function<void()>& f) {
-        auto tr = e_.transaction();
+        auto tr = e_.transactionOnFirstWrite();
         try {
             f();
         } catch (const PasoFallido&) {
             tr.rollback();
             return;
         } catch (const db::DbError& ex) {
-            // A table of the step whose creation failed (and was reported) is missing.
+            // A table of the step whose creation failed (and was reported) is missing. A lock
+            // conflict goes to the run's retry rule.
             if (ex.code() != db::jet::TableNotFound) throw;
             tr.rollback();
             return;
@@ -99,6 +102,10 @@ private:
     static void copiaMostrada(const std::string& plantilla, const std::function<void()>& copia) {
         try {
             copia();
+        } catch (const db::DbError& ex) {
+            if (db::jet::isLockConflict(ex.code())) throw;   // waited out by the run's retry rule
+            ui::showMessage(std::string(ex.what()) + "\n" + plantilla, "Error en CopyFileParcial", ui::Icon::Critical);
+            throw PasoFallido{};
         } catch (const std::exception& ex) {
             ui::showMessage(std::string(ex.what()) + "\n" + plantilla, "Error en CopyFileParcial", ui::Icon::Critical);
             throw PasoFallido{};
@@ -252,6 +259,10 @@ void Verificacion::actualizar(const std::string& modelo, const std::string& tabl
         for (const db::FieldDef* f : faltan) e_.addColumn(es.name, *f);
         for (const auto& ix : sobran) e_.dropIndex(es.name, ix);
         tr.commit();
+    } catch (const db::DbError& ex) {
+        if (db::jet::isLockConflict(ex.code())) throw;   // waited out by the run's retry rule
+        ui::showMessage("No se pudo actualizar la estructura de la tabla " + tabla + ".\n" + ex.what(), "Error",
+                        ui::Icon::Critical);
     } catch (const std::exception& ex) {
         ui::showMessage("No se pudo actualizar la estructura de la tabla " + tabla + ".\n" + ex.what(), "Error",
                         ui::Icon::Critical);
@@ -271,6 +282,9 @@ void Verificacion::actualizarMeses() {
 // Tables are created and seeded in a fixed order; each table is created only when missing and
 // seeded only when empty, so a complete database costs one count per seeded table.
 void Verificacion::ejecutar() {
+    // The tables the file has, read first: a table that exists is then known without reading the
+    // file again (a read the structure copy would report instead of waiting for it).
+    g_.LoadDbFiles(e_);
     crear("xCtbEmp", "xCtbEmp");
     g_.LoadDbFiles(e_);
     crear("xCtbAgrupacion", t(tabla::Ag));
@@ -387,13 +401,19 @@ NivelesEmpresa LeerNivelesBase(db::Database& base) {
 
 void VerificarEstructuraBase(plugins::Archivodb& gestor, db::Database& modelos, db::Database& empresa,
                              const NivelesEmpresa& niveles, std::string_view ano, std::string_view mes) {
-    try {
-        Verificacion v(gestor, modelos, empresa, niveles, ano, mes);
-        v.ejecutar();
-    } catch (...) {
-        gestor.DowndbFiles();
-        throw;
-    }
+    // Another workstation holding the file is waited for under the lock rule, reads and writes
+    // alike; the run is made again from its start, which finds done what was done.
+    app::ReintentoPorBloqueo regla;
+    regla.ejecutar([&] {
+        plugins::Archivodb::BloqueosAlLlamador esperados(gestor);
+        try {
+            Verificacion v(gestor, modelos, empresa, niveles, ano, mes);
+            v.ejecutar();
+        } catch (...) {
+            gestor.DowndbFiles();
+            throw;
+        }
+    });
 }
 
 void VerificarEstructura(Sesion& s, db::Database& modelos, db::Database& empresa) {
@@ -402,15 +422,22 @@ void VerificarEstructura(Sesion& s, db::Database& modelos, db::Database& empresa
         InitTableNames(s);
         estado(s, 1, 2);
         if (!empresa.isOpen()) return;
-        leerEmpresa(s, empresa);
-        VerificarEstructuraBase(*s.GestorBases, modelos, empresa, s.NivelesCuenta, s.AnoProceso, s.MesProceso);
+        app::ReintentoPorBloqueo regla;
+        regla.ejecutar([&] { leerEmpresa(s, empresa); });
+        try {
+            VerificarEstructuraBase(*s.GestorBases, modelos, empresa, s.NivelesCuenta, s.AnoProceso, s.MesProceso);
+        } catch (const app::BloqueoAbandonado&) {
+            // The user chose not to wait for the workstation that holds the file: it opens as it
+            // is, and what it lacks is made at a later opening.
+        }
         menus(s, true);
         estado(s, 1, 1);
-        leerBloqueo(s, empresa);
+        regla.ejecutar([&] { leerBloqueo(s, empresa); });
         estado(s, 3, 2);
     } catch (const std::exception& e) {
         s.GestorBases->DowndbFiles();
-        MsgRuntimeError(e.what());
+        // Nothing more when the user chose not to wait for another workstation: the question said it.
+        app::MostrarError(e);
     }
 }
 

@@ -383,7 +383,8 @@ bool Archivodb::copyStructure(Variant variant, Database& vFromDB, Database& vToD
         vToDB.createTable(def);
         tx.commit();
         return true;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        pasarBloqueo(e);
         vorlan::ui::showMessage(variant == Variant::Ctb ? "Error en CopyStructCTB" : "Error en CopyStruct", "Error",
                                 Icon::Critical);
         return false;
@@ -400,7 +401,8 @@ bool Archivodb::CopyFileEmpty(Database& vFromDB, Database& vToDB, const std::str
             const Value count = DAOExecuteReturn(vToDB, "SELECT COUNT(*) FROM " + quoteName(vToName), Value(0));
             // A failed count was shown by DAOExecuteReturn; the copy then reports its own failure.
             if (count.isNumeric() && count.toInt() > 0) return false;
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            pasarBloqueo(e);
             vorlan::ui::showMessage("Error en CopyFileNoEmpty", "Error", Icon::Critical);
             return false;
         }
@@ -460,6 +462,7 @@ bool Archivodb::CopyFile(Database& vFromDB, Database& vToDB, const std::string& 
         }
         return true;
     } catch (const std::exception& e) {
+        pasarBloqueo(e);
         vorlan::ui::showMessage(std::string(e.what()) + "\n" + vFromName, "Error en CopyFileParcial", Icon::Critical);
         return false;
     }
@@ -471,6 +474,7 @@ bool Archivodb::IsTableName(Database& wdb, const std::string& rName) {
     try {
         return wdb.hasTable(rName);
     } catch (const DbError& e) {
+        pasarBloqueo(e);
         vorlan::ui::showMessage(std::string("No se puede Consultar...\n") + e.what(), "Error", Icon::Critical);
         return false;
     }
@@ -622,9 +626,15 @@ Value Archivodb::DAOExecuteReturn(Database& db, const std::string& SqlString, co
         Value v = st.column(0);
         return v.isNull() ? DefaultReturn : v;
     } catch (const DbError& e) {
+        pasarBloqueo(e);
         vorlan::ui::showMessage(e.what(), "Error", Icon::Critical);
         return Value();
     }
+}
+
+void Archivodb::pasarBloqueo(const std::exception& e) const {
+    if (!bloqueosAlLlamador_) return;
+    if (const auto* d = dynamic_cast<const DbError*>(&e); d && jet::isLockConflict(d->code())) throw;
 }
 
 bool Archivodb::FileEmpty(const Recordset& adors, int File) {
@@ -647,7 +657,10 @@ bool Archivodb::RepairAndOpen(const fs::path& strDbPath, Database& dbComprometid
         try {
             Database::Options options;
             options.password = psUserPasswordDBase;
-            return Database::open(strDbPath, options);
+            // The opening's reads (the schema, the password) wait for another workstation that
+            // holds the file, as every read does, under the lock rule.
+            vorlan::app::ReintentoPorBloqueo regla;
+            return regla.ejecutar([&] { return Database::open(strDbPath, options); });
         } catch (const DbError& e) {
             code = e.code();
             engineText = e.what();

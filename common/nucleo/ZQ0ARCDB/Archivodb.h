@@ -35,6 +35,21 @@ public:
     Archivodb(const Archivodb&) = delete;
     Archivodb& operator=(const Archivodb&) = delete;
 
+    // While one lives, a lock conflict that the manager's structure and row copies meet (another
+    // workstation holds the file) goes to the caller, whose lock-retry rule runs its step again,
+    // instead of being shown as the copy's failure. Other failures are shown as before.
+    class BloqueosAlLlamador {
+    public:
+        explicit BloqueosAlLlamador(Archivodb& g) : g_(g), antes_(g.bloqueosAlLlamador_) { g.bloqueosAlLlamador_ = true; }
+        ~BloqueosAlLlamador() { g_.bloqueosAlLlamador_ = antes_; }
+        BloqueosAlLlamador(const BloqueosAlLlamador&) = delete;
+        BloqueosAlLlamador& operator=(const BloqueosAlLlamador&) = delete;
+
+    private:
+        Archivodb& g_;
+        bool antes_;
+    };
+
     // 1. Replaces the table-name list with the upper-case names of vFromDB's tables, sorted.
     void LoadDbFiles(vorlan::db::Database& vFromDB);
     // 2. Empties the table-name list.
@@ -147,6 +162,8 @@ private:
                                      const std::string& vToName, bool bCreateIndex, int iLongCta);
     bool targetExists(vorlan::db::Database& vToDB, const std::string& vToName);
     bool repairFile(const std::filesystem::path& file, const std::string& password);
+    // Inside a catch: rethrows the exception caught when it is a lock conflict the caller takes.
+    void pasarBloqueo(const std::exception& e) const;
 
     std::array<std::string, 19> DescripcionArchivos;
     std::vector<std::string> ListaTablas;   // row r of the list is ListaTablas[r - 1]
@@ -155,6 +172,7 @@ private:
     sqlite3* listaHandle_ = nullptr;
     std::filesystem::path listaPath_;
     RetryWait retryWait_;
+    bool bloqueosAlLlamador_ = false;
 };
 
 // Brings the indexes of the table vToName of vToDB to those of its model vFromName of vFromDB:

@@ -240,6 +240,102 @@ std::int64_t GenerarDiario::PrepararAnalisisResumen(const std::string& cfFile) {
 
 std::int64_t GenerarDiario::PrepararLibros(const std::string& cfFile) { return Preparar(cfFile, true); }
 
+// The book's periods (the opening or closing period beside its month, when it has its table):
+// each one's journal rows in a temporary table ("DiarioTr" + period, the rows in their order),
+// its definition as the company holds it, and the identity of each auxiliary code the rows
+// carry and the book type of each document type (DiarioAuxiliares, DiarioTipos). All read in
+// one read transaction of the company file; the tables go with the object.
+struct GenerarDiario::MesesDelLibro {
+    static constexpr const char* kAuxiliares = "DiarioAuxiliares";
+    static constexpr const char* kTipos = "DiarioTipos";
+    static constexpr const char* kLineas = "DiarioLineas";   // made by the build
+    static constexpr const char* kOrden = "DiarioOrden";
+
+    // soloLibros: only the columns the books' table and the build read are copied.
+    MesesDelLibro(db::Database& e, const std::string& ano, const std::string& mes, bool soloLibros) : e_(e) {
+        try {
+            copiar(ano, mes, soloLibros);
+        } catch (...) {
+            quitar();
+            throw;
+        }
+    }
+    ~MesesDelLibro() {
+        try {
+            quitar();
+        } catch (const std::exception&) {
+            // the connection's temporary tables go with it at the latest
+        }
+    }
+    MesesDelLibro(const MesesDelLibro&) = delete;
+    MesesDelLibro& operator=(const MesesDelLibro&) = delete;
+
+    // The copy of a period's journal, as a table name with its schema.
+    static std::string Copia(const std::string& periodo) { return "temp." + quoteName("DiarioTr" + periodo); }
+
+    std::vector<std::string> periodos;
+    std::vector<db::TableDef> definiciones;   // by period, as the company's tables have them
+
+private:
+    // The columns the build reads of a line beside those of the books' table.
+    static constexpr const char* kLeidas[] = {"ORDENId", "Debe", "Haber", "DebeME", "HaberME", "MesPro", "Auxiliar"};
+
+    void copiar(const std::string& ano, const std::string& mes, bool soloLibros) {
+        const std::string trSesion = "Tr" + mes + ano;
+        const auto lectura = e_.readTransaction();
+        for (const std::string& p : common::ple::PeriodosDelLibro(mes)) {
+            const std::string tr = "Tr" + p + ano;
+            if (tr != trSesion && !e_.hasTable(tr)) continue;
+            definiciones.push_back(e_.tableDef(tr));
+            periodos.push_back(p);
+            std::string columnas;
+            for (const db::FieldDef& f : definiciones.back().fields) {
+                const auto es = [&](const char* c) { return db::text::equalsNoCase(c, f.name); };
+                if (soloLibros && std::none_of(std::begin(kColumnasLibros), std::end(kColumnasLibros), es) &&
+                    std::none_of(std::begin(kLeidas), std::end(kLeidas), es))
+                    continue;
+                columnas += (columnas.empty() ? "" : ", ") + quoteName(f.name);
+            }
+            e_.execute("DROP TABLE IF EXISTS " + Copia(p));
+            e_.execute("CREATE TABLE " + Copia(p) + " AS SELECT " + columnas + " FROM main." + quoteName(tr) +
+                       " ORDER BY rowid");
+        }
+        // Each auxiliary code that the book's lines carry (as written: v) has its RUC and identity
+        // type looked up once, from the first record of the code in the auxiliaries table (which
+        // compares codes blind to case and trailing blanks); each document type (as written) has
+        // its book type worked out once. The lines then join them by their exact text (a type not
+        // found is worked out on the line).
+        const std::string auxiliares = "temp." + quoteName(kAuxiliares);
+        const std::string tipos = "temp." + quoteName(kTipos);
+        e_.execute("DROP TABLE IF EXISTS " + auxiliares);
+        e_.execute("DROP TABLE IF EXISTS " + tipos);
+        e_.execute("CREATE TABLE " + auxiliares + " (Auxiliar TEXT COLLATE BINARY PRIMARY KEY, RUC TEXT, Tipo TEXT)");
+        e_.execute("CREATE TABLE " + tipos + " (Tipo TEXT COLLATE BINARY PRIMARY KEY, Libro TEXT)");
+        std::string codigos, tiposDocumento;
+        for (const std::string& p : periodos) {
+            codigos += (codigos.empty() ? "" : " UNION ") + ("SELECT DISTINCT Auxiliar COLLATE BINARY AS v FROM " +
+                                                             Copia(p) + " WHERE TRIM(COALESCE(Auxiliar, '')) <> ''");
+            tiposDocumento += (tiposDocumento.empty() ? "" : " UNION ") +
+                              ("SELECT DISTINCT COALESCE(Tipo_Documento, '') COLLATE BINARY AS Tipo_Documento FROM " +
+                               Copia(p));
+        }
+        const std::string au = "main." + quoteName("Au" + ano);
+        e_.execute("INSERT INTO " + auxiliares + " SELECT v, COALESCE((SELECT TRIM(a.RUC) FROM " + au +
+                   " a WHERE a.Auxiliar = v LIMIT 1), ''), COALESCE((SELECT SUBSTR(TRIM(a.Tipo_Documento), -1) FROM " +
+                   au + " a WHERE a.Auxiliar = v LIMIT 1), '') FROM (" + codigos + ")");
+        e_.execute("INSERT INTO " + tipos + " SELECT Tipo_Documento, " + TipoLibro("Tipo_Documento") + " FROM (" +
+                   tiposDocumento + ")");
+    }
+    void quitar() {
+        std::vector<std::string> tablas = {"temp." + quoteName(kAuxiliares), "temp." + quoteName(kTipos),
+                                           "temp." + quoteName(kLineas), "temp." + quoteName(kOrden)};
+        for (const std::string& p : periodos) tablas.push_back(Copia(p));
+        for (const std::string& t : tablas) e_.execute("DROP TABLE IF EXISTS " + t);
+    }
+
+    db::Database& e_;
+};
+
 std::int64_t GenerarDiario::Preparar(const std::string& cfFile, bool soloLibros) {
     Exigir(tdbEmpresa_, "la empresa");
     Exigir(tdbWorkArea_, "trabajo");
@@ -259,14 +355,15 @@ std::int64_t GenerarDiario::Preparar(const std::string& cfFile, bool soloLibros)
     common::AvanceGenerador avance(Formato_);
     constexpr const char* kAlias = "trabajo_diario";
     db::Adjunta adjunta(empresa, tdbWorkArea_->path(), kAlias, "");
-    auto tx = empresa.transaction();
-    const std::int64_t n = PrepararTablaDiario51(cfFile, kAlias, soloLibros, avance);
-    tx.commit();
-    return n;
+    // The company file is read once, as long as the copy takes; the build then writes only the
+    // temporary tables and the work database, so it holds no lock of the company file that
+    // another workstation's save would wait for.
+    const MesesDelLibro meses(empresa, tcAnoPro_, tcMesPro_, soloLibros);
+    return PrepararTablaDiario51(cfFile, kAlias, soloLibros, avance, meses);
 }
 
 std::int64_t GenerarDiario::PrepararTablaDiario51(const std::string& cfFile, const std::string& alias, bool soloLibros,
-                                                 common::AvanceGenerador& avance) {
+                                                 common::AvanceGenerador& avance, const MesesDelLibro& meses) {
     db::Database& e = *tdbEmpresa_;
     constexpr int kPasos = 4;
     constexpr const char* kLineas = "DiarioLineas";
@@ -279,7 +376,10 @@ std::int64_t GenerarDiario::PrepararTablaDiario51(const std::string& cfFile, con
     // The work table has the columns of the period's journal, without counter or index (the
     // cost-centre lines repeat their source's values). The books' table has Chain, the line's
     // place in the book, as its row key: the writer reads its rows in that order without an index.
-    db::TableDef def = e.tableDef(trSesion);
+    const auto sesion = std::find(meses.periodos.begin(), meses.periodos.end(), tcMesPro_);
+    if (sesion == meses.periodos.end())
+        throw db::DbError(db::jet::TableNotFound, "No se encuentra la tabla '" + trSesion + "' en la base de datos de la empresa.");
+    db::TableDef def = meses.definiciones[static_cast<std::size_t>(sesion - meses.periodos.begin())];
     def.indexes.clear();
     bool chainClave = false;
     for (db::FieldDef& f : def.fields)
@@ -307,14 +407,21 @@ std::int64_t GenerarDiario::PrepararTablaDiario51(const std::string& cfFile, con
         if (!f) throw db::DbError(db::jet::ItemNotFound, "La tabla " + trSesion + " no tiene el campo " + c + ".");
         corto.fields.push_back(*f);
     }
-    for (const char* t : {kLineas, kOrden})
-        if (e.hasTable(t, "temp")) e.dropTable(t, "temp");
-    e.createTable(corto, "temp");
-    std::vector<std::string> periodos;
-    for (const std::string& p : common::ple::PeriodosDelLibro(tcMesPro_)) {
-        const std::string tr = "Tr" + p + tcAnoPro_;
-        if (tr != trSesion && !e.hasTable(tr)) continue;
-        periodos.push_back(p);
+    {
+        // The lines' table is made, and its definition read, before the build's transaction: a
+        // definition's read takes the company file's read lock, which a transaction keeps to its end.
+        auto creacion = e.transactionOnFirstWrite();
+        for (const char* t : {kLineas, kOrden})
+            if (e.hasTable(t, "temp")) e.dropTable(t, "temp");
+        e.createTable(corto, "temp");
+        (void)e.tableDef(kLineas, "temp");
+        creacion.commit();
+    }
+    // One transaction over the temporary tables and the work database, rolled back on error; it
+    // reads only the copies, so the company file stays free.
+    auto tx = e.transactionOnFirstWrite();
+    const std::vector<std::string>& periodos = meses.periodos;
+    for (const std::string& p : periodos) {
         std::string columnas = "Origen", valores = "rowid";
         for (const std::string& c : claves) {
             columnas += ", " + quoteName(c);
@@ -323,8 +430,8 @@ std::int64_t GenerarDiario::PrepararTablaDiario51(const std::string& cfFile, con
                                                               "<> '6' THEN ORDEN ELSE ORDENId END")
                                                 : quoteName(c));
         }
-        e.execute("INSERT INTO " + lineas + " (" + columnas + ") SELECT " + valores + " FROM main." + quoteName(tr) +
-                      " ORDER BY rowid",
+        e.execute("INSERT INTO " + lineas + " (" + columnas + ") SELECT " + valores + " FROM " +
+                      MesesDelLibro::Copia(p) + " ORDER BY rowid",
                   {db::Value(p)});
     }
     avance.Paso(1, kPasos);
@@ -357,8 +464,8 @@ std::int64_t GenerarDiario::PrepararTablaDiario51(const std::string& cfFile, con
             "((COALESCE(Tipo_Documento, '') <> '07' AND Haber > 0) OR (Tipo_Documento = '07' AND Debe > 0))) OR "
             "(SUBSTR(Tipo, 1, 1) = '7' AND SUBSTR(Cuenta, 1, 2) IN ('12', '13', '16', '33') AND "
             "((COALESCE(Tipo_Documento, '') <> '07' AND Debe > 0) OR (Tipo_Documento = '07' AND Haber > 0))) "
-            "THEN 1 ELSE 0 END FROM main." +
-            quoteName("Tr" + periodos[ip] + tcAnoPro_) + " WHERE SUBSTR(Tipo, 1, 1) IN ('6', '7')");
+            "THEN 1 ELSE 0 END FROM " +
+            MesesDelLibro::Copia(periodos[ip]) + " WHERE SUBSTR(Tipo, 1, 1) IN ('6', '7')");
         std::string clave;
         while (q.step()) {
             clave.clear();
@@ -458,33 +565,9 @@ std::int64_t GenerarDiario::PrepararTablaDiario51(const std::string& cfFile, con
     const std::string periodo = PeriodoLibro(tcAnoPro_, tcMesPro_);
     const std::string venta = "SUBSTR(t.Tipo, 1, 1) = '7'";
     const std::string compra = "(SUBSTR(t.Tipo, 1, 1) = '6' AND SUBSTR(n.Cuenta, 1, 2) IN ('42', '43', '46', '16'))";
-    // Each auxiliary code that the book's lines carry (as written: x) has its RUC and identity
-    // type looked up once, from the first record of the code in the auxiliaries table (which
-    // compares codes blind to case and trailing blanks); each document type (as written: y) has
-    // its book type worked out once. The lines then join them by their exact text (a type not
-    // found is worked out on the line).
-    constexpr const char* kAuxiliares = "DiarioAuxiliares";
-    constexpr const char* kTipos = "DiarioTipos";
-    const std::string auxiliares = "temp." + quoteName(kAuxiliares);
-    const std::string tipos = "temp." + quoteName(kTipos);
-    for (const char* t : {kAuxiliares, kTipos})
-        if (e.hasTable(t, "temp")) e.dropTable(t, "temp");
-    e.execute("CREATE TABLE " + auxiliares + " (Auxiliar TEXT COLLATE BINARY PRIMARY KEY, RUC TEXT, Tipo TEXT)");
-    e.execute("CREATE TABLE " + tipos + " (Tipo TEXT COLLATE BINARY PRIMARY KEY, Libro TEXT)");
-    std::string codigos, tiposDocumento;
-    for (const std::string& p : periodos) {
-        const std::string tr = "main." + quoteName("Tr" + p + tcAnoPro_);
-        codigos += (codigos.empty() ? "" : " UNION ") + ("SELECT DISTINCT Auxiliar COLLATE BINARY AS v FROM " + tr +
-                                                         " WHERE TRIM(COALESCE(Auxiliar, '')) <> ''");
-        tiposDocumento += (tiposDocumento.empty() ? "" : " UNION ") +
-                          ("SELECT DISTINCT COALESCE(Tipo_Documento, '') COLLATE BINARY AS Tipo_Documento FROM " + tr);
-    }
-    const std::string au = "main." + quoteName("Au" + tcAnoPro_);
-    e.execute("INSERT INTO " + auxiliares + " SELECT v, COALESCE((SELECT TRIM(a.RUC) FROM " + au +
-              " a WHERE a.Auxiliar = v LIMIT 1), ''), COALESCE((SELECT SUBSTR(TRIM(a.Tipo_Documento), -1) FROM " + au +
-              " a WHERE a.Auxiliar = v LIMIT 1), '') FROM (" + codigos + ")");
-    e.execute("INSERT INTO " + tipos + " SELECT Tipo_Documento, " + TipoLibro("Tipo_Documento") + " FROM (" +
-              tiposDocumento + ")");
+    // The identities and book types looked up as the months were copied (x, y).
+    const std::string auxiliares = "temp." + quoteName(MesesDelLibro::kAuxiliares);
+    const std::string tipos = "temp." + quoteName(MesesDelLibro::kTipos);
     const std::string ruc = "COALESCE(x.RUC, '')";
     const std::string tipoIdentidad = "x.Tipo";
     const Documento doc = DocumentoLibro("COALESCE(y.Libro, " + TipoLibro("t.Tipo_Documento") + ")");
@@ -517,8 +600,8 @@ std::int64_t GenerarDiario::PrepararTablaDiario51(const std::string& cfFile, con
     std::string columnas;
     for (const db::FieldDef& f : def.fields) columnas += (columnas.empty() ? "" : ", ") + quoteName(f.name);
     for (const std::string& p : periodos) {
-        const std::string tr = "Tr" + p + tcAnoPro_;
-        const db::TableDef origen = e.tableDef(tr);
+        const db::TableDef& origen =
+            meses.definiciones[static_cast<std::size_t>(std::find(periodos.begin(), periodos.end(), p) - periodos.begin())];
         std::string valores;
         for (const db::FieldDef& f : def.fields) {
             std::string v = origen.field(f.name) ? "t." + quoteName(f.name) : f.defaultValue.value_or("NULL");
@@ -527,12 +610,12 @@ std::int64_t GenerarDiario::PrepararTablaDiario51(const std::string& cfFile, con
             valores += (valores.empty() ? "" : ", ") + v;
         }
         e.execute("INSERT INTO " + tabla + " (" + columnas + ") SELECT " + valores + " FROM " + orden + " AS o JOIN " +
-                      lineas + " AS n ON n.rowid = o.id JOIN main." + quoteName(tr) + " AS t ON t.rowid = n.Origen" +
+                      lineas + " AS n ON n.rowid = o.id JOIN " + MesesDelLibro::Copia(p) + " AS t ON t.rowid = n.Origen" +
                       " LEFT JOIN " + auxiliares + " AS x ON x.Auxiliar = t.Auxiliar COLLATE BINARY LEFT JOIN " + tipos +
                       " AS y ON y.Tipo = COALESCE(t.Tipo_Documento, '') COLLATE BINARY WHERE n.Mes = ?1 ORDER BY o.c",
                   {db::Value(p), db::Value(periodo), db::Value(common::ple::LetraCorrelativo(p))});
     }
-    for (const char* t : {kLineas, kOrden, kAuxiliares, kTipos}) e.dropTable(t, "temp");
+    for (const char* t : {kLineas, kOrden}) e.dropTable(t, "temp");
     // The writer and the window read the lines by Chain.
     if (!chainClave) e.createIndex(cfFile, db::IndexDef{"Chain", {{"Chain"}}, false, false}, alias);
     avance.Paso(3, kPasos);
@@ -561,6 +644,7 @@ std::int64_t GenerarDiario::PrepararTablaDiario51(const std::string& cfFile, con
                   {db::Value(d), db::Value(h), db::Value(id)});
     }
     avance.Paso(kPasos, kPasos);
+    tx.commit();
     return n;
 }
 

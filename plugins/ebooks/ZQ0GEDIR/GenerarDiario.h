@@ -100,10 +100,13 @@ public:
                              const std::string& codigoLibro = kLibroDiario51);
 
 private:
-    // The work table from the period's tables, inside the caller's transaction on the company
+    // The company's rows the book reads, copied once into the company connection's temporary
+    // tables.
+    struct MesesDelLibro;
+    // The work table from the copies of the period's tables, in one transaction of the company
     // connection, the work database attached as `alias`.
     std::int64_t PrepararTablaDiario51(const std::string& cfFile, const std::string& alias, bool soloLibros,
-                                       common::AvanceGenerador& avance);
+                                       common::AvanceGenerador& avance, const MesesDelLibro& meses);
     std::int64_t Preparar(const std::string& cfFile, bool soloLibros);
 
     // What the last book written from a work table found record by record (the books 5.1, 5.2

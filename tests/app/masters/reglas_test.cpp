@@ -380,9 +380,12 @@ TEST_F(ReglasTest, BloqueoDeOtraConexionSePreguntaEnCastellanoUnaSolaVez) {
 }
 
 TEST(MensajesDelMotor, CadaCondicionEnCastellano) {
+    // A lock conflict is its condition alone: the engine's English text never reaches a box.
+    for (const auto& [codigo, texto] : {std::pair{SQLITE_BUSY, "La base de datos está siendo usada por otro usuario."},
+                                        std::pair{SQLITE_BUSY_SNAPSHOT, "La base de datos está siendo usada por otro usuario."},
+                                        std::pair{SQLITE_LOCKED, "El archivo está bloqueado por otro usuario."}})
+        EXPECT_EQ(db::engineMessage(codigo, "database is locked"), texto) << codigo;
     const std::pair<int, const char*> casos[] = {
-        {SQLITE_BUSY, "La base de datos está siendo usada por otro usuario."},
-        {SQLITE_LOCKED, "El archivo está bloqueado por otro usuario."},
         {SQLITE_READONLY, "La base de datos es de solo lectura: no se puede grabar en ella."},
         {SQLITE_FULL, "El disco está lleno: no se pudo grabar la información."},
         {SQLITE_CORRUPT, "La base de datos está dañada; repárela antes de continuar."},

@@ -14,6 +14,7 @@
 #include "common/ControlErrores.h"
 #include "common/Mensajes.h"
 #include "disenos.h"
+#include "fixtures/bloqueo_en_espera.h"
 #include "ventana.h"
 #include "listgrid/Aperturas.h"
 #include "vouchers/ComandoLinea.h"
@@ -257,6 +258,34 @@ TEST_F(VentanaAsientos, ALockedMonthTakesNoHeaderWrite) {
     ASSERT_EQ(w->PestanaActual(), 3);
     QApplication::sendEvent(w->controles()->TDBGrid2, &escape);
     EXPECT_EQ(w->PestanaActual(), 0);
+}
+
+// The supervisor locks the month at another workstation while this one waits to write the
+// header: the lock read under the write lock refuses the change, and no line takes the date.
+TEST_F(VentanaAsientos, AMonthLockedWhileTheHeaderWaitsTakesNoWrite) {
+    asiento("011", "000001", {{"1041101", 1000000}, {"1211101", 0, 1000000}});
+    auto* w = abrir();
+    ASSERT_NE(w, nullptr);
+    ir(*w, "011000001");
+    boton(*w, "cmdEditButtons_1")->click();
+    ASSERT_EQ(w->PestanaActual(), 3);
+    ASSERT_EQ(s.MesBloqueado, 0);
+    w->txtFecha()->setFocus();
+    w->txtFecha()->selectAll();
+    QTest::keyClicks(w->txtFecha(), "15/02/2024");
+    ASSERT_EQ(w->txtFecha()->text(), "15/02/2024");
+    w->cmbSubDiario()->setFocus();
+    QTest::keyClicks(w->cmbSubDiario(), "Caja");
+    ASSERT_EQ(w->cmbSubDiario()->currentText(), "Caja");
+    msgs.clear();
+    ConBloqueoMientrasEspera(s.BaseEmpresa, s.ClaveBase, "2024", "03", [&] {
+        QTest::mouseClick(boton(*w, "cmdStandard_0"), Qt::LeftButton);
+        return 0;
+    });
+    EXPECT_EQ(msgs.texts(), std::vector<std::string>{"Mes ya Bloqueado por el Supervisor."});
+    EXPECT_EQ(filas(s.ArchivoTrMes, "Fecha_Operacion = '2024-02-10'"), 2);
+    EXPECT_EQ(filas(s.ArchivoTrMes, "Fecha_Operacion = '2024-02-15'"), 0);
+    EXPECT_EQ(w->PestanaActual(), 3);
 }
 
 class LineasVoucher : public VentanaAsientos {

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <map>
 
 #include "common/CentrosCosto.h"
+#include "common/ControlErrores.h"
 #include "datos_publicados.h"
 #include "database/ClavePortal.h"
 #include "database/TablasEmpresa.h"
@@ -479,7 +481,7 @@ TEST(VerificarEstructura, UpgradeKeepsEveryRowAndAddsTheModelColumnsAtTheirDefau
     EXPECT_TRUE(e.msgs.texts().empty());
 }
 
-TEST(VerificarEstructura, UpgradeOfATableHeldElsewhereIsReportedAndChangesNothing) {
+TEST(VerificarEstructura, UpgradeOfATableHeldElsewhereWaitsAndDeclinedChangesNothing) {
     EmpresaAnterior a;
     Entorno& e = a.e;
     const std::filesystem::path archivo = e.s.BaseEmpresa.path();
@@ -493,15 +495,19 @@ TEST(VerificarEstructura, UpgradeOfATableHeldElsewhereIsReportedAndChangesNothin
     const auto antes = foto(d);
 
     // Another workstation is reading a month's lines: the first table to upgrade, the company
-    // row, cannot be changed; that is reported and the file stays as it was.
+    // row, cannot be changed. The run waits for it under the lock rule; when the user chooses
+    // not to wait longer, the question is the one box and the file stays as it was.
     db::Database otra = db::Database::open(archivo, rapido);
     auto lectura = otra.prepare("SELECT Registro FROM Tr022024");
     ASSERT_TRUE(lectura.step());
     e.s.BaseSistemaLocal = db::Database::open(VORLAN_SYSTEM_DB);
+    const auto paciencia = app::ReintentoPorBloqueo::paciencia();
+    app::ReintentoPorBloqueo::paciencia(std::chrono::milliseconds(0));
+    e.msgs.answer(ui::Answer::No);
     verificar(e);
-    const auto textos = e.msgs.texts();
-    ASSERT_FALSE(textos.empty());
-    EXPECT_EQ(textos.front().rfind("No se pudo actualizar la estructura de la tabla xCtbEmp.", 0), 0u) << textos.front();
+    app::ReintentoPorBloqueo::paciencia(paciencia);
+    EXPECT_EQ(e.msgs.texts(),
+              std::vector<std::string>{"La base de datos está siendo usada por otro usuario. ¿Desea reintentar?"});
     lectura = db::Statement();
     EXPECT_EQ(foto(d), antes);
     EXPECT_EQ(contenido(d), a.antes);

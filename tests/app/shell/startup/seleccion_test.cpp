@@ -17,9 +17,15 @@
 #include <QTimer>
 #include <zip.h>
 
+#include <chrono>
 #include <fstream>
+#include <future>
+#include <iostream>
+#include <iterator>
 #include <sstream>
+#include <thread>
 
+#include "common/ControlErrores.h"
 #include "common/Progreso.h"
 #include "common/clsStack.h"
 #include "db/text.h"
@@ -671,5 +677,176 @@ TEST_F(SeleccionTest, AbrirUnAnoMuestraElAvance) {
         EXPECT_FALSE(barra->isVisible());
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
         EXPECT_EQ(h().caption("Status"), "Listo...");
+    }
+}
+
+namespace {
+
+// The bytes of a file.
+std::string bytesDe(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Another workstation's connection that takes a lock of the file with `toma` and holds it for
+// `ms` milliseconds from a thread of its own, then lets it go.
+class OtraEstacion {
+public:
+    OtraEstacion(const fs::path& archivo, const std::string& clave, std::string toma, int ms) {
+        std::promise<void> tomada;
+        auto listo = tomada.get_future();
+        hilo_ = std::thread([archivo, clave, toma = std::move(toma), ms, t = std::move(tomada)]() mutable {
+            db::Database d = db::Database::open(archivo, clave);
+            d.executeScript(toma);
+            t.set_value();
+            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+            d.executeScript("ROLLBACK");
+        });
+        listo.wait();
+    }
+    ~OtraEstacion() { hilo_.join(); }
+
+private:
+    std::thread hilo_;
+};
+
+} // namespace
+
+// A colleague's workstation holds the company file while this one opens it again, for longer
+// than the engine's plain wait: a read transaction (a long report read in one state), the write
+// lock (a writer at work) and the exclusive lock (a writer committing). The opening, which needs
+// nothing, waits for the file without a box, the program goes on, and the file's bytes stay.
+TEST_F(SeleccionTest, AbrirUnaEmpresaQueOtraEstacionTieneTomadaEsperaSinAvisos) {
+    elegirEmpresa();
+    {
+        Meses m(s, h(), app->esAdministrador());
+        m.txtAno->setValue(2024);
+        m.lstMeses->setCurrentRow(3);
+        ASSERT_TRUE(m.Aceptar()) << ::testing::PrintToString(guion.texts());
+    }
+    const fs::path archivo = s.BaseEmpresa.path();
+    const struct {
+        const char* nombre;
+        const char* toma;
+    } casos[] = {{"a read transaction", "BEGIN; SELECT count(*) FROM xCtbEmp;"},
+                 {"the write lock", "BEGIN IMMEDIATE"},
+                 {"the exclusive lock", "BEGIN EXCLUSIVE"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const std::string antes = bytesDe(archivo);
+        guion.clear();
+        ResultadoCambio r;
+        long long ms = 0;
+        {
+            OtraEstacion otra(archivo, s.ClaveBase, c.toma, 2500);
+            CambioPeriodo cambio;
+            cambio.mes = "04";
+            cambio.ano = "2024";
+            cambio.abrirBase = true;
+            const auto inicio = std::chrono::steady_clock::now();
+            r = CambiarPeriodo(s, h(), nullptr, cambio);
+            ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - inicio).count();
+        }
+        std::cout << "[ opening ] held by " << c.nombre << ": " << ms << " ms\n";
+        EXPECT_EQ(r, ResultadoCambio::Cambiado);
+        EXPECT_TRUE(guion.texts().empty()) << ::testing::PrintToString(guion.texts());
+        EXPECT_EQ(fines, 0);
+        ASSERT_TRUE(s.BaseEmpresa.isOpen());
+        EXPECT_TRUE(h().isEnabled("taPlan"));
+        EXPECT_EQ(bytesDe(archivo), antes);
+        EXPECT_FALSE(fs::exists(archivo.string() + "-journal"));
+    }
+}
+
+// A company file that lacks a table its opening makes, while a colleague's writer holds the
+// file's write lock for longer than the engine's plain wait: the opening waits for the file
+// under the lock rule and makes the table, without a box. When the colleague holds it past the
+// rule's patience and the user chooses not to wait, the file opens as it is, with the question
+// the one box, and the table is made at a later opening.
+TEST_F(SeleccionTest, UnCambioQueLaAperturaNecesitaEsperaAlColegaYSinElLaEmpresaAbreIgual) {
+    elegirEmpresa();
+    {
+        Meses m(s, h(), app->esAdministrador());
+        m.txtAno->setValue(2024);
+        m.lstMeses->setCurrentRow(3);
+        ASSERT_TRUE(m.Aceptar()) << ::testing::PrintToString(guion.texts());
+    }
+    const fs::path archivo = s.BaseEmpresa.path();
+    const std::int64_t modelo = s.BaseEmpresa.scalar("SELECT count(*) FROM xCtbDestino")->toInt();
+    ASSERT_GT(modelo, 0);
+    auto abrir = [&] {
+        CambioPeriodo cambio;
+        cambio.mes = "04";
+        cambio.ano = "2024";
+        cambio.abrirBase = true;
+        return CambiarPeriodo(s, h(), nullptr, cambio);
+    };
+    {
+        SCOPED_TRACE("waited for");
+        s.BaseEmpresa.execute("DROP TABLE xCtbDestino");
+        guion.clear();
+        ResultadoCambio r;
+        {
+            OtraEstacion otra(archivo, s.ClaveBase, "BEGIN IMMEDIATE", 2500);
+            r = abrir();
+        }
+        EXPECT_EQ(r, ResultadoCambio::Cambiado);
+        EXPECT_TRUE(guion.texts().empty()) << ::testing::PrintToString(guion.texts());
+        EXPECT_EQ(fines, 0);
+        ASSERT_TRUE(s.BaseEmpresa.isOpen());
+        ASSERT_TRUE(s.BaseEmpresa.hasTable("xCtbDestino"));
+        EXPECT_EQ(s.BaseEmpresa.scalar("SELECT count(*) FROM xCtbDestino")->toInt(), modelo);
+    }
+    {
+        SCOPED_TRACE("not waited for");
+        s.BaseEmpresa.execute("DROP TABLE xCtbDestino");
+        GrabarBloqueo(s.BaseEmpresa, "2024", "04", 1);   // locked at another workstation
+        ASSERT_EQ(s.MesBloqueado, 0);
+        {
+            // The company chosen again: its commands wait for the opening.
+            Seleccion sel(s, h());
+            ASSERT_TRUE(sel.Elegir(sel.filaDe(kCodigo)));
+        }
+        ASSERT_FALSE(h().isEnabled("taPlan"));
+        guion.clear();
+        guion.answer(ui::Answer::No);
+        const auto paciencia = app::ReintentoPorBloqueo::paciencia();
+        app::ReintentoPorBloqueo::paciencia(std::chrono::milliseconds(0));
+        // The colleague lets the file go once the question has been asked.
+        std::promise<void> tomada, preguntada;
+        auto listo = tomada.get_future();
+        auto pregunta = preguntada.get_future();
+        bool hecha = false;
+        guion.onShow = [&](const ui::MessageBox&) {
+            if (!hecha) preguntada.set_value();
+            hecha = true;
+        };
+        std::thread otra([&] {
+            db::Database d = db::Database::open(archivo, s.ClaveBase);
+            d.executeScript("BEGIN IMMEDIATE");
+            tomada.set_value();
+            pregunta.wait_for(std::chrono::seconds(60));
+            d.executeScript("ROLLBACK");
+        });
+        listo.wait();
+        const ResultadoCambio r = abrir();
+        if (!hecha) preguntada.set_value();
+        otra.join();
+        guion.onShow = nullptr;
+        app::ReintentoPorBloqueo::paciencia(paciencia);
+        EXPECT_EQ(r, ResultadoCambio::Cambiado);
+        ASSERT_EQ(guion.texts().size(), 1u) << ::testing::PrintToString(guion.texts());
+        EXPECT_EQ(guion.texts()[0], "La base de datos está siendo usada por otro usuario. ¿Desea reintentar?");
+        EXPECT_EQ(fines, 0);
+        ASSERT_TRUE(s.BaseEmpresa.isOpen());
+        EXPECT_TRUE(h().isEnabled("taPlan"));
+        EXPECT_EQ(s.MesBloqueado, 1);   // the month lock is read all the same
+        EXPECT_FALSE(s.BaseEmpresa.hasTable("xCtbDestino"));
+        // The next opening, with the file free, makes it.
+        guion.clear();
+        EXPECT_EQ(abrir(), ResultadoCambio::Cambiado);
+        EXPECT_TRUE(guion.texts().empty()) << ::testing::PrintToString(guion.texts());
+        ASSERT_TRUE(s.BaseEmpresa.hasTable("xCtbDestino"));
+        EXPECT_EQ(s.BaseEmpresa.scalar("SELECT count(*) FROM xCtbDestino")->toInt(), modelo);
     }
 }

@@ -5,6 +5,11 @@
 #include <QApplication>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <iostream>
+#include <mutex>
+#include <thread>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -713,13 +718,15 @@ TEST_F(Diario, UnaFallaAMitadDejaLaBaseDeTrabajoComoEstaba) {
         while (q.step()) t.push_back(q.columnText(0));
         return t;
     };
-    // At the first step (the lines gathered in the company connection's temporary tables, the
-    // work table not yet replaced) and at the end (the work table replaced, the transaction open).
+    // At the first step (the month's copies and the lines gathered in the company connection's
+    // temporary tables, the work table not yet replaced) and at the end (the work table replaced,
+    // the transaction open, the month's copies still there).
     struct Caso {
         double en;
         std::vector<std::string> temporalesAlFallar;
     };
-    for (const Caso& c : {Caso{25, {"DiarioLineas"}}, Caso{100, {}}}) {
+    for (const Caso& c : {Caso{25, {"DiarioAuxiliares", "DiarioLineas", "DiarioTipos", "DiarioTr04"}},
+                          Caso{100, {"DiarioAuxiliares", "DiarioTipos", "DiarioTr04"}}}) {
         SCOPED_TRACE(c.en);
         ventana.llamadas.clear();
         ventana.fallarEn = c.en;
@@ -938,4 +945,121 @@ TEST_F(Diario, ElGeneradorSeCreaPorSuNombre) {
 
 } // namespace
 
+} // namespace vorlan::test
+
+namespace vorlan::test {
+namespace {
+
+// Another workstation that saves vouchers into the company file on a connection and a thread of
+// its own, one after another with a short pause, until told to stop: each save is one write
+// transaction under the engine's plain wait, which is the lock rule's first wait. Of each save
+// it keeps how long it waited and whether it met the lock conflict (which would take it on to
+// the rule's further waits and its question).
+class EstacionQueGraba {
+public:
+    EstacionQueGraba(const fs::path& archivo, const std::string& clave, std::string tabla)
+        : hilo_([this, archivo, clave, tabla = std::move(tabla)] {
+              db::Database d = db::Database::open(archivo, clave);
+              for (int n = 1; !parar_; ++n) {
+                  const auto inicio = std::chrono::steady_clock::now();
+                  bool bloqueo = false;
+                  try {
+                      auto tx = d.transaction();
+                      for (int orden = 1; orden <= 2; ++orden)
+                          d.execute("INSERT INTO " + db::quoteName(tabla) +
+                                        " (Tipo, Numero, TipoNumero, Mes, Orden, Cuenta, Debe, Haber, DebeMN, HaberMN)"
+                                        " VALUES ('005', printf('9%05d', ?1), '005' || printf('9%05d', ?1), '04', ?2, ?3,"
+                                        " ?4, ?5, ?4, ?5)",
+                                    {db::Value(n), db::Value(orden), db::Value(orden == 1 ? "1041101" : "7011101"),
+                                     db::Value(orden == 1 ? pesos("10") : db::Currency()),
+                                     db::Value(orden == 1 ? db::Currency() : pesos("10"))});
+                      tx.commit();
+                  } catch (const db::DbError& e) {
+                      if (!db::jet::isLockConflict(e.code())) throw;
+                      bloqueo = true;
+                  }
+                  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                      std::chrono::steady_clock::now() - inicio)
+                                      .count();
+                  {
+                      std::lock_guard l(m_);
+                      esperas_.push_back({ms, bloqueo});
+                  }
+                  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+              }
+          }) {}
+    ~EstacionQueGraba() { detener(); }
+    struct Espera {
+        long long ms;
+        bool bloqueo;
+    };
+    std::vector<Espera> detener() {
+        parar_ = true;
+        if (hilo_.joinable()) hilo_.join();
+        std::lock_guard l(m_);
+        return esperas_;
+    }
+    std::size_t grabadas() {
+        std::lock_guard l(m_);
+        return esperas_.size();
+    }
+
+private:
+    std::atomic<bool> parar_{false};
+    std::mutex m_;
+    std::vector<Espera> esperas_;
+    std::thread hilo_;
+};
+
+// While this workstation builds the journal books of a month of many documents, which reads the
+// month in one state of the company file, a colleague saves vouchers: the build holds the file
+// no longer than its one read, so no save meets the lock conflict and none waits past the lock
+// rule's first wait. Each save's wait is reported.
+TEST_F(Diario, LosLibrosDeUnMesGrandeNoRetienenLasGrabacionesDeOtraEstacion) {
+    constexpr int kDocumentos = 50000;
+    auto& e = s.BaseEmpresa;
+    contable::TablaLineas(e, "04", "2024");
+    e.execute(
+        "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ?1 * 2) "
+        "INSERT INTO Tr042024 (Tipo, Numero, TipoNumero, Mes, Orden, OrdenId, Cuenta, Auxiliar, Tipo_Documento,"
+        " Serie_Documento, Numero_Documento, Fecha_Documento, Vencimiento, Fecha_Operacion, Detalle, Moneda, Debe, Haber,"
+        " DebeMN, HaberMN, DebeME, HaberME) "
+        "SELECT CASE WHEN i % 4 < 2 THEN '600' ELSE '700' END, printf('%06d', i / 2),"
+        " CASE WHEN i % 4 < 2 THEN '600' ELSE '700' END || printf('%06d', i / 2), '04', i % 2 + 1, i % 2 + 1,"
+        " CASE i % 4 WHEN 0 THEN '6011101' WHEN 1 THEN '4212101' WHEN 2 THEN '1212101' ELSE '7011101' END,"
+        " ?2, '01', 'F001', printf('%d', i / 2), '2024-04-10', '2024-04-10', '2024-04-10', 'Documento', 'N',"
+        " CASE WHEN i % 2 = 0 THEN ?3 ELSE 0 END, CASE WHEN i % 2 = 1 THEN ?3 ELSE 0 END,"
+        " CASE WHEN i % 2 = 0 THEN ?3 ELSE 0 END, CASE WHEN i % 2 = 1 THEN ?3 ELSE 0 END, 0, 0 FROM n",
+        {db::Value(kDocumentos), db::Value(kRuc), db::Value(pesos("100"))});
+    const std::int64_t lineas = e.scalar("SELECT COUNT(*) FROM Tr042024")->toInt();
+    const std::string libros = s.GestorBases->FileTemp(s.BaseTrabajo);
+    EstacionQueGraba otra(e.path(), s.ClaveBase, "Tr042024");
+    while (otra.grabadas() < 3) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const auto inicio = std::chrono::steady_clock::now();
+    const std::int64_t n = gen.PrepararLibros(libros);
+    const auto construccion =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - inicio).count();
+    const auto esperas = otra.detener();
+    // The book is the month as it was read: every line of the month then, and the saves' lines
+    // of the first saves at most.
+    EXPECT_GE(n, lineas);
+    EXPECT_LE(n, lineas + 2 * static_cast<std::int64_t>(esperas.size()));
+    long long mayor = 0;
+    int bloqueos = 0;
+    std::string informe;
+    for (const auto& w : esperas) {
+        mayor = std::max(mayor, w.ms);
+        bloqueos += w.bloqueo ? 1 : 0;
+        informe += " " + std::to_string(w.ms) + (w.bloqueo ? "!" : "");
+    }
+    std::cout << "[ stations ] books of " << lineas << " lines built in " << construccion << " ms; " << esperas.size()
+              << " saves meanwhile, waits (ms):" << informe << "\n";
+    EXPECT_EQ(bloqueos, 0);
+    EXPECT_LT(mayor, db::Database::Options{}.busyTimeoutMs);
+    // The saves are in the file.
+    EXPECT_EQ(e.scalar("SELECT COUNT(*) FROM Tr042024")->toInt(), lineas + 2 * static_cast<std::int64_t>(
+                                                                             esperas.size() - bloqueos));
+}
+
+} // namespace
 } // namespace vorlan::test

@@ -8,7 +8,10 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <chrono>
 #include <fstream>
+#include <future>
+#include <thread>
 #include <map>
 #include <optional>
 
@@ -571,6 +574,13 @@ TEST_F(Respaldo, TheWindowWordsATotalFailureByItsCause) {
              return otro;
          },
          "Base de Datos se encuentra en uso.", "en uso"},
+        {"held by a committing writer longer than the engine's plain wait",
+         [&]() -> std::optional<Database> {
+             Database otro = Database::open(datos / base);
+             otro.execute("BEGIN EXCLUSIVE");
+             return otro;
+         },
+         "Base de Datos se encuentra en uso.", "en uso"},
         {"a folder holds the name",
          [&]() -> std::optional<Database> {
              fs::remove(datos / base);
@@ -591,8 +601,10 @@ TEST_F(Respaldo, TheWindowWordsATotalFailureByItsCause) {
         }
         ASSERT_EQ(boxes.boxes().size(), 1u);
         const std::string& t = boxes.boxes()[0].text;
+        // The file not restored is named with its cause, without the engine's text.
         EXPECT_EQ(t.rfind(c.cabecera + "\nNo es posible guardar ", 0), 0u) << t;
-        EXPECT_NE(t.find(base + ": "), std::string::npos) << t;
+        EXPECT_NE(t.find("\nNo restaurados:\n  " + base + ": "), std::string::npos) << t;
+        EXPECT_EQ(t.find("Detalle"), std::string::npos) << t;
         EXPECT_NE(t.find(c.causa), std::string::npos) << t;
         // Nothing was restored: no company is said registered or updated.
         EXPECT_EQ(t.find("Empresas"), std::string::npos) << t;
@@ -772,6 +784,75 @@ TEST_F(EmpresaAbierta, ElRespaldoDeLaEmpresaRetenidaPorOtraEstacionLoDiceUnaVezY
     s.BaseEmpresa.close();
     Database otra = Database::open(datos / base, s.ClaveBase);
     EXPECT_EQ(otra.scalar("SELECT COUNT(*) FROM Tr032024 WHERE Numero LIKE '00078_'")->toInt(), escritas);
+}
+
+// A restore of the open company through the command while another workstation holds its file,
+// for longer than the engine's plain wait (a read transaction, or the exclusive lock of a writer
+// committing): one Spanish word that nothing was restored and which file, no engine text, and
+// the program goes on with the company as it was, opened again once the file is let go.
+TEST_F(EmpresaAbierta, LaRestauracionDeLaEmpresaRetenidaPorOtraEstacionLoDiceYElProgramaSigue) {
+    const fs::path datos = s.CarpetaDatos;
+    const fs::path zip = tmp.path() / "usb" / (base.substr(0, base.size() - 3) + ".Zip");
+    ASSERT_EQ(bk::GenerarBackup(datos, {base}, zip, nullptr).error, "");
+    s.BaseEmpresa.execute("UPDATE xCtbEmp SET Nombre = 'Cambiada tras el respaldo'");
+    int fines = 0;
+    s.enlaces.TerminarSesion = [&fines] { ++fines; };
+    common::RegistroPlugins registro;
+    plugins::registrarZQ0BKRST(registro);
+    const app::Comando* restaurar = app::BuscarComando("Restore");
+    ASSERT_NE(restaurar, nullptr);
+    auto& modal = ui::modalDialogs();
+    const auto previo = modal;
+    modal = [&](QDialog& d) {
+        if (auto* l = dynamic_cast<plugins::ListaArchivos*>(&d)) {
+            l->SeleccionarTodo();
+            l->Aceptar();
+        } else if (auto* w = dynamic_cast<plugins::frmBackupRestore*>(&d)) {
+            w->ExtraerArchivoTemporal(zip);
+            w->cmdAceptar_Click();
+        }
+    };
+    for (const char* toma : {"BEGIN; SELECT count(*) FROM xCtbEmp;", "BEGIN EXCLUSIVE"}) {
+        SCOPED_TRACE(toma);
+        boxes.clear();
+        boxes.answer(ui::Answer::Yes);   // the company is closed for the restore
+        // The other workstation lets the file go well after the engine's plain wait from the
+        // moment the restore has failed: the company is opened again while it is still held.
+        std::promise<void> tomada, fallida;
+        auto listo = tomada.get_future();
+        auto finRestauracion = fallida.get_future();
+        bool avisada = false;
+        boxes.onShow = [&](const ui::MessageBox& b) {
+            if (!avisada && b.text.rfind("Base de Datos se encuentra en uso.", 0) == 0) {
+                avisada = true;
+                fallida.set_value();
+            }
+        };
+        std::thread otra([&] {
+            Database d = Database::open(datos / base, s.ClaveBase);
+            d.executeScript(toma);
+            tomada.set_value();
+            finRestauracion.wait_for(std::chrono::seconds(30));
+            std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+            d.executeScript("ROLLBACK");
+        });
+        listo.wait();
+        const auto r = shell::EjecutarComandoPlugin(s, *restaurar, nullptr, {}, registro);
+        if (!avisada) fallida.set_value();
+        otra.join();
+        boxes.onShow = nullptr;
+        EXPECT_EQ(r, common::ResultadoPlugin::Ejecutado);
+        ASSERT_EQ(boxes.boxes().size(), 3u) << ::testing::PrintToString(boxes.texts());
+        const std::string& t = boxes.boxes()[1].text;
+        EXPECT_EQ(t, "Base de Datos se encuentra en uso.\nNo es posible guardar " + zip.parent_path().string() +
+                         "\nNo restaurados:\n  " + base + ": la base de datos se encuentra en uso");
+        EXPECT_NE(boxes.boxes()[2].text.find("se abrió de nuevo"), std::string::npos) << boxes.boxes()[2].text;
+        EXPECT_EQ(fines, 0);
+        ASSERT_TRUE(s.BaseEmpresa.isOpen());
+        EXPECT_EQ(s.BaseEmpresa.scalar("SELECT Nombre FROM xCtbEmp")->toText(), "Cambiada tras el respaldo");
+    }
+    modal = previo;
+    EXPECT_FALSE(fs::exists(datos / (base + ".restaurando")));
 }
 
 // The window handed the company the program has open (a caller that did not close it first)
