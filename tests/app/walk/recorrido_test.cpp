@@ -717,14 +717,15 @@ public:
 };
 
 // In "Libros Electrónicos" a folder typed that exists enables Aceptar, one that does not leaves it
-// disabled; Examinar opens in the folder typed.
+// disabled; Examinar opens in the folder typed, and cancelled keeps it.
 TEST_F(Teclado, LaCarpetaTecleadaDeLosLibrosHabilitaAceptarYEsLaDeExaminar) {
     Hallazgos h;
     EleccionesCanceladas guion(h, tmp.path() / "elegida");
     const fs::path carpeta = tmp.path() / "libros del mes";
     fs::create_directories(carpeta);
     struct Visto {
-        bool abierta = false, conCarpeta = false, sinCarpeta = true;
+        bool abierta = false, conCarpeta = false, sinCarpeta = true, aceptarTrasCancelar = false;
+        std::string trasCancelar;
     } v;
     const auto previo = ui::modalDialogs();
     ui::modalDialogs() = [&](QDialog& d) {
@@ -745,6 +746,8 @@ TEST_F(Teclado, LaCarpetaTecleadaDeLosLibrosHabilitaAceptarYEsLaDeExaminar) {
         v.conCarpeta = aceptar->isEnabled();
         QTest::keyClick(examinar, Qt::Key_Space);
         QApplication::processEvents();
+        v.trasCancelar = caja->text().toStdString();
+        v.aceptarTrasCancelar = aceptar->isEnabled();
         d.reject();
     };
     principal->show();
@@ -756,6 +759,9 @@ TEST_F(Teclado, LaCarpetaTecleadaDeLosLibrosHabilitaAceptarYEsLaDeExaminar) {
     EXPECT_TRUE(v.conCarpeta);
     ASSERT_EQ(guion.inicios.size(), 1u);
     EXPECT_EQ(guion.inicios[0], carpeta);
+    // The choice cancelled leaves the folder typed, and Aceptar with it.
+    EXPECT_EQ(v.trasCancelar, carpeta.string());
+    EXPECT_TRUE(v.aceptarTrasCancelar);
     EXPECT_TRUE(h.lineas.empty()) << ::testing::PrintToString(h.lineas);
 }
 
