@@ -4,7 +4,9 @@
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QTest>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -72,9 +74,21 @@ TEST_F(VentanaDiferencia, ALockedMonthDoesNotOpen) {
 TEST_F(VentanaDiferencia, AcceptChecksTheAccountsThenAsksThenRuns) {
     auto v = abrir();
     ASSERT_TRUE(v->Abrir());
-    v->ui->cmbPlan3->setEditText("");
-    v->cmdAceptar();
-    EXPECT_EQ(msgs.texts(), std::vector<std::string>{"Es indispensable completar información"});
+    // The cost centre emptied by the keys, then Aceptar clicked: the refusal names the box and
+    // the focus is back in it.
+    v->show();
+    QApplication::setActiveWindow(v.get());
+    QLineEdit* centro = v->ui->cmbPlan3->lineEdit();
+    centro->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(centro, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(centro, Qt::Key_Delete);
+    ASSERT_TRUE(v->ui->cmbPlan3->currentText().isEmpty());
+    QTest::mouseClick(v->ui->cmdStandard_0, Qt::LeftButton);
+    EXPECT_EQ(msgs.texts(), std::vector<std::string>{
+                                "Es indispensable completar información: Centro de Costos por Diferencia de Cambio"});
+    if (QWidget* f = QApplication::focusWidget()) {
+        EXPECT_TRUE(f == v->ui->cmbPlan3 || v->ui->cmbPlan3->isAncestorOf(f)) << f->objectName().toStdString();
+    }
     EXPECT_EQ(lineas("000001"), 2);   // nothing ran
 
     // The month already holds difference vouchers: No writes nothing.
