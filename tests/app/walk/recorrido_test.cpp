@@ -570,6 +570,48 @@ TEST_F(Teclado, ElTabDelTipoDeCambioVaDeLaFechaALaCompraYLaVenta) {
     EXPECT_TRUE(h.lineas.empty()) << ::testing::PrintToString(h.lineas);
 }
 
+// Rates typed day after day: F8, Insert, the date and both rates, Alt+A; the record stays on the
+// new tab with the next day proposed and selected, so the date typed next takes its place and each
+// save writes the day typed with its rates.
+TEST_F(Teclado, TrasGrabarUnTipoDeCambioLaFechaTecleadaEsLaQueSeGraba) {
+    Hallazgos h;
+    GuionRecorrido guion(h, tmp.path() / "elegida");
+    principal->show();
+    QApplication::setActiveWindow(principal.get());
+    QTest::keyClick(principal->windowHandle(), Qt::Key_F8);
+    QApplication::processEvents();
+    QWidget* w = principal->ventanaAbierta("Cambios");
+    ASSERT_NE(w, nullptr) << ::testing::PrintToString(guion.textos);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Insert);
+    QApplication::processEvents();
+    auto* fecha = w->findChild<QLineEdit*>(QStringLiteral("txtFecha"));
+    ASSERT_NE(fecha, nullptr);
+    if (QApplication::focusWidget() != fecha) GTEST_SKIP() << "the offscreen platform gave no focus";
+    const struct {
+        const char *fecha, *compra, *venta;
+    } dias[] = {{"17052024", "3.380", "3.390"}, {"20052024", "3.400", "3.410"}, {"24052024", "3.420", "3.430"}};
+    for (const auto& d : dias) {
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(d.fecha));
+        for (const char* tasa : {d.compra, d.venta}) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(tasa));
+        }
+        QTest::keyClick(principal->windowHandle(), Qt::Key_A, Qt::AltModifier);
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(fecha->text().toStdString(), "25/05/2024");
+    EXPECT_EQ(QApplication::focusWidget(), fecha);
+    EXPECT_EQ(fecha->selectedText().toStdString(), "25/05/2024");
+    const std::string tabla = db::quoteName(sesion.ArchivosEmpresa[shell::tabla::Ca]);
+    const auto escritos = sesion.BaseEmpresa.scalar(
+        "SELECT group_concat(Fecha || '=' || Compra || '/' || Venta, ' ') FROM (SELECT * FROM " + tabla +
+        " WHERE Fecha BETWEEN '2024-05-17' AND '2024-05-25' ORDER BY Fecha)");
+    ASSERT_TRUE(escritos);
+    EXPECT_EQ(escritos->toText(), "2024-05-17=3.38/3.39 2024-05-20=3.4/3.41 2024-05-24=3.42/3.43")
+        << ::testing::PrintToString(guion.textos);
+    EXPECT_TRUE(h.lineas.empty()) << ::testing::PrintToString(h.lineas);
+}
+
 // A click into the chart list's Nombre, a column that reaches past the list's edge, makes that row
 // current and leaves the columns where they stand: Cuenta stays in view.
 TEST_F(Teclado, UnClicEnElNombreDelPlanDejaLaCuentaALaVista) {
