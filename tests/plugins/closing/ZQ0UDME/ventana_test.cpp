@@ -36,6 +36,11 @@ protected:
         p.tiCerrado = cerrado;
         return std::make_unique<plugins::frmUpdateME>(p);
     }
+    long long lineasCon(const char* detalle) {
+        return s.BaseEmpresa
+            .scalar("SELECT COUNT(*) FROM Tr052024 WHERE Tipo = '800' AND trim(Detalle) = ?1", {db::Value(detalle)})
+            ->toInt();
+    }
     long long lineas(const char* numero) {
         return s.BaseEmpresa
             .scalar("SELECT COUNT(*) FROM Tr052024 WHERE Tipo = '800' AND Numero = ?1", {db::Value(numero)})
@@ -99,7 +104,7 @@ TEST_F(VentanaDiferencia, AcceptChecksTheAccountsThenAsksThenRuns) {
     ASSERT_EQ(msgs.boxes().size(), 1u);
     EXPECT_NE(msgs.texts().front().find("quedarian obsoletos los ya generados en los meses de:\nAbril."), std::string::npos);
     EXPECT_EQ(lineas("000001"), 2);
-    EXPECT_EQ(lineas("000003"), 0);
+    EXPECT_EQ(lineasCon(plugins::udme::kDetalleSaldos), 0);
 
     // Yes runs the process and says so.
     auto otra = abrir();
@@ -109,8 +114,8 @@ TEST_F(VentanaDiferencia, AcceptChecksTheAccountsThenAsksThenRuns) {
     msgs.answer(Answer::Yes);
     otra->cmdAceptar();
     EXPECT_EQ(msgs.texts().back(), "Proceso completo.");
-    EXPECT_EQ(lineas("000001"), 0);
-    EXPECT_GT(lineas("000003"), 0);
+    EXPECT_EQ(lineasCon("Asiento de prueba"), 0);   // the month's vouchers of before are gone
+    EXPECT_GT(lineasCon(plugins::udme::kDetalleSaldos), 0);
 }
 
 // A voucher the run's re-rating leaves unbalanced in national currency: the run ends with the
