@@ -747,6 +747,219 @@ TEST_F(Teclado, ElCodigoDeDocumentoDeLaLineaPropuestaSeBuscaAlDejarlo) {
     EXPECT_TRUE(h.lineas.empty()) << ::testing::PrintToString(h.lineas);
 }
 
+// The same road in the editor as it shows itself, modally: the purchase line typed and taken by
+// Alt+A, then on the proposed credit a click into Código (its code selected), Ctrl+A, "99", Tab:
+// refused there as on a typed line, the refused box holding the focus with its text selected.
+TEST_F(Teclado, LaLineaPropuestaBuscaSuCodigoComoUnaLineaTecleada) {
+    Hallazgos h;
+    GuionRecorrido guion(h, tmp.path() / "elegida");
+    auto* asientos = qobject_cast<vouchers::Transacciones*>(AbrirVentana(*principal, "Transacciones"));
+    ASSERT_NE(asientos, nullptr) << ::testing::PrintToString(guion.textos);
+    asientos->findChild<QAbstractButton*>(QStringLiteral("cmdEditButtons_0"))->click();
+    QApplication::processEvents();
+    asientos->txtTipo()->setText(QStringLiteral("600"));
+    asientos->txtTipo_LostFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(asientos->CantidadPredefinidas, 3);
+    struct Visto {
+        std::vector<std::string> cuentas, textos;
+        std::string seleccionado, nombre, foco, seleccionTrasRechazo;
+    } v;
+    const auto clic = [](QLineEdit* caja) {
+        QTest::mouseClick(caja, Qt::LeftButton, Qt::NoModifier, QPoint(caja->width() - 4, caja->height() / 2));
+        QApplication::processEvents();
+    };
+    const auto teclear = [](const char* texto) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(texto));
+    };
+    vouchers::FijarMostrarEditor([&](vouchers::Transacciones1& e) {
+        v.cuentas.push_back(e.ui.cmbPlan->currentText().toStdString());
+        const std::size_t vez = v.cuentas.size();
+        QTimer::singleShot(0, &e, [&, vez] {
+            QApplication::setActiveWindow(&e);
+            QApplication::processEvents();
+            if (vez == 1) {
+                clic(e.ui.txtAuxiliar);
+                teclear(contable::kProveedor);
+                clic(e.ui.txtDetalle->lineEdit());
+                teclear("Compra de mercaderia");
+                clic(e.ui.txtDocumento);
+                teclear("01");
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                clic(e.ui.txtSerie);
+                teclear("F001");
+                clic(e.ui.txtNDocumento);
+                teclear("202");
+                clic(e.ui.txtDebe);
+                teclear("500");
+                v.foco = NombreDe(QApplication::focusWidget()) + " aux=" + e.ui.txtAuxiliar->text().toStdString() + " doc=" +
+                         e.ui.txtDocumento->text().toStdString() + " serie=" + e.ui.txtSerie->text().toStdString() + " num=" +
+                         e.ui.txtNDocumento->text().toStdString() + " debe=" + e.ui.txtDebe->text().toStdString();
+                QTest::keyClick(e.windowHandle(), Qt::Key_A, Qt::AltModifier);
+                QTest::qWait(300);   // the button's click comes a moment after its letter
+                if (e.isVisible()) e.cmdStandard[1]->click();
+                return;
+            }
+            clic(e.ui.txtDocumento);
+            v.seleccionado = e.ui.txtDocumento->selectedText().toStdString();
+            guion.textos.clear();
+            teclear("99");
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QApplication::processEvents();
+            QTest::qWait(50);
+            v.textos = guion.textos;
+            v.nombre = e.ui.cmbDocumento1->currentText().toStdString();
+            v.foco = NombreDe(QApplication::focusWidget());
+            v.seleccionTrasRechazo = e.ui.txtDocumento->selectedText().toStdString();
+            sesion.ResultadoDialogo = "";
+            e.cmdStandard[1]->click();
+        });
+        e.exec();
+    });
+    // The lines are opened by the button's letter, as the bookkeeper opens them.
+    QTest::keyClick(FocoEn(asientos, asientos->txtNumero()), Qt::Key_U, Qt::AltModifier);
+    QApplication::processEvents();
+    vouchers::FijarMostrarEditor({});
+    ASSERT_GE(v.cuentas.size(), 2u) << ::testing::PrintToString(v.cuentas) << ::testing::PrintToString(guion.textos) << v.foco;
+    EXPECT_EQ(db::text::trim(v.cuentas[1]), "4212");
+    EXPECT_EQ(v.seleccionado, "01");
+    ASSERT_EQ(v.textos.size(), 1u) << ::testing::PrintToString(v.textos);
+    EXPECT_NE(v.textos[0].find("Tipo de Documento"), std::string::npos) << v.textos[0];
+    EXPECT_NE(v.nombre, "Factura");
+    EXPECT_EQ(v.foco, "txtDocumento (QLineEdit)");
+    EXPECT_EQ(v.seleccionTrasRechazo, "99");
+    EXPECT_TRUE(h.lineas.empty()) << ::testing::PrintToString(h.lineas);
+}
+
+// The program's boxes as a user meets them: a real message box, shown modally, closed by its
+// Enter. What each said is kept.
+class CajasReales : public ui::MessageService {
+public:
+    CajasReales() : previo_(&ui::messages()) { ui::setMessageService(this); }
+    ~CajasReales() override { ui::setMessageService(previo_ == this ? nullptr : previo_); }
+    CajasReales(const CajasReales&) = delete;
+    CajasReales& operator=(const CajasReales&) = delete;
+    ui::Answer show(const ui::MessageBox& box) override {
+        textos.push_back(box.text);
+        QMessageBox m(QMessageBox::Critical, QString::fromStdString(box.title), QString::fromStdString(box.text),
+                      QMessageBox::Ok, QApplication::activeWindow());
+        QTimer::singleShot(150, &m, [&m] {
+            QApplication::setActiveWindow(&m);
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &m, Qt::Key_Return);
+        });
+        m.exec();
+        QApplication::processEvents();
+        return box.defaultButton;
+    }
+    std::optional<std::filesystem::path> choose(const ui::FileChoice&) override { return std::nullopt; }
+    std::vector<std::string> textos;
+
+private:
+    ui::MessageService* previo_;
+};
+
+// The refused box takes the focus back, its text selected, after its box is closed by Enter: a
+// document code the types do not hold, refused by Tab on the typed line and on the proposed one,
+// reached by a click and by its letter (Alt+G), and refused again by Aceptar (Alt+A). The keys
+// typed next take the place of the code.
+TEST_F(Teclado, LaCajaRechazadaTomaElFocoConSuTextoElegido) {
+    CajasReales cajas;
+    auto* asientos = qobject_cast<vouchers::Transacciones*>(AbrirVentana(*principal, "Transacciones"));
+    ASSERT_NE(asientos, nullptr);
+    asientos->findChild<QAbstractButton*>(QStringLiteral("cmdEditButtons_0"))->click();
+    QApplication::processEvents();
+    asientos->txtTipo()->setText(QStringLiteral("600"));
+    asientos->txtTipo_LostFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(asientos->CantidadPredefinidas, 3);
+    const auto clic = [](QLineEdit* caja) {
+        QTest::mouseClick(caja, Qt::LeftButton, Qt::NoModifier, QPoint(caja->width() - 4, caja->height() / 2));
+        QApplication::processEvents();
+    };
+    const auto teclear = [](const char* texto) {
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(texto));
+        QApplication::processEvents();
+    };
+    const auto tecla = [](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), k, m);
+        QApplication::processEvents();
+        QTest::qWait(250);   // a button's click comes a moment after its letter
+    };
+    // Where the focus is, and what of its box is selected: "txtDocumento [99]".
+    const auto donde = [] {
+        QWidget* f = QApplication::focusWidget();
+        auto* caja = qobject_cast<QLineEdit*>(f);
+        return NombreDe(f) + " [" + (caja ? caja->selectedText().toStdString() : std::string()) + "]";
+    };
+    std::vector<std::string> vistos, cuentas;
+    std::size_t cajasLinea1 = 0;
+    vouchers::FijarMostrarEditor([&](vouchers::Transacciones1& e) {
+        cuentas.push_back(db::text::trim(e.ui.cmbPlan->currentText().toStdString()));
+        const std::size_t vez = cuentas.size();
+        QTimer::singleShot(0, &e, [&, vez] {
+            QApplication::setActiveWindow(&e);
+            QApplication::processEvents();
+            if (vez == 1) {
+                clic(e.ui.txtAuxiliar);
+                teclear(contable::kProveedor);
+                clic(e.ui.txtDetalle->lineEdit());
+                teclear("Compra de mercaderia");
+                clic(e.ui.txtDocumento);
+                teclear("99");
+                tecla(Qt::Key_Tab);
+                vistos.push_back("linea tab: " + donde());
+                teclear("01");
+                tecla(Qt::Key_Tab);
+                for (auto [caja, texto] : {std::pair{e.ui.txtSerie, "F001"}, std::pair{e.ui.txtNDocumento, "202"},
+                                           std::pair{e.ui.txtDebe, "500"}}) {
+                    clic(caja);
+                    QTest::keyClick(caja, Qt::Key_A, Qt::ControlModifier);
+                    teclear(texto);
+                }
+                cajasLinea1 = cajas.textos.size();
+                tecla(Qt::Key_A, Qt::AltModifier);
+                if (e.isVisible()) e.cmdStandard[1]->click();
+                return;
+            }
+            clic(e.ui.txtAuxiliar);
+            teclear(contable::kProveedor);
+            clic(e.ui.txtDocumento);
+            vistos.push_back("propuesta clic: " + donde());
+            teclear("99");
+            tecla(Qt::Key_Tab);
+            vistos.push_back("propuesta tab: " + donde());
+            teclear("01");
+            tecla(Qt::Key_Tab);
+            tecla(Qt::Key_G, Qt::AltModifier);
+            vistos.push_back("propuesta letra: " + donde());
+            teclear("99");
+            tecla(Qt::Key_Tab);
+            vistos.push_back("propuesta letra tab: " + donde());
+            tecla(Qt::Key_A, Qt::AltModifier);
+            vistos.push_back("propuesta aceptar: " + donde());
+            sesion.ResultadoDialogo = "";
+            if (e.isVisible()) e.cmdStandard[1]->click();
+        });
+        e.exec();
+    });
+    QTest::keyClick(FocoEn(asientos, asientos->txtNumero()), Qt::Key_U, Qt::AltModifier);
+    QApplication::processEvents();
+    vouchers::FijarMostrarEditor({});
+    ASSERT_GE(cuentas.size(), 2u) << ::testing::PrintToString(cuentas) << ::testing::PrintToString(cajas.textos);
+    EXPECT_EQ(cuentas[1], "4212");
+    EXPECT_EQ(cajasLinea1, 1u) << ::testing::PrintToString(cajas.textos);
+    EXPECT_EQ(vistos, (std::vector<std::string>{"linea tab: txtDocumento (QLineEdit) [99]",
+                                                "propuesta clic: txtDocumento (QLineEdit) [01]",
+                                                "propuesta tab: txtDocumento (QLineEdit) [99]",
+                                                "propuesta letra: txtDocumento (QLineEdit) [01]",
+                                                "propuesta letra tab: txtDocumento (QLineEdit) [99]",
+                                                "propuesta aceptar: txtDocumento (QLineEdit) [99]"}));
+    for (const std::string& t : cajas.textos) EXPECT_NE(t.find("Tipo de Documento"), std::string::npos) << t;
+    // One box for each refusal: Aceptar by its letter says it once.
+    EXPECT_EQ(cajas.textos.size(), 4u) << ::testing::PrintToString(cajas.textos);
+}
+
 // The walk's boxes, and the folder each file choice would open in; every choice is cancelled.
 class EleccionesCanceladas : public GuionRecorrido {
 public:
