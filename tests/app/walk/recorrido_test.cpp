@@ -842,13 +842,16 @@ public:
     CajasReales& operator=(const CajasReales&) = delete;
     ui::Answer show(const ui::MessageBox& box) override {
         textos.push_back(box.text);
+        QPointer<QWidget> activa(QApplication::activeWindow());
         QMessageBox m(QMessageBox::Critical, QString::fromStdString(box.title), QString::fromStdString(box.text),
-                      QMessageBox::Ok, QApplication::activeWindow());
+                      QMessageBox::Ok, activa);
         QTimer::singleShot(150, &m, [&m] {
             QApplication::setActiveWindow(&m);
             QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &m, Qt::Key_Return);
         });
         m.exec();
+        // The window the box came from is active again, as a window manager leaves it.
+        if (activa) QApplication::setActiveWindow(activa);
         QApplication::processEvents();
         return box.defaultButton;
     }
@@ -877,12 +880,17 @@ TEST_F(Teclado, LaCajaRechazadaTomaElFocoConSuTextoElegido) {
         QTest::mouseClick(caja, Qt::LeftButton, Qt::NoModifier, QPoint(caja->width() - 4, caja->height() / 2));
         QApplication::processEvents();
     };
-    const auto teclear = [](const char* texto) {
-        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(texto));
+    // The keys go where the focus is (to the active window when no box has it).
+    const auto foco = [] {
+        QWidget* f = QApplication::focusWidget();
+        return f ? f : QApplication::activeWindow();
+    };
+    const auto teclear = [&](const char* texto) {
+        if (QWidget* f = foco()) QTest::keyClicks(f, QString::fromLatin1(texto));
         QApplication::processEvents();
     };
-    const auto tecla = [](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
-        QTest::keyClick(QApplication::focusWidget(), k, m);
+    const auto tecla = [&](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        if (QWidget* f = foco()) QTest::keyClick(f, k, m);
         QApplication::processEvents();
         QTest::qWait(250);   // a button's click comes a moment after its letter
     };
