@@ -230,10 +230,10 @@ TEST_F(TecladoPrueba, ElAuxiliarPropuestoEsDelMismoVoucher) {
     EXPECT_TRUE(e.ui.txtAuxiliar->text().isEmpty()) << e.ui.txtAuxiliar->text().toStdString();
 }
 
-// The document type's boxes never hold the focus. A series typed into the name list ("F001") is
-// looked up as a name, said not found once, and the empty list is then left by Tab, Shift+Tab, a
-// click and Escape without a word; "&Cancelar" cancels from a list in error. The line without a
-// type is refused when it is accepted.
+// A series typed into the document type's name list ("F001") is looked up as a name, said not
+// found once, and the list takes the focus back for the name that corrects it; the empty list is
+// then left by Tab, Shift+Tab, a click and Escape without a word; "&Cancelar" cancels from a list
+// in error. The line without a type is refused when it is accepted.
 TEST_F(TecladoPrueba, LasCajasDelDocumentoNoRetienenElFoco) {
     auto& e = abrir(ModoLineaNueva);
     e.ui.cmbPlan->setEditText(QStringLiteral("6011"));
@@ -248,7 +248,7 @@ TEST_F(TecladoPrueba, LasCajasDelDocumentoNoRetienenElFoco) {
     msgs.clear();
     tecla(nombre, Qt::Key_Tab);
     QApplication::processEvents();
-    EXPECT_EQ(QApplication::focusWidget(), e.ui.txtSerie);
+    EXPECT_EQ(QApplication::focusWidget(), nombre);
     EXPECT_EQ(textos(), std::vector<std::string>{"Información no ha sido Encontrada: Tipo de Documento"});
     EXPECT_TRUE(e.ui.txtDocumento->text().isEmpty());
     EXPECT_TRUE(nombre->currentText().isEmpty());
