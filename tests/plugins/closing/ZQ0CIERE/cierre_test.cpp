@@ -8,6 +8,7 @@
 // the window's step grid saved in one transaction.
 #include "empresa_contable.h"
 
+#include <QApplication>
 #include <QPushButton>
 #include <QTableWidget>
 #include <algorithm>
@@ -515,6 +516,27 @@ TEST_F(Ventana, ElComandoMuestraLaVentanaConLosPasosGuardados) {
     ui::modalDialogs() = previo;
     EXPECT_EQ(filas, std::vector<int>{static_cast<int>(guardados().size()) + 1});
     EXPECT_TRUE(msgs.texts().empty());
+}
+
+// Each step's detail is read whole in its column while the grid has room for it: the codes'
+// columns as wide as their headings, the detail taking what is left.
+TEST_F(Ventana, ElDetalleSeLeeEnteroConLugarAlLado) {
+    plugins::CierredeAno w(shell::ParametrosSesion(s, nullptr));
+    ASSERT_TRUE(w.Cargado());
+    w.resize(1000, 500);
+    w.show();
+    QApplication::processEvents();
+    QTableWidget* t = w.grilla();
+    const int detalle = t->columnCount() - 1;
+    int ancho = 0;
+    for (int f = 0; f < t->rowCount(); ++f)
+        if (const QTableWidgetItem* i = t->item(f, detalle)) ancho = std::max(ancho, t->fontMetrics().horizontalAdvance(i->text()));
+    ASSERT_GT(ancho, 0);
+    int otras = 0;
+    for (int c = 0; c < detalle; ++c) otras += t->columnWidth(c);
+    ASSERT_LT(otras + ancho + 20, t->viewport()->width());   // the grid has the room
+    EXPECT_GE(t->columnWidth(detalle), ancho + 8);
+    EXPECT_GE(t->columnViewportPosition(detalle) + t->columnWidth(detalle), t->viewport()->width() - 2);
 }
 
 TEST_F(Ventana, GrabarCfgOrdenaYRenumeraLosPasos) {
