@@ -216,7 +216,7 @@ AgregarTC::AgregarTC(shell::Sesion& sesion, QSettings* settings, QWidget* parent
             }
         });
     }
-    f->addRow(QStringLiteral("&Compra"), txtCompra);
+    f->addRow(QStringLiteral("C&ompra"), txtCompra);   // "&Cancelar" keeps Alt+C
     f->addRow(QStringLiteral("&Venta"), txtVenta);
     l->addLayout(f);
     auto* fila = new QHBoxLayout;

@@ -392,7 +392,7 @@ std::vector<std::string> LetrasCompartidas(QWidget* w) {
 TEST_F(Teclado, CadaLetraDeLosMaestrosEsDeUnSoloControl) {
     Hallazgos h;
     GuionRecorrido guion(h, tmp.path() / "elegida");
-    for (const char* clave : {"Bancos", "Auxiliares"}) {
+    for (const char* clave : {"Bancos", "Auxiliares", "Cambios", "Grupos", "Documentos", "Agrupacion"}) {
         SCOPED_TRACE(clave);
         QWidget* w = AbrirVentana(*principal, clave);
         ASSERT_NE(w, nullptr) << ::testing::PrintToString(guion.textos);
