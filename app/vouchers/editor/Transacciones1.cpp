@@ -760,7 +760,7 @@ void Transacciones1::Activar() {
     ++vecesMostrado_;
     // Each line starts with no check in course: a box of the line shown now is checked as it is
     // left, whatever the last line left behind (a box left while a message waited, say).
-    validando_ = aceptando_ = saliendoDocumento_ = enEventoFoco_ = devolviendoFoco_ = false;
+    validando_ = saliendoDocumento_ = enEventoFoco_ = devolviendoFoco_ = false;
     yaValidado_ = nullptr;
     seleccionAlSoltar_ = nullptr;
     // The return from a rate entry ("TC", "NTC") belongs to the line during which the rate was
