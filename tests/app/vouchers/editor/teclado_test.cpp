@@ -2,10 +2,12 @@
 // Escape), the defaults a new line starts from and the layout of the document frame.
 #include <QComboBox>
 #include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <functional>
+#include <map>
 
 #include "editor_fixture.h"
 
@@ -362,4 +364,20 @@ TEST_F(TecladoPrueba, ElEditorSeAbreEnElCampoPedido) {
         const QWidget* f = QApplication::focusWidget();
         EXPECT_EQ(f ? f->objectName().toStdString() : std::string("none"), c.campo);
     }
+}
+
+// With the reference document shown beside the line's own, each access letter of the two frames
+// names one box: Alt+G is the line's document code, the reference's boxes are reached by Tab.
+TEST_F(TecladoPrueba, LasLetrasDelDocumentoSonDeUnSoloControlConLaReferenciaALaVista) {
+    auto& e = abrir(ModoLineaNueva);
+    e.ui.frmReferencia->show();
+    std::map<std::string, std::vector<std::string>> letras;
+    for (QWidget* marco : {static_cast<QWidget*>(e.ui.frmDocumento), static_cast<QWidget*>(e.ui.frmReferencia)})
+        for (QLabel* l : marco->findChildren<QLabel*>()) {
+            if (!l->buddy() || !l->isVisibleTo(&e)) continue;
+            const QKeySequence letra = QKeySequence::mnemonic(l->text());
+            if (!letra.isEmpty()) letras[letra.toString().toStdString()].push_back(l->objectName().toStdString());
+        }
+    ASSERT_EQ(letras["Alt+G"], std::vector<std::string>{"lbltxtDocumento"});
+    for (const auto& [letra, duenos] : letras) EXPECT_EQ(duenos.size(), 1u) << letra << ": " << ::testing::PrintToString(duenos);
 }
