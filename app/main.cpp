@@ -27,7 +27,9 @@ void PrepararVentana(vorlan::app::Principal& principal, Entorno& e) {
 } // namespace
 
 int main(int argc, char** argv) {
+    vorlan::app::FijarLocaleDelPrograma();
     QApplication aplicacionQt(argc, argv);
+    vorlan::app::LocaleNumerosC();
     vorlan::shell::Programa programa(argc, argv);
     vorlan::RegistrarComandosPrograma();
     // The shell's start-up is the main window's controller; it is made first so that the

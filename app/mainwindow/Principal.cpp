@@ -26,7 +26,11 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QAbstractSpinBox>
+#include <QTextEdit>
 #include <QPushButton>
+#include <clocale>
 #include <QSettings>
 #include <QShortcut>
 #include <QStatusBar>
@@ -131,6 +135,15 @@ std::function<void()> AccionDeLetra(QWidget* raiz, int tecla) {
             };
     }
     return {};
+}
+
+// A control that takes the text of the keys typed into it.
+bool TomaTexto(const QObject* o) {
+    if (const auto* e = qobject_cast<const QLineEdit*>(o)) return !e->isReadOnly();
+    if (const auto* c = qobject_cast<const QComboBox*>(o)) return c->isEditable();
+    if (const auto* t = qobject_cast<const QTextEdit*>(o)) return !t->isReadOnly();
+    if (const auto* t = qobject_cast<const QPlainTextEdit*>(o)) return !t->isReadOnly();
+    return qobject_cast<const QAbstractSpinBox*>(o) != nullptr;
 }
 
 QIcon dibujo(const char* nombre) { return QIcon(QStringLiteral(":/iconos/%1.svg").arg(QLatin1String(nombre))); }
@@ -927,6 +940,12 @@ bool Principal::eventFilter(QObject* o, QEvent* e) {
                 }
         }
     }
+    // Alt and a letter that no control and no menu took is a key for nobody: a box never types it.
+    if (e->type() == QEvent::KeyPress && TomaTexto(o)) {
+        const auto* k = static_cast<QKeyEvent*>(e);
+        if (k->modifiers() == Qt::AltModifier && k->key() > Qt::Key_Space && k->key() <= Qt::Key_AsciiTilde)
+            return true;
+    }
     if (o == mdi_->viewport() && (e->type() == QEvent::ChildAdded || e->type() == QEvent::ChildRemoved))
         programarTareas();
     // A child window added to the area by its own command (not through the host) is sized as the
@@ -1023,5 +1042,9 @@ void Principal::changeEvent(QEvent* e) {
     }
     QMainWindow::changeEvent(e);
 }
+
+void FijarLocaleDelPrograma() { qputenv("LC_ALL", "es_PE.UTF-8"); }
+
+void LocaleNumerosC() { std::setlocale(LC_NUMERIC, "C"); }
 
 } // namespace vorlan::app

@@ -155,4 +155,11 @@ private:
     QString carpetaPrograma_;
 };
 
+// The program's locale for what Qt itself writes (the dates and sizes of the file dialogs): Spanish
+// (Peru), whatever the desktop's. Qt reads it from the environment once, when the application
+// object is made: called before it. The C library's numbers stay those of "C" (LocaleNumerosC,
+// after the application object is made).
+void FijarLocaleDelPrograma();
+void LocaleNumerosC();
+
 } // namespace vorlan::app

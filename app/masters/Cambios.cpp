@@ -147,6 +147,9 @@ bool Cambios::despuesDeGuardar() {
     if (fecha) ui.txtFecha->setText(QString::fromStdString(fecha->addDays(1).display()));
     ui.txtCompra->setText(compra);
     ui.txtVenta->setText(venta);
+    // The next date proposed is selected, as after Insert: the date typed takes its place.
+    ui.txtFecha->setFocus();
+    ui.txtFecha->selectAll();
     QApplication::processEvents();
     return true;
 }
@@ -213,7 +216,7 @@ AgregarTC::AgregarTC(shell::Sesion& sesion, QSettings* settings, QWidget* parent
             }
         });
     }
-    f->addRow(QStringLiteral("&Compra"), txtCompra);
+    f->addRow(QStringLiteral("C&ompra"), txtCompra);   // "&Cancelar" keeps Alt+C
     f->addRow(QStringLiteral("&Venta"), txtVenta);
     l->addLayout(f);
     auto* fila = new QHBoxLayout;

@@ -44,7 +44,8 @@ BotonBuscar::BotonBuscar(db::Database& base, QWidget* parent) : QDialog(parent),
     grid_ = new grid::TDBGrid(this);
     grid_->setObjectName("TDBGrid1");
     grid_->modelo().formatoTexto = [this](int c, const db::Value& val) { return formato(c, val); };
-    const char* textos[] = {"&Buscar", "&Salir", "&Seleccionar"};
+    // "Se&leccionar": "&Salir" keeps Alt+S.
+    const char* textos[] = {"&Buscar", "&Salir", "Se&leccionar"};
     auto* botones = new QHBoxLayout;
     for (int i = 0; i < 3; ++i) {
         cmdStandard[i] = new QPushButton(QString::fromUtf8(textos[i]), this);

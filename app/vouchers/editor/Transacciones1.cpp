@@ -564,6 +564,9 @@ void Transacciones1::Enfocar(QWidget* w) {
         devolviendoFoco_ = true;
         w->setFocus();
         devolviendoFoco_ = false;
+        // Its text selected: the keys typed next take its place.
+        if (auto* caja = qobject_cast<QLineEdit*>(w)) caja->selectAll();
+        else if (auto* lista = qobject_cast<QComboBox*>(w); lista && lista->lineEdit()) lista->lineEdit()->selectAll();
     };
     if (enEventoFoco_) QTimer::singleShot(0, w, volver);
     else volver();
@@ -755,6 +758,11 @@ void Transacciones1::showEvent(QShowEvent* e) {
 
 void Transacciones1::Activar() {
     ++vecesMostrado_;
+    // Each line starts with no check in course: a box of the line shown now is checked as it is
+    // left, whatever the last line left behind (a box left while a message waited, say).
+    validando_ = saliendoDocumento_ = enEventoFoco_ = devolviendoFoco_ = false;
+    yaValidado_ = nullptr;
+    seleccionAlSoltar_ = nullptr;
     // The return from a rate entry ("TC", "NTC") belongs to the line during which the rate was
     // asked: a new show of the editor opens in its own field, not after the last line's date.
     if (std::string& tag = host_.Tag(); tag == "TC" || tag == "NTC") tag.clear();
@@ -1447,10 +1455,8 @@ void Transacciones1::TeclaLista() {
 }
 
 bool Transacciones1::CorrerValidacion(QWidget* control) {
-    validando_ = true;
-    const bool r = ValidateField(control);
-    validando_ = false;
-    return r;
+    const QScopedValueRollback<bool> validando(validando_, true);
+    return ValidateField(control);
 }
 
 bool Transacciones1::SalirDeDocumento(QWidget* caja) {
@@ -1459,13 +1465,26 @@ bool Transacciones1::SalirDeDocumento(QWidget* caja) {
     if (destino && (destino == cmdStandard[1] || destino == cmdStandard[2])) return false;
     const QString texto = caja == ui.cmbDocumento1 ? ui.cmbDocumento1->currentText() : ui.txtDocumento->text();
     if (texto.trimmed().isEmpty()) return false;
-    const QScopedValueRollback<bool> validando(validando_, true), saliendo(saliendoDocumento_, true);
-    return ValidateField(caja);
+    bool tomado = false;
+    {
+        const QScopedValueRollback<bool> validando(validando_, true), saliendo(saliendoDocumento_, true);
+        tomado = ValidateField(caja);
+    }
+    // Refused, the box takes the focus back, its text selected: the keys typed next correct it.
+    if (!tomado && visible(caja)) Enfocar(caja);
+    return tomado;
 }
 
 bool Transacciones1::eventFilter(QObject* objeto, QEvent* evento) {
     const auto tipo = evento->type();
     auto* w = qobject_cast<QWidget*>(objeto);
+    if (tipo == QEvent::MouseButtonRelease && objeto == seleccionAlSoltar_) {
+        // The click that gave a code box the focus selects its code once the button is up: a
+        // hand that moved while pressing does not leave the cursor in it instead.
+        seleccionAlSoltar_ = nullptr;
+        if (auto* caja = qobject_cast<QLineEdit*>(w); caja && caja->hasFocus()) caja->selectAll();
+        return false;
+    }
     if (tipo == QEvent::MouseButtonPress) {
         for (int i = 0; i < 3; ++i)
             if (objeto == cmdStandard[static_cast<std::size_t>(i)]) {
@@ -1531,6 +1550,7 @@ bool Transacciones1::eventFilter(QObject* objeto, QEvent* evento) {
         // place of the code it shows, however the focus came to it (a click too, once the press
         // has placed the cursor), or a full box would refuse them.
         const auto razon = static_cast<QFocusEvent*>(evento)->reason();
+        if (razon == Qt::MouseFocusReason) seleccionAlSoltar_ = w;
         if (razon != Qt::ActiveWindowFocusReason && razon != Qt::PopupFocusReason) {
             QPointer<QLineEdit> caja(static_cast<QLineEdit*>(w));
             QTimer::singleShot(0, caja, [caja] {

@@ -217,9 +217,9 @@ private:
     int FilasOcultas() const;
     bool CorrerValidacion(QWidget* control);
     // The check of a document box (the type's code or its name) the focus is leaving: a typed
-    // type is looked up and the frame shaped for it, one not found is said, but the box never
-    // holds the focus; an empty box, or a box left for "&Cancelar" or "&Repetir", is left
-    // unchecked (the accept refuses a line without a type). True when the type was taken.
+    // type is looked up and the frame shaped for it, one not found is said and the box takes the
+    // focus back; an empty box, or a box left for "&Cancelar" or "&Repetir", is left unchecked
+    // (the accept refuses a line without a type). True when the type was taken.
     bool SalirDeDocumento(QWidget* caja);
     // A foreign line's rate far from the stored rate of its document date (or the nearest one)
     // is asked about before the line is accepted; false when the user keeps it open.
@@ -300,6 +300,7 @@ private:
     bool devolviendoFoco_ = false;           // the focus is going back to a refused field
     int vecesMostrado_ = 0;                  // the shows so far: a pending focus move is of its own
     const QWidget* yaValidado_ = nullptr;    // a field its Enter or Tab checked before leaving it
+    const QObject* seleccionAlSoltar_ = nullptr;   // a code box a mouse press gave the focus to
     bool hayAduanas_ = false;
     bool autocompletando_ = false;
     int ultimaTecla_ = 0;

@@ -507,7 +507,8 @@ bool Transacciones1::CasoDocumento(QWidget* control) {
     if (porCodigo) ui.txtDocumento->setText(Q(clsCadenas::PadLeft(Trim(ui.txtDocumento->text()), 2, "0")));
     const QString buscado = porCodigo ? ui.txtDocumento->text() : ui.cmbDocumento1->currentText();
     const std::string codigo = S(mnDocumento->FindComboTrue(buscado, porCodigo ? 1 : 0, 1));
-    ui.txtDocumento->setText(Q(codigo));
+    // A code not found stays as typed in its box, for the keys that correct it.
+    if (!codigo.empty() || !porCodigo) ui.txtDocumento->setText(Q(codigo));
     if (!codigo.empty()) ui.cmbDocumento1->setEditText(mnDocumento->valor(ui.cmbDocumento1->currentIndex(), 0));
     if (codigo.empty() || !rsDocumento.Seek(codigo)) {
         app::ShowStandardMessage(3, NombreCampo(ui.txtDocumento));

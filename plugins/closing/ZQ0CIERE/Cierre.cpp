@@ -63,6 +63,7 @@ public:
     }
 
     void Ejecutar(const std::vector<PasoCierre>& pasos) {
+        pasos_ = &pasos;
         LeerParCentroCosto(false, parMN_);
         LeerParCentroCosto(true, parME_);
         for (const auto& p : pasos) Paso(p);
@@ -127,17 +128,41 @@ private:
         return it == par.end() ? Currency() : it->second;
     }
 
+    std::string Detalle(const PasoCierre& p) const { return text::trim(p.Detalle) + " - " + c_.ano; }
+
     void Paso(const PasoCierre& p) {
-        const std::string numero = common::clsCadenas::PadLeft(std::to_string(p.Grupo), 6, "0");
-        const std::string detalle = text::trim(p.Detalle) + " - " + c_.ano;
+        const std::string detalle = Detalle(p);
         for (const Cuenta& cta : CuentasPaso(text::trim(p.Cuenta))) {
             // The journal's balance: the account row without the cost-centre pair.
             const Currency mn = saldos_.SaldoCuenta(cta.codigo, "", "", sa_, 1, 14) - ParDe(parMN_, cta.codigo);
             const Currency me = saldos_.SaldoCuenta(cta.codigo, "", "", ex_, 1, 14) - ParDe(parME_, cta.codigo);
             const auto linea = CalcularLineaCierre(mn, me, cta.diferenciaCambio);
             if (!linea) continue;
-            GrabarLinea(numero, cta.codigo, detalle, *linea);
+            GrabarLinea(NumeroDeGrupo(p.Grupo), cta.codigo, detalle, *linea);
         }
+    }
+
+    // The voucher of a group, taken when the group writes its first line (a group that writes
+    // nothing takes no number): the voucher an earlier run wrote the group's lines into (found by
+    // the texts of its steps), else the next free number of the closing period. So the closing
+    // vouchers are numbered one after another whichever groups close something.
+    const std::string& NumeroDeGrupo(std::int64_t grupo) {
+        if (const auto it = numeros_.find(grupo); it != numeros_.end()) return it->second;
+        const auto tomado = [&](const std::string& n) {
+            return std::any_of(numeros_.begin(), numeros_.end(), [&](const auto& g) { return g.second == n; });
+        };
+        std::string numero;
+        for (const PasoCierre& p : *pasos_) {
+            if (p.Grupo != grupo) continue;
+            auto st = db_.prepare("SELECT DISTINCT Numero FROM " + db::quoteName(tr_) +
+                                  " WHERE Tipo = ?1 AND trim(Detalle) = ?2 ORDER BY Numero");
+            st.bindAll({Value(kTipoCierre), Value(Detalle(p))});
+            while (numero.empty() && st.step())
+                if (!tomado(textoDe(st, 0))) numero = textoDe(st, 0);
+            if (!numero.empty()) break;
+        }
+        if (numero.empty()) numero = asientos::SiguienteNumero(db_, tr_, kTipoCierre);
+        return numeros_.emplace(grupo, numero).first->second;
     }
 
     // The next ORDEN of a voucher: after the lines it already holds.
@@ -203,6 +228,8 @@ private:
     UDSaldosCTB motor_;
     std::vector<LineaSaldos> postings_;
     std::map<std::string, std::int32_t> ordenes_;
+    const std::vector<PasoCierre>* pasos_ = nullptr;
+    std::map<std::int64_t, std::string> numeros_;   // the voucher of each group that wrote a line
     std::map<std::string, Currency> parMN_, parME_;
 };
 

@@ -28,7 +28,8 @@ inline constexpr const char* kMesCierre = "14";
 inline constexpr const char* kArchivosEnUso = "Archivos estan siendo usados.";
 inline constexpr const char* kSinPasosCierre = "No hay cuentas configuradas para el cierre.";
 
-// One closing step: the accounts beginning with Cuenta are closed into voucher Grupo.
+// One closing step: the accounts beginning with Cuenta are closed into the voucher of group Grupo
+// (the steps of one group share a voucher; the groups that close something are numbered in turn).
 struct PasoCierre {
     std::int64_t Grupo = 0;
     std::int64_t Orden = 0;

@@ -88,6 +88,11 @@ CierredeAno::CierredeAno(const common::ParametrosdeSesion& p, QWidget* parent)
         connect(cmdStandard(i), &QAbstractButton::clicked, this, [this, i] { cmdStandard_Click(i); });
     ui->TDBGrid1->installEventFilter(this);
     common::ColoresGrilla(this, ui->TDBGrid1);
+    // The codes' columns as wide as their headings; the detail takes the room left, so that a
+    // long text is read whole while the grid has room for it.
+    QHeaderView* cabecera = ui->TDBGrid1->horizontalHeader();
+    for (int c = cOrden; c < cDetalle; ++c) cabecera->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+    cabecera->setSectionResizeMode(cDetalle, QHeaderView::Stretch);
     connect(ui->TDBGrid1, &QTableWidget::itemChanged, this, [this] {
         if (!llenando_) AsegurarFilaNueva();
     });

@@ -364,7 +364,7 @@ private:
                     const Currency D = B - R;
                     if (!esCero(D)) {
                         LineaGenerada g;
-                        g.numero = "000002";
+                        g.numero = Numero(numeroDocumentos_);
                         g.cuenta = doc.cuenta;
                         g.centro = centroVacio();
                         g.auxiliar = doc.auxiliar;
@@ -391,7 +391,7 @@ private:
         const Currency N = totalDebe - totalHaber;
         if (N.isZero()) return;
         LineaGenerada g;
-        g.numero = "000002";
+        g.numero = Numero(numeroDocumentos_);
         g.auxiliar = blancos(asientos::kAnchoAuxiliar);
         g.vencimiento = Date();
         g.tipoDoc = "00";
@@ -446,7 +446,7 @@ private:
                 if (!esCero(D)) {
                     D = D.rounded(2);
                     LineaGenerada g;
-                    g.numero = "000003";
+                    g.numero = Numero(numeroSaldos_);
                     g.cuenta = k.cuenta;
                     g.centro = centroVacio();
                     g.auxiliar = c_.ruc;
@@ -471,7 +471,7 @@ private:
         const Currency N = totalHaber - totalDebe;
         if (N.isZero()) return;
         LineaGenerada g;
-        g.numero = "000003";
+        g.numero = Numero(numeroSaldos_);
         g.auxiliar = c_.ruc;
         g.vencimiento = Date();
         g.tipoDoc = "00";
@@ -491,8 +491,18 @@ private:
         r_.lineasSaldos += Contabilizar(g, ++orden);
     }
 
+    // The number of a difference voucher, taken when its first line is written: the vouchers the
+    // run writes are numbered one after another from "000001" (the month's earlier ones are gone),
+    // and one that gets no line takes no number.
+    const std::string& Numero(std::string& numero) {
+        if (numero.empty()) numero = common::clsCadenas::PadLeft(std::to_string(++vouchers_), 6, "0");
+        return numero;
+    }
+
     const Contexto& c_;
     const DatosDiferencia& d_;
+    std::string numeroDocumentos_, numeroSaldos_;
+    int vouchers_ = 0;
     Tablas t_;
     Database& db_;
     Resultado& r_;

@@ -1,9 +1,10 @@
 #pragma once
 // The month's exchange difference without a window: the accounts and closing rates of the year
 // (table "Di"), the opening checks, and the run that replaces the system vouchers "800" of the
-// processing month: the open foreign documents revalued at the period's closing rates (number
-// "000002"), the foreign account balances revalued (number "000003"), and the month's account and
-// document balances rebuilt from its lines around them. Lines are written and posted through the
+// processing month: the open foreign documents revalued at the period's closing rates, the foreign
+// account balances revalued, each its own voucher numbered in turn from "000001" as it gets its
+// first line (a voucher without lines takes no number), and the month's account and document
+// balances rebuilt from its lines around them. Lines are written and posted through the
 // shared writer of vouchers (common/asientos) and the posting engine, as every writer of vouchers.
 //
 // A run is one transaction on the company-year database: its write lock is taken first (held by

@@ -140,8 +140,14 @@ void frmUpdateME::HabilitarAceptar() {
 bool frmUpdateME::ValidarCuenta(QComboBox* combo) {
     const std::string cuenta = textoDe(combo);
     std::string error;
-    if (text::trim(cuenta).empty()) error = "Es indispensable completar información";
-    else if (!udme::CuentaExiste(*c_.empresa, udme::TablasDe(c_).Pl, cuenta)) error = "Cuenta no encontrada.";
+    if (text::trim(cuenta).empty()) {
+        // Named by its caption, so that the user knows which of the three boxes is empty.
+        const QLabel* etiqueta = nullptr;
+        for (const QLabel* l : findChildren<QLabel*>())
+            if (l->buddy() == combo) etiqueta = l;
+        error = "Es indispensable completar información";
+        if (etiqueta) error += ": " + QString(etiqueta->text()).remove(QLatin1Char('&')).toStdString();
+    } else if (!udme::CuentaExiste(*c_.empresa, udme::TablasDe(c_).Pl, cuenta)) error = "Cuenta no encontrada.";
     if (error.empty()) return true;
     app::MsgError(error);
     if (combo->isVisible() && combo->isEnabled()) combo->setFocus();

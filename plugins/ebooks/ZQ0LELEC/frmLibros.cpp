@@ -196,8 +196,9 @@ void frmLibros::cmdExaminar_Click() {
     c.title = "Seleccione el Directorio de los Libros Electrónicos";
     c.startFolder = inicio;
     c.folder = true;
+    // A cancelled choice leaves the folder typed as it was.
     const auto elegida = ui::messages().choose(c);
-    ui->txtDirectorio->setText(elegida ? QString::fromStdString(elegida->string()) : QString());
+    if (elegida) ui->txtDirectorio->setText(QString::fromStdString(elegida->string()));
     HabilitarAceptar();
 }
 

@@ -309,6 +309,7 @@ void frmBackupRestore::Restaurar() {
         return;
     }
     const std::string faltan = r.noRestaurados.empty() ? std::string() : "\nNo restaurados:" + lista(r.noRestaurados);
+    if (!r.restaurados.empty()) MostrarAvance(100);   // the restore is done: the bar says so
     if (r.restaurados.empty()) {
         // Nothing changed in the data folder: the failure is the one thing said, the companies'
         // register is not read again. "In use" only when that is what kept every file out;
@@ -322,7 +323,18 @@ void frmBackupRestore::Restaurar() {
     try {
         const auto x = common::LoadFilesVorlan(cPath_, *p_.tdb, "", abridor(), nullptr);
         if (!x.registradas.empty()) registro += "\nEmpresas registradas:" + lista(x.registradas);
-        if (!x.actualizadas.empty()) registro += "\nEmpresas actualizadas:" + lista(x.actualizadas);
+        // The scan refreshes every company of the folder; the ones the restore brought back are
+        // the ones said ("D" + code + yy + ".db").
+        std::vector<std::string> actualizadas;
+        for (const auto& codigo : x.actualizadas)
+            for (const auto& archivo : r.restaurados) {
+                const std::string base = fs::path(archivo).stem().string();
+                if (base.size() > 3 && db::text::upper(base.substr(1, base.size() - 3)) == db::text::upper(codigo)) {
+                    actualizadas.push_back(codigo);
+                    break;
+                }
+            }
+        if (!actualizadas.empty()) registro += "\nEmpresas actualizadas:" + lista(actualizadas);
         if (const std::string i = common::InformeExploracion(x); !i.empty()) registro += "\n" + i;
     } catch (...) {
         registro += "\nNo se pudo actualizar el registro de empresas: " + bkrst::MotivoDeFalla();
@@ -338,7 +350,7 @@ ListaArchivos::ListaArchivos(Database& trabajo, const std::string& tabla, QWidge
     setObjectName("ListaArchivos");
     setWindowTitle("Lista de archivos a Restaurar");
     auto* l = new QVBoxLayout(this);
-    auto* top = new QLabel("El número de registros están referidos a los vouchers ingresados en el Ultimo Mes con "
+    auto* top = new QLabel("El número de registros están referidos a las líneas de los vouchers ingresados en el Ultimo Mes con "
                            "Datos. La fecha esta referida a la última actualización de saldos que se realizó.");
     top->setObjectName("vsTop");
     top->setWordWrap(true);

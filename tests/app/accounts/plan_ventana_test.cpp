@@ -2,11 +2,14 @@
 // their messages, deletion guarded by movements, the bulk edit and the group generation.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QLabel>
 #include <QCheckBox>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <algorithm>
+#include <map>
 #include <cstdlib>
 #include <QComboBox>
 #include <QLineEdit>
@@ -440,4 +443,22 @@ TEST_F(Ventana, BackOnTheListTheRecordButtonsGo) {
             EXPECT_EQ(QApplication::focusWidget(), ui().TDBGrid1);
         }
     }
+}
+
+// The chart's search dialog: each access letter names one button or box, so that Alt+S is
+// "&Salir" and the choice of the row found has a letter of its own.
+TEST_F(Ventana, CadaLetraDeLaBusquedaEsDeUnSoloControl) {
+    common::BotonBuscar d(s.BaseEmpresa);
+    d.show();
+    std::map<std::string, std::vector<std::string>> letras;
+    for (QWidget* c : d.findChildren<QWidget*>()) {
+        if (!c->isVisibleTo(&d)) continue;
+        QString texto;
+        if (auto* b = qobject_cast<QAbstractButton*>(c)) texto = b->text();
+        else if (auto* l = qobject_cast<QLabel*>(c); l && l->buddy()) texto = l->text();
+        const QKeySequence letra = QKeySequence::mnemonic(texto);
+        if (!letra.isEmpty()) letras[letra.toString().toStdString()].push_back(texto.toStdString());
+    }
+    EXPECT_EQ(letras["Alt+S"], std::vector<std::string>{"&Salir"});
+    for (const auto& [letra, textos] : letras) EXPECT_EQ(textos.size(), 1u) << letra << ": " << ::testing::PrintToString(textos);
 }

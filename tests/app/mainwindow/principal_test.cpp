@@ -4,17 +4,24 @@
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QDateTime>
+#include <QDialog>
 #include <QLabel>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QtTest/QTest>
 #include <QToolButton>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <set>
@@ -415,4 +422,57 @@ TEST_F(PrincipalTest, WindowsAddedDirectlyOpenAtAUsableSize) {
     EXPECT_GE(w->width(), area.width() * 2 / 3 - 20);
     EXPECT_GE(w->height(), area.height() * 2 / 3 - 40);
     EXPECT_TRUE(p->mdi()->viewport()->rect().contains(sub->geometry()));
+}
+
+// Alt and a letter that no control of the window carries and no menu takes types nothing into a
+// box, in a child window and in a dialog alike; a letter a button carries still presses it.
+TEST_F(PrincipalTest, UnaLetraQueNingunControlLlevaNoSeEscribe) {
+    p->show();
+    QCoreApplication::processEvents();
+    auto* w = new QWidget;
+    auto* caja = new QLineEdit(w);
+    auto* boton = new QPushButton(QStringLiteral("&Aceptar"), w);
+    boton->move(0, 40);
+    int pulsado = 0;
+    QObject::connect(boton, &QPushButton::clicked, [&] { ++pulsado; });
+    p->mdi()->addSubWindow(w)->show();
+    QCoreApplication::processEvents();
+    QApplication::setActiveWindow(p.get());
+    caja->setFocus();
+    QTest::keyClicks(caja, QStringLiteral("123"));
+    QTest::keyClick(caja, Qt::Key_Q, Qt::AltModifier);
+    QTest::keyClick(caja, Qt::Key_J, Qt::AltModifier);
+    EXPECT_EQ(caja->text(), QStringLiteral("123"));
+    QTest::keyClick(caja, Qt::Key_A, Qt::AltModifier);
+    QTest::qWait(300);
+    EXPECT_EQ(pulsado, 1);
+
+    QDialog dialogo;
+    auto* otra = new QLineEdit(&dialogo);
+    dialogo.show();
+    QApplication::setActiveWindow(&dialogo);
+    otra->setFocus();
+    QTest::keyClicks(otra, QStringLiteral("123"));
+    QTest::keyClick(otra, Qt::Key_Q, Qt::AltModifier);
+    EXPECT_EQ(otra->text(), QStringLiteral("123"));
+}
+
+// What Qt itself writes follows the program's locale, Spanish (Peru), whatever the desktop's: the
+// file dialogs date their files as "30/12/26", not "30 Dec 2026". Run in a fresh process, where the
+// application object is made as the program makes it.
+TEST(LocaleDelPrograma, LasFechasDeQtSonDelPeru) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            qputenv("LC_ALL", "en_US.UTF-8");
+            app::FijarLocaleDelPrograma();
+            qapp();
+            app::LocaleNumerosC();
+            const QString fecha = QLocale::system().toString(QDateTime(QDate(2026, 12, 30), QTime(10, 0)), QLocale::ShortFormat);
+            const bool bien = QLocale::system().name() == QLatin1String("es_PE") && fecha.startsWith(QLatin1String("30/12/")) &&
+                              QLocale::system().monthName(12) == QLatin1String("diciembre") && std::strtod("1.5", nullptr) == 1.5;
+            std::fprintf(stderr, "%s %s\n", qPrintable(QLocale::system().name()), qPrintable(fecha));
+            std::exit(bien ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "es_PE 30/12/");
 }

@@ -9,6 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <QDesktopServices>
+#include <QGroupBox>
+#include <QLabel>
+#include <QTabBar>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QKeyEvent>
@@ -361,6 +364,53 @@ QWidget* AbrirVentana(app::Principal& principal, const char* clave) {
     return principal.ventanaAbierta(clave);
 }
 
+// The access letters a window shows at once, each with the controls that carry it, for the letters
+// two controls carry: such a letter reaches only one of them (or only moves the focus between them).
+std::vector<std::string> LetrasCompartidas(QWidget* w) {
+    std::map<QString, std::vector<std::string>> duenos;
+    const auto anotar = [&](const QString& texto, const QWidget* c) {
+        const QKeySequence letra = QKeySequence::mnemonic(texto);
+        if (!letra.isEmpty()) duenos[letra.toString()].push_back(c->objectName().toStdString() + " \"" + texto.toStdString() + "\"");
+    };
+    for (QWidget* c : w->findChildren<QWidget*>()) {
+        if (!c->isVisibleTo(w) || !c->isEnabled()) continue;
+        if (auto* b = qobject_cast<QAbstractButton*>(c)) anotar(b->text(), c);
+        else if (auto* l = qobject_cast<QLabel*>(c); l && l->buddy()) anotar(l->text(), c);
+        else if (auto* g = qobject_cast<QGroupBox*>(c)) anotar(g->title(), c);
+        else if (auto* t = qobject_cast<QTabBar*>(c))
+            for (int i = 0; i < t->count(); ++i)
+                if (t->isTabVisible(i) && t->isTabEnabled(i)) anotar(t->tabText(i), c);
+    }
+    std::vector<std::string> r;
+    for (const auto& [letra, controles] : duenos)
+        if (controles.size() > 1) r.push_back(letra.toStdString() + ": " + ::testing::PrintToString(controles));
+    return r;
+}
+
+// In the banks' and the auxiliaries' forms each access letter names one control on every page, the
+// buttons and the pages keeping theirs: Alt+A is "&Aceptar", not the label of "Apoderado".
+TEST_F(Teclado, CadaLetraDeLosMaestrosEsDeUnSoloControl) {
+    Hallazgos h;
+    GuionRecorrido guion(h, tmp.path() / "elegida");
+    for (const char* clave : {"Bancos", "Auxiliares", "Cambios", "Grupos", "Documentos", "Agrupacion"}) {
+        SCOPED_TRACE(clave);
+        QWidget* w = AbrirVentana(*principal, clave);
+        ASSERT_NE(w, nullptr) << ::testing::PrintToString(guion.textos);
+        auto* paginas = w->findChild<QTabWidget*>();
+        ASSERT_NE(paginas, nullptr);
+        for (int i = 0; i < paginas->count(); ++i) {
+            if (!paginas->isTabEnabled(i)) continue;
+            paginas->setCurrentIndex(i);
+            QApplication::processEvents();
+            EXPECT_EQ(LetrasCompartidas(w), std::vector<std::string>{}) << paginas->tabText(i).toStdString();
+        }
+        paginas->setCurrentIndex(0);
+        principal->CerrarVentanas(false);
+        QApplication::processEvents();
+    }
+    EXPECT_TRUE(h.lineas.empty()) << ::testing::PrintToString(h.lineas);
+}
+
 // Alt and a letter that a control of the active window carries goes to that control: the tab
 // "&Nuevo" of "Archivo de Empresas" (not "Ce&ntros de Costo"), the voucher's line button "N&uevo"
 // (not "C&uentas Corrientes"); no menu opens.
@@ -570,6 +620,48 @@ TEST_F(Teclado, ElTabDelTipoDeCambioVaDeLaFechaALaCompraYLaVenta) {
     EXPECT_TRUE(h.lineas.empty()) << ::testing::PrintToString(h.lineas);
 }
 
+// Rates typed day after day: F8, Insert, the date and both rates, Alt+A; the record stays on the
+// new tab with the next day proposed and selected, so the date typed next takes its place and each
+// save writes the day typed with its rates.
+TEST_F(Teclado, TrasGrabarUnTipoDeCambioLaFechaTecleadaEsLaQueSeGraba) {
+    Hallazgos h;
+    GuionRecorrido guion(h, tmp.path() / "elegida");
+    principal->show();
+    QApplication::setActiveWindow(principal.get());
+    QTest::keyClick(principal->windowHandle(), Qt::Key_F8);
+    QApplication::processEvents();
+    QWidget* w = principal->ventanaAbierta("Cambios");
+    ASSERT_NE(w, nullptr) << ::testing::PrintToString(guion.textos);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Insert);
+    QApplication::processEvents();
+    auto* fecha = w->findChild<QLineEdit*>(QStringLiteral("txtFecha"));
+    ASSERT_NE(fecha, nullptr);
+    if (QApplication::focusWidget() != fecha) GTEST_SKIP() << "the offscreen platform gave no focus";
+    const struct {
+        const char *fecha, *compra, *venta;
+    } dias[] = {{"17052024", "3.380", "3.390"}, {"20052024", "3.400", "3.410"}, {"24052024", "3.420", "3.430"}};
+    for (const auto& d : dias) {
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(d.fecha));
+        for (const char* tasa : {d.compra, d.venta}) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(tasa));
+        }
+        QTest::keyClick(principal->windowHandle(), Qt::Key_A, Qt::AltModifier);
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(fecha->text().toStdString(), "25/05/2024");
+    EXPECT_EQ(QApplication::focusWidget(), fecha);
+    EXPECT_EQ(fecha->selectedText().toStdString(), "25/05/2024");
+    const std::string tabla = db::quoteName(sesion.ArchivosEmpresa[shell::tabla::Ca]);
+    const auto escritos = sesion.BaseEmpresa.scalar(
+        "SELECT group_concat(Fecha || '=' || Compra || '/' || Venta, ' ') FROM (SELECT * FROM " + tabla +
+        " WHERE Fecha BETWEEN '2024-05-17' AND '2024-05-25' ORDER BY Fecha)");
+    ASSERT_TRUE(escritos);
+    EXPECT_EQ(escritos->toText(), "2024-05-17=3.38/3.39 2024-05-20=3.4/3.41 2024-05-24=3.42/3.43")
+        << ::testing::PrintToString(guion.textos);
+    EXPECT_TRUE(h.lineas.empty()) << ::testing::PrintToString(h.lineas);
+}
+
 // A click into the chart list's Nombre, a column that reaches past the list's edge, makes that row
 // current and leaves the columns where they stand: Cuenta stays in view.
 TEST_F(Teclado, UnClicEnElNombreDelPlanDejaLaCuentaALaVista) {
@@ -705,6 +797,227 @@ TEST_F(Teclado, ElCodigoDeDocumentoDeLaLineaPropuestaSeBuscaAlDejarlo) {
     EXPECT_TRUE(h.lineas.empty()) << ::testing::PrintToString(h.lineas);
 }
 
+// The same road in the editor as it shows itself, modally: the purchase line typed and taken by
+// Alt+A, then on the proposed credit a click into Código (its code selected), Ctrl+A, "99", Tab:
+// refused there as on a typed line, the refused box holding the focus with its text selected.
+TEST_F(Teclado, LaLineaPropuestaBuscaSuCodigoComoUnaLineaTecleada) {
+    Hallazgos h;
+    GuionRecorrido guion(h, tmp.path() / "elegida");
+    auto* asientos = qobject_cast<vouchers::Transacciones*>(AbrirVentana(*principal, "Transacciones"));
+    ASSERT_NE(asientos, nullptr) << ::testing::PrintToString(guion.textos);
+    asientos->findChild<QAbstractButton*>(QStringLiteral("cmdEditButtons_0"))->click();
+    QApplication::processEvents();
+    asientos->txtTipo()->setText(QStringLiteral("600"));
+    asientos->txtTipo_LostFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(asientos->CantidadPredefinidas, 3);
+    struct Visto {
+        std::vector<std::string> cuentas, textos;
+        std::string seleccionado, nombre, foco, seleccionTrasRechazo;
+    } v;
+    const auto clic = [](QLineEdit* caja) {
+        QTest::mouseClick(caja, Qt::LeftButton, Qt::NoModifier, QPoint(caja->width() - 4, caja->height() / 2));
+        QApplication::processEvents();
+    };
+    const auto teclear = [](const char* texto) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(texto));
+    };
+    vouchers::FijarMostrarEditor([&](vouchers::Transacciones1& e) {
+        v.cuentas.push_back(e.ui.cmbPlan->currentText().toStdString());
+        const std::size_t vez = v.cuentas.size();
+        QTimer::singleShot(0, &e, [&, vez] {
+            QApplication::setActiveWindow(&e);
+            QApplication::processEvents();
+            if (vez == 1) {
+                clic(e.ui.txtAuxiliar);
+                teclear(contable::kProveedor);
+                clic(e.ui.txtDetalle->lineEdit());
+                teclear("Compra de mercaderia");
+                clic(e.ui.txtDocumento);
+                teclear("01");
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                clic(e.ui.txtSerie);
+                teclear("F001");
+                clic(e.ui.txtNDocumento);
+                teclear("202");
+                clic(e.ui.txtDebe);
+                teclear("500");
+                v.foco = NombreDe(QApplication::focusWidget()) + " aux=" + e.ui.txtAuxiliar->text().toStdString() + " doc=" +
+                         e.ui.txtDocumento->text().toStdString() + " serie=" + e.ui.txtSerie->text().toStdString() + " num=" +
+                         e.ui.txtNDocumento->text().toStdString() + " debe=" + e.ui.txtDebe->text().toStdString();
+                QTest::keyClick(e.windowHandle(), Qt::Key_A, Qt::AltModifier);
+                QTest::qWait(300);   // the button's click comes a moment after its letter
+                if (e.isVisible()) e.cmdStandard[1]->click();
+                return;
+            }
+            clic(e.ui.txtDocumento);
+            v.seleccionado = e.ui.txtDocumento->selectedText().toStdString();
+            guion.textos.clear();
+            teclear("99");
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QApplication::processEvents();
+            QTest::qWait(50);
+            v.textos = guion.textos;
+            v.nombre = e.ui.cmbDocumento1->currentText().toStdString();
+            v.foco = NombreDe(QApplication::focusWidget());
+            v.seleccionTrasRechazo = e.ui.txtDocumento->selectedText().toStdString();
+            sesion.ResultadoDialogo = "";
+            e.cmdStandard[1]->click();
+        });
+        e.exec();
+    });
+    // The lines are opened by the button's letter, as the bookkeeper opens them.
+    QTest::keyClick(FocoEn(asientos, asientos->txtNumero()), Qt::Key_U, Qt::AltModifier);
+    QApplication::processEvents();
+    vouchers::FijarMostrarEditor({});
+    ASSERT_GE(v.cuentas.size(), 2u) << ::testing::PrintToString(v.cuentas) << ::testing::PrintToString(guion.textos) << v.foco;
+    EXPECT_EQ(db::text::trim(v.cuentas[1]), "4212");
+    EXPECT_EQ(v.seleccionado, "01");
+    ASSERT_EQ(v.textos.size(), 1u) << ::testing::PrintToString(v.textos);
+    EXPECT_NE(v.textos[0].find("Tipo de Documento"), std::string::npos) << v.textos[0];
+    EXPECT_NE(v.nombre, "Factura");
+    EXPECT_EQ(v.foco, "txtDocumento (QLineEdit)");
+    EXPECT_EQ(v.seleccionTrasRechazo, "99");
+    EXPECT_TRUE(h.lineas.empty()) << ::testing::PrintToString(h.lineas);
+}
+
+// The program's boxes as a user meets them: a real message box, shown modally, closed by its
+// Enter. What each said is kept.
+class CajasReales : public ui::MessageService {
+public:
+    CajasReales() : previo_(&ui::messages()) { ui::setMessageService(this); }
+    ~CajasReales() override { ui::setMessageService(previo_ == this ? nullptr : previo_); }
+    CajasReales(const CajasReales&) = delete;
+    CajasReales& operator=(const CajasReales&) = delete;
+    ui::Answer show(const ui::MessageBox& box) override {
+        textos.push_back(box.text);
+        QPointer<QWidget> activa(QApplication::activeWindow());
+        QMessageBox m(QMessageBox::Critical, QString::fromStdString(box.title), QString::fromStdString(box.text),
+                      QMessageBox::Ok, activa);
+        QTimer::singleShot(150, &m, [&m] {
+            QApplication::setActiveWindow(&m);
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &m, Qt::Key_Return);
+        });
+        m.exec();
+        // The window the box came from is active again, as a window manager leaves it.
+        if (activa) QApplication::setActiveWindow(activa);
+        QApplication::processEvents();
+        return box.defaultButton;
+    }
+    std::optional<std::filesystem::path> choose(const ui::FileChoice&) override { return std::nullopt; }
+    std::vector<std::string> textos;
+
+private:
+    ui::MessageService* previo_;
+};
+
+// The refused box takes the focus back, its text selected, after its box is closed by Enter: a
+// document code the types do not hold, refused by Tab on the typed line and on the proposed one,
+// reached by a click and by its letter (Alt+G), and refused again by Aceptar (Alt+A). The keys
+// typed next take the place of the code.
+TEST_F(Teclado, LaCajaRechazadaTomaElFocoConSuTextoElegido) {
+    CajasReales cajas;
+    auto* asientos = qobject_cast<vouchers::Transacciones*>(AbrirVentana(*principal, "Transacciones"));
+    ASSERT_NE(asientos, nullptr);
+    asientos->findChild<QAbstractButton*>(QStringLiteral("cmdEditButtons_0"))->click();
+    QApplication::processEvents();
+    asientos->txtTipo()->setText(QStringLiteral("600"));
+    asientos->txtTipo_LostFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(asientos->CantidadPredefinidas, 3);
+    const auto clic = [](QLineEdit* caja) {
+        QTest::mouseClick(caja, Qt::LeftButton, Qt::NoModifier, QPoint(caja->width() - 4, caja->height() / 2));
+        QApplication::processEvents();
+    };
+    // The keys go where the focus is (to the active window when no box has it).
+    const auto foco = [] {
+        QWidget* f = QApplication::focusWidget();
+        return f ? f : QApplication::activeWindow();
+    };
+    const auto teclear = [&](const char* texto) {
+        if (QWidget* f = foco()) QTest::keyClicks(f, QString::fromLatin1(texto));
+        QApplication::processEvents();
+    };
+    const auto tecla = [&](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        if (QWidget* f = foco()) QTest::keyClick(f, k, m);
+        QApplication::processEvents();
+        QTest::qWait(250);   // a button's click comes a moment after its letter
+    };
+    // Where the focus is, and what of its box is selected: "txtDocumento [99]".
+    const auto donde = [] {
+        QWidget* f = QApplication::focusWidget();
+        auto* caja = qobject_cast<QLineEdit*>(f);
+        return NombreDe(f) + " [" + (caja ? caja->selectedText().toStdString() : std::string()) + "]";
+    };
+    std::vector<std::string> vistos, cuentas;
+    std::size_t cajasLinea1 = 0;
+    vouchers::FijarMostrarEditor([&](vouchers::Transacciones1& e) {
+        cuentas.push_back(db::text::trim(e.ui.cmbPlan->currentText().toStdString()));
+        const std::size_t vez = cuentas.size();
+        QTimer::singleShot(0, &e, [&, vez] {
+            QApplication::setActiveWindow(&e);
+            QApplication::processEvents();
+            if (vez == 1) {
+                clic(e.ui.txtAuxiliar);
+                teclear(contable::kProveedor);
+                clic(e.ui.txtDetalle->lineEdit());
+                teclear("Compra de mercaderia");
+                clic(e.ui.txtDocumento);
+                teclear("99");
+                tecla(Qt::Key_Tab);
+                vistos.push_back("linea tab: " + donde());
+                teclear("01");
+                tecla(Qt::Key_Tab);
+                for (auto [caja, texto] : {std::pair{e.ui.txtSerie, "F001"}, std::pair{e.ui.txtNDocumento, "202"},
+                                           std::pair{e.ui.txtDebe, "500"}}) {
+                    clic(caja);
+                    QTest::keyClick(caja, Qt::Key_A, Qt::ControlModifier);
+                    teclear(texto);
+                }
+                cajasLinea1 = cajas.textos.size();
+                tecla(Qt::Key_A, Qt::AltModifier);
+                if (e.isVisible()) e.cmdStandard[1]->click();
+                return;
+            }
+            clic(e.ui.txtAuxiliar);
+            teclear(contable::kProveedor);
+            clic(e.ui.txtDocumento);
+            vistos.push_back("propuesta clic: " + donde());
+            teclear("99");
+            tecla(Qt::Key_Tab);
+            vistos.push_back("propuesta tab: " + donde());
+            teclear("01");
+            tecla(Qt::Key_Tab);
+            tecla(Qt::Key_G, Qt::AltModifier);
+            vistos.push_back("propuesta letra: " + donde());
+            teclear("99");
+            tecla(Qt::Key_Tab);
+            vistos.push_back("propuesta letra tab: " + donde());
+            tecla(Qt::Key_A, Qt::AltModifier);
+            vistos.push_back("propuesta aceptar: " + donde());
+            sesion.ResultadoDialogo = "";
+            if (e.isVisible()) e.cmdStandard[1]->click();
+        });
+        e.exec();
+    });
+    QTest::keyClick(FocoEn(asientos, asientos->txtNumero()), Qt::Key_U, Qt::AltModifier);
+    QApplication::processEvents();
+    vouchers::FijarMostrarEditor({});
+    ASSERT_GE(cuentas.size(), 2u) << ::testing::PrintToString(cuentas) << ::testing::PrintToString(cajas.textos);
+    EXPECT_EQ(cuentas[1], "4212");
+    EXPECT_EQ(cajasLinea1, 1u) << ::testing::PrintToString(cajas.textos);
+    EXPECT_EQ(vistos, (std::vector<std::string>{"linea tab: txtDocumento (QLineEdit) [99]",
+                                                "propuesta clic: txtDocumento (QLineEdit) [01]",
+                                                "propuesta tab: txtDocumento (QLineEdit) [99]",
+                                                "propuesta letra: txtDocumento (QLineEdit) [01]",
+                                                "propuesta letra tab: txtDocumento (QLineEdit) [99]",
+                                                "propuesta aceptar: txtDocumento (QLineEdit) [99]"}));
+    for (const std::string& t : cajas.textos) EXPECT_NE(t.find("Tipo de Documento"), std::string::npos) << t;
+    // One box for each refusal: Aceptar by its letter says it once.
+    EXPECT_EQ(cajas.textos.size(), 4u) << ::testing::PrintToString(cajas.textos);
+}
+
 // The walk's boxes, and the folder each file choice would open in; every choice is cancelled.
 class EleccionesCanceladas : public GuionRecorrido {
 public:
@@ -717,14 +1030,15 @@ public:
 };
 
 // In "Libros Electrónicos" a folder typed that exists enables Aceptar, one that does not leaves it
-// disabled; Examinar opens in the folder typed.
+// disabled; Examinar opens in the folder typed, and cancelled keeps it.
 TEST_F(Teclado, LaCarpetaTecleadaDeLosLibrosHabilitaAceptarYEsLaDeExaminar) {
     Hallazgos h;
     EleccionesCanceladas guion(h, tmp.path() / "elegida");
     const fs::path carpeta = tmp.path() / "libros del mes";
     fs::create_directories(carpeta);
     struct Visto {
-        bool abierta = false, conCarpeta = false, sinCarpeta = true;
+        bool abierta = false, conCarpeta = false, sinCarpeta = true, aceptarTrasCancelar = false;
+        std::string trasCancelar;
     } v;
     const auto previo = ui::modalDialogs();
     ui::modalDialogs() = [&](QDialog& d) {
@@ -745,6 +1059,8 @@ TEST_F(Teclado, LaCarpetaTecleadaDeLosLibrosHabilitaAceptarYEsLaDeExaminar) {
         v.conCarpeta = aceptar->isEnabled();
         QTest::keyClick(examinar, Qt::Key_Space);
         QApplication::processEvents();
+        v.trasCancelar = caja->text().toStdString();
+        v.aceptarTrasCancelar = aceptar->isEnabled();
         d.reject();
     };
     principal->show();
@@ -756,6 +1072,9 @@ TEST_F(Teclado, LaCarpetaTecleadaDeLosLibrosHabilitaAceptarYEsLaDeExaminar) {
     EXPECT_TRUE(v.conCarpeta);
     ASSERT_EQ(guion.inicios.size(), 1u);
     EXPECT_EQ(guion.inicios[0], carpeta);
+    // The choice cancelled leaves the folder typed, and Aceptar with it.
+    EXPECT_EQ(v.trasCancelar, carpeta.string());
+    EXPECT_TRUE(v.aceptarTrasCancelar);
     EXPECT_TRUE(h.lineas.empty()) << ::testing::PrintToString(h.lineas);
 }
 

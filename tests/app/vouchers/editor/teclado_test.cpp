@@ -2,10 +2,12 @@
 // Escape), the defaults a new line starts from and the layout of the document frame.
 #include <QComboBox>
 #include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <functional>
+#include <map>
 
 #include "editor_fixture.h"
 
@@ -230,10 +232,10 @@ TEST_F(TecladoPrueba, ElAuxiliarPropuestoEsDelMismoVoucher) {
     EXPECT_TRUE(e.ui.txtAuxiliar->text().isEmpty()) << e.ui.txtAuxiliar->text().toStdString();
 }
 
-// The document type's boxes never hold the focus. A series typed into the name list ("F001") is
-// looked up as a name, said not found once, and the empty list is then left by Tab, Shift+Tab, a
-// click and Escape without a word; "&Cancelar" cancels from a list in error. The line without a
-// type is refused when it is accepted.
+// A series typed into the document type's name list ("F001") is looked up as a name, said not
+// found once, and the list takes the focus back for the name that corrects it; the empty list is
+// then left by Tab, Shift+Tab, a click and Escape without a word; "&Cancelar" cancels from a list
+// in error. The line without a type is refused when it is accepted.
 TEST_F(TecladoPrueba, LasCajasDelDocumentoNoRetienenElFoco) {
     auto& e = abrir(ModoLineaNueva);
     e.ui.cmbPlan->setEditText(QStringLiteral("6011"));
@@ -248,7 +250,7 @@ TEST_F(TecladoPrueba, LasCajasDelDocumentoNoRetienenElFoco) {
     msgs.clear();
     tecla(nombre, Qt::Key_Tab);
     QApplication::processEvents();
-    EXPECT_EQ(QApplication::focusWidget(), e.ui.txtSerie);
+    EXPECT_EQ(QApplication::focusWidget(), nombre);
     EXPECT_EQ(textos(), std::vector<std::string>{"Información no ha sido Encontrada: Tipo de Documento"});
     EXPECT_TRUE(e.ui.txtDocumento->text().isEmpty());
     EXPECT_TRUE(nombre->currentText().isEmpty());
@@ -362,4 +364,20 @@ TEST_F(TecladoPrueba, ElEditorSeAbreEnElCampoPedido) {
         const QWidget* f = QApplication::focusWidget();
         EXPECT_EQ(f ? f->objectName().toStdString() : std::string("none"), c.campo);
     }
+}
+
+// With the reference document shown beside the line's own, each access letter of the two frames
+// names one box: Alt+G is the line's document code, the reference's boxes are reached by Tab.
+TEST_F(TecladoPrueba, LasLetrasDelDocumentoSonDeUnSoloControlConLaReferenciaALaVista) {
+    auto& e = abrir(ModoLineaNueva);
+    e.ui.frmReferencia->show();
+    std::map<std::string, std::vector<std::string>> letras;
+    for (QWidget* marco : {static_cast<QWidget*>(e.ui.frmDocumento), static_cast<QWidget*>(e.ui.frmReferencia)})
+        for (QLabel* l : marco->findChildren<QLabel*>()) {
+            if (!l->buddy() || !l->isVisibleTo(&e)) continue;
+            const QKeySequence letra = QKeySequence::mnemonic(l->text());
+            if (!letra.isEmpty()) letras[letra.toString().toStdString()].push_back(l->objectName().toStdString());
+        }
+    ASSERT_EQ(letras["Alt+G"], std::vector<std::string>{"lbltxtDocumento"});
+    for (const auto& [letra, duenos] : letras) EXPECT_EQ(duenos.size(), 1u) << letra << ": " << ::testing::PrintToString(duenos);
 }

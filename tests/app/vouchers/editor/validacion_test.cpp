@@ -73,7 +73,7 @@ TEST_F(EditorPrueba, TipoDeDocumentoVacioDesconocidoOCeroEnCuentaCorrienteSeRech
     EXPECT_EQ(textos().back(), "Es indispensable completar información: Tipo de Documento");
     EXPECT_FALSE(Escribir(e, e.ui.txtDocumento, QStringLiteral("77")));
     EXPECT_EQ(textos().back(), "Información no ha sido Encontrada: Tipo de Documento");
-    EXPECT_TRUE(e.ui.txtDocumento->text().isEmpty());
+    EXPECT_EQ(e.ui.txtDocumento->text(), QStringLiteral("77"));   // kept as typed, for the keys that correct it
     // The same type on an account without current account opens the free formats.
     ASSERT_TRUE(Escribir(e, e.ui.cmbPlan, QStringLiteral("6011")));
     EXPECT_TRUE(Escribir(e, e.ui.txtDocumento, QStringLiteral("00")));

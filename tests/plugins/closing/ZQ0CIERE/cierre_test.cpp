@@ -8,6 +8,7 @@
 // the window's step grid saved in one transaction.
 #include "empresa_contable.h"
 
+#include <QApplication>
 #include <QPushButton>
 #include <QTableWidget>
 #include <algorithm>
@@ -131,7 +132,8 @@ protected:
     }
 
     // Accounts 1611 (national), 1612 (exchange difference), 1613 (national, no foreign balance) and
-    // their counter account 1614, moved in December, and the one step "161" into voucher 3.
+    // their counter account 1614, moved in December, and the step "161" of group 3; group 1 before
+    // it closes nothing (no account begins with "1615"), and takes no voucher number.
     void CuentasDePrueba() {
         b().execute("DELETE FROM " + t(shell::tabla::Pl) + " WHERE Cuenta LIKE '161%'");
         for (const auto& [cuenta, dif] : std::vector<std::pair<std::string, int>>{
@@ -143,7 +145,8 @@ protected:
         asiento("13", "000101", "1612", "1000.00", "0", "E", 3.3);
         asiento("13", "000101", "1613", "0.35", "0", "N", 0);
         asiento("13", "000101", "1614", "0", "3450.35", "N", 0);
-        plugins::GrabarCtasCierre(b(), {PasoCierre{3, 10, "161", "", "", "Cierre de prueba"}});
+        plugins::GrabarCtasCierre(b(), {PasoCierre{1, 10, "1615", "", "", "Sin saldo"},
+                                        PasoCierre{3, 10, "161", "", "", "Cierre de prueba"}});
     }
 
     // The balance of an account row over periods 01 to 14 in Sa or Ex.
@@ -333,8 +336,10 @@ TEST_F(Cierre, NacionalDiferenciaDeCambioYSaldoSinMonedaExtranjera) {
     CuentasDePrueba();
     const auto r = correr();
     ASSERT_TRUE(r.completo) << r.error;
-    const auto v = cierre("950000003");
+    // The first voucher the run writes is the first number: group 1 wrote nothing and took none.
+    const auto v = cierre("950000001");
     ASSERT_EQ(v.size(), 4u);
+    EXPECT_EQ(cierre().size(), 4u);
     // 1611: 150.00 national with 40.00 foreign.
     EXPECT_EQ(v[0].cuenta, "1611");
     EXPECT_EQ(v[0].moneda, "N");
@@ -367,7 +372,7 @@ TEST_F(Cierre, NacionalDiferenciaDeCambioYSaldoSinMonedaExtranjera) {
     // Their parent levels close with them.
     EXPECT_EQ(saldo("161", shell::tabla::Sa), Currency());
     EXPECT_EQ(saldo("161", shell::tabla::Ex), Currency());
-    EXPECT_EQ(b().scalar("SELECT Detalle FROM " + tr("14") + " WHERE TipoNumero = '950000003' LIMIT 1")->toText(),
+    EXPECT_EQ(b().scalar("SELECT Detalle FROM " + tr("14") + " WHERE TipoNumero = '950000001' LIMIT 1")->toText(),
               "Cierre de prueba - 2024");
 
     // A rerun writes nothing.
@@ -377,13 +382,15 @@ TEST_F(Cierre, NacionalDiferenciaDeCambioYSaldoSinMonedaExtranjera) {
     EXPECT_EQ(r2.lineas, 0);
     EXPECT_EQ(estado(), antes);
 
-    // A later movement closes by its difference, its line after the voucher's others.
+    // A later movement closes by its difference, its line after the voucher's others, in the
+    // group's voucher.
     asiento("13", "000102", "1611", "10.00", "0", "N", 4);
     asiento("13", "000102", "1614", "0", "10.00", "N", 4);
     const auto r3 = correr();
     ASSERT_TRUE(r3.completo) << r3.error;
-    const auto w = cierre("950000003");
+    const auto w = cierre("950000001");
     ASSERT_EQ(w.size(), 6u);
+    EXPECT_EQ(cierre().size(), 6u);
     EXPECT_EQ(w[4].cuenta, "1611");
     EXPECT_EQ(w[4].haberMN, cur("10.00"));
     EXPECT_EQ(w[4].haberME, cur("2.50"));
@@ -511,6 +518,27 @@ TEST_F(Ventana, ElComandoMuestraLaVentanaConLosPasosGuardados) {
     EXPECT_TRUE(msgs.texts().empty());
 }
 
+// Each step's detail is read whole in its column while the grid has room for it: the codes'
+// columns as wide as their headings, the detail taking what is left.
+TEST_F(Ventana, ElDetalleSeLeeEnteroConLugarAlLado) {
+    plugins::CierredeAno w(shell::ParametrosSesion(s, nullptr));
+    ASSERT_TRUE(w.Cargado());
+    w.resize(1000, 500);
+    w.show();
+    QApplication::processEvents();
+    QTableWidget* t = w.grilla();
+    const int detalle = t->columnCount() - 1;
+    int ancho = 0;
+    for (int f = 0; f < t->rowCount(); ++f)
+        if (const QTableWidgetItem* i = t->item(f, detalle)) ancho = std::max(ancho, t->fontMetrics().horizontalAdvance(i->text()));
+    ASSERT_GT(ancho, 0);
+    int otras = 0;
+    for (int c = 0; c < detalle; ++c) otras += t->columnWidth(c);
+    ASSERT_LT(otras + ancho + 20, t->viewport()->width());   // the grid has the room
+    EXPECT_GE(t->columnWidth(detalle), ancho + 8);
+    EXPECT_GE(t->columnViewportPosition(detalle) + t->columnWidth(detalle), t->viewport()->width() - 2);
+}
+
 TEST_F(Ventana, GrabarCfgOrdenaYRenumeraLosPasos) {
     plugins::CierredeAno w(shell::ParametrosSesion(s, nullptr));
     ASSERT_TRUE(w.Cargado());
@@ -563,7 +591,7 @@ TEST_F(Ventana, AceptarCierraConLosPasosGuardadosYDiceProcesoCompleto) {
     EXPECT_EQ(w.result(), QDialog::Accepted);
     ASSERT_EQ(msgs.texts().size(), 1u);
     EXPECT_EQ(msgs.texts()[0], "Proceso completo.");
-    EXPECT_EQ(cierre("950000003").size(), 4u);
+    EXPECT_EQ(cierre("950000001").size(), 4u);
     EXPECT_EQ(cierre("950000007").size(), 0u);
 }
 

@@ -120,10 +120,21 @@ protected:
     }
 
 
+    // The number of the run's voucher whose lines carry `detalle`: the documents' or the
+    // balances' ("-" when the run wrote none).
+    std::string numero800(const char* detalle) {
+        const auto v = db().scalar("SELECT Numero FROM Tr052024 WHERE Tipo = '800' AND Chain = 0 AND trim(Detalle) = ?1"
+                                   " ORDER BY Registro LIMIT 1",
+                                   {Value(detalle)});
+        return v && !v->isNull() ? v->toText() : std::string("-");
+    }
+    std::string numeroDocumentos() { return numero800(udme::kDetalleDocumentos); }
+    std::string numeroSaldos() { return numero800(udme::kDetalleSaldos); }
+
     // The lines of the run's two vouchers, whatever their keys.
     std::multiset<Linea> lineasDiferencia() {
         std::multiset<Linea> out;
-        for (const char* n : {"000002", "000003"})
+        for (const std::string& n : {numeroDocumentos(), numeroSaldos()})
             for (auto l : lineas800(n)) {
                 l.chain = 0;
                 out.insert(l);
@@ -210,7 +221,7 @@ TEST_F(Diferencia, DifferenceLinesAreTheRevaluationLessTheNationalBalance) {
     ASSERT_FALSE(esperado.empty());
     Currency netoDocs;
     std::map<std::string, Currency> escritos;
-    for (const auto& l : lineas800("000002")) {
+    for (const auto& l : lineas800(numeroDocumentos())) {
         if (l.chain != 0) continue;
         if (l.cuenta == "4212") {
             escritos[l.documento] = l.haber - l.debe;
@@ -226,7 +237,7 @@ TEST_F(Diferencia, DifferenceLinesAreTheRevaluationLessTheNationalBalance) {
     const auto [mn, me] = sumas("Cuenta = '1042'", {});
     ASSERT_GT(me, Currency());
     const Currency D = (mn - me.times(db::Rate::fromDouble(kCompra), 4)).rounded(2);
-    const auto saldos = lineas800("000003");
+    const auto saldos = lineas800(numeroSaldos());
     ASSERT_FALSE(saldos.empty());
     EXPECT_EQ(saldos.front().cuenta, "1042");
     EXPECT_EQ(saldos.front().haber - saldos.front().debe, D);
@@ -243,8 +254,11 @@ TEST_F(Diferencia, DifferenceLinesAreTheRevaluationLessTheNationalBalance) {
     }
 
     EXPECT_EQ(contar("SELECT COUNT(*) FROM Ac2024"), activos);
-    // The month's earlier difference voucher 000001 is gone; the year's row holds the set-up.
-    EXPECT_EQ(contar("SELECT COUNT(*) FROM Tr052024 WHERE Tipo = '800' AND Numero = '000001'"), 0);
+    // The month's earlier difference vouchers are gone (the run's own are numbered from 000001);
+    // the year's row holds the set-up.
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM Tr052024 WHERE Tipo = '800' AND trim(Detalle) NOT IN "
+                     "('DCP Asiento por Diferencia de Cambio', 'Asiento por Diferencia de Cambio Saldos')"),
+              0);
     EXPECT_EQ(contar("SELECT COUNT(*) FROM Di WHERE Ano = '2024' AND Cuenta = '676' AND Cuenta_Generadora = '776'"), 1);
 }
 
@@ -335,7 +349,7 @@ TEST_F(Diferencia, ADocumentPaidBeforeItsInvoiceIsEnteredIsRevaluedWithAndWithou
 
     auto documento = [&] {
         std::vector<Linea> v;
-        for (const auto& l : lineas800("000002"))
+        for (const auto& l : lineas800(numeroDocumentos()))
             if (l.documento == "00000077") v.push_back(l);
         return v;
     };
@@ -424,7 +438,7 @@ TEST_F(Diferencia, AnInvoiceTakenBackLeavesItsDocumentAsARecoveryBuildsItFromWha
                               {Value(numero)})->toText(), "N");
         auto documento = [&] {
             std::vector<Linea> v;
-            for (const auto& l : lineas800("000002"))
+            for (const auto& l : lineas800(numeroDocumentos()))
                 if (l.documento == numero) v.push_back(l);
             return v;
         };
@@ -614,7 +628,7 @@ TEST_F(Diferencia, ADifferenceLineOnTheInvoicesDateNeverBecomesItsFirstMovement)
     };
     auto documento = [&] {
         std::vector<Linea> v;
-        for (auto l : lineas800("000002"))
+        for (auto l : lineas800(numeroDocumentos()))
             if (l.documento == "00000500") {
                 l.chain = 0;
                 v.push_back(l);
@@ -626,10 +640,10 @@ TEST_F(Diferencia, ADifferenceLineOnTheInvoicesDateNeverBecomesItsFirstMovement)
     ASSERT_EQ(primera.size(), 1u);
     EXPECT_EQ(primera.front().haber, cur("15.40"));   // 100.00 at 3.854 against 370.00
     EXPECT_EQ(original(), "E");
-    const auto todas = lineas800("000002");
+    const auto todas = lineas800(numeroDocumentos());
     ASSERT_TRUE(correr(datos()).completo);
     EXPECT_EQ(documento(), primera);
-    EXPECT_EQ(lineas800("000002").size(), todas.size());
+    EXPECT_EQ(lineas800(numeroDocumentos()).size(), todas.size());
     EXPECT_EQ(original(), "E");
 }
 
@@ -721,8 +735,38 @@ TEST_F(Ejemplos, DocumentsValuedAtTheRateOfTheirChartType) {
     documento(pasivo, "00000002", cur("-1700"), cur("-500"));
     const auto r = correr(datos(3.45, 3.46));
     ASSERT_TRUE(r.completo) << r.error;
-    EXPECT_EQ(voucher("000002"), (std::vector<std::tuple<std::string, Currency, long long>>{
+    EXPECT_EQ(voucher(numeroDocumentos()), (std::vector<std::tuple<std::string, Currency, long long>>{
                                      {activo, cur("50"), 1}, {pasivo, cur("-30"), 2}, {kGanancia, cur("-20"), 3}}));
+}
+
+// The vouchers a run writes are numbered one after another from 000001: a run that writes none
+// (no account flagged) takes no number, nor does the documents' voucher when no document differs.
+TEST_F(Ejemplos, AVoucherThatGetsNoLineTakesNoNumber) {
+    const auto numeros = [&] {
+        std::vector<std::string> v;
+        auto st = db().prepare("SELECT DISTINCT Numero FROM Tr052024 WHERE Tipo = '800' ORDER BY Numero");
+        while (st.step()) v.push_back(st.columnText(0));
+        return v;
+    };
+    ASSERT_TRUE(correr(datos(3.40, 3.41)).completo);
+    EXPECT_TRUE(numeros().empty()) << ::testing::PrintToString(numeros());
+
+    // Balances only: their voucher is the first.
+    const std::string a = cuentaLibre(1, "Sa2024");
+    db().execute("UPDATE Pl2024 SET Diferencia_de_Cambio = 1 WHERE Cuenta = ?1", {Value(a)});
+    cuenta(a, cur("6760"), cur("2000"));
+    ASSERT_TRUE(correr(datos(3.40, 3.41)).completo);
+    EXPECT_EQ(numeros(), std::vector<std::string>{"000001"});
+    EXPECT_EQ(numeroSaldos(), "000001");
+
+    // Documents and balances: the documents' first, the balances' next.
+    const std::string d = cuentaLibre(1, "SN2024");
+    db().execute("UPDATE Pl2024 SET DiferenciaMovimiento = 1 WHERE Cuenta = ?1", {Value(d)});
+    documento(d, "00000001", cur("3400"), cur("1000"));
+    ASSERT_TRUE(correr(datos(3.45, 3.46)).completo);
+    EXPECT_EQ(numeros(), (std::vector<std::string>{"000001", "000002"}));
+    EXPECT_EQ(numeroDocumentos(), "000001");
+    EXPECT_EQ(numeroSaldos(), "000002");
 }
 
 TEST_F(Ejemplos, BalancesValuedAtTheRateOfTheirSign) {
@@ -743,14 +787,15 @@ TEST_F(Ejemplos, BalancesValuedAtTheRateOfTheirSign) {
     cuenta(libres[2], cur("0.35"), cur("0"));
     const auto r = correr(datos(3.40, 3.41));
     ASSERT_TRUE(r.completo) << r.error;
-    EXPECT_EQ(voucher("000003"), (std::vector<std::tuple<std::string, Currency, long long>>{
+    EXPECT_EQ(voucher(numeroSaldos()), (std::vector<std::tuple<std::string, Currency, long long>>{
                                      {libres[0], cur("40"), 1},
                                      {libres[1], cur("-30"), 2},
                                      {libres[2], cur("-0.35"), 3},
                                      {kGanancia, cur("-9.65"), 4}}));
     // Every line of the voucher carries the company's RUC.
-    EXPECT_EQ(contar("SELECT COUNT(*) FROM Tr052024 WHERE Tipo = '800' AND Numero = '000003' AND Chain = 0 "
-                     "AND Auxiliar <> '20100000001'"),
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Tr052024 WHERE Tipo = '800' AND Numero = ?1 AND Chain = 0 "
+                          "AND Auxiliar <> '20100000001'",
+                          {Value(numeroSaldos())})->toInt(),
               0);
 }
 
@@ -788,7 +833,7 @@ TEST_F(Diferencia, RefusalsAndFailuresChangeNothing) {
          d, "Las cuentas de destino forman un ciclo: "},
         {"a failure at the balance voucher",
          [&] {
-             db().execute("CREATE TRIGGER falla AFTER INSERT ON Tr052024 WHEN NEW.Numero = '000003' "
+             db().execute("CREATE TRIGGER falla AFTER INSERT ON Tr052024 WHEN trim(NEW.Detalle) = 'Asiento por Diferencia de Cambio Saldos' "
                           "BEGIN SELECT RAISE(ABORT, 'falla inyectada'); END");
          },
          [&] { db().execute("DROP TRIGGER falla"); }, d, "falla inyectada"},

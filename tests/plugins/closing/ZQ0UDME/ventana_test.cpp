@@ -4,7 +4,9 @@
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QTest>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -33,6 +35,11 @@ protected:
         p.tcRUC = "20100000001";
         p.tiCerrado = cerrado;
         return std::make_unique<plugins::frmUpdateME>(p);
+    }
+    long long lineasCon(const char* detalle) {
+        return s.BaseEmpresa
+            .scalar("SELECT COUNT(*) FROM Tr052024 WHERE Tipo = '800' AND trim(Detalle) = ?1", {db::Value(detalle)})
+            ->toInt();
     }
     long long lineas(const char* numero) {
         return s.BaseEmpresa
@@ -72,9 +79,21 @@ TEST_F(VentanaDiferencia, ALockedMonthDoesNotOpen) {
 TEST_F(VentanaDiferencia, AcceptChecksTheAccountsThenAsksThenRuns) {
     auto v = abrir();
     ASSERT_TRUE(v->Abrir());
-    v->ui->cmbPlan3->setEditText("");
-    v->cmdAceptar();
-    EXPECT_EQ(msgs.texts(), std::vector<std::string>{"Es indispensable completar información"});
+    // The cost centre emptied by the keys, then Aceptar clicked: the refusal names the box and
+    // the focus is back in it.
+    v->show();
+    QApplication::setActiveWindow(v.get());
+    QLineEdit* centro = v->ui->cmbPlan3->lineEdit();
+    centro->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(centro, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(centro, Qt::Key_Delete);
+    ASSERT_TRUE(v->ui->cmbPlan3->currentText().isEmpty());
+    QTest::mouseClick(v->ui->cmdStandard_0, Qt::LeftButton);
+    EXPECT_EQ(msgs.texts(), std::vector<std::string>{
+                                "Es indispensable completar información: Centro de Costos por Diferencia de Cambio"});
+    if (QWidget* f = QApplication::focusWidget()) {
+        EXPECT_TRUE(f == v->ui->cmbPlan3 || v->ui->cmbPlan3->isAncestorOf(f)) << f->objectName().toStdString();
+    }
     EXPECT_EQ(lineas("000001"), 2);   // nothing ran
 
     // The month already holds difference vouchers: No writes nothing.
@@ -85,7 +104,7 @@ TEST_F(VentanaDiferencia, AcceptChecksTheAccountsThenAsksThenRuns) {
     ASSERT_EQ(msgs.boxes().size(), 1u);
     EXPECT_NE(msgs.texts().front().find("quedarian obsoletos los ya generados en los meses de:\nAbril."), std::string::npos);
     EXPECT_EQ(lineas("000001"), 2);
-    EXPECT_EQ(lineas("000003"), 0);
+    EXPECT_EQ(lineasCon(plugins::udme::kDetalleSaldos), 0);
 
     // Yes runs the process and says so.
     auto otra = abrir();
@@ -95,8 +114,8 @@ TEST_F(VentanaDiferencia, AcceptChecksTheAccountsThenAsksThenRuns) {
     msgs.answer(Answer::Yes);
     otra->cmdAceptar();
     EXPECT_EQ(msgs.texts().back(), "Proceso completo.");
-    EXPECT_EQ(lineas("000001"), 0);
-    EXPECT_GT(lineas("000003"), 0);
+    EXPECT_EQ(lineasCon("Asiento de prueba"), 0);   // the month's vouchers of before are gone
+    EXPECT_GT(lineasCon(plugins::udme::kDetalleSaldos), 0);
 }
 
 // A voucher the run's re-rating leaves unbalanced in national currency: the run ends with the

@@ -402,7 +402,7 @@ TEST_F(Libros, TituloSinClaseSeNombra) {
 }
 
 // The folder picker starts at the saved folder, or at the data folder when none is saved; a
-// cancelled choice empties the folder and disables "&Aceptar"; the folder chosen is saved.
+// cancelled choice leaves the folder as it was, and "&Aceptar" with it; the folder chosen is saved.
 TEST_F(Libros, ElegirCarpeta) {
     struct Elecciones : ui::ScriptedMessages {
         std::vector<ui::FileChoice> pedidas;
@@ -419,8 +419,8 @@ TEST_F(Libros, ElegirCarpeta) {
     EXPECT_EQ(f->findChild<QLineEdit*>("txtDirectorio")->text().toStdString(), carpeta.string());
     elecciones.choice(std::nullopt);
     f->cmdExaminar_Click();
-    EXPECT_EQ(f->findChild<QLineEdit*>("txtDirectorio")->text(), QString());
-    EXPECT_FALSE(aceptar->isEnabled());
+    EXPECT_EQ(f->findChild<QLineEdit*>("txtDirectorio")->text().toStdString(), carpeta.string());
+    EXPECT_TRUE(aceptar->isEnabled());
     elecciones.choice(carpeta);
     f->cmdExaminar_Click();
     f->reject();

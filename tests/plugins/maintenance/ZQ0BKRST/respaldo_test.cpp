@@ -15,7 +15,12 @@
 #include <map>
 #include <optional>
 
+#include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
 #include <QRadioButton>
 #include <QPlainTextEdit>
 
@@ -484,6 +489,58 @@ TEST_F(Respaldo, TheWindowsBackUpAndRestoreWithoutAWorkDatabase) {
     ASSERT_EQ(boxes.boxes().size(), 1u);
     EXPECT_EQ(boxes.boxes()[0].text.rfind("Proceso Completo.\nSe restauro 3 Archivo(s).", 0), 0u);
     EXPECT_EQ(Contenido(datos / base), original);
+}
+
+// One file ticked in the restore list, by the keys: the message names the company restored as
+// refreshed, not the other companies of the data folder the registry scan refreshes too, and the
+// bar stands at 100 %. The list says what its counts are: the journal lines of the last month.
+TEST_F(Respaldo, ElRestauradoDeUnArchivoNombraSoloSuEmpresa) {
+    common::ParametrosdeSesion p;
+    p.tdb = &s.BaseSistema;
+    p.setDataFolder(datos);
+    p.tcEmpPro = kCodigo;
+    p.AbrirBaseDatos = [](const fs::path& f) { return Database::open(f); };
+    // Both companies of the folder are registered, as the demonstration company is.
+    common::LoadFilesVorlan(datos, s.BaseSistema, "", nullptr, nullptr);
+    ASSERT_TRUE(s.BaseSistema.scalar("SELECT COUNT(*) FROM xCtbEmp WHERE Codigo = '20999999999'")->toInt() == 1);
+    const fs::path zip = tmp.path() / "usb" / "BD05032024.Zip";
+    std::vector<std::string> todas;
+    for (const auto& i : bk::CargarAnosEmpresa(datos, "?????????????"))
+        if (!bk::ArchivoDeItem(i).empty()) todas.push_back(bk::ArchivoDeItem(i));
+    ASSERT_EQ(bk::GenerarBackup(datos, todas, zip, nullptr).error, "");
+
+    std::string arriba;
+    auto& modal = ui::modalDialogs();
+    const auto previo = modal;
+    modal = [&](QDialog& d) {
+        auto* l = dynamic_cast<plugins::ListaArchivos*>(&d);
+        if (!l) return;
+        d.show();
+        if (auto* top = d.findChild<QLabel*>("vsTop")) arriba = top->text().toStdString();
+        auto* grilla = d.findChild<QTableWidget*>("TDBGrid1");
+        ASSERT_NE(grilla, nullptr);
+        for (int f = 0; f < grilla->rowCount(); ++f)
+            if (grilla->item(f, 2)->text().toStdString() == base) {
+                grilla->setCurrentCell(f, 1);
+                grilla->setFocus();
+                QTest::keyClick(grilla, Qt::Key_Space);
+            }
+        QTest::mouseClick(d.findChild<QPushButton*>("cmdStandard_0"), Qt::LeftButton);
+    };
+    {
+        plugins::frmBackupRestore w(p, false);
+        w.ExtraerArchivoTemporal(zip.string());
+        ASSERT_EQ(w.ArchivosElegidos(), std::vector<std::string>{base});
+        w.cmdAceptar_Click();
+        EXPECT_EQ(w.findChild<QProgressBar*>("Flood")->value(), 100);
+    }
+    modal = previo;
+    EXPECT_NE(arriba.find("referidos a las líneas de los vouchers"), std::string::npos) << arriba;
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    const std::string t = boxes.boxes()[0].text;
+    EXPECT_EQ(t.rfind("Proceso Completo.\nSe restauro 1 Archivo(s).", 0), 0u) << t;
+    EXPECT_NE(t.find(std::string("Empresas actualizadas:\n  ") + kCodigo), std::string::npos) << t;
+    EXPECT_EQ(t.find("20999999999"), std::string::npos) << t;
 }
 
 // A backup while another connection holds the company file locked says one thing, in Spanish:

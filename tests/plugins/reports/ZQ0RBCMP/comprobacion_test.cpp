@@ -7,7 +7,11 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QRadioButton>
+#include <map>
+#include <set>
 #include <tuple>
 
 #include "OpcionesEstados.h"
@@ -180,6 +184,25 @@ TEST_F(ComprobacionDiciembre, TheSwornDeclarationIsOfferedInDecember) {
     frmRBComprobacion d(parametros("Formato_3_17"));
     d.show();
     EXPECT_TRUE(d.opColumnas(2)->isVisible());
+    // Each access letter of the dialog's own options names one control: Alt+P is "&Preliminar"
+    // of the print panel, not also the sworn declaration's layout.
+    QWidget* panel = d.findChild<QWidget*>(QStringLiteral("lugarImpresion"));
+    ASSERT_NE(panel, nullptr);
+    std::map<std::string, std::vector<std::string>> letras;
+    std::set<std::string> propias;
+    for (QWidget* c : d.findChildren<QWidget*>()) {
+        if (!c->isVisibleTo(&d) || !c->isEnabled()) continue;
+        QString texto;
+        if (auto* b = qobject_cast<QAbstractButton*>(c)) texto = b->text();
+        else if (auto* l = qobject_cast<QLabel*>(c); l && l->buddy()) texto = l->text();
+        else if (auto* g = qobject_cast<QGroupBox*>(c)) texto = g->title();
+        const QKeySequence letra = QKeySequence::mnemonic(texto);
+        if (letra.isEmpty()) continue;
+        letras[letra.toString().toStdString()].push_back(texto.toStdString());
+        if (!panel->isAncestorOf(c)) propias.insert(letra.toString().toStdString());
+    }
+    for (const std::string& letra : propias)
+        EXPECT_EQ(letras[letra].size(), 1u) << letra << ": " << ::testing::PrintToString(letras[letra]);
     d.opColumnas(2)->setChecked(true);
     for (const bool acumulado : {false, true}) {
         d.opMes(acumulado ? 1 : 0)->setChecked(true);

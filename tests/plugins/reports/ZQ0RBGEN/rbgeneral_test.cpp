@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QRadioButton>
+#include <cmath>
 #include <cstdlib>
 #include <map>
 
@@ -268,6 +269,28 @@ TEST_F(BalanceGeneral, EveryModelIsLaidOutOnScreenAndOnContinuousPaper) {
                 report::ImagenPagina(*doc, 0, 110).save(QString::fromStdString(base + ".png"));
             }
         }
+}
+
+// A long account name in the two-column balance sheet is read whole on screen: broken onto the
+// lines it needs in its column (its code at 0, its name from 13 mm), never cut at the column's edge.
+TEST_F(BalanceGeneral, ALongAccountNameOfTheTwoColumnSheetIsReadWhole) {
+    plugins::frmRBGeneral d(parametros("Formato_3_1"));
+    d.ui().chkSansSerif->setChecked(false);   // on the page, not on continuous paper
+    d.ui().opModelo_1->click();
+    d.VisorReporte().ResetViewReport();
+    ASSERT_TRUE(d.PrepararReporte());
+    const auto doc = Maquetar(d);
+    ASSERT_TRUE(doc);
+    const std::string largo = "EFECTIVO Y EQUIVALENTES DE EFECTIVO";   // wider than the column at its size
+    std::vector<std::string> partes;
+    for (const auto& t : doc->paginas.front().trazos)
+        if (t.tipo == report::Trazo::Tipo::Texto && std::abs(t.x - 23) < 0.5 && !t.negrita && !t.texto.empty() &&
+            largo.find(t.texto) != std::string::npos && (partes.empty() ? largo.rfind(t.texto, 0) == 0 : true))
+            partes.push_back(t.texto);
+    std::string junto;
+    for (const auto& p : partes) junto += (junto.empty() ? "" : " ") + p;
+    EXPECT_EQ(junto, largo) << ::testing::PrintToString(partes);
+    EXPECT_GT(partes.size(), 1u) << "one line cut at the column's edge";
 }
 
 TEST_F(BalanceGeneral, TheCommandRunsFromTheDispatcherAndLeavesNoWorkTable) {
