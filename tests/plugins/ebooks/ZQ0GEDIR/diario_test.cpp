@@ -1,15 +1,13 @@
 // The journal generator: the work table of a month (cost-centre lines, holders, document rules,
 // numbering, balancing) and its records in the journal layout, to the book file and the array.
 #include "empresa_contable.h"
+#include "estacion_que_graba.h"
 
 #include <QApplication>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <iostream>
-#include <mutex>
-#include <thread>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -950,67 +948,6 @@ TEST_F(Diario, ElGeneradorSeCreaPorSuNombre) {
 namespace vorlan::test {
 namespace {
 
-// Another workstation that saves vouchers into the company file on a connection and a thread of
-// its own, one after another with a short pause, until told to stop: each save is one write
-// transaction under the engine's plain wait, which is the lock rule's first wait. Of each save
-// it keeps how long it waited and whether it met the lock conflict (which would take it on to
-// the rule's further waits and its question).
-class EstacionQueGraba {
-public:
-    EstacionQueGraba(const fs::path& archivo, const std::string& clave, std::string tabla)
-        : hilo_([this, archivo, clave, tabla = std::move(tabla)] {
-              db::Database d = db::Database::open(archivo, clave);
-              for (int n = 1; !parar_; ++n) {
-                  const auto inicio = std::chrono::steady_clock::now();
-                  bool bloqueo = false;
-                  try {
-                      auto tx = d.transaction();
-                      for (int orden = 1; orden <= 2; ++orden)
-                          d.execute("INSERT INTO " + db::quoteName(tabla) +
-                                        " (Tipo, Numero, TipoNumero, Mes, Orden, Cuenta, Debe, Haber, DebeMN, HaberMN)"
-                                        " VALUES ('005', printf('9%05d', ?1), '005' || printf('9%05d', ?1), '04', ?2, ?3,"
-                                        " ?4, ?5, ?4, ?5)",
-                                    {db::Value(n), db::Value(orden), db::Value(orden == 1 ? "1041101" : "7011101"),
-                                     db::Value(orden == 1 ? pesos("10") : db::Currency()),
-                                     db::Value(orden == 1 ? db::Currency() : pesos("10"))});
-                      tx.commit();
-                  } catch (const db::DbError& e) {
-                      if (!db::jet::isLockConflict(e.code())) throw;
-                      bloqueo = true;
-                  }
-                  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                                      std::chrono::steady_clock::now() - inicio)
-                                      .count();
-                  {
-                      std::lock_guard l(m_);
-                      esperas_.push_back({ms, bloqueo});
-                  }
-                  std::this_thread::sleep_for(std::chrono::milliseconds(20));
-              }
-          }) {}
-    ~EstacionQueGraba() { detener(); }
-    struct Espera {
-        long long ms;
-        bool bloqueo;
-    };
-    std::vector<Espera> detener() {
-        parar_ = true;
-        if (hilo_.joinable()) hilo_.join();
-        std::lock_guard l(m_);
-        return esperas_;
-    }
-    std::size_t grabadas() {
-        std::lock_guard l(m_);
-        return esperas_.size();
-    }
-
-private:
-    std::atomic<bool> parar_{false};
-    std::mutex m_;
-    std::vector<Espera> esperas_;
-    std::thread hilo_;
-};
-
 // While this workstation builds the journal books of a month of many documents, which reads the
 // month in one state of the company file, a colleague saves vouchers: the build holds the file
 // no longer than its one read, so no save meets the lock conflict and none waits past the lock
@@ -1033,8 +970,8 @@ TEST_F(Diario, LosLibrosDeUnMesGrandeNoRetienenLasGrabacionesDeOtraEstacion) {
         {db::Value(kDocumentos), db::Value(kRuc), db::Value(pesos("100"))});
     const std::int64_t lineas = e.scalar("SELECT COUNT(*) FROM Tr042024")->toInt();
     const std::string libros = s.GestorBases->FileTemp(s.BaseTrabajo);
-    EstacionQueGraba otra(e.path(), s.ClaveBase, "Tr042024");
-    while (otra.grabadas() < 3) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EstacionQueGraba otra(e.path(), s.ClaveBase, "Tr042024", "04");
+    otra.esperarGrabadas(3);
     const auto inicio = std::chrono::steady_clock::now();
     const std::int64_t n = gen.PrepararLibros(libros);
     const auto construccion =
@@ -1046,12 +983,7 @@ TEST_F(Diario, LosLibrosDeUnMesGrandeNoRetienenLasGrabacionesDeOtraEstacion) {
     EXPECT_LE(n, lineas + 2 * static_cast<std::int64_t>(esperas.size()));
     long long mayor = 0;
     int bloqueos = 0;
-    std::string informe;
-    for (const auto& w : esperas) {
-        mayor = std::max(mayor, w.ms);
-        bloqueos += w.bloqueo ? 1 : 0;
-        informe += " " + std::to_string(w.ms) + (w.bloqueo ? "!" : "");
-    }
+    const std::string informe = EstacionQueGraba::Informe(esperas, mayor, bloqueos);
     std::cout << "[ stations ] books of " << lineas << " lines built in " << construccion << " ms; " << esperas.size()
               << " saves meanwhile, waits (ms):" << informe << "\n";
     EXPECT_EQ(bloqueos, 0);
