@@ -139,7 +139,17 @@ TEST_F(Escritores, ARecoveryOfOnePeriodKeepsTheRowsOtherPeriodsReach) {
     const auto r = recovery::RecuperacionSaldos(s, silencio).Ejecutar({false, false});
     ASSERT_TRUE(r.completo) << r.error;
     EXPECT_EQ(s.BaseEmpresa.scalar(filas)->toInt(), 4);
-    EXPECT_EQ(CambiosDeUnaRecuperacionCompleta(s), "");
+    EXPECT_EQ(CambiosDeUnaRecuperacionCompleta(s, {"Tr062024"}), "");   // made above without kept sums
+}
+
+// The check after a writer: a month of a file that keeps the sums of its cost-centre lines and
+// has them no more (a writer that dropped its triggers) is a difference, but for a month the test
+// itself left so.
+TEST_F(Escritores, AMonthWhoseSumsAreNoLongerKeptFailsTheCheckAfterAWriter) {
+    ASSERT_EQ(CambiosDeUnaRecuperacionCompleta(s), "");
+    db::DropKeptSums(s.BaseEmpresa, "Tr052024");
+    EXPECT_EQ(CambiosDeUnaRecuperacionCompleta(s), "Tr052024: sin sumas mantenidas\n");
+    EXPECT_EQ(CambiosDeUnaRecuperacionCompleta(s, {"Tr052024"}), "");
 }
 
 // The sums of the cost-centre lines the file keeps follow the voucher window's writers: a line
