@@ -53,7 +53,7 @@ TEST(MensajeFinal, TheFirstTenUnbalancedVouchersThenHowManyMore) {
         for (int i = 1; i <= c.vouchers; ++i) r.descuadrados.push_back(voucher(i));
         std::string esperado = "Proceso completo.";
         if (c.vouchers > 0)
-            esperado += "\n\nLos tipos de cambio recalculados dejaron " + std::to_string(c.vouchers) +
+            esperado += std::string(c.vouchers == 1 ? "\n\nQueda " : "\n\nQuedan ") + std::to_string(c.vouchers) +
                         (c.vouchers == 1 ? " voucher descuadrado" : " vouchers descuadrados") + " en moneda nacional:";
         for (int i = 1; i <= c.nombrados; ++i) esperado += "\n" + TextoDescuadrado(voucher(i));
         EXPECT_EQ(MensajeFinal(r), esperado + c.cola);
@@ -298,7 +298,12 @@ std::string marca(PlanSiete& c) {
 }
 
 // Random vouchers over February to April as posting writes them: documents, assets, budget,
-// foreign lines, and class 6 lines with the class 9 line generated from them.
+// foreign lines, and class 6 lines with the class 9 line generated from them; documents of an
+// auxiliary of their own whose lines spell the number and the series in other letters, with the
+// auxiliary typed with a blank before it on one line, a line and a cent whose foreign amount
+// rounds to 0.00 on another auxiliary of their own, and a national line at rate 0 on the bank (revalued by its balance), in an automatic
+// voucher; expenses on a cost centre of their own (a class
+// 9 account of the chart).
 void vouchersAlAzar(PlanSiete& c, unsigned semilla, int porMes) {
     std::mt19937 rnd(semilla);
     auto azar = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(rnd); };
@@ -324,7 +329,7 @@ void vouchersAlAzar(PlanSiete& c, unsigned semilla, int porMes) {
                 l.orden = ++orden;
                 return l;
             };
-            switch (azar(0, 3)) {
+            switch (azar(0, 5)) {
             case 0: {   // a sale with its document
                 Linea d = base("1212101");
                 d.auxiliar = "C000" + std::to_string(azar(1, 5));
@@ -369,6 +374,65 @@ void vouchersAlAzar(PlanSiete& c, unsigned semilla, int porMes) {
                 contra.haber = importe;
                 contra.chain = registro;
                 escribir(c, mes, contra, &motor);
+                Linea h = base("1041101");
+                h.haber = importe;
+                escribir(c, mes, h, &motor);
+                break;
+            }
+            case 4: {   // a document of its own auxiliary, spelled otherwise by its payment
+                const std::string propio = "Q" + std::to_string(mes) + numero.substr(numero.size() - 4);
+                const std::string documento = std::to_string(azar(1, 9));
+                Linea d = base("1212101");
+                d.auxiliar = propio;
+                d.tipoDoc = "01";
+                d.serie = "F002";
+                d.numeroDoc = "B" + documento;
+                d.debe = importe;
+                escribir(c, mes, d, &motor);
+                const Currency parte = Currency::fromRaw(importe.raw() / 200 * 100);
+                Linea pago = base("1212101");
+                pago.auxiliar = azar(0, 1) == 0 ? " " + propio : "q" + propio.substr(1);
+                pago.tipoDoc = "01";
+                pago.serie = "f002";
+                pago.numeroDoc = "b" + documento;
+                pago.haber = parte;
+                escribir(c, mes, pago, &motor);
+                // A second auxiliary of its own: a line, and a cent whose foreign amount is 0.00
+                // (the foreign row stays when the line goes: the cent still reaches it).
+                const std::string otro = "R" + propio.substr(1);
+                const Currency tercio = Currency::fromRaw(importe.raw() / 300 * 100);
+                Linea deOtro = base("1212101");
+                deOtro.auxiliar = otro;
+                deOtro.tipoDoc = "01";
+                deOtro.serie = "F003";
+                deOtro.numeroDoc = documento;
+                deOtro.debe = tercio;
+                escribir(c, mes, deOtro, &motor);
+                Linea centimo = deOtro;
+                centimo.orden = ++orden;
+                centimo.moneda = "N";
+                centimo.debe = cur("0.01");
+                escribir(c, mes, centimo, &motor);
+                Linea banco = base("1041101");
+                banco.haber = importe - parte + tercio;
+                escribir(c, mes, banco, &motor);
+                // As an automatic voucher (8xx) writes it: a rate of 0 that a recovery keeps.
+                Linea sinTasa = base("1041101");
+                sinTasa.tipo = "810";
+                sinTasa.moneda = "N";
+                sinTasa.cambio = "E";
+                sinTasa.tasa = 0;
+                sinTasa.haber = cur("0.01");
+                escribir(c, mes, sinTasa, &motor);
+                break;
+            }
+            case 5: {   // an expense on a cost centre of its own
+                const std::string centro = "94" + std::to_string(mes) + numero.substr(numero.size() - 4);
+                c.cuenta(centro);
+                Linea g = base("6561101");
+                g.centro = centro;
+                g.debe = importe;
+                escribir(c, mes, g, &motor);
                 Linea h = base("1041101");
                 h.haber = importe;
                 escribir(c, mes, h, &motor);
@@ -433,6 +497,12 @@ TEST_F(Recuperacion, ARecoveryOfBalancesThatPostingKeptChangesNothing) {
 // documents and assets among them): every document and asset row is, on every column, the row a
 // full recovery builds from the lines that remain; the exchange difference of March booked on
 // that posted state is the one booked after the recovery, and a run repeated books the same.
+// On these seeds (data 20261229, edits 1229) the rows of the take-back's rebuild differ from the
+// recovered ones when it: keeps a row no remaining line reaches (the foreign rows of the own
+// auxiliaries "Q…" and "R…" and the rows of the own cost centres "942…"); deletes a row a
+// remaining line still reaches (the foreign row of an auxiliary "R…" that only its cent reaches);
+// misses a document's line spelled in other letters ("f002"/"b…" and "q…" beside "F002"/"B…");
+// misses one whose auxiliary is stored with a blank before it (" Q…").
 TEST_F(Recuperacion, AfterTakeBacksEveryRowIsTheRowARecoveryBuildsAndTheDifferenceTheSame) {
     ScriptedMessages mensajes;
     ASSERT_NO_FATAL_FAILURE(abrirCompania("04"));
@@ -521,10 +591,8 @@ TEST_F(Recuperacion, AfterTakeBacksEveryRowIsTheRowARecoveryBuildsAndTheDifferen
     const auto r = RecuperacionSaldos(c.s, silencio).Ejecutar({true, false});
     ASSERT_TRUE(r.completo) << r.error;
     const auto recuperadas = vorlan::test::FilasDeSaldos(c.db(), tablas, true, {}, true);
-    for (const auto& t : tablas) {
-        EXPECT_FALSE(filas.at(t).empty()) << t;
-        EXPECT_EQ(recuperadas.at(t), filas.at(t)) << t;
-    }
+    for (const auto& t : tablas) EXPECT_FALSE(filas.at(t).empty()) << t;
+    EXPECT_EQ(vorlan::test::MostrarFilas(vorlan::test::DiferenciaFilas(filas, recuperadas)), "");
     EXPECT_EQ(diferencia(), posteada);
 }
 
