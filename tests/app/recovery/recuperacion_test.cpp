@@ -12,6 +12,7 @@
 #include "ZQ0UDME/DiferenciaCambio.h"
 #include "fixtures/empresa_prueba.h"
 #include "fixtures/plan_siete.h"
+#include "fixtures/recuperacion_completa.h"
 #include "common/nucleo/ZQ0SACTB/empresa_fixture.h"
 #include "asientos/Destinos.h"
 #include "recovery/Recuperacion.h"
@@ -600,6 +601,12 @@ protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(abrirCompania("02"));
         if (HasFatalFailure()) return;
+        destinos();
+    }
+
+    // The destinations of 6011101 (to 9411101 and 7911101) and of 9411101 (half to 9511101, half
+    // to 9611101).
+    void destinos() {
         for (auto [g, d, debe, haber] : {std::tuple{"6011101", "9411101", 100.0, 0.0},
                                          std::tuple{"6011101", "7911101", 0.0, 100.0},
                                          std::tuple{"9411101", "9511101", 50.0, 0.0},
@@ -647,6 +654,43 @@ TEST_F(Destinos, TheChainIsRegeneratedToEveryDepthWithTheStartingLineInChain) {
     ASSERT_TRUE(otra.Ejecutar({false, true}).completo);
     auto segunda = lineas();
     EXPECT_EQ(std::multiset(segunda.begin(), segunda.end()), std::multiset(esperadas.begin(), esperadas.end()));
+}
+
+// A recovery of one period that generates the chains again, after the destinations changed,
+// leaves no row that only the replaced chain reached: the rows a full recovery builds, whether
+// or not another period holds lines.
+TEST_F(Destinos, ARecoveryOfOnePeriodDropsTheRowsOnlyTheReplacedChainReached) {
+    for (const bool otroPeriodo : {false, true}) {
+        SCOPED_TRACE(otroPeriodo ? "another period holds a line" : "no other period holds a line");
+        if (otroPeriodo) {
+            ASSERT_NO_FATAL_FAILURE(abrirCompania("02", "otra"));
+            destinos();
+        }
+        c.cuenta("9711101");
+        Linea l;
+        l.cuenta = "6011101";
+        l.fecha = "10/01/2024";
+        l.debe = cur("100");
+        escribir(c, 2, l);
+        if (otroPeriodo) {
+            Linea apertura;
+            apertura.cuenta = "1011101";
+            apertura.fecha = "01/01/2024";
+            apertura.debe = cur("5");
+            escribir(c, 1, apertura);
+        }
+        Silencio silencio;
+        ASSERT_TRUE(RecuperacionSaldos(c.s, silencio).Ejecutar({true, true}).completo);
+        const std::string filas95 = "SELECT COUNT(*) FROM " + c.t(tabla::Sa) + " WHERE Cuenta LIKE '95%'";
+        ASSERT_GT(c.db().scalar(filas95)->toInt(), 0);
+        // 9411101 goes whole to 9711101 now.
+        c.db().execute("DELETE FROM " + c.t(tabla::MPl) + " WHERE Cuenta_Generadora = '9411101'");
+        c.db().execute("INSERT INTO " + c.t(tabla::MPl) +
+                       " (Cuenta_Generadora, Cuenta, Debe, Haber) VALUES ('9411101', '9711101', 100, 0)");
+        ASSERT_TRUE(RecuperacionSaldos(c.s, silencio).Ejecutar({false, true}).completo);
+        EXPECT_EQ(c.db().scalar(filas95)->toInt(), 0);
+        EXPECT_EQ(vorlan::test::CambiosDeUnaRecuperacionCompleta(c.s), "");
+    }
 }
 
 TEST_F(Destinos, ACycleStopsTheRunAndChangesNothing) {
