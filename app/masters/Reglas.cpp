@@ -179,6 +179,9 @@ std::optional<DocumentoIdentidad> DocumentoDesdeCodigo(const std::string& codigo
 
 Falla ValidarCodigoAuxiliar(db::Database& base, const std::string& tabla, Opcion opcion, const std::string& codigo) {
     if (Recortar(codigo).empty()) return Falla::estandar(1);
+    // The journal groups an auxiliary's lines by its trimmed code, and the line editor finds none
+    // typed with a blank before it: such a code is refused here as there.
+    if (codigo.front() == ' ') return Falla::error("El código \"" + codigo + "\" comienza con un espacio en blanco.");
     const std::string nombre =
         ValorConsulta(base, "SELECT Nombre FROM " + db::quoteName(tabla) + " WHERE Auxiliar = ?1", {codigo}).toText();
     const bool existe = ClaveExiste(base, tabla, "Auxiliar", codigo);

@@ -337,14 +337,44 @@ void RehacerFilasRetiradas(db::Database& db, plugins::UDSaldosCTB& motor, const 
             if (nueva) it->second = formas(tr, cuenta);
             return it->second;
         };
+        // The auxiliaries of an account form stored with a blank before them, by their trimmed
+        // code in upper case: posting and a recovery group a line by its trimmed auxiliary, which
+        // an index seek on the code as typed does not meet. Each distinct one found by one seek.
+        std::map<std::string, std::map<std::string, std::vector<std::string>>> conBlanco;   // by account form
+        auto conBlancoDe = [&](const std::string& forma) -> const std::map<std::string, std::vector<std::string>>& {
+            auto [it, nueva] = conBlanco.try_emplace(forma);
+            if (!nueva) return it->second;
+            auto& st = db.cached("SELECT Auxiliar FROM " + db::quoteName(tr) +
+                                 " WHERE Cuenta = ?1 AND Auxiliar > ?2 AND Auxiliar < '!' ORDER BY Auxiliar LIMIT 1");
+            std::string desde = " ";
+            for (;;) {
+                st.bindAll({Value(forma), Value(desde)});
+                const bool hay = st.step() && !st.isNull(0);
+                if (hay) desde = st.columnText(0);
+                st.reset();
+                if (!hay) break;
+                if (!text::trimmed(desde).empty()) it->second[text::upper(text::trim(desde))].push_back(desde);
+            }
+            return it->second;
+        };
+        // The lines of the account form `forma` whose trimmed auxiliary is `auxiliar`, with the
+        // condition `mas`: the condition and its parameters of each query.
+        auto porAuxiliar = [&](const std::string& forma, const std::string& auxiliar, const std::string& mas) {
+            std::vector<std::pair<std::string, std::vector<Value>>> r;
+            r.push_back({" WHERE Cuenta = ?1 AND Auxiliar >= ?2 AND Auxiliar <= ?3" + mas,
+                         {Value(forma), Value(auxiliar), Value(auxiliar + blancos)}});
+            const auto& otros = conBlancoDe(forma);
+            if (const auto o = otros.find(text::upper(auxiliar)); o != otros.end())
+                for (const std::string& a : o->second) r.push_back({" WHERE Cuenta = ?1 AND Auxiliar = ?2" + mas, {Value(forma), Value(a)}});
+            return r;
+        };
         for (const auto& [clave, numeros] : documentos) {
             const auto& [cuenta, auxiliar] = clave;
             // The tickets of one auxiliary share a number whatever the number their lines carry.
             const std::set<std::string> ninguno;
             const std::set<std::string>& filtro = numeros.count("99999999") ? ninguno : numeros;
             for (const std::string& forma : formasDe(cuenta))
-                leer(" WHERE Cuenta = ?1 AND Auxiliar >= ?2 AND Auxiliar <= ?3",
-                     {Value(forma), Value(auxiliar), Value(auxiliar + blancos)}, "Numero_Documento", filtro);
+                for (const auto& [donde, v] : porAuxiliar(forma, auxiliar, "")) leer(donde, v, "Numero_Documento", filtro);
         }
         for (const auto& [cuenta, codigos] : activos)
             for (const std::string& forma : formasDe(cuenta)) leer(" WHERE Cuenta = ?1", {Value(forma)}, "Activo", codigos);
@@ -396,8 +426,7 @@ void RehacerFilasRetiradas(db::Database& db, plugins::UDSaldosCTB& motor, const 
                 if (!auxiliar.empty()) {
                     // The account by auxiliary: the lines of the account with the auxiliary.
                     for (const std::string& forma : formasDe(cuenta))
-                        consultas.push_back({" WHERE Cuenta = ?1 AND Auxiliar >= ?2 AND Auxiliar <= ?3" + conTasa,
-                                             {Value(forma), Value(auxiliar), Value(auxiliar + blancos)}});
+                        for (auto& c : porAuxiliar(forma, auxiliar, conTasa)) consultas.push_back(std::move(c));
                 } else if (centro.empty()) {
                     // A level of an account: the lines of its accounts, those of its cost centres and,
                     // for the counterpart's levels, every line with a cost centre.

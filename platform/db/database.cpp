@@ -412,7 +412,9 @@ void Database::configure(const Options& o) {
     registerFunctions(db_);
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, o.busyTimeoutMs);
-    executeScript("PRAGMA journal_mode=DELETE; PRAGMA temp_store=MEMORY; PRAGMA foreign_keys=OFF; PRAGMA recursive_triggers=OFF;");
+    // Recursive triggers on: the rows a REPLACE removes fire their delete triggers (the kept sums
+    // follow them as they follow a DELETE).
+    executeScript("PRAGMA journal_mode=DELETE; PRAGMA temp_store=MEMORY; PRAGMA foreign_keys=OFF; PRAGMA recursive_triggers=ON;");
     setCacheSizeMB(o.cacheMB);
 }
 

@@ -110,8 +110,10 @@ bool SumsKept(Database& db, std::string_view source, const KeptSums& def) {
     Validar(source, def);
     if (!db.hasTable(def.table)) return false;
     const auto nombres = NombresDisparadores(source, def);
-    const auto n = db.scalar("SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND name IN (?1, ?2, ?3)",
-                             {Value(nombres[0]), Value(nombres[1]), Value(nombres[2])});
+    // On the table itself: a plain ALTER TABLE … RENAME takes the triggers along under their names.
+    const auto n = db.scalar("SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND name IN (?1, ?2, ?3) AND "
+                             "tbl_name = ?4 COLLATE NOCASE",
+                             {Value(nombres[0]), Value(nombres[1]), Value(nombres[2]), Value(std::string(source))});
     return n && n->toInt() == 3;
 }
 
@@ -141,6 +143,15 @@ bool KeepSums(Database& db, std::string_view source, const KeptSums& def) {
     const std::string fuente = quoteName(source);
     const std::string sumas = quoteName(def.table);
     DropKeptSums(db, source);
+    // The triggers a plain rename took to another table still write under this table's name.
+    {
+        std::vector<std::string> ajenos;
+        const std::string prefijo = std::string(source) + std::string(kMarca);
+        auto q = db.prepare("SELECT name FROM sqlite_master WHERE type = 'trigger' AND substr(name, 1, ?2) = ?1");
+        q.bindAll({Value(prefijo), Value(static_cast<std::int64_t>(prefijo.size()))});
+        while (q.step()) ajenos.push_back(q.columnText(0));
+        for (const auto& d : ajenos) db.execute("DROP TRIGGER " + quoteName(d));
+    }
     db.execute("DELETE FROM " + sumas + " WHERE Tabla = ?1", {Value(std::string(source))});
 
     // Plain SQL sums: a function that may fail would make every write keep a statement journal.

@@ -2,7 +2,8 @@
 // Sums the database keeps itself. A table of sums holds, for each source table it follows and
 // each key, the sums of some expressions over the source's rows that meet a condition. The
 // file's own triggers keep them on every insert, update and delete of the source, whichever
-// connection or writer makes it, inside the writer's transaction.
+// connection or writer makes it, inside the writer's transaction; the rows a REPLACE removes too,
+// on a connection with recursive triggers on, as every connection of Database is.
 //
 // A source whose triggers are missing (a table made again, a file salvaged, a file made before
 // the sums were kept) has no sums kept: its reader reads the rows themselves until KeepSums() is

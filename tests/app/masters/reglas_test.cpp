@@ -271,6 +271,8 @@ TEST_F(ReglasTest, AuxiliarCodigoRellenadoYReservados) {
         {"12345678", Opcion::Modificar, {}},
         {"99999", Opcion::Nuevo, {}},   // a reserved code may be added once
         {" ", Opcion::Nuevo, Falla::estandar(1)},
+        {" 12345678", Opcion::Nuevo, Falla::error("El código \" 12345678\" comienza con un espacio en blanco.")},
+        {" 87654321", Opcion::Nuevo, Falla::error("El código \" 87654321\" comienza con un espacio en blanco.")},
     };
     for (const auto& c : casos) EXPECT_EQ(ValidarCodigoAuxiliar(b, "Au2024", c.op, c.codigo), c.falla) << c.codigo;
     a.Auxiliar = "99999";

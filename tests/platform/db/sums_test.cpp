@@ -199,3 +199,50 @@ TEST(SumasMantenidas, ASumBeyondTheRangeIsNeverReadAsAFigure) {
     EXPECT_EQ(Leidas(db, "L", Definicion()), (Totales{{"A", {9223372036854775000, 0}}, {"B", {5, 0}}}));
     EXPECT_TRUE(SumsKept(db, "L", Definicion()));
 }
+
+// Every form of write that removes rows on a conflict (INSERT OR REPLACE, REPLACE INTO, UPDATE OR
+// REPLACE) takes the removed row's amounts out of the sums, on this connection and on another.
+// A table renamed by plain SQL takes its triggers along: the table made again under the old name
+// is not taken for kept, and once kept again the renamed table's writes do not reach its sums.
+TEST(SumasMantenidas, FollowTheRowsAReplaceRemovesAndATableRenamedByHand) {
+    TempDir dir;
+    auto db = Database::create(dir / "s.db");
+    db.createTable(Lineas("L"));
+    db.execute("INSERT INTO L (Id, Centro, Clase, Debe, Haber) VALUES (1, 'A', 'X', 250, 0), (2, 'B', 'X', 50, 0), "
+               "(3, 'A', 'Y', 7, 0), (4, 'D', 'X', 9, 0)");
+    ASSERT_TRUE(KeepSums(db, "L", Definicion()));
+    auto otra = Database::open(dir / "s.db");
+    struct Paso {
+        const char* que;
+        const char* sql;
+        bool otraConexion;
+    };
+    const Paso pasos[] = {
+        {"an identical copy of a summed row", "INSERT OR REPLACE INTO L (Id, Centro, Clase, Debe, Haber) VALUES (1, 'A', 'X', 250, 0)", false},
+        {"the same from another connection", "INSERT OR REPLACE INTO L (Id, Centro, Clase, Debe, Haber) VALUES (1, 'A', 'X', 250, 0)", true},
+        {"a row replaced by one of another key", "REPLACE INTO L (Id, Centro, Clase, Debe, Haber) VALUES (2, 'C', 'X', 60, 1)", false},
+        {"a summed row replaced by one outside the condition", "REPLACE INTO L (Id, Centro, Clase, Debe) VALUES (1, 'A', 'Y', 5)", true},
+        {"a row outside the condition replaced by a summed one", "REPLACE INTO L (Id, Centro, Clase, Debe) VALUES (3, 'A', 'X', 11)", false},
+        {"a row moved onto another's key", "UPDATE OR REPLACE L SET Id = 4 WHERE Id = 2", false},
+        {"a conflict ignored", "INSERT OR IGNORE INTO L (Id, Centro, Clase, Debe) VALUES (4, 'Z', 'X', 1000)", true},
+    };
+    for (const Paso& p : pasos) {
+        SCOPED_TRACE(p.que);
+        (p.otraConexion ? otra : db).execute(p.sql);
+        EXPECT_EQ(Mantenidas(db, "L"), DeLasFilas(db, "L"));
+    }
+    EXPECT_EQ(Mantenidas(db, "L"), (Totales{{"A", {11, 0}}, {"C", {60, 1}}}));
+
+    db.execute("ALTER TABLE L RENAME TO Vieja");
+    db.createTable(Lineas("L"));
+    db.execute("INSERT INTO L (Centro, Clase, Debe) VALUES ('Q', 'X', 3)");
+    EXPECT_FALSE(SumsKept(db, "L", Definicion()));
+    EXPECT_FALSE(SumsKept(db, "Vieja", Definicion()));
+    EXPECT_EQ(Leidas(db, "L", Definicion()), (Totales{{"Q", {3, 0}}}));
+    EXPECT_EQ(Leidas(db, "Vieja", Definicion()), (Totales{{"A", {11, 0}}, {"C", {60, 1}}}));
+    ASSERT_TRUE(KeepSums(db, "L", Definicion()));
+    db.execute("INSERT INTO Vieja (Centro, Clase, Debe) VALUES ('Q', 'X', 1000)");
+    db.execute("DELETE FROM Vieja WHERE Centro = 'A'");
+    EXPECT_EQ(Mantenidas(db, "L"), (Totales{{"Q", {3, 0}}}));
+    EXPECT_EQ(Leidas(db, "L", Definicion()), (Totales{{"Q", {3, 0}}}));
+}

@@ -556,6 +556,46 @@ TEST_F(Diferencia, ADocumentNumberInOtherLettersIsOneDocument) {
     EXPECT_EQ(CambiosDeUnaRecuperacionCompleta(s), "");
 }
 
+// A payment whose auxiliary is stored with a blank before it (" 20600000005") belongs to the
+// document of its invoice, as posting and a recovery group it: once the invoice's voucher is
+// removed the row is the payment's, with nothing to revalue, and a recovery changes nothing.
+TEST_F(Diferencia, AnAuxiliaryStoredWithABlankBeforeItIsOneDocument) {
+    db().execute("UPDATE Pl2024 SET DiferenciaMovimiento = 1 WHERE Cuenta = '1212'");
+    db().execute("DELETE FROM xCtbCierres");   // January open again
+    contable::Asentador a(s);
+    a.periodo("02");
+    a.dia(10);
+    ASSERT_TRUE(a.voucher("700", "000090", {a.documento("1212", "100.00", "0", contable::kCliente, "01", "F001", "A0000910", "E"),
+                                            a.linea("70121", "0", "100.00", "E")}));
+    a.periodo("04");
+    a.dia(15);
+    const std::string blanco = std::string(" ") + contable::kCliente;
+    auto pago = a.documento("1212", "0", "200.00", blanco.c_str(), "01", "F001", "A0000910");
+    ASSERT_TRUE(a.voucher("011", "000090", {a.documento("1041", "200.00", "0", contable::kCliente, "00", "", "0090"), pago}));
+    ASSERT_EQ(contar("SELECT COUNT(*) FROM Tr042024 WHERE Auxiliar = ' " + std::string(contable::kCliente) + "'"), 1);
+    auto fila = [&](const char* tabla) {
+        auto st = db().prepare(std::string("SELECT Original, Fecha, MesPro FROM ") + tabla +
+                               " WHERE trim(Cuenta) = '1212' AND Numero = 'A0000910'");
+        std::vector<std::string> v;
+        while (st.step())
+            for (int i = 0; i < 3; ++i) v.push_back(st.columnText(i));
+        return v;
+    };
+    EXPECT_EQ(fila("SN2024"), (std::vector<std::string>{"E", "2024-01-10", "02"}));
+    EXPECT_EQ(CambiosDeUnaRecuperacionCompleta(s), "");
+
+    a.periodo("02");
+    a.eliminarVouchers({"700000090"});
+    ASSERT_EQ(contar("SELECT COUNT(*) FROM Tr022024 WHERE TipoNumero = '700000090'"), 0);
+    EXPECT_EQ(fila("SN2024"), (std::vector<std::string>{"N", "2024-03-15", "04"}));
+    EXPECT_EQ(fila("SE2024"), fila("SN2024"));
+    EXPECT_EQ(CambiosDeUnaRecuperacionCompleta(s), "");
+    a.periodo("05");
+    ASSERT_TRUE(correr(datos()).completo);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM Tr052024 WHERE Tipo = '800' AND Numero_Documento = 'A0000910'"), 0);
+    EXPECT_EQ(CambiosDeUnaRecuperacionCompleta(s), "");
+}
+
 // A foreign line of the selling kind typed at 3.70 where the rate table gives 3.7702: the run of
 // its month re-rates it to 377.02 against the 370.00 of its national counter line, and names the
 // voucher it leaves unbalanced, as a recovery does; a run repeated names it no more (nothing
