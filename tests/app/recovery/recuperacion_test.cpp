@@ -562,6 +562,41 @@ TEST_F(Recuperacion, AFullRunLeavesTheBalanceTablesWithTheIndexesOfTheirModels) 
     comparar("after a failed full run");
 }
 
+// The lines a rebuild prepares are written back with their amounts only where it changed them:
+// a line renumbered alone sets no column the kept sums read, so none of their triggers runs for
+// it; a line whose national amount it worked out again sets them, and the sums follow.
+TEST_F(Recuperacion, TheLinesWrittenBackSetTheirAmountsOnlyWhereTheyChanged) {
+    ASSERT_NO_FATAL_FAILURE(abrirCompania("02"));
+    Linea debe;
+    debe.cuenta = "1011101";
+    debe.fecha = "10/01/2024";
+    debe.debe = cur("100");
+    debe.orden = 7;
+    const auto renumerada = escribir(c, 2, debe);
+    Linea haber = debe;
+    haber.cuenta = "1041101";
+    haber.debe = Currency();
+    haber.haber = cur("100");
+    const auto recalculada = escribir(c, 2, haber);
+    c.db().execute("UPDATE Tr022024 SET HaberMN = 0 WHERE Registro = ?1", {Value(recalculada)});
+    c.db().execute("CREATE TABLE importes_puestos (Registro INTEGER)");
+    c.db().execute("CREATE TRIGGER importes_puestos AFTER UPDATE OF DebeMN, DebeME, HaberMN, HaberME ON Tr022024 "
+                   "BEGIN INSERT INTO importes_puestos VALUES (NEW.Registro); END");
+    Silencio silencio;
+    ASSERT_TRUE(RecuperacionSaldos(c.s, silencio).Ejecutar({false, false}).completo);
+    EXPECT_EQ(c.db().scalar("SELECT ORDEN FROM Tr022024 WHERE Registro = ?1", {Value(renumerada)})->toInt(), 1);
+    auto st = c.db().prepare("SELECT HaberMN FROM Tr022024 WHERE Registro = ?1");
+    st.bind(1, Value(recalculada));
+    ASSERT_TRUE(st.step());
+    EXPECT_EQ(st.columnCurrency(0).toPlain(), "100.00");
+    std::vector<long long> puestos;
+    st = c.db().prepare("SELECT Registro FROM importes_puestos");
+    while (st.step()) puestos.push_back(st.columnInt(0));
+    EXPECT_EQ(puestos, std::vector<long long>{recalculada});
+    c.db().execute("DROP TRIGGER importes_puestos");
+    EXPECT_EQ(vorlan::test::CambiosDeUnaRecuperacionCompleta(c.s), "");
+}
+
 TEST_F(Recuperacion, VouchersAreRenumberedInTheirOrder) {
     ASSERT_NO_FATAL_FAILURE(abrirCompania("02"));
     for (auto [numero, orden] : {std::pair{"000001", 9}, std::pair{"000001", 3}, std::pair{"000002", 5},
