@@ -233,6 +233,9 @@ int ConDisparadoresYSin(const imhec::EstadoImportacion& e, const imhec::Resultad
                 mediana(reloj[0]), mediana(cpu[0]), mediana(reloj[1]), mediana(cpu[1]));
     std::printf("with / without the triggers: %.3f, in CPU %.3f (aim: 1.03 or less)\n", mediana(reloj[0]) / mediana(reloj[1]),
                 mediana(cpu[0]) / mediana(cpu[1]));
+    std::printf("CPU of each run, with / without:");
+    for (std::size_t k = 0; k < cpu[0].size(); ++k) std::printf(" %.2f / %.2f;", cpu[0][k], cpu[1][k]);
+    std::printf("\n");
     std::printf("the lines of every run: %s (%s)\n", iguales ? "the same" : "DIFFERENT", huella.c_str());
     return iguales ? 0 : 3;
 }
