@@ -236,8 +236,9 @@ void RecuperacionSaldos::ReconstruirIndices() {
 
 // ------------------------------------------------------------------------- recomputation
 
-std::int64_t RecuperacionSaldos::recorrerMes(const std::function<void(LineaMes&, const asientos::CabezasMes&)>& cada) {
-    return asientos::RecorrerMes(s_.BaseEmpresa, s_.ArchivoTrMes, cada);
+std::int64_t RecuperacionSaldos::recorrerMes(const std::function<void(LineaMes&, const asientos::CabezasMes&)>& cada,
+                                             const asientos::ContextoPreparacion* preparacion) {
+    return asientos::RecorrerMes(s_.BaseEmpresa, s_.ArchivoTrMes, cada, preparacion);
 }
 
 void RecuperacionSaldos::QuitarCantidadesPeriodo() {
@@ -323,15 +324,14 @@ void RecuperacionSaldos::CalcularSaldosMes(bool bloqueado) {
     recorrerMes([&](LineaMes& l, const asientos::CabezasMes& cabezas) {
         if (!bloqueado) {
             cambios.Antes(l);
-            descuadres.Antes(l);
             if (hechas == 0 || l.TipoNumero != voucher) {
                 voucher = l.TipoNumero;
                 orden = 0;
             }
             asientos::PrepararLinea(l, ++orden, CuentaCompanera(l, cabezas.cuentas), c);
-            descuadres.Despues(l);
             cambios.Despues(l);
         }
+        descuadres.Linea(l);
         asientos::PostingsDe(l, cabezas.companera(l), 1, p, [&](plugins::LineaSaldos& q) { saldos.Agregar(q); });
         // A month of many documents is written in parts: the memory stays that of one batch.
         if (saldos.PeriodoLleno()) {
@@ -339,7 +339,7 @@ void RecuperacionSaldos::CalcularSaldosMes(bool bloqueado) {
             else saldos.Escribir();
         }
         avanzar(++hechas, n);
-    });
+    }, bloqueado ? nullptr : &c);
     for (auto& v : descuadres.Terminar()) descuadrados_.push_back(std::move(v));
     cambios.Escribir(db, tr);
     if (cuentasAno_) saldos.EscribirPeriodo();

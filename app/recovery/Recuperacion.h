@@ -116,7 +116,9 @@ private:
     void cargarPlan();
     ContextoPreparacion contextoPreparacion();
     // The month's lines of ArchivoTrMes in index order, with the month's chain heads (RecorrerMes).
-    std::int64_t recorrerMes(const std::function<void(LineaMes&, const asientos::CabezasMes&)>& cada);
+    // The month's lines (asientos::RecorrerMes), the heads' cost centres as `preparacion` leaves them.
+    std::int64_t recorrerMes(const std::function<void(LineaMes&, const asientos::CabezasMes&)>& cada,
+                             const asientos::ContextoPreparacion* preparacion = nullptr);
     void avanzar(int hecho, int total, bool forzar = false);
     std::string tabla(int indice) const;
 

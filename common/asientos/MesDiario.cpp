@@ -1,5 +1,6 @@
 #include "MesDiario.h"
 
+#include <exception>
 #include <tuple>
 #include <utility>
 
@@ -90,7 +91,7 @@ constexpr const char* ColumnasMes =
 auto escritos(const LineaMes& l) {
     return std::tie(l.Cuenta, l.Auxiliar, l.Cambio, l.Tipo_de_Cambio, l.Numero_Documento, l.Serie_Documento,
                     l.Numero_Referencia, l.Serie_Referencia, l.DebeMN, l.DebeME, l.HaberMN, l.HaberME, l.TipoNumero,
-                    l.Mes, l.ORDEN, l.Nro_Al);
+                    l.Mes, l.ORDEN, l.Nro_Al, l.Centro_de_Costo);
 }
 
 // Those of them that the journal's indexes hold: a line whose change leaves them as they were is
@@ -101,18 +102,22 @@ auto indexados(const LineaMes& l) {
 
 // Those of them that the kept sums of the cost-centre lines read: an update that sets none of
 // them runs none of the sums' triggers.
-auto sumados(const LineaMes& l) { return std::tie(l.DebeMN, l.DebeME, l.HaberMN, l.HaberME); }
+auto sumados(const LineaMes& l) { return std::tie(l.DebeMN, l.DebeME, l.HaberMN, l.HaberME, l.Centro_de_Costo); }
 
 // Copies the written columns of `desde` into `a` (whose strings keep their room).
 void copiarEscritos(const LineaMes& desde, LineaMes& a) {
     std::tie(a.Cuenta, a.Auxiliar, a.Cambio, a.Tipo_de_Cambio, a.Numero_Documento, a.Serie_Documento,
              a.Numero_Referencia, a.Serie_Referencia, a.DebeMN, a.DebeME, a.HaberMN, a.HaberME, a.TipoNumero, a.Mes,
-             a.ORDEN, a.Nro_Al) = escritos(desde);
+             a.ORDEN, a.Nro_Al, a.Centro_de_Costo) = escritos(desde);
 }
 
 } // namespace
 
 std::string ContextoPreparacion::clave(const std::string& cuenta) { return text::upper(text::trim(cuenta)); }
+
+bool ContextoPreparacion::quitaCentro(const std::string& cuenta, const std::string& centro) const {
+    return planLeido && !text::trimmed(centro).empty() && conCentro.count(clave(cuenta)) == 0;
+}
 
 std::string CuentaCompanera(const LineaMes& l, const std::unordered_map<std::int64_t, std::string>& cuentas) {
     if (!text::trim(l.Centro_de_Costo).empty()) return {};
@@ -175,6 +180,7 @@ void NormalizarLinea(LineaMes& l, const std::string& companera, const ContextoPr
 }
 
 void PrepararLinea(LineaMes& l, std::int64_t orden, const std::string& companera, const ContextoPreparacion& c) {
+    if (c.quitaCentro(l.Cuenta, l.Centro_de_Costo)) l.Centro_de_Costo.clear();
     if (text::trim(l.Auxiliar).empty()) l.Auxiliar.assign(11, ' ');
     l.TipoNumero = l.Tipo + l.Numero;
     l.Numero_Documento = text::trim(l.Numero_Documento);
@@ -285,14 +291,16 @@ void CambiosMes::Despues(const LineaMes& l) {
 void CambiosMes::Escribir(Database& db, const std::string& tr) {
     if (!db::isValidName(tr)) throw DbError(jet::General, "Nombre de tabla no válido: '" + tr + "'.");
     // A line's indexed columns are set only where they changed, so its index entries stay as they
-    // are otherwise; so are its amounts, so a line whose amounts stay runs no trigger of the sums.
+    // are otherwise; so are its amounts and cost centre, so a line whose amounts and cost centre
+    // stay runs no trigger of the sums.
     const auto sentencia = [&](bool indices, bool sumas) -> db::Statement& {
         std::string sql = "UPDATE " + q(tr) + " SET ";
         if (indices)
-            sql += "Cuenta = ?1, Auxiliar = ?2, Numero_Documento = ?5, Serie_Documento = ?6, TipoNumero = ?13, ORDEN = ?15, ";
-        if (sumas) sql += "DebeMN = ?9, DebeME = ?10, HaberMN = ?11, HaberME = ?12, ";
-        return db.cached(sql + "Cambio = ?3, Tipo_de_Cambio = ?4, Numero_Referencia = ?7, Serie_Referencia = ?8, Mes = ?14,"
-                               " ORDENId = ?15, Nro_Al = ?16 WHERE Registro = ?17");
+            sql += "Cuenta = ?1, Auxiliar = ?2, Numero_Documento = ?5, Serie_Documento = ?6, TipoNumero = ?13, "
+                   "ORDEN = ?15, ";
+        if (sumas) sql += "DebeMN = ?9, DebeME = ?10, HaberMN = ?11, HaberME = ?12, Centro_de_Costo = ?17, ";
+        return db.cached(sql + "Cambio = ?3, Tipo_de_Cambio = ?4, Numero_Referencia = ?7, Serie_Referencia = ?8,"
+                               " Mes = ?14, ORDENId = ?15, Nro_Al = ?16 WHERE Registro = ?18");
     };
     for (const Linea& l : cambios_) {
         auto& st = sentencia(l.indices, l.sumas);
@@ -314,7 +322,8 @@ void CambiosMes::Escribir(Database& db, const std::string& tr) {
         st.bindText(14, l.Mes);
         st.bind(15, Value(static_cast<long long>(l.ORDEN)));
         st.bindText(16, l.Nro_Al);
-        st.bind(17, Value(static_cast<long long>(l.Registro)));
+        st.bind(18, Value(static_cast<long long>(l.Registro)));
+        st.bindText(17, l.Centro_de_Costo);
         st.run();
     }
     cambios_.clear();
@@ -328,15 +337,18 @@ std::string CabezasMes::companera(const LineaMes& l) const {
 }
 
 std::int64_t RecorrerMes(Database& db, const std::string& tr,
-                         const std::function<void(LineaMes&, const CabezasMes&)>& cada) {
+                         const std::function<void(LineaMes&, const CabezasMes&)>& cada,
+                         const ContextoPreparacion* preparacion) {
     if (!db::isValidName(tr)) throw DbError(jet::General, "Nombre de tabla no válido: '" + tr + "'.");
     CabezasMes cabezas;
     {
         auto st = db.prepare("SELECT Registro, Cuenta, Centro_de_Costo FROM " + q(tr) + " WHERE Registro IN"
                              " (SELECT Chain FROM " + q(tr) + " WHERE Chain <> 0)");
         while (st.step()) {
-            cabezas.cuentas.emplace(st.columnInt(0), textoDe(st, 1));
-            cabezas.centros.emplace(st.columnInt(0), textoDe(st, 2));
+            std::string cuenta = textoDe(st, 1), centro = textoDe(st, 2);
+            if (preparacion && preparacion->quitaCentro(cuenta, centro)) centro.clear();
+            cabezas.cuentas.emplace(st.columnInt(0), std::move(cuenta));
+            cabezas.centros.emplace(st.columnInt(0), std::move(centro));
         }
     }
     auto st = db.prepare(std::string("SELECT ") + ColumnasMes + " FROM " + q(tr) + " ORDER BY TipoNumero, ORDEN, Registro");
@@ -358,10 +370,19 @@ ContextoPreparacion LeerContextoPreparacion(Database& db, const std::string& tab
     c.longCta = longCta;
     c.mesProceso = mes;
     {
-        auto st = db.prepare("SELECT Cuenta, CtaCte FROM " + q(tablaPlan));
-        while (st.step())
-            c.cuentaCorriente.try_emplace(ContextoPreparacion::clave(textoDe(st, 0)),
-                                          !st.isNull(1) && st.column(1).toInt() == 1);
+        auto st = db.prepare("SELECT Cuenta, CtaCte, Costo FROM " + q(tablaPlan));
+        while (st.step()) {
+            std::string k = ContextoPreparacion::clave(textoDe(st, 0));
+            c.cuentaCorriente.try_emplace(k, !st.isNull(1) && st.column(1).toInt() == 1);
+            // As the posting engine reads the flag: anything but 0 takes a centre.
+            bool costo = false;
+            try {
+                costo = !st.isNull(2) && st.column(2).toInt() != 0;
+            } catch (const std::exception&) {
+            }
+            if (costo) c.conCentro.insert(std::move(k));
+        }
+        c.planLeido = true;
     }
     if (db.hasTable(tablaCambios)) {
         auto st = db.prepare("SELECT Fecha, Compra, Venta FROM " + q(tablaCambios));
@@ -385,34 +406,27 @@ std::string TextoDescuadrado(const VoucherDescuadrado& v) {
 std::string ListaDescuadrados(const std::vector<VoucherDescuadrado>& v) {
     if (v.empty()) return {};
     constexpr std::size_t kMostrados = 10;
-    std::string m = "\n\nLos tipos de cambio recalculados dejaron " + std::to_string(v.size()) +
+    std::string m = "\n\n" + std::string(v.size() == 1 ? "Queda " : "Quedan ") + std::to_string(v.size()) +
                     (v.size() == 1 ? " voucher descuadrado" : " vouchers descuadrados") + " en moneda nacional:";
     for (std::size_t i = 0; i < v.size() && i < kMostrados; ++i) m += "\n" + TextoDescuadrado(v[i]);
     if (v.size() > kMostrados) m += "\ny " + std::to_string(v.size() - kMostrados) + " más.";
     return m;
 }
 
-void DescuadresMes::Antes(const LineaMes& l) {
+void DescuadresMes::Linea(const LineaMes& l) {
     if (!abierto_ || l.TipoNumero != voucher_) {
         if (abierto_) cerrar();
         abierto_ = true;
         voucher_ = l.TipoNumero;
         sumas_ = {mes_, l.Tipo, l.Numero, {}, {}};
-        debeAntes_ = haberAntes_ = Currency();
     }
-    debeAntes_ += l.DebeMN;
-    haberAntes_ += l.HaberMN;
-}
-
-void DescuadresMes::Despues(const LineaMes& l) {
     sumas_.debeMN += l.DebeMN;
     sumas_.haberMN += l.HaberMN;
 }
 
 void DescuadresMes::cerrar() {
     const auto centimos = [](Currency x) { return x.rounded(2, db::Rounding::HalfAwayFromZero); };
-    const bool movido = sumas_.debeMN != debeAntes_ || sumas_.haberMN != haberAntes_;
-    if (movido && centimos(sumas_.debeMN) != centimos(sumas_.haberMN)) descuadrados_.push_back(sumas_);
+    if (centimos(sumas_.debeMN) != centimos(sumas_.haberMN)) descuadrados_.push_back(sumas_);
 }
 
 std::vector<VoucherDescuadrado> DescuadresMes::Terminar() {
@@ -430,16 +444,15 @@ std::int64_t ReconstruirSaldosMes(Database& db, const std::string& tr, const Con
     plugins::LineaSaldos p;
     std::string voucher;
     std::int64_t orden = 0, hechas = 0;
-    RecorrerMes(db, tr, [&](LineaMes& l, const CabezasMes& cabezas) {
+    const auto cada = [&](LineaMes& l, const CabezasMes& cabezas) {
         cambios.Antes(l);
-        descuadres.Antes(l);
         if (hechas == 0 || l.TipoNumero != voucher) {
             voucher = l.TipoNumero;
             orden = 0;
         }
         PrepararLinea(l, ++orden, CuentaCompanera(l, cabezas.cuentas), c);
         cambios.Despues(l);
-        descuadres.Despues(l);
+        descuadres.Linea(l);
         PostingsDe(l, cabezas.companera(l), 1, p, [&](const plugins::LineaSaldos& s) {
             postings.push_back(s);
             if (s.Especial) return;
@@ -458,7 +471,8 @@ std::int64_t ReconstruirSaldosMes(Database& db, const std::string& tr, const Con
             q.Cantidad = 0;
         });
         ++hechas;
-    });
+    };
+    RecorrerMes(db, tr, cada, &c);
     cambios.Escribir(db, tr);
     motor.SaldosdeLineas(postings);
     tx.commit();

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "ZQ0SACTB/UDSaldosCTB.h"
@@ -46,8 +47,16 @@ struct ContextoPreparacion {
     };
     std::unordered_map<std::string, Tasa> tasas;          // by ISO date
     std::unordered_map<std::string, bool> cuentaCorriente;   // by account (clave)
+    // The accounts of the chart that take a cost centre (Costo other than 0), by clave; read with
+    // the chart (planLeido).
+    std::unordered_set<std::string> conCentro;
+    bool planLeido = false;
     // The key of an account in cuentaCorriente: trimmed, upper case, as the text collation compares.
     static std::string clave(const std::string& cuenta);
+    // Whether a line of `cuenta` with the cost centre `centro` loses it: the posting engine posts
+    // no cost centre for an account that takes none (its flag cleared after the line was written,
+    // or the account gone from the chart), so neither does the line keep one.
+    bool quitaCentro(const std::string& cuenta, const std::string& centro) const;
 };
 
 // The journal lines of a month table (`tabla` of db, a checked name): all of them in voucher
@@ -93,9 +102,9 @@ std::vector<std::string> PrepararLineas(std::vector<LineaMes>& lineas, const Con
 ContextoPreparacion LeerContextoPreparacion(db::Database& db, const std::string& tablaPlan,
                                             const std::string& tablaCambios, int longCta, const std::string& mes);
 
-// Prepares line `l`, the `orden`-th of its voucher: voucher key Tipo + Numero, trimmed document
-// and reference fields, 11 blanks for an empty auxiliary, the period, ORDEN and ORDENId `orden`;
-// then NormalizarLinea.
+// Prepares line `l`, the `orden`-th of its voucher: no cost centre for an account that takes none
+// (quitaCentro), voucher key Tipo + Numero, trimmed document and reference fields, 11 blanks for
+// an empty auxiliary, the period, ORDEN and ORDENId `orden`; then NormalizarLinea.
 void PrepararLinea(LineaMes& l, std::int64_t orden, const std::string& companera, const ContextoPreparacion& c);
 
 // The lines of a month that head a chain: their account and cost centre, by Registro.
@@ -107,10 +116,12 @@ struct CabezasMes {
 };
 
 // Reads the lines of the month table `tr` once, in index order (TipoNumero, ORDEN, Registro),
-// each into the same LineaMes, and hands it to `cada` with the month's chain heads. Returns the
-// lines read.
+// each into the same LineaMes, and hands it to `cada` with the month's chain heads. With the
+// preparation's context `preparacion`, the heads' cost centres are those their preparation leaves
+// (quitaCentro). Returns the lines read.
 std::int64_t RecorrerMes(db::Database& db, const std::string& tr,
-                         const std::function<void(LineaMes&, const CabezasMes&)>& cada);
+                         const std::function<void(LineaMes&, const CabezasMes&)>& cada,
+                         const ContextoPreparacion* preparacion = nullptr);
 
 // The lines a preparation changed, written back to the month table at the end of a walk: each
 // line is noted before (Antes) and after (Despues) its preparation.
@@ -126,14 +137,15 @@ private:
     // indexes hold is among the changed ones.
     struct Linea {
         std::int64_t Registro = 0;
-        std::string Cuenta, Auxiliar, Cambio, Numero_Documento, Serie_Documento, Numero_Referencia, Serie_Referencia,
-            TipoNumero, Mes, Nro_Al;
+        std::string Cuenta, Auxiliar, Centro_de_Costo, Cambio, Numero_Documento, Serie_Documento, Numero_Referencia,
+            Serie_Referencia, TipoNumero, Mes, Nro_Al;
         double Tipo_de_Cambio = 0;
         db::Currency DebeMN, DebeME, HaberMN, HaberME;
         std::int64_t ORDEN = 0;
         bool indices = false, sumas = false;
         Linea(const LineaMes& l, bool cambianIndices, bool cambianSumas)
-            : Registro(l.Registro), Cuenta(l.Cuenta), Auxiliar(l.Auxiliar), Cambio(l.Cambio),
+            : Registro(l.Registro), Cuenta(l.Cuenta), Auxiliar(l.Auxiliar), Centro_de_Costo(l.Centro_de_Costo),
+              Cambio(l.Cambio),
               Numero_Documento(l.Numero_Documento), Serie_Documento(l.Serie_Documento),
               Numero_Referencia(l.Numero_Referencia), Serie_Referencia(l.Serie_Referencia), TipoNumero(l.TipoNumero),
               Mes(l.Mes), Nro_Al(l.Nro_Al), Tipo_de_Cambio(l.Tipo_de_Cambio), DebeMN(l.DebeMN), DebeME(l.DebeME),
@@ -143,8 +155,9 @@ private:
     std::vector<Linea> cambios_;
 };
 
-// A voucher whose lines a rebuild re-rated at their document date's rate (a line typed at another
-// rate with the buying or selling kind) and left with national debits and credits apart.
+// A voucher that stands with national debits and credits apart, to the cent, when a rebuild of
+// its month ends, whichever step moved it (a line typed at another rate with the buying or
+// selling kind, re-rated at its document date's rate, or the lines as they were written).
 struct VoucherDescuadrado {
     std::string mes;            // the period, "01".."14"
     std::string tipo, numero;
@@ -154,18 +167,17 @@ struct VoucherDescuadrado {
 
 // One voucher of the list: "Voucher 006-000001 de Abril descuadrado en MN: Debe 377.02 Haber 370.00".
 std::string TextoDescuadrado(const VoucherDescuadrado& v);
-// What the closing message of a rebuild adds for the vouchers it left unbalanced: the first ten
-// and how many more ("Los tipos de cambio recalculados dejaron ..."); empty for none.
+// What the closing message of a rebuild adds for the vouchers that stand unbalanced: the first
+// ten and how many more ("Quedan ... vouchers descuadrados en moneda nacional:"); empty for none.
 std::string ListaDescuadrados(const std::vector<VoucherDescuadrado>& v);
 
-// The vouchers a month's preparation leaves unbalanced in national currency: each line of the
-// walk (in voucher order) is handed over as stored (Antes) and as prepared (Despues); a voucher
-// whose national sums the preparation moved and left apart, to the cent, is listed.
+// The vouchers of a month that stand unbalanced in national currency: each line of the walk (in
+// voucher order) is handed over as it is written back (prepared, or as stored in a locked
+// month); a voucher whose national sums are apart, to the cent, is listed.
 class DescuadresMes {
 public:
     explicit DescuadresMes(std::string mes) : mes_(std::move(mes)) {}
-    void Antes(const LineaMes& l);
-    void Despues(const LineaMes& l);
+    void Linea(const LineaMes& l);
     // The vouchers found, the last one closed; in the walk's order.
     std::vector<VoucherDescuadrado> Terminar();
 
@@ -174,7 +186,6 @@ private:
     std::string mes_, voucher_;
     bool abierto_ = false;
     VoucherDescuadrado sumas_;
-    db::Currency debeAntes_, haberAntes_;
     std::vector<VoucherDescuadrado> descuadrados_;
 };
 
@@ -184,8 +195,8 @@ private:
 // companion, without quantity, value, asset or budget item: those balances are not rebuilt)
 // through SaldosdeLineas, all inside one transaction (a savepoint within the caller's). The
 // caller has cleared the period's columns of the account and document balances. Returns the
-// lines posted; the vouchers the preparation left unbalanced in national currency are added to
-// `descuadrados` when given.
+// lines posted; the vouchers that stand unbalanced in national currency when it ends are added
+// to `descuadrados` when given.
 std::int64_t ReconstruirSaldosMes(db::Database& db, const std::string& tr, const ContextoPreparacion& c,
                                   plugins::UDSaldosCTB& motor, std::vector<VoucherDescuadrado>* descuadrados = nullptr);
 

@@ -307,6 +307,18 @@ private:
         }
     }
 
+    // The budget elements carry their typed budget; what was executed against them is a balance
+    // of the closed year's lines: the executed columns (the credit ones, in both currencies) of
+    // every period start at zero, as a recovery of the new year builds them.
+    void EmpezarEjecucionPresupuesto() {
+        std::string ceros;
+        for (int p = 1; p <= 14; ++p)
+            for (const char* prefijo : {"", "E"})
+                ceros += (ceros.empty() ? "" : ", ") + q(std::string(prefijo) + plugins::columnaPeriodo(p, 1)) + " = 0";
+        for (int t : {tabla::El, tabla::Pr})
+            if (nueva_.hasTable(nuevo_.archivos[t])) nueva_.execute("UPDATE main." + q(nuevo_.archivos[t]) + " SET " + ceros);
+    }
+
     void PasarArchivos() {
         const int marcados = static_cast<int>(std::count(p_.grupos.begin(), p_.grupos.end(), true));
         int hecho = 0;
@@ -323,6 +335,7 @@ private:
                 else indicesDiario = crear(t.destino, s_.BaseSistemaLocal, t.modelo, g != 8);
                 if (!t.origen.empty() && existeAnterior(t.origen)) copiarFilas(t.origen, t.destino);
             }
+            if (g == 5) EmpezarEjecucionPresupuesto();
             if (g == 6) nueva_.execute("UPDATE " + q(nuevo_.archivos[tabla::Ac]) + " SET TIPO = '000000'");
             if (g == 8) {
                 PasarSaldosApertura();

@@ -228,11 +228,12 @@ public:
         GrabarDatosDiferencia(db_, t_.Di, c_.ano, d_);
         LimpiarSaldosMes();
         IndexadoTransacciones();
-        ReconstruirSaldosMes();
+        ReconstruirSaldosMes(false);
         GenerarDiferenciaDocumentos();
         GenerarDiferenciaSaldos();
         LimpiarSaldosMes();
-        ReconstruirSaldosMes();
+        // The last rebuild names the vouchers that stand unbalanced as the run ends.
+        ReconstruirSaldosMes(true);
     }
 
 private:
@@ -269,11 +270,11 @@ private:
         RecrearIndices(*c_.modelos, "xCtbTra", db_, t_.Tr);
     }
 
-    void ReconstruirSaldosMes() {
+    void ReconstruirSaldosMes(bool nombrarDescuadrados) {
         avanzar("Reconstruyendo saldos del mes", 0);
         if (!contexto_)
             contexto_ = asientos::LeerContextoPreparacion(db_, t_.Pl, t_.Ca, c_.longCta, c_.mes);
-        asientos::ReconstruirSaldosMes(db_, t_.Tr, *contexto_, motor_, &r_.descuadrados);
+        asientos::ReconstruirSaldosMes(db_, t_.Tr, *contexto_, motor_, nombrarDescuadrados ? &r_.descuadrados : nullptr);
         avanzar("Reconstruyendo saldos del mes", 1);
     }
 

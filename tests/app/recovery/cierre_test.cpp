@@ -3,6 +3,7 @@
 // database held by another station.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
 #include <QApplication>
@@ -37,8 +38,9 @@ protected:
 };
 
 TEST_F(Cierre, ARunToTheEndStampsThePeriodAndSaysSo) {
-    // A line written into the period and not posted.
+    // A voucher written into the period and not posted.
     vorlan::test::contable::AgregarLinea(db(), {"03", "050", "000001", "1041", "", "", "", "", 10, 0});
+    vorlan::test::contable::AgregarLinea(db(), {"03", "050", "000001", "70121", "", "", "", "", 0, 10});
     std::vector<std::string> estados;
     Ventana w(s, [&](const std::string& t) { estados.push_back(t); });
     EXPECT_EQ(w.objectName(), "Cierre");
@@ -97,7 +99,11 @@ TEST_F(Cierre, VouchersTheReRatingLeavesUnbalancedAreNamedAndListed) {
     mensajes.clear();
 
     std::vector<std::string> listados;
-    auto previo = vorlan::ui::modalDialogs();
+    // The list of both runs is read in place of being shown; the dialogs as they were at the end.
+    struct Restaurar {
+        std::function<void(QDialog&)> previo = vorlan::ui::modalDialogs();
+        ~Restaurar() { vorlan::ui::modalDialogs() = previo; }
+    } restaurar;
     vorlan::ui::modalDialogs() = [&](QDialog& d) {
         auto* lista = dynamic_cast<vorlan::frmErrores*>(&d);
         ASSERT_NE(lista, nullptr);
@@ -108,14 +114,12 @@ TEST_F(Cierre, VouchersTheReRatingLeavesUnbalancedAreNamedAndListed) {
     w.show();
     w.ui->chkMes->setChecked(true);
     w.ui->cmdStandard_0->click();
-    vorlan::ui::modalDialogs() = previo;
 
     auto entrada = [](int i) {
         return "Voucher 006-0000" + std::to_string(i) + " de Febrero descuadrado en MN: Debe 377.02 Haber 370.00";
     };
     ASSERT_EQ(mensajes.boxes().size(), 1u);
-    std::string esperado = "Proceso completo.\n\nLos tipos de cambio recalculados dejaron 12 vouchers descuadrados en "
-                           "moneda nacional:";
+    std::string esperado = "Proceso completo.\n\nQuedan 12 vouchers descuadrados en moneda nacional:";
     for (int i = 11; i <= 20; ++i) esperado += "\n" + entrada(i);
     esperado += "\ny 2 más.";
     EXPECT_EQ(mensajes.boxes()[0].text, esperado);
@@ -127,14 +131,19 @@ TEST_F(Cierre, VouchersTheReRatingLeavesUnbalancedAreNamedAndListed) {
               *vorlan::db::Currency::parse("4524.24"));
     EXPECT_EQ(w.result(), QDialog::Accepted);
 
-    // Re-rated once, the lines stay as they are: a second run moves nothing and names nothing.
+    // Re-rated once, the lines stay as they are: a second run moves nothing, and names the same
+    // vouchers, which still stand unbalanced.
     mensajes.clear();
+    listados.clear();
     Ventana otra(s, {});
     otra.show();
     otra.ui->chkMes->setChecked(true);
     otra.ui->cmdStandard_0->click();
+    EXPECT_EQ(listados, todas);
     ASSERT_EQ(mensajes.boxes().size(), 1u);
-    EXPECT_EQ(mensajes.boxes()[0].text, "Proceso completo.");
+    EXPECT_EQ(mensajes.boxes()[0].text, esperado);
+    EXPECT_EQ(vorlan::db::Currency::fromRaw(db().scalar("SELECT SUM(DebeMN) FROM Tr032024 WHERE Tipo = '006'")->toInt()),
+              *vorlan::db::Currency::parse("4524.24"));
 }
 
 TEST_F(Cierre, EveryAccessKeyBelongsToOneControl) {

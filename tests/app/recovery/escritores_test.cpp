@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "ZQ0SACTB/UDSaldosCTB.h"
 #include "asientos/Transaccion.h"
+#include "common/CentrosCosto.h"
 #include "db/sums.h"
 #include "fixtures/empresa_contable.h"
 #include "fixtures/recuperacion_completa.h"
@@ -198,6 +200,58 @@ TEST_F(Escritores, TheKeptCostCentreSumsFollowEveryWriterAndGiveThePairTheLinesG
     a.eliminarVouchers({"006000031"});
     EXPECT_EQ(DiferenciasSumasCentroCosto(s.BaseEmpresa, "2024"), "");
     EXPECT_TRUE(msgs.texts().empty()) << msgs.texts().front();
+    EXPECT_EQ(CambiosDeUnaRecuperacionCompleta(s), "");
+}
+
+// A line with a cost centre posted while its account takes one, then the account's flag cleared
+// (as the chart window writes it) and a full recovery, which posts no cost centre for the account
+// any more: the statements' account rows of the cost centre's and the transfer account's levels,
+// the pair taken out, are the journal's own figures, and a further recovery changes nothing.
+TEST_F(Escritores, AnAccountWhoseCostCentreFlagIsClearedAfterPostingLeavesTheStatementsTheJournalsFigures) {
+    db::Database& b = s.BaseEmpresa;
+    b.execute("UPDATE Pl2024 SET Costo = 1 WHERE Cuenta = '6211'");
+    contable::Asentador a(s);
+    a.periodo("05");
+    a.dia(22);
+    auto gasto = a.linea("6211", "100.00", "0");
+    gasto.CentroCosto = "941";
+    ASSERT_TRUE(a.voucher("006", "000041", {gasto, a.linea("101", "0", "100.00")}));
+    ASSERT_TRUE(msgs.texts().empty()) << msgs.texts().front();
+
+    // Each account row of the levels of 94 and 79, the pair taken out, against the sums of the
+    // journal's lines of the year whose account begins with the row's code.
+    const auto comparar = [&](const char* cuando) {
+        b.execute("DROP TABLE IF EXISTS temp.Estado");
+        b.execute("CREATE TEMP TABLE Estado AS SELECT * FROM Sa2024 WHERE Tipo = '01'");
+        common::QuitarParCentroCosto(b, "2024", false, s.NivelesCuenta.LongitudCuenta, s.NivelesCuenta.Niveles, b,
+                                     "Estado", 14, common::ParConservado::Ninguno, "temp");
+        std::string saldo, lineas;
+        for (int p = 1; p <= 14; ++p) {
+            saldo += std::string(saldo.empty() ? "" : " + ") + plugins::columnaPeriodo(p, 0) + " - " +
+                     plugins::columnaPeriodo(p, 1);
+            const std::string tr = "Tr" + std::string(p < 10 ? "0" : "") + std::to_string(p) + "2024";
+            if (b.hasTable(tr))
+                lineas += std::string(lineas.empty() ? "" : " UNION ALL ") + "SELECT Cuenta, DebeMN, HaberMN FROM " + tr;
+        }
+        int filas = 0;
+        auto st = b.prepare("SELECT trim(e.Cuenta), " + saldo + ", (SELECT COALESCE(SUM(DebeMN - HaberMN), 0) FROM (" +
+                            lineas + ") WHERE trim(Cuenta) LIKE trim(e.Cuenta) || '%') FROM temp.Estado AS e "
+                            "WHERE trim(e.Cuenta) IN ('94', '941', '79', '791')");
+        while (st.step()) {
+            EXPECT_EQ(st.columnCurrency(1).toPlain(2), st.columnCurrency(2).toPlain(2)) << cuando << " " << st.columnText(0);
+            ++filas;
+        }
+        EXPECT_EQ(filas, 4) << cuando;
+        b.execute("DROP TABLE temp.Estado");
+    };
+    comparar("posted");
+    b.execute("UPDATE Pl2024 SET Costo = 0 WHERE Cuenta = '6211'");
+    recovery::Avance callado;
+    s.MesProceso = "05";
+    shell::InitTableNames(s);
+    const auto r = recovery::RecuperacionSaldos(s, callado).Ejecutar({true, false});
+    ASSERT_TRUE(r.completo) << r.error;
+    comparar("the flag cleared and the year recovered");
     EXPECT_EQ(CambiosDeUnaRecuperacionCompleta(s), "");
 }
 

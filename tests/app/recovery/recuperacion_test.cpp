@@ -54,7 +54,7 @@ TEST(MensajeFinal, TheFirstTenUnbalancedVouchersThenHowManyMore) {
         for (int i = 1; i <= c.vouchers; ++i) r.descuadrados.push_back(voucher(i));
         std::string esperado = "Proceso completo.";
         if (c.vouchers > 0)
-            esperado += "\n\nLos tipos de cambio recalculados dejaron " + std::to_string(c.vouchers) +
+            esperado += std::string(c.vouchers == 1 ? "\n\nQueda " : "\n\nQuedan ") + std::to_string(c.vouchers) +
                         (c.vouchers == 1 ? " voucher descuadrado" : " vouchers descuadrados") + " en moneda nacional:";
         for (int i = 1; i <= c.nombrados; ++i) esperado += "\n" + TextoDescuadrado(voucher(i));
         EXPECT_EQ(MensajeFinal(r), esperado + c.cola);

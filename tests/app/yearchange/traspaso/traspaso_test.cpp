@@ -687,6 +687,42 @@ TEST_F(Traspaso, AFullRecoveryOfTheNewYearKeepsEveryCellEqualToItsJournal) {
     comparar("after the recovery");
 }
 
+// The budget elements carry their typed budget into the new year, not what the closed year's
+// lines executed against them: the new year's budget is what a recovery of it builds.
+TEST_F(Traspaso, TheBudgetCarriesWhatWasTypedAndStartsItsExecutionAtZero) {
+    tasaFinDeAnio("3.80");
+    auto celdas = [](db::Database& b, const std::string& tabla) {
+        return b.scalar("SELECT Febrero_Debe || '|' || Febrero_Haber || '|' || EFebrero_Haber FROM " + tabla +
+                        " WHERE Presupuesto = '0102'")
+            ->toText();
+    };
+    const std::string tecleado = celdas(s.BaseEmpresa, "Pr2024");
+    const std::string mes = s.MesProceso;
+    {
+        // An expense of 100.00 on the element 0102 (account 656) in February, against another
+        // expense account: the result stays closed.
+        contable::Asentador a(s);
+        a.periodo("03");
+        a.dia(20);
+        ASSERT_TRUE(a.voucher("011", "000777", {a.linea("656", "100.00", "0"), a.linea("6211", "0", "100.00")}))
+            << (msgs.texts().empty() ? std::string() : msgs.texts().back());
+    }
+    s.MesProceso = mes;
+    shell::InitTableNames(s);
+    const std::string presupuesto = tecleado.substr(0, tecleado.find('|'));
+    ASSERT_EQ(celdas(s.BaseEmpresa, "Pr2024").substr(0, presupuesto.size() + 9), presupuesto + "|-1000000");
+    const auto r = pasar(pedido({0, 1, 2, 3, 4, 5, 6, 7, 8}));
+    ASSERT_TRUE(r.completo) << r.error;
+    EXPECT_EQ(celdas(nueva, "Pr2025"), presupuesto + "|0|0");
+    shell::Sesion n;
+    sesionNueva(n);
+    // The executed columns are those a recovery builds (the typed ones of a summary item it
+    // rebuilds from its leaves).
+    EXPECT_EQ(CambiosDeUnaRecuperacionCompleta(n), "");
+    const std::string recuperado = celdas(n.BaseEmpresa, "Pr2025");
+    EXPECT_EQ(recuperado.substr(recuperado.find('|')), "|0|0");
+}
+
 // The opening journal and the balance tables are written before some of their indexes are
 // built: once written, each holds every index of the table it was made from.
 TEST_F(Traspaso, TheWrittenTablesHoldTheIndexesOfTheirModels) {

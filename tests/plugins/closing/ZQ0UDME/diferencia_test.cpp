@@ -598,9 +598,10 @@ TEST_F(Diferencia, AnAuxiliaryStoredWithABlankBeforeItIsOneDocument) {
 
 // A foreign line of the selling kind typed at 3.70 where the rate table gives 3.7702: the run of
 // its month re-rates it to 377.02 against the 370.00 of its national counter line, and names the
-// voucher it leaves unbalanced, as a recovery does; a run repeated names it no more (nothing
-// moves), and neither does a recovery then.
-TEST_F(Diferencia, TheVouchersTheReratingLeavesUnbalancedAreNamed) {
+// voucher; so does a run repeated (nothing moves, the voucher still stands unbalanced) and a
+// recovery of the year, whichever step moved it. A voucher written unbalanced before any run (its
+// line stored at 377.02 already) is named as well; the error list holds them all.
+TEST_F(Diferencia, TheVouchersThatStandUnbalancedAreNamedWhicheverStepMovedThem) {
     db().execute("DELETE FROM xCtbCierres");   // January open again
     db().execute("DELETE FROM Ca WHERE Fecha = '2024-01-10'");
     db().execute("INSERT INTO Ca (Fecha, Compra, Venta) VALUES ('2024-01-10', 3.7662, 3.7702)");
@@ -616,22 +617,35 @@ TEST_F(Diferencia, TheVouchersTheReratingLeavesUnbalancedAreNamed) {
     auto d = datos();
     d.compra[1] = 3.7662;
     d.venta[1] = 3.7702;
+    const asientos::VoucherDescuadrado esperado{"02", "050", "000001", cur("377.02"), cur("370.00")};
+    const std::string mensaje = "Proceso completo.\n\nQueda 1 voucher descuadrado en moneda nacional:\n"
+                                "Voucher 050-000001 de Enero descuadrado en MN: Debe 377.02 Haber 370.00";
+    for (const char* corrida : {"the run that re-rates it", "a run repeated"}) {
+        SCOPED_TRACE(corrida);
+        const auto r = udme::Ejecutar(c, d);
+        ASSERT_TRUE(r.completo) << r.error;
+        EXPECT_EQ(r.descuadrados, std::vector<asientos::VoucherDescuadrado>{esperado});
+        EXPECT_EQ(udme::MensajeFinal(r), mensaje);
+    }
+    recovery::Avance silencio;
+    {
+        const auto rec = recovery::RecuperacionSaldos(s, silencio).Ejecutar({true, false});
+        ASSERT_TRUE(rec.completo) << rec.error;
+        EXPECT_EQ(rec.descuadrados, std::vector<asientos::VoucherDescuadrado>{esperado});
+        EXPECT_EQ(recovery::MensajeFinal(rec), mensaje);
+    }
+
+    // Stored unbalanced before any run: a national line of 400.00 against a credit of 390.00.
+    ASSERT_TRUE(a.voucher("050", "000002", {a.linea("1041", "400.00", "0"), a.linea("70121", "0", "390.00")}));
+    const asientos::VoucherDescuadrado otro{"02", "050", "000002", cur("400.00"), cur("390.00")};
     const auto r = udme::Ejecutar(c, d);
     ASSERT_TRUE(r.completo) << r.error;
-    const asientos::VoucherDescuadrado esperado{"02", "050", "000001", cur("377.02"), cur("370.00")};
-    EXPECT_EQ(r.descuadrados, std::vector<asientos::VoucherDescuadrado>{esperado});
-    EXPECT_EQ(udme::MensajeFinal(r),
-              "Proceso completo.\n\nLos tipos de cambio recalculados dejaron 1 voucher descuadrado en moneda nacional:\n"
-              "Voucher 050-000001 de Enero descuadrado en MN: Debe 377.02 Haber 370.00");
-    const auto otra = udme::Ejecutar(c, d);
-    ASSERT_TRUE(otra.completo) << otra.error;
-    EXPECT_TRUE(otra.descuadrados.empty());
-    EXPECT_EQ(udme::MensajeFinal(otra), "Proceso completo.");
+    EXPECT_EQ(r.descuadrados, (std::vector<asientos::VoucherDescuadrado>{esperado, otro}));
 
     // Eleven of them: the message names ten and tells how many more.
     udme::Resultado muchos;
     for (int i = 0; i < 11; ++i) muchos.descuadrados.push_back(esperado);
-    EXPECT_NE(udme::MensajeFinal(muchos).find("dejaron 11 vouchers descuadrados"), std::string::npos);
+    EXPECT_NE(udme::MensajeFinal(muchos).find("Quedan 11 vouchers descuadrados"), std::string::npos);
     EXPECT_NE(udme::MensajeFinal(muchos).find("\ny 1 más."), std::string::npos);
 }
 

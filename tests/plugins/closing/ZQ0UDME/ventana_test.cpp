@@ -123,8 +123,7 @@ TEST_F(VentanaDiferencia, TheEndNamesTheVouchersTheReratingLeftUnbalanced) {
     v->cmdAceptar();
     ui::modalDialogs() = previo;
     const std::string voucher = "Voucher 050-000002 de Abril descuadrado en MN: Debe 385.40 Haber 370.00";
-    EXPECT_EQ(msgs.texts().back(), "Proceso completo.\n\nLos tipos de cambio recalculados dejaron 1 voucher descuadrado "
-                                   "en moneda nacional:\n" + voucher);
+    EXPECT_EQ(msgs.texts().back(), "Proceso completo.\n\nQueda 1 voucher descuadrado en moneda nacional:\n" + voucher);
     ASSERT_FALSE(lista.empty());
     EXPECT_NE(std::find_if(lista.begin(), lista.end(), [&](const std::string& e) { return e.find(voucher) != std::string::npos; }),
               lista.end());
