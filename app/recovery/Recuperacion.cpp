@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <tuple>
 
@@ -159,32 +160,65 @@ void RecuperacionSaldos::EliminarCeros() {
     avance_.Estado("Eliminando Ceros...");
     Database& db = s_.BaseEmpresa;
     auto tx = db.transaction();
-    // The rows that hold nothing are those of a take-back: the ones no line of the year reaches go,
-    // the others stay whatever their amounts (a full recovery builds them).
-    plugins::FilasRetiradas filas;
+    // The rows that hold nothing once the period is cleared: the ones no line of the year reaches
+    // go, the others stay whatever their amounts (a full recovery builds them). The period's own
+    // lines are posted again next and build again every row they reach, so a row is looked for
+    // among the lines of the other periods alone: a row that only the period reaches goes now and
+    // comes back with its lines.
+    const std::string propia = s_.ArchivoTrMes;
+    bool otrasLineas = false;
+    for (int k = 1; k <= 14 && !otrasLineas; ++k) {
+        const std::string tr = common::NombreTablaMes("Tr", dosDigitos(k), s_.AnoProceso);
+        if (tr == propia || !db::isValidName(tr) || !db.hasTable(tr)) continue;
+        const auto alguna = db.scalar("SELECT EXISTS (SELECT 1 FROM " + q(tr) + ")");
+        otrasLineas = alguna && alguna->toInt() != 0;
+    }
+    const int tablas[2][3] = {{tabla::Sa, tabla::SN, tabla::AN}, {tabla::Ex, tabla::SE, tabla::AE}};
+    if (!otrasLineas) {
+        // No other period has a line: no such row stays.
+        for (const auto& t : tablas)
+            for (int i : t) db.execute("DELETE FROM " + q(tabla(i)) + " WHERE " + asientos::CondicionSinSaldo(db, tabla(i)));
+        tx.commit();
+        return;
+    }
+    // The rows are looked for a batch at a time, in the order of the table, so that what is held
+    // does not grow with the rows; a batch's rows that no line reaches are deleted by it.
+    constexpr int kPorTanda = 20000;
     for (int m = 0; m < 2; ++m) {
-        const int t[3] = {m == 0 ? tabla::Sa : tabla::Ex, m == 0 ? tabla::SN : tabla::SE, m == 0 ? tabla::AN : tabla::AE};
-        auto cuentas = db.prepare("SELECT Busqueda, Cuenta, Auxiliar, Centro_de_Costo FROM " + q(tabla(t[0])) + " WHERE " +
-                                  asientos::CondicionSinSaldo(db, tabla(t[0])));
-        while (cuentas.step()) {
-            plugins::FilaCuentaRetirada f{textoDe(cuentas, 0), textoDe(cuentas, 1), textoDe(cuentas, 2), textoDe(cuentas, 3)};
-            filas.cuentas[m].emplace(text::upper(f.busqueda), f);
-        }
-        auto documentos = db.prepare("SELECT BusquedaDoc, Cuenta, Auxiliar, Numero FROM " + q(tabla(t[1])) + " WHERE " +
-                                     asientos::CondicionSinSaldo(db, tabla(t[1])));
-        while (documentos.step()) {
-            filas.documentos[m].emplace(text::upper(textoDe(documentos, 0)), textoDe(documentos, 0));
-            filas.lineasDocumentos.emplace(text::trim(textoDe(documentos, 1)), text::trim(textoDe(documentos, 2)),
-                                           text::trim(textoDe(documentos, 3)));
-        }
-        auto activos = db.prepare("SELECT Busqueda, Cuenta, Activo FROM " + q(tabla(t[2])) + " WHERE " +
-                                  asientos::CondicionSinSaldo(db, tabla(t[2])));
-        while (activos.step()) {
-            filas.activos[m].emplace(text::upper(textoDe(activos, 0)), textoDe(activos, 0));
-            filas.lineasActivos.emplace(text::trim(textoDe(activos, 1)), text::trim(textoDe(activos, 2)));
+        for (int i = 0; i < 3; ++i) {
+            const std::string nombre = tabla(tablas[m][i]);
+            const char* columnas[3] = {"Busqueda, Cuenta, Auxiliar, Centro_de_Costo", "BusquedaDoc, Cuenta, Auxiliar, Numero",
+                                       "Busqueda, Cuenta, Activo"};
+            auto lote = db.prepare("SELECT rowid, " + std::string(columnas[i]) + " FROM " + q(nombre) +
+                                   " WHERE rowid > ?1 AND " + asientos::CondicionSinSaldo(db, nombre) +
+                                   " ORDER BY rowid LIMIT " + std::to_string(kPorTanda));
+            std::int64_t desde = std::numeric_limits<std::int64_t>::min();
+            for (;;) {
+                plugins::FilasRetiradas filas;
+                lote.reset();
+                lote.bindAll({Value(desde)});
+                int leidas = 0;
+                while (lote.step()) {
+                    ++leidas;
+                    desde = lote.columnInt(0);
+                    if (i == 0) {
+                        plugins::FilaCuentaRetirada f{textoDe(lote, 1), textoDe(lote, 2), textoDe(lote, 3), textoDe(lote, 4)};
+                        filas.cuentas[m].emplace(text::upper(f.busqueda), f);
+                    } else if (i == 1) {
+                        filas.documentos[m].emplace(text::upper(textoDe(lote, 1)), textoDe(lote, 1));
+                        filas.lineasDocumentos.emplace(text::trim(textoDe(lote, 2)), text::trim(textoDe(lote, 3)),
+                                                       text::trim(textoDe(lote, 4)));
+                    } else {
+                        filas.activos[m].emplace(text::upper(textoDe(lote, 1)), textoDe(lote, 1));
+                        filas.lineasActivos.emplace(text::trim(textoDe(lote, 2)), text::trim(textoDe(lote, 3)));
+                    }
+                }
+                lote.reset();
+                asientos::RehacerFilasRetiradas(db, motor_, filas, propia);
+                if (leidas < kPorTanda) break;
+            }
         }
     }
-    asientos::RehacerFilasRetiradas(db, motor_, filas);
     tx.commit();
 }
 

@@ -6,7 +6,12 @@
 // the 100,000 typed lines alone, and all the lines the import wrote (destination lines too).
 // Then the same vouchers as a journal text file of 100,000 lines, read, checked and imported by
 // plugins::conve::ImportarArchivo into a fresh company, against its lines inserted and posted by
-// SaldosdeLineas. Prints the times and the ratios. Not a timed test.
+// SaldosdeLineas. Then the sheet imported again into fresh companies, four times with the kept
+// sums' triggers of the month's journal and four times with them dropped, alternately: what the
+// triggers cost the import, in CPU seconds (aim: 1.03 or less); each run must write the same
+// lines, and the company with the triggers must still keep its sums (else exit code 3). Prints the
+// times and the ratios. Not a timed test.
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <random>
@@ -20,7 +25,9 @@
 #include "anio.h"
 #include "asientos/LineaDiario.h"
 #include "asientos/Transaccion.h"
+#include "common/CentrosCosto.h"
 #include "common/Identidad.h"
+#include "db/sums.h"
 #include "files/escritura.h"
 #include "medicion.h"
 
@@ -186,6 +193,53 @@ std::int64_t contarLineas(Compania& c, const std::string& filtro) {
 
 } // namespace
 
+// The sheet imported into fresh companies, alternately with the kept sums' triggers of the
+// month's journal and with them dropped, four times each; each run's lines against the first
+// import's (their count and amounts); the company with the triggers still keeps its sums.
+int ConDisparadoresYSin(const imhec::EstadoImportacion& e, const imhec::ResultadoImportacion& primera) {
+    std::vector<double> cpu[2], reloj[2];   // [0] with the triggers, [1] without
+    std::string huella;
+    bool iguales = true;
+    for (int i = 0; i < 8; ++i) {
+        const int sin = (i + i / 2) % 2;   // with, without, without, with, ...
+        Compania c("05");
+        preparar(c);
+        c.db().execute("DELETE FROM " + db::quoteName(c.s.ArchivoTrMes));
+        if (sin) db::DropKeptSums(c.db(), c.s.ArchivoTrMes);
+        const auto t0 = bench::Reloj::now();
+        const double c0 = bench::segundosCpu();
+        const auto r = imhec::Importar(contexto(c), e);
+        cpu[sin].push_back(bench::segundosCpu() - c0);
+        reloj[sin].push_back(bench::segundos(t0));
+        if (!r.completo) {
+            std::fprintf(stderr, "la importación falló: %s\n", r.error.c_str());
+            return 1;
+        }
+        auto st = c.db().prepare(
+            "SELECT count(*) || ' ' || total(DebeMN) || ' ' || total(HaberMN) || ' ' || total(DebeME) || ' ' || "
+            "total(HaberME) || ' ' || count(NULLIF(trim(Centro_de_Costo), '')) FROM " +
+            db::quoteName(c.s.ArchivoTrMes));
+        const std::string h = st.step() ? st.columnText(0) : std::string();
+        if (huella.empty()) huella = h;
+        iguales = iguales && h == huella && r.lineas == primera.lineas && r.destinos == primera.destinos;
+        if (!sin) iguales = iguales && common::ParCentroCostoMantenido(c.db(), c.s.ArchivoTrMes);
+    }
+    const auto mediana = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+    };
+    std::printf("the import with the kept sums' triggers: %.2f s, CPU %.2f s; with them dropped: %.2f s, CPU %.2f s "
+                "(medians of 4, alternated)\n",
+                mediana(reloj[0]), mediana(cpu[0]), mediana(reloj[1]), mediana(cpu[1]));
+    std::printf("with / without the triggers: %.3f, in CPU %.3f (aim: 1.03 or less)\n", mediana(reloj[0]) / mediana(reloj[1]),
+                mediana(cpu[0]) / mediana(cpu[1]));
+    std::printf("CPU of each run, with / without:");
+    for (std::size_t k = 0; k < cpu[0].size(); ++k) std::printf(" %.2f / %.2f;", cpu[0][k], cpu[1][k]);
+    std::printf("\n");
+    std::printf("the lines of every run: %s (%s)\n", iguales ? "the same" : "DIFFERENT", huella.c_str());
+    return iguales ? 0 : 3;
+}
+
 static int Principal() {
     const auto e = hoja();
     double tVerificar = 0, tImportar = 0, tTecleadas = 0, tTodas = 0;
@@ -257,7 +311,7 @@ static int Principal() {
                 static_cast<long long>(rt.destinos), tTexto);
     std::printf("SaldosdeLineas, the %lld lines the text import wrote inserted and posted: %.2f s (ratio %.2f)\n",
                 static_cast<long long>(nEscritas), tEscritas, tTexto / tEscritas);
-    return 0;
+    return ConDisparadoresYSin(e, r);
 }
 
 // A message box the program shows is printed and ends the run with 1.

@@ -204,7 +204,11 @@ static int Principal(int argc, char** argv) {
         vorlan::shell::InitTableNames(n);
         vorlan::recovery::Avance silencio;
         vorlan::recovery::RecuperacionSaldos rec(n, silencio);
+        const auto recReloj = vorlan::bench::Reloj::now();
+        const double recCpu0 = vorlan::bench::segundosCpu();
         const auto rr = rec.Ejecutar({false, false});
+        const double recCpu = vorlan::bench::segundosCpu() - recCpu0;
+        const double recSegundos = vorlan::bench::segundos(recReloj);
         pico("recuperación del año siguiente");
         if (argc > 3 && rr.completo) Volcar(archivo, argv[3]);
         long long cuentas = 0, distintas = 0;
@@ -246,6 +250,8 @@ static int Principal(int argc, char** argv) {
             procesoKb = std::max(procesoKb, kb);
         }
         std::printf(" el proceso entero %.0f MB (meta: 600 o menos)\n", static_cast<double>(procesoKb) / 1024.0);
+        std::printf("recuperación del período 01 del año siguiente (una corrida): %.2f s, CPU %.2f s, pico %.0f MB\n",
+                    recSegundos, recCpu, static_cast<double>(picos.back().second) / 1024.0);
         std::printf("saldos trasladados: %lld cuentas, %s\n", cuentas,
                     rr.completo && distintas == 0 ? "todos coinciden" : (std::to_string(distintas) + " no coinciden").c_str());
         codigo = rr.completo && distintas == 0 ? 0 : 3;

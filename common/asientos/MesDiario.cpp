@@ -100,6 +100,10 @@ auto indexados(const LineaMes& l) {
     return std::tie(l.Cuenta, l.Auxiliar, l.Numero_Documento, l.Serie_Documento, l.TipoNumero, l.ORDEN);
 }
 
+// Those of them that the kept sums of the cost-centre lines read: an update that sets none of
+// them runs none of the sums' triggers.
+auto sumados(const LineaMes& l) { return std::tie(l.DebeMN, l.DebeME, l.HaberMN, l.HaberME, l.Centro_de_Costo); }
+
 // Copies the written columns of `desde` into `a` (whose strings keep their room).
 void copiarEscritos(const LineaMes& desde, LineaMes& a) {
     std::tie(a.Cuenta, a.Auxiliar, a.Cambio, a.Tipo_de_Cambio, a.Numero_Documento, a.Serie_Documento,
@@ -280,25 +284,26 @@ void RecorrerLineas(Database& db, const std::string& tr, const std::string& dond
 void CambiosMes::Antes(const LineaMes& l) { copiarEscritos(l, antes_); }
 
 void CambiosMes::Despues(const LineaMes& l) {
-    if (escritos(l) != escritos(antes_)) cambios_.emplace_back(l, indexados(l) != indexados(antes_));
+    if (escritos(l) != escritos(antes_))
+        cambios_.emplace_back(l, indexados(l) != indexados(antes_), sumados(l) != sumados(antes_));
 }
 
 void CambiosMes::Escribir(Database& db, const std::string& tr) {
     if (!db::isValidName(tr)) throw DbError(jet::General, "Nombre de tabla no válido: '" + tr + "'.");
-    auto& todo = db.cached(
-        "UPDATE " + q(tr) +
-        " SET Cuenta = ?1, Auxiliar = ?2, Cambio = ?3, Tipo_de_Cambio = ?4, Numero_Documento = ?5,"
-        " Serie_Documento = ?6, Numero_Referencia = ?7, Serie_Referencia = ?8, DebeMN = ?9, DebeME = ?10,"
-        " HaberMN = ?11, HaberME = ?12, TipoNumero = ?13, Mes = ?14, ORDEN = ?15, ORDENId = ?15, Nro_Al = ?16,"
-        " Centro_de_Costo = ?18 WHERE Registro = ?17");
-    // The same without the indexed columns, for a line whose indexed columns stay as they are.
-    auto& resto = db.cached(
-        "UPDATE " + q(tr) +
-        " SET Cambio = ?3, Tipo_de_Cambio = ?4, Numero_Referencia = ?7, Serie_Referencia = ?8, DebeMN = ?9,"
-        " DebeME = ?10, HaberMN = ?11, HaberME = ?12, Mes = ?14, ORDENId = ?15, Nro_Al = ?16, Centro_de_Costo = ?18"
-        " WHERE Registro = ?17");
+    // A line's indexed columns are set only where they changed, so its index entries stay as they
+    // are otherwise; so are its amounts and cost centre, so a line whose amounts and cost centre
+    // stay runs no trigger of the sums.
+    const auto sentencia = [&](bool indices, bool sumas) -> db::Statement& {
+        std::string sql = "UPDATE " + q(tr) + " SET ";
+        if (indices)
+            sql += "Cuenta = ?1, Auxiliar = ?2, Numero_Documento = ?5, Serie_Documento = ?6, TipoNumero = ?13, "
+                   "ORDEN = ?15, ";
+        if (sumas) sql += "DebeMN = ?9, DebeME = ?10, HaberMN = ?11, HaberME = ?12, Centro_de_Costo = ?17, ";
+        return db.cached(sql + "Cambio = ?3, Tipo_de_Cambio = ?4, Numero_Referencia = ?7, Serie_Referencia = ?8,"
+                               " Mes = ?14, ORDENId = ?15, Nro_Al = ?16 WHERE Registro = ?18");
+    };
     for (const Linea& l : cambios_) {
-        auto& st = l.indices ? todo : resto;
+        auto& st = sentencia(l.indices, l.sumas);
         if (l.indices) {
             st.bindText(1, l.Cuenta);
             st.bindText(2, l.Auxiliar);
@@ -317,8 +322,8 @@ void CambiosMes::Escribir(Database& db, const std::string& tr) {
         st.bindText(14, l.Mes);
         st.bind(15, Value(static_cast<long long>(l.ORDEN)));
         st.bindText(16, l.Nro_Al);
-        st.bind(17, Value(static_cast<long long>(l.Registro)));
-        st.bindText(18, l.Centro_de_Costo);
+        st.bind(18, Value(static_cast<long long>(l.Registro)));
+        st.bindText(17, l.Centro_de_Costo);
         st.run();
     }
     cambios_.clear();

@@ -142,14 +142,14 @@ private:
         double Tipo_de_Cambio = 0;
         db::Currency DebeMN, DebeME, HaberMN, HaberME;
         std::int64_t ORDEN = 0;
-        bool indices = false;
-        Linea(const LineaMes& l, bool cambianIndices)
+        bool indices = false, sumas = false;
+        Linea(const LineaMes& l, bool cambianIndices, bool cambianSumas)
             : Registro(l.Registro), Cuenta(l.Cuenta), Auxiliar(l.Auxiliar), Centro_de_Costo(l.Centro_de_Costo),
               Cambio(l.Cambio),
               Numero_Documento(l.Numero_Documento), Serie_Documento(l.Serie_Documento),
               Numero_Referencia(l.Numero_Referencia), Serie_Referencia(l.Serie_Referencia), TipoNumero(l.TipoNumero),
               Mes(l.Mes), Nro_Al(l.Nro_Al), Tipo_de_Cambio(l.Tipo_de_Cambio), DebeMN(l.DebeMN), DebeME(l.DebeME),
-              HaberMN(l.HaberMN), HaberME(l.HaberME), ORDEN(l.ORDEN), indices(cambianIndices) {}
+              HaberMN(l.HaberMN), HaberME(l.HaberME), ORDEN(l.ORDEN), indices(cambianIndices), sumas(cambianSumas) {}
     };
     LineaMes antes_;
     std::vector<Linea> cambios_;

@@ -12,6 +12,7 @@
 #include "ZQ0UDME/DiferenciaCambio.h"
 #include "fixtures/empresa_prueba.h"
 #include "fixtures/plan_siete.h"
+#include "fixtures/recuperacion_completa.h"
 #include "common/nucleo/ZQ0SACTB/empresa_fixture.h"
 #include "asientos/Destinos.h"
 #include "recovery/Recuperacion.h"
@@ -629,6 +630,41 @@ TEST_F(Recuperacion, AFullRunLeavesTheBalanceTablesWithTheIndexesOfTheirModels) 
     comparar("after a failed full run");
 }
 
+// The lines a rebuild prepares are written back with their amounts only where it changed them:
+// a line renumbered alone sets no column the kept sums read, so none of their triggers runs for
+// it; a line whose national amount it worked out again sets them, and the sums follow.
+TEST_F(Recuperacion, TheLinesWrittenBackSetTheirAmountsOnlyWhereTheyChanged) {
+    ASSERT_NO_FATAL_FAILURE(abrirCompania("02"));
+    Linea debe;
+    debe.cuenta = "1011101";
+    debe.fecha = "10/01/2024";
+    debe.debe = cur("100");
+    debe.orden = 7;
+    const auto renumerada = escribir(c, 2, debe);
+    Linea haber = debe;
+    haber.cuenta = "1041101";
+    haber.debe = Currency();
+    haber.haber = cur("100");
+    const auto recalculada = escribir(c, 2, haber);
+    c.db().execute("UPDATE Tr022024 SET HaberMN = 0 WHERE Registro = ?1", {Value(recalculada)});
+    c.db().execute("CREATE TABLE importes_puestos (Registro INTEGER)");
+    c.db().execute("CREATE TRIGGER importes_puestos AFTER UPDATE OF DebeMN, DebeME, HaberMN, HaberME ON Tr022024 "
+                   "BEGIN INSERT INTO importes_puestos VALUES (NEW.Registro); END");
+    Silencio silencio;
+    ASSERT_TRUE(RecuperacionSaldos(c.s, silencio).Ejecutar({false, false}).completo);
+    EXPECT_EQ(c.db().scalar("SELECT ORDEN FROM Tr022024 WHERE Registro = ?1", {Value(renumerada)})->toInt(), 1);
+    auto st = c.db().prepare("SELECT HaberMN FROM Tr022024 WHERE Registro = ?1");
+    st.bind(1, Value(recalculada));
+    ASSERT_TRUE(st.step());
+    EXPECT_EQ(st.columnCurrency(0).toPlain(), "100.00");
+    std::vector<long long> puestos;
+    st = c.db().prepare("SELECT Registro FROM importes_puestos");
+    while (st.step()) puestos.push_back(st.columnInt(0));
+    EXPECT_EQ(puestos, std::vector<long long>{recalculada});
+    c.db().execute("DROP TRIGGER importes_puestos");
+    EXPECT_EQ(vorlan::test::CambiosDeUnaRecuperacionCompleta(c.s), "");
+}
+
 TEST_F(Recuperacion, VouchersAreRenumberedInTheirOrder) {
     ASSERT_NO_FATAL_FAILURE(abrirCompania("02"));
     for (auto [numero, orden] : {std::pair{"000001", 9}, std::pair{"000001", 3}, std::pair{"000002", 5},
@@ -668,6 +704,12 @@ protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(abrirCompania("02"));
         if (HasFatalFailure()) return;
+        destinos();
+    }
+
+    // The destinations of 6011101 (to 9411101 and 7911101) and of 9411101 (half to 9511101, half
+    // to 9611101).
+    void destinos() {
         for (auto [g, d, debe, haber] : {std::tuple{"6011101", "9411101", 100.0, 0.0},
                                          std::tuple{"6011101", "7911101", 0.0, 100.0},
                                          std::tuple{"9411101", "9511101", 50.0, 0.0},
@@ -715,6 +757,43 @@ TEST_F(Destinos, TheChainIsRegeneratedToEveryDepthWithTheStartingLineInChain) {
     ASSERT_TRUE(otra.Ejecutar({false, true}).completo);
     auto segunda = lineas();
     EXPECT_EQ(std::multiset(segunda.begin(), segunda.end()), std::multiset(esperadas.begin(), esperadas.end()));
+}
+
+// A recovery of one period that generates the chains again, after the destinations changed,
+// leaves no row that only the replaced chain reached: the rows a full recovery builds, whether
+// or not another period holds lines.
+TEST_F(Destinos, ARecoveryOfOnePeriodDropsTheRowsOnlyTheReplacedChainReached) {
+    for (const bool otroPeriodo : {false, true}) {
+        SCOPED_TRACE(otroPeriodo ? "another period holds a line" : "no other period holds a line");
+        if (otroPeriodo) {
+            ASSERT_NO_FATAL_FAILURE(abrirCompania("02", "otra"));
+            destinos();
+        }
+        c.cuenta("9711101");
+        Linea l;
+        l.cuenta = "6011101";
+        l.fecha = "10/01/2024";
+        l.debe = cur("100");
+        escribir(c, 2, l);
+        if (otroPeriodo) {
+            Linea apertura;
+            apertura.cuenta = "1011101";
+            apertura.fecha = "01/01/2024";
+            apertura.debe = cur("5");
+            escribir(c, 1, apertura);
+        }
+        Silencio silencio;
+        ASSERT_TRUE(RecuperacionSaldos(c.s, silencio).Ejecutar({true, true}).completo);
+        const std::string filas95 = "SELECT COUNT(*) FROM " + c.t(tabla::Sa) + " WHERE Cuenta LIKE '95%'";
+        ASSERT_GT(c.db().scalar(filas95)->toInt(), 0);
+        // 9411101 goes whole to 9711101 now.
+        c.db().execute("DELETE FROM " + c.t(tabla::MPl) + " WHERE Cuenta_Generadora = '9411101'");
+        c.db().execute("INSERT INTO " + c.t(tabla::MPl) +
+                       " (Cuenta_Generadora, Cuenta, Debe, Haber) VALUES ('9411101', '9711101', 100, 0)");
+        ASSERT_TRUE(RecuperacionSaldos(c.s, silencio).Ejecutar({false, true}).completo);
+        EXPECT_EQ(c.db().scalar(filas95)->toInt(), 0);
+        EXPECT_EQ(vorlan::test::CambiosDeUnaRecuperacionCompleta(c.s), "");
+    }
 }
 
 TEST_F(Destinos, ACycleStopsTheRunAndChangesNothing) {

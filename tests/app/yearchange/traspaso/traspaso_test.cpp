@@ -269,6 +269,8 @@ TEST_F(Traspaso, RecoveringTheNewYearGivesBackTheClosingBalances) {
     EXPECT_GT(cuentas, 3);
     EXPECT_GT(documentos, 2);
     EXPECT_GT(activos, 0);
+    // The recovery of the opening period left every row, empty ones too, as a full recovery builds it.
+    EXPECT_EQ(CambiosDeUnaRecuperacionCompleta(n), "");
 }
 
 // ------------------------------------------------------------------------------------ cases
