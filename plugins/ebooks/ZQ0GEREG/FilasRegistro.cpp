@@ -85,61 +85,6 @@ bool DeclaradasImporte(const db::Statement& q, std::initializer_list<int> column
                        [&q](int c) { return db::text::upper(q.columnDeclType(c)) == "CURRENCY"; });
 }
 
-CopiasDeEmpresa::CopiasDeEmpresa(db::Database& empresa, const std::vector<std::string>& tablas,
-                                 const std::function<void()>& leer)
-    : e_(empresa) {
-    try {
-        std::vector<std::pair<std::string, std::vector<db::IndexDef>>> indices;
-        {
-            // A transaction that writes only the temporary tables: it takes no write lock of the
-            // company file, and its reads see one state of it.
-            auto lectura = e_.transactionOnFirstWrite();
-            for (const std::string& t : tablas) {
-                if (Copiada(t) || !e_.hasTable(t)) continue;
-                db::TableDef def = e_.tableDef(t);
-                indices.emplace_back(def.name, std::move(def.indexes));
-                def.indexes.clear();
-                if (e_.hasTable(def.name, "temp")) e_.dropTable(def.name, "temp");
-                e_.createTable(def, "temp");
-                copiadas_.push_back(def.name);
-                // The row keys come along: a table without a counter keeps them apart from its
-                // columns.
-                const bool conContador =
-                    std::any_of(def.fields.begin(), def.fields.end(), [](const db::FieldDef& f) { return f.counter; });
-                std::string columnas = conContador ? "" : "rowid";
-                for (const db::FieldDef& f : def.fields) columnas += (columnas.empty() ? "" : ", ") + db::quoteName(f.name);
-                e_.execute("INSERT INTO temp." + db::quoteName(def.name) + " (" + columnas + ") SELECT " + columnas +
-                           " FROM main." + db::quoteName(def.name) + " ORDER BY rowid");
-            }
-            if (leer) leer();
-            lectura.commit();
-        }
-        for (const auto& [tabla, lista] : indices)
-            for (const db::IndexDef& ix : lista) e_.createIndex(tabla, ix, "temp");
-    } catch (...) {
-        Quitar();
-        throw;
-    }
-}
-
-CopiasDeEmpresa::~CopiasDeEmpresa() { Quitar(); }
-
-bool CopiasDeEmpresa::Copiada(std::string_view tabla) const {
-    return std::any_of(copiadas_.begin(), copiadas_.end(),
-                       [&](const std::string& c) { return db::text::equalsNoCase(c, tabla); });
-}
-
-void CopiasDeEmpresa::Quitar() noexcept {
-    for (const std::string& t : copiadas_) {
-        try {
-            e_.execute("DROP TABLE IF EXISTS temp." + db::quoteName(t));
-        } catch (const std::exception&) {
-            // the connection's temporary tables go with it at the latest
-        }
-    }
-    copiadas_.clear();
-}
-
 namespace {
 
 // The parameters one statement may bind wherever the engine runs (its smallest limit).

@@ -4,7 +4,6 @@
 // the texts of a book record (dates, amounts, exchange rates as the books write them).
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <span>
@@ -142,29 +141,6 @@ std::string TablaDeTrabajo(db::Database& base, const std::string& nombre, std::s
 // A table of the company-year database named from the session values, checked and quoted the
 // same way. Throws db::DbError (TableNotFound).
 std::string TablaDeEmpresa(db::Database& empresa, const std::string& nombre);
-
-// The company tables a register's build reads, copied into the company connection's temporary
-// tables of the same names (every row in its order, the columns as the company declares them,
-// the indexes made once the copy is done), which the build's unqualified names then reach before
-// the company's own. The copy and the reads of `leer` (the configuration, the auxiliaries...)
-// take one read state of the company file, as short as the copy; the build then reads no page of
-// the company file and holds no lock that a colleague's save would wait for. A table the company
-// lacks is not copied (Copiada answers false). The copies go with the object.
-class CopiasDeEmpresa {
-public:
-    CopiasDeEmpresa(db::Database& empresa, const std::vector<std::string>& tablas,
-                    const std::function<void()>& leer = {});
-    ~CopiasDeEmpresa();
-    CopiasDeEmpresa(const CopiasDeEmpresa&) = delete;
-    CopiasDeEmpresa& operator=(const CopiasDeEmpresa&) = delete;
-    // Whether the company had the table when it was read (case aside).
-    bool Copiada(std::string_view tabla) const;
-
-private:
-    void Quitar() noexcept;
-    db::Database& e_;
-    std::vector<std::string> copiadas_;
-};
 
 // The statement text that adds `filas` rows to `tabla` (already checked and quoted): the fields
 // in the order given, the first row's bound as ?1 to ?N, the next row's as ?N+1 to ?2N, and so on.

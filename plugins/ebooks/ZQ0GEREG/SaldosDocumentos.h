@@ -19,11 +19,11 @@ class SaldosDocumentos {
 public:
     // `saldos` the calculator over the book's last period; `prefijos` the accounts whose lines
     // ask (digits: a document of another account is read on its own); the book's journal lines
-    // are those of the vouchers of types `tipoDesde` to `tipoHasta` in the journal tables
-    // `diarios` (the book's periods that have one).
+    // are those of the vouchers of types `tipoDesde` to `tipoHasta` in the tables "Tr" + period +
+    // `ano` of `periodos`.
     SaldosDocumentos(db::Database& empresa, const common::clsSaldos& saldos, const TablasPeriodo& t,
-                     std::vector<std::string> prefijos, std::vector<std::string> diarios, std::string tipoDesde,
-                     std::string tipoHasta);
+                     std::vector<std::string> prefijos, std::string ano, std::vector<std::string> periodos,
+                     std::string tipoDesde, std::string tipoHasta);
     // The balance of the document from the opening to the book's period, as
     // clsSaldos::SaldoDeDocumento gives it, in the table of the currency (`nacional`: "SN").
     db::Currency Saldo(bool nacional, std::string_view tipo, std::string_view serie, std::string_view numero,
@@ -39,7 +39,8 @@ private:
     db::Database& e_;
     const common::clsSaldos& saldos_;
     std::vector<std::string> prefijos_;
-    std::vector<std::string> diarios_;
+    std::string ano_, tr_;
+    std::vector<std::string> periodos_;
     std::string desde_, hasta_;
     Tabla sn_, se_;
 };
