@@ -6,7 +6,8 @@
 // event loop its exec() runs) and closes it, so that no window waits on a user; what it had to
 // close by force, every box or file dialog that skipped the scripted message service and every
 // box in English is a fault. The boxes are answered with their default button, the file choices
-// with a folder, a file name to write and a file that is no valid document of its kind.
+// with a folder, a file name to write and a file that is no valid document of its kind. Each page
+// of a window walked shows each access letter on one control only (LetrasCompartidas).
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -144,61 +145,6 @@ private:
     std::filesystem::path carpeta_;
     ui::MessageService* previo_;
 };
-
-// The windows whose access letters are still to be mended: their shared letters are not told.
-inline const std::set<std::string>& LetrasPendientes() {
-    static const std::set<std::string> p{
-        "ActivoFijo",
-        "CambiodeAno",
-        "CfgyConsultaDiario51",
-        "CfgyConsultaRegCompras81",
-        "CfgyConsultaRegCompras82",
-        "CfgyConsultaRegCompras83",
-        "CfgyConsultaRegVentas141",
-        "CfgyConsultaRegVentas142",
-        "ConfiguraFlujo",
-        "Consistencia",
-        "ConsultaEstadodeCuentaxAuxiliar",
-        "ConsultaEstadodeCuentaxCuenta",
-        "ConsultaRegistrodeCompras",
-        "ConsultaRegistrodeVentas",
-        "ConsultaResumendeCtaCte",
-        "Convertir2020",
-        "Egreso",
-        "Empresas",
-        "EstadosFinancieros",
-        "Grupos",
-        "Ingreso",
-        "ModificaPlan",
-        "MovimientosBancos",
-        "Plan",
-        "Transacciones1",
-        "Usuarios",
-        "VentanaAyuda",
-        "Vouchers",
-        "frmFlujodeCaja",
-        "frmImportarHojaExcel",
-        "frmRAgrupacion",
-        "frmRAgrupacionxCta",
-        "frmRAnalisisResumen",
-        "frmRAnalisisdeCuenta",
-        "frmRBComprobacion",
-        "frmRBGeneral",
-        "frmRBimonetario",
-        "frmRComparativodeAgrupacion",
-        "frmRDetalledeEgresos",
-        "frmRDetalledeIngresos",
-        "frmREstResultados",
-        "frmRGanyPerdidas",
-        "frmRIngresosEgresos",
-        "frmRRATIOS",
-        "frmRRAuxiliar",
-        "frmRRCuenta",
-        "frmRRegistros",
-        "frmRSaldosxCta",
-    };
-    return p;
-}
 
 class Recorredor;
 
@@ -362,7 +308,7 @@ private:
     // not the program's. A letter found shared is told once.
     void letras(QWidget* w) {
         if (w->inherits("QAbstractPrintDialog") || w->inherits("QPageSetupDialog") || qobject_cast<QFileDialog*>(w) ||
-            qobject_cast<QMessageBox*>(w) || LetrasPendientes().count(w->objectName().toStdString()))
+            qobject_cast<QMessageBox*>(w))
             return;
         for (const std::string& l : LetrasCompartidas(w)) {
             const std::string linea = "letra de dos controles en " + w->objectName().toStdString() + ": " + l;
