@@ -78,7 +78,7 @@ VentanaAyuda::VentanaAyuda(std::filesystem::path carpeta, std::vector<std::pair<
     fila->addWidget(cmdBuscar);
     lb->addLayout(fila);
     lb->addWidget(resultados_);
-    pestanas_->addTab(hojaBusqueda, QStringLiteral("&Búsqueda"));
+    pestanas_->addTab(hojaBusqueda, QStringLiteral("Bú&squeda"));
 
     auto* division = new QSplitter(this);
     division->addWidget(pestanas_);

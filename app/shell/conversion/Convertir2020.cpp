@@ -37,7 +37,7 @@ Convertir2020::Convertir2020(Sesion& s, QWidget* parent, AbridorOrigen abrir)
     txtDestino_->setObjectName("txtDestino");
     auto* lblDestino = new QLabel(QStringLiteral("&Destino"), this);
     lblDestino->setBuddy(txtDestino_);
-    cmdDestino_ = new QPushButton(QStringLiteral("E&xaminar"), this);
+    cmdDestino_ = new QPushButton(QStringLiteral("Exa&minar"), this);
     cmdDestino_->setObjectName("cmdDestino");
     cmdStandard_[0] = new QPushButton(QStringLiteral("&Aceptar"), this);
     cmdStandard_[0]->setObjectName("cmdStandard_0");

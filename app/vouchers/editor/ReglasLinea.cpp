@@ -75,8 +75,8 @@ FormatoDocumento FormatoPorTipo(const std::string& c) {
     } else if (entre(c, "50", "54")) {
         f.serie = FormatoCaja{3, false};
         f.numero = kLibre20;
-        if (c == "50") f.captionSerie = "A&duana";
-        else if (c != "54") f.captionSerie = "Aduana";
+        // "&D" is the debit's letter: the customs box carries none of its own.
+        if (c != "54") f.captionSerie = "Aduana";
     } else if (c == "56") {
         f.serie = kFijo4;
         f.numero = FormatoCaja{11, false};

@@ -492,7 +492,7 @@ bool Transacciones1::CasoDocumento(QWidget* control) {
     const std::string textoControl =
         porCodigo ? Trim(ui.txtDocumento->text()) : Trim(ui.cmbDocumento1->currentText());
     if (textoControl.empty() && swGrupal == 1) return true;
-    Caption(ui.txtSerie, QStringLiteral("&Serie"));
+    Caption(ui.txtSerie, QStringLiteral("Serie"));
     MostrarCaja(ui.txtSerie, true);
     // An empty or unknown type, and "00" on a current account, are refused: the line must
     // carry a document the tax books can name.

@@ -32,7 +32,7 @@ frmRAgrupacion::frmRAgrupacion(const common::ParametrosdeSesion& sesion)
     : FormularioReporte(sesion), ui_(std::make_unique<Ui::frmRAgrupacion>()) {
     ui_->setupUi(this);
     ui_->vsIndexTab1->addTab(QStringLiteral("Fecha de &Documento"));
-    ui_->vsIndexTab1->addTab(QStringLiteral("&Periodo Contable"));
+    ui_->vsIndexTab1->addTab(QStringLiteral("Pe&riodo Contable"));
     saldos::FiltrarTeclas(ui_->cmbAgrupacion1, common::filtro::Mayusculas);
     Cargar(NumeroTablas);
     ui_->opOrientacion_0->setChecked(true);

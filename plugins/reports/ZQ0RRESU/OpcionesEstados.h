@@ -13,7 +13,7 @@ namespace vorlan::plugins::estados {
 void PonerPanelImpresion(QWidget& lugar);
 
 // Selects the orientation for the viewer: "&Vertical" when continuous paper
-// ("Imprimir en &hojas continuas") is checked, "&Horizontal" otherwise.
+// ("Imprimir en hoja&s continuas") is checked, "&Horizontal" otherwise.
 void OrientacionPorPapel(QWidget& dialogo);
 
 // The setting "Cta69": true when checked ("1"); absent reads "0".

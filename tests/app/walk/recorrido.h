@@ -6,11 +6,16 @@
 // event loop its exec() runs) and closes it, so that no window waits on a user; what it had to
 // close by force, every box or file dialog that skipped the scripted message service and every
 // box in English is a fault. The boxes are answered with their default button, the file choices
-// with a folder, a file name to write and a file that is no valid document of its kind.
+// with a folder, a file name to write and a file that is no valid document of its kind. Each page
+// of a window walked shows each access letter on one control only (LetrasCompartidas).
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QFileDialog>
+#include <QGroupBox>
+#include <QKeySequence>
+#include <QLabel>
+#include <QTabBar>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QAbstractSpinBox>
@@ -27,8 +32,10 @@
 #include <QTimer>
 #include <QWidget>
 #include <QtTest/QTest>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -54,6 +61,36 @@ struct Hallazgos {
 
 inline std::string NombreDe(const QWidget* w) {
     return w ? w->objectName().toStdString() + " (" + w->metaObject()->className() + ")" : std::string("?");
+}
+
+// The access letters the window `w` shows at once (its visible, enabled controls: the buttons, the
+// check and option boxes, the labels that give their box the focus, the groups and the tabs of its
+// tab bars), each with the controls that carry it, for the letters two controls carry: Alt and such
+// a letter reaches only one of them (or only moves the focus between them).
+inline std::vector<std::string> LetrasCompartidas(QWidget* w) {
+    std::map<QString, std::vector<std::string>> duenos;
+    const auto anotar = [&](const QString& texto, const QWidget* c) {
+        const QKeySequence letra = QKeySequence::mnemonic(texto);
+        if (!letra.isEmpty()) duenos[letra.toString()].push_back(c->objectName().toStdString() + " \"" + texto.toStdString() + "\"");
+    };
+    for (QWidget* c : w->findChildren<QWidget*>()) {
+        if (!c->isVisibleTo(w) || !c->isEnabled() || c->window() != w->window()) continue;
+        if (auto* b = qobject_cast<QAbstractButton*>(c)) anotar(b->text(), c);
+        else if (auto* l = qobject_cast<QLabel*>(c); l && l->buddy() && l->buddy()->isVisibleTo(w) && l->buddy()->isEnabled())
+            anotar(l->text(), c);
+        else if (auto* g = qobject_cast<QGroupBox*>(c)) anotar(g->title(), c);
+        else if (auto* t = qobject_cast<QTabBar*>(c))
+            for (int i = 0; i < t->count(); ++i)
+                if (t->isTabVisible(i) && t->isTabEnabled(i)) anotar(t->tabText(i), c);
+    }
+    std::vector<std::string> r;
+    for (const auto& [letra, controles] : duenos) {
+        if (controles.size() < 2) continue;
+        std::string lista;
+        for (const auto& c : controles) lista += (lista.empty() ? "" : ", ") + c;
+        r.push_back(letra.toStdString() + ": " + lista);
+    }
+    return r;
 }
 
 // The walk's answers to the program's boxes and file choices; a box whose text reads English is a
@@ -174,6 +211,7 @@ private:
     // back from each.
     void pasada(const QPointer<QWidget>& v) {
         QWidget* w = v.data();
+        letras(w);
         // The controls in the order Tab visits them. Each one gets the focus before its key: a
         // box that refuses what was typed keeps the focus, and the walk goes on past it.
         std::vector<QPointer<QWidget>> controles;
@@ -263,6 +301,18 @@ private:
         if (vivo(v) && cancelar && cancelar->isVisibleTo(v) && cancelar->isEnabled()) {
             cancelar->click();
             QApplication::processEvents();
+        }
+    }
+
+    // Each access letter the window shows at once names one control; the toolkit's own dialogs are
+    // not the program's. A letter found shared is told once.
+    void letras(QWidget* w) {
+        if (w->inherits("QAbstractPrintDialog") || w->inherits("QPageSetupDialog") || qobject_cast<QFileDialog*>(w) ||
+            qobject_cast<QMessageBox*>(w))
+            return;
+        for (const std::string& l : LetrasCompartidas(w)) {
+            const std::string linea = "letra de dos controles en " + w->objectName().toStdString() + ": " + l;
+            if (std::find(h_.lineas.begin(), h_.lineas.end(), linea) == h_.lineas.end()) h_.lineas.push_back(linea);
         }
     }
 

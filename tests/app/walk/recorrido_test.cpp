@@ -364,29 +364,6 @@ QWidget* AbrirVentana(app::Principal& principal, const char* clave) {
     return principal.ventanaAbierta(clave);
 }
 
-// The access letters a window shows at once, each with the controls that carry it, for the letters
-// two controls carry: such a letter reaches only one of them (or only moves the focus between them).
-std::vector<std::string> LetrasCompartidas(QWidget* w) {
-    std::map<QString, std::vector<std::string>> duenos;
-    const auto anotar = [&](const QString& texto, const QWidget* c) {
-        const QKeySequence letra = QKeySequence::mnemonic(texto);
-        if (!letra.isEmpty()) duenos[letra.toString()].push_back(c->objectName().toStdString() + " \"" + texto.toStdString() + "\"");
-    };
-    for (QWidget* c : w->findChildren<QWidget*>()) {
-        if (!c->isVisibleTo(w) || !c->isEnabled()) continue;
-        if (auto* b = qobject_cast<QAbstractButton*>(c)) anotar(b->text(), c);
-        else if (auto* l = qobject_cast<QLabel*>(c); l && l->buddy()) anotar(l->text(), c);
-        else if (auto* g = qobject_cast<QGroupBox*>(c)) anotar(g->title(), c);
-        else if (auto* t = qobject_cast<QTabBar*>(c))
-            for (int i = 0; i < t->count(); ++i)
-                if (t->isTabVisible(i) && t->isTabEnabled(i)) anotar(t->tabText(i), c);
-    }
-    std::vector<std::string> r;
-    for (const auto& [letra, controles] : duenos)
-        if (controles.size() > 1) r.push_back(letra.toStdString() + ": " + ::testing::PrintToString(controles));
-    return r;
-}
-
 // In the banks' and the auxiliaries' forms each access letter names one control on every page, the
 // buttons and the pages keeping theirs: Alt+A is "&Aceptar", not the label of "Apoderado".
 TEST_F(Teclado, CadaLetraDeLosMaestrosEsDeUnSoloControl) {

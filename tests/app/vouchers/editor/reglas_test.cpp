@@ -28,7 +28,7 @@ TEST(ReglasLinea, FormatosPorTipoDeDocumento) {
         EXPECT_EQ(*f.serie, (FormatoCaja{c.serie, c.serieLibre})) << c.tipo;
         EXPECT_EQ(f.numero, (FormatoCaja{c.numero, c.numeroLibre})) << c.tipo;
     }
-    EXPECT_EQ(FormatoPorTipo("50").captionSerie, "A&duana");
+    EXPECT_EQ(FormatoPorTipo("50").captionSerie, "Aduana");
     EXPECT_EQ(FormatoPorTipo("51").captionSerie, "Aduana");
     EXPECT_EQ(FormatoPorTipo("54").captionSerie, "Serie");
     EXPECT_TRUE(FormatoPorTipo("02").fPago);

@@ -36,7 +36,7 @@ TEST_F(EditorPrueba, TipoDeDocumentoFijaLosFormatos) {
     };
     for (const Caso& c : {Caso{"1", 4, 8, false, false, false, "Serie"}, Caso{"00", 20, 20, true, true, true, "Serie"},
                           Caso{"03", 4, 8, false, true, false, "Serie"}, Caso{"12", 20, 20, true, true, false, "Serie"},
-                          Caso{"50", 3, 20, false, false, false, "A&duana"}, Caso{"51", 3, 20, false, false, false, "Aduana"},
+                          Caso{"50", 3, 20, false, false, false, "Aduana"}, Caso{"51", 3, 20, false, false, false, "Aduana"},
                           Caso{"11", 20, 15, true, false, false, "Serie"}}) {
         EXPECT_TRUE(Escribir(e, e.ui.txtDocumento, QString::fromLatin1(c.tipo))) << c.tipo;
         EXPECT_EQ(Transacciones1::Largo(e.ui.txtSerie), c.serie) << c.tipo;
