@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QTest>
 #include <QDoubleSpinBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -146,6 +149,24 @@ TEST_F(VentanaDiferencia, TheEndNamesTheVouchersTheReratingLeftUnbalanced) {
     ASSERT_FALSE(lista.empty());
     EXPECT_NE(std::find_if(lista.begin(), lista.end(), [&](const std::string& e) { return e.find(voucher) != std::string::npos; }),
               lista.end());
+}
+
+// The window is a modal dialog: Qt's own shortcut map reads the letter of every label with a
+// buddy, a closed month's too, so a letter two of them share sends Alt and the letter to each in
+// turn (May's "Alt+M" first to the closed March). Each letter of the window is one control's.
+TEST_F(VentanaDiferencia, CadaLetraEsDeUnSoloControlConLosMesesCerradosTambien) {
+    auto v = abrir();
+    ASSERT_TRUE(v->Abrir());
+    std::map<QString, QStringList> duenos;
+    for (QWidget* c : v->findChildren<QWidget*>()) {
+        QString texto;
+        if (auto* b = qobject_cast<QAbstractButton*>(c)) texto = b->text();
+        else if (auto* l = qobject_cast<QLabel*>(c); l && l->buddy()) texto = l->text();
+        const QKeySequence letra = QKeySequence::mnemonic(texto);
+        if (!letra.isEmpty()) duenos[letra.toString()].push_back(c->objectName() + " \"" + texto + "\"");
+    }
+    for (const auto& [letra, controles] : duenos)
+        EXPECT_EQ(controles.size(), 1) << letra.toStdString() << ": " << controles.join(", ").toStdString();
 }
 
 } // namespace
