@@ -68,6 +68,11 @@ inline std::string NombreDe(const QWidget* w) {
 // tab bars), each with the controls that carry it, for the letters two controls carry: Alt and such
 // a letter reaches only one of them (or only moves the focus between them).
 inline std::vector<std::string> LetrasCompartidas(QWidget* w) {
+    // A window of its own (a dialog, not a child of the main window's area) answers Alt and a
+    // letter through the toolkit's shortcuts, which read the letter of every label with a buddy,
+    // a label whose box is closed too; in the area the main window's key filter answers it, by
+    // the controls that can take it.
+    const bool propia = w->isWindow();
     std::map<QString, std::vector<std::string>> duenos;
     const auto anotar = [&](const QString& texto, const QWidget* c) {
         const QKeySequence letra = QKeySequence::mnemonic(texto);
@@ -76,7 +81,8 @@ inline std::vector<std::string> LetrasCompartidas(QWidget* w) {
     for (QWidget* c : w->findChildren<QWidget*>()) {
         if (!c->isVisibleTo(w) || !c->isEnabled() || c->window() != w->window()) continue;
         if (auto* b = qobject_cast<QAbstractButton*>(c)) anotar(b->text(), c);
-        else if (auto* l = qobject_cast<QLabel*>(c); l && l->buddy() && l->buddy()->isVisibleTo(w) && l->buddy()->isEnabled())
+        else if (auto* l = qobject_cast<QLabel*>(c);
+                 l && l->buddy() && (propia || (l->buddy()->isVisibleTo(w) && l->buddy()->isEnabled())))
             anotar(l->text(), c);
         else if (auto* g = qobject_cast<QGroupBox*>(c)) anotar(g->title(), c);
         else if (auto* t = qobject_cast<QTabBar*>(c))

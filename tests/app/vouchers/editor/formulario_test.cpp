@@ -26,7 +26,7 @@ int AltoEsperado(int ocultas) { return vouchers::Pixeles(vouchers::kAltoEditor -
 TEST_F(EditorPrueba, FormularioConSusControlesYTitulos) {
     auto& e = editor();
     const std::vector<std::pair<const char*, const char*>> rotulos{
-        {"Label1_0", "C&uenta"}, {"Label1_1", "Ce&ntro Costo"}, {"lblAuxiliar", "Au&xiliar"}, {"Label1_3", "&Fondo Fijo"},
+        {"Label1_0", "C&uenta"}, {"Label1_1", "Ce&ntro Costo"}, {"lblAuxiliar", "Au&xiliar"}, {"Label1_3", "Fondo Fijo"},
         {"Label1_2", "Deta&lle"}, {"Label1_4", "Activo Fi&jo"}, {"lblColumna", "Columna en el Registro"}};
     for (const auto& [n, t] : rotulos) {
         auto* l = e.findChild<QLabel*>(n);
