@@ -8,6 +8,7 @@
 #include "GenerarRegistros.h"
 #include "RecorridoCompras.h"
 #include "db/text.h"
+#include "ple/ArchivoPLE.h"
 #include "registers/ValoresLinea.h"
 
 namespace vorlan::plugins {
@@ -46,8 +47,9 @@ std::optional<AuxiliarExterior> auxiliarExterior(db::Database& e, const std::str
 
 // The name of a code of the code table (district "DS", province "PR", department "DP"); empty
 // when the table or the code is missing.
-std::string nombreCodigo(db::Database& e, const std::string& prefijo, const std::string& codigo) {
-    if (!e.hasTable("Gr")) return {};
+std::string nombreCodigo(db::Database& e, const gereg::CopiasDeEmpresa& copias, const std::string& prefijo,
+                         const std::string& codigo) {
+    if (!copias.Copiada("Gr")) return {};
     const auto v = e.scalar("SELECT Nombre FROM Gr WHERE Prefijo = ?1 AND Codigo = ?2 LIMIT 1",
                             {Value(prefijo), Value(codigo)});
     return v && !v->isNull() ? texto(*v) : std::string();
@@ -95,7 +97,7 @@ std::int64_t GenerarRegistros::PreparaRegistrosDetalle82(const std::string& sCod
             voucher[i] = i >= 2 && i <= 6 ? Value(Currency()) : Value(std::string());
         voucher[11] = Value(0);
         std::string nombreBeneficiario, paisBeneficiario;
-        if (const std::string mtr = "MTr" + c.periodo + c.tablas.au.substr(2); c.empresa.hasTable(mtr)) {
+        if (const std::string mtr = "MTr" + c.periodo + c.tablas.au.substr(2); c.copias.Copiada(mtr)) {
             auto q = c.empresa.prepare(std::string("SELECT ") + kCamposVoucher + " FROM " + db::quoteName(mtr) +
                                        " WHERE TipoNumero = ?1 LIMIT 1");
             q.bind(1, Value(db::text::trim(d.tipoNumero)));
@@ -118,9 +120,9 @@ std::int64_t GenerarRegistros::PreparaRegistrosDetalle82(const std::string& sCod
             pais = gereg::Ultimos(a->pais, 4);
             const auto t = [](const std::string& x) { return db::text::trim(x); };
             domicilio = db::text::left(t(a->via) + " " + t(a->numero) + " " + t(a->interior) + " " +
-                                           t(nombreCodigo(c.empresa, "DS", a->distrito)) + " " +
-                                           t(nombreCodigo(c.empresa, "PR", a->provincia)) + " " +
-                                           t(nombreCodigo(c.empresa, "DP", a->departamento)),
+                                           t(nombreCodigo(c.empresa, c.copias, "DS", a->distrito)) + " " +
+                                           t(nombreCodigo(c.empresa, c.copias, "PR", a->provincia)) + " " +
+                                           t(nombreCodigo(c.empresa, c.copias, "DP", a->departamento)),
                                        100);
         }
         v.emplace_back(pais);
@@ -129,8 +131,11 @@ std::int64_t GenerarRegistros::PreparaRegistrosDetalle82(const std::string& sCod
     };
     std::vector<const char*> campos = gereg::CamposFilaCompras(kForma);
     campos.insert(campos.end(), std::begin(kCamposExterior), std::end(kCamposExterior));
+    // The vouchers' non-domiciled data of the book's periods and the code table, read with the rest.
+    std::vector<std::string> otras{"Gr"};
+    for (const std::string& periodo : common::ple::PeriodosDelLibro(tcMesPro_)) otras.push_back("MTr" + periodo + tcAnoPro_);
     return gereg::ConstruirRegistroCompras(tdbEmpresa_, tdbWorkArea_, tcAnoPro_, tcMesPro_, sCodigo, cfCompras,
-                                           cfTransacciones, opciones, campos, fila);
+                                           cfTransacciones, opciones, campos, fila, otras);
 }
 
 GenerarRegistros::Resultado GenerarRegistros::ImprimirRegistrodeCompra82(const std::filesystem::path& gPrint_File,

@@ -1,5 +1,6 @@
 // The register of fees (4.1): the month's fee vouchers into the register table, one row per fee
 // document and provider, and the register's records.
+#include <optional>
 #include <stdexcept>
 
 #include "FilasRegistro.h"
@@ -45,17 +46,29 @@ std::int64_t GenerarRegistros::PreparaRegistrodeHonorarios(const std::string& sC
     db::Database& w = *tdbWorkArea_;
     const std::string registro = gereg::TablaDeTrabajo(w, cfHonorarios);
     const std::string lineasCopia = gereg::TablaDeTrabajo(w, cfTransacciones);
-    gereg::TablaDeEmpresa(e, t.tr);
-    gereg::TablaDeEmpresa(e, t.au);
     const std::vector<std::string> periodos = common::ple::PeriodosDelLibro(tcMesPro_);
 
     // The purchase-side kinds count a debit positive: an unmarked cell takes the line amount
     // turned over, one marked "-" the amount itself.
     const bool compras = sCodigo == "03" || sCodigo == "05" || sCodigo == "06" || sCodigo == "07";
-    const reg::ConfiguracionRegistro config =
-        reg::LeerConfiguracion(e, sCodigo, compras ? -1 : 1, reg::kFilasRegistrosElectronicos);
-    const std::vector<gereg::GrupoRegistro> grupos = gereg::GruposDelRegistro(e, sCodigo);
-    const gereg::Proveedores auxiliares(e, t.au);
+    // The company file is read once, as long as the copy of the book's fee lines takes, with the
+    // configuration and the auxiliaries; the build then reads the copies, so it holds no lock of
+    // the company file that another workstation's save would wait for.
+    gereg::DiariosDelRegistro delLibro{
+        {}, "((+Tipo >= '040' AND +Tipo <= '049') OR +Tipo <= '006')", std::string(kCamposRecorrido) + ", Tipo, Mes", {}};
+    for (const std::string& periodo : periodos) delLibro.tablas.push_back("Tr" + periodo + tcAnoPro_);
+    std::optional<reg::ConfiguracionRegistro> leida;
+    std::vector<gereg::GrupoRegistro> grupos;
+    std::optional<gereg::Proveedores> proveedores;
+    const gereg::CopiasDeEmpresa copias(e, {}, delLibro, [&] {
+        gereg::TablaDeEmpresa(e, t.tr);
+        gereg::TablaDeEmpresa(e, t.au);
+        leida = reg::LeerConfiguracion(e, sCodigo, compras ? -1 : 1, reg::kFilasRegistrosElectronicos);
+        grupos = gereg::GruposDelRegistro(e, sCodigo);
+        proveedores.emplace(e, t.au);
+    });
+    const reg::ConfiguracionRegistro& config = *leida;
+    const gereg::Proveedores& auxiliares = *proveedores;
 
     auto tx = w.transaction();
     w.execute("DELETE FROM " + registro);
@@ -63,7 +76,7 @@ std::int64_t GenerarRegistros::PreparaRegistrodeHonorarios(const std::string& sC
     for (const std::string& periodo : periodos) {
         // The companion period of the book (the opening or the closing) may have no table.
         const std::string tr = "Tr" + periodo + tcAnoPro_;
-        if (tr != t.tr && !e.hasTable(tr)) continue;
+        if (!copias.Copiada(tr)) continue;
         const std::string letra = common::ple::LetraCorrelativo(periodo);
         // The fee vouchers (types 040 to 049, and those up to 006) of a document type.
         auto q = e.prepare(std::string("SELECT ") + kCamposRecorrido + " FROM " + db::quoteName(tr) +

@@ -266,49 +266,74 @@ std::int64_t ConstruirRegistroCompras(db::Database* base, db::Database* trabajo,
                                       const std::string& cfTransacciones, OpcionesRecorrido opciones,
                                       std::span<const char* const> camposFila,
                                       const std::function<void(DocumentoCompra&, const GrupoRegistro&, const Proveedor&,
-                                                               const std::string&, ContextoCompras&)>& fila) {
+                                                               const std::string&, ContextoCompras&)>& fila,
+                                      const std::vector<std::string>& otrasTablas) {
     constexpr const char* kAlias = "trabajo_compras";
     const TablasPeriodo t = TablasDelPeriodo(base, trabajo, ano, mes);
     db::Database& empresa = *base;
     TablaDeTrabajo(*trabajo, cfCompras);
     TablaDeTrabajo(*trabajo, cfTransacciones);
-    for (const std::string* n : {&t.au, &t.tr, &t.sn, &t.se}) TablaDeEmpresa(empresa, *n);
     const std::vector<std::string> periodos = common::ple::PeriodosDelLibro(mes);
 
-    // A "-" counts positive, so that the debits of a purchase come out positive.
-    const common::registros::ConfiguracionRegistro config =
-        common::registros::LeerConfiguracion(empresa, codigo, -1, common::registros::kFilasRegistrosElectronicos);
-    const std::vector<GrupoRegistro> grupos = GruposDelRegistro(empresa, codigo);
-    const Proveedores auxiliares(empresa, t.au);
-    common::clsSaldos calculo(empresa, LongitudCuenta(empresa));
-    calculo.MesProceso(periodos.back());
-    // The supplier lines ask for the balances of their accounts only.
-    SaldosDocumentos saldos(empresa, calculo, t, PrefijosProveedor(opciones.proveedor), ano, periodos, "600", "699");
+    // The company file is read once, as long as the copy of what the build reads takes (the
+    // purchase lines of the book's journals, the auxiliaries, the register's own tables) with the
+    // configuration and the document balances; the build then reads the copies and writes only
+    // the work database, so it holds no lock of the company file that another workstation's save
+    // would wait for.
+    std::vector<std::string> tablas{t.au};
+    tablas.insert(tablas.end(), otrasTablas.begin(), otrasTablas.end());
+    DiariosDelRegistro delLibro{
+        {}, "+Tipo >= '600' AND +Tipo <= '699'", std::string(kCamposRecorrido) + ", Tipo", {"TipoNumero"}};
+    for (const std::string& periodo : periodos) delLibro.tablas.push_back("Tr" + periodo + ano);
+    std::optional<common::registros::ConfiguracionRegistro> config;
+    std::vector<GrupoRegistro> grupos;
+    std::optional<Proveedores> auxiliares;
+    std::optional<common::clsSaldos> calculo;
+    std::optional<SaldosDocumentos> saldos;
+    // The book's periods that have a journal (the companion period, the opening or the closing,
+    // may have none).
+    std::vector<std::string> conDiario, diarios;
+    const CopiasDeEmpresa copias(empresa, tablas, delLibro, [&] {
+        for (const std::string* n : {&t.au, &t.tr, &t.sn, &t.se}) TablaDeEmpresa(empresa, *n);
+        // A "-" counts positive, so that the debits of a purchase come out positive.
+        config = common::registros::LeerConfiguracion(empresa, codigo, -1,
+                                                      common::registros::kFilasRegistrosElectronicos);
+        grupos = GruposDelRegistro(empresa, codigo);
+        auxiliares.emplace(empresa, t.au);
+        for (const std::string& periodo : periodos)
+            if (empresa.hasTable("Tr" + periodo + ano)) {
+                conDiario.push_back(periodo);
+                diarios.push_back("Tr" + periodo + ano);
+            }
+        calculo.emplace(empresa, LongitudCuenta(empresa));
+        calculo->MesProceso(periodos.back());
+        // The supplier lines ask for the balances of their accounts only.
+        saldos.emplace(empresa, *calculo, t, PrefijosProveedor(opciones.proveedor), diarios, "600", "699");
+        saldos->LeerTablas();
+    });
 
     db::Adjunta adjunta(empresa, trabajo->path(), kAlias, "");
     const std::string alias = std::string(kAlias) + ".";
     const std::string registro = alias + TablaDeTrabajo(empresa, cfCompras, kAlias);
     const std::string lineas = alias + TablaDeTrabajo(empresa, cfTransacciones, kAlias);
 
-    auto tx = empresa.transaction();
+    // One transaction of the work database, rolled back on error; the company file stays free.
+    auto tx = empresa.transactionOnFirstWrite();
     empresa.execute("DELETE FROM " + registro);
     std::vector<const char*> campos(camposFila.begin(), camposFila.end());
     campos.push_back("Base");
     InsercionFilas insertar(empresa, registro, campos);
     std::map<std::string, std::vector<std::string>> sinProveedor;
-    ContextoCompras c{empresa, t, auxiliares, sinProveedor, insertar, {}, {},
+    ContextoCompras c{empresa, t, *auxiliares, copias, sinProveedor, insertar, {}, {},
                       common::ple::FechasDelLibro(ano, mes).inicial};
-    for (const std::string& periodo : periodos) {
-        // The companion period of the book (the opening or the closing) may have no table.
-        const std::string tr = "Tr" + periodo + ano;
-        if (tr != t.tr && !empresa.hasTable(tr)) continue;
+    for (const std::string& periodo : conDiario) {
         c.letra = common::ple::LetraCorrelativo(periodo);
         c.periodo = periodo;
-        RecorrerCompras(empresa, tr, grupos, config, saldos, opciones,
+        RecorrerCompras(empresa, "Tr" + periodo + ano, grupos, *config, *saldos, opciones,
                         [&](DocumentoCompra& d, const GrupoRegistro& g) {
                             if (!d.conFilas) return;
                             std::string detalle;
-                            if (const auto p = ProveedorDelDocumento(d, auxiliares, sinProveedor, detalle))
+                            if (const auto p = ProveedorDelDocumento(d, *auxiliares, sinProveedor, detalle))
                                 fila(d, g, *p, detalle, c);
                         });
     }

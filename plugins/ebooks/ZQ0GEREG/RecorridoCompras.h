@@ -119,6 +119,7 @@ struct ContextoCompras {
     db::Database& empresa;
     const TablasPeriodo& tablas;
     const Proveedores& auxiliares;
+    const CopiasDeEmpresa& copias;   // the company tables the build reads (ConstruirRegistroCompras)
     std::map<std::string, std::vector<std::string>>& sinProveedor;
     InsercionFilas& insertar;  // into the register table: the register's fields, then Base
     std::string letra;         // the correlative letter of the period being walked
@@ -135,13 +136,16 @@ struct ContextoCompras {
 // reached from the company's connection), the periods of the book walked (the opening's with
 // January's, the closing's with December's), each document with lines of the register handed to
 // `fila` with its supplier and detail (ProveedorDelDocumento), a missing supplier listed and the
-// build stopped, the final passes. Answers the rows left.
+// build stopped, the final passes. Answers the rows left. What the build reads of the company
+// (its journals, auxiliaries and document balances, and `otrasTablas`, the tables `fila` reads)
+// is read in one short read state of the company file (CopiasDeEmpresa).
 std::int64_t ConstruirRegistroCompras(db::Database* empresa, db::Database* trabajo, const std::string& ano,
                                       const std::string& mes, const std::string& codigo, const std::string& cfCompras,
                                       const std::string& cfTransacciones, OpcionesRecorrido opciones,
                                       std::span<const char* const> camposFila,
                                       const std::function<void(DocumentoCompra&, const GrupoRegistro&, const Proveedor&,
-                                                               const std::string&, ContextoCompras&)>& fila);
+                                                               const std::string&, ContextoCompras&)>& fila,
+                                      const std::vector<std::string>& otrasTablas = {});
 
 // The build of the registers 8.1 and 8.3, each document's row laid out by `forma` (ValoresFilaCompras,
 // CamposFilaCompras): a purchase without a tax line (in the full register, also without a column

@@ -13,24 +13,28 @@ constexpr std::int64_t kFilasSaldoPorLinea = 2;
 } // namespace
 
 SaldosDocumentos::SaldosDocumentos(db::Database& empresa, const common::clsSaldos& saldos, const TablasPeriodo& t,
-                                   std::vector<std::string> prefijos, std::string ano,
-                                   std::vector<std::string> periodos, std::string tipoDesde, std::string tipoHasta)
-    : e_(empresa), saldos_(saldos), prefijos_(std::move(prefijos)), ano_(std::move(ano)), tr_(t.tr),
-      periodos_(std::move(periodos)), desde_(std::move(tipoDesde)), hasta_(std::move(tipoHasta)) {
+                                   std::vector<std::string> prefijos, std::vector<std::string> diarios,
+                                   std::string tipoDesde, std::string tipoHasta)
+    : e_(empresa), saldos_(saldos), prefijos_(std::move(prefijos)), diarios_(std::move(diarios)),
+      desde_(std::move(tipoDesde)), hasta_(std::move(tipoHasta)) {
     sn_.nombre = t.sn;
     se_.nombre = t.se;
 }
 
 std::int64_t SaldosDocumentos::LineasDelLibro() const {
     std::int64_t n = 0;
-    for (const std::string& periodo : periodos_) {
-        const std::string tabla = "Tr" + periodo + ano_;
-        if (tabla != tr_ && !e_.hasTable(tabla)) continue;
+    for (const std::string& tabla : diarios_)
         n += e_.scalar("SELECT COUNT(*) FROM " + db::quoteName(tabla) + " WHERE Tipo >= ?1 AND Tipo <= ?2",
                        {db::Value(desde_), db::Value(hasta_)})
                  ->toInt();
-    }
     return n;
+}
+
+void SaldosDocumentos::LeerTablas() {
+    for (Tabla* t : {&sn_, &se_}) {
+        t->decidido = true;
+        t->leida.emplace(saldos_.Calculo(), e_, t->nombre, prefijos_);
+    }
 }
 
 db::Currency SaldosDocumentos::Saldo(bool nacional, std::string_view tipo, std::string_view serie,

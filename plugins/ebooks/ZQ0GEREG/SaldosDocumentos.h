@@ -19,11 +19,15 @@ class SaldosDocumentos {
 public:
     // `saldos` the calculator over the book's last period; `prefijos` the accounts whose lines
     // ask (digits: a document of another account is read on its own); the book's journal lines
-    // are those of the vouchers of types `tipoDesde` to `tipoHasta` in the tables "Tr" + period +
-    // `ano` of `periodos`.
+    // are those of the vouchers of types `tipoDesde` to `tipoHasta` in the journal tables
+    // `diarios` (the book's periods that have one).
     SaldosDocumentos(db::Database& empresa, const common::clsSaldos& saldos, const TablasPeriodo& t,
-                     std::vector<std::string> prefijos, std::string ano, std::vector<std::string> periodos,
-                     std::string tipoDesde, std::string tipoHasta);
+                     std::vector<std::string> prefijos, std::vector<std::string> diarios, std::string tipoDesde,
+                     std::string tipoHasta);
+    // Both tables read whole into memory now (the supplier or customer accounts' rows), in the
+    // read state of the caller: the balances then ask the company file for nothing but a row that
+    // cannot be summed, which the single-row read reports.
+    void LeerTablas();
     // The balance of the document from the opening to the book's period, as
     // clsSaldos::SaldoDeDocumento gives it, in the table of the currency (`nacional`: "SN").
     db::Currency Saldo(bool nacional, std::string_view tipo, std::string_view serie, std::string_view numero,
@@ -39,8 +43,7 @@ private:
     db::Database& e_;
     const common::clsSaldos& saldos_;
     std::vector<std::string> prefijos_;
-    std::string ano_, tr_;
-    std::vector<std::string> periodos_;
+    std::vector<std::string> diarios_;
     std::string desde_, hasta_;
     Tabla sn_, se_;
 };

@@ -128,21 +128,38 @@ std::int64_t GenerarRegistros::PreparaVentas(const std::string& sCodigo, const s
     // period's.
     const db::Date primerDia = common::ple::FechasDelLibro(tcAnoPro_, tcMesPro_).inicial;
     const std::vector<std::string> periodos = common::ple::PeriodosDelLibro(tcMesPro_);
-    gereg::TablaDeEmpresa(e, t.tr);
-    const std::string au = gereg::TablaDeEmpresa(e, t.au);
-    const std::string& sn = t.sn;
-    const std::string& se = t.se;
-    gereg::TablaDeEmpresa(e, sn);
-    gereg::TablaDeEmpresa(e, se);
-
+    // The company file is read once, as long as the copy of what the build reads takes (the sales
+    // lines of the book's journals, the auxiliaries) with the configuration and the document
+    // balances; the build then reads the copies, so it holds no lock of the company file that
+    // another workstation's save would wait for.
+    gereg::DiariosDelRegistro delLibro{
+        {}, "+Tipo >= '700' AND +Tipo <= '799'", std::string(kCamposLinea) + ", Tipo", {"TipoNumero"}};
+    for (const std::string& periodo : periodos) delLibro.tablas.push_back("Tr" + periodo + tcAnoPro_);
+    std::string au;
+    std::optional<reg::ConfiguracionRegistro> leida;
+    std::vector<gereg::GrupoRegistro> grupos;
     // The document balances are keyed by the account filled out to the company's account length.
-    common::clsSaldos saldos(e, gereg::LongitudCuenta(e));
-    saldos.MesProceso(periodos.back());
-    gereg::SaldosDocumentos saldosDocumentos(e, saldos, t, PrefijosPorCobrar(), tcAnoPro_, periodos, "700", "799");
-
-    // A configuration with a row past the hundredth stops here, before anything changes.
-    const reg::ConfiguracionRegistro config = reg::LeerConfiguracion(e, sCodigo, 1);
-    const std::vector<gereg::GrupoRegistro> grupos = gereg::GruposDelRegistro(e, sCodigo);
+    std::optional<common::clsSaldos> saldos;
+    std::optional<gereg::SaldosDocumentos> saldosDocumentos;
+    const gereg::CopiasDeEmpresa copias(e, {t.au}, delLibro, [&] {
+        gereg::TablaDeEmpresa(e, t.tr);
+        au = gereg::TablaDeEmpresa(e, t.au);
+        gereg::TablaDeEmpresa(e, t.sn);
+        gereg::TablaDeEmpresa(e, t.se);
+        // A configuration with a row past the hundredth stops here, before anything changes.
+        leida = reg::LeerConfiguracion(e, sCodigo, 1);
+        grupos = gereg::GruposDelRegistro(e, sCodigo);
+        // The book's periods that have a journal (the companion period, the opening or the
+        // closing, may have none).
+        std::vector<std::string> diarios;
+        for (const std::string& periodo : periodos)
+            if (e.hasTable("Tr" + periodo + tcAnoPro_)) diarios.push_back("Tr" + periodo + tcAnoPro_);
+        saldos.emplace(e, gereg::LongitudCuenta(e));
+        saldos->MesProceso(periodos.back());
+        saldosDocumentos.emplace(e, *saldos, t, PrefijosPorCobrar(), diarios, "700", "799");
+        saldosDocumentos->LeerTablas();
+    });
+    const reg::ConfiguracionRegistro& config = *leida;
     // The simplified register: a tax account configured in the second column.
     bool impuestoConfigurado = false;
     for (const auto& fila : config.cuentas)
@@ -182,7 +199,7 @@ std::int64_t GenerarRegistros::PreparaVentas(const std::string& sCodigo, const s
     for (const std::string& periodo : periodos) {
         // The companion period of the book (the opening or the closing) may have no table.
         const std::string tabla = "Tr" + periodo + tcAnoPro_;
-        if (tabla != t.tr && !e.hasTable(tabla)) continue;
+        if (!copias.Copiada(tabla)) continue;
         const std::string letraPeriodo = common::ple::LetraCorrelativo(periodo);
         // In voucher order from the journal's voucher index, sorted only within each voucher (the
         // unary "+" keeps the planner off the type index), the index walked over the sales
@@ -226,7 +243,7 @@ std::int64_t GenerarRegistros::PreparaVentas(const std::string& sCodigo, const s
                 if (EsCuentaPorCobrar(cuenta)) {
                     const bool nota = lineas.columnView(cTipoDoc) == "07";
                     if ((debe > Currency() && !nota) || (haber > Currency() && nota)) d.lineaAsiento = orden();
-                    const Currency saldo = saldosDocumentos.Saldo(lineas.columnView(cMoneda) == "N", d.tipoDocumento,
+                    const Currency saldo = saldosDocumentos->Saldo(lineas.columnView(cMoneda) == "N", d.tipoDocumento,
                                                                   d.serie, lineas.columnView(cNumDoc), cuenta, auxiliar);
                     if (saldo <= Currency()) d.pagado = true;
                 }

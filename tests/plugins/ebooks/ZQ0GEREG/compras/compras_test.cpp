@@ -9,7 +9,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <chrono>
 #include <fstream>
+#include <iostream>
 #include <optional>
 #include <regex>
 
@@ -20,6 +22,7 @@
 #include "frmErrores.h"
 #include <QListWidget>
 #include "empresa_contable.h"
+#include "estacion_que_graba.h"
 #include "ple/ArchivoPLE.h"
 #include "ple/EstructurasPLE.h"
 #include "ple/RevisionPLE.h"
@@ -843,6 +846,53 @@ TEST_F(Compras81, RegisteredAsAServiceOfTheProgram) {
     common::RegistroPlugins lista;
     plugins::registrarZQ0GEREG(lista);
     EXPECT_NE(lista.Crear<GenerarRegistros>("ZQ0GEREG.GenerarRegistros"), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// While this workstation builds the purchase register of a month of many documents, which reads
+// the month in one state of the company file, a colleague saves vouchers: the build holds the
+// file no longer than its one read, so no save meets the lock conflict and none waits past the
+// lock rule's first wait. Each save's wait is reported.
+TEST_F(Compras81, TheRegisterOfALargeMonthDoesNotHoldAnotherWorkstationsSaves) {
+    constexpr int kDocumentos = 50000;
+    db::Database& e = s.BaseEmpresa;
+    test::contable::TablaLineas(e, "07", "2024");
+    e.execute(
+        "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ?1 * 2) "
+        "INSERT INTO Tr072024 (Tipo, Numero, TipoNumero, Mes, ORDEN, Cuenta, Auxiliar, Tipo_Documento, Serie_Documento,"
+        " Numero_Documento, Fecha_Documento, Debe, Haber, DebeMN, HaberMN, Moneda, Detalle) "
+        "SELECT '600', printf('%06d', i / 2), '600' || printf('%06d', i / 2), '07', i % 2 + 1,"
+        " CASE WHEN i % 2 = 0 THEN '6011' ELSE '4212' END, 'PENA0000001', '01', 'F001', printf('%08d', i / 2),"
+        " '2024-06-10', CASE WHEN i % 2 = 0 THEN ?2 ELSE 0 END, CASE WHEN i % 2 = 1 THEN ?2 ELSE 0 END,"
+        " CASE WHEN i % 2 = 0 THEN ?2 ELSE 0 END, CASE WHEN i % 2 = 1 THEN ?2 ELSE 0 END, 'N', 'Compra' FROM n",
+        {Value(kDocumentos), Value(*Currency::parse("100"))});
+    const std::int64_t delMes = e.scalar("SELECT COUNT(*) FROM Tr072024")->toInt();
+    test::EstacionQueGraba otra(e.path(), s.ClaveBase, "Tr072024", "07");
+    otra.esperarGrabadas(3);
+    const auto inicio = std::chrono::steady_clock::now();
+    const std::int64_t n = Construir();
+    const auto construccion =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - inicio).count();
+    const auto esperas = otra.detener();
+    // One row per document, with its amount.
+    EXPECT_EQ(n, kDocumentos);
+    EXPECT_EQ(s.BaseTrabajo.scalar("SELECT COUNT(*) FROM " + db::quoteName(registro) + " WHERE Total = ?1",
+                                   {Value(*Currency::parse("100"))})
+                  ->toInt(),
+              kDocumentos);
+    long long mayor = 0;
+    int bloqueos = 0;
+    const std::string informe = test::EstacionQueGraba::Informe(esperas, mayor, bloqueos);
+    std::cout << "[ stations ] register of " << delMes << " lines built in " << construccion << " ms; "
+              << esperas.size() << " saves meanwhile, waits (ms):" << informe << "\n";
+    EXPECT_EQ(bloqueos, 0);
+    EXPECT_LT(mayor, db::Database::Options{}.busyTimeoutMs);
+    // The saves are in the file.
+    EXPECT_EQ(e.scalar("SELECT COUNT(*) FROM Tr072024")->toInt(),
+              delMes + 2 * static_cast<std::int64_t>(esperas.size() - bloqueos));
 }
 
 } // namespace

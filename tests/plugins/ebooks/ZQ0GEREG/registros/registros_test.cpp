@@ -4,12 +4,16 @@
 // build's failures (nothing changed, the documents listed).
 #include <gtest/gtest.h>
 
+#include <array>
+#include <chrono>
 #include <fstream>
+#include <iostream>
 
 #include "ZQ0GEREG/FilasRegistro.h"
 #include "ZQ0GEREG/GenerarRegistros.h"
 #include "db/schemafile.h"
 #include "empresa_contable.h"
+#include "estacion_que_graba.h"
 #include "ple/ArchivoPLE.h"
 #include "ple/RevisionPLE.h"
 #include "files/windows1252.h"
@@ -765,3 +769,69 @@ TEST(SalidaRegistro, EachFailingRecordIsListedUnderItsOwnDocument) {
     EXPECT_EQ(arreglo.Filas(), 1);
     EXPECT_EQ(llamadas, 2);
 }
+
+namespace {
+
+// While this workstation builds a register of a month of many documents, which reads the month in
+// one state of the company file, a colleague saves vouchers: the build holds the file no longer
+// than its one read, so no save meets the lock conflict and none waits past the lock rule's first
+// wait. Each register's saves' waits are reported.
+TEST_F(Registros8, ARegisterOfALargeMonthDoesNotHoldAnotherWorkstationsSaves) {
+    constexpr int kDocumentos = 30000;
+    struct Caso {
+        const char* nombre;
+        std::string codigo;
+        const char* documento;   // the configured document type
+        std::array<const char*, 5> cuentas;
+        const char* tipoVoucher;
+        const char* debe;        // the accounts of a document's two lines
+        const char* haber;
+        std::int64_t (GenerarRegistros::*construir)(const std::string&, const std::string&, const std::string&);
+    };
+    const Caso casos[] = {
+        {"8.2", "12", "91", {"63", "64", "4018", "", "659"}, "600", "6321", "4212",
+         &GenerarRegistros::PreparaRegistrosDetalle82},
+        {"14.2", "15", "01", {"70", "40", "", "", ""}, "700", "1212", "7011",
+         &GenerarRegistros::PreparaRegistrosDetalle142},
+        {"4.1", "03", "02", {"63", "4017", "", "", ""}, "040", "6321", "4241",
+         &GenerarRegistros::PreparaRegistrodeHonorarios},
+    };
+    Auxiliar("PROV0000001", "Proveedor", "20111111112", "000006");
+    db::Database& e = s.BaseEmpresa;
+    test::contable::TablaLineas(e, "07", "2024");
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Configurar(c.codigo, {c.documento}, {c.cuentas});
+        e.execute("DELETE FROM Tr072024");
+        e.execute(
+            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ?1 * 2) "
+            "INSERT INTO Tr072024 (Tipo, Numero, TipoNumero, Mes, ORDEN, Cuenta, Auxiliar, Tipo_Documento,"
+            " Serie_Documento, Numero_Documento, Fecha_Documento, Debe, Haber, DebeMN, HaberMN, Moneda, Detalle) "
+            "SELECT ?2, printf('%06d', i / 2), ?2 || printf('%06d', i / 2), '07', i % 2 + 1,"
+            " CASE WHEN i % 2 = 0 THEN ?3 ELSE ?4 END, 'PROV0000001', ?5, 'F001', printf('%08d', i / 2), '2024-06-10',"
+            " CASE WHEN i % 2 = 0 THEN ?6 ELSE 0 END, CASE WHEN i % 2 = 1 THEN ?6 ELSE 0 END,"
+            " CASE WHEN i % 2 = 0 THEN ?6 ELSE 0 END, CASE WHEN i % 2 = 1 THEN ?6 ELSE 0 END, 'N', 'Documento' FROM n",
+            {Value(kDocumentos), Value(c.tipoVoucher), Value(c.debe), Value(c.haber), Value(c.documento),
+             Value(*Currency::parse("100"))});
+        const std::int64_t delMes = e.scalar("SELECT COUNT(*) FROM Tr072024")->toInt();
+        test::EstacionQueGraba otra(e.path(), s.ClaveBase, "Tr072024", "07");
+        otra.esperarGrabadas(3);
+        const auto inicio = std::chrono::steady_clock::now();
+        const std::int64_t n = (g.*c.construir)(c.codigo, registro, lineas);
+        const auto construccion =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - inicio).count();
+        const auto esperas = otra.detener();
+        EXPECT_EQ(n, kDocumentos);
+        long long mayor = 0;
+        int bloqueos = 0;
+        const std::string informe = test::EstacionQueGraba::Informe(esperas, mayor, bloqueos);
+        std::cout << "[ stations ] register " << c.nombre << " of " << delMes << " lines built in " << construccion
+                  << " ms; " << esperas.size() << " saves meanwhile, waits (ms):" << informe << "\n";
+        EXPECT_EQ(bloqueos, 0);
+        EXPECT_LT(mayor, db::Database::Options{}.busyTimeoutMs);
+        EXPECT_EQ(e.scalar("SELECT COUNT(*) FROM Tr072024")->toInt(),
+                  delMes + 2 * static_cast<std::int64_t>(esperas.size() - bloqueos));
+    }
+}
+
+} // namespace
