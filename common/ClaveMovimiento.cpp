@@ -14,7 +14,6 @@ constexpr std::size_t kPeriodo = 2;
 constexpr std::size_t kVoucher = 9;   // type and number filled out with blanks
 constexpr std::int64_t kDesplazamiento = 2147483648LL;
 constexpr char kAlFinal = '~';        // after the digits that begin every other key
-constexpr std::string_view kTipoDiferenciaCambio = "800";
 
 bool Digitos(std::string_view t) {
     return !t.empty() && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });

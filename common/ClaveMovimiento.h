@@ -18,6 +18,9 @@
 
 namespace vorlan::common {
 
+// The voucher type of the exchange difference the program generates each month.
+inline constexpr const char* kTipoDiferenciaCambio = "800";
+
 // The journal line a movement key names.
 struct LineaDeMovimiento {
     std::string periodo;   // "01".."14"

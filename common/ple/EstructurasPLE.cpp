@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string>
+
+#include "db/text.h"
 
 namespace vorlan::common::ple {
 
@@ -18,9 +21,8 @@ std::span<const std::string_view> TablaCodigos(int n) {
 }
 
 bool EnTablaPaises(std::string_view codigo) {
-    while (!codigo.empty() && (codigo.front() == ' ' || codigo.front() == '\t')) codigo.remove_prefix(1);
-    while (!codigo.empty() && (codigo.back() == ' ' || codigo.back() == '\t')) codigo.remove_suffix(1);
-    return std::find(std::begin(kPaisesPLE), std::end(kPaisesPLE), codigo) != std::end(kPaisesPLE);
+    const std::string t = db::text::trim(codigo);
+    return std::find(std::begin(kPaisesPLE), std::end(kPaisesPLE), t) != std::end(kPaisesPLE);
 }
 
 const LibroPLE* BuscarLibroPLE(std::string_view codigo) {

@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "ClaveMovimiento.h"
 #include "asientos/MesDiario.h"
 #include "asientos/Numeracion.h"
 #include "db/currency.h"
@@ -26,7 +27,7 @@
 
 namespace vorlan::plugins::udme {
 
-inline constexpr const char* kTipoDiferencia = "800";
+inline constexpr const char* kTipoDiferencia = common::kTipoDiferenciaCambio;
 // The value of a rate field that holds no rate.
 inline constexpr double kTasaVacia = 0.001;
 inline constexpr const char* kDetalleDocumentos = "DCP Asiento por Diferencia de Cambio";

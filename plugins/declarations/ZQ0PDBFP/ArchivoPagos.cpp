@@ -4,6 +4,7 @@
 #include <tuple>
 #include <unordered_set>
 
+#include "ClaveMovimiento.h"
 #include "db/adjunta.h"
 #include "db/text.h"
 #include "ple/ArchivoPLE.h"
@@ -83,9 +84,6 @@ private:
     std::unordered_set<std::string> facturas_;
 };
 
-// The voucher type of the exchange difference the closing of a month generates.
-constexpr const char* kTipoDiferenciaCambio = "800";
-
 // One line of a paying voucher, as the pairing reads it.
 struct LineaPago {
     std::string cuenta, tipoVoucher, tipo, serie, numero, auxiliar, medio, orden, moneda;
@@ -96,7 +94,7 @@ struct LineaPago {
     // The exchange difference's own line (its voucher type, rate 0, an amount in national
     // currency alone) adjusts a balance and pays nothing.
     bool Diferencia() const {
-        return db::text::trim(tipoVoucher) == kTipoDiferenciaCambio && cambio == 0 && debeME.isZero() && haberME.isZero();
+        return db::text::trim(tipoVoucher) == common::kTipoDiferenciaCambio && cambio == 0 && debeME.isZero() && haberME.isZero();
     }
     bool Extranjera() const { return db::text::upper(db::text::trim(moneda)) == "E"; }
 };
