@@ -91,6 +91,16 @@ inline const std::set<std::string>* Tabla(int n) {
     return it->second.get();
 }
 
+// The annex 3 table that field n of a book's published structure names in its rules; 0 when it
+// names none (or the structures are absent).
+inline int TablaDelCampo(const std::string& libro, int n) {
+    const QJsonObject* todo = Estructuras();
+    if (!todo) return 0;
+    for (const auto& c : (*todo)[QString::fromStdString(libro)].toObject()["fields"].toArray())
+        if (c.toObject()["n"].toInt() == n) return c.toObject()["rules"].toObject()["table"].toInt();
+    return 0;
+}
+
 namespace detalle {
 
 // Records, once per test and table, that a field's table check was left out because the

@@ -478,9 +478,13 @@ TEST(ReglasPublicadas, TheCheckerRefusesWhatTheRulesRefuse) {
         {10, "F001-9 varios"}, {13, "A/B"}, {9, ""}, {11, "0"}, {12, "20111111111"}, {24, "117.00"},
         {6, "99"}, {4, "01/07/2024"}, {33, "111111111111111111111111111"},
     };
-    for (const auto& c : casos)
+    for (const auto& c : casos) {
+        // A case that only a code table refuses needs that table: without it the case proves
+        // nothing, and the good record's check has already recorded the table missing.
+        if (const int t = test::ple::TablaDelCampo("080100", c.campo); t && !test::ple::Tabla(t)) continue;
         EXPECT_FALSE(test::ple::RevisarLinea("080100", cambiar(c.campo, c.valor), 2024, 6).empty())
             << "field " << c.campo << " '" << c.valor << "'";
+    }
     // An earlier period with state 6 passes.
     const std::string tarde = cambiar(1, "20240500");
     EXPECT_EQ(test::ple::RevisarLinea("080100", tarde.substr(0, tarde.size() - 2) + "6|", 2024, 6), std::vector<std::string>{});

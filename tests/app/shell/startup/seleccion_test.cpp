@@ -15,6 +15,7 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
+#include <sqlite3.h>
 #include <zip.h>
 
 #include <chrono>
@@ -712,10 +713,12 @@ private:
 
 } // namespace
 
-// A colleague's workstation holds the company file while this one opens it again, for longer
-// than the engine's plain wait: a read transaction (a long report read in one state), the write
-// lock (a writer at work) and the exclusive lock (a writer committing). The opening, which needs
-// nothing, waits for the file without a box, the program goes on, and the file's bytes stay.
+// A colleague's workstation holds the company file while this one opens it again. An opening
+// that needs nothing takes no lock: a read transaction (a long report read in one state) and the
+// write lock (a writer at work) held for longer than the lock rule's patience leave it waiting
+// for nothing, with no box. The exclusive lock (a writer committing), held for longer than the
+// engine's plain wait, is waited out under the rule without a box. The program goes on, and the
+// file's bytes stay.
 TEST_F(SeleccionTest, AbrirUnaEmpresaQueOtraEstacionTieneTomadaEsperaSinAvisos) {
     elegirEmpresa();
     {
@@ -725,20 +728,26 @@ TEST_F(SeleccionTest, AbrirUnaEmpresaQueOtraEstacionTieneTomadaEsperaSinAvisos) 
         ASSERT_TRUE(m.Aceptar()) << ::testing::PrintToString(guion.texts());
     }
     const fs::path archivo = s.BaseEmpresa.path();
+    const auto paciencia = app::ReintentoPorBloqueo::paciencia();
+    constexpr std::chrono::milliseconds kPacienciaCorta(1000);
     const struct {
         const char* nombre;
         const char* toma;
-    } casos[] = {{"a read transaction", "BEGIN; SELECT count(*) FROM xCtbEmp;"},
-                 {"the write lock", "BEGIN IMMEDIATE"},
-                 {"the exclusive lock", "BEGIN EXCLUSIVE"}};
+        bool esperada;   // whether the opening must wait for it
+    } casos[] = {{"a read transaction", "BEGIN; SELECT count(*) FROM xCtbEmp;", false},
+                 {"the write lock", "BEGIN IMMEDIATE", false},
+                 {"the exclusive lock", "BEGIN EXCLUSIVE", true}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nombre);
         const std::string antes = bytesDe(archivo);
         guion.clear();
+        // What the opening does not wait for is held past the patience: a wait there would end
+        // in the question.
+        app::ReintentoPorBloqueo::paciencia(c.esperada ? paciencia : kPacienciaCorta);
         ResultadoCambio r;
         long long ms = 0;
         {
-            OtraEstacion otra(archivo, s.ClaveBase, c.toma, 2500);
+            OtraEstacion otra(archivo, s.ClaveBase, c.toma, c.esperada ? 2500 : 4000);
             CambioPeriodo cambio;
             cambio.mes = "04";
             cambio.ano = "2024";
@@ -747,15 +756,76 @@ TEST_F(SeleccionTest, AbrirUnaEmpresaQueOtraEstacionTieneTomadaEsperaSinAvisos) 
             r = CambiarPeriodo(s, h(), nullptr, cambio);
             ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - inicio).count();
         }
+        app::ReintentoPorBloqueo::paciencia(paciencia);
         std::cout << "[ opening ] held by " << c.nombre << ": " << ms << " ms\n";
         EXPECT_EQ(r, ResultadoCambio::Cambiado);
         EXPECT_TRUE(guion.texts().empty()) << ::testing::PrintToString(guion.texts());
+        if (!c.esperada) EXPECT_LT(ms, db::Database::Options{}.busyTimeoutMs) << "the opening waited for the colleague";
         EXPECT_EQ(fines, 0);
         ASSERT_TRUE(s.BaseEmpresa.isOpen());
         EXPECT_TRUE(h().isEnabled("taPlan"));
         EXPECT_EQ(bytesDe(archivo), antes);
         EXPECT_FALSE(fs::exists(archivo.string() + "-journal"));
     }
+}
+
+// The opening's last read, the month's lock, meets a colleague committing (the exclusive lock
+// taken as the read starts, held for longer than the engine's plain wait): it waits under the lock
+// rule like the opening's other reads, without a box, and reads the lock the file holds.
+TEST_F(SeleccionTest, ElBloqueoDelMesSeLeeTrasEsperarAlColegaQueGraba) {
+    elegirEmpresa();
+    {
+        Meses m(s, h(), app->esAdministrador());
+        m.txtAno->setValue(2024);
+        m.lstMeses->setCurrentRow(3);
+        ASSERT_TRUE(m.Aceptar()) << ::testing::PrintToString(guion.texts());
+    }
+    GrabarBloqueo(s.BaseEmpresa, "2024", "04", 1);   // locked at another workstation
+    const fs::path archivo = s.BaseEmpresa.path();
+    // The colleague takes the file when a connection starts reading the lock: every connection
+    // opened meanwhile is watched (the opening opens the file anew).
+    static struct Disparo {
+        fs::path archivo;
+        std::string clave;
+        std::unique_ptr<OtraEstacion> otra;
+        int lecturas = 0;
+    } disparo;
+    disparo = {archivo, s.ClaveBase, nullptr, 0};
+    using Entrada = void (*)();
+    const auto vigilar = [](sqlite3* base, const char**, const sqlite3_api_routines*) -> int {
+        sqlite3_trace_v2(base, SQLITE_TRACE_STMT,
+                         [](unsigned, void*, void* sentencia, void*) -> int {
+                             char* sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(sentencia));
+                             const std::string texto = sql ? sql : "";
+                             sqlite3_free(sql);
+                             if (texto.starts_with("SELECT") && texto.find("FROM xCtbCierres") != std::string::npos &&
+                                 disparo.lecturas++ == 0)
+                                 disparo.otra = std::make_unique<OtraEstacion>(disparo.archivo, disparo.clave,
+                                                                               "BEGIN EXCLUSIVE", 2500);
+                             return 0;
+                         },
+                         nullptr);
+        return SQLITE_OK;
+    };
+    int (*entrada)(sqlite3*, const char**, const sqlite3_api_routines*) = vigilar;
+    guion.clear();
+    ResultadoCambio r;
+    {
+        CambioPeriodo cambio;
+        cambio.mes = "04";
+        cambio.ano = "2024";
+        cambio.abrirBase = true;
+        sqlite3_auto_extension(reinterpret_cast<Entrada>(entrada));
+        r = CambiarPeriodo(s, h(), nullptr, cambio);
+        sqlite3_cancel_auto_extension(reinterpret_cast<Entrada>(entrada));
+        if (s.BaseEmpresa.isOpen()) sqlite3_trace_v2(s.BaseEmpresa.handle(), 0, nullptr, nullptr);
+        disparo.otra.reset();
+    }
+    ASSERT_GE(disparo.lecturas, 1) << "the opening read no month lock";
+    EXPECT_EQ(r, ResultadoCambio::Cambiado);
+    EXPECT_TRUE(guion.texts().empty()) << ::testing::PrintToString(guion.texts());
+    EXPECT_EQ(fines, 0);
+    EXPECT_EQ(s.MesBloqueado, 1);
 }
 
 // A company file that lacks a table its opening makes, while a colleague's writer holds the
