@@ -20,6 +20,7 @@
 #include "ZQ0ARCDB/Archivodb.h"
 #include "ZQ0GEDIR/GenerarDiario.h"
 #include "common/CentrosCosto.h"
+#include "common/ControlErrores.h"
 #include "common/FormatoAvance.h"
 #include "db/text.h"
 #include "files/escritura.h"
@@ -973,7 +974,9 @@ TEST_F(Diario, LosLibrosDeUnMesGrandeNoRetienenLasGrabacionesDeOtraEstacion) {
     EstacionQueGraba otra(e.path(), s.ClaveBase, "Tr042024", "04");
     otra.esperarGrabadas(3);
     const auto inicio = std::chrono::steady_clock::now();
-    const std::int64_t n = gen.PrepararLibros(libros);
+    // Built as the program builds it: its own short read meets the saves' commits and waits for
+    // them under the lock rule.
+    const std::int64_t n = app::ReintentoPorBloqueo().ejecutar([&] { return gen.PrepararLibros(libros); });
     const auto construccion =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - inicio).count();
     const auto esperas = otra.detener();
@@ -988,6 +991,8 @@ TEST_F(Diario, LosLibrosDeUnMesGrandeNoRetienenLasGrabacionesDeOtraEstacion) {
               << " saves meanwhile, waits (ms):" << informe << "\n";
     EXPECT_EQ(bloqueos, 0);
     EXPECT_LT(mayor, db::Database::Options{}.busyTimeoutMs);
+    // A save waits at most for the build's one read of the file.
+    EXPECT_LE(test::EstacionQueGraba::Retenidas(esperas), 1);
     // The saves are in the file.
     EXPECT_EQ(e.scalar("SELECT COUNT(*) FROM Tr042024")->toInt(), lineas + 2 * static_cast<std::int64_t>(
                                                                              esperas.size() - bloqueos));

@@ -17,6 +17,7 @@
 
 #include "ZQ0GEREG/FilasRegistro.h"
 #include "ZQ0GEREG/GenerarRegistros.h"
+#include "common/ControlErrores.h"
 #include "db/schemafile.h"
 #include "files/escritura.h"
 #include "frmErrores.h"
@@ -873,7 +874,8 @@ TEST_F(Compras81, TheRegisterOfALargeMonthDoesNotHoldAnotherWorkstationsSaves) {
     test::EstacionQueGraba otra(e.path(), s.ClaveBase, "Tr072024", "07");
     otra.esperarGrabadas(3);
     const auto inicio = std::chrono::steady_clock::now();
-    const std::int64_t n = Construir();
+    // Built as the program builds it, under the lock rule.
+    const std::int64_t n = app::ReintentoPorBloqueo().ejecutar([&] { return Construir(); });
     const auto construccion =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - inicio).count();
     const auto esperas = otra.detener();
@@ -890,6 +892,8 @@ TEST_F(Compras81, TheRegisterOfALargeMonthDoesNotHoldAnotherWorkstationsSaves) {
               << esperas.size() << " saves meanwhile, waits (ms):" << informe << "\n";
     EXPECT_EQ(bloqueos, 0);
     EXPECT_LT(mayor, db::Database::Options{}.busyTimeoutMs);
+    // A save waits at most for the build's one read of the file.
+    EXPECT_LE(test::EstacionQueGraba::Retenidas(esperas), 1);
     // The saves are in the file.
     EXPECT_EQ(e.scalar("SELECT COUNT(*) FROM Tr072024")->toInt(),
               delMes + 2 * static_cast<std::int64_t>(esperas.size() - bloqueos));
