@@ -182,7 +182,7 @@ struct Parte {
 
 // The shares of the voucher's payment lines in its invoices. A payment line pays first the
 // invoice its document names, then one whose whole amount it equals, then the invoices in their
-// order as far as it goes; what it has left pays no invoice (a bank's charge). The split is made in
+// order as far as it goes; what it has left pays no invoice (an excess). The split is made in
 // foreign currency when every payment and every invoice of the voucher is foreign, and each share
 // is declared in national currency as the lines give it: the invoice's national amount when the
 // share settles the rest of the invoice, the payment line's when it takes the rest of the line.
