@@ -681,6 +681,15 @@ TEST_F(Declaracion, CadaLineaDePagoDeclaraLoQuePagaDeSuFactura) {
          {R("F001", "00000230", "007", "01", "00017020", "118.00")},
          {"Pago mayor que lo que queda del comprobante, el exceso no se declara: voucher 011-000045 del periodo 06, documento "
           "01 F001-00000230 de 20131312955, exceso 32.00."}},
+        {"un pago en moneda extranjera mayor que su factura",
+         [&](contable::Asentador& a) {
+             return Vs{factura(a, "F002", "00000231", "1004.00", 3.999),
+                       {"011000046", {deuda(a, "F002", "00000231", "1100.00", 3.999),
+                                      pago(a, "1042", "0", "1100.00", "00017021", "000007", 3.999)}}};
+         },
+         {R("F002", "00000231", "007", "02", "00017021", "4015.00")},
+         {"Pago mayor que lo que queda del comprobante, el exceso no se declara: voucher 011-000046 del periodo 06, documento "
+          "01 F002-00000231 de 20131312955, exceso 96.00 en moneda extranjera."}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.que);
