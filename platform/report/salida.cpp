@@ -14,15 +14,16 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <xlsxwriter.h>
 
 #include "db/currency.h"
+#include "report/libro.h"
 #include "files/escritura.h"
 #include "files/windows1252.h"
 #include "db/text.h"
 #include "ui/messages.h"
-#include "zip/zip.h"
 
 namespace vorlan::report {
 
@@ -212,76 +213,18 @@ void ExportarPdf(const Documento& doc, const std::filesystem::path& archivo) {
 
 namespace {
 
-// "A1" of a cell, 0-based row and column.
-std::string NombreCelda(std::uint32_t fila, std::uint16_t columna) {
-    std::string letras;
-    for (unsigned c = columna + 1u; c > 0; c = (c - 1) / 26) letras.insert(letras.begin(), static_cast<char>('A' + (c - 1) % 26));
-    return letras + std::to_string(fila + 1);
-}
-
 // The decimal the report prints for a number: its printed text without the grouping; the value
 // itself should the text be no number.
 std::string DecimalImpreso(const Value& v, const std::string& formato) {
     std::string t = FormatearValor(v, formato);
     t.erase(std::remove(t.begin(), t.end(), ','), t.end());
-    if (const auto c = db::Currency::parse(t)) return DecimalesLibro::Decimal(*c);
-    if (v.kind() == Value::Kind::Currency) return DecimalesLibro::Decimal(v.toCurrency());
+    if (const auto c = db::Currency::parse(t)) return DecimalesEnFilas::Decimal(*c);
+    if (v.kind() == Value::Kind::Currency) return DecimalesEnFilas::Decimal(v.toCurrency());
     if (v.kind() == Value::Kind::Integer) return std::to_string(v.toInt());
-    return DecimalesLibro::Decimal(v.toDouble());
+    return DecimalesEnFilas::Decimal(v.toDouble());
 }
 
 } // namespace
-
-void DecimalesLibro::Anotar(std::uint32_t fila, std::uint16_t columna, std::string decimal) {
-    celdas_[NombreCelda(fila, columna)] = std::move(decimal);
-}
-
-void DecimalesLibro::Olvidar(std::uint32_t fila, std::uint16_t columna) { celdas_.erase(NombreCelda(fila, columna)); }
-
-std::string DecimalesLibro::Decimal(db::Currency importe) {
-    std::string t = importe.toPlain(4);
-    while (!t.empty() && t.back() == '0') t.pop_back();
-    if (!t.empty() && t.back() == '.') t.pop_back();
-    return t == "-0" ? "0" : t;
-}
-
-std::string DecimalesLibro::Decimal(double valor) {
-    char b[32];
-    const auto r = std::to_chars(b, b + sizeof b, valor);
-    return std::string(b, r.ptr);
-}
-
-void DecimalesLibro::Aplicar(const std::filesystem::path& libro, const std::filesystem::path& nombre) const {
-    if (celdas_.empty()) return;
-    constexpr const char* kHoja = "xl/worksheets/sheet1.xml";
-    std::string xml;
-    {
-        zip::Lectura l(libro);
-        if (!l.ok()) fallaArchivo(nombre, l.error());
-        if (!l.Leer(kHoja, std::uint64_t{1} << 32, xml)) fallaArchivo(nombre, l.error());
-    }
-    // The library writes a number cell as <c r="B12" s="3"><v>9360.200000000001</v></c>; a cell
-    // with a type (t="s", t="str", t="b") is no number and keeps its value.
-    std::string salida;
-    salida.reserve(xml.size());
-    std::size_t desde = 0, quedan = celdas_.size();
-    for (std::size_t i = xml.find("<c r=\""); i != std::string::npos && quedan > 0; i = xml.find("<c r=\"", i + 1)) {
-        const std::size_t a = i + 6, b = xml.find('"', a), fin = xml.find('>', i);
-        if (b == std::string::npos || fin == std::string::npos || xml[fin - 1] == '/') continue;
-        const auto celda = celdas_.find(xml.substr(a, b - a));
-        if (celda == celdas_.end() || xml.substr(i, fin - i).find(" t=\"") != std::string::npos) continue;
-        const std::size_t v = xml.find("<v>", fin), w = xml.find("</v>", fin), cierre = xml.find("</c>", fin);
-        if (v != fin + 1 || w == std::string::npos || w > cierre) continue;
-        salida.append(xml, desde, v + 3 - desde);
-        salida += celda->second;
-        desde = w;
-        --quedan;
-    }
-    if (quedan > 0) fallaArchivo(nombre, "faltan celdas numéricas en la hoja");
-    salida.append(xml, desde, std::string::npos);
-    const std::string e = zip::ReemplazarMiembros(libro, {{kHoja, salida}});
-    if (!e.empty()) fallaArchivo(nombre, e);
-}
 
 std::filesystem::path ExportarXlsx(const Documento& doc, const std::filesystem::path& pedido) {
     std::filesystem::path archivo = pedido;
@@ -305,14 +248,14 @@ std::filesystem::path ExportarXlsx(const Documento& doc, const std::filesystem::
     } catch (const files::ErrorArchivo& e) {
         throw ErrorReporte(errores::Archivo, e.what());
     }
-    lxw_workbook* libro = workbook_new(temporal->Ruta().c_str());
-    if (!libro) fallaArchivo(archivo, "");
-    lxw_worksheet* hoja = workbook_add_worksheet(libro, nullptr);
+    LibroExacto libro(temporal->Ruta(), nullptr);
+    if (!libro.ok()) fallaArchivo(archivo, libro.Cerrar());
+    lxw_worksheet* hoja = libro.hoja();
     std::map<std::string, lxw_format*> formatos;
     auto formato = [&](const std::string& patron) -> lxw_format* {
         auto it = formatos.find(patron);
         if (it != formatos.end()) return it->second;
-        lxw_format* f = workbook_add_format(libro);
+        lxw_format* f = workbook_add_format(libro.libro());
         std::string excel = patron;
         if (excel.empty()) excel = "#,##0.00";
         else if (excel.find('#') != std::string::npos || excel.find('0') != std::string::npos) {
@@ -328,19 +271,17 @@ std::filesystem::path ExportarXlsx(const Documento& doc, const std::filesystem::
     };
     lxw_row_t fila = 0;
     lxw_error e = LXW_NO_ERROR;
-    DecimalesLibro decimales;
     for (const auto& f : doc.filas) {
         for (const auto& c : f) {
             const lxw_col_t col = columna(c.x);
             using K = Value::Kind;
             switch (c.valor.kind()) {
             case K::Currency: case K::Double:
-                e = worksheet_write_number(hoja, fila, col, c.valor.toDouble(), formato(c.formato));
-                decimales.Anotar(fila, col, DecimalImpreso(c.valor, c.formato));
+                e = libro.Numero(fila, col, DecimalImpreso(c.valor, c.formato), c.valor.toDouble(), formato(c.formato));
                 break;
             case K::Integer:
-                e = worksheet_write_number(hoja, fila, col, c.valor.toDouble(), c.formato.empty() ? nullptr : formato(c.formato));
-                decimales.Anotar(fila, col, DecimalImpreso(c.valor, c.formato));
+                e = libro.Numero(fila, col, DecimalImpreso(c.valor, c.formato), c.valor.toDouble(),
+                                 c.formato.empty() ? nullptr : formato(c.formato));
                 break;
             case K::Date: {
                 auto d = c.valor.toDate();
@@ -348,23 +289,23 @@ std::filesystem::path ExportarXlsx(const Documento& doc, const std::filesystem::
                 if (d.isEmptyDate()) break;
                 lxw_datetime dt{d.year(), static_cast<uint8_t>(d.month()), static_cast<uint8_t>(d.day()), 0, 0, 0};
                 e = worksheet_write_datetime(hoja, fila, col, &dt, formato(c.formato.empty() ? "DD/MM/YYYY" : c.formato));
-                decimales.Olvidar(fila, col);
+                libro.Olvidar(fila, col);
                 break;
             }
             default:
                 if (!c.texto.empty()) {
                     e = worksheet_write_string(hoja, fila, col, c.texto.c_str(), nullptr);
-                    decimales.Olvidar(fila, col);
+                    libro.Olvidar(fila, col);
                 }
             }
             if (e != LXW_NO_ERROR) break;
         }
+        if (e != LXW_NO_ERROR) break;
         ++fila;
     }
-    lxw_error cierre = workbook_close(libro);
+    const std::string cierre = libro.Cerrar();
     if (e != LXW_NO_ERROR) fallaArchivo(archivo, lxw_strerror(e));
-    if (cierre != LXW_NO_ERROR) fallaArchivo(archivo, lxw_strerror(cierre));
-    decimales.Aplicar(temporal->Ruta(), archivo);
+    if (!cierre.empty()) fallaArchivo(archivo, cierre);
     confirmar(*temporal, archivo);
     return archivo;
 }

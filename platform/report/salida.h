@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -67,32 +66,9 @@ void ImprimirEn(QPrinter& printer, const Documento& doc, const OpcionesImpresion
 // File outputs; ErrorReporte(errores::Archivo) when the file cannot be written.
 void ExportarPdf(const Documento& doc, const std::filesystem::path& archivo);
 // The rows of the report as an .xlsx workbook, numbers as numbers holding the decimals printed
-// (DecimalesLibro). A name ending in ".xls" (any case) is written as ".xlsx"; returns the file
-// written.
+// (the printed text without its grouping: 9,360.20 as 9360.2; LibroExacto). A name ending in
+// ".xls" (any case) is written as ".xlsx"; returns the file written.
 std::filesystem::path ExportarXlsx(const Documento& doc, const std::filesystem::path& archivo);
-// The number cells of a workbook written through libxlsxwriter, held as exact decimals. The
-// library writes a number with 16 significant digits, so 9360.20 reaches the file as
-// 9360.200000000001; every export notes each number cell it writes with the decimal the report
-// prints (the printed text without its grouping: 9,360.20 as 9360.2), and has the closed
-// workbook's sheet rewritten with them before it takes its name.
-class DecimalesLibro {
-public:
-    // Cell `fila`, `columna` (0-based) holds the decimal.
-    void Anotar(std::uint32_t fila, std::uint16_t columna, std::string decimal);
-    void Anotar(std::uint32_t fila, std::uint16_t columna, db::Currency importe) { Anotar(fila, columna, Decimal(importe)); }
-    // Another value written over the cell: it holds no noted decimal.
-    void Olvidar(std::uint32_t fila, std::uint16_t columna);
-    // An amount's decimal: "9360.2", "-15", "0.125".
-    static std::string Decimal(db::Currency importe);
-    // The shortest decimal that reads back as the same double.
-    static std::string Decimal(double valor);
-    // Rewrites the noted cells of the first sheet of the closed workbook `libro` (a file that is
-    // not yet in its place: `nombre` is the one failures name). Throws ErrorReporte(errores::Archivo).
-    void Aplicar(const std::filesystem::path& libro, const std::filesystem::path& nombre) const;
-
-private:
-    std::map<std::string, std::string> celdas_;   // "B12" -> decimal
-};
 
 // The text records (or, for a definition without a text layout, the printed rows laid out in
 // columns) in Windows-1252, every line ending in CR LF, written whole or not at all (an older

@@ -258,28 +258,6 @@ std::string Escribir(const fs::path& archivo, const std::vector<fs::path>& archi
     return {};
 }
 
-std::string ReemplazarMiembros(const fs::path& archivo, const std::vector<std::pair<std::string, std::string>>& miembros) {
-    int err = 0;
-    ZipPtr z(zip_open(archivo.c_str(), ZIP_CHECKCONS, &err));
-    if (!z) return "No se pudo abrir " + archivo.string() + ": " + textoError(err);
-    for (const auto& [nombre, datos] : miembros) {
-        const zip_int64_t i = zip_name_locate(z.get(), nombre.c_str(), ZIP_FL_ENC_GUESS);
-        if (i < 0) return "El archivo " + archivo.string() + " no tiene el miembro " + nombre;
-        // The bytes stay in `miembros` until the archive is closed.
-        zip_source_t* src = zip_source_buffer(z.get(), datos.data(), datos.size(), 0);
-        if (!src) return "No se pudo leer " + nombre + ": " + textoError(z.get());
-        if (zip_file_replace(z.get(), static_cast<zip_uint64_t>(i), src, ZIP_FL_ENC_UTF_8) != 0) {
-            zip_source_free(src);
-            return "No se pudo reemplazar " + nombre + ": " + textoError(z.get());
-        }
-        if (zip_set_file_compression(z.get(), static_cast<zip_uint64_t>(i), ZIP_CM_DEFLATE, 6) != 0)
-            return "No se pudo comprimir " + nombre + ": " + textoError(z.get());
-    }
-    if (zip_close(z.get()) != 0) return "No se pudo escribir " + archivo.string() + ": " + textoError(z.get());
-    z.release();   // zip_close freed it
-    return {};
-}
-
 ResultadoExtraccion Extraer(const fs::path& archivo, const fs::path& carpeta, std::string_view patron,
                             const Limites& lim) {
     ResultadoExtraccion r;

@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 struct zip;   // libzip's archive
@@ -32,13 +31,6 @@ enum class Modo {
 // untouched and no temporary file stays. Returns the error's text, empty on success.
 std::string Escribir(const std::filesystem::path& archivo, const std::vector<std::filesystem::path>& archivos,
                      int nivel, Modo modo = Modo::Nuevo);
-
-// Replaces the bytes of members of the existing archive `archivo` (each by its full name, which
-// the archive must hold), deflated; the other members are kept as they are. The library writes the
-// archive anew under a temporary name and renames it into place, so a failure leaves it as it
-// was. Returns the error's text, empty on success.
-std::string ReemplazarMiembros(const std::filesystem::path& archivo,
-                               const std::vector<std::pair<std::string, std::string>>& miembros);
 
 // The defaults fit the backups of company databases (a year's database, or every company's
 // in one archive); a caller that expects more passes larger bounds.

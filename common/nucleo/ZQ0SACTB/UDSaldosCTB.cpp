@@ -175,9 +175,13 @@ std::string ClaveSaldos::busqueda(std::string_view cuenta, std::string_view auxi
 
 std::string ClaveSaldos::busquedaDoc(std::string_view cuenta, std::string_view auxiliar, std::string_view tipoDocumento,
                                      std::string_view serie, std::string_view numero) const {
-    return this->cuenta(cuenta) + this->auxiliar(auxiliar) +
-           ancho(tipoDocumento, AnchoTipoDocumento, "el tipo de documento") + ancho(serie, AnchoSerie, "la serie") +
-           text::trim(numero);
+    return this->cuenta(cuenta) + documento(auxiliar, tipoDocumento, serie, numero);
+}
+
+std::string ClaveSaldos::documento(std::string_view auxiliar, std::string_view tipoDocumento, std::string_view serie,
+                                   std::string_view numero) {
+    return ancho(auxiliar, AnchoAuxiliar, "el auxiliar") + ancho(tipoDocumento, AnchoTipoDocumento, "el tipo de documento") +
+           ancho(serie, AnchoSerie, "la serie") + text::trim(numero);
 }
 
 std::string ClaveSaldos::busquedaActivo(std::string_view cuenta, std::string_view activo, std::string_view tipoActivo,

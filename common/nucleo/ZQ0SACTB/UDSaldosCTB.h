@@ -114,6 +114,10 @@ public:
     // & number.
     std::string busquedaDoc(std::string_view cuenta, std::string_view auxiliar, std::string_view tipoDocumento,
                             std::string_view serie, std::string_view numero) const;
+    // The document's part of that key, without the account: auxiliary (11) & document type (2) &
+    // series (20) & number. A document is the same one wherever it is keyed by this.
+    static std::string documento(std::string_view auxiliar, std::string_view tipoDocumento, std::string_view serie,
+                                 std::string_view numero);
     // Fixed-asset balances (AN/AE): account (L) & asset code (5) & asset type (6) & asset number.
     std::string busquedaActivo(std::string_view cuenta, std::string_view activo, std::string_view tipoActivo,
                                std::string_view numeroActivo) const;

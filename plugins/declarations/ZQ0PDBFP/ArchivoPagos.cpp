@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <tuple>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "ClaveMovimiento.h"
+#include "ZQ0SACTB/UDSaldosCTB.h"
 #include "db/adjunta.h"
 #include "db/text.h"
 #include "ple/ArchivoPLE.h"
@@ -16,6 +18,7 @@ using db::Currency;
 using db::Value;
 using common::registros::importe;
 using common::registros::texto;
+using plugins::ClaveSaldos;
 
 namespace {
 
@@ -38,12 +41,11 @@ std::pair<std::string, std::string> Columnas(std::initializer_list<const char*> 
     return {a, b};
 }
 
-// An invoice as the balance engine keys a document: its supplier, type, series and number, each
-// compared as the database compares codes (case and trailing blanks ignored).
+// An invoice as the balance engine keys a document (its supplier, type, series and number), under
+// the text collation the database compares it with.
 std::string ClaveDocumento(const std::string& auxiliar, const std::string& tipo, const std::string& serie,
                            const std::string& numero) {
-    const auto k = [](const std::string& t) { return db::text::upper(db::text::trim(t)); };
-    return k(auxiliar) + '\x1f' + k(tipo) + '\x1f' + k(serie) + '\x1f' + k(numero);
+    return db::text::claveJet(ClaveSaldos::documento(auxiliar, tipo, serie, numero));
 }
 
 // "01 F001-00000101" of a document.
@@ -52,9 +54,15 @@ std::string NombreDocumento(const std::string& tipo, const std::string& serie, c
     return db::text::trim(tipo) + " " + (s.empty() ? std::string() : s + "-") + db::text::trim(numero);
 }
 
-// The purchase invoices the year holds up to the month: the credits on 42 of a flagged voucher
-// type of every period from the opening to the month's last, and the suppliers' documents the
-// opening carried from the year before (credits on 42 of the opening period, of any type).
+// What an invoice holds: the sum of its credits on 42, in national and in foreign currency.
+struct ImporteFactura {
+    Currency mn, me;
+};
+
+// The purchase invoices the year holds up to the month, with what each holds: the credits on 42
+// of a flagged voucher type of every period from the opening to the month's last, and the
+// suppliers' documents the opening carried from the year before (credits on 42 of the opening
+// period, of any type).
 class FacturasDelAno {
 public:
     FacturasDelAno(const SesionPDB& s, const std::string& vo) {
@@ -65,23 +73,33 @@ public:
             if (!empresa.hasTable(nombre)) continue;
             const std::string tr = TablaExistente(empresa, nombre);
             // The accounts 42 as a range of codes, which the index on the account reads.
-            Leer(empresa, p == 1 ? "SELECT Auxiliar, Tipo_Documento, Serie_Documento, Numero_Documento FROM " + tr +
-                                       " WHERE Cuenta >= '42' AND Cuenta < '43' AND Haber > 0"
-                                 : "SELECT Tr.Auxiliar, Tr.Tipo_Documento, Tr.Serie_Documento, Tr.Numero_Documento FROM " + tr +
+            Leer(empresa, p == 1 ? "SELECT Auxiliar, Tipo_Documento, Serie_Documento, Numero_Documento, HaberMN, HaberME FROM " +
+                                       tr + " WHERE Cuenta >= '42' AND Cuenta < '43' AND Haber > 0"
+                                 : "SELECT Tr.Auxiliar, Tr.Tipo_Documento, Tr.Serie_Documento, Tr.Numero_Documento, "
+                                   "Tr.HaberMN, Tr.HaberME FROM " + tr +
                                        " Tr INNER JOIN " + vo +
                                        " Vou ON Tr.Tipo = Vou.Codigo WHERE Vou.PDB = 1 AND Tr.Cuenta >= '42' AND "
                                        "Tr.Cuenta < '43' AND Tr.Haber > 0");
         }
     }
     bool Contiene(const std::string& clave) const { return facturas_.contains(clave); }
+    // What the invoice holds; nullptr when the year does not hold it.
+    const ImporteFactura* Importe(const std::string& clave) const {
+        const auto i = facturas_.find(clave);
+        return i == facturas_.end() ? nullptr : &i->second;
+    }
 
 private:
     void Leer(db::Database& empresa, const std::string& sql) {
         auto q = empresa.prepare(sql);
-        while (q.step())
-            facturas_.insert(ClaveDocumento(texto(q.column(0)), texto(q.column(1)), texto(q.column(2)), texto(q.column(3))));
+        while (q.step()) {
+            ImporteFactura& f =
+                facturas_[ClaveDocumento(texto(q.column(0)), texto(q.column(1)), texto(q.column(2)), texto(q.column(3)))];
+            f.mn += importe(q.column(4));
+            f.me += importe(q.column(5));
+        }
     }
-    std::unordered_set<std::string> facturas_;
+    std::unordered_map<std::string, ImporteFactura> facturas_;
 };
 
 // One line of a paying voucher, as the pairing reads it.
@@ -107,6 +125,55 @@ struct FacturaPagada {
     bool extranjera = true;
 };
 
+// A credit on a cash or bank account.
+bool EsPago(const LineaPago& l) { return db::text::left(l.cuenta, 2) == "10" && l.haberMN > Currency(); }
+
+// The bank's charges of a voucher: a credit on a cash or bank account whose counterpart is an
+// expense of the voucher, a debit on class 6 of the same national amount that is no invoice's
+// own (its document is none of the voucher's on 42, and without a document it is a purchase's
+// when the voucher books one). Each expense is the counterpart of the nearest such credit, before
+// or after it; a charge pays no invoice wherever it stands.
+std::vector<bool> Cargos(const std::vector<LineaPago>& lineas) {
+    const auto documento = [](const LineaPago& l) {
+        const auto k = [](const std::string& t) { return db::text::upper(db::text::trim(t)); };
+        return k(l.tipo) + '\x1f' + k(l.serie) + '\x1f' + k(l.numero);
+    };
+    std::unordered_set<std::string> deFacturas;
+    bool registraCompra = false;
+    for (const auto& l : lineas)
+        if (db::text::left(l.cuenta, 2) == "42") {
+            if (!Blanco(l.numero)) deFacturas.insert(documento(l));
+            registraCompra = registraCompra || l.haber > Currency();
+        }
+    std::vector<bool> cargo(lineas.size(), false);
+    for (std::size_t g = 0; g < lineas.size(); ++g) {
+        const LineaPago& gasto = lineas[g];
+        if (db::text::left(gasto.cuenta, 1) != "6" || gasto.debeMN <= Currency()) continue;
+        if (Blanco(gasto.numero) ? registraCompra : deFacturas.contains(documento(gasto))) continue;
+        std::size_t elegido = lineas.size();
+        for (std::size_t d = 1; d < lineas.size() && elegido == lineas.size(); ++d)
+            for (const std::size_t i : {g + d, g - d})   // g - d wraps past the start: out of range
+                if (i < lineas.size() && !cargo[i] && EsPago(lineas[i]) && lineas[i].haberMN == gasto.debeMN) {
+                    elegido = i;
+                    break;
+                }
+        if (elegido < lineas.size()) cargo[elegido] = true;
+    }
+    return cargo;
+}
+
+// `parte` of `de` as a share of `total`, to the cent: total * parte / de.
+Currency Proporcion(Currency total, Currency parte, Currency de) {
+    if (de.isZero()) return Currency();
+    __extension__ typedef __int128 Ancho;
+    const Ancho n = static_cast<Ancho>(total.raw()) * parte.raw();
+    const Ancho centimo = Currency::Scale / 100;
+    Ancho q = n / (static_cast<Ancho>(de.raw()) * centimo);
+    const Ancho r = n - q * de.raw() * centimo;
+    if (2 * (r < 0 ? -r : r) >= (de.raw() < 0 ? -de.raw() : de.raw()) * centimo) q += (n < 0) != (de.raw() < 0) ? -1 : 1;
+    return Currency::fromRaw(static_cast<std::int64_t>(q * centimo));
+}
+
 // One payment line's share of one invoice.
 struct Parte {
     std::size_t pago, factura;
@@ -115,7 +182,7 @@ struct Parte {
 
 // The shares of the voucher's payment lines in its invoices. A payment line pays first the
 // invoice its document names, then one whose whole amount it equals, then the invoices in their
-// order as far as it goes; what it has left pays no invoice (a bank's charge). The split is made in
+// order as far as it goes; what it has left pays no invoice (an excess). The split is made in
 // foreign currency when every payment and every invoice of the voucher is foreign, and each share
 // is declared in national currency as the lines give it: the invoice's national amount when the
 // share settles the rest of the invoice, the payment line's when it takes the rest of the line.
@@ -211,6 +278,7 @@ void SeleccionarPagos(const SesionPDB& s, const std::string& pagosNombre, const 
                              "Fecha_Documento, Auxiliar, Orden, Moneda, Tipo_de_Cambio, Debe, Haber, DebeMN, HaberMN, "
                              "DebeME, HaberME, Medio_de_Pago FROM " + lineas +
                              " ORDER BY Mes, TipoNumero, Orden, Cuenta, Tipo_Documento, Serie_Documento, Numero_Documento");
+    std::unordered_map<std::string, ImporteFactura> pagadoEnElMes;
     bool hay = q.step();
     while (hay) {
         const std::string mes = texto(q.column(0)), voucher = texto(q.column(1));
@@ -240,10 +308,11 @@ void SeleccionarPagos(const SesionPDB& s, const std::string& pagosNombre, const 
         } while (hay && texto(q.column(0)) + texto(q.column(1)) == clave);
 
         // The payment lines: credits on cash and bank accounts, in the voucher's order. A debit
-        // there (the bank's interest) pays nothing.
+        // there (the bank's interest) pays nothing, nor does a bank's charge.
+        const std::vector<bool> cargos = Cargos(voucherLineas);
         std::vector<LineaPago> pagosVoucher;
-        for (const auto& l : voucherLineas)
-            if (db::text::left(l.cuenta, 2) == "10" && l.haberMN > Currency()) pagosVoucher.push_back(l);
+        for (std::size_t i = 0; i < voucherLineas.size(); ++i)
+            if (EsPago(voucherLineas[i]) && !cargos[i]) pagosVoucher.push_back(voucherLineas[i]);
         // The invoices: the documents its debits on 42 settle; without any, the purchase invoices its
         // credits on 42 book (an invoice booked and paid in the one voucher). In the order of their
         // account, type, series and number.
@@ -272,6 +341,32 @@ void SeleccionarPagos(const SesionPDB& s, const std::string& pagosNombre, const 
         });
         const std::string v = db::text::trim(voucher);
         const std::string nombreVoucher = common::ple::NombreVoucherPLE(mes, v.substr(0, 3), v.size() > 3 ? v.substr(3) : "");
+
+        // An invoice is paid at most what it holds, less what the month's earlier vouchers paid
+        // on it; the excess pays no invoice and is told.
+        for (FacturaPagada& f : pagadas) {
+            const ImporteFactura* tiene = facturas.Importe(f.clave);
+            if (!tiene) continue;
+            ImporteFactura& pagado = pagadoEnElMes[f.clave];
+            const bool enME = f.extranjera && f.me > Currency();
+            const Currency queda = enME ? tiene->me - pagado.me : tiene->mn - pagado.mn;
+            const Currency debitado = enME ? f.me : f.mn;
+            if (debitado > queda) {
+                const Currency declarado = std::max(queda, Currency());
+                avisos.push_back("Pago mayor que lo que queda del comprobante, el exceso no se declara: " + nombreVoucher +
+                                 ", documento " + NombreDocumento(f.tipo, f.serie, f.numero) + " de " +
+                                 db::text::trim(f.auxiliar) + ", exceso " + Importe(debitado - declarado) +
+                                 (enME ? " en moneda extranjera." : "."));
+                if (enME) {
+                    f.mn = Proporcion(f.mn, declarado, f.me);
+                    f.me = declarado;
+                } else {
+                    f.mn = declarado;
+                }
+            }
+            pagado.mn += f.mn;
+            pagado.me += f.me;
+        }
 
         const std::vector<Parte> partes = Repartir(pagosVoucher, pagadas);
         std::unordered_set<std::size_t> avisadas;

@@ -15,7 +15,7 @@
 #include "clsCadenas.h"
 #include "db/database.h"
 #include "db/date.h"
-#include "report/salida.h"
+#include "report/libro.h"
 
 namespace vorlan::plugins::activos_excel {
 
@@ -85,29 +85,21 @@ void Comprobar(lxw_error e, const char* paso) {
     if (e != LXW_NO_ERROR) throw std::runtime_error(std::string(paso) + ": " + lxw_strerror(e));
 }
 
-// The workbook being written; closing it (or dropping it on a failure) frees it.
+// The workbook being written, its number cells holding exact decimals; closing it (or dropping it
+// on a failure) frees it. Its rows are written in ascending order.
 class Libro {
 public:
-    explicit Libro(const std::filesystem::path& archivo) : wb_(workbook_new(archivo.string().c_str())) {
-        if (!wb_) throw std::runtime_error("No se pudo crear el archivo " + archivo.string());
+    explicit Libro(const std::filesystem::path& archivo) : libro_(archivo, "Activo Fijo") {
+        if (!libro_.ok()) throw std::runtime_error("No se pudo crear el archivo " + archivo.string() + ": " + libro_.Cerrar());
     }
-    ~Libro() {
-        if (wb_) {
-            // An unfinished workbook: closing writes a file that the caller removes.
-            workbook_close(wb_);
-        }
-    }
-    Libro(const Libro&) = delete;
-    Libro& operator=(const Libro&) = delete;
-    lxw_workbook* wb() const { return wb_; }
+    report::LibroExacto& libro() { return libro_; }
     void Cerrar() {
-        lxw_workbook* w = wb_;
-        wb_ = nullptr;
-        Comprobar(workbook_close(w), "No se pudo escribir el libro");
+        const std::string e = libro_.Cerrar();
+        if (!e.empty()) throw std::runtime_error("No se pudo escribir el libro: " + e);
     }
 
 private:
-    lxw_workbook* wb_;
+    report::LibroExacto libro_;
 };
 
 uint8_t Alineacion(Alin a) {
@@ -116,7 +108,7 @@ uint8_t Alineacion(Alin a) {
 
 class Hoja {
 public:
-    Hoja(lxw_workbook* wb, lxw_worksheet* ws) : wb_(wb), ws_(ws) {
+    explicit Hoja(report::LibroExacto& libro) : libro_(libro), wb_(libro.libro()), ws_(libro.hoja()) {
         for (int c = 0; c < kColumnas; ++c) {
             bloque_[c] = formato(8, kCol[c].alin, kCol[c].formato);
             titulo_[c] = formato(8, kCol[c].alin, nullptr, true);
@@ -166,11 +158,11 @@ public:
                   "Cabecera de grupo");
     }
 
-    // The block style over rows desde..hasta: every cell of A to R takes its column's format.
-    void Bloque(int desde, int hasta) {
-        for (int f = desde; f <= hasta; ++f)
-            for (int c = 0; c < kColumnas; ++c)
-                Comprobar(worksheet_write_blank(ws_, fila0(f), static_cast<lxw_col_t>(c), bloque_[c]), "Bloque");
+    // The block style of a group's row: every cell of A to R takes its column's format (before the
+    // row's values are written over it).
+    void Bloque(int fila) {
+        for (int c = 0; c < kColumnas; ++c)
+            Comprobar(worksheet_write_blank(ws_, fila0(fila), static_cast<lxw_col_t>(c), bloque_[c]), "Bloque");
     }
 
     void FilaActivo(int fila, const Activo& a, const std::string& categoria, const std::string& proveedor,
@@ -209,11 +201,6 @@ public:
         importe(fila0(fila), R, monto, totalImporte_);
     }
 
-    // The noted cells written into the closed workbook `archivo` (its final name `nombre`).
-    void Decimales(const std::filesystem::path& archivo, const std::filesystem::path& nombre) const {
-        decimales_.Aplicar(archivo, nombre);
-    }
-
 private:
     static lxw_row_t fila0(int fila) { return static_cast<lxw_row_t>(fila - 1); }
 
@@ -231,17 +218,15 @@ private:
     }
     // A number cell holds the value's own shortest decimal, an amount its exact decimal.
     void numero(lxw_row_t r, int c, double v, lxw_format* f) {
-        Comprobar(worksheet_write_number(ws_, r, static_cast<lxw_col_t>(c), v, f), "Celda");
-        decimales_.Anotar(r, static_cast<std::uint16_t>(c), report::DecimalesLibro::Decimal(v));
+        Comprobar(libro_.Numero(r, static_cast<lxw_col_t>(c), report::DecimalesEnFilas::Decimal(v), v, f), "Celda");
     }
     void importe(lxw_row_t r, int c, const Currency& v, lxw_format* f) {
-        Comprobar(worksheet_write_number(ws_, r, static_cast<lxw_col_t>(c), v.toDouble(), f), "Celda");
-        decimales_.Anotar(r, static_cast<std::uint16_t>(c), v);
+        Comprobar(libro_.Numero(r, static_cast<lxw_col_t>(c), v, f), "Celda");
     }
 
+    report::LibroExacto& libro_;
     lxw_workbook* wb_;
     lxw_worksheet* ws_;
-    report::DecimalesLibro decimales_;
     lxw_format* bloque_[kColumnas]{};
     lxw_format* titulo_[kColumnas]{};
     lxw_format *cabeceraGrupo_ = nullptr, *subtotal_ = nullptr, *total_ = nullptr, *totalImporte_ = nullptr,
@@ -315,9 +300,7 @@ std::filesystem::path GenerarRelacionActivos(const EntradaRelacion& e) {
     Borrador borrador{e.carpeta / ("~" + final.filename().string() + ".tmp")};
     {
         Libro libro(borrador.archivo);
-        lxw_worksheet* ws = workbook_add_worksheet(libro.wb(), "Activo Fijo");
-        if (!ws) throw std::runtime_error("No se pudo crear la hoja del libro.");
-        Hoja hoja(libro.wb(), ws);
+        Hoja hoja(libro.libro());
         hoja.Encabezados(e.cia, e.ano);
 
         int fila = kFilaInicio;
@@ -330,10 +313,10 @@ std::filesystem::path GenerarRelacionActivos(const EntradaRelacion& e) {
             std::size_t n = i;
             while (n < activos.size() && activos[n].categoria == categoria) ++n;
             ++fila;
-            hoja.Bloque(fila, fila + static_cast<int>(n - i));
             Currency subtotal;
             for (; i < n; ++i, ++fila) {
                 ceder();
+                hoja.Bloque(fila);
                 const Activo& a = activos[i];
                 const auto aux = auxiliares.find(a.auxiliar);
                 const auto uni = unidades.find(a.unidad);
@@ -344,13 +327,13 @@ std::filesystem::path GenerarRelacionActivos(const EntradaRelacion& e) {
                                 uni != unidades.end() ? uni->second : "SIN U.DE MANEJO", r);
                 subtotal += r;
             }
+            hoja.Bloque(fila);
             hoja.Subtotal(fila, subtotal);
             total += subtotal;
             fila += 2;
         }
         hoja.Total(fila, total);
         libro.Cerrar();
-        hoja.Decimales(borrador.archivo, final);
     }
     std::filesystem::rename(borrador.archivo, final);
     borrador.listo = true;

@@ -216,29 +216,6 @@ TEST(Zip, EscrituraAgregaYNoDejaMedioArchivo) {
     EXPECT_NE(Escribir(t / "no" / "z.zip", {t / "a.db"}, 2), "");
 }
 
-// Replacing members keeps the others and their order; a member the archive lacks fails the whole
-// replacement and leaves the archive byte for byte as it was.
-TEST(Zip, ReemplazarMiembrosTodosONinguno) {
-    test::TempDir t;
-    armar(t / "l.xlsx", {{"xl/hoja.xml", "<v>9360.200000000001</v>"}, {"otro.bin", "dos"}});
-    ASSERT_EQ(ReemplazarMiembros(t / "l.xlsx", {{"xl/hoja.xml", "<v>9360.2</v>"}}), "");
-    {
-        Lectura l(t / "l.xlsx");
-        ASSERT_TRUE(l.ok());
-        EXPECT_EQ(l.Nombres(), (std::vector<std::string>{"xl/hoja.xml", "otro.bin"}));
-        std::string d;
-        ASSERT_TRUE(l.Leer("xl/hoja.xml", 100, d));
-        EXPECT_EQ(d, "<v>9360.2</v>");
-        ASSERT_TRUE(l.Leer("otro.bin", 100, d));
-        EXPECT_EQ(d, "dos");
-    }
-    const std::string antes = leer(t / "l.xlsx");
-    EXPECT_NE(ReemplazarMiembros(t / "l.xlsx", {{"xl/hoja.xml", "<v>1</v>"}, {"falta.xml", "x"}}), "");
-    EXPECT_EQ(leer(t / "l.xlsx"), antes);
-    EXPECT_EQ(contenido(t.path()), (std::set<std::string>{"l.xlsx"}));
-    EXPECT_NE(ReemplazarMiembros(t / "no.xlsx", {{"xl/hoja.xml", "x"}}), "");
-}
-
 // The English of libzip and of the system never reaches a message: an archive that is no zip,
 // one whose two members share a name, a folder that does not exist, each read or written
 // through every entry of the layer, says in Spanish what is wrong.

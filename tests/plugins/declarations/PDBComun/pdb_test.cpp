@@ -633,6 +633,63 @@ TEST_F(Declaracion, CadaLineaDePagoDeclaraLoQuePagaDeSuFactura) {
          },
          {R("F002", "00000210", "007", "02", "00015012", "4015.00"), R("F002", "00000211", "007", "02", "00015012", "4015.00")},
          {}},
+        // A bank's charge (a credit on the bank whose counterpart is an expense of the voucher)
+        // pays no invoice wherever it stands, and beside a foreign payment leaves its split in
+        // foreign currency.
+        {"el cargo del banco antes del pago de dos facturas",
+         [&](contable::Asentador& a) {
+             return Vs{factura(a, "F001", "00000314", "118.00"), factura(a, "F001", "00000315", "236.00"),
+                       {"011000041", {pago(a, "1041", "0", "5.00", "00017013", "000007"), a.linea("6391", "5.00", "0"),
+                                      pago(a, "1041", "0", "354.00", "00017014", "000007"),
+                                      deuda(a, "F001", "00000314", "118.00"), deuda(a, "F001", "00000315", "236.00")}}};
+         },
+         {R("F001", "00000314", "007", "01", "00017014", "118.00"), R("F001", "00000315", "007", "01", "00017014", "236.00")},
+         {}},
+        {"el cargo del banco después del pago de dos facturas",
+         [&](contable::Asentador& a) {
+             return Vs{factura(a, "F001", "00000316", "118.00"), factura(a, "F001", "00000317", "236.00"),
+                       {"011000042", {deuda(a, "F001", "00000316", "118.00"), deuda(a, "F001", "00000317", "236.00"),
+                                      pago(a, "1041", "0", "354.00", "00017015", "000007"), a.linea("6391", "5.00", "0"),
+                                      pago(a, "1041", "0", "5.00", "00017016", "000007")}}};
+         },
+         {R("F001", "00000316", "007", "01", "00017015", "118.00"), R("F001", "00000317", "007", "01", "00017015", "236.00")},
+         {}},
+        {"el cargo del banco después de un pago en moneda extranjera",
+         [&](contable::Asentador& a) {
+             return Vs{factura(a, "F002", "00000401", "1004.00", 3.999), factura(a, "F002", "00000402", "1004.00", 3.999),
+                       {"011000043", {deuda(a, "F002", "00000401", "1004.00", 3.999), deuda(a, "F002", "00000402", "1004.00", 3.999),
+                                      pago(a, "1042", "0", "2008.00", "00019001", "000007", 3.999), a.linea("6391", "5.00", "0"),
+                                      pago(a, "1041", "0", "5.00", "00019002", "000007")}}};
+         },
+         {R("F002", "00000401", "007", "02", "00019001", "4015.00"), R("F002", "00000402", "007", "02", "00019001", "4015.00")},
+         {}},
+        {"el cargo del banco antes de un pago en moneda extranjera",
+         [&](contable::Asentador& a) {
+             return Vs{factura(a, "F002", "00000403", "1004.00", 3.999), factura(a, "F002", "00000404", "1004.00", 3.999),
+                       {"011000044", {a.linea("6391", "5.00", "0"), pago(a, "1041", "0", "5.00", "00019003", "000007"),
+                                      pago(a, "1042", "0", "2008.00", "00019004", "000007", 3.999),
+                                      deuda(a, "F002", "00000403", "1004.00", 3.999), deuda(a, "F002", "00000404", "1004.00", 3.999)}}};
+         },
+         {R("F002", "00000403", "007", "02", "00019004", "4015.00"), R("F002", "00000404", "007", "02", "00019004", "4015.00")},
+         {}},
+        // An overpayment: the record declares what the invoice holds, the excess is told.
+        {"un pago mayor que su factura",
+         [&](contable::Asentador& a) {
+             return Vs{factura(a, "F001", "00000230", "118.00"),
+                       {"011000045", {deuda(a, "F001", "00000230", "150.00"), pago(a, "1041", "0", "150.00", "00017020", "000007")}}};
+         },
+         {R("F001", "00000230", "007", "01", "00017020", "118.00")},
+         {"Pago mayor que lo que queda del comprobante, el exceso no se declara: voucher 011-000045 del periodo 06, documento "
+          "01 F001-00000230 de 20131312955, exceso 32.00."}},
+        {"un pago en moneda extranjera mayor que su factura",
+         [&](contable::Asentador& a) {
+             return Vs{factura(a, "F002", "00000231", "1004.00", 3.999),
+                       {"011000046", {deuda(a, "F002", "00000231", "1100.00", 3.999),
+                                      pago(a, "1042", "0", "1100.00", "00017021", "000007", 3.999)}}};
+         },
+         {R("F002", "00000231", "007", "02", "00017021", "4015.00")},
+         {"Pago mayor que lo que queda del comprobante, el exceso no se declara: voucher 011-000046 del periodo 06, documento "
+          "01 F002-00000231 de 20131312955, exceso 96.00 en moneda extranjera."}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.que);

@@ -1,0 +1,134 @@
+// Workbooks whose number cells hold exact decimals: the filter of the rows the library writes,
+// fed whole and in every split, with the sheets it must refuse; and a workbook written through it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "report/libro.h"
+#include "sheet/sheet.h"
+#include "testutil.h"
+
+namespace vorlan::test {
+namespace {
+
+using report::DecimalesEnFilas;
+using report::LibroExacto;
+
+struct Resultado {
+    bool ok = false;
+    std::string salida, error;
+};
+
+// The rows through a filter with B1 and A2 noted, in pieces of `paso` bytes (0: whole).
+Resultado Filtrar(const std::string& filas, std::size_t paso) {
+    DecimalesEnFilas d;
+    d.Anotar(0, 1, "9360.2");
+    d.Anotar(1, 0, "-15");
+    Resultado r;
+    r.ok = true;
+    const std::size_t n = paso == 0 ? filas.size() : paso;
+    for (std::size_t i = 0; i < filas.size() && r.ok; i += n)
+        r.ok = d.Escribir(std::string_view(filas).substr(i, n), r.salida);
+    r.ok = r.ok && d.Terminar(r.salida);
+    r.error = d.error();
+    return r;
+}
+
+TEST(LibroExacto, LasFilasLlevanLosDecimalesYLoQueNoEntiendenSeRechaza) {
+    const std::string texto = "<c r=\"A1\" t=\"inlineStr\"><is><t>&lt;c r=&quot;B1&quot;&gt;&lt;v&gt;1&lt;/v&gt;</t></is></c>";
+    const std::string fila2 = "<row r=\"2\"><c r=\"A2\" s=\"1\"><v>-15</v></c><c r=\"B2\"><v>0.1000000000000001</v></c></row>";
+    struct Caso {
+        const char* que;
+        std::string filas, salida, error;
+    };
+    const Caso casos[] = {
+        {"las celdas anotadas llevan su decimal, las demás pasan como vinieron",
+         "<row r=\"1\" spans=\"1:2\">" + texto + "<c r=\"B1\" s=\"3\"><v>9360.200000000001</v></c></row>" + fila2,
+         "<row r=\"1\" spans=\"1:2\">" + texto + "<c r=\"B1\" s=\"3\"><v>9360.2</v></c></row>" +
+             "<row r=\"2\"><c r=\"A2\" s=\"1\"><v>-15</v></c><c r=\"B2\"><v>0.1000000000000001</v></c></row>",
+         ""},
+        {"una referencia que vuelve a aparecer",
+         "<row r=\"1\"><c r=\"B1\"><v>9360.200000000001</v></c><c r=\"B1\"><v>9360.200000000001</v></c></row>" + fila2, "",
+         "la celda B1 fuera del orden de la hoja"},
+        {"celdas fuera de orden", "<row r=\"2\"><c r=\"A2\"><v>-15</v></c></row><row r=\"1\"><c r=\"B1\"><v>9</v></c></row>", "",
+         "la celda B1 fuera del orden de la hoja"},
+        {"una celda anotada que la hoja no tiene", "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>" + fila2, "",
+         "falta la celda numérica B1 en la hoja"},
+        {"una celda anotada que es un texto",
+         "<row r=\"1\"><c r=\"B1\" t=\"inlineStr\"><is><t>x</t></is></c></row>" + fila2, "",
+         "la celda B1 no es la celda numérica anotada"},
+        {"una celda anotada en blanco", "<row r=\"1\"><c r=\"B1\" s=\"2\"/></row>" + fila2, "",
+         "la celda B1 no es la celda numérica anotada"},
+        {"una celda anotada con una fórmula", "<row r=\"1\"><c r=\"B1\"><f>A1</f><v>3</v></c></row>" + fila2, "",
+         "la celda B1 no es la celda numérica anotada"},
+        {"una referencia que no se entiende", "<row r=\"1\"><c r=\"B01\"><v>9</v></c></row>", "",
+         "una referencia de celda que no se entiende en la hoja: B01"},
+        {"filas cortadas dentro de una celda", "<row r=\"1\"><c r=\"B1\"><v>9360.200000000001</v></c></row><row r=\"2\"><c r=\"A2\"><v>-1",
+         "", "la hoja termina dentro de una celda"},
+    };
+    for (const Caso& c : casos)
+        for (const std::size_t paso : {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{7}, std::size_t{64}}) {
+            SCOPED_TRACE(std::string(c.que) + ", de " + std::to_string(paso) + " bytes");
+            const Resultado r = Filtrar(c.filas, paso);
+            EXPECT_EQ(r.ok, c.error.empty());
+            EXPECT_EQ(r.error, c.error);
+            if (c.error.empty()) {
+                EXPECT_EQ(r.salida, c.salida);
+            }
+        }
+}
+
+// A workbook of several rows: the amounts hold their decimals, a number written over by a text
+// is the text, a date is a date; a row left takes no more cells; a cell noted and then written
+// over by the library alone is refused at the close; a sheet without rows closes.
+TEST(LibroExacto, ElLibroGuardaLosDecimalesExactos) {
+    TempDir t;
+    {
+        LibroExacto libro(t / "a.xlsx", "Hoja");
+        ASSERT_TRUE(libro.ok());
+        lxw_format* f = workbook_add_format(libro.libro());
+        format_set_num_format(f, "#,##0.00");
+        ASSERT_EQ(libro.Numero(0, 1, *db::Currency::parse("9360.20"), f), LXW_NO_ERROR);
+        ASSERT_EQ(worksheet_write_string(libro.hoja(), 0, 0, "Total", nullptr), LXW_NO_ERROR);
+        ASSERT_EQ(libro.Numero(1, 0, "0.3", 0.1 + 0.2, nullptr), LXW_NO_ERROR);
+        ASSERT_EQ(libro.Numero(1, 1, "7", 7, nullptr), LXW_NO_ERROR);
+        ASSERT_EQ(worksheet_write_string(libro.hoja(), 1, 1, "siete", nullptr), LXW_NO_ERROR);
+        libro.Olvidar(1, 1);
+        lxw_format* fecha = workbook_add_format(libro.libro());
+        format_set_num_format(fecha, "dd/mm/yyyy");
+        lxw_datetime dt{2024, 5, 12, 0, 0, 0};
+        ASSERT_EQ(worksheet_write_datetime(libro.hoja(), 2, 0, &dt, fecha), LXW_NO_ERROR);
+        for (lxw_row_t r = 3; r < 3000; ++r) ASSERT_EQ(libro.Numero(r, 2, "1234567.1", 1234567.1, f), LXW_NO_ERROR);
+        EXPECT_NE(libro.Numero(0, 3, "1", 1, nullptr), LXW_NO_ERROR);   // row 1 was left
+        ASSERT_EQ(libro.Cerrar(), "");
+    }
+    const auto l = sheet::LeerXlsx(t / "a.xlsx");
+    ASSERT_EQ(l.hojas.size(), 1u);
+    const auto& h = l.hojas[0];
+    EXPECT_EQ(h.celda(1, 2).texto.str(), "9360.2");
+    EXPECT_EQ(h.celda(1, 2).tipo, sheet::Celda::Tipo::Numero);
+    EXPECT_EQ(h.celda(1, 1).texto.str(), "Total");
+    EXPECT_EQ(h.celda(2, 1).texto.str(), "0.3");
+    EXPECT_EQ(h.celda(2, 2).texto.str(), "siete");
+    EXPECT_EQ(h.celda(3, 1).tipo, sheet::Celda::Tipo::Fecha);
+    for (int r = 4; r <= 3000; ++r) ASSERT_EQ(h.celda(r, 3).texto.str(), "1234567.1") << r;
+
+    {
+        LibroExacto libro(t / "b.xlsx", nullptr);
+        ASSERT_TRUE(libro.ok());
+        ASSERT_EQ(libro.Numero(0, 0, "9360.2", 9360.2, nullptr), LXW_NO_ERROR);
+        ASSERT_EQ(worksheet_write_string(libro.hoja(), 0, 0, "sin olvidar", nullptr), LXW_NO_ERROR);
+        EXPECT_EQ(libro.Cerrar(), "la celda A1 no es la celda numérica anotada");
+    }
+    {
+        LibroExacto libro(t / "c.xlsx", nullptr);
+        ASSERT_TRUE(libro.ok());
+        EXPECT_EQ(libro.Cerrar(), "");
+    }
+    EXPECT_TRUE(sheet::LeerXlsx(t / "c.xlsx").hojas.at(0).filas.empty());
+}
+
+} // namespace
+} // namespace vorlan::test
