@@ -271,6 +271,8 @@ void GrabarCabecera(shell::Sesion& s, const std::string& clave, const CambiosCab
 
 void GrabarOrden(shell::Sesion& s, const std::vector<std::pair<std::int32_t, std::int32_t>>& registroOrden) {
     EnTransaccion(s.BaseEmpresa, [&] {
+        // The lock as it stands under the write lock (a supervisor may have locked the month since).
+        asientos::ExigirMesAbierto(s.BaseEmpresa, s.AnoProceso, s.MesProceso);
         for (const auto& [registro, orden] : registroOrden)
             s.BaseEmpresa.execute("UPDATE " + q(s.ArchivoTrMes) + " SET ORDEN = ? WHERE Registro = ?",
                                   {Value(orden), Value(registro)});

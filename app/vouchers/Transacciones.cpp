@@ -525,9 +525,11 @@ void Transacciones::VSIndexTab_Click(int tab) {
 }
 
 void Transacciones::EnableForm(bool habilitar) {
-    for (QWidget* w : {static_cast<QWidget*>(ui_->txtNumero), static_cast<QWidget*>(ui_->TDBGrid2),
-                       static_cast<QWidget*>(ui_->cmdDown), static_cast<QWidget*>(ui_->cmdUp)})
+    for (QWidget* w : {static_cast<QWidget*>(ui_->txtNumero), static_cast<QWidget*>(ui_->TDBGrid2)})
         w->setEnabled(habilitar);
+    // The line move writes the month: not in a month the session knows locked.
+    for (QWidget* w : {static_cast<QWidget*>(ui_->cmdDown), static_cast<QWidget*>(ui_->cmdUp)})
+        w->setEnabled(habilitar && s_.MesBloqueado != 1);
     for (int i = 0; i < 3; ++i) cmdEditCuentas(i)->setEnabled(habilitar);
     ui_->cmbSubDiario->setEnabled(habilitar);
     ui_->txtFecha->setEnabled(habilitar);
@@ -1143,6 +1145,8 @@ void Transacciones::cmdChangeVoucher() {
 }
 
 void Transacciones::moverLinea(int r, int otra) {
+    // Alt+Up and Alt+Down as the buttons: nothing in a month the session knows locked.
+    if (s_.MesBloqueado == 1) return;
     // The two lines exchange their numbers, on a copy first. The table takes the numbers the grid
     // shows for every line: stored orders need not be 1, 2, 3 (3, 7, 8 after other writers), and
     // the grid's numbers written on two lines alone would give the voucher another order.
@@ -1153,6 +1157,9 @@ void Transacciones::moverLinea(int r, int otra) {
         orden.emplace_back(static_cast<std::int32_t>(copia.Value(i, 17).toInt()), i + 1);
     try {
         GrabarOrden(s_, orden);
+    } catch (const asientos::MesBloqueado& e) {
+        app::MsgError(e.what());
+        return;
     } catch (const std::exception& e) {
         app::MsgRuntimeError(e.what());
         return;

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "Transacciones.h"
+#include "asientos/Numeracion.h"
 #include "common/Mensajes.h"
 #include "common/Codigos.h"
 #include "common/clsCadenas.h"
@@ -201,6 +202,10 @@ bool clsTDBGrid6Detalle::RenumerarFilas(std::int32_t Bookmark) {
             orden.emplace_back(registro, i + 1);
     try {
         GrabarOrden(s_, orden);
+    } catch (const asientos::MesBloqueado& e) {
+        if (grid_) grid_->ReBind();
+        app::MsgError(e.what());
+        return false;
     } catch (const std::exception& e) {
         // The grid still shows what the array holds (a row may have left it before).
         if (grid_) grid_->ReBind();

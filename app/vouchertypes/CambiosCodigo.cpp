@@ -1,5 +1,7 @@
 #include "vouchertypes/CambiosCodigo.h"
 #include "db/text.h"
+#include "asientos/Numeracion.h"
+#include "common/ControlErrores.h"
 
 #include "common/NombresTablas.h"
 
@@ -68,8 +70,8 @@ bool ExisteVoucher(db::Database& empresa, const shell::NombresTablas& t, const s
     return hayFilas(empresa, "SELECT TipoNumero FROM " + t.trMes + " WHERE TipoNumero = ?", {db::Value(tipoNumero)});
 }
 
-ResultadoRenumerar RenumerarVoucher(db::Database& empresa, const shell::NombresTablas& t,
-                                    const std::string& tipoViejo, const std::string& numeroViejo,
+ResultadoRenumerar RenumerarVoucher(db::Database& empresa, const shell::NombresTablas& t, const std::string& ano,
+                                    const std::string& mes, const std::string& tipoViejo, const std::string& numeroViejo,
                                     const std::string& tipoNuevoEntrada, const std::string& numeroNuevoEntrada) {
     ResultadoRenumerar r;
     const std::string tipo = RellenarCeros(tipoNuevoEntrada, 3);
@@ -83,29 +85,35 @@ ResultadoRenumerar RenumerarVoucher(db::Database& empresa, const shell::NombresT
     }
     if (nuevo == viejo) return r;
     try {
-        auto tx = empresa.transaction();
-        if (!hayFilas(empresa, "SELECT Codigo FROM " + t.archivos[shell::tabla::Vo] + " WHERE Codigo = ?",
-                      {db::Value(tipo)})) {
-            r.estado = ResultadoRenumerar::Rechazado;
-            r.mensaje = "El tipo de voucher " + tipo + " no existe.";
-            return r;
-        }
-        const bool cabeceraVieja = empresa.hasTable(t.mTrMes) &&
-            hayFilas(empresa, "SELECT TipoNumero FROM " + t.mTrMes + " WHERE TipoNumero = ?", {db::Value(viejo)});
-        const bool cabeceraNueva = empresa.hasTable(t.mTrMes) &&
-            hayFilas(empresa, "SELECT TipoNumero FROM " + t.mTrMes + " WHERE TipoNumero = ?", {db::Value(nuevo)});
-        if (cabeceraVieja && cabeceraNueva) {
-            r.estado = ResultadoRenumerar::Rechazado;
-            r.mensaje = "Los dos vouchers tienen datos de cabecera; no se pueden unir.";
-            return r;
-        }
-        empresa.execute("UPDATE " + t.trMes + " SET Tipo = ?, Numero = ?, TipoNumero = ? WHERE TipoNumero = ?",
-                        {db::Value(tipo), db::Value(numero), db::Value(nuevo), db::Value(viejo)});
-        if (cabeceraVieja)
-            empresa.execute("UPDATE " + t.mTrMes + " SET TipoNumero = ? WHERE TipoNumero = ?",
-                            {db::Value(nuevo), db::Value(viejo)});
-        tx.commit();
-        r.estado = ResultadoRenumerar::Renumerado;
+        app::ReintentoPorBloqueo regla;
+        regla.ejecutar([&] {
+            r = ResultadoRenumerar{};
+            auto tx = empresa.transaction();
+            // The lock as it stands under the write lock (a supervisor may have locked the month since).
+            asientos::ExigirMesAbierto(empresa, ano, mes);
+            if (!hayFilas(empresa, "SELECT Codigo FROM " + t.archivos[shell::tabla::Vo] + " WHERE Codigo = ?",
+                          {db::Value(tipo)})) {
+                r.estado = ResultadoRenumerar::Rechazado;
+                r.mensaje = "El tipo de voucher " + tipo + " no existe.";
+                return;
+            }
+            const bool cabeceraVieja = empresa.hasTable(t.mTrMes) &&
+                hayFilas(empresa, "SELECT TipoNumero FROM " + t.mTrMes + " WHERE TipoNumero = ?", {db::Value(viejo)});
+            const bool cabeceraNueva = empresa.hasTable(t.mTrMes) &&
+                hayFilas(empresa, "SELECT TipoNumero FROM " + t.mTrMes + " WHERE TipoNumero = ?", {db::Value(nuevo)});
+            if (cabeceraVieja && cabeceraNueva) {
+                r.estado = ResultadoRenumerar::Rechazado;
+                r.mensaje = "Los dos vouchers tienen datos de cabecera; no se pueden unir.";
+                return;
+            }
+            empresa.execute("UPDATE " + t.trMes + " SET Tipo = ?, Numero = ?, TipoNumero = ? WHERE TipoNumero = ?",
+                            {db::Value(tipo), db::Value(numero), db::Value(nuevo), db::Value(viejo)});
+            if (cabeceraVieja)
+                empresa.execute("UPDATE " + t.mTrMes + " SET TipoNumero = ? WHERE TipoNumero = ?",
+                                {db::Value(nuevo), db::Value(viejo)});
+            tx.commit();
+            r.estado = ResultadoRenumerar::Renumerado;
+        });
     } catch (const std::exception& e) {
         r.estado = ResultadoRenumerar::Fallo;
         r.mensaje = e.what();

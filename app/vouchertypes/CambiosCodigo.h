@@ -27,11 +27,14 @@ struct ResultadoRenumerar {
     std::string mensaje;   // why it was refused or failed
 };
 
-// Renumbers a voucher of the month: its journal lines (`Tipo`, `Numero`, `TipoNumero`) and its
-// header row move to the new key in one transaction; balances are not touched. An unknown type is
-// refused; joining a voucher that has lines is allowed (the caller asks first), but not when
-// both vouchers have a header row.
-ResultadoRenumerar RenumerarVoucher(db::Database& empresa, const shell::NombresTablas& t,
+// Renumbers a voucher of the month `mes` of `ano` (the month of `t`): its journal lines (`Tipo`,
+// `Numero`, `TipoNumero`) and its header row move to the new key in one transaction, waited out
+// under the lock-retry rule; balances are not touched. An unknown type is refused; joining a
+// voucher that has lines is allowed (the caller asks first), but not when both vouchers have a
+// header row. A month locked meanwhile (read inside the transaction) is refused with
+// asientos::kMesBloqueadoSupervisor, nothing written.
+ResultadoRenumerar RenumerarVoucher(db::Database& empresa, const shell::NombresTablas& t, const std::string& ano,
+                                    const std::string& mes,
                                     const std::string& tipoViejo, const std::string& numeroViejo,
                                     const std::string& tipoNuevo, const std::string& numeroNuevo);
 

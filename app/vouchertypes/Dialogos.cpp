@@ -590,7 +590,7 @@ void ChangeVoucher::cmdStandard_Click(int indice) {
         }
     const std::string codigo = txtTipo->text().toStdString();
     const ResultadoRenumerar r =
-        RenumerarVoucher(s_.BaseEmpresa, TablasDeSesion(s_), tipo_, numero_, codigo, txtNumero->text().toStdString());
+        RenumerarVoucher(s_.BaseEmpresa, TablasDeSesion(s_), s_.AnoProceso, s_.MesProceso, tipo_, numero_, codigo, txtNumero->text().toStdString());
     switch (r.estado) {
     case ResultadoRenumerar::Renumerado:
         s_.ResultadoDialogo = codigo + txtNumero->text().toStdString() + cmbTipo->currentText().toStdString();

@@ -327,6 +327,8 @@ ResultadoDepreciacion GenerarAsientoDepreciacion(shell::Sesion& s, const std::st
         reintento.ejecutar([&] {
             r = ResultadoDepreciacion{};
             auto tx = s.BaseEmpresa.transaction();
+            // The lock as it stands under the write lock (a supervisor may have locked the month since).
+            asientos::ExigirMesAbierto(s.BaseEmpresa, s.AnoProceso, s.MesProceso);
             Corrida corrida(s, tipo, numero, *emision, tasa, r);
             corrida.Ejecutar(avance);
             tx.commit();
@@ -335,6 +337,9 @@ ResultadoDepreciacion GenerarAsientoDepreciacion(shell::Sesion& s, const std::st
         r.tipoNumero = tipo + numero;
         return r;
     } catch (const asientos::CicloDestino& e) {
+        app::MsgError(e.what());
+        return fallo(e.what());
+    } catch (const asientos::MesBloqueado& e) {
         app::MsgError(e.what());
         return fallo(e.what());
     } catch (const std::exception& e) {

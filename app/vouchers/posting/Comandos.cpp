@@ -108,8 +108,11 @@ void EjecutarTransaccion(Posteo& p, int derecho, const std::function<void()>& cu
             db::Transaction t(p.base());
             // The lock as it stands now: a supervisor may have locked the month at another
             // workstation since the period was opened.
-            if (asientos::LeerBloqueo(p.base(), s.AnoProceso, s.MesProceso) == 1)
-                throw ComandoRechazado(asientos::kMesBloqueadoSupervisor);
+            try {
+                asientos::ExigirMesAbierto(p.base(), s.AnoProceso, s.MesProceso);
+            } catch (const asientos::MesBloqueado& e) {
+                throw ComandoRechazado(e.what());
+            }
             cuerpo();
             p.RehacerRetiradas();
             p.EstampaPeriodos();

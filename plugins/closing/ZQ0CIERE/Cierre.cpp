@@ -313,19 +313,23 @@ ResultadoCierre GenerarAsientosCierre(const ContextoCierre& c) {
         if (!c.empresa || !c.sistema) throw std::logic_error("El cierre no tiene la base de datos de la empresa.");
         db::Database& db = *c.empresa;
         const std::string tr = common::NombreTablaMes("Tr", kMesCierre, c.ano);
+        // A closing period locked already is refused at once.
+        if (asientos::LeerBloqueo(db, c.ano, kMesCierre) == 1) {
+            app::ShowStandardMessage(7);
+            return fallo(app::TextoMensajeEstandar(7));
+        }
         ResultadoCierre r;
         std::optional<std::string> rechazo;
-        bool estandar = false;
         app::ReintentoPorBloqueo reintento;
         reintento.ejecutar([&] {
             r = ResultadoCierre{};
             rechazo.reset();
-            estandar = false;
             auto tx = db.transaction();
             // The checks, under the write lock, before anything is written.
-            if (asientos::LeerBloqueo(db, c.ano, kMesCierre) == 1) {
-                rechazo = app::TextoMensajeEstandar(7);
-                estandar = true;
+            try {
+                asientos::ExigirMesAbierto(db, c.ano, kMesCierre);
+            } catch (const asientos::MesBloqueado& e) {
+                rechazo = e.what();
                 return;
             }
             Archivodb gestor;
@@ -349,8 +353,7 @@ ResultadoCierre GenerarAsientosCierre(const ContextoCierre& c) {
             r.completo = true;
         });
         if (rechazo) {
-            if (estandar) app::ShowStandardMessage(7);
-            else app::MsgError(*rechazo);
+            app::MsgError(*rechazo);
             return fallo(*rechazo);
         }
         return r;

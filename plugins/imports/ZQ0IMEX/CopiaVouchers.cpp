@@ -186,10 +186,6 @@ void EnlazarCadenas(Database& destino, const std::string& tabla, const Filas& f,
     }
 }
 
-void ExigirMesLibre(const Contexto& c, const std::string& mes) {
-    if (asientos::LeerBloqueo(*c.destino, c.ano, mes) == 1) throw std::runtime_error(kMesBloqueado);
-}
-
 void Validar(const Contexto& c) {
     if (!c.origen || !c.destino || !c.modelos || !c.origen->isOpen() || !c.destino->isOpen() || !c.modelos->isOpen())
         throw std::invalid_argument("Las bases de datos de la copia no están abiertas.");
@@ -335,7 +331,7 @@ std::int64_t ImportarVoucher(const Contexto& c, const std::string& clave, Result
     const auto& tipos = TiposTabla();
     const std::string tr = NombreTabla(Tr, c.ano, c.mes);
     auto tx = c.destino->transaction();
-    ExigirMesLibre(c, c.mes);
+    asientos::ExigirMesAbierto(*c.destino, c.ano, c.mes);
     if (c.destino->hasTable(tr) &&
         c.destino->scalar("SELECT 1 FROM " + q(tr) + " WHERE TipoNumero = ?1 LIMIT 1", {Value(clave)}))
         throw std::runtime_error(std::string(kVoucherExiste) + " (" + clave + ")");

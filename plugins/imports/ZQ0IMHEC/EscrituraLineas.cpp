@@ -95,7 +95,8 @@ ResultadoEscritura EscribirEnTransaccion(const Contexto& c, const std::function<
             r.error = "Sin base de datos de la empresa.";
             return r;
         }
-        if (c.mesBloqueado == 1) {
+        // A month the session knows locked, or locked before the import starts, is refused at once.
+        if (c.mesBloqueado == 1 || asientos::LeerBloqueo(*c.empresa, c.ano, c.mes) == 1) {
             r.error = app::TextoMensajeEstandar(7);
             return r;
         }
@@ -106,8 +107,10 @@ ResultadoEscritura EscribirEnTransaccion(const Contexto& c, const std::function<
             auto tx = c.empresa->transaction();
             // Read under the write lock: a supervisor may lock the month while the import waits
             // for another workstation's transaction.
-            if (asientos::LeerBloqueo(*c.empresa, c.ano, c.mes) == 1) {
-                r.error = app::TextoMensajeEstandar(7);
+            try {
+                asientos::ExigirMesAbierto(*c.empresa, c.ano, c.mes);
+            } catch (const asientos::MesBloqueado& e) {
+                r.error = e.what();
                 return;
             }
             if (!escribir()) return;

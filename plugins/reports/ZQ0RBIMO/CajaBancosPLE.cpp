@@ -50,7 +50,7 @@ PreparacionPLE PrepararCajaBancos(const ContextoPLE& c, int iReporte) {
     const ContextoLibro lc{s, c.gestor, c.tablas, {}};
     ObraInventario obra(lc);
     db::Database& e = obra.empresa();
-    auto tx = e.transaction();
+    auto tx = obra.Escritura();
     obra.Crear(TablaLineas(tLineas));
     obra.Crear("xCtbBan", tBancos);
     obra.Copiar(c.tablas.Ba, tBancos);

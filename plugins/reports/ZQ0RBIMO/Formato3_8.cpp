@@ -38,7 +38,7 @@ Preparacion PrepararFormato3_8(const ContextoLibro& c) {
 
     ObraInventario obra(c);
     db::Database& e = obra.empresa();
-    auto tx = e.transaction();
+    auto tx = obra.Escritura();
     obra.Crear("xCtbNum", tDoc);
     obra.Crear("xCtbPla", tPlan);
     obra.Crear("xCtbAux", tAux);

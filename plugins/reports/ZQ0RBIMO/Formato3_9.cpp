@@ -35,7 +35,7 @@ std::int64_t ConstruirIntangibles(const ContextoLibro& c, const std::string& tAc
     const std::string& AN = c.extranjera ? c.tablas.AE : c.tablas.AN;
     ObraInventario obra(c);
     db::Database& e = obra.empresa();
-    auto tx = e.transaction();
+    auto tx = obra.Escritura();
 
     db::TableDef activos;
     activos.name = tActivos;

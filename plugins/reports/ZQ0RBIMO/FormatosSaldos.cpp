@@ -275,7 +275,7 @@ PreparacionPLE PrepararComprobacion(const ContextoPLE& c) {
     const ContextoLibro lc{s, c.gestor, c.tablas, {}};
     ObraInventario obra(lc);
     db::Database& e = obra.empresa();
-    auto tx = e.transaction();
+    auto tx = obra.Escritura();
     db::TableDef titulos = e.tableDef("xCtbBalance");
     titulos.name = tTitulos;
     obra.Crear(titulos);

@@ -43,7 +43,7 @@ PreparacionPLE PrepararLibroInventario(const ContextoPLE& c, const std::string& 
     const ContextoLibro lc = ContextoObra(c);
     ObraInventario obra(lc);
     db::Database& e = obra.empresa();
-    auto tx = e.transaction();
+    auto tx = obra.Escritura();
     obra.Crear("xCtbNum", tDoc);
     obra.Crear("xCtbPla", tPlan);
     obra.Copiar(c.tablas.Pl, tPlan);
@@ -188,7 +188,7 @@ void NombrarAsientosDocumentos(const ContextoPLE& c, std::string_view desde, std
     const ContextoLibro lc = ContextoObra(c);
     ObraInventario obra(lc);
     db::Database& e = obra.empresa();
-    auto tx = e.transaction();
+    auto tx = obra.Escritura();
     // The rows of the book's accounts; the auxiliaries whole.
     const std::vector<db::Value> cotas{db::Value(CuentaDesde(desde, s.tiLongCta)), db::Value(CuentaHasta(hasta, s.tiLongCta))};
     const std::string enRango = "Cuenta >= ?1 AND Cuenta <= ?2";

@@ -28,6 +28,10 @@ ObraInventario::ObraInventario(const ContextoLibro& c)
 
 const char* ObraInventario::Esquema() { return kAlias; }
 
+// Deferred: the first read of the company file takes its shared lock, the first write to the
+// work database that file's write lock; the company file's write lock is never asked for.
+db::Transaction ObraInventario::Escritura() { return db::Transaction(empresa_, true); }
+
 std::string ObraInventario::Empresa(const std::string& tabla) const { return "main." + Nombre(tabla); }
 std::string ObraInventario::Trabajo(const std::string& tabla) const { return std::string(kAlias) + "." + Nombre(tabla); }
 

@@ -20,6 +20,10 @@ public:
     explicit ObraInventario(const ContextoLibro& c);
 
     db::Database& empresa() { return empresa_; }
+    // The build's transaction. A build writes the work database alone, so its transaction takes
+    // no write lock of the company file (a colleague's open write transaction does not stop it);
+    // the company tables it reads are read in one read state of the file, which ends with it.
+    db::Transaction Escritura();
     // The name the work database is attached under (the schema of its tables).
     static const char* Esquema();
     // A company table, checked as a table name and quoted: "main"."Pl2024".

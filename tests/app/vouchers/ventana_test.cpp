@@ -380,6 +380,45 @@ TEST_F(LineasVoucher, MovingALineStoresTheOrderAndAFailureLeavesBoth) {
     EXPECT_NE(msgs.texts().back().find("registro bloqueado"), std::string::npos);
 }
 
+// The line move writes the month: in a month the session knows locked its buttons are disabled
+// and Alt+Up does nothing; in a month locked at another workstation since, the move reads the
+// lock under its write lock and refuses with the supervisor's message, grid and table unchanged.
+TEST_F(LineasVoucher, TheLineMoveWritesNoLockedMonth) {
+    auto* w = mostrar();
+    ASSERT_NE(w, nullptr);
+    auto* g = w->controles()->TDBGrid2;
+    EXPECT_TRUE(w->controles()->cmdUp->isEnabled());
+    const auto antes = ordenes();
+    const auto vista = grilla(*w);
+
+    auto otra = db::Database::open(s.BaseEmpresa.path(), [&] {
+        db::Database::Options o;
+        o.password = s.ClaveBase;
+        return o;
+    }());
+    otra.execute("UPDATE xCtbCierres SET " + db::quoteName(asientos::ColumnaBloqueo(s.MesProceso)) + " = 1 WHERE " +
+                 db::quoteName("Año") + " = ?1", {Value(s.AnoProceso)});
+    msgs.clear();
+    g->setBookmark(1);
+    w->cmdDown_Click();
+    EXPECT_EQ(msgs.texts(), std::vector<std::string>{"Mes ya Bloqueado por el Supervisor."});
+    EXPECT_EQ(ordenes(), antes);
+    EXPECT_EQ(grilla(*w), vista);
+
+    // The session learns of the lock: the buttons go disabled with the next voucher shown.
+    s.MesBloqueado = 1;
+    boton(*w, "cmdStandard_1")->click();
+    boton(*w, "cmdEditButtons_1")->click();
+    EXPECT_FALSE(w->controles()->cmdUp->isEnabled());
+    EXPECT_FALSE(w->controles()->cmdDown->isEnabled());
+    msgs.clear();
+    g->setBookmark(1);
+    QTest::keyClick(g, Qt::Key_Up, Qt::AltModifier);
+    EXPECT_TRUE(msgs.texts().empty());
+    EXPECT_EQ(ordenes(), antes);
+    EXPECT_EQ(grilla(*w), vista);
+}
+
 // A line as posting hands it to the grid: number, voucher key, account, ..., Registro, then the
 // user and the date of the operation.
 std::vector<Value> lineaGrilla(int numero, const std::string& clave, const std::string& cuenta, int registro,
@@ -721,7 +760,7 @@ TEST_F(VentanaAsientos, ChangingAVoucherOntoAnotherRereadsTheList) {
     ASSERT_NE(w, nullptr);
     w->abrirCambioVoucher = [this](const std::string& tipo, const std::string& numero) {
         const auto t = shell::nombresTablas(s.AnoProceso, s.MesProceso);
-        vouchertypes::RenumerarVoucher(s.BaseEmpresa, t, tipo, numero, "601", "000002");
+        vouchertypes::RenumerarVoucher(s.BaseEmpresa, t, s.AnoProceso, s.MesProceso, tipo, numero, "601", "000002");
         return std::string("601000002Compras Locales");
     };
     ir(*w, "601000001");

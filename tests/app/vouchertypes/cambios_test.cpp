@@ -92,10 +92,10 @@ TEST_F(Cambios, RenumberMovesLinesAndHeaderTogether) {
         {"", "5", ResultadoRenumerar::Rechazado},
     };
     for (const auto& c : casos) {
-        EXPECT_EQ(RenumerarVoucher(e.base, e.t, "001", "000001", c.tipo, c.numero).estado, c.estado) << c.tipo;
+        EXPECT_EQ(RenumerarVoucher(e.base, e.t, "2024", "06", "001", "000001", c.tipo, c.numero).estado, c.estado) << c.tipo;
         EXPECT_EQ(claves(), antes);
     }
-    auto r = RenumerarVoucher(e.base, e.t, "001", "000001", "3", "45");
+    auto r = RenumerarVoucher(e.base, e.t, "2024", "06", "001", "000001", "3", "45");
     ASSERT_EQ(r.estado, ResultadoRenumerar::Renumerado) << r.mensaje;
     EXPECT_EQ(claves(), "003000045:003000045 003000045:003000045 002000005:002000005 M002000005 M003000045 ");
     EXPECT_TRUE(ExisteVoucher(e.base, e.t, "003000045"));
@@ -103,13 +103,13 @@ TEST_F(Cambios, RenumberMovesLinesAndHeaderTogether) {
 
     // Joining a voucher without a header row of its own.
     e.base.execute("DELETE FROM " + e.t.mTrMes + " WHERE TipoNumero = '003000045'");
-    r = RenumerarVoucher(e.base, e.t, "003", "000045", "002", "000005");
+    r = RenumerarVoucher(e.base, e.t, "2024", "06", "003", "000045", "002", "000005");
     ASSERT_EQ(r.estado, ResultadoRenumerar::Renumerado) << r.mensaje;
     EXPECT_EQ(claves(), "002000005:002000005 002000005:002000005 002000005:002000005 M002000005 ");
 
     // A failing update changes nothing and is reported.
     e.base.execute("CREATE TRIGGER falla BEFORE UPDATE ON " + e.t.trMes + " BEGIN SELECT RAISE(ABORT, 'bloqueado'); END");
-    r = RenumerarVoucher(e.base, e.t, "002", "000005", "001", "000009");
+    r = RenumerarVoucher(e.base, e.t, "2024", "06", "002", "000005", "001", "000009");
     EXPECT_EQ(r.estado, ResultadoRenumerar::Fallo);
     EXPECT_NE(r.mensaje.find("bloqueado"), std::string::npos);
     EXPECT_EQ(claves(), "002000005:002000005 002000005:002000005 002000005:002000005 M002000005 ");

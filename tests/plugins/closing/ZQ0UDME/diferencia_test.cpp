@@ -980,5 +980,74 @@ TEST_F(Diferencia, OpeningChecksInTheirOrder) {
     EXPECT_EQ(udme::RevisarApertura(c, 1), udme::kSaldosVacios);
 }
 
+// A company as a new user makes it (the shipped chart and tables), one voucher of period 02 dated
+// 10/01/2024: 1212 of an auxiliary, document 01 F001-9, 100.00 in foreign currency of the selling
+// kind typed at 3.70 where the rate table gives 3.7702, against 4699 370.00 in national currency;
+// 1212 revalued "A las Transacciones" (DiferenciaMovimiento = 1). The exchange difference of 02
+// with the month's rates 3.701 / 3.705 re-rates the line to 377.02 and revalues its document:
+// its end names the voucher left at 377.02 against 370.00, as a recovery does afterwards.
+class DiferenciaEmpresaNueva : public EmpresaPrueba {
+protected:
+    void SetUp() override {
+        s.ClaveBase = "qzk";
+        s.FechaTrabajo = "10-01-2024";
+        s.DerechosUsuario[vouchers::kFilaDerechos].fill(1);
+        abrirEmpresa("02");
+    }
+    long long contar(const std::string& sql) { return s.BaseEmpresa.scalar(sql)->toInt(); }
+    ui::ScriptedMessages msgs;
+};
+
+TEST_F(DiferenciaEmpresaNueva, TheVoucherItsRunLeavesUnbalancedIsNamed) {
+    auto& b = s.BaseEmpresa;
+    b.execute("INSERT INTO " + db::quoteName(s.ArchivosEmpresa[shell::tabla::Au]) +
+              " (Auxiliar, Nombre, Tipo_Documento, RUC) VALUES ('20100000001', 'Cliente Uno S.A.', '6', '20100000001')");
+    b.execute("UPDATE Pl2024 SET DiferenciaMovimiento = 1 WHERE trim(Cuenta) = '1212'");
+    b.execute("DELETE FROM Ca WHERE Fecha = '2024-01-10'");
+    b.execute("INSERT INTO Ca (Fecha, Compra, Venta) VALUES ('2024-01-10', 3.7662, 3.7702)");
+    contable::Asentador a(s);
+    a.periodo("02");
+    a.dia(10);
+    auto cobro = a.documento("1212", "100.00", "0", "20100000001", "01", "F001", "9", "E");
+    cobro.Cambio = 3.70;
+    auto contra = a.linea("4699", "0", "370.00");
+    contra.Cambio = 3.70;
+    ASSERT_TRUE(a.voucher("050", "000001", {cobro, contra})) << msgs.texts().back();
+    udme::Contexto c;
+    c.empresa = &b;
+    c.modelos = &s.BaseSistemaLocal;
+    c.ano = "2024";
+    c.mes = "02";
+    c.longCta = s.NivelesCuenta.LongitudCuenta;
+    c.niveles = s.NivelesCuenta.Niveles;
+    c.nivelesIngresos = s.NivelesCuenta.INiveles;
+    c.nivelesEgresos = s.NivelesCuenta.ENiveles;
+    c.longIngresos = s.NivelesCuenta.LongitudIngresos;
+    c.longEgresos = s.NivelesCuenta.LongitudEgresos;
+    c.ruc = "20100000001";
+    c.usuario = "ANA";
+    udme::DatosDiferencia d;
+    d.cuentaPerdida = "676";
+    d.cuentaGanancia = "776";
+    d.centroCosto = "921";
+    d.compra[1] = 3.701;
+    d.venta[1] = 3.705;
+    const asientos::VoucherDescuadrado esperado{"02", "050", "000001", cur("377.02"), cur("370.00")};
+    for (const char* corrida : {"the run", "a run repeated"}) {
+        SCOPED_TRACE(corrida);
+        const auto r = udme::Ejecutar(c, d);
+        ASSERT_TRUE(r.completo) << r.error;
+        EXPECT_EQ(contar("SELECT COUNT(*) FROM Tr022024 WHERE TipoNumero = '050000001' AND DebeMN = 3770200"), 1);
+        EXPECT_GT(r.lineasDocumentos, 0);
+        EXPECT_EQ(r.descuadrados, std::vector<asientos::VoucherDescuadrado>{esperado});
+        EXPECT_NE(udme::MensajeFinal(r).find("Voucher 050-000001 de Enero descuadrado en MN: Debe 377.02 Haber 370.00"),
+                  std::string::npos);
+    }
+    recovery::Avance silencio;
+    const auto rec = recovery::RecuperacionSaldos(s, silencio).Ejecutar({true, false});
+    ASSERT_TRUE(rec.completo) << rec.error;
+    EXPECT_EQ(rec.descuadrados, std::vector<asientos::VoucherDescuadrado>{esperado});
+}
+
 } // namespace
 } // namespace vorlan::test

@@ -724,6 +724,50 @@ TEST_F(Libros, UnBloqueoSeEsperaOSeAbandona) {
     }
 }
 
+// A colleague holds an open write transaction of the company file for longer than the retry
+// rule's patience: every book of "Todos los Libros" is written as without the colleague (the
+// books built in the work database, 1.1, 1.2, 3.3, 3.8, 3.9, 3.12 and 3.17 among them, take no
+// write lock of the company file), and nothing asks to retry.
+TEST_F(Libros, UnColegaQueGrabaNoDetieneNingunLibro) {
+    const auto sinColega = carpeta / "sin";
+    const auto conColega = carpeta / "con";
+    fs::create_directories(sinColega);
+    fs::create_directories(conColega);
+    const auto o = ReabrirConEsperaCorta(s.BaseEmpresa, s.ClaveBase);
+    {
+        auto f = Ventana(Parametros());
+        Generar(*f, sinColega);
+        ASSERT_TRUE(f->UltimaGeneracion().fallidos.empty()) << f->UltimaGeneracion().fallidos.front().libro;
+    }
+    const auto paciencia = app::ReintentoPorBloqueo::paciencia();
+    const auto ceder = app::ReintentoPorBloqueo::ceder;
+    auto colega = db::Database::open(s.BaseEmpresa.path(), o);
+    colega.execute("BEGIN IMMEDIATE");
+    colega.execute("UPDATE Pl2024 SET Nombre = 'Caja del colega' WHERE Cuenta = '101'");
+    app::ReintentoPorBloqueo::paciencia(std::chrono::milliseconds(0));
+    app::ReintentoPorBloqueo::ceder = [] {};
+    msgs.clear();
+    msgs.answer(ui::Answer::No);
+    std::vector<plugins::lelec::LibroFallido> fallidos;
+    {
+        auto f = Ventana(Parametros());
+        Generar(*f, conColega);
+        fallidos = f->UltimaGeneracion().fallidos;
+    }
+    colega.execute("ROLLBACK");
+    app::ReintentoPorBloqueo::paciencia(paciencia);
+    app::ReintentoPorBloqueo::ceder = ceder;
+    for (const auto& b : msgs.boxes()) EXPECT_EQ(b.text.find("reintentar"), std::string::npos) << b.text;
+    std::vector<std::string> noHechos;
+    for (const auto& l : fallidos) noHechos.push_back(l.libro);
+    EXPECT_EQ(noHechos, std::vector<std::string>{});
+    EXPECT_EQ(Nombres(conColega), Nombres(sinColega));
+    for (const auto& n : Nombres(sinColega))
+        EXPECT_EQ(files::LeerArchivo(conColega / n), files::LeerArchivo(sinColega / n)) << n;
+    for (const char* c : {"010100", "010200", "030300", "030800", "030900", "031200", "031700"})
+        EXPECT_TRUE(fs::exists(conColega / Nombre("03", c, 1)) || fs::exists(conColega / Nombre("03", c, 0))) << c;
+}
+
 // The characters without place in the books' encoding are added up in the end message.
 TEST_F(Libros, CaracteresSinEquivalente) {
     s.BaseEmpresa.execute("UPDATE Pl2024 SET Nombre = 'Caja ☃ €' WHERE Cuenta = '101'");

@@ -486,7 +486,7 @@ TEST_F(Convertidor, AMonthLockedWhileTheImportWaitsIsRefused) {
         return importar(archivo({debe(), haber(), debe("000011"), haber("000011")}));
     });
     EXPECT_FALSE(r.completo) << conve::MensajeImportacion(r);
-    EXPECT_EQ(r.error, app::TextoMensajeEstandar(7));
+    EXPECT_EQ(r.error, asientos::kMesBloqueadoSupervisor);
     EXPECT_EQ(r.lineas, 0);
     EXPECT_EQ(foto(), antes);
 }

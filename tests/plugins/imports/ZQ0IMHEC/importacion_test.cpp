@@ -572,7 +572,7 @@ TEST_F(Importacion, AMonthLockedWhileTheImportWaitsIsRefused) {
         return imhec::Importar(ctx(), estado({fila("Uno", "10.00"), fila("Dos", "20.00", "N", "000011")}));
     });
     EXPECT_FALSE(r.completo) << imhec::MensajeImportacion(r);
-    EXPECT_EQ(r.error, app::TextoMensajeEstandar(7));
+    EXPECT_EQ(r.error, asientos::kMesBloqueadoSupervisor);
     EXPECT_EQ(r.lineas, 0);
     EXPECT_EQ(foto(), antes);
 }

@@ -1,0 +1,198 @@
+// Every writer of a month's journal on the posted company-year, with the month locked at another
+// workstation after this one opened it: the session still holds the month open, so only the
+// lock the writer reads inside its own write transaction stops it. Each refuses with the
+// supervisor's message and leaves the company file as it was.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "ZQ0CIERE/Cierre.h"
+#include "ZQ0UDME/DiferenciaCambio.h"
+#include "asientos/Numeracion.h"
+#include "depreciacion/Depreciacion.h"
+#include "fixtures/bloqueo_en_espera.h"
+#include "fixtures/empresa_contable.h"
+#include "plugins/closing/ZQ0CIERE/contexto_cierre.h"
+#include "recovery/Recuperacion.h"
+#include "vouchers/AsientosDatos.h"
+#include "vouchertypes/CambiosCodigo.h"
+
+namespace vorlan::test {
+namespace {
+
+class MesBloqueadoMientras : public EmpresaContable {
+protected:
+    // Every row of every table of the company file, as text, by table.
+    std::map<std::string, std::multiset<std::string>> foto() {
+        std::map<std::string, std::multiset<std::string>> r;
+        for (const std::string& t : s.BaseEmpresa.tableNames()) {
+            auto st = s.BaseEmpresa.prepare("SELECT * FROM " + db::quoteName(t));
+            auto& filas = r[t];
+            while (st.step()) {
+                std::string f;
+                for (int c = 0; c < st.columnCount(); ++c) f += "|" + st.column(c).toText();
+                filas.insert(f);
+            }
+        }
+        return r;
+    }
+    // The first voucher of type `tipo` of period 05 and its lines' Registro in their order.
+    std::pair<std::string, std::vector<std::int32_t>> voucher(const std::string& tipo) {
+        auto v = s.BaseEmpresa.scalar("SELECT MIN(TipoNumero) FROM Tr052024 WHERE Tipo = ?1", {db::Value(tipo)});
+        std::pair<std::string, std::vector<std::int32_t>> r{v && !v->isNull() ? v->toText() : std::string(), {}};
+        auto st = s.BaseEmpresa.prepare("SELECT Registro FROM Tr052024 WHERE TipoNumero = ?1 ORDER BY ORDEN, Registro");
+        st.bind(1, db::Value(r.first));
+        while (st.step()) r.second.push_back(static_cast<std::int32_t>(st.columnInt(0)));
+        return r;
+    }
+};
+
+// Each writer answers the text it refused with (empty when it wrote).
+struct Escritor {
+    const char* nombre;
+    const char* mes;                    // the period it writes
+    bool esperaBajoLaRegla;             // waits under the lock-retry rule (else: locked before it starts)
+    std::function<std::string()> escribir;
+};
+
+TEST_F(MesBloqueadoMientras, EveryWriterReadsTheLockInsideItsTransaction) {
+    ASSERT_EQ(s.MesBloqueado, 0);
+    const std::string supervisor = asientos::kMesBloqueadoSupervisor;
+    const auto lo = [](const std::exception& e) { return std::string(e.what()); };
+    const auto [journal, lineasJournal] = voucher("006");
+    ASSERT_FALSE(journal.empty());
+    ASSERT_GT(lineasJournal.size(), 1u);
+    {
+        // The depreciation's rate of its date.
+        contable::Asentador a(s);
+        a.periodo("05");
+        a.tasa(*db::Date::make(2024, 4, 30));
+        a.tasa(*db::Date::make(2024, 4, 22));   // the line command's
+    }
+    const std::vector<Escritor> escritores{
+        {"the header save", "05", true,
+         [&] {
+             try {
+                 vouchers::GrabarCabecera(s, journal, {"21/04/2024", {}, false});
+             } catch (const std::exception& e) { return lo(e); }
+             return std::string();
+         }},
+        {"a line command", "05", true,
+         [&] {
+             contable::Asentador a(s);
+             a.periodo("05");
+             a.dia(22);
+             const bool ok = a.voucher("006", "000031", {a.linea("656", "40.00", "0"), a.linea("101", "0", "40.00")});
+             return ok || msgs.texts().empty() ? std::string() : msgs.texts().back();
+         }},
+        {"the removal", "05", true,
+         [&] {
+             contable::Asentador a(s);
+             a.periodo("05");
+             try {
+                 a.eliminarVouchers({journal});
+             } catch (const std::exception& e) { return lo(e); }
+             return std::string();
+         }},
+        {"the line move", "05", true,
+         [&] {
+             std::vector<std::pair<std::int32_t, std::int32_t>> orden;
+             for (std::size_t i = 0; i < lineasJournal.size(); ++i)
+                 orden.emplace_back(lineasJournal[i], static_cast<std::int32_t>(lineasJournal.size() - i));
+             try {
+                 vouchers::GrabarOrden(s, orden);
+             } catch (const std::exception& e) { return lo(e); }
+             return std::string();
+         }},
+        {"the renumbering", "05", true,
+         [&] {
+             const auto r = vouchertypes::RenumerarVoucher(s.BaseEmpresa, shell::nombresTablas("2024", "05"), "2024", "05",
+                                                           journal.substr(0, 3), journal.substr(3), journal.substr(0, 3),
+                                                           "000999");
+             return r.estado == vouchertypes::ResultadoRenumerar::Renumerado ? std::string() : r.mensaje;
+         }},
+        {"the exchange difference", "05", true,
+         [&] {
+             namespace udme = plugins::udme;
+             udme::Contexto c;
+             c.empresa = &s.BaseEmpresa;
+             c.modelos = &s.BaseSistemaLocal;
+             c.ano = s.AnoProceso;
+             c.mes = "05";
+             c.longCta = s.NivelesCuenta.LongitudCuenta;
+             c.niveles = s.NivelesCuenta.Niveles;
+             c.nivelesIngresos = s.NivelesCuenta.INiveles;
+             c.nivelesEgresos = s.NivelesCuenta.ENiveles;
+             c.longIngresos = s.NivelesCuenta.LongitudIngresos;
+             c.longEgresos = s.NivelesCuenta.LongitudEgresos;
+             c.ruc = "20100000001";
+             c.usuario = "PRUEBA";
+             udme::DatosDiferencia d;
+             d.cuentaPerdida = "676";
+             d.cuentaGanancia = "776";
+             d.centroCosto = "921";
+             d.compra[4] = 3.85;
+             d.venta[4] = 3.854;
+             const auto r = udme::Ejecutar(c, d);
+             return r.completo ? std::string() : r.error;
+         }},
+        {"the depreciation", "05", true,
+         [&] {
+             const auto r = assets::GenerarAsientoDepreciacion(s, "300", "30/04/2024");
+             return r.completo ? std::string() : r.error;
+         }},
+        {"the closing", "14", true,
+         [&] {
+             const auto r = plugins::GenerarAsientosCierre(ContextoCierreDe(s));
+             return r.completo ? std::string() : r.error;
+         }},
+    };
+    for (const Escritor& e : escritores) {
+        SCOPED_TRACE(e.nombre);
+        const auto antes = foto();
+        msgs.clear();
+        std::string rechazo;
+        try {
+            rechazo = ConBloqueoMientrasEspera(s.BaseEmpresa, s.ClaveBase, "2024", e.mes, e.escribir);
+        } catch (const std::exception& x) {
+            ADD_FAILURE() << x.what();
+        }
+        EXPECT_EQ(rechazo, supervisor);
+        for (const auto& t : msgs.texts()) EXPECT_EQ(t.find("reintentar"), std::string::npos) << t;
+        s.BaseEmpresa.execute("UPDATE xCtbCierres SET " + db::quoteName(asientos::ColumnaBloqueo(e.mes)) +
+                                  " = 0 WHERE " + db::quoteName("Año") + " = '2024'");
+        EXPECT_TRUE(foto() == antes) << "the locked month was written";
+    }
+}
+
+// The recovery, which holds the write lock for its whole run, reads each month's lock under it:
+// a month locked after this workstation opened it keeps its journal, destination lines included,
+// and is named.
+TEST_F(MesBloqueadoMientras, TheRecoveryKeepsTheJournalOfAMonthLockedMeanwhile) {
+    const auto antes = foto();
+    {
+        auto otra = db::Database::open(s.BaseEmpresa.path(), [&] {
+            db::Database::Options o;
+            o.password = s.ClaveBase;
+            return o;
+        }());
+        otra.execute("UPDATE xCtbCierres SET Abril = 1 WHERE " + db::quoteName("Año") + " = '2024'");
+    }
+    ASSERT_EQ(s.MesBloqueado, 0);
+    // A destination line the recovery with its destinations would make again.
+    s.BaseEmpresa.execute("DELETE FROM Tr052024 WHERE Chain <> 0 AND Registro = (SELECT MAX(Registro) FROM Tr052024 "
+                          "WHERE Chain <> 0)");
+    const auto diario = foto().at("Tr052024");
+    recovery::Avance silencio;
+    const auto r = recovery::RecuperacionSaldos(s, silencio).Ejecutar({true, true});
+    ASSERT_TRUE(r.completo) << r.error;
+    EXPECT_NE(std::find(r.periodosBloqueados.begin(), r.periodosBloqueados.end(), "Abril"), r.periodosBloqueados.end());
+    EXPECT_TRUE(foto().at("Tr052024") == diario);
+    (void)antes;
+}
+
+} // namespace
+} // namespace vorlan::test
