@@ -19,6 +19,7 @@
 #include "Mensajes.h"
 #include "clsCadenas.h"
 #include "db/database.h"
+#include "db/text.h"
 
 namespace vorlan::common {
 
@@ -90,8 +91,9 @@ QString clsCombo::FindComboTrue(const QString& codigo, int colBusqueda, int colR
     cargando_ = true;
     QString resultado;
     int fila = -1;
+    const std::string buscado = codigo.toStdString();
     for (int f = 0; f < filas() && fila < 0; ++f)
-        if (valor(f, colBusqueda) == codigo) fila = f;
+        if (vorlan::db::text::compareJet(valor(f, colBusqueda).toStdString(), buscado) == 0) fila = f;
     if (fila >= 0) resultado = valor(fila, colRetorno);
     if (cmbCombo_) {
         cmbCombo_->setCurrentIndex(fila);
@@ -207,8 +209,10 @@ void clsCombo::LlenarCombo(QComboBox* combo, vorlan::db::Database& base, const s
 }
 
 std::string clsCombo::MostrarCodigo(QComboBox* combo, const std::string& codigo) {
-    const QString c = QString::fromStdString(codigo).trimmed();
-    const int i = c.isEmpty() ? -1 : combo->findData(c);
+    const std::string c = vorlan::db::text::trim(codigo);
+    int i = -1;
+    for (int k = 0; !c.empty() && k < combo->count() && i < 0; ++k)
+        if (vorlan::db::text::compareJet(combo->itemData(k).toString().toStdString(), c) == 0) i = k;
     combo->setCurrentIndex(i);
     if (i < 0 && combo->isEditable()) combo->clearEditText();
     return i < 0 ? std::string() : combo->itemText(i).toStdString();

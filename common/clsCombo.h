@@ -64,7 +64,8 @@ public:
     // Reads the rows of the query again and shows them in the combo. An error of the query
     // goes to the caller; the rows shown before are gone by then.
     void Refrescar();
-    // The first row whose column `colBusqueda` equals `codigo` (letter case counts): the combo
+    // The first row whose column `colBusqueda` holds `codigo`, compared as the text columns
+    // compare (letter case and trailing blanks aside): the combo
     // is placed on it and its column `colRetorno` is answered. Not found: the combo is left
     // without a row and without text, and "" is answered. An empty code, or no rows, answers ""
     // and leaves the combo alone.
@@ -80,7 +81,7 @@ public:
     // sends no signal while it loads.
     static void LlenarCombo(QComboBox* combo, vorlan::db::Database& base, const std::string& sql,
                             const std::vector<vorlan::db::Value>& parametros = {});
-    // Makes the combo show the row of a code (trimmed) and returns its name; empty, with no row
+    // Makes the combo show the row of a code (compared as the text columns compare) and returns its name; empty, with no row
     // and no text, when the code is empty or absent.
     static std::string MostrarCodigo(QComboBox* combo, const std::string& codigo);
     // The code of the combo's current row; empty when it shows nothing. A binder's combo answers

@@ -21,6 +21,7 @@
 #include "clsCadenas.h"
 #include "common/clsStack.h"
 #include "db/database.h"
+#include "db/text.h"
 #include "session/Sesion.h"
 #include "common/Controles.h"
 
@@ -166,10 +167,13 @@ std::int32_t ContarRegistros(std::vector<std::vector<QString>>& filas, db::Datab
 QString BuscarCampoAyuda(const std::vector<std::vector<QString>>& filas, QComboBox* lista, const QString& codigo,
                          int colBusqueda, int colRetorno) {
     if (filas.empty() || codigo.isEmpty()) return {};
+    // A code compares as the text columns compare it: a line's code stored padded, or in other
+    // letters, is the list's code.
+    const std::string buscado = codigo.toStdString();
     for (std::size_t f = 0; f < filas.size(); ++f) {
         const auto& fila = filas[f];
         if (colBusqueda < 0 || colBusqueda >= static_cast<int>(fila.size())) return {};
-        if (fila[static_cast<std::size_t>(colBusqueda)] != codigo) continue;
+        if (db::text::compareJet(fila[static_cast<std::size_t>(colBusqueda)].toStdString(), buscado) != 0) continue;
         if (lista) lista->setCurrentIndex(static_cast<int>(f));
         if (colRetorno < 0 || colRetorno >= static_cast<int>(fila.size())) return {};
         return fila[static_cast<std::size_t>(colRetorno)];

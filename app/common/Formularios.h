@@ -61,7 +61,8 @@ std::int32_t ContarRegistros(std::vector<std::vector<QString>>& filas, db::Datab
                              const std::vector<db::Value>& parametros = {});
 
 // Looks a code up in column `colBusqueda` of rows loaded by ContarRegistros and places the
-// drop-down on the first row that holds it: the row's column `colRetorno`. Not found: the list is
+// drop-down on the first row that holds it, compared as the text columns compare (letter case
+// and trailing blanks aside): the row's column `colRetorno`. Not found: the list is
 // left without a row, showing the code, and "" is answered; a column beyond the rows gives "".
 QString BuscarCampoAyuda(const std::vector<std::vector<QString>>& filas, QComboBox* lista, const QString& codigo,
                          int colBusqueda, int colRetorno);

@@ -92,7 +92,7 @@ TEST_F(Binder, EnterBuscaElCodigoRellenado) {
         {"7", "000007", "Efectivo", false},
         {" 10 ", "000010", "Banco", false},
         {"20", "000020", "Duplicado A", false},   // the first row in the query's order
-        {"00000A", "00000A", "", true},           // letter case counts
+        {"00000A", "00000A", "Minuscula", false}, // letter case aside, as the code column compares
         {"99", "000099", "", true},
     };
     for (const auto& c : casos) {

@@ -918,6 +918,9 @@ void Transacciones1::DataToForm() {
         const db::Value v = campo(n);
         return v.isEmpty() ? std::string() : v.toDate().format("dd-mm-yyyy");
     };
+    // A code as its box shows it: writers store codes padded, and some in small letters.
+    const auto codigoDe = [&](const char* n) { return tx::trim(texto(n)); };
+    const auto letra = [&](const char* n) { return tx::upper(tx::trim(texto(n))); };
 
     // 3-5: the account first; its validation lays the analysis fields out.
     ui.cmbPlan->setEditText(app::BuscarCampoAyuda(cmbPlanArray, ui.cmbPlan, Q(texto("Cuenta")), 0, 0));
@@ -929,7 +932,7 @@ void Transacciones1::DataToForm() {
         cmdLista[1]->setEnabled(adoRsUpdatePlan_->CtaCte == 1);
     }
     // 6-8: cost centre, generated-line account, fund.
-    ui.cmbCentro->setEditText(Q(texto("Centro_de_Costo")));
+    ui.cmbCentro->setEditText(Q(codigoDe("Centro_de_Costo")));
     if (!Trim(ui.cmbCentro->currentText()).empty()) {
         const QString cc = ui.cmbCentro->currentText();
         Label2[1]->setText(app::BuscarCampoAyuda(cmbCentroArray, ui.cmbCentro, cc, 0, 1));
@@ -937,7 +940,7 @@ void Transacciones1::DataToForm() {
     }
     const std::string plan = textoPlan();
     strCuenta = Trim(ui.cmbCentro->currentText()).empty() && (Primero(plan) == "6" || Primero(plan) == "9") ? plan : "";
-    ui.cmbFF->setEditText(Q(texto("FF")));
+    ui.cmbFF->setEditText(Q(codigoDe("FF")));
     // 9-11: auxiliary, grouping, fixed asset.
     ui.txtAuxiliar->setText(Q(tx::trim(texto("Auxiliar"))));   // stored padded: the box shows the code alone
     if (!Trim(ui.txtAuxiliar->text()).empty())
@@ -947,7 +950,7 @@ void Transacciones1::DataToForm() {
     ui.txtGrupo->setText(Q(tx::trim(texto("Grupo"))));
     if (!Trim(ui.txtGrupo->text()).empty())
         ui.cmbAgrupacion->setEditText(mnAgrupacion_->FindComboTrue(ui.txtGrupo->text(), 1, 0));
-    ui.txtActivo->setText(Q(texto("Activo")));
+    ui.txtActivo->setText(Q(codigoDe("Activo")));
     if (!Trim(ui.txtActivo->text()).empty()) {
         const std::string codigo = S(ui.txtActivo->text());
         Label2[2]->setText(Q(Valor("SELECT Nombre FROM " + db::quoteName(tabla(shell::tabla::Ac)) + " WHERE Codigo = ?",
@@ -962,7 +965,7 @@ void Transacciones1::DataToForm() {
         b.mNumero_Activo = S(ui.cmbNumero->currentText());
     }
     // 12-14: the document type first, for the formats of the series and number.
-    ui.txtDocumento->setText(Q(texto("Tipo_Documento")));
+    ui.txtDocumento->setText(Q(codigoDe("Tipo_Documento")));
     b.mTipo = texto("Tipo_Documento");
     ui.cmbDocumento1->setEditText(mnDocumento->FindComboTrue(ui.txtDocumento->text(), 1, 0));
     ValidateField(ui.cmbDocumento1);
@@ -992,7 +995,7 @@ void Transacciones1::DataToForm() {
     b.vTipo = texto("Tipo");
     b.vNumero = texto("Numero");
     // 18-21: currency and rate kind.
-    ui.txtMoneda->setText(Q(texto("Moneda")));
+    ui.txtMoneda->setText(Q(letra("Moneda")));
     ui.cmbMoneda->setCurrentIndex(S(ui.txtMoneda->text()) == "E" ? 1 : 0);
     ElegirCambio(-1);
     b.sVendedor = texto("Vendedor");
@@ -1000,17 +1003,17 @@ void Transacciones1::DataToForm() {
     b.sCorrelativoCaja = texto("Correlativo_Caja");
     b.sConcepto = texto("Concepto");
     b.sTipoPago = texto("Tipo_Pago");
-    const std::string cambio = texto("Cambio");
+    const std::string cambio = letra("Cambio");
     if (cambio == "C") ElegirCambio(0);
     else if (cambio == "V") ElegirCambio(1);
     else if (cambio == "E") ElegirCambio(2);
     ui.cmdAjuste->setEnabled(S(ui.txtMoneda->text()) == "E");
     // 22-23: reference document and register column.
-    ui.txtCodigoReferencia->setText(Q(texto("Codigo_Referencia")));
+    ui.txtCodigoReferencia->setText(Q(codigoDe("Codigo_Referencia")));
     ui.txtSerieReferencia->setText(Q(texto("Serie_Referencia")));
     ui.cmbReferencia->setEditText(mnReferencia->FindComboTrue(ui.txtCodigoReferencia->text(), 1, 0));
     ui.txtReferencia->setText(Q(texto("Numero_Referencia")));
-    const std::string columna = texto("Columna");
+    const std::string columna = letra("Columna");
     const int col = columna == "A" ? 0 : columna == "B" ? 1 : columna == "C" ? 2 : columna == "D" ? 3 : -1;
     PonerPosicion(col);
     // 24-31: securities, exclusions, payment means, classification, cash flow, detraction.
@@ -1022,13 +1025,13 @@ void Transacciones1::DataToForm() {
     ui.cmbAcciones->setEditText(mnAcciones_->FindComboTrue(Q(texto("Tipo_Accion")), 1, 0));
     ui.chkGrupo->setChecked(campo("NGrupo").toInt() != 0);
     ui.chkPresupuesto->setChecked(campo("NPresupuesto").toInt() != 0);
-    ui.txtMedio->setText(Q(texto("Medio_de_Pago")));
+    ui.txtMedio->setText(Q(codigoDe("Medio_de_Pago")));
     b.mMedio = texto("Medio_de_Pago");
     if (!Trim(ui.txtMedio->text()).empty()) ui.cmbMedio->setEditText(mnMedio->FindComboTrue(ui.txtMedio->text(), 1, 0));
-    ui.txtClasificacion->setText(Q(texto("Clasificacion")));
+    ui.txtClasificacion->setText(Q(codigoDe("Clasificacion")));
     if (!Trim(ui.txtClasificacion->text()).empty())
         ui.cmbClasificacion->setEditText(mnClasificacion->FindComboTrue(ui.txtClasificacion->text(), 1, 0));
-    ui.txtFlujo->setText(Q(texto("Flujo")));
+    ui.txtFlujo->setText(Q(codigoDe("Flujo")));
     b.mFlujo = texto("Flujo");
     if (!Trim(ui.txtFlujo->text()).empty()) ui.cmbFlujo->setEditText(mnFlujo_->FindComboTrue(ui.txtFlujo->text(), 1, 0));
     ui.cmbTasa->setEditText(mnTasa->FindComboTrue(Q(texto("Tasa")), 0, 1));

@@ -608,7 +608,7 @@ bool Transacciones1::CasoNDocumento() {
     if (!(debe > db::Currency() || haber > db::Currency())) return true;
     const auto& b = host_.Buffer();
     const std::string numero = S(ui.txtNDocumento->text());
-    if (tipo == b.mTipo && numero == b.mNumero) return true;
+    if (tx::compareJet(tipo, b.mTipo) == 0 && tx::compareJet(numero, b.mNumero) == 0) return true;
     if (auxiliar.empty() || auxiliar == "99998") return true;
     std::string cuenta = textoPlan(), aux = S(ui.txtAuxiliar->text());
     const std::string serie = S(ui.txtSerie->text());

@@ -436,6 +436,59 @@ TEST_F(Teclado, LaLetraDelBotonDeLineasAbreElEditor) {
     EXPECT_TRUE(h.lineas.empty()) << ::testing::PrintToString(h.lineas);
 }
 
+// Each access letter of "Asientos Contables" names one control in every state the window takes:
+// the list, a new voucher without lines and with one, a voucher of the list shown for Modificar
+// (its line buttons enabled) and its detail.
+TEST_F(Teclado, CadaLetraDeAsientosEsDeUnSoloControlEnCadaEstado) {
+    Hallazgos h;
+    GuionRecorrido guion(h, tmp.path() / "elegida");
+    VigiaModal vigia(h, 0);
+    auto* asientos = qobject_cast<vouchers::Transacciones*>(AbrirVentana(*principal, "Transacciones"));
+    ASSERT_NE(asientos, nullptr) << ::testing::PrintToString(guion.textos);
+    std::vector<std::string> compartidas;
+    const auto revisar = [&](const char* estado) {
+        QApplication::processEvents();
+        for (const std::string& l : LetrasCompartidas(asientos)) compartidas.push_back(std::string(estado) + ": " + l);
+    };
+    auto* lineaNueva = asientos->findChild<QAbstractButton*>(QStringLiteral("cmdEditCuentas_0"));
+    auto* modificar = asientos->findChild<QAbstractButton*>(QStringLiteral("cmdEditCuentas_1"));
+    ASSERT_TRUE(lineaNueva && modificar);
+    revisar("lista");
+    QTest::mouseClick(asientos->findChild<QAbstractButton*>(QStringLiteral("cmdEditButtons_0")), Qt::LeftButton);
+    QApplication::processEvents();
+    QTest::keyClicks(FocoEn(asientos, asientos->txtTipo()), QStringLiteral("011"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    revisar("nuevo sin lineas");
+    vouchers::FijarMostrarEditor([&](vouchers::Transacciones1& e) {
+        QTimer::singleShot(0, &e, [&e] {
+            e.ui.cmbPlan->setFocus(Qt::OtherFocusReason);
+            QTest::keyClicks(e.ui.cmbPlan, QStringLiteral("6011"));
+            QTest::keyClick(e.ui.cmbPlan, Qt::Key_Tab);
+            e.ui.txtDetalle->setFocus(Qt::OtherFocusReason);
+            QTest::keyClicks(e.ui.txtDetalle, QStringLiteral("COMPRA"));
+            e.ui.txtDocumento->setFocus(Qt::OtherFocusReason);
+            QTest::keyClicks(e.ui.txtDocumento, QStringLiteral("00"));
+            QTest::keyClick(e.ui.txtDocumento, Qt::Key_Tab);
+            e.ui.txtDebe->setFocus(Qt::OtherFocusReason);
+            QTest::keyClicks(e.ui.txtDebe, QStringLiteral("10"));
+            e.cmdStandard_Click(0);
+            if (e.isVisible()) e.cmdStandard[1]->click();
+        });
+        e.exec();
+    });
+    QTest::mouseClick(lineaNueva, Qt::LeftButton);
+    QApplication::processEvents();
+    vouchers::FijarMostrarEditor({});
+    EXPECT_TRUE(modificar->isEnabled()) << ::testing::PrintToString(guion.textos);
+    revisar("nuevo con una linea");
+    QTest::mouseClick(asientos->findChild<QAbstractButton*>(QStringLiteral("cmdEditButtons_1")), Qt::LeftButton);
+    revisar("modificar");
+    asientos->VSIndexTab()->setCurrentIndex(1);
+    revisar("detalle");
+    EXPECT_EQ(compartidas, std::vector<std::string>{});
+    EXPECT_TRUE(h.lineas.empty()) << ::testing::PrintToString(h.lineas);
+}
+
 // A company chosen with F2 while "Archivo de Empresas" is open is worked in its period once that
 // window is closed: the tool bar's "Mes" is enabled. Ctrl+F4 closes that window as any other.
 TEST_F(Teclado, ElMesSigueActivoTrasElegirLaEmpresaConElArchivoDeEmpresasAbierto) {
@@ -993,6 +1046,92 @@ TEST_F(Teclado, LaCajaRechazadaTomaElFocoConSuTextoElegido) {
     for (const std::string& t : cajas.textos) EXPECT_NE(t.find("Tipo de Documento"), std::string::npos) << t;
     // One box for each refusal: Aceptar by its letter says it once.
     EXPECT_EQ(cajas.textos.size(), 4u) << ::testing::PrintToString(cajas.textos);
+}
+
+// Under a window manager, on a display of its own (tests/tools/pantalla/con_gestor.sh): the
+// windows are shown as the program shows them, and which one is active is the manager's.
+using Gestor = Recorrido;
+
+bool ConGestorDeVentanas() {
+    return QGuiApplication::platformName() == QStringLiteral("xcb") && qEnvironmentVariableIsSet("VORLAN_GESTOR_VENTANAS");
+}
+
+// The line editor shown again for the template's next line is the active window, as the first
+// time: a click into a box selects its code, a code typed there is looked up on Tab.
+TEST_F(Gestor, ElEditorDeLaLineaPropuestaEsLaVentanaActiva) {
+    if (!ConGestorDeVentanas()) GTEST_SKIP() << "needs a window manager: runs as walk_test.gestor, under Xvfb and openbox";
+    principal->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(principal.get()));
+    (void)QTest::qWaitFor([&] { return QApplication::activeWindow() == principal.get(); }, 3000);
+    auto* asientos = qobject_cast<vouchers::Transacciones*>(AbrirVentana(*principal, "Transacciones"));
+    ASSERT_NE(asientos, nullptr);
+    QTest::mouseClick(asientos->findChild<QAbstractButton*>(QStringLiteral("cmdEditButtons_0")), Qt::LeftButton);
+    QApplication::processEvents();
+    QTest::mouseClick(asientos->txtTipo(), Qt::LeftButton);
+    QTest::keyClicks(asientos->txtTipo(), QStringLiteral("600"));
+    QTest::keyClick(asientos->txtTipo(), Qt::Key_Tab);
+    QApplication::processEvents();
+    ASSERT_EQ(asientos->CantidadPredefinidas, 3);
+    const auto clic = [](QWidget* caja) {
+        QTest::mouseClick(caja, Qt::LeftButton, Qt::NoModifier, QPoint(caja->width() - 4, caja->height() / 2));
+        QTest::qWait(100);
+    };
+    const auto teclear = [](const char* texto) {
+        if (QWidget* f = QApplication::focusWidget()) QTest::keyClicks(f, QString::fromLatin1(texto));
+        QTest::qWait(50);
+    };
+    const auto tecla = [](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        if (QWidget* f = QApplication::focusWidget()) QTest::keyClick(f, k, m);
+        QTest::qWait(250);
+    };
+    const auto elegido = [] {
+        auto* caja = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        return NombreDe(QApplication::focusWidget()) + " [" + (caja ? caja->selectedText().toStdString() : std::string()) + "]";
+    };
+    std::vector<std::string> vistos, cuentas;
+    vouchers::FijarMostrarEditor([&](vouchers::Transacciones1& e) {
+        cuentas.push_back(db::text::trim(e.ui.cmbPlan->currentText().toStdString()));
+        const std::size_t vez = cuentas.size();
+        QTimer::singleShot(0, &e, [&, vez] {
+            // The manager activates the window it maps; the test only waits for it.
+            const bool activa = QTest::qWaitFor([&] { return QApplication::activeWindow() == &e; }, 3000);
+            vistos.push_back(std::to_string(vez) + " activa: " + (activa ? "editor" : NombreDe(QApplication::activeWindow())));
+            if (vez == 1) {
+                clic(e.ui.txtAuxiliar);
+                teclear(contable::kProveedor);
+                clic(e.ui.txtDetalle->lineEdit());
+                teclear("Compra de mercaderia");
+                clic(e.ui.txtDocumento);
+                teclear("01");
+                tecla(Qt::Key_Tab);
+                for (auto [caja, texto] : {std::pair{e.ui.txtSerie, "F001"}, std::pair{e.ui.txtNDocumento, "202"},
+                                           std::pair{e.ui.txtDebe, "500"}}) {
+                    clic(caja);
+                    QTest::keyClick(caja, Qt::Key_A, Qt::ControlModifier);
+                    teclear(texto);
+                }
+                tecla(Qt::Key_A, Qt::AltModifier);
+                if (e.isVisible()) e.cmdStandard[1]->click();
+                return;
+            }
+            clic(e.ui.txtDocumento);
+            vistos.push_back("clic: " + elegido());
+            teclear("99");
+            tecla(Qt::Key_Tab);
+            vistos.push_back("tab: " + elegido());
+            sesion.ResultadoDialogo = "";
+            if (e.isVisible()) e.cmdStandard[1]->click();
+        });
+        e.exec();
+    });
+    QTest::keyClick(asientos->txtNumero(), Qt::Key_U, Qt::AltModifier);
+    QTest::qWait(300);
+    vouchers::FijarMostrarEditor({});
+    ASSERT_GE(cuentas.size(), 2u) << ::testing::PrintToString(cuentas) << ::testing::PrintToString(msgs.texts());
+    EXPECT_EQ(cuentas[1], "4212");
+    EXPECT_EQ(vistos, (std::vector<std::string>{"1 activa: editor", "2 activa: editor", "clic: txtDocumento (QLineEdit) [01]",
+                                                "tab: txtDocumento (QLineEdit) [99]"}))
+        << ::testing::PrintToString(msgs.texts());
 }
 
 // The walk's boxes, and the folder each file choice would open in; every choice is cancelled.
