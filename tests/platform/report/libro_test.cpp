@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "report/libro.h"
+#include "report/salida.h"
 #include "sheet/sheet.h"
 #include "testutil.h"
 
@@ -128,6 +129,20 @@ TEST(LibroExacto, ElLibroGuardaLosDecimalesExactos) {
         EXPECT_EQ(libro.Cerrar(), "");
     }
     EXPECT_TRUE(sheet::LeerXlsx(t / "c.xlsx").hojas.at(0).filas.empty());
+}
+
+// A cell the library refuses (a text longer than a cell holds) fails the export, however many
+// rows come after it, and leaves no file.
+TEST(LibroExacto, UnaCeldaRechazadaHaceFallarLaExportacion) {
+    TempDir t;
+    report::Documento doc;
+    for (const std::string& texto : {std::string(40000, 'x'), std::string("fin")}) {
+        report::CeldaHoja c;
+        c.texto = texto;
+        doc.filas.push_back({c});
+    }
+    EXPECT_THROW(report::ExportarXlsx(doc, t / "largo.xlsx"), report::ErrorReporte);
+    EXPECT_FALSE(std::filesystem::exists(t / "largo.xlsx"));
 }
 
 } // namespace
