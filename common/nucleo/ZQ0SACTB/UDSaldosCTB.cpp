@@ -78,6 +78,17 @@ std::string sumar(const std::string& columna, const std::string& importe) {
     return columna + " = SumaImporte(" + columna + ", " + importe + ")";
 }
 
+// An account row met again under another spelling of its key (the key is blind to case): the row
+// takes the key that comes first byte for byte, whichever line came first, so that posting and a
+// recovery, which writes the rows in the order of their keys, spell it alike.
+std::string claveCuentaMenor() {
+    const std::string menor = "excluded.Busqueda < Busqueda COLLATE BINARY";
+    std::string r;
+    for (const char* c : {"Cuenta", "Auxiliar", "Centro_de_Costo", "Busqueda"})
+        r += std::string(", ") + c + " = CASE WHEN " + menor + " THEN excluded." + c + " ELSE " + c + " END";
+    return r;
+}
+
 // The rows of a map in the order of their keys: written so, the rows go into the table's index
 // in its own order.
 template <class Mapa>
@@ -668,7 +679,8 @@ void UDSaldosCTB::postearCuenta(const Contexto& ctx, int moneda, int lado, const
         const std::string col = q(columnaPeriodo(ctx.periodo, lado));
         sql = "INSERT INTO " + q(moneda == 0 ? trsControlMN_ : trsControlME_) +
               " (Cuenta, Auxiliar, Centro_de_Costo, Busqueda, Tipo, Longitud, " + col +
-              ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7) ON CONFLICT (Busqueda) DO UPDATE SET " + sumar(col, "excluded." + col);
+              ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7) ON CONFLICT (Busqueda) DO UPDATE SET " + sumar(col, "excluded." + col) +
+              claveCuentaMenor();
     }
     const char* tipo = enBlanco(auxiliar.texto) && enBlanco(centro.texto) ? "01" : (enBlanco(centro.texto) ? "02" : "03");
     auto& st = ctx.db->cached(sql);
@@ -1174,7 +1186,7 @@ void UDSaldosCTB::escribirLote(const Contexto& ctx, bool cuentas) const {
         auto& st = ctx.db->cached("INSERT INTO " + q(moneda == 0 ? trsControlMN_ : trsControlME_) +
                                   " (Cuenta, Auxiliar, Centro_de_Costo, Busqueda, Tipo, Longitud" + columnas +
                                   ") VALUES (?1, ?2, ?3, ?4, ?5, ?6" + marcas + ") ON CONFLICT (Busqueda) DO UPDATE SET " +
-                                  sumas);
+                                  sumas + claveCuentaMenor());
         // In the order of their keys (three codes of fixed widths: the order of their texts one
         // after the other), so that the rows go into the table's index in its own order.
         // Each code's place among the codes in the order of their texts, found once: the rows are
