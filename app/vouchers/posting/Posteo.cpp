@@ -117,8 +117,9 @@ Posteo::Plan Posteo::plan(const std::string& cuenta) {
 std::string Posteo::auxiliarDelMaestro(const std::string& auxiliar) {
     // The look-up is blind to case and trailing blanks, as the editor's: the line takes the code
     // as the master spells it.
-    if (text::trim(auxiliar).empty()) return auxiliar;
-    auto v = base().scalar("SELECT Auxiliar FROM " + db::quoteName(s_.ArchivosEmpresa[shell::tabla::Au]) +
+    const std::string& maestro = s_.ArchivosEmpresa[shell::tabla::Au];
+    if (text::trim(auxiliar).empty() || !base().hasTable(maestro)) return auxiliar;
+    auto v = base().scalar("SELECT Auxiliar FROM " + db::quoteName(maestro) +
                                " WHERE Auxiliar = ?1",
                            {Value(auxiliar)});
     if (!v || v->isNull()) return auxiliar;
