@@ -114,6 +114,18 @@ Posteo::Plan Posteo::plan(const std::string& cuenta) {
     return asientos::LeerCuentaPlan(base(), s_.ArchivosEmpresa[0], cuenta);
 }
 
+std::string Posteo::auxiliarDelMaestro(const std::string& auxiliar) {
+    // The look-up is blind to case and trailing blanks, as the editor's: the line takes the code
+    // as the master spells it.
+    const std::string& maestro = s_.ArchivosEmpresa[shell::tabla::Au];
+    if (text::trim(auxiliar).empty() || !base().hasTable(maestro)) return auxiliar;
+    auto v = base().scalar("SELECT Auxiliar FROM " + db::quoteName(maestro) +
+                               " WHERE Auxiliar = ?1",
+                           {Value(auxiliar)});
+    if (!v || v->isNull()) return auxiliar;
+    return text::padRight(text::rtrim(v->toText()), kAnchoAuxiliar);
+}
+
 std::string Posteo::abreviatura(const std::string& tipoDocumento) {
     if (text::trim(tipoDocumento).empty()) return "Ning";
     auto v = base().scalar("SELECT Abreviatura FROM " + db::quoteName(s_.ArchivosEmpresa[4]) + " WHERE Codigo = ?",
@@ -199,6 +211,7 @@ std::int32_t Posteo::GrabarLinea(int modo, EntradaLinea& e, std::int32_t registr
         throw db::DbError(db::jet::ItemNotFound, "La cuenta " + e.Cuenta + " no se encuentra en el Plan de Cuentas.");
     e.Auxiliar = text::padRight(e.Auxiliar, kAnchoAuxiliar);
     if (!p.auxiliar) e.Auxiliar = blancos(kAnchoAuxiliar);
+    else e.Auxiliar = auxiliarDelMaestro(e.Auxiliar);
     if (!p.grupo) e.Grupo = blancos(kAnchoGrupo);
     if (!p.flujo) e.Flujo = blancos(kAnchoFlujo);
 

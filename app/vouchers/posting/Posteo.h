@@ -213,6 +213,9 @@ public:
     const std::string& tablaMes() const { return s_.ArchivoTrMes; }
 
 private:
+    // An auxiliary code as the master holds it (filled out to its width); as given when the
+    // master lacks it.
+    std::string auxiliarDelMaestro(const std::string& auxiliar);
     std::string abreviatura(const std::string& tipoDocumento);
     bool subDiario();
     void postear(const asientos::LineaDiario& l, int signo, const std::string& companera);

@@ -78,6 +78,24 @@ std::string sumar(const std::string& columna, const std::string& importe) {
     return columna + " = SumaImporte(" + columna + ", " + importe + ")";
 }
 
+// An account row met again under another spelling of its key (the key is blind to case): the row
+// takes the key that comes first byte for byte, whichever line came first, so that posting and a
+// recovery, which writes the rows in the order of their keys, spell it alike. Only a key with a
+// letter has another spelling: the others keep the plain upsert, which rewrites no key column.
+bool conLetras(std::string_view clave) {
+    return std::any_of(clave.begin(), clave.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u >= 0x80 || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z');
+    });
+}
+std::string claveCuentaMenor() {
+    const std::string menor = "excluded.Busqueda < Busqueda COLLATE BINARY";
+    std::string r;
+    for (const char* c : {"Cuenta", "Auxiliar", "Centro_de_Costo", "Busqueda"})
+        r += std::string(", ") + c + " = CASE WHEN " + menor + " THEN excluded." + c + " ELSE " + c + " END";
+    return r;
+}
+
 // The rows of a map in the order of their keys: written so, the rows go into the table's index
 // in its own order.
 template <class Mapa>
@@ -361,7 +379,7 @@ struct UDSaldosCTB::Contexto {
     std::vector<int> niveles;        // account level lengths
     ClaveSaldos clave{1};
     Pieza sinAuxiliar, sinCentro;    // the blank auxiliary and cost centre, filled out
-    mutable std::array<std::string, 4> sqlCuenta;   // account-row upsert by currency and side
+    mutable std::array<std::string, 8> sqlCuenta;   // account-row upsert by currency and side; then the same for a key with letters
     Lote* lote = nullptr;            // set while a batch gathers its deltas
     bool soloDocumentos = false;     // the batch gathers the document rows alone
     bool soloDescriptivos = false;   // the batch gathers the document and fixed-asset rows alone
@@ -667,19 +685,22 @@ void UDSaldosCTB::postearCuenta(const Contexto& ctx, int moneda, int lado, const
         ctx.lote->periodosCuentas = static_cast<std::uint16_t>(ctx.lote->periodosCuentas | (1u << (ctx.periodo - 1)));
         return;
     }
-    std::string& sql = ctx.sqlCuenta[static_cast<std::size_t>(moneda * 2 + lado)];
+    std::string busqueda = cuenta.texto + auxiliar.texto + centro.texto;
+    const bool letras = conLetras(busqueda);
+    std::string& sql = ctx.sqlCuenta[static_cast<std::size_t>((letras ? 4 : 0) + moneda * 2 + lado)];
     if (sql.empty()) {
         const std::string col = q(columnaPeriodo(ctx.periodo, lado));
         sql = "INSERT INTO " + q(moneda == 0 ? trsControlMN_ : trsControlME_) +
               " (Cuenta, Auxiliar, Centro_de_Costo, Busqueda, Tipo, Longitud, " + col +
-              ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7) ON CONFLICT (Busqueda) DO UPDATE SET " + sumar(col, "excluded." + col);
+              ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7) ON CONFLICT (Busqueda) DO UPDATE SET " + sumar(col, "excluded." + col) +
+              (letras ? claveCuentaMenor() : std::string());
     }
     const char* tipo = enBlanco(auxiliar.texto) && enBlanco(centro.texto) ? "01" : (enBlanco(centro.texto) ? "02" : "03");
     auto& st = ctx.db->cached(sql);
     st.bind(1, Value(cuenta.texto));
     st.bind(2, Value(auxiliar.texto));
     st.bind(3, Value(centro.texto));
-    st.bind(4, Value(cuenta.texto + auxiliar.texto + centro.texto));
+    st.bind(4, Value(std::move(busqueda)));
     st.bind(5, Value(tipo));
     st.bind(6, Value(static_cast<long long>(text::length(text::trim(cuenta.texto)))));
     st.bind(7, Value(importe));
@@ -1175,10 +1196,12 @@ void UDSaldosCTB::escribirLote(const Contexto& ctx, bool cuentas) const {
                 marcas += ", ?" + std::to_string(marca++);
                 sumas += std::string(sumas.empty() ? "" : ", ") + sumar(col, "excluded." + col);
             }
-        auto& st = ctx.db->cached("INSERT INTO " + q(moneda == 0 ? trsControlMN_ : trsControlME_) +
-                                  " (Cuenta, Auxiliar, Centro_de_Costo, Busqueda, Tipo, Longitud" + columnas +
-                                  ") VALUES (?1, ?2, ?3, ?4, ?5, ?6" + marcas + ") ON CONFLICT (Busqueda) DO UPDATE SET " +
-                                  sumas);
+        const std::string alta = "INSERT INTO " + q(moneda == 0 ? trsControlMN_ : trsControlME_) +
+                                 " (Cuenta, Auxiliar, Centro_de_Costo, Busqueda, Tipo, Longitud" + columnas +
+                                 ") VALUES (?1, ?2, ?3, ?4, ?5, ?6" + marcas + ") ON CONFLICT (Busqueda) DO UPDATE SET " +
+                                 sumas;
+        auto& simple = ctx.db->cached(alta);
+        auto& conGrafia = ctx.db->cached(alta + claveCuentaMenor());
         // In the order of their keys (three codes of fixed widths: the order of their texts one
         // after the other), so that the rows go into the table's index in its own order.
         // Each code's place among the codes in the order of their texts, found once: the rows are
@@ -1206,6 +1229,7 @@ void UDSaldosCTB::escribirLote(const Contexto& ctx, bool cuentas) const {
             const std::string& centro = textos[clave[2]];
             const char* tipo = enBlanco(auxiliar) && enBlanco(centro) ? "01" : (enBlanco(centro) ? "02" : "03");
             const std::string busqueda = cuenta + auxiliar + centro;
+            auto& st = conLetras(busqueda) ? conGrafia : simple;
             st.bindTextInPlace(1, cuenta);
             st.bindTextInPlace(2, auxiliar);
             st.bindTextInPlace(3, centro);

@@ -313,17 +313,22 @@ ResultadoCierre GenerarAsientosCierre(const ContextoCierre& c) {
         if (!c.empresa || !c.sistema) throw std::logic_error("El cierre no tiene la base de datos de la empresa.");
         db::Database& db = *c.empresa;
         const std::string tr = common::NombreTablaMes("Tr", kMesCierre, c.ano);
-        // A closing period locked already is refused at once.
-        if (asientos::LeerBloqueo(db, c.ano, kMesCierre) == 1) {
-            app::ShowStandardMessage(7);
-            return fallo(app::TextoMensajeEstandar(7));
-        }
         ResultadoCierre r;
         std::optional<std::string> rechazo;
+        bool estandar = false, primera = true;
         app::ReintentoPorBloqueo reintento;
         reintento.ejecutar([&] {
             r = ResultadoCierre{};
             rechazo.reset();
+            // A closing period locked already when the run starts is refused at once.
+            if (primera) {
+                primera = false;
+                if (asientos::LeerBloqueo(db, c.ano, kMesCierre) == 1) {
+                    rechazo = app::TextoMensajeEstandar(7);
+                    estandar = true;
+                    return;
+                }
+            }
             auto tx = db.transaction();
             // The checks, under the write lock, before anything is written.
             try {
@@ -353,7 +358,8 @@ ResultadoCierre GenerarAsientosCierre(const ContextoCierre& c) {
             r.completo = true;
         });
         if (rechazo) {
-            app::MsgError(*rechazo);
+            if (estandar) app::ShowStandardMessage(7);
+            else app::MsgError(*rechazo);
             return fallo(*rechazo);
         }
         return r;

@@ -8,6 +8,7 @@
 #include "NombresTablas.h"
 #include "ZQ0ARCDB/Archivodb.h"
 #include "asientos/Numeracion.h"
+#include "common/ControlErrores.h"
 #include "db/text.h"
 
 namespace vorlan::plugins::imex {
@@ -380,16 +381,22 @@ void MarcarListado(db::Database& trabajo, const std::string& tabla, const std::s
 
 Resultado ImportarVouchers(const Contexto& c, const std::vector<std::string>& claves) {
     Validar(c);
-    Resultado r;
-    if (claves.empty()) return r;
-    auto tx = c.destino->transaction();
-    for (const auto& k : claves) ImportarVoucher(c, k, r);
-    tx.commit();
-    return r;
+    if (claves.empty()) return {};
+    // Another workstation's transaction is waited out as every writer waits; each attempt starts
+    // the copy again from nothing.
+    app::ReintentoPorBloqueo regla;
+    return regla.ejecutar([&] {
+        Resultado r;
+        auto tx = c.destino->transaction();
+        for (const auto& k : claves) ImportarVoucher(c, k, r);
+        tx.commit();
+        return r;
+    });
 }
 
-Resultado CopiarTodo(const Contexto& c, Avance* avance) {
-    Validar(c);
+namespace {
+
+Resultado CopiarTodoUnaVez(const Contexto& c, Avance* avance) {
     Resultado r;
     const auto& tipos = TiposTabla();
     const std::vector<std::string> tablas = c.origen->tableNames();
@@ -439,6 +446,14 @@ Resultado CopiarTodo(const Contexto& c, Avance* avance) {
     }
     tx.commit();
     return r;
+}
+
+} // namespace
+
+Resultado CopiarTodo(const Contexto& c, Avance* avance) {
+    Validar(c);
+    app::ReintentoPorBloqueo regla;
+    return regla.ejecutar([&] { return CopiarTodoUnaVez(c, avance); });
 }
 
 namespace {

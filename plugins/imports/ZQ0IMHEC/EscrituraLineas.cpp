@@ -95,15 +95,23 @@ ResultadoEscritura EscribirEnTransaccion(const Contexto& c, const std::function<
             r.error = "Sin base de datos de la empresa.";
             return r;
         }
-        // A month the session knows locked, or locked before the import starts, is refused at once.
-        if (c.mesBloqueado == 1 || asientos::LeerBloqueo(*c.empresa, c.ano, c.mes) == 1) {
+        if (c.mesBloqueado == 1) {
             r.error = app::TextoMensajeEstandar(7);
             return r;
         }
         app::ReintentoPorBloqueo reintento;
+        bool primera = true;
         reintento.ejecutar([&] {
             r.completo = false;
             r.error.clear();
+            // A month locked before the import starts is refused at once, as the session's lock.
+            if (primera) {
+                primera = false;
+                if (asientos::LeerBloqueo(*c.empresa, c.ano, c.mes) == 1) {
+                    r.error = app::TextoMensajeEstandar(7);
+                    return;
+                }
+            }
             auto tx = c.empresa->transaction();
             // Read under the write lock: a supervisor may lock the month while the import waits
             // for another workstation's transaction.

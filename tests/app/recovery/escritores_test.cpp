@@ -142,6 +142,53 @@ TEST_F(Escritores, ARecoveryOfOnePeriodKeepsTheRowsOtherPeriodsReach) {
     EXPECT_EQ(CambiosDeUnaRecuperacionCompleta(s, {"Tr062024"}), "");   // made above without kept sums
 }
 
+// One auxiliary under two spellings (the key of a balance row is blind to case), posted in either
+// order into April and January: the account rows are spelt as a full recovery spells them, column
+// for column. The voucher window stores a code the master holds as the master holds it; one the
+// master lacks is stored as typed, and its rows take the spelling that comes first byte for byte.
+TEST_F(Escritores, ACodeUnderTwoSpellingsKeysItsRowsAsARecoveryDoes) {
+    s.BaseEmpresa.execute("UPDATE xCtbCierres SET Enero = 0");
+    const std::string au = db::quoteName(s.ArchivosEmpresa[shell::tabla::Au]);
+    struct Caso {
+        const char* primero;   // posted first, in April
+        const char* segundo;   // then in January
+        const char* maestro;   // the master's code, when it holds one
+        const char* numero;
+    } casos[] = {{"c0001x", "C0001X", nullptr, "000051"},
+                 {"D0002Y", "d0002y", nullptr, "000052"},
+                 {"e0003z", "E0003Z", "E0003Z", "000053"},
+                 {"F0004W", "f0004w", "f0004W", "000054"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.primero);
+        if (c.maestro)
+            s.BaseEmpresa.execute("INSERT INTO " + au + " (Auxiliar, Nombre, Tipo_Documento, RUC) VALUES (?1, 'Dos grafías', '6', '')",
+                                  {db::Value(c.maestro)});
+        contable::Asentador a(s);
+        a.periodo("04");
+        a.dia(12);
+        ASSERT_TRUE(a.voucher("011", c.numero, {a.documento("1212", "200.00", "0", c.primero, "01", "F001", "00000701"),
+                                               a.linea("1041", "0", "200.00")}))
+            << msgs.texts().back();
+        a.periodo("02");
+        a.dia(12);
+        ASSERT_TRUE(a.voucher("011", c.numero, {a.documento("1212", "0", "100.00", c.segundo, "01", "F001", "00000701"),
+                                               a.linea("1041", "100.00", "0")}))
+            << msgs.texts().back();
+        if (c.maestro) {
+            for (const char* tr : {"Tr042024", "Tr022024"})
+                EXPECT_EQ(s.BaseEmpresa
+                              .scalar(std::string("SELECT COUNT(*) FROM ") + tr +
+                                          " WHERE Tipo = '011' AND Numero = ?1 AND Auxiliar = ?2 COLLATE BINARY",
+                                      {db::Value(c.numero), db::Value(db::text::padRight(c.maestro, 11))})
+                              ->toInt(),
+                          1)
+                    << tr;
+        }
+        a.periodo("05");
+        EXPECT_EQ(CambiosDeUnaRecuperacionCompleta(s), "");
+    }
+}
+
 // The check after a writer: a month of a file that keeps the sums of its cost-centre lines and
 // has them no more (a writer that dropped its triggers) is a difference, but for a month the test
 // itself left so.

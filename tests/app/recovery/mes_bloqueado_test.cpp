@@ -4,12 +4,17 @@
 // supervisor's message and leaves the company file as it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "ZQ0CIERE/Cierre.h"
+#include "ZQ0CONVE/ArchivoTextoAsientos.h"
+#include "ZQ0IMEX/CopiaVouchers.h"
+#include "ZQ0IMHEC/Importacion.h"
 #include "ZQ0UDME/DiferenciaCambio.h"
 #include "asientos/Numeracion.h"
 #include "depreciacion/Depreciacion.h"
@@ -17,6 +22,7 @@
 #include "fixtures/empresa_contable.h"
 #include "plugins/closing/ZQ0CIERE/contexto_cierre.h"
 #include "recovery/Recuperacion.h"
+#include "session/ParametrosSesion.h"
 #include "vouchers/AsientosDatos.h"
 #include "vouchertypes/CambiosCodigo.h"
 
@@ -25,10 +31,16 @@ namespace {
 
 class MesBloqueadoMientras : public EmpresaContable {
 protected:
-    // Every row of every table of the company file, as text, by table.
+    // Every row of every table these writers write (journals and headers, balances, masters, the
+    // exchange difference's data, the kept sums), as text, by table.
     std::map<std::string, std::multiset<std::string>> foto() {
         std::map<std::string, std::multiset<std::string>> r;
         for (const std::string& t : s.BaseEmpresa.tableNames()) {
+            static const char* const escritas[] = {"Tr", "MTr", "Sa", "Ex", "SN", "SE", "AN", "AE", "Pr", "El",
+                                                   "Ac", "Au", "Pl", "MPl", "Di", "Sumas"};
+            if (std::none_of(std::begin(escritas), std::end(escritas),
+                             [&](const char* p) { return t.rfind(p, 0) == 0; }))
+                continue;
             auto st = s.BaseEmpresa.prepare("SELECT * FROM " + db::quoteName(t));
             auto& filas = r[t];
             while (st.step()) {
@@ -71,7 +83,14 @@ TEST_F(MesBloqueadoMientras, EveryWriterReadsTheLockInsideItsTransaction) {
         a.periodo("05");
         a.tasa(*db::Date::make(2024, 4, 30));
         a.tasa(*db::Date::make(2024, 4, 22));   // the line command's
+        a.tasa(*db::Date::make(2024, 4, 15));   // the text import's
     }
+    // The copy's source: a second file of the year holding a voucher the company lacks.
+    const auto archivoOrigen = tmp.path() / "origen.db";
+    std::filesystem::copy_file(s.BaseEmpresa.path(), archivoOrigen);
+    auto origen = db::Database::open(archivoOrigen, s.ClaveBase);
+    origen.execute("UPDATE Tr052024 SET Numero = '000099', TipoNumero = '006000099' WHERE TipoNumero = ?1",
+                   {db::Value(journal)});
     const std::vector<Escritor> escritores{
         {"the header save", "05", true,
          [&] {
@@ -142,6 +161,30 @@ TEST_F(MesBloqueadoMientras, EveryWriterReadsTheLockInsideItsTransaction) {
         {"the depreciation", "05", true,
          [&] {
              const auto r = assets::GenerarAsientoDepreciacion(s, "300", "30/04/2024");
+             return r.completo ? std::string() : r.error;
+         }},
+        {"the copy", "05", true,
+         [&] {
+             plugins::imex::Contexto c;
+             c.origen = &origen;
+             c.destino = &s.BaseEmpresa;
+             c.modelos = &s.BaseSistemaLocal;
+             c.ano = "2024";
+             c.mes = "05";
+             c.LongitudCuenta = s.NivelesCuenta.LongitudCuenta;
+             try {
+                 plugins::imex::ImportarVouchers(c, {"006000099"});
+             } catch (const std::exception& e) { return lo(e); }
+             return std::string();
+         }},
+        {"the text import", "05", true,
+         [&] {
+             auto c = plugins::imhec::ContextoDe(shell::ParametrosSesion(s, nullptr));
+             c.usuario = "ANA";
+             plugins::conve::Contribuyentes ninguno(nullptr);
+             const std::string texto = "006\t000031\t1041\t\t00\t\t1\t15/04/24\t100.00\t\tN\tTexto\r\n"
+                                       "006\t000031\t101\t\t00\t\t1\t15/04/24\t\t100.00\tN\tTexto\r\n";
+             const auto r = plugins::conve::Importar(c, {}, texto, ninguno);
              return r.completo ? std::string() : r.error;
          }},
         {"the closing", "14", true,
