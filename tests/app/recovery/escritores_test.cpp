@@ -3,6 +3,9 @@
 // through the voucher window's commands, and vouchers removed.
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -217,6 +220,40 @@ TEST_F(Escritores, TheKeptCostCentreSumsFollowEveryWriterAndGiveThePairTheLinesG
 // (as the chart window writes it) and a full recovery, which posts no cost centre for the account
 // any more: the statements' account rows of the cost centre's and the transfer account's levels,
 // the pair taken out, are the journal's own figures, and a further recovery changes nothing.
+// A tool that writes the file on a connection of its own without recursive triggers (Python's
+// sqlite3, the sqlite3 shell) replaces a cost-centre line with itself: the row the REPLACE takes
+// out runs no trigger, so the centre's kept sums count the line twice, and stay so after the
+// next opening. A full recovery puts every month's sums back as its lines give them.
+TEST_F(Escritores, AFullRecoveryRepairsTheKeptCostCentreSumsAnOutsideWriterBroke) {
+    ASSERT_EQ(DiferenciasSumasCentroCosto(s.BaseEmpresa, "2024"), "");
+    std::string tabla;
+    std::optional<db::Value> registro;
+    for (int k = 1; k <= 14 && !registro; ++k) {
+        tabla = "Tr" + std::string(k < 10 ? "0" : "") + std::to_string(k) + "2024";
+        if (s.BaseEmpresa.hasTable(tabla))
+            registro = s.BaseEmpresa.scalar("SELECT Registro FROM " + tabla + " WHERE trim(Centro_de_Costo) <> '' LIMIT 1");
+    }
+    ASSERT_TRUE(registro) << "no cost-centre line in the posted year";
+    {
+        sqlite3* fuera = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(s.BaseEmpresa.path().string().c_str(), &fuera, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        db::registerFunctions(fuera);   // the collation its triggers compare with, nothing else
+        const std::string reemplazo = "INSERT OR REPLACE INTO " + tabla + " SELECT * FROM " + tabla +
+                                      " WHERE Registro = " + std::to_string(registro->toInt());
+        char* error = nullptr;
+        const int rc = sqlite3_exec(fuera, reemplazo.c_str(), nullptr, nullptr, &error);
+        const std::string texto = error ? error : "";
+        sqlite3_free(error);
+        sqlite3_close(fuera);
+        ASSERT_EQ(rc, SQLITE_OK) << texto;
+    }
+    ASSERT_NE(DiferenciasSumasCentroCosto(s.BaseEmpresa, "2024"), "");
+    common::MantenerParCentroCosto(s.BaseEmpresa, "2024");   // what an opening does
+    ASSERT_NE(DiferenciasSumasCentroCosto(s.BaseEmpresa, "2024"), "");
+    CambiosDeUnaRecuperacionCompleta(s);
+    EXPECT_EQ(DiferenciasSumasCentroCosto(s.BaseEmpresa, "2024"), "");
+}
+
 TEST_F(Escritores, AnAccountWhoseCostCentreFlagIsClearedAfterPostingLeavesTheStatementsTheJournalsFigures) {
     db::Database& b = s.BaseEmpresa;
     b.execute("UPDATE Pl2024 SET Costo = 1 WHERE Cuenta = '6211'");
