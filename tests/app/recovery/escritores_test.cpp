@@ -13,6 +13,7 @@
 #include "asientos/Transaccion.h"
 #include "common/CentrosCosto.h"
 #include "db/sums.h"
+#include "db/text.h"
 #include "fixtures/empresa_contable.h"
 #include "fixtures/recuperacion_completa.h"
 #include "vouchers/posting/Posteo.h"
@@ -143,6 +144,48 @@ TEST_F(Escritores, ARecoveryOfOnePeriodKeepsTheRowsOtherPeriodsReach) {
     ASSERT_TRUE(r.completo) << r.error;
     EXPECT_EQ(s.BaseEmpresa.scalar(filas)->toInt(), 4);
     EXPECT_EQ(CambiosDeUnaRecuperacionCompleta(s, {"Tr062024"}), "");   // made above without kept sums
+}
+
+// The same with many rows left empty that no line reaches (as removals leave them): the recovery
+// then reads the other months' lines once for all its rows instead of seeking each; the rows
+// April's cent reaches stay, the others go.
+TEST_F(Escritores, ARecoveryOfOnePeriodWithManyEmptyRowsKeepsTheRowsOtherPeriodsReach) {
+    contable::Asentador a(s);
+    a.periodo("05");
+    a.dia(10);
+    auto centimo = a.linea("35213", "0.01", "0");
+    auto contra = a.linea("1041", "0", "0.01");
+    centimo.Cambio = contra.Cambio = 3.7019;
+    ASSERT_TRUE(a.voucher("006", "000021", {centimo, contra}));
+    ASSERT_TRUE(msgs.texts().empty()) << msgs.texts().front();
+    const std::string filas = "SELECT COUNT(*) FROM Ex2024 WHERE Cuenta LIKE '35%'";
+    ASSERT_EQ(s.BaseEmpresa.scalar(filas)->toInt(), 4);
+    // Empty rows of auxiliaries no line names, copied from one of those rows.
+    const auto modelo = s.BaseEmpresa.scalar("SELECT rowid FROM Ex2024 WHERE Cuenta LIKE '35%' LIMIT 1");
+    ASSERT_TRUE(modelo);
+    std::string columnas, valores;
+    for (const db::FieldDef& f : s.BaseEmpresa.tableDef("Ex2024").fields) {
+        if (f.counter) continue;
+        columnas += (columnas.empty() ? "" : ", ") + db::quoteName(f.name);
+        valores += std::string(valores.empty() ? "" : ", ") +
+                   (db::text::equalsNoCase(f.name, "Busqueda") ? "Cuenta || ?1"
+                    : db::text::equalsNoCase(f.name, "Auxiliar") ? "?1"
+                                                                 : db::quoteName(f.name));
+    }
+    for (int i = 0; i < 300; ++i)
+        s.BaseEmpresa.execute("INSERT INTO Ex2024 (" + columnas + ") SELECT " + valores + " FROM Ex2024 WHERE rowid = ?2",
+                              {db::Value("SINLINEA" + std::to_string(1000 + i)), *modelo});
+    ASSERT_EQ(s.BaseEmpresa.scalar(filas)->toInt(), 304);
+    s.MesProceso = "06";
+    shell::InitTableNames(s);
+    db::TableDef def = s.BaseSistemaLocal.tableDef("xCtbTra");
+    def.name = s.ArchivoTrMes;
+    s.BaseEmpresa.createTable(def);
+    recovery::Avance silencio;
+    const auto r = recovery::RecuperacionSaldos(s, silencio).Ejecutar({false, false});
+    ASSERT_TRUE(r.completo) << r.error;
+    EXPECT_EQ(s.BaseEmpresa.scalar(filas)->toInt(), 4);
+    EXPECT_EQ(CambiosDeUnaRecuperacionCompleta(s, {"Tr062024"}), "");
 }
 
 // The check after a writer: a month of a file that keeps the sums of its cost-centre lines and
