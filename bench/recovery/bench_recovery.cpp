@@ -32,6 +32,7 @@
 #include "medicion.h"
 #include "mensajes.h"
 #include "anio.h"
+#include "db/text.h"
 #include "recovery/Recuperacion.h"
 
 namespace {
@@ -104,14 +105,28 @@ bool Volcar(vorlan::db::Database& db, const char* const* tablas, std::size_t n, 
     return static_cast<bool>(volcado);
 }
 
-// The rows of every balance table against those of its copy "<prefijo><table>", both ways.
-long long Distintas(vorlan::db::Database& db, const char* const* tablas, std::size_t n, const std::string& prefijo) {
+// The rows of every balance table against those of its copy "<prefijo><table>", both ways; with
+// `sinContador`, the counter column left out (a row made again takes a new one), and so are an
+// asset row's dates, which come from its first movement: a row that keeps amounts of other
+// months keeps them through a recovery of one month, only a full recovery reads every month's
+// lines again (the lines taken out here by SQL were never taken back).
+long long Distintas(vorlan::db::Database& db, const char* const* tablas, std::size_t n, const std::string& prefijo,
+                    bool sinContador = false) {
     long long distintas = 0;
     for (std::size_t k = 0; k < n; ++k) {
         const std::string t = tablas[k], copia = prefijo + t;
+        std::string columnas = "*";
+        if (sinContador) {
+            columnas.clear();
+            for (const auto& f : db.tableDef(t).fields)
+                if (!f.counter && !vorlan::db::text::equalsNoCase(f.name, "Fecha_Adquisicion") &&
+                    !vorlan::db::text::equalsNoCase(f.name, "Fecha_IDepresiacion"))
+                    columnas += (columnas.empty() ? "" : ", ") + vorlan::db::quoteName(f.name);
+        }
         long long enTabla = 0;
         for (auto [a, b] : {std::pair{t, copia}, std::pair{copia, t}}) {
-            auto c = db.scalar("SELECT COUNT(*) FROM (SELECT * FROM \"" + a + "\" EXCEPT SELECT * FROM \"" + b + "\")");
+            auto c = db.scalar("SELECT COUNT(*) FROM (SELECT " + columnas + " FROM \"" + a + "\" EXCEPT SELECT " + columnas +
+                               " FROM \"" + b + "\")");
             enTabla += c ? c->toInt() : 0;
         }
         if (enTabla != 0) {
@@ -275,7 +290,7 @@ static int Principal(int argc, char** argv) {
             std::printf("La segunda recuperación completa falló: %s\n", completa.error.c_str());
             return 1;
         }
-        const long long distintasPeriodo = Distintas(c.db(), saldos, kTablas, "copia_");
+        const long long distintasPeriodo = Distintas(c.db(), saldos, kTablas, "copia_", true);
 
         std::printf("líneas: %lld posteadas, %lld leídas\n", posteadas, leidas);
         std::printf("re-posteo línea por línea: %.2f s\n", ingenuo);
