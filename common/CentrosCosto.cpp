@@ -64,6 +64,10 @@ bool ParCentroCostoMantenido(db::Database& empresa, const std::string& tablaDiar
     return db::SumsKept(empresa, tablaDiario, SumasCentroCosto());
 }
 
+void RehacerParCentroCosto(db::Database& empresa, const std::string& tablaDiario) {
+    db::RebuildSums(empresa, tablaDiario, SumasCentroCosto());
+}
+
 void MantenerParCentroCosto(db::Database& empresa, const std::string& ano) {
     // Looked at first without the write lock: an opening whose months keep them all takes none.
     std::vector<std::string> faltan;

@@ -58,6 +58,9 @@ std::vector<ParPeriodo> ParCentroCosto(db::Database& empresa, const std::string&
 // kept is read line by line, so the pair is the same either way.
 void MantenerParCentroCosto(db::Database& empresa, const std::string& ano);
 bool ParCentroCostoMantenido(db::Database& empresa, const std::string& tablaDiario);
+// The kept sums of the journal table `tablaDiario` worked out again from its lines (kept from now
+// on when they were not): what a writer outside the program's rules left in them is repaired.
+void RehacerParCentroCosto(db::Database& empresa, const std::string& tablaDiario);
 void QuitarParCentroCosto(db::Database& empresa, const std::string& ano, bool extranjera, int longCta,
                           const std::string& niveles, db::Database& destino, const std::string& tabla, int hasta,
                           ParConservado conservado = ParConservado::Ninguno, std::string_view esquema = "main");

@@ -12,6 +12,7 @@
 #include "asientos/Numeracion.h"
 #include "asientos/SaldosVacios.h"
 #include "asientos/Transaccion.h"
+#include "common/CentrosCosto.h"
 #include "common/Mensajes.h"
 #include "common/NombresTablas.h"
 #include "common/clsCadenas.h"
@@ -181,9 +182,17 @@ void RecuperacionSaldos::EliminarCeros() {
         tx.commit();
         return;
     }
-    // The rows are looked for a batch at a time, in the order of the table, so that what is held
-    // does not grow with the rows; a batch's rows that no line reaches are deleted by it.
-    constexpr int kPorTanda = 20000;
+    // The rows are looked for a batch at a time, each table in its order, so that what is held
+    // does not grow with the rows; a batch's rows that no line reaches are deleted by it. A batch
+    // takes the rows of every table, so that the other periods' lines are read once for them all.
+    constexpr int kPorTanda = 100000;
+    plugins::FilasRetiradas filas;
+    int enTanda = 0;
+    const auto rehacer = [&] {
+        asientos::RehacerFilasRetiradas(db, motor_, filas, propia);
+        filas.clear();
+        enTanda = 0;
+    };
     for (int m = 0; m < 2; ++m) {
         for (int i = 0; i < 3; ++i) {
             const std::string nombre = tabla(tablas[m][i]);
@@ -191,12 +200,12 @@ void RecuperacionSaldos::EliminarCeros() {
                                        "Busqueda, Cuenta, Activo"};
             auto lote = db.prepare("SELECT rowid, " + std::string(columnas[i]) + " FROM " + q(nombre) +
                                    " WHERE rowid > ?1 AND " + asientos::CondicionSinSaldo(db, nombre) +
-                                   " ORDER BY rowid LIMIT " + std::to_string(kPorTanda));
+                                   " ORDER BY rowid LIMIT ?2");
             std::int64_t desde = std::numeric_limits<std::int64_t>::min();
             for (;;) {
-                plugins::FilasRetiradas filas;
+                const int pedidas = kPorTanda - enTanda;
                 lote.reset();
-                lote.bindAll({Value(desde)});
+                lote.bindAll({Value(desde), Value(pedidas)});
                 int leidas = 0;
                 while (lote.step()) {
                     ++leidas;
@@ -214,11 +223,13 @@ void RecuperacionSaldos::EliminarCeros() {
                     }
                 }
                 lote.reset();
-                asientos::RehacerFilasRetiradas(db, motor_, filas, propia);
-                if (leidas < kPorTanda) break;
+                enTanda += leidas;
+                if (enTanda >= kPorTanda) rehacer();
+                if (leidas < pedidas) break;
             }
         }
     }
+    rehacer();
     tx.commit();
 }
 
@@ -517,6 +528,8 @@ ResultadoRecuperacion RecuperacionSaldos::Ejecutar(const OpcionesRecuperacion& o
                     ReconstruirIndices();
                 }
                 CalcularSaldosMes(bloqueado);
+                // The month's kept cost-centre sums, as its lines give them, whatever wrote the file.
+                if (o.hastaEsteMes) common::RehacerParCentroCosto(db, s_.ArchivoTrMes);
             }
             if (!o.hastaEsteMes) DocumentosDePeriodosPosteriores();
             marca[static_cast<std::size_t>(k - 1)] = '1';

@@ -4,14 +4,21 @@
 // 1. the naive re-post: every line posted through SaldosdeCuentas, line by line (timed);
 //    the balances it leaves are saved;
 // 2. the full balance recovery of the year (timed);
-// 3. the floor: one plain read of the columns the recovery needs, of all the year's lines (timed).
-// It prints the three times, naive / recovery, recovery / floor (aim: 3 or less), the recovery's
+// 3. the floor: one plain read of the columns the recovery needs, of all the year's lines (timed);
+// 4. the recovery of July alone (timed, one run) once every third voucher of July is gone from
+//    the journal with its postings still in the balance tables: the rows only those lines reached
+//    are left empty, the other months keep their lines; then the full recovery again, whose
+//    balances the one-period recovery's must equal.
+// It prints the times, naive / recovery, recovery / floor (aim: 3 or less), the recovery's
 // seconds per million lines (aim: 10 or less), its CPU seconds (process user + system, per million
-// lines too), the peak of resident memory during the recovery,
-// and whether every balance row equals the saved one (with VORLAN_DETALLE set, the step times
-// and the first rows that differ). With a file name as the second argument, every balance table's
-// rows are written there after the recovery, sorted, one line each (columns separated by tabs,
-// NULL as \N), so that two builds' results can be compared with diff.
+// lines too), the one-period recovery's clock and CPU seconds, the peak of resident memory during
+// the full recovery and that of the whole process (what `time -v` reports), and whether every
+// balance row equals the saved one and the one-period recovery's rows the full one's (with
+// VORLAN_DETALLE set, the step times and the first rows that differ). A result that differs ends
+// the run with exit code 3. With a file name as the second argument, every balance table's rows
+// are written there after the recovery, sorted, one line each (columns separated by tabs, NULL as
+// \N), so that two builds' results can be compared with diff; with a third, the same of the
+// one-period recovery.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +32,7 @@
 #include "medicion.h"
 #include "mensajes.h"
 #include "anio.h"
+#include "db/text.h"
 #include "recovery/Recuperacion.h"
 
 namespace {
@@ -73,6 +81,73 @@ public:
     }
     Reloj::time_point inicio = Reloj::now();
 };
+
+// Every balance table's rows, sorted, one line each, into `archivo`.
+bool Volcar(vorlan::db::Database& db, const char* const* tablas, std::size_t n, const char* archivo) {
+    std::ofstream volcado(archivo, std::ios::binary | std::ios::trunc);
+    for (std::size_t k = 0; k < n; ++k) {
+        const char* t = tablas[k];
+        std::vector<std::string> filas;
+        auto st = db.prepare(std::string("SELECT * FROM \"") + t + "\"");
+        while (st.step()) {
+            std::string fila;
+            for (int i = 0; i < st.columnCount(); ++i) {
+                if (i) fila += '\t';
+                fila += st.isNull(i) ? std::string("\\N") : st.column(i).toText();
+            }
+            filas.push_back(std::move(fila));
+        }
+        std::sort(filas.begin(), filas.end());
+        volcado << "# " << t << " " << filas.size() << "\n";
+        for (const auto& f : filas) volcado << f << '\n';
+    }
+    if (!volcado) std::printf("No se pudo escribir el volcado en %s\n", archivo);
+    return static_cast<bool>(volcado);
+}
+
+// The rows of every balance table against those of its copy "<prefijo><table>", both ways; with
+// `sinContador`, the counter column left out (a row made again takes a new one), and so are an
+// asset row's dates, which come from its first movement: a row that keeps amounts of other
+// months keeps them through a recovery of one month, only a full recovery reads every month's
+// lines again (the lines taken out here by SQL were never taken back).
+long long Distintas(vorlan::db::Database& db, const char* const* tablas, std::size_t n, const std::string& prefijo,
+                    bool sinContador = false) {
+    long long distintas = 0;
+    for (std::size_t k = 0; k < n; ++k) {
+        const std::string t = tablas[k], copia = prefijo + t;
+        std::string columnas = "*";
+        if (sinContador) {
+            columnas.clear();
+            for (const auto& f : db.tableDef(t).fields)
+                if (!f.counter && !vorlan::db::text::equalsNoCase(f.name, "Fecha_Adquisicion") &&
+                    !vorlan::db::text::equalsNoCase(f.name, "Fecha_IDepresiacion"))
+                    columnas += (columnas.empty() ? "" : ", ") + vorlan::db::quoteName(f.name);
+        }
+        long long enTabla = 0;
+        for (auto [a, b] : {std::pair{t, copia}, std::pair{copia, t}}) {
+            auto c = db.scalar("SELECT COUNT(*) FROM (SELECT " + columnas + " FROM \"" + a + "\" EXCEPT SELECT " + columnas +
+                               " FROM \"" + b + "\")");
+            enTabla += c ? c->toInt() : 0;
+        }
+        if (enTabla != 0) {
+            std::printf("  %s: %lld filas distintas\n", t.c_str(), enTabla);
+            if (std::getenv("VORLAN_DETALLE")) {
+                for (auto [desde, otra] : {std::pair{t, copia}, std::pair{copia, t}}) {
+                    auto st = db.prepare("SELECT * FROM (SELECT * FROM \"" + desde + "\" EXCEPT SELECT * FROM \"" + otra +
+                                         "\") LIMIT 2");
+                    while (st.step()) {
+                        std::printf("    %s:", desde.c_str());
+                        for (int i = 0; i < st.columnCount(); ++i)
+                            std::printf(" %s", st.isNull(i) ? "NULL" : st.column(i).toText().c_str());
+                        std::printf("\n");
+                    }
+                }
+            }
+        }
+        distintas += enTabla;
+    }
+    return distintas;
+}
 
 } // namespace
 
@@ -128,8 +203,11 @@ static int Principal(int argc, char** argv) {
         const char* saldos[] = {"Sa2024", "Ex2024", "SN2024", "SE2024", "AN2024", "AE2024", "El2024", "Pr2024"};
         for (const char* t : saldos) c.db().executeScript(std::string("CREATE TABLE \"copia_") + t + "\" AS SELECT * FROM \"" + t + "\";");
 
-        // 2. The full recovery, with the peak of resident memory taken from its start.
+        // 2. The full recovery, with the peak of resident memory taken from its start: the peak so
+        // far (the year's generation) is kept as the whole process's before the kernel's figure is
+        // reset, which also resets what `time -v` would report.
         const long rssAntes = memoriaKb("VmRSS:");
+        long procesoKb = memoriaKb("VmHWM:");
         {
             std::ofstream limpiar("/proc/self/clear_refs");
             limpiar << "5";
@@ -143,6 +221,7 @@ static int Principal(int argc, char** argv) {
         const double recuperacion = segundos(t0);
         const double cpuRecuperacion = segundosCpu() - cpu0;
         const long rssPico = memoriaKb("VmHWM:");
+        procesoKb = std::max(procesoKb, rssPico);
         if (!resultado.completo) {
             std::printf("La recuperación falló: %s\n", resultado.error.c_str());
             return 1;
@@ -167,55 +246,52 @@ static int Principal(int argc, char** argv) {
         const double piso = segundos(t0);
 
         // The dump of every balance table the recovery left, when asked for.
-        if (argc > 2) {
-            std::ofstream volcado(argv[2], std::ios::binary | std::ios::trunc);
-            for (const char* t : saldos) {
-                std::vector<std::string> filas;
-                auto st = c.db().prepare(std::string("SELECT * FROM \"") + t + "\"");
-                while (st.step()) {
-                    std::string fila;
-                    for (int i = 0; i < st.columnCount(); ++i) {
-                        if (i) fila += '\t';
-                        fila += st.isNull(i) ? std::string("\\N") : st.column(i).toText();
-                    }
-                    filas.push_back(std::move(fila));
-                }
-                std::sort(filas.begin(), filas.end());
-                volcado << "# " << t << " " << filas.size() << "\n";
-                for (const auto& f : filas) volcado << f << '\n';
-            }
-            if (!volcado) {
-                std::printf("No se pudo escribir el volcado en %s\n", argv[2]);
-                return 1;
-            }
-        }
+        constexpr std::size_t kTablas = std::size(saldos);
+        if (argc > 2 && !Volcar(c.db(), saldos, kTablas, argv[2])) return 1;
+        const long long distintas = Distintas(c.db(), saldos, kTablas, "copia_");
 
-        // Every balance row against the saved one, both ways.
-        long long distintas = 0;
-        for (const char* t : saldos) {
-            long long enTabla = 0;
-            for (auto [a, b] : {std::pair{std::string(t), std::string("copia_") + t}, std::pair{std::string("copia_") + t, std::string(t)}}) {
-                auto n = c.db().scalar("SELECT COUNT(*) FROM (SELECT * FROM \"" + a + "\" EXCEPT SELECT * FROM \"" + b + "\")");
-                enTabla += n ? n->toInt() : 0;
-            }
-            if (enTabla != 0) {
-                std::printf("  %s: %lld filas distintas\n", t, enTabla);
-                if (std::getenv("VORLAN_DETALLE")) {
-                    for (const std::string& desde : {std::string(t), std::string("copia_") + t}) {
-                        const std::string otra = desde == t ? std::string("copia_") + t : std::string(t);
-                        auto st = c.db().prepare("SELECT * FROM (SELECT * FROM \"" + desde + "\" EXCEPT SELECT * FROM \"" +
-                                                 otra + "\") LIMIT 2");
-                        while (st.step()) {
-                            std::printf("    %s:", desde.c_str());
-                            for (int i = 0; i < st.columnCount(); ++i)
-                                std::printf(" %s", st.isNull(i) ? "NULL" : st.column(i).toText().c_str());
-                            std::printf("\n");
-                        }
-                    }
-                }
-            }
-            distintas += enTabla;
+        // 4. The recovery of July alone, once every third voucher of July is gone from the journal
+        // (its postings still in the balance tables); then the full recovery, whose rows it must equal.
+        const std::string julio = Compania::tr(8);
+        c.db().execute("DELETE FROM " + julio + " WHERE TipoNumero IN (SELECT TipoNumero FROM (SELECT TipoNumero, "
+                       "ROW_NUMBER() OVER (ORDER BY TipoNumero) AS n FROM (SELECT DISTINCT TipoNumero FROM " +
+                       julio + ")) WHERE n % 3 = 0)");
+        const auto quedan = c.db().scalar("SELECT COUNT(*) FROM " + julio);
+        c.s.MesProceso = "08";
+        c.s.ArchivoTrMes = julio;
+        Pasos pasosPeriodo;
+        vorlan::recovery::RecuperacionSaldos periodo(c.s, pasosPeriodo);
+        t0 = Reloj::now();
+        pasosPeriodo.inicio = t0;
+        const double cpuPeriodo0 = segundosCpu();
+        const auto unPeriodo = periodo.Ejecutar({false, false});
+        const double relojPeriodo = segundos(t0);
+        const double cpuPeriodo = segundosCpu() - cpuPeriodo0;
+        procesoKb = std::max(procesoKb, memoriaKb("VmHWM:"));
+        if (!unPeriodo.completo) {
+            std::printf("La recuperación de julio falló: %s\n", unPeriodo.error.c_str());
+            return 1;
         }
+        if (argc > 3 && !Volcar(c.db(), saldos, kTablas, argv[3])) return 1;
+        for (const char* t : saldos)
+            c.db().executeScript(std::string("DROP TABLE \"copia_") + t + "\"; CREATE TABLE \"copia_" + t +
+                                 "\" AS SELECT * FROM \"" + t + "\";");
+        c.s.MesProceso = "13";
+        c.s.ArchivoTrMes = Compania::tr(13);
+        vorlan::recovery::Avance silencio;
+        vorlan::recovery::RecuperacionSaldos otra(c.s, silencio);
+        t0 = Reloj::now();
+        const double cpuOtra0 = segundosCpu();
+        const auto completa = otra.Ejecutar({true, false});
+        const double relojOtra = segundos(t0);
+        const double cpuOtra = segundosCpu() - cpuOtra0;
+        procesoKb = std::max(procesoKb, memoriaKb("VmHWM:"));
+        if (!completa.completo) {
+            std::printf("La segunda recuperación completa falló: %s\n", completa.error.c_str());
+            return 1;
+        }
+        const long long distintasPeriodo = Distintas(c.db(), saldos, kTablas, "copia_", true);
+
         std::printf("líneas: %lld posteadas, %lld leídas\n", posteadas, leidas);
         std::printf("re-posteo línea por línea: %.2f s\n", ingenuo);
         std::printf("recuperación completa:     %.2f s\n", recuperacion);
@@ -225,10 +301,17 @@ static int Principal(int argc, char** argv) {
         std::printf("segundos por millón de líneas: %.1f (meta: 10 o menos)\n", recuperacion * 1e6 / static_cast<double>(leidas));
         std::printf("CPU de la recuperación:    %.2f s (%.1f s por millón de líneas)\n", cpuRecuperacion,
                     cpuRecuperacion * 1e6 / static_cast<double>(leidas));
-        std::printf("memoria residente: %.0f MB al empezar, pico %.0f MB durante la recuperación\n", static_cast<double>(rssAntes) / 1024.0,
-                    static_cast<double>(rssPico) / 1024.0);
+        std::printf("recuperación de julio sola (%lld líneas en julio, una corrida): %.2f s, CPU %.2f s; "
+                    "la completa después: %.2f s, CPU %.2f s\n",
+                    quedan ? static_cast<long long>(quedan->toInt()) : -1LL, relojPeriodo, cpuPeriodo, relojOtra, cpuOtra);
+        std::printf("memoria residente: %.0f MB al empezar, pico %.0f MB durante la recuperación; "
+                    "pico del proceso entero %.0f MB\n",
+                    static_cast<double>(rssAntes) / 1024.0, static_cast<double>(rssPico) / 1024.0,
+                    static_cast<double>(procesoKb) / 1024.0);
         std::printf("saldos iguales a los guardados: %s (%lld filas distintas)\n", distintas == 0 ? "sí" : "no", distintas);
-        codigo = distintas == 0 ? 0 : 2;
+        std::printf("recuperación de julio igual a la completa: %s (%lld filas distintas)\n", distintasPeriodo == 0 ? "sí" : "no",
+                    distintasPeriodo);
+        codigo = distintas == 0 && distintasPeriodo == 0 ? 0 : 3;
     }
     return codigo;
 }

@@ -262,9 +262,19 @@ std::vector<LineaMes> LeerLineasMes(Database& db, const std::string& tr, const s
 }
 
 void RecorrerLineasMientras(Database& db, const std::string& tr, const std::string& donde,
-                            const std::vector<Value>& parametros, const std::function<bool(const LineaMes&)>& cada) {
+                            const std::vector<Value>& parametros, const std::function<bool(const LineaMes&)>& cada,
+                            bool reutilizar) {
     if (!db::isValidName(tr)) throw DbError(jet::General, "Nombre de tabla no válido: '" + tr + "'.");
-    auto st = db.prepare(std::string("SELECT ") + ColumnasMes + " FROM " + q(tr) + donde);
+    const std::string sql = std::string("SELECT ") + ColumnasMes + " FROM " + q(tr) + donde;
+    std::optional<db::Statement> propia;
+    db::Statement& st = reutilizar ? db.cached(sql) : propia.emplace(db.prepare(sql));
+    // A kept statement is reset on every exit, so that it holds no read of the table.
+    struct Reponer {
+        db::Statement* st;
+        ~Reponer() {
+            if (st) st->reset();
+        }
+    } reponer{reutilizar ? &st : nullptr};
     st.bindAll(parametros);
     LineaMes l;
     while (st.step()) {
@@ -274,11 +284,14 @@ void RecorrerLineasMientras(Database& db, const std::string& tr, const std::stri
 }
 
 void RecorrerLineas(Database& db, const std::string& tr, const std::string& donde, const std::vector<Value>& parametros,
-                    const std::function<void(const LineaMes&)>& cada) {
-    RecorrerLineasMientras(db, tr, donde, parametros, [&](const LineaMes& l) {
-        cada(l);
-        return true;
-    });
+                    const std::function<void(const LineaMes&)>& cada, bool reutilizar) {
+    RecorrerLineasMientras(
+        db, tr, donde, parametros,
+        [&](const LineaMes& l) {
+            cada(l);
+            return true;
+        },
+        reutilizar);
 }
 
 void CambiosMes::Antes(const LineaMes& l) { copiarEscritos(l, antes_); }

@@ -67,10 +67,14 @@ std::vector<LineaMes> LeerLineasMes(db::Database& db, const std::string& tabla,
 // The lines of the month table `tabla` that `donde` selects (a condition over its columns with
 // its "WHERE", its parameters in `parametros`), each read into one record handed to `cada`.
 void RecorrerLineas(db::Database& db, const std::string& tabla, const std::string& donde,
-                    const std::vector<db::Value>& parametros, const std::function<void(const LineaMes&)>& cada);
-// The same until `cada` answers false.
+                    const std::vector<db::Value>& parametros, const std::function<void(const LineaMes&)>& cada,
+                    bool reutilizar = false);
+// The same until `cada` answers false. With `reutilizar`, the statement is the connection's kept one
+// for its text (Database::cached), for a caller that asks the same condition many times; `cada`
+// must then not walk the same condition of the same table itself.
 void RecorrerLineasMientras(db::Database& db, const std::string& tabla, const std::string& donde,
-                            const std::vector<db::Value>& parametros, const std::function<bool(const LineaMes&)>& cada);
+                            const std::vector<db::Value>& parametros, const std::function<bool(const LineaMes&)>& cada,
+                            bool reutilizar = false);
 
 // The companion account that the preparation writes into Nro_Al, for a class 6 or class 9 line
 // without cost centre: the account of the line its Chain names (looked up in `cuentas`, by

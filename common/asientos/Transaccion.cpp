@@ -1,5 +1,6 @@
 #include "Transaccion.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <map>
@@ -282,17 +283,25 @@ void RehacerFilasRetiradas(db::Database& db, plugins::UDSaldosCTB& motor, const 
     auto formas = [&](const std::string& tr, const std::string& codigo) {
         std::vector<std::string> r;
         for (;;) {
-            auto st = db.prepare("SELECT Cuenta FROM " + db::quoteName(tr) + " WHERE Cuenta" + (r.empty() ? " >= ?1" : " > ?1") +
+            auto& st = db.cached("SELECT Cuenta FROM " + db::quoteName(tr) + " WHERE Cuenta" + (r.empty() ? " >= ?1" : " > ?1") +
                                  " AND Cuenta <= ?2 ORDER BY Cuenta LIMIT 1");
             st.bindAll({Value(r.empty() ? codigo : r.back()), Value(codigo + blancos)});
-            if (!st.step() || st.isNull(0)) break;
-            r.push_back(st.columnText(0));
+            const bool hay = st.step() && !st.isNull(0);
+            if (hay) r.push_back(st.columnText(0));
+            st.reset();
+            if (!hay) break;
         }
         return r;
     };
     constexpr std::size_t kPorConsulta = 200;   // values asked in one statement
+    // A table's lines are walked once instead of sought when the rows to look for are at least
+    // kPreguntasParaRecorrer and, each taking a seek or more, one for every kLineasPorPregunta
+    // lines of the table or more.
+    constexpr std::size_t kPreguntasParaRecorrer = 64;
+    constexpr std::size_t kLineasPorPregunta = 8;
+    constexpr std::size_t kPostingsPorNota = 4096;   // postings of a walk handed to the engine at once
     plugins::LineaSaldos p;
-    std::vector<plugins::LineaSaldos> postings;
+    std::vector<plugins::LineaSaldos> postings;   // gathered, not yet handed to the engine
     plugins::FilasRetiradas alcanzadas;
     for (int k = 1; k <= 14; ++k) {
         const std::string mes = std::string(k < 10 ? "0" : "") + std::to_string(k);
@@ -304,21 +313,27 @@ void RehacerFilasRetiradas(db::Database& db, plugins::UDSaldosCTB& motor, const 
             return !excluirVoucher.empty() && tr == excluirTabla && l.TipoNumero == excluirVoucher;
         };
         std::unordered_set<std::int64_t> vistas;
-        auto agregar = [&](const std::string& donde, const std::vector<Value>& v) {
-            RecorrerLineas(db, tr, donde, v, [&](const LineaMes& l) {
-                if (!vistas.insert(l.Registro).second) return;
-                if (excluida(l)) return;
-                for (const int partida : LadosDe(l)) {
-                    LineaSaldosDe(l, partida, 1, p);
-                    rehacer.Agregar(k, p);
-                }
-            });
+        auto redescribir = [&](const LineaMes& l) {
+            for (const int partida : LadosDe(l)) {
+                LineaSaldosDe(l, partida, 1, p);
+                rehacer.Agregar(k, p);
+            }
+        };
+        auto agregar = [&](const std::string& donde, const std::vector<Value>& v, bool reutilizar) {
+            RecorrerLineas(
+                db, tr, donde, v,
+                [&](const LineaMes& l) {
+                    if (!vistas.insert(l.Registro).second) return;
+                    if (excluida(l)) return;
+                    redescribir(l);
+                },
+                reutilizar);
         };
         // The lines of one account form whose `columna` (trimmed, blind to case as the row keys
         // are) is one of `valores`, with the condition `donde` and its parameters before them;
         // all of them when `valores` is empty.
         auto leer = [&](std::string donde, std::vector<Value> v, const char* columna, const std::set<std::string>& valores) {
-            if (valores.empty()) return agregar(donde, v);
+            if (valores.empty()) return agregar(donde, v, true);
             const std::size_t base = v.size();
             auto it = valores.begin();
             while (it != valores.end()) {
@@ -328,7 +343,7 @@ void RehacerFilasRetiradas(db::Database& db, plugins::UDSaldosCTB& motor, const 
                     lista += std::string(lista.empty() ? "" : ", ") + "?" + std::to_string(base + n + 1);
                     w.emplace_back(*it);
                 }
-                agregar(donde + " AND trim(" + db::quoteName(columna) + ") COLLATE JET IN (" + lista + ")", w);
+                agregar(donde + " AND trim(" + db::quoteName(columna) + ") COLLATE JET IN (" + lista + ")", w, false);
             }
         };
         std::map<std::string, std::vector<std::string>> cuentas;   // the forms of each account in this table
@@ -368,6 +383,164 @@ void RehacerFilasRetiradas(db::Database& db, plugins::UDSaldosCTB& motor, const 
                 for (const std::string& a : o->second) r.push_back({" WHERE Cuenta = ?1 AND Auxiliar = ?2" + mas, {Value(forma), Value(a)}});
             return r;
         };
+        // An account row reached: it leaves the rows looked for, and the keys the walk of the
+        // table (below) looks for on its behalf.
+        std::unordered_map<std::string, int> buscadas;
+        auto clavesDe = [&](const plugins::FilaCuentaRetirada& f, const auto& cada) {
+            const std::string cuenta = text::trim(f.cuenta), auxiliar = text::trim(f.auxiliar), centro = text::trim(f.centro);
+            auto nivel = [&](const char* tipo, const std::string& codigo) {
+                cada(std::string(tipo) + (RangoPrefijo(codigo) ? text::upper(codigo) : std::string()));
+            };
+            if (!auxiliar.empty()) {
+                cada("A" + text::upper(cuenta) + '\x1f' + text::upper(auxiliar));
+            } else if (centro.empty()) {
+                nivel("L", cuenta);
+                if (EsNivelDe(cuenta, contrapartida, niveles)) cada("X");
+            } else {
+                // A cost centre's row (the centre's level, the account): a line of the account
+                // whose centre begins with the level, or a line of a chain (the pair of its head).
+                cada("C" + text::upper(centro) + '\x1f' + text::upper(cuenta));
+                cada("K" + text::upper(centro));
+                nivel("P", cuenta);
+            }
+        };
+        auto& cabeza = db.cached("SELECT Cuenta, Centro_de_Costo FROM " + db::quoteName(tr) + " WHERE Registro = ?1");
+        // The postings of a line that may reach a row looked for; Notar hands the postings
+        // gathered to the engine (at once: the rows reached are the same, the engine's set-up
+        // made once for them).
+        auto juntar = [&](const LineaMes& l) {
+            std::string companera;
+            if (l.Chain != 0) {
+                cabeza.bindAll({Value(l.Chain)});
+                if (cabeza.step())
+                    companera = CompaneraCadena(l.Chain, cabeza.isNull(0) ? std::string() : cabeza.columnText(0),
+                                                cabeza.isNull(1) ? std::string() : cabeza.columnText(1));
+                cabeza.reset();
+            }
+            PostingsDe(l, companera, 1, postings);
+        };
+        auto notarJuntadas = [&] {
+            if (postings.empty()) return;
+            alcanzadas.clear();
+            motor.NotarFilas(postings, alcanzadas);
+            postings.clear();
+            for (int m = 0; m < 2; ++m)
+                for (const auto& e : alcanzadas.cuentas[m]) {
+                    const auto fila = sinAlcanzar[m].find(e.first);
+                    if (fila == sinAlcanzar[m].end()) continue;
+                    if (!buscadas.empty())
+                        clavesDe(*fila->second, [&](const std::string& c) {
+                            if (const auto b = buscadas.find(c); b != buscadas.end() && --b->second == 0) buscadas.erase(b);
+                        });
+                    sinAlcanzar[m].erase(fila);
+                }
+        };
+        auto notar = [&](const LineaMes& l) {
+            juntar(l);
+            notarJuntadas();
+        };
+
+        // Many rows to look for against the table's lines: one walk of its lines costs less than
+        // the seeks, and reads the same lines (those the seeks below would select, compared as
+        // the text collation compares, and some more), each handed on as the seeks hand it.
+        const std::size_t preguntas = documentos.size() + activos.size() + sinAlcanzar[0].size() + sinAlcanzar[1].size();
+        bool recorrer = false;
+        if (preguntas >= kPreguntasParaRecorrer) {
+            const auto lineas = db.scalar("SELECT COUNT(*) FROM " + db::quoteName(tr));
+            recorrer = lineas && static_cast<std::int64_t>(preguntas * kLineasPorPregunta) >= lineas->toInt();
+        }
+        if (recorrer) {
+            const auto clave = [](const std::string& t) { return text::upper(text::trim(t)); };
+            // The documents by account and auxiliary (those of a ticket whatever their number) or
+            // by account, auxiliary and number; the assets by account.
+            std::unordered_set<std::string> pares, documentosNumero, cuentasActivos;
+            for (const auto& [c, numeros] : documentos) {
+                const std::string par = clave(c.first) + '\x1f' + clave(c.second);
+                if (numeros.count("99999999")) pares.insert(par);
+                else
+                    for (const std::string& n : numeros) documentosNumero.insert(par + '\x1f' + clave(n));
+            }
+            for (const auto& [c, codigos] : activos) cuentasActivos.insert(clave(c));
+            for (int m = 0; m < 2; ++m)
+                for (const auto& [busqueda, f] : sinAlcanzar[m]) clavesDe(*f, [&](const std::string& c) { ++buscadas[c]; });
+            const bool redescribe = !pares.empty() || !documentosNumero.empty() || !cuentasActivos.empty();
+            auto hay = [&](const std::string& c) { return buscadas.count(c) > 0; };
+            std::string buscada;
+            auto algunPrefijo = [&](char tipo, const std::string& codigo) {
+                buscada.assign(1, tipo);
+                if (hay(buscada)) return true;
+                for (char letra : codigo)
+                    if (hay(buscada += letra)) return true;
+                return false;
+            };
+            auto con = [&](char tipo, const std::string& codigo) -> const std::string& {
+                buscada.assign(1, tipo);
+                buscada += codigo;
+                return buscada;
+            };
+            // A column's text as the keys hold it (clave), into `destino`.
+            auto claveEn = [](std::string& destino, std::optional<std::string_view> v) {
+                std::string_view t = v.value_or(std::string_view());
+                while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
+                while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+                if (std::any_of(t.begin(), t.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+                    destino = text::upper(t);
+                    return;
+                }
+                destino.assign(t);
+                for (char& c : destino)
+                    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+            };
+            // The columns that choose a line first; the whole line only when it is chosen.
+            auto st = db.prepare("SELECT Registro, Cuenta, Auxiliar, Centro_de_Costo, Chain, Numero_Documento FROM " +
+                                 db::quoteName(tr));
+            std::string cuenta, auxiliar, centro, numero, par, triple;
+            while ((redescribe || !buscadas.empty()) && st.step()) {
+                const std::int64_t registro = st.columnInt(0);
+                claveEn(cuenta, st.columnViewOrNull(1));
+                claveEn(auxiliar, st.columnViewOrNull(2));
+                const auto centroLeido = st.columnViewOrNull(3);
+                const bool conCentro = centroLeido && !centroLeido->empty();
+                const std::int64_t cadena = st.isNull(4) ? 0 : st.columnInt(4);
+                par.assign(cuenta);
+                par += '\x1f';
+                par += auxiliar;
+                bool documento = false;
+                if (redescribe) {
+                    documento = pares.count(par) || cuentasActivos.count(cuenta);
+                    if (!documento && !documentosNumero.empty()) {
+                        claveEn(numero, st.columnViewOrNull(5));
+                        triple.assign(par);
+                        triple += '\x1f';
+                        triple += numero;
+                        documento = documentosNumero.count(triple) > 0;
+                    }
+                }
+                bool cuentaBuscada = false;
+                if (!buscadas.empty()) {
+                    claveEn(centro, centroLeido);
+                    cuentaBuscada = hay(con('A', par)) || algunPrefijo('L', cuenta) || algunPrefijo('L', centro) ||
+                                    (conCentro && hay("X")) || (cadena != 0 && hay(con('K', cuenta))) ||
+                                    (conCentro && algunPrefijo('C', cuenta + '\x1f' + centro)) ||
+                                    (cadena != 0 && algunPrefijo('P', cuenta));
+                }
+                if (!documento && !cuentaBuscada) continue;
+                RecorrerLineasMientras(
+                    db, tr, " WHERE Registro = ?1", {Value(registro)},
+                    [&](const LineaMes& l) {
+                        if (excluida(l)) return false;
+                        if (documento) redescribir(l);
+                        if (cuentaBuscada) juntar(l);
+                        return false;
+                    },
+                    true);
+                if (postings.size() >= kPostingsPorNota) notarJuntadas();
+            }
+            notarJuntadas();
+            buscadas.clear();
+            continue;
+        }
+
         for (const auto& [clave, numeros] : documentos) {
             const auto& [cuenta, auxiliar] = clave;
             // The tickets of one auxiliary share a number whatever the number their lines carry.
@@ -382,24 +555,10 @@ void RehacerFilasRetiradas(db::Database& db, plugins::UDSaldosCTB& motor, const 
         // The account rows: each looked for among the lines that may reach it until one does
         // (the rows a line reaches are those the engine posts it into, whatever its amounts).
         if (sinAlcanzar[0].empty() && sinAlcanzar[1].empty()) continue;
-        auto& cabeza = db.cached("SELECT Cuenta, Centro_de_Costo FROM " + db::quoteName(tr) + " WHERE Registro = ?1");
         auto alcanza = [&](int moneda, const std::string& objetivo) {
             return [&, moneda](const LineaMes& l) {
                 if (excluida(l)) return true;
-                std::string companera;
-                if (l.Chain != 0) {
-                    cabeza.bindAll({Value(l.Chain)});
-                    if (cabeza.step())
-                        companera = CompaneraCadena(l.Chain, cabeza.isNull(0) ? std::string() : cabeza.columnText(0),
-                                                    cabeza.isNull(1) ? std::string() : cabeza.columnText(1));
-                    cabeza.reset();
-                }
-                postings.clear();
-                PostingsDe(l, companera, 1, postings);
-                alcanzadas.clear();
-                motor.NotarFilas(postings, alcanzadas);
-                for (int m = 0; m < 2; ++m)
-                    for (const auto& e : alcanzadas.cuentas[m]) sinAlcanzar[m].erase(e.first);
+                notar(l);
                 return sinAlcanzar[moneda].count(objetivo) > 0;
             };
         };
@@ -445,15 +604,22 @@ void RehacerFilasRetiradas(db::Database& db, plugins::UDSaldosCTB& motor, const 
                 }
                 for (const auto& [donde, v] : consultas) {
                     if (!sinAlcanzar[m].count(objetivo)) break;
-                    RecorrerLineasMientras(db, tr, donde, v, alcanza(m, objetivo));
+                    RecorrerLineasMientras(db, tr, donde, v, alcanza(m, objetivo), true);
                 }
             }
         }
     }
-    for (const auto& f : rehacer.Escribir())
-        db.execute("DELETE FROM " + db::quoteName(f.tabla) + " WHERE " + db::quoteName(f.columna) + " = ?1 AND (" +
-                       CondicionSinSaldo(db, f.tabla) + ")",
-                   {Value(f.clave)});
+    std::map<std::pair<std::string, std::string>, std::string> borrados;   // the statement of each table and key column
+    for (const auto& f : rehacer.Escribir()) {
+        auto [it, nueva] = borrados.try_emplace({f.tabla, f.columna});
+        if (nueva)
+            it->second = "DELETE FROM " + db::quoteName(f.tabla) + " WHERE " + db::quoteName(f.columna) + " = ?1 AND (" +
+                         CondicionSinSaldo(db, f.tabla) + ")";
+        auto& borrar = db.cached(it->second);
+        borrar.bindAll({Value(f.clave)});
+        borrar.run();
+        borrar.reset();
+    }
     // An account row no line reaches is not one a recovery builds.
     for (int m = 0; m < 2; ++m) {
         if (sinAlcanzar[m].empty()) continue;

@@ -117,6 +117,31 @@ bool SumsKept(Database& db, std::string_view source, const KeptSums& def) {
     return n && n->toInt() == 3;
 }
 
+namespace {
+
+// The sums of `source` worked out from its rows into the table of sums (none of its rows there).
+void SumarFilas(Database& db, std::string_view source, const KeptSums& def) {
+    std::string columnas = "Tabla, Clave";
+    for (const auto& [columna, expr] : def.sums) columnas += ", " + quoteName(columna);
+    db.execute("INSERT INTO " + quoteName(def.table) + " (" + columnas + ") SELECT ?1, * FROM (" +
+                   SumasDeLasFilas(source, def, Columnas(def)) + ")",
+               {Value(std::string(source))});
+}
+
+} // namespace
+
+void RebuildSums(Database& db, std::string_view source, const KeptSums& def) {
+    Validar(source, def);
+    auto tx = db.transaction();
+    if (!SumsKept(db, source, def)) {
+        KeepSums(db, source, def);
+    } else {
+        db.execute("DELETE FROM " + quoteName(def.table) + " WHERE Tabla = ?1", {Value(std::string(source))});
+        SumarFilas(db, source, def);
+    }
+    tx.commit();
+}
+
 bool KeepSums(Database& db, std::string_view source, const KeptSums& def) {
     Validar(source, def);
     auto tx = db.transaction();
@@ -172,9 +197,7 @@ bool KeepSums(Database& db, std::string_view source, const KeptSums& def) {
     }
     restar = "Desborde = CASE WHEN " + fueraQuitar + " THEN 1 ELSE Desborde END" + restar;
     sumar = "Desborde = CASE WHEN " + fueraPoner + " THEN 1 ELSE Desborde END" + sumar;
-    db.execute("INSERT INTO " + sumas + " (" + columnas + ") SELECT ?1, * FROM (" +
-                   SumasDeLasFilas(source, def, Columnas(def)) + ")",
-               {Value(std::string(source))});
+    SumarFilas(db, source, def);
 
     const auto nombres = NombresDisparadores(source, def);
     const std::string tabla = Literal(source);

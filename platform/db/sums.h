@@ -40,6 +40,12 @@ bool SumsKept(Database& db, std::string_view source, const KeptSums& def);
 // they are kept already. False, and nothing done, when the source lacks one of the columns read.
 bool KeepSums(Database& db, std::string_view source, const KeptSums& def);
 
+// Works the kept sums of `source` out again from its rows (in one transaction), whatever they
+// hold: sums that a writer without the triggers' rules left wrong (a REPLACE on a connection
+// without recursive triggers removes rows no trigger sees) come back as the rows give them. Keeps
+// them first when they are not kept (KeepSums).
+void RebuildSums(Database& db, std::string_view source, const KeptSums& def);
+
 // The sums of `source` by key, one row each: the key, then the sums named in `columns`, in that
 // order. Read from the table of sums when they are kept, worked out from the source's rows
 // otherwise (a key whose rows sum to nothing may be there with zeros). A source whose sums once

@@ -1,5 +1,7 @@
 #include "GenerarDiario.h"
 
+#include "db/copias.h"
+
 #include <QApplication>
 
 #include <algorithm>
@@ -252,23 +254,16 @@ struct GenerarDiario::MesesDelLibro {
     static constexpr const char* kOrden = "DiarioOrden";
 
     // soloLibros: only the columns the books' table and the build read are copied.
-    MesesDelLibro(db::Database& e, const std::string& ano, const std::string& mes, bool soloLibros) : e_(e) {
-        try {
-            copiar(ano, mes, soloLibros);
-        } catch (...) {
-            quitar();
-            throw;
-        }
-    }
-    ~MesesDelLibro() {
-        try {
-            quitar();
-        } catch (const std::exception&) {
-            // the connection's temporary tables go with it at the latest
-        }
+    MesesDelLibro(db::Database& e, const std::string& ano, const std::string& mes, bool soloLibros)
+        : e_(e), copias_(e) {
+        for (const char* t : {kAuxiliares, kTipos, kLineas, kOrden}) copias_.Anotar(t);
+        copiar(ano, mes, soloLibros);
     }
     MesesDelLibro(const MesesDelLibro&) = delete;
     MesesDelLibro& operator=(const MesesDelLibro&) = delete;
+
+    // Drops the copies and the build's tables; throws db::DbError when one cannot be dropped.
+    void Quitar() { copias_.Quitar(); }
 
     // The copy of a period's journal, as a table name with its schema.
     static std::string Copia(const std::string& periodo) { return "temp." + quoteName("DiarioTr" + periodo); }
@@ -296,9 +291,7 @@ private:
                     continue;
                 columnas += (columnas.empty() ? "" : ", ") + quoteName(f.name);
             }
-            e_.execute("DROP TABLE IF EXISTS " + Copia(p));
-            e_.execute("CREATE TABLE " + Copia(p) + " AS SELECT " + columnas + " FROM main." + quoteName(tr) +
-                       " ORDER BY rowid");
+            copias_.CopiarComo("DiarioTr" + p, columnas, tr);
         }
         // Each auxiliary code that the book's lines carry (as written: v) has its RUC and identity
         // type looked up once, from the first record of the code in the auxiliaries table (which
@@ -326,14 +319,8 @@ private:
         e_.execute("INSERT INTO " + tipos + " SELECT Tipo_Documento, " + TipoLibro("Tipo_Documento") + " FROM (" +
                    tiposDocumento + ")");
     }
-    void quitar() {
-        std::vector<std::string> tablas = {"temp." + quoteName(kAuxiliares), "temp." + quoteName(kTipos),
-                                           "temp." + quoteName(kLineas), "temp." + quoteName(kOrden)};
-        for (const std::string& p : periodos) tablas.push_back(Copia(p));
-        for (const std::string& t : tablas) e_.execute("DROP TABLE IF EXISTS " + t);
-    }
-
     db::Database& e_;
+    db::CopiasTemporales copias_;
 };
 
 std::int64_t GenerarDiario::Preparar(const std::string& cfFile, bool soloLibros) {
@@ -354,12 +341,15 @@ std::int64_t GenerarDiario::Preparar(const std::string& cfFile, bool soloLibros)
     if (qobject_cast<QApplication*>(QCoreApplication::instance())) reloj.emplace();
     common::AvanceGenerador avance(Formato_);
     constexpr const char* kAlias = "trabajo_diario";
-    db::Adjunta adjunta(empresa, tdbWorkArea_->path(), kAlias, "");
     // The company file is read once, as long as the copy takes; the build then writes only the
     // temporary tables and the work database, so it holds no lock of the company file that
-    // another workstation's save would wait for.
-    const MesesDelLibro meses(empresa, tcAnoPro_, tcMesPro_, soloLibros);
-    return PrepararTablaDiario51(cfFile, kAlias, soloLibros, avance, meses);
+    // another workstation's save would wait for. The copies come first: refused, they leave
+    // nothing attached either.
+    MesesDelLibro meses(empresa, tcAnoPro_, tcMesPro_, soloLibros);
+    db::Adjunta adjunta(empresa, tdbWorkArea_->path(), kAlias, "");
+    const std::int64_t n = PrepararTablaDiario51(cfFile, kAlias, soloLibros, avance, meses);
+    meses.Quitar();
+    return n;
 }
 
 std::int64_t GenerarDiario::PrepararTablaDiario51(const std::string& cfFile, const std::string& alias, bool soloLibros,

@@ -87,25 +87,20 @@ bool DeclaradasImporte(const db::Statement& q, std::initializer_list<int> column
 
 CopiasDeEmpresa::CopiasDeEmpresa(db::Database& empresa, const std::vector<std::string>& tablas,
                                  const DiariosDelRegistro& diarios, const std::function<void()>& leer)
-    : e_(empresa) {
-    try {
-        std::vector<std::pair<std::string, std::vector<db::IndexDef>>> indices;
-        {
-            // A transaction that writes only the temporary tables: it takes no write lock of the
-            // company file, and its reads see one state of it.
-            auto lectura = e_.transactionOnFirstWrite();
-            for (const std::string& t : tablas) Copiar(t, nullptr, indices);
-            for (const std::string& t : diarios.tablas) Copiar(t, &diarios, indices);
-            if (leer) leer();
-            lectura.commit();
-        }
-        // The indexes are made on the copies once the company file is left.
-        for (const auto& [tabla, lista] : indices)
-            for (const db::IndexDef& ix : lista) e_.createIndex(tabla, ix, "temp");
-    } catch (...) {
-        Quitar();
-        throw;
+    : e_(empresa), copias_(empresa) {
+    std::vector<std::pair<std::string, std::vector<db::IndexDef>>> indices;
+    {
+        // A transaction that writes only the temporary tables: it takes no write lock of the
+        // company file, and its reads see one state of it.
+        auto lectura = e_.transactionOnFirstWrite();
+        for (const std::string& t : tablas) Copiar(t, nullptr, indices);
+        for (const std::string& t : diarios.tablas) Copiar(t, &diarios, indices);
+        if (leer) leer();
+        lectura.commit();
     }
+    // The indexes are made on the copies once the company file is left.
+    for (const auto& [tabla, lista] : indices)
+        for (const db::IndexDef& ix : lista) copias_.Indexar(tabla, ix);
 }
 
 void CopiasDeEmpresa::Copiar(const std::string& t, const DiariosDelRegistro* diario,
@@ -136,37 +131,10 @@ void CopiasDeEmpresa::Copiar(const std::string& t, const DiariosDelRegistro* dia
                                     [&](const std::string& n) { return db::text::equalsNoCase(n, ix.name); }))
             lista.push_back(std::move(ix));
     pendientes.emplace_back(def.name, std::move(lista));
-    def.indexes.clear();
-    if (e_.hasTable(def.name, "temp")) e_.dropTable(def.name, "temp");
-    e_.createTable(def, "temp");
-    copiadas_.push_back(def.name);
-    // The row keys come along: a table without a counter keeps them apart from its columns.
-    const bool conContador =
-        std::any_of(def.fields.begin(), def.fields.end(), [](const db::FieldDef& f) { return f.counter; });
-    std::string columnas = conContador ? "" : "rowid";
-    for (const db::FieldDef& f : def.fields) columnas += (columnas.empty() ? "" : ", ") + db::quoteName(f.name);
-    e_.execute("INSERT INTO temp." + db::quoteName(def.name) + " (" + columnas + ") SELECT " + columnas +
-               " FROM main." + db::quoteName(def.name) + (diario ? " WHERE " + diario->condicion : std::string()) +
-               " ORDER BY rowid");
+    copias_.Copiar(def, def.name, diario ? diario->condicion : std::string());
 }
 
-CopiasDeEmpresa::~CopiasDeEmpresa() { Quitar(); }
-
-bool CopiasDeEmpresa::Copiada(std::string_view tabla) const {
-    return std::any_of(copiadas_.begin(), copiadas_.end(),
-                       [&](const std::string& c) { return db::text::equalsNoCase(c, tabla); });
-}
-
-void CopiasDeEmpresa::Quitar() noexcept {
-    for (const std::string& t : copiadas_) {
-        try {
-            e_.execute("DROP TABLE IF EXISTS temp." + db::quoteName(t));
-        } catch (const std::exception&) {
-            // the connection's temporary tables go with it at the latest
-        }
-    }
-    copiadas_.clear();
-}
+bool CopiasDeEmpresa::Copiada(std::string_view tabla) const { return copias_.Tiene(tabla); }
 
 namespace {
 

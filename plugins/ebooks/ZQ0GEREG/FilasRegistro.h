@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "db/copias.h"
 #include "db/database.h"
 #include "db/value.h"
 #include "grid/XArrayDB.h"
@@ -163,23 +164,24 @@ struct DiariosDelRegistro {
 // build reads. The copy and the reads of `leer` (the configuration, the auxiliaries, the document
 // balances...) take one read state of the company file, as short as the copy; the build then
 // reads no page of the company file and holds no lock that a colleague's save would wait for. A
-// table the company lacks is not copied (Copiada answers false). The copies go with the object.
+// table the company lacks is not copied (Copiada answers false). The copies go with the object;
+// a build calls Quitar before it ends, so that a copy that cannot go fails the build (db::CopiasTemporales).
 class CopiasDeEmpresa {
 public:
     CopiasDeEmpresa(db::Database& empresa, const std::vector<std::string>& tablas, const DiariosDelRegistro& diarios,
                     const std::function<void()>& leer = {});
-    ~CopiasDeEmpresa();
     CopiasDeEmpresa(const CopiasDeEmpresa&) = delete;
     CopiasDeEmpresa& operator=(const CopiasDeEmpresa&) = delete;
     // Whether the company had the table when it was read (case aside).
     bool Copiada(std::string_view tabla) const;
+    // Drops the copies; throws db::DbError when one cannot be dropped.
+    void Quitar() { copias_.Quitar(); }
 
 private:
     void Copiar(const std::string& tabla, const DiariosDelRegistro* diario,
                 std::vector<std::pair<std::string, std::vector<db::IndexDef>>>& pendientes);
-    void Quitar() noexcept;
     db::Database& e_;
-    std::vector<std::string> copiadas_;
+    db::CopiasTemporales copias_;
 };
 
 // The statement text that adds `filas` rows to `tabla` (already checked and quoted): the fields

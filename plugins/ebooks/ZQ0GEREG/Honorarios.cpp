@@ -60,7 +60,7 @@ std::int64_t GenerarRegistros::PreparaRegistrodeHonorarios(const std::string& sC
     std::optional<reg::ConfiguracionRegistro> leida;
     std::vector<gereg::GrupoRegistro> grupos;
     std::optional<gereg::Proveedores> proveedores;
-    const gereg::CopiasDeEmpresa copias(e, {}, delLibro, [&] {
+    gereg::CopiasDeEmpresa copias(e, {}, delLibro, [&] {
         gereg::TablaDeEmpresa(e, t.tr);
         gereg::TablaDeEmpresa(e, t.au);
         leida = reg::LeerConfiguracion(e, sCodigo, compras ? -1 : 1, reg::kFilasRegistrosElectronicos);
@@ -151,6 +151,7 @@ std::int64_t GenerarRegistros::PreparaRegistrodeHonorarios(const std::string& sC
               "(ORDER BY Tipo_Documento, Serie, Numero_Documento, IdReg) AS fila FROM " + registro +
               ") AS n WHERE n.IdReg = r.IdReg");
     const auto n = w.scalar("SELECT COUNT(*) FROM " + registro);
+    copias.Quitar();
     tx.commit();
     return n ? n->toInt() : 0;
 }

@@ -293,7 +293,7 @@ std::int64_t ConstruirRegistroCompras(db::Database* base, db::Database* trabajo,
     // The book's periods that have a journal (the companion period, the opening or the closing,
     // may have none).
     std::vector<std::string> conDiario, diarios;
-    const CopiasDeEmpresa copias(empresa, tablas, delLibro, [&] {
+    CopiasDeEmpresa copias(empresa, tablas, delLibro, [&] {
         for (const std::string* n : {&t.au, &t.tr, &t.sn, &t.se}) TablaDeEmpresa(empresa, *n);
         // A "-" counts positive, so that the debits of a purchase come out positive.
         config = common::registros::LeerConfiguracion(empresa, codigo, -1,
@@ -340,6 +340,7 @@ std::int64_t ConstruirRegistroCompras(db::Database* base, db::Database* trabajo,
     SinProveedor(sinProveedor);
     insertar.Terminar();
     const std::int64_t n = CerrarRegistroCompras(empresa, registro, lineas);
+    copias.Quitar();
     tx.commit();
     return n;
 }

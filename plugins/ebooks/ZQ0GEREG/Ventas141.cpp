@@ -141,7 +141,7 @@ std::int64_t GenerarRegistros::PreparaVentas(const std::string& sCodigo, const s
     // The document balances are keyed by the account filled out to the company's account length.
     std::optional<common::clsSaldos> saldos;
     std::optional<gereg::SaldosDocumentos> saldosDocumentos;
-    const gereg::CopiasDeEmpresa copias(e, {t.au}, delLibro, [&] {
+    gereg::CopiasDeEmpresa copias(e, {t.au}, delLibro, [&] {
         gereg::TablaDeEmpresa(e, t.tr);
         au = gereg::TablaDeEmpresa(e, t.au);
         gereg::TablaDeEmpresa(e, t.sn);
@@ -346,6 +346,8 @@ std::int64_t GenerarRegistros::PreparaVentas(const std::string& sCodigo, const s
                         hallado = gereg::Proveedor{texto(buscaAux.column(0)), texto(buscaAux.column(1)),
                                                    gereg::TipoIdentidad(tipo)};
                     }
+                    // The look-up reads no further: the copy it reads can then be dropped.
+                    buscaAux.reset();
                     cliente = clientes.emplace(d.auxiliar, std::move(hallado)).first;
                 }
                 if (!cliente->second) {
@@ -440,6 +442,7 @@ std::int64_t GenerarRegistros::PreparaVentas(const std::string& sCodigo, const s
     gereg::InsercionFilas insercion(w, ventas, campos);
     for (std::vector<Value>& v : filas) insercion.Agregar(std::move(v));
     insercion.Terminar();
+    copias.Quitar();
     tx.commit();
     return static_cast<std::int64_t>(filas.size());
 }

@@ -3,6 +3,9 @@
 // through the voucher window's commands, and vouchers removed.
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +13,7 @@
 #include "asientos/Transaccion.h"
 #include "common/CentrosCosto.h"
 #include "db/sums.h"
+#include "db/text.h"
 #include "fixtures/empresa_contable.h"
 #include "fixtures/recuperacion_completa.h"
 #include "vouchers/posting/Posteo.h"
@@ -142,6 +146,48 @@ TEST_F(Escritores, ARecoveryOfOnePeriodKeepsTheRowsOtherPeriodsReach) {
     EXPECT_EQ(CambiosDeUnaRecuperacionCompleta(s, {"Tr062024"}), "");   // made above without kept sums
 }
 
+// The same with many rows left empty that no line reaches (as removals leave them): the recovery
+// then reads the other months' lines once for all its rows instead of seeking each; the rows
+// April's cent reaches stay, the others go.
+TEST_F(Escritores, ARecoveryOfOnePeriodWithManyEmptyRowsKeepsTheRowsOtherPeriodsReach) {
+    contable::Asentador a(s);
+    a.periodo("05");
+    a.dia(10);
+    auto centimo = a.linea("35213", "0.01", "0");
+    auto contra = a.linea("1041", "0", "0.01");
+    centimo.Cambio = contra.Cambio = 3.7019;
+    ASSERT_TRUE(a.voucher("006", "000021", {centimo, contra}));
+    ASSERT_TRUE(msgs.texts().empty()) << msgs.texts().front();
+    const std::string filas = "SELECT COUNT(*) FROM Ex2024 WHERE Cuenta LIKE '35%'";
+    ASSERT_EQ(s.BaseEmpresa.scalar(filas)->toInt(), 4);
+    // Empty rows of auxiliaries no line names, copied from one of those rows.
+    const auto modelo = s.BaseEmpresa.scalar("SELECT rowid FROM Ex2024 WHERE Cuenta LIKE '35%' LIMIT 1");
+    ASSERT_TRUE(modelo);
+    std::string columnas, valores;
+    for (const db::FieldDef& f : s.BaseEmpresa.tableDef("Ex2024").fields) {
+        if (f.counter) continue;
+        columnas += (columnas.empty() ? "" : ", ") + db::quoteName(f.name);
+        valores += std::string(valores.empty() ? "" : ", ") +
+                   (db::text::equalsNoCase(f.name, "Busqueda") ? "Cuenta || ?1"
+                    : db::text::equalsNoCase(f.name, "Auxiliar") ? "?1"
+                                                                 : db::quoteName(f.name));
+    }
+    for (int i = 0; i < 300; ++i)
+        s.BaseEmpresa.execute("INSERT INTO Ex2024 (" + columnas + ") SELECT " + valores + " FROM Ex2024 WHERE rowid = ?2",
+                              {db::Value("SINLINEA" + std::to_string(1000 + i)), *modelo});
+    ASSERT_EQ(s.BaseEmpresa.scalar(filas)->toInt(), 304);
+    s.MesProceso = "06";
+    shell::InitTableNames(s);
+    db::TableDef def = s.BaseSistemaLocal.tableDef("xCtbTra");
+    def.name = s.ArchivoTrMes;
+    s.BaseEmpresa.createTable(def);
+    recovery::Avance silencio;
+    const auto r = recovery::RecuperacionSaldos(s, silencio).Ejecutar({false, false});
+    ASSERT_TRUE(r.completo) << r.error;
+    EXPECT_EQ(s.BaseEmpresa.scalar(filas)->toInt(), 4);
+    EXPECT_EQ(CambiosDeUnaRecuperacionCompleta(s, {"Tr062024"}), "");
+}
+
 // One auxiliary under two spellings (the key of a balance row is blind to case), posted in either
 // order into April and January: the account rows are spelt as a full recovery spells them, column
 // for column. The voucher window stores a code the master holds as the master holds it; one the
@@ -264,6 +310,40 @@ TEST_F(Escritores, TheKeptCostCentreSumsFollowEveryWriterAndGiveThePairTheLinesG
 // (as the chart window writes it) and a full recovery, which posts no cost centre for the account
 // any more: the statements' account rows of the cost centre's and the transfer account's levels,
 // the pair taken out, are the journal's own figures, and a further recovery changes nothing.
+// A tool that writes the file on a connection of its own without recursive triggers (Python's
+// sqlite3, the sqlite3 shell) replaces a cost-centre line with itself: the row the REPLACE takes
+// out runs no trigger, so the centre's kept sums count the line twice, and stay so after the
+// next opening. A full recovery puts every month's sums back as its lines give them.
+TEST_F(Escritores, AFullRecoveryRepairsTheKeptCostCentreSumsAnOutsideWriterBroke) {
+    ASSERT_EQ(DiferenciasSumasCentroCosto(s.BaseEmpresa, "2024"), "");
+    std::string tabla;
+    std::optional<db::Value> registro;
+    for (int k = 1; k <= 14 && !registro; ++k) {
+        tabla = "Tr" + std::string(k < 10 ? "0" : "") + std::to_string(k) + "2024";
+        if (s.BaseEmpresa.hasTable(tabla))
+            registro = s.BaseEmpresa.scalar("SELECT Registro FROM " + tabla + " WHERE trim(Centro_de_Costo) <> '' LIMIT 1");
+    }
+    ASSERT_TRUE(registro) << "no cost-centre line in the posted year";
+    {
+        sqlite3* fuera = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(s.BaseEmpresa.path().string().c_str(), &fuera, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        db::registerFunctions(fuera);   // the collation its triggers compare with, nothing else
+        const std::string reemplazo = "INSERT OR REPLACE INTO " + tabla + " SELECT * FROM " + tabla +
+                                      " WHERE Registro = " + std::to_string(registro->toInt());
+        char* error = nullptr;
+        const int rc = sqlite3_exec(fuera, reemplazo.c_str(), nullptr, nullptr, &error);
+        const std::string texto = error ? error : "";
+        sqlite3_free(error);
+        sqlite3_close(fuera);
+        ASSERT_EQ(rc, SQLITE_OK) << texto;
+    }
+    ASSERT_NE(DiferenciasSumasCentroCosto(s.BaseEmpresa, "2024"), "");
+    common::MantenerParCentroCosto(s.BaseEmpresa, "2024");   // what an opening does
+    ASSERT_NE(DiferenciasSumasCentroCosto(s.BaseEmpresa, "2024"), "");
+    CambiosDeUnaRecuperacionCompleta(s);
+    EXPECT_EQ(DiferenciasSumasCentroCosto(s.BaseEmpresa, "2024"), "");
+}
+
 TEST_F(Escritores, AnAccountWhoseCostCentreFlagIsClearedAfterPostingLeavesTheStatementsTheJournalsFigures) {
     db::Database& b = s.BaseEmpresa;
     b.execute("UPDATE Pl2024 SET Costo = 1 WHERE Cuenta = '6211'");

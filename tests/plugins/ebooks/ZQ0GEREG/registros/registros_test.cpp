@@ -426,6 +426,15 @@ TEST_F(Compras83, TheBookIsExactPassesThePublishedStructureAndTheArrayEqualsIt) 
 
 // ---------------------------------------------------------------- 14.2
 
+// The temporary tables of the company connection, by name (SQLite's own aside).
+std::vector<std::string> Temporales(db::Database& e) {
+    std::vector<std::string> r;
+    auto q = e.prepare("SELECT name FROM sqlite_temp_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
+                       "ORDER BY name");
+    while (q.step()) r.push_back(q.columnText(0));
+    return r;
+}
+
 class Ventas142 : public Registros8 {
 protected:
     void SetUp() override {
@@ -506,6 +515,16 @@ TEST_F(Ventas142, WithoutATaxColumnTheThirdColumnIsTheTaxedBase) {
     EXPECT_EQ(Libro142(),
               "20240600|06700000001|M00001|03/06/2024|03/06/2024|01|F001|00000101||6|20222222223|Cliente \xD1   SAC|"
               "100.00|0.00|0.00|18.00|118.00|PEN|1.000|01/01/0001|00|-|-||1|1|\r\n");
+}
+
+TEST_F(Ventas142, TheBuildLeavesNoCopyOfTheCompanyBehind) {
+    Configurar("15", {"01"}, {{"70", "40", "", "", ""}});
+    Venta("700000001", "01", "F001", "00000101", "2024-06-03", "CLIE0000001", {{"7011", "100.00"}, {"40111", "18.00"}});
+    ASSERT_EQ(Construir(), 1);
+    EXPECT_EQ(Temporales(s.BaseEmpresa), std::vector<std::string>{});
+    // An auxiliary added afterwards on the connection is the company's.
+    Auxiliar("CLIE0000002", "Otro Cliente", "20333333334", "000006");
+    EXPECT_EQ(s.BaseEmpresa.scalar("SELECT COUNT(*) FROM main.Au2024 WHERE Auxiliar = 'CLIE0000002'")->toInt(), 1);
 }
 
 TEST_F(Ventas142, AmountsInAColumnTheBookHasNoPlaceForStopTheBuildNamingTheDocument) {
@@ -598,6 +617,23 @@ TEST_F(Honorarios, TheBookIsExactWithDollarsVariousProvidersAndAProviderChange) 
     }
     EXPECT_EQ(SumaTotal(), neto);
     EXPECT_EQ(neto, *Currency::parse("2162.00"));
+}
+
+TEST_F(Honorarios, WithAStatementReadingTheCompanyTheBuildFailsAloudAndLeavesNoCopy) {
+    Recibo("040000001", "00000011", "HONO0000001", "1000.00", "80.00", "920.00");
+    // SQLite drops no table while another statement of the connection reads: a copy made now
+    // would stay in front of the company's table.
+    auto abierta = s.BaseEmpresa.prepare("SELECT Auxiliar FROM Au2024");
+    ASSERT_TRUE(abierta.step());
+    EXPECT_THROW(Construir(), db::DbError);
+    EXPECT_EQ(Temporales(s.BaseEmpresa), std::vector<std::string>{});
+    EXPECT_EQ(Filas(), 0);
+    abierta.reset();
+    EXPECT_EQ(Construir(), 1);
+    EXPECT_EQ(Temporales(s.BaseEmpresa), std::vector<std::string>{});
+    // A later write of the connection reaches the company's journal, not a copy of it.
+    Recibo("040000002", "00000012", "HONO0000002", "100.00", "8.00", "92.00");
+    EXPECT_EQ(s.BaseEmpresa.scalar("SELECT COUNT(*) FROM main.Tr072024 WHERE Numero = '000002'")->toInt(), 3);
 }
 
 TEST_F(Honorarios, AVariousProviderWithAWrongCheckDigitIsRefusedAndListed) {
