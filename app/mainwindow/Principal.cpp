@@ -1,5 +1,7 @@
 #include "mainwindow/Principal.h"
 
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QAbstractButton>
 #include <QAction>
 #include <QDir>
@@ -1046,5 +1048,18 @@ void Principal::changeEvent(QEvent* e) {
 void FijarLocaleDelPrograma() { qputenv("LC_ALL", "es_PE.UTF-8"); }
 
 void LocaleNumerosC() { std::setlocale(LC_NUMERIC, "C"); }
+
+bool TraduccionesDeQt() {
+    // Qt's own Spanish, installed with the toolkit's translations; kept for the program's life.
+    static QTranslator* traductor = nullptr;
+    if (traductor) return true;
+    auto t = std::make_unique<QTranslator>();
+    if (!t->load(QLocale(QLocale::Spanish), QStringLiteral("qtbase"), QStringLiteral("_"),
+                 QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return false;
+    traductor = t.release();
+    QCoreApplication::installTranslator(traductor);
+    return true;
+}
 
 } // namespace vorlan::app
