@@ -598,6 +598,26 @@ TEST_F(FormasTest, LaCajaRechazadaTomaElFocoConSuTextoElegido) {
     }
 }
 
+// A bank whose account another writer stored padded opens for Modificar on the chart's account,
+// named, and is saved again as it stands.
+TEST_F(FormasTest, BancosConLaCuentaGuardadaConBlancos) {
+    s.BaseEmpresa.executeScript("INSERT INTO Pl2024 (Cuenta, Nombre, Analisis) VALUES ('1041101', 'BANCO UNO', 1);"
+                                "INSERT INTO Ba2024 (Codigo, Cuenta, Nombre, Numero_de_Cuenta, Moneda, Codigo_Sunat) "
+                                "VALUES ('00001', '1041101   ', 'BANCO UNO', '191-0001', '000001', '000099')");
+    Bancos f(sv);
+    f.show();
+    ASSERT_EQ(f.filas(), 1);
+    f.seleccionarFila(0);
+    f.cmdEditButtons_Click(1);
+    QApplication::processEvents();
+    EXPECT_EQ(f.ui.cmbPlan->currentText().toStdString(), "1041101");
+    EXPECT_EQ(f.ui.lblCuenta->text().toStdString(), "BANCO UNO");
+    guion.clear();
+    f.cmdStandard_Click(0);
+    EXPECT_TRUE(guion.texts().empty()) << guion.texts().front();
+    EXPECT_EQ(texto("SELECT trim(Cuenta) || '|' || Nombre FROM Ba2024"), "1041101|BANCO UNO");
+}
+
 TEST_F(FormasTest, BancosCuentaUnicaYCuentasDeClase10) {
     s.BaseEmpresa.executeScript(
         "INSERT INTO Pl2024 (Cuenta, Nombre, Analisis) VALUES ('1041101', 'BANCO UNO CTA CTE', 1), ('1041102', 'BANCO DOS', 1), "
