@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QCursor>
@@ -490,6 +491,15 @@ void Principal::registrarDialogo(const std::string& comando, std::function<std::
         if (!d) return;
         mostrarDialogo(*d);
         if (alCerrar) alCerrar();
+        // The dialog left, its last box answered: the keyboard goes to the main window again
+        // without a click. The toolkit may still take the main window for the focus window it
+        // was before the dialog, and so not see it as given the focus back.
+        QTimer::singleShot(0, this, [this] {
+            if (!isVisible() || QApplication::activeModalWidget() || QApplication::activeWindow()) return;
+            activateWindow();
+            if (QGuiApplication::focusWindow() == windowHandle() && QApplication::activeWindow() != this)
+                QApplication::setActiveWindow(this);
+        });
     };
     mostrarRegistrado(comando);
 }

@@ -1135,10 +1135,10 @@ TEST_F(Gestor, ElEditorDeLaLineaPropuestaEsLaVentanaActiva) {
         << ::testing::PrintToString(msgs.texts());
 }
 
+
 // A dialog of the main window closed after its last box leaves the main window active, so that
 // the keyboard reaches it without a click: the year change and the closing, left by Cancelar.
-TEST_F(Gestor, TrasUnDialogoLaVentanaPrincipalQuedaActiva) {
-    if (!ConGestorDeVentanas()) GTEST_SKIP() << "needs a window manager: runs as walk_test.gestor, under Xvfb and openbox";
+TEST_F(Teclado, TrasUnDialogoLaVentanaPrincipalQuedaActiva) {
     principal->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(principal.get()));
     (void)QTest::qWaitFor([&] { return QApplication::activeWindow() == principal.get(); }, 3000);
