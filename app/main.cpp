@@ -30,6 +30,7 @@ int main(int argc, char** argv) {
     vorlan::app::FijarLocaleDelPrograma();
     QApplication aplicacionQt(argc, argv);
     vorlan::app::LocaleNumerosC();
+    vorlan::app::TraduccionesDeQt();
     vorlan::shell::Programa programa(argc, argv);
     vorlan::RegistrarComandosPrograma();
     // The shell's start-up is the main window's controller; it is made first so that the

@@ -7,7 +7,7 @@ PACKAGES=(
   libsqlite3-dev libsodium-dev libzip-dev libxlsxwriter-dev
   mdbtools-dev unixodbc-dev libsqliteodbc qt6-translations-l10n libqt6svg6
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth
+  xvfb xauth openbox x11-utils
   fonts-dejavu-core
 )
 missing=()

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QAbstractButton>
 #include <QKeySequence>
+#include <QLabel>
 #include <QLineEdit>
 #include <QStyle>
 #include <QPalette>
@@ -183,6 +184,27 @@ QString BuscarCampoAyuda(const std::vector<std::vector<QString>>& filas, QComboB
         lista->setEditText(codigo);
     }
     return {};
+}
+
+std::string NombreDeCaja(const QWidget* caja) {
+    if (!caja) return {};
+    const QWidget* ventana = caja->window();
+    for (const QLabel* l : ventana->findChildren<QLabel*>()) {
+        if (l->buddy() != caja) continue;
+        QString t = l->text();
+        t.remove(QLatin1Char('&'));
+        t = t.trimmed();
+        if (t.endsWith(QLatin1Char(':'))) t.chop(1);
+        if (!t.trimmed().isEmpty()) return t.trimmed().toStdString();
+    }
+    return caja->toolTip().trimmed().toStdString();
+}
+
+void EnfocarRechazada(QWidget* caja) {
+    if (!caja || !caja->isVisible() || !caja->isEnabled()) return;
+    caja->setFocus(Qt::OtherFocusReason);
+    if (auto* e = qobject_cast<QLineEdit*>(caja)) e->selectAll();
+    else if (auto* c = qobject_cast<QComboBox*>(caja); c && c->lineEdit()) c->lineEdit()->selectAll();
 }
 
 CursorEspera::CursorEspera(shell::clsStack* pila) : pila_(pila) {

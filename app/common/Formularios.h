@@ -67,6 +67,13 @@ std::int32_t ContarRegistros(std::vector<std::vector<QString>>& filas, db::Datab
 QString BuscarCampoAyuda(const std::vector<std::vector<QString>>& filas, QComboBox* lista, const QString& codigo,
                          int colBusqueda, int colRetorno);
 
+// The name of a box as its window shows it: the text of the label that gives it the focus, without
+// its access letter and colon; else its tip. Empty when it has neither.
+std::string NombreDeCaja(const QWidget* caja);
+// A refused box takes the focus back with its text selected, so that what is typed next replaces
+// it (a hidden or disabled box is left alone).
+void EnfocarRechazada(QWidget* caja);
+
 // Saves the mouse pointer on the stack and shows the hourglass; the guard's end pops it back.
 class CursorEspera {
 public:

@@ -13,6 +13,7 @@
 #include "ZQ0ARCDB/Archivodb.h"
 #include "clsCadenas.h"
 #include "common/FiltroTeclas.h"
+#include "common/Formularios.h"
 #include "common/Mensajes.h"
 #include "common/clsConexionADO.h"
 #include "db/text.h"
@@ -315,7 +316,7 @@ bool Empresas::ValidateField(QWidget* control) {
             if (control == txtENivel[i]) return CheckNivelEgreso();
         }
     }
-    if (!valido && control->isEnabled() && control->isVisible()) control->setFocus();
+    if (!valido) EnfocarRechazada(control);
     return valido;
 }
 

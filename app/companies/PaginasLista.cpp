@@ -116,8 +116,10 @@ bool SalidaRechazada(FormularioLista& ventana, std::int16_t opcion, QObject* obj
     if (!w || evento->type() != QEvent::FocusOut || !w->isEnabled() || !ventana.Ventana()->isVisible() || opcion == 3)
         return false;
     if (static_cast<QFocusEvent*>(evento)->reason() == Qt::PopupFocusReason) return false;
-    // Cancel is free to take the focus: what was typed is dropped anyway.
-    if (QApplication::focusWidget() == ventana.cmdStandard(1)) return false;
+    // Cancel is free to take the focus: what was typed is dropped anyway; Aceptar checks every box
+    // itself, so the box left for it is not checked on its own first (its refusal would be said twice).
+    if (QApplication::focusWidget() == ventana.cmdStandard(1) || QApplication::focusWidget() == ventana.cmdStandard(0))
+        return false;
     // A refused field takes the focus back: the field it leaves then is not checked meanwhile, or
     // two refused fields would send the focus to each other for ever.
     static bool validando = false;

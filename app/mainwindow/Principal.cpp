@@ -1,10 +1,13 @@
 #include "mainwindow/Principal.h"
 
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QAbstractButton>
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QCursor>
@@ -488,6 +491,15 @@ void Principal::registrarDialogo(const std::string& comando, std::function<std::
         if (!d) return;
         mostrarDialogo(*d);
         if (alCerrar) alCerrar();
+        // The dialog left, its last box answered: the keyboard goes to the main window again
+        // without a click. The toolkit may still take the main window for the focus window it
+        // was before the dialog, and so not see it as given the focus back.
+        QTimer::singleShot(0, this, [this] {
+            if (!isVisible() || QApplication::activeModalWidget() || QApplication::activeWindow()) return;
+            activateWindow();
+            if (QGuiApplication::focusWindow() == windowHandle() && QApplication::activeWindow() != this)
+                QApplication::setActiveWindow(this);
+        });
     };
     mostrarRegistrado(comando);
 }
@@ -1046,5 +1058,18 @@ void Principal::changeEvent(QEvent* e) {
 void FijarLocaleDelPrograma() { qputenv("LC_ALL", "es_PE.UTF-8"); }
 
 void LocaleNumerosC() { std::setlocale(LC_NUMERIC, "C"); }
+
+bool TraduccionesDeQt() {
+    // Qt's own Spanish, installed with the toolkit's translations; kept for the program's life.
+    static QTranslator* traductor = nullptr;
+    if (traductor) return true;
+    auto t = std::make_unique<QTranslator>();
+    if (!t->load(QLocale(QLocale::Spanish), QStringLiteral("qtbase"), QStringLiteral("_"),
+                 QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return false;
+    traductor = t.release();
+    QCoreApplication::installTranslator(traductor);
+    return true;
+}
 
 } // namespace vorlan::app

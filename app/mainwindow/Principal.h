@@ -161,5 +161,9 @@ private:
 // after the application object is made).
 void FijarLocaleDelPrograma();
 void LocaleNumerosC();
+// Qt's own texts (its file and print dialogs' "Carpeta", "Página") in Spanish, from the
+// toolkit's translations (qtbase_es) that the platform installs; after the application object is
+// made. False when they are not installed: Qt then speaks English.
+bool TraduccionesDeQt();
 
 } // namespace vorlan::app

@@ -12,6 +12,7 @@
 
 #include "clsVorlanWeb.h"
 #include "common/Formularios.h"
+#include "db/text.h"
 #include "common/Mensajes.h"
 #include "database/TablasEmpresa.h"
 #include "session/Sesion.h"
@@ -395,9 +396,13 @@ void Bancos::DataToForm() {
     if (!r) return;
     db::Statement& s = *r;
     texto(ui.txtCodigo, campo(s, "Codigo"));
-    const int i = ui.cmbPlan->findText(QString::fromStdString(campo(s, "Cuenta")));
+    // The stored account is the chart's as the code column compares it (padded, or in other letters).
+    const std::string cuenta = campo(s, "Cuenta");
+    int i = -1;
+    for (int k = 0; k < ui.cmbPlan->count() && i < 0; ++k)
+        if (db::text::compareJet(ui.cmbPlan->itemText(k).toStdString(), cuenta) == 0) i = k;
     ui.cmbPlan->setCurrentIndex(i);
-    ui.cmbPlan->setEditText(QString::fromStdString(campo(s, "Cuenta")));
+    ui.cmbPlan->setEditText(i >= 0 ? ui.cmbPlan->itemText(i) : QString::fromStdString(db::text::trim(cuenta)));
     ui.lblCuenta->setText(i >= 0 ? ui.cmbPlan->itemData(i).toString() : QString());
     texto(ui.txtNumero, campo(s, "Numero_de_Cuenta"));
     texto(ui.txtApoderado, campo(s, "Apoderado"));

@@ -270,8 +270,11 @@ std::string FormularioMaestro::claveEnPantalla() { return TextoDe(controlesValid
 
 bool FormularioMaestro::rechazar(QWidget* ctrl, const Falla& f) {
     if (f.ok()) return true;
-    Mostrar(f);
-    if (ctrl && ctrl->isVisible() && ctrl->isEnabled()) ctrl->setFocus();
+    // "Es indispensable completar información" says which box lacks it.
+    const std::string nombre = f.mensaje == 1 ? app::NombreDeCaja(ctrl) : std::string();
+    if (!nombre.empty()) app::ShowStandardMessage(1, nombre);
+    else Mostrar(f);
+    app::EnfocarRechazada(ctrl);
     return false;
 }
 

@@ -1,5 +1,10 @@
 #include "shell/startup/ComandosPlugin.h"
 
+#include <sys/stat.h>
+
+#include <optional>
+#include <tuple>
+
 #include "session/ParametrosSesion.h"
 
 #include "clsConexionADO.h"
@@ -62,6 +67,19 @@ common::SelectorPlugin SelectorDePlugin(const Sesion& s, const app::Comando& c) 
     return sel;
 }
 
+namespace {
+
+// What tells one file from another at a path: a restore puts a new file in place of the old one.
+using IdentidadArchivo = std::tuple<dev_t, ino_t, off_t, long long, long long>;
+std::optional<IdentidadArchivo> IdentidadDe(const fs::path& archivo) {
+    struct stat e {};
+    if (archivo.empty() || ::stat(archivo.c_str(), &e) != 0) return std::nullopt;
+    return IdentidadArchivo{e.st_dev, e.st_ino, e.st_size, static_cast<long long>(e.st_mtim.tv_sec),
+                            static_cast<long long>(e.st_mtim.tv_nsec)};
+}
+
+} // namespace
+
 common::ResultadoPlugin EjecutarComandoPlugin(Sesion& s, const app::Comando& c, QWidget* principal,
                                               const common::VerificacionAcceso& acceso,
                                               common::RegistroPlugins& registro) {
@@ -81,6 +99,9 @@ common::ResultadoPlugin EjecutarComandoPlugin(Sesion& s, const app::Comando& c, 
                                     " en proceso se cerrará para restaurar los archivos, y se abrirá de nuevo al "
                                     "terminar.\n¿ Desea continuar ?"))
         return common::ResultadoPlugin::Ignorado;
+    // Whether the restore replaced the company's own file is told by the file at its path.
+    const fs::path archivoEmpresa = s.BaseEmpresa.isOpen() ? s.BaseEmpresa.path() : fs::path();
+    const auto identidadAntes = IdentidadDe(archivoEmpresa);
     auto& ayudante = s.AyudantesADO[kConexionEmpresa];
     // A backup copies the files through the engine, which makes a consistent copy while other
     // connections (this one too) work in them: the company stays open. Closed, a file another
@@ -96,13 +117,17 @@ common::ResultadoPlugin EjecutarComandoPlugin(Sesion& s, const app::Comando& c, 
         ayudante->CerrarConexion();
     }
     // The session's company and year are opened again afterwards, also when the plug-in failed.
-    auto reabrir = [&s, &c, empresaAbierta, empresa, sigueAbierta] {
+    auto reabrir = [&s, &c, empresaAbierta, empresa, sigueAbierta, archivoEmpresa, identidadAntes] {
         if (sigueAbierta && s.BaseEmpresa.isOpen()) return;
         const bool abierta = !db::text::trim(s.CodigoEmpresa).empty() && !db::text::trim(s.AnoProceso).empty() &&
                              AbrirBaseEmpresa(s, s.CarpetaDatos, s.CodigoEmpresa, anoDosDigitos(s.AnoProceso));
         if (abierta) VerificarTamanoBase(s);
+        // Only what happened is said: a company whose file the restore left in place was opened
+        // again, not restored.
+        const bool restaurada = !identidadAntes || IdentidadDe(archivoEmpresa) != identidadAntes;
         if (c.key == "Restore" && empresaAbierta)
-            abierta ? app::MsgInformation("La empresa " + empresa + " se abrió de nuevo tras la restauración.")
+            abierta ? app::MsgInformation("La empresa " + empresa +
+                                          (restaurada ? " se abrió de nuevo tras la restauración." : " se abrió de nuevo."))
                     : app::MsgError("La empresa " + empresa +
                                     " no se pudo abrir de nuevo tras la restauración: elíjala en Archivo - Seleccionar "
                                     "una Empresa (F2).");

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -754,6 +755,16 @@ void Transacciones1::PrepararForm(int Index) {
 void Transacciones1::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     Activar();
+    // Shown again right after it was left (the template's next line), the toolkit may still hold
+    // the editor's window as the focus window when the window system gives it the focus back:
+    // that focus is then not taken as a change, and the editor would stay without being the active
+    // window, its boxes without their focus-in and focus-out. The window that has the focus is the
+    // active one.
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible() && windowHandle() && QGuiApplication::focusWindow() == windowHandle() &&
+            QApplication::activeWindow() != this)
+            QApplication::setActiveWindow(this);
+    });
 }
 
 void Transacciones1::Activar() {

@@ -72,6 +72,37 @@ protected:
 
 } // namespace
 
+// An RUC with a wrong check digit refused by Aceptar, by its letter and by a click: said once, the
+// focus back in the RUC's box with its text selected, so that the RUC typed next replaces it.
+TEST_F(VentanasEmpresas, ElRucErradoSeDiceUnaVezYQuedaElegido) {
+    app::Principal& p = *principal;
+    ASSERT_TRUE(p.ActiveBar31_ToolClick("prCreaEmp"));
+    app::Empresas* f = ventana<app::Empresas>(p);
+    ASSERT_NE(f, nullptr);
+    pulsar(f, "cmdEditButtons_0");
+    QApplication::setActiveWindow(f->window());
+    QApplication::processEvents();
+    auto* ruc = control<QLineEdit>(f, "txtRuc");
+    for (bool porLetra : {true, false}) {
+        SCOPED_TRACE(porLetra ? "Alt+A" : "clic");
+        for (auto [caja, texto] : {std::pair{"txtCodigo", "ANDINA"}, std::pair{"txtNombre", "Comercial Andina"},
+                                   std::pair{"txtRuc", "20541234562"}}) {
+            auto* box = control<QLineEdit>(f, caja);
+            box->setFocus(Qt::OtherFocusReason);
+            box->selectAll();
+            QTest::keyClicks(box, QString::fromUtf8(texto));
+        }
+        if (QApplication::focusWidget() != ruc) GTEST_SKIP() << "the offscreen platform gave no focus";
+        guion.clear();
+        if (porLetra) QTest::keyClick(ruc, Qt::Key_A, Qt::AltModifier);
+        else QTest::mouseClick(control<QPushButton>(f, "cmdStandard_0"), Qt::LeftButton);
+        QTest::qWait(300);   // a button's click comes a moment after its letter
+        EXPECT_EQ(guion.texts(), std::vector<std::string>{"Código RUC errado..."});
+        EXPECT_EQ(QApplication::focusWidget(), ruc);
+        EXPECT_EQ(ruc->selectedText().toStdString(), "20541234562");
+    }
+}
+
 TEST_F(VentanasEmpresas, EmpresaNuevaSeGrabaYSeEliminaConSusBasesALaPapelera) {
     app::Principal& p = *principal;
     ASSERT_TRUE(p.ActiveBar31_ToolClick("prCreaEmp"));

@@ -457,6 +457,24 @@ TEST_F(PrincipalTest, UnaLetraQueNingunControlLlevaNoSeEscribe) {
     EXPECT_EQ(otra->text(), QStringLiteral("123"));
 }
 
+// Qt's own dialogs speak Spanish: the file dialog's "Carpeta" and the print dialog's "Página".
+TEST(LocaleDelPrograma, LosDialogosDeQtHablanCastellano) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            qputenv("LC_ALL", "en_US.UTF-8");
+            app::FijarLocaleDelPrograma();
+            qapp();
+            app::LocaleNumerosC();
+            const bool cargadas = app::TraduccionesDeQt();
+            const QString carpeta = QCoreApplication::translate("QFileDialog", "Folder");
+            const QString paginas = QCoreApplication::translate("QPrintPropertiesWidget", "Page");
+            std::fprintf(stderr, "%d %s %s\n", cargadas, qPrintable(carpeta), qPrintable(paginas));
+            std::exit(cargadas && carpeta == QLatin1String("Carpeta") && paginas == QStringLiteral("Página") ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 // What Qt itself writes follows the program's locale, Spanish (Peru), whatever the desktop's: the
 // file dialogs date their files as "30/12/26", not "30 Dec 2026". Run in a fresh process, where the
 // application object is made as the program makes it.

@@ -125,7 +125,7 @@ TEST_F(FormasTest, DocumentosAgregarModificarEliminar) {
     teclear(f.ui.txtNombre, "  FACTURA ");
     f.cmdStandard_Click(0);   // no abbreviation: refused, the tab stays
     ASSERT_EQ(guion.texts().size(), 1u);
-    EXPECT_EQ(guion.texts()[0], app::TextoMensajeEstandar(1));
+    EXPECT_EQ(guion.texts()[0], app::TextoMensajeEstandar(1) + ": Abreviatura");
     EXPECT_EQ(f.VSIndexTab->currentIndex(), 2);
     EXPECT_EQ(texto("SELECT Count(*) FROM Do2024"), "0");
     teclear(f.ui.txtAbreviatura, "FAC");
@@ -227,7 +227,7 @@ TEST_F(FormasTest, CambiosSiguienteFechaTrasAgregar) {
     teclear(f.ui.txtFecha, "07/03/2021");
     teclear(f.ui.txtVenta, "0");
     f.cmdStandard_Click(0);
-    EXPECT_EQ(guion.texts(), (std::vector<std::string>{app::TextoMensajeEstandar(9), app::TextoMensajeEstandar(1)}));
+    EXPECT_EQ(guion.texts(), (std::vector<std::string>{app::TextoMensajeEstandar(9), app::TextoMensajeEstandar(1) + ": Venta"}));
     f.cmdStandard_Click(1);
     EXPECT_EQ(f.VSIndexTab->currentIndex(), 0);
     EXPECT_EQ(f.filas(), 2);
@@ -542,6 +542,80 @@ TEST_F(FormasTest, DireccionDesdeRegistro) {
     EXPECT_EQ(f.dir.cmbProvincia->count(), 0);
     EXPECT_EQ(f.dir.cmbDistrito->count(), 0);
     EXPECT_EQ(f.dir.txtUbigeo->text(), "040101");
+}
+
+// A box refused by Aceptar says so once, names itself when it is empty, and takes the focus back
+// with its text selected, so that what is typed next replaces it.
+TEST_F(FormasTest, LaCajaRechazadaTomaElFocoConSuTextoElegido) {
+    s.BaseEmpresa.executeScript("INSERT INTO Pl2024 (Cuenta, Nombre, Analisis) VALUES ('1041101', 'BANCO UNO', 1);"
+                                "INSERT INTO Ba2024 (Codigo, Cuenta, Nombre) VALUES ('00001', '1041101', 'BANCO UNO')");
+    struct Caso {
+        const char* nombre;
+        std::function<std::unique_ptr<FormularioMaestro>()> crear;
+        std::vector<std::pair<const char*, const char*>> tecleado;   // box, text
+        const char* rechazada;
+        std::string mensaje;
+        const char* elegido;
+    };
+    const std::vector<Caso> casos = {
+        {"Auxiliares", [&] { return std::make_unique<Auxiliares>(sv); }, {{"txtCodigo", "20100066603"}}, "txtNombre",
+         app::TextoMensajeEstandar(1) + ": Nombre", ""},
+        {"Agrupacion", [&] { return std::make_unique<Agrupacion>(sv); }, {{"txtCodigo", "V01"}}, "txtNombre",
+         app::TextoMensajeEstandar(1) + ": Nombre", ""},
+        {"Agrupacion", [&] { return std::make_unique<Agrupacion>(sv); }, {{"txtCodigo", "AG01"}, {"txtNombre", "AGRUPA"}},
+         "txtCodigo", "", "AG01"},
+        {"Bancos", [&] { return std::make_unique<Bancos>(sv); }, {{"cmbPlan", "1041101"}}, "cmbPlan",
+         app::TextoMensajeEstandar(9), "1041101"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.nombre) + " " + c.rechazada);
+        auto f = c.crear();
+        f->show();
+        f->cmdEditButtons_Click(0);
+        QApplication::setActiveWindow(f.get());
+        QApplication::processEvents();
+        for (const auto& [caja, texto] : c.tecleado) {
+            auto* w = f->findChild<QWidget*>(QString::fromUtf8(caja));
+            ASSERT_TRUE(w);
+            auto* l = qobject_cast<QComboBox*>(w) ? qobject_cast<QComboBox*>(w)->lineEdit() : qobject_cast<QLineEdit*>(w);
+            ASSERT_TRUE(l);
+            l->setFocus(Qt::OtherFocusReason);
+            QTest::keyClicks(l, QString::fromUtf8(texto));
+        }
+        guion.clear();
+        QTest::mouseClick(f->findChild<QAbstractButton*>(QStringLiteral("cmdStandard_0")), Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_EQ(guion.texts().size(), 1u) << ::testing::PrintToString(guion.texts());
+        if (!c.mensaje.empty()) {
+            EXPECT_EQ(guion.texts().front(), c.mensaje);
+        }
+        auto* rechazada = f->findChild<QWidget*>(QString::fromUtf8(c.rechazada));
+        ASSERT_TRUE(rechazada);
+        QWidget* foco = QApplication::focusWidget();
+        EXPECT_TRUE(foco == rechazada || (foco && rechazada->isAncestorOf(foco))) << (foco ? foco->objectName().toStdString() : std::string("-"));
+        auto* l = qobject_cast<QComboBox*>(foco) ? qobject_cast<QComboBox*>(foco)->lineEdit() : qobject_cast<QLineEdit*>(foco);
+        EXPECT_EQ(l ? l->selectedText().toStdString() : std::string("?"), c.elegido);
+    }
+}
+
+// A bank whose account another writer stored padded opens for Modificar on the chart's account,
+// named, and is saved again as it stands.
+TEST_F(FormasTest, BancosConLaCuentaGuardadaConBlancos) {
+    s.BaseEmpresa.executeScript("INSERT INTO Pl2024 (Cuenta, Nombre, Analisis) VALUES ('1041101', 'BANCO UNO', 1);"
+                                "INSERT INTO Ba2024 (Codigo, Cuenta, Nombre, Numero_de_Cuenta, Moneda, Codigo_Sunat) "
+                                "VALUES ('00001', '1041101   ', 'BANCO UNO', '191-0001', '000001', '000099')");
+    Bancos f(sv);
+    f.show();
+    ASSERT_EQ(f.filas(), 1);
+    f.seleccionarFila(0);
+    f.cmdEditButtons_Click(1);
+    QApplication::processEvents();
+    EXPECT_EQ(f.ui.cmbPlan->currentText().toStdString(), "1041101");
+    EXPECT_EQ(f.ui.lblCuenta->text().toStdString(), "BANCO UNO");
+    guion.clear();
+    f.cmdStandard_Click(0);
+    EXPECT_TRUE(guion.texts().empty()) << guion.texts().front();
+    EXPECT_EQ(texto("SELECT trim(Cuenta) || '|' || Nombre FROM Ba2024"), "1041101|BANCO UNO");
 }
 
 TEST_F(FormasTest, BancosCuentaUnicaYCuentasDeClase10) {

@@ -36,6 +36,7 @@
 #include "mainwindow/Principal.h"
 #include "principal_prueba.h"
 #include "recorrido.h"
+#include "Mensajes.h"
 #include "report/salida.h"
 #include "shell/startup/EstadoSesion.h"
 #include "vouchers/Transacciones.h"
@@ -1131,6 +1132,48 @@ TEST_F(Gestor, ElEditorDeLaLineaPropuestaEsLaVentanaActiva) {
     EXPECT_EQ(cuentas[1], "4212");
     EXPECT_EQ(vistos, (std::vector<std::string>{"1 activa: editor", "2 activa: editor", "clic: txtDocumento (QLineEdit) [01]",
                                                 "tab: txtDocumento (QLineEdit) [99]"}))
+        << ::testing::PrintToString(msgs.texts());
+}
+
+
+// A dialog of the main window closed after its last box leaves the main window active, so that
+// the keyboard reaches it without a click: the year change and the closing, left by Cancelar.
+TEST_F(Teclado, TrasUnDialogoLaVentanaPrincipalQuedaActiva) {
+    principal->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(principal.get()));
+    (void)QTest::qWaitFor([&] { return QApplication::activeWindow() == principal.get(); }, 3000);
+    std::vector<std::string> vistos;
+    for (const char* clave : {"CambiodeAño", "utCierre"}) {
+        ASSERT_NO_FATAL_FAILURE(Preparar(clave));
+        QTimer::singleShot(0, [&, clave] {
+            QWidget* d = nullptr;
+            (void)QTest::qWaitFor([&] { return (d = QApplication::activeModalWidget()) && QApplication::activeWindow() == d; },
+                                  3000);
+            if (!d) return;
+            auto* cancelar = d->findChild<QAbstractButton*>(QStringLiteral("cmdStandard_1"));
+            // The last box the user answers, a real one on the dialog (Enter once the manager made
+            // it active), then the dialog left.
+            QTimer enter;
+            QObject::connect(&enter, &QTimer::timeout, [&enter] {
+                auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                if (!caja || QApplication::activeWindow() != caja) return;
+                enter.stop();
+                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : caja, Qt::Key_Return);
+            });
+            enter.start(50);
+            ui::setMessageService(nullptr);
+            app::MsgInformation("Proceso terminado.");
+            ui::setMessageService(&msgs);
+            if (cancelar) QTest::mouseClick(cancelar, Qt::LeftButton);
+            else if (auto* dl = qobject_cast<QDialog*>(d)) dl->reject();
+            vistos.push_back(std::string(clave) + " cerrado");
+        });
+        principal->ActiveBar31_ToolClick(clave);
+        const bool activa = QTest::qWaitFor([&] { return QApplication::activeWindow() == principal.get(); }, 3000);
+        vistos.push_back(std::string(clave) + ": " + (activa ? "principal" : NombreDe(QApplication::activeWindow())));
+    }
+    EXPECT_EQ(vistos, (std::vector<std::string>{"CambiodeAño cerrado", "CambiodeAño: principal", "utCierre cerrado",
+                                                "utCierre: principal"}))
         << ::testing::PrintToString(msgs.texts());
 }
 

@@ -4,7 +4,13 @@
 
 #include <map>
 
+#include <QFile>
+#include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -1058,4 +1064,57 @@ TEST_F(ReporteDiario, AFieldOnlyAPartLeftOutByTheParametersReadsIsNotNeeded) {
         EXPECT_EQ(abrirCon(c.formula, c.mes)->Ejecutar().registros, c.registros);
     }
     for (int mes : {1, 3}) EXPECT_THROW(abrirCon("IIf({?MES} >= 2, {D.DebeMN}, {D.NoHay})", mes)->Ejecutar(), report::ErrorReporte);
+}
+
+// Every shipped report's page header shows a long company name whole (60 capitals, as a company
+// registered with its legal form writes it), in the report's font at the field's size, and the
+// field leaves the next item of its row alone.
+TEST(DefinicionesEnviadas, LaCabeceraMuestraElNombreEnteroDeLaEmpresa) {
+    qapp();
+    const QString nombre = QStringLiteral("CORPORACION INDUSTRIAL Y COMERCIAL DE LOS ANDES DEL PERU S.A.").left(60);
+    std::vector<std::string> cortados;
+    int vistos = 0;
+    for (const auto& f : std::filesystem::directory_iterator(std::filesystem::path(VORLAN_SOURCE_DIR) / "resources" / "reports" /
+                                                            "Report Files")) {
+        if (f.path().extension() != ".rpt") continue;
+        QFile archivo(QString::fromStdString(f.path().string()));
+        ASSERT_TRUE(archivo.open(QIODevice::ReadOnly)) << f.path();
+        const QJsonObject d = QJsonDocument::fromJson(archivo.readAll()).object();
+        const QString familia = d.value("fuente").toObject().value("familia").toString(QStringLiteral("DejaVu Sans"));
+        const double puntosReporte = d.value("fuente").toObject().value("puntos").toDouble(8);
+        const QJsonArray elementos = d.value("bandas").toObject().value("encabezadoPagina").toObject().value("elementos").toArray();
+        for (const auto& v : elementos) {
+            const QJsonObject e = v.toObject();
+            if (e.value("tipo").toString() != QLatin1String("campo") || !e.value("valor").toString().contains(QLatin1String("{?CIA}")))
+                continue;
+            ++vistos;
+            const double x = e.value("x").toDouble(), y = e.value("y").toDouble(), ancho = e.value("ancho").toDouble();
+            // Measured as the report measures its texts: the font at tenths of a point.
+            QFont fuente(familia);
+            fuente.setPixelSize(static_cast<int>(std::lround(e.value("puntos").toDouble(puntosReporte) * 10)));
+            fuente.setBold(e.value("negrita").toBool());
+            const double mm = QFontMetricsF(fuente).horizontalAdvance(nombre) / 10.0 * 25.4 / 72.0;
+            if (mm > ancho * 0.95)
+                cortados.push_back(f.path().filename().string() + ": " + std::to_string(ancho) + " mm for " + std::to_string(mm));
+            for (const auto& w : elementos) {
+                const QJsonObject o = w.toObject();
+                if (o == e || o.value("tipo").toString() == QLatin1String("linea")) continue;
+                const double ox = o.value("x").toDouble(), oy = o.value("y").toDouble();
+                if (std::abs(oy - y) < 3 && ox > x && ox < x + ancho - 1e-6)
+                    cortados.push_back(f.path().filename().string() + ": over " + o.value("tipo").toString().toStdString());
+                // The page number beside it still shows a long report's "Página 999 de 999".
+                if (std::abs(oy - y) < 3 && o.value("tipo").toString() == QLatin1String("pagina")) {
+                    QFont p(familia);
+                    p.setPixelSize(static_cast<int>(std::lround(o.value("puntos").toDouble(puntosReporte) * 10)));
+                    p.setBold(o.value("negrita").toBool());
+                    const double mmPagina = QFontMetricsF(p).horizontalAdvance(QStringLiteral("Página 999 de 999")) / 10.0 * 25.4 / 72.0;
+                    if (mmPagina > o.value("ancho").toDouble() * 0.95)
+                        cortados.push_back(f.path().filename().string() + ": page number in " +
+                                           std::to_string(o.value("ancho").toDouble()) + " mm");
+                }
+            }
+        }
+    }
+    EXPECT_GT(vistos, 0);
+    EXPECT_EQ(cortados, std::vector<std::string>{});
 }

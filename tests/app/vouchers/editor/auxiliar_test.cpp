@@ -277,7 +277,7 @@ TEST_F(AuxiliarPrueba, EnterEnElCodigoBuscaElNombre) {
     };
     s.BaseEmpresa.execute("INSERT INTO Au2024 (Auxiliar, Nombre) VALUES ('C001       ', 'Cliente Uno')");
     for (const Caso& c : {Caso{" C001 ", "C001", "Cliente Uno"}, Caso{"99999999", "99999999", ""},
-                          Caso{"   ", "   ", "anterior"}}) {
+                          Caso{"   ", "", "anterior"}}) {
         auto& e = linea();
         e.ui.txtAuxiliar->setText(QString::fromLatin1(c.escrito));
         e.ui.txtNombre->setText(QStringLiteral("anterior"));

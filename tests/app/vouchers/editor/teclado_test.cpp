@@ -381,3 +381,24 @@ TEST_F(TecladoPrueba, LasLetrasDelDocumentoSonDeUnSoloControlConLaReferenciaALaV
     ASSERT_EQ(letras["Alt+G"], std::vector<std::string>{"lbltxtDocumento"});
     for (const auto& [letra, duenos] : letras) EXPECT_EQ(duenos.size(), 1u) << letra << ": " << ::testing::PrintToString(duenos);
 }
+
+// Shown again right after it was left (the template's next line), the editor is the active
+// window again even when the toolkit still took it for the focus window meanwhile: its boxes then
+// get their focus-in (the code selected on entry) and focus-out (the look-up on Tab).
+TEST_F(EditorPrueba, MostradoOtraVezEsLaVentanaActiva) {
+    auto& e = abrir(vouchers::ModoLineaNueva);
+    QApplication::processEvents();
+    e.hide();
+    e.show();
+    QApplication::processEvents();
+    ASSERT_EQ(QGuiApplication::focusWindow(), e.windowHandle());
+    EXPECT_EQ(QApplication::activeWindow(), &e);
+    // A click into the document box selects its code; a code typed there is looked up on Tab.
+    QTest::mouseClick(e.ui.txtDocumento, Qt::LeftButton);
+    QTest::keyClicks(e.ui.txtDocumento, QStringLiteral("01"));
+    QTest::keyClick(e.ui.txtDocumento, Qt::Key_Tab);
+    QTest::mouseClick(e.ui.txtDocumento, Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget(), e.ui.txtDocumento);
+    EXPECT_EQ(e.ui.txtDocumento->selectedText().toStdString(), "01");
+    EXPECT_EQ(e.ui.cmbDocumento1->currentText().toStdString(), "Documento 01");
+}

@@ -9,6 +9,7 @@
 
 #include <fstream>
 
+#include "app/walk/recorrido.h"
 #include "ZQ0ARCDB/Archivodb.h"
 #include "yearchange/cambio/CambiodeAno.h"
 #include "empresa_contable.h"
@@ -142,6 +143,25 @@ TEST_F(CambioAnio, LoadOnlyReadsAndCancelMakesNoFile) {
     EXPECT_EQ(despues.size(), antes.size());
     EXPECT_FALSE(fs::exists(destino()));
     EXPECT_TRUE(msgs.texts().empty()) << msgs.texts().front();
+}
+
+// Each access letter names one box, with and without grouping codes (the groupings' box enabled
+// or not): Alt+U is the auxiliaries'.
+TEST_F(CambioAnio, CadaLetraEsDeUnaSolaCaja) {
+    std::vector<std::string> compartidas;
+    for (bool agrupaciones : {false, true}) {
+        s.BaseEmpresa.execute("DELETE FROM Ag2024");
+        if (agrupaciones) s.BaseEmpresa.execute("INSERT INTO Ag2024 (Codigo, Nombre, Longitud) VALUES ('V', 'Ventas', 1)");
+        auto v = ventana(escribe());
+        ASSERT_FALSE(v->CerrarAlActivar());
+        v->show();
+        QApplication::processEvents();
+        EXPECT_EQ(caja(*v, 7)->isEnabled(), agrupaciones);
+        for (const std::string& l : LetrasCompartidas(v.get()))
+            compartidas.push_back(std::string(agrupaciones ? "con" : "sin") + " agrupaciones: " + l);
+        v->ui->cmdStandard_1->click();
+    }
+    EXPECT_EQ(compartidas, std::vector<std::string>{});
 }
 
 TEST_F(CambioAnio, ExistingNextYearMarksItsGroups) {

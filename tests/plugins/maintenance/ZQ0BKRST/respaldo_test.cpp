@@ -26,6 +26,7 @@
 
 #include "ZQ0BKRST/BackupRestore.h"
 #include "ZQ0BKRST/frmBackupRestore.h"
+#include "app/walk/recorrido.h"
 #include "ZQ0BKRST/Respaldo.h"
 #include "ZQ0ARCDB/Archivodb.h"
 #include "anteriores/ConvertidorBases.h"
@@ -543,6 +544,48 @@ TEST_F(Respaldo, ElRestauradoDeUnArchivoNombraSoloSuEmpresa) {
     EXPECT_EQ(t.find("20999999999"), std::string::npos) << t;
 }
 
+// Each access letter of the window names one control, in the backup and in the restore, before
+// and after the archive is chosen (the restore's target button shows then).
+TEST_F(Respaldo, CadaLetraDeLaVentanaEsDeUnSoloControl) {
+    common::ParametrosdeSesion p;
+    p.tdb = &s.BaseSistema;
+    p.setDataFolder(datos);
+    p.tcEmpPro = kCodigo;
+    p.AbrirBaseDatos = [](const fs::path& f) { return Database::open(f); };
+    const fs::path zip = tmp.path() / "usb" / "BD05032024.Zip";
+    ASSERT_EQ(bk::GenerarBackup(datos, {base}, zip, nullptr).error, "");
+    std::vector<std::string> compartidas;
+    const auto revisar = [&](QWidget& w, const char* estado) {
+        QApplication::processEvents();
+        for (const std::string& l : LetrasCompartidas(&w)) compartidas.push_back(std::string(estado) + ": " + l);
+    };
+    auto& modal = ui::modalDialogs();
+    const auto previo = modal;
+    modal = [&](QDialog& d) {
+        if (auto* l = dynamic_cast<plugins::ListaArchivos*>(&d)) {
+            d.show();
+            revisar(d, "lista de archivos");
+            l->SeleccionarTodo();
+            l->Aceptar();
+        }
+    };
+    {
+        plugins::frmBackupRestore w(p, true);
+        w.show();
+        revisar(w, "respaldo");
+    }
+    {
+        plugins::frmBackupRestore w(p, false);
+        w.show();
+        revisar(w, "restauración");
+        w.ExtraerArchivoTemporal(zip.string());
+        ASSERT_EQ(w.ArchivosElegidos(), std::vector<std::string>{base});
+        revisar(w, "restauración con el archivo elegido");
+    }
+    modal = previo;
+    EXPECT_EQ(compartidas, std::vector<std::string>{});
+}
+
 // A backup while another connection holds the company file locked says one thing, in Spanish:
 // the archive was not written, naming the file and the cause; nothing is said as done, and the
 // engine's English stays out.
@@ -770,7 +813,8 @@ TEST_F(EmpresaAbierta, LoEscritoTrasRestaurarLaEmpresaAbiertaQuedaEnElArchivoRes
     ASSERT_EQ(boxes.boxes().size(), 3u) << ::testing::PrintToString(boxes.texts());
     EXPECT_NE(boxes.boxes()[0].text.find("se cerrará para restaurar"), std::string::npos) << boxes.boxes()[0].text;
     EXPECT_EQ(boxes.boxes()[1].text.rfind("Proceso Completo.\nSe restauro 1 Archivo(s).", 0), 0u) << boxes.boxes()[1].text;
-    EXPECT_NE(boxes.boxes()[2].text.find("se abrió de nuevo"), std::string::npos) << boxes.boxes()[2].text;
+    EXPECT_NE(boxes.boxes()[2].text.find("se abrió de nuevo tras la restauración."), std::string::npos)
+        << boxes.boxes()[2].text;
     ASSERT_TRUE(s.BaseEmpresa.isOpen());
     EXPECT_NE(s.BaseEmpresa.scalar("SELECT Nombre FROM xCtbEmp")->toText(), "Cambiada tras el respaldo");
 
@@ -903,7 +947,9 @@ TEST_F(EmpresaAbierta, LaRestauracionDeLaEmpresaRetenidaPorOtraEstacionLoDiceYEl
         const std::string& t = boxes.boxes()[1].text;
         EXPECT_EQ(t, "Base de Datos se encuentra en uso.\nNo es posible guardar " + zip.parent_path().string() +
                          "\nNo restaurados:\n  " + base + ": la base de datos se encuentra en uso");
-        EXPECT_NE(boxes.boxes()[2].text.find("se abrió de nuevo"), std::string::npos) << boxes.boxes()[2].text;
+        // Nothing was restored: the company was opened again, not restored.
+        EXPECT_NE(boxes.boxes()[2].text.find("se abrió de nuevo."), std::string::npos) << boxes.boxes()[2].text;
+        EXPECT_EQ(boxes.boxes()[2].text.find("restauración"), std::string::npos) << boxes.boxes()[2].text;
         EXPECT_EQ(fines, 0);
         ASSERT_TRUE(s.BaseEmpresa.isOpen());
         EXPECT_EQ(s.BaseEmpresa.scalar("SELECT Nombre FROM xCtbEmp")->toText(), "Cambiada tras el respaldo");
