@@ -414,25 +414,29 @@ std::string ListaDescuadrados(const std::vector<VoucherDescuadrado>& v) {
 }
 
 void DescuadresMes::Linea(const LineaMes& l) {
-    if (!abierto_ || l.TipoNumero != voucher_) {
-        if (abierto_) cerrar();
-        abierto_ = true;
-        voucher_ = l.TipoNumero;
-        sumas_ = {mes_, l.Tipo, l.Numero, {}, {}};
+    if (!hay_ || l.Tipo != tipo_ || l.Numero != numero_) {
+        const std::string clave = ContextoPreparacion::clave(l.Tipo) + '\n' + ContextoPreparacion::clave(l.Numero);
+        const auto [it, nuevo] = indice_.try_emplace(clave, sumas_.size());
+        if (nuevo) sumas_.push_back({mes_, l.Tipo, l.Numero, {}, {}});
+        actual_ = it->second;
+        hay_ = true;
+        tipo_ = l.Tipo;
+        numero_ = l.Numero;
     }
-    sumas_.debeMN += l.DebeMN;
-    sumas_.haberMN += l.HaberMN;
-}
-
-void DescuadresMes::cerrar() {
-    const auto centimos = [](Currency x) { return x.rounded(2, db::Rounding::HalfAwayFromZero); };
-    if (centimos(sumas_.debeMN) != centimos(sumas_.haberMN)) descuadrados_.push_back(sumas_);
+    VoucherDescuadrado& v = sumas_[actual_];
+    v.debeMN += l.DebeMN;
+    v.haberMN += l.HaberMN;
 }
 
 std::vector<VoucherDescuadrado> DescuadresMes::Terminar() {
-    if (abierto_) cerrar();
-    abierto_ = false;
-    return std::move(descuadrados_);
+    const auto centimos = [](Currency x) { return x.rounded(2, db::Rounding::HalfAwayFromZero); };
+    std::vector<VoucherDescuadrado> descuadrados;
+    for (auto& v : sumas_)
+        if (centimos(v.debeMN) != centimos(v.haberMN)) descuadrados.push_back(std::move(v));
+    sumas_.clear();
+    indice_.clear();
+    hay_ = false;
+    return descuadrados;
 }
 
 std::int64_t ReconstruirSaldosMes(Database& db, const std::string& tr, const ContextoPreparacion& c,

@@ -171,22 +171,24 @@ std::string TextoDescuadrado(const VoucherDescuadrado& v);
 // ten and how many more ("Quedan ... vouchers descuadrados en moneda nacional:"); empty for none.
 std::string ListaDescuadrados(const std::vector<VoucherDescuadrado>& v);
 
-// The vouchers of a month that stand unbalanced in national currency: each line of the walk (in
-// voucher order) is handed over as it is written back (prepared, or as stored in a locked
-// month); a voucher whose national sums are apart, to the cent, is listed.
+// The vouchers of a month that stand unbalanced in national currency: each line of the walk is
+// handed over as it is written back (prepared, or as stored in a locked month); a voucher whose
+// national sums are apart, to the cent, is listed. A voucher is its type and number as the text
+// collation compares them (case and trailing blanks aside), so lines that spell them apart are
+// summed as the one voucher they are, wherever the walk meets them.
 class DescuadresMes {
 public:
     explicit DescuadresMes(std::string mes) : mes_(std::move(mes)) {}
     void Linea(const LineaMes& l);
-    // The vouchers found, the last one closed; in the walk's order.
+    // The vouchers found, in the order the walk met their first line.
     std::vector<VoucherDescuadrado> Terminar();
 
 private:
-    void cerrar();
-    std::string mes_, voucher_;
-    bool abierto_ = false;
-    VoucherDescuadrado sumas_;
-    std::vector<VoucherDescuadrado> descuadrados_;
+    std::string mes_, tipo_, numero_;   // the last line's type and number as stored
+    std::size_t actual_ = 0;
+    bool hay_ = false;
+    std::vector<VoucherDescuadrado> sumas_;                 // every voucher met, spelt as first met
+    std::unordered_map<std::string, std::size_t> indice_;   // by the collation's key
 };
 
 // Rebuilds the account and document balances of the engine's period from the month table `tr`:
