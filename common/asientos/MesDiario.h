@@ -175,7 +175,9 @@ std::string ListaDescuadrados(const std::vector<VoucherDescuadrado>& v);
 // handed over as it is written back (prepared, or as stored in a locked month); a voucher whose
 // national sums are apart, to the cent, is listed. A voucher is its type and number as the text
 // collation compares them (case and trailing blanks aside), so lines that spell them apart are
-// summed as the one voucher they are, wherever the walk meets them.
+// summed as the one voucher they are, wherever the walk meets them. Of the lines of a voucher
+// met one after another, a run spelt as the key that stands balanced is not kept: the figures
+// of a voucher named are those of its other lines then.
 class DescuadresMes {
 public:
     explicit DescuadresMes(std::string mes) : mes_(std::move(mes)) {}
@@ -184,11 +186,19 @@ public:
     std::vector<VoucherDescuadrado> Terminar();
 
 private:
+    // The lines of one voucher the walk met one after another: their sums, the collation's key
+    // and whether each spelt it as the key does.
+    struct Parte {
+        std::string clave;
+        VoucherDescuadrado voucher;
+        bool comoLaClave = true;
+    };
+    void cerrar();
     std::string mes_, tipo_, numero_;   // the last line's type and number as stored
-    std::size_t actual_ = 0;
+    std::string clave_;
     bool hay_ = false;
-    std::vector<VoucherDescuadrado> sumas_;                 // every voucher met, spelt as first met
-    std::unordered_map<std::string, std::size_t> indice_;   // by the collation's key
+    Parte abierto_;
+    std::vector<Parte> partes_;   // the parts that may not stand alone
 };
 
 // Rebuilds the account and document balances of the engine's period from the month table `tr`:
