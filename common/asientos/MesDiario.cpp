@@ -1,5 +1,6 @@
 #include "MesDiario.h"
 
+#include <algorithm>
 #include <exception>
 #include <tuple>
 #include <utility>
@@ -426,26 +427,82 @@ std::string ListaDescuadrados(const std::vector<VoucherDescuadrado>& v) {
     return m;
 }
 
+namespace {
+
+// Apart to the cent.
+bool apartes(Currency debe, Currency haber) {
+    const auto centimos = [](Currency x) { return x.rounded(2, db::Rounding::HalfAwayFromZero); };
+    return centimos(debe) != centimos(haber);
+}
+
+} // namespace
+
 void DescuadresMes::Linea(const LineaMes& l) {
-    if (!abierto_ || l.TipoNumero != voucher_) {
-        if (abierto_) cerrar();
-        abierto_ = true;
-        voucher_ = l.TipoNumero;
-        sumas_ = {mes_, l.Tipo, l.Numero, {}, {}};
+    if (!hay_ || l.Tipo != tipo_ || l.Numero != numero_) {
+        // The key as the collation compares: blanks at both ends aside, letters in upper case
+        // (codes of plain ASCII upper-cased in place, others through the shared rule).
+        clave_.clear();
+        bool comoLaClave = true;
+        for (const std::string* parte : {&l.Tipo, &l.Numero}) {
+            const std::string_view recorte = text::trimmed(*parte);
+            comoLaClave = comoLaClave && recorte.size() == parte->size();
+            if (std::any_of(recorte.begin(), recorte.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+                clave_ += text::upper(recorte);
+                comoLaClave = false;
+            } else {
+                for (const char c : recorte) {
+                    const bool minuscula = c >= 'a' && c <= 'z';
+                    comoLaClave = comoLaClave && !minuscula;
+                    clave_ += minuscula ? static_cast<char>(c - 'a' + 'A') : c;
+                }
+            }
+            clave_ += '\n';
+        }
+        tipo_ = l.Tipo;
+        numero_ = l.Numero;
+        // Lines of one voucher that the walk meets one after another go on adding to it.
+        if (!hay_ || clave_ != abierto_.clave) {
+            if (hay_) cerrar();
+            abierto_.clave = clave_;
+            abierto_.voucher = {mes_, l.Tipo, l.Numero, {}, {}};
+            abierto_.comoLaClave = comoLaClave;
+            hay_ = true;
+        } else {
+            abierto_.comoLaClave = abierto_.comoLaClave && comoLaClave;
+        }
     }
-    sumas_.debeMN += l.DebeMN;
-    sumas_.haberMN += l.HaberMN;
+    abierto_.voucher.debeMN += l.DebeMN;
+    abierto_.voucher.haberMN += l.HaberMN;
 }
 
 void DescuadresMes::cerrar() {
-    const auto centimos = [](Currency x) { return x.rounded(2, db::Rounding::HalfAwayFromZero); };
-    if (centimos(sumas_.debeMN) != centimos(sumas_.haberMN)) descuadrados_.push_back(sumas_);
+    // A part that stands balanced and is spelt as its key is the whole voucher as a rule: the
+    // lines of another spelling, which the walk may meet elsewhere, are kept to be added up.
+    if (abierto_.comoLaClave && !apartes(abierto_.voucher.debeMN, abierto_.voucher.haberMN)) return;
+    partes_.push_back(std::move(abierto_));
+    abierto_ = {};
 }
 
 std::vector<VoucherDescuadrado> DescuadresMes::Terminar() {
-    if (abierto_) cerrar();
-    abierto_ = false;
-    return std::move(descuadrados_);
+    if (hay_) cerrar();
+    hay_ = false;
+    // The parts of one voucher met apart are added up, in the order the walk met the first.
+    std::vector<VoucherDescuadrado> vouchers;
+    std::unordered_map<std::string, std::size_t> indice;
+    for (Parte& p : partes_) {
+        const auto [it, nuevo] = indice.try_emplace(p.clave, vouchers.size());
+        if (nuevo) {
+            vouchers.push_back(std::move(p.voucher));
+        } else {
+            vouchers[it->second].debeMN += p.voucher.debeMN;
+            vouchers[it->second].haberMN += p.voucher.haberMN;
+        }
+    }
+    partes_.clear();
+    std::vector<VoucherDescuadrado> descuadrados;
+    for (auto& v : vouchers)
+        if (apartes(v.debeMN, v.haberMN)) descuadrados.push_back(std::move(v));
+    return descuadrados;
 }
 
 std::int64_t ReconstruirSaldosMes(Database& db, const std::string& tr, const ContextoPreparacion& c,

@@ -175,22 +175,34 @@ std::string TextoDescuadrado(const VoucherDescuadrado& v);
 // ten and how many more ("Quedan ... vouchers descuadrados en moneda nacional:"); empty for none.
 std::string ListaDescuadrados(const std::vector<VoucherDescuadrado>& v);
 
-// The vouchers of a month that stand unbalanced in national currency: each line of the walk (in
-// voucher order) is handed over as it is written back (prepared, or as stored in a locked
-// month); a voucher whose national sums are apart, to the cent, is listed.
+// The vouchers of a month that stand unbalanced in national currency: each line of the walk is
+// handed over as it is written back (prepared, or as stored in a locked month); a voucher whose
+// national sums are apart, to the cent, is listed. A voucher is its type and number as the text
+// collation compares them (case and trailing blanks aside), so lines that spell them apart are
+// summed as the one voucher they are, wherever the walk meets them. Of the lines of a voucher
+// met one after another, a run spelt as the key that stands balanced is not kept: the figures
+// of a voucher named are those of its other lines then.
 class DescuadresMes {
 public:
     explicit DescuadresMes(std::string mes) : mes_(std::move(mes)) {}
     void Linea(const LineaMes& l);
-    // The vouchers found, the last one closed; in the walk's order.
+    // The vouchers found, in the order the walk met their first line.
     std::vector<VoucherDescuadrado> Terminar();
 
 private:
+    // The lines of one voucher the walk met one after another: their sums, the collation's key
+    // and whether each spelt it as the key does.
+    struct Parte {
+        std::string clave;
+        VoucherDescuadrado voucher;
+        bool comoLaClave = true;
+    };
     void cerrar();
-    std::string mes_, voucher_;
-    bool abierto_ = false;
-    VoucherDescuadrado sumas_;
-    std::vector<VoucherDescuadrado> descuadrados_;
+    std::string mes_, tipo_, numero_;   // the last line's type and number as stored
+    std::string clave_;
+    bool hay_ = false;
+    Parte abierto_;
+    std::vector<Parte> partes_;   // the parts that may not stand alone
 };
 
 // Rebuilds the account and document balances of the engine's period from the month table `tr`:

@@ -17,6 +17,7 @@
 #include "ZQ0IMHEC/Importacion.h"
 #include "ZQ0UDME/DiferenciaCambio.h"
 #include "asientos/Numeracion.h"
+#include "currentaccounts/conciliacion/Conciliacion.h"
 #include "depreciacion/Depreciacion.h"
 #include "fixtures/bloqueo_en_espera.h"
 #include "fixtures/empresa_contable.h"
@@ -91,6 +92,17 @@ TEST_F(MesBloqueadoMientras, EveryWriterReadsTheLockInsideItsTransaction) {
     auto origen = db::Database::open(archivoOrigen, s.ClaveBase);
     origen.execute("UPDATE Tr052024 SET Numero = '000099', TipoNumero = '006000099' WHERE TipoNumero = ?1",
                    {db::Value(journal)});
+    // The bank reconciliation of 1041 loaded in 05, and the first line of its list to mark (an
+    // outstanding line of an earlier month: the mark clears it in 05).
+    s.BaseEmpresa.execute("UPDATE Ba2024 SET Codigo_Sunat = '000002', Moneda = '000001' WHERE Cuenta = '1041'");
+    s.DerechosUsuario[queries::Conciliacion::kFilaDerechos].fill(1);
+    queries::Conciliacion conciliacion(s);
+    conciliacion.CargarConciliacion("1041");
+    const auto lineasBanco = conciliacion.FiltrarMovimientos(queries::FiltroMarcas::Todos);
+    ASSERT_FALSE(lineasBanco.empty());
+    const auto marca = [&](queries::ResultadoMarca r) {
+        return r == queries::ResultadoMarca::Hecho ? std::string() : "refused as " + std::to_string(static_cast<int>(r));
+    };
     const std::vector<Escritor> escritores{
         {"the header save", "05", true,
          [&] {
@@ -186,6 +198,19 @@ TEST_F(MesBloqueadoMientras, EveryWriterReadsTheLockInsideItsTransaction) {
                                        "006\t000031\t101\t\t00\t\t1\t15/04/24\t\t100.00\tN\tTexto\r\n";
              const auto r = plugins::conve::Importar(c, {}, texto, ninguno);
              return r.completo ? std::string() : r.error;
+         }},
+        {"a reconciliation mark", "05", true,
+         [&] {
+             auto fila = lineasBanco.front();
+             try {
+                 return marca(conciliacion.MarcarLinea(fila));
+             } catch (const std::exception& e) { return lo(e); }
+         }},
+        {"the reconciliation's marking of all", "05", true,
+         [&] {
+             try {
+                 return marca(conciliacion.MarcarTodos(false).resultado);
+             } catch (const std::exception& e) { return lo(e); }
          }},
         {"the closing", "14", true,
          [&] {

@@ -6,6 +6,7 @@
 #include "NombresTablas.h"
 #include "ZQ0ARCDB/Archivodb.h"
 #include "ZQ0SACTB/UDSaldosCTB.h"
+#include "asientos/Numeracion.h"
 #include "clsCadenas.h"
 #include "clsCalculoSaldos.h"
 #include "database/TablasEmpresa.h"
@@ -314,6 +315,8 @@ ResultadoMarca Conciliacion::MarcarLinea(Fila& fila) {
     app::ReintentoPorBloqueo reintento;
     reintento.ejecutar([&] {
         auto tx = s_.BaseEmpresa.transaction();
+        // The mark is of the processing period: a supervisor may have locked it since it opened.
+        asientos::ExigirMesAbierto(s_.BaseEmpresa, s_.AnoProceso, s_.MesProceso);
         const auto n = s_.BaseEmpresa.execute("UPDATE " + db::quoteName(tabla) +
                                                   " SET MesPro = ?1, Cobrado = ?2 WHERE Registro = ?3",
                                               {mesPro, Value(cobrado), registro});
@@ -347,6 +350,7 @@ MarcaGeneral Conciliacion::MarcarTodos(bool invertir) {
     app::ReintentoPorBloqueo reintento;
     reintento.ejecutar([&] {
         auto tx = s_.BaseEmpresa.transaction();
+        asientos::ExigirMesAbierto(s_.BaseEmpresa, s_.AnoProceso, s_.MesProceso);
         const auto omitidas = s_.BaseEmpresa.scalar("SELECT COUNT(*) FROM " + tabla + " WHERE " + posterior,
                                                     {vCuenta, vMes, vPeriodo});
         r.omitidas = omitidas ? omitidas->toInt() : 0;

@@ -1049,5 +1049,59 @@ TEST_F(DiferenciaEmpresaNueva, TheVoucherItsRunLeavesUnbalancedIsNamed) {
     EXPECT_EQ(rec.descuadrados, std::vector<asientos::VoucherDescuadrado>{esperado});
 }
 
+// The same month after a recovery of an older file: a line of each voucher holds its number
+// padded, another its type in other letters, as the text collation reads them alike. Each
+// voucher is one voucher: the balanced one is named nowhere, the unbalanced one once, with the
+// sums of all its lines, at the run's end as by a recovery.
+TEST_F(DiferenciaEmpresaNueva, AVoucherWhoseLinesSpellItsKeyApartIsOneVoucher) {
+    auto& b = s.BaseEmpresa;
+    b.execute("INSERT INTO " + db::quoteName(s.ArchivosEmpresa[shell::tabla::Au]) +
+              " (Auxiliar, Nombre, Tipo_Documento, RUC) VALUES ('20100000001', 'Cliente Uno S.A.', '6', '20100000001')");
+    b.execute("UPDATE Pl2024 SET DiferenciaMovimiento = 1 WHERE trim(Cuenta) = '1212'");
+    b.execute("DELETE FROM Ca WHERE Fecha = '2024-01-10'");
+    b.execute("INSERT INTO Ca (Fecha, Compra, Venta) VALUES ('2024-01-10', 3.7662, 3.7702)");
+    contable::Asentador a(s);
+    a.periodo("02");
+    a.dia(10);
+    auto cobro = a.documento("1212", "100.00", "0", "20100000001", "01", "F001", "9", "E");
+    cobro.Cambio = 3.70;
+    auto contra = a.linea("4699", "0", "370.00");
+    contra.Cambio = 3.70;
+    ASSERT_TRUE(a.voucher("050", "000001", {cobro, contra})) << msgs.texts().back();
+    ASSERT_TRUE(a.voucher("05a", "000002", {a.linea("1041", "250.00", "0"), a.linea("4699", "0", "250.00")}))
+        << msgs.texts().back();
+    b.execute("UPDATE Tr022024 SET Numero = '000001 ', TipoNumero = '050000001 ' WHERE Tipo = '050' AND trim(Cuenta) = '4699'");
+    b.execute("UPDATE Tr022024 SET Tipo = '05A', TipoNumero = '05A000002' WHERE Tipo = '05a' AND trim(Cuenta) = '4699'");
+    udme::Contexto c;
+    c.empresa = &b;
+    c.modelos = &s.BaseSistemaLocal;
+    c.ano = "2024";
+    c.mes = "02";
+    c.longCta = s.NivelesCuenta.LongitudCuenta;
+    c.niveles = s.NivelesCuenta.Niveles;
+    c.nivelesIngresos = s.NivelesCuenta.INiveles;
+    c.nivelesEgresos = s.NivelesCuenta.ENiveles;
+    c.longIngresos = s.NivelesCuenta.LongitudIngresos;
+    c.longEgresos = s.NivelesCuenta.LongitudEgresos;
+    c.ruc = "20100000001";
+    c.usuario = "ANA";
+    udme::DatosDiferencia d;
+    d.cuentaPerdida = "676";
+    d.cuentaGanancia = "776";
+    d.centroCosto = "921";
+    d.compra[1] = 3.701;
+    d.venta[1] = 3.705;
+    const asientos::VoucherDescuadrado esperado{"02", "050", "000001", cur("377.02"), cur("370.00")};
+    const auto r = udme::Ejecutar(c, d);
+    ASSERT_TRUE(r.completo) << r.error;
+    EXPECT_EQ(r.descuadrados, std::vector<asientos::VoucherDescuadrado>{esperado});
+    EXPECT_EQ(udme::MensajeFinal(r), "Proceso completo.\n\nQueda 1 voucher descuadrado en moneda nacional:\n"
+                                     "Voucher 050-000001 de Enero descuadrado en MN: Debe 377.02 Haber 370.00");
+    recovery::Avance silencio;
+    const auto rec = recovery::RecuperacionSaldos(s, silencio).Ejecutar({true, false});
+    ASSERT_TRUE(rec.completo) << rec.error;
+    EXPECT_EQ(rec.descuadrados, std::vector<asientos::VoucherDescuadrado>{esperado});
+}
+
 } // namespace
 } // namespace vorlan::test
