@@ -43,6 +43,24 @@ constexpr const char* kGanancia = "776";
 constexpr const char* kCentro = "921";
 const double kCompra = 3.85, kVenta = 3.854;   // the rates of 30/04/2024 in "Ca"
 
+// The run's context for the session's company-year and the period `mes`.
+udme::Contexto ContextoDe(shell::Sesion& s, const std::string& mes) {
+    udme::Contexto c;
+    c.empresa = &s.BaseEmpresa;
+    c.modelos = &s.BaseSistemaLocal;
+    c.ano = s.AnoProceso;
+    c.mes = mes;
+    c.longCta = s.NivelesCuenta.LongitudCuenta;
+    c.niveles = s.NivelesCuenta.Niveles;
+    c.nivelesIngresos = s.NivelesCuenta.INiveles;
+    c.nivelesEgresos = s.NivelesCuenta.ENiveles;
+    c.longIngresos = s.NivelesCuenta.LongitudIngresos;
+    c.longEgresos = s.NivelesCuenta.LongitudEgresos;
+    c.ruc = "20100000001";
+    c.usuario = "ANA";
+    return c;
+}
+
 class Diferencia : public EmpresaContable {
 protected:
     void SetUp() override {
@@ -55,22 +73,7 @@ protected:
 
     db::Database& db() { return s.BaseEmpresa; }
 
-    udme::Contexto contexto() {
-        udme::Contexto c;
-        c.empresa = &s.BaseEmpresa;
-        c.modelos = &s.BaseSistemaLocal;
-        c.ano = s.AnoProceso;
-        c.mes = s.MesProceso;
-        c.longCta = s.NivelesCuenta.LongitudCuenta;
-        c.niveles = s.NivelesCuenta.Niveles;
-        c.nivelesIngresos = s.NivelesCuenta.INiveles;
-        c.nivelesEgresos = s.NivelesCuenta.ENiveles;
-        c.longIngresos = s.NivelesCuenta.LongitudIngresos;
-        c.longEgresos = s.NivelesCuenta.LongitudEgresos;
-        c.ruc = "20100000001";
-        c.usuario = "ANA";
-        return c;
-    }
+    udme::Contexto contexto() { return ContextoDe(s, s.MesProceso); }
 
     udme::DatosDiferencia datos(double compra = kCompra, double venta = kVenta) {
         udme::DatosDiferencia d;
@@ -995,43 +998,42 @@ protected:
         abrirEmpresa("02");
     }
     long long contar(const std::string& sql) { return s.BaseEmpresa.scalar(sql)->toInt(); }
+    // Voucher 050-000001 of February dated 10/01: a customer's invoice of 100.00 E on 1212 (revalued
+    // by document) at the selling rate typed as 3.70, and 4699 370.00 N at 3.70; the rate table
+    // gives 3.7702 for that day.
+    void CobroRevaluado(contable::Asentador& a) {
+        auto& b = s.BaseEmpresa;
+        b.execute("INSERT INTO " + db::quoteName(s.ArchivosEmpresa[shell::tabla::Au]) +
+                  " (Auxiliar, Nombre, Tipo_Documento, RUC) VALUES ('20100000001', 'Cliente Uno S.A.', '6', '20100000001')");
+        b.execute("UPDATE Pl2024 SET DiferenciaMovimiento = 1 WHERE trim(Cuenta) = '1212'");
+        b.execute("DELETE FROM Ca WHERE Fecha = '2024-01-10'");
+        b.execute("INSERT INTO Ca (Fecha, Compra, Venta) VALUES ('2024-01-10', 3.7662, 3.7702)");
+        a.periodo("02");
+        a.dia(10);
+        auto cobro = a.documento("1212", "100.00", "0", "20100000001", "01", "F001", "9", "E");
+        cobro.Cambio = 3.70;
+        auto contra = a.linea("4699", "0", "370.00");
+        contra.Cambio = 3.70;
+        ASSERT_TRUE(a.voucher("050", "000001", {cobro, contra})) << msgs.texts().back();
+    }
+    // February's rates 3.701 / 3.705.
+    static udme::DatosDiferencia datos() {
+        udme::DatosDiferencia d;
+        d.cuentaPerdida = kPerdida;
+        d.cuentaGanancia = kGanancia;
+        d.centroCosto = kCentro;
+        d.compra[1] = 3.701;
+        d.venta[1] = 3.705;
+        return d;
+    }
     ui::ScriptedMessages msgs;
 };
 
 TEST_F(DiferenciaEmpresaNueva, TheVoucherItsRunLeavesUnbalancedIsNamed) {
-    auto& b = s.BaseEmpresa;
-    b.execute("INSERT INTO " + db::quoteName(s.ArchivosEmpresa[shell::tabla::Au]) +
-              " (Auxiliar, Nombre, Tipo_Documento, RUC) VALUES ('20100000001', 'Cliente Uno S.A.', '6', '20100000001')");
-    b.execute("UPDATE Pl2024 SET DiferenciaMovimiento = 1 WHERE trim(Cuenta) = '1212'");
-    b.execute("DELETE FROM Ca WHERE Fecha = '2024-01-10'");
-    b.execute("INSERT INTO Ca (Fecha, Compra, Venta) VALUES ('2024-01-10', 3.7662, 3.7702)");
     contable::Asentador a(s);
-    a.periodo("02");
-    a.dia(10);
-    auto cobro = a.documento("1212", "100.00", "0", "20100000001", "01", "F001", "9", "E");
-    cobro.Cambio = 3.70;
-    auto contra = a.linea("4699", "0", "370.00");
-    contra.Cambio = 3.70;
-    ASSERT_TRUE(a.voucher("050", "000001", {cobro, contra})) << msgs.texts().back();
-    udme::Contexto c;
-    c.empresa = &b;
-    c.modelos = &s.BaseSistemaLocal;
-    c.ano = "2024";
-    c.mes = "02";
-    c.longCta = s.NivelesCuenta.LongitudCuenta;
-    c.niveles = s.NivelesCuenta.Niveles;
-    c.nivelesIngresos = s.NivelesCuenta.INiveles;
-    c.nivelesEgresos = s.NivelesCuenta.ENiveles;
-    c.longIngresos = s.NivelesCuenta.LongitudIngresos;
-    c.longEgresos = s.NivelesCuenta.LongitudEgresos;
-    c.ruc = "20100000001";
-    c.usuario = "ANA";
-    udme::DatosDiferencia d;
-    d.cuentaPerdida = "676";
-    d.cuentaGanancia = "776";
-    d.centroCosto = "921";
-    d.compra[1] = 3.701;
-    d.venta[1] = 3.705;
+    ASSERT_NO_FATAL_FAILURE(CobroRevaluado(a));
+    const udme::Contexto c = ContextoDe(s, "02");
+    const udme::DatosDiferencia d = datos();
     const asientos::VoucherDescuadrado esperado{"02", "050", "000001", cur("377.02"), cur("370.00")};
     for (const char* corrida : {"the run", "a run repeated"}) {
         SCOPED_TRACE(corrida);
@@ -1055,42 +1057,14 @@ TEST_F(DiferenciaEmpresaNueva, TheVoucherItsRunLeavesUnbalancedIsNamed) {
 // sums of all its lines, at the run's end as by a recovery.
 TEST_F(DiferenciaEmpresaNueva, AVoucherWhoseLinesSpellItsKeyApartIsOneVoucher) {
     auto& b = s.BaseEmpresa;
-    b.execute("INSERT INTO " + db::quoteName(s.ArchivosEmpresa[shell::tabla::Au]) +
-              " (Auxiliar, Nombre, Tipo_Documento, RUC) VALUES ('20100000001', 'Cliente Uno S.A.', '6', '20100000001')");
-    b.execute("UPDATE Pl2024 SET DiferenciaMovimiento = 1 WHERE trim(Cuenta) = '1212'");
-    b.execute("DELETE FROM Ca WHERE Fecha = '2024-01-10'");
-    b.execute("INSERT INTO Ca (Fecha, Compra, Venta) VALUES ('2024-01-10', 3.7662, 3.7702)");
     contable::Asentador a(s);
-    a.periodo("02");
-    a.dia(10);
-    auto cobro = a.documento("1212", "100.00", "0", "20100000001", "01", "F001", "9", "E");
-    cobro.Cambio = 3.70;
-    auto contra = a.linea("4699", "0", "370.00");
-    contra.Cambio = 3.70;
-    ASSERT_TRUE(a.voucher("050", "000001", {cobro, contra})) << msgs.texts().back();
+    ASSERT_NO_FATAL_FAILURE(CobroRevaluado(a));
     ASSERT_TRUE(a.voucher("05a", "000002", {a.linea("1041", "250.00", "0"), a.linea("4699", "0", "250.00")}))
         << msgs.texts().back();
     b.execute("UPDATE Tr022024 SET Numero = '000001 ', TipoNumero = '050000001 ' WHERE Tipo = '050' AND trim(Cuenta) = '4699'");
     b.execute("UPDATE Tr022024 SET Tipo = '05A', TipoNumero = '05A000002' WHERE Tipo = '05a' AND trim(Cuenta) = '4699'");
-    udme::Contexto c;
-    c.empresa = &b;
-    c.modelos = &s.BaseSistemaLocal;
-    c.ano = "2024";
-    c.mes = "02";
-    c.longCta = s.NivelesCuenta.LongitudCuenta;
-    c.niveles = s.NivelesCuenta.Niveles;
-    c.nivelesIngresos = s.NivelesCuenta.INiveles;
-    c.nivelesEgresos = s.NivelesCuenta.ENiveles;
-    c.longIngresos = s.NivelesCuenta.LongitudIngresos;
-    c.longEgresos = s.NivelesCuenta.LongitudEgresos;
-    c.ruc = "20100000001";
-    c.usuario = "ANA";
-    udme::DatosDiferencia d;
-    d.cuentaPerdida = "676";
-    d.cuentaGanancia = "776";
-    d.centroCosto = "921";
-    d.compra[1] = 3.701;
-    d.venta[1] = 3.705;
+    const udme::Contexto c = ContextoDe(s, "02");
+    const udme::DatosDiferencia d = datos();
     const asientos::VoucherDescuadrado esperado{"02", "050", "000001", cur("377.02"), cur("370.00")};
     const auto r = udme::Ejecutar(c, d);
     ASSERT_TRUE(r.completo) << r.error;
