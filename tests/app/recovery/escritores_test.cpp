@@ -31,6 +31,19 @@ protected:
         EXPECT_EQ(l.size(), 1u) << tipoNumero << " " << cuenta;
         return l.empty() ? asientos::LineaDiario{} : l.front();
     }
+    // A national cent of May at 3.7019, 0.00 in foreign currency: its account's four foreign rows
+    // (`filas` counts them) hold nothing but are reached by a line.
+    void CentimoDeMayo(const std::string& filas) {
+        contable::Asentador a(s);
+        a.periodo("05");
+        a.dia(10);
+        auto centimo = a.linea("35213", "0.01", "0");
+        auto contra = a.linea("1041", "0", "0.01");
+        centimo.Cambio = contra.Cambio = 3.7019;
+        ASSERT_TRUE(a.voucher("006", "000021", {centimo, contra}));
+        ASSERT_TRUE(msgs.texts().empty()) << msgs.texts().front();
+        ASSERT_EQ(s.BaseEmpresa.scalar(filas)->toInt(), 4);
+    }
 };
 
 TEST_F(Escritores, ThePostedYearIsWhatAFullRecoveryBuilds) { EXPECT_EQ(CambiosDeUnaRecuperacionCompleta(s), ""); }
@@ -124,16 +137,8 @@ TEST_F(Escritores, LineCommandsAndVoucherRemovalLeaveWhatAFullRecoveryBuilds) {
 // amounts, as a full recovery builds them: a national cent of April at 3.7019 is 0.00 in foreign
 // currency, and its foreign rows stay after a recovery of May alone.
 TEST_F(Escritores, ARecoveryOfOnePeriodKeepsTheRowsOtherPeriodsReach) {
-    contable::Asentador a(s);
-    a.periodo("05");
-    a.dia(10);
-    auto centimo = a.linea("35213", "0.01", "0");
-    auto contra = a.linea("1041", "0", "0.01");
-    centimo.Cambio = contra.Cambio = 3.7019;
-    ASSERT_TRUE(a.voucher("006", "000021", {centimo, contra}));
-    ASSERT_TRUE(msgs.texts().empty()) << msgs.texts().front();
     const std::string filas = "SELECT COUNT(*) FROM Ex2024 WHERE Cuenta LIKE '35%'";
-    ASSERT_EQ(s.BaseEmpresa.scalar(filas)->toInt(), 4);
+    ASSERT_NO_FATAL_FAILURE(CentimoDeMayo(filas));
     s.MesProceso = "06";
     shell::InitTableNames(s);
     db::TableDef def = s.BaseSistemaLocal.tableDef("xCtbTra");
@@ -150,16 +155,8 @@ TEST_F(Escritores, ARecoveryOfOnePeriodKeepsTheRowsOtherPeriodsReach) {
 // then reads the other months' lines once for all its rows instead of seeking each; the rows
 // April's cent reaches stay, the others go.
 TEST_F(Escritores, ARecoveryOfOnePeriodWithManyEmptyRowsKeepsTheRowsOtherPeriodsReach) {
-    contable::Asentador a(s);
-    a.periodo("05");
-    a.dia(10);
-    auto centimo = a.linea("35213", "0.01", "0");
-    auto contra = a.linea("1041", "0", "0.01");
-    centimo.Cambio = contra.Cambio = 3.7019;
-    ASSERT_TRUE(a.voucher("006", "000021", {centimo, contra}));
-    ASSERT_TRUE(msgs.texts().empty()) << msgs.texts().front();
     const std::string filas = "SELECT COUNT(*) FROM Ex2024 WHERE Cuenta LIKE '35%'";
-    ASSERT_EQ(s.BaseEmpresa.scalar(filas)->toInt(), 4);
+    ASSERT_NO_FATAL_FAILURE(CentimoDeMayo(filas));
     // Empty rows of auxiliaries no line names, copied from one of those rows.
     const auto modelo = s.BaseEmpresa.scalar("SELECT rowid FROM Ex2024 WHERE Cuenta LIKE '35%' LIMIT 1");
     ASSERT_TRUE(modelo);

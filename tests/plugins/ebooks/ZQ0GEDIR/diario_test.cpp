@@ -753,29 +753,20 @@ TEST_F(Diario, UnaFallaAMitadDejaLaBaseDeTrabajoComoEstaba) {
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
-// The temporary tables of the company connection, by name (SQLite's own aside).
-std::vector<std::string> Temporales(db::Database& e) {
-    std::vector<std::string> r;
-    auto q = e.prepare("SELECT name FROM sqlite_temp_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
-                       "ORDER BY name");
-    while (q.step()) r.push_back(q.columnText(0));
-    return r;
-}
-
 TEST_F(Diario, NingunaCopiaDelMesQuedaDespuesDelLibroYConUnaLecturaAbiertaElLibroFallaSinDejarla) {
     Compra();
     ASSERT_GT(gen.PrepararLibros(tabla), 0);
-    EXPECT_EQ(Temporales(s.BaseEmpresa), std::vector<std::string>{});
+    EXPECT_EQ(contable::TablasTemporales(s.BaseEmpresa), std::vector<std::string>{});
     // Another statement of the connection reading: a copy could not be dropped, so none is made.
     auto abierta = s.BaseEmpresa.prepare("SELECT Cuenta FROM Tr042024");
     ASSERT_TRUE(abierta.step());
     for (bool libros : {true, false}) {
         EXPECT_THROW(libros ? gen.PrepararLibros(tabla) : gen.PrepararAnalisisResumen(tabla), db::DbError);
-        EXPECT_EQ(Temporales(s.BaseEmpresa), std::vector<std::string>{});
+        EXPECT_EQ(contable::TablasTemporales(s.BaseEmpresa), std::vector<std::string>{});
     }
     abierta.reset();
     EXPECT_GT(gen.PrepararAnalisisResumen(tabla), 0);
-    EXPECT_EQ(Temporales(s.BaseEmpresa), std::vector<std::string>{});
+    EXPECT_EQ(contable::TablasTemporales(s.BaseEmpresa), std::vector<std::string>{});
 }
 
 TEST_F(Diario, UnPeriodoSinLineasDaUnaTablaYUnLibroVacios) {

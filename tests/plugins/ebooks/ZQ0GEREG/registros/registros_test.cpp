@@ -426,15 +426,6 @@ TEST_F(Compras83, TheBookIsExactPassesThePublishedStructureAndTheArrayEqualsIt) 
 
 // ---------------------------------------------------------------- 14.2
 
-// The temporary tables of the company connection, by name (SQLite's own aside).
-std::vector<std::string> Temporales(db::Database& e) {
-    std::vector<std::string> r;
-    auto q = e.prepare("SELECT name FROM sqlite_temp_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
-                       "ORDER BY name");
-    while (q.step()) r.push_back(q.columnText(0));
-    return r;
-}
-
 class Ventas142 : public Registros8 {
 protected:
     void SetUp() override {
@@ -521,7 +512,7 @@ TEST_F(Ventas142, TheBuildLeavesNoCopyOfTheCompanyBehind) {
     Configurar("15", {"01"}, {{"70", "40", "", "", ""}});
     Venta("700000001", "01", "F001", "00000101", "2024-06-03", "CLIE0000001", {{"7011", "100.00"}, {"40111", "18.00"}});
     ASSERT_EQ(Construir(), 1);
-    EXPECT_EQ(Temporales(s.BaseEmpresa), std::vector<std::string>{});
+    EXPECT_EQ(test::contable::TablasTemporales(s.BaseEmpresa), std::vector<std::string>{});
     // An auxiliary added afterwards on the connection is the company's.
     Auxiliar("CLIE0000002", "Otro Cliente", "20333333334", "000006");
     EXPECT_EQ(s.BaseEmpresa.scalar("SELECT COUNT(*) FROM main.Au2024 WHERE Auxiliar = 'CLIE0000002'")->toInt(), 1);
@@ -626,11 +617,11 @@ TEST_F(Honorarios, WithAStatementReadingTheCompanyTheBuildFailsAloudAndLeavesNoC
     auto abierta = s.BaseEmpresa.prepare("SELECT Auxiliar FROM Au2024");
     ASSERT_TRUE(abierta.step());
     EXPECT_THROW(Construir(), db::DbError);
-    EXPECT_EQ(Temporales(s.BaseEmpresa), std::vector<std::string>{});
+    EXPECT_EQ(test::contable::TablasTemporales(s.BaseEmpresa), std::vector<std::string>{});
     EXPECT_EQ(Filas(), 0);
     abierta.reset();
     EXPECT_EQ(Construir(), 1);
-    EXPECT_EQ(Temporales(s.BaseEmpresa), std::vector<std::string>{});
+    EXPECT_EQ(test::contable::TablasTemporales(s.BaseEmpresa), std::vector<std::string>{});
     // A later write of the connection reaches the company's journal, not a copy of it.
     Recibo("040000002", "00000012", "HONO0000002", "100.00", "8.00", "92.00");
     EXPECT_EQ(s.BaseEmpresa.scalar("SELECT COUNT(*) FROM main.Tr072024 WHERE Numero = '000002'")->toInt(), 3);
