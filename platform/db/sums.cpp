@@ -32,14 +32,12 @@ const std::string& Expresion(const KeptSums& def, const std::string& columna) {
     throw DbError(jet::FieldNotFound, "Las sumas " + def.table + " no tienen la columna " + columna + ".");
 }
 
-// The sums of the columns worked out from the source's rows, by key; `comoLaTabla`: the keys
-// grouped as the table of sums compares them (its key column's collation), one row a key there.
-std::string SumasDeLasFilas(std::string_view source, const KeptSums& def, const std::vector<std::string>& columnas,
-                            bool comoLaTabla = false) {
+// The sums of the columns worked out from the source's rows, by key.
+std::string SumasDeLasFilas(std::string_view source, const KeptSums& def, const std::vector<std::string>& columnas) {
     std::string sql = "SELECT " + Fila(def.key, "r");
     for (const auto& c : columnas) sql += ", SUM(" + Fila(Expresion(def, c), "r") + ")";
     return sql + " FROM " + quoteName(source) + " AS r WHERE " + Fila(def.condition, "r") + " GROUP BY " +
-           (comoLaTabla ? "(" + Fila(def.key, "r") + ") COLLATE JET" : Fila(def.key, "r"));
+           Fila(def.key, "r");
 }
 
 std::vector<std::string> Columnas(const KeptSums& def) {
@@ -52,7 +50,7 @@ std::vector<std::string> Columnas(const KeptSums& def) {
 // sums otherwise does not take an earlier program's triggers for its own.
 std::string Huella(const KeptSums& def) {
     std::uint32_t h = 2166136261u;
-    constexpr std::string_view kVersion = "4";   // the triggers' own form
+    constexpr std::string_view kVersion = "3";   // the triggers' own form
     const auto mezclar = [&](std::string_view s) {
         for (unsigned char c : s) h = (h ^ c) * 16777619u;
         h = (h ^ 0xFFu) * 16777619u;
@@ -126,7 +124,7 @@ void SumarFilas(Database& db, std::string_view source, const KeptSums& def) {
     std::string columnas = "Tabla, Clave";
     for (const auto& [columna, expr] : def.sums) columnas += ", " + quoteName(columna);
     db.execute("INSERT INTO " + quoteName(def.table) + " (" + columnas + ") SELECT ?1, * FROM (" +
-                   SumasDeLasFilas(source, def, Columnas(def), true) + ")",
+                   SumasDeLasFilas(source, def, Columnas(def)) + ")",
                {Value(std::string(source))});
 }
 
@@ -154,10 +152,9 @@ bool KeepSums(Database& db, std::string_view source, const KeptSums& def) {
     for (const auto& c : def.columns)
         if (!origen.field(c)) return false;
     if (!db.hasTable(def.table)) {
-        // Nothing required and no check: a statement whose triggers cannot fail on a constraint
-        // needs no statement journal, so a line written costs a few microseconds more, not a copy
-        // of every page it touches. The one unique key (a key's row of a source, made below) is
-        // met only by the triggers' upserts, whose conflict is an update, never a failure.
+        // No constraint (no unique key, nothing required): a statement whose triggers cannot
+        // fail on a constraint needs no statement journal, so a line written costs a few
+        // microseconds more, not a copy of every page it touches. The triggers keep one row a key.
         TableDef t;
         t.name = def.table;
         t.fields.push_back({"Tabla", FieldType::Text, 64, false, false, true, std::nullopt});
@@ -171,22 +168,6 @@ bool KeepSums(Database& db, std::string_view source, const KeptSums& def) {
     const std::string fuente = quoteName(source);
     const std::string sumas = quoteName(def.table);
     DropKeptSums(db, source);
-    // One row a source's key, which the triggers' upserts find by its unique index. A table of an
-    // earlier program has it not: the rows of the sources it keeps no more (their triggers of an
-    // earlier form, whose sums are read from their rows) are left out first, so that no two rows
-    // of one key stand in the way of the index.
-    const std::string unica = def.table + "Unica";
-    if (!db.scalar("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?1", {Value(unica)})) {
-        std::vector<std::string> fuentes;
-        {
-            auto q = db.prepare("SELECT DISTINCT Tabla FROM " + sumas);
-            while (q.step()) fuentes.push_back(q.columnText(0));
-        }
-        for (const auto& f : fuentes)
-            if (!isValidName(f) || !SumsKept(db, f, def))
-                db.execute("DELETE FROM " + sumas + " WHERE Tabla = ?1", {Value(f)});
-        db.execute("CREATE UNIQUE INDEX " + quoteName(unica) + " ON " + sumas + " (Tabla, Clave)");
-    }
     // The triggers a plain rename took to another table still write under this table's name.
     {
         std::vector<std::string> ajenos;
@@ -222,25 +203,21 @@ bool KeepSums(Database& db, std::string_view source, const KeptSums& def) {
     const std::string tabla = Literal(source);
     const auto fila = [&](const char* r) { return " WHERE Tabla = " + tabla + " AND Clave = " + Fila(def.key, r); };
     const std::string quitar = "UPDATE " + sumas + " SET " + restar + fila("OLD");
-    // The key's row gains the new row's amounts, or is made with them: one upsert, one seek of the
-    // unique index. (An insert whose SELECT reads the table of sums, as a NOT EXISTS would, is
-    // run through a temporary table of its own, which costs a line several times the rest.) The
-    // upsert's conflict is an update whatever conflict clause the writer's statement has.
-    const std::string conflicto = " ON CONFLICT (Tabla, Clave) DO UPDATE SET " + sumar;
-    const std::string poner = "INSERT INTO " + sumas + " (" + columnas + ") VALUES (" + tabla + ", " +
-                              Fila(def.key, "NEW") + nuevos + ")" + conflicto;
+    // The key's row gains the new row's amounts, or is made with them.
+    const std::string poner = "UPDATE " + sumas + " SET " + sumar + fila("NEW");
+    const std::string crear = "INSERT INTO " + sumas + " (" + columnas + ") SELECT " + tabla + ", " +
+                              Fila(def.key, "NEW") + nuevos + " WHERE NOT EXISTS (SELECT 1 FROM " + sumas + fila("NEW") +
+                              ")";
     std::string de;
     for (const auto& c : def.columns) de += (de.empty() ? "" : ", ") + quoteName(c);
     const std::string viejo = "(" + Fila(def.condition, "OLD") + ")", nuevo = "(" + Fila(def.condition, "NEW") + ")";
-    // Of an update, the new row's upsert as a SELECT (its WHERE the new row's condition).
-    const std::string ponerSiNuevo = "INSERT INTO " + sumas + " (" + columnas + ") SELECT " + tabla + ", " +
-                                     Fila(def.key, "NEW") + nuevos + " WHERE " + nuevo + conflicto;
     db.execute("CREATE TRIGGER " + quoteName(nombres[0]) + " AFTER INSERT ON " + fuente + " FOR EACH ROW WHEN " + nuevo +
-               " BEGIN " + poner + "; END");
+               " BEGIN " + poner + "; " + crear + "; END");
     db.execute("CREATE TRIGGER " + quoteName(nombres[1]) + " AFTER DELETE ON " + fuente + " FOR EACH ROW WHEN " + viejo +
                " BEGIN " + quitar + "; END");
     db.execute("CREATE TRIGGER " + quoteName(nombres[2]) + " AFTER UPDATE OF " + de + " ON " + fuente + " FOR EACH ROW WHEN " +
-               viejo + " OR " + nuevo + " BEGIN " + quitar + " AND " + viejo + "; " + ponerSiNuevo + "; END");
+               viejo + " OR " + nuevo + " BEGIN " + quitar + " AND " + viejo + "; " + poner + " AND " + nuevo + "; " +
+               crear + " AND " + nuevo + "; END");
     tx.commit();
     return true;
 }

@@ -246,32 +246,3 @@ TEST(SumasMantenidas, FollowTheRowsAReplaceRemovesAndATableRenamedByHand) {
     EXPECT_EQ(Mantenidas(db, "L"), (Totales{{"Q", {3, 0}}}));
     EXPECT_EQ(Leidas(db, "L", Definicion()), (Totales{{"Q", {3, 0}}}));
 }
-
-// A table of sums of an earlier program (one row a key kept by its triggers, no unique index)
-// is taken over when a source is kept again: the rows of the sources kept no more, which may
-// hold a key twice, are left out, and from then on every key of a source has one row, whichever
-// write made it.
-TEST(SumasMantenidas, ATableOfSumsOfAnEarlierProgramIsTakenOver) {
-    TempDir dir;
-    auto db = Database::create(dir / "s.db");
-    db.createTable(Lineas("L"));
-    db.createTable(Lineas("M"));
-    db.execute("INSERT INTO L (Centro, Clase, Debe) VALUES ('A', 'X', 100)");
-    ASSERT_TRUE(KeepSums(db, "L", Definicion()));
-    ASSERT_TRUE(KeepSums(db, "M", Definicion()));
-    // The earlier program's state: no unique index, M's triggers gone and its rows left twice.
-    db.execute("DROP INDEX SumasUnica");
-    DropKeptSums(db, "L");
-    DropKeptSums(db, "M");
-    db.execute("INSERT INTO Sumas (Tabla, Clave, SDebe, SHaber) VALUES ('M', 'A', 1, 0), ('M', 'a ', 2, 0)");
-    db.execute("INSERT INTO L (Centro, Clase, Debe) VALUES ('a', 'X', 5)");
-    ASSERT_TRUE(KeepSums(db, "L", Definicion()));
-    EXPECT_TRUE(SumsKept(db, "L", Definicion()));
-    EXPECT_EQ(db.scalar("SELECT count(*) FROM Sumas WHERE Tabla = 'M'")->toInt(), 0);
-    db.execute("INSERT INTO L (Centro, Clase, Debe, Haber) VALUES ('A  ', 'X', 0, 7), ('b', 'X', 3, 0)");
-    db.execute("REPLACE INTO L (Id, Centro, Clase, Debe) VALUES (1, 'B', 'X', 50)");
-    EXPECT_EQ(Mantenidas(db, "L"), (Totales{{"A", {5, 7}}, {"B", {53, 0}}}));
-    EXPECT_EQ(db.scalar("SELECT count(*) FROM Sumas WHERE Tabla = 'L'")->toInt(), 2);
-    ASSERT_TRUE(KeepSums(db, "M", Definicion()));
-    EXPECT_TRUE(Mantenidas(db, "M").empty());
-}
