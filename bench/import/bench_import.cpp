@@ -8,11 +8,14 @@
 // plugins::conve::ImportarArchivo into a fresh company, against its lines inserted and posted by
 // SaldosdeLineas. Then the sheet imported again into fresh companies, four times with the kept
 // sums' triggers of the month's journal and four times with them dropped, alternately: what the
-// triggers cost the import, in CPU seconds (aim: 1.03 or less); each run must write the same
-// lines, and the company with the triggers must still keep its sums (else exit code 3). Prints the
-// times and the ratios. Not a timed test.
+// triggers cost the import, in CPU seconds (aim: 1.03 or less); then the same with a sheet whose
+// debit lines carry a cost centre (50,000 of the 200,000 lines; aim: 1.05 or less). Each run must
+// write the same lines, and the company with the triggers must still keep its sums (else exit
+// code 3). With BENCH_IMPORT_DISPARADORES set, only these two comparisons run. Prints the times
+// and the ratios. Not a timed test.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <random>
 #include <string>
@@ -39,7 +42,18 @@ namespace imhec = plugins::imhec;
 
 constexpr int kFilas = 50000;
 
-void preparar(Compania& c) {
+// The cost centres of the sheet with centres: analysis accounts of the chart.
+const std::vector<std::string>& centros() {
+    static const std::vector<std::string> v = [] {
+        std::vector<std::string> out;
+        for (int i = 0; i < 20; ++i) out.push_back("94" + std::to_string(11101 + i * 100));
+        return out;
+    }();
+    return v;
+}
+
+// With `conCentros`, the debit account takes a cost centre and the centres are in the chart.
+void preparar(Compania& c, bool conCentros = false) {
     const auto t = [&](int i) { return c.s.ArchivosEmpresa[static_cast<std::size_t>(i)]; };
     c.copiar("xCtbAux", t(test::recovery::tabla::Au));
     c.copiar("xCtbDoc", t(test::recovery::tabla::Do));
@@ -58,6 +72,14 @@ void preparar(Compania& c) {
         c.db().execute("INSERT INTO " + db::quoteName(t(test::recovery::tabla::Au)) +
                        " (Auxiliar, Nombre, RUC, Tipo_Documento) VALUES (?1, ?2, ?1, '000006')",
                        {db::Value(ruc), db::Value("Proveedor " + std::to_string(i))});
+    }
+    if (conCentros) {
+        const std::string pl = db::quoteName(t(test::recovery::tabla::Pl));
+        c.db().execute("UPDATE " + pl + " SET Costo = 1 WHERE Cuenta = '6361101'");
+        for (const auto& cc : centros())
+            c.db().execute("INSERT INTO " + pl + " (Cuenta, Nombre, Analisis) SELECT ?1, 'Centro ' || ?1, 1 "
+                           "WHERE NOT EXISTS (SELECT 1 FROM " + pl + " WHERE Cuenta = ?1)",
+                           {db::Value(cc)});
     }
     tx.commit();
 }
@@ -78,8 +100,9 @@ imhec::Contexto contexto(Compania& c) {
     return x;
 }
 
-imhec::EstadoImportacion hoja() {
-    enum { cDetalle = 1, cTipo, cSerie, cNumero, cFecha, cAuxiliar, cImporte, cMoneda, cVoucher, cCols = cVoucher };
+// With `conCentros`, a column of cost centres (one of 20 a row), which the debit line takes.
+imhec::EstadoImportacion hoja(bool conCentros = false) {
+    enum { cDetalle = 1, cTipo, cSerie, cNumero, cFecha, cAuxiliar, cImporte, cMoneda, cVoucher, cCentro, cCols = cCentro };
     std::mt19937 rnd(20240415);
     imhec::EstadoImportacion e;
     e.celdas.emplace_back(cCols + 1);
@@ -106,6 +129,7 @@ imhec::EstadoImportacion hoja() {
         f[cImporte] = importe;
         f[cMoneda] = rnd() % 10 < 3 ? "E" : "N";
         f[cVoucher] = std::to_string(i + 1);
+        if (conCentros) f[cCentro] = centros()[static_cast<std::size_t>(i) % centros().size()];
         e.celdas.push_back(std::move(f));
     }
     auto mapear = [&](int campo, int col) { e.ColumnasAsignadas[static_cast<std::size_t>(campo)] = std::to_string(col); };
@@ -117,6 +141,7 @@ imhec::EstadoImportacion hoja() {
     mapear(imhec::kAuxiliar, cAuxiliar);
     mapear(imhec::kMoneda, cMoneda);
     mapear(imhec::kNumero, cVoucher);
+    if (conCentros) mapear(imhec::kCC, cCentro);
     e.cajas[imhec::kTipo] = "005";
     e.cajas[imhec::kNumero] = "000001";
     e.cuentas = {{1, "6361101", "G", "", "", "", {}, {}, "D"}, {2, "", "", "4212101", "G", "", {}, {}, "D"}};
@@ -196,14 +221,15 @@ std::int64_t contarLineas(Compania& c, const std::string& filtro) {
 // The sheet imported into fresh companies, alternately with the kept sums' triggers of the
 // month's journal and with them dropped, four times each; each run's lines against the first
 // import's (their count and amounts); the company with the triggers still keeps its sums.
-int ConDisparadoresYSin(const imhec::EstadoImportacion& e, const imhec::ResultadoImportacion& primera) {
+int ConDisparadoresYSin(const imhec::EstadoImportacion& e, bool conCentros) {
     std::vector<double> cpu[2], reloj[2];   // [0] with the triggers, [1] without
     std::string huella;
+    int lineas = -1, destinos = -1;
     bool iguales = true;
     for (int i = 0; i < 8; ++i) {
         const int sin = (i + i / 2) % 2;   // with, without, without, with, ...
         Compania c("05");
-        preparar(c);
+        preparar(c, conCentros);
         c.db().execute("DELETE FROM " + db::quoteName(c.s.ArchivoTrMes));
         if (sin) db::DropKeptSums(c.db(), c.s.ArchivoTrMes);
         const auto t0 = bench::Reloj::now();
@@ -220,19 +246,24 @@ int ConDisparadoresYSin(const imhec::EstadoImportacion& e, const imhec::Resultad
             "total(HaberME) || ' ' || count(NULLIF(trim(Centro_de_Costo), '')) FROM " +
             db::quoteName(c.s.ArchivoTrMes));
         const std::string h = st.step() ? st.columnText(0) : std::string();
-        if (huella.empty()) huella = h;
-        iguales = iguales && h == huella && r.lineas == primera.lineas && r.destinos == primera.destinos;
+        if (huella.empty()) {
+            huella = h;
+            lineas = r.lineas;
+            destinos = r.destinos;
+        }
+        iguales = iguales && h == huella && r.lineas == lineas && r.destinos == destinos;
         if (!sin) iguales = iguales && common::ParCentroCostoMantenido(c.db(), c.s.ArchivoTrMes);
     }
     const auto mediana = [](std::vector<double> v) {
         std::sort(v.begin(), v.end());
         return (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
     };
+    std::printf("%s\n", conCentros ? "the sheet whose debit lines carry a cost centre:" : "the sheet without cost centres:");
     std::printf("the import with the kept sums' triggers: %.2f s, CPU %.2f s; with them dropped: %.2f s, CPU %.2f s "
                 "(medians of 4, alternated)\n",
                 mediana(reloj[0]), mediana(cpu[0]), mediana(reloj[1]), mediana(cpu[1]));
-    std::printf("with / without the triggers: %.3f, in CPU %.3f (aim: 1.03 or less)\n", mediana(reloj[0]) / mediana(reloj[1]),
-                mediana(cpu[0]) / mediana(cpu[1]));
+    std::printf("with / without the triggers: %.3f, in CPU %.3f (aim: %s)\n", mediana(reloj[0]) / mediana(reloj[1]),
+                mediana(cpu[0]) / mediana(cpu[1]), conCentros ? "1.05 or less" : "1.03 or less");
     std::printf("CPU of each run, with / without:");
     for (std::size_t k = 0; k < cpu[0].size(); ++k) std::printf(" %.2f / %.2f;", cpu[0][k], cpu[1][k]);
     std::printf("\n");
@@ -242,6 +273,10 @@ int ConDisparadoresYSin(const imhec::EstadoImportacion& e, const imhec::Resultad
 
 static int Principal() {
     const auto e = hoja();
+    if (std::getenv("BENCH_IMPORT_DISPARADORES")) {
+        const int sinCentros = ConDisparadoresYSin(e, false);
+        return sinCentros != 0 ? sinCentros : ConDisparadoresYSin(hoja(true), true);
+    }
     double tVerificar = 0, tImportar = 0, tTecleadas = 0, tTodas = 0;
     std::int64_t nTecleadas = 0, nTodas = 0;
     imhec::ResultadoImportacion r;
@@ -311,7 +346,9 @@ static int Principal() {
                 static_cast<long long>(rt.destinos), tTexto);
     std::printf("SaldosdeLineas, the %lld lines the text import wrote inserted and posted: %.2f s (ratio %.2f)\n",
                 static_cast<long long>(nEscritas), tEscritas, tTexto / tEscritas);
-    return ConDisparadoresYSin(e, r);
+    const int sinCentros = ConDisparadoresYSin(e, false);
+    if (sinCentros != 0) return sinCentros;
+    return ConDisparadoresYSin(hoja(true), true);
 }
 
 // A message box the program shows is printed and ends the run with 1.
