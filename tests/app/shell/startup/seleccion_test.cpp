@@ -760,7 +760,9 @@ TEST_F(SeleccionTest, AbrirUnaEmpresaQueOtraEstacionTieneTomadaEsperaSinAvisos) 
         std::cout << "[ opening ] held by " << c.nombre << ": " << ms << " ms\n";
         EXPECT_EQ(r, ResultadoCambio::Cambiado);
         EXPECT_TRUE(guion.texts().empty()) << ::testing::PrintToString(guion.texts());
-        if (!c.esperada) EXPECT_LT(ms, db::Database::Options{}.busyTimeoutMs) << "the opening waited for the colleague";
+        if (!c.esperada) {
+            EXPECT_LT(ms, db::Database::Options{}.busyTimeoutMs) << "the opening waited for the colleague";
+        }
         EXPECT_EQ(fines, 0);
         ASSERT_TRUE(s.BaseEmpresa.isOpen());
         EXPECT_TRUE(h().isEnabled("taPlan"));
