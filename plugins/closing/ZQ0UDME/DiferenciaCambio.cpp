@@ -82,6 +82,23 @@ Date FechaDelPeriodo(const std::string& ano, const std::string& mes) {
     return NumeroPeriodo(mes) == 1 ? f.inicial : f.final;
 }
 
+Contexto ContextoDe(const common::ParametrosdeSesion& p) {
+    Contexto c;
+    c.empresa = p.tdbEmpresa;
+    c.modelos = p.tdb;
+    c.ano = p.tcAnoPro;
+    c.mes = p.tcMesPro;
+    c.longCta = p.tiLongCta;
+    c.niveles = p.tcNiveles;
+    c.nivelesIngresos = p.tcNivelesIngresos;
+    c.nivelesEgresos = p.tcNivelesEgresos;
+    c.longIngresos = p.tiLongIngresos;
+    c.longEgresos = p.tiLongEgresos;
+    c.ruc = p.tcRUC;
+    c.usuario = p.tpsUserName;
+    return c;
+}
+
 Tablas TablasDe(const Contexto& c) {
     auto anual = [&](const char* prefijo) { return common::NombreTablaAnual(prefijo, c.ano); };
     Tablas t;

@@ -21,6 +21,7 @@
 #include "ClaveMovimiento.h"
 #include "asientos/MesDiario.h"
 #include "asientos/Numeracion.h"
+#include "common/ParametrosdeSesion.h"
 #include "db/currency.h"
 #include "db/database.h"
 #include "db/date.h"
@@ -55,6 +56,8 @@ struct Contexto {
     std::string ruc;
     std::string usuario;
 };
+// The context of the session's period, as the plug-in receives it.
+Contexto ContextoDe(const common::ParametrosdeSesion& p);
 
 // The company tables of the process, named from the year and period (names checked).
 struct Tablas {

@@ -46,18 +46,7 @@ frmUpdateME::frmUpdateME(const common::ParametrosdeSesion& p)
     : QDialog(p.NewHDC), ui(std::make_unique<Ui::frmUpdateME>()) {
     if (!p.tdbEmpresa || !p.tdbEmpresa->isOpen())
         throw std::invalid_argument("No hay una base de datos de la empresa abierta.");
-    c_.empresa = p.tdbEmpresa;
-    c_.modelos = p.tdb;
-    c_.ano = p.tcAnoPro;
-    c_.mes = p.tcMesPro;
-    c_.longCta = p.tiLongCta;
-    c_.niveles = p.tcNiveles;
-    c_.nivelesIngresos = p.tcNivelesIngresos;
-    c_.nivelesEgresos = p.tcNivelesEgresos;
-    c_.longIngresos = p.tiLongIngresos;
-    c_.longEgresos = p.tiLongEgresos;
-    c_.ruc = p.tcRUC;
-    c_.usuario = p.tpsUserName;
+    c_ = udme::ContextoDe(p);
     tiCerrado_ = p.tiCerrado;
     const int periodo = udme::NumeroPeriodo(c_.mes);
     const udme::Tablas t = udme::TablasDe(c_);

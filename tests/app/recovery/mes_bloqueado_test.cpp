@@ -148,17 +148,8 @@ TEST_F(MesBloqueadoMientras, EveryWriterReadsTheLockInsideItsTransaction) {
         {"the exchange difference", "05", true,
          [&] {
              namespace udme = plugins::udme;
-             udme::Contexto c;
-             c.empresa = &s.BaseEmpresa;
-             c.modelos = &s.BaseSistemaLocal;
-             c.ano = s.AnoProceso;
+             udme::Contexto c = udme::ContextoDe(shell::ParametrosSesion(s, nullptr));
              c.mes = "05";
-             c.longCta = s.NivelesCuenta.LongitudCuenta;
-             c.niveles = s.NivelesCuenta.Niveles;
-             c.nivelesIngresos = s.NivelesCuenta.INiveles;
-             c.nivelesEgresos = s.NivelesCuenta.ENiveles;
-             c.longIngresos = s.NivelesCuenta.LongitudIngresos;
-             c.longEgresos = s.NivelesCuenta.LongitudEgresos;
              c.ruc = "20100000001";
              c.usuario = "PRUEBA";
              udme::DatosDiferencia d;

@@ -24,6 +24,7 @@
 #include "db/text.h"
 #include "empresa_contable.h"
 #include "recovery/Recuperacion.h"
+#include "session/ParametrosSesion.h"
 #include "recuperacion_completa.h"
 #include "saldos_filas.h"
 #include "vouchers/AsientosDatos.h"
@@ -43,19 +44,10 @@ constexpr const char* kGanancia = "776";
 constexpr const char* kCentro = "921";
 const double kCompra = 3.85, kVenta = 3.854;   // the rates of 30/04/2024 in "Ca"
 
-// The run's context for the session's company-year and the period `mes`.
+// The run's context for the session's company-year and the period `mes`, as the plug-in builds it.
 udme::Contexto ContextoDe(shell::Sesion& s, const std::string& mes) {
-    udme::Contexto c;
-    c.empresa = &s.BaseEmpresa;
-    c.modelos = &s.BaseSistemaLocal;
-    c.ano = s.AnoProceso;
+    udme::Contexto c = udme::ContextoDe(shell::ParametrosSesion(s, nullptr));
     c.mes = mes;
-    c.longCta = s.NivelesCuenta.LongitudCuenta;
-    c.niveles = s.NivelesCuenta.Niveles;
-    c.nivelesIngresos = s.NivelesCuenta.INiveles;
-    c.nivelesEgresos = s.NivelesCuenta.ENiveles;
-    c.longIngresos = s.NivelesCuenta.LongitudIngresos;
-    c.longEgresos = s.NivelesCuenta.LongitudEgresos;
     c.ruc = "20100000001";
     c.usuario = "ANA";
     return c;
