@@ -953,12 +953,12 @@ void Transacciones1::DataToForm() {
     strCuenta = Trim(ui.cmbCentro->currentText()).empty() && (Primero(plan) == "6" || Primero(plan) == "9") ? plan : "";
     ui.cmbFF->setEditText(Q(codigoDe("FF")));
     // 9-11: auxiliary, grouping, fixed asset.
-    ui.txtAuxiliar->setText(Q(tx::trim(texto("Auxiliar"))));   // stored padded: the box shows the code alone
+    ui.txtAuxiliar->setText(Q(codigoDe("Auxiliar")));
     if (!Trim(ui.txtAuxiliar->text()).empty())
         ui.txtNombre->setText(Q(Valor("SELECT Nombre FROM " + db::quoteName(tabla(shell::tabla::Au)) + " WHERE Auxiliar = ?",
                                       {db::Value(S(ui.txtAuxiliar->text()))})));
     b.mAuxiliar = texto("Auxiliar");
-    ui.txtGrupo->setText(Q(tx::trim(texto("Grupo"))));
+    ui.txtGrupo->setText(Q(codigoDe("Grupo")));
     if (!Trim(ui.txtGrupo->text()).empty())
         ui.cmbAgrupacion->setEditText(mnAgrupacion_->FindComboTrue(ui.txtGrupo->text(), 1, 0));
     ui.txtActivo->setText(Q(codigoDe("Activo")));
