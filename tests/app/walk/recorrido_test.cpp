@@ -1111,8 +1111,10 @@ TEST_F(Gestor, ElEditorDeLaLineaPropuestaEsLaVentanaActiva) {
                     QTest::keyClick(caja, Qt::Key_A, Qt::ControlModifier);
                     teclear(texto);
                 }
-                tecla(Qt::Key_A, Qt::AltModifier);
-                if (e.isVisible()) e.cmdStandard[1]->click();
+                // Accepted as the bookkeeper does, and nothing more: the program shows the editor
+                // again for the next line before the window system has told it of any other focus.
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
+                if (!QTest::qWaitFor([&] { return !e.isVisible(); }, 2000)) e.cmdStandard[1]->click();
                 return;
             }
             clic(e.ui.txtDocumento);
