@@ -49,6 +49,9 @@
 #include "shell/startup/Meses.h"
 #include "shell/startup/Seleccion.h"
 #include "common/Plugins.h"
+#include "listgrid/clsTDBGridOLE6.h"
+#include "recovery/Recuperacion.h"
+#include "ui_Transacciones.h"
 
 namespace vorlan::test {
 namespace {
@@ -1137,6 +1140,116 @@ TEST_F(Gestor, ElEditorDeLaLineaPropuestaEsLaVentanaActiva) {
         << ::testing::PrintToString(msgs.texts());
 }
 
+
+// Modificar on a line of a month after a recovery, which stores the line's account padded to the
+// account length: the editor opens as the active window with the line's account and its name,
+// and the line is accepted again by its letter without a message.
+TEST_F(Gestor, ModificarTrasUnaRecuperacionCargaLaCuentaDeLaLinea) {
+    if (!ConGestorDeVentanas()) GTEST_SKIP() << "needs a window manager: runs as walk_test.gestor, under Xvfb and openbox";
+    principal->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(principal.get()));
+    (void)QTest::qWaitFor([&] { return QApplication::activeWindow() == principal.get(); }, 3000);
+    auto* asientos = qobject_cast<vouchers::Transacciones*>(AbrirVentana(*principal, "Transacciones"));
+    ASSERT_NE(asientos, nullptr);
+    const auto clic = [](QWidget* caja) {
+        QTest::mouseClick(caja, Qt::LeftButton, Qt::NoModifier, QPoint(caja->width() - 4, caja->height() / 2));
+        QTest::qWait(100);
+    };
+    const auto teclear = [](const char* texto) {
+        if (QWidget* f = QApplication::focusWidget()) QTest::keyClicks(f, QString::fromLatin1(texto));
+        QTest::qWait(50);
+    };
+    const auto aceptar = [](vouchers::Transacciones1& e) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
+        if (!QTest::qWaitFor([&] { return !e.isVisible(); }, 2000)) e.cmdStandard[1]->click();
+    };
+    // The voucher's line, typed as the bookkeeper does; the template's next line is left.
+    vouchers::FijarMostrarEditor([&](vouchers::Transacciones1& e) {
+        QTimer::singleShot(0, &e, [&] {
+            (void)QTest::qWaitFor([&] { return QApplication::activeWindow() == &e; }, 3000);
+            if (e.ui.cmbPlan->currentText().trimmed() != QStringLiteral("6011")) {
+                sesion.ResultadoDialogo = "";
+                e.cmdStandard[1]->click();
+                return;
+            }
+            clic(e.ui.txtAuxiliar);
+            teclear(contable::kProveedor);
+            clic(e.ui.txtDetalle->lineEdit());
+            teclear("Compra de mercaderia");
+            clic(e.ui.txtDocumento);
+            teclear("01");
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            for (auto [caja, texto] : {std::pair{e.ui.txtSerie, "F001"}, std::pair{e.ui.txtNDocumento, "202"},
+                                       std::pair{e.ui.txtDebe, "500"}}) {
+                clic(caja);
+                QTest::keyClick(caja, Qt::Key_A, Qt::ControlModifier);
+                teclear(texto);
+            }
+            aceptar(e);
+        });
+        e.exec();
+    });
+    QTest::mouseClick(asientos->findChild<QAbstractButton*>(QStringLiteral("cmdEditButtons_0")), Qt::LeftButton);
+    QApplication::processEvents();
+    QTest::mouseClick(asientos->txtTipo(), Qt::LeftButton);
+    QTest::keyClicks(asientos->txtTipo(), QStringLiteral("600"));
+    QTest::keyClick(asientos->txtTipo(), Qt::Key_Tab);
+    QApplication::processEvents();
+    QTest::keyClick(asientos->txtNumero(), Qt::Key_U, Qt::AltModifier);
+    QTest::qWait(300);
+    vouchers::FijarMostrarEditor({});
+    const std::string tabla = db::quoteName(sesion.ArchivoTrMes);
+    const auto linea = [&](const char* columnas) {
+        auto v = sesion.BaseEmpresa.scalar("SELECT " + std::string(columnas) + " FROM " + tabla +
+                                           " WHERE TipoNumero LIKE '600%' AND Cuenta LIKE '6011%'");
+        return v ? v->toText() : std::string("<ninguna>");
+    };
+    const std::string clave = linea("TipoNumero");
+    ASSERT_EQ(linea("Cuenta"), "6011") << ::testing::PrintToString(msgs.texts());
+    // Back to the list, and a full recovery of the year.
+    QTest::mouseClick(asientos->findChild<QAbstractButton*>(QStringLiteral("cmdStandard_1")), Qt::LeftButton);
+    QApplication::processEvents();
+    {
+        struct Silencio : recovery::Avance {} silencio;
+        recovery::RecuperacionSaldos r(sesion, silencio);
+        const auto res = r.Ejecutar({false, false});
+        ASSERT_TRUE(res.completo) << res.error;
+    }
+    ASSERT_GT(linea("Cuenta").size(), 4u) << "the recovery stored the account as typed";
+    // The voucher opened again from the list, its line chosen and Modificar pressed.
+    const auto fila = asientos->GridManager->LocalizarLinea(clave, 0);
+    ASSERT_GE(fila, 0) << clave;
+    asientos->controles()->TDBGrid1->setBookmark(fila);
+    QTest::mouseClick(asientos->findChild<QAbstractButton*>(QStringLiteral("cmdEditButtons_1")), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_GE(asientos->GridManagerDetails->lRegistros, 1);
+    std::vector<std::string> vistos;
+    msgs.clear();
+    vouchers::FijarMostrarEditor([&](vouchers::Transacciones1& e) {
+        QTimer::singleShot(0, &e, [&] {
+            const bool activa = QTest::qWaitFor([&] { return QApplication::activeWindow() == &e; }, 3000);
+            vistos.push_back(std::string("activa: ") + (activa ? "editor" : NombreDe(QApplication::activeWindow())));
+            vistos.push_back("cuenta: " + e.ui.cmbPlan->currentText().trimmed().toStdString() + " " +
+                             e.Label2[0]->text().toStdString());
+            aceptar(e);
+            vistos.push_back("aceptada: " + std::string(e.isVisible() ? "no" : "si"));
+        });
+        e.exec();
+    });
+    auto* g = asientos->controles()->TDBGrid2;
+    g->ClearSelBookmarks();
+    g->setBookmark(0);
+    QTest::mouseClick(asientos->findChild<QAbstractButton*>(QStringLiteral("cmdEditCuentas_1")), Qt::LeftButton);
+    QTest::qWait(300);
+    vouchers::FijarMostrarEditor({});
+    const std::string nombre = sesion.BaseEmpresa
+                                   .scalar("SELECT Nombre FROM " + db::quoteName(sesion.ArchivosEmpresa[shell::tabla::Pl]) +
+                                           " WHERE Cuenta = '6011'")
+                                   ->toText();
+    EXPECT_EQ(vistos, (std::vector<std::string>{"activa: editor", "cuenta: 6011 " + nombre, "aceptada: si"}));
+    EXPECT_EQ(msgs.texts(), std::vector<std::string>{});
+    EXPECT_EQ(linea("Debe"), "500");
+}
 
 // A dialog of the main window closed after its last box leaves the main window active, so that
 // the keyboard reaches it without a click: the year change and the closing, left by Cancelar.
