@@ -6,6 +6,8 @@
 
 #include "ZQ0ARCDB/Archivodb.h"
 #include "ZQ0SACTB/UDSaldosCTB.h"
+#include "asientos/Numeracion.h"
+#include "common/ControlErrores.h"
 #include "db/text.h"
 
 namespace vorlan::plugins::indexado {
@@ -263,54 +265,67 @@ ResultadoTabla Reordenar(Database& empresa, Database& sistema, int tipo, const s
             r.error = "la tabla no existe";
             return r;
         }
-        auto tx = empresa.transaction();   // the write lock: nobody else writes the file meanwhile
-        Trabajo w(empresa, sistema, tabla, c, r);
-        if (k.claveSaldo[0] != '\0') {
-            // Keys checked before any index is touched.
-            r.clavesRepetidas = w.clavesRepetidas(k.claveSaldo);
-            if (!r.clavesRepetidas.empty()) {
-                r.error = "claves repetidas: la tabla conserva sus índices; recupere los saldos";
-                return r;
+        // Waited for under the lock-retry rule, as every writer of the file; each attempt starts
+        // from what the table holds then.
+        app::ReintentoPorBloqueo reintento;
+        r.ok = reintento.ejecutar([&] {
+            r = ResultadoTabla{};
+            r.tabla = tabla;
+            r.tipo = tipo;
+            auto tx = empresa.transaction();   // the write lock: nobody else writes the file meanwhile
+            Trabajo w(empresa, sistema, tabla, c, r);
+            if (k.claveSaldo[0] != '\0') {
+                // Keys checked before any index is touched.
+                r.clavesRepetidas = w.clavesRepetidas(k.claveSaldo);
+                if (!r.clavesRepetidas.empty()) {
+                    r.error = "claves repetidas: la tabla conserva sus índices; recupere los saldos";
+                    return false;
+                }
+                w.indices(k.modelo);
+            } else {
+                switch (tipo) {
+                case 0:
+                    w.claveVacia(k.claveVacia);
+                    w.rellenarColumna("Auxiliar", 11);
+                    break;
+                case 3:
+                    w.claveVacia(k.claveVacia);
+                    if (w.def_.field("PrefijoCodigo"))
+                        empresa.execute("UPDATE " + q(tabla) + " SET PrefijoCodigo = coalesce(Prefijo, '') || coalesce(Codigo, '')");
+                    break;
+                case 6: {
+                    w.claveVacia(k.claveVacia);
+                    const std::string vo = "Vo" + c.anoPro;
+                    if (vorlan::db::isValidName(vo) && empresa.hasTable(vo))
+                        w.borrar("plantillas sin tipo de voucher", "DELETE FROM " + q(tabla) + " WHERE Codigo NOT IN (SELECT Codigo FROM " +
+                                                                        q(vo) + ")");
+                    break;
+                }
+                case 9: w.plan(); break;
+                case 10: {
+                    w.rellenarColumna("Cuenta", c.longCta);
+                    w.rellenarColumna("Cuenta_Generadora", c.longCta);
+                    w.claveVacia(k.claveVacia);
+                    const std::string pl = "Pl" + c.anoPro;
+                    if (vorlan::db::isValidName(pl) && empresa.hasTable(pl))
+                        w.borrar("destinos sin cuenta", "DELETE FROM " + q(tabla) + " WHERE Cuenta_Generadora NOT IN (SELECT Cuenta FROM " +
+                                                             q(pl) + ")");
+                    break;
+                }
+                case 12:
+                    // The journal of a month is written only while the month stays open: its lock is
+                    // read under this write lock, as every writer of a month reads it.
+                    if (tabla.size() >= 4) asientos::ExigirMesAbierto(empresa, c.anoPro, tabla.substr(2, 2));
+                    w.diario();
+                    break;
+                default: w.claveVacia(k.claveVacia);
+                }
+                w.duplicados(k.duplicados);
+                if (tipo != 19 && tipo != 20) w.indices(k.modelo);
             }
-            w.indices(k.modelo);
-        } else {
-            switch (tipo) {
-            case 0:
-                w.claveVacia(k.claveVacia);
-                w.rellenarColumna("Auxiliar", 11);
-                break;
-            case 3:
-                w.claveVacia(k.claveVacia);
-                if (w.def_.field("PrefijoCodigo"))
-                    empresa.execute("UPDATE " + q(tabla) + " SET PrefijoCodigo = coalesce(Prefijo, '') || coalesce(Codigo, '')");
-                break;
-            case 6: {
-                w.claveVacia(k.claveVacia);
-                const std::string vo = "Vo" + c.anoPro;
-                if (vorlan::db::isValidName(vo) && empresa.hasTable(vo))
-                    w.borrar("plantillas sin tipo de voucher", "DELETE FROM " + q(tabla) + " WHERE Codigo NOT IN (SELECT Codigo FROM " +
-                                                                    q(vo) + ")");
-                break;
-            }
-            case 9: w.plan(); break;
-            case 10: {
-                w.rellenarColumna("Cuenta", c.longCta);
-                w.rellenarColumna("Cuenta_Generadora", c.longCta);
-                w.claveVacia(k.claveVacia);
-                const std::string pl = "Pl" + c.anoPro;
-                if (vorlan::db::isValidName(pl) && empresa.hasTable(pl))
-                    w.borrar("destinos sin cuenta", "DELETE FROM " + q(tabla) + " WHERE Cuenta_Generadora NOT IN (SELECT Cuenta FROM " +
-                                                         q(pl) + ")");
-                break;
-            }
-            case 12: w.diario(); break;
-            default: w.claveVacia(k.claveVacia);
-            }
-            w.duplicados(k.duplicados);
-            if (tipo != 19 && tipo != 20) w.indices(k.modelo);
-        }
-        tx.commit();
-        r.ok = true;
+            tx.commit();
+            return true;
+        });
     } catch (const std::exception& e) {
         r.eliminadas.clear();
         r.indices = 0;

@@ -15,6 +15,7 @@
 #include "ZQ0CONVE/ArchivoTextoAsientos.h"
 #include "ZQ0IMEX/CopiaVouchers.h"
 #include "ZQ0IMHEC/Importacion.h"
+#include "ZQ0INDEX/Reindexado.h"
 #include "ZQ0UDME/DiferenciaCambio.h"
 #include "asientos/Numeracion.h"
 #include "currentaccounts/conciliacion/Conciliacion.h"
@@ -202,6 +203,12 @@ TEST_F(MesBloqueadoMientras, EveryWriterReadsTheLockInsideItsTransaction) {
              try {
                  return marca(conciliacion.MarcarTodos(false).resultado);
              } catch (const std::exception& e) { return lo(e); }
+         }},
+        {"the reindex of the journal", "05", true,
+         [&] {
+             const auto r = plugins::indexado::Reordenar(s.BaseEmpresa, s.BaseSistemaLocal, 12, "Tr052024",
+                                                         {"2024", "05", s.NivelesCuenta.LongitudCuenta});
+             return r.ok ? std::string() : r.error;
          }},
         {"the closing", "14", true,
          [&] {
