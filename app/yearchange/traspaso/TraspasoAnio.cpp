@@ -1,3 +1,4 @@
+#include "asientos/Numeracion.h"
 #include "TraspasoAnio.h"
 
 #include <algorithm>
@@ -922,6 +923,10 @@ ResultadoTraspaso TraspasarAnio(shell::Sesion& s, Database& nueva, const PedidoT
         // and not the whole year.
         nueva.setCacheSizeMB(64);
         auto tx = nueva.transaction();
+        // The opening is a month's journal like any other: a supervisor's lock of the next year's
+        // opening period, read under this write lock, keeps it as it stands.
+        if (pedido.grupos[8] && nueva.hasTable("xCtbCierres"))
+            asientos::ExigirMesAbierto(nueva, pedido.anioSiguiente, "01");
         t.Ejecutar();
         tx.commit();
         r.completo = true;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "asientos/Numeracion.h"
 #include "indices_tabla.h"
 #include "ZQ0SACTB/UDSaldosCTB.h"
 #include "asientos/LineaDiario.h"
@@ -942,6 +943,26 @@ TEST_F(Traspaso, WithoutAYearEndRateNothingIsWritten) {
     const auto r = pasar(pedido({0, 1, 3, 8}));
     EXPECT_FALSE(r.completo);
     EXPECT_NE(r.error.find("No Existe Tipo de Cambio de fin de año"), std::string::npos);
+    nueva.close();
+    EXPECT_TRUE(bytes(archivo) == antes);
+}
+
+// A next year whose opening period a supervisor locked keeps its opening: the change is refused
+// with the lock's words, the next year's file as it was.
+TEST_F(Traspaso, ALockedOpeningPeriodOfTheNextYearIsNotWritten) {
+    tasaFinDeAnio("3.80");
+    ASSERT_TRUE(pasar(pedido({8})).completo);
+    if (!nueva.hasTable("xCtbCierres")) nueva.createTable(s.BaseEmpresa.tableDef("xCtbCierres"));
+    nueva.execute("DELETE FROM xCtbCierres WHERE " + db::quoteName("Año") + " = '2025'");
+    nueva.execute("INSERT INTO xCtbCierres (" + db::quoteName("Año") + ", " + db::quoteName(asientos::ColumnaBloqueo("01")) +
+                  ") VALUES ('2025', 1)");
+    tasaFinDeAnio("3.90");
+    nueva.close();
+    const auto antes = bytes(archivo);
+    nueva = db::Database::open(archivo);
+    const auto r = pasar(pedido({8}));
+    EXPECT_FALSE(r.completo);
+    EXPECT_EQ(r.error, asientos::kMesBloqueadoSupervisor);
     nueva.close();
     EXPECT_TRUE(bytes(archivo) == antes);
 }
