@@ -1,5 +1,6 @@
 #include "Recuperacion.h"
 
+#include <unordered_set>
 #include <algorithm>
 #include <chrono>
 #include <functional>
@@ -275,11 +276,41 @@ void RecuperacionSaldos::QuitarCantidadesPeriodo() {
     tx.commit();
 }
 
+namespace {
+
+// A document as its rows are reached, coarser than their key (account, auxiliary and number
+// blind to blanks, letter case and leading zeros): two lines that reach one document row have
+// the same one.
+std::string DocumentoAproximado(const plugins::LineaSaldos& q) {
+    const std::string fila = plugins::UDSaldosCTB::NumeroDocumentoDeFila(q.TipDoc, q.Auxiliar, q.NumDoc);
+    std::string_view numero = text::trimmed(fila);
+    while (numero.size() > 1 && numero.front() == '0') numero.remove_prefix(1);
+    std::string r = text::upper(text::trimmed(q.Cuenta));
+    r += '\x1f';
+    r += text::upper(text::trimmed(q.Auxiliar));
+    r += '\x1f';
+    r += text::upper(numero);
+    return r;
+}
+
+} // namespace
+
 void RecuperacionSaldos::DocumentosDePeriodosPosteriores() {
     const int desde = numeroPeriodo(s_.MesProceso);
     Database& db = s_.BaseEmpresa;
     auto tx = db.transaction();
     plugins::LineaSaldos p;
+    // Only the document rows that the period's lines reach were written again: the later lines of
+    // the other documents left their rows as those lines made them, and are passed over.
+    std::unordered_set<std::string> delPeriodo;
+    if (db.hasTable(s_.ArchivoTrMes))
+        asientos::RecorrerMes(db, s_.ArchivoTrMes, [&](LineaMes& l, const asientos::CabezasMes&) {
+            asientos::PostingsDe(l, {}, 1, p, [&](plugins::LineaSaldos& q) { delPeriodo.insert(DocumentoAproximado(q)); });
+        });
+    if (delPeriodo.empty()) {
+        tx.commit();
+        return;
+    }
     for (int k = desde + 1; k <= 14; ++k) {
         const std::string tr = common::NombreTablaMes("Tr", dosDigitos(k), s_.AnoProceso);
         if (!db.hasTable(tr)) continue;
@@ -289,6 +320,7 @@ void RecuperacionSaldos::DocumentosDePeriodosPosteriores() {
         plugins::UDSaldosCTB::Acumulador documentos(motor_, true);
         asientos::RecorrerMes(db, tr, [&](LineaMes& l, const asientos::CabezasMes&) {
             asientos::PostingsDe(l, {}, 1, p, [&](plugins::LineaSaldos& q) {
+                if (!delPeriodo.count(DocumentoAproximado(q))) return;
                 q.Importe = Currency();
                 q.ImporteMN.reset();
                 q.ImporteME.reset();

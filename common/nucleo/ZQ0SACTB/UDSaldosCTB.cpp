@@ -608,6 +608,12 @@ void UDSaldosCTB::Acumulador::EscribirPeriodo() {
 
 void UDSaldosCTB::Acumulador::TomarPeriodo() { ctx_->periodo = motor_.contexto().periodo; }
 
+std::string UDSaldosCTB::NumeroDocumentoDeFila(const std::string& tipDoc, const std::string& auxiliar,
+                                              const std::string& numDoc) {
+    if (text::trim(tipDoc) == "03" && text::trim(auxiliar) == "99998") return "99999999";
+    return numDoc;
+}
+
 void UDSaldosCTB::postearLinea(const Contexto& ctx, LineaSaldos& l) const {
     try {
         if (l.Partida != 0 && l.Partida != 1) invalido("Partida no válida: " + std::to_string(l.Partida));
@@ -633,7 +639,7 @@ void UDSaldosCTB::postearLinea(const Contexto& ctx, LineaSaldos& l) const {
         }
 
         if (!enBlanco(auxiliar) && plan.ctaCte == 1) {
-            if (text::trim(l.TipDoc) == "03" && text::trim(auxiliar) == "99998") l.NumDoc = "99999999";
+            l.NumDoc = NumeroDocumentoDeFila(l.TipDoc, auxiliar, l.NumDoc);
             if (!enBlanco(l.TipDoc) && !enBlanco(l.NumDoc)) {
                 l.SerieDoc = text::trim(l.SerieDoc);
                 l.NumDoc = text::trim(l.NumDoc);

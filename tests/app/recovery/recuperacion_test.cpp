@@ -597,6 +597,70 @@ TEST_F(Recuperacion, AfterTakeBacksEveryRowIsTheRowARecoveryBuildsAndTheDifferen
     EXPECT_EQ(diferencia(), posteada);
 }
 
+// A recovery of one period gives the documents its lines reach their later movements as a full
+// recovery does: a document met again in the next period under another spelling (the series in
+// small letters, the auxiliary with a blank before it), and the tickets of the anonymous customer,
+// whose numbers all keep one row.
+TEST_F(Recuperacion, OnePeriodGivesItsDocumentsTheirLaterMovementsAsAFullRecovery) {
+    ScriptedMessages mensajes;
+    ASSERT_NO_FATAL_FAILURE(abrirCompania("04"));
+    vouchersAlAzar(c, 31, 15);
+    const auto lineas = [&](int mes, const char* fecha, const char* numero, std::vector<Linea> ls) {
+        vorlan::plugins::UDSaldosCTB motor;
+        c.configurar(motor, PlanSiete::tr(mes).substr(2, 2));
+        auto tx = c.db().transaction();
+        int orden = 0;
+        for (Linea& l : ls) {
+            l.tipo = "060";
+            l.numero = numero;
+            l.fecha = fecha;
+            l.orden = ++orden;
+            escribir(c, mes, l, &motor);
+        }
+        tx.commit();
+    };
+    const auto documento = [](const char* auxiliar, const char* tipo, const char* serie, const char* numero,
+                              const char* debe, const char* haber) {
+        Linea l;
+        l.cuenta = "1212101";
+        l.auxiliar = auxiliar;
+        l.tipoDoc = tipo;
+        l.serie = serie;
+        l.numeroDoc = numero;
+        l.debe = cur(debe);
+        l.haber = cur(haber);
+        return l;
+    };
+    const auto contra = [](const char* debe, const char* haber) {
+        Linea l;
+        l.cuenta = "7011101";
+        l.debe = cur(debe);
+        l.haber = cur(haber);
+        return l;
+    };
+    lineas(3, "10/02/2024", "000101",
+           {documento("20100000001", "01", "F001", "7", "100.00", "0"), documento("99998", "03", "B001", "5", "10.00", "0"),
+            contra("0", "110.00")});
+    lineas(4, "20/03/2024", "000102",
+           {documento(" 20100000001", "01", "f001", "7", "0", "40.00"), documento("99998", "03", "B001", "9", "20.00", "0"),
+            contra("20.00", "0")});
+    std::vector<std::string> tablas;
+    for (int t : {tabla::Sa, tabla::Ex, tabla::SN, tabla::SE, tabla::AN, tabla::AE}) tablas.push_back(c.s.ArchivosEmpresa[t]);
+    // February recovered alone.
+    c.s.MesProceso = "03";
+    vorlan::shell::InitTableNames(c.s);
+    Silencio silencio;
+    ASSERT_TRUE(RecuperacionSaldos(c.s, silencio).Ejecutar({false, false}).completo);
+    const auto unPeriodo = vorlan::test::FilasDeSaldos(c.db(), tablas, true, {}, true);
+    // The whole year, up to its last month.
+    c.s.MesProceso = "04";
+    vorlan::shell::InitTableNames(c.s);
+    ASSERT_TRUE(RecuperacionSaldos(c.s, silencio).Ejecutar({true, false}).completo);
+    const auto completa = vorlan::test::FilasDeSaldos(c.db(), tablas, true, {}, true);
+    EXPECT_EQ(vorlan::test::MostrarFilas(vorlan::test::DiferenciaFilas(unPeriodo, completa)), "");
+    EXPECT_TRUE(mensajes.boxes().empty());
+}
+
 // A full run fills the balance tables it makes again before their plain indexes are built:
 // once it ends, each holds every index of its model, and a run that fails leaves them in place.
 TEST_F(Recuperacion, AFullRunLeavesTheBalanceTablesWithTheIndexesOfTheirModels) {
