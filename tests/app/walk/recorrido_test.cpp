@@ -1054,36 +1054,70 @@ TEST_F(Teclado, LaCajaRechazadaTomaElFocoConSuTextoElegido) {
 
 // Under a window manager, on a display of its own (tests/tools/pantalla/con_gestor.sh): the
 // windows are shown as the program shows them, and which one is active is the manager's.
-using Gestor = Recorrido;
-
 bool ConGestorDeVentanas() {
     return QGuiApplication::platformName() == QStringLiteral("xcb") && qEnvironmentVariableIsSet("VORLAN_GESTOR_VENTANAS");
 }
+
+class Gestor : public Recorrido {
+protected:
+    // The main window shown and active, and "Asientos Contables" open on a new voucher of type 600
+    // (a purchase, whose template proposes the lines after the first).
+    vouchers::Transacciones* NuevoVoucherDeCompra() {
+        principal->show();
+        if (!QTest::qWaitForWindowExposed(principal.get())) return nullptr;
+        (void)QTest::qWaitFor([&] { return QApplication::activeWindow() == principal.get(); }, 3000);
+        auto* asientos = qobject_cast<vouchers::Transacciones*>(AbrirVentana(*principal, "Transacciones"));
+        if (!asientos) return nullptr;
+        QTest::mouseClick(asientos->findChild<QAbstractButton*>(QStringLiteral("cmdEditButtons_0")), Qt::LeftButton);
+        QApplication::processEvents();
+        QTest::mouseClick(asientos->txtTipo(), Qt::LeftButton);
+        QTest::keyClicks(asientos->txtTipo(), QStringLiteral("600"));
+        QTest::keyClick(asientos->txtTipo(), Qt::Key_Tab);
+        QApplication::processEvents();
+        return asientos;
+    }
+    static void Clic(QWidget* caja) {
+        QTest::mouseClick(caja, Qt::LeftButton, Qt::NoModifier, QPoint(caja->width() - 4, caja->height() / 2));
+        QTest::qWait(100);
+    }
+    static void Teclear(const char* texto) {
+        if (QWidget* f = QApplication::focusWidget()) QTest::keyClicks(f, QString::fromLatin1(texto));
+        QTest::qWait(50);
+    }
+    // Accepted by its letter as the bookkeeper does, and nothing more: the program shows the
+    // editor again for the next line before the window system has told it of any other focus.
+    static void Aceptar(vouchers::Transacciones1& e) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
+        if (!QTest::qWaitFor([&] { return !e.isVisible(); }, 2000)) e.cmdStandard[1]->click();
+    }
+    // The purchase's first line, typed and clicked: 6011 of the supplier, document 01 F001-202,
+    // 500.00 in the debit, then accepted.
+    static void PrimeraLineaDeCompra(vouchers::Transacciones1& e) {
+        Clic(e.ui.txtAuxiliar);
+        Teclear(contable::kProveedor);
+        Clic(e.ui.txtDetalle->lineEdit());
+        Teclear("Compra de mercaderia");
+        Clic(e.ui.txtDocumento);
+        Teclear("01");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::qWait(250);
+        for (auto [caja, texto] : {std::pair{e.ui.txtSerie, "F001"}, std::pair{e.ui.txtNDocumento, "202"},
+                                   std::pair{e.ui.txtDebe, "500"}}) {
+            Clic(caja);
+            QTest::keyClick(caja, Qt::Key_A, Qt::ControlModifier);
+            Teclear(texto);
+        }
+        Aceptar(e);
+    }
+};
 
 // The line editor shown again for the template's next line is the active window, as the first
 // time: a click into a box selects its code, a code typed there is looked up on Tab.
 TEST_F(Gestor, ElEditorDeLaLineaPropuestaEsLaVentanaActiva) {
     if (!ConGestorDeVentanas()) GTEST_SKIP() << "needs a window manager: runs as walk_test.gestor, under Xvfb and openbox";
-    principal->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(principal.get()));
-    (void)QTest::qWaitFor([&] { return QApplication::activeWindow() == principal.get(); }, 3000);
-    auto* asientos = qobject_cast<vouchers::Transacciones*>(AbrirVentana(*principal, "Transacciones"));
+    auto* asientos = NuevoVoucherDeCompra();
     ASSERT_NE(asientos, nullptr);
-    QTest::mouseClick(asientos->findChild<QAbstractButton*>(QStringLiteral("cmdEditButtons_0")), Qt::LeftButton);
-    QApplication::processEvents();
-    QTest::mouseClick(asientos->txtTipo(), Qt::LeftButton);
-    QTest::keyClicks(asientos->txtTipo(), QStringLiteral("600"));
-    QTest::keyClick(asientos->txtTipo(), Qt::Key_Tab);
-    QApplication::processEvents();
     ASSERT_EQ(asientos->CantidadPredefinidas, 3);
-    const auto clic = [](QWidget* caja) {
-        QTest::mouseClick(caja, Qt::LeftButton, Qt::NoModifier, QPoint(caja->width() - 4, caja->height() / 2));
-        QTest::qWait(100);
-    };
-    const auto teclear = [](const char* texto) {
-        if (QWidget* f = QApplication::focusWidget()) QTest::keyClicks(f, QString::fromLatin1(texto));
-        QTest::qWait(50);
-    };
     const auto tecla = [](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
         if (QWidget* f = QApplication::focusWidget()) QTest::keyClick(f, k, m);
         QTest::qWait(250);
@@ -1101,28 +1135,12 @@ TEST_F(Gestor, ElEditorDeLaLineaPropuestaEsLaVentanaActiva) {
             const bool activa = QTest::qWaitFor([&] { return QApplication::activeWindow() == &e; }, 3000);
             vistos.push_back(std::to_string(vez) + " activa: " + (activa ? "editor" : NombreDe(QApplication::activeWindow())));
             if (vez == 1) {
-                clic(e.ui.txtAuxiliar);
-                teclear(contable::kProveedor);
-                clic(e.ui.txtDetalle->lineEdit());
-                teclear("Compra de mercaderia");
-                clic(e.ui.txtDocumento);
-                teclear("01");
-                tecla(Qt::Key_Tab);
-                for (auto [caja, texto] : {std::pair{e.ui.txtSerie, "F001"}, std::pair{e.ui.txtNDocumento, "202"},
-                                           std::pair{e.ui.txtDebe, "500"}}) {
-                    clic(caja);
-                    QTest::keyClick(caja, Qt::Key_A, Qt::ControlModifier);
-                    teclear(texto);
-                }
-                // Accepted as the bookkeeper does, and nothing more: the program shows the editor
-                // again for the next line before the window system has told it of any other focus.
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
-                if (!QTest::qWaitFor([&] { return !e.isVisible(); }, 2000)) e.cmdStandard[1]->click();
+                PrimeraLineaDeCompra(e);
                 return;
             }
-            clic(e.ui.txtDocumento);
+            Clic(e.ui.txtDocumento);
             vistos.push_back("clic: " + elegido());
-            teclear("99");
+            Teclear("99");
             tecla(Qt::Key_Tab);
             vistos.push_back("tab: " + elegido());
             sesion.ResultadoDialogo = "";
@@ -1146,23 +1164,8 @@ TEST_F(Gestor, ElEditorDeLaLineaPropuestaEsLaVentanaActiva) {
 // and the line is accepted again by its letter without a message.
 TEST_F(Gestor, ModificarTrasUnaRecuperacionCargaLaCuentaDeLaLinea) {
     if (!ConGestorDeVentanas()) GTEST_SKIP() << "needs a window manager: runs as walk_test.gestor, under Xvfb and openbox";
-    principal->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(principal.get()));
-    (void)QTest::qWaitFor([&] { return QApplication::activeWindow() == principal.get(); }, 3000);
-    auto* asientos = qobject_cast<vouchers::Transacciones*>(AbrirVentana(*principal, "Transacciones"));
+    auto* asientos = NuevoVoucherDeCompra();
     ASSERT_NE(asientos, nullptr);
-    const auto clic = [](QWidget* caja) {
-        QTest::mouseClick(caja, Qt::LeftButton, Qt::NoModifier, QPoint(caja->width() - 4, caja->height() / 2));
-        QTest::qWait(100);
-    };
-    const auto teclear = [](const char* texto) {
-        if (QWidget* f = QApplication::focusWidget()) QTest::keyClicks(f, QString::fromLatin1(texto));
-        QTest::qWait(50);
-    };
-    const auto aceptar = [](vouchers::Transacciones1& e) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
-        if (!QTest::qWaitFor([&] { return !e.isVisible(); }, 2000)) e.cmdStandard[1]->click();
-    };
     // The voucher's line, typed as the bookkeeper does; the template's next line is left.
     vouchers::FijarMostrarEditor([&](vouchers::Transacciones1& e) {
         QTimer::singleShot(0, &e, [&] {
@@ -1172,29 +1175,10 @@ TEST_F(Gestor, ModificarTrasUnaRecuperacionCargaLaCuentaDeLaLinea) {
                 e.cmdStandard[1]->click();
                 return;
             }
-            clic(e.ui.txtAuxiliar);
-            teclear(contable::kProveedor);
-            clic(e.ui.txtDetalle->lineEdit());
-            teclear("Compra de mercaderia");
-            clic(e.ui.txtDocumento);
-            teclear("01");
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            for (auto [caja, texto] : {std::pair{e.ui.txtSerie, "F001"}, std::pair{e.ui.txtNDocumento, "202"},
-                                       std::pair{e.ui.txtDebe, "500"}}) {
-                clic(caja);
-                QTest::keyClick(caja, Qt::Key_A, Qt::ControlModifier);
-                teclear(texto);
-            }
-            aceptar(e);
+            PrimeraLineaDeCompra(e);
         });
         e.exec();
     });
-    QTest::mouseClick(asientos->findChild<QAbstractButton*>(QStringLiteral("cmdEditButtons_0")), Qt::LeftButton);
-    QApplication::processEvents();
-    QTest::mouseClick(asientos->txtTipo(), Qt::LeftButton);
-    QTest::keyClicks(asientos->txtTipo(), QStringLiteral("600"));
-    QTest::keyClick(asientos->txtTipo(), Qt::Key_Tab);
-    QApplication::processEvents();
     QTest::keyClick(asientos->txtNumero(), Qt::Key_U, Qt::AltModifier);
     QTest::qWait(300);
     vouchers::FijarMostrarEditor({});
@@ -1231,7 +1215,7 @@ TEST_F(Gestor, ModificarTrasUnaRecuperacionCargaLaCuentaDeLaLinea) {
             vistos.push_back(std::string("activa: ") + (activa ? "editor" : NombreDe(QApplication::activeWindow())));
             vistos.push_back("cuenta: " + e.ui.cmbPlan->currentText().trimmed().toStdString() + " " +
                              e.Label2[0]->text().toStdString());
-            aceptar(e);
+            Aceptar(e);
             vistos.push_back("aceptada: " + std::string(e.isVisible() ? "no" : "si"));
         });
         e.exec();
