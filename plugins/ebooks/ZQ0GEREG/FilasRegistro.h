@@ -240,13 +240,6 @@ struct ColumnasCabecera {
 // currency "PEN" for "N" and "USD" otherwise, the calendar month of the line's period.
 CabeceraDocumento LeerCabecera(const db::FilasLeidas& q, const ColumnasCabecera& c);
 
-// Whether some line of `lineas` is in soles (its currency column `moneda` holds "N") and whether
-// some line is in another currency: the document balances' tables that their lines ask for.
-struct MonedasDeLineas {
-    bool nacional = false, extranjera = false;
-};
-MonedasDeLineas MonedasDe(db::FilasLeidas& lineas, int moneda);
-
 // A date that counts (not null, not blank, not the empty date) as a value, or null.
 db::Value FechaONulo(const std::optional<db::Date>& f);
 

@@ -314,14 +314,6 @@ CabeceraDocumento LeerCabecera(const db::FilasLeidas& q, const ColumnasCabecera&
     return d;
 }
 
-MonedasDeLineas MonedasDe(db::FilasLeidas& lineas, int moneda) {
-    MonedasDeLineas m;
-    lineas.reset();
-    while (lineas.step() && !(m.nacional && m.extranjera)) (lineas.columnView(moneda) == "N" ? m.nacional : m.extranjera) = true;
-    lineas.reset();
-    return m;
-}
-
 db::Value FechaONulo(const std::optional<db::Date>& f) { return f ? db::Value(*f) : db::Value::null(); }
 
 std::string FechaLibro(const db::Value& v) {

@@ -327,14 +327,7 @@ std::int64_t ConstruirRegistroCompras(db::Database* base, db::Database* trabajo,
         calculo->MesProceso(periodos.back());
         // The supplier lines ask for the balances of their accounts only.
         saldos.emplace(empresa, *calculo, t, PrefijosProveedor(opciones.proveedor), diarios, "600", "699");
-        // Only the balance tables of the currencies of the book's lines.
-        MonedasDeLineas monedas;
-        for (db::FilasLeidas& l : lineasDelLibro) {
-            const MonedasDeLineas m = MonedasDe(l, cMoneda);
-            monedas.nacional |= m.nacional;
-            monedas.extranjera |= m.extranjera;
-        }
-        saldos->LeerTablas(monedas.nacional, monedas.extranjera);
+        saldos->LeerTablas();
     });
 
     db::Adjunta adjunta(empresa, trabajo->path(), kAlias, "");

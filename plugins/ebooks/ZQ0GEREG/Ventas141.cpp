@@ -180,14 +180,7 @@ std::int64_t GenerarRegistros::PreparaVentas(const std::string& sCodigo, const s
         saldos.emplace(e, gereg::LongitudCuenta(e));
         saldos->MesProceso(periodos.back());
         saldosDocumentos.emplace(e, *saldos, t, PrefijosPorCobrar(), diarios, "700", "799");
-        // Only the balance tables of the currencies of the book's lines.
-        gereg::MonedasDeLineas monedas;
-        for (db::FilasLeidas& l : lineasDelLibro) {
-            const gereg::MonedasDeLineas m = gereg::MonedasDe(l, cMoneda);
-            monedas.nacional |= m.nacional;
-            monedas.extranjera |= m.extranjera;
-        }
-        saldosDocumentos->LeerTablas(monedas.nacional, monedas.extranjera);
+        saldosDocumentos->LeerTablas();
     });
     const reg::ConfiguracionRegistro& config = *leida;
     // The simplified register: a tax account configured in the second column.
