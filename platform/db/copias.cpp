@@ -123,7 +123,6 @@ FilasLeidas::FilasLeidas(Statement& q) {
         char* destino = reservar(fila.size());
         std::memcpy(destino, fila.data(), fila.size());
         filas_.push_back(destino);
-        bloqueDeFila_.push_back(static_cast<std::uint32_t>(bloques_.size() - 1));
     }
     q.reset();
     celdas_.resize(static_cast<std::size_t>(n));
@@ -141,24 +140,7 @@ char* FilasLeidas::reservar(std::size_t n) {
     return p;
 }
 
-void FilasLeidas::reset() {
-    if (soltadas_) throw std::logic_error("Las filas leídas ya se recorrieron por última vez.");
-    actual_ = -1;
-}
-
-void FilasLeidas::soltarAlPasar() {
-    soltar_ = true;
-    quedanEnBloque_.assign(bloques_.size(), 0);
-    for (std::size_t f = static_cast<std::size_t>(actual_ + 1); f < filas_.size(); ++f) ++quedanEnBloque_[bloqueDeFila_[f]];
-}
-
 bool FilasLeidas::step() {
-    if (soltar_ && actual_ >= 0 && actual_ < static_cast<std::ptrdiff_t>(filas_.size())) {
-        // The row left: its block goes with the last of its rows.
-        const std::uint32_t b = bloqueDeFila_[static_cast<std::size_t>(actual_)];
-        if (--quedanEnBloque_[b] == 0) bloques_[b].reset();
-        soltadas_ = true;
-    }
     if (actual_ + 1 >= static_cast<std::ptrdiff_t>(filas_.size())) {
         actual_ = static_cast<std::ptrdiff_t>(filas_.size());
         return false;
@@ -319,10 +301,7 @@ void FilasLeidas::ordenar(std::initializer_list<int> columnas) {
     });
     std::vector<const char*> ordenadas(filas_.size());
     for (std::size_t f = 0; f < orden.size(); ++f) ordenadas[f] = filas_[orden[f]];
-    std::vector<std::uint32_t> bloques(filas_.size());
-    for (std::size_t f = 0; f < orden.size(); ++f) bloques[f] = bloqueDeFila_[orden[f]];
     filas_ = std::move(ordenadas);
-    bloqueDeFila_ = std::move(bloques);
     reset();
 }
 

@@ -60,12 +60,8 @@ public:
     explicit FilasLeidas(Statement& q);
 
     std::size_t size() const { return filas_.size(); }
-    // Back before the first row; refused (std::logic_error) once rows are gone (soltarAlPasar).
-    void reset();
-    // The walk from here on is the last: the memory of the rows it leaves goes as it moves on
-    // (a block of rows once all of them are left), so that what the walk makes of them can take
-    // its place.
-    void soltarAlPasar();
+    // Back before the first row.
+    void reset() { actual_ = -1; }
     // Puts the rows in the order "ORDER BY" of the columns `columnas` gives them (each ascending,
     // its values compared as the engine compares them: NULL first, numbers by value, texts by the
     // collation of the table column it reads, blobs by their bytes); rows alike keep their order.
@@ -109,9 +105,6 @@ private:
     std::vector<Columna> columnas_;
     std::vector<std::unique_ptr<char[]>> bloques_;
     std::size_t libre_ = 0, tamBloque_ = 0;
-    // The block of each row, and for the last walk the rows of each block it has not left yet.
-    std::vector<std::uint32_t> bloqueDeFila_, quedanEnBloque_;
-    bool soltar_ = false, soltadas_ = false;
     std::vector<const char*> filas_;
     std::ptrdiff_t actual_ = -1;
     // The start of each column of the current row.

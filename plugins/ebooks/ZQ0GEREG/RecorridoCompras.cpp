@@ -87,8 +87,6 @@ void RecorrerCompras(db::FilasLeidas& q, const std::vector<GrupoRegistro>& grupo
     q.ordenar({cTipoNumero, cSerie, cNumeroDoc, cOrden});
     for (const GrupoRegistro& g : grupos) {
         q.reset();
-        // The last group's walk lets the lines go as it leaves them.
-        if (&g == &grupos.back()) q.soltarAlPasar();
         // The next line of the group's document type (as the journal's column compares it).
         const auto siguiente = [&q, &g] {
             while (q.step())

@@ -216,7 +216,6 @@ std::int64_t GenerarRegistros::PreparaVentas(const std::string& sCodigo, const s
         db::FilasLeidas& lineas = lineasDelLibro[dp];
         // In voucher order, sorted within each voucher as an ORDER BY of the journal sorts them.
         lineas.ordenar({cTipoNumero, cTipoDoc, cSerie, cNumDoc, cOrden});
-        lineas.soltarAlPasar();
         const bool importesDirectos = gereg::DeclaradasImporte(lineas, {cDebe, cHaber, cDebeMN, cHaberMN});
         const auto importeDe = [&](int c) { return importesDirectos ? lineas.columnCurrency(c) : importe(lineas.column(c)); };
         reg::ImporteRepetido cambio;

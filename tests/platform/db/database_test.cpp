@@ -705,11 +705,11 @@ TEST(Database, RowsSortedInMemoryComeAsTheEnginesOrderBy) {
     TempDir dir;
     auto db = Database::create(dir / "o.db");
     db.execute("CREATE TABLE T (j TEXT COLLATE JET, b TEXT, n INTEGER, k INTEGER)");
-    const char* datos[][3] = {{"b", "b", "2"},  {"A", "a", "1"},   {"a ", "A", "1"}, {nullptr, "", "3"},
+    const char* filas[][3] = {{"b", "b", "2"},  {"A", "a", "1"},   {"a ", "A", "1"}, {nullptr, "", "3"},
                               {"B", "B", "1.5"}, {"a", "a ", "x"}, {"ñ", "Ñ", nullptr}, {"Z", "z", "-1"},
                               {"b", "b", "2"},  {"N", "n", "10"},  {"a", "a", "1"}};
     int k = 0;
-    for (const auto& f : datos)
+    for (const auto& f : filas)
         db.execute("INSERT INTO T VALUES (?1, ?2, CASE WHEN ?3 GLOB '*[^0-9.-]*' THEN ?3 ELSE ?3 + 0 END, ?4)",
                    {f[0] ? Value(f[0]) : Value::null(), Value(f[1]), f[2] ? Value(f[2]) : Value::null(), Value(k++)});
     const auto claves = [&](auto& q) {
@@ -742,26 +742,6 @@ TEST(Database, RowsSortedInMemoryComeAsTheEnginesOrderBy) {
             EXPECT_EQ(iguales, claves(motor)) << c;
         }
     }
-    // Many rows (several blocks of them) sorted out of their read order and walked a last time:
-    // each row is there until the walk leaves it, and then the walk cannot go back.
-    db.execute("CREATE TABLE M (n INTEGER, t TEXT)");
-    db.execute("WITH RECURSIVE c(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM c WHERE i < 29999) "
-               "INSERT INTO M SELECT (i * 7919) % 30000, printf('%0100d', i) FROM c");
-    auto todas = db.prepare("SELECT n, t FROM M ORDER BY rowid");
-    FilasLeidas muchas(todas);
-    muchas.ordenar({0});
-    auto motor = db.prepare("SELECT n, t FROM M ORDER BY n");
-    muchas.soltarAlPasar();
-    std::size_t vistas = 0;
-    while (motor.step()) {
-        ASSERT_TRUE(muchas.step()) << vistas;
-        ASSERT_EQ(muchas.column(0), motor.column(0)) << vistas;
-        ASSERT_EQ(muchas.columnView(1), motor.columnView(1)) << vistas;
-        ++vistas;
-    }
-    EXPECT_FALSE(muchas.step());
-    EXPECT_EQ(vistas, 30000u);
-    EXPECT_THROW(muchas.reset(), std::logic_error);
     // A collation that cannot be followed in memory is refused.
     db.execute("CREATE TABLE U (t TEXT COLLATE NOCASE)");
     auto otra = db.prepare("SELECT t FROM U");
