@@ -297,7 +297,7 @@ std::string TipoIdentidad(const std::string& tipoDocumento) {
     return tipoDocumento.size() > 2 ? tipoDocumento.substr(tipoDocumento.size() - 2) : tipoDocumento;
 }
 
-CabeceraDocumento LeerCabecera(const db::FilasLeidas& q, const ColumnasCabecera& c) {
+CabeceraDocumento LeerCabecera(const db::Statement& q, const ColumnasCabecera& c) {
     // The journal's text columns hold text or nothing: each read as stored, without the typed
     // value's copies.
     const auto texto = [&q](int i) { return std::string(q.columnView(i)); };
