@@ -457,15 +457,21 @@ TEST_F(PrincipalTest, UnaLetraQueNingunControlLlevaNoSeEscribe) {
     EXPECT_EQ(otra->text(), QStringLiteral("123"));
 }
 
+// In a fresh process, on a desktop in English: the locale and the application object set up as
+// the program sets them up.
+static void IniciarComoElPrograma() {
+    qputenv("LC_ALL", "en_US.UTF-8");
+    app::FijarLocaleDelPrograma();
+    qapp();
+    app::LocaleNumerosC();
+}
+
 // Qt's own dialogs speak Spanish: the file dialog's "Carpeta" and the print dialog's "Página".
 TEST(LocaleDelPrograma, LosDialogosDeQtHablanCastellano) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            qputenv("LC_ALL", "en_US.UTF-8");
-            app::FijarLocaleDelPrograma();
-            qapp();
-            app::LocaleNumerosC();
+            IniciarComoElPrograma();
             const bool cargadas = app::TraduccionesDeQt();
             const QString carpeta = QCoreApplication::translate("QFileDialog", "Folder");
             const QString paginas = QCoreApplication::translate("QPrintPropertiesWidget", "Page");
@@ -482,10 +488,7 @@ TEST(LocaleDelPrograma, LasFechasDeQtSonDelPeru) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            qputenv("LC_ALL", "en_US.UTF-8");
-            app::FijarLocaleDelPrograma();
-            qapp();
-            app::LocaleNumerosC();
+            IniciarComoElPrograma();
             const QString fecha = QLocale::system().toString(QDateTime(QDate(2026, 12, 30), QTime(10, 0)), QLocale::ShortFormat);
             const bool bien = QLocale::system().name() == QLatin1String("es_PE") && fecha.startsWith(QLatin1String("30/12/")) &&
                               QLocale::system().monthName(12) == QLatin1String("diciembre") && std::strtod("1.5", nullptr) == 1.5;

@@ -133,12 +133,8 @@ TEST_F(Escritores, LineCommandsAndVoucherRemovalLeaveWhatAFullRecoveryBuilds) {
     EXPECT_TRUE(msgs.texts().empty()) << msgs.texts().front();
 }
 
-// A recovery of one period keeps the rows a line of another period reaches whatever their
-// amounts, as a full recovery builds them: a national cent of April at 3.7019 is 0.00 in foreign
-// currency, and its foreign rows stay after a recovery of May alone.
-TEST_F(Escritores, ARecoveryOfOnePeriodKeepsTheRowsOtherPeriodsReach) {
-    const std::string filas = "SELECT COUNT(*) FROM Ex2024 WHERE Cuenta LIKE '35%'";
-    ASSERT_NO_FATAL_FAILURE(CentimoDeMayo(filas));
+// June, a month without lines, opened and recovered alone.
+void RecuperarJunioSolo(shell::Sesion& s) {
     s.MesProceso = "06";
     shell::InitTableNames(s);
     db::TableDef def = s.BaseSistemaLocal.tableDef("xCtbTra");
@@ -147,6 +143,15 @@ TEST_F(Escritores, ARecoveryOfOnePeriodKeepsTheRowsOtherPeriodsReach) {
     recovery::Avance silencio;
     const auto r = recovery::RecuperacionSaldos(s, silencio).Ejecutar({false, false});
     ASSERT_TRUE(r.completo) << r.error;
+}
+
+// A recovery of one period keeps the rows a line of another period reaches whatever their
+// amounts, as a full recovery builds them: a national cent of April at 3.7019 is 0.00 in foreign
+// currency, and its foreign rows stay after a recovery of May alone.
+TEST_F(Escritores, ARecoveryOfOnePeriodKeepsTheRowsOtherPeriodsReach) {
+    const std::string filas = "SELECT COUNT(*) FROM Ex2024 WHERE Cuenta LIKE '35%'";
+    ASSERT_NO_FATAL_FAILURE(CentimoDeMayo(filas));
+    ASSERT_NO_FATAL_FAILURE(RecuperarJunioSolo(s));
     EXPECT_EQ(s.BaseEmpresa.scalar(filas)->toInt(), 4);
     EXPECT_EQ(CambiosDeUnaRecuperacionCompleta(s, {"Tr062024"}), "");   // made above without kept sums
 }
@@ -173,14 +178,7 @@ TEST_F(Escritores, ARecoveryOfOnePeriodWithManyEmptyRowsKeepsTheRowsOtherPeriods
         s.BaseEmpresa.execute("INSERT INTO Ex2024 (" + columnas + ") SELECT " + valores + " FROM Ex2024 WHERE rowid = ?2",
                               {db::Value("SINLINEA" + std::to_string(1000 + i)), *modelo});
     ASSERT_EQ(s.BaseEmpresa.scalar(filas)->toInt(), 304);
-    s.MesProceso = "06";
-    shell::InitTableNames(s);
-    db::TableDef def = s.BaseSistemaLocal.tableDef("xCtbTra");
-    def.name = s.ArchivoTrMes;
-    s.BaseEmpresa.createTable(def);
-    recovery::Avance silencio;
-    const auto r = recovery::RecuperacionSaldos(s, silencio).Ejecutar({false, false});
-    ASSERT_TRUE(r.completo) << r.error;
+    ASSERT_NO_FATAL_FAILURE(RecuperarJunioSolo(s));
     EXPECT_EQ(s.BaseEmpresa.scalar(filas)->toInt(), 4);
     EXPECT_EQ(CambiosDeUnaRecuperacionCompleta(s, {"Tr062024"}), "");
 }
