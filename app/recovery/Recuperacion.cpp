@@ -282,7 +282,7 @@ namespace {
 // blind to blanks, letter case and leading zeros): two lines that reach one document row have
 // the same one.
 std::string DocumentoAproximado(const plugins::LineaSaldos& q) {
-    const std::string fila = plugins::UDSaldosCTB::NumeroDocumentoDeFila(q.TipDoc, q.Auxiliar, q.NumDoc);
+    const std::string& fila = plugins::UDSaldosCTB::NumeroDocumentoDeFila(q.TipDoc, q.Auxiliar, q.NumDoc);
     std::string_view numero = text::trimmed(fila);
     while (numero.size() > 1 && numero.front() == '0') numero.remove_prefix(1);
     std::string r = text::upper(text::trimmed(q.Cuenta));

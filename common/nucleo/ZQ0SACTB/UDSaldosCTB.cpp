@@ -608,9 +608,10 @@ void UDSaldosCTB::Acumulador::EscribirPeriodo() {
 
 void UDSaldosCTB::Acumulador::TomarPeriodo() { ctx_->periodo = motor_.contexto().periodo; }
 
-std::string UDSaldosCTB::NumeroDocumentoDeFila(const std::string& tipDoc, const std::string& auxiliar,
-                                              const std::string& numDoc) {
-    if (text::trim(tipDoc) == "03" && text::trim(auxiliar) == "99998") return "99999999";
+const std::string& UDSaldosCTB::NumeroDocumentoDeFila(const std::string& tipDoc, const std::string& auxiliar,
+                                                     const std::string& numDoc) {
+    static const std::string kTicketsAnonimos = "99999999";
+    if (text::trimmed(tipDoc) == "03" && text::trimmed(auxiliar) == "99998") return kTicketsAnonimos;
     return numDoc;
 }
 
@@ -639,7 +640,8 @@ void UDSaldosCTB::postearLinea(const Contexto& ctx, LineaSaldos& l) const {
         }
 
         if (!enBlanco(auxiliar) && plan.ctaCte == 1) {
-            l.NumDoc = NumeroDocumentoDeFila(l.TipDoc, auxiliar, l.NumDoc);
+            if (const std::string& numero = NumeroDocumentoDeFila(l.TipDoc, auxiliar, l.NumDoc); &numero != &l.NumDoc)
+                l.NumDoc = numero;
             if (!enBlanco(l.TipDoc) && !enBlanco(l.NumDoc)) {
                 l.SerieDoc = text::trim(l.SerieDoc);
                 l.NumDoc = text::trim(l.NumDoc);

@@ -195,8 +195,9 @@ class UDSaldosCTB : public vorlan::common::ServicioPlugin {
 public:
     // The document number a line's document row is kept under: "99999999" for a type "03" of the
     // auxiliary "99998" (one row for all of that auxiliary's tickets), the line's own otherwise.
-    static std::string NumeroDocumentoDeFila(const std::string& tipDoc, const std::string& auxiliar,
-                                             const std::string& numDoc);
+    // The answer is `numDoc` itself, or a text that lives as long as the program.
+    static const std::string& NumeroDocumentoDeFila(const std::string& tipDoc, const std::string& auxiliar,
+                                                    const std::string& numDoc);
 
     UDSaldosCTB() = default;
     UDSaldosCTB(const UDSaldosCTB&) = delete;
