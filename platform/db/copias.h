@@ -4,6 +4,9 @@
 // adds beside them) are noted, and go with the object or at Quitar. SQLite refuses to drop a
 // table while another statement of the connection is reading, so a set of copies is refused
 // when such a statement is open: no copy can outlive its build unseen.
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +46,78 @@ private:
     void anotar(const std::string& tabla);
     Database& base_;
     std::vector<std::string> tablas_;
+};
+
+// The rows of one run of a statement read into memory, then walked as the statement's own rows
+// are: for a build that reads what it needs in one short read state of the file and then works on
+// its own data. Each value answers as the statement answered it (columnView, column typed by the
+// column's declared type, columnCurrency); the rows keep their order and their values' storage
+// types, packed (a small integer in the bytes it needs), without a value object per cell.
+class FilasLeidas {
+public:
+    FilasLeidas() = default;
+    // Steps `q` (bound, not yet stepped) to its end, keeping every row; the statement is reset.
+    explicit FilasLeidas(Statement& q);
+
+    std::size_t size() const { return filas_.size(); }
+    // Back before the first row; refused (std::logic_error) once rows are gone (soltarAlPasar).
+    void reset();
+    // The walk from here on is the last: the memory of the rows it leaves goes as it moves on
+    // (a block of rows once all of them are left), so that what the walk makes of them can take
+    // its place.
+    void soltarAlPasar();
+    // Puts the rows in the order "ORDER BY" of the columns `columnas` gives them (each ascending,
+    // its values compared as the engine compares them: NULL first, numbers by value, texts by the
+    // collation of the table column it reads, blobs by their bytes); rows alike keep their order.
+    // A collation other than BINARY and JET is refused (std::logic_error). Then back before the
+    // first row.
+    void ordenar(std::initializer_list<int> columnas);
+    // Whether the current row's value of column i is a text equal to `texto` as "= ?" compares
+    // them in the engine (the column's collation).
+    bool igual(int i, std::string_view texto) const;
+    // Advances to the next row; false at the end.
+    bool step();
+
+    int columnCount() const { return static_cast<int>(columnas_.size()); }
+    const std::string& columnName(int i) const { return columnas_[static_cast<std::size_t>(i)].nombre; }
+    const std::string& columnDeclType(int i) const { return columnas_[static_cast<std::size_t>(i)].tipo; }
+    // As Statement::columnView: the value's text (empty for NULL), valid until the next step.
+    std::string_view columnView(int i) const;
+    // As Statement::column: typed by the declared type.
+    Value column(int i) const;
+    // As Statement::columnCurrency: NULL is 0, any other value than an integer throws DbError.
+    Currency columnCurrency(int i) const;
+
+private:
+    struct Columna {
+        std::string nombre, tipo;
+        int clase = 0;      // how column() types it, by the declared type
+        bool jet = false;   // a text compares by the JET collation (otherwise by its bytes)
+        bool otraColacion = false;
+    };
+    // Where the current row keeps column i: its storage type and its bytes.
+    struct Celda {
+        std::uint8_t tipo;
+        const char* datos;
+    };
+    Celda celda(int i) const;
+    // The start of each column of the row at `p`.
+    static void ubicar(const char* p, std::vector<const char*>& celdas);
+    // How two values compare in an ORDER BY of column i (negative, zero, positive).
+    int comparar(int i, const char* a, const char* b) const;
+    char* reservar(std::size_t n);
+    std::vector<Columna> columnas_;
+    std::vector<std::unique_ptr<char[]>> bloques_;
+    std::size_t libre_ = 0, tamBloque_ = 0;
+    // The block of each row, and for the last walk the rows of each block it has not left yet.
+    std::vector<std::uint32_t> bloqueDeFila_, quedanEnBloque_;
+    bool soltar_ = false, soltadas_ = false;
+    std::vector<const char*> filas_;
+    std::ptrdiff_t actual_ = -1;
+    // The start of each column of the current row.
+    std::vector<const char*> celdas_;
+    // The text of a number of the current row, made when asked.
+    mutable std::vector<std::string> textos_;
 };
 
 // Whether a statement of the connection is reading: stepped and not yet reset or finished.

@@ -128,6 +128,7 @@ public:
 private:
     friend class Database;
     friend class RowReader;
+    friend class FilasLeidas;
     enum DeclaredKind : int;
     DeclaredKind declaredKind(int i) const;
     Value column(int i, DeclaredKind kind) const;

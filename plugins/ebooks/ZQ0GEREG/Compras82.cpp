@@ -131,8 +131,9 @@ std::int64_t GenerarRegistros::PreparaRegistrosDetalle82(const std::string& sCod
     };
     std::vector<const char*> campos = gereg::CamposFilaCompras(kForma);
     campos.insert(campos.end(), std::begin(kCamposExterior), std::end(kCamposExterior));
-    // The vouchers' non-domiciled data of the book's periods and the code table, read with the rest.
-    std::vector<std::string> otras{"Gr"};
+    // The auxiliaries, the vouchers' non-domiciled data of the book's periods and the code table,
+    // read with the rest.
+    std::vector<std::string> otras{gereg::TablasDelPeriodo(tdbEmpresa_, tdbWorkArea_, tcAnoPro_, tcMesPro_).au, "Gr"};
     for (const std::string& periodo : common::ple::PeriodosDelLibro(tcMesPro_)) otras.push_back("MTr" + periodo + tcAnoPro_);
     return gereg::ConstruirRegistroCompras(tdbEmpresa_, tdbWorkArea_, tcAnoPro_, tcMesPro_, sCodigo, cfCompras,
                                            cfTransacciones, opciones, campos, fila, otras);

@@ -80,9 +80,22 @@ bool EsNota(const std::string& tipo) {
     return tipo == "07" || tipo == "08" || tipo == "97" || tipo == "98" || tipo == "87" || tipo == "88";
 }
 
-bool DeclaradasImporte(const db::Statement& q, std::initializer_list<int> columnas) {
+namespace {
+
+template <class Filas>
+bool declaradasImporte(const Filas& q, std::initializer_list<int> columnas) {
     return std::all_of(columnas.begin(), columnas.end(),
                        [&q](int c) { return db::text::upper(q.columnDeclType(c)) == "CURRENCY"; });
+}
+
+} // namespace
+
+bool DeclaradasImporte(const db::Statement& q, std::initializer_list<int> columnas) {
+    return declaradasImporte(q, columnas);
+}
+
+bool DeclaradasImporte(const db::FilasLeidas& q, std::initializer_list<int> columnas) {
+    return declaradasImporte(q, columnas);
 }
 
 CopiasDeEmpresa::CopiasDeEmpresa(db::Database& empresa, const std::vector<std::string>& tablas,

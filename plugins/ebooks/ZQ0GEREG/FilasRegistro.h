@@ -238,7 +238,14 @@ struct ColumnasCabecera {
 };
 // The document's head from the current line of q: the series and the voucher trimmed, the
 // currency "PEN" for "N" and "USD" otherwise, the calendar month of the line's period.
-CabeceraDocumento LeerCabecera(const db::Statement& q, const ColumnasCabecera& c);
+CabeceraDocumento LeerCabecera(const db::FilasLeidas& q, const ColumnasCabecera& c);
+
+// Whether some line of `lineas` is in soles (its currency column `moneda` holds "N") and whether
+// some line is in another currency: the document balances' tables that their lines ask for.
+struct MonedasDeLineas {
+    bool nacional = false, extranjera = false;
+};
+MonedasDeLineas MonedasDe(db::FilasLeidas& lineas, int moneda);
 
 // A date that counts (not null, not blank, not the empty date) as a value, or null.
 db::Value FechaONulo(const std::optional<db::Date>& f);
@@ -314,6 +321,7 @@ bool EsNota(const std::string& tipo);
 // each as columnCurrency does (NULL as zero), and a walk over many lines reads its amounts with
 // columnCurrency directly, without the typed value.
 bool DeclaradasImporte(const db::Statement& q, std::initializer_list<int> columnas);
+bool DeclaradasImporte(const db::FilasLeidas& q, std::initializer_list<int> columnas);
 // Rows added to the register table `tabla` (checked and quoted) with the fields `campos`, their
 // values bound in that order: several rows to a statement, so that a table of many rows takes a
 // fraction of the statement runs. A row is kept until its batch is full; Terminar writes the rows

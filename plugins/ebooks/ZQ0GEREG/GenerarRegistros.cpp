@@ -297,7 +297,7 @@ std::string TipoIdentidad(const std::string& tipoDocumento) {
     return tipoDocumento.size() > 2 ? tipoDocumento.substr(tipoDocumento.size() - 2) : tipoDocumento;
 }
 
-CabeceraDocumento LeerCabecera(const db::Statement& q, const ColumnasCabecera& c) {
+CabeceraDocumento LeerCabecera(const db::FilasLeidas& q, const ColumnasCabecera& c) {
     // The journal's text columns hold text or nothing: each read as stored, without the typed
     // value's copies.
     const auto texto = [&q](int i) { return std::string(q.columnView(i)); };
@@ -312,6 +312,14 @@ CabeceraDocumento LeerCabecera(const db::Statement& q, const ColumnasCabecera& c
     d.moneda = q.columnView(c.moneda) == "N" ? "PEN" : "USD";
     d.convenio = MesCalendario(texto(c.mes), d.tipoNumero);
     return d;
+}
+
+MonedasDeLineas MonedasDe(db::FilasLeidas& lineas, int moneda) {
+    MonedasDeLineas m;
+    lineas.reset();
+    while (lineas.step() && !(m.nacional && m.extranjera)) (lineas.columnView(moneda) == "N" ? m.nacional : m.extranjera) = true;
+    lineas.reset();
+    return m;
 }
 
 db::Value FechaONulo(const std::optional<db::Date>& f) { return f ? db::Value(*f) : db::Value::null(); }

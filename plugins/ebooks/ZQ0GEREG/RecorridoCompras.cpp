@@ -59,38 +59,59 @@ bool lineaDeProveedor(LineaProveedor p, std::string_view cuenta) {
 
 std::int64_t DocumentoCompra::Columna20() const { return primerOrden > 0 ? primerOrden : 1; }
 
-void RecorrerCompras(db::Database& empresa, const std::string& tr, const std::vector<GrupoRegistro>& grupos,
+db::FilasLeidas LeerLineasCompras(db::Database& empresa, const std::string& tr, const std::vector<GrupoRegistro>& grupos) {
+    // The purchase lines of the configured types in one pass over the journal in its row order
+    // (the unary "+" keeps the planner off the indexes; the comparisons keep the columns'
+    // collation), each voucher's key in the range of the purchase vouchers' keys.
+    std::string tipos;
+    std::vector<Value> valores;
+    const ClavesVoucher claves = ClavesDeTipos("600", "699");
+    valores.emplace_back(claves.desde);
+    valores.emplace_back(claves.hasta);
+    for (const GrupoRegistro& g : grupos) {
+        valores.emplace_back(g.documento);
+        tipos += (tipos.empty() ? "?" : ", ?") + std::to_string(valores.size());
+    }
+    auto q = empresa.prepare(std::string("SELECT ") + kCamposRecorrido + " FROM " + db::quoteName(tr) +
+                             " WHERE +Tipo >= '600' AND +Tipo <= '699' AND +TipoNumero >= ?1 AND +TipoNumero < ?2 AND "
+                             "+Tipo_Documento IN (" + (tipos.empty() ? std::string("NULL") : tipos) + ") ORDER BY rowid");
+    q.bindAll(valores);
+    return db::FilasLeidas(q);
+}
+
+void RecorrerCompras(db::FilasLeidas& q, const std::vector<GrupoRegistro>& grupos,
                      const reg::ConfiguracionRegistro& config,
                      SaldosDocumentos& saldos, const OpcionesRecorrido& opciones,
                      const std::function<void(DocumentoCompra&, const GrupoRegistro&)>& documento) {
-    // The lines come in voucher order from the journal's voucher index, sorted only within each
-    // voucher: the type's range is a filter (the unary "+" keeps the planner off the type index,
-    // whose order would need the whole range sorted) and, as the range of the purchase vouchers'
-    // keys, the part of the voucher index walked. The order is the same whatever the plan.
-    auto q = empresa.prepare(std::string("SELECT ") + kCamposRecorrido + " FROM " + db::quoteName(tr) +
-                             " WHERE +Tipo >= '600' AND +Tipo <= '699' AND TipoNumero >= ?2 AND TipoNumero < ?3 AND "
-                             "Tipo_Documento = ?1 ORDER BY TipoNumero, Serie_Documento, Numero_Documento, Orden");
-    const ClavesVoucher claves = ClavesDeTipos("600", "699");
-    q.bind(2, Value(claves.desde));
-    q.bind(3, Value(claves.hasta));
-    // A text field of the current line read once, without the typed value's copies (the journal's
-    // text columns hold text or nothing); a view is valid until the next line.
-    const auto campo = [&q](int c) { return q.columnView(c); };
-    // A field that the document keeps from the lines that carry it (the last one wins).
-    const auto capturar = [&q](int c, std::string& destino) {
-        if (const std::string_view v = q.columnView(c); !blanco(v)) destino = v;
-    };
-    const auto clave = [&](int c) {
-        const std::string_view v = q.columnView(c);
-        return opciones.claveComoEsta ? std::string(v) : std::string(sinBlancos(v));
-    };
-    const bool importesDirectos = DeclaradasImporte(q, {cDebe, cHaber, cDebeMN, cHaberMN});
-    const auto importeDe = [&q, importesDirectos](int c) { return importesDirectos ? q.columnCurrency(c) : reg::importe(q.column(c)); };
+    // In voucher order, sorted within each voucher as an ORDER BY of the journal sorts them.
+    q.ordenar({cTipoNumero, cSerie, cNumeroDoc, cOrden});
     for (const GrupoRegistro& g : grupos) {
         q.reset();
-        q.bind(1, Value(g.documento));
+        // The last group's walk lets the lines go as it leaves them.
+        if (&g == &grupos.back()) q.soltarAlPasar();
+        // The next line of the group's document type (as the journal's column compares it).
+        const auto siguiente = [&q, &g] {
+            while (q.step())
+                if (q.igual(cTipoDoc, g.documento)) return true;
+            return false;
+        };
+        // A text field of the current line read once, without the typed value's copies (the
+        // journal's text columns hold text or nothing); a view is valid until the next line.
+        const auto campo = [&q](int c) { return q.columnView(c); };
+        // A field that the document keeps from the lines that carry it (the last one wins).
+        const auto capturar = [&q](int c, std::string& destino) {
+            if (const std::string_view v = q.columnView(c); !blanco(v)) destino = v;
+        };
+        const auto clave = [&](int c) {
+            const std::string_view v = q.columnView(c);
+            return opciones.claveComoEsta ? std::string(v) : std::string(sinBlancos(v));
+        };
+        const bool importesDirectos = DeclaradasImporte(q, {cDebe, cHaber, cDebeMN, cHaberMN});
+        const auto importeDe = [&q, importesDirectos](int c) {
+            return importesDirectos ? q.columnCurrency(c) : reg::importe(q.column(c));
+        };
         reg::ImporteRepetido cambio;
-        bool hay = q.step();
+        bool hay = siguiente();
         while (hay) {
             DocumentoCompra d(LeerCabecera(q, kCabecera));
             const std::string voucher = clave(cTipoNumero);
@@ -139,7 +160,7 @@ void RecorrerCompras(db::Database& empresa, const std::string& tr, const std::ve
                     d.conFilas = true;
                     if (d.primerOrden == 0) d.primerOrden = orden();
                 }
-                hay = q.step();
+                hay = siguiente();
             } while (hay && clave(cTipoNumero) == voucher && sinBlancos(q.columnView(cSerie)) == d.serie &&
                      sinBlancos(q.columnView(cNumeroDoc)) == numeroRecortado);
             if (opciones.claveComoEsta) d.tipoNumero = voucher;
@@ -275,25 +296,21 @@ std::int64_t ConstruirRegistroCompras(db::Database* base, db::Database* trabajo,
     TablaDeTrabajo(*trabajo, cfTransacciones);
     const std::vector<std::string> periodos = common::ple::PeriodosDelLibro(mes);
 
-    // The company file is read once, as long as the copy of what the build reads takes (the
-    // purchase lines of the book's journals, the auxiliaries, the register's own tables) with the
-    // configuration and the document balances; the build then reads the copies and writes only
-    // the work database, so it holds no lock of the company file that another workstation's save
-    // would wait for.
-    std::vector<std::string> tablas{t.au};
-    tablas.insert(tablas.end(), otrasTablas.begin(), otrasTablas.end());
-    DiariosDelRegistro delLibro{
-        {}, "+Tipo >= '600' AND +Tipo <= '699'", std::string(kCamposRecorrido) + ", Tipo", {"TipoNumero"}};
-    for (const std::string& periodo : periodos) delLibro.tablas.push_back("Tr" + periodo + ano);
+    // The company file is read once, in one short read state: the purchase lines of the book's
+    // journals into memory, each group's as its walk reads them, with the auxiliaries, the
+    // configuration, the document balances and the copies of the tables `fila` reads; the build
+    // then reads only its own data and writes only the work database, so it holds no lock of the
+    // company file that another workstation's save would wait for.
     std::optional<common::registros::ConfiguracionRegistro> config;
     std::vector<GrupoRegistro> grupos;
     std::optional<Proveedores> auxiliares;
     std::optional<common::clsSaldos> calculo;
     std::optional<SaldosDocumentos> saldos;
     // The book's periods that have a journal (the companion period, the opening or the closing,
-    // may have none).
+    // may have none), and their lines.
     std::vector<std::string> conDiario, diarios;
-    CopiasDeEmpresa copias(empresa, tablas, delLibro, [&] {
+    std::vector<db::FilasLeidas> lineasDelLibro;
+    CopiasDeEmpresa copias(empresa, otrasTablas, {}, [&] {
         for (const std::string* n : {&t.au, &t.tr, &t.sn, &t.se}) TablaDeEmpresa(empresa, *n);
         // A "-" counts positive, so that the debits of a purchase come out positive.
         config = common::registros::LeerConfiguracion(empresa, codigo, -1,
@@ -304,12 +321,20 @@ std::int64_t ConstruirRegistroCompras(db::Database* base, db::Database* trabajo,
             if (empresa.hasTable("Tr" + periodo + ano)) {
                 conDiario.push_back(periodo);
                 diarios.push_back("Tr" + periodo + ano);
+                lineasDelLibro.push_back(LeerLineasCompras(empresa, diarios.back(), grupos));
             }
         calculo.emplace(empresa, LongitudCuenta(empresa));
         calculo->MesProceso(periodos.back());
         // The supplier lines ask for the balances of their accounts only.
         saldos.emplace(empresa, *calculo, t, PrefijosProveedor(opciones.proveedor), diarios, "600", "699");
-        saldos->LeerTablas();
+        // Only the balance tables of the currencies of the book's lines.
+        MonedasDeLineas monedas;
+        for (db::FilasLeidas& l : lineasDelLibro) {
+            const MonedasDeLineas m = MonedasDe(l, cMoneda);
+            monedas.nacional |= m.nacional;
+            monedas.extranjera |= m.extranjera;
+        }
+        saldos->LeerTablas(monedas.nacional, monedas.extranjera);
     });
 
     db::Adjunta adjunta(empresa, trabajo->path(), kAlias, "");
@@ -326,16 +351,19 @@ std::int64_t ConstruirRegistroCompras(db::Database* base, db::Database* trabajo,
     std::map<std::string, std::vector<std::string>> sinProveedor;
     ContextoCompras c{empresa, t, *auxiliares, copias, sinProveedor, insertar, {}, {},
                       common::ple::FechasDelLibro(ano, mes).inicial};
-    for (const std::string& periodo : conDiario) {
+    for (std::size_t k = 0; k < conDiario.size(); ++k) {
+        const std::string& periodo = conDiario[k];
         c.letra = common::ple::LetraCorrelativo(periodo);
         c.periodo = periodo;
-        RecorrerCompras(empresa, "Tr" + periodo + ano, grupos, *config, *saldos, opciones,
+        RecorrerCompras(lineasDelLibro[k], grupos, *config, *saldos, opciones,
                         [&](DocumentoCompra& d, const GrupoRegistro& g) {
                             if (!d.conFilas) return;
                             std::string detalle;
                             if (const auto p = ProveedorDelDocumento(d, *auxiliares, sinProveedor, detalle))
                                 fila(d, g, *p, detalle, c);
                         });
+        // The period's lines are walked: their memory goes before the final passes.
+        lineasDelLibro[k] = db::FilasLeidas();
     }
     SinProveedor(sinProveedor);
     insertar.Terminar();

@@ -51,11 +51,14 @@ struct OpcionesRecorrido {
         clasificar;
 };
 
-// Walks the purchase lines (Tipo 600 to 699) of the period table `tr` of every group in order
-// (the supplier lines' document balances from `saldos`),
-// and hands each document, its lines consumed, to `documento` with the group. A column letter
-// outside the register stops the walk naming the voucher.
-void RecorrerCompras(db::Database& empresa, const std::string& tr, const std::vector<GrupoRegistro>& grupos,
+// The purchase lines (Tipo 600 to 699) of the configured document types of the period table `tr`
+// that RecorrerCompras walks, read now into memory in the journal's row order.
+db::FilasLeidas LeerLineasCompras(db::Database& empresa, const std::string& tr, const std::vector<GrupoRegistro>& grupos);
+// Walks the purchase lines `lineas` of a period (LeerLineasCompras of the same groups) of every
+// group in order, each group's in voucher order (the supplier lines' document balances from
+// `saldos`), and hands each document, its lines consumed, to `documento` with the group. A column
+// letter outside the register stops the walk naming the voucher.
+void RecorrerCompras(db::FilasLeidas& lineas, const std::vector<GrupoRegistro>& grupos,
                      const common::registros::ConfiguracionRegistro& config,
                      SaldosDocumentos& saldos, const OpcionesRecorrido& opciones,
                      const std::function<void(DocumentoCompra&, const GrupoRegistro&)>& documento);
@@ -137,8 +140,9 @@ struct ContextoCompras {
 // January's, the closing's with December's), each document with lines of the register handed to
 // `fila` with its supplier and detail (ProveedorDelDocumento), a missing supplier listed and the
 // build stopped, the final passes. Answers the rows left. What the build reads of the company
-// (its journals, auxiliaries and document balances, and `otrasTablas`, the tables `fila` reads)
-// is read in one short read state of the company file (CopiasDeEmpresa).
+// (its journals' lines, auxiliaries and document balances into memory, and copies of
+// `otrasTablas`, the tables `fila` reads) is read in one short read state of the company file
+// (CopiasDeEmpresa).
 std::int64_t ConstruirRegistroCompras(db::Database* empresa, db::Database* trabajo, const std::string& ano,
                                       const std::string& mes, const std::string& codigo, const std::string& cfCompras,
                                       const std::string& cfTransacciones, OpcionesRecorrido opciones,

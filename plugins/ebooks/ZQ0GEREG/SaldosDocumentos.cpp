@@ -30,8 +30,9 @@ std::int64_t SaldosDocumentos::LineasDelLibro() const {
     return n;
 }
 
-void SaldosDocumentos::LeerTablas() {
+void SaldosDocumentos::LeerTablas(bool nacional, bool extranjera) {
     for (Tabla* t : {&sn_, &se_}) {
+        if (!(t == &sn_ ? nacional : extranjera)) continue;
         t->decidido = true;
         t->leida.emplace(saldos_.Calculo(), e_, t->nombre, prefijos_);
     }

@@ -24,10 +24,11 @@ public:
     SaldosDocumentos(db::Database& empresa, const common::clsSaldos& saldos, const TablasPeriodo& t,
                      std::vector<std::string> prefijos, std::vector<std::string> diarios, std::string tipoDesde,
                      std::string tipoHasta);
-    // Both tables read whole into memory now (the supplier or customer accounts' rows), in the
-    // read state of the caller: the balances then ask the company file for nothing but a row that
+    // The tables of the currencies the book's lines are in (`nacional`: "N"; `extranjera`: any
+    // other) read whole into memory now (the supplier or customer accounts' rows), in the read
+    // state of the caller: the balances then ask the company file for nothing but a row that
     // cannot be summed, which the single-row read reports.
-    void LeerTablas();
+    void LeerTablas(bool nacional, bool extranjera);
     // The balance of the document from the opening to the book's period, as
     // clsSaldos::SaldoDeDocumento gives it, in the table of the currency (`nacional`: "SN").
     db::Currency Saldo(bool nacional, std::string_view tipo, std::string_view serie, std::string_view numero,

@@ -105,6 +105,26 @@ constexpr const char* kCamposRegistro =
     "Codigo_Referencia, Serie_Referencia, Contrato, SePago, Estado, Destino, Columna1, Columna2, Columna3, Columna4, Columna5, "
     "Columna6, Columna7, Columna8, Columna9, Columna10, Columna11, Columna12";
 
+// The sales lines of every configured type of the period table `tabla`, in one pass over the
+// journal in its row order (the unary "+" keeps the planner off the indexes; the comparisons keep
+// the columns' collation), each voucher's key in the range of the sales vouchers' keys, read into
+// memory.
+db::FilasLeidas LineasVentas(db::Database& e, const std::string& tabla, const std::vector<gereg::GrupoRegistro>& grupos) {
+    const gereg::ClavesVoucher claves = gereg::ClavesDeTipos("700", "799");
+    std::vector<Value> valores{Value(claves.desde), Value(claves.hasta)};
+    std::string tipos;
+    for (const gereg::GrupoRegistro& g : grupos) {
+        valores.emplace_back(g.documento);
+        tipos += (tipos.empty() ? "?" : ", ?") + std::to_string(valores.size());
+    }
+    db::Statement lineas(e, std::string("SELECT ") + kCamposLinea + " FROM " + db::quoteName(tabla) +
+                                " WHERE +Tipo >= '700' AND +Tipo <= '799' AND +TipoNumero >= ?1 AND +TipoNumero < ?2"
+                                " AND +Tipo_Documento IN (" + (tipos.empty() ? std::string("NULL") : tipos) +
+                                ") ORDER BY rowid");
+    lineas.bindAll(valores);
+    return db::FilasLeidas(lineas);
+}
+
 } // namespace
 
 std::int64_t GenerarRegistros::PreparaRegistrosDetalle141(const std::string& sCodigo, const std::string& cfVentas,
@@ -128,20 +148,21 @@ std::int64_t GenerarRegistros::PreparaVentas(const std::string& sCodigo, const s
     // period's.
     const db::Date primerDia = common::ple::FechasDelLibro(tcAnoPro_, tcMesPro_).inicial;
     const std::vector<std::string> periodos = common::ple::PeriodosDelLibro(tcMesPro_);
-    // The company file is read once, as long as the copy of what the build reads takes (the sales
-    // lines of the book's journals, the auxiliaries) with the configuration and the document
-    // balances; the build then reads the copies, so it holds no lock of the company file that
-    // another workstation's save would wait for.
-    gereg::DiariosDelRegistro delLibro{
-        {}, "+Tipo >= '700' AND +Tipo <= '799'", std::string(kCamposLinea) + ", Tipo", {"TipoNumero"}};
-    for (const std::string& periodo : periodos) delLibro.tablas.push_back("Tr" + periodo + tcAnoPro_);
+    // The company file is read once, in one short read state: the sales lines of the book's
+    // journals into memory as the walk reads them, with a copy of the auxiliaries, the
+    // configuration and the document balances; the build then reads only its own data, so it
+    // holds no lock of the company file that another workstation's save would wait for.
     std::string au;
     std::optional<reg::ConfiguracionRegistro> leida;
     std::vector<gereg::GrupoRegistro> grupos;
     // The document balances are keyed by the account filled out to the company's account length.
     std::optional<common::clsSaldos> saldos;
     std::optional<gereg::SaldosDocumentos> saldosDocumentos;
-    gereg::CopiasDeEmpresa copias(e, {t.au}, delLibro, [&] {
+    // The book's periods that have a journal (the companion period, the opening or the closing,
+    // may have none), and their lines.
+    std::vector<std::string> conDiario;
+    std::vector<db::FilasLeidas> lineasDelLibro;
+    gereg::CopiasDeEmpresa copias(e, {t.au}, {}, [&] {
         gereg::TablaDeEmpresa(e, t.tr);
         au = gereg::TablaDeEmpresa(e, t.au);
         gereg::TablaDeEmpresa(e, t.sn);
@@ -149,15 +170,24 @@ std::int64_t GenerarRegistros::PreparaVentas(const std::string& sCodigo, const s
         // A configuration with a row past the hundredth stops here, before anything changes.
         leida = reg::LeerConfiguracion(e, sCodigo, 1);
         grupos = gereg::GruposDelRegistro(e, sCodigo);
-        // The book's periods that have a journal (the companion period, the opening or the
-        // closing, may have none).
         std::vector<std::string> diarios;
         for (const std::string& periodo : periodos)
-            if (e.hasTable("Tr" + periodo + tcAnoPro_)) diarios.push_back("Tr" + periodo + tcAnoPro_);
+            if (e.hasTable("Tr" + periodo + tcAnoPro_)) {
+                conDiario.push_back(periodo);
+                diarios.push_back("Tr" + periodo + tcAnoPro_);
+                lineasDelLibro.push_back(LineasVentas(e, diarios.back(), grupos));
+            }
         saldos.emplace(e, gereg::LongitudCuenta(e));
         saldos->MesProceso(periodos.back());
         saldosDocumentos.emplace(e, *saldos, t, PrefijosPorCobrar(), diarios, "700", "799");
-        saldosDocumentos->LeerTablas();
+        // Only the balance tables of the currencies of the book's lines.
+        gereg::MonedasDeLineas monedas;
+        for (db::FilasLeidas& l : lineasDelLibro) {
+            const gereg::MonedasDeLineas m = gereg::MonedasDe(l, cMoneda);
+            monedas.nacional |= m.nacional;
+            monedas.extranjera |= m.extranjera;
+        }
+        saldosDocumentos->LeerTablas(monedas.nacional, monedas.extranjera);
     });
     const reg::ConfiguracionRegistro& config = *leida;
     // The simplified register: a tax account configured in the second column.
@@ -167,14 +197,6 @@ std::int64_t GenerarRegistros::PreparaVentas(const std::string& sCodigo, const s
     // The simplified register's documents with amounts in columns its book has no place for.
     std::vector<std::string> fueraDelLibro;
 
-    // The month's sales lines of every configured type in one read; a document never spans two
-    // types.
-    std::string tipos;
-    std::vector<Value> valoresTipos;
-    for (const gereg::GrupoRegistro& g : grupos) {
-        valoresTipos.emplace_back(g.documento);
-        tipos += (tipos.empty() ? "?" : ", ?") + std::to_string(valoresTipos.size());
-    }
     db::Statement buscaAux(e, "SELECT Nombre, Ruc, Tipo_Documento FROM " + au + " WHERE Auxiliar = ?1");
 
     // The rows are kept in walk order until the walk is through: each is then inserted with its
@@ -196,26 +218,12 @@ std::int64_t GenerarRegistros::PreparaVentas(const std::string& sCodigo, const s
 
     std::vector<std::string> sinAuxiliar;
     std::map<std::string, std::optional<gereg::Proveedor>> clientes;   // each customer sought once
-    for (const std::string& periodo : periodos) {
-        // The companion period of the book (the opening or the closing) may have no table.
-        const std::string tabla = "Tr" + periodo + tcAnoPro_;
-        if (!copias.Copiada(tabla)) continue;
-        const std::string letraPeriodo = common::ple::LetraCorrelativo(periodo);
-        // In voucher order from the journal's voucher index, sorted only within each voucher (the
-        // unary "+" keeps the planner off the type index), the index walked over the sales
-        // vouchers' keys alone; the order is the same whatever the plan.
-        const gereg::ClavesVoucher claves = gereg::ClavesDeTipos("700", "799");
-        std::vector<Value> valores = valoresTipos;
-        valores.emplace_back(claves.desde);
-        valores.emplace_back(claves.hasta);
-        const std::string claveDesde = "?" + std::to_string(valores.size() - 1),
-                          claveHasta = "?" + std::to_string(valores.size());
-        db::Statement lineas(e, std::string("SELECT ") + kCamposLinea + " FROM " + db::quoteName(tabla) +
-                                    " WHERE +Tipo >= '700' AND +Tipo <= '799' AND TipoNumero >= " + claveDesde +
-                                    " AND TipoNumero < " + claveHasta + " AND Tipo_Documento IN (" +
-                                    (tipos.empty() ? std::string("NULL") : tipos) +
-                                    ") ORDER BY TipoNumero, Tipo_Documento, Serie_Documento, Numero_Documento, Orden");
-        lineas.bindAll(valores);
+    for (std::size_t dp = 0; dp < conDiario.size(); ++dp) {
+        const std::string letraPeriodo = common::ple::LetraCorrelativo(conDiario[dp]);
+        db::FilasLeidas& lineas = lineasDelLibro[dp];
+        // In voucher order, sorted within each voucher as an ORDER BY of the journal sorts them.
+        lineas.ordenar({cTipoNumero, cTipoDoc, cSerie, cNumDoc, cOrden});
+        lineas.soltarAlPasar();
         const bool importesDirectos = gereg::DeclaradasImporte(lineas, {cDebe, cHaber, cDebeMN, cHaberMN});
         const auto importeDe = [&](int c) { return importesDirectos ? lineas.columnCurrency(c) : importe(lineas.column(c)); };
         reg::ImporteRepetido cambio;
@@ -407,6 +415,8 @@ std::int64_t GenerarRegistros::PreparaVentas(const std::string& sCodigo, const s
             v.emplace_back(letraPeriodo);
             filas.push_back(std::move(v));
         }
+        // The period's lines are walked: their memory goes before the rows are written.
+        lineas = db::FilasLeidas();
     }
     if (!fueraDelLibro.empty()) {
         std::string lista;

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "db/adjunta.h"
+#include "db/copias.h"
 #include "db/database.h"
 #include "testutil.h"
 
@@ -620,6 +621,152 @@ TEST(Database, RowReaderTypesEveryValueAsColumnDoes) {
     RowReader lector(malo);
     std::vector<Value> fila;
     EXPECT_THROW(lector.appendTo(fila), DbError);
+}
+
+// Rows read into memory answer as the statement's own rows: every declared type with values of
+// its kind, of other kinds and NULL (integers of every width, reals with and without a fraction,
+// texts, blobs), read twice; an amount that is no integer fails as the statement's does.
+TEST(Database, RowsReadIntoMemoryAnswerAsTheStatement) {
+    TempDir dir;
+    auto db = Database::create(dir / "m.db");
+    db.execute("CREATE TABLE T (m currency, b BOOLEAN, f DATETIME, t TEXT(10), i INTEGER, r REAL, x)");
+    db.execute("INSERT INTO T VALUES (12500, 1, '2024-03-05', 'abc', 7, 1.5, 'x')");
+    db.execute("INSERT INTO T VALUES (NULL, 0, 'no es fecha', NULL, NULL, NULL, 3)");
+    db.execute("INSERT INTO T VALUES (-1, NULL, 45000, '', 2.5, 4, NULL)");
+    db.execute("INSERT INTO T VALUES (0, 7, NULL, 12, 'siete', 'uno', 0.25)");
+    db.execute("INSERT INTO T VALUES (-9223372036854775808, '12abc', '2024-03-05 10:20:30', x'00ff', x'41', 0.1, x'')");
+    db.execute("INSERT INTO T VALUES (9223372036854775807, 2.5, 1.5, 'ñandú  ', -129, 1e300, -32768)");
+    db.execute("INSERT INTO T VALUES (65536, x'31', -1, 1e20, 8388608, -0.0, 1234567.125)");
+    const std::string sql = "SELECT m, b, f, t, i, r, x, m + 1 AS suma, 'lit' FROM T ORDER BY rowid";
+    // An amount column holding a fraction.
+    db.execute("INSERT INTO T VALUES (1.5, 1, NULL, 'a', 1, 1, 1)");
+    // The statement's answers, each value read in one way only (a read changes how the engine
+    // keeps it): its text, its typed value, its amount; nullopt where the statement throws.
+    struct Respuesta {
+        std::string texto;
+        std::optional<Value> valor;
+        std::optional<Currency> importe;
+    };
+    std::vector<std::vector<Respuesta>> esperadas;
+    auto st = db.prepare(sql);
+    for (int vez = 0; vez < 3; ++vez) {
+        st.reset();
+        for (std::size_t f = 0; st.step(); ++f) {
+            if (vez == 0) esperadas.emplace_back(9);
+            for (int c = 0; c < 9; ++c) {
+                Respuesta& r = esperadas[f][static_cast<std::size_t>(c)];
+                try {
+                    if (vez == 0) r.texto = std::string(st.columnView(c));
+                    else if (vez == 1) r.valor = st.column(c);
+                    else r.importe = st.columnCurrency(c);
+                } catch (const DbError&) {
+                }
+            }
+        }
+    }
+    ASSERT_EQ(esperadas.size(), 8u);
+    ASSERT_FALSE(esperadas[7][0].valor);
+    st.reset();
+    FilasLeidas filas(st);
+    ASSERT_EQ(filas.size(), esperadas.size());
+    ASSERT_EQ(filas.columnCount(), 9);
+    for (int c = 0; c < 9; ++c) {
+        EXPECT_EQ(filas.columnName(c), st.columnName(c));
+        EXPECT_EQ(filas.columnDeclType(c), st.columnDeclType(c));
+    }
+    for (int vez = 0; vez < 2; ++vez) {
+        filas.reset();
+        std::size_t f = 0;
+        for (; filas.step(); ++f) {
+            ASSERT_LT(f, esperadas.size());
+            for (int c = 0; c < 9; ++c) {
+                const Respuesta& r = esperadas[f][static_cast<std::size_t>(c)];
+                SCOPED_TRACE("fila " + std::to_string(f) + ", columna " + std::to_string(c));
+                EXPECT_EQ(filas.columnView(c), r.texto);
+                if (r.valor) {
+                    EXPECT_EQ(filas.column(c), *r.valor);
+                    EXPECT_EQ(filas.column(c).kind(), r.valor->kind());
+                } else {
+                    EXPECT_THROW(filas.column(c), DbError);
+                }
+                if (r.importe) EXPECT_EQ(filas.columnCurrency(c), *r.importe);
+                else EXPECT_THROW(filas.columnCurrency(c), DbError);
+            }
+        }
+        EXPECT_EQ(f, esperadas.size());
+        EXPECT_FALSE(filas.step());
+    }
+}
+
+// Rows read into memory and sorted there come in the order the engine's ORDER BY gives, the
+// texts by their column's collation (JET: case and trailing blanks aside; BINARY: by bytes), NULL
+// first, numbers by value, rows alike in their order; a text equals as the column's "=" compares.
+TEST(Database, RowsSortedInMemoryComeAsTheEnginesOrderBy) {
+    TempDir dir;
+    auto db = Database::create(dir / "o.db");
+    db.execute("CREATE TABLE T (j TEXT COLLATE JET, b TEXT, n INTEGER, k INTEGER)");
+    const char* datos[][3] = {{"b", "b", "2"},  {"A", "a", "1"},   {"a ", "A", "1"}, {nullptr, "", "3"},
+                              {"B", "B", "1.5"}, {"a", "a ", "x"}, {"ñ", "Ñ", nullptr}, {"Z", "z", "-1"},
+                              {"b", "b", "2"},  {"N", "n", "10"},  {"a", "a", "1"}};
+    int k = 0;
+    for (const auto& f : datos)
+        db.execute("INSERT INTO T VALUES (?1, ?2, CASE WHEN ?3 GLOB '*[^0-9.-]*' THEN ?3 ELSE ?3 + 0 END, ?4)",
+                   {f[0] ? Value(f[0]) : Value::null(), Value(f[1]), f[2] ? Value(f[2]) : Value::null(), Value(k++)});
+    const auto claves = [&](auto& q) {
+        std::vector<long long> v;
+        while (q.step()) v.push_back(q.column(3).toInt());
+        return v;
+    };
+    for (const char* orden : {"j, n", "b, n", "n, j", "j, b"}) {
+        SCOPED_TRACE(orden);
+        auto motor = db.prepare(std::string("SELECT j, b, n, k FROM T ORDER BY ") + orden + ", k");
+        auto leer = db.prepare("SELECT j, b, n, k FROM T ORDER BY rowid");
+        FilasLeidas filas(leer);
+        const std::string o = orden;
+        const auto col = [](char c) { return c == 'j' ? 0 : c == 'b' ? 1 : 2; };
+        filas.ordenar({col(o[0]), col(o[3])});
+        EXPECT_EQ(claves(filas), claves(motor));
+    }
+    // Equality as "=" compares in the engine, each column by its collation.
+    for (const char* texto : {"a", "A", "b", "ñ", "Ñ", ""}) {
+        SCOPED_TRACE(texto);
+        for (int c = 0; c < 2; ++c) {
+            auto motor = db.prepare(std::string("SELECT j, b, n, k FROM T WHERE ") + (c == 0 ? "j" : "b") +
+                                    " = ?1 ORDER BY rowid");
+            motor.bind(1, Value(texto));
+            auto leer = db.prepare("SELECT j, b, n, k FROM T ORDER BY rowid");
+            FilasLeidas filas(leer);
+            std::vector<long long> iguales;
+            while (filas.step())
+                if (filas.igual(c, texto)) iguales.push_back(filas.column(3).toInt());
+            EXPECT_EQ(iguales, claves(motor)) << c;
+        }
+    }
+    // Many rows (several blocks of them) sorted out of their read order and walked a last time:
+    // each row is there until the walk leaves it, and then the walk cannot go back.
+    db.execute("CREATE TABLE M (n INTEGER, t TEXT)");
+    db.execute("WITH RECURSIVE c(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM c WHERE i < 29999) "
+               "INSERT INTO M SELECT (i * 7919) % 30000, printf('%0100d', i) FROM c");
+    auto todas = db.prepare("SELECT n, t FROM M ORDER BY rowid");
+    FilasLeidas muchas(todas);
+    muchas.ordenar({0});
+    auto motor = db.prepare("SELECT n, t FROM M ORDER BY n");
+    muchas.soltarAlPasar();
+    std::size_t vistas = 0;
+    while (motor.step()) {
+        ASSERT_TRUE(muchas.step()) << vistas;
+        ASSERT_EQ(muchas.column(0), motor.column(0)) << vistas;
+        ASSERT_EQ(muchas.columnView(1), motor.columnView(1)) << vistas;
+        ++vistas;
+    }
+    EXPECT_FALSE(muchas.step());
+    EXPECT_EQ(vistas, 30000u);
+    EXPECT_THROW(muchas.reset(), std::logic_error);
+    // A collation that cannot be followed in memory is refused.
+    db.execute("CREATE TABLE U (t TEXT COLLATE NOCASE)");
+    auto otra = db.prepare("SELECT t FROM U");
+    FilasLeidas sinOrden(otra);
+    EXPECT_THROW(sinOrden.ordenar({0}), std::logic_error);
 }
 
 // Rows copied to another database through a reader bind what bind(column) binds, value for
