@@ -50,7 +50,7 @@ std::vector<std::string> Columnas(const KeptSums& def) {
 // sums otherwise does not take an earlier program's triggers for its own.
 std::string Huella(const KeptSums& def) {
     std::uint32_t h = 2166136261u;
-    constexpr std::string_view kVersion = "3";   // the triggers' own form
+    constexpr std::string_view kVersion = "4";   // the triggers' own form
     const auto mezclar = [&](std::string_view s) {
         for (unsigned char c : s) h = (h ^ c) * 16777619u;
         h = (h ^ 0xFFu) * 16777619u;
@@ -73,6 +73,14 @@ std::array<std::string, 3> NombresDisparadores(std::string_view source, const Ke
     const std::string base = std::string(source) + std::string(kMarca) + Huella(def) + ":";
     return {base + "insert", base + "delete", base + "update"};
 }
+
+// The views through which the triggers put a row's amounts into its key's sums ("poner") and
+// make the key's row when it has none ("crear"), each written by its own trigger: one pair a
+// definition, which every source it sums shares.
+std::string Vista(const KeptSums& def, const char* cual) {
+    return def.table + std::string(kMarca) + Huella(def) + ":" + cual;
+}
+std::string DisparadorVista(const KeptSums& def, const char* cual) { return Vista(def, cual) + ":insert"; }
 
 void Validar(std::string_view source, const KeptSums& def) {
     if (!isValidName(source)) throw DbError(jet::General, "Nombre de tabla no válido: " + std::string(source));
@@ -111,10 +119,12 @@ bool SumsKept(Database& db, std::string_view source, const KeptSums& def) {
     if (!db.hasTable(def.table)) return false;
     const auto nombres = NombresDisparadores(source, def);
     // On the table itself: a plain ALTER TABLE … RENAME takes the triggers along under their names.
-    const auto n = db.scalar("SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND name IN (?1, ?2, ?3) AND "
-                             "tbl_name = ?4 COLLATE NOCASE",
-                             {Value(nombres[0]), Value(nombres[1]), Value(nombres[2]), Value(std::string(source))});
-    return n && n->toInt() == 3;
+    const auto n = db.scalar("SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND ((name IN (?1, ?2, ?3) AND "
+                             "tbl_name = ?4 COLLATE NOCASE) OR (name = ?5 AND tbl_name = ?6) OR (name = ?7 AND tbl_name = ?8))",
+                             {Value(nombres[0]), Value(nombres[1]), Value(nombres[2]), Value(std::string(source)),
+                              Value(DisparadorVista(def, "poner")), Value(Vista(def, "poner")),
+                              Value(DisparadorVista(def, "crear")), Value(Vista(def, "crear"))});
+    return n && n->toInt() == 5;
 }
 
 namespace {
@@ -182,42 +192,67 @@ bool KeepSums(Database& db, std::string_view source, const KeptSums& def) {
     // Plain SQL sums: a function that may fail would make every write keep a statement journal.
     // A sum that leaves the 64-bit range (SQL makes it a REAL, which may come back as a wrong
     // integer) marks its row for good (Desborde): its sums are then read from the rows.
-    std::string columnas = "Tabla, Clave", nuevos, restar, sumar, fueraQuitar, fueraPoner;
+    const std::string fuera = " NOT BETWEEN -9223372036854775807 AND 9223372036854775806";
+    std::string columnas = "Tabla, Clave", nuevos, restar, fueraQuitar;
     for (const auto& [columna, expr] : def.sums) {
         const std::string c = quoteName(columna);
         columnas += ", " + c;
         nuevos += ", " + Fila(expr, "NEW");
         const std::string menos = "COALESCE(" + c + ", 0) - (" + Fila(expr, "OLD") + ")";
-        const std::string mas = "COALESCE(" + c + ", 0) + (" + Fila(expr, "NEW") + ")";
         restar += ", " + c + " = " + menos;
-        sumar += ", " + c + " = " + mas;
-        const std::string fuera = " NOT BETWEEN -9223372036854775807 AND 9223372036854775806";
         fueraQuitar += std::string(fueraQuitar.empty() ? "" : " OR ") + "(" + menos + ")" + fuera;
-        fueraPoner += std::string(fueraPoner.empty() ? "" : " OR ") + "(" + mas + ")" + fuera;
     }
     restar = "Desborde = CASE WHEN " + fueraQuitar + " THEN 1 ELSE Desborde END" + restar;
-    sumar = "Desborde = CASE WHEN " + fueraPoner + " THEN 1 ELSE Desborde END" + sumar;
     SumarFilas(db, source, def);
+
+    // A row's amounts reach its key's sums through a view, written by the source's triggers with
+    // the key and the amounts worked out from the row: the view's own trigger adds them to the
+    // key's row, and writes them to the other view, whose trigger makes the key's row with them
+    // unless the key has one. So a line outside the condition costs only its trigger's small
+    // program, and a line summed no temporary table: an INSERT … SELECT reading the table of sums
+    // it writes stages its row in one, made and dropped at every line written, which costs
+    // several times the update. A row of the view with no Tabla puts nothing (the update of a row
+    // out of the condition).
+    std::string campos = "NULL AS Tabla, NULL AS Clave", nuevas = "NEW.Tabla, NEW.Clave", anadir, fueraAnadir;
+    for (const auto& [columna, expr] : def.sums) {
+        const std::string c = quoteName(columna);
+        campos += ", NULL AS " + c;
+        nuevas += ", NEW." + c;
+        const std::string mas = "COALESCE(" + c + ", 0) + NEW." + c;
+        anadir += ", " + c + " = " + mas;
+        fueraAnadir += std::string(fueraAnadir.empty() ? "" : " OR ") + "(" + mas + ")" + fuera;
+    }
+    const std::string poner = quoteName(Vista(def, "poner")), crear = quoteName(Vista(def, "crear"));
+    const std::string suFila = " WHERE Tabla = NEW.Tabla AND Clave = NEW.Clave";
+    db.execute("CREATE VIEW IF NOT EXISTS " + poner + " AS SELECT " + campos);
+    db.execute("CREATE VIEW IF NOT EXISTS " + crear + " AS SELECT " + campos);
+    db.execute("CREATE TRIGGER IF NOT EXISTS " + quoteName(DisparadorVista(def, "poner")) + " INSTEAD OF INSERT ON " +
+               poner + " FOR EACH ROW WHEN NEW.Tabla IS NOT NULL BEGIN UPDATE " + sumas + " SET Desborde = CASE WHEN " +
+               fueraAnadir + " THEN 1 ELSE Desborde END" + anadir + suFila + "; INSERT INTO " + crear + " (" + columnas +
+               ") VALUES (" + nuevas + "); END");
+    db.execute("CREATE TRIGGER IF NOT EXISTS " + quoteName(DisparadorVista(def, "crear")) + " INSTEAD OF INSERT ON " +
+               crear + " FOR EACH ROW WHEN NOT EXISTS (SELECT 1 FROM " + sumas + suFila + ") BEGIN INSERT INTO " + sumas +
+               " (" + columnas + ") VALUES (" + nuevas + "); END");
 
     const auto nombres = NombresDisparadores(source, def);
     const std::string tabla = Literal(source);
-    const auto fila = [&](const char* r) { return " WHERE Tabla = " + tabla + " AND Clave = " + Fila(def.key, r); };
-    const std::string quitar = "UPDATE " + sumas + " SET " + restar + fila("OLD");
-    // The key's row gains the new row's amounts, or is made with them.
-    const std::string poner = "UPDATE " + sumas + " SET " + sumar + fila("NEW");
-    const std::string crear = "INSERT INTO " + sumas + " (" + columnas + ") SELECT " + tabla + ", " +
-                              Fila(def.key, "NEW") + nuevos + " WHERE NOT EXISTS (SELECT 1 FROM " + sumas + fila("NEW") +
-                              ")";
+    const std::string quitar = "UPDATE " + sumas + " SET " + restar + " WHERE Tabla = " + tabla + " AND Clave = " +
+                               Fila(def.key, "OLD");
+    // The new row's amounts put into its key's sums (`si`: when the new row is summed).
+    const auto ponerNueva = [&](const std::string& si) {
+        return "INSERT INTO " + poner + " (" + columnas + ") VALUES (" +
+               (si.empty() ? tabla : "CASE WHEN " + si + " THEN " + tabla + " END") + ", " + Fila(def.key, "NEW") + nuevos +
+               ")";
+    };
     std::string de;
     for (const auto& c : def.columns) de += (de.empty() ? "" : ", ") + quoteName(c);
     const std::string viejo = "(" + Fila(def.condition, "OLD") + ")", nuevo = "(" + Fila(def.condition, "NEW") + ")";
     db.execute("CREATE TRIGGER " + quoteName(nombres[0]) + " AFTER INSERT ON " + fuente + " FOR EACH ROW WHEN " + nuevo +
-               " BEGIN " + poner + "; " + crear + "; END");
+               " BEGIN " + ponerNueva({}) + "; END");
     db.execute("CREATE TRIGGER " + quoteName(nombres[1]) + " AFTER DELETE ON " + fuente + " FOR EACH ROW WHEN " + viejo +
                " BEGIN " + quitar + "; END");
     db.execute("CREATE TRIGGER " + quoteName(nombres[2]) + " AFTER UPDATE OF " + de + " ON " + fuente + " FOR EACH ROW WHEN " +
-               viejo + " OR " + nuevo + " BEGIN " + quitar + " AND " + viejo + "; " + poner + " AND " + nuevo + "; " +
-               crear + " AND " + nuevo + "; END");
+               viejo + " OR " + nuevo + " BEGIN " + quitar + " AND " + viejo + "; " + ponerNueva(nuevo) + "; END");
     tx.commit();
     return true;
 }

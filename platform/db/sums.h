@@ -3,7 +3,10 @@
 // each key, the sums of some expressions over the source's rows that meet a condition. The
 // file's own triggers keep them on every insert, update and delete of the source, whichever
 // connection or writer makes it, inside the writer's transaction; the rows a REPLACE removes too,
-// on a connection with recursive triggers on, as every connection of Database is.
+// on a connection with recursive triggers on, as every connection of Database is. A new row's
+// amounts reach its key's sums through two views of the definition, which every source it sums
+// shares, each written by a trigger of its own; a key is compared as the table of sums compares
+// its Clave.
 //
 // A source whose triggers are missing (a table made again, a file salvaged, a file made before
 // the sums were kept) has no sums kept: its reader reads the rows themselves until KeepSums() is
@@ -32,7 +35,7 @@ struct KeptSums {
 };
 
 // Whether the sums of `source` are kept: the table of sums is there and so are the source's
-// triggers of this very definition.
+// triggers of this very definition, and those of its views.
 bool SumsKept(Database& db, std::string_view source, const KeptSums& def);
 
 // Keeps the sums of `source` from now on: when they are not kept, in one transaction, its rows
@@ -56,8 +59,8 @@ Statement ReadSums(Database& db, std::string_view source, const KeptSums& def, c
 // no more, and its reader reads the rows until KeepSums() is called for it again.
 void DropKeptSums(Database& db, std::string_view source, std::string_view schema = "main");
 
-// Whether a trigger's name is one of those of the kept sums (a salvage leaves them out, since the
-// rows it saves need not be those the sums were kept from).
+// Whether a trigger's or a view's name is one of those of the kept sums (a salvage leaves them
+// out, since the rows it saves need not be those the sums were kept from).
 bool IsKeptSumsTrigger(std::string_view name);
 
 } // namespace vorlan::db

@@ -122,6 +122,35 @@ TEST(SumasMantenidas, FollowEveryInsertUpdateAndDeleteWhoeverMakesIt) {
     EXPECT_EQ(Mantenidas(db, "L"), (Totales{{"A", {8, 10}}}));
 }
 
+// Two tables kept by one definition share its table of sums: each one's writes reach its own
+// sums only, a key new to one table getting its row even where the other has the key already.
+TEST(SumasMantenidas, TwoTablesKeptByOneDefinitionKeepTheirSumsApart) {
+    TempDir dir;
+    auto db = Database::create(dir / "s.db");
+    db.createTable(Lineas("L"));
+    db.createTable(Lineas("M"));
+    db.execute("INSERT INTO L (Centro, Clase, Debe) VALUES ('A', 'X', 100)");
+    ASSERT_TRUE(KeepSums(db, "L", Definicion()));
+    ASSERT_TRUE(KeepSums(db, "M", Definicion()));
+    const char* pasos[] = {
+        "INSERT INTO M (Centro, Clase, Debe, Haber) VALUES ('A', 'X', 5, 1), ('a ', 'X', 6, 0), ('B', 'X', 7, 0)",
+        "INSERT INTO L (Centro, Clase, Debe) VALUES ('B', 'X', 20), ('C', 'X', 30)",
+        "UPDATE M SET Centro = 'C' WHERE Debe = 7",
+        "UPDATE L SET Clase = 'Y' WHERE Centro = 'A'",
+        "DELETE FROM M WHERE Debe = 5",
+        "UPDATE L SET Clase = 'X', Centro = 'D' WHERE Centro = 'A'",
+    };
+    for (const char* sql : pasos) {
+        SCOPED_TRACE(sql);
+        db.execute(sql);
+        EXPECT_EQ(Mantenidas(db, "L"), DeLasFilas(db, "L"));
+        EXPECT_EQ(Mantenidas(db, "M"), DeLasFilas(db, "M"));
+    }
+    EXPECT_EQ(Mantenidas(db, "L"), (Totales{{"B", {20, 0}}, {"C", {30, 0}}, {"D", {100, 0}}}));
+    EXPECT_EQ(Mantenidas(db, "M"), (Totales{{"A", {6, 0}}, {"C", {7, 0}}}));
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM Sumas WHERE Tabla = 'M' AND Clave = 'A'")->toInt(), 1);   // one row a key
+}
+
 TEST(SumasMantenidas, ATableMadeAgainASalvagedFileOrAnotherDefinitionKeepsNoneUntilKeptAgain) {
     TempDir dir;
     {
