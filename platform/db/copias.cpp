@@ -19,8 +19,6 @@ namespace {
 // holds, first, the integer the engine reads the value as (a BOOLEAN column's value not stored as
 // an integer).
 constexpr std::uint8_t kNulo = 0, kReal = 9, kTexto = 10, kBlob = 11, kConEntero = 0x80;
-// How column() types a column, by its declared type (as Statement::column does).
-constexpr int kOtra = 0, kImporte = 1, kLogico = 2, kFecha = 3;
 constexpr std::size_t kBloque = std::size_t{1} << 20;
 
 std::size_t bytesLongitud(std::size_t n) {
@@ -83,10 +81,7 @@ FilasLeidas::FilasLeidas(Statement& q) {
     sqlite3_stmt* st = q.stmt_;
     const int n = q.columnCount();
     for (int i = 0; i < n; ++i) {
-        Columna c{q.columnName(i), q.columnDeclType(i), kOtra};
-        if (sqlite3_stricmp(c.tipo.c_str(), "CURRENCY") == 0) c.clase = kImporte;
-        else if (sqlite3_stricmp(c.tipo.c_str(), "BOOLEAN") == 0) c.clase = kLogico;
-        else if (sqlite3_stricmp(c.tipo.c_str(), "DATETIME") == 0) c.clase = kFecha;
+        Columna c{q.columnName(i), q.columnDeclType(i), q.declaredKind(i)};
         // The collation of the table column it reads (an expression's is BINARY).
         const char* base = sqlite3_column_database_name(st, i);
         const char* tabla = sqlite3_column_table_name(st, i);
@@ -127,7 +122,7 @@ FilasLeidas::FilasLeidas(Statement& q) {
                 continue;
             }
             // A BOOLEAN column's value not stored as an integer keeps the integer the engine reads.
-            const bool conEntero = columnas_[static_cast<std::size_t>(i)].clase == kLogico;
+            const bool conEntero = columnas_[static_cast<std::size_t>(i)].clase == Statement::BooleanKind;
             if (conEntero) l.entero = sqlite3_value_int64(v);
             tam += 1 + (conEntero ? 8 : 0);
             if (l.tipo == SQLITE_FLOAT) {
@@ -153,7 +148,7 @@ FilasLeidas::FilasLeidas(Statement& q) {
                 *p++ = static_cast<char>(kNulo);
                 continue;
             }
-            const bool conEntero = columnas_[static_cast<std::size_t>(i)].clase == kLogico;
+            const bool conEntero = columnas_[static_cast<std::size_t>(i)].clase == Statement::BooleanKind;
             *p++ = static_cast<char>((l.tipo == SQLITE_FLOAT ? kReal : l.tipo == SQLITE_BLOB ? kBlob : kTexto) |
                                      (conEntero ? kConEntero : 0));
             if (conEntero) {
@@ -272,12 +267,12 @@ Currency FilasLeidas::columnCurrency(int i) const {
 Value FilasLeidas::column(int i) const {
     const Celda c = celda(i);
     if (c.tipo == kNulo) return Value::null();
-    const int clase = columnas_[static_cast<std::size_t>(i)].clase;
-    if (clase == kImporte) return Value(columnCurrency(i));
+    const Statement::DeclaredKind clase = columnas_[static_cast<std::size_t>(i)].clase;
+    if (clase == Statement::CurrencyKind) return Value(columnCurrency(i));
     const bool entero = c.tipo <= 8;
-    if (clase == kLogico) return Value((entero ? leerEntero(c.datos, c.tipo) : leer8(c.datos)) != 0);
+    if (clase == Statement::BooleanKind) return Value((entero ? leerEntero(c.datos, c.tipo) : leer8(c.datos)) != 0);
     const std::uint8_t tipo = entero ? c.tipo : static_cast<std::uint8_t>(c.tipo & ~kConEntero);
-    if (clase == kFecha && tipo == kTexto) {
+    if (clase == Statement::DateKind && tipo == kTexto) {
         if (auto date = Date::parse(columnView(i))) return Value(*date);
     }
     if (entero) return Value(static_cast<long long>(leerEntero(c.datos, c.tipo)));

@@ -91,7 +91,7 @@ public:
 private:
     struct Columna {
         std::string nombre, tipo;
-        int clase = 0;      // how column() types it, by the declared type
+        Statement::DeclaredKind clase = Statement::OtherKind;   // how column() types it
         bool jet = false;   // a text compares by the JET collation (otherwise by its bytes)
         bool otraColacion = false;
     };

@@ -293,7 +293,6 @@ Currency Statement::columnCurrency(int i) const {
 }
 
 // How column() types a result column, by its declared type.
-enum Statement::DeclaredKind : int { OtherKind, CurrencyKind, BooleanKind, DateKind };
 
 Statement::DeclaredKind Statement::declaredKind(int i) const {
     // Compared in place: column() asks this for every value it reads.

@@ -129,7 +129,8 @@ private:
     friend class Database;
     friend class RowReader;
     friend class FilasLeidas;
-    enum DeclaredKind : int;
+    // How column() types a value, by its column's declared type.
+    enum DeclaredKind : int { OtherKind, CurrencyKind, BooleanKind, DateKind };
     DeclaredKind declaredKind(int i) const;
     Value column(int i, DeclaredKind kind) const;
     void fail(int rc) const;

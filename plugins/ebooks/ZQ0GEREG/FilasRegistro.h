@@ -240,12 +240,17 @@ struct ColumnasCabecera {
 // currency "PEN" for "N" and "USD" otherwise, the calendar month of the line's period.
 CabeceraDocumento LeerCabecera(const db::FilasLeidas& q, const ColumnasCabecera& c);
 
-// Whether some line of `lineas` is in soles (its currency column `moneda` holds "N") and whether
-// some line is in another currency: the document balances' tables that their lines ask for.
+// The lines of the vouchers of types `desde` to `hasta` of the configured document types of the
+// period table `tabla` (checked), the columns `campos`, read into memory in the journal's row order.
+db::FilasLeidas LineasDelLibro(db::Database& empresa, const std::string& tabla, std::string_view campos,
+                               const std::string& desde, const std::string& hasta, const std::vector<GrupoRegistro>& grupos);
+
+// Whether some line of the periods' `lineas` is in soles (its currency column `moneda` holds "N")
+// and whether some line is in another currency: the document balances' tables that their lines ask for.
 struct MonedasDeLineas {
     bool nacional = false, extranjera = false;
 };
-MonedasDeLineas MonedasDe(db::FilasLeidas& lineas, int moneda);
+MonedasDeLineas MonedasDe(std::vector<db::FilasLeidas>& lineas, int moneda);
 
 // A date that counts (not null, not blank, not the empty date) as a value, or null.
 db::Value FechaONulo(const std::optional<db::Date>& f);

@@ -314,11 +314,31 @@ CabeceraDocumento LeerCabecera(const db::FilasLeidas& q, const ColumnasCabecera&
     return d;
 }
 
-MonedasDeLineas MonedasDe(db::FilasLeidas& lineas, int moneda) {
+db::FilasLeidas LineasDelLibro(db::Database& empresa, const std::string& tabla, std::string_view campos,
+                               const std::string& desde, const std::string& hasta, const std::vector<GrupoRegistro>& grupos) {
+    // One pass over the journal in its row order: the unary "+" keeps the planner off the indexes,
+    // the comparisons keep the columns' collation.
+    const ClavesVoucher claves = ClavesDeTipos(desde, hasta);
+    std::vector<db::Value> valores{db::Value(desde), db::Value(hasta), db::Value(claves.desde), db::Value(claves.hasta)};
+    std::string tipos;
+    for (const GrupoRegistro& g : grupos) {
+        valores.emplace_back(g.documento);
+        tipos += (tipos.empty() ? "?" : ", ?") + std::to_string(valores.size());
+    }
+    db::Statement q(empresa, "SELECT " + std::string(campos) + " FROM " + db::quoteName(tabla) +
+                                 " WHERE +Tipo >= ?1 AND +Tipo <= ?2 AND +TipoNumero >= ?3 AND +TipoNumero < ?4 AND "
+                                 "+Tipo_Documento IN (" + (tipos.empty() ? std::string("NULL") : tipos) + ") ORDER BY rowid");
+    q.bindAll(valores);
+    return db::FilasLeidas(q);
+}
+
+MonedasDeLineas MonedasDe(std::vector<db::FilasLeidas>& lineas, int moneda) {
     MonedasDeLineas m;
-    lineas.reset();
-    while (lineas.step() && !(m.nacional && m.extranjera)) (lineas.columnView(moneda) == "N" ? m.nacional : m.extranjera) = true;
-    lineas.reset();
+    for (db::FilasLeidas& l : lineas) {
+        l.reset();
+        while (l.step() && !(m.nacional && m.extranjera)) (l.columnView(moneda) == "N" ? m.nacional : m.extranjera) = true;
+        l.reset();
+    }
     return m;
 }
 

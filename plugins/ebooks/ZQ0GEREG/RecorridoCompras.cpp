@@ -59,26 +59,6 @@ bool lineaDeProveedor(LineaProveedor p, std::string_view cuenta) {
 
 std::int64_t DocumentoCompra::Columna20() const { return primerOrden > 0 ? primerOrden : 1; }
 
-db::FilasLeidas LeerLineasCompras(db::Database& empresa, const std::string& tr, const std::vector<GrupoRegistro>& grupos) {
-    // The purchase lines of the configured types in one pass over the journal in its row order
-    // (the unary "+" keeps the planner off the indexes; the comparisons keep the columns'
-    // collation), each voucher's key in the range of the purchase vouchers' keys.
-    std::string tipos;
-    std::vector<Value> valores;
-    const ClavesVoucher claves = ClavesDeTipos("600", "699");
-    valores.emplace_back(claves.desde);
-    valores.emplace_back(claves.hasta);
-    for (const GrupoRegistro& g : grupos) {
-        valores.emplace_back(g.documento);
-        tipos += (tipos.empty() ? "?" : ", ?") + std::to_string(valores.size());
-    }
-    auto q = empresa.prepare(std::string("SELECT ") + kCamposRecorrido + " FROM " + db::quoteName(tr) +
-                             " WHERE +Tipo >= '600' AND +Tipo <= '699' AND +TipoNumero >= ?1 AND +TipoNumero < ?2 AND "
-                             "+Tipo_Documento IN (" + (tipos.empty() ? std::string("NULL") : tipos) + ") ORDER BY rowid");
-    q.bindAll(valores);
-    return db::FilasLeidas(q);
-}
-
 void RecorrerCompras(db::FilasLeidas& q, const std::vector<GrupoRegistro>& grupos,
                      const reg::ConfiguracionRegistro& config,
                      SaldosDocumentos& saldos, const OpcionesRecorrido& opciones,
@@ -321,19 +301,14 @@ std::int64_t ConstruirRegistroCompras(db::Database* base, db::Database* trabajo,
             if (empresa.hasTable("Tr" + periodo + ano)) {
                 conDiario.push_back(periodo);
                 diarios.push_back("Tr" + periodo + ano);
-                lineasDelLibro.push_back(LeerLineasCompras(empresa, diarios.back(), grupos));
+                lineasDelLibro.push_back(LineasDelLibro(empresa, diarios.back(), kCamposRecorrido, "600", "699", grupos));
             }
         calculo.emplace(empresa, LongitudCuenta(empresa));
         calculo->MesProceso(periodos.back());
         // The supplier lines ask for the balances of their accounts only.
         saldos.emplace(empresa, *calculo, t, PrefijosProveedor(opciones.proveedor), diarios, "600", "699");
         // Only the balance tables of the currencies of the book's lines.
-        MonedasDeLineas monedas;
-        for (db::FilasLeidas& l : lineasDelLibro) {
-            const MonedasDeLineas m = MonedasDe(l, cMoneda);
-            monedas.nacional |= m.nacional;
-            monedas.extranjera |= m.extranjera;
-        }
+        const MonedasDeLineas monedas = MonedasDe(lineasDelLibro, cMoneda);
         saldos->LeerTablas(monedas.nacional, monedas.extranjera);
     });
 

@@ -51,10 +51,7 @@ struct OpcionesRecorrido {
         clasificar;
 };
 
-// The purchase lines (Tipo 600 to 699) of the configured document types of the period table `tr`
-// that RecorrerCompras walks, read now into memory in the journal's row order.
-db::FilasLeidas LeerLineasCompras(db::Database& empresa, const std::string& tr, const std::vector<GrupoRegistro>& grupos);
-// Walks the purchase lines `lineas` of a period (LeerLineasCompras of the same groups) of every
+// Walks the purchase lines `lineas` of a period (LineasDelLibro of Tipo 600 to 699 and the same groups) of every
 // group in order, each group's in voucher order (the supplier lines' document balances from
 // `saldos`), and hands each document, its lines consumed, to `documento` with the group. A column
 // letter outside the register stops the walk naming the voucher.

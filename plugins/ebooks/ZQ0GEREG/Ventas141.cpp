@@ -105,26 +105,6 @@ constexpr const char* kCamposRegistro =
     "Codigo_Referencia, Serie_Referencia, Contrato, SePago, Estado, Destino, Columna1, Columna2, Columna3, Columna4, Columna5, "
     "Columna6, Columna7, Columna8, Columna9, Columna10, Columna11, Columna12";
 
-// The sales lines of every configured type of the period table `tabla`, in one pass over the
-// journal in its row order (the unary "+" keeps the planner off the indexes; the comparisons keep
-// the columns' collation), each voucher's key in the range of the sales vouchers' keys, read into
-// memory.
-db::FilasLeidas LineasVentas(db::Database& e, const std::string& tabla, const std::vector<gereg::GrupoRegistro>& grupos) {
-    const gereg::ClavesVoucher claves = gereg::ClavesDeTipos("700", "799");
-    std::vector<Value> valores{Value(claves.desde), Value(claves.hasta)};
-    std::string tipos;
-    for (const gereg::GrupoRegistro& g : grupos) {
-        valores.emplace_back(g.documento);
-        tipos += (tipos.empty() ? "?" : ", ?") + std::to_string(valores.size());
-    }
-    db::Statement lineas(e, std::string("SELECT ") + kCamposLinea + " FROM " + db::quoteName(tabla) +
-                                " WHERE +Tipo >= '700' AND +Tipo <= '799' AND +TipoNumero >= ?1 AND +TipoNumero < ?2"
-                                " AND +Tipo_Documento IN (" + (tipos.empty() ? std::string("NULL") : tipos) +
-                                ") ORDER BY rowid");
-    lineas.bindAll(valores);
-    return db::FilasLeidas(lineas);
-}
-
 } // namespace
 
 std::int64_t GenerarRegistros::PreparaRegistrosDetalle141(const std::string& sCodigo, const std::string& cfVentas,
@@ -175,18 +155,13 @@ std::int64_t GenerarRegistros::PreparaVentas(const std::string& sCodigo, const s
             if (e.hasTable("Tr" + periodo + tcAnoPro_)) {
                 conDiario.push_back(periodo);
                 diarios.push_back("Tr" + periodo + tcAnoPro_);
-                lineasDelLibro.push_back(LineasVentas(e, diarios.back(), grupos));
+                lineasDelLibro.push_back(gereg::LineasDelLibro(e, diarios.back(), kCamposLinea, "700", "799", grupos));
             }
         saldos.emplace(e, gereg::LongitudCuenta(e));
         saldos->MesProceso(periodos.back());
         saldosDocumentos.emplace(e, *saldos, t, PrefijosPorCobrar(), diarios, "700", "799");
         // Only the balance tables of the currencies of the book's lines.
-        gereg::MonedasDeLineas monedas;
-        for (db::FilasLeidas& l : lineasDelLibro) {
-            const gereg::MonedasDeLineas m = gereg::MonedasDe(l, cMoneda);
-            monedas.nacional |= m.nacional;
-            monedas.extranjera |= m.extranjera;
-        }
+        const gereg::MonedasDeLineas monedas = gereg::MonedasDe(lineasDelLibro, cMoneda);
         saldosDocumentos->LeerTablas(monedas.nacional, monedas.extranjera);
     });
     const reg::ConfiguracionRegistro& config = *leida;
