@@ -506,9 +506,22 @@ ResultadoRecuperacion RecuperacionSaldos::Ejecutar(const OpcionesRecuperacion& o
         contadorOrden_ = 0;
         descuadrados_.clear();
         int primero = ultimo;
+        // The last period rebuilt. A full run drops the balances of every period, so it rebuilds
+        // the later periods that hold lines too: their balances and their stamp stay true. Only the
+        // periods up to the processing one have their destination lines regenerated.
+        int hasta = ultimo;
         // A full run fills the balance tables it made again: their plain indexes are built at its end.
         std::optional<plugins::IndicesDiferidos> diferidos;
         if (o.hastaEsteMes) {
+            for (int k = 14; k > ultimo; --k) {
+                const std::string tr = common::NombreTablaMes("Tr", dosDigitos(k), ano);
+                if (!db::isValidName(tr) || !db.hasTable(tr)) continue;
+                const auto alguna = db.scalar("SELECT EXISTS (SELECT 1 FROM " + q(tr) + ")");
+                if (alguna && alguna->toInt() != 0) {
+                    hasta = k;
+                    break;
+                }
+            }
             primero = 1;
             avance_.Estado("Borrando Saldos Anteriores");
             if (!s_.GestorBases) throw DbError(jet::General, "No está disponible el gestor de bases de datos.");
@@ -523,7 +536,7 @@ ResultadoRecuperacion RecuperacionSaldos::Ejecutar(const OpcionesRecuperacion& o
                                                   s_.NivelesCuenta.LongitudCuenta) == 0)
                     throw DbError(jet::General, std::string("Problemas en ") +
                                                     (t == tabla::SN || t == tabla::SE ? "Saldos de Documentos" : "Saldos"));
-            for (int k = 1; k <= ultimo; ++k) BorrarPresupuestoPeriodo(dosDigitos(k));
+            for (int k = 1; k <= hasta; ++k) BorrarPresupuestoPeriodo(dosDigitos(k));
             std::vector<std::string> vacias;
             for (const auto& [t, modelo] : tablas) vacias.push_back(tabla(t));
             diferidos.emplace(db, vacias);
@@ -539,7 +552,7 @@ ResultadoRecuperacion RecuperacionSaldos::Ejecutar(const OpcionesRecuperacion& o
             // The run alone writes the emptied document tables: their keys are built at its end.
             cuentasAno_->DocumentosDesdeVacias();
         }
-        for (int k = primero; k <= ultimo; ++k) {
+        for (int k = primero; k <= hasta; ++k) {
             const std::string mes = dosDigitos(k);
             avance_.Caption("Recuperación de Saldos " + common::clsCadenas::NombreMes(k - 1) + " " + ano);
             s_.MesProceso = mes;
@@ -556,7 +569,7 @@ ResultadoRecuperacion RecuperacionSaldos::Ejecutar(const OpcionesRecuperacion& o
                 if (bloqueado) {
                     r.periodosBloqueados.push_back(common::clsCadenas::NombreMes(k - 1));
                 } else {
-                    if (o.amarres) RegenerarAsientosDestino();
+                    if (o.amarres && k <= ultimo) RegenerarAsientosDestino();
                     ReconstruirIndices();
                 }
                 CalcularSaldosMes(bloqueado);

@@ -1,8 +1,10 @@
 #pragma once
 // The balance recovery: rebuilds the balance tables of the open company-year database from its
 // journal lines, for the processing period or for every period from the opening up to it, and
-// records per period that the balances are verified. No widgets here: the window hands in an
-// Avance that shows the progress.
+// records per period that the balances are verified. A full run drops the balances of the whole
+// year, so it rebuilds the later periods that hold lines as well (their destination lines as they
+// stand): no period is left empty behind a stamp that says it is verified. No widgets here: the
+// window hands in an Avance that shows the progress.
 //
 // A run is one write transaction on the company-year database. Its write lock is taken at the
 // start (held by another station: standard message 20, nothing runs) and held to the end, so no

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ZQ0ARCDB/Archivodb.h"
+#include "shell/startup/MotorSaldos.h"
 #include "asientos/Numeracion.h"
 #include "asientos/Transaccion.h"
 #include "common/Codigos.h"
@@ -36,16 +37,7 @@ template <class F> void EnTransaccion(db::Database& base, F&& f) {
 
 // ---- what the window keeps --------------------------------------------------------------------
 
-std::unique_ptr<plugins::UDSaldosCTB> CrearSaldos(shell::Sesion& s) {
-    auto o = std::make_unique<plugins::UDSaldosCTB>();
-    const auto& n = s.NivelesCuenta;
-    const auto& a = s.ArchivosEmpresa;
-    asientos::ConfigurarMotor(*o, {&s.BaseEmpresa, n.Niveles, n.INiveles, n.ENiveles, n.LongitudCuenta,
-                                   n.LongitudIngresos, n.LongitudEgresos, s.MesProceso, s.AnoProceso, a[tabla::Pl],
-                                   a[tabla::Sa], a[tabla::Ex], a[tabla::SN], a[tabla::SE], a[tabla::AN], a[tabla::AE],
-                                   a[tabla::El], a[tabla::Pr]});
-    return o;
-}
+std::unique_ptr<plugins::UDSaldosCTB> CrearSaldos(shell::Sesion& s) { return shell::CrearMotorSaldos(s); }
 
 std::string CrearTablaPendientes(shell::Sesion& s) {
     const std::string nombre = s.GestorBases->FileTemp(s.BaseTrabajo);
@@ -273,9 +265,22 @@ void GrabarOrden(shell::Sesion& s, const std::vector<std::pair<std::int32_t, std
     EnTransaccion(s.BaseEmpresa, [&] {
         // The lock as it stands under the write lock (a supervisor may have locked the month since).
         asientos::ExigirMesAbierto(s.BaseEmpresa, s.AnoProceso, s.MesProceso);
+        // The document rows the moved lines reach name their first and latest line by its order:
+        // described again from the lines as they now stand.
+        std::vector<std::string> claves;
+        for (const auto& [registro, orden] : registroOrden) {
+            const auto clave = s.BaseEmpresa.scalar("SELECT TipoNumero FROM " + q(s.ArchivoTrMes) + " WHERE Registro = ?",
+                                                    {Value(registro)});
+            if (clave && !clave->isNull() && std::find(claves.begin(), claves.end(), clave->toText()) == claves.end())
+                claves.push_back(clave->toText());
+        }
+        const auto saldos = CrearSaldos(s);
+        plugins::FilasRetiradas filas;
+        asientos::NotarDocumentosVouchers(s.BaseEmpresa, s.ArchivoTrMes, claves, *saldos, filas);
         for (const auto& [registro, orden] : registroOrden)
             s.BaseEmpresa.execute("UPDATE " + q(s.ArchivoTrMes) + " SET ORDEN = ? WHERE Registro = ?",
                                   {Value(orden), Value(registro)});
+        asientos::RehacerFilasRetiradas(s.BaseEmpresa, *saldos, filas);
     });
 }
 

@@ -108,8 +108,10 @@ struct CambiosCabecera {
 };
 void GrabarCabecera(shell::Sesion& s, const std::string& clave, const CambiosCabecera& c);
 
-// Writes ORDEN of the lines by Registro, in one transaction with the lock-retry rule. A month locked
-// meanwhile (read inside the transaction) throws asientos::MesBloqueado; then nothing is written.
+// Writes ORDEN of the lines by Registro, in one transaction with the lock-retry rule; the document
+// rows the lines reach are described again from the lines in their new order, as a recovery
+// describes them. A month locked meanwhile (read inside the transaction) throws
+// asientos::MesBloqueado; then nothing is written.
 void GrabarOrden(shell::Sesion& s, const std::vector<std::pair<std::int32_t, std::int32_t>>& registroOrden);
 
 } // namespace vorlan::vouchers

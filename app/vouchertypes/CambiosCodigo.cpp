@@ -1,6 +1,7 @@
 #include "vouchertypes/CambiosCodigo.h"
 #include "db/text.h"
 #include "asientos/Numeracion.h"
+#include "asientos/Transaccion.h"
 #include "common/ControlErrores.h"
 
 #include "common/NombresTablas.h"
@@ -72,7 +73,8 @@ bool ExisteVoucher(db::Database& empresa, const shell::NombresTablas& t, const s
 
 ResultadoRenumerar RenumerarVoucher(db::Database& empresa, const shell::NombresTablas& t, const std::string& ano,
                                     const std::string& mes, const std::string& tipoViejo, const std::string& numeroViejo,
-                                    const std::string& tipoNuevoEntrada, const std::string& numeroNuevoEntrada) {
+                                    const std::string& tipoNuevoEntrada, const std::string& numeroNuevoEntrada,
+                                    plugins::UDSaldosCTB& motor) {
     ResultadoRenumerar r;
     const std::string tipo = RellenarCeros(tipoNuevoEntrada, 3);
     const std::string numero = RellenarCeros(numeroNuevoEntrada, 6);
@@ -106,8 +108,14 @@ ResultadoRenumerar RenumerarVoucher(db::Database& empresa, const shell::NombresT
                 r.mensaje = "Los dos vouchers tienen datos de cabecera; no se pueden unir.";
                 return;
             }
+            const bool union_ = ExisteVoucher(empresa, t, nuevo);
+            motor.tcMespro(mes);
+            plugins::FilasRetiradas filas;
+            asientos::NotarDocumentosVouchers(empresa, t.trMes, {viejo, nuevo}, motor, filas);
             empresa.execute("UPDATE " + t.trMes + " SET Tipo = ?, Numero = ?, TipoNumero = ? WHERE TipoNumero = ?",
                             {db::Value(tipo), db::Value(numero), db::Value(nuevo), db::Value(viejo)});
+            if (union_) asientos::NumerarLineasVoucher(empresa, t.trMes, nuevo);
+            asientos::RehacerFilasRetiradas(empresa, motor, filas);
             if (cabeceraVieja)
                 empresa.execute("UPDATE " + t.mTrMes + " SET TipoNumero = ? WHERE TipoNumero = ?",
                                 {db::Value(nuevo), db::Value(viejo)});

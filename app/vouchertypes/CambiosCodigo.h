@@ -5,6 +5,10 @@
 #include "database/TablasEmpresa.h"
 #include "db/database.h"
 
+namespace vorlan::plugins {
+class UDSaldosCTB;
+}
+
 namespace vorlan::vouchertypes {
 
 // Pads a code or number on the left with "0" to its width; a longer text is kept as it is.
@@ -29,14 +33,18 @@ struct ResultadoRenumerar {
 
 // Renumbers a voucher of the month `mes` of `ano` (the month of `t`): its journal lines (`Tipo`,
 // `Numero`, `TipoNumero`) and its header row move to the new key in one transaction, waited out
-// under the lock-retry rule; balances are not touched. An unknown type is refused; joining a
-// voucher that has lines is allowed (the caller asks first), but not when both vouchers have a
-// header row. A month locked meanwhile (read inside the transaction) is refused with
+// under the lock-retry rule; no amount moves. The document rows its lines reach name their first
+// and latest line by voucher and order: `motor` (the engine set up for the year) describes them
+// again from the lines as they now stand, as a recovery does. An unknown type is refused; joining
+// a voucher that has lines is allowed (the caller asks first), but not when both vouchers have a
+// header row; the joined voucher's lines are then numbered in their order, as a recovery numbers
+// them. A month locked meanwhile (read inside the transaction) is refused with
 // asientos::kMesBloqueadoSupervisor, nothing written.
 ResultadoRenumerar RenumerarVoucher(db::Database& empresa, const shell::NombresTablas& t, const std::string& ano,
                                     const std::string& mes,
                                     const std::string& tipoViejo, const std::string& numeroViejo,
-                                    const std::string& tipoNuevo, const std::string& numeroNuevo);
+                                    const std::string& tipoNuevo, const std::string& numeroNuevo,
+                                    plugins::UDSaldosCTB& motor);
 
 // Whether journal lines of the month carry the key (the join question).
 bool ExisteVoucher(db::Database& empresa, const shell::NombresTablas& t, const std::string& tipoNumero);

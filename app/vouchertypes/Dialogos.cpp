@@ -19,6 +19,7 @@
 #include "common/Mensajes.h"
 #include "db/text.h"
 #include "session/Sesion.h"
+#include "shell/startup/MotorSaldos.h"
 #include "vouchertypes/CambiosCodigo.h"
 #include "vouchertypes/CopiaTipos.h"
 
@@ -589,8 +590,9 @@ void ChangeVoucher::cmdStandard_Click(int indice) {
             return;
         }
     const std::string codigo = txtTipo->text().toStdString();
-    const ResultadoRenumerar r =
-        RenumerarVoucher(s_.BaseEmpresa, TablasDeSesion(s_), s_.AnoProceso, s_.MesProceso, tipo_, numero_, codigo, txtNumero->text().toStdString());
+    const auto motor = shell::CrearMotorSaldos(s_);
+    const ResultadoRenumerar r = RenumerarVoucher(s_.BaseEmpresa, TablasDeSesion(s_), s_.AnoProceso, s_.MesProceso, tipo_,
+                                                  numero_, codigo, txtNumero->text().toStdString(), *motor);
     switch (r.estado) {
     case ResultadoRenumerar::Renumerado:
         s_.ResultadoDialogo = codigo + txtNumero->text().toStdString() + cmbTipo->currentText().toStdString();

@@ -439,12 +439,14 @@ bool apartes(Currency debe, Currency haber) {
 
 void DescuadresMes::Linea(const LineaMes& l) {
     if (!hay_ || l.Tipo != tipo_ || l.Numero != numero_) {
-        // The key as the collation compares: blanks at both ends aside, letters in upper case
-        // (codes of plain ASCII upper-cased in place, others through the shared rule).
+        // The key as the collation compares: trailing blanks aside (a blank in front is part of
+        // the code), letters in upper case (codes of plain ASCII upper-cased in place, others
+        // through the shared rule).
         clave_.clear();
         bool comoLaClave = true;
         for (const std::string* parte : {&l.Tipo, &l.Numero}) {
-            const std::string_view recorte = text::trimmed(*parte);
+            std::string_view recorte = *parte;
+            recorte = recorte.substr(0, recorte.find_last_not_of(' ') + 1);
             comoLaClave = comoLaClave && recorte.size() == parte->size();
             if (std::any_of(recorte.begin(), recorte.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
                 clave_ += text::upper(recorte);

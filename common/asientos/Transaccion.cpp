@@ -232,6 +232,47 @@ void ActualizarSaldosVoucher(db::Database& db, const std::string& archivoTrMes, 
     if (estado) estado("Listo...");
 }
 
+void NotarDocumentosVouchers(db::Database& db, const std::string& tr, const std::vector<std::string>& claves,
+                             plugins::UDSaldosCTB& motor, plugins::FilasRetiradas& filas) {
+    if (!db::isValidName(tr)) rechazar("Nombre de tabla no válido: " + tr);
+    plugins::FilasRetiradas notadas;
+    for (const std::string& clave : claves) {
+        const std::vector<LineaDiario> lineas =
+            LeerLineas(db, tr, " WHERE TipoNumero = ? ORDER BY Registro", {Value(clave)});
+        motor.NotarFilas(PostingsDeLineas(lineas, 1), notadas);
+    }
+    for (int m = 0; m < 2; ++m) {
+        filas.documentos[m].insert(notadas.documentos[m].begin(), notadas.documentos[m].end());
+        filas.activos[m].insert(notadas.activos[m].begin(), notadas.activos[m].end());
+    }
+    filas.lineasDocumentos.insert(notadas.lineasDocumentos.begin(), notadas.lineasDocumentos.end());
+    filas.lineasActivos.insert(notadas.lineasActivos.begin(), notadas.lineasActivos.end());
+}
+
+void NumerarLineasVoucher(db::Database& db, const std::string& tr, const std::string& clave) {
+    if (!db::isValidName(tr)) rechazar("Nombre de tabla no válido: " + tr);
+    struct Numerada {
+        std::int64_t registro, orden, ordenId;   // as stored
+    };
+    std::vector<Numerada> lineas;
+    {
+        auto st = db.prepare("SELECT Registro, ORDEN, ORDENId FROM " + db::quoteName(tr) +
+                             " WHERE TipoNumero = ?1 ORDER BY ORDEN, Registro");
+        st.bind(1, Value(clave));
+        while (st.step())
+            lineas.push_back({st.columnInt(0), st.isNull(1) ? 0 : st.columnInt(1), st.isNull(2) ? 0 : st.columnInt(2)});
+    }
+    auto& orden = db.cached("UPDATE " + db::quoteName(tr) + " SET ORDEN = ?1, ORDENId = ?1 WHERE Registro = ?2");
+    std::int64_t n = 0;
+    for (const auto& [registro, actual, actualId] : lineas) {
+        ++n;
+        if (actual == n && actualId == n) continue;
+        orden.bindAll({Value(n), Value(registro)});
+        orden.run();
+        orden.reset();
+    }
+}
+
 namespace {
 
 // A code's range in a journal column of the text collation (blind to case and trailing blanks):

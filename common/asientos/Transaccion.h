@@ -261,4 +261,18 @@ void ActualizarSaldosVoucher(db::Database& db, const std::string& archivoTrMes, 
 void RehacerFilasRetiradas(db::Database& db, plugins::UDSaldosCTB& motor, const plugins::FilasRetiradas& filas,
                            const std::string& excluirTabla = {}, const std::string& excluirVoucher = {});
 
+// A change that moves no amount but names lines otherwise (their order within the voucher, the
+// voucher's type and number) leaves their document and fixed-asset rows naming lines that are no
+// longer there (the first and the latest movement). `NotarDocumentosVouchers` notes into `filas`
+// the rows that the lines of the vouchers `claves` of the journal table `tr` reach, before the
+// change and again after it; `RehacerFilasRetiradas` (db, motor, filas) then describes them as a
+// recovery does from the lines as they stand. The account rows are not noted: they keep nothing
+// of a line but its amounts. The engine must be set up for the period of `tr`.
+void NotarDocumentosVouchers(db::Database& db, const std::string& tr, const std::vector<std::string>& claves,
+                             plugins::UDSaldosCTB& motor, plugins::FilasRetiradas& filas);
+
+// The lines of voucher `clave` of `tr` numbered 1, 2, 3 ... (ORDEN and ORDENId) in their order,
+// ties by their record, as a recovery numbers them: after the lines of another voucher joined it.
+void NumerarLineasVoucher(db::Database& db, const std::string& tr, const std::string& clave);
+
 } // namespace vorlan::asientos

@@ -73,7 +73,9 @@ TEST_F(Cierre, ARunToTheEndStampsThePeriodAndSaysSo) {
     EXPECT_EQ(barra, maximo);
     EXPECT_GT(maximo, 0);
     EXPECT_EQ(detalle, "100% Completado");
-    EXPECT_EQ(db().scalar("SELECT Nombre FROM Gr WHERE PrefijoCodigo = 'VR999999'")->toText(), "11100000000000");
+    // Run in March, the full rebuild posts April and May again too (they hold lines): their
+    // balances and their stamp stay true.
+    EXPECT_EQ(db().scalar("SELECT Nombre FROM Gr WHERE PrefijoCodigo = 'VR999999'")->toText(), "11111000000000");
     EXPECT_EQ(estados.back(), "Listo...");
     EXPECT_EQ(w.result(), QDialog::Accepted);
     EXPECT_EQ(s.MesProceso, "03");

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ZQ0ARCDB/Archivodb.h"
 #include "ZQ0SACTB/UDSaldosCTB.h"
 #include "asientos/Transaccion.h"
 #include "common/CentrosCosto.h"
@@ -16,7 +17,10 @@
 #include "db/text.h"
 #include "fixtures/empresa_contable.h"
 #include "fixtures/recuperacion_completa.h"
+#include "shell/startup/MotorSaldos.h"
+#include "vouchers/AsientosDatos.h"
 #include "vouchers/posting/Posteo.h"
+#include "vouchertypes/CambiosCodigo.h"
 
 namespace vorlan::test {
 namespace {
@@ -143,6 +147,73 @@ void RecuperarJunioSolo(shell::Sesion& s) {
     recovery::Avance silencio;
     const auto r = recovery::RecuperacionSaldos(s, silencio).Ejecutar({false, false});
     ASSERT_TRUE(r.completo) << r.error;
+}
+
+// A full recovery run in an earlier month (March, with lines up to May): the run drops the balances
+// of every period, so it posts the later months' lines again too. Every balance row is then what a
+// full recovery of the year builds, every period's stamp says so, and a report of May, whose check
+// finds the stamp true, shows the journal's figures.
+TEST_F(Escritores, AFullRecoveryInAnEarlierMonthRebuildsTheLaterMonthsToo) {
+    s.MesProceso = "03";
+    shell::InitTableNames(s);
+    recovery::Avance silencio;
+    const auto r = recovery::RecuperacionSaldos(s, silencio).Ejecutar({true, false});
+    ASSERT_TRUE(r.completo) << r.error;
+    EXPECT_EQ(s.MesProceso, "03");
+    const std::string marca = s.BaseEmpresa.scalar("SELECT Nombre FROM Gr WHERE PrefijoCodigo = 'VR999999'")->toText();
+    EXPECT_EQ(marca.substr(0, 5), "11111");
+    EXPECT_EQ(plugins::Archivodb().IsOkVerificandoSaldosAnual(s.BaseEmpresa, 5, "2024"), 0);
+    EXPECT_GT(s.BaseEmpresa.scalar("SELECT COUNT(*) FROM Sa2024 WHERE Abril_Debe <> 0 OR Abril_Haber <> 0")->toInt(), 0);
+    EXPECT_EQ(CambiosDeUnaRecuperacionCompleta(s), "");
+}
+
+// The line move (the window's arrows) and the renumbering ("Cambiar Voucher") name the lines of a
+// voucher otherwise without moving an amount: the document rows they reach keep the first and the
+// latest movement by voucher and order, and are described again. After each, every column of every
+// balance row is what a full recovery builds: a sale and a purchase of March turned upside down, a
+// payment of April renumbered, another joined to a voucher of the month.
+TEST_F(Escritores, TheLineMoveAndTheRenumberingLeaveWhatAFullRecoveryBuilds) {
+    auto registros = [&](const std::string& clave) {
+        std::vector<std::int32_t> r;
+        auto st = s.BaseEmpresa.prepare("SELECT Registro FROM " + db::quoteName(s.ArchivoTrMes) +
+                                        " WHERE TipoNumero = ?1 ORDER BY ORDEN, Registro");
+        st.bind(1, db::Value(clave));
+        while (st.step()) r.push_back(static_cast<std::int32_t>(st.columnInt(0)));
+        return r;
+    };
+    auto enPeriodo = [&](const char* mes) {
+        s.MesProceso = mes;
+        shell::InitTableNames(s);
+    };
+    enPeriodo("03");
+    for (const char* clave : {"700000001", "600000001"}) {
+        SCOPED_TRACE(clave);
+        const auto lineas = registros(clave);
+        ASSERT_GE(lineas.size(), 3u);
+        std::vector<std::pair<std::int32_t, std::int32_t>> orden;
+        for (std::size_t i = 0; i < lineas.size(); ++i)
+            orden.emplace_back(lineas[i], static_cast<std::int32_t>(lineas.size() - i));
+        vouchers::GrabarOrden(s, orden);
+        EXPECT_EQ(registros(clave).front(), lineas.back());
+        EXPECT_EQ(CambiosDeUnaRecuperacionCompleta(s), "");
+    }
+    enPeriodo("04");
+    struct Caso {
+        const char *tipo, *numero, *tipoNuevo, *numeroNuevo;
+        std::size_t lineas;   // of the new key afterwards
+    } casos[] = {{"011", "000001", "011", "000091", 2}, {"011", "000002", "012", "000001", 4}};
+    const shell::NombresTablas tablas = shell::nombresTablas("2024", "04");
+    // A voucher joins another only without a header row of its own.
+    s.BaseEmpresa.execute("DELETE FROM " + db::quoteName(tablas.mTrMes) + " WHERE TipoNumero = '011000002'");
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.tipoNuevo) + c.numeroNuevo);
+        const auto r = vouchertypes::RenumerarVoucher(s.BaseEmpresa, tablas, "2024", "04",
+                                                      c.tipo, c.numero, c.tipoNuevo, c.numeroNuevo,
+                                                      *shell::CrearMotorSaldos(s));
+        ASSERT_EQ(r.estado, vouchertypes::ResultadoRenumerar::Renumerado) << r.mensaje;
+        EXPECT_EQ(registros(std::string(c.tipoNuevo) + c.numeroNuevo).size(), c.lineas);
+        EXPECT_EQ(CambiosDeUnaRecuperacionCompleta(s), "");
+    }
 }
 
 // A recovery of one period keeps the rows a line of another period reaches whatever their

@@ -4,6 +4,8 @@
 // supervisor's message and leaves the company file as it was.
 #include <gtest/gtest.h>
 
+#include "shell/startup/MotorSaldos.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -143,7 +145,7 @@ TEST_F(MesBloqueadoMientras, EveryWriterReadsTheLockInsideItsTransaction) {
          [&] {
              const auto r = vouchertypes::RenumerarVoucher(s.BaseEmpresa, shell::nombresTablas("2024", "05"), "2024", "05",
                                                            journal.substr(0, 3), journal.substr(3), journal.substr(0, 3),
-                                                           "000999");
+                                                           "000999", *shell::CrearMotorSaldos(s));
              return r.estado == vouchertypes::ResultadoRenumerar::Renumerado ? std::string() : r.mensaje;
          }},
         {"the exchange difference", "05", true,

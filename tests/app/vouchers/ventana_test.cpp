@@ -20,6 +20,7 @@
 #include "vouchers/ComandoLinea.h"
 #include "vouchers/Evaluador.h"
 #include "vouchertypes/CambiosCodigo.h"
+#include "shell/startup/MotorSaldos.h"
 
 namespace vorlan::test {
 namespace {
@@ -760,7 +761,8 @@ TEST_F(VentanaAsientos, ChangingAVoucherOntoAnotherRereadsTheList) {
     ASSERT_NE(w, nullptr);
     w->abrirCambioVoucher = [this](const std::string& tipo, const std::string& numero) {
         const auto t = shell::nombresTablas(s.AnoProceso, s.MesProceso);
-        vouchertypes::RenumerarVoucher(s.BaseEmpresa, t, s.AnoProceso, s.MesProceso, tipo, numero, "601", "000002");
+        vouchertypes::RenumerarVoucher(s.BaseEmpresa, t, s.AnoProceso, s.MesProceso, tipo, numero, "601", "000002",
+                                       *shell::CrearMotorSaldos(s));
         return std::string("601000002Compras Locales");
     };
     ir(*w, "601000001");

@@ -1,6 +1,8 @@
 // Changing a type's code and renumbering a voucher: all in one transaction, refusals change nothing.
 #include <gtest/gtest.h>
 
+#include "ZQ0SACTB/UDSaldosCTB.h"
+#include "asientos/Transaccion.h"
 #include "empresa.h"
 #include "vouchertypes/CambiosCodigo.h"
 
@@ -20,6 +22,16 @@ protected:
         e.crearDiario("06");
     }
     std::string vo() { return e.t.archivos[shell::tabla::Vo]; }
+    // The engine set up for the year, as the voucher window hands it to the renumbering.
+    plugins::UDSaldosCTB& motor() {
+        const auto& a = e.t.archivos;
+        asientos::ConfigurarMotor(motor_, {&e.base, "21112", "", "", 7, 0, 0, "06", "2024", a[shell::tabla::Pl],
+                                           a[shell::tabla::Sa], a[shell::tabla::Ex], a[shell::tabla::SN],
+                                           a[shell::tabla::SE], a[shell::tabla::AN], a[shell::tabla::AE],
+                                           a[shell::tabla::El], a[shell::tabla::Pr]});
+        return motor_;
+    }
+    plugins::UDSaldosCTB motor_;
     std::string mvo() { return e.t.archivos[shell::tabla::MVo]; }
     std::string estado() {
         std::string r;
@@ -92,10 +104,10 @@ TEST_F(Cambios, RenumberMovesLinesAndHeaderTogether) {
         {"", "5", ResultadoRenumerar::Rechazado},
     };
     for (const auto& c : casos) {
-        EXPECT_EQ(RenumerarVoucher(e.base, e.t, "2024", "06", "001", "000001", c.tipo, c.numero).estado, c.estado) << c.tipo;
+        EXPECT_EQ(RenumerarVoucher(e.base, e.t, "2024", "06", "001", "000001", c.tipo, c.numero, motor()).estado, c.estado) << c.tipo;
         EXPECT_EQ(claves(), antes);
     }
-    auto r = RenumerarVoucher(e.base, e.t, "2024", "06", "001", "000001", "3", "45");
+    auto r = RenumerarVoucher(e.base, e.t, "2024", "06", "001", "000001", "3", "45", motor());
     ASSERT_EQ(r.estado, ResultadoRenumerar::Renumerado) << r.mensaje;
     EXPECT_EQ(claves(), "003000045:003000045 003000045:003000045 002000005:002000005 M002000005 M003000045 ");
     EXPECT_TRUE(ExisteVoucher(e.base, e.t, "003000045"));
@@ -103,13 +115,13 @@ TEST_F(Cambios, RenumberMovesLinesAndHeaderTogether) {
 
     // Joining a voucher without a header row of its own.
     e.base.execute("DELETE FROM " + e.t.mTrMes + " WHERE TipoNumero = '003000045'");
-    r = RenumerarVoucher(e.base, e.t, "2024", "06", "003", "000045", "002", "000005");
+    r = RenumerarVoucher(e.base, e.t, "2024", "06", "003", "000045", "002", "000005", motor());
     ASSERT_EQ(r.estado, ResultadoRenumerar::Renumerado) << r.mensaje;
     EXPECT_EQ(claves(), "002000005:002000005 002000005:002000005 002000005:002000005 M002000005 ");
 
     // A failing update changes nothing and is reported.
     e.base.execute("CREATE TRIGGER falla BEFORE UPDATE ON " + e.t.trMes + " BEGIN SELECT RAISE(ABORT, 'bloqueado'); END");
-    r = RenumerarVoucher(e.base, e.t, "2024", "06", "002", "000005", "001", "000009");
+    r = RenumerarVoucher(e.base, e.t, "2024", "06", "002", "000005", "001", "000009", motor());
     EXPECT_EQ(r.estado, ResultadoRenumerar::Fallo);
     EXPECT_NE(r.mensaje.find("bloqueado"), std::string::npos);
     EXPECT_EQ(claves(), "002000005:002000005 002000005:002000005 002000005:002000005 M002000005 ");

@@ -1043,6 +1043,84 @@ TEST_F(DiferenciaEmpresaNueva, TheVoucherItsRunLeavesUnbalancedIsNamed) {
     EXPECT_EQ(rec.descuadrados, std::vector<asientos::VoucherDescuadrado>{esperado});
 }
 
+// The same voucher stored as an import or an earlier version stores it, its two lines written
+// directly: the foreign one of the selling kind at 3.70 (370.00 in MN), the national counter line
+// of the same kind at 3.70. The run re-rates both to the table's 3.7702 and names the voucher it
+// leaves at 377.02 against 370.00, as the recovery right after does.
+TEST_F(DiferenciaEmpresaNueva, AVoucherStoredAtTheTypedRateIsNamedWhenTheRunLeavesItUnbalanced) {
+    auto& b = s.BaseEmpresa;
+    b.execute("INSERT INTO " + db::quoteName(s.ArchivosEmpresa[shell::tabla::Au]) +
+              " (Auxiliar, Nombre, Tipo_Documento, RUC) VALUES ('20100000001', 'Cliente Uno S.A.', '6', '20100000001')");
+    b.execute("UPDATE Pl2024 SET DiferenciaMovimiento = 1 WHERE trim(Cuenta) = '1212'");
+    b.execute("DELETE FROM Ca WHERE Fecha = '2024-01-10'");
+    b.execute("INSERT INTO Ca (Fecha, Compra, Venta) VALUES ('2024-01-10', 3.7662, 3.7702)");
+    auto linea = [&](const char* cuenta, const char* auxiliar, const char* tipoDoc, const char* serie, const char* numero,
+                     const char* debe, const char* haber, const char* moneda, std::int32_t orden) {
+        asientos::DatosTransaccion d;
+        d.Tipo = "050";
+        d.Numero = "000001";
+        d.Cuenta = cuenta;
+        d.Auxiliar = auxiliar;
+        d.Centro_de_Costo = std::string(7, ' ');
+        d.Tipo_Documento = tipoDoc;
+        d.Serie_Documento = serie;
+        d.Numero_Documento = numero;
+        d.Fecha_Documento = d.Vencimiento = "10/01/2024";
+        d.Debe = cur(debe);
+        d.Haber = cur(haber);
+        d.Moneda = moneda;
+        d.Tipo_de_Cambio = 3.70;
+        d.Cambio = "V";
+        d.Detalle = "Cobro";
+        return contable::LineaPosteada(s, "02", d, orden);
+    };
+    const auto cobro = linea("1212", "20100000001", "01", "F001", "9", "100.00", "0", "E", 1);
+    linea("4699", "           ", "00", "", "", "0", "370.00", "N", 2);
+    ASSERT_EQ(cobro.DebeMN, cur("370.00"));
+    const asientos::VoucherDescuadrado esperado{"02", "050", "000001", cur("377.02"), cur("370.00")};
+    const auto r = udme::Ejecutar(ContextoDe(s, "02"), datos());
+    ASSERT_TRUE(r.completo) << r.error;
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM Tr022024 WHERE TipoNumero = '050000001' AND DebeMN = 3770200"), 1);
+    EXPECT_EQ(r.descuadrados, std::vector<asientos::VoucherDescuadrado>{esperado});
+    EXPECT_EQ(udme::MensajeFinal(r), "Proceso completo.\n\nQueda 1 voucher descuadrado en moneda nacional:\n"
+                                     "Voucher 050-000001 de Enero descuadrado en MN: Debe 377.02 Haber 370.00");
+    recovery::Avance silencio;
+    const auto rec = recovery::RecuperacionSaldos(s, silencio).Ejecutar({true, false});
+    ASSERT_TRUE(rec.completo) << rec.error;
+    EXPECT_EQ(rec.descuadrados, std::vector<asientos::VoucherDescuadrado>{esperado});
+}
+
+// A voucher is its type and number as the text collation compares them: trailing blanks and
+// letter case aside, a blank in front kept. 050/"000001" D 100.00 and 050/" 000001" H 100.00 are
+// two vouchers, each unbalanced, and both are named; "000001 " is the first one's.
+TEST(DescuadresMes, AVoucherIsItsKeyAsTheCollationComparesIt) {
+    auto l = [](const char* tipo, const char* numero, const char* debe, const char* haber) {
+        asientos::LineaMes m;
+        m.Tipo = tipo;
+        m.Numero = numero;
+        m.TipoNumero = std::string(tipo) + numero;
+        m.DebeMN = cur(debe);
+        m.HaberMN = cur(haber);
+        return m;
+    };
+    {
+        asientos::DescuadresMes d("02");
+        d.Linea(l("050", "000001", "100.00", "0"));
+        d.Linea(l("050", " 000001", "0", "100.00"));
+        EXPECT_EQ(d.Terminar(), (std::vector<asientos::VoucherDescuadrado>{{"02", "050", "000001", cur("100.00"), cur("0")},
+                                                                            {"02", "050", " 000001", cur("0"), cur("100.00")}}));
+    }
+    {
+        asientos::DescuadresMes d("02");
+        d.Linea(l("050", "000001", "100.00", "0"));
+        d.Linea(l("050", "000002", "5.00", "5.00"));
+        d.Linea(l("050", "000001 ", "0", "100.00"));
+        d.Linea(l("05a", "000003", "1.00", "0"));
+        d.Linea(l("05A", "000003  ", "0", "1.00"));
+        EXPECT_EQ(d.Terminar(), std::vector<asientos::VoucherDescuadrado>{});
+    }
+}
+
 // The same month after a recovery of an older file: a line of each voucher holds its number
 // padded, another its type in other letters, as the text collation reads them alike. Each
 // voucher is one voucher: the balanced one is named nowhere, the unbalanced one once, with the
