@@ -115,6 +115,33 @@ TEST_F(CierreRecuperacion, ThePostedYearsClosingSurvivesARecoveryAndItsRemovalGi
     cerrarRecuperarYQuitar();
 }
 
+// The closing run again after a full recovery run in an earlier month (March): the recovery posts
+// every period with lines again, the closing period's among them, so the second run finds each
+// account closed and adds no line to the closing vouchers; nor does a third; and a full recovery
+// changes nothing.
+TEST_F(CierreRecuperacion, AClosingRunAgainAfterARecoveryOfAnEarlierMonthAddsNothing) {
+    auto lineasCierre = [&] { return b().scalar("SELECT COUNT(*) FROM Tr142024 WHERE Tipo = '950'")->toInt(); };
+    const auto primera = cerrar();
+    ASSERT_TRUE(primera.completo) << primera.error;
+    ASSERT_GT(primera.lineas, 0);
+    const auto escritas = lineasCierre();
+    s.MesProceso = "03";
+    shell::InitTableNames(s);
+    recovery::Avance silencio;
+    const auto rec = recovery::RecuperacionSaldos(s, silencio).Ejecutar({true, false});
+    ASSERT_TRUE(rec.completo) << rec.error;
+    s.MesProceso = "14";
+    shell::InitTableNames(s);
+    for (const char* corrida : {"the second run", "a third run"}) {
+        SCOPED_TRACE(corrida);
+        const auto otra = cerrar();
+        ASSERT_TRUE(otra.completo) << otra.error;
+        EXPECT_EQ(otra.lineas, 0);
+        EXPECT_EQ(lineasCierre(), escritas);
+    }
+    EXPECT_EQ(CambiosDeUnaRecuperacionCompleta(s), "");
+}
+
 TEST_F(CierreRecuperacion, AMonthOfRandomMovementsInBothCurrencies) {
     b().execute("DELETE FROM " + db::quoteName(t(tabla::Pl)) + " WHERE Cuenta LIKE '161%'");
     for (const auto& [cuenta, dif] : std::vector<std::pair<std::string, int>>{
