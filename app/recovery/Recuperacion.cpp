@@ -1,6 +1,5 @@
 #include "Recuperacion.h"
 
-#include <unordered_set>
 #include <algorithm>
 #include <chrono>
 #include <functional>
@@ -276,65 +275,6 @@ void RecuperacionSaldos::QuitarCantidadesPeriodo() {
     tx.commit();
 }
 
-namespace {
-
-// A document as its rows are reached, coarser than their key (account, auxiliary and number
-// blind to blanks, letter case and leading zeros): two lines that reach one document row have
-// the same one.
-std::string DocumentoAproximado(const plugins::LineaSaldos& q) {
-    const std::string& fila = plugins::UDSaldosCTB::NumeroDocumentoDeFila(q.TipDoc, q.Auxiliar, q.NumDoc);
-    std::string_view numero = text::trimmed(fila);
-    while (numero.size() > 1 && numero.front() == '0') numero.remove_prefix(1);
-    std::string r = text::upper(text::trimmed(q.Cuenta));
-    r += '\x1f';
-    r += text::upper(text::trimmed(q.Auxiliar));
-    r += '\x1f';
-    r += text::upper(numero);
-    return r;
-}
-
-} // namespace
-
-void RecuperacionSaldos::DocumentosDePeriodosPosteriores() {
-    const int desde = numeroPeriodo(s_.MesProceso);
-    Database& db = s_.BaseEmpresa;
-    auto tx = db.transaction();
-    plugins::LineaSaldos p;
-    // Only the document rows that the period's lines reach were written again: the later lines of
-    // the other documents left their rows as those lines made them, and are passed over.
-    std::unordered_set<std::string> delPeriodo;
-    if (db.hasTable(s_.ArchivoTrMes))
-        asientos::RecorrerMes(db, s_.ArchivoTrMes, [&](LineaMes& l, const asientos::CabezasMes&) {
-            asientos::PostingsDe(l, {}, 1, p, [&](plugins::LineaSaldos& q) { delPeriodo.insert(DocumentoAproximado(q)); });
-        });
-    if (delPeriodo.empty()) {
-        tx.commit();
-        return;
-    }
-    for (int k = desde + 1; k <= 14; ++k) {
-        const std::string tr = common::NombreTablaMes("Tr", dosDigitos(k), s_.AnoProceso);
-        if (!db.hasTable(tr)) continue;
-        // Each line again, with nothing to add: its document row takes the line's descriptive
-        // columns as when the periods are posted in their order.
-        motor_.tcMespro(dosDigitos(k));
-        plugins::UDSaldosCTB::Acumulador documentos(motor_, true);
-        asientos::RecorrerMes(db, tr, [&](LineaMes& l, const asientos::CabezasMes&) {
-            asientos::PostingsDe(l, {}, 1, p, [&](plugins::LineaSaldos& q) {
-                if (!delPeriodo.count(DocumentoAproximado(q))) return;
-                q.Importe = Currency();
-                q.ImporteMN.reset();
-                q.ImporteME.reset();
-                q.Cantidad = 0;
-                q.Valor = Currency();
-                documentos.Agregar(q);
-            });
-        });
-        documentos.Escribir();
-    }
-    motor_.tcMespro(s_.MesProceso);
-    tx.commit();
-}
-
 void RecuperacionSaldos::CalcularSaldosMes(bool bloqueado) {
     Database& db = s_.BaseEmpresa;
     const std::string tr = s_.ArchivoTrMes;
@@ -576,7 +516,6 @@ ResultadoRecuperacion RecuperacionSaldos::Ejecutar(const OpcionesRecuperacion& o
                 // The month's kept cost-centre sums, as its lines give them, whatever wrote the file.
                 if (o.hastaEsteMes) common::RehacerParCentroCosto(db, s_.ArchivoTrMes);
             }
-            if (!o.hastaEsteMes) DocumentosDePeriodosPosteriores();
             marca[static_cast<std::size_t>(k - 1)] = '1';
         }
         if (cuentasAno_) {

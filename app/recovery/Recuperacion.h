@@ -103,10 +103,6 @@ public:
     void CalcularSaldosMes(bool bloqueado = false);
     void CalcularSaldosPresupuesto();
     void RegenerarAsientosDestino();
-    // After one period is recomputed: the lines of the periods after it, in their order, leave
-    // in the document rows they touch the columns the last line writes (operation, voucher,
-    // last date, reference, ...), as when every period is posted; amounts stay.
-    void DocumentosDePeriodosPosteriores();
 
     plugins::UDSaldosCTB& motor() { return motor_; }
     // Destination lines regenerated so far in the run.
