@@ -134,7 +134,9 @@ void RecuperacionSaldos::BorrarSaldosPeriodo(const std::string& mes) {
     avance_.Refrescar();
     Database& db = s_.BaseEmpresa;
     auto tx = db.transaction();
-    const std::string asignacion = " SET " + columna(p, 0) + " = 0, " + columna(p, 1) + " = 0";
+    // Only the rows that hold something in the period are written: the others stay as they are.
+    const std::string asignacion = " SET " + columna(p, 0) + " = 0, " + columna(p, 1) + " = 0 WHERE " + columna(p, 0) +
+                                   " IS NOT 0 OR " + columna(p, 1) + " IS NOT 0";
     for (int t : {tabla::Sa, tabla::SN, tabla::AN, tabla::Ex, tabla::SE, tabla::AE})
         db.execute("UPDATE " + q(tabla(t)) + asignacion);
     BorrarPresupuestoPeriodo(mes);
@@ -211,7 +213,7 @@ void RecuperacionSaldos::EliminarCeros() {
                     ++leidas;
                     desde = lote.columnInt(0);
                     if (i == 0) {
-                        plugins::FilaCuentaRetirada f{textoDe(lote, 1), textoDe(lote, 2), textoDe(lote, 3), textoDe(lote, 4)};
+                        plugins::FilaCuentaRetirada f{textoDe(lote, 1), textoDe(lote, 2), textoDe(lote, 3), textoDe(lote, 4), desde};
                         filas.cuentas[m].emplace(text::upper(f.busqueda), f);
                     } else if (i == 1) {
                         filas.documentos[m].emplace(text::upper(textoDe(lote, 1)), textoDe(lote, 1));

@@ -292,6 +292,69 @@ static int Principal(int argc, char** argv) {
         }
         const long long distintasPeriodo = Distintas(c.db(), saldos, kTablas, "copia_", true);
 
+        // 5. The recovery of February alone beside many empty account rows that no line reaches (as
+        // removals and outside tools leave them): kVacias copies of auxiliary rows of Sa and of Ex
+        // under an auxiliary "Z" + 9 digits, every amount 0; then the full recovery of the same
+        // file, whose rows it must equal (both take the empty rows out).
+        constexpr int kVacias = 45000;
+        for (const char* t : {"Sa2024", "Ex2024"}) {
+            std::string columnas, valores;
+            for (const auto& f : c.db().tableDef(t).fields) {
+                if (f.counter) continue;
+                const std::string n = vorlan::db::quoteName(f.name);
+                columnas += (columnas.empty() ? "" : ", ") + n;
+                if (vorlan::db::text::equalsNoCase(f.name, "Auxiliar")) valores += (valores.empty() ? "" : ", ") + std::string("?1");
+                else if (vorlan::db::text::equalsNoCase(f.name, "Busqueda"))
+                    valores += (valores.empty() ? "" : ", ") + std::string("Cuenta || ?1");
+                else if (f.type == vorlan::db::FieldType::Currency) valores += (valores.empty() ? "" : ", ") + std::string("0");
+                else valores += (valores.empty() ? "" : ", ") + n;
+            }
+            std::vector<std::int64_t> modelos;
+            {
+                auto st = c.db().prepare(std::string("SELECT rowid FROM \"") + t + "\" WHERE Tipo = '02' ORDER BY rowid");
+                while (st.step()) modelos.push_back(st.columnInt(0));
+            }
+            if (modelos.empty()) break;
+            auto tx = c.db().transaction();
+            auto& copiar = c.db().cached(std::string("INSERT INTO \"") + t + "\" (" + columnas + ") SELECT " + valores +
+                                         " FROM \"" + t + "\" WHERE rowid = ?2");
+            for (int i = 0; i < kVacias; ++i) {
+                char auxiliar[16];
+                std::snprintf(auxiliar, sizeof auxiliar, "Z%09d", i);
+                copiar.bindAll({vorlan::db::Value(std::string(auxiliar)),
+                                vorlan::db::Value(modelos[static_cast<std::size_t>(i) % modelos.size()])});
+                copiar.run();
+                copiar.reset();
+            }
+            tx.commit();
+        }
+        c.s.MesProceso = "03";
+        c.s.ArchivoTrMes = Compania::tr(3);
+        Pasos pasosFebrero;
+        vorlan::recovery::RecuperacionSaldos febrero(c.s, pasosFebrero);
+        pasosFebrero.inicio = Reloj::now();
+        const double cpuVacias0 = segundosCpu();
+        const auto conVacias = febrero.Ejecutar({false, false});
+        const double cpuVacias = segundosCpu() - cpuVacias0;
+        if (!conVacias.completo) {
+            std::printf("La recuperación de febrero falló: %s\n", conVacias.error.c_str());
+            return 1;
+        }
+        for (const char* t : saldos)
+            c.db().executeScript(std::string("DROP TABLE \"copia_") + t + "\"; CREATE TABLE \"copia_" + t +
+                                 "\" AS SELECT * FROM \"" + t + "\";");
+        c.s.MesProceso = "13";
+        c.s.ArchivoTrMes = Compania::tr(13);
+        vorlan::recovery::RecuperacionSaldos tercera(c.s, silencio);
+        const double cpuTercera0 = segundosCpu();
+        const auto despues = tercera.Ejecutar({true, false});
+        const double cpuTercera = segundosCpu() - cpuTercera0;
+        if (!despues.completo) {
+            std::printf("La tercera recuperación completa falló: %s\n", despues.error.c_str());
+            return 1;
+        }
+        const long long distintasVacias = Distintas(c.db(), saldos, kTablas, "copia_", true);
+
         std::printf("líneas: %lld posteadas, %lld leídas\n", posteadas, leidas);
         std::printf("re-posteo línea por línea: %.2f s\n", ingenuo);
         std::printf("recuperación completa:     %.2f s\n", recuperacion);
@@ -304,6 +367,9 @@ static int Principal(int argc, char** argv) {
         std::printf("recuperación de julio sola (%lld líneas en julio, una corrida): %.2f s, CPU %.2f s; "
                     "la completa después: %.2f s, CPU %.2f s\n",
                     quedan ? static_cast<long long>(quedan->toInt()) : -1LL, relojPeriodo, cpuPeriodo, relojOtra, cpuOtra);
+        std::printf("recuperación de febrero sola junto a %d filas vacías en Sa y en Ex: CPU %.2f s; la completa después: "
+                    "CPU %.2f s\n",
+                    kVacias, cpuVacias, cpuTercera);
         std::printf("memoria residente: %.0f MB al empezar, pico %.0f MB durante la recuperación; "
                     "pico del proceso entero %.0f MB\n",
                     static_cast<double>(rssAntes) / 1024.0, static_cast<double>(rssPico) / 1024.0,
@@ -311,7 +377,9 @@ static int Principal(int argc, char** argv) {
         std::printf("saldos iguales a los guardados: %s (%lld filas distintas)\n", distintas == 0 ? "sí" : "no", distintas);
         std::printf("recuperación de julio igual a la completa: %s (%lld filas distintas)\n", distintasPeriodo == 0 ? "sí" : "no",
                     distintasPeriodo);
-        codigo = distintas == 0 && distintasPeriodo == 0 ? 0 : 3;
+        std::printf("recuperación de febrero igual a la completa: %s (%lld filas distintas)\n",
+                    distintasVacias == 0 ? "sí" : "no", distintasVacias);
+        codigo = distintas == 0 && distintasPeriodo == 0 && distintasVacias == 0 ? 0 : 3;
     }
     return codigo;
 }

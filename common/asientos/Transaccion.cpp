@@ -344,6 +344,11 @@ void RehacerFilasRetiradas(db::Database& db, plugins::UDSaldosCTB& motor, const 
     plugins::LineaSaldos p;
     std::vector<plugins::LineaSaldos> postings;   // gathered, not yet handed to the engine
     plugins::FilasRetiradas alcanzadas;
+    // The keys the walks of the tables (below) look for on behalf of the account rows not reached
+    // yet, with how many of those rows each stands for: made at the first walk and kept up to date
+    // as rows are reached, whichever table reaches them.
+    std::unordered_map<std::string, int> buscadas;
+    bool hayBuscadas = false;
     for (int k = 1; k <= 14; ++k) {
         const std::string mes = std::string(k < 10 ? "0" : "") + std::to_string(k);
         const std::string tr = common::NombreTablaMes("Tr", mes, motor.tcAnoPro());
@@ -424,9 +429,8 @@ void RehacerFilasRetiradas(db::Database& db, plugins::UDSaldosCTB& motor, const 
                 for (const std::string& a : o->second) r.push_back({" WHERE Cuenta = ?1 AND Auxiliar = ?2" + mas, {Value(forma), Value(a)}});
             return r;
         };
-        // An account row reached: it leaves the rows looked for, and the keys the walk of the
-        // table (below) looks for on its behalf.
-        std::unordered_map<std::string, int> buscadas;
+        // An account row reached: it leaves the rows looked for, and the keys the walks look for
+        // on its behalf.
         auto clavesDe = [&](const plugins::FilaCuentaRetirada& f, const auto& cada) {
             const std::string cuenta = text::trim(f.cuenta), auxiliar = text::trim(f.auxiliar), centro = text::trim(f.centro);
             auto nivel = [&](const char* tipo, const std::string& codigo) {
@@ -469,7 +473,7 @@ void RehacerFilasRetiradas(db::Database& db, plugins::UDSaldosCTB& motor, const 
                 for (const auto& e : alcanzadas.cuentas[m]) {
                     const auto fila = sinAlcanzar[m].find(e.first);
                     if (fila == sinAlcanzar[m].end()) continue;
-                    if (!buscadas.empty())
+                    if (hayBuscadas)
                         clavesDe(*fila->second, [&](const std::string& c) {
                             if (const auto b = buscadas.find(c); b != buscadas.end() && --b->second == 0) buscadas.erase(b);
                         });
@@ -502,8 +506,11 @@ void RehacerFilasRetiradas(db::Database& db, plugins::UDSaldosCTB& motor, const 
                     for (const std::string& n : numeros) documentosNumero.insert(par + '\x1f' + clave(n));
             }
             for (const auto& [c, codigos] : activos) cuentasActivos.insert(clave(c));
-            for (int m = 0; m < 2; ++m)
-                for (const auto& [busqueda, f] : sinAlcanzar[m]) clavesDe(*f, [&](const std::string& c) { ++buscadas[c]; });
+            if (!hayBuscadas) {
+                for (int m = 0; m < 2; ++m)
+                    for (const auto& [busqueda, f] : sinAlcanzar[m]) clavesDe(*f, [&](const std::string& c) { ++buscadas[c]; });
+                hayBuscadas = true;
+            }
             const bool redescribe = !pares.empty() || !documentosNumero.empty() || !cuentasActivos.empty();
             auto hay = [&](const std::string& c) { return buscadas.count(c) > 0; };
             std::string buscada;
@@ -578,7 +585,6 @@ void RehacerFilasRetiradas(db::Database& db, plugins::UDSaldosCTB& motor, const 
                 if (postings.size() >= kPostingsPorNota) notarJuntadas();
             }
             notarJuntadas();
-            buscadas.clear();
             continue;
         }
 
@@ -665,10 +671,15 @@ void RehacerFilasRetiradas(db::Database& db, plugins::UDSaldosCTB& motor, const 
     for (int m = 0; m < 2; ++m) {
         if (sinAlcanzar[m].empty()) continue;
         const std::string& tabla = m == 0 ? motor.trsControlMN() : motor.trsControlME();
-        auto& borrar = db.cached("DELETE FROM " + db::quoteName(tabla) + " WHERE Busqueda = ?1 AND (" +
-                                 CondicionSinSaldo(db, tabla) + ")");
+        const std::string sinSaldo = CondicionSinSaldo(db, tabla);
+        // A row read from its table is found again by its rowid, the others by their key.
+        auto& porClave = db.cached("DELETE FROM " + db::quoteName(tabla) + " WHERE Busqueda = ?1 AND (" + sinSaldo + ")");
+        auto& porFila = db.cached("DELETE FROM " + db::quoteName(tabla) + " WHERE rowid = ?1 AND Busqueda = ?2 AND (" +
+                                  sinSaldo + ")");
         for (const auto& [clave, f] : sinAlcanzar[m]) {
-            borrar.bindAll({Value(f->busqueda)});
+            auto& borrar = f->fila != 0 ? porFila : porClave;
+            if (f->fila != 0) borrar.bindAll({Value(f->fila), Value(f->busqueda)});
+            else borrar.bindAll({Value(f->busqueda)});
             borrar.run();
             borrar.reset();
         }

@@ -176,6 +176,7 @@ struct LineaSaldos {
 // centre by account) keep their three codes as the key joins them, each filled out.
 struct FilaCuentaRetirada {
     std::string busqueda, cuenta, auxiliar, centro;
+    std::int64_t fila = 0;   // the row's rowid when it was read from its table; 0 when not known
 };
 struct FilasRetiradas {
     std::map<std::string, std::string> documentos[2];
