@@ -1625,6 +1625,14 @@ bool Transacciones1::eventFilter(QObject* objeto, QEvent* evento) {
         }
         return false;
     }
+    if (tipo == QEvent::FocusIn && (w == ui.txtDebe || w == ui.txtHaber)) {
+        // An amount box reached by the keyboard, or given the focus back (after a prompt, a
+        // refusal, the window active again), holds its amount selected: the digits typed next take
+        // its place. A click leaves the cursor where it was put.
+        const auto razon = static_cast<QFocusEvent*>(evento)->reason();
+        if (razon != Qt::MouseFocusReason && razon != Qt::PopupFocusReason) static_cast<QLineEdit*>(w)->selectAll();
+        return false;
+    }
     if (tipo == QEvent::FocusIn && w == ui.cmbCentro) {
         if (ui.cmbCentro->lineEdit()) ui.cmbCentro->lineEdit()->setSelection(0, longitudCuenta());
         return false;

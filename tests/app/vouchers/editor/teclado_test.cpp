@@ -1,6 +1,7 @@
 // The line editor walked with the keyboard as a user walks it (real key events: Tab, Enter,
 // Escape), the defaults a new line starts from and the layout of the document frame.
 #include <QComboBox>
+#include <QDialog>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -540,4 +541,31 @@ TEST_F(NotaPrueba, ElCodigoDeReferenciaTecleadoEnModificarSeBuscaYSeGuarda) {
     EXPECT_EQ(host.grabaciones, 1) << ::testing::PrintToString(textos());
     EXPECT_EQ(e.ui.txtCodigoReferencia->text().toStdString(), "01");
     EXPECT_TRUE(textos().empty()) << textos().front();
+}
+
+// The amount box that holds the focus when another window (the rate prompt) takes the keyboard
+// holds its amount selected when the editor is active again, as when the focus comes to it by Tab
+// or by its letter: the digits typed next are the amount.
+TEST_F(TecladoPrueba, ElImporteVuelveElegidoTrasOtraVentana) {
+    auto& e = abrir(ModoLineaNueva);
+    e.ui.cmbPlan->setEditText(QStringLiteral("6011"));
+    ASSERT_TRUE(e.ValidateField(e.ui.cmbPlan));
+    Transacciones1::PonerImporte(e.ui.txtDebe, {});
+    if (!enfocado(e, e.ui.txtDetalle)) GTEST_SKIP() << "the offscreen platform gave no focus";
+    QTest::mouseClick(e.ui.txtDebe, Qt::LeftButton);   // a click puts the cursor in it
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), e.ui.txtDebe);
+    ASSERT_TRUE(e.ui.txtDebe->selectedText().isEmpty());
+    {
+        QDialog pedido(&e);
+        pedido.show();
+        QApplication::setActiveWindow(&pedido);
+        QApplication::processEvents();
+    }
+    QApplication::setActiveWindow(&e);
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), e.ui.txtDebe);
+    EXPECT_EQ(e.ui.txtDebe->selectedText().toStdString(), "0.00");
+    QTest::keyClicks(e.ui.txtDebe, QStringLiteral("1000"));
+    EXPECT_EQ(e.ui.txtDebe->text().toStdString(), "1000");
 }
