@@ -40,6 +40,7 @@
 #include "recorrido.h"
 #include "Mensajes.h"
 #include "report/salida.h"
+#include "report/visor.h"
 #include "shell/startup/EstadoSesion.h"
 #include "vouchers/Transacciones.h"
 #include "vouchers/posting/LineaComando.h"
@@ -1246,6 +1247,38 @@ TEST_F(Gestor, TrasElPedidoDelTipoDeCambioElImporteQuedaElegido) {
     EXPECT_EQ(vistos, (std::vector<std::string>{"pedido", "foco: txtDebe (QLineEdit) [0.00]"}))
         << ::testing::PrintToString(msgs.texts());
     EXPECT_EQ(importe, "1000");
+}
+
+// The report preview as large as the screen, and as the reports open it: shown by the program,
+// framed by the manager, its frame (the title bar too) lies inside the screen's available area.
+TEST_F(Gestor, LaVistaPreviaQuedaDentroDeLaPantalla) {
+    if (!ConGestorDeVentanas()) GTEST_SKIP() << "needs a window manager: runs as walk_test.gestor, under Xvfb and openbox";
+    principal->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(principal.get()));
+    const QRect area = principal->screen()->availableGeometry();
+    std::vector<std::string> vistos;
+    for (const QSize tamano : {QSize(900, 700), area.size(), area.size() + QSize(200, 200)}) {
+        auto doc = std::make_shared<report::Documento>();
+        doc->titulo = "Prueba";
+        doc->paginas.emplace_back();
+        QRect marco;
+        QTimer::singleShot(0, [&] {
+            QWidget* d = nullptr;
+            (void)QTest::qWaitFor([&] { return (d = QApplication::activeModalWidget()) && QApplication::activeWindow() == d; },
+                                  3000);
+            if (!d) return;
+            QTest::qWait(600);   // the manager's frame, and the window's moves after it
+            marco = d->frameGeometry();
+            if (auto* dl = qobject_cast<QDialog*>(d)) dl->reject();
+        });
+        report::MostrarEnVistaPrevia(doc, "Vista previa", tamano, principal.get());
+        const auto r = [](const QRect& g) {
+            return std::to_string(g.x()) + "," + std::to_string(g.y()) + " " + std::to_string(g.width()) + "x" +
+                   std::to_string(g.height());
+        };
+        vistos.push_back(r(marco) + (area.contains(marco) ? " dentro" : " fuera de " + r(area)));
+    }
+    for (const std::string& v : vistos) EXPECT_NE(v.find(" dentro"), std::string::npos) << v;
 }
 
 // Modificar on a line of a month after a recovery, which stores the line's account padded to the
