@@ -34,6 +34,7 @@
 #include <QTextEdit>
 #include <QPushButton>
 #include <clocale>
+#include <cstring>
 #include <QSettings>
 #include <QShortcut>
 #include <QStatusBar>
@@ -1059,10 +1060,52 @@ void FijarLocaleDelPrograma() { qputenv("LC_ALL", "es_PE.UTF-8"); }
 
 void LocaleNumerosC() { std::setlocale(LC_NUMERIC, "C"); }
 
+namespace {
+
+// The texts of Qt's file and print dialogs that the toolkit's Spanish leaves in English: the
+// type of a folder in the file list, the print dialog's range "Pages" and its two-sided printing.
+// Asked only when that translation has none (installed before it, it is asked after it).
+class TextosQtFaltantes : public QTranslator {
+public:
+    using QTranslator::QTranslator;
+    bool isEmpty() const override { return false; }
+    QString translate(const char* contexto, const char* texto, const char*, int) const override {
+        if (!contexto || !texto) return {};
+        for (const auto& t : TraduccionesQtPropias())
+            if (std::strcmp(t.contexto, contexto) == 0 && std::strcmp(t.original, texto) == 0) return QString::fromUtf8(t.castellano);
+        return {};
+    }
+};
+
+} // namespace
+
+std::span<const TraduccionQt> TraduccionesQtPropias() {
+    static constexpr TraduccionQt kTextos[] = {
+        {"QAbstractFileIconProvider", "Folder", "Carpeta"},
+        {"QAbstractFileIconProvider", "Drive", "Unidad"},
+        {"QPrintSettingsOutput", "Pages", "Páginas"},
+        {"QPrintSettingsOutput",
+         "Specify pages or ranges separated by commas. Ranges are specified by two numbers separated by a hyphen. "
+         "E.g: 3,5-7,9 prints pages 3, 5, 6, 7 and 9.",
+         "Indique páginas o intervalos separados por comas. Un intervalo son dos números separados por un guion. "
+         "Ej.: 3,5-7,9 imprime las páginas 3, 5, 6, 7 y 9."},
+        {"QPrintSettingsOutput", "Double Sided Printing", "Impresión a doble cara"},
+        {"QPrintSettingsOutput", "Off", "No"},
+        {"QPrintSettingsOutput", "Long side binding", "Encuadernación por el lado largo"},
+        {"QPrintSettingsOutput", "Short side binding", "Encuadernación por el lado corto"},
+        {"QPrintPropertiesWidget", "Advanced", "Avanzado"},
+        {"QPrintPropertiesWidget", "There are conflicts in some options. Please fix them.",
+         "Hay opciones en conflicto. Corríjalas."},
+    };
+    return kTextos;
+}
+
 bool TraduccionesDeQt() {
     // Qt's own Spanish, installed with the toolkit's translations; kept for the program's life.
     static QTranslator* traductor = nullptr;
     if (traductor) return true;
+    static TextosQtFaltantes faltantes;
+    QCoreApplication::installTranslator(&faltantes);
     auto t = std::make_unique<QTranslator>();
     if (!t->load(QLocale(QLocale::Spanish), QStringLiteral("qtbase"), QStringLiteral("_"),
                  QLibraryInfo::path(QLibraryInfo::TranslationsPath)))

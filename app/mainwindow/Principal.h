@@ -1,4 +1,6 @@
 #pragma once
+
+#include <span>
 // The main window: a multiple-document window whose menus, tool bars and status bar stand
 // behind one registry of commands by key (Herramientas). It is the subsystems' window host: the
 // command dispatcher runs the commands that are registered with it; the shell decides rights,
@@ -165,5 +167,13 @@ void LocaleNumerosC();
 // toolkit's translations (qtbase_es) that the platform installs; after the application object is
 // made. False when they are not installed: Qt then speaks English.
 bool TraduccionesDeQt();
+// Qt's texts the toolkit's Spanish lacks, with the program's own Spanish (TraduccionesDeQt
+// installs them): the context and the English of each, as Qt asks for them.
+struct TraduccionQt {
+    const char* contexto;
+    const char* original;
+    const char* castellano;
+};
+std::span<const TraduccionQt> TraduccionesQtPropias();
 
 } // namespace vorlan::app

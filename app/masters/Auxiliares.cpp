@@ -361,6 +361,8 @@ void Bancos::PreparacionDeDatos(std::int16_t opcion) {
         ui.txtCodigo->setText(QString::fromStdString(SiguienteCodigo(base(), tabla_, "Codigo", 5)));
         ui.txtCodigo->setEnabled(true);
         ui.txtCodigo->setFocus();
+        // The code proposed is selected: a code typed takes its place.
+        ui.txtCodigo->selectAll();
     } else if (opcion == 1) {
         ui.txtCodigo->setEnabled(false);
         ui.cmbPlan->setFocus();

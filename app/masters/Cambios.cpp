@@ -211,8 +211,9 @@ AgregarTC::AgregarTC(shell::Sesion& sesion, QSettings* settings, QWidget* parent
                 Mostrar(falla);
                 e->setFocus();
             } else if (NumeroDe(e, kDecimalesTC) == 0) {
-                app::ShowStandardMessage(1);
+                app::ShowStandardMessage(1, NombreTasa(e));
                 e->setFocus();
+                e->selectAll();
             }
         });
     }
@@ -243,6 +244,8 @@ AgregarTC::AgregarTC(shell::Sesion& sesion, QSettings* settings, QWidget* parent
     app::CentrarFormulario(this);
 }
 
+std::string AgregarTC::NombreTasa(const QLineEdit* caja) const { return caja == txtCompra ? "Compra" : "Venta"; }
+
 void AgregarTC::showEvent(QShowEvent* e) {
     if (const auto f = FechaDeTexto(StringFecha)) lblTC[1]->setText(QString::fromStdString(common::clsCadenas::FechaTexto(*f)));
     // The date without a rate is named, and the keys typed next go into the buying rate, in
@@ -271,8 +274,10 @@ void AgregarTC::cmdStandard_Click(int index) {
             return;
         }
         if (NumeroDe(e, kDecimalesTC) <= 0) {
-            app::ShowStandardMessage(1);
+            // The box is named, as the master form names it, and keeps the focus, its text selected.
+            app::ShowStandardMessage(1, NombreTasa(e));
             e->setFocus();
+            e->selectAll();
             return;
         }
     }

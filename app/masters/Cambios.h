@@ -61,6 +61,7 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    std::string NombreTasa(const QLineEdit* caja) const;
     shell::Sesion& s_;
     QSettings* settings_;
 };

@@ -187,6 +187,9 @@ Falla ValidarCodigoAuxiliar(db::Database& base, const std::string& tabla, Opcion
     const bool existe = ClaveExiste(base, tabla, "Auxiliar", codigo);
     if (existe && opcion == Opcion::Nuevo)
         return Falla::error("Código ya ingresado en otro Auxiliar...\n" + codigo + " " + nombre);
+    // A code of 11 characters is a RUC: one the journal lines would refuse is not added.
+    if (opcion == Opcion::Nuevo && Recortar(codigo).size() == 11 && !IsValidRUC(Recortar(codigo)))
+        return Falla::error("Ingreso de RUC Errado.");
     return {};
 }
 

@@ -19,6 +19,7 @@
 #include <limits>
 
 #include "report/salida.h"
+#include "ui/pantalla.h"
 #include "report/vinculacion.h"
 #include "ui/messages.h"
 
@@ -328,6 +329,8 @@ void vistaPrevia(Fuente fuente, const std::string& titulo, QSize tamano, QWidget
     visor->setObjectName(QStringLiteral("CRViewer1"));
     capa->addWidget(visor);
     d.resize(tamano);
+    // The preview's frame, its title bar too, stays inside the screen's available area.
+    ui::MantenerEnPantalla(d);
     visor->ReportSource(std::move(fuente));
     visor->ViewReport();
     ui::modalDialogs()(d);

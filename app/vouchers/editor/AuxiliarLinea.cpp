@@ -231,14 +231,14 @@ void Transacciones1::txtDocumento_LostFocus() {
     }
 }
 
-void Transacciones1::txtFDocumento_LostFocus() {
+void Transacciones1::txtFDocumento_LostFocus(bool porTab) {
     if (host_.trLastUserAction() != ModoLineaNueva) return;
     try {
         // The date's rate of the chosen kind (lines of system vouchers keep the rate 0; a date
         // without rates keeps the rate the line has).
         if (const int opcion = OpcionCambio(); opcion == 0 || opcion == 1) opCambio_Click(opcion);
         if (!swIsDocPendientes) PonerFecha(ui.txtVencimiento, TextoFecha(ui.txtFDocumento));
-        if (!ui.txtVencimiento->isEnabled()) PasarFocoTrasFechas(true);
+        if (porTab && !ui.txtVencimiento->isEnabled()) PasarFocoTrasFechas(true);
     } catch (const std::exception& e) {
         MostrarFalla(e);
     }

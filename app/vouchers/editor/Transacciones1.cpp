@@ -444,6 +444,9 @@ std::string Transacciones1::NombreCampo(const QWidget* campo) const {
         {"txtSerie", "Serie del Documento"},
         {"txtNDocumento", "Número del Documento"},
         {"txtFDocumento", "Fecha del Documento"},
+        {"txtCodigoReferencia", "Tipo de Documento de Referencia"},
+        {"txtSerieReferencia", "Serie del Documento de Referencia"},
+        {"txtReferencia", "Número del Documento de Referencia"},
         {"txtFReferencia", "Fecha del Documento de Referencia"},
         {"txtVencimiento", "Vencimiento"},
         {"txtCambio", "Tipo de Cambio"},
@@ -1187,11 +1190,7 @@ void Transacciones1::cmdStandard_Click(int Index) {
         // not one is never stored as 0. A line carries an amount: Debe and Haber both empty is
         // refused.
         if (!borrado && !NumerosValidos()) return;
-        if (!borrado && !global && Trim(ui.txtDebe->text()).empty() && Trim(ui.txtHaber->text()).empty()) {
-            app::ShowStandardMessage(1, "DEBE o HABER");
-            Enfocar(visible(ui.txtDebe) ? ui.txtDebe : ui.txtHaber);
-            return;
-        }
+        if (!borrado && !global && (!ImporteDado() || !ReferenciaCompleta())) return;
         if (!global && !TasaCercana()) return;
         // The line, its pending asset record and the contract are written in one transaction
         // by the line command; a failure leaves the editor open and the reply as it was.
@@ -1212,6 +1211,46 @@ void Transacciones1::cmdStandard_Click(int Index) {
         s.ResultadoDialogo = "Ok";
     }
     Cerrar();
+}
+
+// A line carries an amount: Debe and Haber both empty is refused; both 0.00 is asked about (an
+// annulled document, auxiliary "99999", is kept at 0.00 without a question).
+bool Transacciones1::ImporteDado() {
+    QWidget* importe = visible(ui.txtDebe) ? ui.txtDebe : ui.txtHaber;
+    if (Trim(ui.txtDebe->text()).empty() && Trim(ui.txtHaber->text()).empty()) {
+        app::ShowStandardMessage(1, "DEBE o HABER");
+        Enfocar(importe);
+        return false;
+    }
+    if (Importe(ui.txtDebe) != db::Currency() || Importe(ui.txtHaber) != db::Currency() ||
+        Trim(ui.txtAuxiliar->text()) == "99999")
+        return true;
+    if (app::MsgQuestion(app::TextoMensajeEstandar(13) + "\n¿ Desea grabar la operación de todas maneras ?")) return true;
+    Enfocar(importe);
+    return false;
+}
+
+// A reference document begun (its type, series, number or date given) is complete before the line
+// is taken: the registers report the four together. The first box missing is named and refused.
+bool Transacciones1::ReferenciaCompleta() {
+    const std::pair<QLineEdit*, bool> cajas[] = {
+        {ui.txtCodigoReferencia, !Trim(ui.txtCodigoReferencia->text()).empty()},
+        {ui.txtSerieReferencia, !Trim(ui.txtSerieReferencia->text()).empty()},
+        {ui.txtReferencia, !Trim(ui.txtReferencia->text()).empty()},
+        {ui.txtFReferencia, TextoFecha(ui.txtFReferencia) != kMascaraFecha},
+    };
+    if (ui.frmReferencia->isHidden() || std::none_of(std::begin(cajas), std::end(cajas), [](const auto& c) { return c.second; }))
+        return true;
+    for (const auto& [caja, dada] : cajas) {
+        if (dada) continue;
+        app::ShowStandardMessage(1, NombreCampo(caja));
+        if (visible(caja)) {
+            ui.vsIndexTab1->setCurrentIndex(0);
+            Enfocar(caja);
+        }
+        return false;
+    }
+    return true;
 }
 
 bool Transacciones1::TasaCercana() {
@@ -1433,6 +1472,17 @@ void Transacciones1::txtDebe_LostFocus(bool porTeclado) {
     }
 }
 
+// The code typed is the reference's type: its name list shows that type (none for a code no type
+// has), so that leaving the list keeps the code typed rather than the row it showed before.
+void Transacciones1::txtCodigoReferencia_LostFocus() {
+    if (!mnReferencia) return;
+    const QString codigo = ui.txtCodigoReferencia->text().trimmed();
+    QString nombre;
+    if (!codigo.isEmpty()) nombre = mnReferencia->FindComboTrue(codigo, 1, 0);
+    else ui.cmbReferencia->setCurrentIndex(-1);
+    if (ui.cmbReferencia->currentText() != nombre) ui.cmbReferencia->setEditText(nombre);
+}
+
 void Transacciones1::txtHaber_LostFocus() {
     if (Importe(ui.txtHaber) > db::Currency()) PonerImporte(ui.txtDebe, db::Currency());
 }
@@ -1530,10 +1580,12 @@ bool Transacciones1::eventFilter(QObject* objeto, QEvent* evento) {
         } else if (w == ui.txtDocumento) {
             if (SalirDeDocumento(w)) txtDocumento_LostFocus();
         } else if (w == ui.txtFDocumento) {
-            if (CorrerValidacion(w)) txtFDocumento_LostFocus();
+            if (CorrerValidacion(w)) txtFDocumento_LostFocus(fe->reason() == Qt::TabFocusReason);
         } else if (w == ui.txtNombre) {
             txtNombre_LostFocus();
-        } else if (w == ui.txtSerieReferencia || w == ui.txtCodigoReferencia ||
+        } else if (w == ui.txtCodigoReferencia) {
+            if (CorrerValidacion(w)) txtCodigoReferencia_LostFocus();
+        } else if (w == ui.txtSerieReferencia ||
                    w == ui.cmbCentro || w == ui.txtSerie || w == ui.txtCambio ||
                    w == ui.cmbMoneda) {
             CorrerValidacion(w);
@@ -1571,6 +1623,14 @@ bool Transacciones1::eventFilter(QObject* objeto, QEvent* evento) {
                 if (caja && caja->hasFocus()) caja->selectAll();
             });
         }
+        return false;
+    }
+    if (tipo == QEvent::FocusIn && (w == ui.txtDebe || w == ui.txtHaber)) {
+        // An amount box reached by the keyboard, or given the focus back (after a prompt, a
+        // refusal, the window active again), holds its amount selected: the digits typed next take
+        // its place. A click leaves the cursor where it was put.
+        const auto razon = static_cast<QFocusEvent*>(evento)->reason();
+        if (razon != Qt::MouseFocusReason && razon != Qt::PopupFocusReason) static_cast<QLineEdit*>(w)->selectAll();
         return false;
     }
     if (tipo == QEvent::FocusIn && w == ui.cmbCentro) {

@@ -184,7 +184,10 @@ public:
     void cmdSearch1_Click();
     void cmdAuxiliar_Click();
     void txtDocumento_LostFocus();
-    void txtFDocumento_LostFocus();
+    // Left forward by Tab, the focus goes on past the dates; an access letter or a click keeps it
+    // where it went.
+    void txtFDocumento_LostFocus(bool porTab = true);
+    void txtCodigoReferencia_LostFocus();
     void txtNombre_LostFocus();
     // The settings that hold the taxpayer service's address (null: the program's own).
     QSettings* Configuracion = nullptr;
@@ -224,6 +227,8 @@ private:
     // A foreign line's rate far from the stored rate of its document date (or the nearest one)
     // is asked about before the line is accepted; false when the user keeps it open.
     bool TasaCercana();
+    bool ReferenciaCompleta();
+    bool ImporteDado();
 
     // Cases of ValidateField.
     bool CasoCuenta();

@@ -290,8 +290,11 @@ void LoadFilesTemporal(const fs::path& carpeta, const std::vector<Miembro>& miem
     const std::string t = vorlan::db::quoteName(tabla);
     auto tx = trabajo.transaction();
     trabajo.execute("DELETE FROM " + t);
-    auto ins = trabajo.prepare("INSERT INTO " + t + " (Marcar, Archivo, Empresa, Mes, Registros, Fecha) "
-                               "VALUES (0, ?1, ?2, ?3, ?4, ?5)");
+    // Each listing numbers its files from 1: the list shown is the archive's, not the count of the
+    // listings made before it.
+    auto ins = trabajo.prepare("INSERT INTO " + t + " (IdReg, Marcar, Archivo, Empresa, Mes, Registros, Fecha) "
+                               "VALUES (?6, 0, ?1, ?2, ?3, ?4, ?5)");
+    long long idReg = 0;
     for (const auto& m : miembros) {
         std::string empresa, mes;
         long long registros = 0;
@@ -340,7 +343,7 @@ void LoadFilesTemporal(const fs::path& carpeta, const std::vector<Miembro>& miem
             if (::localtime_r(&segundos, &tm))
                 if (auto d = vorlan::db::Date::make(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday)) fecha = Value(*d);
         }
-        ins.bindAll({Value(m.archivo), Value(empresa), Value(mes), Value(registros), fecha});
+        ins.bindAll({Value(m.archivo), Value(empresa), Value(mes), Value(registros), fecha, Value(++idReg)});
         ins.run();
     }
     tx.commit();

@@ -315,8 +315,10 @@ void frmBackupRestore::Restaurar() {
         // register is not read again. "In use" only when that is what kept every file out;
         // otherwise each file names its cause.
         const bool enUso = r.enUso > 0 && r.enUso == static_cast<int>(r.noRestaurados.size());
+        // A restore saves nothing: what is said is the archive that was not restored.
+        const fs::path archivo = fs::path(ui_->txtDirectorio->text().toStdString()) / archivoZip_;
         app::MsgError(std::string(enUso ? "Base de Datos se encuentra en uso." : "No se restauró ningún archivo.") +
-                      "\nNo es posible guardar " + ui_->txtDirectorio->text().toStdString() + faltan);
+                      "\nNo es posible restaurar " + archivo.string() + faltan);
         return;
     }
     std::string registro;

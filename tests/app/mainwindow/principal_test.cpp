@@ -6,6 +6,13 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QGroupBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTimer>
 #include <QLabel>
 #include <QLocale>
 #include <QMouseEvent>
@@ -23,6 +30,7 @@
 #include <QToolButton>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <memory>
 #include <set>
 
@@ -496,4 +504,67 @@ TEST(LocaleDelPrograma, LasFechasDeQtSonDelPeru) {
             std::exit(bien ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "es_PE 30/12/");
+}
+
+// The texts of Qt's dialogs as the program opens them, in a fresh process set up as the program:
+// the file dialog (Exportar, Restaurar) lists a folder as "Carpeta" in its Tipo column, and the
+// print dialog's Opciones show the range "Páginas"; no text the program's Spanish gives is left in
+// English in either.
+TEST(LocaleDelPrograma, LosTextosDeLosDialogosDeQtEstanEnCastellano) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            IniciarComoElPrograma();
+            app::TraduccionesDeQt();
+            std::set<QString> ingles;
+            for (const auto& t : app::TraduccionesQtPropias()) ingles.insert(QString::fromUtf8(t.original));
+            std::vector<QString> vistos;
+            const auto textosDe = [&](QWidget* d) {
+                for (QWidget* w : d->findChildren<QWidget*>()) {
+                    if (!w->toolTip().isEmpty()) vistos.push_back(w->toolTip());
+                    if (auto* b = qobject_cast<QAbstractButton*>(w)) vistos.push_back(b->text().remove(QLatin1Char('&')));
+                    if (auto* l = qobject_cast<QLabel*>(w)) vistos.push_back(l->text().remove(QLatin1Char('&')));
+                    if (auto* g = qobject_cast<QGroupBox*>(w)) vistos.push_back(g->title().remove(QLatin1Char('&')));
+                    if (auto* c = qobject_cast<QComboBox*>(w))
+                        for (int i = 0; i < c->count(); ++i) vistos.push_back(c->itemText(i));
+                }
+            };
+            // The file dialog on a folder that holds a folder: the type the list gives it.
+            const QString raiz = QDir::tempPath() + QStringLiteral("/vorlan_dialogos_%1").arg(QCoreApplication::applicationPid());
+            QDir().mkpath(raiz + QStringLiteral("/respaldos"));
+            QString tipoCarpeta;
+            QTimer::singleShot(0, [&] {
+                auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                if (!d) return;
+                (void)QTest::qWaitFor([&] {
+                    auto* m = d->findChild<QFileSystemModel*>();
+                    const QModelIndex i = m ? m->index(raiz + QStringLiteral("/respaldos"), 2) : QModelIndex();
+                    tipoCarpeta = i.isValid() ? i.data().toString() : QString();
+                    return !tipoCarpeta.isEmpty();
+                }, 3000);
+                textosDe(d);
+                d->reject();
+            });
+            ui::messages().choose(ui::FileChoice{"Restaurar", raiz.toStdString(), "Respaldos (*.Zip)", false, false});
+            // The print dialog with its options shown.
+            QPrinter impresora;
+            QPrintDialog impresion(&impresora);
+            QTimer::singleShot(0, [&] {
+                for (auto* b : impresion.findChildren<QPushButton*>())
+                    if (b->text().contains(QLatin1String(">>"))) b->click();
+                QApplication::processEvents();
+                textosDe(&impresion);
+                impresion.reject();
+            });
+            impresion.exec();
+            QDir(raiz).removeRecursively();
+            std::vector<std::string> enIngles;
+            for (const QString& t : vistos)
+                if (ingles.count(t)) enIngles.push_back(t.toStdString());
+            const bool paginas = std::find(vistos.begin(), vistos.end(), QStringLiteral("Páginas")) != vistos.end();
+            std::fprintf(stderr, "tipo %s; paginas %d; en ingles %zu\n", qPrintable(tipoCarpeta), paginas, enIngles.size());
+            for (const auto& t : enIngles) std::fprintf(stderr, "  %s\n", t.c_str());
+            std::exit(tipoCarpeta == QStringLiteral("Carpeta") && paginas && enIngles.empty() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "tipo Carpeta");
 }

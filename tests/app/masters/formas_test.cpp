@@ -560,6 +560,10 @@ TEST_F(FormasTest, LaCajaRechazadaTomaElFocoConSuTextoElegido) {
     const std::vector<Caso> casos = {
         {"Auxiliares", [&] { return std::make_unique<Auxiliares>(sv); }, {{"txtCodigo", "20100066603"}}, "txtNombre",
          app::TextoMensajeEstandar(1) + ": Nombre", ""},
+        // A RUC whose check digit is wrong: refused as the journal lines refuse it.
+        {"Auxiliares", [&] { return std::make_unique<Auxiliares>(sv); },
+         {{"txtCodigo", "20609876541"}, {"txtNombre", "MAL DIGITO SAC"}}, "txtCodigo", "Ingreso de RUC Errado.",
+         "20609876541"},
         {"Agrupacion", [&] { return std::make_unique<Agrupacion>(sv); }, {{"txtCodigo", "V01"}}, "txtNombre",
          app::TextoMensajeEstandar(1) + ": Nombre", ""},
         {"Agrupacion", [&] { return std::make_unique<Agrupacion>(sv); }, {{"txtCodigo", "AG01"}, {"txtNombre", "AGRUPA"}},
@@ -596,6 +600,24 @@ TEST_F(FormasTest, LaCajaRechazadaTomaElFocoConSuTextoElegido) {
         auto* l = qobject_cast<QComboBox*>(foco) ? qobject_cast<QComboBox*>(foco)->lineEdit() : qobject_cast<QLineEdit*>(foco);
         EXPECT_EQ(l ? l->selectedText().toStdString() : std::string("?"), c.elegido);
     }
+}
+
+// Insert in the banks proposes the next code selected: the code typed takes its place.
+TEST_F(FormasTest, BancosProponeSuCodigoElegido) {
+    s.BaseEmpresa.executeScript("INSERT INTO Pl2024 (Cuenta, Nombre, Analisis) VALUES ('1041101', 'BANCO UNO', 1);"
+                                "INSERT INTO Ba2024 (Codigo, Cuenta, Nombre) VALUES ('00001', '1041101', 'BANCO UNO')");
+    Bancos f(sv);
+    f.show();
+    QApplication::setActiveWindow(&f);
+    QApplication::processEvents();
+    f.cmdEditButtons_Click(0);
+    QApplication::processEvents();
+    auto* codigo = f.findChild<QLineEdit*>(QStringLiteral("txtCodigo"));
+    ASSERT_TRUE(codigo);
+    if (QApplication::focusWidget() != codigo) GTEST_SKIP() << "the offscreen platform gave no focus";
+    EXPECT_EQ(codigo->selectedText().toStdString(), "00002");
+    QTest::keyClicks(codigo, QStringLiteral("00007"));
+    EXPECT_EQ(codigo->text().toStdString(), "00007");
 }
 
 // A bank whose account another writer stored padded opens for Modificar on the chart's account,
@@ -700,8 +722,8 @@ TEST_F(FormasTest, AgregarTCGuardaLoQueMuestra) {
         d.StringFecha = "08/03/2021";
         d.txtCompra->setText("3.3");
         d.txtVenta->setText("0");
-        d.cmdStandard_Click(0);   // a rate of 0 is refused
-        EXPECT_EQ(guion.texts(), std::vector<std::string>{app::TextoMensajeEstandar(1)});
+        d.cmdStandard_Click(0);   // a rate of 0 is refused, the box named
+        EXPECT_EQ(guion.texts(), std::vector<std::string>{app::TextoMensajeEstandar(1) + ": Venta"});
         EXPECT_EQ(d.CodigoSeleccionado, "");
         d.txtVenta->setText("3.31");
         d.cmdStandard_Click(0);

@@ -8,6 +8,8 @@
 // skipped, and a key that opens nothing fails unless it is listed with its reason.
 #include <gtest/gtest.h>
 
+#include <QDoubleSpinBox>
+#include <QProcess>
 #include <QDesktopServices>
 #include <QGroupBox>
 #include <QLabel>
@@ -38,6 +40,7 @@
 #include "recorrido.h"
 #include "Mensajes.h"
 #include "report/salida.h"
+#include "report/visor.h"
 #include "shell/startup/EstadoSesion.h"
 #include "vouchers/Transacciones.h"
 #include "vouchers/posting/LineaComando.h"
@@ -1058,6 +1061,20 @@ bool ConGestorDeVentanas() {
     return QGuiApplication::platformName() == QStringLiteral("xcb") && qEnvironmentVariableIsSet("VORLAN_GESTOR_VENTANAS");
 }
 
+// The window the manager holds active (the root window's _NET_ACTIVE_WINDOW): the one the
+// keyboard reaches; 0 when none.
+WId VentanaActivaDelGestor() {
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_ACTIVE_WINDOW")});
+    if (!xprop.waitForFinished(3000)) return 0;
+    const QString salida = QString::fromLatin1(xprop.readAllStandardOutput());
+    const qsizetype i = salida.indexOf(QLatin1String("0x"));
+    if (i < 0) return 0;
+    bool ok = false;
+    const WId id = salida.mid(i).section(QLatin1Char(','), 0, 0).trimmed().toULongLong(&ok, 16);
+    return ok ? id : 0;
+}
+
 class Gestor : public Recorrido {
 protected:
     // The main window shown and active, and "Asientos Contables" open on a new voucher of type 600
@@ -1159,6 +1176,111 @@ TEST_F(Gestor, ElEditorDeLaLineaPropuestaEsLaVentanaActiva) {
 }
 
 
+// A document date without a rate: the rate prompt comes as the date is left, its rates are typed
+// and taken by Alt+A; back in the line, the amount box the focus comes to holds its amount
+// selected, so that the digits typed next are the amount: "1000" gives 1,000.00.
+TEST_F(Gestor, TrasElPedidoDelTipoDeCambioElImporteQuedaElegido) {
+    if (!ConGestorDeVentanas()) GTEST_SKIP() << "needs a window manager: runs as walk_test.gestor, under Xvfb and openbox";
+    auto* asientos = NuevoVoucherDeCompra();
+    ASSERT_NE(asientos, nullptr);
+    const auto tecla = [](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        if (QWidget* f = QApplication::focusWidget()) QTest::keyClick(f, k, m);
+        QTest::qWait(250);
+    };
+    std::vector<std::string> vistos;
+    std::string importe;
+    // The prompt, answered as the bookkeeper answers it once the manager made it active.
+    QTimer pedido;
+    QObject::connect(&pedido, &QTimer::timeout, [&] {
+        QWidget* m = QApplication::activeModalWidget();
+        if (!m || m->objectName() != QStringLiteral("AgregarTC") || QApplication::activeWindow() != m) return;
+        pedido.stop();
+        vistos.push_back("pedido");
+        Teclear("3.7");
+        tecla(Qt::Key_Tab);
+        Teclear("3.8");
+        tecla(Qt::Key_A, Qt::AltModifier);
+    });
+    vouchers::FijarMostrarEditor([&](vouchers::Transacciones1& e) {
+        QTimer::singleShot(0, &e, [&] {
+            (void)QTest::qWaitFor([&] { return QApplication::activeWindow() == &e; }, 3000);
+            if (e.ui.cmbPlan->currentText().trimmed() != QStringLiteral("6011")) {
+                sesion.ResultadoDialogo = "";
+                e.cmdStandard[1]->click();
+                return;
+            }
+            // The document's date has no rate.
+            sesion.BaseEmpresa.execute("DELETE FROM " + db::quoteName(sesion.ArchivosEmpresa[shell::tabla::Ca]) +
+                                           " WHERE Fecha = ?",
+                                       {db::Value(*db::Date::parse(e.ui.txtFDocumento->text().trimmed().toStdString()))});
+            Clic(e.ui.txtAuxiliar);
+            Teclear(contable::kProveedor);
+            Clic(e.ui.txtDetalle->lineEdit());
+            Teclear("Compra de mercaderia");
+            Clic(e.ui.txtDocumento);
+            Teclear("01");
+            tecla(Qt::Key_Tab);
+            Clic(e.ui.txtSerie);
+            Teclear("F001");
+            Clic(e.ui.txtNDocumento);
+            Teclear("202");
+            tecla(Qt::Key_Tab);
+            // The date left by the debit's letter: the prompt comes, and the line goes on in DEBE.
+            pedido.start(100);
+            tecla(Qt::Key_D, Qt::AltModifier);
+            (void)QTest::qWaitFor([&] { return !pedido.isActive() && QApplication::activeWindow() == &e; }, 5000);
+            QTest::qWait(300);
+            auto* caja = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            vistos.push_back("foco: " + NombreDe(QApplication::focusWidget()) + " [" +
+                             (caja ? caja->selectedText().toStdString() : std::string()) + "]");
+            Teclear("1000");
+            importe = e.ui.txtDebe->text().toStdString();
+            sesion.ResultadoDialogo = "";
+            e.cmdStandard[1]->click();
+        });
+        e.exec();
+    });
+    QTest::keyClick(asientos->txtNumero(), Qt::Key_U, Qt::AltModifier);
+    QTest::qWait(300);
+    vouchers::FijarMostrarEditor({});
+    pedido.stop();
+    EXPECT_EQ(vistos, (std::vector<std::string>{"pedido", "foco: txtDebe (QLineEdit) [0.00]"}))
+        << ::testing::PrintToString(msgs.texts());
+    EXPECT_EQ(importe, "1000");
+}
+
+// The report preview as large as the screen, and as the reports open it: shown by the program,
+// framed by the manager, its frame (the title bar too) lies inside the screen's available area.
+TEST_F(Gestor, LaVistaPreviaQuedaDentroDeLaPantalla) {
+    if (!ConGestorDeVentanas()) GTEST_SKIP() << "needs a window manager: runs as walk_test.gestor, under Xvfb and openbox";
+    principal->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(principal.get()));
+    const QRect area = principal->screen()->availableGeometry();
+    std::vector<std::string> vistos;
+    for (const QSize tamano : {QSize(900, 700), area.size(), area.size() + QSize(200, 200)}) {
+        auto doc = std::make_shared<report::Documento>();
+        doc->titulo = "Prueba";
+        doc->paginas.emplace_back();
+        QRect marco;
+        QTimer::singleShot(0, [&] {
+            QWidget* d = nullptr;
+            (void)QTest::qWaitFor([&] { return (d = QApplication::activeModalWidget()) && QApplication::activeWindow() == d; },
+                                  3000);
+            if (!d) return;
+            QTest::qWait(600);   // the manager's frame, and the window's moves after it
+            marco = d->frameGeometry();
+            if (auto* dl = qobject_cast<QDialog*>(d)) dl->reject();
+        });
+        report::MostrarEnVistaPrevia(doc, "Vista previa", tamano, principal.get());
+        const auto r = [](const QRect& g) {
+            return std::to_string(g.x()) + "," + std::to_string(g.y()) + " " + std::to_string(g.width()) + "x" +
+                   std::to_string(g.height());
+        };
+        vistos.push_back(r(marco) + (area.contains(marco) ? " dentro" : " fuera de " + r(area)));
+    }
+    for (const std::string& v : vistos) EXPECT_NE(v.find(" dentro"), std::string::npos) << v;
+}
+
 // Modificar on a line of a month after a recovery, which stores the line's account padded to the
 // account length: the editor opens as the active window with the line's account and its name,
 // and the line is accepted again by its letter without a message.
@@ -1233,6 +1355,91 @@ TEST_F(Gestor, ModificarTrasUnaRecuperacionCargaLaCuentaDeLaLinea) {
     EXPECT_EQ(vistos, (std::vector<std::string>{"activa: editor", "cuenta: 6011 " + nombre, "aceptada: si"}));
     EXPECT_EQ(msgs.texts(), std::vector<std::string>{});
     EXPECT_EQ(linea("Debe"), "500");
+}
+
+// The month-end runs that end with a box, run by the keyboard as the bookkeeper runs them: the
+// run's dialog taken by Alt+A, its boxes (real ones, shown by the program) answered by their Enter
+// once the manager made them active. After the last, the main window is the active window, the
+// focus window of the display: Alt+H reaches it without a click.
+TEST_F(Gestor, TrasElUltimoAvisoDeUnProcesoDeFinDeMesLaVentanaPrincipalQuedaActiva) {
+    if (!ConGestorDeVentanas()) GTEST_SKIP() << "needs a window manager: runs as walk_test.gestor, under Xvfb and openbox";
+    principal->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(principal.get()));
+    (void)QTest::qWaitFor([&] { return QApplication::activeWindow() == principal.get(); }, 3000);
+    std::vector<std::string> vistos, cajas;
+    for (const char* clave : {"AsientodeCierre", "UtDifdeCambio"}) {
+        ASSERT_NO_FATAL_FAILURE(Preparar(clave));
+        // The exchange difference of December, a month of the posted year.
+        if (std::string(clave) == "UtDifdeCambio") {
+            ASSERT_TRUE(shell::CambiarPeriodo(sesion, *principal, "13"));
+        }
+        ui::setMessageService(nullptr);
+        QTimer enter;
+        QObject::connect(&enter, &QTimer::timeout, [&] {
+            auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!caja || QApplication::activeWindow() != caja) return;
+            cajas.push_back(caja->text().toStdString());
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : caja, Qt::Key_Return);
+        });
+        QTimer::singleShot(0, [&, clave] {
+            QWidget* d = nullptr;
+            if (!QTest::qWaitFor([&] { return (d = QApplication::activeModalWidget()) && QApplication::activeWindow() == d; },
+                                 3000))
+                return;
+            vistos.push_back(std::string(clave) + " abierto");
+            // The run's accounts the company leaves empty, chosen from their lists by typing.
+            for (const char* nombre : {"cmbPlan1", "cmbPlan2", "cmbPlan3"}) {
+                auto* lista = d->findChild<QComboBox*>(QString::fromLatin1(nombre));
+                if (!lista || !lista->currentText().trimmed().isEmpty() || lista->count() == 0) continue;
+                QTest::mouseClick(lista->lineEdit() ? static_cast<QWidget*>(lista->lineEdit()) : lista, Qt::LeftButton);
+                QTest::keyClicks(QApplication::focusWidget(), lista->itemText(0).trimmed());
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                QTest::qWait(100);
+            }
+            // The month's rates, typed where the run asks for them.
+            for (auto* tasa : d->findChildren<QDoubleSpinBox*>()) {
+                if (!tasa->isEnabled() || tasa->value() > 0.0015) continue;   // 0.001 stands for none
+                QTest::mouseClick(tasa, Qt::LeftButton);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("3") + tasa->locale().decimalPoint() + QStringLiteral("7"));
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            }
+            enter.start(100);
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : d, Qt::Key_A, Qt::AltModifier);
+        });
+        // A run that stops on a window the test does not answer is left, and said.
+        QTimer vigia;
+        vigia.setSingleShot(true);
+        QObject::connect(&vigia, &QTimer::timeout, [&] {
+            QWidget* m = QApplication::activeModalWidget();
+            auto* caja = qobject_cast<QMessageBox*>(m);
+            vistos.push_back("detenido en " + NombreDe(m) + (caja ? " " + caja->text().toStdString() : std::string()));
+            if (auto* d = qobject_cast<QDialog*>(m)) d->reject();
+            vigia.start(2000);
+        });
+        vigia.start(30000);
+        principal->ActiveBar31_ToolClick(clave);
+        vigia.stop();
+        const bool activa = QTest::qWaitFor(
+            [&] {
+                return !QApplication::activeModalWidget() && QApplication::activeWindow() == principal.get() &&
+                       QGuiApplication::focusWindow() == principal->windowHandle() &&
+                       VentanaActivaDelGestor() == principal->winId();
+            },
+            3000);
+        enter.stop();
+        ui::setMessageService(&msgs);
+        vistos.push_back(std::string(clave) + ": " +
+                         (activa ? "principal"
+                                 : NombreDe(QApplication::activeWindow()) + " / gestor " +
+                                       std::to_string(VentanaActivaDelGestor())) +
+                         ", " +
+                         (cajas.empty() ? std::string("sin caja") : cajas.back()));
+        cajas.clear();
+    }
+    EXPECT_EQ(vistos, (std::vector<std::string>{"AsientodeCierre abierto", "AsientodeCierre: principal, Proceso completo.",
+                                                "UtDifdeCambio abierto", "UtDifdeCambio: principal, Proceso completo."}))
+        << ::testing::PrintToString(msgs.texts());
 }
 
 // A dialog of the main window closed after its last box leaves the main window active, so that

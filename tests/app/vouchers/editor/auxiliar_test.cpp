@@ -641,14 +641,14 @@ TEST_F(AuxiliarPrueba, AltaRapidaGrabaYDevuelveElCodigoOCancela) {
     {
         AgregarAuxiliar f(host);
         f.show();
-        llenar(f, "20601234561", "  Nuevo Proveedor SAC  ", "000001", "45678912");
+        llenar(f, "20601234565", "  Nuevo Proveedor SAC  ", "000001", "45678912");
         f.ui.txtComercial->setText(QStringLiteral(" NP "));
         f.cmdStandard_Click(0);
         EXPECT_TRUE(msgs.boxes().empty());
         EXPECT_FALSE(f.isVisible());
         EXPECT_EQ(f.result(), QDialog::Accepted);
     }
-    const auto r = fila("20601234561");
+    const auto r = fila("20601234565");
     ASSERT_TRUE(r);
     EXPECT_EQ(r->Nombre, "Nuevo Proveedor SAC");
     EXPECT_EQ(r->Tipo_Documento, "000001");
@@ -656,9 +656,9 @@ TEST_F(AuxiliarPrueba, AltaRapidaGrabaYDevuelveElCodigoOCancela) {
     EXPECT_EQ(r->Comercial, "NP");
     EXPECT_EQ(r->Usuario, "ANA");
     EXPECT_EQ(r->Fecha, db::Date::today().format("yyyy-mm-dd"));
-    EXPECT_EQ(s.ResultadoDialogo, "20601234561");
+    EXPECT_EQ(s.ResultadoDialogo, "20601234565");
     EXPECT_EQ(host.tag, "AUX");
-    EXPECT_EQ(e.ui.txtAuxiliar->text().toStdString(), "20601234561");
+    EXPECT_EQ(e.ui.txtAuxiliar->text().toStdString(), "20601234565");
     EXPECT_EQ(e.ui.txtNombre->text().toStdString(), "  Nuevo Proveedor SAC  ");
 
     // Code "99999" skips the code checks; cancelling writes nothing.
@@ -707,7 +707,7 @@ TEST_F(AuxiliarPrueba, CapturaAltaRapida) {
     if (!ruta) GTEST_SKIP() << "only for a look at the window: VORLAN_CAPTURA names the picture";
     linea();
     AgregarAuxiliar f(host);
-    llenar(f, "20601234561", "COMERCIAL PEÑA & HIJOS S.A.C.", "000006", "20601234561");
+    llenar(f, "20601234565", "COMERCIAL PEÑA & HIJOS S.A.C.", "000006", "20601234565");
     f.ui.txtDireccion->setText(QStringLiteral("AV. LIMA 123 - SAN ISIDRO"));
     f.show();
     QApplication::processEvents();

@@ -1,6 +1,7 @@
 // The line editor walked with the keyboard as a user walks it (real key events: Tab, Enter,
 // Escape), the defaults a new line starts from and the layout of the document frame.
 #include <QComboBox>
+#include <QDialog>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -8,6 +9,7 @@
 #include <QTest>
 #include <functional>
 #include <map>
+#include <optional>
 
 #include "editor_fixture.h"
 
@@ -401,4 +403,169 @@ TEST_F(EditorPrueba, MostradoOtraVezEsLaVentanaActiva) {
     EXPECT_EQ(QApplication::focusWidget(), e.ui.txtDocumento);
     EXPECT_EQ(e.ui.txtDocumento->selectedText().toStdString(), "01");
     EXPECT_EQ(e.ui.cmbDocumento1->currentText().toStdString(), "Documento 01");
+}
+
+namespace {
+
+class NotaPrueba : public TecladoPrueba {
+protected:
+    // A sales voucher's credit note on 6011: document 07 (a reference, no due date), F001-5,
+    // dated, the reference frame shown beside it.
+    Transacciones1& NotaDeCredito() {
+        s.BaseEmpresa.execute("UPDATE Do2024 SET Vencimiento = 0 WHERE Codigo = '07'");
+        host.tipo = {"701", "000001", 0, 0, 0};
+        auto& e = abrir(ModoLineaNueva);
+        e.ui.cmbPlan->setEditText(QStringLiteral("6011"));
+        EXPECT_TRUE(e.ValidateField(e.ui.cmbPlan));
+        e.ui.txtDocumento->setText(QStringLiteral("07"));
+        EXPECT_TRUE(e.ValidateField(e.ui.txtDocumento));
+        e.ui.txtSerie->setText(QStringLiteral("F001"));
+        e.ui.txtNDocumento->setText(QStringLiteral("00000005"));
+        Transacciones1::PonerFecha(e.ui.txtFDocumento, "15/04/2024");
+        e.ui.txtDetalle->setEditText(QStringLiteral("DEVOLUCION"));
+        e.ui.txtClasificacion->setText(QStringLiteral("000001"));
+        return e;
+    }
+};
+
+} // namespace
+
+// Alt+D from the document date of a credit note (no due date) goes to DEBE, its amount selected;
+// Tab from there goes on to the reference's code, as the dates are left in order.
+TEST_F(NotaPrueba, LaLetraDelDebeLlegaAlDebeDesdeLaFecha) {
+    struct Caso {
+        const char* como;
+        Qt::Key tecla;
+        Qt::KeyboardModifiers mod;
+        const char* destino;
+    };
+    for (const Caso& c : {Caso{"Alt+D", Qt::Key_D, Qt::AltModifier, "txtDebe"},
+                          Caso{"Tab", Qt::Key_Tab, Qt::NoModifier, "txtCodigoReferencia"}}) {
+        SCOPED_TRACE(c.como);
+        auto& e = NotaDeCredito();
+        ASSERT_FALSE(e.ui.frmReferencia->isHidden());
+        ASSERT_FALSE(e.ui.txtVencimiento->isEnabled());
+        Transacciones1::PonerImporte(e.ui.txtDebe, {});
+        if (!enfocado(e, e.ui.txtFDocumento)) GTEST_SKIP() << "the offscreen platform gave no focus";
+        msgs.clear();
+        QTest::keyClick(e.ui.txtFDocumento, c.tecla, c.mod);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        const QWidget* f = QApplication::focusWidget();
+        EXPECT_EQ(f ? f->objectName().toStdString() : std::string("none"), c.destino);
+        if (f == e.ui.txtDebe) {
+            EXPECT_EQ(e.ui.txtDebe->selectedText().toStdString(), "0.00");
+        }
+        EXPECT_TRUE(textos().empty()) << textos().front();
+    }
+}
+
+// A reference begun is completed before the line is taken: the first box missing is named and
+// holds the focus; a line of 0.00 on both sides is asked about, and taken only when confirmed.
+TEST_F(NotaPrueba, UnaReferenciaIncompletaOUnImporteCeroNoSeAceptanSinMas) {
+    struct Caso {
+        const char* codigo;
+        const char* serie;
+        const char* numero;
+        const char* fecha;
+        const char* debe;
+        std::optional<ui::Answer> respuesta;
+        const char* mensaje;   // nullptr: accepted
+        const char* foco;
+    };
+    const char* kCero = "Importe al Debe o al Haber ? \n¿ Desea grabar la operación de todas maneras ?";
+    const Caso casos[] = {
+        {"10", "", "", "", "100.00", {}, "Es indispensable completar información: Serie del Documento de Referencia",
+         "txtSerieReferencia"},
+        {"01", "F001", "", "", "100.00", {}, "Es indispensable completar información: Número del Documento de Referencia",
+         "txtReferencia"},
+        {"01", "F001", "00000001", "", "100.00", {},
+         "Es indispensable completar información: Fecha del Documento de Referencia", "txtFReferencia"},
+        {"", "F001", "00000001", "10/04/2024", "100.00", {},
+         "Es indispensable completar información: Tipo de Documento de Referencia", "txtCodigoReferencia"},
+        {"01", "F001", "00000001", "10/04/2024", "100.00", {}, nullptr, ""},
+        {"01", "F001", "00000001", "10/04/2024", "0.00", ui::Answer::No, kCero, "txtDebe"},
+        {"01", "F001", "00000001", "10/04/2024", "0.00", ui::Answer::Yes, kCero, ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.codigo) + "/" + c.serie + "/" + c.numero + "/" + c.fecha + " " + c.debe);
+        auto& e = NotaDeCredito();
+        e.ui.txtCodigoReferencia->setText(QString::fromLatin1(c.codigo));
+        e.ui.txtSerieReferencia->setText(QString::fromLatin1(c.serie));
+        e.ui.txtReferencia->setText(QString::fromLatin1(c.numero));
+        Transacciones1::PonerFecha(e.ui.txtFReferencia, *c.fecha ? c.fecha : "__/__/____");
+        e.ui.txtDebe->setText(QString::fromLatin1(c.debe));
+        e.ui.txtHaber->clear();
+        if (!enfocado(e, e.ui.txtDetalle)) GTEST_SKIP() << "the offscreen platform gave no focus";
+        const int antes = host.grabaciones;
+        if (c.respuesta) msgs.answer(*c.respuesta);
+        msgs.clear();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
+        QTest::qWait(300);   // a button's click comes a moment after its letter
+        const bool aceptada = !c.mensaje || c.respuesta == ui::Answer::Yes;
+        EXPECT_EQ(host.grabaciones - antes, aceptada ? 1 : 0) << ::testing::PrintToString(textos());
+        if (c.mensaje) EXPECT_EQ(textos(), std::vector<std::string>{c.mensaje});
+        else EXPECT_TRUE(textos().empty()) << textos().front();
+        if (!aceptada) {
+            const QWidget* f = QApplication::focusWidget();
+            EXPECT_EQ(f ? f->objectName().toStdString() : std::string("none"), c.foco);
+        }
+    }
+}
+
+// Modificar of a line whose reference is 10: a code typed into the reference's Código and left by
+// Tab is looked up (its name shown) and is the code the line keeps, the name list passed through.
+TEST_F(NotaPrueba, ElCodigoDeReferenciaTecleadoEnModificarSeBuscaYSeGuarda) {
+    s.BaseEmpresa.execute("UPDATE Do2024 SET Vencimiento = 0 WHERE Codigo = '07'");
+    host.tipo = {"701", "000001", 0, 0, 0};
+    host.registro = linea("6011", M("100.00"), {},
+                          ", Tipo_Documento, Serie_Documento, Numero_Documento, Fecha_Documento, Codigo_Referencia, "
+                          "Serie_Referencia, Numero_Referencia, Fecha_Referencia, Detalle, Clasificacion",
+                          {db::Value("07"), db::Value("F001"), db::Value("00000005"), db::Value(*db::Date::parse("2024-04-15")),
+                           db::Value("10"), db::Value("F002"), db::Value("00000009"), db::Value(*db::Date::parse("2024-04-10")),
+                           db::Value("DEVOLUCION"), db::Value("000001")});
+    auto& e = abrir(vouchers::ModoLineaModificar);
+    ASSERT_EQ(e.ui.txtCodigoReferencia->text().toStdString(), "10");
+    ASSERT_EQ(e.ui.cmbReferencia->currentText().toStdString(), "Documento 10");
+    if (!enfocado(e, e.ui.txtSerie)) GTEST_SKIP() << "the offscreen platform gave no focus";
+    QTest::mouseClick(e.ui.txtCodigoReferencia, Qt::LeftButton);
+    QApplication::processEvents();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("01"));
+    msgs.clear();
+    tecla(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(e.ui.cmbReferencia->currentText().toStdString(), "Documento 01");
+    tecla(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(e.ui.txtCodigoReferencia->text().toStdString(), "01");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
+    QTest::qWait(300);
+    EXPECT_EQ(host.grabaciones, 1) << ::testing::PrintToString(textos());
+    EXPECT_EQ(e.ui.txtCodigoReferencia->text().toStdString(), "01");
+    EXPECT_TRUE(textos().empty()) << textos().front();
+}
+
+// The amount box that holds the focus when another window (the rate prompt) takes the keyboard
+// holds its amount selected when the editor is active again, as when the focus comes to it by Tab
+// or by its letter: the digits typed next are the amount.
+TEST_F(TecladoPrueba, ElImporteVuelveElegidoTrasOtraVentana) {
+    auto& e = abrir(ModoLineaNueva);
+    e.ui.cmbPlan->setEditText(QStringLiteral("6011"));
+    ASSERT_TRUE(e.ValidateField(e.ui.cmbPlan));
+    Transacciones1::PonerImporte(e.ui.txtDebe, {});
+    if (!enfocado(e, e.ui.txtDetalle)) GTEST_SKIP() << "the offscreen platform gave no focus";
+    QTest::mouseClick(e.ui.txtDebe, Qt::LeftButton);   // a click puts the cursor in it
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), e.ui.txtDebe);
+    ASSERT_TRUE(e.ui.txtDebe->selectedText().isEmpty());
+    {
+        QDialog pedido(&e);
+        pedido.show();
+        QApplication::setActiveWindow(&pedido);
+        QApplication::processEvents();
+    }
+    QApplication::setActiveWindow(&e);
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), e.ui.txtDebe);
+    EXPECT_EQ(e.ui.txtDebe->selectedText().toStdString(), "0.00");
+    QTest::keyClicks(e.ui.txtDebe, QStringLiteral("1000"));
+    EXPECT_EQ(e.ui.txtDebe->text().toStdString(), "1000");
 }

@@ -155,9 +155,10 @@ TEST_F(Respaldo, TheTickListHoldsTheArchivesDatabases) {
     EXPECT_TRUE(bk::ArchivosElegidos(trabajo, "Z1").empty());
     trabajo.execute("UPDATE Z1 SET Marcar = 1 WHERE Archivo = ?", {Value(base)});
     EXPECT_EQ(bk::ArchivosElegidos(trabajo, "Z1"), std::vector<std::string>{base});
-    // A second listing replaces the first.
+    // A second listing replaces the first, its files numbered from 1 again.
     bk::LoadFilesTemporal(t.ruta(), x.miembros, trabajo, "Z1", nullptr);
     EXPECT_EQ(trabajo.scalar("SELECT count(*) FROM Z1")->toInt(), 2);
+    EXPECT_EQ(trabajo.scalar("SELECT group_concat(IdReg, ',') FROM (SELECT IdReg FROM Z1 ORDER BY IdReg)")->toText(), "1,2");
 }
 
 // Writes an archive with members under the names given, as another tool could.
@@ -702,7 +703,8 @@ TEST_F(Respaldo, TheWindowWordsATotalFailureByItsCause) {
         ASSERT_EQ(boxes.boxes().size(), 1u);
         const std::string& t = boxes.boxes()[0].text;
         // The file not restored is named with its cause, without the engine's text.
-        EXPECT_EQ(t.rfind(c.cabecera + "\nNo es posible guardar ", 0), 0u) << t;
+        // A restore saves nothing: the archive not restored is named.
+        EXPECT_EQ(t.rfind(c.cabecera + "\nNo es posible restaurar " + d.string() + "\n", 0), 0u) << t;
         EXPECT_NE(t.find("\nNo restaurados:\n  " + base + ": "), std::string::npos) << t;
         EXPECT_EQ(t.find("Detalle"), std::string::npos) << t;
         EXPECT_NE(t.find(c.causa), std::string::npos) << t;
@@ -945,7 +947,7 @@ TEST_F(EmpresaAbierta, LaRestauracionDeLaEmpresaRetenidaPorOtraEstacionLoDiceYEl
         EXPECT_EQ(r, common::ResultadoPlugin::Ejecutado);
         ASSERT_EQ(boxes.boxes().size(), 3u) << ::testing::PrintToString(boxes.texts());
         const std::string& t = boxes.boxes()[1].text;
-        EXPECT_EQ(t, "Base de Datos se encuentra en uso.\nNo es posible guardar " + zip.parent_path().string() +
+        EXPECT_EQ(t, "Base de Datos se encuentra en uso.\nNo es posible restaurar " + zip.string() +
                          "\nNo restaurados:\n  " + base + ": la base de datos se encuentra en uso");
         // Nothing was restored: the company was opened again, not restored.
         EXPECT_NE(boxes.boxes()[2].text.find("se abrió de nuevo."), std::string::npos) << boxes.boxes()[2].text;
@@ -989,7 +991,7 @@ TEST_F(EmpresaAbierta, LaEmpresaQueElProgramaTieneAbiertaNoSeReemplazaBajoSuCone
     }
     modal = previo;
     ASSERT_EQ(boxes.boxes().size(), 1u);
-    EXPECT_EQ(boxes.boxes()[0].text.rfind("Base de Datos se encuentra en uso.\nNo es posible guardar ", 0), 0u)
+    EXPECT_EQ(boxes.boxes()[0].text.rfind("Base de Datos se encuentra en uso.\nNo es posible restaurar ", 0), 0u)
         << boxes.boxes()[0].text;
     linea("000778");
     s.BaseEmpresa.close();
