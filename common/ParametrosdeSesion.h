@@ -90,4 +90,24 @@ struct ParametrosdeSesion {
     }
 };
 
+// The session's period as a plug-in's context takes it: the company-year database, the year and
+// the period, the account and budget-item levels and lengths, and the user. `C` names them
+// empresa, ano, mes, longCta, niveles, nivelesIngresos, nivelesEgresos, longIngresos, longEgresos
+// and usuario; the plug-in adds what else it takes.
+template <class C>
+C ContextoDelPeriodo(const ParametrosdeSesion& p) {
+    C c;
+    c.empresa = p.tdbEmpresa;
+    c.ano = p.tcAnoPro;
+    c.mes = p.tcMesPro;
+    c.longCta = p.tiLongCta;
+    c.niveles = p.tcNiveles;
+    c.nivelesIngresos = p.tcNivelesIngresos;
+    c.nivelesEgresos = p.tcNivelesEgresos;
+    c.longIngresos = p.tiLongIngresos;
+    c.longEgresos = p.tiLongEgresos;
+    c.usuario = p.tpsUserName;
+    return c;
+}
+
 } // namespace vorlan::common

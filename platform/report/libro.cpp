@@ -149,6 +149,7 @@ struct LibroExacto::Flujo {
     DecimalesEnFilas* decimales = nullptr;
     std::string salida;
     bool terminado = false, cerrado = false, fallo = false;
+    bool escrito = false;   // bytes of the rows have come through
 
     bool Volcar() {
         if (!salida.empty() && std::fwrite(salida.data(), 1, salida.size(), real) != salida.size()) fallo = true;
@@ -157,6 +158,7 @@ struct LibroExacto::Flujo {
     }
     static ssize_t Escribir(void* c, const char* b, size_t n) {
         auto* f = static_cast<Flujo*>(c);
+        f->escrito = f->escrito || n > 0;
         if (f->terminado || !f->decimales->Escribir(std::string_view(b, n), f->salida) || !f->Volcar()) f->fallo = true;
         return static_cast<ssize_t>(n);
     }
@@ -228,11 +230,15 @@ std::string LibroExacto::Cerrar() {
     libro_ = nullptr;
     const lxw_error e = workbook_close(l);
     if (flujo_) {
-        // A sheet without rows is never read back: the stream is closed here.
-        if (!flujo_->cerrado) {
+        // A sheet without rows is never read back: the stream is closed here. The rows are in the
+        // sheet only when the library rewound them to read them back, where the filter finishes
+        // them: rows that came through and were never rewound are not (or not whole) in it,
+        // whatever the library answers and whoever closed the stream.
+        if (!flujo_->cerrado) std::fclose(flujo_->propio);
+        if (!flujo_->terminado) {
             std::string resto;
-            if (!flujo_->terminado && (!decimales_.Terminar(resto) || !resto.empty())) flujo_->fallo = true;
-            std::fclose(flujo_->propio);
+            const bool vistas = decimales_.Terminar(resto) && resto.empty();
+            if (!vistas || flujo_->escrito) flujo_->fallo = true;
         }
         if (flujo_->fallo && error_.empty())
             error_ = decimales_.error().empty() ? "no se pudo escribir la hoja" : decimales_.error();

@@ -83,19 +83,9 @@ Date FechaDelPeriodo(const std::string& ano, const std::string& mes) {
 }
 
 Contexto ContextoDe(const common::ParametrosdeSesion& p) {
-    Contexto c;
-    c.empresa = p.tdbEmpresa;
+    auto c = common::ContextoDelPeriodo<Contexto>(p);
     c.modelos = p.tdb;
-    c.ano = p.tcAnoPro;
-    c.mes = p.tcMesPro;
-    c.longCta = p.tiLongCta;
-    c.niveles = p.tcNiveles;
-    c.nivelesIngresos = p.tcNivelesIngresos;
-    c.nivelesEgresos = p.tcNivelesEgresos;
-    c.longIngresos = p.tiLongIngresos;
-    c.longEgresos = p.tiLongEgresos;
     c.ruc = p.tcRUC;
-    c.usuario = p.tpsUserName;
     return c;
 }
 

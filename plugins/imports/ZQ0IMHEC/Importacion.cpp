@@ -174,18 +174,8 @@ int EstadoImportacion::ColumnaDe(int indice) const {
 }
 
 Contexto ContextoDe(const common::ParametrosdeSesion& p) {
-    Contexto c;
-    c.empresa = p.tdbEmpresa;
+    auto c = common::ContextoDelPeriodo<Contexto>(p);
     c.trabajo = p.tdbWorkArea;
-    c.ano = p.tcAnoPro;
-    c.mes = p.tcMesPro;
-    c.longCta = p.tiLongCta;
-    c.niveles = p.tcNiveles;
-    c.nivelesIngresos = p.tcNivelesIngresos;
-    c.nivelesEgresos = p.tcNivelesEgresos;
-    c.longIngresos = p.tiLongIngresos;
-    c.longEgresos = p.tiLongEgresos;
-    c.usuario = p.tpsUserName;
     c.mesBloqueado = p.tiCerrado;
     return c;
 }

@@ -640,6 +640,29 @@ TEST_F(FormasTest, BancosConLaCuentaGuardadaConBlancos) {
     EXPECT_EQ(texto("SELECT trim(Cuenta) || '|' || Nombre FROM Ba2024"), "1041101|BANCO UNO");
 }
 
+// An auxiliary whose document type another writer stored padded and in small letters opens for
+// Modificar with the type's name, and the type typed in small letters is found in the list.
+TEST_F(FormasTest, AuxiliaresConElTipoDeDocumentoGuardadoEnOtrasLetras) {
+    s.BaseEmpresa.execute("INSERT INTO Au2024 (Auxiliar, Nombre, Tipo_Documento, RUC, Estado) "
+                          "VALUES ('PENA0000001', 'PEÑA', '00000a   ', 'X123', '000001')");
+    const std::string nombre = texto("SELECT Nombre FROM Gr WHERE Prefijo = 'DI' AND Codigo = '00000A'");
+    Auxiliares f(sv);
+    f.show();
+    ASSERT_EQ(f.filas(), 1);
+    f.seleccionarFila(0);
+    f.cmdEditButtons_Click(1);
+    QApplication::processEvents();
+    EXPECT_EQ(f.ui.cmbDocumento->currentText().toStdString(), nombre);
+    f.ui.txtDocumento->selectAll();
+    QTest::keyClick(f.ui.txtDocumento, Qt::Key_Backspace);
+    QTest::keyClicks(f.ui.txtDocumento, "a");
+    guion.clear();
+    EXPECT_TRUE(f.ValidateField(f.ui.txtDocumento));
+    EXPECT_TRUE(guion.texts().empty()) << guion.texts().front();
+    EXPECT_EQ(f.ui.txtDocumento->text().toStdString(), "00000a");
+    EXPECT_EQ(f.ui.cmbDocumento->currentText().toStdString(), nombre);
+}
+
 TEST_F(FormasTest, BancosCuentaUnicaYCuentasDeClase10) {
     s.BaseEmpresa.executeScript(
         "INSERT INTO Pl2024 (Cuenta, Nombre, Analisis) VALUES ('1041101', 'BANCO UNO CTA CTE', 1), ('1041102', 'BANCO DOS', 1), "

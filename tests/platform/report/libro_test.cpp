@@ -2,6 +2,7 @@
 // fed whole and in every split, with the sheets it must refuse; and a workbook written through it.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -61,6 +62,14 @@ TEST(LibroExacto, LasFilasLlevanLosDecimalesYLoQueNoEntiendenSeRechaza) {
          "<row r=\"1\"><c r=\"B1\" t=\"inlineStr\"><is><t>x</t></is></c></row>" + fila2, "",
          "la celda B1 no es la celda numérica anotada"},
         {"una celda anotada en blanco", "<row r=\"1\"><c r=\"B1\" s=\"2\"/></row>" + fila2, "",
+         "la celda B1 no es la celda numérica anotada"},
+        // A value the library types is no number, though it looks like one: a shared text's index,
+        // a truth value, a formula's text, an error.
+        {"una celda anotada de texto compartido", "<row r=\"1\"><c r=\"B1\" s=\"3\" t=\"s\"><v>0</v></c></row>" + fila2, "",
+         "la celda B1 no es la celda numérica anotada"},
+        {"una celda anotada lógica", "<row r=\"1\"><c r=\"B1\" t=\"b\"><v>1</v></c></row>" + fila2, "",
+         "la celda B1 no es la celda numérica anotada"},
+        {"una celda anotada de texto de fórmula", "<row r=\"1\"><c r=\"B1\" t=\"str\"><v>9360.2</v></c></row>" + fila2, "",
          "la celda B1 no es la celda numérica anotada"},
         {"una celda anotada con una fórmula", "<row r=\"1\"><c r=\"B1\"><f>A1</f><v>3</v></c></row>" + fila2, "",
          "la celda B1 no es la celda numérica anotada"},
@@ -129,6 +138,21 @@ TEST(LibroExacto, ElLibroGuardaLosDecimalesExactos) {
         EXPECT_EQ(libro.Cerrar(), "");
     }
     EXPECT_TRUE(sheet::LeerXlsx(t / "c.xlsx").hojas.at(0).filas.empty());
+}
+
+// A library that closes the stream of the rows without rewinding it to read them back (and
+// assembles the sheet from another file) leaves a sheet without them: the export fails, whatever
+// the library answers.
+TEST(LibroExacto, UnaHojaCuyasFilasNoSeLeyeronDeNuevoNoSeDaPorEscrita) {
+    TempDir t;
+    LibroExacto libro(t / "d.xlsx", nullptr);
+    ASSERT_TRUE(libro.ok());
+    for (lxw_row_t r = 0; r < 3; ++r) ASSERT_EQ(libro.Numero(r, 0, "9360.2", 9360.2, nullptr), LXW_NO_ERROR);
+    lxw_worksheet* h = libro.hoja();
+    ASSERT_EQ(std::fclose(h->file), 0);
+    h->file = h->optimize_tmpfile = std::tmpfile();
+    ASSERT_NE(h->file, nullptr);
+    EXPECT_EQ(libro.Cerrar(), "falta la celda numérica A3 en la hoja");
 }
 
 // A cell the library refuses (a text longer than a cell holds) fails the export, however many

@@ -842,6 +842,46 @@ TEST_F(Saldos, ABatchLeavesEveryRowAsPostingItsLinesOneByOneDoes) {
     for (const char* p : {"Sa", "Ex", "SN", "SE", "AN", "AE"}) EXPECT_EQ(filas(db, t(p)), filas(uno, t(p))) << p;
 }
 
+// An account row stored under one spelling of its key (the key is blind to case) and met again
+// by a batch under another, as a one-period recovery or an import meets the rows of the other
+// months: the row takes the spelling that comes first byte for byte, as posting the lines one by
+// one does, whichever was stored first. A key of digits alone keeps its one spelling.
+TEST_F(Saldos, ABatchMeetingAStoredRowUnderAnotherSpellingKeysItAsPostingOneByOneDoes) {
+    Database uno = Database::memory();
+    sa::crearEmpresa(uno, e);
+    for (auto* d : {&db, &uno})
+        d->execute("INSERT INTO " + quoteName(t("Pl")) + " (Cuenta, Auxiliar, CtaCte, Costo, Tipo) VALUES ('4699101', 1, 0, 0, 3)");
+    UDSaldosCTB otro;
+    sa::configurar(otro, uno, e);
+    struct Caso {
+        const char* guardada;   // posted first, by itself
+        const char* lote;       // then in a batch
+        const char* queda;      // the row's auxiliary
+    } casos[] = {{"c0001x", "C0001X", "C0001X"}, {"D0002Y", "d0002y", "D0002Y"}, {"00003", "00003", "00003"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.guardada);
+        LineaSaldos primera = linea("4699101", "10");
+        primera.Auxiliar = c.guardada;
+        for (UDSaldosCTB* m : {&motor, &otro}) {
+            LineaSaldos l = primera;
+            m->SaldosdeCuentas(l);
+        }
+        LineaSaldos segunda = linea("4699101", "4", 1);
+        segunda.Auxiliar = c.lote;
+        {
+            LineaSaldos l = segunda;
+            otro.SaldosdeCuentas(l);
+        }
+        std::vector<LineaSaldos> lote{segunda};
+        motor.SaldosdeLineas(lote);
+        EXPECT_EQ(db.scalar("SELECT Auxiliar FROM " + quoteName(t("Sa")) + " WHERE Busqueda = ?1",
+                            {Value(k.busqueda("4699101", c.queda, ""))})
+                      ->toText(),
+                  pad(c.queda, 11));
+    }
+    for (const char* p : {"Sa", "Ex"}) EXPECT_EQ(filas(db, t(p)), filas(uno, t(p))) << p;
+}
+
 // The recovery's pass over a year: one accumulator takes the months in their order, writing what
 // it writes per period after each (EscribirPeriodo) and the rest at the end. Documents with lines
 // in several months, dated in and outside the period's month, undated (01/01/2013) and on the

@@ -56,11 +56,8 @@ protected:
 
     db::Database& db() { return s.BaseEmpresa; }
 
-    imhec::Contexto ctx() {
-        imhec::Contexto c = imhec::ContextoDe(shell::ParametrosSesion(s, nullptr));
-        c.usuario = "ANA";
-        return c;
-    }
+    // The session's context as the plug-in builds it: its user is the fixture's "ANA".
+    imhec::Contexto ctx() { return imhec::ContextoDe(shell::ParametrosSesion(s, nullptr)); }
 
     // One data row: detail, amount of both sides, currency, voucher number.
     static std::vector<std::string> fila(const std::string& detalle, const std::string& importe,

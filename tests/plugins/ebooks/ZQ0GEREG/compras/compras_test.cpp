@@ -855,8 +855,8 @@ namespace {
 
 // While this workstation builds the purchase register of a month of many documents, which reads
 // the month in one state of the company file, a colleague saves vouchers: the build holds the
-// file no longer than its one read, so no save meets the lock conflict and none waits past the
-// lock rule's first wait. Each save's wait is reported.
+// file no longer than its one read, so no save meets the lock conflict and none waits longer than
+// that read and its own commit. Each save's wait is reported.
 TEST_F(Compras81, TheRegisterOfALargeMonthDoesNotHoldAnotherWorkstationsSaves) {
     constexpr int kDocumentos = 50000;
     db::Database& e = s.BaseEmpresa;
@@ -874,11 +874,14 @@ TEST_F(Compras81, TheRegisterOfALargeMonthDoesNotHoldAnotherWorkstationsSaves) {
     test::EstacionQueGraba otra(e.path(), s.ClaveBase, "Tr072024", "07");
     otra.esperarGrabadas(3);
     const auto inicio = std::chrono::steady_clock::now();
-    // Built as the program builds it, under the lock rule.
+    // Built as the program builds it, under the lock rule; its first transaction is its read.
+    test::LecturaDelArchivo lectura(e);
     const std::int64_t n = app::ReintentoPorBloqueo().ejecutar([&] { return Construir(); });
     const auto construccion =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - inicio).count();
     const auto esperas = otra.detener();
+    lectura.quitar();
+    ASSERT_TRUE(lectura.ms());
     // One row per document, with its amount.
     EXPECT_EQ(n, kDocumentos);
     EXPECT_EQ(s.BaseTrabajo.scalar("SELECT COUNT(*) FROM " + db::quoteName(registro) + " WHERE Total = ?1",
@@ -888,12 +891,15 @@ TEST_F(Compras81, TheRegisterOfALargeMonthDoesNotHoldAnotherWorkstationsSaves) {
     long long mayor = 0;
     int bloqueos = 0;
     const std::string informe = test::EstacionQueGraba::Informe(esperas, mayor, bloqueos);
-    std::cout << "[ stations ] register of " << delMes << " lines built in " << construccion << " ms; "
-              << esperas.size() << " saves meanwhile, waits (ms):" << informe << "\n";
+    std::cout << "[ stations ] register of " << delMes << " lines built in " << construccion << " ms, read in "
+              << *lectura.ms() << " ms; " << esperas.size() << " saves meanwhile, waits (ms):" << informe << "\n";
     EXPECT_EQ(bloqueos, 0);
     EXPECT_LT(mayor, db::Database::Options{}.busyTimeoutMs);
-    // A save waits at most for the build's one read of the file.
+    // A save waits at most for the build's one read of the file, and that once: after it the build
+    // holds no lock of the file.
+    EXPECT_LE(mayor, *lectura.ms() + test::EstacionQueGraba::kSinEspera);
     EXPECT_LE(test::EstacionQueGraba::Retenidas(esperas), 1);
+    EXPECT_EQ(lectura.despuesConElArchivoTomado(), 0);
     // The saves are in the file.
     EXPECT_EQ(e.scalar("SELECT COUNT(*) FROM Tr072024")->toInt(),
               delMes + 2 * static_cast<std::int64_t>(esperas.size() - bloqueos));
