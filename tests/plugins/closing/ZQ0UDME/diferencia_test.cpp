@@ -993,13 +993,17 @@ protected:
     // Voucher 050-000001 of February dated 10/01: a customer's invoice of 100.00 E on 1212 (revalued
     // by document) at the selling rate typed as 3.70, and 4699 370.00 N at 3.70; the rate table
     // gives 3.7702 for that day.
-    void CobroRevaluado(contable::Asentador& a) {
+    // The customer, 1212 revalued "A las Transacciones" and the rates of 10/01/2024.
+    void Cliente() {
         auto& b = s.BaseEmpresa;
         b.execute("INSERT INTO " + db::quoteName(s.ArchivosEmpresa[shell::tabla::Au]) +
                   " (Auxiliar, Nombre, Tipo_Documento, RUC) VALUES ('20100000001', 'Cliente Uno S.A.', '6', '20100000001')");
         b.execute("UPDATE Pl2024 SET DiferenciaMovimiento = 1 WHERE trim(Cuenta) = '1212'");
         b.execute("DELETE FROM Ca WHERE Fecha = '2024-01-10'");
         b.execute("INSERT INTO Ca (Fecha, Compra, Venta) VALUES ('2024-01-10', 3.7662, 3.7702)");
+    }
+    void CobroRevaluado(contable::Asentador& a) {
+        Cliente();
         a.periodo("02");
         a.dia(10);
         auto cobro = a.documento("1212", "100.00", "0", "20100000001", "01", "F001", "9", "E");
@@ -1018,29 +1022,34 @@ protected:
         d.venta[1] = 3.705;
         return d;
     }
+    // The run of February, then a run repeated, name 050-000001 left at 377.02 against 370.00; so does
+    // a recovery of the year after them.
+    void NombraElCobro() {
+        const udme::Contexto c = ContextoDe(s, "02");
+        const udme::DatosDiferencia d = datos();
+        const asientos::VoucherDescuadrado esperado{"02", "050", "000001", cur("377.02"), cur("370.00")};
+        for (const char* corrida : {"the run", "a run repeated"}) {
+            SCOPED_TRACE(corrida);
+            const auto r = udme::Ejecutar(c, d);
+            ASSERT_TRUE(r.completo) << r.error;
+            EXPECT_EQ(contar("SELECT COUNT(*) FROM Tr022024 WHERE TipoNumero = '050000001' AND DebeMN = 3770200"), 1);
+            EXPECT_GT(r.lineasDocumentos, 0);
+            EXPECT_EQ(r.descuadrados, std::vector<asientos::VoucherDescuadrado>{esperado});
+            EXPECT_EQ(udme::MensajeFinal(r), "Proceso completo.\n\nQueda 1 voucher descuadrado en moneda nacional:\n"
+                                             "Voucher 050-000001 de Enero descuadrado en MN: Debe 377.02 Haber 370.00");
+        }
+        recovery::Avance silencio;
+        const auto rec = recovery::RecuperacionSaldos(s, silencio).Ejecutar({true, false});
+        ASSERT_TRUE(rec.completo) << rec.error;
+        EXPECT_EQ(rec.descuadrados, std::vector<asientos::VoucherDescuadrado>{esperado});
+    }
     ui::ScriptedMessages msgs;
 };
 
 TEST_F(DiferenciaEmpresaNueva, TheVoucherItsRunLeavesUnbalancedIsNamed) {
     contable::Asentador a(s);
     ASSERT_NO_FATAL_FAILURE(CobroRevaluado(a));
-    const udme::Contexto c = ContextoDe(s, "02");
-    const udme::DatosDiferencia d = datos();
-    const asientos::VoucherDescuadrado esperado{"02", "050", "000001", cur("377.02"), cur("370.00")};
-    for (const char* corrida : {"the run", "a run repeated"}) {
-        SCOPED_TRACE(corrida);
-        const auto r = udme::Ejecutar(c, d);
-        ASSERT_TRUE(r.completo) << r.error;
-        EXPECT_EQ(contar("SELECT COUNT(*) FROM Tr022024 WHERE TipoNumero = '050000001' AND DebeMN = 3770200"), 1);
-        EXPECT_GT(r.lineasDocumentos, 0);
-        EXPECT_EQ(r.descuadrados, std::vector<asientos::VoucherDescuadrado>{esperado});
-        EXPECT_NE(udme::MensajeFinal(r).find("Voucher 050-000001 de Enero descuadrado en MN: Debe 377.02 Haber 370.00"),
-                  std::string::npos);
-    }
-    recovery::Avance silencio;
-    const auto rec = recovery::RecuperacionSaldos(s, silencio).Ejecutar({true, false});
-    ASSERT_TRUE(rec.completo) << rec.error;
-    EXPECT_EQ(rec.descuadrados, std::vector<asientos::VoucherDescuadrado>{esperado});
+    NombraElCobro();
 }
 
 // The same voucher stored as an import or an earlier version stores it, its two lines written
@@ -1048,12 +1057,7 @@ TEST_F(DiferenciaEmpresaNueva, TheVoucherItsRunLeavesUnbalancedIsNamed) {
 // of the same kind at 3.70. The run re-rates both to the table's 3.7702 and names the voucher it
 // leaves at 377.02 against 370.00, as the recovery right after does.
 TEST_F(DiferenciaEmpresaNueva, AVoucherStoredAtTheTypedRateIsNamedWhenTheRunLeavesItUnbalanced) {
-    auto& b = s.BaseEmpresa;
-    b.execute("INSERT INTO " + db::quoteName(s.ArchivosEmpresa[shell::tabla::Au]) +
-              " (Auxiliar, Nombre, Tipo_Documento, RUC) VALUES ('20100000001', 'Cliente Uno S.A.', '6', '20100000001')");
-    b.execute("UPDATE Pl2024 SET DiferenciaMovimiento = 1 WHERE trim(Cuenta) = '1212'");
-    b.execute("DELETE FROM Ca WHERE Fecha = '2024-01-10'");
-    b.execute("INSERT INTO Ca (Fecha, Compra, Venta) VALUES ('2024-01-10', 3.7662, 3.7702)");
+    Cliente();
     auto linea = [&](const char* cuenta, const char* auxiliar, const char* tipoDoc, const char* serie, const char* numero,
                      const char* debe, const char* haber, const char* moneda, std::int32_t orden) {
         asientos::DatosTransaccion d;
@@ -1074,20 +1078,9 @@ TEST_F(DiferenciaEmpresaNueva, AVoucherStoredAtTheTypedRateIsNamedWhenTheRunLeav
         d.Detalle = "Cobro";
         return contable::LineaPosteada(s, "02", d, orden);
     };
-    const auto cobro = linea("1212", "20100000001", "01", "F001", "9", "100.00", "0", "E", 1);
+    ASSERT_EQ(linea("1212", "20100000001", "01", "F001", "9", "100.00", "0", "E", 1).DebeMN, cur("370.00"));
     linea("4699", "           ", "00", "", "", "0", "370.00", "N", 2);
-    ASSERT_EQ(cobro.DebeMN, cur("370.00"));
-    const asientos::VoucherDescuadrado esperado{"02", "050", "000001", cur("377.02"), cur("370.00")};
-    const auto r = udme::Ejecutar(ContextoDe(s, "02"), datos());
-    ASSERT_TRUE(r.completo) << r.error;
-    EXPECT_EQ(contar("SELECT COUNT(*) FROM Tr022024 WHERE TipoNumero = '050000001' AND DebeMN = 3770200"), 1);
-    EXPECT_EQ(r.descuadrados, std::vector<asientos::VoucherDescuadrado>{esperado});
-    EXPECT_EQ(udme::MensajeFinal(r), "Proceso completo.\n\nQueda 1 voucher descuadrado en moneda nacional:\n"
-                                     "Voucher 050-000001 de Enero descuadrado en MN: Debe 377.02 Haber 370.00");
-    recovery::Avance silencio;
-    const auto rec = recovery::RecuperacionSaldos(s, silencio).Ejecutar({true, false});
-    ASSERT_TRUE(rec.completo) << rec.error;
-    EXPECT_EQ(rec.descuadrados, std::vector<asientos::VoucherDescuadrado>{esperado});
+    NombraElCobro();
 }
 
 // A voucher is its type and number as the text collation compares them: trailing blanks and
