@@ -492,17 +492,27 @@ void Principal::registrarDialogo(const std::string& comando, std::function<std::
         if (!d) return;
         mostrarDialogo(*d);
         if (alCerrar) alCerrar();
-        // The dialog left, its last box answered: the keyboard goes to the main window again
-        // without a click. The toolkit may still take the main window for the focus window it
-        // was before the dialog, and so not see it as given the focus back.
-        QTimer::singleShot(0, this, [this] {
-            if (!isVisible() || QApplication::activeModalWidget() || QApplication::activeWindow()) return;
+        VolverTrasDialogo();
+    };
+    mostrarRegistrado(comando);
+}
+
+// The dialog left, its last box answered: the keyboard goes to the main window again without a
+// click. The window manager tells of the windows it unmapped a moment later (on a busy machine,
+// later still), and may then leave no window active: the main window is asked for once the
+// dialog is gone and again after those notices. A window the user went to meanwhile keeps the
+// keyboard. The toolkit may still take the main window for the focus window it was before the
+// dialog, and so not see it as given the focus back.
+void Principal::VolverTrasDialogo() {
+    for (int espera : {0, 150, 400, 1000})
+        QTimer::singleShot(espera, this, [this] {
+            if (!isVisible() || QApplication::activeModalWidget()) return;
+            const QWidget* activa = QApplication::activeWindow();
+            if (activa && (activa != this || QGuiApplication::focusWindow() == windowHandle()) && activa->isVisible()) return;
             activateWindow();
             if (QGuiApplication::focusWindow() == windowHandle() && QApplication::activeWindow() != this)
                 QApplication::setActiveWindow(this);
         });
-    };
-    mostrarRegistrado(comando);
 }
 
 namespace {
@@ -731,7 +741,11 @@ void Principal::ejecutar(const Comando* c, const std::string& key) {
     switch (c->patron) {
     case Patron::Plugin:
     case Patron::PluginNuevo:
-        if (controlador_) controlador_->ejecutarPlugin(*c);
+        if (controlador_) {
+            controlador_->ejecutarPlugin(*c);
+            // A plug-in's dialog (a month-end run and its last box) leaves the main window active.
+            VolverTrasDialogo();
+        }
         break;
     case Patron::VentanaActiva:
         ejecutarActiva(*c);

@@ -139,6 +139,8 @@ private:
     QSize TamanoPedido(const QWidget& w) const;
     void TamanoInicial(QMdiSubWindow& sub, const QSize& pedido);
     void DentroDelArea(QMdiSubWindow& sub);
+    // After a dialog of a command and its last box: the main window active again.
+    void VolverTrasDialogo();
     QToolBar* bandaTareas_ = nullptr;
     BarraTareas* tareas_ = nullptr;
     bool tareasPendientes_ = false;
