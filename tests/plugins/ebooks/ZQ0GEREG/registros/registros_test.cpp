@@ -7,6 +7,7 @@
 #include <array>
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <iostream>
 
 #include "ZQ0ARCDB/Archivodb.h"
@@ -318,6 +319,38 @@ TEST_F(Compras82, TheJournalNamesTheRecordOfTheRegisterThatHoldsIt) {
                 EXPECT_EQ(test::ple::RevisarArchivo(codigo, archivo, 2024, 6), std::vector<std::string>{});
             }
         }
+    }
+}
+
+// A text where an amount or a rate belongs stops the purchase registers' build with a Spanish
+// message that names the voucher, the line and why, and leaves the register table as it was.
+TEST_F(Compras82, ATextWhereAnAmountBelongsIsRefusedNamingTheVoucherAndTheLine) {
+    Configurar("11", {"91"}, {{"63", "40", "", "", ""}});
+    const std::pair<const char*, const char*> columnas[] = {
+        {"Debe", "El importe guardado no es un número entero de diezmilésimas. (Debe)."},
+        {"DebeMN", "El importe guardado no es un número entero de diezmilésimas. (DebeMN)."},
+        {"Tipo_de_Cambio", "\"x\" no es un importe."}};
+    for (const auto& [columna, por] : columnas) {
+        s.BaseEmpresa.execute(std::string("UPDATE Tr072024 SET ") + columna + " = 'x' WHERE TipoNumero = '600000010' AND ORDEN = 2");
+        struct Caso {
+            const char* libro;
+            std::function<std::int64_t()> construir;
+        } casos[] = {{"8.1", [&] { return g.PreparaRegistrosDetalle81("11", registro, lineas); }},
+                     {"8.2", [&] { return Construir(); }}};
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(std::string(c.libro) + " " + columna);
+            try {
+                c.construir();
+                ADD_FAILURE() << "built with a text for an amount";
+            } catch (const std::exception& e) {
+                EXPECT_EQ(std::string(e.what()),
+                          std::string("No se puede leer la línea 2 de la cuenta 6591 del voucher 600-000010 del periodo 07: ") + por);
+            }
+            EXPECT_EQ(Filas(), 0);
+        }
+        s.BaseEmpresa.execute(std::string("UPDATE Tr072024 SET ") + columna + " = " +
+                                  (std::string(columna) == "Tipo_de_Cambio" ? "0" : "50") +
+                                  " WHERE TipoNumero = '600000010' AND ORDEN = 2");
     }
 }
 
