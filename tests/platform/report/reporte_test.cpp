@@ -215,15 +215,19 @@ TEST(SecuenciaImpresion, CopiesCollationAndRange) {
 
 TEST_F(ReporteDiario, FailedExportKeepsTheOlderFile) {
     // Each export runs in a child process under a file-size limit, so it fails half way; the
-    // file of that name keeps its older content and no temporary is left in the folder.
+    // file of that name keeps its older content and no temporary is left in the folder. The
+    // refusal says in Spanish which file and why: for the workbook, the cause the system gave.
     prog.crearDiario(test::ProgramaReportes::lineas(150));
     const Documento doc = abrir("LibroDiario.rpt")->Ejecutar();
     for (const char* nombre : {"viejo.xlsx", "viejo.pdf"}) {
         const auto archivo = prog.archivo(nombre);
         { std::ofstream(archivo, std::ios::binary) << "anterior"; }
+        int tubo[2];
+        ASSERT_EQ(pipe(tubo), 0);
         const pid_t hijo = fork();
         ASSERT_GE(hijo, 0);
         if (hijo == 0) {
+            close(tubo[0]);
             std::signal(SIGXFSZ, SIG_IGN);
             rlimit limite{};
             getrlimit(RLIMIT_FSIZE, &limite);
@@ -233,17 +237,29 @@ TEST_F(ReporteDiario, FailedExportKeepsTheOlderFile) {
             try {
                 if (archivo.extension() == ".pdf") report::ExportarPdf(doc, archivo);
                 else report::ExportarXlsx(doc, archivo);
-            } catch (const report::ErrorReporte&) {
+            } catch (const report::ErrorReporte& e) {
                 codigo = 0;
+                const std::string m = e.what();
+                if (write(tubo[1], m.data(), m.size()) < 0) codigo = 3;
             } catch (...) {
                 codigo = 2;
             }
+            close(tubo[1]);
             _exit(codigo);
         }
+        close(tubo[1]);
+        std::string mensaje;
+        char trozo[512];
+        for (ssize_t n; (n = read(tubo[0], trozo, sizeof trozo)) > 0;) mensaje.append(trozo, static_cast<std::size_t>(n));
+        close(tubo[0]);
         int estado = 0;
         ASSERT_EQ(waitpid(hijo, &estado, 0), hijo);
         ASSERT_TRUE(WIFEXITED(estado)) << nombre;
         EXPECT_EQ(WEXITSTATUS(estado), 0) << nombre;
+        EXPECT_TRUE(mensaje.starts_with("No se puede escribir el archivo " + archivo.string() + ": ")) << mensaje;
+        if (archivo.extension() == ".xlsx") {
+            EXPECT_TRUE(mensaje.ends_with("el archivo supera el tamaño máximo permitido")) << mensaje;
+        }
         EXPECT_TRUE(LeerArchivo(archivo) == "anterior") << nombre;   // not a short export
         for (const auto& e : std::filesystem::directory_iterator(archivo.parent_path()))
             EXPECT_FALSE(e.path().filename().string().starts_with("." + std::string(nombre))) << e.path();
