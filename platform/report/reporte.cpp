@@ -589,8 +589,11 @@ private:
             const double puntos = e.puntos > 0 ? e.puntos : d_.puntos;
             std::string t = FormatearValor(v, e.formato);
             if (e.tipo == TipoElemento::Campo) evaluados.emplace_back(&e, std::move(v));
-            // No character is wider than its size: a text that short fits unmeasured.
-            if (!e.ajustar && static_cast<double>(db::text::length(t)) * puntos * kMmPorPunto <= e.ancho * 0.95) continue;
+            // No character is wider than its size: a text that short fits unmeasured; one that
+            // fits its box is printed as it stands.
+            if (!e.ajustar && (static_cast<double>(db::text::length(t)) * puntos * kMmPorPunto <= e.ancho ||
+                               ancho(e, t, puntos) <= e.ancho))
+                continue;
             const auto& lineas = ajustar(e, std::move(t), puntos);
             if (!e.ajustar && lineas.size() < 2) continue;
             ajustados.emplace_back(&e, &lineas);
@@ -703,11 +706,20 @@ private:
     const std::vector<std::string>& ajustar(const ElementoDef& e, std::string texto, double puntos) {
         auto& ultimo = ultimosAjustes_[&e];
         if (ultimo.first && *ultimo.first == texto) return ultimo.second;
-        auto m = metricas_.find({puntos, e.negrita});
-        if (m == metricas_.end()) m = metricas_.emplace(std::pair{puntos, e.negrita}, MetricaFuente(d_.fuente, puntos, e.negrita)).first;
-        ultimo.second = LineasAjustadas(texto, e.ancho, puntos, m->second);
+        ultimo.second = LineasAjustadas(texto, e.ancho, puntos, metrica(e, puntos));
         ultimo.first = std::move(texto);
         return ultimo.second;
+    }
+    // The width of a text on one line in the item's font, in millimetres.
+    double ancho(const ElementoDef& e, const std::string& texto, double puntos) {
+        const auto& m = metrica(e, puntos);
+        const QString t = QString::fromStdString(texto);
+        return m ? m->horizontalAdvance(t) / 10.0 * kMmPorPunto : static_cast<double>(t.size()) * puntos * 0.6 * kMmPorPunto;
+    }
+    const std::optional<QFontMetricsF>& metrica(const ElementoDef& e, double puntos) {
+        auto m = metricas_.find({puntos, e.negrita});
+        if (m == metricas_.end()) m = metricas_.emplace(std::pair{puntos, e.negrita}, MetricaFuente(d_.fuente, puntos, e.negrita)).first;
+        return m->second;
     }
 
     void grafico(const ElementoDef& e, const Trazo& marco) {
