@@ -23,7 +23,7 @@ bool parseNumber(const std::string& s, double& out) {
 // wrapped or undefined value.
 std::int64_t roundedInteger(double d) {
     const double r = std::nearbyint(d);
-    if (!(r >= -9223372036854775808.0 && r < 9223372036854775808.0)) throw std::overflow_error("Value: overflow");
+    if (!(r >= -9223372036854775808.0 && r < 9223372036854775808.0)) throw std::overflow_error("el número está fuera del rango admitido");
     return static_cast<std::int64_t>(r);
 }
 
@@ -53,12 +53,12 @@ std::int64_t Value::toInt() const {
     case Kind::Date: return std::get<Date>(v_).serial();
     case Kind::Text: {
         double d;
-        if (!parseNumber(std::get<std::string>(v_), d)) throw std::invalid_argument("Value: not a number: " + std::get<std::string>(v_));
+        if (!parseNumber(std::get<std::string>(v_), d)) throw std::invalid_argument("\"" + std::get<std::string>(v_) + "\" no es un número");
         return roundedInteger(d);
     }
     case Kind::Missing: break;
     }
-    throw std::invalid_argument("Value: missing argument used as a number");
+    throw std::invalid_argument("falta el valor de un número");
 }
 
 double Value::toDouble() const {
@@ -71,12 +71,12 @@ double Value::toDouble() const {
     case Kind::Date: return static_cast<double>(std::get<Date>(v_).serial()) + std::get<Date>(v_).secondsOfDay() / 86400.0;
     case Kind::Text: {
         double d;
-        if (!parseNumber(std::get<std::string>(v_), d)) throw std::invalid_argument("Value: not a number: " + std::get<std::string>(v_));
+        if (!parseNumber(std::get<std::string>(v_), d)) throw std::invalid_argument("\"" + std::get<std::string>(v_) + "\" no es un número");
         return d;
     }
     case Kind::Missing: break;
     }
-    throw std::invalid_argument("Value: missing argument used as a number");
+    throw std::invalid_argument("falta el valor de un número");
 }
 
 Currency Value::toCurrency() const {
@@ -85,7 +85,7 @@ Currency Value::toCurrency() const {
     case Kind::Integer: return Currency::fromUnits(std::get<std::int64_t>(v_));
     case Kind::Text: {
         auto c = Currency::parse(std::get<std::string>(v_));
-        if (!c) throw std::invalid_argument("Value: not an amount: " + std::get<std::string>(v_));
+        if (!c) throw std::invalid_argument("\"" + std::get<std::string>(v_) + "\" no es un importe");
         return *c;
     }
     default: return Currency::fromDouble(toDouble());
@@ -108,7 +108,7 @@ Date Value::toDate() const {
     case Kind::Empty: case Kind::Null: return Date::empty();
     case Kind::Text: {
         auto d = Date::parse(std::get<std::string>(v_));
-        if (!d) throw std::invalid_argument("Value: not a date: " + std::get<std::string>(v_));
+        if (!d) throw std::invalid_argument("\"" + std::get<std::string>(v_) + "\" no es una fecha");
         return *d;
     }
     default: {

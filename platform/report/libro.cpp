@@ -1,9 +1,54 @@
 #include "report/libro.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cstring>
 
+#include "files/escritura.h"
+
 namespace vorlan::report {
+
+std::string TextoErrorLibro(lxw_error error, int sistema) {
+    std::string t;
+    bool deArchivo = false;
+    switch (error) {
+    case LXW_NO_ERROR: return "sin error";
+    case LXW_ERROR_MEMORY_MALLOC_FAILED: return "no hay memoria suficiente para el libro";
+    case LXW_ERROR_CREATING_XLSX_FILE: t = "no se pudo crear el archivo del libro"; deArchivo = true; break;
+    case LXW_ERROR_CREATING_TMPFILE: t = "no se pudo crear un archivo temporal del libro"; deArchivo = true; break;
+    case LXW_ERROR_READING_TMPFILE: t = "no se pudo leer un archivo temporal del libro"; deArchivo = true; break;
+    case LXW_ERROR_ZIP_FILE_OPERATION: t = "no se pudo escribir el archivo comprimido del libro"; deArchivo = true; break;
+    case LXW_ERROR_ZIP_PARAMETER_ERROR: return "un parámetro de la compresión del libro no es válido";
+    case LXW_ERROR_ZIP_BAD_ZIP_FILE: return "el libro es demasiado grande para el formato comprimido";
+    case LXW_ERROR_ZIP_INTERNAL_ERROR: return "error interno de la compresión del libro";
+    case LXW_ERROR_ZIP_FILE_ADD: t = "no se pudo agregar una parte al archivo del libro"; deArchivo = true; break;
+    case LXW_ERROR_ZIP_CLOSE: t = "no se pudo cerrar el archivo del libro"; deArchivo = true; break;
+    case LXW_ERROR_FEATURE_NOT_SUPPORTED: return "la biblioteca de libros no admite esta función";
+    case LXW_ERROR_NULL_PARAMETER_IGNORED: return "falta un valor que la hoja necesita";
+    case LXW_ERROR_PARAMETER_VALIDATION: return "un valor no es válido para la hoja";
+    case LXW_ERROR_SHEETNAME_LENGTH_EXCEEDED: return "el nombre de la hoja pasa de 31 caracteres";
+    case LXW_ERROR_INVALID_SHEETNAME_CHARACTER: return "el nombre de la hoja tiene un carácter no permitido ([ ] : * ? / \\)";
+    case LXW_ERROR_SHEETNAME_START_END_APOSTROPHE: return "el nombre de la hoja empieza o termina con un apóstrofo";
+    case LXW_ERROR_SHEETNAME_ALREADY_USED: return "el nombre de la hoja ya está en uso";
+    case LXW_ERROR_32_STRING_LENGTH_EXCEEDED: return "un texto pasa de 32 caracteres, el límite de la hoja de cálculo";
+    case LXW_ERROR_128_STRING_LENGTH_EXCEEDED: return "un texto pasa de 128 caracteres, el límite de la hoja de cálculo";
+    case LXW_ERROR_255_STRING_LENGTH_EXCEEDED: return "un texto pasa de 255 caracteres, el límite de la hoja de cálculo";
+    case LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED: return "un texto pasa de 32.767 caracteres, el límite de una celda";
+    case LXW_ERROR_SHARED_STRING_INDEX_NOT_FOUND: return "error interno de los textos del libro";
+    case LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE: return "la fila o la columna está fuera de los límites de la hoja";
+    case LXW_ERROR_WORKSHEET_MAX_URL_LENGTH_EXCEEDED: return "un vínculo pasa de 2.079 caracteres";
+    case LXW_ERROR_WORKSHEET_MAX_NUMBER_URLS_EXCEEDED: return "la hoja pasa de 65.530 vínculos";
+    case LXW_ERROR_IMAGE_DIMENSIONS: return "no se pudo leer el tamaño de una imagen";
+    default: return "error de la biblioteca de libros número " + std::to_string(static_cast<int>(error));
+    }
+    return deArchivo && sistema != 0 ? t + ": " + files::CausaEnEspanol(sistema) : t;
+}
+
+std::string NombreCelda(lxw_row_t fila, lxw_col_t columna) {
+    char nombre[16];
+    lxw_rowcol_to_cell(nombre, fila, columna);
+    return nombre;
+}
 
 namespace {
 
@@ -134,9 +179,8 @@ bool DecimalesEnFilas::Terminar(std::string& salida) {
     pendiente_.clear();
     if (!anotadas_.empty()) {
         const std::uint64_t k = anotadas_.begin()->first;
-        char nombre[16];
-        lxw_rowcol_to_cell(nombre, static_cast<lxw_row_t>(k >> 16), static_cast<lxw_col_t>(k & 0xFFFF));
-        return Fallar(std::string("falta la celda numérica ") + nombre + " en la hoja");
+        return Fallar("falta la celda numérica " + NombreCelda(static_cast<lxw_row_t>(k >> 16), static_cast<lxw_col_t>(k & 0xFFFF)) +
+                      " en la hoja");
     }
     return true;
 }
@@ -150,11 +194,16 @@ struct LibroExacto::Flujo {
     std::string salida;
     bool terminado = false, cerrado = false, fallo = false;
     bool escrito = false;   // bytes of the rows have come through
+    int sistema = 0;        // the errno of the first failed write
 
     bool Volcar() {
-        if (!salida.empty() && std::fwrite(salida.data(), 1, salida.size(), real) != salida.size()) fallo = true;
+        if (!salida.empty() && std::fwrite(salida.data(), 1, salida.size(), real) != salida.size()) Fallo(errno);
         salida.clear();
         return !fallo;
+    }
+    void Fallo(int causa) {
+        if (!fallo) sistema = causa;
+        fallo = true;
     }
     static ssize_t Escribir(void* c, const char* b, size_t n) {
         auto* f = static_cast<Flujo*>(c);
@@ -174,7 +223,10 @@ struct LibroExacto::Flujo {
             f->terminado = true;
             if (!f->decimales->Terminar(f->salida) || !f->Volcar()) f->fallo = true;
         }
-        if (std::fflush(f->real) != 0 || fseeko(f->real, *posicion, desde) != 0) return -1;
+        if (std::fflush(f->real) != 0 || fseeko(f->real, *posicion, desde) != 0) {
+            f->Fallo(errno);
+            return -1;
+        }
         *posicion = ftello(f->real);
         return *posicion < 0 ? -1 : 0;
     }
@@ -188,14 +240,23 @@ struct LibroExacto::Flujo {
 LibroExacto::LibroExacto(const std::filesystem::path& archivo, const char* hoja) {
     lxw_workbook_options opciones{};
     opciones.constant_memory = LXW_TRUE;
+    carpeta_ = archivo.has_parent_path() ? archivo.parent_path().string() : std::string(".");
+    opciones.tmpdir = carpeta_.data();
+    errno = 0;
     libro_ = workbook_new_opt(archivo.c_str(), &opciones);
     if (!libro_) {
-        error_ = "no se pudo crear el libro";
+        error_ = "no se pudo crear el libro" + (errno != 0 ? ": " + files::CausaEnEspanol(errno) : std::string());
         return;
     }
+    errno = 0;
     hoja_ = workbook_add_worksheet(libro_, hoja);
     // The constant-memory sheet writes its rows into a temporary file of its own as it goes.
-    if (!hoja_ || !hoja_->optimize_tmpfile || hoja_->file != hoja_->optimize_tmpfile) {
+    if (hoja_ && !hoja_->optimize_tmpfile) {
+        error_ = TextoErrorLibro(LXW_ERROR_CREATING_TMPFILE, errno);
+        hoja_ = nullptr;
+        return;
+    }
+    if (!hoja_ || hoja_->file != hoja_->optimize_tmpfile) {
         error_ = "la biblioteca de libros no escribe la hoja por filas";
         hoja_ = nullptr;
         return;
@@ -228,7 +289,9 @@ std::string LibroExacto::Cerrar() {
     if (!libro_) return error_;
     lxw_workbook* l = libro_;
     libro_ = nullptr;
+    errno = 0;
     const lxw_error e = workbook_close(l);
+    const int sistema = errno;
     if (flujo_) {
         // A sheet without rows is never read back: the stream is closed here. The rows are in the
         // sheet only when the library rewound them to read them back, where the filter finishes
@@ -241,10 +304,12 @@ std::string LibroExacto::Cerrar() {
             if (!vistas || flujo_->escrito) flujo_->fallo = true;
         }
         if (flujo_->fallo && error_.empty())
-            error_ = decimales_.error().empty() ? "no se pudo escribir la hoja" : decimales_.error();
+            error_ = !decimales_.error().empty() ? decimales_.error()
+                     : flujo_->sistema != 0    ? "no se pudo escribir la hoja: " + files::CausaEnEspanol(flujo_->sistema)
+                                               : "no se pudo escribir la hoja";
         flujo_.reset();
     }
-    if (e != LXW_NO_ERROR && error_.empty()) error_ = lxw_strerror(e);
+    if (e != LXW_NO_ERROR && error_.empty()) error_ = TextoErrorLibro(e, sistema);
     return error_;
 }
 

@@ -16,6 +16,12 @@
 
 namespace vorlan::report {
 
+// What a libxlsxwriter error means, in Spanish; `sistema`, the errno of a failed file operation,
+// adds its cause (for the errors of files and of the compressed workbook).
+std::string TextoErrorLibro(lxw_error error, int sistema = 0);
+// "B12" of a 0-based row and column.
+std::string NombreCelda(lxw_row_t fila, lxw_col_t columna);
+
 // The number cells of a sheet given their decimals in the row data the library writes: the
 // bytes of the rows pass through in any pieces, and each noted cell, which the library writes as
 // <c r="B12" s="3"><v>9360.200000000001</v></c>, leaves with <v>9360.2</v>. Every other cell
@@ -57,7 +63,9 @@ private:
 // frees the library's workbook.
 class LibroExacto {
 public:
-    // `hoja`: the sheet's name, or nullptr for the library's. ok() tells whether it opened.
+    // `hoja`: the sheet's name, or nullptr for the library's. ok() tells whether it opened. The
+    // library's temporary files (the rows, the parts of the workbook) go into the workbook's own
+    // folder.
     LibroExacto(const std::filesystem::path& archivo, const char* hoja);
     ~LibroExacto();
     LibroExacto(const LibroExacto&) = delete;
@@ -82,6 +90,7 @@ public:
     struct Flujo;
 
 private:
+    std::string carpeta_;   // where the library's temporary files go
     lxw_workbook* libro_ = nullptr;
     lxw_worksheet* hoja_ = nullptr;
     DecimalesEnFilas decimales_;

@@ -35,6 +35,8 @@ constexpr double kMmPorPunto = 25.4 / 72.0;
 
 // The height of one more line of a wrapped item, in millimetres.
 double AltoRenglon(double puntos) { return puntos * kMmPorPunto * 1.25; }
+// Items of a band this far below another are on a line below it.
+constexpr double kRenglonMinimo = 1.5;
 
 // The measure of the report's font at a size, where a graphical session is running.
 std::optional<QFontMetricsF> MetricaFuente(const std::string& familia, double puntos, bool negrita) {
@@ -573,16 +575,44 @@ private:
     // Draws a band at the current position, starting a new page when it does not fit.
     void emitir(const BandaDef& b, const Value* fila, bool enHoja, bool fija = false) {
         if (!b.presente || !cumple(b.condicion, fila)) return;
-        // Wrapped items are laid out first: the band grows to hold their lines.
+        // Wrapped items are laid out first: the band grows to hold their lines. In a band that
+        // grows, a text wider than its box is wrapped as well, so that it never runs past its box
+        // into the next item; the page's header and footer keep their height and wrap only the
+        // items marked so.
         std::vector<std::pair<const ElementoDef*, const std::vector<std::string>*>> ajustados;
+        std::vector<std::pair<const ElementoDef*, Value>> evaluados;
         double alto = b.alto;
         for (const auto& e : b.elementos) {
-            if (!e.ajustar || !cumple(e.condicion, fila)) continue;
-            const Value v = e.tipo == TipoElemento::Texto ? Value(e.texto) : evalua(e.valor.get(), fila);
+            const bool texto = e.tipo == TipoElemento::Texto || (e.tipo == TipoElemento::Campo && e.formato.empty());
+            if (!(e.ajustar || (!fija && texto)) || !cumple(e.condicion, fila)) continue;
+            Value v = e.tipo == TipoElemento::Texto ? Value(e.texto) : evalua(e.valor.get(), fila);
             const double puntos = e.puntos > 0 ? e.puntos : d_.puntos;
-            const auto& lineas = ajustar(e, FormatearValor(v, e.formato), puntos);
-            if (!fija) alto = std::max(alto, e.y + e.alto + static_cast<double>(lineas.size() - 1) * AltoRenglon(puntos));
+            std::string t = FormatearValor(v, e.formato);
+            if (e.tipo == TipoElemento::Campo) evaluados.emplace_back(&e, std::move(v));
+            // No character is wider than its size: a text that short fits unmeasured; one that
+            // fits its box is printed as it stands.
+            if (!e.ajustar && (static_cast<double>(db::text::length(t)) * puntos * kMmPorPunto <= e.ancho ||
+                               ancho(e, t, puntos) <= e.ancho))
+                continue;
+            const auto& lineas = ajustar(e, std::move(t), puntos);
+            if (!e.ajustar && lineas.size() < 2) continue;
             ajustados.emplace_back(&e, &lineas);
+        }
+        // In a band that grows, the items below a wrapped item's first line move down by the
+        // lines it adds, so that its lines never run into them; the band grows to hold them all.
+        const auto extra = [&](const ElementoDef& a, const std::vector<std::string>& l) {
+            return static_cast<double>(l.size() - 1) * AltoRenglon(a.puntos > 0 ? a.puntos : d_.puntos);
+        };
+        const auto bajada = [&](const ElementoDef& e) {
+            double d = 0;
+            if (!fija)
+                for (const auto& [a, l] : ajustados)
+                    if (a->y + kRenglonMinimo <= e.y) d = std::max(d, extra(*a, *l));
+            return d;
+        };
+        if (!fija) {
+            for (const auto& e : b.elementos) alto = std::max(alto, b.alto + bajada(e));
+            for (const auto& [a, l] : ajustados) alto = std::max(alto, a->y + bajada(*a) + a->alto + extra(*a, *l));
         }
         if (!fija && y_ + alto > limite_ + 1e-9 && y_ > d_.margenSuperior + encabezado() + 1e-9) {
             cerrarPagina(fila);
@@ -594,7 +624,7 @@ private:
             if (!cumple(e.condicion, fila)) continue;
             Trazo t;
             t.x = d_.margenIzquierdo + e.x;
-            t.y = y_ + e.y;
+            t.y = y_ + e.y + (ajustados.empty() ? 0 : bajada(e));
             t.ancho = e.ancho;
             t.alto = e.alto;
             t.alinear = e.alinear;
@@ -603,7 +633,11 @@ private:
             Value v;
             switch (e.tipo) {
             case TipoElemento::Texto: v = Value(e.texto); break;
-            case TipoElemento::Campo: v = evalua(e.valor.get(), fila); break;
+            case TipoElemento::Campo: {
+                const auto ya = std::find_if(evaluados.begin(), evaluados.end(), [&](const auto& x) { return x.first == &e; });
+                v = ya != evaluados.end() ? std::move(ya->second) : evalua(e.valor.get(), fila);
+                break;
+            }
             case TipoElemento::Suma: v = acum_[&e].suma(); break;
             case TipoElemento::Cuenta: v = Value(static_cast<long long>(acum_[&e].cuenta)); break;
             case TipoElemento::Pagina:
@@ -672,11 +706,20 @@ private:
     const std::vector<std::string>& ajustar(const ElementoDef& e, std::string texto, double puntos) {
         auto& ultimo = ultimosAjustes_[&e];
         if (ultimo.first && *ultimo.first == texto) return ultimo.second;
-        auto m = metricas_.find({puntos, e.negrita});
-        if (m == metricas_.end()) m = metricas_.emplace(std::pair{puntos, e.negrita}, MetricaFuente(d_.fuente, puntos, e.negrita)).first;
-        ultimo.second = LineasAjustadas(texto, e.ancho, puntos, m->second);
+        ultimo.second = LineasAjustadas(texto, e.ancho, puntos, metrica(e, puntos));
         ultimo.first = std::move(texto);
         return ultimo.second;
+    }
+    // The width of a text on one line in the item's font, in millimetres.
+    double ancho(const ElementoDef& e, const std::string& texto, double puntos) {
+        const auto& m = metrica(e, puntos);
+        const QString t = QString::fromStdString(texto);
+        return m ? m->horizontalAdvance(t) / 10.0 * kMmPorPunto : static_cast<double>(t.size()) * puntos * 0.6 * kMmPorPunto;
+    }
+    const std::optional<QFontMetricsF>& metrica(const ElementoDef& e, double puntos) {
+        auto m = metricas_.find({puntos, e.negrita});
+        if (m == metricas_.end()) m = metricas_.emplace(std::pair{puntos, e.negrita}, MetricaFuente(d_.fuente, puntos, e.negrita)).first;
+        return m->second;
     }
 
     void grafico(const ElementoDef& e, const Trazo& marco) {

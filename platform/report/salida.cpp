@@ -226,6 +226,9 @@ std::string DecimalImpreso(const Value& v, const std::string& formato) {
 
 } // namespace
 
+// The characters a spreadsheet cell holds at most.
+constexpr std::size_t kMaximoCelda = 32767;
+
 std::filesystem::path ExportarXlsx(const Documento& doc, const std::filesystem::path& pedido) {
     std::filesystem::path archivo = pedido;
     if (db::text::equalsNoCase(archivo.extension().string(), ".xls")) archivo.replace_extension(".xlsx");
@@ -271,6 +274,7 @@ std::filesystem::path ExportarXlsx(const Documento& doc, const std::filesystem::
     };
     lxw_row_t fila = 0;
     lxw_error e = LXW_NO_ERROR;
+    std::string fallaCelda;   // the cell refused and why
     for (const auto& f : doc.filas) {
         for (const auto& c : f) {
             const lxw_col_t col = columna(c.x);
@@ -294,17 +298,28 @@ std::filesystem::path ExportarXlsx(const Documento& doc, const std::filesystem::
             }
             default:
                 if (!c.texto.empty()) {
+                    // A cell holds at most 32,767 characters: refused here, before the library.
+                    const std::size_t largo = db::text::length(c.texto);
+                    if (largo > kMaximoCelda) {
+                        fallaCelda = "la celda " + NombreCelda(fila, col) + " tiene un texto de " + std::to_string(largo) +
+                                     " caracteres; una celda admite 32.767";
+                        e = LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED;
+                        break;
+                    }
                     e = worksheet_write_string(hoja, fila, col, c.texto.c_str(), nullptr);
                     libro.Olvidar(fila, col);
                 }
             }
-            if (e != LXW_NO_ERROR) break;
+            if (e != LXW_NO_ERROR) {
+                if (fallaCelda.empty()) fallaCelda = "la celda " + NombreCelda(fila, col) + ": " + TextoErrorLibro(e);
+                break;
+            }
         }
         if (e != LXW_NO_ERROR) break;
         ++fila;
     }
     const std::string cierre = libro.Cerrar();
-    if (e != LXW_NO_ERROR) fallaArchivo(archivo, lxw_strerror(e));
+    if (e != LXW_NO_ERROR) fallaArchivo(archivo, fallaCelda);
     if (!cierre.empty()) fallaArchivo(archivo, cierre);
     confirmar(*temporal, archivo);
     return archivo;

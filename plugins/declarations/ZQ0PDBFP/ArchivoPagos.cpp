@@ -62,12 +62,15 @@ struct ImporteFactura {
 // The purchase invoices the year holds up to the month, with what each holds: the credits on 42
 // of a flagged voucher type of every period from the opening to the month's last, and the
 // suppliers' documents the opening carried from the year before (credits on 42 of the opening
-// period, of any type).
+// period, of any type). And what the periods before the month paid on each document: its debits
+// on 42 there, of any voucher type, the exchange difference's own lines aside.
 class FacturasDelAno {
 public:
     FacturasDelAno(const SesionPDB& s, const std::string& vo) {
         db::Database& empresa = *s.empresa;
-        const int ultimo = common::ple::NumeroPeriodo(common::ple::PeriodosDelLibro(s.periodo).back());
+        const std::vector<std::string> delMes = common::ple::PeriodosDelLibro(s.periodo);
+        const int primero = common::ple::NumeroPeriodo(delMes.front());
+        const int ultimo = common::ple::NumeroPeriodo(delMes.back());
         for (int p = 1; p <= ultimo; ++p) {
             const std::string nombre = "Tr" + db::text::padLeft(std::to_string(p), 2, '0') + s.ano;
             if (!empresa.hasTable(nombre)) continue;
@@ -80,6 +83,7 @@ public:
                                        " Tr INNER JOIN " + vo +
                                        " Vou ON Tr.Tipo = Vou.Codigo WHERE Vou.PDB = 1 AND Tr.Cuenta >= '42' AND "
                                        "Tr.Cuenta < '43' AND Tr.Haber > 0");
+            if (p < primero) LeerPagado(empresa, tr);
         }
     }
     bool Contiene(const std::string& clave) const { return facturas_.contains(clave); }
@@ -88,8 +92,31 @@ public:
         const auto i = facturas_.find(clave);
         return i == facturas_.end() ? nullptr : &i->second;
     }
+    // What the periods before the month paid on the document.
+    ImporteFactura PagadoAntes(const std::string& clave) const {
+        const auto i = pagadoAntes_.find(clave);
+        return i == pagadoAntes_.end() ? ImporteFactura{} : i->second;
+    }
 
 private:
+    void LeerPagado(db::Database& empresa, const std::string& tr) {
+        auto q = empresa.prepare("SELECT Auxiliar, Tipo_Documento, Serie_Documento, Numero_Documento, DebeMN, DebeME, Tipo, "
+                                 "Tipo_de_Cambio, HaberME FROM " + tr +
+                                 " WHERE Cuenta >= '42' AND Cuenta < '43' AND Debe > 0");
+        while (q.step()) {
+            const Currency me = importe(q.column(5));
+            // The exchange difference's own line (its voucher type, rate 0, no foreign amount)
+            // adjusts the balance and pays nothing.
+            if (db::text::trim(texto(q.column(6))) == common::kTipoDiferenciaCambio &&
+                (q.column(7).isNull() || q.column(7).toDouble() == 0) && me.isZero() && importe(q.column(8)).isZero())
+                continue;
+            ImporteFactura& f =
+                pagadoAntes_[ClaveDocumento(texto(q.column(0)), texto(q.column(1)), texto(q.column(2)), texto(q.column(3)))];
+            f.mn += importe(q.column(4));
+            f.me += me;
+        }
+    }
+
     void Leer(db::Database& empresa, const std::string& sql) {
         auto q = empresa.prepare(sql);
         while (q.step()) {
@@ -99,7 +126,7 @@ private:
             f.me += importe(q.column(5));
         }
     }
-    std::unordered_map<std::string, ImporteFactura> facturas_;
+    std::unordered_map<std::string, ImporteFactura> facturas_, pagadoAntes_;
 };
 
 // One line of a paying voucher, as the pairing reads it.
@@ -278,7 +305,7 @@ void SeleccionarPagos(const SesionPDB& s, const std::string& pagosNombre, const 
                              "Fecha_Documento, Auxiliar, Orden, Moneda, Tipo_de_Cambio, Debe, Haber, DebeMN, HaberMN, "
                              "DebeME, HaberME, Medio_de_Pago FROM " + lineas +
                              " ORDER BY Mes, TipoNumero, Orden, Cuenta, Tipo_Documento, Serie_Documento, Numero_Documento");
-    std::unordered_map<std::string, ImporteFactura> pagadoEnElMes;
+    std::unordered_map<std::string, ImporteFactura> yaPagado;
     bool hay = q.step();
     while (hay) {
         const std::string mes = texto(q.column(0)), voucher = texto(q.column(1));
@@ -342,12 +369,13 @@ void SeleccionarPagos(const SesionPDB& s, const std::string& pagosNombre, const 
         const std::string v = db::text::trim(voucher);
         const std::string nombreVoucher = common::ple::NombreVoucherPLE(mes, v.substr(0, 3), v.size() > 3 ? v.substr(3) : "");
 
-        // An invoice is paid at most what it holds, less what the month's earlier vouchers paid
-        // on it; the excess pays no invoice and is told.
+        // An invoice is paid at most what it still owes when the voucher is made: what it holds,
+        // less what the earlier months and the month's earlier vouchers paid on it; the excess pays
+        // no invoice and is told.
         for (FacturaPagada& f : pagadas) {
             const ImporteFactura* tiene = facturas.Importe(f.clave);
             if (!tiene) continue;
-            ImporteFactura& pagado = pagadoEnElMes[f.clave];
+            ImporteFactura& pagado = yaPagado.try_emplace(f.clave, facturas.PagadoAntes(f.clave)).first->second;
             const bool enME = f.extranjera && f.me > Currency();
             const Currency queda = enME ? tiene->me - pagado.me : tiene->mn - pagado.mn;
             const Currency debitado = enME ? f.me : f.mn;

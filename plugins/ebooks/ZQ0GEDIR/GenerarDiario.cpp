@@ -46,6 +46,13 @@ constexpr int kCampoIdentidad = 9;
 constexpr int kCampoTipoDocumento = 10;
 constexpr int kCamposCentroCosto = 4;   // 22 to 25, the layout's free fields
 
+// The purchase registers a purchase line's field 20 names, and the register configurations
+// (OrdReporte codes) whose document types each one holds.
+constexpr const char* kLibroCompras = "080100";
+constexpr const char* kLibroNoDomiciliados = "080200";
+constexpr const char* kConfiguracionCompras = "11";
+constexpr const char* kConfiguracionNoDomiciliados = "12";
+
 // The work table's columns that the book writer and the journal window read.
 constexpr const char* kColumnasLibros[] = {
     "Chain",          "Tipo",            "Numero",          "ORDEN",           "Fecha_Operacion",  "DebeMN",
@@ -297,13 +304,16 @@ private:
         // type looked up once, from the first record of the code in the auxiliaries table (which
         // compares codes blind to case and trailing blanks); each document type (as written) has
         // its book type worked out once. The lines then join them by their exact text (a type not
-        // found is worked out on the line).
+        // found is worked out on the line). A document type also knows the purchase register that
+        // holds its documents: the register of non-domiciled purchases (080200) when its
+        // configuration lists the type and that of the purchases (080100) does not, else 080100;
+        // the types compared as the registers select their lines.
         const std::string auxiliares = "temp." + quoteName(kAuxiliares);
         const std::string tipos = "temp." + quoteName(kTipos);
         e_.execute("DROP TABLE IF EXISTS " + auxiliares);
         e_.execute("DROP TABLE IF EXISTS " + tipos);
         e_.execute("CREATE TABLE " + auxiliares + " (Auxiliar TEXT COLLATE BINARY PRIMARY KEY, RUC TEXT, Tipo TEXT)");
-        e_.execute("CREATE TABLE " + tipos + " (Tipo TEXT COLLATE BINARY PRIMARY KEY, Libro TEXT)");
+        e_.execute("CREATE TABLE " + tipos + " (Tipo TEXT COLLATE BINARY PRIMARY KEY, Libro TEXT, Compras TEXT)");
         std::string codigos, tiposDocumento;
         for (const std::string& p : periodos) {
             codigos += (codigos.empty() ? "" : " UNION ") + ("SELECT DISTINCT Auxiliar COLLATE BINARY AS v FROM " +
@@ -316,8 +326,17 @@ private:
         e_.execute("INSERT INTO " + auxiliares + " SELECT v, COALESCE((SELECT TRIM(a.RUC) FROM " + au +
                    " a WHERE a.Auxiliar = v LIMIT 1), ''), COALESCE((SELECT SUBSTR(TRIM(a.Tipo_Documento), -1) FROM " +
                    au + " a WHERE a.Auxiliar = v LIMIT 1), '') FROM (" + codigos + ")");
-        e_.execute("INSERT INTO " + tipos + " SELECT Tipo_Documento, " + TipoLibro("Tipo_Documento") + " FROM (" +
-                   tiposDocumento + ")");
+        std::string compras = "'" + std::string(kLibroCompras) + "'";
+        if (e_.hasTable("OrdReporte")) {
+            const auto lista = [](const char* codigo) {
+                return std::string("EXISTS (SELECT 1 FROM main.OrdReporte o WHERE o.Codigo = '") + codigo +
+                       "' AND o.Documentos = Tipo_Documento COLLATE JET)";
+            };
+            compras = "CASE WHEN " + lista(kConfiguracionNoDomiciliados) + " AND NOT " + lista(kConfiguracionCompras) +
+                      " THEN '" + kLibroNoDomiciliados + "' ELSE " + compras + " END";
+        }
+        e_.execute("INSERT INTO " + tipos + " SELECT Tipo_Documento, " + TipoLibro("Tipo_Documento") + ", " + compras +
+                   " FROM (" + tiposDocumento + ")");
     }
     db::Database& e_;
     db::CopiasTemporales copias_;
@@ -549,12 +568,16 @@ std::int64_t GenerarDiario::PrepararTablaDiario51(const std::string& cfFile, con
 
     // Each line written whole into the work table (o the order, n the gathered line, t the
     // journal row it comes from), with the holders of the book's fields (the register reference
-    // of a sale's lines and of a purchase's lines on 42, 43, 46 and 16; the issuer's identity from
+    // of a sale's lines and of a purchase's lines on 42, 43, 46 and 16, the record of the register
+    // that holds the document, with that register's keys; the issuer's identity from
     // the line's auxiliary, asked only of a line that has one), its document and its amounts as
     // the book takes them.
     const std::string periodo = PeriodoLibro(tcAnoPro_, tcMesPro_);
     const std::string venta = "SUBSTR(t.Tipo, 1, 1) = '7'";
     const std::string compra = "(SUBSTR(t.Tipo, 1, 1) = '6' AND SUBSTR(n.Cuenta, 1, 2) IN ('42', '43', '46', '16'))";
+    // A document of the register of non-domiciled purchases: that register marks no supplier
+    // line, and numbers each of its records 1.
+    const std::string noDomiciliado = "(" + compra + " AND y.Compras = '" + kLibroNoDomiciliados + "')";
     // The identities and book types looked up as the months were copied (x, y).
     const std::string auxiliares = "temp." + quoteName(MesesDelLibro::kAuxiliares);
     const std::string tipos = "temp." + quoteName(MesesDelLibro::kTipos);
@@ -564,10 +587,10 @@ std::int64_t GenerarDiario::PrepararTablaDiario51(const std::string& cfFile, con
     std::map<std::string, std::string, std::less<>> cambios = {
         {"ORDEN", "o.k"},
         {"Chain", "o.c"},
-        {"NDetraccion", "CASE WHEN " + venta + " THEN '140100&' || ?2 || '00&' WHEN " + compra +
-                            " THEN '080100&' || ?2 || '00&' ELSE '' END"},
-        {"Contrato", "CASE WHEN " + venta + " OR " + compra + " THEN ?3 || printf('%05d', COALESCE(o.d, t.ORDEN, 0)) "
-                     "ELSE '' END"},
+        {"NDetraccion", "CASE WHEN " + venta + " THEN '140100&' || ?2 || '00&' WHEN " + compra + " THEN COALESCE(y.Compras, '" +
+                            kLibroCompras + "') || '&' || ?2 || '00&' ELSE '' END"},
+        {"Contrato", "CASE WHEN " + noDomiciliado + " THEN ?3 || '00001' WHEN " + venta + " OR " + compra +
+                         " THEN ?3 || printf('%05d', COALESCE(o.d, t.ORDEN, 0)) ELSE '' END"},
         {"Numero_Referencia", ruc},
         {"Destino", "CASE WHEN " + ruc + " <> '' THEN " + tipoIdentidad + " ELSE '' END"},
         {"Detalle", "REPLACE(COALESCE(t.Detalle, ''), '/', '-')"},

@@ -6,6 +6,7 @@
 #include "SaldosDocumentos.h"
 #include "clsCalculoSaldos.h"
 #include "db/text.h"
+#include "ple/ArchivoPLE.h"
 #include "registers/ValoresLinea.h"
 
 namespace vorlan::plugins::gereg {
@@ -96,53 +97,67 @@ void RecorrerCompras(db::FilasLeidas& q, const std::vector<GrupoRegistro>& grupo
             DocumentoCompra d(LeerCabecera(q, kCabecera));
             const std::string voucher = clave(cTipoNumero);
             const std::string numeroRecortado = db::text::trim(d.numero);
-            do {
-                const std::string_view cuenta = campo(cCuenta);
-                const std::string_view auxiliar = campo(cAuxiliar);
-                const std::string_view columna = campo(cColumna);
-                const Currency debe = importeDe(cDebe);
-                // The line's Orden, read only for the lines that mark the document.
-                const auto orden = [&q] { return q.column(cOrden).toInt(); };
-                if (!blanco(auxiliar)) d.auxiliar = auxiliar;
-                if (cuenta.size() >= 2 && lineaDeProveedor(opciones.proveedor, cuenta)) {
-                    const std::string_view tipoLinea = campo(cTipoDoc);
-                    const bool haber = importeDe(cHaber) > Currency();
-                    const bool pagar = opciones.proveedor == LineaProveedor::Pagar;
-                    const bool lado = pagar ? haber : debe > Currency();
-                    const bool ladoNota = pagar ? debe > Currency() : haber;
-                    if ((lado && tipoLinea != "07") || (tipoLinea == "07" && ladoNota)) d.primerOrden = orden();
-                    const Currency saldo = saldos.Saldo(q.columnView(cMoneda) == "N", d.tipoDocumento, d.serie,
-                                                        q.columnView(cNumeroDoc), cuenta, auxiliar);
-                    if (pagar ? saldo >= Currency() : saldo <= Currency()) d.pagado = true;
-                }
-                capturar(cClasificacion, d.clasificacion);
-                if (!blanco(columna)) d.columna = columna;
-                capturar(cContrato, d.contrato);
-                capturar(cSerRef, d.serieRef);
-                capturar(cNumRef, d.numeroRef);
-                if (const auto v = reg::fecha(q.column(cFecRef))) d.fechaRef = v;
-                capturar(cNDetraccion, d.nroRetencion);
-                if (const auto v = reg::fecha(q.column(cFDetraccion))) d.fRetencion = v;
-                capturar(cCodRef, d.codigoRef);
-                if (const auto v = reg::fecha(q.column(cVencimiento))) d.vencimiento = v;
-                d.fecha = reg::fecha(q.column(cFecha));
-                d.cambio = cambio(q.column(cCambio));
+            // A value the line cannot hold (a text where an amount belongs) stops the build naming
+            // the voucher and the line.
+            try {
+                do {
+                    const std::string_view cuenta = campo(cCuenta);
+                    const std::string_view auxiliar = campo(cAuxiliar);
+                    const std::string_view columna = campo(cColumna);
+                    const Currency debe = importeDe(cDebe);
+                    // The line's Orden, read only for the lines that mark the document.
+                    const auto orden = [&q] { return q.column(cOrden).toInt(); };
+                    if (!blanco(auxiliar)) d.auxiliar = auxiliar;
+                    if (cuenta.size() >= 2 && lineaDeProveedor(opciones.proveedor, cuenta)) {
+                        const std::string_view tipoLinea = campo(cTipoDoc);
+                        const bool haber = importeDe(cHaber) > Currency();
+                        const bool pagar = opciones.proveedor == LineaProveedor::Pagar;
+                        const bool lado = pagar ? haber : debe > Currency();
+                        const bool ladoNota = pagar ? debe > Currency() : haber;
+                        if ((lado && tipoLinea != "07") || (tipoLinea == "07" && ladoNota)) d.primerOrden = orden();
+                        const Currency saldo = saldos.Saldo(q.columnView(cMoneda) == "N", d.tipoDocumento, d.serie,
+                                                            q.columnView(cNumeroDoc), cuenta, auxiliar);
+                        if (pagar ? saldo >= Currency() : saldo <= Currency()) d.pagado = true;
+                    }
+                    capturar(cClasificacion, d.clasificacion);
+                    if (!blanco(columna)) d.columna = columna;
+                    capturar(cContrato, d.contrato);
+                    capturar(cSerRef, d.serieRef);
+                    capturar(cNumRef, d.numeroRef);
+                    if (const auto v = reg::fecha(q.column(cFecRef))) d.fechaRef = v;
+                    capturar(cNDetraccion, d.nroRetencion);
+                    if (const auto v = reg::fecha(q.column(cFDetraccion))) d.fRetencion = v;
+                    capturar(cCodRef, d.codigoRef);
+                    if (const auto v = reg::fecha(q.column(cVencimiento))) d.vencimiento = v;
+                    d.fecha = reg::fecha(q.column(cFecha));
+                    d.cambio = cambio(q.column(cCambio));
 
-                const Currency monto =
-                    debe > Currency() ? -importeDe(cDebeMN) : importeDe(cHaberMN);
-                bool aceptada = false;
-                try {
-                    aceptada = opciones.clasificar(config, cuenta, monto, columna, d.sumas);
-                } catch (const reg::ErrorLetraColumna& e) {
-                    throw std::runtime_error(reg::MensajeLetraFueraDeTabla(e.letra(), d.tipoNumero));
-                }
-                if (aceptada) {
-                    d.conFilas = true;
-                    if (d.primerOrden == 0) d.primerOrden = orden();
-                }
-                hay = siguiente();
-            } while (hay && clave(cTipoNumero) == voucher && sinBlancos(q.columnView(cSerie)) == d.serie &&
-                     sinBlancos(q.columnView(cNumeroDoc)) == numeroRecortado);
+                    const Currency monto =
+                        debe > Currency() ? -importeDe(cDebeMN) : importeDe(cHaberMN);
+                    bool aceptada = false;
+                    try {
+                        aceptada = opciones.clasificar(config, cuenta, monto, columna, d.sumas);
+                    } catch (const reg::ErrorLetraColumna& e) {
+                        throw std::runtime_error(reg::MensajeLetraFueraDeTabla(e.letra(), d.tipoNumero));
+                    }
+                    if (aceptada) {
+                        d.conFilas = true;
+                        if (d.primerOrden == 0) d.primerOrden = orden();
+                    }
+                    hay = siguiente();
+                } while (hay && clave(cTipoNumero) == voucher && sinBlancos(q.columnView(cSerie)) == d.serie &&
+                         sinBlancos(q.columnView(cNumeroDoc)) == numeroRecortado);
+            } catch (const std::exception& e) {
+                if (!dynamic_cast<const std::invalid_argument*>(&e) && !dynamic_cast<const db::DbError*>(&e)) throw;
+                const std::string v = db::text::trim(voucher);
+                std::string m = "No se puede leer la línea " + db::text::trim(q.column(cOrden).toText()) + " de la cuenta " +
+                                db::text::trim(q.column(cCuenta).toText()) + " del " +
+                                common::ple::NombreVoucherPLE(db::text::trim(q.column(cMes).toText()), v.substr(0, 3),
+                                                              v.size() > 3 ? v.substr(3) : std::string()) +
+                                ": " + e.what();
+                if (!m.ends_with('.')) m += '.';
+                throw std::runtime_error(m);
+            }
             if (opciones.claveComoEsta) d.tipoNumero = voucher;
             documento(d, g);
         }

@@ -82,7 +82,7 @@ std::optional<db::Date> Fecha(const Value& v) {
 }
 
 void Comprobar(lxw_error e, const char* paso) {
-    if (e != LXW_NO_ERROR) throw std::runtime_error(std::string(paso) + ": " + lxw_strerror(e));
+    if (e != LXW_NO_ERROR) throw std::runtime_error(std::string(paso) + ": " + report::TextoErrorLibro(e));
 }
 
 // The workbook being written, its number cells holding exact decimals; closing it (or dropping it

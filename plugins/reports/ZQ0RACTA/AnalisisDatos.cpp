@@ -249,6 +249,7 @@ std::optional<common::PreparacionReporte> PrepararReporteCliente(const DatosAnal
     common::PreparacionReporte p;
     p.archivo = "AnalisisdeCuentasCliente.rpt";
     p.orientacion = 1;
+    p.parametros = {{"CIA", db::Value(d.cia), 4}};
     p.tablas = {{"Tr", d.movimientos}};
     return p;
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <cmath>
 #include <cstdint>
 #include <random>
@@ -406,4 +408,25 @@ TEST(Value, NullEmptyAndConversions) {
     EXPECT_EQ(Value(Currency::fromRaw(15000)).toText(), "1.5");
     EXPECT_THROW(Value("abc").toInt(), std::invalid_argument);
     EXPECT_THROW(Value::missing().toDouble(), std::invalid_argument);
+}
+
+// A value that is not what it is read as is refused in Spanish, with the text it holds; the
+// caller adds where it was.
+TEST(Value, ARefusedConversionSaysWhyInSpanish) {
+    const std::pair<std::function<void()>, const char*> casos[] = {
+        {[] { (void)Value("x").toCurrency(); }, "\"x\" no es un importe"},
+        {[] { (void)Value("abc").toInt(); }, "\"abc\" no es un número"},
+        {[] { (void)Value("1,5").toDouble(); }, "\"1,5\" no es un número"},
+        {[] { (void)Value("31/02/2024").toDate(); }, "\"31/02/2024\" no es una fecha"},
+        {[] { (void)Value::missing().toDouble(); }, "falta el valor de un número"},
+        {[] { (void)Value(1e300).toInt(); }, "el número está fuera del rango admitido"},
+    };
+    for (const auto& [convertir, texto] : casos) {
+        try {
+            convertir();
+            ADD_FAILURE() << "no refusal: " << texto;
+        } catch (const std::exception& e) {
+            EXPECT_EQ(std::string(e.what()), texto);
+        }
+    }
 }

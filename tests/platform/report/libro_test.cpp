@@ -2,6 +2,7 @@
 // fed whole and in every split, with the sheets it must refuse; and a workbook written through it.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -157,16 +158,63 @@ TEST(LibroExacto, UnaHojaCuyasFilasNoSeLeyeronDeNuevoNoSeDaPorEscrita) {
 
 // A cell the library refuses (a text longer than a cell holds) fails the export, however many
 // rows come after it, and leaves no file.
+// A text longer than a cell holds fails the export with a Spanish message that names the cell
+// and why, and nothing of the library's own reaches the error output.
 TEST(LibroExacto, UnaCeldaRechazadaHaceFallarLaExportacion) {
     TempDir t;
     report::Documento doc;
-    for (const std::string& texto : {std::string(40000, 'x'), std::string("fin")}) {
+    for (const std::string& texto : {std::string("inicio"), std::string(40000, 'x'), std::string("fin")}) {
         report::CeldaHoja c;
         c.texto = texto;
         doc.filas.push_back({c});
     }
-    EXPECT_THROW(report::ExportarXlsx(doc, t / "largo.xlsx"), report::ErrorReporte);
+    testing::internal::CaptureStderr();
+    try {
+        report::ExportarXlsx(doc, t / "largo.xlsx");
+        ADD_FAILURE() << "exported";
+    } catch (const report::ErrorReporte& e) {
+        EXPECT_EQ(std::string(e.what()), "No se puede escribir el archivo " + (t / "largo.xlsx").string() +
+                                             ": la celda A2 tiene un texto de 40000 caracteres; una celda admite 32.767");
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_FALSE(std::filesystem::exists(t / "largo.xlsx"));
+}
+
+// The library's texts in Spanish: the errors of files and of the compressed workbook with the
+// system's cause, the others by themselves; the cell by its name.
+TEST(LibroExacto, LosErroresDeLaBibliotecaEnEspanol) {
+    EXPECT_EQ(report::TextoErrorLibro(LXW_ERROR_ZIP_FILE_OPERATION, ENOSPC),
+              "no se pudo escribir el archivo comprimido del libro: el disco está lleno");
+    EXPECT_EQ(report::TextoErrorLibro(LXW_ERROR_CREATING_TMPFILE, EACCES),
+              "no se pudo crear un archivo temporal del libro: no tiene permiso para escribir en la carpeta");
+    EXPECT_EQ(report::TextoErrorLibro(LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED, ENOSPC),
+              "un texto pasa de 32.767 caracteres, el límite de una celda");
+    for (int e = LXW_NO_ERROR; e < LXW_MAX_ERRNO; ++e) {
+        const std::string t = report::TextoErrorLibro(static_cast<lxw_error>(e));
+        EXPECT_NE(t, lxw_strerror(static_cast<lxw_error>(e))) << e;
+        EXPECT_EQ(t.find("error de la biblioteca de libros número"), std::string::npos) << e;
+    }
+    EXPECT_EQ(report::NombreCelda(11, 1), "B12");
+}
+
+// The library's temporary files (the rows of the sheet among them) go into the workbook's own
+// folder, not the system's: a full or missing temporary folder does not stop the workbook.
+TEST(LibroExacto, LosTemporalesVanALaCarpetaDelLibro) {
+    TempDir t;
+    LibroExacto libro(t / "libro.xlsx", nullptr);
+    ASSERT_TRUE(libro.ok());
+    int enLaCarpeta = 0;
+    for (const auto& f : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code ec;
+        const std::string destino = std::filesystem::read_symlink(f.path(), ec).string();
+        if (!ec && destino.starts_with(t.path().string() + "/")) ++enLaCarpeta;
+    }
+    EXPECT_GE(enLaCarpeta, 1);
+    EXPECT_EQ(libro.Cerrar(), "");
+    // Nothing of them is left beside the workbook.
+    std::vector<std::string> archivos;
+    for (const auto& f : std::filesystem::directory_iterator(t.path())) archivos.push_back(f.path().filename().string());
+    EXPECT_EQ(archivos, std::vector<std::string>{"libro.xlsx"});
 }
 
 } // namespace

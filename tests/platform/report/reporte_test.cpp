@@ -2,6 +2,8 @@
 // and the printer, and the faults of definitions, tables and printers.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <iostream>
 #include <map>
 
 #include <QFile>
@@ -24,6 +26,8 @@
 
 #include "../../app/mainwindow/qapp.h"
 #include "db/currency.h"
+#include "db/schemafile.h"
+#include "db/text.h"
 #include "fixture_reporte.h"
 #include "report/definicion.h"
 #include "report/reporte.h"
@@ -215,15 +219,19 @@ TEST(SecuenciaImpresion, CopiesCollationAndRange) {
 
 TEST_F(ReporteDiario, FailedExportKeepsTheOlderFile) {
     // Each export runs in a child process under a file-size limit, so it fails half way; the
-    // file of that name keeps its older content and no temporary is left in the folder.
+    // file of that name keeps its older content and no temporary is left in the folder. The
+    // refusal says in Spanish which file and why: for the workbook, the cause the system gave.
     prog.crearDiario(test::ProgramaReportes::lineas(150));
     const Documento doc = abrir("LibroDiario.rpt")->Ejecutar();
     for (const char* nombre : {"viejo.xlsx", "viejo.pdf"}) {
         const auto archivo = prog.archivo(nombre);
         { std::ofstream(archivo, std::ios::binary) << "anterior"; }
+        int tubo[2];
+        ASSERT_EQ(pipe(tubo), 0);
         const pid_t hijo = fork();
         ASSERT_GE(hijo, 0);
         if (hijo == 0) {
+            close(tubo[0]);
             std::signal(SIGXFSZ, SIG_IGN);
             rlimit limite{};
             getrlimit(RLIMIT_FSIZE, &limite);
@@ -233,17 +241,29 @@ TEST_F(ReporteDiario, FailedExportKeepsTheOlderFile) {
             try {
                 if (archivo.extension() == ".pdf") report::ExportarPdf(doc, archivo);
                 else report::ExportarXlsx(doc, archivo);
-            } catch (const report::ErrorReporte&) {
+            } catch (const report::ErrorReporte& e) {
                 codigo = 0;
+                const std::string m = e.what();
+                if (write(tubo[1], m.data(), m.size()) < 0) codigo = 3;
             } catch (...) {
                 codigo = 2;
             }
+            close(tubo[1]);
             _exit(codigo);
         }
+        close(tubo[1]);
+        std::string mensaje;
+        char trozo[512];
+        for (ssize_t n; (n = read(tubo[0], trozo, sizeof trozo)) > 0;) mensaje.append(trozo, static_cast<std::size_t>(n));
+        close(tubo[0]);
         int estado = 0;
         ASSERT_EQ(waitpid(hijo, &estado, 0), hijo);
         ASSERT_TRUE(WIFEXITED(estado)) << nombre;
         EXPECT_EQ(WEXITSTATUS(estado), 0) << nombre;
+        EXPECT_TRUE(mensaje.starts_with("No se puede escribir el archivo " + archivo.string() + ": ")) << mensaje;
+        if (archivo.extension() == ".xlsx") {
+            EXPECT_TRUE(mensaje.ends_with("el archivo supera el tamaño máximo permitido")) << mensaje;
+        }
         EXPECT_TRUE(LeerArchivo(archivo) == "anterior") << nombre;   // not a short export
         for (const auto& e : std::filesystem::directory_iterator(archivo.parent_path()))
             EXPECT_FALSE(e.path().filename().string().starts_with("." + std::string(nombre))) << e.path();
@@ -510,6 +530,56 @@ TEST_F(ReporteDiario, AWrappedItemPrintsItsWholeTextAndItsBandGrows) {
     for (const auto& f : doc.filas)
         for (const auto& c : f) entero = entero || c.texto == largo;
     EXPECT_TRUE(entero);
+}
+
+// A text wider than its box never runs past it: in a band that grows it is wrapped though not
+// marked so, and the items below its first line move down by the lines it adds (the band grows
+// to hold them); a short one is printed as it stands, and the page header keeps its own height.
+TEST_F(ReporteDiario, ATextWiderThanItsBoxIsWrappedAndWhatIsBelowItMovesDown) {
+    const std::string largo = "Ajustes por diferencia de cambio de las cuentas por pagar a proveedores del exterior";
+    prog.crearDiario({{"791", "01", "0001", "2018-03-01", largo, "N", 10, 0},
+                      {"421", "01", "0002", "2018-03-02", "Corto", "N", 0, 10}});
+    const auto archivo = prog.archivo("Crece.rpt");
+    std::ofstream(archivo) << R"({
+      "tablas": [{"alias": "xCtb", "tabla": "xCtbDiario"}],
+      "orden": ["xCtb.Numero"],
+      "bandas": {"encabezadoPagina": {"alto": 5, "elementos": [
+                   {"tipo": "texto", "x": 0, "y": 0, "ancho": 12, "texto": "Un encabezado que no cabe"}]},
+                 "detalle": {"alto": 8, "elementos": [
+                   {"tipo": "campo", "x": 0, "y": 0, "ancho": 30, "valor": "{xCtb.Detalle}"},
+                   {"tipo": "campo", "x": 31, "y": 0, "ancho": 12, "valor": "{xCtb.Numero}"},
+                   {"tipo": "campo", "x": 0, "y": 4, "ancho": 30, "valor": "'Debajo ' & {xCtb.Numero}"}]}}
+    })";
+    auto r = Reporte::Abrir(archivo);
+    r->FijarUbicacion(0, prog.trabajo(), "xCtbDiario");
+    const Documento doc = r->Ejecutar();
+    ASSERT_EQ(doc.paginas.size(), 1u);
+    const auto& trazos = doc.paginas[0].trazos;
+    auto y = [&](const std::string& t) {
+        auto it = std::find_if(trazos.begin(), trazos.end(), [&](const report::Trazo& x) { return x.texto == t; });
+        return it == trazos.end() ? -1.0 : it->y;
+    };
+    std::string junto;
+    double ultima = 0;
+    for (const auto& t : trazos)
+        if (t.x == 10 && t.texto != "Corto" && !t.texto.starts_with("Debajo") && t.y >= y("0001")) {
+            junto += (junto.empty() ? "" : " ") + t.texto;
+            ultima = std::max(ultima, t.y);
+            QFont f(QString::fromStdString(doc.fuente));
+            f.setPixelSize(static_cast<int>(std::lround(t.puntos * 10)));
+            EXPECT_LE(QFontMetricsF(f).horizontalAdvance(QString::fromStdString(t.texto)) / 10.0 * 25.4 / 72.0, t.ancho) << t.texto;
+        }
+    EXPECT_EQ(junto, largo);
+    EXPECT_GT(ultima, y("0001") + 2);
+    // The item below the long text's first line comes after its last line; the code beside it stays.
+    ASSERT_GE(y("Debajo 0001"), 0);
+    EXPECT_GT(y("Debajo 0001"), ultima);
+    EXPECT_GT(y("0002"), y("Debajo 0001"));
+    // A short text is one line where it stands, and so is what is below it.
+    EXPECT_DOUBLE_EQ(y("Debajo 0002") - y("0002"), 4.0);
+    EXPECT_DOUBLE_EQ(y("Corto"), y("0002"));
+    // The page header keeps its text on its one line.
+    EXPECT_GE(y("Un encabezado que no cabe"), 0);
 }
 
 TEST_F(ReporteDiario, AFooterReadsItsNamedSumsToBalanceAPair) {
@@ -1117,4 +1187,296 @@ TEST(DefinicionesEnviadas, LaCabeceraMuestraElNombreEnteroDeLaEmpresa) {
     }
     EXPECT_GT(vistos, 0);
     EXPECT_EQ(cortados, std::vector<std::string>{});
+}
+
+namespace {
+
+// The longest text an item of a shipped definition can print, worked out from its formula: the
+// literals as they stand, the company's name at its 60 characters, the RUC's 11 digits, the
+// user's 20 characters, a table's text field at the width its table keeps, the longer branch of
+// an IIf. A value that is no text (an amount, a date, a count) is none; the items with a format
+// are amounts or dates.
+class TextoMasLargo {
+public:
+    TextoMasLargo() {
+        const std::filesystem::path esquemas = std::filesystem::path(VORLAN_SOURCE_DIR) / "resources" / "schema";
+        for (const auto& f : std::filesystem::directory_iterator(esquemas))
+            if (f.path().extension() == ".schema")
+                for (const db::TableDef& t : db::readSchemaFile(f.path())) tablas_.emplace(db::text::lower(t.name), t);
+    }
+
+    // The definition's tables by alias and its formulas, for the items that follow.
+    void Definicion(const QJsonObject& d) {
+        alias_.clear();
+        formulas_.clear();
+        for (const auto& v : d.value("tablas").toArray()) {
+            const QJsonObject t = v.toObject();
+            alias_[db::text::lower(t.value("alias").toString().toStdString())] = t.value("tabla").toString().toStdString();
+        }
+        const QJsonObject f = d.value("formulas").toObject();
+        for (auto i = f.begin(); i != f.end(); ++i) formulas_[db::text::lower(i.key().toStdString())] = i.value().toString().toStdString();
+    }
+
+    std::optional<std::string> De(const std::string& formula, int profundidad = 0) const {
+        std::string f = db::text::trim(formula);
+        if (profundidad > 20 || f.empty()) return std::nullopt;
+        while (f.size() >= 2 && f.front() == '(' && Cierre(f, 0) == f.size() - 1) f = db::text::trim(f.substr(1, f.size() - 2));
+        // Joined texts.
+        if (const auto partes = Partes(f, '&'); partes.size() > 1) {
+            std::string r;
+            bool texto = false;
+            for (const auto& p : partes)
+                if (const auto t = De(p, profundidad + 1)) {
+                    r += *t;
+                    texto = true;
+                }
+            return texto ? std::optional(r) : std::nullopt;
+        }
+        if (f.front() == '\'' || f.front() == '"') {
+            std::string r;
+            for (std::size_t i = 1; i < f.size(); ++i) {
+                if (f[i] == f.front()) {
+                    if (i + 1 < f.size() && f[i + 1] == f.front()) ++i;
+                    else break;
+                }
+                r += f[i];
+            }
+            return r;
+        }
+        const std::string minusculas = db::text::lower(f);
+        if (minusculas.starts_with("iif(") && f.back() == ')') {
+            const auto a = Partes(f.substr(4, f.size() - 5), ',');
+            if (a.size() != 3) return std::nullopt;
+            const auto si = De(a[1], profundidad + 1), no = De(a[2], profundidad + 1);
+            if (!si) return no;
+            if (!no) return si;
+            return Ancho(*si) >= Ancho(*no) ? si : no;
+        }
+        if (minusculas.starts_with("trim(") && f.back() == ')') return De(f.substr(5, f.size() - 6), profundidad + 1);
+        if (minusculas.starts_with("right(") && f.back() == ')') {
+            const auto a = Partes(f.substr(6, f.size() - 7), ',');
+            if (a.size() != 2) return std::nullopt;
+            const auto t = De(a[0], profundidad + 1);
+            const std::size_t n = static_cast<std::size_t>(std::max(0, std::atoi(db::text::trim(a[1]).c_str())));
+            return t ? std::optional(t->substr(t->size() > n ? t->size() - n : 0)) : std::nullopt;
+        }
+        if (f.front() != '{' || f.back() != '}' || f.find('}') != f.size() - 1) return std::nullopt;
+        const std::string nombre = f.substr(1, f.size() - 2);
+        if (nombre.starts_with("?")) {
+            const std::string p = db::text::upper(nombre.substr(1));
+            if (p == "CIA") return Relleno(60);
+            if (p == "RUC") return std::string("20131312955");
+            if (p == "USER") return Relleno(20);
+            return std::nullopt;
+        }
+        if (nombre.starts_with("@")) {
+            const auto i = formulas_.find(db::text::lower(nombre.substr(1)));
+            return i == formulas_.end() ? std::nullopt : De(i->second, profundidad + 1);
+        }
+        const auto punto = nombre.find('.');
+        if (punto == std::string::npos || nombre.starts_with("#")) return std::nullopt;
+        const db::FieldDef* campo = Campo(nombre.substr(0, punto), nombre.substr(punto + 1));
+        if (!campo || (campo->type != db::FieldType::Text && campo->type != db::FieldType::Memo)) return std::nullopt;
+        return Relleno(campo->type == db::FieldType::Memo ? 255 : (campo->size > 0 ? campo->size : 255));
+    }
+
+    // The width of a text in millimetres, in the family at the size and weight given, measured as
+    // the report measures its texts: the font at tenths of a point.
+    static double Mm(const std::string& t, const QString& familia, double puntos, bool negrita) {
+        QFont fuente(familia);
+        fuente.setPixelSize(static_cast<int>(std::lround(puntos * 10)));
+        fuente.setBold(negrita);
+        return QFontMetricsF(fuente).horizontalAdvance(QString::fromStdString(t)) / 10.0 * 25.4 / 72.0;
+    }
+    static double Ancho(const std::string& t) { return Mm(t, QStringLiteral("DejaVu Sans"), 10, false); }
+
+private:
+    // A text of n characters as a long name writes it: capitals and blanks.
+    static std::string Relleno(std::size_t n) {
+        static const std::string kNombre = "CORPORACION INDUSTRIAL Y COMERCIAL DE LOS ANDES DEL PERU S.A. ";
+        std::string r;
+        while (r.size() < n) r += kNombre;
+        return db::text::rtrim(r.substr(0, n));
+    }
+    // The position of the bracket that closes the one at `i`.
+    static std::size_t Cierre(const std::string& f, std::size_t i) {
+        int nivel = 0;
+        char comilla = 0;
+        for (std::size_t k = i; k < f.size(); ++k) {
+            const char c = f[k];
+            if (comilla) {
+                if (c == comilla) comilla = 0;
+            } else if (c == '\'' || c == '"') {
+                comilla = c;
+            } else if (c == '(' || c == '{') {
+                ++nivel;
+            } else if ((c == ')' || c == '}') && --nivel == 0) {
+                return k;
+            }
+        }
+        return std::string::npos;
+    }
+    // The formula split at `sep` outside brackets and quotes.
+    static std::vector<std::string> Partes(const std::string& f, char sep) {
+        std::vector<std::string> r(1);
+        int nivel = 0;
+        char comilla = 0;
+        for (const char c : f) {
+            if (comilla) {
+                if (c == comilla) comilla = 0;
+            } else if (c == '\'' || c == '"') {
+                comilla = c;
+            } else if (c == '(' || c == '{') {
+                ++nivel;
+            } else if (c == ')' || c == '}') {
+                --nivel;
+            } else if (c == sep && nivel == 0) {
+                r.emplace_back();
+                continue;
+            }
+            r.back() += c;
+        }
+        return r;
+    }
+    // A field of an alias: the table it reads (a company table by its model), else the first of
+    // the journal, the chart and the auxiliaries that has a field of that name.
+    const db::FieldDef* Campo(const std::string& alias, const std::string& nombre) const {
+        static const std::map<std::string, std::string> kModelos = {
+            {"pl", "xctbpla"}, {"mpl", "xctbmpla"}, {"au", "xctbaux"}, {"tr", "xctbtra"}, {"vo", "xctbvou"},
+            {"mvo", "xctbmvou"}, {"sa", "xctbsal"}, {"ex", "xctbsal"}, {"sn", "xctbnum"}, {"se", "xctbnum"},
+            {"ba", "xctbban"}, {"ca", "xctbcam"}, {"gr", "xctbgroup"}, {"ac", "xctbact"}, {"ag", "xctbagrupacion"},
+            {"pr", "xctbpre"}, {"el", "xctbpre"}};
+        std::vector<std::string> candidatas;
+        if (const auto a = alias_.find(db::text::lower(alias)); a != alias_.end()) {
+            const std::string t = db::text::lower(a->second);
+            candidatas.push_back(kModelos.contains(t) ? kModelos.at(t) : t);
+        }
+        for (const char* t : {"xctbtra", "xctbpla", "xctbaux"}) candidatas.push_back(t);
+        for (const std::string& t : candidatas)
+            if (const auto i = tablas_.find(t); i != tablas_.end())
+                if (const db::FieldDef* c = i->second.field(nombre)) return c;
+        return nullptr;
+    }
+
+    std::map<std::string, db::TableDef> tablas_;
+    std::map<std::string, std::string> alias_, formulas_;
+};
+
+} // namespace
+
+// Every text of every shipped definition, in both folders and in each one's own font, fits its
+// box or is wrapped within it, with the longest value the company can hold (a name of 60
+// characters, an account or auxiliary name at the width the chart and the auxiliaries keep):
+// in the page header and footer, which keep their height, a text fits or its wrapped lines fit
+// the band; elsewhere a text wider than its box is wrapped and what is below it moves down. No
+// text runs into another item's text on its line, nor a header's wrapped lines into the items
+// below them.
+TEST(DefinicionesEnviadas, CadaTextoCabeEnSuCajaOSeAjustaDentroDeElla) {
+    qapp();
+    TextoMasLargo largo;
+    std::vector<std::string> fallas;
+    int medidos = 0;
+    for (const char* carpeta : {"Report Files", "Text Files"})
+        for (const auto& f : std::filesystem::directory_iterator(std::filesystem::path(VORLAN_SOURCE_DIR) / "resources" /
+                                                                "reports" / carpeta)) {
+            if (f.path().extension() != ".rpt") continue;
+            QFile archivo(QString::fromStdString(f.path().string()));
+            ASSERT_TRUE(archivo.open(QIODevice::ReadOnly)) << f.path();
+            const QJsonObject d = QJsonDocument::fromJson(archivo.readAll()).object();
+            largo.Definicion(d);
+            const QString familia = d.value("fuente").toObject().value("familia").toString(QStringLiteral("DejaVu Sans"));
+            const double puntosReporte = d.value("fuente").toObject().value("puntos").toDouble(8);
+            std::vector<std::pair<std::string, QJsonObject>> bandas;
+            const QJsonObject b = d.value("bandas").toObject();
+            for (auto i = b.begin(); i != b.end(); ++i) bandas.emplace_back(i.key().toStdString(), i.value().toObject());
+            for (const auto& g : d.value("grupos").toArray())
+                for (const char* parte : {"encabezado", "pie"})
+                    if (g.toObject().contains(parte))
+                        bandas.emplace_back(g.toObject().value("nombre").toString().toStdString() + "." + parte,
+                                            g.toObject().value(parte).toObject());
+            for (const auto& [banda, bd] : bandas) {
+                const bool fija = banda == "encabezadoPagina" || banda == "piePagina";
+                const double altoBanda = bd.value("alto").toDouble();
+                const QJsonArray elementos = bd.value("elementos").toArray();
+                // Each text item's box as printed: its lines, and its right and bottom edges.
+                struct Caja {
+                    double x, y, derecha, abajo;
+                    std::string que, condicion;
+                };
+                std::vector<Caja> cajas;
+                for (const auto& v : elementos) {
+                    const QJsonObject e = v.toObject();
+                    const QString tipo = e.value("tipo").toString();
+                    if (tipo == QLatin1String("linea") || tipo == QLatin1String("grafico")) continue;
+                    const double x = e.value("x").toDouble(), y = e.value("y").toDouble(), ancho = e.value("ancho").toDouble();
+                    const double alto = e.value("alto").toDouble(4);
+                    const double puntos = e.value("puntos").toDouble(puntosReporte);
+                    const bool negrita = e.value("negrita").toBool();
+                    const std::string que = f.path().parent_path().filename().string() + "/" + f.path().filename().string() +
+                                            " " + banda + " x=" + std::to_string(x) + " y=" + std::to_string(y);
+                    std::optional<std::string> texto;
+                    const QString formato = e.value("formato").toString();
+                    if (tipo == QLatin1String("texto")) texto = e.value("texto").toString().toStdString();
+                    else if (tipo == QLatin1String("campo") && formato.isEmpty())
+                        texto = largo.De(e.value("valor").toString().toStdString());
+                    else if (tipo == QLatin1String("pagina")) texto = "Página 999 de 999";
+                    // What an amount or a date of a common size takes, for the room it leaves the others.
+                    const std::string otro = formato.contains(QLatin1Char('/')) ? "30/12/2024"
+                                             : tipo == QLatin1String("cuenta") ? "99999"
+                                                                                : "-9,999,999.99";
+                    const double ocupa = std::min(ancho, TextoMasLargo::Mm(texto.value_or(otro), familia, puntos, negrita));
+                    // A wrapped item's lines reach down to `abajo`; a text of one line keeps to its own.
+                    const double renglon = puntos * 25.4 / 72.0 * 1.25;
+                    double abajo = y;
+                    if (texto) {
+                        ++medidos;
+                        const double mm = TextoMasLargo::Mm(*texto, familia, puntos, negrita);
+                        if (mm > ancho * 0.95) {
+                            if (fija && !e.value("ajustar").toBool()) {
+                                fallas.push_back(que + ": " + std::to_string(mm) + " mm in " + std::to_string(ancho) + ": " + *texto);
+                            } else {
+                                // The lines as the report wraps them: at blanks, within 95 % of the box.
+                                int lineas = 1;
+                                QString actual;
+                                for (const QString& palabra : QString::fromStdString(*texto).simplified().split(QLatin1Char(' '))) {
+                                    const QString junto = actual.isEmpty() ? palabra : actual + QLatin1Char(' ') + palabra;
+                                    if (actual.isEmpty() ||
+                                        TextoMasLargo::Mm(junto.toStdString(), familia, puntos, negrita) <= ancho * 0.95) {
+                                        actual = junto;
+                                        continue;
+                                    }
+                                    ++lineas;
+                                    actual = palabra;
+                                }
+                                if (lineas > 1) abajo = y + lineas * renglon;
+                                if (fija && y + (lineas - 1) * renglon + alto > altoBanda + 1e-6)
+                                    fallas.push_back(que + ": " + std::to_string(mm) + " mm in " + std::to_string(ancho) + ": " +
+                                                     std::to_string(lineas) + " lines below the band of " +
+                                                     std::to_string(altoBanda) + " mm");
+                            }
+                        }
+                    }
+                    // The part of the box its text takes, by its alignment.
+                    const QString alinear = e.value("alinear").toString();
+                    const double desde = alinear == QLatin1String("derecha") ? x + ancho - ocupa
+                                         : alinear == QLatin1String("centro") ? x + (ancho - ocupa) / 2
+                                                                              : x;
+                    cajas.push_back({desde, y, desde + ocupa, abajo, que, e.value("condicion").toString().toStdString()});
+                }
+                for (std::size_t i = 0; i < cajas.size(); ++i)
+                    for (std::size_t j = i + 1; j < cajas.size(); ++j) {
+                        const Caja &a = cajas[i], &c = cajas[j];
+                        // In a band that grows, the items below a wrapped item move down by its lines.
+                        const bool juntas = std::abs(c.y - a.y) < 1.5 ||
+                                            (fija && ((c.y > a.y && c.y < a.abajo - 0.2) || (a.y > c.y && a.y < c.abajo - 0.2)));
+                        // Items of different conditions may be alternatives of one place.
+                        const bool alternativas = !a.condicion.empty() && !c.condicion.empty() && a.condicion != c.condicion;
+                        if (juntas && !alternativas && c.x < a.derecha - 0.2 && c.derecha > a.x + 0.2)
+                            fallas.push_back(a.x <= c.x ? a.que + ": over " + c.que + " from " + std::to_string(c.x)
+                                                        : c.que + ": over " + a.que + " from " + std::to_string(a.x));
+                    }
+            }
+        }
+    EXPECT_GT(medidos, 1000);
+    EXPECT_EQ(fallas, std::vector<std::string>{});
 }

@@ -771,6 +771,63 @@ TEST_F(Declaracion, ElPagoDeUnaFacturaDeUnMesAnteriorSeDeclara) {
                           "periodo 06, documento 01 F001-00000999 de 20131312955."});
 }
 
+// An invoice paid in two vouchers is declared at most what it still owes when each is made,
+// whatever month the earlier payment was in: F001-00000505 for 118.00 paid 100.00 and then 50.00
+// declares 100.00 and 18.00, the excess told, with the payments in two months and in one. The
+// earlier month's file keeps its whole payment: a later payment takes nothing from it.
+TEST_F(Declaracion, UnPagoNoDeclaraMasDeLoQueLaFacturaDebeDeMesesAnteriores) {
+    struct Caso {
+        const char* que;
+        const char* periodoFactura;
+        const char* periodoPrimerPago;
+    } casos[] = {{"los pagos en dos meses", "05", "05"}, {"los pagos en un mismo mes", "06", "06"}};
+    const auto registro = [](const char* cheque, const char* fecha, const char* importe) {
+        return Linea({"01", "01", "F001", "00000505", "02", "06", kRuc, "007", "01", cheque, fecha, importe});
+    };
+    s.BaseEmpresa.execute("DELETE FROM Tr062024 WHERE Numero = '000001' AND Tipo IN ('600', '011')");
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        {
+            contable::Asentador a(s);
+            a.periodo(c.periodoFactura);
+            a.dia(5);
+            ASSERT_TRUE(a.voucher("600", "000073", {a.documento("6011", "118.00", "0", kRuc, "01", "F001", "00000505"),
+                                                    a.documento("4212", "0", "118.00", kRuc, "01", "F001", "00000505")}));
+            const auto pago = [&](const char* periodo, const char* numero, const char* importe, const char* cheque) {
+                a.periodo(periodo);
+                a.dia(20);
+                auto b = a.linea("1041", "0", importe);
+                b.TipoDocumento = "81";
+                b.NumeroDocumento = cheque;
+                b.Medio = "000007";
+                return a.voucher("011", numero, {a.documento("4212", importe, "0", kRuc, "01", "F001", "00000505"), b});
+            };
+            ASSERT_TRUE(pago(c.periodoPrimerPago, "000073", "100.00", "00020009"));
+            ASSERT_TRUE(pago("06", "000081", "50.00", "00021002"));
+        }
+        const auto r = GenerarArchivoPagos(sesion(), carpeta);
+        const bool dosMeses = std::string(c.periodoPrimerPago) == "05";
+        EXPECT_EQ(Leer(r.archivo), (dosMeses ? std::string() : registro("00020009", "20/05/2024", "100.00")) +
+                                       registro("00021002", "20/05/2024", "18.00"));
+        EXPECT_EQ(r.avisos, V{"Pago mayor que lo que queda del comprobante, el exceso no se declara: voucher 011-000081 del "
+                              "periodo 06, documento 01 F001-00000505 de 20131312955, exceso 32.00."});
+        if (dosMeses) {
+            SesionPDB abril = sesion();
+            abril.periodo = "05";
+            const auto r05 = GenerarArchivoPagos(abril, carpeta);
+            EXPECT_EQ(Leer(r05.archivo), registro("00020009", "20/04/2024", "100.00"));
+            EXPECT_TRUE(r05.avisos.empty()) << r05.avisos.front();
+        }
+        contable::Asentador a(s);
+        a.periodo(c.periodoFactura);
+        a.eliminarVouchers({"600000073"});
+        a.periodo(c.periodoPrimerPago);
+        a.eliminarVouchers({"011000073"});
+        a.periodo("06");
+        a.eliminarVouchers({"011000081"});
+    }
+}
+
 // The exchange rates of the year in date order, other years left out, ".850" for a rate below 1.
 TEST_F(Declaracion, ArchivoDeTiposDeCambio) {
     auto& b = s.BaseEmpresa;

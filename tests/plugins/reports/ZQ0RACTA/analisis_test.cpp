@@ -139,7 +139,10 @@ TEST_F(Analisis, ListadoDelCliente) {
     const auto r = plugins::analisis::PrepararReporteCliente(d, opciones("9411", "9411", 2, 5));
     ASSERT_TRUE(r);
     EXPECT_EQ(r->archivo, "AnalisisdeCuentasCliente.rpt");
-    EXPECT_TRUE(r->parametros.empty());
+    // The company's name heads every page.
+    ASSERT_EQ(r->parametros.size(), 1u);
+    EXPECT_EQ(r->parametros[0].nombre, "CIA");
+    EXPECT_EQ(r->parametros[0].valor.toText(), d.cia);
     auto st = s.BaseTrabajo.prepare("SELECT Cuenta, NombreCuenta, Auxiliar, NombreAuxiliar FROM Z80001 WHERE Numero = '000099'");
     ASSERT_TRUE(st.step());
     EXPECT_EQ(st.columnText(0), "9411");

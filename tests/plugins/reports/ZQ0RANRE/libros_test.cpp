@@ -170,7 +170,7 @@ TEST(DefinicionesDeLosLibros, SeAbrenConSusParametrosEnOrden) {
     const Caso casos[] = {{"FORMATO5_1.rpt", sunat},     {"FORMATO5_1S.rpt", sunat},        {"FORMATO6_1.rpt", mayor},
                           {"FORMATO6_1_A.rpt", mayor},   {"FORMATO6_1S.rpt", sunat},        {"FORMATO6_1_AS.rpt", sunat},
                           {"AnalisisdeCuentas.rpt", analisis}, {"AnalisisdeCuentasEspecial.rpt", analisis},
-                          {"AnalisisdeCuentasCliente.rpt", {}}};
+                          {"AnalisisdeCuentasCliente.rpt", {"CIA"}}};
     for (const char* carpeta : {"Report Files", "Text Files"})
         for (const auto& c : casos) {
             SCOPED_TRACE(std::string(carpeta) + "/" + c.archivo);

@@ -7,8 +7,11 @@
 #include <array>
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <iostream>
 
+#include "ZQ0ARCDB/Archivodb.h"
+#include "ZQ0GEDIR/GenerarDiario.h"
 #include "ZQ0GEREG/FilasRegistro.h"
 #include "ZQ0GEREG/GenerarRegistros.h"
 #include "common/ControlErrores.h"
@@ -265,6 +268,90 @@ TEST_F(Compras82, TheBookIsExactPassesThePublishedStructureAndTheArrayEqualsIt) 
     // The total is the value, the other charges and the tax withheld: the journal's net debits on
     // those accounts.
     EXPECT_EQ(SumaTotal(), NetoDiario({"63", "64", "4018"}, "'91', '97'"));
+}
+
+// The journal's field 20 on the non-domiciled purchase's lines names the record of the register
+// that holds it: 8.2's code and that record's period, operation code and correlative, as 8.2
+// gives them; the journals 5.1 and 5.2 pass their published structure. A type the purchases'
+// register lists as well stays its record there, with 8.1's keys.
+TEST_F(Compras82, TheJournalNamesTheRecordOfTheRegisterThatHoldsIt) {
+    // The journal's own fields of the lines, as the voucher window keeps them.
+    s.BaseEmpresa.execute("UPDATE Tr072024 SET Fecha_Operacion = Fecha_Documento, Detalle = 'Servicio del exterior' "
+                          "WHERE TipoNumero = '600000010'");
+    struct Caso {
+        const char* que;
+        std::vector<const char*> tipos81;
+        const char* libro;
+    } casos[] = {{"el tipo solo en el registro de no domiciliados", {"01"}, GenerarRegistros::kLibroCompras82},
+                 {"el tipo también en el registro de compras", {"01", "91"}, GenerarRegistros::kLibroCompras81}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        Configurar("11", c.tipos81, {{"63", "40", "", "", ""}});
+        // The record of the register that holds the document: its fields 1 to 3.
+        const bool en82 = std::string(c.libro) == GenerarRegistros::kLibroCompras82;
+        ASSERT_EQ(en82 ? Construir() : g.PreparaRegistrosDetalle81("11", registro, lineas), 1);
+        grid::XArrayDB a;
+        a.ReDim(1, 60);
+        if (en82) g.ImprimirRegistrodeCompra82({}, a, registro, false);
+        else g.ImprimirRegistrodeCompra81({}, a, registro, false);
+        const std::string enlace = std::string(c.libro) + "&" + a.Value(0, 1).toText() + "&" + a.Value(0, 2).toText() +
+                                   "&" + a.Value(0, 3).toText();
+
+        plugins::GenerarDiario diario;
+        diario.tcAnoPro("2024");
+        diario.tcMesPro("07");
+        diario.tdbEmpresa(&s.BaseEmpresa);
+        diario.tdbWorkArea(&s.BaseTrabajo);
+        diario.tiLongCta(std::to_string(s.NivelesCuenta.LongitudCuenta));
+        const std::string tabla = s.GestorBases->FileTemp(s.BaseTrabajo);
+        ASSERT_GT(diario.PrepararAnalisisResumen(tabla), 0);
+        for (const char* codigo : {plugins::GenerarDiario::kLibroDiario51, plugins::GenerarDiario::kLibroDiario52}) {
+            SCOPED_TRACE(codigo);
+            const auto archivo = Libro(codigo, 1);
+            grid::XArrayDB nada;
+            diario.ImprimirDiario51(archivo, nada, tabla, false, codigo);
+            std::vector<std::string> campos20;
+            for (const auto& f : Registros(leer(archivo)))
+                if (f.size() > 19 && f[1].substr(2) == "600000010") campos20.push_back(f[19]);
+            // The four lines of the purchase; the supplier's line carries the link.
+            EXPECT_EQ(campos20, (std::vector<std::string>{"", "", "", enlace}));
+            if (test::ple::HayReglas()) {
+                EXPECT_EQ(test::ple::RevisarArchivo(codigo, archivo, 2024, 6), std::vector<std::string>{});
+            }
+        }
+    }
+}
+
+// A text where an amount or a rate belongs stops the purchase registers' build with a Spanish
+// message that names the voucher, the line and why, and leaves the register table as it was.
+TEST_F(Compras82, ATextWhereAnAmountBelongsIsRefusedNamingTheVoucherAndTheLine) {
+    Configurar("11", {"91"}, {{"63", "40", "", "", ""}});
+    const std::pair<const char*, const char*> columnas[] = {
+        {"Debe", "El importe guardado no es un número entero de diezmilésimas. (Debe)."},
+        {"DebeMN", "El importe guardado no es un número entero de diezmilésimas. (DebeMN)."},
+        {"Tipo_de_Cambio", "\"x\" no es un importe."}};
+    for (const auto& [columna, por] : columnas) {
+        s.BaseEmpresa.execute(std::string("UPDATE Tr072024 SET ") + columna + " = 'x' WHERE TipoNumero = '600000010' AND ORDEN = 2");
+        struct Caso {
+            const char* libro;
+            std::function<std::int64_t()> construir;
+        } casos[] = {{"8.1", [&] { return g.PreparaRegistrosDetalle81("11", registro, lineas); }},
+                     {"8.2", [&] { return Construir(); }}};
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(std::string(c.libro) + " " + columna);
+            try {
+                c.construir();
+                ADD_FAILURE() << "built with a text for an amount";
+            } catch (const std::exception& e) {
+                EXPECT_EQ(std::string(e.what()),
+                          std::string("No se puede leer la línea 2 de la cuenta 6591 del voucher 600-000010 del periodo 07: ") + por);
+            }
+            EXPECT_EQ(Filas(), 0);
+        }
+        s.BaseEmpresa.execute(std::string("UPDATE Tr072024 SET ") + columna + " = " +
+                                  (std::string(columna) == "Tipo_de_Cambio" ? "0" : "50") +
+                                  " WHERE TipoNumero = '600000010' AND ORDEN = 2");
+    }
 }
 
 TEST_F(Compras82, ANoteCitesTheCustomsDocumentWithTheYearOfItsDateOrNone) {
