@@ -1126,18 +1126,7 @@ TEST_F(DiferenciaEmpresaNueva, AVoucherWhoseLinesSpellItsKeyApartIsOneVoucher) {
         << msgs.texts().back();
     b.execute("UPDATE Tr022024 SET Numero = '000001 ', TipoNumero = '050000001 ' WHERE Tipo = '050' AND trim(Cuenta) = '4699'");
     b.execute("UPDATE Tr022024 SET Tipo = '05A', TipoNumero = '05A000002' WHERE Tipo = '05a' AND trim(Cuenta) = '4699'");
-    const udme::Contexto c = ContextoDe(s, "02");
-    const udme::DatosDiferencia d = datos();
-    const asientos::VoucherDescuadrado esperado{"02", "050", "000001", cur("377.02"), cur("370.00")};
-    const auto r = udme::Ejecutar(c, d);
-    ASSERT_TRUE(r.completo) << r.error;
-    EXPECT_EQ(r.descuadrados, std::vector<asientos::VoucherDescuadrado>{esperado});
-    EXPECT_EQ(udme::MensajeFinal(r), "Proceso completo.\n\nQueda 1 voucher descuadrado en moneda nacional:\n"
-                                     "Voucher 050-000001 de Enero descuadrado en MN: Debe 377.02 Haber 370.00");
-    recovery::Avance silencio;
-    const auto rec = recovery::RecuperacionSaldos(s, silencio).Ejecutar({true, false});
-    ASSERT_TRUE(rec.completo) << rec.error;
-    EXPECT_EQ(rec.descuadrados, std::vector<asientos::VoucherDescuadrado>{esperado});
+    NombraElCobro();
 }
 
 } // namespace
