@@ -358,7 +358,9 @@ void Principal::construir() {
             l->setMinimumWidth(20);
             l->setVisible(false);
         }
-        statusBar()->addWidget(l, std::string_view(h.key) == "Status" || std::string_view(h.key) == "Empresa" ? 2 : 0);
+        // The state text takes what room is left: the company's name and the other session
+        // values are shown whole, as long as their texts.
+        statusBar()->addWidget(l, std::string_view(h.key) == "Status" ? 2 : 0);
         herramientas_->agregarTexto(h.key, l);
         if (std::string_view(h.key) == "Status") {
             // The progress tool hosts the progress bar.

@@ -346,6 +346,33 @@ TEST_F(PrincipalTest, StatusMessagesKeepTheSessionValuesShown) {
     EXPECT_EQ(p->menuBar()->cornerWidget(Qt::TopLeftCorner), nullptr);
 }
 
+// A company name of the 60 characters the company can hold is shown whole in the status bar of a
+// 1366-pixel window, beside the period, code, date and user: the state text gives way first.
+TEST_F(PrincipalTest, TheStatusBarShowsALongCompanyNameWhole) {
+    p->resize(1366, 768);
+    p->show();
+    p->MostrarBotonesBarra();
+    const std::string nombre = "COMERCIALIZADORA DE PRODUCTOS AGROINDUSTRIALES DEL SUR ANDINO";
+    ASSERT_EQ(nombre.size(), 61u);
+    const std::string sesenta = nombre.substr(0, 60);
+    p->herramientas().setCaption("Empresa", sesenta);
+    p->herramientas().setCaption("Mes", "Noviembre 2026");
+    p->herramientas().setCaption("Codigo", "20100000001");
+    p->herramientas().setCaption("Fecha", "31-12-2026");
+    p->herramientas().setCaption("Usuario", "DIVUDAVO");
+    p->herramientas().setCaption("Status", "Listo...");
+    QCoreApplication::processEvents();
+    auto* empresa = p->statusBar()->findChild<QLabel*>(QStringLiteral("Empresa"));
+    ASSERT_NE(empresa, nullptr);
+    EXPECT_GE(empresa->contentsRect().width(), empresa->fontMetrics().horizontalAdvance(empresa->text()))
+        << empresa->text().toStdString();
+    for (const char* k : {"Mes", "Codigo", "Fecha", "Usuario"}) {
+        auto* l = p->statusBar()->findChild<QLabel*>(QString::fromLatin1(k));
+        ASSERT_NE(l, nullptr) << k;
+        EXPECT_GE(l->contentsRect().width(), l->fontMetrics().horizontalAdvance(l->text())) << k;
+    }
+}
+
 // With a child window maximised, a click on a menu of the bar opens it: nothing sits over the
 // menu bar's entries.
 TEST_F(PrincipalTest, MenusOpenByMouseOverAMaximisedChild) {
