@@ -775,6 +775,11 @@ void Transacciones::keyPressEvent(QKeyEvent* e) {
 }
 
 bool Transacciones::eventFilter(QObject* o, QEvent* e) {
+    // A header label goes with its box: the label of a disabled box takes no access letter from
+    // the page's tabs and buttons (the number's "m" from the tab "Modificar").
+    if (e->type() == QEvent::EnabledChange)
+        for (QLabel* l : {ui_->lblTipo, ui_->lblNumero, ui_->lblFecha, ui_->lblSubDiario})
+            if (l->buddy() == o) l->setEnabled(l->buddy()->isEnabled());
     // Leaving the voucher (the second header button) never checks the header field left: a
     // refusal would keep the focus and the button's click would never come.
     if (e->type() == QEvent::FocusOut && QApplication::focusWidget() == cmdStandard(1))

@@ -890,6 +890,35 @@ TEST_F(VentanaAsientos, AfterSalirAClickedRowIsTheVoucherModified) {
     }
 }
 
+// On the Modificar page each access letter belongs to one enabled control: a label whose box is
+// disabled there (the number) takes no letter of its own, so Alt+M reaches the tab "Modificar".
+TEST_F(VentanaAsientos, OnTheModificarPageEachAccessLetterBelongsToOneControl) {
+    asiento("601", "000001", {{"6011101", 1000000}, {"4211101", 0, 1000000}});
+    auto* w = abrir();
+    ASSERT_NE(w, nullptr);
+    ir(*w, "601000001");
+    QTest::mouseClick(boton(*w, "cmdEditButtons_1"), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(w->controles()->VSIndexTab->currentIndex(), 3);
+    ASSERT_FALSE(w->txtNumero()->isEnabled());
+    std::map<QString, QString> duenos;
+    auto registrar = [&](const QString& texto, const QString& control) {
+        const QString tecla = QKeySequence::mnemonic(texto).toString();
+        if (tecla.isEmpty()) return;
+        const auto [it, nueva] = duenos.emplace(tecla, control);
+        EXPECT_TRUE(nueva) << tecla.toStdString() << ": " << it->second.toStdString() << " y " << control.toStdString();
+    };
+    for (auto* b : w->findChildren<QAbstractButton*>())
+        if (b->isVisible() && b->isEnabled()) registrar(b->text(), b->objectName());
+    for (auto* l : w->findChildren<QLabel*>())
+        if (l->buddy() && l->isVisible() && l->isEnabled()) registrar(l->text(), l->objectName());
+    const QTabWidget* pestanas = w->controles()->VSIndexTab;
+    for (int i = 0; i < pestanas->count(); ++i)
+        if (pestanas->isTabEnabled(i) && pestanas->isTabVisible(i))
+            registrar(pestanas->tabText(i), pestanas->widget(i)->objectName());
+    EXPECT_EQ(duenos[QStringLiteral("Alt+M")], "tabModificar");
+}
+
 // The shipped layouts of the voucher list show each field under its own column: the type's name,
 // the number and the sums of each side in both currencies (national lines at their rate of 3.5).
 TEST_F(VentanaAsientos, EachListLayoutShowsTheFieldOfItsColumn) {
