@@ -395,11 +395,14 @@ std::filesystem::path Exportar(const Documento& doc, FormatoExportacion formato,
 std::optional<std::filesystem::path> ExportarConDialogo(const Documento& doc, const std::filesystem::path& carpeta) {
     ui::FileChoice c;
     c.title = "Exportar";
-    c.startFolder = carpeta;
+    // The choice starts in the folder of the last export, or the one its caller names.
+    const std::filesystem::path ultima = ui::UltimaCarpeta(c.title);
+    c.startFolder = !ultima.empty() ? ultima : carpeta;
     c.filter = "Documento PDF (*.pdf);;Libro de Excel (*.xlsx);;Texto (*.txt)";
     c.save = true;
     auto elegido = ui::messages().choose(c);
     if (!elegido) return std::nullopt;
+    ui::RecordarCarpeta(c.title, *elegido, false);
     std::filesystem::path archivo = *elegido;
     const std::string ext = db::text::lower(archivo.extension().string());
     FormatoExportacion formato;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <map>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QMessageBox>
@@ -93,6 +94,25 @@ std::filesystem::path CarpetaDeInicio(const std::filesystem::path& pedida, bool 
         if (p == p.root_path()) break;
     }
     return {};
+}
+
+namespace {
+
+std::map<std::string, std::filesystem::path>& ultimas() {
+    static std::map<std::string, std::filesystem::path> m;
+    return m;
+}
+
+} // namespace
+
+std::filesystem::path UltimaCarpeta(const std::string& clase) {
+    const auto it = ultimas().find(clase);
+    return it == ultimas().end() ? std::filesystem::path() : it->second;
+}
+
+void RecordarCarpeta(const std::string& clase, const std::filesystem::path& elegido, bool esCarpeta) {
+    const std::filesystem::path carpeta = esCarpeta ? elegido : elegido.parent_path();
+    if (!carpeta.empty()) ultimas()[clase] = carpeta;
 }
 
 MessageService& messages() { return current ? *current : qtService(); }

@@ -29,6 +29,13 @@ struct MessageBox {
 // the file name typed. Empty when nothing of it exists.
 std::filesystem::path CarpetaDeInicio(const std::filesystem::path& pedida, bool guardar);
 
+// The folder the user last chose a file or a folder in, by the kind of choice (`clase`, such as
+// "Exportar" or "Restaurar"), kept while the program runs: where the next choice of that kind
+// starts when nothing else names a folder. Empty before the first.
+std::filesystem::path UltimaCarpeta(const std::string& clase);
+// Notes the choice: a chosen folder itself, a file's folder.
+void RecordarCarpeta(const std::string& clase, const std::filesystem::path& elegido, bool esCarpeta);
+
 struct FileChoice {
     std::string title;
     std::filesystem::path startFolder;

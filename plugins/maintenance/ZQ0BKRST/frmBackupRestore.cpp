@@ -186,11 +186,14 @@ void frmBackupRestore::cmdExaminar_Click() {
     c.filter = "(BCDDMMAAAA.zip) (BC*.zip);;(BDDDMMAAAA.zip) (BD*.zip);;(BKDDMMAAAA.zip) (BK*.zip);;"
                "(DNNNNNNNNNNN.zip) (D*.zip);;(CNNNNNNNNNNNAA.zip) (C*.zip);;(MNNNNNNNNNNN.zip) (M*.zip);;"
                "(*.zip) (*.zip)";
-    // The choice starts in the folder typed in the box, the home folder when it is empty.
+    // The choice starts in the folder typed in the box; when it is empty, in the folder of the
+    // last archive chosen, else the home folder.
     const std::string escrita = ui_->txtDirectorio->text().trimmed().toStdString();
-    c.startFolder = escrita.empty() ? QDir::homePath().toStdString() : escrita;
+    const fs::path ultima = ui::UltimaCarpeta("Restaurar");
+    c.startFolder = !escrita.empty() ? fs::path(escrita) : !ultima.empty() ? ultima : fs::path(QDir::homePath().toStdString());
     const auto f = ui::messages().choose(c);
     if (!f) return;
+    ui::RecordarCarpeta("Restaurar", *f, false);
     ExtraerArchivoTemporal(*f);
 }
 

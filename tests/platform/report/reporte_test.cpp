@@ -300,6 +300,14 @@ TEST_F(ReporteDiario, TheExportPromptSaysWhereTheFileWent) {
     ui::ScriptedMessages msgs;
     EXPECT_FALSE(report::ExportarConDialogo(doc, prog.archivo("")));
     EXPECT_TRUE(msgs.boxes().empty());
+    // The next export starts in the folder of the last one, not in the one its caller names.
+    const auto salidas = prog.archivo("salidas");
+    std::filesystem::create_directories(salidas);
+    msgs.choice(salidas / "diario.pdf");
+    ASSERT_TRUE(report::ExportarConDialogo(doc, prog.archivo("")));
+    EXPECT_FALSE(report::ExportarConDialogo(doc, prog.archivo("")));
+    ASSERT_EQ(msgs.asked().size(), 3u);
+    EXPECT_EQ(msgs.asked()[2].startFolder, salidas);
 }
 
 TEST_F(ReporteDiario, SpreadsheetHoldsTheRowsWithNumbersAsNumbers) {

@@ -629,6 +629,17 @@ TEST_F(Respaldo, TheChoicesStartInTheTypedFolder) {
         ASSERT_EQ(boxes.asked().size(), 1u);
         EXPECT_EQ(boxes.asked()[0].startFolder, usb);
     }
+    // With the box empty, the choice starts in the folder of the archive chosen last.
+    const fs::path otra = tmp.path() / "otra";
+    fs::create_directories(otra);
+    boxes.choice(otra / "D2010000000124.Zip");
+    for (int vez = 0; vez < 2; ++vez) {
+        plugins::frmBackupRestore w(p, false);
+        w.findChild<QLineEdit*>("txtDirectorio")->clear();
+        w.cmdExaminar_Click();
+    }
+    ASSERT_EQ(boxes.asked().size(), 3u);
+    EXPECT_EQ(boxes.asked()[2].startFolder, otra);
     struct Caso {
         fs::path pedida;
         bool guardar;
