@@ -3,6 +3,8 @@
 // database held by another station.
 #include <gtest/gtest.h>
 
+#include "letras_acceso.h"
+
 #include <functional>
 #include <map>
 
@@ -152,16 +154,7 @@ TEST_F(Cierre, EveryAccessKeyBelongsToOneControl) {
     // The instruction underlines the letter of "Hasta este Mes" without taking the key itself: two
     // owners of Alt+H would only move the focus between them, and the box would never be checked.
     Ventana w(s, {});
-    std::map<QString, QString> duenos;
-    auto registrar = [&](const QString& texto, const QString& control) {
-        const QString tecla = QKeySequence::mnemonic(texto).toString();
-        if (tecla.isEmpty()) return;
-        const auto [it, nueva] = duenos.emplace(tecla, control);
-        EXPECT_TRUE(nueva) << tecla.toStdString() << ": " << it->second.toStdString() << " y " << control.toStdString();
-    };
-    for (auto* b : w.findChildren<QAbstractButton*>()) registrar(b->text(), b->objectName());
-    for (auto* l : w.findChildren<QLabel*>())
-        if (l->buddy()) registrar(l->text(), l->objectName());
+    const auto duenos = vorlan::test::LetrasDeAcceso(w, false);
     EXPECT_EQ(duenos.count(QKeySequence::mnemonic(w.ui->chkMes->text()).toString()), 1u);
     EXPECT_EQ(w.ui->Label2->text(), "el mes actual, haga click en <u>H</u>asta este Mes");
 }

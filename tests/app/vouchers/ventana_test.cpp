@@ -20,6 +20,7 @@
 #include "vouchers/ComandoLinea.h"
 #include "vouchers/Evaluador.h"
 #include "vouchertypes/CambiosCodigo.h"
+#include "letras_acceso.h"
 #include "shell/startup/MotorSaldos.h"
 
 namespace vorlan::test {
@@ -901,21 +902,7 @@ TEST_F(VentanaAsientos, OnTheModificarPageEachAccessLetterBelongsToOneControl) {
     QApplication::processEvents();
     ASSERT_EQ(w->controles()->VSIndexTab->currentIndex(), 3);
     ASSERT_FALSE(w->txtNumero()->isEnabled());
-    std::map<QString, QString> duenos;
-    auto registrar = [&](const QString& texto, const QString& control) {
-        const QString tecla = QKeySequence::mnemonic(texto).toString();
-        if (tecla.isEmpty()) return;
-        const auto [it, nueva] = duenos.emplace(tecla, control);
-        EXPECT_TRUE(nueva) << tecla.toStdString() << ": " << it->second.toStdString() << " y " << control.toStdString();
-    };
-    for (auto* b : w->findChildren<QAbstractButton*>())
-        if (b->isVisible() && b->isEnabled()) registrar(b->text(), b->objectName());
-    for (auto* l : w->findChildren<QLabel*>())
-        if (l->buddy() && l->isVisible() && l->isEnabled()) registrar(l->text(), l->objectName());
-    const QTabWidget* pestanas = w->controles()->VSIndexTab;
-    for (int i = 0; i < pestanas->count(); ++i)
-        if (pestanas->isTabEnabled(i) && pestanas->isTabVisible(i))
-            registrar(pestanas->tabText(i), pestanas->widget(i)->objectName());
+    auto duenos = LetrasDeAcceso(*w, true);
     EXPECT_EQ(duenos[QStringLiteral("Alt+M")], "tabModificar");
 }
 
