@@ -268,11 +268,13 @@ void GrabarOrden(shell::Sesion& s, const std::vector<std::pair<std::int32_t, std
         // The document rows the moved lines reach name their first and latest line by its order:
         // described again from the lines as they now stand.
         std::vector<std::string> claves;
+        auto& clave = s.BaseEmpresa.cached("SELECT TipoNumero FROM " + q(s.ArchivoTrMes) + " WHERE Registro = ?1");
         for (const auto& [registro, orden] : registroOrden) {
-            const auto clave = s.BaseEmpresa.scalar("SELECT TipoNumero FROM " + q(s.ArchivoTrMes) + " WHERE Registro = ?",
-                                                    {Value(registro)});
-            if (clave && !clave->isNull() && std::find(claves.begin(), claves.end(), clave->toText()) == claves.end())
-                claves.push_back(clave->toText());
+            clave.bindAll({Value(registro)});
+            if (clave.step() && !clave.isNull(0) &&
+                std::find(claves.begin(), claves.end(), clave.columnText(0)) == claves.end())
+                claves.push_back(clave.columnText(0));
+            clave.reset();
         }
         const auto saldos = CrearSaldos(s);
         plugins::FilasRetiradas filas;

@@ -265,8 +265,9 @@ void RehacerFilasRetiradas(db::Database& db, plugins::UDSaldosCTB& motor, const 
 // voucher's type and number) leaves their document and fixed-asset rows naming lines that are no
 // longer there (the first and the latest movement). `NotarDocumentosVouchers` notes into `filas`
 // the rows that the lines of the vouchers `claves` of the journal table `tr` reach, before the
-// change and again after it; `RehacerFilasRetiradas` (db, motor, filas) then describes them as a
-// recovery does from the lines as they stand. The account rows are not noted: they keep nothing
+// change (a row's key holds neither voucher nor order, so the lines reach the same rows after it);
+// `RehacerFilasRetiradas` (db, motor, filas) then describes them as a recovery does from the lines
+// as they stand. The account rows are not noted: they keep nothing
 // of a line but its amounts. The engine must be set up for the period of `tr`.
 void NotarDocumentosVouchers(db::Database& db, const std::string& tr, const std::vector<std::string>& claves,
                              plugins::UDSaldosCTB& motor, plugins::FilasRetiradas& filas);

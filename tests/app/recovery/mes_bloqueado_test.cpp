@@ -22,6 +22,7 @@
 #include "asientos/Numeracion.h"
 #include "currentaccounts/conciliacion/Conciliacion.h"
 #include "depreciacion/Depreciacion.h"
+#include "diferencia_del_mes.h"
 #include "fixtures/bloqueo_en_espera.h"
 #include "fixtures/empresa_contable.h"
 #include "plugins/closing/ZQ0CIERE/contexto_cierre.h"
@@ -148,22 +149,7 @@ TEST_F(MesBloqueadoMientras, EveryWriterReadsTheLockInsideItsTransaction) {
                                                            "000999", *shell::CrearMotorSaldos(s));
              return r.estado == vouchertypes::ResultadoRenumerar::Renumerado ? std::string() : r.mensaje;
          }},
-        {"the exchange difference", "05", true,
-         [&] {
-             namespace udme = plugins::udme;
-             udme::Contexto c = udme::ContextoDe(shell::ParametrosSesion(s, nullptr));
-             c.mes = "05";
-             c.ruc = "20100000001";
-             c.usuario = "PRUEBA";
-             udme::DatosDiferencia d;
-             d.cuentaPerdida = "676";
-             d.cuentaGanancia = "776";
-             d.centroCosto = "921";
-             d.compra[4] = 3.85;
-             d.venta[4] = 3.854;
-             const auto r = udme::Ejecutar(c, d);
-             return r.completo ? std::string() : r.error;
-         }},
+        {"the exchange difference", "05", true, [&] { return DiferenciaDelMes(s, "05"); }},
         {"the depreciation", "05", true,
          [&] {
              const auto r = assets::GenerarAsientoDepreciacion(s, "300", "30/04/2024");

@@ -13,13 +13,12 @@
 
 #include "ZQ0CIERE/Cierre.h"
 #include "ZQ0SACTB/UDSaldosCTB.h"
-#include "ZQ0UDME/DiferenciaCambio.h"
 #include "depreciacion/Depreciacion.h"
+#include "diferencia_del_mes.h"
 #include "fixtures/empresa_contable.h"
 #include "fixtures/recuperacion_completa.h"
 #include "plugins/closing/ZQ0CIERE/contexto_cierre.h"
 #include "recovery/Recuperacion.h"
-#include "session/ParametrosSesion.h"
 #include "shell/startup/MotorSaldos.h"
 #include "vouchers/AsientosDatos.h"
 #include "vouchertypes/CambiosCodigo.h"
@@ -123,23 +122,9 @@ protected:
             };
         };
         auto diferencia = [this](std::mt19937& azar) {
-            namespace udme = plugins::udme;
             const std::string mes = azar() % 2 ? "05" : "04";
             periodo(mes);
-            udme::Contexto c = udme::ContextoDe(shell::ParametrosSesion(s, nullptr));
-            c.mes = mes;
-            c.ruc = "20100000001";
-            c.usuario = "PRUEBA";
-            udme::DatosDiferencia d;
-            d.cuentaPerdida = "676";
-            d.cuentaGanancia = "776";
-            d.centroCosto = "921";
-            d.compra[3] = 3.80;
-            d.venta[3] = 3.804;
-            d.compra[4] = 3.85;
-            d.venta[4] = 3.854;
-            const auto r = udme::Ejecutar(c, d);
-            return r.completo ? std::string() : r.error;
+            return DiferenciaDelMes(s, mes);
         };
         auto depreciacion = [this](std::mt19937&) {
             periodo("05");
