@@ -592,7 +592,7 @@ private:
             // No character is wider than its size: a text that short fits unmeasured; one that
             // fits its box is printed as it stands.
             if (!e.ajustar && (static_cast<double>(db::text::length(t)) * puntos * kMmPorPunto <= e.ancho ||
-                               ancho(e, t, puntos) <= e.ancho))
+                               anchoMaximo(e, t, puntos) <= e.ancho || ancho(e, t, puntos) <= e.ancho))
                 continue;
             const auto& lineas = ajustar(e, std::move(t), puntos);
             if (!e.ajustar && lineas.size() < 2) continue;
@@ -716,6 +716,32 @@ private:
         const QString t = QString::fromStdString(texto);
         return m ? m->horizontalAdvance(t) / 10.0 * kMmPorPunto : static_cast<double>(t.size()) * puntos * 0.6 * kMmPorPunto;
     }
+    // At least the width of a text on one line, in millimetres, from the advance of each of its
+    // characters (kerning only narrows a text; the margin covers the rest) read from a table of the
+    // font's Latin-1 characters, without laying the text out: infinite for a character outside
+    // Latin-1 or without a font at hand.
+    double anchoMaximo(const ElementoDef& e, const std::string& texto, double puntos) {
+        constexpr double kSinCota = std::numeric_limits<double>::infinity();
+        const auto& m = metrica(e, puntos);
+        if (!m) return kSinCota;
+        auto& tabla = avances_[{puntos, e.negrita}];
+        if (tabla.empty()) {
+            tabla.resize(256);
+            for (int c = 0; c < 256; ++c) tabla[static_cast<std::size_t>(c)] = m->horizontalAdvance(QChar(c));
+        }
+        double suma = 0;
+        for (std::size_t i = 0; i < texto.size(); ++i) {
+            const auto c = static_cast<unsigned char>(texto[i]);
+            unsigned punto = c;
+            if (c >= 0x80) {
+                if ((c & 0xE0) != 0xC0 || i + 1 >= texto.size()) return kSinCota;
+                punto = ((c & 0x1Fu) << 6) | (static_cast<unsigned char>(texto[++i]) & 0x3Fu);
+                if (punto > 0xFF) return kSinCota;
+            }
+            suma += tabla[punto];
+        }
+        return suma * 1.05 / 10.0 * kMmPorPunto;
+    }
     const std::optional<QFontMetricsF>& metrica(const ElementoDef& e, double puntos) {
         auto m = metricas_.find({puntos, e.negrita});
         if (m == metricas_.end()) m = metricas_.emplace(std::pair{puntos, e.negrita}, MetricaFuente(d_.fuente, puntos, e.negrita)).first;
@@ -780,6 +806,7 @@ private:
     bool registroAlDisponer_ = false;
     std::unordered_map<const Formula*, Fijada> fijadas_;
     std::map<std::pair<double, bool>, std::optional<QFontMetricsF>> metricas_;
+    std::map<std::pair<double, bool>, std::vector<double>> avances_;   // of each Latin-1 character, by font
     std::unordered_map<const ElementoDef*, std::pair<std::optional<std::string>, std::vector<std::string>>> ultimosAjustes_;
     // The rows to lay out (those read so far when they come from a statement), the next one,
     // the one before it and its group keys.
