@@ -169,21 +169,43 @@ void RecuperacionSaldos::EliminarCeros() {
     // among the lines of the other periods alone: a row that only the period reaches goes now and
     // comes back with its lines.
     const std::string propia = s_.ArchivoTrMes;
-    bool otrasLineas = false;
-    for (int k = 1; k <= 14 && !otrasLineas; ++k) {
+    const int tablas[2][3] = {{tabla::Sa, tabla::SN, tabla::AN}, {tabla::Ex, tabla::SE, tabla::AE}};
+    // Empty account rows four times as many as the other periods' lines, or more: every line of
+    // those periods is handed to the engine once (a line costs about four rows looked for), and
+    // the rows none of them reaches go together. The lines are counted up to a quarter of the
+    // account rows and one more (no more of those can be empty), the empty rows up to four times
+    // the lines.
+    constexpr std::int64_t kFilasPorLinea = 4;
+    std::int64_t filasCuentas = 0;
+    for (const auto& t : tablas)
+        if (const auto n = db.scalar("SELECT COUNT(*) FROM " + q(tabla(t[0])))) filasCuentas += n->toInt();
+    const std::int64_t lineasTope = filasCuentas / kFilasPorLinea + 1;
+    std::int64_t otrasLineas = 0;
+    for (int k = 1; k <= 14 && otrasLineas < lineasTope; ++k) {
         const std::string tr = common::NombreTablaMes("Tr", dosDigitos(k), s_.AnoProceso);
         if (tr == propia || !db::isValidName(tr) || !db.hasTable(tr)) continue;
-        const auto alguna = db.scalar("SELECT EXISTS (SELECT 1 FROM " + q(tr) + ")");
-        otrasLineas = alguna && alguna->toInt() != 0;
+        const auto cuantas =
+            db.scalar("SELECT COUNT(*) FROM (SELECT 1 FROM " + q(tr) + " LIMIT ?1)", {Value(lineasTope - otrasLineas)});
+        if (cuantas) otrasLineas += cuantas->toInt();
     }
-    const int tablas[2][3] = {{tabla::Sa, tabla::SN, tabla::AN}, {tabla::Ex, tabla::SE, tabla::AE}};
-    if (!otrasLineas) {
+    if (otrasLineas == 0) {
         // No other period has a line: no such row stays.
         for (const auto& t : tablas)
             for (int i : t) db.execute("DELETE FROM " + q(tabla(i)) + " WHERE " + asientos::CondicionSinSaldo(db, tabla(i)));
         tx.commit();
         return;
     }
+    const std::int64_t vaciasTope = otrasLineas * kFilasPorLinea;
+    std::int64_t cuentasVacias = 0;
+    for (const auto& t : tablas) {
+        if (otrasLineas >= lineasTope || cuentasVacias >= vaciasTope) break;
+        const auto cuantas = db.scalar("SELECT COUNT(*) FROM (SELECT 1 FROM " + q(tabla(t[0])) + " WHERE " +
+                                           asientos::CondicionSinSaldo(db, tabla(t[0])) + " LIMIT ?1)",
+                                       {Value(vaciasTope - cuentasVacias)});
+        if (cuantas) cuentasVacias += cuantas->toInt();
+    }
+    const bool cuentasDeUnaVez = otrasLineas < lineasTope && cuentasVacias >= vaciasTope;
+    if (cuentasDeUnaVez) asientos::BorrarCuentasSinLineas(db, motor_, propia);
     // The rows are looked for a batch at a time, each table in its order, so that what is held
     // does not grow with the rows; a batch's rows that no line reaches are deleted by it. A batch
     // takes the rows of every table, so that the other periods' lines are read once for them all.
@@ -196,7 +218,7 @@ void RecuperacionSaldos::EliminarCeros() {
         enTanda = 0;
     };
     for (int m = 0; m < 2; ++m) {
-        for (int i = 0; i < 3; ++i) {
+        for (int i = cuentasDeUnaVez ? 1 : 0; i < 3; ++i) {
             const std::string nombre = tabla(tablas[m][i]);
             const char* columnas[3] = {"Busqueda, Cuenta, Auxiliar, Centro_de_Costo", "BusquedaDoc, Cuenta, Auxiliar, Numero",
                                        "Busqueda, Cuenta, Activo"};

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <limits>
 #include <map>
 #include <set>
 #include <unordered_map>
@@ -682,6 +683,64 @@ void RehacerFilasRetiradas(db::Database& db, plugins::UDSaldosCTB& motor, const 
             else borrar.bindAll({Value(f->busqueda)});
             borrar.run();
             borrar.reset();
+        }
+    }
+    tx.commit();
+}
+
+void BorrarCuentasSinLineas(db::Database& db, plugins::UDSaldosCTB& motor, const std::string& excluirTabla) {
+    auto tx = db.transaction();
+    // A key as the text collation compares it: blind to case and to the blanks after it.
+    const auto comparable = [](std::string_view t) {
+        while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+        return text::upper(t);
+    };
+    constexpr std::size_t kPostingsPorNota = 4096;   // postings handed to the engine at once
+    std::unordered_set<std::string> alcanzadas[2];
+    std::vector<plugins::LineaSaldos> postings;
+    plugins::FilasRetiradas notadas;
+    const auto notar = [&] {
+        if (postings.empty()) return;
+        notadas.clear();
+        motor.NotarFilas(postings, notadas);
+        postings.clear();
+        for (int m = 0; m < 2; ++m)
+            for (const auto& e : notadas.cuentas[m]) alcanzadas[m].insert(comparable(e.first));
+    };
+    for (int k = 1; k <= 14; ++k) {
+        const std::string mes = std::string(k < 10 ? "0" : "") + std::to_string(k);
+        const std::string tr = common::NombreTablaMes("Tr", mes, motor.tcAnoPro());
+        if (tr == excluirTabla || !db::isValidName(tr) || !db.hasTable(tr)) continue;
+        RecorrerMes(db, tr, [&](LineaMes& l, const CabezasMes& cabezas) {
+            PostingsDe(l, cabezas.companera(l), 1, postings);
+            if (postings.size() >= kPostingsPorNota) notar();
+        });
+        notar();
+    }
+    for (int m = 0; m < 2; ++m) {
+        const std::string& tabla = m == 0 ? motor.trsControlMN() : motor.trsControlME();
+        if (tabla.empty() || !db.hasTable(tabla)) continue;
+        const std::string sinSaldo = CondicionSinSaldo(db, tabla);
+        // The rows that stay, in the table's order; those between two of them go by one statement.
+        std::vector<std::int64_t> quedan;
+        {
+            auto st = db.prepare("SELECT rowid, Busqueda FROM " + db::quoteName(tabla) + " WHERE " + sinSaldo +
+                                 " ORDER BY rowid");
+            while (st.step())
+                if (alcanzadas[m].count(comparable(st.columnViewOrNull(1).value_or(std::string_view()))))
+                    quedan.push_back(st.columnInt(0));
+        }
+        auto borrar = db.prepare("DELETE FROM " + db::quoteName(tabla) + " WHERE rowid > ?1 AND rowid < ?2 AND (" +
+                                 sinSaldo + ")");
+        std::int64_t desde = std::numeric_limits<std::int64_t>::min();
+        for (std::size_t i = 0; i <= quedan.size(); ++i) {
+            const std::int64_t hasta = i < quedan.size() ? quedan[i] : std::numeric_limits<std::int64_t>::max();
+            if (hasta > desde + 1) {
+                borrar.bindAll({Value(desde), Value(hasta)});
+                borrar.run();
+                borrar.reset();
+            }
+            desde = hasta;
         }
     }
     tx.commit();

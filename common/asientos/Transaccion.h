@@ -261,6 +261,15 @@ void ActualizarSaldosVoucher(db::Database& db, const std::string& archivoTrMes, 
 void RehacerFilasRetiradas(db::Database& db, plugins::UDSaldosCTB& motor, const plugins::FilasRetiradas& filas,
                            const std::string& excluirTabla = {}, const std::string& excluirVoucher = {});
 
+// The account rows of the engine's account tables (national and foreign) that hold nothing
+// (CondicionSinSaldo) and that no line of the month tables of the engine's year, periods 01 to 14,
+// reaches, the table `excluirTabla` left out, deleted: a full recovery does not build them. Every
+// line of those tables is handed to the engine once (the rows it reaches noted, nothing written),
+// so it suits many such rows beside few lines; RehacerFilasRetiradas looks for each row among the
+// lines instead. The rows are compared by their key as the text collation compares it. All or
+// nothing (a savepoint inside the caller's transaction); errors reach the caller as DbError.
+void BorrarCuentasSinLineas(db::Database& db, plugins::UDSaldosCTB& motor, const std::string& excluirTabla);
+
 // A change that moves no amount but names lines otherwise (their order within the voucher, the
 // voucher's type and number) leaves their document and fixed-asset rows naming lines that are no
 // longer there (the first and the latest movement). `NotarDocumentosVouchers` notes into `filas`

@@ -227,10 +227,13 @@ TEST_F(Escritores, ARecoveryOfOnePeriodKeepsTheRowsOtherPeriodsReach) {
     EXPECT_EQ(CambiosDeUnaRecuperacionCompleta(s, {"Tr062024"}), "");   // made above without kept sums
 }
 
-// The same with many rows left empty that no line reaches (as removals leave them): the recovery
-// then reads the other months' lines once for all its rows instead of seeking each; the rows
-// April's cent reaches stay, the others go.
-TEST_F(Escritores, ARecoveryOfOnePeriodWithManyEmptyRowsKeepsTheRowsOtherPeriodsReach) {
+// The same with many rows left empty that no line reaches (as removals leave them): the rows
+// April's cent reaches stay, the others go. With fewer empty rows than the other months have
+// lines, the recovery reads those lines once for the rows it looks for; with several times more,
+// it hands every line to the engine once and deletes the rows none reaches together.
+class EscritoresFilasVacias : public Escritores, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EscritoresFilasVacias, ARecoveryOfOnePeriodWithManyEmptyRowsKeepsTheRowsOtherPeriodsReach) {
     const std::string filas = "SELECT COUNT(*) FROM Ex2024 WHERE Cuenta LIKE '35%'";
     ASSERT_NO_FATAL_FAILURE(CentimoDeMayo(filas));
     // Empty rows of auxiliaries no line names, copied from one of those rows.
@@ -245,14 +248,26 @@ TEST_F(Escritores, ARecoveryOfOnePeriodWithManyEmptyRowsKeepsTheRowsOtherPeriods
                     : db::text::equalsNoCase(f.name, "Auxiliar") ? "?1"
                                                                  : db::quoteName(f.name));
     }
-    for (int i = 0; i < 300; ++i)
+    const int vacias = GetParam();
+    for (int i = 0; i < vacias; ++i)
         s.BaseEmpresa.execute("INSERT INTO Ex2024 (" + columnas + ") SELECT " + valores + " FROM Ex2024 WHERE rowid = ?2",
                               {db::Value("SINLINEA" + std::to_string(1000 + i)), *modelo});
-    ASSERT_EQ(s.BaseEmpresa.scalar(filas)->toInt(), 304);
+    ASSERT_EQ(s.BaseEmpresa.scalar(filas)->toInt(), 4 + vacias);
+    std::int64_t otrasLineas = 0;
+    for (int k = 1; k <= 14; ++k) {
+        const std::string tr = "Tr" + std::string(k < 10 ? "0" : "") + std::to_string(k) + "2024";
+        if (k != 6 && s.BaseEmpresa.hasTable(tr))
+            otrasLineas += s.BaseEmpresa.scalar("SELECT COUNT(*) FROM " + tr)->toInt();
+    }
+    ASSERT_GT(otrasLineas, 0);
+    // Each case is on its side of the other months' lines.
+    ASSERT_EQ(vacias > 5 * otrasLineas, vacias > 100) << otrasLineas << " lines in the other months";
     ASSERT_NO_FATAL_FAILURE(RecuperarJunioSolo(s));
     EXPECT_EQ(s.BaseEmpresa.scalar(filas)->toInt(), 4);
     EXPECT_EQ(CambiosDeUnaRecuperacionCompleta(s, {"Tr062024"}), "");
 }
+
+INSTANTIATE_TEST_SUITE_P(FewerOrMoreThanTheLines, EscritoresFilasVacias, ::testing::Values(60, 600));
 
 // One auxiliary under two spellings (the key of a balance row is blind to case), posted in either
 // order into April and January: the account rows are spelt as a full recovery spells them, column
