@@ -730,18 +730,23 @@ void BorrarCuentasSinLineas(db::Database& db, plugins::UDSaldosCTB& motor, const
                 if (alcanzadas[m].count(comparable(st.columnViewOrNull(1).value_or(std::string_view()))))
                     quedan.push_back(st.columnInt(0));
         }
-        auto borrar = db.prepare("DELETE FROM " + db::quoteName(tabla) + " WHERE rowid > ?1 AND rowid < ?2 AND (" +
+        auto borrar = db.prepare("DELETE FROM " + db::quoteName(tabla) + " WHERE rowid >= ?1 AND rowid <= ?2 AND (" +
                                  sinSaldo + ")");
-        std::int64_t desde = std::numeric_limits<std::int64_t>::min();
-        for (std::size_t i = 0; i <= quedan.size(); ++i) {
-            const std::int64_t hasta = i < quedan.size() ? quedan[i] : std::numeric_limits<std::int64_t>::max();
-            if (hasta > desde + 1) {
-                borrar.bindAll({Value(desde), Value(hasta)});
-                borrar.run();
-                borrar.reset();
-            }
-            desde = hasta;
+        const auto tramo = [&](std::int64_t desde, std::int64_t hasta) {
+            borrar.bindAll({Value(desde), Value(hasta)});
+            borrar.run();
+            borrar.reset();
+        };
+        constexpr std::int64_t primera = std::numeric_limits<std::int64_t>::min(),
+                               ultima = std::numeric_limits<std::int64_t>::max();
+        std::optional<std::int64_t> desde = primera;   // none: the last row stays
+        for (const std::int64_t fila : quedan) {
+            if (fila > *desde) tramo(*desde, fila - 1);
+            if (fila == ultima) desde.reset();
+            else desde = fila + 1;
+            if (!desde) break;
         }
+        if (desde) tramo(*desde, ultima);
     }
     tx.commit();
 }
