@@ -11,8 +11,10 @@
 // triggers cost the import, in CPU seconds (aim: 1.03 or less); then the same with a sheet whose
 // debit lines carry a cost centre (50,000 of the 200,000 lines; aim: 1.05 or less). Each run must
 // write the same lines, and the company with the triggers must still keep its sums (else exit
-// code 3). With BENCH_IMPORT_DISPARADORES set, only these two comparisons run. Prints the times
-// and the ratios. Not a timed test.
+// code 3). With BENCH_IMPORT_DISPARADORES set, only these two comparisons run; with
+// BENCH_IMPORT_UNA=con (or sin) as well, one import of the sheet with cost centres, with the
+// triggers (or without), for callgrind. BENCH_IMPORT_FILAS sets the sheet's rows (50,000 unless
+// set). Prints the times and the ratios. Not a timed test.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -40,7 +42,14 @@ using namespace vorlan;
 using bench::Compania;
 namespace imhec = plugins::imhec;
 
-constexpr int kFilas = 50000;
+// The sheet's rows: BENCH_IMPORT_FILAS, 50,000 unless set.
+int filas() {
+    static const int n = [] {
+        const char* v = std::getenv("BENCH_IMPORT_FILAS");
+        return v && std::atoi(v) > 0 ? std::atoi(v) : 50000;
+    }();
+    return n;
+}
 
 // The cost centres of the sheet with centres: analysis accounts of the chart.
 const std::vector<std::string>& centros() {
@@ -112,7 +121,7 @@ imhec::EstadoImportacion hoja(bool conCentros = false) {
         const std::string base = "20" + std::to_string(10000000 + i * 37);
         rucs.push_back(base + std::to_string(common::DigitoVerificadorRUC(base)));
     }
-    for (int i = 0; i < kFilas; ++i) {
+    for (int i = 0; i < filas(); ++i) {
         std::vector<std::string> f(cCols + 1);
         f[cDetalle] = "Compra importada " + std::to_string(i);
         f[cTipo] = "01";
@@ -221,13 +230,14 @@ std::int64_t contarLineas(Compania& c, const std::string& filtro) {
 // The sheet imported into fresh companies, alternately with the kept sums' triggers of the
 // month's journal and with them dropped, four times each; each run's lines against the first
 // import's (their count and amounts); the company with the triggers still keeps its sums.
-int ConDisparadoresYSin(const imhec::EstadoImportacion& e, bool conCentros) {
+// With `una` ("con" or "sin"), one import only, with the triggers or without.
+int ConDisparadoresYSin(const imhec::EstadoImportacion& e, bool conCentros, const std::string& una = {}) {
     std::vector<double> cpu[2], reloj[2];   // [0] with the triggers, [1] without
     std::string huella;
     int lineas = -1, destinos = -1;
     bool iguales = true;
-    for (int i = 0; i < 8; ++i) {
-        const int sin = (i + i / 2) % 2;   // with, without, without, with, ...
+    for (int i = 0; i < (una.empty() ? 8 : 1); ++i) {
+        const int sin = una.empty() ? (i + i / 2) % 2 : una == "sin";   // with, without, without, with, ...
         Compania c("05");
         preparar(c, conCentros);
         c.db().execute("DELETE FROM " + db::quoteName(c.s.ArchivoTrMes));
@@ -254,6 +264,11 @@ int ConDisparadoresYSin(const imhec::EstadoImportacion& e, bool conCentros) {
         iguales = iguales && h == huella && r.lineas == lineas && r.destinos == destinos;
         if (!sin) iguales = iguales && common::ParCentroCostoMantenido(c.db(), c.s.ArchivoTrMes);
     }
+    if (!una.empty()) {
+        std::printf("one import %s the triggers: %.2f s, CPU %.2f s; its lines: %s\n", una == "sin" ? "without" : "with",
+                    reloj[una == "sin"][0], cpu[una == "sin"][0], huella.c_str());
+        return iguales ? 0 : 3;
+    }
     const auto mediana = [](std::vector<double> v) {
         std::sort(v.begin(), v.end());
         return (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
@@ -274,6 +289,7 @@ int ConDisparadoresYSin(const imhec::EstadoImportacion& e, bool conCentros) {
 static int Principal() {
     const auto e = hoja();
     if (std::getenv("BENCH_IMPORT_DISPARADORES")) {
+        if (const char* una = std::getenv("BENCH_IMPORT_UNA")) return ConDisparadoresYSin(hoja(true), true, una);
         const int sinCentros = ConDisparadoresYSin(e, false);
         return sinCentros != 0 ? sinCentros : ConDisparadoresYSin(hoja(true), true);
     }
