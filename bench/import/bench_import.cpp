@@ -13,7 +13,8 @@
 // write the same lines, and the company with the triggers must still keep its sums (else exit
 // code 3). With BENCH_IMPORT_DISPARADORES set, only these two comparisons run; with
 // BENCH_IMPORT_UNA=con (or sin) as well, one import of the sheet with cost centres, with the
-// triggers (or without), for callgrind. BENCH_IMPORT_FILAS sets the sheet's rows (50,000 unless
+// triggers (or without), for callgrind (BENCH_IMPORT_CENTROS=0: of the sheet without cost
+// centres). BENCH_IMPORT_FILAS sets the sheet's rows (50,000 unless
 // set). Prints the times and the ratios. Not a timed test.
 #include <algorithm>
 #include <cstdio>
@@ -289,7 +290,11 @@ int ConDisparadoresYSin(const imhec::EstadoImportacion& e, bool conCentros, cons
 static int Principal() {
     const auto e = hoja();
     if (std::getenv("BENCH_IMPORT_DISPARADORES")) {
-        if (const char* una = std::getenv("BENCH_IMPORT_UNA")) return ConDisparadoresYSin(hoja(true), true, una);
+        if (const char* una = std::getenv("BENCH_IMPORT_UNA")) {
+            const char* centros = std::getenv("BENCH_IMPORT_CENTROS");
+            const bool conCentros = !centros || std::string(centros) != "0";
+            return ConDisparadoresYSin(hoja(conCentros), conCentros, una);
+        }
         const int sinCentros = ConDisparadoresYSin(e, false);
         return sinCentros != 0 ? sinCentros : ConDisparadoresYSin(hoja(true), true);
     }
