@@ -85,13 +85,14 @@ const IndexDef& IndiceClave() {
     return ix;
 }
 
-// Whether the table of sums has a unique index of the source and the key.
+// Whether the table of sums has a unique index of the source and the key (one query: readers
+// ask it at every read).
 bool TieneClaveUnica(Database& db, const KeptSums& def) {
-    for (const auto& ix : db.tableDef(def.table).indexes)
-        if ((ix.unique || ix.primary) && ix.fields.size() == 2 && text::equalsNoCase(ix.fields[0].name, "Tabla") &&
-            text::equalsNoCase(ix.fields[1].name, "Clave"))
-            return true;
-    return false;
+    return db
+        .scalar("SELECT 1 FROM pragma_index_list(?1) AS l WHERE l.\"unique\" = 1 AND (SELECT group_concat(name, ',') "
+                "FROM (SELECT name FROM pragma_index_info(l.name) ORDER BY seqno)) = 'Tabla,Clave' COLLATE NOCASE",
+                {Value(def.table)})
+        .has_value();
 }
 
 void Validar(std::string_view source, const KeptSums& def) {
