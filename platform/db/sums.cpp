@@ -77,9 +77,9 @@ std::array<std::string, 3> NombresDisparadores(std::string_view source, const Ke
     return {base + "insert", base + "delete", base + "update"};
 }
 
-// The unique index of the table of sums, one row a source and key: the triggers' upsert names it.
-// A file whose table of sums was made before kept one row a key by its triggers alone, under a
-// plain index of that name.
+// The unique index of the table of sums, one row a source and key, on whose conflicts the
+// triggers' upsert adds to the key's row. A file whose table of sums was made before kept one row
+// a key by its triggers alone, under a plain index of that name.
 const IndexDef& IndiceClave() {
     static const IndexDef ix{"TablaClave", {{"Tabla"}, {"Clave"}}, true, false};
     return ix;
