@@ -77,6 +77,11 @@ std::array<std::string, 3> NombresDisparadores(std::string_view source, const Ke
     return {base + "insert", base + "delete", base + "update"};
 }
 
+// The view through which the triggers put a row's amounts into its key's sums, written by its
+// own trigger: one a definition, which every source it sums shares.
+std::string Vista(const KeptSums& def) { return def.table + std::string(kMarca) + Huella(def) + ":poner"; }
+std::string DisparadorVista(const KeptSums& def) { return Vista(def) + ":insert"; }
+
 // The unique index of the table of sums, one row a source and key, on whose conflicts the
 // triggers' upsert adds to the key's row. A file whose table of sums was made before kept one row
 // a key by its triggers alone, under a plain index of that name.
@@ -132,10 +137,11 @@ bool SumsKept(Database& db, std::string_view source, const KeptSums& def) {
     if (!db.hasTable(def.table)) return false;
     const auto nombres = NombresDisparadores(source, def);
     // On the table itself: a plain ALTER TABLE … RENAME takes the triggers along under their names.
-    const auto n = db.scalar("SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND name IN (?1, ?2, ?3) AND "
-                             "tbl_name = ?4 COLLATE NOCASE",
-                             {Value(nombres[0]), Value(nombres[1]), Value(nombres[2]), Value(std::string(source))});
-    return n && n->toInt() == 3 && TieneClaveUnica(db, def);
+    const auto n = db.scalar("SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND ((name IN (?1, ?2, ?3) AND "
+                             "tbl_name = ?4 COLLATE NOCASE) OR (name = ?5 AND tbl_name = ?6))",
+                             {Value(nombres[0]), Value(nombres[1]), Value(nombres[2]), Value(std::string(source)),
+                              Value(DisparadorVista(def)), Value(Vista(def))});
+    return n && n->toInt() == 4 && TieneClaveUnica(db, def);
 }
 
 namespace {
@@ -237,25 +243,37 @@ bool KeepSums(Database& db, std::string_view source, const KeptSums& def) {
     anadir = "Desborde = CASE WHEN " + fueraAnadir + " THEN 1 ELSE Desborde END" + anadir;
     SumarFilas(db, source, def);
 
-    // A summed row's amounts reach its key's sums by one upsert: the key's row made with them, or
-    // they added to the row the key has. So a line outside the condition costs only its
-    // trigger's small program, and a line summed one statement, one search of the key and no
-    // temporary table (an INSERT … SELECT reading the table of sums it writes stages its row in
-    // one, made and dropped at every line written).
+    // A summed row's amounts reach its key's sums through a view, written by the source's
+    // triggers with the key and the amounts worked out from the row, whose own trigger puts them
+    // by one upsert: the key's row made with them, or they added to the row the key has. So a line
+    // outside the condition costs only its trigger's small program (a frame of a few registers),
+    // and a line summed one search of its key and no temporary table (an INSERT … SELECT reading
+    // the table of sums it writes stages its row in one, made and dropped at every line written).
+    // A row of the view with no Tabla puts nothing (the update of a row out of the condition).
+    std::string campos = "NULL AS Tabla, NULL AS Clave", nuevas = "NEW.Tabla, NEW.Clave";
+    for (const auto& [columna, expr] : def.sums) {
+        campos += ", NULL AS " + quoteName(columna);
+        nuevas += ", NEW." + quoteName(columna);
+    }
+    const std::string poner = quoteName(Vista(def));
+    db.execute("CREATE VIEW IF NOT EXISTS " + poner + " AS SELECT " + campos);
+    db.execute("CREATE TRIGGER IF NOT EXISTS " + quoteName(DisparadorVista(def)) + " INSTEAD OF INSERT ON " + poner +
+               " FOR EACH ROW WHEN NEW.Tabla IS NOT NULL BEGIN INSERT INTO " + sumas + " (" + columnas + ") VALUES (" +
+               nuevas + ") ON CONFLICT (Tabla, Clave) DO UPDATE SET " + anadir + "; END");
+
     const auto nombres = NombresDisparadores(source, def);
     const std::string tabla = Literal(source);
     const std::string quitar = "UPDATE " + sumas + " SET " + restar + " WHERE Tabla = " + tabla + " AND Clave = " +
                                Fila(def.key, "OLD");
-    const std::string viejo = "(" + Fila(def.condition, "OLD") + ")", nuevo = "(" + Fila(def.condition, "NEW") + ")";
     // The new row's amounts put into its key's sums (`si`: when the new row is summed).
     const auto ponerNueva = [&](const std::string& si) {
-        const std::string fila = tabla + ", " + Fila(def.key, "NEW") + nuevos;
-        return "INSERT INTO " + sumas + " (" + columnas + ") " +
-               (si.empty() ? "VALUES (" + fila + ")" : "SELECT " + fila + " WHERE " + si) +
-               " ON CONFLICT (Tabla, Clave) DO UPDATE SET " + anadir;
+        return "INSERT INTO " + poner + " (" + columnas + ") VALUES (" +
+               (si.empty() ? tabla : "CASE WHEN " + si + " THEN " + tabla + " END") + ", " + Fila(def.key, "NEW") + nuevos +
+               ")";
     };
     std::string de;
     for (const auto& c : def.columns) de += (de.empty() ? "" : ", ") + quoteName(c);
+    const std::string viejo = "(" + Fila(def.condition, "OLD") + ")", nuevo = "(" + Fila(def.condition, "NEW") + ")";
     db.execute("CREATE TRIGGER " + quoteName(nombres[0]) + " AFTER INSERT ON " + fuente + " FOR EACH ROW WHEN " + nuevo +
                " BEGIN " + ponerNueva({}) + "; END");
     db.execute("CREATE TRIGGER " + quoteName(nombres[1]) + " AFTER DELETE ON " + fuente + " FOR EACH ROW WHEN " + viejo +

@@ -4,8 +4,9 @@
 // file's own triggers keep them on every insert, update and delete of the source, whichever
 // connection or writer makes it, inside the writer's transaction; the rows a REPLACE removes too,
 // on a connection with recursive triggers on, as every connection of Database is. A new row's
-// amounts reach its key's sums by one upsert on the table's unique key of source and key; a key
-// is compared as the table of sums compares its Clave.
+// amounts reach its key's sums through a view of the definition, which every source it sums
+// shares, whose own trigger puts them by one upsert on the table's unique key of source and key;
+// a key is compared as the table of sums compares its Clave.
 //
 // A source whose triggers are missing (a table made again, a file salvaged, a file made before
 // the sums were kept) has no sums kept: its reader reads the rows themselves until KeepSums() is
@@ -34,7 +35,7 @@ struct KeptSums {
 };
 
 // Whether the sums of `source` are kept: the table of sums is there with its unique key, and so
-// are the source's triggers of this very definition.
+// are the source's triggers of this very definition and its view's.
 bool SumsKept(Database& db, std::string_view source, const KeptSums& def);
 
 // Keeps the sums of `source` from now on: when they are not kept, in one transaction, its rows
