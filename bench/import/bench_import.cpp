@@ -10,9 +10,12 @@
 // sums' triggers of the month's journal and four times with them dropped, alternately: what the
 // triggers cost the import, in CPU seconds (aim: 1.03 or less); then the same with a sheet whose
 // debit lines carry a cost centre (50,000 of the 200,000 lines; aim: 1.05 or less). Each run must
-// write the same lines, and the company with the triggers must still keep its sums (else exit
-// code 3). With BENCH_IMPORT_DISPARADORES set, only these two comparisons run. Prints the times
-// and the ratios. Not a timed test.
+// write the same lines, and the company with the triggers must still keep its sums, those its
+// lines give (else exit code 3). With BENCH_IMPORT_DISPARADORES set, only these two comparisons run; with
+// BENCH_IMPORT_UNA=con (or sin) as well, one import of the sheet with cost centres, with the
+// triggers (or without), for callgrind (BENCH_IMPORT_CENTROS=0: of the sheet without cost
+// centres). BENCH_IMPORT_FILAS sets the sheet's rows (50,000 unless
+// set). Prints the times and the ratios. Not a timed test.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -40,7 +43,14 @@ using namespace vorlan;
 using bench::Compania;
 namespace imhec = plugins::imhec;
 
-constexpr int kFilas = 50000;
+// The sheet's rows: BENCH_IMPORT_FILAS, 50,000 unless set.
+int filas() {
+    static const int n = [] {
+        const char* v = std::getenv("BENCH_IMPORT_FILAS");
+        return v && std::atoi(v) > 0 ? std::atoi(v) : 50000;
+    }();
+    return n;
+}
 
 // The cost centres of the sheet with centres: analysis accounts of the chart.
 const std::vector<std::string>& centros() {
@@ -112,7 +122,7 @@ imhec::EstadoImportacion hoja(bool conCentros = false) {
         const std::string base = "20" + std::to_string(10000000 + i * 37);
         rucs.push_back(base + std::to_string(common::DigitoVerificadorRUC(base)));
     }
-    for (int i = 0; i < kFilas; ++i) {
+    for (int i = 0; i < filas(); ++i) {
         std::vector<std::string> f(cCols + 1);
         f[cDetalle] = "Compra importada " + std::to_string(i);
         f[cTipo] = "01";
@@ -216,18 +226,44 @@ std::int64_t contarLineas(Compania& c, const std::string& filtro) {
     return c.db().scalar("SELECT count(*) FROM " + db::quoteName(c.s.ArchivoTrMes) + " WHERE 1 = 1" + filtro)->toInt();
 }
 
+// The cost-centre sums the month's journal of `c` keeps, by centre: "CENTRO debeMN haberMN debeME
+// haberME;" each, keys in capitals and trimmed, rows of zeros left out.
+std::string sumasMantenidas(Compania& c) {
+    auto st = c.db().prepare(
+        "SELECT group_concat(k || ' ' || d || ' ' || h || ' ' || de || ' ' || he, '; ') FROM (SELECT UCase(Trim(Clave)) AS k, "
+        "DebeMN AS d, HaberMN AS h, DebeME AS de, HaberME AS he FROM SumasCentroCosto WHERE Tabla = ?1 AND "
+        "(DebeMN <> 0 OR HaberMN <> 0 OR DebeME <> 0 OR HaberME <> 0) ORDER BY k)");
+    st.bind(1, db::Value(c.s.ArchivoTrMes));
+    return st.step() ? st.columnText(0) : std::string();
+}
+
+// The same sums worked out from the journal's lines, sided as posting sides them.
+std::string sumasDeLasLineas(Compania& c) {
+    const std::string debe = "COALESCE(Debe, 0) > 0", haber = "(COALESCE(Haber, 0) > 0 OR NOT COALESCE(Debe, 0) > 0)";
+    const auto lado = [](const std::string& si, const char* columna) {
+        return "SUM(CASE WHEN " + si + " THEN COALESCE(" + columna + ", 0) ELSE 0 END)";
+    };
+    auto st = c.db().prepare(
+        "SELECT group_concat(k || ' ' || d || ' ' || h || ' ' || de || ' ' || he, '; ') FROM (SELECT UCase(Trim(Centro_de_Costo)) "
+        "AS k, " + lado(debe, "DebeMN") + " AS d, " + lado(haber, "HaberMN") + " AS h, " + lado(debe, "DebeME") + " AS de, " +
+        lado(haber, "HaberME") + " AS he FROM " + db::quoteName(c.s.ArchivoTrMes) +
+        " WHERE Trim(COALESCE(Centro_de_Costo, '')) <> '' GROUP BY k HAVING d <> 0 OR h <> 0 OR de <> 0 OR he <> 0 ORDER BY k)");
+    return st.step() ? st.columnText(0) : std::string();
+}
+
 } // namespace
 
 // The sheet imported into fresh companies, alternately with the kept sums' triggers of the
 // month's journal and with them dropped, four times each; each run's lines against the first
-// import's (their count and amounts); the company with the triggers still keeps its sums.
-int ConDisparadoresYSin(const imhec::EstadoImportacion& e, bool conCentros) {
+// import's (their count and amounts); the company with the triggers still keeps its sums, those
+// its lines give, the same at every run. With `una` ("con" or "sin"), one import only, with the triggers or without.
+int ConDisparadoresYSin(const imhec::EstadoImportacion& e, bool conCentros, const std::string& una = {}) {
     std::vector<double> cpu[2], reloj[2];   // [0] with the triggers, [1] without
-    std::string huella;
+    std::string huella, sumas;
     int lineas = -1, destinos = -1;
     bool iguales = true;
-    for (int i = 0; i < 8; ++i) {
-        const int sin = (i + i / 2) % 2;   // with, without, without, with, ...
+    for (int i = 0; i < (una.empty() ? 8 : 1); ++i) {
+        const int sin = una.empty() ? (i + i / 2) % 2 : una == "sin";   // with, without, without, with, ...
         Compania c("05");
         preparar(c, conCentros);
         c.db().execute("DELETE FROM " + db::quoteName(c.s.ArchivoTrMes));
@@ -252,7 +288,18 @@ int ConDisparadoresYSin(const imhec::EstadoImportacion& e, bool conCentros) {
             destinos = r.destinos;
         }
         iguales = iguales && h == huella && r.lineas == lineas && r.destinos == destinos;
-        if (!sin) iguales = iguales && common::ParCentroCostoMantenido(c.db(), c.s.ArchivoTrMes);
+        if (!sin) {
+            const std::string kept = sumasMantenidas(c);
+            iguales = iguales && common::ParCentroCostoMantenido(c.db(), c.s.ArchivoTrMes) &&
+                      kept == sumasDeLasLineas(c) && (sumas.empty() || kept == sumas);
+            sumas = kept;
+        }
+    }
+    if (!una.empty()) {
+        std::printf("one import %s the triggers: %.2f s, CPU %.2f s; its lines: %s\n", una == "sin" ? "without" : "with",
+                    reloj[una == "sin"][0], cpu[una == "sin"][0], huella.c_str());
+        if (una != "sin") std::printf("its kept sums, as its lines give them: %s\n", iguales ? sumas.c_str() : "DIFFERENT");
+        return iguales ? 0 : 3;
     }
     const auto mediana = [](std::vector<double> v) {
         std::sort(v.begin(), v.end());
@@ -268,12 +315,19 @@ int ConDisparadoresYSin(const imhec::EstadoImportacion& e, bool conCentros) {
     for (std::size_t k = 0; k < cpu[0].size(); ++k) std::printf(" %.2f / %.2f;", cpu[0][k], cpu[1][k]);
     std::printf("\n");
     std::printf("the lines of every run: %s (%s)\n", iguales ? "the same" : "DIFFERENT", huella.c_str());
+    std::printf("the kept sums of every run with the triggers, as its lines give them: %s\n",
+                iguales ? sumas.c_str() : "DIFFERENT");
     return iguales ? 0 : 3;
 }
 
 static int Principal() {
     const auto e = hoja();
     if (std::getenv("BENCH_IMPORT_DISPARADORES")) {
+        if (const char* una = std::getenv("BENCH_IMPORT_UNA")) {
+            const char* centros = std::getenv("BENCH_IMPORT_CENTROS");
+            const bool conCentros = !centros || std::string(centros) != "0";
+            return ConDisparadoresYSin(hoja(conCentros), conCentros, una);
+        }
         const int sinCentros = ConDisparadoresYSin(e, false);
         return sinCentros != 0 ? sinCentros : ConDisparadoresYSin(hoja(true), true);
     }

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "text.h"
+
 namespace vorlan::db {
 
 namespace {
@@ -36,8 +38,9 @@ const std::string& Expresion(const KeptSums& def, const std::string& columna) {
 std::string SumasDeLasFilas(std::string_view source, const KeptSums& def, const std::vector<std::string>& columnas) {
     std::string sql = "SELECT " + Fila(def.key, "r");
     for (const auto& c : columnas) sql += ", SUM(" + Fila(Expresion(def, c), "r") + ")";
-    return sql + " FROM " + quoteName(source) + " AS r WHERE " + Fila(def.condition, "r") + " GROUP BY " +
-           Fila(def.key, "r");
+    // Grouped as the table of sums compares its Clave, whose unique key takes one row a key.
+    return sql + " FROM " + quoteName(source) + " AS r WHERE " + Fila(def.condition, "r") + " GROUP BY (" +
+           Fila(def.key, "r") + ") COLLATE JET";
 }
 
 std::vector<std::string> Columnas(const KeptSums& def) {
@@ -50,7 +53,7 @@ std::vector<std::string> Columnas(const KeptSums& def) {
 // sums otherwise does not take an earlier program's triggers for its own.
 std::string Huella(const KeptSums& def) {
     std::uint32_t h = 2166136261u;
-    constexpr std::string_view kVersion = "4";   // the triggers' own form
+    constexpr std::string_view kVersion = "5";   // the triggers' own form
     const auto mezclar = [&](std::string_view s) {
         for (unsigned char c : s) h = (h ^ c) * 16777619u;
         h = (h ^ 0xFFu) * 16777619u;
@@ -74,13 +77,28 @@ std::array<std::string, 3> NombresDisparadores(std::string_view source, const Ke
     return {base + "insert", base + "delete", base + "update"};
 }
 
-// The views through which the triggers put a row's amounts into its key's sums ("poner") and
-// make the key's row when it has none ("crear"), each written by its own trigger: one pair a
-// definition, which every source it sums shares.
-std::string Vista(const KeptSums& def, const char* cual) {
-    return def.table + std::string(kMarca) + Huella(def) + ":" + cual;
+// The view through which the triggers put a row's amounts into its key's sums, written by its
+// own trigger: one a definition, which every source it sums shares.
+std::string Vista(const KeptSums& def) { return def.table + std::string(kMarca) + Huella(def) + ":poner"; }
+std::string DisparadorVista(const KeptSums& def) { return Vista(def) + ":insert"; }
+
+// The unique index of the table of sums, one row a source and key, on whose conflicts the
+// triggers' upsert adds to the key's row. A file whose table of sums was made before kept one row
+// a key by its triggers alone, under a plain index of that name.
+const IndexDef& IndiceClave() {
+    static const IndexDef ix{"TablaClave", {{"Tabla"}, {"Clave"}}, true, false};
+    return ix;
 }
-std::string DisparadorVista(const KeptSums& def, const char* cual) { return Vista(def, cual) + ":insert"; }
+
+// Whether the table of sums has a unique index of the source and the key (one query: readers
+// ask it at every read).
+bool TieneClaveUnica(Database& db, const KeptSums& def) {
+    return db
+        .scalar("SELECT 1 FROM pragma_index_list(?1) AS l WHERE l.\"unique\" = 1 AND (SELECT group_concat(name, ',') "
+                "FROM (SELECT name FROM pragma_index_info(l.name) ORDER BY seqno)) = 'Tabla,Clave' COLLATE NOCASE",
+                {Value(def.table)})
+        .has_value();
+}
 
 void Validar(std::string_view source, const KeptSums& def) {
     if (!isValidName(source)) throw DbError(jet::General, "Nombre de tabla no válido: " + std::string(source));
@@ -120,11 +138,10 @@ bool SumsKept(Database& db, std::string_view source, const KeptSums& def) {
     const auto nombres = NombresDisparadores(source, def);
     // On the table itself: a plain ALTER TABLE … RENAME takes the triggers along under their names.
     const auto n = db.scalar("SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND ((name IN (?1, ?2, ?3) AND "
-                             "tbl_name = ?4 COLLATE NOCASE) OR (name = ?5 AND tbl_name = ?6) OR (name = ?7 AND tbl_name = ?8))",
+                             "tbl_name = ?4 COLLATE NOCASE) OR (name = ?5 AND tbl_name = ?6))",
                              {Value(nombres[0]), Value(nombres[1]), Value(nombres[2]), Value(std::string(source)),
-                              Value(DisparadorVista(def, "poner")), Value(Vista(def, "poner")),
-                              Value(DisparadorVista(def, "crear")), Value(Vista(def, "crear"))});
-    return n && n->toInt() == 5;
+                              Value(DisparadorVista(def)), Value(Vista(def))});
+    return n && n->toInt() == 4 && TieneClaveUnica(db, def);
 }
 
 namespace {
@@ -161,10 +178,12 @@ bool KeepSums(Database& db, std::string_view source, const KeptSums& def) {
     const TableDef origen = db.tableDef(source);
     for (const auto& c : def.columns)
         if (!origen.field(c)) return false;
+    const std::string sumas = quoteName(def.table);
     if (!db.hasTable(def.table)) {
-        // No constraint (no unique key, nothing required): a statement whose triggers cannot
-        // fail on a constraint needs no statement journal, so a line written costs a few
-        // microseconds more, not a copy of every page it touches. The triggers keep one row a key.
+        // Nothing required and no constraint but the unique key, which the triggers' upsert
+        // resolves: a statement whose triggers cannot fail on a constraint needs no statement
+        // journal, so a line written costs a few microseconds more, not a copy of every page it
+        // touches.
         TableDef t;
         t.name = def.table;
         t.fields.push_back({"Tabla", FieldType::Text, 64, false, false, true, std::nullopt});
@@ -172,11 +191,26 @@ bool KeepSums(Database& db, std::string_view source, const KeptSums& def) {
         for (const auto& [columna, expr] : def.sums)
             t.fields.push_back({columna, FieldType::Currency, 8, false, false, true, std::nullopt});
         t.fields.push_back({"Desborde", FieldType::Long, 4, false, false, true, std::nullopt});
-        t.indexes.push_back({"TablaClave", {{"Tabla"}, {"Clave"}}, false, false});
+        t.indexes.push_back(IndiceClave());
         db.createTable(t);
+    } else if (!TieneClaveUnica(db, def)) {
+        // A table of sums made before the unique key, whose triggers kept one row a key: a source
+        // with two rows of one key (a writer without the triggers' rules) keeps no sums until it
+        // is kept again, and its rows go; then the plain index gives way to the unique one.
+        std::vector<std::string> dobles;
+        {
+            auto q = db.prepare("SELECT DISTINCT Tabla FROM " + sumas + " GROUP BY Tabla, Clave HAVING count(*) > 1");
+            while (q.step()) dobles.push_back(q.columnText(0));
+        }
+        for (const auto& d : dobles) {
+            if (isValidName(d)) DropKeptSums(db, d);
+            db.execute("DELETE FROM " + sumas + " WHERE Tabla = ?1", {Value(d)});
+        }
+        for (const auto& ix : db.tableDef(def.table).indexes)
+            if (text::equalsNoCase(ix.name, IndiceClave().name)) db.dropIndex(def.table, ix);
+        db.createIndex(def.table, IndiceClave());
     }
     const std::string fuente = quoteName(source);
-    const std::string sumas = quoteName(def.table);
     DropKeptSums(db, source);
     // The triggers a plain rename took to another table still write under this table's name.
     {
@@ -193,7 +227,7 @@ bool KeepSums(Database& db, std::string_view source, const KeptSums& def) {
     // A sum that leaves the 64-bit range (SQL makes it a REAL, which may come back as a wrong
     // integer) marks its row for good (Desborde): its sums are then read from the rows.
     const std::string fuera = " NOT BETWEEN -9223372036854775807 AND 9223372036854775806";
-    std::string columnas = "Tabla, Clave", nuevos, restar, fueraQuitar;
+    std::string columnas = "Tabla, Clave", nuevos, restar, fueraQuitar, anadir, fueraAnadir;
     for (const auto& [columna, expr] : def.sums) {
         const std::string c = quoteName(columna);
         columnas += ", " + c;
@@ -201,38 +235,31 @@ bool KeepSums(Database& db, std::string_view source, const KeptSums& def) {
         const std::string menos = "COALESCE(" + c + ", 0) - (" + Fila(expr, "OLD") + ")";
         restar += ", " + c + " = " + menos;
         fueraQuitar += std::string(fueraQuitar.empty() ? "" : " OR ") + "(" + menos + ")" + fuera;
-    }
-    restar = "Desborde = CASE WHEN " + fueraQuitar + " THEN 1 ELSE Desborde END" + restar;
-    SumarFilas(db, source, def);
-
-    // A row's amounts reach its key's sums through a view, written by the source's triggers with
-    // the key and the amounts worked out from the row: the view's own trigger adds them to the
-    // key's row, and writes them to the other view, whose trigger makes the key's row with them
-    // unless the key has one. So a line outside the condition costs only its trigger's small
-    // program, and a line summed no temporary table: an INSERT … SELECT reading the table of sums
-    // it writes stages its row in one, made and dropped at every line written, which costs
-    // several times the update. A row of the view with no Tabla puts nothing (the update of a row
-    // out of the condition).
-    std::string campos = "NULL AS Tabla, NULL AS Clave", nuevas = "NEW.Tabla, NEW.Clave", anadir, fueraAnadir;
-    for (const auto& [columna, expr] : def.sums) {
-        const std::string c = quoteName(columna);
-        campos += ", NULL AS " + c;
-        nuevas += ", NEW." + c;
-        const std::string mas = "COALESCE(" + c + ", 0) + NEW." + c;
+        const std::string mas = "COALESCE(" + c + ", 0) + excluded." + c;
         anadir += ", " + c + " = " + mas;
         fueraAnadir += std::string(fueraAnadir.empty() ? "" : " OR ") + "(" + mas + ")" + fuera;
     }
-    const std::string poner = quoteName(Vista(def, "poner")), crear = quoteName(Vista(def, "crear"));
-    const std::string suFila = " WHERE Tabla = NEW.Tabla AND Clave = NEW.Clave";
+    restar = "Desborde = CASE WHEN " + fueraQuitar + " THEN 1 ELSE Desborde END" + restar;
+    anadir = "Desborde = CASE WHEN " + fueraAnadir + " THEN 1 ELSE Desborde END" + anadir;
+    SumarFilas(db, source, def);
+
+    // A summed row's amounts reach its key's sums through a view, written by the source's
+    // triggers with the key and the amounts worked out from the row, whose own trigger puts them
+    // by one upsert: the key's row made with them, or they added to the row the key has. So a line
+    // outside the condition costs only its trigger's small program (a frame of a few registers),
+    // and a line summed one search of its key and no temporary table (an INSERT … SELECT reading
+    // the table of sums it writes stages its row in one, made and dropped at every line written).
+    // A row of the view with no Tabla puts nothing (the update of a row out of the condition).
+    std::string campos = "NULL AS Tabla, NULL AS Clave", nuevas = "NEW.Tabla, NEW.Clave";
+    for (const auto& [columna, expr] : def.sums) {
+        campos += ", NULL AS " + quoteName(columna);
+        nuevas += ", NEW." + quoteName(columna);
+    }
+    const std::string poner = quoteName(Vista(def));
     db.execute("CREATE VIEW IF NOT EXISTS " + poner + " AS SELECT " + campos);
-    db.execute("CREATE VIEW IF NOT EXISTS " + crear + " AS SELECT " + campos);
-    db.execute("CREATE TRIGGER IF NOT EXISTS " + quoteName(DisparadorVista(def, "poner")) + " INSTEAD OF INSERT ON " +
-               poner + " FOR EACH ROW WHEN NEW.Tabla IS NOT NULL BEGIN UPDATE " + sumas + " SET Desborde = CASE WHEN " +
-               fueraAnadir + " THEN 1 ELSE Desborde END" + anadir + suFila + "; INSERT INTO " + crear + " (" + columnas +
-               ") VALUES (" + nuevas + "); END");
-    db.execute("CREATE TRIGGER IF NOT EXISTS " + quoteName(DisparadorVista(def, "crear")) + " INSTEAD OF INSERT ON " +
-               crear + " FOR EACH ROW WHEN NOT EXISTS (SELECT 1 FROM " + sumas + suFila + ") BEGIN INSERT INTO " + sumas +
-               " (" + columnas + ") VALUES (" + nuevas + "); END");
+    db.execute("CREATE TRIGGER IF NOT EXISTS " + quoteName(DisparadorVista(def)) + " INSTEAD OF INSERT ON " + poner +
+               " FOR EACH ROW WHEN NEW.Tabla IS NOT NULL BEGIN INSERT INTO " + sumas + " (" + columnas + ") VALUES (" +
+               nuevas + ") ON CONFLICT (Tabla, Clave) DO UPDATE SET " + anadir + "; END");
 
     const auto nombres = NombresDisparadores(source, def);
     const std::string tabla = Literal(source);
@@ -251,6 +278,8 @@ bool KeepSums(Database& db, std::string_view source, const KeptSums& def) {
                " BEGIN " + ponerNueva({}) + "; END");
     db.execute("CREATE TRIGGER " + quoteName(nombres[1]) + " AFTER DELETE ON " + fuente + " FOR EACH ROW WHEN " + viejo +
                " BEGIN " + quitar + "; END");
+    // An update takes the old row's amounts out of its key's sums when it was summed, then puts
+    // the new row's into its key's when it is summed.
     db.execute("CREATE TRIGGER " + quoteName(nombres[2]) + " AFTER UPDATE OF " + de + " ON " + fuente + " FOR EACH ROW WHEN " +
                viejo + " OR " + nuevo + " BEGIN " + quitar + " AND " + viejo + "; " + ponerNueva(nuevo) + "; END");
     tx.commit();

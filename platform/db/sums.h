@@ -4,9 +4,9 @@
 // file's own triggers keep them on every insert, update and delete of the source, whichever
 // connection or writer makes it, inside the writer's transaction; the rows a REPLACE removes too,
 // on a connection with recursive triggers on, as every connection of Database is. A new row's
-// amounts reach its key's sums through two views of the definition, which every source it sums
-// shares, each written by a trigger of its own; a key is compared as the table of sums compares
-// its Clave.
+// amounts reach its key's sums through a view of the definition, which every source it sums
+// shares, whose own trigger puts them by one upsert on the table's unique key of source and key;
+// a key is compared as the table of sums compares its Clave.
 //
 // A source whose triggers are missing (a table made again, a file salvaged, a file made before
 // the sums were kept) has no sums kept: its reader reads the rows themselves until KeepSums() is
@@ -34,13 +34,14 @@ struct KeptSums {
     std::vector<std::string> columns;
 };
 
-// Whether the sums of `source` are kept: the table of sums is there and so are the source's
-// triggers of this very definition, and those of its views.
+// Whether the sums of `source` are kept: the table of sums is there with its unique key, and so
+// are the source's triggers of this very definition and its view's.
 bool SumsKept(Database& db, std::string_view source, const KeptSums& def);
 
 // Keeps the sums of `source` from now on: when they are not kept, in one transaction, its rows
-// are summed again and its triggers made (those of an earlier definition dropped). Nothing when
-// they are kept already. False, and nothing done, when the source lacks one of the columns read.
+// are summed again and its triggers made (those of an earlier definition dropped); a table of
+// sums made without the unique key gets it. Nothing when they are kept already. False, and
+// nothing done, when the source lacks one of the columns read.
 bool KeepSums(Database& db, std::string_view source, const KeptSums& def);
 
 // Works the kept sums of `source` out again from its rows (in one transaction), whatever they

@@ -77,7 +77,8 @@ TEST(SumasMantenidas, FollowEveryInsertUpdateAndDeleteWhoeverMakesIt) {
     auto db = Database::create(dir / "s.db");
     db.createTable(Lineas("L"));
     db.createTable(Lineas("Otra"));
-    db.execute("INSERT INTO L (Centro, Clase, Debe, Haber) VALUES ('A', 'X', 100, 0), ('A ', 'X', 0, 30), ('B', 'Y', 500, 0)");
+    // One key however its rows spell it, as the table of sums compares its keys.
+    db.execute("INSERT INTO L (Centro, Clase, Debe, Haber) VALUES ('A', 'X', 100, 0), ('a ', 'X', 0, 30), ('B', 'Y', 500, 0)");
     EXPECT_FALSE(SumsKept(db, "L", Definicion()));
     ASSERT_TRUE(KeepSums(db, "L", Definicion()));
     EXPECT_TRUE(SumsKept(db, "L", Definicion()));
@@ -94,12 +95,15 @@ TEST(SumasMantenidas, FollowEveryInsertUpdateAndDeleteWhoeverMakesIt) {
         {"a row of another key", "INSERT INTO L (Centro, Clase, Debe, Haber) VALUES ('b', 'X', 7, 0)", false},
         {"a row outside the condition", "INSERT INTO L (Centro, Clase, Debe, Haber) VALUES ('A', 'Z', 9, 9)", false},
         {"a debit below 0 (not summed) and a credit", "INSERT INTO L (Centro, Clase, Debe, Haber) VALUES ('A', 'X', -5, 2)", true},
-        {"the amounts changed", "UPDATE L SET Debe = Debe + 1000 WHERE Centro = 'A' AND Debe = 100", false},
+        {"the debit changed", "UPDATE L SET Debe = Debe + 1000 WHERE Centro = 'A' AND Debe = 100", false},
+        {"the credit changed", "UPDATE L SET Haber = Haber + 4 WHERE Haber = 2", true},
+        {"a row moved to a new key with new amounts", "UPDATE L SET Centro = 'N', Debe = 11, Haber = 1 WHERE Debe = -5", false},
         {"the key changed", "UPDATE L SET Centro = 'C' WHERE Debe = 7", true},
         {"into the condition", "UPDATE L SET Clase = 'X' WHERE Clase = 'Y'", false},
         {"out of the condition", "UPDATE L SET Clase = 'W' WHERE Haber = 30", false},
         {"another column only", "UPDATE L SET Nota = 'x'", false},
         {"a row deleted", "DELETE FROM L WHERE Centro = 'C'", true},
+        {"the key's last row deleted", "DELETE FROM L WHERE Centro = 'N'", false},
         {"another table written", "INSERT INTO Otra (Centro, Clase, Debe) VALUES ('A', 'X', 1)", false},
         {"every row deleted", "DELETE FROM L", false},
         {"rows again", "INSERT INTO L (Centro, Clase, Debe, Haber) VALUES ('a', 'X', 3, 4), ('A', 'X', 5, 6)", true},
@@ -274,4 +278,52 @@ TEST(SumasMantenidas, FollowTheRowsAReplaceRemovesAndATableRenamedByHand) {
     db.execute("DELETE FROM Vieja WHERE Centro = 'A'");
     EXPECT_EQ(Mantenidas(db, "L"), (Totales{{"Q", {3, 0}}}));
     EXPECT_EQ(Leidas(db, "L", Definicion()), (Totales{{"Q", {3, 0}}}));
+}
+
+// A file whose table of sums was made before its unique key (a plain index, triggers of an
+// earlier form) gets the key when its sums are kept, and from then on every write keeps them
+// right. A source whose rows there hold a key twice keeps none until it is kept again.
+TEST(SumasMantenidas, ATableOfSumsMadeBeforeItsUniqueKeyGetsItAndKeepsItsSums) {
+    TempDir dir;
+    auto db = Database::create(dir / "s.db");
+    db.createTable(Lineas("L"));
+    db.createTable(Lineas("M"));
+    db.execute("INSERT INTO L (Centro, Clase, Debe, Haber) VALUES ('A', 'X', 100, 0), ('B', 'X', 0, 30)");
+    db.execute("INSERT INTO M (Centro, Clase, Debe) VALUES ('A', 'X', 5)");
+    TableDef sumas{"Sumas", {}, {}};
+    for (const char* c : {"Tabla", "Clave"}) sumas.fields.push_back({c, FieldType::Text, 64, false, false, true, std::nullopt});
+    for (const char* c : {"SDebe", "SHaber"}) sumas.fields.push_back({c, FieldType::Currency, 8, false, false, true, std::nullopt});
+    sumas.fields.push_back({"Desborde", FieldType::Long, 4, false, false, true, std::nullopt});
+    sumas.indexes.push_back({"TablaClave", {{"Tabla"}, {"Clave"}}, false, false});
+    db.createTable(sumas);
+    db.execute("INSERT INTO Sumas (Tabla, Clave, SDebe, SHaber) VALUES ('L', 'A', 1, 1), ('M', 'A', 2, 0), ('M', 'a ', 3, 0)");
+    db.execute("CREATE TRIGGER \"L:sums:00000000:insert\" AFTER INSERT ON L BEGIN UPDATE Sumas SET SDebe = SDebe + 1; END");
+    db.execute("CREATE TRIGGER \"M:sums:00000000:insert\" AFTER INSERT ON M BEGIN UPDATE Sumas SET SDebe = SDebe + 1; END");
+    EXPECT_FALSE(SumsKept(db, "L", Definicion()));
+
+    ASSERT_TRUE(KeepSums(db, "L", Definicion()));
+    EXPECT_TRUE(SumsKept(db, "L", Definicion()));
+    EXPECT_EQ(db.scalar("SELECT \"unique\" FROM pragma_index_list('Sumas')")->toInt(), 1);   // the one index, unique
+    EXPECT_EQ(Mantenidas(db, "L"), (Totales{{"A", {100, 0}}, {"B", {0, 30}}}));
+    const char* pasos[] = {
+        "INSERT INTO L (Centro, Clase, Debe, Haber) VALUES ('a', 'X', 7, 2), ('C', 'X', 1, 0)",
+        "UPDATE L SET Debe = 50, Haber = 5 WHERE Centro = 'B'",
+        "UPDATE L SET Centro = 'C' WHERE Debe = 100",
+        "DELETE FROM L WHERE Debe = 1",
+    };
+    for (const char* sql : pasos) {
+        SCOPED_TRACE(sql);
+        db.execute(sql);
+        EXPECT_EQ(Mantenidas(db, "L"), DeLasFilas(db, "L"));
+    }
+    // M's key twice: its sums are read from its rows until kept again.
+    EXPECT_FALSE(SumsKept(db, "M", Definicion()));
+    EXPECT_TRUE(Mantenidas(db, "M").empty());
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND tbl_name = 'M'")->toInt(), 0);
+    db.execute("INSERT INTO M (Centro, Clase, Debe) VALUES ('a', 'X', 6)");
+    EXPECT_EQ(Leidas(db, "M", Definicion()), (Totales{{"A", {11, 0}}}));
+    ASSERT_TRUE(KeepSums(db, "M", Definicion()));
+    db.execute("INSERT INTO M (Centro, Clase, Debe) VALUES ('A', 'X', 1)");
+    EXPECT_EQ(Mantenidas(db, "M"), (Totales{{"A", {12, 0}}}));
+    EXPECT_EQ(Leidas(db, "L", Definicion()), DeLasFilas(db, "L"));
 }
