@@ -142,7 +142,7 @@ std::int64_t GenerarRegistros::PreparaVentas(const std::string& sCodigo, const s
     // may have none), and their lines.
     std::vector<std::string> conDiario;
     std::vector<db::FilasLeidas> lineasDelLibro;
-    gereg::CopiasDeEmpresa copias(e, {t.au}, {}, [&] {
+    gereg::CopiasDeEmpresa copias(e, {t.au}, [&] {
         gereg::TablaDeEmpresa(e, t.tr);
         au = gereg::TablaDeEmpresa(e, t.au);
         gereg::TablaDeEmpresa(e, t.sn);
