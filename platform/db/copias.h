@@ -52,7 +52,8 @@ private:
 // are: for a build that reads what it needs in one short read state of the file and then works on
 // its own data. Each value answers as the statement answered it (columnView, column typed by the
 // column's declared type, columnCurrency); the rows keep their order and their values' storage
-// types, packed (a small integer in the bytes it needs), without a value object per cell.
+// types, packed (a small integer in the bytes it needs), without a value object per cell. A build
+// may also keep the rows it makes itself this way (agregar), to bind them later.
 class FilasLeidas {
 public:
     FilasLeidas() = default;
