@@ -402,7 +402,11 @@ static int Principal(int argc, char** argv) {
     bool bien = true;
     std::vector<const plugins::lelec::Seccion*> librosDiario;   // the journal books, in their order
     double pisoDiario = 0, pisoDiarioCpu = 0;
-    std::printf("%-8s %-7s %10s %10s %8s %10s\n", "libro", "código", "libro s", "piso s", "razón", "filas");
+    // The whole process's peak of resident memory after each book (never reset, as `time -v`
+    // reports it): the book that raises it is the one that sets the process's peak.
+    const auto pico = [] { return static_cast<double>(bench::memoriaKb("VmHWM:")) / 1024.0; };
+    std::printf("Memoria pico del proceso con el mes escrito: %.0f MB\n", pico());
+    std::printf("%-8s %-7s %10s %10s %8s %10s %8s\n", "libro", "código", "libro s", "piso s", "razón", "filas", "pico MB");
     for (const auto& sec : plugins::lelec::Secciones()) {
         if (!plugins::lelec::FamiliaConstruida(sec.familia)) continue;
         if (soloDiario && sec.familia != plugins::lelec::Familia::Diario) continue;
@@ -429,8 +433,8 @@ static int Principal(int argc, char** argv) {
             bien = false;
         }
         const auto bytes = r.escritos.empty() ? 0 : static_cast<long long>(std::filesystem::file_size(r.escritos.front()));
-        std::printf("%-8s %-7s %10.3f %10.3f %8.1f %10lld  (%lld bytes)\n", sec.libro, sec.codigo, t, piso,
-                    piso > 0 ? t / piso : 0.0, filas, bytes);
+        std::printf("%-8s %-7s %10.3f %10.3f %8.1f %10lld %8.0f  (%lld bytes)\n", sec.libro, sec.codigo, t, piso,
+                    piso > 0 ? t / piso : 0.0, filas, pico(), bytes);
         if (sec.familia == plugins::lelec::Familia::Diario) {
             librosDiario.push_back(&sec);
             pisoDiario += piso;
@@ -448,18 +452,19 @@ static int Principal(int argc, char** argv) {
                     std::fprintf(stderr, "%s: %s\n", f.libro.c_str(), f.mensaje.c_str());
             }
         });
-        std::printf("%-16s %10.3f %10.3f %8.1f  (los libros del diario en una corrida; en CPU %.3f s contra %.3f s, "
-                    "razón %.1f)\n",
-                    "5.1+5.2+6.1", t.reloj, pisoDiario, pisoDiario > 0 ? t.reloj / pisoDiario : 0.0, t.cpu, pisoDiarioCpu,
-                    pisoDiarioCpu > 0 ? t.cpu / pisoDiarioCpu : 0.0);
+        std::printf("%-16s %10.3f %10.3f %8.1f %10s %8.0f  (los libros del diario en una corrida; en CPU %.3f s contra "
+                    "%.3f s, razón %.1f)\n",
+                    "5.1+5.2+6.1", t.reloj, pisoDiario, pisoDiario > 0 ? t.reloj / pisoDiario : 0.0, "", pico(), t.cpu,
+                    pisoDiarioCpu, pisoDiarioCpu > 0 ? t.cpu / pisoDiarioCpu : 0.0);
     }
     if (soloDiario) return bien ? 0 : 2;
     plugins::lelec::Eleccion todos;
     todos.todos = true;
     plugins::lelec::ResultadoGeneracion r;
     const double total = mediana([&] { r = driver.Generar(todos, destino); });
-    std::printf("Todos los Libros: %.2f s, %zu archivos, %zu fallidos, %lld caracteres escritos \"?\"\n", total,
-                r.escritos.size(), r.fallidos.size(), static_cast<long long>(r.sinEquivalente));
+    std::printf("Todos los Libros: %.2f s, %zu archivos, %zu fallidos, %lld caracteres escritos \"?\"; memoria pico del "
+                "proceso %.0f MB\n",
+                total, r.escritos.size(), r.fallidos.size(), static_cast<long long>(r.sinEquivalente), pico());
     for (const auto& a : r.avisos) std::printf("  %s\n", a.c_str());
     for (const auto& f : r.escritos)
         std::printf("  %s (%lld bytes)\n", f.filename().string().c_str(), static_cast<long long>(std::filesystem::file_size(f)));

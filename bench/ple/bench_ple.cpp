@@ -9,7 +9,9 @@
 // characters written as "?". A register whose builder is not in the program yet is reported "no
 // disponible". With a folder as the second argument the books stay there under their names by
 // the tax authority's rule (LE + RUC + period + book code ...).
+#include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <random>
 #include <stdexcept>
 
@@ -123,8 +125,22 @@ struct Medida {
     bool disponible = true;
     double piso = 0, registro = 0;
     long long filas = 0, lineas = 0, sinEquivalente = 0;
+    // The peak of resident memory of the register's three runs, and the memory resident when they
+    // started (kB).
+    long picoKb = 0, antesKb = 0;
     std::filesystem::path libro;
 };
+
+// The whole process's peak of resident memory (kB): the kernel's figure is reset when a
+// register's runs start, so the peaks read before each reset are kept here.
+long procesoKb = 0;
+
+// Resets the kernel's peak to the memory resident now, keeping the peak so far as the process's.
+void EmpezarPico() {
+    procesoKb = std::max(procesoKb, bench::memoriaKb("VmHWM:"));
+    std::ofstream limpiar("/proc/self/clear_refs");
+    limpiar << "5";
+}
 
 // The registers measured: their book, code and builder and writer.
 enum class Registro { Compras81, Compras83, Ventas141, Ventas142 };
@@ -164,6 +180,8 @@ Medida Medir(Compania& c, plugins::GenerarRegistros& g, const bench::CarpetaBenc
     });
     const std::string registro = std::string("Registro") + CodigoLibro(k), lineas = std::string("Lineas") + CodigoLibro(k);
     TablasTrabajo(c, registro, lineas);
+    EmpezarPico();
+    r.antesKb = bench::memoriaKb("VmRSS:");
     try {
         r.registro = mediana([&] {
             grid::XArrayDB nada;
@@ -190,6 +208,8 @@ Medida Medir(Compania& c, plugins::GenerarRegistros& g, const bench::CarpetaBenc
     } catch (const std::logic_error&) {
         r.disponible = false;
     }
+    r.picoKb = bench::memoriaKb("VmHWM:");
+    procesoKb = std::max(procesoKb, r.picoKb);
     return r;
 }
 
@@ -204,6 +224,8 @@ void Imprimir(const char* nombre, const Medida& m) {
     std::printf("  registro / piso:             %.1f (meta: 3 o menos)\n", m.piso > 0 ? m.registro / m.piso : 0.0);
     std::printf("  menos de 2 s:                %s\n", m.registro < 2.0 ? "sí" : "no");
     std::printf("  caracteres escritos \"?\":    %lld\n", m.sinEquivalente);
+    std::printf("  memoria pico:                %.0f MB (%.0f MB al empezar)\n", static_cast<double>(m.picoKb) / 1024.0,
+                static_cast<double>(m.antesKb) / 1024.0);
     std::printf("  libro:                       %s\n", m.libro.string().c_str());
 }
 
@@ -242,6 +264,7 @@ static int Principal(int argc, char** argv) {
         Imprimir("Registro de ventas 14.1", ventas);
         Imprimir("Registro de compras simplificado 8.3", compras83);
         Imprimir("Registro de ventas simplificado 14.2", ventas142);
+        std::printf("Memoria pico del proceso: %.0f MB\n", static_cast<double>(procesoKb) / 1024.0);
         codigo = compras.disponible && compras.filas == *pedidos && compras83.disponible && ventas142.disponible ? 0 : 2;
     }
     return codigo;

@@ -97,79 +97,124 @@ FilasLeidas::FilasLeidas(Statement& q) {
     }
     // Each row is measured first and then written where it goes, in one pass of plain stores over
     // the values the engine holds: the read is what a colleague's save may wait for.
-    struct Leido {
-        int tipo;
-        std::int64_t entero;
-        double real;
-        const unsigned char* texto;
-        std::size_t bytes;
-    };
-    std::vector<Leido> leidos(static_cast<std::size_t>(n));
+    leidos_.resize(static_cast<std::size_t>(n));
     while (q.step()) {
         std::size_t tam = 0;
         for (int i = 0; i < n; ++i) {
-            Leido& l = leidos[static_cast<std::size_t>(i)];
+            Leido& l = leidos_[static_cast<std::size_t>(i)];
             // Read as RowReader::bindTo reads a value: once, then its type and bytes.
             sqlite3_value* v = sqlite3_column_value(st, i);
             l.tipo = sqlite3_value_type(v);
+            l.conEntero = false;
             if (l.tipo == SQLITE_INTEGER) {
                 l.entero = sqlite3_value_int64(v);
-                tam += 1 + bytesEntero(l.entero);
-                continue;
+            } else if (l.tipo != SQLITE_NULL) {
+                // A BOOLEAN column's value not stored as an integer keeps the integer the engine reads.
+                l.conEntero = columnas_[static_cast<std::size_t>(i)].clase == Statement::BooleanKind;
+                if (l.conEntero) l.entero = sqlite3_value_int64(v);
+                if (l.tipo == SQLITE_FLOAT) {
+                    // Its text is made when asked, as the engine makes it.
+                    l.real = sqlite3_value_double(v);
+                } else {
+                    // The bytes as Statement::columnView reads them (a blob's too; none for no text).
+                    l.texto = reinterpret_cast<const char*>(sqlite3_value_text(v));
+                    l.bytes = l.texto ? static_cast<std::size_t>(sqlite3_value_bytes(v)) : 0;
+                }
             }
-            if (l.tipo == SQLITE_NULL) {
-                ++tam;
-                continue;
-            }
-            // A BOOLEAN column's value not stored as an integer keeps the integer the engine reads.
-            const bool conEntero = columnas_[static_cast<std::size_t>(i)].clase == Statement::BooleanKind;
-            if (conEntero) l.entero = sqlite3_value_int64(v);
-            tam += 1 + (conEntero ? 8 : 0);
-            if (l.tipo == SQLITE_FLOAT) {
-                // Its text is made when asked, as the engine makes it.
-                l.real = sqlite3_value_double(v);
-                tam += sizeof l.real;
-                continue;
-            }
-            // The bytes as Statement::columnView reads them (a blob's too; none for no text).
-            l.texto = sqlite3_value_text(v);
-            l.bytes = l.texto ? static_cast<std::size_t>(sqlite3_value_bytes(v)) : 0;
-            tam += bytesLongitud(l.bytes) + l.bytes;
+            tam += tamCelda(l);
         }
-        char* const fila = reservar(tam);
-        char* p = fila;
-        for (int i = 0; i < n; ++i) {
-            const Leido& l = leidos[static_cast<std::size_t>(i)];
-            if (l.tipo == SQLITE_INTEGER) {
-                p = escribirEntero(p, l.entero);
-                continue;
-            }
-            if (l.tipo == SQLITE_NULL) {
-                *p++ = static_cast<char>(kNulo);
-                continue;
-            }
-            const bool conEntero = columnas_[static_cast<std::size_t>(i)].clase == Statement::BooleanKind;
-            *p++ = static_cast<char>((l.tipo == SQLITE_FLOAT ? kReal : l.tipo == SQLITE_BLOB ? kBlob : kTexto) |
-                                     (conEntero ? kConEntero : 0));
-            if (conEntero) {
-                std::memcpy(p, &l.entero, sizeof l.entero);
-                p += sizeof l.entero;
-            }
-            if (l.tipo == SQLITE_FLOAT) {
-                std::memcpy(p, &l.real, sizeof l.real);
-                p += sizeof l.real;
-                continue;
-            }
-            p = escribirLongitud(p, l.bytes);
-            if (l.bytes) std::memcpy(p, l.texto, l.bytes);
-            p += l.bytes;
-        }
-        filas_.push_back(fila);
-        bloqueDeFila_.push_back(static_cast<std::uint32_t>(bloques_.size() - 1));
+        guardar(tam);
     }
     q.reset();
     celdas_.resize(static_cast<std::size_t>(n));
     textos_.resize(static_cast<std::size_t>(n));
+}
+
+FilasLeidas::FilasLeidas(const std::vector<std::string>& columnas) {
+    for (const std::string& c : columnas) columnas_.push_back(Columna{c, {}, Statement::OtherKind, true});
+    leidos_.resize(columnas_.size());
+    celdas_.resize(columnas_.size());
+    textos_.resize(columnas_.size());
+}
+
+void FilasLeidas::agregar(const std::vector<Value>& fila) {
+    if (fila.size() != columnas_.size())
+        throw std::invalid_argument("Fila de " + std::to_string(fila.size()) + " valores para " +
+                                    std::to_string(columnas_.size()) + " columnas.");
+    if (soltadas_) throw std::logic_error("Las filas leídas ya se recorrieron por última vez.");
+    // Each value kept as Statement::bind hands it to the engine.
+    std::size_t tam = 0;
+    for (std::size_t i = 0; i < fila.size(); ++i) {
+        const Value& v = fila[i];
+        Leido& l = leidos_[i];
+        l = Leido{};
+        l.tipo = SQLITE_NULL;
+        switch (v.kind()) {
+        case Value::Kind::Empty: case Value::Kind::Null: case Value::Kind::Missing: break;
+        case Value::Kind::Boolean: l.tipo = SQLITE_INTEGER, l.entero = v.toBool() ? 1 : 0; break;
+        case Value::Kind::Integer: l.tipo = SQLITE_INTEGER, l.entero = v.toInt(); break;
+        case Value::Kind::Currency: l.tipo = SQLITE_INTEGER, l.entero = v.toCurrency().raw(); break;
+        case Value::Kind::Double: l.tipo = SQLITE_FLOAT, l.real = v.toDouble(); break;
+        case Value::Kind::Date: {
+            fechas_.push_back(v.toDate().iso());
+            break;
+        }
+        case Value::Kind::Text: l.tipo = SQLITE_TEXT, l.texto = v.textRef().data(), l.bytes = v.textRef().size(); break;
+        }
+    }
+    // The dates' texts, made above, are placed once none moves any more.
+    std::size_t f = 0;
+    for (std::size_t i = 0; i < fila.size(); ++i) {
+        Leido& l = leidos_[i];
+        if (fila[i].kind() == Value::Kind::Date) {
+            l.tipo = SQLITE_TEXT;
+            l.texto = fechas_[f].data();
+            l.bytes = fechas_[f].size();
+            ++f;
+        }
+        tam += tamCelda(l);
+    }
+    guardar(tam);
+    fechas_.clear();
+}
+
+void FilasLeidas::guardar(std::size_t tam) {
+    char* const fila = reservar(tam);
+    char* p = fila;
+    for (const Leido& l : leidos_) p = escribirCelda(p, l);
+    filas_.push_back(fila);
+    bloqueDeFila_.push_back(static_cast<std::uint32_t>(bloques_.size() - 1));
+}
+
+// The bytes of a value's cell.
+std::size_t FilasLeidas::tamCelda(const Leido& l) {
+    if (l.tipo == SQLITE_INTEGER) return 1 + bytesEntero(l.entero);
+    if (l.tipo == SQLITE_NULL) return 1;
+    const std::size_t tam = 1 + (l.conEntero ? 8 : 0);
+    if (l.tipo == SQLITE_FLOAT) return tam + sizeof l.real;
+    return tam + bytesLongitud(l.bytes) + l.bytes;
+}
+
+// Writes a value's cell at p; answers the byte after it.
+char* FilasLeidas::escribirCelda(char* p, const Leido& l) {
+    if (l.tipo == SQLITE_INTEGER) return escribirEntero(p, l.entero);
+    if (l.tipo == SQLITE_NULL) {
+        *p++ = static_cast<char>(kNulo);
+        return p;
+    }
+    *p++ = static_cast<char>((l.tipo == SQLITE_FLOAT ? kReal : l.tipo == SQLITE_BLOB ? kBlob : kTexto) |
+                             (l.conEntero ? kConEntero : 0));
+    if (l.conEntero) {
+        std::memcpy(p, &l.entero, sizeof l.entero);
+        p += sizeof l.entero;
+    }
+    if (l.tipo == SQLITE_FLOAT) {
+        std::memcpy(p, &l.real, sizeof l.real);
+        return p + sizeof l.real;
+    }
+    p = escribirLongitud(p, l.bytes);
+    if (l.bytes) std::memcpy(p, l.texto, l.bytes);
+    return p + l.bytes;
 }
 
 char* FilasLeidas::reservar(std::size_t n) {
@@ -337,7 +382,7 @@ int FilasLeidas::comparar(int i, const char* a, const char* b) const {
     }
 }
 
-void FilasLeidas::ordenar(std::initializer_list<int> columnas) {
+std::vector<std::uint32_t> FilasLeidas::orden(std::initializer_list<int> columnas) const {
     for (const int c : columnas)
         if (columnas_[static_cast<std::size_t>(c)].otraColacion)
             throw std::logic_error("Orden en memoria de la columna '" + columnName(c) + "' con otra colación.");
@@ -350,9 +395,9 @@ void FilasLeidas::ordenar(std::initializer_list<int> columnas) {
         std::size_t j = 0;
         for (const int c : columnas) claves[f * k + j++] = celdas[static_cast<std::size_t>(c)];
     }
-    std::vector<std::size_t> orden(filas_.size());
-    for (std::size_t f = 0; f < orden.size(); ++f) orden[f] = f;
-    std::stable_sort(orden.begin(), orden.end(), [&](std::size_t a, std::size_t b) {
+    std::vector<std::uint32_t> orden(filas_.size());
+    for (std::size_t f = 0; f < orden.size(); ++f) orden[f] = static_cast<std::uint32_t>(f);
+    std::stable_sort(orden.begin(), orden.end(), [&](std::uint32_t a, std::uint32_t b) {
         std::size_t j = 0;
         for (const int c : columnas) {
             if (const int r = comparar(c, claves[a * k + j], claves[b * k + j]); r != 0) return r < 0;
@@ -360,13 +405,25 @@ void FilasLeidas::ordenar(std::initializer_list<int> columnas) {
         }
         return false;
     });
+    return orden;
+}
+
+void FilasLeidas::ordenar(std::initializer_list<int> columnas) {
+    const std::vector<std::uint32_t> orden = this->orden(columnas);
     std::vector<const char*> ordenadas(filas_.size());
     for (std::size_t f = 0; f < orden.size(); ++f) ordenadas[f] = filas_[orden[f]];
+    filas_ = std::move(ordenadas);
     std::vector<std::uint32_t> bloques(filas_.size());
     for (std::size_t f = 0; f < orden.size(); ++f) bloques[f] = bloqueDeFila_[orden[f]];
-    filas_ = std::move(ordenadas);
     bloqueDeFila_ = std::move(bloques);
     reset();
+}
+
+std::vector<std::size_t> FilasLeidas::puestos(std::initializer_list<int> columnas) const {
+    const std::vector<std::uint32_t> orden = this->orden(columnas);
+    std::vector<std::size_t> puestos(orden.size());
+    for (std::size_t f = 0; f < orden.size(); ++f) puestos[orden[f]] = f;
+    return puestos;
 }
 
 bool FilasLeidas::igual(int i, std::string_view texto) const {

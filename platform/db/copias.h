@@ -52,12 +52,21 @@ private:
 // are: for a build that reads what it needs in one short read state of the file and then works on
 // its own data. Each value answers as the statement answered it (columnView, column typed by the
 // column's declared type, columnCurrency); the rows keep their order and their values' storage
-// types, packed (a small integer in the bytes it needs), without a value object per cell.
+// types, packed (a small integer in the bytes it needs), without a value object per cell. A build
+// may also keep the rows it makes itself this way (agregar), to bind them later.
 class FilasLeidas {
 public:
     FilasLeidas() = default;
     // Steps `q` (bound, not yet stepped) to its end, keeping every row; the statement is reset.
     explicit FilasLeidas(Statement& q);
+    // No rows yet, of the columns `columnas` (no declared type; texts compared by the JET
+    // collation), for the rows a build makes itself (agregar).
+    explicit FilasLeidas(const std::vector<std::string>& columnas);
+    // Adds a row of a value for each column, kept as Statement::bind hands each to the engine
+    // (an amount or a truth value as its integer, a date as its text), so that column() and a
+    // statement bound with what it answers give back what binding `fila` would. Refused
+    // (std::logic_error) once rows are gone.
+    void agregar(const std::vector<Value>& fila);
 
     std::size_t size() const { return filas_.size(); }
     // Back before the first row; refused (std::logic_error) once rows are gone (soltarAlPasar).
@@ -72,6 +81,8 @@ public:
     // A collation other than BINARY and JET is refused (std::logic_error). Then back before the
     // first row.
     void ordenar(std::initializer_list<int> columnas);
+    // The place (0 the first) of each row in that order, the rows left as they are.
+    std::vector<std::size_t> puestos(std::initializer_list<int> columnas) const;
     // Whether the current row's value of column i is a text equal to `texto` as "= ?" compares
     // them in the engine (the column's collation).
     bool igual(int i, std::string_view texto) const;
@@ -101,6 +112,23 @@ private:
         const char* datos;
     };
     Celda celda(int i) const;
+    // A value as the engine holds it, about to be kept: its storage type (SQLITE_INTEGER ...) and
+    // its number or bytes; with `conEntero` also the integer the engine reads it as (a BOOLEAN
+    // column's value not stored as an integer).
+    struct Leido {
+        int tipo = 0;
+        std::int64_t entero = 0;
+        double real = 0;
+        const char* texto = nullptr;
+        std::size_t bytes = 0;
+        bool conEntero = false;
+    };
+    static std::size_t tamCelda(const Leido& l);
+    static char* escribirCelda(char* p, const Leido& l);
+    // Keeps the row of the values `leidos_` hold, `tam` bytes.
+    void guardar(std::size_t tam);
+    // The rows' order "ORDER BY" `columnas` (stable), as the rows' indexes.
+    std::vector<std::uint32_t> orden(std::initializer_list<int> columnas) const;
     // The start of each column of the row at `p`.
     static void ubicar(const char* p, std::vector<const char*>& celdas);
     // How two values compare in an ORDER BY of column i (negative, zero, positive).
@@ -118,6 +146,9 @@ private:
     std::vector<const char*> celdas_;
     // The text of a number of the current row, made when asked.
     mutable std::vector<std::string> textos_;
+    // The values of the row being kept, and the texts of its dates.
+    std::vector<Leido> leidos_;
+    std::vector<std::string> fechas_;
 };
 
 // Whether a statement of the connection is reading: stepped and not yet reset or finished.

@@ -99,15 +99,14 @@ bool DeclaradasImporte(const db::FilasLeidas& q, std::initializer_list<int> colu
 }
 
 CopiasDeEmpresa::CopiasDeEmpresa(db::Database& empresa, const std::vector<std::string>& tablas,
-                                 const DiariosDelRegistro& diarios, const std::function<void()>& leer)
+                                 const std::function<void()>& leer)
     : e_(empresa), copias_(empresa) {
     std::vector<std::pair<std::string, std::vector<db::IndexDef>>> indices;
     {
         // A transaction that writes only the temporary tables: it takes no write lock of the
         // company file, and its reads see one state of it.
         auto lectura = e_.transactionOnFirstWrite();
-        for (const std::string& t : tablas) Copiar(t, nullptr, indices);
-        for (const std::string& t : diarios.tablas) Copiar(t, &diarios, indices);
+        for (const std::string& t : tablas) Copiar(t, indices);
         if (leer) leer();
         lectura.commit();
     }
@@ -116,35 +115,11 @@ CopiasDeEmpresa::CopiasDeEmpresa(db::Database& empresa, const std::vector<std::s
         for (const db::IndexDef& ix : lista) copias_.Indexar(tabla, ix);
 }
 
-void CopiasDeEmpresa::Copiar(const std::string& t, const DiariosDelRegistro* diario,
-                             std::vector<std::pair<std::string, std::vector<db::IndexDef>>>& pendientes) {
+void CopiasDeEmpresa::Copiar(const std::string& t, std::vector<std::pair<std::string, std::vector<db::IndexDef>>>& pendientes) {
     if (Copiada(t) || !e_.hasTable(t)) return;
     db::TableDef def = e_.tableDef(t);
-    const std::vector<std::string>* indices = diario ? &diario->indices : nullptr;
-    if (diario) {
-        // Only the columns the build reads, and the row keys apart from them.
-        std::vector<std::string> leidas;
-        for (std::size_t a = 0; a < diario->columnas.size();) {
-            const std::size_t b = std::min(diario->columnas.find(',', a), diario->columnas.size());
-            leidas.push_back(db::text::trim(diario->columnas.substr(a, b - a)));
-            a = b + 1;
-        }
-        std::vector<db::FieldDef> campos;
-        for (db::FieldDef& f : def.fields)
-            if (std::any_of(leidas.begin(), leidas.end(),
-                            [&](const std::string& n) { return db::text::equalsNoCase(n, f.name); })) {
-                f.counter = false;
-                campos.push_back(std::move(f));
-            }
-        def.fields = std::move(campos);
-    }
-    std::vector<db::IndexDef> lista;
-    for (db::IndexDef& ix : def.indexes)
-        if (!indices || std::any_of(indices->begin(), indices->end(),
-                                    [&](const std::string& n) { return db::text::equalsNoCase(n, ix.name); }))
-            lista.push_back(std::move(ix));
-    pendientes.emplace_back(def.name, std::move(lista));
-    copias_.Copiar(def, def.name, diario ? diario->condicion : std::string());
+    pendientes.emplace_back(def.name, def.indexes);
+    copias_.Copiar(def, def.name);
 }
 
 bool CopiasDeEmpresa::Copiada(std::string_view tabla) const { return copias_.Tiene(tabla); }

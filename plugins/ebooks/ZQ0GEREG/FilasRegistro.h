@@ -144,32 +144,18 @@ std::string TablaDeTrabajo(db::Database& base, const std::string& nombre, std::s
 // same way. Throws db::DbError (TableNotFound).
 std::string TablaDeEmpresa(db::Database& empresa, const std::string& nombre);
 
-// The rows of the book's journals that a register's build reads: the tables, the condition on
-// a line that keeps it (a fixed text of the builder, on the line's columns; it should mark its
-// columns with a unary "+", so that the copy reads the journal in its row order without an
-// index), the columns the build reads (a list "A, B, ..." as its statements name them; the
-// condition's and the indexes' columns among them) and the journal's indexes the build's walk
-// needs (by name, case aside).
-struct DiariosDelRegistro {
-    std::vector<std::string> tablas;
-    std::string condicion;
-    std::string columnas;
-    std::vector<std::string> indices;
-};
-
 // The company tables a register's build reads, copied into the company connection's temporary
-// tables of the same names (the columns as the company declares them, the rows in their order),
-// which the build's unqualified names then reach before the company's own: the small tables
-// `tablas` whole with their indexes, the journals only with the lines and the indexes their
-// build reads. The copy and the reads of `leer` (the configuration, the auxiliaries, the document
-// balances...) take one read state of the company file, as short as the copy; the build then
-// reads no page of the company file and holds no lock that a colleague's save would wait for. A
-// table the company lacks is not copied (Copiada answers false). The copies go with the object;
-// a build calls Quitar before it ends, so that a copy that cannot go fails the build (db::CopiasTemporales).
+// tables of the same names (the columns as the company declares them, the rows in their order,
+// with their indexes), which the build's unqualified names then reach before the company's own:
+// the small tables `tablas` whole. The copy and the reads of `leer` (the configuration, the
+// journal lines into memory, the auxiliaries, the document balances...) take one read state of
+// the company file, as short as they are; the build then reads no page of the company file and
+// holds no lock that a colleague's save would wait for. A table the company lacks is not copied
+// (Copiada answers false). The copies go with the object; a build calls Quitar before it ends,
+// so that a copy that cannot go fails the build (db::CopiasTemporales).
 class CopiasDeEmpresa {
 public:
-    CopiasDeEmpresa(db::Database& empresa, const std::vector<std::string>& tablas, const DiariosDelRegistro& diarios,
-                    const std::function<void()>& leer = {});
+    CopiasDeEmpresa(db::Database& empresa, const std::vector<std::string>& tablas, const std::function<void()>& leer = {});
     CopiasDeEmpresa(const CopiasDeEmpresa&) = delete;
     CopiasDeEmpresa& operator=(const CopiasDeEmpresa&) = delete;
     // Whether the company had the table when it was read (case aside).
@@ -178,8 +164,7 @@ public:
     void Quitar() { copias_.Quitar(); }
 
 private:
-    void Copiar(const std::string& tabla, const DiariosDelRegistro* diario,
-                std::vector<std::pair<std::string, std::vector<db::IndexDef>>>& pendientes);
+    void Copiar(const std::string& tabla, std::vector<std::pair<std::string, std::vector<db::IndexDef>>>& pendientes);
     db::Database& e_;
     db::CopiasTemporales copias_;
 };

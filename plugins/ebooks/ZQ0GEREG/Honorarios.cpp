@@ -51,21 +51,36 @@ std::int64_t GenerarRegistros::PreparaRegistrodeHonorarios(const std::string& sC
     // The purchase-side kinds count a debit positive: an unmarked cell takes the line amount
     // turned over, one marked "-" the amount itself.
     const bool compras = sCodigo == "03" || sCodigo == "05" || sCodigo == "06" || sCodigo == "07";
-    // The company file is read once, as long as the copy of the book's fee lines takes, with the
-    // configuration and the auxiliaries; the build then reads the copies, so it holds no lock of
-    // the company file that another workstation's save would wait for.
-    gereg::DiariosDelRegistro delLibro{
-        {}, "((+Tipo >= '040' AND +Tipo <= '049') OR +Tipo <= '006')", std::string(kCamposRecorrido) + ", Tipo, Mes", {}};
-    for (const std::string& periodo : periodos) delLibro.tablas.push_back("Tr" + periodo + tcAnoPro_);
+    // The company file is read once, in one short read state: the fee lines of each period's
+    // journal, one document type after another, into memory (few lines of the month, found
+    // through the journal's index by type), with the configuration and the auxiliaries; the build
+    // then reads only its own data, so it holds no lock of the company file that another
+    // workstation's save would wait for.
     std::optional<reg::ConfiguracionRegistro> leida;
     std::vector<gereg::GrupoRegistro> grupos;
     std::optional<gereg::Proveedores> proveedores;
-    gereg::CopiasDeEmpresa copias(e, {}, delLibro, [&] {
+    // Of each period that has a journal (the companion period, the opening or the closing, may
+    // have none), its letter and its lines of every group, in the order of the groups.
+    std::vector<std::pair<std::string, std::vector<db::FilasLeidas>>> delLibro;
+    gereg::CopiasDeEmpresa copias(e, {}, [&] {
         gereg::TablaDeEmpresa(e, t.tr);
         gereg::TablaDeEmpresa(e, t.au);
         leida = reg::LeerConfiguracion(e, sCodigo, compras ? -1 : 1, reg::kFilasRegistrosElectronicos);
         grupos = gereg::GruposDelRegistro(e, sCodigo);
         proveedores.emplace(e, t.au);
+        for (const std::string& periodo : periodos) {
+            const std::string tr = "Tr" + periodo + tcAnoPro_;
+            if (tr != t.tr && !e.hasTable(tr)) continue;
+            // The fee vouchers (types 040 to 049, and those up to 006) of a document type.
+            auto q = e.prepare(std::string("SELECT ") + kCamposRecorrido + " FROM " + db::quoteName(tr) +
+                               " WHERE ((Tipo >= '040' AND Tipo <= '049') OR Tipo <= '006') AND Tipo_Documento = ?1"
+                               " ORDER BY Mes, TipoNumero, Numero_Documento, Orden");
+            auto& lineas = delLibro.emplace_back(common::ple::LetraCorrelativo(periodo), std::vector<db::FilasLeidas>{});
+            for (const gereg::GrupoRegistro& g : grupos) {
+                q.bind(1, Value(g.documento));
+                lineas.second.emplace_back(q);
+            }
+        }
     });
     const reg::ConfiguracionRegistro& config = *leida;
     const gereg::Proveedores& auxiliares = *proveedores;
@@ -73,18 +88,11 @@ std::int64_t GenerarRegistros::PreparaRegistrodeHonorarios(const std::string& sC
     auto tx = w.transaction();
     w.execute("DELETE FROM " + registro);
     gereg::InsercionFilas fila(w, registro, {std::begin(kCamposFila), std::end(kCamposFila)});
-    for (const std::string& periodo : periodos) {
-        // The companion period of the book (the opening or the closing) may have no table.
-        const std::string tr = "Tr" + periodo + tcAnoPro_;
-        if (!copias.Copiada(tr)) continue;
-        const std::string letra = common::ple::LetraCorrelativo(periodo);
-        // The fee vouchers (types 040 to 049, and those up to 006) of a document type.
-        auto q = e.prepare(std::string("SELECT ") + kCamposRecorrido + " FROM " + db::quoteName(tr) +
-                           " WHERE ((Tipo >= '040' AND Tipo <= '049') OR Tipo <= '006') AND Tipo_Documento = ?1"
-                           " ORDER BY Mes, TipoNumero, Numero_Documento, Orden");
-        for (const gereg::GrupoRegistro& g : grupos) {
-            q.reset();
-            q.bind(1, Value(g.documento));
+    for (auto& [letra, lineas] : delLibro) {
+        for (std::size_t k = 0; k < grupos.size(); ++k) {
+            const gereg::GrupoRegistro& g = grupos[k];
+            db::FilasLeidas& q = lineas[k];
+            q.soltarAlPasar();
             bool hay = q.step();
             while (hay) {
                 const std::string tipoDoc = texto(q.column(cTipoDoc)), serie = texto(q.column(cSerie)),

@@ -305,7 +305,7 @@ std::int64_t ConstruirRegistroCompras(db::Database* base, db::Database* trabajo,
     // may have none), and their lines.
     std::vector<std::string> conDiario, diarios;
     std::vector<db::FilasLeidas> lineasDelLibro;
-    CopiasDeEmpresa copias(empresa, otrasTablas, {}, [&] {
+    CopiasDeEmpresa copias(empresa, otrasTablas, [&] {
         for (const std::string* n : {&t.au, &t.tr, &t.sn, &t.se}) TablaDeEmpresa(empresa, *n);
         // A "-" counts positive, so that the debits of a purchase come out positive.
         config = common::registros::LeerConfiguracion(empresa, codigo, -1,

@@ -142,7 +142,7 @@ std::int64_t GenerarRegistros::PreparaVentas(const std::string& sCodigo, const s
     // may have none), and their lines.
     std::vector<std::string> conDiario;
     std::vector<db::FilasLeidas> lineasDelLibro;
-    gereg::CopiasDeEmpresa copias(e, {t.au}, {}, [&] {
+    gereg::CopiasDeEmpresa copias(e, {t.au}, [&] {
         gereg::TablaDeEmpresa(e, t.tr);
         au = gereg::TablaDeEmpresa(e, t.au);
         gereg::TablaDeEmpresa(e, t.sn);
@@ -174,8 +174,9 @@ std::int64_t GenerarRegistros::PreparaVentas(const std::string& sCodigo, const s
 
     db::Statement buscaAux(e, "SELECT Nombre, Ruc, Tipo_Documento FROM " + au + " WHERE Auxiliar = ?1");
 
-    // The rows are kept in walk order until the walk is through: each is then inserted with its
-    // number in the book order (type, series and number), which the walk does not follow.
+    // The rows are kept in walk order until the walk is through, packed as the engine stores
+    // them (db::FilasLeidas): each is then inserted with its number in the book order (type,
+    // series and number), which the walk does not follow.
     std::vector<const char*> campos = CamposFila(simplificado);
     const auto posicion = [&campos](std::string_view nombre) {
         return static_cast<std::size_t>(std::find_if(campos.begin(), campos.end(),
@@ -184,8 +185,16 @@ std::int64_t GenerarRegistros::PreparaVentas(const std::string& sCodigo, const s
     };
     const std::size_t pTipo = posicion("Tipo_Documento"), pSerie = posicion("Serie"),
                       pNumero = posicion("Numero_Documento"), pColumna1 = posicion("Columna1");
+    db::FilasLeidas filas(std::vector<std::string>(campos.begin(), campos.end()));
     campos.push_back("Base");
-    std::vector<std::vector<Value>> filas;
+    // Documents without amounts in the first seven columns and without type or number are no
+    // register lines.
+    const auto conTexto = [](const Value& v) { return v.textRef().find_first_not_of(' ') != std::string::npos; };
+    const auto esLinea = [&](const std::vector<Value>& v) {
+        for (std::size_t k = 0; k < 7; ++k)
+            if (!v[pColumna1 + k].toCurrency().isZero()) return true;
+        return conTexto(v[pTipo]) && conTexto(v[pNumero]);
+    };
 
     auto tx = w.transaction();
     w.execute("DELETE FROM " + ventas);
@@ -377,7 +386,6 @@ std::int64_t GenerarRegistros::PreparaVentas(const std::string& sCodigo, const s
 
             std::vector<Value> v = gereg::InicioFila(sCodigo, g, d, d.auxiliar, {nombre, ruc, id}, detalle,
                                                      d.fechaDocumento, d.vencimiento, d.serie);
-            v.reserve(campos.size());   // the row is kept: sized once to its fields and number
             v.push_back(gereg::FechaONulo(fechaRef));
             gereg::AgregarImportes(v, d.sumas, simplificado ? 10u : 12u, d.moneda, d.tipoCambio, g.signo);
             gereg::AgregarRetencion(v, d.nroRetencion, d.fRetencion, d.codigoRef, d.serieRef, d.numeroRef);
@@ -388,7 +396,7 @@ std::int64_t GenerarRegistros::PreparaVentas(const std::string& sCodigo, const s
             v.emplace_back(estado);
             if (!simplificado) v.emplace_back(d.convenio);
             v.emplace_back(letraPeriodo);
-            filas.push_back(std::move(v));
+            if (esLinea(v)) filas.agregar(v);
         }
         // The period's lines are walked: their memory goes before the rows are written.
         lineas = db::FilasLeidas();
@@ -406,30 +414,23 @@ std::int64_t GenerarRegistros::PreparaVentas(const std::string& sCodigo, const s
                                  "no se generó el registro:" + lista);
     }
 
-    // Documents without amounts in the first seven columns and without type or number are no
-    // register lines.
-    const auto conTexto = [](const Value& v) { return v.textRef().find_first_not_of(' ') != std::string::npos; };
-    std::erase_if(filas, [&](const std::vector<Value>& v) {
-        for (std::size_t k = 0; k < 7; ++k)
-            if (!v[pColumna1 + k].toCurrency().isZero()) return false;
-        return !conTexto(v[pTipo]) || !conTexto(v[pNumero]);
-    });
     // The rows numbered by type, series and number as the table's text compares them; rows alike
     // keep the walk's order, the order they are inserted in.
-    std::vector<std::size_t> orden(filas.size());
-    for (std::size_t i = 0; i < orden.size(); ++i) orden[i] = i;
-    std::stable_sort(orden.begin(), orden.end(), [&](std::size_t a, std::size_t b) {
-        for (const std::size_t p : {pTipo, pSerie, pNumero})
-            if (const int c = db::text::compareJet(filas[a][p].textRef(), filas[b][p].textRef()); c != 0) return c < 0;
-        return false;
-    });
-    for (std::size_t i = 0; i < orden.size(); ++i) filas[orden[i]].emplace_back(static_cast<std::int64_t>(i) + 1);
+    const std::vector<std::size_t> puestos =
+        filas.puestos({static_cast<int>(pTipo), static_cast<int>(pSerie), static_cast<int>(pNumero)});
+    filas.soltarAlPasar();
     gereg::InsercionFilas insercion(w, ventas, campos);
-    for (std::vector<Value>& v : filas) insercion.Agregar(std::move(v));
+    for (std::size_t i = 0; filas.step(); ++i) {
+        std::vector<Value> v;
+        v.reserve(campos.size());
+        for (int c = 0; c < filas.columnCount(); ++c) v.push_back(filas.column(c));
+        v.emplace_back(static_cast<std::int64_t>(puestos[i]) + 1);
+        insercion.Agregar(std::move(v));
+    }
     insercion.Terminar();
     copias.Quitar();
     tx.commit();
-    return static_cast<std::int64_t>(filas.size());
+    return static_cast<std::int64_t>(puestos.size());
 }
 
 GenerarRegistros::Resultado GenerarRegistros::ImprimirRegistrodeVentas141(const std::filesystem::path& gPrint_File,

@@ -769,6 +769,68 @@ TEST(Database, RowsSortedInMemoryComeAsTheEnginesOrderBy) {
     EXPECT_THROW(sinOrden.ordenar({0}), std::logic_error);
 }
 
+// Rows a build makes itself and keeps in memory answer, bound again, what their own values bind,
+// value for value and type for type (an amount or a truth value its integer, a date its text,
+// NULL for none); their places in a sort are the engine's ORDER BY, rows alike in their order.
+TEST(Database, RowsAddedInMemoryBindAsTheirValuesDo) {
+    TempDir dir;
+    auto db = Database::create(dir / "a.db");
+    for (const char* t : {"PorValor", "PorFila"}) db.execute(std::string("CREATE TABLE ") + t + " (a, b, c, d)");
+    const std::vector<std::vector<Value>> filas = {
+        {Value(*Currency::parse("12.5")), Value(true), Value(*Date::make(2024, 3, 5)), Value("abc")},
+        {Value(*Currency::parse("-0.0001")), Value(false), Value(), Value::missing()},
+        {Value(7), Value(2.5), Value(std::string()), Value::null()},
+        {Value(std::int64_t{1} << 40), Value(-3), Value("ñandú"), Value(1e300)},
+    };
+    FilasLeidas guardadas({"a", "b", "c", "d"});
+    for (const auto& f : filas) guardadas.agregar(f);
+    EXPECT_THROW(guardadas.agregar({Value(1)}), std::invalid_argument);
+    ASSERT_EQ(guardadas.size(), filas.size());
+    EXPECT_EQ(guardadas.columnName(2), "c");
+    auto porValor = db.prepare("INSERT INTO PorValor VALUES (?1, ?2, ?3, ?4)");
+    auto porFila = db.prepare("INSERT INTO PorFila VALUES (?1, ?2, ?3, ?4)");
+    for (const auto& f : filas) {
+        porValor.reset();
+        porValor.bindAll(f);
+        porValor.run();
+    }
+    while (guardadas.step()) {
+        porFila.reset();
+        for (int c = 0; c < 4; ++c) porFila.bind(c + 1, guardadas.column(c));
+        porFila.run();
+    }
+    const auto tabla = [&](const char* t) {
+        std::vector<std::string> v;
+        auto q = db.prepare(std::string("SELECT typeof(a) || quote(a), typeof(b) || quote(b), typeof(c) || quote(c), "
+                                        "typeof(d) || quote(d) FROM ") + t + " ORDER BY rowid");
+        while (q.step())
+            for (int c = 0; c < 4; ++c) v.push_back(q.column(c).toText());
+        return v;
+    };
+    EXPECT_EQ(tabla("PorFila"), tabla("PorValor"));
+    EXPECT_EQ(tabla("PorFila")[2], "text'2024-03-05'");
+
+    // The places of rows by two text keys compared by the JET collation (case and trailing blanks
+    // aside), against the engine's numbering of the same rows.
+    db.execute("CREATE TABLE T (x TEXT COLLATE JET, y TEXT COLLATE JET, k INTEGER)");
+    const char* claves[][2] = {{"b", "2"}, {"A", "1"}, {"a ", "1"}, {"", "3"}, {"B", "1"}, {"ñ", "x"},
+                               {"Z", "z"}, {"b", "2"}, {"n", "10"}, {"a", "1"}, {"N", "9"}};
+    FilasLeidas porOrdenar({"x", "y", "k"});
+    int k = 0;
+    for (const auto& c : claves) {
+        porOrdenar.agregar({Value(c[0]), Value(c[1]), Value(k)});
+        db.execute("INSERT INTO T VALUES (?1, ?2, ?3)", {Value(c[0]), Value(c[1]), Value(k++)});
+    }
+    std::vector<std::size_t> motor;
+    auto q = db.prepare("SELECT ROW_NUMBER() OVER (ORDER BY x, y, k) - 1 FROM T ORDER BY k");
+    while (q.step()) motor.push_back(static_cast<std::size_t>(q.column(0).toInt()));
+    EXPECT_EQ(porOrdenar.puestos({0, 1}), motor);
+    // The rows stay where they were added.
+    std::vector<long long> enOrden;
+    while (porOrdenar.step()) enOrden.push_back(porOrdenar.column(2).toInt());
+    EXPECT_EQ(enOrden, (std::vector<long long>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+}
+
 // Rows copied to another database through a reader bind what bind(column) binds, value for
 // value and type for type: the declared types, values of other kinds, NULL and a blob.
 TEST(Database, RowReaderBindsEveryValueAsBindDoes) {

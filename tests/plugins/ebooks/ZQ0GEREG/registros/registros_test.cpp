@@ -3,6 +3,7 @@
 // published structure, the array equal to the file, the totals against the journal, and the
 // build's failures (nothing changed, the documents listed).
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <array>
 #include <chrono>
@@ -712,6 +713,36 @@ TEST_F(Honorarios, WithAStatementReadingTheCompanyTheBuildFailsAloudAndLeavesNoC
     // A later write of the connection reaches the company's journal, not a copy of it.
     Recibo("040000002", "00000012", "HONO0000002", "100.00", "8.00", "92.00");
     EXPECT_EQ(s.BaseEmpresa.scalar("SELECT COUNT(*) FROM main.Tr072024 WHERE Numero = '000002'")->toInt(), 3);
+}
+
+// The fees are few lines of a month of many: the build finds them through the journal's index by
+// type, and walks no table row by row for them (a walk of the month's journal, or a copy of its
+// lines into memory, costs the month's lines).
+TEST_F(Honorarios, TheFeeLinesAreFoundWithoutWalkingTheMonthsOtherLines) {
+    constexpr int kCompras = 3000;
+    db::Database& e = s.BaseEmpresa;
+    Recibo("040000001", "00000011", "HONO0000001", "1000.00", "80.00", "920.00");
+    e.execute("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ?1) "
+              "INSERT INTO Tr072024 (Tipo, Numero, TipoNumero, Mes, ORDEN, Cuenta, Auxiliar, Tipo_Documento,"
+              " Serie_Documento, Numero_Documento, Debe, DebeMN, Moneda) "
+              "SELECT '600', printf('%06d', i), '600' || printf('%06d', i), '07', 1, '6321', 'HONO0000002', '02',"
+              " 'F001', printf('%08d', i), 100, 100, 'N' FROM n",
+              {Value(kCompras)});
+    // The rows every statement of the build stepped through in a walk of a whole table.
+    struct Pasos {
+        static int alTerminar(unsigned, void* contexto, void* sentencia, void*) {
+            *static_cast<long long*>(contexto) +=
+                sqlite3_stmt_status(static_cast<sqlite3_stmt*>(sentencia), SQLITE_STMTSTATUS_FULLSCAN_STEP, 0);
+            return 0;
+        }
+    };
+    long long recorridas = 0;
+    sqlite3_trace_v2(e.handle(), SQLITE_TRACE_PROFILE, &Pasos::alTerminar, &recorridas);
+    const std::int64_t n = Construir();
+    sqlite3_trace_v2(e.handle(), 0, nullptr, nullptr);
+    EXPECT_EQ(n, 1);
+    EXPECT_LT(recorridas, kCompras) << recorridas << " filas recorridas";
+    EXPECT_EQ(test::contable::TablasTemporales(e), std::vector<std::string>{});
 }
 
 TEST_F(Honorarios, AVariousProviderWithAWrongCheckDigitIsRefusedAndListed) {
