@@ -3,6 +3,7 @@
 // none until they are kept again, and keeping them again sums the rows afresh.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <map>
 #include <string>
 
@@ -59,6 +60,16 @@ Totales DeLasFilas(Database& db, const std::string& tabla) {
     }
     for (auto it = t.begin(); it != t.end();) it = it->second == std::pair<long long, long long>{} ? t.erase(it) : std::next(it);
     return t;
+}
+
+// Runs each statement of `pasos` on db, and checks after each that the kept sums of every table
+// of `tablas` are those its rows give.
+void TrasCadaPaso(Database& db, std::initializer_list<const char*> pasos, std::initializer_list<const char*> tablas) {
+    for (const char* sql : pasos) {
+        SCOPED_TRACE(sql);
+        db.execute(sql);
+        for (const char* t : tablas) EXPECT_EQ(Mantenidas(db, t), DeLasFilas(db, t)) << t;
+    }
 }
 
 // The sums as ReadSums gives them, keyed alike, rows of zeros left out.
@@ -136,20 +147,16 @@ TEST(SumasMantenidas, TwoTablesKeptByOneDefinitionKeepTheirSumsApart) {
     db.execute("INSERT INTO L (Centro, Clase, Debe) VALUES ('A', 'X', 100)");
     ASSERT_TRUE(KeepSums(db, "L", Definicion()));
     ASSERT_TRUE(KeepSums(db, "M", Definicion()));
-    const char* pasos[] = {
-        "INSERT INTO M (Centro, Clase, Debe, Haber) VALUES ('A', 'X', 5, 1), ('a ', 'X', 6, 0), ('B', 'X', 7, 0)",
-        "INSERT INTO L (Centro, Clase, Debe) VALUES ('B', 'X', 20), ('C', 'X', 30)",
-        "UPDATE M SET Centro = 'C' WHERE Debe = 7",
-        "UPDATE L SET Clase = 'Y' WHERE Centro = 'A'",
-        "DELETE FROM M WHERE Debe = 5",
-        "UPDATE L SET Clase = 'X', Centro = 'D' WHERE Centro = 'A'",
-    };
-    for (const char* sql : pasos) {
-        SCOPED_TRACE(sql);
-        db.execute(sql);
-        EXPECT_EQ(Mantenidas(db, "L"), DeLasFilas(db, "L"));
-        EXPECT_EQ(Mantenidas(db, "M"), DeLasFilas(db, "M"));
-    }
+    TrasCadaPaso(db,
+                 {
+                     "INSERT INTO M (Centro, Clase, Debe, Haber) VALUES ('A', 'X', 5, 1), ('a ', 'X', 6, 0), ('B', 'X', 7, 0)",
+                     "INSERT INTO L (Centro, Clase, Debe) VALUES ('B', 'X', 20), ('C', 'X', 30)",
+                     "UPDATE M SET Centro = 'C' WHERE Debe = 7",
+                     "UPDATE L SET Clase = 'Y' WHERE Centro = 'A'",
+                     "DELETE FROM M WHERE Debe = 5",
+                     "UPDATE L SET Clase = 'X', Centro = 'D' WHERE Centro = 'A'",
+                 },
+                 {"L", "M"});
     EXPECT_EQ(Mantenidas(db, "L"), (Totales{{"B", {20, 0}}, {"C", {30, 0}}, {"D", {100, 0}}}));
     EXPECT_EQ(Mantenidas(db, "M"), (Totales{{"A", {6, 0}}, {"C", {7, 0}}}));
     EXPECT_EQ(db.scalar("SELECT count(*) FROM Sumas WHERE Tabla = 'M' AND Clave = 'A'")->toInt(), 1);   // one row a key
@@ -305,17 +312,14 @@ TEST(SumasMantenidas, ATableOfSumsMadeBeforeItsUniqueKeyGetsItAndKeepsItsSums) {
     EXPECT_TRUE(SumsKept(db, "L", Definicion()));
     EXPECT_EQ(db.scalar("SELECT \"unique\" FROM pragma_index_list('Sumas')")->toInt(), 1);   // the one index, unique
     EXPECT_EQ(Mantenidas(db, "L"), (Totales{{"A", {100, 0}}, {"B", {0, 30}}}));
-    const char* pasos[] = {
-        "INSERT INTO L (Centro, Clase, Debe, Haber) VALUES ('a', 'X', 7, 2), ('C', 'X', 1, 0)",
-        "UPDATE L SET Debe = 50, Haber = 5 WHERE Centro = 'B'",
-        "UPDATE L SET Centro = 'C' WHERE Debe = 100",
-        "DELETE FROM L WHERE Debe = 1",
-    };
-    for (const char* sql : pasos) {
-        SCOPED_TRACE(sql);
-        db.execute(sql);
-        EXPECT_EQ(Mantenidas(db, "L"), DeLasFilas(db, "L"));
-    }
+    TrasCadaPaso(db,
+                 {
+                     "INSERT INTO L (Centro, Clase, Debe, Haber) VALUES ('a', 'X', 7, 2), ('C', 'X', 1, 0)",
+                     "UPDATE L SET Debe = 50, Haber = 5 WHERE Centro = 'B'",
+                     "UPDATE L SET Centro = 'C' WHERE Debe = 100",
+                     "DELETE FROM L WHERE Debe = 1",
+                 },
+                 {"L"});
     // M's key twice: its sums are read from its rows until kept again.
     EXPECT_FALSE(SumsKept(db, "M", Definicion()));
     EXPECT_TRUE(Mantenidas(db, "M").empty());
