@@ -1,6 +1,7 @@
 #include "ple/TextoPLE.h"
 
 #include <algorithm>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -35,6 +36,35 @@ EscritorPLE::EscritorPLE(const LibroPLE& libro, int camposLibres) : campos_(libr
                                     " campos libres.");
 }
 
+namespace {
+constexpr std::size_t kBloqueVolcado = 4u << 20;   // bytes of records a temporary takes at once
+} // namespace
+
+std::uint64_t HuellaDeBytes(std::string_view bytes, std::uint64_t desde) {
+    std::uint64_t h = desde;
+    for (const unsigned char c : bytes) h = (h ^ c) * 1099511628211ULL;
+    return h;
+}
+
+bool CopiarConHuella(const std::filesystem::path& origen, const std::filesystem::path& destino, std::uint64_t huella) {
+    std::ifstream entrada(origen, std::ios::binary);
+    if (!entrada) return false;
+    files::ArchivoTemporal t(destino);
+    std::string bloque(kBloqueVolcado, '\0');
+    std::uint64_t h = kHuellaInicial;
+    while (entrada) {
+        entrada.read(bloque.data(), static_cast<std::streamsize>(bloque.size()));
+        const auto leidos = static_cast<std::size_t>(entrada.gcount());
+        if (leidos == 0) break;
+        const std::string_view parte(bloque.data(), leidos);
+        h = HuellaDeBytes(parte, h);
+        t.Agregar(parte);
+    }
+    if (entrada.bad() || !entrada.eof() || h != huella) return false;
+    t.Confirmar();
+    return true;
+}
+
 void EscritorPLE::Registro(const std::vector<std::string>& fila) {
     for (std::size_t col = 1; col <= static_cast<std::size_t>(campos_); ++col) {
         if (col < fila.size()) r_.sinEquivalente += agregarCampo(bytes_, fila[col]);
@@ -42,10 +72,30 @@ void EscritorPLE::Registro(const std::vector<std::string>& fila) {
     }
     bytes_ += "\r\n";
     ++r_.lineas;
+    if (!volcado_.empty() && bytes_.size() >= kBloqueVolcado) volcar();
 }
 
-ResultadoEscritura EscritorPLE::Escribir(const std::filesystem::path& archivo) const {
-    files::EscribirArchivo(archivo, bytes_);
+void EscritorPLE::VolcarA(std::filesystem::path archivo) { volcado_ = std::move(archivo); }
+
+void EscritorPLE::volcar() {
+    if (!temporal_) temporal_ = std::make_unique<files::ArchivoTemporal>(volcado_);
+    temporal_->Agregar(bytes_);
+    huella_ = HuellaDeBytes(bytes_, huella_);
+    volcados_ += bytes_.size();
+    bytes_.clear();
+}
+
+std::uint64_t EscritorPLE::Huella() const { return HuellaDeBytes(bytes_, huella_); }
+
+ResultadoEscritura EscritorPLE::Escribir(const std::filesystem::path& archivo) {
+    if (!temporal_) {
+        files::EscribirArchivo(archivo, bytes_);
+        return r_;
+    }
+    if (archivo != volcado_) throw std::logic_error("El libro se escribe en " + volcado_.string() + ".");
+    volcar();
+    temporal_->Confirmar();
+    temporal_.reset();
     return r_;
 }
 

@@ -11,9 +11,12 @@
 // array (its own columns after the fields) or a narrower one (missing cells are empty fields).
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "files/escritura.h"
 #include "grid/XArrayDB.h"
 #include "ple/EstructurasPLE.h"
 
@@ -24,7 +27,20 @@ struct ResultadoEscritura {
     std::int64_t sinEquivalente = 0;   // characters written as "?"
 };
 
-// A book file built in memory record by record and written whole.
+// A fingerprint of a file's bytes (64-bit FNV-1a), given piece by piece: each piece's
+// fingerprint started from the one before it.
+inline constexpr std::uint64_t kHuellaInicial = 14695981039346656037ULL;
+std::uint64_t HuellaDeBytes(std::string_view bytes, std::uint64_t desde = kHuellaInicial);
+
+// Copies the book file `origen` to `destino` (under a temporary name renamed into place) when its
+// bytes have the fingerprint `huella`, a block at a time; false, and `destino` as it was, when they
+// have another or `origen` cannot be read whole. Throws files::ErrorArchivo when `destino` cannot
+// be written.
+bool CopiarConHuella(const std::filesystem::path& origen, const std::filesystem::path& destino, std::uint64_t huella);
+
+// A book file built in memory record by record and written whole. A large book may go to a
+// temporary beside its file as it grows (VolcarA), a block at a time, so that its memory does not
+// grow with its records; a failure before Escribir leaves no file and an older one as it was.
 class EscritorPLE {
 public:
     // Records of the book's fields, and `camposLibres` of the free fields the structure allows
@@ -37,15 +53,24 @@ public:
     // fields (N the book's fields and the free ones asked for); missing columns are empty
     // fields, columns past N are left out.
     void Registro(const std::vector<std::string>& fila);
+    // From now on the records go to a temporary beside `archivo` once they fill a block; Escribir
+    // (of the same file) renames it into place. Throws files::ErrorArchivo.
+    void VolcarA(std::filesystem::path archivo);
     // The records to the file, under a temporary name renamed into place. Throws files::ErrorArchivo.
-    ResultadoEscritura Escribir(const std::filesystem::path& archivo) const;
-    // The file's bytes as Escribir writes them.
-    const std::string& Contenido() const { return bytes_; }
+    ResultadoEscritura Escribir(const std::filesystem::path& archivo);
+    // The bytes of the records so far, and their fingerprint (HuellaDeBytes of all of them).
+    std::uint64_t Bytes() const { return volcados_ + bytes_.size(); }
+    std::uint64_t Huella() const;
 
 private:
+    void volcar();
     std::int32_t campos_;
     std::string bytes_;
     ResultadoEscritura r_;
+    std::filesystem::path volcado_;
+    std::unique_ptr<files::ArchivoTemporal> temporal_;
+    std::uint64_t volcados_ = 0;   // bytes already in the temporary
+    std::uint64_t huella_ = kHuellaInicial;   // of those bytes
 };
 
 // Writes the rows of the array as the book's records, exactly the book's fields each.

@@ -99,24 +99,41 @@ void ArchivoTemporal::Descartar() noexcept {
     temporal_.clear();
 }
 
-void ArchivoTemporal::Escribir(std::string_view bytes) {
-    Descriptor d(::open(temporal_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
-    if (d.get() < 0) falla(destino_, CausaEnEspanol(errno));
+namespace {
+
+// Every byte of `bytes` written to `fd`: a short write is retried, none at all is a full disk.
+void escribirTodo(int fd, std::string_view bytes, const std::filesystem::path& destino) {
     const char* p = bytes.data();
     std::size_t resta = bytes.size();
     while (resta > 0) {
-        const ssize_t n = ::write(d.get(), p, resta);
+        const ssize_t n = ::write(fd, p, resta);
         if (n < 0) {
             if (errno == EINTR) continue;
-            falla(destino_, CausaEnEspanol(errno));
+            falla(destino, CausaEnEspanol(errno));
         }
-        if (n == 0) falla(destino_, CausaEnEspanol(ENOSPC));
+        if (n == 0) falla(destino, CausaEnEspanol(ENOSPC));
         p += n;
         resta -= static_cast<std::size_t>(n);
     }
+}
+
+} // namespace
+
+void ArchivoTemporal::Escribir(std::string_view bytes) {
+    Descriptor d(::open(temporal_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
+    if (d.get() < 0) falla(destino_, CausaEnEspanol(errno));
+    escribirTodo(d.get(), bytes, destino_);
     if (::fsync(d.get()) != 0) falla(destino_, CausaEnEspanol(errno));
     if (!d.cerrar()) falla(destino_, CausaEnEspanol(errno));
     sincronizado_ = true;
+}
+
+void ArchivoTemporal::Agregar(std::string_view bytes) {
+    Descriptor d(::open(temporal_.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC));
+    if (d.get() < 0) falla(destino_, CausaEnEspanol(errno));
+    escribirTodo(d.get(), bytes, destino_);
+    if (!d.cerrar()) falla(destino_, CausaEnEspanol(errno));
+    sincronizado_ = false;
 }
 
 void ArchivoTemporal::Confirmar() {

@@ -33,6 +33,8 @@ public:
     const std::filesystem::path& Ruta() const { return temporal_; }
     // The whole content, written and flushed to the disk.
     void Escribir(std::string_view bytes);
+    // `bytes` written after what the temporary holds (flushed to the disk by Confirmar).
+    void Agregar(std::string_view bytes);
     // Flushes what is in the temporary to the disk and renames it to the target.
     void Confirmar();
 

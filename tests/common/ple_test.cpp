@@ -201,6 +201,78 @@ TEST_F(TextoPLETest, WritesExactlyTheBookFieldsWhateverTheArrayWidth) {
     EXPECT_EQ(leer(archivo), "f0c1|f0c2|f0c3|" + std::string(39, '|') + "\r\n");
 }
 
+// A book sent to its file as it grows: once its records fill a block they are in a temporary
+// beside the file, the older file untouched until the book is written; the file written is the
+// one the book written whole would be, and its size and fingerprint are those of its bytes. A
+// book let go before it is written leaves the older file and no temporary.
+TEST_F(TextoPLETest, ABookSentToItsFileAsItGrowsWritesWhatTheWholeBookWould) {
+    const auto archivo = d / "LIBRO.TXT";
+    const auto temporales = [&] {
+        std::uintmax_t bytes = 0;
+        int n = 0;
+        for (const auto& e : std::filesystem::directory_iterator(d.path()))
+            if (e.path().filename().string().rfind(".LIBRO.TXT.", 0) == 0) {
+                ++n;
+                bytes += e.file_size();
+            }
+        return std::make_pair(n, bytes);
+    };
+    std::vector<std::string> fila(43);
+    for (std::size_t c = 1; c < fila.size(); ++c) fila[c] = "campo" + std::to_string(c) + "ñ";
+    const auto llenar = [&](EscritorPLE& e) {
+        for (int i = 0; i < 12000; ++i) {
+            fila[1] = std::to_string(i);
+            e.Registro(fila);
+        }
+    };
+    for (const bool escrito : {false, true}) {
+        SCOPED_TRACE(escrito ? "written" : "let go");
+        files::EscribirArchivo(archivo, "anterior");
+        {
+            EscritorPLE volcado(libro("080100"));
+            volcado.VolcarA(archivo);
+            llenar(volcado);
+            const auto [n, bytes] = temporales();
+            EXPECT_EQ(n, 1);
+            EXPECT_GT(bytes, 0u);
+            EXPECT_EQ(leer(archivo), "anterior");
+            if (escrito) {
+                EscritorPLE entero(libro("080100"));
+                llenar(entero);
+                const auto r = entero.Escribir(d / "ENTERO.TXT");
+                const auto v = volcado.Escribir(archivo);
+                EXPECT_EQ(v.lineas, r.lineas);
+                const std::string b = leer(archivo);
+                EXPECT_EQ(b, leer(d / "ENTERO.TXT"));
+                EXPECT_GT(b.size(), 4u << 20);   // more than a block
+                EXPECT_EQ(volcado.Bytes(), b.size());
+                EXPECT_EQ(volcado.Huella(), HuellaDeBytes(b));
+                EXPECT_EQ(entero.Huella(), HuellaDeBytes(b));
+            }
+        }
+        EXPECT_EQ(temporales().first, 0);
+        if (!escrito) {
+            EXPECT_EQ(leer(archivo), "anterior");
+        }
+    }
+}
+
+// A book copied only when its bytes have the fingerprint asked for; otherwise the target stays as
+// it was and no temporary is left.
+TEST_F(TextoPLETest, ABookIsCopiedOnlyUnderItsFingerprint) {
+    const auto origen = d / "ORIGEN.TXT", destino = d / "DESTINO.TXT";
+    std::string bytes;
+    for (int i = 0; i < 700000; ++i) bytes += "registro|" + std::to_string(i) + "|\r\n";   // more than a block
+    files::EscribirArchivo(origen, bytes);
+    files::EscribirArchivo(destino, "anterior");
+    EXPECT_FALSE(CopiarConHuella(origen, destino, HuellaDeBytes(bytes) + 1));
+    EXPECT_EQ(leer(destino), "anterior");
+    EXPECT_FALSE(CopiarConHuella(d / "NOHAY.TXT", destino, HuellaDeBytes(bytes)));
+    EXPECT_TRUE(CopiarConHuella(origen, destino, HuellaDeBytes(bytes)));
+    EXPECT_EQ(leer(destino), bytes);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(d.path()), std::filesystem::directory_iterator()), 2);
+}
+
 TEST_F(TextoPLETest, CorrectionsOnlyReadTheStateField) {
     const auto archivo = d / "LIBRO.TXT";
     auto a = compras(3);

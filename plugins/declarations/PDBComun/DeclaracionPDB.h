@@ -157,6 +157,7 @@ public:
     void Registro(const std::vector<std::string>& fila, const std::string& origen = {});
     const std::vector<common::ple::FallaRegistro>& Fallas() const { return fallas_; }
     const common::ple::EscritorPLE& Escritor() const { return escritor_; }
+    common::ple::EscritorPLE& Escritor() { return escritor_; }
 
 private:
     char letra_;

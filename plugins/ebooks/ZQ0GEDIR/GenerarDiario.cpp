@@ -234,7 +234,7 @@ struct GenerarDiario::RevisionLibro {
     std::unordered_map<std::size_t, std::string> documentos;   // the record's name in a refusal
     bool conArchivo = false;
     std::filesystem::path archivo;
-    std::size_t huellaArchivo = 0, bytesArchivo = 0;
+    std::uint64_t huellaArchivo = 0, bytesArchivo = 0;
     Resultado escrito;
 };
 
@@ -734,13 +734,9 @@ GenerarDiario::Resultado GenerarDiario::ImprimirDiario51(const std::filesystem::
             if (!fallas.empty()) throw common::ple::LibroNoValido(std::string(libro.codigo), std::move(fallas));
             if (revision_->conArchivo) {
                 std::error_code ec;
-                if (std::filesystem::file_size(revision_->archivo, ec) == revision_->bytesArchivo && !ec) {
-                    const std::string bytes = files::LeerArchivo(revision_->archivo);
-                    if (std::hash<std::string_view>{}(bytes) == revision_->huellaArchivo) {
-                        files::EscribirArchivo(gPrint_File, bytes);
-                        return revision_->escrito;
-                    }
-                }
+                if (std::filesystem::file_size(revision_->archivo, ec) == revision_->bytesArchivo && !ec &&
+                    common::ple::CopiarConHuella(revision_->archivo, gPrint_File, revision_->huellaArchivo))
+                    return revision_->escrito;
             }
         }
     }
@@ -770,6 +766,8 @@ GenerarDiario::Resultado GenerarDiario::ImprimirDiario51(const std::filesystem::
 
     const std::string periodo = PeriodoLibro(tcAnoPro_, tcMesPro_) + "00";
     std::optional<common::ple::EscritorPLE> escritor(std::in_place, libro, libres);
+    // The book goes to its file as it grows: its memory does not grow with its lines.
+    if (alArchivo) escritor->VolcarA(gPrint_File);
     // The lines in the book's order, which the builder wrote as Chain: by period, voucher, OrdenId
     // and account.
     auto q = w.prepare("SELECT Chain, Tipo, Numero, ORDEN, Fecha_Operacion, DebeMN, HaberMN, TipoNumero, Cuenta, "
@@ -936,12 +934,10 @@ GenerarDiario::Resultado GenerarDiario::ImprimirDiario51(const std::filesystem::
     revision_ = actual;
     if (!fallas.empty()) throw common::ple::LibroNoValido(std::string(libro.codigo), std::move(fallas));
     const common::ple::ResultadoEscritura escrito = escritor->Escribir(gPrint_File);
-    // The file as written, for the next book of the same records: its size and hash taken from the
-    // writer's bytes, which are then let go.
-    const std::string& bytes = escritor->Contenido();
+    // The file as written, for the next book of the same records: its size and fingerprint.
     actual->archivo = gPrint_File;
-    actual->bytesArchivo = bytes.size();
-    actual->huellaArchivo = std::hash<std::string_view>{}(bytes);
+    actual->bytesArchivo = escritor->Bytes();
+    actual->huellaArchivo = escritor->Huella();
     escritor.reset();
     actual->escrito = {escrito.lineas, escrito.sinEquivalente};
     actual->conArchivo = true;
