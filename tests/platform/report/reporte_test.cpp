@@ -52,6 +52,12 @@ bool contieneTexto(const report::Pagina& p, const std::string& t) {
     return std::any_of(p.trazos.begin(), p.trazos.end(), [&](const report::Trazo& x) { return x.texto.find(t) != std::string::npos; });
 }
 
+// The height on its page of the first trace that prints `texto` exactly; -1 when none does.
+double AlturaDe(const std::vector<report::Trazo>& trazos, const std::string& texto) {
+    auto it = std::find_if(trazos.begin(), trazos.end(), [&](const report::Trazo& x) { return x.texto == texto; });
+    return it == trazos.end() ? -1.0 : it->y;
+}
+
 class ReporteDiario : public ::testing::Test {
 protected:
     void SetUp() override { qapp(); }
@@ -506,10 +512,7 @@ TEST_F(ReporteDiario, AWrappedItemPrintsItsWholeTextAndItsBandGrows) {
     const Documento doc = r->Ejecutar();
     ASSERT_EQ(doc.paginas.size(), 1u);
     const auto& trazos = doc.paginas[0].trazos;
-    auto y = [&](const std::string& t) {
-        auto it = std::find_if(trazos.begin(), trazos.end(), [&](const report::Trazo& x) { return x.texto == t; });
-        return it == trazos.end() ? -1.0 : it->y;
-    };
+    auto y = [&](const std::string& t) { return AlturaDe(trazos, t); };
     // The long detail takes several lines at its item's left edge, every word once, in order.
     std::string junto;
     int lineas = 0;
@@ -563,10 +566,7 @@ TEST_F(ReporteDiario, ATextWiderThanItsBoxIsWrappedAndWhatIsBelowItMovesDown) {
     const Documento doc = r->Ejecutar();
     ASSERT_EQ(doc.paginas.size(), 1u);
     const auto& trazos = doc.paginas[0].trazos;
-    auto y = [&](const std::string& t) {
-        auto it = std::find_if(trazos.begin(), trazos.end(), [&](const report::Trazo& x) { return x.texto == t; });
-        return it == trazos.end() ? -1.0 : it->y;
-    };
+    auto y = [&](const std::string& t) { return AlturaDe(trazos, t); };
     std::string junto;
     double ultima = 0;
     for (const auto& t : trazos)
