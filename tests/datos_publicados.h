@@ -31,12 +31,21 @@ inline void DatosPublicadosAusentes(const std::string& motivo) {
 
 } // namespace vorlan::test
 
-// Ends the test for want of the published data `motivo` names: skipped, or failed where the data
-// is required.
-#define VORLAN_SIN_DATOS_PUBLICADOS(motivo)                                                        \
+// Ends the test, skipped where it may be and failed where VORLAN_CI is set, with `motivo` and
+// why it may not be skipped there.
+#define VORLAN_OMITIR_SALVO_CI(motivo, porque)                                                     \
     do {                                                                                           \
         if (::vorlan::test::DatosPublicadosRequeridos())                                           \
-            GTEST_FAIL() << motivo << " (VORLAN_CI is set: the published data is required)";       \
+            GTEST_FAIL() << motivo << " (VORLAN_CI is set: " << porque << ")";                     \
         else                                                                                       \
             GTEST_SKIP() << motivo;                                                                \
     } while (0)
+
+// Ends the test for want of the published data `motivo` names: skipped, or failed where the data
+// is required.
+#define VORLAN_SIN_DATOS_PUBLICADOS(motivo) VORLAN_OMITIR_SALVO_CI(motivo, "the published data is required")
+
+// Ends a test that cannot reach the state it checks (the platform gave no focus, no window
+// manager runs): skipped on a developer's machine, failed where VORLAN_CI is set, so that a check
+// never stops in silence where the suite is required to pass.
+#define VORLAN_SIN_ESTADO(motivo) VORLAN_OMITIR_SALVO_CI(motivo, "a test that cannot reach its state fails")

@@ -25,6 +25,7 @@
 #include "listgrid/ConsultasListas.h"
 #include "listgrid/clsTDBGridOLE6.h"
 #include "shell/startup/Claves.h"
+#include "datos_publicados.h"
 
 using namespace vorlan;
 
@@ -92,7 +93,7 @@ TEST_F(VentanasEmpresas, ElRucErradoSeDiceUnaVezYQuedaElegido) {
             box->selectAll();
             QTest::keyClicks(box, QString::fromUtf8(texto));
         }
-        if (QApplication::focusWidget() != ruc) GTEST_SKIP() << "the offscreen platform gave no focus";
+        if (QApplication::focusWidget() != ruc) VORLAN_SIN_ESTADO("the offscreen platform gave no focus");
         guion.clear();
         if (porLetra) QTest::keyClick(ruc, Qt::Key_A, Qt::AltModifier);
         else QTest::mouseClick(control<QPushButton>(f, "cmdStandard_0"), Qt::LeftButton);

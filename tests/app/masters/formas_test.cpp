@@ -42,6 +42,7 @@
 #include "qapp.h"
 #include "session/Sesion.h"
 #include "ui/messages.h"
+#include "datos_publicados.h"
 
 using namespace vorlan;
 using namespace vorlan::masters;
@@ -200,7 +201,7 @@ TEST_F(FormasTest, AFormClosedWithTheFocusInACheckedBoxRunsNoCheck) {
         f->activateWindow();
         caja->setFocus(Qt::OtherFocusReason);
         QApplication::processEvents();
-        if (QApplication::focusWidget() != caja) GTEST_SKIP() << "the offscreen platform gave no focus";
+        if (QApplication::focusWidget() != caja) VORLAN_SIN_ESTADO("the offscreen platform gave no focus");
         caja->setText(QString::fromUtf8(c.valor));
         f.reset();
         QApplication::processEvents();
@@ -614,7 +615,7 @@ TEST_F(FormasTest, BancosProponeSuCodigoElegido) {
     QApplication::processEvents();
     auto* codigo = f.findChild<QLineEdit*>(QStringLiteral("txtCodigo"));
     ASSERT_TRUE(codigo);
-    if (QApplication::focusWidget() != codigo) GTEST_SKIP() << "the offscreen platform gave no focus";
+    if (QApplication::focusWidget() != codigo) VORLAN_SIN_ESTADO("the offscreen platform gave no focus");
     EXPECT_EQ(codigo->selectedText().toStdString(), "00002");
     QTest::keyClicks(codigo, QStringLiteral("00007"));
     EXPECT_EQ(codigo->text().toStdString(), "00007");
@@ -1234,7 +1235,7 @@ TEST_F(FormasTest, NuevoAbreArribaConElCodigoALaVista) {
     // The last box of the page, given the focus, comes into view.
     f.ui.txtRUC->setFocus();
     QApplication::processEvents();
-    if (QApplication::focusWidget() != f.ui.txtRUC) GTEST_SKIP() << "the offscreen platform gave no focus";
+    if (QApplication::focusWidget() != f.ui.txtRUC) VORLAN_SIN_ESTADO("the offscreen platform gave no focus");
     EXPECT_TRUE(aLaVista(f.ui.txtRUC));
 }
 

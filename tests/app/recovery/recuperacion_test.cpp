@@ -860,6 +860,58 @@ TEST_F(Destinos, ARecoveryOfOnePeriodDropsTheRowsOnlyTheReplacedChainReached) {
     }
 }
 
+// A full recovery in an earlier period generates the destination lines of the periods up to it
+// and posts the later periods' lines as they stand: a later journal keeps every line and every
+// column, even where its accounts have destinations its lines were written without.
+TEST_F(Destinos, AFullRecoveryInAnEarlierPeriodKeepsTheLaterJournalsAsTheyStand) {
+    // A company opened in April, whose processing period is then February.
+    ASSERT_NO_FATAL_FAILURE(abrirCompania("04", "abril"));
+    destinos();
+    c.s.MesProceso = "02";
+    vorlan::shell::InitTableNames(c.s);
+    Linea l;
+    l.cuenta = "6011101";
+    l.fecha = "10/02/2024";
+    l.debe = cur("100");
+    escribir(c, 2, l);
+    Linea abril = l;   // written before its account had destinations: it has none
+    abril.numero = "000002";
+    abril.fecha = "10/04/2024";
+    const auto registro = escribir(c, 4, abril);
+    Linea generada = abril;   // and a line generated from it once, with destinations since changed
+    generada.cuenta = "9411101";
+    generada.chain = registro;
+    generada.debe = cur("3");
+    generada.orden = 2;
+    escribir(c, 4, generada);
+    const auto filasDe = [&](int mes) {
+        std::vector<std::string> out;
+        auto st = c.db().prepare("SELECT * FROM " + PlanSiete::tr(mes) + " ORDER BY Registro");
+        while (st.step()) {
+            std::string fila;
+            for (int i = 0; i < st.columnCount(); ++i) fila += (st.isNull(i) ? "<null>" : st.columnText(i)) + "|";
+            out.push_back(fila);
+        }
+        return out;
+    };
+    // April's lines as a full run that generates nothing leaves them (prepared as every run
+    // prepares a month's lines).
+    Silencio silencio;
+    const auto sinAmarres = RecuperacionSaldos(c.s, silencio).Ejecutar({true, false});
+    ASSERT_TRUE(sinAmarres.completo) << sinAmarres.error;
+    EXPECT_EQ(c.db().scalar("SELECT COUNT(*) FROM " + PlanSiete::tr(2) + " WHERE COALESCE(Chain, 0) <> 0")->toInt(), 0);
+    const auto abrilComoEsta = filasDe(4);
+    for (int vez = 1; vez <= 2; ++vez) {
+        SCOPED_TRACE(vez);
+        const auto res = RecuperacionSaldos(c.s, silencio).Ejecutar({true, true});
+        ASSERT_TRUE(res.completo) << res.error;
+        // The processing period's destination lines are generated ...
+        EXPECT_EQ(c.db().scalar("SELECT COUNT(*) FROM " + PlanSiete::tr(2) + " WHERE COALESCE(Chain, 0) <> 0")->toInt(), 4);
+        // ... and April's lines are those the run without them left, byte for byte.
+        EXPECT_EQ(filasDe(4), abrilComoEsta);
+    }
+}
+
 TEST_F(Destinos, ACycleStopsTheRunAndChangesNothing) {
     c.db().execute("INSERT INTO " + c.t(tabla::MPl) + " (Cuenta_Generadora, Cuenta, Debe, Haber) VALUES ('9511101', '9411101', 100, 0)");
     Linea l;

@@ -22,6 +22,7 @@
 #include "vouchertypes/CambiosCodigo.h"
 #include "letras_acceso.h"
 #include "shell/startup/MotorSaldos.h"
+#include "datos_publicados.h"
 
 namespace vorlan::test {
 namespace {
@@ -593,7 +594,7 @@ TEST_F(VentanaAsientos, InsertInTheListLeavesTheFocusInTheType) {
     QApplication::setActiveWindow(w->window());
     g->setFocus(Qt::OtherFocusReason);
     QApplication::processEvents();
-    if (QApplication::focusWidget() != g) GTEST_SKIP() << "the offscreen platform gave no focus";
+    if (QApplication::focusWidget() != g) VORLAN_SIN_ESTADO("the offscreen platform gave no focus");
     QTest::keyClick(g, Qt::Key_Insert);
     QApplication::processEvents();
     ASSERT_EQ(w->PestanaActual(), 2);
@@ -613,7 +614,7 @@ TEST_F(VentanaAsientos, TabGoesFromTheNumberToTheOperationDate) {
     QApplication::setActiveWindow(w->window());
     w->txtNumero()->setFocus(Qt::OtherFocusReason);
     QApplication::processEvents();
-    if (QApplication::focusWidget() != w->txtNumero()) GTEST_SKIP() << "the offscreen platform gave no focus";
+    if (QApplication::focusWidget() != w->txtNumero()) VORLAN_SIN_ESTADO("the offscreen platform gave no focus");
     msgs.clear();
     QTest::keyClick(w->txtNumero(), Qt::Key_Tab);
     QApplication::processEvents();
@@ -705,7 +706,7 @@ TEST_F(VentanaAsientos, LeavingByTheSecondButtonChecksNoHeaderField) {
     QApplication::setActiveWindow(w->window());
     w->txtNumero()->setFocus(Qt::OtherFocusReason);
     QApplication::processEvents();
-    if (QApplication::focusWidget() != w->txtNumero()) GTEST_SKIP() << "the offscreen platform gave no focus";
+    if (QApplication::focusWidget() != w->txtNumero()) VORLAN_SIN_ESTADO("the offscreen platform gave no focus");
     w->txtNumero()->clear();
     msgs.clear();
     boton(*w, "cmdStandard_1")->setFocus(Qt::MouseFocusReason);

@@ -55,6 +55,7 @@
 #include "listgrid/clsTDBGridOLE6.h"
 #include "recovery/Recuperacion.h"
 #include "ui_Transacciones.h"
+#include "datos_publicados.h"
 
 namespace vorlan::test {
 namespace {
@@ -673,7 +674,7 @@ TEST_F(Teclado, TrasGrabarUnTipoDeCambioLaFechaTecleadaEsLaQueSeGraba) {
     QApplication::processEvents();
     auto* fecha = w->findChild<QLineEdit*>(QStringLiteral("txtFecha"));
     ASSERT_NE(fecha, nullptr);
-    if (QApplication::focusWidget() != fecha) GTEST_SKIP() << "the offscreen platform gave no focus";
+    if (QApplication::focusWidget() != fecha) VORLAN_SIN_ESTADO("the offscreen platform gave no focus");
     const struct {
         const char *fecha, *compra, *venta;
     } dias[] = {{"17052024", "3.380", "3.390"}, {"20052024", "3.400", "3.410"}, {"24052024", "3.420", "3.430"}};
@@ -826,7 +827,7 @@ TEST_F(Teclado, ElCodigoDeDocumentoDeLaLineaPropuestaSeBuscaAlDejarlo) {
     vouchers::FijarMostrarEditor({});
     ASSERT_EQ(cuentas.size(), 2u) << ::testing::PrintToString(cuentas) << ::testing::PrintToString(guion.textos);
     EXPECT_EQ(db::text::trim(cuentas[1]), "4212");
-    if (!v.foco) GTEST_SKIP() << "the offscreen platform gave no focus (" << v.abierta << ")";
+    if (!v.foco) VORLAN_SIN_ESTADO("the offscreen platform gave no focus (" << v.abierta << ")");
     EXPECT_EQ(v.antes, "Factura");
     ASSERT_EQ(v.textos.size(), 1u) << ::testing::PrintToString(v.textos);
     EXPECT_NE(v.textos[0].find("Tipo de Documento"), std::string::npos) << v.textos[0];
@@ -1131,7 +1132,7 @@ protected:
 // The line editor shown again for the template's next line is the active window, as the first
 // time: a click into a box selects its code, a code typed there is looked up on Tab.
 TEST_F(Gestor, ElEditorDeLaLineaPropuestaEsLaVentanaActiva) {
-    if (!ConGestorDeVentanas()) GTEST_SKIP() << "needs a window manager: runs as walk_test.gestor, under Xvfb and openbox";
+    if (!ConGestorDeVentanas()) VORLAN_SIN_ESTADO("needs a window manager: runs as walk_test.gestor, under Xvfb and openbox");
     auto* asientos = NuevoVoucherDeCompra();
     ASSERT_NE(asientos, nullptr);
     ASSERT_EQ(asientos->CantidadPredefinidas, 3);
@@ -1180,7 +1181,7 @@ TEST_F(Gestor, ElEditorDeLaLineaPropuestaEsLaVentanaActiva) {
 // and taken by Alt+A; back in the line, the amount box the focus comes to holds its amount
 // selected, so that the digits typed next are the amount: "1000" gives 1,000.00.
 TEST_F(Gestor, TrasElPedidoDelTipoDeCambioElImporteQuedaElegido) {
-    if (!ConGestorDeVentanas()) GTEST_SKIP() << "needs a window manager: runs as walk_test.gestor, under Xvfb and openbox";
+    if (!ConGestorDeVentanas()) VORLAN_SIN_ESTADO("needs a window manager: runs as walk_test.gestor, under Xvfb and openbox");
     auto* asientos = NuevoVoucherDeCompra();
     ASSERT_NE(asientos, nullptr);
     const auto tecla = [](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
@@ -1252,7 +1253,7 @@ TEST_F(Gestor, TrasElPedidoDelTipoDeCambioElImporteQuedaElegido) {
 // The report preview as large as the screen, and as the reports open it: shown by the program,
 // framed by the manager, its frame (the title bar too) lies inside the screen's available area.
 TEST_F(Gestor, LaVistaPreviaQuedaDentroDeLaPantalla) {
-    if (!ConGestorDeVentanas()) GTEST_SKIP() << "needs a window manager: runs as walk_test.gestor, under Xvfb and openbox";
+    if (!ConGestorDeVentanas()) VORLAN_SIN_ESTADO("needs a window manager: runs as walk_test.gestor, under Xvfb and openbox");
     principal->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(principal.get()));
     const QRect area = principal->screen()->availableGeometry();
@@ -1285,7 +1286,7 @@ TEST_F(Gestor, LaVistaPreviaQuedaDentroDeLaPantalla) {
 // account length: the editor opens as the active window with the line's account and its name,
 // and the line is accepted again by its letter without a message.
 TEST_F(Gestor, ModificarTrasUnaRecuperacionCargaLaCuentaDeLaLinea) {
-    if (!ConGestorDeVentanas()) GTEST_SKIP() << "needs a window manager: runs as walk_test.gestor, under Xvfb and openbox";
+    if (!ConGestorDeVentanas()) VORLAN_SIN_ESTADO("needs a window manager: runs as walk_test.gestor, under Xvfb and openbox");
     auto* asientos = NuevoVoucherDeCompra();
     ASSERT_NE(asientos, nullptr);
     // The voucher's line, typed as the bookkeeper does; the template's next line is left.
@@ -1362,7 +1363,7 @@ TEST_F(Gestor, ModificarTrasUnaRecuperacionCargaLaCuentaDeLaLinea) {
 // once the manager made them active. After the last, the main window is the active window, the
 // focus window of the display: Alt+H reaches it without a click.
 TEST_F(Gestor, TrasElUltimoAvisoDeUnProcesoDeFinDeMesLaVentanaPrincipalQuedaActiva) {
-    if (!ConGestorDeVentanas()) GTEST_SKIP() << "needs a window manager: runs as walk_test.gestor, under Xvfb and openbox";
+    if (!ConGestorDeVentanas()) VORLAN_SIN_ESTADO("needs a window manager: runs as walk_test.gestor, under Xvfb and openbox");
     principal->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(principal.get()));
     (void)QTest::qWaitFor([&] { return QApplication::activeWindow() == principal.get(); }, 3000);

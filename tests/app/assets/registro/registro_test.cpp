@@ -22,6 +22,7 @@
 #include "fixtures/empresa_contable.h"
 #include "vouchers/AsientosDatos.h"
 #include "vouchers/posting/AnfitrionPosteo.h"
+#include "datos_publicados.h"
 
 using namespace vorlan;
 using namespace vorlan::assets;
@@ -308,7 +309,7 @@ TEST_F(Ventana, TeclasDeSituacionYMes) {
         SCOPED_TRACE(c.que);
         f->ui.vsIndexTab1->setCurrentIndex(c.pagina);
         c.control->setFocus();
-        if (QApplication::focusWidget() != c.control) GTEST_SKIP() << "the offscreen platform gave no focus";
+        if (QApplication::focusWidget() != c.control) VORLAN_SIN_ESTADO("the offscreen platform gave no focus");
         QKeyEvent k(QEvent::KeyPress, c.tecla, Qt::NoModifier, QString::fromLatin1(c.texto));
         QApplication::sendEvent(c.control, &k);
         if (c.destino) {

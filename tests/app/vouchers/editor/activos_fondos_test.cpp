@@ -8,6 +8,7 @@
 #include "database/BaseTrabajo.h"
 #include "editor_fixture.h"
 #include "listgrid/Aperturas.h"
+#include "datos_publicados.h"
 
 using namespace vorlan;
 using namespace vorlan::test;
@@ -146,7 +147,7 @@ TEST_F(ActivosFondos, CodigoVacioAlSalirVaALaBusqueda) {
     auto& e = LineaDeActivo();
     e.ui.txtActivo->setFocus();
     QApplication::processEvents();
-    if (QApplication::focusWidget() != e.ui.txtActivo) GTEST_SKIP() << "the offscreen platform gave no focus";
+    if (QApplication::focusWidget() != e.ui.txtActivo) VORLAN_SIN_ESTADO("the offscreen platform gave no focus");
     e.ui.txtDetalle->setFocus();
     QApplication::processEvents();
     EXPECT_EQ(QApplication::focusWidget(), e.ui.cmdSearch2);

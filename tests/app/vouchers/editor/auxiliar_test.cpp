@@ -15,6 +15,7 @@
 #include "editor_fixture.h"
 #include "grilla/BotonBuscar.h"
 #include "listgrid/Aperturas.h"
+#include "datos_publicados.h"
 
 using namespace vorlan;
 using namespace vorlan::test;
@@ -343,7 +344,7 @@ TEST_F(AuxiliarPrueba, TrasLaBusquedaElFocoVaDondeLaRespuestaPide) {
     e.activateWindow();
     e.ui.txtAuxiliar->setFocus(Qt::OtherFocusReason);
     QApplication::processEvents();
-    if (QApplication::focusWidget() != e.ui.txtAuxiliar) GTEST_SKIP() << "the offscreen platform gave no focus";
+    if (QApplication::focusWidget() != e.ui.txtAuxiliar) VORLAN_SIN_ESTADO("the offscreen platform gave no focus");
     e.ui.cmdSearch1->click();
     QApplication::processEvents();
     EXPECT_EQ(QApplication::focusWidget(), e.ui.txtAuxiliar);
@@ -516,7 +517,7 @@ TEST_F(AuxiliarPrueba, AlSalirDeLosCamposConElFocoCorrenSusConsultas) {
     e.activateWindow();
     e.ui.txtDocumento->setFocus(Qt::OtherFocusReason);
     QApplication::processEvents();
-    if (QApplication::focusWidget() != e.ui.txtDocumento) GTEST_SKIP() << "the offscreen platform gave no focus";
+    if (QApplication::focusWidget() != e.ui.txtDocumento) VORLAN_SIN_ESTADO("the offscreen platform gave no focus");
     // Leaving the document type: checked first, then its lookup.
     e.ui.txtDocumento->setText(QStringLiteral("7"));
     e.ui.txtNombre->setFocus(Qt::TabFocusReason);

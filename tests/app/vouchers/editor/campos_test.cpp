@@ -6,6 +6,7 @@
 #include <QLineEdit>
 
 #include "editor_fixture.h"
+#include "datos_publicados.h"
 
 using namespace vorlan;
 using namespace vorlan::test;
@@ -34,7 +35,7 @@ protected:
 
 TEST_F(CamposPrueba, UnCampoRequeridoSeNombraYRecibeElFoco) {
     auto& e = abrir(ModoLineaNueva);
-    if (!enfocado(e, e.ui.cmbPlan)) GTEST_SKIP() << "the offscreen platform gave no focus";
+    if (!enfocado(e, e.ui.cmbPlan)) VORLAN_SIN_ESTADO("the offscreen platform gave no focus");
     // 7011 asks for an auxiliary and a grouping; the grouping is left empty.
     e.ui.cmbPlan->setEditText(QStringLiteral("7011"));
     ASSERT_TRUE(e.ValidateField(e.ui.cmbPlan));
@@ -56,7 +57,7 @@ TEST_F(CamposPrueba, UnCampoRequeridoSeNombraYRecibeElFoco) {
 TEST_F(CamposPrueba, SinCodigosDeAgrupacionSeDiceQueConfigurar) {
     s.BaseEmpresa.execute("DELETE FROM Ag2024");
     auto& e = abrir(ModoLineaNueva);
-    if (!enfocado(e, e.ui.cmbPlan)) GTEST_SKIP() << "the offscreen platform gave no focus";
+    if (!enfocado(e, e.ui.cmbPlan)) VORLAN_SIN_ESTADO("the offscreen platform gave no focus");
     e.ui.cmbPlan->setEditText(QStringLiteral("7011"));
     ASSERT_TRUE(e.ValidateField(e.ui.cmbPlan));
     e.ui.txtAuxiliar->setText(QStringLiteral("20100066603"));
@@ -75,7 +76,7 @@ TEST_F(CamposPrueba, SinCodigosDeAgrupacionSeDiceQueConfigurar) {
 
 TEST_F(CamposPrueba, UnRechazoSeDiceUnaSolaVez) {
     auto& e = abrir(ModoLineaNueva);
-    if (!enfocado(e, e.ui.cmbPlan)) GTEST_SKIP() << "the offscreen platform gave no focus";
+    if (!enfocado(e, e.ui.cmbPlan)) VORLAN_SIN_ESTADO("the offscreen platform gave no focus");
     // The series box, itself required, is where the click goes: on the way back to the refused
     // account it is not checked.
     e.ui.txtDocumento->setText(QStringLiteral("01"));
@@ -96,7 +97,7 @@ TEST_F(CamposPrueba, UnRechazoSeDiceUnaSolaVez) {
 
 TEST_F(CamposPrueba, TabEnLaCuentaPasaPorLasFilasQuePide) {
     auto& e = abrir(ModoLineaNueva);
-    if (!enfocado(e, e.ui.cmbPlan)) GTEST_SKIP() << "the offscreen platform gave no focus";
+    if (!enfocado(e, e.ui.cmbPlan)) VORLAN_SIN_ESTADO("the offscreen platform gave no focus");
     // The first row the account shows, reached by Tab from the account (the rows were hidden).
     const std::vector<std::pair<const char*, QWidget*>> casos{
         {"7011", e.ui.txtAuxiliar}, {"101", e.ui.txtFlujo}, {"6311", e.ui.cmbCentro}, {"6011", e.ui.txtDetalle}};
@@ -167,7 +168,7 @@ TEST_F(CamposPrueba, EscapeSaleAunEnMesBloqueadoYConUnCampoRechazado) {
     s.MesBloqueado = 1;
     s.ResultadoDialogo = "x";
     auto& e = abrir(ModoLineaNueva);
-    if (!enfocado(e, e.ui.cmbPlan)) GTEST_SKIP() << "the offscreen platform gave no focus";
+    if (!enfocado(e, e.ui.cmbPlan)) VORLAN_SIN_ESTADO("the offscreen platform gave no focus");
     e.ui.cmbPlan->setEditText(QStringLiteral("5555"));
     msgs.clear();
     e.cmdStandard_Click(0);

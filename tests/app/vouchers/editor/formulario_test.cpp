@@ -12,6 +12,7 @@
 #include <cstdlib>
 
 #include "editor_fixture.h"
+#include "datos_publicados.h"
 
 using namespace vorlan;
 using namespace vorlan::test;
@@ -318,7 +319,7 @@ TEST_F(EditorPrueba, SalirDeUnCampoLoValidaYLoRetiene) {
     e.activateWindow();
     e.ui.cmbPlan->setFocus(Qt::OtherFocusReason);
     QApplication::processEvents();
-    if (QApplication::focusWidget() != e.ui.cmbPlan) GTEST_SKIP() << "the offscreen platform gave no focus";
+    if (QApplication::focusWidget() != e.ui.cmbPlan) VORLAN_SIN_ESTADO("the offscreen platform gave no focus");
     e.ui.cmbPlan->setEditText(QStringLiteral("5555"));
     e.ui.txtDetalle->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();

@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "editor_fixture.h"
+#include "datos_publicados.h"
 
 using namespace vorlan;
 using namespace vorlan::test;
@@ -49,7 +50,7 @@ TEST_F(TecladoPrueba, TabEnDetalleYEnElCodigoDeDocumentoPasaAlSiguienteCampo) {
     const Caso casos[] = {{e.ui.txtDetalle, "PAGO A PROVEEDOR"}, {e.ui.txtDocumento, "01"}, {e.ui.txtDocumento, ""}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.campo->objectName().toStdString() + " \"" + c.texto + "\"");
-        if (!enfocado(e, c.campo)) GTEST_SKIP() << "the offscreen platform gave no focus";
+        if (!enfocado(e, c.campo)) VORLAN_SIN_ESTADO("the offscreen platform gave no focus");
         if (auto* combo = qobject_cast<QComboBox*>(c.campo)) combo->setEditText(QString::fromUtf8(c.texto));
         else if (auto* caja = qobject_cast<QLineEdit*>(c.campo)) caja->setText(QString::fromUtf8(c.texto));
         msgs.clear();
@@ -95,7 +96,7 @@ TEST_F(TecladoPrueba, EnterAceptaLaLineaYEscapeCancela) {
         auto& e = abrir(ModoLineaNueva);
         LineaGasto(e, "100.00");
         QWidget* foco = c.boton < 0 ? static_cast<QWidget*>(e.ui.txtDebe) : e.cmdStandard[static_cast<std::size_t>(c.boton)];
-        if (!enfocado(e, foco)) GTEST_SKIP() << "the offscreen platform gave no focus";
+        if (!enfocado(e, foco)) VORLAN_SIN_ESTADO("the offscreen platform gave no focus");
         msgs.clear();
         tecla(foco, c.tecla);
         EXPECT_FALSE(e.isVisible());
@@ -246,7 +247,7 @@ TEST_F(TecladoPrueba, LasCajasDelDocumentoNoRetienenElFoco) {
     ASSERT_TRUE(e.ValidateField(e.ui.txtDocumento));
     QComboBox* nombre = e.ui.cmbDocumento1;
     ASSERT_EQ(nombre->currentText().toStdString(), "Documento 01");
-    if (!enfocado(e, nombre)) GTEST_SKIP() << "the offscreen platform gave no focus";
+    if (!enfocado(e, nombre)) VORLAN_SIN_ESTADO("the offscreen platform gave no focus");
     nombre->lineEdit()->selectAll();
     QTest::keyClicks(nombre->lineEdit(), QStringLiteral("F001"));
     msgs.clear();
@@ -318,7 +319,7 @@ TEST_F(TecladoPrueba, UnClicTrasElImporteDejaElFocoDondeSeHizo) {
         auto& e = abrir(ModoLineaNueva);
         e.ui.cmbPlan->setEditText(QStringLiteral("6011"));
         ASSERT_TRUE(e.ValidateField(e.ui.cmbPlan));
-        if (!enfocado(e, e.ui.txtDebe)) GTEST_SKIP() << "the offscreen platform gave no focus";
+        if (!enfocado(e, e.ui.txtDebe)) VORLAN_SIN_ESTADO("the offscreen platform gave no focus");
         e.ui.txtDebe->selectAll();
         QTest::keyClicks(e.ui.txtDebe, QStringLiteral("100"));
         msgs.clear();
@@ -356,7 +357,7 @@ TEST_F(TecladoPrueba, ElEditorSeAbreEnElCampoPedido) {
         auto& e = abrir(ModoLineaNueva);
         e.ui.cmbPlan->setEditText(QStringLiteral("6011"));
         ASSERT_TRUE(e.ValidateField(e.ui.cmbPlan));
-        if (!enfocado(e, e.ui.txtVencimiento)) GTEST_SKIP() << "the offscreen platform gave no focus";
+        if (!enfocado(e, e.ui.txtVencimiento)) VORLAN_SIN_ESTADO("the offscreen platform gave no focus");
         e.hide();
         host.focus = c.pedido;
         host.tag = c.tagAnterior;
@@ -446,7 +447,7 @@ TEST_F(NotaPrueba, LaLetraDelDebeLlegaAlDebeDesdeLaFecha) {
         ASSERT_FALSE(e.ui.frmReferencia->isHidden());
         ASSERT_FALSE(e.ui.txtVencimiento->isEnabled());
         Transacciones1::PonerImporte(e.ui.txtDebe, {});
-        if (!enfocado(e, e.ui.txtFDocumento)) GTEST_SKIP() << "the offscreen platform gave no focus";
+        if (!enfocado(e, e.ui.txtFDocumento)) VORLAN_SIN_ESTADO("the offscreen platform gave no focus");
         msgs.clear();
         QTest::keyClick(e.ui.txtFDocumento, c.tecla, c.mod);
         QApplication::processEvents();
@@ -496,7 +497,7 @@ TEST_F(NotaPrueba, UnaReferenciaIncompletaOUnImporteCeroNoSeAceptanSinMas) {
         Transacciones1::PonerFecha(e.ui.txtFReferencia, *c.fecha ? c.fecha : "__/__/____");
         e.ui.txtDebe->setText(QString::fromLatin1(c.debe));
         e.ui.txtHaber->clear();
-        if (!enfocado(e, e.ui.txtDetalle)) GTEST_SKIP() << "the offscreen platform gave no focus";
+        if (!enfocado(e, e.ui.txtDetalle)) VORLAN_SIN_ESTADO("the offscreen platform gave no focus");
         const int antes = host.grabaciones;
         if (c.respuesta) msgs.answer(*c.respuesta);
         msgs.clear();
@@ -527,7 +528,7 @@ TEST_F(NotaPrueba, ElCodigoDeReferenciaTecleadoEnModificarSeBuscaYSeGuarda) {
     auto& e = abrir(vouchers::ModoLineaModificar);
     ASSERT_EQ(e.ui.txtCodigoReferencia->text().toStdString(), "10");
     ASSERT_EQ(e.ui.cmbReferencia->currentText().toStdString(), "Documento 10");
-    if (!enfocado(e, e.ui.txtSerie)) GTEST_SKIP() << "the offscreen platform gave no focus";
+    if (!enfocado(e, e.ui.txtSerie)) VORLAN_SIN_ESTADO("the offscreen platform gave no focus");
     QTest::mouseClick(e.ui.txtCodigoReferencia, Qt::LeftButton);
     QApplication::processEvents();
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("01"));
@@ -551,7 +552,7 @@ TEST_F(TecladoPrueba, ElImporteVuelveElegidoTrasOtraVentana) {
     e.ui.cmbPlan->setEditText(QStringLiteral("6011"));
     ASSERT_TRUE(e.ValidateField(e.ui.cmbPlan));
     Transacciones1::PonerImporte(e.ui.txtDebe, {});
-    if (!enfocado(e, e.ui.txtDetalle)) GTEST_SKIP() << "the offscreen platform gave no focus";
+    if (!enfocado(e, e.ui.txtDetalle)) VORLAN_SIN_ESTADO("the offscreen platform gave no focus");
     QTest::mouseClick(e.ui.txtDebe, Qt::LeftButton);   // a click puts the cursor in it
     QApplication::processEvents();
     ASSERT_EQ(QApplication::focusWidget(), e.ui.txtDebe);

@@ -14,6 +14,7 @@
 #include "database/VerificarEstructura.h"
 #include "listgrid/ConsultasListas.h"
 #include "shell/startup/Menus.h"
+#include "datos_publicados.h"
 
 namespace vorlan::test {
 namespace {
@@ -785,7 +786,7 @@ TEST_F(LineaComandoVentana, AProposedDocumentCodeIsLookedUpAsATypedOne) {
         });
         boton(*w, "cmdEditCuentas_0")->click();
     }
-    if (!propuesta.foco || !tecleada.foco) GTEST_SKIP() << "the offscreen platform gave no focus";
+    if (!propuesta.foco || !tecleada.foco) VORLAN_SIN_ESTADO("the offscreen platform gave no focus");
     EXPECT_EQ(propuesta.antes, "Factura");
     EXPECT_EQ(tecleada.antes, "Factura");
     EXPECT_FALSE(tecleada.textos.empty());

@@ -991,11 +991,13 @@ TEST_F(Diario, LosLibrosDeUnMesGrandeNoRetienenLasGrabacionesDeOtraEstacion) {
     otra.esperarGrabadas(3);
     const auto inicio = std::chrono::steady_clock::now();
     // Built as the program builds it: its own short read meets the saves' commits and waits for
-    // them under the lock rule.
+    // them under the lock rule. Its first transaction is that read.
+    LecturaDelArchivo lectura(e);
     const std::int64_t n = app::ReintentoPorBloqueo().ejecutar([&] { return gen.PrepararLibros(libros); });
     const auto construccion =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - inicio).count();
     const auto esperas = otra.detener();
+    lectura.quitar();
     // The book is the month as it was read: every line of the month then, and the saves' lines
     // of the first saves at most.
     EXPECT_GE(n, lineas);
@@ -1003,12 +1005,12 @@ TEST_F(Diario, LosLibrosDeUnMesGrandeNoRetienenLasGrabacionesDeOtraEstacion) {
     long long mayor = 0;
     int bloqueos = 0;
     const std::string informe = EstacionQueGraba::Informe(esperas, mayor, bloqueos);
-    std::cout << "[ stations ] books of " << lineas << " lines built in " << construccion << " ms; " << esperas.size()
-              << " saves meanwhile, waits (ms):" << informe << "\n";
-    EXPECT_EQ(bloqueos, 0);
-    EXPECT_LT(mayor, db::Database::Options{}.busyTimeoutMs);
-    // A save waits at most for the build's one read of the file.
-    EXPECT_LE(test::EstacionQueGraba::Retenidas(esperas), 1);
+    std::cout << "[ stations ] books of " << lineas << " lines built in " << construccion << " ms, read in "
+              << lectura.ms().value_or(-1) << " ms; " << esperas.size() << " saves meanwhile, waits (ms):" << informe
+              << "\n";
+    // A save waits at most for the build's one read of the file, and that once (the books make
+    // their work tables' indexes after it).
+    ComprobarQueSoloLaLecturaRetuvo(esperas, lectura, false);
     // The saves are in the file.
     EXPECT_EQ(e.scalar("SELECT COUNT(*) FROM Tr042024")->toInt(), lineas + 2 * static_cast<std::int64_t>(
                                                                              esperas.size() - bloqueos));

@@ -893,13 +893,9 @@ TEST_F(Compras81, TheRegisterOfALargeMonthDoesNotHoldAnotherWorkstationsSaves) {
     const std::string informe = test::EstacionQueGraba::Informe(esperas, mayor, bloqueos);
     std::cout << "[ stations ] register of " << delMes << " lines built in " << construccion << " ms, read in "
               << *lectura.ms() << " ms; " << esperas.size() << " saves meanwhile, waits (ms):" << informe << "\n";
-    EXPECT_EQ(bloqueos, 0);
-    EXPECT_LT(mayor, db::Database::Options{}.busyTimeoutMs);
     // A save waits at most for the build's one read of the file, and that once: after it the build
     // holds no lock of the file.
-    EXPECT_LE(mayor, *lectura.ms() + test::EstacionQueGraba::kSinEspera);
-    EXPECT_LE(test::EstacionQueGraba::Retenidas(esperas), 1);
-    EXPECT_EQ(lectura.despuesConElArchivoTomado(), 0);
+    test::ComprobarQueSoloLaLecturaRetuvo(esperas, lectura);
     // The saves are in the file.
     EXPECT_EQ(e.scalar("SELECT COUNT(*) FROM Tr072024")->toInt(),
               delMes + 2 * static_cast<std::int64_t>(esperas.size() - bloqueos));

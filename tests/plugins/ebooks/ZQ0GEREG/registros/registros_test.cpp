@@ -963,22 +963,22 @@ TEST_F(Registros8, ARegisterOfALargeMonthDoesNotHoldAnotherWorkstationsSaves) {
         test::EstacionQueGraba otra(e.path(), s.ClaveBase, "Tr072024", "07");
         otra.esperarGrabadas(3);
         const auto inicio = std::chrono::steady_clock::now();
-        // Built as the program builds it, under the lock rule.
+        // Built as the program builds it, under the lock rule; its first transaction is its read.
+        test::LecturaDelArchivo lectura(e);
         const std::int64_t n =
             app::ReintentoPorBloqueo().ejecutar([&] { return (g.*c.construir)(c.codigo, registro, lineas); });
         const auto construccion =
             std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - inicio).count();
         const auto esperas = otra.detener();
+        lectura.quitar();
         EXPECT_EQ(n, kDocumentos);
         long long mayor = 0;
         int bloqueos = 0;
         const std::string informe = test::EstacionQueGraba::Informe(esperas, mayor, bloqueos);
         std::cout << "[ stations ] register " << c.nombre << " of " << delMes << " lines built in " << construccion
                   << " ms; " << esperas.size() << " saves meanwhile, waits (ms):" << informe << "\n";
-        EXPECT_EQ(bloqueos, 0);
-        EXPECT_LT(mayor, db::Database::Options{}.busyTimeoutMs);
         // A save waits at most for the build's one read of the file.
-        EXPECT_LE(test::EstacionQueGraba::Retenidas(esperas), 1);
+        test::ComprobarQueSoloLaLecturaRetuvo(esperas, lectura);
         EXPECT_EQ(e.scalar("SELECT COUNT(*) FROM Tr072024")->toInt(),
                   delMes + 2 * static_cast<std::int64_t>(esperas.size() - bloqueos));
     }
