@@ -1462,11 +1462,12 @@ void Transacciones1::RellenarNumero(QLineEdit* caja, bool siVacio) {
     caja->setText(Q(clsCadenas::PadLeft(S(caja->text()), 8, "0")));
 }
 
-void Transacciones1::txtDebe_LostFocus(bool porTeclado) {
+void Transacciones1::txtDebe_LostFocus(bool porTab) {
     if (Importe(ui.txtDebe) > db::Currency()) PonerImporte(ui.txtHaber, db::Currency());
-    // Left by the keyboard, the amount goes on to the button that takes the line; a click into
-    // another box keeps the focus there, for the keys typed next.
-    if (swMonto != 0 && porTeclado) {
+    // Left by Tab, the amount goes on to the button that takes the line; a click, an access
+    // letter or the editor itself taking the focus to another box keeps it there, for the keys
+    // typed next.
+    if (swMonto != 0 && porTab) {
         if (visible(cmdStandard[2])) Enfocar(cmdStandard[2]);
         else if (visible(cmdStandard[0])) Enfocar(cmdStandard[0]);
     }
@@ -1590,7 +1591,7 @@ bool Transacciones1::eventFilter(QObject* objeto, QEvent* evento) {
                    w == ui.cmbMoneda) {
             CorrerValidacion(w);
         } else if (w == ui.txtDebe) {
-            if (CorrerValidacion(w)) txtDebe_LostFocus(fe->reason() != Qt::MouseFocusReason);
+            if (CorrerValidacion(w)) txtDebe_LostFocus(tab);
         } else if (w == ui.txtHaber) {
             if (CorrerValidacion(w)) txtHaber_LostFocus();
         } else if (w == ui.txtMoneda) {

@@ -258,7 +258,7 @@ private:
 
     // Handlers.
     void txtMoneda_LostFocus();
-    void txtDebe_LostFocus(bool porTeclado = true);
+    void txtDebe_LostFocus(bool porTab = true);
     void txtHaber_LostFocus();
     void RellenarNumero(QLineEdit* caja, bool siVacio);
     void EnterCuenta();

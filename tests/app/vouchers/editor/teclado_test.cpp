@@ -570,3 +570,60 @@ TEST_F(TecladoPrueba, ElImporteVuelveElegidoTrasOtraVentana) {
     QTest::keyClicks(e.ui.txtDebe, QStringLiteral("1000"));
     EXPECT_EQ(e.ui.txtDebe->text().toStdString(), "1000");
 }
+
+// An access letter pressed in the debit box once an amount is typed takes the focus to its own
+// box, as from every other box: only Tab leaves the amount for the button that takes the line.
+// What is typed next lands in that box and the amount stays as typed; in Modificar the amount
+// typed is the one the line keeps.
+TEST_F(NotaPrueba, UnaLetraDesdeElImporteLlevaASuCajaYNadaTecleadoSePierde) {
+    auto& e = NotaDeCredito();
+    // The letters of the boxes the credit note shows, each with its box.
+    std::vector<std::pair<QString, QWidget*>> letras;
+    for (auto* l : e.findChildren<QLabel*>()) {
+        QWidget* caja = l->buddy();
+        if (!caja || !l->isVisible() || !caja->isVisible() || !caja->isEnabled() || caja == e.ui.txtDebe) continue;
+        const QString letra = QKeySequence::mnemonic(l->text()).toString();
+        if (!letra.isEmpty()) letras.emplace_back(letra, caja);
+    }
+    ASSERT_GE(letras.size(), 5u);
+    for (const auto& [letra, caja] : letras) {
+        SCOPED_TRACE(letra.toStdString() + " -> " + caja->objectName().toStdString());
+        if (!enfocado(e, e.ui.txtDebe)) VORLAN_SIN_ESTADO("the offscreen platform gave no focus");
+        msgs.clear();
+        e.ui.txtDebe->selectAll();
+        QTest::keyClicks(e.ui.txtDebe, QStringLiteral("18"));
+        const QKeySequence secuencia(letra);
+        QTest::keyClick(e.ui.txtDebe, static_cast<Qt::Key>(secuencia[0].key()), Qt::AltModifier);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        const QWidget* f = QApplication::focusWidget();
+        EXPECT_TRUE(f && (f == caja || caja->isAncestorOf(f))) << (f ? f->objectName().toStdString() : "none");
+        EXPECT_EQ(Transacciones1::Importe(e.ui.txtDebe), M("18.00"));
+        EXPECT_TRUE(textos().empty()) << textos().front();
+    }
+    // Modificar: "12" typed over the line's 10.00, the detail reached by its letter and typed on,
+    // then the line taken with both.
+    host.registro = linea("6011", M("10.00"), {},
+                          ", Tipo_Documento, Serie_Documento, Numero_Documento, Fecha_Documento, Codigo_Referencia, "
+                          "Serie_Referencia, Numero_Referencia, Fecha_Referencia, Detalle, Clasificacion",
+                          {db::Value("07"), db::Value("F001"), db::Value("00000005"), db::Value(*db::Date::parse("2024-04-15")),
+                           db::Value("10"), db::Value("F002"), db::Value("00000009"), db::Value(*db::Date::parse("2024-04-10")),
+                           db::Value("NOTA"), db::Value("000001")});
+    auto& m = abrir(vouchers::ModoLineaModificar);
+    if (!enfocado(m, m.ui.txtDebe)) VORLAN_SIN_ESTADO("the offscreen platform gave no focus");
+    m.ui.txtDebe->selectAll();
+    QTest::keyClicks(m.ui.txtDebe, QStringLiteral("12"));
+    QTest::keyClick(m.ui.txtDebe, Qt::Key_L, Qt::AltModifier);
+    QApplication::processEvents();
+    QWidget* f = QApplication::focusWidget();
+    ASSERT_TRUE(f && (f == m.ui.txtDetalle || m.ui.txtDetalle->isAncestorOf(f))) << (f ? f->objectName().toStdString() : "none");
+    QTest::keyClick(f, Qt::Key_End);
+    QTest::keyClicks(f, QStringLiteral(" DE CREDITO"));
+    msgs.clear();
+    QTest::keyClick(f, Qt::Key_A, Qt::AltModifier);
+    QTest::qWait(300);
+    EXPECT_EQ(host.grabaciones, 1) << ::testing::PrintToString(textos());
+    EXPECT_EQ(s.ResultadoDialogo, "Ok");
+    EXPECT_EQ(Transacciones1::Importe(m.ui.txtDebe), M("12.00"));
+    EXPECT_EQ(m.ui.txtDetalle->currentText().toStdString(), "NOTA DE CREDITO");
+}
