@@ -207,6 +207,10 @@ AgregarTC::AgregarTC(shell::Sesion& sesion, QSettings* settings, QWidget* parent
         e->setAlignment(Qt::AlignRight);
         connect(e, &QLineEdit::editingFinished, this, [this, e] {
             if (e->hasFocus() || !isVisible()) return;
+            // "&Aceptar" checks both rates itself, once, and "&Cancelar" checks nothing: the
+            // box left for either of them (by its letter or a click) is not refused here too.
+            if (QWidget* nuevo = QApplication::focusWidget(); nuevo && (nuevo == cmdStandard[0] || nuevo == cmdStandard[1]))
+                return;
             if (const Falla falla = TasaTecleada(e); !falla.ok()) {
                 Mostrar(falla);
                 e->setFocus();
@@ -242,6 +246,11 @@ AgregarTC::AgregarTC(shell::Sesion& sesion, QSettings* settings, QWidget* parent
     lblEstado->setObjectName(QStringLiteral("lblEstado"));
     l->addWidget(lblEstado);
     app::CentrarFormulario(this);
+}
+
+// The boxes lose the focus as the dialog goes: nothing is checked then.
+AgregarTC::~AgregarTC() {
+    for (QLineEdit* e : {txtCompra, txtVenta}) e->disconnect(this);
 }
 
 std::string AgregarTC::NombreTasa(const QLineEdit* caja) const { return caja == txtCompra ? "Compra" : "Venta"; }

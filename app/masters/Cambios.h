@@ -43,6 +43,7 @@ class AgregarTC : public QDialog {
     Q_OBJECT
 public:
     AgregarTC(shell::Sesion& sesion, QSettings* settings, QWidget* parent = nullptr);
+    ~AgregarTC() override;
     std::string StringFecha;   // "DD/MM/YYYY", set by the caller before showing
     bool IsLoad = false;       // a download put the date's rates into the boxes
     QLabel* lblTC[2] = {nullptr, nullptr};

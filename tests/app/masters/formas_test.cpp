@@ -377,6 +377,42 @@ TEST_F(FormasTest, TasaConComaSinTasasGuardadas) {
     EXPECT_EQ(texto("SELECT Compra FROM Ca WHERE Fecha = '2021-03-08'"), "3.315");
 }
 
+// A rate missing from the entry dialog is refused once, naming its box, however the dialog is
+// accepted: by its letter, with a click, or a box left empty.
+TEST_F(FormasTest, UnaTasaQueFaltaSeRechazaUnaSolaVez) {
+    struct Caso {
+        const char* venta;
+        bool clic;
+    };
+    for (const Caso& c : {Caso{"0", false}, Caso{"0", true}, Caso{"", false}, Caso{"", true}}) {
+        SCOPED_TRACE(std::string("Venta '") + c.venta + (c.clic ? "', a click" : "', Alt+A"));
+        AgregarTC d(s, nullptr);
+        d.StringFecha = "05/11/2026";
+        d.show();
+        QApplication::processEvents();
+        d.activateWindow();
+        d.txtCompra->setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+        if (QApplication::focusWidget() != d.txtCompra) VORLAN_SIN_ESTADO("the offscreen platform gave no focus");
+        QTest::keyClicks(d.txtCompra, QStringLiteral("3.355"));
+        QTest::keyClick(d.txtCompra, Qt::Key_Tab);
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), d.txtVenta);
+        d.txtVenta->selectAll();
+        QTest::keyClicks(d.txtVenta, QString::fromUtf8(c.venta));
+        guion.clear();
+        if (c.clic) QTest::mouseClick(d.cmdStandard[0], Qt::LeftButton);
+        else QTest::keyClick(d.txtVenta, Qt::Key_A, Qt::AltModifier);
+        QTest::qWait(300);   // a letter clicks its button after a short press
+        ASSERT_EQ(guion.texts().size(), 1u) << ::testing::PrintToString(guion.texts());
+        EXPECT_NE(guion.texts()[0].find("Es indispensable completar"), std::string::npos) << guion.texts()[0];
+        EXPECT_NE(guion.texts()[0].find("Venta"), std::string::npos) << guion.texts()[0];
+        EXPECT_EQ(QApplication::focusWidget(), d.txtVenta);
+        EXPECT_EQ(d.CodigoSeleccionado, "");
+        EXPECT_EQ(texto("SELECT Count(*) FROM Ca WHERE Fecha = '2026-11-05'"), "0");
+    }
+}
+
 TEST_F(FormasTest, GruposPorTipoElegido) {
     Grupos f(sv);
     EXPECT_FALSE(f.VSIndexTab->isTabEnabled(2));   // no kind yet
