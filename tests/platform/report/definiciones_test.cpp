@@ -275,30 +275,16 @@ private:
         while (r.size() < n) r += kNombre;
         return db::text::rtrim(r.substr(0, n));
     }
-    // The position of the bracket that closes the one at `i`.
-    static std::size_t Cierre(const std::string& f, std::size_t i) {
+    // Walks a formula from `desde`, telling `paso` each position, the depth of brackets after its
+    // character and whether that character is loose (outside quotes, no quote nor bracket); ends
+    // at the first position for which `paso` is true, npos when none.
+    template <class Paso>
+    static std::size_t Recorrer(const std::string& f, std::size_t desde, Paso paso) {
         int nivel = 0;
         char comilla = 0;
-        for (std::size_t k = i; k < f.size(); ++k) {
+        for (std::size_t k = desde; k < f.size(); ++k) {
             const char c = f[k];
-            if (comilla) {
-                if (c == comilla) comilla = 0;
-            } else if (c == '\'' || c == '"') {
-                comilla = c;
-            } else if (c == '(' || c == '{') {
-                ++nivel;
-            } else if ((c == ')' || c == '}') && --nivel == 0) {
-                return k;
-            }
-        }
-        return std::string::npos;
-    }
-    // The formula split at `sep` outside brackets and quotes.
-    static std::vector<std::string> Partes(const std::string& f, char sep) {
-        std::vector<std::string> r(1);
-        int nivel = 0;
-        char comilla = 0;
-        for (const char c : f) {
+            bool suelto = false;
             if (comilla) {
                 if (c == comilla) comilla = 0;
             } else if (c == '\'' || c == '"') {
@@ -307,12 +293,25 @@ private:
                 ++nivel;
             } else if (c == ')' || c == '}') {
                 --nivel;
-            } else if (c == sep && nivel == 0) {
-                r.emplace_back();
-                continue;
+            } else {
+                suelto = true;
             }
-            r.back() += c;
+            if (paso(k, nivel, suelto)) return k;
         }
+        return std::string::npos;
+    }
+    // The position of the bracket that closes the one at `i`.
+    static std::size_t Cierre(const std::string& f, std::size_t i) {
+        return Recorrer(f, i, [](std::size_t, int nivel, bool) { return nivel == 0; });
+    }
+    // The formula split at `sep` outside brackets and quotes.
+    static std::vector<std::string> Partes(const std::string& f, char sep) {
+        std::vector<std::string> r(1);
+        Recorrer(f, 0, [&](std::size_t k, int nivel, bool suelto) {
+            if (suelto && nivel == 0 && f[k] == sep) r.emplace_back();
+            else r.back() += f[k];
+            return false;
+        });
         return r;
     }
     // A field of an alias: the table it reads (a company table by its model), else the first of
