@@ -38,6 +38,16 @@ double AltoRenglon(double puntos) { return puntos * kMmPorPunto * 1.25; }
 // Items of a band this far below another are on a line below it.
 constexpr double kRenglonMinimo = 1.5;
 
+// The part of its box a text may take: a little room is left for the rounding of the font to
+// the device's pixels.
+constexpr double kHolguraCaja = 0.95;
+
+// A value printed as a text (a text field, a joined text): wrapped, where a band wraps its texts.
+bool EsTexto(const Value& v) {
+    const auto k = v.kind();
+    return k == Value::Kind::Text || k == Value::Kind::Empty || k == Value::Kind::Null || k == Value::Kind::Missing;
+}
+
 // The measure of the report's font at a size, where a graphical session is running.
 std::optional<QFontMetricsF> MetricaFuente(const std::string& familia, double puntos, bool negrita) {
     if (!qGuiApp) return std::nullopt;
@@ -588,7 +598,10 @@ private:
             Value v = e.tipo == TipoElemento::Texto ? Value(e.texto) : evalua(e.valor.get(), fila);
             const double puntos = e.puntos > 0 ? e.puntos : d_.puntos;
             std::string t = FormatearValor(v, e.formato);
+            // An amount or a date is never broken onto lines: it is printed smaller in its box.
+            const bool esValor = !e.ajustar && !EsTexto(v);
             if (e.tipo == TipoElemento::Campo) evaluados.emplace_back(&e, std::move(v));
+            if (esValor) continue;
             // No character is wider than its size: a text that short fits unmeasured; one that
             // fits its box is printed as it stands.
             if (!e.ajustar && (static_cast<double>(db::text::length(t)) * puntos * kMmPorPunto <= e.ancho ||
@@ -672,6 +685,7 @@ private:
                 }
                 if (enHoja) hoja.push_back({e.x, e.y, e.ancho, e.alinear, std::move(t.texto), std::move(v), e.formato});
             } else {
+                if (e.tipo != TipoElemento::Texto && !EsTexto(v)) t.puntos = puntosEnCaja(e, t.texto, t.puntos);
                 if (enHoja) hoja.push_back({e.x, e.y, e.ancho, e.alinear, t.texto, std::move(v), e.formato});
                 pagina().trazos.push_back(std::move(t));
             }
@@ -709,6 +723,19 @@ private:
         ultimo.second = LineasAjustadas(texto, e.ancho, puntos, metrica(e, puntos));
         ultimo.first = std::move(texto);
         return ultimo.second;
+    }
+    // The size at which a value (an amount, a date, a count) is printed in its box: its own when
+    // the box holds it, else the largest, in tenths of a point, at which it fits, so that a value
+    // is never cut nor runs into the item beside it.
+    double puntosEnCaja(const ElementoDef& e, const std::string& texto, double puntos) {
+        const double limite = e.ancho * kHolguraCaja;
+        if (static_cast<double>(db::text::length(texto)) * puntos * kMmPorPunto <= limite || anchoMaximo(e, texto, puntos) <= limite)
+            return puntos;
+        const double mide = ancho(e, texto, puntos);
+        if (mide <= limite || mide <= 0) return puntos;
+        double p = std::max(0.1, std::floor(puntos * limite / mide * 10) / 10);
+        while (p > 0.15 && ancho(e, texto, p) > limite) p = std::round(p * 10 - 1) / 10;
+        return p;
     }
     // The width of a text on one line in the item's font, in millimetres.
     double ancho(const ElementoDef& e, const std::string& texto, double puntos) {

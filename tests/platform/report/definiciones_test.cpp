@@ -1,0 +1,528 @@
+// The shipped report definitions against the widest values a company holds: every text, amount,
+// date, count and code of every definition, in both folders and in each one's own font, fits its
+// box (an amount or a date the page has no room for is printed smaller in it), and no item runs
+// into another.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "../../app/mainwindow/qapp.h"
+#include "db/schemafile.h"
+#include "db/text.h"
+#include "fixture_reporte.h"
+#include "report/reporte.h"
+
+using namespace vorlan;
+
+// Every shipped report's page header shows a long company name whole (60 capitals, as a company
+// registered with its legal form writes it), in the report's font at the field's size, and the
+// field leaves the next item of its row alone.
+TEST(DefinicionesEnviadas, LaCabeceraMuestraElNombreEnteroDeLaEmpresa) {
+    qapp();
+    const QString nombre = QStringLiteral("CORPORACION INDUSTRIAL Y COMERCIAL DE LOS ANDES DEL PERU S.A.").left(60);
+    std::vector<std::string> cortados;
+    int vistos = 0;
+    for (const auto& f : std::filesystem::directory_iterator(std::filesystem::path(VORLAN_SOURCE_DIR) / "resources" / "reports" /
+                                                            "Report Files")) {
+        if (f.path().extension() != ".rpt") continue;
+        QFile archivo(QString::fromStdString(f.path().string()));
+        ASSERT_TRUE(archivo.open(QIODevice::ReadOnly)) << f.path();
+        const QJsonObject d = QJsonDocument::fromJson(archivo.readAll()).object();
+        const QString familia = d.value("fuente").toObject().value("familia").toString(QStringLiteral("DejaVu Sans"));
+        const double puntosReporte = d.value("fuente").toObject().value("puntos").toDouble(8);
+        const QJsonArray elementos = d.value("bandas").toObject().value("encabezadoPagina").toObject().value("elementos").toArray();
+        for (const auto& v : elementos) {
+            const QJsonObject e = v.toObject();
+            if (e.value("tipo").toString() != QLatin1String("campo") || !e.value("valor").toString().contains(QLatin1String("{?CIA}")))
+                continue;
+            ++vistos;
+            const double x = e.value("x").toDouble(), y = e.value("y").toDouble(), ancho = e.value("ancho").toDouble();
+            // Measured as the report measures its texts: the font at tenths of a point.
+            QFont fuente(familia);
+            fuente.setPixelSize(static_cast<int>(std::lround(e.value("puntos").toDouble(puntosReporte) * 10)));
+            fuente.setBold(e.value("negrita").toBool());
+            const double mm = QFontMetricsF(fuente).horizontalAdvance(nombre) / 10.0 * 25.4 / 72.0;
+            if (mm > ancho * 0.95)
+                cortados.push_back(f.path().filename().string() + ": " + std::to_string(ancho) + " mm for " + std::to_string(mm));
+            for (const auto& w : elementos) {
+                const QJsonObject o = w.toObject();
+                if (o == e || o.value("tipo").toString() == QLatin1String("linea")) continue;
+                const double ox = o.value("x").toDouble(), oy = o.value("y").toDouble();
+                if (std::abs(oy - y) < 3 && ox > x && ox < x + ancho - 1e-6)
+                    cortados.push_back(f.path().filename().string() + ": over " + o.value("tipo").toString().toStdString());
+                // The page number beside it still shows a long report's "Página 999 de 999".
+                if (std::abs(oy - y) < 3 && o.value("tipo").toString() == QLatin1String("pagina")) {
+                    QFont p(familia);
+                    p.setPixelSize(static_cast<int>(std::lround(o.value("puntos").toDouble(puntosReporte) * 10)));
+                    p.setBold(o.value("negrita").toBool());
+                    const double mmPagina = QFontMetricsF(p).horizontalAdvance(QStringLiteral("Página 999 de 999")) / 10.0 * 25.4 / 72.0;
+                    if (mmPagina > o.value("ancho").toDouble() * 0.95)
+                        cortados.push_back(f.path().filename().string() + ": page number in " +
+                                           std::to_string(o.value("ancho").toDouble()) + " mm");
+                }
+            }
+        }
+    }
+    EXPECT_GT(vistos, 0);
+    EXPECT_EQ(cortados, std::vector<std::string>{});
+}
+
+namespace {
+
+// The longest text an item of a shipped definition can print, worked out from its formula: the
+// literals as they stand, the company's name at its 60 characters, the RUC's 11 digits, the
+// user's 20 characters, a table's text field at the width its table keeps, the longer branch of
+// an IIf. A value that is no text (an amount, a date, a count) is none; the items with a format
+// are amounts or dates.
+class TextoMasLargo {
+public:
+    TextoMasLargo() {
+        const std::filesystem::path esquemas = std::filesystem::path(VORLAN_SOURCE_DIR) / "resources" / "schema";
+        for (const auto& f : std::filesystem::directory_iterator(esquemas))
+            if (f.path().extension() == ".schema")
+                for (const db::TableDef& t : db::readSchemaFile(f.path())) tablas_.emplace(db::text::lower(t.name), t);
+    }
+
+    // The definition's tables by alias and its formulas, for the items that follow.
+    void Definicion(const QJsonObject& d) {
+        alias_.clear();
+        formulas_.clear();
+        parametros_.clear();
+        for (const auto& v : d.value("parametros").toArray())
+            parametros_[db::text::upper(v.toObject().value("nombre").toString().toStdString())] =
+                v.toObject().value("tipo").toString().toStdString();
+        for (const auto& v : d.value("tablas").toArray()) {
+            const QJsonObject t = v.toObject();
+            alias_[db::text::lower(t.value("alias").toString().toStdString())] = t.value("tabla").toString().toStdString();
+        }
+        const QJsonObject f = d.value("formulas").toObject();
+        for (auto i = f.begin(); i != f.end(); ++i) formulas_[db::text::lower(i.key().toStdString())] = i.value().toString().toStdString();
+    }
+
+    std::optional<std::string> De(const std::string& formula, int profundidad = 0) const {
+        std::string f = db::text::trim(formula);
+        if (profundidad > 20 || f.empty()) return std::nullopt;
+        while (f.size() >= 2 && f.front() == '(' && Cierre(f, 0) == f.size() - 1) f = db::text::trim(f.substr(1, f.size() - 2));
+        // Joined texts.
+        if (const auto partes = Partes(f, '&'); partes.size() > 1) {
+            std::string r;
+            bool texto = false;
+            for (const auto& p : partes)
+                if (const auto t = De(p, profundidad + 1)) {
+                    r += *t;
+                    texto = true;
+                } else if (const Clase c = ClaseDe(p, profundidad + 1); c == Clase::Fecha) {
+                    r += "30/12/2024";
+                } else if (c != Clase::Ninguna) {
+                    r += c == Clase::Entero ? "99999" : "999999999.99";
+                }
+            return texto ? std::optional(r) : std::nullopt;
+        }
+        if (f.front() == '\'' || f.front() == '"') {
+            std::string r;
+            for (std::size_t i = 1; i < f.size(); ++i) {
+                if (f[i] == f.front()) {
+                    if (i + 1 < f.size() && f[i + 1] == f.front()) ++i;
+                    else break;
+                }
+                r += f[i];
+            }
+            return r;
+        }
+        const std::string minusculas = db::text::lower(f);
+        if (minusculas.starts_with("iif(") && f.back() == ')') {
+            const auto a = Partes(f.substr(4, f.size() - 5), ',');
+            if (a.size() != 3) return std::nullopt;
+            const auto si = De(a[1], profundidad + 1), no = De(a[2], profundidad + 1);
+            if (!si) return no;
+            if (!no) return si;
+            return Ancho(*si) >= Ancho(*no) ? si : no;
+        }
+        if (minusculas.starts_with("trim(") && f.back() == ')') return De(f.substr(5, f.size() - 6), profundidad + 1);
+        if (minusculas.starts_with("right(") && f.back() == ')') {
+            const auto a = Partes(f.substr(6, f.size() - 7), ',');
+            if (a.size() != 2) return std::nullopt;
+            const auto t = De(a[0], profundidad + 1);
+            const std::size_t n = static_cast<std::size_t>(std::max(0, std::atoi(db::text::trim(a[1]).c_str())));
+            return t ? std::optional(t->substr(t->size() > n ? t->size() - n : 0)) : std::nullopt;
+        }
+        if (f.front() != '{' || f.back() != '}' || f.find('}') != f.size() - 1) return std::nullopt;
+        const std::string nombre = f.substr(1, f.size() - 2);
+        if (nombre.starts_with("?")) {
+            const std::string p = db::text::upper(nombre.substr(1));
+            if (p == "CIA") return Relleno(60);
+            if (p == "RUC") return std::string("20131312955");
+            if (p == "USER") return Relleno(20);
+            return std::nullopt;
+        }
+        if (nombre.starts_with("@")) {
+            const auto i = formulas_.find(db::text::lower(nombre.substr(1)));
+            return i == formulas_.end() ? std::nullopt : De(i->second, profundidad + 1);
+        }
+        const auto punto = nombre.find('.');
+        if (punto == std::string::npos || nombre.starts_with("#")) return std::nullopt;
+        const db::FieldDef* campo = Campo(nombre.substr(0, punto), nombre.substr(punto + 1));
+        if (!campo || (campo->type != db::FieldType::Text && campo->type != db::FieldType::Memo)) return std::nullopt;
+        return Relleno(campo->type == db::FieldType::Memo ? 255 : (campo->size > 0 ? campo->size : 255));
+    }
+
+    // The width of a text in millimetres, in the family at the size and weight given, measured as
+    // the report measures its texts: the font at tenths of a point.
+    static double Mm(const std::string& t, const QString& familia, double puntos, bool negrita) {
+        QFont fuente(familia);
+        fuente.setPixelSize(static_cast<int>(std::lround(puntos * 10)));
+        fuente.setBold(negrita);
+        return QFontMetricsF(fuente).horizontalAdvance(QString::fromStdString(t)) / 10.0 * 25.4 / 72.0;
+    }
+    static double Ancho(const std::string& t) { return Mm(t, QStringLiteral("DejaVu Sans"), 10, false); }
+
+    // The kind of value a formula gives that is no text, by what it reads: an amount (a total when
+    // it reads an item's sum), a date, a whole number; the widest kind of an IIf's branches and of
+    // the terms of a sum or a product.
+    enum class Clase { Ninguna, Entero, Fecha, Importe, Total };
+    Clase ClaseDe(const std::string& formula, int profundidad = 0) const {
+        std::string f = db::text::trim(formula);
+        if (profundidad > 20 || f.empty()) return Clase::Ninguna;
+        while (f.size() >= 2 && f.front() == '(' && Cierre(f, 0) == f.size() - 1) f = db::text::trim(f.substr(1, f.size() - 2));
+        for (const char operador : {'+', '-', '*', '/'})
+            if (const auto terminos = Partes(f, operador); terminos.size() > 1) {
+                Clase c = Clase::Ninguna;
+                for (const auto& t : terminos) c = std::max(c, ClaseDe(t, profundidad + 1));
+                return c;
+            }
+        const std::string minusculas = db::text::lower(f);
+        if (minusculas.starts_with("iif(") && f.back() == ')') {
+            const auto a = Partes(f.substr(4, f.size() - 5), ',');
+            return a.size() == 3 ? std::max(ClaseDe(a[1], profundidad + 1), ClaseDe(a[2], profundidad + 1)) : Clase::Ninguna;
+        }
+        if (minusculas.starts_with("cdate(")) return Clase::Fecha;
+        if (f.front() != '{' || f.back() != '}' || f.find('}') != f.size() - 1) return Clase::Ninguna;
+        const std::string nombre = f.substr(1, f.size() - 2);
+        if (nombre.starts_with("#")) return Clase::Total;
+        if (nombre.starts_with("?")) {
+            const auto p = parametros_.find(db::text::upper(nombre.substr(1)));
+            if (p == parametros_.end()) return Clase::Ninguna;
+            return p->second == "numero" ? Clase::Importe : p->second == "fecha" ? Clase::Fecha : Clase::Ninguna;
+        }
+        if (nombre.starts_with("@")) {
+            const auto i = formulas_.find(db::text::lower(nombre.substr(1)));
+            return i == formulas_.end() ? Clase::Ninguna : ClaseDe(i->second, profundidad + 1);
+        }
+        const auto punto = nombre.find('.');
+        if (punto == std::string::npos) return Clase::Ninguna;
+        const db::FieldDef* campo = Campo(nombre.substr(0, punto), nombre.substr(punto + 1));
+        if (!campo) return Clase::Ninguna;
+        switch (campo->type) {
+        case db::FieldType::Date: return Clase::Fecha;
+        case db::FieldType::Byte:
+        case db::FieldType::Integer:
+        case db::FieldType::Long: return Clase::Entero;
+        case db::FieldType::Currency:
+        case db::FieldType::Single:
+        case db::FieldType::Double:
+        case db::FieldType::Numeric: return Clase::Importe;
+        default: return Clase::Ninguna;
+        }
+    }
+
+    // The widest text an item that prints a value prints, by its format or else by the kind of
+    // value its formula reads: an amount a company posts, 99,999,999.99 in a detail column and
+    // 999,999,999.99 in a total; a date of dd/mm/yyyy; a count of 99,999 rows; a rate or a
+    // quantity at every place of its format. None for an item that prints a text.
+    std::optional<std::string> ValorMasAncho(const QJsonObject& e) const {
+        const QString tipo = e.value("tipo").toString();
+        const std::string formato = e.value("formato").toString().toStdString();
+        if (tipo == QLatin1String("cuenta")) return formato.find(',') != std::string::npos ? "99,999" : "99999";
+        const Clase c = tipo == QLatin1String("suma") ? Clase::Total : ClaseDe(e.value("valor").toString().toStdString());
+        if (tipo != QLatin1String("suma") && formato.empty() && c == Clase::Ninguna) return std::nullopt;
+        if (formato.find('/') != std::string::npos) return db::text::upper(formato).find("DD") != std::string::npos ? "30/12/2024" : "12/2024";
+        if (formato.empty() && c == Clase::Fecha) return "30/12/2024";
+        if (formato.empty() && c == Clase::Entero) return "99999";
+        if (formato.empty() || (formato.find(',') != std::string::npos && formato.ends_with(".00")))
+            return c == Clase::Total ? "999,999,999.99" : "99,999,999.99";
+        std::string r = formato;
+        for (char& ch : r)
+            if (ch == '#' || ch == '0') ch = '9';
+        return r;
+    }
+
+    // The size, in tenths of a point, at which the report prints a value in its box: its own, or
+    // the largest at which it fits when the box has no room for it.
+    static double PuntosEnCaja(const std::string& t, const QString& familia, double puntos, bool negrita, double ancho) {
+        double p = puntos;
+        while (p > 0.15 && Mm(t, familia, p, negrita) > ancho * 0.95) p = std::round(p * 10 - 1) / 10;
+        return p;
+    }
+
+private:
+    // A text of n characters as a long name writes it: capitals and blanks.
+    static std::string Relleno(std::size_t n) {
+        static const std::string kNombre = "CORPORACION INDUSTRIAL Y COMERCIAL DE LOS ANDES DEL PERU S.A. ";
+        std::string r;
+        while (r.size() < n) r += kNombre;
+        return db::text::rtrim(r.substr(0, n));
+    }
+    // Walks a formula from `desde`, telling `paso` each position, the depth of brackets after its
+    // character and whether that character is loose (outside quotes, no quote nor bracket); ends
+    // at the first position for which `paso` is true, npos when none.
+    template <class Paso>
+    static std::size_t Recorrer(const std::string& f, std::size_t desde, Paso paso) {
+        int nivel = 0;
+        char comilla = 0;
+        for (std::size_t k = desde; k < f.size(); ++k) {
+            const char c = f[k];
+            bool suelto = false;
+            if (comilla) {
+                if (c == comilla) comilla = 0;
+            } else if (c == '\'' || c == '"') {
+                comilla = c;
+            } else if (c == '(' || c == '{') {
+                ++nivel;
+            } else if (c == ')' || c == '}') {
+                --nivel;
+            } else {
+                suelto = true;
+            }
+            if (paso(k, nivel, suelto)) return k;
+        }
+        return std::string::npos;
+    }
+    // The position of the bracket that closes the one at `i`.
+    static std::size_t Cierre(const std::string& f, std::size_t i) {
+        return Recorrer(f, i, [](std::size_t, int nivel, bool) { return nivel == 0; });
+    }
+    // The formula split at `sep` outside brackets and quotes.
+    static std::vector<std::string> Partes(const std::string& f, char sep) {
+        std::vector<std::string> r(1);
+        Recorrer(f, 0, [&](std::size_t k, int nivel, bool suelto) {
+            if (suelto && nivel == 0 && f[k] == sep) r.emplace_back();
+            else r.back() += f[k];
+            return false;
+        });
+        return r;
+    }
+    // A field of an alias: the table it reads (a company table by its model), else the first of
+    // the journal, the chart and the auxiliaries that has a field of that name.
+    const db::FieldDef* Campo(const std::string& alias, const std::string& nombre) const {
+        static const std::map<std::string, std::string> kModelos = {
+            {"pl", "xctbpla"}, {"mpl", "xctbmpla"}, {"au", "xctbaux"}, {"tr", "xctbtra"}, {"vo", "xctbvou"},
+            {"mvo", "xctbmvou"}, {"sa", "xctbsal"}, {"ex", "xctbsal"}, {"sn", "xctbnum"}, {"se", "xctbnum"},
+            {"ba", "xctbban"}, {"ca", "xctbcam"}, {"gr", "xctbgroup"}, {"ac", "xctbact"}, {"ag", "xctbagrupacion"},
+            {"pr", "xctbpre"}, {"el", "xctbpre"}};
+        std::vector<std::string> candidatas;
+        if (const auto a = alias_.find(db::text::lower(alias)); a != alias_.end()) {
+            const std::string t = db::text::lower(a->second);
+            candidatas.push_back(kModelos.contains(t) ? kModelos.at(t) : t);
+        }
+        for (const char* t : {"xctbtra", "xctbpla", "xctbaux"}) candidatas.push_back(t);
+        for (const std::string& t : candidatas)
+            if (const auto i = tablas_.find(t); i != tablas_.end())
+                if (const db::FieldDef* c = i->second.field(nombre)) return c;
+        return nullptr;
+    }
+
+    std::map<std::string, db::TableDef> tablas_;
+    std::map<std::string, std::string> alias_, formulas_, parametros_;
+};
+
+} // namespace
+
+// Every text of every shipped definition, in both folders and in each one's own font, fits its
+// box or is wrapped within it, with the longest value the company can hold (a name of 60
+// characters, an account or auxiliary name at the width the chart and the auxiliaries keep):
+// in the page header and footer, which keep their height, a text fits or its wrapped lines fit
+// the band; elsewhere a text wider than its box is wrapped and what is below it moves down. No
+// text runs into another item's text on its line, nor a header's wrapped lines into the items
+// below them.
+TEST(DefinicionesEnviadas, CadaTextoCabeEnSuCajaOSeAjustaDentroDeElla) {
+    // The smallest size a value is printed at in its box: the widest total in a register's
+    // narrowest column on portrait paper.
+    constexpr double kPuntosLegibles = 2.5;
+    qapp();
+    TextoMasLargo largo;
+    std::vector<std::string> fallas;
+    int medidos = 0;
+    for (const char* carpeta : {"Report Files", "Text Files"})
+        for (const auto& f : std::filesystem::directory_iterator(std::filesystem::path(VORLAN_SOURCE_DIR) / "resources" /
+                                                                "reports" / carpeta)) {
+            if (f.path().extension() != ".rpt") continue;
+            QFile archivo(QString::fromStdString(f.path().string()));
+            ASSERT_TRUE(archivo.open(QIODevice::ReadOnly)) << f.path();
+            const QJsonObject d = QJsonDocument::fromJson(archivo.readAll()).object();
+            largo.Definicion(d);
+            const QString familia = d.value("fuente").toObject().value("familia").toString(QStringLiteral("DejaVu Sans"));
+            const double puntosReporte = d.value("fuente").toObject().value("puntos").toDouble(8);
+            std::vector<std::pair<std::string, QJsonObject>> bandas;
+            const QJsonObject b = d.value("bandas").toObject();
+            for (auto i = b.begin(); i != b.end(); ++i) bandas.emplace_back(i.key().toStdString(), i.value().toObject());
+            for (const auto& g : d.value("grupos").toArray())
+                for (const char* parte : {"encabezado", "pie"})
+                    if (g.toObject().contains(parte))
+                        bandas.emplace_back(g.toObject().value("nombre").toString().toStdString() + "." + parte,
+                                            g.toObject().value(parte).toObject());
+            for (const auto& [banda, bd] : bandas) {
+                const bool fija = banda == "encabezadoPagina" || banda == "piePagina";
+                const double altoBanda = bd.value("alto").toDouble();
+                const QJsonArray elementos = bd.value("elementos").toArray();
+                // Each text item's box as printed: its lines, and its right and bottom edges.
+                struct Caja {
+                    double x, y, derecha, abajo;
+                    std::string que, condicion;
+                };
+                std::vector<Caja> cajas;
+                for (const auto& v : elementos) {
+                    const QJsonObject e = v.toObject();
+                    const QString tipo = e.value("tipo").toString();
+                    if (tipo == QLatin1String("linea") || tipo == QLatin1String("grafico")) continue;
+                    const double x = e.value("x").toDouble(), y = e.value("y").toDouble(), ancho = e.value("ancho").toDouble();
+                    const double alto = e.value("alto").toDouble(4);
+                    const double puntos = e.value("puntos").toDouble(puntosReporte);
+                    const bool negrita = e.value("negrita").toBool();
+                    const std::string que = f.path().parent_path().filename().string() + "/" + f.path().filename().string() +
+                                            " " + banda + " x=" + std::to_string(x) + " y=" + std::to_string(y);
+                    std::optional<std::string> texto;
+                    const QString formato = e.value("formato").toString();
+                    if (tipo == QLatin1String("texto")) texto = e.value("texto").toString().toStdString();
+                    else if (tipo == QLatin1String("campo") && formato.isEmpty())
+                        texto = largo.De(e.value("valor").toString().toStdString());
+                    else if (tipo == QLatin1String("pagina")) texto = "Página 999 de 999";
+                    // An amount, a date or a count at its widest: printed at its size when its box
+                    // holds it, smaller in its box when not, but never so small it cannot be read.
+                    const std::optional<std::string> valor = texto ? std::nullopt : largo.ValorMasAncho(e);
+                    if (valor) {
+                        ++medidos;
+                        const double mm = TextoMasLargo::Mm(*valor, familia, puntos, negrita);
+                        const double cabe = TextoMasLargo::PuntosEnCaja(*valor, familia, puntos, negrita, ancho);
+                        // A date's ten characters always have room: it is printed at its size.
+                        if (valor->find('/') != std::string::npos && cabe < puntos)
+                            fallas.push_back(que + ": the date " + *valor + " " + std::to_string(mm) + " mm in " + std::to_string(ancho));
+                        else if (cabe < kPuntosLegibles)
+                            fallas.push_back(que + ": " + *valor + " " + std::to_string(mm) + " mm in " + std::to_string(ancho) +
+                                             ", in its box at " + std::to_string(cabe) + " points");
+                    }
+                    const double ocupa = std::min(ancho, TextoMasLargo::Mm(texto.value_or(valor.value_or("-9,999,999.99")), familia, puntos, negrita));
+                    // A wrapped item's lines reach down to `abajo`; a text of one line keeps to its own.
+                    const double renglon = puntos * 25.4 / 72.0 * 1.25;
+                    double abajo = y;
+                    if (texto) {
+                        ++medidos;
+                        const double mm = TextoMasLargo::Mm(*texto, familia, puntos, negrita);
+                        if (mm > ancho * 0.95) {
+                            if (fija && !e.value("ajustar").toBool()) {
+                                fallas.push_back(que + ": " + std::to_string(mm) + " mm in " + std::to_string(ancho) + ": " + *texto);
+                            } else {
+                                // The lines as the report wraps them: at blanks, within 95 % of the box.
+                                int lineas = 1;
+                                QString actual;
+                                for (const QString& palabra : QString::fromStdString(*texto).simplified().split(QLatin1Char(' '))) {
+                                    // A caption's word wider than its box would be broken inside it.
+                                    if (tipo == QLatin1String("texto") &&
+                                        TextoMasLargo::Mm(palabra.toStdString(), familia, puntos, negrita) > ancho * 0.95)
+                                        fallas.push_back(que + ": the word \"" + palabra.toStdString() + "\" is wider than " +
+                                                         std::to_string(ancho) + " mm");
+                                    const QString junto = actual.isEmpty() ? palabra : actual + QLatin1Char(' ') + palabra;
+                                    if (actual.isEmpty() ||
+                                        TextoMasLargo::Mm(junto.toStdString(), familia, puntos, negrita) <= ancho * 0.95) {
+                                        actual = junto;
+                                        continue;
+                                    }
+                                    ++lineas;
+                                    actual = palabra;
+                                }
+                                if (lineas > 1) abajo = y + lineas * renglon;
+                                if (fija && y + (lineas - 1) * renglon + alto > altoBanda + 1e-6)
+                                    fallas.push_back(que + ": " + std::to_string(mm) + " mm in " + std::to_string(ancho) + ": " +
+                                                     std::to_string(lineas) + " lines below the band of " +
+                                                     std::to_string(altoBanda) + " mm");
+                            }
+                        }
+                    }
+                    // The part of the box its text takes, by its alignment.
+                    const QString alinear = e.value("alinear").toString();
+                    const double desde = alinear == QLatin1String("derecha") ? x + ancho - ocupa
+                                         : alinear == QLatin1String("centro") ? x + (ancho - ocupa) / 2
+                                                                              : x;
+                    cajas.push_back({desde, y, desde + ocupa, abajo, que, e.value("condicion").toString().toStdString()});
+                }
+                for (std::size_t i = 0; i < cajas.size(); ++i)
+                    for (std::size_t j = i + 1; j < cajas.size(); ++j) {
+                        const Caja &a = cajas[i], &c = cajas[j];
+                        // In a band that grows, the items below a wrapped item move down by its lines.
+                        const bool juntas = std::abs(c.y - a.y) < 1.5 ||
+                                            (fija && ((c.y > a.y && c.y < a.abajo - 0.2) || (a.y > c.y && a.y < c.abajo - 0.2)));
+                        // Items of different conditions may be alternatives of one place.
+                        const bool alternativas = !a.condicion.empty() && !c.condicion.empty() && a.condicion != c.condicion;
+                        if (juntas && !alternativas && c.x < a.derecha - 0.2 && c.derecha > a.x + 0.2)
+                            fallas.push_back(a.x <= c.x ? a.que + ": over " + c.que + " from " + std::to_string(c.x)
+                                                        : c.que + ": over " + a.que + " from " + std::to_string(a.x));
+                    }
+            }
+        }
+    EXPECT_GT(medidos, 1000);
+    EXPECT_EQ(fallas, std::vector<std::string>{});
+}
+
+// An amount, a date or a total wider than its box is printed whole at a smaller size that fits the
+// box, at the box's place, never cut, broken onto lines nor run into the column before it; a value
+// the box holds keeps the item's size.
+TEST(ValorEnSuCaja, UnValorQueNoCabeSeImprimeEnteroYMasPequenoEnSuCaja) {
+    qapp();
+    test::ProgramaReportes prog;
+    prog.crearDiario({{"601", "01", "0001", "2018-03-01", "Compra", "N", 1234567.89, 0},
+                      {"421", "01", "0002", "2018-03-02", "Pago", "N", 1, 0}});
+    const auto archivo = prog.archivo("Estrecho.rpt");
+    std::ofstream(archivo) << R"({
+      "fuente": {"familia": "DejaVu Sans", "puntos": 7},
+      "tablas": [{"alias": "xCtb", "tabla": "xCtbDiario"}],
+      "orden": ["xCtb.Numero"],
+      "bandas": {"detalle": {"alto": 4, "elementos": [
+                   {"tipo": "campo", "x": 0, "y": 0, "ancho": 9.4, "valor": "{xCtb.Fecha}"},
+                   {"tipo": "campo", "x": 10, "y": 0, "ancho": 9.4, "valor": "{xCtb.DebeMN}", "formato": "###,###,##0.00", "alinear": "derecha"},
+                   {"tipo": "campo", "x": 20, "y": 0, "ancho": 9.4, "valor": "{xCtb.DebeMN}", "alinear": "derecha"}]},
+                 "pieReporte": {"alto": 4, "elementos": [
+                   {"tipo": "suma", "x": 10, "y": 0, "ancho": 9.4, "valor": "{xCtb.DebeMN}", "formato": "###,###,##0.00", "alinear": "derecha"}]}}
+    })";
+    auto r = report::Reporte::Abrir(archivo);
+    r->FijarUbicacion(0, prog.trabajo(), "xCtbDiario");
+    const report::Documento doc = r->Ejecutar();
+    ASSERT_EQ(doc.paginas.size(), 1u);
+    const auto& trazos = doc.paginas[0].trazos;
+    struct Caso {
+        const char* texto;
+        double x;
+        int veces;
+        bool menor;
+    };
+    const Caso casos[] = {{"01/03/2018", 10, 1, true},    {"02/03/2018", 10, 1, true}, {"1,234,567.89", 20, 1, true},
+                          {"1,234,567.89", 30, 1, true}, {"1.00", 20, 1, false},      {"1.00", 30, 1, false},
+                          {"1,234,568.89", 20, 1, true}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.texto) + " at " + std::to_string(c.x));
+        int veces = 0;
+        for (const auto& t : trazos) {
+            if (t.texto != c.texto || t.x != c.x) continue;
+            ++veces;
+            EXPECT_DOUBLE_EQ(t.ancho, 9.4);
+            if (c.menor) EXPECT_LT(t.puntos, 7);
+            else EXPECT_DOUBLE_EQ(t.puntos, 7);
+            EXPECT_GT(t.puntos, 3);
+            EXPECT_LE(TextoMasLargo::Mm(t.texto, QString::fromStdString(doc.fuente), t.puntos, t.negrita), t.ancho * 0.95);
+        }
+        EXPECT_EQ(veces, c.veces);
+    }
+    // Nothing else is printed: no piece of a value broken off onto a line of its own.
+    EXPECT_EQ(trazos.size(), 7u);
+}
