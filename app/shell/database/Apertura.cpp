@@ -52,7 +52,11 @@ void CargarEmpresa(Sesion& s, db::Database& sistema) {
     estado(s, 4, 1);
 }
 
-bool AbrirBaseEmpresa(Sesion& s, const fs::path& carpetaPedida, const std::string& codigo, const std::string& ano2) {
+bool AbrirBaseEmpresa(Sesion& s, const fs::path& carpetaPedida, const std::string& codigo, const std::string& ano2,
+                      bool terminarSiFalla) {
+    const auto terminar = [&] {
+        if (terminarSiFalla && s.enlaces.TerminarSesion) s.enlaces.TerminarSesion();
+    };
     // A company without a data folder keeps its databases in the shared data folder, never in
     // whatever the current folder happens to be.
     fs::path carpeta = carpetaPedida;
@@ -65,7 +69,7 @@ bool AbrirBaseEmpresa(Sesion& s, const fs::path& carpetaPedida, const std::strin
 
     if (db::text::trim(codigo).empty() || db::text::trim(ano2).empty()) {
         MsgError("No Empresa:" + s.CodigoEmpresa + "\n No Año :" + s.AnoProceso);
-        if (s.enlaces.TerminarSesion) s.enlaces.TerminarSesion();
+        terminar();
         return false;
     }
 
@@ -74,7 +78,7 @@ bool AbrirBaseEmpresa(Sesion& s, const fs::path& carpetaPedida, const std::strin
         archivo = carpeta / nombreBaseEmpresa(codigo, ano2);
     } catch (const std::invalid_argument& e) {
         MsgError(e.what());
-        if (s.enlaces.TerminarSesion) s.enlaces.TerminarSesion();
+        terminar();
         return false;
     }
     if (!fs::exists(archivo, ec)) {
@@ -88,12 +92,19 @@ bool AbrirBaseEmpresa(Sesion& s, const fs::path& carpetaPedida, const std::strin
     // company database stays in place for the windows that use it.
     if (!CrearBaseEmpresa(*s.GestorBases, archivo, s.ClaveBase, s.BaseEmpresa)) {
         cerrarPantallaInicio(s);
-        if (s.enlaces.TerminarSesion) s.enlaces.TerminarSesion();
+        terminar();
         return false;
     }
     const OrigenBaseEmpresa origen{*s.GestorBases, s.BaseSistemaLocal, s.BaseSistema, s.NivelesCuenta.LongitudCuenta};
     for (const std::string& error : CompletarBaseEmpresa(origen, s.BaseEmpresa, codigo)) MsgError(error);
     return true;
+}
+
+void QuedarSinEmpresa(Sesion& s) {
+    if (s.BaseEmpresa.isOpen()) s.BaseEmpresa.close();
+    s.CodigoEmpresa.clear();
+    s.NombreEmpresa.clear();
+    if (s.enlaces.ConfigurarMenus) s.enlaces.ConfigurarMenus(false);
 }
 
 bool CrearBaseEmpresa(plugins::Archivodb& gestor, const fs::path& archivo, const std::string& clave,

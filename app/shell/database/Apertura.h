@@ -17,9 +17,14 @@ void CargarEmpresa(Sesion& s, db::Database& sistema);
 // creating the folder and the file when missing, and makes sure it holds the company's own
 // xCtbEmp row and the users and rights of BaseSistema. True when BaseEmpresa holds the file.
 // An empty code or year, or a failed open, ends the session (Enlaces::TerminarSesion) and
-// returns false. The new connection replaces BaseEmpresa only once it is open.
+// returns false; with `terminarSiFalla` false it only returns false, the program going on. The
+// new connection replaces BaseEmpresa only once it is open.
 bool AbrirBaseEmpresa(Sesion& s, const std::filesystem::path& carpeta, const std::string& codigo,
-                      const std::string& ano2);
+                      const std::string& ano2, bool terminarSiFalla = true);
+
+// The session left without a company (its file could not be opened again): no company code or
+// name, the menus of the main window as they are before one is chosen, so that one can be.
+void QuedarSinEmpresa(Sesion& s);
 
 // Prepares the system database below another root folder: creates the folder tree and an empty
 // system database (password ClaveBaseNueva) when missing, and copies the company table, the

@@ -119,9 +119,14 @@ common::ResultadoPlugin EjecutarComandoPlugin(Sesion& s, const app::Comando& c, 
     // The session's company and year are opened again afterwards, also when the plug-in failed.
     auto reabrir = [&s, &c, empresaAbierta, empresa, sigueAbierta, archivoEmpresa, identidadAntes] {
         if (sigueAbierta && s.BaseEmpresa.isOpen()) return;
-        const bool abierta = !db::text::trim(s.CodigoEmpresa).empty() && !db::text::trim(s.AnoProceso).empty() &&
-                             AbrirBaseEmpresa(s, s.CarpetaDatos, s.CodigoEmpresa, anoDosDigitos(s.AnoProceso));
+        // A company that cannot be opened again (another workstation holds its file past the
+        // lock rule's question) leaves the program running without a company, its menus ready
+        // to choose one: only the start-up ends the session for a file it cannot open.
+        const bool conEmpresa = !db::text::trim(s.CodigoEmpresa).empty() && !db::text::trim(s.AnoProceso).empty();
+        const bool abierta =
+            conEmpresa && AbrirBaseEmpresa(s, s.CarpetaDatos, s.CodigoEmpresa, anoDosDigitos(s.AnoProceso), false);
         if (abierta) VerificarTamanoBase(s);
+        else if (conEmpresa) QuedarSinEmpresa(s);
         // Only what happened is said: a company whose file the restore left in place was opened
         // again, not restored.
         const bool restaurada = !identidadAntes || IdentidadDe(archivoEmpresa) != identidadAntes;

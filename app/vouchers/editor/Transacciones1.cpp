@@ -1186,6 +1186,11 @@ void Transacciones1::cmdStandard_Click(int Index) {
                      ui.txtFReferencia, ui.txtMedio, ui.txtClasificacion})
                 if (!valida(w)) return;
         }
+        // A number typed into a fixed-format box is taken in its one form, filled on the left with
+        // zeros, however its box was left (Tab, a letter, a click) or if it never was: the formats
+        // are those the fields just checked set.
+        if (!borrado)
+            for (QLineEdit* caja : {ui.txtNDocumento, ui.txtReferencia, ui.txtNroAl}) RellenarNumero(caja, false);
         // Every number box holds a number of its column, in the global edit too: a text that is
         // not one is never stored as 0. A line carries an amount: Debe and Haber both empty is
         // refused.

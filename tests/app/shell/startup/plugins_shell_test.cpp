@@ -214,3 +214,37 @@ TEST_F(PluginsShellTest, RestaurarSobreLaEmpresaAbiertaLoDice) {
     EXPECT_EQ(correr("Backup"), common::ResultadoPlugin::Ejecutado);
     for (const auto& t : msgs.texts()) EXPECT_EQ(t.find("se cerrará"), std::string::npos) << t;
 }
+
+// A company that cannot be opened again after a restore (another workstation holds its file,
+// and the user does not wait for it) leaves the program running without a company: the session
+// is not ended, the menus are those before a company is chosen, and the last word says to choose
+// it again.
+TEST_F(PluginsShellTest, UnaEmpresaQueNoSePuedeAbrirDeNuevoDejaElProgramaSinEmpresa) {
+    ui::ScriptedMessages msgs;
+    bool terminada = false;
+    std::vector<bool> menus;
+    s.enlaces.TerminarSesion = [&] { terminada = true; };
+    s.enlaces.ConfigurarMenus = [&](bool on) { menus.push_back(on); };
+    s.NombreEmpresa = "Empresa de Prueba";
+    s.CarpetaDatos = tmp.path() / "datos";
+    s.BaseEmpresa = db::Database::create(tmp.path() / "abierta.db");
+    // A first restore opens the company's own file again.
+    msgs.answer(ui::Answer::Yes);
+    ASSERT_EQ(correr("Restore"), common::ResultadoPlugin::Ejecutado);
+    ASSERT_TRUE(s.BaseEmpresa.isOpen()) << ::testing::PrintToString(msgs.texts());
+    const fs::path archivo = s.BaseEmpresa.path();
+    // Then a colleague holds it whole, past the lock rule's question, answered No.
+    db::Database otra = db::Database::open(archivo);
+    otra.executeScript("BEGIN EXCLUSIVE");
+    msgs.clear();
+    msgs.answer(ui::Answer::Yes);
+    for (int i = 0; i < 8; ++i) msgs.answer(ui::Answer::No);
+    EXPECT_EQ(correr("Restore"), common::ResultadoPlugin::Ejecutado);
+    EXPECT_FALSE(terminada);
+    EXPECT_FALSE(s.BaseEmpresa.isOpen());
+    EXPECT_EQ(s.CodigoEmpresa, "");
+    EXPECT_EQ(menus, std::vector<bool>{false});
+    ASSERT_FALSE(msgs.texts().empty());
+    EXPECT_NE(msgs.texts().back().find("no se pudo abrir de nuevo"), std::string::npos) << msgs.texts().back();
+    otra.executeScript("ROLLBACK");
+}

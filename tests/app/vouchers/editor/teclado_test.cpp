@@ -514,6 +514,36 @@ TEST_F(NotaPrueba, UnaReferenciaIncompletaOUnImporteCeroNoSeAceptanSinMas) {
     }
 }
 
+// A reference number typed and never left by Tab (the line taken by its letter, first refused for
+// the missing date) is taken in its one form, filled with zeros, as when its box is left by Tab.
+TEST_F(NotaPrueba, ElNumeroDeReferenciaSeTomaEnSuUnicaFormaComoSeDejeSuCaja) {
+    for (const bool tab : {false, true}) {
+        SCOPED_TRACE(tab ? "left by Tab" : "taken by Alt+A");
+        auto& e = NotaDeCredito();
+        e.ui.txtCodigoReferencia->setText(QStringLiteral("01"));
+        ASSERT_TRUE(e.ValidateField(e.ui.txtCodigoReferencia));   // as its Tab checks it
+        e.ui.txtSerieReferencia->setText(QStringLiteral("F001"));
+        e.ui.txtReferencia->clear();
+        Transacciones1::PonerFecha(e.ui.txtFReferencia, "__/__/____");
+        e.ui.txtDebe->setText(QStringLiteral("100.00"));
+        if (!enfocado(e, e.ui.txtReferencia)) VORLAN_SIN_ESTADO("the offscreen platform gave no focus");
+        QTest::keyClicks(e.ui.txtReferencia, QStringLiteral("1001"));
+        if (tab) tecla(e.ui.txtReferencia, Qt::Key_Tab);
+        msgs.clear();
+        const int antes = host.grabaciones;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
+        QTest::qWait(300);
+        EXPECT_EQ(textos(), std::vector<std::string>{"Es indispensable completar información: Fecha del Documento de Referencia"});
+        EXPECT_EQ(e.ui.txtReferencia->text().toStdString(), "00001001");
+        Transacciones1::PonerFecha(e.ui.txtFReferencia, "10/04/2024");
+        msgs.clear();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
+        QTest::qWait(300);
+        EXPECT_EQ(host.grabaciones - antes, 1) << ::testing::PrintToString(textos());
+        EXPECT_EQ(e.ui.txtReferencia->text().toStdString(), "00001001");
+    }
+}
+
 // Modificar of a line whose reference is 10: a code typed into the reference's Código and left by
 // Tab is looked up (its name shown) and is the code the line keeps, the name list passed through.
 TEST_F(NotaPrueba, ElCodigoDeReferenciaTecleadoEnModificarSeBuscaYSeGuarda) {
