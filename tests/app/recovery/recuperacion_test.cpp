@@ -280,16 +280,24 @@ std::map<std::string, Celdas> saldos(PlanSiete& c) {
     return out;
 }
 
+// Every journal line of a month, as text rows, every column.
+std::vector<std::string> diarioMes(PlanSiete& c, int mes) {
+    std::vector<std::string> out;
+    auto st = c.db().prepare("SELECT * FROM " + PlanSiete::tr(mes) + " ORDER BY Registro");
+    while (st.step()) {
+        std::string fila;
+        for (int i = 0; i < st.columnCount(); ++i) fila += (st.isNull(i) ? "<null>" : st.columnText(i)) + "|";
+        out.push_back(fila);
+    }
+    return out;
+}
+
 // Every journal line of the year's months, as text rows.
 std::vector<std::string> diario(PlanSiete& c, int hasta) {
     std::vector<std::string> out;
     for (int k = 1; k <= hasta; ++k) {
-        auto st = c.db().prepare("SELECT * FROM " + PlanSiete::tr(k) + " ORDER BY Registro");
-        while (st.step()) {
-            std::string fila;
-            for (int i = 0; i < st.columnCount(); ++i) fila += (st.isNull(i) ? "<null>" : st.columnText(i)) + "|";
-            out.push_back(fila);
-        }
+        auto mes = diarioMes(c, k);
+        out.insert(out.end(), mes.begin(), mes.end());
     }
     return out;
 }
@@ -884,23 +892,13 @@ TEST_F(Destinos, AFullRecoveryInAnEarlierPeriodKeepsTheLaterJournalsAsTheyStand)
     generada.debe = cur("3");
     generada.orden = 2;
     escribir(c, 4, generada);
-    const auto filasDe = [&](int mes) {
-        std::vector<std::string> out;
-        auto st = c.db().prepare("SELECT * FROM " + PlanSiete::tr(mes) + " ORDER BY Registro");
-        while (st.step()) {
-            std::string fila;
-            for (int i = 0; i < st.columnCount(); ++i) fila += (st.isNull(i) ? "<null>" : st.columnText(i)) + "|";
-            out.push_back(fila);
-        }
-        return out;
-    };
     // April's lines as a full run that generates nothing leaves them (prepared as every run
     // prepares a month's lines).
     Silencio silencio;
     const auto sinAmarres = RecuperacionSaldos(c.s, silencio).Ejecutar({true, false});
     ASSERT_TRUE(sinAmarres.completo) << sinAmarres.error;
     EXPECT_EQ(c.db().scalar("SELECT COUNT(*) FROM " + PlanSiete::tr(2) + " WHERE COALESCE(Chain, 0) <> 0")->toInt(), 0);
-    const auto abrilComoEsta = filasDe(4);
+    const auto abrilComoEsta = diarioMes(c, 4);
     for (int vez = 1; vez <= 2; ++vez) {
         SCOPED_TRACE(vez);
         const auto res = RecuperacionSaldos(c.s, silencio).Ejecutar({true, true});
@@ -908,7 +906,7 @@ TEST_F(Destinos, AFullRecoveryInAnEarlierPeriodKeepsTheLaterJournalsAsTheyStand)
         // The processing period's destination lines are generated ...
         EXPECT_EQ(c.db().scalar("SELECT COUNT(*) FROM " + PlanSiete::tr(2) + " WHERE COALESCE(Chain, 0) <> 0")->toInt(), 4);
         // ... and April's lines are those the run without them left, byte for byte.
-        EXPECT_EQ(filasDe(4), abrilComoEsta);
+        EXPECT_EQ(diarioMes(c, 4), abrilComoEsta);
     }
 }
 

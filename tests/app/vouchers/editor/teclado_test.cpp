@@ -427,6 +427,16 @@ protected:
         e.ui.txtClasificacion->setText(QStringLiteral("000001"));
         return e;
     }
+    // The same credit note stored as a line of the voucher, its reference 10 F002-00000009: its
+    // Registro, for Modificar.
+    std::int32_t NotaGuardada(db::Currency debe, const char* detalle) {
+        return linea("6011", debe, {},
+                     ", Tipo_Documento, Serie_Documento, Numero_Documento, Fecha_Documento, Codigo_Referencia, "
+                     "Serie_Referencia, Numero_Referencia, Fecha_Referencia, Detalle, Clasificacion",
+                     {db::Value("07"), db::Value("F001"), db::Value("00000005"), db::Value(*db::Date::parse("2024-04-15")),
+                      db::Value("10"), db::Value("F002"), db::Value("00000009"), db::Value(*db::Date::parse("2024-04-10")),
+                      db::Value(detalle), db::Value("000001")});
+    }
 };
 
 } // namespace
@@ -549,12 +559,7 @@ TEST_F(NotaPrueba, ElNumeroDeReferenciaSeTomaEnSuUnicaFormaComoSeDejeSuCaja) {
 TEST_F(NotaPrueba, ElCodigoDeReferenciaTecleadoEnModificarSeBuscaYSeGuarda) {
     s.BaseEmpresa.execute("UPDATE Do2024 SET Vencimiento = 0 WHERE Codigo = '07'");
     host.tipo = {"701", "000001", 0, 0, 0};
-    host.registro = linea("6011", M("100.00"), {},
-                          ", Tipo_Documento, Serie_Documento, Numero_Documento, Fecha_Documento, Codigo_Referencia, "
-                          "Serie_Referencia, Numero_Referencia, Fecha_Referencia, Detalle, Clasificacion",
-                          {db::Value("07"), db::Value("F001"), db::Value("00000005"), db::Value(*db::Date::parse("2024-04-15")),
-                           db::Value("10"), db::Value("F002"), db::Value("00000009"), db::Value(*db::Date::parse("2024-04-10")),
-                           db::Value("DEVOLUCION"), db::Value("000001")});
+    host.registro = NotaGuardada(M("100.00"), "DEVOLUCION");
     auto& e = abrir(vouchers::ModoLineaModificar);
     ASSERT_EQ(e.ui.txtCodigoReferencia->text().toStdString(), "10");
     ASSERT_EQ(e.ui.cmbReferencia->currentText().toStdString(), "Documento 10");
@@ -633,12 +638,7 @@ TEST_F(NotaPrueba, UnaLetraDesdeElImporteLlevaASuCajaYNadaTecleadoSePierde) {
     }
     // Modificar: "12" typed over the line's 10.00, the detail reached by its letter and typed on,
     // then the line taken with both.
-    host.registro = linea("6011", M("10.00"), {},
-                          ", Tipo_Documento, Serie_Documento, Numero_Documento, Fecha_Documento, Codigo_Referencia, "
-                          "Serie_Referencia, Numero_Referencia, Fecha_Referencia, Detalle, Clasificacion",
-                          {db::Value("07"), db::Value("F001"), db::Value("00000005"), db::Value(*db::Date::parse("2024-04-15")),
-                           db::Value("10"), db::Value("F002"), db::Value("00000009"), db::Value(*db::Date::parse("2024-04-10")),
-                           db::Value("NOTA"), db::Value("000001")});
+    host.registro = NotaGuardada(M("10.00"), "NOTA");
     auto& m = abrir(vouchers::ModoLineaModificar);
     if (!enfocado(m, m.ui.txtDebe)) VORLAN_SIN_ESTADO("the offscreen platform gave no focus");
     m.ui.txtDebe->selectAll();
