@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ZQ0IMEX/CopiaVouchers.h"
+#include "ZQ0ARCDB/Archivodb.h"
 #include "ZQ0INDEX/Reindexado.h"
 #include "common/ControlErrores.h"
 #include "db/text.h"
@@ -40,13 +41,16 @@ protected:
         periodo("05");
         ASSERT_TRUE(r.completo) << r.error;
     }
-    // A voucher of May with national amounts on accounts below class 6 (the ones the check adds).
+    // The voucher of May with the greatest national debit on accounts below class 6 (the ones the
+    // check a report makes first adds): more than the one unit the check lets pass.
     std::string voucherDeMayo() {
-        const auto v = s.BaseEmpresa.scalar("SELECT MIN(TipoNumero) FROM Tr052024 WHERE substr(Cuenta, 1, 1) < '6' AND "
-                                            "DebeMN <> 0");
+        const auto v = s.BaseEmpresa.scalar("SELECT TipoNumero FROM Tr052024 WHERE substr(Cuenta, 1, 1) < '6' GROUP BY "
+                                            "TipoNumero ORDER BY SUM(DebeMN) DESC, TipoNumero LIMIT 1");
         EXPECT_TRUE(v && !v->isNull());
         return v && !v->isNull() ? v->toText() : std::string();
     }
+    // The check each report of May makes first: 0, or the first period it finds unverified.
+    int verificacion() { return plugins::Archivodb().IsOkVerificandoSaldosAnual(s.BaseEmpresa, 5, "2024"); }
     // The copy's source: a second file of the year whose voucher `clave` of May is numbered `nuevo`.
     db::Database origen(const std::string& clave, const std::string& nuevo) {
         const auto archivo = tmp.path() / ("origen" + nuevo + ".db");
@@ -68,7 +72,9 @@ protected:
     }
 };
 
-// Both copies of another file of the company: the chosen vouchers and every table.
+// Both copies of another file of the company: the chosen vouchers and every table. May's journal
+// then holds a voucher its balances lack: the check a report makes first finds May unverified
+// until a full recovery.
 TEST_F(MarcaYMovimientos, TheVoucherCopyStampsTheMonthItWritesSoTheReportAsksForARecovery) {
     app::ReintentoPorBloqueo::ceder = [] {};
     struct Caso {
@@ -80,20 +86,27 @@ TEST_F(MarcaYMovimientos, TheVoucherCopyStampsTheMonthItWritesSoTheReportAsksFor
         SCOPED_TRACE(caso.nombre);
         ASSERT_NO_FATAL_FAILURE(recuperar("05", true));
         ASSERT_EQ(marca(), "11111000000000");
+        ASSERT_EQ(verificacion(), 0);
         auto o = origen(voucherDeMayo(), caso.nuevo);
         const auto c = copia(o);
         const auto r = caso.todo ? plugins::imex::CopiarTodo(c) : plugins::imex::ImportarVouchers(c, {caso.nuevo});
         ASSERT_GT(r.lineas, 0);
         EXPECT_EQ(marca(), "11110000000000");
+        EXPECT_EQ(verificacion(), 5);
+        EXPECT_EQ(marca(), "11110000000000");   // a check that fails stores nothing
         EXPECT_NE(CambiosDeUnaRecuperacionCompleta(s), "");
         EXPECT_EQ(marca(), "11111000000000");
+        EXPECT_EQ(verificacion(), 0);
     }
 }
 
-// The journal pass of the re-indexer: an incomplete line deleted (its amounts go).
+// The journal pass of the re-indexer. An incomplete line deleted: its national amount leaves the
+// journal, not the balances, and the check a report makes first finds May unverified. A national
+// line re-rated: 370.00 posted at 3.70 (100.00 in foreign currency), the rate table then 3.80,
+// the line is 97.37 in foreign currency; the national sums the check compares agree, so the
+// stamp "0" is what keeps the foreign balances for the recovery.
 TEST_F(MarcaYMovimientos, TheReindexOfAMonthsJournalStampsTheMonthForARecovery) {
     app::ReintentoPorBloqueo::ceder = [] {};
-    ASSERT_NO_FATAL_FAILURE(recuperar("05", true));
     auto& b = s.BaseEmpresa;
     const auto reindexar = [&] {
         const auto r = plugins::indexado::Reordenar(b, s.BaseSistemaLocal, 12, "Tr052024",
@@ -102,13 +115,41 @@ TEST_F(MarcaYMovimientos, TheReindexOfAMonthsJournalStampsTheMonthForARecovery) 
     };
     {
         SCOPED_TRACE("an incomplete line deleted");
-        const std::string voucher = voucherDeMayo();
-        ASSERT_EQ(b.execute("UPDATE Tr052024 SET Moneda = '' WHERE Registro = (SELECT MIN(Registro) FROM Tr052024 WHERE "
-                            "TipoNumero = ?1 AND substr(Cuenta, 1, 1) < '6' AND DebeMN <> 0)", {db::Value(voucher)}),
+        ASSERT_NO_FATAL_FAILURE(recuperar("05", true));
+        ASSERT_EQ(verificacion(), 0);
+        ASSERT_EQ(b.execute("UPDATE Tr052024 SET Moneda = '' WHERE Registro = (SELECT Registro FROM Tr052024 WHERE "
+                            "TipoNumero = ?1 AND substr(Cuenta, 1, 1) < '6' ORDER BY DebeMN DESC LIMIT 1)",
+                            {db::Value(voucherDeMayo())}),
                   1);
         ASSERT_NO_FATAL_FAILURE(reindexar());
         EXPECT_EQ(marca(), "11110000000000");
+        EXPECT_EQ(verificacion(), 5);
         EXPECT_NE(CambiosDeUnaRecuperacionCompleta(s), "");   // the balances still held the line
+        EXPECT_EQ(marca(), "11111000000000");
+        EXPECT_EQ(verificacion(), 0);
+    }
+    {
+        SCOPED_TRACE("a national line re-rated");
+        contable::Asentador a(s);
+        a.periodo("05");
+        a.dia(22);
+        const auto fecha = *db::Date::make(2024, 4, 22);
+        const auto tasa = [&](double t) {
+            b.execute("DELETE FROM Ca WHERE Fecha = ?1", {db::Value(fecha)});
+            b.execute("INSERT INTO Ca (Fecha, Compra, Venta) VALUES (?1, ?2, ?2)", {db::Value(fecha), db::Value(t)});
+        };
+        tasa(3.70);
+        ASSERT_TRUE(a.voucher("006", "000088", {a.linea("1041", "370.00", "0"), a.linea("4699", "0", "370.00")}));
+        ASSERT_TRUE(msgs.texts().empty()) << msgs.texts().front();
+        const std::string me = "SELECT DebeME FROM Tr052024 WHERE TipoNumero = '006000088' AND trim(Cuenta) = '1041'";
+        ASSERT_EQ(b.scalar(me)->toCurrency(), *db::Currency::parse("100.00"));
+        ASSERT_NO_FATAL_FAILURE(recuperar("05", true));
+        ASSERT_EQ(marca(), "11111000000000");
+        tasa(3.80);
+        ASSERT_NO_FATAL_FAILURE(reindexar());
+        EXPECT_EQ(b.scalar(me)->toCurrency(), *db::Currency::parse("97.37"));
+        EXPECT_EQ(marca(), "11110000000000");
+        EXPECT_NE(CambiosDeUnaRecuperacionCompleta(s), "");   // the foreign balances held 100.00
         EXPECT_EQ(marca(), "11111000000000");
     }
 }
