@@ -216,6 +216,36 @@ TEST_F(Escritores, TheLineMoveAndTheRenumberingLeaveWhatAFullRecoveryBuilds) {
     }
 }
 
+// A voucher joined to another of April by the renumbering: the joined voucher's lines are numbered
+// 1..n in their order, ties by record, so the target's invoice line moves from order 2 to 3. The
+// joined voucher reaches no document: the invoice's row is described again because the target's
+// own rows are noted, and names the line as it now stands, as a full recovery writes it.
+TEST_F(Escritores, AJoinNumbersTheLinesAndDescribesAgainTheTargetVouchersRows) {
+    s.MesProceso = "04";
+    shell::InitTableNames(s);
+    contable::Asentador a(s);
+    a.periodo("04");
+    a.dia(20);
+    ASSERT_TRUE(a.voucher("012", "000050", {a.linea("1041", "10.00", "0"),
+                                            a.documento("4212", "0", "10.00", contable::kProveedor, "01", "F001", "00000501")}));
+    ASSERT_TRUE(a.voucher("011", "000050", {a.linea("1041", "5.00", "0"), a.linea("70121", "0", "5.00")}));
+    ASSERT_TRUE(msgs.texts().empty()) << msgs.texts().front();
+    const shell::NombresTablas tablas = shell::nombresTablas("2024", "04");
+    s.BaseEmpresa.execute("DELETE FROM " + db::quoteName(tablas.mTrMes) + " WHERE TipoNumero = '011000050'");
+    const auto orden = [&] {
+        std::vector<std::pair<int, int>> r;   // (ORDEN, ORDENId) by record
+        auto st = s.BaseEmpresa.prepare("SELECT ORDEN, ORDENId FROM Tr042024 WHERE TipoNumero = '012000050' ORDER BY Registro");
+        while (st.step()) r.emplace_back(static_cast<int>(st.columnInt(0)), static_cast<int>(st.columnInt(1)));
+        return r;
+    };
+    ASSERT_EQ(orden(), (std::vector<std::pair<int, int>>{{1, 1}, {2, 2}}));
+    const auto r = vouchertypes::RenumerarVoucher(s.BaseEmpresa, tablas, "2024", "04", "011", "000050", "012", "000050",
+                                                  *shell::CrearMotorSaldos(s));
+    ASSERT_EQ(r.estado, vouchertypes::ResultadoRenumerar::Renumerado) << r.mensaje;
+    EXPECT_EQ(orden(), (std::vector<std::pair<int, int>>{{1, 1}, {3, 3}, {2, 2}, {4, 4}}));
+    EXPECT_EQ(CambiosDeUnaRecuperacionCompleta(s), "");
+}
+
 // A recovery of one period keeps the rows a line of another period reaches whatever their
 // amounts, as a full recovery builds them: a national cent of April at 3.7019 is 0.00 in foreign
 // currency, and its foreign rows stay after a recovery of May alone.
