@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include <QApplication>
 #include <QDir>
@@ -28,6 +29,24 @@
 using Ventana = vorlan::recovery::Cierre;
 
 namespace {
+
+// The error list a run shows at its end, read in place of being shown (and saved as a picture
+// when `imagen` names one) while the object lives; the dialogs are then as they were.
+struct ListaDeErrores {
+    explicit ListaDeErrores(const char* imagen = nullptr) {
+        vorlan::ui::modalDialogs() = [this, imagen](QDialog& d) {
+            auto* lista = dynamic_cast<vorlan::frmErrores*>(&d);
+            ASSERT_NE(lista, nullptr);
+            if (imagen) lista->grab().save(QDir::temp().filePath(imagen));
+            for (int i = 0; i < lista->List1()->count(); ++i) entradas.push_back(lista->List1()->item(i)->text().toStdString());
+        };
+    }
+    ~ListaDeErrores() { vorlan::ui::modalDialogs() = previo; }
+    ListaDeErrores(const ListaDeErrores&) = delete;
+    ListaDeErrores& operator=(const ListaDeErrores&) = delete;
+    std::vector<std::string> entradas;
+    std::function<void(QDialog&)> previo = vorlan::ui::modalDialogs();
+};
 
 class Cierre : public vorlan::test::EmpresaContable {
 protected:
@@ -105,18 +124,9 @@ TEST_F(Cierre, VouchersTheReRatingLeavesUnbalancedAreNamedAndListed) {
               *vorlan::db::Currency::parse("4440"));
     mensajes.clear();
 
-    std::vector<std::string> listados;
-    // The list of both runs is read in place of being shown; the dialogs as they were at the end.
-    struct Restaurar {
-        std::function<void(QDialog&)> previo = vorlan::ui::modalDialogs();
-        ~Restaurar() { vorlan::ui::modalDialogs() = previo; }
-    } restaurar;
-    vorlan::ui::modalDialogs() = [&](QDialog& d) {
-        auto* lista = dynamic_cast<vorlan::frmErrores*>(&d);
-        ASSERT_NE(lista, nullptr);
-        lista->grab().save(QDir::temp().filePath("vorlan-cierre-descuadrados.png"));
-        for (int i = 0; i < lista->List1()->count(); ++i) listados.push_back(lista->List1()->item(i)->text().toStdString());
-    };
+    // The list of both runs is read in place of being shown.
+    ListaDeErrores lista("vorlan-cierre-descuadrados.png");
+    auto& listados = lista.entradas;
     Ventana w(s, {});
     w.show();
     w.ui->chkMes->setChecked(true);
@@ -221,16 +231,7 @@ TEST_F(Cierre, ARegenerationOfOnePeriodDescribesAgainTheDocumentRowsItReorders) 
                      {vorlan::db::Value(cuenta), vorlan::db::Value(debe), vorlan::db::Value(haber)});
     mensajes.clear();
 
-    std::vector<std::string> listados;
-    struct Restaurar {
-        std::function<void(QDialog&)> previo = vorlan::ui::modalDialogs();
-        ~Restaurar() { vorlan::ui::modalDialogs() = previo; }
-    } restaurar;
-    vorlan::ui::modalDialogs() = [&](QDialog& d) {
-        auto* lista = dynamic_cast<vorlan::frmErrores*>(&d);
-        ASSERT_NE(lista, nullptr);
-        for (int i = 0; i < lista->List1()->count(); ++i) listados.push_back(lista->List1()->item(i)->text().toStdString());
-    };
+    ListaDeErrores lista;   // a voucher left unbalanced would be listed here
     Ventana w(s, {});
     w.show();
     w.ui->chkAmarres->click();   // its warning is answered
@@ -239,7 +240,7 @@ TEST_F(Cierre, ARegenerationOfOnePeriodDescribesAgainTheDocumentRowsItReorders) 
     ASSERT_FALSE(mensajes.boxes().empty());
     EXPECT_EQ(mensajes.boxes().back().text, "Proceso completo.");
     EXPECT_EQ(w.result(), QDialog::Accepted);
-    EXPECT_TRUE(listados.empty()) << listados.front();
+    EXPECT_TRUE(lista.entradas.empty()) << lista.entradas.front();
     // The invoice line stands last, behind the destination lines (951's own among them).
     const auto lineas = db().scalar("SELECT COUNT(*) FROM Tr032024 WHERE TipoNumero = '010000001'")->toInt();
     EXPECT_GT(lineas, 2);

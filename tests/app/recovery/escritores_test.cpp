@@ -15,6 +15,7 @@
 #include "common/CentrosCosto.h"
 #include "db/sums.h"
 #include "db/text.h"
+#include "escritos_de_mayo.h"
 #include "fixtures/empresa_contable.h"
 #include "fixtures/recuperacion_completa.h"
 #include "shell/startup/MotorSaldos.h"
@@ -35,19 +36,7 @@ protected:
         EXPECT_EQ(l.size(), 1u) << tipoNumero << " " << cuenta;
         return l.empty() ? asientos::LineaDiario{} : l.front();
     }
-    // A national cent of May at 3.7019, 0.00 in foreign currency: its account's four foreign rows
-    // (`filas` counts them) hold nothing but are reached by a line.
-    void CentimoDeMayo(const std::string& filas) {
-        contable::Asentador a(s);
-        a.periodo("05");
-        a.dia(10);
-        auto centimo = a.linea("35213", "0.01", "0");
-        auto contra = a.linea("1041", "0", "0.01");
-        centimo.Cambio = contra.Cambio = 3.7019;
-        ASSERT_TRUE(a.voucher("006", "000021", {centimo, contra}));
-        ASSERT_TRUE(msgs.texts().empty()) << msgs.texts().front();
-        ASSERT_EQ(s.BaseEmpresa.scalar(filas)->toInt(), 4);
-    }
+    void CentimoDeMayo(const std::string& filas) { test::CentimoDeMayo(s, msgs, filas); }
 };
 
 TEST_F(Escritores, ThePostedYearIsWhatAFullRecoveryBuilds) { EXPECT_EQ(CambiosDeUnaRecuperacionCompleta(s), ""); }

@@ -16,6 +16,7 @@
 #include "ZQ0INDEX/Reindexado.h"
 #include "common/ControlErrores.h"
 #include "db/text.h"
+#include "escritos_de_mayo.h"
 #include "fixtures/empresa_contable.h"
 #include "fixtures/recuperacion_completa.h"
 #include "recovery/Recuperacion.h"
@@ -60,16 +61,7 @@ protected:
                   {db::Value(nuevo.substr(3)), db::Value(nuevo), db::Value(clave)});
         return o;
     }
-    plugins::imex::Contexto copia(db::Database& o) {
-        plugins::imex::Contexto c;
-        c.origen = &o;
-        c.destino = &s.BaseEmpresa;
-        c.modelos = &s.BaseSistemaLocal;
-        c.ano = "2024";
-        c.mes = "05";
-        c.LongitudCuenta = s.NivelesCuenta.LongitudCuenta;
-        return c;
-    }
+    plugins::imex::Contexto copia(db::Database& o) { return CopiaDeMayo(s, o); }
 };
 
 // Both copies of another file of the company: the chosen vouchers and every table. May's journal
@@ -214,16 +206,7 @@ INSTANTIATE_TEST_SUITE_P(EitherMonthFirst, UltimoMovimiento, ::testing::Bool());
 TEST_F(MarcaYMovimientos, ARecoveryOfOnePeriodBesideManyEmptyRowsKeepsARowSpeltOtherwiseThanItsLines) {
     auto& b = s.BaseEmpresa;
     const std::string filas = "SELECT COUNT(*) FROM Ex2024 WHERE Cuenta LIKE '35%'";
-    {
-        contable::Asentador a(s);
-        a.periodo("05");
-        a.dia(10);
-        auto centimo = a.linea("35213", "0.01", "0");
-        auto contra = a.linea("1041", "0", "0.01");
-        centimo.Cambio = contra.Cambio = 3.7019;
-        ASSERT_TRUE(a.voucher("006", "000021", {centimo, contra}));
-    }
-    ASSERT_EQ(b.scalar(filas)->toInt(), 4);
+    ASSERT_NO_FATAL_FAILURE(CentimoDeMayo(s, msgs, filas));
     const auto modelo = b.scalar("SELECT rowid FROM Ex2024 WHERE Cuenta LIKE '35%' LIMIT 1");
     ASSERT_TRUE(modelo);
     std::string columnas, valores;
