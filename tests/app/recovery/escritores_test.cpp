@@ -255,22 +255,8 @@ class EscritoresFilasVacias : public Escritores, public ::testing::WithParamInte
 TEST_P(EscritoresFilasVacias, ARecoveryOfOnePeriodWithManyEmptyRowsKeepsTheRowsOtherPeriodsReach) {
     const std::string filas = "SELECT COUNT(*) FROM Ex2024 WHERE Cuenta LIKE '35%'";
     ASSERT_NO_FATAL_FAILURE(CentimoDeMayo(filas));
-    // Empty rows of auxiliaries no line names, copied from one of those rows.
-    const auto modelo = s.BaseEmpresa.scalar("SELECT rowid FROM Ex2024 WHERE Cuenta LIKE '35%' LIMIT 1");
-    ASSERT_TRUE(modelo);
-    std::string columnas, valores;
-    for (const db::FieldDef& f : s.BaseEmpresa.tableDef("Ex2024").fields) {
-        if (f.counter) continue;
-        columnas += (columnas.empty() ? "" : ", ") + db::quoteName(f.name);
-        valores += std::string(valores.empty() ? "" : ", ") +
-                   (db::text::equalsNoCase(f.name, "Busqueda") ? "Cuenta || ?1"
-                    : db::text::equalsNoCase(f.name, "Auxiliar") ? "?1"
-                                                                 : db::quoteName(f.name));
-    }
     const int vacias = GetParam();
-    for (int i = 0; i < vacias; ++i)
-        s.BaseEmpresa.execute("INSERT INTO Ex2024 (" + columnas + ") SELECT " + valores + " FROM Ex2024 WHERE rowid = ?2",
-                              {db::Value("SINLINEA" + std::to_string(1000 + i)), *modelo});
+    ASSERT_NO_FATAL_FAILURE(FilasSinLineas(s.BaseEmpresa, vacias));
     ASSERT_EQ(s.BaseEmpresa.scalar(filas)->toInt(), 4 + vacias);
     std::int64_t otrasLineas = 0;
     for (int k = 1; k <= 14; ++k) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "ZQ0IMEX/CopiaVouchers.h"
+#include "db/text.h"
 #include "fixtures/empresa_contable.h"
 #include "session/Sesion.h"
 
@@ -24,6 +25,25 @@ inline void CentimoDeMayo(shell::Sesion& s, ui::ScriptedMessages& msgs, const st
     ASSERT_TRUE(a.voucher("006", "000021", {centimo, contra}));
     ASSERT_TRUE(msgs.texts().empty()) << msgs.texts().front();
     ASSERT_EQ(s.BaseEmpresa.scalar(filas)->toInt(), 4);
+}
+
+// `n` empty foreign rows of account 35 for auxiliaries no line names ("SINLINEA1000" ...), each a
+// copy of one of the cent's rows.
+inline void FilasSinLineas(db::Database& b, int n) {
+    const auto modelo = b.scalar("SELECT rowid FROM Ex2024 WHERE Cuenta LIKE '35%' LIMIT 1");
+    ASSERT_TRUE(modelo);
+    std::string columnas, valores;
+    for (const db::FieldDef& f : b.tableDef("Ex2024").fields) {
+        if (f.counter) continue;
+        columnas += (columnas.empty() ? "" : ", ") + db::quoteName(f.name);
+        valores += std::string(valores.empty() ? "" : ", ") +
+                   (db::text::equalsNoCase(f.name, "Busqueda") ? "Cuenta || ?1"
+                    : db::text::equalsNoCase(f.name, "Auxiliar") ? "?1"
+                                                                 : db::quoteName(f.name));
+    }
+    for (int i = 0; i < n; ++i)
+        b.execute("INSERT INTO Ex2024 (" + columnas + ") SELECT " + valores + " FROM Ex2024 WHERE rowid = ?2",
+                  {db::Value("SINLINEA" + std::to_string(1000 + i)), *modelo});
 }
 
 // The copy of May's vouchers from `origen` into the session's company.

@@ -207,20 +207,7 @@ TEST_F(MarcaYMovimientos, ARecoveryOfOnePeriodBesideManyEmptyRowsKeepsARowSpeltO
     auto& b = s.BaseEmpresa;
     const std::string filas = "SELECT COUNT(*) FROM Ex2024 WHERE Cuenta LIKE '35%'";
     ASSERT_NO_FATAL_FAILURE(CentimoDeMayo(s, msgs, filas));
-    const auto modelo = b.scalar("SELECT rowid FROM Ex2024 WHERE Cuenta LIKE '35%' LIMIT 1");
-    ASSERT_TRUE(modelo);
-    std::string columnas, valores;
-    for (const db::FieldDef& f : b.tableDef("Ex2024").fields) {
-        if (f.counter) continue;
-        columnas += (columnas.empty() ? "" : ", ") + db::quoteName(f.name);
-        valores += std::string(valores.empty() ? "" : ", ") +
-                   (db::text::equalsNoCase(f.name, "Busqueda") ? "Cuenta || ?1"
-                    : db::text::equalsNoCase(f.name, "Auxiliar") ? "?1"
-                                                                 : db::quoteName(f.name));
-    }
-    for (int i = 0; i < 600; ++i)
-        b.execute("INSERT INTO Ex2024 (" + columnas + ") SELECT " + valores + " FROM Ex2024 WHERE rowid = ?2",
-                  {db::Value("SINLINEA" + std::to_string(1000 + i)), *modelo});
+    ASSERT_NO_FATAL_FAILURE(FilasSinLineas(b, 600));
     ASSERT_EQ(b.execute("UPDATE Ex2024 SET Busqueda = Busqueda || '   ' WHERE rowid = (SELECT MIN(rowid) FROM Ex2024 WHERE "
                         "Cuenta LIKE '35%' AND trim(Auxiliar) = '')"),
               1);
