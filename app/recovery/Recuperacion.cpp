@@ -5,6 +5,7 @@
 #include <functional>
 #include <limits>
 #include <optional>
+#include <set>
 #include <tuple>
 
 #include "ZQ0ARCDB/Archivodb.h"
@@ -402,9 +403,22 @@ void RecuperacionSaldos::RegenerarAsientosDestino() {
     auto tx = db.transaction();
     const std::string mpl = tabla(tabla::MPl);
     const std::string noAjuste = " AND substr(COALESCE(Tipo, ''), 1, 1) <> '9'";
-    if (db.hasTable(mpl))
-        db.execute("DELETE FROM " + q(tr) + " WHERE Cuenta IN (SELECT Cuenta FROM " + q(mpl) + ")" + noAjuste);
-    db.execute("DELETE FROM " + q(tr) + " WHERE COALESCE(Chain, 0) <> 0" + noAjuste);
+    const std::string destinos = "(COALESCE(Chain, 0) <> 0" +
+                                 (db.hasTable(mpl) ? " OR Cuenta IN (SELECT Cuenta FROM " + q(mpl) + ")" : std::string()) +
+                                 ")" + noAjuste;
+    // A run of one period keeps the document rows other periods reach, each naming its first and
+    // latest line by voucher and order: the rows the regeneration reaches with lines it removes,
+    // renumbers or adds are described again once the month is posted (reordenadas_). A voucher's
+    // destination lines are counted before and after, so one regenerated as it stood is left out.
+    std::map<std::string, int> destinosAntes, destinosDespues;
+    std::set<std::string> reordenados;
+    if (notarReordenadas_) {
+        motor_.tcMespro(s_.MesProceso);
+        asientos::NotarDocumentosLineas(asientos::LeerLineas(db, tr, " WHERE " + destinos), motor_, reordenadas_);
+        auto st = db.prepare("SELECT TipoNumero, COUNT(*) FROM " + q(tr) + " WHERE " + destinos + " GROUP BY TipoNumero");
+        while (st.step()) destinosAntes[textoDe(st, 0)] = static_cast<int>(st.columnInt(1));
+    }
+    db.execute("DELETE FROM " + q(tr) + " WHERE " + destinos);
 
     // The lines are written as the voucher window writes them: each typed line followed by its
     // destination lines, the voucher's lines numbered in that order.
@@ -431,9 +445,20 @@ void RecuperacionSaldos::RegenerarAsientosDestino() {
                 orden.bindAll({Value(numero), Value(l.Registro)});
                 orden.run();
                 orden.reset();
+                if (notarReordenadas_ && l.ORDEN != numero) reordenados.insert(l.TipoNumero);
             }
-            contadorOrden_ += expansor.Expandir(l, [&] { return ++numero; }, {});
+            const int agregadas = expansor.Expandir(l, [&] { return ++numero; }, {});
+            contadorOrden_ += agregadas;
+            if (notarReordenadas_ && agregadas > 0) destinosDespues[l.TipoNumero] += agregadas;
         }
+    }
+    if (notarReordenadas_) {
+        for (const auto& [voucher, n] : destinosAntes)
+            if (destinosDespues.count(voucher) == 0) reordenados.insert(voucher);
+        for (const auto& [voucher, n] : destinosDespues)
+            if (const auto it = destinosAntes.find(voucher); it == destinosAntes.end() || it->second != n)
+                reordenados.insert(voucher);
+        asientos::NotarDocumentosVouchers(db, tr, {reordenados.begin(), reordenados.end()}, motor_, reordenadas_);
     }
     tx.commit();
 }
@@ -533,10 +558,16 @@ ResultadoRecuperacion RecuperacionSaldos::Ejecutar(const OpcionesRecuperacion& o
                 if (bloqueado) {
                     r.periodosBloqueados.push_back(common::clsCadenas::NombreMes(k - 1));
                 } else {
+                    notarReordenadas_ = !o.hastaEsteMes;
                     if (o.amarres && k <= ultimo) RegenerarAsientosDestino();
+                    notarReordenadas_ = false;
                     ReconstruirIndices();
                 }
                 CalcularSaldosMes(bloqueado);
+                if (!reordenadas_.empty()) {
+                    asientos::RehacerFilasRetiradas(db, motor_, reordenadas_);
+                    reordenadas_.clear();
+                }
                 // The month's kept cost-centre sums, as its lines give them, whatever wrote the file.
                 if (o.hastaEsteMes) common::RehacerParCentroCosto(db, s_.ArchivoTrMes);
             }
@@ -553,6 +584,8 @@ ResultadoRecuperacion RecuperacionSaldos::Ejecutar(const OpcionesRecuperacion& o
         tx->commit();
     } catch (const std::exception& e) {
         cuentasAno_.reset();
+        notarReordenadas_ = false;
+        reordenadas_.clear();
         tx.reset();   // rolls the whole run back
         r.error = e.what();
         avance_.Estado("Listo...");

@@ -128,6 +128,10 @@ private:
     std::unique_ptr<plugins::UDSaldosCTB::Acumulador> cuentasAno_;
     std::int32_t contadorOrden_ = 0;
     std::int64_t ultimoAvance_ = 0;
+    // A run of one period: the regeneration of destination lines notes the document rows whose
+    // lines it removes, renumbers or adds, described again once the month is posted.
+    bool notarReordenadas_ = false;
+    plugins::FilasRetiradas reordenadas_;
     // Vouchers the run's re-rating left unbalanced in national currency.
     std::vector<VoucherDescuadrado> descuadrados_;
 };

@@ -413,7 +413,13 @@ ContextoPreparacion LeerContextoPreparacion(Database& db, const std::string& tab
 
 std::string TextoDescuadrado(const VoucherDescuadrado& v) {
     const std::string periodo = common::EsMesProceso(v.mes) ? common::clsCadenas::NombreMes(std::stoi(v.mes) - 1) : v.mes;
-    return "Voucher " + text::trim(v.tipo) + "-" + text::trim(v.numero) + " de " + periodo +
+    // A code as stored, trailing blanks aside (the collation ignores them); one that begins with a
+    // blank is another voucher than the one without it, so it is shown between quotes, blank kept.
+    const auto codigo = [](const std::string& c) {
+        const std::string sinCola = c.substr(0, c.find_last_not_of(' ') + 1);
+        return !sinCola.empty() && sinCola.front() == ' ' ? "\"" + sinCola + "\"" : sinCola;
+    };
+    return "Voucher " + codigo(v.tipo) + "-" + codigo(v.numero) + " de " + periodo +
            " descuadrado en MN: Debe " + v.debeMN.toPlain(2) + " Haber " + v.haberMN.toPlain(2);
 }
 

@@ -170,6 +170,8 @@ struct VoucherDescuadrado {
 };
 
 // One voucher of the list: "Voucher 006-000001 de Abril descuadrado en MN: Debe 377.02 Haber 370.00".
+// The type and number as stored, trailing blanks aside; one that begins with a blank is shown
+// between quotes, the blank kept ("Voucher 050-\" 900009\" de Abril ..."), as the voucher it is.
 std::string TextoDescuadrado(const VoucherDescuadrado& v);
 // What the closing message of a rebuild adds for the vouchers that stand unbalanced: the first
 // ten and how many more ("Quedan ... vouchers descuadrados en moneda nacional:"); empty for none.

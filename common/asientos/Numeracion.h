@@ -52,6 +52,14 @@ public:
 // Throws MesBloqueado when the month `mes` of `ano` is locked (LeerBloqueo).
 void ExigirMesAbierto(db::Database& db, const std::string& ano, const std::string& mes);
 
+// The per-period verification stamp (the group row "VR999999" of `tablaGrupos`, 14 characters,
+// one per period "01".."14"): a writer that leaves period `periodo` (1 to 14) with balances that
+// a recovery has to rebuild sets its character to "0", so that the next report, closing or year
+// change asks for the recovery. A stored value that is not 14 long counts as fourteen zeros; the
+// stamp is written back 14 long. A period outside 1 to 14, or a file without the table, leaves it as it is. Runs in the
+// caller's transaction when one is open.
+void MarcarPeriodoSinVerificar(db::Database& db, const std::string& tablaGrupos, int periodo);
+
 // The month names (comma separated) of the periods desde..hasta of year `ano` whose journal table
 // holds lines of voucher type `tipo`; periods without a table, or whose table cannot be read, are
 // passed over.

@@ -233,21 +233,24 @@ void ActualizarSaldosVoucher(db::Database& db, const std::string& archivoTrMes, 
     if (estado) estado("Listo...");
 }
 
-void NotarDocumentosVouchers(db::Database& db, const std::string& tr, const std::vector<std::string>& claves,
-                             plugins::UDSaldosCTB& motor, plugins::FilasRetiradas& filas) {
-    if (!db::isValidName(tr)) rechazar("Nombre de tabla no válido: " + tr);
+void NotarDocumentosLineas(const std::vector<LineaDiario>& lineas, plugins::UDSaldosCTB& motor,
+                           plugins::FilasRetiradas& filas) {
+    if (lineas.empty()) return;
     plugins::FilasRetiradas notadas;
-    for (const std::string& clave : claves) {
-        const std::vector<LineaDiario> lineas =
-            LeerLineas(db, tr, " WHERE TipoNumero = ? ORDER BY Registro", {Value(clave)});
-        motor.NotarFilas(PostingsDeLineas(lineas, 1), notadas);
-    }
+    motor.NotarFilas(PostingsDeLineas(lineas, 1), notadas);
     for (int m = 0; m < 2; ++m) {
         filas.documentos[m].insert(notadas.documentos[m].begin(), notadas.documentos[m].end());
         filas.activos[m].insert(notadas.activos[m].begin(), notadas.activos[m].end());
     }
     filas.lineasDocumentos.insert(notadas.lineasDocumentos.begin(), notadas.lineasDocumentos.end());
     filas.lineasActivos.insert(notadas.lineasActivos.begin(), notadas.lineasActivos.end());
+}
+
+void NotarDocumentosVouchers(db::Database& db, const std::string& tr, const std::vector<std::string>& claves,
+                             plugins::UDSaldosCTB& motor, plugins::FilasRetiradas& filas) {
+    if (!db::isValidName(tr)) rechazar("Nombre de tabla no válido: " + tr);
+    for (const std::string& clave : claves)
+        NotarDocumentosLineas(LeerLineas(db, tr, " WHERE TipoNumero = ? ORDER BY Registro", {Value(clave)}), motor, filas);
 }
 
 void NumerarLineasVoucher(db::Database& db, const std::string& tr, const std::string& clave) {

@@ -280,6 +280,9 @@ void BorrarCuentasSinLineas(db::Database& db, plugins::UDSaldosCTB& motor, const
 // of a line but its amounts. The engine must be set up for the period of `tr`.
 void NotarDocumentosVouchers(db::Database& db, const std::string& tr, const std::vector<std::string>& claves,
                              plugins::UDSaldosCTB& motor, plugins::FilasRetiradas& filas);
+// The same for the rows that `lineas` (of the engine's period) reach.
+void NotarDocumentosLineas(const std::vector<LineaDiario>& lineas, plugins::UDSaldosCTB& motor,
+                           plugins::FilasRetiradas& filas);
 
 // The lines of voucher `clave` of `tr` numbered 1, 2, 3 ... (ORDEN and ORDENId) in their order,
 // ties by their record, as a recovery numbers them: after the lines of another voucher joined it.

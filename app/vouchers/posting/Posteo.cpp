@@ -547,12 +547,7 @@ std::optional<db::Date> Posteo::FechaDocumentoSaldos(const std::string& cuenta, 
 void Posteo::EstampaPeriodos() {
     const auto p = common::ValorEntero(s_.MesProceso);
     if (p < 1 || p > 14) return;
-    // One statement: the stored stamp (or fourteen zeros when it is not 14 long) with "0" at p.
-    base().execute("UPDATE " + db::quoteName(s_.ArchivosEmpresa[13]) +
-                       " SET Nombre = substr(CASE WHEN length(trim(Nombre)) = 14 THEN Nombre ELSE ? END, 1, ? - 1) || '0' "
-                       "|| substr(CASE WHEN length(trim(Nombre)) = 14 THEN Nombre ELSE ? END, ? + 1, 14 - ?) "
-                       "WHERE PrefijoCodigo = ?",
-                   {Value("00000000000000"), Value(p), Value("00000000000000"), Value(p), Value(p), Value("VR999999")});
+    asientos::MarcarPeriodoSinVerificar(base(), s_.ArchivosEmpresa[13], static_cast<int>(p));
 }
 
 void Posteo::ActualizacionNoDomiciliados(const std::string& tipoNumero, const std::optional<DatosNoDomiciliados>& d) {

@@ -331,7 +331,7 @@ struct UDSaldosCTB::Lote {
         Date vencimientoPropio;
         std::string detallePropio;
         std::string denominacion, intangible, tipoAccion, tipoNumero, codigoReferencia, serieReferencia,
-            numeroReferencia;                // the last line's
+            numeroReferencia, mesUltimo;     // the last line's (mesUltimo: its period)
         long long operacion = 0;
         Date ultimo;
         double cantidad = 0;
@@ -783,19 +783,26 @@ void UDSaldosCTB::especial(const Contexto& ctx, const std::string& cuenta, const
 
 namespace {
 
+// A period 1 .. 14 as its two digits ("01" .. "14").
+std::string textoPeriodo(int periodo) {
+    return {static_cast<char>('0' + periodo / 10), static_cast<char>('0' + periodo % 10)};
+}
+
 // The columns of a document row that follow its latest movement: the latest by document date
-// (Ultimo), then by voucher key and line (TipoNumero, Operacion), whatever the order in which the
-// lines are posted, so that posting line by line and the recovery's pass leave the same row.
-// The SET list of an upsert whose excluded row carries the movement.
+// (Ultimo), then by voucher key and line (TipoNumero, Operacion), then by period (MesUltimo:
+// voucher numbers start again each month), whatever the order in which the lines are posted, so
+// that posting line by line and the recovery's passes, of the year or of one period, leave the
+// same row. A row written before the period was kept (MesUltimo empty) gives way to a line that
+// ties with it. The SET list of an upsert whose excluded row carries the movement.
 const std::string& columnasUltimoMovimiento() {
     static const std::string sql = [] {
         const std::string ultimo =
             "((substr(COALESCE(excluded.Ultimo, ''), 1, 10), COALESCE(excluded.TipoNumero, ''),"
-            " COALESCE(excluded.Operacion, 0)) >= (substr(COALESCE(Ultimo, ''), 1, 10), COALESCE(TipoNumero, ''),"
-            " COALESCE(Operacion, 0)))";
+            " COALESCE(excluded.Operacion, 0), COALESCE(excluded.MesUltimo, '')) >= (substr(COALESCE(Ultimo, ''), 1, 10),"
+            " COALESCE(TipoNumero, ''), COALESCE(Operacion, 0), COALESCE(MesUltimo, '')))";
         std::string r;
         for (const char* c : {"Codigo_Referencia", "Serie_Referencia", "Numero_Referencia", "Denominacion", "Intangible",
-                              "Tipo_Accion", "Operacion", "TipoNumero", "Ultimo"}) {
+                              "Tipo_Accion", "Operacion", "TipoNumero", "MesUltimo", "Ultimo"}) {
             r += r.empty() ? "" : ", ";
             r += std::string(c) + " = CASE WHEN " + ultimo + " THEN excluded." + c + " ELSE " + c + " END";
         }
@@ -805,7 +812,7 @@ const std::string& columnasUltimoMovimiento() {
 }
 
 // The upsert of a document row, prepared once. A table made before the rows kept their movement
-// keys gains the two columns first, as its model has them (its rows keep their first line's
+// keys gains those columns first, as its model has them (its rows keep their first line's
 // columns until a recovery rebuilds them).
 vorlan::db::Statement& sentenciaDocumento(Database& db, const std::string& tabla, const std::string& sql) {
     try {
@@ -813,12 +820,12 @@ vorlan::db::Statement& sentenciaDocumento(Database& db, const std::string& tabla
     } catch (const DbError&) {
         const vorlan::db::TableDef def = db.tableDef(tabla);
         bool agregada = false;
-        for (const char* columna : {"Primero", "UltimoPropio"}) {
+        for (const char* columna : {"Primero", "UltimoPropio", "MesUltimo"}) {
             if (def.field(columna)) continue;
             vorlan::db::FieldDef f;
             f.name = columna;
             f.type = vorlan::db::FieldType::Text;
-            f.size = 40;
+            f.size = std::string_view(columna) == "MesUltimo" ? 2 : 40;
             f.defaultValue = "''";
             db.addColumn(tabla, f);
             agregada = true;
@@ -865,7 +872,8 @@ std::string conParametros(const std::string& mezcla, const std::string& debe, co
         {"Vencimiento", 9},     {"Detalle", 10},           {"MesPro", 11},        {"Denominacion", 12},
         {"Intangible", 13},     {"Tipo_Accion", 14},       {"TipoNumero", 15},    {"Operacion", 16},
         {"Codigo_Referencia", 17}, {"Serie_Referencia", 18}, {"Numero_Referencia", 19}, {"Cantidad", 20},
-        {"Valor", 21},          {"Ultimo", 22},            {"Primero", 25},       {"UltimoPropio", 26}};
+        {"Valor", 21},          {"Ultimo", 22},            {"Primero", 25},       {"UltimoPropio", 26},
+        {"MesUltimo", 27}};
     static constexpr std::string_view marca = "excluded.";
     std::string r;
     std::size_t desde = 0;
@@ -890,9 +898,9 @@ std::string conParametros(const std::string& mezcla, const std::string& debe, co
 
 // The same, made once for each parameter number the upserts use.
 const std::string& columnasDescriptivas(int completa) {
-    static const std::string deLinea = columnasDescriptivasDe(25), deLote = columnasDescriptivasDe(27);
+    static const std::string deLinea = columnasDescriptivasDe(25), deLote = columnasDescriptivasDe(28);
     if (completa == 25) return deLinea;
-    if (completa == 27) return deLote;
+    if (completa == 28) return deLote;
     throw std::logic_error("columnasDescriptivas: parámetro no previsto");
 }
 
@@ -945,8 +953,7 @@ void UDSaldosCTB::updateSaldoDocumento(const Contexto& ctx, const LineaSaldos& l
             f.numero = text::trim(l.NumDoc);
             f.primero = clave;
             f.original = l.Moneda;
-            f.mesPro = std::string(1, static_cast<char>('0' + ctx.periodo / 10)) +
-                       static_cast<char>('0' + ctx.periodo % 10);
+            f.mesPro = textoPeriodo(ctx.periodo);
             f.fecha = fechaDoc;
             f.vencimientoPrimero = fechaVen;
             f.detallePrimero = l.Detalle;
@@ -962,7 +969,9 @@ void UDSaldosCTB::updateSaldoDocumento(const Contexto& ctx, const LineaSaldos& l
         }
         std::string tipoNumero = l.TipoVoucher + l.NumeroVoucher;
         const long long operacion = l.Registro;
-        if (nueva || std::tie(fechaDoc, tipoNumero, operacion) >= std::tie(f.ultimo, f.tipoNumero, f.operacion)) {
+        std::string mes = textoPeriodo(ctx.periodo);
+        if (nueva || std::tie(fechaDoc, tipoNumero, operacion, mes) >=
+                         std::tie(f.ultimo, f.tipoNumero, f.operacion, f.mesUltimo)) {
             f.denominacion = l.Denominacion;
             f.intangible = l.Intangible;
             f.tipoAccion = l.Tipo_Accion;
@@ -971,6 +980,7 @@ void UDSaldosCTB::updateSaldoDocumento(const Contexto& ctx, const LineaSaldos& l
             f.serieReferencia = l.SerieReferencia;
             f.numeroReferencia = l.Numero_Referencia;
             f.operacion = operacion;
+            f.mesUltimo = std::move(mes);
             f.ultimo = fechaDoc;
         }
         f.cantidad += signo * l.Cantidad;
@@ -985,9 +995,9 @@ void UDSaldosCTB::updateSaldoDocumento(const Contexto& ctx, const LineaSaldos& l
         "INSERT INTO " + q(tabla) +
             " (Cuenta, Auxiliar, Tipo, Serie, Numero, BusquedaDoc, Original, Fecha, Vencimiento, Detalle, Condicion,"
             " MesPro, Denominacion, Intangible, Tipo_Accion, TipoNumero, Operacion, Codigo_Referencia, Serie_Referencia,"
-            " Numero_Referencia, Cantidad, Valor, Ultimo, " + col + ", Primero, UltimoPropio)"
+            " Numero_Referencia, Cantidad, Valor, Ultimo, " + col + ", Primero, UltimoPropio, MesUltimo)"
             " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, '00', ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20,"
-            " ?21, ?8, ?22, ?23, ?24)"
+            " ?21, ?8, ?22, ?23, ?24, ?26)"
             " ON CONFLICT (BusquedaDoc) DO UPDATE SET " + sumar(col, "excluded." + col) + ", " + columnasDescriptivas(25) +
             ", Cantidad = COALESCE(Cantidad, 0) + excluded.Cantidad, Valor = SumaImporte(Valor, excluded.Valor), " +
             columnasUltimoMovimiento());
@@ -1016,6 +1026,7 @@ void UDSaldosCTB::updateSaldoDocumento(const Contexto& ctx, const LineaSaldos& l
     st.bind(23, Value(clave));
     st.bind(24, Value(ladoPropio ? clave : std::string()));
     st.bind(25, completa ? Value(fechaDoc) : Value::null());
+    st.bind(26, Value(textoPeriodo(ctx.periodo)));
     st.run();
 }
 
@@ -1133,12 +1144,12 @@ void UDSaldosCTB::escribirLote(const Contexto& ctx, bool cuentas) const {
             " (Cuenta, Auxiliar, Tipo, Serie, Numero, BusquedaDoc, Original, Fecha, Vencimiento, Detalle, Condicion,"
             " MesPro, Denominacion, Intangible, Tipo_Accion, TipoNumero, Operacion, Codigo_Referencia,"
             " Serie_Referencia, Numero_Referencia, Cantidad, Valor, Ultimo, " + debe + ", " + haber +
-            ", Primero, UltimoPropio)"
+            ", Primero, UltimoPropio, MesUltimo)"
             " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, '00', ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19,"
-            " ?20, ?21, ?22, ?23, ?24, ?25, ?26)";
+            " ?20, ?21, ?22, ?23, ?24, ?25, ?26, ?27)";
         // How a stored row takes the batch's row.
         const std::string mezcla = sumar(debe, "excluded." + debe) + ", " + sumar(haber, "excluded." + haber) + ", " +
-                                   columnasDescriptivas(27) +
+                                   columnasDescriptivas(28) +
                                    ", Cantidad = COALESCE(Cantidad, 0) + excluded.Cantidad,"
                                    " Valor = SumaImporte(Valor, excluded.Valor), " +
                                    columnasUltimoMovimiento();
@@ -1149,7 +1160,7 @@ void UDSaldosCTB::escribirLote(const Contexto& ctx, bool cuentas) const {
         vorlan::db::Statement* nueva = vacias ? &sentenciaDocumento(*ctx.db, tabla, insercion) : nullptr;
         vorlan::db::Statement& existente =
             vacias ? sentenciaDocumento(*ctx.db, tabla,
-                                        "UPDATE " + q(tabla) + " SET " + conParametros(mezcla, debe, haber) + " WHERE rowid = ?28")
+                                        "UPDATE " + q(tabla) + " SET " + conParametros(mezcla, debe, haber) + " WHERE rowid = ?29")
                    : sentenciaDocumento(*ctx.db, tabla, insercion + " ON CONFLICT (BusquedaDoc) DO UPDATE SET " + mezcla);
         // The texts are bound in place: the batch holds them until it is cleared, after the runs.
         for (const auto* e : enOrden(lote.documentos[moneda])) {
@@ -1177,6 +1188,7 @@ void UDSaldosCTB::escribirLote(const Contexto& ctx, bool cuentas) const {
             st.bind(i++, Value(f.lado[1]));
             st.bindTextInPlace(i++, f.primero);
             st.bindTextInPlace(i++, f.ultimoPropio);
+            st.bindTextInPlace(i++, f.mesUltimo);
             if (insertar) {
                 st.run();
                 vacias->filas.emplace(e->first, ctx.db->lastInsertId());
@@ -1372,7 +1384,8 @@ std::vector<UDSaldosCTB::Redescripcion::FilaSinLineas> UDSaldosCTB::Redescripcio
                     " SET Original = ?1, Fecha = ?2, Vencimiento = ?3, Detalle = ?4, MesPro = ?5, Denominacion = ?6,"
                     " Intangible = ?7, Tipo_Accion = ?8, TipoNumero = ?9, Operacion = ?10, Codigo_Referencia = ?11,"
                     " Serie_Referencia = ?12, Numero_Referencia = ?13, Ultimo = ?14, Primero = ?15, UltimoPropio = ?16,"
-                    " Cuenta = ?18, Auxiliar = ?19, Tipo = ?20, Serie = ?21, Numero = ?22, BusquedaDoc = ?23"
+                    " Cuenta = ?18, Auxiliar = ?19, Tipo = ?20, Serie = ?21, Numero = ?22, BusquedaDoc = ?23,"
+                    " MesUltimo = ?24"
                     " WHERE BusquedaDoc = ?17");
             for (const auto& [clave, busqueda] : filas_.documentos[moneda]) {
                 const auto it = lote_->documentos[moneda].find(clave);
@@ -1387,7 +1400,8 @@ std::vector<UDSaldosCTB::Redescripcion::FilaSinLineas> UDSaldosCTB::Redescripcio
                             Value(f.intangible), Value(f.tipoAccion), Value(f.tipoNumero), Value(f.operacion),
                             Value(f.codigoReferencia), Value(f.serieReferencia), Value(f.numeroReferencia),
                             Value(f.ultimo), Value(f.primero), Value(f.ultimoPropio), Value(busqueda), Value(f.cuenta),
-                            Value(f.auxiliar), Value(f.tipo), Value(f.serie), Value(f.numero), Value(f.busqueda)});
+                            Value(f.auxiliar), Value(f.tipo), Value(f.serie), Value(f.numero), Value(f.busqueda),
+                            Value(f.mesUltimo)});
                 st.run();
             }
         }

@@ -343,7 +343,7 @@ public:
     // recovery composes them from the journal: the lines are added with the period of their
     // month, in any order, and Escribir rewrites each noted row's columns of its first and latest
     // movements (Original, Fecha, Vencimiento, Detalle, MesPro, Denominacion, Intangible,
-    // Tipo_Accion, TipoNumero, Operacion, the references, Ultimo, Primero, UltimoPropio, and the
+    // Tipo_Accion, TipoNumero, Operacion, MesUltimo, the references, Ultimo, Primero, UltimoPropio, and the
     // codes of its key as the first movement spells them; for an asset row Fecha_Adquisicion and
     // Fecha_IDepresiacion). Amounts, quantities and values are
     // left as they stand. A line reaching a row that was not noted is left out.

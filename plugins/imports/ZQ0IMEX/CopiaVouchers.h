@@ -8,7 +8,9 @@
 // Its table names are used only when they are one of the eleven kinds' names for the session's
 // year (and period), and every name reaches the SQL text quoted. Each copy runs in one
 // transaction of the company database: an error leaves the company as it was. No balance is
-// changed: the closing message sends the user to the balance recovery.
+// changed: the closing message sends the user to the balance recovery, and each month that
+// received journal lines has its verification stamp set to "0", so that its next report, closing
+// or year change asks for that recovery.
 #include <array>
 #include <cstdint>
 #include <map>

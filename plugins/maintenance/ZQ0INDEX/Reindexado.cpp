@@ -8,6 +8,7 @@
 #include "ZQ0SACTB/UDSaldosCTB.h"
 #include "asientos/Numeracion.h"
 #include "common/ControlErrores.h"
+#include "common/NombresTablas.h"
 #include "db/text.h"
 
 namespace vorlan::plugins::indexado {
@@ -317,6 +318,10 @@ ResultadoTabla Reordenar(Database& empresa, Database& sistema, int tipo, const s
                     // read under this write lock, as every writer of a month reads it.
                     if (tabla.size() >= 4) asientos::ExigirMesAbierto(empresa, c.anoPro, tabla.substr(2, 2));
                     w.diario();
+                    // Lines deleted and re-rated leave the month's balances for a recovery: its
+                    // stamp says so.
+                    if (tabla.size() >= 4 && common::EsMesProceso(tabla.substr(2, 2)))
+                        asientos::MarcarPeriodoSinVerificar(empresa, "Gr", std::stoi(tabla.substr(2, 2)));
                     break;
                 default: w.claveVacia(k.claveVacia);
                 }

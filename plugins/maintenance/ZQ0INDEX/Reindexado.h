@@ -4,7 +4,8 @@
 // counted, key codes padded, derived columns repaired and the indexes brought to the table's
 // model (the one index routine, RecrearIndices). Each table is one transaction under the write
 // lock: a failure changes nothing in it. A balance table whose keys repeat keeps its indexes and
-// its rows, and the keys are listed for a balance recovery.
+// its rows, and the keys are listed for a balance recovery. A month's journal, its lines deleted
+// and re-rated, leaves the month's balances for a recovery: its verification stamp is set to "0".
 #include <cstdint>
 #include <string>
 #include <utility>

@@ -7,6 +7,9 @@
 
 #include <functional>
 #include <map>
+#include <string>
+#include <tuple>
+#include <vector>
 
 #include <QApplication>
 #include <QDir>
@@ -17,6 +20,7 @@
 #include <QPushButton>
 
 #include "fixtures/empresa_contable.h"
+#include "fixtures/recuperacion_completa.h"
 #include "frmErrores.h"
 #include "recovery/Cierre.h"
 #include "ui/messages.h"
@@ -25,6 +29,24 @@
 using Ventana = vorlan::recovery::Cierre;
 
 namespace {
+
+// The error list a run shows at its end, read in place of being shown (and saved as a picture
+// when `imagen` names one) while the object lives; the dialogs are then as they were.
+struct ListaDeErrores {
+    explicit ListaDeErrores(const char* imagen = nullptr) {
+        vorlan::ui::modalDialogs() = [this, imagen](QDialog& d) {
+            auto* lista = dynamic_cast<vorlan::frmErrores*>(&d);
+            ASSERT_NE(lista, nullptr);
+            if (imagen) lista->grab().save(QDir::temp().filePath(imagen));
+            for (int i = 0; i < lista->List1()->count(); ++i) entradas.push_back(lista->List1()->item(i)->text().toStdString());
+        };
+    }
+    ~ListaDeErrores() { vorlan::ui::modalDialogs() = previo; }
+    ListaDeErrores(const ListaDeErrores&) = delete;
+    ListaDeErrores& operator=(const ListaDeErrores&) = delete;
+    std::vector<std::string> entradas;
+    std::function<void(QDialog&)> previo = vorlan::ui::modalDialogs();
+};
 
 class Cierre : public vorlan::test::EmpresaContable {
 protected:
@@ -102,18 +124,9 @@ TEST_F(Cierre, VouchersTheReRatingLeavesUnbalancedAreNamedAndListed) {
               *vorlan::db::Currency::parse("4440"));
     mensajes.clear();
 
-    std::vector<std::string> listados;
-    // The list of both runs is read in place of being shown; the dialogs as they were at the end.
-    struct Restaurar {
-        std::function<void(QDialog&)> previo = vorlan::ui::modalDialogs();
-        ~Restaurar() { vorlan::ui::modalDialogs() = previo; }
-    } restaurar;
-    vorlan::ui::modalDialogs() = [&](QDialog& d) {
-        auto* lista = dynamic_cast<vorlan::frmErrores*>(&d);
-        ASSERT_NE(lista, nullptr);
-        lista->grab().save(QDir::temp().filePath("vorlan-cierre-descuadrados.png"));
-        for (int i = 0; i < lista->List1()->count(); ++i) listados.push_back(lista->List1()->item(i)->text().toStdString());
-    };
+    // The list of both runs is read in place of being shown.
+    ListaDeErrores lista("vorlan-cierre-descuadrados.png");
+    auto& listados = lista.entradas;
     Ventana w(s, {});
     w.show();
     w.ui->chkMes->setChecked(true);
@@ -185,6 +198,54 @@ TEST_F(Cierre, ADatabaseHeldElsewhereIsMessage20AndTheWindowCloses) {
     QApplication::processEvents();
     EXPECT_FALSE(w.isVisible());
     otra.executeScript("ROLLBACK");
+}
+
+// A purchase of March (69111 D 100.00, then the supplier's invoice F001-77 H 100.00) paid in
+// April; then 69111, neither a generating nor a destination account in the shipped chart, is
+// given destination accounts (951 / 791) and March is recovered alone with
+// "Regenerar Amarres" through the window's options. The invoice line moves from order 2 to
+// the last, behind the destination lines: the document row's first movement names it as it now
+// stands, as a full recovery writes it.
+TEST_F(Cierre, ARegenerationOfOnePeriodDescribesAgainTheDocumentRowsItReorders) {
+    namespace contable = vorlan::test::contable;
+    contable::Asentador a(s);
+    a.periodo("03");
+    a.dia(10);
+    ASSERT_TRUE(a.voucher("010", "000001", {a.linea("69111", "100.00", "0"),
+                                            a.documento("4212", "0", "100.00", contable::kProveedor, "01", "F001", "77")}));
+    a.periodo("04");
+    a.dia(15);
+    auto pago = a.documento("4212", "100.00", "0", contable::kProveedor, "01", "F001", "77");
+    pago.FechaDocumento = *vorlan::db::Date::make(2024, 2, 10);
+    ASSERT_TRUE(a.voucher("010", "000009", {pago, a.linea("1041", "0", "100.00")}));
+    a.periodo("03");
+    ASSERT_TRUE(mensajes.texts().empty()) << mensajes.texts().front();
+    {
+        vorlan::recovery::Avance callado;
+        ASSERT_TRUE(vorlan::recovery::RecuperacionSaldos(s, callado).Ejecutar({true, false}).completo);
+    }
+    const std::string orden = "SELECT ORDEN FROM Tr032024 WHERE TipoNumero = '010000001' AND trim(Cuenta) = '4212'";
+    ASSERT_EQ(db().scalar(orden)->toInt(), 2);
+    for (auto [cuenta, debe, haber] : {std::tuple{"951", 100.0, 0.0}, std::tuple{"791", 0.0, 100.0}})
+        db().execute("INSERT INTO MPl2024 (Cuenta_Generadora, Cuenta, Debe, Haber) VALUES ('69111', ?1, ?2, ?3)",
+                     {vorlan::db::Value(cuenta), vorlan::db::Value(debe), vorlan::db::Value(haber)});
+    mensajes.clear();
+
+    ListaDeErrores lista;   // a voucher left unbalanced would be listed here
+    Ventana w(s, {});
+    w.show();
+    w.ui->chkAmarres->click();   // its warning is answered
+    ASSERT_FALSE(w.ui->chkMes->isChecked());
+    w.ui->cmdStandard_0->click();
+    ASSERT_FALSE(mensajes.boxes().empty());
+    EXPECT_EQ(mensajes.boxes().back().text, "Proceso completo.");
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+    EXPECT_TRUE(lista.entradas.empty()) << lista.entradas.front();
+    // The invoice line stands last, behind the destination lines (951's own among them).
+    const auto lineas = db().scalar("SELECT COUNT(*) FROM Tr032024 WHERE TipoNumero = '010000001'")->toInt();
+    EXPECT_GT(lineas, 2);
+    EXPECT_EQ(db().scalar(orden)->toInt(), lineas);
+    EXPECT_EQ(vorlan::test::CambiosDeUnaRecuperacionCompleta(s), "");
 }
 
 } // namespace

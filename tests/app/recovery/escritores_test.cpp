@@ -15,6 +15,7 @@
 #include "common/CentrosCosto.h"
 #include "db/sums.h"
 #include "db/text.h"
+#include "escritos_de_mayo.h"
 #include "fixtures/empresa_contable.h"
 #include "fixtures/recuperacion_completa.h"
 #include "shell/startup/MotorSaldos.h"
@@ -35,19 +36,7 @@ protected:
         EXPECT_EQ(l.size(), 1u) << tipoNumero << " " << cuenta;
         return l.empty() ? asientos::LineaDiario{} : l.front();
     }
-    // A national cent of May at 3.7019, 0.00 in foreign currency: its account's four foreign rows
-    // (`filas` counts them) hold nothing but are reached by a line.
-    void CentimoDeMayo(const std::string& filas) {
-        contable::Asentador a(s);
-        a.periodo("05");
-        a.dia(10);
-        auto centimo = a.linea("35213", "0.01", "0");
-        auto contra = a.linea("1041", "0", "0.01");
-        centimo.Cambio = contra.Cambio = 3.7019;
-        ASSERT_TRUE(a.voucher("006", "000021", {centimo, contra}));
-        ASSERT_TRUE(msgs.texts().empty()) << msgs.texts().front();
-        ASSERT_EQ(s.BaseEmpresa.scalar(filas)->toInt(), 4);
-    }
+    void CentimoDeMayo(const std::string& filas) { test::CentimoDeMayo(s, msgs, filas); }
 };
 
 TEST_F(Escritores, ThePostedYearIsWhatAFullRecoveryBuilds) { EXPECT_EQ(CambiosDeUnaRecuperacionCompleta(s), ""); }
@@ -216,6 +205,36 @@ TEST_F(Escritores, TheLineMoveAndTheRenumberingLeaveWhatAFullRecoveryBuilds) {
     }
 }
 
+// A voucher joined to another of April by the renumbering: the joined voucher's lines are numbered
+// 1..n in their order, ties by record, so the target's invoice line moves from order 2 to 3. The
+// joined voucher reaches no document: the invoice's row is described again because the target's
+// own rows are noted, and names the line as it now stands, as a full recovery writes it.
+TEST_F(Escritores, AJoinNumbersTheLinesAndDescribesAgainTheTargetVouchersRows) {
+    s.MesProceso = "04";
+    shell::InitTableNames(s);
+    contable::Asentador a(s);
+    a.periodo("04");
+    a.dia(20);
+    ASSERT_TRUE(a.voucher("012", "000050", {a.linea("1041", "10.00", "0"),
+                                            a.documento("4212", "0", "10.00", contable::kProveedor, "01", "F001", "00000501")}));
+    ASSERT_TRUE(a.voucher("011", "000050", {a.linea("1041", "5.00", "0"), a.linea("70121", "0", "5.00")}));
+    ASSERT_TRUE(msgs.texts().empty()) << msgs.texts().front();
+    const shell::NombresTablas tablas = shell::nombresTablas("2024", "04");
+    s.BaseEmpresa.execute("DELETE FROM " + db::quoteName(tablas.mTrMes) + " WHERE TipoNumero = '011000050'");
+    const auto orden = [&] {
+        std::vector<std::pair<int, int>> r;   // (ORDEN, ORDENId) by record
+        auto st = s.BaseEmpresa.prepare("SELECT ORDEN, ORDENId FROM Tr042024 WHERE TipoNumero = '012000050' ORDER BY Registro");
+        while (st.step()) r.emplace_back(static_cast<int>(st.columnInt(0)), static_cast<int>(st.columnInt(1)));
+        return r;
+    };
+    ASSERT_EQ(orden(), (std::vector<std::pair<int, int>>{{1, 1}, {2, 2}}));
+    const auto r = vouchertypes::RenumerarVoucher(s.BaseEmpresa, tablas, "2024", "04", "011", "000050", "012", "000050",
+                                                  *shell::CrearMotorSaldos(s));
+    ASSERT_EQ(r.estado, vouchertypes::ResultadoRenumerar::Renumerado) << r.mensaje;
+    EXPECT_EQ(orden(), (std::vector<std::pair<int, int>>{{1, 1}, {3, 3}, {2, 2}, {4, 4}}));
+    EXPECT_EQ(CambiosDeUnaRecuperacionCompleta(s), "");
+}
+
 // A recovery of one period keeps the rows a line of another period reaches whatever their
 // amounts, as a full recovery builds them: a national cent of April at 3.7019 is 0.00 in foreign
 // currency, and its foreign rows stay after a recovery of May alone.
@@ -236,22 +255,8 @@ class EscritoresFilasVacias : public Escritores, public ::testing::WithParamInte
 TEST_P(EscritoresFilasVacias, ARecoveryOfOnePeriodWithManyEmptyRowsKeepsTheRowsOtherPeriodsReach) {
     const std::string filas = "SELECT COUNT(*) FROM Ex2024 WHERE Cuenta LIKE '35%'";
     ASSERT_NO_FATAL_FAILURE(CentimoDeMayo(filas));
-    // Empty rows of auxiliaries no line names, copied from one of those rows.
-    const auto modelo = s.BaseEmpresa.scalar("SELECT rowid FROM Ex2024 WHERE Cuenta LIKE '35%' LIMIT 1");
-    ASSERT_TRUE(modelo);
-    std::string columnas, valores;
-    for (const db::FieldDef& f : s.BaseEmpresa.tableDef("Ex2024").fields) {
-        if (f.counter) continue;
-        columnas += (columnas.empty() ? "" : ", ") + db::quoteName(f.name);
-        valores += std::string(valores.empty() ? "" : ", ") +
-                   (db::text::equalsNoCase(f.name, "Busqueda") ? "Cuenta || ?1"
-                    : db::text::equalsNoCase(f.name, "Auxiliar") ? "?1"
-                                                                 : db::quoteName(f.name));
-    }
     const int vacias = GetParam();
-    for (int i = 0; i < vacias; ++i)
-        s.BaseEmpresa.execute("INSERT INTO Ex2024 (" + columnas + ") SELECT " + valores + " FROM Ex2024 WHERE rowid = ?2",
-                              {db::Value("SINLINEA" + std::to_string(1000 + i)), *modelo});
+    ASSERT_NO_FATAL_FAILURE(FilasSinLineas(s.BaseEmpresa, vacias));
     ASSERT_EQ(s.BaseEmpresa.scalar(filas)->toInt(), 4 + vacias);
     std::int64_t otrasLineas = 0;
     for (int k = 1; k <= 14; ++k) {

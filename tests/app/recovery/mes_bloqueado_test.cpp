@@ -23,6 +23,7 @@
 #include "currentaccounts/conciliacion/Conciliacion.h"
 #include "depreciacion/Depreciacion.h"
 #include "diferencia_del_mes.h"
+#include "escritos_de_mayo.h"
 #include "fixtures/bloqueo_en_espera.h"
 #include "fixtures/empresa_contable.h"
 #include "plugins/closing/ZQ0CIERE/contexto_cierre.h"
@@ -157,15 +158,8 @@ TEST_F(MesBloqueadoMientras, EveryWriterReadsTheLockInsideItsTransaction) {
          }},
         {"the copy", "05", true,
          [&] {
-             plugins::imex::Contexto c;
-             c.origen = &origen;
-             c.destino = &s.BaseEmpresa;
-             c.modelos = &s.BaseSistemaLocal;
-             c.ano = "2024";
-             c.mes = "05";
-             c.LongitudCuenta = s.NivelesCuenta.LongitudCuenta;
              try {
-                 plugins::imex::ImportarVouchers(c, {"006000099"});
+                 plugins::imex::ImportarVouchers(CopiaDeMayo(s, origen), {"006000099"});
              } catch (const std::exception& e) { return lo(e); }
              return std::string();
          }},

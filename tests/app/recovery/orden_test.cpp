@@ -1,7 +1,8 @@
 // The month-end runs in the order a bookkeeper happens to run them, on the posted company-year:
 // recoveries of earlier and later months, of one period and of the whole year, the exchange
-// difference of April and of March, the depreciation, the line move, the renumbering and the
-// closing, each run twice in a random order. After every step each balance row is what a full
+// difference of April and of March, the depreciation, the line move, the renumbering, a recovery
+// of one period regenerating the destination lines, two months' lines that tie on a document's latest movement
+// but for their period, and the closing, each run twice in a random order. After every step each balance row is what a full
 // recovery of every period with lines builds, column for column, but for the periods whose stamp
 // says "0" (a report of those asks for a recovery first).
 #include <gtest/gtest.h>
@@ -110,14 +111,14 @@ protected:
     };
 
     std::vector<Paso> pasos() {
-        auto recuperar = [this](bool todo) {
-            return [this, todo](std::mt19937& azar) {
+        auto recuperar = [this](bool todo, bool amarres = false) {
+            return [this, todo, amarres](std::mt19937& azar) {
                 static const char* const meses[] = {"03", "04", "05", "14"};
                 std::string mes = meses[azar() % 4];
                 if (!s.BaseEmpresa.hasTable(common::NombreTablaMes("Tr", mes, "2024"))) mes = "05";
                 periodo(mes);
                 recovery::Avance callado;
-                const auto r = recovery::RecuperacionSaldos(s, callado).Ejecutar({todo, false});
+                const auto r = recovery::RecuperacionSaldos(s, callado).Ejecutar({todo, amarres});
                 return r.completo ? std::string() : r.error;
             };
         };
@@ -153,6 +154,33 @@ protected:
                                                           std::to_string(900 + ++renumerados_), *shell::CrearMotorSaldos(s));
             return r.estado == vouchertypes::ResultadoRenumerar::Renumerado ? std::string() : r.mensaje;
         };
+        // One voucher number in March and in May, each first line moving the same invoice of the
+        // same date, the May one citing a reference: posted in a random order.
+        auto empate = [this](std::mt19937& azar) {
+            contable::Asentador a(s);
+            const std::string numero = std::to_string(700000 + ++empates_);
+            const std::string documento = "0099" + numero.substr(2);
+            const auto fecha = *db::Date::make(2024, 2, 5);
+            const auto linea = [&](const std::string& mes) {
+                a.periodo(mes);
+                a.dia(mes == "03" ? 5 : 8);
+                auto e = a.documento("1212", mes == "03" ? "50.00" : "0", mes == "03" ? "0" : "20.00", contable::kCliente, "01",
+                                     "F009", documento);
+                e.FechaDocumento = fecha;
+                e.Cambio = a.tasa(fecha);
+                if (mes == "05") {
+                    e.CodigoReferencia = "01";
+                    e.SerieReferencia = "F777";
+                    e.NumeroReferencia = numero;
+                    e.FechaReferencia = fecha;
+                }
+                return a.voucher("006", numero, {e, mes == "03" ? a.linea("70121", "0", "50.00") : a.linea("101", "20.00", "0")});
+            };
+            const bool marzo = azar() % 2 == 0;
+            const bool ok = linea(marzo ? "03" : "05") && linea(marzo ? "05" : "03");
+            periodo("05");
+            return ok ? std::string() : std::string("a line of the tie was refused");
+        };
         auto cerrar = [this](std::mt19937&) {
             periodo("14");
             const auto r = plugins::GenerarAsientosCierre(ContextoCierreDe(s));
@@ -160,6 +188,8 @@ protected:
         };
         std::vector<Paso> v = {{"a full recovery", recuperar(true)},
                                {"a recovery of one period", recuperar(false)},
+                               {"a recovery of one period regenerating the destination lines", recuperar(false, true)},
+                               {"two months' lines that tie on the latest movement", empate},
                                {"the exchange difference", diferencia},
                                {"the depreciation", depreciacion},
                                {"the line move", mover},
@@ -171,6 +201,7 @@ protected:
     }
 
     int renumerados_ = 0;
+    int empates_ = 0;
 };
 
 TEST_F(OrdenDeCierres, AfterEveryStepInAnyOrderTheBalancesAreWhatAFullRecoveryBuilds) {

@@ -1,0 +1,241 @@
+// The writers that leave a month's balances for a recovery, and the document rows' first and
+// latest movements, on the posted company-year: the voucher copy and the re-indexer stamp the
+// month they write "0" (so the check a report makes first asks for the recovery); two months'
+// lines that tie on the latest movement but for their period give the row the later period's,
+// whatever the order of posting and of recovering; a
+// recovery of one period with many empty rows keeps a row spelt otherwise than its lines; and
+// two unbalanced vouchers whose numbers differ by a blank in front are named apart.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "ZQ0IMEX/CopiaVouchers.h"
+#include "ZQ0ARCDB/Archivodb.h"
+#include "ZQ0INDEX/Reindexado.h"
+#include "common/ControlErrores.h"
+#include "db/text.h"
+#include "escritos_de_mayo.h"
+#include "fixtures/empresa_contable.h"
+#include "fixtures/recuperacion_completa.h"
+#include "recovery/Recuperacion.h"
+
+namespace vorlan::test {
+namespace {
+
+class MarcaYMovimientos : public EmpresaContable {
+protected:
+    void periodo(const std::string& mes) {
+        s.MesProceso = mes;
+        shell::InitTableNames(s);
+    }
+    std::string marca() {
+        const auto v = s.BaseEmpresa.scalar("SELECT Nombre FROM Gr WHERE PrefijoCodigo = 'VR999999'");
+        return v && !v->isNull() ? v->toText() : std::string();
+    }
+    // A recovery of `mes` alone or of every period up to it; the session comes back to 05.
+    void recuperar(const std::string& mes, bool todo) {
+        periodo(mes);
+        recovery::Avance callado;
+        const auto r = recovery::RecuperacionSaldos(s, callado).Ejecutar({todo, false});
+        periodo("05");
+        ASSERT_TRUE(r.completo) << r.error;
+    }
+    // The voucher of May with the greatest national debit on accounts below class 6 (the ones the
+    // check a report makes first adds): more than the one unit the check lets pass.
+    std::string voucherDeMayo() {
+        const auto v = s.BaseEmpresa.scalar("SELECT TipoNumero FROM Tr052024 WHERE substr(Cuenta, 1, 1) < '6' GROUP BY "
+                                            "TipoNumero ORDER BY SUM(DebeMN) DESC, TipoNumero LIMIT 1");
+        EXPECT_TRUE(v && !v->isNull());
+        return v && !v->isNull() ? v->toText() : std::string();
+    }
+    // The check each report of May makes first: 0, or the first period it finds unverified.
+    int verificacion() { return plugins::Archivodb().IsOkVerificandoSaldosAnual(s.BaseEmpresa, 5, "2024"); }
+    // The copy's source: a second file of the year whose voucher `clave` of May is numbered `nuevo`.
+    db::Database origen(const std::string& clave, const std::string& nuevo) {
+        const auto archivo = tmp.path() / ("origen" + nuevo + ".db");
+        std::filesystem::copy_file(s.BaseEmpresa.path(), archivo);
+        auto o = db::Database::open(archivo, s.ClaveBase);
+        o.execute("UPDATE Tr052024 SET Numero = ?1, TipoNumero = ?2 WHERE TipoNumero = ?3",
+                  {db::Value(nuevo.substr(3)), db::Value(nuevo), db::Value(clave)});
+        return o;
+    }
+    plugins::imex::Contexto copia(db::Database& o) { return CopiaDeMayo(s, o); }
+};
+
+// Both copies of another file of the company: the chosen vouchers and every table. May's journal
+// then holds a voucher its balances lack: the check a report makes first finds May unverified
+// until a full recovery.
+TEST_F(MarcaYMovimientos, TheVoucherCopyStampsTheMonthItWritesSoTheReportAsksForARecovery) {
+    app::ReintentoPorBloqueo::ceder = [] {};
+    struct Caso {
+        const char* nombre;
+        const char* nuevo;
+        bool todo;
+    };
+    for (const Caso& caso : {Caso{"the chosen vouchers", "006000099", false}, Caso{"every table", "006000098", true}}) {
+        SCOPED_TRACE(caso.nombre);
+        ASSERT_NO_FATAL_FAILURE(recuperar("05", true));
+        ASSERT_EQ(marca(), "11111000000000");
+        ASSERT_EQ(verificacion(), 0);
+        auto o = origen(voucherDeMayo(), caso.nuevo);
+        const auto c = copia(o);
+        const auto r = caso.todo ? plugins::imex::CopiarTodo(c) : plugins::imex::ImportarVouchers(c, {caso.nuevo});
+        ASSERT_GT(r.lineas, 0);
+        EXPECT_EQ(marca(), "11110000000000");
+        EXPECT_EQ(verificacion(), 5);
+        EXPECT_EQ(marca(), "11110000000000");   // a check that fails stores nothing
+        EXPECT_NE(CambiosDeUnaRecuperacionCompleta(s), "");
+        EXPECT_EQ(marca(), "11111000000000");
+        EXPECT_EQ(verificacion(), 0);
+    }
+}
+
+// The journal pass of the re-indexer. An incomplete line deleted: its national amount leaves the
+// journal, not the balances, and the check a report makes first finds May unverified. A national
+// line re-rated: 370.00 posted at 3.70 (100.00 in foreign currency), the rate table then 3.80,
+// the line is 97.37 in foreign currency; the national sums the check compares agree, so the
+// stamp "0" is what keeps the foreign balances for the recovery.
+TEST_F(MarcaYMovimientos, TheReindexOfAMonthsJournalStampsTheMonthForARecovery) {
+    app::ReintentoPorBloqueo::ceder = [] {};
+    auto& b = s.BaseEmpresa;
+    const auto reindexar = [&] {
+        const auto r = plugins::indexado::Reordenar(b, s.BaseSistemaLocal, 12, "Tr052024",
+                                                    {"2024", "05", s.NivelesCuenta.LongitudCuenta});
+        ASSERT_TRUE(r.ok) << r.error;
+    };
+    {
+        SCOPED_TRACE("an incomplete line deleted");
+        ASSERT_NO_FATAL_FAILURE(recuperar("05", true));
+        ASSERT_EQ(verificacion(), 0);
+        ASSERT_EQ(b.execute("UPDATE Tr052024 SET Moneda = '' WHERE Registro = (SELECT Registro FROM Tr052024 WHERE "
+                            "TipoNumero = ?1 AND substr(Cuenta, 1, 1) < '6' ORDER BY DebeMN DESC LIMIT 1)",
+                            {db::Value(voucherDeMayo())}),
+                  1);
+        ASSERT_NO_FATAL_FAILURE(reindexar());
+        EXPECT_EQ(marca(), "11110000000000");
+        EXPECT_EQ(verificacion(), 5);
+        EXPECT_NE(CambiosDeUnaRecuperacionCompleta(s), "");   // the balances still held the line
+        EXPECT_EQ(marca(), "11111000000000");
+        EXPECT_EQ(verificacion(), 0);
+    }
+    {
+        SCOPED_TRACE("a national line re-rated");
+        contable::Asentador a(s);
+        a.periodo("05");
+        a.dia(22);
+        const auto fecha = *db::Date::make(2024, 4, 22);
+        const auto tasa = [&](double t) {
+            b.execute("DELETE FROM Ca WHERE Fecha = ?1", {db::Value(fecha)});
+            b.execute("INSERT INTO Ca (Fecha, Compra, Venta) VALUES (?1, ?2, ?2)", {db::Value(fecha), db::Value(t)});
+        };
+        tasa(3.70);
+        ASSERT_TRUE(a.voucher("006", "000088", {a.linea("1041", "370.00", "0"), a.linea("4699", "0", "370.00")}));
+        ASSERT_TRUE(msgs.texts().empty()) << msgs.texts().front();
+        const std::string me = "SELECT DebeME FROM Tr052024 WHERE TipoNumero = '006000088' AND trim(Cuenta) = '1041'";
+        ASSERT_EQ(b.scalar(me)->toCurrency(), *db::Currency::parse("100.00"));
+        ASSERT_NO_FATAL_FAILURE(recuperar("05", true));
+        ASSERT_EQ(marca(), "11111000000000");
+        tasa(3.80);
+        ASSERT_NO_FATAL_FAILURE(reindexar());
+        EXPECT_EQ(b.scalar(me)->toCurrency(), *db::Currency::parse("97.37"));
+        EXPECT_EQ(marca(), "11110000000000");
+        EXPECT_NE(CambiosDeUnaRecuperacionCompleta(s), "");   // the foreign balances held 100.00
+        EXPECT_EQ(marca(), "11111000000000");
+    }
+}
+
+// Period 03 and period 05 each hold 006-000077, whose first line moves the customer's invoice
+// F009-00999042 of 05/02/2024: a sale in March, a payment citing F777-00000777 in May. The two
+// lines tie on the document date, the voucher and the line: the later period's is the latest.
+// Posted in either order, then after a recovery of either month alone, every column of every row
+// is what a full recovery builds.
+class UltimoMovimiento : public MarcaYMovimientos, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(UltimoMovimiento, TwoMonthsLinesThatTieGiveTheLaterPeriodsWhateverTheOrder) {
+    const bool marzoPrimero = GetParam();
+    contable::Asentador a(s);
+    const auto factura = *db::Date::make(2024, 2, 5);
+    const auto marzo = [&] {
+        a.periodo("03");
+        a.dia(5);
+        ASSERT_TRUE(a.voucher("006", "000077", {a.documento("1212", "50.00", "0", contable::kCliente, "01", "F009", "00999042"),
+                                                 a.linea("70121", "0", "50.00")}));
+    };
+    const auto mayo = [&] {
+        a.periodo("05");
+        a.dia(8);
+        auto pago = a.documento("1212", "0", "20.00", contable::kCliente, "01", "F009", "00999042");
+        pago.FechaDocumento = factura;
+        pago.Cambio = a.tasa(factura);
+        pago.CodigoReferencia = "01";
+        pago.SerieReferencia = "F777";
+        pago.NumeroReferencia = "00000777";
+        pago.FechaReferencia = factura;
+        ASSERT_TRUE(a.voucher("006", "000077", {pago, a.linea("101", "20.00", "0")}));
+    };
+    if (marzoPrimero) {
+        ASSERT_NO_FATAL_FAILURE(marzo());
+        ASSERT_NO_FATAL_FAILURE(mayo());
+    } else {
+        ASSERT_NO_FATAL_FAILURE(mayo());
+        ASSERT_NO_FATAL_FAILURE(marzo());
+    }
+    ASSERT_TRUE(msgs.texts().empty()) << msgs.texts().front();
+    periodo("05");
+    const std::string referencia = "SELECT Numero_Referencia FROM SN2024 WHERE trim(Numero) = '00999042'";
+    {
+        SCOPED_TRACE("as posted");
+        EXPECT_EQ(s.BaseEmpresa.scalar(referencia)->toText(), "00000777");
+        EXPECT_EQ(CambiosDeUnaRecuperacionCompleta(s), "");
+    }
+    for (const char* mes : {"03", "05"}) {
+        SCOPED_TRACE(std::string("after a recovery of ") + mes + " alone");
+        ASSERT_NO_FATAL_FAILURE(recuperar(mes, false));
+        EXPECT_EQ(s.BaseEmpresa.scalar(referencia)->toText(), "00000777");
+        EXPECT_EQ(CambiosDeUnaRecuperacionCompleta(s), "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EitherMonthFirst, UltimoMovimiento, ::testing::Bool());
+
+// A recovery of June alone (no lines) beside many more empty rows than the other months have
+// lines: the rows May's national cent reaches stay although one of them is stored with blanks
+// after its key, which its lines do not have (the key is compared as the collation compares it).
+TEST_F(MarcaYMovimientos, ARecoveryOfOnePeriodBesideManyEmptyRowsKeepsARowSpeltOtherwiseThanItsLines) {
+    auto& b = s.BaseEmpresa;
+    const std::string filas = "SELECT COUNT(*) FROM Ex2024 WHERE Cuenta LIKE '35%'";
+    ASSERT_NO_FATAL_FAILURE(CentimoDeMayo(s, msgs, filas));
+    ASSERT_NO_FATAL_FAILURE(FilasSinLineas(b, 600));
+    ASSERT_EQ(b.execute("UPDATE Ex2024 SET Busqueda = Busqueda || '   ' WHERE rowid = (SELECT MIN(rowid) FROM Ex2024 WHERE "
+                        "Cuenta LIKE '35%' AND trim(Auxiliar) = '')"),
+              1);
+    periodo("06");
+    db::TableDef def = s.BaseSistemaLocal.tableDef("xCtbTra");
+    def.name = s.ArchivoTrMes;
+    b.createTable(def);
+    recovery::Avance callado;
+    const auto r = recovery::RecuperacionSaldos(s, callado).Ejecutar({false, false});
+    ASSERT_TRUE(r.completo) << r.error;
+    EXPECT_EQ(b.scalar(filas)->toInt(), 4);
+    EXPECT_EQ(b.scalar("SELECT COUNT(*) FROM Ex2024 WHERE Busqueda LIKE '%SINLINEA%'")->toInt(), 0);
+}
+
+// Two vouchers of May whose numbers the collation tells apart only by a blank in front, each
+// unbalanced: the list names each as it is stored.
+TEST_F(MarcaYMovimientos, TwoUnbalancedVouchersNamedAlikeAreNamedApart) {
+    contable::AgregarLinea(s.BaseEmpresa, {"05", "050", "900009", "1041", "", "", "", "", 10, 0});
+    contable::AgregarLinea(s.BaseEmpresa, {"05", "050", " 900009", "1041", "", "", "", "", 0, 7});
+    periodo("05");
+    recovery::Avance callado;
+    const auto r = recovery::RecuperacionSaldos(s, callado).Ejecutar({false, false});
+    ASSERT_TRUE(r.completo) << r.error;
+    std::vector<std::string> nombres;
+    for (const auto& v : r.descuadrados)
+        if (v.tipo == "050") nombres.push_back(recovery::TextoDescuadrado(v).substr(0, recovery::TextoDescuadrado(v).find(" de ")));
+    EXPECT_EQ(nombres, (std::vector<std::string>{"Voucher 050-\" 900009\"", "Voucher 050-900009"}));
+}
+
+} // namespace
+} // namespace vorlan::test
