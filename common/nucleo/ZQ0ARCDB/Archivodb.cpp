@@ -845,8 +845,16 @@ std::string Archivodb::Replicate(int zLon, const std::string& zPad) { return Cad
 
 std::int16_t Archivodb::IsOkVerificandoSaldosAnual(Database& dbEmpresa, int Mes, const std::string& cAnoPro) {
     // The table names refuse a year that is not four digits (std::invalid_argument).
-    const std::string balances = quoteName(vorlan::common::NombreTablaAnual("Sa", cAnoPro));
+    // The national balances against the journal's national amounts, and the foreign balances
+    // against its foreign amounts: a writer that moved only the foreign side of a month (a line
+    // re-rated) leaves it as unverified as one that moved both.
     const std::string plan = quoteName(vorlan::common::NombreTablaAnual("Pl", cAnoPro));
+    const std::string nacional = vorlan::common::NombreTablaAnual("Sa", cAnoPro);
+    const std::string extranjera = vorlan::common::NombreTablaAnual("Ex", cAnoPro);
+    struct Moneda {
+        std::string balances;
+        const char *debe, *haber;
+    };
     static const std::string markSql = "SELECT Nombre FROM Gr WHERE PrefijoCodigo = 'VR999999'";
     const Currency tolerance = Currency::fromUnits(1);
     std::vector<int> verifiedNow;
@@ -854,32 +862,36 @@ std::int16_t Archivodb::IsOkVerificandoSaldosAnual(Database& dbEmpresa, int Mes,
         // The mark and every sum are read from one state of the file: a commit of another
         // workstation between a balance sum and its journal sum would part them.
         auto lectura = dbEmpresa.readTransaction();
+        std::vector<Moneda> monedas{{quoteName(nacional), "DebeMN", "HaberMN"}};
+        if (dbEmpresa.hasTable(extranjera)) monedas.push_back({quoteName(extranjera), "DebeME", "HaberME"});
         const std::string mark = normalisedMark(DAOExecuteReturn(dbEmpresa, markSql, Value(UnverifiedMark)));
         const int last = std::min(Mes, MarkPeriods);
         for (int p = 1; p <= last; ++p) {
             if (mark[static_cast<std::size_t>(p - 1)] != '0') continue;
-            auto balanceSum = [&](int column) {
-                return sumAmount(dbEmpresa, "SELECT SUM(Sa." + quoteName(vorlan::common::clsCadenas::ColumnaSaldo(column)) +
-                                                ") FROM " + balances + " Sa INNER JOIN " + plan +
-                                                " Pl ON Sa.Cuenta = Pl.Cuenta WHERE Sa.Tipo = '01' AND Pl.Analisis AND "
-                                                "Mid(Sa.Cuenta, 1, 1) < '6'");
-            };
             const std::string journal = quoteName(vorlan::common::NombreTablaMes("Tr", Cadenas.PadLeft(std::to_string(p), 2, "0"), cAnoPro));
-            auto journalSum = [&](const char* column) {
-                return sumAmount(dbEmpresa, std::string("SELECT SUM(") + column + ") FROM " + journal +
-                                                " WHERE Mid(Cuenta, 1, 1) < '6'");
-            };
-            // A sum that could not be taken leaves the period unverified.
-            const auto balanceDebit = balanceSum(2 * (p - 1));
-            if (!balanceDebit) return static_cast<std::int16_t>(p);
-            const auto balanceCredit = balanceSum(2 * (p - 1) + 1);
-            if (!balanceCredit) return static_cast<std::int16_t>(p);
-            const auto journalDebit = journalSum("DebeMN");
-            if (!journalDebit) return static_cast<std::int16_t>(p);
-            const auto journalCredit = journalSum("HaberMN");
-            if (!journalCredit) return static_cast<std::int16_t>(p);
-            if ((*balanceDebit - *journalDebit).abs() > tolerance || (*balanceCredit - *journalCredit).abs() > tolerance)
-                return static_cast<std::int16_t>(p);
+            for (const Moneda& m : monedas) {
+                auto balanceSum = [&](int column) {
+                    return sumAmount(dbEmpresa, "SELECT SUM(Sa." + quoteName(vorlan::common::clsCadenas::ColumnaSaldo(column)) +
+                                                    ") FROM " + m.balances + " Sa INNER JOIN " + plan +
+                                                    " Pl ON Sa.Cuenta = Pl.Cuenta WHERE Sa.Tipo = '01' AND Pl.Analisis AND "
+                                                    "Mid(Sa.Cuenta, 1, 1) < '6'");
+                };
+                auto journalSum = [&](const char* column) {
+                    return sumAmount(dbEmpresa, std::string("SELECT SUM(") + column + ") FROM " + journal +
+                                                    " WHERE Mid(Cuenta, 1, 1) < '6'");
+                };
+                // A sum that could not be taken leaves the period unverified.
+                const auto balanceDebit = balanceSum(2 * (p - 1));
+                if (!balanceDebit) return static_cast<std::int16_t>(p);
+                const auto balanceCredit = balanceSum(2 * (p - 1) + 1);
+                if (!balanceCredit) return static_cast<std::int16_t>(p);
+                const auto journalDebit = journalSum(m.debe);
+                if (!journalDebit) return static_cast<std::int16_t>(p);
+                const auto journalCredit = journalSum(m.haber);
+                if (!journalCredit) return static_cast<std::int16_t>(p);
+                if ((*balanceDebit - *journalDebit).abs() > tolerance || (*balanceCredit - *journalCredit).abs() > tolerance)
+                    return static_cast<std::int16_t>(p);
+            }
             verifiedNow.push_back(p);
         }
     }

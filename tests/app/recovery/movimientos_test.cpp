@@ -95,8 +95,8 @@ TEST_F(MarcaYMovimientos, TheVoucherCopyStampsTheMonthItWritesSoTheReportAsksFor
 // The journal pass of the re-indexer. An incomplete line deleted: its national amount leaves the
 // journal, not the balances, and the check a report makes first finds May unverified. A national
 // line re-rated: 370.00 posted at 3.70 (100.00 in foreign currency), the rate table then 3.80,
-// the line is 97.37 in foreign currency; the national sums the check compares agree, so the
-// stamp "0" is what keeps the foreign balances for the recovery.
+// the line is 97.37 in foreign currency; the national sums agree, the foreign ones do not, and
+// the check finds May unverified.
 TEST_F(MarcaYMovimientos, TheReindexOfAMonthsJournalStampsTheMonthForARecovery) {
     app::ReintentoPorBloqueo::ceder = [] {};
     auto& b = s.BaseEmpresa;
@@ -140,6 +140,9 @@ TEST_F(MarcaYMovimientos, TheReindexOfAMonthsJournalStampsTheMonthForARecovery) 
         tasa(3.80);
         ASSERT_NO_FATAL_FAILURE(reindexar());
         EXPECT_EQ(b.scalar(me)->toCurrency(), *db::Currency::parse("97.37"));
+        EXPECT_EQ(marca(), "11110000000000");
+        // The check a report makes first compares the foreign sums too: May stays unverified.
+        EXPECT_EQ(verificacion(), 5);
         EXPECT_EQ(marca(), "11110000000000");
         EXPECT_NE(CambiosDeUnaRecuperacionCompleta(s), "");   // the foreign balances held 100.00
         EXPECT_EQ(marca(), "11111000000000");
