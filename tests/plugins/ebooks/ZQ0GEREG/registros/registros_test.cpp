@@ -234,6 +234,14 @@ protected:
         tx.commit();
     }
     std::int64_t Construir() { return g.PreparaRegistrosDetalle82("12", registro, lineas); }
+    // The journal generator on the register's month.
+    void DiarioDelMes(plugins::GenerarDiario& diario) {
+        diario.tcAnoPro("2024");
+        diario.tcMesPro("07");
+        diario.tdbEmpresa(&s.BaseEmpresa);
+        diario.tdbWorkArea(&s.BaseTrabajo);
+        diario.tiLongCta(std::to_string(s.NivelesCuenta.LongitudCuenta));
+    }
 };
 
 const char* const kLibro82 =
@@ -300,11 +308,7 @@ TEST_F(Compras82, TheJournalNamesTheRecordOfTheRegisterThatHoldsIt) {
                                    "&" + a.Value(0, 3).toText();
 
         plugins::GenerarDiario diario;
-        diario.tcAnoPro("2024");
-        diario.tcMesPro("07");
-        diario.tdbEmpresa(&s.BaseEmpresa);
-        diario.tdbWorkArea(&s.BaseTrabajo);
-        diario.tiLongCta(std::to_string(s.NivelesCuenta.LongitudCuenta));
+        DiarioDelMes(diario);
         const std::string tabla = s.GestorBases->FileTemp(s.BaseTrabajo);
         ASSERT_GT(diario.PrepararAnalisisResumen(tabla), 0);
         for (const char* codigo : {plugins::GenerarDiario::kLibroDiario51, plugins::GenerarDiario::kLibroDiario52}) {
@@ -398,11 +402,7 @@ TEST_F(Compras82, EachLineNamesTheRecordOfItsOwnDocument) {
     EXPECT_EQ(registros["91|A001|00000701"], "080200&20240600&06600000095&M00006");
 
     plugins::GenerarDiario diario;
-    diario.tcAnoPro("2024");
-    diario.tcMesPro("07");
-    diario.tdbEmpresa(&s.BaseEmpresa);
-    diario.tdbWorkArea(&s.BaseTrabajo);
-    diario.tiLongCta(std::to_string(s.NivelesCuenta.LongitudCuenta));
+    DiarioDelMes(diario);
     const std::string tabla = s.GestorBases->FileTemp(s.BaseTrabajo);
     ASSERT_GT(diario.PrepararLibros(tabla), 0);
     for (const char* codigo : {plugins::GenerarDiario::kLibroDiario51, plugins::GenerarDiario::kLibroDiario52,
