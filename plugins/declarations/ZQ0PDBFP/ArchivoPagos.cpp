@@ -273,12 +273,13 @@ void SeleccionarPagos(const SesionPDB& s, const std::string& pagosNombre, const 
         empresa.execute("INSERT INTO " + pagos + " (" + cols + ") SELECT " + trCols + " FROM " + tr +
                         " Tr WHERE substr(Tr.Cuenta, 1, 2) = '10'");
     // Every line of those vouchers that also move an account 42 (a voucher is its period and its
-    // type and number).
+    // type and number). Each list of vouchers is read once into the engine's own index of it, so
+    // a line costs one look-up in each, not a pass over the month's bank lines.
     for (const std::string& tr : periodos)
         empresa.execute("INSERT INTO " + lineas + " (" + colsPago + ") SELECT " + trColsPago + " FROM " + tr +
-                        " Tr WHERE EXISTS (SELECT 1 FROM " + pagos +
-                        " p WHERE p.Mes = Tr.Mes AND p.TipoNumero = Tr.TipoNumero) AND EXISTS (SELECT 1 FROM " + tr +
-                        " c WHERE c.TipoNumero = Tr.TipoNumero AND substr(c.Cuenta, 1, 2) = '42')");
+                        " Tr WHERE (Tr.Mes, Tr.TipoNumero) IN (SELECT p.Mes, p.TipoNumero FROM " + pagos +
+                        " p) AND Tr.TipoNumero IN (SELECT c.TipoNumero FROM " + tr +
+                        " c WHERE substr(c.Cuenta, 1, 2) = '42')");
     empresa.execute("DELETE FROM " + pagos);
 
     auto insertar = empresa.prepare("INSERT INTO " + pagos +
