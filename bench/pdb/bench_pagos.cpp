@@ -7,17 +7,15 @@
 // 1. the floor: one plain read of December's journal lines with the columns the selection copies,
 //    and one of the year's lines on the accounts 42 (the invoices and their balances);
 // 2. the file "F" of December: work tables, selection, pairing and the whole file written.
-// It prints the times, the ratio of the file to the two reads (aim: 3 or less), the records and the file's fingerprint,
-// which two builds of the same count compare.
+// It prints the times, the ratio of the file to the two reads (aim: 3 or less), the records and
+// the file's fingerprint, which two builds of the same count compare.
 #include <cstdio>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <stdexcept>
 
 #include "ZQ0PDBFP/ArchivoPagos.h"
-#include "anio_consultas.h"
-#include "common/Identidad.h"
+#include "compras_pdb.h"
 #include "huella.h"
 #include "mensajes.h"
 
@@ -27,18 +25,9 @@ using namespace vorlan;
 using namespace vorlan::test::recovery;
 using bench::mediana;
 using db::Currency;
-using db::Value;
 namespace tabla = shell::tabla;
 
-constexpr int kAuxiliares = 5000;
 constexpr int kFacturasPorPago = 5;
-constexpr const char* kRucEmpresa = "20131312955";
-
-std::string auxiliar(int i) {
-    char c[16];
-    std::snprintf(c, sizeof c, "20%08d", i);
-    return std::string(c) + static_cast<char>('0' + common::DigitoVerificadorRUC(c));
-}
 
 // A date of period `p` (02 January .. 13 December).
 std::string fecha(int p, int dia) {
@@ -49,60 +38,21 @@ std::string fecha(int p, int dia) {
 
 void EscribirAnio(Compania& c, const bench::Mezcla& m, int facturas) {
     auto tx = c.db().transaction();
-    for (int i = 0; i < kAuxiliares; ++i)
-        c.db().execute("INSERT INTO " + c.t(tabla::Au) +
-                           " (Auxiliar, Nombre, RUC, Tipo_Documento) VALUES (?1, ?2, ?1, '000006')",
-                       {Value(auxiliar(i)), Value("Empresa número " + std::to_string(i) + " S.A.C.")});
-    c.db().execute("INSERT INTO " + c.t(tabla::Vo) + " (Codigo, Nombre, PDB) VALUES ('600', 'Compras', 1)");
+    bench::pdb::Compras compras(c, m);
     c.db().execute("INSERT INTO " + c.t(tabla::Vo) + " (Codigo, Nombre, PDB) VALUES ('011', 'Bancos', 0)");
-    std::vector<std::string> impuestos, proveedores, bancos;
-    for (const auto& o : m.otras) {
-        if (o.starts_with("401")) impuestos.push_back(o);
+    std::vector<std::string> bancos;
+    for (const auto& o : m.otras)
         if (o.starts_with("10")) bancos.push_back(o);
-    }
-    for (const auto& o : m.corrientes)
-        if (o.starts_with("42")) proveedores.push_back(o);
-    if (impuestos.empty() || proveedores.empty() || bancos.empty())
-        throw std::runtime_error("the chart has no tax, supplier or bank account");
-    std::mt19937 rnd(bench::kSemillaAnio);
-    const auto uno = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(rnd); };
+    if (bancos.empty()) throw std::runtime_error("the chart has no bank account");
     std::printf("Escribiendo %d facturas de tres líneas y sus pagos...\n", facturas);
-    // The payments of each period, five invoices a voucher: the invoice's supplier line and amount.
-    struct Pendiente {
-        Linea deuda;
-        Currency total;
-    };
-    std::vector<std::vector<Pendiente>> pagos(16);
+    // The payments of each period, five invoices a voucher: the invoices' supplier lines.
+    std::vector<std::vector<Linea>> pagos(16);
     for (int k = 0; k < facturas; ++k) {
         const int p = 2 + k % 12;
-        char numero[16], documento[16];
-        std::snprintf(numero, sizeof numero, "%06d", k + 1);
-        std::snprintf(documento, sizeof documento, "%08d", k + 1);
-        const Currency base = Currency::fromRaw(static_cast<std::int64_t>(1 + uno(1000000)) * 100);
-        const Currency igv = base.times(db::Rate::fromMillionths(180000), 2);
-        Linea l;
-        l.tipo = "600";
-        l.numero = numero;
-        l.fecha = fecha(p, 1 + static_cast<int>(uno(28)));
-        l.auxiliar = auxiliar(static_cast<int>(uno(kAuxiliares)));
-        l.tipoDoc = "01";
-        l.serie = "F00" + std::to_string(1 + uno(3));
-        l.numeroDoc = documento;
-        const auto linea = [&](const std::string& cuenta, Currency debe, Currency haber, int orden) {
-            Linea x = l;
-            x.cuenta = cuenta;
-            x.debe = debe;
-            x.haber = haber;
-            x.orden = orden;
-            escribir(c, p, x);
-            return x;
-        };
-        linea(m.gastos[uno(m.gastos.size())], base, {}, 1);
-        linea(impuestos[uno(impuestos.size())], igv, {}, 2);
-        const Linea deuda = linea(proveedores[uno(proveedores.size())], {}, base + igv, 3);
-        const std::size_t suerte = uno(10);
+        const Linea deuda = compras.Factura(k, p);
+        const std::size_t suerte = compras.Uno(10);
         const int pago = suerte < 4 ? p + 1 : suerte < 7 ? p + 2 : 0;
-        if (pago > 0 && pago <= 13) pagos[static_cast<std::size_t>(pago)].push_back({deuda, base + igv});
+        if (pago > 0 && pago <= 13) pagos[static_cast<std::size_t>(pago)].push_back(deuda);
     }
     int voucher = 0;
     for (int p = 2; p <= 13; ++p) {
@@ -110,25 +60,25 @@ void EscribirAnio(Compania& c, const bench::Mezcla& m, int facturas) {
         for (std::size_t i = 0; i < delMes.size(); i += kFacturasPorPago) {
             char numero[16];
             std::snprintf(numero, sizeof numero, "%06d", ++voucher);
-            const std::string dia = fecha(p, 1 + static_cast<int>(uno(28)));
+            const std::string dia = fecha(p, 1 + static_cast<int>(compras.Uno(28)));
             Currency total;
             int orden = 0;
             for (std::size_t j = i; j < std::min(delMes.size(), i + kFacturasPorPago); ++j) {
-                Linea d = delMes[j].deuda;
+                Linea d = delMes[j];
                 d.tipo = "011";
                 d.numero = numero;
                 d.fecha = dia;
-                d.debe = delMes[j].total;
+                d.debe = delMes[j].haber;
                 d.haber = {};
                 d.orden = ++orden;
                 escribir(c, p, d);
-                total += delMes[j].total;
+                total += d.debe;
             }
             Linea b;
             b.tipo = "011";
             b.numero = numero;
             b.fecha = dia;
-            b.cuenta = bancos[uno(bancos.size())];
+            b.cuenta = bancos[compras.Uno(bancos.size())];
             b.tipoDoc = "81";
             b.numeroDoc = std::string("00") + numero;
             b.haber = total;
@@ -156,43 +106,21 @@ static int Principal(int argc, char** argv) {
     bench::AbrirBaseTrabajo(c, carpeta);
 
     long long lineas = 0;
-    const double piso = mediana([&] {
-        lineas = 0;
-        auto st = c.db().prepare(
-            "SELECT Cuenta, Auxiliar, Tipo, Numero, Tipo_Documento, Serie_Documento, Numero_Documento, Fecha_Documento, "
-            "Debe, Haber, Tipo_de_Cambio, Moneda, Detalle, Orden, TipoNumero, Codigo_Referencia, Serie_Referencia, "
-            "Numero_Referencia, Fecha_Referencia, Mes, Vencimiento, Columna, SubDiario, Sujeto_Detraccion, Tasa, "
-            "NDetraccion, FDetraccion, Destino, NDestino, Sujeto_Retencion, Base, IGV, DebeMN, HaberMN, DebeME, "
-            "HaberME, Medio_de_Pago FROM " + Compania::tr(13) + " ORDER BY Mes, TipoNumero, Orden, Cuenta");
-        while (st.step()) {
-            for (int i = 0; i < st.columnCount(); ++i) (void)st.column(i);
-            ++lineas;
-        }
-    });
+    const double piso = bench::pdb::Lectura(c,
+        "SELECT Cuenta, Auxiliar, Tipo, Numero, Tipo_Documento, Serie_Documento, Numero_Documento, Fecha_Documento, "
+        "Debe, Haber, Tipo_de_Cambio, Moneda, Detalle, Orden, TipoNumero, Codigo_Referencia, Serie_Referencia, "
+        "Numero_Referencia, Fecha_Referencia, Mes, Vencimiento, Columna, SubDiario, Sujeto_Detraccion, Tasa, "
+        "NDetraccion, FDetraccion, Destino, NDestino, Sujeto_Retencion, Base, IGV, DebeMN, HaberMN, DebeME, "
+        "HaberME, Medio_de_Pago FROM " + Compania::tr(13) + " ORDER BY Mes, TipoNumero, Orden, Cuenta",
+        lineas);
 
     // What the file reads beside December: the year's lines on the accounts 42, read once.
     long long deuda = 0;
-    const double pisoAnio = mediana([&] {
-        deuda = 0;
-        for (int p = 1; p <= 13; ++p) {
-            auto st = c.db().prepare("SELECT Auxiliar, Tipo, Tipo_Documento, Serie_Documento, Numero_Documento, Debe, "
-                                     "Haber, DebeMN, HaberMN, DebeME, HaberME FROM " + Compania::tr(p) +
-                                     " WHERE Cuenta >= '42' AND Cuenta < '43'");
-            while (st.step()) {
-                for (int i = 0; i < st.columnCount(); ++i) (void)st.column(i);
-                ++deuda;
-            }
-        }
-    });
+    const double pisoAnio = bench::LecturaPiso(c, "Auxiliar, Tipo, Tipo_Documento, Serie_Documento, Numero_Documento, "
+                                                  "Debe, Haber, DebeMN, HaberMN, DebeME, HaberME",
+                                               "Cuenta >= '42' AND Cuenta < '43'", deuda);
 
-    plugins::pdb::SesionPDB s;
-    s.sistema = &c.s.BaseSistemaLocal;
-    s.empresa = &c.s.BaseEmpresa;
-    s.trabajo = &c.s.BaseTrabajo;
-    s.longitudCuenta = 7;
-    s.ruc = kRucEmpresa;
-    s.ano = "2024";
-    s.periodo = "13";
+    const plugins::pdb::SesionPDB s = bench::pdb::Sesion(c, "13");
     plugins::pdb::ResultadoArchivo r;
     const double archivo = mediana([&] { r = plugins::pdb::GenerarArchivoPagos(s, carpeta.ruta()); });
     std::ifstream f(r.archivo, std::ios::binary);
