@@ -54,79 +54,63 @@ std::string NombreDocumento(const std::string& tipo, const std::string& serie, c
     return db::text::trim(tipo) + " " + (s.empty() ? std::string() : s + "-") + db::text::trim(numero);
 }
 
-// What an invoice holds: the sum of its credits on 42, in national and in foreign currency.
-struct ImporteFactura {
+// A document's balance over the accounts 42 (its credits less its debits), in national and in
+// foreign currency.
+struct SaldoDocumento {
     Currency mn, me;
 };
 
-// The purchase invoices the year holds up to the month, with what each holds: the credits on 42
-// of a flagged voucher type of every period from the opening to the month's last, and the
-// suppliers' documents the opening carried from the year before (credits on 42 of the opening
-// period, of any type). And what the periods before the month paid on each document: its debits
-// on 42 there, of any voucher type, the exchange difference's own lines aside.
+// The purchase invoices the year holds up to the month: the credits on 42 of a flagged voucher
+// type of every period from the opening to the month's last, and the suppliers' documents the
+// opening carried from the year before (credits on 42 of the opening period, of any type). And
+// each document's balance over the accounts 42 at the month's end: every line on 42 of those
+// periods, of any voucher type (the exchange difference's lines, reversals and moves between
+// accounts 42 among them).
 class FacturasDelAno {
 public:
     FacturasDelAno(const SesionPDB& s, const std::string& vo) {
         db::Database& empresa = *s.empresa;
-        const std::vector<std::string> delMes = common::ple::PeriodosDelLibro(s.periodo);
-        const int primero = common::ple::NumeroPeriodo(delMes.front());
-        const int ultimo = common::ple::NumeroPeriodo(delMes.back());
+        const int ultimo = common::ple::NumeroPeriodo(common::ple::PeriodosDelLibro(s.periodo).back());
         for (int p = 1; p <= ultimo; ++p) {
             const std::string nombre = "Tr" + db::text::padLeft(std::to_string(p), 2, '0') + s.ano;
             if (!empresa.hasTable(nombre)) continue;
             const std::string tr = TablaExistente(empresa, nombre);
             // The accounts 42 as a range of codes, which the index on the account reads.
-            Leer(empresa, p == 1 ? "SELECT Auxiliar, Tipo_Documento, Serie_Documento, Numero_Documento, HaberMN, HaberME FROM " +
-                                       tr + " WHERE Cuenta >= '42' AND Cuenta < '43' AND Haber > 0"
-                                 : "SELECT Tr.Auxiliar, Tr.Tipo_Documento, Tr.Serie_Documento, Tr.Numero_Documento, "
-                                   "Tr.HaberMN, Tr.HaberME FROM " + tr +
-                                       " Tr INNER JOIN " + vo +
+            Leer(empresa, p == 1 ? "SELECT Auxiliar, Tipo_Documento, Serie_Documento, Numero_Documento FROM " + tr +
+                                       " WHERE Cuenta >= '42' AND Cuenta < '43' AND Haber > 0"
+                                 : "SELECT Tr.Auxiliar, Tr.Tipo_Documento, Tr.Serie_Documento, Tr.Numero_Documento FROM " +
+                                       tr + " Tr INNER JOIN " + vo +
                                        " Vou ON Tr.Tipo = Vou.Codigo WHERE Vou.PDB = 1 AND Tr.Cuenta >= '42' AND "
                                        "Tr.Cuenta < '43' AND Tr.Haber > 0");
-            if (p < primero) LeerPagado(empresa, tr);
+            LeerSaldos(empresa, tr);
         }
     }
     bool Contiene(const std::string& clave) const { return facturas_.contains(clave); }
-    // What the invoice holds; nullptr when the year does not hold it.
-    const ImporteFactura* Importe(const std::string& clave) const {
-        const auto i = facturas_.find(clave);
-        return i == facturas_.end() ? nullptr : &i->second;
-    }
-    // What the periods before the month paid on the document.
-    ImporteFactura PagadoAntes(const std::string& clave) const {
-        const auto i = pagadoAntes_.find(clave);
-        return i == pagadoAntes_.end() ? ImporteFactura{} : i->second;
+    // The document's balance over the accounts 42 at the month's end.
+    SaldoDocumento Saldo(const std::string& clave) const {
+        const auto i = saldos_.find(clave);
+        return i == saldos_.end() ? SaldoDocumento{} : i->second;
     }
 
 private:
-    void LeerPagado(db::Database& empresa, const std::string& tr) {
-        auto q = empresa.prepare("SELECT Auxiliar, Tipo_Documento, Serie_Documento, Numero_Documento, DebeMN, DebeME, Tipo, "
-                                 "Tipo_de_Cambio, HaberME FROM " + tr +
-                                 " WHERE Cuenta >= '42' AND Cuenta < '43' AND Debe > 0");
+    void LeerSaldos(db::Database& empresa, const std::string& tr) {
+        auto q = empresa.prepare("SELECT Auxiliar, Tipo_Documento, Serie_Documento, Numero_Documento, DebeMN, HaberMN, "
+                                 "DebeME, HaberME FROM " + tr + " WHERE Cuenta >= '42' AND Cuenta < '43'");
         while (q.step()) {
-            const Currency me = importe(q.column(5));
-            // The exchange difference's own line (its voucher type, rate 0, no foreign amount)
-            // adjusts the balance and pays nothing.
-            if (db::text::trim(texto(q.column(6))) == common::kTipoDiferenciaCambio &&
-                (q.column(7).isNull() || q.column(7).toDouble() == 0) && me.isZero() && importe(q.column(8)).isZero())
-                continue;
-            ImporteFactura& f =
-                pagadoAntes_[ClaveDocumento(texto(q.column(0)), texto(q.column(1)), texto(q.column(2)), texto(q.column(3)))];
-            f.mn += importe(q.column(4));
-            f.me += me;
+            SaldoDocumento& d =
+                saldos_[ClaveDocumento(texto(q.column(0)), texto(q.column(1)), texto(q.column(2)), texto(q.column(3)))];
+            d.mn += importe(q.column(5)) - importe(q.column(4));
+            d.me += importe(q.column(7)) - importe(q.column(6));
         }
     }
 
     void Leer(db::Database& empresa, const std::string& sql) {
         auto q = empresa.prepare(sql);
-        while (q.step()) {
-            ImporteFactura& f =
-                facturas_[ClaveDocumento(texto(q.column(0)), texto(q.column(1)), texto(q.column(2)), texto(q.column(3)))];
-            f.mn += importe(q.column(4));
-            f.me += importe(q.column(5));
-        }
+        while (q.step())
+            facturas_.insert(ClaveDocumento(texto(q.column(0)), texto(q.column(1)), texto(q.column(2)), texto(q.column(3))));
     }
-    std::unordered_map<std::string, ImporteFactura> facturas_, pagadoAntes_;
+    std::unordered_set<std::string> facturas_;
+    std::unordered_map<std::string, SaldoDocumento> saldos_;
 };
 
 // One line of a paying voucher, as the pairing reads it.
@@ -289,12 +273,13 @@ void SeleccionarPagos(const SesionPDB& s, const std::string& pagosNombre, const 
         empresa.execute("INSERT INTO " + pagos + " (" + cols + ") SELECT " + trCols + " FROM " + tr +
                         " Tr WHERE substr(Tr.Cuenta, 1, 2) = '10'");
     // Every line of those vouchers that also move an account 42 (a voucher is its period and its
-    // type and number).
+    // type and number). Each list of vouchers is read once into the engine's own index of it, so
+    // a line costs one look-up in each, not a pass over the month's bank lines.
     for (const std::string& tr : periodos)
         empresa.execute("INSERT INTO " + lineas + " (" + colsPago + ") SELECT " + trColsPago + " FROM " + tr +
-                        " Tr WHERE EXISTS (SELECT 1 FROM " + pagos +
-                        " p WHERE p.Mes = Tr.Mes AND p.TipoNumero = Tr.TipoNumero) AND EXISTS (SELECT 1 FROM " + tr +
-                        " c WHERE c.TipoNumero = Tr.TipoNumero AND substr(c.Cuenta, 1, 2) = '42')");
+                        " Tr WHERE (Tr.Mes, Tr.TipoNumero) IN (SELECT p.Mes, p.TipoNumero FROM " + pagos +
+                        " p) AND Tr.TipoNumero IN (SELECT c.TipoNumero FROM " + tr +
+                        " c WHERE substr(c.Cuenta, 1, 2) = '42')");
     empresa.execute("DELETE FROM " + pagos);
 
     auto insertar = empresa.prepare("INSERT INTO " + pagos +
@@ -305,7 +290,15 @@ void SeleccionarPagos(const SesionPDB& s, const std::string& pagosNombre, const 
                              "Fecha_Documento, Auxiliar, Orden, Moneda, Tipo_de_Cambio, Debe, Haber, DebeMN, HaberMN, "
                              "DebeME, HaberME, Medio_de_Pago FROM " + lineas +
                              " ORDER BY Mes, TipoNumero, Orden, Cuenta, Tipo_Documento, Serie_Documento, Numero_Documento");
-    std::unordered_map<std::string, ImporteFactura> yaPagado;
+    // The paying vouchers, in the pairing's order: each one's payment lines and the invoices it
+    // pays, and whether its debits on 42 name them (else its credits book them).
+    struct VoucherPago {
+        std::string clave, nombre;
+        std::vector<LineaPago> pagos;
+        std::vector<FacturaPagada> pagadas;
+        bool debitos = true;
+    };
+    std::vector<VoucherPago> vouchersPago;
     bool hay = q.step();
     while (hay) {
         const std::string mes = texto(q.column(0)), voucher = texto(q.column(1));
@@ -357,7 +350,8 @@ void SeleccionarPagos(const SesionPDB& s, const std::string& pagosNombre, const 
         };
         for (const auto& l : voucherLineas)
             if (db::text::left(l.cuenta, 2) == "42" && l.debe > Currency()) agregar(l, l.debeMN, l.debeME);
-        if (pagadas.empty())
+        const bool debitos = !pagadas.empty();
+        if (!debitos)
             for (const auto& l : voucherLineas)
                 if (db::text::left(l.cuenta, 2) == "42" && l.haber > Currency() &&
                     facturas.Contiene(ClaveDocumento(l.auxiliar, l.tipo, l.serie, l.numero)))
@@ -367,20 +361,43 @@ void SeleccionarPagos(const SesionPDB& s, const std::string& pagosNombre, const 
             return std::tie(a.cuenta, a.tipo, a.serie, a.numero) < std::tie(b.cuenta, b.tipo, b.serie, b.numero);
         });
         const std::string v = db::text::trim(voucher);
-        const std::string nombreVoucher = common::ple::NombreVoucherPLE(mes, v.substr(0, 3), v.size() > 3 ? v.substr(3) : "");
+        vouchersPago.push_back({clave, common::ple::NombreVoucherPLE(mes, v.substr(0, 3), v.size() > 3 ? v.substr(3) : ""),
+                                std::move(pagosVoucher), std::move(pagadas), debitos});
+    }
+    q.reset();
 
-        // An invoice is paid at most what it still owes when the voucher is made: what it holds,
-        // less what the earlier months and the month's earlier vouchers paid on it; the excess pays
-        // no invoice and is told.
+    // What an invoice still owes when a paying voucher is made: its balance over the accounts 42,
+    // every movement of the year up to the month counted, before the debits this and the month's
+    // later paying vouchers settle it with. A voucher that books and pays an invoice leaves its
+    // balance as it was, and what it pays is owed no more by the later ones.
+    std::unordered_map<std::string, SaldoDocumento> debe;
+    for (const VoucherPago& vp : vouchersPago)
+        for (const FacturaPagada& f : vp.pagadas) {
+            if (!facturas.Contiene(f.clave)) continue;
+            SaldoDocumento& d = debe.try_emplace(f.clave, facturas.Saldo(f.clave)).first->second;
+            if (!vp.debitos) continue;
+            d.mn += f.mn;
+            d.me += f.me;
+        }
+
+    for (VoucherPago& vp : vouchersPago) {
+        const std::string& clave = vp.clave;
+        const std::string& nombreVoucher = vp.nombre;
+        std::vector<FacturaPagada>& pagadas = vp.pagadas;
+        const std::vector<LineaPago>& pagosVoucher = vp.pagos;
+        // An invoice is paid at most what it still owes, in the currency the voucher settles it
+        // in; the excess pays no invoice and is told.
         for (FacturaPagada& f : pagadas) {
-            const ImporteFactura* tiene = facturas.Importe(f.clave);
-            if (!tiene) continue;
-            ImporteFactura& pagado = yaPagado.try_emplace(f.clave, facturas.PagadoAntes(f.clave)).first->second;
+            const auto d = debe.find(f.clave);
+            if (d == debe.end()) continue;
+            SaldoDocumento& queda = d->second;
             const bool enME = f.extranjera && f.me > Currency();
-            const Currency queda = enME ? tiene->me - pagado.me : tiene->mn - pagado.mn;
             const Currency debitado = enME ? f.me : f.mn;
-            if (debitado > queda) {
-                const Currency declarado = std::max(queda, Currency());
+            const Currency resto = enME ? queda.me : queda.mn;
+            queda.mn -= f.mn;
+            queda.me -= f.me;
+            if (debitado > resto) {
+                const Currency declarado = std::max(resto, Currency());
                 avisos.push_back("Pago mayor que lo que queda del comprobante, el exceso no se declara: " + nombreVoucher +
                                  ", documento " + NombreDocumento(f.tipo, f.serie, f.numero) + " de " +
                                  db::text::trim(f.auxiliar) + ", exceso " + Importe(debitado - declarado) +
@@ -392,8 +409,6 @@ void SeleccionarPagos(const SesionPDB& s, const std::string& pagosNombre, const 
                     f.mn = declarado;
                 }
             }
-            pagado.mn += f.mn;
-            pagado.me += f.me;
         }
 
         const std::vector<Parte> partes = Repartir(pagosVoucher, pagadas);
@@ -428,7 +443,6 @@ void SeleccionarPagos(const SesionPDB& s, const std::string& pagosNombre, const 
             insertar.reset();
         }
     }
-    q.reset();
     empresa.execute("DELETE FROM " + lineas);
     tx.commit();
 }

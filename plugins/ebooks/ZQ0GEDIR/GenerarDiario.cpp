@@ -28,6 +28,7 @@
 #include "ple/ArchivoPLE.h"
 #include "ple/RevisionPLE.h"
 #include "ple/TextoPLE.h"
+#include "registers/Clasificador.h"
 
 namespace vorlan::plugins {
 
@@ -455,13 +456,34 @@ std::int64_t GenerarDiario::PrepararTablaDiario51(const std::string& cfFile, con
     // debit side of a sale (the other side for a credit note), else the document's first line;
     // a document is the voucher's lines of one document type, series and number, the series and
     // number compared trimmed, as the register compares them.
+    // The register of non-domiciled purchases marks no line: it numbers its record by the first
+    // of the document's lines (by Orden) that its configuration classifies, 1 when none is.
     // A row's document is read here with its key and whether it marks the document; each row of
-    // a document then knows the document's Orden (none when no row has one), by period and rowid.
-    // The keys are compared byte by byte, as the trimmed texts are grouped.
+    // a document then knows the document's Orden (none when no row has one) and its record's
+    // number in the non-domiciled register, by period and rowid. The keys are compared byte by
+    // byte, as the trimmed texts are grouped.
+    std::optional<common::registros::ConfiguracionRegistro> noDomiciliados;
+    if (e.scalar("SELECT EXISTS (SELECT 1 FROM temp." + quoteName(MesesDelLibro::kTipos) + " WHERE Compras = ?1)",
+                 {db::Value(kLibroNoDomiciliados)})
+            ->toInt() != 0) {
+        try {
+            noDomiciliados = common::registros::LeerConfiguracion(e, kConfiguracionNoDomiciliados, -1,
+                                                                  common::registros::kFilasRegistrosElectronicos);
+        } catch (const common::registros::ErrorConfiguracion&) {
+            // A configuration that cannot be read builds no register: its documents are numbered
+            // by their first line.
+        }
+    }
+    const auto clasificada = [&noDomiciliados](std::string_view cuenta) {
+        common::registros::SumasDocumento sumas;
+        return !noDomiciliados || common::registros::ClasificarCuenta82(*noDomiciliados, cuenta, db::Currency(), sumas);
+    };
     std::vector<std::unordered_map<std::int64_t, std::int64_t>> ordenDocumento(periodos.size());
+    std::vector<std::unordered_map<std::int64_t, std::int64_t>> registroNoDomiciliado(periodos.size());
     for (std::size_t ip = 0; ip < periodos.size(); ++ip) {
         struct Registro {
-            std::optional<std::int64_t> marcado, primero;   // MAX over the marking rows, MIN over all
+            // MAX over the marking rows, MIN over all, MIN over those the non-domiciled register classifies
+            std::optional<std::int64_t> marcado, primero, clasificado;
         };
         std::unordered_map<std::string, std::size_t> claveDocumento;
         std::vector<Registro> registros;
@@ -473,7 +495,7 @@ std::int64_t GenerarDiario::PrepararTablaDiario51(const std::string& cfFile, con
             "((COALESCE(Tipo_Documento, '') <> '07' AND Haber > 0) OR (Tipo_Documento = '07' AND Debe > 0))) OR "
             "(SUBSTR(Tipo, 1, 1) = '7' AND SUBSTR(Cuenta, 1, 2) IN ('12', '13', '16', '33') AND "
             "((COALESCE(Tipo_Documento, '') <> '07' AND Debe > 0) OR (Tipo_Documento = '07' AND Haber > 0))) "
-            "THEN 1 ELSE 0 END FROM " +
+            "THEN 1 ELSE 0 END, COALESCE(Cuenta, '') FROM " +
             MesesDelLibro::Copia(periodos[ip]) + " WHERE SUBSTR(Tipo, 1, 1) IN ('6', '7')");
         std::string clave;
         while (q.step()) {
@@ -492,23 +514,26 @@ std::int64_t GenerarDiario::PrepararTablaDiario51(const std::string& cfFile, con
                 const std::int64_t o = q.columnInt(5);
                 if (!r.primero || o < *r.primero) r.primero = o;
                 if (q.columnInt(6) != 0 && (!r.marcado || o > *r.marcado)) r.marcado = o;
+                if ((!r.clasificado || o < *r.clasificado) && clasificada(q.columnView(7))) r.clasificado = o;
             }
             filas.emplace_back(q.columnInt(0), it->second);
         }
         auto& porFila = ordenDocumento[ip];
+        auto& noDomiciliado = registroNoDomiciliado[ip];
         porFila.reserve(filas.size());
         for (const auto& [fila, documento] : filas) {
             const Registro& r = registros[documento];
             if (r.marcado) porFila.emplace(fila, *r.marcado);
             else if (r.primero) porFila.emplace(fila, *r.primero);
+            if (r.clasificado) noDomiciliado.emplace(fila, *r.clasificado);
         }
     }
 
     // The book's order: by period, voucher, OrdenId and account, texts compared as the
     // database's collation compares them (blind to case and to trailing blanks). The order
     // table's row key is the line's Chain, k its Orden within the voucher, d the Orden of its
-    // document (none outside a document).
-    e.execute("CREATE TABLE " + orden + " (c INTEGER PRIMARY KEY, id INTEGER, k INTEGER, d INTEGER)");
+    // document (none outside a document), r its record's number in the non-domiciled register.
+    e.execute("CREATE TABLE " + orden + " (c INTEGER PRIMARY KEY, id INTEGER, k INTEGER, d INTEGER, r INTEGER)");
     {
         struct Clave {
             std::string mes, tipoNumero;
@@ -522,6 +547,7 @@ std::int64_t GenerarDiario::PrepararTablaDiario51(const std::string& cfFile, con
         std::vector<std::int64_t> ordenes;   // the posted Orden of each row, by rowid
         constexpr std::int64_t kSinDocumento = std::numeric_limits<std::int64_t>::min();
         std::vector<std::int64_t> deDocumento;   // the Orden of each row's document, by rowid
+        std::vector<std::int64_t> deRegistro;    // its record's number in the non-domiciled register
         while (q.step()) {
             c.push_back({texto(q.columnView(1)), texto(q.columnView(2)), q.columnInt(3), texto(q.columnView(4)),
                          q.columnInt(0)});
@@ -529,14 +555,18 @@ std::int64_t GenerarDiario::PrepararTablaDiario51(const std::string& cfFile, con
             if (ordenes.size() <= id) {
                 ordenes.resize(id + 1, 0);
                 deDocumento.resize(id + 1, kSinDocumento);
+                deRegistro.resize(id + 1, kSinDocumento);
             }
             ordenes[id] = q.isNull(5) ? 0 : q.columnInt(5);
             const auto p = std::find(periodos.begin(), periodos.end(), q.columnView(1));
             if (p == periodos.end()) continue;
             const auto& porFila = ordenDocumento[static_cast<std::size_t>(p - periodos.begin())];
             if (const auto d = porFila.find(q.columnInt(6)); d != porFila.end()) deDocumento[id] = d->second;
+            const auto& noDomiciliado = registroNoDomiciliado[static_cast<std::size_t>(p - periodos.begin())];
+            if (const auto r = noDomiciliado.find(q.columnInt(6)); r != noDomiciliado.end()) deRegistro[id] = r->second;
         }
         ordenDocumento.clear();
+        registroNoDomiciliado.clear();
         std::sort(c.begin(), c.end(), [](const Clave& a, const Clave& b) {
             return std::tie(a.mes, a.tipoNumero, a.ordenId, a.cuenta, a.id) <
                    std::tie(b.mes, b.tipoNumero, b.ordenId, b.cuenta, b.id);
@@ -544,7 +574,7 @@ std::int64_t GenerarDiario::PrepararTablaDiario51(const std::string& cfFile, con
         // A posted line keeps its own Orden as its correlative, the one the registers name it by;
         // the cost-centre rows, read beside their source line, are numbered after the voucher's
         // highest Orden.
-        auto insertar = e.prepare("INSERT INTO " + orden + " (c, id, k, d) VALUES (?1, ?2, ?3, ?4)");
+        auto insertar = e.prepare("INSERT INTO " + orden + " (c, id, k, d, r) VALUES (?1, ?2, ?3, ?4, ?5)");
         std::size_t inicio = 0;
         while (inicio < c.size()) {
             std::size_t fin = inicio + 1;
@@ -557,8 +587,10 @@ std::int64_t GenerarDiario::PrepararTablaDiario51(const std::string& cfFile, con
                 const std::int64_t k =
                     c[i].id <= ultimaPropia ? ordenes[static_cast<std::size_t>(c[i].id)] : ++siguiente;
                 const std::int64_t d = deDocumento[static_cast<std::size_t>(c[i].id)];
+                const std::int64_t r = deRegistro[static_cast<std::size_t>(c[i].id)];
                 insertar.bindAll({db::Value(static_cast<std::int64_t>(i + 1)), db::Value(c[i].id), db::Value(k),
-                                  d == kSinDocumento ? db::Value() : db::Value(d)});
+                                  d == kSinDocumento ? db::Value() : db::Value(d),
+                                  r == kSinDocumento ? db::Value() : db::Value(r)});
                 insertar.run();
                 insertar.reset();
             }
@@ -575,8 +607,7 @@ std::int64_t GenerarDiario::PrepararTablaDiario51(const std::string& cfFile, con
     const std::string periodo = PeriodoLibro(tcAnoPro_, tcMesPro_);
     const std::string venta = "SUBSTR(t.Tipo, 1, 1) = '7'";
     const std::string compra = "(SUBSTR(t.Tipo, 1, 1) = '6' AND SUBSTR(n.Cuenta, 1, 2) IN ('42', '43', '46', '16'))";
-    // A document of the register of non-domiciled purchases: that register marks no supplier
-    // line, and numbers each of its records 1.
+    // A document of the register of non-domiciled purchases, which numbers its record apart.
     const std::string noDomiciliado = "(" + compra + " AND y.Compras = '" + kLibroNoDomiciliados + "')";
     // The identities and book types looked up as the months were copied (x, y).
     const std::string auxiliares = "temp." + quoteName(MesesDelLibro::kAuxiliares);
@@ -589,7 +620,7 @@ std::int64_t GenerarDiario::PrepararTablaDiario51(const std::string& cfFile, con
         {"Chain", "o.c"},
         {"NDetraccion", "CASE WHEN " + venta + " THEN '140100&' || ?2 || '00&' WHEN " + compra + " THEN COALESCE(y.Compras, '" +
                             kLibroCompras + "') || '&' || ?2 || '00&' ELSE '' END"},
-        {"Contrato", "CASE WHEN " + noDomiciliado + " THEN ?3 || '00001' WHEN " + venta + " OR " + compra +
+        {"Contrato", "CASE WHEN " + noDomiciliado + " THEN ?3 || printf('%05d', COALESCE(o.r, 1)) WHEN " + venta + " OR " + compra +
                          " THEN ?3 || printf('%05d', COALESCE(o.d, t.ORDEN, 0)) ELSE '' END"},
         {"Numero_Referencia", ruc},
         {"Destino", "CASE WHEN " + ruc + " <> '' THEN " + tipoIdentidad + " ELSE '' END"},

@@ -828,6 +828,120 @@ TEST_F(Declaracion, UnPagoNoDeclaraMasDeLoQueLaFacturaDebeDeMesesAnteriores) {
     }
 }
 
+// What an invoice still owes is its document's balance over the accounts 42, every movement of
+// the year counted: the exchange difference that raised a foreign invoice's national balance, a
+// payment reversed and made again, the document moved from 4212 to 4211 before it is paid. Each
+// payment declares what it pays, with nothing told, as the file declared it before the earlier
+// months' debits on 42 were taken for payments.
+TEST_F(Declaracion, LoQueQuedaDeUnaFacturaEsSuSaldoEnLas42) {
+    s.BaseEmpresa.execute("DELETE FROM Tr062024 WHERE Numero = '000001' AND Tipo IN ('600', '011')");
+    s.BaseEmpresa.execute("UPDATE Vo2024 SET PDB = 1 WHERE Codigo = '601'");
+    // The journal tables of September to November, and those of their vouchers' non-domiciled data.
+    {
+        db::Database::Options o;
+        o.readOnly = true;
+        auto modelos = db::Database::open(VORLAN_SYSTEM_DB, o);
+        for (const char* p : {"10", "11", "12"})
+            for (const auto& [prefijo, modelo] : {std::pair{"Tr", "xCtbTra"}, std::pair{"MTr", "xCtbMTra"}}) {
+                db::TableDef def = modelos.tableDef(modelo);
+                def.name = prefijo + std::string(p) + "2024";
+                if (!s.BaseEmpresa.hasTable(def.name)) s.BaseEmpresa.createTable(def);
+            }
+    }
+    using L = vouchers::EntradaLinea;
+    const auto cambio = [](L l, double tasa) {
+        l.Cambio = tasa;
+        l.OpcionCambio = 2;
+        return l;
+    };
+    {
+        contable::Asentador a(s);
+        const auto banco = [&](const char* debe, const char* haber, const char* cheque) {
+            auto b = a.linea("1041", debe, haber);
+            b.TipoDocumento = "81";
+            b.NumeroDocumento = cheque;
+            b.Medio = "000007";
+            return b;
+        };
+        // September: F002-00000613 and F002-00000615 for 1,000.00 ME at 3.999 each, 400.00 ME of
+        // each paid, and the exchange difference at 4.100 that adds 60.60 to each in national
+        // currency only.
+        a.periodo("10");
+        a.dia(5);
+        for (const auto& [numero, f] : {std::pair{"000613", "00000613"}, std::pair{"000615", "00000615"}})
+            ASSERT_TRUE(a.voucher("601", numero,
+                                  {cambio(a.documento("6011", "1000.00", "0", kRuc, "01", "F002", f, "E"), 3.999),
+                                   cambio(a.documento("4212", "0", "1000.00", kRuc, "01", "F002", f, "E"), 3.999)}));
+        a.dia(15);
+        ASSERT_TRUE(a.voucher("011", "000061",
+                              {cambio(a.documento("4212", "400.00", "0", kRuc, "01", "F002", "00000613", "E"), 3.999),
+                               cambio(a.documento("4212", "400.00", "0", kRuc, "01", "F002", "00000615", "E"), 3.999),
+                               banco("0", "3199.20", "00031001")}));
+        a.dia(30);
+        for (const auto& [numero, f] : {std::pair{"000061", "00000613"}, std::pair{"000062", "00000615"}})
+            ASSERT_TRUE(a.voucher("800", numero, {a.linea("676", "60.60", "0"),
+                                                  cambio(a.documento("4212", "0", "60.60", kRuc, "01", "F002", f, "E"), 0)}));
+        // F001-00000614 for 118.00, paid in September, the payment reversed in October and made
+        // again in November.
+        a.dia(6);
+        ASSERT_TRUE(a.voucher("600", "000614", {a.documento("6011", "118.00", "0", kRuc, "01", "F001", "00000614"),
+                                                a.documento("4212", "0", "118.00", kRuc, "01", "F001", "00000614")}));
+        a.dia(16);
+        ASSERT_TRUE(a.voucher("011", "000062", {a.documento("4212", "118.00", "0", kRuc, "01", "F001", "00000614"),
+                                                banco("0", "118.00", "00031002")}));
+        // October: the rest of F002-00000613 paid with its line on 42 typed in national currency
+        // (2,460.00 at the day's rate), that of F002-00000615 typed in foreign currency (600.00 at
+        // 4.100); the payment of F001-00000614 reversed.
+        a.periodo("11");
+        a.dia(20);
+        ASSERT_TRUE(a.voucher("011", "000071", {a.documento("4212", "2460.00", "0", kRuc, "01", "F002", "00000613"),
+                                                banco("0", "2460.00", "00031003")}));
+        ASSERT_TRUE(a.voucher("011", "000072",
+                              {cambio(a.documento("4212", "600.00", "0", kRuc, "01", "F002", "00000615", "E"), 4.1),
+                               banco("0", "2460.00", "00031004")}));
+        a.dia(25);
+        ASSERT_TRUE(a.voucher("011", "000073", {banco("118.00", "0", "00031002"),
+                                                a.documento("4212", "0", "118.00", kRuc, "01", "F001", "00000614")}));
+        a.periodo("12");
+        a.dia(20);
+        ASSERT_TRUE(a.voucher("011", "000081", {a.documento("4212", "118.00", "0", kRuc, "01", "F001", "00000614"),
+                                                banco("0", "118.00", "00032006")}));
+        // April: F001-00000505 for 118.00, moved from 4212 to 4211; paid from 4211 in May.
+        a.periodo("05");
+        a.dia(5);
+        ASSERT_TRUE(a.voucher("600", "000505", {a.documento("6011", "118.00", "0", kRuc, "01", "F001", "00000505"),
+                                                a.documento("4212", "0", "118.00", kRuc, "01", "F001", "00000505")}));
+        a.dia(25);
+        ASSERT_TRUE(a.voucher("006", "000505", {a.documento("4212", "118.00", "0", kRuc, "01", "F001", "00000505"),
+                                                a.documento("4211", "0", "118.00", kRuc, "01", "F001", "00000505")}));
+        a.periodo("06");
+        a.dia(20);
+        ASSERT_TRUE(a.voucher("011", "000081", {a.documento("4211", "118.00", "0", kRuc, "01", "F001", "00000505"),
+                                                banco("0", "118.00", "00021002")}));
+    }
+    const auto registro = [](const char* serie, const char* factura, const char* cheque, const char* fecha,
+                             const char* importe) {
+        return Linea({"01", "01", serie, factura, "02", "06", kRuc, "007", "01", cheque, fecha, importe});
+    };
+    struct Caso {
+        const char* periodo;
+        std::string archivo;
+    } casos[] = {
+        {"06", "01|01|F001|00000505|02|06|20131312955|007|01|00021002|20/05/2024|118.00|\r\n"},
+        {"11", registro("F002", "00000613", "00031003", "20/10/2024", "2460.00") +
+                   registro("F002", "00000615", "00031004", "20/10/2024", "2460.00")},
+        {"12", registro("F001", "00000614", "00032006", "20/11/2024", "118.00")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.periodo);
+        SesionPDB mes = sesion();
+        mes.periodo = c.periodo;
+        const auto r = GenerarArchivoPagos(mes, carpeta);
+        EXPECT_EQ(Leer(r.archivo), c.archivo);
+        EXPECT_EQ(r.avisos, V{});
+    }
+}
+
 // The exchange rates of the year in date order, other years left out, ".850" for a rate below 1.
 TEST_F(Declaracion, ArchivoDeTiposDeCambio) {
     auto& b = s.BaseEmpresa;

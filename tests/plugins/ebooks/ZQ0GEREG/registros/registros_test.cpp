@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <map>
 
 #include "ZQ0ARCDB/Archivodb.h"
 #include "ZQ0GEDIR/GenerarDiario.h"
@@ -233,6 +234,14 @@ protected:
         tx.commit();
     }
     std::int64_t Construir() { return g.PreparaRegistrosDetalle82("12", registro, lineas); }
+    // The journal generator on the register's month.
+    void DiarioDelMes(plugins::GenerarDiario& diario) {
+        diario.tcAnoPro("2024");
+        diario.tcMesPro("07");
+        diario.tdbEmpresa(&s.BaseEmpresa);
+        diario.tdbWorkArea(&s.BaseTrabajo);
+        diario.tiLongCta(std::to_string(s.NivelesCuenta.LongitudCuenta));
+    }
 };
 
 const char* const kLibro82 =
@@ -299,11 +308,7 @@ TEST_F(Compras82, TheJournalNamesTheRecordOfTheRegisterThatHoldsIt) {
                                    "&" + a.Value(0, 3).toText();
 
         plugins::GenerarDiario diario;
-        diario.tcAnoPro("2024");
-        diario.tcMesPro("07");
-        diario.tdbEmpresa(&s.BaseEmpresa);
-        diario.tdbWorkArea(&s.BaseTrabajo);
-        diario.tiLongCta(std::to_string(s.NivelesCuenta.LongitudCuenta));
+        DiarioDelMes(diario);
         const std::string tabla = s.GestorBases->FileTemp(s.BaseTrabajo);
         ASSERT_GT(diario.PrepararAnalisisResumen(tabla), 0);
         for (const char* codigo : {plugins::GenerarDiario::kLibroDiario51, plugins::GenerarDiario::kLibroDiario52}) {
@@ -352,6 +357,71 @@ TEST_F(Compras82, ATextWhereAnAmountBelongsIsRefusedNamingTheVoucherAndTheLine) 
         s.BaseEmpresa.execute(std::string("UPDATE Tr072024 SET ") + columna + " = " +
                                   (std::string(columna) == "Tipo_de_Cambio" ? "0" : "50") +
                                   " WHERE TipoNumero = '600000010' AND ORDEN = 2");
+    }
+}
+
+// Two non-domiciled documents in one voucher: each journal line of a document names the record
+// the register of non-domiciled purchases wrote for that document, which the register numbers by
+// the first of its lines (by Orden) that its configuration classifies: A001-00000702 by its
+// line 1, A001-00000701, whose line on 4212 comes before its expense, by its line 6. Every link of
+// the journals 5.1 and 5.2 and of the ledger 6.1 is looked up among the register's records.
+TEST_F(Compras82, EachLineNamesTheRecordOfItsOwnDocument) {
+    db::Database& e = s.BaseEmpresa;
+    {
+        auto tx = e.transaction();
+        Linea l{.voucher = "600000095", .cuenta = "6321", .auxiliar = "EXTR0000001", .tipoDoc = "91", .serie = "A001",
+                .numeroDoc = "00000702", .fecha = "2024-06-10", .orden = 1, .debe = "500.00"};
+        Escribir(e, l);
+        l.orden = 2, l.cuenta = "6591", l.debe = "20.00";
+        Escribir(e, l);
+        l.orden = 3, l.cuenta = "40181", l.debe = "90.00";
+        Escribir(e, l);
+        l.orden = 4, l.cuenta = "4212", l.debe = "0", l.haber = "610.00";
+        Escribir(e, l);
+        l = Linea{.voucher = "600000095", .cuenta = "4212", .auxiliar = "EXTR0000001", .tipoDoc = "91", .serie = "A001",
+                  .numeroDoc = "00000701", .fecha = "2024-06-11", .orden = 5, .haber = "100.00", .moneda = "E",
+                  .cambio = "3.75"};
+        Escribir(e, l);
+        l.orden = 6, l.cuenta = "6321", l.debe = "100.00", l.haber = "0";
+        Escribir(e, l);
+        e.execute("UPDATE Tr072024 SET Fecha_Operacion = Fecha_Documento, Detalle = 'Servicio del exterior' "
+                  "WHERE TipoNumero IN ('600000010', '600000095')");
+        tx.commit();
+    }
+    // The register's records: fields 1 to 3 by their document (fields 5 to 7).
+    ASSERT_EQ(Construir(), 3);
+    grid::XArrayDB a;
+    a.ReDim(3, 37);
+    ASSERT_EQ(g.ImprimirRegistrodeCompra82({}, a, registro, false).registros, 3);
+    std::map<std::string, std::string> registros;
+    for (std::int32_t f = 0; f < 3; ++f)
+        registros[a.Value(f, 5).toText() + "|" + a.Value(f, 6).toText() + "|" + a.Value(f, 7).toText()] =
+            std::string(GenerarRegistros::kLibroCompras82) + "&" + a.Value(f, 1).toText() + "&" +
+            a.Value(f, 2).toText() + "&" + a.Value(f, 3).toText();
+    EXPECT_EQ(registros["91|A001|00000702"], "080200&20240600&06600000095&M00001");
+    EXPECT_EQ(registros["91|A001|00000701"], "080200&20240600&06600000095&M00006");
+
+    plugins::GenerarDiario diario;
+    DiarioDelMes(diario);
+    const std::string tabla = s.GestorBases->FileTemp(s.BaseTrabajo);
+    ASSERT_GT(diario.PrepararLibros(tabla), 0);
+    for (const char* codigo : {plugins::GenerarDiario::kLibroDiario51, plugins::GenerarDiario::kLibroDiario52,
+                               plugins::GenerarDiario::kLibroMayor61}) {
+        SCOPED_TRACE(codigo);
+        const auto archivo = Libro(codigo, 1);
+        grid::XArrayDB nada;
+        diario.ImprimirDiario51(archivo, nada, tabla, false, codigo);
+        // Each line of the two vouchers' supplier accounts and its link, by its document.
+        std::multimap<std::string, std::string> enlaces;
+        for (const auto& f : Registros(leer(archivo)))
+            if (f.size() > 19 && !f[19].empty()) {
+                EXPECT_EQ(registros.count(f[9] + "|" + f[10] + "|" + f[11]), 1u) << f[19];
+                EXPECT_EQ(f[19], registros[f[9] + "|" + f[10] + "|" + f[11]]) << f[3] << " " << f[5];
+                enlaces.emplace(f[9] + "|" + f[10] + "|" + f[11], f[19]);
+            }
+        // The lines on 4212 of the three documents carry the links.
+        EXPECT_EQ(enlaces.size(), 3u);
+        for (const auto& [documento, enlace] : registros) EXPECT_EQ(enlaces.count(documento), 1u) << documento;
     }
 }
 
