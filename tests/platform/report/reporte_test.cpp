@@ -276,6 +276,108 @@ TEST_F(ReporteDiario, FailedExportKeepsTheOlderFile) {
     }
 }
 
+namespace {
+
+// Every cell of the first sheet as text, row by row: what a reader of the workbook finds.
+std::string CeldasDelLibro(const std::filesystem::path& archivo) {
+    const auto libro = sheet::LeerXlsx(archivo);
+    const auto& h = libro.hojas.at(0);
+    std::string r;
+    for (std::size_t f = 1; f <= h.filas.size(); ++f) {
+        for (int c = 1; c <= 12; ++c) r += h.celda(static_cast<int>(f), c).texto.str() + "|";
+        r += "\n";
+    }
+    return r;
+}
+
+std::vector<std::string> Nombres(const std::filesystem::path& carpeta) {
+    std::vector<std::string> v;
+    for (const auto& e : std::filesystem::directory_iterator(carpeta)) v.push_back(e.path().filename().string());
+    std::sort(v.begin(), v.end());
+    return v;
+}
+
+} // namespace
+
+// On a disk that fills up half way, at sizes from nothing to more than the file needs, each
+// export is either whole (the workbook read back holds every row the export of a roomy folder
+// holds, the PDF and the text are those bytes) or refused naming the file and the full disk,
+// the older file as it was and nothing else in the folder; the library says nothing of its own
+// on the error output. The same with the system's temporary folder full, where the library
+// keeps the parts of the workbook while it assembles it.
+TEST_F(ReporteDiario, OnAFullDiskAnExportIsWholeOrRefusedWithItsCause) {
+    prog.crearDiario(test::ProgramaReportes::lineas(2000));
+    const Documento doc = abrir("LibroDiario.rpt")->Ejecutar();
+    ASSERT_GE(doc.filas.size(), 2000u);
+    const auto referencia = prog.archivo("referencia");
+    const std::string celdas = (report::ExportarXlsx(doc, referencia.string() + ".xlsx"), CeldasDelLibro(referencia.string() + ".xlsx"));
+    report::ExportarPdf(doc, referencia.string() + ".pdf");
+    report::ExportarTexto(doc, referencia.string() + ".txt");
+    const std::string pdf = LeerArchivo(referencia.string() + ".pdf"), texto = LeerArchivo(referencia.string() + ".txt");
+    const std::uint64_t libro = std::filesystem::file_size(referencia.string() + ".xlsx");
+    struct Caso {
+        const char* extension;
+        bool temporalLleno;   // the system's temporary folder is the small disk, not the file's
+        std::vector<std::uint64_t> tamanos;
+    };
+    const auto hasta = [](std::uint64_t total) {
+        return std::vector<std::uint64_t>{4096, 16384, total / 4, total / 2, total * 3 / 4, total, total + 65536, 4 * total + 65536};
+    };
+    const Caso casos[] = {
+        {".xlsx", false, hasta(libro)},
+        {".xlsx", true, {4096, 65536, 262144, 1 << 20, 4 << 20, 64 << 20}},
+        {".pdf", false, hasta(pdf.size())},
+        {".txt", false, hasta(texto.size())},
+    };
+    for (const Caso& c : casos) {
+        int enteros = 0, rechazados = 0;
+        for (const std::uint64_t bytes : c.tamanos) {
+            SCOPED_TRACE(std::string(c.extension) + (c.temporalLleno ? " con el temporal del sistema en " : " en ") +
+                         std::to_string(bytes) + " bytes");
+            test::DiscoPequeno disco(bytes);
+            if (!disco.montado()) GTEST_SKIP() << "mounting a small file system takes the super-user";
+            test::TempDir amplia;
+            const auto archivo = (c.temporalLleno ? amplia.path() : disco.path()) / (std::string("diario") + c.extension);
+            { std::ofstream(archivo, std::ios::binary) << "anterior"; }
+            ASSERT_EQ(LeerArchivo(archivo), "anterior");
+            std::string mensaje;
+            testing::internal::CaptureStderr();
+            try {
+                std::optional<test::TemporalDelSistema> temporal;
+                if (c.temporalLleno) temporal.emplace(disco.path());
+                report::Exportar(doc, std::string(c.extension) == ".pdf"    ? report::FormatoExportacion::Pdf
+                                      : std::string(c.extension) == ".xlsx" ? report::FormatoExportacion::Xlsx
+                                                                            : report::FormatoExportacion::Texto,
+                                 archivo);
+            } catch (const report::ErrorReporte& e) {
+                mensaje = e.what();
+            }
+            EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+            EXPECT_EQ(Nombres(archivo.parent_path()), std::vector<std::string>{archivo.filename().string()});
+            if (c.temporalLleno) {
+                EXPECT_TRUE(Nombres(disco.path()).empty());
+            }
+            if (mensaje.empty()) {
+                ++enteros;
+                if (c.extension == std::string(".xlsx")) EXPECT_EQ(CeldasDelLibro(archivo), celdas);
+                else if (c.extension == std::string(".pdf")) {
+                    const std::string escrito = LeerArchivo(archivo);
+                    EXPECT_EQ(escrito.size(), pdf.size());
+                    EXPECT_EQ(test::PaginasPdf(escrito), test::PaginasPdf(pdf));
+                } else EXPECT_TRUE(LeerArchivo(archivo) == texto);
+            } else {
+                ++rechazados;
+                EXPECT_TRUE(mensaje.starts_with("No se puede escribir el archivo " + archivo.string() + ": ")) << mensaje;
+                EXPECT_TRUE(mensaje.ends_with("el disco está lleno")) << mensaje;
+                EXPECT_TRUE(LeerArchivo(archivo) == "anterior");
+            }
+        }
+        // The sizes span a refused export and a whole one.
+        EXPECT_GT(enteros, 0) << c.extension;
+        EXPECT_GT(rechazados, 0) << c.extension;
+    }
+}
+
 // The export prompt tells where the file went, by its full name, once the file is complete;
 // a cancelled choice writes nothing and says nothing.
 TEST_F(ReporteDiario, TheExportPromptSaysWhereTheFileWent) {
