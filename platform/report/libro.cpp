@@ -204,6 +204,12 @@ struct LibroExacto::Flujo {
     // must hold exactly these.
     std::uint64_t leidos = 0;
     uLong crc = crc32(0L, Z_NULL, 0);
+    // The library does not look at its writes into the sheet it copies the rows into; what a
+    // failed one left in errno is seen here, at the next read of the rows or their close.
+    int sistemaLibro = 0;
+    void Mirar(int causa) {
+        if (sistemaLibro == 0 && (causa == ENOSPC || causa == EDQUOT || causa == EFBIG || causa == EIO)) sistemaLibro = causa;
+    }
 
     bool Volcar() {
         if (!salida.empty() && std::fwrite(salida.data(), 1, salida.size(), real) != salida.size()) Fallo(errno);
@@ -222,6 +228,7 @@ struct LibroExacto::Flujo {
     }
     static ssize_t Leer(void* c, char* b, size_t n) {
         auto* f = static_cast<Flujo*>(c);
+        f->Mirar(errno);
         const std::size_t r = std::fread(b, 1, n, f->real);
         if (r == 0 && std::ferror(f->real)) {
             f->Fallo(errno);
@@ -247,6 +254,7 @@ struct LibroExacto::Flujo {
     }
     static int Cerrar(void* c) {
         auto* f = static_cast<Flujo*>(c);
+        f->Mirar(errno);
         f->cerrado = true;
         const int r = std::fclose(f->real);
         if (r != 0) f->Fallo(errno);
@@ -385,14 +393,16 @@ private:
 
 } // namespace
 
+std::string LibroExacto::TemporalFallido(int sistema) const {
+    return "no se pudo escribir un archivo temporal del libro en " + carpeta_ + ": " + files::CausaEnEspanol(sistema);
+}
+
+// `sistema`: the cause of a failed write of the library's that was seen (0: none).
 std::string LibroExacto::Comprobar(std::uint64_t largoFilas, unsigned long crcFilas, int sistema) const {
     // The library writes its parts into temporary files without looking at a failed write: a
     // full temporary folder leaves a part short and the library still answers that all went
     // well. The workbook is read back whole, every part's checksum and every XML part to its end.
-    const bool lleno = sistema == ENOSPC || sistema == EDQUOT || sistema == EFBIG || sistema == EIO;
-    const std::string incompleto =
-        lleno ? "no se pudo escribir un archivo temporal del libro en " + carpeta_ + ": " + files::CausaEnEspanol(sistema)
-              : std::string("el libro quedó incompleto");
+    const std::string incompleto = sistema != 0 ? TemporalFallido(sistema) : std::string("el libro quedó incompleto");
     zip::Lectura z(memoria_->Ruta());
     if (!z.ok()) return incompleto;
     constexpr std::uint64_t kMaximo = 1ULL << 36;
@@ -432,6 +442,7 @@ std::string LibroExacto::Cerrar() {
     const int sistema = errno;
     std::uint64_t largoFilas = 0;
     uLong crcFilas = crc32(0L, Z_NULL, 0);
+    int causa = 0;   // a failed write of the library's, when one was seen
     if (flujo_) {
         // A sheet without rows is never read back: the stream is closed here. The rows are in the
         // sheet only when the library rewound them to read them back, where the filter finishes
@@ -445,15 +456,17 @@ std::string LibroExacto::Cerrar() {
         }
         // A failed write is the cause of whatever the filter met after it.
         if (flujo_->fallo && error_.empty())
-            error_ = flujo_->sistema != 0        ? "no se pudo escribir la hoja: " + files::CausaEnEspanol(flujo_->sistema)
+            error_ = flujo_->sistema != 0        ? TemporalFallido(flujo_->sistema)
                      : !decimales_.error().empty() ? decimales_.error()
                                                    : "no se pudo escribir la hoja";
         largoFilas = flujo_->leidos;
         crcFilas = flujo_->crc;
+        flujo_->Mirar(sistema);
+        causa = flujo_->sistemaLibro;
         flujo_.reset();
     }
     if (e != LXW_NO_ERROR && error_.empty()) error_ = TextoErrorLibro(e, sistema);
-    if (error_.empty()) error_ = Comprobar(largoFilas, crcFilas, sistema);
+    if (error_.empty()) error_ = Comprobar(largoFilas, crcFilas, causa);
     if (error_.empty()) {
         try {
             memoria_->Guardar();

@@ -98,6 +98,8 @@ public:
 
 private:
     std::string Comprobar(std::uint64_t largoFilas, unsigned long crcFilas, int sistema) const;
+    // A temporary file in the library's folder that could not be written, and why.
+    std::string TemporalFallido(int sistema) const;
 
     std::optional<files::ArchivoEnMemoria> memoria_;   // the workbook until it is written
     std::string carpeta_;   // where the library's temporary files go

@@ -34,6 +34,7 @@
 #include "report/salida.h"
 #include "sheet/sheet.h"
 #include "ui/messages.h"
+#include "zip/zip.h"
 
 using namespace vorlan;
 using report::Documento;
@@ -315,6 +316,11 @@ TEST_F(ReporteDiario, OnAFullDiskAnExportIsWholeOrRefusedWithItsCause) {
     report::ExportarTexto(doc, referencia.string() + ".txt");
     const std::string pdf = LeerArchivo(referencia.string() + ".pdf"), texto = LeerArchivo(referencia.string() + ".txt");
     const std::uint64_t libro = std::filesystem::file_size(referencia.string() + ".xlsx");
+    // The sheet's rows as the library keeps them in its temporary folder, and the sheet it
+    // assembles from them there.
+    std::uint64_t hoja = 0;
+    zip::Lectura z(referencia.string() + ".xlsx");
+    ASSERT_TRUE(z.Recorrer("xl/worksheets/sheet1.xml", 1ULL << 30, [&](std::string_view b) { return hoja += b.size(), true; }));
     struct Caso {
         const char* extension;
         bool temporalLleno;   // the system's temporary folder is the small disk, not the file's
@@ -325,7 +331,7 @@ TEST_F(ReporteDiario, OnAFullDiskAnExportIsWholeOrRefusedWithItsCause) {
     };
     const Caso casos[] = {
         {".xlsx", false, hasta(libro)},
-        {".xlsx", true, {4096, 65536, 262144, 1 << 20, 4 << 20, 64 << 20}},
+        {".xlsx", true, {4096, hoja / 2, hoja, hoja * 5 / 4, hoja * 3 / 2, hoja * 7 / 4, hoja * 2, hoja * 3, hoja * 8}},
         {".pdf", false, hasta(pdf.size())},
         {".txt", false, hasta(texto.size())},
     };
@@ -368,7 +374,10 @@ TEST_F(ReporteDiario, OnAFullDiskAnExportIsWholeOrRefusedWithItsCause) {
             } else {
                 ++rechazados;
                 EXPECT_TRUE(mensaje.starts_with("No se puede escribir el archivo " + archivo.string() + ": ")) << mensaje;
-                EXPECT_TRUE(mensaje.ends_with("el disco está lleno")) << mensaje;
+                EXPECT_TRUE(mensaje.ends_with(c.temporalLleno ? "no se pudo escribir un archivo temporal del libro en " +
+                                                                     disco.path().string() + ": el disco está lleno"
+                                                               : std::string(": el disco está lleno")))
+                    << mensaje;
                 EXPECT_TRUE(LeerArchivo(archivo) == "anterior");
             }
         }
