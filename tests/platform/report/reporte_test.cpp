@@ -18,6 +18,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <QPrinter>
+#include <QTextBoundaryFinder>
+#include <QTextLayout>
 #include <algorithm>
 #include <fstream>
 #include <optional>
@@ -1598,4 +1600,153 @@ TEST(DefinicionesEnviadas, CadaTextoCabeEnSuCajaOSeAjustaDentroDeElla) {
         }
     EXPECT_GT(medidos, 1000);
     EXPECT_EQ(fallas, std::vector<std::string>{});
+}
+
+namespace {
+
+// The width of a printed line in its own font, laid out as the painter lays it out, in mm.
+double AnchoImpreso(const std::string& linea, const std::string& familia, double puntos, bool negrita) {
+    QTextLayout l(QString::fromStdString(linea), report::FuenteMedida(familia, puntos, negrita));
+    l.beginLayout();
+    QTextLine renglon = l.createLine();
+    renglon.setLineWidth(1e9);
+    l.endLayout();
+    return renglon.naturalTextWidth() / 10.0 * 25.4 / 72.0;
+}
+
+// Whether the lines are the text cut only between whole characters (grapheme clusters), each
+// line's trailing blanks dropped.
+bool CortadoEntreCaracteres(const std::string& texto, const std::vector<std::string>& lineas) {
+    const QString todo = QString::fromStdString(texto);
+    qsizetype i = 0;
+    for (const std::string& l : lineas) {
+        const QString q = QString::fromStdString(l);
+        while (i < todo.size() && todo.at(i).isSpace() && !todo.mid(i).startsWith(q)) ++i;
+        if (!todo.mid(i).startsWith(q)) return false;
+        QTextBoundaryFinder g(QTextBoundaryFinder::Grapheme, todo);
+        g.setPosition(i);
+        if (!g.isAtBoundary()) return false;
+        i += q.size();
+        g.setPosition(i);
+        if (!g.isAtBoundary()) return false;
+    }
+    return QStringView(todo).mid(i).trimmed().isEmpty();
+}
+
+} // namespace
+
+// A word without blanks is laid out in time linear in its length: ten times the word takes about
+// ten times the widths asked of the layout (a search over every prefix asks a hundred times), no
+// more than the same length with blanks, with the report's font and without one.
+TEST(AjusteDeTexto, UnaPalabraLargaSeAjustaEnTiempoLineal) {
+    qapp();
+    const QFont fuente = report::FuenteMedida("DejaVu Sans", 8, false);
+    auto palabra = [](std::size_t n, bool blancos) {
+        std::string t;
+        for (std::size_t i = 0; i < n; ++i) t += blancos && i % 10 == 9 ? ' ' : static_cast<char>('a' + i % 26);
+        return t;
+    };
+    for (const QFont* f : {&fuente, static_cast<const QFont*>(nullptr)}) {
+        SCOPED_TRACE(f ? "con la fuente" : "sin fuente");
+        std::size_t medidas[2][2] = {};
+        for (int blancos = 0; blancos < 2; ++blancos)
+            for (int k = 0; k < 2; ++k) {
+                const std::string t = palabra(k == 0 ? 100 : 1000, blancos == 1);
+                const auto lineas = report::LineasAjustadas(t, 30, 8, f, &medidas[blancos][k]);
+                EXPECT_GT(lineas.size(), 1u);
+                EXPECT_TRUE(CortadoEntreCaracteres(t, lineas));
+                if (f) {
+                    for (const auto& l : lineas) EXPECT_LE(AnchoImpreso(l, "DejaVu Sans", 8, false), 30) << l;
+                }
+            }
+        EXPECT_LE(medidas[0][1], 12 * medidas[0][0]);
+        EXPECT_LE(medidas[1][1], 12 * medidas[1][0]);
+        EXPECT_LE(medidas[0][1], 2 * medidas[1][1]);
+    }
+}
+
+// Texts the table of the font's Latin-1 widths does not measure, each printed in a growing band in
+// its own font: wide letters, a bold "W", per mille signs, tabs, emoji (in a box narrower than one
+// of them too), combining marks, right-to-left scripts. Each line fits its box (a line of one
+// character wider than the box aside), no text is cut inside a character, nothing is lost, no
+// control character reaches the page.
+TEST_F(ReporteDiario, HostileTextsFitTheirBoxOrWrapBetweenWholeCharacters) {
+    struct Caso {
+        std::string texto;
+        bool negrita;
+        double ancho;
+    };
+    const Caso casos[] = {
+        {std::string(10, 'W'), true, 30},
+        {"‰‰‰‰‰‰‰‰‰‰", false, 30},
+        {"a" + std::string(12, '\t') + "b", false, 30},
+        {"ＷＷＷＷＷＷＷＷＷＷ", false, 30},
+        {"😀😀😀😀😀😀😀😀😀😀😀😀", false, 30},
+        {"😀👍🏽🇵🇪😀", false, 1},
+        {"e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301", false, 8},
+        {"مرحبا بالعالم مرحبا بالعالم مرحبا بالعالم", false, 20},
+        {"שלום עולם שלום עולם שלום עולם", true, 20},
+        {"Factura‰ Ñandú W\tW 😀 e\u0301", true, 12},
+    };
+    int n = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.texto);
+        const auto base = prog.archivo("hostil" + std::to_string(++n) + ".db");
+        prog.crearDiario({{"101", "01", "0001", "2018-03-01", c.texto, "N", 10, 0}}, base);
+        const auto archivo = prog.archivo("Hostil.rpt");
+        std::ofstream(archivo) << R"({"tablas": [{"alias": "xCtb", "tabla": "xCtbDiario"}], "orden": ["xCtb.Numero"],
+          "bandas": {"detalle": {"alto": 4, "elementos": [
+            {"tipo": "campo", "x": 0, "y": 0, "ancho": )" << c.ancho << R"(, "negrita": )" << (c.negrita ? "true" : "false")
+                                << R"(, "valor": "{xCtb.Detalle}"},
+            {"tipo": "campo", "x": 150, "y": 0, "ancho": 12, "valor": "{xCtb.Numero}"}]}}})";
+        auto r = Reporte::Abrir(archivo);
+        r->FijarUbicacion(0, base, "xCtbDiario");
+        const Documento doc = r->Ejecutar();
+        std::vector<std::string> lineas;
+        for (const auto& p : doc.paginas)
+            for (const auto& t : p.trazos)
+                if (t.tipo == report::Trazo::Tipo::Texto && t.x < 150) {
+                    lineas.push_back(t.texto);
+                    EXPECT_EQ(t.negrita, c.negrita);
+                    EXPECT_FALSE(QString::fromStdString(t.texto).contains(QLatin1Char('\t'))) << t.texto;
+                    QTextBoundaryFinder g(QTextBoundaryFinder::Grapheme, QString::fromStdString(t.texto));
+                    int caracteres = 0;
+                    while (g.toNextBoundary() > 0) ++caracteres;
+                    if (caracteres > 1) {
+                        EXPECT_LE(AnchoImpreso(t.texto, doc.fuente, t.puntos, t.negrita), c.ancho) << t.texto;
+                    }
+                }
+        ASSERT_FALSE(lineas.empty());
+        std::string conBlancos = c.texto;
+        std::replace(conBlancos.begin(), conBlancos.end(), '\t', ' ');
+        EXPECT_TRUE(CortadoEntreCaracteres(conBlancos, lineas) || (lineas.size() == 1 && lineas[0] == c.texto))
+            << ::testing::PrintToString(lineas);
+    }
+}
+
+// A wrapped text keeps its blanks: the leading ones indent its first line (a caption indented
+// by ten blanks), those inside it stay (a double blank around a slash); a line ends at its last
+// character.
+TEST(AjusteDeTexto, UnTextoAjustadoConservaSusBlancos) {
+    qapp();
+    const QFont fuente = report::FuenteMedida("DejaVu Sans", 8, true);
+    struct Caso {
+        std::string texto;
+        double ancho;
+        std::vector<std::string> lineas;
+    };
+    const Caso casos[] = {
+        {"          RESULTADO DE EXPLOTACIÓN", 40, {"          RESULTADO DE", "EXPLOTACIÓN"}},
+        {"          RESULTADO ANTES DE IMPUESTOS", 50, {"          RESULTADO ANTES DE", "IMPUESTOS"}},
+        {"Emitidas  /  Recibidas  /  Anuladas", 40, {"Emitidas  /  Recibidas  /", "Anuladas"}},
+        {"  ", 40, {""}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.texto);
+        EXPECT_EQ(report::LineasAjustadas(c.texto, c.ancho, 8, &fuente), c.lineas);
+        // Without a font the blanks stay too.
+        const auto sinFuente = report::LineasAjustadas(c.texto, c.ancho, 8, nullptr);
+        EXPECT_TRUE(sinFuente.front().starts_with(c.lineas.front().substr(0, c.lineas.front().find_first_not_of(' '))));
+        EXPECT_TRUE(CortadoEntreCaracteres(c.texto, sinFuente));
+    }
 }
