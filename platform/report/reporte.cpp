@@ -51,12 +51,19 @@ std::optional<MedidaFuente> MetricaFuente(const std::string& familia, double pun
     return MedidaFuente{f, QFontMetricsF(f)};
 }
 
+// Whether position `i` of `s` falls between the two halves of a character beyond the first
+// plane (which the boundary finder of some Qt versions takes for a cluster's end).
+bool DentroDePar(const QString& s, qsizetype i) {
+    return i > 0 && i < s.size() && s.at(i - 1).isHighSurrogate() && s.at(i).isLowSurrogate();
+}
+
 // The lines without a font: an average width a character (a grapheme cluster), broken where the
 // text may break (QTextBoundaryFinder), else between clusters. Each cluster is looked at once.
 std::vector<QString> LineasSinFuente(const QString& todo, double limite, double puntos, std::size_t* medidas) {
     const double porCaracter = puntos * 0.6 * kMmPorPunto;
     std::vector<qsizetype> grafemas{0};   // where each cluster starts, and the text's end
-    for (QTextBoundaryFinder g(QTextBoundaryFinder::Grapheme, todo); g.toNextBoundary() > 0;) grafemas.push_back(g.position());
+    for (QTextBoundaryFinder g(QTextBoundaryFinder::Grapheme, todo); g.toNextBoundary() > 0;)
+        if (!DentroDePar(todo, g.position())) grafemas.push_back(g.position());
     QTextBoundaryFinder corte(QTextBoundaryFinder::Line, todo);
     std::vector<QString> lineas;
     std::size_t inicio = 0;       // the cluster a line starts at
@@ -112,12 +119,28 @@ std::vector<std::string> LineasAjustadas(const std::string& texto, double ancho,
         opcion.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         layout.setTextOption(opcion);
         layout.beginLayout();
+        std::vector<qsizetype> fines;
         for (QTextLine l = layout.createLine(); l.isValid(); l = layout.createLine()) {
             if (medidas) ++*medidas;
             l.setLineWidth(limite / kMmPorPunto * 10.0);   // the font's pixels are tenths of a point
-            lineas.push_back(todo.mid(l.textStart(), l.textLength()));
+            fines.push_back(l.textStart() + l.textLength());
         }
         layout.endLayout();
+        // The layout may end a line inside a cluster (a prepended mark before what it marks):
+        // the line keeps the whole cluster.
+        QTextBoundaryFinder grafema(QTextBoundaryFinder::Grapheme, todo);
+        qsizetype desde = 0;
+        for (qsizetype fin : fines) {
+            fin = std::max(fin, desde);
+            grafema.setPosition(fin);
+            if (!grafema.isAtBoundary()) fin = grafema.toNextBoundary();
+            if (fin < 0) fin = todo.size();
+            if (DentroDePar(todo, fin)) ++fin;
+            if (fin > desde) lineas.push_back(todo.mid(desde, fin - desde));
+            desde = fin;
+        }
+        if (desde < todo.size()) lineas.push_back(todo.mid(desde));
+        if (lineas.empty()) lineas.push_back(QString());
     }
     std::vector<std::string> r;
     r.reserve(lineas.size());

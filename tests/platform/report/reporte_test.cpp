@@ -1626,8 +1626,10 @@ bool CortadoEntreCaracteres(const std::string& texto, const std::vector<std::str
         QTextBoundaryFinder g(QTextBoundaryFinder::Grapheme, todo);
         g.setPosition(i);
         if (!g.isAtBoundary()) return false;
+        // The line ends after a whole cluster (the blanks it lost at its end included).
         i += q.size();
         g.setPosition(i);
+        while (i < todo.size() && !g.isAtBoundary() && todo.at(i).isSpace()) g.setPosition(++i);
         if (!g.isAtBoundary()) return false;
     }
     return QStringView(todo).mid(i).trimmed().isEmpty();
@@ -1749,4 +1751,24 @@ TEST(AjusteDeTexto, UnTextoAjustadoConservaSusBlancos) {
         EXPECT_TRUE(sinFuente.front().starts_with(c.lineas.front().substr(0, c.lineas.front().find_first_not_of(' '))));
         EXPECT_TRUE(CortadoEntreCaracteres(c.texto, sinFuente));
     }
+}
+
+// In a box narrower than any character every line holds whole characters, with the report's font
+// and without one: a mark prepended to what follows it, an emoji with its skin tone after a
+// broken byte, a flag, a letter with its accent.
+TEST(AjusteDeTexto, UnaCajaMasAngostaQueUnCaracterNoLoCorta) {
+    qapp();
+    const QFont fuente = report::FuenteMedida("DejaVu Sans", 8, false);
+    const std::string casos[] = {
+        "&\u0600\xEF\xBF\xBD&\u0600 x",
+        "\xF0\xF0\x30\x98\x80\x9F\xE1\x9F\x91\xEE\x8D\xF0\x9F\x8F\xBD\x65\xCC\x81",
+        "🇵🇪🇵🇪 👍🏽👍🏽 e\u0301e\u0301",
+    };
+    for (const std::string& t : casos)
+        for (const QFont* f : {&fuente, static_cast<const QFont*>(nullptr)}) {
+            SCOPED_TRACE(t + (f ? " con la fuente" : " sin fuente"));
+            const auto lineas = report::LineasAjustadas(t, 0.5, 8, f);
+            EXPECT_GT(lineas.size(), 1u);
+            EXPECT_TRUE(CortadoEntreCaracteres(QString::fromStdString(t).toStdString(), lineas)) << ::testing::PrintToString(lineas);
+        }
 }
