@@ -3,11 +3,11 @@
 // but blanks, and as many widths asked of the layout as the text has characters at most.
 #include <QFont>
 #include <QGuiApplication>
-#include <QTextBoundaryFinder>
 #include <memory>
 #include <stdexcept>
 
 #include "fuzz.h"
+#include "lineas_enteras.h"
 #include "report/reporte.h"
 
 namespace {
@@ -21,26 +21,6 @@ QGuiApplication& aplicacion() {
         return std::make_unique<QGuiApplication>(argc, argv);
     }();
     return *a;
-}
-
-// The lines are the text (its control characters as blanks) cut between clusters, in order.
-bool EntreCaracteres(const QString& todo, const std::vector<std::string>& lineas) {
-    qsizetype i = 0;
-    QTextBoundaryFinder g(QTextBoundaryFinder::Grapheme, todo);
-    for (const std::string& l : lineas) {
-        const QString q = QString::fromStdString(l);
-        if (q.isEmpty()) continue;   // a text of blanks alone
-        while (i < todo.size() && todo.at(i).isSpace() && !QStringView(todo).mid(i).startsWith(q)) ++i;
-        if (!QStringView(todo).mid(i).startsWith(q)) return false;
-        g.setPosition(i);
-        if (!g.isAtBoundary()) return false;
-        // The line ends after a whole cluster (the blanks it lost at its end included).
-        i += q.size();
-        g.setPosition(i);
-        while (i < todo.size() && !g.isAtBoundary() && todo.at(i).isSpace()) g.setPosition(++i);
-        if (!g.isAtBoundary()) return false;
-    }
-    return QStringView(todo).mid(i).trimmed().isEmpty();
 }
 
 } // namespace
@@ -68,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t tam
         std::size_t medidas = 0;
         const std::vector<std::string> lineas = report::LineasAjustadas(texto, ancho, 8, f, &medidas);
         if (lineas.empty()) throw std::logic_error("sin líneas");
-        if (!EntreCaracteres(todo, lineas)) throw std::logic_error("cortado dentro de un carácter o con pérdida");
+        if (!test::LineasEnteras(todo, lineas)) throw std::logic_error("cortado dentro de un carácter o con pérdida");
         if (medidas > static_cast<std::size_t>(todo.size()) + 1) throw std::logic_error("más medidas que caracteres");
     }
     return 0;

@@ -31,6 +31,7 @@
 #include "db/schemafile.h"
 #include "db/text.h"
 #include "fixture_reporte.h"
+#include "lineas_enteras.h"
 #include "report/definicion.h"
 #include "report/reporte.h"
 #include "report/salida.h"
@@ -1614,27 +1615,6 @@ double AnchoImpreso(const std::string& linea, const std::string& familia, double
     return renglon.naturalTextWidth() / 10.0 * 25.4 / 72.0;
 }
 
-// Whether the lines are the text cut only between whole characters (grapheme clusters), each
-// line's trailing blanks dropped.
-bool CortadoEntreCaracteres(const std::string& texto, const std::vector<std::string>& lineas) {
-    const QString todo = QString::fromStdString(texto);
-    qsizetype i = 0;
-    for (const std::string& l : lineas) {
-        const QString q = QString::fromStdString(l);
-        while (i < todo.size() && todo.at(i).isSpace() && !todo.mid(i).startsWith(q)) ++i;
-        if (!todo.mid(i).startsWith(q)) return false;
-        QTextBoundaryFinder g(QTextBoundaryFinder::Grapheme, todo);
-        g.setPosition(i);
-        if (!g.isAtBoundary()) return false;
-        // The line ends after a whole cluster (the blanks it lost at its end included).
-        i += q.size();
-        g.setPosition(i);
-        while (i < todo.size() && !g.isAtBoundary() && todo.at(i).isSpace()) g.setPosition(++i);
-        if (!g.isAtBoundary()) return false;
-    }
-    return QStringView(todo).mid(i).trimmed().isEmpty();
-}
-
 } // namespace
 
 // A word without blanks is laid out in time linear in its length: ten times the word takes about
@@ -1656,7 +1636,7 @@ TEST(AjusteDeTexto, UnaPalabraLargaSeAjustaEnTiempoLineal) {
                 const std::string t = palabra(k == 0 ? 100 : 1000, blancos == 1);
                 const auto lineas = report::LineasAjustadas(t, 30, 8, f, &medidas[blancos][k]);
                 EXPECT_GT(lineas.size(), 1u);
-                EXPECT_TRUE(CortadoEntreCaracteres(t, lineas));
+                EXPECT_TRUE(test::LineasEnteras(QString::fromStdString(t), lineas));
                 if (f) {
                     for (const auto& l : lineas) EXPECT_LE(AnchoImpreso(l, "DejaVu Sans", 8, false), 30) << l;
                 }
@@ -1721,7 +1701,7 @@ TEST_F(ReporteDiario, HostileTextsFitTheirBoxOrWrapBetweenWholeCharacters) {
         ASSERT_FALSE(lineas.empty());
         std::string conBlancos = c.texto;
         std::replace(conBlancos.begin(), conBlancos.end(), '\t', ' ');
-        EXPECT_TRUE(CortadoEntreCaracteres(conBlancos, lineas) || (lineas.size() == 1 && lineas[0] == c.texto))
+        EXPECT_TRUE(test::LineasEnteras(QString::fromStdString(conBlancos), lineas) || (lineas.size() == 1 && lineas[0] == c.texto))
             << ::testing::PrintToString(lineas);
     }
 }
@@ -1749,7 +1729,7 @@ TEST(AjusteDeTexto, UnTextoAjustadoConservaSusBlancos) {
         // Without a font the blanks stay too.
         const auto sinFuente = report::LineasAjustadas(c.texto, c.ancho, 8, nullptr);
         EXPECT_TRUE(sinFuente.front().starts_with(c.lineas.front().substr(0, c.lineas.front().find_first_not_of(' '))));
-        EXPECT_TRUE(CortadoEntreCaracteres(c.texto, sinFuente));
+        EXPECT_TRUE(test::LineasEnteras(QString::fromStdString(c.texto), sinFuente));
     }
 }
 
@@ -1769,6 +1749,6 @@ TEST(AjusteDeTexto, UnaCajaMasAngostaQueUnCaracterNoLoCorta) {
             SCOPED_TRACE(t + (f ? " con la fuente" : " sin fuente"));
             const auto lineas = report::LineasAjustadas(t, 0.5, 8, f);
             EXPECT_GT(lineas.size(), 1u);
-            EXPECT_TRUE(CortadoEntreCaracteres(QString::fromStdString(t).toStdString(), lineas)) << ::testing::PrintToString(lineas);
+            EXPECT_TRUE(test::LineasEnteras(QString::fromStdString(t), lineas)) << ::testing::PrintToString(lineas);
         }
 }
