@@ -112,34 +112,76 @@ std::vector<std::string> LineasAjustadas(const std::string& texto, double ancho,
     if (!fuente) {
         lineas = LineasSinFuente(todo, limite, puntos, medidas);
     } else {
-        // Laid out once by Qt, which breaks where the text may break and else between whole
-        // characters, in every script.
-        QTextLayout layout(todo, *fuente);
+        // Laid out by Qt, which breaks where the text may break and else between whole
+        // characters, in every script. Qt looks for a word's end before it breaks the word
+        // anywhere, which over a long word without blanks grows with the square of its length:
+        // in a text holding such a word each line is laid out in a window of the text that ends
+        // past it, grown while the line reaches the window's end (then the window may have cut
+        // the line's last word short). A line that ends before its window's end is the line of
+        // the whole text.
+        QTextBoundaryFinder grafema(QTextBoundaryFinder::Grapheme, todo);
+        // The first cluster boundary at or after `p` (never between the halves of a pair).
+        const auto frontera = [&](qsizetype p) {
+            if (p >= todo.size()) return todo.size();
+            grafema.setPosition(p);
+            if (!grafema.isAtBoundary()) p = grafema.toNextBoundary();
+            if (p < 0) p = todo.size();
+            if (DentroDePar(todo, p)) ++p;
+            return p;
+        };
         QTextOption opcion;
         opcion.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        layout.setTextOption(opcion);
-        layout.beginLayout();
-        std::vector<qsizetype> fines;
-        for (QTextLine l = layout.createLine(); l.isValid(); l = layout.createLine()) {
-            if (medidas) ++*medidas;
-            l.setLineWidth(limite / kMmPorPunto * 10.0);   // the font's pixels are tenths of a point
-            fines.push_back(l.textStart() + l.textLength());
+        const double pixeles = limite / kMmPorPunto * 10.0;   // the font's pixels are tenths of a point
+        // Without a long run between two places where the text may break, one window is the
+        // whole text and all its lines are taken from it.
+        constexpr qsizetype kCorridaLarga = 512;
+        bool corridaLarga = false;
+        {
+            QTextBoundaryFinder corte(QTextBoundaryFinder::Line, todo);
+            qsizetype anterior = 0;
+            for (qsizetype p = corte.toNextBoundary(); p > 0 && !corridaLarga; p = corte.toNextBoundary()) {
+                corridaLarga = p - anterior > kCorridaLarga;
+                anterior = p;
+            }
         }
-        layout.endLayout();
-        // The layout may end a line inside a cluster (a prepended mark before what it marks):
-        // the line keeps the whole cluster.
-        QTextBoundaryFinder grafema(QTextBoundaryFinder::Grapheme, todo);
-        qsizetype desde = 0;
-        for (qsizetype fin : fines) {
-            fin = std::max(fin, desde);
-            grafema.setPosition(fin);
-            if (!grafema.isAtBoundary()) fin = grafema.toNextBoundary();
-            if (fin < 0) fin = todo.size();
-            if (DentroDePar(todo, fin)) ++fin;
-            if (fin > desde) lineas.push_back(todo.mid(desde, fin - desde));
+        if (!corridaLarga) {
+            QTextLayout layout(todo, *fuente);
+            layout.setTextOption(opcion);
+            layout.beginLayout();
+            qsizetype desde = 0;
+            for (QTextLine l = layout.createLine(); l.isValid(); l = layout.createLine()) {
+                if (medidas) ++*medidas;
+                l.setLineWidth(pixeles);
+                // The layout may end a line inside a cluster (a prepended mark before what it
+                // marks): the line keeps the whole cluster.
+                const qsizetype fin = frontera(std::max<qsizetype>(l.textStart() + l.textLength(), desde));
+                if (fin > desde) lineas.push_back(todo.mid(desde, fin - desde));
+                desde = fin;
+            }
+            layout.endLayout();
+            if (desde < todo.size()) lineas.push_back(todo.mid(desde));
+        }
+        qsizetype desde = corridaLarga ? 0 : todo.size(), ventana = 256;
+        while (desde < todo.size()) {
+            const qsizetype hasta = frontera(desde + ventana);
+            QTextLayout layout(todo.mid(desde, hasta - desde), *fuente);
+            layout.setTextOption(opcion);
+            layout.beginLayout();
+            QTextLine l = layout.createLine();
+            if (medidas) ++*medidas;
+            l.setLineWidth(pixeles);
+            const qsizetype largo = l.textLength();
+            layout.endLayout();
+            if (desde + largo >= hasta && hasta < todo.size()) {
+                ventana *= 2;
+                continue;
+            }
+            const qsizetype fin = std::max(frontera(desde + std::max<qsizetype>(largo, 1)), desde + 1);
+            lineas.push_back(todo.mid(desde, fin - desde));
+            // The next window: room for a few lines like this one.
+            ventana = std::max<qsizetype>(256, 4 * (fin - desde));
             desde = fin;
         }
-        if (desde < todo.size()) lineas.push_back(todo.mid(desde));
         if (lineas.empty()) lineas.push_back(QString());
     }
     std::vector<std::string> r;

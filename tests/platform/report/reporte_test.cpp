@@ -1641,6 +1641,22 @@ TEST(AjusteDeTexto, UnaPalabraLargaSeAjustaEnTiempoLineal) {
                     for (const auto& l : lineas) EXPECT_LE(AnchoImpreso(l, "DejaVu Sans", 8, false), 30) << l;
                 }
             }
+        // Laid out line by line, a text holding a long word has the lines of its layout as a whole.
+        if (f) {
+            const std::string mezcla = "Importado " + palabra(1000, false) + " y su detalle " + palabra(700, true) + " fin";
+            QTextLayout todo(QString::fromStdString(mezcla), *f);
+            QTextOption o;
+            o.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+            todo.setTextOption(o);
+            todo.beginLayout();
+            std::vector<std::string> esperadas;
+            for (QTextLine l = todo.createLine(); l.isValid(); l = todo.createLine()) {
+                l.setLineWidth(30 * 0.95 / (25.4 / 72.0) * 10.0);
+                esperadas.push_back(QString::fromStdString(mezcla).mid(l.textStart(), l.textLength()).trimmed().toStdString());
+            }
+            todo.endLayout();
+            EXPECT_EQ(report::LineasAjustadas(mezcla, 30, 8, f), esperadas);
+        }
         EXPECT_LE(medidas[0][1], 12 * medidas[0][0]);
         EXPECT_LE(medidas[1][1], 12 * medidas[1][0]);
         EXPECT_LE(medidas[0][1], 2 * medidas[1][1]);
